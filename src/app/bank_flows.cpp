@@ -6,6 +6,7 @@
 #include "catalogue/image_screen_traits.h"
 #include "catalogue/image_types.h"
 #include "records/bank_record.h"
+#include "screen/event_types.h"
 
 namespace qorv {
 
@@ -15,17 +16,19 @@ using flow::Slot;
 
 void HandleFloppyBankList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    flow::PushWithLists(app, turn.type == 75 ? 'k' : -221,
+    flow::PushWithLists(app,
+                        turn.type == kScreenEmaxIFloppyDiskBankOverview ? kScreenEmaxIFloppyDiskBankMenu
+                                                                        : kScreenEmaxIIFloppyDiskBankMenu,
                         flow::kLocations | flow::kBanks | flow::kDevice | flow::kBuffer);
     return;
   }
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): flow::FileDetailsKey(app, 'P'); return;
   case Slot('Y', 0): flow::FileDetailsKey(app, 'S'); return;
-  case Slot('W', 0): flow::BankAction(app, 0); return;
-  case Slot('V', 0): flow::BankAction(app, 1); return;
-  case Slot('B', 0): flow::BankAction(app, 2); return;
-  case Slot('C', 0): flow::BankAction(app, 3); return;
+  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case Slot('C', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case Slot('X', 1): flow::BankDetails(app); return;
   case Slot('Y', 1): flow::ReportMenu(app); return;
   default: return;
@@ -35,14 +38,15 @@ void HandleFloppyBankList(ApplicationState& app, const EventObject& turn) {
 // ---- Emax hard disk and hard-disk image banks -------------------------------------------
 
 void HandleHardDiskBankList(ApplicationState& app, const EventObject& turn) {
-  const bool emaxI = turn.type == 65 || turn.type == 67;
+  const bool emaxI =
+      turn.type == kScreenEmaxIHardDiskBankOverview || turn.type == kScreenEmaxIHardDiskImageBankOverview;
   if (turn.key == 'D') {
     int menu = 0;
     switch (turn.type) {
-    case 65: menu = 'a'; break;
-    case 67: menu = 'c'; break;
-    case 222: menu = -222; break;
-    default: menu = -223; break;
+    case kScreenEmaxIHardDiskBankOverview: menu = kScreenEmaxIHardDiskBankMenu; break;
+    case kScreenEmaxIHardDiskImageBankOverview: menu = kScreenEmaxIHardDiskImageBankMenu; break;
+    case kScreenEmaxIIHardDiskBankOverview: menu = kScreenEmaxIIHardDiskBankMenu; break;
+    default: menu = kScreenEmaxIIHardDiskImageBankMenu; break;
     }
     flow::PushWithLists(app, menu, flow::kLocations | flow::kBanks | flow::kDevice);
     return;
@@ -50,10 +54,10 @@ void HandleHardDiskBankList(ApplicationState& app, const EventObject& turn) {
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): flow::FileDetailsKey(app, 'P'); return;
   case Slot('Y', 0): flow::FileDetailsKey(app, 'S'); return;
-  case Slot('W', 0): flow::BankAction(app, 0); return;
-  case Slot('V', 0): flow::BankAction(app, 1); return;
-  case Slot('B', 0): flow::BankAction(app, 2); return;
-  case Slot('C', 0): flow::BankAction(app, 3); return;
+  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case Slot('C', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case Slot('X', 1): flow::BankDetails(app); return;
   case Slot('Y', 1): flow::RenameBanks(app); return;
   default: break;
@@ -75,32 +79,39 @@ void HandleHardDiskBankList(ApplicationState& app, const EventObject& turn) {
 }
 
 void HandleEmaxIHardDiskBankMenu(ApplicationState& app, const EventObject& turn) {
-  const bool image = turn.type == 'c';
+  const bool image = turn.type == kScreenEmaxIHardDiskImageBankMenu;
   switch (turn.key) {
-  case '1': flow::BankAction(app, 0); return;
-  case '2': flow::BankAction(app, 1); return;
-  case '3': flow::BankAction(app, 2); return;
-  case '4': flow::BankAction(app, 3); return;
-  case '5': app.PushScreen(image ? -301 : -300); return;
+  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
+  case '5':
+    app.PushScreen(image ? kScreenEmaxIRs422HardDiskImageBankUploadMenu : kScreenEmaxIRs422HardDiskBankUploadMenu);
+    return;
   case '6': flow::ReportMenu(app); return;
   case '7': flow::EraseSelected(app); return;
   case '8': flow::RenameBanks(app); return;
-  case '9': app.PushScreen(image ? -305 : -304); return;
+  case '9':
+    app.PushScreen(image ? kScreenEmaxIHardDiskImageBankDetailsMenu : kScreenEmaxIHardDiskBankDetailsMenu);
+    return;
   default: return;
   }
 }
 
 void HandleEmaxIIHardDiskBankMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': flow::BankAction(app, 0); return;
-  case '2': flow::BankAction(app, 1); return;
-  case '3': flow::BankAction(app, 2); return;
-  case '4': flow::BankAction(app, 3); return;
+  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case '5': flow::ReportMenu(app); return;
   case '6': flow::EraseSelected(app); return;
   case '7': flow::RenameBanks(app); return;
   case '8': flow::BankDetails(app); return;
-  case '9': app.PushScreen(turn.type == -223 ? -349 : -348); return;
+  case '9':
+    app.PushScreen(turn.type == kScreenEmaxIIHardDiskImageBankMenu ? kScreenEmaxIIHardDiskImageBankDetailsMenu
+                                                                   : kScreenEmaxIIHardDiskBankDetailsMenu);
+    return;
   default: return;
   }
 }
@@ -118,13 +129,15 @@ void HandleBankDetailsMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleEiiiBankList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    flow::PushWithLists(app, turn.type == 18 ? -18 : -19,
+    flow::PushWithLists(app,
+                        turn.type == kScreenEmulatorIIIHardDiskBankOverview ? kScreenEmulatorIIIHardDiskBankMenu
+                                                                            : kScreenEmulatorIIIHardDiskImageBankMenu,
                         flow::kLocations | flow::kBanks | flow::kDevice | flow::kContexts);
     return;
   }
   switch (turn.key) {
-  case 'B': flow::BankAction(app, 2); return;
-  case 'C': flow::BankAction(app, 3); return;
+  case 'B': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case 'C': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   default: break;
   }
   switch (flow::SlotOf(turn)) {
@@ -132,9 +145,9 @@ void HandleEiiiBankList(ApplicationState& app, const EventObject& turn) {
   case Slot('X', 1): flow::BankDetails(app); return;
   case Slot('Y', 0): flow::BankItemList(app, 'S'); return;
   case Slot('Y', 1): flow::RenameBanks(app); return;
-  case Slot('W', 0): flow::BankAction(app, 0); return;
+  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
   case Slot('W', 1): flow::ReportMenu(app); return;
-  case Slot('V', 0): flow::BankAction(app, 1); return;
+  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
   case Slot('V', 1): flow::EraseSelected(app); return;
   default: return;
   }
@@ -142,15 +155,18 @@ void HandleEiiiBankList(ApplicationState& app, const EventObject& turn) {
 
 void HandleEiiiBankMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': flow::BankAction(app, 0); return;
-  case '2': flow::BankAction(app, 1); return;
-  case '3': flow::BankAction(app, 2); return;
-  case '4': flow::BankAction(app, 3); return;
+  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case '5': flow::ReportMenu(app); return;
   case '6': flow::EraseSelected(app); return;
   case '7': flow::RenameBanks(app); return;
   case '8': flow::BankDetails(app); return;
-  case '9': app.PushScreen(turn.type == -18 ? -350 : -351); return;
+  case '9':
+    app.PushScreen(turn.type == kScreenEmulatorIIIHardDiskBankMenu ? kScreenEmulatorIIIHardDiskBankDetailsMenu
+                                                                   : kScreenEmulatorIIIHardDiskImageBankDetailsMenu);
+    return;
   default: return;
   }
 }
@@ -173,7 +189,7 @@ void PushItemMenu(ApplicationState& app, int menu) { flow::PushWithLists(app, me
 
 void HandlePresetList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    PushItemMenu(app, turn.type == 80 ? 'p' : -turn.type);
+    PushItemMenu(app, turn.type == kScreenEmaxIPresetOverview ? kScreenEmaxIPresetMenu : -turn.type);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -195,7 +211,7 @@ void HandlePresetMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleKeyAreaList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    PushItemMenu(app, turn.type == 71 ? 'g' : -turn.type);
+    PushItemMenu(app, turn.type == kScreenEmaxIKeyAreaOverview ? kScreenEmaxIKeyAreaMenu : -turn.type);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -215,7 +231,7 @@ void HandleKeyAreaMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleVoiceList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    PushItemMenu(app, turn.type == 86 ? 'v' : -turn.type);
+    PushItemMenu(app, turn.type == kScreenEmaxIVoiceOverview ? kScreenEmaxIVoiceMenu : -turn.type);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -234,33 +250,35 @@ void HandleVoiceMenu(ApplicationState& app, const EventObject& turn) {
 }
 
 int ChooseSampleMenu(const EventObject& sampleList) {
-  const bool emaxI = sampleList.type == 83;
+  const bool emaxI = sampleList.type == kScreenEmaxISampleOverview;
   // Banks of bank files, hard disks and their images; a missing bank record
   // or location counts as any other medium.
   const BankRecord* bank = sampleList.source.bank.get();
   const bool stored = bank != nullptr && !bank->locations.empty() &&
                       ImageScreenTraitsOf(bank->locations.front().imageType).storedBankSampleMenus;
-  if (stored) return emaxI ? 's' : -227;
-  return emaxI ? 'n' : -228;
+  if (stored) return emaxI ? kScreenEmaxISampleMenu : kScreenEmaxIISampleMenu;
+  return emaxI ? kScreenEmaxIUnstoredSampleMenu : kScreenEmaxIIUnstoredSampleMenu;
 }
 
 void HandleSampleList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    PushItemMenu(app, turn.type == 32 ? -32 : ChooseSampleMenu(*app.current));
+    PushItemMenu(app,
+                 turn.type == kScreenEmulatorIISampleOverview ? kScreenEmulatorIISampleMenu
+                                                              : ChooseSampleMenu(*app.current));
     return;
   }
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): flow::ItemDetails(app, 'S'); return;
-  case Slot('Y', 0): flow::BankAction(app, 2); return;
-  case Slot('W', 0): flow::BankAction(app, 3); return;
+  case Slot('Y', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
   default: return;
   }
 }
 
 void HandleSampleMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': flow::BankAction(app, 2); return;
-  case '2': flow::BankAction(app, 3); return;
+  case '1': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case '3': flow::ItemDetails(app, 'S'); return;
   default: return;
   }

@@ -16,6 +16,7 @@
 #include "construct/construction_save.h"
 #include "construct/construction_undo.h"
 #include "process/generation_run.h"
+#include "screen/event_types.h"
 #include "screen/list_view.h"
 #include "screen/screen_context.h"
 
@@ -96,7 +97,7 @@ void HandleConstructionStartMenu(ApplicationState& app, const EventObject& turn)
     FreeScreenContextSet(app.ctx, app.current->source.contexts);
     return;
   }
-  if (turn.type == -176) {
+  if (turn.type == kScreenConstructionEmulatorIIIMenu) {
     switch (turn.key) {
     case '1': Start(app, kSamplerEmulatorIII); return;
     case '2': Start(app, kSamplerEmulatorIIIX); return;
@@ -109,7 +110,7 @@ void HandleConstructionStartMenu(ApplicationState& app, const EventObject& turn)
   case '2': Start(app, kSamplerEmaxII); return;
   case '3': Start(app, kSamplerEmulatorI); return;
   case '4': Start(app, kSamplerEmulatorII); return;
-  case '5': app.PushScreen(-176); return;
+  case '5': app.PushScreen(kScreenConstructionEmulatorIIIMenu); return;
   case '6': Start(app, kSamplerSoundFont); return;
   case '7': Start(app, kSamplerSp12); return;
   case '8': app.RequestFileOverview(kImageTypeConstruction, kSamplerNone, 0, std::string(), kNoScreenOverride); return;
@@ -120,7 +121,7 @@ void HandleConstructionStartMenu(ApplicationState& app, const EventObject& turn)
 void HandleConstructionFileList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
     if (turn.selectedCount == 1) app.current = OpenConstructionFile(app.ctx, app.current, &app.depth);
-    else flow::PushWithLists(app, -188, flow::kLocations | flow::kContexts);
+    else flow::PushWithLists(app, kScreenConstructionFileMenu, flow::kLocations | flow::kContexts);
     return;
   }
   switch (flow::SlotOf(turn)) {

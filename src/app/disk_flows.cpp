@@ -4,6 +4,7 @@
 #include "app/flow_handlers.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_type_names.h"
+#include "screen/event_types.h"
 
 namespace qorv {
 
@@ -17,11 +18,11 @@ inline constexpr int kEiiiImageMenuLocationMissing = 2392;
 
 void HandleFloppyDriveList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 0) {
-    flow::AlignDriveLocation(app, 70);
+    flow::AlignDriveLocation(app, kScreenEmaxIFloppyDiskOverview);
     return;
   }
   if (turn.key == 'D') {
-    flow::PushWithLists(app, 'f', flow::kLocations | flow::kDevice);
+    flow::PushWithLists(app, kScreenEmaxIFloppyDiskMenu, flow::kLocations | flow::kDevice);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -31,10 +32,10 @@ void HandleFloppyDriveList(ApplicationState& app, const EventObject& turn) {
     return;
   case Slot('W', 0): flow::BankOverview(app); return;
   case Slot('V', 0): flow::OsOverview(app); return;
-  case Slot('B', 0): flow::BankAction(app, 0); return;
-  case Slot('C', 0): flow::BankAction(app, 1); return;
-  case Slot('X', 1): flow::BankAction(app, 2); return;
-  case Slot('Y', 1): flow::BankAction(app, 3); return;
+  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case Slot('C', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case Slot('X', 1): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case Slot('Y', 1): flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case Slot('W', 1): flow::FormatDisk(app, kImageTypeEmaxFloppyDisk); return;
   case Slot('V', 1): flow::DiskCopy(app, kImageTypeEmaxIFloppyImage); return;
   case Slot('B', 1): flow::DiskCopy(app, kImageTypeEmaxIHxcImage); return;
@@ -46,15 +47,15 @@ void HandleFloppyDriveList(ApplicationState& app, const EventObject& turn) {
 
 void HandleFloppyDriveMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case 0: flow::AlignDriveLocation(app, 70); return;
+  case 0: flow::AlignDriveLocation(app, kScreenEmaxIFloppyDiskOverview); return;
   case '1': flow::BankOverview(app); return;
   case '2': flow::FormatDisk(app, kImageTypeEmaxFloppyDisk); return;
   case '3': flow::OsOverview(app); return;
-  case '4': flow::BankAction(app, 0); return;
-  case '5': app.PushScreen(-290); return;
-  case '6': flow::BankAction(app, 1); return;
-  case '7': flow::BankAction(app, 2); return;
-  case '8': flow::BankAction(app, 3); return;
+  case '4': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case '5': app.PushScreen(kScreenEmaxIFloppyDiskCopyMenu); return;
+  case '6': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case '7': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '8': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case '9': flow::OsUpdate(app); return;
   default: return;
   }
@@ -72,13 +73,14 @@ void HandleFloppyCopyMenu(ApplicationState& app, const EventObject& turn) {
 // ---- Emax and Akai hard disks ------------------------------------------------------
 
 void HandleHardDiskList(ApplicationState& app, const EventObject& turn) {
-  const bool emaxI = turn.type == 90;
+  const bool emaxI = turn.type == kScreenEmaxIHardDiskOverview;
   if (turn.key == 0) {
     flow::AlignDriveLocation(app, turn.type);
     return;
   }
   if (turn.key == 'D') {
-    flow::PushWithLists(app, emaxI ? 'z' : -217, flow::kLocations | flow::kDevice);
+    flow::PushWithLists(app, emaxI ? kScreenEmaxIHardDiskMenu : kScreenEmaxIIHardDiskMenu,
+                        flow::kLocations | flow::kDevice);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -88,21 +90,21 @@ void HandleHardDiskList(ApplicationState& app, const EventObject& turn) {
   case Slot('C', 0): flow::BankOverview(app); return;
   case Slot('X', 1): flow::OsOverview(app); return;
   case Slot('Y', 1): flow::FormatDisk(app, emaxI ? 5 : 3); return;
-  case Slot('W', 1): flow::BackupRestore(app, 0); return;
-  case Slot('V', 1): flow::BackupRestore(app, 1); return;
+  case Slot('W', 1): flow::BackupRestore(app, flow::BackupTarget::kImageFile); return;
+  case Slot('V', 1): flow::BackupRestore(app, flow::BackupTarget::kDisk); return;
   default: return;
   }
 }
 
 void HandleHardDiskMenu(ApplicationState& app, const EventObject& turn) {
-  const bool emaxI = turn.type == 'z';
+  const bool emaxI = turn.type == kScreenEmaxIHardDiskMenu;
   switch (turn.key) {
-  case 0: flow::AlignDriveLocation(app, emaxI ? 90 : 217); return;
+  case 0: flow::AlignDriveLocation(app, emaxI ? kScreenEmaxIHardDiskOverview : kScreenEmaxIIHardDiskOverview); return;
   case '1': flow::BankOverview(app); return;
   case '2': flow::FormatDisk(app, emaxI ? 5 : 3); return;
   case '3': flow::OsOverview(app); return;
-  case '4': flow::BackupRestore(app, 0); return;
-  case '5': flow::BackupRestore(app, 1); return;
+  case '4': flow::BackupRestore(app, flow::BackupTarget::kImageFile); return;
+  case '5': flow::BackupRestore(app, flow::BackupTarget::kDisk); return;
   case '6': flow::DiskDetails(app); return;
   default: return;
   }
@@ -110,30 +112,35 @@ void HandleHardDiskMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleAkaiHardDiskList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 0) {
-    flow::AlignDriveLocation(app, 5);
+    flow::AlignDriveLocation(app, kScreenAkaiHardDisk);
     return;
   }
-  if (turn.key == 'D') flow::PushWithLists(app, -5, flow::kLocations | flow::kDevice | flow::kContexts);
+  if (turn.key == 'D')
+    flow::PushWithLists(app, kScreenAkaiHardDiskMenu, flow::kLocations | flow::kDevice | flow::kContexts);
 }
 
 void HandleAkaiHardDiskMenu(ApplicationState& app, const EventObject& turn) {
   // The menu offers no options: only ESC leaves it.
-  if (turn.key == 0) flow::AlignDriveLocation(app, 5);
+  if (turn.key == 0) flow::AlignDriveLocation(app, kScreenAkaiHardDisk);
 }
 
 // ---- Emax hard-disk images ---------------------------------------------------------
 
 void HandleHardDiskImageList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    flow::PushWithFirstSelectedLocation(app, turn.type == 73 ? 'i' : -219, kImageMenuLocationMissing);
+    flow::PushWithFirstSelectedLocation(app,
+                                        turn.type == kScreenEmaxIHardDiskImageFileOverview
+                                            ? kScreenEmaxIHardDiskImageFileMenu
+                                            : kScreenEmaxIIHardDiskImageFileMenu,
+                                        kImageMenuLocationMissing);
     return;
   }
   switch (flow::SlotOf(turn)) {
   case Slot('W', 0): flow::DiskDetails(app); return;
   case Slot('V', 0): flow::BankOverview(app); return;
   case Slot('B', 0): flow::OsOverview(app); return;
-  case Slot('C', 0): flow::BackupRestore(app, 1); return; // restore to a hard disk
-  case Slot('X', 1): flow::BackupRestore(app, 0); return; // clone to another image
+  case Slot('C', 0): flow::BackupRestore(app, flow::BackupTarget::kDisk); return; // restore to a hard disk
+  case Slot('X', 1): flow::BackupRestore(app, flow::BackupTarget::kImageFile); return; // clone to another image
   default: return;
   }
 }
@@ -142,8 +149,8 @@ void HandleHardDiskImageMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
   case '1': flow::BankOverview(app); return;
   case '2': flow::OsOverview(app); return;
-  case '3': flow::BackupRestore(app, 1); return;
-  case '4': flow::BackupRestore(app, 0); return;
+  case '3': flow::BackupRestore(app, flow::BackupTarget::kDisk); return;
+  case '4': flow::BackupRestore(app, flow::BackupTarget::kImageFile); return;
   case '5': flow::DiskDetails(app); return;
   default: return;
   }
@@ -159,11 +166,11 @@ void FormatEiiiHardDisk(ApplicationState& app) { flow::FormatDisk(app, kImageTyp
 
 void HandleEiiiHardDiskList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 0) {
-    flow::AlignDriveLocation(app, 17);
+    flow::AlignDriveLocation(app, kScreenEmulatorIIIHardDiskOverview);
     return;
   }
   if (turn.key == 'D') {
-    flow::PushWithLists(app, -17, flow::kLocations | flow::kDevice | flow::kContexts);
+    flow::PushWithLists(app, kScreenEmulatorIIIHardDiskMenu, flow::kLocations | flow::kDevice | flow::kContexts);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -173,8 +180,8 @@ void HandleEiiiHardDiskList(ApplicationState& app, const EventObject& turn) {
   case Slot('C', 0): flow::BankOverview(app, kSamplerNone); return;
   case Slot('X', 1): flow::OsOverview(app); return;
   case Slot('Y', 1): FormatEiiiHardDisk(app); return;
-  case Slot('W', 1): flow::BackupRestore(app, 0); return;
-  case Slot('V', 1): flow::BackupRestore(app, 1); return;
+  case Slot('W', 1): flow::BackupRestore(app, flow::BackupTarget::kImageFile); return;
+  case Slot('V', 1): flow::BackupRestore(app, flow::BackupTarget::kDisk); return;
   case Slot('B', 1): flow::BankOverview(app, kSamplerEmulatorIII); return;
   case Slot('C', 1): flow::BankOverview(app, kSamplerEmulatorIIIX); return;
   case Slot('X', 2): flow::BankOverview(app, kSamplerEsi); return;
@@ -184,15 +191,15 @@ void HandleEiiiHardDiskList(ApplicationState& app, const EventObject& turn) {
 
 void HandleEiiiHardDiskMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case 0: flow::AlignDriveLocation(app, 17); return;
+  case 0: flow::AlignDriveLocation(app, kScreenEmulatorIIIHardDiskOverview); return;
   case '1': flow::BankOverview(app, kSamplerNone); return;
   case '2': flow::BankOverview(app, kSamplerEmulatorIII); return;
   case '3': flow::BankOverview(app, kSamplerEmulatorIIIX); return;
   case '4': flow::BankOverview(app, kSamplerEsi); return;
   case '5': flow::OsOverview(app); return;
   case '6': FormatEiiiHardDisk(app); return;
-  case '7': flow::BackupRestore(app, 0); return;
-  case '8': flow::BackupRestore(app, 1); return;
+  case '7': flow::BackupRestore(app, flow::BackupTarget::kImageFile); return;
+  case '8': flow::BackupRestore(app, flow::BackupTarget::kDisk); return;
   case '9': flow::DiskDetails(app); return;
   default: return;
   }
@@ -200,15 +207,17 @@ void HandleEiiiHardDiskMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleEiiiImageList(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case 'D': flow::PushWithFirstSelectedLocation(app, -27, kEiiiImageMenuLocationMissing); return;
+  case 'D':
+    flow::PushWithFirstSelectedLocation(app, kScreenEmulatorIIIHardDiskImageFileMenu, kEiiiImageMenuLocationMissing);
+    return;
   case 'B': flow::OsOverview(app); return;
-  case 'C': flow::BackupRestore(app, 1); return;
+  case 'C': flow::BackupRestore(app, flow::BackupTarget::kDisk); return;
   default: break;
   }
   switch (flow::SlotOf(turn)) {
   case Slot('W', 0): flow::DiskDetails(app); return;
   case Slot('V', 0): flow::BankOverview(app, kSamplerNone); return;
-  case Slot('X', 1): flow::BackupRestore(app, 0); return;
+  case Slot('X', 1): flow::BackupRestore(app, flow::BackupTarget::kImageFile); return;
   case Slot('Y', 1): flow::BankOverview(app, kSamplerEmulatorIII); return;
   case Slot('W', 1): flow::BankOverview(app, kSamplerEmulatorIIIX); return;
   case Slot('V', 1): flow::BankOverview(app, kSamplerEsi); return;
@@ -223,8 +232,8 @@ void HandleEiiiImageMenu(ApplicationState& app, const EventObject& turn) {
   case '3': flow::BankOverview(app, kSamplerEmulatorIIIX); return;
   case '4': flow::BankOverview(app, kSamplerEsi); return;
   case '5': flow::OsOverview(app); return;
-  case '6': flow::BackupRestore(app, 1); return;
-  case '7': flow::BackupRestore(app, 0); return;
+  case '6': flow::BackupRestore(app, flow::BackupTarget::kDisk); return;
+  case '7': flow::BackupRestore(app, flow::BackupTarget::kImageFile); return;
   case '8': flow::DiskDetails(app); return;
   default: return;
   }

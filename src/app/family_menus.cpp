@@ -2,6 +2,7 @@
 
 #include "app/flow_actions.h"
 #include "catalogue/sampler_types.h"
+#include "screen/event_types.h"
 #include "screen/screen_descriptors.h"
 #include "base/format.h"
 #include "catalogue/image_types.h"
@@ -9,12 +10,12 @@
 namespace qorv {
 void HandleEmuSamplerMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': app.PushScreen(-14); return;
-  case '2': app.PushScreen(-235); return;
-  case '3': app.PushScreen(-166); return;
-  case '4': app.PushScreen(-30); return;
-  case '5': app.PushScreen(-16); return;
-  case '6': app.PushScreen(-245); return;
+  case '1': app.PushScreen(kScreenEmaxISamplerMenu); return;
+  case '2': app.PushScreen(kScreenEmaxIISamplerMenu); return;
+  case '3': app.PushScreen(kScreenEmulatorISamplerMenu); return;
+  case '4': app.PushScreen(kScreenEmulatorIISamplerMenu); return;
+  case '5': app.PushScreen(kScreenEmulatorIIISamplerMenu); return;
+  case '6': app.PushScreen(kScreenSp12SamplerMenu); return;
   default: return;
   }
 }
@@ -25,7 +26,7 @@ void HandleWavFormatMenu(ApplicationState& app, const EventObject& turn) {
     app.RequestFileOverview(kImageTypeWav);
     return;
   case '2': {
-    app.RequestFileOverview(kImageTypeWav, kSamplerNone, 0, std::string(), 185);
+    app.RequestFileOverview(kImageTypeWav, kSamplerNone, 0, std::string(), kScreenWavConversionFileOverview);
     std::string wavName;
     const ResultRecord r = DescribeEventType(app.ctx, app.current, turn.type, {.form = 1, .samplerCaseMode = 1},
                                              {.samplerName = &wavName});
@@ -37,9 +38,7 @@ void HandleWavFormatMenu(ApplicationState& app, const EventObject& turn) {
     app.fileOverview.title = Format("SELECT %s FILES TO BE CONVERTED", wavName.c_str());
     return;
   }
-  case '3':
-    app.PushScreen(-180);
-    return;
+  case '3': app.PushScreen(kScreenConstructionMainMenu); return;
   default:
     return;
   }
@@ -50,12 +49,12 @@ void HandleEmaxIMenu(ApplicationState& app, const EventObject& turn) {
   case '1': app.RequestFileOverview(kImageTypeEmaxIBank); return;
   case '2': app.RequestFileOverview(kImageTypeEmaxIEmx); return;
   case '3': app.RequestFileOverview(kImageTypeEmaxOs, kSamplerEmaxI); return;
-  case '4': app.PushScreen(-29); return;
+  case '4': app.PushScreen(kScreenEmaxIHardDiskImageMenu); return;
   case '5': app.RequestDriveSelection(kImageTypeEmaxIHardDisk, 2); return;
   case '6': app.RequestFileOverview(kImageTypeEmaxIFloppyImage); return;
   case '7': app.RequestFileOverview(kImageTypeEmaxIHxcImage); return;
-  case '8': app.PushScreen(-287); return;
-  case '9': app.PushScreen(-153); return;
+  case '8': app.PushScreen(kScreenEmaxIAdditionalSamplerMenu); return;
+  case '9': app.PushScreen(kScreenEmaxIRs422OrMidiDownloadMenu); return;
   default: return;
   }
 }
@@ -73,12 +72,12 @@ void HandleEmaxIIMenu(ApplicationState& app, const EventObject& turn) {
   case '1': app.RequestFileOverview(kImageTypeEmaxIIBank); return;
   case '2': app.RequestFileOverview(kImageTypeEmaxIIEmx); return;
   case '3': app.RequestFileOverview(kImageTypeEmaxOs, kSamplerEmaxII); return;
-  case '4': app.PushScreen(-238); return;
+  case '4': app.PushScreen(kScreenEmaxIIHardDiskImageMenu); return;
   case '5': app.RequestDriveSelection(kImageTypeEmaxIIHardDisk, 2); return;
   case '6': app.RequestFileOverview(kImageTypeEmaxIIFloppyImage); return;
   case '7': app.RequestFileOverview(kImageTypeEmaxIIHxcImage); return;
   case '8': app.RequestDriveSelection(kImageTypeEmaxFloppyDisk, 0); return;
-  case '9': app.PushScreen(-240); return;
+  case '9': app.PushScreen(kScreenEmaxIIRs422OrMidiSampleDownloadMenu); return;
   default: return;
   }
 }
@@ -91,8 +90,8 @@ void HandleAkaiMenu(ApplicationState& app, const EventObject& turn) {
   case '3': app.RequestFileOverview(kImageTypeAkaiSample, kSamplerNone, 1); return;
   case '4': app.RequestFileOverview(kImageTypeAkaiDrums, kSamplerNone, 1); return;
   case '5': app.RequestFileOverview(kImageTypeAkaiOs, kSamplerNone, 1); return;
-  case '6': app.PushScreen(-278); return;
-  case '7': app.PushScreen(-292); return;
+  case '6': app.PushScreen(kScreenAkaiFloppyDiskImageMenu); return;
+  case '7': app.PushScreen(kScreenAkaiHxcFloppyImageMenu); return;
   case '8': app.RequestDriveSelection(kImageTypeAkaiFloppyDisk, 0); return;
   default: return;
   }
@@ -103,10 +102,10 @@ void HandleEmulatorIIIMenu(ApplicationState& app, const EventObject& turn) {
   case '1': app.RequestFileOverview(kImageTypeEmuIIIBank); return;
   case '2': app.RequestFileOverview(kImageTypeEmuIIIXBank); return;
   case '3': app.RequestFileOverview(kImageTypeEsiBank); return;
-  case '4': app.PushScreen(-28); return;
+  case '4': app.PushScreen(kScreenEmulatorIIIHardDiskImageMenu); return;
   case '5': app.RequestDriveSelection(kImageTypeEmuIIIHardDisk, 2); return;
-  case '6': app.PushScreen(-319); return;
-  case '7': app.PushScreen(-320); return;
+  case '6': app.PushScreen(kScreenEmulatorIIIOperatingSystemMenu); return;
+  case '7': app.PushScreen(kScreenEmulatorIIIXOperatingSystemMenu); return;
   default: return;
   }
 }
@@ -120,7 +119,8 @@ void HandleEmulatorIIIHardDiskImageMenu(ApplicationState& app, const EventObject
 }
 
 void HandleEmaxHardDiskImageMenu(ApplicationState& app, const EventObject& turn) {
-  const int imageType = turn.type == -29 ? kImageTypeEmaxIHardDiskImage : kImageTypeEmaxIIHardDiskImage;
+  const int imageType =
+      turn.type == kScreenEmaxIHardDiskImageMenu ? kImageTypeEmaxIHardDiskImage : kImageTypeEmaxIIHardDiskImage;
   switch (turn.key) {
   case '1': app.RequestFileOverview(imageType); return;
   case '2': flow::CreateBlankImage(app, imageType); return;
@@ -130,15 +130,15 @@ void HandleEmaxHardDiskImageMenu(ApplicationState& app, const EventObject& turn)
 
 void HandlePreferencesMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': app.PushScreen(-215); return;
-  case '2': app.PushScreen(-178); return;
-  case '3': app.PushScreen(-194); return;
-  case '4': app.PushScreen(-214); return;
-  case '5': app.PushScreen(-177); return;
-  case '6': app.PushScreen(-270); return;
-  case '7': app.PushScreen(-202); return;
-  case '8': app.PushScreen(-242); return;
-  case '9': app.PushScreen(-241); return;
+  case '1': app.PushScreen(kScreenAutomationWorkflowPreferencesMenu); return;
+  case '2': app.PushScreen(kScreenCopyConversionPreferencesMenu); return;
+  case '3': app.PushScreen(kScreenLookAndFeelPreferencesMenu); return;
+  case '4': app.PushScreen(kScreenFileDrivePreferencesMenu); return;
+  case '5': app.PushScreen(kScreenCommunicationPreferencesMenu); return;
+  case '6': app.PushScreen(kScreenAudioPreferencesMenu); return;
+  case '7': app.PushScreen(kScreenReportAndLogPreferencesMenu); return;
+  case '8': app.PushScreen(kScreenOtherPreferencesMenu); return;
+  case '9': app.PushScreen(kScreenResetPreferencesMenu); return;
   default: return;
   }
 }

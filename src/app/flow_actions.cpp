@@ -3,6 +3,7 @@
 #include "browse/bank_overview_screen.h"
 #include "browse/flow_calls.h"
 #include "catalogue/image_types.h"
+#include "screen/event_types.h"
 #include "screen/item_selection.h"
 #include "screen/screen_context.h"
 
@@ -36,8 +37,9 @@ void PushWithFirstSelectedLocation(ApplicationState& app, int type, int code) {
   app.current = PushEventObject(app.ctx, app.current, &app.depth, type, &lists);
 }
 
-void BankAction(ApplicationState& app, int mode) {
-  app.current = Flows(app.ctx).StartCopyConvert(app.ctx, app.current, &app.depth, mode, &app.ports[6], &app.status);
+void BankAction(ApplicationState& app, BankActionMode mode) {
+  app.current = Flows(app.ctx).StartCopyConvert(app.ctx, app.current, &app.depth, static_cast<int>(mode),
+                                                &app.ports[6], &app.status);
 }
 
 void BankOverview(ApplicationState& app, int samplerType) {
@@ -78,8 +80,9 @@ void OsUpdate(ApplicationState& app) {
   app.current = Flows(app.ctx).RunOsCopyProcess(app.ctx, app.current, &app.depth, &app.status);
 }
 
-void BackupRestore(ApplicationState& app, int kind) {
-  app.current = Flows(app.ctx).RunDiskBackupRestore(app.ctx, app.current, &app.depth, kind, &app.status);
+void BackupRestore(ApplicationState& app, BackupTarget target) {
+  app.current =
+      Flows(app.ctx).RunDiskBackupRestore(app.ctx, app.current, &app.depth, static_cast<int>(target), &app.status);
 }
 
 void AlignDriveLocation(ApplicationState& app, int eventType) {
@@ -128,15 +131,16 @@ void RenameBanks(ApplicationState& app) {
   app.current = Flows(app.ctx).ChangeBankNamesInImages(app.ctx, app.current, &app.depth, &app.status);
 }
 
-void OsCopy(ApplicationState& app, int targetImageType, int mode) {
-  app.current = Flows(app.ctx).RunOsCopyFlow(app.ctx, app.current, &app.depth, targetImageType, mode, &app.status);
+void OsCopy(ApplicationState& app, int targetImageType, OsCopyMode mode) {
+  app.current = Flows(app.ctx).RunOsCopyFlow(app.ctx, app.current, &app.depth, targetImageType,
+                                             static_cast<int>(mode), &app.status);
 }
 
 void BankItemList(ApplicationState& app, char letter) {
   app.current = Flows(app.ctx).ShowBankItemList(app.ctx, app.current, &app.depth, letter, &app.status);
 }
 
-void ReportMenu(ApplicationState& app) { app.PushScreen(-164); }
+void ReportMenu(ApplicationState& app) { app.PushScreen(kScreenBankPresetReportMenu); }
 
 void OsDetails(ApplicationState& app) {
   app.current = Flows(app.ctx).ShowOsDetails(app.ctx, app.current, &app.depth, &app.status);

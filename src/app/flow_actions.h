@@ -33,8 +33,10 @@ void PushWithLists(ApplicationState& app, int type, unsigned lists);
 // out of step are an inconsistency (code `code`), shown on the result screen.
 void PushWithFirstSelectedLocation(ApplicationState& app, int type, int code);
 
-// mode 0 copy, 1 convert, 2 samples to WAV files, 3 play.
-void BankAction(ApplicationState& app, int mode);
+// What a bank action does with the selected items; the copy and convert
+// entry takes the value as its mode.
+enum class BankActionMode { kCopy = 0, kConvert = 1, kSamplesToWav = 2, kPlay = 3 };
+void BankAction(ApplicationState& app, BankActionMode mode);
 // The banks of the selected disk or image; with kSamplerNone all of them.
 void BankOverview(ApplicationState& app, int samplerType = kSamplerNone);
 void OsOverview(ApplicationState& app);
@@ -47,8 +49,9 @@ void CreateBlankImage(ApplicationState& app, int imageType);
 // Copies the selected disks or images as a whole to the image type.
 void DiskCopy(ApplicationState& app, int targetImageType);
 void OsUpdate(ApplicationState& app);
-// kind 0: to a hard-disk image; 1: to a hard disk.
-void BackupRestore(ApplicationState& app, int kind);
+// Where a backup or restore of the selected disk or image goes.
+enum class BackupTarget { kImageFile = 0, kDisk = 1 };
+void BackupRestore(ApplicationState& app, BackupTarget target);
 // The drawing-turn step of the drive screens and their menus.
 void AlignDriveLocation(ApplicationState& app, int eventType);
 // 'P' presets, 'S' samples, 'O' the operating system of the selected file.
@@ -66,9 +69,10 @@ void EraseSelected(ApplicationState& app);
 // image; elsewhere the key is dropped and the screen drawn again.
 void EraseOnHardDisk(ApplicationState& app);
 void RenameBanks(ApplicationState& app);
-// mode 0 copy the operating system to the image type, 1 generate an empty
+// Copies the operating system to the image type, or generates an empty
 // bootable image of it.
-void OsCopy(ApplicationState& app, int targetImageType, int mode);
+enum class OsCopyMode { kCopy = 0, kNewBootableImage = 1 };
+void OsCopy(ApplicationState& app, int targetImageType, OsCopyMode mode);
 // 'P' presets, 'S' samples of the selected Emulator III family bank.
 void BankItemList(ApplicationState& app, char letter);
 void ReportMenu(ApplicationState& app);

@@ -1,147 +1,232 @@
 #include "app/flow_handlers.h"
 
+#include "screen/event_types.h"
+
 namespace qorv {
 
 FlowHandler FindFlowHandler(int eventType) {
   switch (eventType) {
-  case -245: return HandleSp12SamplerMenu;
-  case -30: return HandleEmulatorIISamplerMenu;
-  case 2: case 284: return HandleAkaiImageList;
-  case -2: case -284: return HandleAkaiImageMenu;
-  case -293: case -294: return HandleAkaiImageCopyMenu;
-  case 4: return HandleAkaiFloppyDriveList;
-  case -4: return HandleAkaiFloppyMenu;
-  case 8: return HandleAkaiVolume;
-  case -8: return HandleAkaiVolumeMenu;
-  case 3: case 6: case 7: case 12: case 21: return HandleAkaiVolumeFileList;
-  case -3: case -6: case -7: case -12: case -21: return HandleAkaiVolumeFileMenu;
-  case 9: case 10: case 11: case 22: case 23: return HandleAkaiComputerFileList;
-  case -9: case -10: case -11: case -22: case -23: return HandleAkaiComputerFileMenu;
-  case -278: case -292: return HandleAkaiImageEntryMenu;
-  case -277: case -286: return HandleEmuIImageDetailsMenu;
-  case -153: return HandleEmaxIDownloadMenu;
-  case -240: return HandleEmaxIIDownloadMenu;
-  case -159: return HandleWavUploadMenu;
-  case -161: case -162: case -299: case -300: case -301: case -302: case -303: return HandleRs422UploadMenu;
-  case 158: return HandleUnloadKeyMap;
-  case -158: return HandleUnloadKeyMapMenu;
-  case 160: return HandleUploadKeyMap;
-  case 246: return HandleSp12SoundFileList;
-  case 247: return HandleSp12SequenceFileList;
-  case -246: case -248: return HandleSp12SoundFileMenu;
-  case -247: case -249: return HandleSp12SequenceFileMenu;
-  case -250: return HandleSp12SoundFileDetailsMenu;
-  case 251: case 257: return HandleSp12SoundList;
-  case -251: case -257: return HandleSp12SoundMenu;
-  case 252: case 255: return HandleSp12SendList;
-  case 253: case 259: return HandleSp12SongList;
-  case -253: case -259: return HandleSp12SongMenu;
-  case 254: case 258: return HandleSp12SegmentList;
-  case -254: case -258: return HandleSp12SegmentMenu;
-  case 256: return HandleSp12MixList;
-  case -256: return HandleSp12MixMenu;
-  case 260: case 261: return HandleSp12SampleList;
-  case -260: case -261: return HandleSp12SampleMenu;
-  case 66: case 69: case 137: return HandleEmaxIFileList;
-  case 218: case 220: return HandleEmaxIIFileList;
-  case 'b': case 'e': case -137: return HandleEmaxIFileMenu;
-  case -218: case -220: return HandleBankActionMenu;
-  case 273: case 282: return HandleEmaxIImageList;
-  case 274: case 283: return HandleEmaxIIImageList;
-  case -273: case -282: return HandleEmaxIImageMenu;
-  case -274: case -283: return HandleEmaxIIImageMenu;
-  case -295: case -296: case -297: case -298: return HandleImageCopyMenu;
-  case -275: case -276: case -288: case -289: return HandleImageDetailsMenu;
-  case 70: return HandleFloppyDriveList;
-  case 'f': return HandleFloppyDriveMenu;
-  case -290: return HandleFloppyCopyMenu;
-  case 90: case 217: return HandleHardDiskList;
-  case 'z': case -217: return HandleHardDiskMenu;
-  case 5: return HandleAkaiHardDiskList;
-  case -5: return HandleAkaiHardDiskMenu;
-  case 73: case 219: return HandleHardDiskImageList;
-  case 'i': case -219: return HandleHardDiskImageMenu;
-  case 17: return HandleEiiiHardDiskList;
-  case -17: return HandleEiiiHardDiskMenu;
-  case 27: return HandleEiiiImageList;
-  case -27: return HandleEiiiImageMenu;
-  case 18: case 19: return HandleEiiiBankList;
-  case -18: case -19: return HandleEiiiBankMenu;
-  case -350: case -351: return HandleEiiiBankDetailsMenu;
-  case 133: case 232: case 343: return HandleEiiiPresetList;
-  case -133: case -232: case -343: return HandleEiiiPresetMenu;
-  case 134: case 233: case 344: return HandleEiiiKeyAreaList;
-  case -134: case -233: case -344: return HandleEiiiKeyAreaMenu;
-  case 135: case 234: case 345: return HandleEiiiVoiceList;
-  case -135: case -234: case -345: return HandleEiiiVoiceMenu;
-  case 24: case 230: case 341: return HandleEiiiSampleList;
-  case -24: case -230: case -341: return HandleEiiiSampleMenu;
-  case 75: case 221: return HandleFloppyBankList;
-  case 'k': case -221: return HandleBankActionMenu;
-  case 65: case 222: case 67: case 223: return HandleHardDiskBankList;
-  case 'a': case 'c': return HandleEmaxIHardDiskBankMenu;
-  case -222: case -223: return HandleEmaxIIHardDiskBankMenu;
-  case -304: case -305: case -348: case -349: return HandleBankDetailsMenu;
-  case 80: case 224: case 128: return HandlePresetList;
-  case 'p': case -224: case -128: return HandlePresetMenu;
-  case 71: case 225: case 129: return HandleKeyAreaList;
-  case 'g': case -225: case -129: return HandleKeyAreaMenu;
-  case 86: case 226: case 130: return HandleVoiceList;
-  case 'v': case -226: case -130: return HandleVoiceMenu;
-  case 83: case 227: case 32: return HandleSampleList;
-  case 's': case 'n': case -227: case -228: case -32: return HandleSampleMenu;
-  case 31: return HandleEiiBankFileList;
-  case -31: return HandleEiiBankFileMenu;
-  case 189: case 281: return HandleEiiFloppyImageList;
-  case -189: case -281: return HandleEiiFloppyImageMenu;
-  case -328: case -329: return HandleEiiImageCopyMenu;
-  case -337: case -338: return HandleEiiImageOptionsMenu;
-  case -310: case -311: case -353: case -354: return HandleEiiUploadMenu;
-  case -205: case -285: case -206: case -335: case -336: return HandleEiiDetailsMenu;
-  case 190: case 192: return HandleEiiOsList;
-  case -190: case -192: return HandleEiiOsMenu;
-  case 330: return HandleEiiHardDiskList;
-  case -330: return HandleEiiHardDiskMenu;
-  case 331: return HandleEiiHardDiskImageList;
-  case -331: return HandleEiiHardDiskImageMenu;
-  case 332: case 333: return HandleEiiHardDiskBankList;
-  case -332: case -333: return HandleEiiHardDiskBankMenu;
-  case -339: return HandleEiiHardDiskImagesMenu;
-  case -319: case -320: return HandleEiiiOsMenu;
-  case 312: case 313: case 314: case 315: return HandleEiiiOsList;
-  case -312: case -313: case -314: case -315: return HandleEiiiOsListMenu;
-  case 316: return HandleEiiiOsFloppyDriveList;
-  case -316: return HandleEiiiOsFloppyDriveMenu;
-  case 317: case 321: case 318: case 322: return HandleEiiiOsImageList;
-  case -317: case -321: case -318: case -322: return HandleEiiiOsImageMenu;
-  case 26: case 229: case 340: return HandleEiiiBankFileList;
-  case -26: case -229: case -340: return HandleEiiiBankFileMenu;
-  case 79: case 236: return HandleOsFileList;
-  case 'o': return HandleOsFileMenu;
-  case -236: return HandleEmaxIIOsFileMenu;
-  case -291: case -323: return HandleOsFloppyImageMenu;
-  case -324: return HandleBootableImageMenu;
-  case 68: return HandleEmaxIOsScreen;
-  case 237: return HandleEmaxIIOsScreen;
-  case 'd': return HandleEmaxIOsMenu;
-  case -237: return HandleEmaxIIOsMenu;
-  case 87: return HandleWavFileList;
-  case 185: return HandleWavConversionList;
-  case 'w': return HandleWavFileMenu;
-  case -164: case -268: case -269: return HandleReportMenu;
-  case -166: return HandleEmuIMenu;
-  case 167: case 168: case 169: case 280: return HandleEmuIFileList;
-  case -167: case -168: case -169: case -280: return HandleEmuIFileMenu;
-  case -326: case -327: return HandleEmuIImageCopyMenu;
-  case 170: case 175: return HandleEmuIOsList;
-  case -170: case -175: return HandleEmuIOsMenu;
-  case 171: case 172: case 173: case 174: return HandleEmuIItemList;
-  case -171: case -173: case -174: return HandleEmuIItemMenu;
-  case 132: return HandleSf2FileList;
-  case -132: return HandleSf2FileMenu;
-  case -352: return HandleSf2BankDetailsMenu;
-  case 138: case 139: case 140: case 142: case 143: return HandleSf2ItemList;
-  case -138: case -139: case -140: case -142: case -143: return HandleSf2ItemMenu;
+  case kScreenSp12SamplerMenu: return HandleSp12SamplerMenu;
+  case kScreenEmulatorIISamplerMenu: return HandleEmulatorIISamplerMenu;
+  case kScreenAkaiFloppyDiskImageFileOverview: case kScreenAkaiHxcFloppyImageFileOverview: return HandleAkaiImageList;
+  case kScreenAkaiFloppyDiskImageFileMenu: case kScreenAkaiHxcFloppyImageFileMenu: return HandleAkaiImageMenu;
+  case kScreenAkaiFloppyDiskImageCopyMenu: case kScreenAkaiHxcFloppyImageCopyMenu: return HandleAkaiImageCopyMenu;
+  case kScreenAkaiFloppyDiskOverview: return HandleAkaiFloppyDriveList;
+  case kScreenAkaiFloppyDiskMenu: return HandleAkaiFloppyMenu;
+  case kScreenAkaiDiskVolumeOverview: return HandleAkaiVolume;
+  case kScreenAkaiDiskVolumeMenu: return HandleAkaiVolumeMenu;
+  case kScreenAkaiVolumeFileOverview: case kScreenAkaiVolumeProgramFileOverview:
+  case kScreenAkaiVolumeSampleFileOverview: case kScreenAkaiVolumeOperatingSystemFileOverview:
+  case kScreenAkaiVolumeDrumsFileOverview:
+    return HandleAkaiVolumeFileList;
+  case kScreenAkaiVolumeFileMenu: case kScreenAkaiVolumeProgramFileMenu: case kScreenAkaiVolumeSampleFileMenu:
+  case kScreenAkaiVolumeOperatingSystemFileMenu: case kScreenAkaiVolumeDrumsFileMenu:
+    return HandleAkaiVolumeFileMenu;
+  case kScreenAkaiComputerProgramFileOverview: case kScreenAkaiComputerSampleFileOverview:
+  case kScreenAkaiComputerOperatingSystemFileOverview: case kScreenAkaiComputerDrumsFileOverview:
+  case kScreenAkaiComputerFileOverview:
+    return HandleAkaiComputerFileList;
+  case kScreenAkaiComputerProgramFileMenu: case kScreenAkaiComputerSampleFileMenu:
+  case kScreenAkaiComputerOperatingSystemFileMenu: case kScreenAkaiComputerDrumsFileMenu:
+  case kScreenAkaiComputerFileMenu:
+    return HandleAkaiComputerFileMenu;
+  case kScreenAkaiFloppyDiskImageMenu: case kScreenAkaiHxcFloppyImageMenu: return HandleAkaiImageEntryMenu;
+  case kScreenEmulatorIFloppyImageDetailsMenu: case kScreenEmulatorIHxcFloppyImageDetailsMenu:
+    return HandleEmuIImageDetailsMenu;
+  case kScreenEmaxIRs422OrMidiDownloadMenu: return HandleEmaxIDownloadMenu;
+  case kScreenEmaxIIRs422OrMidiSampleDownloadMenu: return HandleEmaxIIDownloadMenu;
+  case kScreenEmaxIRs422OrMidiSampleUploadMenu: return HandleWavUploadMenu;
+  case kScreenEmaxIRs422BankFileUploadMenu: case kScreenEmaxIRs422SounddesignerForEmaxFileUploadMenu:
+  case kScreenEmaxIRs422EmxFileUploadMenu: case kScreenEmaxIRs422HardDiskBankUploadMenu:
+  case kScreenEmaxIRs422HardDiskImageBankUploadMenu: case kScreenEmaxIRs422FloppyImageFileUploadMenu:
+  case kScreenEmaxIRs422HxcFloppyImageFileUploadMenu:
+    return HandleRs422UploadMenu;
+  case kScreenUnloadSampleKeyMapOverview: return HandleUnloadKeyMap;
+  case kScreenUnloadSampleKeyMapMenu: return HandleUnloadKeyMapMenu;
+  case kScreenUploadSampleKeyMapOverview: return HandleUploadKeyMap;
+  case kScreenSp12SoundBankFileOverview: return HandleSp12SoundFileList;
+  case kScreenSp12SequenceFileOverview: return HandleSp12SequenceFileList;
+  case kScreenSp12SoundBankFileMenu: case kScreenSp12SoundBankFileWithItemsMenu: return HandleSp12SoundFileMenu;
+  case kScreenSp12SequenceFileMenu: case kScreenSp12SequenceFileWithItemsMenu: return HandleSp12SequenceFileMenu;
+  case kScreenSp12SoundBankFileDetailsMenu: return HandleSp12SoundFileDetailsMenu;
+  case kScreenSp12SoundOverview: case kScreenSp12RamSoundOverview: return HandleSp12SoundList;
+  case kScreenSp12SoundMenu: case kScreenSp12RamSoundMenu: return HandleSp12SoundMenu;
+  case kScreenSp12SoundForUploadOverview: case kScreenSp12SegmentForUploadOverview: return HandleSp12SendList;
+  case kScreenSp12SongOverview: case kScreenSp12DefinedSongOverview: return HandleSp12SongList;
+  case kScreenSp12SongMenu: case kScreenSp12DefinedSongMenu: return HandleSp12SongMenu;
+  case kScreenSp12SegmentOverview: case kScreenSp12DefinedSegmentOverview: return HandleSp12SegmentList;
+  case kScreenSp12SegmentMenu: case kScreenSp12DefinedSegmentMenu: return HandleSp12SegmentMenu;
+  case kScreenSp12MixOverview: return HandleSp12MixList;
+  case kScreenSp12MixMenu: return HandleSp12MixMenu;
+  case kScreenSp12SampleOverview: case kScreenSp12RamSampleOverview: return HandleSp12SampleList;
+  case kScreenSp12SampleMenu: case kScreenSp12RamSampleMenu: return HandleSp12SampleMenu;
+  case kScreenEmaxIBankFileOverview: case kScreenEmaxIEmxFileOverview:
+  case kScreenEmaxISounddesignerForEmaxFileOverview:
+    return HandleEmaxIFileList;
+  case kScreenEmaxIIBankFileOverview: case kScreenEmaxIIEmxFileOverview: return HandleEmaxIIFileList;
+  case kScreenEmaxIBankFileMenu: case kScreenEmaxIEmxFileMenu: case kScreenEmaxISounddesignerForEmaxFileMenu:
+    return HandleEmaxIFileMenu;
+  case kScreenEmaxIIBankFileMenu: case kScreenEmaxIIEmxFileMenu: return HandleBankActionMenu;
+  case kScreenEmaxIFloppyDiskImageFileOverview: case kScreenEmaxIHxcFloppyImageFileOverview:
+    return HandleEmaxIImageList;
+  case kScreenEmaxIIFloppyDiskImageFileOverview: case kScreenEmaxIIHxcFloppyImageFileOverview:
+    return HandleEmaxIIImageList;
+  case kScreenEmaxIFloppyDiskImageFileMenu: case kScreenEmaxIHxcFloppyImageFileMenu: return HandleEmaxIImageMenu;
+  case kScreenEmaxIIFloppyDiskImageFileMenu: case kScreenEmaxIIHxcFloppyImageFileMenu: return HandleEmaxIIImageMenu;
+  case kScreenEmaxIFloppyDiskImageCopyMenu: case kScreenEmaxIHxcFloppyImageCopyMenu:
+  case kScreenEmaxIIFloppyDiskImageCopyMenu: case kScreenEmaxIIHxcFloppyImageCopyMenu:
+    return HandleImageCopyMenu;
+  case kScreenEmaxIFloppyImageDetailsMenu: case kScreenEmaxIIFloppyImageDetailsMenu:
+  case kScreenEmaxIHxcFloppyImageDetailsMenu: case kScreenEmaxIIHxcFloppyImageDetailsMenu:
+    return HandleImageDetailsMenu;
+  case kScreenEmaxIFloppyDiskOverview: return HandleFloppyDriveList;
+  case kScreenEmaxIFloppyDiskMenu: return HandleFloppyDriveMenu;
+  case kScreenEmaxIFloppyDiskCopyMenu: return HandleFloppyCopyMenu;
+  case kScreenEmaxIHardDiskOverview: case kScreenEmaxIIHardDiskOverview: return HandleHardDiskList;
+  case kScreenEmaxIHardDiskMenu: case kScreenEmaxIIHardDiskMenu: return HandleHardDiskMenu;
+  case kScreenAkaiHardDisk: return HandleAkaiHardDiskList;
+  case kScreenAkaiHardDiskMenu: return HandleAkaiHardDiskMenu;
+  case kScreenEmaxIHardDiskImageFileOverview: case kScreenEmaxIIHardDiskImageFileOverview:
+    return HandleHardDiskImageList;
+  case kScreenEmaxIHardDiskImageFileMenu: case kScreenEmaxIIHardDiskImageFileMenu: return HandleHardDiskImageMenu;
+  case kScreenEmulatorIIIHardDiskOverview: return HandleEiiiHardDiskList;
+  case kScreenEmulatorIIIHardDiskMenu: return HandleEiiiHardDiskMenu;
+  case kScreenEmulatorIIIHardDiskImageFileOverview: return HandleEiiiImageList;
+  case kScreenEmulatorIIIHardDiskImageFileMenu: return HandleEiiiImageMenu;
+  case kScreenEmulatorIIIHardDiskBankOverview: case kScreenEmulatorIIIHardDiskImageBankOverview:
+    return HandleEiiiBankList;
+  case kScreenEmulatorIIIHardDiskBankMenu: case kScreenEmulatorIIIHardDiskImageBankMenu: return HandleEiiiBankMenu;
+  case kScreenEmulatorIIIHardDiskBankDetailsMenu: case kScreenEmulatorIIIHardDiskImageBankDetailsMenu:
+    return HandleEiiiBankDetailsMenu;
+  case kScreenEmulatorIIIPresetOverview: case kScreenEmulatorIIIXPresetOverview: case kScreenEsiPresetOverview:
+    return HandleEiiiPresetList;
+  case kScreenEmulatorIIIPresetMenu: case kScreenEmulatorIIIXPresetMenu: case kScreenEsiPresetMenu:
+    return HandleEiiiPresetMenu;
+  case kScreenEmulatorIIIKeyAreaOverview: case kScreenEmulatorIIIXKeyAreaOverview: case kScreenEsiKeyAreaOverview:
+    return HandleEiiiKeyAreaList;
+  case kScreenEmulatorIIIKeyAreaMenu: case kScreenEmulatorIIIXKeyAreaMenu: case kScreenEsiKeyAreaMenu:
+    return HandleEiiiKeyAreaMenu;
+  case kScreenEmulatorIIIVoiceOverview: case kScreenEmulatorIIIXVoiceOverview: case kScreenEsiVoiceOverview:
+    return HandleEiiiVoiceList;
+  case kScreenEmulatorIIIVoiceMenu: case kScreenEmulatorIIIXVoiceMenu: case kScreenEsiVoiceMenu:
+    return HandleEiiiVoiceMenu;
+  case kScreenEmulatorIIISampleOverview: case kScreenEmulatorIIIXSampleOverview: case kScreenEsiSampleOverview:
+    return HandleEiiiSampleList;
+  case kScreenEmulatorIIISampleMenu: case kScreenEmulatorIIIXSampleMenu: case kScreenEsiSampleMenu:
+    return HandleEiiiSampleMenu;
+  case kScreenEmaxIFloppyDiskBankOverview: case kScreenEmaxIIFloppyDiskBankOverview: return HandleFloppyBankList;
+  case kScreenEmaxIFloppyDiskBankMenu: case kScreenEmaxIIFloppyDiskBankMenu: return HandleBankActionMenu;
+  case kScreenEmaxIHardDiskBankOverview: case kScreenEmaxIIHardDiskBankOverview:
+  case kScreenEmaxIHardDiskImageBankOverview: case kScreenEmaxIIHardDiskImageBankOverview:
+    return HandleHardDiskBankList;
+  case kScreenEmaxIHardDiskBankMenu: case kScreenEmaxIHardDiskImageBankMenu: return HandleEmaxIHardDiskBankMenu;
+  case kScreenEmaxIIHardDiskBankMenu: case kScreenEmaxIIHardDiskImageBankMenu: return HandleEmaxIIHardDiskBankMenu;
+  case kScreenEmaxIHardDiskBankDetailsMenu: case kScreenEmaxIHardDiskImageBankDetailsMenu:
+  case kScreenEmaxIIHardDiskBankDetailsMenu: case kScreenEmaxIIHardDiskImageBankDetailsMenu:
+    return HandleBankDetailsMenu;
+  case kScreenEmaxIPresetOverview: case kScreenEmaxIIPresetOverview: case kScreenEmulatorIIPresetOverview:
+    return HandlePresetList;
+  case kScreenEmaxIPresetMenu: case kScreenEmaxIIPresetMenu: case kScreenEmulatorIIPresetMenu: return HandlePresetMenu;
+  case kScreenEmaxIKeyAreaOverview: case kScreenEmaxIIKeyAreaOverview: case kScreenEmulatorIIKeyAreaOverview:
+    return HandleKeyAreaList;
+  case kScreenEmaxIKeyAreaMenu: case kScreenEmaxIIKeyAreaMenu: case kScreenEmulatorIIKeyAreaMenu:
+    return HandleKeyAreaMenu;
+  case kScreenEmaxIVoiceOverview: case kScreenEmaxIIVoiceOverview: case kScreenEmulatorIIVoiceOverview:
+    return HandleVoiceList;
+  case kScreenEmaxIVoiceMenu: case kScreenEmaxIIVoiceMenu: case kScreenEmulatorIIVoiceMenu: return HandleVoiceMenu;
+  case kScreenEmaxISampleOverview: case kScreenEmaxIISampleOverview: case kScreenEmulatorIISampleOverview:
+    return HandleSampleList;
+  case kScreenEmaxISampleMenu: case kScreenEmaxIUnstoredSampleMenu: case kScreenEmaxIISampleMenu:
+  case kScreenEmaxIIUnstoredSampleMenu: case kScreenEmulatorIISampleMenu:
+    return HandleSampleMenu;
+  case kScreenEmulatorIIBankFileOverview: return HandleEiiBankFileList;
+  case kScreenEmulatorIIBankFileMenu: return HandleEiiBankFileMenu;
+  case kScreenEmulatorIIFloppyDiskImageFileOverview: case kScreenEmulatorIIHxcFloppyImageFileOverview:
+    return HandleEiiFloppyImageList;
+  case kScreenEmulatorIIFloppyDiskImageFileMenu: case kScreenEmulatorIIHxcFloppyImageFileMenu:
+    return HandleEiiFloppyImageMenu;
+  case kScreenEmulatorIIFloppyDiskImageCopyMenu: case kScreenEmulatorIIHxcFloppyImageCopyMenu:
+    return HandleEiiImageCopyMenu;
+  case kScreenEmulatorIIFloppyImageAdditionalOptionsMenu: case kScreenEmulatorIIHxcFloppyImageAdditionalOptionsMenu:
+    return HandleEiiImageOptionsMenu;
+  case kScreenEmulatorIIRs422FloppyImageFileUploadMenu: case kScreenEmulatorIIRs422HxcFloppyImageFileUploadMenu:
+  case kScreenEmulatorIIRs422HardDiskBankUploadMenu: case kScreenEmulatorIIRs422HardDiskImageBankUploadMenu:
+    return HandleEiiUploadMenu;
+  case kScreenEmulatorIIFloppyImageDetailsMenu: case kScreenEmulatorIIHxcFloppyImageDetailsMenu:
+  case kScreenEmulatorIIBankImageDetailsMenu: case kScreenEmulatorIIHardDiskBankDetailsMenu:
+  case kScreenEmulatorIIHardDiskImageBankDetailsMenu:
+    return HandleEiiDetailsMenu;
+  case kScreenEmulatorIIOperatingSystemFileOverview: case kScreenEmulatorIIOperatingSystemOverview:
+    return HandleEiiOsList;
+  case kScreenEmulatorIIOperatingSystemFileMenu: case kScreenEmulatorIIOperatingSystemMenu: return HandleEiiOsMenu;
+  case kScreenEmulatorIIHardDiskOverview: return HandleEiiHardDiskList;
+  case kScreenEmulatorIIHardDiskMenu: return HandleEiiHardDiskMenu;
+  case kScreenEmulatorIIHardDiskImageFileOverview: return HandleEiiHardDiskImageList;
+  case kScreenEmulatorIIHardDiskImageFileMenu: return HandleEiiHardDiskImageMenu;
+  case kScreenEmulatorIIHardDiskBankOverview: case kScreenEmulatorIIHardDiskImageBankOverview:
+    return HandleEiiHardDiskBankList;
+  case kScreenEmulatorIIHardDiskBankMenu: case kScreenEmulatorIIHardDiskImageBankMenu: return HandleEiiHardDiskBankMenu;
+  case kScreenEmulatorIIHardDiskImageMenu: return HandleEiiHardDiskImagesMenu;
+  case kScreenEmulatorIIIOperatingSystemMenu: case kScreenEmulatorIIIXOperatingSystemMenu: return HandleEiiiOsMenu;
+  case kScreenEmulatorIIIOperatingSystemFileOverview: case kScreenEmulatorIIIXOperatingSystemFileOverview:
+  case kScreenEmulatorIIIOperatingSystemItemOverview: case kScreenEmulatorIIIXOperatingSystemItemOverview:
+    return HandleEiiiOsList;
+  case kScreenEmulatorIIIOperatingSystemFileMenu: case kScreenEmulatorIIIXOperatingSystemFileMenu:
+  case kScreenEmulatorIIIOperatingSystemItemMenu: case kScreenEmulatorIIIXOperatingSystemItemMenu:
+    return HandleEiiiOsListMenu;
+  case kScreenEmulatorIIIFloppyDiskOverview: return HandleEiiiOsFloppyDriveList;
+  case kScreenEmulatorIIIFloppyDiskMenu: return HandleEiiiOsFloppyDriveMenu;
+  case kScreenEmulatorIIIOsFloppyImageFileOverview: case kScreenEmulatorIIIXOsFloppyImageFileOverview:
+  case kScreenEmulatorIIIOsHxcFloppyImageFileOverview: case kScreenEmulatorIIIXOsHxcFloppyImageFileOverview:
+    return HandleEiiiOsImageList;
+  case kScreenEmulatorIIIOsFloppyImageFileMenu: case kScreenEmulatorIIIXOsFloppyImageFileMenu:
+  case kScreenEmulatorIIIOsHxcFloppyImageFileMenu: case kScreenEmulatorIIIXOsHxcFloppyImageFileMenu:
+    return HandleEiiiOsImageMenu;
+  case kScreenEmulatorIIIBankFileOverview: case kScreenEmulatorIIIXBankFileOverview: case kScreenEsiBankFileOverview:
+    return HandleEiiiBankFileList;
+  case kScreenEmulatorIIIBankFileMenu: case kScreenEmulatorIIIXBankFileMenu: case kScreenEsiBankFileMenu:
+    return HandleEiiiBankFileMenu;
+  case kScreenEmaxIOperatingSystemFileOverview: case kScreenEmaxIIOperatingSystemFileOverview: return HandleOsFileList;
+  case kScreenEmaxIOperatingSystemFileMenu: return HandleOsFileMenu;
+  case kScreenEmaxIIOperatingSystemFileMenu: return HandleEmaxIIOsFileMenu;
+  case kScreenEmaxIIOsFileToFloppyImageMenu: case kScreenEmaxIIOperatingSystemToFloppyImageMenu:
+    return HandleOsFloppyImageMenu;
+  case kScreenEmaxIIBootableFloppyImageGenerationMenu: return HandleBootableImageMenu;
+  case kScreenEmaxIOperatingSystemOverview: return HandleEmaxIOsScreen;
+  case kScreenEmaxIIOperatingSystemOverview: return HandleEmaxIIOsScreen;
+  case kScreenEmaxIOperatingSystemMenu: return HandleEmaxIOsMenu;
+  case kScreenEmaxIIOperatingSystemMenu: return HandleEmaxIIOsMenu;
+  case kScreenWavFileOverview: return HandleWavFileList;
+  case kScreenWavConversionFileOverview: return HandleWavConversionList;
+  case kScreenWavFileMenu: return HandleWavFileMenu;
+  case kScreenBankPresetReportMenu: case kScreenBankSoundReportMenu: case kScreenBankSequenceReportMenu:
+    return HandleReportMenu;
+  case kScreenEmulatorISamplerMenu: return HandleEmuIMenu;
+  case kScreenEmulatorIBankFileOverview: case kScreenEmulatorILowerUpperSoundFileOverview:
+  case kScreenEmulatorIFloppyDiskImageFileOverview: case kScreenEmulatorIHxcFloppyImageFileOverview:
+    return HandleEmuIFileList;
+  case kScreenEmulatorIBankFileMenu: case kScreenEmulatorILowerUpperSoundFileMenu:
+  case kScreenEmulatorIFloppyDiskImageFileMenu: case kScreenEmulatorIHxcFloppyImageFileMenu:
+    return HandleEmuIFileMenu;
+  case kScreenEmulatorIFloppyDiskImageCopyMenu: case kScreenEmulatorIHxcFloppyImageCopyMenu:
+    return HandleEmuIImageCopyMenu;
+  case kScreenEmulatorIOperatingSystemFileOverview: case kScreenEmulatorIOperatingSystemOverview:
+    return HandleEmuIOsList;
+  case kScreenEmulatorIOperatingSystemFileMenu: case kScreenEmulatorIOperatingSystemMenu: return HandleEmuIOsMenu;
+  case kScreenEmulatorILowerUpperSoundOverview: case kScreenEmulatorISingleLowerUpperSoundOverview:
+  case kScreenEmulatorIKeyAreaOverview: case kScreenEmulatorISampleOverview:
+    return HandleEmuIItemList;
+  case kScreenEmulatorILowerUpperSoundMenu: case kScreenEmulatorIKeyAreaMenu: case kScreenEmulatorISampleMenu:
+    return HandleEmuIItemMenu;
+  case kScreenSoundFontFileOverview: return HandleSf2FileList;
+  case kScreenSoundFontFileMenu: return HandleSf2FileMenu;
+  case kScreenSoundFontBankDetailsMenu: return HandleSf2BankDetailsMenu;
+  case kScreenSoundFontPresetOverview: case kScreenSoundFontSampleOverview: case kScreenSoundFontInstrumentOverview:
+  case kScreenSoundFontPresetZoneOverview: case kScreenSoundFontInstrumentZoneOverview:
+    return HandleSf2ItemList;
+  case kScreenSoundFontPresetMenu: case kScreenSoundFontSampleMenu: case kScreenSoundFontInstrumentMenu:
+  case kScreenSoundFontPresetZoneMenu: case kScreenSoundFontInstrumentZoneMenu:
+    return HandleSf2ItemMenu;
   default: return nullptr;
   }
 }

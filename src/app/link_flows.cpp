@@ -10,6 +10,7 @@
 #include "catalogue/sampler_type_names.h"
 #include "link/preset_retrieval.h"
 #include "records/sampler_link.h"
+#include "screen/event_types.h"
 #include "screen/list_screen.h"
 #include "screen/screen_context.h"
 #include "screen/screen_descriptors.h"
@@ -38,12 +39,13 @@ KeyMapLink FindKeyMapLink(ApplicationState& app, int screenType, int level, int 
     return link;
   }
   link.found = true;
-  if (screenType != kUploadKeyListType && menu == -30) link = {1, kSamplerEmulatorII, 0, true};
-  else if (screenType != kUploadKeyListType && menu == -153)
+  if (screenType != kUploadKeyListType && menu == kScreenEmulatorIISamplerMenu) link = {1, kSamplerEmulatorII, 0, true};
+  else if (screenType != kUploadKeyListType && menu == kScreenEmaxIRs422OrMidiDownloadMenu)
     link = option == 4 ? KeyMapLink{0, kSamplerEmaxI, 0, true} : KeyMapLink{2, kSamplerEmaxI, 1, true};
-  else if (screenType != kUploadKeyListType && menu == -240)
+  else if (screenType != kUploadKeyListType && menu == kScreenEmaxIIRs422OrMidiSampleDownloadMenu)
     link = option == 1 ? KeyMapLink{3, kSamplerEmaxI, 0, true} : KeyMapLink{4, kSamplerEmaxI, 1, true};
-  else if (screenType == kUploadKeyListType && menu == -159 && option >= 1 && option <= 4) {
+  else if (screenType == kUploadKeyListType && menu == kScreenEmaxIRs422OrMidiSampleUploadMenu && option >= 1 &&
+           option <= 4) {
     static constexpr int ports[] = {0, 3, 2, 4};
     link = {ports[option - 1], kSamplerEmaxI, option >= 3 ? 1 : 0, true};
   } else {
@@ -157,7 +159,7 @@ void HandleEmulatorIISamplerMenu(ApplicationState& app, const EventObject& turn)
   case '1': app.RequestFileOverview(kImageTypeEmuIIBank); return;
   case '2': app.RequestFileOverview(kImageTypeEmuIIFloppyImage); return;
   case '3': app.RequestFileOverview(kImageTypeEmuIIHxcImage); return;
-  case '4': app.PushScreen(-339); return;
+  case '4': app.PushScreen(kScreenEmulatorIIHardDiskImageMenu); return;
   case '5': app.RequestDriveSelection(kImageTypeEmuIIHardDisk, 2); return;
   case '6': app.RequestFileOverview(kImageTypeEmuIIOs); return;
   case '7': app.current = Flows(app.ctx).UnloadBankToFile(app.ctx, app.current, &app.depth, &app.ports[1], 1,
@@ -200,7 +202,7 @@ void HandleUnloadKeyMap(ApplicationState& app, const EventObject& turn) {
   if (!link.found) return;
   switch (turn.key) {
   case 0: DrawKeyMap(app, kUnloadKeyListType); return;
-  case 'D': PushWithContexts(app, -158); return;
+  case 'D': PushWithContexts(app, kScreenUnloadSampleKeyMapMenu); return;
   case 'X':
     if (turn.item == 0 && turn.selectedCount != 0) Details(app);
     else Retrieve(app, link.port, link.samplerType, link.medium, 0, 0);
@@ -234,7 +236,7 @@ void HandleUploadKeyMap(ApplicationState& app, const EventObject& turn) {
   if (!link.found) return;
   switch (turn.key) {
   case 0: DrawKeyMap(app, kUploadKeyListType); return;
-  case 'D': PushWithContexts(app, -160); return;
+  case 'D': PushWithContexts(app, kScreenUploadSampleKeyMapMenu); return;
   case 'X': Details(app); return;
   case 'Y': Play(app, link); return;
   case 'W': Retrieve(app, link.port, link.samplerType, link.medium, 1, 0); return;

@@ -4,6 +4,7 @@
 
 #include "app/folder_check_keys.h"
 #include "app/menu_texts.h"
+#include "screen/event_types.h"
 #include "screen/screen_descriptors.h"
 #include "app/screen_flow.h"
 #include "browse/working_folder_check.h"
@@ -117,7 +118,11 @@ void RunPendingDriveSelection(ApplicationState& app, int inDriveMenu) {
 // handlers, never by the loop.
 bool DrawnByTheirOwners(int type) {
   switch (type) {
-  case 4: case 158: case 160: case 172: case 181: case 182: return true;
+  case kScreenAkaiFloppyDiskOverview: case kScreenUnloadSampleKeyMapOverview: case kScreenUploadSampleKeyMapOverview:
+  case kScreenEmulatorISingleLowerUpperSoundOverview:
+  case kScreenPresetSelectionForBankConstructionOverview:
+  case kScreenKeySelectionForKeyAreaConstructionOverview:
+    return true;
   default: return false;
   }
 }
@@ -139,7 +144,7 @@ void DrawCurrentScreen(ApplicationState& app, const EventObject& turn) {
     r = ReadMenuOption(app.ctx, app.current, header.menuTitle);
   } else if (DrawnByTheirOwners(turn.type)) {
     return;
-  } else if (turn.type == 256) {
+  } else if (turn.type == kScreenSp12MixOverview) {
     r = RunListScreen(app.ctx, app.current, header, nullptr, {.layout = 6}, nullptr);
   } else {
     r = RunDefaultListScreen(app.ctx, app.current, header);
@@ -232,7 +237,9 @@ bool RunOneTurn(ApplicationState& app) {
       app.driveSelection.state != kPendingRequested) {
     if (turn.key == 0) {
       DrawCurrentScreen(app, turn);
-    } else if (turn.key == 'Z' && turn.type != kMainMenuType && turn.type != 181 && turn.type != 182) {
+    } else if (turn.key == 'Z' && turn.type != kMainMenuType &&
+               turn.type != kScreenPresetSelectionForBankConstructionOverview &&
+               turn.type != kScreenKeySelectionForKeyAreaConstructionOverview) {
       app.Pop();
       turn = TakeTurnCopy(app.current);
     }

@@ -3,6 +3,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "media/partition.h"
+#include "screen/event_types.h"
 #include "screen/prompts.h"
 #include "screen/screen_lines.h"
 
@@ -31,12 +32,12 @@ void AskToLeave(ApplicationState& app) {
 void HandleMainMenu(ApplicationState& app, const EventObject& turn) {
   ResetProfileUsage(app.ctx);
   switch (turn.key) {
-  case '1': app.PushScreen(-239); return;
-  case '2': app.PushScreen(-15); return;
-  case '3': app.PushScreen(-179); return;
+  case '1': app.PushScreen(kScreenEmuSamplerMenu); return;
+  case '2': app.PushScreen(kScreenAkaiSamplerMenu); return;
+  case '3': app.PushScreen(kScreenWavFormatMenu); return;
   case '4': app.RequestFileOverview(kImageTypeSoundFontBank, kSamplerNone, 1); return;
-  case '5': app.PushScreen(-180); return;
-  case '6': app.PushScreen(-155); return;
+  case '5': app.PushScreen(kScreenConstructionMainMenu); return;
+  case '6': app.PushScreen(kScreenPreferencesMenu); return;
   case 'Z': AskToLeave(app); return;
   default: return;
   }

@@ -1,5 +1,6 @@
 #include "app/menu_text_parts.h"
 #include "base/format.h"
+#include "screen/event_types.h"
 
 namespace qorv {
 namespace {
@@ -299,112 +300,112 @@ void Menu155(MenuItems& m, const MenuNames&) {
 
 bool ComposePreferenceMenu(int menuId, const MenuNames& n, MenuItems& m) {
   switch (menuId) {
-  case -347:
+  case kScreenEmulatorIIIBankAndFileNamingPreferencesMenu:
     Menu347(m, n);
     return true;
-  case -346:
+  case kScreenEmuAndSoundfont2SharedCopyConversionPreferencesMenu:
     Menu346(m, n);
     return true;
-  case -334:
+  case kScreenEmulatorIIHardDiskHardDiskImagePreferencesMenu:
     Menu334(m, n);
     return true;
-  case -325:
+  case kScreenDisplayFormatAndNotationPreferencesMenu:
     Menu325(m, n);
     return true;
-  case -307:
+  case kScreenScsi2sdPreferencesMenu:
     Menu307(m, n);
     return true;
-  case -306:
+  case kScreenFileExtensionPreferencesMenu:
     Menu306(m, n);
     return true;
-  case -279:
+  case kScreenScreenSizeAndConsoleModePreferencesMenu:
     Menu279(m, n);
     return true;
-  case -272:
+  case kScreenFileAndDiskManagerWarningPreferencesMenu:
     Menu272(m, n);
     return true;
-  case -271:
+  case kScreenOtherCommunicationPreferencesMenu:
     Menu271(m, n);
     return true;
-  case -270:
+  case kScreenAudioPreferencesMenu:
     Menu270(m, n);
     return true;
-  case -266:
+  case kScreenConversionToSp12KeySampleAssignmentPreferencesMenu:
     Menu266(m, n);
     return true;
-  case -265:
+  case kScreenCopyConversionFromSp12PreferencesMenu:
     Menu265(m, n);
     return true;
-  case -264:
+  case kScreenConversionToSp12PreferencesMenu:
     Menu264(m, n);
     return true;
-  case -263:
+  case kScreenSp12RelatedCopyConversionPreferencesMenu:
     Menu263(m, n, n.sp12);
     return true;
-  case -197:
+  case kScreenEmulatorIRelatedCopyConversionPreferencesMenu:
     Menu263(m, n, n.emulatorI);
     return true;
-  case -262:
+  case kScreenEmuSamplerRelatedCopyConversionPreferencesMenu:
     Menu262(m, n);
     return true;
-  case -244:
+  case kScreenFileAndFolderOverviewAppearancePreferencesMenu:
     Menu244(m, n);
     return true;
-  case -243:
+  case kScreenResetFileAndDriveRelatedPreferencesMenu:
     Menu243(m, n);
     return true;
-  case -242:
+  case kScreenOtherPreferencesMenu:
     Menu242(m, n);
     return true;
-  case -241:
+  case kScreenResetPreferencesMenu:
     Menu241(m, n);
     return true;
-  case -216:
+  case kScreenAdvancedAutomationPreferencesMenu:
     Menu216(m, n);
     return true;
-  case -215:
+  case kScreenAutomationWorkflowPreferencesMenu:
     Menu215(m, n);
     return true;
-  case -214:
+  case kScreenFileDrivePreferencesMenu:
     Menu214(m, n);
     return true;
-  case -210:
+  case kScreenAkaiS1000RelatedCopyConversionPreferencesMenu:
     Menu210(m, n);
     return true;
-  case -204:
+  case kScreenWavRelatedCopyConversionPreferencesMenu:
     Menu204(m, n);
     return true;
-  case -203:
+  case kScreenSoundfont2RelatedCopyConversionPreferencesMenu:
     Menu203(m, n);
     return true;
-  case -202:
+  case kScreenReportAndLogPreferencesMenu:
     Menu202(m, n);
     return true;
-  case -201:
+  case kScreenCopyConversionFromEmulatorIPreferencesMenu:
     Menu201(m, n);
     return true;
-  case -200:
+  case kScreenConversionToEmulatorIPreferencesMenu:
     Menu200(m, n);
     return true;
-  case -199:
+  case kScreenEmulatorIIRelatedCopyConversionPreferencesMenu:
     Menu199(m, n);
     return true;
-  case -198:
+  case kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu:
     Menu198(m, n);
     return true;
-  case -196:
+  case kScreenEmaxRelatedCopyConversionPreferencesMenu:
     Menu196(m, n);
     return true;
-  case -194:
+  case kScreenLookAndFeelPreferencesMenu:
     Menu194(m, n);
     return true;
-  case -178:
+  case kScreenCopyConversionPreferencesMenu:
     Menu178(m, n);
     return true;
-  case -177:
+  case kScreenCommunicationPreferencesMenu:
     Menu177(m, n);
     return true;
-  case -155:
+  case kScreenPreferencesMenu:
     Menu155(m, n);
     return true;
 

@@ -4,6 +4,7 @@
 #include "app/flow_handlers.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_type_names.h"
+#include "screen/event_types.h"
 #include "screen/item_selection.h"
 
 namespace qorv {
@@ -24,14 +25,14 @@ constexpr OsTargets kEmaxIIOs{3, 4, 43, 47};
 // family share; false when the key is none of them.
 bool HandleOsCopyKey(ApplicationState& app, const EventObject& turn, const OsTargets& t) {
   switch (flow::SlotOf(turn)) {
-  case Slot('X', 0): flow::OsCopy(app, kImageTypeEmaxOs, 0); return true;
-  case Slot('Y', 0): flow::OsCopy(app, t.hardDisk, 0); return true;
-  case Slot('W', 0): flow::OsCopy(app, t.hardDiskImage, 0); return true;
-  case Slot('V', 0): flow::OsCopy(app, kImageTypeEmaxFloppyDisk, 0); return true;
-  case Slot('B', 0): flow::OsCopy(app, t.floppyImage, 0); return true;
-  case Slot('C', 0): flow::OsCopy(app, t.floppyImage, 1); return true;
-  case Slot('X', 1): flow::OsCopy(app, t.hxcImage, 0); return true;
-  case Slot('Y', 1): flow::OsCopy(app, t.hxcImage, 1); return true;
+  case Slot('X', 0): flow::OsCopy(app, kImageTypeEmaxOs, flow::OsCopyMode::kCopy); return true;
+  case Slot('Y', 0): flow::OsCopy(app, t.hardDisk, flow::OsCopyMode::kCopy); return true;
+  case Slot('W', 0): flow::OsCopy(app, t.hardDiskImage, flow::OsCopyMode::kCopy); return true;
+  case Slot('V', 0): flow::OsCopy(app, kImageTypeEmaxFloppyDisk, flow::OsCopyMode::kCopy); return true;
+  case Slot('B', 0): flow::OsCopy(app, t.floppyImage, flow::OsCopyMode::kCopy); return true;
+  case Slot('C', 0): flow::OsCopy(app, t.floppyImage, flow::OsCopyMode::kNewBootableImage); return true;
+  case Slot('X', 1): flow::OsCopy(app, t.hxcImage, flow::OsCopyMode::kCopy); return true;
+  case Slot('Y', 1): flow::OsCopy(app, t.hxcImage, flow::OsCopyMode::kNewBootableImage); return true;
   default: return false;
   }
 }
@@ -39,10 +40,10 @@ bool HandleOsCopyKey(ApplicationState& app, const EventObject& turn, const OsTar
 // The Emax II keys that write Emax-I floppy and HxC images.
 bool HandleEmaxIImageKey(ApplicationState& app, const EventObject& turn) {
   switch (flow::SlotOf(turn)) {
-  case Slot('W', 1): flow::OsCopy(app, kImageTypeEmaxIFloppyImage, 0); return true;
-  case Slot('V', 1): flow::OsCopy(app, kImageTypeEmaxIFloppyImage, 1); return true;
-  case Slot('B', 1): flow::OsCopy(app, kImageTypeEmaxIHxcImage, 0); return true;
-  case Slot('C', 1): flow::OsCopy(app, kImageTypeEmaxIHxcImage, 1); return true;
+  case Slot('W', 1): flow::OsCopy(app, kImageTypeEmaxIFloppyImage, flow::OsCopyMode::kCopy); return true;
+  case Slot('V', 1): flow::OsCopy(app, kImageTypeEmaxIFloppyImage, flow::OsCopyMode::kNewBootableImage); return true;
+  case Slot('B', 1): flow::OsCopy(app, kImageTypeEmaxIHxcImage, flow::OsCopyMode::kCopy); return true;
+  case Slot('C', 1): flow::OsCopy(app, kImageTypeEmaxIHxcImage, flow::OsCopyMode::kNewBootableImage); return true;
   default: return false;
   }
 }
@@ -50,12 +51,12 @@ bool HandleEmaxIImageKey(ApplicationState& app, const EventObject& turn) {
 // Options 1 to 6 of the operating-system menus.
 bool HandleOsCopyOption(ApplicationState& app, char key, const OsTargets& t) {
   switch (key) {
-  case '1': flow::OsCopy(app, kImageTypeEmaxOs, 0); return true;
-  case '2': flow::OsCopy(app, kImageTypeEmaxFloppyDisk, 0); return true;
-  case '3': flow::OsCopy(app, t.hardDisk, 0); return true;
-  case '4': flow::OsCopy(app, t.hardDiskImage, 0); return true;
-  case '5': flow::OsCopy(app, t.floppyImage, 0); return true;
-  case '6': flow::OsCopy(app, t.hxcImage, 0); return true;
+  case '1': flow::OsCopy(app, kImageTypeEmaxOs, flow::OsCopyMode::kCopy); return true;
+  case '2': flow::OsCopy(app, kImageTypeEmaxFloppyDisk, flow::OsCopyMode::kCopy); return true;
+  case '3': flow::OsCopy(app, t.hardDisk, flow::OsCopyMode::kCopy); return true;
+  case '4': flow::OsCopy(app, t.hardDiskImage, flow::OsCopyMode::kCopy); return true;
+  case '5': flow::OsCopy(app, t.floppyImage, flow::OsCopyMode::kCopy); return true;
+  case '6': flow::OsCopy(app, t.hxcImage, flow::OsCopyMode::kCopy); return true;
   default: return false;
   }
 }
@@ -65,9 +66,10 @@ bool UnderHardDisk(ApplicationState& app) { return IsBankScreenContext(app.ctx, 
 } // namespace
 
 void HandleOsFileList(ApplicationState& app, const EventObject& turn) {
-  const bool emaxI = turn.type == 79;
+  const bool emaxI = turn.type == kScreenEmaxIOperatingSystemFileOverview;
   if (turn.key == 'D') {
-    flow::PushWithLists(app, emaxI ? 'o' : -236, flow::kOsList);
+    flow::PushWithLists(app, emaxI ? kScreenEmaxIOperatingSystemFileMenu : kScreenEmaxIIOperatingSystemFileMenu,
+                        flow::kOsList);
     return;
   }
   if (HandleOsCopyKey(app, turn, emaxI ? kEmaxIOs : kEmaxIIOs)) return;
@@ -77,8 +79,8 @@ void HandleOsFileList(ApplicationState& app, const EventObject& turn) {
 void HandleOsFileMenu(ApplicationState& app, const EventObject& turn) {
   if (HandleOsCopyOption(app, turn.key, kEmaxIOs)) return;
   switch (turn.key) {
-  case '7': flow::OsCopy(app, kImageTypeEmaxIFloppyImage, 1); return;
-  case '8': flow::OsCopy(app, kImageTypeEmaxIHxcImage, 1); return;
+  case '7': flow::OsCopy(app, kImageTypeEmaxIFloppyImage, flow::OsCopyMode::kNewBootableImage); return;
+  case '8': flow::OsCopy(app, kImageTypeEmaxIHxcImage, flow::OsCopyMode::kNewBootableImage); return;
   default: return;
   }
 }
@@ -86,34 +88,34 @@ void HandleOsFileMenu(ApplicationState& app, const EventObject& turn) {
 void HandleEmaxIIOsFileMenu(ApplicationState& app, const EventObject& turn) {
   if (HandleOsCopyOption(app, turn.key, kEmaxIIOs)) return;
   switch (turn.key) {
-  case '7': flow::OsCopy(app, kImageTypeEmaxIIFloppyImage, 1); return;
-  case '8': flow::OsCopy(app, kImageTypeEmaxIIHxcImage, 1); return;
-  case '9': flow::PushWithLists(app, -291, flow::kOsList); return;
+  case '7': flow::OsCopy(app, kImageTypeEmaxIIFloppyImage, flow::OsCopyMode::kNewBootableImage); return;
+  case '8': flow::OsCopy(app, kImageTypeEmaxIIHxcImage, flow::OsCopyMode::kNewBootableImage); return;
+  case '9': flow::PushWithLists(app, kScreenEmaxIIOsFileToFloppyImageMenu, flow::kOsList); return;
   default: return;
   }
 }
 
 void HandleOsFloppyImageMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': flow::OsCopy(app, kImageTypeEmaxIFloppyImage, 0); return;
-  case '2': flow::OsCopy(app, kImageTypeEmaxIHxcImage, 0); return;
-  case '3': flow::OsCopy(app, kImageTypeEmaxIFloppyImage, 1); return;
-  case '4': flow::OsCopy(app, kImageTypeEmaxIHxcImage, 1); return;
+  case '1': flow::OsCopy(app, kImageTypeEmaxIFloppyImage, flow::OsCopyMode::kCopy); return;
+  case '2': flow::OsCopy(app, kImageTypeEmaxIHxcImage, flow::OsCopyMode::kCopy); return;
+  case '3': flow::OsCopy(app, kImageTypeEmaxIFloppyImage, flow::OsCopyMode::kNewBootableImage); return;
+  case '4': flow::OsCopy(app, kImageTypeEmaxIHxcImage, flow::OsCopyMode::kNewBootableImage); return;
   default: return;
   }
 }
 
 void HandleBootableImageMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': flow::OsCopy(app, kImageTypeEmaxIIFloppyImage, 1); return;
-  case '2': flow::OsCopy(app, kImageTypeEmaxIIHxcImage, 1); return;
+  case '1': flow::OsCopy(app, kImageTypeEmaxIIFloppyImage, flow::OsCopyMode::kNewBootableImage); return;
+  case '2': flow::OsCopy(app, kImageTypeEmaxIIHxcImage, flow::OsCopyMode::kNewBootableImage); return;
   default: return;
   }
 }
 
 void HandleEmaxIOsScreen(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    flow::PushWithLists(app, 'd', flow::kOsList);
+    flow::PushWithLists(app, kScreenEmaxIOperatingSystemMenu, flow::kOsList);
     return;
   }
   if (HandleOsCopyKey(app, turn, kEmaxIOs)) return;
@@ -123,7 +125,7 @@ void HandleEmaxIOsScreen(ApplicationState& app, const EventObject& turn) {
 
 void HandleEmaxIIOsScreen(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    flow::PushWithLists(app, -237, flow::kOsList);
+    flow::PushWithLists(app, kScreenEmaxIIOperatingSystemMenu, flow::kOsList);
     return;
   }
   if (HandleOsCopyKey(app, turn, kEmaxIIOs) || HandleEmaxIImageKey(app, turn)) return;
@@ -133,8 +135,8 @@ void HandleEmaxIIOsScreen(ApplicationState& app, const EventObject& turn) {
 void HandleEmaxIOsMenu(ApplicationState& app, const EventObject& turn) {
   if (HandleOsCopyOption(app, turn.key, kEmaxIOs)) return;
   switch (turn.key) {
-  case '7': flow::OsCopy(app, kImageTypeEmaxIFloppyImage, 1); return;
-  case '8': flow::OsCopy(app, kImageTypeEmaxIHxcImage, 1); return;
+  case '7': flow::OsCopy(app, kImageTypeEmaxIFloppyImage, flow::OsCopyMode::kNewBootableImage); return;
+  case '8': flow::OsCopy(app, kImageTypeEmaxIHxcImage, flow::OsCopyMode::kNewBootableImage); return;
   case '9':
     if (UnderHardDisk(app)) flow::EraseSelected(app);
     return;
@@ -148,16 +150,16 @@ void HandleEmaxIIOsMenu(ApplicationState& app, const EventObject& turn) {
   const bool hardDisk = UnderHardDisk(app);
   switch (turn.key) {
   case '7':
-    if (hardDisk) flow::PushWithLists(app, -324, flow::kOsList);
-    else flow::OsCopy(app, kImageTypeEmaxIIFloppyImage, 1);
+    if (hardDisk) flow::PushWithLists(app, kScreenEmaxIIBootableFloppyImageGenerationMenu, flow::kOsList);
+    else flow::OsCopy(app, kImageTypeEmaxIIFloppyImage, flow::OsCopyMode::kNewBootableImage);
     return;
   case '8':
-    if (hardDisk) flow::PushWithLists(app, -323, flow::kOsList);
-    else flow::OsCopy(app, kImageTypeEmaxIIHxcImage, 1);
+    if (hardDisk) flow::PushWithLists(app, kScreenEmaxIIOperatingSystemToFloppyImageMenu, flow::kOsList);
+    else flow::OsCopy(app, kImageTypeEmaxIIHxcImage, flow::OsCopyMode::kNewBootableImage);
     return;
   case '9':
     if (hardDisk) flow::EraseSelected(app);
-    else flow::PushWithLists(app, -323, flow::kOsList);
+    else flow::PushWithLists(app, kScreenEmaxIIOperatingSystemToFloppyImageMenu, flow::kOsList);
     return;
   default: return;
   }
@@ -167,7 +169,7 @@ void HandleEmaxIIOsMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleWavFileList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    flow::PushWithLists(app, 'w', flow::kWavs);
+    flow::PushWithLists(app, kScreenWavFileMenu, flow::kWavs);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -191,7 +193,7 @@ void HandleWavConversionList(ApplicationState& app, const EventObject& turn) {
 void HandleWavFileMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
   case '1': flow::ConvertWavFiles(app); return;
-  case '2': app.PushScreen(-159); return;
+  case '2': app.PushScreen(kScreenEmaxIRs422OrMidiSampleUploadMenu); return;
   case '3': flow::SendWav(app, 1, kSamplerEmulatorII, 0); return;
   case '4': flow::SendWav(app, 5, kSamplerSp12, 1); return;
   case '5': flow::PlayWavFiles(app); return;

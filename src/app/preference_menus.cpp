@@ -26,6 +26,7 @@
 #include "prefscreens/target_settings_screens.h"
 #include "prefscreens/wav_loop_screens.h"
 #include "process/conversion_settings.h"
+#include "screen/event_types.h"
 #include "screen/result_screen.h"
 
 namespace qorv {
@@ -177,79 +178,98 @@ constexpr int kAudioDevice = 2;
 void AddGeneralAndEmuPreferenceRows(std::vector<Row>& rows) {
   rows.insert(rows.end(), {
       // COMMUNICATION PREFERENCES
-      Call(-177, '1', "EditCommunicationSettings",
+      Call(kScreenCommunicationPreferencesMenu, '1', "EditCommunicationSettings",
            [](ApplicationState& a) { return Communication(a, 1, kSamplerEmulatorII, kRs422, 0); }),
-      Call(-177, '2', "EditCommunicationSettings",
+      Call(kScreenCommunicationPreferencesMenu, '2', "EditCommunicationSettings",
            [](ApplicationState& a) { return Communication(a, 7, kSamplerEmulatorII, kRs422, 1); }),
-      Call(-177, '3', "EditCommunicationSettings",
+      Call(kScreenCommunicationPreferencesMenu, '3', "EditCommunicationSettings",
            [](ApplicationState& a) { return Communication(a, 0, kSamplerEmaxI, kRs422, 0); }),
-      Call(-177, '4', "EditCommunicationSettings",
+      Call(kScreenCommunicationPreferencesMenu, '4', "EditCommunicationSettings",
            [](ApplicationState& a) { return Communication(a, 3, kSamplerEmaxII, kRs422, 0); }),
-      Call(-177, '5', "EditCommunicationSettings",
+      Call(kScreenCommunicationPreferencesMenu, '5', "EditCommunicationSettings",
            [](ApplicationState& a) { return Communication(a, 2, kSamplerEmaxI, kMidi, 0); }),
-      Call(-177, '6', "EditCommunicationSettings",
+      Call(kScreenCommunicationPreferencesMenu, '6', "EditCommunicationSettings",
            [](ApplicationState& a) { return Communication(a, 4, kSamplerEmaxII, kMidi, 0); }),
-      Call(-177, '7', "EditCommunicationSettings",
+      Call(kScreenCommunicationPreferencesMenu, '7', "EditCommunicationSettings",
            [](ApplicationState& a) { return Communication(a, 5, kSamplerSp12, kMidi, 0); }),
-      Push(-177, '8', -271),
-      Call(-177, '9', "ResetPreferencesScreen", Reset<6, true>),
+      Push(kScreenCommunicationPreferencesMenu, '8', kScreenOtherCommunicationPreferencesMenu),
+      Call(kScreenCommunicationPreferencesMenu, '9', "ResetPreferencesScreen", Reset<6, true>),
       // COPY/CONVERSION PREFERENCES
-      Push(-178, '1', -262), Push(-178, '2', -203), Push(-178, '3', -346), Push(-178, '4', -210),
-      Push(-178, '5', -204),
-      Call(-178, '6', "EditOsPreferences", Status<&PreferenceCalls::EditOsPreferences>),
-      Call(-178, '7', "ChooseOsCopyConfiguration", Status<&PreferenceCalls::ChooseOsCopyConfiguration>),
-      Call(-178, '8', "ResetPreferencesScreen", Reset<4>),
+      Push(kScreenCopyConversionPreferencesMenu, '1', kScreenEmuSamplerRelatedCopyConversionPreferencesMenu),
+      Push(kScreenCopyConversionPreferencesMenu, '2', kScreenSoundfont2RelatedCopyConversionPreferencesMenu),
+      Push(kScreenCopyConversionPreferencesMenu, '3', kScreenEmuAndSoundfont2SharedCopyConversionPreferencesMenu),
+      Push(kScreenCopyConversionPreferencesMenu, '4', kScreenAkaiS1000RelatedCopyConversionPreferencesMenu),
+      Push(kScreenCopyConversionPreferencesMenu, '5', kScreenWavRelatedCopyConversionPreferencesMenu),
+      Call(kScreenCopyConversionPreferencesMenu, '6', "EditOsPreferences", Status<&PreferenceCalls::EditOsPreferences>),
+      Call(kScreenCopyConversionPreferencesMenu, '7', "ChooseOsCopyConfiguration",
+           Status<&PreferenceCalls::ChooseOsCopyConfiguration>),
+      Call(kScreenCopyConversionPreferencesMenu, '8', "ResetPreferencesScreen", Reset<4>),
       // LOOK AND FEEL PREFERENCES
-      Push(-194, '1', -279),
-      Call(-194, '2', "DefineCursorLook", Status<&PreferenceCalls::DefineCursorLook>),
-      Call(-194, '3', "ChooseKeyLegendMode", ProceedRow<&ChooseKeyLegendMode>),
-      Call(-194, '4', "ChooseOverviewRanges",
+      Push(kScreenLookAndFeelPreferencesMenu, '1', kScreenScreenSizeAndConsoleModePreferencesMenu),
+      Call(kScreenLookAndFeelPreferencesMenu, '2', "DefineCursorLook", Status<&PreferenceCalls::DefineCursorLook>),
+      Call(kScreenLookAndFeelPreferencesMenu, '3', "ChooseKeyLegendMode", ProceedRow<&ChooseKeyLegendMode>),
+      Call(kScreenLookAndFeelPreferencesMenu, '4', "ChooseOverviewRanges",
            [](ApplicationState& a) { return ChooseOverviewRanges(a.ctx, a.current, &a.depth, &a.status); }),
-      Push(-194, '5', -244),
-      Call(-194, '6', "DefinePrefillResponse", Status<&PreferenceCalls::DefinePrefillResponse>),
-      Push(-194, '7', -325),
-      Call(-194, '8', "DefineBankOverviewModes", Status<&PreferenceCalls::DefineBankOverviewModes>),
-      Call(-194, '9', "ResetPreferencesScreen", Reset<5>),
+      Push(kScreenLookAndFeelPreferencesMenu, '5', kScreenFileAndFolderOverviewAppearancePreferencesMenu),
+      Call(kScreenLookAndFeelPreferencesMenu, '6', "DefinePrefillResponse",
+           Status<&PreferenceCalls::DefinePrefillResponse>),
+      Push(kScreenLookAndFeelPreferencesMenu, '7', kScreenDisplayFormatAndNotationPreferencesMenu),
+      Call(kScreenLookAndFeelPreferencesMenu, '8', "DefineBankOverviewModes",
+           Status<&PreferenceCalls::DefineBankOverviewModes>),
+      Call(kScreenLookAndFeelPreferencesMenu, '9', "ResetPreferencesScreen", Reset<5>),
       // EMAX RELATED COPY/CONVERSION PREFERENCES
-      Call(-196, '1', "ChooseCompatibilityMode", CompatibilityModeRow),
-      Call(-196, '2', "EditConversionMethodPreferences", Status<&PreferenceCalls::EditConversionMethodPreferences>),
-      Call(-196, '3', "EditCopyPreferences", CopyMethod<0>),
-      Call(-196, '4', "EditCopyPreferences", CopyMethod<1>),
-      Call(-196, '5', "AskConversionSettingsFromMenu", TargetSettings<0>),
-      Call(-196, '6', "AskConversionSettingsFromMenu", TargetSettings<1>),
-      Call(-196, '7', "EditNamingRules", NamingRules<kSamplerEmaxI>),
-      Call(-196, '8', "EditNamingRules", NamingRules<kSamplerEmaxII>),
+      Call(kScreenEmaxRelatedCopyConversionPreferencesMenu, '1', "ChooseCompatibilityMode", CompatibilityModeRow),
+      Call(kScreenEmaxRelatedCopyConversionPreferencesMenu, '2', "EditConversionMethodPreferences",
+           Status<&PreferenceCalls::EditConversionMethodPreferences>),
+      Call(kScreenEmaxRelatedCopyConversionPreferencesMenu, '3', "EditCopyPreferences", CopyMethod<0>),
+      Call(kScreenEmaxRelatedCopyConversionPreferencesMenu, '4', "EditCopyPreferences", CopyMethod<1>),
+      Call(kScreenEmaxRelatedCopyConversionPreferencesMenu, '5', "AskConversionSettingsFromMenu", TargetSettings<0>),
+      Call(kScreenEmaxRelatedCopyConversionPreferencesMenu, '6', "AskConversionSettingsFromMenu", TargetSettings<1>),
+      Call(kScreenEmaxRelatedCopyConversionPreferencesMenu, '7', "EditNamingRules", NamingRules<kSamplerEmaxI>),
+      Call(kScreenEmaxRelatedCopyConversionPreferencesMenu, '8', "EditNamingRules", NamingRules<kSamplerEmaxII>),
       // EMULATOR-I RELATED COPY/CONVERSION PREFERENCES
-      Push(-197, '1', -200), Push(-197, '2', -201),
+      Push(kScreenEmulatorIRelatedCopyConversionPreferencesMenu, '1', kScreenConversionToEmulatorIPreferencesMenu),
+      Push(kScreenEmulatorIRelatedCopyConversionPreferencesMenu, '2',
+           kScreenCopyConversionFromEmulatorIPreferencesMenu),
       // EMULATOR-III/X/ESI RELATED COPY/CONVERSION PREFERENCES
-      Call(-198, '1', "EditCopyPreferences", CopyMethod<3>),
-      Call(-198, '2', "EditCopyPreferences", CopyMethod<4>),
-      Call(-198, '3', "EditCopyPreferences", CopyMethod<10>),
-      Call(-198, '4', "AskConversionSettingsFromMenu", TargetSettings<3>),
-      Call(-198, '5', "AskConversionSettingsFromMenu", TargetSettings<4>),
-      Call(-198, '6', "AskConversionSettingsFromMenu", TargetSettings<10>),
-      Call(-198, '7', "AskEsiSourceConversionSettings",
+      Call(kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu, '1', "EditCopyPreferences", CopyMethod<3>),
+      Call(kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu, '2', "EditCopyPreferences", CopyMethod<4>),
+      Call(kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu, '3', "EditCopyPreferences", CopyMethod<10>),
+      Call(kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu, '4', "AskConversionSettingsFromMenu",
+           TargetSettings<3>),
+      Call(kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu, '5', "AskConversionSettingsFromMenu",
+           TargetSettings<4>),
+      Call(kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu, '6', "AskConversionSettingsFromMenu",
+           TargetSettings<10>),
+      Call(kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu, '7', "AskEsiSourceConversionSettings",
            [](ApplicationState& a) {
              return AskEsiSourceConversionSettings(a.ctx, a.current, &a.depth, &a.status);
            }),
-      Call(-198, '8', "ChooseXSuffixNamingRule", Status<&PreferenceCalls::ChooseXSuffixNamingRule>),
-      Push(-198, '9', -347),
+      Call(kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu, '8', "ChooseXSuffixNamingRule",
+           Status<&PreferenceCalls::ChooseXSuffixNamingRule>),
+      Push(kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu, '9',
+           kScreenEmulatorIIIBankAndFileNamingPreferencesMenu),
       // EMULATOR-II RELATED COPY/CONVERSION PREFERENCES
-      Call(-199, '1', "AskConversionSettingsFromMenu", TargetSettings<2>),
-      Call(-199, '2', "EditNamingRules", NamingRules<kSamplerEmulatorII>),
-      Call(-199, '3', "EditNameCharsetPreference", Status<&PreferenceCalls::EditNameCharsetPreference>),
+      Call(kScreenEmulatorIIRelatedCopyConversionPreferencesMenu, '1', "AskConversionSettingsFromMenu",
+           TargetSettings<2>),
+      Call(kScreenEmulatorIIRelatedCopyConversionPreferencesMenu, '2', "EditNamingRules",
+           NamingRules<kSamplerEmulatorII>),
+      Call(kScreenEmulatorIIRelatedCopyConversionPreferencesMenu, '3', "EditNameCharsetPreference",
+           Status<&PreferenceCalls::EditNameCharsetPreference>),
       // CONVERSION TO EMULATOR-I PREFERENCES
-      Call(-200, '1', "ChooseSampleAmplification", Amplification<kAmplification>),
-      Call(-200, '2', "ChooseVoicePriority",
+      Call(kScreenConversionToEmulatorIPreferencesMenu, '1', "ChooseSampleAmplification",
+           Amplification<kAmplification>),
+      Call(kScreenConversionToEmulatorIPreferencesMenu, '2', "ChooseVoicePriority",
            [](ApplicationState& a) { return ChooseVoicePriority(a.ctx, a.current, &a.depth, &a.status); }),
-      Call(-200, '3', "ChooseNaturalReleaseMode", NaturalReleaseRow),
-      Call(-200, '4', "AskConversionSettingsFromMenu", TargetSettings<6>),
+      Call(kScreenConversionToEmulatorIPreferencesMenu, '3', "ChooseNaturalReleaseMode", NaturalReleaseRow),
+      Call(kScreenConversionToEmulatorIPreferencesMenu, '4', "AskConversionSettingsFromMenu", TargetSettings<6>),
       // COPY/CONVERSION FROM EMULATOR-I PREFERENCES
-      Call(-201, '1', "ChooseSampleAmplification", Amplification<kAttenuation>),
-      Call(-201, '2', "ChooseNaturalReleaseMode", NaturalReleaseRow),
-      Call(-201, '3', "ChooseKeyboardHalf", KeyboardHalf<0>),
-      Call(-201, '4', "ChooseKeyboardHalf", KeyboardHalf<1>),
-      Call(-201, '5', "EditNamingRules", NamingRules<kSamplerEmulatorI>),
+      Call(kScreenCopyConversionFromEmulatorIPreferencesMenu, '1', "ChooseSampleAmplification",
+           Amplification<kAttenuation>),
+      Call(kScreenCopyConversionFromEmulatorIPreferencesMenu, '2', "ChooseNaturalReleaseMode", NaturalReleaseRow),
+      Call(kScreenCopyConversionFromEmulatorIPreferencesMenu, '3', "ChooseKeyboardHalf", KeyboardHalf<0>),
+      Call(kScreenCopyConversionFromEmulatorIPreferencesMenu, '4', "ChooseKeyboardHalf", KeyboardHalf<1>),
+      Call(kScreenCopyConversionFromEmulatorIPreferencesMenu, '5', "EditNamingRules", NamingRules<kSamplerEmulatorI>),
   });
 }
 
@@ -257,118 +277,129 @@ void AddGeneralAndEmuPreferenceRows(std::vector<Row>& rows) {
 void AddReportToOverviewPreferenceRows(std::vector<Row>& rows) {
   rows.insert(rows.end(), {
       // REPORT AND LOG PREFERENCES
-      Call(-202, '1', "DefineReportPreferences", Status<&PreferenceCalls::DefineReportPreferences>),
-      Call(-202, '2', "EnterCsvDelimiter",
+      Call(kScreenReportAndLogPreferencesMenu, '1', "DefineReportPreferences",
+           Status<&PreferenceCalls::DefineReportPreferences>),
+      Call(kScreenReportAndLogPreferencesMenu, '2', "EnterCsvDelimiter",
            [](ApplicationState& a) { return EnterCsvDelimiter(a.ctx, a.current, &a.depth); }),
-      Call(-202, '3', "ResetPreferencesScreen", Reset<7>),
+      Call(kScreenReportAndLogPreferencesMenu, '3', "ResetPreferencesScreen", Reset<7>),
       // SOUNDFONT2 RELATED COPY/CONVERSION PREFERENCES: linked samples
       // played and extracted both ways, for SoundFont 2.
-      Call(-203, '1', "ChooseStereoLinkHandling",
+      Call(kScreenSoundfont2RelatedCopyConversionPreferencesMenu, '1', "ChooseStereoLinkHandling",
            [](ApplicationState& a) {
              return PreferenceScreens(a.ctx).ChooseStereoLinkHandling(a.ctx, a.current, &a.depth, 2, kSamplerSoundFont,
                                                                       nullptr, 1, &a.scratch, &a.status);
            }),
-      Call(-203, '2', "ChooseModulatorConversion",
+      Call(kScreenSoundfont2RelatedCopyConversionPreferencesMenu, '2', "ChooseModulatorConversion",
            [](ApplicationState& a) {
              return PreferenceScreens(a.ctx).ChooseModulatorConversion(a.ctx, a.current, &a.depth, 1, &a.status);
            }),
       // Sample names and exclusive classes: every question, neutral texts.
-      Call(-203, '3', "ChooseSampleNameFormat",
+      Call(kScreenSoundfont2RelatedCopyConversionPreferencesMenu, '3', "ChooseSampleNameFormat",
            [](ApplicationState& a) {
              return PreferenceScreens(a.ctx).ChooseSampleNameFormat(a.ctx, a.current, &a.depth, 0, nullptr, 1, nullptr,
                                                                     &a.status);
            }),
-      Call(-203, '4', "ChooseExclusiveClassConversion",
+      Call(kScreenSoundfont2RelatedCopyConversionPreferencesMenu, '4', "ChooseExclusiveClassConversion",
            [](ApplicationState& a) {
              return PreferenceScreens(a.ctx).ChooseExclusiveClassConversion(a.ctx, a.current, &a.depth, 0, 2, nullptr,
                                                                             1, nullptr, &a.status);
            }),
-      Call(-203, '5', "EditNamingRules", NamingRules<kSamplerSoundFont>),
+      Call(kScreenSoundfont2RelatedCopyConversionPreferencesMenu, '5', "EditNamingRules",
+           NamingRules<kSamplerSoundFont>),
       // WAV RELATED COPY/CONVERSION PREFERENCES: the preference mode with
       // the "assignable" prefix, for sampler types some of which have no
       // sample names.
-      Call(-204, '1', "DefineWavFileNameFormat",
+      Call(kScreenWavRelatedCopyConversionPreferencesMenu, '1', "DefineWavFileNameFormat",
            [](ApplicationState& a) {
              return PreferenceScreens(a.ctx).DefineWavFileNameFormat(a.ctx, a.current, &a.depth,
                                                                      {.mode = 1, .noNames = 1, .show = 1}, nullptr,
                                                                      &a.scratch, &a.status);
            }),
       // WAV loops and sample settings in both directions, for any sampler.
-      Call(-204, '2', "EditLoopConversionPreferences",
+      Call(kScreenWavRelatedCopyConversionPreferencesMenu, '2', "EditLoopConversionPreferences",
            [](ApplicationState& a) {
              return EditLoopConversionPreferences(a.ctx, a.current, &a.depth, 0, 0, kSamplerNone, &a.status);
            }),
-      Call(-204, '3', "ChooseLoopSelection",
+      Call(kScreenWavRelatedCopyConversionPreferencesMenu, '3', "ChooseLoopSelection",
            [](ApplicationState& a) { return ChooseLoopSelection(a.ctx, a.current, &a.depth, 2, 0, &a.status); }),
-      Call(-204, '4', "ChooseLoopTypePriority",
+      Call(kScreenWavRelatedCopyConversionPreferencesMenu, '4', "ChooseLoopTypePriority",
            [](ApplicationState& a) { return ChooseLoopTypePriority(a.ctx, a.current, &a.depth, 0, &a.status); }),
-      Call(-204, '5', "ChooseLoopTypeConversion",
+      Call(kScreenWavRelatedCopyConversionPreferencesMenu, '5', "ChooseLoopTypeConversion",
            [](ApplicationState& a) { return ChooseLoopTypeConversion(a.ctx, a.current, &a.depth, 0, &a.status); }),
-      Call(-204, '6', "ChooseSampleSettingsSource",
+      Call(kScreenWavRelatedCopyConversionPreferencesMenu, '6', "ChooseSampleSettingsSource",
            [](ApplicationState& a) {
              return ChooseSampleSettingsSource(a.ctx, a.current, &a.depth, kSamplerAny, 0, &a.status);
            }),
       // AKAI S1000 RELATED COPY/CONVERSION PREFERENCES
-      Call(-210, '1', "AskConversionSettingsFromMenu", TargetSettings<7>),
+      Call(kScreenAkaiS1000RelatedCopyConversionPreferencesMenu, '1', "AskConversionSettingsFromMenu",
+           TargetSettings<7>),
       // The Akai media types together, from the menu.
-      Call(-210, '2', "ChooseCopiedFileNameFormat",
+      Call(kScreenAkaiS1000RelatedCopyConversionPreferencesMenu, '2', "ChooseCopiedFileNameFormat",
            [](ApplicationState& a) {
              return PreferenceScreens(a.ctx).ChooseCopiedFileNameFormat(a.ctx, a.current, &a.depth, 0, kImageTypeAny,
                                                                         0, nullptr, &a.status);
            }),
-      Call(-210, '3', "ChooseAkaiFileNameSize", Status<&PreferenceCalls::ChooseAkaiFileNameSize>),
-      Call(-210, '4', "ChooseFileNameAssignment", NameAssignment<0>),
-      Call(-210, '5', "ChooseFileNameAssignment", NameAssignment<1>),
-      Call(-210, '6', "ChooseOverwriteConfirmation", OverwriteConfirmation<0>),
+      Call(kScreenAkaiS1000RelatedCopyConversionPreferencesMenu, '3', "ChooseAkaiFileNameSize",
+           Status<&PreferenceCalls::ChooseAkaiFileNameSize>),
+      Call(kScreenAkaiS1000RelatedCopyConversionPreferencesMenu, '4', "ChooseFileNameAssignment", NameAssignment<0>),
+      Call(kScreenAkaiS1000RelatedCopyConversionPreferencesMenu, '5', "ChooseFileNameAssignment", NameAssignment<1>),
+      Call(kScreenAkaiS1000RelatedCopyConversionPreferencesMenu, '6', "ChooseOverwriteConfirmation",
+           OverwriteConfirmation<0>),
       // FILE/DRIVE PREFERENCES
-      Call(-214, '1', "SetDefaultFoldersScreen", Status<&PreferenceCalls::SetDefaultFoldersScreen>),
-      Call(-214, '2', "ChooseLocationPreferenceUpdate", ProceedRow<&ChooseLocationPreferenceUpdate>),
-      Push(-214, '3', -306),
-      Push(-214, '4', -307),
-      Call(-214, '5', "ChooseFolderResetAtStartup", ProceedRow<&ChooseFolderResetAtStartup>),
-      Call(-214, '6', "ChooseUsbFloppyDrives", ProceedRow<&ChooseUsbFloppyDrives>),
-      Push(-214, '7', -272),
-      Push(-214, '8', -334),
-      Push(-214, '9', -243),
+      Call(kScreenFileDrivePreferencesMenu, '1', "SetDefaultFoldersScreen",
+           Status<&PreferenceCalls::SetDefaultFoldersScreen>),
+      Call(kScreenFileDrivePreferencesMenu, '2', "ChooseLocationPreferenceUpdate",
+           ProceedRow<&ChooseLocationPreferenceUpdate>),
+      Push(kScreenFileDrivePreferencesMenu, '3', kScreenFileExtensionPreferencesMenu),
+      Push(kScreenFileDrivePreferencesMenu, '4', kScreenScsi2sdPreferencesMenu),
+      Call(kScreenFileDrivePreferencesMenu, '5', "ChooseFolderResetAtStartup", ProceedRow<&ChooseFolderResetAtStartup>),
+      Call(kScreenFileDrivePreferencesMenu, '6', "ChooseUsbFloppyDrives", ProceedRow<&ChooseUsbFloppyDrives>),
+      Push(kScreenFileDrivePreferencesMenu, '7', kScreenFileAndDiskManagerWarningPreferencesMenu),
+      Push(kScreenFileDrivePreferencesMenu, '8', kScreenEmulatorIIHardDiskHardDiskImagePreferencesMenu),
+      Push(kScreenFileDrivePreferencesMenu, '9', kScreenResetFileAndDriveRelatedPreferencesMenu),
       // AUTOMATION/WORKFLOW PREFERENCES: the quick definition of the
       // preferred level.
-      Call(-215, '1', "SelectAutomationLevel",
+      Call(kScreenAutomationWorkflowPreferencesMenu, '1', "SelectAutomationLevel",
            [](ApplicationState& a) {
              return PreferenceScreens(a.ctx).SelectAutomationLevel(a.ctx, a.current, &a.depth, 0, nullptr, nullptr,
                                                                    &a.status);
            }),
-      Push(-215, '2', -216),
+      Push(kScreenAutomationWorkflowPreferencesMenu, '2', kScreenAdvancedAutomationPreferencesMenu),
       // ADVANCED AUTOMATION PREFERENCES
-      Call(-216, '1', "AskUsePreferences", UsePreferences<0>),
-      Call(-216, '2', "EditAutomationPreferences", Status<&PreferenceCalls::EditAutomationPreferences>),
-      Call(-216, '3', "AskUsePreferences", UsePreferences<9>),
-      Call(-216, '4', "DefineEscapePreference", Status<&PreferenceCalls::DefineEscapePreference>),
-      Call(-216, '5', "ResetPreferencesScreen", Reset<3>),
+      Call(kScreenAdvancedAutomationPreferencesMenu, '1', "AskUsePreferences", UsePreferences<0>),
+      Call(kScreenAdvancedAutomationPreferencesMenu, '2', "EditAutomationPreferences",
+           Status<&PreferenceCalls::EditAutomationPreferences>),
+      Call(kScreenAdvancedAutomationPreferencesMenu, '3', "AskUsePreferences", UsePreferences<9>),
+      Call(kScreenAdvancedAutomationPreferencesMenu, '4', "DefineEscapePreference",
+           Status<&PreferenceCalls::DefineEscapePreference>),
+      Call(kScreenAdvancedAutomationPreferencesMenu, '5', "ResetPreferencesScreen", Reset<3>),
       // RESET PREFERENCES
-      Call(-241, '1', "ResetPreferencesScreen", Reset<0, true>),
-      Call(-241, '2', "ResetPreferencesScreen", Reset<9, true>),
+      Call(kScreenResetPreferencesMenu, '1', "ResetPreferencesScreen", Reset<0, true>),
+      Call(kScreenResetPreferencesMenu, '2', "ResetPreferencesScreen", Reset<9, true>),
       // OTHER PREFERENCES
-      Call(-242, '1', "EnterUndoBufferSize",
+      Call(kScreenOtherPreferencesMenu, '1', "EnterUndoBufferSize",
            [](ApplicationState& a) { return EnterUndoBufferSize(a.ctx, a.current, &a.depth); }),
-      Call(-242, '2', "ShowWineVersion",
+      Call(kScreenOtherPreferencesMenu, '2', "ShowWineVersion",
            [](ApplicationState& a) { return PreferenceScreens(a.ctx).ShowWineVersion(a.ctx, a.current, &a.depth); }),
-      Call(-242, '3', "ResetPreferencesScreen", Reset<8>),
+      Call(kScreenOtherPreferencesMenu, '3', "ResetPreferencesScreen", Reset<8>),
       // RESET FILE AND DRIVE RELATED PREFERENCES
-      Call(-243, '1', "ResetPreferencesScreen", Reset<1>),
-      Call(-243, '2', "ResetPreferencesScreen", Reset<2>),
+      Call(kScreenResetFileAndDriveRelatedPreferencesMenu, '1', "ResetPreferencesScreen", Reset<1>),
+      Call(kScreenResetFileAndDriveRelatedPreferencesMenu, '2', "ResetPreferencesScreen", Reset<2>),
       // FILE AND FOLDER OVERVIEW APPEARANCE PREFERENCES
-      Call(-244, '1', "DefineOverviewNamePreferences",
+      Call(kScreenFileAndFolderOverviewAppearancePreferencesMenu, '1', "DefineOverviewNamePreferences",
            [](ApplicationState& a) {
              return PreferenceScreens(a.ctx).DefineOverviewNamePreferences(a.ctx, a.current, &a.depth, 0,
                                                                            PrefTables().FileNameDisplay, &a.status);
            }),
-      Call(-244, '2', "DefineOverviewNamePreferences",
+      Call(kScreenFileAndFolderOverviewAppearancePreferencesMenu, '2', "DefineOverviewNamePreferences",
            [](ApplicationState& a) {
              return PreferenceScreens(a.ctx).DefineOverviewNamePreferences(a.ctx, a.current, &a.depth, 1,
                                                                            PrefTables().FolderNameDisplay, &a.status);
            }),
-      Call(-244, '3', "ChooseFolderInTitleBar", ValueRow<&ChooseFolderInTitleBar>),
-      Call(-244, '4', "ChooseTargetFileOverview", ValueRow<&ChooseTargetFileOverview>),
+      Call(kScreenFileAndFolderOverviewAppearancePreferencesMenu, '3', "ChooseFolderInTitleBar",
+           ValueRow<&ChooseFolderInTitleBar>),
+      Call(kScreenFileAndFolderOverviewAppearancePreferencesMenu, '4', "ChooseTargetFileOverview",
+           ValueRow<&ChooseTargetFileOverview>),
   });
 }
 
@@ -376,129 +407,162 @@ void AddReportToOverviewPreferenceRows(std::vector<Row>& rows) {
 void AddSp12ToNamingPreferenceRows(std::vector<Row>& rows) {
   rows.insert(rows.end(), {
       // EMU SAMPLER RELATED COPY/CONVERSION PREFERENCES
-      Push(-262, '1', -196), Push(-262, '2', -197), Push(-262, '3', -199), Push(-262, '4', -198),
-      Push(-262, '5', -263),
-      Call(-262, '6', "ChooseOverwriteConfirmation", OverwriteConfirmation<1>),
+      Push(kScreenEmuSamplerRelatedCopyConversionPreferencesMenu, '1', kScreenEmaxRelatedCopyConversionPreferencesMenu),
+      Push(kScreenEmuSamplerRelatedCopyConversionPreferencesMenu, '2',
+           kScreenEmulatorIRelatedCopyConversionPreferencesMenu),
+      Push(kScreenEmuSamplerRelatedCopyConversionPreferencesMenu, '3',
+           kScreenEmulatorIIRelatedCopyConversionPreferencesMenu),
+      Push(kScreenEmuSamplerRelatedCopyConversionPreferencesMenu, '4',
+           kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu),
+      Push(kScreenEmuSamplerRelatedCopyConversionPreferencesMenu, '5', kScreenSp12RelatedCopyConversionPreferencesMenu),
+      Call(kScreenEmuSamplerRelatedCopyConversionPreferencesMenu, '6', "ChooseOverwriteConfirmation",
+           OverwriteConfirmation<1>),
       // SP-12 RELATED COPY/CONVERSION PREFERENCES
-      Push(-263, '1', -264), Push(-263, '2', -265),
+      Push(kScreenSp12RelatedCopyConversionPreferencesMenu, '1', kScreenConversionToSp12PreferencesMenu),
+      Push(kScreenSp12RelatedCopyConversionPreferencesMenu, '2', kScreenCopyConversionFromSp12PreferencesMenu),
       // CONVERSION TO SP-12 PREFERENCES
-      Push(-264, '1', -266),
-      Call(-264, '2', "ChooseOutputChannelAssignment",
+      Push(kScreenConversionToSp12PreferencesMenu, '1', kScreenConversionToSp12KeySampleAssignmentPreferencesMenu),
+      Call(kScreenConversionToSp12PreferencesMenu, '2', "ChooseOutputChannelAssignment",
            [](ApplicationState& a) { return ChooseOutputChannelAssignment(a.ctx, a.current, &a.depth, &a.status); }),
-      Call(-264, '3', "ChooseWavSoundTuneDecay",
+      Call(kScreenConversionToSp12PreferencesMenu, '3', "ChooseWavSoundTuneDecay",
            [](ApplicationState& a) { return ChooseWavSoundTuneDecay(a.ctx, a.current, &a.depth, 0, &a.status); }),
-      Call(-264, '4', "ChooseSoundTuneDecay",
+      Call(kScreenConversionToSp12PreferencesMenu, '4', "ChooseSoundTuneDecay",
            [](ApplicationState& a) { return ChooseSoundTuneDecay(a.ctx, a.current, &a.depth, 0, &a.status); }),
-      Call(-264, '5', "ChooseSp12Model", Sp12ModelRow),
-      Call(-264, '6', "ChooseLayerConversion", Sp12LayersRow),
+      Call(kScreenConversionToSp12PreferencesMenu, '5', "ChooseSp12Model", Sp12ModelRow),
+      Call(kScreenConversionToSp12PreferencesMenu, '6', "ChooseLayerConversion", Sp12LayersRow),
       // COPY/CONVERSION FROM SP-12 PREFERENCES
-      Call(-265, '1', "ChooseSoundAssignment", SoundAssignment<9>),
-      Call(-265, '2', "ChooseKeyAssignment", KeyAssignment<-2>),
-      Call(-265, '3', "ChooseKeyAssignment", KeyAssignment<6>),
-      Call(-265, '4', "ChooseMappingKey", MappingKey<kSp12TargetStartKey>),
-      Call(-265, '5', "ChooseFilterVelocitySettings",
+      Call(kScreenCopyConversionFromSp12PreferencesMenu, '1', "ChooseSoundAssignment", SoundAssignment<9>),
+      Call(kScreenCopyConversionFromSp12PreferencesMenu, '2', "ChooseKeyAssignment", KeyAssignment<-2>),
+      Call(kScreenCopyConversionFromSp12PreferencesMenu, '3', "ChooseKeyAssignment", KeyAssignment<6>),
+      Call(kScreenCopyConversionFromSp12PreferencesMenu, '4', "ChooseMappingKey", MappingKey<kSp12TargetStartKey>),
+      Call(kScreenCopyConversionFromSp12PreferencesMenu, '5', "ChooseFilterVelocitySettings",
            [](ApplicationState& a) { return ChooseFilterVelocitySettings(a.ctx, a.current, &a.depth, &a.status); }),
-      Call(-265, '6', "EditNamingRules", NamingRules<kSamplerSp12>),
+      Call(kScreenCopyConversionFromSp12PreferencesMenu, '6', "EditNamingRules", NamingRules<kSamplerSp12>),
       // CONVERSION TO SP-12 KEY/SAMPLE ASSIGNMENT PREFERENCES
-      Call(-266, '1', "ChooseSoundAssignment", SoundAssignment<9>),
-      Call(-266, '2', "ChooseSoundAssignment", SoundAssignment<-1>),
-      Call(-266, '3', "ChooseSoundAssignment", SoundAssignment<-2>),
-      Call(-266, '4', "ChooseMappingKey", MappingKey<kSp12MappingStartKey>),
-      Call(-266, '5', "ChooseMappingKey", MappingKey<kSp12MappingEndKey>),
-      Call(-266, '6', "ChooseConversionPriority",
+      Call(kScreenConversionToSp12KeySampleAssignmentPreferencesMenu, '1', "ChooseSoundAssignment", SoundAssignment<9>),
+      Call(kScreenConversionToSp12KeySampleAssignmentPreferencesMenu, '2', "ChooseSoundAssignment",
+           SoundAssignment<-1>),
+      Call(kScreenConversionToSp12KeySampleAssignmentPreferencesMenu, '3', "ChooseSoundAssignment",
+           SoundAssignment<-2>),
+      Call(kScreenConversionToSp12KeySampleAssignmentPreferencesMenu, '4', "ChooseMappingKey",
+           MappingKey<kSp12MappingStartKey>),
+      Call(kScreenConversionToSp12KeySampleAssignmentPreferencesMenu, '5', "ChooseMappingKey",
+           MappingKey<kSp12MappingEndKey>),
+      Call(kScreenConversionToSp12KeySampleAssignmentPreferencesMenu, '6', "ChooseConversionPriority",
            [](ApplicationState& a) { return ChooseConversionPriority(a.ctx, a.current, &a.depth, &a.status); }),
       // AUDIO PREFERENCES: the audio device is port entry 6, of no sampler.
-      Call(-270, '1', "EditCommunicationSettings",
+      Call(kScreenAudioPreferencesMenu, '1', "EditCommunicationSettings",
            [](ApplicationState& a) { return Communication(a, 6, kSamplerWav, kAudioDevice, 0); }),
-      Call(-270, '2', "ChooseAlwaysAskDevice", AlwaysAskRow<2>),
-      Call(-270, '3', "EditAudioCacheSize",
+      Call(kScreenAudioPreferencesMenu, '2', "ChooseAlwaysAskDevice", AlwaysAskRow<2>),
+      Call(kScreenAudioPreferencesMenu, '3', "EditAudioCacheSize",
            [](ApplicationState& a) { return PreferenceScreens(a.ctx).EditAudioCacheSize(a.ctx, a.current, &a.depth); }),
-      Call(-270, '4', "EditPlayerAutoStart",
+      Call(kScreenAudioPreferencesMenu, '4', "EditPlayerAutoStart",
            [](ApplicationState& a) {
              return PreferenceScreens(a.ctx).EditPlayerAutoStart(a.ctx, a.current, &a.depth, &a.status);
            }),
-      Call(-270, '5', "EditSequentialPlayPreferences",
+      Call(kScreenAudioPreferencesMenu, '5', "EditSequentialPlayPreferences",
            [](ApplicationState& a) {
              return PreferenceScreens(a.ctx).EditSequentialPlayPreferences(a.ctx, a.current, &a.depth, &a.status);
            }),
-      Call(-270, '6', "ResetPreferencesScreen", Reset<10, true>),
+      Call(kScreenAudioPreferencesMenu, '6', "ResetPreferencesScreen", Reset<10, true>),
       // OTHER COMMUNICATION PREFERENCES
       // The Emulator II's entry, as stored.
-      Call(-271, '1', "ChooseTruncatedSampleUnload",
+      Call(kScreenOtherCommunicationPreferencesMenu, '1', "ChooseTruncatedSampleUnload",
            [](ApplicationState& a) {
              return ChooseTruncatedSampleUnload(a.ctx, a.current, &a.depth, &a.scratch, 0, kSamplerEmulatorII, 0,
                                                 &a.status);
            }),
-      Call(-271, '2', "ChooseTimerResolution", ProceedRow<&ChooseTimerResolution>),
-      Call(-271, '3', "ChooseAlwaysAskDevice", AlwaysAskRow<0>),
-      Call(-271, '4', "ChooseAlwaysAskDevice", AlwaysAskRow<1>),
-      Call(-271, '5', "ChooseBaudRateMode", ProceedRow<&ChooseBaudRateMode>),
+      Call(kScreenOtherCommunicationPreferencesMenu, '2', "ChooseTimerResolution", ProceedRow<&ChooseTimerResolution>),
+      Call(kScreenOtherCommunicationPreferencesMenu, '3', "ChooseAlwaysAskDevice", AlwaysAskRow<0>),
+      Call(kScreenOtherCommunicationPreferencesMenu, '4', "ChooseAlwaysAskDevice", AlwaysAskRow<1>),
+      Call(kScreenOtherCommunicationPreferencesMenu, '5', "ChooseBaudRateMode", ProceedRow<&ChooseBaudRateMode>),
       // FILE AND DISK MANAGER WARNING PREFERENCES
-      Call(-272, '1', "ChooseInvalidFileWarnings", ValueRow<&ChooseInvalidFileWarnings>),
-      Call(-272, '2', "ChooseUnavailableFolderWarnings", ValueRow<&ChooseUnavailableFolderWarnings>),
-      Call(-272, '3', "ChooseUnavailableDriveWarnings", ValueRow<&ChooseUnavailableDriveWarnings>),
-      Call(-272, '4', "ChooseHdSizeWarnings", ProceedRow<&ChooseHdSizeWarnings>),
+      Call(kScreenFileAndDiskManagerWarningPreferencesMenu, '1', "ChooseInvalidFileWarnings",
+           ValueRow<&ChooseInvalidFileWarnings>),
+      Call(kScreenFileAndDiskManagerWarningPreferencesMenu, '2', "ChooseUnavailableFolderWarnings",
+           ValueRow<&ChooseUnavailableFolderWarnings>),
+      Call(kScreenFileAndDiskManagerWarningPreferencesMenu, '3', "ChooseUnavailableDriveWarnings",
+           ValueRow<&ChooseUnavailableDriveWarnings>),
+      Call(kScreenFileAndDiskManagerWarningPreferencesMenu, '4', "ChooseHdSizeWarnings",
+           ProceedRow<&ChooseHdSizeWarnings>),
       // SCREEN SIZE AND CONSOLE MODE PREFERENCES
-      Call(-279, '1', "DefineScreenHeight", Status<&PreferenceCalls::DefineScreenHeight>),
-      Call(-279, '2', "DefineWindowSizing", Status<&PreferenceCalls::DefineWindowSizing>),
-      Call(-279, '3', "DefineScreenUpdateMode", Status<&PreferenceCalls::DefineScreenUpdateMode>),
-      Call(-279, '4', "DefineResizeRetryMode", Status<&PreferenceCalls::DefineResizeRetryMode>),
-      Call(-279, '5', "DefineResizeRetryLimit", Status<&PreferenceCalls::DefineResizeRetryLimit>),
+      Call(kScreenScreenSizeAndConsoleModePreferencesMenu, '1', "DefineScreenHeight",
+           Status<&PreferenceCalls::DefineScreenHeight>),
+      Call(kScreenScreenSizeAndConsoleModePreferencesMenu, '2', "DefineWindowSizing",
+           Status<&PreferenceCalls::DefineWindowSizing>),
+      Call(kScreenScreenSizeAndConsoleModePreferencesMenu, '3', "DefineScreenUpdateMode",
+           Status<&PreferenceCalls::DefineScreenUpdateMode>),
+      Call(kScreenScreenSizeAndConsoleModePreferencesMenu, '4', "DefineResizeRetryMode",
+           Status<&PreferenceCalls::DefineResizeRetryMode>),
+      Call(kScreenScreenSizeAndConsoleModePreferencesMenu, '5', "DefineResizeRetryLimit",
+           Status<&PreferenceCalls::DefineResizeRetryLimit>),
       // FILE EXTENSION PREFERENCES
-      Call(-306, '1', "DefineDefaultExtensions", Status<&PreferenceCalls::DefineDefaultExtensions>),
-      Call(-306, '2', "DefineGenericExtensionParameters", GenericExtensions<0>),
-      Call(-306, '3', "DefineGenericExtensionParameters", GenericExtensions<1>),
+      Call(kScreenFileExtensionPreferencesMenu, '1', "DefineDefaultExtensions",
+           Status<&PreferenceCalls::DefineDefaultExtensions>),
+      Call(kScreenFileExtensionPreferencesMenu, '2', "DefineGenericExtensionParameters", GenericExtensions<0>),
+      Call(kScreenFileExtensionPreferencesMenu, '3', "DefineGenericExtensionParameters", GenericExtensions<1>),
       // SCSI2SD PREFERENCES: the profiles defined, of no image type and no
       // profile in use.
-      Call(-307, '1', "ShowPartitionProfileList",
+      Call(kScreenScsi2sdPreferencesMenu, '1', "ShowPartitionProfileList",
            [](ApplicationState& a) {
              return PreferenceScreens(a.ctx).ShowPartitionProfileList(
                  a.ctx, a.current, &a.depth, {.mode = 0, .imageType = kImageTypeNotChosen}, nullptr, nullptr,
                  nullptr, &a.status);
            }),
-      Call(-307, '2', "ChooseDefaultPartitionProfile",
+      Call(kScreenScsi2sdPreferencesMenu, '2', "ChooseDefaultPartitionProfile",
            [](ApplicationState& a) {
              return PreferenceScreens(a.ctx).ChooseDefaultPartitionProfile(a.ctx, a.current, &a.depth, 0, &a.status);
            }),
       // The SCSI2SD partition type (0) for each question.
-      Call(-307, '3', "ChooseHardDiskAcceptance", HardDiskAcceptance<0>),
-      Call(-307, '4', "ChooseHardDiskAcceptance", HardDiskAcceptance<2>),
-      Call(-307, '5', "ChooseHardDiskAcceptance", HardDiskAcceptance<3>),
-      Call(-307, '6', "ChooseHardDiskAcceptance", HardDiskAcceptance<1>),
+      Call(kScreenScsi2sdPreferencesMenu, '3', "ChooseHardDiskAcceptance", HardDiskAcceptance<0>),
+      Call(kScreenScsi2sdPreferencesMenu, '4', "ChooseHardDiskAcceptance", HardDiskAcceptance<2>),
+      Call(kScreenScsi2sdPreferencesMenu, '5', "ChooseHardDiskAcceptance", HardDiskAcceptance<3>),
+      Call(kScreenScsi2sdPreferencesMenu, '6', "ChooseHardDiskAcceptance", HardDiskAcceptance<1>),
       // DISPLAY FORMAT AND NOTATION PREFERENCES
-      Call(-325, '1', "ChooseDateFormat",
+      Call(kScreenDisplayFormatAndNotationPreferencesMenu, '1', "ChooseDateFormat",
            [](ApplicationState& a) { return ChooseDateFormat(a.ctx, a.current, &a.depth, &a.status); }),
-      Call(-325, '2', "DefineOctaveNotation", Status<&PreferenceCalls::DefineOctaveNotation>),
+      Call(kScreenDisplayFormatAndNotationPreferencesMenu, '2', "DefineOctaveNotation",
+           Status<&PreferenceCalls::DefineOctaveNotation>),
       // EMULATOR-II HARD DISK/HARD DISK IMAGE PREFERENCES: both lists to view
       // and edit, for no target, nothing chosen beforehand.
-      Call(-334, '1', "ShowPhysicalFormatList",
+      Call(kScreenEmulatorIIHardDiskHardDiskImagePreferencesMenu, '1', "ShowPhysicalFormatList",
            [](ApplicationState& a) {
              return PreferenceScreens(a.ctx).ShowPhysicalFormatList(a.ctx, a.current, &a.depth, 0, nullptr, -1, nullptr,
                                                                     nullptr, &a.status);
            }),
-      Call(-334, '2', "ShowPhysicalConfigurationList",
+      Call(kScreenEmulatorIIHardDiskHardDiskImagePreferencesMenu, '2', "ShowPhysicalConfigurationList",
            [](ApplicationState& a) {
              return PreferenceScreens(a.ctx).ShowPhysicalConfigurationList(a.ctx, a.current, &a.depth, {}, nullptr,
                                                                            &a.status);
            }),
-      Call(-334, '3', "ChooseDremCreationOptions",
+      Call(kScreenEmulatorIIHardDiskHardDiskImagePreferencesMenu, '3', "ChooseDremCreationOptions",
            [](ApplicationState& a) {
              return PreferenceScreens(a.ctx).ChooseDremCreationOptions(a.ctx, a.current, &a.depth, 0, &a.status);
            }),
-      Call(-334, '4', "ChooseBadSectorHandling", Status<&PreferenceCalls::ChooseBadSectorHandling>),
-      Call(-334, '5', "ChooseBadSectorLocationMode", Status<&PreferenceCalls::ChooseBadSectorLocationMode>),
-      Call(-334, '6', "ChooseEiiFormatDetection", ProceedRow<&ChooseEiiFormatDetection>),
-      Call(-334, '7', "ChooseEiiEmptyBankDetection", ProceedRow<&ChooseEiiEmptyBankDetection>),
-      Call(-334, '8', "ChooseFastLoadMode", Status<&PreferenceCalls::ChooseFastLoadMode>),
+      Call(kScreenEmulatorIIHardDiskHardDiskImagePreferencesMenu, '4', "ChooseBadSectorHandling",
+           Status<&PreferenceCalls::ChooseBadSectorHandling>),
+      Call(kScreenEmulatorIIHardDiskHardDiskImagePreferencesMenu, '5', "ChooseBadSectorLocationMode",
+           Status<&PreferenceCalls::ChooseBadSectorLocationMode>),
+      Call(kScreenEmulatorIIHardDiskHardDiskImagePreferencesMenu, '6', "ChooseEiiFormatDetection",
+           ProceedRow<&ChooseEiiFormatDetection>),
+      Call(kScreenEmulatorIIHardDiskHardDiskImagePreferencesMenu, '7', "ChooseEiiEmptyBankDetection",
+           ProceedRow<&ChooseEiiEmptyBankDetection>),
+      Call(kScreenEmulatorIIHardDiskHardDiskImagePreferencesMenu, '8', "ChooseFastLoadMode",
+           Status<&PreferenceCalls::ChooseFastLoadMode>),
       // EMU AND SOUNDFONT2 SHARED COPY/CONVERSION PREFERENCES
-      Call(-346, '1', "EditFxConversionPreferences", FxQuestion<kFxToVoice>),
-      Call(-346, '2', "EditFxConversionPreferences", FxQuestion<kVoiceToFx>),
-      Call(-346, '3', "EditFxConversionPreferences", FxQuestion<kFxVoiceChannels>),
-      Call(-346, '4', "EditNamingRules", NamingRules<-1>),
+      Call(kScreenEmuAndSoundfont2SharedCopyConversionPreferencesMenu, '1', "EditFxConversionPreferences",
+           FxQuestion<kFxToVoice>),
+      Call(kScreenEmuAndSoundfont2SharedCopyConversionPreferencesMenu, '2', "EditFxConversionPreferences",
+           FxQuestion<kVoiceToFx>),
+      Call(kScreenEmuAndSoundfont2SharedCopyConversionPreferencesMenu, '3', "EditFxConversionPreferences",
+           FxQuestion<kFxVoiceChannels>),
+      Call(kScreenEmuAndSoundfont2SharedCopyConversionPreferencesMenu, '4', "EditNamingRules", NamingRules<-1>),
       // BANK AND FILE NAMING PREFERENCES
-      Call(-347, '1', "EditNamingRules", NamingRules<kSamplerEmulatorIII>),
-      Call(-347, '2', "EditNamingRules", NamingRules<kSamplerEmulatorIIIX>),
-      Call(-347, '3', "EditNamingRules", NamingRules<kSamplerEsi>),
+      Call(kScreenEmulatorIIIBankAndFileNamingPreferencesMenu, '1', "EditNamingRules",
+           NamingRules<kSamplerEmulatorIII>),
+      Call(kScreenEmulatorIIIBankAndFileNamingPreferencesMenu, '2', "EditNamingRules",
+           NamingRules<kSamplerEmulatorIIIX>),
+      Call(kScreenEmulatorIIIBankAndFileNamingPreferencesMenu, '3', "EditNamingRules", NamingRules<kSamplerEsi>),
   });
 }
 
@@ -531,10 +595,26 @@ const PreferenceMenuRow* FindPreferenceMenuRow(int menu, char option) {
 
 bool IsPreferenceMenu(int eventType) {
   switch (eventType) {
-  case -177: case -178: case -194: case -196: case -197: case -198: case -199: case -200: case -201:
-  case -202: case -203: case -204: case -210: case -214: case -215: case -216: case -241: case -242:
-  case -243: case -244: case -262: case -263: case -264: case -265: case -266: case -270: case -271:
-  case -272: case -279: case -306: case -307: case -325: case -334: case -346: case -347:
+  case kScreenCommunicationPreferencesMenu: case kScreenCopyConversionPreferencesMenu:
+  case kScreenLookAndFeelPreferencesMenu: case kScreenEmaxRelatedCopyConversionPreferencesMenu:
+  case kScreenEmulatorIRelatedCopyConversionPreferencesMenu:
+  case kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu:
+  case kScreenEmulatorIIRelatedCopyConversionPreferencesMenu: case kScreenConversionToEmulatorIPreferencesMenu:
+  case kScreenCopyConversionFromEmulatorIPreferencesMenu:
+  case kScreenReportAndLogPreferencesMenu: case kScreenSoundfont2RelatedCopyConversionPreferencesMenu:
+  case kScreenWavRelatedCopyConversionPreferencesMenu: case kScreenAkaiS1000RelatedCopyConversionPreferencesMenu:
+  case kScreenFileDrivePreferencesMenu: case kScreenAutomationWorkflowPreferencesMenu:
+  case kScreenAdvancedAutomationPreferencesMenu: case kScreenResetPreferencesMenu: case kScreenOtherPreferencesMenu:
+  case kScreenResetFileAndDriveRelatedPreferencesMenu: case kScreenFileAndFolderOverviewAppearancePreferencesMenu:
+  case kScreenEmuSamplerRelatedCopyConversionPreferencesMenu: case kScreenSp12RelatedCopyConversionPreferencesMenu:
+  case kScreenConversionToSp12PreferencesMenu: case kScreenCopyConversionFromSp12PreferencesMenu:
+  case kScreenConversionToSp12KeySampleAssignmentPreferencesMenu: case kScreenAudioPreferencesMenu:
+  case kScreenOtherCommunicationPreferencesMenu:
+  case kScreenFileAndDiskManagerWarningPreferencesMenu: case kScreenScreenSizeAndConsoleModePreferencesMenu:
+  case kScreenFileExtensionPreferencesMenu: case kScreenScsi2sdPreferencesMenu:
+  case kScreenDisplayFormatAndNotationPreferencesMenu: case kScreenEmulatorIIHardDiskHardDiskImagePreferencesMenu:
+  case kScreenEmuAndSoundfont2SharedCopyConversionPreferencesMenu:
+  case kScreenEmulatorIIIBankAndFileNamingPreferencesMenu:
     return true;
   default:
     return false;

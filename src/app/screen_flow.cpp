@@ -8,6 +8,7 @@
 #include "app/program_wiring.h"
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
+#include "screen/event_types.h"
 #include "screen/result_screen.h"
 
 namespace qorv {
@@ -70,25 +71,25 @@ ScreenHandler FindScreenHandler(int eventType) {
   if (const FlowHandler flow = FindFlowHandler(eventType)) return flow;
   switch (eventType) {
   case kMainMenuType: return HandleMainMenu;
-  case -239: return HandleEmuSamplerMenu;
-  case -179: return HandleWavFormatMenu;
-  case -14: return HandleEmaxIMenu;
-  case -287: return HandleEmaxIAdditionalMenu;
-  case -235: return HandleEmaxIIMenu;
-  case -15: return HandleAkaiMenu;
-  case -16: return HandleEmulatorIIIMenu;
-  case -28: return HandleEmulatorIIIHardDiskImageMenu;
-  case -29: case -238: return HandleEmaxHardDiskImageMenu;
-  case -155: return HandlePreferencesMenu;
-  case -180: case -176: return HandleConstructionStartMenu;
-  case 188: return HandleConstructionFileList;
-  case -188: return HandleConstructionGenerateMenu;
-  case 181: return HandleConstructionPresetList;
-  case 182: return HandleConstructionKeySelection;
-  case -181: return HandleConstructionPresetMenu;
-  case -182: return HandleConstructionKeyMenu;
-  case -186: return HandlePresetManagementMenu;
-  case -183: return HandleBankPresetDetailsMenu;
+  case kScreenEmuSamplerMenu: return HandleEmuSamplerMenu;
+  case kScreenWavFormatMenu: return HandleWavFormatMenu;
+  case kScreenEmaxISamplerMenu: return HandleEmaxIMenu;
+  case kScreenEmaxIAdditionalSamplerMenu: return HandleEmaxIAdditionalMenu;
+  case kScreenEmaxIISamplerMenu: return HandleEmaxIIMenu;
+  case kScreenAkaiSamplerMenu: return HandleAkaiMenu;
+  case kScreenEmulatorIIISamplerMenu: return HandleEmulatorIIIMenu;
+  case kScreenEmulatorIIIHardDiskImageMenu: return HandleEmulatorIIIHardDiskImageMenu;
+  case kScreenEmaxIHardDiskImageMenu: case kScreenEmaxIIHardDiskImageMenu: return HandleEmaxHardDiskImageMenu;
+  case kScreenPreferencesMenu: return HandlePreferencesMenu;
+  case kScreenConstructionMainMenu: case kScreenConstructionEmulatorIIIMenu: return HandleConstructionStartMenu;
+  case kScreenConstructionFileOverview: return HandleConstructionFileList;
+  case kScreenConstructionFileMenu: return HandleConstructionGenerateMenu;
+  case kScreenPresetSelectionForBankConstructionOverview: return HandleConstructionPresetList;
+  case kScreenKeySelectionForKeyAreaConstructionOverview: return HandleConstructionKeySelection;
+  case kScreenPresetSelectionForBankConstructionMenu: return HandleConstructionPresetMenu;
+  case kScreenKeySelectionForKeyAreaConstructionMenu: return HandleConstructionKeyMenu;
+  case kScreenConstructionPresetManagementMenu: return HandlePresetManagementMenu;
+  case kScreenConstructionBankAndPresetDetailsMenu: return HandleBankPresetDetailsMenu;
   default: break;
   }
   if (IsPreferenceMenu(eventType)) return HandlePreferenceMenu;

@@ -267,6 +267,20 @@ struct UploadItemTexts {
   bool onDisk = false;
 };
 
+// Where the upload of the items stands: cancelled, going on, failed; an
+// item whose transfer prompt failed, whose load failed or brought other
+// data (each may be retried), or whose data could not be read (skipped).
+// The caller gets cancelled, going on (done) or failed as the outcome.
+enum class UploadState {
+  kCancelled = 0,
+  kGoingOn = 1,
+  kFailed = 2,
+  kPromptFailed = 3,
+  kLoadFailed = 4,
+  kOtherDataLoaded = 5,
+  kItemUnread = 6,
+};
+
 // One upload of the selected items: the items share the port, the route of
 // the temporary files and what a repeat of an item keeps, so each step is a
 // member.
@@ -304,7 +318,7 @@ private:
   int individualItems_;
 
   ResultRecord r_ = InitResultRecord();
-  int state_ = 1;
+  UploadState state_ = UploadState::kGoingOn;
   bool failedBeforeLoop_ = false;
 
   std::string wavName_;
@@ -338,16 +352,16 @@ private:
 };
 
 EventObject* ItemsUpload::Finish(EventObject* screen, int* outcome) {
-  if (state_ > 2) state_ = 2;
-  if (state_ == 2 && failedBeforeLoop_) screen = ShowResultScreen(ctx_, r_, screen, 0, depth_);
+  if (state_ > UploadState::kFailed) state_ = UploadState::kFailed;
+  if (state_ == UploadState::kFailed && failedBeforeLoop_) screen = ShowResultScreen(ctx_, r_, screen, 0, depth_);
   if (screen != nullptr) screen->key = 0;
-  if (outcome != nullptr) *outcome = state_;
+  if (outcome != nullptr) *outcome = static_cast<int>(state_);
   return screen;
 }
 
 bool ItemsUpload::FailBefore(const ResultRecord& failure) {
   r_ = failure;
-  state_ = 2;
+  state_ = UploadState::kFailed;
   failedBeforeLoop_ = true;
   return false;
 }
@@ -356,7 +370,7 @@ EventObject* ItemsUpload::Run(int* outcome) {
   if (!Prepare()) return Finish(current_, outcome);
   remaining_ = selected_;
   std::size_t lineIndex = 0;
-  while (lineIndex < screen_->lines.size() && state_ == 1) {
+  while (lineIndex < screen_->lines.size() && state_ == UploadState::kGoingOn) {
     const ScreenLine line = screen_->lines[lineIndex];
     if (line.selected == 0) {
       ++lineIndex;
@@ -396,7 +410,7 @@ bool ItemsUpload::Prepare() {
                                 .maxSelected = -1, .showFlag = 1},
                                &selected_, &checkState, nullptr);
   if (screen_ == nullptr || checkState != 1) {
-    state_ = 2;
+    state_ = UploadState::kFailed;
     return false;
   }
   if (!ClassifySelection()) return false;
@@ -414,8 +428,8 @@ bool ItemsUpload::Prepare() {
                                 {.mode = 0, .samplerType = portType_, .variant = variant_, .medium = portMedium_,
                                  .midiDirection = -1},
                                 a_.port, nullptr, &chosen);
-    state_ = chosen == 3 ? 2 : chosen;
-    if (state_ != 1) return false;
+    state_ = chosen == 3 ? UploadState::kFailed : static_cast<UploadState>(chosen);
+    if (state_ != UploadState::kGoingOn) return false;
   }
   return true;
 }
@@ -493,30 +507,30 @@ bool ItemsUpload::UploadItem(const ScreenLine& line) {
   // or the item itself.
   if (!repeat_ && kind_.temporaryType != -1) MakeTemporaryFile(location, bank);
   else if (!repeat_) upload_ = *location;
-  if (samplerType_ == kSamplerSp12 && state_ == 1 && !repeat_) ReadSp12Data();
+  if (samplerType_ == kSamplerSp12 && state_ == UploadState::kGoingOn && !repeat_) ReadSp12Data();
   repeat_ = false;
 
-  if (state_ == 1 && a_.wavUpload == 1) {
+  if (state_ == UploadState::kGoingOn && a_.wavUpload == 1) {
     texts.currentText = a_.currentItem != nullptr ? a_.currentItem : "";
     if (a_.previousItem != nullptr && a_.previousItem[0] != '\0') texts.previousText = a_.previousItem;
   }
-  if (samplerType_ == kSamplerSp12 && state_ == 1) PromptSp12Transfer(texts);
+  if (samplerType_ == kSamplerSp12 && state_ == UploadState::kGoingOn) PromptSp12Transfer(texts);
   DetailTextRecord described;
   DescribeLocation(ctx_, *location, &described);
   texts.path = described.name;
   texts.onDisk = objectKind_ == 3 || objectKind_ == 4;
 
-  if (samplerType_ != kSamplerSp12 && state_ == 1) ConfirmUpload(texts);
+  if (samplerType_ != kSamplerSp12 && state_ == UploadState::kGoingOn) ConfirmUpload(texts);
   bool skipped = false;
-  if (state_ == 0 && remaining_ > 0) skipped = AskToCancelRemaining();
-  if (state_ == 1 && !skipped) SendItem(texts, report);
+  if (state_ == UploadState::kCancelled && remaining_ > 0) skipped = AskToCancelRemaining();
+  if (state_ == UploadState::kGoingOn && !skipped) SendItem(texts, report);
 
-  if (state_ == 6) state_ = 1;
+  if (state_ == UploadState::kItemUnread) state_ = UploadState::kGoingOn;
   else if (!skipped) AskRetryOrMore(texts, report);
-  if (state_ == 1 && !repeat_ && (individualItems_ == 0 || report.loadMode == 0) && a_.wavUpload != 1 &&
-      remaining_ == 0)
+  if (state_ == UploadState::kGoingOn && !repeat_ && (individualItems_ == 0 || report.loadMode == 0) &&
+      a_.wavUpload != 1 && remaining_ == 0)
     ReportCompletion();
-  if (!(repeat_ && state_ == 1)) ClearItemData();
+  if (!(repeat_ && state_ == UploadState::kGoingOn)) ClearItemData();
   return true;
 }
 
@@ -527,7 +541,7 @@ bool ItemsUpload::FindItem(const ScreenLine& line, const LocationRecord*& locati
   }
   if (location == nullptr) {
     ++failed_;
-    state_ = 2;
+    state_ = UploadState::kFailed;
     SetResult(r_, 2191, 'F',
               Format("Inconsistency problem. Image information about selected item %d of type %d can not be "
                      "found in the internal memory. QORV can not continue.",
@@ -538,7 +552,7 @@ bool ItemsUpload::FindItem(const ScreenLine& line, const LocationRecord*& locati
   bank = screen_->source.banks ? GetNthBank(*screen_->source.banks, line.lineNumber) : nullptr;
   if (bank == nullptr) {
     ++failed_;
-    state_ = 2;
+    state_ = UploadState::kFailed;
     SetResult(r_, 2192, 'F',
               Format("Inconsistency problem. Sound bank information from selected item %d of type %d can not be "
                      "found in the internal memory. QORV can not continue.",
@@ -552,15 +566,17 @@ bool ItemsUpload::FindItem(const ScreenLine& line, const LocationRecord*& locati
 void ItemsUpload::MakeTemporaryFile(const LocationRecord* location, const BankListNode* bank) {
   ResultRecord made = InitResultRecord();
   int shown = 0;
+  int madeState = static_cast<int>(state_);
   current_ = MakeTemporaryUploadFile(ctx_, current_, depth_,
                                      {.route = &route_, .target = &temporaryTarget_, .locations = &checkedLocations_,
                                       .names = &checkedNames_, .location = location, .bank = bank,
                                       .selection = screen_, .itemNumber = itemNumber_, .itemCount = selected_,
                                       .samplerName = samplerName_, .noun = kind_.noun,
                                       .temporaryType = kind_.temporaryType},
-                                     &state_, &made, &shown, &sortChanged_, &upload_);
-  if (state_ == 1) temporaryFile_ = upload_;
-  if (state_ == 2 || state_ == 6) {
+                                     &madeState, &made, &shown, &sortChanged_, &upload_);
+  state_ = static_cast<UploadState>(madeState);
+  if (state_ == UploadState::kGoingOn) temporaryFile_ = upload_;
+  if (state_ == UploadState::kFailed || state_ == UploadState::kItemUnread) {
     ++failed_;
     if (shown == 0) current_ = ShowResultScreen(ctx_, made, current_, 0, depth_);
   }
@@ -578,9 +594,9 @@ void ItemsUpload::ReadSp12Data() {
   if (!read.ok()) {
     ++failed_;
     current_ = ShowResultScreen(ctx_, read, current_, 0, depth_);
-    state_ = 6;
+    state_ = UploadState::kItemUnread;
   }
-  if (state_ == 1 && individualItems_ == 1) {
+  if (state_ == UploadState::kGoingOn && individualItems_ == 1) {
     Sp12ItemSpanLoad load;
     load.fromMemory = 1;
     load.imageType = imageType_;
@@ -592,11 +608,13 @@ void ItemsUpload::ReadSp12Data() {
     if (!read.ok()) {
       ++failed_;
       current_ = ShowResultScreen(ctx_, read, current_, 0, depth_);
-      state_ = 2;
+      state_ = UploadState::kFailed;
     } else {
+      int listState = static_cast<int>(state_);
       current_ = ListSp12FileItems(ctx_, current_, depth_, screen_->type, upload_, itemBank_,
-                                   kind_.itemKind == 2 ? 'Q' : 'V', &itemLines_, &state_);
-      if (state_ == 2) ++failed_;
+                                   kind_.itemKind == 2 ? 'Q' : 'V', &itemLines_, &listState);
+      state_ = static_cast<UploadState>(listState);
+      if (state_ == UploadState::kFailed) ++failed_;
     }
   }
   if (a_.deleteSource == 1) (void)DeleteLocationFile(ctx_, upload_); // the data stays in memory
@@ -616,9 +634,9 @@ void ItemsUpload::PromptSp12Transfer(const UploadItemTexts& texts) {
   current_ = RunSp12TransferPrompt(ctx_, current_, depth_, *a_.port, prompt, &promptState);
   if (promptState == 2 || promptState == 3) {
     ++failed_;
-    state_ = 3;
+    state_ = UploadState::kPromptFailed;
   } else {
-    state_ = promptState;
+    state_ = static_cast<UploadState>(promptState);
   }
 }
 
@@ -630,7 +648,7 @@ void ItemsUpload::ConfirmUpload(const UploadItemTexts& texts) {
       {Format("Ready to upload %s%s%s", noun_, texts.numberText.c_str(), texts.nameText.c_str()), from,
        Format("to the %s.", target_.c_str()), "Press any key to continue or [ESC] to cancel."},
       &ConfirmContinue);
-  state_ = key == 'Z' ? 0 : 1;
+  state_ = key == 'Z' ? UploadState::kCancelled : UploadState::kGoingOn;
 }
 
 // A cancelled item with more to go: the preference or the user says whether
@@ -649,11 +667,11 @@ bool ItemsUpload::AskToCancelRemaining() {
         {first, Format("Do you want to cancel all remaining uploads (still %d to go) ?", remaining_),
          "Press [Y]es or [ESC] to cancel or any other key to continue."},
         &ConfirmYesNoAny);
-    state_ = key == 'D' || key == 'Z' ? 0 : 1;
+    state_ = key == 'D' || key == 'Z' ? UploadState::kCancelled : UploadState::kGoingOn;
   } else {
-    state_ = pref == 2 ? 1 : 0;
+    state_ = pref == 2 ? UploadState::kGoingOn : UploadState::kCancelled;
   }
-  if (state_ != 1) return false;
+  if (state_ != UploadState::kGoingOn) return false;
   if (sortChanged_) {
     SetOverviewReturnRequest(ctx_, -1);
     sortChanged_ = false;
@@ -697,10 +715,11 @@ void ItemsUpload::SendItem(const UploadItemTexts& texts, Sp12LoadReport& report)
     current_ = ShowResultScreen(ctx_, r_, current_, 0, depth_);
   }
   if (samplerType_ == kSamplerSp12) {
-    if (report.status != -1 && report.status != 1) state_ = 4;
-    else if (report.requestedKind != -1 && report.requestedKind != kind_.itemKind) state_ = 5;
-    else if (report.otherData == 1) state_ = 5;
-    else if (!r_.ok()) state_ = 4; // a failed load may be retried as well
+    if (report.status != -1 && report.status != 1) state_ = UploadState::kLoadFailed;
+    else if (report.requestedKind != -1 && report.requestedKind != kind_.itemKind)
+      state_ = UploadState::kOtherDataLoaded;
+    else if (report.otherData == 1) state_ = UploadState::kOtherDataLoaded;
+    else if (!r_.ok()) state_ = UploadState::kLoadFailed; // a failed load may be retried as well
   }
 }
 
@@ -736,8 +755,9 @@ ResultRecord ItemsUpload::SendSp12Item(Sp12LoadReport& report) {
 // After a failed or partial transfer: a retry, or more items of an SP-12
 // file; Yes repeats the item.
 void ItemsUpload::AskRetryOrMore(const UploadItemTexts& texts, const Sp12LoadReport& report) {
-  const bool retry = state_ == 3 || state_ == 4 || state_ == 5;
-  const bool more = state_ == 1 && a_.wavUpload != 1 && individualItems_ == 1 &&
+  const bool retry = state_ == UploadState::kPromptFailed || state_ == UploadState::kLoadFailed ||
+                     state_ == UploadState::kOtherDataLoaded;
+  const bool more = state_ == UploadState::kGoingOn && a_.wavUpload != 1 && individualItems_ == 1 &&
                     (report.loadMode == 1 || report.loadMode == 2 || transfers_ > 1);
   std::vector<std::string> lines;
   if (retry && a_.wavUpload == 1) {
@@ -768,9 +788,9 @@ void ItemsUpload::AskRetryOrMore(const UploadItemTexts& texts, const Sp12LoadRep
   if (key == 'D') {
     repeat_ = true;
     ++remaining_;
-    state_ = 1;
+    state_ = UploadState::kGoingOn;
   } else {
-    state_ = 0;
+    state_ = UploadState::kCancelled;
   }
 }
 

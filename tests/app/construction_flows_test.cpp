@@ -8,6 +8,7 @@
 #include "construct/construction_editor.h"
 #include "construct/construction_holder.h"
 #include "screen/construction_screen_flags.h"
+#include "screen/event_types.h"
 #include "screen/flow_test_support.h"
 #include "screen/list_view.h"
 #include "screen/screen_context.h"
@@ -54,7 +55,7 @@ TEST_F(ConstructionFlowTest, StartMenusStartTheirTargets) {
       Reset();
       continue;
     }
-    ASSERT_EQ(app.current->type, 181) << c.menu << " " << c.key;
+    ASSERT_EQ(app.current->type, kScreenPresetSelectionForBankConstructionOverview) << c.menu << " " << c.key;
     const ConstructionRecord* record = GetScreenConstruction(app.current, nullptr);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->header.targetSamplerType, c.type) << c.menu << " " << c.key;
@@ -65,23 +66,23 @@ TEST_F(ConstructionFlowTest, StartMenusStartTheirTargets) {
     EXPECT_FALSE(menu->source.contexts);
     Reset();
   }
-  app.PushScreen(-180);
+  app.PushScreen(kScreenConstructionMainMenu);
   Act('5');
-  EXPECT_EQ(app.current->type, -176);
+  EXPECT_EQ(app.current->type, kScreenConstructionEmulatorIIIMenu);
 }
 
 TEST_F(ConstructionFlowTest, LeavingRightAfterStartingAsksNothing) {
-  app.PushScreen(-180);
+  app.PushScreen(kScreenConstructionMainMenu);
   EventObject* menu = app.current;
   Act('2');
-  ASSERT_EQ(app.current->type, 181);
+  ASSERT_EQ(app.current->type, kScreenPresetSelectionForBankConstructionOverview);
   Act('Z');
   EXPECT_EQ(app.current, menu);
   EXPECT_EQ(keys.Remaining(), 0u);
 }
 
 TEST_F(ConstructionFlowTest, EraseAsksForARebuildOfTheList) {
-  app.PushScreen(-180);
+  app.PushScreen(kScreenConstructionMainMenu);
   Act('2');
   EventObject* list = app.current;
   SetListViewOption(ctx, list, 0, 0);
@@ -93,7 +94,7 @@ TEST_F(ConstructionFlowTest, EraseAsksForARebuildOfTheList) {
 }
 
 TEST_F(ConstructionFlowTest, ChooserEnterAndMenus) {
-  app.PushScreen(188);
+  app.PushScreen(kScreenConstructionFileOverview);
   EventObject* chooser = app.current;
   for (int i = 1; i <= 2; ++i) {
     ScreenLine line = NewScreenLine();
@@ -105,16 +106,16 @@ TEST_F(ConstructionFlowTest, ChooserEnterAndMenus) {
   chooser->selectedCount = 2;
   chooser->source.locations.Set(LocationList(2));
   Act('D');
-  EXPECT_EQ(app.current->type, -188);
+  EXPECT_EQ(app.current->type, kScreenConstructionFileMenu);
   Reset();
-  app.PushScreen(-181);
-  app.PushScreen(-186);
+  app.PushScreen(kScreenPresetSelectionForBankConstructionMenu);
+  app.PushScreen(kScreenConstructionPresetManagementMenu);
   Act('1');
   EXPECT_EQ(app.current->type, kMainMenuType);
-  app.PushScreen(182);
-  app.PushScreen(-182);
+  app.PushScreen(kScreenKeySelectionForKeyAreaConstructionOverview);
+  app.PushScreen(kScreenKeySelectionForKeyAreaConstructionMenu);
   Act('4');
-  EXPECT_EQ(app.current->type, 182);
+  EXPECT_EQ(app.current->type, kScreenKeySelectionForKeyAreaConstructionOverview);
 }
 
 TEST_F(ConstructionFlowTest, ThePresetListKeysReachTheirActions) {
@@ -138,9 +139,9 @@ TEST_F(ConstructionFlowTest, ThePresetListKeysReachTheirActions) {
   };
   EventObject* main = app.current;
   for (const auto& c : cases) {
-    app.PushScreen(-180);
+    app.PushScreen(kScreenConstructionMainMenu);
     Act('2');
-    ASSERT_EQ(app.current->type, 181);
+    ASSERT_EQ(app.current->type, kScreenPresetSelectionForBankConstructionOverview);
     EventObject* list = app.current;
     ASSERT_TRUE(BuildConstructionPresetLines(ctx, list, &app.depth, 0).ok());
     list->lines.back().selected = 1;
@@ -186,9 +187,9 @@ TEST_F(ConstructionFlowTest, TheKeySelectionKeysReachTheirActions) {
   };
   EventObject* main = app.current;
   for (const auto& c : cases) {
-    app.PushScreen(-180);
+    app.PushScreen(kScreenConstructionMainMenu);
     Act(c.start);
-    ASSERT_EQ(app.current->type, 181);
+    ASSERT_EQ(app.current->type, kScreenPresetSelectionForBankConstructionOverview);
     EventObject* list = app.current;
     ConstructionRecord* record = GetScreenConstruction(list, nullptr);
     ASSERT_NE(record, nullptr);

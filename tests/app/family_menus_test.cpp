@@ -8,6 +8,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "flow_recorder.h"
+#include "screen/event_types.h"
 #include "screen/flow_test_support.h"
 
 namespace qorv {
@@ -45,17 +46,37 @@ TEST_F(FamilyMenuTest, OptionsPushMenus) {
     int pushed;
   };
   const Case cases[] = {
-      {kMainMenuType, '1', -239}, {kMainMenuType, '2', -15}, {kMainMenuType, '3', -179},
-      {kMainMenuType, '5', -180}, {kMainMenuType, '6', -155},
-      {-239, '1', -14}, {-239, '2', -235}, {-239, '3', -166}, {-239, '4', -30}, {-239, '5', -16},
-      {-239, '6', -245},
-      {-14, '4', -29}, {-14, '8', -287}, {-14, '9', -153},
-      {-235, '4', -238}, {-235, '9', -240},
-      {-15, '6', -278}, {-15, '7', -292},
-      {-16, '4', -28}, {-16, '6', -319}, {-16, '7', -320},
-      {-179, '3', -180},
-      {-155, '1', -215}, {-155, '2', -178}, {-155, '3', -194}, {-155, '4', -214}, {-155, '5', -177},
-      {-155, '6', -270}, {-155, '7', -202}, {-155, '8', -242}, {-155, '9', -241},
+      {kMainMenuType, '1', kScreenEmuSamplerMenu},
+      {kMainMenuType, '2', kScreenAkaiSamplerMenu},
+      {kMainMenuType, '3', kScreenWavFormatMenu},
+      {kMainMenuType, '5', kScreenConstructionMainMenu},
+      {kMainMenuType, '6', kScreenPreferencesMenu},
+      {kScreenEmuSamplerMenu, '1', kScreenEmaxISamplerMenu},
+      {kScreenEmuSamplerMenu, '2', kScreenEmaxIISamplerMenu},
+      {kScreenEmuSamplerMenu, '3', kScreenEmulatorISamplerMenu},
+      {kScreenEmuSamplerMenu, '4', kScreenEmulatorIISamplerMenu},
+      {kScreenEmuSamplerMenu, '5', kScreenEmulatorIIISamplerMenu},
+      {kScreenEmuSamplerMenu, '6', kScreenSp12SamplerMenu},
+      {kScreenEmaxISamplerMenu, '4', kScreenEmaxIHardDiskImageMenu},
+      {kScreenEmaxISamplerMenu, '8', kScreenEmaxIAdditionalSamplerMenu},
+      {kScreenEmaxISamplerMenu, '9', kScreenEmaxIRs422OrMidiDownloadMenu},
+      {kScreenEmaxIISamplerMenu, '4', kScreenEmaxIIHardDiskImageMenu},
+      {kScreenEmaxIISamplerMenu, '9', kScreenEmaxIIRs422OrMidiSampleDownloadMenu},
+      {kScreenAkaiSamplerMenu, '6', kScreenAkaiFloppyDiskImageMenu},
+      {kScreenAkaiSamplerMenu, '7', kScreenAkaiHxcFloppyImageMenu},
+      {kScreenEmulatorIIISamplerMenu, '4', kScreenEmulatorIIIHardDiskImageMenu},
+      {kScreenEmulatorIIISamplerMenu, '6', kScreenEmulatorIIIOperatingSystemMenu},
+      {kScreenEmulatorIIISamplerMenu, '7', kScreenEmulatorIIIXOperatingSystemMenu},
+      {kScreenWavFormatMenu, '3', kScreenConstructionMainMenu},
+      {kScreenPreferencesMenu, '1', kScreenAutomationWorkflowPreferencesMenu},
+      {kScreenPreferencesMenu, '2', kScreenCopyConversionPreferencesMenu},
+      {kScreenPreferencesMenu, '3', kScreenLookAndFeelPreferencesMenu},
+      {kScreenPreferencesMenu, '4', kScreenFileDrivePreferencesMenu},
+      {kScreenPreferencesMenu, '5', kScreenCommunicationPreferencesMenu},
+      {kScreenPreferencesMenu, '6', kScreenAudioPreferencesMenu},
+      {kScreenPreferencesMenu, '7', kScreenReportAndLogPreferencesMenu},
+      {kScreenPreferencesMenu, '8', kScreenOtherPreferencesMenu},
+      {kScreenPreferencesMenu, '9', kScreenResetPreferencesMenu},
   };
   for (const Case& c : cases) {
     const Effect e = Run(c.menu, c.key);
@@ -72,16 +93,29 @@ TEST_F(FamilyMenuTest, OptionsRequestFileOverviews) {
   };
   const Case cases[] = {
       {kMainMenuType, '4', 23, -2, 1},
-      {-14, '1', 1, -2, 0}, {-14, '2', 0, -2, 0}, {-14, '3', 10, 0, 0}, {-14, '6', 42, -2, 0},
-      {-14, '7', 46, -2, 0},
-      {-287, '1', 24, -2, 0},
-      {-235, '1', 38, -2, 0}, {-235, '2', 37, -2, 0}, {-235, '3', 10, 1, 0}, {-235, '6', 43, -2, 0},
-      {-235, '7', 47, -2, 0},
-      {-15, '1', 18, -2, 1}, {-15, '2', 13, -2, 1}, {-15, '3', 14, -2, 1}, {-15, '4', 17, -2, 1},
-      {-15, '5', 16, -2, 1},
-      {-16, '1', 21, -2, 0}, {-16, '2', 39, -2, 0}, {-16, '3', 58, -2, 0},
-      {-28, '1', 20, -2, 0}, {-29, '1', 6, -2, 0}, {-238, '1', 4, -2, 0},
-      {-179, '1', 7, -2, 0},
+      {kScreenEmaxISamplerMenu, '1', 1, -2, 0},
+      {kScreenEmaxISamplerMenu, '2', 0, -2, 0},
+      {kScreenEmaxISamplerMenu, '3', 10, 0, 0},
+      {kScreenEmaxISamplerMenu, '6', 42, -2, 0},
+      {kScreenEmaxISamplerMenu, '7', 46, -2, 0},
+      {kScreenEmaxIAdditionalSamplerMenu, '1', 24, -2, 0},
+      {kScreenEmaxIISamplerMenu, '1', 38, -2, 0},
+      {kScreenEmaxIISamplerMenu, '2', 37, -2, 0},
+      {kScreenEmaxIISamplerMenu, '3', 10, 1, 0},
+      {kScreenEmaxIISamplerMenu, '6', 43, -2, 0},
+      {kScreenEmaxIISamplerMenu, '7', 47, -2, 0},
+      {kScreenAkaiSamplerMenu, '1', 18, -2, 1},
+      {kScreenAkaiSamplerMenu, '2', 13, -2, 1},
+      {kScreenAkaiSamplerMenu, '3', 14, -2, 1},
+      {kScreenAkaiSamplerMenu, '4', 17, -2, 1},
+      {kScreenAkaiSamplerMenu, '5', 16, -2, 1},
+      {kScreenEmulatorIIISamplerMenu, '1', 21, -2, 0},
+      {kScreenEmulatorIIISamplerMenu, '2', 39, -2, 0},
+      {kScreenEmulatorIIISamplerMenu, '3', 58, -2, 0},
+      {kScreenEmulatorIIIHardDiskImageMenu, '1', 20, -2, 0},
+      {kScreenEmaxIHardDiskImageMenu, '1', 6, -2, 0},
+      {kScreenEmaxIIHardDiskImageMenu, '1', 4, -2, 0},
+      {kScreenWavFormatMenu, '1', 7, -2, 0},
   };
   for (const Case& c : cases) {
     const Effect e = Run(c.menu, c.key);
@@ -101,8 +135,9 @@ TEST_F(FamilyMenuTest, OptionsRequestDriveSelections) {
     char key;
     int imageType, driveClass;
   };
-  const Case cases[] = {{-14, '5', 5, 2}, {-287, '2', 2, 0}, {-235, '5', 3, 2}, {-235, '8', 2, 0},
-                        {-15, '8', 12, 0}, {-16, '5', 19, 2}};
+  const Case cases[] = {{kScreenEmaxISamplerMenu, '5', 5, 2},  {kScreenEmaxIAdditionalSamplerMenu, '2', 2, 0},
+                        {kScreenEmaxIISamplerMenu, '5', 3, 2}, {kScreenEmaxIISamplerMenu, '8', 2, 0},
+                        {kScreenAkaiSamplerMenu, '8', 12, 0},  {kScreenEmulatorIIISamplerMenu, '5', 19, 2}};
   for (const Case& c : cases) {
     const Effect e = Run(c.menu, c.key);
     EXPECT_EQ(e.drive.state, kPendingRequested) << c.menu << " " << c.key;
@@ -121,7 +156,10 @@ TEST_F(FamilyMenuTest, BasicWavConversionSelectsFilesOnItsOwnScreen) {
 }
 
 TEST_F(FamilyMenuTest, DrawingTurnAndUnknownKeysDoNothing) {
-  for (const int menu : {kMainMenuType, -239, -179, -14, -287, -235, -15, -16, -28, -29, -238, -155}) {
+  for (const int menu : {kMainMenuType, kScreenEmuSamplerMenu, kScreenWavFormatMenu, kScreenEmaxISamplerMenu,
+                         kScreenEmaxIAdditionalSamplerMenu, kScreenEmaxIISamplerMenu, kScreenAkaiSamplerMenu,
+                         kScreenEmulatorIIISamplerMenu, kScreenEmulatorIIIHardDiskImageMenu,
+                         kScreenEmaxIHardDiskImageMenu, kScreenEmaxIIHardDiskImageMenu, kScreenPreferencesMenu}) {
     for (const char key : {'\0', '0', 'X'}) {
       const Effect e = Run(menu, key);
       EXPECT_EQ(e.pushed, 0) << menu;

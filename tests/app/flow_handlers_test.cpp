@@ -12,8 +12,9 @@
 #include "base/format.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_type_names.h"
-#include "records/bank_record.h"
 #include "flow_recorder.h"
+#include "records/bank_record.h"
+#include "screen/event_types.h"
 #include "screen/flow_test_support.h"
 #include "screen/screen_context.h"
 #include "wav/wav_records.h"
@@ -98,218 +99,259 @@ TEST_F(FlowHandlerTest, LegendKeys) {
   const char* upload3 = "UploadItemsToSampler port3 3 0 0 0 0 1 null null";
   const std::string overview = flowrec::BankOverviewLine(kSamplerNone);
   const std::string os = flowrec::OsOverviewLine(kImageTypeNone);
-  RunCases(this,
-           {
-               // Emax-I bank files: row 1 sends over the RS422 entries 0 and 3.
-               {0, 1, 66, 'X', 0, "DispatchFileDetailsKey P 0 0"},
-               {0, 1, 66, 'Y', 0, "DispatchFileDetailsKey S 0 0"},
-               {0, 1, 66, 'W', 0, "StartCopyConvert 0 port6"},
-               {0, 1, 66, 'C', 0, "StartCopyConvert 3 port6"},
-               {0, 1, 66, 'X', 1, "ShowBankDetails"},
-               {0, 1, 66, 'Y', 1, upload0},
-               {0, 1, 66, 'W', 1, upload3},
-               {0, 1, 66, 'V', 1, "push -164"},
-               {0, 1, 137, 'V', 0, "StartCopyConvert 1 port6"},
-               // Emax II bank files: the report sits in row 1 slot Y, the bank
-               // actions keep their slots in every row.
-               {0, 1, 218, 'Y', 1, "push -164"},
-               {0, 1, 218, 'X', 1, "ShowBankDetails"},
-               {0, 1, 218, 'W', 1, "StartCopyConvert 0 port6"},
-               {0, 1, 218, 'V', 1, "StartCopyConvert 1 port6"},
-               {0, 1, 218, 'B', 1, "StartCopyConvert 2 port6"},
-               {0, 1, 220, 'C', 2, "StartCopyConvert 3 port6"},
-               {0, 1, 220, 'B', 0, "StartCopyConvert 2 port6"},
-               // Hard-disk bank lists differ by family in row 1.
-               {0, 1, 65, 'W', 1, upload0},
-               {0, 1, 67, 'V', 1, upload3},
-               {0, 1, 65, 'B', 1, "push -164"},
-               {0, 1, 67, 'C', 1, "RunBankRemovalFlow 1"},
-               {0, 1, 222, 'W', 1, "push -164"},
-               {0, 1, 223, 'V', 1, "RunBankRemovalFlow 1"},
-               {0, 1, 222, 'B', 1, ""},
-               {0, 1, 65, 'Y', 1, "ChangeBankNamesInImages"},
-               {0, 1, 75, 'Y', 1, "push -164"},
-               {0, 1, 221, 'X', 0, "DispatchFileDetailsKey P 0 0"},
-               // Floppy and HxC images.
-               {0, 1, 273, 'X', 2, flowrec::CopyProcessLine(kImageTypeEmaxFloppyDisk)},
-               {0, 1, 282, 'B', 1, flowrec::CopyProcessLine(kImageTypeEmaxIFloppyImage)},
-               {0, 1, 273, 'C', 1, flowrec::CopyProcessLine(kImageTypeEmaxIHxcImage)},
-               {0, 1, 273, 'Y', 1, "DispatchFileDetailsKey O 0 0"},
-               {0, 1, 273, 'V', 1, upload3},
-               {0, 1, 273, 'W', 2, "push -164"},
-               {0, 1, 274, 'B', 1, flowrec::CopyProcessLine(kImageTypeEmaxFloppyDisk)},
-               {0, 1, 283, 'W', 1, flowrec::CopyProcessLine(kImageTypeEmaxIIFloppyImage)},
-               {0, 1, 274, 'C', 1, "RunOsCopyProcess"},
-               {0, 1, 274, 'X', 2, "push -164"},
-               // Floppy drives.
-               {0, 1, 70, 'X', 0, "leave"},
-               {0, 0, 70, 'Y', 0, "leave"},
-               {0, 1, 70, 'W', 0, overview},
-               {0, 1, 70, 'V', 0, os},
-               {0, 1, 70, 'W', 1, flowrec::FormatOrCreateLine(kImageTypeEmaxFloppyDisk)},
-               {0, 1, 70, 'C', 1, flowrec::CopyProcessLine(kImageTypeEmaxFloppyDisk)},
-               {0, 1, 70, 'X', 2, "RunOsCopyProcess"},
-               // Hard disks and their images.
-               {0, 1, 90, 'Y', 1, flowrec::FormatOrCreateLine(kImageTypeEmaxIHardDisk)},
-               {0, 1, 217, 'Y', 1, flowrec::FormatOrCreateLine(kImageTypeEmaxIIHardDisk)},
-               {0, 1, 217, 'B', 0, "ShowDiskDetails 0 0"},
-               {0, 1, 90, 'C', 0, overview},
-               {0, 1, 90, 'V', 1, "RunDiskBackupRestore 1"},
-               {0, 1, 73, 'C', 0, "RunDiskBackupRestore 1"},
-               {0, 1, 219, 'X', 1, "RunDiskBackupRestore 0"},
-               {0, 1, 219, 'V', 0, overview},
-               // Emulator III hard disks, images and banks.
-               {0, 1, 17, 'X', 2, flowrec::BankOverviewLine(kSamplerEsi)},
-               {0, 1, 17, 'X', 0, "leave"},
-               {0, 1, 17, 'B', 1, flowrec::BankOverviewLine(kSamplerEmulatorIII)},
-               {0, 1, 17, 'C', 0, overview},
-               {0, 1, 17, 'Y', 1, flowrec::FormatOrCreateLine(kImageTypeEmuIIIHardDisk)},
-               {0, 1, 27, 'V', 1, flowrec::BankOverviewLine(kSamplerEsi)},
-               {0, 1, 27, 'B', 0, os},
-               {0, 1, 27, 'X', 1, "RunDiskBackupRestore 0"},
-               {0, 1, 18, 'X', 0, "ShowBankItemList P"},
-               {0, 1, 19, 'Y', 1, "ChangeBankNamesInImages"},
-               {0, 1, 18, 'W', 1, "push -164"},
-               {0, 1, 19, 'C', 0, "StartCopyConvert 3 port6"},
-               // Items of a bank.
-               {0, 1, 80, 'X', 0, "ShowPresetDetails"},
-               {0, 1, 224, 'W', 0, "RunFileDetailsScreen K - 0 0"},
-               {0, 1, 71, 'Y', 0, "RunFileDetailsScreen V - 0 0"},
-               {0, 1, 226, 'Y', 0, "RunFileDetailsScreen S - 0 0"},
-               {0, 1, 86, 'X', 0, "ShowVoiceDetails"},
-               {0, 1, 225, 'X', 0, "ShowKeyAreaDetails"},
-               {0, 2, 83, 'Y', 0, "StartCopyConvert 2 port6"},
-               {0, 1, 227, 'X', 0, "ShowSampleDetails"},
-               // Operating systems: the keys ending in "1" write Emax-I images.
-               {0, 1, 79, 'Y', 0, flowrec::OsCopyFlowLine(kImageTypeEmaxIHardDisk, 0)},
-               {0, 1, 79, 'C', 0, flowrec::OsCopyFlowLine(kImageTypeEmaxIFloppyImage, 1)},
-               {0, 1, 79, 'W', 1, ""},
-               {0, 1, 236, 'Y', 0, flowrec::OsCopyFlowLine(kImageTypeEmaxIIHardDisk, 0)},
-               {0, 1, 236, 'B', 0, flowrec::OsCopyFlowLine(kImageTypeEmaxIIFloppyImage, 0)},
-               {0, 1, 236, 'W', 1, flowrec::OsCopyFlowLine(kImageTypeEmaxIFloppyImage, 0)},
-               {0, 1, 236, 'C', 1, flowrec::OsCopyFlowLine(kImageTypeEmaxIHxcImage, 1)},
-               {0, 1, 68, 'W', 1, "RunBankRemovalFlow 1"},
-               {0, 1, 237, 'X', 2, "RunBankRemovalFlow 1"},
-               {0, 1, 237, 'V', 1, flowrec::OsCopyFlowLine(kImageTypeEmaxIFloppyImage, 1)},
-               // WAV files.
-               {0, 1, 87, 'V', 0, flowrec::WavToKeyLine(2, kSamplerEmaxI, 1)},
-               {0, 1, 87, 'B', 0, flowrec::WavToKeyLine(3, kSamplerEmaxI, 0)},
-               {0, 1, 87, 'Y', 1, flowrec::WavToKeyLine(5, kSamplerSp12, 1)},
-               {0, 1, 87, 'X', 1, flowrec::WavToKeyLine(1, kSamplerEmulatorII, 0)},
-               {0, 1, 87, 'Y', 0, "PlaySelectedItems port6"},
-               {0, 1, 185, 'X', 0, "PlaySelectedItems port6"},
-               {0, 1, 185, 'D', 0, "ConvertSelectedFiles"},
-           },
-           [&](const KeyCase& c) {
-             Reset();
-             Push(c.type, 2, c.selected);
-             return Act(c.key, c.row);
-           });
+  RunCases(
+      this,
+      {
+          // Emax-I bank files: row 1 sends over the RS422 entries 0 and 3.
+          {0, 1, kScreenEmaxIBankFileOverview, 'X', 0, "DispatchFileDetailsKey P 0 0"},
+          {0, 1, kScreenEmaxIBankFileOverview, 'Y', 0, "DispatchFileDetailsKey S 0 0"},
+          {0, 1, kScreenEmaxIBankFileOverview, 'W', 0, "StartCopyConvert 0 port6"},
+          {0, 1, kScreenEmaxIBankFileOverview, 'C', 0, "StartCopyConvert 3 port6"},
+          {0, 1, kScreenEmaxIBankFileOverview, 'X', 1, "ShowBankDetails"},
+          {0, 1, kScreenEmaxIBankFileOverview, 'Y', 1, upload0},
+          {0, 1, kScreenEmaxIBankFileOverview, 'W', 1, upload3},
+          {0, 1, kScreenEmaxIBankFileOverview, 'V', 1, "push -164"},
+          {0, 1, kScreenEmaxISounddesignerForEmaxFileOverview, 'V', 0, "StartCopyConvert 1 port6"},
+          // Emax II bank files: the report sits in row 1 slot Y, the bank
+          // actions keep their slots in every row.
+          {0, 1, kScreenEmaxIIBankFileOverview, 'Y', 1, "push -164"},
+          {0, 1, kScreenEmaxIIBankFileOverview, 'X', 1, "ShowBankDetails"},
+          {0, 1, kScreenEmaxIIBankFileOverview, 'W', 1, "StartCopyConvert 0 port6"},
+          {0, 1, kScreenEmaxIIBankFileOverview, 'V', 1, "StartCopyConvert 1 port6"},
+          {0, 1, kScreenEmaxIIBankFileOverview, 'B', 1, "StartCopyConvert 2 port6"},
+          {0, 1, kScreenEmaxIIEmxFileOverview, 'C', 2, "StartCopyConvert 3 port6"},
+          {0, 1, kScreenEmaxIIEmxFileOverview, 'B', 0, "StartCopyConvert 2 port6"},
+          // Hard-disk bank lists differ by family in row 1.
+          {0, 1, kScreenEmaxIHardDiskBankOverview, 'W', 1, upload0},
+          {0, 1, kScreenEmaxIHardDiskImageBankOverview, 'V', 1, upload3},
+          {0, 1, kScreenEmaxIHardDiskBankOverview, 'B', 1, "push -164"},
+          {0, 1, kScreenEmaxIHardDiskImageBankOverview, 'C', 1, "RunBankRemovalFlow 1"},
+          {0, 1, kScreenEmaxIIHardDiskBankOverview, 'W', 1, "push -164"},
+          {0, 1, kScreenEmaxIIHardDiskImageBankOverview, 'V', 1, "RunBankRemovalFlow 1"},
+          {0, 1, kScreenEmaxIIHardDiskBankOverview, 'B', 1, ""},
+          {0, 1, kScreenEmaxIHardDiskBankOverview, 'Y', 1, "ChangeBankNamesInImages"},
+          {0, 1, kScreenEmaxIFloppyDiskBankOverview, 'Y', 1, "push -164"},
+          {0, 1, kScreenEmaxIIFloppyDiskBankOverview, 'X', 0, "DispatchFileDetailsKey P 0 0"},
+          // Floppy and HxC images.
+          {0, 1, kScreenEmaxIFloppyDiskImageFileOverview, 'X', 2, flowrec::CopyProcessLine(kImageTypeEmaxFloppyDisk)},
+          {0, 1, kScreenEmaxIHxcFloppyImageFileOverview, 'B', 1, flowrec::CopyProcessLine(kImageTypeEmaxIFloppyImage)},
+          {0, 1, kScreenEmaxIFloppyDiskImageFileOverview, 'C', 1, flowrec::CopyProcessLine(kImageTypeEmaxIHxcImage)},
+          {0, 1, kScreenEmaxIFloppyDiskImageFileOverview, 'Y', 1, "DispatchFileDetailsKey O 0 0"},
+          {0, 1, kScreenEmaxIFloppyDiskImageFileOverview, 'V', 1, upload3},
+          {0, 1, kScreenEmaxIFloppyDiskImageFileOverview, 'W', 2, "push -164"},
+          {0, 1, kScreenEmaxIIFloppyDiskImageFileOverview, 'B', 1, flowrec::CopyProcessLine(kImageTypeEmaxFloppyDisk)},
+          {0, 1, kScreenEmaxIIHxcFloppyImageFileOverview, 'W', 1,
+           flowrec::CopyProcessLine(kImageTypeEmaxIIFloppyImage)},
+          {0, 1, kScreenEmaxIIFloppyDiskImageFileOverview, 'C', 1, "RunOsCopyProcess"},
+          {0, 1, kScreenEmaxIIFloppyDiskImageFileOverview, 'X', 2, "push -164"},
+          // Floppy drives.
+          {0, 1, kScreenEmaxIFloppyDiskOverview, 'X', 0, "leave"},
+          {0, 0, kScreenEmaxIFloppyDiskOverview, 'Y', 0, "leave"},
+          {0, 1, kScreenEmaxIFloppyDiskOverview, 'W', 0, overview},
+          {0, 1, kScreenEmaxIFloppyDiskOverview, 'V', 0, os},
+          {0, 1, kScreenEmaxIFloppyDiskOverview, 'W', 1, flowrec::FormatOrCreateLine(kImageTypeEmaxFloppyDisk)},
+          {0, 1, kScreenEmaxIFloppyDiskOverview, 'C', 1, flowrec::CopyProcessLine(kImageTypeEmaxFloppyDisk)},
+          {0, 1, kScreenEmaxIFloppyDiskOverview, 'X', 2, "RunOsCopyProcess"},
+          // Hard disks and their images.
+          {0, 1, kScreenEmaxIHardDiskOverview, 'Y', 1, flowrec::FormatOrCreateLine(kImageTypeEmaxIHardDisk)},
+          {0, 1, kScreenEmaxIIHardDiskOverview, 'Y', 1, flowrec::FormatOrCreateLine(kImageTypeEmaxIIHardDisk)},
+          {0, 1, kScreenEmaxIIHardDiskOverview, 'B', 0, "ShowDiskDetails 0 0"},
+          {0, 1, kScreenEmaxIHardDiskOverview, 'C', 0, overview},
+          {0, 1, kScreenEmaxIHardDiskOverview, 'V', 1, "RunDiskBackupRestore 1"},
+          {0, 1, kScreenEmaxIHardDiskImageFileOverview, 'C', 0, "RunDiskBackupRestore 1"},
+          {0, 1, kScreenEmaxIIHardDiskImageFileOverview, 'X', 1, "RunDiskBackupRestore 0"},
+          {0, 1, kScreenEmaxIIHardDiskImageFileOverview, 'V', 0, overview},
+          // Emulator III hard disks, images and banks.
+          {0, 1, kScreenEmulatorIIIHardDiskOverview, 'X', 2, flowrec::BankOverviewLine(kSamplerEsi)},
+          {0, 1, kScreenEmulatorIIIHardDiskOverview, 'X', 0, "leave"},
+          {0, 1, kScreenEmulatorIIIHardDiskOverview, 'B', 1, flowrec::BankOverviewLine(kSamplerEmulatorIII)},
+          {0, 1, kScreenEmulatorIIIHardDiskOverview, 'C', 0, overview},
+          {0, 1, kScreenEmulatorIIIHardDiskOverview, 'Y', 1, flowrec::FormatOrCreateLine(kImageTypeEmuIIIHardDisk)},
+          {0, 1, kScreenEmulatorIIIHardDiskImageFileOverview, 'V', 1, flowrec::BankOverviewLine(kSamplerEsi)},
+          {0, 1, kScreenEmulatorIIIHardDiskImageFileOverview, 'B', 0, os},
+          {0, 1, kScreenEmulatorIIIHardDiskImageFileOverview, 'X', 1, "RunDiskBackupRestore 0"},
+          {0, 1, kScreenEmulatorIIIHardDiskBankOverview, 'X', 0, "ShowBankItemList P"},
+          {0, 1, kScreenEmulatorIIIHardDiskImageBankOverview, 'Y', 1, "ChangeBankNamesInImages"},
+          {0, 1, kScreenEmulatorIIIHardDiskBankOverview, 'W', 1, "push -164"},
+          {0, 1, kScreenEmulatorIIIHardDiskImageBankOverview, 'C', 0, "StartCopyConvert 3 port6"},
+          // Items of a bank.
+          {0, 1, kScreenEmaxIPresetOverview, 'X', 0, "ShowPresetDetails"},
+          {0, 1, kScreenEmaxIIPresetOverview, 'W', 0, "RunFileDetailsScreen K - 0 0"},
+          {0, 1, kScreenEmaxIKeyAreaOverview, 'Y', 0, "RunFileDetailsScreen V - 0 0"},
+          {0, 1, kScreenEmaxIIVoiceOverview, 'Y', 0, "RunFileDetailsScreen S - 0 0"},
+          {0, 1, kScreenEmaxIVoiceOverview, 'X', 0, "ShowVoiceDetails"},
+          {0, 1, kScreenEmaxIIKeyAreaOverview, 'X', 0, "ShowKeyAreaDetails"},
+          {0, 2, kScreenEmaxISampleOverview, 'Y', 0, "StartCopyConvert 2 port6"},
+          {0, 1, kScreenEmaxIISampleOverview, 'X', 0, "ShowSampleDetails"},
+          // Operating systems: the keys ending in "1" write Emax-I images.
+          {0, 1, kScreenEmaxIOperatingSystemFileOverview, 'Y', 0, flowrec::OsCopyFlowLine(kImageTypeEmaxIHardDisk, 0)},
+          {0, 1, kScreenEmaxIOperatingSystemFileOverview, 'C', 0,
+           flowrec::OsCopyFlowLine(kImageTypeEmaxIFloppyImage, 1)},
+          {0, 1, kScreenEmaxIOperatingSystemFileOverview, 'W', 1, ""},
+          {0, 1, kScreenEmaxIIOperatingSystemFileOverview, 'Y', 0,
+           flowrec::OsCopyFlowLine(kImageTypeEmaxIIHardDisk, 0)},
+          {0, 1, kScreenEmaxIIOperatingSystemFileOverview, 'B', 0,
+           flowrec::OsCopyFlowLine(kImageTypeEmaxIIFloppyImage, 0)},
+          {0, 1, kScreenEmaxIIOperatingSystemFileOverview, 'W', 1,
+           flowrec::OsCopyFlowLine(kImageTypeEmaxIFloppyImage, 0)},
+          {0, 1, kScreenEmaxIIOperatingSystemFileOverview, 'C', 1, flowrec::OsCopyFlowLine(kImageTypeEmaxIHxcImage, 1)},
+          {0, 1, kScreenEmaxIOperatingSystemOverview, 'W', 1, "RunBankRemovalFlow 1"},
+          {0, 1, kScreenEmaxIIOperatingSystemOverview, 'X', 2, "RunBankRemovalFlow 1"},
+          {0, 1, kScreenEmaxIIOperatingSystemOverview, 'V', 1, flowrec::OsCopyFlowLine(kImageTypeEmaxIFloppyImage, 1)},
+          // WAV files.
+          {0, 1, kScreenWavFileOverview, 'V', 0, flowrec::WavToKeyLine(2, kSamplerEmaxI, 1)},
+          {0, 1, kScreenWavFileOverview, 'B', 0, flowrec::WavToKeyLine(3, kSamplerEmaxI, 0)},
+          {0, 1, kScreenWavFileOverview, 'Y', 1, flowrec::WavToKeyLine(5, kSamplerSp12, 1)},
+          {0, 1, kScreenWavFileOverview, 'X', 1, flowrec::WavToKeyLine(1, kSamplerEmulatorII, 0)},
+          {0, 1, kScreenWavFileOverview, 'Y', 0, "PlaySelectedItems port6"},
+          {0, 1, kScreenWavConversionFileOverview, 'X', 0, "PlaySelectedItems port6"},
+          {0, 1, kScreenWavConversionFileOverview, 'D', 0, "ConvertSelectedFiles"},
+      },
+      [&](const KeyCase& c) {
+        Reset();
+        Push(c.type, 2, c.selected);
+        return Act(c.key, c.row);
+      });
 }
 
 TEST_F(FlowHandlerTest, MenuOptions) {
   const std::string overview = flowrec::BankOverviewLine(kSamplerNone);
-  RunCases(this,
-           {
-               // The floppy drive menu.
-               {70, 1, 'f', '1', 0, overview},
-               {70, 1, 'f', '2', 0, flowrec::FormatOrCreateLine(kImageTypeEmaxFloppyDisk)},
-               {70, 1, 'f', '3', 0, flowrec::OsOverviewLine(kImageTypeNone)},
-               {70, 1, 'f', '4', 0, "StartCopyConvert 0 port6"},
-               {70, 1, 'f', '5', 0, "push -290"},
-               {70, 1, 'f', '6', 0, "StartCopyConvert 1 port6"},
-               {70, 1, 'f', '7', 0, "StartCopyConvert 2 port6"},
-               {70, 1, 'f', '8', 0, "StartCopyConvert 3 port6"},
-               {70, 1, 'f', '9', 0, "RunOsCopyProcess"},
-               {70, 1, -290, '1', 0, flowrec::CopyProcessLine(kImageTypeEmaxIFloppyImage)},
-               {70, 1, -290, '2', 0, flowrec::CopyProcessLine(kImageTypeEmaxIHxcImage)},
-               {70, 1, -290, '3', 0, flowrec::CopyProcessLine(kImageTypeEmaxFloppyDisk)},
-               // Hard disks format as their own type; backup and clone, restore.
-               {90, 1, 'z', '2', 0, flowrec::FormatOrCreateLine(kImageTypeEmaxIHardDisk)},
-               {217, 1, -217, '2', 0, flowrec::FormatOrCreateLine(kImageTypeEmaxIIHardDisk)},
-               {90, 1, 'z', '4', 0, "RunDiskBackupRestore 0"},
-               {90, 1, 'z', '5', 0, "RunDiskBackupRestore 1"},
-               {90, 1, 'z', '6', 0, "ShowDiskDetails 0 0"},
-               {73, 1, 'i', '3', 0, "RunDiskBackupRestore 1"},
-               {73, 1, 'i', '4', 0, "RunDiskBackupRestore 0"},
-               {219, 1, -219, '1', 0, overview},
-               {17, 1, -17, '7', 0, "RunDiskBackupRestore 0"},
-               {17, 1, -17, '8', 0, "RunDiskBackupRestore 1"},
-               {17, 1, -17, '4', 0, flowrec::BankOverviewLine(kSamplerEsi)},
-               {17, 1, -17, '6', 0, flowrec::FormatOrCreateLine(kImageTypeEmuIIIHardDisk)},
-               {27, 1, -27, '7', 0, "RunDiskBackupRestore 0"},
-               {27, 1, -27, '6', 0, "RunDiskBackupRestore 1"},
-               {27, 1, -27, '3', 0, flowrec::BankOverviewLine(kSamplerEmulatorIIIX)},
-               {18, 1, -18, '9', 0, "push -350"},
-               {19, 1, -19, '9', 0, "push -351"},
-               {19, 1, -19, '6', 0, "RunBankRemovalFlow 1"},
-               {18, 1, -350, '2', 0, "ShowBankItemList S"},
-               {19, 1, -351, '3', 0, "ShowBankDetails"},
-               // Bank and image file menus.
-               {66, 1, 'b', '5', 0, "push -161"},
-               {69, 1, 'e', '5', 0, "push -299"},
-               {137, 1, -137, '5', 0, "push -162"},
-               {66, 1, 'b', '6', 0, "push -164"},
-               {66, 1, 'b', '9', 0, "ShowBankDetails"},
-               {218, 1, -218, '5', 0, "push -164"},
-               {220, 1, -220, '7', 0, "DispatchFileDetailsKey S 0 0"},
-               {273, 1, -273, '5', 0, "push -302"},
-               {282, 1, -282, '5', 0, "push -303"},
-               {273, 1, -273, '7', 0, "push -295"},
-               {282, 1, -282, '9', 0, "push -288"},
-               {274, 1, -274, '5', 0, "push -164"},
-               {283, 1, -283, '6', 0, "push -298"},
-               {274, 1, -274, '9', 0, "push -276"},
-               {274, 1, -274, '8', 0, "ShowBankDetails"},
-               {282, 1, -296, '1', 0, flowrec::CopyProcessLine(kImageTypeEmaxFloppyDisk)},
-               {282, 1, -296, '2', 0, flowrec::CopyProcessLine(kImageTypeEmaxIFloppyImage)},
-               {282, 1, -296, '3', 0, flowrec::CopyProcessLine(kImageTypeEmaxIHxcImage)},
-               {273, 1, -295, '2', 0, flowrec::CopyProcessLine(kImageTypeEmaxIHxcImage)},
-               {274, 1, -297, '2', 0, flowrec::CopyProcessLine(kImageTypeEmaxIIHxcImage)},
-               {283, 1, -298, '3', 0, flowrec::CopyProcessLine(kImageTypeEmaxIIHxcImage)},
-               {283, 1, -289, '3', 0, "DispatchFileDetailsKey O 0 0"},
-               // Bank lists.
-               {75, 1, 'k', '5', 0, "push -164"},
-               {221, 1, -221, '8', 0, "ShowBankDetails"},
-               {65, 1, 'a', '5', 0, "push -300"},
-               {67, 1, 'c', '5', 0, "push -301"},
-               {65, 1, 'a', '7', 0, "RunBankRemovalFlow 1"},
-               {67, 1, 'c', '9', 0, "push -305"},
-               {222, 1, -222, '9', 0, "push -348"},
-               {223, 1, -223, '9', 0, "push -349"},
-               {223, 1, -223, '7', 0, "ChangeBankNamesInImages"},
-               {65, 1, -304, '1', 0, "DispatchFileDetailsKey P 0 0"},
-               // Bank items.
-               {80, 1, 'p', '2', 0, "RunFileDetailsScreen K - 0 0"},
-               {225, 1, -225, '2', 0, "ShowKeyAreaDetails"},
-               {86, 1, 'v', '1', 0, "RunFileDetailsScreen S - 0 0"},
-               {83, 2, 'n', '2', 0, "StartCopyConvert 3 port6"},
-               {227, 1, -227, '3', 0, "ShowSampleDetails"},
-               // Operating-system files.
-               {79, 1, 'o', '3', 0, flowrec::OsCopyFlowLine(kImageTypeEmaxIHardDisk, 0)},
-               {79, 1, 'o', '8', 0, flowrec::OsCopyFlowLine(kImageTypeEmaxIHxcImage, 1)},
-               {236, 1, -236, '3', 0, flowrec::OsCopyFlowLine(kImageTypeEmaxIIHardDisk, 0)},
-               {236, 1, -236, '9', 0, "push -291"},
-               {236, 1, -291, '4', 0, flowrec::OsCopyFlowLine(kImageTypeEmaxIHxcImage, 1)},
-               {237, 1, -324, '2', 0, flowrec::OsCopyFlowLine(kImageTypeEmaxIIHxcImage, 1)},
-               // Reports: the option gives the form in all three menus.
-               {65, 1, -164, '1', 0, "CreateBankOverviewReport 0"},
-               {65, 1, -164, '2', 0, "CreateBankOverviewReport 1"},
-               {65, 1, -268, '1', 0, "CreateBankOverviewReport 0"},
-               {65, 1, -269, '2', 0, "CreateBankOverviewReport 1"},
-               // WAV files.
-               {87, 1, 'w', '1', 0, "ConvertSelectedFiles"},
-               {87, 1, 'w', '2', 0, "push -159"},
-               {87, 1, 'w', '3', 0, flowrec::WavToKeyLine(1, kSamplerEmulatorII, 0)},
-               {87, 1, 'w', '4', 0, flowrec::WavToKeyLine(5, kSamplerSp12, 1)},
-               {87, 1, 'w', '5', 0, "PlaySelectedItems port6"},
-           },
-           [&](const KeyCase& c) {
-             Reset();
-             Push(c.parent, 2, c.selected);
-             Push(c.type);
-             return Act(c.key, c.row);
-           });
+  RunCases(
+      this,
+      {
+          // The floppy drive menu.
+          {kScreenEmaxIFloppyDiskOverview, 1, kScreenEmaxIFloppyDiskMenu, '1', 0, overview},
+          {kScreenEmaxIFloppyDiskOverview, 1, kScreenEmaxIFloppyDiskMenu, '2', 0,
+           flowrec::FormatOrCreateLine(kImageTypeEmaxFloppyDisk)},
+          {kScreenEmaxIFloppyDiskOverview, 1, kScreenEmaxIFloppyDiskMenu, '3', 0,
+           flowrec::OsOverviewLine(kImageTypeNone)},
+          {kScreenEmaxIFloppyDiskOverview, 1, kScreenEmaxIFloppyDiskMenu, '4', 0, "StartCopyConvert 0 port6"},
+          {kScreenEmaxIFloppyDiskOverview, 1, kScreenEmaxIFloppyDiskMenu, '5', 0, "push -290"},
+          {kScreenEmaxIFloppyDiskOverview, 1, kScreenEmaxIFloppyDiskMenu, '6', 0, "StartCopyConvert 1 port6"},
+          {kScreenEmaxIFloppyDiskOverview, 1, kScreenEmaxIFloppyDiskMenu, '7', 0, "StartCopyConvert 2 port6"},
+          {kScreenEmaxIFloppyDiskOverview, 1, kScreenEmaxIFloppyDiskMenu, '8', 0, "StartCopyConvert 3 port6"},
+          {kScreenEmaxIFloppyDiskOverview, 1, kScreenEmaxIFloppyDiskMenu, '9', 0, "RunOsCopyProcess"},
+          {kScreenEmaxIFloppyDiskOverview, 1, kScreenEmaxIFloppyDiskCopyMenu, '1', 0,
+           flowrec::CopyProcessLine(kImageTypeEmaxIFloppyImage)},
+          {kScreenEmaxIFloppyDiskOverview, 1, kScreenEmaxIFloppyDiskCopyMenu, '2', 0,
+           flowrec::CopyProcessLine(kImageTypeEmaxIHxcImage)},
+          {kScreenEmaxIFloppyDiskOverview, 1, kScreenEmaxIFloppyDiskCopyMenu, '3', 0,
+           flowrec::CopyProcessLine(kImageTypeEmaxFloppyDisk)},
+          // Hard disks format as their own type; backup and clone, restore.
+          {kScreenEmaxIHardDiskOverview, 1, kScreenEmaxIHardDiskMenu, '2', 0,
+           flowrec::FormatOrCreateLine(kImageTypeEmaxIHardDisk)},
+          {kScreenEmaxIIHardDiskOverview, 1, kScreenEmaxIIHardDiskMenu, '2', 0,
+           flowrec::FormatOrCreateLine(kImageTypeEmaxIIHardDisk)},
+          {kScreenEmaxIHardDiskOverview, 1, kScreenEmaxIHardDiskMenu, '4', 0, "RunDiskBackupRestore 0"},
+          {kScreenEmaxIHardDiskOverview, 1, kScreenEmaxIHardDiskMenu, '5', 0, "RunDiskBackupRestore 1"},
+          {kScreenEmaxIHardDiskOverview, 1, kScreenEmaxIHardDiskMenu, '6', 0, "ShowDiskDetails 0 0"},
+          {kScreenEmaxIHardDiskImageFileOverview, 1, kScreenEmaxIHardDiskImageFileMenu, '3', 0,
+           "RunDiskBackupRestore 1"},
+          {kScreenEmaxIHardDiskImageFileOverview, 1, kScreenEmaxIHardDiskImageFileMenu, '4', 0,
+           "RunDiskBackupRestore 0"},
+          {kScreenEmaxIIHardDiskImageFileOverview, 1, kScreenEmaxIIHardDiskImageFileMenu, '1', 0, overview},
+          {kScreenEmulatorIIIHardDiskOverview, 1, kScreenEmulatorIIIHardDiskMenu, '7', 0, "RunDiskBackupRestore 0"},
+          {kScreenEmulatorIIIHardDiskOverview, 1, kScreenEmulatorIIIHardDiskMenu, '8', 0, "RunDiskBackupRestore 1"},
+          {kScreenEmulatorIIIHardDiskOverview, 1, kScreenEmulatorIIIHardDiskMenu, '4', 0,
+           flowrec::BankOverviewLine(kSamplerEsi)},
+          {kScreenEmulatorIIIHardDiskOverview, 1, kScreenEmulatorIIIHardDiskMenu, '6', 0,
+           flowrec::FormatOrCreateLine(kImageTypeEmuIIIHardDisk)},
+          {kScreenEmulatorIIIHardDiskImageFileOverview, 1, kScreenEmulatorIIIHardDiskImageFileMenu, '7', 0,
+           "RunDiskBackupRestore 0"},
+          {kScreenEmulatorIIIHardDiskImageFileOverview, 1, kScreenEmulatorIIIHardDiskImageFileMenu, '6', 0,
+           "RunDiskBackupRestore 1"},
+          {kScreenEmulatorIIIHardDiskImageFileOverview, 1, kScreenEmulatorIIIHardDiskImageFileMenu, '3', 0,
+           flowrec::BankOverviewLine(kSamplerEmulatorIIIX)},
+          {kScreenEmulatorIIIHardDiskBankOverview, 1, kScreenEmulatorIIIHardDiskBankMenu, '9', 0, "push -350"},
+          {kScreenEmulatorIIIHardDiskImageBankOverview, 1, kScreenEmulatorIIIHardDiskImageBankMenu, '9', 0,
+           "push -351"},
+          {kScreenEmulatorIIIHardDiskImageBankOverview, 1, kScreenEmulatorIIIHardDiskImageBankMenu, '6', 0,
+           "RunBankRemovalFlow 1"},
+          {kScreenEmulatorIIIHardDiskBankOverview, 1, kScreenEmulatorIIIHardDiskBankDetailsMenu, '2', 0,
+           "ShowBankItemList S"},
+          {kScreenEmulatorIIIHardDiskImageBankOverview, 1, kScreenEmulatorIIIHardDiskImageBankDetailsMenu, '3', 0,
+           "ShowBankDetails"},
+          // Bank and image file menus.
+          {kScreenEmaxIBankFileOverview, 1, kScreenEmaxIBankFileMenu, '5', 0, "push -161"},
+          {kScreenEmaxIEmxFileOverview, 1, kScreenEmaxIEmxFileMenu, '5', 0, "push -299"},
+          {kScreenEmaxISounddesignerForEmaxFileOverview, 1, kScreenEmaxISounddesignerForEmaxFileMenu, '5', 0,
+           "push -162"},
+          {kScreenEmaxIBankFileOverview, 1, kScreenEmaxIBankFileMenu, '6', 0, "push -164"},
+          {kScreenEmaxIBankFileOverview, 1, kScreenEmaxIBankFileMenu, '9', 0, "ShowBankDetails"},
+          {kScreenEmaxIIBankFileOverview, 1, kScreenEmaxIIBankFileMenu, '5', 0, "push -164"},
+          {kScreenEmaxIIEmxFileOverview, 1, kScreenEmaxIIEmxFileMenu, '7', 0, "DispatchFileDetailsKey S 0 0"},
+          {kScreenEmaxIFloppyDiskImageFileOverview, 1, kScreenEmaxIFloppyDiskImageFileMenu, '5', 0, "push -302"},
+          {kScreenEmaxIHxcFloppyImageFileOverview, 1, kScreenEmaxIHxcFloppyImageFileMenu, '5', 0, "push -303"},
+          {kScreenEmaxIFloppyDiskImageFileOverview, 1, kScreenEmaxIFloppyDiskImageFileMenu, '7', 0, "push -295"},
+          {kScreenEmaxIHxcFloppyImageFileOverview, 1, kScreenEmaxIHxcFloppyImageFileMenu, '9', 0, "push -288"},
+          {kScreenEmaxIIFloppyDiskImageFileOverview, 1, kScreenEmaxIIFloppyDiskImageFileMenu, '5', 0, "push -164"},
+          {kScreenEmaxIIHxcFloppyImageFileOverview, 1, kScreenEmaxIIHxcFloppyImageFileMenu, '6', 0, "push -298"},
+          {kScreenEmaxIIFloppyDiskImageFileOverview, 1, kScreenEmaxIIFloppyDiskImageFileMenu, '9', 0, "push -276"},
+          {kScreenEmaxIIFloppyDiskImageFileOverview, 1, kScreenEmaxIIFloppyDiskImageFileMenu, '8', 0,
+           "ShowBankDetails"},
+          {kScreenEmaxIHxcFloppyImageFileOverview, 1, kScreenEmaxIHxcFloppyImageCopyMenu, '1', 0,
+           flowrec::CopyProcessLine(kImageTypeEmaxFloppyDisk)},
+          {kScreenEmaxIHxcFloppyImageFileOverview, 1, kScreenEmaxIHxcFloppyImageCopyMenu, '2', 0,
+           flowrec::CopyProcessLine(kImageTypeEmaxIFloppyImage)},
+          {kScreenEmaxIHxcFloppyImageFileOverview, 1, kScreenEmaxIHxcFloppyImageCopyMenu, '3', 0,
+           flowrec::CopyProcessLine(kImageTypeEmaxIHxcImage)},
+          {kScreenEmaxIFloppyDiskImageFileOverview, 1, kScreenEmaxIFloppyDiskImageCopyMenu, '2', 0,
+           flowrec::CopyProcessLine(kImageTypeEmaxIHxcImage)},
+          {kScreenEmaxIIFloppyDiskImageFileOverview, 1, kScreenEmaxIIFloppyDiskImageCopyMenu, '2', 0,
+           flowrec::CopyProcessLine(kImageTypeEmaxIIHxcImage)},
+          {kScreenEmaxIIHxcFloppyImageFileOverview, 1, kScreenEmaxIIHxcFloppyImageCopyMenu, '3', 0,
+           flowrec::CopyProcessLine(kImageTypeEmaxIIHxcImage)},
+          {kScreenEmaxIIHxcFloppyImageFileOverview, 1, kScreenEmaxIIHxcFloppyImageDetailsMenu, '3', 0,
+           "DispatchFileDetailsKey O 0 0"},
+          // Bank lists.
+          {kScreenEmaxIFloppyDiskBankOverview, 1, kScreenEmaxIFloppyDiskBankMenu, '5', 0, "push -164"},
+          {kScreenEmaxIIFloppyDiskBankOverview, 1, kScreenEmaxIIFloppyDiskBankMenu, '8', 0, "ShowBankDetails"},
+          {kScreenEmaxIHardDiskBankOverview, 1, kScreenEmaxIHardDiskBankMenu, '5', 0, "push -300"},
+          {kScreenEmaxIHardDiskImageBankOverview, 1, kScreenEmaxIHardDiskImageBankMenu, '5', 0, "push -301"},
+          {kScreenEmaxIHardDiskBankOverview, 1, kScreenEmaxIHardDiskBankMenu, '7', 0, "RunBankRemovalFlow 1"},
+          {kScreenEmaxIHardDiskImageBankOverview, 1, kScreenEmaxIHardDiskImageBankMenu, '9', 0, "push -305"},
+          {kScreenEmaxIIHardDiskBankOverview, 1, kScreenEmaxIIHardDiskBankMenu, '9', 0, "push -348"},
+          {kScreenEmaxIIHardDiskImageBankOverview, 1, kScreenEmaxIIHardDiskImageBankMenu, '9', 0, "push -349"},
+          {kScreenEmaxIIHardDiskImageBankOverview, 1, kScreenEmaxIIHardDiskImageBankMenu, '7', 0,
+           "ChangeBankNamesInImages"},
+          {kScreenEmaxIHardDiskBankOverview, 1, kScreenEmaxIHardDiskBankDetailsMenu, '1', 0,
+           "DispatchFileDetailsKey P 0 0"},
+          // Bank items.
+          {kScreenEmaxIPresetOverview, 1, kScreenEmaxIPresetMenu, '2', 0, "RunFileDetailsScreen K - 0 0"},
+          {kScreenEmaxIIKeyAreaOverview, 1, kScreenEmaxIIKeyAreaMenu, '2', 0, "ShowKeyAreaDetails"},
+          {kScreenEmaxIVoiceOverview, 1, kScreenEmaxIVoiceMenu, '1', 0, "RunFileDetailsScreen S - 0 0"},
+          {kScreenEmaxISampleOverview, 2, kScreenEmaxIUnstoredSampleMenu, '2', 0, "StartCopyConvert 3 port6"},
+          {kScreenEmaxIISampleOverview, 1, kScreenEmaxIISampleMenu, '3', 0, "ShowSampleDetails"},
+          // Operating-system files.
+          {kScreenEmaxIOperatingSystemFileOverview, 1, kScreenEmaxIOperatingSystemFileMenu, '3', 0,
+           flowrec::OsCopyFlowLine(kImageTypeEmaxIHardDisk, 0)},
+          {kScreenEmaxIOperatingSystemFileOverview, 1, kScreenEmaxIOperatingSystemFileMenu, '8', 0,
+           flowrec::OsCopyFlowLine(kImageTypeEmaxIHxcImage, 1)},
+          {kScreenEmaxIIOperatingSystemFileOverview, 1, kScreenEmaxIIOperatingSystemFileMenu, '3', 0,
+           flowrec::OsCopyFlowLine(kImageTypeEmaxIIHardDisk, 0)},
+          {kScreenEmaxIIOperatingSystemFileOverview, 1, kScreenEmaxIIOperatingSystemFileMenu, '9', 0, "push -291"},
+          {kScreenEmaxIIOperatingSystemFileOverview, 1, kScreenEmaxIIOsFileToFloppyImageMenu, '4', 0,
+           flowrec::OsCopyFlowLine(kImageTypeEmaxIHxcImage, 1)},
+          {kScreenEmaxIIOperatingSystemOverview, 1, kScreenEmaxIIBootableFloppyImageGenerationMenu, '2', 0,
+           flowrec::OsCopyFlowLine(kImageTypeEmaxIIHxcImage, 1)},
+          // Reports: the option gives the form in all three menus.
+          {kScreenEmaxIHardDiskBankOverview, 1, kScreenBankPresetReportMenu, '1', 0, "CreateBankOverviewReport 0"},
+          {kScreenEmaxIHardDiskBankOverview, 1, kScreenBankPresetReportMenu, '2', 0, "CreateBankOverviewReport 1"},
+          {kScreenEmaxIHardDiskBankOverview, 1, kScreenBankSoundReportMenu, '1', 0, "CreateBankOverviewReport 0"},
+          {kScreenEmaxIHardDiskBankOverview, 1, kScreenBankSequenceReportMenu, '2', 0, "CreateBankOverviewReport 1"},
+          // WAV files.
+          {kScreenWavFileOverview, 1, kScreenWavFileMenu, '1', 0, "ConvertSelectedFiles"},
+          {kScreenWavFileOverview, 1, kScreenWavFileMenu, '2', 0, "push -159"},
+          {kScreenWavFileOverview, 1, kScreenWavFileMenu, '3', 0, flowrec::WavToKeyLine(1, kSamplerEmulatorII, 0)},
+          {kScreenWavFileOverview, 1, kScreenWavFileMenu, '4', 0, flowrec::WavToKeyLine(5, kSamplerSp12, 1)},
+          {kScreenWavFileOverview, 1, kScreenWavFileMenu, '5', 0, "PlaySelectedItems port6"},
+      },
+      [&](const KeyCase& c) {
+        Reset();
+        Push(c.parent, 2, c.selected);
+        Push(c.type);
+        return Act(c.key, c.row);
+      });
 }
 
 TEST_F(FlowHandlerTest, OperatingSystemMenusFollowTheHardDiskBelow) {
@@ -320,29 +362,31 @@ TEST_F(FlowHandlerTest, OperatingSystemMenusFollowTheHardDiskBelow) {
     std::string effect;
   };
   const Case cases[] = {
-      {true, -237, '7', "push -324"},
-      {true, -237, '8', "push -323"},
-      {true, -237, '9', "RunBankRemovalFlow 1"},
-      {false, -237, '7', flowrec::OsCopyFlowLine(kImageTypeEmaxIIFloppyImage, 1)},
-      {false, -237, '8', flowrec::OsCopyFlowLine(kImageTypeEmaxIIHxcImage, 1)},
-      {false, -237, '9', "push -323"},
-      {true, -237, '5', flowrec::OsCopyFlowLine(kImageTypeEmaxIIFloppyImage, 0)},
-      {true, 'd', '9', "RunBankRemovalFlow 1"},
-      {false, 'd', '9', ""},
-      {false, 'd', '7', flowrec::OsCopyFlowLine(kImageTypeEmaxIFloppyImage, 1)},
+      {true, kScreenEmaxIIOperatingSystemMenu, '7', "push -324"},
+      {true, kScreenEmaxIIOperatingSystemMenu, '8', "push -323"},
+      {true, kScreenEmaxIIOperatingSystemMenu, '9', "RunBankRemovalFlow 1"},
+      {false, kScreenEmaxIIOperatingSystemMenu, '7', flowrec::OsCopyFlowLine(kImageTypeEmaxIIFloppyImage, 1)},
+      {false, kScreenEmaxIIOperatingSystemMenu, '8', flowrec::OsCopyFlowLine(kImageTypeEmaxIIHxcImage, 1)},
+      {false, kScreenEmaxIIOperatingSystemMenu, '9', "push -323"},
+      {true, kScreenEmaxIIOperatingSystemMenu, '5', flowrec::OsCopyFlowLine(kImageTypeEmaxIIFloppyImage, 0)},
+      {true, kScreenEmaxIOperatingSystemMenu, '9', "RunBankRemovalFlow 1"},
+      {false, kScreenEmaxIOperatingSystemMenu, '9', ""},
+      {false, kScreenEmaxIOperatingSystemMenu, '7', flowrec::OsCopyFlowLine(kImageTypeEmaxIFloppyImage, 1)},
   };
   for (const Case& c : cases) {
     Reset();
     // A hard disk (90) or a floppy drive (70) with its disk selected, then
     // the operating-system screen of the disk.
-    Push(c.hardDisk ? 90 : 70, 1, 1);
-    Push(c.menu == -237 ? 237 : 68, 1, 1);
+    Push(c.hardDisk ? kScreenEmaxIHardDiskOverview : kScreenEmaxIFloppyDiskOverview, 1, 1);
+    Push(c.menu == kScreenEmaxIIOperatingSystemMenu ? kScreenEmaxIIOperatingSystemOverview
+                                                    : kScreenEmaxIOperatingSystemOverview,
+         1, 1);
     Push(c.menu);
     EXPECT_EQ(Act(c.key), c.effect) << c.menu << " " << c.key << " " << c.hardDisk;
     std::vector<std::string> items;
     // The menu offers what the handler serves.
     EXPECT_TRUE(ComposeMenuItems(ctx, c.menu, true, c.hardDisk, items));
-    EXPECT_EQ(items.size(), c.menu == 'd' && !c.hardDisk ? 8u : 9u) << c.menu;
+    EXPECT_EQ(items.size(), c.menu == kScreenEmaxIOperatingSystemMenu && !c.hardDisk ? 8u : 9u) << c.menu;
   }
 }
 
@@ -353,14 +397,29 @@ TEST_F(FlowHandlerTest, DrawingTurnsRealignTheDriveScreens) {
     const char* effect;
   };
   const Case cases[] = {
-      {0, 70, "RealignDriveScreenLocation 70"},   {70, 'f', "RealignDriveScreenLocation 70"},
-      {0, 90, "RealignDriveScreenLocation 90"},   {90, 'z', "RealignDriveScreenLocation 90"},
-      {0, 217, "RealignDriveScreenLocation 217"}, {217, -217, "RealignDriveScreenLocation 217"},
-      {0, 5, "RealignDriveScreenLocation 5"},     {5, -5, "RealignDriveScreenLocation 5"},
-      {0, 17, "RealignDriveScreenLocation 17"},   {17, -17, "RealignDriveScreenLocation 17"},
+      {0, kScreenEmaxIFloppyDiskOverview, "RealignDriveScreenLocation 70"},
+      {kScreenEmaxIFloppyDiskOverview, kScreenEmaxIFloppyDiskMenu, "RealignDriveScreenLocation 70"},
+      {0, kScreenEmaxIHardDiskOverview, "RealignDriveScreenLocation 90"},
+      {kScreenEmaxIHardDiskOverview, kScreenEmaxIHardDiskMenu, "RealignDriveScreenLocation 90"},
+      {0, kScreenEmaxIIHardDiskOverview, "RealignDriveScreenLocation 217"},
+      {kScreenEmaxIIHardDiskOverview, kScreenEmaxIIHardDiskMenu, "RealignDriveScreenLocation 217"},
+      {0, kScreenAkaiHardDisk, "RealignDriveScreenLocation 5"},
+      {kScreenAkaiHardDisk, kScreenAkaiHardDiskMenu, "RealignDriveScreenLocation 5"},
+      {0, kScreenEmulatorIIIHardDiskOverview, "RealignDriveScreenLocation 17"},
+      {kScreenEmulatorIIIHardDiskOverview, kScreenEmulatorIIIHardDiskMenu, "RealignDriveScreenLocation 17"},
       // The other screens and menus do nothing in the drawing turn.
-      {0, 73, ""}, {73, 'i', ""}, {0, 27, ""}, {27, -27, ""}, {0, 66, ""}, {0, 75, ""},
-      {75, 'k', ""}, {0, 237, ""}, {0, 87, ""}, {87, 'w', ""}, {0, 273, ""}, {65, -164, ""},
+      {0, kScreenEmaxIHardDiskImageFileOverview, ""},
+      {kScreenEmaxIHardDiskImageFileOverview, kScreenEmaxIHardDiskImageFileMenu, ""},
+      {0, kScreenEmulatorIIIHardDiskImageFileOverview, ""},
+      {kScreenEmulatorIIIHardDiskImageFileOverview, kScreenEmulatorIIIHardDiskImageFileMenu, ""},
+      {0, kScreenEmaxIBankFileOverview, ""},
+      {0, kScreenEmaxIFloppyDiskBankOverview, ""},
+      {kScreenEmaxIFloppyDiskBankOverview, kScreenEmaxIFloppyDiskBankMenu, ""},
+      {0, kScreenEmaxIIOperatingSystemOverview, ""},
+      {0, kScreenWavFileOverview, ""},
+      {kScreenWavFileOverview, kScreenWavFileMenu, ""},
+      {0, kScreenEmaxIFloppyDiskImageFileOverview, ""},
+      {kScreenEmaxIHardDiskBankOverview, kScreenBankPresetReportMenu, ""},
   };
   for (const Case& c : cases) {
     Reset();
@@ -370,26 +429,35 @@ TEST_F(FlowHandlerTest, DrawingTurnsRealignTheDriveScreens) {
   }
   // Screen -5 offers no option; only ESC leaves it.
   Reset();
-  Push(5, 1, 1);
-  Push(-5);
+  Push(kScreenAkaiHardDisk, 1, 1);
+  Push(kScreenAkaiHardDiskMenu);
   EXPECT_EQ(Act('1'), "");
 }
 
 TEST_F(FlowHandlerTest, EnterHandsOverCopiesOfTheLists) {
   // A floppy bank list hands its buffer; the hard-disk lists do not.
-  for (const int type : {75, 221, 65, 222, 67, 223}) {
+  for (const int type : {kScreenEmaxIFloppyDiskBankOverview, kScreenEmaxIIFloppyDiskBankOverview,
+                         kScreenEmaxIHardDiskBankOverview, kScreenEmaxIIHardDiskBankOverview,
+                         kScreenEmaxIHardDiskImageBankOverview, kScreenEmaxIIHardDiskImageBankOverview}) {
     Reset();
     EventObject* list = Push(type, 2, 1);
     list->source.banks.Set(BankList(2));
     list->source.device.Set(NewDeviceRecord());
     list->buffer.assign(kScreenBufferSize, 7);
-    ASSERT_EQ(Act('D'), "push " + std::to_string(type == 75 ? 'k' : type == 221 ? -221 : type == 65 ? 'a'
-                                                  : type == 222 ? -222 : type == 67 ? 'c' : -223));
+    ASSERT_EQ(Act('D'),
+              "push " +
+                  std::to_string(type == kScreenEmaxIFloppyDiskBankOverview        ? kScreenEmaxIFloppyDiskBankMenu
+                                     : type == kScreenEmaxIIFloppyDiskBankOverview ? kScreenEmaxIIFloppyDiskBankMenu
+                                     : type == kScreenEmaxIHardDiskBankOverview    ? kScreenEmaxIHardDiskBankMenu
+                                     : type == kScreenEmaxIIHardDiskBankOverview   ? kScreenEmaxIIHardDiskBankMenu
+                                     : type == kScreenEmaxIHardDiskImageBankOverview
+                                     ? kScreenEmaxIHardDiskImageBankMenu
+                                     : kScreenEmaxIIHardDiskImageBankMenu));
     EventObject* menu = app.current;
     ASSERT_TRUE(menu->source.locations && menu->source.banks && menu->source.device) << type;
     EXPECT_NE(menu->source.locations.get(), list->source.locations.get());
     EXPECT_EQ(menu->source.banks->size(), 2u);
-    const bool floppy = type == 75 || type == 221;
+    const bool floppy = type == kScreenEmaxIFloppyDiskBankOverview || type == kScreenEmaxIIFloppyDiskBankOverview;
     EXPECT_EQ(menu->buffer.size(), floppy ? kScreenBufferSize : 0u) << type;
     if (floppy) {
       EXPECT_EQ(menu->buffer[100], 7);
@@ -398,7 +466,8 @@ TEST_F(FlowHandlerTest, EnterHandsOverCopiesOfTheLists) {
   }
   // Drive lists: locations and device; the Akai and Emulator III lists also
   // their contexts.
-  for (const int type : {70, 90, 217, 5, 17}) {
+  for (const int type : {kScreenEmaxIFloppyDiskOverview, kScreenEmaxIHardDiskOverview, kScreenEmaxIIHardDiskOverview,
+                         kScreenAkaiHardDisk, kScreenEmulatorIIIHardDiskOverview}) {
     Reset();
     EventObject* list = Push(type, 1, 1);
     list->source.device.Set(NewDeviceRecord());
@@ -409,11 +478,13 @@ TEST_F(FlowHandlerTest, EnterHandsOverCopiesOfTheLists) {
     ASSERT_NE(menu, list) << type;
     EXPECT_TRUE(menu->source.locations && menu->source.device) << type;
     EXPECT_FALSE(menu->source.banks) << type;
-    EXPECT_EQ(static_cast<bool>(menu->source.contexts), type == 5 || type == 17) << type;
+    EXPECT_EQ(static_cast<bool>(menu->source.contexts),
+              type == kScreenAkaiHardDisk || type == kScreenEmulatorIIIHardDiskOverview)
+        << type;
   }
   // The WAV list hands its WAV records to its menu.
   Reset();
-  EventObject* wavs = Push(87, 1, 1);
+  EventObject* wavs = Push(kScreenWavFileOverview, 1, 1);
   wavs->source.wavRecords.Set(std::vector<WavFileRecord>(3));
   ASSERT_EQ(Act('D'), "push 119");
   ASSERT_TRUE(app.current->source.wavRecords);
@@ -421,7 +492,8 @@ TEST_F(FlowHandlerTest, EnterHandsOverCopiesOfTheLists) {
 }
 
 TEST_F(FlowHandlerTest, ImageMenusGetOnlyTheFirstSelectedImage) {
-  for (const int type : {73, 219, 27}) {
+  for (const int type : {kScreenEmaxIHardDiskImageFileOverview, kScreenEmaxIIHardDiskImageFileOverview,
+                         kScreenEmulatorIIIHardDiskImageFileOverview}) {
     Reset();
     EventObject* list = Push(type, 3, 0);
     list->lines[1].selected = list->lines[2].selected = 1;
@@ -429,7 +501,10 @@ TEST_F(FlowHandlerTest, ImageMenusGetOnlyTheFirstSelectedImage) {
     list->source.device.Set(NewDeviceRecord());
     Act('D');
     EventObject* menu = app.current;
-    ASSERT_EQ(menu->type, type == 73 ? 'i' : type == 219 ? -219 : -27);
+    ASSERT_EQ(menu->type,
+              type == kScreenEmaxIHardDiskImageFileOverview        ? kScreenEmaxIHardDiskImageFileMenu
+                  : type == kScreenEmaxIIHardDiskImageFileOverview ? kScreenEmaxIIHardDiskImageFileMenu
+                                                                   : kScreenEmulatorIIIHardDiskImageFileMenu);
     ASSERT_TRUE(menu->source.locations);
     ASSERT_EQ(menu->source.locations->size(), 1u);
     EXPECT_EQ((*menu->source.locations)[0].name, "LINE 2");
@@ -438,7 +513,7 @@ TEST_F(FlowHandlerTest, ImageMenusGetOnlyTheFirstSelectedImage) {
 }
 
 TEST_F(FlowHandlerTest, ASelectedImageWithoutItsLocationIsAnInconsistency) {
-  EventObject* list = Push(73, 2, 0);
+  EventObject* list = Push(kScreenEmaxIHardDiskImageFileOverview, 2, 0);
   list->lines.push_back(list->lines[0]);
   list->lines[2].selected = 1; // the third line has no location
   list->lineCount = 3;
@@ -456,17 +531,17 @@ TEST_F(FlowHandlerTest, SampleMenuFollowsWhereTheBankLies) {
   };
   constexpr int kNoBankRecord = -1;
   const Case cases[] = {
-      {83, kImageTypeEmaxIBank, 's'},
-      {83, kImageTypeEmaxIIBank, 's'},
-      {83, kImageTypeEmaxIIHardDisk, 's'},
-      {83, kImageTypeEmaxIHardDisk, 's'},
-      {227, kImageTypeEmaxIIHardDiskImage, -227},
-      {227, kImageTypeEmaxIHardDiskImage, -227},
-      {83, kImageTypeEmaxFloppyDisk, 'n'},
-      {83, kImageTypeEmaxIFloppyImage, 'n'},
-      {227, kImageTypeEmaxIIFloppyImage, -228},
-      {83, kNoBankRecord, 'n'},
-      {227, kNoBankRecord, -228},
+      {kScreenEmaxISampleOverview, kImageTypeEmaxIBank, kScreenEmaxISampleMenu},
+      {kScreenEmaxISampleOverview, kImageTypeEmaxIIBank, kScreenEmaxISampleMenu},
+      {kScreenEmaxISampleOverview, kImageTypeEmaxIIHardDisk, kScreenEmaxISampleMenu},
+      {kScreenEmaxISampleOverview, kImageTypeEmaxIHardDisk, kScreenEmaxISampleMenu},
+      {kScreenEmaxIISampleOverview, kImageTypeEmaxIIHardDiskImage, kScreenEmaxIISampleMenu},
+      {kScreenEmaxIISampleOverview, kImageTypeEmaxIHardDiskImage, kScreenEmaxIISampleMenu},
+      {kScreenEmaxISampleOverview, kImageTypeEmaxFloppyDisk, kScreenEmaxIUnstoredSampleMenu},
+      {kScreenEmaxISampleOverview, kImageTypeEmaxIFloppyImage, kScreenEmaxIUnstoredSampleMenu},
+      {kScreenEmaxIISampleOverview, kImageTypeEmaxIIFloppyImage, kScreenEmaxIIUnstoredSampleMenu},
+      {kScreenEmaxISampleOverview, kNoBankRecord, kScreenEmaxIUnstoredSampleMenu},
+      {kScreenEmaxIISampleOverview, kNoBankRecord, kScreenEmaxIIUnstoredSampleMenu},
   };
   for (const Case& c : cases) {
     Reset();
@@ -489,16 +564,16 @@ TEST_F(FlowHandlerTest, SampleMenuFollowsWhereTheBankLies) {
   }
   // A bank record without a location is taken as any other medium.
   Reset();
-  Push(83, 1, 1)->source.bank.Set(BankRecord{});
+  Push(kScreenEmaxISampleOverview, 1, 1)->source.bank.Set(BankRecord{});
   Act('D');
-  EXPECT_EQ(app.current->type, 'n');
+  EXPECT_EQ(app.current->type, kScreenEmaxIUnstoredSampleMenu);
 }
 
 TEST_F(FlowHandlerTest, TheProgramsTableReachesTheRealCopyAndConvertEntry) {
   ResetProcessStateForTest();
   app.ctx.services = &ProgramServices(); // the real operations again
   plat::testing::ThrowOnExit(true);
-  Push(66, 1, 1); // a selected line without an owner
+  Push(kScreenEmaxIBankFileOverview, 1, 1); // a selected line without an owner
   keys.Type("x");
   EXPECT_THROW(Act('W'), plat::ProcessExit);
   EXPECT_TRUE(Shows("Errorcode 1551")) << console.Dump();
@@ -529,17 +604,17 @@ protected:
 };
 
 TEST_F(FlowTurnTest, EscapeOnTheFloppyMenuRealignsTwice) {
-  app.PushScreen(70);
+  app.PushScreen(kScreenEmaxIFloppyDiskOverview);
   SetScreenLine(*app.current, 1, "A:  Floppy");
   app.current->lines[0].selected = 1;
   app.current->selectedCount = 1;
   app.current->source.locations.Set(LocationList(1));
-  app.PushScreen('f');
+  app.PushScreen(kScreenEmaxIFloppyDiskMenu);
   app.current->key = 'Z';
   app.turn = 1; // no folder check in these turns
   // The turn that leaves the menu hands screen 70 its drawing-turn step.
   ASSERT_TRUE(RunTurn(app));
-  EXPECT_EQ(app.current->type, 70);
+  EXPECT_EQ(app.current->type, kScreenEmaxIFloppyDiskOverview);
   EXPECT_EQ(flowrec::Calls(), "RealignDriveScreenLocation 70");
   // The next turn draws screen 70 and runs the step again.
   keys.Type("\x1b");
@@ -582,14 +657,14 @@ TEST_F(LinkFlowTest, KeyMapsTakeTheirLinkFromTheMenuBelow) {
   // The first finished unload of a visit stops the next one asking again.
   Reset();
   app.unloadAskSettings = 1;
-  Push(-153)->key = '4';
-  Push(158, 2, 1);
+  Push(kScreenEmaxIRs422OrMidiDownloadMenu)->key = '4';
+  Push(kScreenUnloadSampleKeyMapOverview, 2, 1);
   EXPECT_EQ(Act('W'), Format("UnloadKeySamplesToWav port0 port6 %d 0 0 1", kSamplerEmaxI));
   EXPECT_EQ(Act('W'), Format("UnloadKeySamplesToWav port0 port6 %d 0 0 0", kSamplerEmaxI));
 }
 
 TEST_F(LinkFlowTest, TheEmulatorIISamplerMenuReceivesBanksOverRs422) {
-  Push(-30);
+  Push(kScreenEmulatorIISamplerMenu);
   EXPECT_EQ(Act('7'), flowrec::UnloadBankLine(1, kImageTypeEmuIIBank, 0));
 }
 
@@ -601,8 +676,8 @@ TEST_F(LinkFlowTest, AKeyMapOverAnUnknownMenuIsAScreenFlowError) {
   } cases[] = {{158, 1239}, {160, 1240}, {-158, 1241}};
   for (const auto& c : cases) {
     Reset();
-    Push(-14)->key = '1';
-    if (c.screen == -158) Push(158, 1, 1);
+    Push(kScreenEmaxISamplerMenu)->key = '1';
+    if (c.screen == kScreenUnloadSampleKeyMapMenu) Push(kScreenUnloadSampleKeyMapOverview, 1, 1);
     Push(c.screen);
     keys.Type("x");
     EXPECT_THROW(Act('Y'), plat::ProcessExit) << c.screen;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 #include "screen/list_view.h"
 
 namespace qorv {
@@ -26,23 +27,37 @@ TEST(FolderCheckKeys, Table) {
     int expected;
   };
   const Case cases[] = {
-      {-26, '5', 0, 0},  {-26, '6', 0, 1},   // a menu answers only for its digits
-      {70, 'X', 0, 0},   {70, 'X', 1, 1},  {70, 'X', 2, 1},
-      {70, 'B', 0, 1},   {70, 'B', 1, 1},  {70, 'B', 2, 0},
-      {70, 'B', 7, 1},                        // an item outside 0..4 is group 0
-      {70, 'X', -1, 0},
-      {'d', '9', 0, 1},  {'w', '2', 0, 0},  {'w', '5', 0, 1},
+      {kScreenEmulatorIIIBankFileMenu, '5', 0, 0},
+      {kScreenEmulatorIIIBankFileMenu, '6', 0, 1}, // a menu answers only for its digits
+      {kScreenEmaxIFloppyDiskOverview, 'X', 0, 0},
+      {kScreenEmaxIFloppyDiskOverview, 'X', 1, 1},
+      {kScreenEmaxIFloppyDiskOverview, 'X', 2, 1},
+      {kScreenEmaxIFloppyDiskOverview, 'B', 0, 1},
+      {kScreenEmaxIFloppyDiskOverview, 'B', 1, 1},
+      {kScreenEmaxIFloppyDiskOverview, 'B', 2, 0},
+      {kScreenEmaxIFloppyDiskOverview, 'B', 7, 1}, // an item outside 0..4 is group 0
+      {kScreenEmaxIFloppyDiskOverview, 'X', -1, 0},
+      {kScreenEmaxIOperatingSystemMenu, '9', 0, 1},
+      {kScreenWavFileMenu, '2', 0, 0},
+      {kScreenWavFileMenu, '5', 0, 1},
       {kMainMenuType, '1', 0, 0},
-      {27, 'W', 0, 0},   {27, 'C', 0, 1},  {27, 'X', 1, 1},
-      {185, 'D', 0, 1},  {252, 'Y', 0, 1},
-      {17, 'Y', 0, 0},   {17, 'Y', 1, 1},
-      {65, 'Z', 0, 0},
+      {kScreenEmulatorIIIHardDiskImageFileOverview, 'W', 0, 0},
+      {kScreenEmulatorIIIHardDiskImageFileOverview, 'C', 0, 1},
+      {kScreenEmulatorIIIHardDiskImageFileOverview, 'X', 1, 1},
+      {kScreenWavConversionFileOverview, 'D', 0, 1},
+      {kScreenSp12SoundForUploadOverview, 'Y', 0, 1},
+      {kScreenEmulatorIIIHardDiskOverview, 'Y', 0, 0},
+      {kScreenEmulatorIIIHardDiskOverview, 'Y', 1, 1},
+      {kScreenEmaxIHardDiskBankOverview, 'Z', 0, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(Check(c.type, c.key, c.item), c.expected) << c.type << " " << c.key;
 }
 
 TEST(FolderCheckKeys, NoKeyNeverMatches) {
-  for (const int type : {-26, 70, int{'d'}, 237, 332}) EXPECT_EQ(Check(type, 0), 0) << type;
+  for (const int type :
+       {kScreenEmulatorIIIBankFileMenu, kScreenEmaxIFloppyDiskOverview, kScreenEmaxIOperatingSystemMenu,
+        kScreenEmaxIIOperatingSystemOverview, kScreenEmulatorIIHardDiskBankOverview})
+    EXPECT_EQ(Check(type, 0), 0) << type;
 }
 
 TEST(FolderCheckKeys, LowerCaseKeyUsesGroupZero) {

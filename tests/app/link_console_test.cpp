@@ -9,9 +9,10 @@
 #include "app_test_support.h"
 #include "platform/midi.h"
 #include "platform/time.h"
-#include "ports/midi_port.h"
 #include "ports/link_timing.h"
+#include "ports/midi_port.h"
 #include "records/sampler_link.h"
+#include "screen/event_types.h"
 #include "screen/screen_context.h"
 
 namespace qorv {
@@ -64,24 +65,24 @@ protected:
 TEST_F(LinkConsoleTest, StartUpCalibratesTheLinkTimer) { EXPECT_TRUE(LinkTimerCalibrated()); }
 
 TEST_F(LinkConsoleTest, ReceivingSamplesOverMidiShowsTheKeysOfTheCurrentPreset) {
-  app.PushScreen(-153);
+  app.PushScreen(kScreenEmaxIRs422OrMidiDownloadMenu);
   menu = app.current;
   keys.Type("5");
   const std::string screen = RunUntilKeysEnd(4);
   EXPECT_NE(screen.find("SELECT SOURCE KEY(S) IN P7 - GRAND PIANO"), std::string::npos) << screen;
   EXPECT_NE(screen.find("PRI: V01"), std::string::npos) << screen;
   ASSERT_NE(app.current, nullptr);
-  EXPECT_EQ(app.current->type, 158);
+  EXPECT_EQ(app.current->type, kScreenUnloadSampleKeyMapOverview);
   EXPECT_EQ(app.current->lineCount, 88);
   EXPECT_EQ(app.current->lines[0].columns[1], "1000  smpl");
 }
 
 TEST_F(LinkConsoleTest, ARefreshReplacesTheKeyListAndAFailedOneKeepsIt) {
-  app.PushScreen(-153);
+  app.PushScreen(kScreenEmaxIRs422OrMidiDownloadMenu);
   menu = app.current;
   keys.Type("5");
   (void)RunUntilKeysEnd(4);
-  ASSERT_EQ(app.current->type, 158);
+  ASSERT_EQ(app.current->type, kScreenUnloadSampleKeyMapOverview);
   const int depth = depthSeen;
   // Each list keeps the sampler status it was built from: the list after a
   // refresh is a new one when it holds the new status. Its address tells
@@ -103,7 +104,7 @@ TEST_F(LinkConsoleTest, ARefreshReplacesTheKeyListAndAFailedOneKeepsIt) {
   EXPECT_NE(failed.find("timeout"), std::string::npos) << failed;
   // The result screen stands on the old list, which is still there.
   ASSERT_NE(app.current->parent, nullptr);
-  EXPECT_EQ(app.current->parent->type, 158);
+  EXPECT_EQ(app.current->parent->type, kScreenUnloadSampleKeyMapOverview);
   EXPECT_EQ(app.current->parent->source.contexts->link->status.currentPreset, 9);
 }
 

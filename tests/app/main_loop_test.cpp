@@ -7,16 +7,17 @@
 #include "app/program_entry.h"
 #include "app/program_wiring.h"
 #include "app/screen_flow.h"
+#include "app_test_support.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_type_names.h"
 #include "construct/construction_holder.h"
-#include "app_test_support.h"
 #include "filesys/check/check_images.h"
 #include "flow_recorder.h"
 #include "platform/config.h"
 #include "platform/raw_device.h"
 #include "prefs/folder_prefs.h"
 #include "prefs/preference_catalogue.h"
+#include "screen/event_types.h"
 
 namespace qorv {
 namespace {
@@ -54,7 +55,7 @@ TEST_F(MainLoopTest, KeyIsActedOnOneTurnLater) {
   EXPECT_TRUE(ScreenShows("QORV V3.11.05 MENU")) << console.Dump();
   EXPECT_TRUE(ScreenShows("1.  Manage EMU Files and Disks"));
   ASSERT_TRUE(RunTurn(app));
-  EXPECT_EQ(app.current->type, -239);
+  EXPECT_EQ(app.current->type, kScreenEmuSamplerMenu);
   EXPECT_EQ(app.current->parent->savedKey, '1');
   EXPECT_EQ(app.depth, 2);
   EXPECT_EQ(app.turn, 2);
@@ -63,7 +64,7 @@ TEST_F(MainLoopTest, KeyIsActedOnOneTurnLater) {
 TEST_F(MainLoopTest, EscapeGoesBackOneScreen) {
   keys.Type("1\x1b");
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(RunTurn(app));
-  EXPECT_EQ(app.current->type, -239);
+  EXPECT_EQ(app.current->type, kScreenEmuSamplerMenu);
   EXPECT_EQ(app.current->key, 'Z');
   EXPECT_TRUE(ScreenShows("EMU SAMPLER MENU"));
   ASSERT_TRUE(RunTurn(app));
@@ -74,7 +75,7 @@ TEST_F(MainLoopTest, EscapeGoesBackOneScreen) {
 
 TEST_F(MainLoopTest, EscapeOnConstructionScreensGoesToTheirHandlers) {
   // The preset list leaves an unchanged construction without a question.
-  app.PushScreen(181);
+  app.PushScreen(kScreenPresetSelectionForBankConstructionOverview);
   HoldConstruction(app.ctx, app.current, std::make_shared<ConstructionRecord>());
   app.current->key = 'Z';
   std::size_t before = keys.Consumed();
@@ -82,7 +83,7 @@ TEST_F(MainLoopTest, EscapeOnConstructionScreensGoesToTheirHandlers) {
   EXPECT_EQ(keys.Consumed(), before);
   EXPECT_EQ(app.current->type, kMainMenuType);
   // The key selection stores its marks into the record before it goes.
-  app.PushScreen(182);
+  app.PushScreen(kScreenKeySelectionForKeyAreaConstructionOverview);
   auto record = std::make_shared<ConstructionRecord>();
   record->selectedKeys.fill(1);
   HoldConstruction(app.ctx, app.current, record);
@@ -113,10 +114,11 @@ TEST_F(MainLoopTest, EscapeOnTheMainMenuAsksBeforeLeaving) {
 }
 
 TEST_F(MainLoopTest, TypesWithoutHandlerAreNotDispatched) {
-  for (const int type : {400, -355, 346, 88, 89})
+  for (const int type :
+       {400, -355, kScreenEmuAndSoundfont2SharedCopyConversionPreferences, kScreenError, kScreenPrompt})
     EXPECT_EQ(FindScreenHandler(type), nullptr) << type;
-  EXPECT_NE(FindScreenHandler(-30), nullptr);
-  EXPECT_NE(FindScreenHandler('f'), nullptr);
+  EXPECT_NE(FindScreenHandler(kScreenEmulatorIISamplerMenu), nullptr);
+  EXPECT_NE(FindScreenHandler(kScreenEmaxIFloppyDiskMenu), nullptr);
   app.PushScreen(400);
   app.current->key = 'X';
   ASSERT_TRUE(RunTurn(app));
@@ -170,7 +172,7 @@ TEST_F(MainLoopTest, APendingFileOverviewLeavesItsListWithTheKey) {
   ASSERT_TRUE(RunTurn(app));
   EXPECT_EQ(app.fileOverview.state, kPendingShown);
   ASSERT_NE(app.current, nullptr);
-  EXPECT_EQ(app.current->type, 207);
+  EXPECT_EQ(app.current->type, kScreenBankPresetTxtReportOverview);
   ASSERT_EQ(app.current->lineCount, 2);  // the change-folder line is gone
   EXPECT_EQ(app.current->lines[1].selected, 1);
   EXPECT_EQ((*app.current->source.locations)[1].name, "REPORT.TXT");
@@ -196,7 +198,7 @@ TEST(FolderCheckTurns, EveryThirtiethTurnAndKeysThatTouchFolders) {
   menu.type = kMainMenuType;
   menu.key = '1';
   EventObject bankMenu;
-  bankMenu.type = -26;
+  bankMenu.type = kScreenEmulatorIIIBankFileMenu;
   bankMenu.key = '6';
   for (const int turn : {0, 30, 60, 90}) EXPECT_TRUE(IsFolderCheckDue(ctx, turn, menu)) << turn;
   for (const int turn : {1, 29, 31, 59}) EXPECT_FALSE(IsFolderCheckDue(ctx, turn, menu)) << turn;
@@ -241,8 +243,8 @@ namespace qorv {
 namespace {
 
 TEST_F(MainLoopTest, AFailedDriveOperationLeavesThroughTheDriveList) {
-  app.PushScreen(70);
-  app.PushScreen(71);
+  app.PushScreen(kScreenEmaxIFloppyDiskOverview);
+  app.PushScreen(kScreenEmaxIKeyAreaOverview);
   app.driveSelection.state = kPendingAgain;
   app.driveSelection.imageType = kImageTypeEmaxFloppyDisk;
   SetOverviewReturnRequest(app.ctx, 0); // the last operation on the drive ended with outcome 0

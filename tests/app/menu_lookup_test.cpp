@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 
 namespace qorv {
 namespace {
@@ -12,9 +13,9 @@ public:
   void SetUp() override {
     // main menu (option 1) -> -239 (option 2) -> screen 70 -> screen 75
     main = Push(nullptr, kMainMenuType, '1');
-    emu = Push(main, -239, '2');
-    disks = Push(emu, 70, 'X');
-    banks = Push(disks, 75, 0);
+    emu = Push(main, kScreenEmuSamplerMenu, '2');
+    disks = Push(emu, kScreenEmaxIFloppyDiskOverview, 'X');
+    banks = Push(disks, kScreenEmaxIFloppyDiskBankOverview, 0);
   }
   void TearDown() override { FreeEventObjectChain(ctx, main); }
   EventObject* Push(EventObject* parent, int type, char key) {
@@ -33,9 +34,9 @@ TEST_F(MenuLookupTest, Levels) {
     int level, type, option;
   };
   const Case cases[] = {
-      {&MenuLookupTest::banks, 0, -239, 2}, // screens in between do not count
+      {&MenuLookupTest::banks, 0, kScreenEmuSamplerMenu, 2}, // screens in between do not count
       {&MenuLookupTest::banks, 1, kMainMenuType, 1},
-      {&MenuLookupTest::emu, 0, -239, 2}, // a menu start is level 0 itself
+      {&MenuLookupTest::emu, 0, kScreenEmuSamplerMenu, 2}, // a menu start is level 0 itself
       {&MenuLookupTest::main, 0, kMainMenuType, 1},
   };
   for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 
 #include "base/format.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 #include "screen/flow_test_support.h"
 #include "screen/screen_lines.h"
 
@@ -60,26 +61,28 @@ TEST_F(MenuTextTest, MainMenu) {
 }
 
 TEST_F(MenuTextTest, SingleSelectionItemsComeLast) {
-  EventObject* one = MenuOnList(333, -333, 1);
+  EventObject* one = MenuOnList(kScreenEmulatorIIHardDiskImageBankOverview, kScreenEmulatorIIHardDiskImageBankMenu, 1);
   BuildMenuItems(ctx, one);
   EXPECT_EQ(one->lineCount, 9);
   EXPECT_EQ(one->lines.back().text, "9.  Show Details");
   EXPECT_EQ(one->lines[4].text, "5.  Send EMULATOR-II Bank(s) to EMULATOR-II or DPX-1 via RS422");
-  EventObject* two = MenuOnList(333, -333, 2);
+  EventObject* two = MenuOnList(kScreenEmulatorIIHardDiskImageBankOverview, kScreenEmulatorIIHardDiskImageBankMenu, 2);
   BuildMenuItems(ctx, two);
   EXPECT_EQ(two->lineCount, 8);
   EXPECT_EQ(two->lines.size(), 8u);
-  EventObject* none = MenuOnList(333, -333, 0);
+  EventObject* none = MenuOnList(kScreenEmulatorIIHardDiskImageBankOverview, kScreenEmulatorIIHardDiskImageBankMenu, 0);
   BuildMenuItems(ctx, none);
   EXPECT_EQ(none->lineCount, 8);
 }
 
 TEST_F(MenuTextTest, AlternativeTextWithoutSingleSelection) {
-  EventObject* none = MenuOnList(281, -281, 0);
+  EventObject* none =
+      MenuOnList(kScreenEmulatorIIHxcFloppyImageFileOverview, kScreenEmulatorIIHxcFloppyImageFileMenu, 0);
   BuildMenuItems(ctx, none);
   ASSERT_EQ(none->lineCount, 8);
   EXPECT_EQ(none->lines[7].text, "8.  Replace Operating System");
-  EventObject* one = MenuOnList(281, -281, 1);
+  EventObject* one =
+      MenuOnList(kScreenEmulatorIIHxcFloppyImageFileOverview, kScreenEmulatorIIHxcFloppyImageFileMenu, 1);
   BuildMenuItems(ctx, one);
   ASSERT_EQ(one->lineCount, 9);
   EXPECT_EQ(one->lines[7].text, "8.  Replace Operating System or assign Filesystem to HD Configuration");
@@ -87,15 +90,15 @@ TEST_F(MenuTextTest, AlternativeTextWithoutSingleSelection) {
 }
 
 TEST_F(MenuTextTest, HardDiskItems) {
-  EventObject* plain = Menu(-237);
+  EventObject* plain = Menu(kScreenEmaxIIOperatingSystemMenu);
   BuildMenuItems(ctx, plain);
   ASSERT_EQ(plain->lineCount, 9);
   EXPECT_EQ(plain->lines[7].text, "8.  Generate Empty Bootable EMAX-II HxC Floppy Disk Image");
   EXPECT_EQ(plain->lines[8].text, "9.  Copy OS to or Generate Empty Bootable EMAX-I Floppy Disk Image");
   top = PopEventObject(ctx, top, &depth);
   // Under a hard-disk list with one selected disk and its operating-system list.
-  MenuOnList(217, 237, 1);
-  EventObject* hd = Menu(-237);
+  MenuOnList(kScreenEmaxIIHardDiskOverview, kScreenEmaxIIOperatingSystemOverview, 1);
+  EventObject* hd = Menu(kScreenEmaxIIOperatingSystemMenu);
   BuildMenuItems(ctx, hd);
   ASSERT_EQ(hd->lineCount, 9);
   EXPECT_EQ(hd->lines[7].text, "8.  Copy OS to or Generate Empty Bootable EMAX-I Floppy Disk Image");
@@ -103,7 +106,7 @@ TEST_F(MenuTextTest, HardDiskItems) {
 }
 
 TEST_F(MenuTextTest, BuildingTwiceChangesNothing) {
-  EventObject* m = MenuOnList(26, -26, 1);
+  EventObject* m = MenuOnList(kScreenEmulatorIIIBankFileOverview, kScreenEmulatorIIIBankFileMenu, 1);
   BuildMenuItems(ctx, m);
   const std::vector<std::string> first = Texts(*m);
   BuildMenuItems(ctx, m);
@@ -153,7 +156,7 @@ TEST_F(MenuTextTest, EveryMenuIsWellFormed) {
   }
   EXPECT_EQ(ids, 237);
   EXPECT_EQ(longest, 79u);
-  EXPECT_EQ(longestId, -282);
+  EXPECT_EQ(longestId, kScreenEmaxIHxcFloppyImageFileMenu);
   EXPECT_EQ(longestItem, 7u);
 }
 
@@ -198,12 +201,12 @@ TEST_F(MenuTextTest, TextsOfSomeFamilies) {
     EXPECT_EQ(items, c.expected) << c.id;
   }
   std::vector<std::string> items;
-  ASSERT_TRUE(ComposeMenuItems(ctx, -284, false, false, items));
+  ASSERT_TRUE(ComposeMenuItems(ctx, kScreenAkaiHxcFloppyImageFileMenu, false, false, items));
   EXPECT_EQ(items.size(), 3u);
-  ASSERT_TRUE(ComposeMenuItems(ctx, -284, true, false, items));
+  ASSERT_TRUE(ComposeMenuItems(ctx, kScreenAkaiHxcFloppyImageFileMenu, true, false, items));
   EXPECT_EQ(items.size(), 9u);
   EXPECT_EQ(items[8], "9.  Show AKAI S1000 HxC Floppy Disk Image Details");
-  ASSERT_TRUE(ComposeMenuItems(ctx, -259, true, false, items));
+  ASSERT_TRUE(ComposeMenuItems(ctx, kScreenSp12DefinedSongMenu, true, false, items));
   EXPECT_EQ(items.size(), 5u);
 }
 

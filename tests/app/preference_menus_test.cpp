@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "app/main_loop.h"
-#include "audio/extract/extraction_screens.h"
 #include "app/menu_texts.h"
 #include "app/preference_calls.h"
 #include "app/program_entry.h"
 #include "app/screen_flow.h"
 #include "app_test_support.h"
+#include "audio/extract/extraction_screens.h"
 #include "base/format.h"
 #include "base/service_registry.h"
 #include "base/stand_in_answers.h"
@@ -22,18 +22,51 @@
 #include "prefs/config_image.h"
 #include "prefs/preference_tables.h"
 #include "prefscreens/emu2/emu2_config_screens.h"
+#include "screen/event_types.h"
 #include "screen/flow_test_support.h"
 #include "settings/preferences.h"
 
 namespace qorv {
 namespace {
 
-constexpr std::array<int, 35> kPreferenceMenus = {
-    -177, -178, -194, -196, -197, -198, -199, -200, -201, -202, -203, -204, -210, -214, -215, -216, -241, -242,
-    -243, -244, -262, -263, -264, -265, -266, -270, -271, -272, -279, -306, -307, -325, -334, -346, -347};
+constexpr std::array<int, 35> kPreferenceMenus = {kScreenCommunicationPreferencesMenu,
+                                                  kScreenCopyConversionPreferencesMenu,
+                                                  kScreenLookAndFeelPreferencesMenu,
+                                                  kScreenEmaxRelatedCopyConversionPreferencesMenu,
+                                                  kScreenEmulatorIRelatedCopyConversionPreferencesMenu,
+                                                  kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu,
+                                                  kScreenEmulatorIIRelatedCopyConversionPreferencesMenu,
+                                                  kScreenConversionToEmulatorIPreferencesMenu,
+                                                  kScreenCopyConversionFromEmulatorIPreferencesMenu,
+                                                  kScreenReportAndLogPreferencesMenu,
+                                                  kScreenSoundfont2RelatedCopyConversionPreferencesMenu,
+                                                  kScreenWavRelatedCopyConversionPreferencesMenu,
+                                                  kScreenAkaiS1000RelatedCopyConversionPreferencesMenu,
+                                                  kScreenFileDrivePreferencesMenu,
+                                                  kScreenAutomationWorkflowPreferencesMenu,
+                                                  kScreenAdvancedAutomationPreferencesMenu,
+                                                  kScreenResetPreferencesMenu,
+                                                  kScreenOtherPreferencesMenu,
+                                                  kScreenResetFileAndDriveRelatedPreferencesMenu,
+                                                  kScreenFileAndFolderOverviewAppearancePreferencesMenu,
+                                                  kScreenEmuSamplerRelatedCopyConversionPreferencesMenu,
+                                                  kScreenSp12RelatedCopyConversionPreferencesMenu,
+                                                  kScreenConversionToSp12PreferencesMenu,
+                                                  kScreenCopyConversionFromSp12PreferencesMenu,
+                                                  kScreenConversionToSp12KeySampleAssignmentPreferencesMenu,
+                                                  kScreenAudioPreferencesMenu,
+                                                  kScreenOtherCommunicationPreferencesMenu,
+                                                  kScreenFileAndDiskManagerWarningPreferencesMenu,
+                                                  kScreenScreenSizeAndConsoleModePreferencesMenu,
+                                                  kScreenFileExtensionPreferencesMenu,
+                                                  kScreenScsi2sdPreferencesMenu,
+                                                  kScreenDisplayFormatAndNotationPreferencesMenu,
+                                                  kScreenEmulatorIIHardDiskHardDiskImagePreferencesMenu,
+                                                  kScreenEmuAndSoundfont2SharedCopyConversionPreferencesMenu,
+                                                  kScreenEmulatorIIIBankAndFileNamingPreferencesMenu};
 
 // The screen a recording double returns: the handler must make it current.
-constexpr int kReturnedType = 256;
+constexpr int kReturnedType = kScreenSp12MixOverview;
 
 std::vector<std::string>& Log() {
   static std::vector<std::string> log;
@@ -273,12 +306,13 @@ protected:
     FlowTest::SetUp();
     app.ctx = ctx;
     app.current = PushEventObject(ctx, nullptr, &app.depth, kMainMenuType);
-    app.PushScreen(-155);
+    app.PushScreen(kScreenPreferencesMenu);
     RecordPreferenceCalls(app.ctx, app.ports.data());
   }
   // Puts the menu on the preferences menu and hands its handler the key.
   EventObject* Open(int menu) {
-    while (app.current->type != -155) app.Pop();
+    while (app.current->type != kScreenPreferencesMenu)
+      app.Pop();
     app.PushScreen(menu);
     return app.current;
   }
@@ -312,12 +346,36 @@ TEST_F(PreferenceMenuTest, PushRowsOpenTheirMenusWithoutLists) {
     int pushed;
   };
   const Case cases[] = {
-      {-178, '1', -262}, {-178, '2', -203}, {-178, '3', -346}, {-178, '4', -210}, {-178, '5', -204},
-      {-262, '1', -196}, {-262, '2', -197}, {-262, '3', -199}, {-262, '4', -198}, {-262, '5', -263},
-      {-263, '1', -264}, {-263, '2', -265}, {-264, '1', -266}, {-197, '1', -200}, {-197, '2', -201},
-      {-198, '9', -347}, {-177, '8', -271}, {-194, '1', -279}, {-194, '5', -244}, {-194, '7', -325},
-      {-214, '3', -306}, {-214, '4', -307}, {-214, '7', -272}, {-214, '8', -334}, {-214, '9', -243},
-      {-215, '2', -216},
+      {kScreenCopyConversionPreferencesMenu, '1', kScreenEmuSamplerRelatedCopyConversionPreferencesMenu},
+      {kScreenCopyConversionPreferencesMenu, '2', kScreenSoundfont2RelatedCopyConversionPreferencesMenu},
+      {kScreenCopyConversionPreferencesMenu, '3', kScreenEmuAndSoundfont2SharedCopyConversionPreferencesMenu},
+      {kScreenCopyConversionPreferencesMenu, '4', kScreenAkaiS1000RelatedCopyConversionPreferencesMenu},
+      {kScreenCopyConversionPreferencesMenu, '5', kScreenWavRelatedCopyConversionPreferencesMenu},
+      {kScreenEmuSamplerRelatedCopyConversionPreferencesMenu, '1', kScreenEmaxRelatedCopyConversionPreferencesMenu},
+      {kScreenEmuSamplerRelatedCopyConversionPreferencesMenu, '2',
+       kScreenEmulatorIRelatedCopyConversionPreferencesMenu},
+      {kScreenEmuSamplerRelatedCopyConversionPreferencesMenu, '3',
+       kScreenEmulatorIIRelatedCopyConversionPreferencesMenu},
+      {kScreenEmuSamplerRelatedCopyConversionPreferencesMenu, '4',
+       kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu},
+      {kScreenEmuSamplerRelatedCopyConversionPreferencesMenu, '5', kScreenSp12RelatedCopyConversionPreferencesMenu},
+      {kScreenSp12RelatedCopyConversionPreferencesMenu, '1', kScreenConversionToSp12PreferencesMenu},
+      {kScreenSp12RelatedCopyConversionPreferencesMenu, '2', kScreenCopyConversionFromSp12PreferencesMenu},
+      {kScreenConversionToSp12PreferencesMenu, '1', kScreenConversionToSp12KeySampleAssignmentPreferencesMenu},
+      {kScreenEmulatorIRelatedCopyConversionPreferencesMenu, '1', kScreenConversionToEmulatorIPreferencesMenu},
+      {kScreenEmulatorIRelatedCopyConversionPreferencesMenu, '2', kScreenCopyConversionFromEmulatorIPreferencesMenu},
+      {kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu, '9',
+       kScreenEmulatorIIIBankAndFileNamingPreferencesMenu},
+      {kScreenCommunicationPreferencesMenu, '8', kScreenOtherCommunicationPreferencesMenu},
+      {kScreenLookAndFeelPreferencesMenu, '1', kScreenScreenSizeAndConsoleModePreferencesMenu},
+      {kScreenLookAndFeelPreferencesMenu, '5', kScreenFileAndFolderOverviewAppearancePreferencesMenu},
+      {kScreenLookAndFeelPreferencesMenu, '7', kScreenDisplayFormatAndNotationPreferencesMenu},
+      {kScreenFileDrivePreferencesMenu, '3', kScreenFileExtensionPreferencesMenu},
+      {kScreenFileDrivePreferencesMenu, '4', kScreenScsi2sdPreferencesMenu},
+      {kScreenFileDrivePreferencesMenu, '7', kScreenFileAndDiskManagerWarningPreferencesMenu},
+      {kScreenFileDrivePreferencesMenu, '8', kScreenEmulatorIIHardDiskHardDiskImagePreferencesMenu},
+      {kScreenFileDrivePreferencesMenu, '9', kScreenResetFileAndDriveRelatedPreferencesMenu},
+      {kScreenAutomationWorkflowPreferencesMenu, '2', kScreenAdvancedAutomationPreferencesMenu},
   };
   for (const Case& c : cases) {
     EventObject* menu = Open(c.menu);
@@ -343,88 +401,98 @@ TEST_F(PreferenceMenuTest, ScreenRowsCallTheirScreensWithTheFixedArguments) {
     std::string call;
   };
   const Case cases[] = {
-      {-177, '1', comm(1, kSamplerEmulatorII, 0, 0)},
-      {-177, '2', comm(7, kSamplerEmulatorII, 0, 1)},
-      {-177, '3', comm(0, kSamplerEmaxI, 0, 0)},
-      {-177, '4', comm(3, kSamplerEmaxII, 0, 0)},
-      {-177, '5', comm(2, kSamplerEmaxI, 1, 0)},
-      {-177, '6', comm(4, kSamplerEmaxII, 1, 0)},
-      {-177, '7', comm(5, kSamplerSp12, 1, 0)},
-      {-270, '1', comm(6, kSamplerWav, 2, 0)},
-      {-215, '1', "SelectAutomationLevel 0 null null ptr"},
-      {-203, '1', Format("ChooseStereoLinkHandling 2 %d null 1 ptr ptr", kSamplerSoundFont)},
-      {-204, '1', "DefineWavFileNameFormat 1 0 0 null 1 null 1 ptr ptr"},
-      {-270, '3', "EditAudioCacheSize"},
-      {-270, '4', "EditPlayerAutoStart ptr"},
-      {-270, '5', "EditSequentialPlayPreferences ptr"},
-      {-307, '1', Format("ShowPartitionProfileList 0 0 0 %d -1 null null null ptr", kImageTypeNotChosen)},
-      {-307, '2', "ChooseDefaultPartitionProfile 0 ptr"},
-      {-334, '1', "ShowPhysicalFormatList 0 null -1 null null ptr"},
-      {-334, '2', Format("ShowPhysicalConfigurationList 0 0 0 0 null null null %d %d null 0 -1 null null ptr",
-                         kImageTypeNotChosen, kImageTypeNotChosen)},
-      {-216, '1', "AskUsePreferences 0 ptr"},
-      {-216, '2', "EditAutomationPreferences ptr"},
-      {-216, '3', "AskUsePreferences 9 ptr"},
-      {-216, '4', "DefineEscapePreference ptr"},
-      {-202, '1', "DefineReportPreferences ptr"},
-      {-194, '6', "DefinePrefillResponse ptr"},
-      {-279, '3', "DefineScreenUpdateMode ptr"},
-      {-325, '2', "DefineOctaveNotation ptr"},
-      {-178, '6', "EditOsPreferences ptr"},
-      {-196, '2', "EditConversionMethodPreferences ptr"},
-      {-196, '3', Format("EditCopyPreferences %d ptr", kSamplerEmaxI)},
-      {-196, '4', Format("EditCopyPreferences %d ptr", kSamplerEmaxII)},
-      {-198, '1', Format("EditCopyPreferences %d ptr", kSamplerEmulatorIII)},
-      {-198, '2', Format("EditCopyPreferences %d ptr", kSamplerEmulatorIIIX)},
-      {-198, '3', Format("EditCopyPreferences %d ptr", kSamplerEsi)},
-      {-203, '3', "ChooseSampleNameFormat 0 null 1 null ptr"},
-      {-203, '4', "ChooseExclusiveClassConversion 0 2 null 1 null ptr"},
-      {-210, '2', Format("ChooseCopiedFileNameFormat 0 %d 0 null ptr", kImageTypeAny)},
-      {-210, '3', "ChooseAkaiFileNameSize ptr"},
-      {-210, '4', Format("ChooseFileNameAssignment 0 0 %d 1 ptr", kImageTypeNone)},
-      {-210, '5', Format("ChooseFileNameAssignment 0 1 %d 1 ptr", kImageTypeNone)},
-      {-210, '6', "ChooseOverwriteConfirmation 0 ptr"},
-      {-262, '6', "ChooseOverwriteConfirmation 1 ptr"},
-      {-279, '1', "DefineScreenHeight ptr"},
-      {-279, '2', "DefineWindowSizing ptr"},
-      {-279, '4', "DefineResizeRetryMode ptr"},
-      {-279, '5', "DefineResizeRetryLimit ptr"},
-      {-242, '2', "ShowWineVersion"},
-      {-194, '2', "DefineCursorLook ptr"},
-      {-194, '8', "DefineBankOverviewModes ptr"},
-      {-244, '1', "DefineOverviewNamePreferences 0 files ptr"},
-      {-244, '2', "DefineOverviewNamePreferences 1 folders ptr"},
-      {-214, '1', "SetDefaultFoldersScreen ptr"},
-      {-306, '1', "DefineDefaultExtensions ptr"},
-      {-306, '2', "DefineGenericExtensionParameters 0 ptr"},
-      {-306, '3', "DefineGenericExtensionParameters 1 ptr"},
-      {-307, '3', "ChooseHardDiskAcceptance 0 0 ptr"},
-      {-307, '4', "ChooseHardDiskAcceptance 0 2 ptr"},
-      {-307, '5', "ChooseHardDiskAcceptance 0 3 ptr"},
-      {-307, '6', "ChooseHardDiskAcceptance 0 1 ptr"},
-      {-334, '3', "ChooseDremCreationOptions 0 ptr"},
-      {-334, '4', "ChooseBadSectorHandling ptr"},
-      {-334, '5', "ChooseBadSectorLocationMode ptr"},
-      {-334, '8', "ChooseFastLoadMode ptr"},
-      {-178, '7', "ChooseOsCopyConfiguration ptr"},
-      {-196, '1', "ChooseCompatibilityMode 1 ptr"},
-      {-201, '3', "ChooseKeyboardHalf 0 0 0 -1 -1 ptr ptr"},
-      {-201, '4', "ChooseKeyboardHalf 0 1 0 -1 -1 ptr ptr"},
-      {-203, '2', "ChooseModulatorConversion 1 ptr"},
-      {-198, '8', "ChooseXSuffixNamingRule ptr"},
-      {-199, '3', "EditNameCharsetPreference ptr"},
+      {kScreenCommunicationPreferencesMenu, '1', comm(1, kSamplerEmulatorII, 0, 0)},
+      {kScreenCommunicationPreferencesMenu, '2', comm(7, kSamplerEmulatorII, 0, 1)},
+      {kScreenCommunicationPreferencesMenu, '3', comm(0, kSamplerEmaxI, 0, 0)},
+      {kScreenCommunicationPreferencesMenu, '4', comm(3, kSamplerEmaxII, 0, 0)},
+      {kScreenCommunicationPreferencesMenu, '5', comm(2, kSamplerEmaxI, 1, 0)},
+      {kScreenCommunicationPreferencesMenu, '6', comm(4, kSamplerEmaxII, 1, 0)},
+      {kScreenCommunicationPreferencesMenu, '7', comm(5, kSamplerSp12, 1, 0)},
+      {kScreenAudioPreferencesMenu, '1', comm(6, kSamplerWav, 2, 0)},
+      {kScreenAutomationWorkflowPreferencesMenu, '1', "SelectAutomationLevel 0 null null ptr"},
+      {kScreenSoundfont2RelatedCopyConversionPreferencesMenu, '1',
+       Format("ChooseStereoLinkHandling 2 %d null 1 ptr ptr", kSamplerSoundFont)},
+      {kScreenWavRelatedCopyConversionPreferencesMenu, '1', "DefineWavFileNameFormat 1 0 0 null 1 null 1 ptr ptr"},
+      {kScreenAudioPreferencesMenu, '3', "EditAudioCacheSize"},
+      {kScreenAudioPreferencesMenu, '4', "EditPlayerAutoStart ptr"},
+      {kScreenAudioPreferencesMenu, '5', "EditSequentialPlayPreferences ptr"},
+      {kScreenScsi2sdPreferencesMenu, '1',
+       Format("ShowPartitionProfileList 0 0 0 %d -1 null null null ptr", kImageTypeNotChosen)},
+      {kScreenScsi2sdPreferencesMenu, '2', "ChooseDefaultPartitionProfile 0 ptr"},
+      {kScreenEmulatorIIHardDiskHardDiskImagePreferencesMenu, '1', "ShowPhysicalFormatList 0 null -1 null null ptr"},
+      {kScreenEmulatorIIHardDiskHardDiskImagePreferencesMenu, '2',
+       Format("ShowPhysicalConfigurationList 0 0 0 0 null null null %d %d null 0 -1 null null ptr", kImageTypeNotChosen,
+              kImageTypeNotChosen)},
+      {kScreenAdvancedAutomationPreferencesMenu, '1', "AskUsePreferences 0 ptr"},
+      {kScreenAdvancedAutomationPreferencesMenu, '2', "EditAutomationPreferences ptr"},
+      {kScreenAdvancedAutomationPreferencesMenu, '3', "AskUsePreferences 9 ptr"},
+      {kScreenAdvancedAutomationPreferencesMenu, '4', "DefineEscapePreference ptr"},
+      {kScreenReportAndLogPreferencesMenu, '1', "DefineReportPreferences ptr"},
+      {kScreenLookAndFeelPreferencesMenu, '6', "DefinePrefillResponse ptr"},
+      {kScreenScreenSizeAndConsoleModePreferencesMenu, '3', "DefineScreenUpdateMode ptr"},
+      {kScreenDisplayFormatAndNotationPreferencesMenu, '2', "DefineOctaveNotation ptr"},
+      {kScreenCopyConversionPreferencesMenu, '6', "EditOsPreferences ptr"},
+      {kScreenEmaxRelatedCopyConversionPreferencesMenu, '2', "EditConversionMethodPreferences ptr"},
+      {kScreenEmaxRelatedCopyConversionPreferencesMenu, '3', Format("EditCopyPreferences %d ptr", kSamplerEmaxI)},
+      {kScreenEmaxRelatedCopyConversionPreferencesMenu, '4', Format("EditCopyPreferences %d ptr", kSamplerEmaxII)},
+      {kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu, '1',
+       Format("EditCopyPreferences %d ptr", kSamplerEmulatorIII)},
+      {kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu, '2',
+       Format("EditCopyPreferences %d ptr", kSamplerEmulatorIIIX)},
+      {kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu, '3',
+       Format("EditCopyPreferences %d ptr", kSamplerEsi)},
+      {kScreenSoundfont2RelatedCopyConversionPreferencesMenu, '3', "ChooseSampleNameFormat 0 null 1 null ptr"},
+      {kScreenSoundfont2RelatedCopyConversionPreferencesMenu, '4',
+       "ChooseExclusiveClassConversion 0 2 null 1 null ptr"},
+      {kScreenAkaiS1000RelatedCopyConversionPreferencesMenu, '2',
+       Format("ChooseCopiedFileNameFormat 0 %d 0 null ptr", kImageTypeAny)},
+      {kScreenAkaiS1000RelatedCopyConversionPreferencesMenu, '3', "ChooseAkaiFileNameSize ptr"},
+      {kScreenAkaiS1000RelatedCopyConversionPreferencesMenu, '4',
+       Format("ChooseFileNameAssignment 0 0 %d 1 ptr", kImageTypeNone)},
+      {kScreenAkaiS1000RelatedCopyConversionPreferencesMenu, '5',
+       Format("ChooseFileNameAssignment 0 1 %d 1 ptr", kImageTypeNone)},
+      {kScreenAkaiS1000RelatedCopyConversionPreferencesMenu, '6', "ChooseOverwriteConfirmation 0 ptr"},
+      {kScreenEmuSamplerRelatedCopyConversionPreferencesMenu, '6', "ChooseOverwriteConfirmation 1 ptr"},
+      {kScreenScreenSizeAndConsoleModePreferencesMenu, '1', "DefineScreenHeight ptr"},
+      {kScreenScreenSizeAndConsoleModePreferencesMenu, '2', "DefineWindowSizing ptr"},
+      {kScreenScreenSizeAndConsoleModePreferencesMenu, '4', "DefineResizeRetryMode ptr"},
+      {kScreenScreenSizeAndConsoleModePreferencesMenu, '5', "DefineResizeRetryLimit ptr"},
+      {kScreenOtherPreferencesMenu, '2', "ShowWineVersion"},
+      {kScreenLookAndFeelPreferencesMenu, '2', "DefineCursorLook ptr"},
+      {kScreenLookAndFeelPreferencesMenu, '8', "DefineBankOverviewModes ptr"},
+      {kScreenFileAndFolderOverviewAppearancePreferencesMenu, '1', "DefineOverviewNamePreferences 0 files ptr"},
+      {kScreenFileAndFolderOverviewAppearancePreferencesMenu, '2', "DefineOverviewNamePreferences 1 folders ptr"},
+      {kScreenFileDrivePreferencesMenu, '1', "SetDefaultFoldersScreen ptr"},
+      {kScreenFileExtensionPreferencesMenu, '1', "DefineDefaultExtensions ptr"},
+      {kScreenFileExtensionPreferencesMenu, '2', "DefineGenericExtensionParameters 0 ptr"},
+      {kScreenFileExtensionPreferencesMenu, '3', "DefineGenericExtensionParameters 1 ptr"},
+      {kScreenScsi2sdPreferencesMenu, '3', "ChooseHardDiskAcceptance 0 0 ptr"},
+      {kScreenScsi2sdPreferencesMenu, '4', "ChooseHardDiskAcceptance 0 2 ptr"},
+      {kScreenScsi2sdPreferencesMenu, '5', "ChooseHardDiskAcceptance 0 3 ptr"},
+      {kScreenScsi2sdPreferencesMenu, '6', "ChooseHardDiskAcceptance 0 1 ptr"},
+      {kScreenEmulatorIIHardDiskHardDiskImagePreferencesMenu, '3', "ChooseDremCreationOptions 0 ptr"},
+      {kScreenEmulatorIIHardDiskHardDiskImagePreferencesMenu, '4', "ChooseBadSectorHandling ptr"},
+      {kScreenEmulatorIIHardDiskHardDiskImagePreferencesMenu, '5', "ChooseBadSectorLocationMode ptr"},
+      {kScreenEmulatorIIHardDiskHardDiskImagePreferencesMenu, '8', "ChooseFastLoadMode ptr"},
+      {kScreenCopyConversionPreferencesMenu, '7', "ChooseOsCopyConfiguration ptr"},
+      {kScreenEmaxRelatedCopyConversionPreferencesMenu, '1', "ChooseCompatibilityMode 1 ptr"},
+      {kScreenCopyConversionFromEmulatorIPreferencesMenu, '3', "ChooseKeyboardHalf 0 0 0 -1 -1 ptr ptr"},
+      {kScreenCopyConversionFromEmulatorIPreferencesMenu, '4', "ChooseKeyboardHalf 0 1 0 -1 -1 ptr ptr"},
+      {kScreenSoundfont2RelatedCopyConversionPreferencesMenu, '2', "ChooseModulatorConversion 1 ptr"},
+      {kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu, '8', "ChooseXSuffixNamingRule ptr"},
+      {kScreenEmulatorIIRelatedCopyConversionPreferencesMenu, '3', "EditNameCharsetPreference ptr"},
       // The resets: the groups that reset port entries get the loop's table.
-      {-241, '1', "ResetPreferencesScreen 0 ports ptr"},
-      {-241, '2', "ResetPreferencesScreen 9 ports ptr"},
-      {-243, '1', "ResetPreferencesScreen 1 null ptr"},
-      {-243, '2', "ResetPreferencesScreen 2 null ptr"},
-      {-216, '5', "ResetPreferencesScreen 3 null ptr"},
-      {-178, '8', "ResetPreferencesScreen 4 null ptr"},
-      {-194, '9', "ResetPreferencesScreen 5 null ptr"},
-      {-177, '9', "ResetPreferencesScreen 6 ports ptr"},
-      {-202, '3', "ResetPreferencesScreen 7 null ptr"},
-      {-242, '3', "ResetPreferencesScreen 8 null ptr"},
-      {-270, '6', "ResetPreferencesScreen 10 ports ptr"},
+      {kScreenResetPreferencesMenu, '1', "ResetPreferencesScreen 0 ports ptr"},
+      {kScreenResetPreferencesMenu, '2', "ResetPreferencesScreen 9 ports ptr"},
+      {kScreenResetFileAndDriveRelatedPreferencesMenu, '1', "ResetPreferencesScreen 1 null ptr"},
+      {kScreenResetFileAndDriveRelatedPreferencesMenu, '2', "ResetPreferencesScreen 2 null ptr"},
+      {kScreenAdvancedAutomationPreferencesMenu, '5', "ResetPreferencesScreen 3 null ptr"},
+      {kScreenCopyConversionPreferencesMenu, '8', "ResetPreferencesScreen 4 null ptr"},
+      {kScreenLookAndFeelPreferencesMenu, '9', "ResetPreferencesScreen 5 null ptr"},
+      {kScreenCommunicationPreferencesMenu, '9', "ResetPreferencesScreen 6 ports ptr"},
+      {kScreenReportAndLogPreferencesMenu, '3', "ResetPreferencesScreen 7 null ptr"},
+      {kScreenOtherPreferencesMenu, '3', "ResetPreferencesScreen 8 null ptr"},
+      {kScreenAudioPreferencesMenu, '6', "ResetPreferencesScreen 10 ports ptr"},
   };
   for (const Case& c : cases) {
     EventObject* menu = Open(c.menu);
@@ -438,7 +506,7 @@ TEST_F(PreferenceMenuTest, ScreenRowsCallTheirScreensWithTheFixedArguments) {
 TEST_F(PreferenceMenuTest, TheCompatibilityModeReachesTheTurnsContextAtOnce) {
   CompatibilityMode = 2;
   app.ctx.compressedMode = 2;
-  Open(-196);
+  Open(kScreenEmaxRelatedCopyConversionPreferencesMenu);
   Act('1');
   EXPECT_EQ(CompatibilityMode, 0);
   EXPECT_EQ(app.ctx.compressedMode, 0);
@@ -496,7 +564,7 @@ TEST_F(PreferenceMenuTest, AStandInThatShowsNothingIsAnsweredOnceByTheMenu) {
     return c;
   };
   UsePreferenceCalls(app.ctx, p);
-  EventObject* menu = Open(-215);
+  EventObject* menu = Open(kScreenAutomationWorkflowPreferencesMenu);
   keys.Type("x");
   Act('1');
   EXPECT_EQ(keys.Consumed(), 1u);
@@ -516,7 +584,7 @@ TEST_F(PreferenceMenuTest, AScreenThatRanIsNotTakenForAStandIn) {
     return c;
   };
   UsePreferenceCalls(app.ctx, p);
-  EventObject* menu = Open(-270);
+  EventObject* menu = Open(kScreenAudioPreferencesMenu);
   Act('4');
   EXPECT_EQ(keys.Consumed(), 0u);
   EXPECT_EQ(app.current, menu);
@@ -527,7 +595,7 @@ TEST_F(PreferenceMenuTest, AProfileDefinedFromTheMenuIsStored) {
   ResetProcessStateForTest();
   UsePreferenceCalls(app.ctx, RealPreferenceCalls()); // the real screens again
   plat::testing::ThrowOnExit(true);
-  EventObject* menu = Open(-307);
+  EventObject* menu = Open(kScreenScsi2sdPreferencesMenu);
   // Profile 3; device 1 enabled with 1000 sectors; device 2 enabled with
   // 1000 sectors and an automatic start; ESC out of the editor and the list.
   keys.Type("3\r\r");
@@ -569,22 +637,22 @@ protected:
 };
 
 TEST_F(PreferenceMenuTurnTest, APushedMenuIsDrawnInItsFirstTurnAndEscapeGoesBack) {
-  app.PushScreen(-155);
-  app.PushScreen(-178);
+  app.PushScreen(kScreenPreferencesMenu);
+  app.PushScreen(kScreenCopyConversionPreferencesMenu);
   // Draws -178 and reads '1'; the next turn pushes -262, the one after draws it.
   keys.Type("1");
   ASSERT_TRUE(RunTurn(app));
   ASSERT_TRUE(RunTurn(app));
-  ASSERT_EQ(app.current->type, -262);
+  ASSERT_EQ(app.current->type, kScreenEmuSamplerRelatedCopyConversionPreferencesMenu);
   keys.Type("\x1b");
   ASSERT_TRUE(RunTurn(app));
   EXPECT_TRUE(Shows("EMU SAMPLER RELATED COPY/CONVERSION PREFERENCES")) << console.Dump();
   std::vector<std::string> items;
-  ASSERT_TRUE(ComposeMenuItems(app.ctx, -262, false, false, items));
+  ASSERT_TRUE(ComposeMenuItems(app.ctx, kScreenEmuSamplerRelatedCopyConversionPreferencesMenu, false, false, items));
   EXPECT_TRUE(Shows(items[0])) << console.Dump();
   EXPECT_EQ(app.current->key, 'Z');
   ASSERT_TRUE(RunTurn(app));
-  EXPECT_EQ(app.current->type, -178);
+  EXPECT_EQ(app.current->type, kScreenCopyConversionPreferencesMenu);
   EXPECT_EQ(app.depth, 3);
   EXPECT_EQ(Calls(), "");
 }
@@ -594,18 +662,18 @@ TEST_F(PreferenceMenuTurnTest, APushedMenuIsDrawnInItsFirstTurnAndEscapeGoesBack
 // file; ESC on a screen returns to the menu and changes nothing.
 TEST_F(PreferenceMenuTurnTest, AChangeOnARealScreenReachesThePreferencesFile) {
   UsePreferenceCalls(app.ctx, RealPreferenceCalls());
-  app.PushScreen(-155);
-  app.PushScreen(-216);
+  app.PushScreen(kScreenPreferencesMenu);
+  app.PushScreen(kScreenAdvancedAutomationPreferencesMenu);
   keys.Type("4\x1b");
   ASSERT_TRUE(RunTurn(app)); // draws the menu, reads '4'
   ASSERT_TRUE(RunTurn(app)); // the screen, left with ESC
   EXPECT_TRUE(Shows("IF ESCAPE IS PRESSED WHILE SOME REQUESTS ARE STILL WAITING TO BE PROCESSED")) << console.Dump();
-  EXPECT_EQ(app.current->type, -216);
+  EXPECT_EQ(app.current->type, kScreenAdvancedAutomationPreferencesMenu);
   EXPECT_EQ(Prefs().EscapeWithPendingRequests, 1);
   keys.Type("43\r");
   ASSERT_TRUE(RunTurn(app));
   ASSERT_TRUE(RunTurn(app));
-  EXPECT_EQ(app.current->type, -216);
+  EXPECT_EQ(app.current->type, kScreenAdvancedAutomationPreferencesMenu);
   EXPECT_EQ(app.depth, 3);
   EXPECT_EQ(Prefs().EscapeWithPendingRequests, 2);
   keys.Type("\x1b");
@@ -649,9 +717,10 @@ TEST_F(PreferenceMenuTurnTest, GeneralScreensOpenFromTheirRowsAndEscReturns) {
       {-196, '7', "DEFINE EMAX-I-SPECIFIC BANK/FILE NAMING RULES FOR COPYING/CONVERTING"},
       {-347, '2', "DEFINE EMULATOR-IIIX-SPECIFIC"},
   };
-  app.PushScreen(-155);
+  app.PushScreen(kScreenPreferencesMenu);
   for (const auto& c : cases) {
-    while (app.current->type != -155) app.Pop();
+    while (app.current->type != kScreenPreferencesMenu)
+      app.Pop();
     app.PushScreen(c.menu);
     keys.Type(std::string(1, c.option) + "\x1b");
     ASSERT_TRUE(RunTurn(app));
@@ -660,8 +729,9 @@ TEST_F(PreferenceMenuTurnTest, GeneralScreensOpenFromTheirRowsAndEscReturns) {
     EXPECT_EQ(app.current->type, c.menu) << c.option;
     EXPECT_EQ(app.depth, 3) << c.menu << " " << c.option;
   }
-  while (app.current->type != -155) app.Pop();
-  app.PushScreen(-194);
+  while (app.current->type != kScreenPreferencesMenu)
+    app.Pop();
+  app.PushScreen(kScreenLookAndFeelPreferencesMenu);
   keys.Type("24\r");
   ASSERT_TRUE(RunTurn(app));
   ASSERT_TRUE(RunTurn(app));
@@ -698,9 +768,10 @@ TEST_F(PreferenceMenuTurnTest, ConversionScreensOpenFromTheirRowsAndTheirAnswers
       {-266, '6', "GET PRIORITY WHEN CONVERTING TO SP-12"},
       {-265, '2', "ASSIGNED TO TARGET KEYS"},
   };
-  app.PushScreen(-155);
+  app.PushScreen(kScreenPreferencesMenu);
   for (const auto& c : cases) {
-    while (app.current->type != -155) app.Pop();
+    while (app.current->type != kScreenPreferencesMenu)
+      app.Pop();
     app.PushScreen(c.menu);
     keys.Type(std::string(1, c.option) + "\x1b");
     ASSERT_TRUE(RunTurn(app));
@@ -710,8 +781,9 @@ TEST_F(PreferenceMenuTurnTest, ConversionScreensOpenFromTheirRowsAndTheirAnswers
     EXPECT_EQ(app.depth, 3) << c.menu << " " << c.option;
   }
   ASSERT_EQ(CompatibilityMode, 2);
-  while (app.current->type != -155) app.Pop();
-  app.PushScreen(-196);
+  while (app.current->type != kScreenPreferencesMenu)
+    app.Pop();
+  app.PushScreen(kScreenEmaxRelatedCopyConversionPreferencesMenu);
   keys.Type("11\r");
   ASSERT_TRUE(RunTurn(app));
   ASSERT_TRUE(RunTurn(app));

@@ -8,6 +8,7 @@
 #include "app_test_support.h"
 #include "prefs/working_folders.h"
 #include "samplers/sp12/sp12_image_builder.h"
+#include "screen/event_types.h"
 
 namespace qorv {
 namespace {
@@ -49,7 +50,7 @@ TEST_F(Sp12ConsoleTest, SoundBankFileToTheDetailsOfAUserNamedSound) {
   std::vector<std::pair<std::string, std::string>> named(32);
   named[24] = {"Kick Deep", "Drums"};
   PutInWorkingFolder(40, "KIT.SP12", File(image.bytes, SoundNames(named)));
-  app.PushScreen(-245);
+  app.PushScreen(kScreenSp12SamplerMenu);
   // The file list: the file on line 2, its sounds, then sound 25 (User 1)
   // and its details.
   keys.Type("12V25D");

@@ -5,6 +5,7 @@
 #include "browse/flow_calls.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
+#include "screen/event_types.h"
 
 namespace qorv {
 
@@ -64,13 +65,14 @@ void EraseAkaiFiles(ApplicationState& app, bool fromMenu) {
 } // namespace
 
 void HandleAkaiImageList(ApplicationState& app, const EventObject& turn) {
-  const bool hxc = turn.type == 284;
+  const bool hxc = turn.type == kScreenAkaiHxcFloppyImageFileOverview;
   if (turn.key == 0) {
     RefreshAkaiCatalogue(app);
     return;
   }
   if (turn.key == 'D') {
-    flow::PushWithLists(app, hxc ? -284 : -2, flow::kLocations | flow::kBanks | flow::kDevice | flow::kContexts);
+    flow::PushWithLists(app, hxc ? kScreenAkaiHxcFloppyImageFileMenu : kScreenAkaiFloppyDiskImageFileMenu,
+                        flow::kLocations | flow::kBanks | flow::kDevice | flow::kContexts);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -82,21 +84,23 @@ void HandleAkaiImageList(ApplicationState& app, const EventObject& turn) {
   case Slot('W', 1): ListAkaiFiles(app, kListDrums); return;
   case Slot('V', 0): flow::DiskCopy(app, hxc ? 11 : 48); return;
   case Slot('V', 1): flow::DiskCopy(app, hxc ? 48 : 11); return;
-  case Slot('B', 0): flow::BankAction(app, 2); return;
+  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
   case Slot('B', 1): flow::DiskCopy(app, kImageTypeAkaiFloppyDisk); return;
   default: break;
   }
-  if (turn.key == 'C') flow::BankAction(app, 3);
+  if (turn.key == 'C') flow::BankAction(app, flow::BankActionMode::kPlay);
 }
 
 void HandleAkaiImageMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
   case '1':
-    flow::PushWithLists(app, turn.type == -284 ? -294 : -293,
+    flow::PushWithLists(app,
+                        turn.type == kScreenAkaiHxcFloppyImageFileMenu ? kScreenAkaiHxcFloppyImageCopyMenu
+                                                                       : kScreenAkaiFloppyDiskImageCopyMenu,
                         flow::kLocations | flow::kBanks | flow::kDevice | flow::kContexts);
     return;
-  case '2': flow::BankAction(app, 2); return;
-  case '3': flow::BankAction(app, 3); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '3': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case '4': ListAkaiFiles(app, kListAll); return;
   case '5': ListAkaiFiles(app, kListPrograms); return;
   case '6': ListAkaiFiles(app, kListSamples); return;
@@ -108,7 +112,7 @@ void HandleAkaiImageMenu(ApplicationState& app, const EventObject& turn) {
 }
 
 void HandleAkaiImageCopyMenu(ApplicationState& app, const EventObject& turn) {
-  const bool hxc = turn.type == -294;
+  const bool hxc = turn.type == kScreenAkaiHxcFloppyImageCopyMenu;
   switch (turn.key) {
   case '1': flow::DiskCopy(app, kImageTypeAkaiFloppyDisk); return;
   case '2': flow::DiskCopy(app, hxc ? 11 : 48); return;
@@ -119,26 +123,26 @@ void HandleAkaiImageCopyMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleAkaiFloppyMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case 0: flow::AlignDriveLocation(app, 4); return;
+  case 0: flow::AlignDriveLocation(app, kScreenAkaiFloppyDiskOverview); return;
   case '1': app.RequestFileOverview(kImageTypeAkaiFloppyDisk, kSamplerNone, 1); return;
   case '2': FormatAkaiFloppy(app, 0); return;
   case '3': FormatAkaiFloppy(app, 1); return;
   case '4': flow::DiskCopy(app, kImageTypeAkaiFloppyImage); return;
   case '5': flow::DiskCopy(app, kImageTypeAkaiHxcImage); return;
   case '6': flow::DiskCopy(app, kImageTypeAkaiFloppyDisk); return;
-  case '7': flow::BankAction(app, 2); return;
-  case '8': flow::BankAction(app, 3); return;
+  case '7': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '8': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   default: return;
   }
 }
 
 void HandleAkaiFloppyDriveList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 0) {
-    flow::AlignDriveLocation(app, 4);
+    flow::AlignDriveLocation(app, kScreenAkaiFloppyDiskOverview);
     return;
   }
   if (turn.key == 'D') {
-    flow::PushWithLists(app, -4, flow::kLocations | flow::kDevice | flow::kContexts);
+    flow::PushWithLists(app, kScreenAkaiFloppyDiskMenu, flow::kLocations | flow::kDevice | flow::kContexts);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -147,11 +151,11 @@ void HandleAkaiFloppyDriveList(ApplicationState& app, const EventObject& turn) {
   case Slot('Y', 1): flow::DiskCopy(app, kImageTypeAkaiFloppyImage); return;
   case Slot('W', 0): app.RequestFileOverview(kImageTypeAkaiFloppyDisk, kSamplerNone, 1); return;
   case Slot('W', 1): flow::DiskCopy(app, kImageTypeAkaiHxcImage); return;
-  case Slot('V', 0): flow::BankAction(app, 2); return;
+  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
   case Slot('V', 1): flow::DiskCopy(app, kImageTypeAkaiFloppyDisk); return;
   default: break;
   }
-  if (turn.key == 'B') flow::BankAction(app, 3);
+  if (turn.key == 'B') flow::BankAction(app, flow::BankActionMode::kPlay);
   else if (turn.key == 'C') FormatAkaiFloppy(app, 1);
 }
 
@@ -163,15 +167,16 @@ void HandleAkaiVolumeMenu(ApplicationState& app, const EventObject& turn) {
   case '4': ListAkaiFiles(app, kListDrums); return;
   case '5': flow::OsOverview(app); return;
   case '6': AkaiDiskInformation(app); return;
-  case '7': flow::BankAction(app, 2); return;
-  case '8': flow::BankAction(app, 3); return;
+  case '7': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '8': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   default: return;
   }
 }
 
 void HandleAkaiVolume(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    flow::PushWithLists(app, -8, flow::kLocations | flow::kBanks | flow::kDevice | flow::kContexts);
+    flow::PushWithLists(app, kScreenAkaiDiskVolumeMenu,
+                        flow::kLocations | flow::kBanks | flow::kDevice | flow::kContexts);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -184,8 +189,8 @@ void HandleAkaiVolume(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
   case 'W': ListAkaiFiles(app, kListSamples); return;
   case 'V': flow::OsOverview(app); return;
-  case 'B': flow::BankAction(app, 2); return;
-  case 'C': flow::BankAction(app, 3); return;
+  case 'B': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case 'C': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   default: return;
   }
 }
@@ -195,9 +200,9 @@ void HandleAkaiVolume(ApplicationState& app, const EventObject& turn) {
 namespace {
 int VolumeCopyTarget(int type) {
   switch (type) {
-  case 6: case -6: return 13;
-  case 21: case -21: return 17;
-  case 12: case -12: return 16;
+  case kScreenAkaiVolumeProgramFileOverview: case kScreenAkaiVolumeProgramFileMenu: return 13;
+  case kScreenAkaiVolumeDrumsFileOverview: case kScreenAkaiVolumeDrumsFileMenu: return 17;
+  case kScreenAkaiVolumeOperatingSystemFileOverview: case kScreenAkaiVolumeOperatingSystemFileMenu: return 16;
   default: return 14; // samples and all files
   }
 }
@@ -205,8 +210,9 @@ int VolumeCopyTarget(int type) {
 
 void HandleAkaiVolumeFileList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    const unsigned lists = turn.type == 12 ? flow::kLocations | flow::kDevice | flow::kOsList | flow::kContexts
-                                           : flow::kLocations | flow::kBanks | flow::kDevice | flow::kContexts;
+    const unsigned lists = turn.type == kScreenAkaiVolumeOperatingSystemFileOverview
+        ? flow::kLocations | flow::kDevice | flow::kOsList | flow::kContexts
+        : flow::kLocations | flow::kBanks | flow::kDevice | flow::kContexts;
     flow::PushWithLists(app, -turn.type, lists);
     return;
   }
@@ -214,10 +220,10 @@ void HandleAkaiVolumeFileList(ApplicationState& app, const EventObject& turn) {
     CopyAkaiFiles(app, VolumeCopyTarget(turn.type));
     return;
   }
-  if (turn.type == 7) {
+  if (turn.type == kScreenAkaiVolumeSampleFileOverview) {
     switch (turn.key) {
-    case 'Y': flow::BankAction(app, 2); return;
-    case 'W': flow::BankAction(app, 3); return;
+    case 'Y': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+    case 'W': flow::BankAction(app, flow::BankActionMode::kPlay); return;
     case 'V': EraseAkaiFiles(app, false); return;
     default: return;
     }
@@ -230,10 +236,10 @@ void HandleAkaiVolumeFileMenu(ApplicationState& app, const EventObject& turn) {
     CopyAkaiFiles(app, VolumeCopyTarget(turn.type));
     return;
   }
-  if (turn.type == -7) {
+  if (turn.type == kScreenAkaiVolumeSampleFileMenu) {
     switch (turn.key) {
-    case '2': flow::BankAction(app, 2); return;
-    case '3': flow::BankAction(app, 3); return;
+    case '2': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+    case '3': flow::BankAction(app, flow::BankActionMode::kPlay); return;
     case '4': EraseAkaiFiles(app, true); return;
     default: return;
     }
@@ -244,34 +250,36 @@ void HandleAkaiVolumeFileMenu(ApplicationState& app, const EventObject& turn) {
 // ---- Akai files of the computer -------------------------------------------------
 
 void HandleAkaiComputerFileList(ApplicationState& app, const EventObject& turn) {
-  const bool samples = turn.type == 10 || turn.type == 23;
+  const bool samples =
+      turn.type == kScreenAkaiComputerSampleFileOverview || turn.type == kScreenAkaiComputerFileOverview;
   switch (turn.key) {
   case 0:
-    if (turn.type != 11) RefreshAkaiCatalogue(app);
+    if (turn.type != kScreenAkaiComputerOperatingSystemFileOverview) RefreshAkaiCatalogue(app);
     return;
   case 'D': {
-    const unsigned lists = turn.type == 11 ? flow::kLocations | flow::kDevice | flow::kOsList | flow::kContexts
-                                           : flow::kLocations | flow::kBanks | flow::kDevice | flow::kContexts;
+    const unsigned lists = turn.type == kScreenAkaiComputerOperatingSystemFileOverview
+        ? flow::kLocations | flow::kDevice | flow::kOsList | flow::kContexts
+        : flow::kLocations | flow::kBanks | flow::kDevice | flow::kContexts;
     flow::PushWithLists(app, -turn.type, lists);
     return;
   }
   case 'X': CopyAkaiFiles(app, kImageTypeAkaiFloppyDisk); return;
   case 'Y': CopyAkaiFiles(app, kImageTypeAkaiFloppyImage); return;
   case 'W': CopyAkaiFiles(app, kImageTypeAkaiHxcImage); return;
-  case 'V': if (samples) flow::BankAction(app, 2); return;
-  case 'B': if (samples) flow::BankAction(app, 3); return;
+  case 'V': if (samples) flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case 'B': if (samples) flow::BankAction(app, flow::BankActionMode::kPlay); return;
   default: return;
   }
 }
 
 void HandleAkaiComputerFileMenu(ApplicationState& app, const EventObject& turn) {
-  const bool samples = turn.type == -10 || turn.type == -23;
+  const bool samples = turn.type == kScreenAkaiComputerSampleFileMenu || turn.type == kScreenAkaiComputerFileMenu;
   switch (turn.key) {
   case '1': CopyAkaiFiles(app, kImageTypeAkaiFloppyDisk); return;
   case '2': CopyAkaiFiles(app, kImageTypeAkaiFloppyImage); return;
   case '3': CopyAkaiFiles(app, kImageTypeAkaiHxcImage); return;
-  case '4': if (samples) flow::BankAction(app, 2); return;
-  case '5': if (samples) flow::BankAction(app, 3); return;
+  case '4': if (samples) flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '5': if (samples) flow::BankAction(app, flow::BankActionMode::kPlay); return;
   default: return;
   }
 }
@@ -279,7 +287,7 @@ void HandleAkaiComputerFileMenu(ApplicationState& app, const EventObject& turn) 
 // ---- Image entry menus and the Emulator I image details ------------------------
 
 void HandleAkaiImageEntryMenu(ApplicationState& app, const EventObject& turn) {
-  const int imageType = turn.type == -292 ? kImageTypeAkaiHxcImage : kImageTypeAkaiFloppyImage;
+  const int imageType = turn.type == kScreenAkaiHxcFloppyImageMenu ? kImageTypeAkaiHxcImage : kImageTypeAkaiFloppyImage;
   switch (turn.key) {
   case '1': app.RequestFileOverview(imageType, kSamplerNone, 1); return;
   case '2':

@@ -3,6 +3,7 @@
 #include "app/flow_actions.h"
 #include "app/flow_handlers.h"
 #include "catalogue/image_types.h"
+#include "screen/event_types.h"
 
 namespace qorv {
 
@@ -10,17 +11,19 @@ using flow::Slot;
 
 void HandleEmaxIFileList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    const int menu = turn.type == 66 ? 'b' : turn.type == 69 ? 'e' : -137;
+    const int menu = turn.type == kScreenEmaxIBankFileOverview ? kScreenEmaxIBankFileMenu
+        : turn.type == kScreenEmaxIEmxFileOverview             ? kScreenEmaxIEmxFileMenu
+                                                               : kScreenEmaxISounddesignerForEmaxFileMenu;
     flow::PushWithLists(app, menu, flow::kLocations | flow::kBanks);
     return;
   }
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): flow::FileDetailsKey(app, 'P'); return;
   case Slot('Y', 0): flow::FileDetailsKey(app, 'S'); return;
-  case Slot('W', 0): flow::BankAction(app, 0); return;
-  case Slot('V', 0): flow::BankAction(app, 1); return;
-  case Slot('B', 0): flow::BankAction(app, 2); return;
-  case Slot('C', 0): flow::BankAction(app, 3); return;
+  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case Slot('C', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case Slot('X', 1): flow::BankDetails(app); return;
   case Slot('Y', 1): flow::Upload(app, 0); return;
   case Slot('W', 1): flow::Upload(app, 3); return;
@@ -31,12 +34,16 @@ void HandleEmaxIFileList(ApplicationState& app, const EventObject& turn) {
 
 void HandleEmaxIIFileList(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case 'D': flow::PushWithLists(app, turn.type == 218 ? -218 : -220, flow::kLocations | flow::kBanks); return;
+  case 'D':
+    flow::PushWithLists(
+        app, turn.type == kScreenEmaxIIBankFileOverview ? kScreenEmaxIIBankFileMenu : kScreenEmaxIIEmxFileMenu,
+        flow::kLocations | flow::kBanks);
+    return;
   // The bank actions keep their slots in every row.
-  case 'W': flow::BankAction(app, 0); return;
-  case 'V': flow::BankAction(app, 1); return;
-  case 'B': flow::BankAction(app, 2); return;
-  case 'C': flow::BankAction(app, 3); return;
+  case 'W': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case 'V': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case 'B': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case 'C': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   default: break;
   }
   switch (flow::SlotOf(turn)) {
@@ -50,11 +57,15 @@ void HandleEmaxIIFileList(ApplicationState& app, const EventObject& turn) {
 
 void HandleEmaxIFileMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': flow::BankAction(app, 0); return;
-  case '2': flow::BankAction(app, 1); return;
-  case '3': flow::BankAction(app, 2); return;
-  case '4': flow::BankAction(app, 3); return;
-  case '5': app.PushScreen(turn.type == 'b' ? -161 : turn.type == 'e' ? -299 : -162); return;
+  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
+  case '5':
+    app.PushScreen(turn.type == kScreenEmaxIBankFileMenu      ? kScreenEmaxIRs422BankFileUploadMenu
+                       : turn.type == kScreenEmaxIEmxFileMenu ? kScreenEmaxIRs422EmxFileUploadMenu
+                                                              : kScreenEmaxIRs422SounddesignerForEmaxFileUploadMenu);
+    return;
   case '6': flow::ReportMenu(app); return;
   case '7': flow::FileDetailsKey(app, 'P'); return;
   case '8': flow::FileDetailsKey(app, 'S'); return;
@@ -67,10 +78,10 @@ void HandleEmaxIFileMenu(ApplicationState& app, const EventObject& turn) {
 // options in the same order.
 void HandleBankActionMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': flow::BankAction(app, 0); return;
-  case '2': flow::BankAction(app, 1); return;
-  case '3': flow::BankAction(app, 2); return;
-  case '4': flow::BankAction(app, 3); return;
+  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case '5': flow::ReportMenu(app); return;
   case '6': flow::FileDetailsKey(app, 'P'); return;
   case '7': flow::FileDetailsKey(app, 'S'); return;
@@ -83,16 +94,19 @@ void HandleBankActionMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleEmaxIImageList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    flow::PushWithLists(app, turn.type == 273 ? -273 : -282, flow::kLocations | flow::kBanks);
+    flow::PushWithLists(app,
+                        turn.type == kScreenEmaxIFloppyDiskImageFileOverview ? kScreenEmaxIFloppyDiskImageFileMenu
+                                                                             : kScreenEmaxIHxcFloppyImageFileMenu,
+                        flow::kLocations | flow::kBanks);
     return;
   }
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): flow::FileDetailsKey(app, 'P'); return;
   case Slot('Y', 0): flow::FileDetailsKey(app, 'S'); return;
-  case Slot('W', 0): flow::BankAction(app, 0); return;
-  case Slot('V', 0): flow::BankAction(app, 1); return;
-  case Slot('B', 0): flow::BankAction(app, 2); return;
-  case Slot('C', 0): flow::BankAction(app, 3); return;
+  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case Slot('C', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case Slot('X', 1): flow::BankDetails(app); return;
   case Slot('Y', 1): flow::FileDetailsKey(app, 'O'); return;
   case Slot('W', 1): flow::Upload(app, 0); return;
@@ -108,16 +122,19 @@ void HandleEmaxIImageList(ApplicationState& app, const EventObject& turn) {
 
 void HandleEmaxIIImageList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    flow::PushWithLists(app, turn.type == 274 ? -274 : -283, flow::kLocations | flow::kBanks);
+    flow::PushWithLists(app,
+                        turn.type == kScreenEmaxIIFloppyDiskImageFileOverview ? kScreenEmaxIIFloppyDiskImageFileMenu
+                                                                              : kScreenEmaxIIHxcFloppyImageFileMenu,
+                        flow::kLocations | flow::kBanks);
     return;
   }
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): flow::FileDetailsKey(app, 'P'); return;
   case Slot('Y', 0): flow::FileDetailsKey(app, 'S'); return;
-  case Slot('W', 0): flow::BankAction(app, 0); return;
-  case Slot('V', 0): flow::BankAction(app, 1); return;
-  case Slot('B', 0): flow::BankAction(app, 2); return;
-  case Slot('C', 0): flow::BankAction(app, 3); return;
+  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case Slot('C', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case Slot('X', 1): flow::BankDetails(app); return;
   case Slot('Y', 1): flow::FileDetailsKey(app, 'O'); return;
   case Slot('W', 1): flow::DiskCopy(app, kImageTypeEmaxIIFloppyImage); return;
@@ -130,33 +147,35 @@ void HandleEmaxIIImageList(ApplicationState& app, const EventObject& turn) {
 }
 
 void HandleEmaxIImageMenu(ApplicationState& app, const EventObject& turn) {
-  const bool hxc = turn.type == -282;
+  const bool hxc = turn.type == kScreenEmaxIHxcFloppyImageFileMenu;
   switch (turn.key) {
-  case '1': flow::BankAction(app, 0); return;
-  case '2': flow::BankAction(app, 1); return;
-  case '3': flow::BankAction(app, 2); return;
-  case '4': flow::BankAction(app, 3); return;
-  case '5': app.PushScreen(hxc ? -303 : -302); return;
+  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
+  case '5':
+    app.PushScreen(hxc ? kScreenEmaxIRs422HxcFloppyImageFileUploadMenu : kScreenEmaxIRs422FloppyImageFileUploadMenu);
+    return;
   case '6': flow::ReportMenu(app); return;
-  case '7': app.PushScreen(hxc ? -296 : -295); return;
+  case '7': app.PushScreen(hxc ? kScreenEmaxIHxcFloppyImageCopyMenu : kScreenEmaxIFloppyDiskImageCopyMenu); return;
   case '8': flow::OsUpdate(app); return;
-  case '9': app.PushScreen(hxc ? -288 : -275); return;
+  case '9': app.PushScreen(hxc ? kScreenEmaxIHxcFloppyImageDetailsMenu : kScreenEmaxIFloppyImageDetailsMenu); return;
   default: return;
   }
 }
 
 void HandleEmaxIIImageMenu(ApplicationState& app, const EventObject& turn) {
-  const bool hxc = turn.type == -283;
+  const bool hxc = turn.type == kScreenEmaxIIHxcFloppyImageFileMenu;
   switch (turn.key) {
-  case '1': flow::BankAction(app, 0); return;
-  case '2': flow::BankAction(app, 1); return;
-  case '3': flow::BankAction(app, 2); return;
-  case '4': flow::BankAction(app, 3); return;
+  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case '5': flow::ReportMenu(app); return;
-  case '6': app.PushScreen(hxc ? -298 : -297); return;
+  case '6': app.PushScreen(hxc ? kScreenEmaxIIHxcFloppyImageCopyMenu : kScreenEmaxIIFloppyDiskImageCopyMenu); return;
   case '7': flow::OsUpdate(app); return;
   case '8': flow::BankDetails(app); return;
-  case '9': app.PushScreen(hxc ? -289 : -276); return;
+  case '9': app.PushScreen(hxc ? kScreenEmaxIIHxcFloppyImageDetailsMenu : kScreenEmaxIIFloppyImageDetailsMenu); return;
   default: return;
   }
 }
@@ -165,10 +184,10 @@ void HandleImageCopyMenu(ApplicationState& app, const EventObject& turn) {
   // Options 2 and 3: the other layout of the family, then the same layout.
   int other = 0, same = 0;
   switch (turn.type) {
-  case -295: other = 46, same = 42; break;
-  case -296: other = 42, same = 46; break;
-  case -297: other = 47, same = 43; break;
-  case -298: other = 43, same = 47; break;
+  case kScreenEmaxIFloppyDiskImageCopyMenu: other = 46, same = 42; break;
+  case kScreenEmaxIHxcFloppyImageCopyMenu: other = 42, same = 46; break;
+  case kScreenEmaxIIFloppyDiskImageCopyMenu: other = 47, same = 43; break;
+  case kScreenEmaxIIHxcFloppyImageCopyMenu: other = 43, same = 47; break;
   default: return;
   }
   switch (turn.key) {

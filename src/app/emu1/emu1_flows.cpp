@@ -6,6 +6,7 @@
 #include "app/flow_handlers.h"
 #include "browse/flow_calls.h"
 #include "catalogue/image_types.h"
+#include "screen/event_types.h"
 
 namespace qorv {
 namespace {
@@ -56,17 +57,20 @@ void HandleEmuIMenu(ApplicationState& app, const EventObject& turn) {
 void HandleEmuIFileList(ApplicationState& app, const EventObject& turn) {
   const FlowCalls& f = Flows(app.ctx);
   if (turn.key == 'D') {
-    flow::PushWithLists(app, turn.type == 280 ? -280 : -turn.type, flow::kLocations | flow::kBanks);
+    flow::PushWithLists(app,
+                        turn.type == kScreenEmulatorIHxcFloppyImageFileOverview ? kScreenEmulatorIHxcFloppyImageFileMenu
+                                                                                : -turn.type,
+                        flow::kLocations | flow::kBanks);
     return;
   }
   switch (flow::SlotOf(turn)) {
-  case Slot('W', 0): flow::BankAction(app, 0); return;
-  case Slot('V', 0): flow::BankAction(app, 1); return;
-  case Slot('B', 0): flow::BankAction(app, 2); return;
-  case Slot('C', 0): flow::BankAction(app, 3); return;
+  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case Slot('C', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
   default: break;
   }
-  if (turn.type == 168) {
+  if (turn.type == kScreenEmulatorILowerUpperSoundFileOverview) {
     switch (flow::SlotOf(turn)) {
     case Slot('X', 0): ThroughRelay(app, 'Y'); return;
     case Slot('X', 1): ThroughRelay(app, 0); return;
@@ -81,7 +85,7 @@ void HandleEmuIFileList(ApplicationState& app, const EventObject& turn) {
   case Slot('Y', 0): EmuIList(app, 'S'); return;
   default: break;
   }
-  if (turn.type == 167) return;
+  if (turn.type == kScreenEmulatorIBankFileOverview) return;
   switch (flow::SlotOf(turn)) {
   case Slot('Y', 1): EmuIList(app, 'O'); return;
   case Slot('W', 1): flow::DiskCopy(app, kImageTypeEmuIFloppyImage); return;
@@ -95,21 +99,21 @@ void HandleEmuIFileList(ApplicationState& app, const EventObject& turn) {
 void HandleEmuIFileMenu(ApplicationState& app, const EventObject& turn) {
   const FlowCalls& f = Flows(app.ctx);
   switch (turn.key) {
-  case '1': flow::BankAction(app, 0); return;
-  case '2': flow::BankAction(app, 1); return;
-  case '3': flow::BankAction(app, 2); return;
-  case '4': flow::BankAction(app, 3); return;
+  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   default: break;
   }
   switch (turn.type) {
-  case -167:
+  case kScreenEmulatorIBankFileMenu:
     switch (turn.key) {
     case '5': EmuIList(app, 'P'); return;
     case '6': EmuIList(app, 'S'); return;
     case '7': EmuIDetails(app, f.ShowEmuIBankDetails); return;
     default: return;
     }
-  case -168:
+  case kScreenEmulatorILowerUpperSoundFileMenu:
     switch (turn.key) {
     case '5': ThroughRelay(app, 'W'); return;
     case '6': ThroughRelay(app, 'Y'); return;
@@ -119,18 +123,24 @@ void HandleEmuIFileMenu(ApplicationState& app, const EventObject& turn) {
     }
   default:
     switch (turn.key) {
-    case '5': app.PushScreen(turn.type == -280 ? -327 : -326); return;
+    case '5':
+      app.PushScreen(turn.type == kScreenEmulatorIHxcFloppyImageFileMenu ? kScreenEmulatorIHxcFloppyImageCopyMenu
+                                                                         : kScreenEmulatorIFloppyDiskImageCopyMenu);
+      return;
     case '6': BootRom(app); return;
     case '7': flow::OsUpdate(app); return;
     case '8': EmuIDetails(app, f.ShowEmuIBankDetails); return;
-    case '9': app.PushScreen(turn.type == -280 ? -286 : -277); return;
+    case '9':
+      app.PushScreen(turn.type == kScreenEmulatorIHxcFloppyImageFileMenu ? kScreenEmulatorIHxcFloppyImageDetailsMenu
+                                                                         : kScreenEmulatorIFloppyImageDetailsMenu);
+      return;
     default: return;
     }
   }
 }
 
 void HandleEmuIImageCopyMenu(ApplicationState& app, const EventObject& turn) {
-  const bool fromHxc = turn.type == -327;
+  const bool fromHxc = turn.type == kScreenEmulatorIHxcFloppyImageCopyMenu;
   switch (turn.key) {
   case '1': flow::DiskCopy(app, fromHxc ? 29 : 44); return;
   case '2': flow::DiskCopy(app, fromHxc ? 44 : 29); return;
@@ -141,28 +151,30 @@ void HandleEmuIImageCopyMenu(ApplicationState& app, const EventObject& turn) {
 void HandleEmuIOsList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
     flow::PushWithLists(app, -turn.type,
-                        turn.type == 175 ? flow::kLocations | flow::kBanks | flow::kOsList : flow::kOsList);
+                        turn.type == kScreenEmulatorIOperatingSystemOverview
+                            ? flow::kLocations | flow::kBanks | flow::kOsList
+                            : flow::kOsList);
     return;
   }
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): EmuIDetails(app, Flows(app.ctx).ShowEmuIOsDetails); return;
   case Slot('X', 1): BootRom(app); return;
-  case Slot('Y', 0): flow::OsCopy(app, kImageTypeEmuIOs, 0); return;
-  case Slot('W', 0): flow::OsCopy(app, kImageTypeEmuIFloppyImage, 0); return;
-  case Slot('V', 0): flow::OsCopy(app, kImageTypeEmuIFloppyImage, 1); return;
-  case Slot('B', 0): flow::OsCopy(app, kImageTypeEmuIHxcImage, 0); return;
-  case Slot('C', 0): flow::OsCopy(app, kImageTypeEmuIHxcImage, 1); return;
+  case Slot('Y', 0): flow::OsCopy(app, kImageTypeEmuIOs, flow::OsCopyMode::kCopy); return;
+  case Slot('W', 0): flow::OsCopy(app, kImageTypeEmuIFloppyImage, flow::OsCopyMode::kCopy); return;
+  case Slot('V', 0): flow::OsCopy(app, kImageTypeEmuIFloppyImage, flow::OsCopyMode::kNewBootableImage); return;
+  case Slot('B', 0): flow::OsCopy(app, kImageTypeEmuIHxcImage, flow::OsCopyMode::kCopy); return;
+  case Slot('C', 0): flow::OsCopy(app, kImageTypeEmuIHxcImage, flow::OsCopyMode::kNewBootableImage); return;
   default: return;
   }
 }
 
 void HandleEmuIOsMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': flow::OsCopy(app, kImageTypeEmuIOs, 0); return;
-  case '2': flow::OsCopy(app, kImageTypeEmuIFloppyImage, 0); return;
-  case '3': flow::OsCopy(app, kImageTypeEmuIHxcImage, 0); return;
-  case '4': flow::OsCopy(app, kImageTypeEmuIFloppyImage, 1); return;
-  case '5': flow::OsCopy(app, kImageTypeEmuIHxcImage, 1); return;
+  case '1': flow::OsCopy(app, kImageTypeEmuIOs, flow::OsCopyMode::kCopy); return;
+  case '2': flow::OsCopy(app, kImageTypeEmuIFloppyImage, flow::OsCopyMode::kCopy); return;
+  case '3': flow::OsCopy(app, kImageTypeEmuIHxcImage, flow::OsCopyMode::kCopy); return;
+  case '4': flow::OsCopy(app, kImageTypeEmuIFloppyImage, flow::OsCopyMode::kNewBootableImage); return;
+  case '5': flow::OsCopy(app, kImageTypeEmuIHxcImage, flow::OsCopyMode::kNewBootableImage); return;
   case '6': BootRom(app); return;
   case '7': EmuIDetails(app, Flows(app.ctx).ShowEmuIOsDetails); return;
   default: return;
@@ -171,7 +183,7 @@ void HandleEmuIOsMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleEmuIItemList(ApplicationState& app, const EventObject& turn) {
   const FlowCalls& f = Flows(app.ctx);
-  if (turn.type == 172) {
+  if (turn.type == kScreenEmulatorISingleLowerUpperSoundOverview) {
     // The relay: it only carries out the key set on it.
     switch (turn.key) {
     case 0: app.Pop(); return;
@@ -179,8 +191,8 @@ void HandleEmuIItemList(ApplicationState& app, const EventObject& turn) {
     case 'X': EmuIDetails(app, f.ShowEmuISoundDetails); return;
     case 'Y': EmuIList(app, 'S'); return;
     case 'W': EmuIList(app, 'K'); return;
-    case 'V': flow::BankAction(app, 0); return;
-    case 'B': flow::BankAction(app, 1); return;
+    case 'V': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+    case 'B': flow::BankAction(app, flow::BankActionMode::kConvert); return;
     default: return;
     }
   }
@@ -189,26 +201,26 @@ void HandleEmuIItemList(ApplicationState& app, const EventObject& turn) {
     return;
   }
   switch (turn.type) {
-  case 171:
+  case kScreenEmulatorILowerUpperSoundOverview:
     switch (flow::SlotOf(turn)) {
     case Slot('X', 0): EmuIDetails(app, f.ShowEmuISoundDetails); return;
     case Slot('Y', 0): EmuIList(app, 'S'); return;
     case Slot('W', 0): EmuIList(app, 'K'); return;
-    case Slot('V', 0): flow::BankAction(app, 0); return;
-    case Slot('B', 0): flow::BankAction(app, 1); return;
+    case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
+    case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
     default: return;
     }
-  case 173:
+  case kScreenEmulatorIKeyAreaOverview:
     switch (flow::SlotOf(turn)) {
     case Slot('X', 0): EmuIDetails(app, f.ShowEmuIKeyAreaDetails); return;
     case Slot('Y', 0): EmuIList(app, 'S'); return;
     default: return;
     }
-  case 174:
+  case kScreenEmulatorISampleOverview:
     switch (flow::SlotOf(turn)) {
     case Slot('X', 0): EmuIDetails(app, f.ShowEmuISampleDetails); return;
-    case Slot('Y', 0): flow::BankAction(app, 2); return;
-    case Slot('W', 0): flow::BankAction(app, 3); return;
+    case Slot('Y', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+    case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
     default: return;
     }
   default: return;
@@ -218,25 +230,25 @@ void HandleEmuIItemList(ApplicationState& app, const EventObject& turn) {
 void HandleEmuIItemMenu(ApplicationState& app, const EventObject& turn) {
   const FlowCalls& f = Flows(app.ctx);
   switch (turn.type) {
-  case -171:
+  case kScreenEmulatorILowerUpperSoundMenu:
     switch (turn.key) {
-    case '1': flow::BankAction(app, 0); return;
-    case '2': flow::BankAction(app, 1); return;
+    case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+    case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
     case '3': EmuIList(app, 'K'); return;
     case '4': EmuIList(app, 'S'); return;
     case '5': EmuIDetails(app, f.ShowEmuISoundDetails); return;
     default: return;
     }
-  case -173:
+  case kScreenEmulatorIKeyAreaMenu:
     switch (turn.key) {
     case '1': EmuIList(app, 'S'); return;
     case '2': EmuIDetails(app, f.ShowEmuIKeyAreaDetails); return;
     default: return;
     }
-  case -174:
+  case kScreenEmulatorISampleMenu:
     switch (turn.key) {
-    case '1': flow::BankAction(app, 2); return;
-    case '2': flow::BankAction(app, 3); return;
+    case '1': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+    case '2': flow::BankAction(app, flow::BankActionMode::kPlay); return;
     case '3': EmuIDetails(app, f.ShowEmuISampleDetails); return;
     default: return;
     }

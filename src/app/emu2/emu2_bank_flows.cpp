@@ -3,6 +3,7 @@
 // item handlers.
 #include "app/flow_actions.h"
 #include "app/flow_handlers.h"
+#include "screen/event_types.h"
 
 namespace qorv {
 
@@ -16,16 +17,16 @@ constexpr int kDpxPort = 7;
 
 void HandleEiiBankFileList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    flow::PushWithLists(app, -31, flow::kLocations | flow::kBanks);
+    flow::PushWithLists(app, kScreenEmulatorIIBankFileMenu, flow::kLocations | flow::kBanks);
     return;
   }
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): flow::FileDetailsKey(app, 'P'); return;
   case Slot('Y', 0): flow::FileDetailsKey(app, 'S'); return;
-  case Slot('W', 0): flow::BankAction(app, 0); return;
-  case Slot('V', 0): flow::BankAction(app, 1); return;
-  case Slot('B', 0): flow::BankAction(app, 2); return;
-  case Slot('C', 0): flow::BankAction(app, 3); return;
+  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case Slot('C', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case Slot('X', 1): flow::BankDetails(app); return;
   case Slot('Y', 1): flow::FileDetailsKey(app, 'V'); return;
   case Slot('W', 1): flow::Upload(app, kEmulatorIIPort); return;
@@ -39,16 +40,17 @@ void HandleEiiBankFileList(ApplicationState& app, const EventObject& turn) {
 // text leaves them out otherwise.
 void HandleEiiBankFileMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': flow::BankAction(app, 0); return;
-  case '2': flow::BankAction(app, 1); return;
-  case '3': flow::BankAction(app, 2); return;
-  case '4': flow::BankAction(app, 3); return;
+  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case '5': flow::Upload(app, kEmulatorIIPort); return;
   case '6': flow::Upload(app, kDpxPort); return;
   case '7': flow::ReportMenu(app); return;
   case '8': flow::BankDetails(app); return;
   case '9':
-    flow::PushWithLists(app, -206, flow::kLocations | flow::kBanks | flow::kBank | flow::kBuffer);
+    flow::PushWithLists(app, kScreenEmulatorIIBankImageDetailsMenu,
+                        flow::kLocations | flow::kBanks | flow::kBank | flow::kBuffer);
     return;
   default: return;
   }

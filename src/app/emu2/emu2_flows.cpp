@@ -3,6 +3,7 @@
 #include "app/flow_actions.h"
 #include "app/flow_handlers.h"
 #include "catalogue/image_types.h"
+#include "screen/event_types.h"
 
 namespace qorv {
 
@@ -26,7 +27,11 @@ constexpr unsigned kEiiImageMenuLists = flow::kLocations | flow::kBanks | flow::
 
 void HandleEiiFloppyImageList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    flow::PushWithLists(app, turn.type == 189 ? -189 : -281, flow::kLocations | flow::kBanks);
+    flow::PushWithLists(app,
+                        turn.type == kScreenEmulatorIIFloppyDiskImageFileOverview
+                            ? kScreenEmulatorIIFloppyDiskImageFileMenu
+                            : kScreenEmulatorIIHxcFloppyImageFileMenu,
+                        flow::kLocations | flow::kBanks);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -36,53 +41,69 @@ void HandleEiiFloppyImageList(ApplicationState& app, const EventObject& turn) {
   case Slot('Y', 0): flow::Upload(app, kEiiUploadPort); return;
   case Slot('Y', 1): flow::FileDetailsKey(app, 'S'); return;
   case Slot('Y', 2): flow::OsUpdate(app); return;
-  case Slot('W', 0): flow::BankAction(app, 0); return;
+  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
   case Slot('W', 1): flow::FileDetailsKey(app, 'O'); return;
   case Slot('W', 2): flow::AssignToConfiguration(app); return;
-  case Slot('V', 0): flow::BankAction(app, 1); return;
+  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
   case Slot('V', 1): flow::Upload(app, kDpxUploadPort); return;
   case Slot('V', 2): flow::ReportMenu(app); return;
   default: break;
   }
   // B and C are ToWav and Play on row 0 and whole-image copies on the others.
   if (turn.key == 'B') {
-    if (turn.item == 0) flow::BankAction(app, 2);
+    if (turn.item == 0) flow::BankAction(app, flow::BankActionMode::kSamplesToWav);
     else flow::DiskCopy(app, kImageTypeEmuIIFloppyImage);
   } else if (turn.key == 'C') {
-    if (turn.item == 0) flow::BankAction(app, 3);
+    if (turn.item == 0) flow::BankAction(app, flow::BankActionMode::kPlay);
     else flow::DiskCopy(app, kImageTypeEmuIIHxcImage);
   }
 }
 
 void HandleEiiFloppyImageMenu(ApplicationState& app, const EventObject& turn) {
-  const bool floppy = turn.type == -189;
+  const bool floppy = turn.type == kScreenEmulatorIIFloppyDiskImageFileMenu;
   switch (turn.key) {
-  case '1': flow::BankAction(app, 0); return;
-  case '2': flow::BankAction(app, 1); return;
-  case '3': flow::BankAction(app, 2); return;
-  case '4': flow::BankAction(app, 3); return;
-  case '5': flow::PushWithLists(app, floppy ? -328 : -329, kEiiImageMenuLists); return;
-  case '6': app.PushScreen(floppy ? -310 : -311); return;
+  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
+  case '5':
+    flow::PushWithLists(app,
+                        floppy ? kScreenEmulatorIIFloppyDiskImageCopyMenu : kScreenEmulatorIIHxcFloppyImageCopyMenu,
+                        kEiiImageMenuLists);
+    return;
+  case '6':
+    app.PushScreen(floppy ? kScreenEmulatorIIRs422FloppyImageFileUploadMenu
+                          : kScreenEmulatorIIRs422HxcFloppyImageFileUploadMenu);
+    return;
   case '7': flow::ReportMenu(app); return;
   case '8': {
     // With one image marked on the list below, the menu offers the
     // configuration too; with more the operating system is replaced at once.
     const EventObject* list = app.current->parent;
     if (list != nullptr && list->selectedCount == 1)
-      flow::PushWithLists(app, floppy ? -337 : -338, kEiiImageMenuLists);
+      flow::PushWithLists(app,
+                          floppy ? kScreenEmulatorIIFloppyImageAdditionalOptionsMenu
+                                 : kScreenEmulatorIIHxcFloppyImageAdditionalOptionsMenu,
+                          kEiiImageMenuLists);
     else
       flow::OsUpdate(app);
     return;
   }
-  case '9': flow::PushWithLists(app, floppy ? -205 : -285, kEiiImageMenuLists); return;
+  case '9':
+    flow::PushWithLists(app,
+                        floppy ? kScreenEmulatorIIFloppyImageDetailsMenu : kScreenEmulatorIIHxcFloppyImageDetailsMenu,
+                        kEiiImageMenuLists);
+    return;
   default: return;
   }
 }
 
 void HandleEiiImageCopyMenu(ApplicationState& app, const EventObject& turn) {
   // -328 copies floppy images, -329 HxC images: each offers the other layout first.
-  const int other = turn.type == -328 ? kImageTypeEmuIIHxcImage : kImageTypeEmuIIFloppyImage;
-  const int same = turn.type == -328 ? kImageTypeEmuIIFloppyImage : kImageTypeEmuIIHxcImage;
+  const int other =
+      turn.type == kScreenEmulatorIIFloppyDiskImageCopyMenu ? kImageTypeEmuIIHxcImage : kImageTypeEmuIIFloppyImage;
+  const int same =
+      turn.type == kScreenEmulatorIIFloppyDiskImageCopyMenu ? kImageTypeEmuIIFloppyImage : kImageTypeEmuIIHxcImage;
   switch (turn.key) {
   case '1': flow::DiskCopy(app, other); return;
   case '2': flow::DiskCopy(app, same); return;
@@ -115,7 +136,8 @@ void HandleEiiDetailsMenu(ApplicationState& app, const EventObject& turn) {
   case '4': flow::BankDetails(app); return;
   case '5':
     // Only the image details menus show the operating system.
-    if (turn.type == -205 || turn.type == -285) flow::FileDetailsKey(app, 'O');
+    if (turn.type == kScreenEmulatorIIFloppyImageDetailsMenu || turn.type == kScreenEmulatorIIHxcFloppyImageDetailsMenu)
+      flow::FileDetailsKey(app, 'O');
     return;
   default: return;
   }
@@ -124,18 +146,19 @@ void HandleEiiDetailsMenu(ApplicationState& app, const EventObject& turn) {
 // ---- Operating systems --------------------------------------------------------------
 
 void HandleEiiOsList(ApplicationState& app, const EventObject& turn) {
-  const bool file = turn.type == 190;
+  const bool file = turn.type == kScreenEmulatorIIOperatingSystemFileOverview;
   if (turn.key == 'D') {
-    if (file) flow::PushWithLists(app, -190, flow::kOsList);
-    else flow::PushWithLists(app, -192, flow::kLocations | flow::kBanks | flow::kOsList);
+    if (file) flow::PushWithLists(app, kScreenEmulatorIIOperatingSystemFileMenu, flow::kOsList);
+    else
+      flow::PushWithLists(app, kScreenEmulatorIIOperatingSystemMenu, flow::kLocations | flow::kBanks | flow::kOsList);
     return;
   }
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): flow::OsDetails(app); return;
-  case Slot('X', 1): flow::OsCopy(app, kImageTypeEmuIIHxcImage, 0); return;
-  case Slot('Y', 0): flow::OsCopy(app, kImageTypeEmuIIOs, 0); return;
-  case Slot('Y', 1): flow::OsCopy(app, kImageTypeEmuIIHxcImage, 1); return;
-  case Slot('W', 0): flow::OsCopy(app, kImageTypeEmuIIHardDisk, 0); return;
+  case Slot('X', 1): flow::OsCopy(app, kImageTypeEmuIIHxcImage, flow::OsCopyMode::kCopy); return;
+  case Slot('Y', 0): flow::OsCopy(app, kImageTypeEmuIIOs, flow::OsCopyMode::kCopy); return;
+  case Slot('Y', 1): flow::OsCopy(app, kImageTypeEmuIIHxcImage, flow::OsCopyMode::kNewBootableImage); return;
+  case Slot('W', 0): flow::OsCopy(app, kImageTypeEmuIIHardDisk, flow::OsCopyMode::kCopy); return;
   case Slot('W', 1):
     if (file) flow::AssignToConfiguration(app);
     else flow::EraseOnHardDisk(app);
@@ -143,23 +166,23 @@ void HandleEiiOsList(ApplicationState& app, const EventObject& turn) {
   default: break;
   }
   switch (turn.key) {
-  case 'V': flow::OsCopy(app, kImageTypeEmuIIHardDiskImage, 0); return;
-  case 'B': flow::OsCopy(app, kImageTypeEmuIIFloppyImage, 0); return;
-  case 'C': flow::OsCopy(app, kImageTypeEmuIIFloppyImage, 1); return;
+  case 'V': flow::OsCopy(app, kImageTypeEmuIIHardDiskImage, flow::OsCopyMode::kCopy); return;
+  case 'B': flow::OsCopy(app, kImageTypeEmuIIFloppyImage, flow::OsCopyMode::kCopy); return;
+  case 'C': flow::OsCopy(app, kImageTypeEmuIIFloppyImage, flow::OsCopyMode::kNewBootableImage); return;
   default: return;
   }
 }
 
 void HandleEiiOsMenu(ApplicationState& app, const EventObject& turn) {
-  const bool file = turn.type == -190;
+  const bool file = turn.type == kScreenEmulatorIIOperatingSystemFileMenu;
   switch (turn.key) {
-  case '1': flow::OsCopy(app, kImageTypeEmuIIOs, 0); return;
-  case '2': flow::OsCopy(app, kImageTypeEmuIIHardDisk, 0); return;
-  case '3': flow::OsCopy(app, kImageTypeEmuIIHardDiskImage, 0); return;
-  case '4': flow::OsCopy(app, kImageTypeEmuIIFloppyImage, 0); return;
-  case '5': flow::OsCopy(app, kImageTypeEmuIIHxcImage, 0); return;
-  case '6': flow::OsCopy(app, kImageTypeEmuIIFloppyImage, 1); return;
-  case '7': flow::OsCopy(app, kImageTypeEmuIIHxcImage, 1); return;
+  case '1': flow::OsCopy(app, kImageTypeEmuIIOs, flow::OsCopyMode::kCopy); return;
+  case '2': flow::OsCopy(app, kImageTypeEmuIIHardDisk, flow::OsCopyMode::kCopy); return;
+  case '3': flow::OsCopy(app, kImageTypeEmuIIHardDiskImage, flow::OsCopyMode::kCopy); return;
+  case '4': flow::OsCopy(app, kImageTypeEmuIIFloppyImage, flow::OsCopyMode::kCopy); return;
+  case '5': flow::OsCopy(app, kImageTypeEmuIIHxcImage, flow::OsCopyMode::kCopy); return;
+  case '6': flow::OsCopy(app, kImageTypeEmuIIFloppyImage, flow::OsCopyMode::kNewBootableImage); return;
+  case '7': flow::OsCopy(app, kImageTypeEmuIIHxcImage, flow::OsCopyMode::kNewBootableImage); return;
   case '8':
     if (file) flow::AssignToConfiguration(app);
     else flow::OsDetails(app);
@@ -176,11 +199,11 @@ void HandleEiiOsMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleEiiHardDiskList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 0) {
-    flow::AlignDriveLocation(app, 330);
+    flow::AlignDriveLocation(app, kScreenEmulatorIIHardDiskOverview);
     return;
   }
   if (turn.key == 'D') {
-    flow::PushWithLists(app, -330, flow::kLocations | flow::kDevice);
+    flow::PushWithLists(app, kScreenEmulatorIIHardDiskMenu, flow::kLocations | flow::kDevice);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -192,8 +215,8 @@ void HandleEiiHardDiskList(ApplicationState& app, const EventObject& turn) {
   case Slot('C', 0): flow::BankOverview(app); return;
   case Slot('X', 1): flow::OsOverview(app); return;
   case Slot('Y', 1): flow::FormatDisk(app, kImageTypeEmuIIHardDisk); return;
-  case Slot('W', 1): flow::BackupRestore(app, 0); return;
-  case Slot('V', 1): flow::BackupRestore(app, 1); return;
+  case Slot('W', 1): flow::BackupRestore(app, flow::BackupTarget::kImageFile); return;
+  case Slot('V', 1): flow::BackupRestore(app, flow::BackupTarget::kDisk); return;
   case Slot('B', 1): flow::AssignToConfiguration(app); return;
   default: return;
   }
@@ -201,12 +224,12 @@ void HandleEiiHardDiskList(ApplicationState& app, const EventObject& turn) {
 
 void HandleEiiHardDiskMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case 0: flow::AlignDriveLocation(app, 330); return;
+  case 0: flow::AlignDriveLocation(app, kScreenEmulatorIIHardDiskOverview); return;
   case '1': flow::BankOverview(app); return;
   case '2': flow::FormatDisk(app, kImageTypeEmuIIHardDisk); return;
   case '3': flow::OsOverview(app); return;
-  case '4': flow::BackupRestore(app, 0); return;
-  case '5': flow::BackupRestore(app, 1); return;
+  case '4': flow::BackupRestore(app, flow::BackupTarget::kImageFile); return;
+  case '5': flow::BackupRestore(app, flow::BackupTarget::kDisk); return;
   case '6': flow::DiskDetails(app); return;
   case '7': flow::AssignToConfiguration(app); return;
   default: return;
@@ -219,7 +242,8 @@ void HandleEiiHardDiskImageList(ApplicationState& app, const EventObject& turn) 
     // to open.
     bool chosen = false;
     for (const ScreenLine& line : app.current->lines) chosen = chosen || line.selected == 1;
-    if (chosen) flow::PushWithFirstSelectedLocation(app, -331, kEiiImageMenuLocationMissing);
+    if (chosen)
+      flow::PushWithFirstSelectedLocation(app, kScreenEmulatorIIHardDiskImageFileMenu, kEiiImageMenuLocationMissing);
     else app.ClearKey();
     return;
   }
@@ -227,8 +251,8 @@ void HandleEiiHardDiskImageList(ApplicationState& app, const EventObject& turn) 
   case Slot('X', 0): flow::DiskDetails(app); return;
   case Slot('Y', 0): flow::BankOverview(app); return;
   case Slot('W', 0): flow::OsOverview(app); return;
-  case Slot('V', 0): flow::BackupRestore(app, 1); return; // restore to a hard disk
-  case Slot('B', 0): flow::BackupRestore(app, 0); return; // clone to another image
+  case Slot('V', 0): flow::BackupRestore(app, flow::BackupTarget::kDisk); return; // restore to a hard disk
+  case Slot('B', 0): flow::BackupRestore(app, flow::BackupTarget::kImageFile); return; // clone to another image
   case Slot('C', 0): flow::AssignToConfiguration(app); return;
   default: return;
   }
@@ -238,8 +262,8 @@ void HandleEiiHardDiskImageMenu(ApplicationState& app, const EventObject& turn) 
   switch (turn.key) {
   case '1': flow::BankOverview(app); return;
   case '2': flow::OsOverview(app); return;
-  case '3': flow::BackupRestore(app, 1); return;
-  case '4': flow::BackupRestore(app, 0); return;
+  case '3': flow::BackupRestore(app, flow::BackupTarget::kDisk); return;
+  case '4': flow::BackupRestore(app, flow::BackupTarget::kImageFile); return;
   case '5': flow::DiskDetails(app); return;
   case '6': flow::AssignToConfiguration(app); return;
   default: return;
@@ -248,16 +272,19 @@ void HandleEiiHardDiskImageMenu(ApplicationState& app, const EventObject& turn) 
 
 void HandleEiiHardDiskBankList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    flow::PushWithLists(app, turn.type == 332 ? -332 : -333, flow::kLocations | flow::kBanks | flow::kDevice);
+    flow::PushWithLists(app,
+                        turn.type == kScreenEmulatorIIHardDiskBankOverview ? kScreenEmulatorIIHardDiskBankMenu
+                                                                           : kScreenEmulatorIIHardDiskImageBankMenu,
+                        flow::kLocations | flow::kBanks | flow::kDevice);
     return;
   }
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): flow::FileDetailsKey(app, 'P'); return;
   case Slot('Y', 0): flow::FileDetailsKey(app, 'S'); return;
-  case Slot('W', 0): flow::BankAction(app, 0); return;
-  case Slot('V', 0): flow::BankAction(app, 1); return;
-  case Slot('B', 0): flow::BankAction(app, 2); return;
-  case Slot('C', 0): flow::BankAction(app, 3); return;
+  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case Slot('C', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case Slot('X', 1): flow::BankDetails(app); return;
   case Slot('Y', 1): flow::FileDetailsKey(app, 'V'); return;
   case Slot('W', 1): flow::RenameBanks(app); return;
@@ -270,18 +297,23 @@ void HandleEiiHardDiskBankList(ApplicationState& app, const EventObject& turn) {
 }
 
 void HandleEiiHardDiskBankMenu(ApplicationState& app, const EventObject& turn) {
-  const bool disk = turn.type == -332;
+  const bool disk = turn.type == kScreenEmulatorIIHardDiskBankMenu;
   switch (turn.key) {
-  case '1': flow::BankAction(app, 0); return;
-  case '2': flow::BankAction(app, 1); return;
-  case '3': flow::BankAction(app, 2); return;
-  case '4': flow::BankAction(app, 3); return;
-  case '5': app.PushScreen(disk ? -353 : -354); return;
+  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
+  case '5':
+    app.PushScreen(disk ? kScreenEmulatorIIRs422HardDiskBankUploadMenu
+                        : kScreenEmulatorIIRs422HardDiskImageBankUploadMenu);
+    return;
   case '6': flow::ReportMenu(app); return;
   case '7': flow::EraseSelected(app); return;
   case '8': flow::RenameBanks(app); return;
   case '9':
-    flow::PushWithLists(app, disk ? -335 : -336, flow::kLocations | flow::kBanks | flow::kDevice);
+    flow::PushWithLists(app,
+                        disk ? kScreenEmulatorIIHardDiskBankDetailsMenu : kScreenEmulatorIIHardDiskImageBankDetailsMenu,
+                        flow::kLocations | flow::kBanks | flow::kDevice);
     return;
   default: return;
   }

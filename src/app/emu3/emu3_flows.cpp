@@ -5,6 +5,7 @@
 #include "app/flow_handlers.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_type_names.h"
+#include "screen/event_types.h"
 
 namespace qorv {
 
@@ -18,9 +19,9 @@ namespace {
 // of every operating-system list.
 bool CopyEiiiOsByKey(ApplicationState& app, const EventObject& turn) {
   switch (flow::SlotOf(turn)) {
-  case Slot('X', 0): flow::OsCopy(app, kImageTypeEmuIIIOs, 0); return true;
-  case Slot('Y', 0): flow::OsCopy(app, kImageTypeEmuIIIHardDisk, 0); return true;
-  case Slot('W', 0): flow::OsCopy(app, kImageTypeEmuIIIHardDiskImage, 0); return true;
+  case Slot('X', 0): flow::OsCopy(app, kImageTypeEmuIIIOs, flow::OsCopyMode::kCopy); return true;
+  case Slot('Y', 0): flow::OsCopy(app, kImageTypeEmuIIIHardDisk, flow::OsCopyMode::kCopy); return true;
+  case Slot('W', 0): flow::OsCopy(app, kImageTypeEmuIIIHardDiskImage, flow::OsCopyMode::kCopy); return true;
   default: return false;
   }
 }
@@ -28,9 +29,9 @@ bool CopyEiiiOsByKey(ApplicationState& app, const EventObject& turn) {
 // The same copies as options 4 to 6 of their menus.
 bool CopyEiiiOsByOption(ApplicationState& app, char option) {
   switch (option) {
-  case '4': flow::OsCopy(app, kImageTypeEmuIIIOs, 0); return true;
-  case '5': flow::OsCopy(app, kImageTypeEmuIIIHardDisk, 0); return true;
-  case '6': flow::OsCopy(app, kImageTypeEmuIIIHardDiskImage, 0); return true;
+  case '4': flow::OsCopy(app, kImageTypeEmuIIIOs, flow::OsCopyMode::kCopy); return true;
+  case '5': flow::OsCopy(app, kImageTypeEmuIIIHardDisk, flow::OsCopyMode::kCopy); return true;
+  case '6': flow::OsCopy(app, kImageTypeEmuIIIHardDiskImage, flow::OsCopyMode::kCopy); return true;
   default: return false;
   }
 }
@@ -40,7 +41,8 @@ bool CopyEiiiOsByOption(ApplicationState& app, char option) {
 // ---- Operating systems --------------------------------------------------------------
 
 void HandleEiiiOsMenu(ApplicationState& app, const EventObject& turn) {
-  const int samplerType = turn.type == -319 ? kSamplerEmulatorIII : kSamplerEmulatorIIIX;
+  const int samplerType =
+      turn.type == kScreenEmulatorIIIOperatingSystemMenu ? kSamplerEmulatorIII : kSamplerEmulatorIIIX;
   switch (turn.key) {
   case '1': app.RequestFileOverview(kImageTypeEmuIIIOs, samplerType); return;
   case '2': app.RequestFileOverview(kImageTypeEmuIIIOsFloppyImage, samplerType); return;
@@ -57,12 +59,14 @@ void HandleEiiiOsList(ApplicationState& app, const EventObject& turn) {
   }
   if (CopyEiiiOsByKey(app, turn)) return;
   switch (flow::SlotOf(turn)) {
-  case Slot('V', 0): flow::OsCopy(app, kImageTypeEmuIIIOsFloppyDisk, 0); return;
-  case Slot('B', 0): flow::OsCopy(app, kImageTypeEmuIIIOsFloppyImage, 1); return;
-  case Slot('C', 0): flow::OsCopy(app, kImageTypeEmuIIIOsHxcImage, 1); return;
+  case Slot('V', 0): flow::OsCopy(app, kImageTypeEmuIIIOsFloppyDisk, flow::OsCopyMode::kCopy); return;
+  case Slot('B', 0): flow::OsCopy(app, kImageTypeEmuIIIOsFloppyImage, flow::OsCopyMode::kNewBootableImage); return;
+  case Slot('C', 0): flow::OsCopy(app, kImageTypeEmuIIIOsHxcImage, flow::OsCopyMode::kNewBootableImage); return;
   case Slot('X', 1):
     // Only the operating system of a disk or image can be erased.
-    if (turn.type == 314 || turn.type == 315) flow::EraseOnHardDisk(app);
+    if (turn.type == kScreenEmulatorIIIOperatingSystemItemOverview ||
+        turn.type == kScreenEmulatorIIIXOperatingSystemItemOverview)
+      flow::EraseOnHardDisk(app);
     return;
   default: return;
   }
@@ -71,11 +75,13 @@ void HandleEiiiOsList(ApplicationState& app, const EventObject& turn) {
 void HandleEiiiOsListMenu(ApplicationState& app, const EventObject& turn) {
   if (CopyEiiiOsByOption(app, turn.key)) return;
   switch (turn.key) {
-  case '1': flow::OsCopy(app, kImageTypeEmuIIIOsFloppyDisk, 0); return;
-  case '2': flow::OsCopy(app, kImageTypeEmuIIIOsFloppyImage, 1); return;
-  case '3': flow::OsCopy(app, kImageTypeEmuIIIOsHxcImage, 1); return;
+  case '1': flow::OsCopy(app, kImageTypeEmuIIIOsFloppyDisk, flow::OsCopyMode::kCopy); return;
+  case '2': flow::OsCopy(app, kImageTypeEmuIIIOsFloppyImage, flow::OsCopyMode::kNewBootableImage); return;
+  case '3': flow::OsCopy(app, kImageTypeEmuIIIOsHxcImage, flow::OsCopyMode::kNewBootableImage); return;
   case '7':
-    if (turn.type == -314 || turn.type == -315) flow::EraseOnHardDisk(app);
+    if (turn.type == kScreenEmulatorIIIOperatingSystemItemMenu ||
+        turn.type == kScreenEmulatorIIIXOperatingSystemItemMenu)
+      flow::EraseOnHardDisk(app);
     return;
   default: return;
   }
@@ -83,11 +89,11 @@ void HandleEiiiOsListMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleEiiiOsFloppyDriveList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 0) {
-    flow::AlignDriveLocation(app, 316);
+    flow::AlignDriveLocation(app, kScreenEmulatorIIIFloppyDiskOverview);
     return;
   }
   if (turn.key == 'D') {
-    flow::PushWithLists(app, -316, flow::kLocations | flow::kDevice);
+    flow::PushWithLists(app, kScreenEmulatorIIIFloppyDiskMenu, flow::kLocations | flow::kDevice);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -106,7 +112,7 @@ void HandleEiiiOsFloppyDriveList(ApplicationState& app, const EventObject& turn)
 
 void HandleEiiiOsFloppyDriveMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case 0: flow::AlignDriveLocation(app, 316); return;
+  case 0: flow::AlignDriveLocation(app, kScreenEmulatorIIIFloppyDiskOverview); return;
   case '1': flow::OsOverview(app); return;
   case '2': flow::FormatDisk(app, kImageTypeEmuIIIOsFloppyDisk); return;
   case '3': flow::DiskCopy(app, kImageTypeEmuIIIOsFloppyImage); return;
@@ -134,7 +140,8 @@ void HandleEiiiOsImageList(ApplicationState& app, const EventObject& turn) {
 void HandleEiiiOsImageMenu(ApplicationState& app, const EventObject& turn) {
   if (CopyEiiiOsByOption(app, turn.key)) return;
   // Floppy-image menus offer the HxC layout first, HxC-image menus the floppy one.
-  const bool floppy = turn.type == -317 || turn.type == -321;
+  const bool floppy =
+      turn.type == kScreenEmulatorIIIOsFloppyImageFileMenu || turn.type == kScreenEmulatorIIIXOsFloppyImageFileMenu;
   switch (turn.key) {
   case '1': flow::DiskCopy(app, floppy ? kImageTypeEmuIIIOsHxcImage : kImageTypeEmuIIIOsFloppyImage); return;
   case '2': flow::DiskCopy(app, floppy ? kImageTypeEmuIIIOsFloppyImage : kImageTypeEmuIIIOsHxcImage); return;
@@ -152,9 +159,9 @@ void HandleEiiiBankFileList(ApplicationState& app, const EventObject& turn) {
     return;
   }
   switch (turn.key) {
-  case 'V': flow::BankAction(app, 1); return;
-  case 'B': flow::BankAction(app, 2); return;
-  case 'C': flow::BankAction(app, 3); return;
+  case 'V': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case 'B': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case 'C': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   default: break;
   }
   switch (flow::SlotOf(turn)) {
@@ -162,7 +169,7 @@ void HandleEiiiBankFileList(ApplicationState& app, const EventObject& turn) {
   case Slot('X', 1): flow::BankDetails(app); return;
   case Slot('Y', 0): flow::BankItemList(app, 'S'); return;
   case Slot('Y', 1): flow::RenameBanks(app); return;
-  case Slot('W', 0): flow::BankAction(app, 0); return;
+  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
   case Slot('W', 1): flow::ReportMenu(app); return;
   default: return;
   }
@@ -172,10 +179,10 @@ void HandleEiiiBankFileList(ApplicationState& app, const EventObject& turn) {
 // it; option 9 is served all the same.
 void HandleEiiiBankFileMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': flow::BankAction(app, 0); return;
-  case '2': flow::BankAction(app, 1); return;
-  case '3': flow::BankAction(app, 2); return;
-  case '4': flow::BankAction(app, 3); return;
+  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case '5': flow::ReportMenu(app); return;
   case '6': flow::RenameBanks(app); return;
   case '7': flow::BankItemList(app, 'P'); return;

@@ -120,16 +120,16 @@ void HandleEiiiSampleList(ApplicationState& app, const EventObject& turn) {
   }
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): EiiiDetails(app, 'S'); return;
-  case Slot('Y', 0): flow::BankAction(app, 2); return;
-  case Slot('W', 0): flow::BankAction(app, 3); return;
+  case Slot('Y', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
   default: return;
   }
 }
 
 void HandleEiiiSampleMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': flow::BankAction(app, 2); return;
-  case '2': flow::BankAction(app, 3); return;
+  case '1': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case '3': EiiiDetails(app, 'S'); return;
   default: return;
   }

@@ -3,6 +3,7 @@
 #include "app/flow_actions.h"
 #include "app/flow_handlers.h"
 #include "browse/flow_calls.h"
+#include "screen/event_types.h"
 
 namespace qorv {
 namespace {
@@ -22,16 +23,16 @@ void Sf2Details(ApplicationState& app, Sf2Page page) {
 
 void HandleSf2FileList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    flow::PushWithLists(app, -132, flow::kLocations | flow::kContexts);
+    flow::PushWithLists(app, kScreenSoundFontFileMenu, flow::kLocations | flow::kContexts);
     return;
   }
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): Sf2List(app, 'P'); return;
   case Slot('Y', 0): Sf2List(app, 'S'); return;
-  case Slot('W', 0): flow::BankAction(app, 0); return;
-  case Slot('V', 0): flow::BankAction(app, 1); return;
-  case Slot('B', 0): flow::BankAction(app, 2); return;
-  case Slot('C', 0): flow::BankAction(app, 3); return;
+  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case Slot('C', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case Slot('X', 1): Sf2Details(app, Flows(app.ctx).ShowSf2BankDetails); return;
   case Slot('Y', 1): Sf2List(app, 'I'); return;
   case Slot('W', 1): flow::RenameBanks(app); return;
@@ -42,15 +43,15 @@ void HandleSf2FileList(ApplicationState& app, const EventObject& turn) {
 
 void HandleSf2FileMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': flow::BankAction(app, 0); return;
-  case '2': flow::BankAction(app, 1); return;
-  case '3': flow::BankAction(app, 2); return;
-  case '4': flow::BankAction(app, 3); return;
+  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case '5': flow::ReportMenu(app); return;
   case '6': flow::RenameBanks(app); return;
   case '7': Sf2List(app, 'P'); return;
   case '8': Sf2Details(app, Flows(app.ctx).ShowSf2BankDetails); return;
-  case '9': app.PushScreen(-352); return;
+  case '9': app.PushScreen(kScreenSoundFontBankDetailsMenu); return;
   default: return;
   }
 }
@@ -72,32 +73,32 @@ void HandleSf2ItemList(ApplicationState& app, const EventObject& turn) {
   }
   const FlowCalls& f = Flows(app.ctx);
   switch (turn.type) {
-  case 138:
+  case kScreenSoundFontPresetOverview:
     switch (flow::SlotOf(turn)) {
     case Slot('X', 0): Sf2Details(app, f.ShowSf2PresetDetails); return;
     case Slot('Y', 0): Sf2List(app, 'I'); return;
     case Slot('W', 0): Sf2List(app, 'Z'); return;
     default: return;
     }
-  case 139:
+  case kScreenSoundFontSampleOverview:
     switch (flow::SlotOf(turn)) {
     case Slot('X', 0): Sf2Details(app, f.ShowSf2SampleDetails); return;
-    case Slot('Y', 0): flow::BankAction(app, 2); return;
-    case Slot('W', 0): flow::BankAction(app, 3); return;
+    case Slot('Y', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+    case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
     default: return;
     }
-  case 140:
+  case kScreenSoundFontInstrumentOverview:
     switch (flow::SlotOf(turn)) {
     case Slot('X', 0): Sf2Details(app, f.ShowSf2InstrumentDetails); return;
     case Slot('Y', 0): Sf2List(app, 'S'); return;
     case Slot('W', 0): Sf2List(app, 'Z'); return;
     default: return;
     }
-  case 142:
-  case 143:
+  case kScreenSoundFontPresetZoneOverview:
+  case kScreenSoundFontInstrumentZoneOverview:
     switch (flow::SlotOf(turn)) {
     case Slot('X', 0): Sf2Details(app, f.ShowSf2ZoneDetails); return;
-    case Slot('Y', 0): Sf2List(app, turn.type == 142 ? 'I' : 'S'); return;
+    case Slot('Y', 0): Sf2List(app, turn.type == kScreenSoundFontPresetZoneOverview ? 'I' : 'S'); return;
     default: return;
     }
   default: return;
@@ -107,31 +108,31 @@ void HandleSf2ItemList(ApplicationState& app, const EventObject& turn) {
 void HandleSf2ItemMenu(ApplicationState& app, const EventObject& turn) {
   const FlowCalls& f = Flows(app.ctx);
   switch (turn.type) {
-  case -138:
+  case kScreenSoundFontPresetMenu:
     switch (turn.key) {
     case '1': Sf2List(app, 'Z'); return;
     case '2': Sf2List(app, 'I'); return;
     case '3': Sf2Details(app, f.ShowSf2PresetDetails); return;
     default: return;
     }
-  case -139:
+  case kScreenSoundFontSampleMenu:
     switch (turn.key) {
-    case '1': flow::BankAction(app, 2); return;
-    case '2': flow::BankAction(app, 3); return;
+    case '1': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+    case '2': flow::BankAction(app, flow::BankActionMode::kPlay); return;
     case '3': Sf2Details(app, f.ShowSf2SampleDetails); return;
     default: return;
     }
-  case -140:
+  case kScreenSoundFontInstrumentMenu:
     switch (turn.key) {
     case '1': Sf2List(app, 'Z'); return;
     case '2': Sf2List(app, 'S'); return;
     case '3': Sf2Details(app, f.ShowSf2InstrumentDetails); return;
     default: return;
     }
-  case -142:
-  case -143:
+  case kScreenSoundFontPresetZoneMenu:
+  case kScreenSoundFontInstrumentZoneMenu:
     switch (turn.key) {
-    case '1': Sf2List(app, turn.type == -142 ? 'I' : 'S'); return;
+    case '1': Sf2List(app, turn.type == kScreenSoundFontPresetZoneMenu ? 'I' : 'S'); return;
     case '2': Sf2Details(app, f.ShowSf2ZoneDetails); return;
     default: return;
     }

@@ -5,6 +5,7 @@
 #include "app/flow_handlers.h"
 #include "browse/flow_calls.h"
 #include "catalogue/image_types.h"
+#include "screen/event_types.h"
 
 namespace qorv {
 
@@ -86,17 +87,17 @@ void HandleSp12SoundFileList(ApplicationState& app, const EventObject& turn) {
   }
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): Items(app, 'V'); return;
-  case Slot('Y', 0): UploadFile(app, -248); return;
-  case Slot('W', 0): flow::BankAction(app, 0); return;
-  case Slot('V', 0): flow::BankAction(app, 1); return;
-  case Slot('B', 0): flow::BankAction(app, 2); return;
-  case Slot('C', 0): flow::BankAction(app, 3); return;
+  case Slot('Y', 0): UploadFile(app, kScreenSp12SoundBankFileWithItemsMenu); return;
+  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case Slot('C', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case Slot('X', 1): flow::BankDetails(app); return;
   case Slot('Y', 1): Items(app, 'R'); return;
   case Slot('W', 1): Items(app, 'S'); return;
   case Slot('V', 1): Items(app, 'T'); return;
   case Slot('B', 1): Items(app, 'A'); return;
-  case Slot('C', 1): app.PushScreen(-268); return;
+  case Slot('C', 1): app.PushScreen(kScreenBankSoundReportMenu); return;
   default: return;
   }
 }
@@ -111,37 +112,37 @@ void HandleSp12SequenceFileList(ApplicationState& app, const EventObject& turn) 
   case Slot('Y', 0): Items(app, 'N'); return;
   case Slot('W', 0): Items(app, 'M'); return;
   case Slot('V', 0): flow::BankDetails(app); return;
-  case Slot('B', 0): UploadFile(app, -249); return;
+  case Slot('B', 0): UploadFile(app, kScreenSp12SequenceFileWithItemsMenu); return;
   case Slot('C', 0): Items(app, 'G'); return;
   case Slot('X', 1): Items(app, 'Q'); return;
   case Slot('Y', 1): Items(app, 'P'); return;
-  case Slot('W', 1): app.PushScreen(-269); return;
+  case Slot('W', 1): app.PushScreen(kScreenBankSequenceReportMenu); return;
   default: return;
   }
 }
 
 void HandleSp12SoundFileMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': flow::BankAction(app, 0); return;
-  case '2': flow::BankAction(app, 1); return;
-  case '3': flow::BankAction(app, 2); return;
-  case '4': flow::BankAction(app, 3); return;
-  case '5': SendFiles(app, turn.type == -248 ? 1 : 0); return;
-  case '6': app.PushScreen(-268); return;
+  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
+  case '5': SendFiles(app, turn.type == kScreenSp12SoundBankFileWithItemsMenu ? 1 : 0); return;
+  case '6': app.PushScreen(kScreenBankSoundReportMenu); return;
   case '7':
     Items(app, 'R');
     app.askMidiPort = 1;
     return;
   case '8': flow::BankDetails(app); return;
-  case '9': app.PushScreen(-250); return;
+  case '9': app.PushScreen(kScreenSp12SoundBankFileDetailsMenu); return;
   default: return;
   }
 }
 
 void HandleSp12SequenceFileMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': SendFiles(app, turn.type == -249 ? 1 : 0); return;
-  case '2': app.PushScreen(-269); return;
+  case '1': SendFiles(app, turn.type == kScreenSp12SequenceFileWithItemsMenu ? 1 : 0); return;
+  case '2': app.PushScreen(kScreenBankSequenceReportMenu); return;
   case '3':
     Items(app, 'G');
     app.askMidiPort = 1;
@@ -169,7 +170,7 @@ void HandleSp12SoundFileDetailsMenu(ApplicationState& app, const EventObject& tu
 
 void HandleSp12SoundList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    app.PushScreen(turn.type == 251 ? -251 : -257);
+    app.PushScreen(turn.type == kScreenSp12SoundOverview ? kScreenSp12SoundMenu : kScreenSp12RamSoundMenu);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -205,7 +206,7 @@ void HandleSp12SendList(ApplicationState& app, const EventObject& turn) {
 
 void HandleSp12SongList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    app.PushScreen(turn.type == 253 ? -253 : -259);
+    app.PushScreen(turn.type == kScreenSp12SongOverview ? kScreenSp12SongMenu : kScreenSp12DefinedSongMenu);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -231,7 +232,7 @@ void HandleSp12SongMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleSp12SegmentList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    app.PushScreen(turn.type == 254 ? -254 : -258);
+    app.PushScreen(turn.type == kScreenSp12SegmentOverview ? kScreenSp12SegmentMenu : kScreenSp12DefinedSegmentMenu);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -253,7 +254,7 @@ void HandleSp12SegmentMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleSp12MixList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    app.PushScreen(-256);
+    app.PushScreen(kScreenSp12MixMenu);
     return;
   }
   if (flow::SlotOf(turn) == Slot('X', 0)) flow::ItemDetails(app, 'V');
@@ -265,21 +266,21 @@ void HandleSp12MixMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleSp12SampleList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    app.PushScreen(turn.type == 260 ? -260 : -261);
+    app.PushScreen(turn.type == kScreenSp12SampleOverview ? kScreenSp12SampleMenu : kScreenSp12RamSampleMenu);
     return;
   }
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): flow::ItemDetails(app, 'S'); return;
-  case Slot('Y', 0): flow::BankAction(app, 2); return;
-  case Slot('W', 0): flow::BankAction(app, 3); return;
+  case Slot('Y', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
   default: return;
   }
 }
 
 void HandleSp12SampleMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': flow::BankAction(app, 2); return;
-  case '2': flow::BankAction(app, 3); return;
+  case '1': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case '3': flow::ItemDetails(app, 'S'); return;
   default: return;
   }

@@ -60,6 +60,10 @@ std::string CiBaseName(const std::string& path) {
 // another source.
 enum class ImportStep { GoOn, Leave, Again };
 
+// How far the import is: going on, left by the user, the configuration
+// taken, or failed; the caller gets the value as its status.
+enum class ImportState { kGoingOn = -1, kLeft = 0, kImported = 1, kFailed = 2 };
+
 // The import of a physical configuration from a disk, an image or an
 // operating-system file: the passes share the chosen source and the
 // configuration being built, so each step is a member.
@@ -84,7 +88,7 @@ private:
   ImportStep TakeDerived(const EiiFileSystemMeta& meta, const DetailTextRecord& texts, const std::string& derivedName);
   ImportStep Refused() {
     if (assign_ != 1) return ImportStep::Again;
-    state_ = 0;
+    state_ = ImportState::kLeft;
     return ImportStep::Leave;
   }
 
@@ -97,7 +101,7 @@ private:
   PhysicalConfiguration* config_;
   bool shown_ = false;
   bool failureShown_ = false;
-  int state_ = -1;
+  ImportState state_ = ImportState::kGoingOn;
   ResultRecord failure_ = InitResultRecord();
   PhysicalConfiguration work_;
   int n_ = 0;
@@ -115,14 +119,14 @@ EventObject* ConfigImport::Run(int* shownOut, int* statusOut) {
   n_ = work_.identifier + 1;
   suffix_ = work_.name.empty() ? std::string() : Format(" (%s)", work_.name.c_str());
   NameSource();
-  while (state_ == -1)
+  while (state_ == ImportState::kGoingOn)
     if (!RunPass()) break;
-  if (state_ == 2 && !failureShown_) {
+  if (state_ == ImportState::kFailed && !failureShown_) {
     current_ = ShowResultScreen(ctx_, failure_, current_, 0, depth_);
     shown_ = true;
   }
-  if (state_ == 1) *config_ = work_;
-  if (statusOut != nullptr) *statusOut = state_;
+  if (state_ == ImportState::kImported) *config_ = work_;
+  if (statusOut != nullptr) *statusOut = static_cast<int>(state_);
   if (shownOut != nullptr) *shownOut = shown_ ? 1 : 0;
   return current_;
 }
@@ -150,7 +154,7 @@ void ConfigImport::NameSource() {
     title_ = Format("%s\nPHYSICAL CONFIGURATION %d%s SHOULD BE IMPORTED",
                     UpperCaseCopy(Format("PLEASE SELECT THE %s FROM WHICH", noun_.c_str())).c_str(), n_, suffix_.c_str());
   } else {
-    state_ = 2;
+    state_ = ImportState::kFailed;
   }
 }
 
@@ -190,7 +194,7 @@ bool ConfigImport::RunPass() {
                                                {.meta = &meta, .status = &usable, .generationKind = &missing});
   if (!r.ok()) {
     failure_ = r;
-    state_ = 2;
+    state_ = ImportState::kFailed;
     return false;
   }
   step = CheckFileSystem(texts, name, usable, missing);
@@ -223,12 +227,12 @@ bool ConfigImport::ChooseSourceDrive() {
   current_ = SelectDrive(ctx_, current_, depth_, selection.get(), {}, &r, &st);
   shown_ = true;
   if (st == 2) {
-    state_ = 2;
+    state_ = ImportState::kFailed;
     failureShown_ = true;
     return false;
   }
   if (st != 1) {
-    state_ = 0;
+    state_ = ImportState::kLeft;
     return false;
   }
   // The chosen drive's own location, with its device record and scheme.
@@ -254,18 +258,18 @@ bool ConfigImport::ChooseSourceFile(OsInfo& os, bool& osGiven) {
   if (current_ != nullptr && current_ != before) current_ = PopEventObject(ctx_, current_, depth_);
   shown_ = true;
   if (st == 2) {
-    state_ = 2;
+    state_ = ImportState::kFailed;
     failureShown_ = true;
     return false;
   }
   if (st != 1) {
-    state_ = 0;
+    state_ = ImportState::kLeft;
     return false;
   }
   if (!request->chosenFile) {
     failure_ = MakeResult(2433, 'F',
                           Format("Inconsistency error. No %s has been selected. QORV can not continue.", noun_.c_str()));
-    state_ = 2;
+    state_ = ImportState::kFailed;
     return false;
   }
   chosen_ = request->chosenFile->location;
@@ -287,7 +291,7 @@ ImportStep ConfigImport::CheckOs(OsInfo& os, bool& osGiven, bool needsOs, const 
     const ResultRecord r = GetOsDataForCopy(ctx_, chosen_, 0, 0, nullptr, &found, &count, 0);
     if (!r.ok()) {
       failure_ = r;
-      state_ = 2;
+      state_ = ImportState::kFailed;
       return ImportStep::Leave;
     }
     if (count > 0 && !found.empty()) {
@@ -354,7 +358,7 @@ ImportStep ConfigImport::TakeDerived(const EiiFileSystemMeta& meta, const Detail
   const ResultRecord d = DeriveConfigFromFileSystem(ctx_, derive_, meta, &derived);
   if (!d.ok()) {
     failure_ = d;
-    state_ = 2;
+    state_ = ImportState::kFailed;
     return ImportStep::Leave;
   }
   if (work_.enabled == 1) {
@@ -364,7 +368,7 @@ ImportStep ConfigImport::TakeDerived(const EiiFileSystemMeta& meta, const Detail
                 work_.name.empty() ? Format("the current physical configuration %d ?", n_)
                                    : Format("the current physical configuration %d %s ?", n_, work_.name.c_str()),
                 " ", "Press [Y]es to replace the current configuration's data,", "or any other key to continue..."})) {
-      state_ = 0;
+      state_ = ImportState::kLeft;
       return ImportStep::Leave;
     }
   }
@@ -383,7 +387,7 @@ ImportStep ConfigImport::TakeDerived(const EiiFileSystemMeta& meta, const Detail
   } else {
     work_.name = derivedName;
   }
-  state_ = 1;
+  state_ = ImportState::kImported;
   return ImportStep::GoOn;
 }
 

@@ -232,6 +232,11 @@ struct ClPick {
   bool anyConfigLine = false;
 };
 
+// How far the list is: left without a choice, going on (the status of a
+// finished list too), failed, or left with a choice; the caller gets the
+// value (a choice as going on) as its status.
+enum class ListState { kLeft = 0, kGoingOn = 1, kFailed = 2, kChosen = 4 };
+
 // One showing of the list: the passes share the marks, the choice and the
 // state, so each step is a member.
 class ConfigListRun {
@@ -269,7 +274,7 @@ private:
   bool sourceCounts_ = false;
   int banks_ = 0;
 
-  int state_ = 1;
+  ListState state_ = ListState::kGoingOn;
   bool shown_ = false;
   bool failureShown_ = false;
   int chosen_ = -1;
@@ -380,23 +385,23 @@ EventObject* ConfigListRun::Run(PhysicalConfigurationListOutcome* outcome, int* 
   int packed = a_.packedOptions;
   if (mode_ == 5 || mode_ == 6) PackConfigChoiceOptions(ctx_, 1, told_, &packed);
   ClSourceWords(mode_, told_.sourceValue, &sourceWording_, &sourceWord_);
-  if (!r_.ok()) state_ = 2;
+  if (!r_.ok()) state_ = ListState::kFailed;
 
   ComposeTitle();
   imageTarget_ = objectKind_ == kKindHardDiskImage;
   hasUpdate_ = (restoreLike_ || mode_ == 5) && a_.noUpdate == 0;
   options_ = ReadClOptions();
 
-  while (state_ == 1)
+  while (state_ == ListState::kGoingOn)
     if (!RunPass()) break;
-  if (state_ == 4) state_ = 1;
+  if (state_ == ListState::kChosen) state_ = ListState::kGoingOn;
 
-  if (state_ == 2 && !failureShown_) {
+  if (state_ == ListState::kFailed && !failureShown_) {
     current_ = ShowResultScreen(ctx_, r_, current_, 0, depth_);
     shown_ = true;
   }
   if (outcome != nullptr) *outcome = {.chosen = chosen_, .shown = shown_ ? 1 : 0};
-  if (status != nullptr) *status = state_;
+  if (status != nullptr) *status = static_cast<int>(state_);
   return current_;
 }
 
@@ -558,7 +563,7 @@ bool ConfigListRun::RunPass() {
   options_ = ReadClOptions();
   for (int s = 0; s < kClSlots && r_.ok(); ++s) r_ = GetPhysicalConfig(ctx_, s, &work_[static_cast<std::size_t>(s)]);
   if (!r_.ok()) {
-    state_ = 2;
+    state_ = ListState::kFailed;
     return false;
   }
   if (mode_ == 2 && a_.sourceConfiguration != nullptr)
@@ -586,7 +591,7 @@ bool ConfigListRun::RunPass() {
                        &layout);
     if (!r_.ok()) {
       current_ = PopEventObject(ctx_, list, depth_);
-      state_ = 2;
+      state_ = ListState::kFailed;
       return false;
     }
   }
@@ -600,7 +605,7 @@ bool ConfigListRun::RunPass() {
   const bool enter = key == 'D';
   if (key == 'Z') {
     if (mode_ == 0) marks_ = now;
-    state_ = 0;
+    state_ = ListState::kLeft;
   } else if (enter || update) {
     marks_ = now;
     ClPick pick;
@@ -613,26 +618,26 @@ bool ConfigListRun::RunPass() {
     // the user chooses on the list instead.
     if (pick.refused) skip_ = 0;
     const bool leave = mode_ == 0 ? !pick.anyConfigLine : !update && pick.picked && !pick.refused;
-    if (leave) state_ = 4;
+    if (leave) state_ = ListState::kChosen;
   }
 
-  if (state_ == 2) return false;
+  if (state_ == ListState::kFailed) return false;
   if (enter || update || (key == 'Z' && mode_ == 0)) StoreOptionLines();
   if (mode_ == 5) Prefs().UseSourceOsConfig = chosen_ != -1 ? 1 : 0;
   if (mode_ == 1 && sourceCounts_) Prefs().PhysicalConfigOption5 = chosen_ != -1 ? 1 : 0;
   if (mode_ == 7 && sourceCounts_) Prefs().PhysicalConfigOption2 = chosen_ != -1 ? 1 : 0;
-  return state_ != 0 && state_ != 4;
+  return state_ != ListState::kLeft && state_ != ListState::kChosen;
 }
 
 // The marked configuration and source lines; false after a failure.
 bool ConfigListRun::TakeMarkedLines(bool update, ClPick& pick) {
-  for (int i = 0; i < lines_ && state_ == 1; ++i) {
+  for (int i = 0; i < lines_ && state_ == ListState::kGoingOn; ++i) {
     if (marks_[static_cast<std::size_t>(i)] != 1) continue;
     const ConfigPlanRow& row = plan_[static_cast<std::size_t>(i)];
     if (row.kind == 0 && row.subLine == 0) TakeConfigLine(row, update, pick);
     else if (row.kind == 1 && row.subLine == 0) TakeSourceLine(update, pick);
   }
-  if (state_ != 1) return false;
+  if (state_ != ListState::kGoingOn) return false;
   if (mode_ != 2) ValidatePrefTable(ctx_, PrefTable::PhysicalConfigurations);
   return true;
 }
@@ -650,7 +655,7 @@ void ConfigListRun::TakeConfigLine(const ConfigPlanRow& row, bool update, ClPick
                                          {&hdos, &d23, &d46, &edShown, &edStatus});
     if (edShown == 1) shown_ = true;
     if (edStatus == 2) {
-      state_ = 2;
+      state_ = ListState::kFailed;
       failureShown_ = true;
       return;
     }
@@ -677,7 +682,7 @@ void ConfigListRun::TakeConfigLine(const ConfigPlanRow& row, bool update, ClPick
     }
     for (int s = 0; s < kClSlots && r_.ok(); ++s) r_ = SetPhysicalConfig(ctx_, s, work_[static_cast<std::size_t>(s)]);
     if (!r_.ok()) {
-      state_ = 2;
+      state_ = ListState::kFailed;
       return;
     }
   }
@@ -724,14 +729,14 @@ bool ConfigListRun::CheckPickAgainstTarget(ClPick& pick) {
       r_ = MakeResult(2460, 'F',
                       Format("Internal error. No configuration of %s %s available, so it can't be validated against its bank capacity. QORV can not continue",
                              sourceWord_.c_str(), sourceLabel_.c_str()));
-      state_ = 2;
+      state_ = ListState::kFailed;
       return false;
     }
     checked = *a_.sourceConfiguration;
   } else {
     r_ = GetPhysicalConfig(ctx_, pick.pickSlot, &checked);
     if (!r_.ok()) {
-      state_ = 2;
+      state_ = ListState::kFailed;
       return false;
     }
   }
@@ -748,7 +753,7 @@ bool ConfigListRun::CheckPickAgainstTarget(ClPick& pick) {
                                              &checkStatus);
   if (checkShown == 1) shown_ = true;
   if (checkStatus == 2) {
-    state_ = 2;
+    state_ = ListState::kFailed;
     failureShown_ = true;
     return false;
   }

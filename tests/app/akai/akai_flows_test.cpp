@@ -3,13 +3,14 @@
 #include <string>
 
 #include "app/flow_handlers.h"
+#include "app/flow_recorder.h"
 #include "app/main_loop.h"
 #include "app/screen_flow.h"
-#include "app/flow_recorder.h"
 #include "catalogue/image_types.h"
 #include "records/bank_record.h"
-#include "screen/screen_context.h"
+#include "screen/event_types.h"
 #include "screen/flow_test_support.h"
+#include "screen/screen_context.h"
 
 namespace qorv {
 namespace {
@@ -67,52 +68,52 @@ struct AkaiKeyCase {
 
 TEST_F(AkaiFlowTest, LegendSlotsReachTheirOperations) {
   const AkaiKeyCase cases[] = {
-      {2, 'X', 0, "FindAkaiFiles 4"},
-      {2, 'X', 1, "ShowAkaiDiskInformation"},
-      {2, 'Y', 0, "FindAkaiFiles 1"},
-      {2, 'Y', 1, flowrec::OsOverviewLine(kImageTypeNone)},
-      {2, 'W', 0, "FindAkaiFiles 2"},
-      {2, 'W', 1, "FindAkaiFiles 3"},
-      {2, 'V', 0, flowrec::CopyProcessLine(kImageTypeAkaiHxcImage)},
-      {2, 'V', 1, flowrec::CopyProcessLine(kImageTypeAkaiFloppyImage)},
-      {284, 'V', 0, flowrec::CopyProcessLine(kImageTypeAkaiFloppyImage)},
-      {284, 'V', 1, flowrec::CopyProcessLine(kImageTypeAkaiHxcImage)},
-      {2, 'B', 0, "StartCopyConvert 2 port6"},
-      {2, 'B', 1, flowrec::CopyProcessLine(kImageTypeAkaiFloppyDisk)},
-      {2, 'C', 0, "StartCopyConvert 3 port6"},
-      {2, 'D', 0, "push -2"},
-      {284, 'D', 0, "push -284"},
-      {4, 'D', 0, "push -4"},
-      {4, 'X', 1, flowrec::FormatOrCreateLine(kImageTypeAkaiFloppyDisk)},
-      {4, 'C', 0, flowrec::FormatOrCreateLine(kImageTypeAkaiFloppyDisk, 1, 1)},
-      {4, 'Y', 1, flowrec::CopyProcessLine(kImageTypeAkaiFloppyImage)},
-      {4, 'W', 1, flowrec::CopyProcessLine(kImageTypeAkaiHxcImage)},
-      {4, 'V', 0, "StartCopyConvert 2 port6"},
-      {4, 'V', 1, flowrec::CopyProcessLine(kImageTypeAkaiFloppyDisk)},
-      {4, 'B', 0, "StartCopyConvert 3 port6"},
-      {8, 'X', 0, "FindAkaiFiles 4"},
-      {8, 'X', 1, "ShowAkaiDiskInformation"},
-      {8, 'Y', 1, "FindAkaiFiles 3"},
-      {8, 'W', 0, "FindAkaiFiles 2"},
-      {8, 'W', 1, "FindAkaiFiles 2"},
-      {8, 'V', 0, flowrec::OsOverviewLine(kImageTypeNone)},
-      {8, 'D', 0, "push -8"},
-      {6, 'X', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiProgram)},
-      {7, 'X', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiSample)},
-      {3, 'X', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiSample)},
-      {21, 'X', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiDrums)},
-      {12, 'X', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiOs)},
-      {7, 'Y', 0, "StartCopyConvert 2 port6"},
-      {7, 'W', 0, "StartCopyConvert 3 port6"},
-      {12, 'D', 0, "push -12"},
-      {9, 'X', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiFloppyDisk)},
-      {10, 'Y', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiFloppyImage)},
-      {11, 'W', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiHxcImage)},
-      {22, 'W', 1, flowrec::CopyAkaiFilesLine(kImageTypeAkaiHxcImage)},
-      {23, 'V', 0, "StartCopyConvert 2 port6"},
-      {23, 'B', 0, "StartCopyConvert 3 port6"},
-      {9, 'V', 0, ""},
-      {10, 'D', 0, "push -10"},
+      {kScreenAkaiFloppyDiskImageFileOverview, 'X', 0, "FindAkaiFiles 4"},
+      {kScreenAkaiFloppyDiskImageFileOverview, 'X', 1, "ShowAkaiDiskInformation"},
+      {kScreenAkaiFloppyDiskImageFileOverview, 'Y', 0, "FindAkaiFiles 1"},
+      {kScreenAkaiFloppyDiskImageFileOverview, 'Y', 1, flowrec::OsOverviewLine(kImageTypeNone)},
+      {kScreenAkaiFloppyDiskImageFileOverview, 'W', 0, "FindAkaiFiles 2"},
+      {kScreenAkaiFloppyDiskImageFileOverview, 'W', 1, "FindAkaiFiles 3"},
+      {kScreenAkaiFloppyDiskImageFileOverview, 'V', 0, flowrec::CopyProcessLine(kImageTypeAkaiHxcImage)},
+      {kScreenAkaiFloppyDiskImageFileOverview, 'V', 1, flowrec::CopyProcessLine(kImageTypeAkaiFloppyImage)},
+      {kScreenAkaiHxcFloppyImageFileOverview, 'V', 0, flowrec::CopyProcessLine(kImageTypeAkaiFloppyImage)},
+      {kScreenAkaiHxcFloppyImageFileOverview, 'V', 1, flowrec::CopyProcessLine(kImageTypeAkaiHxcImage)},
+      {kScreenAkaiFloppyDiskImageFileOverview, 'B', 0, "StartCopyConvert 2 port6"},
+      {kScreenAkaiFloppyDiskImageFileOverview, 'B', 1, flowrec::CopyProcessLine(kImageTypeAkaiFloppyDisk)},
+      {kScreenAkaiFloppyDiskImageFileOverview, 'C', 0, "StartCopyConvert 3 port6"},
+      {kScreenAkaiFloppyDiskImageFileOverview, 'D', 0, "push -2"},
+      {kScreenAkaiHxcFloppyImageFileOverview, 'D', 0, "push -284"},
+      {kScreenAkaiFloppyDiskOverview, 'D', 0, "push -4"},
+      {kScreenAkaiFloppyDiskOverview, 'X', 1, flowrec::FormatOrCreateLine(kImageTypeAkaiFloppyDisk)},
+      {kScreenAkaiFloppyDiskOverview, 'C', 0, flowrec::FormatOrCreateLine(kImageTypeAkaiFloppyDisk, 1, 1)},
+      {kScreenAkaiFloppyDiskOverview, 'Y', 1, flowrec::CopyProcessLine(kImageTypeAkaiFloppyImage)},
+      {kScreenAkaiFloppyDiskOverview, 'W', 1, flowrec::CopyProcessLine(kImageTypeAkaiHxcImage)},
+      {kScreenAkaiFloppyDiskOverview, 'V', 0, "StartCopyConvert 2 port6"},
+      {kScreenAkaiFloppyDiskOverview, 'V', 1, flowrec::CopyProcessLine(kImageTypeAkaiFloppyDisk)},
+      {kScreenAkaiFloppyDiskOverview, 'B', 0, "StartCopyConvert 3 port6"},
+      {kScreenAkaiDiskVolumeOverview, 'X', 0, "FindAkaiFiles 4"},
+      {kScreenAkaiDiskVolumeOverview, 'X', 1, "ShowAkaiDiskInformation"},
+      {kScreenAkaiDiskVolumeOverview, 'Y', 1, "FindAkaiFiles 3"},
+      {kScreenAkaiDiskVolumeOverview, 'W', 0, "FindAkaiFiles 2"},
+      {kScreenAkaiDiskVolumeOverview, 'W', 1, "FindAkaiFiles 2"},
+      {kScreenAkaiDiskVolumeOverview, 'V', 0, flowrec::OsOverviewLine(kImageTypeNone)},
+      {kScreenAkaiDiskVolumeOverview, 'D', 0, "push -8"},
+      {kScreenAkaiVolumeProgramFileOverview, 'X', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiProgram)},
+      {kScreenAkaiVolumeSampleFileOverview, 'X', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiSample)},
+      {kScreenAkaiVolumeFileOverview, 'X', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiSample)},
+      {kScreenAkaiVolumeDrumsFileOverview, 'X', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiDrums)},
+      {kScreenAkaiVolumeOperatingSystemFileOverview, 'X', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiOs)},
+      {kScreenAkaiVolumeSampleFileOverview, 'Y', 0, "StartCopyConvert 2 port6"},
+      {kScreenAkaiVolumeSampleFileOverview, 'W', 0, "StartCopyConvert 3 port6"},
+      {kScreenAkaiVolumeOperatingSystemFileOverview, 'D', 0, "push -12"},
+      {kScreenAkaiComputerProgramFileOverview, 'X', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiFloppyDisk)},
+      {kScreenAkaiComputerSampleFileOverview, 'Y', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiFloppyImage)},
+      {kScreenAkaiComputerOperatingSystemFileOverview, 'W', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiHxcImage)},
+      {kScreenAkaiComputerDrumsFileOverview, 'W', 1, flowrec::CopyAkaiFilesLine(kImageTypeAkaiHxcImage)},
+      {kScreenAkaiComputerFileOverview, 'V', 0, "StartCopyConvert 2 port6"},
+      {kScreenAkaiComputerFileOverview, 'B', 0, "StartCopyConvert 3 port6"},
+      {kScreenAkaiComputerProgramFileOverview, 'V', 0, ""},
+      {kScreenAkaiComputerSampleFileOverview, 'D', 0, "push -10"},
   };
   for (const AkaiKeyCase& c : cases) {
     Reset();
@@ -123,30 +124,30 @@ TEST_F(AkaiFlowTest, LegendSlotsReachTheirOperations) {
 
 TEST_F(AkaiFlowTest, MenuOptionsReachTheirOperations) {
   const AkaiKeyCase cases[] = {
-      {-2, '1', 0, "push -293"},
-      {-284, '1', 0, "push -294"},
-      {-2, '4', 0, "FindAkaiFiles 4"},
-      {-2, '7', 0, "FindAkaiFiles 3"},
-      {-2, '9', 0, "ShowAkaiDiskInformation"},
-      {-293, '2', 0, flowrec::CopyProcessLine(kImageTypeAkaiHxcImage)},
-      {-294, '2', 0, flowrec::CopyProcessLine(kImageTypeAkaiFloppyImage)},
-      {-294, '3', 0, flowrec::CopyProcessLine(kImageTypeAkaiHxcImage)},
-      {-4, '2', 0, flowrec::FormatOrCreateLine(kImageTypeAkaiFloppyDisk)},
-      {-4, '6', 0, flowrec::CopyProcessLine(kImageTypeAkaiFloppyDisk)},
-      {-8, '5', 0, flowrec::OsOverviewLine(kImageTypeNone)},
-      {-8, '6', 0, "ShowAkaiDiskInformation"},
-      {-6, '1', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiProgram)},
-      {-3, '1', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiSample)},
-      {-7, '2', 0, "StartCopyConvert 2 port6"},
-      {-12, '1', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiOs)},
-      {-9, '2', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiFloppyImage)},
-      {-11, '4', 0, ""},
-      {-23, '5', 0, "StartCopyConvert 3 port6"},
-      {-278, '2', 0, flowrec::FormatOrCreateLine(kImageTypeAkaiFloppyImage, 0, 0)},
-      {-292, '2', 0, flowrec::FormatOrCreateLine(kImageTypeAkaiHxcImage, 0, 0)},
-      {-277, '1', 0, "DispatchDetailsKey P 0"},
-      {-286, '3', 0, "DispatchDetailsKey O 0"},
-      {-277, '4', 0, "ShowEmuIBankDetails"},
+      {kScreenAkaiFloppyDiskImageFileMenu, '1', 0, "push -293"},
+      {kScreenAkaiHxcFloppyImageFileMenu, '1', 0, "push -294"},
+      {kScreenAkaiFloppyDiskImageFileMenu, '4', 0, "FindAkaiFiles 4"},
+      {kScreenAkaiFloppyDiskImageFileMenu, '7', 0, "FindAkaiFiles 3"},
+      {kScreenAkaiFloppyDiskImageFileMenu, '9', 0, "ShowAkaiDiskInformation"},
+      {kScreenAkaiFloppyDiskImageCopyMenu, '2', 0, flowrec::CopyProcessLine(kImageTypeAkaiHxcImage)},
+      {kScreenAkaiHxcFloppyImageCopyMenu, '2', 0, flowrec::CopyProcessLine(kImageTypeAkaiFloppyImage)},
+      {kScreenAkaiHxcFloppyImageCopyMenu, '3', 0, flowrec::CopyProcessLine(kImageTypeAkaiHxcImage)},
+      {kScreenAkaiFloppyDiskMenu, '2', 0, flowrec::FormatOrCreateLine(kImageTypeAkaiFloppyDisk)},
+      {kScreenAkaiFloppyDiskMenu, '6', 0, flowrec::CopyProcessLine(kImageTypeAkaiFloppyDisk)},
+      {kScreenAkaiDiskVolumeMenu, '5', 0, flowrec::OsOverviewLine(kImageTypeNone)},
+      {kScreenAkaiDiskVolumeMenu, '6', 0, "ShowAkaiDiskInformation"},
+      {kScreenAkaiVolumeProgramFileMenu, '1', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiProgram)},
+      {kScreenAkaiVolumeFileMenu, '1', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiSample)},
+      {kScreenAkaiVolumeSampleFileMenu, '2', 0, "StartCopyConvert 2 port6"},
+      {kScreenAkaiVolumeOperatingSystemFileMenu, '1', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiOs)},
+      {kScreenAkaiComputerProgramFileMenu, '2', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiFloppyImage)},
+      {kScreenAkaiComputerOperatingSystemFileMenu, '4', 0, ""},
+      {kScreenAkaiComputerFileMenu, '5', 0, "StartCopyConvert 3 port6"},
+      {kScreenAkaiFloppyDiskImageMenu, '2', 0, flowrec::FormatOrCreateLine(kImageTypeAkaiFloppyImage, 0, 0)},
+      {kScreenAkaiHxcFloppyImageMenu, '2', 0, flowrec::FormatOrCreateLine(kImageTypeAkaiHxcImage, 0, 0)},
+      {kScreenEmulatorIFloppyImageDetailsMenu, '1', 0, "DispatchDetailsKey P 0"},
+      {kScreenEmulatorIHxcFloppyImageDetailsMenu, '3', 0, "DispatchDetailsKey O 0"},
+      {kScreenEmulatorIFloppyImageDetailsMenu, '4', 0, "ShowEmuIBankDetails"},
   };
   for (const AkaiKeyCase& c : cases) {
     Reset();
@@ -178,7 +179,7 @@ TEST_F(AkaiFlowTest, DrawingTurnsRebuildTheCatalogueOfImageAndFileLists) {
 }
 
 TEST_F(AkaiFlowTest, AFailedCatalogueRebuildLeavesTheImageList) {
-  Push(2);
+  Push(kScreenAkaiFloppyDiskImageFileOverview);
   EventObject* below = app.current->parent;
   flowrec::AkaiCatalogueResult() = MakeResult(1003, 'E', "bad volume");
   keys.Type("x");
@@ -191,14 +192,14 @@ TEST_F(AkaiFlowTest, AFailedCatalogueRebuildLeavesTheImageList) {
 }
 
 TEST_F(AkaiFlowTest, EnterOnTheDriveListHandsNoBanks) {
-  Push(4);
+  Push(kScreenAkaiFloppyDiskOverview);
   app.current->source.contexts.Set(ScreenContextSet{});
   EXPECT_EQ(Act('D'), "push -4");
   EXPECT_TRUE(app.current->source.locations);
   EXPECT_FALSE(app.current->source.banks);
   EXPECT_TRUE(app.current->source.contexts);
   Reset();
-  Push(8);
+  Push(kScreenAkaiDiskVolumeOverview);
   EXPECT_EQ(Act('D'), "push -8");
   EXPECT_TRUE(app.current->source.banks);
 }
@@ -206,9 +207,9 @@ TEST_F(AkaiFlowTest, EnterOnTheDriveListHandsNoBanks) {
 TEST_F(AkaiFlowTest, RefreshAndScanTypeLeaveTheDriveList) {
   for (char key : {'X', 'Y'}) {
     Reset();
-    Push(4);
+    Push(kScreenAkaiFloppyDiskOverview);
     EXPECT_EQ(Act(key, 0), "");
-    EXPECT_EQ(app.current->type, 4);
+    EXPECT_EQ(app.current->type, kScreenAkaiFloppyDiskOverview);
     EXPECT_EQ(app.current->key, 'Z');
   }
 }
@@ -230,27 +231,27 @@ TEST_F(AkaiFlowTest, ImageMenusRequestOverviewsThatReadTheCatalogue) {
 
 TEST_F(AkaiFlowTest, EraseDeclinedStaysAndErasedFilesPopTheLevels) {
   // Declined: the same screen, its key cleared.
-  Push(6);
+  Push(kScreenAkaiVolumeProgramFileOverview);
   EventObject* list = app.current;
   EXPECT_EQ(Act('Y'), "DeleteSelectedAkaiFiles");
   EXPECT_EQ(app.current, list);
   EXPECT_EQ(app.current->key, 0);
   // Two files erased from menu -6 reached through menu -2 of the image list.
   Reset();
-  EventObject* below = Push(1);
-  Push(2);
-  app.PushScreen(-2);
-  Push(6);
-  app.PushScreen(-6);
+  EventObject* below = Push(kScreenAkaiSamplerOther);
+  Push(kScreenAkaiFloppyDiskImageFileOverview);
+  app.PushScreen(kScreenAkaiFloppyDiskImageFileMenu);
+  Push(kScreenAkaiVolumeProgramFileOverview);
+  app.PushScreen(kScreenAkaiVolumeProgramFileMenu);
   flowrec::AkaiErased() = 2;
   EXPECT_EQ(Act('2'), "DeleteSelectedAkaiFiles");
-  EXPECT_EQ(app.current->type, 2);
+  EXPECT_EQ(app.current->type, kScreenAkaiFloppyDiskImageFileOverview);
   EXPECT_EQ(app.current->key, 'Z'); // the next turn leaves the image list too
   EXPECT_EQ(app.current->parent, below);
   // A failure pops as well.
   Reset();
-  Push(2);
-  Push(7);
+  Push(kScreenAkaiFloppyDiskImageFileOverview);
+  Push(kScreenAkaiVolumeSampleFileOverview);
   flowrec::AkaiErased() = 0;
   flowrec::AkaiEraseStatus() = 2;
   EXPECT_EQ(Act('V'), "DeleteSelectedAkaiFiles");

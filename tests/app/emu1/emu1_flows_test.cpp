@@ -3,13 +3,14 @@
 #include <string>
 
 #include "app/flow_handlers.h"
+#include "app/flow_recorder.h"
 #include "app/main_loop.h"
 #include "app/menu_texts.h"
 #include "app/screen_flow.h"
-#include "app/flow_recorder.h"
 #include "catalogue/image_types.h"
 #include "records/bank_record.h"
 #include "records/os_info.h"
+#include "screen/event_types.h"
 #include "screen/flow_test_support.h"
 
 namespace qorv {
@@ -70,40 +71,40 @@ struct EmuIKeyCase {
 
 TEST_F(EmuIFlowTest, LegendSlotsReachTheirOperations) {
   const EmuIKeyCase cases[] = {
-      {167, 'X', 0, "DispatchDetailsKey P 0"},
-      {167, 'X', 1, "ShowEmuIBankDetails"},
-      {167, 'Y', 0, "DispatchDetailsKey S 0"},
-      {167, 'W', 0, "StartCopyConvert 0 port6"},
-      {167, 'C', 0, "StartCopyConvert 3 port6"},
-      {167, 'C', 1, ""},
-      {167, 'D', 0, "push -167"},
-      {168, 'Y', 1, "ShowEmuIBankDetails"},
-      {168, 'B', 0, "StartCopyConvert 2 port6"},
-      {168, 'D', 0, "push -168"},
-      {169, 'X', 0, "DispatchDetailsKey P 0"},
-      {169, 'Y', 1, "DispatchDetailsKey O 0"},
-      {169, 'W', 1, flowrec::CopyProcessLine(kImageTypeEmuIFloppyImage)},
-      {169, 'V', 1, flowrec::CopyProcessLine(kImageTypeEmuIHxcImage)},
-      {169, 'B', 1, "RunOsCopyProcess"},
-      {169, 'C', 1, "ChangeExpectedBootRom"},
-      {280, 'C', 1, "ChangeExpectedBootRom"},
-      {280, 'D', 0, "push -280"},
-      {170, 'X', 0, "ShowEmuIOsDetails"},
-      {170, 'X', 1, "ChangeExpectedBootRom"},
-      {170, 'Y', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIOs, 0)},
-      {170, 'V', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIFloppyImage, 1)},
-      {175, 'C', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIHxcImage, 1)},
-      {175, 'D', 0, "push -175"},
-      {171, 'X', 0, "ShowEmuISoundDetails"},
-      {171, 'Y', 0, "DispatchDetailsKey S 0"},
-      {171, 'W', 0, "DispatchDetailsKey K 0"},
-      {171, 'B', 0, "StartCopyConvert 1 port6"},
-      {173, 'X', 0, "ShowEmuIKeyAreaDetails"},
-      {173, 'Y', 0, "DispatchDetailsKey S 0"},
-      {174, 'X', 0, "ShowEmuISampleDetails"},
-      {174, 'Y', 0, "StartCopyConvert 2 port6"},
-      {174, 'W', 0, "StartCopyConvert 3 port6"},
-      {174, 'D', 0, "push -174"},
+      {kScreenEmulatorIBankFileOverview, 'X', 0, "DispatchDetailsKey P 0"},
+      {kScreenEmulatorIBankFileOverview, 'X', 1, "ShowEmuIBankDetails"},
+      {kScreenEmulatorIBankFileOverview, 'Y', 0, "DispatchDetailsKey S 0"},
+      {kScreenEmulatorIBankFileOverview, 'W', 0, "StartCopyConvert 0 port6"},
+      {kScreenEmulatorIBankFileOverview, 'C', 0, "StartCopyConvert 3 port6"},
+      {kScreenEmulatorIBankFileOverview, 'C', 1, ""},
+      {kScreenEmulatorIBankFileOverview, 'D', 0, "push -167"},
+      {kScreenEmulatorILowerUpperSoundFileOverview, 'Y', 1, "ShowEmuIBankDetails"},
+      {kScreenEmulatorILowerUpperSoundFileOverview, 'B', 0, "StartCopyConvert 2 port6"},
+      {kScreenEmulatorILowerUpperSoundFileOverview, 'D', 0, "push -168"},
+      {kScreenEmulatorIFloppyDiskImageFileOverview, 'X', 0, "DispatchDetailsKey P 0"},
+      {kScreenEmulatorIFloppyDiskImageFileOverview, 'Y', 1, "DispatchDetailsKey O 0"},
+      {kScreenEmulatorIFloppyDiskImageFileOverview, 'W', 1, flowrec::CopyProcessLine(kImageTypeEmuIFloppyImage)},
+      {kScreenEmulatorIFloppyDiskImageFileOverview, 'V', 1, flowrec::CopyProcessLine(kImageTypeEmuIHxcImage)},
+      {kScreenEmulatorIFloppyDiskImageFileOverview, 'B', 1, "RunOsCopyProcess"},
+      {kScreenEmulatorIFloppyDiskImageFileOverview, 'C', 1, "ChangeExpectedBootRom"},
+      {kScreenEmulatorIHxcFloppyImageFileOverview, 'C', 1, "ChangeExpectedBootRom"},
+      {kScreenEmulatorIHxcFloppyImageFileOverview, 'D', 0, "push -280"},
+      {kScreenEmulatorIOperatingSystemFileOverview, 'X', 0, "ShowEmuIOsDetails"},
+      {kScreenEmulatorIOperatingSystemFileOverview, 'X', 1, "ChangeExpectedBootRom"},
+      {kScreenEmulatorIOperatingSystemFileOverview, 'Y', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIOs, 0)},
+      {kScreenEmulatorIOperatingSystemFileOverview, 'V', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIFloppyImage, 1)},
+      {kScreenEmulatorIOperatingSystemOverview, 'C', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIHxcImage, 1)},
+      {kScreenEmulatorIOperatingSystemOverview, 'D', 0, "push -175"},
+      {kScreenEmulatorILowerUpperSoundOverview, 'X', 0, "ShowEmuISoundDetails"},
+      {kScreenEmulatorILowerUpperSoundOverview, 'Y', 0, "DispatchDetailsKey S 0"},
+      {kScreenEmulatorILowerUpperSoundOverview, 'W', 0, "DispatchDetailsKey K 0"},
+      {kScreenEmulatorILowerUpperSoundOverview, 'B', 0, "StartCopyConvert 1 port6"},
+      {kScreenEmulatorIKeyAreaOverview, 'X', 0, "ShowEmuIKeyAreaDetails"},
+      {kScreenEmulatorIKeyAreaOverview, 'Y', 0, "DispatchDetailsKey S 0"},
+      {kScreenEmulatorISampleOverview, 'X', 0, "ShowEmuISampleDetails"},
+      {kScreenEmulatorISampleOverview, 'Y', 0, "StartCopyConvert 2 port6"},
+      {kScreenEmulatorISampleOverview, 'W', 0, "StartCopyConvert 3 port6"},
+      {kScreenEmulatorISampleOverview, 'D', 0, "push -174"},
   };
   for (const EmuIKeyCase& c : cases) {
     Reset();
@@ -114,33 +115,33 @@ TEST_F(EmuIFlowTest, LegendSlotsReachTheirOperations) {
 
 TEST_F(EmuIFlowTest, MenuOptionsReachTheirOperations) {
   const EmuIKeyCase cases[] = {
-      {-167, '1', 0, "StartCopyConvert 0 port6"},
-      {-167, '5', 0, "DispatchDetailsKey P 0"},
-      {-167, '6', 0, "DispatchDetailsKey S 0"},
-      {-167, '7', 0, "ShowEmuIBankDetails"},
-      {-168, '4', 0, "StartCopyConvert 3 port6"},
-      {-168, '8', 0, "ShowEmuIBankDetails"},
-      {-169, '5', 0, "push -326"},
-      {-280, '5', 0, "push -327"},
-      {-169, '6', 0, "ChangeExpectedBootRom"},
-      {-169, '7', 0, "RunOsCopyProcess"},
-      {-280, '8', 0, "ShowEmuIBankDetails"},
-      {-169, '9', 0, "push -277"},
-      {-280, '9', 0, "push -286"},
-      {-326, '1', 0, flowrec::CopyProcessLine(kImageTypeEmuIHxcImage)},
-      {-326, '2', 0, flowrec::CopyProcessLine(kImageTypeEmuIFloppyImage)},
-      {-327, '1', 0, flowrec::CopyProcessLine(kImageTypeEmuIFloppyImage)},
-      {-327, '2', 0, flowrec::CopyProcessLine(kImageTypeEmuIHxcImage)},
-      {-170, '3', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIHxcImage, 0)},
-      {-170, '4', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIFloppyImage, 1)},
-      {-175, '6', 0, "ChangeExpectedBootRom"},
-      {-175, '7', 0, "ShowEmuIOsDetails"},
-      {-171, '3', 0, "DispatchDetailsKey K 0"},
-      {-171, '5', 0, "ShowEmuISoundDetails"},
-      {-173, '1', 0, "DispatchDetailsKey S 0"},
-      {-173, '2', 0, "ShowEmuIKeyAreaDetails"},
-      {-174, '1', 0, "StartCopyConvert 2 port6"},
-      {-174, '3', 0, "ShowEmuISampleDetails"},
+      {kScreenEmulatorIBankFileMenu, '1', 0, "StartCopyConvert 0 port6"},
+      {kScreenEmulatorIBankFileMenu, '5', 0, "DispatchDetailsKey P 0"},
+      {kScreenEmulatorIBankFileMenu, '6', 0, "DispatchDetailsKey S 0"},
+      {kScreenEmulatorIBankFileMenu, '7', 0, "ShowEmuIBankDetails"},
+      {kScreenEmulatorILowerUpperSoundFileMenu, '4', 0, "StartCopyConvert 3 port6"},
+      {kScreenEmulatorILowerUpperSoundFileMenu, '8', 0, "ShowEmuIBankDetails"},
+      {kScreenEmulatorIFloppyDiskImageFileMenu, '5', 0, "push -326"},
+      {kScreenEmulatorIHxcFloppyImageFileMenu, '5', 0, "push -327"},
+      {kScreenEmulatorIFloppyDiskImageFileMenu, '6', 0, "ChangeExpectedBootRom"},
+      {kScreenEmulatorIFloppyDiskImageFileMenu, '7', 0, "RunOsCopyProcess"},
+      {kScreenEmulatorIHxcFloppyImageFileMenu, '8', 0, "ShowEmuIBankDetails"},
+      {kScreenEmulatorIFloppyDiskImageFileMenu, '9', 0, "push -277"},
+      {kScreenEmulatorIHxcFloppyImageFileMenu, '9', 0, "push -286"},
+      {kScreenEmulatorIFloppyDiskImageCopyMenu, '1', 0, flowrec::CopyProcessLine(kImageTypeEmuIHxcImage)},
+      {kScreenEmulatorIFloppyDiskImageCopyMenu, '2', 0, flowrec::CopyProcessLine(kImageTypeEmuIFloppyImage)},
+      {kScreenEmulatorIHxcFloppyImageCopyMenu, '1', 0, flowrec::CopyProcessLine(kImageTypeEmuIFloppyImage)},
+      {kScreenEmulatorIHxcFloppyImageCopyMenu, '2', 0, flowrec::CopyProcessLine(kImageTypeEmuIHxcImage)},
+      {kScreenEmulatorIOperatingSystemFileMenu, '3', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIHxcImage, 0)},
+      {kScreenEmulatorIOperatingSystemFileMenu, '4', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIFloppyImage, 1)},
+      {kScreenEmulatorIOperatingSystemMenu, '6', 0, "ChangeExpectedBootRom"},
+      {kScreenEmulatorIOperatingSystemMenu, '7', 0, "ShowEmuIOsDetails"},
+      {kScreenEmulatorILowerUpperSoundMenu, '3', 0, "DispatchDetailsKey K 0"},
+      {kScreenEmulatorILowerUpperSoundMenu, '5', 0, "ShowEmuISoundDetails"},
+      {kScreenEmulatorIKeyAreaMenu, '1', 0, "DispatchDetailsKey S 0"},
+      {kScreenEmulatorIKeyAreaMenu, '2', 0, "ShowEmuIKeyAreaDetails"},
+      {kScreenEmulatorISampleMenu, '1', 0, "StartCopyConvert 2 port6"},
+      {kScreenEmulatorISampleMenu, '3', 0, "ShowEmuISampleDetails"},
   };
   for (const EmuIKeyCase& c : cases) {
     Reset();
@@ -154,7 +155,7 @@ TEST_F(EmuIFlowTest, SamplerMenuRequestsTheFileOverviews) {
                        kImageTypeEmuIOs};
   for (int i = 0; i < 5; ++i) {
     Reset();
-    app.PushScreen(-166);
+    app.PushScreen(kScreenEmulatorISamplerMenu);
     EXPECT_EQ(Act(static_cast<char>('1' + i)), "");
     EXPECT_EQ(app.fileOverview.state, kPendingRequested);
     EXPECT_EQ(app.fileOverview.imageType, types[i]);
@@ -167,7 +168,7 @@ EventObject* PushRelay(CallContext& ctx, EventObject* c, int* depth, char key, i
   flowrec::Log().push_back(std::string("DispatchDetailsKey ") + key + " " + std::to_string(autoSelect));
   *status = flowrec::DispatchStatus();
   if (*status != 1) return c;
-  EventObject* relay = PushEventObject(ctx, c, depth, 172);
+  EventObject* relay = PushEventObject(ctx, c, depth, kScreenEmulatorISingleLowerUpperSoundOverview);
   relay->key = 'D';
   return relay;
 }
@@ -181,11 +182,11 @@ void UseRelay(ApplicationState& app) {
 
 TEST_F(EmuIFlowTest, ShowSamplesOfASoundFileGoesThroughTheRelay) {
   UseRelay(app);
-  EventObject* files = Push(168, 1, 1);
-  EventObject* menu = Push(-168, 0, 0);
+  EventObject* files = Push(kScreenEmulatorILowerUpperSoundFileOverview, 1, 1);
+  EventObject* menu = Push(kScreenEmulatorILowerUpperSoundFileMenu, 0, 0);
   (void)files;
   EXPECT_EQ(Act('6'), "DispatchDetailsKey P 1");
-  ASSERT_EQ(app.current->type, 172);
+  ASSERT_EQ(app.current->type, kScreenEmulatorISingleLowerUpperSoundOverview);
   EXPECT_EQ(app.current->key, 'Y');
   // The relay's turn asks for the samples; back from them it leaves at once.
   flowrec::RecordFlowCalls(app.ctx, app.ports.data());
@@ -197,8 +198,8 @@ TEST_F(EmuIFlowTest, ShowSamplesOfASoundFileGoesThroughTheRelay) {
 
 TEST_F(EmuIFlowTest, SoundDetailsThroughTheRelayComeBackToTheMenu) {
   UseRelay(app);
-  Push(168, 1, 1);
-  EventObject* menu = Push(-168, 0, 0);
+  Push(kScreenEmulatorILowerUpperSoundFileOverview, 1, 1);
+  EventObject* menu = Push(kScreenEmulatorILowerUpperSoundFileMenu, 0, 0);
   EXPECT_EQ(Act('7'), "DispatchDetailsKey P 1; ShowEmuISoundDetails");
   EXPECT_EQ(app.current, menu);
 }
@@ -206,21 +207,21 @@ TEST_F(EmuIFlowTest, SoundDetailsThroughTheRelayComeBackToTheMenu) {
 TEST_F(EmuIFlowTest, AFailedRelaySetsNothing) {
   UseRelay(app);
   flowrec::DispatchStatus() = 2;
-  Push(168, 1, 1);
-  EventObject* menu = Push(-168, 0, 0);
+  Push(kScreenEmulatorILowerUpperSoundFileOverview, 1, 1);
+  EventObject* menu = Push(kScreenEmulatorILowerUpperSoundFileMenu, 0, 0);
   EXPECT_EQ(Act('7'), "DispatchDetailsKey P 1");
   EXPECT_EQ(app.current, menu);
   EXPECT_EQ(menu->key, '7');
 }
 
 TEST_F(EmuIFlowTest, TheImageOsMenuKeepsTheImageLists) {
-  Push(175, 1, 1)->source.osList.Set(std::vector<OsInfo>(1));
+  Push(kScreenEmulatorIOperatingSystemOverview, 1, 1)->source.osList.Set(std::vector<OsInfo>(1));
   ASSERT_EQ(Act('D'), "push -175");
   EXPECT_TRUE(app.current->source.locations);
   EXPECT_TRUE(app.current->source.banks);
   EXPECT_TRUE(app.current->source.osList);
   Reset();
-  Push(170, 1, 1)->source.osList.Set(std::vector<OsInfo>(1));
+  Push(kScreenEmulatorIOperatingSystemFileOverview, 1, 1)->source.osList.Set(std::vector<OsInfo>(1));
   ASSERT_EQ(Act('D'), "push -170");
   EXPECT_FALSE(app.current->source.locations);
   EXPECT_TRUE(app.current->source.osList);

@@ -3,12 +3,13 @@
 #include <string>
 
 #include "app/flow_handlers.h"
+#include "app/flow_recorder.h"
 #include "app/main_loop.h"
 #include "app/menu_texts.h"
 #include "app/screen_flow.h"
-#include "app/flow_recorder.h"
 #include "catalogue/image_types.h"
 #include "records/bank_record.h"
+#include "screen/event_types.h"
 #include "screen/flow_test_support.h"
 
 namespace qorv {
@@ -69,54 +70,54 @@ TEST_F(EiiFlowTest, ListKeysAndMenuOptionsReachTheirOperations) {
   const char* upload1 = "UploadItemsToSampler port1 1 0 0 0 0 1 null null";
   const char* upload7 = "UploadItemsToSampler port7 7 0 0 0 0 1 null null";
   const EiiKeyCase cases[] = {
-      {31, 'D', 0, "push -31"},
-      {31, 'X', 0, "DispatchFileDetailsKey P 0 0"},
-      {31, 'X', 1, "ShowBankDetails"},
-      {31, 'Y', 0, "DispatchFileDetailsKey S 0 0"},
-      {31, 'Y', 1, "DispatchFileDetailsKey V 0 0"},
-      {31, 'W', 0, "StartCopyConvert 0 port6"},
-      {31, 'W', 1, upload1},
-      {31, 'V', 0, "StartCopyConvert 1 port6"},
-      {31, 'V', 1, upload7},
-      {31, 'B', 0, "StartCopyConvert 2 port6"},
-      {31, 'B', 1, "push -164"},
-      {31, 'C', 0, "StartCopyConvert 3 port6"},
-      {31, 'C', 1, ""},
-      {31, 0, 0, ""},
-      {-31, '1', 0, "StartCopyConvert 0 port6"},
-      {-31, '2', 0, "StartCopyConvert 1 port6"},
-      {-31, '3', 0, "StartCopyConvert 2 port6"},
-      {-31, '4', 0, "StartCopyConvert 3 port6"},
-      {-31, '5', 0, upload1},
-      {-31, '6', 0, upload7},
-      {-31, '7', 0, "push -164"},
-      {-31, '8', 0, "ShowBankDetails"},
-      {-31, '9', 0, "push -206"},
-      {32, 'D', 0, "push -32"},
-      {32, 'X', 0, "ShowSampleDetails"},
-      {32, 'Y', 0, "StartCopyConvert 2 port6"},
-      {32, 'W', 0, "StartCopyConvert 3 port6"},
-      {-32, '1', 0, "StartCopyConvert 2 port6"},
-      {-32, '2', 0, "StartCopyConvert 3 port6"},
-      {-32, '3', 0, "ShowSampleDetails"},
-      {128, 'D', 0, "push -128"},
-      {128, 'X', 0, "ShowPresetDetails"},
-      {128, 'Y', 0, "RunFileDetailsScreen V - 0 0"},
-      {128, 'W', 0, "RunFileDetailsScreen K - 0 0"},
-      {-128, '1', 0, "RunFileDetailsScreen V - 0 0"},
-      {-128, '2', 0, "RunFileDetailsScreen K - 0 0"},
-      {-128, '3', 0, "ShowPresetDetails"},
-      {129, 'D', 0, "push -129"},
-      {129, 'X', 0, "ShowKeyAreaDetails"},
-      {129, 'Y', 0, "RunFileDetailsScreen V - 0 0"},
-      {-129, '1', 0, "RunFileDetailsScreen V - 0 0"},
-      {-129, '2', 0, "ShowKeyAreaDetails"},
-      {130, 'D', 0, "push -130"},
-      {130, 'X', 0, "ShowVoiceDetails"},
-      {130, 'Y', 0, "RunFileDetailsScreen S - 0 0"},
-      {-130, '1', 0, "RunFileDetailsScreen S - 0 0"},
-      {-130, '2', 0, "ShowVoiceDetails"},
-      {-130, '3', 0, ""},
+      {kScreenEmulatorIIBankFileOverview, 'D', 0, "push -31"},
+      {kScreenEmulatorIIBankFileOverview, 'X', 0, "DispatchFileDetailsKey P 0 0"},
+      {kScreenEmulatorIIBankFileOverview, 'X', 1, "ShowBankDetails"},
+      {kScreenEmulatorIIBankFileOverview, 'Y', 0, "DispatchFileDetailsKey S 0 0"},
+      {kScreenEmulatorIIBankFileOverview, 'Y', 1, "DispatchFileDetailsKey V 0 0"},
+      {kScreenEmulatorIIBankFileOverview, 'W', 0, "StartCopyConvert 0 port6"},
+      {kScreenEmulatorIIBankFileOverview, 'W', 1, upload1},
+      {kScreenEmulatorIIBankFileOverview, 'V', 0, "StartCopyConvert 1 port6"},
+      {kScreenEmulatorIIBankFileOverview, 'V', 1, upload7},
+      {kScreenEmulatorIIBankFileOverview, 'B', 0, "StartCopyConvert 2 port6"},
+      {kScreenEmulatorIIBankFileOverview, 'B', 1, "push -164"},
+      {kScreenEmulatorIIBankFileOverview, 'C', 0, "StartCopyConvert 3 port6"},
+      {kScreenEmulatorIIBankFileOverview, 'C', 1, ""},
+      {kScreenEmulatorIIBankFileOverview, 0, 0, ""},
+      {kScreenEmulatorIIBankFileMenu, '1', 0, "StartCopyConvert 0 port6"},
+      {kScreenEmulatorIIBankFileMenu, '2', 0, "StartCopyConvert 1 port6"},
+      {kScreenEmulatorIIBankFileMenu, '3', 0, "StartCopyConvert 2 port6"},
+      {kScreenEmulatorIIBankFileMenu, '4', 0, "StartCopyConvert 3 port6"},
+      {kScreenEmulatorIIBankFileMenu, '5', 0, upload1},
+      {kScreenEmulatorIIBankFileMenu, '6', 0, upload7},
+      {kScreenEmulatorIIBankFileMenu, '7', 0, "push -164"},
+      {kScreenEmulatorIIBankFileMenu, '8', 0, "ShowBankDetails"},
+      {kScreenEmulatorIIBankFileMenu, '9', 0, "push -206"},
+      {kScreenEmulatorIISampleOverview, 'D', 0, "push -32"},
+      {kScreenEmulatorIISampleOverview, 'X', 0, "ShowSampleDetails"},
+      {kScreenEmulatorIISampleOverview, 'Y', 0, "StartCopyConvert 2 port6"},
+      {kScreenEmulatorIISampleOverview, 'W', 0, "StartCopyConvert 3 port6"},
+      {kScreenEmulatorIISampleMenu, '1', 0, "StartCopyConvert 2 port6"},
+      {kScreenEmulatorIISampleMenu, '2', 0, "StartCopyConvert 3 port6"},
+      {kScreenEmulatorIISampleMenu, '3', 0, "ShowSampleDetails"},
+      {kScreenEmulatorIIPresetOverview, 'D', 0, "push -128"},
+      {kScreenEmulatorIIPresetOverview, 'X', 0, "ShowPresetDetails"},
+      {kScreenEmulatorIIPresetOverview, 'Y', 0, "RunFileDetailsScreen V - 0 0"},
+      {kScreenEmulatorIIPresetOverview, 'W', 0, "RunFileDetailsScreen K - 0 0"},
+      {kScreenEmulatorIIPresetMenu, '1', 0, "RunFileDetailsScreen V - 0 0"},
+      {kScreenEmulatorIIPresetMenu, '2', 0, "RunFileDetailsScreen K - 0 0"},
+      {kScreenEmulatorIIPresetMenu, '3', 0, "ShowPresetDetails"},
+      {kScreenEmulatorIIKeyAreaOverview, 'D', 0, "push -129"},
+      {kScreenEmulatorIIKeyAreaOverview, 'X', 0, "ShowKeyAreaDetails"},
+      {kScreenEmulatorIIKeyAreaOverview, 'Y', 0, "RunFileDetailsScreen V - 0 0"},
+      {kScreenEmulatorIIKeyAreaMenu, '1', 0, "RunFileDetailsScreen V - 0 0"},
+      {kScreenEmulatorIIKeyAreaMenu, '2', 0, "ShowKeyAreaDetails"},
+      {kScreenEmulatorIIVoiceOverview, 'D', 0, "push -130"},
+      {kScreenEmulatorIIVoiceOverview, 'X', 0, "ShowVoiceDetails"},
+      {kScreenEmulatorIIVoiceOverview, 'Y', 0, "RunFileDetailsScreen S - 0 0"},
+      {kScreenEmulatorIIVoiceMenu, '1', 0, "RunFileDetailsScreen S - 0 0"},
+      {kScreenEmulatorIIVoiceMenu, '2', 0, "ShowVoiceDetails"},
+      {kScreenEmulatorIIVoiceMenu, '3', 0, ""},
   };
   for (const EiiKeyCase& c : cases) {
     Reset();
@@ -128,7 +129,7 @@ TEST_F(EiiFlowTest, ListKeysAndMenuOptionsReachTheirOperations) {
 TEST_F(EiiFlowTest, MenusHandOnTheirLists) {
   // The bank-file menu gets the locations and banks; the details menu also
   // the bank record and a copy of the buffer.
-  EventObject* list = Push(31, 2, 1);
+  EventObject* list = Push(kScreenEmulatorIIBankFileOverview, 2, 1);
   list->buffer.assign(32768, 0x33);
   ASSERT_EQ(Act('D'), "push -31");
   EXPECT_EQ(app.current->source.locations.get()->size(), 2u);
@@ -144,7 +145,7 @@ TEST_F(EiiFlowTest, MenusHandOnTheirLists) {
   EXPECT_EQ(app.current->buffer[100], 0x5A);
   // An item list's menu gets the bank list and the bank record only.
   Reset();
-  Push(128, 2, 1);
+  Push(kScreenEmulatorIIPresetOverview, 2, 1);
   ASSERT_EQ(Act('D'), "push -128");
   EXPECT_NE(app.current->source.bank.get(), nullptr);
   EXPECT_NE(app.current->source.banks.get(), nullptr);
@@ -159,27 +160,27 @@ TEST_F(EiiFlowTest, SamplerMenuRequestsOverviewsAndTheDriveSelection) {
   for (const auto& c : overviews) {
     Reset();
     app.fileOverview = {};
-    Push(-30);
+    Push(kScreenEmulatorIISamplerMenu);
     EXPECT_EQ(Act(c.key), "") << c.key;
     EXPECT_EQ(app.fileOverview.state, kPendingRequested) << c.key;
     EXPECT_EQ(app.fileOverview.imageType, c.imageType) << c.key;
   }
   Reset();
-  Push(-30);
+  Push(kScreenEmulatorIISamplerMenu);
   EXPECT_EQ(Act('5'), "");
   EXPECT_EQ(app.driveSelection.state, kPendingRequested);
   EXPECT_EQ(app.driveSelection.imageType, kImageTypeEmuIIHardDisk);
   EXPECT_EQ(app.driveSelection.driveClass, 2);
   Reset();
-  Push(-30);
+  Push(kScreenEmulatorIISamplerMenu);
   EXPECT_EQ(Act('4'), "push -339");
 }
 
 TEST_F(EiiFlowTest, BankFileMenuOffersItsLastOptionsForOneSelectedFile) {
   const auto count = [&](int selected) {
     Reset();
-    Push(31, 3, selected);
-    Push(-31);
+    Push(kScreenEmulatorIIBankFileOverview, 3, selected);
+    Push(kScreenEmulatorIIBankFileMenu);
     BuildMenuItems(ctx, app.current);
     return app.current->lineCount;
   };

@@ -5,14 +5,15 @@
 #include <vector>
 
 #include "app/flow_handlers.h"
+#include "app/flow_recorder.h"
 #include "app/main_loop.h"
 #include "app/menu_texts.h"
 #include "app/screen_flow.h"
-#include "app/flow_recorder.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_type_names.h"
 #include "platform/base.h"
 #include "records/bank_record.h"
+#include "screen/event_types.h"
 #include "screen/flow_test_support.h"
 #include "screen/screen_context.h"
 
@@ -97,81 +98,109 @@ TEST_F(EiiDiskFlowTest, FloppyImageListsAndTheirMenus) {
     Push(type, below == 0 ? 2 : 0, below == 0 ? 1 : 0);
   };
   RunCases<EiiDiskCase>(
-                  {
-                      {0, 189, 'D', 0, "push -189"},
-                      {0, 281, 'D', 0, "push -281"},
-                      {0, 189, 'X', 0, "DispatchFileDetailsKey P 0 0"},
-                      {0, 189, 'Y', 0, kUpload1},
-                      {0, 189, 'W', 0, "StartCopyConvert 0 port6"},
-                      {0, 189, 'V', 0, "StartCopyConvert 1 port6"},
-                      {0, 189, 'B', 0, "StartCopyConvert 2 port6"},
-                      {0, 189, 'C', 0, "StartCopyConvert 3 port6"},
-                      {0, 189, 'X', 1, "ShowBankDetails"},
-                      {0, 189, 'Y', 1, "DispatchFileDetailsKey S 0 0"},
-                      {0, 189, 'W', 1, "DispatchFileDetailsKey O 0 0"},
-                      {0, 189, 'V', 1, kUpload7},
-                      {0, 189, 'B', 1, flowrec::CopyProcessLine(kImageTypeEmuIIFloppyImage)},
-                      {0, 189, 'C', 1, flowrec::CopyProcessLine(kImageTypeEmuIIHxcImage)},
-                      {0, 189, 'X', 2, "DispatchFileDetailsKey V 0 0"},
-                      {0, 189, 'Y', 2, "RunOsCopyProcess"},
-                      {0, 189, 'W', 2, "AssignSelectionToConfiguration"},
-                      {0, 189, 'V', 2, "push -164"},
-                      {0, 281, 'Y', 0, kUpload1},
-                      {0, 281, 'C', 0, "StartCopyConvert 3 port6"},
-                      {0, 281, 'B', 1, flowrec::CopyProcessLine(kImageTypeEmuIIFloppyImage)},
-                      {0, 281, 'C', 1, flowrec::CopyProcessLine(kImageTypeEmuIIHxcImage)},
-                      {0, 281, 'W', 2, "AssignSelectionToConfiguration"},
-                      {0, 189, 0, 0, ""},
-                      {0, 189, 'E', 0, ""},
-                      // Menus -189 and -281.
-                      {189, -189, '1', 0, "StartCopyConvert 0 port6"},
-                      {189, -189, '2', 0, "StartCopyConvert 1 port6"},
-                      {189, -189, '3', 0, "StartCopyConvert 2 port6"},
-                      {189, -189, '4', 0, "StartCopyConvert 3 port6"},
-                      {189, -189, '5', 0, "push -328"},
-                      {189, -189, '6', 0, "push -310"},
-                      {189, -189, '7', 0, "push -164"},
-                      {189, -189, '8', 0, "push -337"},
-                      {189, -189, '9', 0, "push -205"},
-                      {281, -281, '4', 0, "StartCopyConvert 3 port6"},
-                      {281, -281, '5', 0, "push -329"},
-                      {281, -281, '6', 0, "push -311"},
-                      {281, -281, '8', 0, "push -338"},
-                      {281, -281, '9', 0, "push -285"},
-                      {189, -189, 0, 0, ""},
-                      // The small menus.
-                      {189, -328, '1', 0, flowrec::CopyProcessLine(kImageTypeEmuIIHxcImage)},
-                      {189, -328, '2', 0, flowrec::CopyProcessLine(kImageTypeEmuIIFloppyImage)},
-                      {281, -329, '1', 0, flowrec::CopyProcessLine(kImageTypeEmuIIFloppyImage)},
-                      {281, -329, '2', 0, flowrec::CopyProcessLine(kImageTypeEmuIIHxcImage)},
-                      {189, -337, '1', 0, "RunOsCopyProcess"},
-                      {189, -337, '2', 0, "AssignSelectionToConfiguration"},
-                      {281, -338, '1', 0, "RunOsCopyProcess"},
-                      {281, -338, '2', 0, "AssignSelectionToConfiguration"},
-                      {189, -310, '1', 0, kUpload1},
-                      {189, -310, '2', 0, kUpload7},
-                      {281, -311, '1', 0, kUpload1},
-                      {281, -311, '2', 0, kUpload7},
-                      {189, -310, '3', 0, ""},
-                      {189, -205, '1', 0, "DispatchFileDetailsKey P 0 0"},
-                      {189, -205, '2', 0, "DispatchFileDetailsKey S 0 0"},
-                      {189, -205, '3', 0, "DispatchFileDetailsKey V 0 0"},
-                      {189, -205, '4', 0, "ShowBankDetails"},
-                      {189, -205, '5', 0, "DispatchFileDetailsKey O 0 0"},
-                      {281, -285, '5', 0, "DispatchFileDetailsKey O 0 0"},
-                      {31, -206, '1', 0, "DispatchFileDetailsKey P 0 0"},
-                      {332, -335, '2', 0, "DispatchFileDetailsKey S 0 0"},
-                      {333, -336, '3', 0, "DispatchFileDetailsKey V 0 0"},
-                      {31, -206, '4', 0, "ShowBankDetails"},
-                      {31, -206, '5', 0, ""},
-                      {332, -335, '5', 0, ""},
-                      {333, -336, '5', 0, ""},
-                  },
-                  push);
+      {
+          {0, kScreenEmulatorIIFloppyDiskImageFileOverview, 'D', 0, "push -189"},
+          {0, kScreenEmulatorIIHxcFloppyImageFileOverview, 'D', 0, "push -281"},
+          {0, kScreenEmulatorIIFloppyDiskImageFileOverview, 'X', 0, "DispatchFileDetailsKey P 0 0"},
+          {0, kScreenEmulatorIIFloppyDiskImageFileOverview, 'Y', 0, kUpload1},
+          {0, kScreenEmulatorIIFloppyDiskImageFileOverview, 'W', 0, "StartCopyConvert 0 port6"},
+          {0, kScreenEmulatorIIFloppyDiskImageFileOverview, 'V', 0, "StartCopyConvert 1 port6"},
+          {0, kScreenEmulatorIIFloppyDiskImageFileOverview, 'B', 0, "StartCopyConvert 2 port6"},
+          {0, kScreenEmulatorIIFloppyDiskImageFileOverview, 'C', 0, "StartCopyConvert 3 port6"},
+          {0, kScreenEmulatorIIFloppyDiskImageFileOverview, 'X', 1, "ShowBankDetails"},
+          {0, kScreenEmulatorIIFloppyDiskImageFileOverview, 'Y', 1, "DispatchFileDetailsKey S 0 0"},
+          {0, kScreenEmulatorIIFloppyDiskImageFileOverview, 'W', 1, "DispatchFileDetailsKey O 0 0"},
+          {0, kScreenEmulatorIIFloppyDiskImageFileOverview, 'V', 1, kUpload7},
+          {0, kScreenEmulatorIIFloppyDiskImageFileOverview, 'B', 1,
+           flowrec::CopyProcessLine(kImageTypeEmuIIFloppyImage)},
+          {0, kScreenEmulatorIIFloppyDiskImageFileOverview, 'C', 1, flowrec::CopyProcessLine(kImageTypeEmuIIHxcImage)},
+          {0, kScreenEmulatorIIFloppyDiskImageFileOverview, 'X', 2, "DispatchFileDetailsKey V 0 0"},
+          {0, kScreenEmulatorIIFloppyDiskImageFileOverview, 'Y', 2, "RunOsCopyProcess"},
+          {0, kScreenEmulatorIIFloppyDiskImageFileOverview, 'W', 2, "AssignSelectionToConfiguration"},
+          {0, kScreenEmulatorIIFloppyDiskImageFileOverview, 'V', 2, "push -164"},
+          {0, kScreenEmulatorIIHxcFloppyImageFileOverview, 'Y', 0, kUpload1},
+          {0, kScreenEmulatorIIHxcFloppyImageFileOverview, 'C', 0, "StartCopyConvert 3 port6"},
+          {0, kScreenEmulatorIIHxcFloppyImageFileOverview, 'B', 1,
+           flowrec::CopyProcessLine(kImageTypeEmuIIFloppyImage)},
+          {0, kScreenEmulatorIIHxcFloppyImageFileOverview, 'C', 1, flowrec::CopyProcessLine(kImageTypeEmuIIHxcImage)},
+          {0, kScreenEmulatorIIHxcFloppyImageFileOverview, 'W', 2, "AssignSelectionToConfiguration"},
+          {0, kScreenEmulatorIIFloppyDiskImageFileOverview, 0, 0, ""},
+          {0, kScreenEmulatorIIFloppyDiskImageFileOverview, 'E', 0, ""},
+          // Menus -189 and -281.
+          {kScreenEmulatorIIFloppyDiskImageFileOverview, kScreenEmulatorIIFloppyDiskImageFileMenu, '1', 0,
+           "StartCopyConvert 0 port6"},
+          {kScreenEmulatorIIFloppyDiskImageFileOverview, kScreenEmulatorIIFloppyDiskImageFileMenu, '2', 0,
+           "StartCopyConvert 1 port6"},
+          {kScreenEmulatorIIFloppyDiskImageFileOverview, kScreenEmulatorIIFloppyDiskImageFileMenu, '3', 0,
+           "StartCopyConvert 2 port6"},
+          {kScreenEmulatorIIFloppyDiskImageFileOverview, kScreenEmulatorIIFloppyDiskImageFileMenu, '4', 0,
+           "StartCopyConvert 3 port6"},
+          {kScreenEmulatorIIFloppyDiskImageFileOverview, kScreenEmulatorIIFloppyDiskImageFileMenu, '5', 0, "push -328"},
+          {kScreenEmulatorIIFloppyDiskImageFileOverview, kScreenEmulatorIIFloppyDiskImageFileMenu, '6', 0, "push -310"},
+          {kScreenEmulatorIIFloppyDiskImageFileOverview, kScreenEmulatorIIFloppyDiskImageFileMenu, '7', 0, "push -164"},
+          {kScreenEmulatorIIFloppyDiskImageFileOverview, kScreenEmulatorIIFloppyDiskImageFileMenu, '8', 0, "push -337"},
+          {kScreenEmulatorIIFloppyDiskImageFileOverview, kScreenEmulatorIIFloppyDiskImageFileMenu, '9', 0, "push -205"},
+          {kScreenEmulatorIIHxcFloppyImageFileOverview, kScreenEmulatorIIHxcFloppyImageFileMenu, '4', 0,
+           "StartCopyConvert 3 port6"},
+          {kScreenEmulatorIIHxcFloppyImageFileOverview, kScreenEmulatorIIHxcFloppyImageFileMenu, '5', 0, "push -329"},
+          {kScreenEmulatorIIHxcFloppyImageFileOverview, kScreenEmulatorIIHxcFloppyImageFileMenu, '6', 0, "push -311"},
+          {kScreenEmulatorIIHxcFloppyImageFileOverview, kScreenEmulatorIIHxcFloppyImageFileMenu, '8', 0, "push -338"},
+          {kScreenEmulatorIIHxcFloppyImageFileOverview, kScreenEmulatorIIHxcFloppyImageFileMenu, '9', 0, "push -285"},
+          {kScreenEmulatorIIFloppyDiskImageFileOverview, kScreenEmulatorIIFloppyDiskImageFileMenu, 0, 0, ""},
+          // The small menus.
+          {kScreenEmulatorIIFloppyDiskImageFileOverview, kScreenEmulatorIIFloppyDiskImageCopyMenu, '1', 0,
+           flowrec::CopyProcessLine(kImageTypeEmuIIHxcImage)},
+          {kScreenEmulatorIIFloppyDiskImageFileOverview, kScreenEmulatorIIFloppyDiskImageCopyMenu, '2', 0,
+           flowrec::CopyProcessLine(kImageTypeEmuIIFloppyImage)},
+          {kScreenEmulatorIIHxcFloppyImageFileOverview, kScreenEmulatorIIHxcFloppyImageCopyMenu, '1', 0,
+           flowrec::CopyProcessLine(kImageTypeEmuIIFloppyImage)},
+          {kScreenEmulatorIIHxcFloppyImageFileOverview, kScreenEmulatorIIHxcFloppyImageCopyMenu, '2', 0,
+           flowrec::CopyProcessLine(kImageTypeEmuIIHxcImage)},
+          {kScreenEmulatorIIFloppyDiskImageFileOverview, kScreenEmulatorIIFloppyImageAdditionalOptionsMenu, '1', 0,
+           "RunOsCopyProcess"},
+          {kScreenEmulatorIIFloppyDiskImageFileOverview, kScreenEmulatorIIFloppyImageAdditionalOptionsMenu, '2', 0,
+           "AssignSelectionToConfiguration"},
+          {kScreenEmulatorIIHxcFloppyImageFileOverview, kScreenEmulatorIIHxcFloppyImageAdditionalOptionsMenu, '1', 0,
+           "RunOsCopyProcess"},
+          {kScreenEmulatorIIHxcFloppyImageFileOverview, kScreenEmulatorIIHxcFloppyImageAdditionalOptionsMenu, '2', 0,
+           "AssignSelectionToConfiguration"},
+          {kScreenEmulatorIIFloppyDiskImageFileOverview, kScreenEmulatorIIRs422FloppyImageFileUploadMenu, '1', 0,
+           kUpload1},
+          {kScreenEmulatorIIFloppyDiskImageFileOverview, kScreenEmulatorIIRs422FloppyImageFileUploadMenu, '2', 0,
+           kUpload7},
+          {kScreenEmulatorIIHxcFloppyImageFileOverview, kScreenEmulatorIIRs422HxcFloppyImageFileUploadMenu, '1', 0,
+           kUpload1},
+          {kScreenEmulatorIIHxcFloppyImageFileOverview, kScreenEmulatorIIRs422HxcFloppyImageFileUploadMenu, '2', 0,
+           kUpload7},
+          {kScreenEmulatorIIFloppyDiskImageFileOverview, kScreenEmulatorIIRs422FloppyImageFileUploadMenu, '3', 0, ""},
+          {kScreenEmulatorIIFloppyDiskImageFileOverview, kScreenEmulatorIIFloppyImageDetailsMenu, '1', 0,
+           "DispatchFileDetailsKey P 0 0"},
+          {kScreenEmulatorIIFloppyDiskImageFileOverview, kScreenEmulatorIIFloppyImageDetailsMenu, '2', 0,
+           "DispatchFileDetailsKey S 0 0"},
+          {kScreenEmulatorIIFloppyDiskImageFileOverview, kScreenEmulatorIIFloppyImageDetailsMenu, '3', 0,
+           "DispatchFileDetailsKey V 0 0"},
+          {kScreenEmulatorIIFloppyDiskImageFileOverview, kScreenEmulatorIIFloppyImageDetailsMenu, '4', 0,
+           "ShowBankDetails"},
+          {kScreenEmulatorIIFloppyDiskImageFileOverview, kScreenEmulatorIIFloppyImageDetailsMenu, '5', 0,
+           "DispatchFileDetailsKey O 0 0"},
+          {kScreenEmulatorIIHxcFloppyImageFileOverview, kScreenEmulatorIIHxcFloppyImageDetailsMenu, '5', 0,
+           "DispatchFileDetailsKey O 0 0"},
+          {kScreenEmulatorIIBankFileOverview, kScreenEmulatorIIBankImageDetailsMenu, '1', 0,
+           "DispatchFileDetailsKey P 0 0"},
+          {kScreenEmulatorIIHardDiskBankOverview, kScreenEmulatorIIHardDiskBankDetailsMenu, '2', 0,
+           "DispatchFileDetailsKey S 0 0"},
+          {kScreenEmulatorIIHardDiskImageBankOverview, kScreenEmulatorIIHardDiskImageBankDetailsMenu, '3', 0,
+           "DispatchFileDetailsKey V 0 0"},
+          {kScreenEmulatorIIBankFileOverview, kScreenEmulatorIIBankImageDetailsMenu, '4', 0, "ShowBankDetails"},
+          {kScreenEmulatorIIBankFileOverview, kScreenEmulatorIIBankImageDetailsMenu, '5', 0, ""},
+          {kScreenEmulatorIIHardDiskBankOverview, kScreenEmulatorIIHardDiskBankDetailsMenu, '5', 0, ""},
+          {kScreenEmulatorIIHardDiskImageBankOverview, kScreenEmulatorIIHardDiskImageBankDetailsMenu, '5', 0, ""},
+      },
+      push);
 }
 
 TEST_F(EiiDiskFlowTest, ReplacingTheSystemOfSeveralImagesAsksNoMore) {
-  for (const int list : {189, 281}) {
+  for (const int list : {kScreenEmulatorIIFloppyDiskImageFileOverview, kScreenEmulatorIIHxcFloppyImageFileOverview}) {
     Reset();
     Push(list, 3, 2);
     Push(-list);
@@ -180,7 +209,7 @@ TEST_F(EiiDiskFlowTest, ReplacingTheSystemOfSeveralImagesAsksNoMore) {
 }
 
 TEST_F(EiiDiskFlowTest, ImageMenusHandOnTheirLists) {
-  EventObject* list = Push(189, 2, 1);
+  EventObject* list = Push(kScreenEmulatorIIFloppyDiskImageFileOverview, 2, 1);
   list->buffer.assign(32768, 0x21);
   ASSERT_EQ(Act('D'), "push -189");
   EXPECT_EQ(app.current->source.locations.get()->size(), 2u);
@@ -212,59 +241,67 @@ TEST_F(EiiDiskFlowTest, OperatingSystemListsAndMenus) {
     if (type < 0) app.current->lines.clear();
   };
   RunCases<EiiDiskCase>(
-                  {
-                      {0, 190, 'D', 0, "push -190"},
-                      {0, 190, 'X', 0, "ShowOsDetails"},
-                      {0, 190, 'X', 1, flowrec::OsCopyFlowLine(kImageTypeEmuIIHxcImage, 0)},
-                      {0, 190, 'Y', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIOs, 0)},
-                      {0, 190, 'Y', 1, flowrec::OsCopyFlowLine(kImageTypeEmuIIHxcImage, 1)},
-                      {0, 190, 'W', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIHardDisk, 0)},
-                      {0, 190, 'W', 1, "AssignSelectionToConfiguration"},
-                      {0, 190, 'V', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIHardDiskImage, 0)},
-                      {0, 190, 'B', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIFloppyImage, 0)},
-                      {0, 190, 'C', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIFloppyImage, 1)},
-                      {0, 190, 0, 0, ""},
-                      {0, 190, 'E', 1, ""},
-                      {0, 192, 'D', 0, "push -192"},
-                      {0, 192, 'X', 0, "ShowOsDetails"},
-                      {0, 192, 'C', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIFloppyImage, 1)},
-                      {330, 192, 'W', 1, "RunBankRemovalFlow 1"},
-                      {331, 192, 'W', 1, "RunBankRemovalFlow 1"},
-                      {189, 192, 'W', 1, ""},
-                      {0, 192, 'W', 1, ""},
-                      {0, -190, '1', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIOs, 0)},
-                      {0, -190, '2', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIHardDisk, 0)},
-                      {0, -190, '3', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIHardDiskImage, 0)},
-                      {0, -190, '4', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIFloppyImage, 0)},
-                      {0, -190, '5', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIHxcImage, 0)},
-                      {0, -190, '6', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIFloppyImage, 1)},
-                      {0, -190, '7', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIHxcImage, 1)},
-                      {0, -190, '8', 0, "AssignSelectionToConfiguration"},
-                      {0, -190, '9', 0, "ShowOsDetails"},
-                      {0, -192, '1', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIOs, 0)},
-                      {0, -192, '7', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIHxcImage, 1)},
-                      {0, -192, '8', 0, "ShowOsDetails"},
-                      {330, -192, '9', 0, "RunBankRemovalFlow 1"},
-                      {189, -192, '9', 0, ""},
-                  },
-                  push);
+      {
+          {0, kScreenEmulatorIIOperatingSystemFileOverview, 'D', 0, "push -190"},
+          {0, kScreenEmulatorIIOperatingSystemFileOverview, 'X', 0, "ShowOsDetails"},
+          {0, kScreenEmulatorIIOperatingSystemFileOverview, 'X', 1,
+           flowrec::OsCopyFlowLine(kImageTypeEmuIIHxcImage, 0)},
+          {0, kScreenEmulatorIIOperatingSystemFileOverview, 'Y', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIOs, 0)},
+          {0, kScreenEmulatorIIOperatingSystemFileOverview, 'Y', 1,
+           flowrec::OsCopyFlowLine(kImageTypeEmuIIHxcImage, 1)},
+          {0, kScreenEmulatorIIOperatingSystemFileOverview, 'W', 0,
+           flowrec::OsCopyFlowLine(kImageTypeEmuIIHardDisk, 0)},
+          {0, kScreenEmulatorIIOperatingSystemFileOverview, 'W', 1, "AssignSelectionToConfiguration"},
+          {0, kScreenEmulatorIIOperatingSystemFileOverview, 'V', 0,
+           flowrec::OsCopyFlowLine(kImageTypeEmuIIHardDiskImage, 0)},
+          {0, kScreenEmulatorIIOperatingSystemFileOverview, 'B', 0,
+           flowrec::OsCopyFlowLine(kImageTypeEmuIIFloppyImage, 0)},
+          {0, kScreenEmulatorIIOperatingSystemFileOverview, 'C', 0,
+           flowrec::OsCopyFlowLine(kImageTypeEmuIIFloppyImage, 1)},
+          {0, kScreenEmulatorIIOperatingSystemFileOverview, 0, 0, ""},
+          {0, kScreenEmulatorIIOperatingSystemFileOverview, 'E', 1, ""},
+          {0, kScreenEmulatorIIOperatingSystemOverview, 'D', 0, "push -192"},
+          {0, kScreenEmulatorIIOperatingSystemOverview, 'X', 0, "ShowOsDetails"},
+          {0, kScreenEmulatorIIOperatingSystemOverview, 'C', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIFloppyImage, 1)},
+          {kScreenEmulatorIIHardDiskOverview, kScreenEmulatorIIOperatingSystemOverview, 'W', 1, "RunBankRemovalFlow 1"},
+          {kScreenEmulatorIIHardDiskImageFileOverview, kScreenEmulatorIIOperatingSystemOverview, 'W', 1,
+           "RunBankRemovalFlow 1"},
+          {kScreenEmulatorIIFloppyDiskImageFileOverview, kScreenEmulatorIIOperatingSystemOverview, 'W', 1, ""},
+          {0, kScreenEmulatorIIOperatingSystemOverview, 'W', 1, ""},
+          {0, kScreenEmulatorIIOperatingSystemFileMenu, '1', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIOs, 0)},
+          {0, kScreenEmulatorIIOperatingSystemFileMenu, '2', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIHardDisk, 0)},
+          {0, kScreenEmulatorIIOperatingSystemFileMenu, '3', 0,
+           flowrec::OsCopyFlowLine(kImageTypeEmuIIHardDiskImage, 0)},
+          {0, kScreenEmulatorIIOperatingSystemFileMenu, '4', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIFloppyImage, 0)},
+          {0, kScreenEmulatorIIOperatingSystemFileMenu, '5', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIHxcImage, 0)},
+          {0, kScreenEmulatorIIOperatingSystemFileMenu, '6', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIFloppyImage, 1)},
+          {0, kScreenEmulatorIIOperatingSystemFileMenu, '7', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIHxcImage, 1)},
+          {0, kScreenEmulatorIIOperatingSystemFileMenu, '8', 0, "AssignSelectionToConfiguration"},
+          {0, kScreenEmulatorIIOperatingSystemFileMenu, '9', 0, "ShowOsDetails"},
+          {0, kScreenEmulatorIIOperatingSystemMenu, '1', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIOs, 0)},
+          {0, kScreenEmulatorIIOperatingSystemMenu, '7', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIHxcImage, 1)},
+          {0, kScreenEmulatorIIOperatingSystemMenu, '8', 0, "ShowOsDetails"},
+          {kScreenEmulatorIIHardDiskOverview, kScreenEmulatorIIOperatingSystemMenu, '9', 0, "RunBankRemovalFlow 1"},
+          {kScreenEmulatorIIFloppyDiskImageFileOverview, kScreenEmulatorIIOperatingSystemMenu, '9', 0, ""},
+      },
+      push);
 }
 
 TEST_F(EiiDiskFlowTest, EraseAboveAFloppyImageClearsTheKey) {
-  Push(189, 1, 1);
-  EventObject* os = Push(192, 1, 1);
+  Push(kScreenEmulatorIIFloppyDiskImageFileOverview, 1, 1);
+  EventObject* os = Push(kScreenEmulatorIIOperatingSystemOverview, 1, 1);
   EXPECT_EQ(Act('W', 1), "");
   EXPECT_EQ(app.current, os);
   EXPECT_EQ(os->key, 0);
 }
 
 TEST_F(EiiDiskFlowTest, OperatingSystemMenusGetTheirLists) {
-  Push(190, 2, 1);
+  Push(kScreenEmulatorIIOperatingSystemFileOverview, 2, 1);
   ASSERT_EQ(Act('D'), "push -190");
   EXPECT_EQ(app.current->source.osList.get()->size(), 2u);
   EXPECT_EQ(app.current->source.locations.get(), nullptr);
   Reset();
-  Push(192, 2, 1);
+  Push(kScreenEmulatorIIOperatingSystemOverview, 2, 1);
   ASSERT_EQ(Act('D'), "push -192");
   EXPECT_EQ(app.current->source.osList.get()->size(), 2u);
   EXPECT_EQ(app.current->source.locations.get()->size(), 2u);
@@ -282,83 +319,102 @@ TEST_F(EiiDiskFlowTest, HardDisksImagesAndTheirBanks) {
     Push(type, type > 0 ? 2 : 0, type > 0 ? 1 : 0);
   };
   RunCases<EiiDiskCase>(
-                  {
-                      {0, 330, 0, 0, align},
-                      {0, 330, 'D', 0, "push -330"},
-                      {0, 330, 'B', 0, "ShowDiskDetails 0 0"},
-                      {0, 330, 'C', 0, banks},
-                      {0, 330, 'X', 1, os},
-                      {0, 330, 'Y', 1, format},
-                      {0, 330, 'W', 1, "RunDiskBackupRestore 0"},
-                      {0, 330, 'V', 1, "RunDiskBackupRestore 1"},
-                      {0, 330, 'B', 1, "AssignSelectionToConfiguration"},
-                      {0, 330, 'W', 0, ""},
-                      {0, 330, 'C', 1, ""},
-                      {330, -330, 0, 0, align},
-                      {330, -330, '1', 0, banks},
-                      {330, -330, '2', 0, format},
-                      {330, -330, '3', 0, os},
-                      {330, -330, '4', 0, "RunDiskBackupRestore 0"},
-                      {330, -330, '5', 0, "RunDiskBackupRestore 1"},
-                      {330, -330, '6', 0, "ShowDiskDetails 0 0"},
-                      {330, -330, '7', 0, "AssignSelectionToConfiguration"},
-                      {330, -330, '8', 0, ""},
-                      {0, 331, 'X', 0, "ShowDiskDetails 0 0"},
-                      {0, 331, 'Y', 0, banks},
-                      {0, 331, 'W', 0, os},
-                      {0, 331, 'V', 0, "RunDiskBackupRestore 1"},
-                      {0, 331, 'B', 0, "RunDiskBackupRestore 0"},
-                      {0, 331, 'C', 0, "AssignSelectionToConfiguration"},
-                      {0, 331, 0, 0, ""},
-                      {331, -331, '1', 0, banks},
-                      {331, -331, '2', 0, os},
-                      {331, -331, '3', 0, "RunDiskBackupRestore 1"},
-                      {331, -331, '4', 0, "RunDiskBackupRestore 0"},
-                      {331, -331, '5', 0, "ShowDiskDetails 0 0"},
-                      {331, -331, '6', 0, "AssignSelectionToConfiguration"},
-                      {331, -331, 0, 0, ""},
-                      {330, 332, 'D', 0, "push -332"},
-                      {331, 333, 'D', 0, "push -333"},
-                      {330, 332, 'X', 0, "DispatchFileDetailsKey P 0 0"},
-                      {330, 332, 'Y', 0, "DispatchFileDetailsKey S 0 0"},
-                      {330, 332, 'W', 0, "StartCopyConvert 0 port6"},
-                      {330, 332, 'V', 0, "StartCopyConvert 1 port6"},
-                      {330, 332, 'B', 0, "StartCopyConvert 2 port6"},
-                      {330, 332, 'C', 0, "StartCopyConvert 3 port6"},
-                      {330, 332, 'X', 1, "ShowBankDetails"},
-                      {330, 332, 'Y', 1, "DispatchFileDetailsKey V 0 0"},
-                      {330, 332, 'W', 1, "ChangeBankNamesInImages"},
-                      {330, 332, 'V', 1, kUpload1},
-                      {330, 332, 'B', 1, kUpload7},
-                      {330, 332, 'C', 1, "push -164"},
-                      {330, 332, 'X', 2, "RunBankRemovalFlow 1"},
-                      {331, 333, 'X', 2, "RunBankRemovalFlow 1"},
-                      {331, 333, 'W', 1, "ChangeBankNamesInImages"},
-                      {330, 332, 'Y', 2, ""},
-                      {332, -332, '1', 0, "StartCopyConvert 0 port6"},
-                      {332, -332, '4', 0, "StartCopyConvert 3 port6"},
-                      {332, -332, '5', 0, "push -353"},
-                      {333, -333, '5', 0, "push -354"},
-                      {332, -332, '6', 0, "push -164"},
-                      {332, -332, '7', 0, "RunBankRemovalFlow 1"},
-                      {333, -333, '8', 0, "ChangeBankNamesInImages"},
-                      {332, -332, '9', 0, "push -335"},
-                      {333, -333, '9', 0, "push -336"},
-                      {332, -353, '1', 0, kUpload1},
-                      {332, -353, '2', 0, kUpload7},
-                      {333, -354, '1', 0, kUpload1},
-                      {333, -354, '2', 0, kUpload7},
-                      {0, -339, '1', 0, ""},
-                      {0, -339, '2', 0, flowrec::FormatOrCreateLine(kImageTypeEmuIIHardDiskImage, 0, 0)},
-                      {0, -339, '3', 0, ""},
-                  },
-                  push);
+      {
+          {0, kScreenEmulatorIIHardDiskOverview, 0, 0, align},
+          {0, kScreenEmulatorIIHardDiskOverview, 'D', 0, "push -330"},
+          {0, kScreenEmulatorIIHardDiskOverview, 'B', 0, "ShowDiskDetails 0 0"},
+          {0, kScreenEmulatorIIHardDiskOverview, 'C', 0, banks},
+          {0, kScreenEmulatorIIHardDiskOverview, 'X', 1, os},
+          {0, kScreenEmulatorIIHardDiskOverview, 'Y', 1, format},
+          {0, kScreenEmulatorIIHardDiskOverview, 'W', 1, "RunDiskBackupRestore 0"},
+          {0, kScreenEmulatorIIHardDiskOverview, 'V', 1, "RunDiskBackupRestore 1"},
+          {0, kScreenEmulatorIIHardDiskOverview, 'B', 1, "AssignSelectionToConfiguration"},
+          {0, kScreenEmulatorIIHardDiskOverview, 'W', 0, ""},
+          {0, kScreenEmulatorIIHardDiskOverview, 'C', 1, ""},
+          {kScreenEmulatorIIHardDiskOverview, kScreenEmulatorIIHardDiskMenu, 0, 0, align},
+          {kScreenEmulatorIIHardDiskOverview, kScreenEmulatorIIHardDiskMenu, '1', 0, banks},
+          {kScreenEmulatorIIHardDiskOverview, kScreenEmulatorIIHardDiskMenu, '2', 0, format},
+          {kScreenEmulatorIIHardDiskOverview, kScreenEmulatorIIHardDiskMenu, '3', 0, os},
+          {kScreenEmulatorIIHardDiskOverview, kScreenEmulatorIIHardDiskMenu, '4', 0, "RunDiskBackupRestore 0"},
+          {kScreenEmulatorIIHardDiskOverview, kScreenEmulatorIIHardDiskMenu, '5', 0, "RunDiskBackupRestore 1"},
+          {kScreenEmulatorIIHardDiskOverview, kScreenEmulatorIIHardDiskMenu, '6', 0, "ShowDiskDetails 0 0"},
+          {kScreenEmulatorIIHardDiskOverview, kScreenEmulatorIIHardDiskMenu, '7', 0, "AssignSelectionToConfiguration"},
+          {kScreenEmulatorIIHardDiskOverview, kScreenEmulatorIIHardDiskMenu, '8', 0, ""},
+          {0, kScreenEmulatorIIHardDiskImageFileOverview, 'X', 0, "ShowDiskDetails 0 0"},
+          {0, kScreenEmulatorIIHardDiskImageFileOverview, 'Y', 0, banks},
+          {0, kScreenEmulatorIIHardDiskImageFileOverview, 'W', 0, os},
+          {0, kScreenEmulatorIIHardDiskImageFileOverview, 'V', 0, "RunDiskBackupRestore 1"},
+          {0, kScreenEmulatorIIHardDiskImageFileOverview, 'B', 0, "RunDiskBackupRestore 0"},
+          {0, kScreenEmulatorIIHardDiskImageFileOverview, 'C', 0, "AssignSelectionToConfiguration"},
+          {0, kScreenEmulatorIIHardDiskImageFileOverview, 0, 0, ""},
+          {kScreenEmulatorIIHardDiskImageFileOverview, kScreenEmulatorIIHardDiskImageFileMenu, '1', 0, banks},
+          {kScreenEmulatorIIHardDiskImageFileOverview, kScreenEmulatorIIHardDiskImageFileMenu, '2', 0, os},
+          {kScreenEmulatorIIHardDiskImageFileOverview, kScreenEmulatorIIHardDiskImageFileMenu, '3', 0,
+           "RunDiskBackupRestore 1"},
+          {kScreenEmulatorIIHardDiskImageFileOverview, kScreenEmulatorIIHardDiskImageFileMenu, '4', 0,
+           "RunDiskBackupRestore 0"},
+          {kScreenEmulatorIIHardDiskImageFileOverview, kScreenEmulatorIIHardDiskImageFileMenu, '5', 0,
+           "ShowDiskDetails 0 0"},
+          {kScreenEmulatorIIHardDiskImageFileOverview, kScreenEmulatorIIHardDiskImageFileMenu, '6', 0,
+           "AssignSelectionToConfiguration"},
+          {kScreenEmulatorIIHardDiskImageFileOverview, kScreenEmulatorIIHardDiskImageFileMenu, 0, 0, ""},
+          {kScreenEmulatorIIHardDiskOverview, kScreenEmulatorIIHardDiskBankOverview, 'D', 0, "push -332"},
+          {kScreenEmulatorIIHardDiskImageFileOverview, kScreenEmulatorIIHardDiskImageBankOverview, 'D', 0, "push -333"},
+          {kScreenEmulatorIIHardDiskOverview, kScreenEmulatorIIHardDiskBankOverview, 'X', 0,
+           "DispatchFileDetailsKey P 0 0"},
+          {kScreenEmulatorIIHardDiskOverview, kScreenEmulatorIIHardDiskBankOverview, 'Y', 0,
+           "DispatchFileDetailsKey S 0 0"},
+          {kScreenEmulatorIIHardDiskOverview, kScreenEmulatorIIHardDiskBankOverview, 'W', 0,
+           "StartCopyConvert 0 port6"},
+          {kScreenEmulatorIIHardDiskOverview, kScreenEmulatorIIHardDiskBankOverview, 'V', 0,
+           "StartCopyConvert 1 port6"},
+          {kScreenEmulatorIIHardDiskOverview, kScreenEmulatorIIHardDiskBankOverview, 'B', 0,
+           "StartCopyConvert 2 port6"},
+          {kScreenEmulatorIIHardDiskOverview, kScreenEmulatorIIHardDiskBankOverview, 'C', 0,
+           "StartCopyConvert 3 port6"},
+          {kScreenEmulatorIIHardDiskOverview, kScreenEmulatorIIHardDiskBankOverview, 'X', 1, "ShowBankDetails"},
+          {kScreenEmulatorIIHardDiskOverview, kScreenEmulatorIIHardDiskBankOverview, 'Y', 1,
+           "DispatchFileDetailsKey V 0 0"},
+          {kScreenEmulatorIIHardDiskOverview, kScreenEmulatorIIHardDiskBankOverview, 'W', 1, "ChangeBankNamesInImages"},
+          {kScreenEmulatorIIHardDiskOverview, kScreenEmulatorIIHardDiskBankOverview, 'V', 1, kUpload1},
+          {kScreenEmulatorIIHardDiskOverview, kScreenEmulatorIIHardDiskBankOverview, 'B', 1, kUpload7},
+          {kScreenEmulatorIIHardDiskOverview, kScreenEmulatorIIHardDiskBankOverview, 'C', 1, "push -164"},
+          {kScreenEmulatorIIHardDiskOverview, kScreenEmulatorIIHardDiskBankOverview, 'X', 2, "RunBankRemovalFlow 1"},
+          {kScreenEmulatorIIHardDiskImageFileOverview, kScreenEmulatorIIHardDiskImageBankOverview, 'X', 2,
+           "RunBankRemovalFlow 1"},
+          {kScreenEmulatorIIHardDiskImageFileOverview, kScreenEmulatorIIHardDiskImageBankOverview, 'W', 1,
+           "ChangeBankNamesInImages"},
+          {kScreenEmulatorIIHardDiskOverview, kScreenEmulatorIIHardDiskBankOverview, 'Y', 2, ""},
+          {kScreenEmulatorIIHardDiskBankOverview, kScreenEmulatorIIHardDiskBankMenu, '1', 0,
+           "StartCopyConvert 0 port6"},
+          {kScreenEmulatorIIHardDiskBankOverview, kScreenEmulatorIIHardDiskBankMenu, '4', 0,
+           "StartCopyConvert 3 port6"},
+          {kScreenEmulatorIIHardDiskBankOverview, kScreenEmulatorIIHardDiskBankMenu, '5', 0, "push -353"},
+          {kScreenEmulatorIIHardDiskImageBankOverview, kScreenEmulatorIIHardDiskImageBankMenu, '5', 0, "push -354"},
+          {kScreenEmulatorIIHardDiskBankOverview, kScreenEmulatorIIHardDiskBankMenu, '6', 0, "push -164"},
+          {kScreenEmulatorIIHardDiskBankOverview, kScreenEmulatorIIHardDiskBankMenu, '7', 0, "RunBankRemovalFlow 1"},
+          {kScreenEmulatorIIHardDiskImageBankOverview, kScreenEmulatorIIHardDiskImageBankMenu, '8', 0,
+           "ChangeBankNamesInImages"},
+          {kScreenEmulatorIIHardDiskBankOverview, kScreenEmulatorIIHardDiskBankMenu, '9', 0, "push -335"},
+          {kScreenEmulatorIIHardDiskImageBankOverview, kScreenEmulatorIIHardDiskImageBankMenu, '9', 0, "push -336"},
+          {kScreenEmulatorIIHardDiskBankOverview, kScreenEmulatorIIRs422HardDiskBankUploadMenu, '1', 0, kUpload1},
+          {kScreenEmulatorIIHardDiskBankOverview, kScreenEmulatorIIRs422HardDiskBankUploadMenu, '2', 0, kUpload7},
+          {kScreenEmulatorIIHardDiskImageBankOverview, kScreenEmulatorIIRs422HardDiskImageBankUploadMenu, '1', 0,
+           kUpload1},
+          {kScreenEmulatorIIHardDiskImageBankOverview, kScreenEmulatorIIRs422HardDiskImageBankUploadMenu, '2', 0,
+           kUpload7},
+          {0, kScreenEmulatorIIHardDiskImageMenu, '1', 0, ""},
+          {0, kScreenEmulatorIIHardDiskImageMenu, '2', 0,
+           flowrec::FormatOrCreateLine(kImageTypeEmuIIHardDiskImage, 0, 0)},
+          {0, kScreenEmulatorIIHardDiskImageMenu, '3', 0, ""},
+      },
+      push);
 }
 
 TEST_F(EiiDiskFlowTest, DriveScreenRefreshAndScanTypeLeaveWithNothingSelected) {
   for (const char key : {'X', 'Y'}) {
     Reset();
-    EventObject* disk = Push(330, 2, 0);
+    EventObject* disk = Push(kScreenEmulatorIIHardDiskOverview, 2, 0);
     EXPECT_EQ(Act(key, 0), "") << key;
     EXPECT_EQ(app.current, disk);
     EXPECT_EQ(disk->key, 'Z') << key;
@@ -366,7 +422,7 @@ TEST_F(EiiDiskFlowTest, DriveScreenRefreshAndScanTypeLeaveWithNothingSelected) {
 }
 
 TEST_F(EiiDiskFlowTest, ImageMenuGetsTheFirstSelectedImageOnly) {
-  EventObject* images = Push(331, 3, 0);
+  EventObject* images = Push(kScreenEmulatorIIHardDiskImageFileOverview, 3, 0);
   images->lines[1].selected = 1;
   images->lines[2].selected = 1;
   images->selectedCount = 2;
@@ -378,7 +434,7 @@ TEST_F(EiiDiskFlowTest, ImageMenuGetsTheFirstSelectedImageOnly) {
 }
 
 TEST_F(EiiDiskFlowTest, EnterOnTheImageListWithNothingSelectedOpensNothing) {
-  EventObject* images = Push(331, 2, 0);
+  EventObject* images = Push(kScreenEmulatorIIHardDiskImageFileOverview, 2, 0);
   EXPECT_EQ(Act('D'), "");
   EXPECT_EQ(app.current, images);
   EXPECT_EQ(images->key, 0);
@@ -387,7 +443,7 @@ TEST_F(EiiDiskFlowTest, EnterOnTheImageListWithNothingSelectedOpensNothing) {
 
 TEST_F(EiiDiskFlowTest, ImageListOutOfStepWithItsLocationsIsFatal) {
   keys.Type(" ");
-  EventObject* images = Push(331, 2, 0);
+  EventObject* images = Push(kScreenEmulatorIIHardDiskImageFileOverview, 2, 0);
   images->lines[1].selected = 1; // the second line has no location
   images->selectedCount = 1;
   images->source.locations.Set(LocationList(1));
@@ -399,14 +455,14 @@ TEST_F(EiiDiskFlowTest, ImageListOutOfStepWithItsLocationsIsFatal) {
 }
 
 TEST_F(EiiDiskFlowTest, HardDiskMenusHandOnTheirLists) {
-  Push(330, 2, 1);
+  Push(kScreenEmulatorIIHardDiskOverview, 2, 1);
   ASSERT_EQ(Act('D'), "push -330");
   EXPECT_EQ(app.current->source.locations.get()->size(), 2u);
   EXPECT_TRUE(app.current->source.device);
   EXPECT_EQ(app.current->source.banks.get(), nullptr);
   Reset();
-  Push(330, 1, 1);
-  Push(332, 2, 1);
+  Push(kScreenEmulatorIIHardDiskOverview, 1, 1);
+  Push(kScreenEmulatorIIHardDiskBankOverview, 2, 1);
   ASSERT_EQ(Act('D'), "push -332");
   EXPECT_EQ(app.current->source.banks.get()->size(), 2u);
   EXPECT_TRUE(app.current->source.device);
@@ -426,8 +482,8 @@ TEST_F(EiiDiskFlowTest, ImageMenuOffersItsOptionsWhateverTheSelection) {
   // -189 keeps option 8 in both wordings and offers 9 with one image only.
   const auto items = [&](int selected) {
     Reset();
-    Push(189, 3, selected);
-    Push(-189);
+    Push(kScreenEmulatorIIFloppyDiskImageFileOverview, 3, selected);
+    Push(kScreenEmulatorIIFloppyDiskImageFileMenu);
     BuildMenuItems(ctx, app.current);
     return app.current->lineCount;
   };

@@ -5,14 +5,15 @@
 #include <vector>
 
 #include "app/flow_handlers.h"
+#include "app/flow_recorder.h"
 #include "app/main_loop.h"
 #include "app/menu_texts.h"
 #include "app/screen_flow.h"
-#include "app/flow_recorder.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_type_names.h"
 #include "records/bank_record.h"
 #include "records/emu3/emu3_view_data.h"
+#include "screen/event_types.h"
 #include "screen/flow_test_support.h"
 #include "screen/screen_context.h"
 
@@ -120,7 +121,7 @@ TEST_F(EiiiOsFlowTest, OperatingSystemMenusRequestTheirOverviewsAndTheDrive) {
     EXPECT_EQ(app.fileOverview.imageType, c.imageType) << c.menu << c.key;
     EXPECT_EQ(app.fileOverview.samplerType, c.samplerType) << c.menu << c.key;
   }
-  for (const int menu : {-319, -320}) {
+  for (const int menu : {kScreenEmulatorIIIOperatingSystemMenu, kScreenEmulatorIIIXOperatingSystemMenu}) {
     Reset();
     app.driveSelection = {};
     Push(menu);
@@ -139,42 +140,53 @@ TEST_F(EiiiOsFlowTest, OperatingSystemMenusRequestTheirOverviewsAndTheDrive) {
 
 TEST_F(EiiiOsFlowTest, OperatingSystemListsAndMenus) {
   Run({
-      {0, 312, 'D', 0, "push -312"},
-      {0, 313, 'D', 0, "push -313"},
-      {17, 314, 'D', 0, "push -314"},
-      {17, 315, 'D', 0, "push -315"},
-      {0, 312, 'X', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIOs, 0)},
-      {0, 312, 'Y', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIHardDisk, 0)},
-      {0, 312, 'W', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIHardDiskImage, 0)},
-      {0, 312, 'V', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIOsFloppyDisk, 0)},
-      {0, 312, 'B', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIOsFloppyImage, 1)},
-      {0, 312, 'C', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIOsHxcImage, 1)},
-      {0, 313, 'C', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIOsHxcImage, 1)},
-      {17, 315, 'X', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIOs, 0)},
-      {0, 312, 'X', 1, ""},
-      {0, 312, 0, 0, ""},
-      {17, 314, 'X', 1, "RunBankRemovalFlow 1"},
-      {27, 315, 'X', 1, "RunBankRemovalFlow 1"},
-      {316, 314, 'X', 1, ""},
-      {0, -312, '1', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIOsFloppyDisk, 0)},
-      {0, -312, '2', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIOsFloppyImage, 1)},
-      {0, -312, '3', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIOsHxcImage, 1)},
-      {0, -312, '4', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIOs, 0)},
-      {0, -312, '5', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIHardDisk, 0)},
-      {0, -312, '6', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIHardDiskImage, 0)},
-      {0, -312, '7', 0, ""},
-      {0, -313, '6', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIHardDiskImage, 0)},
-      {17, -314, '1', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIOsFloppyDisk, 0)},
-      {17, -314, '7', 0, "RunBankRemovalFlow 1"},
-      {27, -315, '7', 0, "RunBankRemovalFlow 1"},
-      {316, -314, '7', 0, ""},
-      {316, -315, '8', 0, ""},
+      {0, kScreenEmulatorIIIOperatingSystemFileOverview, 'D', 0, "push -312"},
+      {0, kScreenEmulatorIIIXOperatingSystemFileOverview, 'D', 0, "push -313"},
+      {kScreenEmulatorIIIHardDiskOverview, kScreenEmulatorIIIOperatingSystemItemOverview, 'D', 0, "push -314"},
+      {kScreenEmulatorIIIHardDiskOverview, kScreenEmulatorIIIXOperatingSystemItemOverview, 'D', 0, "push -315"},
+      {0, kScreenEmulatorIIIOperatingSystemFileOverview, 'X', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIOs, 0)},
+      {0, kScreenEmulatorIIIOperatingSystemFileOverview, 'Y', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIHardDisk, 0)},
+      {0, kScreenEmulatorIIIOperatingSystemFileOverview, 'W', 0,
+       flowrec::OsCopyFlowLine(kImageTypeEmuIIIHardDiskImage, 0)},
+      {0, kScreenEmulatorIIIOperatingSystemFileOverview, 'V', 0,
+       flowrec::OsCopyFlowLine(kImageTypeEmuIIIOsFloppyDisk, 0)},
+      {0, kScreenEmulatorIIIOperatingSystemFileOverview, 'B', 0,
+       flowrec::OsCopyFlowLine(kImageTypeEmuIIIOsFloppyImage, 1)},
+      {0, kScreenEmulatorIIIOperatingSystemFileOverview, 'C', 0,
+       flowrec::OsCopyFlowLine(kImageTypeEmuIIIOsHxcImage, 1)},
+      {0, kScreenEmulatorIIIXOperatingSystemFileOverview, 'C', 0,
+       flowrec::OsCopyFlowLine(kImageTypeEmuIIIOsHxcImage, 1)},
+      {kScreenEmulatorIIIHardDiskOverview, kScreenEmulatorIIIXOperatingSystemItemOverview, 'X', 0,
+       flowrec::OsCopyFlowLine(kImageTypeEmuIIIOs, 0)},
+      {0, kScreenEmulatorIIIOperatingSystemFileOverview, 'X', 1, ""},
+      {0, kScreenEmulatorIIIOperatingSystemFileOverview, 0, 0, ""},
+      {kScreenEmulatorIIIHardDiskOverview, kScreenEmulatorIIIOperatingSystemItemOverview, 'X', 1,
+       "RunBankRemovalFlow 1"},
+      {kScreenEmulatorIIIHardDiskImageFileOverview, kScreenEmulatorIIIXOperatingSystemItemOverview, 'X', 1,
+       "RunBankRemovalFlow 1"},
+      {kScreenEmulatorIIIFloppyDiskOverview, kScreenEmulatorIIIOperatingSystemItemOverview, 'X', 1, ""},
+      {0, kScreenEmulatorIIIOperatingSystemFileMenu, '1', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIOsFloppyDisk, 0)},
+      {0, kScreenEmulatorIIIOperatingSystemFileMenu, '2', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIOsFloppyImage, 1)},
+      {0, kScreenEmulatorIIIOperatingSystemFileMenu, '3', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIOsHxcImage, 1)},
+      {0, kScreenEmulatorIIIOperatingSystemFileMenu, '4', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIOs, 0)},
+      {0, kScreenEmulatorIIIOperatingSystemFileMenu, '5', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIHardDisk, 0)},
+      {0, kScreenEmulatorIIIOperatingSystemFileMenu, '6', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIHardDiskImage, 0)},
+      {0, kScreenEmulatorIIIOperatingSystemFileMenu, '7', 0, ""},
+      {0, kScreenEmulatorIIIXOperatingSystemFileMenu, '6', 0,
+       flowrec::OsCopyFlowLine(kImageTypeEmuIIIHardDiskImage, 0)},
+      {kScreenEmulatorIIIHardDiskOverview, kScreenEmulatorIIIOperatingSystemItemMenu, '1', 0,
+       flowrec::OsCopyFlowLine(kImageTypeEmuIIIOsFloppyDisk, 0)},
+      {kScreenEmulatorIIIHardDiskOverview, kScreenEmulatorIIIOperatingSystemItemMenu, '7', 0, "RunBankRemovalFlow 1"},
+      {kScreenEmulatorIIIHardDiskImageFileOverview, kScreenEmulatorIIIXOperatingSystemItemMenu, '7', 0,
+       "RunBankRemovalFlow 1"},
+      {kScreenEmulatorIIIFloppyDiskOverview, kScreenEmulatorIIIOperatingSystemItemMenu, '7', 0, ""},
+      {kScreenEmulatorIIIFloppyDiskOverview, kScreenEmulatorIIIXOperatingSystemItemMenu, '8', 0, ""},
   });
 }
 
 TEST_F(EiiiOsFlowTest, EraseAboveTheFloppyDriveClearsTheKey) {
-  Push(316, 1, 1);
-  EventObject* os = Push(314, 1, 1);
+  Push(kScreenEmulatorIIIFloppyDiskOverview, 1, 1);
+  EventObject* os = Push(kScreenEmulatorIIIOperatingSystemItemOverview, 1, 1);
   EXPECT_EQ(Act('X', 1), "");
   EXPECT_EQ(app.current, os);
   EXPECT_EQ(os->key, 0);
@@ -183,59 +195,78 @@ TEST_F(EiiiOsFlowTest, EraseAboveTheFloppyDriveClearsTheKey) {
 TEST_F(EiiiOsFlowTest, FloppyDriveAndImages) {
   const char* align = "RealignDriveScreenLocation 316";
   Run({
-      {0, 316, 0, 0, align},
-      {0, 316, 'D', 0, "push -316"},
-      {0, 316, 'W', 0, flowrec::OsOverviewLine(kImageTypeNone)},
-      {0, 316, 'V', 0, flowrec::FormatOrCreateLine(kImageTypeEmuIIIOsFloppyDisk)},
-      {0, 316, 'B', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsFloppyImage)},
-      {0, 316, 'C', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsHxcImage)},
-      {0, 316, 'X', 1, flowrec::CopyProcessLine(kImageTypeEmuIIIOsFloppyDisk)},
-      {0, 316, 'Y', 1, ""},
-      {316, -316, 0, 0, align},
-      {316, -316, '1', 0, flowrec::OsOverviewLine(kImageTypeNone)},
-      {316, -316, '2', 0, flowrec::FormatOrCreateLine(kImageTypeEmuIIIOsFloppyDisk)},
-      {316, -316, '3', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsFloppyImage)},
-      {316, -316, '4', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsHxcImage)},
-      {316, -316, '5', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsFloppyDisk)},
-      {316, -316, '6', 0, ""},
-      {0, 317, 'D', 0, "push -317"},
-      {0, 321, 'D', 0, "push -321"},
-      {0, 318, 'D', 0, "push -318"},
-      {0, 322, 'D', 0, "push -322"},
-      {0, 317, 'X', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIOs, 0)},
-      {0, 317, 'Y', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIHardDisk, 0)},
-      {0, 317, 'W', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIHardDiskImage, 0)},
-      {0, 317, 'V', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsFloppyDisk)},
-      {0, 317, 'B', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsFloppyImage)},
-      {0, 317, 'C', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsHxcImage)},
-      {0, 322, 'C', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsHxcImage)},
-      {0, 318, 'X', 1, ""},
-      {0, 317, 0, 0, ""},
-      {317, -317, '1', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsHxcImage)},
-      {317, -317, '2', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsFloppyImage)},
-      {317, -317, '3', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsFloppyDisk)},
-      {321, -321, '1', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsHxcImage)},
-      {318, -318, '1', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsFloppyImage)},
-      {318, -318, '2', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsHxcImage)},
-      {322, -322, '3', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsFloppyDisk)},
-      {318, -318, '4', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIOs, 0)},
-      {318, -318, '5', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIHardDisk, 0)},
-      {318, -318, '6', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIHardDiskImage, 0)},
-      {317, -317, '7', 0, ""},
+      {0, kScreenEmulatorIIIFloppyDiskOverview, 0, 0, align},
+      {0, kScreenEmulatorIIIFloppyDiskOverview, 'D', 0, "push -316"},
+      {0, kScreenEmulatorIIIFloppyDiskOverview, 'W', 0, flowrec::OsOverviewLine(kImageTypeNone)},
+      {0, kScreenEmulatorIIIFloppyDiskOverview, 'V', 0, flowrec::FormatOrCreateLine(kImageTypeEmuIIIOsFloppyDisk)},
+      {0, kScreenEmulatorIIIFloppyDiskOverview, 'B', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsFloppyImage)},
+      {0, kScreenEmulatorIIIFloppyDiskOverview, 'C', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsHxcImage)},
+      {0, kScreenEmulatorIIIFloppyDiskOverview, 'X', 1, flowrec::CopyProcessLine(kImageTypeEmuIIIOsFloppyDisk)},
+      {0, kScreenEmulatorIIIFloppyDiskOverview, 'Y', 1, ""},
+      {kScreenEmulatorIIIFloppyDiskOverview, kScreenEmulatorIIIFloppyDiskMenu, 0, 0, align},
+      {kScreenEmulatorIIIFloppyDiskOverview, kScreenEmulatorIIIFloppyDiskMenu, '1', 0,
+       flowrec::OsOverviewLine(kImageTypeNone)},
+      {kScreenEmulatorIIIFloppyDiskOverview, kScreenEmulatorIIIFloppyDiskMenu, '2', 0,
+       flowrec::FormatOrCreateLine(kImageTypeEmuIIIOsFloppyDisk)},
+      {kScreenEmulatorIIIFloppyDiskOverview, kScreenEmulatorIIIFloppyDiskMenu, '3', 0,
+       flowrec::CopyProcessLine(kImageTypeEmuIIIOsFloppyImage)},
+      {kScreenEmulatorIIIFloppyDiskOverview, kScreenEmulatorIIIFloppyDiskMenu, '4', 0,
+       flowrec::CopyProcessLine(kImageTypeEmuIIIOsHxcImage)},
+      {kScreenEmulatorIIIFloppyDiskOverview, kScreenEmulatorIIIFloppyDiskMenu, '5', 0,
+       flowrec::CopyProcessLine(kImageTypeEmuIIIOsFloppyDisk)},
+      {kScreenEmulatorIIIFloppyDiskOverview, kScreenEmulatorIIIFloppyDiskMenu, '6', 0, ""},
+      {0, kScreenEmulatorIIIOsFloppyImageFileOverview, 'D', 0, "push -317"},
+      {0, kScreenEmulatorIIIXOsFloppyImageFileOverview, 'D', 0, "push -321"},
+      {0, kScreenEmulatorIIIOsHxcFloppyImageFileOverview, 'D', 0, "push -318"},
+      {0, kScreenEmulatorIIIXOsHxcFloppyImageFileOverview, 'D', 0, "push -322"},
+      {0, kScreenEmulatorIIIOsFloppyImageFileOverview, 'X', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIOs, 0)},
+      {0, kScreenEmulatorIIIOsFloppyImageFileOverview, 'Y', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIHardDisk, 0)},
+      {0, kScreenEmulatorIIIOsFloppyImageFileOverview, 'W', 0,
+       flowrec::OsCopyFlowLine(kImageTypeEmuIIIHardDiskImage, 0)},
+      {0, kScreenEmulatorIIIOsFloppyImageFileOverview, 'V', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsFloppyDisk)},
+      {0, kScreenEmulatorIIIOsFloppyImageFileOverview, 'B', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsFloppyImage)},
+      {0, kScreenEmulatorIIIOsFloppyImageFileOverview, 'C', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsHxcImage)},
+      {0, kScreenEmulatorIIIXOsHxcFloppyImageFileOverview, 'C', 0,
+       flowrec::CopyProcessLine(kImageTypeEmuIIIOsHxcImage)},
+      {0, kScreenEmulatorIIIOsHxcFloppyImageFileOverview, 'X', 1, ""},
+      {0, kScreenEmulatorIIIOsFloppyImageFileOverview, 0, 0, ""},
+      {kScreenEmulatorIIIOsFloppyImageFileOverview, kScreenEmulatorIIIOsFloppyImageFileMenu, '1', 0,
+       flowrec::CopyProcessLine(kImageTypeEmuIIIOsHxcImage)},
+      {kScreenEmulatorIIIOsFloppyImageFileOverview, kScreenEmulatorIIIOsFloppyImageFileMenu, '2', 0,
+       flowrec::CopyProcessLine(kImageTypeEmuIIIOsFloppyImage)},
+      {kScreenEmulatorIIIOsFloppyImageFileOverview, kScreenEmulatorIIIOsFloppyImageFileMenu, '3', 0,
+       flowrec::CopyProcessLine(kImageTypeEmuIIIOsFloppyDisk)},
+      {kScreenEmulatorIIIXOsFloppyImageFileOverview, kScreenEmulatorIIIXOsFloppyImageFileMenu, '1', 0,
+       flowrec::CopyProcessLine(kImageTypeEmuIIIOsHxcImage)},
+      {kScreenEmulatorIIIOsHxcFloppyImageFileOverview, kScreenEmulatorIIIOsHxcFloppyImageFileMenu, '1', 0,
+       flowrec::CopyProcessLine(kImageTypeEmuIIIOsFloppyImage)},
+      {kScreenEmulatorIIIOsHxcFloppyImageFileOverview, kScreenEmulatorIIIOsHxcFloppyImageFileMenu, '2', 0,
+       flowrec::CopyProcessLine(kImageTypeEmuIIIOsHxcImage)},
+      {kScreenEmulatorIIIXOsHxcFloppyImageFileOverview, kScreenEmulatorIIIXOsHxcFloppyImageFileMenu, '3', 0,
+       flowrec::CopyProcessLine(kImageTypeEmuIIIOsFloppyDisk)},
+      {kScreenEmulatorIIIOsHxcFloppyImageFileOverview, kScreenEmulatorIIIOsHxcFloppyImageFileMenu, '4', 0,
+       flowrec::OsCopyFlowLine(kImageTypeEmuIIIOs, 0)},
+      {kScreenEmulatorIIIOsHxcFloppyImageFileOverview, kScreenEmulatorIIIOsHxcFloppyImageFileMenu, '5', 0,
+       flowrec::OsCopyFlowLine(kImageTypeEmuIIIHardDisk, 0)},
+      {kScreenEmulatorIIIOsHxcFloppyImageFileOverview, kScreenEmulatorIIIOsHxcFloppyImageFileMenu, '6', 0,
+       flowrec::OsCopyFlowLine(kImageTypeEmuIIIHardDiskImage, 0)},
+      {kScreenEmulatorIIIOsFloppyImageFileOverview, kScreenEmulatorIIIOsFloppyImageFileMenu, '7', 0, ""},
   });
 }
 
 TEST_F(EiiiOsFlowTest, DriveScreenRefreshAndScanTypeLeave) {
   for (const char key : {'X', 'Y'}) {
     Reset();
-    EventObject* drive = Push(316, 2, 0);
+    EventObject* drive = Push(kScreenEmulatorIIIFloppyDiskOverview, 2, 0);
     EXPECT_EQ(Act(key, 0), "") << key;
     EXPECT_EQ(drive->key, 'Z') << key;
   }
 }
 
 TEST_F(EiiiOsFlowTest, MenusGetTheListsOfTheirScreens) {
-  for (const int type : {312, 314, 317, 322}) {
+  for (const int type :
+       {kScreenEmulatorIIIOperatingSystemFileOverview, kScreenEmulatorIIIOperatingSystemItemOverview,
+        kScreenEmulatorIIIOsFloppyImageFileOverview, kScreenEmulatorIIIXOsHxcFloppyImageFileOverview}) {
     Reset();
     Push(type, 2, 1);
     ASSERT_EQ(Act('D'), "push " + std::to_string(-type));
@@ -243,7 +274,7 @@ TEST_F(EiiiOsFlowTest, MenusGetTheListsOfTheirScreens) {
     EXPECT_EQ(app.current->source.locations.get(), nullptr) << type;
   }
   Reset();
-  Push(316, 2, 1);
+  Push(kScreenEmulatorIIIFloppyDiskOverview, 2, 1);
   ASSERT_EQ(Act('D'), "push -316");
   EXPECT_EQ(app.current->source.locations.get()->size(), 2u);
   EXPECT_TRUE(app.current->source.device);
@@ -252,39 +283,40 @@ TEST_F(EiiiOsFlowTest, MenusGetTheListsOfTheirScreens) {
 
 TEST_F(EiiiOsFlowTest, BankFilesAndTheirMenus) {
   Run({
-      {0, 26, 'D', 0, "push -26"},
-      {0, 229, 'D', 0, "push -229"},
-      {0, 340, 'D', 0, "push -340"},
-      {0, 26, 'X', 0, "ShowBankItemList P"},
-      {0, 26, 'Y', 0, "ShowBankItemList S"},
-      {0, 26, 'W', 0, "StartCopyConvert 0 port6"},
-      {0, 26, 'V', 0, "StartCopyConvert 1 port6"},
-      {0, 26, 'B', 0, "StartCopyConvert 2 port6"},
-      {0, 26, 'C', 0, "StartCopyConvert 3 port6"},
-      {0, 26, 'X', 1, "ShowBankDetails"},
-      {0, 26, 'Y', 1, "ChangeBankNamesInImages"},
-      {0, 26, 'W', 1, "push -164"},
-      {0, 229, 'X', 1, "ShowBankDetails"},
-      {0, 340, 'Y', 0, "ShowBankItemList S"},
-      {0, 26, 0, 0, ""},
-      {0, 26, 'E', 0, ""},
-      {26, -26, '1', 0, "StartCopyConvert 0 port6"},
-      {26, -26, '2', 0, "StartCopyConvert 1 port6"},
-      {26, -26, '3', 0, "StartCopyConvert 2 port6"},
-      {26, -26, '4', 0, "StartCopyConvert 3 port6"},
-      {26, -26, '5', 0, "push -164"},
-      {26, -26, '6', 0, "ChangeBankNamesInImages"},
-      {26, -26, '7', 0, "ShowBankItemList P"},
-      {26, -26, '8', 0, "ShowBankItemList S"},
-      {26, -26, '9', 0, "ShowBankDetails"},
-      {229, -229, '7', 0, "ShowBankItemList P"},
-      {340, -340, '9', 0, "ShowBankDetails"},
-      {26, -26, 0, 0, ""},
+      {0, kScreenEmulatorIIIBankFileOverview, 'D', 0, "push -26"},
+      {0, kScreenEmulatorIIIXBankFileOverview, 'D', 0, "push -229"},
+      {0, kScreenEsiBankFileOverview, 'D', 0, "push -340"},
+      {0, kScreenEmulatorIIIBankFileOverview, 'X', 0, "ShowBankItemList P"},
+      {0, kScreenEmulatorIIIBankFileOverview, 'Y', 0, "ShowBankItemList S"},
+      {0, kScreenEmulatorIIIBankFileOverview, 'W', 0, "StartCopyConvert 0 port6"},
+      {0, kScreenEmulatorIIIBankFileOverview, 'V', 0, "StartCopyConvert 1 port6"},
+      {0, kScreenEmulatorIIIBankFileOverview, 'B', 0, "StartCopyConvert 2 port6"},
+      {0, kScreenEmulatorIIIBankFileOverview, 'C', 0, "StartCopyConvert 3 port6"},
+      {0, kScreenEmulatorIIIBankFileOverview, 'X', 1, "ShowBankDetails"},
+      {0, kScreenEmulatorIIIBankFileOverview, 'Y', 1, "ChangeBankNamesInImages"},
+      {0, kScreenEmulatorIIIBankFileOverview, 'W', 1, "push -164"},
+      {0, kScreenEmulatorIIIXBankFileOverview, 'X', 1, "ShowBankDetails"},
+      {0, kScreenEsiBankFileOverview, 'Y', 0, "ShowBankItemList S"},
+      {0, kScreenEmulatorIIIBankFileOverview, 0, 0, ""},
+      {0, kScreenEmulatorIIIBankFileOverview, 'E', 0, ""},
+      {kScreenEmulatorIIIBankFileOverview, kScreenEmulatorIIIBankFileMenu, '1', 0, "StartCopyConvert 0 port6"},
+      {kScreenEmulatorIIIBankFileOverview, kScreenEmulatorIIIBankFileMenu, '2', 0, "StartCopyConvert 1 port6"},
+      {kScreenEmulatorIIIBankFileOverview, kScreenEmulatorIIIBankFileMenu, '3', 0, "StartCopyConvert 2 port6"},
+      {kScreenEmulatorIIIBankFileOverview, kScreenEmulatorIIIBankFileMenu, '4', 0, "StartCopyConvert 3 port6"},
+      {kScreenEmulatorIIIBankFileOverview, kScreenEmulatorIIIBankFileMenu, '5', 0, "push -164"},
+      {kScreenEmulatorIIIBankFileOverview, kScreenEmulatorIIIBankFileMenu, '6', 0, "ChangeBankNamesInImages"},
+      {kScreenEmulatorIIIBankFileOverview, kScreenEmulatorIIIBankFileMenu, '7', 0, "ShowBankItemList P"},
+      {kScreenEmulatorIIIBankFileOverview, kScreenEmulatorIIIBankFileMenu, '8', 0, "ShowBankItemList S"},
+      {kScreenEmulatorIIIBankFileOverview, kScreenEmulatorIIIBankFileMenu, '9', 0, "ShowBankDetails"},
+      {kScreenEmulatorIIIXBankFileOverview, kScreenEmulatorIIIXBankFileMenu, '7', 0, "ShowBankItemList P"},
+      {kScreenEsiBankFileOverview, kScreenEsiBankFileMenu, '9', 0, "ShowBankDetails"},
+      {kScreenEmulatorIIIBankFileOverview, kScreenEmulatorIIIBankFileMenu, 0, 0, ""},
   });
 }
 
 TEST_F(EiiiOsFlowTest, BankFileMenusGetNoDevice) {
-  for (const int type : {26, 229, 340}) {
+  for (const int type :
+       {kScreenEmulatorIIIBankFileOverview, kScreenEmulatorIIIXBankFileOverview, kScreenEsiBankFileOverview}) {
     Reset();
     Push(type, 2, 1);
     ASSERT_EQ(Act('D'), "push " + std::to_string(-type));
@@ -325,7 +357,7 @@ TEST_F(EiiiOsFlowTest, SampleListEnterNeedsABankOnADiskImageOrFile) {
   for (const Case c : {Case{kImageTypeEmuIIIHardDiskImage, true}, Case{kImageTypeEmuIIIBank, true},
                        Case{kImageTypeEmuIIBank, false}, Case{kNoBank, false}}) {
     Reset();
-    EventObject* list = Push(24, 1, 1);
+    EventObject* list = Push(kScreenEmulatorIIISampleOverview, 1, 1);
     if (c.imageType != kNoBank) LoadBank(list, c.imageType);
     if (!c.menu) keys.Type(" ");
     EXPECT_EQ(Act('D'), c.menu ? "push -24" : "") << c.imageType;
@@ -339,7 +371,7 @@ TEST_F(EiiiOsFlowTest, SampleListEnterNeedsABankOnADiskImageOrFile) {
 }
 
 TEST_F(EiiiOsFlowTest, SampleListWithoutAContextSetShowsTheWarning) {
-  EventObject* list = Push(341, 1, 1);
+  EventObject* list = Push(kScreenEsiSampleOverview, 1, 1);
   list->source.contexts.reset();
   keys.Type(" ");
   EXPECT_EQ(Act('D'), "");

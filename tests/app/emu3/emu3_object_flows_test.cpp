@@ -3,14 +3,15 @@
 #include <string>
 
 #include "app/flow_handlers.h"
+#include "app/flow_recorder.h"
 #include "app/main_loop.h"
 #include "app/screen_flow.h"
-#include "app/flow_recorder.h"
+#include "catalogue/image_types.h"
 #include "records/bank_record.h"
 #include "records/emu3/emu3_view_data.h"
+#include "screen/event_types.h"
 #include "screen/flow_test_support.h"
 #include "screen/screen_context.h"
-#include "catalogue/image_types.h"
 
 namespace qorv {
 namespace {
@@ -71,33 +72,33 @@ struct EiiiKeyCase {
 
 TEST_F(EiiiObjectFlowTest, KeysOfTheListsAndMenus) {
   const EiiiKeyCase cases[] = {
-      {133, 'D', 0, "push -133"},
-      {343, 'D', 0, "push -343"},
-      {232, 'X', 0, "ShowEiiiPresetDetails"},
-      {343, 'Y', 0, "ShowBankObjectList V - 1"},
-      {133, 'W', 0, "ShowBankObjectList K - 1"},
-      {133, 'X', 1, ""},
-      {-343, '1', 0, "ShowBankObjectList V - 1"},
-      {-232, '2', 0, "ShowBankObjectList K - 1"},
-      {-133, '3', 0, "ShowEiiiPresetDetails"},
-      {233, 'D', 0, "push -233"},
-      {344, 'X', 0, "ShowEiiiKeyAreaDetails"},
-      {134, 'Y', 0, "ShowBankObjectList V - 1"},
-      {134, 'W', 0, ""},
-      {-344, '1', 0, "ShowBankObjectList V - 1"},
-      {-134, '2', 0, "ShowEiiiKeyAreaDetails"},
-      {345, 'D', 0, "push -345"},
-      {135, 'X', 0, "ShowEiiiVoiceDetails"},
-      {234, 'Y', 0, "ShowBankObjectList S - 1"},
-      {-234, '1', 0, "ShowBankObjectList S - 1"},
-      {-345, '2', 0, "ShowEiiiVoiceDetails"},
-      {24, 'D', 0, "push -24"},
-      {341, 'X', 0, "ShowEiiiSampleDetails"},
-      {230, 'Y', 0, "StartCopyConvert 2 port6"},
-      {24, 'W', 0, "StartCopyConvert 3 port6"},
-      {-230, '1', 0, "StartCopyConvert 2 port6"},
-      {-341, '2', 0, "StartCopyConvert 3 port6"},
-      {-24, '3', 0, "ShowEiiiSampleDetails"},
+      {kScreenEmulatorIIIPresetOverview, 'D', 0, "push -133"},
+      {kScreenEsiPresetOverview, 'D', 0, "push -343"},
+      {kScreenEmulatorIIIXPresetOverview, 'X', 0, "ShowEiiiPresetDetails"},
+      {kScreenEsiPresetOverview, 'Y', 0, "ShowBankObjectList V - 1"},
+      {kScreenEmulatorIIIPresetOverview, 'W', 0, "ShowBankObjectList K - 1"},
+      {kScreenEmulatorIIIPresetOverview, 'X', 1, ""},
+      {kScreenEsiPresetMenu, '1', 0, "ShowBankObjectList V - 1"},
+      {kScreenEmulatorIIIXPresetMenu, '2', 0, "ShowBankObjectList K - 1"},
+      {kScreenEmulatorIIIPresetMenu, '3', 0, "ShowEiiiPresetDetails"},
+      {kScreenEmulatorIIIXKeyAreaOverview, 'D', 0, "push -233"},
+      {kScreenEsiKeyAreaOverview, 'X', 0, "ShowEiiiKeyAreaDetails"},
+      {kScreenEmulatorIIIKeyAreaOverview, 'Y', 0, "ShowBankObjectList V - 1"},
+      {kScreenEmulatorIIIKeyAreaOverview, 'W', 0, ""},
+      {kScreenEsiKeyAreaMenu, '1', 0, "ShowBankObjectList V - 1"},
+      {kScreenEmulatorIIIKeyAreaMenu, '2', 0, "ShowEiiiKeyAreaDetails"},
+      {kScreenEsiVoiceOverview, 'D', 0, "push -345"},
+      {kScreenEmulatorIIIVoiceOverview, 'X', 0, "ShowEiiiVoiceDetails"},
+      {kScreenEmulatorIIIXVoiceOverview, 'Y', 0, "ShowBankObjectList S - 1"},
+      {kScreenEmulatorIIIXVoiceMenu, '1', 0, "ShowBankObjectList S - 1"},
+      {kScreenEsiVoiceMenu, '2', 0, "ShowEiiiVoiceDetails"},
+      {kScreenEmulatorIIISampleOverview, 'D', 0, "push -24"},
+      {kScreenEsiSampleOverview, 'X', 0, "ShowEiiiSampleDetails"},
+      {kScreenEmulatorIIIXSampleOverview, 'Y', 0, "StartCopyConvert 2 port6"},
+      {kScreenEmulatorIIISampleOverview, 'W', 0, "StartCopyConvert 3 port6"},
+      {kScreenEmulatorIIIXSampleMenu, '1', 0, "StartCopyConvert 2 port6"},
+      {kScreenEsiSampleMenu, '2', 0, "StartCopyConvert 3 port6"},
+      {kScreenEmulatorIIISampleMenu, '3', 0, "ShowEiiiSampleDetails"},
   };
   for (const EiiiKeyCase& c : cases) {
     Push(c.type);
@@ -107,7 +108,7 @@ TEST_F(EiiiObjectFlowTest, KeysOfTheListsAndMenus) {
 }
 
 TEST_F(EiiiObjectFlowTest, MenusGetTheBankListAndTheLoadedBank) {
-  Push(343);
+  Push(kScreenEsiPresetOverview);
   ASSERT_EQ(Act('D'), "push -343");
   EXPECT_TRUE(app.current->source.banks);
   ASSERT_TRUE(app.current->source.contexts);
@@ -124,7 +125,7 @@ TEST_F(EiiiObjectFlowTest, SampleMenuOnlyForBanksOnDisksImagesAndFiles) {
   for (const Case c : {Case{20, true}, Case{19, true}, Case{39, true}, Case{58, true}, Case{1, false},
                        Case{kImageTypeEmuIIIBank, true}, Case{kImageTypeEmuIIIOsFloppyImage, false},
                        Case{kImageTypeEmuIIIOs, false}}) {
-    Push(230, c.imageType);
+    Push(kScreenEmulatorIIIXSampleOverview, c.imageType);
     EventObject* list = app.current;
     if (!c.menu) keys.Type(" ");
     EXPECT_EQ(Act('D'), c.menu ? "push -230" : "") << c.imageType;

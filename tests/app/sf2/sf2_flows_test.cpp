@@ -3,12 +3,13 @@
 #include <string>
 
 #include "app/flow_handlers.h"
+#include "app/flow_recorder.h"
 #include "app/main_loop.h"
 #include "app/menu_texts.h"
 #include "app/screen_flow.h"
-#include "app/flow_recorder.h"
-#include "screen/flow_test_support.h"
 #include "records/sf2/sf2_records.h"
+#include "screen/event_types.h"
+#include "screen/flow_test_support.h"
 #include "screen/screen_context.h"
 
 namespace qorv {
@@ -64,33 +65,33 @@ struct Sf2KeyCase {
 
 TEST_F(Sf2FlowTest, LegendSlotsReachTheirOperations) {
   const Sf2KeyCase cases[] = {
-      {132, 'X', 0, "ShowSf2ObjectList P - 0"},
-      {132, 'X', 1, "ShowSf2BankDetails"},
-      {132, 'Y', 0, "ShowSf2ObjectList S - 0"},
-      {132, 'Y', 1, "ShowSf2ObjectList I - 0"},
-      {132, 'W', 0, "StartCopyConvert 0 port6"},
-      {132, 'W', 1, "ChangeBankNamesInImages"},
-      {132, 'V', 0, "StartCopyConvert 1 port6"},
-      {132, 'V', 1, "push -164"},
-      {132, 'B', 0, "StartCopyConvert 2 port6"},
-      {132, 'C', 0, "StartCopyConvert 3 port6"},
-      {132, 'D', 0, "push -132"},
-      {138, 'X', 0, "ShowSf2PresetDetails"},
-      {138, 'Y', 0, "ShowSf2ObjectList I - 0"},
-      {138, 'W', 0, "ShowSf2ObjectList Z - 0"},
-      {138, 'D', 0, "push -138"},
-      {139, 'X', 0, "ShowSf2SampleDetails"},
-      {139, 'Y', 0, "StartCopyConvert 2 port6"},
-      {139, 'W', 0, "StartCopyConvert 3 port6"},
-      {140, 'X', 0, "ShowSf2InstrumentDetails"},
-      {140, 'Y', 0, "ShowSf2ObjectList S - 0"},
-      {140, 'W', 0, "ShowSf2ObjectList Z - 0"},
-      {142, 'X', 0, "ShowSf2ZoneDetails"},
-      {142, 'Y', 0, "ShowSf2ObjectList I - 0"},
-      {142, 'W', 0, ""},
-      {143, 'X', 0, "ShowSf2ZoneDetails"},
-      {143, 'Y', 0, "ShowSf2ObjectList S - 0"},
-      {143, 'D', 0, "push -143"},
+      {kScreenSoundFontFileOverview, 'X', 0, "ShowSf2ObjectList P - 0"},
+      {kScreenSoundFontFileOverview, 'X', 1, "ShowSf2BankDetails"},
+      {kScreenSoundFontFileOverview, 'Y', 0, "ShowSf2ObjectList S - 0"},
+      {kScreenSoundFontFileOverview, 'Y', 1, "ShowSf2ObjectList I - 0"},
+      {kScreenSoundFontFileOverview, 'W', 0, "StartCopyConvert 0 port6"},
+      {kScreenSoundFontFileOverview, 'W', 1, "ChangeBankNamesInImages"},
+      {kScreenSoundFontFileOverview, 'V', 0, "StartCopyConvert 1 port6"},
+      {kScreenSoundFontFileOverview, 'V', 1, "push -164"},
+      {kScreenSoundFontFileOverview, 'B', 0, "StartCopyConvert 2 port6"},
+      {kScreenSoundFontFileOverview, 'C', 0, "StartCopyConvert 3 port6"},
+      {kScreenSoundFontFileOverview, 'D', 0, "push -132"},
+      {kScreenSoundFontPresetOverview, 'X', 0, "ShowSf2PresetDetails"},
+      {kScreenSoundFontPresetOverview, 'Y', 0, "ShowSf2ObjectList I - 0"},
+      {kScreenSoundFontPresetOverview, 'W', 0, "ShowSf2ObjectList Z - 0"},
+      {kScreenSoundFontPresetOverview, 'D', 0, "push -138"},
+      {kScreenSoundFontSampleOverview, 'X', 0, "ShowSf2SampleDetails"},
+      {kScreenSoundFontSampleOverview, 'Y', 0, "StartCopyConvert 2 port6"},
+      {kScreenSoundFontSampleOverview, 'W', 0, "StartCopyConvert 3 port6"},
+      {kScreenSoundFontInstrumentOverview, 'X', 0, "ShowSf2InstrumentDetails"},
+      {kScreenSoundFontInstrumentOverview, 'Y', 0, "ShowSf2ObjectList S - 0"},
+      {kScreenSoundFontInstrumentOverview, 'W', 0, "ShowSf2ObjectList Z - 0"},
+      {kScreenSoundFontPresetZoneOverview, 'X', 0, "ShowSf2ZoneDetails"},
+      {kScreenSoundFontPresetZoneOverview, 'Y', 0, "ShowSf2ObjectList I - 0"},
+      {kScreenSoundFontPresetZoneOverview, 'W', 0, ""},
+      {kScreenSoundFontInstrumentZoneOverview, 'X', 0, "ShowSf2ZoneDetails"},
+      {kScreenSoundFontInstrumentZoneOverview, 'Y', 0, "ShowSf2ObjectList S - 0"},
+      {kScreenSoundFontInstrumentZoneOverview, 'D', 0, "push -143"},
   };
   for (const Sf2KeyCase& c : cases) {
     Reset();
@@ -101,19 +102,32 @@ TEST_F(Sf2FlowTest, LegendSlotsReachTheirOperations) {
 
 TEST_F(Sf2FlowTest, MenuOptionsReachTheirOperations) {
   const Sf2KeyCase cases[] = {
-      {-132, '1', 0, "StartCopyConvert 0 port6"}, {-132, '2', 0, "StartCopyConvert 1 port6"},
-      {-132, '3', 0, "StartCopyConvert 2 port6"}, {-132, '4', 0, "StartCopyConvert 3 port6"},
-      {-132, '5', 0, "push -164"},                {-132, '6', 0, "ChangeBankNamesInImages"},
-      {-132, '7', 0, "ShowSf2ObjectList P - 0"},  {-132, '8', 0, "ShowSf2BankDetails"},
-      {-132, '9', 0, "push -352"},                {-352, '1', 0, "ShowSf2ObjectList P - 0"},
-      {-352, '2', 0, "ShowSf2ObjectList S - 0"},  {-352, '3', 0, "ShowSf2ObjectList I - 0"},
-      {-352, '4', 0, "ShowSf2BankDetails"},       {-138, '1', 0, "ShowSf2ObjectList Z - 0"},
-      {-138, '2', 0, "ShowSf2ObjectList I - 0"},  {-138, '3', 0, "ShowSf2PresetDetails"},
-      {-139, '1', 0, "StartCopyConvert 2 port6"}, {-139, '2', 0, "StartCopyConvert 3 port6"},
-      {-139, '3', 0, "ShowSf2SampleDetails"},     {-140, '1', 0, "ShowSf2ObjectList Z - 0"},
-      {-140, '2', 0, "ShowSf2ObjectList S - 0"},  {-140, '3', 0, "ShowSf2InstrumentDetails"},
-      {-142, '1', 0, "ShowSf2ObjectList I - 0"},  {-142, '2', 0, "ShowSf2ZoneDetails"},
-      {-143, '1', 0, "ShowSf2ObjectList S - 0"},  {-143, '2', 0, "ShowSf2ZoneDetails"},
+      {kScreenSoundFontFileMenu, '1', 0, "StartCopyConvert 0 port6"},
+      {kScreenSoundFontFileMenu, '2', 0, "StartCopyConvert 1 port6"},
+      {kScreenSoundFontFileMenu, '3', 0, "StartCopyConvert 2 port6"},
+      {kScreenSoundFontFileMenu, '4', 0, "StartCopyConvert 3 port6"},
+      {kScreenSoundFontFileMenu, '5', 0, "push -164"},
+      {kScreenSoundFontFileMenu, '6', 0, "ChangeBankNamesInImages"},
+      {kScreenSoundFontFileMenu, '7', 0, "ShowSf2ObjectList P - 0"},
+      {kScreenSoundFontFileMenu, '8', 0, "ShowSf2BankDetails"},
+      {kScreenSoundFontFileMenu, '9', 0, "push -352"},
+      {kScreenSoundFontBankDetailsMenu, '1', 0, "ShowSf2ObjectList P - 0"},
+      {kScreenSoundFontBankDetailsMenu, '2', 0, "ShowSf2ObjectList S - 0"},
+      {kScreenSoundFontBankDetailsMenu, '3', 0, "ShowSf2ObjectList I - 0"},
+      {kScreenSoundFontBankDetailsMenu, '4', 0, "ShowSf2BankDetails"},
+      {kScreenSoundFontPresetMenu, '1', 0, "ShowSf2ObjectList Z - 0"},
+      {kScreenSoundFontPresetMenu, '2', 0, "ShowSf2ObjectList I - 0"},
+      {kScreenSoundFontPresetMenu, '3', 0, "ShowSf2PresetDetails"},
+      {kScreenSoundFontSampleMenu, '1', 0, "StartCopyConvert 2 port6"},
+      {kScreenSoundFontSampleMenu, '2', 0, "StartCopyConvert 3 port6"},
+      {kScreenSoundFontSampleMenu, '3', 0, "ShowSf2SampleDetails"},
+      {kScreenSoundFontInstrumentMenu, '1', 0, "ShowSf2ObjectList Z - 0"},
+      {kScreenSoundFontInstrumentMenu, '2', 0, "ShowSf2ObjectList S - 0"},
+      {kScreenSoundFontInstrumentMenu, '3', 0, "ShowSf2InstrumentDetails"},
+      {kScreenSoundFontPresetZoneMenu, '1', 0, "ShowSf2ObjectList I - 0"},
+      {kScreenSoundFontPresetZoneMenu, '2', 0, "ShowSf2ZoneDetails"},
+      {kScreenSoundFontInstrumentZoneMenu, '1', 0, "ShowSf2ObjectList S - 0"},
+      {kScreenSoundFontInstrumentZoneMenu, '2', 0, "ShowSf2ZoneDetails"},
   };
   for (const Sf2KeyCase& c : cases) {
     Reset();
@@ -129,7 +143,9 @@ TEST_F(Sf2FlowTest, MenusOfferTheirLastOptionsForOneSelectedLine) {
     int two;
     int one;
   };
-  for (const MenuCase& c : {MenuCase{132, -132, 6, 9}, MenuCase{139, -139, 2, 3}, MenuCase{132, -352, 4, 4}}) {
+  for (const MenuCase& c : {MenuCase{kScreenSoundFontFileOverview, kScreenSoundFontFileMenu, 6, 9},
+                            MenuCase{kScreenSoundFontSampleOverview, kScreenSoundFontSampleMenu, 2, 3},
+                            MenuCase{kScreenSoundFontFileOverview, kScreenSoundFontBankDetailsMenu, 4, 4}}) {
     Reset();
     EventObject* list = Push(c.list, 2, 2);
     app.PushScreen(c.menu);
@@ -143,14 +159,14 @@ TEST_F(Sf2FlowTest, MenusOfferTheirLastOptionsForOneSelectedLine) {
 }
 
 TEST_F(Sf2FlowTest, EnterHandsTheContextsToTheMenu) {
-  EventObject* files = Push(132, 1, 1);
+  EventObject* files = Push(kScreenSoundFontFileOverview, 1, 1);
   files->source.contexts->sf2File.Set(Sf2FileContext{});
   ASSERT_EQ(Act('D'), "push -132");
   EXPECT_TRUE(app.current->source.locations);
   ASSERT_TRUE(app.current->source.contexts);
   EXPECT_TRUE(app.current->source.contexts->sf2File);
   Reset();
-  Push(140, 1, 1);
+  Push(kScreenSoundFontInstrumentOverview, 1, 1);
   ASSERT_EQ(Act('D'), "push -140");
   EXPECT_FALSE(app.current->source.locations);
   EXPECT_TRUE(app.current->source.contexts);

@@ -3,11 +3,12 @@
 #include <string>
 
 #include "app/flow_handlers.h"
+#include "app/flow_recorder.h"
 #include "app/main_loop.h"
 #include "app/menu_texts.h"
 #include "app/screen_flow.h"
-#include "app/flow_recorder.h"
 #include "catalogue/image_types.h"
+#include "screen/event_types.h"
 #include "screen/flow_test_support.h"
 #include "screen/screen_lines.h"
 
@@ -21,11 +22,11 @@ protected:
     app.ctx = ctx;
     app.current = PushEventObject(ctx, nullptr, &app.depth, kMainMenuType);
     flowrec::RecordFlowCalls(app.ctx, app.ports.data());
-    flowrec::ChosenSp12Menu() = -246;
+    flowrec::ChosenSp12Menu() = kScreenSp12SoundBankFileMenu;
     flowrec::Sp12UploadOutcome() = 0;
   }
   void TearDown() override {
-    flowrec::ChosenSp12Menu() = -246;
+    flowrec::ChosenSp12Menu() = kScreenSp12SoundBankFileMenu;
     flowrec::Sp12UploadOutcome() = 0;
     FlowTest::TearDown();
   }
@@ -62,44 +63,44 @@ TEST_F(Sp12FlowTest, KeysAndMenuOptions) {
     int row;
     std::string effect;
   } cases[] = {
-      {0, -245, '3', 0, flowrec::UnloadBankLine(5, kImageTypeSp12SoundBank, 1)},
-      {0, -245, '4', 0, flowrec::UnloadBankLine(5, kImageTypeSp12Sequences, 1)},
-      {0, 246, 'X', 0, "DispatchFileDetailsKey V 0 0"},
-      {0, 246, 'W', 0, "StartCopyConvert 0 port6"},
-      {0, 246, 'C', 0, "StartCopyConvert 3 port6"},
-      {0, 246, 'X', 1, "ShowBankDetails"},
-      {0, 246, 'W', 1, "DispatchFileDetailsKey S 0 0"},
-      {0, 246, 'B', 1, "DispatchFileDetailsKey A 0 0"},
-      {0, 246, 'Y', 0, std::string("ChooseSp12FileMenu; ") + sendFile},
-      {0, 247, 'X', 0, "DispatchFileDetailsKey H 0 0"},
-      {0, 247, 'C', 0, "DispatchFileDetailsKey G 0 0"},
-      {0, 247, 'Y', 1, "DispatchFileDetailsKey P 0 0"},
-      {0, 247, 'V', 0, "ShowBankDetails"},
-      {246, -246, '5', 0, sendFile},
-      {246, -248, '5', 0, sendSingle},
-      {246, -246, '3', 0, "StartCopyConvert 2 port6"},
-      {246, -246, '8', 0, "ShowBankDetails"},
-      {247, -247, '1', 0, sendFile},
-      {247, -249, '1', 0, sendSingle},
-      {247, -247, '8', 0, "DispatchFileDetailsKey M 0 0"},
-      {247, -249, '9', 0, "ShowBankDetails"},
-      {246, -250, '4', 0, "DispatchFileDetailsKey A 0 0"},
-      {251, 251, 'X', 0, "ShowVoiceDetails"},
-      {251, 257, 'W', 0, sendItems},
-      {251, 251, 'V', 0, "RenameSp12Items"},
-      {251, -257, '3', 0, "DispatchFileDetailsKey S 0 0"},
-      {253, 253, 'B', 0, "RenameSp12Items"},
-      {253, -259, '5', 0, "ShowPresetDetails"},
-      {253, -253, '4', 0, "DispatchFileDetailsKey M 0 0"},
-      {254, 254, 'W', 0, "RenameSp12Items"},
-      {254, 258, 'Y', 0, sendItems},
-      {254, -254, '3', 0, "ShowVoiceDetails"},
-      {256, 256, 'X', 0, "ShowVoiceDetails"},
-      {256, -256, '1', 0, "ShowVoiceDetails"},
-      {256, -256, '2', 0, ""},
-      {260, 261, 'W', 0, "StartCopyConvert 3 port6"},
-      {260, -260, '3', 0, "ShowSampleDetails"},
-      {260, -261, '1', 0, "StartCopyConvert 2 port6"},
+      {0, kScreenSp12SamplerMenu, '3', 0, flowrec::UnloadBankLine(5, kImageTypeSp12SoundBank, 1)},
+      {0, kScreenSp12SamplerMenu, '4', 0, flowrec::UnloadBankLine(5, kImageTypeSp12Sequences, 1)},
+      {0, kScreenSp12SoundBankFileOverview, 'X', 0, "DispatchFileDetailsKey V 0 0"},
+      {0, kScreenSp12SoundBankFileOverview, 'W', 0, "StartCopyConvert 0 port6"},
+      {0, kScreenSp12SoundBankFileOverview, 'C', 0, "StartCopyConvert 3 port6"},
+      {0, kScreenSp12SoundBankFileOverview, 'X', 1, "ShowBankDetails"},
+      {0, kScreenSp12SoundBankFileOverview, 'W', 1, "DispatchFileDetailsKey S 0 0"},
+      {0, kScreenSp12SoundBankFileOverview, 'B', 1, "DispatchFileDetailsKey A 0 0"},
+      {0, kScreenSp12SoundBankFileOverview, 'Y', 0, std::string("ChooseSp12FileMenu; ") + sendFile},
+      {0, kScreenSp12SequenceFileOverview, 'X', 0, "DispatchFileDetailsKey H 0 0"},
+      {0, kScreenSp12SequenceFileOverview, 'C', 0, "DispatchFileDetailsKey G 0 0"},
+      {0, kScreenSp12SequenceFileOverview, 'Y', 1, "DispatchFileDetailsKey P 0 0"},
+      {0, kScreenSp12SequenceFileOverview, 'V', 0, "ShowBankDetails"},
+      {kScreenSp12SoundBankFileOverview, kScreenSp12SoundBankFileMenu, '5', 0, sendFile},
+      {kScreenSp12SoundBankFileOverview, kScreenSp12SoundBankFileWithItemsMenu, '5', 0, sendSingle},
+      {kScreenSp12SoundBankFileOverview, kScreenSp12SoundBankFileMenu, '3', 0, "StartCopyConvert 2 port6"},
+      {kScreenSp12SoundBankFileOverview, kScreenSp12SoundBankFileMenu, '8', 0, "ShowBankDetails"},
+      {kScreenSp12SequenceFileOverview, kScreenSp12SequenceFileMenu, '1', 0, sendFile},
+      {kScreenSp12SequenceFileOverview, kScreenSp12SequenceFileWithItemsMenu, '1', 0, sendSingle},
+      {kScreenSp12SequenceFileOverview, kScreenSp12SequenceFileMenu, '8', 0, "DispatchFileDetailsKey M 0 0"},
+      {kScreenSp12SequenceFileOverview, kScreenSp12SequenceFileWithItemsMenu, '9', 0, "ShowBankDetails"},
+      {kScreenSp12SoundBankFileOverview, kScreenSp12SoundBankFileDetailsMenu, '4', 0, "DispatchFileDetailsKey A 0 0"},
+      {kScreenSp12SoundOverview, kScreenSp12SoundOverview, 'X', 0, "ShowVoiceDetails"},
+      {kScreenSp12SoundOverview, kScreenSp12RamSoundOverview, 'W', 0, sendItems},
+      {kScreenSp12SoundOverview, kScreenSp12SoundOverview, 'V', 0, "RenameSp12Items"},
+      {kScreenSp12SoundOverview, kScreenSp12RamSoundMenu, '3', 0, "DispatchFileDetailsKey S 0 0"},
+      {kScreenSp12SongOverview, kScreenSp12SongOverview, 'B', 0, "RenameSp12Items"},
+      {kScreenSp12SongOverview, kScreenSp12DefinedSongMenu, '5', 0, "ShowPresetDetails"},
+      {kScreenSp12SongOverview, kScreenSp12SongMenu, '4', 0, "DispatchFileDetailsKey M 0 0"},
+      {kScreenSp12SegmentOverview, kScreenSp12SegmentOverview, 'W', 0, "RenameSp12Items"},
+      {kScreenSp12SegmentOverview, kScreenSp12DefinedSegmentOverview, 'Y', 0, sendItems},
+      {kScreenSp12SegmentOverview, kScreenSp12SegmentMenu, '3', 0, "ShowVoiceDetails"},
+      {kScreenSp12MixOverview, kScreenSp12MixOverview, 'X', 0, "ShowVoiceDetails"},
+      {kScreenSp12MixOverview, kScreenSp12MixMenu, '1', 0, "ShowVoiceDetails"},
+      {kScreenSp12MixOverview, kScreenSp12MixMenu, '2', 0, ""},
+      {kScreenSp12SampleOverview, kScreenSp12RamSampleOverview, 'W', 0, "StartCopyConvert 3 port6"},
+      {kScreenSp12SampleOverview, kScreenSp12SampleMenu, '3', 0, "ShowSampleDetails"},
+      {kScreenSp12SampleOverview, kScreenSp12RamSampleMenu, '1', 0, "StartCopyConvert 2 port6"},
   };
   for (const Case& c : cases) {
     Reset();
@@ -112,7 +113,11 @@ TEST_F(Sp12FlowTest, KeysAndMenuOptions) {
 TEST_F(Sp12FlowTest, EnterPushesTheChosenFileMenu) {
   struct Case {
     int type, chosen, pushed;
-  } cases[] = {{246, -248, -248}, {246, -246, -246}, {247, -249, -249}, {246, -1, 246}};
+  } cases[] = {
+      {kScreenSp12SoundBankFileOverview, kScreenSp12SoundBankFileWithItemsMenu, kScreenSp12SoundBankFileWithItemsMenu},
+      {kScreenSp12SoundBankFileOverview, kScreenSp12SoundBankFileMenu, kScreenSp12SoundBankFileMenu},
+      {kScreenSp12SequenceFileOverview, kScreenSp12SequenceFileWithItemsMenu, kScreenSp12SequenceFileWithItemsMenu},
+      {kScreenSp12SoundBankFileOverview, -1, kScreenSp12SoundBankFileOverview}};
   for (const Case& c : cases) {
     Reset();
     Push(c.type, 2, 1);
@@ -122,21 +127,21 @@ TEST_F(Sp12FlowTest, EnterPushesTheChosenFileMenu) {
   }
   // A failed choice sends nothing.
   Reset();
-  Push(246, 1, 1);
+  Push(kScreenSp12SoundBankFileOverview, 1, 1);
   flowrec::ChosenSp12Menu() = -1;
   EXPECT_EQ(Act('Y'), "ChooseSp12FileMenu");
 }
 
 TEST_F(Sp12FlowTest, AskForThePortOnlyUntilAnUploadSucceeds) {
-  Push(246, 1, 1);
+  Push(kScreenSp12SoundBankFileOverview, 1, 1);
   app.askMidiPort = 0;
   EXPECT_EQ(Act('Y', 1), "DispatchFileDetailsKey R 0 0");
   EXPECT_EQ(app.askMidiPort, 0) << "the legend key leaves the flag";
-  Push(-246, 0, 0);
+  Push(kScreenSp12SoundBankFileMenu, 0, 0);
   EXPECT_EQ(Act('7'), "DispatchFileDetailsKey R 0 0");
   EXPECT_EQ(app.askMidiPort, 1) << "the menu option asks again";
   Reset();
-  Push(252, 2, 1);
+  Push(kScreenSp12SoundForUploadOverview, 2, 1);
   flowrec::Sp12UploadOutcome() = 2;
   EXPECT_EQ(Act('D'), "UploadSp12Files port5 1 1");
   EXPECT_EQ(app.askMidiPort, 1) << "a failed port selection asks again";
@@ -145,15 +150,15 @@ TEST_F(Sp12FlowTest, AskForThePortOnlyUntilAnUploadSucceeds) {
   EXPECT_EQ(app.askMidiPort, 0);
   EXPECT_EQ(Act('D'), "UploadSp12Files port5 0 1");
   Reset();
-  Push(247, 1, 1);
-  Push(-249, 0, 0);
+  Push(kScreenSp12SequenceFileOverview, 1, 1);
+  Push(kScreenSp12SequenceFileWithItemsMenu, 0, 0);
   app.askMidiPort = 0;
   EXPECT_EQ(Act('3'), "DispatchFileDetailsKey G 0 0");
   EXPECT_EQ(app.askMidiPort, 1);
 }
 
 TEST_F(Sp12FlowTest, SamplerMenuRequestsTheFileOverviews) {
-  Push(-245, 0, 0);
+  Push(kScreenSp12SamplerMenu, 0, 0);
   EXPECT_EQ(Act('1'), "");
   EXPECT_EQ(app.fileOverview.state, kPendingRequested);
   EXPECT_EQ(app.fileOverview.imageType, kImageTypeSp12SoundBank);
@@ -162,14 +167,14 @@ TEST_F(Sp12FlowTest, SamplerMenuRequestsTheFileOverviews) {
 }
 
 TEST_F(Sp12FlowTest, FileMenuOffersSingleFileOptionsForOneFile) {
-  EventObject* two = Push(246, 3, 2);
+  EventObject* two = Push(kScreenSp12SoundBankFileOverview, 3, 2);
   (void)two;
-  EventObject* menu = Push(-246, 0, 0);
+  EventObject* menu = Push(kScreenSp12SoundBankFileMenu, 0, 0);
   BuildMenuItems(ctx, menu);
   EXPECT_EQ(menu->lineCount, 6);
   Reset();
-  Push(246, 3, 1);
-  menu = Push(-246, 0, 0);
+  Push(kScreenSp12SoundBankFileOverview, 3, 1);
+  menu = Push(kScreenSp12SoundBankFileMenu, 0, 0);
   BuildMenuItems(ctx, menu);
   EXPECT_EQ(menu->lineCount, 9);
 }
