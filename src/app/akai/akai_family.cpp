@@ -7,6 +7,7 @@
 #include "bank/sample_limits.h"
 #include "browse/akai/akai_sample_items.h"
 #include "internal/shared_family_rules.h"
+#include "process/bank_to_program_files.h"
 #include "records/disk_index.h"
 #include "samplers/akai/akai_sample.h"
 #include "samplers/akai/akai_sample_wav.h"
@@ -50,7 +51,10 @@ SamplerFamily AkaiFamily() {
                                                           wav, settings, &flag);
             *kind = flag;
             return r;
-          }};
+          },
+          // Emax banks become Akai program and sample files in a conversion of their own.
+          .runTargetConversion = &RunEmaxToAkaiConversion,
+          .targetSources = {kSamplerEmaxI, kSamplerEmaxII}};
 }
 
 } // namespace qorv
