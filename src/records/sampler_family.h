@@ -259,4 +259,9 @@ const SamplerFamily* KeyRulesFamilyOf(const CallContext& ctx, SamplerType sample
 // The family of a bank whose record carries the sampler code.
 const SamplerFamily* FamilyOfSamplerCode(CallContext& ctx, int samplerCode);
 
+// Code 1838: a conversion of banks of the sampler type needs the slot that
+// the family serving the type left empty (named both), or no family serves
+// the type.
+ResultRecord MissingFamilySlot(const SamplerFamily* family, SamplerType samplerType, const char* slot);
+
 } // namespace qorv
