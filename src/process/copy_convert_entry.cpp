@@ -1,5 +1,6 @@
 #include "process/copy_convert_entry.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -31,6 +32,7 @@
 #include "process/target_menus.h"
 #include "records/bank_record.h"
 #include "records/location.h"
+#include "records/sampler_family.h"
 #include "screen/item_selection.h"
 #include "screen/overview_request.h"
 #include "screen/prompts.h"
@@ -69,8 +71,7 @@ class CopyConvertEntry {
 public:
   CopyConvertEntry(CallContext& ctx, EventObject* current, int* depth, int mode, PortSettings* port,
                    const CopyConvertEntryCalls& calls)
-      : ctx_(ctx), current_(current), depth_(depth), mode_(mode), port_(port), calls_(calls),
-        emaxName_(UpperName(ctx, kSamplerEmaxI, 1)) {}
+      : ctx_(ctx), current_(current), depth_(depth), mode_(mode), port_(port), calls_(calls) {}
 
   EventObject* Run(int* status);
 
@@ -87,6 +88,7 @@ private:
   void WarnNoTargetType();
   void RunChosen();
   void ReturnToTargetList();
+  const SamplerFamily* OwnConversionFamily() const;
 
   CallContext& ctx_;
   EventObject* current_;
@@ -102,7 +104,6 @@ private:
   std::vector<int> exclusions_;
   int targetSamplerType_ = kSamplerNone, targetImageType_ = kImageTypeNone, pair_ = 0, produced_ = 0;
   std::string sourceName_, sourceLabel_;
-  const std::string emaxName_;
   EventObject* drivePushed_ = nullptr; // the list that reading the disk pushed
   EventObject* list_ = nullptr;
   int step_ = 1;
@@ -385,10 +386,10 @@ void CopyConvertEntry::ChooseTargetType() {
   }
   std::vector<int> exclusions = exclusions_;
   int offered = supported.count;
-  if (targetSamplerType_ == kSamplerAkai) {
-    // The Akai conversion writes program and sample files and nothing else:
-    // no disk or image is offered that it would not write.
-    const int written = GetSamplerBankImageType(ctx_, kSamplerAkai);
+  if (OwnConversionFamily() != nullptr) {
+    // A family's own conversion writes its bank files and nothing else: no
+    // disk or image is offered that it would not write.
+    const int written = GetSamplerBankImageType(ctx_, targetSamplerType_);
     for (const int t : supported.imageTypes)
       if (t != written) exclusions.push_back(t);
     offered = 1;
@@ -447,16 +448,20 @@ void CopyConvertEntry::RunChosen() {
       NotAvailableYet(absent, "PrepareSamplePlay");
       current_ = ShowStandInAnswer(ctx_, absent, current_, depth_, &s);
     }
-  } else if (targetSamplerType_ == kSamplerAkai) {
-    if (sourceSamplerType_ != kSamplerEmaxI && sourceSamplerType_ != kSamplerEmaxII) {
+  } else if (const SamplerFamily* family = OwnConversionFamily(); family != nullptr) {
+    const std::vector<SamplerType>& sources = family->targetSources;
+    if (!sources.empty() && std::find(sources.begin(), sources.end(), sourceSamplerType_) == sources.end()) {
       r_ = MakeResult(1554, 'F',
                       Format("Conversions to %s are only possible for %s banks. QORV can not continue.",
-                             UpperName(ctx_, kSamplerAkai, 0).c_str(), emaxName_.c_str()));
+                             UpperName(ctx_, targetSamplerType_, 0).c_str(),
+                             UpperName(ctx_, sources.front(), 1).c_str()));
       state_ = 2;
       step_ = 0;
       return;
     }
-    current_ = calls_.RunEmaxToAkaiConversion(ctx_, current_, depth_, &s);
+    current_ = calls_.RunTargetFamilyConversion
+                   ? calls_.RunTargetFamilyConversion(ctx_, current_, depth_, &s)
+                   : family->runTargetConversion(ctx_, current_, depth_, &s);
   } else {
     const CopyConvertTarget target{.imageType = targetImageType_,
                                    .samplerType = mode_ == 0 ? -2 : targetSamplerType_,
@@ -477,6 +482,12 @@ void CopyConvertEntry::RunChosen() {
     state_ = 1;
     step_ = 0;
   }
+}
+
+// The target's family when it converts the banks itself, else nullptr.
+const SamplerFamily* CopyConvertEntry::OwnConversionFamily() const {
+  const SamplerFamily* family = FamilyOf(ctx_, targetSamplerType_);
+  return family != nullptr && family->runTargetConversion != nullptr ? family : nullptr;
 }
 
 // After a run that made targets: back to the nearest list of their type.

@@ -7,7 +7,6 @@
 #include "base/call_context.h"
 #include "browse/overview_screen.h"
 #include "prefs/link_settings.h"
-#include "process/bank_to_program_files.h"
 #include "process/copy_convert_run.h"
 #include "process/target_menus.h"
 #include "screen/event_object.h"
@@ -28,7 +27,8 @@ struct CopyConvertEntryCalls {
       &qorv::SelectTargetSamplerFormat;
   std::function<decltype(qorv::BuildTargetTypeMenu)> BuildTargetTypeMenu = &qorv::BuildTargetTypeMenu;
   std::function<decltype(qorv::RunCopyConvertProcess)> RunCopyConvertProcess = &qorv::RunCopyConvertProcess;
-  std::function<decltype(qorv::RunEmaxToAkaiConversion)> RunEmaxToAkaiConversion = &qorv::RunEmaxToAkaiConversion;
+  // Empty: the target family's own conversion (runTargetConversion).
+  std::function<EventObject*(CallContext&, EventObject*, int*, int*)> RunTargetFamilyConversion;
 };
 
 // StartCopyConvert with the calls given.

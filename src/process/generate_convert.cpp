@@ -144,7 +144,7 @@ ResultRecord GenerateTargetBank(CallContext& ctx, GenerationRequest& request, co
   } else if (r.ok()) {
     // Without a translator the bank would stay empty and still be
     // reported as converted.
-    r = MakeResult(1838, 'E', Format("Banks of sampler type %d can not be converted by QORV.", type));
+    r = MissingFamilySlot(family, type, "translateToInternal");
   }
   if (!r.ok()) {
     // The translators delete what they wrote on a failure; the list goes.

@@ -156,14 +156,21 @@ TranslationReportRequest FamilyReportRequest(const TargetConversionWork& w) {
 }
 
 ResultRecord TranslateToTargetFamily(CallContext& ctx, TargetConversionWork& w) {
+  // A family without all its phases is refused before anything is made,
+  // not reported as converted.
   const SamplerFamily* family = FamilyOf(ctx, w.targetSamplerType);
-  if (family == nullptr || family->translateToTarget == nullptr) return InitResultRecord();
+  if (family == nullptr || family->translateToTarget == nullptr)
+    return MissingFamilySlot(family, w.targetSamplerType, "translateToTarget");
+  if (family->writeTargetBanks == nullptr) return MissingFamilySlot(family, w.targetSamplerType, "writeTargetBanks");
+  if (family->reportTargetTranslation == nullptr)
+    return MissingFamilySlot(family, w.targetSamplerType, "reportTargetTranslation");
   return family->translateToTarget(ctx, w);
 }
 
 ResultRecord WriteTargetFamilyBanks(CallContext& ctx, TargetConversionWork& w) {
   const SamplerFamily* family = FamilyOf(ctx, w.targetSamplerType);
-  if (family == nullptr || family->writeTargetBanks == nullptr) return InitResultRecord();
+  if (family == nullptr || family->writeTargetBanks == nullptr)
+    return MissingFamilySlot(family, w.targetSamplerType, "writeTargetBanks");
   return family->writeTargetBanks(ctx, w);
 }
 
@@ -191,7 +198,8 @@ ResultRecord ReportTargetFamilyTranslation(CallContext& ctx, TargetConversionWor
     if (!added.ok()) return added;
   }
   const SamplerFamily* family = FamilyOf(ctx, w.targetSamplerType);
-  if (family == nullptr || family->reportTargetTranslation == nullptr) return InitResultRecord();
+  if (family == nullptr || family->reportTargetTranslation == nullptr)
+    return MissingFamilySlot(family, w.targetSamplerType, "reportTargetTranslation");
   return family->reportTargetTranslation(ctx, w);
 }
 

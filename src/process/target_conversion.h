@@ -80,7 +80,8 @@ struct TargetConversionCalls {
   TargetConversionPhase Report;
 };
 
-// The target family's phases; a family without them leaves the work as it is.
+// The target family's phases; a type whose family lacks them fails with its
+// missing slot named (MissingFamilySlot).
 ResultRecord TranslateToTargetFamily(CallContext& ctx, TargetConversionWork& work);
 ResultRecord WriteTargetFamilyBanks(CallContext& ctx, TargetConversionWork& work);
 ResultRecord ReportTargetFamilyTranslation(CallContext& ctx, TargetConversionWork& work);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/format.h"
 #include "base/service_registry.h"
 #include "catalogue/code_maps.h"
 
@@ -33,6 +34,13 @@ const SamplerFamily* FamilyOfImageType(CallContext& ctx, ImageType imageType) {
 
 const SamplerFamily* FamilyOfSamplerCode(CallContext& ctx, int samplerCode) {
   return FamilyOf(ctx, TranslateSamplerCode(ctx, samplerCode, 0));
+}
+
+ResultRecord MissingFamilySlot(const SamplerFamily* family, SamplerType samplerType, const char* slot) {
+  if (family == nullptr || family->name == nullptr)
+    return MakeResult(1838, 'E', Format("Banks of sampler type %d can not be converted by QORV.", samplerType));
+  return MakeResult(1838, 'E', Format("Banks of sampler type %d can not be converted by QORV: the %s family has no %s.",
+                                      samplerType, family->name, slot));
 }
 
 } // namespace qorv

@@ -1,8 +1,9 @@
 // The sampler families as one table: each family hands in its operations as
 // one record of functions, and code that serves any family asks the table
-// for the family of a sampler or image type instead of switching on it. The
-// program builds the table once (app/program_wiring) and hands it down in the
-// context's services; a context without it finds no family.
+// for the family of a sampler or image type instead of switching on it. Each
+// family states its record in its own folder; the program lists them once
+// (app/program_wiring) and hands the table down in the context's services; a
+// context without it finds no family.
 #pragma once
 
 #include <cstdint>
@@ -58,6 +59,9 @@ struct SampleListRequest;
 // The conversion of one item's samples (audio/extract), built there and
 // only passed on.
 struct SampleConversionRequest;
+
+// A screen of the stack (screen/), only passed on.
+struct EventObject;
 
 // What a family's writer of one sample of an item as a WAV file is given:
 // the item's conversion, which holds the bank loaded in the family's record,
@@ -225,6 +229,14 @@ struct SamplerFamily {
   // (the record stays as it is).
   ResultRecord (*readBankRecord)(CallContext& ctx, const LocationRecord& location, const BankHeader& header,
                                  int dataGiven, std::span<const std::uint8_t> data, BankRecord* bank) = nullptr;
+  // The family's own conversion of the banks selected on the current screen
+  // into its files, for a family that the copy and convert run makes no
+  // banks of: it runs its own screens and report, takes banks of the
+  // sampler types of targetSources only (the first names their family) and
+  // writes the family's bank files and nothing else; *state 1 done, 0
+  // backed out, 2 failure shown. Empty for a family converted by the run.
+  EventObject* (*runTargetConversion)(CallContext& ctx, EventObject* current, int* depth, int* state) = nullptr;
+  std::vector<SamplerType> targetSources{};
 };
 
 // The family table as the one record of the services handed down.
@@ -246,5 +258,10 @@ const SamplerFamily* FamilyOfImageType(CallContext& ctx, ImageType imageType);
 const SamplerFamily* KeyRulesFamilyOf(const CallContext& ctx, SamplerType samplerType);
 // The family of a bank whose record carries the sampler code.
 const SamplerFamily* FamilyOfSamplerCode(CallContext& ctx, int samplerCode);
+
+// Code 1838: a conversion of banks of the sampler type needs the slot that
+// the family serving the type left empty (named both), or no family serves
+// the type.
+ResultRecord MissingFamilySlot(const SamplerFamily* family, SamplerType samplerType, const char* slot);
 
 } // namespace qorv

@@ -196,7 +196,7 @@ struct EntryDoubles {
       *state = runState;
       return current;
     };
-    c.RunEmaxToAkaiConversion = [this](CallContext&, EventObject* current, int*, int* state) {
+    c.RunTargetFamilyConversion = [this](CallContext&, EventObject* current, int*, int* state) {
       ++akaiRuns;
       *state = 1;
       return current;

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "app/program_wiring.h"
+#include "base/service_registry.h"
 #include "catalogue/image_types.h"
 #include "platform/testing/temp_drive.h"
 #include "prefs/working_folders.h"
 #include "records/emu3/emu3_records.h"
+#include "records/sampler_family.h"
 #include "screen/flow_test_support.h"
 
 namespace qorv {
@@ -189,6 +192,35 @@ TEST_F(GenerateConvertTest, ASourceTypeWithoutTranslatorIsRefusedInsteadOfConver
   EXPECT_EQ(r.severity, 'E');
   EXPECT_FALSE(g->internalBank);
   EXPECT_TRUE(g->wavFiles.empty());
+}
+
+// A source family in the table without its translation into the internal
+// bank is refused with the family and the slot named.
+TEST_F(GenerateConvertTest, ASourceFamilyWithoutItsTranslationNamesTheFamilyAndTheSlot) {
+  ServiceRegistry services = ProgramServices();
+  services.Put(SamplerFamilyTable{{{.name = "Emax", .samplerTypes = {kSamplerEmaxI}}}});
+  struct Case {
+    const ServiceRegistry* services;
+    SamplerType type;
+    std::string text;
+  } cases[] = {
+      {&services, kSamplerEmaxI,
+       "Banks of sampler type 0 can not be converted by QORV: the Emax family has no translateToInternal."},
+      {&ProgramServices(), kSamplerAkai,
+       "Banks of sampler type 7 can not be converted by QORV: the Akai family has no translateToInternal."},
+  };
+  for (const Case& c : cases) {
+    ctx.services = c.services;
+    std::unique_ptr<GenerationRequest> g = NewGenerationRequest(ctx);
+    g->sourceBank = &bank;
+    g->sourceSamplerType = c.type;
+    const ResultRecord r = GenerateTargetBank(ctx, *g, {.progressShare = 100});
+    EXPECT_EQ(r.code, 1838) << c.type;
+    EXPECT_EQ(r.severity, 'E') << c.type;
+    EXPECT_EQ(r.text, c.text);
+    EXPECT_FALSE(g->internalBank) << c.type;
+  }
+  ctx.services = &ProgramServices();
 }
 
 } // namespace

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "app/program_wiring.h"
 #include "base/format.h"
+#include "base/service_registry.h"
 #include "catalogue/image_types.h"
 #include "platform/testing/temp_drive.h"
 #include "prefs/working_folders.h"
+#include "records/sampler_family.h"
 #include "screen/flow_test_support.h"
 
 namespace qorv {
@@ -155,6 +158,59 @@ TEST_F(TargetConversionTest, FamiliesWithoutTranslatorAreRefusedBeforeAnythingIs
   calls.clear();
   EXPECT_FALSE(Convert(11).ok()) << "a type without a name is refused too";
   EXPECT_TRUE(calls.empty());
+}
+
+// A family in the table with a phase left empty is refused, naming the
+// family and the slot, before its translator makes anything; a type that
+// makes banks but has no family is refused as well.
+TEST_F(TargetConversionTest, ATargetFamilyWithoutOneOfItsPhasesIsRefusedBeforeAnythingIsMade) {
+  static int translated = 0;
+  const auto translate = [](CallContext&, TargetConversionWork& w) {
+    ++translated;
+    w.count = 1;
+    BankRecord b;
+    b.name = "PIANO";
+    w.banks.push_back(b);
+    return InitResultRecord();
+  };
+  const auto phase = [](CallContext&, TargetConversionWork&) { return InitResultRecord(); };
+  const SamplerFamily whole{.name = "Emax",
+                            .samplerTypes = {kSamplerEmaxI},
+                            .translateToTarget = translate,
+                            .writeTargetBanks = phase,
+                            .reportTargetTranslation = phase};
+  const std::string refused = "Banks of sampler type 0 can not be converted by QORV";
+  struct Case {
+    std::string slot; // the slot left empty; "": no family at all
+    std::string text;
+  } cases[] = {
+      {"translateToTarget", refused + ": the Emax family has no translateToTarget."},
+      {"writeTargetBanks", refused + ": the Emax family has no writeTargetBanks."},
+      {"reportTargetTranslation", refused + ": the Emax family has no reportTargetTranslation."},
+      {"", refused + "."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slot);
+    SamplerFamily family = whole;
+    if (c.slot == "translateToTarget") family.translateToTarget = nullptr;
+    if (c.slot == "writeTargetBanks") family.writeTargetBanks = nullptr;
+    if (c.slot == "reportTargetTranslation") family.reportTargetTranslation = nullptr;
+    ServiceRegistry services = ProgramServices();
+    std::vector<SamplerFamily> families;
+    if (!c.slot.empty()) families.push_back(family);
+    services.Put(SamplerFamilyTable{families});
+    ctx.services = &services;
+    translated = 0;
+    request.settings.targetSamplerType = kSamplerEmaxI;
+    const ResultRecord r = ConvertToTargetSampler(ctx, 0, request, {.progressShare = 1000}, TargetConversionCalls{});
+    ctx.services = &ProgramServices();
+    EXPECT_EQ(r.code, 1838);
+    EXPECT_EQ(r.severity, 'E');
+    EXPECT_EQ(r.text, c.text);
+    EXPECT_EQ(translated, 0) << "nothing is translated";
+    EXPECT_EQ(request.bankCount, 0);
+    EXPECT_FALSE(request.reportScreen);
+  }
 }
 
 TEST_F(TargetConversionTest, AnSp12TargetWithoutAnythingValidIsRefusedByItsTranslator) {

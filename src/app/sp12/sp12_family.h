@@ -1,0 +1,13 @@
+// The SP-12's record of the family table: its limits, key-area and tuning
+// rules, guard points, sample sizes and memories, the translations to and from
+// the internal bank, the reading of its files and the extraction of its
+// samples.
+#pragma once
+
+#include "records/sampler_family.h"
+
+namespace qorv {
+
+SamplerFamily Sp12Family();
+
+} // namespace qorv
