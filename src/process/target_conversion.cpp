@@ -145,10 +145,10 @@ void NameTargetReport(CallContext& ctx, TargetConversionWork& w) {
 TranslationReportRequest FamilyReportRequest(const TargetConversionWork& w) {
   TranslationReportRequest r;
   r.targetType = w.targetSamplerType;
-  r.tuningsCompatible = w.reportA;
+  r.tuningsCompatible = w.outcome.tuningsCompatible;
   r.sourceCode = w.sourceCode;
   r.stereoHandling = w.settings->stereoMode;
-  r.stereoVerdict = w.reportB;
+  r.stereoVerdict = w.outcome.stereoVerdict;
   r.halvesSwapped = w.settings->eiKindChange == 1 ? 1 : 0;
   r.writeFile = w.reportNamed;
   r.reportFile = w.reportName;

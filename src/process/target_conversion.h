@@ -40,6 +40,14 @@ struct TargetNamingGroup {
   int namingMode = 0;
 };
 
+// What a family translation tells its report; each family sets its own.
+struct TargetTranslationOutcome {
+  int tuningsCompatible = 1; // 0: some voice tunings could not be carried over
+  int stereoVerdict = 1;     // Emulator III and Emax: how the stereo voices came through
+  int chorusTranslated = 1;  // Emulator II: 0 some chorus settings were lost
+  int sampleMode = 0;        // SP-12: 1 the sounds were made from the samples
+};
+
 // The working values that the three phases share.
 struct TargetConversionWork {
   int targetSamplerType{};
@@ -61,7 +69,7 @@ struct TargetConversionWork {
   std::int32_t count = 0;
   WavRecordList outputWavs;
   std::int32_t outputWavCount = 0;
-  int reportA = 1, reportB = 1, reportC = 1, reportD = 0;
+  TargetTranslationOutcome outcome;
   // The share of the phase that runs.
   ProgressPart progress{};
   // The report.

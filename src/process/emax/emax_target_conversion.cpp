@@ -30,8 +30,8 @@ ResultRecord TranslateToEmaxTarget(CallContext& ctx, TargetConversionWork& w) {
   const ResultRecord r = TranslateInternalToEmax(ctx, *w.bank, req, &w.banks, w.outputWavs, *w.wavFiles, &outcome);
   w.count = static_cast<std::int32_t>(w.banks.size());
   w.outputWavCount = outcome.clusterWavCount;
-  w.reportA = outcome.assembledFlag;
-  w.reportB = outcome.stereoResult;
+  w.outcome.tuningsCompatible = outcome.assembledFlag;
+  w.outcome.stereoVerdict = outcome.stereoResult;
   return r;
 }
 

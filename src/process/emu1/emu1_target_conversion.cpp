@@ -36,7 +36,7 @@ ResultRecord TranslateToEmuITarget(CallContext& ctx, TargetConversionWork& w) {
   const ResultRecord r = ConvertBankToEmulatorI(ctx, *w.bank, naming, how, &w.banks, *w.wavFiles, w.outputWavs, counts);
   w.count = counts.bankCount;
   w.outputWavCount = counts.wavCount;
-  w.reportA = counts.tuningFlag;
+  w.outcome.tuningsCompatible = counts.tuningFlag;
   return r;
 }
 

@@ -30,8 +30,8 @@ ResultRecord TranslateToEmuIITarget(CallContext& ctx, TargetConversionWork& w) {
   const ResultRecord r = TranslateInternalToEmuII(ctx, *w.bank, req, &w.banks, *w.wavFiles, w.outputWavs, &outcome);
   w.count = static_cast<std::int32_t>(w.banks.size());
   w.outputWavCount = outcome.clusterWavCount;
-  w.reportC = outcome.chorusComplete;
-  w.reportA = outcome.tuningsKept;
+  w.outcome.chorusTranslated = outcome.chorusComplete;
+  w.outcome.tuningsCompatible = outcome.tuningsKept;
   return r;
 }
 
@@ -45,7 +45,7 @@ ResultRecord WriteEmuIITargetBanks(CallContext& ctx, TargetConversionWork& w) {
 
 ResultRecord ReportEmuIITargetTranslation(CallContext& ctx, TargetConversionWork& w) {
   return WriteEiiTranslationReport(ctx, *w.reportScreen, *w.bank, w.banks, FamilyReportRequest(w),
-                                   {w.reportC, w.sourceSf2Bank});
+                                   {w.outcome.chorusTranslated, w.sourceSf2Bank});
 }
 
 } // namespace qorv

@@ -38,8 +38,8 @@ ResultRecord TranslateToEmuIIITarget(CallContext& ctx, TargetConversionWork& w) 
       TranslateInternalToEmuIII(ctx, *w.bank, req, &w.eiiiBanks, *w.wavFiles, w.outputWavs, &outcome);
   w.count = static_cast<std::int32_t>(w.eiiiBanks.size());
   w.outputWavCount = outcome.clusterWavCount;
-  w.reportA = outcome.tuningCompatible;
-  w.reportB = outcome.stereoOutcome;
+  w.outcome.tuningsCompatible = outcome.tuningCompatible;
+  w.outcome.stereoVerdict = outcome.stereoOutcome;
   return r;
 }
 

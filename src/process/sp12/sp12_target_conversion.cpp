@@ -37,8 +37,8 @@ ResultRecord TranslateToSp12Target(CallContext& ctx, TargetConversionWork& w) {
   const ResultRecord r = ConvertBankToSp12(ctx, *w.bank, req, &w.banks, &w.outputWavs, counts);
   w.count = counts.bankCount;
   w.outputWavCount = counts.wavCount;
-  w.reportA = counts.exactTuning;
-  w.reportD = counts.samplesOnly;
+  w.outcome.tuningsCompatible = counts.exactTuning;
+  w.outcome.sampleMode = counts.samplesOnly;
   return r;
 }
 
@@ -52,7 +52,7 @@ ResultRecord WriteSp12TargetBanks(CallContext& ctx, TargetConversionWork& w) {
 
 ResultRecord ReportSp12TargetTranslation(CallContext& ctx, TargetConversionWork& w) {
   return ShowSp12TranslationReport(ctx, *w.reportScreen, *w.bank, w.banks, FamilyReportRequest(w),
-                                   {w.reportD, w.sourceSf2Bank});
+                                   {w.outcome.sampleMode, w.sourceSf2Bank});
 }
 
 } // namespace qorv
