@@ -8,20 +8,10 @@ namespace qorv {
 
 ResultRecord TranslateToEmuIITarget(CallContext& ctx, TargetConversionWork& w) {
   const ConversionSettings& s = *w.settings;
-  const TargetNamingGroup& n = w.naming;
   EiiTranslationRequest req;
   req.rate = s.lowerRate;
   req.chorus = s.chorusMode;
-  req.naming.baseName = n.baseName;
-  req.naming.folder = n.folder;
-  req.naming.extension = n.extension;
-  req.naming.firstNumber = n.firstNumber;
-  req.naming.numberingFlag = n.notFinal;
-  req.naming.rule.ruleCode = n.namingCode;
-  req.naming.rule.useCurrentPreset = n.namingFlag;
-  req.naming.rule.bankSuffixStyle = n.namingOption;
-  req.naming.rule.targetImageType = n.targetImageType;
-  req.naming.rule.sourceKind = n.namingMode;
+  req.naming = w.naming;
   req.progress = {.progressOn = w.progress.progressOn,
                   .progressLevel = w.progress.progressLevel,
                   .progressStep = w.progress.progressStep,

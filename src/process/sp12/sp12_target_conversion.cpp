@@ -8,17 +8,8 @@ namespace qorv {
 
 ResultRecord TranslateToSp12Target(CallContext& ctx, TargetConversionWork& w) {
   const ConversionSettings& s = *w.settings;
-  const TargetNamingGroup& n = w.naming;
   Sp12ConversionRequest req;
-  req.baseName = n.baseName;
-  req.folder = n.folder;
-  req.extension = n.extension;
-  req.startNumber = n.firstNumber;
-  req.alwaysNumber = n.notFinal;
-  req.targetImageType = n.targetImageType;
-  req.ruleCode = n.namingCode;
-  req.useCurrentPreset = n.namingFlag;
-  req.bankSuffixStyle = n.namingOption;
+  req.naming = w.naming;
   req.layerSelection = s.layerSelection;
   req.stereoLayerMode = s.stereoLayerMode;
   req.memoryVariant = s.memoryVariant;
