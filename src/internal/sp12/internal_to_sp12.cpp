@@ -200,7 +200,7 @@ ResultRecord TranslateBankToSp12Banks(CallContext& ctx, InternalBank& bank, cons
     header.baseName = request.naming.baseName;
     header.folder = request.naming.folder;
     header.extension = request.naming.extension;
-    header.startNumber = request.naming.firstNumber;
+    header.firstNumber = request.naming.firstNumber;
     header.alwaysNumber = request.naming.alwaysNumber;
     header.bankIndex = index;
     header.targetName = targetName;
