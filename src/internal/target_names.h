@@ -9,10 +9,27 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/image_types.h"
 #include "records/internal_bank.h"
 #include "records/location.h"
 
 namespace qorv {
+
+// Where and under which names a translation puts its target banks or files,
+// and the preset naming rule that names them: what every family translator
+// takes.
+struct TargetNamingRecord {
+  std::string baseName{};
+  std::string folder{};
+  std::string extension{};
+  std::int32_t firstNumber = -1; // -1: each file takes its cluster's or bank's number
+  int alwaysNumber = 0;          // 1: a single file is numbered too
+  int targetImageType = kImageTypeNotChosen;
+  int ruleCode = 0;
+  int useCurrentPreset = 1;
+  int bankSuffixStyle = 0;
+  int sourceKind = 0; // 1 construction file, 2 WAV files, else a sampler bank
+};
 
 // Name kind 0 a name inside the sampler (32 characters), 1 a file name
 // with the rules, 2 the source name unchanged (260 characters).

@@ -479,7 +479,7 @@ bool ItemsUpload::CheckTemporaryRoute() {
   InitTargetImageSpec(ctx_, samplerType_, &temporaryTarget_);
   r_ = BuildSamplerFormat(ctx_, 1, samplerType_, kind_.temporaryType, &temporaryTarget_.format);
   if (!r_.ok()) return FailBefore(r_);
-  RunTypeTable table{};
+  SourceSamplerTable table{};
   SelectionCheckOutputs checked;
   checked.table = &table;
   checked.locations = &checkedLocations_;

@@ -241,7 +241,7 @@ EventObject* EditFxConversionPreferences(CallContext& ctx, EventObject* parent, 
 }
 
 EventObject* AskFxConversionSettings(CallContext& ctx, EventObject* parent, int* depth, int startAtEnd,
-                                     const SamplerConversionTable* table, int* shown, int* proceed) {
+                                     const SourceSamplerTable* table, int* shown, int* proceed) {
   if (shown != nullptr) *shown = 0;
   if (table == nullptr) {
     if (proceed != nullptr) *proceed = 2;
@@ -251,8 +251,10 @@ EventObject* AskFxConversionSettings(CallContext& ctx, EventObject* parent, int*
   }
   std::array<int, 30> targets{};
   for (std::size_t s = 0; s < targets.size(); ++s) {
-    const auto& e = (*table)[s];
-    targets[s] = e[0] > 0 && e[1] == 1 && e[2] == 0 && e[5] != -2 ? e[5] : -2;
+    const SourceSamplerRow& e = (*table)[s];
+    targets[s] = e.itemCount > 0 && e.convert == 1 && e.conversionMethod == 0 && e.targetSamplerType != -2
+                     ? e.targetSamplerType
+                     : -2;
   }
   static constexpr std::array<int, 8> kOrder = {kFxSubmixChannels, kFxAssumedSource, kFxAssumedTarget,
                                                 kFxTurboOption,    kFxToVoice,       kVoiceToFx,

@@ -9,6 +9,7 @@
 
 #include "base/call_context.h"
 #include "catalogue/sampler_type_names.h"
+#include "records/source_sampler_table.h"
 
 namespace qorv {
 
@@ -23,11 +24,6 @@ inline constexpr int kFxNonLowpassCutoff = 5;
 inline constexpr int kFxAssumedSource = 6;
 inline constexpr int kFxAssumedTarget = 7;
 inline constexpr int kFxTurboOption = 8;
-
-// Per source sampler type 0..29 the ten columns the process keeps: item
-// count, converted flag, a reserved 0, ..., the target type (column 5, -2
-// none), ...
-using SamplerConversionTable = std::array<std::array<std::int32_t, 10>, 30>;
 
 struct FxQuestionRequest {
   int conversionMode = 0; // 1: a conversion asks; the titles name its source and target
@@ -56,7 +52,7 @@ EventObject* EditFxConversionPreferences(CallContext& ctx, EventObject* parent, 
 // question applied; with none *proceed keeps the start value (1 forward, 0
 // from the end). shown and proceed may be null.
 EventObject* AskFxConversionSettings(CallContext& ctx, EventObject* parent, int* depth, int startAtEnd,
-                                     const SamplerConversionTable* table, int* shown, int* proceed);
+                                     const SourceSamplerTable* table, int* shown, int* proceed);
 
 // Questions 5 and 6, for conversions from the ESI.
 EventObject* AskEsiSourceConversionSettings(CallContext& ctx, EventObject* parent, int* depth, int* proceed);

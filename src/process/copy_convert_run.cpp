@@ -92,7 +92,7 @@ private:
   ResultRecord failure_ = InitResultRecord();
   std::vector<int> acceptable_;
   std::vector<ImageTypeInfo> infos_;
-  RunTypeTable table_{};
+  SourceSamplerTable table_{};
   RunTargetSpecs specs_;
   int autoTargets_ = 0, autoPartial_ = 0, autoProblems_ = 0;
   int selected_ = 0;
@@ -173,7 +173,7 @@ void CopyConvertRun::FindAcceptableTypes() {
 // Counters, specs and automation switches; a target type of one sampler
 // type names it.
 void CopyConvertRun::PrepareTables() {
-  for (auto& row : table_) row.fill(0);
+  table_.fill(SourceSamplerRow{});
   specs_.resize(kRunSamplerTypes);
   for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx_, t, &specs_[static_cast<std::size_t>(t)]);
   autoTargets_ = Prefs().AutomaticProcessingFlags & 1;
@@ -303,7 +303,7 @@ void CopyConvertRun::WalkTargets() {
   if (GetImageTypeInfo(ctx_, source_.imageType, sourceInfo, present).ok() && present && sourceInfo.OsInImage == 1)
     walk.osCarryMode = sourceKind == 1 || sourceKind == 3 || sourceKind == 19 ? 2 : 1;
   walk.sourceLocation = source_;
-  RunTypeTable walkTable = table_;
+  SourceSamplerTable walkTable = table_;
   RunTargetSpecs walkSpecs = specs_;
   int l = autoTargets_, p = autoPartial_, c = autoProblems_, direction = 1;
   TargetWalkRecords records;
@@ -337,9 +337,9 @@ void CopyConvertRun::ComposeTexts() {
   bool anyConversion = false;
   for (int t = 0; t < kRunSamplerTypes; ++t) {
     const auto& row = table_[static_cast<std::size_t>(t)];
-    if (row[0] <= 0) continue;
-    const int target = row[1] == 0 ? t : row[5];
-    if (row[1] != 0) anyConversion = true;
+    if (row.itemCount <= 0) continue;
+    const int target = row.convert == 0 ? t : row.targetSamplerType;
+    if (row.convert != 0) anyConversion = true;
     if (std::find(targets.begin(), targets.end(), target) == targets.end()) targets.push_back(target);
   }
   single_ = targets.size() == 1 ? targets.front() : -2;

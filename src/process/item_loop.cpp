@@ -204,7 +204,7 @@ private:
   int itemIndex_ = 0, handled_ = 0, processed_ = 0, processedWithRelated_ = 0, sortFlag_ = 0;
   double done_ = 0;
   std::vector<std::int32_t> itemParts_;
-  RunTypeTable table_{};
+  SourceSamplerTable table_{};
   RunTargetSpecs targets_;
   std::string commonLabel_;
   int diskOpened_ = 0;
@@ -242,7 +242,7 @@ void SelectedItemsLoop::Begin() {
   count_ = selectedTotal_ = remaining_ = run_.selectedCount;
   itemParts_ = run_.itemParts;
   if (run_.typeTable) table_ = *run_.typeTable;
-  else for (auto& row : table_) row.fill(-1);
+  else table_.fill(kUnsetSourceSamplerRow);
   targets_ = run_.targetSpecs;
   if (targets_.size() < static_cast<std::size_t>(kRunSamplerTypes)) {
     targets_.resize(static_cast<std::size_t>(kRunSamplerTypes));
@@ -419,7 +419,7 @@ void SelectedItemsLoop::ChooseTypes(LoopItem& item) {
       item.subtype = std::max(item.construction->header.settings[9], 0);
     } else {
       const int row = item.samplerType >= 0 && item.samplerType < kRunSamplerTypes ? item.samplerType : 0;
-      item.targetSampler = table_[static_cast<std::size_t>(row)][kRunTypeTarget];
+      item.targetSampler = table_[static_cast<std::size_t>(row)].targetSamplerType;
       if (run_.affiliated == 1) {
         int found = 0;
         item.targetImage = GetAffiliatedImageType(ctx_, 0, run_.targetImageType, item.targetSampler, nullptr, &found);
@@ -464,8 +464,8 @@ void SelectedItemsLoop::PlanItem(LoopItem& item) {
   plan.sourceImageType = item.sourceImage;
   plan.targetSamplerType = item.targetSampler;
   plan.targetImageType = item.targetImage;
-  plan.translate = generation_ ? 1 : table_[static_cast<std::size_t>(row)][kRunTypeConversion];
-  plan.familyCopy = generation_ ? 0 : table_[static_cast<std::size_t>(row)][kRunTypeReportKind];
+  plan.translate = generation_ ? 1 : table_[static_cast<std::size_t>(row)].convert;
+  plan.familyCopy = generation_ ? 0 : table_[static_cast<std::size_t>(row)].conversionMethod;
   plan.partCount = item.samplerType == kSamplerSoundFont || !item.bank ? 1 : std::max(item.bank->requiredDisks, 1);
   plan.autoTargetChoice = run_.autoTargetLocations;
   plan.autoPartialFiles = run_.autoPartialFiles;
@@ -479,14 +479,14 @@ void SelectedItemsLoop::PlanItem(LoopItem& item) {
     plan.constructionSubtype = item.subtype;
   } else if (item.sourceImage == kImageTypeEmuIHalfBank) {
     plan.presetSelection = -2;
-    plan.selectionMode = table_[static_cast<std::size_t>(row)][kRunTypeStageSelector];
+    plan.selectionMode = table_[static_cast<std::size_t>(row)].keyboardHalf;
   } else {
     plan.presetSelection = item.entryPart;
     if (item.targetImage == kImageTypeEmuIHalfBank && item.entryPart == -1) {
       plan.presetSelection = chosenSound;
       plan.halfTarget = 1;
     }
-    plan.selectionMode = table_[static_cast<std::size_t>(row)][kRunTypeStageSelector];
+    plan.selectionMode = table_[static_cast<std::size_t>(row)].keyboardHalf;
   }
   int stageCount = 0;
   if (item.state == 1) {

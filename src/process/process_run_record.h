@@ -3,7 +3,6 @@
 // loop hands back for the report.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,21 +13,11 @@
 #include "process/item_names.h"
 #include "process/process_records.h"
 #include "records/location.h"
+#include "records/source_sampler_table.h"
 #include "screen/event_object.h"
 
 namespace qorv {
 
-inline constexpr int kRunSamplerTypes = 30;
-inline constexpr int kRunTypeColumns = 10;
-
-// Columns of the per-source-type table that the loop reads.
-inline constexpr int kRunTypeSelected = 0;
-inline constexpr int kRunTypeConversion = 1;
-inline constexpr int kRunTypeReportKind = 2;
-inline constexpr int kRunTypeTarget = 5;
-inline constexpr int kRunTypeStageSelector = 8;
-
-using RunTypeTable = std::array<std::array<std::int32_t, kRunTypeColumns>, kRunSamplerTypes>;
 using RunTargetSpecs = std::vector<TargetImageSpec>; // one per target sampler type 0..29
 
 struct ProcessRunRecord {
@@ -42,7 +31,7 @@ struct ProcessRunRecord {
   std::int32_t autoProblems = 0;
   std::int32_t commonImageTypeFlag = 0; // every item on a physical floppy disk of one type
   std::int32_t commonImageType{};
-  std::optional<RunTypeTable> typeTable; // none reads as -1 everywhere
+  std::optional<SourceSamplerTable> typeTable; // none reads as -1 everywhere
   RunTargetSpecs targetSpecs;            // empty: initialised per type by the loop
   std::vector<std::int32_t> itemParts;   // per item: -1 whole, 0 lower, 1 upper; empty: all whole
   LocationList sourceLocations;

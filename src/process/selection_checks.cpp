@@ -73,10 +73,9 @@ ResultRecord CheckSelectedItems(CallContext& ctx, const EventObject& selection, 
     if (line.selected == 1) ++selectedLines;
   if (selectedLines == 0) return InitResultRecord();
 
-  RunTypeTable table{};
+  SourceSamplerTable table{};
   if (out.table != nullptr) table = *out.table;
-  else
-    for (auto& row : table) row.fill(-1);
+  else table.fill(kUnsetSourceSamplerRow);
   bool floppyTarget = request.targetInfos == nullptr || request.targetInfos->empty();
   if (request.targetInfos != nullptr)
     for (const ImageTypeInfo& info : *request.targetInfos)
@@ -170,20 +169,20 @@ ResultRecord CheckSelectedItems(CallContext& ctx, const EventObject& selection, 
                                            "is not supported. QORV can not continue.",
                                            t, line.number, line.ownerType, imageType));
       auto& row = table[static_cast<std::size_t>(t)];
-      for (const int w : {0, 6, 7, 9})
-        if (row[static_cast<std::size_t>(w)] < 0) row[static_cast<std::size_t>(w)] = 0;
-      ++row[0];
+      for (std::int32_t* counted : {&row.itemCount, &row.partialFiles, &row.partSelection, &row.halfScreenItems})
+        if (*counted < 0) *counted = 0;
+      ++row.itemCount;
       const bool withPreset = preset >= 0;
-      int& state = row[7];
+      std::int32_t& state = row.partSelection;
       if (state == 0) state = withPreset ? 1 : 3;
       else if (state == 1 && !withPreset) state = 2;
       else if (state == 3 && withPreset) state = 2;
-      if (line.ownerType == kEmuIHalfOverview) row[9] = 1;
-      if (multiPart) row[6] = 1;
+      if (line.ownerType == kEmuIHalfOverview) row.halfScreenItems = 1;
+      if (multiPart) row.partialFiles = 1;
     }
   }
   for (auto& row : table)
-    if (row[7] == 3) row[7] = 0;
+    if (row.partSelection == 3) row.partSelection = 0;
   if (out.table != nullptr) *out.table = table;
   out.locationCount = static_cast<int>(locations.size());
   out.nameCount = static_cast<int>(names.size());

@@ -37,7 +37,7 @@ struct SelectionCheckRequest {
 // Filled on success; *mediumIndicator 1 a floppy medium, 2 a hard disk or its
 // image going to a floppy medium, 0 otherwise.
 struct SelectionCheckOutputs {
-  RunTypeTable* table = nullptr;
+  SourceSamplerTable* table = nullptr;
   LocationList* locations = nullptr;
   ItemNameList* names = nullptr;
   int locationCount = 0;
@@ -46,7 +46,8 @@ struct SelectionCheckOutputs {
 };
 
 // Checks every selected line, counts the items per source sampler type into
-// the table (words 0, 6, 7 and 9) and collects their locations and names.
+// the table (itemCount, partialFiles, partSelection, halfScreenItems) and
+// collects their locations and names.
 // Every failure is fatal (1570..1576) and leaves the outputs empty.
 ResultRecord CheckSelectedItems(CallContext& ctx, const EventObject& selection, const SelectionCheckRequest& request,
                                 SelectionCheckOutputs& out);

@@ -49,19 +49,19 @@ void SetTargetNaming(CallContext& ctx, const TargetConversionRequest& request, T
   const ConversionSettings& s = *w.settings;
   const int namingSampler = NamingSamplerType(w);
   int usedCommon = 0;
-  w.naming.namingCode = AccessNamingRuleFlagB(ctx, 2, 1, namingSampler, 0, &usedCommon) != 0
-                            ? 0
-                            : GetNamingRuleCode(ctx, 2, 1, 1, namingSampler, 0, &usedCommon, &usedCommon);
-  w.naming.namingFlag = AccessNamingRuleFlagA(ctx, 2, 1, namingSampler, 0, &usedCommon);
-  w.naming.namingOption = AccessNamingRuleOption(ctx, 2, 1, 3, namingSampler, 0, &usedCommon);
-  w.naming.namingMode = s.constructionSubtype == 0 || s.constructionSubtype == 1 ? 1
+  w.naming.ruleCode = AccessNamingRuleFlagB(ctx, 2, 1, namingSampler, 0, &usedCommon) != 0
+                          ? 0
+                          : GetNamingRuleCode(ctx, 2, 1, 1, namingSampler, 0, &usedCommon, &usedCommon);
+  w.naming.useCurrentPreset = AccessNamingRuleFlagA(ctx, 2, 1, namingSampler, 0, &usedCommon);
+  w.naming.bankSuffixStyle = AccessNamingRuleOption(ctx, 2, 1, 3, namingSampler, 0, &usedCommon);
+  w.naming.sourceKind = s.constructionSubtype == 0 || s.constructionSubtype == 1 ? 1
                         : s.constructionSubtype == 2                               ? 2
                                                                                    : 0;
   w.naming.baseName = request.targetName.baseName + request.targetName.suffix;
   w.naming.folder = request.targetName.folder;
   w.naming.extension = request.targetName.extension;
   w.naming.firstNumber = 1;
-  w.naming.notFinal = request.conversionKind == 1 && request.lastKind == 1 ? 0 : 1;
+  w.naming.alwaysNumber = request.conversionKind == 1 && request.lastKind == 1 ? 0 : 1;
   w.naming.targetImageType = s.targetImageType;
 }
 
@@ -145,10 +145,10 @@ void NameTargetReport(CallContext& ctx, TargetConversionWork& w) {
 TranslationReportRequest FamilyReportRequest(const TargetConversionWork& w) {
   TranslationReportRequest r;
   r.targetType = w.targetSamplerType;
-  r.tuningsCompatible = w.reportA;
+  r.tuningsCompatible = w.outcome.tuningsCompatible;
   r.sourceCode = w.sourceCode;
   r.stereoHandling = w.settings->stereoMode;
-  r.stereoVerdict = w.reportB;
+  r.stereoVerdict = w.outcome.stereoVerdict;
   r.halvesSwapped = w.settings->eiKindChange == 1 ? 1 : 0;
   r.writeFile = w.reportNamed;
   r.reportFile = w.reportName;
@@ -258,12 +258,12 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
     w.wavFiles = &constructionWavs;
     std::string base;
     int origin = 0;
-    r = MakeTargetBaseName(ctx, namingSampler, w.naming.namingMode, w.bank, &base, &origin);
+    r = MakeTargetBaseName(ctx, namingSampler, w.naming.sourceKind, w.bank, &base, &origin);
     std::string bankName, fileName;
     LocationRecord item;
     InitLocation(ctx, &item);
     if (request.itemLocation != nullptr) item = *request.itemLocation;
-    if (r.ok()) r = MakeTargetFileName(ctx, 0, 1, w.naming.namingMode, namingSampler, item, {}, &base, &bankName, &fileName);
+    if (r.ok()) r = MakeTargetFileName(ctx, 0, 1, w.naming.sourceKind, namingSampler, item, {}, &base, &bankName, &fileName);
     if (r.ok()) w.bank->name = bankName;
     if (r.ok()) {
       const int share = progressAmount * 4 / 10;

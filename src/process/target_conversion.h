@@ -14,6 +14,7 @@
 #include "base/progress_part.h"
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
+#include "internal/target_names.h"
 #include "process/copy_function_requests.h"
 #include "records/bank_record.h"
 #include "records/emu3/emu3_records.h"
@@ -25,19 +26,12 @@
 
 namespace qorv {
 
-// Where and under which names the target banks go, as every family
-// translator takes it.
-struct TargetNamingGroup {
-  std::string baseName; // the target name's base and suffix
-  std::string folder;
-  std::string extension;
-  std::int32_t firstNumber = 1;
-  int notFinal = 1; // 0 when the translation is the item's last stage
-  int namingCode = 0;
-  int namingFlag = 0;
-  int namingOption = 0;
-  int targetImageType = kImageTypeNotChosen;
-  int namingMode = 0;
+// What a family translation tells its report; each family sets its own.
+struct TargetTranslationOutcome {
+  int tuningsCompatible = 1; // 0: some voice tunings could not be carried over
+  int stereoVerdict = 1;     // Emulator III and Emax: how the stereo voices came through
+  int chorusTranslated = 1;  // Emulator II: 0 some chorus settings were lost
+  int sampleMode = 0;        // SP-12: 1 the sounds were made from the samples
 };
 
 // The working values that the three phases share.
@@ -47,7 +41,10 @@ struct TargetConversionWork {
   const ConversionSettings* settings = nullptr;
   InternalBank* bank = nullptr;
   WavRecordList* wavFiles = nullptr;
-  TargetNamingGroup naming;
+  // Where and under which names the target banks go, as every family
+  // translator takes it; alwaysNumber 0 when the translation is the item's
+  // last stage.
+  TargetNamingRecord naming{.firstNumber = 1, .alwaysNumber = 1, .useCurrentPreset = 0};
   int sourceCode = -1;
   int reportSubtype = 0;
   int sourceImageType = kImageTypeNone;
@@ -61,7 +58,7 @@ struct TargetConversionWork {
   std::int32_t count = 0;
   WavRecordList outputWavs;
   std::int32_t outputWavCount = 0;
-  int reportA = 1, reportB = 1, reportC = 1, reportD = 0;
+  TargetTranslationOutcome outcome;
   // The share of the phase that runs.
   ProgressPart progress{};
   // The report.

@@ -71,8 +71,7 @@ private:
 
   void Prepare() {
     if (out_.table != nullptr) table_ = *out_.table;
-    else
-      for (auto& row : table_) row.fill(-1);
+    else table_.fill(kUnsetSourceSamplerRow);
     specs_.assign(kTypes, TargetImageSpec{});
     if (out_.specs != nullptr)
       for (std::size_t t = 0; t < out_.specs->size() && t < specs_.size(); ++t) specs_[t] = (*out_.specs)[t];
@@ -123,7 +122,7 @@ private:
     const int r0 = q_.targetSamplerType;
     for (int t = 0; t < kTypes; ++t) {
       auto& row = table_[static_cast<std::size_t>(t)];
-      if (row[kRowItemCount] <= 0) continue;
+      if (row.itemCount <= 0) continue;
       if (r0 != -2) {
         if (q_.affiliated == 0) {
           if (t == r0) someKept_ = true;
@@ -133,32 +132,32 @@ private:
           someChanged_ = false;
         }
         const bool same = t == r0 && (t == kSamplerEmulatorII || t == kSamplerSoundFont || t == kSamplerEmulatorI);
-        row[kRowConvert] = same || (t == r0 && q_.convertSameType == 0) ? 0 : 1;
-        if (row[kRowConvert] == 1) {
+        row.convert = same || (t == r0 && q_.convertSameType == 0) ? 0 : 1;
+        if (row.convert == 1) {
           anyConversion_ = true;
           if ((t == kSamplerEmaxI && r0 == kSamplerEmaxII) || (t == kSamplerEmaxII && r0 == kSamplerEmaxI))
             emaxCross_ = true;
         }
       } else {
-        row[kRowConvert] = 0;
+        row.convert = 0;
       }
     }
     for (int t = 0; t < kTypes; ++t) {
       auto& row = table_[static_cast<std::size_t>(t)];
-      if (row[kRowItemCount] <= 0) {
-        row[kRowTargetSamplerType] = -2;
+      if (row.itemCount <= 0) {
+        row.targetSamplerType = -2;
       } else if (q_.affiliated == 1) {
-        row[kRowTargetSamplerType] = t;
+        row.targetSamplerType = t;
       } else if (r0 == -2) {
-        row[kRowTargetSamplerType] = CompareSiblingSamplerTypes(ctx_, t, targetType_, nullptr) != 0 ? t : targetType_;
+        row.targetSamplerType = CompareSiblingSamplerTypes(ctx_, t, targetType_, nullptr) != 0 ? t : targetType_;
       } else {
-        row[kRowTargetSamplerType] = r0;
+        row.targetSamplerType = r0;
       }
     }
     if (someKept_ && !someChanged_) methodOpen_ = false;
     for (int t = 0; t < kTypes; ++t) {
       const auto& row = table_[static_cast<std::size_t>(t)];
-      if (row[kRowItemCount] <= 0 || row[kRowConvert] != 1) continue;
+      if (row.itemCount <= 0 || row.convert != 1) continue;
       SamplerTypeInfo s;
       if (GetSamplerTypeInfo(ctx_, t, -1, &s).ok()) {
         if (s.VoiceLayers > 1) multiLayer_ = true;
@@ -200,7 +199,7 @@ private:
     for (int t = 0; t < kTypes && dir_ != 2; ++t) {
       const auto& row = table_[static_cast<std::size_t>(t)];
       int target = -1;
-      if (row[kRowItemCount] > 0) target = row[kRowConvert] == 0 ? t : row[kRowTargetSamplerType];
+      if (row.itemCount > 0) target = row.convert == 0 ? t : row.targetSamplerType;
       if (target < 0 || target >= kTypes) continue;
       if (std::find(targets_.begin(), targets_.end(), target) != targets_.end()) continue;
       targets_.push_back(target);
@@ -221,7 +220,7 @@ private:
     }
     everyKept_ = true;
     for (int t = 0; t < kTypes; ++t)
-      if (table_[static_cast<std::size_t>(t)][kRowItemCount] != 0 && table_[static_cast<std::size_t>(t)][kRowItemCount] > 0)
+      if (table_[static_cast<std::size_t>(t)].itemCount != 0 && table_[static_cast<std::size_t>(t)].itemCount > 0)
         for (int target : targets_)
           if (target != t) everyKept_ = false;
     sp12Target_ = std::find(targets_.begin(), targets_.end(), kSamplerSp12) != targets_.end();
@@ -229,10 +228,10 @@ private:
 
   std::vector<std::int32_t> Mask() const {
     std::vector<std::int32_t> mask(kTypes, 0);
-    for (int t = 0; t < kTypes; ++t) mask[static_cast<std::size_t>(t)] = table_[static_cast<std::size_t>(t)][kRowItemCount] > 0;
+    for (int t = 0; t < kTypes; ++t) mask[static_cast<std::size_t>(t)] = table_[static_cast<std::size_t>(t)].itemCount > 0;
     return mask;
   }
-  bool RowHasItems(int t) const { return table_[static_cast<std::size_t>(t)][kRowItemCount] > 0; }
+  bool RowHasItems(int t) const { return table_[static_cast<std::size_t>(t)].itemCount > 0; }
   bool Asking() const { return Prefs().ReviewCopyConversion == 1; }
 
   // The screen protocol: shown screens move by their answer; a screen that
@@ -279,8 +278,11 @@ private:
       if (!mask[static_cast<std::size_t>(t)]) continue;
       auto& row = table_[static_cast<std::size_t>(t)];
       const auto& decided = decided_.table[static_cast<std::size_t>(t)];
-      for (int field : {kRowConvert, kRowConversionMethod, kRowCopyChoice, kRowResizeSameSampler, kRowTargetSamplerType})
-        row[static_cast<std::size_t>(field)] = decided[static_cast<std::size_t>(field)];
+      row.convert = decided.convert;
+      row.conversionMethod = decided.conversionMethod;
+      row.copyChoice = decided.copyChoice;
+      row.resizeSameSampler = decided.resizeSameSampler;
+      row.targetSamplerType = decided.targetSamplerType;
     }
   }
 
@@ -324,25 +326,25 @@ private:
         if (asked.sameType) {
           if (same[static_cast<std::size_t>(t)] == 1) {
             anyConversion_ = true;
-            row[kRowResizeSameSampler] = 1;
-            row[kRowConvert] = 1;
+            row.resizeSameSampler = 1;
+            row.convert = 1;
             if (t == kSamplerEmaxI || t == kSamplerEmaxII) emaxCross_ = true;
           } else {
-            row[kRowResizeSameSampler] = 0;
+            row.resizeSameSampler = 0;
           }
         }
         if (asked.crossType) {
           const int a = other[static_cast<std::size_t>(t)];
-          row[kRowCopyChoice] = a;
-          if (a == 0) row[kRowConversionMethod] = 0;
+          row.copyChoice = a;
+          if (a == 0) row.conversionMethod = 0;
           if (a == 1 || a == 2) {
-            row[kRowConvert] = 1;
+            row.convert = 1;
             anyConversion_ = true;
             if (t == kSamplerEmaxI || t == kSamplerEmaxII) emaxCross_ = true;
           }
-          if (a == 1) row[kRowConversionMethod] = 0;
+          if (a == 1) row.conversionMethod = 0;
           if (a == 2) answeredOther = true;
-          row[kRowTargetSamplerType] = targets[static_cast<std::size_t>(t)];
+          row.targetSamplerType = targets[static_cast<std::size_t>(t)];
         }
       }
       if (asked.crossType && !answeredOther) methodOpen_ = false;
@@ -354,8 +356,8 @@ private:
     bool askPartial = false;
     for (int t = 0; t < kTypes; ++t) {
       const auto& row = table_[static_cast<std::size_t>(t)];
-      if (row[kRowItemCount] <= 0 || row[kRowPartialFiles] != 1) continue;
-      if (row[kRowConvert] == 1) {
+      if (row.itemCount <= 0 || row.partialFiles != 1) continue;
+      if (row.convert == 1) {
         askPartial = true;
         continue;
       }
@@ -413,7 +415,7 @@ private:
   void Step3() {
     const auto& row1 = table_[kSamplerEmaxII];
     const int direction =
-        row1[kRowItemCount] > 0 && row1[kRowConvert] == 1 && row1[kRowTargetSamplerType] == kSamplerEmaxI ? 0 : 1;
+        row1.itemCount > 0 && row1.convert == 1 && row1.targetSamplerType == kSamplerEmaxI ? 0 : 1;
     const int entry = dir_;
     int stereoAnswer = 0, methodAnswer = 0, st = 1;
     current_ = DefineConversionMethodPreferences(ctx_, current_, depth_, Asking() ? 1 : 0, direction, 0,
@@ -427,8 +429,8 @@ private:
       }
       return;
     }
-    table_[kSamplerEmaxI][kRowConversionMethod] = methodAnswer != 0 ? 1 : 0;
-    table_[kSamplerEmaxII][kRowConversionMethod] = methodAnswer != 0 ? stereoAnswer + 1 : 0;
+    table_[kSamplerEmaxI].conversionMethod = methodAnswer != 0 ? 1 : 0;
+    table_[kSamplerEmaxII].conversionMethod = methodAnswer != 0 ? stereoAnswer + 1 : 0;
     methodAnswer_ = methodAnswer;
     dir_ = 1;
   }
@@ -451,7 +453,7 @@ private:
         question.halfBankA = 0;
         question.valueBSwitch = 1;
         question.thirdValue = 0;
-        question.halfBankC = table_[kSamplerEmulatorI][kRowPartSelection];
+        question.halfBankC = table_[kSamplerEmulatorI].partSelection;
         current_ = AskTargetSamplerFormat(ctx_, current_, depth_, question, &mask, t, imageType, &s.format, shown, &st);
       }
       if (st == 2) {
@@ -480,19 +482,19 @@ private:
     const bool runs =
         ((Asking() && targetType_ != kSamplerEmulatorI) ||
          (targetType_ == kSamplerEmulatorI && q_.targetImageType != kImageTypeEmuIHalfBank && locations_ == 1)) &&
-        q_.affiliated == 0 && !sp12Target_ && (row6[kRowPartSelection] != 0 || row6[kRowHalfScreenItems] != 0);
-    const bool fromSounds = row6[kRowHalfScreenItems] != 0;
+        q_.affiliated == 0 && !sp12Target_ && (row6.partSelection != 0 || row6.halfScreenItems != 0);
+    const bool fromSounds = row6.halfScreenItems != 0;
     if (!runs) {
       if (dir_ == 1)
-        table_[kSamplerEmulatorI][kRowKeyboardHalf] = sp12Target_  ? 0
+        table_[kSamplerEmulatorI].keyboardHalf = sp12Target_  ? 0
                                                       : fromSounds ? Prefs().KeyboardHalfChoice
                                                                    : Prefs().KeyboardHalfChoiceFiles;
       return;
     }
-    int value = row6[kRowKeyboardHalf], proceed = 1;
+    int value = row6.keyboardHalf, proceed = 1;
     current_ = ChooseKeyboardHalf(ctx_, current_, depth_, 0, fromSounds ? 0 : 1, 1, targetType_, 1, &value, &proceed);
     if (proceed == 1) {
-      table_[kSamplerEmulatorI][kRowKeyboardHalf] = value;
+      table_[kSamplerEmulatorI].keyboardHalf = value;
       dir_ = 1;
     } else if (proceed == 0) {
       dir_ = 0;
@@ -560,7 +562,7 @@ private:
       std::sort(rows.begin(), rows.end());
       ForEach(rows, [&](int t, int, int* s, int* answer) {
         int r = 1;
-        current_ = ChooseSoundAssignment(ctx_, current_, depth_, t, table_[kSamplerEmulatorI][kRowPartSelection], &r);
+        current_ = ChooseSoundAssignment(ctx_, current_, depth_, t, table_[kSamplerEmulatorI].partSelection, &r);
         *s = 1; // it is always put up
         *answer = r;
       });
@@ -616,12 +618,12 @@ private:
       const auto& row = table_[static_cast<std::size_t>(t)];
       NamingRulesRequest rules;
       rules.callerMode = 2;
-      rules.operation = row[kRowConvert] == 0 ? 1 : row[kRowConversionMethod] == 1 ? 3 : 0;
+      rules.operation = row.convert == 0 ? 1 : row.conversionMethod == 1 ? 3 : 0;
       rules.sourceType = t;
       rules.sourceImageType = sourceImageType_;
-      rules.soundFlag = row[kRowPartSelection] == 1 || row[kRowHalfScreenItems] == 1 ? 1 : 0;
-      rules.targets = {row[kRowTargetSamplerType]};
-      const int target = row[kRowTargetSamplerType];
+      rules.soundFlag = row.partSelection == 1 || row.halfScreenItems == 1 ? 1 : 0;
+      rules.targets = {row.targetSamplerType};
+      const int target = row.targetSamplerType;
       rules.targetImageType = target >= 0 && target < kTypes ? imageTypes_[static_cast<std::size_t>(target)] : q_.targetImageType;
       rules.affiliated = q_.affiliated;
       NamingRulesOutcome outcome;
@@ -642,12 +644,12 @@ private:
     ForEach(retained, [&](int t, int saved, int* shown, int* answer) {
       const auto& row = table_[static_cast<std::size_t>(t)];
       NamingRulesChoice choice;
-      choice.operation = row[kRowConvert] == 0 ? 1 : row[kRowConversionMethod] == 1 ? 3 : 0;
+      choice.operation = row.convert == 0 ? 1 : row.conversionMethod == 1 ? 3 : 0;
       choice.sourceType = t;
       choice.sourceImageType = sourceImageType_;
-      choice.soundFlag = row[kRowPartSelection] == 1 || row[kRowHalfScreenItems] == 1 ? 1 : 0;
-      choice.targetType = row[kRowTargetSamplerType];
-      const int target = row[kRowTargetSamplerType];
+      choice.soundFlag = row.partSelection == 1 || row.halfScreenItems == 1 ? 1 : 0;
+      choice.targetType = row.targetSamplerType;
+      const int target = row.targetSamplerType;
       choice.targetImageType =
           target >= 0 && target < kTypes ? imageTypes_[static_cast<std::size_t>(target)] : q_.targetImageType;
       choice.affiliated = q_.affiliated;
@@ -1036,7 +1038,7 @@ private:
   int dir_ = 1;
   bool showError_ = true;
   ResultRecord result_ = InitResultRecord();
-  RunTypeTable table_{};
+  SourceSamplerTable table_{};
   RunTargetSpecs specs_;
   int locations_ = 0, partial_ = 0, conflicts_ = 0;
   int sourceImageType_ = kImageTypeNotChosen;
@@ -1054,7 +1056,7 @@ private:
   int methodAnswer_ = 0;
   // The rows and flags as decided before the copy choices.
   struct Decision {
-    RunTypeTable table{};
+    SourceSamplerTable table{};
     bool anyConversion = false, emaxCross = false, methodOpen = true;
   } decided_;
   int osMode_ = 1, osSecond_ = 1, osReuse_ = 0, osCarryPref_ = 0;

@@ -19,18 +19,6 @@
 
 namespace qorv {
 
-// The fields of a source sampler table row.
-inline constexpr int kRowItemCount = 0;
-inline constexpr int kRowConvert = 1;
-inline constexpr int kRowConversionMethod = 2;
-inline constexpr int kRowCopyChoice = 3;
-inline constexpr int kRowResizeSameSampler = 4;
-inline constexpr int kRowTargetSamplerType = 5;
-inline constexpr int kRowPartialFiles = 6;
-inline constexpr int kRowPartSelection = 7;
-inline constexpr int kRowKeyboardHalf = 8;
-inline constexpr int kRowHalfScreenItems = 9;
-
 // What the run asks; read only.
 struct TargetWalkRequest {
   int targetImageType{};
@@ -44,7 +32,7 @@ struct TargetWalkRequest {
 
 // In and out; written only when the walk ends forward (direction always).
 struct TargetWalkRecords {
-  RunTypeTable* table = nullptr;
+  SourceSamplerTable* table = nullptr;
   RunTargetSpecs* specs = nullptr; // 30, by sampler type
   int* locations = nullptr;
   int* partialFiles = nullptr;

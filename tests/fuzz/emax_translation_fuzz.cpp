@@ -139,7 +139,8 @@ QORV_FUZZ_TARGET(emax_translation) {
   QORV_FUZZ_CHECK(count == static_cast<std::int32_t>(clusters.size()));
   BankPointerList banks;
   int flag = 0;
-  const EmaxTargetNaming naming{.baseName = "OUT", .folder = "C:\\FUZZ\\", .extension = "EII"};
+  const TargetNamingRecord naming{
+      .baseName = "OUT", .folder = "C:\\FUZZ\\", .extension = "EII", .targetImageType = kImageTypeEmaxIIBank};
   r = AssembleEmaxBanks(ctx, clusters, internal, nullptr, naming, &banks, option, &flag);
   QORV_FUZZ_CHECK(r.ok());
   for (const BankRecord& bank : banks) {

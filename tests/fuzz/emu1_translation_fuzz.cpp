@@ -113,7 +113,7 @@ QORV_FUZZ_TARGET_WITH_FLAG(emu1_translation, "-entropic_feature_frequency_thresh
   if (!r.ok()) return;
   QORV_FUZZ_CHECK(internal.presets.size() == 1u);
 
-  EmuITargetNaming naming;
+  TargetNamingRecord naming{.firstNumber = 1, .targetImageType = kImageTypeEmuIBank};
   naming.baseName = "OUT";
   naming.folder = drive.Win("OUT\\");
   naming.extension = "EI";

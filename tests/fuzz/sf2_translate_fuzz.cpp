@@ -57,7 +57,7 @@ QORV_FUZZ_TARGET(sf2_translate) {
   int presets = 0, samples = 0;
   if (AppendUntranslatedSf2Items(ctx, bank, withPlaceholders, &presets, &samples).ok())
     QORV_FUZZ_CHECK(withPlaceholders.presets.size() == internal.presets.size() + static_cast<std::size_t>(presets));
-  Sf2TargetNaming naming;
+  TargetNamingRecord naming{.extension = "SF2", .targetImageType = kImageTypeSoundFontBank};
   naming.baseName = "FUZZ";
   Sf2Bank back = NewSf2Bank(ctx);
   if (TranslateInternalBankToSf2(ctx, 0, internal, back, naming, {}).ok())

@@ -55,9 +55,9 @@ QORV_FUZZ_TARGET_WITH_FLAG(sp12_translation, "-entropic_feature_frequency_thresh
   QORV_FUZZ_CHECK(internal.presets.size() <= 1u);
 
   Sp12ConversionRequest req;
-  req.baseName = "OUT";
-  req.folder = drive.Win("OUT\\");
-  req.extension = "SP12";
+  req.naming.baseName = "OUT";
+  req.naming.folder = drive.Win("OUT\\");
+  req.naming.extension = "SP12";
   req.memoryVariant = 2;
   req.sourceSamplerType = kSamplerSp12;
   req.wavFiles = &sourceWavs;

@@ -61,8 +61,8 @@ protected:
     run->sourceScreen = screen;
     run->selectedCount = 3;
     run->targetImageType = kImageTypeEmaxIEmx;
-    RunTypeTable table{};
-    for (auto& row : table) row.fill(0);
+    SourceSamplerTable table{};
+    table.fill(SourceSamplerRow{});
     run->typeTable = table;
   }
   void TearDown() override {
@@ -187,10 +187,10 @@ TEST_F(ItemLoopTest, TheQuestionAfterAFailedConversionNamesSourceAndTarget) {
     run->sourceScreen = screen;
     run->selectedCount = 3;
     run->targetImageType = c.targetImage;
-    RunTypeTable table{};
-    for (auto& row : table) row.fill(0);
-    table[0][kRunTypeTarget] = c.targetSampler;
-    table[0][kRunTypeConversion] = 1;
+    SourceSamplerTable table{};
+    table.fill(SourceSamplerRow{});
+    table[0].targetSamplerType = c.targetSampler;
+    table[0].convert = 1;
     run->typeTable = table;
     run->targetSpecs.resize(kRunSamplerTypes);
     for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx, t, &run->targetSpecs[static_cast<std::size_t>(t)]);
@@ -256,10 +256,10 @@ protected:
     run->selectedCount = 5;
     run->targetImageType = kImageTypeEmaxIIHardDiskImage;
     run->autoProblems = 1;
-    RunTypeTable table{};
+    SourceSamplerTable table{};
     for (std::size_t t = 0; t < table.size(); ++t) {
-      table[t].fill(0);
-      table[t][kRunTypeTarget] = static_cast<std::int32_t>(t); // copies within the family
+      table[t] = SourceSamplerRow{};
+      table[t].targetSamplerType = static_cast<std::int32_t>(t); // copies within the family
     }
     run->typeTable = table;
   }
@@ -358,10 +358,10 @@ TEST_F(ItemLoopTest, AnEmulatorIIIBankCarriesItsBankAddress) {
   run->selectedCount = 1;
   run->autoProblems = 1;
   run->targetImageType = kImageTypeEmuIIIBank;
-  RunTypeTable table{};
+  SourceSamplerTable table{};
   for (std::size_t t = 0; t < table.size(); ++t) {
-    table[t].fill(0);
-    table[t][kRunTypeTarget] = static_cast<std::int32_t>(t);
+    table[t] = SourceSamplerRow{};
+    table[t].targetSamplerType = static_cast<std::int32_t>(t);
   }
   run->typeTable = table;
   ScreenContextSet contexts;

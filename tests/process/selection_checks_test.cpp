@@ -96,7 +96,7 @@ protected:
     out.names = &names;
     return CheckSelectedItems(ctx, screen, request, out);
   }
-  RunTypeTable table{};
+  SourceSamplerTable table{};
   LocationList locations;
   ItemNameList names;
   SelectionCheckOutputs out;
@@ -109,12 +109,12 @@ TEST_F(SelectedItemsTest, ThePresetStateOfARowTellsNoneAllOrMixed) {
   } cases[] = {{{-1, -1}, 0}, {{0, 1}, 1}, {{0, -1}, 2}, {{-1, 1}, 2}};
   for (const Case& c : cases) {
     screen = EventObject{};
-    table = RunTypeTable{};
+    table = SourceSamplerTable{};
     Images(2);
     const ResultRecord r = Check(c.presets);
     ASSERT_TRUE(r.ok()) << r.text;
-    EXPECT_EQ(table[0][7], c.state);
-    EXPECT_EQ(table[0][0], 2);
+    EXPECT_EQ(table[0].partSelection, c.state);
+    EXPECT_EQ(table[0].itemCount, 2);
     EXPECT_EQ(out.locationCount, 2);
     EXPECT_EQ(out.nameCount, 2);
   }
@@ -126,8 +126,8 @@ TEST_F(SelectedItemsTest, ADiskSelectionCountsAnEmaxFloppyDiskOncePerModel) {
   Disk(kImageTypeEmaxFloppyDisk);
   const ResultRecord r = Check({-1}, 1);
   ASSERT_TRUE(r.ok()) << r.text;
-  EXPECT_EQ(table[0][0], 1);
-  EXPECT_EQ(table[1][0], 1);
+  EXPECT_EQ(table[0].itemCount, 1);
+  EXPECT_EQ(table[1].itemCount, 1);
 }
 
 TEST_F(SelectedItemsTest, FirstOnlyCollectsTheFirstLine) {
@@ -136,7 +136,7 @@ TEST_F(SelectedItemsTest, FirstOnlyCollectsTheFirstLine) {
   EXPECT_EQ(out.locationCount, 1);
   ASSERT_EQ(names.size(), 1u);
   EXPECT_EQ(names.front().name, "BANK1");
-  EXPECT_EQ(table[0][0], 3);
+  EXPECT_EQ(table[0].itemCount, 3);
 }
 
 TEST_F(SelectedItemsTest, MissingRecordsAreInternalFaults) {

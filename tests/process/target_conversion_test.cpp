@@ -29,7 +29,7 @@ protected:
   TargetConversionRequest request;
   std::vector<std::string> calls;
   std::vector<int> shares;
-  TargetNamingGroup naming;
+  TargetNamingRecord naming;
   std::string failAt;
   bool makeWav = false;
 
@@ -115,7 +115,7 @@ TEST_F(TargetConversionTest, EveryTranslatedFamilyRunsTranslatorWriterAndReportI
     EXPECT_EQ(naming.folder, drive().Win("Out\\"));
     EXPECT_EQ(naming.extension, "SF2");
     EXPECT_EQ(naming.firstNumber, 1);
-    EXPECT_EQ(naming.notFinal, 0) << "the translation is the item's last stage";
+    EXPECT_EQ(naming.alwaysNumber, 0) << "the translation is the item's last stage";
     EXPECT_EQ(naming.targetImageType, kImageTypeSoundFontBank);
     EXPECT_EQ(request.bankCount, 1);
     ASSERT_EQ(request.bankNames.size(), 1u);

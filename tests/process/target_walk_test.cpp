@@ -29,7 +29,7 @@ namespace {
 // only the target folder could be chosen (automatic here).
 class TargetWalkTest : public flowtest::FlowTest {
 protected:
-  RunTypeTable table{};
+  SourceSamplerTable table{};
   RunTargetSpecs specs;
   int locations = 0, partial = 0, conflicts = 0, direction = -1;
   std::vector<OsInfo> osList;
@@ -54,7 +54,7 @@ protected:
     FreeEventObjectChain(ctx, screen);
     FlowTest::TearDown();
   }
-  void Items(int samplerType, int count) { table[static_cast<std::size_t>(samplerType)][0] = count; }
+  void Items(int samplerType, int count) { table[static_cast<std::size_t>(samplerType)].itemCount = count; }
 
   EventObject* Walk() {
     TargetWalkRecords records;
@@ -79,10 +79,10 @@ TEST_F(TargetWalkTest, EmaxBanksCopiedToTheAffiliatedFloppyImagesKeepTheirModels
   request.affiliated = 1;
   Walk();
   ASSERT_EQ(direction, 1);
-  EXPECT_EQ(table[0][1], 0);
-  EXPECT_EQ(table[1][1], 0);
-  EXPECT_EQ(table[0][5], 0);
-  EXPECT_EQ(table[1][5], 1);
+  EXPECT_EQ(table[0].convert, 0);
+  EXPECT_EQ(table[1].convert, 0);
+  EXPECT_EQ(table[0].targetSamplerType, 0);
+  EXPECT_EQ(table[1].targetSamplerType, 1);
   EXPECT_EQ(specs[0].format.imageType, kImageTypeEmaxIFloppyImage);
   EXPECT_EQ(specs[1].format.imageType, kImageTypeEmaxIIFloppyImage);
 }
@@ -103,7 +103,7 @@ TEST_F(TargetWalkTest, TheDecisionTableOfConversions) {
       {kSamplerEmaxII, kSamplerEmaxI, 0, 1, kSamplerEmaxI},
   };
   for (const Case& c : cases) {
-    table = RunTypeTable{};
+    table = SourceSamplerTable{};
     Items(c.source, 1);
     request.targetImageType = c.requested == kSamplerSoundFont ? kImageTypeSoundFontBank : kImageTypeEmaxIIBank;
     request.targetSamplerType = c.requested;
@@ -112,8 +112,8 @@ TEST_F(TargetWalkTest, TheDecisionTableOfConversions) {
     request.sourceLocation.imageType = c.source == kSamplerSoundFont ? kImageTypeSoundFontBank : kImageTypeEmaxIIEmx;
     Walk();
     ASSERT_EQ(direction, 1) << c.source << "->" << c.requested;
-    EXPECT_EQ(table[static_cast<std::size_t>(c.source)][1], c.convert) << c.source << "->" << c.requested;
-    EXPECT_EQ(table[static_cast<std::size_t>(c.source)][5], c.target) << c.source << "->" << c.requested;
+    EXPECT_EQ(table[static_cast<std::size_t>(c.source)].convert, c.convert) << c.source << "->" << c.requested;
+    EXPECT_EQ(table[static_cast<std::size_t>(c.source)].targetSamplerType, c.target) << c.source << "->" << c.requested;
   }
 }
 
@@ -125,8 +125,8 @@ TEST_F(TargetWalkTest, ACopyToTheSiblingModelsImageTypeKeepsTheSourceModel) {
   request.sourceLocation.imageType = kImageTypeEmaxIIBank;
   Walk();
   ASSERT_EQ(direction, 1);
-  EXPECT_EQ(table[1][1], 0) << "a copy converts nothing";
-  EXPECT_EQ(table[1][5], 1) << "Emax II banks stay Emax II banks";
+  EXPECT_EQ(table[1].convert, 0) << "a copy converts nothing";
+  EXPECT_EQ(table[1].targetSamplerType, 1) << "Emax II banks stay Emax II banks";
   EXPECT_EQ(specs[1].format.imageType, kImageTypeEmaxIBank) << "written as the asked image type";
 }
 
@@ -155,7 +155,7 @@ TEST_F(TargetWalkTest, BackFromTheFirstShownScreenWritesNothing) {
   EXPECT_EQ(Walk(), screen);
   EXPECT_EQ(direction, 0);
   EXPECT_EQ(depth, 1);
-  EXPECT_EQ(table[0][1], 0) << "nothing is written back";
+  EXPECT_EQ(table[0].convert, 0) << "nothing is written back";
   EXPECT_EQ(Prefs().AutomaticProcessingFlags, 6) << "written only when the walk ends forward";
 }
 
@@ -177,8 +177,8 @@ TEST_F(TargetWalkTest, ForwardBackAndForwardAgain) {
   EXPECT_EQ(keys.Remaining(), 7u);
   EXPECT_EQ(Prefs().AutomaticProcessingFlags, 0) << "the automation screen's answer, written going forward";
   EXPECT_EQ(depth, 1);
-  EXPECT_EQ(table[0][1], 1) << "the Emax-I items are converted";
-  EXPECT_EQ(table[0][5], 5);
+  EXPECT_EQ(table[0].convert, 1) << "the Emax-I items are converted";
+  EXPECT_EQ(table[0].targetSamplerType, 5);
 }
 
 TEST_F(TargetWalkTest, AnImageTypeWithoutInformationStopsBeforeAnyScreen) {
@@ -197,7 +197,7 @@ TEST_F(TargetWalkTest, AnImageTypeWithoutInformationStopsBeforeAnyScreen) {
   EXPECT_TRUE(console.Dump().find("Errorcode") != std::string::npos) << console.Dump();
   if (screen->child != nullptr) FreeEventObjectChain(ctx, screen->child);
   screen->child = nullptr;
-  EXPECT_EQ(table[0][1], 0) << "nothing is written back";
+  EXPECT_EQ(table[0].convert, 0) << "nothing is written back";
   EXPECT_EQ(Prefs().AutomaticProcessingFlags, 6);
 }
 
@@ -209,9 +209,9 @@ TEST_F(TargetWalkTest, PartialFilesAreAskedForCopiesToATypeThatHoldsParts) {
     bool asked;
   } cases[] = {{kImageTypeEmaxIIFloppyImage, true}, {kImageTypeEmaxIFloppyImage, false}};
   for (const Case& c : cases) {
-    table = RunTypeTable{};
+    table = SourceSamplerTable{};
     Items(kSamplerEmaxII, 1);
-    table[1][kRowPartialFiles] = 1;
+    table[1].partialFiles = 1;
     request.targetImageType = c.targetImageType;
     request.targetSamplerType = kSamplerNone;
     request.affiliated = 0;
@@ -270,7 +270,7 @@ TEST_F(TargetWalkTest, AScreenReachedBackwardsMovesForwardOnAForwardAnswer) {
       {kSamplerEmaxI, kImageTypeEmaxIIEmx, kImageTypeSoundFontBank, kSamplerSoundFont, 1, "\r\r\r\r\x1b\r\r"},
   };
   for (const Case& c : cases) {
-    table = RunTypeTable{};
+    table = SourceSamplerTable{};
     Items(c.source, 1);
     request.targetImageType = c.targetImageType;
     request.targetSamplerType = c.targetType;
@@ -315,7 +315,7 @@ TEST_F(CopyChoicesAnsweredAgainTest, OnlyTheLaterAnswerCounts) {
       {"3", "2", 1, 0, 2}, // now to Emax-I: the conversion method is asked
   };
   for (const Case& c : cases) {
-    table = RunTypeTable{};
+    table = SourceSamplerTable{};
     Items(kSamplerEmaxII, 1);
     for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx, t, &specs[static_cast<std::size_t>(t)]);
     const int untouched = specs[0].format.imageType;
@@ -324,9 +324,9 @@ TEST_F(CopyChoicesAnsweredAgainTest, OnlyTheLaterAnswerCounts) {
     Walk();
     const std::string at = std::string(c.first) + "," + c.second;
     ASSERT_EQ(direction, 1) << at << console.Dump();
-    EXPECT_EQ(table[1][kRowConvert], c.convert) << at;
-    EXPECT_EQ(table[1][kRowTargetSamplerType], c.target) << at;
-    EXPECT_EQ(table[1][kRowConversionMethod], c.method) << at;
+    EXPECT_EQ(table[1].convert, c.convert) << at;
+    EXPECT_EQ(table[1].targetSamplerType, c.target) << at;
+    EXPECT_EQ(table[1].conversionMethod, c.method) << at;
     const std::size_t listed = static_cast<std::size_t>(c.convert == 1 ? c.target : 1);
     EXPECT_EQ(specs[listed].format.imageType, kImageTypeEmaxFloppyDisk) << at;
     EXPECT_EQ(specs[1 - listed].format.imageType, untouched) << at << ": a target no longer listed";
@@ -489,7 +489,7 @@ TEST_F(SourceOsExtractionTest, TheSourceSystemIsExtractedOncePerTargetThatReuses
       {"two types on one floppy", {kSamplerEmaxI, kSamplerEmaxII}, "\r\x1b" "\r\r", 2},
   };
   for (const Case& c : cases) {
-    table = RunTypeTable{};
+    table = SourceSamplerTable{};
     for (int t : c.types) Items(t, 1);
     for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx, t, &specs[static_cast<std::size_t>(t)]);
     Prefs().OsReuseSource = 1;

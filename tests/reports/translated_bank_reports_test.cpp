@@ -67,7 +67,7 @@ protected:
 
 TEST_F(TranslatedBankReportsTest, AnEmaxIIBankTranslatedToSoundFont2) {
   InternalBank internal = Internal();
-  Sf2TargetNaming naming;
+  TargetNamingRecord naming{.extension = "SF2", .targetImageType = kImageTypeSoundFontBank};
   naming.baseName = "GRAND";
   naming.folder = Win("Images\\");
   Sf2Bank sf2 = NewSf2Bank(ctx);
@@ -111,7 +111,7 @@ TEST_F(TranslatedBankReportsTest, AnEmaxIIBankTranslatedToSoundFont2) {
 
 TEST_F(TranslatedBankReportsTest, AnEmaxIIBankTranslatedToEmaxII) {
   InternalBank internal = Internal();
-  EmaxTargetNaming naming;
+  TargetNamingRecord naming{.targetImageType = kImageTypeEmaxIIBank};
   naming.baseName = "OUT";
   naming.folder = Win("Images\\");
   naming.extension = "EII";

@@ -312,7 +312,7 @@ void SamplePlayPreparation::CheckItems() {
     if (!r.ok()) Fail(r);
   }
   if (internal_ != 1) return;
-  RunTypeTable table{};
+  SourceSamplerTable table{};
   SelectionCheckRequest req;
   req.diskSelection = sameImageType_;
   SelectionCheckOutputs out;
@@ -322,8 +322,8 @@ void SamplePlayPreparation::CheckItems() {
   const ResultRecord r = CheckSelectedItems(ctx_, *itemScreen_, req, out);
   if (!r.ok()) Fail(r);
   for (int t = 0; t < kExtractSamplerTypes; ++t) {
-    rows_[static_cast<std::size_t>(t)].selected = table[static_cast<std::size_t>(t)][kRunTypeSelected] > 0 ? 1 : 0;
-    rows_[static_cast<std::size_t>(t)].relatedFiles = table[static_cast<std::size_t>(t)][6] == 1 ? 1 : 0;
+    rows_[static_cast<std::size_t>(t)].selected = table[static_cast<std::size_t>(t)].itemCount > 0 ? 1 : 0;
+    rows_[static_cast<std::size_t>(t)].relatedFiles = table[static_cast<std::size_t>(t)].partialFiles == 1 ? 1 : 0;
   }
 }
 

@@ -330,9 +330,8 @@ ResultRecord RenumberEmaxBankItems(CallContext&, BankRecord* bank) {
 }
 
 ResultRecord AssembleEmaxBanks(CallContext& ctx, const BankClusterList& clusters, const InternalBank& bank,
-                               const WavRecordList* clusterWavs, const EmaxTargetNaming& target,
+                               const WavRecordList* clusterWavs, const TargetNamingRecord& target,
                                BankPointerList* banks, int memoryOption, int* clampFlag) {
-  const EmaxNamingInputs& naming = target.rule;
   const std::string& baseName = target.baseName;
   const std::string& extension = target.extension;
   int clamp = 1;
@@ -412,16 +411,16 @@ ResultRecord AssembleEmaxBanks(CallContext& ctx, const BankClusterList& clusters
     std::string name;
     r = MakeTargetPresetName(ctx,
                              {.targetSamplerType = samplerType,
-                              .targetImageType = naming.targetImageType,
+                              .targetImageType = target.targetImageType,
                               .sourceBankName = &bank.name,
                               .sourcePresetName = &presetName,
                               .sourcePresetNumber = presetSource,
                               .bankSequence = cluster.number,
                               .bankCount = static_cast<std::int32_t>(clusters.size()),
-                              .ruleCode = naming.ruleCode,
-                              .useCurrentPreset = naming.useCurrentPreset,
-                              .bankSuffixStyle = naming.bankSuffixStyle,
-                              .sourceKind = naming.sourceKind},
+                              .ruleCode = target.ruleCode,
+                              .useCurrentPreset = target.useCurrentPreset,
+                              .bankSuffixStyle = target.bankSuffixStyle,
+                              .sourceKind = target.sourceKind},
                              {.name = &name});
     if (!r.ok()) {
       banks->push_back(std::move(out));
@@ -430,7 +429,7 @@ ResultRecord AssembleEmaxBanks(CallContext& ctx, const BankClusterList& clusters
     out.name = name;
     const std::int32_t number =
         target.firstNumber == -1 ? cluster.number : target.firstNumber + static_cast<std::int32_t>(i);
-    const std::string fileName = clusters.size() > 1 || target.numberingFlag == 1
+    const std::string fileName = clusters.size() > 1 || target.alwaysNumber == 1
                                      ? Format("%s_%d.%s", baseName.c_str(), number, extension.c_str())
                                      : Format("%s.%s", baseName.c_str(), extension.c_str());
     LocationRecord location = NewLocation(ctx);

@@ -13,35 +13,17 @@
 #include "base/result_record.h"
 #include "internal/bank_index.h"
 #include "internal/multibank_clusters.h"
+#include "internal/target_names.h"
 #include "records/internal_bank.h"
 #include "wav/wav_records.h"
 
 namespace qorv {
 
-// The inputs of the preset naming rule for the banks' names.
-struct EmaxNamingInputs {
-  int targetImageType = kImageTypeEmaxIIBank;
-  int ruleCode = 0;
-  int useCurrentPreset = 1;
-  int bankSuffixStyle = 0;
-  int sourceKind = 0; // 1 construction file, 2 WAV files, else a sampler bank
-};
-
-// Where and under which names the target banks go.
-struct EmaxTargetNaming {
-  std::string baseName;
-  std::string folder;
-  std::string extension;
-  std::int32_t firstNumber = -1;
-  int numberingFlag = 0;
-  EmaxNamingInputs rule{};
-};
-
 // One bank record per cluster, in cluster order, into *banks. *clampFlag 1
 // unless a voice's tuning had to be held to the Emax's range. The records
 // made before a failure stay for the caller.
 ResultRecord AssembleEmaxBanks(CallContext& ctx, const BankClusterList& clusters, const InternalBank& bank,
-                               const WavRecordList* clusterWavs, const EmaxTargetNaming& target,
+                               const WavRecordList* clusterWavs, const TargetNamingRecord& target,
                                BankPointerList* banks, int memoryOption, int* clampFlag);
 
 // One sample at the word position; *wordsUsed how far the next one starts.

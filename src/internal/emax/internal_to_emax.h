@@ -39,7 +39,7 @@ struct EmaxTranslationRequest {
   int stereoMode = 0;
   std::int32_t reserveA = 0;
   std::int32_t reserveB = 0;
-  EmaxTargetNaming naming{};
+  TargetNamingRecord naming{.targetImageType = kImageTypeEmaxIIBank};
   ProgressPart progress{};
 };
 

@@ -309,7 +309,7 @@ void SetEmuIBankLayout(BankRecord& out, std::int32_t ordinal, int soundMode, std
 
 // Each bank made from firstBank on gets its target file: numbered from
 // the naming's first number (else by bank) unless it is the only one.
-void PlaceEmuIBankFiles(CallContext& ctx, const EmuITargetNaming& naming, int targetImageType,
+void PlaceEmuIBankFiles(CallContext& ctx, const TargetNamingRecord& naming, int targetImageType,
                         BankPointerList& banks, std::size_t firstBank) {
   const std::size_t made = banks.size() - firstBank;
   for (std::size_t i = 0; i < made; ++i) {
@@ -331,7 +331,7 @@ void PlaceEmuIBankFiles(CallContext& ctx, const EmuITargetNaming& naming, int ta
 
 } // namespace
 
-ResultRecord AssembleEmuIBanks(CallContext& ctx, const InternalBank& bank, const EmuITargetNaming& naming,
+ResultRecord AssembleEmuIBanks(CallContext& ctx, const InternalBank& bank, const TargetNamingRecord& naming,
                                const EmuIAssemblyRequest& request, BankPointerList* banks, WavRecordList& wavs,
                                EmuIConversionCounts& counts) {
   const EmuISelection& selection = request.selection;
@@ -393,17 +393,17 @@ ResultRecord AssembleEmuIBanks(CallContext& ctx, const InternalBank& bank, const
       std::string name;
       r = MakeTargetPresetName(ctx,
                                {.targetSamplerType = kEmuISamplerType,
-                                .targetImageType = naming.rule.targetImageType,
+                                .targetImageType = naming.targetImageType,
                                 .sourceBankName = &bank.name,
                                 .sourcePresetName = &preset->name,
                                 .sourcePresetNumber = preset->sourceNumber,
                                 .bankSequence = ordinal,
                                 .bankCount = total,
-                                .ruleCode = naming.rule.ruleCode,
-                                .useCurrentPreset = naming.rule.useCurrentPreset,
-                                .bankSuffixStyle = naming.rule.bankSuffixStyle,
+                                .ruleCode = naming.ruleCode,
+                                .useCurrentPreset = naming.useCurrentPreset,
+                                .bankSuffixStyle = naming.bankSuffixStyle,
                                 .emuIHalf = namingIndex,
-                                .sourceKind = naming.rule.sourceKind},
+                                .sourceKind = naming.sourceKind},
                                {.name = &name});
       if (!r.ok()) return failed(r);
       out.name = name;

@@ -12,30 +12,12 @@
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
 #include "internal/emu1/emu1_fitting.h"
+#include "internal/target_names.h"
 #include "records/bank_record.h"
 #include "records/internal_bank.h"
 #include "wav/wav_records.h"
 
 namespace qorv {
-
-// The five inputs of the preset naming rule for the banks' names.
-struct EmuINamingInputs {
-  int targetImageType = kImageTypeEmuIBank;
-  int ruleCode = 0;
-  int useCurrentPreset = 1;
-  int bankSuffixStyle = 0;
-  int sourceKind = 0; // 1 construction file, 2 WAV files, else a sampler bank
-};
-
-// Where and under which names the target files go.
-struct EmuITargetNaming {
-  std::string baseName;
-  std::string folder;
-  std::string extension;
-  std::int32_t firstNumber = 1; // -1: each file takes its bank's number
-  int alwaysNumber = 0;
-  EmuINamingInputs rule;
-};
 
 // What AssembleEmuIBanks makes of the bank, and its share of progress.
 struct EmuIAssemblyRequest {
@@ -67,7 +49,7 @@ struct EmuIConversionCounts {
 // (a first record without a path is filled first). `counts` is reset first.
 // After a failure the counts are 0, no file is named and the WAV files made
 // are deleted again.
-ResultRecord AssembleEmuIBanks(CallContext& ctx, const InternalBank& bank, const EmuITargetNaming& naming,
+ResultRecord AssembleEmuIBanks(CallContext& ctx, const InternalBank& bank, const TargetNamingRecord& naming,
                                const EmuIAssemblyRequest& request, BankPointerList* banks, WavRecordList& wavs,
                                EmuIConversionCounts& counts);
 

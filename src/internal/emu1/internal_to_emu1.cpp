@@ -123,7 +123,7 @@ ResultRecord MarkItemsOfRequestedSound(CallContext& ctx, InternalBank& bank, con
   return ResetStatusMarks(ctx, bank, kItemNotInRequestedSound);
 }
 
-ResultRecord ConvertBankToEmulatorI(CallContext& ctx, InternalBank& bank, const EmuITargetNaming& naming,
+ResultRecord ConvertBankToEmulatorI(CallContext& ctx, InternalBank& bank, const TargetNamingRecord& naming,
                                     const EmuIConversionRequest& request, BankPointerList* banks,
                                     WavRecordList& tempFiles, WavRecordList& wavs, EmuIConversionCounts& counts) {
   const int layerMode = request.layerMode, stereoMode = request.stereoMode;

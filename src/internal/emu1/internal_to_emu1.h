@@ -39,7 +39,7 @@ struct EmuIConversionRequest {
 // tempFiles takes the working files of the stereo passes, wavs the files of
 // the target banks; the caller deletes both. `counts` is reset first and
 // set once the banks are assembled.
-ResultRecord ConvertBankToEmulatorI(CallContext& ctx, InternalBank& bank, const EmuITargetNaming& naming,
+ResultRecord ConvertBankToEmulatorI(CallContext& ctx, InternalBank& bank, const TargetNamingRecord& naming,
                                     const EmuIConversionRequest& request, BankPointerList* banks,
                                     WavRecordList& tempFiles, WavRecordList& wavs, EmuIConversionCounts& counts);
 

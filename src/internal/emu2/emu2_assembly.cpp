@@ -84,7 +84,7 @@ ResultRecord RenumberEiiBank(CallContext&, BankRecord* bank) {
 }
 
 ResultRecord AssembleEiiBanks(CallContext& ctx, const BankClusterList& clusters, const InternalBank& bank,
-                              const WavRecordList* clusterWavs, const EiiTargetNaming& naming,
+                              const WavRecordList* clusterWavs, const TargetNamingRecord& naming,
                               BankPointerList* banks, int* tuningsKept) {
   int kept = 1;
   const std::int32_t base = GetClusterNumberBase(ctx, clusters);
@@ -164,16 +164,16 @@ ResultRecord AssembleEiiBanks(CallContext& ctx, const BankClusterList& clusters,
     std::string name;
     r = MakeTargetPresetName(ctx,
                              {.targetSamplerType = kSamplerEmulatorII,
-                              .targetImageType = naming.rule.targetImageType,
+                              .targetImageType = naming.targetImageType,
                               .sourceBankName = &bank.name,
                               .sourcePresetName = &sourceName,
                               .sourcePresetNumber = sourceNumber,
                               .bankSequence = out.bankNumber,
                               .bankCount = static_cast<std::int32_t>(clusters.size()),
-                              .ruleCode = naming.rule.ruleCode,
-                              .useCurrentPreset = naming.rule.useCurrentPreset,
-                              .bankSuffixStyle = naming.rule.bankSuffixStyle,
-                              .sourceKind = naming.rule.sourceKind},
+                              .ruleCode = naming.ruleCode,
+                              .useCurrentPreset = naming.useCurrentPreset,
+                              .bankSuffixStyle = naming.bankSuffixStyle,
+                              .sourceKind = naming.sourceKind},
                              {.name = &name});
     if (!r.ok()) {
       banks->push_back(std::move(out));
@@ -196,7 +196,7 @@ ResultRecord AssembleEiiBanks(CallContext& ctx, const BankClusterList& clusters,
     const std::int32_t number = naming.firstNumber == -1 ? cluster.number
                                                          : naming.firstNumber + static_cast<std::int32_t>(i);
     const std::string fileName =
-        clusters.size() > 1 || naming.numberingFlag == 1
+        clusters.size() > 1 || naming.alwaysNumber == 1
             ? Format("%s_%d.%s", naming.baseName.c_str(), number, naming.extension.c_str())
             : Format("%s.%s", naming.baseName.c_str(), naming.extension.c_str());
     LocationRecord location = NewLocation(ctx);

@@ -25,7 +25,7 @@ inline constexpr std::int32_t kItemEiiTotalSize = 505;
 struct EiiTranslationRequest {
   std::int32_t rate = 27778;
   int chorus = 0; // 1 adds the chorus layers
-  EiiTargetNaming naming{};
+  TargetNamingRecord naming{.targetImageType = kImageTypeEmuIIBank};
   ProgressPart progress{};
 };
 

@@ -283,15 +283,8 @@ ResultRecord TranslateInternalToEmuIII(CallContext& ctx, InternalBank& bank, con
   int tuning = 1;
   const std::size_t before = banks->size();
   if (r.ok())
-    r = AssembleEiiiBanks(ctx, clusters, bank, &clusterWavs,
-                          {.baseName = request.baseName,
-                           .folder = request.folder,
-                           .extension = request.extension,
-                           .firstNumber = request.firstBankNumber,
-                           .alwaysNumber = request.alwaysNumber,
-                           .rule = request.naming,
-                           .targetImageType = request.targetImageType},
-                          banks, model, request.modelPreference, &tuning);
+    r = AssembleEiiiBanks(ctx, clusters, bank, &clusterWavs, request.naming, banks, model, request.modelPreference,
+                          &tuning);
   FreeBankClusterList(ctx, clusters);
   if (!r.ok()) return r;
   if (outcome != nullptr) {

@@ -27,13 +27,7 @@ struct EiiiTranslationRequest {
   int modelCode = 31;
   int stereoMode = 0; // 0 mix to mono, 1 keep stereo where memory allows
   int modelPreference = 0;
-  std::string baseName;
-  std::string folder;
-  std::string extension;
-  std::int32_t firstBankNumber = -1;
-  int alwaysNumber = 0;
-  EiiiNamingInputs naming;
-  int targetImageType = kImageTypeEmuIIIBank;
+  TargetNamingRecord naming{.targetImageType = kImageTypeEmuIIIBank};
   ProgressPart progress; // the stereo handling's share of it, then the clustering's
 };
 

@@ -498,9 +498,8 @@ ResultRecord RenumberEiiiBank(CallContext&, EiiiBank* bank) {
 }
 
 ResultRecord AssembleEiiiBanks(CallContext& ctx, const BankClusterList& clusters, const InternalBank& bank,
-                               const WavRecordList* clusterWavs, const EiiiTargetNaming& target,
+                               const WavRecordList* clusterWavs, const TargetNamingRecord& target,
                                std::vector<EiiiBank>* banks, int modelCode, int modelPreference, int* tuningCompatible) {
-  const EiiiNamingInputs& naming = target.rule;
   const int targetImageType = target.targetImageType;
   const int type = GetEiiiTargetSamplerType(ctx, modelCode);
   SamplerTypeInfo info;
@@ -570,10 +569,10 @@ ResultRecord AssembleEiiiBanks(CallContext& ctx, const BankClusterList& clusters
                               .bankSequence = cluster.number,
                               .bankCount = static_cast<std::int32_t>(clusters.size()),
                               .position16Rule = modelPreference,
-                              .ruleCode = naming.ruleCode,
-                              .useCurrentPreset = naming.useCurrentPreset,
-                              .bankSuffixStyle = naming.bankSuffixStyle,
-                              .sourceKind = naming.sourceKind},
+                              .ruleCode = target.ruleCode,
+                              .useCurrentPreset = target.useCurrentPreset,
+                              .bankSuffixStyle = target.bankSuffixStyle,
+                              .sourceKind = target.sourceKind},
                              {.name = &name});
     if (!r.ok()) {
       out.layout = layout;

@@ -13,6 +13,7 @@
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
 #include "internal/multibank_clusters.h"
+#include "internal/target_names.h"
 #include "records/emu3/emu3_records.h"
 #include "records/internal_bank.h"
 #include "wav/wav_records.h"
@@ -51,30 +52,11 @@ ResultRecord TranslateSampleToEiii(CallContext& ctx, const ClusterSample& entry,
                                    const InternalBank& bank, std::int32_t offset, int modelCode, EiiiSample* out,
                                    std::int32_t* size);
 
-// The inputs of the preset naming rule for the banks' names.
-struct EiiiNamingInputs {
-  int ruleCode = 0;
-  int useCurrentPreset = 1;
-  int bankSuffixStyle = 0;
-  int sourceKind = 0; // 1 construction file, 2 WAV files, else a sampler bank
-};
-
-// Where and under which names the target files go.
-struct EiiiTargetNaming {
-  std::string baseName;
-  std::string folder;
-  std::string extension;
-  std::int32_t firstNumber = -1; // -1: each file takes its cluster's number
-  int alwaysNumber = 0;
-  EiiiNamingInputs rule{};
-  int targetImageType = kImageTypeEmuIIIBank;
-};
-
 // One bank per cluster, in cluster order, appended to *banks, each with its
 // records, layout, header and the location of the file to write. The banks
 // made before a failure stay for the caller.
 ResultRecord AssembleEiiiBanks(CallContext& ctx, const BankClusterList& clusters, const InternalBank& bank,
-                               const WavRecordList* clusterWavs, const EiiiTargetNaming& target,
+                               const WavRecordList* clusterWavs, const TargetNamingRecord& target,
                                std::vector<EiiiBank>* banks, int modelCode, int modelPreference,
                                int* tuningCompatible);
 

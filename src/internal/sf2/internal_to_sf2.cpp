@@ -331,7 +331,8 @@ ResultRecord BuildSf2PresetRecords(CallContext& ctx, const InternalBank& bank, c
   return r;
 }
 
-ResultRecord BuildSf2Header(CallContext& ctx, const InternalBank& bank, Sf2Bank& sf2, const Sf2TargetNaming& naming) {
+ResultRecord BuildSf2Header(CallContext& ctx, const InternalBank& bank, Sf2Bank& sf2,
+                            const TargetNamingRecord& naming) {
   Sf2InfoHeader h;
   h.bankNumber = bank.number;
   h.versionMajor = 2;
@@ -345,8 +346,8 @@ ResultRecord BuildSf2Header(CallContext& ctx, const InternalBank& bank, Sf2Bank&
   h.status = 99;
   h.imodForm = h.pmodForm = 1;
   InitLocation(ctx, &h.location);
-  const std::int32_t number = naming.number == -1 ? bank.number : naming.number;
-  h.location.name = naming.numbered == 1
+  const std::int32_t number = naming.firstNumber == -1 ? bank.number : naming.firstNumber;
+  h.location.name = naming.alwaysNumber == 1
                         ? Format("%s_%d.%s", naming.baseName.c_str(), number, naming.extension.c_str())
                         : Format("%s.%s", naming.baseName.c_str(), naming.extension.c_str());
   h.location.fullPath = Format("%s%s", naming.folder.c_str(), h.location.name.c_str());
@@ -458,7 +459,7 @@ ResultRecord WriteSf2SampleWavFiles(CallContext& ctx, const InternalBank& bank, 
 }
 
 ResultRecord TranslateInternalBankToSf2(CallContext& ctx, int ownSampleNames, const InternalBank& bank, Sf2Bank& sf2,
-                                        const Sf2TargetNaming& naming, const ProgressPart& progress) {
+                                        const TargetNamingRecord& naming, const ProgressPart& progress) {
   const int progressStart = progress.progressStart, progressAmount = progress.progressShare;
   const int progressFlag = progress.progressOn, level = progress.progressLevel, step = progress.progressStep;
   const std::string family = SamplerLongName(ctx, kSamplerSoundFont);
@@ -577,7 +578,7 @@ ResultRecord TranslateInternalBankToSf2(CallContext& ctx, int ownSampleNames, co
 }
 
 ResultRecord TranslateEmuBankToSf2(CallContext& ctx, int sourceType, InternalBank& bank,
-                                   const Sf2TargetNaming& naming, Sf2Bank& sf2, WavRecordList& wavs,
+                                   const TargetNamingRecord& naming, Sf2Bank& sf2, WavRecordList& wavs,
                                    const WavRecordList& bankWavs, std::int32_t* wavCount,
                                    const ProgressPart& progress) {
   const int progressStart = progress.progressStart, progressAmount = progress.progressShare;

@@ -13,37 +13,23 @@
 #include "base/progress_part.h"
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
+#include "internal/target_names.h"
 #include "records/internal_bank.h"
 #include "records/sf2/sf2_records.h"
 #include "wav/wav_records.h"
 
 namespace qorv {
 
-// Where the target file goes and how the target name generator names the
-// bank.
-struct Sf2TargetNaming {
-  std::string baseName;
-  std::string folder;
-  std::string extension = "SF2";
-  std::int32_t number = -1; // -1: the bank's number
-  int numbered = 0;         // 1: "%s_%d.%s"
-  int targetImageType = kImageTypeSoundFontBank;
-  int sourceKind = 0; // 1 construction file, 2 WAV files, else a sampler bank
-  int ruleCode = 0;
-  int useCurrentPreset = 1;
-  int bankSuffixStyle = 0;
-};
-
 // sourceType is a sampler type, or 999 for a bank built from a
 // construction file. `wavs` receives one mono WAV record per valid
 // SoundFont sample, its id the sample's number.
 ResultRecord TranslateEmuBankToSf2(CallContext& ctx, int sourceType, InternalBank& bank,
-                                   const Sf2TargetNaming& naming, Sf2Bank& sf2, WavRecordList& wavs,
+                                   const TargetNamingRecord& naming, Sf2Bank& sf2, WavRecordList& wavs,
                                    const WavRecordList& bankWavs, std::int32_t* wavCount,
                                    const ProgressPart& progress);
 
 ResultRecord TranslateInternalBankToSf2(CallContext& ctx, int ownSampleNames, const InternalBank& bank, Sf2Bank& sf2,
-                                        const Sf2TargetNaming& naming, const ProgressPart& progress);
+                                        const TargetNamingRecord& naming, const ProgressPart& progress);
 
 // What one preset's records appended to a SoundFont bank.
 struct Sf2PresetRecordCounts {
@@ -67,7 +53,7 @@ ResultRecord BuildSf2SampleRecord(CallContext& ctx, int ownSampleNames, const In
 
 // The header: INFO texts, file location, bank name, counts and layout; its
 // status 100..108 when a count exceeds the file format.
-ResultRecord BuildSf2Header(CallContext& ctx, const InternalBank& bank, Sf2Bank& sf2, const Sf2TargetNaming& naming);
+ResultRecord BuildSf2Header(CallContext& ctx, const InternalBank& bank, Sf2Bank& sf2, const TargetNamingRecord& naming);
 
 // One mono WAV file per valid SoundFont sample, in the temporary folder.
 // What was made before a failure stays in `out` for the caller to delete.

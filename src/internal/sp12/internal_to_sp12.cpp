@@ -163,15 +163,15 @@ ResultRecord TranslateBankToSp12Banks(CallContext& ctx, InternalBank& bank, cons
     std::string presetName;
     r = MakeTargetPresetName(ctx,
                              {.targetSamplerType = kSamplerSp12,
-                              .targetImageType = request.targetImageType,
+                              .targetImageType = request.naming.targetImageType,
                               .sourceBankName = &bank.name,
                               .sourcePresetName = &preset->name,
                               .sourcePresetNumber = preset->sourceNumber,
                               .bankSequence = index,
                               .bankCount = valid,
-                              .ruleCode = request.ruleCode,
-                              .useCurrentPreset = request.useCurrentPreset,
-                              .bankSuffixStyle = request.bankSuffixStyle,
+                              .ruleCode = request.naming.ruleCode,
+                              .useCurrentPreset = request.naming.useCurrentPreset,
+                              .bankSuffixStyle = request.naming.bankSuffixStyle,
                               .emuIHalf = EmuIHalfOf(request, preset->sourceNumber),
                               .sourceKind = options.sourceKind},
                              {.name = &presetName});
@@ -197,11 +197,11 @@ ResultRecord TranslateBankToSp12Banks(CallContext& ctx, InternalBank& bank, cons
     out.presets = {sp12Preset};
 
     Sp12BankHeaderRequest header;
-    header.baseName = request.baseName;
-    header.folder = request.folder;
-    header.extension = request.extension;
-    header.startNumber = request.startNumber;
-    header.alwaysNumber = request.alwaysNumber;
+    header.baseName = request.naming.baseName;
+    header.folder = request.naming.folder;
+    header.extension = request.naming.extension;
+    header.firstNumber = request.naming.firstNumber;
+    header.alwaysNumber = request.naming.alwaysNumber;
     header.bankIndex = index;
     header.targetName = targetName;
     header.selectedSound = sounds.selectedSound;

@@ -11,6 +11,7 @@
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sound_assignment.h"
+#include "internal/target_names.h"
 #include "records/bank_record.h"
 #include "records/internal_bank.h"
 #include "records/location.h"
@@ -20,14 +21,7 @@ namespace qorv {
 
 // The inputs of a conversion of an internal bank into SP-12 sound banks.
 struct Sp12ConversionRequest {
-  std::string baseName, folder, extension;
-  std::int32_t startNumber = -1;
-  int alwaysNumber = 0;
-  // The preset naming rule.
-  int targetImageType = kImageTypeSp12SoundBank;
-  int ruleCode = 0;
-  int useCurrentPreset = 0;
-  int bankSuffixStyle = 0;
+  TargetNamingRecord naming{.targetImageType = kImageTypeSp12SoundBank, .useCurrentPreset = 0};
   int layerSelection = 0;
   int stereoLayerMode = 0;
   int memoryVariant = -1;      // the SP-12 model

@@ -326,7 +326,7 @@ ResultRecord BuildSp12BankHeader(CallContext& ctx, const std::vector<BankVoice>&
   b.sampleCount = request.totalSamples;
 
   const std::int32_t fileNumber =
-      request.startNumber == -1 ? request.bankIndex : request.startNumber - 1 + request.bankIndex;
+      request.firstNumber == -1 ? request.bankIndex : request.firstNumber - 1 + request.bankIndex;
   const std::string fileName =
       request.validPresets > 1 || request.alwaysNumber == 1
           ? Format("%s_%d.%s", request.baseName.c_str(), fileNumber, request.extension.c_str())

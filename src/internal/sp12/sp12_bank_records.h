@@ -64,7 +64,7 @@ ResultRecord BuildSp12PresetRecord(CallContext& ctx, const InternalPreset& prese
 // What the bank header is made of.
 struct Sp12BankHeaderRequest {
   std::string baseName, folder, extension;
-  std::int32_t startNumber = -1; // -1: the file number is the bank index
+  std::int32_t firstNumber = -1; // -1: the file number is the bank index
   int alwaysNumber = 0;
   std::int32_t bankIndex = 1;    // 1-based
   std::string targetName;

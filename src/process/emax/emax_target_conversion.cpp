@@ -8,30 +8,20 @@ namespace qorv {
 
 ResultRecord TranslateToEmaxTarget(CallContext& ctx, TargetConversionWork& w) {
   const ConversionSettings& s = *w.settings;
-  const TargetNamingGroup& n = w.naming;
   EmaxTranslationRequest req;
   req.minRate = s.lowerRate;
   req.maxRate = s.upperRate;
   req.memoryOption = s.memoryVariant;
   req.materialiseSetting = 1;
   req.stereoMode = s.stereoMode;
-  req.naming.baseName = n.baseName;
-  req.naming.folder = n.folder;
-  req.naming.extension = n.extension;
-  req.naming.firstNumber = n.firstNumber;
-  req.naming.numberingFlag = n.notFinal;
-  req.naming.rule.ruleCode = n.namingCode;
-  req.naming.rule.useCurrentPreset = n.namingFlag;
-  req.naming.rule.bankSuffixStyle = n.namingOption;
-  req.naming.rule.targetImageType = n.targetImageType;
-  req.naming.rule.sourceKind = n.namingMode;
+  req.naming = w.naming;
   req.progress = w.progress;
   EmaxTranslationOutcome outcome;
   const ResultRecord r = TranslateInternalToEmax(ctx, *w.bank, req, &w.banks, w.outputWavs, *w.wavFiles, &outcome);
   w.count = static_cast<std::int32_t>(w.banks.size());
   w.outputWavCount = outcome.clusterWavCount;
-  w.reportA = outcome.assembledFlag;
-  w.reportB = outcome.stereoResult;
+  w.outcome.tuningsCompatible = outcome.assembledFlag;
+  w.outcome.stereoVerdict = outcome.stereoResult;
   return r;
 }
 

@@ -9,18 +9,6 @@ namespace qorv {
 
 ResultRecord TranslateToEmuITarget(CallContext& ctx, TargetConversionWork& w) {
   const ConversionSettings& s = *w.settings;
-  const TargetNamingGroup& n = w.naming;
-  EmuITargetNaming naming;
-  naming.baseName = n.baseName;
-  naming.folder = n.folder;
-  naming.extension = n.extension;
-  naming.firstNumber = n.firstNumber;
-  naming.alwaysNumber = n.notFinal;
-  naming.rule.ruleCode = n.namingCode;
-  naming.rule.useCurrentPreset = n.namingFlag;
-  naming.rule.bankSuffixStyle = n.namingOption;
-  naming.rule.targetImageType = n.targetImageType;
-  naming.rule.sourceKind = n.namingMode;
   const EmuISelection selection{Prefs().SampleReplication, Prefs().VoiceSelectionPrimary,
                                 Prefs().VoiceSelectionSecondary};
   const EmuIConversionRequest how{.layerMode = s.layerSelection,
@@ -33,10 +21,11 @@ ResultRecord TranslateToEmuITarget(CallContext& ctx, TargetConversionWork& w) {
                                   .progressLevel = w.progress.progressLevel,
                                   .progressStep = w.progress.progressStep};
   EmuIConversionCounts counts;
-  const ResultRecord r = ConvertBankToEmulatorI(ctx, *w.bank, naming, how, &w.banks, *w.wavFiles, w.outputWavs, counts);
+  const ResultRecord r =
+      ConvertBankToEmulatorI(ctx, *w.bank, w.naming, how, &w.banks, *w.wavFiles, w.outputWavs, counts);
   w.count = counts.bankCount;
   w.outputWavCount = counts.wavCount;
-  w.reportA = counts.tuningFlag;
+  w.outcome.tuningsCompatible = counts.tuningFlag;
   return r;
 }
 

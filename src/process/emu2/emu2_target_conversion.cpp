@@ -8,20 +8,10 @@ namespace qorv {
 
 ResultRecord TranslateToEmuIITarget(CallContext& ctx, TargetConversionWork& w) {
   const ConversionSettings& s = *w.settings;
-  const TargetNamingGroup& n = w.naming;
   EiiTranslationRequest req;
   req.rate = s.lowerRate;
   req.chorus = s.chorusMode;
-  req.naming.baseName = n.baseName;
-  req.naming.folder = n.folder;
-  req.naming.extension = n.extension;
-  req.naming.firstNumber = n.firstNumber;
-  req.naming.numberingFlag = n.notFinal;
-  req.naming.rule.ruleCode = n.namingCode;
-  req.naming.rule.useCurrentPreset = n.namingFlag;
-  req.naming.rule.bankSuffixStyle = n.namingOption;
-  req.naming.rule.targetImageType = n.targetImageType;
-  req.naming.rule.sourceKind = n.namingMode;
+  req.naming = w.naming;
   req.progress = {.progressOn = w.progress.progressOn,
                   .progressLevel = w.progress.progressLevel,
                   .progressStep = w.progress.progressStep,
@@ -30,8 +20,8 @@ ResultRecord TranslateToEmuIITarget(CallContext& ctx, TargetConversionWork& w) {
   const ResultRecord r = TranslateInternalToEmuII(ctx, *w.bank, req, &w.banks, *w.wavFiles, w.outputWavs, &outcome);
   w.count = static_cast<std::int32_t>(w.banks.size());
   w.outputWavCount = outcome.clusterWavCount;
-  w.reportC = outcome.chorusComplete;
-  w.reportA = outcome.tuningsKept;
+  w.outcome.chorusTranslated = outcome.chorusComplete;
+  w.outcome.tuningsCompatible = outcome.tuningsKept;
   return r;
 }
 
@@ -45,7 +35,7 @@ ResultRecord WriteEmuIITargetBanks(CallContext& ctx, TargetConversionWork& w) {
 
 ResultRecord ReportEmuIITargetTranslation(CallContext& ctx, TargetConversionWork& w) {
   return WriteEiiTranslationReport(ctx, *w.reportScreen, *w.bank, w.banks, FamilyReportRequest(w),
-                                   {w.reportC, w.sourceSf2Bank});
+                                   {w.outcome.chorusTranslated, w.sourceSf2Bank});
 }
 
 } // namespace qorv

@@ -10,7 +10,6 @@ namespace qorv {
 
 ResultRecord TranslateToEmuIIITarget(CallContext& ctx, TargetConversionWork& w) {
   const ConversionSettings& s = *w.settings;
-  const TargetNamingGroup& n = w.naming;
   EiiiTranslationRequest req;
   req.minRate = s.lowerRate;
   req.maxRate = s.upperRate;
@@ -22,24 +21,15 @@ ResultRecord TranslateToEmuIIITarget(CallContext& ctx, TargetConversionWork& w) 
                       : GetDefaultSamplerSubtype(ctx, w.targetSamplerType, s.targetImageType);
   req.stereoMode = s.stereoMode;
   req.modelPreference = GetEiiiTargetModelPref(ctx, s.targetImageType);
-  req.baseName = n.baseName;
-  req.folder = n.folder;
-  req.extension = n.extension;
-  req.firstBankNumber = n.firstNumber;
-  req.alwaysNumber = n.notFinal;
-  req.naming.ruleCode = n.namingCode;
-  req.naming.useCurrentPreset = n.namingFlag;
-  req.naming.bankSuffixStyle = n.namingOption;
-  req.naming.sourceKind = n.namingMode;
-  req.targetImageType = n.targetImageType;
+  req.naming = w.naming;
   req.progress = w.progress;
   EiiiTranslationOutcome outcome;
   const ResultRecord r =
       TranslateInternalToEmuIII(ctx, *w.bank, req, &w.eiiiBanks, *w.wavFiles, w.outputWavs, &outcome);
   w.count = static_cast<std::int32_t>(w.eiiiBanks.size());
   w.outputWavCount = outcome.clusterWavCount;
-  w.reportA = outcome.tuningCompatible;
-  w.reportB = outcome.stereoOutcome;
+  w.outcome.tuningsCompatible = outcome.tuningCompatible;
+  w.outcome.stereoVerdict = outcome.stereoOutcome;
   return r;
 }
 

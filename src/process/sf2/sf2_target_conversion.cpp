@@ -8,19 +8,7 @@ namespace qorv {
 
 ResultRecord TranslateToSf2Target(CallContext& ctx, TargetConversionWork& w) {
   const ConversionSettings& s = *w.settings;
-  const TargetNamingGroup& n = w.naming;
-  Sf2TargetNaming naming;
-  naming.baseName = n.baseName;
-  naming.folder = n.folder;
-  naming.extension = n.extension;
-  naming.number = n.firstNumber;
-  naming.numbered = n.notFinal;
-  naming.targetImageType = n.targetImageType;
-  naming.sourceKind = n.namingMode;
-  naming.ruleCode = n.namingCode;
-  naming.useCurrentPreset = n.namingFlag;
-  naming.bankSuffixStyle = n.namingOption;
-  const ResultRecord r = TranslateEmuBankToSf2(ctx, s.sourceSamplerType, *w.bank, naming, w.sf2, w.outputWavs,
+  const ResultRecord r = TranslateEmuBankToSf2(ctx, s.sourceSamplerType, *w.bank, w.naming, w.sf2, w.outputWavs,
                                                *w.wavFiles, &w.outputWavCount, w.progress);
   w.count = 1;
   return r;

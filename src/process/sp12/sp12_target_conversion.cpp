@@ -8,17 +8,8 @@ namespace qorv {
 
 ResultRecord TranslateToSp12Target(CallContext& ctx, TargetConversionWork& w) {
   const ConversionSettings& s = *w.settings;
-  const TargetNamingGroup& n = w.naming;
   Sp12ConversionRequest req;
-  req.baseName = n.baseName;
-  req.folder = n.folder;
-  req.extension = n.extension;
-  req.startNumber = n.firstNumber;
-  req.alwaysNumber = n.notFinal;
-  req.targetImageType = n.targetImageType;
-  req.ruleCode = n.namingCode;
-  req.useCurrentPreset = n.namingFlag;
-  req.bankSuffixStyle = n.namingOption;
+  req.naming = w.naming;
   req.layerSelection = s.layerSelection;
   req.stereoLayerMode = s.stereoLayerMode;
   req.memoryVariant = s.memoryVariant;
@@ -37,8 +28,8 @@ ResultRecord TranslateToSp12Target(CallContext& ctx, TargetConversionWork& w) {
   const ResultRecord r = ConvertBankToSp12(ctx, *w.bank, req, &w.banks, &w.outputWavs, counts);
   w.count = counts.bankCount;
   w.outputWavCount = counts.wavCount;
-  w.reportA = counts.exactTuning;
-  w.reportD = counts.samplesOnly;
+  w.outcome.tuningsCompatible = counts.exactTuning;
+  w.outcome.sampleMode = counts.samplesOnly;
   return r;
 }
 
@@ -52,7 +43,7 @@ ResultRecord WriteSp12TargetBanks(CallContext& ctx, TargetConversionWork& w) {
 
 ResultRecord ReportSp12TargetTranslation(CallContext& ctx, TargetConversionWork& w) {
   return ShowSp12TranslationReport(ctx, *w.reportScreen, *w.bank, w.banks, FamilyReportRequest(w),
-                                   {w.reportD, w.sourceSf2Bank});
+                                   {w.outcome.sampleMode, w.sourceSf2Bank});
 }
 
 } // namespace qorv

@@ -24,8 +24,12 @@ protected:
     EXPECT_TRUE(BuildBankClusters(ctx, bank, &clusters, {10000, 44100, option, 0, 0}, &count, {}).ok());
     BankPointerList banks;
     int flag = -1;
-    const EmaxTargetNaming naming{
-        .baseName = "OUT", .folder = "P:\\T\\", .extension = "EII", .firstNumber = first, .numberingFlag = numbering};
+    const TargetNamingRecord naming{.baseName = "OUT",
+                                    .folder = "P:\\T\\",
+                                    .extension = "EII",
+                                    .firstNumber = first,
+                                    .alwaysNumber = numbering,
+                                    .targetImageType = kImageTypeEmaxIIBank};
     const ResultRecord r = AssembleEmaxBanks(ctx, clusters, bank, nullptr, naming, &banks, option, &flag);
     if (result != nullptr) *result = r;
     else EXPECT_TRUE(r.ok()) << r.text;

@@ -94,7 +94,7 @@ protected:
     o.result = TranslateEmaxToInternal(ctx, source, source.locations[0], 0, &o.internal, o.wavs, &count, {});
     if (!o.result.ok()) return o;
     if (count == 0) o.wavs.clear();
-    EmaxTargetNaming naming;
+    TargetNamingRecord naming{.targetImageType = kImageTypeEmaxIIBank};
     naming.baseName = "OUT";
     naming.folder = "P:\\QORV\\Images\\";
     naming.extension = memoryOption == 0 ? "EB1" : "EII";
@@ -128,7 +128,7 @@ protected:
     StereoTranslation t;
     InternalBank bank = StereoBank(variant);
     t.wavs = {Read("WIDE.WAV")};
-    EmaxTargetNaming naming;
+    TargetNamingRecord naming{.targetImageType = kImageTypeEmaxIIBank};
     naming.baseName = "S";
     t.result = TranslateInternalToEmax(
         ctx, bank,

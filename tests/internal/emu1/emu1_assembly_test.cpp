@@ -53,7 +53,7 @@ protected:
   };
   Result Assemble(const InternalBank& bank, int soundMode = 0, int imageType = kImageTypeEmuIBank, int alwaysNumber = 0) {
     Result r;
-    EmuITargetNaming naming;
+    TargetNamingRecord naming{.firstNumber = 1, .targetImageType = kImageTypeEmuIBank};
     naming.baseName = "OUT";
     naming.folder = Win("Images\\");
     naming.extension = "EIB";

@@ -44,7 +44,7 @@ protected:
   };
   Outcome Convert(InternalBank& bank, int soundMode, int imageType, int layerMode = 0, int stereoMode = 0) {
     Outcome o;
-    EmuITargetNaming naming;
+    TargetNamingRecord naming{.firstNumber = 1, .targetImageType = kImageTypeEmuIBank};
     naming.baseName = "OUT";
     naming.folder = Win("Images\\");
     naming.extension = "EIB";

@@ -36,7 +36,7 @@ protected:
     ResultRecord r =
         GenerateEmulatorIBank(ctx, source_, Location(source, type), 0, 0, internal, *sourceWavs, &count, {});
     EXPECT_TRUE(r.ok()) << r.text;
-    EmuITargetNaming naming;
+    TargetNamingRecord naming{.firstNumber = 1, .targetImageType = kImageTypeEmuIBank};
     naming.baseName = "OUT";
     naming.folder = Win("Images\\");
     naming.extension = image ? "EMUFD" : "EIB";

@@ -28,12 +28,12 @@ TEST(EiiAssembly, FileNames) {
       cluster.number = i + 1;
       clusters.push_back(cluster);
     }
-    EiiTargetNaming naming;
+    TargetNamingRecord naming{.targetImageType = kImageTypeEmuIIBank};
     naming.baseName = "B";
     naming.folder = "P:\\OUT\\";
     naming.extension = "E";
     naming.firstNumber = c.first;
-    naming.numberingFlag = c.force;
+    naming.alwaysNumber = c.force;
     BankPointerList banks;
     int kept = 0;
     const ResultRecord r = AssembleEiiBanks(ctx, clusters, b.bank, nullptr, naming, &banks, &kept);
@@ -71,7 +71,7 @@ TEST(EiiAssembly, LayoutAndNumbers) {
   std::int32_t count = 0;
   ASSERT_TRUE(ClusterBankForEii(ctx, b.bank, &clusters, 27778, &count, {}).ok());
   BankPointerList banks;
-  EiiTargetNaming naming;
+  TargetNamingRecord naming{.targetImageType = kImageTypeEmuIIBank};
   naming.baseName = "B";
   naming.extension = "E";
   int kept = 0;

@@ -81,7 +81,7 @@ TEST_F(EiiSourceConversionTest, EmaxTargetsGetEveryKeyAndKeepTheLoop) {
   for (const int memory : {0, 1}) {
     SCOPED_TRACE(memory);
     InternalBank internal = internal_;
-    EmaxTargetNaming naming;
+    TargetNamingRecord naming{.targetImageType = kImageTypeEmaxIIBank};
     naming.baseName = "OUT";
     naming.folder = Win("Images\\");
     naming.extension = memory == 0 ? "EB1" : "EII";
@@ -178,9 +178,9 @@ TEST_F(EiiSourceConversionTest, AnEmulatorIITargetKeepsVoicesKeysAndTheLoop) {
 
 TEST_F(EiiSourceConversionTest, AnEmulatorIIITargetKeepsTheLoop) {
   EiiiTranslationRequest req;
-  req.baseName = "OUT";
-  req.folder = Win("Images\\");
-  req.extension = "E3B";
+  req.naming.baseName = "OUT";
+  req.naming.folder = Win("Images\\");
+  req.naming.extension = "E3B";
   std::vector<EiiiBank> banks;
   EiiiTranslationOutcome outcome;
   const ResultRecord r = TranslateInternalToEmuIII(ctx, internal_, req, &banks, wavs_, out_, &outcome);
@@ -208,7 +208,7 @@ TEST_F(EiiSourceConversionTest, AnEmulatorIIITargetKeepsTheLoop) {
 }
 
 TEST_F(EiiSourceConversionTest, ASoundFontTargetGetsAZoneForEachKeyAreaWithAVoice) {
-  Sf2TargetNaming naming;
+  TargetNamingRecord naming{.extension = "SF2", .targetImageType = kImageTypeSoundFontBank};
   naming.baseName = "OUT";
   naming.folder = Win("Images\\");
   Sf2Bank sf2;

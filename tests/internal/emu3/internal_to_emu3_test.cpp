@@ -41,7 +41,7 @@ InternalVoicegroup Group(std::int32_t number, std::int32_t pri, std::int32_t sec
 class InternalToEmu3Test : public WavTest {
 protected:
   // The target files: OUT.E3B in Images, numbered from `first`.
-  EiiiTargetNaming Target(std::int32_t first, int always) {
+  TargetNamingRecord Target(std::int32_t first, int always) {
     return {.baseName = "OUT",
             .folder = Win("Images\\"),
             .extension = "E3B",
@@ -252,7 +252,7 @@ TEST_F(InternalToEmu3Test, ATargetWithoutAModelOfItsOwnIsWrittenForTheAskedSampl
   w.naming.baseName = "OUT";
   w.naming.folder = Win("Images\\");
   w.naming.extension = "E3B";
-  w.naming.notFinal = 0;
+  w.naming.alwaysNumber = 0;
   w.naming.targetImageType = kImageTypeEmuIIIBank;
   ResultRecord r = TranslateToTargetFamily(ctx, w);
   ASSERT_TRUE(r.ok()) << r.text;
@@ -324,9 +324,9 @@ TEST_F(InternalToEmu3Test, AModelOfNoSamplerOfTheFamilyIsRefused) {
   Build();
   EiiiTranslationRequest request;
   request.modelCode = 0;
-  request.baseName = "OUT";
-  request.folder = Win("Images\\");
-  request.extension = "E3B";
+  request.naming.baseName = "OUT";
+  request.naming.folder = Win("Images\\");
+  request.naming.extension = "E3B";
   std::vector<EiiiBank> banks;
   WavRecordList temporary, clusterWavs;
   const ResultRecord r = TranslateInternalToEmuIII(ctx, bank, request, &banks, temporary, clusterWavs, nullptr);
@@ -486,9 +486,9 @@ TEST_P(InternalToEmu3Stereo, AWholeBankIsTranslatedWrittenAndReadBack) {
   bank.sourceName = "MY BANK";
   EiiiTranslationRequest request;
   request.modelCode = 31;
-  request.baseName = "OUT";
-  request.folder = Win("Images\\");
-  request.extension = "E3B";
+  request.naming.baseName = "OUT";
+  request.naming.folder = Win("Images\\");
+  request.naming.extension = "E3B";
   request.stereoMode = mode;
   std::vector<EiiiBank> banks;
   WavRecordList temporary, clusterWavs;
@@ -603,9 +603,9 @@ TEST_P(InternalToEmu3Stereo, TheStereoHandlingAndTheClusteringShareTheProgress) 
   }
   EiiiTranslationRequest request;
   request.modelCode = 41;
-  request.baseName = "OUT";
-  request.folder = Win("Images\\");
-  request.extension = "E3X";
+  request.naming.baseName = "OUT";
+  request.naming.folder = Win("Images\\");
+  request.naming.extension = "E3X";
   request.stereoMode = mode;
   request.progress = {.progressOn = 1, .progressLevel = 2, .progressStep = 0, .progressShare = 100,
                       .progressStart = 0};
@@ -673,9 +673,9 @@ TEST_F(InternalToEmu3Test, BankNamesFollowTheSourceKindAndTheModelPreference) {
     w.naming.baseName = "OUT";
     w.naming.folder = Win("Images\\");
     w.naming.extension = "E3B";
-    w.naming.notFinal = 0;
+    w.naming.alwaysNumber = 0;
     w.naming.targetImageType = kImageTypeEmuIIIBank;
-    w.naming.namingMode = namingMode;
+    w.naming.sourceKind = namingMode;
     const ResultRecord r = TranslateToTargetFamily(ctx, w);
     EXPECT_TRUE(r.ok()) << r.text;
     return w.eiiiBanks.empty() ? std::string("?") : w.eiiiBanks[0].header->name;

@@ -61,8 +61,8 @@ protected:
     std::int32_t count = 0;
     return TranslateEmaxToInternal(ctx, bank, bank.locations[0], 0, &internal, wavs, &count, {});
   }
-  Sf2TargetNaming Naming() {
-    Sf2TargetNaming n;
+  TargetNamingRecord Naming() {
+    TargetNamingRecord n{.extension = "SF2", .targetImageType = kImageTypeSoundFontBank};
     n.baseName = "GRAND";
     n.folder = Win("Images\\");
     return n;

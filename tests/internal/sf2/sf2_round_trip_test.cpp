@@ -63,7 +63,7 @@ protected:
     std::int32_t count = 0;
     ASSERT_TRUE(TranslateEmaxToInternal(ctx, bank, bank.locations[0], 0, &internal, bankWavs, &count, {}).ok());
     if (firstVoiceMono) internal.voices[0].parameters[52] = 1;
-    Sf2TargetNaming naming;
+    TargetNamingRecord naming{.extension = "SF2", .targetImageType = kImageTypeSoundFontBank};
     naming.baseName = "GRAND";
     naming.folder = Win("Images\\");
     Sf2Bank sf2 = NewSf2Bank(ctx);

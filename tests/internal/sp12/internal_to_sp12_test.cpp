@@ -73,9 +73,9 @@ protected:
 
   Sp12ConversionRequest Request(WavRecordList* files) {
     Sp12ConversionRequest req;
-    req.baseName = "KIT";
-    req.folder = Win("Out\\");
-    req.extension = "SP12";
+    req.naming.baseName = "KIT";
+    req.naming.folder = Win("Out\\");
+    req.naming.extension = "SP12";
     req.memoryVariant = 2;
     req.sourceSamplerType = kSamplerEmaxI;
     req.wavFiles = files;
@@ -233,7 +233,7 @@ TEST_F(InternalToSp12Test, AnSp12SourceKeepsItsSoundsInOneBankOfItsName) {
                   .ok());
   Sp12ConversionRequest req = Request(&generated);
   req.sourceSamplerType = kSamplerSp12;
-  req.baseName = "AGAIN";
+  req.naming.baseName = "AGAIN";
   std::vector<BankRecord> again;
   WavRecordList againWavs;
   Sp12ConversionCounts againCounts;

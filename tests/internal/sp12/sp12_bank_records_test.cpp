@@ -107,7 +107,7 @@ TEST_F(Sp12BankRecordsTest, MemoryAndFileSizesAndNames) {
     req.extension = "SP12";
     req.validPresets = c.presets;
     req.bankIndex = c.index;
-    req.startNumber = c.start;
+    req.firstNumber = c.start;
     req.alwaysNumber = c.always;
     BankRecord bank;
     ASSERT_TRUE(BuildSp12BankHeader(ctx, FactorySounds(), req, &bank).ok());

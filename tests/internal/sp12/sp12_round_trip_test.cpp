@@ -148,9 +148,9 @@ protected:
     if (!run.result.ok()) return run;
     run.workFiles = run.emaxWavs;
     Sp12ConversionRequest req;
-    req.baseName = "DRUMS";
-    req.folder = Win("Out\\");
-    req.extension = "SP12";
+    req.naming.baseName = "DRUMS";
+    req.naming.folder = Win("Out\\");
+    req.naming.extension = "SP12";
     req.memoryVariant = 2;
     req.sourceSamplerType = kSamplerEmaxII;
     req.wavFiles = &run.workFiles;
@@ -178,7 +178,7 @@ TEST_F(Sp12RoundTripTest, AnEmaxBankBecomesAnSp12FileAndComesBackAsAnEmaxBank) {
   std::int32_t count = 0;
   ASSERT_TRUE(GenerateSp12Bank(ctx, kSamplerEmaxII, loaded, file, 0, back, generated, &count, {}).ok());
   ASSERT_EQ(count, 2);
-  EmaxTargetNaming naming;
+  TargetNamingRecord naming{.targetImageType = kImageTypeEmaxIIBank};
   naming.baseName = "BACK";
   naming.folder = Win("Out\\");
   naming.extension = "EII";
@@ -220,7 +220,7 @@ TEST_F(Sp12RoundTripTest, LoopPointsComeBackFromAnSp12File) {
   WavRecordList generated{NewWavRecord(ctx)};
   std::int32_t count = 0;
   ASSERT_TRUE(GenerateSp12Bank(ctx, kSamplerEmaxII, loaded, file, 0, back, generated, &count, {}).ok());
-  EmaxTargetNaming naming;
+  TargetNamingRecord naming{.targetImageType = kImageTypeEmaxIIBank};
   naming.baseName = "BACK";
   naming.folder = Win("Out\\");
   naming.extension = "EII";
@@ -270,9 +270,9 @@ TEST_F(Sp12RoundTripTest, LoopPointsComeBackFromAnEmulatorIIIBank) {
   std::int32_t count = 0;
   ASSERT_TRUE(TranslateEmaxToInternal(ctx, source, source.locations[0], 0, &internal, emaxWavs, &count, {}).ok());
   EiiiTranslationRequest request;
-  request.baseName = "OUT";
-  request.folder = Win("Out\\");
-  request.extension = "E3B";
+  request.naming.baseName = "OUT";
+  request.naming.folder = Win("Out\\");
+  request.naming.extension = "E3B";
   std::vector<EiiiBank> banks;
   WavRecordList temporary = emaxWavs, clusterWavs;
   ResultRecord r = TranslateInternalToEmuIII(ctx, internal, request, &banks, temporary, clusterWavs, nullptr);
@@ -290,7 +290,7 @@ TEST_F(Sp12RoundTripTest, LoopPointsComeBackFromAnEmulatorIIIBank) {
   WavRecordList generated{NewWavRecord(ctx)};
   r = TranslateEmuIIIToInternal(ctx, read, l, 0, &back, generated, &count, {});
   ASSERT_TRUE(r.ok()) << r.text;
-  EmaxTargetNaming naming;
+  TargetNamingRecord naming{.targetImageType = kImageTypeEmaxIIBank};
   naming.baseName = "BACK";
   naming.folder = Win("Out\\");
   naming.extension = "EII";
