@@ -142,9 +142,9 @@ void TranslateAndGenerate(GenerationBenchInputs& in) {
   qorv::EiiiTranslationRequest request;
   request.modelCode = 103;
   request.stereoMode = 1;
-  request.baseName = "BENCH";
-  request.folder = in.drive->Win(in.folder + "out\\");
-  request.extension = "EIF";
+  request.naming.baseName = "BENCH";
+  request.naming.folder = in.drive->Win(in.folder + "out\\");
+  request.naming.extension = "EIF";
   std::vector<qorv::EiiiBank> banks;
   qorv::WavRecordList temporary = in.wavs, clusterWavs;
   qorv::EiiiTranslationOutcome outcome;
