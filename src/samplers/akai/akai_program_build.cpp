@@ -23,7 +23,7 @@ constexpr int kAmpEnvelope = 0, kFilterEnvelope = 5, kLfoRate = 10, kLfoDelay = 
               kLfoToPan = 16, kTune = 17, kVelToAmpAttack = 19, kVelToFilterAttack = 20, kVelToLevel = 21,
               kVelToCutoff = 22, kSwitchPan = 25, kSwitchAttack = 26, kSwitchLfoPitch = 29, kSwitchLevel = 30,
               kSwitchCutoff = 31, kSwitchPitch = 32, kChorusDepth = 33, kChorusOn = 34, kCutoff = 35,
-              kFilterEnvAmount = 37, kNonTranspose = 39, kTracking = 40, kPan = 41, kAttenuation = 43,
+              kFilterEnvAmount = 37, kNonTranspose = 39, kTracking = 40, kPan = 41, kVoiceAttenuation = 43,
               kOriginalNote = 44, kSampleNumber = 45, kFirstOutput = 47;
 // Voice group values.
 constexpr int kGroupLow = 0, kGroupHigh = 1, kGroupStereo = 2, kGroupCrossfade = 4, kGroupPri = 5, kGroupSec = 6;
@@ -199,7 +199,7 @@ ResultRecord BuildAkaiKeygroup(CallContext& ctx, BankVoice voice, const BankPres
   zone.transposeHundredths = 0;
   zone.velocityLow = 0;
   zone.velocityHigh = 127;
-  zone.loudness = v(kAttenuation) <= 33 ? -RoundToNearest(v(kAttenuation) * 1.515) : -50;
+  zone.loudness = v(kVoiceAttenuation) <= 33 ? -RoundToNearest(v(kVoiceAttenuation) * 1.515) : -50;
   zone.keptZero1 = 0;
   const BankVoice* other = &voice;
   if (partner >= 0 && partner != voice.number) {
