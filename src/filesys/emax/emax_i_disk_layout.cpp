@@ -60,6 +60,15 @@ ResultRecord BuildEmaxIMap(IndexChainsCall&, ClusterChain& clusters) {
   return InitResultRecord();
 }
 
+// Every mark of the bank map is 0, 1 or 2; the disk is always of one size.
+ResultRecord CheckEmaxIMap(FoundLayoutCheck& c) {
+  ByteReader in(c.data);
+  for (std::size_t i = 512; i <= 548; ++i)
+    if (in.GetU8(i) > 2) c.code = kCheckBadEmaxIMap;
+  c.declared = c.formatted = kEmaxIDiskSize;
+  return InitResultRecord();
+}
+
 // Sector 0 tells an Emax II disk read as an Emax-I one.
 bool SignatureOnMedium(const IndexLayoutTraits&, int) { return true; }
 
@@ -72,5 +81,7 @@ const IndexLayoutOps kEmaxIDiskLayoutOps{
     .readChains = BuildEmaxIMap,
     .readEntries = ReadEmuHardDiskEntries,
 };
+
+const FoundLayoutCheckOps kEmaxIMapCheck{.check = HardDiskLayoutCheck::kEmaxIMap, .run = CheckEmaxIMap};
 
 } // namespace qorv

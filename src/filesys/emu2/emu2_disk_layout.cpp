@@ -211,6 +211,18 @@ ResultRecord ReadEiiDiskEntries(IndexEntriesCall& in, DiskIndexEntryList& entrie
                               in.found, in.chains);
 }
 
+// The size the file system was formatted to must fit the medium.
+ResultRecord CheckEiiFileSystemSize(FoundLayoutCheck& c) {
+  std::uint64_t derived = 0;
+  std::int32_t fit = 0;
+  const ResultRecord r = DeriveFormattedSize(c.ctx, 0, 0, c.meta, c.mediumSize, &derived, &fit);
+  if (!r.ok()) return r;
+  if (fit == 2) c.code = kCheckInconsistent;
+  else c.sizeFlag = fit;
+  c.declared = c.formatted = derived;
+  return InitResultRecord();
+}
+
 // The file system is read from the medium unless its record is given.
 bool FileSystemOnMedium(const IndexLayoutTraits&, int eiiMode) { return eiiMode != 2; }
 
@@ -223,5 +235,8 @@ const IndexLayoutOps kEiiDiskLayoutOps{
     .readChains = ReadEiiDiskChains,
     .readEntries = ReadEiiDiskEntries,
 };
+
+const FoundLayoutCheckOps kEiiFileSystemSizeCheck{.check = HardDiskLayoutCheck::kEmuIIFileSystem,
+                                                  .run = CheckEiiFileSystemSize};
 
 } // namespace qorv
