@@ -85,6 +85,85 @@ std::vector<std::uint8_t> UnpackSp12Frames(CallContext&, std::span<const std::ui
 
 namespace {
 
+// What a family's settings of one sample say, for the WAV file's record.
+struct SampleSettingsCall {
+  CallContext& ctx;
+  const BankRecord& bank;
+  const BankSample& sample;
+  std::int64_t start, end;                   // the sample's own data
+  std::int64_t referenceStart, referenceEnd; // the main sample a voice's own sample is cut from
+  int samplerType;
+  const std::string& wavPath;
+};
+
+ResultRecord DescribeEmaxSettings(const SampleSettingsCall& c, SampleInfo& settings) {
+  return TranslateEmaxSample(c.ctx, c.bank, c.sample, static_cast<std::int32_t>(c.start),
+                             static_cast<std::int32_t>(c.end), c.sample.number, c.samplerType, c.wavPath, &settings);
+}
+
+ResultRecord DescribeEiiSettings(const SampleSettingsCall& c, SampleInfo& settings) {
+  return GetEiiVoiceSampleCut(c.ctx, c.bank, c.sample, c.sample.number, static_cast<std::int32_t>(c.referenceStart),
+                              static_cast<std::int32_t>(c.referenceEnd), c.wavPath, &settings);
+}
+
+ResultRecord DescribeSp12Settings(const SampleSettingsCall& c, SampleInfo& settings) {
+  return DescribeSampleForSp12(c.ctx, c.bank, 0, c.sample, c.sample.number, static_cast<std::int32_t>(c.referenceStart),
+                               static_cast<std::int32_t>(c.referenceEnd - c.referenceStart), c.wavPath, &settings);
+}
+
+bool CutsVoiceOwnSample(int voiceSample) { return voiceSample == 1; }
+bool CutsEveryVoiceSample(int voiceSample) { return voiceSample != 0; }
+
+std::string MissingMainOfBank(const BankRecord& bank, const BankSample& sample) {
+  return Format("Main sample of voice specific sample %d in bank %s can not be found. QORV can not continue.",
+                sample.number, bank.name.c_str());
+}
+
+std::string MissingMainOfSoundBank(const BankRecord&, const BankSample& sample) {
+  return Format("Main sample of voice specific sample %d (%s) in sound bank can not be found. QORV can not "
+                "continue.",
+                sample.number, sample.name.c_str());
+}
+
+// How a family's bank samples are stored, cut and described when they are
+// written as WAV files; a sampler type without a row is stored as the Emax
+// I's.
+struct BankSampleWavForm {
+  int samplerType = kSamplerNone;
+  int bytesPerFrame = 1;                                                      // stored bytes of one frame
+  std::int32_t (*decode)(int, std::int32_t, std::uint8_t) = DecodeDeltaByte128; // nullptr: 16-bit frames as stored
+  bool packedWords = false;  // 12-bit frames packed in words, read by the file's own reader
+  bool endIsLength = false;  // a sample's end holds its length, not an end address
+  bool voiceSettings = false; // a voice's settings may stand for its main sample's
+  bool (*cutsVoiceSample)(int voiceSample) = nullptr; // the voice samples cut from their main sample
+  std::string (*missingMain)(const BankRecord&, const BankSample&) = MissingMainOfBank;
+  ResultRecord (*describe)(const SampleSettingsCall&, SampleInfo&) = DescribeEmaxSettings;
+};
+
+constexpr BankSampleWavForm kDefaultWavForm{};
+
+constexpr BankSampleWavForm kBankSampleWavForms[] = {
+    {.samplerType = kSamplerEmaxII, .bytesPerFrame = 2, .decode = nullptr},
+    {.samplerType = kSamplerEmulatorII,
+     .decode = DecodeDeltaByte51,
+     .voiceSettings = true,
+     .cutsVoiceSample = CutsVoiceOwnSample,
+     .describe = DescribeEiiSettings},
+    {.samplerType = kSamplerSp12,
+     .packedWords = true,
+     .endIsLength = true,
+     .voiceSettings = true,
+     .cutsVoiceSample = CutsEveryVoiceSample,
+     .missingMain = MissingMainOfSoundBank,
+     .describe = DescribeSp12Settings},
+};
+
+const BankSampleWavForm& BankSampleWavFormOf(int samplerType) {
+  for (const BankSampleWavForm& form : kBankSampleWavForms)
+    if (form.samplerType == samplerType) return form;
+  return kDefaultWavForm;
+}
+
 // One sample written as a WAV file: the sample (or its voice's) checked and
 // located, its cut and settings, the loops and the header, then the data read
 // and decoded, each a step.
@@ -92,7 +171,7 @@ class BankSampleWavWriting {
 public:
   BankSampleWavWriting(CallContext& ctx, const BankRecord& bank, const BankSample& sample, WavFileRecord& record)
       : ctx_(ctx), bank_(bank), sample_(sample), record_(record),
-        type_(TranslateSamplerCode(ctx, bank.samplerCode, 0)), bytesPerFrame_(type_ == kSamplerEmaxII ? 2 : 1),
+        type_(TranslateSamplerCode(ctx, bank.samplerCode, 0)), form_(BankSampleWavFormOf(type_)),
         reportedKind_(sample.voiceSample) {}
 
   int ReportedKind() const { return reportedKind_; }
@@ -125,7 +204,7 @@ private:
   // A voice's settings in place of the main sample's where asked; the
   // sample must be valid and its data found.
   ResultRecord PrepareSample(int voiceSettings) {
-    if (voiceSettings == 1 && (type_ == kSamplerEmulatorII || type_ == kSamplerSp12) && sample_.voiceSample == 0 &&
+    if (voiceSettings == 1 && form_.voiceSettings && sample_.voiceSample == 0 &&
         Prefs().SampleSettingsSource != 0) {
       BankSample voiceSample;
       int found = 0;
@@ -144,43 +223,27 @@ private:
                                "Reasoncode is %d.",
                                sample_.number, voiceNumber_));
     start_ = sample_.start;
-    end_ = type_ == kSamplerSp12 ? start_ + sample_.end : sample_.end;
+    end_ = form_.endIsLength ? start_ + sample_.end : sample_.end;
     return LocateSampleData(ctx_, bank_, sample_, &lead_, &trail_);
   }
 
   // A voice's own sample is cut from its main sample.
   ResultRecord FindCut() {
-    cut_ = (type_ == kSamplerEmulatorII && sample_.voiceSample == 1) ||
-           (type_ == kSamplerSp12 && sample_.voiceSample != 0);
+    cut_ = form_.cutsVoiceSample != nullptr && form_.cutsVoiceSample(sample_.voiceSample);
     if (!cut_) return InitResultRecord();
     const BankSample* main = FindSampleByNumber(bank_.samples, sample_.number);
     if (main == nullptr)
-      return MakeResult(
-          1733, 'F',
-          type_ == kSamplerSp12
-              ? Format("Main sample of voice specific sample %d (%s) in sound bank can not be found. QORV can not "
-                       "continue.",
-                       sample_.number, sample_.name.c_str())
-              : Format("Main sample of voice specific sample %d in bank %s can not be found. QORV can not continue.",
-                       sample_.number, bank_.name.c_str()));
+      return MakeResult(1733, 'F', form_.missingMain(bank_, sample_));
     referenceStart_ = main->start;
-    referenceEnd_ = type_ == kSamplerSp12 ? main->start + main->end : main->end;
+    referenceEnd_ = form_.endIsLength ? main->start + main->end : main->end;
     return GetSampleEdgeShifts(ctx_, 0, type_, &bank_, lead_, trail_, sample_,
                                static_cast<std::uint32_t>(referenceStart_), static_cast<std::uint32_t>(referenceEnd_),
                                &margins_);
   }
 
   ResultRecord DescribeSettings(SampleInfo& settings) {
-    if (type_ == kSamplerEmulatorII)
-      return GetEiiVoiceSampleCut(ctx_, bank_, sample_, sample_.number, static_cast<std::int32_t>(referenceStart_),
-                                  static_cast<std::int32_t>(referenceEnd_), record_.path, &settings);
-    if (type_ == kSamplerSp12)
-      return DescribeSampleForSp12(ctx_, bank_, 0, sample_, sample_.number,
-                                   static_cast<std::int32_t>(referenceStart_),
-                                   static_cast<std::int32_t>(referenceEnd_ - referenceStart_), record_.path,
-                                   &settings);
-    return TranslateEmaxSample(ctx_, bank_, sample_, static_cast<std::int32_t>(start_),
-                               static_cast<std::int32_t>(end_), sample_.number, type_, record_.path, &settings);
+    return form_.describe({ctx_, bank_, sample_, start_, end_, referenceStart_, referenceEnd_, type_, record_.path},
+                          settings);
   }
 
   // The record's format and loops, and the frames written.
@@ -231,10 +294,10 @@ private:
     BankReadingContext context = NewBankReadingContext(ctx_);
     context.medium.imageType = location.imageType;
     context.indexData.location = location;
-    WavOutputFile out(type_ == kSamplerSp12 ? kSp12Steps : kDecodedSteps, noun, name);
+    WavOutputFile out(form_.packedWords ? kSp12Steps : kDecodedSteps, noun, name);
     ResultRecord r = out.Create(ctx_, record_.path);
     if (r.ok()) r = out.WriteHeader(header.data(), header.size());
-    if (r.ok() && type_ == kSamplerSp12) r = WriteSp12Data(location, out);
+    if (r.ok() && form_.packedWords) r = WriteSp12Data(location, out);
     else if (r.ok()) r = WriteDecodedData(location, context, out, progress);
     FreeBankReadingContext(ctx_, &context);
     if (r.ok()) r = out.Finish();
@@ -267,8 +330,8 @@ private:
   ResultRecord WriteDecodedData(const LocationRecord& location, BankReadingContext& context, WavOutputFile& out,
                                 const ProgressPart& progress) {
     ResultRecord r = InitResultRecord();
-    const std::uint64_t firstByte = static_cast<std::uint64_t>(first_) * bytesPerFrame_;
-    const std::uint64_t totalBytes = static_cast<std::uint64_t>(frames_) * bytesPerFrame_;
+    const std::uint64_t firstByte = static_cast<std::uint64_t>(first_) * form_.bytesPerFrame;
+    const std::uint64_t totalBytes = static_cast<std::uint64_t>(frames_) * form_.bytesPerFrame;
     std::vector<std::uint8_t> stored;
     std::vector<std::uint8_t> decoded;
     std::int32_t previous = 0; // once per sample, carried across blocks
@@ -284,14 +347,13 @@ private:
            .progress = {.progressLevel = progress.progressLevel, .progressStep = progress.progressStep}},
           &context);
       if (!r.ok()) break;
-      if (type_ == kSamplerEmaxII) {
+      if (form_.decode == nullptr) {
         decoded.assign(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(n));
       } else {
         decoded.resize(static_cast<std::size_t>(n) * 2);
         ByteWriter w(decoded);
         for (std::size_t i = 0; i < n; ++i) {
-          previous = type_ == kSamplerEmulatorII ? DecodeDeltaByte51(ctx_.debugLevel, previous, stored[i])
-                                                 : DecodeDeltaByte128(ctx_.debugLevel, previous, stored[i]);
+          previous = form_.decode(ctx_.debugLevel, previous, stored[i]);
           w.PutLe16(2 * i, static_cast<std::uint16_t>(static_cast<std::int16_t>(previous)));
         }
       }
@@ -310,7 +372,7 @@ private:
   BankSample sample_;
   WavFileRecord& record_;
   const int type_;
-  const int bytesPerFrame_;
+  const BankSampleWavForm& form_;
   std::int32_t voiceNumber_ = -1;
   std::int64_t start_ = 0, end_ = 0;
   int lead_ = 0, trail_ = 0;

@@ -253,6 +253,64 @@ ResultRecord WriteEmptyEmaxBank(CallContext& ctx, FloppyFormatter& f, const Devi
   return r;
 }
 
+// What a formatted floppy gets written after its tracks.
+struct FormattedFloppyCall {
+  CallContext& ctx;
+  FloppyFormatter& f;
+  const DeviceRecord& device;
+  std::uint8_t samplerType;
+  std::uint8_t density;
+  int kept; // the share of the progress the writing takes
+  const std::string& akaiVolumeName;
+  BankReadingContext* akaiContext;
+  const ProgressPart& progress;
+};
+
+ResultRecord WriteEmptyEmaxBankAfterFormat(FormattedFloppyCall& c) {
+  return WriteEmptyEmaxBank(c.ctx, c.f, c.device, c.samplerType, c.density, c.kept, c.progress);
+}
+
+ResultRecord InitAkaiVolumeAfterFormat(FormattedFloppyCall& c) {
+  LocationRecord location;
+  InitLocationForImageType(c.ctx, kImageTypeAkaiFloppyDisk, &location);
+  location.device = c.device;
+  location.slot = 0;
+  location.status = 1;
+  return InitAkaiVolume(c.ctx, 0, location, c.density, c.akaiVolumeName.empty() ? nullptr : &c.akaiVolumeName,
+                        c.akaiContext, {});
+}
+
+// How a family's floppies are formatted: with the E-mu media type in any
+// drive, or with its own media types through the driver only; the image
+// type of the formatted disk and what is written after the tracks. Floppies
+// of a sampler type without a row are not formatted.
+struct FloppyFormatForm {
+  int samplerType = kSamplerNone;
+  bool emuMedia = false;
+  plat::DWORD driverMediaDouble = plat::MEDIA_TYPE_DRIVER_EMAX; // the driver's media type by density
+  plat::DWORD driverMediaHigh = plat::MEDIA_TYPE_DRIVER_EMAX;
+  int imageType = kImageTypeEmaxFloppyDisk;
+  ResultRecord (*afterTracks)(FormattedFloppyCall& c) = nullptr;
+};
+
+constexpr FloppyFormatForm kFloppyFormatForms[] = {
+    {.samplerType = kSamplerEmaxI, .emuMedia = true, .afterTracks = WriteEmptyEmaxBankAfterFormat},
+    {.samplerType = kSamplerEmaxII, .emuMedia = true, .afterTracks = WriteEmptyEmaxBankAfterFormat},
+    {.samplerType = kSamplerEmulatorIII, .emuMedia = true, .imageType = kImageTypeEmuIIIOsFloppyDisk},
+    {.samplerType = kSamplerEmulatorIIIX, .emuMedia = true, .imageType = kImageTypeEmuIIIOsFloppyDisk},
+    {.samplerType = kSamplerAkai,
+     .driverMediaDouble = plat::MEDIA_TYPE_DRIVER_AKAI_DD,
+     .driverMediaHigh = plat::MEDIA_TYPE_DRIVER_AKAI_HD,
+     .imageType = kImageTypeAkaiFloppyDisk,
+     .afterTracks = InitAkaiVolumeAfterFormat},
+};
+
+const FloppyFormatForm* FloppyFormatFormOf(int samplerType) {
+  for (const FloppyFormatForm& form : kFloppyFormatForms)
+    if (form.samplerType == samplerType) return &form;
+  return nullptr;
+}
+
 } // namespace
 
 ResultRecord FormatFloppyOmniflop(CallContext& ctx, DeviceRecord device, std::uint8_t samplerType,
@@ -270,21 +328,17 @@ ResultRecord FormatFloppyOmniflop(CallContext& ctx, DeviceRecord device, std::ui
   }
   FloppyFormatter f(ctx, device);
   const bool driver = device.mediaVariant == 1;
-  const bool emuFamily = samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII ||
-                         samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX;
+  const FloppyFormatForm* form = FloppyFormatFormOf(samplerType);
+  const bool emuFamily = form != nullptr && form->emuMedia;
   // Other samplers, and the Akai without the driver, have no media type to format with.
-  if (!emuFamily && !(samplerType == kSamplerAkai && driver))
+  if (form == nullptr || (!emuFamily && !driver))
     return MakeResult(184, 'E',
                       Format("Floppy disks of this sampler type can not be formatted in drive %c. Reasoncode is "
                              "%d/%d.",
                              f.letter(), static_cast<int>(samplerType), driver ? 1 : 0));
-  const plat::DWORD driverMedia = emuFamily          ? plat::MEDIA_TYPE_DRIVER_EMAX
-                                  : density == 0 ? plat::MEDIA_TYPE_DRIVER_AKAI_DD
-                                                 : plat::MEDIA_TYPE_DRIVER_AKAI_HD;
+  const plat::DWORD driverMedia = density == 0 ? form->driverMediaDouble : form->driverMediaHigh;
   const plat::DWORD media = driver ? driverMedia : plat::MEDIA_TYPE_F3_720_512;
-  const int imageType = samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX ? kImageTypeEmuIIIOsFloppyDisk
-                        : samplerType == kSamplerAkai                                       ? kImageTypeAkaiFloppyDisk
-                                                                                            : kImageTypeEmaxFloppyDisk;
+  const int imageType = form->imageType;
   const int kept = imageType == kImageTypeEmaxFloppyDisk ? progress.progressShare / 27 : 0;
   const int formatShare = progress.progressShare - kept;
 
@@ -296,18 +350,10 @@ ResultRecord FormatFloppyOmniflop(CallContext& ctx, DeviceRecord device, std::ui
   SwitchDriverBack(f, mediaLocked, writeAccessOff, r);
   if (!r.ok()) return r;
 
-  if (samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII)
-    return WriteEmptyEmaxBank(ctx, f, device, samplerType, density, kept, progress);
-  if (samplerType == kSamplerAkai) {
-    LocationRecord location;
-    InitLocationForImageType(ctx, kImageTypeAkaiFloppyDisk, &location);
-    location.device = device;
-    location.slot = 0;
-    location.status = 1;
-    return InitAkaiVolume(ctx, 0, location, density, akaiVolumeName.empty() ? nullptr : &akaiVolumeName,
-                          akaiContext, {});
-  }
-  return r;
+  if (form->afterTracks == nullptr) return r;
+  FormattedFloppyCall after{ctx, f, device, samplerType, density, kept, akaiVolumeName, akaiContext, progress};
+  return form->afterTracks(after);
 }
 
 } // namespace qorv
+

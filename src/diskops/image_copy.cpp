@@ -22,9 +22,58 @@ namespace qorv {
 
 namespace {
 
-bool IsOsFamily(int samplerType) {
-  return samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII || samplerType == kSamplerEmulatorII ||
-         samplerType == kSamplerEmulatorI;
+// The bank of an Emulator III family file is named in its header; the
+// result stays as it was.
+void RenameEiiiBankFile(CallContext& ctx, std::vector<std::uint8_t>& data, std::uint32_t, int headerOffset,
+                        const std::string& name, ResultRecord&) {
+  if (static_cast<std::size_t>(headerOffset) < data.size())
+    WriteBankNameFields(ctx, std::span<std::uint8_t>(data).subspan(static_cast<std::size_t>(headerOffset)), name);
+}
+
+// A SoundFont is renamed in place when its length stays, else into a new
+// buffer of its new length.
+void RenameSf2File(CallContext& ctx, std::vector<std::uint8_t>& data, std::uint32_t low, int, const std::string& name,
+                   ResultRecord& r) {
+  std::uint32_t length = 0;
+  r = RenameSf2Bank(ctx, 0, name.c_str(), data.data(), low, nullptr, &length);
+  if (!r.ok()) return;
+  if (length == low) {
+    r = RenameSf2Bank(ctx, 1, name.c_str(), data.data(), low, data.data(), &length);
+  } else {
+    std::vector<std::uint8_t> renamed(length, 0);
+    r = RenameSf2Bank(ctx, 1, name.c_str(), data.data(), low, renamed.data(), &length);
+    data.swap(renamed);
+  }
+}
+
+// What a basic copy of a family's image does beyond copying its bytes: the
+// operating system of its floppy images may be replaced or kept, and its
+// bank may be renamed in the copy. A sampler type without a row does
+// neither.
+struct ImageCopyForm {
+  int samplerType = kSamplerNone;
+  bool floppyOs = false;
+  void (*rename)(CallContext& ctx, std::vector<std::uint8_t>& data, std::uint32_t low, int headerOffset,
+                 const std::string& name, ResultRecord& r) = nullptr;
+};
+
+constexpr ImageCopyForm kNoImageCopyForm{};
+
+constexpr ImageCopyForm kImageCopyForms[] = {
+    {.samplerType = kSamplerEmaxI, .floppyOs = true},
+    {.samplerType = kSamplerEmaxII, .floppyOs = true},
+    {.samplerType = kSamplerEmulatorII, .floppyOs = true},
+    {.samplerType = kSamplerEmulatorI, .floppyOs = true},
+    {.samplerType = kSamplerEmulatorIII, .rename = RenameEiiiBankFile},
+    {.samplerType = kSamplerEmulatorIIIX, .rename = RenameEiiiBankFile},
+    {.samplerType = kSamplerEsi, .rename = RenameEiiiBankFile},
+    {.samplerType = kSamplerSoundFont, .rename = RenameSf2File},
+};
+
+const ImageCopyForm& ImageCopyFormOf(int samplerType) {
+  for (const ImageCopyForm& form : kImageCopyForms)
+    if (form.samplerType == samplerType) return form;
+  return kNoImageCopyForm;
 }
 
 } // namespace
@@ -58,7 +107,8 @@ ResultRecord CopyImageBasic(CallContext& ctx, LocationRecord source, LocationRec
   int samplerType = kSamplerNotChosen;
   r = GetImageTypeSamplerType(ctx, source.imageType, samplerType);
   if (!r.ok()) return r;
-  if (!((kind == kKindFloppyImage || kind == kKindHxcImage) && IsOsFamily(samplerType))) {
+  const ImageCopyForm& form = ImageCopyFormOf(samplerType);
+  if (!((kind == kKindFloppyImage || kind == kKindHxcImage) && form.floppyOs)) {
     replaceOs = 0;
     keepTargetOs = 0;
   }
@@ -130,23 +180,9 @@ ResultRecord CopyImageBasic(CallContext& ctx, LocationRecord source, LocationRec
   }
   if (progressShown != 0) AdvanceProgress(ctx, 0, progressLevel, step, 2);
 
-  if (renaming) {
-    if (samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi) {
-      if (static_cast<std::size_t>(headerOffset) < data.size())
-        WriteBankNameFields(ctx, std::span<std::uint8_t>(data).subspan(static_cast<std::size_t>(headerOffset)), name);
-    } else if (samplerType == kSamplerSoundFont) {
-      std::uint32_t length = 0;
-      r = RenameSf2Bank(ctx, 0, name.c_str(), data.data(), low, nullptr, &length);
-      if (!r.ok()) return r;
-      if (length == low) {
-        r = RenameSf2Bank(ctx, 1, name.c_str(), data.data(), low, data.data(), &length);
-      } else {
-        std::vector<std::uint8_t> renamed(length, 0);
-        r = RenameSf2Bank(ctx, 1, name.c_str(), data.data(), low, renamed.data(), &length);
-        data.swap(renamed);
-      }
-      if (!r.ok()) return r;
-    }
+  if (renaming && form.rename != nullptr) {
+    form.rename(ctx, data, low, headerOffset, name, r);
+    if (!r.ok()) return r;
   }
 
   if ((replaceOs == 1 || keepTargetOs == 1) && !os.empty()) {

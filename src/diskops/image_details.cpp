@@ -6,10 +6,12 @@
 
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
-#include "samplers/akai/akai_reading.h"
-#include "samplers/emax/bank_header.h"
-#include "samplers/emu1/emu1_parser.h"
-#include "samplers/emu2/emu2_bank.h"
+#include "diskops/akai/akai_image_details.h"
+#include "diskops/emax/emax_image_details.h"
+#include "diskops/emu1/emu1_image_details.h"
+#include "diskops/emu2/emu2_image_details.h"
+#include "diskops/image_details_reading.h"
+#include "diskops/sp12/sp12_image_details.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/extensions.h"
@@ -32,129 +34,44 @@
 #include "prefs/working_folders.h"
 #include "base/progress_sink.h"
 #include "catalogue/image_type_groups.h"
+#include "samplers/akai/akai_reading.h"
 #include "samplers/emu3/emu3_bank_header.h"
-#include "samplers/sp12/sp12_load.h"
 
 namespace qorv {
 
 namespace {
 
-constexpr std::int32_t kImageValid = 1;
 constexpr std::int32_t kImageUnreadable = 9;
-constexpr std::int32_t kImageWrongSize = 17;
-constexpr std::int32_t kImageNotOfType = 26;
-constexpr std::int32_t kImageEmuIWrongSize = 74;
 constexpr std::int32_t kImageSmallerThanFormatted = 25;
 constexpr std::int32_t kImageKeptPartition = 29;
 
-std::uint64_t DataSize(const DiskIndexData& d) {
-  return (static_cast<std::uint64_t>(d.dataSizeHigh) << 32) | d.dataSizeLow;
+ResultRecord ReadFileSystemDetails(CallContext& ctx, int mode, ImageDetails& node) {
+  return GetFileSystemDetails(ctx, mode, &node);
 }
 
-// The summary of a single-bank image, then its size rule: true when the
-// image may be read further.
-ResultRecord ReadSingleBankSummary(CallContext& ctx, ImageDetails& node, std::int32_t sizeStatus, bool& goOn) {
-  node.usedPercent = 100;
-  node.indexEntries.clear();
-  goOn = false;
-  ResultRecord r = ReadDiskIndexData(ctx, node.location, &node.indexData);
-  if (!r.ok()) return r;
-  if (!HasSizeOfType(node.location.imageType, DataSize(node.indexData))) {
-    node.location.status = sizeStatus;
-    return r;
-  }
-  goOn = true;
+ResultRecord ReadReportDetails(CallContext& ctx, int, ImageDetails& node) {
+  bool goOn = false;
+  const ResultRecord r = ReadSingleBankSummary(ctx, node, kImageWrongSize, goOn);
+  node.bankCount = 0;
+  if (!r.ok() || !goOn) return r;
+  InitBankRecord(ctx, &node.bank);
   return r;
 }
 
-// Results of a family reader that still leave the bank read, as statuses.
-bool AcceptedStatus(const ResultRecord& r, std::int32_t from, std::int32_t to, std::int32_t base,
-                    std::int32_t& status) {
-  if (r.code == 0) {
-    status = kImageValid;
-    return true;
-  }
-  if (r.code >= from && r.code <= to) {
-    status = r.code - base;
-    return true;
-  }
-  return false;
-}
+constexpr ImageDetailsReaderOps kFileSystemDetails{.reader = ImageDetailsReader::kFileSystem,
+                                                   .read = ReadFileSystemDetails};
+constexpr ImageDetailsReaderOps kReportDetails{.reader = ImageDetailsReader::kReport, .read = ReadReportDetails};
+
+constexpr const ImageDetailsReaderOps* kImageDetailsReaders[] = {
+    &kEmaxBankDetails, &kFileSystemDetails,    &kAkaiIndexDetails,    &kEiiBankDetails,
+    &kEmuIBankDetails, &kSp12SoundBankDetails, &kSp12SequenceDetails, &kReportDetails,
+};
 
 ResultRecord ReadImageOfType(CallContext& ctx, int mode, ImageDetails& node) {
   const ImageType t = node.location.imageType;
-  bool goOn = false;
-  ResultRecord r = InitResultRecord();
   const ImageDetailsReader reader = ImageDetailTraitsOf(t).reader;
-  switch (reader) {
-  case ImageDetailsReader::kEmaxBank: {
-    r = ReadSingleBankSummary(ctx, node, kImageWrongSize, goOn);
-    if (!r.ok() || !goOn) return r;
-    BankHeader bank;
-    InitBankRecord(ctx, &bank);
-    r = ValidateBankHeader(ctx, 0, node.location, &bank, 0, {}, 0, nullptr);
-    std::int32_t status = 0;
-    if (r.code == 1950) status = kImageNotOfType;
-    else if (!AcceptedStatus(r, 210, 216, 200, status)) return r;
-    node.location.status = status;
-    node.bank = bank;
-    return InitResultRecord();
-  }
-  case ImageDetailsReader::kFileSystem: return GetFileSystemDetails(ctx, mode, &node);
-  case ImageDetailsReader::kAkaiIndex: {
-    r = ReadAkaiImageIndex(ctx, &node);
-    std::int32_t status = 0;
-    if (r.code == 407) status = 58;
-    else if (!AcceptedStatus(r, 1003, 1010, 953, status)) return r;
-    node.location.status = status;
-    return InitResultRecord();
-  }
-  case ImageDetailsReader::kEmuIIBank: {
-    r = ReadSingleBankSummary(ctx, node, kImageWrongSize, goOn);
-    if (!r.ok() || !goOn) return r;
-    BankRecord bank;
-    InitBankRecord(ctx, &bank);
-    r = CheckEiiBank(ctx, node.location, 0, 2, 0, {}, &bank, nullptr, nullptr);
-    std::int32_t status = 0;
-    if (!AcceptedStatus(r, 567, 572, 507, status)) return r;
-    node.location.status = status;
-    node.bank = bank;
-    return InitResultRecord();
-  }
-  case ImageDetailsReader::kEmuIBank: {
-    r = ReadSingleBankSummary(ctx, node, kImageEmuIWrongSize, goOn);
-    if (!r.ok() || !goOn) return r;
-    BankRecord bank;
-    InitBankRecord(ctx, &bank);
-    r = ReadEmuIBankRecord(ctx, node.location, 0, {}, &bank);
-    if (!r.ok()) return r;
-    node.location.status = kImageValid;
-    node.bank = bank;
-    return r;
-  }
-  case ImageDetailsReader::kSp12SoundBank:
-  case ImageDetailsReader::kSp12Sequences: {
-    r = ReadSingleBankSummary(ctx, node, kImageWrongSize, goOn);
-    if (!r.ok() || !goOn) return r;
-    BankRecord bank;
-    InitBankRecord(ctx, &bank);
-    std::int32_t reason = 0;
-    r = reader == ImageDetailsReader::kSp12SoundBank
-            ? LoadSp12Image(ctx, 0, 0, kImageTypeSp12SoundBank, &node.location, {}, {}, &bank, 0, &reason)
-            : ReadSp12FileItems(ctx, node.location, 0, &bank, &reason);
-    if (!r.ok()) return r;
-    node.location.status = reason == 0 ? kImageValid : reason + 39;
-    node.bank = bank;
-    return r;
-  }
-  case ImageDetailsReader::kReport:
-    r = ReadSingleBankSummary(ctx, node, kImageWrongSize, goOn);
-    node.bankCount = 0;
-    if (!r.ok() || !goOn) return r;
-    InitBankRecord(ctx, &node.bank);
-    return r;
-  case ImageDetailsReader::kNone: break;
-  }
+  for (const ImageDetailsReaderOps* ops : kImageDetailsReaders)
+    if (ops->reader == reader) return ops->read(ctx, mode, node);
   return MakeResult(217, 'F',
                     Format("Impossible to get imagedetails for the requested image type. Reasoncode is %d. QORV "
                            "can not continue",

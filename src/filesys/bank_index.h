@@ -1,5 +1,5 @@
-// The bank index of a sampler hard disk: reading its slots, putting them in
-// their canonical order, finding a bank number, and reading a medium's whole
+// The bank index of a sampler hard disk: reading its slots (put in their
+// canonical order by filesys/index_entries), and reading a medium's whole
 // index (summary, bank index and cluster map) into a bank-reading context.
 #pragma once
 
@@ -7,6 +7,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "filesys/index_entries.h"
 #include "filesys/neighbour_services.h"
 #include "media/disk_access.h"
 #include "records/disk_index.h"
@@ -24,18 +25,6 @@ namespace qorv {
 ResultRecord ReadBankIndex(CallContext& ctx, const DiskIndexData& summary, DiskIndexEntryList& entries,
                            int* found, int force, EiiFileSystemMeta* eiiRecord, int eiiMode,
                            ClusterChain* chains = nullptr);
-
-// The operating-system parts first (in the order of the kind: Emax 120,
-// Emulator II 121, the Emulator III family 109, 108, 107), then by number; or
-// by name in byte order. Entries of equal keys keep their order. Always
-// succeeds.
-ResultRecord SortDiskIndexEntries(CallContext& ctx, DiskIndexEntryList& entries, int byName,
-                                  std::uint8_t kind);
-
-// An entry in use before a free one; an unavailable slot gives 2402 with its
-// fields copied, a missing number 26.
-ResultRecord FindDiskIndexEntry(CallContext& ctx, std::int32_t number, const DiskIndexEntryList& entries,
-                                DiskIndexEntry* out);
 
 // Reads summary, bank index and cluster map into the context; on failure the
 // context stays as it was. reset 1 also drops the context's open medium

@@ -12,9 +12,9 @@
 #include "catalogue/type_checks.h"
 #include "filesys/emu2/emu2_area.h"
 #include "filesys/emu2/emu2_clusters.h"
+#include "filesys/emax/emax_i_disk_layout.h"
 #include "filesys/emu2/emu2_detection.h"
-#include "filesys/emu2/emu2_fs_reading.h"
-#include "filesys/emu2/emu2_detection.h"
+#include "filesys/emu2/emu2_disk_layout.h"
 #include "filesys/emu2/emu2_fs_reading.h"
 #include "media/location_text.h"
 #include "platform/files.h"
@@ -25,7 +25,6 @@ namespace qorv {
 namespace {
 
 constexpr std::uint64_t k4G = 0x100000000ull;
-constexpr std::uint64_t kEmaxIFormatted = 19915776;
 // Cluster size codes above this make 65536 x 2^(S-1) leave 32 bits.
 constexpr std::uint8_t kMaxSizeCode = 16;
 
@@ -65,15 +64,7 @@ std::int32_t GroupDetectionCode(std::int32_t code) {
 
 bool Settles(std::int32_t code) { return code == kCheckConsistent || (code >= 100 && code <= 104); }
 
-struct Check {
-  CallContext& ctx;
-  plat::HANDLE os;
-  MediumHandle* medium;
-  const DetailTextRecord& words;
-  std::uint64_t sectorSize; // in force: 1 on image files
-};
-
-ResultRecord AreaFailure(std::int32_t code, const char* area, const Check& c) {
+ResultRecord AreaFailure(std::int32_t code, const char* area, const FoundLayoutCheck& c) {
   return MakeResult(code, 'E',
                     Format("%s area %s %s %s can not be read. Reasoncode is %u.%s", area, c.words.preposition.c_str(),
                            c.words.noun.c_str(), c.words.taggedName.c_str(), plat::LastErrorReason(),
@@ -82,7 +73,7 @@ ResultRecord AreaFailure(std::int32_t code, const char* area, const Check& c) {
 
 // Reads `size` bytes at a 64-bit offset into the (zeroed) buffer; the count
 // read is not compared: what is missing reads as zero.
-ResultRecord ReadAreaAt(const Check& c, std::uint64_t offset, std::vector<std::uint8_t>& data, std::uint32_t size,
+ResultRecord ReadAreaAt(const FoundLayoutCheck& c, std::uint64_t offset, std::vector<std::uint8_t>& data, std::uint32_t size,
                         std::int32_t seekCode, std::int32_t readCode, const char* area) {
   std::fill(data.begin(), data.end(), std::uint8_t{0});
   if (SeekMedium(c.ctx, c.os, static_cast<std::int64_t>(offset), nullptr, plat::FILE_BEGIN, c.medium) == plat::FALSE)
@@ -94,9 +85,12 @@ ResultRecord ReadAreaAt(const Check& c, std::uint64_t offset, std::vector<std::u
 }
 
 // The signature-area checks of an Emax II or Emulator III file system.
-ResultRecord CheckEmuLayout(const Check& c, std::vector<std::uint8_t>& data, std::uint32_t sigSize,
-                            std::uint64_t mediumSize, std::int32_t& code, std::int32_t& sizeFlag,
-                            std::uint64_t& declared, std::uint64_t& formatted) {
+ResultRecord CheckEmuLayout(FoundLayoutCheck& c) {
+  std::vector<std::uint8_t>& data = c.data;
+  const std::uint32_t sigSize = c.sigSize;
+  std::int32_t& code = c.code;
+  std::uint64_t& declared = c.declared;
+  std::uint64_t& formatted = c.formatted;
   std::int32_t ok = 0;
   CheckBlockChecksum(c.ctx, data.data(), nullptr, &ok);
   if (ok != 1) {
@@ -129,7 +123,7 @@ ResultRecord CheckEmuLayout(const Check& c, std::vector<std::uint8_t>& data, std
     return InitResultRecord();
   }
   formatted = d * 512 + n * cluster;
-  sizeFlag = mediumSize < formatted ? 1 : 0;
+  c.sizeFlag = c.mediumSize < formatted ? 1 : 0;
 
   const std::uint64_t dataStart = d * 512;
   const std::uint64_t alignedA = a * 512 / c.sectorSize * c.sectorSize;
@@ -150,33 +144,19 @@ ResultRecord CheckEmuLayout(const Check& c, std::vector<std::uint8_t>& data, std
   return InitResultRecord();
 }
 
+constexpr FoundLayoutCheckOps kSignatureLayoutCheck{.check = HardDiskLayoutCheck::kSignatureLayout,
+                                                    .run = CheckEmuLayout};
+
+constexpr const FoundLayoutCheckOps* kFoundLayoutChecks[] = {&kEmaxIMapCheck, &kSignatureLayoutCheck,
+                                                            &kEiiFileSystemSizeCheck};
+
 // The check that the family's recognised file system gets: its verdict and
-// its declared and formatted sizes.
-ResultRecord CheckFoundLayout(const Check& c, ImageType family, std::vector<std::uint8_t>& data, std::uint32_t sigSize,
-                              std::uint64_t mediumSize, const EiiFileSystemMeta& meta, std::int32_t& code,
-                              std::int32_t& sizeFlag, std::uint64_t& declared, std::uint64_t& formatted) {
-  switch (ImageDiskTraitsOf(family).layoutCheck) {
-  case HardDiskLayoutCheck::kEmaxIMap: {
-    ByteReader in(data);
-    for (std::size_t i = 512; i <= 548; ++i)
-      if (in.GetU8(i) > 2) code = kCheckBadEmaxIMap;
-    declared = formatted = kEmaxIFormatted;
-    return InitResultRecord();
-  }
-  case HardDiskLayoutCheck::kSignatureLayout:
-    return CheckEmuLayout(c, data, sigSize, mediumSize, code, sizeFlag, declared, formatted);
-  case HardDiskLayoutCheck::kEmuIIFileSystem: {
-    std::uint64_t derived = 0;
-    std::int32_t fit = 0;
-    const ResultRecord r = DeriveFormattedSize(c.ctx, 0, 0, meta, mediumSize, &derived, &fit);
-    if (!r.ok()) return r;
-    if (fit == 2) code = kCheckInconsistent;
-    else sizeFlag = fit;
-    declared = formatted = derived;
-    return InitResultRecord();
-  }
-  default: return InitResultRecord();
-  }
+// its declared and formatted sizes. A family without one is consistent.
+ResultRecord CheckFoundLayout(FoundLayoutCheck& c, ImageType family) {
+  const HardDiskLayoutCheck check = ImageDiskTraitsOf(family).layoutCheck;
+  for (const FoundLayoutCheckOps* ops : kFoundLayoutChecks)
+    if (ops->check == check) return ops->run(c);
+  return InitResultRecord();
 }
 
 } // namespace
@@ -375,9 +355,10 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, const HardDiskFileSystemC
     if (code == kCheckConsistent && check.requireSameFamily == 1 && family != required) code = kCheckNoFileSystem;
     if (code != kCheckConsistent) return InitResultRecord();
 
-    const Check c{ctx, osHandle, medium, words, sector};
     const auto mediumSize = static_cast<std::uint64_t>(std::max<std::int64_t>(check.mediumSize, 0));
-    return CheckFoundLayout(c, family, data, sigSize, mediumSize, meta, code, sizeFlag, declared, formatted);
+    FoundLayoutCheck c{ctx,        osHandle, medium, words,    sector,   data,     sigSize,
+                       mediumSize, meta,     code,   sizeFlag, declared, formatted};
+    return CheckFoundLayout(c, family);
   };
 
   const ResultRecord r = run();

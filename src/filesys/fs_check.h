@@ -10,6 +10,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
+#include "filesys/found_layout_check.h"
 #include "filesys/neighbour_services.h"
 #include "media/medium.h"
 #include "platform/raw_device.h"
@@ -19,15 +20,6 @@ namespace qorv {
 
 // Size of the signature area read from the start of a medium.
 inline constexpr std::uint32_t kSignatureAreaSize = 1536;
-
-// Check codes.
-inline constexpr std::int32_t kCheckConsistent = 0;
-inline constexpr std::int32_t kCheckNoFileSystem = 1;
-inline constexpr std::int32_t kCheckInconsistent = 2;
-inline constexpr std::int32_t kCheckBadChecksum = 3;
-inline constexpr std::int32_t kCheckBadClusterMap = 4;
-inline constexpr std::int32_t kCheckBadEmaxIMap = 6;
-inline constexpr std::int32_t kCheckDataBeyond4G = 17;
 
 // Positions the medium at `offset` from its start (the SetFilePointer form):
 // true when that failed, the invalid position with a last error.

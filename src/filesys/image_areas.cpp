@@ -11,6 +11,9 @@
 #include "catalogue/image_area_sources.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
+#include "filesys/akai/akai_image_areas.h"
+#include "filesys/emu1/emu1_image_areas.h"
+#include "filesys/emu2/emu2_image_areas.h"
 #include "filesys/fs_check.h"
 #include "filesys/emu2/emu2_bank_services.h"
 #include "filesys/emu2/emu2_config_fs.h"
@@ -28,52 +31,17 @@ namespace {
 
 constexpr std::uint64_t kDensitySizeLimit = 0x100000000ull;
 
-void Add(ImageDataAreas& a, std::int64_t first, std::int64_t last, std::int32_t firstChunk) {
-  const auto i = static_cast<std::size_t>(a.count++);
-  a.starts[i] = first;
-  a.ends[i] = last;
-  a.firstChunks[i] = firstChunk;
-}
-
-void Add(ImageDataAreas& a, ByteRange range, std::int32_t firstChunk) {
-  Add(a, range.first, range.last, firstChunk);
-}
-
-// One area of a family whose tables give a single range.
-ImageDataAreas SingleArea(std::int32_t first, std::int32_t last, std::int32_t chunk, std::int32_t firstChunk) {
-  ImageDataAreas a;
-  a.chunkSize = chunk;
-  if (last >= first) Add(a, first, last, firstChunk);
-  return a;
-}
+constexpr const ImageAreaOps* kImageAreaOps[] = {&kEmaxImageAreaOps, &kEiiImageAreaOps, &kEiiiImageAreaOps,
+                                                  &kEmuIImageAreaOps, &kAkaiImageAreaOps};
 
 } // namespace
 
 ResultRecord AreasBySampler(CallContext& ctx, int samplerType, ImageType t, int kind, int density, ImageDataAreas& a) {
   const ImageAreaSource source = ImageAreaSourceOf(samplerType);
-  switch (source) {
-  case ImageAreaSource::kEmaxLayout: return GetImageBufferLayout(ctx, t, kind, &a);
-  case ImageAreaSource::kEmuIIParts: {
-    ImageBlockRange part;
-    (void)GetEiiImageLayout(ctx, t, kind, part); // never fails
-    a = SingleArea(part.first, part.last, part.blockSize, part.firstBlockSize);
-    return InitResultRecord();
-  }
-  case ImageAreaSource::kEmuIIIFloppy: return GetImageDataAreas(ctx, t, kind, &a);
-  case ImageAreaSource::kEmuIParts: {
-    ImageBlockRange part;
-    (void)GetEmuIPartRange(ctx, t, kind, part); // never fails
-    a = SingleArea(part.first, part.last, part.blockSize, part.firstBlockSize);
-    return InitResultRecord();
-  }
-  case ImageAreaSource::kAkaiVolume: {
-    AkaiFloppyParameters floppy;
-    GetAkaiFloppyParameters(ctx, t, density, floppy);
-    a = SingleArea(0, floppy.totalSize - 1, floppy.chunkSize, floppy.firstChunkSize);
-    return InitResultRecord();
-  }
-  default: a = ImageDataAreas{}; return InitResultRecord();
-  }
+  for (const ImageAreaOps* ops : kImageAreaOps)
+    if (ops->source == source) return ops->areas(ctx, t, kind, density, a);
+  a = ImageDataAreas{};
+  return InitResultRecord();
 }
 
 namespace {
@@ -83,68 +51,6 @@ std::string MediumWords(const DetailTextRecord& w) {
 }
 
 } // namespace
-
-ResultRecord GetImageDataAreas(CallContext&, ImageType imageType, int kind, ImageDataAreas* areas) {
-  ImageDataAreas a;
-  switch (kind) {
-  case 0:
-  case 4: Add(a, 0, 0xC7FFF, 10240); break;
-  case 5: Add(a, 0, 32767, 10240); break;
-  case 6: Add(a, 0, 511, 10240); break;
-  default:
-    return MakeResult(2323, 'F',
-                      Format("Internal error. The requested type of data is not supported by the image type. "
-                             "Reasoncode is %d/%d. QORV can not continue",
-                             imageType, kind));
-  }
-  if (areas != nullptr) *areas = a;
-  return InitResultRecord();
-}
-
-ResultRecord GetImageBufferLayout(CallContext&, ImageType t, int kind, ImageDataAreas* areas) {
-  ImageDataAreas a;
-  const EmaxFloppyLayout& floppy = kEmaxFloppyLayout;
-  const bool floppyDisk = t == kImageTypeEmaxFloppyDisk;
-  switch (kind) {
-  case 0: Add(a, 0, floppy.totalSize() - 1, 10240); break;
-  case 1:
-    if (IsEmaxEmxType(t)) Add(a, 39, 552998, 10240);
-    if (IsEmaxFloppyLayoutType(t)) {
-      Add(a, floppy.bankParameters, floppyDisk ? 8192 : 6144);
-      Add(a, floppy.bankSamples, floppyDisk ? 2048 : 10240);
-    }
-    if (t == kImageTypeEmaxISounddesigner) {
-      Add(a, 0, 28671, 10240);
-      Add(a, 28680, 552967, 10240);
-    }
-    break;
-  case 4:
-    if (IsEmaxFloppyLayoutType(t)) {
-      Add(a, floppy.osStart, floppyDisk ? 4096 : 10240);
-      Add(a, floppy.osMiddle, 8192);
-      Add(a, floppy.osEnd, 8192);
-    }
-    if (t == kImageTypeEmaxOs) Add(a, 0, floppy.osSize() - 1, 10240);
-    break;
-  case 5:
-    a.chunkSize = 512;
-    Add(a, 0, 511, 512);
-    Add(a, 0x1F000, 0x1F1FF, 512);
-    break;
-  case 6:
-    a.chunkSize = 512;
-    Add(a, 0, 511, 512);
-    break;
-  case 7:
-    if (IsEmaxEmxType(t)) Add(a, 39, 28710, 10240);
-    if (IsEmaxFloppyLayoutType(t)) Add(a, floppy.bankParameters, floppyDisk ? 8192 : 6144);
-    if (t == kImageTypeEmaxISounddesigner) Add(a, 0, 28671, 10240);
-    break;
-  default: break;
-  }
-  if (areas != nullptr) *areas = a;
-  return InitResultRecord();
-}
 
 ResultRecord PrepareFloppyImageBuffers(CallContext& ctx, int direction, ImageType imageType, std::uint8_t* image,
                                        std::uint8_t* osBuffer, std::uint8_t* bankBuffer) {

@@ -12,33 +12,18 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
+#include "filesys/emax/emax_image_areas.h"
+#include "filesys/emu3/emu3_image_areas.h"
+#include "filesys/image_data_areas.h"
 #include "media/medium.h"
 #include "records/location.h"
 
 namespace qorv {
 
-inline constexpr int kMaxImageAreas = 10;
-
-// Up to ten areas: first and last byte (inclusive), the size of the first
-// read in each, one chunk size for every further read.
-struct ImageDataAreas {
-  std::array<std::int64_t, kMaxImageAreas> starts{};
-  std::array<std::int64_t, kMaxImageAreas> ends{};
-  std::array<std::int32_t, kMaxImageAreas> firstChunks{};
-  std::int32_t chunkSize = 10240;
-  std::int32_t count = 0;
-};
-
-// The Emulator III family: kinds 0 and 4 the whole floppy, 5 its first 32768
-// bytes, 6 its first 512; other kinds fail with 2323 'F'.
-ResultRecord GetImageDataAreas(CallContext& ctx, ImageType imageType, int kind, ImageDataAreas* areas);
-// The Emax family by kind and image type; combinations without areas give
-// count 0. Always succeeds.
-ResultRecord GetImageBufferLayout(CallContext& ctx, ImageType imageType, int kind, ImageDataAreas* areas);
-
-// The areas of a data kind by the family of the image type's sampler type:
-// the Emax layout, the Emulator II, Emulator III and Emulator I ranges, the
-// whole Akai volume of the density; no area for other families.
+// The areas of a data kind by the family of the image type's sampler type
+// (the record of its area source): the Emax layout, the Emulator II,
+// Emulator III and Emulator I ranges, the whole Akai volume of the density;
+// no area for other families.
 ResultRecord AreasBySampler(CallContext& ctx, int samplerType, ImageType t, int kind, int density, ImageDataAreas& a);
 
 // direction 0 splits the whole image into its operating-system and bank parts

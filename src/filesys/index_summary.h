@@ -15,29 +15,10 @@
 
 namespace qorv {
 
-// The byte of an Emax bank's first parameter block that marks an Emax-I bank.
-inline constexpr std::uint8_t kEmaxIMark = 0xAC;
-
-// The fixed layout of the Emax-I hard disk.
-inline constexpr std::uint32_t kEmaxIDiskSize = 19915776;
-inline constexpr std::uint32_t kEmaxIDataStart = 17408;
-inline constexpr std::uint32_t kEmaxIClusterSize = 4096;
-inline constexpr std::uint32_t kEmaxIClusters = 4858;
-
 // 1 for the image types whose medium holds one object only (one cluster).
 int IsSingleObjectType(ImageType imageType);
 // 1 for the image types that hold a bank index.
 int HasBankIndex(ImageType imageType);
-
-// Refusal of a hard disk whose layout values cannot be right (4701 'E'),
-// with the check that failed as reason.
-ResultRecord FileSystemLayoutFailure(const DetailTextRecord& words, int reason);
-// The volumes of an Akai hard disk (later models) are not read: 1016 'E'.
-ResultRecord AkaiHardDiskRefusal(const DetailTextRecord& words);
-// Highest cluster count a 16-bit cluster map holds (0x7FFF ends chains).
-inline constexpr std::uint32_t kMaxMapClusters = 0x7FFE;
-// Sectors that the 16-bit sector numbers of a name table can name.
-inline constexpr std::uint32_t kMaxIndexSectors = 0x10000;
 
 // Fills the summary of the location's medium. A known size (files and
 // images) or geometry (physical disks) spares the opening of media whose

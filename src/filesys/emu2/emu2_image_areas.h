@@ -1,0 +1,10 @@
+// The data area of an Emulator II image: one part of it by kind of data.
+#pragma once
+
+#include "filesys/image_data_areas.h"
+
+namespace qorv {
+
+extern const ImageAreaOps kEiiImageAreaOps;
+
+} // namespace qorv
