@@ -171,7 +171,8 @@ private:
     decided_ = {table_, anyConversion_, emaxCross_, methodOpen_};
   }
 
-  // The image type written for a target sampler type.
+  // The image type written for a target sampler type; asked once per target,
+  // when RebuildTargets first lists it.
   bool TargetImageTypeOf(int samplerType, int code, int* imageType) {
     if (q_.affiliated != 1) {
       *imageType = q_.targetImageType;
@@ -437,8 +438,7 @@ private:
     if (dir_ != 1 && (!Asking() || methodAnswer_ == 1)) return;
     const std::vector<std::int32_t> mask = Mask();
     ForEach(targets_, [&](int t, int saved, int* shown, int* answer) {
-      int imageType{};
-      if (!TargetImageTypeOf(t, 1713, &imageType)) return;
+      const int imageType = imageTypes_[static_cast<std::size_t>(t)];
       TargetImageSpec& s = specs_[static_cast<std::size_t>(t)];
       int st = 1;
       if (!Asking() || methodAnswer_ == 1) {
@@ -790,8 +790,7 @@ private:
         *answer = saved;
         return;
       }
-      int imageType{};
-      if (!TargetImageTypeOf(t, 1714, &imageType)) return;
+      const int imageType = imageTypes_[static_cast<std::size_t>(t)];
       if (!HoldsOs(t)) {
         *shown = 0;
         *answer = saved;
@@ -830,9 +829,9 @@ private:
       TargetImageSpec& s = specs_[static_cast<std::size_t>(t)];
       *shown = 0;
       *answer = saved;
-      int imageType = q_.targetImageType;
-      if (!(requestedInfo_.OsInImage == 1 || q_.affiliated == 0))
-        if (!TargetImageTypeOf(t, 2538, &imageType)) return;
+      const int imageType = requestedInfo_.OsInImage == 1 || q_.affiliated == 0
+                                ? q_.targetImageType
+                                : imageTypes_[static_cast<std::size_t>(t)];
       const int reuse = q_.osCarryMode != 0 ? s.format.reuseSourceOs : 0;
       const int mode = s.format.osMode;
       const int stored = s.format.osStored;
@@ -901,8 +900,7 @@ private:
       const int saved = dir_;
       int shown = 0, st = saved;
       if (saved == 1 && !shared) {
-        int imageType{};
-        if (!TargetImageTypeOf(t, 1715, &imageType)) return;
+        const int imageType = imageTypes_[static_cast<std::size_t>(t)];
         ResultRecord chosen;
         current_ = SelectTargetLocation(
             ctx_, current_, depth_, {.imageType = imageType, .samplerType = t, .userChoosesFolders = locations_},
@@ -983,10 +981,8 @@ private:
   void Complete() {
     if (dir_ == 1) {
       for (int t : targets_) {
-        int imageType{};
-        if (!TargetImageTypeOf(t, 1716, &imageType)) break;
         TargetImageSpec& s = specs_[static_cast<std::size_t>(t)];
-        s.format.imageType = imageType;
+        s.format.imageType = imageTypes_[static_cast<std::size_t>(t)];
         s.format.objectKind = targetKind_;
         const auto& flags = osFlags_[static_cast<std::size_t>(t)];
         if (flags[0] == 1 && flags[1] == 1 && flags[3] == 1) {
@@ -1044,7 +1040,7 @@ private:
   int targetType_ = kSamplerNone;
   ImageTypeInfo requestedInfo_;
   std::vector<int> targets_;
-  std::array<int, kTypes> imageTypes_{};
+  std::array<int, kTypes> imageTypes_{}; // of each listed target, found when it is first listed
   std::array<int, kTypes> locationDone_{};
   std::array<OsInfo, kTypes> foundOs_{};
   std::array<std::array<int, 4>, kTypes> osFlags_{};
