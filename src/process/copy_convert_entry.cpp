@@ -28,6 +28,7 @@
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_attributes.h"
 #include "process/selection_checks.h"
+#include "process/target_choice.h"
 #include "process/target_menus.h"
 #include "records/bank_record.h"
 #include "records/location.h"
@@ -100,7 +101,8 @@ private:
   std::array<int, 30> counts_{};
   int sourceSamplerType_ = kSamplerNone, familySource_ = 0, familyWide_ = 0;
   std::vector<int> exclusions_;
-  int targetSamplerType_ = kSamplerNone, targetImageType_ = kImageTypeNone, pair_ = 0, produced_ = 0;
+  TargetChoice target_;
+  int produced_ = 0;
   std::string sourceName_, sourceLabel_;
   const std::string emaxName_;
   EventObject* drivePushed_ = nullptr; // the list that reading the disk pushed
@@ -124,7 +126,7 @@ EventObject* CopyConvertEntry::Run(int* status) {
   ChooseSourceSamplerType();
 
   if (mode_ == 2 || mode_ == 3) {
-    targetSamplerType_ = kSamplerWav;
+    target_.samplerType = kSamplerWav;
     step_ = 3;
   }
   if (state_ != 1) step_ = 0;
@@ -143,7 +145,7 @@ EventObject* CopyConvertEntry::Run(int* status) {
       while (current_ != nullptr && current_ != below) current_ = PopEventObject(ctx_, current_, depth_);
       break;
     }
-  } else if ((mode_ == 0 || mode_ == 1) && produced_ && targetImageType_ != kImageTypeNone && state_ != 3) {
+  } else if ((mode_ == 0 || mode_ == 1) && produced_ && target_.imageType != kImageTypeNone && state_ != 3) {
     ReturnToTargetList();
   }
   if (state_ == 3) state_ = 2;
@@ -332,7 +334,7 @@ void CopyConvertEntry::ChooseSourceSamplerType() {
     }
   }
   if (state_ == 1) {
-    targetSamplerType_ = mode_ == 1 ? -2 : sourceSamplerType_;
+    target_.samplerType = mode_ == 1 ? kSamplerNone : sourceSamplerType_;
     sourceName_ = UpperName(ctx_, sourceSamplerType_, familySource_);
     r_ = GetImageTypeLabel(ctx_, sourceImageType_, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithoutFamily,
                            familySource_, sourceLabel_);
@@ -349,10 +351,10 @@ void CopyConvertEntry::ChooseSourceSamplerType() {
 void CopyConvertEntry::ChooseTargetSampler() {
   if (mode_ == 1) {
     int s = 1;
-    TargetSamplerFormatChoice format{.samplerType = targetSamplerType_};
+    TargetSamplerFormatChoice format{.samplerType = target_.samplerType};
     current_ = calls_.SelectTargetSamplerFormat(ctx_, current_, depth_, 0, sourceSamplerType_, sourceImageType_,
                                                 format, &s);
-    targetSamplerType_ = format.samplerType;
+    target_.samplerType = format.samplerType;
     if (s == 2) {
       state_ = 3;
       step_ = 0;
@@ -375,9 +377,9 @@ void CopyConvertEntry::ChooseTargetSampler() {
 void CopyConvertEntry::ChooseTargetType() {
   const int enteredWith = state_;
   const std::string title = Format("PLEASE SELECT A TARGET %s FILE/DISK TYPE",
-                                   UpperName(ctx_, targetSamplerType_, familyWide_).c_str());
+                                   UpperName(ctx_, target_.samplerType, familyWide_).c_str());
   SupportedImageTypes supported;
-  r_ = GetSupportedImageTypes(ctx_, targetSamplerType_, {}, supported);
+  r_ = GetSupportedImageTypes(ctx_, target_.samplerType, {}, supported);
   if (!r_.ok()) {
     state_ = 2;
     step_ = 0;
@@ -385,7 +387,7 @@ void CopyConvertEntry::ChooseTargetType() {
   }
   std::vector<int> exclusions = exclusions_;
   int offered = supported.count;
-  if (targetSamplerType_ == kSamplerAkai) {
+  if (target_.samplerType == kSamplerAkai) {
     // The Akai conversion writes program and sample files and nothing else:
     // no disk or image is offered that it would not write.
     const int written = GetSamplerBankImageType(ctx_, kSamplerAkai);
@@ -394,7 +396,7 @@ void CopyConvertEntry::ChooseTargetType() {
     offered = 1;
   }
   int s = 1;
-  const TargetTypeMenuRequest menu{.targetSamplerType = targetSamplerType_,
+  const TargetTypeMenuRequest menu{.targetSamplerType = target_.samplerType,
                                    .familyWide = familyWide_,
                                    .nameVariant = familyWide_ ? 2 : 0,
                                    .familyList = familyWide_,
@@ -403,10 +405,10 @@ void CopyConvertEntry::ChooseTargetType() {
                                    .title = title,
                                    .processKind = mode_ == 0 ? 1 : 2,
                                    .exclusions = exclusions};
-  TargetTypeMenuChoice choice{.affiliatedPair = pair_};
+  TargetTypeMenuChoice choice{.affiliatedPair = target_.affiliated};
   current_ = calls_.BuildTargetTypeMenu(ctx_, current_, depth_, menu, choice, &s);
-  targetImageType_ = choice.imageType;
-  pair_ = choice.affiliatedPair;
+  target_.imageType = choice.imageType;
+  target_.affiliated = choice.affiliatedPair;
   const int shown = choice.screenShown;
   if (s == 2) {
     state_ = 3;
@@ -414,7 +416,7 @@ void CopyConvertEntry::ChooseTargetType() {
   } else if (s == 0) {
     state_ = 0;
     step_ = 1;
-  } else if (targetImageType_ == kImageTypeNone) {
+  } else if (target_.imageType == kImageTypeNone) {
     WarnNoTargetType();
     state_ = 4;
     step_ = 1;
@@ -439,7 +441,7 @@ void CopyConvertEntry::WarnNoTargetType() {
 // Step 3: the run for the target chosen.
 void CopyConvertEntry::RunChosen() {
   int s = 1;
-  if (targetSamplerType_ == kSamplerWav) {
+  if (target_.samplerType == kSamplerWav) {
     if (Flows(ctx_).PrepareSamplePlay != nullptr) {
       current_ = Flows(ctx_).PrepareSamplePlay(ctx_, current_, depth_, driveSource_, mode_ == 3 ? 1 : 0, port_, &s, nullptr);
     } else {
@@ -447,7 +449,7 @@ void CopyConvertEntry::RunChosen() {
       NotAvailableYet(absent, "PrepareSamplePlay");
       current_ = ShowStandInAnswer(ctx_, absent, current_, depth_, &s);
     }
-  } else if (targetSamplerType_ == kSamplerAkai) {
+  } else if (target_.samplerType == kSamplerAkai) {
     if (sourceSamplerType_ != kSamplerEmaxI && sourceSamplerType_ != kSamplerEmaxII) {
       r_ = MakeResult(1554, 'F',
                       Format("Conversions to %s are only possible for %s banks. QORV can not continue.",
@@ -458,9 +460,9 @@ void CopyConvertEntry::RunChosen() {
     }
     current_ = calls_.RunEmaxToAkaiConversion(ctx_, current_, depth_, &s);
   } else {
-    const CopyConvertTarget target{.imageType = targetImageType_,
-                                   .samplerType = mode_ == 0 ? -2 : targetSamplerType_,
-                                   .affiliated = pair_,
+    TargetChoice chosen = target_;
+    if (mode_ == 0) chosen.samplerType = kSamplerNone; // a copy: the image type decides
+    const CopyConvertTarget target{.target = chosen,
                                    .convertSameType = mode_ == 1 ? 1 : 0,
                                    .diskSelection = driveSource_};
     CopyConvertRunOutputs outputs;
@@ -482,13 +484,13 @@ void CopyConvertEntry::RunChosen() {
 // After a run that made targets: back to the nearest list of their type.
 void CopyConvertEntry::ReturnToTargetList() {
   std::vector<int> wanted;
-  const int own = GetImageTypeScreen(ctx_, targetImageType_, 1);
+  const int own = GetImageTypeScreen(ctx_, target_.imageType, 1);
   if (own != -2) wanted.push_back(own);
-  if (pair_) {
+  if (target_.affiliated) {
     int others = 0;
-    GetAffiliatedImageType(ctx_, 1, targetImageType_, -2, &others);
+    GetAffiliatedImageType(ctx_, 1, target_.imageType, -2, &others);
     for (int i = 0; i < others; ++i) {
-      const int t = GetAffiliatedImageType(ctx_, 1, targetImageType_, i);
+      const int t = GetAffiliatedImageType(ctx_, 1, target_.imageType, i);
       const int screen = t == kImageTypeNone ? -2 : GetImageTypeScreen(ctx_, t, 1);
       if (screen != -2) wanted.push_back(screen);
     }

@@ -480,8 +480,8 @@ EventObject* RunCopyConvertProcess(CallContext& ctx, EventObject* current, int* 
                                    const CopyConvertTarget& target, CopyConvertRunOutputs& outputs, int* state) {
   outputs.reportHasItems = 0;
   outputs.value = 0;
-  CopyConvertRun run(ctx, current, depth, target.imageType, target.samplerType, target.affiliated,
-                     target.convertSameType, target.diskSelection);
+  CopyConvertRun run(ctx, current, depth, target.target.imageType, target.target.samplerType,
+                     target.target.affiliated, target.convertSameType, target.diskSelection);
   return run.Run(&outputs.reportHasItems, state);
 }
 
