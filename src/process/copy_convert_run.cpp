@@ -288,9 +288,7 @@ void CopyConvertRun::FindSource() {
 void CopyConvertRun::WalkTargets() {
   if (runState_ != 1) return;
   TargetWalkRequest walk;
-  walk.targetImageType = target_.imageType;
-  walk.targetSamplerType = target_.samplerType;
-  walk.affiliated = target_.affiliated;
+  walk.target = target_;
   walk.convertSameType = convertSameType_;
   walk.selectedCount = selected_;
   ImageTypeInfo sourceInfo;

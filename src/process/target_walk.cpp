@@ -85,26 +85,26 @@ private:
     sourceImageType_ = q_.sourceLocation.imageType;
     int kind = 0;
     ResultRecord r = GetImageTypeObjectKind(ctx_, sourceImageType_, kind);
-    if (r.ok()) r = GetImageTypeObjectKind(ctx_, q_.targetImageType, targetKind_);
+    if (r.ok()) r = GetImageTypeObjectKind(ctx_, q_.target.imageType, targetKind_);
     if (!r.ok()) return Fail(r);
     ImageTypeInfo info;
     int present = 0;
-    r = GetImageTypeInfo(ctx_, q_.targetImageType, info, present);
+    r = GetImageTypeInfo(ctx_, q_.target.imageType, info, present);
     if (!r.ok()) return Fail(r);
     if (!present)
       return Fail(MakeResult(1462, 'F',
                              Format("Target image type not supported. Reasoncode is 1/%d. QORV can not continue.",
-                                    q_.targetImageType)));
+                                    q_.target.imageType)));
     requestedInfo_ = info;
-    if (q_.affiliated == 1) {
+    if (q_.target.affiliated == 1) {
       int others = 0, found = 0;
-      (void)GetAffiliatedImageType(ctx_, 0, q_.targetImageType, -2, &others, &found);
+      (void)GetAffiliatedImageType(ctx_, 0, q_.target.imageType, -2, &others, &found);
       if (found != 1)
         return Fail(MakeResult(2532, 'F',
                                Format("Internal error. No affiliations found for image type %d. QORV can not continue.",
-                                      q_.targetImageType)));
+                                      q_.target.imageType)));
       for (int i = 0; i < others; ++i) {
-        const int member = GetAffiliatedImageType(ctx_, 1, q_.targetImageType, i);
+        const int member = GetAffiliatedImageType(ctx_, 1, q_.target.imageType, i);
         ImageTypeInfo m;
         int there = 0;
         r = GetImageTypeInfo(ctx_, member, m, there);
@@ -115,17 +115,17 @@ private:
                                         member)));
       }
     }
-    targetType_ = q_.targetSamplerType;
-    if (q_.targetSamplerType == kSamplerNone) {
-      r = GetImageTypeSamplerType(ctx_, q_.targetImageType, targetType_);
+    targetType_ = q_.target.samplerType;
+    if (q_.target.samplerType == kSamplerNone) {
+      r = GetImageTypeSamplerType(ctx_, q_.target.imageType, targetType_);
       if (!r.ok()) return Fail(r);
     }
-    const int r0 = q_.targetSamplerType;
+    const int r0 = q_.target.samplerType;
     for (int t = 0; t < kTypes; ++t) {
       auto& row = table_[static_cast<std::size_t>(t)];
       if (row[kRowItemCount] <= 0) continue;
       if (r0 != -2) {
-        if (q_.affiliated == 0) {
+        if (q_.target.affiliated == 0) {
           if (t == r0) someKept_ = true;
           else someChanged_ = true;
         } else {
@@ -147,7 +147,7 @@ private:
       auto& row = table_[static_cast<std::size_t>(t)];
       if (row[kRowItemCount] <= 0) {
         row[kRowTargetSamplerType] = -2;
-      } else if (q_.affiliated == 1) {
+      } else if (q_.target.affiliated == 1) {
         row[kRowTargetSamplerType] = t;
       } else if (r0 == -2) {
         row[kRowTargetSamplerType] = CompareSiblingSamplerTypes(ctx_, t, targetType_, nullptr) != 0 ? t : targetType_;
@@ -174,19 +174,19 @@ private:
   // The image type written for a target sampler type; asked once per target,
   // when RebuildTargets first lists it.
   bool TargetImageTypeOf(int samplerType, int code, int* imageType) {
-    if (q_.affiliated != 1) {
-      *imageType = q_.targetImageType;
+    if (q_.target.affiliated != 1) {
+      *imageType = q_.target.imageType;
       return true;
     }
     int own = -2;
-    if (GetImageTypeSamplerType(ctx_, q_.targetImageType, own).ok() && own == samplerType) {
-      *imageType = q_.targetImageType;
+    if (GetImageTypeSamplerType(ctx_, q_.target.imageType, own).ok() && own == samplerType) {
+      *imageType = q_.target.imageType;
       return true;
     }
     int found = 0;
-    const int member = GetAffiliatedImageType(ctx_, 0, q_.targetImageType, samplerType, nullptr, &found);
+    const int member = GetAffiliatedImageType(ctx_, 0, q_.target.imageType, samplerType, nullptr, &found);
     if (found != 1 || member < 0) {
-      Fail(MissingMember(code, q_.targetImageType, samplerType));
+      Fail(MissingMember(code, q_.target.imageType, samplerType));
       return false;
     }
     *imageType = member;
@@ -287,7 +287,7 @@ private:
 
   // Steps.
   void Step1() {
-    const bool runs = q_.targetSamplerType == kSamplerNone || (someKept_ && q_.convertSameType == 0);
+    const bool runs = q_.target.samplerType == kSamplerNone || (someKept_ && q_.convertSameType == 0);
     if (!runs) return;
     const std::vector<std::int32_t> mask32 = Mask();
     std::array<int, kTypes> mask{}, same{}, other{}, targets{};
@@ -300,9 +300,9 @@ private:
         {.show = Asking() ? 1 : 0,
          .sourceTypes = mask.data(),
          .targetType = targetType_,
-         .targetImageType = q_.targetImageType,
-         .affiliated = q_.affiliated,
-         .sameTypeQuestion = q_.targetSamplerType == kSamplerNone && q_.affiliated == 0 ? 0 : 1,
+         .targetImageType = q_.target.imageType,
+         .affiliated = q_.target.affiliated,
+         .sameTypeQuestion = q_.target.samplerType == kSamplerNone && q_.target.affiliated == 0 ? 0 : 1,
          .sameTypeAnswers = same.data(),
          .methods = other.data(),
          .targetTypes = targets.data()},
@@ -361,7 +361,7 @@ private:
         continue;
       }
       // A copy is asked about when its target type can hold a bank in parts.
-      int imageType = q_.targetImageType;
+      int imageType = q_.target.imageType;
       if (std::find(targets_.begin(), targets_.end(), t) != targets_.end())
         imageType = imageTypes_[static_cast<std::size_t>(t)];
       ImageTypeInfo info;
@@ -377,7 +377,7 @@ private:
     int shown = 0, st = 1;
     AutomationAnswers answers{.targets = locations_, .partialFiles = partial_, .conflicts = conflicts_};
     current_ = DefineAutomationPreferences(ctx_, current_, depth_,
-                                           {.imageType = q_.targetImageType,
+                                           {.imageType = q_.target.imageType,
                                             .targetCode = kTargetDiskOrFile,
                                             .askTargets = 1,
                                             .askPartialFiles = askPartial ? 1 : 0,
@@ -479,8 +479,8 @@ private:
     const auto& row6 = table_[kSamplerEmulatorI];
     const bool runs =
         ((Asking() && targetType_ != kSamplerEmulatorI) ||
-         (targetType_ == kSamplerEmulatorI && q_.targetImageType != kImageTypeEmuIHalfBank && locations_ == 1)) &&
-        q_.affiliated == 0 && !sp12Target_ && (row6[kRowPartSelection] != 0 || row6[kRowHalfScreenItems] != 0);
+         (targetType_ == kSamplerEmulatorI && q_.target.imageType != kImageTypeEmuIHalfBank && locations_ == 1)) &&
+        q_.target.affiliated == 0 && !sp12Target_ && (row6[kRowPartSelection] != 0 || row6[kRowHalfScreenItems] != 0);
     const bool fromSounds = row6[kRowHalfScreenItems] != 0;
     if (!runs) {
       if (dir_ == 1)
@@ -622,8 +622,8 @@ private:
       rules.soundFlag = row[kRowPartSelection] == 1 || row[kRowHalfScreenItems] == 1 ? 1 : 0;
       rules.targets = {row[kRowTargetSamplerType]};
       const int target = row[kRowTargetSamplerType];
-      rules.targetImageType = target >= 0 && target < kTypes ? imageTypes_[static_cast<std::size_t>(target)] : q_.targetImageType;
-      rules.affiliated = q_.affiliated;
+      rules.targetImageType = target >= 0 && target < kTypes ? imageTypes_[static_cast<std::size_t>(target)] : q_.target.imageType;
+      rules.affiliated = q_.target.affiliated;
       NamingRulesOutcome outcome;
       current_ = EditNamingRules(ctx_, current_, depth_, rules, &outcome);
       if (outcome.status == 2) {
@@ -649,8 +649,8 @@ private:
       choice.targetType = row[kRowTargetSamplerType];
       const int target = row[kRowTargetSamplerType];
       choice.targetImageType =
-          target >= 0 && target < kTypes ? imageTypes_[static_cast<std::size_t>(target)] : q_.targetImageType;
-      choice.affiliated = q_.affiliated;
+          target >= 0 && target < kTypes ? imageTypes_[static_cast<std::size_t>(target)] : q_.target.imageType;
+      choice.affiliated = q_.target.affiliated;
       int st = 1;
       ResultRecord chosen;
       current_ = ChooseNamingRules(ctx_, current_, depth_, choice, shown, &chosen, &st);
@@ -740,9 +740,9 @@ private:
       for (int i = 0; i < kTypes; ++i) copy[static_cast<std::size_t>(i)] = specs_[static_cast<std::size_t>(i)];
       OsRunTransferRequest transfer;
       transfer.source = q_.sourceLocation;
-      transfer.targetImageType = q_.targetImageType;
-      transfer.compatibleImageType = q_.targetImageType;
-      transfer.includeAffiliated = q_.affiliated;
+      transfer.targetImageType = q_.target.imageType;
+      transfer.compatibleImageType = q_.target.imageType;
+      transfer.includeAffiliated = q_.target.affiliated;
       transfer.noun = "DOS";
       transfer.targetSamplerTypes = targets_;
       transfer.targetSpecs = &copy;
@@ -829,8 +829,8 @@ private:
       TargetImageSpec& s = specs_[static_cast<std::size_t>(t)];
       *shown = 0;
       *answer = saved;
-      const int imageType = requestedInfo_.OsInImage == 1 || q_.affiliated == 0
-                                ? q_.targetImageType
+      const int imageType = requestedInfo_.OsInImage == 1 || q_.target.affiliated == 0
+                                ? q_.target.imageType
                                 : imageTypes_[static_cast<std::size_t>(t)];
       const int reuse = q_.osCarryMode != 0 ? s.format.reuseSourceOs : 0;
       const int mode = s.format.osMode;
@@ -933,7 +933,7 @@ private:
       return;
     }
     if (step == 3) {
-      if (emaxCross_ && methodOpen_ && q_.affiliated == 0) Step3();
+      if (emaxCross_ && methodOpen_ && q_.target.affiliated == 0) Step3();
       return;
     }
     if (step == 4) {
