@@ -373,9 +373,7 @@ void CopyConvertRun::ProcessItems() {
   std::unique_ptr<ProcessRunRecord> run = NewProcessRunRecord(ctx_);
   run->sourceScreen = selection_;
   run->selectedCount = selected_;
-  run->targetSamplerType = target_.samplerType;
-  run->targetImageType = target_.imageType;
-  run->affiliated = target_.affiliated;
+  run->target = target_;
   run->autoPartialFiles = autoPartial_;
   run->autoTargetLocations = autoTargets_;
   run->autoProblems = autoProblems_;

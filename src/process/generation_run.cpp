@@ -321,9 +321,7 @@ void GenerationRun::ProcessItems() {
   std::unique_ptr<ProcessRunRecord> run = NewProcessRunRecord(ctx_);
   run->sourceScreen = source_;
   run->selectedCount = selected_;
-  run->targetSamplerType = single_;
-  run->targetImageType = kImageTypeEmaxIEmx;
-  run->affiliated = 0;
+  run->target = {.imageType = kImageTypeEmaxIEmx, .samplerType = single_, .affiliated = 0};
   run->autoPartialFiles = autoPartial_;
   run->autoTargetLocations = autoTargets_;
   run->autoProblems = autoProblems_;

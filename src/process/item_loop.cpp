@@ -399,7 +399,7 @@ void SelectedItemsLoop::IdentifyBank(LoopItem& item, const ScreenLine& line) {
 
 // The item's target and source types.
 void SelectedItemsLoop::ChooseTypes(LoopItem& item) {
-  item.targetImage = run_.targetImageType;
+  item.targetImage = run_.target.imageType;
   if (item.state == 1) {
     if (generation_) {
       item.targetSampler = item.construction->header.targetSamplerType;
@@ -420,14 +420,14 @@ void SelectedItemsLoop::ChooseTypes(LoopItem& item) {
     } else {
       const int row = item.samplerType >= 0 && item.samplerType < kRunSamplerTypes ? item.samplerType : 0;
       item.targetSampler = table_[static_cast<std::size_t>(row)][kRunTypeTarget];
-      if (run_.affiliated == 1) {
+      if (run_.target.affiliated == 1) {
         int found = 0;
-        item.targetImage = GetAffiliatedImageType(ctx_, 0, run_.targetImageType, item.targetSampler, nullptr, &found);
+        item.targetImage = GetAffiliatedImageType(ctx_, 0, run_.target.imageType, item.targetSampler, nullptr, &found);
         if (found == 0)
           Fail(item, MakeResult(1718, 'F',
                                 Format("Internal error. No affiliated image type found of image type %d for sampler "
                                        "type %d. QORV can not continue.",
-                                       run_.targetImageType, item.targetSampler)));
+                                       run_.target.imageType, item.targetSampler)));
       }
     }
   }
