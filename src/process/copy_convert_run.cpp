@@ -27,6 +27,7 @@
 #include "process/process_results.h"
 #include "process/process_run_record.h"
 #include "process/selection_checks.h"
+#include "process/target_choice.h"
 #include "process/target_walk.h"
 #include "screen/choice_list.h"
 #include "screen/item_selection.h"
@@ -144,10 +145,12 @@ void CopyConvertRun::Fail(const ResultRecord& r) {
   runState_ = 2;
 }
 
-// The acceptable target image types.
+// The acceptable target image types; an affiliated target's members are
+// found here once for the walk and the loop over the items.
 void CopyConvertRun::FindAcceptableTypes() {
   acceptable_.push_back(target_.imageType);
   if (target_.affiliated == 1) {
+    FindAffiliatedTypes(ctx_, kRunSamplerTypes, target_);
     int others = 0, found = 0;
     (void)GetAffiliatedImageType(ctx_, 0, target_.imageType, -2, &others, &found);
     if (found != 1)

@@ -27,6 +27,7 @@
 #include "prefscreens/sp12/sp12_conversion_screens.h"
 #include "process/os_transfer.h"
 #include "process/target_format.h"
+#include "process/target_choice.h"
 #include "process/target_location.h"
 #include "process/target_os.h"
 #include "prefscreens/emu2/emu2_config_screens.h"
@@ -183,9 +184,8 @@ private:
       *imageType = q_.target.imageType;
       return true;
     }
-    int found = 0;
-    const int member = GetAffiliatedImageType(ctx_, 0, q_.target.imageType, samplerType, nullptr, &found);
-    if (found != 1 || member < 0) {
+    const int member = AffiliatedTypeFor(q_.target, samplerType);
+    if (member < 0) {
       Fail(MissingMember(code, q_.target.imageType, samplerType));
       return false;
     }

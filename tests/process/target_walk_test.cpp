@@ -77,6 +77,7 @@ TEST_F(TargetWalkTest, EmaxBanksCopiedToTheAffiliatedFloppyImagesKeepTheirModels
   request.target.imageType = kImageTypeEmaxIFloppyImage;
   request.target.samplerType = kSamplerNone;
   request.target.affiliated = 1;
+  FindAffiliatedTypes(ctx, kRunSamplerTypes, request.target);
   Walk();
   ASSERT_EQ(direction, 1);
   EXPECT_EQ(table[0][1], 0);
