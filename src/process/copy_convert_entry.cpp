@@ -405,10 +405,9 @@ void CopyConvertEntry::ChooseTargetType() {
                                    .title = title,
                                    .processKind = mode_ == 0 ? 1 : 2,
                                    .exclusions = exclusions};
-  TargetTypeMenuChoice choice{.affiliatedPair = target_.affiliated};
+  TargetTypeMenuChoice choice{.target = target_};
   current_ = calls_.BuildTargetTypeMenu(ctx_, current_, depth_, menu, choice, &s);
-  target_.imageType = choice.imageType;
-  target_.affiliated = choice.affiliatedPair;
+  target_ = choice.target;
   const int shown = choice.screenShown;
   if (s == 2) {
     state_ = 3;

@@ -649,7 +649,7 @@ void WavFilesConversion::ChooseTargetType(int* st) {
                                    .processKind = 3};
   TargetTypeMenuChoice choice;
   current_ = BuildTargetTypeMenu(ctx_, current_, depth_, menu, choice, st);
-  const int imageType = choice.imageType, kind = choice.objectKind, typeShown = choice.screenShown;
+  const int imageType = choice.target.imageType, kind = choice.objectKind, typeShown = choice.screenShown;
   if (*st == 1 && imageType != kImageTypeNone) {
     targetSpec_.format.imageType = imageType;
     targetSpec_.format.objectKind = kind;
