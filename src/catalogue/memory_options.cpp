@@ -21,7 +21,7 @@ namespace {
 // configuration; `fallback` when the record cannot be had.
 int MemoryOptionCountOf(CallContext& ctx, int samplerType, int fallback) {
   SamplerTypeInfo info;
-  const int subtype = IsEsiFamily(samplerType) ? samplerType * 10 : -1;
+  const int subtype = IsEsiFamily(samplerType) ? EsiSubtypeBase(samplerType) : -1;
   if (!GetSamplerTypeInfo(ctx, samplerType, subtype, &info).ok()) return fallback;
   return info.MemoryOptionCount;
 }
@@ -35,7 +35,7 @@ int GetSamplerSubtypeIndex(CallContext& ctx, int samplerType, int subtype) {
     case kSamplerEmulatorIIIX:
     case kSamplerEsi: {
       const int count = MemoryOptionCountOf(ctx, samplerType, kEsiConfigurationCount);
-      const int base = samplerType * 10;
+      const int base = EsiSubtypeBase(samplerType);
       return (subtype >= base && subtype <= base + count - 1) ? subtype - base + 1 : count;
     }
     case kSamplerSp12: return (subtype == 1 || subtype == 2) ? subtype : 2;
@@ -50,10 +50,10 @@ int GetSamplerSubtypeOfIndex(CallContext& ctx, int samplerType, int optionIndex)
     case kSamplerEmulatorIIIX:
     case kSamplerEsi: {
       const int count = MemoryOptionCountOf(ctx, samplerType, kEsiConfigurationCount);
-      if (optionIndex >= 1 && optionIndex <= count) return samplerType * 10 + optionIndex - 1;
+      if (optionIndex >= 1 && optionIndex <= count) return EsiSubtypeOf(samplerType, optionIndex - 1);
       EsiMemoryConfiguration largest;
       if (FindLargestMemoryConfiguration(ctx, 0, samplerType, count, largest).ok()) return largest.subtype;
-      return samplerType * 10 + count - 1;
+      return EsiSubtypeOf(samplerType, count - 1);
     }
     case kSamplerSp12: return (optionIndex == 1 || optionIndex == 2) ? optionIndex : 2;
     default: return 0;
@@ -73,7 +73,7 @@ int GetSubtypeForMemorySize(CallContext& ctx, int samplerType, int kilobytes) {
     }
     case kSamplerEmulatorIIIX:
     case kSamplerEsi: {
-      int largest = samplerType * 10 + 10;
+      int largest = EsiSubtypeOf(samplerType, 10);
       EsiMemoryConfiguration found;
       if (FindLargestMemoryConfiguration(ctx, 0, samplerType, -1, found).ok()) largest = found.subtype;
       if (kilobytes == -1) return largest;

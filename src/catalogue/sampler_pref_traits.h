@@ -33,7 +33,7 @@ struct SamplerPrefTraits {
   int maxMemoryOption = 0;
   int defaultMemoryOption = 0;
   bool samplerFormat = false;      // a sampler format can be built for the type
-  bool memoryOptionByType = false; // the format's memory option is type * 10 + option - 1
+  bool memoryOptionByType = false; // the format's memory option is EsiSubtypeOf(type, option - 1)
   FormatLayerChoice formatLayers = FormatLayerChoice::kNone;
   int namingSourceKind = 0;
   NamingSourceValues namingSourceValues = NamingSourceValues::kNone;

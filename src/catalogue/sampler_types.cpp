@@ -861,7 +861,7 @@ ResultRecord GetSamplerTypeInfoEx(CallContext& ctx, int samplerType, int subtype
       ResultRecord r = FindLargestMemoryConfiguration(ctx, 0, samplerType, 11, largest);
       if (!r.ok()) return r;
       configSubtype = largest.subtype;
-    } else if (subtype < samplerType * 10 || subtype > samplerType * 10 + 10) {
+    } else if (subtype < EsiSubtypeBase(samplerType) || subtype > EsiSubtypeOf(samplerType, 10)) {
       return unsupportedSubtype();
     }
     EsiMemoryConfiguration config{.subtype = configSubtype};

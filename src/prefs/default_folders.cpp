@@ -133,7 +133,7 @@ ResultRecord BuildSamplerFormat(CallContext& ctx, int osFromFolder, int samplerT
   f.reuseSourceOs = p.OsReuseSource;
   f.osMode = osFromFolder != 0 ? p.OsFromFolder : p.OsOnTargetDisks;
 
-  if (traits.memoryOptionByType) f.memoryOption = samplerType * 10 + f.memoryOption - 1;
+  if (traits.memoryOptionByType) f.memoryOption = EsiSubtypeOf(samplerType, f.memoryOption - 1);
   if (traits.formatLayers == FormatLayerChoice::kPairA) {
     f.layerSelection = p.LayerSelectionA;
     f.stereoLayerMode = p.StereoLayerToMonoA;

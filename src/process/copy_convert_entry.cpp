@@ -29,6 +29,7 @@
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_attributes.h"
 #include "process/selection_checks.h"
+#include "process/target_choice.h"
 #include "process/target_menus.h"
 #include "records/bank_record.h"
 #include "records/location.h"
@@ -102,7 +103,8 @@ private:
   std::array<int, 30> counts_{};
   int sourceSamplerType_ = kSamplerNone, familySource_ = 0, familyWide_ = 0;
   std::vector<int> exclusions_;
-  int targetSamplerType_ = kSamplerNone, targetImageType_ = kImageTypeNone, pair_ = 0, produced_ = 0;
+  TargetChoice target_;
+  int produced_ = 0;
   std::string sourceName_, sourceLabel_;
   EventObject* drivePushed_ = nullptr; // the list that reading the disk pushed
   EventObject* list_ = nullptr;
@@ -125,7 +127,7 @@ EventObject* CopyConvertEntry::Run(int* status) {
   ChooseSourceSamplerType();
 
   if (mode_ == 2 || mode_ == 3) {
-    targetSamplerType_ = kSamplerWav;
+    target_.samplerType = kSamplerWav;
     step_ = 3;
   }
   if (state_ != 1) step_ = 0;
@@ -144,7 +146,7 @@ EventObject* CopyConvertEntry::Run(int* status) {
       while (current_ != nullptr && current_ != below) current_ = PopEventObject(ctx_, current_, depth_);
       break;
     }
-  } else if ((mode_ == 0 || mode_ == 1) && produced_ && targetImageType_ != kImageTypeNone && state_ != 3) {
+  } else if ((mode_ == 0 || mode_ == 1) && produced_ && target_.imageType != kImageTypeNone && state_ != 3) {
     ReturnToTargetList();
   }
   if (state_ == 3) state_ = 2;
@@ -333,7 +335,7 @@ void CopyConvertEntry::ChooseSourceSamplerType() {
     }
   }
   if (state_ == 1) {
-    targetSamplerType_ = mode_ == 1 ? -2 : sourceSamplerType_;
+    target_.samplerType = mode_ == 1 ? kSamplerNone : sourceSamplerType_;
     sourceName_ = UpperName(ctx_, sourceSamplerType_, familySource_);
     r_ = GetImageTypeLabel(ctx_, sourceImageType_, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithoutFamily,
                            familySource_, sourceLabel_);
@@ -350,10 +352,10 @@ void CopyConvertEntry::ChooseSourceSamplerType() {
 void CopyConvertEntry::ChooseTargetSampler() {
   if (mode_ == 1) {
     int s = 1;
-    TargetSamplerFormatChoice format{.samplerType = targetSamplerType_};
+    TargetSamplerFormatChoice format{.samplerType = target_.samplerType};
     current_ = calls_.SelectTargetSamplerFormat(ctx_, current_, depth_, 0, sourceSamplerType_, sourceImageType_,
                                                 format, &s);
-    targetSamplerType_ = format.samplerType;
+    target_.samplerType = format.samplerType;
     if (s == 2) {
       state_ = 3;
       step_ = 0;
@@ -376,9 +378,9 @@ void CopyConvertEntry::ChooseTargetSampler() {
 void CopyConvertEntry::ChooseTargetType() {
   const int enteredWith = state_;
   const std::string title = Format("PLEASE SELECT A TARGET %s FILE/DISK TYPE",
-                                   UpperName(ctx_, targetSamplerType_, familyWide_).c_str());
+                                   UpperName(ctx_, target_.samplerType, familyWide_).c_str());
   SupportedImageTypes supported;
-  r_ = GetSupportedImageTypes(ctx_, targetSamplerType_, {}, supported);
+  r_ = GetSupportedImageTypes(ctx_, target_.samplerType, {}, supported);
   if (!r_.ok()) {
     state_ = 2;
     step_ = 0;
@@ -389,13 +391,13 @@ void CopyConvertEntry::ChooseTargetType() {
   if (OwnConversionFamily() != nullptr) {
     // A family's own conversion writes its bank files and nothing else: no
     // disk or image is offered that it would not write.
-    const int written = GetSamplerBankImageType(ctx_, targetSamplerType_);
+    const int written = GetSamplerBankImageType(ctx_, target_.samplerType);
     for (const int t : supported.imageTypes)
       if (t != written) exclusions.push_back(t);
     offered = 1;
   }
   int s = 1;
-  const TargetTypeMenuRequest menu{.targetSamplerType = targetSamplerType_,
+  const TargetTypeMenuRequest menu{.targetSamplerType = target_.samplerType,
                                    .familyWide = familyWide_,
                                    .nameVariant = familyWide_ ? 2 : 0,
                                    .familyList = familyWide_,
@@ -404,10 +406,9 @@ void CopyConvertEntry::ChooseTargetType() {
                                    .title = title,
                                    .processKind = mode_ == 0 ? 1 : 2,
                                    .exclusions = exclusions};
-  TargetTypeMenuChoice choice{.affiliatedPair = pair_};
+  TargetTypeMenuChoice choice{.target = target_};
   current_ = calls_.BuildTargetTypeMenu(ctx_, current_, depth_, menu, choice, &s);
-  targetImageType_ = choice.imageType;
-  pair_ = choice.affiliatedPair;
+  target_ = choice.target;
   const int shown = choice.screenShown;
   if (s == 2) {
     state_ = 3;
@@ -415,7 +416,7 @@ void CopyConvertEntry::ChooseTargetType() {
   } else if (s == 0) {
     state_ = 0;
     step_ = 1;
-  } else if (targetImageType_ == kImageTypeNone) {
+  } else if (target_.imageType == kImageTypeNone) {
     WarnNoTargetType();
     state_ = 4;
     step_ = 1;
@@ -440,7 +441,7 @@ void CopyConvertEntry::WarnNoTargetType() {
 // Step 3: the run for the target chosen.
 void CopyConvertEntry::RunChosen() {
   int s = 1;
-  if (targetSamplerType_ == kSamplerWav) {
+  if (target_.samplerType == kSamplerWav) {
     if (Flows(ctx_).PrepareSamplePlay != nullptr) {
       current_ = Flows(ctx_).PrepareSamplePlay(ctx_, current_, depth_, driveSource_, mode_ == 3 ? 1 : 0, port_, &s, nullptr);
     } else {
@@ -453,7 +454,7 @@ void CopyConvertEntry::RunChosen() {
     if (!sources.empty() && std::find(sources.begin(), sources.end(), sourceSamplerType_) == sources.end()) {
       r_ = MakeResult(1554, 'F',
                       Format("Conversions to %s are only possible for %s banks. QORV can not continue.",
-                             UpperName(ctx_, targetSamplerType_, 0).c_str(),
+                             UpperName(ctx_, target_.samplerType, 0).c_str(),
                              UpperName(ctx_, sources.front(), 1).c_str()));
       state_ = 2;
       step_ = 0;
@@ -463,9 +464,9 @@ void CopyConvertEntry::RunChosen() {
                    ? calls_.RunTargetFamilyConversion(ctx_, current_, depth_, &s)
                    : family->runTargetConversion(ctx_, current_, depth_, &s);
   } else {
-    const CopyConvertTarget target{.imageType = targetImageType_,
-                                   .samplerType = mode_ == 0 ? -2 : targetSamplerType_,
-                                   .affiliated = pair_,
+    TargetChoice chosen = target_;
+    if (mode_ == 0) chosen.samplerType = kSamplerNone; // a copy: the image type decides
+    const CopyConvertTarget target{.target = chosen,
                                    .convertSameType = mode_ == 1 ? 1 : 0,
                                    .diskSelection = driveSource_};
     CopyConvertRunOutputs outputs;
@@ -486,20 +487,20 @@ void CopyConvertEntry::RunChosen() {
 
 // The target's family when it converts the banks itself, else nullptr.
 const SamplerFamily* CopyConvertEntry::OwnConversionFamily() const {
-  const SamplerFamily* family = FamilyOf(ctx_, targetSamplerType_);
+  const SamplerFamily* family = FamilyOf(ctx_, target_.samplerType);
   return family != nullptr && family->runTargetConversion != nullptr ? family : nullptr;
 }
 
 // After a run that made targets: back to the nearest list of their type.
 void CopyConvertEntry::ReturnToTargetList() {
   std::vector<int> wanted;
-  const int own = GetImageTypeScreen(ctx_, targetImageType_, 1);
+  const int own = GetImageTypeScreen(ctx_, target_.imageType, 1);
   if (own != -2) wanted.push_back(own);
-  if (pair_) {
+  if (target_.affiliated) {
     int others = 0;
-    GetAffiliatedImageType(ctx_, 1, targetImageType_, -2, &others);
+    GetAffiliatedImageType(ctx_, 1, target_.imageType, -2, &others);
     for (int i = 0; i < others; ++i) {
-      const int t = GetAffiliatedImageType(ctx_, 1, targetImageType_, i);
+      const int t = GetAffiliatedImageType(ctx_, 1, target_.imageType, i);
       const int screen = t == kImageTypeNone ? -2 : GetImageTypeScreen(ctx_, t, 1);
       if (screen != -2) wanted.push_back(screen);
     }

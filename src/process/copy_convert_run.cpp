@@ -27,6 +27,7 @@
 #include "process/process_results.h"
 #include "process/process_run_record.h"
 #include "process/selection_checks.h"
+#include "process/target_choice.h"
 #include "process/target_walk.h"
 #include "screen/choice_list.h"
 #include "screen/item_selection.h"
@@ -58,11 +59,9 @@ std::string ShortSamplerName(CallContext& ctx, int samplerType) {
 // backed out.
 class CopyConvertRun {
 public:
-  CopyConvertRun(CallContext& ctx, EventObject* current, int* depth, int targetImageType, int targetSamplerType,
-                 int affiliated, int convertSameType, int diskSelection)
-      : ctx_(ctx), current_(current), depth_(depth), targetImageType_(targetImageType),
-        targetSamplerType_(targetSamplerType), affiliated_(affiliated), convertSameType_(convertSameType),
-        diskSelection_(diskSelection) {}
+  CopyConvertRun(CallContext& ctx, EventObject* current, int* depth, const CopyConvertTarget& target)
+      : ctx_(ctx), current_(current), depth_(depth), target_(target.target),
+        convertSameType_(target.convertSameType), diskSelection_(target.diskSelection) {}
 
   EventObject* Run(int* reportHasItems, int* state);
 
@@ -84,9 +83,8 @@ private:
   CallContext& ctx_;
   EventObject* current_;
   int* depth_;
-  const int targetImageType_;
-  int targetSamplerType_;
-  const int affiliated_, convertSameType_, diskSelection_;
+  TargetChoice target_; // a copy's sampler type is filled in when its types share one
+  const int convertSameType_, diskSelection_;
   int runState_ = 1;
   bool failureShown_ = false;
   ResultRecord failure_ = InitResultRecord();
@@ -147,17 +145,19 @@ void CopyConvertRun::Fail(const ResultRecord& r) {
   runState_ = 2;
 }
 
-// The acceptable target image types.
+// The acceptable target image types; an affiliated target's members are
+// found here once for the walk and the loop over the items.
 void CopyConvertRun::FindAcceptableTypes() {
-  acceptable_.push_back(targetImageType_);
-  if (affiliated_ == 1) {
+  acceptable_.push_back(target_.imageType);
+  if (target_.affiliated == 1) {
+    FindAffiliatedTypes(ctx_, kRunSamplerTypes, target_);
     int others = 0, found = 0;
-    (void)GetAffiliatedImageType(ctx_, 0, targetImageType_, -2, &others, &found);
+    (void)GetAffiliatedImageType(ctx_, 0, target_.imageType, -2, &others, &found);
     if (found != 1)
       Fail(MakeResult(2539, 'F', Format("Internal error. No affiliations found for image type %d. QORV can not continue.",
-                                        targetImageType_)));
+                                        target_.imageType)));
     for (int i = 0; i < others && runState_ == 1; ++i)
-      acceptable_.push_back(GetAffiliatedImageType(ctx_, 1, targetImageType_, i));
+      acceptable_.push_back(GetAffiliatedImageType(ctx_, 1, target_.imageType, i));
   }
   for (const int type : acceptable_) {
     if (runState_ != 1) break;
@@ -179,13 +179,13 @@ void CopyConvertRun::PrepareTables() {
   autoTargets_ = Prefs().AutomaticProcessingFlags & 1;
   autoPartial_ = (Prefs().AutomaticProcessingFlags >> 1) & 1;
   autoProblems_ = (Prefs().AutomaticProcessingFlags >> 2) & 1;
-  if (runState_ == 1 && targetSamplerType_ == kSamplerNone && !infos_.empty()) {
+  if (runState_ == 1 && target_.samplerType == kSamplerNone && !infos_.empty()) {
     int common = -3;
     for (const ImageTypeInfo& info : infos_) {
       const int only = info.SamplerTypeCount == 1 ? info.SamplerTypes[0] : -3;
       common = common == -3 || common == only ? only : -4;
     }
-    if (common >= 0) targetSamplerType_ = common;
+    if (common >= 0) target_.samplerType = common;
   }
 }
 
@@ -291,9 +291,7 @@ void CopyConvertRun::FindSource() {
 void CopyConvertRun::WalkTargets() {
   if (runState_ != 1) return;
   TargetWalkRequest walk;
-  walk.targetImageType = targetImageType_;
-  walk.targetSamplerType = targetSamplerType_;
-  walk.affiliated = affiliated_;
+  walk.target = target_;
   walk.convertSameType = convertSameType_;
   walk.selectedCount = selected_;
   ImageTypeInfo sourceInfo;
@@ -346,8 +344,8 @@ void CopyConvertRun::ComposeTexts() {
   std::string noun;
   if (runState_ == 1) {
     int kind = 0;
-    (void)GetImageTypeObjectKind(ctx_, targetImageType_, kind); // an unknown kind is named as a file
-    (void)GetImageTypeLabel(ctx_, targetImageType_, 1, 0, 1, 1, 0, 0, label_); // empty without a label
+    (void)GetImageTypeObjectKind(ctx_, target_.imageType, kind); // an unknown kind is named as a file
+    (void)GetImageTypeLabel(ctx_, target_.imageType, 1, 0, 1, 1, 0, 0, label_); // empty without a label
     noun = kind == 3 || kind == 4 ? label_ : Format("%s file", label_.c_str());
     bool container = false;
     for (const ImageTypeInfo& info : infos_)
@@ -378,9 +376,7 @@ void CopyConvertRun::ProcessItems() {
   std::unique_ptr<ProcessRunRecord> run = NewProcessRunRecord(ctx_);
   run->sourceScreen = selection_;
   run->selectedCount = selected_;
-  run->targetSamplerType = targetSamplerType_;
-  run->targetImageType = targetImageType_;
-  run->affiliated = affiliated_;
+  run->target = target_;
   run->autoPartialFiles = autoPartial_;
   run->autoTargetLocations = autoTargets_;
   run->autoProblems = autoProblems_;
@@ -425,8 +421,8 @@ void CopyConvertRun::NameReportFile(const std::string& base, int* writeFile, Fil
 void CopyConvertRun::Report() {
   if (runState_ != 1) return;
   int samplerForName = single_;
-  if (samplerForName < 0 && targetSamplerType_ >= 0) samplerForName = targetSamplerType_;
-  if (samplerForName < 0) (void)GetImageTypeSamplerType(ctx_, targetImageType_, samplerForName);
+  if (samplerForName < 0 && target_.samplerType >= 0) samplerForName = target_.samplerType;
+  if (samplerForName < 0) (void)GetImageTypeSamplerType(ctx_, target_.imageType, samplerForName);
   const std::string shortName = samplerForName >= 0 ? ShortSamplerName(ctx_, samplerForName) : std::string();
   std::string reportLong;
   if (samplerForName >= 0)
@@ -480,8 +476,7 @@ EventObject* RunCopyConvertProcess(CallContext& ctx, EventObject* current, int* 
                                    const CopyConvertTarget& target, CopyConvertRunOutputs& outputs, int* state) {
   outputs.reportHasItems = 0;
   outputs.value = 0;
-  CopyConvertRun run(ctx, current, depth, target.imageType, target.samplerType, target.affiliated,
-                     target.convertSameType, target.diskSelection);
+  CopyConvertRun run(ctx, current, depth, target);
   return run.Run(&outputs.reportHasItems, state);
 }
 

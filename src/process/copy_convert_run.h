@@ -5,16 +5,14 @@
 #pragma once
 
 #include "base/call_context.h"
-#include "catalogue/sampler_type_names.h"
+#include "process/target_choice.h"
 #include "screen/event_object.h"
 
 namespace qorv {
 
 // What a copy or conversion request makes of the selection.
 struct CopyConvertTarget {
-  int imageType{};
-  int samplerType = kSamplerNone; // none: a copy (the image type decides)
-  int affiliated = 0;
+  TargetChoice target;
   int convertSameType = 0; // 1 converts items already of the target sampler type too
   int diskSelection = 0;   // 1 when the selected lines are disks
 };

@@ -45,8 +45,12 @@ int PlanMediumClass(int objectKind) {
 // One side-to-side hop the planner chains: from what it reads to what it
 // produces.
 struct PlanHop {
-  int sourceImageType{}, sourceSamplerType{}, targetImageType{}, targetSamplerType{};
-  int isConversion = 0, familyCopy = 0;
+  int sourceImageType{};
+  int sourceSamplerType{};
+  int targetImageType{};
+  int targetSamplerType{};
+  int isConversion = 0;
+  int familyCopy = 0;
 };
 
 // Chains one pass backwards from its target: link 0 produces the pass's
@@ -70,7 +74,9 @@ ResultRecord PlanChainPass(CallContext& ctx, const ImageTypeLookup& lookup, cons
     if (!r.ok()) return r;
     if (present == 0)
       return PlanFailure(1467, Format("Intermediate image type %d is not supported. QORV can not continue.", produced));
-    PlanHop link{0, pass.sourceSamplerType, produced, producedSampler, 0, 0};
+    PlanHop link{.sourceSamplerType = pass.sourceSamplerType,
+                 .targetImageType = produced,
+                 .targetSamplerType = producedSampler};
     bool ends = false;
     for (int i = 0; i < info.ExchangeCount && !ends; ++i) {
       const int affiliated = info.ExchangeTypes[static_cast<std::size_t>(i)];
@@ -296,21 +302,31 @@ ResultRecord FlowPlanner::CheckSelectedParts() {
 // 4. The passes and the conversion stage between them.
 ResultRecord FlowPlanner::PlanPasses() {
   if (plan_.translate == 0) {
-    passes_.push_back(PlanHop{plan_.sourceImageType, plan_.sourceSamplerType, plan_.targetImageType,
-                              plan_.targetSamplerType, 0, 0});
+    passes_.push_back(PlanHop{.sourceImageType = plan_.sourceImageType,
+                              .sourceSamplerType = plan_.sourceSamplerType,
+                              .targetImageType = plan_.targetImageType,
+                              .targetSamplerType = plan_.targetSamplerType});
     return InitResultRecord();
   }
   int sourceBank = -1, targetBank = -1;
   ResultRecord r = PlanBankImageTypes(ctx_, lookup_, plan_, sourceSingle_, targetSingle_, &sourceBank, &targetBank);
   if (!r.ok()) return r;
   if (!sourceSingle_)
-    passes_.push_back(
-        PlanHop{plan_.sourceImageType, plan_.sourceSamplerType, sourceBank, plan_.sourceSamplerType, 0, 0});
+    passes_.push_back(PlanHop{.sourceImageType = plan_.sourceImageType,
+                              .sourceSamplerType = plan_.sourceSamplerType,
+                              .targetImageType = sourceBank,
+                              .targetSamplerType = plan_.sourceSamplerType});
   if (!targetSingle_)
-    passes_.push_back(
-        PlanHop{targetBank, plan_.targetSamplerType, plan_.targetImageType, plan_.targetSamplerType, 0, 0});
-  conversion_ = PlanHop{sourceBank, plan_.sourceSamplerType, targetBank, plan_.targetSamplerType, plan_.translate,
-                        plan_.sourceSamplerType == plan_.targetSamplerType ? 0 : plan_.familyCopy};
+    passes_.push_back(PlanHop{.sourceImageType = targetBank,
+                              .sourceSamplerType = plan_.targetSamplerType,
+                              .targetImageType = plan_.targetImageType,
+                              .targetSamplerType = plan_.targetSamplerType});
+  conversion_ = PlanHop{.sourceImageType = sourceBank,
+                        .sourceSamplerType = plan_.sourceSamplerType,
+                        .targetImageType = targetBank,
+                        .targetSamplerType = plan_.targetSamplerType,
+                        .isConversion = plan_.translate,
+                        .familyCopy = plan_.sourceSamplerType == plan_.targetSamplerType ? 0 : plan_.familyCopy};
   hasConversionStage_ = true;
   return r;
 }

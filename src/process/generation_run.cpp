@@ -321,9 +321,7 @@ void GenerationRun::ProcessItems() {
   std::unique_ptr<ProcessRunRecord> run = NewProcessRunRecord(ctx_);
   run->sourceScreen = source_;
   run->selectedCount = selected_;
-  run->targetSamplerType = single_;
-  run->targetImageType = kImageTypeEmaxIEmx;
-  run->affiliated = 0;
+  run->target = {.imageType = kImageTypeEmaxIEmx, .samplerType = single_, .affiliated = 0};
   run->autoPartialFiles = autoPartial_;
   run->autoTargetLocations = autoTargets_;
   run->autoProblems = autoProblems_;
@@ -651,7 +649,7 @@ void WavFilesConversion::ChooseTargetType(int* st) {
                                    .processKind = 3};
   TargetTypeMenuChoice choice;
   current_ = BuildTargetTypeMenu(ctx_, current_, depth_, menu, choice, st);
-  const int imageType = choice.imageType, kind = choice.objectKind, typeShown = choice.screenShown;
+  const int imageType = choice.target.imageType, kind = choice.objectKind, typeShown = choice.screenShown;
   if (*st == 1 && imageType != kImageTypeNone) {
     targetSpec_.format.imageType = imageType;
     targetSpec_.format.objectKind = kind;

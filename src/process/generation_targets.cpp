@@ -235,8 +235,8 @@ void GenerationTargetSteps::ChooseTypes(int* st, int* shown) {
       TargetTypeMenuChoice choice;
       current_ = BuildTargetTypeMenu(ctx_, current_, depth_, menu, choice, st);
       if (choice.screenShown) *shown = 1;
-      if (*st == 1 && choice.imageType != kImageTypeNone) {
-        f.imageType = choice.imageType;
+      if (*st == 1 && choice.target.imageType != kImageTypeNone) {
+        f.imageType = choice.target.imageType;
         f.objectKind = choice.objectKind;
       }
     }

@@ -23,6 +23,7 @@
 #include "process/flow_executor.h"
 #include "process/flow_plan.h"
 #include "process/item_cancel.h"
+#include "process/target_choice.h"
 #include "records/construction_record.h"
 #include "records/emu3/emu3_view_data.h"
 #include "records/sf2/sf2_records.h"
@@ -399,7 +400,7 @@ void SelectedItemsLoop::IdentifyBank(LoopItem& item, const ScreenLine& line) {
 
 // The item's target and source types.
 void SelectedItemsLoop::ChooseTypes(LoopItem& item) {
-  item.targetImage = run_.targetImageType;
+  item.targetImage = run_.target.imageType;
   if (item.state == 1) {
     if (generation_) {
       item.targetSampler = item.construction->header.targetSamplerType;
@@ -420,14 +421,13 @@ void SelectedItemsLoop::ChooseTypes(LoopItem& item) {
     } else {
       const int row = item.samplerType >= 0 && item.samplerType < kRunSamplerTypes ? item.samplerType : 0;
       item.targetSampler = table_[static_cast<std::size_t>(row)].targetSamplerType;
-      if (run_.affiliated == 1) {
-        int found = 0;
-        item.targetImage = GetAffiliatedImageType(ctx_, 0, run_.targetImageType, item.targetSampler, nullptr, &found);
-        if (found == 0)
+      if (run_.target.affiliated == 1) {
+        item.targetImage = AffiliatedTypeFor(run_.target, item.targetSampler);
+        if (item.targetImage == kImageTypeNone)
           Fail(item, MakeResult(1718, 'F',
                                 Format("Internal error. No affiliated image type found of image type %d for sampler "
                                        "type %d. QORV can not continue.",
-                                       run_.targetImageType, item.targetSampler)));
+                                       run_.target.imageType, item.targetSampler)));
       }
     }
   }

@@ -12,6 +12,7 @@
 #include "prefs/default_folders.h"
 #include "process/item_names.h"
 #include "process/process_records.h"
+#include "process/target_choice.h"
 #include "records/location.h"
 #include "records/source_sampler_table.h"
 #include "screen/event_object.h"
@@ -23,9 +24,7 @@ using RunTargetSpecs = std::vector<TargetImageSpec>; // one per target sampler t
 struct ProcessRunRecord {
   EventObject* sourceScreen = nullptr; // not owned
   std::int32_t selectedCount = 0;
-  std::int32_t targetSamplerType{};   // kSamplerNone when the items go to several types
-  std::int32_t targetImageType{};
-  std::int32_t affiliated = 0;        // the target image type is found per item by affiliation
+  TargetChoice target; // its sampler type kSamplerNone when the items go to several types
   std::int32_t autoPartialFiles = 0;
   std::int32_t autoTargetLocations = 0;
   std::int32_t autoProblems = 0;

@@ -412,7 +412,7 @@ private:
 EventObject* BuildTargetTypeMenu(CallContext& ctx, EventObject* current, int* depth,
                                  const TargetTypeMenuRequest& request, TargetTypeMenuChoice& choice, int* state) {
   *state = 1;
-  choice.imageType = kImageTypeNone;
+  choice.target.imageType = kImageTypeNone;
   choice.screenShown = 0;
   const int familyList = request.processKind != 1 ? 0 : request.familyList;
   TargetTypeLines menu(ctx, request.targetSamplerType, request.familyWide, request.nameVariant, familyList,
@@ -434,9 +434,9 @@ EventObject* BuildTargetTypeMenu(CallContext& ctx, EventObject* current, int* de
     if (*state != 1) return current;
   }
   const TypeLine& l = menu.lines[static_cast<std::size_t>(chosenLine)];
-  choice.imageType = l.imageType;
+  choice.target.imageType = l.imageType;
   choice.objectKind = l.objectKind;
-  choice.affiliatedPair = l.pair;
+  choice.target.affiliated = l.pair;
   if (request.remember) menu.Remember(l);
   return current;
 }

@@ -7,6 +7,7 @@
 
 #include "base/call_context.h"
 #include "catalogue/image_types.h"
+#include "process/target_choice.h"
 #include "screen/event_object.h"
 
 namespace qorv {
@@ -49,13 +50,13 @@ struct TargetTypeMenuRequest {
   std::vector<int> exclusions{}; // image types not offered
 };
 
-// What BuildTargetTypeMenu took. imageType is kImageTypeNone when there is
-// nothing to offer; objectKind and affiliatedPair are left as given unless a line was
-// taken; affiliatedPair 1 for a combined line.
+// What BuildTargetTypeMenu took, into the target's image type and affiliation
+// (its sampler type is the request's). The image type is kImageTypeNone when
+// there is nothing to offer; objectKind and the affiliation are left as given
+// unless a line was taken; affiliated 1 for a combined line.
 struct TargetTypeMenuChoice {
-  int imageType = kImageTypeNone;
+  TargetChoice target;
   int objectKind = 0;
-  int affiliatedPair = 0;
   int screenShown = 0;
 };
 

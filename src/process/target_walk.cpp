@@ -27,6 +27,7 @@
 #include "prefscreens/sp12/sp12_conversion_screens.h"
 #include "process/os_transfer.h"
 #include "process/target_format.h"
+#include "process/target_choice.h"
 #include "process/target_location.h"
 #include "process/target_os.h"
 #include "prefscreens/emu2/emu2_config_screens.h"
@@ -84,26 +85,26 @@ private:
     sourceImageType_ = q_.sourceLocation.imageType;
     int kind = 0;
     ResultRecord r = GetImageTypeObjectKind(ctx_, sourceImageType_, kind);
-    if (r.ok()) r = GetImageTypeObjectKind(ctx_, q_.targetImageType, targetKind_);
+    if (r.ok()) r = GetImageTypeObjectKind(ctx_, q_.target.imageType, targetKind_);
     if (!r.ok()) return Fail(r);
     ImageTypeInfo info;
     int present = 0;
-    r = GetImageTypeInfo(ctx_, q_.targetImageType, info, present);
+    r = GetImageTypeInfo(ctx_, q_.target.imageType, info, present);
     if (!r.ok()) return Fail(r);
     if (!present)
       return Fail(MakeResult(1462, 'F',
                              Format("Target image type not supported. Reasoncode is 1/%d. QORV can not continue.",
-                                    q_.targetImageType)));
+                                    q_.target.imageType)));
     requestedInfo_ = info;
-    if (q_.affiliated == 1) {
+    if (q_.target.affiliated == 1) {
       int others = 0, found = 0;
-      (void)GetAffiliatedImageType(ctx_, 0, q_.targetImageType, -2, &others, &found);
+      (void)GetAffiliatedImageType(ctx_, 0, q_.target.imageType, -2, &others, &found);
       if (found != 1)
         return Fail(MakeResult(2532, 'F',
                                Format("Internal error. No affiliations found for image type %d. QORV can not continue.",
-                                      q_.targetImageType)));
+                                      q_.target.imageType)));
       for (int i = 0; i < others; ++i) {
-        const int member = GetAffiliatedImageType(ctx_, 1, q_.targetImageType, i);
+        const int member = GetAffiliatedImageType(ctx_, 1, q_.target.imageType, i);
         ImageTypeInfo m;
         int there = 0;
         r = GetImageTypeInfo(ctx_, member, m, there);
@@ -114,17 +115,17 @@ private:
                                         member)));
       }
     }
-    targetType_ = q_.targetSamplerType;
-    if (q_.targetSamplerType == kSamplerNone) {
-      r = GetImageTypeSamplerType(ctx_, q_.targetImageType, targetType_);
+    targetType_ = q_.target.samplerType;
+    if (q_.target.samplerType == kSamplerNone) {
+      r = GetImageTypeSamplerType(ctx_, q_.target.imageType, targetType_);
       if (!r.ok()) return Fail(r);
     }
-    const int r0 = q_.targetSamplerType;
+    const int r0 = q_.target.samplerType;
     for (int t = 0; t < kTypes; ++t) {
       auto& row = table_[static_cast<std::size_t>(t)];
       if (row.itemCount <= 0) continue;
       if (r0 != -2) {
-        if (q_.affiliated == 0) {
+        if (q_.target.affiliated == 0) {
           if (t == r0) someKept_ = true;
           else someChanged_ = true;
         } else {
@@ -146,7 +147,7 @@ private:
       auto& row = table_[static_cast<std::size_t>(t)];
       if (row.itemCount <= 0) {
         row.targetSamplerType = -2;
-      } else if (q_.affiliated == 1) {
+      } else if (q_.target.affiliated == 1) {
         row.targetSamplerType = t;
       } else if (r0 == -2) {
         row.targetSamplerType = CompareSiblingSamplerTypes(ctx_, t, targetType_, nullptr) != 0 ? t : targetType_;
@@ -170,21 +171,21 @@ private:
     decided_ = {table_, anyConversion_, emaxCross_, methodOpen_};
   }
 
-  // The image type written for a target sampler type.
+  // The image type written for a target sampler type; asked once per target,
+  // when RebuildTargets first lists it.
   bool TargetImageTypeOf(int samplerType, int code, int* imageType) {
-    if (q_.affiliated != 1) {
-      *imageType = q_.targetImageType;
+    if (q_.target.affiliated != 1) {
+      *imageType = q_.target.imageType;
       return true;
     }
     int own = -2;
-    if (GetImageTypeSamplerType(ctx_, q_.targetImageType, own).ok() && own == samplerType) {
-      *imageType = q_.targetImageType;
+    if (GetImageTypeSamplerType(ctx_, q_.target.imageType, own).ok() && own == samplerType) {
+      *imageType = q_.target.imageType;
       return true;
     }
-    int found = 0;
-    const int member = GetAffiliatedImageType(ctx_, 0, q_.targetImageType, samplerType, nullptr, &found);
-    if (found != 1 || member < 0) {
-      Fail(MissingMember(code, q_.targetImageType, samplerType));
+    const int member = AffiliatedTypeFor(q_.target, samplerType);
+    if (member < 0) {
+      Fail(MissingMember(code, q_.target.imageType, samplerType));
       return false;
     }
     *imageType = member;
@@ -288,7 +289,7 @@ private:
 
   // Steps.
   void Step1() {
-    const bool runs = q_.targetSamplerType == kSamplerNone || (someKept_ && q_.convertSameType == 0);
+    const bool runs = q_.target.samplerType == kSamplerNone || (someKept_ && q_.convertSameType == 0);
     if (!runs) return;
     const std::vector<std::int32_t> mask32 = Mask();
     std::array<int, kTypes> mask{}, same{}, other{}, targets{};
@@ -301,9 +302,9 @@ private:
         {.show = Asking() ? 1 : 0,
          .sourceTypes = mask.data(),
          .targetType = targetType_,
-         .targetImageType = q_.targetImageType,
-         .affiliated = q_.affiliated,
-         .sameTypeQuestion = q_.targetSamplerType == kSamplerNone && q_.affiliated == 0 ? 0 : 1,
+         .targetImageType = q_.target.imageType,
+         .affiliated = q_.target.affiliated,
+         .sameTypeQuestion = q_.target.samplerType == kSamplerNone && q_.target.affiliated == 0 ? 0 : 1,
          .sameTypeAnswers = same.data(),
          .methods = other.data(),
          .targetTypes = targets.data()},
@@ -362,7 +363,7 @@ private:
         continue;
       }
       // A copy is asked about when its target type can hold a bank in parts.
-      int imageType = q_.targetImageType;
+      int imageType = q_.target.imageType;
       if (std::find(targets_.begin(), targets_.end(), t) != targets_.end())
         imageType = imageTypes_[static_cast<std::size_t>(t)];
       ImageTypeInfo info;
@@ -378,7 +379,7 @@ private:
     int shown = 0, st = 1;
     AutomationAnswers answers{.targets = locations_, .partialFiles = partial_, .conflicts = conflicts_};
     current_ = DefineAutomationPreferences(ctx_, current_, depth_,
-                                           {.imageType = q_.targetImageType,
+                                           {.imageType = q_.target.imageType,
                                             .targetCode = kTargetDiskOrFile,
                                             .askTargets = 1,
                                             .askPartialFiles = askPartial ? 1 : 0,
@@ -439,8 +440,7 @@ private:
     if (dir_ != 1 && (!Asking() || methodAnswer_ == 1)) return;
     const std::vector<std::int32_t> mask = Mask();
     ForEach(targets_, [&](int t, int saved, int* shown, int* answer) {
-      int imageType{};
-      if (!TargetImageTypeOf(t, 1713, &imageType)) return;
+      const int imageType = imageTypes_[static_cast<std::size_t>(t)];
       TargetImageSpec& s = specs_[static_cast<std::size_t>(t)];
       int st = 1;
       if (!Asking() || methodAnswer_ == 1) {
@@ -481,8 +481,8 @@ private:
     const auto& row6 = table_[kSamplerEmulatorI];
     const bool runs =
         ((Asking() && targetType_ != kSamplerEmulatorI) ||
-         (targetType_ == kSamplerEmulatorI && q_.targetImageType != kImageTypeEmuIHalfBank && locations_ == 1)) &&
-        q_.affiliated == 0 && !sp12Target_ && (row6.partSelection != 0 || row6.halfScreenItems != 0);
+         (targetType_ == kSamplerEmulatorI && q_.target.imageType != kImageTypeEmuIHalfBank && locations_ == 1)) &&
+        q_.target.affiliated == 0 && !sp12Target_ && (row6.partSelection != 0 || row6.halfScreenItems != 0);
     const bool fromSounds = row6.halfScreenItems != 0;
     if (!runs) {
       if (dir_ == 1)
@@ -624,8 +624,8 @@ private:
       rules.soundFlag = row.partSelection == 1 || row.halfScreenItems == 1 ? 1 : 0;
       rules.targets = {row.targetSamplerType};
       const int target = row.targetSamplerType;
-      rules.targetImageType = target >= 0 && target < kTypes ? imageTypes_[static_cast<std::size_t>(target)] : q_.targetImageType;
-      rules.affiliated = q_.affiliated;
+      rules.targetImageType = target >= 0 && target < kTypes ? imageTypes_[static_cast<std::size_t>(target)] : q_.target.imageType;
+      rules.affiliated = q_.target.affiliated;
       NamingRulesOutcome outcome;
       current_ = EditNamingRules(ctx_, current_, depth_, rules, &outcome);
       if (outcome.status == 2) {
@@ -651,8 +651,8 @@ private:
       choice.targetType = row.targetSamplerType;
       const int target = row.targetSamplerType;
       choice.targetImageType =
-          target >= 0 && target < kTypes ? imageTypes_[static_cast<std::size_t>(target)] : q_.targetImageType;
-      choice.affiliated = q_.affiliated;
+          target >= 0 && target < kTypes ? imageTypes_[static_cast<std::size_t>(target)] : q_.target.imageType;
+      choice.affiliated = q_.target.affiliated;
       int st = 1;
       ResultRecord chosen;
       current_ = ChooseNamingRules(ctx_, current_, depth_, choice, shown, &chosen, &st);
@@ -742,9 +742,9 @@ private:
       for (int i = 0; i < kTypes; ++i) copy[static_cast<std::size_t>(i)] = specs_[static_cast<std::size_t>(i)];
       OsRunTransferRequest transfer;
       transfer.source = q_.sourceLocation;
-      transfer.targetImageType = q_.targetImageType;
-      transfer.compatibleImageType = q_.targetImageType;
-      transfer.includeAffiliated = q_.affiliated;
+      transfer.targetImageType = q_.target.imageType;
+      transfer.compatibleImageType = q_.target.imageType;
+      transfer.includeAffiliated = q_.target.affiliated;
       transfer.noun = "DOS";
       transfer.targetSamplerTypes = targets_;
       transfer.targetSpecs = &copy;
@@ -792,8 +792,7 @@ private:
         *answer = saved;
         return;
       }
-      int imageType{};
-      if (!TargetImageTypeOf(t, 1714, &imageType)) return;
+      const int imageType = imageTypes_[static_cast<std::size_t>(t)];
       if (!HoldsOs(t)) {
         *shown = 0;
         *answer = saved;
@@ -832,9 +831,9 @@ private:
       TargetImageSpec& s = specs_[static_cast<std::size_t>(t)];
       *shown = 0;
       *answer = saved;
-      int imageType = q_.targetImageType;
-      if (!(requestedInfo_.OsInImage == 1 || q_.affiliated == 0))
-        if (!TargetImageTypeOf(t, 2538, &imageType)) return;
+      const int imageType = requestedInfo_.OsInImage == 1 || q_.target.affiliated == 0
+                                ? q_.target.imageType
+                                : imageTypes_[static_cast<std::size_t>(t)];
       const int reuse = q_.osCarryMode != 0 ? s.format.reuseSourceOs : 0;
       const int mode = s.format.osMode;
       const int stored = s.format.osStored;
@@ -903,8 +902,7 @@ private:
       const int saved = dir_;
       int shown = 0, st = saved;
       if (saved == 1 && !shared) {
-        int imageType{};
-        if (!TargetImageTypeOf(t, 1715, &imageType)) return;
+        const int imageType = imageTypes_[static_cast<std::size_t>(t)];
         ResultRecord chosen;
         current_ = SelectTargetLocation(
             ctx_, current_, depth_, {.imageType = imageType, .samplerType = t, .userChoosesFolders = locations_},
@@ -937,7 +935,7 @@ private:
       return;
     }
     if (step == 3) {
-      if (emaxCross_ && methodOpen_ && q_.affiliated == 0) Step3();
+      if (emaxCross_ && methodOpen_ && q_.target.affiliated == 0) Step3();
       return;
     }
     if (step == 4) {
@@ -985,10 +983,8 @@ private:
   void Complete() {
     if (dir_ == 1) {
       for (int t : targets_) {
-        int imageType{};
-        if (!TargetImageTypeOf(t, 1716, &imageType)) break;
         TargetImageSpec& s = specs_[static_cast<std::size_t>(t)];
-        s.format.imageType = imageType;
+        s.format.imageType = imageTypes_[static_cast<std::size_t>(t)];
         s.format.objectKind = targetKind_;
         const auto& flags = osFlags_[static_cast<std::size_t>(t)];
         if (flags[0] == 1 && flags[1] == 1 && flags[3] == 1) {
@@ -1046,7 +1042,7 @@ private:
   int targetType_ = kSamplerNone;
   ImageTypeInfo requestedInfo_;
   std::vector<int> targets_;
-  std::array<int, kTypes> imageTypes_{};
+  std::array<int, kTypes> imageTypes_{}; // of each listed target, found when it is first listed
   std::array<int, kTypes> locationDone_{};
   std::array<OsInfo, kTypes> foundOs_{};
   std::array<std::array<int, 4>, kTypes> osFlags_{};

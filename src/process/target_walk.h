@@ -13,6 +13,7 @@
 #include "base/call_context.h"
 #include "catalogue/sampler_types.h"
 #include "process/process_run_record.h"
+#include "process/target_choice.h"
 #include "records/location.h"
 #include "records/os_info.h"
 #include "screen/event_object.h"
@@ -21,9 +22,7 @@ namespace qorv {
 
 // What the run asks; read only.
 struct TargetWalkRequest {
-  int targetImageType{};
-  int targetSamplerType = kSamplerNone; // -2 a copy, -1 WAV
-  int affiliated = 0;
+  TargetChoice target;
   int convertSameType = 0;
   int selectedCount = 0;
   int osCarryMode = 0; // 0 no OS to keep, 1 one to keep, 2 one to extract

@@ -183,8 +183,8 @@ struct EntryDoubles {
                                    TargetTypeMenuChoice& choice, int* state) {
       ++menuCalls;
       exclusions.push_back(menu.exclusions);
-      choice.imageType = menuImageType;
-      choice.affiliatedPair = 0;
+      choice.target.imageType = menuImageType;
+      choice.target.affiliated = 0;
       choice.screenShown = menuShown;
       *state = menuState;
       return current;
@@ -285,7 +285,7 @@ TEST_F(CopyConvertEntryTest, TheAkaiTargetOfferedIsTheFilesTheConversionWrites) 
                                   TargetTypeMenuChoice& choice, int* state) {
     excluded = menu.exclusions;
     EventObject* after = BuildTargetTypeMenu(c, current, d, menu, choice, state);
-    chosen = choice.imageType;
+    chosen = choice.target.imageType;
     return after;
   };
   List(220, {{220, 1}});

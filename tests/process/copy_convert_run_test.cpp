@@ -85,7 +85,7 @@ protected:
     Outcome o;
     CopyConvertRunOutputs outputs{.reportHasItems = -1, .value = -1};
     EventObject* after =
-        RunCopyConvertProcess(ctx, list, &depth, {.imageType = targetImageType, .samplerType = targetSamplerType},
+        RunCopyConvertProcess(ctx, list, &depth, {.target = {.imageType = targetImageType, .samplerType = targetSamplerType}},
                               outputs, &o.state);
     o.hasItems = outputs.reportHasItems;
     o.value = outputs.value;
@@ -202,7 +202,7 @@ TEST_F(CopyConvertDriverTest, UnknownTargetTypesEndTheProgram) {
     int state = -1;
     int status = 0;
     try {
-      (void)RunCopyConvertProcess(ctx, list, &depth, {.imageType = c.imageType, .affiliated = c.affiliated}, outputs,
+      (void)RunCopyConvertProcess(ctx, list, &depth, {.target = {.imageType = c.imageType, .affiliated = c.affiliated}}, outputs,
                                   &state);
     } catch (const plat::ProcessExit& e) {
       status = static_cast<int>(e.status);

@@ -60,7 +60,7 @@ protected:
     run = NewProcessRunRecord(ctx);
     run->sourceScreen = screen;
     run->selectedCount = 3;
-    run->targetImageType = kImageTypeEmaxIEmx;
+    run->target.imageType = kImageTypeEmaxIEmx;
     SourceSamplerTable table{};
     table.fill(SourceSamplerRow{});
     run->typeTable = table;
@@ -186,7 +186,7 @@ TEST_F(ItemLoopTest, TheQuestionAfterAFailedConversionNamesSourceAndTarget) {
     run = NewProcessRunRecord(ctx);
     run->sourceScreen = screen;
     run->selectedCount = 3;
-    run->targetImageType = c.targetImage;
+    run->target.imageType = c.targetImage;
     SourceSamplerTable table{};
     table.fill(SourceSamplerRow{});
     table[0].targetSamplerType = c.targetSampler;
@@ -254,7 +254,7 @@ protected:
     run = NewProcessRunRecord(ctx);
     run->sourceScreen = screen;
     run->selectedCount = 5;
-    run->targetImageType = kImageTypeEmaxIIHardDiskImage;
+    run->target.imageType = kImageTypeEmaxIIHardDiskImage;
     run->autoProblems = 1;
     SourceSamplerTable table{};
     for (std::size_t t = 0; t < table.size(); ++t) {
@@ -357,7 +357,7 @@ TEST_F(ItemLoopTest, AnEmulatorIIIBankCarriesItsBankAddress) {
   run->sourceScreen = screen;
   run->selectedCount = 1;
   run->autoProblems = 1;
-  run->targetImageType = kImageTypeEmuIIIBank;
+  run->target.imageType = kImageTypeEmuIIIBank;
   SourceSamplerTable table{};
   for (std::size_t t = 0; t < table.size(); ++t) {
     table[t] = SourceSamplerRow{};

@@ -49,7 +49,7 @@ protected:
     return false;
   }
   int depth = 0;
-  TargetTypeMenuChoice choice{.imageType = kImageTypeLeftUnset};
+  TargetTypeMenuChoice choice{.target = {.imageType = kImageTypeLeftUnset}};
 };
 
 TEST_F(TargetMenusTest, ConvertFromAnEmaxIiBankFileOffersNineFormatsAndAFamilyGroup) {
@@ -102,25 +102,25 @@ TEST_F(TargetMenusTest, EmaxIiTypeLinesForConvertAndCopy) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Types("5", kSamplerEmaxII, c.kind, 0, 0), 1);
-    EXPECT_EQ(choice.imageType, kImageTypeEmaxIIHardDiskImage);
+    EXPECT_EQ(choice.target.imageType, kImageTypeEmaxIIHardDiskImage);
     EXPECT_EQ(choice.screenShown, 1);
     for (const std::string& line : c.lines) EXPECT_TRUE(Shows(line)) << line << console.Dump();
   }
   EXPECT_EQ(Types("\x1b", kSamplerEmaxII, 1, 0, 0), 0);
-  EXPECT_EQ(choice.imageType, kImageTypeNone);
+  EXPECT_EQ(choice.target.imageType, kImageTypeNone);
 }
 
 TEST_F(TargetMenusTest, TheAkaiLineNamesTheFilesABankBecomes) {
   EXPECT_EQ(Types("1", kSamplerAkai, 2, 0, 0), 1);
-  EXPECT_EQ(choice.imageType, kImageTypeAkaiAnyFile);
+  EXPECT_EQ(choice.target.imageType, kImageTypeAkaiAnyFile);
   EXPECT_TRUE(Shows("1.  Convert to AKAI S1000 Bank in Program and Sample File(s)")) << console.Dump();
   EXPECT_FALSE(Shows("  File")) << console.Dump();
 }
 
 TEST_F(TargetMenusTest, FamilyWideCopyIsAListWithTheBankFileOfTheTargetPreselected) {
   EXPECT_EQ(Types("\r", kSamplerEmaxI, 1, 1, 2), 1);
-  EXPECT_EQ(choice.imageType, kImageTypeEmaxIBank);
-  EXPECT_EQ(choice.affiliatedPair, 0);
+  EXPECT_EQ(choice.target.imageType, kImageTypeEmaxIBank);
+  EXPECT_EQ(choice.target.affiliated, 0);
   for (const char* line : {"Copy to EMAX Bank File(s)", "Copy to EMAX-I Bank File(s) (and convert EMAX-II)",
                            "Copy to EMAX-II Bank File(s) (and convert EMAX-I)",
                            "Copy to EMAX-I Sounddesigner File(s) (and convert EMAX-II)",
@@ -134,7 +134,7 @@ TEST_F(TargetMenusTest, NothingLeftAfterTheExclusionsOffersNothing) {
                                       kImageTypeEmaxIIHardDiskImage, kImageTypeEmaxIIHardDisk,
                                       kImageTypeEmaxFloppyDisk};
   EXPECT_EQ(Types("", kSamplerEmaxII, 1, 0, 0, everyType), 1);
-  EXPECT_EQ(choice.imageType, kImageTypeNone);
+  EXPECT_EQ(choice.target.imageType, kImageTypeNone);
   EXPECT_EQ(choice.screenShown, 0);
 }
 
@@ -165,7 +165,7 @@ TEST_F(TargetMenusTest, TheDefaultLineIsTakenWhereNoMenuIsShown) {
     keys.Clear();
     keys.Type("1"); // answers a menu that is shown
     int state = -1;
-    choice.imageType = kImageTypeLeftUnset;
+    choice.target.imageType = kImageTypeLeftUnset;
     choice.screenShown = -1;
     const TargetTypeMenuRequest menu{.targetSamplerType = c.target,
                                      .useRemembered = c.useRemembered,
@@ -181,7 +181,7 @@ TEST_F(TargetMenusTest, TheDefaultLineIsTakenWhereNoMenuIsShown) {
     EXPECT_EQ(after, nullptr) << c.what;
     EXPECT_EQ(depth, 0) << c.what;
     EXPECT_EQ(state, 1) << c.what;
-    EXPECT_EQ(choice.imageType, c.imageType) << c.what;
+    EXPECT_EQ(choice.target.imageType, c.imageType) << c.what;
     EXPECT_EQ(choice.screenShown, c.shown) << c.what;
     if (c.target == kSamplerEmaxII) {
       EXPECT_EQ(PrefTables().TargetFileType[index], c.imageType) << c.what << ": remembered";

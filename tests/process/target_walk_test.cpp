@@ -74,9 +74,10 @@ protected:
 TEST_F(TargetWalkTest, EmaxBanksCopiedToTheAffiliatedFloppyImagesKeepTheirModels) {
   Items(kSamplerEmaxI, 1);
   Items(kSamplerEmaxII, 2);
-  request.targetImageType = kImageTypeEmaxIFloppyImage;
-  request.targetSamplerType = kSamplerNone;
-  request.affiliated = 1;
+  request.target.imageType = kImageTypeEmaxIFloppyImage;
+  request.target.samplerType = kSamplerNone;
+  request.target.affiliated = 1;
+  FindAffiliatedTypes(ctx, kRunSamplerTypes, request.target);
   Walk();
   ASSERT_EQ(direction, 1);
   EXPECT_EQ(table[0].convert, 0);
@@ -105,10 +106,10 @@ TEST_F(TargetWalkTest, TheDecisionTableOfConversions) {
   for (const Case& c : cases) {
     table = SourceSamplerTable{};
     Items(c.source, 1);
-    request.targetImageType = c.requested == kSamplerSoundFont ? kImageTypeSoundFontBank : kImageTypeEmaxIIBank;
-    request.targetSamplerType = c.requested;
+    request.target.imageType = c.requested == kSamplerSoundFont ? kImageTypeSoundFontBank : kImageTypeEmaxIIBank;
+    request.target.samplerType = c.requested;
     request.convertSameType = c.sameFlag;
-    request.affiliated = 0;
+    request.target.affiliated = 0;
     request.sourceLocation.imageType = c.source == kSamplerSoundFont ? kImageTypeSoundFontBank : kImageTypeEmaxIIEmx;
     Walk();
     ASSERT_EQ(direction, 1) << c.source << "->" << c.requested;
@@ -119,9 +120,9 @@ TEST_F(TargetWalkTest, TheDecisionTableOfConversions) {
 
 TEST_F(TargetWalkTest, ACopyToTheSiblingModelsImageTypeKeepsTheSourceModel) {
   Items(kSamplerEmaxII, 1);
-  request.targetImageType = kImageTypeEmaxIBank; // an Emax-I bank file
-  request.targetSamplerType = kSamplerNone;
-  request.affiliated = 0;
+  request.target.imageType = kImageTypeEmaxIBank; // an Emax-I bank file
+  request.target.samplerType = kSamplerNone;
+  request.target.affiliated = 0;
   request.sourceLocation.imageType = kImageTypeEmaxIIBank;
   Walk();
   ASSERT_EQ(direction, 1);
@@ -132,8 +133,8 @@ TEST_F(TargetWalkTest, ACopyToTheSiblingModelsImageTypeKeepsTheSourceModel) {
 
 TEST_F(TargetWalkTest, FileTargetsWithoutAnOperatingSystemAddNone) {
   Items(kSamplerEmaxI, 1);
-  request.targetImageType = kImageTypeSoundFontBank;
-  request.targetSamplerType = kSamplerSoundFont;
+  request.target.imageType = kImageTypeSoundFontBank;
+  request.target.samplerType = kSamplerSoundFont;
   Prefs().AutomaticProcessingFlags = 7;
   Walk();
   ASSERT_EQ(direction, 1);
@@ -145,8 +146,8 @@ TEST_F(TargetWalkTest, FileTargetsWithoutAnOperatingSystemAddNone) {
 
 TEST_F(TargetWalkTest, BackFromTheFirstShownScreenWritesNothing) {
   Items(kSamplerEmaxI, 1);
-  request.targetImageType = kImageTypeSoundFontBank;
-  request.targetSamplerType = kSamplerSoundFont;
+  request.target.imageType = kImageTypeSoundFontBank;
+  request.target.samplerType = kSamplerSoundFont;
   Prefs().ReviewCopyConversion = 1;
   Prefs().ReviewAutomation = 1;
   Prefs().ReviewOs = 1;
@@ -161,8 +162,8 @@ TEST_F(TargetWalkTest, BackFromTheFirstShownScreenWritesNothing) {
 
 TEST_F(TargetWalkTest, ForwardBackAndForwardAgain) {
   Items(kSamplerEmaxI, 1);
-  request.targetImageType = kImageTypeSoundFontBank;
-  request.targetSamplerType = kSamplerSoundFont;
+  request.target.imageType = kImageTypeSoundFontBank;
+  request.target.samplerType = kSamplerSoundFont;
   Prefs().ReviewCopyConversion = 1;
   Prefs().ReviewAutomation = 1;
   Prefs().ReviewOs = 1;
@@ -183,8 +184,8 @@ TEST_F(TargetWalkTest, ForwardBackAndForwardAgain) {
 
 TEST_F(TargetWalkTest, AnImageTypeWithoutInformationStopsBeforeAnyScreen) {
   Items(kSamplerEmaxI, 1);
-  request.targetImageType = 9999; // no such image type
-  request.targetSamplerType = kSamplerSoundFont;
+  request.target.imageType = 9999; // no such image type
+  request.target.samplerType = kSamplerSoundFont;
   Prefs().AutomaticProcessingFlags = 6;
   keys.Type("x");
   bool ended = false;
@@ -212,9 +213,9 @@ TEST_F(TargetWalkTest, PartialFilesAreAskedForCopiesToATypeThatHoldsParts) {
     table = SourceSamplerTable{};
     Items(kSamplerEmaxII, 1);
     table[1].partialFiles = 1;
-    request.targetImageType = c.targetImageType;
-    request.targetSamplerType = kSamplerNone;
-    request.affiliated = 0;
+    request.target.imageType = c.targetImageType;
+    request.target.samplerType = kSamplerNone;
+    request.target.affiliated = 0;
     request.sourceLocation.imageType = kImageTypeEmaxIIEmx;
     Prefs().ReviewAutomation = 1;
     keys.Clear();
@@ -229,8 +230,8 @@ TEST_F(TargetWalkTest, PartialFilesAreAskedForCopiesToATypeThatHoldsParts) {
 // and the SP-12 target takes them from there, not from the Emulator I's.
 TEST_F(TargetWalkTest, AnSp12TargetTakesTheSp12LayerPreferences) {
   Items(kSamplerEmaxII, 1);
-  request.targetImageType = kImageTypeSp12SoundBank;
-  request.targetSamplerType = kSamplerSp12;
+  request.target.imageType = kImageTypeSp12SoundBank;
+  request.target.samplerType = kSamplerSp12;
   request.sourceLocation.imageType = kImageTypeEmaxIIEmx;
   Prefs().ReviewCopyConversion = 1;
   Prefs().SoundAssignmentB = 5;
@@ -272,8 +273,8 @@ TEST_F(TargetWalkTest, AScreenReachedBackwardsMovesForwardOnAForwardAnswer) {
   for (const Case& c : cases) {
     table = SourceSamplerTable{};
     Items(c.source, 1);
-    request.targetImageType = c.targetImageType;
-    request.targetSamplerType = c.targetType;
+    request.target.imageType = c.targetImageType;
+    request.target.samplerType = c.targetType;
     request.sourceLocation.imageType = c.sourceImageType;
     locations = c.locationsValue;
     keys.Clear();
@@ -293,8 +294,8 @@ protected:
     TargetWalkTest::SetUp();
     plat::InstallRawDeviceHooks();
     testing::MapImageDrive(drive, 'A', "floppy, driver", 819200);
-    request.targetImageType = kImageTypeEmaxFloppyDisk;
-    request.targetSamplerType = kSamplerNone;
+    request.target.imageType = kImageTypeEmaxFloppyDisk;
+    request.target.samplerType = kSamplerNone;
     request.sourceLocation.imageType = kImageTypeEmaxIIBank;
     Prefs().ReviewCopyConversion = 1;
     Prefs().ReviewAutomation = 1;
@@ -360,8 +361,8 @@ protected:
   void SetUp() override {
     TargetWalkTest::SetUp();
     Items(kSamplerEmulatorII, 1);
-    request.targetImageType = kImageTypeEmuIIFloppyImage;
-    request.targetSamplerType = kSamplerEmulatorII;
+    request.target.imageType = kImageTypeEmuIIFloppyImage;
+    request.target.samplerType = kSamplerEmulatorII;
     request.sourceLocation.imageType = kImageTypeEmuIIFloppyImage;
     request.osCarryMode = 1;
     Prefs().OsOnTargetDisks = 2;
@@ -459,8 +460,8 @@ protected:
     os.location = source;
     os.modelIndex = 1;
     ASSERT_TRUE(WriteOsData(ctx, os, 0, 266239, testing::EmaxIIOsData("EMAX II REV 2.14"), {}, {}).ok());
-    request.targetImageType = kImageTypeEmaxFloppyDisk;
-    request.targetSamplerType = kSamplerNone;
+    request.target.imageType = kImageTypeEmaxFloppyDisk;
+    request.target.samplerType = kSamplerNone;
     request.osCarryMode = 2;
     Prefs().ReviewOs = 1;
     Prefs().OsOnTargetDisks = 0; // added or replaced

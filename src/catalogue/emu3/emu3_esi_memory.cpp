@@ -52,7 +52,7 @@ ResultRecord GetEsiMemoryConfiguration(CallContext&, int samplerType, int direct
                      direction, rounding, samplerType));
 
   if (direction == 0) {
-    const int k = config.subtype - samplerType * kEsiSubtypesPerType;
+    const int k = config.subtype - EsiSubtypeBase(samplerType);
     if (k < 0 || k >= kEsiConfigurationCount)
       return MemorySizeInvalid(
           2525, Format("Internal error. Input data for determining sampler memory size is "
@@ -81,7 +81,7 @@ ResultRecord GetEsiMemoryConfiguration(CallContext&, int samplerType, int direct
         2525, Format("Internal error. Input data for determining sampler memory size is invalid. "
                      "Reasoncode is 4/%d/%d/%d/%d. QORV can not continue",
                      direction, 2, samplerType, memory));
-  config.subtype = samplerType * kEsiSubtypesPerType + k;
+  config.subtype = EsiSubtypeOf(samplerType, k);
   CopyFlags(kConfigurations[k], config.flags.data());
   return InitResultRecord();
 }
@@ -126,7 +126,7 @@ ResultRecord GetMemoryConfigurationByOrder(CallContext&, int samplerType, int di
   if (direction == 0) config.memoryBytes = kConfigurations[k].megabytes * kMegabyte;
   if (direction == 1) config.rank = found;
   CopyFlags(kConfigurations[k], config.flags.data());
-  config.subtype = samplerType * kEsiSubtypesPerType + k;
+  config.subtype = EsiSubtypeOf(samplerType, k);
   return InitResultRecord();
 }
 

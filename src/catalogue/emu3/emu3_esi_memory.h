@@ -14,6 +14,11 @@ namespace qorv {
 inline constexpr int kEsiConfigurationCount = 11;
 inline constexpr int kEsiSubtypesPerType = 10;
 
+// The first subtype of a type of the Emulator III family (the Emulator III's
+// own options are 30 and 31 the same way); configuration k is base + k.
+constexpr int EsiSubtypeBase(int samplerType) { return samplerType * kEsiSubtypesPerType; }
+constexpr int EsiSubtypeOf(int samplerType, int k) { return EsiSubtypeBase(samplerType) + k; }
+
 // The families with these configurations: kSamplerEmulatorIIIX and kSamplerEsi.
 constexpr bool IsEsiFamily(int samplerType) {
   return samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi;

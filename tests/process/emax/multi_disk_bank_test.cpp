@@ -113,7 +113,7 @@ protected:
     Outcome o;
     CopyConvertRunOutputs outputs{.reportHasItems = -1, .value = -1};
     try {
-      (void)RunCopyConvertProcess(ctx, list, &depth, {.imageType = targetImageType, .samplerType = targetSamplerType},
+      (void)RunCopyConvertProcess(ctx, list, &depth, {.target = {.imageType = targetImageType, .samplerType = targetSamplerType}},
                                   outputs, &o.state);
     } catch (const plat::ProcessExit& e) {
       o.exitStatus = static_cast<int>(e.status);

@@ -1,0 +1,22 @@
+#include "process/target_choice.h"
+
+#include <cstddef>
+
+#include "catalogue/image_maps.h"
+
+namespace qorv {
+
+void FindAffiliatedTypes(CallContext& ctx, int samplerTypes, TargetChoice& target) {
+  target.memberTypes.assign(static_cast<std::size_t>(samplerTypes), kImageTypeNone);
+  for (int t = 0; t < samplerTypes; ++t)
+    target.memberTypes[static_cast<std::size_t>(t)] = GetAffiliatedImageType(ctx, 0, target.imageType, t);
+  target.firstOtherMember = GetAffiliatedImageType(ctx, 0, target.imageType, kSamplerNone);
+}
+
+ImageType AffiliatedTypeFor(const TargetChoice& target, SamplerType samplerType) {
+  if (samplerType == kSamplerNone) return target.firstOtherMember;
+  if (samplerType < 0 || static_cast<std::size_t>(samplerType) >= target.memberTypes.size()) return kImageTypeNone;
+  return target.memberTypes[static_cast<std::size_t>(samplerType)];
+}
+
+} // namespace qorv
