@@ -22,6 +22,7 @@
 #include "samplers/sp12/sp12_items.h"
 #include "samplers/sp12/sp12_sounds.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 #include "screen/progress.h"
 #include "screen/prompts.h"
 #include "screen/result_screen.h"
@@ -697,7 +698,7 @@ void SampleConverter::Close() {
     }
     if (MakeConversionReportName(ctx_, request_.samplerType, kSamplerWav, tag, &reportName_).ok()) writeFile = 1;
   }
-  reportScreen_ = PushEventObject(ctx_, nullptr, &reportDepth_, 113);
+  reportScreen_ = PushEventObject(ctx_, nullptr, &reportDepth_, kScreenPage);
   const ResultRecord reported =
       WriteSampleConversionReport(ctx_, request_.samplerType, request_.hasSamples, request_.itemName, writeFile,
                                   request_.mode, reportName_, items_, reportScreen_, &reportWritten_);
