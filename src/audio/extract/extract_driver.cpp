@@ -28,6 +28,7 @@
 #include "samplers/sf2/sf2_file_list.h"
 #include "screen/event_object.h"
 #include "screen/choice_list.h"
+#include "screen/event_types.h"
 #include "screen/progress.h"
 #include "screen/prompts.h"
 #include "screen/result_screen.h"
@@ -39,7 +40,7 @@ namespace qorv {
 namespace {
 
 constexpr char kLineHandled = 3; // a line handled together with an earlier item
-constexpr int kDriverSoundFontList = 132;
+constexpr int kDriverSoundFontList = kScreenSoundFontFileOverview;
 
 bool IsDriverAkaiScreen(int type) { return type == 2 || type == 8 || type == 10 || type == 23 || type == 284; }
 bool IsDriverEiii(int samplerType) {
