@@ -42,7 +42,7 @@ namespace {
 
 constexpr int kTitleWidth = 78;
 constexpr std::uint8_t kFileBankState = 0x81;
-constexpr int kDetailScreen = 113;
+constexpr int kDetailScreen = kScreenPage;
 
 const ItemStepScreens& Screens(const ItemStepContext& c) {
   static const ItemStepScreens real;
