@@ -6,14 +6,14 @@
 
 namespace qorv {
 
-void HandleConstructionStartMenu(ApplicationState& app, const EventObject& turn);    // -180, -176
-void HandleConstructionFileList(ApplicationState& app, const EventObject& turn);     // 188
-void HandleConstructionGenerateMenu(ApplicationState& app, const EventObject& turn); // -188
-void HandleConstructionPresetList(ApplicationState& app, const EventObject& turn);   // 181
-void HandleConstructionKeySelection(ApplicationState& app, const EventObject& turn); // 182
-void HandleConstructionPresetMenu(ApplicationState& app, const EventObject& turn);   // -181
-void HandleConstructionKeyMenu(ApplicationState& app, const EventObject& turn);      // -182
-void HandlePresetManagementMenu(ApplicationState& app, const EventObject& turn);     // -186
-void HandleBankPresetDetailsMenu(ApplicationState& app, const EventObject& turn);    // -183
+void HandleConstructionStartMenu(ApplicationState& app, const EventObject& turn);
+void HandleConstructionFileList(ApplicationState& app, const EventObject& turn);
+void HandleConstructionGenerateMenu(ApplicationState& app, const EventObject& turn);
+void HandleConstructionPresetList(ApplicationState& app, const EventObject& turn);
+void HandleConstructionKeySelection(ApplicationState& app, const EventObject& turn);
+void HandleConstructionPresetMenu(ApplicationState& app, const EventObject& turn);
+void HandleConstructionKeyMenu(ApplicationState& app, const EventObject& turn);
+void HandlePresetManagementMenu(ApplicationState& app, const EventObject& turn);
+void HandleBankPresetDetailsMenu(ApplicationState& app, const EventObject& turn);
 
 } // namespace qorv

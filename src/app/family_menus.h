@@ -8,15 +8,15 @@
 
 namespace qorv {
 
-void HandleEmuSamplerMenu(ApplicationState& app, const EventObject& turn);        // -239
-void HandleWavFormatMenu(ApplicationState& app, const EventObject& turn);         // -179
-void HandleEmaxIMenu(ApplicationState& app, const EventObject& turn);             // -14
-void HandleEmaxIAdditionalMenu(ApplicationState& app, const EventObject& turn);   // -287
-void HandleEmaxIIMenu(ApplicationState& app, const EventObject& turn);            // -235
-void HandleAkaiMenu(ApplicationState& app, const EventObject& turn);              // -15
-void HandleEmulatorIIIMenu(ApplicationState& app, const EventObject& turn);       // -16
-void HandleEmulatorIIIHardDiskImageMenu(ApplicationState& app, const EventObject& turn); // -28
-void HandleEmaxHardDiskImageMenu(ApplicationState& app, const EventObject& turn); // -29 and -238
-void HandlePreferencesMenu(ApplicationState& app, const EventObject& turn);       // -155
+void HandleEmuSamplerMenu(ApplicationState& app, const EventObject& turn);
+void HandleWavFormatMenu(ApplicationState& app, const EventObject& turn);
+void HandleEmaxIMenu(ApplicationState& app, const EventObject& turn);
+void HandleEmaxIAdditionalMenu(ApplicationState& app, const EventObject& turn);
+void HandleEmaxIIMenu(ApplicationState& app, const EventObject& turn);
+void HandleAkaiMenu(ApplicationState& app, const EventObject& turn);
+void HandleEmulatorIIIMenu(ApplicationState& app, const EventObject& turn);
+void HandleEmulatorIIIHardDiskImageMenu(ApplicationState& app, const EventObject& turn);
+void HandleEmaxHardDiskImageMenu(ApplicationState& app, const EventObject& turn);
+void HandlePreferencesMenu(ApplicationState& app, const EventObject& turn);
 
 } // namespace qorv

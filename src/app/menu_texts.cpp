@@ -851,7 +851,7 @@ const CoreMenuEntry kCoreMenus[] = {
     {kScreenEmaxIEmxFileMenu, MenuELetter},
     {kScreenEmaxIFloppyDiskMenu, MenuFLetter},
     {kScreenHtmlReportMenu, MenuHLetter},
-    {kScreenMainMenu, MenuMLetter},
+    {kMainMenuType, MenuMLetter},
     {kScreenEmaxIOperatingSystemFileMenu, MenuOLetter},
 };
 

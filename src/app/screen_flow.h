@@ -11,8 +11,8 @@ namespace qorv {
 using ScreenHandler = void (*)(ApplicationState& app, const EventObject& turn);
 
 // The handler of an event type; nullptr for the types without one (among
-// them every type outside -354..345, the result screen 88 and the temporary
-// prompt screen 89).
+// them every type outside -354..345, the result screen kErrorScreenType and the
+// temporary prompt screen kPromptScreenType).
 ScreenHandler FindScreenHandler(int eventType);
 
 // Runs the handler of the turn copy's event type; a type without one ends the

@@ -20,6 +20,7 @@
 #include "records/bank_record.h"
 #include "records/os_info.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 #include "screen/item_selection.h"
 #include "screen/progress.h"
 #include "screen/prompts.h"
@@ -227,7 +228,7 @@ EventObject* ShowRemovalDone(CallContext& ctx, EventObject* current, int* depth,
                              int removed, const std::string& capNoun, const std::string& noun,
                              const std::string& withFamily) {
   const bool one = items.size() == 1;
-  EventObject* notice = PushEventObject(ctx, current, depth, 113);
+  EventObject* notice = PushEventObject(ctx, current, depth, kScreenPage);
   SetScreenLine(*notice, 1,
                 one ? Format("%s %s%s has been removed", capNoun.c_str(), items.front().first.c_str(),
                              items.front().second.c_str())

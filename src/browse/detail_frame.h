@@ -11,13 +11,14 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "screen/event_types.h"
 #include "screen/screen_lines.h"
 
 namespace qorv {
 
 struct EventObject;
 
-inline constexpr std::int32_t kDetailPageType = 113;
+inline constexpr std::int32_t kDetailPageType = kScreenPage;
 
 // Status words of a detail screen.
 inline constexpr int kDetailShown = 1;   // shown, or refused with a notice

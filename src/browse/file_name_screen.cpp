@@ -18,6 +18,7 @@
 #include "records/os_info.h"
 #include "screen/event_object.h"
 #include "records/file_name_request.h"
+#include "screen/event_types.h"
 #include "screen/line_editor.h"
 #include "screen/overview_request.h"
 #include "screen/prompts.h"
@@ -27,7 +28,7 @@
 namespace qorv {
 namespace {
 
-constexpr int kNameEntryScreenType = 113;
+constexpr int kNameEntryScreenType = kScreenPage;
 constexpr int kFileNameCharClass = 3;
 
 

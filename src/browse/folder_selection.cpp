@@ -17,6 +17,7 @@
 #include "prefs/screen_prefs.h"
 #include "prefs/working_folders.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 #include "screen/list_screen.h"
 #include "screen/progress.h"
 #include "screen/prompts.h"
@@ -28,7 +29,7 @@
 namespace qorv {
 namespace {
 
-constexpr int kFolderScreenType = 211;
+constexpr int kFolderScreenType = kScreenFolderOverview;
 // The legend keys of the special entries 0..6.
 constexpr FolderEntryKeys kEntryKeys{'U', 'D', 'T', '<', '>', 'F', 'O'};
 

@@ -4,6 +4,7 @@
 #include "browse/overview_screen.h"
 #include "os/os_copy.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 #include "screen/progress.h"
 #include "screen/prompts.h"
 #include "screen/result_screen.h"
@@ -22,7 +23,7 @@ void BeginOsCopyProgress(CallContext& ctx, const std::string& heading, const std
 
 EventObject* ShowOsCopyCompletion(CallContext& ctx, EventObject* current, int* depth, const std::string& title,
                                   const std::vector<std::string>& lines) {
-  TemporaryScreen done(ctx, depth, 113);
+  TemporaryScreen done(ctx, depth, kScreenPage);
   for (std::size_t i = 0; i < lines.size(); ++i) SetScreenLine(*done, static_cast<int>(i) + 1, lines[i]);
   ShowContinuePrompt(ctx, done.get(), title);
   return current;

@@ -33,6 +33,7 @@
 #include "records/file_name_request.h"
 #include "samplers/sp12/sp12_names.h"
 #include "screen/choice_menu.h"
+#include "screen/event_types.h"
 #include "screen/line_editor.h"
 #include "screen/list_screen.h"
 #include "screen/list_view.h"
@@ -42,9 +43,9 @@
 namespace qorv {
 namespace {
 
-constexpr int kSettingsScreen = 184;
+constexpr int kSettingsScreen = kScreenConstructionFileDetails;
 constexpr int kChoiceScreen = 84;
-constexpr int kNoticeScreen = 113;
+constexpr int kNoticeScreen = kScreenPage;
 constexpr int kValueWidth = 25;
 // The list layout of one column of kValueWidth characters.
 constexpr int kValueColumnLayout = 2;

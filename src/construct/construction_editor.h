@@ -10,15 +10,16 @@
 #include "base/result_record.h"
 #include "records/construction_record.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 
 namespace qorv {
 
-inline constexpr int kPresetListScreen = 181;
-inline constexpr int kKeySelectionScreen = 182;
-inline constexpr int kPresetListMenu = -181;
-inline constexpr int kKeySelectionMenu = -182;
-inline constexpr int kPresetManagementMenu = -186;
-inline constexpr int kBankPresetDetailsMenu = -183;
+inline constexpr int kPresetListScreen = kScreenPresetSelectionForBankConstructionOverview;
+inline constexpr int kKeySelectionScreen = kScreenKeySelectionForKeyAreaConstructionOverview;
+inline constexpr int kPresetListMenu = kScreenPresetSelectionForBankConstructionMenu;
+inline constexpr int kKeySelectionMenu = kScreenKeySelectionForKeyAreaConstructionMenu;
+inline constexpr int kPresetManagementMenu = kScreenConstructionPresetManagementMenu;
+inline constexpr int kBankPresetDetailsMenu = kScreenConstructionBankAndPresetDetailsMenu;
 
 // Mode 0 rebuilds and re-marks, 1 rebuilds only, 2 as 0 and marks the
 // new-preset line of a preset list without a current preset. *levels: how

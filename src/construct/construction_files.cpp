@@ -13,6 +13,7 @@
 #include "internal/construction_file.h"
 #include "internal/construction_history.h"
 #include "records/location.h"
+#include "screen/event_types.h"
 #include "screen/item_selection.h"
 #include "screen/list_view.h"
 #include "screen/prompts.h"
@@ -23,7 +24,7 @@
 namespace qorv {
 namespace {
 
-constexpr int kChooserScreen = 188;
+constexpr int kChooserScreen = kScreenConstructionFileOverview;
 
 bool SameTime(const plat::SystemTime& a, const plat::SystemTime& b) {
   return a.wYear == b.wYear && a.wMonth == b.wMonth && a.wDayOfWeek == b.wDayOfWeek && a.wDay == b.wDay &&

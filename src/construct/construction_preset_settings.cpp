@@ -21,6 +21,7 @@
 #include "samplers/emu1/emu1_key_areas.h"
 #include "screen/choice_list.h"
 #include "screen/choice_menu.h"
+#include "screen/event_types.h"
 #include "screen/item_selection.h"
 #include "screen/line_editor.h"
 #include "screen/list_screen.h"
@@ -33,8 +34,8 @@
 namespace qorv {
 namespace {
 
-constexpr int kPresetSettingsScreen = 184;
-constexpr int kPresetNoticeScreen = 113;
+constexpr int kPresetSettingsScreen = kScreenConstructionFileDetails;
+constexpr int kPresetNoticeScreen = kScreenPage;
 constexpr int kPresetValueWidth = 25;
 
 struct PresetParameterLine {

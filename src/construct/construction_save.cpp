@@ -17,6 +17,7 @@
 #include "prefs/folder_prefs.h"
 #include "prefs/working_folders.h"
 #include "records/file_name_request.h"
+#include "screen/event_types.h"
 #include "screen/progress.h"
 #include "screen/prompts.h"
 #include "screen/result_screen.h"
@@ -25,7 +26,7 @@ namespace qorv {
 namespace {
 
 constexpr int kTempFolderId = 1001;
-constexpr int kSaveNoticeScreen = 113;
+constexpr int kSaveNoticeScreen = kScreenPage;
 
 std::string WithoutExtension(const std::string& name) {
   const std::size_t dot = name.find_last_of('.');

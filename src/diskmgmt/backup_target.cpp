@@ -27,6 +27,7 @@
 #include "prefscreens/emu2/emu2_config_screens.h"
 #include "records/file_name_request.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 #include "screen/prompts.h"
 #include "screen/temporary_screen.h"
 #include "settings/preferences.h"
@@ -404,7 +405,7 @@ bool BackupTargetChoice::RefuseSeveralPartitions() {
     r = GetPartitionTypeInfo(ctx_, q->target.addressScheme.profile.partitionType, targetType);
   if (!r.ok()) return Fail(r);
   if (q->entireMedium == 1 && IsNumberedPartition(q->target.addressScheme)) {
-    TemporaryScreen refusal(ctx_, depth_, 113);
+    TemporaryScreen refusal(ctx_, depth_, kScreenPage);
     const std::vector<std::string> lines = {
         Format("Copying multiple source %s %ss from %s %s", sourceType.name.c_str(), sourceType.entryNoun.c_str(),
                GetIndefiniteArticle(ctx_, q->sourceShortLabel, 0).c_str(), q->sourceShortLabel.c_str()),

@@ -19,6 +19,7 @@
 #include "prefs/preference_tables.h"
 #include "records/sf2/sf2_records.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 #include "screen/item_selection.h"
 #include "screen/line_editor.h"
 #include "screen/progress.h"
@@ -32,7 +33,7 @@ namespace qorv {
 
 namespace {
 
-constexpr int kNameScreenType = 113;
+constexpr int kNameScreenType = kScreenPage;
 constexpr int kSoundFontListing = 132;
 constexpr std::array<std::int32_t, 12> kBankListings = {65, 67, 222, 223, 18, 19, 332, 333, 26, 229, 340, 132};
 

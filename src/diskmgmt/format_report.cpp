@@ -6,13 +6,14 @@
 #include "media/location_text.h"
 #include "prefs/partition_prefs.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 #include "screen/prompts.h"
 
 namespace qorv {
 
 namespace {
 
-constexpr int kFormatReportScreen = 113;
+constexpr int kFormatReportScreen = kScreenPage;
 
 std::string LowerFirstLetter(std::string text) {
   if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');

@@ -26,6 +26,7 @@
 #include "prefscreens/emu3/esi_disk_compatibility.h"
 #include "screen/choice_menu.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 #include "screen/line_editor.h"
 #include "screen/list_screen.h"
 #include "screen/prompts.h"
@@ -39,7 +40,7 @@ namespace qorv {
 namespace {
 
 constexpr int kFormatChoiceScreen = 84;
-constexpr int kFormatEntryScreen = 113;
+constexpr int kFormatEntryScreen = kScreenPage;
 constexpr int kFormatItemWidth = 64;
 constexpr std::int64_t kMegabyte = 1048576;
 

@@ -11,6 +11,7 @@
 #include "prefs/partition_prefs.h"
 #include "screen/choice_menu.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 #include "screen/list_screen.h"
 #include "screen/prompts.h"
 #include "screen/result_screen.h"
@@ -21,7 +22,7 @@ namespace qorv {
 
 namespace {
 
-constexpr int kEntryMenuScreenType = 113;
+constexpr int kEntryMenuScreenType = kScreenPage;
 
 std::size_t EntryAt(std::uint32_t number) { return static_cast<std::size_t>(number - 1); }
 

@@ -13,6 +13,7 @@
 #include "prefs/partition_prefs.h"
 #include "screen/choice_menu.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 #include "screen/line_editor.h"
 #include "screen/list_screen.h"
 #include "screen/prompts.h"
@@ -165,7 +166,7 @@ private:
         Format(work_.validMarker == kMarkerYes ? "DEFINE %s %d%s" : "DEFINE %s %d%s (NOT DEFINED YET)",
                info_.title.c_str(), work_.id, suffix.c_str()));
     const std::vector<std::string> lines = EditorLines();
-    EventObject* screen = PushEventObject(ctx_, current, depth_, 113);
+    EventObject* screen = PushEventObject(ctx_, current, depth_, kScreenPage);
     for (std::size_t i = 0; i < lines.size(); ++i) SetScreenLine(*screen, static_cast<int>(i) + 1, lines[i]);
     screen->selectedCount = 0;
     screen->columnCount = 0;
@@ -274,7 +275,7 @@ private:
   }
 
   EventObject* ChangeName(EventObject* screen) {
-    EventObject* entryScreen = PushEventObject(ctx_, screen, depth_, 113);
+    EventObject* entryScreen = PushEventObject(ctx_, screen, depth_, kScreenPage);
     SetScreenLine(*entryScreen, 1, Format("Please specify a name for %s %d", info_.title.c_str(), work_.id));
     SetScreenLine(*entryScreen, 2, "    ");
     SetScreenLine(*entryScreen, 3, Format("Current name is [%s]", work_.name.c_str()));

@@ -13,6 +13,7 @@
 #include "prefs/partition_prefs.h"
 #include "prefs/preference_tables.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 #include "screen/list_screen.h"
 #include "screen/prompts.h"
 #include "screen/result_screen.h"
@@ -23,7 +24,7 @@ namespace qorv {
 
 namespace {
 
-constexpr int kProfileListScreenType = 113;
+constexpr int kProfileListScreenType = kScreenPage;
 constexpr int kProfileNameField = 28;
 
 // The two "for" texts: F1 for titles, F2 for the toggle line.

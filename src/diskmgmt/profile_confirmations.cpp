@@ -9,6 +9,7 @@
 #include "prefs/partition_prefs.h"
 #include "screen/choice_menu.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 #include "screen/list_screen.h"
 #include "screen/result_screen.h"
 
@@ -82,7 +83,7 @@ EventObject* ConfirmProfileChange(CallContext& ctx, EventObject* current, int* d
       break;
     }
     const std::string upper = UpperCaseCopy(heading);
-    EventObject* screen = PushEventObject(ctx, current, depth, 113);
+    EventObject* screen = PushEventObject(ctx, current, depth, kScreenPage);
     for (std::size_t i = 0; i < lines.size(); ++i) SetScreenLine(*screen, static_cast<int>(i) + 1, lines[i]);
     std::vector<ScreenLine> groups = SingleGroupLines(question == 6 ? 3 : static_cast<int>(lines.size()));
     // The fourth line only continues the third.

@@ -10,6 +10,7 @@
 #include "media/location_text.h"
 #include "prefs/preference_tables.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 #include "screen/progress.h"
 #include "screen/result_screen.h"
 #include "screen/screen_print.h"
@@ -19,7 +20,7 @@ namespace qorv {
 
 namespace {
 
-constexpr int kCorrectionScreenType = 89;
+constexpr int kCorrectionScreenType = kPromptScreenType;
 constexpr std::size_t kRecheckLineLimit = 78;
 constexpr int kAccepted = 3;
 

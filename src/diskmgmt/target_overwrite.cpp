@@ -24,6 +24,7 @@
 #include "records/file_name_request.h"
 #include "browse/file_name_screen.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 #include "screen/prompts.h"
 #include "screen/result_screen.h"
 #include "screen/temporary_screen.h"
@@ -33,7 +34,7 @@ namespace qorv {
 
 namespace {
 
-constexpr int kOverwriteScreenType = 89;
+constexpr int kOverwriteScreenType = kPromptScreenType;
 constexpr int kLineLimit = 78;
 
 // The middle of a name cut out so that it fits after a text of `used` columns.

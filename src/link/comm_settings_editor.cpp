@@ -13,6 +13,7 @@
 #include "ports/midi_port.h"
 #include "link/device_port_selection.h"
 #include "screen/choice_list.h"
+#include "screen/event_types.h"
 #include "screen/prompts.h"
 #include "screen/result_screen.h"
 #include "screen/screen_lines.h"
@@ -23,9 +24,9 @@ namespace qorv {
 
 namespace {
 
-constexpr int kSettingsListType = 156;
+constexpr int kSettingsListType = kScreenSerialCommunicationSettings;
 constexpr int kSwitchChoiceType = 84;
-constexpr int kNoticeType = 113;
+constexpr int kNoticeType = kScreenPage;
 constexpr int kDeviceNameWidth = 29;
 
 struct PageEntry {

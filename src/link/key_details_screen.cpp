@@ -12,6 +12,7 @@
 #include "records/sampler_link.h"
 #include "samplers/emax/emax_conversion.h"
 #include "screen/choice_list.h"
+#include "screen/event_types.h"
 #include "screen/item_selection.h"
 #include "screen/result_screen.h"
 #include "screen/screen_context.h"
@@ -20,7 +21,7 @@ namespace qorv {
 
 namespace {
 
-constexpr int kDetailsScreenType = 113;
+constexpr int kDetailsScreenType = kScreenPage;
 
 const std::string& OnOffName(int value) { return GetParameterValueName(value == 1 ? 1 : 0); }
 

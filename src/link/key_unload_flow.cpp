@@ -32,6 +32,7 @@
 #include "records/file_name_request.h"
 #include "records/sampler_link.h"
 #include "screen/choice_list.h"
+#include "screen/event_types.h"
 #include "screen/item_selection.h"
 #include "screen/progress.h"
 #include "screen/prompts.h"
@@ -408,7 +409,7 @@ void KeySampleUnloadRun::WarnNoVoices(AreaUnload& u, char state) {
                                            : Format("There are no voices on %s.", keyText.c_str());
   if (!batch_) {
     int promptDepth = *depth_;
-    EventObject* prompt = PushEventObject(ctx_, current_, &promptDepth, 89);
+    EventObject* prompt = PushEventObject(ctx_, current_, &promptDepth, kPromptScreenType);
     SetScreenLine(*prompt, 1, warning);
     SetScreenLine(*prompt, 2, Format("It is not possible to download samples from %s.", keyText.c_str()));
     SetScreenLine(*prompt, 3, "Press any key to continue...");
@@ -530,7 +531,7 @@ void KeySampleUnloadRun::AskAfterFailure(AreaUnload& u) {
   const int escape = Prefs().EscapeWithPendingRequests;
   if (escape == 1) {
     int promptDepth = *depth_;
-    EventObject* prompt = PushEventObject(ctx_, current_, &promptDepth, 89);
+    EventObject* prompt = PushEventObject(ctx_, current_, &promptDepth, kPromptScreenType);
     SetScreenLine(*prompt, 1, u.outcome == 0 ? "You cancelled the download of the current sample."
                                              : "An error occured during the download of the current sample.");
     SetScreenLine(*prompt, 2, "Do you want to cancel all remaining downloads ?");
@@ -592,7 +593,7 @@ void KeySampleUnloadRun::ShowReport() {
           .code != 0)
     writeFile = 0;
   int reportDepth = *depth_;
-  EventObject* screen = PushEventObject(ctx_, current_, &reportDepth, 89);
+  EventObject* screen = PushEventObject(ctx_, current_, &reportDepth, kPromptScreenType);
   r_ = WriteUnloadReport(ctx_, items_, {selectedAreas_, processed_, plannedSamples_, done_}, writeFile, report, screen);
   if (r_.code != 0) {
     (void)PopEventObject(ctx_, screen, &reportDepth);

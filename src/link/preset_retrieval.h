@@ -6,12 +6,13 @@
 #include "base/result_record.h"
 #include "prefs/link_settings.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 #include "screen/screen_header.h"
 
 namespace qorv {
 
-inline constexpr int kUnloadKeyListType = 158;
-inline constexpr int kUploadKeyListType = 160;
+inline constexpr int kUnloadKeyListType = kScreenUnloadSampleKeyMapOverview;
+inline constexpr int kUploadKeyListType = kScreenUploadSampleKeyMapOverview;
 
 struct PresetRetrieval {
   int portIndex = 0;

@@ -10,6 +10,7 @@
 #include "platform/safe_replace.h"
 #include "prefs/preference_tables.h"
 #include "prefs/working_folders.h"
+#include "screen/event_types.h"
 #include "screen/screen_lines.h"
 
 namespace qorv {
@@ -161,7 +162,7 @@ ResultRecord WriteUnloadReport(CallContext& ctx, const RequestList& items, const
   }
   const bool itemData = firstFlow != nullptr;
   int ownDepth = 1;
-  EventObject* own = PushEventObject(ctx, nullptr, &ownDepth, 89);
+  EventObject* own = PushEventObject(ctx, nullptr, &ownDepth, kPromptScreenType);
   ReportPair out(display, own);
   out.Add(Format("%d %s on %d %s %s selected for unload", c.plannedSamples, c.plannedSamples == 1 ? "sample" : "samples",
                  c.selectedAreas, c.selectedAreas == 1 ? "key area" : "key areas", c.plannedSamples == 1 ? "was" : "were"));

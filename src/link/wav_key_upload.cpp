@@ -39,6 +39,7 @@
 #include "records/location.h"
 #include "records/sampler_link.h"
 #include "samplers/sp12/sp12_load.h"
+#include "screen/event_types.h"
 #include "screen/item_selection.h"
 #include "screen/list_screen.h"
 #include "screen/progress.h"
@@ -56,8 +57,8 @@ namespace qorv {
 
 namespace {
 
-constexpr int kWavOverviewType = 87;
-constexpr int kSp12SoundFileListType = 246;
+constexpr int kWavOverviewType = kScreenWavFileOverview;
+constexpr int kSp12SoundFileListType = kScreenSp12SoundBankFileOverview;
 constexpr int kMaxFileNameLength = 260;
 
 // Per-file end states.

@@ -7,6 +7,7 @@
 #include "prefscreens/name_pattern_entry.h"
 #include "prefscreens/preference_screen.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 #include "screen/prompts.h"
 #include "screen/result_screen.h"
 #include "screen/screen_lines.h"
@@ -99,7 +100,7 @@ void ReadRuleMarks(const RuleLines& r, const std::vector<int>& marked, FileNameR
 }
 
 void WarnNoRuleEnabled(CallContext& ctx, EventObject* parent, int* depth, const char* noun) {
-  EventObject* warning = PushEventObject(ctx, parent, depth, 89);
+  EventObject* warning = PushEventObject(ctx, parent, depth, kPromptScreenType);
   const std::string lines[] = {" ",
                                Format("You selected option 2 to derive %s%s names based on rules", "", noun),
                                "but the leading rule (option 3) nor the trailing rule (option 8)",

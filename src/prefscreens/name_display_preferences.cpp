@@ -7,6 +7,7 @@
 #include "catalogue/text_utils.h"
 #include "prefscreens/preference_screen.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 #include "screen/list_screen.h"
 #include "screen/prompts.h"
 #include "screen/result_screen.h"
@@ -20,8 +21,8 @@ namespace qorv {
 
 namespace {
 
-constexpr int kFileNameOverviewType = 195;
-constexpr int kFolderNameOverviewType = 213;
+constexpr int kFileNameOverviewType = kScreenFileNameOverviewAppearancePreferencesOverview;
+constexpr int kFolderNameOverviewType = kScreenFolderNameOverviewAppearancePreferencesOverview;
 
 std::int32_t& NameSettingField(NameDisplaySettings& s, int setting) {
   switch (setting) {

@@ -13,6 +13,7 @@
 #include "prefs/preference_catalogue.h"
 #include "prefscreens/preference_screen.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 #include "screen/line_editor.h"
 #include "screen/prompts.h"
 #include "screen/result_screen.h"
@@ -206,7 +207,7 @@ EventObject* TestNamePattern(CallContext& ctx, EventObject* parent, int* depth, 
       const int* section = hit.region.data();
       const bool matched = found == 1 && match[0] >= 0 && match[1] >= 0 && section[0] >= 0 && section[1] >= 0;
       {
-        EventObject* shown = PushEventObject(ctx, obj, depth, 89);
+        EventObject* shown = PushEventObject(ctx, obj, depth, kPromptScreenType);
         LineSink result(*shown);
         result.Add(Format("When applying %s pattern [%s]", DirectionWord(direction), pattern));
         result.Add(matched ? "on the test source file name, a match is found. See result below:"

@@ -13,6 +13,7 @@
 #include "prefscreens/preference_screen.h"
 #include "prefscreens/preset_naming.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 #include "screen/prompts.h"
 #include "screen/result_screen.h"
 #include "screen/screen_header.h"
@@ -226,7 +227,7 @@ void TakeMarks(const NamingAnalysis& a, const std::vector<std::pair<int, bool>>&
 
 // The confirmation after ESC with changes: 'D' keep, 'N' discard, other: back.
 char AskKeepNamingChanges(CallContext& ctx, EventObject* parent, int* depth) {
-  EventObject* q = PushEventObject(ctx, parent, depth, 89);
+  EventObject* q = PushEventObject(ctx, parent, depth, kPromptScreenType);
   const char* lines[] = {"You have pressed ESC but some of the preferences",
                          "have been changed already.",
                          "Do you want to keep these changes ?",

@@ -14,6 +14,7 @@
 #include "prefs/preference_table_checks.h"
 #include "screen/choice_menu.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 #include "screen/line_editor.h"
 #include "screen/list_screen.h"
 #include "screen/prompts.h"
@@ -26,7 +27,7 @@ namespace qorv {
 
 namespace {
 
-constexpr int kPfPageType = 113;
+constexpr int kPfPageType = kScreenPage;
 constexpr int kPfHardDiskKind = 4;
 constexpr int kPfHardDiskImageKind = 2;
 constexpr int kPfFormatSlots = 6;

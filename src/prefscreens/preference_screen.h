@@ -12,6 +12,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "screen/event_types.h"
 
 namespace qorv {
 
@@ -19,7 +20,7 @@ struct EventObject;
 
 // Event types of preference screens.
 inline constexpr int kSimplePreferenceScreenType = 84;
-inline constexpr int kPreferenceScreenType = 113;
+inline constexpr int kPreferenceScreenType = kScreenPage;
 
 // Kinds of the attribute lines.
 inline constexpr int kFirstOption = 1;

@@ -8,6 +8,7 @@
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "screen/choice_menu.h"
+#include "screen/event_types.h"
 #include "screen/list_screen.h"
 #include "screen/result_screen.h"
 #include "screen/screen_header.h"
@@ -17,7 +18,7 @@ namespace qorv {
 
 namespace {
 
-constexpr int kAutomationScreenType = 113;
+constexpr int kAutomationScreenType = kScreenPage;
 constexpr std::size_t kChoiceLineWidth = 68;
 
 struct KindWords {

@@ -34,6 +34,7 @@
 #include "records/bank_record.h"
 #include "records/location.h"
 #include "records/sampler_family.h"
+#include "screen/event_types.h"
 #include "screen/item_selection.h"
 #include "screen/overview_request.h"
 #include "screen/prompts.h"
@@ -51,8 +52,8 @@ constexpr std::array<std::int32_t, 32> kItemLists{69,  220, 66,  218, 75,  221, 
                                                   246, 273, 274, 280, 281, 282, 283, 332, 333, 340};
 constexpr std::array<std::int32_t, 5> kAkaiItemLists{2, 8, 10, 23, 284};
 constexpr std::array<std::int32_t, 3> kEmuIScreens{167, 169, 280};
-constexpr int kSoundListType = 171;
-constexpr int kWarningScreenType = 89;
+constexpr int kSoundListType = kScreenEmulatorILowerUpperSoundOverview;
+constexpr int kWarningScreenType = kPromptScreenType;
 
 std::string UpperName(CallContext& ctx, int samplerType, int familyVariant) {
   std::string s;

@@ -37,6 +37,7 @@
 #include "process/target_os.h"
 #include "process/target_menus.h"
 #include "screen/choice_list.h"
+#include "screen/event_types.h"
 #include "screen/item_selection.h"
 #include "screen/progress.h"
 #include "screen/result_screen.h"
@@ -49,7 +50,7 @@ namespace qorv {
 
 namespace {
 
-constexpr std::int32_t kConstructionFileScreen = 188;
+constexpr std::int32_t kConstructionFileScreen = kScreenConstructionFileOverview;
 
 std::string WithoutDashesAndBlanks(const std::string& name) {
   std::string out;

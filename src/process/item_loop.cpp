@@ -29,6 +29,7 @@
 #include "records/sf2/sf2_records.h"
 #include "samplers/emax/bank_header.h"
 #include "samplers/emu3/emu3_bank_header.h"
+#include "screen/event_types.h"
 #include "screen/progress.h"
 #include "screen/result_screen.h"
 #include "screen/screen_context.h"
@@ -37,7 +38,7 @@ namespace qorv {
 
 namespace {
 
-constexpr int kLoopSoundFontList = 132; // the SoundFont 2 file overview
+constexpr int kLoopSoundFontList = kScreenSoundFontFileOverview; // the SoundFont 2 file overview
 constexpr int kLineTaken = 3; // a line processed as a further part of an earlier item
 
 ResultRecord ItemFault(int code, const char* what, int number, int owner) {

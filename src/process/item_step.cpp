@@ -30,6 +30,7 @@
 #include "process/target_naming.h"
 #include "records/file_name_request.h"
 #include "samplers/emax/emax_conversion.h"
+#include "screen/event_types.h"
 #include "screen/line_editor.h"
 #include "screen/prompts.h"
 #include "screen/result_screen.h"
@@ -41,7 +42,7 @@ namespace {
 
 constexpr int kTitleWidth = 78;
 constexpr std::uint8_t kFileBankState = 0x81;
-constexpr int kDetailScreen = 113;
+constexpr int kDetailScreen = kScreenPage;
 
 const ItemStepScreens& Screens(const ItemStepContext& c) {
   static const ItemStepScreens real;
@@ -800,7 +801,7 @@ EventObject* ChooseTargetBank(CallContext& ctx, EventObject* current, int* depth
       current = list;
       char answer = 0;
       {
-        TemporaryScreen question(ctx, depth, 89);
+        TemporaryScreen question(ctx, depth, kPromptScreenType);
         SetScreenLine(*question, 1, "You pressed ESC while selecting a target bank location");
         if (kind == 2) {
           SetScreenLine(*question, 2,
@@ -841,7 +842,7 @@ EventObject* ChooseTargetBank(CallContext& ctx, EventObject* current, int* depth
     const std::string number = Format("%02d", chosen != nullptr ? chosen->bankNumber : 0);
     const std::string name = chosen != nullptr ? chosen->name : std::string();
     current = PopEventObject(ctx, list, depth);
-    TemporaryScreen refusal(ctx, depth, 89);
+    TemporaryScreen refusal(ctx, depth, kPromptScreenType);
     int n = 1;
     SetScreenLine(*refusal, n++, Format("You selected B%s %s as a target bank location", number.c_str(), name.c_str()));
     if (kind == 2) {

@@ -16,6 +16,7 @@
 #include "prefs/folder_prefs.h"
 #include "prefs/preference_tables.h"
 #include "prefs/working_folders.h"
+#include "screen/event_types.h"
 #include "screen/progress.h"
 #include "screen/prompts.h"
 #include "screen/result_screen.h"
@@ -494,7 +495,7 @@ void OsTransferRun::ShowCompletion() {
   }
   if (req_.direction == 1 || req_.direction == 2) lines.push_back(targetPlace_);
   lines.push_back("Press any key to continue.");
-  TemporaryScreen done(ctx_, depth_, 113);
+  TemporaryScreen done(ctx_, depth_, kScreenPage);
   for (std::size_t i = 0; i < lines.size(); ++i) SetScreenLine(*done, static_cast<int>(i) + 1, lines[i]);
   ShowContinuePrompt(ctx_, done.get(), Format("%sCOPY OF OS COMPLETED", prefix_.c_str()));
 }

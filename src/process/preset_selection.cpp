@@ -6,13 +6,14 @@
 #include "records/bank_record.h"
 #include "records/location.h"
 #include "samplers/emu1/emu1_parser.h"
+#include "screen/event_types.h"
 #include "screen/result_screen.h"
 
 namespace qorv {
 
 namespace {
 
-constexpr std::int32_t kPresetSoundList = 171;
+constexpr std::int32_t kPresetSoundList = kScreenEmulatorILowerUpperSoundOverview;
 // Emulator I bank file, floppy image, HxC image.
 constexpr std::array<std::int32_t, 3> kPresetFileScreens{167, 169, 280};
 

@@ -9,6 +9,7 @@
 #include "records/bank_record.h"
 #include "records/location.h"
 #include "records/sf2/sf2_records.h"
+#include "screen/event_types.h"
 #include "screen/screen_context.h"
 
 namespace qorv {
@@ -56,8 +57,8 @@ ResultRecord GetCommonSelectionImageType(CallContext& ctx, const EventObject& se
 
 namespace {
 
-constexpr int kSoundFontOverview = 132;
-constexpr int kEmuIHalfOverview = 168;
+constexpr int kSoundFontOverview = kScreenSoundFontFileOverview;
+constexpr int kEmuIHalfOverview = kScreenEmulatorILowerUpperSoundFileOverview;
 
 ResultRecord SelectionFault(int code, const std::string& text) { return MakeResult(code, 'F', text); }
 

@@ -18,13 +18,14 @@
 #include "prefs/naming_prefs.h"
 #include "records/sampler_family.h"
 #include "reports/construction_translation_report.h"
+#include "screen/event_types.h"
 #include "wav/wav_temporary_files.h"
 
 namespace qorv {
 
 namespace {
 
-constexpr int kTargetReportScreen = 113;
+constexpr int kTargetReportScreen = kScreenPage;
 
 ResultRecord RefusedTarget(int code, const std::string& typeName) {
   return MakeResult(code, 'E', Format("Conversions to %s are not supported by QORV", typeName.c_str()));

@@ -15,6 +15,7 @@
 #include "media/location_text.h"
 #include "prefs/preference_tables.h"
 #include "prefs/working_folders.h"
+#include "screen/event_types.h"
 #include "screen/overview_request.h"
 #include "screen/prompts.h"
 #include "screen/result_screen.h"
@@ -24,7 +25,7 @@ namespace qorv {
 
 namespace {
 
-constexpr int kPromptScreen = 89;
+constexpr int kPromptScreen = kPromptScreenType;
 
 bool IsDiskOrImageKind(int kind) { return kind == 2 || kind == 3 || kind == 4; }
 

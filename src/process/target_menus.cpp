@@ -14,6 +14,7 @@
 #include "catalogue/sampler_types.h"
 #include "prefs/preference_tables.h"
 #include "screen/choice_menu.h"
+#include "screen/event_types.h"
 #include "screen/menu_reader.h"
 #include "screen/result_screen.h"
 
@@ -21,7 +22,7 @@ namespace qorv {
 
 namespace {
 
-constexpr int kFormatMenuType = 74;
+constexpr int kFormatMenuType = kScreenBlank;
 constexpr int kTypeMenuType = 84;
 
 std::string LongUpper(CallContext& ctx, int samplerType, int variant) {

@@ -28,6 +28,7 @@
 #include "samplers/sp12/sp12_names.h"
 #include "samplers/sp12/sp12_records.h"
 #include "screen/choice_list.h"
+#include "screen/event_types.h"
 #include "screen/item_selection.h"
 #include "screen/line_editor.h"
 #include "screen/progress.h"
@@ -42,11 +43,11 @@ namespace qorv {
 
 namespace {
 
-constexpr int kSf2FileScreen = 132;
-constexpr int kSp12SoundScreen = 246;
-constexpr int kSp12SequenceScreen = 247;
+constexpr int kSf2FileScreen = kScreenSoundFontFileOverview;
+constexpr int kSp12SoundScreen = kScreenSp12SoundBankFileOverview;
+constexpr int kSp12SequenceScreen = kScreenSp12SequenceFileOverview;
 constexpr int kChoiceScreenType = 84;
-constexpr int kOverviewTextScreenType = 113;
+constexpr int kOverviewTextScreenType = kScreenPage;
 constexpr int kOverviewLabelMax = 40;
 constexpr int kOverviewMaxCodes = 30;
 constexpr int kSf2Code = 7;

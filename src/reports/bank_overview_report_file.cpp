@@ -7,6 +7,7 @@
 #include "platform/safe_replace.h"
 #include "platform/base.h"
 #include "screen/choice_list.h"
+#include "screen/event_types.h"
 #include "settings/preferences.h"
 
 namespace qorv {
@@ -182,7 +183,7 @@ EventObject* ShowBankOverviewReport(CallContext& ctx, EventObject* current, int*
                                     const std::vector<ReportBankEntry>& entries) {
   OverviewReportLayout text = layout;
   text.form = kReportFormText;
-  EventObject* screen = PushEventObject(ctx, current, depth, 113);
+  EventObject* screen = PushEventObject(ctx, current, depth, kScreenPage);
   int n = 0;
   auto add = [&](const std::string& line) {
     SetScreenLineFields(*screen, ++n, {{{kViewWidth, FitTextToWidth(ctx, line, kViewWidth, 1, 0)}, {}, {}, {}, {}, {}}});

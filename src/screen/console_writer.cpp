@@ -9,6 +9,7 @@
 #include "platform/keyboard.h"
 #include "platform/text_file.h"
 #include "platform/time.h"
+#include "screen/event_types.h"
 #include "settings/preferences.h"
 #include "prefs/run_environment.h"
 #include "screen/event_object.h"
@@ -380,7 +381,7 @@ void ResizeConsoleWindow(CallContext& ctx, int unchanged) {
   if (ConsoleSizingDisabled == 1 || Prefs().ConsoleSizingMode == 0) return;
   const bool tested = IsConsoleResizeRetryOn(ctx) == 1 && !(Prefs().ScreenLineCount == 25 && unchanged == 1);
   int depth = 0;
-  TemporaryScreen notice(ctx, &depth, 113);
+  TemporaryScreen notice(ctx, &depth, kScreenPage);
   SetScreenLine(*notice, 1, "RESIZING THE CONSOLE WINDOW... PLEASE WAIT");
   if (FitConsoleWindow(ctx, tested, *notice)) WriteScreenToConsole(ctx, kWriteBlank, 0, 0, -1, -1, 0, nullptr);
 }

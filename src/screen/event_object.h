@@ -12,6 +12,7 @@
 
 #include "base/call_context.h"
 #include "records/record_slot.h"
+#include "screen/event_types.h"
 #include "screen/screen_lines.h"
 
 namespace qorv {
@@ -45,11 +46,6 @@ inline constexpr std::size_t kViewStateSize = 20;
 using ScreenBuffer = std::vector<std::uint8_t>;
 // Small per-screen view settings, each byte stored as value + 1 (0 = not set).
 using ViewState = std::array<std::uint8_t, kViewStateSize>;
-
-// Well-known event types.
-inline constexpr std::int32_t kErrorScreenType = 88;
-inline constexpr std::int32_t kPromptScreenType = 89;
-inline constexpr std::int32_t kMainMenuType = 109;
 
 // Screen states.
 inline constexpr char kScreenCovered = 0;

@@ -115,7 +115,7 @@ TEST_F(MainLoopTest, EscapeOnTheMainMenuAsksBeforeLeaving) {
 
 TEST_F(MainLoopTest, TypesWithoutHandlerAreNotDispatched) {
   for (const int type :
-       {400, -355, kScreenEmuAndSoundfont2SharedCopyConversionPreferences, kScreenError, kScreenPrompt})
+       {400, -355, kScreenEmuAndSoundfont2SharedCopyConversionPreferences, kErrorScreenType, kPromptScreenType})
     EXPECT_EQ(FindScreenHandler(type), nullptr) << type;
   EXPECT_NE(FindScreenHandler(kScreenEmulatorIISamplerMenu), nullptr);
   EXPECT_NE(FindScreenHandler(kScreenEmaxIFloppyDiskMenu), nullptr);

@@ -28,6 +28,7 @@
 #include "samplers/sf2/sf2_file_list.h"
 #include "screen/event_object.h"
 #include "screen/choice_list.h"
+#include "screen/event_types.h"
 #include "screen/progress.h"
 #include "screen/prompts.h"
 #include "screen/result_screen.h"
@@ -39,7 +40,7 @@ namespace qorv {
 namespace {
 
 constexpr char kLineHandled = 3; // a line handled together with an earlier item
-constexpr int kDriverSoundFontList = 132;
+constexpr int kDriverSoundFontList = kScreenSoundFontFileOverview;
 
 bool IsDriverAkaiScreen(int type) { return type == 2 || type == 8 || type == 10 || type == 23 || type == 284; }
 bool IsDriverEiii(int samplerType) {
@@ -124,6 +125,18 @@ struct DriverItem {
 // Where the walk goes after an item.
 enum class DriverNext { kLoop, kStop, kNextDisk };
 
+// Where the run stands: cancelled, going on, an item failed; the run failed
+// (its failure shown at the end, then failed), or an item warned about
+// (shown as a failure, then going on). The caller gets cancelled, going on
+// (done) or failed as the final state.
+enum class DriverState {
+  kCancelled = 0,
+  kGoingOn = 1,
+  kFailed = 2,
+  kRunFailed = 3,
+  kWarned = 4,
+};
+
 // The walk over the selected items, one run of ExtractOrPlaySamples.
 class ExtractDriver {
 public:
@@ -175,7 +188,8 @@ private:
   const bool play_, series_;
   const char* const modeWord_;
   const int level_;
-  int state_ = 1, orderFlag_ = 0;
+  DriverState state_ = DriverState::kGoingOn;
+  int orderFlag_ = 0;
   ResultRecord itemResult_ = InitResultRecord(), endResult_ = InitResultRecord();
   DriverPlay playing_;
   std::string seriesLabel_;
@@ -193,7 +207,7 @@ private:
 EventObject* ExtractDriver::Run(int* finalState, int* listOrder) {
   if (finalState != nullptr) *finalState = 1;
   Begin();
-  while (itemScreen_ != nullptr && lineIndex_ < itemScreen_->lines.size() && state_ == 1) {
+  while (itemScreen_ != nullptr && lineIndex_ < itemScreen_->lines.size() && state_ == DriverState::kGoingOn) {
     ScreenLine& line = itemScreen_->lines[lineIndex_];
     pass_ = DriverPass{};
     pass_.itemNumber = series_ ? diskNumber_ : line.number;
@@ -201,7 +215,7 @@ EventObject* ExtractDriver::Run(int* finalState, int* listOrder) {
     if (line.selected == 1) {
       if (newItem_) PrepareItem(line);
       if (!pass_.preparedNow && play_) RecallPreparedTexts();
-      if (play_ && state_ == 1 && pass_.entryIndex >= 0) PlayItem();
+      if (play_ && state_ == DriverState::kGoingOn && pass_.entryIndex >= 0) PlayItem();
       ReportAndDecide();
     }
     const DriverNext next = ToNextItem();
@@ -209,7 +223,7 @@ EventObject* ExtractDriver::Run(int* finalState, int* listOrder) {
     if (next == DriverNext::kNextDisk && !InsertNextDisk()) break;
   }
   Finish();
-  if (finalState != nullptr) *finalState = state_;
+  if (finalState != nullptr) *finalState = static_cast<int>(state_);
   if (listOrder != nullptr) *listOrder = orderFlag_;
   return current_;
 }
@@ -224,7 +238,7 @@ void ExtractDriver::Begin() {
   if (series_) {
     const ResultRecord l = GetExtractKindLabel(ctx_, request_.commonImageType, &seriesLabel_);
     if (!l.ok()) {
-      state_ = 3;
+      state_ = DriverState::kRunFailed;
       endResult_ = l;
     }
   }
@@ -841,7 +855,7 @@ void ExtractDriver::RecordItemOutcome(DriverItem& item) {
     flow.runState.result = itemResult_;
     flow.runState.trailing = 0;
   }
-  state_ = item.state;
+  state_ = static_cast<DriverState>(item.state);
   lastWarned_ = item.state == 4 ? 1 : 0;
 }
 
@@ -876,7 +890,7 @@ void ExtractDriver::PlayItem() {
                              Format("Inconsistency error. Audio item can not be found in internal memory. "
                                     "Reasoncode is %d-%d. QORV can not continue.",
                                     pass_.itemNumber, pass_.entryIndex));
-    state_ = 2;
+    state_ = DriverState::kFailed;
     return;
   }
   AudioItemPlay call;
@@ -899,7 +913,7 @@ void ExtractDriver::PlayItem() {
   PortSettings settings = request_.portSettings != nullptr ? *request_.portSettings : PortSettings{};
   current_ = PlayAudioItem(ctx_, current_, depth_, settings, &request_.audioDeviceText, *audio, call);
   if (shown == 1) pass_.itemShown = 1;
-  state_ = s;
+  state_ = static_cast<DriverState>(s);
   if (s == 1) {
     playing_.navigationStep = playing_.navigation - audio->itemPosition;
   } else {
@@ -912,32 +926,32 @@ void ExtractDriver::PlayItem() {
 
 // The error, and whether to go on.
 void ExtractDriver::ReportAndDecide() {
-  if ((state_ == 2 || state_ == 4) && itemResult_.severity == 'F' && play_) {
+  if ((state_ == DriverState::kFailed || state_ == DriverState::kWarned) && itemResult_.severity == 'F' && play_) {
     int cleaned = 0;
     std::int64_t bytes = 0;
     (void)TrimAudioDiskCache(ctx_, 0, playing_.table, static_cast<int>(playing_.table.size()), playing_.items,
                              &cleaned, &bytes); // the fatal screen ends the program
   }
-  if ((state_ == 2 || state_ == 4) && !itemResult_.ok() &&
+  if ((state_ == DriverState::kFailed || state_ == DriverState::kWarned) && !itemResult_.ok() &&
       (itemResult_.severity == 'F' || (request_.autoSolveProblems == 0 && pass_.itemShown == 0))) {
     current_ = ShowResultScreen(ctx_, itemResult_, current_, 0, depth_);
     pass_.itemShown = 1;
   }
-  if (play_ && state_ == 2 && pass_.preparedNow && pass_.entryIndex >= 0)
+  if (play_ && state_ == DriverState::kFailed && pass_.preparedNow && pass_.entryIndex >= 0)
     playing_.table[static_cast<std::size_t>(pass_.entryIndex)].state = kPlayEntryNothingPlayable;
-  if (state_ == 4) state_ = 1;
-  if (state_ != 1 && (stillToDo_ > 1 || series_)) {
-    if (state_ == 2 && request_.autoSolveProblems == 1) {
-      state_ = 1;
+  if (state_ == DriverState::kWarned) state_ = DriverState::kGoingOn;
+  if (state_ != DriverState::kGoingOn && (stillToDo_ > 1 || series_)) {
+    if (state_ == DriverState::kFailed && request_.autoSolveProblems == 1) {
+      state_ = DriverState::kGoingOn;
     } else {
       const int escape = Prefs().EscapeWithPendingRequests;
       if (escape == 2) {
-        if (!pass_.escInPlayer) state_ = 1;
+        if (!pass_.escInPlayer) state_ = DriverState::kGoingOn;
       } else if (escape == 1 && !pass_.escInPlayer) {
         AskWhetherToGoOn();
       }
     }
-    if (state_ == 1 && orderFlag_ == 1) {
+    if (state_ == DriverState::kGoingOn && orderFlag_ == 1) {
       SetOverviewReturnRequest(ctx_, -1);
       orderFlag_ = 0;
     }
@@ -953,7 +967,7 @@ void ExtractDriver::ReportAndDecide() {
 void ExtractDriver::AskWhetherToGoOn() {
   const DriverItemTexts& t = pass_.t;
   EventObject* question = PushEventObject(ctx_, current_, depth_, kPromptScreenType);
-  const bool esc = state_ == 0;
+  const bool esc = state_ == DriverState::kCancelled;
   std::string first;
   if (!play_)
     first = Format("%s while QORV was creating %s", esc ? "You have pressed ESC" : "An error has occurred",
@@ -981,7 +995,7 @@ void ExtractDriver::AskWhetherToGoOn() {
   SetScreenLine(*question, 5, series_ ? Format("any remaining %s%s ?", seriesLabel_.c_str(), t.fileWord.c_str())
                                       : Format("the remaining selected items (still %d to go) ?", stillToDo_ - 1));
   ConfirmYesNo(ctx_, question);
-  state_ = question->key == 'D' ? 0 : 1;
+  state_ = question->key == 'D' ? DriverState::kCancelled : DriverState::kGoingOn;
   current_ = PopEventObject(ctx_, question, depth_);
   if (ShowsBar()) AdvanceProgress(ctx_, 1, level_, 0, done_);
 }
@@ -1006,7 +1020,7 @@ DriverNext ExtractDriver::ToNextItem() {
   }
   if (playing_.played == 0 && !series_) playing_.navigationStep = 1;
   newItem_ = false;
-  if (state_ != 1) return DriverNext::kStop;
+  if (state_ != DriverState::kGoingOn) return DriverNext::kStop;
   if (playing_.navigationStep == 0) return DriverNext::kLoop; // the player asked for this item again
   return ToChosenPlayEntry();
 }
@@ -1026,14 +1040,14 @@ DriverNext ExtractDriver::ToChosenPlayEntry() {
                                                 &choice);
   if (!sel.ok()) {
     endResult_ = sel;
-    state_ = 3;
+    state_ = DriverState::kRunFailed;
     return DriverNext::kStop;
   }
   if (choice.itemNumber == itemNumber && !series_) playing_.autoStart = 0;
   if (request_.autoSolveProblems == 0 && (choice.outcome == 1 || choice.outcome == 2) && lastWarned_ == 0)
     WarnNothingPlayable(choice);
   if (choice.outcome == 2) {
-    state_ = 0;
+    state_ = DriverState::kCancelled;
     return DriverNext::kStop;
   }
   playing_.navigationStep = choice.steps;
@@ -1051,7 +1065,7 @@ DriverNext ExtractDriver::ToChosenPlayEntry() {
                             Format("Inconsistency error. Selected item not found. Reasoncode is %d. QORV can not "
                                    "continue.",
                                    choice.itemNumber));
-    state_ = 3;
+    state_ = DriverState::kRunFailed;
     return DriverNext::kStop;
   }
   lineIndex_ = next;
@@ -1091,7 +1105,7 @@ bool ExtractDriver::InsertNextDisk() {
     current_ = PopEventObject(ctx_, seriesScreen_, depth_);
     seriesScreen_ = nullptr;
   }
-  if (state_ != 1) return false;
+  if (state_ != DriverState::kGoingOn) return false;
   const bool never = !play_ || (diskNumber_ - 1 < static_cast<int>(playing_.table.size()) &&
                                 playing_.table[static_cast<std::size_t>(diskNumber_ - 1)].state == kPlayEntryNotPrepared);
   const std::string prompt = Format(never ? "PLEASE INSERT THE NEXT %s OR PRESS ESCAPE" : "PLEASE INSERT THE %s OR PRESS ESCAPE",
@@ -1102,7 +1116,7 @@ bool ExtractDriver::InsertNextDisk() {
                                                &recorded);
   if (orderFlag_ == 0) orderFlag_ = recorded;
   if (s != 1) {
-    state_ = s == 0 ? 0 : 2;
+    state_ = s == 0 ? DriverState::kCancelled : DriverState::kFailed;
     return false;
   }
   seriesScreen_ = current_;
@@ -1132,13 +1146,13 @@ void ExtractDriver::Finish() {
     std::int64_t bytes = 0;
     const ResultRecord trim = TrimAudioDiskCache(ctx_, 0, playing_.table, static_cast<int>(playing_.table.size()),
                                                  playing_.items, &cleaned, &bytes);
-    if (!trim.ok() && (state_ == 0 || state_ == 1)) {
-      state_ = 3;
+    if (!trim.ok() && (state_ == DriverState::kCancelled || state_ == DriverState::kGoingOn)) {
+      state_ = DriverState::kRunFailed;
       endResult_ = trim;
     }
   }
-  if (state_ == 3) {
-    state_ = 2;
+  if (state_ == DriverState::kRunFailed) {
+    state_ = DriverState::kFailed;
     if (!endResult_.ok()) current_ = ShowResultScreen(ctx_, endResult_, current_, 0, depth_);
   }
   request_.sourcesProcessed = handled_;

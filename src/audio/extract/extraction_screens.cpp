@@ -10,6 +10,7 @@
 #include "prefs/preference_tables.h"
 #include "screen/choice_menu.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 #include "screen/list_screen.h"
 #include "screen/choice_list.h"
 #include "screen/result_screen.h"
@@ -20,7 +21,7 @@ namespace qorv {
 namespace {
 
 constexpr int kStereoLinkScreenType = 84;
-constexpr int kNameFormatScreenType = 113;
+constexpr int kNameFormatScreenType = kScreenPage;
 
 ScreenLine NameFormatRole(int kind, const char* group) {
   ScreenLine line = NewScreenLine();

@@ -19,6 +19,7 @@
 #include "prefscreens/use_preferences.h"
 #include "prefscreens/wav_loop_screens.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 #include "screen/item_selection.h"
 #include "screen/progress.h"
 #include "screen/prompts.h"
@@ -37,7 +38,7 @@ constexpr int kPlayWaitLevel = 0;
 // Shows a notice of event type 89 with the lines and pops it.
 EventObject* ShowPlayNotice(CallContext& ctx, EventObject* current, int* depth, const std::vector<std::string>& lines,
                             bool question, char* answer) {
-  EventObject* q = PushEventObject(ctx, current, depth, 89);
+  EventObject* q = PushEventObject(ctx, current, depth, kPromptScreenType);
   for (std::size_t i = 0; i < lines.size(); ++i) SetScreenLine(*q, static_cast<int>(i) + 1, lines[i]);
   if (question) ConfirmYesNo(ctx, q);
   else ShowWarningPrompt(ctx, q);

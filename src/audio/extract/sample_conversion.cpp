@@ -22,6 +22,7 @@
 #include "samplers/sp12/sp12_items.h"
 #include "samplers/sp12/sp12_sounds.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 #include "screen/progress.h"
 #include "screen/prompts.h"
 #include "screen/result_screen.h"
@@ -57,6 +58,17 @@ std::string ConversionStepText(CallContext&, int count, const std::string& itemN
   const std::string head = Format(count == 1 ? "%d sample:" : "%d samples:", count);
   return head + CutText(itemName, static_cast<std::size_t>(std::max(260 - TextLength(head), 0)));
 }
+
+// Where the conversion of an item stands: cancelled, going on, failed;
+// nothing to convert (which ends as going on), or the items to be listed
+// before that. The caller gets the value as its state.
+enum class ConversionState {
+  kCancelled = 0,
+  kGoingOn = 1,
+  kFailed = 2,
+  kNothingToConvert = 3,
+  kListItemsOnly = 4,
+};
 
 // The conversion of one item's samples, step by step; what the steps share
 // lives here for one call.
@@ -117,7 +129,7 @@ private:
   SampleConversionRequest& request_;
   const ProgressPart& progress_;
   const SampleConversionOutputs& out_;
-  int state_ = 1;
+  ConversionState state_ = ConversionState::kGoingOn;
   ResultRecord r_ = InitResultRecord();
   int resultShown_ = 0;
   const bool play_;
@@ -168,17 +180,17 @@ EventObject* SampleConverter::Run() {
   InitFileNameRecord(ctx_, &reportName_);
   ComposeItemTexts();
   RecordSourceStep();
-  if (state_ == 1) FillWorkingLists();
-  if (state_ == 1 && progress_.progressOn == 1) BeginProgress();
-  if (state_ == 1 || state_ == 4) {
-    if (state_ == 4) state_ = 3;
+  if (state_ == ConversionState::kGoingOn) FillWorkingLists();
+  if (state_ == ConversionState::kGoingOn && progress_.progressOn == 1) BeginProgress();
+  if (state_ == ConversionState::kGoingOn || state_ == ConversionState::kListItemsOnly) {
+    if (state_ == ConversionState::kListItemsOnly) state_ = ConversionState::kNothingToConvert;
     ListSampleItems();
   }
 
   // Every valid sample.
   remaining_ = toConvert_;
   std::size_t readIndex = 0;
-  for (std::size_t w = 0; w < work_.size() && state_ == 1; ++w) {
+  for (std::size_t w = 0; w < work_.size() && state_ == ConversionState::kGoingOn; ++w) {
     const ConversionSample& sample = work_[w];
     const LocationRecord readFrom =
         request_.temporaryFiles != nullptr && readIndex < request_.temporaryFiles->size()
@@ -191,7 +203,7 @@ EventObject* SampleConverter::Run() {
 
   Close();
   RecordFlow();
-  if (state_ == 3) state_ = 1;
+  if (state_ == ConversionState::kNothingToConvert) state_ = ConversionState::kGoingOn;
   return Finish();
 }
 
@@ -199,7 +211,7 @@ EventObject* SampleConverter::Run() {
 void SampleConverter::ComposeItemTexts() {
   SamplerTypeInfo info;
   if (request_.temporaryFiles == nullptr || request_.temporaryFiles->empty() || request_.temporaryCount < 1) {
-    state_ = 3;
+    state_ = ConversionState::kNothingToConvert;
     return;
   }
   r_ = GetImageTypeObjectKind(ctx_, request_.temporaryFiles->front().imageType, readKind_);
@@ -217,12 +229,14 @@ void SampleConverter::ComposeItemTexts() {
     locationName_ = DescribeExtractLocation(ctx_, request_.source, disk_ ? 1 : 0);
     shortLocation_ = disk_ ? locationName_ : ShortenExtractFileName(ctx_, locationName_, 79);
   }
-  if (!r_.ok()) state_ = 2;
+  if (!r_.ok()) state_ = ConversionState::kFailed;
 }
 
 // The flow's step of the source, with the locations the item covers.
 void SampleConverter::RecordSourceStep() {
-  if (request_.flow == nullptr || (state_ != 1 && state_ != 3)) return;
+  if (request_.flow == nullptr ||
+      (state_ != ConversionState::kGoingOn && state_ != ConversionState::kNothingToConvert))
+    return;
   ProcessStep sourceStep = NewProcessStep(ctx_);
   sourceStep.state = 1;
   sourceStep.imageType = request_.imageType;
@@ -258,7 +272,7 @@ void SampleConverter::FillWorkingLists() {
         sf2Work_ = std::move(joined);
         toConvert_ = counts.listedUsable;
       } else {
-        state_ = 2;
+        state_ = ConversionState::kFailed;
       }
     }
     if (request_.loadedSf2Bank != nullptr)
@@ -298,7 +312,7 @@ void SampleConverter::FillWorkingLists() {
   for (std::size_t i = 0; i < akaiWork_.size(); ++i)
     work_.push_back({akaiWork_[i].number, akaiWork_[i].status, StripCharacter(ctx_, akaiWork_[i].name, ' ', 1),
                      akaiWork_[i].rate, 1, 1, -1, 0, i});
-  if (state_ == 1 && toConvert_ < 1) state_ = 4;
+  if (state_ == ConversionState::kGoingOn && toConvert_ < 1) state_ = ConversionState::kListItemsOnly;
 }
 
 // Progress: a level of its own for floppies and long hard-disk items.
@@ -396,37 +410,37 @@ void SampleConverter::ConvertSample(const ConversionSample& sample, const Locati
   s.targetWav.path = s.target.location.fullPath;
   s.targetWav.status = 1;
   s.writerWav = s.targetWav;
-  if (state_ == 1 && play_ && request_.audioDevice != nullptr) PrepareDeviceFormat(s);
+  if (state_ == ConversionState::kGoingOn && play_ && request_.audioDevice != nullptr) PrepareDeviceFormat(s);
   WriteSample(s);
 
   // Play: the written file at the device's format.
   if (play_ && s.formatChanges) {
-    if (state_ == 1) {
+    if (state_ == ConversionState::kGoingOn) {
       if (progress_.progressOn == 1) AdvanceProgress(ctx_, 0, level_, step_, s.endAmount - 1);
       s.result = PrepareWavForImport(ctx_, s.writerWav, s.targetWav);
-      if (!s.result.ok()) state_ = 2;
+      if (!s.result.ok()) state_ = ConversionState::kFailed;
     }
     // The intermediate file never stays in Temp, whatever happened.
     (void)DeleteLocationFile(ctx_, MakeLocationFromWavRecord(ctx_, s.writerWav)); // a file left is no failure
-  } else if (state_ == 1) {
+  } else if (state_ == ConversionState::kGoingOn) {
     s.targetWav = s.writerWav;
     s.targetWav.id = sample.number;
   }
-  if (play_ && state_ == 1) settingsList_.push_back(s.settings);
+  if (play_ && state_ == ConversionState::kGoingOn) settingsList_.push_back(s.settings);
 
   RecordSampleItem(s);
   r_ = s.result;
-  if (state_ == 1 && request_.flow != nullptr) AddTargetLocation(s);
+  if (state_ == ConversionState::kGoingOn && request_.flow != nullptr) AddTargetLocation(s);
 
   // The error, shown once until processing goes on after a question.
-  if (state_ == 2 && (s.result.severity == 'F' || showErrors_ == 1)) {
+  if (state_ == ConversionState::kFailed && (s.result.severity == 'F' || showErrors_ == 1)) {
     current_ = ShowResultScreen(ctx_, s.result, current_, 0, depth_);
     resultShown_ = 1;
     showErrors_ = 0;
   }
   if (progress_.progressOn == 1) AdvanceProgress(ctx_, 0, level_, step_, s.endAmount);
   drawn_ = s.endAmount;
-  if (state_ != 1 && remaining_ > 0) AskAfterFailure(s);
+  if (state_ != ConversionState::kGoingOn && remaining_ > 0) AskAfterFailure(s);
 }
 
 // A SoundFont sample joined with its linked side: only two sides that make
@@ -446,7 +460,7 @@ void SampleConverter::CheckStereoPartner(SampleRun& s) {
                                  "missing or invalid. Reason code %d. QORV can not continue.",
                                  s.sample.number, preposition_, family_.c_str(), label_.c_str(), fileWord_,
                                  locationName_.c_str(), reason));
-    state_ = 2;
+    state_ = ConversionState::kFailed;
     return;
   }
   Sf2Sample self;
@@ -463,7 +477,7 @@ void SampleConverter::CheckStereoPartner(SampleRun& s) {
 // The target name: the item's, or with one file per sample its name part.
 void SampleConverter::NameTarget(SampleRun& s) {
   s.target = request_.targetName;
-  if (state_ != 1 || (request_.prefixMode != 0 && s.target.numberPending != 1)) return;
+  if (state_ != ConversionState::kGoingOn || (request_.prefixMode != 0 && s.target.numberPending != 1)) return;
   s.target.numberPending = 0;
   s.target.numberLength = 0;
   int fits = 0;
@@ -488,7 +502,7 @@ void SampleConverter::NameTarget(SampleRun& s) {
                                                       : (*request_.nameParts)[part];
     s.result = SetFileNamePart(ctx_, base, kNamePartBase, &s.target, &fits);
   }
-  if (!s.result.ok()) state_ = 2;
+  if (!s.result.ok()) state_ = ConversionState::kFailed;
 }
 
 // Play: the format the device takes, remembered per rate and channels.
@@ -507,7 +521,7 @@ void SampleConverter::PrepareDeviceFormat(SampleRun& s) {
   }
   s.result = PrepareAudioItem(ctx_, *request_.audioDevice, s.targetWav, askFor, &prepared);
   if (!s.result.ok()) {
-    state_ = 2;
+    state_ = ConversionState::kFailed;
     return;
   }
   if (node == nullptr)
@@ -525,7 +539,7 @@ void SampleConverter::WriteSample(SampleRun& s) {
   (void)InitSampleInfo(ctx_, s.sample.number, &s.settings); // always succeeds
   SampleInfo* settingsOut = play_ ? &s.settings : nullptr;
   const int marks = progress_.progressOn == 1 ? CountProgressCells(ctx_, level_, step_, s.endAmount - 1) : 0;
-  if (state_ != 1) return;
+  if (state_ != ConversionState::kGoingOn) return;
   const SamplerFamily* writer = FamilyOf(ctx_, request_.samplerType);
   if (writer != nullptr && writer->writeSampleAsWav != nullptr) {
     FamilySampleWrite write;
@@ -544,20 +558,20 @@ void SampleConverter::WriteSample(SampleRun& s) {
     write.progressStep = step_;
     s.result = writer->writeSampleAsWav(ctx_, write, s.writerWav, settingsOut, &s.kind);
   }
-  if (!s.result.ok()) state_ = 2;
+  if (!s.result.ok()) state_ = ConversionState::kFailed;
 }
 
 // The sample's record, and its partner's when a stereo file holds both.
 void SampleConverter::RecordSampleItem(SampleRun& s) {
   int found = 0;
   const SampleItem* own = FindSampleItem(ctx_, 1, s.sample.number, items_, &found);
-  if (own == nullptr && state_ != 2) {
+  if (own == nullptr && state_ != ConversionState::kFailed) {
     s.result = MakeResult(1635, 'F',
                           Format("Inconsistency error. Report for sample-to-%s conversion of sample %d %s %s "
                                  "%s%s %s can not be generated. QORV can not continue.",
                                  wav_.c_str(), s.sample.number, preposition_, family_.c_str(), label_.c_str(),
                                  fileWord_, locationName_.c_str()));
-    state_ = 2;
+    state_ = ConversionState::kFailed;
     return;
   }
   if (own == nullptr) return;
@@ -577,7 +591,7 @@ void SampleConverter::RecordSampleItem(SampleRun& s) {
     }
   }
   item.result = s.result;
-  if (state_ == 2) {
+  if (state_ == ConversionState::kFailed) {
     item.status = kSampleItemFailed;
   } else {
     item.status = kSampleItemConverted;
@@ -609,11 +623,11 @@ void SampleConverter::AddTargetLocation(const SampleRun& s) {
 // user's answer.
 void SampleConverter::AskAfterFailure(const SampleRun& s) {
   if (request_.autoSolveProblems == 1) {
-    state_ = 1;
+    state_ = ConversionState::kGoingOn;
   } else {
     const int escape = Prefs().EscapeWithPendingRequests;
     if (escape == 2) {
-      state_ = 1;
+      state_ = ConversionState::kGoingOn;
     } else if (escape == 1) {
       EventObject* question = PushEventObject(ctx_, current_, depth_, kPromptScreenType);
       int n = 0;
@@ -654,12 +668,12 @@ void SampleConverter::AskAfterFailure(const SampleRun& s) {
                            mediumWord_, remaining_));
       AskYesNo(ctx_, question,
                Format("PROCESSING SAMPLES OF ITEM %d/%d - PLEASE CONFIRM", request_.itemIndex, request_.itemCount));
-      state_ = question->key == 'D' ? 0 : 1;
+      state_ = question->key == 'D' ? ConversionState::kCancelled : ConversionState::kGoingOn;
       current_ = PopEventObject(ctx_, question, depth_);
       if (progress_.progressOn == 1) AdvanceProgress(ctx_, 1, level_, step_, drawn_);
     }
   }
-  if (state_ == 1 && request_.autoSolveProblems == 0) showErrors_ = 1;
+  if (state_ == ConversionState::kGoingOn && request_.autoSolveProblems == 0) showErrors_ = 1;
 }
 
 // Closing: the samples not reached, the counts and the item's report.
@@ -697,13 +711,13 @@ void SampleConverter::Close() {
     }
     if (MakeConversionReportName(ctx_, request_.samplerType, kSamplerWav, tag, &reportName_).ok()) writeFile = 1;
   }
-  reportScreen_ = PushEventObject(ctx_, nullptr, &reportDepth_, 113);
+  reportScreen_ = PushEventObject(ctx_, nullptr, &reportDepth_, kScreenPage);
   const ResultRecord reported =
       WriteSampleConversionReport(ctx_, request_.samplerType, request_.hasSamples, request_.itemName, writeFile,
                                   request_.mode, reportName_, items_, reportScreen_, &reportWritten_);
   if (!reported.ok()) {
-    if (state_ != 2 || r_.ok()) r_ = reported;
-    state_ = 2;
+    if (state_ != ConversionState::kFailed || r_.ok()) r_ = reported;
+    state_ = ConversionState::kFailed;
     reportWritten_ = 0;
   } else {
     reportCounts_ = reportScreen_->lineCount > 0;
@@ -714,13 +728,13 @@ void SampleConverter::Close() {
 void SampleConverter::RecordFlow() {
   if (request_.flow == nullptr) return;
   FlowRunState& run = request_.flow->runState;
-  if (state_ == 1 || state_ == 3) {
+  if (state_ == ConversionState::kGoingOn || state_ == ConversionState::kNothingToConvert) {
     run.state = 1;
     run.index = 1;
     run.result = InitResultRecord();
   } else {
     run.state = 0;
-    run.index = state_;
+    run.index = static_cast<int>(state_);
     run.result = r_;
   }
   run.counter = request_.autoSolveProblems == 1 ? 0 : 1;
@@ -737,7 +751,8 @@ EventObject* SampleConverter::Finish() {
   if (request_.flow != nullptr && request_.flow->step)
     request_.flow->step->name = ConversionStepText(
         ctx_, request_.preparedSampleCount + request_.stereoFileCount - request_.retrievedCount, request_.itemName);
-  if (state_ == 2 && resultShown_ == 0 && (r_.severity == 'F' || request_.autoSolveProblems == 0) && !r_.ok()) {
+  if (state_ == ConversionState::kFailed && resultShown_ == 0 &&
+      (r_.severity == 'F' || request_.autoSolveProblems == 0) && !r_.ok()) {
     current_ = ShowResultScreen(ctx_, r_, current_, 0, depth_);
     resultShown_ = 1;
   }
@@ -745,8 +760,8 @@ EventObject* SampleConverter::Finish() {
     if (out_.shownA != nullptr) *out_.shownA = 1;
     if (out_.shownB != nullptr) *out_.shownB = 1;
   }
-  if (out_.state != nullptr) *out_.state = state_;
-  if (out_.result != nullptr) *out_.result = state_ == 1 ? InitResultRecord() : r_;
+  if (out_.state != nullptr) *out_.state = static_cast<int>(state_);
+  if (out_.result != nullptr) *out_.result = state_ == ConversionState::kGoingOn ? InitResultRecord() : r_;
   if (reportScreen_ != nullptr) (void)PopEventObject(ctx_, reportScreen_, &reportDepth_);
   return current_;
 }

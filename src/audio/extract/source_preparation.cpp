@@ -18,6 +18,7 @@
 #include "records/sampler_family.h"
 #include "samplers/akai/akai_sample.h"
 #include "samplers/sf2/sf2_file_list.h"
+#include "screen/event_types.h"
 #include "screen/result_screen.h"
 #include "screen/screen_context.h"
 
@@ -25,7 +26,7 @@ namespace qorv {
 
 namespace {
 
-constexpr int kPrepAkaiFileScreen = 23;
+constexpr int kPrepAkaiFileScreen = kScreenAkaiComputerFileOverview;
 constexpr int kPrepImageTypes = 70;
 
 bool ListsSamplerType(const ImageTypeInfo& info, int samplerType) {

@@ -8,6 +8,7 @@
 #include "catalogue/text_utils.h"
 #include "prefs/preference_catalogue.h"
 #include "screen/choice_menu.h"
+#include "screen/event_types.h"
 #include "screen/list_screen.h"
 #include "screen/prompts.h"
 #include "screen/result_screen.h"
@@ -18,8 +19,8 @@ namespace qorv {
 
 namespace {
 
-constexpr int kPlayerChoiceScreen = 113;
-constexpr int kPlayerNoticeScreen = 89;
+constexpr int kPlayerChoiceScreen = kScreenPage;
+constexpr int kPlayerNoticeScreen = kPromptScreenType;
 constexpr std::size_t kHeadingWidth = 72;
 
 // The name of WAV files in the texts; a failure is shown and ends the screen.

@@ -17,6 +17,7 @@
 #include "records/os_info.h"
 #include "samplers/emu1/emu1_os.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 #include "screen/item_selection.h"
 #include "screen/line_editor.h"
 #include "screen/progress.h"
@@ -29,7 +30,7 @@ namespace qorv {
 namespace {
 
 constexpr std::array<std::int32_t, 3> kBootRomScreens{kEmuIFloppyScreen, kEmuIOsFileScreen, kEmuIHxcScreen};
-constexpr int kBootRomPageType = 113;
+constexpr int kBootRomPageType = kScreenPage;
 // The value field holds seven characters and its terminator.
 constexpr int kBootRomEntryLength = 7;
 

@@ -9,6 +9,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "records/bank_record.h"
+#include "screen/event_types.h"
 #include "screen/screen_lines.h"
 
 namespace qorv {
@@ -16,16 +17,16 @@ namespace qorv {
 struct EventObject;
 
 // Screens of the Emulator I material.
-inline constexpr int kEmuIBankFileScreen = 167;
-inline constexpr int kEmuISoundFileScreen = 168;
-inline constexpr int kEmuIFloppyScreen = 169;
-inline constexpr int kEmuIOsFileScreen = 170;
-inline constexpr int kEmuISoundListScreen = 171;
-inline constexpr int kEmuISingleSoundScreen = 172;
-inline constexpr int kEmuIKeyAreaScreen = 173;
-inline constexpr int kEmuISampleScreen = 174;
-inline constexpr int kEmuIImageOsScreen = 175;
-inline constexpr int kEmuIHxcScreen = 280;
+inline constexpr int kEmuIBankFileScreen = kScreenEmulatorIBankFileOverview;
+inline constexpr int kEmuISoundFileScreen = kScreenEmulatorILowerUpperSoundFileOverview;
+inline constexpr int kEmuIFloppyScreen = kScreenEmulatorIFloppyDiskImageFileOverview;
+inline constexpr int kEmuIOsFileScreen = kScreenEmulatorIOperatingSystemFileOverview;
+inline constexpr int kEmuISoundListScreen = kScreenEmulatorILowerUpperSoundOverview;
+inline constexpr int kEmuISingleSoundScreen = kScreenEmulatorISingleLowerUpperSoundOverview;
+inline constexpr int kEmuIKeyAreaScreen = kScreenEmulatorIKeyAreaOverview;
+inline constexpr int kEmuISampleScreen = kScreenEmulatorISampleOverview;
+inline constexpr int kEmuIImageOsScreen = kScreenEmulatorIOperatingSystemOverview;
+inline constexpr int kEmuIHxcScreen = kScreenEmulatorIHxcFloppyImageFileOverview;
 
 // 'K', 'P', 'S', 'T' the lists; 'O' the operating systems of the selected
 // image; any other key changes nothing. Returns the screen current afterwards.

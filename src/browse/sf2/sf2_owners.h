@@ -11,17 +11,18 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "records/sf2/sf2_records.h"
+#include "screen/event_types.h"
 
 namespace qorv {
 
 struct EventObject;
 
-inline constexpr std::int32_t kSf2FileScreen = 132;
-inline constexpr std::int32_t kSf2PresetScreen = 138;
-inline constexpr std::int32_t kSf2SampleScreen = 139;
-inline constexpr std::int32_t kSf2InstrumentScreen = 140;
-inline constexpr std::int32_t kSf2PresetZoneScreen = 142;
-inline constexpr std::int32_t kSf2InstrumentZoneScreen = 143;
+inline constexpr std::int32_t kSf2FileScreen = kScreenSoundFontFileOverview;
+inline constexpr std::int32_t kSf2PresetScreen = kScreenSoundFontPresetOverview;
+inline constexpr std::int32_t kSf2SampleScreen = kScreenSoundFontSampleOverview;
+inline constexpr std::int32_t kSf2InstrumentScreen = kScreenSoundFontInstrumentOverview;
+inline constexpr std::int32_t kSf2PresetZoneScreen = kScreenSoundFontPresetZoneOverview;
+inline constexpr std::int32_t kSf2InstrumentZoneScreen = kScreenSoundFontInstrumentZoneOverview;
 
 // The screen's SoundFont 2 context, or null.
 Sf2FileContext* Sf2ContextOf(const EventObject& screen);

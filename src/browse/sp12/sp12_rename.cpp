@@ -22,6 +22,7 @@
 #include "samplers/sp12/sp12_items.h"
 #include "samplers/sp12/sp12_names.h"
 #include "samplers/sp12/sp12_records.h"
+#include "screen/event_types.h"
 #include "screen/item_selection.h"
 #include "screen/line_editor.h"
 #include "screen/menu_reader.h"
@@ -90,7 +91,7 @@ char RebuildKeyOf(int type) {
 std::string AskSp12ItemName(CallContext& ctx, int* depth, const std::string& title, const std::string& m,
                             const RenameTable& t, const std::string& defaultName, const std::string& currentUser,
                             int longest, bool* escaped) {
-  TemporaryScreen ask(ctx, depth, 113);
+  TemporaryScreen ask(ctx, depth, kScreenPage);
   SetScreenLine(*ask, 1, Format("Please provide a new name for %s %s %s.", m.c_str(), t.item, defaultName.c_str()));
   SetScreenLine(*ask, 2, Format("The current user defined name is [%s].", currentUser.c_str()));
   if (currentUser.empty()) SetScreenLine(*ask, 3, "(there is currently no user defined name assigned)");
@@ -138,7 +139,7 @@ EventObject* ChooseRenameSaveTarget(CallContext& ctx, EventObject* current, int*
   for (;;) {
     char option = 0;
     {
-      TemporaryScreen menu(ctx, depth, 74);
+      TemporaryScreen menu(ctx, depth, kScreenBlank);
       SetScreenLine(*menu, 1, Format("1.  Save to current %s %s file", m.c_str(), fileCap.c_str()));
       SetScreenLine(*menu, 2, Format("2.  Save to another %s %s file", m.c_str(), fileCap.c_str()));
       SetScreenLine(*menu, 3, "3.  Don't save, undo changes");

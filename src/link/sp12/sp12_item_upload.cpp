@@ -17,6 +17,7 @@
 #include "samplers/sp12/sp12_file.h"
 #include "samplers/sp12/sp12_item_spans.h"
 #include "samplers/sp12/sp12_names.h"
+#include "screen/event_types.h"
 #include "screen/item_selection.h"
 #include "screen/progress.h"
 #include "screen/prompts.h"
@@ -29,7 +30,7 @@ namespace qorv {
 namespace {
 
 constexpr std::array<std::int32_t, 6> kSp12UploadScreens = {251, 252, 257, 254, 255, 258};
-constexpr int kUploadSummaryScreen = 113;
+constexpr int kUploadSummaryScreen = kScreenPage;
 
 const char* UploadNoun(int type) {
   switch (type) {

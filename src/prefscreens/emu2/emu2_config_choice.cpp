@@ -13,6 +13,7 @@
 #include "prefscreens/emu2/emu2_config_screens.h"
 #include "screen/choice_menu.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 #include "screen/list_screen.h"
 #include "screen/result_screen.h"
 #include "screen/screen_header.h"
@@ -22,7 +23,7 @@ namespace qorv {
 
 namespace {
 
-constexpr int kCcPageType = 113;
+constexpr int kCcPageType = kScreenPage;
 
 struct CcLine {
   std::string text;

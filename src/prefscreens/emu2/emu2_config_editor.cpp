@@ -15,6 +15,7 @@
 #include "prefscreens/physical_format_screens.h"
 #include "screen/choice_menu.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 #include "screen/list_screen.h"
 #include "screen/prompts.h"
 #include "screen/result_screen.h"
@@ -25,7 +26,7 @@ namespace qorv {
 
 namespace {
 
-constexpr int kCePageType = 113;
+constexpr int kCePageType = kScreenPage;
 
 std::string CeSuffix(const std::string& name) { return name.empty() ? std::string() : Format(" (%s)", name.c_str()); }
 

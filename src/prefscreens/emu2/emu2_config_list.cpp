@@ -17,6 +17,7 @@
 #include "prefscreens/emu2/emu2_config_check.h"
 #include "prefscreens/emu2/emu2_config_screens.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 #include "screen/item_selection.h"
 #include "screen/line_editor.h"
 #include "screen/list_screen.h"
@@ -30,7 +31,7 @@ namespace qorv {
 
 namespace {
 
-constexpr int kClListType = 113;
+constexpr int kClListType = kScreenPage;
 constexpr int kClSlots = 6;
 
 std::string ClNamePart(const std::string& name) { return name.empty() ? std::string() : Format(" %s", name.c_str()); }

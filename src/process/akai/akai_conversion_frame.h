@@ -24,6 +24,7 @@
 #include "process/target_location.h"
 #include "records/location.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 
 namespace qorv {
 
@@ -46,7 +47,7 @@ struct AkaiConversionCalls {
 };
 
 // The screen type of the prompts asking for a name on the sampler.
-inline constexpr int kAkaiRunNameScreenType = 113;
+inline constexpr int kAkaiRunNameScreenType = kScreenPage;
 
 // One selected item while the frame and its conversion work on it.
 struct AkaiRunItem {

@@ -21,6 +21,7 @@
 #include "samplers/akai/akai_names.h"
 #include "samplers/akai/akai_reading.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 #include "screen/line_editor.h"
 #include "screen/prompts.h"
 #include "screen/screen_lines.h"
@@ -69,7 +70,7 @@ EventObject* NameAkaiVolumeTarget(CallContext& ctx, EventObject* current, int* d
   }
   std::string accepted = ToAkaiName(proposal);
   if (naming.automatic != 1) {
-    EventObject* page = PushEventObject(ctx, current, depth, 113);
+    EventObject* page = PushEventObject(ctx, current, depth, kScreenPage);
     page->lines.clear();
     int n = 1;
     SetScreenLine(*page, n++, Format("Please specify a target name for %s %s", naming.sourceLabel.c_str(),

@@ -35,6 +35,7 @@
 #include "samplers/akai/akai_reading.h"
 #include "samplers/akai/akai_writing.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 #include "screen/item_selection.h"
 #include "screen/progress.h"
 #include "screen/prompts.h"
@@ -568,7 +569,7 @@ void AkaiFileCopyRun::CopyFiles() {
                               .progressShare = span, .progressStart = start});
   if (!r_.ok()) *status_ = 2;
   if (r_.ok() && req_.completionMessage == 1 && req_.progressFlag == 1) {
-    EventObject* done = PushEventObject(ctx_, current_, depth_, 113);
+    EventObject* done = PushEventObject(ctx_, current_, depth_, kScreenPage);
     done->lines.clear();
     SetScreenLine(*done, 1, Format("The selected %s files have successfully been copied.", family_.c_str()));
     SetScreenLine(*done, 2, "Press any key to continue.");

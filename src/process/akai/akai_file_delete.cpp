@@ -17,6 +17,7 @@
 #include "records/disk_index.h"
 #include "samplers/akai/akai_writing.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 #include "screen/item_selection.h"
 #include "screen/progress.h"
 #include "screen/prompts.h"
@@ -115,7 +116,7 @@ EventObject* AkaiFileDeletion::Run(int* removed, int* status) {
   }
   if (volume_) DeleteFromVolume(status);
   else DeleteFromComputer(status);
-  EventObject* notice = PushEventObject(ctx_, current_, depth_, 113);
+  EventObject* notice = PushEventObject(ctx_, current_, depth_, kScreenPage);
   notice->lines.clear();
   SetScreenLine(*notice, 1, Format("%d %s files have been removed.", count_, family_.c_str()));
   SetScreenLine(*notice, 2, "Press any key to continue.");
