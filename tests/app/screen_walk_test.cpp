@@ -470,7 +470,9 @@ protected:
                                                         Le(kRampRate * 2, 4) + Le(2, 2) + Le(16, 2) + "data" +
                                                         Le(static_cast<std::uint32_t>(data.size()), 4) + data));
     testing::BankBuilder b(ctx);
-    b.bank.name = base;
+    // One bank name for all: targets named after it must not replace the
+    // file an earlier conversion made.
+    b.bank.name = "RAMP";
     b.bank.sourceName = base;
     b.Sample(0, 1, kRampPoints, kRampRate, drive.Win("Wav\\RAMP.WAV")).name = "RAMP";
     b.Voice(0, 0);
