@@ -12,7 +12,8 @@ namespace qorv {
 ResultRecord GetItemStatusText(CallContext& ctx, int samplerType, ItemStatusTexts* table) {
   std::string target;
   const ResultRecord named =
-      GetSamplerTypeName(ctx, samplerType, {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}},
+      GetSamplerTypeName(ctx, samplerType,
+                         {.wording = {.form = kMediumName, .caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation}},
                          nullptr, &target, nullptr);
   if (!named.ok() || target.empty()) target = "sampler";
   const SamplerTypeTraits& w = GetSamplerTypeTraits(samplerType);

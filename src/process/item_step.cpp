@@ -461,7 +461,9 @@ EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth
     int found = 0;
     FileNameRecord unique;
     r = MakeUniqueFileName(ctx, naming.Result,
-                           {.nameMode = single ? 1 : 0,
+                           // A prefix that no number follows names the file itself:
+                           // that name must be free, and its number part of it.
+                           {.nameMode = single || willNumber == 0 ? 1 : 0,
                             .setLayout = single || willNumber == 0 ? 0 : 1,
                             .separatorStyle = w.separatorStyle,
                             .memberCount = w.targetCount},

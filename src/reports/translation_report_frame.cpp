@@ -37,19 +37,29 @@ std::int64_t VoiceSourceKey(const InternalVoice& v) {
 }
 
 // One pass to learn which source items were translated, one to pick the
-// first untranslated member of each of the others.
+// first untranslated member of each of the others. A member that gives only
+// the general reason yields its place to a later one that tells why: the
+// samples a translation replaced by working copies stay before the copies,
+// and the passes give their reasons to the copies.
 template <typename Item, typename KeyOf>
 std::vector<const Item*> FirstUntranslatedPerSource(const std::vector<Item>& list, KeyOf keyOf) {
   std::unordered_map<std::int64_t, SourceItemState> states;
   states.reserve(list.size());
   for (const Item& item : list)
     if (IsTranslatedItem(item.status)) states[keyOf(item)].translated = true;
+  std::unordered_map<std::int64_t, std::size_t> placeOf;
   std::vector<const Item*> out;
   for (const Item& item : list) {
     if (!IsUntranslatedItem(item.status)) continue;
     SourceItemState& state = states[keyOf(item)];
-    if (state.translated || state.listed) continue;
+    if (state.translated) continue;
+    if (state.listed) {
+      const Item*& listed = out[placeOf[keyOf(item)]];
+      if (HasGeneralReason(listed->status) && !HasGeneralReason(item.status)) listed = &item;
+      continue;
+    }
     state.listed = true;
+    placeOf[keyOf(item)] = out.size();
     out.push_back(&item);
   }
   return out;
@@ -162,6 +172,8 @@ UntranslatedItems FindUntranslatedItems(const InternalBank& bank, int sourceCode
   if (sourceCode != kReportSourceSf2) items.voices = FirstUntranslatedPerSource(bank.voices, VoiceSourceKey);
   return items;
 }
+
+bool HasGeneralReason(std::int32_t status) { return status != kItemInvalid && status <= kItemUnused; }
 
 const std::string& ReportReasonText(const ReportFrame& frame, std::int32_t status) {
   std::size_t k = 0;

@@ -99,6 +99,10 @@ UntranslatedItems FindUntranslatedItems(const InternalBank& bank, int sourceCode
 // The reason text of an item's status word.
 const std::string& ReportReasonText(const ReportFrame& frame, std::int32_t status);
 
+// Whether the status word gives only the general reason (unused or invalid):
+// so do the samples that a translation replaced by working copies of them.
+bool HasGeneralReason(std::int32_t status);
+
 // The count lines of presets, samples and voices or sounds, and a blank line.
 void AddUntranslatedCounts(ReportFrame& frame, const UntranslatedItems& items);
 

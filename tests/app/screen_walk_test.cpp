@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <stdexcept>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +17,16 @@
 #include "app/program_entry.h"
 #include "app/program_wiring.h"
 #include "app_test_support.h"
+#include "catalogue/conversion_catalogue.h"
+#include "catalogue/extensions.h"
+#include "catalogue/memory_options.h"
+#include "internal/bank_builder.h"
+#include "process/generate_convert.h"
+#include "samplers/akai/akai_sample.h"
+#include "samplers/emax/bank_header.h"
+#include "samplers/emax/bank_parameters.h"
+#include "samplers/sf2/sf2_file_list.h"
+#include "samplers/sf2/sf2_parser.h"
 #include "bank/bank_fixtures.h"
 #include "base/format.h"
 #include "samplers/emu3/emu3_bank_builder.h"
@@ -55,16 +67,63 @@ bool HasEmptyPlaceholder(const std::string& row) {
   return false;
 }
 
-// Answers every key read: it looks at the screen the program waits on,
-// checks it, and picks the next key of the walk: the next option of the
-// menu it stands on, or ESC back to that menu.
-class MenuWalker : public plat::KeySource {
+// The keys of a walk: each screen the program waits on is checked for words
+// left out of its texts, for texts known to have been wrong, and for cells
+// it did not draw over what an earlier screen left.
+class ScreenChecks : public plat::KeySource {
 public:
-  MenuWalker(plat::testing::VirtualConsole& console, EventObject* root) : console_(console), root_(root) {
+  explicit ScreenChecks(plat::testing::VirtualConsole& console) : console_(console) {
     Paint();
     plat::SetKeySource(this);
   }
-  ~MenuWalker() override { plat::SetKeySource(nullptr); }
+  ~ScreenChecks() override { plat::SetKeySource(nullptr); }
+
+  std::vector<std::string> problems;
+  int screens = 0;
+
+protected:
+  void Paint() {
+    plat::ConsoleModel& m = console_.Model();
+    for (int y = 0; y < m.Height(); ++y)
+      for (int x = 0; x < m.Width(); ++x) m.SetCell(x, y, static_cast<plat::BYTE>(kUnwritten));
+  }
+
+  void Check(const std::string& where) {
+    last_ = console_.Lines();
+    bool stale = false;
+    for (std::size_t y = 0; y < last_.size(); ++y) {
+      const std::string& row = last_[y];
+      const std::string at = Format("%s: row %d", where.c_str(), static_cast<int>(y));
+      if (row.find(kUnwritten) != std::string::npos &&
+          row.find_first_not_of(std::string(" ") + kUnwritten) != std::string::npos)
+        stale = true;
+      if (HasEmptyPlaceholder(row)) problems.push_back(at + " lacks a word: " + row);
+      // The floppy drive list the Emax II menu opens is the family's.
+      if (where == "128" && row.find("EMAX-I FLOPPY DISK DRIVE") != std::string::npos)
+        problems.push_back(at + " names the Emax-I from the Emax II menu: " + row);
+      for (const char* wrong : kWrongTexts)
+        if (row.find(wrong) != std::string::npos) problems.push_back(at + " shows \"" + wrong + "\": " + row);
+    }
+    if (stale) problems.push_back(where + ": characters of an earlier screen stay:\n" + console_.Dump());
+    ++screens;
+  }
+
+  bool Shows(const std::string& text) const {
+    for (const std::string& row : console_.Lines())
+      if (row.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  plat::testing::VirtualConsole& console_;
+  std::vector<std::string> last_;
+};
+
+// Answers every key read: it looks at the screen the program waits on,
+// checks it, and picks the next key of the walk: the next option of the
+// menu it stands on, or ESC back to that menu.
+class MenuWalker : public ScreenChecks {
+public:
+  MenuWalker(plat::testing::VirtualConsole& console, EventObject* root) : ScreenChecks(console), root_(root) {}
 
   int ReadKeyByte() override {
     polls_ = 0;
@@ -81,8 +140,6 @@ public:
   }
   bool IsKeyWaiting() override { return ++polls_ > 200; }
 
-  std::vector<std::string> problems;
-  int screens = 0;
   int menus = 0;
 
 private:
@@ -221,42 +278,110 @@ private:
     return 0x1b;
   }
 
-  void Paint() {
-    plat::ConsoleModel& m = console_.Model();
-    for (int y = 0; y < m.Height(); ++y)
-      for (int x = 0; x < m.Width(); ++x) m.SetCell(x, y, static_cast<plat::BYTE>(kUnwritten));
-  }
-
-  void Check(const std::string& where) {
-    last_ = console_.Lines();
-    bool stale = false;
-    for (std::size_t y = 0; y < last_.size(); ++y) {
-      const std::string& row = last_[y];
-      const std::string at = Format("%s: row %d", where.c_str(), static_cast<int>(y));
-      if (row.find(kUnwritten) != std::string::npos &&
-          row.find_first_not_of(std::string(" ") + kUnwritten) != std::string::npos)
-        stale = true;
-      if (HasEmptyPlaceholder(row)) problems.push_back(at + " lacks a word: " + row);
-      // The floppy drive list the Emax II menu opens is the family's.
-      if (where == "128" && row.find("EMAX-I FLOPPY DISK DRIVE") != std::string::npos)
-        problems.push_back(at + " names the Emax-I from the Emax II menu: " + row);
-      for (const char* wrong : kWrongTexts)
-        if (row.find(wrong) != std::string::npos) problems.push_back(at + " shows \"" + wrong + "\": " + row);
-    }
-    if (stale) problems.push_back(where + ": characters of an earlier screen stay:\n" + console_.Dump());
-    ++screens;
-  }
-
-  plat::testing::VirtualConsole& console_;
   const EventObject* root_;
   std::vector<Frame> stack_;
   std::set<int> visited_, drives_, files_;
   std::string pendingDigits_;
-  std::vector<std::string> last_;
   std::string where_ = "start";
   bool leaving_ = false, finished_ = false;
   int pending_ = 0;
   int escapes_ = 0, leaveKeys_ = 0, reads_ = 0, polls_ = 0;
+};
+
+// One conversion through the screens: at each step it waits until the
+// screen shows the step's text, checks that screen, and types the step's
+// keys, or the number of the line or option that shows the step's choice.
+// After the last step it goes back with ESC and leaves the program.
+class ConversionWalker : public ScreenChecks {
+public:
+  struct Step {
+    std::string awaited;
+    std::string choice; // typed as the number of the row that shows it
+    std::string keys;   // typed after the choice
+    bool back = false;  // ESC until the text shows
+  };
+  ConversionWalker(plat::testing::VirtualConsole& console, std::string name, std::vector<Step> steps)
+      : ScreenChecks(console), name_(std::move(name)), steps_(std::move(steps)) {}
+
+  int ReadKeyByte() override {
+    polls_ = 0;
+    if (++reads_ > 400) Stop("the walk does not end");
+    const std::string where = Format("%s step %d", name_.c_str(), static_cast<int>(next_));
+    // Keys typed ahead: the program may only echo them.
+    if (!pending_.empty()) {
+      const int key = static_cast<unsigned char>(pending_.front());
+      pending_.erase(pending_.begin());
+      return key;
+    }
+    if (next_ < steps_.size()) {
+      const Step& step = steps_[next_];
+      if (step.back && !Shows(step.awaited)) return Back(where);
+      if (!Shows(step.awaited)) Stop("a key is read before \"" + step.awaited + "\" shows");
+      Check(where);
+      seen.push_back(last_);
+      pending_ = step.keys;
+      if (!step.choice.empty()) {
+        const std::string number = RowNumber(step.choice);
+        if (number.empty()) Stop("no line shows \"" + step.choice + "\"");
+        pending_ = number + pending_;
+      }
+      ++next_;
+      if (pending_.empty()) return ReadKeyByte();
+      const int key = static_cast<unsigned char>(pending_.front());
+      pending_.erase(pending_.begin());
+      Paint();
+      return key;
+    }
+    return Back(name_ + " on the way out");
+  }
+  bool IsKeyWaiting() override {
+    if (!pending_.empty()) return true;
+    if (next_ < steps_.size() && steps_[next_].back && !Shows(steps_[next_].awaited)) return ++polls_ > 200;
+    if (next_ < steps_.size()) {
+      if (++polls_ > 200000) Stop("\"" + steps_[next_].awaited + "\" does not show");
+      return Shows(steps_[next_].awaited);
+    }
+    return ++polls_ > 200;
+  }
+
+  bool Done() const { return next_ == steps_.size(); }
+  // The screens at each step, as they were when its keys were typed.
+  std::vector<std::vector<std::string>> seen;
+
+private:
+  // ESC back one screen; yes where going back asks whether to cancel or
+  // to leave the program, any key on its farewell.
+  int Back(const std::string& where) {
+    Check(where);
+    int key = 0x1b;
+    if (Shows("Thank you for using")) key = 'x';
+    else if (Shows("Are you sure you want to leave") || Shows("Do you want to cancel") ||
+             Shows("Are you sure you want to cancel"))
+      key = 'y';
+    Paint();
+    return key;
+  }
+  [[noreturn]] void Stop(const std::string& why) {
+    throw std::runtime_error(name_ + ": " + why + " at step " + std::to_string(next_) + ":\n" + console_.Dump());
+  }
+  // The number that opens the row showing the text: "12. NAME" or "12.  Option".
+  std::string RowNumber(const std::string& text) const {
+    for (const std::string& row : console_.Lines()) {
+      if (row.find(text) == std::string::npos) continue;
+      const std::size_t dot = row.find(". ");
+      if (dot == std::string::npos || dot > row.find(text)) continue;
+      std::size_t from = dot;
+      while (from > 0 && std::isdigit(static_cast<unsigned char>(row[from - 1]))) --from;
+      if (from < dot) return row.substr(from, dot - from);
+    }
+    return "";
+  }
+
+  std::string name_;
+  std::vector<Step> steps_;
+  std::size_t next_ = 0;
+  std::string pending_;
+  int reads_ = 0, polls_ = 0;
 };
 
 class ScreenWalkTest : public apptest::AppTest {
@@ -319,6 +444,203 @@ TEST_F(ScreenWalkTest, EveryMenuAndWhatItOpens) {
   for (const std::string& p : walk.problems) all += p + "\n";
   EXPECT_TRUE(walk.problems.empty()) << walk.screens << " screens, " << walk.menus << " menus\n" << all;
   EXPECT_GT(walk.menus, 10);
+}
+
+// The ramp every source bank of the conversion walk holds.
+constexpr int kRampPoints = 3000;
+constexpr int kRampRate = 27778;
+
+std::string Le(std::uint32_t v, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  return s;
+}
+
+class ConversionWalkTest : public ScreenWalkTest {
+protected:
+  // A bank of the family holding one ramp, made by converting a bank under
+  // construction into the family's working folder as `base`.
+  void MakeSource(int family, const std::string& base) {
+    CallContext& ctx = app.ctx;
+    std::string data;
+    for (int i = 0; i < kRampPoints; ++i)
+      data += Le(static_cast<std::uint16_t>(static_cast<std::int16_t>(i < 1800 ? -9000 + i * 14 : 16200 - (i - 1800) * 20)), 2);
+    ASSERT_TRUE(drive.WriteHostFile("Wav/RAMP.WAV", "RIFF" + Le(36 + static_cast<std::uint32_t>(data.size()), 4) +
+                                                        "WAVEfmt " + Le(16, 4) + Le(1, 2) + Le(1, 2) + Le(kRampRate, 4) +
+                                                        Le(kRampRate * 2, 4) + Le(2, 2) + Le(16, 2) + "data" +
+                                                        Le(static_cast<std::uint32_t>(data.size()), 4) + data));
+    testing::BankBuilder b(ctx);
+    // One bank name for all: targets named after it must not replace the
+    // file an earlier conversion made.
+    b.bank.name = "RAMP";
+    b.bank.sourceName = base;
+    b.Sample(0, 1, kRampPoints, kRampRate, drive.Win("Wav\\RAMP.WAV")).name = "RAMP";
+    b.Voice(0, 0);
+    // Four keys play the ramp, an area even the Emulator I's fixed splits have.
+    InternalPreset& p = b.Preset(0, {{0, -1}, {-1, -1}});
+    p.name = base;
+    p.keyMap.fill(1);
+    for (std::size_t k = 15; k <= 18; ++k) p.keyMap[k] = 0;
+    p.voicegroups[0].priSlot[1] = 17;
+    const int imageType = GetSamplerBankImageType(ctx, family);
+    std::string extension;
+    ASSERT_TRUE(GetFileExtensionsOfVariant(ctx, imageType, 0, 0, extension).ok());
+    ConversionRequest request;
+    LocationRecord item;
+    InitLocation(ctx, &item);
+    request.sourceInternalBank = &b.bank;
+    request.itemLocation = &item;
+    request.conversionKind = 1;
+    request.lastKind = 1;
+    request.targetName.baseName = base;
+    request.targetName.folder = GetTypeFolder(ctx, imageType);
+    request.targetName.extension = extension;
+    request.targetName.location.imageType = imageType;
+    request.settings.sourceSamplerType = kSamplerConstruction;
+    request.settings.targetSamplerType = family;
+    request.settings.targetImageType = imageType;
+    request.settings.memoryVariant = GetDefaultSamplerSubtype(ctx, family, imageType);
+    const ResultRecord r = GenerateAndConvertBank(ctx, request, {.progressShare = 1000}, {});
+    ASSERT_TRUE(r.ok()) << base << ": " << r.text;
+  }
+  struct Sound {
+    std::string name;
+    std::int64_t points = 0;
+    int rate = 0;
+    bool named = true; // an Emax bank keeps no sample names
+  };
+  static bool ScreenHas(const std::vector<std::string>& rows, const std::string& text) {
+    for (const std::string& row : rows)
+      if (row.find(text) != std::string::npos) return true;
+    return false;
+  }
+  // The full paths of the files that a report says were made.
+  static std::vector<std::string> MadeFiles(const std::vector<std::string>& rows) {
+    std::vector<std::string> names, paths;
+    bool made = false;
+    for (const std::string& row : rows) {
+      std::string text = row.substr(std::min(row.find_first_not_of(' '), row.size()));
+      text.erase(text.find_last_not_of(' ') + 1);
+      if (text.find("HAS BEEN CONVERTED TO") != std::string::npos) made = true;
+      else if (!made || text.empty()) continue;
+      else if (text.rfind("in ", 0) == 0) {
+        for (const std::string& name : names) paths.push_back(text.substr(3) + name);
+        break;
+      } else if (text.back() != ':') {
+        if (text[0] == '#') text = text.substr(text.find(": ") + 2);
+        names.push_back(text);
+      }
+    }
+    return paths;
+  }
+  // The samples of the files: SoundFont, Emax II bank and Akai sample files.
+  std::vector<Sound> Sounds(const std::vector<std::string>& paths) {
+    CallContext& ctx = app.ctx;
+    std::vector<Sound> sounds;
+    for (const std::string& path : paths) {
+      LocationRecord l;
+      InitLocation(ctx, &l);
+      l.fullPath = path;
+      l.name = path.substr(path.rfind('\\') + 1);
+      l.status = 1;
+      const std::string extension = l.name.substr(l.name.rfind('.') + 1);
+      if (extension == "SF2") {
+        l.imageType = kImageTypeSoundFontBank;
+        Sf2InfoHeader header;
+        Sf2Bank bank;
+        EXPECT_TRUE(LoadSf2File(ctx, l, header).ok()) << path;
+        EXPECT_TRUE(ParseSf2Pdta(ctx, header, bank).ok()) << path;
+        for (const Sf2Sample& s : bank.samples)
+          sounds.push_back({s.name, static_cast<std::int64_t>(s.end) - s.start, static_cast<int>(s.rate)});
+      } else if (extension == "EB2") {
+        l.imageType = GetSamplerBankImageType(ctx, kSamplerEmaxII);
+        BankHeader header;
+        BankRecord bank;
+        EXPECT_TRUE(ValidateBankHeader(ctx, 0, l, &header, 0, {}, 0, nullptr).ok()) << path;
+        EXPECT_TRUE(ValidateBankParameters(ctx, l, header, &bank, 0, {}).ok()) << path;
+        for (const BankSample& s : bank.samples) sounds.push_back({s.name, s.end - s.start, s.rate, false});
+      } else if (extension == "S") {
+        std::string relative = path.substr(3);
+        for (char& ch : relative)
+          if (ch == '\\') ch = '/';
+        const std::string bytes = drive.ReadHostFile(relative);
+        EXPECT_GE(bytes.size(), kAkaiSampleHeaderSize) << path;
+        if (bytes.size() < kAkaiSampleHeaderSize) continue;
+        AkaiSample sample = NewAkaiSample(ctx);
+        int usable = 0;
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        EXPECT_TRUE(ParseAkaiSampleHeader(ctx, 0, 1, std::span<const std::uint8_t>(data, kAkaiSampleHeaderSize), &sample,
+                                          &usable)
+                        .ok());
+        EXPECT_EQ(usable, 1) << path;
+        sounds.push_back({sample.name, sample.length, sample.rate});
+      }
+    }
+    return sounds;
+  }
+};
+
+TEST_F(ConversionWalkTest, OneConversionOfEachFamilyFromItsBankFileMenu) {
+  struct Case {
+    int family;
+    std::string base;
+    std::vector<std::string> menus; // from the main menu to the bank file overview
+    std::string target;             // the line of the target sampler format
+    std::string targetType = "";    // the line of the target file type, where asked
+  };
+  const std::string emu = "Manage EMU Files";
+  const std::vector<Case> cases{
+      {kSamplerEmulatorI, "FAMONE", {emu, "EMULATOR-I Files", "Manage EMULATOR-I Bank Files"}, "SOUNDFONT2"},
+      {kSamplerEmulatorII, "FAMTWO", {emu, "EMULATOR-II Files", "Manage EMULATOR-II Bank Files"}, "SOUNDFONT2"},
+      {kSamplerEmulatorIII, "FAMTHREE", {emu, "EMULATOR-III/X/ESI", "Manage EMULATOR-III Bank"}, "SOUNDFONT2"},
+      {kSamplerEmaxII, "FAMEMAX", {emu, "EMAX-II Files", "Manage EMAX-II Bank Files"}, "SOUNDFONT2"},
+      {kSamplerEsi, "FAMESI", {emu, "EMULATOR-III/X/ESI", "Manage ESI"}, "SOUNDFONT2"},
+      {kSamplerSp12, "FAMSP", {emu, "SP-12 Files", "Manage SP-12 Sound Bank Files"}, "SOUNDFONT2"},
+      {kSamplerEmaxI, "FAMAKAI", {emu, "EMAX-I Files", "Manage EMAX-I Bank Files"}, "AKAI S1000"},
+      {kSamplerSoundFont, "FAMSF", {"Manage SOUNDFONT2 Files"}, "EMAX-II", "EMAX-II Bank in Bank File(s)"},
+  };
+  for (const Case& c : cases) MakeSource(c.family, c.base);
+  std::vector<ConversionWalker::Step> steps;
+  for (const Case& c : cases) {
+    for (const std::string& menu : c.menus) steps.push_back({menu, menu, ""});
+    steps.push_back({c.base, c.base, "\r"});
+    steps.push_back({"Convert to Other Sampler Format", "Convert to Other Sampler Format", ""});
+    steps.push_back({"SELECT TARGET SAMPLER FORMAT", c.target, ""});
+    if (!c.targetType.empty()) steps.push_back({c.targetType, c.targetType, ""});
+    steps.push_back({"(BATCH)", "", "01\r"});
+    steps.push_back({"SELECT TARGET FOLDER", "", "u"});
+    steps.push_back({"REPORT: ", "", "\x1b"});
+    steps.push_back({"6.  Preferences", "", "", true});
+  }
+  ConversionWalker walk(console, "conversions", steps);
+  RunMainLoop(app);
+  std::string all;
+  for (const std::string& p : walk.problems) all += p + "\n";
+  EXPECT_TRUE(walk.problems.empty()) << walk.screens << " screens\n" << all;
+  ASSERT_TRUE(walk.Done());
+  // Each report names the files made, which no later conversion replaced;
+  // each holds the ramp: as long in time.
+  std::set<std::string> madeAll;
+  std::size_t at = 0;
+  for (const Case& c : cases) {
+    while (at < walk.seen.size() && !ScreenHas(walk.seen[at], "REPORT: ")) ++at;
+    ASSERT_LT(at, walk.seen.size()) << c.base;
+    std::string screen;
+    for (const std::string& row : walk.seen[at]) screen += row + "\n";
+    const std::vector<std::string> made = MadeFiles(walk.seen[at++]);
+    ASSERT_FALSE(made.empty()) << c.base << "\n" << screen;
+    for (const std::string& path : made) EXPECT_TRUE(madeAll.insert(path).second) << path << " made twice\n" << screen;
+    const std::vector<Sound> sounds = Sounds(made);
+    ASSERT_FALSE(sounds.empty()) << c.base << "\n" << screen;
+    for (const Sound& sound : sounds) {
+      // The Emulator I plays the ramp on its keys ten semitones up.
+      const double seconds = static_cast<double>(kRampPoints) / kRampRate /
+                             (c.family == kSamplerEmulatorI ? std::pow(2.0, 10.0 / 12.0) : 1.0);
+      EXPECT_TRUE(!sound.named || !sound.name.empty()) << c.base << "\n" << screen;
+      EXPECT_NEAR(static_cast<double>(sound.points) / sound.rate, seconds, 0.002)
+          << c.base << ": " << sound.name << " " << sound.points << " points at " << sound.rate << " Hz\n" << screen;
+    }
+  }
 }
 
 } // namespace

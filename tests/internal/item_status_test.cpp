@@ -75,6 +75,7 @@ TEST_F(ItemStatusTest, ReasonTextsByFamily) {
   EXPECT_EQ(emuI[3], "(Too many voices in sound)");
   EXPECT_EQ(emuI[7], "(One sample spans more than 25 keys)");
   EXPECT_EQ(sp12[3], "(Too many voices in sound bank)");
+  EXPECT_EQ(sp12[1], "(Sample size exceeds SP-12 limit)");
   EXPECT_EQ(sp12[2].rfind("(Total sample size exceeds ", 0), 0u) << sp12[2];
   EXPECT_EQ(emax[2].rfind("(Total preset sample size exceeds ", 0), 0u) << emax[2];
   EXPECT_EQ(emax[16], "(Invalid or causing too many presets/samples)");

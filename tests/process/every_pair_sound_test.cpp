@@ -30,6 +30,7 @@
 #include "process/bank_to_program_files.h"
 #include "process/generate_convert.h"
 #include "records/emu3/emu3_records.h"
+#include "reports/report_test_support.h"
 #include "samplers/akai/akai_sample.h"
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
@@ -275,7 +276,8 @@ protected:
   // the files made there.
   std::vector<std::string> Convert(int source, const Loaded* loaded, const InternalBank* construction, int target,
                                    const std::string& folder, ResultRecord* result, int imageType = kImageTypeNotChosen,
-                                   int imageSubtype = 0, std::vector<std::string>* bankNames = nullptr) {
+                                   int imageSubtype = 0, std::vector<std::string>* bankNames = nullptr,
+                                   std::vector<std::string>* report = nullptr) {
     EXPECT_TRUE(drive_->MakeHostFolder("QORV/" + folder));
     ConversionRequest request;
     LocationRecord item;
@@ -305,6 +307,7 @@ protected:
     request.settings.memoryVariant = GetDefaultSamplerSubtype(ctx, target, request.settings.targetImageType);
     *result = GenerateAndConvertBank(ctx, request, {.progressShare = 1000}, {});
     if (bankNames != nullptr) *bankNames = request.bankNames;
+    if (report != nullptr && request.reportScreen) *report = ReportTexts(*request.reportScreen.get());
     return Names(folder);
   }
   // As Convert, with the settings the process takes from the preferences
@@ -736,6 +739,64 @@ TEST_F(EveryPairSoundTest, AThreePointEmulatorISoundReachesAnSp12Bank) {
       << Dump(source) << Dump(target);
   EXPECT_GT(peakOf(target), peakOf(source) * 3 / 4) << Dump(source) << Dump(target);
   EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
+}
+
+// An Emax II bank of four samples converted to an SP-12 sound bank, of
+// which two can not go: one too long for an SP-12 sample, and one of two
+// long samples of which only one fits beside the others. The report counts
+// both and lists each with the reason the conversion found.
+TEST_F(EveryPairSoundTest, TheSp12ReportListsEverySampleThatWasNotTranslatedWithItsReason) {
+  BankBuilder b(ctx);
+  b.bank.name = "FOUR";
+  b.bank.sourceName = "PRESET 0";
+  const int lengths[] = {2000, 300000, 120000, 2000};
+  InternalPreset& p = b.Preset(0, {{0, -1}, {1, -1}, {2, -1}, {3, -1}, {-1, -1}});
+  p.name = "PRESET 0";
+  p.keyMap.fill(4);
+  for (int n = 0; n < 4; ++n) {
+    const std::string name = Format("PART%d.WAV", n);
+    std::vector<std::int16_t> points(static_cast<std::size_t>(lengths[n]));
+    for (std::size_t i = 0; i < points.size(); ++i) points[i] = static_cast<std::int16_t>((i * 37 + n * 1000) % 8000);
+    PutPcm(name, 1, 27778, points);
+    b.Sample(n, 1, lengths[n], 27778, Path(name));
+    b.Voice(n, n);
+    p.keyMap[static_cast<std::size_t>(15 + n)] = n;
+    p.voicegroups[static_cast<std::size_t>(n)].priSlot[1] = 15 + n;
+  }
+  ResultRecord r;
+  std::vector<std::string> files = Convert(kConstruction, nullptr, &b.bank, kSamplerEmaxII, "Src", &r);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_FALSE(files.empty());
+  const std::unique_ptr<Loaded> emax = Load(kSamplerEmaxII, "Src", files.front());
+  ASSERT_TRUE(emax->result.ok()) << emax->result.text;
+  ASSERT_EQ(emax->bank.samples.size(), 4u);
+  // The Emax bank's number of the longest sample.
+  const BankSample* longest = &emax->bank.samples.front();
+  for (const BankSample& s : emax->bank.samples)
+    if (s.end - s.start > longest->end - longest->start) longest = &s;
+
+  std::vector<std::string> report;
+  files = Convert(kSamplerEmaxII, emax.get(), nullptr, kSamplerSp12, "Out", &r, kImageTypeNotChosen, 0, nullptr,
+                  &report);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_FALSE(files.empty());
+  const std::unique_ptr<Loaded> sp12 = Load(kSamplerSp12, "Out", files.front());
+  ASSERT_TRUE(sp12->result.ok()) << sp12->result.text;
+  std::string all;
+  for (const std::string& line : report) all += line + "\n";
+  EXPECT_EQ(Sounds(*sp12).size(), 2u) << all;
+  EXPECT_TRUE(HasLine(report, "  - 2 samples have NOT been translated (see end of report).")) << all;
+  std::vector<std::string> listed;
+  for (std::size_t i = 0; i < report.size(); ++i)
+    if (report[i] == "  Samples that have NOT been translated:")
+      for (std::size_t j = i + 1; j < report.size() && !report[j].empty(); ++j) listed.push_back(report[j]);
+  ASSERT_EQ(listed.size(), 2u) << all;
+  const std::string tooLong = Format("    S%03d ", longest->number);
+  const std::string& first = listed[0].rfind(tooLong, 0) == 0 ? listed[0] : listed[1];
+  const std::string& second = &first == &listed[0] ? listed[1] : listed[0];
+  EXPECT_EQ(first.rfind(tooLong, 0), 0u) << all;
+  EXPECT_NE(first.find("(Sample size exceeds SP-12 limit)"), std::string::npos) << all;
+  EXPECT_NE(second.find("(Invalid or causing too many sound banks/samples"), std::string::npos) << all;
 }
 
 // Two samples on neighbouring keys of an Emax II bank, converted to an

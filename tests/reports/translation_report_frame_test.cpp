@@ -154,6 +154,7 @@ TEST_F(TranslationReportFrameTest, SourceAndTargetLines) {
 TEST_F(TranslationReportFrameTest, EachSourceItemCountsOnceAndNotWhenAMemberWasTranslated) {
   const std::string kUnused = "(Unused/Invalid/Out of Keyb/Exceeds #Layers)";
   const std::string kInvalid = "(Refers to an invalid object)";
+  const std::string kEmpty = "(Empty object)";
   // A sample line: the prefix with its blank, a blank, the name in 18 columns.
   auto Line = [](const std::string& number, const std::string& name, const std::string& reason) {
     return "    " + number + "  " + name + std::string(18 - name.size(), ' ') + " " + reason;
@@ -163,7 +164,13 @@ TEST_F(TranslationReportFrameTest, EachSourceItemCountsOnceAndNotWhenAMemberWasT
     std::vector<std::pair<std::int32_t, std::int32_t>> samples; // source number, status
     std::vector<std::string> listed;
   } cases[] = {
-      {"both halves untranslated: the first", {{7, 500}, {7, 506}}, {Line("S007", "S0", kUnused)}},
+      {"both halves untranslated: the first", {{7, 506}, {7, 500}}, {Line("S007", "S0", kEmpty)}},
+      {"both with the general reason: the first", {{7, 0}, {7, 500}}, {Line("S007", "S0", kUnused)}},
+      // A sample the translation replaced by a working copy stays at 0 or
+      // unused before the copy, which carries the reason the passes found.
+      {"a replaced sample yields to its copy", {{7, 0}, {7, 501}, {7, 506}},
+       {Line("S007", "S1", "(Sample size exceeds EMAX-II limit)")}},
+      {"an unused member yields to one that tells why", {{7, 500}, {7, 506}}, {Line("S007", "S1", kEmpty)}},
       {"one half translated", {{7, 500}, {7, 1}}, {}},
       {"translated first", {{7, 1}, {7, 500}}, {}},
       {"set aside", {{7, 600}, {8, 650}}, {}},

@@ -23,18 +23,26 @@ constexpr int kEmuIHalfKey = 38;
 
 bool IsSp12SetAside(std::int32_t status) { return status >= kItemKept || status == kSp12MergedItem; }
 
-// The frame's rule of one line per source item, with merged items set aside.
+// The frame's rule of one line per source item, with merged items set aside;
+// as there, a member that tells why takes the place of one that gives only
+// the general reason.
 template <typename Item, typename KeyOf>
 std::vector<const Item*> Sp12FirstUntranslated(const std::vector<Item>& list, KeyOf keyOf) {
   std::unordered_map<std::int64_t, int> state; // 1 translated, 2 listed
   for (const Item& item : list)
     if (item.status == kItemValid) state[keyOf(item)] = 1;
+  std::unordered_map<std::int64_t, std::size_t> placeOf;
   std::vector<const Item*> out;
   for (const Item& item : list) {
     if (item.status == kItemValid || IsSp12SetAside(item.status)) continue;
     int& s = state[keyOf(item)];
+    if (s == 2) {
+      const Item*& listed = out[placeOf[keyOf(item)]];
+      if (HasGeneralReason(listed->status) && !HasGeneralReason(item.status)) listed = &item;
+    }
     if (s != 0) continue;
     s = 2;
+    placeOf[keyOf(item)] = out.size();
     out.push_back(&item);
   }
   return out;

@@ -101,6 +101,40 @@ TEST_F(PlaySelectedTest, ThePlayerShowsTheChosenDevice) {
   EXPECT_NE(screen.find("on Test Card"), std::string::npos) << screen;
 }
 
+// The player page while the first file after the device choice plays: it
+// says the file plays; the start the player gave itself is no request of
+// the user's, so the latest request is still none.
+TEST_F(PlaySelectedTest, TheFirstPlayAfterTheDeviceChoiceShowsItPlays) {
+  ASSERT_TRUE(drive.WriteHostFile("a.wav", MonoWav(22050, std::string(40000, '\x11'))));
+  List({{"a.wav", true}});
+  // Enter takes the device; then, at the first look for a key while the
+  // device holds queued blocks, the page is kept and ESC ends the play.
+  class WhilePlaying : public plat::KeySource {
+  public:
+    explicit WhilePlaying(plat::testing::VirtualConsole& console) : console_(console) { plat::SetKeySource(this); }
+    ~WhilePlaying() override { plat::SetKeySource(nullptr); }
+    bool IsKeyWaiting() override {
+      if (reads_ == 0) return true;
+      const auto& opens = plat::testing::CapturedWaveOpens();
+      const bool playing = !opens.empty() && opens.back().closeMs < 0 && !opens.back().blocks.empty();
+      if (playing && page.empty()) page = console_.Dump();
+      return !page.empty();
+    }
+    int ReadKeyByte() override { return reads_++ == 0 ? '\r' : 0x1b; }
+    std::string page;
+
+  private:
+    plat::testing::VirtualConsole& console_;
+    int reads_ = 0;
+  };
+  WhilePlaying keysWhilePlaying(console);
+  (void)PlaySelectedItems(ctx, list, &depth, &audio, &status);
+  ASSERT_FALSE(keysWhilePlaying.page.empty());
+  EXPECT_NE(keysWhilePlaying.page.find("Status:   Started"), std::string::npos) << keysWhilePlaying.page;
+  EXPECT_NE(keysWhilePlaying.page.find("Playing >>>"), std::string::npos) << keysWhilePlaying.page;
+  EXPECT_NE(keysWhilePlaying.page.find("Latest request: None"), std::string::npos) << keysWhilePlaying.page;
+}
+
 TEST_F(PlaySelectedTest, NothingSelectedIsAWarning) {
   ASSERT_TRUE(drive.WriteHostFile("a.wav", MonoWav(22050, std::string(400, '\x11'))));
   List({{"a.wav", false}});
