@@ -9,6 +9,7 @@
 #include "catalogue/extensions.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
+#include "files/name_availability.h"
 #include "internal/bank_fields.h"
 #include "internal/item_lookup.h"
 #include "internal/stereo_passes.h"
@@ -567,7 +568,7 @@ ResultRecord PrepareClusterWavFiles(CallContext& ctx, const BankClusterList& clu
   const std::int32_t base = GetClusterNumberBase(ctx, clusters);
   const std::string bankName = MakeSafeFileNameTrimmed(ctx, 0, bank.name);
   WavRecordList made;
-  LocationList taken; // the paths of `made`, kept as the files are made
+  TakenPathSet taken; // the paths of `made`, kept as the files are made
   auto failed = [&](const ResultRecord& failure) {
     for (const WavFileRecord& w : made) (void)DeleteTemporaryFile(ctx, w.path); // the failure is reported
     result.clear();
@@ -599,8 +600,7 @@ ResultRecord PrepareClusterWavFiles(CallContext& ctx, const BankClusterList& clu
       r = PrepareWavForImport(ctx, source, target);
       if (!r.ok()) return failed(r);
       made.push_back(target);
-      taken.push_back(LocationRecord{});
-      taken.back().fullPath = target.path;
+      taken.Add(target.path);
     }
   }
   result = made;

@@ -33,21 +33,19 @@ ClusterSample* EntryOf(BankCluster& cluster, std::int32_t number) {
 std::string TypeName(CallContext& ctx, int samplerType) { return SamplerLongName(ctx, samplerType); }
 
 // Words of a cluster sample at its rate, with guards, header and stereo.
-std::int64_t EntryWords(CallContext& ctx, const ClusterSample& entry, int samplerType) {
+std::int64_t EntryWords(CallContext& ctx, const ClusterSample& entry, EiiiSizeRules& rules) {
   SampleInfo s;
   s.channels = entry.channels;
   s.length = entry.length;
   s.sampleRate = entry.rate;
   std::int64_t words = 0;
-  (void)ComputeEiiiSampleSize(ctx, s, entry.rate, 1, 1, 1, samplerType, 0, &words);
+  (void)ComputeEiiiSampleSize(ctx, s, entry.rate, 1, 1, 1, rules, &words); // a failure counts no words
   return words;
 }
 
-} // namespace
-
-ResultRecord StepClusterSampleRate(CallContext& ctx, std::int32_t sampleNumber, const InternalBank& bank,
-                                   BankCluster* cluster, std::int32_t floorRate, int samplerType, int mode,
-                                   int* changed) {
+ResultRecord StepRate(CallContext& ctx, std::int32_t sampleNumber, const InternalBank& bank, BankCluster* cluster,
+                      std::int32_t floorRate, EiiiSizeRules& rules, int mode, int* changed) {
+  const int samplerType = rules.samplerType;
   if (changed != nullptr) *changed = 0;
   ClusterSample* e = EntryOf(*cluster, sampleNumber);
   if (e == nullptr)
@@ -78,12 +76,21 @@ ResultRecord StepClusterSampleRate(CallContext& ctx, std::int32_t sampleNumber, 
   }
   const auto rate = static_cast<std::int32_t>(fitted);
   if (rate == e->rate) return InitResultRecord();
-  const std::int64_t before = EntryWords(ctx, *e, samplerType);
+  const std::int64_t before = EntryWords(ctx, *e, rules);
   e->length = RescaleBySampleRate(ctx, e->length, e->rate, rate);
   e->rate = rate;
-  cluster->sampleWords += EntryWords(ctx, *e, samplerType) - before;
+  cluster->sampleWords += EntryWords(ctx, *e, rules) - before;
   if (changed != nullptr) *changed = 1;
   return InitResultRecord();
+}
+
+} // namespace
+
+ResultRecord StepClusterSampleRate(CallContext& ctx, std::int32_t sampleNumber, const InternalBank& bank,
+                                   BankCluster* cluster, std::int32_t floorRate, int samplerType, int mode,
+                                   int* changed) {
+  EiiiSizeRules rules{.samplerType = samplerType};
+  return StepRate(ctx, sampleNumber, bank, cluster, floorRate, rules, mode, changed);
 }
 
 ResultRecord AddPresetParametersToCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
@@ -117,9 +124,12 @@ ResultRecord FitPresetSamplesInCluster(CallContext& ctx, const ClusterPreset& en
                                        BankCluster* cluster, std::int32_t minRate, std::int32_t maxRate,
                                        std::int64_t sampleMemory, int samplerType, int* fits) {
   if (fits != nullptr) *fits = 0;
-  SamplerTypeInfo info;
-  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
+  // The sizes below are held to this same record of the type.
+  EiiiSizeRules rules{.samplerType = samplerType, .asked = true};
+  rules.answer = GetSamplerTypeInfo(ctx, samplerType, -1, &rules.info);
+  ResultRecord r = rules.answer;
   if (!r.ok()) return r;
+  const SamplerTypeInfo& info = rules.info;
   // Each new member at its rate, put on the ladder, held to the maximum.
   for (const ClusterSample& es : entry.samples) {
     ClusterSample* cs = EntryOf(*cluster, es.number);
@@ -128,11 +138,11 @@ ResultRecord FitPresetSamplesInCluster(CallContext& ctx, const ClusterPreset& en
       return MakeResult(741, 'F', Format("Inconsistency error. Sample %d not found during multibank %s translation.",
                                          es.number, TypeName(ctx, samplerType).c_str()));
     cs->member = 1;
-    cluster->sampleWords += EntryWords(ctx, *cs, samplerType);
-    r = StepClusterSampleRate(ctx, es.number, bank, cluster, maxRate, samplerType, 0, nullptr);
+    cluster->sampleWords += EntryWords(ctx, *cs, rules);
+    r = StepRate(ctx, es.number, bank, cluster, maxRate, rules, 0, nullptr);
     while (r.ok() && EntryOf(*cluster, es.number)->rate > maxRate) {
       int changed = 0;
-      r = StepClusterSampleRate(ctx, es.number, bank, cluster, maxRate, samplerType, 1, &changed);
+      r = StepRate(ctx, es.number, bank, cluster, maxRate, rules, 1, &changed);
       if (changed == 0) break;
     }
     if (!r.ok()) return r;
@@ -152,7 +162,7 @@ ResultRecord FitPresetSamplesInCluster(CallContext& ctx, const ClusterPreset& en
     const auto found = usable.find(cs.number);
     const InternalSample* s = found == usable.end() ? nullptr : found->second;
     std::int64_t words = 0;
-    if (s != nullptr) (void)ComputeEiiiSampleSize(ctx, *s, std::min(s->sampleRate, minRate), 1, 1, 1, samplerType, 0, &words);
+    if (s != nullptr) (void)ComputeEiiiSampleSize(ctx, *s, std::min(s->sampleRate, minRate), 1, 1, 1, rules, &words);
     least += words;
     if (least > sampleMemory) return InitResultRecord();
   }
@@ -163,7 +173,7 @@ ResultRecord FitPresetSamplesInCluster(CallContext& ctx, const ClusterPreset& en
   while (!turn.empty() && cluster->sampleWords > sampleMemory) {
     for (std::size_t i = 0; i < turn.size() && cluster->sampleWords > sampleMemory;) {
       int changed = 0;
-      r = StepClusterSampleRate(ctx, turn[i], bank, cluster, minRate, samplerType, 1, &changed);
+      r = StepRate(ctx, turn[i], bank, cluster, minRate, rules, 1, &changed);
       if (!r.ok()) return r;
       if (changed == 0) turn.erase(turn.begin() + static_cast<std::ptrdiff_t>(i));
       else ++i;

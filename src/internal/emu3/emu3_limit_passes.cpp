@@ -60,10 +60,10 @@ ResultRecord ModelInfo(CallContext& ctx, int modelCode, int* type, SamplerTypeIn
   return GetSamplerTypeInfo(ctx, *type, modelCode, info);
 }
 
-ResultRecord SampleWords(CallContext& ctx, const InternalSample& s, std::int32_t minRate, int type, int stereo,
-                         std::int64_t* words) {
+ResultRecord SampleWords(CallContext& ctx, const InternalSample& s, std::int32_t minRate, EiiiSizeRules& rules,
+                         int stereo, std::int64_t* words) {
   const std::int32_t rate = std::min(s.sampleRate, minRate);
-  return ComputeEiiiSampleSize(ctx, s, rate, 1, stereo, 1, type, 0, words);
+  return ComputeEiiiSampleSize(ctx, s, rate, 1, stereo, 1, rules, words);
 }
 
 } // namespace
@@ -110,10 +110,11 @@ ResultRecord MarkOversizedEiiiSamples(CallContext& ctx, InternalBank& bank, std:
   ResultRecord r = ModelInfo(ctx, modelCode, &type, &info);
   if (!r.ok()) return r;
   const ItemIndex index(bank);
+  EiiiSizeRules rules{.samplerType = type};
   for (InternalSample& s : bank.samples) {
     if (s.status == kUnusable) continue;
     std::int64_t words = 0;
-    r = SampleWords(ctx, s, minRate, type, 0, &words);
+    r = SampleWords(ctx, s, minRate, rules, 0, &words);
     if (!r.ok()) return r;
     if (words > info.MaxSamplePoints) s.status = kItemSampleTooLarge;
   }
@@ -160,12 +161,13 @@ ResultRecord MarkPresetsOverSampleMemory(CallContext& ctx, InternalBank& bank, s
   ResultRecord r = ModelInfo(ctx, modelCode, &type, &info);
   if (!r.ok()) return r;
   const ItemIndex index(bank);
+  EiiiSizeRules rules{.samplerType = type};
   for (PresetNode& node : bank.presets) {
     if (!node.preset || node.preset->status >= kUnusable) continue;
     std::int64_t total = 0;
     for (const InternalSample* s : PresetSamples(index, *node.preset)) {
       std::int64_t words = 0;
-      r = SampleWords(ctx, *s, minRate, type, stereo, &words);
+      r = SampleWords(ctx, *s, minRate, rules, stereo, &words);
       if (!r.ok()) return r;
       total += words;
     }

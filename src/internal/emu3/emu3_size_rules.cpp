@@ -16,12 +16,24 @@ namespace qorv {
 ResultRecord ComputeEiiiSampleSize(CallContext& ctx, const SampleInfo& sample, std::int32_t rate, int guards,
                                    int stereo, int header, int samplerType, int, std::int64_t* size,
                                    std::int32_t* outRate) {
-  SamplerTypeInfo info;
-  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
+  EiiiSizeRules rules{.samplerType = samplerType};
+  return ComputeEiiiSampleSize(ctx, sample, rate, guards, stereo, header, rules, size, outRate);
+}
+
+ResultRecord ComputeEiiiSampleSize(CallContext& ctx, const SampleInfo& sample, std::int32_t rate, int guards,
+                                   int stereo, int header, EiiiSizeRules& rules, std::int64_t* size,
+                                   std::int32_t* outRate) {
+  const int samplerType = rules.samplerType;
+  if (!rules.asked) {
+    rules.answer = GetSamplerTypeInfo(ctx, samplerType, -1, &rules.info);
+    rules.asked = true;
+  }
+  ResultRecord r = rules.answer;
   if (!r.ok()) {
     if (size != nullptr) *size = 0;
     return r;
   }
+  const SamplerTypeInfo& info = rules.info;
   if (info.MinSampleRate != -1 && rate < info.MinSampleRate) rate = info.MinSampleRate;
   else if (info.MaxSampleRate != -1 && rate > info.MaxSampleRate) rate = info.MaxSampleRate;
   SampleInfo rescaled;
