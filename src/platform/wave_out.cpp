@@ -259,7 +259,7 @@ void WriteHeardWav(OpenWaveOut& dev) {
   const testing::CapturedWaveOpen& cap = testing::MutableWaveCaptures()[dev.capture];
   if (cap.heard.empty()) return;
   dev.serial = ++WaveState().serials[dev.info.wavPath];
-  char suffix[16];
+  char suffix[24]; // room for any int: the optimiser checks the widest
   std::snprintf(suffix, sizeof suffix, "_%03d.wav", dev.serial);
   std::ofstream out(dev.info.wavPath + suffix, std::ios::binary | std::ios::trunc);
   auto put32 = [&](std::uint32_t v) {
