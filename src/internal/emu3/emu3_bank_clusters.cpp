@@ -43,8 +43,27 @@ std::int64_t EntryWords(CallContext& ctx, const ClusterSample& entry, EiiiSizeRu
   return words;
 }
 
-ResultRecord StepRate(CallContext& ctx, std::int32_t sampleNumber, const InternalBank& bank, BankCluster* cluster,
-                      std::int32_t floorRate, EiiiSizeRules& rules, int mode, int* changed) {
+// The valid samples by number, the first of each: a cluster's trials ask
+// for them for every member of every preset tried.
+using UsableSamples = std::unordered_map<std::int32_t, const InternalSample*>;
+
+UsableSamples UsableSamplesOf(const InternalBank& bank) {
+  UsableSamples usable;
+  usable.reserve(bank.samples.size());
+  for (const InternalSample& s : bank.samples)
+    if (s.status == kItemValid) usable.emplace(s.number, &s);
+  return usable;
+}
+
+const InternalSample* UsableSample(const InternalBank& bank, const UsableSamples* usable, std::int32_t number) {
+  if (usable == nullptr) return UsableSample(bank, number);
+  const auto found = usable->find(number);
+  return found == usable->end() ? nullptr : found->second;
+}
+
+ResultRecord StepRate(CallContext& ctx, std::int32_t sampleNumber, const InternalBank& bank,
+                      const UsableSamples* usable, BankCluster* cluster, std::int32_t floorRate, EiiiSizeRules& rules,
+                      int mode, int* changed) {
   const int samplerType = rules.samplerType;
   if (changed != nullptr) *changed = 0;
   ClusterSample* e = EntryOf(*cluster, sampleNumber);
@@ -59,7 +78,7 @@ ResultRecord StepRate(CallContext& ctx, std::int32_t sampleNumber, const Interna
     return MakeResult(744, 'F', Format("Internal problem: samplerate normalizing is impossible since conversion has "
                                        "already been done (sample %d)",
                                        sampleNumber));
-  if (UsableSample(bank, sampleNumber) == nullptr)
+  if (UsableSample(bank, usable, sampleNumber) == nullptr)
     return MakeResult(745, 'F', Format("Consistency error: sample %d not found for samplerate conversion during %s "
                                        "translation.",
                                        sampleNumber, TypeName(ctx, samplerType).c_str()));
@@ -90,7 +109,7 @@ ResultRecord StepClusterSampleRate(CallContext& ctx, std::int32_t sampleNumber, 
                                    BankCluster* cluster, std::int32_t floorRate, int samplerType, int mode,
                                    int* changed) {
   EiiiSizeRules rules{.samplerType = samplerType};
-  return StepRate(ctx, sampleNumber, bank, cluster, floorRate, rules, mode, changed);
+  return StepRate(ctx, sampleNumber, bank, nullptr, cluster, floorRate, rules, mode, changed);
 }
 
 ResultRecord AddPresetParametersToCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
@@ -120,9 +139,13 @@ ResultRecord AddPresetParametersToCluster(CallContext& ctx, const ClusterPreset&
   return InitResultRecord();
 }
 
-ResultRecord FitPresetSamplesInCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
-                                       BankCluster* cluster, std::int32_t minRate, std::int32_t maxRate,
-                                       std::int64_t sampleMemory, int samplerType, int* fits) {
+namespace {
+
+// FitPresetSamplesInCluster with the bank's valid samples indexed by the
+// caller, or here when it gives none.
+ResultRecord FitSamples(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
+                        const UsableSamples* given, BankCluster* cluster, std::int32_t minRate, std::int32_t maxRate,
+                        std::int64_t sampleMemory, int samplerType, int* fits) {
   if (fits != nullptr) *fits = 0;
   // The sizes below are held to this same record of the type.
   EiiiSizeRules rules{.samplerType = samplerType, .asked = true};
@@ -134,15 +157,15 @@ ResultRecord FitPresetSamplesInCluster(CallContext& ctx, const ClusterPreset& en
   for (const ClusterSample& es : entry.samples) {
     ClusterSample* cs = EntryOf(*cluster, es.number);
     if (cs != nullptr && cs->member != 0) continue;
-    if (cs == nullptr || UsableSample(bank, es.number) == nullptr)
+    if (cs == nullptr || UsableSample(bank, given, es.number) == nullptr)
       return MakeResult(741, 'F', Format("Inconsistency error. Sample %d not found during multibank %s translation.",
                                          es.number, TypeName(ctx, samplerType).c_str()));
     cs->member = 1;
     cluster->sampleWords += EntryWords(ctx, *cs, rules);
-    r = StepRate(ctx, es.number, bank, cluster, maxRate, rules, 0, nullptr);
+    r = StepRate(ctx, es.number, bank, given, cluster, maxRate, rules, 0, nullptr);
     while (r.ok() && EntryOf(*cluster, es.number)->rate > maxRate) {
       int changed = 0;
-      r = StepRate(ctx, es.number, bank, cluster, maxRate, rules, 1, &changed);
+      r = StepRate(ctx, es.number, bank, given, cluster, maxRate, rules, 1, &changed);
       if (changed == 0) break;
     }
     if (!r.ok()) return r;
@@ -152,10 +175,9 @@ ResultRecord FitPresetSamplesInCluster(CallContext& ctx, const ClusterPreset& en
   if (members > info.MaxSamples) return InitResultRecord();
   // Even at the minimum rate the members must fit. A cluster holds hundreds
   // of members: their samples are found through one index of the bank's.
-  std::unordered_map<std::int32_t, const InternalSample*> usable;
-  usable.reserve(bank.samples.size());
-  for (const InternalSample& s : bank.samples)
-    if (s.status == kItemValid) usable.emplace(s.number, &s);
+  UsableSamples own;
+  if (given == nullptr) own = UsableSamplesOf(bank);
+  const UsableSamples& usable = given != nullptr ? *given : own;
   std::int64_t least = 0;
   for (const ClusterSample& cs : cluster->samples) {
     if (cs.member == 0) continue;
@@ -173,7 +195,7 @@ ResultRecord FitPresetSamplesInCluster(CallContext& ctx, const ClusterPreset& en
   while (!turn.empty() && cluster->sampleWords > sampleMemory) {
     for (std::size_t i = 0; i < turn.size() && cluster->sampleWords > sampleMemory;) {
       int changed = 0;
-      r = StepRate(ctx, turn[i], bank, cluster, minRate, rules, 1, &changed);
+      r = StepRate(ctx, turn[i], bank, given, cluster, minRate, rules, 1, &changed);
       if (!r.ok()) return r;
       if (changed == 0) turn.erase(turn.begin() + static_cast<std::ptrdiff_t>(i));
       else ++i;
@@ -183,9 +205,9 @@ ResultRecord FitPresetSamplesInCluster(CallContext& ctx, const ClusterPreset& en
   return InitResultRecord();
 }
 
-ResultRecord TryAddPresetToEiiiCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
-                                       std::int32_t minRate, std::int32_t maxRate, int modelCode,
-                                       BankCluster* cluster, int* added) {
+ResultRecord TryAddPreset(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
+                          const UsableSamples* usable, std::int32_t minRate, std::int32_t maxRate, int modelCode,
+                          BankCluster* cluster, int* added) {
   if (added != nullptr) *added = 0;
   const int type = GetEiiiTargetSamplerType(ctx, modelCode);
   SamplerTypeInfo info;
@@ -195,12 +217,26 @@ ResultRecord TryAddPresetToEiiiCluster(CallContext& ctx, const ClusterPreset& en
   std::int32_t size = 0;
   int fits = 0;
   r = AddPresetParametersToCluster(ctx, entry, bank, &trial, type, &size, &fits);
-  if (r.ok() && fits == 1) r = FitPresetSamplesInCluster(ctx, entry, bank, &trial, minRate, maxRate,
-                                                          info.MaxSamplePoints, type, &fits);
+  if (r.ok() && fits == 1)
+    r = FitSamples(ctx, entry, bank, usable, &trial, minRate, maxRate, info.MaxSamplePoints, type, &fits);
   if (!r.ok() || fits != 1) return r;
   *cluster = std::move(trial);
   if (added != nullptr) *added = 1;
   return InitResultRecord();
+}
+
+} // namespace
+
+ResultRecord FitPresetSamplesInCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
+                                       BankCluster* cluster, std::int32_t minRate, std::int32_t maxRate,
+                                       std::int64_t sampleMemory, int samplerType, int* fits) {
+  return FitSamples(ctx, entry, bank, nullptr, cluster, minRate, maxRate, sampleMemory, samplerType, fits);
+}
+
+ResultRecord TryAddPresetToEiiiCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
+                                       std::int32_t minRate, std::int32_t maxRate, int modelCode,
+                                       BankCluster* cluster, int* added) {
+  return TryAddPreset(ctx, entry, bank, nullptr, minRate, maxRate, modelCode, cluster, added);
 }
 
 ResultRecord FillEiiiBankCluster(CallContext& ctx, InternalBank& bank, const PresetDemand& seed, BankCluster* cluster,
@@ -214,10 +250,12 @@ ResultRecord FillEiiiBankCluster(CallContext& ctx, InternalBank& bank, const Pre
   cluster->parameterBytes = 0;
   cluster->sampleWords = 0;
   int placed = 0;
+  // The trials change no status: one index serves them all.
+  const UsableSamples usable = UsableSamplesOf(bank);
   for (const ClusterPreset& entry : seed.presets) {
     if (placed >= info.MaxPresets) break;
     int added = 0;
-    r = TryAddPresetToEiiiCluster(ctx, entry, bank, minRate, maxRate, modelCode, cluster, &added);
+    r = TryAddPreset(ctx, entry, bank, &usable, minRate, maxRate, modelCode, cluster, &added);
     if (!r.ok()) return r;
     placed += added;
   }

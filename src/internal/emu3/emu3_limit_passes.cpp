@@ -1,7 +1,6 @@
 #include "internal/emu3/emu3_limit_passes.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <vector>
 
 #include "catalogue/sampler_types.h"
@@ -14,29 +13,44 @@ namespace {
 
 constexpr std::int32_t kUnusable = 500;
 
+// The items of a list by number, the first of each in list order: sorted
+// once, stably, into one block (a stereo trial makes an index for every
+// preset it tries, so no item costs an allocation of its own).
+template <typename Item>
+class NumberIndex {
+public:
+  explicit NumberIndex(std::vector<Item>& items) {
+    entries_.reserve(items.size());
+    for (Item& item : items) entries_.push_back({item.number, &item});
+    std::stable_sort(entries_.begin(), entries_.end(),
+                     [](const Entry& a, const Entry& b) { return a.number < b.number; });
+  }
+  Item* Find(std::int32_t number) const {
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), number,
+                                     [](const Entry& e, std::int32_t n) { return e.number < n; });
+    return it != entries_.end() && it->number == number ? it->item : nullptr;
+  }
+
+private:
+  struct Entry {
+    std::int32_t number;
+    Item* item;
+  };
+  std::vector<Entry> entries_;
+};
+
 // The first voice and the first sample of each number. The passes look
 // them up for every voicegroup of every preset; they change statuses, never
 // the lists, while an index lives.
 class ItemIndex {
 public:
-  explicit ItemIndex(InternalBank& bank) {
-    voices_.reserve(bank.voices.size());
-    samples_.reserve(bank.samples.size());
-    for (InternalVoice& v : bank.voices) voices_.emplace(v.number, &v);
-    for (InternalSample& s : bank.samples) samples_.emplace(s.number, &s);
-  }
-  InternalVoice* Voice(std::int32_t number) const {
-    const auto it = voices_.find(number);
-    return it == voices_.end() ? nullptr : it->second;
-  }
-  InternalSample* Sample(std::int32_t number) const {
-    const auto it = samples_.find(number);
-    return it == samples_.end() ? nullptr : it->second;
-  }
+  explicit ItemIndex(InternalBank& bank) : voices_(bank.voices), samples_(bank.samples) {}
+  InternalVoice* Voice(std::int32_t number) const { return voices_.Find(number); }
+  InternalSample* Sample(std::int32_t number) const { return samples_.Find(number); }
 
 private:
-  std::unordered_map<std::int32_t, InternalVoice*> voices_;
-  std::unordered_map<std::int32_t, InternalSample*> samples_;
+  NumberIndex<InternalVoice> voices_;
+  NumberIndex<InternalSample> samples_;
 };
 
 // The distinct usable samples the preset's usable voicegroups reach.

@@ -10,6 +10,7 @@
 #include "catalogue/sampler_types.h"
 #include "internal/level_scale.h"
 #include "internal/sample_settings.h"
+#include "wav/rate_fitting.h"
 
 namespace qorv {
 
@@ -36,9 +37,10 @@ ResultRecord ComputeEiiiSampleSize(CallContext& ctx, const SampleInfo& sample, s
   const SamplerTypeInfo& info = rules.info;
   if (info.MinSampleRate != -1 && rate < info.MinSampleRate) rate = info.MinSampleRate;
   else if (info.MaxSampleRate != -1 && rate > info.MaxSampleRate) rate = info.MaxSampleRate;
-  SampleInfo rescaled;
-  RescaleSampleInfo(ctx, rate, sample, &rescaled);
-  std::int64_t words = rescaled.length;
+  // The length alone of the sample carried to the rate (as RescaleSampleInfo
+  // carries it), without a copy of its texts for every size.
+  std::int64_t words = sample.sampleRate > 0 ? RescaleBySampleRate(ctx, sample.length, sample.sampleRate, rate)
+                                             : sample.length;
   if (guards == 1) {
     int before = 0, after = 0;
     r = EvaluateEiiiSample(ctx, sample, samplerType, &before, &after);
