@@ -186,13 +186,16 @@ ResultRecord NameSplitStereoSamples(CallContext& ctx, InternalBank& bank, Stereo
 ResultRecord SortStereoSplitsBySampleLength(CallContext& ctx, const InternalBank& bank, const StereoSplitList& splits,
                                             StereoSplitList* sorted) {
   StereoSplitList work = splits, out;
+  // Each split's stereo sample, found once for the passes of the choice.
+  std::vector<const InternalSample*> sampleOf(work.size());
+  for (std::size_t i = 0; i < work.size(); ++i) sampleOf[i] = FindSample(ctx, bank, work[i].stereoSample);
   for (std::size_t n = 0; n < splits.size(); ++n) {
     std::int64_t smallest = 1410065407;
     std::size_t pick = work.size(), firstLeft = work.size();
     for (std::size_t i = 0; i < work.size(); ++i) {
       if (work[i].stereoSample == -1) continue;
       if (firstLeft == work.size()) firstLeft = i;
-      const InternalSample* s = FindSample(ctx, bank, work[i].stereoSample);
+      const InternalSample* s = sampleOf[i];
       if (s != nullptr && s->length < smallest) {
         smallest = s->length;
         pick = i;
@@ -331,8 +334,10 @@ ResultRecord MaterialiseSamplesAsWav(CallContext& ctx, InternalBank& bank, int, 
   std::int32_t nextWav = NextWavId(wavList);
   // The list's files and the copies made here, kept as the copies are made.
   TakenPathSet taken = TakenWavPaths(ctx, wavList);
+  // The list gains the copies only at the end.
+  const WavPathIndex sources(wavList);
   for (InternalSample& w : working) {
-    const WavFileRecord* found = FindWavRecordByPath(ctx, wavList, w.wavPath);
+    const WavFileRecord* found = sources.Find(ctx, w.wavPath);
     if (found == nullptr) return failed(WavNotFound(w.wavPath));
     const WavFileRecord source = *found;
     WavFileRecord target = source;

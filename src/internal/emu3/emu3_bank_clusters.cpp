@@ -345,9 +345,10 @@ ResultRecord BuildEiiiBankClusters(CallContext& ctx, InternalBank& bank, BankClu
       if (node.preset && node.preset->status == kEiiiPlaced) node.preset->status = kItemValid;
   };
   for (;;) {
-    PresetDemandList demands;
+    // Only the first demand seeds a cluster.
+    PresetDemandList demands(1);
     std::int32_t count = 0;
-    ResultRecord r = CollectPresetDependencies(ctx, bank, &demands, &count);
+    ResultRecord r = CollectFirstPresetDemand(ctx, bank, &demands[0], &count);
     if (!r.ok()) {
       restore();
       return r;

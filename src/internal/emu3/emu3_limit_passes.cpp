@@ -82,8 +82,9 @@ ResultRecord SampleWords(CallContext& ctx, const InternalSample& s, std::int32_t
 
 } // namespace
 
-void MarkReachableItems(CallContext&, InternalBank& bank, std::int32_t reason, int parameterMode) {
-  const ItemIndex index(bank);
+namespace {
+
+void MarkReachable(InternalBank& bank, const ItemIndex& index, std::int32_t reason, int parameterMode) {
   for (PresetNode& node : bank.presets) {
     if (!node.preset || node.preset->status >= kUnusable) continue;
     InternalPreset& p = *node.preset;
@@ -116,6 +117,12 @@ void MarkReachableItems(CallContext&, InternalBank& bank, std::int32_t reason, i
   }
   for (InternalVoice& v : bank.voices) settle(v.status);
   for (InternalSample& s : bank.samples) settle(s.status);
+}
+
+} // namespace
+
+void MarkReachableItems(CallContext&, InternalBank& bank, std::int32_t reason, int parameterMode) {
+  MarkReachable(bank, ItemIndex(bank), reason, parameterMode);
 }
 
 ResultRecord MarkOversizedEiiiSamples(CallContext& ctx, InternalBank& bank, std::int32_t minRate, int modelCode) {
@@ -164,7 +171,7 @@ ResultRecord MarkEiiiPresetsWithTooManySamples(CallContext& ctx, InternalBank& b
     if (static_cast<std::int32_t>(PresetSamples(index, *node.preset).size()) > info.MaxSamples)
       node.preset->status = kEiiiTooManySamples;
   }
-  MarkReachableItems(ctx, bank, kEiiiTooManySamples, 0);
+  MarkReachable(bank, index, kEiiiTooManySamples, 0);
   return InitResultRecord();
 }
 
@@ -187,7 +194,8 @@ ResultRecord MarkPresetsOverSampleMemory(CallContext& ctx, InternalBank& bank, s
     }
     if (total > info.MaxSamplePoints) node.preset->status = 502;
   }
-  MarkReachableItems(ctx, bank, 502, 0);
+  // Only statuses changed: the index still holds.
+  MarkReachable(bank, index, 502, 0);
   return InitResultRecord();
 }
 
