@@ -198,6 +198,34 @@ ResultRecord IsFileNameFreeInList(CallContext& ctx, int mode, const LocationList
   return InitResultRecord();
 }
 
+void TakenPathSet::Add(std::string_view path) {
+  if (IsRelativePath(path) == 0) full_.insert(UpperCaseCopy(path));
+  else relative_.emplace_back(path);
+}
+
+bool TakenPathSet::Holds(CallContext& ctx, const std::string& upperPath) const {
+  if (full_.count(upperPath) != 0) return true;
+  return std::any_of(relative_.begin(), relative_.end(),
+                     [&](const std::string& listed) { return SamePathNoCase(ctx, upperPath, listed); });
+}
+
+ResultRecord IsFileNameFreeInSet(CallContext& ctx, const TakenPathSet& taken, const char* folder,
+                                 std::string_view name, std::string_view extension, int related, int* free) {
+  std::vector<std::string> extensions;
+  std::string f;
+  ResultRecord r = BeginNameCheck(ctx, 0, folder, extension, related, free, nullptr, extensions, f);
+  if (!r.ok()) return r;
+  const std::string upperName = UpperCaseCopy(name);
+  int isFree = 1;
+  for (const std::string& ext : extensions)
+    if (taken.Holds(ctx, f + JoinNameAndExtension(upperName, ext))) {
+      isFree = 0;
+      break;
+    }
+  if (free != nullptr) *free = isFree;
+  return InitResultRecord();
+}
+
 ResultRecord IsPrefixFreeInFolder(CallContext& ctx, int mode, const char* folder,
                                   std::string_view prefix, std::string_view extension, int related,
                                   int* free, int* readOnly) {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "base/call_context.h"
@@ -60,6 +61,24 @@ ResultRecord IsFileNameFreeInList(CallContext& ctx, int mode, const LocationList
                                   const char* folder, std::string_view name,
                                   std::string_view extension, const AddressScheme* scheme,
                                   int related, int* free, int* readOnly = nullptr);
+
+// The paths of files a run has planned, for whole-name checks against
+// thousands of them: a list would compare each name with every path.
+// Full paths are kept by their upper case, relative ones as given.
+class TakenPathSet {
+public:
+  void Add(std::string_view path);
+  // Whether a kept path is the upper-cased full path, as the list check compares.
+  bool Holds(CallContext& ctx, const std::string& upperPath) const;
+
+private:
+  std::unordered_set<std::string> full_;
+  std::vector<std::string> relative_;
+};
+
+// IsFileNameFreeInList (mode 0, no scheme) with the taken paths of a set.
+ResultRecord IsFileNameFreeInSet(CallContext& ctx, const TakenPathSet& taken, const char* folder,
+                                 std::string_view name, std::string_view extension, int related, int* free);
 
 // Whether no file of the folder with the extension begins with the prefix
 // (subfolders do not count). 462 'F' when the folder cannot be listed.

@@ -113,7 +113,9 @@ ResultRecord MakeUniqueFileName(CallContext& ctx, const FileNameRecord& record, 
     int isFree = 1;
     ResultRecord r = InitResultRecord();
     if (whole) {
-      if (inList)
+      if (inList && req.takenSet != nullptr)
+        r = IsFileNameFreeInSet(ctx, *req.takenSet, folder, candidate, record.extension, req.related, &isFree);
+      else if (inList)
         r = IsFileNameFreeInList(ctx, 0, req.list, folder, candidate, record.extension, nullptr, req.related, &isFree);
       if (r.ok() && isFree == 1 && inFolder)
         r = IsFileNameFree(ctx, 0, folder, candidate, record.extension, req.related, &isFree);
@@ -190,7 +192,8 @@ ResultRecord GenerateUniqueFileName(CallContext& ctx, UniqueNameRequest* request
   q.found = 0;
   q.failureKind = 0;
   int reason = 0;
-  if (q.checkWhere == 1 && q.locationList == nullptr) reason = 3;
+  if (q.checkWhere == 1 && q.locationList == nullptr && q.takenPaths == nullptr) reason = 3;
+  else if (q.takenPaths != nullptr && q.nameMode == 0) reason = 3; // a set answers for whole names only
   else if (q.setLayout == 2 && q.subMemberCounts == nullptr) reason = 4;
   else if (q.kind == 1 && q.baseName.empty()) reason = 5;
   if (reason != 0) return InvalidRequest(reason);
@@ -239,6 +242,7 @@ ResultRecord GenerateUniqueFileName(CallContext& ctx, UniqueNameRequest* request
                                        .useExtraText = q.useExtraText,
                                        .extraText = q.extraText,
                                        .list = q.locationList,
+                                       .takenSet = q.takenPaths,
                                        .related = q.relatedExtensions},
                                       &unique, &found);
   if (r.ok() && found == 1) {

@@ -21,6 +21,10 @@
 #include "records/location.h"
 
 namespace qorv {
+class TakenPathSet; // files/name_availability.h
+}
+
+namespace qorv {
 
 // Request and result of GenerateUniqueFileName. Defaults equal
 // InitUniqueNameRequest.
@@ -39,6 +43,7 @@ struct UniqueNameRequest {
   std::int32_t nameMode = 1;           // 1 whole file names, 0 the prefix of a file set
   std::int32_t checkWhere = 0;         // 0 folder, 1 location list, 2 list then folder
   const LocationList* locationList = nullptr; // files already planned; needed for checkWhere 1
+  const TakenPathSet* takenPaths = nullptr;   // whole names: the planned files as a set, instead of the list
   std::int32_t numberPlacement = 0; // 0 number as suffix, 1 in the base name, 2 both
   std::int32_t useExtraText = 0;    // 1: extraText follows the base name before the number
   std::string extraText;
@@ -78,6 +83,7 @@ struct UniqueFileNameRequest {
   int useExtraText = 0;
   std::string_view extraText{};
   const LocationList* list = nullptr;
+  const TakenPathSet* takenSet = nullptr; // whole names: checked instead of the list
   int related = 0;
 };
 

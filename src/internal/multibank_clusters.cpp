@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "bank/sample_limits.h"
 #include "base/format.h"
@@ -9,6 +11,7 @@
 #include "catalogue/extensions.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
+#include "files/name_availability.h"
 #include "internal/bank_fields.h"
 #include "internal/item_lookup.h"
 #include "internal/stereo_passes.h"
@@ -224,13 +227,13 @@ BankCluster NewClusterState(CallContext& ctx, const InternalBank& bank) {
   return c;
 }
 
-ResultRecord CollectPresetDependencies(CallContext& ctx, const InternalBank& bank, PresetDemandList* list,
-                                       std::int32_t* count) {
-  std::vector<const InternalPreset*> valid;
+namespace {
+
+// The valid presets and each one's reach, once: every demand lists every preset.
+void CollectPresetReach(CallContext& ctx, const InternalBank& bank, std::vector<const InternalPreset*>& valid,
+                        std::vector<ClusterPreset>& entries) {
   for (const PresetNode& node : bank.presets)
     if (node.preset && node.preset->status == kItemValid) valid.push_back(&*node.preset);
-  // Each preset's reach once: every demand lists every preset.
-  std::vector<ClusterPreset> entries;
   entries.reserve(valid.size());
   for (const InternalPreset* q : valid) {
     ClusterPreset entry = NewClusterPreset(ctx);
@@ -245,29 +248,78 @@ ResultRecord CollectPresetDependencies(CallContext& ctx, const InternalBank& ban
     }
     entries.push_back(std::move(entry));
   }
-  PresetDemandList demands;
-  for (std::size_t i = 0; i < valid.size(); ++i) {
-    const std::vector<ClusterSample>& own = entries[i].samples;
-    PresetDemand d = NewPresetDemand(ctx);
-    d.number = valid[i]->number;
-    d.ownSamples = static_cast<std::int32_t>(own.size());
-    d.presets = entries;
-    for (ClusterPreset& entry : d.presets) {
-      entry.shared = 0;
-      for (const ClusterSample& s : entry.samples)
-        if (std::any_of(own.begin(), own.end(), [&](const ClusterSample& o) { return o.number == s.number; }))
-          ++entry.shared;
-      d.totalShared += entry.shared;
-    }
-    std::stable_sort(d.presets.begin(), d.presets.end(),
-                     [](const ClusterPreset& a, const ClusterPreset& b) { return a.shared > b.shared; });
-    demands.push_back(std::move(d));
+}
+
+PresetDemand DemandOfPreset(CallContext& ctx, const std::vector<const InternalPreset*>& valid,
+                            const std::vector<ClusterPreset>& entries, std::size_t i) {
+  const std::vector<ClusterSample>& own = entries[i].samples;
+  PresetDemand d = NewPresetDemand(ctx);
+  d.number = valid[i]->number;
+  d.ownSamples = static_cast<std::int32_t>(own.size());
+  d.presets = entries;
+  for (ClusterPreset& entry : d.presets) {
+    entry.shared = 0;
+    for (const ClusterSample& s : entry.samples)
+      if (std::any_of(own.begin(), own.end(), [&](const ClusterSample& o) { return o.number == s.number; }))
+        ++entry.shared;
+    d.totalShared += entry.shared;
   }
+  std::stable_sort(d.presets.begin(), d.presets.end(),
+                   [](const ClusterPreset& a, const ClusterPreset& b) { return a.shared > b.shared; });
+  return d;
+}
+
+// Whether demand a goes before demand b in the list.
+bool DemandFirst(std::int32_t aShared, std::int32_t aOwn, std::int32_t bShared, std::int32_t bOwn) {
+  return aShared != bShared ? aShared > bShared : aOwn > bOwn;
+}
+
+} // namespace
+
+ResultRecord CollectPresetDependencies(CallContext& ctx, const InternalBank& bank, PresetDemandList* list,
+                                       std::int32_t* count) {
+  std::vector<const InternalPreset*> valid;
+  std::vector<ClusterPreset> entries;
+  CollectPresetReach(ctx, bank, valid, entries);
+  PresetDemandList demands;
+  for (std::size_t i = 0; i < valid.size(); ++i) demands.push_back(DemandOfPreset(ctx, valid, entries, i));
   std::stable_sort(demands.begin(), demands.end(), [](const PresetDemand& a, const PresetDemand& b) {
-    return a.totalShared != b.totalShared ? a.totalShared > b.totalShared : a.ownSamples > b.ownSamples;
+    return DemandFirst(a.totalShared, a.ownSamples, b.totalShared, b.ownSamples);
   });
   if (count != nullptr) *count = static_cast<std::int32_t>(demands.size());
   if (list != nullptr) *list = std::move(demands);
+  return InitResultRecord();
+}
+
+ResultRecord CollectFirstPresetDemand(CallContext& ctx, const InternalBank& bank, PresetDemand* first,
+                                      std::int32_t* count) {
+  std::vector<const InternalPreset*> valid;
+  std::vector<ClusterPreset> entries;
+  CollectPresetReach(ctx, bank, valid, entries);
+  if (count != nullptr) *count = static_cast<std::int32_t>(valid.size());
+  if (valid.empty()) return InitResultRecord();
+  // A demand's shared total is, over its preset's distinct samples, how
+  // often every preset's reach lists each.
+  std::unordered_map<std::int32_t, std::int32_t> listed;
+  for (const ClusterPreset& entry : entries)
+    for (const ClusterSample& s : entry.samples) ++listed[s.number];
+  std::size_t best = 0;
+  std::int32_t bestShared = 0, bestOwn = 0;
+  std::unordered_set<std::int32_t> own;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    own.clear();
+    std::int32_t shared = 0;
+    for (const ClusterSample& s : entries[i].samples)
+      if (own.insert(s.number).second) shared += listed[s.number];
+    const auto ownCount = static_cast<std::int32_t>(entries[i].samples.size());
+    // The stable order keeps the earliest of equals first.
+    if (i == 0 || DemandFirst(shared, ownCount, bestShared, bestOwn)) {
+      best = i;
+      bestShared = shared;
+      bestOwn = ownCount;
+    }
+  }
+  if (first != nullptr) *first = DemandOfPreset(ctx, valid, entries, best);
   return InitResultRecord();
 }
 
@@ -567,7 +619,7 @@ ResultRecord PrepareClusterWavFiles(CallContext& ctx, const BankClusterList& clu
   const std::int32_t base = GetClusterNumberBase(ctx, clusters);
   const std::string bankName = MakeSafeFileNameTrimmed(ctx, 0, bank.name);
   WavRecordList made;
-  LocationList taken; // the paths of `made`, kept as the files are made
+  TakenPathSet taken; // the paths of `made`, kept as the files are made
   auto failed = [&](const ResultRecord& failure) {
     for (const WavFileRecord& w : made) (void)DeleteTemporaryFile(ctx, w.path); // the failure is reported
     result.clear();
@@ -599,8 +651,7 @@ ResultRecord PrepareClusterWavFiles(CallContext& ctx, const BankClusterList& clu
       r = PrepareWavForImport(ctx, source, target);
       if (!r.ok()) return failed(r);
       made.push_back(target);
-      taken.push_back(LocationRecord{});
-      taken.back().fullPath = target.path;
+      taken.Add(target.path);
     }
   }
   result = made;

@@ -91,6 +91,10 @@ ResultRecord ComputeEmaxPresetSize(CallContext& ctx, int mode, const InternalBan
 BankCluster NewClusterState(CallContext& ctx, const InternalBank& bank);
 ResultRecord CollectPresetDependencies(CallContext& ctx, const InternalBank& bank, PresetDemandList* list,
                                        std::int32_t* count);
+// The demand CollectPresetDependencies lists first, made alone: the other
+// demands are only weighed. *count is the length of that list.
+ResultRecord CollectFirstPresetDemand(CallContext& ctx, const InternalBank& bank, PresetDemand* first,
+                                      std::int32_t* count);
 // The rates a cluster's samples may take and the Emax memory they go to:
 // memory option 0 the Emax-I, 1..8 an Emax II of that many units.
 struct ClusterTarget {

@@ -309,7 +309,7 @@ ResultRecord ConvertStereoVoicesToMono(CallContext& ctx, InternalBank& bank, Wav
 
 namespace {
 
-ResultRecord FreeTemporaryWavName(CallContext& ctx, const std::string& base, const LocationList* taken,
+ResultRecord FreeTemporaryWavName(CallContext& ctx, const std::string& base, const TakenPathSet* taken,
                                   std::string* name, std::string* path, int* found) {
   UniqueNameRequest request;
   InitUniqueNameRequest(ctx, &request);
@@ -319,7 +319,7 @@ ResultRecord FreeTemporaryWavName(CallContext& ctx, const std::string& base, con
   request.baseName = base;
   if (taken != nullptr) {
     // The list's check compares paths alone.
-    request.locationList = taken;
+    request.takenPaths = taken;
     request.checkWhere = 2;
   }
   ResultRecord r = GenerateUniqueFileName(ctx, &request);
@@ -333,20 +333,20 @@ ResultRecord FreeTemporaryWavName(CallContext& ctx, const std::string& base, con
 
 } // namespace
 
-LocationList TakenWavPaths(CallContext&, const WavRecordList& list) {
-  LocationList locations(list.size());
-  for (std::size_t i = 0; i < list.size(); ++i) locations[i].fullPath = list[i].path;
-  return locations;
+TakenPathSet TakenWavPaths(CallContext&, const WavRecordList& list) {
+  TakenPathSet paths;
+  for (const WavFileRecord& w : list) paths.Add(w.path);
+  return paths;
 }
 
 ResultRecord FindTemporaryWavName(CallContext& ctx, const std::string& base, const WavRecordList* taken,
                                   std::string* name, std::string* path, int* found) {
   if (taken == nullptr) return FreeTemporaryWavName(ctx, base, nullptr, name, path, found);
-  const LocationList locations = TakenWavPaths(ctx, *taken);
-  return FreeTemporaryWavName(ctx, base, &locations, name, path, found);
+  const TakenPathSet paths = TakenWavPaths(ctx, *taken);
+  return FreeTemporaryWavName(ctx, base, &paths, name, path, found);
 }
 
-ResultRecord FindTemporaryWavName(CallContext& ctx, const std::string& base, const LocationList& taken,
+ResultRecord FindTemporaryWavName(CallContext& ctx, const std::string& base, const TakenPathSet& taken,
                                   std::string* name, std::string* path, int* found) {
   return FreeTemporaryWavName(ctx, base, &taken, name, path, found);
 }

@@ -10,6 +10,7 @@
 #include "base/call_context.h"
 #include "base/progress_part.h"
 #include "base/result_record.h"
+#include "files/name_availability.h"
 #include "records/internal_bank.h"
 #include "records/location.h"
 #include "wav/wav_records.h"
@@ -38,12 +39,11 @@ ResultRecord ConvertStereoVoicesToMono(CallContext& ctx, InternalBank& bank, Wav
 // of `taken` when given; *found 0 when none could be made.
 ResultRecord FindTemporaryWavName(CallContext& ctx, const std::string& base, const WavRecordList* taken,
                                   std::string* name, std::string* path, int* found);
-// The same with the taken files as locations of which only the full paths
-// count: a pass that names many files keeps them as it goes instead of
-// copying its lists for every name.
-ResultRecord FindTemporaryWavName(CallContext& ctx, const std::string& base, const LocationList& taken,
+// The same with the taken files' paths: a pass that names many files keeps
+// them as it goes instead of copying its lists for every name.
+ResultRecord FindTemporaryWavName(CallContext& ctx, const std::string& base, const TakenPathSet& taken,
                                   std::string* name, std::string* path, int* found);
-// The locations of the files of a list, for the names made next to it.
-LocationList TakenWavPaths(CallContext& ctx, const WavRecordList& list);
+// The paths of the files of a list, for the names made next to it.
+TakenPathSet TakenWavPaths(CallContext& ctx, const WavRecordList& list);
 
 } // namespace qorv

@@ -67,12 +67,6 @@ ResultRecord NamesExhausted(ResultRecord r, int found) {
   return r;
 }
 
-LocationRecord TakenPath(const std::string& path) {
-  LocationRecord location;
-  location.fullPath = path;
-  return location;
-}
-
 } // namespace
 
 ResultRecord MakeTemporaryWavName(CallContext& ctx, const std::string& base, const WavRecordList* taken,
@@ -81,7 +75,7 @@ ResultRecord MakeTemporaryWavName(CallContext& ctx, const std::string& base, con
   return NamesExhausted(r, *found);
 }
 
-ResultRecord MakeTemporaryWavName(CallContext& ctx, const std::string& base, const LocationList& taken,
+ResultRecord MakeTemporaryWavName(CallContext& ctx, const std::string& base, const TakenPathSet& taken,
                                   std::string* name, std::string* path, int* found) {
   ResultRecord r = FindTemporaryWavName(ctx, base, taken, name, path, found);
   return NamesExhausted(r, *found);
@@ -109,7 +103,7 @@ ResultRecord NameSplitStereoSamples(CallContext& ctx, InternalBank& bank, Stereo
   std::vector<InternalVoice> newVoices;
   WavRecordList newWavs;
   // The list's files and those named here, kept as the names are made.
-  LocationList taken = TakenWavPaths(ctx, wavList);
+  TakenPathSet taken = TakenWavPaths(ctx, wavList);
   StereoSplitList madeSplits;
   VoiceSplitList madeVoiceSplits;
   int done = 0;
@@ -139,7 +133,7 @@ ResultRecord NameSplitStereoSamples(CallContext& ctx, InternalBank& bank, Stereo
       int found = 0;
       ResultRecord r = MakeTemporaryWavName(ctx, kFilePrefix[kind] + base, taken, &record.name, &record.path, &found);
       if (!r.ok()) return r;
-      taken.push_back(TakenPath(record.path));
+      taken.Add(record.path);
       part.wavPath = record.path;
       kindSample[kind] = part.number;
       kindPath[kind] = record.path;
@@ -192,13 +186,16 @@ ResultRecord NameSplitStereoSamples(CallContext& ctx, InternalBank& bank, Stereo
 ResultRecord SortStereoSplitsBySampleLength(CallContext& ctx, const InternalBank& bank, const StereoSplitList& splits,
                                             StereoSplitList* sorted) {
   StereoSplitList work = splits, out;
+  // Each split's stereo sample, found once for the passes of the choice.
+  std::vector<const InternalSample*> sampleOf(work.size());
+  for (std::size_t i = 0; i < work.size(); ++i) sampleOf[i] = FindSample(ctx, bank, work[i].stereoSample);
   for (std::size_t n = 0; n < splits.size(); ++n) {
     std::int64_t smallest = 1410065407;
     std::size_t pick = work.size(), firstLeft = work.size();
     for (std::size_t i = 0; i < work.size(); ++i) {
       if (work[i].stereoSample == -1) continue;
       if (firstLeft == work.size()) firstLeft = i;
-      const InternalSample* s = FindSample(ctx, bank, work[i].stereoSample);
+      const InternalSample* s = sampleOf[i];
       if (s != nullptr && s->length < smallest) {
         smallest = s->length;
         pick = i;
@@ -336,9 +333,11 @@ ResultRecord MaterialiseSamplesAsWav(CallContext& ctx, InternalBank& bank, int, 
   };
   std::int32_t nextWav = NextWavId(wavList);
   // The list's files and the copies made here, kept as the copies are made.
-  LocationList taken = TakenWavPaths(ctx, wavList);
+  TakenPathSet taken = TakenWavPaths(ctx, wavList);
+  // The list gains the copies only at the end.
+  const WavPathIndex sources(wavList);
   for (InternalSample& w : working) {
-    const WavFileRecord* found = FindWavRecordByPath(ctx, wavList, w.wavPath);
+    const WavFileRecord* found = sources.Find(ctx, w.wavPath);
     if (found == nullptr) return failed(WavNotFound(w.wavPath));
     const WavFileRecord source = *found;
     WavFileRecord target = source;
@@ -356,7 +355,7 @@ ResultRecord MaterialiseSamplesAsWav(CallContext& ctx, InternalBank& bank, int, 
     }
     if (!r.ok()) return failed(r);
     made.push_back(target);
-    taken.push_back(TakenPath(target.path));
+    taken.Add(target.path);
     w.wavPath = target.path;
     for (InternalVoice& v : bank.voices)
       if (v.status == kItemValid && VoiceSample(v) == w.number && HasOwnSample(v)) {

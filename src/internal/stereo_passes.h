@@ -11,6 +11,7 @@
 #include "base/call_context.h"
 #include "base/progress_part.h"
 #include "base/result_record.h"
+#include "files/name_availability.h"
 #include "records/internal_bank.h"
 #include "records/location.h"
 #include "wav/wav_records.h"
@@ -70,7 +71,7 @@ ResultRecord MaterialiseSamplesAsWav(CallContext& ctx, InternalBank& bank, int u
 ResultRecord MakeTemporaryWavName(CallContext& ctx, const std::string& base, const WavRecordList* taken,
                                   std::string* name, std::string* path, int* found);
 // The same with the taken files' locations (see FindTemporaryWavName).
-ResultRecord MakeTemporaryWavName(CallContext& ctx, const std::string& base, const LocationList& taken,
+ResultRecord MakeTemporaryWavName(CallContext& ctx, const std::string& base, const TakenPathSet& taken,
                                   std::string* name, std::string* path, int* found);
 
 } // namespace qorv

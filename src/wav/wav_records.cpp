@@ -112,6 +112,19 @@ WavFileRecord* FindWavRecordByPath(CallContext& ctx, WavRecordList& list, const 
   return nullptr;
 }
 
+WavPathIndex::WavPathIndex(WavRecordList& list) : list_(&list) {
+  for (std::size_t i = 0; i < list.size(); ++i) byName_[UpperCaseCopy(LastPathPart(list[i].path))].push_back(i);
+}
+
+WavFileRecord* WavPathIndex::Find(CallContext& ctx, const std::string& path) const {
+  const std::string wanted = UpperCaseCopy(path.substr(0, kPathMax));
+  const auto same = byName_.find(std::string(LastPathPart(wanted)));
+  if (same == byName_.end()) return nullptr;
+  for (const std::size_t i : same->second)
+    if (CompareNamesNoCase(ctx, UpperCaseCopy((*list_)[i].path), wanted) == 0) return &(*list_)[i];
+  return nullptr;
+}
+
 int IsSameWavLoop(CallContext&, const WavLoop& a, const WavLoop& b) {
   if (a.used != b.used) return 0;
   if (a.used == 0) return 1;

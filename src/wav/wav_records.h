@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/call_context.h"
@@ -106,6 +107,18 @@ WavFileRecord* GetNthWavRecord(CallContext& ctx, WavRecordList& list, int n, int
 const WavFileRecord* GetNthWavRecord(CallContext& ctx, const WavRecordList& list, int n, int* found);
 // The first record whose path equals the given one without regard to case.
 WavFileRecord* FindWavRecordByPath(CallContext& ctx, WavRecordList& list, const std::string& path);
+// The records of a list by file name, for a pass that looks up many paths in
+// a list it does not change meanwhile: each lookup answers as
+// FindWavRecordByPath, comparing only the records of the same file name.
+class WavPathIndex {
+public:
+  explicit WavPathIndex(WavRecordList& list);
+  WavFileRecord* Find(CallContext& ctx, const std::string& path) const;
+
+private:
+  WavRecordList* list_;
+  std::unordered_map<std::string, std::vector<std::size_t>> byName_; // upper case, in list order
+};
 
 int IsSameWavLoop(CallContext& ctx, const WavLoop& a, const WavLoop& b);
 int IsSameWavFile(CallContext& ctx, const WavFileRecord& a, const WavFileRecord& b, int compareIds,

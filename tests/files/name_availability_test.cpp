@@ -125,6 +125,43 @@ TEST_F(NameAvailabilityTest, ListedFilesTakeNamesUnlessOnAnotherPartition) {
   EXPECT_EQ(free, 1);
 }
 
+TEST_F(NameAvailabilityTest, ASetOfPlannedPathsAnswersAsTheList) {
+  // Full paths in another case, a relative path (compared completed) and a
+  // report whose comma-separated twin is planned.
+  const std::vector<std::string> paths = {Win("images\\planned.eb1"), Win("Images\\REPORT.CSV"), "Images\\REL.EB1",
+                                          "D:\\Other\\NEXT.EB1"};
+  LocationList planned;
+  TakenPathSet set;
+  for (const std::string& p : paths) {
+    planned.push_back(Listed(p));
+    set.Add(p);
+  }
+  struct Case {
+    const char* name;
+    const char* extension;
+    int related;
+    int free;
+  } cases[] = {{"PLANNED", "EB1", 0, 0}, {"Planned", "eb1", 0, 0}, {"PLANNED", "EB2", 0, 1},
+               {"PLANNE", "EB1", 0, 1},  {"REPORT", "TXT", 1, 0},  {"REPORT", "TXT", 0, 1},
+               {"NEXT", "EB1", 0, 1},    {"NOTHING", "EB1", 0, 1}};
+  for (const Case& c : cases) {
+    int inList = -1;
+    int inSet = -1;
+    EXPECT_TRUE(IsFileNameFreeInList(ctx, 0, &planned, folder().c_str(), c.name, c.extension, nullptr, c.related,
+                                     &inList)
+                    .ok());
+    EXPECT_TRUE(IsFileNameFreeInSet(ctx, set, folder().c_str(), c.name, c.extension, c.related, &inSet).ok());
+    EXPECT_EQ(inSet, c.free) << c.name << "." << c.extension;
+    EXPECT_EQ(inSet, inList) << c.name << "." << c.extension;
+  }
+  // The relative path counts as the list counts it.
+  int inList = -1;
+  int inSet = -1;
+  EXPECT_TRUE(IsFileNameFreeInList(ctx, 0, &planned, "Images", "REL", "EB1", nullptr, 0, &inList).ok());
+  EXPECT_TRUE(IsFileNameFreeInSet(ctx, set, "Images", "REL", "EB1", 0, &inSet).ok());
+  EXPECT_EQ(inSet, inList);
+}
+
 TEST_F(NameAvailabilityTest, PrefixesInTheFolder) {
   int free = -1;
   EXPECT_TRUE(IsPrefixFreeInFolder(ctx, 0, folder().c_str(), "ABC", "EB1", 0, &free).ok());

@@ -33,21 +33,38 @@ ClusterSample* EntryOf(BankCluster& cluster, std::int32_t number) {
 std::string TypeName(CallContext& ctx, int samplerType) { return SamplerLongName(ctx, samplerType); }
 
 // Words of a cluster sample at its rate, with guards, header and stereo.
-std::int64_t EntryWords(CallContext& ctx, const ClusterSample& entry, int samplerType) {
+std::int64_t EntryWords(CallContext& ctx, const ClusterSample& entry, EiiiSizeRules& rules) {
   SampleInfo s;
   s.channels = entry.channels;
   s.length = entry.length;
   s.sampleRate = entry.rate;
   std::int64_t words = 0;
-  (void)ComputeEiiiSampleSize(ctx, s, entry.rate, 1, 1, 1, samplerType, 0, &words);
+  (void)ComputeEiiiSampleSize(ctx, s, entry.rate, 1, 1, 1, rules, &words); // a failure counts no words
   return words;
 }
 
-} // namespace
+// The valid samples by number, the first of each: a cluster's trials ask
+// for them for every member of every preset tried.
+using UsableSamples = std::unordered_map<std::int32_t, const InternalSample*>;
 
-ResultRecord StepClusterSampleRate(CallContext& ctx, std::int32_t sampleNumber, const InternalBank& bank,
-                                   BankCluster* cluster, std::int32_t floorRate, int samplerType, int mode,
-                                   int* changed) {
+UsableSamples UsableSamplesOf(const InternalBank& bank) {
+  UsableSamples usable;
+  usable.reserve(bank.samples.size());
+  for (const InternalSample& s : bank.samples)
+    if (s.status == kItemValid) usable.emplace(s.number, &s);
+  return usable;
+}
+
+const InternalSample* UsableSample(const InternalBank& bank, const UsableSamples* usable, std::int32_t number) {
+  if (usable == nullptr) return UsableSample(bank, number);
+  const auto found = usable->find(number);
+  return found == usable->end() ? nullptr : found->second;
+}
+
+ResultRecord StepRate(CallContext& ctx, std::int32_t sampleNumber, const InternalBank& bank,
+                      const UsableSamples* usable, BankCluster* cluster, std::int32_t floorRate, EiiiSizeRules& rules,
+                      int mode, int* changed) {
+  const int samplerType = rules.samplerType;
   if (changed != nullptr) *changed = 0;
   ClusterSample* e = EntryOf(*cluster, sampleNumber);
   if (e == nullptr)
@@ -61,7 +78,7 @@ ResultRecord StepClusterSampleRate(CallContext& ctx, std::int32_t sampleNumber, 
     return MakeResult(744, 'F', Format("Internal problem: samplerate normalizing is impossible since conversion has "
                                        "already been done (sample %d)",
                                        sampleNumber));
-  if (UsableSample(bank, sampleNumber) == nullptr)
+  if (UsableSample(bank, usable, sampleNumber) == nullptr)
     return MakeResult(745, 'F', Format("Consistency error: sample %d not found for samplerate conversion during %s "
                                        "translation.",
                                        sampleNumber, TypeName(ctx, samplerType).c_str()));
@@ -78,12 +95,21 @@ ResultRecord StepClusterSampleRate(CallContext& ctx, std::int32_t sampleNumber, 
   }
   const auto rate = static_cast<std::int32_t>(fitted);
   if (rate == e->rate) return InitResultRecord();
-  const std::int64_t before = EntryWords(ctx, *e, samplerType);
+  const std::int64_t before = EntryWords(ctx, *e, rules);
   e->length = RescaleBySampleRate(ctx, e->length, e->rate, rate);
   e->rate = rate;
-  cluster->sampleWords += EntryWords(ctx, *e, samplerType) - before;
+  cluster->sampleWords += EntryWords(ctx, *e, rules) - before;
   if (changed != nullptr) *changed = 1;
   return InitResultRecord();
+}
+
+} // namespace
+
+ResultRecord StepClusterSampleRate(CallContext& ctx, std::int32_t sampleNumber, const InternalBank& bank,
+                                   BankCluster* cluster, std::int32_t floorRate, int samplerType, int mode,
+                                   int* changed) {
+  EiiiSizeRules rules{.samplerType = samplerType};
+  return StepRate(ctx, sampleNumber, bank, nullptr, cluster, floorRate, rules, mode, changed);
 }
 
 ResultRecord AddPresetParametersToCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
@@ -113,26 +139,33 @@ ResultRecord AddPresetParametersToCluster(CallContext& ctx, const ClusterPreset&
   return InitResultRecord();
 }
 
-ResultRecord FitPresetSamplesInCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
-                                       BankCluster* cluster, std::int32_t minRate, std::int32_t maxRate,
-                                       std::int64_t sampleMemory, int samplerType, int* fits) {
+namespace {
+
+// FitPresetSamplesInCluster with the bank's valid samples indexed by the
+// caller, or here when it gives none.
+ResultRecord FitSamples(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
+                        const UsableSamples* given, BankCluster* cluster, std::int32_t minRate, std::int32_t maxRate,
+                        std::int64_t sampleMemory, int samplerType, int* fits) {
   if (fits != nullptr) *fits = 0;
-  SamplerTypeInfo info;
-  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
+  // The sizes below are held to this same record of the type.
+  EiiiSizeRules rules{.samplerType = samplerType, .asked = true};
+  rules.answer = GetSamplerTypeInfo(ctx, samplerType, -1, &rules.info);
+  ResultRecord r = rules.answer;
   if (!r.ok()) return r;
+  const SamplerTypeInfo& info = rules.info;
   // Each new member at its rate, put on the ladder, held to the maximum.
   for (const ClusterSample& es : entry.samples) {
     ClusterSample* cs = EntryOf(*cluster, es.number);
     if (cs != nullptr && cs->member != 0) continue;
-    if (cs == nullptr || UsableSample(bank, es.number) == nullptr)
+    if (cs == nullptr || UsableSample(bank, given, es.number) == nullptr)
       return MakeResult(741, 'F', Format("Inconsistency error. Sample %d not found during multibank %s translation.",
                                          es.number, TypeName(ctx, samplerType).c_str()));
     cs->member = 1;
-    cluster->sampleWords += EntryWords(ctx, *cs, samplerType);
-    r = StepClusterSampleRate(ctx, es.number, bank, cluster, maxRate, samplerType, 0, nullptr);
+    cluster->sampleWords += EntryWords(ctx, *cs, rules);
+    r = StepRate(ctx, es.number, bank, given, cluster, maxRate, rules, 0, nullptr);
     while (r.ok() && EntryOf(*cluster, es.number)->rate > maxRate) {
       int changed = 0;
-      r = StepClusterSampleRate(ctx, es.number, bank, cluster, maxRate, samplerType, 1, &changed);
+      r = StepRate(ctx, es.number, bank, given, cluster, maxRate, rules, 1, &changed);
       if (changed == 0) break;
     }
     if (!r.ok()) return r;
@@ -142,17 +175,16 @@ ResultRecord FitPresetSamplesInCluster(CallContext& ctx, const ClusterPreset& en
   if (members > info.MaxSamples) return InitResultRecord();
   // Even at the minimum rate the members must fit. A cluster holds hundreds
   // of members: their samples are found through one index of the bank's.
-  std::unordered_map<std::int32_t, const InternalSample*> usable;
-  usable.reserve(bank.samples.size());
-  for (const InternalSample& s : bank.samples)
-    if (s.status == kItemValid) usable.emplace(s.number, &s);
+  UsableSamples own;
+  if (given == nullptr) own = UsableSamplesOf(bank);
+  const UsableSamples& usable = given != nullptr ? *given : own;
   std::int64_t least = 0;
   for (const ClusterSample& cs : cluster->samples) {
     if (cs.member == 0) continue;
     const auto found = usable.find(cs.number);
     const InternalSample* s = found == usable.end() ? nullptr : found->second;
     std::int64_t words = 0;
-    if (s != nullptr) (void)ComputeEiiiSampleSize(ctx, *s, std::min(s->sampleRate, minRate), 1, 1, 1, samplerType, 0, &words);
+    if (s != nullptr) (void)ComputeEiiiSampleSize(ctx, *s, std::min(s->sampleRate, minRate), 1, 1, 1, rules, &words);
     least += words;
     if (least > sampleMemory) return InitResultRecord();
   }
@@ -163,7 +195,7 @@ ResultRecord FitPresetSamplesInCluster(CallContext& ctx, const ClusterPreset& en
   while (!turn.empty() && cluster->sampleWords > sampleMemory) {
     for (std::size_t i = 0; i < turn.size() && cluster->sampleWords > sampleMemory;) {
       int changed = 0;
-      r = StepClusterSampleRate(ctx, turn[i], bank, cluster, minRate, samplerType, 1, &changed);
+      r = StepRate(ctx, turn[i], bank, given, cluster, minRate, rules, 1, &changed);
       if (!r.ok()) return r;
       if (changed == 0) turn.erase(turn.begin() + static_cast<std::ptrdiff_t>(i));
       else ++i;
@@ -173,9 +205,9 @@ ResultRecord FitPresetSamplesInCluster(CallContext& ctx, const ClusterPreset& en
   return InitResultRecord();
 }
 
-ResultRecord TryAddPresetToEiiiCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
-                                       std::int32_t minRate, std::int32_t maxRate, int modelCode,
-                                       BankCluster* cluster, int* added) {
+ResultRecord TryAddPreset(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
+                          const UsableSamples* usable, std::int32_t minRate, std::int32_t maxRate, int modelCode,
+                          BankCluster* cluster, int* added) {
   if (added != nullptr) *added = 0;
   const int type = GetEiiiTargetSamplerType(ctx, modelCode);
   SamplerTypeInfo info;
@@ -185,12 +217,26 @@ ResultRecord TryAddPresetToEiiiCluster(CallContext& ctx, const ClusterPreset& en
   std::int32_t size = 0;
   int fits = 0;
   r = AddPresetParametersToCluster(ctx, entry, bank, &trial, type, &size, &fits);
-  if (r.ok() && fits == 1) r = FitPresetSamplesInCluster(ctx, entry, bank, &trial, minRate, maxRate,
-                                                          info.MaxSamplePoints, type, &fits);
+  if (r.ok() && fits == 1)
+    r = FitSamples(ctx, entry, bank, usable, &trial, minRate, maxRate, info.MaxSamplePoints, type, &fits);
   if (!r.ok() || fits != 1) return r;
   *cluster = std::move(trial);
   if (added != nullptr) *added = 1;
   return InitResultRecord();
+}
+
+} // namespace
+
+ResultRecord FitPresetSamplesInCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
+                                       BankCluster* cluster, std::int32_t minRate, std::int32_t maxRate,
+                                       std::int64_t sampleMemory, int samplerType, int* fits) {
+  return FitSamples(ctx, entry, bank, nullptr, cluster, minRate, maxRate, sampleMemory, samplerType, fits);
+}
+
+ResultRecord TryAddPresetToEiiiCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
+                                       std::int32_t minRate, std::int32_t maxRate, int modelCode,
+                                       BankCluster* cluster, int* added) {
+  return TryAddPreset(ctx, entry, bank, nullptr, minRate, maxRate, modelCode, cluster, added);
 }
 
 ResultRecord FillEiiiBankCluster(CallContext& ctx, InternalBank& bank, const PresetDemand& seed, BankCluster* cluster,
@@ -204,10 +250,12 @@ ResultRecord FillEiiiBankCluster(CallContext& ctx, InternalBank& bank, const Pre
   cluster->parameterBytes = 0;
   cluster->sampleWords = 0;
   int placed = 0;
+  // The trials change no status: one index serves them all.
+  const UsableSamples usable = UsableSamplesOf(bank);
   for (const ClusterPreset& entry : seed.presets) {
     if (placed >= info.MaxPresets) break;
     int added = 0;
-    r = TryAddPresetToEiiiCluster(ctx, entry, bank, minRate, maxRate, modelCode, cluster, &added);
+    r = TryAddPreset(ctx, entry, bank, &usable, minRate, maxRate, modelCode, cluster, &added);
     if (!r.ok()) return r;
     placed += added;
   }
@@ -297,9 +345,10 @@ ResultRecord BuildEiiiBankClusters(CallContext& ctx, InternalBank& bank, BankClu
       if (node.preset && node.preset->status == kEiiiPlaced) node.preset->status = kItemValid;
   };
   for (;;) {
-    PresetDemandList demands;
+    // Only the first demand seeds a cluster.
+    PresetDemandList demands(1);
     std::int32_t count = 0;
-    ResultRecord r = CollectPresetDependencies(ctx, bank, &demands, &count);
+    ResultRecord r = CollectFirstPresetDemand(ctx, bank, &demands[0], &count);
     if (!r.ok()) {
       restore();
       return r;

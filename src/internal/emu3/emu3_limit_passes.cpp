@@ -1,7 +1,6 @@
 #include "internal/emu3/emu3_limit_passes.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <vector>
 
 #include "catalogue/sampler_types.h"
@@ -14,29 +13,44 @@ namespace {
 
 constexpr std::int32_t kUnusable = 500;
 
+// The items of a list by number, the first of each in list order: sorted
+// once, stably, into one block (a stereo trial makes an index for every
+// preset it tries, so no item costs an allocation of its own).
+template <typename Item>
+class NumberIndex {
+public:
+  explicit NumberIndex(std::vector<Item>& items) {
+    entries_.reserve(items.size());
+    for (Item& item : items) entries_.push_back({item.number, &item});
+    std::stable_sort(entries_.begin(), entries_.end(),
+                     [](const Entry& a, const Entry& b) { return a.number < b.number; });
+  }
+  Item* Find(std::int32_t number) const {
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), number,
+                                     [](const Entry& e, std::int32_t n) { return e.number < n; });
+    return it != entries_.end() && it->number == number ? it->item : nullptr;
+  }
+
+private:
+  struct Entry {
+    std::int32_t number;
+    Item* item;
+  };
+  std::vector<Entry> entries_;
+};
+
 // The first voice and the first sample of each number. The passes look
 // them up for every voicegroup of every preset; they change statuses, never
 // the lists, while an index lives.
 class ItemIndex {
 public:
-  explicit ItemIndex(InternalBank& bank) {
-    voices_.reserve(bank.voices.size());
-    samples_.reserve(bank.samples.size());
-    for (InternalVoice& v : bank.voices) voices_.emplace(v.number, &v);
-    for (InternalSample& s : bank.samples) samples_.emplace(s.number, &s);
-  }
-  InternalVoice* Voice(std::int32_t number) const {
-    const auto it = voices_.find(number);
-    return it == voices_.end() ? nullptr : it->second;
-  }
-  InternalSample* Sample(std::int32_t number) const {
-    const auto it = samples_.find(number);
-    return it == samples_.end() ? nullptr : it->second;
-  }
+  explicit ItemIndex(InternalBank& bank) : voices_(bank.voices), samples_(bank.samples) {}
+  InternalVoice* Voice(std::int32_t number) const { return voices_.Find(number); }
+  InternalSample* Sample(std::int32_t number) const { return samples_.Find(number); }
 
 private:
-  std::unordered_map<std::int32_t, InternalVoice*> voices_;
-  std::unordered_map<std::int32_t, InternalSample*> samples_;
+  NumberIndex<InternalVoice> voices_;
+  NumberIndex<InternalSample> samples_;
 };
 
 // The distinct usable samples the preset's usable voicegroups reach.
@@ -60,16 +74,17 @@ ResultRecord ModelInfo(CallContext& ctx, int modelCode, int* type, SamplerTypeIn
   return GetSamplerTypeInfo(ctx, *type, modelCode, info);
 }
 
-ResultRecord SampleWords(CallContext& ctx, const InternalSample& s, std::int32_t minRate, int type, int stereo,
-                         std::int64_t* words) {
+ResultRecord SampleWords(CallContext& ctx, const InternalSample& s, std::int32_t minRate, EiiiSizeRules& rules,
+                         int stereo, std::int64_t* words) {
   const std::int32_t rate = std::min(s.sampleRate, minRate);
-  return ComputeEiiiSampleSize(ctx, s, rate, 1, stereo, 1, type, 0, words);
+  return ComputeEiiiSampleSize(ctx, s, rate, 1, stereo, 1, rules, words);
 }
 
 } // namespace
 
-void MarkReachableItems(CallContext&, InternalBank& bank, std::int32_t reason, int parameterMode) {
-  const ItemIndex index(bank);
+namespace {
+
+void MarkReachable(InternalBank& bank, const ItemIndex& index, std::int32_t reason, int parameterMode) {
   for (PresetNode& node : bank.presets) {
     if (!node.preset || node.preset->status >= kUnusable) continue;
     InternalPreset& p = *node.preset;
@@ -104,16 +119,23 @@ void MarkReachableItems(CallContext&, InternalBank& bank, std::int32_t reason, i
   for (InternalSample& s : bank.samples) settle(s.status);
 }
 
+} // namespace
+
+void MarkReachableItems(CallContext&, InternalBank& bank, std::int32_t reason, int parameterMode) {
+  MarkReachable(bank, ItemIndex(bank), reason, parameterMode);
+}
+
 ResultRecord MarkOversizedEiiiSamples(CallContext& ctx, InternalBank& bank, std::int32_t minRate, int modelCode) {
   int type = 0;
   SamplerTypeInfo info;
   ResultRecord r = ModelInfo(ctx, modelCode, &type, &info);
   if (!r.ok()) return r;
   const ItemIndex index(bank);
+  EiiiSizeRules rules{.samplerType = type};
   for (InternalSample& s : bank.samples) {
     if (s.status == kUnusable) continue;
     std::int64_t words = 0;
-    r = SampleWords(ctx, s, minRate, type, 0, &words);
+    r = SampleWords(ctx, s, minRate, rules, 0, &words);
     if (!r.ok()) return r;
     if (words > info.MaxSamplePoints) s.status = kItemSampleTooLarge;
   }
@@ -149,7 +171,7 @@ ResultRecord MarkEiiiPresetsWithTooManySamples(CallContext& ctx, InternalBank& b
     if (static_cast<std::int32_t>(PresetSamples(index, *node.preset).size()) > info.MaxSamples)
       node.preset->status = kEiiiTooManySamples;
   }
-  MarkReachableItems(ctx, bank, kEiiiTooManySamples, 0);
+  MarkReachable(bank, index, kEiiiTooManySamples, 0);
   return InitResultRecord();
 }
 
@@ -160,18 +182,20 @@ ResultRecord MarkPresetsOverSampleMemory(CallContext& ctx, InternalBank& bank, s
   ResultRecord r = ModelInfo(ctx, modelCode, &type, &info);
   if (!r.ok()) return r;
   const ItemIndex index(bank);
+  EiiiSizeRules rules{.samplerType = type};
   for (PresetNode& node : bank.presets) {
     if (!node.preset || node.preset->status >= kUnusable) continue;
     std::int64_t total = 0;
     for (const InternalSample* s : PresetSamples(index, *node.preset)) {
       std::int64_t words = 0;
-      r = SampleWords(ctx, *s, minRate, type, stereo, &words);
+      r = SampleWords(ctx, *s, minRate, rules, stereo, &words);
       if (!r.ok()) return r;
       total += words;
     }
     if (total > info.MaxSamplePoints) node.preset->status = 502;
   }
-  MarkReachableItems(ctx, bank, 502, 0);
+  // Only statuses changed: the index still holds.
+  MarkReachable(bank, index, 502, 0);
   return InitResultRecord();
 }
 

@@ -10,23 +10,37 @@
 #include "catalogue/sampler_types.h"
 #include "internal/level_scale.h"
 #include "internal/sample_settings.h"
+#include "wav/rate_fitting.h"
 
 namespace qorv {
 
 ResultRecord ComputeEiiiSampleSize(CallContext& ctx, const SampleInfo& sample, std::int32_t rate, int guards,
                                    int stereo, int header, int samplerType, int, std::int64_t* size,
                                    std::int32_t* outRate) {
-  SamplerTypeInfo info;
-  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
+  EiiiSizeRules rules{.samplerType = samplerType};
+  return ComputeEiiiSampleSize(ctx, sample, rate, guards, stereo, header, rules, size, outRate);
+}
+
+ResultRecord ComputeEiiiSampleSize(CallContext& ctx, const SampleInfo& sample, std::int32_t rate, int guards,
+                                   int stereo, int header, EiiiSizeRules& rules, std::int64_t* size,
+                                   std::int32_t* outRate) {
+  const int samplerType = rules.samplerType;
+  if (!rules.asked) {
+    rules.answer = GetSamplerTypeInfo(ctx, samplerType, -1, &rules.info);
+    rules.asked = true;
+  }
+  ResultRecord r = rules.answer;
   if (!r.ok()) {
     if (size != nullptr) *size = 0;
     return r;
   }
+  const SamplerTypeInfo& info = rules.info;
   if (info.MinSampleRate != -1 && rate < info.MinSampleRate) rate = info.MinSampleRate;
   else if (info.MaxSampleRate != -1 && rate > info.MaxSampleRate) rate = info.MaxSampleRate;
-  SampleInfo rescaled;
-  RescaleSampleInfo(ctx, rate, sample, &rescaled);
-  std::int64_t words = rescaled.length;
+  // The length alone of the sample carried to the rate (as RescaleSampleInfo
+  // carries it), without a copy of its texts for every size.
+  std::int64_t words = sample.sampleRate > 0 ? RescaleBySampleRate(ctx, sample.length, sample.sampleRate, rate)
+                                             : sample.length;
   if (guards == 1) {
     int before = 0, after = 0;
     r = EvaluateEiiiSample(ctx, sample, samplerType, &before, &after);

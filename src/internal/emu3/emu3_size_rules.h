@@ -6,6 +6,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/sampler_types.h"
 #include "records/internal_bank.h"
 
 namespace qorv {
@@ -16,6 +17,18 @@ namespace qorv {
 // *outRate, when given, gets the rate used.
 ResultRecord ComputeEiiiSampleSize(CallContext& ctx, const SampleInfo& sample, std::int32_t rate, int guards,
                                    int stereo, int header, int samplerType, int word, std::int64_t* size,
+                                   std::int32_t* outRate = nullptr);
+// The sampler type's record that sample sizes are held to, asked for at the
+// first size and kept (with the answer) for the many samples of one pass.
+struct EiiiSizeRules {
+  int samplerType = 0;
+  bool asked = false;
+  ResultRecord answer = InitResultRecord();
+  SamplerTypeInfo info{};
+};
+// ComputeEiiiSampleSize with the rules of its sampler type.
+ResultRecord ComputeEiiiSampleSize(CallContext& ctx, const SampleInfo& sample, std::int32_t rate, int guards,
+                                   int stereo, int header, EiiiSizeRules& rules, std::int64_t* size,
                                    std::int32_t* outRate = nullptr);
 // Parameter bytes of a usable preset: its block, 4 per usable voicegroup and
 // 48 per distinct usable voice. A missing preset is 738 'F' and size 0.

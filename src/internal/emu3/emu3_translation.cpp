@@ -103,28 +103,67 @@ std::unordered_set<std::int32_t> StereoPlayedVoices(const InternalBank& bank) {
 }
 
 using SplitOfMono = std::unordered_map<std::int32_t, const VoiceSplitRecord*>;
+// The voices of each number, in list order.
+using VoicesOfNumber = std::unordered_map<std::int32_t, std::vector<InternalVoice*>>;
+
+const InternalVoice* UsableVoiceOf(const VoicesOfNumber& voicesOf, std::int32_t number) {
+  const auto it = voicesOf.find(number);
+  if (it != voicesOf.end())
+    for (const InternalVoice* x : it->second)
+      if (StereoUsable(x->status)) return x;
+  return nullptr;
+}
 
 // Whether a trial of the preset replaces a slot: some usable voicegroup plays
 // a usable mono voice of a split sample.
-bool TrialChangesSlots(const InternalBank& bank, const InternalPreset& preset, const StereoSplitList& sorted,
-                       const SplitOfMono& splitOfMono) {
-  std::unordered_set<std::int32_t> monoSamples;
-  for (const StereoSplitRecord& ss : sorted) monoSamples.insert(ss.monoSample);
+bool TrialChangesSlots(const VoicesOfNumber& voicesOf, const InternalPreset& preset,
+                       const std::unordered_set<std::int32_t>& monoSamples, const SplitOfMono& splitOfMono) {
   for (const InternalVoicegroup& g : preset.voicegroups) {
     if (!StereoUsable(g.status)) continue;
     for (const std::int32_t slot : {g.priVoice, g.secVoice}) {
-      const InternalVoice* v = nullptr;
-      for (const InternalVoice& x : bank.voices)
-        if (x.number == slot && StereoUsable(x.status)) {
-          v = &x;
-          break;
-        }
+      const InternalVoice* v = UsableVoiceOf(voicesOf, slot);
       if (v != nullptr && monoSamples.count(v->parameters[kVoiceSampleNumber]) != 0 &&
           splitOfMono.count(v->number) != 0)
         return true;
     }
   }
   return false;
+}
+
+// What a trial changes: the statuses of every item (the memory pass marks
+// them all) and the slots of the preset tried. A trial that is not kept
+// puts them back, so the bank is tried in place instead of in a copy.
+struct TrialState {
+  std::vector<std::int32_t> statuses;
+  std::vector<std::int32_t> slots;
+};
+
+template <typename Visit>
+void VisitTrialFields(InternalBank& bank, InternalPreset& tried, Visit visit) {
+  for (PresetNode& n : bank.presets) {
+    if (!n.preset) continue;
+    visit(n.preset->status, false);
+    for (InternalVoicegroup& g : n.preset->voicegroups) visit(g.status, false);
+  }
+  for (InternalVoice& v : bank.voices) visit(v.status, false);
+  for (InternalSample& s : bank.samples) visit(s.status, false);
+  for (InternalVoicegroup& g : tried.voicegroups) {
+    visit(g.priVoice, true);
+    visit(g.secVoice, true);
+  }
+}
+
+void SaveTrialState(InternalBank& bank, InternalPreset& tried, TrialState& state) {
+  state.statuses.clear();
+  state.slots.clear();
+  VisitTrialFields(bank, tried, [&](std::int32_t& field, bool slot) { (slot ? state.slots : state.statuses).push_back(field); });
+}
+
+void RestoreTrialState(InternalBank& bank, InternalPreset& tried, const TrialState& state) {
+  std::size_t status = 0, slot = 0;
+  VisitTrialFields(bank, tried, [&](std::int32_t& field, bool isSlot) {
+    field = isSlot ? state.slots[slot++] : state.statuses[status++];
+  });
 }
 
 } // namespace
@@ -163,35 +202,30 @@ ResultRecord RestoreStereoSamplesPerPreset(CallContext& ctx, InternalBank& bank,
   // The first split of each mono voice.
   SplitOfMono splitOfMono;
   for (const VoiceSplitRecord& vs : voiceSplits) splitOfMono.emplace(vs.monoVoice, &vs);
+  std::unordered_set<std::int32_t> monoSamples;
+  for (const StereoSplitRecord& ss : sorted) monoSamples.insert(ss.monoSample);
+  // The voices by number, in list order: the trials ask for them for every
+  // split and slot, and change statuses only.
+  VoicesOfNumber voicesOf;
+  for (InternalVoice& x : bank.voices) voicesOf[x.number].push_back(&x);
+  TrialState before;
   for (std::size_t i = 0; i < bank.presets.size(); ++i) {
     if (!bank.presets[i].preset || !StereoUsable(bank.presets[i].preset->status)) continue;
     // A trial that changes no slot is dropped: whether one does shows on the
-    // bank itself (nothing changes before the first slot that does), so such
-    // a preset costs no copy of the bank.
-    if (!TrialChangesSlots(bank, *bank.presets[i].preset, sorted, splitOfMono)) {
+    // bank itself (nothing changes before the first slot that does).
+    if (!TrialChangesSlots(voicesOf, *bank.presets[i].preset, monoSamples, splitOfMono)) {
       for (std::size_t n = 0; n < sorted.size(); ++n)
         if (progress.progressOn != 0) AdvanceProgress(ctx, 0, level, progress.progressStep + 1, ++done);
       continue;
     }
-    std::unique_ptr<InternalBank> copy = CloneInternalBank(ctx, &bank);
-    InternalPreset& p = *copy->presets[i].preset;
-    // The trial's voices by number, in list order: it asks for them for every
-    // split and slot, and changes statuses only.
-    std::unordered_map<std::int32_t, std::vector<InternalVoice*>> voicesOf;
-    for (InternalVoice& x : copy->voices) voicesOf[x.number].push_back(&x);
-    const auto usableVoice = [&](std::int32_t number) -> const InternalVoice* {
-      const auto it = voicesOf.find(number);
-      if (it != voicesOf.end())
-        for (const InternalVoice* x : it->second)
-          if (StereoUsable(x->status)) return x;
-      return nullptr;
-    };
+    InternalPreset& p = *bank.presets[i].preset;
+    SaveTrialState(bank, p, before);
     bool changed = false;
     for (const StereoSplitRecord& ss : sorted) {
       for (InternalVoicegroup& g : p.voicegroups) {
         if (!StereoUsable(g.status)) continue;
         for (std::int32_t* slot : {&g.priVoice, &g.secVoice}) {
-          const InternalVoice* v = usableVoice(*slot);
+          const InternalVoice* v = UsableVoiceOf(voicesOf, *slot);
           if (v == nullptr || v->parameters[kVoiceSampleNumber] != ss.monoSample) continue;
           const auto split = splitOfMono.find(v->number);
           if (split == splitOfMono.end()) continue;
@@ -205,21 +239,27 @@ ResultRecord RestoreStereoSamplesPerPreset(CallContext& ctx, InternalBank& bank,
       if (progress.progressOn != 0) AdvanceProgress(ctx, 0, level, progress.progressStep + 1, ++done);
     }
     // The samples that played voices use, gathered once for the trial.
-    const std::unordered_set<std::int32_t> played = StereoPlayedVoices(*copy);
+    const std::unordered_set<std::int32_t> played = StereoPlayedVoices(bank);
     std::unordered_set<std::int32_t> used;
-    for (const InternalVoice& v : copy->voices)
+    for (const InternalVoice& v : bank.voices)
       if (StereoKept(v.status) && played.count(v.number) != 0) used.insert(v.parameters[kVoiceSampleNumber]);
-    for (InternalSample& s : copy->samples)
+    for (InternalSample& s : bank.samples)
       if (StereoKept(s.status)) s.status = used.count(s.number) != 0 ? kItemValid : kStereoSetAside;
-    if (!changed) continue;
-    ResultRecord r = MarkPresetsOverSampleMemory(ctx, *copy, minRate, modelCode, 1);
-    if (!r.ok()) return r;
-    if (!StereoUsable(copy->presets[i].preset->status)) {
+    if (!changed) {
+      RestoreTrialState(bank, p, before);
+      continue;
+    }
+    ResultRecord r = MarkPresetsOverSampleMemory(ctx, bank, minRate, modelCode, 1);
+    if (!r.ok()) {
+      RestoreTrialState(bank, p, before);
+      return r;
+    }
+    if (!StereoUsable(p.status)) {
+      RestoreTrialState(bank, p, before);
       ++refused;
       continue;
     }
     ++restored;
-    bank = std::move(*copy);
   }
   const std::unordered_set<std::int32_t> played = StereoPlayedVoices(bank);
   for (InternalVoice& v : bank.voices)

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "base/byte_access.h"
 #include "base/format.h"
@@ -631,6 +634,16 @@ ResultRecord GenerateEiiiSamples(CallContext& ctx, const EiiiBank& bank, const W
   std::fill(image->begin() + static_cast<std::ptrdiff_t>(areaStart), image->begin() + static_cast<std::ptrdiff_t>(areaEnd), 0);
   std::int64_t address = 0;
   std::array<std::uint8_t, 92> header{};
+  // The files by path as the drives compare names, the first of each: a bank
+  // of a thousand samples would otherwise compare each with the whole list.
+  const auto folded = [](std::string_view path) {
+    std::string out(path);
+    for (char& c : out) c = static_cast<char>(plat::UpperWindows1252(static_cast<unsigned char>(c)));
+    return out;
+  };
+  std::unordered_map<std::string, const WavFileRecord*> wavOfPath;
+  wavOfPath.reserve(wavs.size());
+  for (const WavFileRecord& w : wavs) wavOfPath.emplace(folded(w.path), &w);
   for (std::int32_t n = 1; n <= h.sampleCount; ++n) {
     const auto s = std::find_if(bank.samples.begin(), bank.samples.end(), [&](const EiiiSample& x) { return x.number == n; });
     if (s == bank.samples.end())
@@ -638,9 +651,8 @@ ResultRecord GenerateEiiiSamples(CallContext& ctx, const EiiiBank& bank, const W
     const EiiiSampleOffset* o = FindSampleOffset(layout, n);
     if (o == nullptr)
       return MakeResult(771, 'F', Format("Inconsistency error. Sample %d not found during sample generation.", n));
-    const auto wav = std::find_if(wavs.begin(), wavs.end(),
-                                  [&](const WavFileRecord& w) { return plat::CompareNamesIgnoringCase(w.path, s->wavPath) == 0; });
-    if (wav == wavs.end()) {
+    const auto found = wavOfPath.find(folded(s->wavPath));
+    if (found == wavOfPath.end()) {
       std::string typeName;
       if (!GetSamplerTypeName(ctx, kSamplerWav, {.wording = kLongCapitalsWording}, nullptr, &typeName, nullptr).ok() ||
           typeName.empty())
@@ -653,7 +665,7 @@ ResultRecord GenerateEiiiSamples(CallContext& ctx, const EiiiBank& bank, const W
     if (!r.ok()) return r;
     for (std::size_t c = 0; c < 2; ++c)
       if (s->channelPresent[c] == 1) address += static_cast<std::int64_t>(s->end[c]) - s->start[c] + 92;
-    r = WriteEiiiSampleData(ctx, bank, *s, *wav, areaStart + static_cast<std::size_t>(std::max(o->offset, 0)), header,
+    r = WriteEiiiSampleData(ctx, bank, *s, *found->second, areaStart + static_cast<std::size_t>(std::max(o->offset, 0)), header,
                             std::span<std::uint8_t>(image->data(), areaEnd));
     if (!r.ok()) return r;
   }

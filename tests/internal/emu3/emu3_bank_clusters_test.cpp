@@ -5,6 +5,7 @@
 
 #include "base/call_context.h"
 #include "internal/emu3/emu3_size_rules.h"
+#include "internal/multibank_clusters.h"
 #include "records/internal_bank.h"
 
 namespace qorv {
@@ -72,6 +73,39 @@ protected:
   CallContext ctx;
   InternalBank bank;
 };
+
+TEST_F(EiiiBankClustersTest, TheFirstDemandAloneIsTheFirstOfTheList) {
+  // Banks whose first demand is decided by the shared total, by the own
+  // samples, or by the list order among equals; and a bank without presets.
+  const std::vector<std::vector<std::vector<std::int32_t>>> banks = {
+      {{1, 2}, {2, 3}, {3}, {1, 2, 3}, {4}},
+      {{5}, {6, 7}, {8}},
+      {{1}, {2}, {3}},
+      {{1, 1, 2}, {2, 2}, {1}},
+      {}};
+  for (std::size_t b = 0; b < banks.size(); ++b) {
+    bank = InternalBank{};
+    for (std::int32_t n = 1; n <= 8; ++n) Sample(n, 1000 * n, 44100);
+    for (std::size_t p = 0; p < banks[b].size(); ++p) PresetOf(static_cast<std::int32_t>(p), banks[b][p]);
+    PresetDemandList all;
+    std::int32_t listed = -1;
+    ASSERT_TRUE(CollectPresetDependencies(ctx, bank, &all, &listed).ok());
+    PresetDemand first;
+    std::int32_t count = -1;
+    ASSERT_TRUE(CollectFirstPresetDemand(ctx, bank, &first, &count).ok());
+    EXPECT_EQ(count, listed) << b;
+    if (all.empty()) continue;
+    EXPECT_EQ(first.number, all[0].number) << b;
+    EXPECT_EQ(first.totalShared, all[0].totalShared) << b;
+    EXPECT_EQ(first.ownSamples, all[0].ownSamples) << b;
+    ASSERT_EQ(first.presets.size(), all[0].presets.size()) << b;
+    for (std::size_t i = 0; i < first.presets.size(); ++i) {
+      EXPECT_EQ(first.presets[i].number, all[0].presets[i].number) << b << "/" << i;
+      EXPECT_EQ(first.presets[i].shared, all[0].presets[i].shared) << b << "/" << i;
+      EXPECT_EQ(first.presets[i].samples.size(), all[0].presets[i].samples.size()) << b << "/" << i;
+    }
+  }
+}
 
 TEST_F(EiiiBankClustersTest, PresetParametersJoinTheTrialClusterAndCountEvenWhenTheyDoNotFit) {
   Sample(1, 1000, 44100);

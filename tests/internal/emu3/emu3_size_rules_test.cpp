@@ -41,6 +41,35 @@ TEST_F(EiiiSizeRulesTest, SampleWordsAtARate) {
   }
 }
 
+TEST_F(EiiiSizeRulesTest, RulesKeptForAPassGiveTheSameWords) {
+  // One record of rules serves many samples, of each model, as the plain call does.
+  for (const int type : {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}) {
+    EiiiSizeRules rules{.samplerType = type};
+    for (const std::int32_t rate : {3500, 22050, 44100, 60000})
+      for (const std::int32_t channels : {1, 2}) {
+        SampleInfo s;
+        s.channels = channels;
+        s.length = 30000;
+        s.sampleRate = 44100;
+        std::int64_t plain = -1, kept = -1;
+        std::int32_t plainRate = -1, keptRate = -1;
+        ASSERT_TRUE(ComputeEiiiSampleSize(ctx, s, rate, 1, 1, 1, type, 0, &plain, &plainRate).ok());
+        ASSERT_TRUE(ComputeEiiiSampleSize(ctx, s, rate, 1, 1, 1, rules, &kept, &keptRate).ok());
+        EXPECT_EQ(kept, plain) << type << "/" << rate << "/" << channels;
+        EXPECT_EQ(keptRate, plainRate);
+      }
+    EXPECT_TRUE(rules.asked);
+  }
+  // A type without rules fails each time, with no words.
+  EiiiSizeRules none{.samplerType = 9999};
+  std::int64_t words = -1;
+  EXPECT_FALSE(ComputeEiiiSampleSize(ctx, SampleInfo{}, 44100, 1, 1, 1, none, &words).ok());
+  EXPECT_EQ(words, 0);
+  words = -1;
+  EXPECT_FALSE(ComputeEiiiSampleSize(ctx, SampleInfo{}, 44100, 1, 1, 1, none, &words).ok());
+  EXPECT_EQ(words, 0);
+}
+
 TEST_F(EiiiSizeRulesTest, GuardPointsOfEveryModel) {
   for (const int type : {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}) {
     int before = 0, after = 0;
