@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "base/progress_sink.h"
 #include "catalogue/sampler_types.h"
+#include "link/link_model.h"
 #include "ports/link_port.h"
 #include "ports/link_transfer.h"
 #include "ports/sysex.h"
@@ -118,7 +119,7 @@ public:
         std::vector<std::uint8_t> a;
         r = Ask(Format("F0180203%s%sF7", Hex(ctx_, q_.keyNumber).c_str(), Hex(ctx_, layer).c_str()), 24, 0x33, 0, 1, &a);
         if (r.code != 0) return r;
-        const int bits = q_.samplerType == kSamplerEmaxI ? 19 : 21;
+        const int bits = LinkModelOf(q_.samplerType).lengthBits;
         auto value = [&](int at) { return static_cast<int>(DecodeSevenBitValue(ctx_, a.data() + at, bits)); };
         sample.sampleRate = EmaxLinkSampleRate(a[6] & 0x0F);
         sample.sampleLength = value(7);

@@ -8,6 +8,7 @@
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
 #include "files/file_ops.h"
+#include "link/link_model.h"
 #include "link/preset_exchange.h"
 #include "link/sample_dump_wire.h"
 #include "link/sample_dumps.h"
@@ -87,7 +88,7 @@ ResultRecord DownloadSampleDump(CallContext& ctx, const PortSettings& settings, 
   const int size = std::max(d.destinationSize, 0);
   const int packets = (size + kDumpPacketData - 1) / kDumpPacketData;
   const bool remainingMode =
-      d.samplerType == kSamplerEmaxII && d.dataFormat != kDumpBankImage && GetPortSetting(settings, 20) == 1;
+      LinkModelOf(d.samplerType).unloadsBeyondTwoMegaPoints && d.dataFormat != kDumpBankImage && GetPortSetting(settings, 20) == 1;
   const int firstPackets = remainingMode ? (std::max(d.firstPartSize, 0) + kDumpPacketData - 1) / kDumpPacketData : packets;
   int remaining = remainingMode ? 1 : 0;
   std::vector<std::uint8_t> received(static_cast<std::size_t>(packets) * kDumpPacketData, 0);

@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
 #include "link/key_parameters.h"
+#include "link/link_model.h"
 #include "ports/link_port.h"
 #include "ports/link_transfer.h"
 #include "ports/sysex.h"
@@ -105,7 +106,7 @@ private:
   int keep_;
 };
 
-int CountBits(int samplerType) { return samplerType == kSamplerEmaxII ? 21 : 19; }
+int CountBits(int samplerType) { return LinkModelOf(samplerType).lengthBits; }
 
 } // namespace
 
@@ -113,7 +114,7 @@ ResultRecord ChangeSampleMemory(CallContext& ctx, const UploadMessageLink& link,
                                 PortRecord& record, const SampleMemoryChange& c) {
   if (c.lengthChange == 0) return InitResultRecord();
   const long long size =
-      std::llabs(static_cast<long long>(c.lengthChange)) * (link.samplerType == kSamplerEmaxII ? 2 : 1);
+      std::llabs(static_cast<long long>(c.lengthChange)) * LinkModelOf(link.samplerType).memoryUnitsPerPoint;
   UploadMessage m(ctx, c.lengthChange < 0 ? 0x1F : 0x20);
   m.Byte(c.keyNumber, "key number");
   m.Byte(c.layer, "layer");
