@@ -144,9 +144,9 @@ ResultRecord UnpackEmaxPacked12(CallContext& ctx, std::span<const std::uint8_t> 
 ResultRecord DownloadKeySampleToWav(CallContext& ctx, const PortSettings& settings, const SamplerStatus& status,
                                     const SamplerKeyRecord& key, const KeySampleUnload& u) {
   if (u.loopsWritten != nullptr) *u.loopsWritten = 0;
-  const bool eii = u.linkSamplerType == kSamplerEmulatorII;
+  const int family = LinkModelOf(u.linkSamplerType).keyLinkFamily;
+  const bool eii = family == kLinkFamilyEmuII;
   const std::string sampler = eii ? LinkFamilySamplerName(ctx, kLinkFamilyEmuII) : DumpSamplerName(ctx);
-  const int family = eii ? kLinkFamilyEmuII : kLinkFamilyEmax;
   const int samplerType = status.samplerType;
   const int truncated = eii ? u.truncatedPart : 0;
   PortRecord record;

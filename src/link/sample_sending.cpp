@@ -164,8 +164,8 @@ ResultRecord SendSamplesToSampler(CallContext& ctx, const PortSettings& settings
                                       {.wording = kLongCapitalsWording},
                                       &option, &sampler, &memoryName);
   if (r.code != 0) return r;
-  const bool eii = q.samplerType == kSamplerEmulatorII;
-  const int family = eii ? kLinkFamilyEmuII : kLinkFamilyEmax;
+  const int family = LinkModelOf(q.samplerType).keyLinkFamily;
+  const bool eii = family == kLinkFamilyEmuII;
   const int openMode = eii ? kOpenComputerControl : kOpenMidiSpeed;
   PortRecord record;
   ClearPortRecord(ctx, record);
