@@ -80,10 +80,11 @@ public:
     ResultRecord r = InitResultRecord();
     if (q_.keyArea == 1) {
       std::vector<std::uint8_t> a;
-      const int expected = q_.samplerType == kSamplerEmaxI && q_.osRevision == -2 ? 9 : 11;
+      const LinkModel& model = LinkModelOf(q_.samplerType);
+      const int expected = model.shortKeyAreaAnswerOnOldOs && q_.osRevision == -2 ? 9 : 11;
       r = Ask(Format("F0180204%sF7", Hex(ctx_, q_.keyNumber).c_str()), expected, 0x34, 1, 0, &a);
       if (r.code != 0) return r;
-      key.stereoVoice = q_.samplerType == kSamplerEmaxII ? (a[5] >> 4) & 1 : 0;
+      key.stereoVoice = model.stereoKeyAreas ? (a[5] >> 4) & 1 : 0;
       key.voiceOnTop = (a[5] >> 3) & 1;
       key.crossfadeMode = a[5] & 7;
     }

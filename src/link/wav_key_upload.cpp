@@ -20,6 +20,7 @@
 #include "link/items_upload.h"
 #include "link/key_details_screen.h"
 #include "link/key_play.h"
+#include "link/link_model.h"
 #include "link/live_prompts.h"
 #include "link/preset_retrieval.h"
 #include "link/sample_sending.h"
@@ -137,7 +138,7 @@ int SendWavToKey(CallContext& ctx, WavUploadRun& run, EventObject*& list, int* d
     r = PrepareUploadWav(ctx, c.status, c.key, request, wav, prepared, &plan);
     if (!r.ok()) return fail(r);
     int soft = 0;
-    if (run.samplerType == kSamplerEmulatorII) {
+    if (LinkModelOf(run.samplerType).truncatesSamples) {
       if (plan.truncated == 1 &&
           AskOnLinkScreen(ctx, list, depth,
                           {Format("The %s file will be truncated in order to fit in the selected", wavText),
