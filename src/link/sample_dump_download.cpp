@@ -40,7 +40,7 @@ ResultRecord OpenAndRequestDump(CallContext& ctx, DumpWire& wire, const PortSett
     r = ReadSamplerStatus(ctx, link, settings, wire.record(), *drain, status);
     if (r.code != 0) return r;
     *drain = 0;
-    if (status.samplerType != kSamplerEmaxI)
+    if (LinkModelOf(status.samplerType).bankTransfer != LinkBankTransfer::kEmaxBankFile)
       return MakeResult(1099, 'E',
                         Format("The connected sampler is not an %s sampler. Bank downloads are only possible on %s samplers.",
                                bankSampler.c_str(), bankSampler.c_str()));
