@@ -529,14 +529,15 @@ EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* 
     if (run.hasLoops && severalOfKind && severalKinds) break;
   }
 
-  if (Prefs().ShowUsePreferencesScreen == 1 && (run.hasLoops == 1 || samplerType == kSamplerSp12)) {
-    current = AskUsePreferences(ctx, samplerType == kSamplerSp12 ? 7 : 6, current, depth, outcome);
+  const bool soundFiles = LinkModelOf(samplerType).takesWavAsSoundFiles;
+  if (Prefs().ShowUsePreferencesScreen == 1 && (run.hasLoops == 1 || soundFiles)) {
+    current = AskUsePreferences(ctx, soundFiles ? 7 : 6, current, depth, outcome);
     if (*outcome != 1) return leave(current);
   }
   current = AskWavUploadSettings(ctx, current, depth, samplerType, run.hasLoops, severalOfKind, severalKinds, outcome);
   if (*outcome != 1) return leave(current);
 
-  if (samplerType == kSamplerSp12) {
+  if (soundFiles) {
     current = PrepareTargetSamplerFormat(ctx, current, depth, 1, kSamplerSp12, kImageTypeSp12SoundBank, nullptr,
                                          &run.format, outcome);
     if (*outcome != 1) return leave(current);
@@ -558,7 +559,7 @@ EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* 
     const std::string name75 = ShortenLinkPath(ctx, wav.name, 75);
     const std::string name45 = ShortenLinkPath(ctx, wav.name, 45);
     int state = kFileDone;
-    if (samplerType == kSamplerSp12) {
+    if (soundFiles) {
       state = UploadWavAsSp12File(ctx, run, current, depth, wav);
     } else {
       bool stop = false;
