@@ -15,6 +15,7 @@
 #include "construct/construction_dialogs.h"
 #include "construct/construction_holder.h"
 #include "construct/construction_preset_settings.h"
+#include "construct/construction_target_model.h"
 #include "construct/construction_undo.h"
 #include "diskops/file_check.h"
 #include "files/host_files.h"
@@ -324,7 +325,7 @@ ResultRecord ChooseKeyboardLayout(CallContext& ctx, EventObject* current, int* d
   ResultRecord r = GetFamilyInfo(ctx, targetSamplerType, &family, &info);
   if (!r.ok()) return r;
   std::vector<std::pair<int, std::string>> options;
-  if (targetSamplerType == kSamplerSp12) {
+  if (ConstructionTargetModelOf(targetSamplerType).keysNameSounds) {
     for (int layout = 0; layout <= 1; ++layout) {
       std::string n1, n2, s1, s2;
       FormatNoteName(ctx, info.LowestKey, &n1);
@@ -524,7 +525,7 @@ EventObject* EditConstructionSettings(CallContext& ctx, EventObject* current, in
         }
         if (changed == 1) {
           int layoutMode = 0;
-          if (temporary->header.targetSamplerType == kSamplerEmulatorI && temporary->header.settings[3] == 0 &&
+          if (ConstructionTargetModelOf(temporary->header.targetSamplerType).twoSoundPresets && temporary->header.settings[3] == 0 &&
               temporary->header.settings[4] == 0)
             layoutMode = id == kSettingTargetType ? 2 : 1;
           int valid = 1;

@@ -5,6 +5,7 @@
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
+#include "construct/construction_target_model.h"
 #include "samplers/sp12/sp12_names.h"
 #include "screen/prompts.h"
 #include "settings/preferences.h"
@@ -76,7 +77,7 @@ std::string FormatConstructionKey(CallContext& ctx, const ConstructionRecord& re
                                   int soundMode) {
   std::string note;
   FormatNoteName(ctx, key, &note);
-  if (withSound != 1 || record.header.targetSamplerType != kSamplerSp12) return note;
+  if (withSound != 1 || !ConstructionTargetModelOf(record.header.targetSamplerType).keysNameSounds) return note;
   std::string sound;
   GetSp12KeySoundName(ctx, key, record.header.settings[10], soundMode, &sound, 0);
   return note + Format(" (%s)", sound.c_str());

@@ -10,6 +10,7 @@
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "construct/construction_holder.h"
+#include "construct/construction_target_model.h"
 #include "internal/bank_index.h"
 #include "internal/construction_settings.h"
 #include "internal/item_lookup.h"
@@ -75,7 +76,7 @@ ScreenLine NewListLine(const EventObject& screen, int position, const std::strin
 
 // Column texts of a preset without keys (and of the new-preset line).
 void SetEmptyPresetColumns(ScreenLine& line, int target) {
-  if (target == kSamplerSp12) {
+  if (ConstructionTargetModelOf(target).keysNameSounds) {
     line.columns[0] = Format("%10s", "(no");
     line.columns[1] = "sounds)";
     line.columns[2] = "#Zones: 0";
@@ -107,7 +108,7 @@ ResultRecord FillPresetColumns(CallContext& ctx, const ConstructionRecord& recor
   const std::string zoneText = Format("#Zones: %d", zones);
   const std::string sampleText = Format("#Sample:%d", samples);
   const bool covered = span.count > 0 && span.first >= 0;
-  if (target == kSamplerSp12) {
+  if (ConstructionTargetModelOf(target).keysNameSounds) {
     if (!covered) {
       SetEmptyPresetColumns(line, target);
     } else {
@@ -327,7 +328,7 @@ ResultRecord BuildConstructionKeyLines(CallContext& ctx, EventObject* screen, in
   }
   const int lowest = secondRange == 1 ? info.LowestOriginalKey : info.LowestKey;
   const int highest = secondRange == 1 ? info.HighestOriginalKey : info.HighestKey;
-  const bool sp12 = record.header.targetSamplerType == kSamplerSp12;
+  const bool sp12 = ConstructionTargetModelOf(record.header.targetSamplerType).keysNameSounds;
   screen->lines.clear();
   for (int key = lowest; key <= highest; ++key) {
     const int position = key - lowest + 1;
@@ -391,7 +392,7 @@ ResultRecord BuildConstructionKeyScreen(CallContext& ctx, EventObject* screen, i
   }
   ResultRecord r = BuildConstructionKeyLines(ctx, screen, depth, 0, *record, presetNumber);
   if (!r.ok()) return r;
-  if (attributes != nullptr && record->header.targetSamplerType == kSamplerEmulatorI)
+  if (attributes != nullptr && ConstructionTargetModelOf(record->header.targetSamplerType).twoSoundPresets)
     FillEmuIAttributes(ctx, *record, screen->lines.size(), attributes);
   return r;
 }

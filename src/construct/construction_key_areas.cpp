@@ -10,6 +10,7 @@
 #include "construct/construction_dialogs.h"
 #include "construct/construction_editor.h"
 #include "construct/construction_holder.h"
+#include "construct/construction_target_model.h"
 #include "construct/construction_undo.h"
 #include "construct/key_area_dialogs.h"
 #include "internal/bank_fields.h"
@@ -52,7 +53,7 @@ constexpr KeyAreaLine kKeyAreaLines[] = {
     {kKeyAreaSecTuning, "SEC Voice:  Additional Tuning", nullptr},
 };
 
-bool HasOneVoiceList(int samplerType) { return samplerType == kSamplerEmulatorI || samplerType == kSamplerSp12; }
+bool HasOneVoiceList(int samplerType) { return ConstructionTargetModelOf(samplerType).oneVoiceList; }
 bool IsWavCode(int code) { return code == kKeyAreaPriWav || code == kKeyAreaSecWav; }
 
 // The first run of marked keys; false when no key is marked.
@@ -149,7 +150,7 @@ ResultRecord DescribeKeyAreaParameter(CallContext& ctx, const ConstructionRecord
   case kKeyAreaPriOriginalKey: {
     std::string note;
     FormatNoteName(ctx, slot[kVoiceSlotOriginalKey], &note);
-    if (query.targetSamplerType == kSamplerSp12) {
+    if (ConstructionTargetModelOf(query.targetSamplerType).keysNameSounds) {
       std::string sound;
       GetSp12KeySoundName(ctx, slot[kVoiceSlotOriginalKey], record->header.settings[10], 1, &sound, 0);
       *text = Format("%s%s (%s)", prefix.c_str(), note.c_str(), sound.c_str());
@@ -225,7 +226,7 @@ EventObject* CheckSelectedKeyAreas(CallContext& ctx, EventObject* current, int* 
   r = GetConstructionTarget(ctx, *record, &family, nullptr, nullptr);
   if (!r.ok()) return ShowResultScreen(ctx, r, current, 0, depth);
   EventObject* warning = PushEventObject(ctx, current, depth, kPromptScreenType);
-  if (record->header.targetSamplerType == kSamplerSp12) {
+  if (ConstructionTargetModelOf(record->header.targetSamplerType).keysNameSounds) {
     std::string n1, n2, s1, s2;
     FormatNoteName(ctx, scan.lowestKey, &n1);
     FormatNoteName(ctx, scan.highestKey, &n2);
@@ -472,7 +473,7 @@ EventObject* EditConstructionKeyArea(CallContext& ctx, EventObject* current, int
         }
         std::int32_t presetNumber = own->preset->number;
         bool restructured = false;
-        const bool wavLine = IsWavCode(code) && target != kSamplerEmulatorI;
+        const bool wavLine = IsWavCode(code) && !ConstructionTargetModelOf(target).twoSoundPresets;
         if (wavLine) {
           r = AlignKeyAreasForWav(ctx, *temporary, range, layer, typeName, &presetNumber, &restructured);
           if (!r.ok()) {

@@ -11,6 +11,7 @@
 #include "construct/construction_editor.h"
 #include "construct/construction_holder.h"
 #include "construct/construction_setting_texts.h"
+#include "construct/construction_target_model.h"
 #include "construct/construction_undo.h"
 #include "internal/bank_validation.h"
 #include "internal/construction_history.h"
@@ -44,7 +45,7 @@ struct PresetParameterLine {
 };
 
 std::vector<PresetParameterLine> PresetParameterLines(int targetSamplerType) {
-  if (targetSamplerType == kSamplerEmulatorI)
+  if (ConstructionTargetModelOf(targetSamplerType).twoSoundPresets)
     return {{kPresetParameterName, "Preset Name"},
             {kPresetParameterLowerAreas, "Number of Key Areas in Lower/Upper Sound"}};
   return {{kPresetParameterName, "Preset Name"}, {kPresetParameterPosition, "Preset Position in Bank"}};
@@ -132,7 +133,7 @@ EventObject* ChooseKeyAreaLayouts(CallContext& ctx, EventObject* current, int* d
       Format("SELECT NO OF KEY AREAS FOR %s PRESET %s %s", family.c_str(), tag.c_str(), preset.name.c_str());
   int lower = record->header.settings[3];
   int upper = record->header.settings[4];
-  if ((change.origin == 1 || change.origin == 2) && change.targetSamplerType == kSamplerEmulatorI) {
+  if ((change.origin == 1 || change.origin == 2) && ConstructionTargetModelOf(change.targetSamplerType).twoSoundPresets) {
     EmuIKeyAreaCounts found;
     ResultRecord r = CheckEmulatorIKeyAreas(ctx, *record->bank, preset.number, 1, found);
     if (!r.ok()) {

@@ -9,6 +9,7 @@
 #include "construct/construction_editor.h"
 #include "construct/construction_holder.h"
 #include "construct/construction_preset_settings.h"
+#include "construct/construction_target_model.h"
 #include "construct/construction_undo.h"
 #include "internal/construction_settings.h"
 #include "internal/item_lookup.h"
@@ -66,7 +67,7 @@ ResultRecord CreateConstructionPreset(CallContext& ctx, EventObject* current, in
     snapshot->selectedPreset = reference;
     ++bank.presetCount;
   }
-  if (r.ok() && snapshot->header.targetSamplerType == kSamplerEmulatorI) {
+  if (r.ok() && ConstructionTargetModelOf(snapshot->header.targetSamplerType).twoSoundPresets) {
     int variant = -1;
     r = GetConstructionTarget(ctx, *snapshot, nullptr, &variant, nullptr);
     if (r.ok()) {

@@ -8,6 +8,7 @@
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "construct/construction_dialogs.h"
+#include "construct/construction_target_model.h"
 #include "internal/bank_index.h"
 #include "internal/target_limits.h"
 #include "internal/target_validation.h"
@@ -58,7 +59,7 @@ ResultRecord RunCapacityFigures(CallContext& ctx, const ConstructionRecord& reco
   const int part = side == 0 ? part0 : part1;
   const std::int32_t rate = side == 0 ? record.header.settings[1] : info.MaxSampleRate;
   BankIndex index = NewBankIndex(ctx);
-  const bool indexed = (target == kSamplerEmaxI || target == kSamplerEmaxII) && (part0 != 0 || part1 != 0);
+  const bool indexed = ConstructionTargetModelOf(target).indexedBankParts && (part0 != 0 || part1 != 0);
   ResultRecord r = InitResultRecord();
   if (indexed) r = BuildBankIndex(ctx, record.bank.get(), &index);
   if (r.ok())
@@ -86,7 +87,7 @@ ResultRecord DescribeFigureLine(CallContext& ctx, const ConstructionRecord& reco
 
 ResultRecord DescribeKeyboardLayout(CallContext& ctx, const ConstructionRecord& record, std::string* text) {
   const int target = record.header.targetSamplerType;
-  if (target != kSamplerSp12) {
+  if (!ConstructionTargetModelOf(target).keysNameSounds) {
     *text = "Standard";
     return InitResultRecord();
   }

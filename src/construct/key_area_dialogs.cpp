@@ -11,6 +11,7 @@
 #include "catalogue/text_utils.h"
 #include "construct/construction_dialogs.h"
 #include "construct/construction_editor.h"
+#include "construct/construction_target_model.h"
 #include "files/host_files.h"
 #include "internal/bank_fields.h"
 #include "internal/bank_validation.h"
@@ -36,7 +37,7 @@ namespace {
 
 constexpr int kVoiceWavFolder = 7;
 
-bool NamesNoLayer(int samplerType) { return samplerType == kSamplerEmulatorI || samplerType == kSamplerSp12; }
+bool NamesNoLayer(int samplerType) { return ConstructionTargetModelOf(samplerType).oneVoiceList; }
 
 struct KeyAreaTexts {
   std::string low, high;                  // note names with the SP-12 sound
@@ -114,7 +115,7 @@ const char* MultipleGroupsText(int code) {
 void WarnNoKeyAreaWav(CallContext& ctx, EventObject* current, int* depth, int target, const std::string& wavName,
                       const KeyAreaTexts& t, int code) {
   std::vector<std::string> lines;
-  if (target == kSamplerSp12) {
+  if (ConstructionTargetModelOf(target).keysNameSounds) {
     lines.push_back(Format("No %s file has been assigned yet", wavName.c_str()));
     lines.push_back(Format("to %skey area %s --> %s", t.message.c_str(), t.low.c_str(), t.high.c_str()));
   } else {

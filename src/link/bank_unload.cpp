@@ -9,6 +9,7 @@
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "link/live_prompts.h"
+#include "link/link_model.h"
 #include "link/sample_dumps.h"
 #include "link/sp12/sp12_midi_save.h"
 #include "link/sp12/sp12_transfer_prompt.h"
@@ -117,7 +118,8 @@ EventObject* UnloadBankToFile(CallContext& ctx, EventObject* current, int* depth
     DescribeLocation(ctx, targetFile, &described);
     const std::string path = described.name;
 
-    if (samplerType == kSamplerSp12) {
+    const LinkBankTransfer transfer = LinkModelOf(samplerType).bankTransfer;
+    if (transfer == LinkBankTransfer::kSp12Items) {
       Sp12TransferPromptRequest prompt;
       prompt.kind = sequences ? 1 : 0;
       prompt.samplerType = kSamplerSp12;
@@ -132,16 +134,16 @@ EventObject* UnloadBankToFile(CallContext& ctx, EventObject* current, int* depth
                          ShortenLinkPath(ctx, path, 75), 1, 0);
       ShowProgressLevel(ctx, 0);
       int commandIndex = -1, dataKind = -1;
-      if (samplerType == kSamplerEmaxI) {
+      if (transfer == LinkBankTransfer::kEmaxBankFile) {
         r = DownloadBankFile(ctx, *port, targetFile, imageType, {.progressOn = 1, .progressShare = 1000});
-      } else if (samplerType == kSamplerEmulatorII) {
+      } else if (transfer == LinkBankTransfer::kEmuIIBankFile) {
         r = UnloadEiiBankToFile(ctx, *port, targetFile, ProgressPart{.progressOn = 1, .progressShare = 1000});
       } else {
         r = UnloadSp12ToFile(ctx, *port, targetFile, itemKind, ProgressPart{.progressOn = 1, .progressShare = 1000},
                              &commandIndex, &dataKind);
       }
       if (!r.ok()) current = ShowResultScreen(ctx, r, current, 0, depth);
-      if (samplerType == kSamplerSp12) {
+      if (transfer == LinkBankTransfer::kSp12Items) {
         // Other data than asked for, or a dialogue the drum machine broke off.
         if ((dataKind == 1 || dataKind == 2) && dataKind != itemKind) state = 5;
         else if (!r.ok()) state = 4;

@@ -9,6 +9,7 @@
 #include "catalogue/sampler_type_traits.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
+#include "link/link_model.h"
 #include "ports/com_port.h"
 #include "ports/midi_port.h"
 #include "link/device_port_selection.h"
@@ -140,13 +141,16 @@ const std::vector<PageEntry>& AudioPage() {
 }
 
 std::vector<PageEntry> PageOf(int samplerType, int medium, int variant) {
-  if (samplerType == kSamplerWav) return AudioPage();
-  if (samplerType == kSamplerSp12) return Sp12MidiPage();
-  if (samplerType == kSamplerEmulatorII) {
+  switch (LinkModelOf(samplerType).settingsPage) {
+  case LinkSettingsPage::kAudio: return AudioPage();
+  case LinkSettingsPage::kSp12Midi: return Sp12MidiPage();
+  case LinkSettingsPage::kEmuIIRs422: {
     std::vector<PageEntry> page = EiiRs422Page();
     if (variant == 1)
       std::erase_if(page, [](const PageEntry& e) { return e.setting == 4 || e.setting == 38 || e.setting == 39; });
     return page;
+  }
+  case LinkSettingsPage::kEmax: break;
   }
   return medium == 1 ? EmaxMidiPage() : EmaxRs422Page();
 }
@@ -343,7 +347,8 @@ EventObject* EditCommunicationSettings(CallContext& ctx, EventObject* current, i
   if (r.ok()) r = GetSamplerTypeDisplayName(ctx, samplerType, variant, 1, 1, 1, 1, 0, nullptr, &samplerName);
   if (r.ok()) r = GetSamplerTypeDisplayName(ctx, samplerType, variant, 1, 1, 1, 1, 1, nullptr, &familyName);
   if (!r.ok()) return ShowResultScreen(ctx, r, current, 0, depth);
-  const std::string title = samplerType == kSamplerWav ? std::string("AUDIO DEVICE SETTINGS")
+  const bool audio = LinkModelOf(samplerType).settingsPage == LinkSettingsPage::kAudio;
+  const std::string title = audio ? std::string("AUDIO DEVICE SETTINGS")
                             : medium == 1     ? Format("%s MIDI COMMUNICATION SETTINGS", samplerName.c_str())
                                               : Format("%s RS422 COMMUNICATION SETTINGS", samplerName.c_str());
   std::optional<std::vector<ScreenLine>> kept;

@@ -17,6 +17,7 @@
 #include "browse/file_details.h"
 #include "link/device_port_selection.h"
 #include "link/live_prompts.h"
+#include "link/link_model.h"
 #include "link/sample_dumps.h"
 #include "link/sp12/sp12_midi_load.h"
 #include "link/sp12/sp12_transfer_prompt.h"
@@ -248,7 +249,8 @@ void ComposeUploadBankTexts(CallContext& ctx, int samplerType, int objectKind, c
                             const BankHeader& bank, std::string* numberText, std::string* nameText) {
   numberText->clear();
   nameText->clear();
-  if (samplerType != kSamplerEmaxI && samplerType != kSamplerEmulatorII) return;
+  const LinkBankTransfer transfer = LinkModelOf(samplerType).bankTransfer;
+  if (transfer != LinkBankTransfer::kEmaxBankFile && transfer != LinkBankTransfer::kEmuIIBankFile) return;
   *nameText = Format(" %s", StripCharacter(ctx, bank.name, ' ', 1).c_str());
   if (objectKind != 2 && objectKind != 4) return;
   // As many digits as the highest bank number of the family has.
@@ -329,6 +331,7 @@ private:
   EventObject* screen_ = nullptr; // the selection
   int imageType_ = kImageTypeNone;
   int samplerType_ = kSamplerNone, objectKind_ = 0;
+  LinkBankTransfer Transfer() const { return LinkModelOf(samplerType_).bankTransfer; }
   std::string samplerName_, label_;
   SamplerTypeInfo info_;
   UploadClass kind_;
@@ -450,7 +453,7 @@ bool ItemsUpload::ClassifySelection() {
   if (r_.ok()) r_ = GetImageTypeObjectKind(ctx_, imageType_, objectKind_);
   if (r_.ok()) r_ = GetSamplerTypeInfo(ctx_, samplerType_, -1, &info_);
   if (!r_.ok()) return FailBefore(r_);
-  if (samplerType_ == kSamplerSp12) {
+  if (Transfer() == LinkBankTransfer::kSp12Items) {
     if (a_.wavUpload == 1) individualItems_ = 1;
   } else {
     individualItems_ = 0;
@@ -507,20 +510,20 @@ bool ItemsUpload::UploadItem(const ScreenLine& line) {
   // or the item itself.
   if (!repeat_ && kind_.temporaryType != -1) MakeTemporaryFile(location, bank);
   else if (!repeat_) upload_ = *location;
-  if (samplerType_ == kSamplerSp12 && state_ == UploadState::kGoingOn && !repeat_) ReadSp12Data();
+  if (Transfer() == LinkBankTransfer::kSp12Items && state_ == UploadState::kGoingOn && !repeat_) ReadSp12Data();
   repeat_ = false;
 
   if (state_ == UploadState::kGoingOn && a_.wavUpload == 1) {
     texts.currentText = a_.currentItem != nullptr ? a_.currentItem : "";
     if (a_.previousItem != nullptr && a_.previousItem[0] != '\0') texts.previousText = a_.previousItem;
   }
-  if (samplerType_ == kSamplerSp12 && state_ == UploadState::kGoingOn) PromptSp12Transfer(texts);
+  if (Transfer() == LinkBankTransfer::kSp12Items && state_ == UploadState::kGoingOn) PromptSp12Transfer(texts);
   DetailTextRecord described;
   DescribeLocation(ctx_, *location, &described);
   texts.path = described.name;
   texts.onDisk = objectKind_ == 3 || objectKind_ == 4;
 
-  if (samplerType_ != kSamplerSp12 && state_ == UploadState::kGoingOn) ConfirmUpload(texts);
+  if (Transfer() != LinkBankTransfer::kSp12Items && state_ == UploadState::kGoingOn) ConfirmUpload(texts);
   bool skipped = false;
   if (state_ == UploadState::kCancelled && remaining_ > 0) skipped = AskToCancelRemaining();
   if (state_ == UploadState::kGoingOn && !skipped) SendItem(texts, report);
@@ -701,9 +704,9 @@ void ItemsUpload::SendItem(const UploadItemTexts& texts, Sp12LoadReport& report)
   }
   BeginProgressLevel(ctx_, UpperCaseCopy(heading), line1, line2, 1, 0);
   ShowProgressLevel(ctx_, 0);
-  if (samplerType_ == kSamplerEmaxI) {
+  if (Transfer() == LinkBankTransfer::kEmaxBankFile) {
     r_ = UploadBankFile(ctx_, *a_.port, upload_, 0, {.progressOn = 1, .progressShare = 1000});
-  } else if (samplerType_ == kSamplerEmulatorII) {
+  } else if (Transfer() == LinkBankTransfer::kEmuIIBankFile) {
     r_ = UploadEiiBankFile(ctx_, *a_.port, upload_, ProgressPart{.progressOn = 1, .progressShare = 1000});
   } else {
     r_ = SendSp12Item(report);
@@ -714,7 +717,7 @@ void ItemsUpload::SendItem(const UploadItemTexts& texts, Sp12LoadReport& report)
     ++failed_;
     current_ = ShowResultScreen(ctx_, r_, current_, 0, depth_);
   }
-  if (samplerType_ == kSamplerSp12) {
+  if (Transfer() == LinkBankTransfer::kSp12Items) {
     if (report.status != -1 && report.status != 1) state_ = UploadState::kLoadFailed;
     else if (report.requestedKind != -1 && report.requestedKind != kind_.itemKind)
       state_ = UploadState::kOtherDataLoaded;

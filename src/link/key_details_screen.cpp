@@ -8,6 +8,7 @@
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
+#include "link/link_model.h"
 #include "link/preset_retrieval.h"
 #include "records/sampler_link.h"
 #include "samplers/emax/emax_conversion.h"
@@ -60,7 +61,9 @@ private:
 void AddVoice(CallContext& ctx, DetailLines& out, const SamplerStatus& status, const SamplerKeyRecord& key, int layer) {
   const SamplerKeyVoice& v = key.voices[static_cast<std::size_t>(layer)];
   const SamplerKeySample& s = key.samples[static_cast<std::size_t>(layer)];
-  const bool eii = status.samplerType == kSamplerEmulatorII;
+  const LinkModel& model = LinkModelOf(status.samplerType);
+  // Keys read through the Emulator II's messages carry truncation and the forward/backward loop.
+  const bool eii = model.keyLinkFamily == kLinkFamilyEmuII;
   out.Blank();
   out.Add({{79, layer == 0 ? "..PRIMARY VOICE DETAILS........................................................"
                            : "..SECONDARY VOICE DETAILS......................................................"}});
@@ -72,7 +75,7 @@ void AddVoice(CallContext& ctx, DetailLines& out, const SamplerStatus& status, c
   const std::string voice = Format("V%s", FormatZeroPaddedNumber(ctx, v.voiceNumber, 2).c_str());
   if (eii) out.Add({{17, "Voice:"}, {10, voice}, {17, "Truncated:"}, {10, s.truncated == 1 ? "Yes" : "No"}});
   else out.Add({{17, "Voice:"}, {10, voice}});
-  const std::string output = status.samplerType == kSamplerEmaxII ? OutputName(v.outputChannelTo)
+  const std::string output = model.stereoKeyAreas ? OutputName(v.outputChannelTo)
                                                      : Format("%d -> %d", v.outputChannelFrom + 1, v.outputChannelTo + 1);
   out.Add({{17, "Original Key:"}, {10, Note(ctx, v.originalKey)}, {17, "Output Channel:"}, {10, output}});
   out.Add({{17, "Sample Rate:"}, {10, Format("%d Hz", s.sampleRate)}, {17, "Sample Length:"}, {12, Points(s.sampleLength)},
@@ -156,7 +159,7 @@ EventObject* ShowSamplerKeyDetails(CallContext& ctx, EventObject* current, int* 
   out.Add({{17, "Selected Key:"}, {9, Note(ctx, key.keyNumber)},
            {46, Format("(part of key area %s -> %s)", Note(ctx, lowest).c_str(), Note(ctx, highest).c_str())}});
   auto yesAssumed = [](int v) { return std::string(v == 1 ? "Yes" : v == 2 ? "Assumed" : "No"); };
-  if (st.samplerType == kSamplerEmulatorII && (key.samples[0].truncated == 1 || key.samples[1].truncated == 1))
+  if (LinkModelOf(st.samplerType).truncatesSamples && (key.samples[0].truncated == 1 || key.samples[1].truncated == 1))
     out.Add({{17, "Stereo Voice:"}, {9, yesAssumed(key.stereoVoice)}, {27, "Stereo Voice Truncation:"}, {15, yesAssumed(key.stereoTruncation)}});
   else
     out.Add({{17, "Stereo Voice:"}, {9, yesAssumed(key.stereoVoice)}});

@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "base/progress_sink.h"
 #include "catalogue/sampler_types.h"
+#include "link/link_model.h"
 #include "ports/link_port.h"
 #include "ports/link_transfer.h"
 #include "ports/sysex.h"
@@ -79,10 +80,11 @@ public:
     ResultRecord r = InitResultRecord();
     if (q_.keyArea == 1) {
       std::vector<std::uint8_t> a;
-      const int expected = q_.samplerType == kSamplerEmaxI && q_.osRevision == -2 ? 9 : 11;
+      const LinkModel& model = LinkModelOf(q_.samplerType);
+      const int expected = model.shortKeyAreaAnswerOnOldOs && q_.osRevision == -2 ? 9 : 11;
       r = Ask(Format("F0180204%sF7", Hex(ctx_, q_.keyNumber).c_str()), expected, 0x34, 1, 0, &a);
       if (r.code != 0) return r;
-      key.stereoVoice = q_.samplerType == kSamplerEmaxII ? (a[5] >> 4) & 1 : 0;
+      key.stereoVoice = model.stereoKeyAreas ? (a[5] >> 4) & 1 : 0;
       key.voiceOnTop = (a[5] >> 3) & 1;
       key.crossfadeMode = a[5] & 7;
     }
@@ -118,7 +120,7 @@ public:
         std::vector<std::uint8_t> a;
         r = Ask(Format("F0180203%s%sF7", Hex(ctx_, q_.keyNumber).c_str(), Hex(ctx_, layer).c_str()), 24, 0x33, 0, 1, &a);
         if (r.code != 0) return r;
-        const int bits = q_.samplerType == kSamplerEmaxI ? 19 : 21;
+        const int bits = LinkModelOf(q_.samplerType).lengthBits;
         auto value = [&](int at) { return static_cast<int>(DecodeSevenBitValue(ctx_, a.data() + at, bits)); };
         sample.sampleRate = EmaxLinkSampleRate(a[6] & 0x0F);
         sample.sampleLength = value(7);

@@ -7,6 +7,7 @@
 #include "bank/parameter_encodings.h"
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
+#include "link/link_model.h"
 #include "ports/link_port.h"
 #include "ports/link_timing.h"
 #include "ports/link_transfer.h"
@@ -46,7 +47,7 @@ ResultRecord SendNoteMessage(CallContext& ctx, const PortSettings& settings, Por
 
 ResultRecord PlayNoteOnSampler(CallContext& ctx, PortSettings settings, PortRecord& record, int samplerType,
                                int medium, int note, int channel, int holdMs) {
-  const int family = samplerType == kSamplerEmulatorII ? kLinkFamilyEmuII : kLinkFamilyEmax;
+  const int family = LinkModelOf(samplerType).keyLinkFamily;
   const int keep = GetLinkPortState(ctx, medium, record);
   ResultRecord r = OpenLinkPort(ctx, family, medium, kOpenMidiSpeed, settings, record);
   if (r.code != 0) {

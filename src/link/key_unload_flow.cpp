@@ -15,6 +15,7 @@
 #include "files/file_name_proposal.h"
 #include "files/unique_names.h"
 #include "link/key_unload.h"
+#include "link/link_model.h"
 #include "link/preset_retrieval.h"
 #include "link/unload_report.h"
 #include "platform/time.h"
@@ -91,7 +92,7 @@ int RunUnloadPreferenceSteps(CallContext& ctx, EventObject*& current, int* depth
       }
       break;
     case 2:
-      if (Prefs().ReviewCopyConversion == 1 && samplerType == kSamplerEmulatorII) {
+      if (Prefs().ReviewCopyConversion == 1 && LinkModelOf(samplerType).truncatesSamples) {
         int choice = PrefTables().UnloadTruncatedSamples[static_cast<std::size_t>(samplerType + 1)];
         current = ChooseTruncatedSampleUnload(ctx, current, depth, &choice, 0, samplerType, 0, &st);
         if (st == 1) *truncatedChoice = choice;
@@ -318,7 +319,7 @@ void KeySampleUnloadRun::PlanAreas() {
     if (state == 1) {
       const bool usesPri = unloadMode <= 1 ? pri : unloadMode == 2;
       const bool usesSec = unloadMode <= 1 ? sec : unloadMode == 3;
-      p.truncated = type_ == kSamplerEmulatorII &&
+      p.truncated = LinkModelOf(type_).truncatesSamples &&
                             ((usesPri && k.samples[0].truncated == 1) || (usesSec && k.samples[1].truncated == 1))
                         ? 1
                         : 0;

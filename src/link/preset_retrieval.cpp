@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
+#include "link/link_model.h"
 #include "link/preset_exchange.h"
 #include "ports/com_port.h"
 #include "link/device_port_selection.h"
@@ -101,7 +102,7 @@ EventObject* RetrieveCurrentPreset(CallContext& ctx, EventObject* current, int* 
   r = GetLinkPortKind(ctx, q.portIndex, kind);
   const int medium = kind.medium, portType = kind.samplerType, variant = kind.variant;
   if (r.code != 0) return ShowResultScreen(ctx, r, current, 0, depth);
-  const int family = q.samplerType == kSamplerEmulatorII ? kLinkFamilyEmuII : kLinkFamilyEmax;
+  const int family = LinkModelOf(q.samplerType).keyLinkFamily;
   PortRecord record;
   ClearPortRecord(ctx, record);
   const char* mediumText = q.medium == 0 ? "RS422" : "MIDI";

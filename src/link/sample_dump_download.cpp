@@ -8,6 +8,7 @@
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
 #include "files/file_ops.h"
+#include "link/link_model.h"
 #include "link/preset_exchange.h"
 #include "link/sample_dump_wire.h"
 #include "link/sample_dumps.h"
@@ -39,7 +40,7 @@ ResultRecord OpenAndRequestDump(CallContext& ctx, DumpWire& wire, const PortSett
     r = ReadSamplerStatus(ctx, link, settings, wire.record(), *drain, status);
     if (r.code != 0) return r;
     *drain = 0;
-    if (status.samplerType != kSamplerEmaxI)
+    if (LinkModelOf(status.samplerType).bankTransfer != LinkBankTransfer::kEmaxBankFile)
       return MakeResult(1099, 'E',
                         Format("The connected sampler is not an %s sampler. Bank downloads are only possible on %s samplers.",
                                bankSampler.c_str(), bankSampler.c_str()));
@@ -87,7 +88,7 @@ ResultRecord DownloadSampleDump(CallContext& ctx, const PortSettings& settings, 
   const int size = std::max(d.destinationSize, 0);
   const int packets = (size + kDumpPacketData - 1) / kDumpPacketData;
   const bool remainingMode =
-      d.samplerType == kSamplerEmaxII && d.dataFormat != kDumpBankImage && GetPortSetting(settings, 20) == 1;
+      LinkModelOf(d.samplerType).unloadsBeyondTwoMegaPoints && d.dataFormat != kDumpBankImage && GetPortSetting(settings, 20) == 1;
   const int firstPackets = remainingMode ? (std::max(d.firstPartSize, 0) + kDumpPacketData - 1) / kDumpPacketData : packets;
   int remaining = remainingMode ? 1 : 0;
   std::vector<std::uint8_t> received(static_cast<std::size_t>(packets) * kDumpPacketData, 0);

@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
 #include "link/key_unload.h"
+#include "link/link_model.h"
 #include "link/sample_dumps.h"
 #include "link/sample_upload_messages.h"
 #include "link/sampler_check.h"
@@ -20,7 +21,8 @@ namespace qorv {
 
 int GetMemoryChangeShare(CallContext&, int samplerType, int medium, int sampleLength, int* share) {
   const bool rs422 = medium == kPortMediumRs422;
-  const int perMessage = samplerType == kSamplerEmaxI ? (rs422 ? 80 : 60) : (rs422 ? 60 : 40);
+  const LinkModel& model = LinkModelOf(samplerType);
+  const int perMessage = rs422 ? model.pointsPerChangeRs422 : model.pointsPerChangeMidi;
   const int perGroup = rs422 ? 131 : 13;
   const long long messages = (std::max(sampleLength, 0) + perMessage - 1) / perMessage;
   const long long groups = (messages + perGroup - 1) / perGroup;
@@ -162,8 +164,8 @@ ResultRecord SendSamplesToSampler(CallContext& ctx, const PortSettings& settings
                                       {.wording = kLongCapitalsWording},
                                       &option, &sampler, &memoryName);
   if (r.code != 0) return r;
-  const bool eii = q.samplerType == kSamplerEmulatorII;
-  const int family = eii ? kLinkFamilyEmuII : kLinkFamilyEmax;
+  const int family = LinkModelOf(q.samplerType).keyLinkFamily;
+  const bool eii = family == kLinkFamilyEmuII;
   const int openMode = eii ? kOpenComputerControl : kOpenMidiSpeed;
   PortRecord record;
   ClearPortRecord(ctx, record);
@@ -185,14 +187,15 @@ ResultRecord SendSamplesToSampler(CallContext& ctx, const PortSettings& settings
   const int layerCount = last > first ? 2 : 1;
   const int selection = layerCount == 2 ? 2 : first;
   const int statusType = status.samplerType;
-  const int bits = statusType == kSamplerEmaxI ? 12 : statusType == kSamplerEmaxII ? 16 : 8;
+  const LinkModel& model = LinkModelOf(statusType);
+  const int bits = model.sampleWordBits;
   const std::uint32_t frameSize = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(wav.bitsPerSample / 8 * wav.channels));
   const std::int64_t frames = wav.dataEnd >= wav.dataStart ? (static_cast<std::int64_t>(wav.dataEnd) - wav.dataStart + 1) / frameSize : 0;
   const std::int64_t length = frames + q.leadingSilence + q.trailingSilence;
   const bool rs422 = q.medium == kPortMediumRs422;
   const std::int64_t packedBytes = rs422 ? (length * bits + 7) / 8 : length * (bits == 12 ? 2 : 3);
   std::vector<std::uint8_t> pcm(static_cast<std::size_t>(length) * 2, 0);
-  const bool samePacked = statusType == kSamplerEmaxII && rs422;
+  const bool samePacked = model.sampleCoding == LinkSampleCoding::kWords16 && rs422;
   std::vector<std::uint8_t> packed(samePacked ? 0 : static_cast<std::size_t>(packedBytes), 0);
 
   int receptionShare = 0, sampleShare = q.share, parameterShare = 0;
@@ -278,8 +281,8 @@ ResultRecord SendSamplesToSampler(CallContext& ctx, const PortSettings& settings
                         std::span<std::uint8_t>(pcm.data() + at, static_cast<std::size_t>(frames) * 2));
       if (r.code != 0) return r;
     }
-    if (statusType == kSamplerEmaxI) r = rs422 ? Pack12Bit(ctx, pcm, packed) : PackSysex12(ctx, pcm, packed);
-    else if (statusType == kSamplerEmaxII && !rs422) r = PackSysex16(ctx, pcm, packed);
+    if (model.sampleCoding == LinkSampleCoding::kPacked12) r = rs422 ? Pack12Bit(ctx, pcm, packed) : PackSysex12(ctx, pcm, packed);
+    else if (model.sampleCoding == LinkSampleCoding::kWords16 && !rs422) r = PackSysex16(ctx, pcm, packed);
     else if (eii) r = EncodeDelta51Samples(ctx, pcm, packed);
     if (r.code != 0) return r;
     const std::vector<std::uint8_t>& data = samePacked ? pcm : packed;

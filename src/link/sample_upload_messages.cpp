@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
 #include "link/key_parameters.h"
+#include "link/link_model.h"
 #include "ports/link_port.h"
 #include "ports/link_transfer.h"
 #include "ports/sysex.h"
@@ -105,7 +106,7 @@ private:
   int keep_;
 };
 
-int CountBits(int samplerType) { return samplerType == kSamplerEmaxII ? 21 : 19; }
+int CountBits(int samplerType) { return LinkModelOf(samplerType).lengthBits; }
 
 } // namespace
 
@@ -113,7 +114,7 @@ ResultRecord ChangeSampleMemory(CallContext& ctx, const UploadMessageLink& link,
                                 PortRecord& record, const SampleMemoryChange& c) {
   if (c.lengthChange == 0) return InitResultRecord();
   const long long size =
-      std::llabs(static_cast<long long>(c.lengthChange)) * (link.samplerType == kSamplerEmaxII ? 2 : 1);
+      std::llabs(static_cast<long long>(c.lengthChange)) * LinkModelOf(link.samplerType).memoryUnitsPerPoint;
   UploadMessage m(ctx, c.lengthChange < 0 ? 0x1F : 0x20);
   m.Byte(c.keyNumber, "key number");
   m.Byte(c.layer, "layer");
@@ -171,7 +172,8 @@ ResultRecord CompleteStereoKeyUpload(CallContext& ctx, const UploadMessageLink& 
     const SamplerKeyVoice& v = key.voices[static_cast<std::size_t>(source)];
     originalKey = v.originalKey, outFrom = v.outputChannelFrom, outTo = v.outputChannelTo;
   }
-  if (status.samplerType == kSamplerEmaxII) outFrom = 0;
+  const bool stereoAreas = LinkModelOf(status.samplerType).stereoKeyAreas;
+  if (stereoAreas) outFrom = 0;
   // The placements and the key area mode are made before anything is sent,
   // so that a value outside its field changes nothing on the sampler.
   std::vector<std::uint8_t> placements[2], areaMode, message, answer;
@@ -190,7 +192,7 @@ ResultRecord CompleteStereoKeyUpload(CallContext& ctx, const UploadMessageLink& 
   UploadMessage area(ctx, 0x14);
   area.Byte(first, "first key of the key area");
   area.Byte(last, "last key of the key area");
-  area.Byte(status.samplerType == kSamplerEmaxII ? 4 : 0, "key area mode");
+  area.Byte(stereoAreas ? 4 : 0, "key area mode");
   area.Byte(0, "key area mode");
   if ((r = area.Finish(&areaMode)).code != 0) return r;
   if ((r = port.Open()).code != 0) return port.Close(r);
@@ -220,7 +222,7 @@ ResultRecord CompleteStereoKeyUpload(CallContext& ctx, const UploadMessageLink& 
   }
   if ((r = Exchange(ctx, link, settings, record, areaMode, 0, 0, {5, 0x38}, &answer)).code != 0) return port.Close(r);
   bool alreadyStereo = false;
-  if (status.samplerType == kSamplerEmaxII) {
+  if (stereoAreas) {
     UploadMessage request(ctx, 0x04);
     request.Byte(key.keyNumber, "key number");
     if ((r = request.Finish(&message)).code != 0) return port.Close(r);

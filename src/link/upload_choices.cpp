@@ -6,6 +6,7 @@
 #include "bank/sample_limits.h"
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
+#include "link/link_model.h"
 #include "link/live_prompts.h"
 #include "screen/choice_list.h"
 #include "screen/prompts.h"
@@ -85,7 +86,7 @@ EventObject* ChooseDestinationVoice(CallContext& ctx, EventObject* current, int*
   if (!r.ok()) return ShowResultScreen(ctx, r, current, 0, depth);
   FormatNoteName(ctx, key.keyNumber, &note);
   bool pri = true, sec = true;
-  if (samplerType == kSamplerEmulatorII) {
+  if (LinkModelOf(samplerType).replacesSamplesInPlace) {
     // The Emulator II only takes samples in place of existing ones.
     if (key.voices[0].voiceNumber == kNoVoice && key.voices[1].voiceNumber == kNoVoice) {
       (void)AskOnLinkScreen(ctx, current, depth,
@@ -134,7 +135,7 @@ EventObject* ChooseReceiveMode(CallContext& ctx, EventObject* current, int* dept
     *status = 2;
     return current;
   }
-  if (samplerType == kSamplerEmulatorII) {
+  if (LinkModelOf(samplerType).replacesSamplesInPlace) {
     *receiveMode = 1;
     *choice = 2;
     *status = 2;
@@ -206,7 +207,7 @@ EventObject* ChooseDestinationSampleRate(CallContext& ctx, EventObject* current,
     *status = 2;
     return current;
   }
-  if (q.samplerType == kSamplerEmulatorII) {
+  if (LinkModelOf(q.samplerType).replacesSamplesInPlace) {
     *rate = closest;
     *choice = 1;
     *status = 2;
@@ -245,7 +246,7 @@ EventObject* ChooseDestinationSampleRate(CallContext& ctx, EventObject* current,
           &ShowWarningPrompt);
       continue;
     }
-    if (sampler.samplerType == kSamplerEmaxI && (picked == 39000 || picked == 39063)) {
+    if (!LinkModelOf(sampler.samplerType).plays39kRates && (picked == 39000 || picked == 39063)) {
       const char* m = model.c_str();
       const char key = AskOnLinkScreen(
           ctx, current, depth,

@@ -1,6 +1,7 @@
 #include "link/upload_settings.h"
 
 #include "catalogue/sampler_types.h"
+#include "link/link_model.h"
 #include "prefscreens/sp12/sp12_conversion_screens.h"
 #include "prefscreens/target_settings_screens.h"
 #include "prefscreens/wav_loop_screens.h"
@@ -24,7 +25,7 @@ bool UploadStepShown(int step, int samplerType, int hasLoops, int severalOfOneKi
   case 3: return hasLoops != 0 && severalOfOneKind != 0 && loops;
   case 4: return hasLoops != 0 && loopPlacement == 1 && loops;
   case 5:
-  case 6: return samplerType == kSamplerSp12;
+  case 6: return LinkModelOf(samplerType).takesWavAsSoundFiles;
   default: return false;
   }
 }

@@ -20,6 +20,7 @@
 #include "link/items_upload.h"
 #include "link/key_details_screen.h"
 #include "link/key_play.h"
+#include "link/link_model.h"
 #include "link/live_prompts.h"
 #include "link/preset_retrieval.h"
 #include "link/sample_sending.h"
@@ -138,7 +139,7 @@ int SendWavToKey(CallContext& ctx, WavUploadRun& run, EventObject*& list, int* d
     r = PrepareUploadWav(ctx, c.status, c.key, request, wav, prepared, &plan);
     if (!r.ok()) return fail(r);
     int soft = 0;
-    if (run.samplerType == kSamplerEmulatorII) {
+    if (LinkModelOf(run.samplerType).truncatesSamples) {
       if (plan.truncated == 1 &&
           AskOnLinkScreen(ctx, list, depth,
                           {Format("The %s file will be truncated in order to fit in the selected", wavText),
@@ -529,14 +530,15 @@ EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* 
     if (run.hasLoops && severalOfKind && severalKinds) break;
   }
 
-  if (Prefs().ShowUsePreferencesScreen == 1 && (run.hasLoops == 1 || samplerType == kSamplerSp12)) {
-    current = AskUsePreferences(ctx, samplerType == kSamplerSp12 ? 7 : 6, current, depth, outcome);
+  const bool soundFiles = LinkModelOf(samplerType).takesWavAsSoundFiles;
+  if (Prefs().ShowUsePreferencesScreen == 1 && (run.hasLoops == 1 || soundFiles)) {
+    current = AskUsePreferences(ctx, soundFiles ? 7 : 6, current, depth, outcome);
     if (*outcome != 1) return leave(current);
   }
   current = AskWavUploadSettings(ctx, current, depth, samplerType, run.hasLoops, severalOfKind, severalKinds, outcome);
   if (*outcome != 1) return leave(current);
 
-  if (samplerType == kSamplerSp12) {
+  if (soundFiles) {
     current = PrepareTargetSamplerFormat(ctx, current, depth, 1, kSamplerSp12, kImageTypeSp12SoundBank, nullptr,
                                          &run.format, outcome);
     if (*outcome != 1) return leave(current);
@@ -558,7 +560,7 @@ EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* 
     const std::string name75 = ShortenLinkPath(ctx, wav.name, 75);
     const std::string name45 = ShortenLinkPath(ctx, wav.name, 45);
     int state = kFileDone;
-    if (samplerType == kSamplerSp12) {
+    if (soundFiles) {
       state = UploadWavAsSp12File(ctx, run, current, depth, wav);
     } else {
       bool stop = false;

@@ -9,6 +9,7 @@
 #include "catalogue/sampler_attributes.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
+#include "prefscreens/pref_screen_model.h"
 #include "prefscreens/preference_screen.h"
 #include "screen/result_screen.h"
 #include "settings/preferences.h"
@@ -111,7 +112,7 @@ std::vector<FxLine> FxQuestionLines(CallContext& ctx, int question, const FxName
 
 std::string FxQuestionTitle(const FxQuestionRequest& q, const FxNames& n, const std::string& source,
                             const std::string& target) {
-  const bool sf2Source = q.conversionMode == 1 && q.sourceType == kSamplerSoundFont;
+  const bool sf2Source = q.conversionMode == 1 && PrefScreenModelOf(q.sourceType).effectsPerInstrument;
   switch (q.question) {
   case kFxSubmixChannels:
     return Format("DEFINE TO WHAT EXTENT THE ASSIGNMENT OF %s SUBMIX CHANNELS\nSHOULD BE BASED ON THE VOICE CHANNEL "

@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_types.h"
+#include "prefscreens/pref_screen_model.h"
 #include "prefscreens/preference_screen.h"
 #include "screen/result_screen.h"
 #include "settings/preferences.h"
@@ -34,7 +35,7 @@ EventObject* ChooseLayerConversion(CallContext& ctx, EventObject* parent, int* d
     st = 2;
     return ShowResultScreen(ctx, r, parent, 0, depth);
   }
-  const bool emulatorI = samplerType == kSamplerEmulatorI;
+  const bool emulatorI = PrefScreenModelOf(samplerType).soundsOfLayers;
   int& storedLayers = emulatorI ? Prefs().LayerSelectionB : Prefs().LayerSelectionA;
   int& storedMode = emulatorI ? Prefs().StereoLayerToMonoB : Prefs().StereoLayerToMonoA;
   int layerValue = storedLayers;

@@ -14,6 +14,7 @@
 #include "internal/target_names.h"
 #include "prefs/folder_prefs.h"
 #include "prefs/naming_prefs.h"
+#include "prefscreens/pref_screen_model.h"
 
 namespace qorv {
 
@@ -123,7 +124,7 @@ void NormaliseNamingRequest(const NamingRulesRequest& in, NamingAnalysis& a) {
   if (q.callerMode == 0) {
     q.operation = 2;
   } else if (q.operation == 3) {
-    if (q.sourceType != kSamplerEmaxI && q.sourceType != kSamplerEmaxII) q.operation = 1;
+    if (!PrefScreenModelOf(q.sourceType).copiesBetweenModels) q.operation = 1;
   } else if (q.operation != 1) {
     q.operation = 0;
   }
@@ -135,7 +136,7 @@ void NormaliseNamingRequest(const NamingRulesRequest& in, NamingAnalysis& a) {
   }
   if (q.callerMode == 2) q.quiet = 1;
   if (q.sourceType == kSamplerAny) q.sourceImageType = kImageTypeNotChosen;
-  a.soundMode = (q.sourceType == kSamplerEmulatorI && q.soundFlag == 1) ? 3 : 0;
+  a.soundMode = (PrefScreenModelOf(q.sourceType).soundsOfLayers && q.soundFlag == 1) ? 3 : 0;
   const int count = static_cast<int>(q.targets.size());
   a.commonScope = q.common == 1 || (q.sourceType == kSamplerAny && count == 0);
   a.follow = a.commonScope ? 2 : 0;

@@ -10,6 +10,7 @@
 #include "prefscreens/file_name_rules.h"
 #include "prefscreens/naming_rules.h"
 #include "prefscreens/naming_rules_analysis.h"
+#include "prefscreens/pref_screen_model.h"
 #include "prefscreens/preference_screen.h"
 #include "prefscreens/preset_naming.h"
 #include "screen/event_object.h"
@@ -172,7 +173,7 @@ std::vector<std::vector<EditorLine>> EditorSections(const NamingAnalysis& a) {
     out.push_back(
         {{600, Format("The character on position 16 of the target %s bank name", a.targetLong.c_str()), true},
          {50, "can have any value, including 'X'", false},
-         {51, a.targetType == kSamplerEmulatorIIIX ? "must be an 'X'" : "can have any value, except 'X'", false}});
+         {51, PrefScreenModelOf(a.targetType).bankNameEndsInX ? "must be an 'X'" : "can have any value, except 'X'", false}});
   if (s[7] == 1)
     out.push_back({{500, "-", true},
                    {40, Format("Ignore above %s-specific rules, use common rules instead", a.sourceLong.c_str()),

@@ -9,6 +9,7 @@
 #include "prefs/preference_table_checks.h"
 #include "prefs/preference_tables.h"
 #include "prefscreens/number_entry_screen.h"
+#include "prefscreens/pref_screen_model.h"
 #include "prefscreens/preference_screen.h"
 #include "screen/event_object.h"
 #include "screen/prompts.h"
@@ -177,7 +178,8 @@ EventObject* ChooseSampleAmplification(CallContext& ctx, EventObject* parent, in
     settings->level = a.level;
     settings->mode = direction == kAmplification ? a.mode : 0;
   };
-  if (t != kSamplerEmulatorI || request.ask == 0) {
+  const bool sounds = PrefScreenModelOf(t).soundsOfLayers;
+  if (!sounds || request.ask == 0) {
     fill();
     return current;
   }
@@ -261,7 +263,6 @@ EventObject* ChooseSampleAmplification(CallContext& ctx, EventObject* parent, in
       const AmplificationState a = ReadAmplification(ctx, t, direction);
       std::vector<std::string> options = {"Apply amplification independently on each individual sample",
                                           "Apply amplification consistently across all samples of a preset"};
-      const bool sounds = t == kSamplerEmulatorI;
       if (sounds) options.push_back("Apply amplification consistently across all samples of a sound");
       const int marked = a.mode == 0 ? 1 : a.mode == 2 && sounds ? 3 : 2;
       int chosen = 0, s = 1;

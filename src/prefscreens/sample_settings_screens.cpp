@@ -7,6 +7,7 @@
 #include "base/result_record.h"
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_types.h"
+#include "prefscreens/pref_screen_model.h"
 #include "prefscreens/preference_screen.h"
 #include "screen/result_screen.h"
 #include "settings/preferences.h"
@@ -38,18 +39,16 @@ EventObject* ChooseSampleSettingsSource(CallContext& ctx, EventObject* parent, i
     return ShowResultScreen(ctx, r, parent, 0, depth);
   }
   std::string family, item, word;
-  if (singleFamily == 1 && samplerType == kSamplerEmulatorII) {
-    family = eii;
-    item = Format("%s VOICE", eii.c_str());
-    word = "Voice";
-  } else if (singleFamily == 1 && samplerType == kSamplerSoundFont) {
-    family = sf2;
-    item = Format("%s INSTRUMENT ZONE", sf2.c_str());
-    word = "Zone";
-  } else if (singleFamily == 1 && samplerType == kSamplerSp12) {
-    family = sp12;
-    item = Format("%s SOUND", sp12.c_str());
-    word = "Sound";
+  const PrefScreenModel& model = PrefScreenModelOf(samplerType);
+  if (singleFamily == 1 && model.sampleItemTitle != nullptr) {
+    // The same name as above, of one of the three families.
+    r = SettingsFamilyName(ctx, samplerType, kMediumName, family);
+    if (!r.ok()) {
+      st = 2;
+      return ShowResultScreen(ctx, r, parent, 0, depth);
+    }
+    item = Format("%s %s", family.c_str(), model.sampleItemTitle);
+    word = model.sampleItemWord;
   } else {
     family = Format("%s, %s OR %s", eii.c_str(), sf2.c_str(), sp12.c_str());
     item = Format("%s VOICE, %s INSTRUMENT ZONE or %s SOUND", eii.c_str(), sf2.c_str(), sp12.c_str());

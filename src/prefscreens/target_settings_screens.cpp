@@ -11,6 +11,7 @@
 #include "catalogue/sampler_pref_traits.h"
 #include "catalogue/sampler_types.h"
 #include "prefs/preference_tables.h"
+#include "prefscreens/pref_screen_model.h"
 #include "prefscreens/preference_screen.h"
 
 namespace qorv {
@@ -53,10 +54,10 @@ ResultRecord ChooseStereoHandling(CallContext& ctx, EventObject* parent, int* de
   std::string family;
   ResultRecord r = TargetFamilyName(ctx, samplerType, family);
   if (!r.ok()) return r;
-  const bool emax = samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII;
+  const bool toVoices = PrefScreenModelOf(samplerType).stereoToVoices;
   const std::vector<std::string> options = {
       "Convert Stereo Samples to Mono Samples",
-      emax ? "Convert Stereo Samples to PRI & SEC Voices if memory is available"
+      toVoices ? "Convert Stereo Samples to PRI & SEC Voices if memory is available"
            : "Stereo Samples remain Stereo Samples if memory is available"};
   const bool known = InSamplerTable(samplerType);
   const int current = usePassed == 1 && value != nullptr ? *value
@@ -134,7 +135,8 @@ namespace {
 
 // The table indexes in the order they are shown.
 std::vector<int> RateDisplayOrder(CallContext& ctx, int samplerType) {
-  if (samplerType == kSamplerEmaxII) return {0, 1, 2, 3, 4, 5, 8, 6, 7};
+  const std::span<const int> shown = PrefScreenModelOf(samplerType).rateDisplayOrder;
+  if (!shown.empty()) return {shown.begin(), shown.end()};
   const int count = GetSamplerRateOfIndex(ctx, samplerType, -1);
   std::vector<int> order;
   for (int i = 0; i < count; ++i) order.push_back(i);
@@ -200,10 +202,10 @@ ResultRecord ChooseSampleRateLimits(CallContext& ctx, EventObject* parent, int* 
   int own = 1;
   int& st = proceed != nullptr ? *proceed : own;
   const int t = request.samplerType;
-  const bool ladder = t == kSamplerEmaxI || t == kSamplerEmaxII || t == kSamplerEmulatorIII ||
-                      t == kSamplerEmulatorIIIX || t == kSamplerEsi;
-  const bool fixed = t == kSamplerEmulatorII || t == kSamplerEmulatorI || t == kSamplerSp12;
-  if (!ladder && !fixed && t != kSamplerSoundFont) return InitResultRecord();
+  const RateLimitChoice choice = PrefScreenModelOf(t).rateLimits;
+  const bool ladder = choice == RateLimitChoice::kLadder;
+  const bool fixed = choice == RateLimitChoice::kFixed;
+  if (choice == RateLimitChoice::kNone) return InitResultRecord();
   st = 1;
   std::string family;
   ResultRecord r = TargetFamilyName(ctx, t, family);
@@ -229,7 +231,7 @@ ResultRecord ChooseEmaxMemorySize(CallContext& ctx, EventObject* parent, int* de
   int own = 1;
   int& st = proceed != nullptr ? *proceed : own;
   st = 1;
-  const bool emaxI = samplerType == kSamplerEmaxI;
+  const bool emaxI = PrefScreenModelOf(samplerType).oneMemorySizeInKb;
   if (emaxI && showForEmaxI != 1) {
     if (value != nullptr) *value = 0;
     PrefTables().SamplerMemoryOption[kSamplerEmaxI] = 0;
@@ -276,7 +278,7 @@ ResultRecord ChooseSamplerMemorySize(CallContext& ctx, EventObject* parent, int*
   st = 1;
   if (usePassed == 1 && value == nullptr)
     return MakeResult(2533, 'F', "Internal error. No input sampler size type available. QORV can not continue");
-  if (samplerType != kSamplerEmulatorIII && samplerType != kSamplerEmulatorIIIX && samplerType != kSamplerEsi)
+  if (!PrefScreenModelOf(samplerType).choosesMemorySize)
     return MakeResult(2534, 'F',
                       Format("Internal error. Sampler type not supported for selecting memory size. Reasoncode is %d. "
                              "QORV can not continue",

@@ -10,6 +10,7 @@
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_types.h"
 #include "prefs/preference_tables.h"
+#include "prefscreens/pref_screen_model.h"
 #include "prefscreens/preference_screen.h"
 #include "screen/result_screen.h"
 #include "settings/preferences.h"
@@ -91,7 +92,7 @@ EventObject* EditLoopConversionPreferences(CallContext& ctx, EventObject* parent
     list.AddLine(Format("NOTE: When selecting YES but the %s file does not contain", wav.c_str()), kNotSelectable,
                  false);
     list.AddLine("      any loop, the sampler's loops will be switched OFF", kNotSelectable, false);
-    if (samplerType != kSamplerSp12) {
+    if (PrefScreenModelOf(samplerType).replacesLoopedSamples) {
       const std::vector<std::string> rest = {
           "      (even when you are replacing an existing sample which",
           "      currently has a loop defined)",
