@@ -1,0 +1,44 @@
+// What the lists and pages of a bank's items show and collect differently by
+// sampler type: one record per type with a rule of its own, found by one
+// lookup, so that the shared lists keep no list of types. Every other type
+// shows presets, voices and samples as the Emax does.
+#pragma once
+
+#include <algorithm>
+#include <iterator>
+
+#include "catalogue/sampler_types.h"
+
+namespace qorv {
+
+struct BankItemTraits {
+  SamplerType samplerType = kSamplerNone;
+  // The bank's presets are songs and its voices sounds, segments and mixes,
+  // with names made unique, samples chosen by their flags and lines of their
+  // own.
+  bool songsAndSounds = false;
+  // A voice holds its own sample, played with the voice's settings and loops;
+  // a voice or sample cut short still counts as valid.
+  bool voicesHoldSamples = false;
+  // A voice has a name of its own and an LFO and attenuation where other
+  // types show chorus and original key.
+  bool namedVoicesWithLfo = false;
+  // Bytes that one point of sample data takes in the bank.
+  int bytesPerPoint = 1;
+};
+
+inline constexpr BankItemTraits kDefaultBankItemTraits{};
+
+inline constexpr BankItemTraits kBankItemTraits[] = {
+    {.samplerType = kSamplerEmaxII, .bytesPerPoint = 2},
+    {.samplerType = kSamplerEmulatorII, .voicesHoldSamples = true, .namedVoicesWithLfo = true},
+    {.samplerType = kSamplerSp12, .songsAndSounds = true, .voicesHoldSamples = true},
+};
+
+constexpr const BankItemTraits& BankItemTraitsOf(SamplerType samplerType) {
+  const auto* found = std::find_if(std::begin(kBankItemTraits), std::end(kBankItemTraits),
+                                   [samplerType](const BankItemTraits& t) { return t.samplerType == samplerType; });
+  return found != std::end(kBankItemTraits) ? *found : kDefaultBankItemTraits;
+}
+
+} // namespace qorv
