@@ -11,8 +11,18 @@
 
 namespace qorv {
 
+// The list screens that a file's details open for its presets, samples,
+// voices and key areas.
+struct ItemListScreens {
+  int presets = 80;
+  int samples = 83;
+  int voices = 86;
+  int keyAreas = 71;
+};
+
 struct BankItemTraits {
   SamplerType samplerType = kSamplerNone;
+  ItemListScreens listScreens{};
   // The bank's presets are songs and its voices sounds, segments and mixes,
   // with names made unique, samples chosen by their flags and lines of their
   // own.
@@ -30,9 +40,17 @@ struct BankItemTraits {
 inline constexpr BankItemTraits kDefaultBankItemTraits{};
 
 inline constexpr BankItemTraits kBankItemTraits[] = {
-    {.samplerType = kSamplerEmaxII, .bytesPerPoint = 2},
-    {.samplerType = kSamplerEmulatorII, .voicesHoldSamples = true, .namedVoicesWithLfo = true},
-    {.samplerType = kSamplerSp12, .songsAndSounds = true, .voicesHoldSamples = true},
+    {.samplerType = kSamplerEmaxII,
+     .listScreens = {.presets = 224, .samples = 227, .voices = 226, .keyAreas = 225},
+     .bytesPerPoint = 2},
+    {.samplerType = kSamplerEmulatorII,
+     .listScreens = {.presets = 128, .samples = 32, .voices = 130, .keyAreas = 129},
+     .voicesHoldSamples = true,
+     .namedVoicesWithLfo = true},
+    {.samplerType = kSamplerSp12,
+     .listScreens = {.presets = 253, .samples = 260, .voices = 251, .keyAreas = 71},
+     .songsAndSounds = true,
+     .voicesHoldSamples = true},
 };
 
 constexpr const BankItemTraits& BankItemTraitsOf(SamplerType samplerType) {
