@@ -35,6 +35,8 @@ struct BankItemTraits {
   bool namedVoicesWithLfo = false;
   // Bytes that one point of sample data takes in the bank.
   int bytesPerPoint = 1;
+  // The bank list of a medium keeps a view of the medium's catalogue.
+  bool catalogueView = false;
 };
 
 inline constexpr BankItemTraits kDefaultBankItemTraits{};
@@ -47,10 +49,13 @@ inline constexpr BankItemTraits kBankItemTraits[] = {
      .listScreens = {.presets = 128, .samples = 32, .voices = 130, .keyAreas = 129},
      .voicesHoldSamples = true,
      .namedVoicesWithLfo = true},
+    {.samplerType = kSamplerEmulatorIII, .catalogueView = true},
+    {.samplerType = kSamplerEmulatorIIIX, .catalogueView = true},
     {.samplerType = kSamplerSp12,
      .listScreens = {.presets = 253, .samples = 260, .voices = 251, .keyAreas = 71},
      .songsAndSounds = true,
      .voicesHoldSamples = true},
+    {.samplerType = kSamplerEsi, .catalogueView = true},
 };
 
 constexpr const BankItemTraits& BankItemTraitsOf(SamplerType samplerType) {
