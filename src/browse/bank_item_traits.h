@@ -37,6 +37,9 @@ struct BankItemTraits {
   int bytesPerPoint = 1;
   // The bank list of a medium keeps a view of the medium's catalogue.
   bool catalogueView = false;
+  // A bank is a file of its own: shown by the file's name, without a bank
+  // number, and read whole from the file for its details.
+  bool bankIsFile = false;
 };
 
 inline constexpr BankItemTraits kDefaultBankItemTraits{};
@@ -54,7 +57,8 @@ inline constexpr BankItemTraits kBankItemTraits[] = {
     {.samplerType = kSamplerSp12,
      .listScreens = {.presets = 253, .samples = 260, .voices = 251, .keyAreas = 71},
      .songsAndSounds = true,
-     .voicesHoldSamples = true},
+     .voicesHoldSamples = true,
+     .bankIsFile = true},
     {.samplerType = kSamplerEsi, .catalogueView = true},
 };
 
