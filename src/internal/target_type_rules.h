@@ -1,0 +1,39 @@
+// What the internal bank's shared passes (key areas) do
+// differently by the sampler type a bank is made for: one record per type
+// with a rule of its own, found by one lookup, so that the passes keep no
+// list of types. Every other type answers as the empty row.
+#pragma once
+
+#include <algorithm>
+#include <iterator>
+
+#include "catalogue/sampler_types.h"
+
+namespace qorv {
+
+struct TargetTypeRules {
+  SamplerType samplerType = kSamplerNone;
+  // Key areas are the areas of the fixed layouts of the type's two sounds,
+  // counted per sound as well as per preset.
+  bool layoutAreas = false;
+  // A key area spans at most the type's widest key span.
+  bool limitedKeySpan = false;
+  // A key is named with the sound that lies on it.
+  bool keysNameSounds = false;
+};
+
+inline constexpr TargetTypeRules kNoTargetTypeRules{};
+
+inline constexpr TargetTypeRules kTargetTypeRules[] = {
+    {.samplerType = kSamplerEmulatorII, .limitedKeySpan = true},
+    {.samplerType = kSamplerEmulatorI, .layoutAreas = true},
+    {.samplerType = kSamplerSp12, .limitedKeySpan = true, .keysNameSounds = true},
+};
+
+constexpr const TargetTypeRules& TargetTypeRulesOf(SamplerType samplerType) {
+  const auto* found = std::find_if(std::begin(kTargetTypeRules), std::end(kTargetTypeRules),
+                                   [samplerType](const TargetTypeRules& t) { return t.samplerType == samplerType; });
+  return found != std::end(kTargetTypeRules) ? *found : kNoTargetTypeRules;
+}
+
+} // namespace qorv
