@@ -10,6 +10,7 @@
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "internal/bank_fields.h"
+#include "internal/target_type_rules.h"
 #include "records/sampler_family.h"
 
 namespace qorv {
@@ -178,7 +179,7 @@ ResultRecord CheckSampleCapacity(CallContext& ctx, int samplerType, int subtype,
     } else if (info.MaxSamplePoints != -1 && capped > info.MaxSamplePoints) {
       fit = 0;
       why = 1;
-    } else if (samplerType == kSamplerSp12 && (memories > 1 || overflow == 1)) {
+    } else if (TargetTypeRulesOf(samplerType).severalSampleMemories && (memories > 1 || overflow == 1)) {
       fit = 0;
       why = 3;
     }

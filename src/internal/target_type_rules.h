@@ -1,4 +1,4 @@
-// What the internal bank's shared passes (key areas) do
+// What the internal bank's shared passes (key areas, limits) do
 // differently by the sampler type a bank is made for: one record per type
 // with a rule of its own, found by one lookup, so that the passes keep no
 // list of types. Every other type answers as the empty row.
@@ -20,6 +20,9 @@ struct TargetTypeRules {
   bool limitedKeySpan = false;
   // A key is named with the sound that lies on it.
   bool keysNameSounds = false;
+  // The samples fill several sample memories one after another, and a bank
+  // fits only into one.
+  bool severalSampleMemories = false;
 };
 
 inline constexpr TargetTypeRules kNoTargetTypeRules{};
@@ -27,7 +30,7 @@ inline constexpr TargetTypeRules kNoTargetTypeRules{};
 inline constexpr TargetTypeRules kTargetTypeRules[] = {
     {.samplerType = kSamplerEmulatorII, .limitedKeySpan = true},
     {.samplerType = kSamplerEmulatorI, .layoutAreas = true},
-    {.samplerType = kSamplerSp12, .limitedKeySpan = true, .keysNameSounds = true},
+    {.samplerType = kSamplerSp12, .limitedKeySpan = true, .keysNameSounds = true, .severalSampleMemories = true},
 };
 
 constexpr const TargetTypeRules& TargetTypeRulesOf(SamplerType samplerType) {
