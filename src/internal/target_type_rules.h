@@ -1,4 +1,4 @@
-// What the internal bank's shared passes (key areas, limits) do
+// What the internal bank's shared passes (key areas, limits, names) do
 // differently by the sampler type a bank is made for: one record per type
 // with a rule of its own, found by one lookup, so that the passes keep no
 // list of types. Every other type answers as the empty row.
@@ -10,6 +10,14 @@
 #include "catalogue/sampler_types.h"
 
 namespace qorv {
+
+// The mark that the generated name of a bank on the sampler takes at its
+// last position, by the position rule of the naming preferences.
+enum class BankNameMark {
+  kNone,
+  kByName,  // the mark follows whether the name ends in X
+  kX,       // the mark is an X
+};
 
 struct TargetTypeRules {
   SamplerType samplerType = kSamplerNone;
@@ -23,14 +31,18 @@ struct TargetTypeRules {
   // The samples fill several sample memories one after another, and a bank
   // fits only into one.
   bool severalSampleMemories = false;
+  BankNameMark bankNameMark = BankNameMark::kNone;
 };
 
 inline constexpr TargetTypeRules kNoTargetTypeRules{};
 
 inline constexpr TargetTypeRules kTargetTypeRules[] = {
     {.samplerType = kSamplerEmulatorII, .limitedKeySpan = true},
+    {.samplerType = kSamplerEmulatorIII, .bankNameMark = BankNameMark::kByName},
+    {.samplerType = kSamplerEmulatorIIIX, .bankNameMark = BankNameMark::kX},
     {.samplerType = kSamplerEmulatorI, .layoutAreas = true},
     {.samplerType = kSamplerSp12, .limitedKeySpan = true, .keysNameSounds = true, .severalSampleMemories = true},
+    {.samplerType = kSamplerEsi, .bankNameMark = BankNameMark::kByName},
 };
 
 constexpr const TargetTypeRules& TargetTypeRulesOf(SamplerType samplerType) {
