@@ -1,7 +1,8 @@
-// What the internal bank's shared passes (key areas, limits, names) do
-// differently by the sampler type a bank is made for: one record per type
-// with a rule of its own, found by one lookup, so that the passes keep no
-// list of types. Every other type answers as the empty row.
+// What the internal bank's shared passes (key areas, limits, names, the
+// merge of sample flags) do differently by the sampler type a bank is made
+// for: one record per type with a rule of its own, found by one lookup, so
+// that the passes keep no list of types. Every other type answers as the
+// empty row.
 #pragma once
 
 #include <algorithm>
@@ -32,16 +33,27 @@ struct TargetTypeRules {
   // fits only into one.
   bool severalSampleMemories = false;
   BankNameMark bankNameMark = BankNameMark::kNone;
+  // Where two samples' flags merge, the loop and channel flags are the
+  // second's (by the first mode only where it sets them); otherwise the
+  // second only clears them.
+  bool loopAndChannelsOfSecond = false;
+  // Where two samples' flags merge, the release loop, forward-backward loop
+  // and backward play that differ are the second's where it sets them.
+  bool playModesOfSecond = false;
 };
 
 inline constexpr TargetTypeRules kNoTargetTypeRules{};
 
 inline constexpr TargetTypeRules kTargetTypeRules[] = {
     {.samplerType = kSamplerEmulatorII, .limitedKeySpan = true},
-    {.samplerType = kSamplerEmulatorIII, .bankNameMark = BankNameMark::kByName},
+    {.samplerType = kSamplerEmulatorIII, .bankNameMark = BankNameMark::kByName, .loopAndChannelsOfSecond = true},
     {.samplerType = kSamplerEmulatorIIIX, .bankNameMark = BankNameMark::kX},
     {.samplerType = kSamplerEmulatorI, .layoutAreas = true},
-    {.samplerType = kSamplerSp12, .limitedKeySpan = true, .keysNameSounds = true, .severalSampleMemories = true},
+    {.samplerType = kSamplerSp12,
+     .limitedKeySpan = true,
+     .keysNameSounds = true,
+     .severalSampleMemories = true,
+     .playModesOfSecond = true},
     {.samplerType = kSamplerEsi, .bankNameMark = BankNameMark::kByName},
 };
 
