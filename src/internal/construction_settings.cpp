@@ -169,7 +169,7 @@ ResultRecord CheckConstructionSetting(CallContext& ctx, int mode, int preference
     if (mode == 2 || (mode == 1 && !ok)) value = 0;
     break;
   case 10:
-    ok = type == kSamplerSp12 || value == 0 || value == -1;
+    ok = TargetTypeRulesOf(type).readsCountSetting || value == 0 || value == -1;
     if (mode == 2 || (mode == 1 && !ok)) value = 0;
     break;
   case 11:

@@ -40,6 +40,9 @@ struct TargetTypeRules {
   // Where two samples' flags merge, the release loop, forward-backward loop
   // and backward play that differ are the second's where it sets them.
   bool playModesOfSecond = false;
+  // The construction's count setting holds a value that the type's limit
+  // check reads; for other types it stays 0 or -1.
+  bool readsCountSetting = false;
 };
 
 inline constexpr TargetTypeRules kNoTargetTypeRules{};
@@ -53,7 +56,8 @@ inline constexpr TargetTypeRules kTargetTypeRules[] = {
      .limitedKeySpan = true,
      .keysNameSounds = true,
      .severalSampleMemories = true,
-     .playModesOfSecond = true},
+     .playModesOfSecond = true,
+     .readsCountSetting = true},
     {.samplerType = kSamplerEsi, .bankNameMark = BankNameMark::kByName},
 };
 
