@@ -43,11 +43,16 @@ struct TargetTypeRules {
   // The construction's count setting holds a value that the type's limit
   // check reads; for other types it stays 0 or -1.
   bool readsCountSetting = false;
+  // The halves of a split stereo sample are samples of their own, with the
+  // extra samples and voices they take.
+  bool stereoHalvesAsSamples = false;
 };
 
 inline constexpr TargetTypeRules kNoTargetTypeRules{};
 
 inline constexpr TargetTypeRules kTargetTypeRules[] = {
+    {.samplerType = kSamplerEmaxI, .stereoHalvesAsSamples = true},
+    {.samplerType = kSamplerEmaxII, .stereoHalvesAsSamples = true},
     {.samplerType = kSamplerEmulatorII, .limitedKeySpan = true},
     {.samplerType = kSamplerEmulatorIII, .bankNameMark = BankNameMark::kByName, .loopAndChannelsOfSecond = true},
     {.samplerType = kSamplerEmulatorIIIX, .bankNameMark = BankNameMark::kX},
