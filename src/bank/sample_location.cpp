@@ -1,6 +1,7 @@
 #include "bank/sample_location.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "bank/bank_values.h"
 #include "base/byte_access.h"
@@ -16,6 +17,27 @@
 namespace qorv {
 
 namespace {
+
+// How a sampler type's sample records place their ends; every other type
+// answers as the empty row.
+struct SampleEndRules {
+  SamplerType samplerType = kSamplerNone;
+  // The end counts from the sample's start.
+  bool endFromStart = false;
+  // The sample a voice holds starts, and loops, five words in at least.
+  bool voiceSampleGuard = false;
+};
+
+constexpr SampleEndRules kNoSampleEndRules{};
+constexpr SampleEndRules kSampleEndRules[] = {
+    {.samplerType = kSamplerSp12, .endFromStart = true, .voiceSampleGuard = true},
+};
+
+const SampleEndRules& SampleEndRulesOf(int samplerType) {
+  const auto* found = std::find_if(std::begin(kSampleEndRules), std::end(kSampleEndRules),
+                                   [samplerType](const SampleEndRules& t) { return t.samplerType == samplerType; });
+  return found != std::end(kSampleEndRules) ? *found : kNoSampleEndRules;
+}
 
 struct EdgeRule {
   int lead, tail, body;
@@ -136,18 +158,19 @@ ResultRecord GetSampleEdgeShifts(CallContext& ctx, int mode, int samplerType, co
     ResultRecord r = LocateSampleData(ctx, *header, sample, &lead, &tail);
     if (!r.ok()) return r;
   }
-  const bool sp12Voice = samplerType == kSamplerSp12 && sample.voiceSample == 1;
+  const SampleEndRules& ends = SampleEndRulesOf(samplerType);
+  const bool guardedVoice = ends.voiceSampleGuard && sample.voiceSample == 1;
   const std::uint32_t s = static_cast<std::uint32_t>(sample.start);
   const std::uint32_t e =
-      samplerType == kSamplerSp12 ? s + static_cast<std::uint32_t>(sample.end) : static_cast<std::uint32_t>(sample.end);
+      ends.endFromStart ? s + static_cast<std::uint32_t>(sample.end) : static_cast<std::uint32_t>(sample.end);
   const std::uint32_t ulead = static_cast<std::uint32_t>(lead), utail = static_cast<std::uint32_t>(tail);
   auto inside = [](std::uint32_t distance, std::uint32_t edge) { return distance < edge ? edge - distance : 0u; };
   SampleEdgeShifts x;
-  x.start = sp12Voice ? 5 : inside(s - firstWord, ulead);
+  x.start = guardedVoice ? 5 : inside(s - firstWord, ulead);
   x.end = inside(lastWord - e, utail);
   const std::uint32_t ls = static_cast<std::uint32_t>(sample.loopStart);
   x.loopStart = inside(ls, ulead);
-  if (sp12Voice) {
+  if (guardedVoice) {
     const std::uint32_t v = x.loopStart + ls - (s - firstWord);
     if (v < 5) x.loopStart += 5 - v;
   }
