@@ -40,6 +40,9 @@ struct BankItemTraits {
   // A bank is a file of its own: shown by the file's name, without a bank
   // number, and read whole from the file for its details.
   bool bankIsFile = false;
+  // An overview of the type's files builds the catalogue of the items they
+  // hold.
+  bool itemCatalogue = false;
 };
 
 inline constexpr BankItemTraits kDefaultBankItemTraits{};
@@ -54,6 +57,7 @@ inline constexpr BankItemTraits kBankItemTraits[] = {
      .namedVoicesWithLfo = true},
     {.samplerType = kSamplerEmulatorIII, .catalogueView = true},
     {.samplerType = kSamplerEmulatorIIIX, .catalogueView = true},
+    {.samplerType = kSamplerAkai, .itemCatalogue = true},
     {.samplerType = kSamplerSp12,
      .listScreens = {.presets = 253, .samples = 260, .voices = 251, .keyAreas = 71},
      .songsAndSounds = true,
