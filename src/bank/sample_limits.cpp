@@ -1,6 +1,8 @@
 #include "bank/sample_limits.h"
 
 #include <algorithm>
+#include <iterator>
+#include <span>
 
 #include "base/format.h"
 #include "catalogue/code_maps.h"
@@ -10,11 +12,60 @@
 #include "records/sampler_family.h"
 
 namespace qorv {
+namespace {
+
+constexpr int kEmaxIRates[] = {10000, 15625, 20000, 22050, 27778, 31250, 41667, 44100};
+constexpr int kEmaxIIRates[] = {10000, 15625, 20000, 22050, 27778, 31250, 39063, 41667, 44100};
+constexpr int kEmuIIRates[] = {27778};
+
+// What a sampler type of these families allows of its samples' memory and
+// rates; every other type has no rates of its own here.
+struct SampleRateRules {
+  SamplerType samplerType = kSamplerNone;
+  // Sample words kept free at the end of the memory; with
+  // reservedWhenCompressed only in compressed mode.
+  int reservedWords = 0;
+  bool reservedWhenCompressed = false;
+  // The rates are stored as the Emax's rate codes; otherwise as their
+  // place in the ladder.
+  bool emaxRateCodes = false;
+  std::span<const int> rates{};
+  // The ladder outside the compressed mode, where it differs.
+  std::span<const int> uncompressedRates{};
+  // A key area transposes upward over the whole keyboard, not only as far
+  // as the Emax-I's rate allows.
+  bool transposesWholeSpan = false;
+};
+
+constexpr SampleRateRules kNoSampleRateRules{};
+
+constexpr SampleRateRules kSampleRateRules[] = {
+    {.samplerType = kSamplerEmaxI,
+     .reservedWords = 44,
+     .reservedWhenCompressed = true,
+     .emaxRateCodes = true,
+     .rates = kEmaxIIRates,
+     .uncompressedRates = kEmaxIRates},
+    {.samplerType = kSamplerEmaxII,
+     .reservedWords = 44,
+     .emaxRateCodes = true,
+     .rates = kEmaxIIRates,
+     .transposesWholeSpan = true},
+    {.samplerType = kSamplerEmulatorII, .rates = kEmuIIRates},
+};
+
+const SampleRateRules& SampleRateRulesOf(int samplerType) {
+  const auto* found = std::find_if(std::begin(kSampleRateRules), std::end(kSampleRateRules),
+                                   [samplerType](const SampleRateRules& t) { return t.samplerType == samplerType; });
+  return found != std::end(kSampleRateRules) ? *found : kNoSampleRateRules;
+}
+
+} // namespace
 
 int GetReservedSampleWords(CallContext& ctx, int samplerType) {
-  if (samplerType == kSamplerEmaxII) return 44;
-  if (samplerType == kSamplerEmaxI) return ctx.compressedMode != 0 ? 44 : 0;
-  return 0;
+  const SampleRateRules& rules = SampleRateRulesOf(samplerType);
+  if (rules.reservedWhenCompressed && ctx.compressedMode == 0) return 0;
+  return rules.reservedWords;
 }
 
 ResultRecord GetSampleRateCode(CallContext& ctx, int samplerType, int rate, int* code) {
@@ -23,27 +74,25 @@ ResultRecord GetSampleRateCode(CallContext& ctx, int samplerType, int rate, int*
     SetResult(r, 1068, 'F', Format("The provided samplerate %d is not supported by the sampler.", rate));
     if (code != nullptr) *code = 0;
   };
-  if (samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII) {
+  const SampleRateRules& rules = SampleRateRulesOf(samplerType);
+  if (rules.emaxRateCodes) {
     const int c = GetEmaxRateCode(ctx, rate);
     if (GetEmaxRate(ctx, c) != rate && !(rate == 39000 && c == 8)) refuse();
     else if (code != nullptr) *code = c;
-  } else if (samplerType == kSamplerEmulatorII) {
-    if (rate != 27778) refuse();
-    else if (code != nullptr) *code = 0;
+  } else if (!rules.rates.empty()) {
+    const auto at = std::find(rules.rates.begin(), rules.rates.end(), rate);
+    if (at == rules.rates.end()) refuse();
+    else if (code != nullptr) *code = static_cast<int>(at - rules.rates.begin());
   }
   return r;
 }
 
 ResultRecord GetSupportedSampleRates(CallContext& ctx, int samplerType, int listFlag, SupportedSampleRates& rates) {
-  static constexpr int kEmaxI[] = {10000, 15625, 20000, 22050, 27778, 31250, 41667, 44100};
-  static constexpr int kEmaxII[] = {10000, 15625, 20000, 22050, 27778, 31250, 39063, 41667, 44100};
-  static constexpr int kEii[] = {27778};
-  std::vector<int> ladder;
-  if (samplerType == kSamplerEmaxI && ctx.compressedMode != 1) ladder.assign(std::begin(kEmaxI), std::end(kEmaxI));
-  else if (samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII)
-    ladder.assign(std::begin(kEmaxII), std::end(kEmaxII));
-  else if (samplerType == kSamplerEmulatorII) ladder.assign(std::begin(kEii), std::end(kEii));
-  else return InitResultRecord();
+  const SampleRateRules& rules = SampleRateRulesOf(samplerType);
+  const std::span<const int> from =
+      !rules.uncompressedRates.empty() && ctx.compressedMode != 1 ? rules.uncompressedRates : rules.rates;
+  if (from.empty()) return InitResultRecord();
+  const std::vector<int> ladder(from.begin(), from.end());
   rates.count = static_cast<int>(ladder.size());
   if (listFlag != 0) {
     rates.lowest = ladder.front();
@@ -176,7 +225,7 @@ ResultRecord GetTranspositionLimits(CallContext& ctx, int samplerType, int perce
   if (!r.ok()) return r;
   if (rate == -1) rate = 10000;
   int span = info.HighestKey - info.LowestKey;
-  int limit = samplerType == kSamplerEmaxII ? span : EmaxIUpwardLimit(rate, 25);
+  int limit = SampleRateRulesOf(samplerType).transposesWholeSpan ? span : EmaxIUpwardLimit(rate, 25);
   if (percent != 0) span *= 100, limit *= 100;
   if (keySpan != nullptr) *keySpan = span;
   if (upwardLimit != nullptr) *upwardLimit = limit;

@@ -1,6 +1,7 @@
 #include "bank/sample_location.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "bank/bank_values.h"
 #include "base/byte_access.h"
@@ -16,6 +17,38 @@
 namespace qorv {
 
 namespace {
+
+// How the sample data of a bank lies over the disks of a bank in several.
+enum class SampleDiskSpread {
+  kNone,     // the type's banks do not lie on several disks
+  kOneDisk,  // every sample lies on the first disk
+  kByBytes,  // a sample lies on the disks its bytes fall on
+};
+
+// How a sampler type's sample records place their ends and their data;
+// every other type answers as the empty row.
+struct SamplePlacementRules {
+  SamplerType samplerType = kSamplerNone;
+  // The end counts from the sample's start.
+  bool endFromStart = false;
+  // The sample a voice holds starts, and loops, five words in at least.
+  bool voiceSampleGuard = false;
+  SampleDiskSpread diskSpread = SampleDiskSpread::kNone;
+};
+
+constexpr SamplePlacementRules kNoSamplePlacement{};
+constexpr SamplePlacementRules kSamplePlacement[] = {
+    {.samplerType = kSamplerEmaxI, .diskSpread = SampleDiskSpread::kOneDisk},
+    {.samplerType = kSamplerEmaxII, .diskSpread = SampleDiskSpread::kByBytes},
+    {.samplerType = kSamplerSp12, .endFromStart = true, .voiceSampleGuard = true},
+};
+
+const SamplePlacementRules& SamplePlacementOf(int samplerType) {
+  const auto* found =
+      std::find_if(std::begin(kSamplePlacement), std::end(kSamplePlacement),
+                   [samplerType](const SamplePlacementRules& t) { return t.samplerType == samplerType; });
+  return found != std::end(kSamplePlacement) ? *found : kNoSamplePlacement;
+}
 
 struct EdgeRule {
   int lead, tail, body;
@@ -136,18 +169,19 @@ ResultRecord GetSampleEdgeShifts(CallContext& ctx, int mode, int samplerType, co
     ResultRecord r = LocateSampleData(ctx, *header, sample, &lead, &tail);
     if (!r.ok()) return r;
   }
-  const bool sp12Voice = samplerType == kSamplerSp12 && sample.voiceSample == 1;
+  const SamplePlacementRules& ends = SamplePlacementOf(samplerType);
+  const bool guardedVoice = ends.voiceSampleGuard && sample.voiceSample == 1;
   const std::uint32_t s = static_cast<std::uint32_t>(sample.start);
   const std::uint32_t e =
-      samplerType == kSamplerSp12 ? s + static_cast<std::uint32_t>(sample.end) : static_cast<std::uint32_t>(sample.end);
+      ends.endFromStart ? s + static_cast<std::uint32_t>(sample.end) : static_cast<std::uint32_t>(sample.end);
   const std::uint32_t ulead = static_cast<std::uint32_t>(lead), utail = static_cast<std::uint32_t>(tail);
   auto inside = [](std::uint32_t distance, std::uint32_t edge) { return distance < edge ? edge - distance : 0u; };
   SampleEdgeShifts x;
-  x.start = sp12Voice ? 5 : inside(s - firstWord, ulead);
+  x.start = guardedVoice ? 5 : inside(s - firstWord, ulead);
   x.end = inside(lastWord - e, utail);
   const std::uint32_t ls = static_cast<std::uint32_t>(sample.loopStart);
   x.loopStart = inside(ls, ulead);
-  if (sp12Voice) {
+  if (guardedVoice) {
     const std::uint32_t v = x.loopStart + ls - (s - firstWord);
     if (v < 5) x.loopStart += 5 - v;
   }
@@ -223,9 +257,10 @@ ResultRecord AnySampleHasOptionFlag(CallContext& ctx, const std::vector<BankSamp
 ResultRecord GetSampleDiskRange(CallContext& ctx, BankHeader header, BankSample sample, int* firstDisk,
                                 int* lastDisk) {
   int first = 1, last = header.requiredDisks;
-  if (header.samplerCode == kSamplerCodeEmaxI) {
+  const SampleDiskSpread spread = SamplePlacementOf(TranslateSamplerCode(ctx, header.samplerCode, 0)).diskSpread;
+  if (spread == SampleDiskSpread::kOneDisk) {
     first = last = 1;
-  } else if (header.samplerCode == kSamplerCodeEmaxII) {
+  } else if (spread == SampleDiskSpread::kByBytes) {
     constexpr std::uint64_t kBytesPerWord = 2, kDiskBytes = 0x80000;
     const std::uint64_t startByte = static_cast<std::uint32_t>(sample.start) * kBytesPerWord;
     const std::uint64_t endByte = static_cast<std::uint32_t>(sample.end) * kBytesPerWord;
@@ -259,7 +294,7 @@ ResultRecord GetSampleDiskRange(CallContext& ctx, BankHeader header, BankSample 
 
 ResultRecord ListSampleDataDisks(CallContext& ctx, int mode, BankHeader header, const std::vector<BankSample>& samples,
                                  std::vector<int>* disks, int* count) {
-  if (header.samplerCode != kSamplerCodeEmaxI && header.samplerCode != kSamplerCodeEmaxII)
+  if (SamplePlacementOf(TranslateSamplerCode(ctx, header.samplerCode, 0)).diskSpread == SampleDiskSpread::kNone)
     return MakeResult(1595, 'F',
                       Format("Internal error. Wrong samplertype detected during sample image derivation. Reasoncode "
                              "%d. QORV can not continue",

@@ -10,6 +10,7 @@
 #include "filesys/emu2/emu2_os_area.h"
 #include "base/format.h"
 #include "base/helpers.h"
+#include "browse/bank_item_traits.h"
 #include "browse/detail_frame.h"
 #include "browse/emu2/emu2_disk_lines.h"
 #include "catalogue/code_maps.h"
@@ -141,7 +142,7 @@ ResultRecord BuildBankDetailLines(CallContext& ctx, DetailLines& l, const BankHe
   const std::string family = LongNameUpper(ctx, bank.samplerCode, r);
   if (!r.ok()) return r;
   const int code = bank.samplerCode;
-  const bool sp12 = code == kSamplerCodeSp12;
+  const bool sp12 = BankItemTraitsOf(TranslateSamplerCode(ctx, code, 0)).bankIsFile;
   const bool soundBank = sp12 && bank.startupPreset == 0;
   const std::string listNoun = listType == 246 ? "SOUND" : listType == 247 ? "SEQUENCE" : "";
   const LocationRecord* location = bank.locations.empty() ? nullptr : &bank.locations.front();
@@ -281,7 +282,10 @@ EventObject* ShowBankDetails(CallContext& ctx, EventObject* current, int* depth,
                               MakeResult(789, 'E', "It's not possible to show details of invalid banks"),
                               kDetailNothing, status);
   ResultRecord r = InitResultRecord();
-  if (bank.samplerCode == kSamplerCodeSp12 && bank.startupPreset == 1 && !bank.locations.empty()) {
+  auto isFile = [&ctx](const BankHeader& b) {
+    return BankItemTraitsOf(TranslateSamplerCode(ctx, b.samplerCode, 0)).bankIsFile;
+  };
+  if (isFile(bank) && bank.startupPreset == 1 && !bank.locations.empty()) {
     BankRecord loaded = NewBankRecord(ctx);
     std::int32_t reason = 0;
     r = LoadSp12Image(ctx, 1, 0, GetScreenImageType(ctx, list->type), &bank.locations.front(), {}, {}, &loaded, 0,
@@ -296,7 +300,7 @@ EventObject* ShowBankDetails(CallContext& ctx, EventObject* current, int* depth,
   const std::string family = LongNameUpper(ctx, bank.samplerCode, r);
   if (!r.ok()) return FinishDetailScreen(ctx, current, depth, r, kDetailNothing, status);
   std::string title;
-  if (bank.samplerCode == kSamplerCodeSp12) {
+  if (isFile(bank)) {
     const char* noun = list->type == 246 ? "sound" : list->type == 247 ? "sequence" : "";
     std::string location;
     if (!bank.locations.empty()) {

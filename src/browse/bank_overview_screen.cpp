@@ -4,6 +4,7 @@
 
 #include "records/bank_record.h"
 #include "base/format.h"
+#include "browse/bank_item_traits.h"
 #include "browse/bank_overview.h"
 #include "browse/drive_check_calls.h"
 #include "browse/bank_details.h"
@@ -36,10 +37,6 @@
 
 namespace qorv {
 namespace {
-
-bool IsEmulatorIIIFamily(int samplerType) {
-  return samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi;
-}
 
 // 1 a floppy drive, 2 a hard disk, 0 no drive (files and images): by the
 // image type's object kind, and by the device record for types without one.
@@ -217,7 +214,7 @@ private:
     ObjectLists lists;
     lists.device = CopyDeviceRecord(ctx_, current_->source.device);
     lists.banks.Set(BankList{});
-    if (IsEmulatorIIIFamily(locationSamplerType_)) {
+    if (BankItemTraitsOf(locationSamplerType_).catalogueView) {
       lists.contexts = NewScreenContextSet(ctx_);
       lists.contexts->emu3Catalogue.Set(NewEiiiViewData(ctx_));
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "records/bank_record.h"
+#include "browse/bank_item_traits.h"
 #include "browse/sub_items.h"
 #include "base/format.h"
 #include "browse/key_area_list.h"
@@ -45,24 +46,20 @@ std::vector<std::int32_t> With(std::initializer_list<std::int32_t> extra, bool b
 
 // The list screen of the key for the family.
 int ListTypeFor(char key, int samplerType) {
-  const int column = samplerType == kSamplerEmaxII       ? 0
-                     : samplerType == kSamplerEmulatorII ? 1
-                     : samplerType == kSamplerSp12       ? 2
-                                                         : 3;
-  auto pick = [column](int a, int b, int c, int d) { return std::array<int, 4>{a, b, c, d}[static_cast<std::size_t>(column)]; };
+  const ItemListScreens& lists = BankItemTraitsOf(samplerType).listScreens;
   switch (key) {
-  case 'P': return pick(224, 128, 253, 80);
+  case 'P': return lists.presets;
   case 'N': return 259;
-  case 'S': return pick(227, 32, 260, 83);
+  case 'S': return lists.samples;
   case 'A': return 261;
-  case 'V': return pick(226, 130, 251, 86);
+  case 'V': return lists.voices;
   case 'R': return 252;
   case 'T': return 257;
   case 'G': return 255;
   case 'H': return 258;
   case 'Q': return 254;
   case 'M': return 256;
-  case 'K': return pick(225, 129, 71, 71);
+  case 'K': return lists.keyAreas;
   default: return 0;
   }
 }

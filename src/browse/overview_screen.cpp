@@ -9,6 +9,7 @@
 #include "records/bank_record.h"
 #include "base/format.h"
 #include "base/service_registry.h"
+#include "browse/bank_item_traits.h"
 #include "browse/akai/akai_catalogue.h"
 #include "browse/bank_details.h"
 #include "browse/construction_file_overview.h"
@@ -196,7 +197,7 @@ private:
 
   int imageType_ = 0;
   int samplerType_ = kSamplerNone;
-  bool akaiOverview_ = false;
+  bool itemCatalogue_ = false;
   OverviewTableEntry entry_;
   std::int32_t eventType_ = 0;
   bool inPlace_ = false;
@@ -286,11 +287,12 @@ bool OverviewRun::Resolve() {
   }
   imageType_ = req().imageType == kImageTypeWavAlias ? kImageTypeWav : req().imageType;
   samplerType_ = req().samplerType;
-  // An overview asked for without a family still lists Akai files by its type.
-  akaiOverview_ = samplerType_ == kSamplerAkai;
+  // An overview asked for without a family still builds the catalogue by
+  // its image type's family.
+  itemCatalogue_ = BankItemTraitsOf(samplerType_).itemCatalogue;
   if (samplerType_ == kSamplerNone) {
     int family = -2;
-    akaiOverview_ = GetImageTypeSamplerType(ctx_, imageType_, family).ok() && family == kSamplerAkai;
+    itemCatalogue_ = GetImageTypeSamplerType(ctx_, imageType_, family).ok() && BankItemTraitsOf(family).itemCatalogue;
   }
   folder_ = req().folder;
   qualifier_ = IsGivenText(req().qualifierText) ? req().qualifierText.substr(0, 19) + " " : std::string();
@@ -851,7 +853,7 @@ bool OverviewRun::Scan(bool resort) {
 
   ResultRecord kept = InitResultRecord();
   if (req().listFiles == 1 && !CallBuilder(resort, kept)) return false;
-  if (!resort && akaiOverview_ && (req().selectionKind == 1 || req().selectionKind == 3 || req().showList == 1) &&
+  if (!resort && itemCatalogue_ && (req().selectionKind == 1 || req().selectionKind == 3 || req().showList == 1) &&
       req().readItemCatalogue == 1 && !IsAkaiFloppyType(imageType_)) {
     ResultRecord r = BuildAkaiItemList(ctx_, screen_, depth_);
     if (!r.ok()) {
@@ -1258,7 +1260,7 @@ void OverviewRun::AfterPass(Outcome outcome) {
   }
   if (outcome == Outcome::Accepted && screen_ != nullptr) {
     RemoveSpecialLines();
-    if (akaiOverview_ && (req().selectionKind == 1 || req().selectionKind == 3 || req().showList == 1) &&
+    if (itemCatalogue_ && (req().selectionKind == 1 || req().selectionKind == 3 || req().showList == 1) &&
         req().readItemCatalogue == 1 && imageType_ != kImageTypeAkaiFloppyDisk) {
       ResultRecord r = BuildAkaiItemList(ctx_, screen_, depth_);
       if (!r.ok()) {

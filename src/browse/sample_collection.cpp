@@ -4,6 +4,7 @@
 #include "samplers/emax/bank_parameters.h"
 #include "diskops/voice_sample_lists.h"
 #include "base/format.h"
+#include "browse/bank_item_traits.h"
 #include "catalogue/code_maps.h"
 #include "filesys/neighbour_services.h"
 #include "settings/preferences.h"
@@ -43,7 +44,7 @@ ResultRecord CollectBankSamples(CallContext& ctx, int mode, int acceptShort, Loc
     if (!r.ok()) return r;
     bank = std::move(selected);
   }
-  if (mode == 1 && (samplerType == kSamplerEmulatorII || samplerType == kSamplerSp12) &&
+  if (mode == 1 && BankItemTraitsOf(samplerType).voicesHoldSamples &&
       Prefs().SampleSettingsSource != 0) {
     for (BankSample& s : list) {
       if (s.status != kStatusValid || s.voiceSample != 0) continue;

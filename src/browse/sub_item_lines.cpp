@@ -8,6 +8,7 @@
 #include "records/bank_record.h"
 #include "bank/parameter_encodings.h"
 #include "bank/parameter_value_labels.h"
+#include "browse/bank_item_traits.h"
 #include "browse/sub_items.h"
 #include "base/format.h"
 #include "catalogue/display_names.h"
@@ -104,14 +105,15 @@ ResultRecord BuildPresetListLines(CallContext& ctx, EventObject* screen, int*, i
                                           {.presets = &presets, .bank = &bank, .count = &count, .samplerType = &type});
   if (!r.ok()) return r;
   const int samplerCode = bank.samplerCode;
+  const bool songs = BankItemTraitsOf(type).songsAndSounds;
   screen->source.bank.Set(std::move(bank));
   const std::string name = LongName(ctx, type, r);
   if (!r.ok()) return r;
   if (count <= 0 || presets.empty())
     return MakeResult(240, 'E', Format("No %s%s %s found.", definedSongs == 1 ? "defined " : "", name.c_str(),
-                                       type == kSamplerSp12 ? "songs" : "presets"));
+                                       songs ? "songs" : "presets"));
   DisplayNameList names;
-  if (type == kSamplerSp12) {
+  if (songs) {
     r = UniqueNames(ctx, presets, 20, names);
     if (!r.ok()) return r;
   }
@@ -119,7 +121,7 @@ ResultRecord BuildPresetListLines(CallContext& ctx, EventObject* screen, int*, i
   for (int i = 0; i < lines; ++i) {
     const BankPreset& p = presets[static_cast<std::size_t>(i)];
     ScreenLine& line = LineAt(*screen, i);
-    if (type == kSamplerSp12) {
+    if (songs) {
       line.text = names[static_cast<std::size_t>(i)].displayName;
       if (p.status != kStatusValid) {
         PutCorrupt(line, p.status);
@@ -186,26 +188,28 @@ ResultRecord BuildVoiceListLines(CallContext& ctx, EventObject* screen, int*, in
   if (!r.ok()) return r;
   if (level == kItemsOfBank) screen->source.bank.Set(bank);
   const std::string name = LongName(ctx, type, r);
+  const BankItemTraits& items = BankItemTraitsOf(type);
+  const bool sounds = items.songsAndSounds;
   if (!r.ok()) return r;
   // Never more lines than records.
   count = std::min<int>(count, static_cast<int>(voices.size()));
   if (count <= 0) {
-    if (type == kSamplerSp12 && inUse == 1 && kind == 0)
+    if (sounds && inUse == 1 && kind == 0)
       return MakeResult(242, 'E', Format("No %s sounds found with RAM samples assigned to them.", name.c_str()));
-    if (type == kSamplerSp12 && inUse == 1 && kind == 1)
+    if (sounds && inUse == 1 && kind == 1)
       return MakeResult(242, 'E', Format("No defined %s segments found.", name.c_str()));
-    const char* noun = type != kSamplerSp12 ? "voice" : kind == 0 ? "sound" : kind == 1 ? "segment" : "mix";
+    const char* noun = !sounds ? "voice" : kind == 0 ? "sound" : kind == 1 ? "segment" : "mix";
     return MakeResult(242, 'E', Format("No %s %ss found.", name.c_str(), noun));
   }
   DisplayNameList names;
-  r = UniqueNames(ctx, voices, type == kSamplerSp12 && kind == 2 ? 10 : 20, names);
+  r = UniqueNames(ctx, voices, sounds && kind == 2 ? 10 : 20, names);
   if (!r.ok()) return r;
   for (int i = 0; i < count; ++i) {
     const BankVoice& v = voices[static_cast<std::size_t>(i)];
     ScreenLine& line = LineAt(*screen, i);
     const bool valid = v.status == kStatusValid ||
-                       ((type == kSamplerEmulatorII || type == kSamplerSp12) && v.status == kStatusShort);
-    if (type == kSamplerSp12) {
+                       (items.voicesHoldSamples && v.status == kStatusShort);
+    if (sounds) {
       line.text = names[static_cast<std::size_t>(i)].displayName;
       if (!valid) {
         PutCorrupt(line, v.status);
@@ -260,7 +264,7 @@ ResultRecord BuildVoiceListLines(CallContext& ctx, EventObject* screen, int*, in
       line.columns[3] = Cut(ctx, itemName, 10);
       continue;
     }
-    if (type == kSamplerEmulatorII)
+    if (items.namedVoicesWithLfo)
       line.text = Format("V%s %s", Digits(ctx, v.number, 3).c_str(), v.name.c_str());
     else
       line.text = Format("VOICE %s-%s", Digits(ctx, v.number, 3).c_str(), LeftAligned(ctx, preset.name, 10).c_str());
@@ -270,7 +274,7 @@ ResultRecord BuildVoiceListLines(CallContext& ctx, EventObject* screen, int*, in
     }
     if (level == kItemsOfKeyArea) {
       line.columns[0] = v.number == area.values[5] ? "  PRI" : "  SEC";
-    } else if (type == kSamplerEmulatorII) {
+    } else if (items.namedVoicesWithLfo) {
       line.columns[0] = v.params[13] > 0 || v.params[14] > 0 || v.params[15] > 0 ? "LFO: On" : "LFO: Off";
     } else if (v.params[34] == 0) {
       line.columns[0] = " No chorus";
@@ -280,9 +284,9 @@ ResultRecord BuildVoiceListLines(CallContext& ctx, EventObject* screen, int*, in
     line.columns[1] = "F:" + Digits(ctx, v.params[35], 3) + " Q:" + Digits(ctx, v.params[36], 2);
     line.columns[2] = Format("SAMPLE %d", v.params[45]);
     line.columns[3] =
-        type == kSamplerEmulatorII ? Format("Attn:%ddB", v.params[43]) : "Orig: " + NoteName(ctx, v.params[44]);
+        items.namedVoicesWithLfo ? Format("Attn:%ddB", v.params[43]) : "Orig: " + NoteName(ctx, v.params[44]);
   }
-  Finish(*screen, count, type == kSamplerSp12 && kind == 2 ? 1 : 4);
+  Finish(*screen, count, sounds && kind == 2 ? 1 : 4);
   return InitResultRecord();
 }
 
@@ -298,27 +302,29 @@ ResultRecord BuildSampleListLines(CallContext& ctx, EventObject* screen, int*, i
   const BankRecord* held = &bank;
   if (level == kItemsOfBank) held = &screen->source.bank.Set(std::move(bank));
   const std::string name = LongName(ctx, type, r);
+  const BankItemTraits& items = BankItemTraitsOf(type);
+  const bool sounds = items.songsAndSounds;
   if (!r.ok()) return r;
   count = std::min<int>(count, static_cast<int>(samples.size()));
   if (count <= 0)
     return MakeResult(236, 'E', Format("No %s %ss found.", name.c_str(),
-                                       type == kSamplerSp12 && ramOnly == 1 ? "RAM sample" : "sample"));
+                                       sounds && ramOnly == 1 ? "RAM sample" : "sample"));
   DisplayNameList names;
-  if (type == kSamplerSp12) {
+  if (sounds) {
     r = UniqueNames(ctx, samples, 20, names);
     if (!r.ok()) return r;
   }
-  const int bytesPerPoint = type == kSamplerEmaxII ? 2 : 1;
+  const int bytesPerPoint = items.bytesPerPoint;
   for (int i = 0; i < count; ++i) {
     const BankSample& s = samples[static_cast<std::size_t>(i)];
     ScreenLine& line = LineAt(*screen, i);
-    line.text = type == kSamplerSp12 ? names[static_cast<std::size_t>(i)].displayName
+    line.text = sounds ? names[static_cast<std::size_t>(i)].displayName
                               : Format("SAMPLE %s-%s", Digits(ctx, s.number, 3).c_str(), Cut(ctx, bankName, 9).c_str());
     if (!IsUsableSample(s)) {
       PutCorrupt(line, s.status);
       continue;
     }
-    if (type == kSamplerSp12) {
+    if (sounds) {
       line.columns[0] = (s.romFlag != 0 ? " ROM S" : "*RAM S") + Digits(ctx, s.number, 2);
       line.columns[1] = Format("%lld ms", Milliseconds(s.end, s.rate));
       line.columns[2] = s.sustainLoop == 1 ? "Loop ON" : "Loop OFF";
@@ -329,10 +335,10 @@ ResultRecord BuildSampleListLines(CallContext& ctx, EventObject* screen, int*, i
     line.columns[0] = Format("%d Hz", s.rate);
     line.columns[1] = Format("%lld ms", Milliseconds(points, s.rate));
     line.columns[2] = Format("%llu Kb", static_cast<unsigned long long>(points * bytesPerPoint) / 1024);
-    // An Emulator II sample loops in its voices: it is shown with the loop
-    // of the voice whose settings it is played and extracted with.
+    // A sample that voices hold loops in them: it is shown with the loop of
+    // the voice whose settings it is played and extracted with.
     BankSample played = s;
-    if (type == kSamplerEmulatorII && s.voiceSample == 0) {
+    if (items.voicesHoldSamples && s.voiceSample == 0) {
       int found = 0;
       r = BuildVoiceSampleList(ctx, 0, *held, s, &played, &found, nullptr);
       if (!r.ok()) return r;

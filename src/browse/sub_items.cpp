@@ -7,6 +7,7 @@
 #include "samplers/emax/bank_parameters.h"
 #include "samplers/emax/emax_conversion.h"
 #include "base/format.h"
+#include "browse/bank_item_traits.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"
@@ -141,15 +142,16 @@ ResultRecord LoadSelectedBank(CallContext& ctx, EventObject* screen, int waitMod
                                       .keepPunctuation = kKeepPunctuation}},
                          nullptr, &name, nullptr);
   if (!r.ok()) return r;
+  const bool songsAndSounds = BankItemTraitsOf(samplerType).songsAndSounds;
   if (waitMode == kWaitFull || waitMode == kWaitShort) {
     const std::string title = UpperCaseCopy(Format("LOADING %s %s DETAILS", name.c_str(), noun));
-    const char* line = samplerType != kSamplerSp12             ? "QORV is loading preset, voice and sample information"
+    const char* line = !songsAndSounds                         ? "QORV is loading preset, voice and sample information"
                        : imageType == kImageTypeSp12SoundBank ? "QORV is loading sound and sample information"
                                                               : "QORV is loading song and segment information";
     ShowWaitScreen(ctx, screen, title, line, "This can take a few seconds", "PLEASE WAIT...",
                    waitMode == kWaitShort ? 0 : 1, 0);
   }
-  if (samplerType == kSamplerSp12) {
+  if (songsAndSounds) {
     std::int32_t reason = 0;
     return LoadSp12Image(ctx, 1, 0, imageType, from, {}, {}, bank, 0, &reason);
   }
@@ -176,7 +178,7 @@ ResultRecord CollectSelectedPresets(CallContext& ctx, EventObject* screen, int w
   const int type = TranslateSamplerCode(ctx, bank.samplerCode, 0);
   std::vector<BankPreset> list;
   int n = 0;
-  if (type != kSamplerSp12) {
+  if (!BankItemTraitsOf(type).songsAndSounds) {
     list = bank.presets;
     n = bank.presetCount;
   } else if (definedSongs == 0) {
@@ -226,7 +228,7 @@ ResultRecord BuildSubItemList(CallContext& ctx, EventObject* screen, int waitMod
     if (!r.ok()) return r;
   }
   const int type = TranslateSamplerCode(ctx, bank.samplerCode, 0);
-  const bool isSp12 = type == kSamplerSp12;
+  const bool isSp12 = BankItemTraitsOf(type).songsAndSounds;
   const char* voiceNoun = !isSp12 ? "voice" : kind == 0 ? "sound" : kind == 1 ? "segment" : "mix";
   const char* presetNoun = !isSp12 || kind == 0 ? "preset" : "song";
   const std::string samplerName = SamplerLongName(ctx, type);
@@ -384,7 +386,7 @@ ResultRecord CollectSelectedSamples(CallContext& ctx, EventObject* screen, int w
     }
     r = BankFor(ctx, screen, found, waitMode, given, bank);
     if (!r.ok()) return r;
-    if (TranslateSamplerCode(ctx, bank.samplerCode, 0) == kSamplerSp12) {
+    if (BankItemTraitsOf(TranslateSamplerCode(ctx, bank.samplerCode, 0)).songsAndSounds) {
       list = CopySampleListByFlag(ctx, ramOnly == 1 ? 2 : 0, bank.samples, &n, &r);
       if (!r.ok()) return r;
       built = 1;
@@ -399,10 +401,11 @@ ResultRecord CollectSelectedSamples(CallContext& ctx, EventObject* screen, int w
   }
   const int type = TranslateSamplerCode(ctx, bank.samplerCode, 0);
   if (haveVoice) {
-    const bool withOwnSample = type == kSamplerEmulatorII || type == kSamplerSp12;
+    const BankItemTraits& items = BankItemTraitsOf(type);
+    const bool withOwnSample = items.voicesHoldSamples;
     const std::string samplerName = SamplerLongName(ctx, type);
-    const char* voiceNoun = type == kSamplerSp12 ? "sound" : "voice";
-    const char* sampleNoun = type == kSamplerSp12 && ramOnly == 1 ? "RAM sample" : "sample";
+    const char* voiceNoun = items.songsAndSounds ? "sound" : "voice";
+    const char* sampleNoun = items.songsAndSounds && ramOnly == 1 ? "RAM sample" : "sample";
     const bool valid = voice.status == kStatusValid || (withOwnSample && voice.status == kStatusShort);
     if (!valid)
       return MakeResult(343, 'E',

@@ -12,6 +12,7 @@
 #include "internal/item_lookup.h"
 #include "internal/key_area_rules.h"
 #include "internal/key_area_runs.h"
+#include "internal/target_type_rules.h"
 #include "internal/target_validation.h"
 #include "samplers/emu1/emu1_layout.h"
 
@@ -192,7 +193,7 @@ ResultRecord ApplyConstructionKeyChange(CallContext& ctx, ConstructionRecord& re
     return r;
   }
   const int middle = (info.HighestKey - info.LowestKey) / 2 + info.LowestKey;
-  if (change.targetSamplerType == kSamplerEmulatorI) {
+  if (TargetTypeRulesOf(change.targetSamplerType).layoutAreas) {
     const int upper = low >= middle ? 1 : 0;
     const int offset = upper == 1 ? kKeyChangeUpperOffset : 0;
     bool match = false;

@@ -9,6 +9,7 @@
 #include "internal/item_edit.h"
 #include "internal/item_lookup.h"
 #include "internal/level_scale.h"
+#include "internal/target_type_rules.h"
 #include "prefs/preference_tables.h"
 #include "samplers/emu1/emu1_key_areas.h"
 
@@ -141,7 +142,7 @@ ResultRecord CheckConstructionSetting(CallContext& ctx, int mode, int preference
     break;
   case 3:
   case 4: {
-    if (type != kSamplerEmulatorI) break;
+    if (!TargetTypeRulesOf(type).layoutAreas) break;
     EmuIKeyAreaCounts counts;
     r = GetEmuIAreaCounts(ctx, bank, counts);
     if (!r.ok()) return r;
@@ -168,7 +169,7 @@ ResultRecord CheckConstructionSetting(CallContext& ctx, int mode, int preference
     if (mode == 2 || (mode == 1 && !ok)) value = 0;
     break;
   case 10:
-    ok = type == kSamplerSp12 || value == 0 || value == -1;
+    ok = TargetTypeRulesOf(type).readsCountSetting || value == 0 || value == -1;
     if (mode == 2 || (mode == 1 && !ok)) value = 0;
     break;
   case 11:

@@ -12,6 +12,7 @@
 #include "internal/bank_fields.h"
 #include "internal/family_tuning_ranges.h"
 #include "internal/item_lookup.h"
+#include "internal/target_type_rules.h"
 #include "records/sampler_family.h"
 #include "samplers/sp12/sp12_names.h"
 #include "wav/rate_fitting.h"
@@ -197,7 +198,7 @@ ResultRecord CheckVoicegroupLimits(CallContext& ctx, const VoicegroupLimitCheck&
   // A key's note name, on the SP-12 followed by the sound on that key.
   auto keyText = [&](int key, std::string* out) -> ResultRecord {
     *out = CheckNoteText(ctx, key);
-    if (samplerType != kSamplerSp12) return InitResultRecord();
+    if (!TargetTypeRulesOf(samplerType).keysNameSounds) return InitResultRecord();
     std::string sound;
     GetSp12KeySoundName(ctx, key, keyOffset, 0, &sound, 0);
     *out += Format(" (%s)", sound.c_str());

@@ -10,6 +10,7 @@
 #include "internal/family_tuning_ranges.h"
 #include "internal/item_lookup.h"
 #include "internal/key_area_checks.h"
+#include "internal/target_type_rules.h"
 #include "records/sampler_family.h"
 #include "samplers/emu1/emu1_layout.h"
 
@@ -91,9 +92,10 @@ ResultRecord FitKeyRangeToTarget(CallContext& ctx, ConstructionFileHeader settin
   range.lowKey = low;
   range.highKey = high;
   int ok = 1;
-  if (type == kSamplerEmulatorII || type == kSamplerSp12) {
+  const TargetTypeRules& rules = TargetTypeRulesOf(type);
+  if (rules.limitedKeySpan) {
     if (high - low + 1 > info.MaxKeySpan) ok = 0;
-  } else if (type == kSamplerEmulatorI) {
+  } else if (rules.layoutAreas) {
     const int lowUpper = low > kEmuILowerHalfTop ? 1 : 0;
     const int highUpper = high > kEmuILowerHalfTop ? 1 : 0;
     const int lowCount = settings.settings[lowUpper == 1 ? kConstructionUpperAreasSetting : kConstructionLowerAreasSetting];
@@ -116,6 +118,7 @@ ResultRecord ApplyKeyAreaRules(CallContext& ctx, InternalBank& bank, InternalPre
   const int first = std::max(info.LowestKey, 0);
   const int last = std::min(info.HighestKey, kPresetKeyCount - 1);
   const int middle = (info.HighestKey - info.LowestKey) / 2 + info.LowestKey;
+  const bool layoutAreas = TargetTypeRulesOf(samplerType).layoutAreas;
   int start = first;
   while (start <= last) {
     const std::int32_t number = preset.keyMap[static_cast<std::size_t>(start)];
@@ -125,7 +128,7 @@ ResultRecord ApplyKeyAreaRules(CallContext& ctx, InternalBank& bank, InternalPre
     start = end + 1;
     int layout = 0, area = 0;
     const int upper = low >= middle ? 1 : 0;
-    if (samplerType == kSamplerEmulatorI) {
+    if (layoutAreas) {
       const int offset = upper == 1 ? kEmuIUpperOffset : 0;
       for (int count : kEmuILayoutCounts) {
         for (int j = 1; j <= count && layout == 0; ++j) {
@@ -148,7 +151,7 @@ ResultRecord ApplyKeyAreaRules(CallContext& ctx, InternalBank& bank, InternalPre
       return MakeResult(1246, 'F', Format("Voicegroup %d not found", number));
     }
     int fits = 1, areaChanged = 0;
-    if (samplerType == kSamplerEmulatorI) {
+    if (layoutAreas) {
       r = FitLayoutArea(ctx, samplerType, repairMode, upper, area, layout, bank, *g, &fits, &areaChanged);
     } else {
       KeyAreaFit fit;

@@ -8,6 +8,7 @@
 #include "catalogue/memory_options.h"
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
+#include "internal/target_type_rules.h"
 #include "wav/wav_loops.h"
 #include "prefs/working_folders.h"
 #include "settings/preferences.h"
@@ -102,12 +103,13 @@ void MergeSampleFlags(CallContext&, int mode, int, int samplerType, const Sample
   };
   // Where A and B differ: 0 when B has 0, else A's.
   const auto clearedByB = [](std::int32_t x, std::int32_t y) { return x != y && y == 0 ? 0 : x; };
-  if (samplerType == kSamplerEmulatorIII && mode == 1)
+  const TargetTypeRules& rules = TargetTypeRulesOf(samplerType);
+  if (rules.loopAndChannelsOfSecond && mode == 1)
     each({0, 4, 5}, [](std::int32_t x, std::int32_t y) { return y != 0 ? y : x; });
-  if (samplerType == kSamplerEmulatorIII && mode == 3) each({0, 4, 5}, [](std::int32_t, std::int32_t y) { return y; });
-  if (samplerType == kSamplerSp12 && (mode == 1 || mode == 3))
+  if (rules.loopAndChannelsOfSecond && mode == 3) each({0, 4, 5}, [](std::int32_t, std::int32_t y) { return y; });
+  if (rules.playModesOfSecond && (mode == 1 || mode == 3))
     each({1, 2, 3}, [](std::int32_t x, std::int32_t y) { return x != y ? (y != 0 ? y : x) : x; });
-  if (samplerType != kSamplerEmulatorIII && mode == 3) each({0, 4, 5}, clearedByB);
+  if (!rules.loopAndChannelsOfSecond && mode == 3) each({0, 4, 5}, clearedByB);
   *out = m;
 }
 

@@ -10,13 +10,14 @@
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "internal/bank_fields.h"
+#include "internal/target_type_rules.h"
 #include "records/sampler_family.h"
 
 namespace qorv {
 
 namespace {
 
-bool IsEmax(int samplerType) { return samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII; }
+bool HalvesAreSamples(int samplerType) { return TargetTypeRulesOf(samplerType).stereoHalvesAsSamples; }
 std::int64_t PlainSize(const SampleInfo& s) {
   return (static_cast<std::int64_t>(s.start) + s.length) * s.channels;
 }
@@ -55,7 +56,7 @@ ResultRecord ComputeSampleMemoryDemand(CallContext& ctx, int samplerType, int su
   splitA = splitA != 0 ? 1 : 0;
   splitB = splitB != 0 ? 1 : 0;
   // Only an Emax split asks usage questions; the index is built for those alone.
-  const IndexInUse own(ctx, IsEmax(samplerType) && (splitA == 1 || splitB == 1) ? &bank : nullptr, index);
+  const IndexInUse own(ctx, HalvesAreSamples(samplerType) && (splitA == 1 || splitB == 1) ? &bank : nullptr, index);
   ResultRecord r = own.result();
   std::int64_t capped = 0, ownRate = 0;
   std::int32_t extraS = 0, extraV = 0, memories = 0;
@@ -71,7 +72,7 @@ ResultRecord ComputeSampleMemoryDemand(CallContext& ctx, int samplerType, int su
     const std::int32_t cappedRate = std::min(rateCap, sample.sampleRate);
     const std::int32_t rate = sample.sampleRate;
     std::int64_t a = 0, b = 0;
-    if (IsEmax(samplerType)) {
+    if (HalvesAreSamples(samplerType)) {
       std::int32_t s = 0, v = 0;
       r = EmaxSplitExtras(ctx, splitA, bank, own.get(), sample, &s, &v);
       if (r.ok()) r = FamilySampleSize(ctx, family, samplerType, sample, cappedRate, splitA, &a);
@@ -96,7 +97,8 @@ ResultRecord ComputeSampleMemoryDemand(CallContext& ctx, int samplerType, int su
 
   if (r.ok() && family != nullptr && family->countSampleMemories != nullptr)
     r = family->countSampleMemories(ctx, subtype, bank, &memories, &overflow);
-  if (r.ok() && IsEmax(samplerType) && anyValid) {
+  // The words a type keeps free at the end of its memory (none for most).
+  if (r.ok() && anyValid) {
     const int reserved = GetReservedSampleWords(ctx, samplerType);
     capped += reserved;
     ownRate += reserved;
@@ -125,7 +127,7 @@ ResultRecord CheckBankCountLimits(CallContext& ctx, int samplerType, int subtype
   std::int32_t extraS = 0, extraV = 0;
   // The split extras are counted on the bank as it is now, not on a given
   // index that may be older.
-  if (IsEmax(samplerType)) {
+  if (HalvesAreSamples(samplerType)) {
     ResultRecord r = CountStereoSplitExtras(ctx, 0, 1, splitFlag, &bank, nullptr, -1, &extraS, &extraV);
     if (!r.ok()) return r;
   }
@@ -178,7 +180,7 @@ ResultRecord CheckSampleCapacity(CallContext& ctx, int samplerType, int subtype,
     } else if (info.MaxSamplePoints != -1 && capped > info.MaxSamplePoints) {
       fit = 0;
       why = 1;
-    } else if (samplerType == kSamplerSp12 && (memories > 1 || overflow == 1)) {
+    } else if (TargetTypeRulesOf(samplerType).severalSampleMemories && (memories > 1 || overflow == 1)) {
       fit = 0;
       why = 3;
     }
@@ -202,7 +204,7 @@ ResultRecord CheckSampleSizes(CallContext& ctx, const SampleSizeCheck& check, co
   std::int64_t size = 0;
   // An Emax keeps each half of a split stereo sample as a sample of that size.
   std::int32_t halves = 0;
-  if (IsEmax(samplerType)) r = EmaxSplitExtras(ctx, splitFlag, bank, index, sample, &halves, nullptr);
+  if (HalvesAreSamples(samplerType)) r = EmaxSplitExtras(ctx, splitFlag, bank, index, sample, &halves, nullptr);
   if (r.ok()) r = FamilySampleSize(ctx, family, samplerType, sample, rate, splitFlag, &size);
   size *= halves + 1;
   if (!r.ok()) return r;

@@ -9,6 +9,7 @@
 #include "catalogue/sound_assignment.h"
 #include "catalogue/text_utils.h"
 #include "internal/numbered_names.h"
+#include "internal/target_type_rules.h"
 #include "media/address_scheme.h"
 #include "prefs/name_chars.h"
 #include "prefs/naming_prefs.h"
@@ -63,11 +64,12 @@ void ComposeBankMethodName(CallContext& ctx, const TargetPresetNameRequest& req,
   std::size_t suffixRoom = 0;
   if (req.bankCount > 1) suffixRoom = std::to_string(req.bankCount).size() + (req.bankSuffixStyle == 2 ? 0 : 1);
   std::string mark;
-  if (req.nameKind == 0 && (req.targetSamplerType == kSamplerEmulatorIII ||
-                            req.targetSamplerType == kSamplerEmulatorIIIX || req.targetSamplerType == kSamplerEsi)) {
+  const BankNameMark markRule = TargetTypeRulesOf(req.targetSamplerType).bankNameMark;
+  if (req.nameKind == 0 && markRule != BankNameMark::kNone) {
     const bool endsInX = req.example != 1 && bankText.size() == width && !bankText.empty() && bankText.back() == 'X';
-    if (req.position16Rule == 1) mark = req.targetSamplerType == kSamplerEmulatorIIIX ? "X" : endsInX ? " " : "";
-    else if (req.position16Rule == 2) mark = req.targetSamplerType == kSamplerEmulatorIIIX || endsInX ? "X" : "";
+    const bool alwaysX = markRule == BankNameMark::kX;
+    if (req.position16Rule == 1) mark = alwaysX ? "X" : endsInX ? " " : "";
+    else if (req.position16Rule == 2) mark = alwaysX || endsInX ? "X" : "";
   }
   const std::size_t headWidth = width > suffixRoom + mark.size() ? width - suffixRoom - mark.size() : 0;
   outHead = req.example == 1 ? bankText : CutText(bankText, headWidth);

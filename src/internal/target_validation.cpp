@@ -8,6 +8,7 @@
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
+#include "internal/target_type_rules.h"
 
 namespace qorv {
 
@@ -122,7 +123,7 @@ void KeyAreaIssueText(CallContext& ctx, int code, int samplerType, const Sampler
       const std::string lead = Format(fact ? "There are too many key areas in the %s preset."
                                            : "There would be too many key areas in the %s preset.",
                                       S);
-      if (samplerType == kSamplerEmulatorI)
+      if (TargetTypeRulesOf(samplerType).layoutAreas)
         text = Format("%s The maximum allowed number of key areas per preset is %d, and the maximum allowed number of "
                       "key areas per sound is %d.",
                       lead.c_str(), info.MaxKeyAreasPerPreset, info.MaxKeyAreasPerSound);
