@@ -679,8 +679,7 @@ void ExtractDriver::ConvertSamples(DriverItem& item) {
   c.temporaryFiles = &preparation.temporaryFiles;
   c.temporaryCount = preparation.temporaryCount;
   c.deleteTemporaryFiles = preparation.deleteTemporaryFiles;
-  c.itemName =
-      ExtractionTraitsOf(item.samplerType).itemName == ExtractItemName::kAkaiVolume ? std::string() : item.name;
+  c.itemName = ExtractionTraitsOf(item.samplerType).itemName == ExtractItemName::kVolume ? std::string() : item.name;
   if (naming.akaiVolumeIndex != nullptr) c.volumeName = naming.akaiVolumeIndex->indexData.volumeName;
   c.bankNumber = item.bankNumber;
   c.loadedBank = preparation.loadedBank ? &*preparation.loadedBank : nullptr;

@@ -13,10 +13,10 @@ namespace qorv {
 
 // Where the proposal for the files' names finds the item's name.
 enum class ExtractItemName {
-  kBankRecord,  // the bank record's name
-  kSoundFont,   // the SoundFont's own name
-  kAkaiVolume,  // the Akai volume's name (the item passes no name of its own)
-  kNone,        // no name: the family's name and the item word
+  kBankRecord, // the bank record's name
+  kFileHeader, // the name in the bank file's own header (a SoundFont's)
+  kVolume,     // the volume's name (the item passes no name of its own)
+  kNone,       // no name: the family's name and the item word
 };
 
 struct ExtractionTraits {
@@ -49,13 +49,13 @@ inline constexpr ExtractionTraits kExtractionTraits[] = {
     {.samplerType = kSamplerEmaxII, .samplesAcrossDisks = true},
     {.samplerType = kSamplerEmulatorII, .settingsFromSamples = true},
     {.samplerType = kSamplerSoundFont,
-     .itemName = ExtractItemName::kSoundFont,
+     .itemName = ExtractItemName::kFileHeader,
      .joinsStereoLinks = true,
      .settingsFromSamples = true},
     {.samplerType = kSamplerEmulatorI, .itemWord = "sounds", .itemName = ExtractItemName::kNone},
     {.samplerType = kSamplerAkai,
      .itemWord = "volume",
-     .itemName = ExtractItemName::kAkaiVolume,
+     .itemName = ExtractItemName::kVolume,
      .itemIsBank = false,
      .sampleFiles = true,
      .ownSampleNumbers = false},

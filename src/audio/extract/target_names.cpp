@@ -394,11 +394,11 @@ void TargetNaming::Propose() {
   const ExtractionTraits& traits = ExtractionTraitsOf(request_.samplerType);
   itemWord_ = UpperCaseCopy(traits.itemWord);
   switch (traits.itemName) {
-  case ExtractItemName::kSoundFont:
+  case ExtractItemName::kFileHeader:
     if (request_.sf2Info != nullptr) bankName_ = StripCharacter(ctx_, request_.sf2Info->header.name, ' ', 1);
     break;
   case ExtractItemName::kNone: break;
-  case ExtractItemName::kAkaiVolume:
+  case ExtractItemName::kVolume:
     if (request_.akaiVolumeIndex != nullptr) {
       bankName_ = StripCharacter(ctx_, request_.akaiVolumeIndex->indexData.volumeName, ' ', 1);
       if (UpperCaseCopy(bankName_) == "NOT NAMED") bankName_.clear();
