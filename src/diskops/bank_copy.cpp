@@ -8,6 +8,7 @@
 #include "catalogue/code_maps.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
+#include "diskops/bank_file_traits.h"
 #include "files/file_ops.h"
 #include "filesys/bank_clusters.h"
 #include "filesys/bank_index.h"
@@ -73,10 +74,11 @@ ResultRecord CheckCopy(CallContext& ctx, bool toDisk, const BankHeader& bank, co
   return r;
 }
 
-// The bank length of a type: the Emulator II's bank area, else the bank's size.
+// The bank length of a type: the file system's bank area where the family's
+// banks take one, else the bank's size.
 ResultRecord BankLength(CallContext& ctx, int targetSampler, ImageType type, const BankHeader& bank,
                         std::uint32_t* length) {
-  if (targetSampler != kSamplerEmulatorII) {
+  if (!BankFileTraitsOf(targetSampler).bankAreaLength) {
     *length = static_cast<std::uint32_t>(std::max<std::int32_t>(bank.bankSize, 0));
     return InitResultRecord();
   }
@@ -86,9 +88,7 @@ ResultRecord BankLength(CallContext& ctx, int targetSampler, ImageType type, con
   return r;
 }
 
-bool HasNameFields(int samplerType) {
-  return samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi;
-}
+bool HasNameFields(int samplerType) { return BankFileTraitsOf(samplerType).headerNameFields; }
 
 std::uint32_t PieceLength(std::uint32_t total, std::uint32_t p) {
   const std::uint64_t from = static_cast<std::uint64_t>(p) * kCopyPieceBytes;
@@ -145,7 +145,7 @@ ResultRecord CopyBanksToTarget(CallContext& ctx, const BankHeader& source, const
   r = BankLength(ctx, f.targetSampler, sourceLocation.imageType, source, &sourceLength);
   if (r.ok()) r = BankLength(ctx, f.targetSampler, target.imageType, source, &targetLength);
   if (!r.ok()) return r;
-  const std::uint8_t pad = f.targetSampler == kSamplerEmulatorII ? 0x80 : 0;
+  const std::uint8_t pad = BankFileTraitsOf(f.targetSampler).padByte;
   if (targetBankName != nullptr) *targetBankName = targetBank.name;
 
   // The target's index before the registration, to put back after a failure.

@@ -7,6 +7,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
+#include "diskops/bank_file_traits.h"
 #include "filesys/bank_clusters.h"
 #include "filesys/bank_index.h"
 #include "filesys/bank_writing.h"
@@ -32,9 +33,7 @@ std::string WithoutTrailingBlanks(CallContext& ctx, std::string_view text) {
   return StripCharacter(ctx, text, ' ', 1);
 }
 
-bool IsEmuIIIFamily(int samplerType) {
-  return samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi;
-}
+bool IsEmuIIIFamily(int samplerType) { return BankFileTraitsOf(samplerType).headerNameFields; }
 
 // Opens the medium of a hard disk or image (or bank file) for reading and
 // writing into the context.
@@ -200,7 +199,7 @@ ResultRecord RenameBankInImage(CallContext& ctx, BankRenameRequest request, Bank
     return SaveBankToHdFileSystem(ctx, kHdRewrite, request.bank, context, 0, nullptr, 0, 0);
   }
 
-  if (request.samplerType == kSamplerSoundFont) {
+  if (BankFileTraitsOf(request.samplerType).renamedInFile) {
     const std::uint64_t expected = static_cast<std::uint64_t>(request.sf2Header.riffSize) + 8;
     std::uint32_t low = 0, high = 0;
     int fits = 0;

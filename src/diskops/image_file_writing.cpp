@@ -13,6 +13,7 @@
 #include "catalogue/image_type_groups.h"
 #include "catalogue/text_utils.h"
 #include "files/file_ops.h"
+#include "diskops/bank_file_traits.h"
 #include "diskops/file_check.h"
 #include "filesys/fs_generation.h"
 #include "filesys/emu2/emu2_fs_transfer.h"
@@ -197,8 +198,9 @@ private:
   ResultRecord SettleMode() {
     ResultRecord r = GetImageTypeSamplerType(ctx_, t_, samplerType_);
     if (!r.ok()) return r;
-    if (samplerType_ == kSamplerAkai) req_.writeMode = kWriteImageWhole;
-    if (req_.writeMode == kWriteImageParameters && samplerType_ != kSamplerEmaxI && samplerType_ != kSamplerEmaxII)
+    const BankFileTraits& traits = BankFileTraitsOf(samplerType_);
+    if (traits.imagesWrittenWhole) req_.writeMode = kWriteImageWhole;
+    if (req_.writeMode == kWriteImageParameters && !traits.parameterImages)
       return ModeNotSupported();
     int dataKind = 0;
     switch (req_.writeMode) {
@@ -282,7 +284,7 @@ private:
     }
     if (initialise) {
       if (plainFile_ && staged_.Keep() == plat::FALSE) return CloseFailure();
-      if (samplerType_ == kSamplerAkai)
+      if (BankFileTraitsOf(samplerType_).imagesWrittenWhole)
         return GenerateFileSystem(ctx_, {.mode = kGenerateCreateImage, .diskImageType = t_, .location = staging_,
                                          .sizeCode = req_.akaiDensity});
       return InitImageFile(ctx_, staging_, req_.initRoom);
@@ -366,7 +368,8 @@ private:
 
   // An Emulator II floppy image's file system follows the banks written.
   ResultRecord WriteEiiFileSystem() {
-    if (!((objectKind_ == kKindFloppyImage || objectKind_ == kKindHxcImage) && samplerType_ == kSamplerEmulatorII &&
+    if (!((objectKind_ == kKindFloppyImage || objectKind_ == kKindHxcImage) &&
+          BankFileTraitsOf(samplerType_).floppyFileSystem &&
           (req_.writeMode == kWriteImageBank || req_.writeMode == kWriteImageWhole)))
       return InitResultRecord();
     if (req_.writeMode == kWriteImageWhole && req_.forceEiiFileSystem != 1 && GetFastLoadCopyRule(ctx_) != 1)

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "audio/extract/extract_texts.h"
+#include "audio/extract/extraction_traits.h"
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
@@ -241,7 +242,7 @@ void AddReportSampleLines(CallContext& ctx, ReportCopies& copies, const ReportTa
     line.wavName = text.shortName;
   }
   line.sectionKind = item.status == 1 ? 0 : 1;
-  line.withNumbers = samplerType != kSamplerAkai ? 1 : 0;
+  line.withNumbers = ExtractionTraitsOf(samplerType).ownSampleNumbers ? 1 : 0;
   line.stereoPresent = t.stereoPresent ? 1 : 0;
   line.numberWidth = t.numberWidth;
   line.nameWidth = t.nameWidth;

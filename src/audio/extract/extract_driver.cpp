@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "audio/extract/extract_texts.h"
+#include "audio/extract/extraction_traits.h"
 #include "audio/extract/item_requests.h"
 #include "audio/extract/sample_conversion.h"
 #include "audio/extract/source_preparation.h"
@@ -17,6 +18,7 @@
 #include "catalogue/code_maps.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sample_list_traits.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "files/file_ops.h"
@@ -44,7 +46,7 @@ constexpr int kDriverSoundFontList = kScreenSoundFontFileOverview;
 
 bool IsDriverAkaiScreen(int type) { return type == 2 || type == 8 || type == 10 || type == 23 || type == 284; }
 bool IsDriverEiii(int samplerType) {
-  return samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi;
+  return SampleListTraitsOf(samplerType).list == SampleListRecord::kEiiiSamples;
 }
 
 ResultRecord DriverItemFault(int code, const char* what, int number, int owner) {
@@ -481,7 +483,7 @@ void ExtractDriver::ComposeItemTexts(DriverItem& item) {
       t.location.resize(t.location.size() - ext);
     t.location = CutText(t.location, 264);
   }
-  if (item.samplerType != kSamplerAkai && item.samplerType != kSamplerSp12)
+  if (ExtractionTraitsOf(item.samplerType).itemIsBank)
     t.bankName = FitTextToWidth(ctx_, item.name, 16, 1, 0);
   if (item.bankNumber != -1) {
     const int banks = item.info.HardDiskBankSlots > 0 ? item.info.HardDiskBankSlots : 999;
@@ -691,7 +693,7 @@ void ExtractDriver::ConvertSamples(DriverItem& item) {
   c.temporaryFiles = &preparation.temporaryFiles;
   c.temporaryCount = preparation.temporaryCount;
   c.deleteTemporaryFiles = preparation.deleteTemporaryFiles;
-  c.itemName = item.samplerType == kSamplerAkai ? std::string() : item.name;
+  c.itemName = ExtractionTraitsOf(item.samplerType).itemName == ExtractItemName::kVolume ? std::string() : item.name;
   if (naming.akaiVolumeIndex != nullptr) c.volumeName = naming.akaiVolumeIndex->indexData.volumeName;
   c.bankNumber = item.bankNumber;
   c.loadedBank = preparation.loadedBank ? &*preparation.loadedBank : nullptr;

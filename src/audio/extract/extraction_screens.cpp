@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "audio/extract/extract_texts.h"
+#include "audio/extract/extraction_traits.h"
 #include "base/format.h"
 #include "catalogue/sampler_attributes.h"
 #include "catalogue/sampler_types.h"
@@ -54,7 +55,7 @@ EventObject* ChooseStereoLinkHandling(CallContext& ctx, EventObject* current, in
   int& put = shown != nullptr ? *shown : ownShown;
   st = 1;
   const bool valid = samplerType >= 0 && samplerType < kSamplerTableSize;
-  const int effective = samplerType == kSamplerSoundFont ? show : 0;
+  const int effective = ExtractionTraitsOf(samplerType).joinsStereoLinks ? show : 0;
   put = effective;
   auto& table = PrefTables().ExtractLinkedAsStereo;
   if (effective == 0) {

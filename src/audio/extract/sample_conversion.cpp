@@ -4,6 +4,7 @@
 
 #include "audio/extract/conversion_report.h"
 #include "audio/extract/extract_texts.h"
+#include "audio/extract/extraction_traits.h"
 #include "audio/player/device_caps.h"
 #include "base/format.h"
 #include "bank/sample_location.h"
@@ -292,9 +293,8 @@ void SampleConverter::FillWorkingLists() {
     } else if (request_.bankSamples != nullptr) {
       bankWork_ = *request_.bankSamples;
     }
-    // An SP-12 sample's end holds its length, not an end address.
-    totalLength_ = request_.samplerType == kSamplerSp12 ? SumSp12SampleLengths(ctx_, bankWork_)
-                                                         : SumValidSampleLengths(ctx_, bankWork_);
+    totalLength_ = ExtractionTraitsOf(request_.samplerType).endHoldsLength ? SumSp12SampleLengths(ctx_, bankWork_)
+                                                                            : SumValidSampleLengths(ctx_, bankWork_);
     break;
   }
   for (std::size_t i = 0; i < bankWork_.size(); ++i)
@@ -398,8 +398,8 @@ void SampleConverter::ConvertSample(const ConversionSample& sample, const Locati
   --remaining_;
   s.endAmount = drawn_ + 3;
   const std::string number = FormatZeroPaddedNumber(ctx_, sample.number, numberWidth_);
-  s.identification =
-      request_.samplerType == kSamplerAkai ? Format("[%s]", number.c_str()) : Format("S%s", number.c_str());
+  s.identification = ExtractionTraitsOf(request_.samplerType).ownSampleNumbers ? Format("S%s", number.c_str())
+                                                                              : Format("[%s]", number.c_str());
   s.rate = sample.rate;
   s.channels = sample.channels;
   if (joinPairs_ && (sample.sampleType == 2 || sample.sampleType == 3)) CheckStereoPartner(s);

@@ -6,6 +6,7 @@
 #include "audio/extract/extract_driver.h"
 #include "audio/extract/extract_texts.h"
 #include "audio/extract/extraction_request.h"
+#include "audio/extract/extraction_traits.h"
 #include "audio/extract/option_dialogue.h"
 #include "base/format.h"
 #include "catalogue/image_maps.h"
@@ -130,8 +131,8 @@ EventObject* CheckAudioPlayItems(CallContext& ctx, EventObject* current, EventOb
       ++reasons[2].count;
       reasons[2].text =
           kind == 3 || kind == 4
-              ? (samplerType == kSamplerAkai || samplerType == kSamplerSp12 ? "invalid disk" : "invalid bank")
-              : (samplerType == kSamplerAkai || samplerType == kSamplerSp12 ? "invalid file" : "invalid bank");
+              ? (ExtractionTraitsOf(samplerType).itemIsBank ? "invalid bank" : "invalid disk")
+              : (ExtractionTraitsOf(samplerType).itemIsBank ? "invalid bank" : "invalid file");
       any = true;
     }
     if (any) {
@@ -343,7 +344,7 @@ void SamplePlayPreparation::FindSettingsSource() {
   int samplerType = kSamplerNotChosen;
   const ResultRecord r = DescribeEventType(ctx_, itemScreen_, itemScreen_->type, {}, {.samplerType = &samplerType});
   if (!r.ok()) Fail(r);
-  else if (samplerType == kSamplerEmulatorII || samplerType == kSamplerSoundFont || samplerType == kSamplerSp12)
+  else if (ExtractionTraitsOf(samplerType).settingsFromSamples)
     settingsSource_ = 1;
   else
     settingsSource_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/extract/extract_texts.h"
+#include "audio/extract/extraction_traits.h"
 #include "base/format.h"
 #include "bank/sample_location.h"
 #include "catalogue/image_types.h"
@@ -116,7 +117,7 @@ EventObject* SourcePreparer::Run() {
 
   // The model of the copy (or of a file read in place).
   // A bank file read in place needs its model too, or its writer has nothing to read.
-  const bool inPlaceFile = !copy_ && !akaiCopy_ && request_.samplerType != kSamplerAkai && request_.objectKind != 2 &&
+  const bool inPlaceFile = !copy_ && !akaiCopy_ && !ExtractionTraitsOf(request_.samplerType).sampleFiles && request_.objectKind != 2 &&
                            request_.objectKind != 3 && request_.objectKind != 4;
   if (r_.ok() && cancelled_ == 0 && (copy_ || inPlaceFile) && request_.temporaryCount > 0)
     r_ = LoadPreparedCopy(ctx_, request_);
@@ -142,10 +143,8 @@ void SourcePreparer::CheckCatalogue() {
 
 // The disks of a multi-disk bank that hold the selected samples.
 void SourcePreparer::ListSampleDisks() {
-  if (request_.samplerType != kSamplerSoundFont && request_.samplerType != kSamplerAkai &&
-      request_.samplerType != kSamplerMirage && request_.bankRecord != nullptr &&
-      request_.bankRecord->requiredDisks > 1 && request_.samplerType == kSamplerEmaxII &&
-      request_.bankSamples != nullptr) {
+  if (ExtractionTraitsOf(request_.samplerType).samplesAcrossDisks && request_.bankRecord != nullptr &&
+      request_.bankRecord->requiredDisks > 1 && request_.bankSamples != nullptr) {
     r_ = ListSampleDataDisks(ctx_, 0, *request_.bankRecord, *request_.bankSamples, nullptr, &diskCount_);
     if (r_.ok()) r_ = ListSampleDataDisks(ctx_, 1, *request_.bankRecord, *request_.bankSamples, &disks_, &diskCount_);
   }
@@ -157,7 +156,7 @@ void SourcePreparer::Decide() {
   const int mode = info_.SampleExtraction;
   if (mode == 1 && !(request_.totalSamples > 1 && request_.objectKind >= 2 && request_.objectKind <= 4)) {
     copy_ = false;
-  } else if (request_.samplerType == kSamplerAkai) {
+  } else if (ExtractionTraitsOf(request_.samplerType).sampleFiles) {
     if (mode == 3) akaiCopy_ = true;
     else if (mode != 2)
       r_ = MakeResult(1625, 'F',

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/extract/extract_texts.h"
+#include "audio/extract/extraction_traits.h"
 #include "base/format.h"
 #include "browse/file_name_screen.h"
 #include "browse/sf2/sf2_extraction.h"
@@ -304,7 +305,7 @@ private:
 
   // The proposal and the name chosen.
   std::string bankName_;
-  const char* itemWord_ = "BANK";
+  std::string itemWord_ = "BANK";
   std::string proposal_;
   DetailTextRecord sourceText_;
   bool folderGiven_ = false;
@@ -362,7 +363,8 @@ void TargetNaming::FillNamingLists() {
   naming_.invalidSamples = request_.invalidSamples;
   naming_.selectMarkA = request_.selectMarkA;
   naming_.selectMarkB = request_.selectMarkB;
-  if (request_.samplerType == kSamplerSoundFont && PrefTables().ExtractLinkedAsStereo[kSamplerSoundFont] == 1 &&
+  const ExtractionTraits& traits = ExtractionTraitsOf(request_.samplerType);
+  if (traits.joinsStereoLinks && PrefTables().ExtractLinkedAsStereo[static_cast<std::size_t>(request_.samplerType)] == 1 &&
       request_.sf2Info != nullptr) {
     Sf2SampleList joined;
     Sf2ExtractionListCounts counts;
@@ -374,7 +376,7 @@ void TargetNaming::FillNamingLists() {
       naming_.invalidSamples = counts.listedOther;
       naming_.stereoJoined = 1;
     }
-  } else if (request_.samplerType == kSamplerSp12) {
+  } else if (SampleListTraitsOf(request_.samplerType).flaggedSamplesOnly) {
     int kept = 0, skipped = 0, marked = 0, others = 0;
     ResultRecord copied = InitResultRecord();
     naming_.bankSamples =
@@ -389,18 +391,22 @@ void TargetNaming::FillNamingLists() {
 
 // The proposal: the bank's name or the source file's, else the family's.
 void TargetNaming::Propose() {
-  if (request_.samplerType == kSamplerSoundFont) {
+  const ExtractionTraits& traits = ExtractionTraitsOf(request_.samplerType);
+  itemWord_ = UpperCaseCopy(traits.itemWord);
+  switch (traits.itemName) {
+  case ExtractItemName::kFileHeader:
     if (request_.sf2Info != nullptr) bankName_ = StripCharacter(ctx_, request_.sf2Info->header.name, ' ', 1);
-  } else if (request_.samplerType == kSamplerEmulatorI || request_.samplerType == kSamplerSp12) {
-    itemWord_ = "SOUNDS";
-  } else if (request_.samplerType == kSamplerAkai) {
-    itemWord_ = "VOLUME";
+    break;
+  case ExtractItemName::kNone: break;
+  case ExtractItemName::kVolume:
     if (request_.akaiVolumeIndex != nullptr) {
       bankName_ = StripCharacter(ctx_, request_.akaiVolumeIndex->indexData.volumeName, ' ', 1);
       if (UpperCaseCopy(bankName_) == "NOT NAMED") bankName_.clear();
     }
-  } else if (request_.bankRecord != nullptr) {
-    bankName_ = StripCharacter(ctx_, request_.bankRecord->name, ' ', 1);
+    break;
+  case ExtractItemName::kBankRecord:
+    if (request_.bankRecord != nullptr) bankName_ = StripCharacter(ctx_, request_.bankRecord->name, ' ', 1);
+    break;
   }
   DescribeLocationWithArticle(ctx_, 0, 1, request_.source, &sourceText_);
   if (request_.objectKind >= 2 && request_.objectKind <= 4) proposal_ = MakeSafeFileNameEx(ctx_, 0, 1, bankName_);
@@ -489,10 +495,7 @@ void TargetNaming::MakeUniqueParts() {
 
 // Where the samples come from, as the file-name screen's second line says.
 std::string TargetNaming::SourceWhere(const std::string& label) const {
-  const std::string itemLower = request_.samplerType == kSamplerAkai ? "volume"
-                                : (request_.samplerType == kSamplerEmulatorI || request_.samplerType == kSamplerSp12)
-                                    ? "sounds"
-                                    : "bank";
+  const std::string itemLower = ExtractionTraitsOf(request_.samplerType).itemWord;
   const std::string fittedBank = bankName_.empty() ? "" : " " + FitTextToWidth(ctx_, bankName_, 16, 0, 0);
   std::string where;
   if (request_.objectKind == 2) {
