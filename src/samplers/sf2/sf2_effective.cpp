@@ -259,7 +259,12 @@ const Sf2GeneratorList* MemoTable(CallContext& ctx, const Sf2Bank& bank, Sf2Gene
 
 } // namespace
 
-Sf2GeneratorMemo::Sf2GeneratorMemo(const Sf2Bank& bank) : bank_(bank), outer_(g_memo) { g_memo = this; }
+Sf2GeneratorMemo::Sf2GeneratorMemo(const Sf2Bank& bank) : bank_(bank), outer_(g_memo) {
+  // About two tables a zone (its own part and the one under its preset):
+  // room made once instead of rehashing the growing tables.
+  tables.reserve(2 * (bank.instrumentZones.size() + bank.presetZones.size()));
+  g_memo = this;
+}
 Sf2GeneratorMemo::~Sf2GeneratorMemo() { g_memo = outer_; }
 Sf2GeneratorMemo* Sf2GeneratorMemo::For(const Sf2Bank& bank) {
   return g_memo != nullptr && &g_memo->bank_ == &bank ? g_memo : nullptr;
@@ -283,6 +288,18 @@ ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2
   if (form == 'E')
     for (Sf2Generator& e : table) (void)ConvertSf2GeneratorToUnits(ctx, e, level);
   return r;
+}
+
+const Sf2GeneratorList* ViewSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorList& scratch,
+                                              int zone, char level, int preset, int instrument, int apply,
+                                              int presetZone, ResultRecord& r) {
+  r = InitResultRecord();
+  if (Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank))
+    if (const Sf2GeneratorList* kept =
+            MemoTable(ctx, bank, *memo, zone, level, preset, instrument, apply, presetZone, r))
+      return kept;
+  r = CollectSf2ZoneGenerators(ctx, bank, scratch, zone, level, preset, instrument, apply, 'I', presetZone);
+  return r.ok() ? &scratch : nullptr;
 }
 
 ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, const Sf2Bank& bank, Sf2Generator& entry, int op, int zone,
@@ -370,6 +387,10 @@ ResultRecord GetSf2ZoneModulators(CallContext& ctx, Sf2ModulatorList& list, cons
                                        zone));
   if (z->status != 99) return MakeResult(830, 'E', "It is not possible to show details of an invalid zone.");
   const Sf2ModulatorList& mods = Sf2ModulatorsOf(bank, level);
+  // Room for the zone's own and the defaults at once: every zone of a
+  // translation makes such a list.
+  list.reserve(std::min(static_cast<std::size_t>(std::max(z->modulatorCount, 0)), mods.size()) +
+               (level == 'I' ? DefaultModulators(ctx).size() : 0));
   if (z->modulatorCount != 0) {
     const std::ptrdiff_t first = FindSf2RecordIndex(mods, z->firstModulator);
     if (first < 0)
@@ -422,6 +443,7 @@ ResultRecord GetSf2ZoneModulators(CallContext& ctx, Sf2ModulatorList& list, cons
 ResultRecord MergeSf2Modulators(CallContext& ctx, Sf2ModulatorList& target, const Sf2ModulatorList& source,
                                 char mode, int clamp, int append, int* any) {
   int found = append;
+  target.reserve(target.size() + source.size());
   for (const Sf2Modulator& s : source) {
     if (s.status != 99) continue;
     found = 1;
@@ -445,8 +467,11 @@ ResultRecord MergeSf2Modulators(CallContext& ctx, Sf2ModulatorList& target, cons
   return InitResultRecord();
 }
 
-ResultRecord CollectSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& list, int* count,
-                                      int zone, int preset, int instrument, int apply, char form, int presetZone) {
+namespace {
+
+// The modulators of CollectSf2ZoneModulators in form 'I', into `list`.
+ResultRecord MakeZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& list, int zone, int preset,
+                                int instrument, int apply, int presetZone) {
   ResultRecord r = GetSf2ZoneModulators(ctx, list, bank, nullptr, zone, 'I', 'I', 1);
   if (!r.ok()) return r;
   if (instrument != -1 && apply == 1) {
@@ -487,6 +512,34 @@ ResultRecord CollectSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2
       if (!presetLevel.empty()) (void)MergeSf2Modulators(ctx, list, presetLevel, 'A', 1, 1, nullptr);
     }
   }
+  return InitResultRecord();
+}
+
+} // namespace
+
+const Sf2ModulatorList* ViewSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& scratch,
+                                              int zone, int preset, int instrument, int apply, int presetZone,
+                                              ResultRecord& r) {
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank);
+  const Sf2GeneratorMemo::Key key{zone, preset, instrument, apply, presetZone, 0};
+  if (memo != nullptr)
+    if (const auto it = memo->modulatorLists.find(key); it != memo->modulatorLists.end()) {
+      r = InitResultRecord();
+      return &it->second;
+    }
+  // A failure leaves the list as it leaves it without a memo.
+  r = MakeZoneModulators(ctx, bank, scratch, zone, preset, instrument, apply, presetZone);
+  if (!r.ok()) return nullptr;
+  if (memo == nullptr) return &scratch;
+  return &memo->modulatorLists.emplace(key, std::move(scratch)).first->second;
+}
+
+ResultRecord CollectSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& list, int* count,
+                                      int zone, int preset, int instrument, int apply, char form, int presetZone) {
+  ResultRecord r = InitResultRecord();
+  const Sf2ModulatorList* kept = ViewSf2ZoneModulators(ctx, bank, list, zone, preset, instrument, apply, presetZone, r);
+  if (kept == nullptr) return r;
+  if (kept != &list) list = *kept;
   if (form == 'E')
     for (Sf2Modulator& m : list)
       if (m.status == 99) (void)ConvertSf2ModulatorToUnits(ctx, m);

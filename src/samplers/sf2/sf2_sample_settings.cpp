@@ -12,6 +12,7 @@
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "records/item_origin_refs.h"
 #include "samplers/sf2/sf2_lookups.h"
+#include "samplers/sf2/sf2_units.h"
 #include "wav/wav_records.h"
 
 namespace qorv {
@@ -152,11 +153,16 @@ ResultRecord GetZoneSampleBounds(CallContext& ctx, const Sf2Bank& bank, const Sa
   (void)InitSampleInfo(ctx, generic.number, &fresh);
   if (info != nullptr) *info = fresh;
   if (changed != nullptr) *changed = 0;
-  Sf2GeneratorList table;
-  ResultRecord r = CollectSf2ZoneGenerators(ctx, bank, table, zone, 'I', preset, instrument, 1, 'E');
-  if (!r.ok()) return r;
+  Sf2GeneratorList scratch;
+  ResultRecord r = InitResultRecord();
+  const Sf2GeneratorList* table = ViewSf2ZoneGenerators(ctx, bank, scratch, zone, 'I', preset, instrument, 1, -1, r);
+  if (table == nullptr) return r;
+  // The display units of the few entries read, each converted on its own.
   const auto amount = [&](int op) -> std::int64_t {
-    return static_cast<std::size_t>(op) < table.size() ? table[static_cast<std::size_t>(op)].amount : 0;
+    if (static_cast<std::size_t>(op) >= table->size()) return 0;
+    Sf2Generator e = (*table)[static_cast<std::size_t>(op)];
+    (void)ConvertSf2GeneratorToUnits(ctx, e, 'I'); // never fails
+    return e.amount;
   };
   // Offsets in 64 bits: a coarse amount of 32767 times 32768 does not fit in 32.
   const std::int64_t startOffset = kCoarseUnit * amount(kSf2OpStartCoarseOffset) + amount(kSf2OpStartOffset);
