@@ -181,13 +181,17 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   ResultRecord r = DecodeScaledRef(ctx, bank, ref, voice.sourcePresetNumber, voice.sourceVoiceNumber);
   if (!r.ok()) return r;
   const std::int32_t p = ref.preset, pz = ref.presetZone, inst = ref.instrument, iz = ref.instrumentZone;
-  Sf2GeneratorList conv, plain;
-  Sf2ModulatorList convMods, plainMods;
-  if (!(r = CollectSf2ZoneGenerators(ctx, bank, plain, iz, 'I', p, inst, 1, 'I', pz)).ok()) return r;
+  Sf2GeneratorList conv, plainScratch;
+  Sf2ModulatorList convMods, modsScratch;
+  const Sf2GeneratorList* kept = ViewSf2ZoneGenerators(ctx, bank, plainScratch, iz, 'I', p, inst, 1, pz, r);
+  if (kept == nullptr) return r;
+  const Sf2GeneratorList& plain = *kept;
   // The display units are the plain table converted: collect it once.
   conv = plain;
   for (Sf2Generator& e : conv) (void)ConvertSf2GeneratorToUnits(ctx, e, 'I'); // never fails
-  if (!(r = CollectSf2ZoneModulators(ctx, bank, plainMods, nullptr, iz, p, inst, 1, 'I', pz)).ok()) return r;
+  const Sf2ModulatorList* keptMods = ViewSf2ZoneModulators(ctx, bank, modsScratch, iz, p, inst, 1, pz, r);
+  if (keptMods == nullptr) return r;
+  const Sf2ModulatorList& plainMods = *keptMods;
   // Likewise the modulators: display units convert the valid ones.
   convMods = plainMods;
   for (Sf2Modulator& m : convMods)
@@ -349,8 +353,7 @@ ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std
                         Format("Inconsistency error. Unexpected inconsistency in usage of voice by presets. "
                                "Reasoncode is %d/%d. QORV can not continue",
                                v.number, reason != 0 ? reason : 2));
-    const InternalPreset copy = *preset;
-    if (!(r = FillVoice(ctx, bank, copy, index, v)).ok()) return r;
+    if (!(r = FillVoice(ctx, bank, *preset, index, v)).ok()) return r;
   }
   return r;
 }
