@@ -223,6 +223,25 @@ ResultRecord MakeZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2Genera
   return InitResultRecord();
 }
 
+// The preset zone through which a question about `instrument` under
+// `preset` reaches it, kept by the memo: its number, -2 for none; false with
+// r the failure.
+bool ReachedPresetZone(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int preset, int instrument,
+                       int presetZone, int& reached, ResultRecord& r) {
+  const std::array<int, 3> asked{preset, instrument, presetZone};
+  auto known = memo.reachedPresetZones.find(asked);
+  if (known == memo.reachedPresetZones.end()) {
+    std::span<const Sf2Zone> zones;
+    const Sf2Zone* pz = nullptr;
+    r = ZonesOf(ctx, bank, 'P', preset, zones);
+    if (r.ok() && !zones.empty()) r = FindPresetZone(ctx, bank, zones, instrument, presetZone, &pz);
+    if (!r.ok()) return false;
+    known = memo.reachedPresetZones.emplace(asked, pz != nullptr ? pz->number : -2).first;
+  }
+  reached = known->second;
+  return true;
+}
+
 // The memo's table for a zone, made on first use; nullptr with r the failure.
 // Where the preset or the preset zone cannot weigh in, the key leaves them
 // out, so that the questions that differ only there share one table.
@@ -235,17 +254,7 @@ const Sf2GeneratorList* MemoTable(CallContext& ctx, const Sf2Bank& bank, Sf2Gene
   } else {
     // The zone asked for and the first one linking to the instrument give
     // one table when they are one zone.
-    const std::array<int, 3> asked{preset, instrument, presetZone};
-    auto reached = memo.reachedPresetZones.find(asked);
-    if (reached == memo.reachedPresetZones.end()) {
-      std::span<const Sf2Zone> zones;
-      const Sf2Zone* pz = nullptr;
-      r = ZonesOf(ctx, bank, 'P', preset, zones);
-      if (r.ok() && !zones.empty()) r = FindPresetZone(ctx, bank, zones, instrument, presetZone, &pz);
-      if (!r.ok()) return nullptr;
-      reached = memo.reachedPresetZones.emplace(asked, pz != nullptr ? pz->number : -2).first;
-    }
-    keyZone = reached->second;
+    if (!ReachedPresetZone(ctx, bank, memo, preset, instrument, presetZone, keyZone, r)) return nullptr;
     if (keyZone != -2) presetZone = keyZone;
   }
   if (keyZone == -3) keyZone = presetZone;
@@ -443,7 +452,6 @@ ResultRecord GetSf2ZoneModulators(CallContext& ctx, Sf2ModulatorList& list, cons
 ResultRecord MergeSf2Modulators(CallContext& ctx, Sf2ModulatorList& target, const Sf2ModulatorList& source,
                                 char mode, int clamp, int append, int* any) {
   int found = append;
-  target.reserve(target.size() + source.size());
   for (const Sf2Modulator& s : source) {
     if (s.status != 99) continue;
     found = 1;
@@ -521,7 +529,16 @@ const Sf2ModulatorList* ViewSf2ZoneModulators(CallContext& ctx, const Sf2Bank& b
                                               int zone, int preset, int instrument, int apply, int presetZone,
                                               ResultRecord& r) {
   Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank);
-  const Sf2GeneratorMemo::Key key{zone, preset, instrument, apply, presetZone, 0};
+  // As with the tables, the key leaves out what cannot weigh in, and the
+  // preset zone is the one reached.
+  Sf2GeneratorMemo::Key key{zone, preset, instrument, apply, presetZone, 0};
+  if (apply != 1)
+    key[1] = key[2] = key[4] = -1;
+  else if (preset == -1 || instrument == -1)
+    key[4] = -1;
+  if (memo != nullptr && apply == 1 && preset != -1 && instrument != -1 &&
+      !ReachedPresetZone(ctx, bank, *memo, preset, instrument, presetZone, key[4], r))
+    memo = nullptr; // the failure is made again below, as without a memo
   if (memo != nullptr)
     if (const auto it = memo->modulatorLists.find(key); it != memo->modulatorLists.end()) {
       r = InitResultRecord();
@@ -531,6 +548,7 @@ const Sf2ModulatorList* ViewSf2ZoneModulators(CallContext& ctx, const Sf2Bank& b
   r = MakeZoneModulators(ctx, bank, scratch, zone, preset, instrument, apply, presetZone);
   if (!r.ok()) return nullptr;
   if (memo == nullptr) return &scratch;
+  scratch.shrink_to_fit(); // kept for the whole translation: no room to spare
   return &memo->modulatorLists.emplace(key, std::move(scratch)).first->second;
 }
 
