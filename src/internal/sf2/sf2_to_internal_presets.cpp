@@ -92,10 +92,10 @@ const InternalVoice* FindLayerVoice(const std::vector<InternalVoice>& voices, co
   return nullptr;
 }
 
-} // namespace
-
-ResultRecord BuildSf2KeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset,
-                                  Sf2KeyLayerMaps* maps) {
+// The key layers with the stereo tests of the preset's translation, which
+// asks the same pairs again when it makes the voices.
+ResultRecord BuildKeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset, StereoPairs& pairs,
+                               Sf2KeyLayerMaps* maps) {
   Sf2KeyLayerMaps m;
   m.preset = preset.number;
   for (auto* map : {&m.instrument, &m.zone, &m.presetZone})
@@ -117,7 +117,6 @@ ResultRecord BuildSf2KeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const S
     std::vector<std::pair<std::int32_t, std::size_t>> byNumber;
   };
   std::map<std::int32_t, InstrumentZones> cache;
-  StereoPairs pairs(bank, preset.number);
   const auto zonesOf = [&](std::int32_t instrument, const InstrumentZones** out) {
     auto it = cache.find(instrument);
     if (it == cache.end()) {
@@ -177,6 +176,14 @@ ResultRecord BuildSf2KeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const S
   return r;
 }
 
+} // namespace
+
+ResultRecord BuildSf2KeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset,
+                                  Sf2KeyLayerMaps* maps) {
+  StereoPairs pairs(bank, preset.number);
+  return BuildKeyLayerMaps(ctx, bank, preset, pairs, maps);
+}
+
 ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset, int position,
                                 std::int32_t firstVoice, InternalPreset* preset, std::vector<InternalVoice>& voices,
                                 int* voiceCount) {
@@ -195,10 +202,10 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
   std::optional<Sf2GeneratorMemo> memo;
   if (Sf2GeneratorMemo::For(bank) == nullptr) memo.emplace(bank);
   Sf2KeyLayerMaps maps;
-  ResultRecord r = BuildSf2KeyLayerMaps(ctx, bank, sf2Preset, &maps);
-  if (!r.ok()) return r;
   const std::int32_t p = sf2Preset.number;
   StereoPairs pairs(bank, p);
+  ResultRecord r = BuildKeyLayerMaps(ctx, bank, sf2Preset, pairs, &maps);
+  if (!r.ok()) return r;
   for (int layer = 0; layer < 2; ++layer) {
     for (int key = kFirstKey; key <= kLastKey; ++key) {
       const Layer mine = LayerAt(maps, key, layer);
