@@ -200,7 +200,10 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
   // The key walks below ask for the same zones' tables again and again (the
   // translation of the whole bank keeps them longer).
   std::optional<Sf2GeneratorMemo> memo;
-  if (Sf2GeneratorMemo::For(bank) == nullptr) memo.emplace(bank);
+  if (Sf2GeneratorMemo* outer = Sf2GeneratorMemo::For(bank); outer == nullptr)
+    memo.emplace(bank);
+  else
+    outer->modulatorLists.clear(); // those of the presets before: a list's key holds its preset
   Sf2KeyLayerMaps maps;
   const std::int32_t p = sf2Preset.number;
   StereoPairs pairs(bank, p);

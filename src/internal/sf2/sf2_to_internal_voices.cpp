@@ -344,7 +344,10 @@ ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std
   std::vector<const InternalPreset*> byNumber(static_cast<std::size_t>(maxPreset) + 1, nullptr);
   for (const PresetNode& n : presets)
     if (n.preset && n.preset->number >= 0) byNumber[static_cast<std::size_t>(n.preset->number)] = &*n.preset;
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank);
   for (InternalVoice& v : voices) {
+    // Each voice asks for its own zone's modulators once: none are kept.
+    if (memo != nullptr) memo->modulatorLists.clear();
     const int reason = v.number < 0 ? 1 : (owner[static_cast<std::size_t>(v.number)] == -1 ? 2 : 0);
     const InternalPreset* preset =
         reason == 0 ? byNumber[static_cast<std::size_t>(owner[static_cast<std::size_t>(v.number)])] : nullptr;
