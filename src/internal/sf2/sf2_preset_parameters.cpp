@@ -1,8 +1,12 @@
 // The preset parameters of a translated SoundFont 2 preset: tallies over
 // the keyboard of what its zones' modulators and generators do.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <map>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
@@ -54,8 +58,12 @@ struct Keyboard {
   std::array<std::array<Cell, 2>, kKeyboardKeys> cells{};
   std::array<const Sf2ZoneInfoList*, kKeyboardKeys> pairs{}; // null without two layers
   std::map<std::tuple<int, int, int>, Sf2ModulatorList> modulators;
-  std::map<std::tuple<int, int, int>, Sf2GeneratorList> generators;
+  // Each zone's table in place, and its own copy where no memo keeps it.
+  std::map<std::tuple<int, int, int>, std::pair<Sf2GeneratorList, const Sf2GeneratorList*>> generators;
   std::map<std::tuple<int, int, int, int>, Sf2ZoneInfoList> layerPairs;
+  // What each source (index, MIDI flag) drives, counted over every cell's
+  // modulators once: the ranks of each source start from it.
+  std::map<std::pair<std::int32_t, std::int32_t>, std::array<int, 102>> sourceTallies;
 };
 
 ResultRecord BuildKeyboard(CallContext& ctx, const Sf2Bank& bank, const Sf2KeyLayerMaps& maps, Keyboard& kb) {
@@ -69,17 +77,17 @@ ResultRecord BuildKeyboard(CallContext& ctx, const Sf2Bank& bank, const Sf2KeyLa
       const auto id = std::tuple{inst, zone, pz};
       auto m = kb.modulators.find(id);
       if (m == kb.modulators.end()) {
-        Sf2ModulatorList all, counted;
-        if (!(r = CollectSf2ZoneModulators(ctx, bank, all, nullptr, zone, preset, inst, 1, 'I', pz)).ok())
-          return r;
-        for (const Sf2Modulator& mod : all)
+        Sf2ModulatorList scratch, counted;
+        const Sf2ModulatorList* all = ViewSf2ZoneModulators(ctx, bank, scratch, zone, preset, inst, 1, pz, r);
+        if (all == nullptr) return r;
+        counted.reserve(all->size());
+        for (const Sf2Modulator& mod : *all)
           if (mod.status == 99 && IsModulatorConverted(ctx, mod) == 1) counted.push_back(mod);
         m = kb.modulators.emplace(id, std::move(counted)).first;
-        Sf2GeneratorList table;
-        if (!(r = CollectSf2ZoneGenerators(ctx, bank, table, zone, 'I', preset, inst, 1, 'I', pz)).ok()) return r;
-        kb.generators.emplace(id, std::move(table));
+        auto& [own, table] = kb.generators[id];
+        if ((table = ViewSf2ZoneGenerators(ctx, bank, own, zone, 'I', preset, inst, 1, pz, r)) == nullptr) return r;
       }
-      kb.cells[static_cast<std::size_t>(k)][l] = {&m->second, &kb.generators[id]};
+      kb.cells[static_cast<std::size_t>(k)][l] = {&m->second, kb.generators[id].second};
     }
     const int i0 = maps.instrument[key][0], z0 = maps.zone[key][0];
     const int i1 = maps.instrument[key][1], z1 = maps.zone[key][1];
@@ -96,11 +104,28 @@ ResultRecord BuildKeyboard(CallContext& ctx, const Sf2Bank& bank, const Sf2KeyLa
   return r;
 }
 
+// Each counted cell's modulators with the number of cells that share the
+// list (a zone plays many keys): a tally adds that number once per list.
 template <class F> void EachModulator(const Keyboard& kb, F f) {
+  std::vector<std::pair<const Sf2ModulatorList*, int>> lists;
   for (const auto& key : kb.cells)
-    for (const auto& cell : key)
-      if (cell.modulators != nullptr)
-        for (const Sf2Modulator& m : *cell.modulators) f(m);
+    for (const auto& cell : key) {
+      if (cell.modulators == nullptr) continue;
+      auto known = std::find_if(lists.begin(), lists.end(), [&](const auto& l) { return l.first == cell.modulators; });
+      if (known == lists.end())
+        lists.push_back({cell.modulators, 1});
+      else
+        ++known->second;
+    }
+  for (const auto& [list, cells] : lists)
+    for (const Sf2Modulator& m : *list) f(m, cells);
+}
+
+void TallySources(Keyboard& kb) {
+  EachModulator(kb, [&](const Sf2Modulator& m, int cells) {
+    if (m.destination > 58 || m.amount == 0 || !Convertible(m.destination)) return;
+    kb.sourceTallies[{m.source.index, m.source.midiCc}][m.destination == 52 ? 51 : m.destination] += cells;
+  });
 }
 
 // The destinations the source drives, most driven first (equal tallies in
@@ -108,36 +133,32 @@ template <class F> void EachModulator(const Keyboard& kb, F f) {
 // source, where a walk over the ranks asks for each.
 std::array<std::int32_t, 102> RankDestinations(const Keyboard& kb, std::int32_t index, std::int32_t cc) {
   std::array<int, 102> tally{};
-  EachModulator(kb, [&](const Sf2Modulator& m) {
-    if (m.source.index != index || m.source.midiCc != cc || m.destination > 58 || m.amount == 0 ||
-        !Convertible(m.destination))
-      return;
-    ++tally[m.destination == 52 ? 51 : m.destination];
-  });
+  if (const auto counted = kb.sourceTallies.find({index, cc}); counted != kb.sourceTallies.end())
+    tally = counted->second;
   const int weight = tally[48] > 0 ? 3 : 2;
   for (const Sf2ZoneInfoList* pairs : kb.pairs) {
     if (pairs == nullptr) continue;
     for (const Sf2ZoneInfoRecord& p : *pairs)
       if (p.words[2] == index && p.words[3] == cc) tally[p.words[0] == 1 ? kCrossfadeDestination : kVoiceSwitchDestination] += weight;
   }
-  std::array<int, 102> order{};
-  for (int i = 0; i < 102; ++i) order[static_cast<std::size_t>(i)] = i;
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+  // Only the driven destinations are ranked: the undriven ones all give -1
+  // after them.
+  std::array<std::int32_t, 102> ranked;
+  ranked.fill(-1);
+  std::size_t driven = 0;
+  for (int d = 0; d < 102; ++d)
+    if (tally[static_cast<std::size_t>(d)] != 0) ranked[driven++] = d;
+  std::stable_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(driven), [&](int a, int b) {
     return tally[static_cast<std::size_t>(a)] > tally[static_cast<std::size_t>(b)];
   });
-  std::array<std::int32_t, 102> ranked{};
-  for (std::size_t rank = 0; rank < ranked.size(); ++rank) {
-    const int d = order[rank];
-    ranked[rank] = tally[static_cast<std::size_t>(d)] == 0 ? -1 : d;
-  }
   return ranked;
 }
 
 std::array<std::int32_t, 3> ChooseControllers(const Keyboard& kb) {
   std::array<int, 32> tally{};
-  EachModulator(kb, [&](const Sf2Modulator& m) {
+  EachModulator(kb, [&](const Sf2Modulator& m, int cells) {
     if (m.source.midiCc == 1 && m.source.index >= 1 && m.source.index <= 31 && Convertible(m.destination))
-      ++tally[static_cast<std::size_t>(m.source.index)];
+      tally[static_cast<std::size_t>(m.source.index)] += cells;
   });
   std::array<std::int32_t, 3> picks{-1, -1, -1};
   for (auto& pick : picks) {
@@ -153,10 +174,10 @@ std::array<std::int32_t, 3> ChooseControllers(const Keyboard& kb) {
 
 std::int32_t VelocityCurve(const Keyboard& kb) {
   std::array<int, 4> tally{};
-  EachModulator(kb, [&](const Sf2Modulator& m) {
+  EachModulator(kb, [&](const Sf2Modulator& m, int cells) {
     if (m.source.index == 2 && m.source.midiCc == 0 && m.destination == kSf2OpInitialAttenuation &&
         m.source.curve >= 0 && m.source.curve <= 3)
-      ++tally[static_cast<std::size_t>(m.source.curve)];
+      tally[static_cast<std::size_t>(m.source.curve)] += cells;
   });
   const auto best = std::max_element(tally.begin(), tally.end());
   return *best == 0 ? -1 : static_cast<std::int32_t>(best - tally.begin());
@@ -244,6 +265,7 @@ ResultRecord SetSf2PresetParameters(CallContext& ctx, const Sf2Bank& bank, const
   par[71] = info.TargetPolyphony;
   Keyboard kb;
   if (!(r = BuildKeyboard(ctx, bank, maps, kb)).ok()) return r;
+  TallySources(kb);
   const std::array<std::int32_t, 3> abc = ChooseControllers(kb);
   const std::array<std::pair<std::int32_t, std::int32_t>, 7> sources{
       std::pair{14, 0}, {1, 1}, {13, 0}, {4, 1}, {abc[0], 1}, {abc[1], 1}, {abc[2], 1}};

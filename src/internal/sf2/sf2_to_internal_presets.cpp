@@ -1,9 +1,13 @@
 #include "internal/sf2/sf2_to_internal_presets.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "base/format.h"
 #include "base/progress_sink.h"
@@ -88,19 +92,10 @@ const InternalVoice* FindLayerVoice(const std::vector<InternalVoice>& voices, co
   return nullptr;
 }
 
-bool Contains(const Sf2KeyMapEntry& entry, std::int32_t value, std::size_t* at = nullptr) {
-  for (std::size_t i = 0; i < entry.values.size(); ++i)
-    if (entry.values[i] == value) {
-      if (at != nullptr) *at = i;
-      return true;
-    }
-  return false;
-}
-
-} // namespace
-
-ResultRecord BuildSf2KeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset,
-                                  Sf2KeyLayerMaps* maps) {
+// The key layers with the stereo tests of the preset's translation, which
+// asks the same pairs again when it makes the voices.
+ResultRecord BuildKeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset, StereoPairs& pairs,
+                               Sf2KeyLayerMaps* maps) {
   Sf2KeyLayerMaps m;
   m.preset = preset.number;
   for (auto* map : {&m.instrument, &m.zone, &m.presetZone})
@@ -114,24 +109,34 @@ ResultRecord BuildSf2KeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const S
   if (!(r = SortSf2InstrumentsByKeyCount(ctx, bank, ordered, preset.number)).ok()) return r;
   // Each instrument's zone key map and ordered zones, made once.
   struct InstrumentZones {
-    Sf2KeyMapList keys;
+    Sf2KeyMapList own; // the key map without a memo
+    const Sf2KeyMapList* keys = nullptr;
     Sf2ZoneList zones;
+    // (zone number, position in zones), by number: the zones of a key are
+    // found from the key's values instead of a walk of every zone.
+    std::vector<std::pair<std::int32_t, std::size_t>> byNumber;
   };
   std::map<std::int32_t, InstrumentZones> cache;
-  StereoPairs pairs(bank, preset.number);
   const auto zonesOf = [&](std::int32_t instrument, const InstrumentZones** out) {
     auto it = cache.find(instrument);
     if (it == cache.end()) {
-      InstrumentZones z;
-      ResultRecord q = BuildSf2KeyMap(ctx, z.keys, bank, instrument, 'I', 'B');
+      it = cache.emplace(instrument, InstrumentZones{}).first;
+      InstrumentZones& z = it->second;
+      ResultRecord q = InitResultRecord();
+      z.keys = ViewSf2KeyMap(ctx, bank, z.own, instrument, 'I', 'B', q);
       if (q.ok()) q = GetSf2ZoneList(ctx, z.zones, nullptr, instrument, bank, 'I', -1);
       if (q.ok()) q = SortSf2ZonesByKeyWidth(ctx, bank, z.zones, preset.number, instrument);
-      if (!q.ok()) return q;
-      it = cache.emplace(instrument, std::move(z)).first;
+      if (!q.ok()) {
+        cache.erase(it);
+        return q;
+      }
+      for (std::size_t at = 0; at < z.zones.size(); ++at) z.byNumber.push_back({z.zones[at].number, at});
+      std::sort(z.byNumber.begin(), z.byNumber.end());
     }
     *out = &it->second;
     return InitResultRecord();
   };
+  std::vector<std::size_t> holding; // positions of the zones that hold a key
   for (std::size_t key = 0; key < 128 && key < instruments.size() && key < presetZones.size(); ++key) {
     int slot = 0;
     for (const Sf2Instrument& inst : ordered) {
@@ -142,10 +147,17 @@ ResultRecord BuildSf2KeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const S
         const std::int32_t pz = presetZones[key].values[pos];
         const InstrumentZones* iz = nullptr;
         if (!(r = zonesOf(inst.number, &iz)).ok()) return r;
-        if (key >= iz->keys.size()) continue;
-        for (const Sf2Zone& z : iz->zones) {
+        if (key >= iz->keys->size()) continue;
+        holding.clear();
+        for (const std::int32_t value : (*iz->keys)[key].values) {
+          auto at = std::lower_bound(iz->byNumber.begin(), iz->byNumber.end(), std::pair{value, std::size_t{0}});
+          for (; at != iz->byNumber.end() && at->first == value; ++at) holding.push_back(at->second);
+        }
+        std::sort(holding.begin(), holding.end());
+        holding.erase(std::unique(holding.begin(), holding.end()), holding.end());
+        for (const std::size_t at : holding) {
+          const Sf2Zone& z = iz->zones[at];
           if (slot == 2) break;
-          if (!Contains(iz->keys[key], z.number)) continue;
           if (slot == 1) {
             int answer = 0;
             if (!(r = pairs.Check(ctx, m.instrument[key][0], m.zone[key][0], inst.number, z.number, &answer)).ok())
@@ -164,6 +176,14 @@ ResultRecord BuildSf2KeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const S
   return r;
 }
 
+} // namespace
+
+ResultRecord BuildSf2KeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset,
+                                  Sf2KeyLayerMaps* maps) {
+  StereoPairs pairs(bank, preset.number);
+  return BuildKeyLayerMaps(ctx, bank, preset, pairs, maps);
+}
+
 ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset, int position,
                                 std::int32_t firstVoice, InternalPreset* preset, std::vector<InternalVoice>& voices,
                                 int* voiceCount) {
@@ -180,12 +200,15 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
   // The key walks below ask for the same zones' tables again and again (the
   // translation of the whole bank keeps them longer).
   std::optional<Sf2GeneratorMemo> memo;
-  if (Sf2GeneratorMemo::For(bank) == nullptr) memo.emplace(bank);
+  if (Sf2GeneratorMemo* outer = Sf2GeneratorMemo::For(bank); outer == nullptr)
+    memo.emplace(bank);
+  else
+    outer->modulatorLists.clear(); // those of the presets before: a list's key holds its preset
   Sf2KeyLayerMaps maps;
-  ResultRecord r = BuildSf2KeyLayerMaps(ctx, bank, sf2Preset, &maps);
-  if (!r.ok()) return r;
   const std::int32_t p = sf2Preset.number;
   StereoPairs pairs(bank, p);
+  ResultRecord r = BuildKeyLayerMaps(ctx, bank, sf2Preset, pairs, &maps);
+  if (!r.ok()) return r;
   for (int layer = 0; layer < 2; ++layer) {
     for (int key = kFirstKey; key <= kLastKey; ++key) {
       const Layer mine = LayerAt(maps, key, layer);
@@ -354,11 +377,11 @@ ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const
       words[0] = 0;
       words[1] = 0;
       if (l.zone == -1) continue;
-      Sf2GeneratorList table;
-      if (!(r = CollectSf2ZoneGenerators(ctx, bank, table, l.zone, 'I', sf2Preset.number, l.instrument, 1, 'I',
-                                         l.presetZone))
-               .ok())
-        return r;
+      Sf2GeneratorList scratch;
+      const Sf2GeneratorList* kept =
+          ViewSf2ZoneGenerators(ctx, bank, scratch, l.zone, 'I', sf2Preset.number, l.instrument, 1, l.presetZone, r);
+      if (kept == nullptr) return r;
+      const Sf2GeneratorList& table = *kept;
       words[0] = table[56].amount < 50 ? 1 : 0;
       std::int32_t root = 0;
       if (table[kSf2OpOverridingRootKey].amount != -1) {

@@ -79,6 +79,10 @@ ResultRecord BuildSf2InternalSamples(CallContext& ctx, const Sf2Bank& bank, cons
   std::unordered_map<std::int32_t, const Sf2SampleZoneUsage*> usageOf;
   for (std::size_t i = 0; i < tableSize; ++i) usageOf.emplace((*usage)[i].sample, &(*usage)[i]);
   std::unordered_set<std::int32_t> stereoMade; // source numbers of the stereo samples made
+  // The WAV path's folder, bank name and extension, made at the first sample
+  // made (as each sample would make them) and shared by the others.
+  Sf2WavPathParts pathParts;
+  bool pathPartsMade = false;
   // Samples are appended as they are made, so the list always holds exactly
   // what was made, whatever the voices of a pair disagree about.
   const auto make = [&](const Sf2Sample& s, int mode) {
@@ -89,9 +93,13 @@ ResultRecord BuildSf2InternalSamples(CallContext& ctx, const Sf2Bank& bank, cons
     if (tableSize == 0) {
       m = BuildInternalSampleFromSf2(ctx, 0, bank, s, number, mode, usage, usageCount, &info, &made);
     } else {
+      if (!pathPartsMade) {
+        if (!(m = MakeSf2WavPathParts(ctx, bank, pathParts)).ok()) return m;
+        pathPartsMade = true;
+      }
       const auto found = usageOf.find(s.number);
       m = BuildInternalSampleFromSf2(ctx, 0, bank, s, number, mode, found == usageOf.end() ? nullptr : found->second,
-                                     &info, &made);
+                                     &info, &made, &pathParts);
     }
     if (!m.ok() || made != 1) return m;
     // Both sides of a pair can reach the stereo sample when their voices

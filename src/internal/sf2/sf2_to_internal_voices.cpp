@@ -181,18 +181,21 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   ResultRecord r = DecodeScaledRef(ctx, bank, ref, voice.sourcePresetNumber, voice.sourceVoiceNumber);
   if (!r.ok()) return r;
   const std::int32_t p = ref.preset, pz = ref.presetZone, inst = ref.instrument, iz = ref.instrumentZone;
-  Sf2GeneratorList conv, plain;
-  Sf2ModulatorList convMods, plainMods;
-  if (!(r = CollectSf2ZoneGenerators(ctx, bank, plain, iz, 'I', p, inst, 1, 'I', pz)).ok()) return r;
-  // The display units are the plain table converted: collect it once.
-  conv = plain;
-  for (Sf2Generator& e : conv) (void)ConvertSf2GeneratorToUnits(ctx, e, 'I'); // never fails
-  if (!(r = CollectSf2ZoneModulators(ctx, bank, plainMods, nullptr, iz, p, inst, 1, 'I', pz)).ok()) return r;
-  // Likewise the modulators: display units convert the valid ones.
-  convMods = plainMods;
-  for (Sf2Modulator& m : convMods)
-    if (m.status == 99) (void)ConvertSf2ModulatorToUnits(ctx, m);
-  const auto C = [&](int op) -> std::int64_t { return conv[static_cast<std::size_t>(op)].amount; };
+  Sf2GeneratorList plainScratch;
+  Sf2ModulatorList modsScratch;
+  const Sf2GeneratorList* kept = ViewSf2ZoneGenerators(ctx, bank, plainScratch, iz, 'I', p, inst, 1, pz, r);
+  if (kept == nullptr) return r;
+  const Sf2GeneratorList& plain = *kept;
+  const Sf2ModulatorList* keptMods = ViewSf2ZoneModulators(ctx, bank, modsScratch, iz, p, inst, 1, pz, r);
+  if (keptMods == nullptr) return r;
+  const Sf2ModulatorList& plainMods = *keptMods;
+  // The display units of an entry: the plain entry converted on its own, for
+  // the few entries read.
+  const auto C = [&](int op) -> std::int64_t {
+    Sf2Generator e = plain[static_cast<std::size_t>(op)];
+    (void)ConvertSf2GeneratorToUnits(ctx, e, 'I'); // never fails
+    return e.amount;
+  };
   const auto P = [&](int op) -> std::int64_t { return plain[static_cast<std::size_t>(op)].amount; };
   Sf2Sample sample;
   if (!(r = FindSf2Sample(ctx, bank.samples, static_cast<std::int32_t>(P(kSf2OpSampleId)), sample)).ok()) return r;
@@ -275,7 +278,8 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   par[34] = KeyTrackingParameter(ctx, plainMods);
   VelocityParameters(ctx, plainMods, static_cast<std::int64_t>(sample.end) - static_cast<std::int64_t>(sample.start),
                      par);
-  RealtimeEnableParameters(ctx, convMods, par);
+  // Display units change only amounts, which the enables do not read.
+  RealtimeEnableParameters(ctx, plainMods, par);
   const int classPref = Prefs().ExclusiveClassToTarget;
   par[52] = (classPref == 2 || classPref == 3) && P(kSf2OpExclusiveClass) > 0 ? 1 : 0;
   par[53] = 0;
@@ -340,7 +344,10 @@ ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std
   std::vector<const InternalPreset*> byNumber(static_cast<std::size_t>(maxPreset) + 1, nullptr);
   for (const PresetNode& n : presets)
     if (n.preset && n.preset->number >= 0) byNumber[static_cast<std::size_t>(n.preset->number)] = &*n.preset;
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank);
   for (InternalVoice& v : voices) {
+    // Each voice asks for its own zone's modulators once: none are kept.
+    if (memo != nullptr) memo->modulatorLists.clear();
     const int reason = v.number < 0 ? 1 : (owner[static_cast<std::size_t>(v.number)] == -1 ? 2 : 0);
     const InternalPreset* preset =
         reason == 0 ? byNumber[static_cast<std::size_t>(owner[static_cast<std::size_t>(v.number)])] : nullptr;
@@ -349,8 +356,7 @@ ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std
                         Format("Inconsistency error. Unexpected inconsistency in usage of voice by presets. "
                                "Reasoncode is %d/%d. QORV can not continue",
                                v.number, reason != 0 ? reason : 2));
-    const InternalPreset copy = *preset;
-    if (!(r = FillVoice(ctx, bank, copy, index, v)).ok()) return r;
+    if (!(r = FillVoice(ctx, bank, *preset, index, v)).ok()) return r;
   }
   return r;
 }

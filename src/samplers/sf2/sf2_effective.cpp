@@ -223,6 +223,25 @@ ResultRecord MakeZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2Genera
   return InitResultRecord();
 }
 
+// The preset zone through which a question about `instrument` under
+// `preset` reaches it, kept by the memo: its number, -2 for none; false with
+// r the failure.
+bool ReachedPresetZone(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int preset, int instrument,
+                       int presetZone, int& reached, ResultRecord& r) {
+  const std::array<int, 3> asked{preset, instrument, presetZone};
+  auto known = memo.reachedPresetZones.find(asked);
+  if (known == memo.reachedPresetZones.end()) {
+    std::span<const Sf2Zone> zones;
+    const Sf2Zone* pz = nullptr;
+    r = ZonesOf(ctx, bank, 'P', preset, zones);
+    if (r.ok() && !zones.empty()) r = FindPresetZone(ctx, bank, zones, instrument, presetZone, &pz);
+    if (!r.ok()) return false;
+    known = memo.reachedPresetZones.emplace(asked, pz != nullptr ? pz->number : -2).first;
+  }
+  reached = known->second;
+  return true;
+}
+
 // The memo's table for a zone, made on first use; nullptr with r the failure.
 // Where the preset or the preset zone cannot weigh in, the key leaves them
 // out, so that the questions that differ only there share one table.
@@ -235,17 +254,7 @@ const Sf2GeneratorList* MemoTable(CallContext& ctx, const Sf2Bank& bank, Sf2Gene
   } else {
     // The zone asked for and the first one linking to the instrument give
     // one table when they are one zone.
-    const std::array<int, 3> asked{preset, instrument, presetZone};
-    auto reached = memo.reachedPresetZones.find(asked);
-    if (reached == memo.reachedPresetZones.end()) {
-      std::span<const Sf2Zone> zones;
-      const Sf2Zone* pz = nullptr;
-      r = ZonesOf(ctx, bank, 'P', preset, zones);
-      if (r.ok() && !zones.empty()) r = FindPresetZone(ctx, bank, zones, instrument, presetZone, &pz);
-      if (!r.ok()) return nullptr;
-      reached = memo.reachedPresetZones.emplace(asked, pz != nullptr ? pz->number : -2).first;
-    }
-    keyZone = reached->second;
+    if (!ReachedPresetZone(ctx, bank, memo, preset, instrument, presetZone, keyZone, r)) return nullptr;
     if (keyZone != -2) presetZone = keyZone;
   }
   if (keyZone == -3) keyZone = presetZone;
@@ -259,7 +268,12 @@ const Sf2GeneratorList* MemoTable(CallContext& ctx, const Sf2Bank& bank, Sf2Gene
 
 } // namespace
 
-Sf2GeneratorMemo::Sf2GeneratorMemo(const Sf2Bank& bank) : bank_(bank), outer_(g_memo) { g_memo = this; }
+Sf2GeneratorMemo::Sf2GeneratorMemo(const Sf2Bank& bank) : bank_(bank), outer_(g_memo) {
+  // About two tables a zone (its own part and the one under its preset):
+  // room made once instead of rehashing the growing tables.
+  tables.reserve(2 * (bank.instrumentZones.size() + bank.presetZones.size()));
+  g_memo = this;
+}
 Sf2GeneratorMemo::~Sf2GeneratorMemo() { g_memo = outer_; }
 Sf2GeneratorMemo* Sf2GeneratorMemo::For(const Sf2Bank& bank) {
   return g_memo != nullptr && &g_memo->bank_ == &bank ? g_memo : nullptr;
@@ -283,6 +297,18 @@ ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2
   if (form == 'E')
     for (Sf2Generator& e : table) (void)ConvertSf2GeneratorToUnits(ctx, e, level);
   return r;
+}
+
+const Sf2GeneratorList* ViewSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorList& scratch,
+                                              int zone, char level, int preset, int instrument, int apply,
+                                              int presetZone, ResultRecord& r) {
+  r = InitResultRecord();
+  if (Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank))
+    if (const Sf2GeneratorList* kept =
+            MemoTable(ctx, bank, *memo, zone, level, preset, instrument, apply, presetZone, r))
+      return kept;
+  r = CollectSf2ZoneGenerators(ctx, bank, scratch, zone, level, preset, instrument, apply, 'I', presetZone);
+  return r.ok() ? &scratch : nullptr;
 }
 
 ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, const Sf2Bank& bank, Sf2Generator& entry, int op, int zone,
@@ -370,6 +396,10 @@ ResultRecord GetSf2ZoneModulators(CallContext& ctx, Sf2ModulatorList& list, cons
                                        zone));
   if (z->status != 99) return MakeResult(830, 'E', "It is not possible to show details of an invalid zone.");
   const Sf2ModulatorList& mods = Sf2ModulatorsOf(bank, level);
+  // Room for the zone's own and the defaults at once: every zone of a
+  // translation makes such a list.
+  list.reserve(std::min(static_cast<std::size_t>(std::max(z->modulatorCount, 0)), mods.size()) +
+               (level == 'I' ? DefaultModulators(ctx).size() : 0));
   if (z->modulatorCount != 0) {
     const std::ptrdiff_t first = FindSf2RecordIndex(mods, z->firstModulator);
     if (first < 0)
@@ -445,8 +475,11 @@ ResultRecord MergeSf2Modulators(CallContext& ctx, Sf2ModulatorList& target, cons
   return InitResultRecord();
 }
 
-ResultRecord CollectSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& list, int* count,
-                                      int zone, int preset, int instrument, int apply, char form, int presetZone) {
+namespace {
+
+// The modulators of CollectSf2ZoneModulators in form 'I', into `list`.
+ResultRecord MakeZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& list, int zone, int preset,
+                                int instrument, int apply, int presetZone) {
   ResultRecord r = GetSf2ZoneModulators(ctx, list, bank, nullptr, zone, 'I', 'I', 1);
   if (!r.ok()) return r;
   if (instrument != -1 && apply == 1) {
@@ -487,6 +520,44 @@ ResultRecord CollectSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2
       if (!presetLevel.empty()) (void)MergeSf2Modulators(ctx, list, presetLevel, 'A', 1, 1, nullptr);
     }
   }
+  return InitResultRecord();
+}
+
+} // namespace
+
+const Sf2ModulatorList* ViewSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& scratch,
+                                              int zone, int preset, int instrument, int apply, int presetZone,
+                                              ResultRecord& r) {
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank);
+  // As with the tables, the key leaves out what cannot weigh in, and the
+  // preset zone is the one reached.
+  Sf2GeneratorMemo::Key key{zone, preset, instrument, apply, presetZone, 0};
+  if (apply != 1)
+    key[1] = key[2] = key[4] = -1;
+  else if (preset == -1 || instrument == -1)
+    key[4] = -1;
+  if (memo != nullptr && apply == 1 && preset != -1 && instrument != -1 &&
+      !ReachedPresetZone(ctx, bank, *memo, preset, instrument, presetZone, key[4], r))
+    memo = nullptr; // the failure is made again below, as without a memo
+  if (memo != nullptr)
+    if (const auto it = memo->modulatorLists.find(key); it != memo->modulatorLists.end()) {
+      r = InitResultRecord();
+      return &it->second;
+    }
+  // A failure leaves the list as it leaves it without a memo.
+  r = MakeZoneModulators(ctx, bank, scratch, zone, preset, instrument, apply, presetZone);
+  if (!r.ok()) return nullptr;
+  if (memo == nullptr) return &scratch;
+  scratch.shrink_to_fit(); // kept for the whole translation: no room to spare
+  return &memo->modulatorLists.emplace(key, std::move(scratch)).first->second;
+}
+
+ResultRecord CollectSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& list, int* count,
+                                      int zone, int preset, int instrument, int apply, char form, int presetZone) {
+  ResultRecord r = InitResultRecord();
+  const Sf2ModulatorList* kept = ViewSf2ZoneModulators(ctx, bank, list, zone, preset, instrument, apply, presetZone, r);
+  if (kept == nullptr) return r;
+  if (kept != &list) list = *kept;
   if (form == 'E')
     for (Sf2Modulator& m : list)
       if (m.status == 99) (void)ConvertSf2ModulatorToUnits(ctx, m);

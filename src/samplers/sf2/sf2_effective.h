@@ -47,6 +47,13 @@ public:
   std::map<std::array<int, 3>, int> reachedPresetZones;
   // What the preset level adds, by preset, instrument and preset zone.
   std::map<std::array<int, 3>, std::pair<bool, Sf2GeneratorList>> presetLevels;
+  // Key ranges (GetSf2ZoneKeyRange, low and high) by zone, level, preset,
+  // instrument and preset zone: the key maps and the zone orders of every
+  // preset ask for each again.
+  std::unordered_map<Key, std::pair<int, int>, KeyHash> keyRanges;
+  // Modulator lists (CollectSf2ZoneModulators, form 'I') by zone, preset,
+  // instrument, apply and preset zone.
+  std::unordered_map<Key, Sf2ModulatorList, KeyHash> modulatorLists;
 
 private:
   const Sf2Bank& bank_;
@@ -60,6 +67,11 @@ private:
 ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorList& table, int zone,
                                       char level, int preset, int instrument, int apply, char form,
                                       int presetZone = -1);
+// The table in place, form 'I': the memo's own while one lives (valid as
+// long as it), else made into `scratch`. nullptr with r a failure.
+const Sf2GeneratorList* ViewSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorList& scratch,
+                                              int zone, char level, int preset, int instrument, int apply,
+                                              int presetZone, ResultRecord& r);
 // One operator's entry of that table; while a memo lives, without copying
 // the table.
 ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, const Sf2Bank& bank, Sf2Generator& entry, int op, int zone,
@@ -69,6 +81,10 @@ ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, const Sf2Bank& bank, Sf2G
 ResultRecord CollectSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& list, int* count,
                                       int zone, int preset, int instrument, int apply, char form,
                                       int presetZone = -1);
+// The same list in place, form 'I', as ViewSf2ZoneGenerators gives tables.
+const Sf2ModulatorList* ViewSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& scratch,
+                                              int zone, int preset, int instrument, int apply, int presetZone,
+                                              ResultRecord& r);
 ResultRecord GetSf2ZoneModulators(CallContext& ctx, Sf2ModulatorList& list, const Sf2Bank& bank, int* count,
                                   int zone, char level, char form, int repair);
 ResultRecord BuildSf2DefaultModulators(CallContext& ctx, Sf2ModulatorList& list);

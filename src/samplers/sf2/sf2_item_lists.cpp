@@ -166,19 +166,21 @@ ResultRecord CountSf2InstrumentKeys(CallContext& ctx, Sf2ZoneInfoList& out, cons
         Sf2Instrument linked;
         if (!(r = GetSf2ZoneInstrument(ctx, linked, bank, z.number)).ok()) return r;
         if (linked.number != inst.number) continue;
-        Sf2GeneratorList table;
-        if (!(r = CollectSf2ZoneGenerators(ctx, bank, table, z.number, 'P', preset, -1, 1, 'I')).ok()) return r;
-        lowOfInterest = table[kSf2OpKeyRange].amount;
-        highOfInterest = table[kSf2OpKeyRange].amount2;
+        Sf2Generator range;
+        if (!(r = CollectSf2ZoneGenerator(ctx, bank, range, kSf2OpKeyRange, z.number, 'P', preset, -1, 1, 'I')).ok())
+          return r;
+        lowOfInterest = range.amount;
+        highOfInterest = range.amount2;
         break;
       }
     }
     if (inst.status == 99) {
-      Sf2KeyMapList map;
-      if (!(r = BuildSf2KeyMap(ctx, map, bank, inst.number, 'I', 'B')).ok()) return r;
+      Sf2KeyMapList scratch;
+      const Sf2KeyMapList* map = ViewSf2KeyMap(ctx, bank, scratch, inst.number, 'I', 'B', r);
+      if (map == nullptr) return r;
       int inside = 0;
       int all = 0;
-      for (const Sf2KeyMapEntry& e : map) {
+      for (const Sf2KeyMapEntry& e : *map) {
         if (e.values.empty()) continue;
         ++all;
         if (rec.words[4] == -1) rec.words[4] = e.key;
@@ -191,7 +193,6 @@ ResultRecord CountSf2InstrumentKeys(CallContext& ctx, Sf2ZoneInfoList& out, cons
       }
       rec.words[0] = inside;
       rec.words[1] = all;
-      FreeSf2KeyMapList(ctx, map);
     }
     out.push_back(rec);
   }

@@ -1,7 +1,10 @@
 #include "samplers/sf2/sf2_keys.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "base/format.h"
 #include "samplers/sf2/sf2_effective.h"
@@ -47,10 +50,34 @@ ResultRecord AddPresetZoneRange(CallContext& ctx, const Sf2Bank& bank, int prese
   return r;
 }
 
+ResultRecord MakeZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const Sf2Bank& bank, int zone,
+                              char level, int preset, int instrument, int presetZone);
+
 } // namespace
 
 ResultRecord GetSf2ZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const Sf2Bank& bank, int zone,
                                 char level, int preset, int instrument, int presetZone) {
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank);
+  if (memo == nullptr) return MakeZoneKeyRange(ctx, lowOut, highOut, bank, zone, level, preset, instrument, presetZone);
+  const Sf2GeneratorMemo::Key key{zone, level, preset, instrument, presetZone, 0};
+  if (const auto it = memo->keyRanges.find(key); it != memo->keyRanges.end()) {
+    if (lowOut != nullptr) *lowOut = it->second.first;
+    if (highOut != nullptr) *highOut = it->second.second;
+    return InitResultRecord();
+  }
+  int low = -1, high = -1;
+  ResultRecord r = MakeZoneKeyRange(ctx, &low, &high, bank, zone, level, preset, instrument, presetZone);
+  if (!r.ok()) return r; // a failure sets neither key, and is not kept
+  memo->keyRanges.emplace(key, std::pair{low, high});
+  if (lowOut != nullptr) *lowOut = low;
+  if (highOut != nullptr) *highOut = high;
+  return r;
+}
+
+namespace {
+
+ResultRecord MakeZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const Sf2Bank& bank, int zone,
+                              char level, int preset, int instrument, int presetZone) {
   int low = 127;
   int high = 0;
   ResultRecord r = InitResultRecord();
@@ -93,6 +120,8 @@ ResultRecord GetSf2ZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, con
   if (highOut != nullptr) *highOut = high;
   return r;
 }
+
+} // namespace
 
 ResultRecord GetSf2InstrumentKeyRange(CallContext& ctx, const Sf2Bank& bank, int instrument, int preset,
                                       int* lowOut, int* highOut) {
@@ -190,14 +219,25 @@ ResultRecord GetSf2ZoneList(CallContext& ctx, Sf2ZoneList& out, int* count, int 
   return CollectSf2ZonesByKey(ctx, out, count, owner, bank, level);
 }
 
+namespace {
+
+// A key holds a few values (a stereo pair, layers): room for four at the
+// first costs no more memory than room for one, and saves the regrowths.
+void AddValue(std::vector<std::int32_t>& values, int value) {
+  if (values.capacity() == 0) values.reserve(4);
+  values.push_back(value);
+}
+
+} // namespace
+
 ResultRecord AddSf2KeyMapValue(CallContext&, Sf2KeyMapList& map, int value, int key) {
   if (key >= 0 && static_cast<std::size_t>(key) < map.size() && map[static_cast<std::size_t>(key)].key == key) {
-    map[static_cast<std::size_t>(key)].values.push_back(value);
+    AddValue(map[static_cast<std::size_t>(key)].values, value);
     return InitResultRecord();
   }
   for (Sf2KeyMapEntry& e : map)
     if (e.key == key) {
-      e.values.push_back(value);
+      AddValue(e.values, value);
       break;
     }
   return InitResultRecord();
@@ -210,17 +250,26 @@ ResultRecord MakeSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank& 
 
 } // namespace
 
+const Sf2KeyMapList* ViewSf2KeyMap(CallContext& ctx, const Sf2Bank& bank, Sf2KeyMapList& scratch, int owner,
+                                   char level, char content, ResultRecord& r) {
+  Sf2GeneratorMemo* memo = level == 'P' ? nullptr : Sf2GeneratorMemo::For(bank);
+  const std::pair<int, char> key{owner, content == 'B' ? 'B' : 'S'};
+  if (memo != nullptr)
+    if (const auto it = memo->instrumentKeyMaps.find(key); it != memo->instrumentKeyMaps.end()) {
+      r = InitResultRecord();
+      return &it->second;
+    }
+  r = MakeSf2KeyMap(ctx, scratch, bank, owner, level, content);
+  if (!r.ok()) return nullptr;
+  if (memo == nullptr) return &scratch;
+  return &memo->instrumentKeyMaps.emplace(key, std::move(scratch)).first->second;
+}
+
 ResultRecord BuildSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank& bank, int owner, char level,
                             char content) {
-  Sf2GeneratorMemo* memo = level == 'P' ? nullptr : Sf2GeneratorMemo::For(bank);
-  if (memo == nullptr) return MakeSf2KeyMap(ctx, map, bank, owner, level, content);
-  const std::pair<int, char> key{owner, content == 'B' ? 'B' : 'S'};
-  if (const auto it = memo->instrumentKeyMaps.find(key); it != memo->instrumentKeyMaps.end()) {
-    map = it->second;
-    return InitResultRecord();
-  }
-  ResultRecord r = MakeSf2KeyMap(ctx, map, bank, owner, level, content);
-  if (r.ok()) memo->instrumentKeyMaps.emplace(key, map);
+  ResultRecord r = InitResultRecord();
+  const Sf2KeyMapList* kept = ViewSf2KeyMap(ctx, bank, map, owner, level, content, r);
+  if (kept != nullptr && kept != &map) map = *kept;
   return r;
 }
 
@@ -244,11 +293,12 @@ ResultRecord MakeSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank& 
       if (!(r = GetSf2ZoneKeyRange(ctx, &low, &high, bank, z.number, 'P', owner, -1)).ok()) return r;
       Sf2Instrument inst;
       if (!(r = GetSf2ZoneInstrument(ctx, inst, bank, z.number)).ok()) return r;
-      Sf2KeyMapList instrumentMap;
-      if (!(r = BuildSf2KeyMap(ctx, instrumentMap, bank, inst.number, 'I', 'B')).ok()) return r;
+      Sf2KeyMapList scratch;
+      const Sf2KeyMapList* instrumentMap = ViewSf2KeyMap(ctx, bank, scratch, inst.number, 'I', 'B', r);
+      if (instrumentMap == nullptr) return r;
       if (low < 0) continue;
       const int value = content == 'B' ? z.number : inst.number;
-      for (const Sf2KeyMapEntry& e : instrumentMap)
+      for (const Sf2KeyMapEntry& e : *instrumentMap)
         if (e.key >= low && e.key <= high && !e.values.empty()) (void)AddSf2KeyMapValue(ctx, map, value, e.key);
     } else {
       if (!(r = GetSf2ZoneKeyRange(ctx, &low, &high, bank, z.number, 'I', -1, owner)).ok()) return r;

@@ -12,6 +12,7 @@
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "records/item_origin_refs.h"
 #include "samplers/sf2/sf2_lookups.h"
+#include "samplers/sf2/sf2_units.h"
 #include "wav/wav_records.h"
 
 namespace qorv {
@@ -45,15 +46,35 @@ ResultRecord SampleUsage(CallContext& ctx, const Sf2Bank& bank, const Sf2Sample&
 
 namespace {
 
+std::string WavPathStem(CallContext& ctx, const Sf2Bank& bank) {
+  const std::string bankName = MakeSafeFileNameTrimmed(ctx, 0, FitTextToWidth(ctx, bank.header.name, 32, 0, 0));
+  return GetTypeFolder(ctx, kImageTypeTemporary) + bankName;
+}
+
+} // namespace
+
+ResultRecord MakeSf2WavPathParts(CallContext& ctx, const Sf2Bank& bank, Sf2WavPathParts& parts) {
+  ResultRecord r = GetFileExtensions(ctx, kWavImageType, 0, -1, parts.extension);
+  if (!r.ok()) return r;
+  parts.stem = WavPathStem(ctx, bank);
+  return r;
+}
+
+namespace {
+
 // The body of both forms; `usageOf` gives the sample's usage entry when it
 // is needed, after the checks that may fail before it.
 template <class UsageOf>
 ResultRecord MakeInternalSample(CallContext& ctx, int linkErrorFlag, const Sf2Bank& bank, const Sf2Sample& sample,
-                                std::int32_t number, int mode, UsageOf usageOf, SampleInfo* info, int* made) {
+                                std::int32_t number, int mode, UsageOf usageOf, SampleInfo* info, int* made,
+                                const Sf2WavPathParts* shared = nullptr) {
   if (made != nullptr) *made = 0;
-  std::string extension;
-  ResultRecord r = GetFileExtensions(ctx, kWavImageType, 0, -1, extension);
-  if (!r.ok()) return r;
+  Sf2WavPathParts own;
+  ResultRecord r = InitResultRecord();
+  if (shared == nullptr) {
+    if (!(r = GetFileExtensions(ctx, kWavImageType, 0, -1, own.extension)).ok()) return r;
+  }
+  const std::string& extension = shared != nullptr ? shared->extension : own.extension;
   SampleInfo s;
   (void)InitSampleInfo(ctx, number, &s);
   s.name = sample.name.substr(0, 30);
@@ -101,8 +122,8 @@ ResultRecord MakeInternalSample(CallContext& ctx, int linkErrorFlag, const Sf2Ba
   if (s.releaseLoopStart + s.releaseLoopLength > s.length) s.releaseLoopLength = s.length - s.releaseLoopStart;
   if (s.loopStart + s.loopLength > s.length) s.loopLength = s.length - s.loopStart;
   s.sampleRate = static_cast<std::int32_t>(sample.rate);
-  const std::string bankName = MakeSafeFileNameTrimmed(ctx, 0, FitTextToWidth(ctx, bank.header.name, 32, 0, 0));
-  s.wavPath = Format("%s%s_%d%c.%s", GetTypeFolder(ctx, kImageTypeTemporary).c_str(), bankName.c_str(), number,
+  if (shared == nullptr) own.stem = WavPathStem(ctx, bank);
+  s.wavPath = Format("%s_%d%c.%s", (shared != nullptr ? shared->stem : own.stem).c_str(), number,
                      channels == 2 ? 'S' : 'M', extension.c_str());
   s.forwardBackwardLoop = 0;
   s.backwardPlay = 0;
@@ -132,7 +153,8 @@ ResultRecord BuildInternalSampleFromSf2(CallContext& ctx, int linkErrorFlag, con
 
 ResultRecord BuildInternalSampleFromSf2(CallContext& ctx, int linkErrorFlag, const Sf2Bank& bank,
                                         const Sf2Sample& sample, std::int32_t number, int mode,
-                                        const Sf2SampleZoneUsage* use, SampleInfo* info, int* made) {
+                                        const Sf2SampleZoneUsage* use, SampleInfo* info, int* made,
+                                        const Sf2WavPathParts* parts) {
   return MakeInternalSample(
       ctx, linkErrorFlag, bank, sample, number, mode,
       [&](Sf2SampleZoneUsage* out) {
@@ -142,7 +164,7 @@ ResultRecord BuildInternalSampleFromSf2(CallContext& ctx, int linkErrorFlag, con
           InitSf2SampleZoneUsage(ctx, sample.number, out);
         return InitResultRecord();
       },
-      info, made);
+      info, made, parts);
 }
 
 ResultRecord GetZoneSampleBounds(CallContext& ctx, const Sf2Bank& bank, const SampleInfo& generic,
@@ -152,11 +174,16 @@ ResultRecord GetZoneSampleBounds(CallContext& ctx, const Sf2Bank& bank, const Sa
   (void)InitSampleInfo(ctx, generic.number, &fresh);
   if (info != nullptr) *info = fresh;
   if (changed != nullptr) *changed = 0;
-  Sf2GeneratorList table;
-  ResultRecord r = CollectSf2ZoneGenerators(ctx, bank, table, zone, 'I', preset, instrument, 1, 'E');
-  if (!r.ok()) return r;
+  Sf2GeneratorList scratch;
+  ResultRecord r = InitResultRecord();
+  const Sf2GeneratorList* table = ViewSf2ZoneGenerators(ctx, bank, scratch, zone, 'I', preset, instrument, 1, -1, r);
+  if (table == nullptr) return r;
+  // The display units of the few entries read, each converted on its own.
   const auto amount = [&](int op) -> std::int64_t {
-    return static_cast<std::size_t>(op) < table.size() ? table[static_cast<std::size_t>(op)].amount : 0;
+    if (static_cast<std::size_t>(op) >= table->size()) return 0;
+    Sf2Generator e = (*table)[static_cast<std::size_t>(op)];
+    (void)ConvertSf2GeneratorToUnits(ctx, e, 'I'); // never fails
+    return e.amount;
   };
   // Offsets in 64 bits: a coarse amount of 32767 times 32768 does not fit in 32.
   const std::int64_t startOffset = kCoarseUnit * amount(kSf2OpStartCoarseOffset) + amount(kSf2OpStartOffset);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "base/call_context.h"
 #include "base/result_record.h"
@@ -24,9 +25,19 @@ ResultRecord BuildInternalSampleFromSf2(CallContext& ctx, int linkErrorFlag, con
 // The same with the sample's usage entry found by the caller, nullptr when
 // the table has none (all counts 0): for a walk over a whole bank, which
 // finds each sample's entry in an index of the table instead of a search.
+// The parts of the temporary WAV path that every sample of a bank shares:
+// the temporary folder with the bank's name made safe, and the extension.
+struct Sf2WavPathParts {
+  std::string stem;
+  std::string extension;
+};
+ResultRecord MakeSf2WavPathParts(CallContext& ctx, const Sf2Bank& bank, Sf2WavPathParts& parts);
+
+// `parts`, when given, are those of the bank, made once for a walk over it.
 ResultRecord BuildInternalSampleFromSf2(CallContext& ctx, int linkErrorFlag, const Sf2Bank& bank,
                                         const Sf2Sample& sample, std::int32_t number, int mode,
-                                        const Sf2SampleZoneUsage* use, SampleInfo* info, int* made);
+                                        const Sf2SampleZoneUsage* use, SampleInfo* info, int* made,
+                                        const Sf2WavPathParts* parts = nullptr);
 
 // The sample's settings under the address offsets and sample modes of one
 // instrument zone (preset -1: the zone on its own); *changed 1 when points

@@ -50,23 +50,27 @@ ResultRecord CheckSf2StereoZonePair(CallContext& ctx, const Sf2Bank& bank, int p
   (void)CheckSf2StereoPair(ctx, a, b, &pair);
   if (pair != 2) return done(r);
   out = 1;
-  Sf2GeneratorList ga;
-  Sf2GeneratorList gb;
-  if (!(r = CollectSf2ZoneGenerators(ctx, bank, ga, zoneA, 'I', presetA, instrumentA, 1, 'I')).ok()) return done(r);
-  if (!(r = CollectSf2ZoneGenerators(ctx, bank, gb, zoneB, 'I', presetB, instrumentB, 1, 'I')).ok()) return done(r);
-  for (std::size_t op = 0; op < ga.size() && op < gb.size(); ++op) {
+  Sf2GeneratorList scratchA;
+  Sf2GeneratorList scratchB;
+  const Sf2GeneratorList* ga = ViewSf2ZoneGenerators(ctx, bank, scratchA, zoneA, 'I', presetA, instrumentA, 1, -1, r);
+  if (ga == nullptr) return done(r);
+  const Sf2GeneratorList* gb = ViewSf2ZoneGenerators(ctx, bank, scratchB, zoneB, 'I', presetB, instrumentB, 1, -1, r);
+  if (gb == nullptr) return done(r);
+  for (std::size_t op = 0; op < ga->size() && op < gb->size(); ++op) {
     if (op == kSf2OpPan || op == kSf2OpInstrument || op == kSf2OpSampleId) continue;
     int same = 0;
-    (void)CompareSf2Generators(ctx, ga[op], gb[op], &same);
+    (void)CompareSf2Generators(ctx, (*ga)[op], (*gb)[op], &same);
     if (same == 0) return done(r);
   }
-  Sf2ModulatorList ma;
-  Sf2ModulatorList mb;
-  if (!(r = CollectSf2ZoneModulators(ctx, bank, ma, nullptr, zoneA, presetA, instrumentA, 1, 'I')).ok())
-    return done(r);
-  if (!(r = CollectSf2ZoneModulators(ctx, bank, mb, nullptr, zoneB, presetB, instrumentB, 1, 'I')).ok())
-    return done(r);
-  if (ma.size() != mb.size() || !Matches(ctx, ma, mb) || !Matches(ctx, mb, ma)) return done(r);
+  Sf2ModulatorList scratchModsA;
+  Sf2ModulatorList scratchModsB;
+  const Sf2ModulatorList* ma =
+      ViewSf2ZoneModulators(ctx, bank, scratchModsA, zoneA, presetA, instrumentA, 1, -1, r);
+  if (ma == nullptr) return done(r);
+  const Sf2ModulatorList* mb =
+      ViewSf2ZoneModulators(ctx, bank, scratchModsB, zoneB, presetB, instrumentB, 1, -1, r);
+  if (mb == nullptr) return done(r);
+  if (ma->size() != mb->size() || !Matches(ctx, *ma, *mb) || !Matches(ctx, *mb, *ma)) return done(r);
   out = 2;
   return done(r);
 }
@@ -75,22 +79,25 @@ ResultRecord FindSf2VelocityLayerPairs(CallContext& ctx, const Sf2Bank& bank, in
                                        int instrumentB, int zoneB, Sf2ZoneInfoList& out, int* count) {
   FreeSf2ZoneInfoList(ctx, out);
   if (count != nullptr) *count = 0;
-  Sf2GeneratorList ga;
-  Sf2GeneratorList gb;
-  ResultRecord r = CollectSf2ZoneGenerators(ctx, bank, ga, zoneA, 'I', preset, instrumentA, 1, 'I');
+  Sf2Generator rangeA;
+  Sf2Generator rangeB;
+  ResultRecord r = CollectSf2ZoneGenerator(ctx, bank, rangeA, kSf2OpVelRange, zoneA, 'I', preset, instrumentA, 1, 'I');
   if (!r.ok()) return r;
-  if (!(r = CollectSf2ZoneGenerators(ctx, bank, gb, zoneB, 'I', preset, instrumentB, 1, 'I')).ok()) return r;
-  const int lowA = ga[kSf2OpVelRange].amount;
-  const int highA = ga[kSf2OpVelRange].amount2;
-  const int lowB = gb[kSf2OpVelRange].amount;
-  const int highB = gb[kSf2OpVelRange].amount2;
-  Sf2ModulatorList ma;
-  Sf2ModulatorList mb;
-  if (!(r = CollectSf2ZoneModulators(ctx, bank, ma, nullptr, zoneA, preset, instrumentA, 1, 'I')).ok()) return r;
-  if (!(r = CollectSf2ZoneModulators(ctx, bank, mb, nullptr, zoneB, preset, instrumentB, 1, 'I')).ok()) return r;
-  for (const Sf2Modulator& a : ma) {
+  if (!(r = CollectSf2ZoneGenerator(ctx, bank, rangeB, kSf2OpVelRange, zoneB, 'I', preset, instrumentB, 1, 'I')).ok())
+    return r;
+  const int lowA = rangeA.amount;
+  const int highA = rangeA.amount2;
+  const int lowB = rangeB.amount;
+  const int highB = rangeB.amount2;
+  Sf2ModulatorList scratchA;
+  Sf2ModulatorList scratchB;
+  const Sf2ModulatorList* ma = ViewSf2ZoneModulators(ctx, bank, scratchA, zoneA, preset, instrumentA, 1, -1, r);
+  if (ma == nullptr) return r;
+  const Sf2ModulatorList* mb = ViewSf2ZoneModulators(ctx, bank, scratchB, zoneB, preset, instrumentB, 1, -1, r);
+  if (mb == nullptr) return r;
+  for (const Sf2Modulator& a : *ma) {
     if (!LayerModulator(a)) continue;
-    for (const Sf2Modulator& b : mb) {
+    for (const Sf2Modulator& b : *mb) {
       if (!LayerModulator(b) || a.source.index != b.source.index || a.source.midiCc != b.source.midiCc) continue;
       int kind = 0;
       int side = 0;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "samplers/sf2/sf2_arrange.h"
 #include "samplers/sf2/sf2_effective.h"
 #include "samplers/sf2/sf2_generator_rules.h"
@@ -176,6 +180,132 @@ TEST_F(Navigation, AMemoGivesTheKeyMapsMadeWithoutIt) {
       }
     }
   EXPECT_FALSE(memo.instrumentKeyMaps.empty());
+}
+
+TEST_F(Navigation, AMemoGivesTheKeyRangesAndModulatorsMadeWithoutIt) {
+  const int s = b.Sample("S", 100, 10, 90);
+  b.Instrument("I");
+  b.InstrumentZone({{kSf2OpCoarseTune, 12}}, {{0x0081, kSf2OpPan, 30}});
+  const int low = b.InstrumentZone({{kSf2OpKeyRange, 0, 59}, {kSf2OpSampleId, s}}, {{0x028A, kSf2OpPan, 500}});
+  const int high = b.InstrumentZone({{kSf2OpKeyRange, 60, 127}, {kSf2OpSampleId, s}});
+  b.Instrument("J");
+  const int other = b.InstrumentZone({{kSf2OpKeyRange, 40, 80}, {kSf2OpSampleId, s}});
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpCoarseTune, 5}}, {{0x028A, kSf2OpPan, 100}});
+  const int first = b.PresetZone({{kSf2OpKeyRange, 48, 96}, {kSf2OpInstrument, 0}}, {{0x0081, kSf2OpPan, 7}});
+  const int second = b.PresetZone({{kSf2OpKeyRange, 0, 40}, {kSf2OpInstrument, 0}}, {{0x000D, kSf2OpPan, 9}});
+  const int third = b.PresetZone({{kSf2OpKeyRange, 30, 70}, {kSf2OpInstrument, 1}});
+  b.Preset("Q", 1);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  b.Finish(ctx);
+  struct Ask {
+    int zone, preset, instrument, apply, presetZone;
+  };
+  std::vector<Ask> asks;
+  for (const int zone : {0, low, high, other, 77})
+    for (const int preset : {-1, 0, 1})
+      for (const int instrument : {-1, 0, 1})
+        for (const int apply : {0, 1})
+          for (const int presetZone : {-1, first, second, third, 99})
+            asks.push_back({zone, preset, instrument, apply, presetZone});
+  const auto modulators = [&](const Sf2Bank& bank, const Ask& a, Sf2ModulatorList& list, char form, int* count) {
+    return CollectSf2ZoneModulators(ctx, bank, list, count, a.zone, a.preset, a.instrument, a.apply, form,
+                                    a.presetZone);
+  };
+  const auto range = [&](const Sf2Bank& bank, const Ask& a, char level, std::pair<int, int>& keys) {
+    return GetSf2ZoneKeyRange(ctx, &keys.first, &keys.second, bank, a.zone, level, a.preset,
+                              a.apply == 1 ? a.instrument : -1, a.presetZone);
+  };
+  Sf2GeneratorMemo memo(b.bank);
+  for (int pass = 0; pass < 2; ++pass) // made, then kept
+    for (const Ask& a : asks) {
+      SCOPED_TRACE(testing::Message() << "zone " << a.zone << " preset " << a.preset << " instrument "
+                                      << a.instrument << " apply " << a.apply << " preset zone " << a.presetZone
+                                      << " pass " << pass);
+      const Sf2Bank copy = b.bank; // a memo keeps the lists of its own bank only
+      for (const char form : {'I', 'E'}) {
+        Sf2ModulatorList plain{Sf2Modulator{}}, kept{Sf2Modulator{}};
+        int plainCount = -5, keptCount = -5;
+        const ResultRecord r1 = modulators(copy, a, plain, form, &plainCount);
+        const ResultRecord r2 = modulators(b.bank, a, kept, form, &keptCount);
+        ASSERT_EQ(r1.code, r2.code);
+        EXPECT_EQ(r1.text, r2.text);
+        EXPECT_EQ(plainCount, keptCount);
+        ASSERT_EQ(plain.size(), kept.size()) << "form " << form;
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+          int same = 0;
+          (void)CompareSf2Modulators(ctx, plain[i], kept[i], &same);
+          EXPECT_EQ(same, 2) << "modulator " << i << " form " << form;
+          EXPECT_EQ(plain[i].value, kept[i].value) << "modulator " << i << " form " << form;
+        }
+      }
+      for (const char level : {'I', 'P'}) {
+        const Ask z{level == 'P' ? first + a.zone % 4 : a.zone, a.preset, a.instrument, a.apply, a.presetZone};
+        std::pair<int, int> plain{-5, -5}, kept{-5, -5};
+        const ResultRecord r1 = range(copy, z, level, plain);
+        const ResultRecord r2 = range(b.bank, z, level, kept);
+        ASSERT_EQ(r1.code, r2.code) << "level " << level;
+        EXPECT_EQ(plain, kept) << "level " << level;
+      }
+    }
+  EXPECT_FALSE(memo.keyRanges.empty());
+  EXPECT_FALSE(memo.modulatorLists.empty());
+  // A question through the first linking zone and one naming that zone share
+  // one list; one through another zone has its own.
+  Sf2ModulatorList scratch;
+  ResultRecord r = InitResultRecord();
+  const Sf2ModulatorList* reached = ViewSf2ZoneModulators(ctx, b.bank, scratch, low, 0, 0, 1, -1, r);
+  ASSERT_NE(reached, nullptr);
+  EXPECT_EQ(ViewSf2ZoneModulators(ctx, b.bank, scratch, low, 0, 0, 1, first, r), reached);
+  EXPECT_NE(ViewSf2ZoneModulators(ctx, b.bank, scratch, low, 0, 0, 1, second, r), reached);
+}
+
+TEST_F(Navigation, TheViewsShowWhatTheCopiesHold) {
+  const int s = b.Sample("S", 100, 10, 90);
+  b.Instrument("I");
+  b.InstrumentZone({{kSf2OpCoarseTune, 12}});
+  const int zone = b.InstrumentZone({{kSf2OpKeyRange, 10, 20}, {kSf2OpSampleId, s}}, {{0x028A, kSf2OpPan, 500}});
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpKeyRange, 15, 96}, {kSf2OpInstrument, 0}});
+  b.Finish(ctx);
+  for (const bool withMemo : {false, true}) {
+    SCOPED_TRACE(withMemo ? "with a memo" : "without a memo");
+    std::optional<Sf2GeneratorMemo> memo;
+    if (withMemo) memo.emplace(b.bank);
+    for (const int asked : {zone, 77}) {
+      Sf2GeneratorList table, tableScratch;
+      Sf2ModulatorList list, listScratch;
+      Sf2KeyMapList map, mapScratch;
+      ResultRecord r1 = CollectSf2ZoneGenerators(ctx, b.bank, table, asked, 'I', 0, 0, 1, 'I');
+      ResultRecord r2 = InitResultRecord();
+      const Sf2GeneratorList* viewed = ViewSf2ZoneGenerators(ctx, b.bank, tableScratch, asked, 'I', 0, 0, 1, -1, r2);
+      ASSERT_EQ(r1.code, r2.code);
+      ASSERT_EQ(viewed != nullptr, r1.ok());
+      if (viewed != nullptr) {
+        ASSERT_EQ(viewed->size(), table.size());
+        for (std::size_t op = 0; op < table.size(); ++op) {
+          int same = 0;
+          (void)CompareSf2Generators(ctx, (*viewed)[op], table[op], &same);
+          EXPECT_EQ(same, 2) << "operator " << op;
+        }
+      }
+      r1 = CollectSf2ZoneModulators(ctx, b.bank, list, nullptr, asked, 0, 0, 1, 'I');
+      const Sf2ModulatorList* mods = ViewSf2ZoneModulators(ctx, b.bank, listScratch, asked, 0, 0, 1, -1, r2);
+      ASSERT_EQ(r1.code, r2.code);
+      ASSERT_EQ(mods != nullptr, r1.ok());
+      if (mods != nullptr) {
+        EXPECT_EQ(mods->size(), list.size());
+      }
+      r1 = BuildSf2KeyMap(ctx, map, b.bank, asked == zone ? 0 : 5, 'I', 'B');
+      const Sf2KeyMapList* keys = ViewSf2KeyMap(ctx, b.bank, mapScratch, asked == zone ? 0 : 5, 'I', 'B', r2);
+      ASSERT_EQ(r1.code, r2.code);
+      ASSERT_EQ(keys != nullptr, r1.ok());
+      if (keys != nullptr) {
+        ASSERT_EQ(keys->size(), map.size());
+        for (std::size_t key = 0; key < map.size(); ++key) EXPECT_EQ((*keys)[key].values, map[key].values);
+      }
+    }
+  }
 }
 
 TEST_F(Navigation, ModulatorsStartFromTheTenDefaults) {
