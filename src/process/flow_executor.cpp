@@ -255,7 +255,6 @@ void FlowRun::Start() {
   if (stageCount > 0) {
     work_.firstSourceImageType = stages.front().sourceImageType;
     work_.firstSourceSamplerType = stages.front().sourceSamplerType;
-    work_.finalTargetImageType = stages.back().targetImageType;
     work_.finalTargetSamplerType = stages.back().targetSamplerType;
   }
   flow_->hasConversion = work_.hasConversion;
