@@ -40,6 +40,22 @@ private:
   int ResultStep(const ResultRecord& r, int proceed, bool* displayed);
   int AskRate(int maximum, bool* displayed);
 
+public:
+  // The screens of the steps (listed by screen below).
+  int ShowEmaxMemory(const SettingsStepRow& row, bool* displayed);
+  int ShowSamplerMemory(const SettingsStepRow& row, bool* displayed);
+  int ShowSp12Model(const SettingsStepRow& row, bool* displayed);
+  int ShowMaximumRate(const SettingsStepRow& row, bool* displayed);
+  int ShowMinimumRate(const SettingsStepRow& row, bool* displayed);
+  int ShowStereo(const SettingsStepRow& row, bool* displayed);
+  int ShowChorus(const SettingsStepRow& row, bool* displayed);
+  int ShowEffects(const SettingsStepRow& row, bool* displayed);
+  int ShowImageType(const SettingsStepRow& row, bool* displayed);
+  int ShowLayers(const SettingsStepRow& row, bool* displayed);
+  int ShowAmplification(const SettingsStepRow& row, bool* displayed);
+
+private:
+
   CallContext& ctx_;
   EventObject* current_;
   int* depth_;
@@ -108,16 +124,28 @@ void ConversionSettingsWalk::Walk(int* st, int* anyShown) {
   if (*st == 1 && step < 0) *st = 0;
 }
 
+// What each condition of a step waits for in the request.
+struct StepCondition {
+  SettingsStepCondition condition;
+  bool (*holds)(const ConversionSettingsRequest& q);
+};
+
+constexpr StepCondition kStepConditions[] = {
+    {SettingsStepCondition::kAlways, [](const ConversionSettingsRequest&) { return true; }},
+    {SettingsStepCondition::kStereoAsked, [](const ConversionSettingsRequest& q) { return q.askStereo == 1; }},
+    {SettingsStepCondition::kEffectsAsked, [](const ConversionSettingsRequest& q) { return q.askEffects == 1; }},
+    {SettingsStepCondition::kImageTypeChosenHere,
+     [](const ConversionSettingsRequest& q) { return q.imageTypeMode == 0; }},
+    {SettingsStepCondition::kChorusAsked, [](const ConversionSettingsRequest& q) { return q.askChorus == 1; }},
+    {SettingsStepCondition::kLayersOfABank,
+     [](const ConversionSettingsRequest& q) { return q.sourceKind == 1 && q.askLayers == 1; }},
+    {SettingsStepCondition::kAmplificationAsked,
+     [](const ConversionSettingsRequest& q) { return q.amplificationMode != 0; }},
+};
+
 bool ConversionSettingsWalk::Applies(SettingsStepCondition condition) const {
-  switch (condition) {
-  case SettingsStepCondition::kAlways: return true;
-  case SettingsStepCondition::kStereoAsked: return q_.askStereo == 1;
-  case SettingsStepCondition::kEffectsAsked: return q_.askEffects == 1;
-  case SettingsStepCondition::kImageTypeChosenHere: return q_.imageTypeMode == 0;
-  case SettingsStepCondition::kChorusAsked: return q_.askChorus == 1;
-  case SettingsStepCondition::kLayersOfABank: return q_.sourceKind == 1 && q_.askLayers == 1;
-  case SettingsStepCondition::kAmplificationAsked: return q_.amplificationMode != 0;
-  }
+  for (const StepCondition& c : kStepConditions)
+    if (c.condition == condition) return c.holds(q_);
   return false;
 }
 
@@ -138,64 +166,103 @@ int ConversionSettingsWalk::AskRate(int maximum, bool* displayed) {
   return ResultStep(r, p, displayed);
 }
 
+int ConversionSettingsWalk::ShowEmaxMemory(const SettingsStepRow&, bool* displayed) {
+  int p = 1;
+  const ResultRecord r = ChooseEmaxMemorySize(ctx_, current_, depth_, 0, t_, &v_.memoryOption, use_, &p);
+  const int answer = ResultStep(r, p, displayed);
+  *displayed = series_.memoryScreenShown;
+  return answer;
+}
+
+int ConversionSettingsWalk::ShowSamplerMemory(const SettingsStepRow&, bool* displayed) {
+  int p = 1;
+  const ResultRecord r = ChooseSamplerMemorySize(ctx_, current_, depth_, t_, &v_.memoryOption, use_, &p);
+  return ResultStep(r, p, displayed);
+}
+
+int ConversionSettingsWalk::ShowSp12Model(const SettingsStepRow&, bool* displayed) {
+  int p = 1;
+  const ResultRecord r = ChooseSp12Model(ctx_, current_, depth_, &v_.memoryOption, use_, &p);
+  return ResultStep(r, p, displayed);
+}
+
+int ConversionSettingsWalk::ShowMaximumRate(const SettingsStepRow&, bool* displayed) { return AskRate(1, displayed); }
+
+int ConversionSettingsWalk::ShowMinimumRate(const SettingsStepRow&, bool* displayed) { return AskRate(0, displayed); }
+
+int ConversionSettingsWalk::ShowStereo(const SettingsStepRow&, bool* displayed) {
+  int p = 1;
+  const ResultRecord r = ChooseStereoHandling(ctx_, current_, depth_, use_, t_, &v_.stereo, &p);
+  return ResultStep(r, p, displayed);
+}
+
+int ConversionSettingsWalk::ShowChorus(const SettingsStepRow&, bool* displayed) {
+  int p = 1;
+  const ResultRecord r = ChooseChorusHandling(ctx_, current_, depth_, &v_.chorus, use_, t_, &p);
+  return ResultStep(r, p, displayed);
+}
+
+int ConversionSettingsWalk::ShowEffects(const SettingsStepRow& row, bool* displayed) {
+  int p = 1;
+  current_ =
+      EditFxConversionPreferences(ctx_, current_, depth_, {0, row.effectsSelector, -2, 0, t_, 0, -1}, nullptr, &p);
+  *displayed = true;
+  return p;
+}
+
+int ConversionSettingsWalk::ShowImageType(const SettingsStepRow&, bool* displayed) {
+  int p = 1;
+  TargetImageTypeChoice choice;
+  current_ = SelectTargetImageType(ctx_, current_, depth_, t_, q_.sourceKind, q_.imageTypeMode, choice, &p);
+  v_.imageChoice = choice.modeCode;
+  *displayed = choice.shown == 1;
+  return p;
+}
+
+int ConversionSettingsWalk::ShowLayers(const SettingsStepRow&, bool* displayed) {
+  int p = 1;
+  LayerConversionChoice layers{.layers = v_.layers, .stereoLayerMode = v_.stereoLayerMode};
+  current_ = ChooseLayerConversion(ctx_, current_, depth_, t_, &layers, use_, &p);
+  v_.layers = layers.layers;
+  v_.stereoLayerMode = layers.stereoLayerMode;
+  *displayed = true;
+  return p;
+}
+
+int ConversionSettingsWalk::ShowAmplification(const SettingsStepRow&, bool* displayed) {
+  int p = 1;
+  int wasShown = 0;
+  const SampleAmplificationRequest request{kAmplifyConverting, q_.amplificationMode == 1 ? 1 : 0, t_, kAmplification,
+                                           1};
+  current_ = ChooseSampleAmplification(ctx_, current_, depth_, request, nullptr, &wasShown, &p);
+  *displayed = wasShown == 1;
+  return p;
+}
+
+// How each screen of a step is shown.
+struct StepScreen {
+  SettingsStepScreen screen;
+  int (ConversionSettingsWalk::*show)(const SettingsStepRow& row, bool* displayed);
+};
+
+constexpr StepScreen kStepScreens[] = {
+    {SettingsStepScreen::kEmaxMemory, &ConversionSettingsWalk::ShowEmaxMemory},
+    {SettingsStepScreen::kSamplerMemory, &ConversionSettingsWalk::ShowSamplerMemory},
+    {SettingsStepScreen::kSp12Model, &ConversionSettingsWalk::ShowSp12Model},
+    {SettingsStepScreen::kMaximumRate, &ConversionSettingsWalk::ShowMaximumRate},
+    {SettingsStepScreen::kMinimumRate, &ConversionSettingsWalk::ShowMinimumRate},
+    {SettingsStepScreen::kStereo, &ConversionSettingsWalk::ShowStereo},
+    {SettingsStepScreen::kChorus, &ConversionSettingsWalk::ShowChorus},
+    {SettingsStepScreen::kEffects, &ConversionSettingsWalk::ShowEffects},
+    {SettingsStepScreen::kImageType, &ConversionSettingsWalk::ShowImageType},
+    {SettingsStepScreen::kLayers, &ConversionSettingsWalk::ShowLayers},
+    {SettingsStepScreen::kAmplification, &ConversionSettingsWalk::ShowAmplification},
+};
+
 // The step's screen.
 int ConversionSettingsWalk::RunScreen(const SettingsStepRow& row, bool* displayed) {
-  const int t = t_, use = use_;
-  int p = 1;
-  switch (row.screen) {
-  case SettingsStepScreen::kEmaxMemory: {
-    const ResultRecord r = ChooseEmaxMemorySize(ctx_, current_, depth_, 0, t, &v_.memoryOption, use, &p);
-    const int answer = ResultStep(r, p, displayed);
-    *displayed = series_.memoryScreenShown;
-    return answer;
-  }
-  case SettingsStepScreen::kSamplerMemory: {
-    const ResultRecord r = ChooseSamplerMemorySize(ctx_, current_, depth_, t, &v_.memoryOption, use, &p);
-    return ResultStep(r, p, displayed);
-  }
-  case SettingsStepScreen::kSp12Model: {
-    const ResultRecord r = ChooseSp12Model(ctx_, current_, depth_, &v_.memoryOption, use, &p);
-    return ResultStep(r, p, displayed);
-  }
-  case SettingsStepScreen::kMaximumRate: return AskRate(1, displayed);
-  case SettingsStepScreen::kMinimumRate: return AskRate(0, displayed);
-  case SettingsStepScreen::kStereo: {
-    const ResultRecord r = ChooseStereoHandling(ctx_, current_, depth_, use, t, &v_.stereo, &p);
-    return ResultStep(r, p, displayed);
-  }
-  case SettingsStepScreen::kChorus: {
-    const ResultRecord r = ChooseChorusHandling(ctx_, current_, depth_, &v_.chorus, use, t, &p);
-    return ResultStep(r, p, displayed);
-  }
-  case SettingsStepScreen::kEffects:
-    current_ = EditFxConversionPreferences(ctx_, current_, depth_, {0, row.effectsSelector, -2, 0, t, 0, -1}, nullptr,
-                                           &p);
-    *displayed = true;
-    return p;
-  case SettingsStepScreen::kImageType: {
-    TargetImageTypeChoice choice;
-    current_ = SelectTargetImageType(ctx_, current_, depth_, t, q_.sourceKind, q_.imageTypeMode, choice, &p);
-    v_.imageChoice = choice.modeCode;
-    *displayed = choice.shown == 1;
-    return p;
-  }
-  case SettingsStepScreen::kLayers: {
-    LayerConversionChoice layers{.layers = v_.layers, .stereoLayerMode = v_.stereoLayerMode};
-    current_ = ChooseLayerConversion(ctx_, current_, depth_, t, &layers, use, &p);
-    v_.layers = layers.layers;
-    v_.stereoLayerMode = layers.stereoLayerMode;
-    *displayed = true;
-    return p;
-  }
-  case SettingsStepScreen::kAmplification: {
-    int wasShown = 0;
-    const SampleAmplificationRequest request{kAmplifyConverting, q_.amplificationMode == 1 ? 1 : 0, t,
-                                             kAmplification, 1};
-    current_ = ChooseSampleAmplification(ctx_, current_, depth_, request, nullptr, &wasShown, &p);
-    *displayed = wasShown == 1;
-    return p;
-  }
-  }
+  for (const StepScreen& screen : kStepScreens)
+    if (screen.screen == row.screen) return (this->*screen.show)(row, displayed);
   return 0;
 }
 

@@ -151,13 +151,11 @@ void CopyConvertRun::FindAcceptableTypes() {
   acceptable_.push_back(target_.imageType);
   if (target_.affiliated == 1) {
     FindAffiliatedTypes(ctx_, kRunSamplerTypes, target_);
-    int others = 0, found = 0;
-    (void)GetAffiliatedImageType(ctx_, 0, target_.imageType, -2, &others, &found);
-    if (found != 1)
+    if (!target_.affiliationFound)
       Fail(MakeResult(2539, 'F', Format("Internal error. No affiliations found for image type %d. QORV can not continue.",
                                         target_.imageType)));
-    for (int i = 0; i < others && runState_ == 1; ++i)
-      acceptable_.push_back(GetAffiliatedImageType(ctx_, 1, target_.imageType, i));
+    else
+      acceptable_.insert(acceptable_.end(), target_.otherMembers.begin(), target_.otherMembers.end());
   }
   for (const int type : acceptable_) {
     if (runState_ != 1) break;

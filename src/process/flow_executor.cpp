@@ -10,6 +10,7 @@
 #include "os/os_files.h"
 #include "process/flow_plan.h"
 #include "process/flow_results.h"
+#include "process/source_bank_ops.h"
 #include "process/target_naming.h"
 #include "screen/progress.h"
 #include "screen/result_screen.h"
@@ -74,19 +75,9 @@ std::int64_t SourceSampleWords(CallContext& ctx, const FlowExecution& run, int s
   if (!GetSamplerTypeInfo(ctx, samplerType, variant, &info).ok()) return 0;
   const std::int64_t width = info.BitsPerSample > 0 ? info.BitsPerSample : 8;
   const ConversionSourceTraits& source = ConversionSourceTraitsOf(samplerType);
-  switch (source.record) {
-  case SourceBankRecord::kSf2Bank:
-    return run.sourceSoundFont != nullptr ? static_cast<std::int64_t>(run.sourceSoundFont->header.sampleDataSize) * 8 / width
-                                          : 0;
-  case SourceBankRecord::kInternalBank:
-    return run.construction != nullptr && run.construction->bank != nullptr
-               ? run.construction->bank->totalSampleLength
-               : 0;
-  default:
-    if (run.sourceBank == nullptr) return 0;
-    return source.sampleBytesAreWords ? run.sourceBank->totalSampleBytes
-                                      : static_cast<std::int64_t>(run.sourceBank->totalSampleBytes) * 8 / width;
-  }
+  const SourceSampleBanks banks{
+      .bank = run.sourceBank, .soundFont = run.sourceSoundFont, .construction = run.construction};
+  return SourceBankOpsOf(source.record).sampleWords(banks, source, width);
 }
 
 // Plans the item's progress: the target banks the item is expected to make
@@ -264,7 +255,6 @@ void FlowRun::Start() {
   if (stageCount > 0) {
     work_.firstSourceImageType = stages.front().sourceImageType;
     work_.firstSourceSamplerType = stages.front().sourceSamplerType;
-    work_.finalTargetImageType = stages.back().targetImageType;
     work_.finalTargetSamplerType = stages.back().targetSamplerType;
   }
   flow_->hasConversion = work_.hasConversion;

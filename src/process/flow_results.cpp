@@ -491,7 +491,8 @@ void FillCopyFunctionRequest(CallContext&, const FlowExecution& run, const FlowS
   settings.sourceSamplerType = stage.sourceSamplerType;
   settings.constructionSubtype = stage.constructionSubtype;
   settings.targetSamplerType = stage.targetSamplerType;
-  settings.targetImageType = work.finalTargetImageType;
+  // The image type the item ends in: the last stage's target.
+  settings.targetImageType = run.stages != nullptr && !run.stages->empty() ? run.stages->back().targetImageType : 0;
   settings.memoryVariant = format.memoryOption;
   settings.imageSubtype = format.category;
   // The Emulator I conversion stage writes a whole bank, or the bank's

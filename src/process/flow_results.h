@@ -49,7 +49,7 @@ struct FlowWork {
   int conversionStageIndex = -1;
   int bankLevelTarget = 0;
   int firstSourceImageType{}, firstSourceSamplerType{};
-  int finalTargetImageType{}, finalTargetSamplerType{};
+  int finalTargetSamplerType{};
   int constructionTarget = -1;
   int constructionCount = 0;
   std::string targetSamplerUpper; // the final target sampler's long name in capitals

@@ -13,19 +13,13 @@
 #include "internal/bank_validation.h"
 #include "internal/sample_wav_lists.h"
 #include "internal/target_validation.h"
+#include "process/source_bank_ops.h"
 #include "records/sampler_family.h"
 #include "wav/wav_temporary_files.h"
 
 namespace qorv {
 
 namespace {
-
-int HeldWithin(int value, int low, int high) { return std::min(std::max(value, low), high); }
-
-int SampleAreaWeight(const BankHeader& header) {
-  const std::int64_t bytes = std::min<std::int64_t>(std::max<std::int64_t>(header.totalSampleBytes, 100000), 5100000);
-  return HeldWithin(static_cast<int>(bytes / 50000 * header.sampleCount), 250, 600);
-}
 
 // The temporary files of a generated bank.
 void DeleteGeneratedWavFiles(CallContext& ctx, WavRecordList& list) {
@@ -80,30 +74,10 @@ ResultRecord CopyConstructionBank(CallContext& ctx, const GenerationRequest& req
 } // namespace
 
 ResultRecord GetGenerationWeight(CallContext&, const GenerationRequest& request, int* weight) {
-  const ResultRecord invalid = MakeResult(1728, 'E', "Bank is invalid or corrupt. QORV can not convert invalid banks.");
   const ConversionSourceTraits& source = ConversionSourceTraitsOf(request.sourceSamplerType);
   int w = 0;
-  switch (source.record) {
-  case SourceBankRecord::kNone: break;
-  case SourceBankRecord::kInternalBank: w = source.generationWeight; break;
-  case SourceBankRecord::kBankRecord:
-    if (request.sourceBank == nullptr || request.sourceBank->status != kStatusValid) return invalid;
-    w = source.generationWeight != 0 ? source.generationWeight : SampleAreaWeight(*request.sourceBank);
-    break;
-  case SourceBankRecord::kEiiiBank: {
-    const BankRecord* header = request.sourceEiiiBank != nullptr ? request.sourceEiiiBank->header.get() : nullptr;
-    if (header == nullptr || header->status != kStatusValid) return invalid;
-    w = SampleAreaWeight(*header);
-    break;
-  }
-  case SourceBankRecord::kSf2Bank: {
-    if (request.sourceSf2Bank == nullptr || request.sourceSf2Bank->header.status != 99) return invalid;
-    const Sf2InfoHeader& h = request.sourceSf2Bank->header;
-    const std::int64_t bytes = std::min<std::int64_t>(std::max<std::int64_t>(h.pdtaSize, 1000), 100000);
-    w = HeldWithin(static_cast<int>(bytes / 200 * h.presetCount), 350, 750);
-    break;
-  }
-  }
+  const ResultRecord r = SourceBankOpsOf(source.record).generationWeight(request, source, &w);
+  if (!r.ok()) return r;
   if (weight != nullptr) *weight = w;
   return InitResultRecord();
 }

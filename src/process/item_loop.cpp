@@ -101,7 +101,10 @@ struct LoopItem {
   LocationList keptLocations;
   int rebound = 0;
   std::string name;
-  int targetSampler = kSamplerEmaxI, targetImage{}, subtype = 0, sourceImage{};
+  // What the item's flow must achieve: its source and target types are
+  // chosen first, the rest when the item is planned.
+  FlowSpec plan;
+  int subtype = 0;
   TargetImageSpec* chosenTarget = nullptr; // into the run's target specs
   LocationRecord targetLocation;
   int entryPart = -1;
@@ -117,7 +120,7 @@ void ComposeItemTexts(CallContext& ctx, const LoopItem& item, int conversion, in
   const LocationRecord& location = item.location;
   const int objectKind = item.objectKind, subtype = item.subtype;
   const TargetImageSpec* target = item.chosenTarget;
-  const int targetSamplerType = item.targetSampler, targetImageType = item.targetImage;
+  const int targetSamplerType = item.plan.targetSamplerType, targetImageType = item.plan.targetImageType;
   constexpr int kPlaceWidth = 264;
   *t = ItemTexts{};
   t->conversionWording = conversion;
@@ -401,19 +404,19 @@ void SelectedItemsLoop::IdentifyBank(LoopItem& item, const ScreenLine& line) {
 
 // The item's target and source types.
 void SelectedItemsLoop::ChooseTypes(LoopItem& item) {
-  item.targetImage = run_.target.imageType;
+  item.plan.targetImageType = run_.target.imageType;
   if (item.state == 1) {
     if (generation_) {
-      item.targetSampler = item.construction->header.targetSamplerType;
-      if (item.targetSampler >= 0 && item.targetSampler < kRunSamplerTypes) {
+      item.plan.targetSamplerType = item.construction->header.targetSamplerType;
+      if (item.plan.targetSamplerType >= 0 && item.plan.targetSamplerType < kRunSamplerTypes) {
         // The construction's own settings, not the run's defaults, make
         // the generated bank's format.
-        SamplerFormat& format = targets_[static_cast<std::size_t>(item.targetSampler)].format;
+        SamplerFormat& format = targets_[static_cast<std::size_t>(item.plan.targetSamplerType)].format;
         const auto& settings = item.construction->header.settings;
-        item.targetImage = format.imageType;
+        item.plan.targetImageType = format.imageType;
         format.minSampleRate = settings[1];
         format.maxSampleRate = settings[7];
-        format.memoryOption = GetSubtypeForMemorySize(ctx_, item.targetSampler, settings[0]);
+        format.memoryOption = GetSubtypeForMemorySize(ctx_, item.plan.targetSamplerType, settings[0]);
         format.chorusToDetunedVoices = settings[8];
         format.stereoSampleHandling = GetConstructionModePart(ctx_, 1, settings[5]);
         format.cleared = 0;
@@ -421,50 +424,48 @@ void SelectedItemsLoop::ChooseTypes(LoopItem& item) {
       item.subtype = std::max(item.construction->header.settings[9], 0);
     } else {
       const int row = item.samplerType >= 0 && item.samplerType < kRunSamplerTypes ? item.samplerType : 0;
-      item.targetSampler = table_[static_cast<std::size_t>(row)].targetSamplerType;
+      item.plan.targetSamplerType = table_[static_cast<std::size_t>(row)].targetSamplerType;
       if (run_.target.affiliated == 1) {
-        item.targetImage = AffiliatedTypeFor(run_.target, item.targetSampler);
-        if (item.targetImage == kImageTypeNone)
+        item.plan.targetImageType = AffiliatedTypeFor(run_.target, item.plan.targetSamplerType);
+        if (item.plan.targetImageType == kImageTypeNone)
           Fail(item, MakeResult(1718, 'F',
                                 Format("Internal error. No affiliated image type found of image type %d for sampler "
                                        "type %d. QORV can not continue.",
-                                       run_.target.imageType, item.targetSampler)));
+                                       run_.target.imageType, item.plan.targetSamplerType)));
       }
     }
   }
-  item.sourceImage = item.location.imageType;
+  item.plan.sourceImageType = item.location.imageType;
   if (item.state == 1 && (item.objectKind == 2 || item.objectKind == 3 || item.objectKind == 4) &&
       !item.locations->empty())
-    item.sourceImage = item.locations->front().imageType;
-  item.chosenTarget = item.targetSampler >= 0 && item.targetSampler < kRunSamplerTypes
-                          ? &targets_[static_cast<std::size_t>(item.targetSampler)]
+    item.plan.sourceImageType = item.locations->front().imageType;
+  item.chosenTarget = item.plan.targetSamplerType >= 0 && item.plan.targetSamplerType < kRunSamplerTypes
+                          ? &targets_[static_cast<std::size_t>(item.plan.targetSamplerType)]
                           : nullptr;
   InitLocation(ctx_, &item.targetLocation);
   if (item.chosenTarget != nullptr) item.targetLocation = item.chosenTarget->location;
   if (item.state == 1) {
     ImageTypeInfo info;
     int present = 0;
-    ResultRecord i = GetImageTypeInfo(ctx_, item.sourceImage, info, present);
+    ResultRecord i = GetImageTypeInfo(ctx_, item.plan.sourceImageType, info, present);
     if (!i.ok() || present == 0)
       Fail(item, MakeResult(1463, 'F',
-                            Format("Source image type %d not supported. QORV can not continue.", item.sourceImage)));
+                            Format("Source image type %d not supported. QORV can not continue.",
+                                   item.plan.sourceImageType)));
   }
-  item.mainStep.imageType = item.sourceImage;
+  item.mainStep.imageType = item.plan.sourceImageType;
   item.mainStep.constructionSubtype = item.samplerType == kSamplerConstruction ? item.subtype : 999;
-  item.mainStep.constructionTarget = item.samplerType == kSamplerConstruction ? item.targetSampler : 999;
+  item.mainStep.constructionTarget = item.samplerType == kSamplerConstruction ? item.plan.targetSamplerType : 999;
 }
 
 // The item's stages and the texts of a later question.
 void SelectedItemsLoop::PlanItem(LoopItem& item) {
-  FlowSpec plan;
+  FlowSpec& plan = item.plan;
   const int row = item.samplerType >= 0 && item.samplerType < kRunSamplerTypes ? item.samplerType : 0;
   item.entryPart = static_cast<std::size_t>(itemIndex_) < itemParts_.size()
                        ? itemParts_[static_cast<std::size_t>(itemIndex_)]
                        : -1;
   plan.sourceSamplerType = generation_ ? kSamplerConstruction : item.samplerType;
-  plan.sourceImageType = item.sourceImage;
-  plan.targetSamplerType = item.targetSampler;
-  plan.targetImageType = item.targetImage;
   plan.translate = generation_ ? 1 : table_[static_cast<std::size_t>(row)].convert;
   plan.familyCopy = generation_ ? 0 : table_[static_cast<std::size_t>(row)].conversionMethod;
   plan.partCount = item.samplerType == kSamplerSoundFont || !item.bank ? 1 : std::max(item.bank->requiredDisks, 1);
@@ -472,18 +473,18 @@ void SelectedItemsLoop::PlanItem(LoopItem& item) {
   plan.autoPartialFiles = run_.autoPartialFiles;
   const int chosenSound = item.chosenTarget != nullptr ? item.chosenTarget->format.category - 1 : -1;
   if (generation_) {
-    plan.presetSelection = item.targetImage == kImageTypeEmuIHalfBank
+    plan.presetSelection = item.plan.targetImageType == kImageTypeEmuIHalfBank
                                ? (chosenSound == 0 || chosenSound == 1 ? chosenSound : 0)
                                : -1;
-    plan.halfTarget = item.targetImage == kImageTypeEmuIHalfBank ? 1 : 0;
+    plan.halfTarget = item.plan.targetImageType == kImageTypeEmuIHalfBank ? 1 : 0;
     plan.selectionMode = 2;
     plan.constructionSubtype = item.subtype;
-  } else if (item.sourceImage == kImageTypeEmuIHalfBank) {
+  } else if (item.plan.sourceImageType == kImageTypeEmuIHalfBank) {
     plan.presetSelection = -2;
     plan.selectionMode = table_[static_cast<std::size_t>(row)].keyboardHalf;
   } else {
     plan.presetSelection = item.entryPart;
-    if (item.targetImage == kImageTypeEmuIHalfBank && item.entryPart == -1) {
+    if (item.plan.targetImageType == kImageTypeEmuIHalfBank && item.entryPart == -1) {
       plan.presetSelection = chosenSound;
       plan.halfTarget = 1;
     }

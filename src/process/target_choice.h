@@ -16,10 +16,13 @@ struct TargetChoice {
   ImageType imageType = kImageTypeNone;
   SamplerType samplerType = kSamplerNone; // none: a copy (the image type decides); -1 WAV
   int affiliated = 0; // 1: each target sampler type takes its member of the image type's affiliation
-  // Found once for an affiliated choice by FindAffiliatedTypes: the member of
-  // the affiliation for each sampler type (kImageTypeNone where it has none)
-  // and the first member other than the image type itself.
+  // Found once for an affiliated choice by FindAffiliatedTypes: whether the
+  // image type has an affiliation, the member of the affiliation for each
+  // sampler type (kImageTypeNone where it has none), the members other than
+  // the image type itself in the affiliation's order, and the first of them.
+  bool affiliationFound = false;
   std::vector<ImageType> memberTypes{};
+  std::vector<ImageType> otherMembers{};
   ImageType firstOtherMember = kImageTypeNone;
 };
 

@@ -97,14 +97,11 @@ private:
                                     q_.target.imageType)));
     requestedInfo_ = info;
     if (q_.target.affiliated == 1) {
-      int others = 0, found = 0;
-      (void)GetAffiliatedImageType(ctx_, 0, q_.target.imageType, -2, &others, &found);
-      if (found != 1)
+      if (!q_.target.affiliationFound)
         return Fail(MakeResult(2532, 'F',
                                Format("Internal error. No affiliations found for image type %d. QORV can not continue.",
                                       q_.target.imageType)));
-      for (int i = 0; i < others; ++i) {
-        const int member = GetAffiliatedImageType(ctx_, 1, q_.target.imageType, i);
+      for (const ImageType member : q_.target.otherMembers) {
         ImageTypeInfo m;
         int there = 0;
         r = GetImageTypeInfo(ctx_, member, m, there);
