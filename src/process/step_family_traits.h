@@ -29,13 +29,23 @@ struct StepFamilyTraits {
   // The type's hard disks hold what users can not afford to lose: a chosen
   // target file of the type is confirmed before it is written over.
   bool holdsUserBackups = false;
+  // The parts of a bank merged from several disks are asked for and read
+  // one after another.
+  bool partsAskedInTurn = false;
+  // A bank copied to another type of its family has its sample rates
+  // checked against the target first.
+  bool ratesCheckedInFamily = false;
 };
 
 inline constexpr StepFamilyTraits kNoStepFamilyTraits{};
 
 inline constexpr StepFamilyTraits kStepFamilyTraits[] = {
     {.samplerType = kSamplerEmaxI, .writtenBank = WrittenBankRecord::kBank, .holdsUserBackups = true},
-    {.samplerType = kSamplerEmaxII, .writtenBank = WrittenBankRecord::kBank, .holdsUserBackups = true},
+    {.samplerType = kSamplerEmaxII,
+     .writtenBank = WrittenBankRecord::kBank,
+     .holdsUserBackups = true,
+     .partsAskedInTurn = true,
+     .ratesCheckedInFamily = true},
     {.samplerType = kSamplerEmulatorII, .writtenBank = WrittenBankRecord::kHeader, .holdsUserBackups = true},
     {.samplerType = kSamplerEmulatorIII, .writtenBank = WrittenBankRecord::kHeader, .holdsUserBackups = true},
     {.samplerType = kSamplerEmulatorIIIX, .writtenBank = WrittenBankRecord::kHeader, .holdsUserBackups = true},
