@@ -38,6 +38,7 @@ struct SamplerPrefTraits {
   int namingSourceKind = 0;
   NamingSourceValues namingSourceValues = NamingSourceValues::kNone;
   ConstructionMemoryChoice constructionMemory = ConstructionMemoryChoice::kNone;
+  bool digitlessNames = false;     // the naming rules give the type's names no tens or units digits
 };
 
 inline constexpr SamplerPrefTraits kNoSamplerPrefTraits{};
@@ -118,7 +119,8 @@ inline constexpr std::array<SamplerPrefTraits, 13> kSamplerPrefTraits = {{
      .samplerFormat = true,
      .formatLayers = FormatLayerChoice::kPairB,
      .namingSourceValues = NamingSourceValues::kOnlyOne,
-     .constructionMemory = ConstructionMemoryChoice::kEmuIMemory},
+     .constructionMemory = ConstructionMemoryChoice::kEmuIMemory,
+     .digitlessNames = true},
     {.samplerType = kSamplerAkai, .namingCapabilities = 2, .nameCharsetId = 9, .maxRateIndex = 1, .defaultRateIndex = 1},
     {.samplerType = kSamplerMirage},
     {.samplerType = kSamplerSp12,
@@ -130,7 +132,8 @@ inline constexpr std::array<SamplerPrefTraits, 13> kSamplerPrefTraits = {{
      .samplerFormat = true,
      .formatLayers = FormatLayerChoice::kPairA,
      .namingSourceValues = NamingSourceValues::kOnlyOne,
-     .constructionMemory = ConstructionMemoryChoice::kSp12Model},
+     .constructionMemory = ConstructionMemoryChoice::kSp12Model,
+     .digitlessNames = true},
     {.samplerType = kSamplerEsi,
      .namingCapabilities = 3,
      .safeNamesKeepText = true,
