@@ -39,6 +39,7 @@ struct SamplerPrefTraits {
   NamingSourceValues namingSourceValues = NamingSourceValues::kNone;
   ConstructionMemoryChoice constructionMemory = ConstructionMemoryChoice::kNone;
   bool digitlessNames = false;     // the naming rules give the type's names no tens or units digits
+  bool ratesOutOfOrder = false;    // the rate ladder is not in rate order: a rate pair compares the rates
 };
 
 inline constexpr SamplerPrefTraits kNoSamplerPrefTraits{};
@@ -70,7 +71,8 @@ inline constexpr std::array<SamplerPrefTraits, 13> kSamplerPrefTraits = {{
      .samplerFormat = true,
      .namingSourceKind = 1,
      .namingSourceValues = NamingSourceValues::kZeroOrOne,
-     .constructionMemory = ConstructionMemoryChoice::kEmaxMemory},
+     .constructionMemory = ConstructionMemoryChoice::kEmaxMemory,
+     .ratesOutOfOrder = true},
     {.samplerType = kSamplerEmulatorII,
      .namingCapabilities = 3,
      .nameCharsetId = 7,
