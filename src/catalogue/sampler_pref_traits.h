@@ -38,6 +38,8 @@ struct SamplerPrefTraits {
   int namingSourceKind = 0;
   NamingSourceValues namingSourceValues = NamingSourceValues::kNone;
   ConstructionMemoryChoice constructionMemory = ConstructionMemoryChoice::kNone;
+  bool digitlessNames = false;     // the naming rules give the type's names no tens or units digits
+  bool ratesOutOfOrder = false;    // the rate ladder is not in rate order: a rate pair compares the rates
 };
 
 inline constexpr SamplerPrefTraits kNoSamplerPrefTraits{};
@@ -69,7 +71,8 @@ inline constexpr std::array<SamplerPrefTraits, 13> kSamplerPrefTraits = {{
      .samplerFormat = true,
      .namingSourceKind = 1,
      .namingSourceValues = NamingSourceValues::kZeroOrOne,
-     .constructionMemory = ConstructionMemoryChoice::kEmaxMemory},
+     .constructionMemory = ConstructionMemoryChoice::kEmaxMemory,
+     .ratesOutOfOrder = true},
     {.samplerType = kSamplerEmulatorII,
      .namingCapabilities = 3,
      .nameCharsetId = 7,
@@ -118,7 +121,8 @@ inline constexpr std::array<SamplerPrefTraits, 13> kSamplerPrefTraits = {{
      .samplerFormat = true,
      .formatLayers = FormatLayerChoice::kPairB,
      .namingSourceValues = NamingSourceValues::kOnlyOne,
-     .constructionMemory = ConstructionMemoryChoice::kEmuIMemory},
+     .constructionMemory = ConstructionMemoryChoice::kEmuIMemory,
+     .digitlessNames = true},
     {.samplerType = kSamplerAkai, .namingCapabilities = 2, .nameCharsetId = 9, .maxRateIndex = 1, .defaultRateIndex = 1},
     {.samplerType = kSamplerMirage},
     {.samplerType = kSamplerSp12,
@@ -130,7 +134,8 @@ inline constexpr std::array<SamplerPrefTraits, 13> kSamplerPrefTraits = {{
      .samplerFormat = true,
      .formatLayers = FormatLayerChoice::kPairA,
      .namingSourceValues = NamingSourceValues::kOnlyOne,
-     .constructionMemory = ConstructionMemoryChoice::kSp12Model},
+     .constructionMemory = ConstructionMemoryChoice::kSp12Model,
+     .digitlessNames = true},
     {.samplerType = kSamplerEsi,
      .namingCapabilities = 3,
      .safeNamesKeepText = true,

@@ -13,6 +13,7 @@
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
+#include "diskops/bank_file_traits.h"
 #include "diskops/bank_rename.h"
 #include "media/location_text.h"
 #include "prefs/naming_prefs.h"
@@ -333,9 +334,10 @@ EventObject* ChangeBankNamesInImages(CallContext& ctx, EventObject* current, int
     if (q.currentName.size() > 260) q.currentName.resize(260);
     processed = i + 1;
 
-    const bool soundFont = q.samplerType == kSamplerSoundFont;
+    // A name that the rename writes into the file itself is listed as it stands.
+    const bool nameInFile = BankFileTraitsOf(static_cast<SamplerType>(q.samplerType)).renamedInFile;
     const std::string samplerName = SamplerLongName(ctx, q.samplerType);
-    const std::string listed = soundFont ? q.currentName : TrimRight(ctx, q.currentName);
+    const std::string listed = nameInFile ? q.currentName : TrimRight(ctx, q.currentName);
     const std::string processing = count > 1 ? Format("PROCESSING ITEM %d OF %d - ", i + 1, count) : std::string();
     const std::string label = sameImage ? FormatHdBankLabel(ctx, q.samplerType, q.bank.bankNumber) : std::string();
     const std::string article = sameImage ? "" : "the ";
@@ -362,7 +364,7 @@ EventObject* ChangeBankNamesInImages(CallContext& ctx, EventObject* current, int
       current = PopEventObject(ctx, screen, depth);
       if (key != 'Z') {
         q.newName = typed.substr(0, 260);
-        const bool differs = soundFont ? q.newName != listed : TrimRight(ctx, q.newName) != listed;
+        const bool differs = nameInFile ? q.newName != listed : TrimRight(ctx, q.newName) != listed;
         if (differs) {
           q.changeRequested = 1;
           ++changes;

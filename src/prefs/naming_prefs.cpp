@@ -20,7 +20,7 @@ constexpr int kUseDefault = -999999;
 
 std::size_t Entry(int samplerType) { return static_cast<std::size_t>(samplerType + 1); }
 
-bool IsDigitless(int samplerType) { return samplerType == kSamplerEmulatorI || samplerType == kSamplerSp12; }
+bool IsDigitless(int samplerType) { return SamplerPrefTraitsOf(samplerType).digitlessNames; }
 
 // How one naming table answers: its storage, the default and the valid
 // values of a type (any type, also one without entry), and what mode 2

@@ -12,6 +12,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/memory_options.h"
+#include "catalogue/sampler_pref_traits.h"
 #include "catalogue/sampler_types.h"
 
 namespace qorv {
@@ -21,8 +22,8 @@ bool IsValidRatePair(CallContext& ctx, int samplerType, int minimum, int maximum
   const SampleRateIndexLimits limits = GetSampleRateIndexLimits(samplerType);
   if (!InRange(minimum, 0, limits.maximumIndex) || !InRange(maximum, 0, limits.maximumIndex)) return false;
   // The Emax II ladder is not in rate order: compare the rates themselves.
-  if (samplerType == kSamplerEmaxII)
-    return GetSamplerRateOfIndex(ctx, kSamplerEmaxII, minimum + 1) <= GetSamplerRateOfIndex(ctx, kSamplerEmaxII, maximum + 1);
+  if (SamplerPrefTraitsOf(samplerType).ratesOutOfOrder)
+    return GetSamplerRateOfIndex(ctx, samplerType, minimum + 1) <= GetSamplerRateOfIndex(ctx, samplerType, maximum + 1);
   return minimum <= maximum;
 }
 

@@ -1,11 +1,13 @@
 #include "process/conversion_step.h"
 
 #include "base/format.h"
+#include "catalogue/conversion_source_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "process/copy_dispatch.h"
+#include "process/step_family_traits.h"
 #include "screen/progress.h"
 #include "screen/result_screen.h"
 
@@ -16,12 +18,7 @@ namespace {
 constexpr int kFloppyDisk = 3;
 constexpr int kHardDisk = 4;
 
-bool StepIsEmaxFamily(int samplerType) { return samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII; }
-// The Emulator II and III families, whose target banks are kept as a header.
-bool StepHasBankHeader(int samplerType) {
-  return samplerType == kSamplerEmulatorII || samplerType == kSamplerEmulatorIII ||
-         samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi;
-}
+WrittenBankRecord WrittenBankOf(int samplerType) { return StepFamilyTraitsOf(samplerType).writtenBank; }
 
 const LocationRecord* SourceLocationOf(const CopyFunctionRequest& job) {
   if (job.sourceName != nullptr) return &job.sourceName->location;
@@ -52,9 +49,10 @@ int SamplerPosition(const ImageTypeInfo& info, int samplerType) {
 
 std::string SourceNameOf(CallContext& ctx, const CopyFunctionRequest& job, int samplerType) {
   std::string name;
-  if (samplerType == kSamplerSoundFont && job.sourceSf2Data != nullptr) {
+  if (ConversionSourceTraitsOf(static_cast<SamplerType>(samplerType)).record == SourceBankRecord::kSf2Bank &&
+      job.sourceSf2Data != nullptr) {
     name = job.sourceSf2Data->header.name;
-  } else if (samplerType == kSamplerEmulatorI) {
+  } else if (StepFamilyTraitsOf(samplerType).twoSounds) {
     switch (job.sourceSelection) {
     case 0: name = "Lower Sound"; break;
     case 1: name = "Upper Sound"; break;
@@ -106,7 +104,8 @@ ResultRecord ComposeConversionHeading(CallContext& ctx, const CopyFunctionReques
   const int samplerType = reading ? sourceSampler : targetSampler;
   const int kind = reading ? sourceKind : targetKind;
   const char* verb = reading ? "reading" : "writing to";
-  const char* bankWord = samplerType == kSamplerEmulatorI ? "" : "bank ";
+  const bool twoSounds = StepFamilyTraitsOf(samplerType).twoSounds;
+  const char* bankWord = twoSounds ? "" : "bank ";
   std::string diskText;
   if (reading) {
     const std::string name = SourceNameOf(ctx, job, sourceSampler);
@@ -116,7 +115,7 @@ ResultRecord ComposeConversionHeading(CallContext& ctx, const CopyFunctionReques
         sourceInfo.MultiDiskBanks[static_cast<std::size_t>(position)] == 1)
       partText = Format(" part %d/%d", bank->diskNumber, bank->requiredDisks);
     std::string bNumber;
-    if (kind == kHardDisk && bank != nullptr && (StepIsEmaxFamily(samplerType) || StepHasBankHeader(samplerType)))
+    if (kind == kHardDisk && bank != nullptr && WrittenBankOf(samplerType) != WrittenBankRecord::kNone)
       bNumber = Format("B%s ", FormatZeroPaddedNumber(ctx, bank->bankNumber, 2).c_str());
     if (kind == kFloppyDisk)
       diskText = Format("disk %d/%d of %s%s%s", job.partIteration + 1, job.partIterations, bankWord, name.c_str(),
@@ -124,10 +123,10 @@ ResultRecord ComposeConversionHeading(CallContext& ctx, const CopyFunctionReques
     else
       diskText = Format("%s%s%s%s", bankWord, bNumber.c_str(), name.c_str(), partText.c_str());
   } else {
-    const char* noun = samplerType == kSamplerEmulatorI ? "sound" : "bank";
+    const char* noun = twoSounds ? "sound" : "bank";
     const BankHeader* targetBank = nullptr;
-    if (StepIsEmaxFamily(samplerType)) targetBank = job.targetBank;
-    else if (StepHasBankHeader(samplerType)) targetBank = job.targetHeader;
+    if (WrittenBankOf(samplerType) == WrittenBankRecord::kBank) targetBank = job.targetBank;
+    else if (WrittenBankOf(samplerType) == WrittenBankRecord::kHeader) targetBank = job.targetHeader;
     std::string bNumber;
     if (kind == kHardDisk && targetBank != nullptr)
       bNumber = Format("B%s", FormatZeroPaddedNumber(ctx, targetBank->bankNumber, 2).c_str());

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "catalogue/conversion_source_traits.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
@@ -10,6 +11,7 @@
 #include "internal/numbered_names.h"
 #include "prefs/default_folders.h"
 #include "prefs/naming_prefs.h"
+#include "process/step_family_traits.h"
 #include "process/target_naming.h"
 #include "settings/preferences.h"
 
@@ -29,7 +31,8 @@ bool IsDiskSide(int mediumClass) { return mediumClass == 2 || mediumClass == 4; 
 // The name of the item's source: the SoundFont's, the bank under
 // construction's, or the bank's.
 std::string ItemSourceName(const FlowExecution& run, int samplerType) {
-  if (samplerType == kSamplerSoundFont) return run.sourceSoundFont != nullptr ? run.sourceSoundFont->header.name : "";
+  if (ConversionSourceTraitsOf(static_cast<SamplerType>(samplerType)).record == SourceBankRecord::kSf2Bank)
+    return run.sourceSoundFont != nullptr ? run.sourceSoundFont->header.name : "";
   if (samplerType == kSamplerConstruction)
     return run.construction != nullptr && run.construction->bank != nullptr ? run.construction->bank->name : "";
   return run.sourceBank != nullptr ? run.sourceBank->name : "";
@@ -111,15 +114,17 @@ void RecordMainStep(CallContext& ctx, const FlowExecution& run, const FlowStage&
       step.name = ItemSourceName(run, sampler);
     step.name = CutText(step.name, kStepNameMax);
     if (IsDiskSide(stage.sourceMediumClass)) {
-      if (sampler == kSamplerSoundFont && run.sourceSoundFont != nullptr)
+      const bool soundFont =
+          ConversionSourceTraitsOf(static_cast<SamplerType>(sampler)).record == SourceBankRecord::kSf2Bank;
+      if (soundFont && run.sourceSoundFont != nullptr)
         step.number = run.sourceSoundFont->header.bankNumber;
-      else if (sampler != kSamplerSoundFont && run.sourceBank != nullptr)
+      else if (!soundFont && run.sourceBank != nullptr)
         step.number = run.sourceBank->bankNumber;
     }
     const SamplerFormat& format = run.targetSpec.format;
     if (stage.selection == -2)
       step.partDesignation = 2;
-    else if (format.samplerType == kSamplerEmulatorI && (format.category == 1 || format.category == 2))
+    else if (StepFamilyTraitsOf(format.samplerType).twoSounds && (format.category == 1 || format.category == 2))
       step.partDesignation = format.category - 1;
     else
       step.partDesignation = stage.selection;
@@ -184,14 +189,11 @@ ResultRecord RecordTargetSteps(CallContext& ctx, const FlowExecution& run, const
     const std::size_t k = filled[n];
     ProcessStep& step = flow.steps[k];
     if (imageIndex == 0) {
-      const int sampler = stage.targetSamplerType;
+      const WrittenBankRecord written = StepFamilyTraitsOf(stage.targetSamplerType).writtenBank;
       step.number = -1;
-      if (IsDiskSide(stage.targetMediumClass) &&
-          (sampler == kSamplerEmulatorIII || sampler == kSamplerEmulatorIIIX || sampler == kSamplerEmulatorII ||
-           sampler == kSamplerEsi) &&
-          item.targetHeader)
+      if (IsDiskSide(stage.targetMediumClass) && written == WrittenBankRecord::kHeader && item.targetHeader)
         step.number = item.targetHeader->bankNumber;
-      else if ((sampler == kSamplerEmaxI || sampler == kSamplerEmaxII) && item.targetBank)
+      else if (written == WrittenBankRecord::kBank && item.targetBank)
         step.number = item.targetBank->bankNumber;
       const std::string entry = work.hasPartNameTable && k < work.partNameTable.size() ? work.partNameTable[k] : "";
       MakeNumberedTargetName(ctx, 0, work.firstSourceSamplerType, work.finalTargetSamplerType, &entry, &step.name);
@@ -497,7 +499,7 @@ void FillCopyFunctionRequest(CallContext&, const FlowExecution& run, const FlowS
   settings.imageSubtype = format.category;
   // The Emulator I conversion stage writes a whole bank, or the bank's
   // halves on the way to a floppy image.
-  if (stage.isConversion == 1 && stage.targetSamplerType == kSamplerEmulatorI)
+  if (stage.isConversion == 1 && StepFamilyTraitsOf(stage.targetSamplerType).twoSounds)
     settings.imageSubtype = stage.targetImageType == kImageTypeEmuIBank ? 0 : 4;
   settings.lowerRate = format.minSampleRate;
   settings.upperRate = format.maxSampleRate;

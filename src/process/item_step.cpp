@@ -8,6 +8,7 @@
 #include "catalogue/conversion_catalogue.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/conversion_catalogue.h"
+#include "catalogue/conversion_source_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_attributes.h"
@@ -27,6 +28,7 @@
 #include "process/flow_plan.h"
 #include "process/progress_plan.h"
 #include "process/source_check.h"
+#include "process/step_family_traits.h"
 #include "process/target_naming.h"
 #include "records/file_name_request.h"
 #include "samplers/emax/emax_conversion.h"
@@ -49,8 +51,14 @@ const ItemStepScreens& Screens(const ItemStepContext& c) {
   return c.screens != nullptr ? *c.screens : real;
 }
 
+// The type's banks are Emulator III family banks, which keep their header
+// apart from a bank record.
 bool IsEiiiTarget(int samplerType) {
-  return samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi;
+  return ConversionSourceTraitsOf(static_cast<SamplerType>(samplerType)).record == SourceBankRecord::kEiiiBank;
+}
+// The type's banks are SoundFonts.
+bool IsSoundFont(int samplerType) {
+  return ConversionSourceTraitsOf(static_cast<SamplerType>(samplerType)).record == SourceBankRecord::kSf2Bank;
 }
 bool IsBankLocation(int kind) { return kind == 2 || kind == 4; }
 
@@ -142,7 +150,7 @@ void CountTargetFiles(const ItemStepContext& c, StepWork& w) {
 // The source's name for the names of the target.
 std::string SourceBankName(CallContext& ctx, const ItemStepContext& c, int sourceSampler) {
   std::string name;
-  if (sourceSampler == kSamplerSoundFont && c.itemSoundFont != nullptr) name = c.itemSoundFont->header.name;
+  if (IsSoundFont(sourceSampler) && c.itemSoundFont != nullptr) name = c.itemSoundFont->header.name;
   else if (sourceSampler == kSamplerConstruction && c.itemConstruction != nullptr &&
            c.itemConstruction->bank != nullptr)
     name = c.itemConstruction->bank->name;
@@ -254,7 +262,7 @@ void ChooseConvertedBankName(CallContext& ctx, const ItemStepContext& c, StepWor
                              int namingMode) {
   const FlowStage& stage = *c.stage;
   if (c.hasPartTargetName == 1) w.bankName = c.partTargetName;
-  else if (stage.sourceSamplerType == kSamplerSoundFont && c.checkedSf2Data != nullptr)
+  else if (IsSoundFont(stage.sourceSamplerType) && c.checkedSf2Data != nullptr)
     w.bankName = c.checkedSf2Data->header.name;
   else if (stage.sourceSamplerType == kSamplerConstruction) w.bankName = in.sourceName;
   else if (c.checkedHeader != nullptr) w.bankName = c.checkedHeader->name;
@@ -288,7 +296,7 @@ ResultRecord ProposeConvertedNames(CallContext& ctx, const ItemStepContext& c, c
   ChooseConvertedBankName(ctx, c, w, in, namingMode);
   // The name shown for the source: a bank's internal name where it has one.
   std::string displayName = in.sourceName;
-  if (stage.sourceSamplerType == kSamplerSoundFont && c.checkedSf2Data != nullptr)
+  if (IsSoundFont(stage.sourceSamplerType) && c.checkedSf2Data != nullptr)
     displayName = c.checkedSf2Data->header.name;
   else if (c.checkedHeader != nullptr)
     displayName = c.checkedHeader->presetNameStatus == 99 ? c.checkedHeader->presetName : c.checkedHeader->name;
@@ -401,7 +409,7 @@ EventObject* RunNameStep(CallContext& ctx, EventObject* current, int* depth, Ite
 // the item: whole images only, once per item.
 bool ChoosesEmuISound(const ItemStepContext& c, const StepWork& w) {
   const FlowStage& stage = *c.stage;
-  return stage.targetSamplerType == kSamplerEmulatorI && stage.targetImageType != kImageTypeEmuIHalfBank &&
+  return StepFamilyTraitsOf(stage.targetSamplerType).twoSounds && stage.targetImageType != kImageTypeEmuIHalfBank &&
          (c.part->selectionValue != 0 || (w.askMark == 1 && stage.selectionOption >= 0)) && c.partIndex == 0 &&
          c.imageIndex == 0;
 }
@@ -1036,7 +1044,7 @@ void StepTextsComposer::ChooseUnitAndParts() {
   if (first_.selection == -2) unit_ = "SOUND", unitLower_ = "sound";
   else if (first_.selection == 0) unit_ = "LOW SND", unitLower_ = "lower sound";
   else if (first_.selection == 1) unit_ = "UP SND", unitLower_ = "upper sound";
-  else if (first_.sourceSamplerType == kSamplerEmulatorI || first_.sourceSamplerType == kSamplerSp12)
+  else if (StepFamilyTraitsOf(first_.sourceSamplerType).shownAsSounds)
     unit_ = "SOUNDS", unitLower_ = "sounds";
 
   split_ = c_.splitFollows == 1 && c_.part->targetMulti == 1 && c_.part->targetPartCount > 1;
@@ -1235,9 +1243,9 @@ int CheckStepSource(const ItemStepContext& c, StepWork& w) {
   else if (c.stages->front().parts.empty()) missing(6);
   const int sourceSampler = w.status == 1 ? c.stages->front().sourceSamplerType : 0;
   if (w.status == 1) {
-    if (sourceSampler == kSamplerSoundFont && c.itemSoundFont == nullptr) missing(3);
+    if (IsSoundFont(sourceSampler) && c.itemSoundFont == nullptr) missing(3);
     else if (sourceSampler == kSamplerConstruction && c.itemConstruction == nullptr) missing(5);
-    else if (sourceSampler != kSamplerSoundFont && sourceSampler != kSamplerConstruction && c.itemBank == nullptr)
+    else if (!IsSoundFont(sourceSampler) && sourceSampler != kSamplerConstruction && c.itemBank == nullptr)
       missing(4);
   }
   return sourceSampler;
@@ -1408,8 +1416,8 @@ void SettleTargetHeader(CallContext& ctx, ItemStepContext& c, StepWork& w) {
                        "continue."));
   // Only a SoundFont source brings SoundFont information; from any other
   // source the conversion makes the SoundFont file itself.
-  if (w.status == 1 && stage.targetSamplerType == kSamplerSoundFont) {
-    if (c.checkedSf2Data == nullptr && stage.sourceSamplerType == kSamplerSoundFont)
+  if (w.status == 1 && IsSoundFont(stage.targetSamplerType)) {
+    if (c.checkedSf2Data == nullptr && IsSoundFont(stage.sourceSamplerType))
       Fail(w, MakeResult(2571, 'F',
                          "An input bank is required but can not be found. Reasoncode is 1. QORV can not continue."));
     else c.targetExtra.text = settledName;

@@ -22,6 +22,7 @@
 #include "prefscreens/compatibility_mode.h"
 #include "process/copy_function_phases.h"
 #include "process/flow_plan.h"
+#include "process/step_family_traits.h"
 #include "records/sampler_family.h"
 #include "samplers/emax/emax_conversion.h"
 #include "samplers/emu3/emu3_bank_loading.h"
@@ -432,7 +433,7 @@ EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* de
   if (r.ok()) r = GetImageTypeLabel(ctx, imageType, 1, 1, 0, 1, 0, 0, capital);
   if (!r.ok()) state = 2;
 
-  if (state == 1 && stage.sourceSamplerType != kSamplerEmaxII) *settled = 1;
+  if (state == 1 && !StepFamilyTraitsOf(stage.sourceSamplerType).partsAskedInTurn) *settled = 1;
   if (state == 1 && *settled == 0) {
     const std::string bankName =
         c.referenceBank ? UpperCaseCopy(StripCharacter(ctx, c.referenceBank->name, ' ', 1)) : std::string();
@@ -598,7 +599,8 @@ EventObject* CheckSourceBank(CallContext& ctx, EventObject* current, int* depth,
   f.continuation = part.merged == 1 && fromItem && c.imageIndex >= 1;
   f.oneFile = c.mergeKind == 0 && fromItem && part.sourceMulti == 1 && part.sourcePartCount > 1;
   if ((fromItem && stage.sourceMediumClass == 3) || (c.lastKind != 0 && stage.targetMediumClass == 3)) f.variant = 2;
-  if (part.merged == 1 && fromItem && sampler == kSamplerEmaxII) f.variant = 1;
+  const StepFamilyTraits& traits = StepFamilyTraitsOf(sampler);
+  if (part.merged == 1 && fromItem && traits.partsAskedInTurn) f.variant = 1;
   f.namesRefresh = !(c.hasConversion == 1 && c.conversionFamilyCopy == 0 && c.conversionStageIndex != -1 &&
                      c.stageIndex > c.conversionStageIndex);
 
@@ -618,7 +620,9 @@ EventObject* CheckSourceBank(CallContext& ctx, EventObject* current, int* depth,
   if (c.lastKind != 0) {
     if (HasOwnBankHeader(sampler) && phases[2] != 1)
       phases[2] = 3;
-    if (sampler == kSamplerSoundFont && phases[6] != 1) phases[6] = 3;
+    if (ConversionSourceTraitsOf(static_cast<SamplerType>(sampler)).record == SourceBankRecord::kSf2Bank &&
+        phases[6] != 1)
+      phases[6] = 3;
   }
 
   NextPartSource next;
@@ -643,7 +647,7 @@ EventObject* CheckSourceBank(CallContext& ctx, EventObject* current, int* depth,
       }
     }
     if (state != 1) break;
-    if (part.merged == 1 && fromItem && sampler == kSamplerEmaxII) {
+    if (part.merged == 1 && fromItem && traits.partsAskedInTurn) {
       // The part just loaded decides, also when its bank record is not kept.
       const bool borrowed = !c.sourceBank && a.bank;
       if (borrowed) c.sourceBank = a.bank;
@@ -666,7 +670,7 @@ EventObject* CheckSourceBank(CallContext& ctx, EventObject* current, int* depth,
   }
 
   // The sample rates of an Emax II bank copied to an Emax-I target.
-  if (state == 1 && fromItem && c.hasConversion == 1 && c.conversionFamilyCopy != 0 && sampler == kSamplerEmaxII &&
+  if (state == 1 && fromItem && c.hasConversion == 1 && c.conversionFamilyCopy != 0 && traits.ratesCheckedInFamily &&
       c.sourceBank) {
     LocationRecord location;
     if (f.continuation && c.prevLocation) location = *c.prevLocation;

@@ -5,6 +5,7 @@
 #include "catalogue/sampler_type_traits.h"
 #include "catalogue/sampler_types.h"
 #include "process/conversion_settings.h"
+#include "process/step_family_traits.h"
 #include "screen/result_screen.h"
 
 namespace qorv {
@@ -40,7 +41,7 @@ EventObject* PrepareTargetSamplerFormat(CallContext& ctx, EventObject* current, 
     r = BuildSamplerFormat(ctx, preferenceSet, targetSamplerType, targetImageType, &built);
     if (!r.ok()) st = 2;
   }
-  if (st == 1 && selected != nullptr && targetSamplerType == kSamplerEmulatorI &&
+  if (st == 1 && selected != nullptr && StepFamilyTraitsOf(targetSamplerType).twoSounds &&
       targetImageType == kImageTypeEmuIHalfBank && OnlySp12Selected(selected))
     built.category = 1;
   if (st == 1 && format != nullptr) *format = built;
@@ -63,7 +64,7 @@ EventObject* AskTargetSamplerFormat(CallContext& ctx, EventObject* current, int*
     r = UnsupportedFormat(1461, targetSamplerType);
     st = 2;
   } else {
-    halfMode = targetSamplerType == kSamplerEmulatorI && targetImageType == kImageTypeEmuIHalfBank &&
+    halfMode = StepFamilyTraitsOf(targetSamplerType).twoSounds && targetImageType == kImageTypeEmuIHalfBank &&
                        question.halfBankC != 1 && question.halfBankA == 0 && !sp12Only
                    ? 1
                    : 2;
@@ -120,8 +121,8 @@ EventObject* AskTargetSamplerFormat(CallContext& ctx, EventObject* current, int*
     if (!r.ok()) st = 2;
   }
   if (st == 1) {
-    if (targetSamplerType == kSamplerEmulatorI && halfMode == 1) category = half;
-    else if (targetSamplerType == kSamplerEmulatorI && targetImageType == kImageTypeEmuIHalfBank && sp12Only)
+    if (StepFamilyTraitsOf(targetSamplerType).twoSounds && halfMode == 1) category = half;
+    else if (StepFamilyTraitsOf(targetSamplerType).twoSounds && targetImageType == kImageTypeEmuIHalfBank && sp12Only)
       category = 1;
     f.samplerType = targetSamplerType;
     f.chorusToDetunedVoices = chorus;

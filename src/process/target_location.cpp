@@ -15,6 +15,7 @@
 #include "media/location_text.h"
 #include "prefs/preference_tables.h"
 #include "prefs/working_folders.h"
+#include "process/step_family_traits.h"
 #include "screen/event_types.h"
 #include "screen/overview_request.h"
 #include "screen/prompts.h"
@@ -28,13 +29,6 @@ namespace {
 constexpr int kPromptScreen = kPromptScreenType;
 
 bool IsDiskOrImageKind(int kind) { return kind == 2 || kind == 3 || kind == 4; }
-
-// The Emax, Emulator II and Emulator III families' hard disks hold what
-// users can not afford to lose.
-bool HoldsUserBackups(int samplerType) {
-  return samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII || samplerType == kSamplerEmulatorII ||
-         samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi;
-}
 
 } // namespace
 
@@ -161,7 +155,7 @@ private:
       DeleteOverviewRequest(ctx, request.get());
       if (st == 1) current = PopEventObject(ctx, current, depth);
       if (st == 1 && chose) {
-        if (!HoldsUserBackups(samplerType)) {
+        if (!StepFamilyTraitsOf(samplerType).holdsUserBackups) {
           work = chosen;
           return true;
         }

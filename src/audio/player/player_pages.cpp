@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "catalogue/sample_list_traits.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "prefs/preference_tables.h"
@@ -179,10 +180,12 @@ void FormatLatestRequestText(CallContext&, PlayerState s, const char* itemNoun, 
 ResultRecord BuildPlayerPage(CallContext& ctx, PlayerState s, int hasReport, const PlayerPageText& out) {
   ResultRecord r = InitResultRecord();
   const bool wav = s.samplerType == kSamplerWav;
-  const bool akai = s.samplerType == kSamplerAkai;
+  // The samples come as sample files of their own.
+  const bool sampleFiles =
+      SampleListTraitsOf(static_cast<SamplerType>(s.samplerType)).list == SampleListRecord::kAkaiSamples;
   const bool fileLevel = s.navigationMode == 1;
   const char* itemNoun = ItemNoun(s);
-  const char* groupNoun = (akai && s.objectKind == 3) ? "disk" : ((wav || akai) ? "file" : "bank");
+  const char* groupNoun = (sampleFiles && s.objectKind == 3) ? "disk" : ((wav || sampleFiles) ? "file" : "bank");
   SamplerTypeInfo info;
   if (!wav) {
     r = GetSamplerTypeInfo(ctx, s.samplerType, -1, &info);
@@ -330,7 +333,9 @@ ResultRecord BuildPlayProblemsPage(CallContext& ctx, PlayerState s, const EventO
     return r;
   }
   const bool wav = s.samplerType == kSamplerWav;
-  const char* groupNoun = (wav || s.samplerType == kSamplerAkai) ? "file" : "bank";
+  const bool sampleFiles =
+      SampleListTraitsOf(static_cast<SamplerType>(s.samplerType)).list == SampleListRecord::kAkaiSamples;
+  const char* groupNoun = (wav || sampleFiles) ? "file" : "bank";
   const std::string heading = UpperCaseCopy(Format("%s\nProblems detected while preparing %s %ss for audio play",
                                                    PositionHeading(s, groupNoun).c_str(), s.familyName.c_str(),
                                                    ItemNoun(s)));
