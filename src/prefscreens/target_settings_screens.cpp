@@ -8,7 +8,6 @@
 #include "catalogue/emu3/emu3_esi_memory.h"
 #include "catalogue/memory_options.h"
 #include "catalogue/name_flags.h"
-#include "catalogue/sampler_pref_traits.h"
 #include "catalogue/sampler_types.h"
 #include "prefs/preference_tables.h"
 #include "prefscreens/pref_screen_model.h"
@@ -406,19 +405,54 @@ ResultRecord ChooseSf2Size(CallContext& ctx, EventObject* parent, int* depth, in
   return r;
 }
 
+namespace {
+
+// The memory screen a construction for a sampler type asks, with the
+// chooser's parameters brought to one form.
+using ConstructionMemoryChooser = ResultRecord (*)(CallContext& ctx, EventObject* parent, int* depth,
+                                                   int samplerType, int* value, int usePassed, int* proceed);
+
+struct ConstructionMemoryOps {
+  SamplerType samplerType = kSamplerNone;
+  ConstructionMemoryChooser choose = nullptr;
+};
+
+ResultRecord ConstructionEmaxMemory(CallContext& ctx, EventObject* parent, int* depth, int samplerType, int* value,
+                                    int usePassed, int* proceed) {
+  return ChooseEmaxMemorySize(ctx, parent, depth, 1, samplerType, value, usePassed, proceed);
+}
+
+ResultRecord ConstructionEiMemory(CallContext& ctx, EventObject* parent, int* depth, int samplerType, int* value,
+                                  int /*usePassed*/, int* proceed) {
+  return ChooseEiMemory(ctx, parent, depth, samplerType, value, proceed);
+}
+
+ResultRecord ConstructionSf2Size(CallContext& ctx, EventObject* parent, int* depth, int /*samplerType*/,
+                                 int* value, int /*usePassed*/, int* proceed) {
+  return ChooseSf2Size(ctx, parent, depth, value, proceed);
+}
+
+ResultRecord ConstructionSp12Model(CallContext& ctx, EventObject* parent, int* depth, int /*samplerType*/,
+                                   int* value, int usePassed, int* proceed) {
+  return ChooseSp12Model(ctx, parent, depth, value, usePassed, proceed);
+}
+
+// Akai S1000 and Mirage have no row: nothing to ask.
+constexpr ConstructionMemoryOps kConstructionMemoryOps[] = {
+    {kSamplerEmaxI, ConstructionEmaxMemory},           {kSamplerEmaxII, ConstructionEmaxMemory},
+    {kSamplerEmulatorI, ConstructionEiMemory},         {kSamplerEmulatorII, ConstructionEiMemory},
+    {kSamplerEmulatorIII, ChooseSamplerMemorySize},    {kSamplerEmulatorIIIX, ChooseSamplerMemorySize},
+    {kSamplerEsi, ChooseSamplerMemorySize},            {kSamplerSoundFont, ConstructionSf2Size},
+    {kSamplerSp12, ConstructionSp12Model},
+};
+
+} // namespace
+
 ResultRecord ChooseConstructionMemory(CallContext& ctx, EventObject* parent, int* depth, int samplerType,
                                       int* value, int usePassed, int* proceed) {
-  switch (SamplerPrefTraitsOf(samplerType).constructionMemory) {
-  case ConstructionMemoryChoice::kEmaxMemory:
-    return ChooseEmaxMemorySize(ctx, parent, depth, 1, samplerType, value, usePassed, proceed);
-  case ConstructionMemoryChoice::kEmuIMemory: return ChooseEiMemory(ctx, parent, depth, samplerType, value, proceed);
-  case ConstructionMemoryChoice::kSamplerMemory:
-    return ChooseSamplerMemorySize(ctx, parent, depth, samplerType, value, usePassed, proceed);
-  case ConstructionMemoryChoice::kSf2Size: return ChooseSf2Size(ctx, parent, depth, value, proceed);
-  case ConstructionMemoryChoice::kSp12Model: return ChooseSp12Model(ctx, parent, depth, value, usePassed, proceed);
-  case ConstructionMemoryChoice::kNone: break;
-  }
-  return InitResultRecord(); // Akai S1000 and Mirage: nothing to ask
+  for (const ConstructionMemoryOps& ops : kConstructionMemoryOps)
+    if (ops.samplerType == samplerType) return ops.choose(ctx, parent, depth, samplerType, value, usePassed, proceed);
+  return InitResultRecord();
 }
 
 ResultRecord ChooseSupportedSampler(CallContext& ctx, EventObject* parent, int* depth, int* value, int* proceed) {
