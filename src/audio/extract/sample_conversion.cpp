@@ -108,10 +108,32 @@ private:
   void ComposeItemTexts();
   void RecordSourceStep();
   void FillWorkingLists();
+  void FillEiiiWork();
+  void FillSf2Work();
+  void FillAkaiWork();
+  void FillBankWork();
   void BeginProgress();
   void AddSampleItem(std::int32_t number, std::int32_t own, const std::string& name, int romFlag, int type,
                      std::int32_t link);
   void ListSampleItems();
+  void ListEiiiItems();
+  void ListSf2Items();
+  void ListAkaiItems();
+  void ListBankItems();
+
+  // What differs by the list the family's record keeps its samples in: the
+  // working list filled from the request's list, and its items.
+  struct SampleListOps {
+    SampleListRecord list;
+    void (SampleConverter::*fillWork)();
+    void (SampleConverter::*listItems)();
+  };
+  static constexpr SampleListOps kSampleListOps[] = {
+      {SampleListRecord::kEiiiSamples, &SampleConverter::FillEiiiWork, &SampleConverter::ListEiiiItems},
+      {SampleListRecord::kSf2Samples, &SampleConverter::FillSf2Work, &SampleConverter::ListSf2Items},
+      {SampleListRecord::kAkaiSamples, &SampleConverter::FillAkaiWork, &SampleConverter::ListAkaiItems},
+      {SampleListRecord::kBankSamples, &SampleConverter::FillBankWork, &SampleConverter::ListBankItems},
+  };
   void ConvertSample(const ConversionSample& sample, const LocationRecord& readFrom);
   void CheckStereoPartner(SampleRun& s);
   void NameTarget(SampleRun& s);
@@ -255,48 +277,52 @@ void SampleConverter::RecordSourceStep() {
   request_.flow->step = sourceStep;
 }
 
+void SampleConverter::FillEiiiWork() {
+  if (request_.eiiiSamples != nullptr) eiiiWork_ = *request_.eiiiSamples;
+  totalLength_ = SumEiiiSamplePoints(ctx_, 2, 0, eiiiWork_);
+}
+
+void SampleConverter::FillSf2Work() {
+  if (request_.sf2Samples != nullptr) sf2Work_ = *request_.sf2Samples;
+  if (joinPairs_ && request_.loadedSf2Bank != nullptr) {
+    Sf2SampleList joined;
+    Sf2ExtractionListCounts counts;
+    r_ = PrepareSf2ExtractionListFromBank(ctx_, *request_.loadedSf2Bank, sf2Work_, joined, &counts);
+    if (r_.ok()) {
+      sf2Work_ = std::move(joined);
+      toConvert_ = counts.listedUsable;
+    } else {
+      state_ = ConversionState::kFailed;
+    }
+  }
+  if (request_.loadedSf2Bank != nullptr)
+    totalLength_ = TotalSf2ExtractLength(joinPairs_ ? 1 : 0, request_.loadedSf2Bank->samples, sf2Work_);
+}
+
+void SampleConverter::FillAkaiWork() {
+  if (request_.preparedAkaiSamples != nullptr) akaiWork_ = *request_.preparedAkaiSamples;
+  totalLength_ = static_cast<std::int64_t>(SumValidAkaiSampleLengths(ctx_, akaiWork_));
+}
+
+void SampleConverter::FillBankWork() {
+  if (listed_.flaggedSamplesOnly) {
+    int kept = 0, skipped = 0, valid = 0, invalid = 0;
+    ResultRecord copied = InitResultRecord();
+    if (request_.bankSamples != nullptr)
+      bankWork_ = CopySampleListByFlag(ctx_, 2, *request_.bankSamples, &kept, &copied, &skipped, &valid, &invalid);
+    toConvert_ = valid;
+  } else if (request_.bankSamples != nullptr) {
+    bankWork_ = *request_.bankSamples;
+  }
+  totalLength_ = ExtractionTraitsOf(request_.samplerType).endHoldsLength ? SumSp12SampleLengths(ctx_, bankWork_)
+                                                                          : SumValidSampleLengths(ctx_, bankWork_);
+}
+
 // The samples to convert in the list of the family's record, with their
 // total length; nothing to convert ends the item well (state 4).
 void SampleConverter::FillWorkingLists() {
-  switch (listed_.list) {
-  case SampleListRecord::kEiiiSamples:
-    if (request_.eiiiSamples != nullptr) eiiiWork_ = *request_.eiiiSamples;
-    totalLength_ = SumEiiiSamplePoints(ctx_, 2, 0, eiiiWork_);
-    break;
-  case SampleListRecord::kSf2Samples:
-    if (request_.sf2Samples != nullptr) sf2Work_ = *request_.sf2Samples;
-    if (joinPairs_ && request_.loadedSf2Bank != nullptr) {
-      Sf2SampleList joined;
-      Sf2ExtractionListCounts counts;
-      r_ = PrepareSf2ExtractionListFromBank(ctx_, *request_.loadedSf2Bank, sf2Work_, joined, &counts);
-      if (r_.ok()) {
-        sf2Work_ = std::move(joined);
-        toConvert_ = counts.listedUsable;
-      } else {
-        state_ = ConversionState::kFailed;
-      }
-    }
-    if (request_.loadedSf2Bank != nullptr)
-      totalLength_ = TotalSf2ExtractLength(joinPairs_ ? 1 : 0, request_.loadedSf2Bank->samples, sf2Work_);
-    break;
-  case SampleListRecord::kAkaiSamples:
-    if (request_.preparedAkaiSamples != nullptr) akaiWork_ = *request_.preparedAkaiSamples;
-    totalLength_ = static_cast<std::int64_t>(SumValidAkaiSampleLengths(ctx_, akaiWork_));
-    break;
-  case SampleListRecord::kBankSamples:
-    if (listed_.flaggedSamplesOnly) {
-      int kept = 0, skipped = 0, valid = 0, invalid = 0;
-      ResultRecord copied = InitResultRecord();
-      if (request_.bankSamples != nullptr)
-        bankWork_ = CopySampleListByFlag(ctx_, 2, *request_.bankSamples, &kept, &copied, &skipped, &valid, &invalid);
-      toConvert_ = valid;
-    } else if (request_.bankSamples != nullptr) {
-      bankWork_ = *request_.bankSamples;
-    }
-    totalLength_ = ExtractionTraitsOf(request_.samplerType).endHoldsLength ? SumSp12SampleLengths(ctx_, bankWork_)
-                                                                            : SumValidSampleLengths(ctx_, bankWork_);
-    break;
-  }
+  for (const SampleListOps& ops : kSampleListOps)
+    if (ops.list == listed_.list) (this->*ops.fillWork)();
   for (std::size_t i = 0; i < bankWork_.size(); ++i)
     work_.push_back(
         {bankWork_[i].number, bankWork_[i].status,
@@ -367,30 +393,34 @@ void SampleConverter::AddSampleItem(std::int32_t number, std::int32_t own, const
 
 // The sample items: the records of the request's list, ROM samples included.
 void SampleConverter::ListSampleItems() {
-  switch (listed_.list) {
-  case SampleListRecord::kEiiiSamples:
-    if (request_.eiiiSamples != nullptr)
-      for (const EiiiSample& s : *request_.eiiiSamples)
-        AddSampleItem(s.number, s.status, StripCharacter(ctx_, s.name, ' ', 1), 0, 1, -1);
-    break;
-  case SampleListRecord::kSf2Samples:
-    if (request_.sf2Samples != nullptr)
-      for (const Sf2Sample& s : *request_.sf2Samples)
-        AddSampleItem(s.number, s.status, StripCharacter(ctx_, s.name, ' ', 1), 0, s.sampleType, s.link);
-    break;
-  case SampleListRecord::kAkaiSamples:
-    if (request_.preparedAkaiSamples != nullptr)
-      for (const AkaiSample& s : *request_.preparedAkaiSamples)
-        AddSampleItem(s.number, s.status, StripCharacter(ctx_, s.name, ' ', 1), 0, 1, -1);
-    break;
-  case SampleListRecord::kBankSamples:
-    if (request_.bankSamples != nullptr)
-      for (const BankSample& s : *request_.bankSamples)
-        AddSampleItem(s.number, s.status,
-                      listed_.showsBankSampleNames ? StripCharacter(ctx_, s.name, ' ', 1) : std::string(),
-                      listed_.marksRomSamples ? (s.romFlag == 1 ? 1 : 0) : 0, 1, -1);
-    break;
-  }
+  for (const SampleListOps& ops : kSampleListOps)
+    if (ops.list == listed_.list) (this->*ops.listItems)();
+}
+
+void SampleConverter::ListEiiiItems() {
+  if (request_.eiiiSamples != nullptr)
+    for (const EiiiSample& s : *request_.eiiiSamples)
+      AddSampleItem(s.number, s.status, StripCharacter(ctx_, s.name, ' ', 1), 0, 1, -1);
+}
+
+void SampleConverter::ListSf2Items() {
+  if (request_.sf2Samples != nullptr)
+    for (const Sf2Sample& s : *request_.sf2Samples)
+      AddSampleItem(s.number, s.status, StripCharacter(ctx_, s.name, ' ', 1), 0, s.sampleType, s.link);
+}
+
+void SampleConverter::ListAkaiItems() {
+  if (request_.preparedAkaiSamples != nullptr)
+    for (const AkaiSample& s : *request_.preparedAkaiSamples)
+      AddSampleItem(s.number, s.status, StripCharacter(ctx_, s.name, ' ', 1), 0, 1, -1);
+}
+
+void SampleConverter::ListBankItems() {
+  if (request_.bankSamples != nullptr)
+    for (const BankSample& s : *request_.bankSamples)
+      AddSampleItem(s.number, s.status,
+                    listed_.showsBankSampleNames ? StripCharacter(ctx_, s.name, ' ', 1) : std::string(),
+                    listed_.marksRomSamples ? (s.romFlag == 1 ? 1 : 0) : 0, 1, -1);
 }
 
 void SampleConverter::ConvertSample(const ConversionSample& sample, const LocationRecord& readFrom) {
