@@ -46,6 +46,78 @@ bool IsMarkedStatus(const SampleNamingRecord& record, std::int32_t status) {
   return status == record.selectMarkA || status == record.selectMarkB;
 }
 
+// The marked samples of the record's list, in list order, one reader for
+// each kind of list; r set only where the list cannot be read.
+using NamedSampleReader = void (*)(CallContext& ctx, const SampleNamingRecord& record,
+                                   std::vector<NamedSample>& samples, ResultRecord& r);
+
+void ReadEiiiNamedSamples(CallContext& /*ctx*/, const SampleNamingRecord& record, std::vector<NamedSample>& samples,
+                          ResultRecord& /*r*/) {
+  for (const EiiiSample& s : record.eiiiSamples)
+    if (IsMarkedStatus(record, s.status)) samples.push_back({s.number, s.name, -1, {}});
+}
+
+void ReadSf2NamedSamples(CallContext& ctx, const SampleNamingRecord& record, std::vector<NamedSample>& samples,
+                         ResultRecord& r) {
+  std::optional<Sf2Bank> pdta;
+  for (const Sf2Sample& s : record.sf2Samples) {
+    if (!IsMarkedStatus(record, s.status)) continue;
+    NamedSample named{s.number, s.name, -1, {}};
+    if (record.stereoJoined == 1 && (s.sampleType == 2 || s.sampleType == 3)) {
+      if (!pdta) {
+        pdta = NewSf2Bank(ctx);
+        if (record.sf2Info != nullptr) r = ParseSf2Pdta(ctx, record.sf2Info->header, *pdta);
+        if (!r.ok()) return;
+      }
+      Sf2Sample partner, self;
+      r = FindSf2Sample(ctx, pdta->samples, s.link, partner);
+      if (!r.ok()) return;
+      // Named as a pair only when it is written as one: two sides that make a stereo pair.
+      int kind = 0;
+      if (FindSf2Sample(ctx, pdta->samples, s.number, self).ok()) r = CheckSf2StereoPair(ctx, self, partner, &kind);
+      if (!r.ok()) return;
+      if (kind == 2) {
+        named.partner = partner.number;
+        if (Prefs().ExtractNameOption == 1) {
+          std::string own, other;
+          int paired = 0;
+          MatchStereoPairNames(ctx, s.name, partner.name, own, other, &paired);
+          named.name = own;
+        }
+      }
+    }
+    samples.push_back(named);
+  }
+}
+
+void ReadAkaiNamedSamples(CallContext& /*ctx*/, const SampleNamingRecord& record, std::vector<NamedSample>& samples,
+                          ResultRecord& /*r*/) {
+  if (!record.akaiSamples.empty()) {
+    for (const AkaiSample& s : record.akaiSamples)
+      if (IsMarkedStatus(record, s.status)) samples.push_back({s.number, s.name, -1, {}});
+  } else if (record.akaiVolumeIndex != nullptr) {
+    for (const DiskIndexEntry& e : record.akaiVolumeIndex->entries) samples.push_back({e.number, e.name, -1, {}});
+  }
+}
+
+void ReadBankNamedSamples(CallContext& /*ctx*/, const SampleNamingRecord& record, std::vector<NamedSample>& samples,
+                          ResultRecord& /*r*/) {
+  for (const BankSample& s : record.bankSamples)
+    if (IsMarkedStatus(record, s.status)) samples.push_back({s.number, s.name, -1, {}});
+}
+
+struct NamedSampleListOps {
+  SampleListRecord list;
+  NamedSampleReader read;
+};
+
+constexpr NamedSampleListOps kNamedSampleListOps[] = {
+    {SampleListRecord::kEiiiSamples, ReadEiiiNamedSamples},
+    {SampleListRecord::kSf2Samples, ReadSf2NamedSamples},
+    {SampleListRecord::kAkaiSamples, ReadAkaiNamedSamples},
+    {SampleListRecord::kBankSamples, ReadBankNamedSamples},
+};
+
 std::string NamingPartName(CallContext& ctx, const std::string& name) {
   return MakeSafeFileNameTrimmed(ctx, 0, StripCharacter(ctx, name, ' ', 2));
 }
@@ -113,56 +185,9 @@ ResultRecord FormatExtractItemName(CallContext& ctx, SampleNamingRecord& record)
 
   // The samples, in list order.
   std::vector<NamedSample> samples;
-  std::optional<Sf2Bank> pdta;
-  const SampleListRecord list = SampleListTraitsOf(record.samplerType).list;
-  switch (list) {
-  case SampleListRecord::kEiiiSamples:
-    for (const EiiiSample& s : record.eiiiSamples)
-      if (IsMarkedStatus(record, s.status)) samples.push_back({s.number, s.name, -1, {}});
-    break;
-  case SampleListRecord::kSf2Samples:
-    for (const Sf2Sample& s : record.sf2Samples) {
-      if (!IsMarkedStatus(record, s.status)) continue;
-      NamedSample named{s.number, s.name, -1, {}};
-      if (record.stereoJoined == 1 && (s.sampleType == 2 || s.sampleType == 3)) {
-        if (!pdta) {
-          pdta = NewSf2Bank(ctx);
-          if (record.sf2Info != nullptr) r = ParseSf2Pdta(ctx, record.sf2Info->header, *pdta);
-          if (!r.ok()) return r;
-        }
-        Sf2Sample partner, self;
-        r = FindSf2Sample(ctx, pdta->samples, s.link, partner);
-        if (!r.ok()) return r;
-        // Named as a pair only when it is written as one: two sides that make a stereo pair.
-        int kind = 0;
-        if (FindSf2Sample(ctx, pdta->samples, s.number, self).ok()) r = CheckSf2StereoPair(ctx, self, partner, &kind);
-        if (!r.ok()) return r;
-        if (kind == 2) {
-          named.partner = partner.number;
-          if (Prefs().ExtractNameOption == 1) {
-            std::string own, other;
-            int paired = 0;
-            MatchStereoPairNames(ctx, s.name, partner.name, own, other, &paired);
-            named.name = own;
-          }
-        }
-      }
-      samples.push_back(named);
-    }
-    break;
-  case SampleListRecord::kAkaiSamples:
-    if (!record.akaiSamples.empty()) {
-      for (const AkaiSample& s : record.akaiSamples)
-        if (IsMarkedStatus(record, s.status)) samples.push_back({s.number, s.name, -1, {}});
-    } else if (record.akaiVolumeIndex != nullptr) {
-      for (const DiskIndexEntry& e : record.akaiVolumeIndex->entries) samples.push_back({e.number, e.name, -1, {}});
-    }
-    break;
-  case SampleListRecord::kBankSamples:
-    for (const BankSample& s : record.bankSamples)
-      if (IsMarkedStatus(record, s.status)) samples.push_back({s.number, s.name, -1, {}});
-    break;
-  }
+  for (const NamedSampleListOps& ops : kNamedSampleListOps)
+    if (ops.list == SampleListTraitsOf(record.samplerType).list) ops.read(ctx, record, samples, r);
+  if (!r.ok()) return r;
   if (mode == NamingMode::None) return r;
 
   int width = 0;
