@@ -396,16 +396,7 @@ EventObject* AskFormatQuestions(CallContext& ctx, EventObject* current, int* dep
       current = ChooseFormatSizes(ctx, current, depth, run, a);
       break;
     case 7: current = RunFormatOsStep(ctx, current, depth, run, &a); break;
-    case 8:
-      if (run.samplerType == kSamplerAkai) {
-        LocationRecord named = run.target;
-        named.imageType = run.imageType;
-        int st = 1;
-        current = EnterVolumeName(ctx, current, depth, 1, 0, named, &run.volumeName, nullptr, &st);
-        a = st;
-        if (st == 2) run.reported = 1;
-      }
-      break;
+    case 8: current = RunVolumeNameStep(ctx, current, depth, run, &a); break;
     case 9: current = RunPhysicalConfigurationStep(ctx, current, depth, run, &a); break;
     case 10: current = RunDremFileStep(ctx, current, depth, run, &a); break;
     case 11:

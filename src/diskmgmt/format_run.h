@@ -154,6 +154,10 @@ ResultRecord PlanFormatTargets(CallContext& ctx, FormatRun& run, int* usable);
 EventObject* WarnNoUsablePartition(CallContext& ctx, EventObject* current, int* depth, FormatRun& run,
                                    ResultRecord* r);
 
+// Step 8: the name of the new volume, which only the Akai S1000 asks
+// (diskmgmt/akai/). *answer as in the other steps.
+EventObject* RunVolumeNameStep(CallContext& ctx, EventObject* current, int* depth, FormatRun& run, int* answer);
+
 // Steps 9 and 10.
 EventObject* RunPhysicalConfigurationStep(CallContext& ctx, EventObject* current, int* depth, FormatRun& run,
                                           int* answer);
