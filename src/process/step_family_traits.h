@@ -46,6 +46,9 @@ struct StepFamilyTraits {
   // A conversion to the type assigns the converted sounds to its keys and
   // asks how; banks of the type itself are not assigned again.
   bool soundsAssigned = false;
+  // Floppies of the type are copied as their banks, never whole with their
+  // operating system by the floppy medium copy.
+  bool skipsFloppyMediumCopy = false;
 };
 
 inline constexpr StepFamilyTraits kNoStepFamilyTraits{};
@@ -68,7 +71,11 @@ inline constexpr StepFamilyTraits kStepFamilyTraits[] = {
     {.samplerType = kSamplerEmulatorIII, .writtenBank = WrittenBankRecord::kHeader, .holdsUserBackups = true},
     {.samplerType = kSamplerEmulatorIIIX, .writtenBank = WrittenBankRecord::kHeader, .holdsUserBackups = true},
     {.samplerType = kSamplerEsi, .writtenBank = WrittenBankRecord::kHeader, .holdsUserBackups = true},
-    {.samplerType = kSamplerEmulatorI, .twoSounds = true, .shownAsSounds = true, .keptOnSameType = true},
+    {.samplerType = kSamplerEmulatorI,
+     .twoSounds = true,
+     .shownAsSounds = true,
+     .keptOnSameType = true,
+     .skipsFloppyMediumCopy = true},
     {.samplerType = kSamplerSp12, .shownAsSounds = true, .soundsAssigned = true},
     {.samplerType = kSamplerSoundFont, .keptOnSameType = true, .asksClassesAndSampleNames = true},
 };
