@@ -89,6 +89,11 @@ struct ConversionSettingsSteps {
   // Walking in from the end starts at this step unless the amplification
   // ends with its summary; -1 at the last.
   int entryWithoutAmplificationSummary = -1;
+  // The rate range comes from the stored preferences even where the caller
+  // passes values.
+  bool ratesAlwaysStored = false;
+  // The type keeps no rate range (both ends -1).
+  bool noRateRange = false;
 };
 
 inline constexpr ConversionSettingsSteps kNoConversionSettingsSteps{};
@@ -96,13 +101,17 @@ inline constexpr ConversionSettingsSteps kNoConversionSettingsSteps{};
 inline constexpr ConversionSettingsSteps kConversionSettingsSteps[] = {
     {.samplerType = kSamplerEmaxI, .steps = kEmaxISettingsSteps},
     {.samplerType = kSamplerEmaxII, .steps = kEmaxIISettingsSteps, .memoryScreenShown = true},
-    {.samplerType = kSamplerEmulatorII, .steps = kEmuIISettingsSteps},
+    {.samplerType = kSamplerEmulatorII, .steps = kEmuIISettingsSteps, .ratesAlwaysStored = true},
     {.samplerType = kSamplerEmulatorIII, .steps = kEmuIIISettingsSteps},
     {.samplerType = kSamplerEmulatorIIIX, .steps = kEmuIIISettingsSteps},
-    {.samplerType = kSamplerEmulatorI, .steps = kEmuISettingsSteps, .entryWithoutAmplificationSummary = 1},
-    {.samplerType = kSamplerAkai, .steps = kAkaiSettingsSteps},
-    {.samplerType = kSamplerSp12, .steps = kSp12SettingsSteps},
+    {.samplerType = kSamplerEmulatorI,
+     .steps = kEmuISettingsSteps,
+     .entryWithoutAmplificationSummary = 1,
+     .ratesAlwaysStored = true},
+    {.samplerType = kSamplerAkai, .steps = kAkaiSettingsSteps, .ratesAlwaysStored = true},
+    {.samplerType = kSamplerSp12, .steps = kSp12SettingsSteps, .ratesAlwaysStored = true},
     {.samplerType = kSamplerEsi, .steps = kEsiSettingsSteps},
+    {.samplerType = kSamplerSoundFont, .noRateRange = true},
 };
 
 constexpr const ConversionSettingsSteps& ConversionSettingsStepsOf(SamplerType samplerType) {

@@ -82,13 +82,12 @@ void ConversionSettingsWalk::StartValues(const ConversionSettingValues* values) 
   v_.stereoLayerMode = 1;
   const bool known = t >= 0 && t < kSamplerTableSize;
   if (known && !passed) v_.memoryOption = GetSamplerSubtypeOfIndex(ctx_, t, PrefTables().SamplerMemoryOption[t]);
-  const bool storedRates = !passed || t == kSamplerEmulatorII || t == kSamplerEmulatorI || t == kSamplerAkai ||
-                           t == kSamplerSp12;
+  const bool storedRates = !passed || series_.ratesAlwaysStored;
   if (known && storedRates) {
     v_.minimumRate = GetSamplerRateOfIndex(ctx_, t, PrefTables().MinSampleRateIndex[t] + 1);
     v_.maximumRate = GetSamplerRateOfIndex(ctx_, t, PrefTables().MaxSampleRateIndex[t] + 1);
   }
-  if (t == kSamplerSoundFont) v_.minimumRate = v_.maximumRate = -1;
+  if (series_.noRateRange) v_.minimumRate = v_.maximumRate = -1;
 }
 
 void ConversionSettingsWalk::Walk(int* st, int* anyShown) {

@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "prefs/extension_prefs.h"
 #include "prefs/folder_prefs.h"
+#include "process/step_family_traits.h"
 
 namespace qorv {
 
@@ -166,7 +167,8 @@ ResultRecord PlanCopyFunction(CallContext& ctx, const FlowStage& stage, int* fun
     return InitResultRecord();
   }
   const auto floppySide = [](int mediumClass, int samplerType) {
-    return (mediumClass == kKindFloppyImage || mediumClass == kKindFloppyDisk) && samplerType != kSamplerEmulatorI;
+    return (mediumClass == kKindFloppyImage || mediumClass == kKindFloppyDisk) &&
+           !StepFamilyTraitsOf(samplerType).skipsFloppyMediumCopy;
   };
   if (floppySide(stage.sourceMediumClass, stage.sourceSamplerType) ||
       floppySide(stage.targetMediumClass, stage.targetSamplerType)) {

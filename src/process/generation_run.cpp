@@ -32,6 +32,7 @@
 #include "process/item_loop.h"
 #include "process/process_report.h"
 #include "process/process_run_record.h"
+#include "process/step_family_traits.h"
 #include "process/akai/wav_to_akai_run.h"
 #include "process/target_format.h"
 #include "process/target_os.h"
@@ -607,7 +608,7 @@ void WavFilesConversion::RunStep(int step, int* st) {
   case 4: AskAutomationLevel(st); break;
   case 5: AskTargetFormat(st); break;
   case 6:
-    if (target_ == kSamplerSp12 && Prefs().ReviewCopyConversion == 1)
+    if (StepFamilyTraitsOf(target_).soundsAssigned && Prefs().ReviewCopyConversion == 1)
       current_ = ChooseSoundAssignment(ctx_, current_, depth_, kSamplerWav, 0, st);
     break;
   case 7:

@@ -7,6 +7,7 @@
 #include "browse/bank_overview_screen.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/conversion_catalogue.h"
+#include "catalogue/conversion_source_traits.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
@@ -49,7 +50,7 @@ ResultRecord ItemFault(int code, const char* what, int number, int owner) {
 }
 
 bool LoopIsEiiiItem(int samplerType) {
-  return samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi;
+  return ConversionSourceTraitsOf(samplerType).record == SourceBankRecord::kEiiiBank;
 }
 
 // Measures the source medium of a hard-disk run and reads its index once:
@@ -468,7 +469,8 @@ void SelectedItemsLoop::PlanItem(LoopItem& item) {
   plan.sourceSamplerType = generation_ ? kSamplerConstruction : item.samplerType;
   plan.translate = generation_ ? 1 : table_[static_cast<std::size_t>(row)].convert;
   plan.familyCopy = generation_ ? 0 : table_[static_cast<std::size_t>(row)].conversionMethod;
-  plan.partCount = item.samplerType == kSamplerSoundFont || !item.bank ? 1 : std::max(item.bank->requiredDisks, 1);
+  const bool soundFont = ConversionSourceTraitsOf(item.samplerType).record == SourceBankRecord::kSf2Bank;
+  plan.partCount = soundFont || !item.bank ? 1 : std::max(item.bank->requiredDisks, 1);
   plan.autoTargetChoice = run_.autoTargetLocations;
   plan.autoPartialFiles = run_.autoPartialFiles;
   const int chosenSound = item.chosenTarget != nullptr ? item.chosenTarget->format.category - 1 : -1;

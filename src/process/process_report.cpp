@@ -18,6 +18,7 @@
 #include "prefs/preference_tables.h"
 #include "prefs/working_folders.h"
 #include "process/process_results.h"
+#include "process/step_family_traits.h"
 
 namespace qorv {
 
@@ -181,7 +182,7 @@ void ReportItemLines::NameItem() {
     if (colon != std::string::npos) name_ = StripCharacter(ctx_, step_.name.substr(colon + 1), ' ', 1);
   } else if (extraction_) {
     name_ = step_.name;
-  } else if (working_ == kSamplerEmulatorI) {
+  } else if (StepFamilyTraitsOf(working_).twoSounds) {
     const std::string quoted =
         request_.conversion == 1 && !step_.name.empty() ? Format(" \"%s\"", step_.name.c_str()) : std::string();
     switch (step_.partDesignation) {
@@ -213,9 +214,9 @@ void ReportItemLines::ChooseBankWord() {
   if (extraction_ && side_ == 0) {
     if (!name_.empty())
       bankWord_ = "Bank ";
-    else if (processed_ && working_ != kSamplerEmulatorI && working_ != 7)
+    else if (processed_ && !StepFamilyTraitsOf(working_).twoSounds && working_ != 7)
       bankWord_ = "Bank";
-  } else if (!extraction_ && working_ != kSamplerEmulatorI && working_ != 7 && !wavItem_) {
+  } else if (!extraction_ && !StepFamilyTraitsOf(working_).twoSounds && working_ != 7 && !wavItem_) {
     const char* part = step_.partDesignation == 0 ? "Lower part(s) of "
                        : step_.partDesignation == 1 ? "Upper part(s) of "
                                                     : "";

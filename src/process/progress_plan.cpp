@@ -7,6 +7,7 @@
 #include "catalogue/conversion_source_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
+#include "process/step_family_traits.h"
 #include "records/sampler_family.h"
 
 namespace qorv {
@@ -228,7 +229,7 @@ void FreeOsTransferContext(CallContext&, std::unique_ptr<OsTransferContext>& con
 
 void MakeSelectionSuffix(CallContext&, std::int32_t number, int samplerType, std::string* out) {
   if (out == nullptr) return;
-  if (samplerType == kSamplerEmulatorI) {
+  if (StepFamilyTraitsOf(samplerType).twoSounds) {
     *out = number == 0 ? "_L" : "_U";
     return;
   }
@@ -261,7 +262,7 @@ int EstimateTargetUnits(CallContext& ctx, int sourceSamplerType, int targetSampl
     presets = bank->presetCount;
   }
   int units = std::max((presets + perBank - 1) / perBank, 1);
-  if (targetSamplerType == kSamplerEmulatorI && targetKind == 3) units *= 2;
+  if (StepFamilyTraitsOf(targetSamplerType).twoSounds && targetKind == 3) units *= 2;
   return units;
 }
 

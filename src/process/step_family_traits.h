@@ -35,23 +35,49 @@ struct StepFamilyTraits {
   // A bank copied to another type of its family has its sample rates
   // checked against the target first.
   bool ratesCheckedInFamily = false;
+  // A bank copied to its own type is copied as it is, never converted.
+  bool keptOnSameType = false;
+  // Converting a bank of the type asks for the conversion method (and,
+  // between two such types, its direction).
+  bool asksConversionMethod = false;
+  // A conversion to the type asks how exclusive classes and sample names
+  // are carried over.
+  bool asksClassesAndSampleNames = false;
+  // A conversion to the type assigns the converted sounds to its keys and
+  // asks how; banks of the type itself are not assigned again.
+  bool soundsAssigned = false;
+  // Floppies of the type are copied as their banks, never whole with their
+  // operating system by the floppy medium copy.
+  bool skipsFloppyMediumCopy = false;
 };
 
 inline constexpr StepFamilyTraits kNoStepFamilyTraits{};
 
 inline constexpr StepFamilyTraits kStepFamilyTraits[] = {
-    {.samplerType = kSamplerEmaxI, .writtenBank = WrittenBankRecord::kBank, .holdsUserBackups = true},
+    {.samplerType = kSamplerEmaxI,
+     .writtenBank = WrittenBankRecord::kBank,
+     .holdsUserBackups = true,
+     .asksConversionMethod = true},
     {.samplerType = kSamplerEmaxII,
      .writtenBank = WrittenBankRecord::kBank,
      .holdsUserBackups = true,
      .partsAskedInTurn = true,
-     .ratesCheckedInFamily = true},
-    {.samplerType = kSamplerEmulatorII, .writtenBank = WrittenBankRecord::kHeader, .holdsUserBackups = true},
+     .ratesCheckedInFamily = true,
+     .asksConversionMethod = true},
+    {.samplerType = kSamplerEmulatorII,
+     .writtenBank = WrittenBankRecord::kHeader,
+     .holdsUserBackups = true,
+     .keptOnSameType = true},
     {.samplerType = kSamplerEmulatorIII, .writtenBank = WrittenBankRecord::kHeader, .holdsUserBackups = true},
     {.samplerType = kSamplerEmulatorIIIX, .writtenBank = WrittenBankRecord::kHeader, .holdsUserBackups = true},
     {.samplerType = kSamplerEsi, .writtenBank = WrittenBankRecord::kHeader, .holdsUserBackups = true},
-    {.samplerType = kSamplerEmulatorI, .twoSounds = true, .shownAsSounds = true},
-    {.samplerType = kSamplerSp12, .shownAsSounds = true},
+    {.samplerType = kSamplerEmulatorI,
+     .twoSounds = true,
+     .shownAsSounds = true,
+     .keptOnSameType = true,
+     .skipsFloppyMediumCopy = true},
+    {.samplerType = kSamplerSp12, .shownAsSounds = true, .soundsAssigned = true},
+    {.samplerType = kSamplerSoundFont, .keptOnSameType = true, .asksClassesAndSampleNames = true},
 };
 
 constexpr const StepFamilyTraits& StepFamilyTraitsOf(int samplerType) {

@@ -13,6 +13,7 @@
 #include "catalogue/sampler_attributes.h"
 #include "catalogue/sampler_types.h"
 #include "prefs/preference_tables.h"
+#include "process/step_family_traits.h"
 #include "screen/choice_menu.h"
 #include "screen/event_types.h"
 #include "screen/menu_reader.h"
@@ -360,9 +361,8 @@ private:
     if (!r.ok()) return r;
     if (label.empty()) label = GetFileGroupLabel(ctx, l.imageType);
     const char* verb = processKind == 1 ? "Copy to " : processKind == 2 ? "Convert to " : "Generate to ";
-    const char* noun = targetSamplerType == kSamplerEmulatorI ? "Sound(s)"
-                       : targetSamplerType == kSamplerSp12    ? "Sounds"
-                                                              : "Bank";
+    const StepFamilyTraits& steps = StepFamilyTraitsOf(targetSamplerType);
+    const char* noun = steps.twoSounds ? "Sound(s)" : steps.shownAsSounds ? "Sounds" : "Bank";
     const bool shared = info.SamplerTypeCount > 1 && info.FamilyNaming != 0;
     const bool useVariant = nameVariant == 1 || l.pair == 1 || (nameVariant == 2 && shared);
     std::string name = memberLines ? (useVariant ? shortVariant : shortPlain) : (useVariant ? longVariant : longPlain);

@@ -8,13 +8,14 @@
 #include "files/name_availability.h"
 #include "files/unique_names.h"
 #include "prefs/naming_prefs.h"
+#include "process/step_family_traits.h"
 
 namespace qorv {
 
 namespace {
 
-// A floppy image, floppy disk or HxC image of a family other than the
-// Emulator I: copied with its operating system by the floppy medium copy.
+// A floppy image, floppy disk or HxC image of a type whose floppies the
+// floppy medium copy takes whole with their operating system.
 ResultRecord IsFloppyMediumCopy(CallContext& ctx, int imageType, bool* floppy) {
   *floppy = false;
   int kind = -2;
@@ -24,7 +25,7 @@ ResultRecord IsFloppyMediumCopy(CallContext& ctx, int imageType, bool* floppy) {
   int samplerType = kSamplerNone;
   r = GetImageTypeSamplerType(ctx, imageType, 0, 0, 0, 0, samplerType);
   if (!r.ok()) return r;
-  *floppy = samplerType != kSamplerEmulatorI;
+  *floppy = !StepFamilyTraitsOf(samplerType).skipsFloppyMediumCopy;
   return r;
 }
 

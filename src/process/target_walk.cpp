@@ -26,6 +26,7 @@
 #include "prefscreens/sf2/sf2_preferences.h"
 #include "prefscreens/sp12/sp12_conversion_screens.h"
 #include "process/os_transfer.h"
+#include "process/step_family_traits.h"
 #include "process/target_format.h"
 #include "process/target_choice.h"
 #include "process/target_location.h"
@@ -129,11 +130,11 @@ private:
           someKept_ = true;
           someChanged_ = false;
         }
-        const bool same = t == r0 && (t == kSamplerEmulatorII || t == kSamplerSoundFont || t == kSamplerEmulatorI);
+        const bool same = t == r0 && StepFamilyTraitsOf(t).keptOnSameType;
         row.convert = same || (t == r0 && q_.convertSameType == 0) ? 0 : 1;
         if (row.convert == 1) {
           anyConversion_ = true;
-          if ((t == kSamplerEmaxI && r0 == kSamplerEmaxII) || (t == kSamplerEmaxII && r0 == kSamplerEmaxI))
+          if (t != r0 && StepFamilyTraitsOf(t).asksConversionMethod && StepFamilyTraitsOf(r0).asksConversionMethod)
             emaxCross_ = true;
         }
       } else {
@@ -326,7 +327,7 @@ private:
             anyConversion_ = true;
             row.resizeSameSampler = 1;
             row.convert = 1;
-            if (t == kSamplerEmaxI || t == kSamplerEmaxII) emaxCross_ = true;
+            if (StepFamilyTraitsOf(t).asksConversionMethod) emaxCross_ = true;
           } else {
             row.resizeSameSampler = 0;
           }
@@ -338,7 +339,7 @@ private:
           if (a == 1 || a == 2) {
             row.convert = 1;
             anyConversion_ = true;
-            if (t == kSamplerEmaxI || t == kSamplerEmaxII) emaxCross_ = true;
+            if (StepFamilyTraitsOf(t).asksConversionMethod) emaxCross_ = true;
           }
           if (a == 1) row.conversionMethod = 0;
           if (a == 2) answeredOther = true;
@@ -476,9 +477,10 @@ private:
 
   void Step6() {
     const auto& row6 = table_[kSamplerEmulatorI];
+    const bool twoSoundTarget = StepFamilyTraitsOf(targetType_).twoSounds;
     const bool runs =
-        ((Asking() && targetType_ != kSamplerEmulatorI) ||
-         (targetType_ == kSamplerEmulatorI && q_.target.imageType != kImageTypeEmuIHalfBank && locations_ == 1)) &&
+        ((Asking() && !twoSoundTarget) ||
+         (twoSoundTarget && q_.target.imageType != kImageTypeEmuIHalfBank && locations_ == 1)) &&
         q_.target.affiliated == 0 && !sp12Target_ && (row6.partSelection != 0 || row6.halfScreenItems != 0);
     const bool fromSounds = row6.halfScreenItems != 0;
     if (!runs) {
@@ -524,7 +526,7 @@ private:
       current_ = ChooseModulatorConversion(ctx_, current_, depth_, 0, &st);
       return Simple(st);
     case 8:
-      if (!(any && targetType_ == kSamplerSoundFont && asking)) return;
+      if (!(any && StepFamilyTraitsOf(targetType_).asksClassesAndSampleNames && asking)) return;
       current_ = ChooseExclusiveClassConversion(ctx_, current_, depth_, 1, 0, mask.data(), 1, &shown, &st);
       return ShownScreen(saved, shown, st);
     case 9: {
@@ -537,7 +539,7 @@ private:
       return ShownScreen(saved, shown, st);
     }
     case 10:
-      if (!(any && targetType_ == kSamplerSoundFont && asking)) return;
+      if (!(any && StepFamilyTraitsOf(targetType_).asksClassesAndSampleNames && asking)) return;
       current_ = ChooseSampleNameFormat(ctx_, current_, depth_, 1, mask.data(), 1, &shown, &st);
       return ShownScreen(saved, shown, st);
     case 11:
@@ -552,7 +554,7 @@ private:
       if (!(sp12Target_ && any && asking)) return;
       int first = -1;
       for (int t = 0; t < kTypes && first < 0; ++t)
-        if (t != kSamplerSp12 && RowHasItems(t)) first = t;
+        if (!StepFamilyTraitsOf(t).soundsAssigned && RowHasItems(t)) first = t;
       std::vector<int> rows;
       if (first >= 0) rows.push_back(first);
       if (RowHasItems(kSamplerSp12)) rows.push_back(kSamplerSp12);
@@ -569,7 +571,7 @@ private:
       if (!(sp12Target_ && any && asking && Prefs().SoundAssignmentB > 2 && (multiLayer_ || stereo_))) return;
       bool other = false;
       for (int t = 0; t < kTypes; ++t)
-        if (t != kSamplerEmulatorI && t != kSamplerSp12 && RowHasItems(t)) other = true;
+        if (!StepFamilyTraitsOf(t).twoSounds && !StepFamilyTraitsOf(t).soundsAssigned && RowHasItems(t)) other = true;
       if (other) {
         LayerConversionChoice layers;
         current_ = ChooseLayerConversion(ctx_, current_, depth_, kSamplerSp12, &layers, 0, &st);
@@ -586,7 +588,7 @@ private:
       if (!(sp12Target_ && any && asking)) return;
       bool other = false;
       for (int t = 0; t < kTypes; ++t)
-        if (t != kSamplerSp12 && RowHasItems(t)) other = true;
+        if (!StepFamilyTraitsOf(t).soundsAssigned && RowHasItems(t)) other = true;
       if (!other || Prefs().SoundAssignmentB <= 2) return;
       if (step == 15) current_ = ChooseConversionPriority(ctx_, current_, depth_, &st);
       else current_ = ChooseOutputChannelAssignment(ctx_, current_, depth_, &st);
