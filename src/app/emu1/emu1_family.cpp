@@ -91,10 +91,7 @@ SamplerFamily EmulatorIFamily() {
             BankSampleCounts counts;
             const ResultRecord r = CollectEmuISamples(ctx, request.source, request.sampleScreen, &found, counts);
             if (!r.ok()) return r;
-            request.totalSamples = counts.count;
-            request.invalidSamples = counts.invalid;
-            request.convertibleSamples = counts.valid;
-            request.selectMarkA = request.selectMarkB = 99;
+            TakeCollectedSampleCounts(request, counts);
             if (counts.count > 0) request.bankSamples = std::move(found);
             return r;
           },

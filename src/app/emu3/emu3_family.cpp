@@ -81,10 +81,7 @@ SamplerFamily EmulatorIIIFamily() {
                                                               *request.eiiiBankAddress, request.sampleScreen, &found,
                                                               counts);
             if (!r.ok()) return r;
-            request.totalSamples = counts.count;
-            request.invalidSamples = counts.invalid;
-            request.convertibleSamples = counts.valid;
-            request.selectMarkA = request.selectMarkB = 99;
+            TakeCollectedSampleCounts(request, counts);
             if (counts.count > 0) request.eiiiSamples = std::move(found);
             return r;
           },

@@ -9,16 +9,20 @@
 
 namespace qorv {
 
+void TakeCollectedSampleCounts(SampleListRequest& request, const BankSampleCounts& counts) {
+  request.totalSamples = counts.count;
+  request.invalidSamples = counts.invalid;
+  request.convertibleSamples = counts.valid;
+  request.selectMarkA = request.selectMarkB = 99;
+}
+
 ResultRecord CollectBankItemSamples(CallContext& ctx, SampleListRequest& request) {
   std::vector<BankSample> found;
   BankSampleCounts counts;
   const ResultRecord r = CollectBankSamples(ctx, 1, 0, request.source, request.bankRecord, 0, {},
                                             request.sampleScreen, &found, counts);
   if (!r.ok()) return r;
-  request.totalSamples = counts.count;
-  request.invalidSamples = counts.invalid;
-  request.convertibleSamples = counts.valid;
-  request.selectMarkA = request.selectMarkB = 99;
+  TakeCollectedSampleCounts(request, counts);
   if (counts.count > 0) request.bankSamples = std::move(found);
   return r;
 }

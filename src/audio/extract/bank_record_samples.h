@@ -7,11 +7,16 @@
 #include "audio/extract/item_requests.h"
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "browse/sample_collection.h"
 #include "records/internal_bank.h"
 #include "records/sampler_family.h"
 #include "wav/wav_records.h"
 
 namespace qorv {
+
+// The counts of an item's collected samples into its request, all marked to
+// convert; the caller moves the samples into the request's list of its kind.
+void TakeCollectedSampleCounts(SampleListRequest& request, const BankSampleCounts& counts);
 
 // The item's samples listed from its bank record, all marked to convert.
 ResultRecord CollectBankItemSamples(CallContext& ctx, SampleListRequest& request);
