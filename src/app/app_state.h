@@ -32,8 +32,8 @@ inline constexpr int kNoScreenOverride = -99999;
 // A file overview a handler asked for; it runs at the top of the next turn.
 struct PendingFileOverview {
   int state = kPendingNone;
-  int imageType{};
-  int samplerType = kSamplerNone;
+  ImageType imageType{};
+  SamplerType samplerType = kSamplerNone;
   int contentsFlag = 0;
   std::string title; // empty for the overview's own title
   int screenOverride = kNoScreenOverride;
@@ -42,8 +42,8 @@ struct PendingFileOverview {
 // A drive selection a handler asked for; it runs at the top of the next turn.
 struct PendingDriveSelection {
   int state = kPendingNone;
-  int imageType{};
-  int samplerType = kSamplerNone;
+  ImageType imageType{};
+  SamplerType samplerType = kSamplerNone;
   int driveClass = 2; // 2 hard disks, 0 floppy disks
 };
 
@@ -90,9 +90,9 @@ struct ApplicationState {
   // Shows a result on the result screen and pops extraLevels screens more;
   // a fatal result ends the program there.
   void ShowResult(const ResultRecord& r, int extraLevels = 0);
-  void RequestFileOverview(int imageType, int samplerType = kSamplerNone, int contentsFlag = 0,
+  void RequestFileOverview(ImageType imageType, SamplerType samplerType = kSamplerNone, int contentsFlag = 0,
                            const std::string& title = std::string(), int screenOverride = kNoScreenOverride);
-  void RequestDriveSelection(int imageType, int driveClass);
+  void RequestDriveSelection(ImageType imageType, int driveClass);
   void ClearKey();
   void LeaveScreen();
   // Shows the answer of a stand-in (4991, not available yet) as a warning:

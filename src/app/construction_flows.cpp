@@ -27,7 +27,7 @@ using flow::Slot;
 
 constexpr int kEditorAudioPort = 6;
 
-void Start(ApplicationState& app, int samplerType) {
+void Start(ApplicationState& app, SamplerType samplerType) {
   app.current = NewConstruction(app.ctx, app.current, &app.depth, samplerType);
 }
 

@@ -119,7 +119,7 @@ void HandleEmulatorIIIHardDiskImageMenu(ApplicationState& app, const EventObject
 }
 
 void HandleEmaxHardDiskImageMenu(ApplicationState& app, const EventObject& turn) {
-  const int imageType =
+  const ImageType imageType =
       turn.type == kScreenEmaxIHardDiskImageMenu ? kImageTypeEmaxIHardDiskImage : kImageTypeEmaxIIHardDiskImage;
   switch (turn.key) {
   case '1': app.RequestFileOverview(imageType); return;

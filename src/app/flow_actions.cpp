@@ -42,7 +42,7 @@ void BankAction(ApplicationState& app, BankActionMode mode) {
                                                 &app.ports[6], &app.status);
 }
 
-void BankOverview(ApplicationState& app, int samplerType) {
+void BankOverview(ApplicationState& app, SamplerType samplerType) {
   app.current = Flows(app.ctx).RunBankOverviewScreen(app.ctx, app.current, &app.depth, {.samplerType = samplerType},
                                                      &app.status, nullptr);
 }
@@ -60,19 +60,19 @@ void BankDetails(ApplicationState& app) {
   app.current = Flows(app.ctx).ShowBankDetails(app.ctx, app.current, &app.depth, &app.status);
 }
 
-void FormatDisk(ApplicationState& app, int imageType) {
+void FormatDisk(ApplicationState& app, ImageType imageType) {
   app.current = Flows(app.ctx).RunFormatOrCreate(
       app.ctx, app.current, &app.depth,
       {.imageType = imageType, .refresh = 1, .progress = {.progressOn = 1}, .completion = 1}, &app.status);
 }
 
-void CreateBlankImage(ApplicationState& app, int imageType) {
+void CreateBlankImage(ApplicationState& app, ImageType imageType) {
   app.current = Flows(app.ctx).RunFormatOrCreate(
       app.ctx, app.current, &app.depth, {.imageType = imageType, .progress = {.progressOn = 1}, .completion = 1},
       &app.status);
 }
 
-void DiskCopy(ApplicationState& app, int targetImageType) {
+void DiskCopy(ApplicationState& app, ImageType targetImageType) {
   app.current = Flows(app.ctx).RunCopyProcess(app.ctx, app.current, &app.depth, targetImageType, &app.status);
 }
 
@@ -104,7 +104,7 @@ void Upload(ApplicationState& app, int port) {
                                                     &app.status);
 }
 
-void SendWav(ApplicationState& app, int port, int samplerType, int link) {
+void SendWav(ApplicationState& app, int port, SamplerType samplerType, int link) {
   app.current = Flows(app.ctx).UploadWavToSamplerKey(app.ctx, app.current, &app.depth, &app.ports[port], port,
                                                      samplerType, link, &app.status);
 }
@@ -131,7 +131,7 @@ void RenameBanks(ApplicationState& app) {
   app.current = Flows(app.ctx).ChangeBankNamesInImages(app.ctx, app.current, &app.depth, &app.status);
 }
 
-void OsCopy(ApplicationState& app, int targetImageType, OsCopyMode mode) {
+void OsCopy(ApplicationState& app, ImageType targetImageType, OsCopyMode mode) {
   app.current = Flows(app.ctx).RunOsCopyFlow(app.ctx, app.current, &app.depth, targetImageType,
                                              static_cast<int>(mode), &app.status);
 }

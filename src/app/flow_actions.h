@@ -38,16 +38,16 @@ void PushWithFirstSelectedLocation(ApplicationState& app, int type, int code);
 enum class BankActionMode { kCopy = 0, kConvert = 1, kSamplesToWav = 2, kPlay = 3 };
 void BankAction(ApplicationState& app, BankActionMode mode);
 // The banks of the selected disk or image; with kSamplerNone all of them.
-void BankOverview(ApplicationState& app, int samplerType = kSamplerNone);
+void BankOverview(ApplicationState& app, SamplerType samplerType = kSamplerNone);
 void OsOverview(ApplicationState& app);
 void DiskDetails(ApplicationState& app);
 void BankDetails(ApplicationState& app);
 // Formats the selected disk as the image type.
-void FormatDisk(ApplicationState& app, int imageType);
+void FormatDisk(ApplicationState& app, ImageType imageType);
 // Creates a new blank hard-disk image of the image type.
-void CreateBlankImage(ApplicationState& app, int imageType);
+void CreateBlankImage(ApplicationState& app, ImageType imageType);
 // Copies the selected disks or images as a whole to the image type.
-void DiskCopy(ApplicationState& app, int targetImageType);
+void DiskCopy(ApplicationState& app, ImageType targetImageType);
 void OsUpdate(ApplicationState& app);
 // Where a backup or restore of the selected disk or image goes.
 enum class BackupTarget { kImageFile = 0, kDisk = 1 };
@@ -61,7 +61,7 @@ void ItemList(ApplicationState& app, char kind);
 // Sends the selected files, banks or images over port entry k.
 void Upload(ApplicationState& app, int port);
 // Sends the selected WAV files over port entry k as family s over link v.
-void SendWav(ApplicationState& app, int port, int samplerType, int link);
+void SendWav(ApplicationState& app, int port, SamplerType samplerType, int link);
 void PlayWavFiles(ApplicationState& app);
 void ConvertWavFiles(ApplicationState& app);
 void EraseSelected(ApplicationState& app);
@@ -72,7 +72,7 @@ void RenameBanks(ApplicationState& app);
 // Copies the operating system to the image type, or generates an empty
 // bootable image of it.
 enum class OsCopyMode { kCopy = 0, kNewBootableImage = 1 };
-void OsCopy(ApplicationState& app, int targetImageType, OsCopyMode mode);
+void OsCopy(ApplicationState& app, ImageType targetImageType, OsCopyMode mode);
 // 'P' presets, 'S' samples of the selected Emulator III family bank.
 void BankItemList(ApplicationState& app, char letter);
 void ReportMenu(ApplicationState& app);

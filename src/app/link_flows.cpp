@@ -23,7 +23,7 @@ constexpr int kAudioPort = 6;
 
 struct KeyMapLink {
   int port = 0;
-  int samplerType{};
+  SamplerType samplerType{};
   int medium = 0;
   bool found = false;
 };
@@ -55,7 +55,7 @@ KeyMapLink FindKeyMapLink(ApplicationState& app, int screenType, int level, int 
   return link;
 }
 
-void Retrieve(ApplicationState& app, int port, int samplerType, int medium, int mode, int askPort) {
+void Retrieve(ApplicationState& app, int port, SamplerType samplerType, int medium, int mode, int askPort) {
   PresetRetrieval q;
   q.portIndex = port;
   q.destination = " ";

@@ -10,7 +10,7 @@ MediumCopyServices RealMediumCopyServices() {
   MediumCopyServices s;
   s.SelectTargetLocation = &SelectTargetLocation;
   s.GetCommonSelectionImageType = &GetCommonSelectionImageType;
-  s.SelectTargetOs = [](CallContext& ctx, EventObject* current, int* depth, int targetImageType, int samplerType,
+  s.SelectTargetOs = [](CallContext& ctx, EventObject* current, int* depth, ImageType targetImageType, SamplerType samplerType,
                         int nameVariant, int titleMode, OsInfo* os, int* status) {
     TargetOsChoiceRequest request;
     request.targetImageType = targetImageType;

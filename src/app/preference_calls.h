@@ -29,13 +29,13 @@ struct PhysicalConfigurationListRequest;
 struct PreferenceCalls {
   using Screen = EventObject*;
   // Sampler link.
-  Screen (*EditCommunicationSettings)(CallContext&, EventObject*, int*, PortSettings* port, int samplerType,
+  Screen (*EditCommunicationSettings)(CallContext&, EventObject*, int*, PortSettings* port, SamplerType samplerType,
                                       int medium, int variant);
   // Copy, convert and generate process.
   Screen (*SelectAutomationLevel)(CallContext&, EventObject*, int*, int kind, AutomationFlags* flags, int* level,
                                   int* state);
   // Audio playback and sample extraction.
-  Screen (*ChooseStereoLinkHandling)(CallContext&, EventObject*, int*, int mode, int samplerType, int* answer,
+  Screen (*ChooseStereoLinkHandling)(CallContext&, EventObject*, int*, int mode, SamplerType samplerType, int* answer,
                                      int show, int* shown, int* status);
   Screen (*DefineWavFileNameFormat)(CallContext&, EventObject*, int*, const WavNameFormatRequest& request,
                                     WavNameFormats* formats, int* shown, int* status);
@@ -56,7 +56,7 @@ struct PreferenceCalls {
   Screen (*DefineEscapePreference)(CallContext&, EventObject*, int*, int* status);
   Screen (*AskUsePreferences)(CallContext&, int mode, EventObject*, int*, int* status);
   Screen (*EditAutomationPreferences)(CallContext&, EventObject*, int*, int* status);
-  Screen (*EditCopyPreferences)(CallContext&, EventObject*, int*, int samplerType, int* status);
+  Screen (*EditCopyPreferences)(CallContext&, EventObject*, int*, SamplerType samplerType, int* status);
   Screen (*EditOsPreferences)(CallContext&, EventObject*, int*, int* status);
   Screen (*EditConversionMethodPreferences)(CallContext&, EventObject*, int*, int* status);
   Screen (*DefineReportPreferences)(CallContext&, EventObject*, int*, int* status);
@@ -66,9 +66,9 @@ struct PreferenceCalls {
                                    int* shown, int* status);
   Screen (*ChooseAkaiFileNameSize)(CallContext&, EventObject*, int*, int* status);
   Screen (*ChooseOverwriteConfirmation)(CallContext&, EventObject*, int*, int mode, int* status);
-  Screen (*ChooseFileNameAssignment)(CallContext&, EventObject*, int*, int openedFrom, int direction, int imageType,
+  Screen (*ChooseFileNameAssignment)(CallContext&, EventObject*, int*, int openedFrom, int direction, ImageType imageType,
                                      int showFailures, int* status);
-  Screen (*ChooseCopiedFileNameFormat)(CallContext&, EventObject*, int*, int openedFrom, int imageType,
+  Screen (*ChooseCopiedFileNameFormat)(CallContext&, EventObject*, int*, int openedFrom, ImageType imageType,
                                        int useGiven, int* value, int* status);
   Screen (*ShowPhysicalConfigurationList)(CallContext&, EventObject*, int*,
                                           const PhysicalConfigurationListRequest& request,

@@ -40,7 +40,7 @@ Row Call(int menu, char option, const char* screen, EventObject* (*open)(Applica
   return Row{menu, option, 0, screen, open};
 }
 
-EventObject* Communication(ApplicationState& a, int entry, int samplerType, int medium, int variant) {
+EventObject* Communication(ApplicationState& a, int entry, SamplerType samplerType, int medium, int variant) {
   return PreferenceScreens(a.ctx).EditCommunicationSettings(a.ctx, a.current, &a.depth, &a.ports[entry], samplerType,
                                                             medium, variant);
 }

@@ -34,7 +34,7 @@ void ApplicationState::ShowResult(const ResultRecord& r, int extraLevels) {
   current = ShowResultScreen(ctx, r, current, extraLevels, &depth);
 }
 
-void ApplicationState::RequestFileOverview(int imageType, int samplerType, int contentsFlag,
+void ApplicationState::RequestFileOverview(ImageType imageType, SamplerType samplerType, int contentsFlag,
                                            const std::string& title, int screenOverride) {
   fileOverview.state = kPendingRequested;
   fileOverview.imageType = imageType;
@@ -44,7 +44,7 @@ void ApplicationState::RequestFileOverview(int imageType, int samplerType, int c
   fileOverview.screenOverride = screenOverride;
 }
 
-void ApplicationState::RequestDriveSelection(int imageType, int driveClass) {
+void ApplicationState::RequestDriveSelection(ImageType imageType, int driveClass) {
   driveSelection.state = kPendingRequested;
   driveSelection.imageType = imageType;
   driveSelection.driveClass = driveClass;

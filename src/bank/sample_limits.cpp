@@ -54,7 +54,7 @@ constexpr SampleRateRules kSampleRateRules[] = {
     {.samplerType = kSamplerEmulatorII, .rates = kEmuIIRates},
 };
 
-const SampleRateRules& SampleRateRulesOf(int samplerType) {
+const SampleRateRules& SampleRateRulesOf(SamplerType samplerType) {
   const auto* found = std::find_if(std::begin(kSampleRateRules), std::end(kSampleRateRules),
                                    [samplerType](const SampleRateRules& t) { return t.samplerType == samplerType; });
   return found != std::end(kSampleRateRules) ? *found : kNoSampleRateRules;
@@ -62,13 +62,13 @@ const SampleRateRules& SampleRateRulesOf(int samplerType) {
 
 } // namespace
 
-int GetReservedSampleWords(CallContext& ctx, int samplerType) {
+int GetReservedSampleWords(CallContext& ctx, SamplerType samplerType) {
   const SampleRateRules& rules = SampleRateRulesOf(samplerType);
   if (rules.reservedWhenCompressed && ctx.compressedMode == 0) return 0;
   return rules.reservedWords;
 }
 
-ResultRecord GetSampleRateCode(CallContext& ctx, int samplerType, int rate, int* code) {
+ResultRecord GetSampleRateCode(CallContext& ctx, SamplerType samplerType, int rate, int* code) {
   ResultRecord r = InitResultRecord();
   auto refuse = [&]() {
     SetResult(r, 1068, 'F', Format("The provided samplerate %d is not supported by the sampler.", rate));
@@ -87,7 +87,7 @@ ResultRecord GetSampleRateCode(CallContext& ctx, int samplerType, int rate, int*
   return r;
 }
 
-ResultRecord GetSupportedSampleRates(CallContext& ctx, int samplerType, int listFlag, SupportedSampleRates& rates) {
+ResultRecord GetSupportedSampleRates(CallContext& ctx, SamplerType samplerType, int listFlag, SupportedSampleRates& rates) {
   const SampleRateRules& rules = SampleRateRulesOf(samplerType);
   const std::span<const int> from =
       !rules.uncompressedRates.empty() && ctx.compressedMode != 1 ? rules.uncompressedRates : rules.rates;
@@ -102,7 +102,7 @@ ResultRecord GetSupportedSampleRates(CallContext& ctx, int samplerType, int list
   return InitResultRecord();
 }
 
-ResultRecord ChooseSampleRateForMemory(CallContext& ctx, int samplerType, std::uint32_t freeWords, int sourceRate,
+ResultRecord ChooseSampleRateForMemory(CallContext& ctx, SamplerType samplerType, std::uint32_t freeWords, int sourceRate,
                                        std::uint32_t length, std::uint32_t extraA, std::uint32_t extraB, int part,
                                        int mode, MemoryFitRates& rates) {
   rates.limited = 0;
@@ -165,20 +165,20 @@ ResultRecord ChooseSampleRateForMemory(CallContext& ctx, int samplerType, std::u
   return r;
 }
 
-ResultRecord EvaluateSample(CallContext& ctx, int samplerType, int, int* before, int* after) {
+ResultRecord EvaluateSample(CallContext& ctx, SamplerType samplerType, int, int* before, int* after) {
   SampleInfo info;
   ResultRecord r = InitSampleInfo(ctx, 0, &info);
   if (!r.ok()) return r;
   return EvaluateSampleForSampler(ctx, samplerType, 0, info, before, after);
 }
 
-ResultRecord EvaluateEiiiSample(CallContext&, const SampleInfo&, int, int* before, int* after) {
+ResultRecord EvaluateEiiiSample(CallContext&, const SampleInfo&, SamplerType, int* before, int* after) {
   if (before != nullptr) *before = 2;
   if (after != nullptr) *after = 1;
   return InitResultRecord();
 }
 
-ResultRecord ComputeEmuILoopMargins(CallContext& ctx, const SampleInfo& s, int flag, int, int* before, int* after) {
+ResultRecord ComputeEmuILoopMargins(CallContext& ctx, const SampleInfo& s, int flag, SamplerType, int* before, int* after) {
   int b = 0, a = 4;
   if (flag == 1) {
     const std::int64_t lead = GetMinSamplePoints(ctx, kSamplerEmulatorI, 0) - (std::int64_t{s.start} + s.loopStart);
@@ -192,7 +192,7 @@ ResultRecord ComputeEmuILoopMargins(CallContext& ctx, const SampleInfo& s, int f
   return InitResultRecord();
 }
 
-ResultRecord EvaluateSampleForSampler(CallContext& ctx, int samplerType, int loopAdjust, const SampleInfo& info,
+ResultRecord EvaluateSampleForSampler(CallContext& ctx, SamplerType samplerType, int loopAdjust, const SampleInfo& info,
                                       int* before, int* after) {
   const SamplerFamily* family = FamilyOf(ctx, samplerType);
   if (family == nullptr || family->evaluateSample == nullptr) return InitResultRecord();
@@ -218,7 +218,7 @@ int EmaxIUpwardLimit(int rate, int otherwise) {
 
 } // namespace
 
-ResultRecord GetTranspositionLimits(CallContext& ctx, int samplerType, int percent, int rate, int* keySpan,
+ResultRecord GetTranspositionLimits(CallContext& ctx, SamplerType samplerType, int percent, int rate, int* keySpan,
                                     int* upwardLimit) {
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
@@ -237,7 +237,7 @@ ResultRecord GetEmaxTuningRange(CallContext&, FamilyTuningRange& range) {
   return InitResultRecord();
 }
 
-ResultRecord ChooseEmaxZoneRoot(CallContext& ctx, int samplerType, int rate, int lowKey, int highKey, int mode,
+ResultRecord ChooseEmaxZoneRoot(CallContext& ctx, SamplerType samplerType, int rate, int lowKey, int highKey, int mode,
                                 FamilyOriginalKey& out) {
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
@@ -254,7 +254,7 @@ ResultRecord ChooseEmaxZoneRoot(CallContext& ctx, int samplerType, int rate, int
   return r;
 }
 
-ResultRecord CheckEmaxKeyArea(CallContext& ctx, int samplerType, int rate, int lowKey, int highKey,
+ResultRecord CheckEmaxKeyArea(CallContext& ctx, SamplerType samplerType, int rate, int lowKey, int highKey,
                               FamilyKeyAreaRoots& roots) {
   // The roots of the modes until one fails stay; the others are left as given.
   FamilyOriginalKey low{.originalKey = roots.lowestRoot}, high{.originalKey = roots.highestRoot},

@@ -17,10 +17,10 @@
 namespace qorv {
 
 // Sample words kept free at the end of an Emax bank's sample memory.
-int GetReservedSampleWords(CallContext& ctx, int samplerType);
+int GetReservedSampleWords(CallContext& ctx, SamplerType samplerType);
 
 // The stored code of a rate (Emax, Emulator II); 1068 'F' when it has none.
-ResultRecord GetSampleRateCode(CallContext& ctx, int samplerType, int rate, int* code);
+ResultRecord GetSampleRateCode(CallContext& ctx, SamplerType samplerType, int rate, int* code);
 
 // A family's rate ladder in ascending order with its ends and length.
 struct SupportedSampleRates {
@@ -33,7 +33,7 @@ struct SupportedSampleRates {
 // The family's rate ladder (Emax-I, Emax II, Emulator II): count always,
 // the ends and the ladder with listFlag 1; other types leave the record as
 // given.
-ResultRecord GetSupportedSampleRates(CallContext& ctx, int samplerType, int listFlag, SupportedSampleRates& rates);
+ResultRecord GetSupportedSampleRates(CallContext& ctx, SamplerType samplerType, int listFlag, SupportedSampleRates& rates);
 
 // The rates ChooseSampleRateForMemory finds; limited 1 when the length was
 // cut to what the memory holds.
@@ -47,35 +47,35 @@ struct MemoryFitRates {
 // which `length` frames of rate `sourceRate` fit `freeWords` (with the extra
 // words of parts 0, 1 or both); -1 and -1 when none fits. The rates are
 // written only on success, `limited` on every path.
-ResultRecord ChooseSampleRateForMemory(CallContext& ctx, int samplerType, std::uint32_t freeWords, int sourceRate,
+ResultRecord ChooseSampleRateForMemory(CallContext& ctx, SamplerType samplerType, std::uint32_t freeWords, int sourceRate,
                                        std::uint32_t length, std::uint32_t extraA, std::uint32_t extraB, int part,
                                        int mode, MemoryFitRates& rates);
 
 // The guard words before and after a sample of the family, without loop
 // adjustments. Types without a rule leave both as they are.
-ResultRecord EvaluateSample(CallContext& ctx, int samplerType, int ignored, int* before, int* after);
+ResultRecord EvaluateSample(CallContext& ctx, SamplerType samplerType, int ignored, int* before, int* after);
 // The guard points of an Emulator III family sample, of every model: 2
 // before the sample's start, 1 after its end.
-ResultRecord EvaluateEiiiSample(CallContext& ctx, const SampleInfo& info, int samplerType, int* before, int* after);
+ResultRecord EvaluateEiiiSample(CallContext& ctx, const SampleInfo& info, SamplerType samplerType, int* before, int* after);
 // The same for a sample's settings, by its family's evaluation; with
 // loopAdjust 1 the counts widen where the loops come close to the edges.
 // The points an Emulator I sample needs around its sound: flag 0 those of a
 // fresh sample (0 before, 4 after); flag 1 also room for a loop that starts
 // at the first point or runs past the end. The sampler type is not read.
-ResultRecord ComputeEmuILoopMargins(CallContext& ctx, const SampleInfo& info, int flag, int samplerType, int* before,
+ResultRecord ComputeEmuILoopMargins(CallContext& ctx, const SampleInfo& info, int flag, SamplerType samplerType, int* before,
                                     int* after);
-ResultRecord EvaluateSampleForSampler(CallContext& ctx, int samplerType, int loopAdjust, const SampleInfo& info,
+ResultRecord EvaluateSampleForSampler(CallContext& ctx, SamplerType samplerType, int loopAdjust, const SampleInfo& info,
                                       int* before, int* after);
 
 // Key span of the sampler type and the most semitones (cents with the
 // percent flag) a sample of the rate may be played above its root.
-ResultRecord GetTranspositionLimits(CallContext& ctx, int samplerType, int percent, int rate, int* keySpan,
+ResultRecord GetTranspositionLimits(CallContext& ctx, SamplerType samplerType, int percent, int rate, int* keySpan,
                                     int* upwardLimit);
 // The Emax's tuning range: -48..45, default 0, step 1. Never fails.
 ResultRecord GetEmaxTuningRange(CallContext& ctx, FamilyTuningRange& range);
-ResultRecord ChooseEmaxZoneRoot(CallContext& ctx, int samplerType, int rate, int lowKey, int highKey, int mode,
+ResultRecord ChooseEmaxZoneRoot(CallContext& ctx, SamplerType samplerType, int rate, int lowKey, int highKey, int mode,
                                 FamilyOriginalKey& root);
-ResultRecord CheckEmaxKeyArea(CallContext& ctx, int samplerType, int rate, int lowKey, int highKey,
+ResultRecord CheckEmaxKeyArea(CallContext& ctx, SamplerType samplerType, int rate, int lowKey, int highKey,
                               FamilyKeyAreaRoots& roots);
 // The first voice group that the Emax-I cannot transpose far enough: found 1
 // and the group's keys.

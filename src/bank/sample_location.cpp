@@ -43,7 +43,7 @@ constexpr SamplePlacementRules kSamplePlacement[] = {
     {.samplerType = kSamplerSp12, .endFromStart = true, .voiceSampleGuard = true},
 };
 
-const SamplePlacementRules& SamplePlacementOf(int samplerType) {
+const SamplePlacementRules& SamplePlacementOf(SamplerType samplerType) {
   const auto* found =
       std::find_if(std::begin(kSamplePlacement), std::end(kSamplePlacement),
                    [samplerType](const SamplePlacementRules& t) { return t.samplerType == samplerType; });
@@ -93,12 +93,12 @@ ResultRecord ReadSampleTail(CallContext& ctx, const BankHeader* header, int data
 } // namespace
 
 ResultRecord ComputeSampleOffsets(CallContext& ctx, const BankHeader* header, int dataGiven,
-                                  std::span<const std::uint8_t> data, int bitsPerWord, int samplerType,
+                                  std::span<const std::uint8_t> data, int bitsPerWord, SamplerType samplerType,
                                   BankSample sample, int* lead, int* tail) {
   int code = 0;
   if (header != nullptr && dataGiven == 0) {
     code = header->samplerCode;
-    const int imageType = header->locations.empty() ? -1 : header->locations.front().imageType;
+    const ImageType imageType = header->locations.empty() ? ImageType{-1} : header->locations.front().imageType;
     if (!IsOneOf(code, {0, 1, 5, 6, 8}) &&
         !IsOneOf(imageType, {kImageTypeEmaxIBank, kImageTypeEmaxIIHardDisk, kImageTypeEmaxIIHardDiskImage,
                              kImageTypeEmaxIHardDisk, kImageTypeEmaxIHardDiskImage, kImageTypeEmuIIBank,
@@ -106,10 +106,10 @@ ResultRecord ComputeSampleOffsets(CallContext& ctx, const BankHeader* header, in
                              kImageTypeEmuIIFloppyImage, kImageTypeEmaxIIBank, kImageTypeSp12SoundBank,
                              kImageTypeEmuIHxcImage, kImageTypeEmuIIHxcImage}))
       return MakeResult(656, 'F',
-                        Format("Sample offsets can not be calculated for banktype %d and imagetype %d.", code, imageType));
+                        Format("Sample offsets can not be calculated for banktype %d and imagetype %d.", code, imageType.value()));
   } else {
     if (!IsOneOf(samplerType, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorI, kSamplerSp12}))
-      return MakeResult(1058, 'F', Format("Sample offsets can not be calculated for samplertype %d.", samplerType));
+      return MakeResult(1058, 'F', Format("Sample offsets can not be calculated for samplertype %d.", samplerType.value()));
     code = TranslateSamplerCode(ctx, samplerType, 1);
   }
   std::int64_t start = sample.start;
@@ -149,23 +149,23 @@ ResultRecord ComputeSampleOffsets(CallContext& ctx, const BankHeader* header, in
 }
 
 ResultRecord LocateSampleData(CallContext& ctx, BankHeader header, BankSample sample, int* lead, int* tail) {
-  const int samplerType = TranslateSamplerCode(ctx, header.samplerCode, 0);
+  const SamplerType samplerType = TranslateSamplerCode(ctx, header.samplerCode, 0);
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
   if (!r.ok()) return r;
   return ComputeSampleOffsets(ctx, &header, 0, {}, info.BitsPerSample, samplerType, sample, lead, tail);
 }
 
-ResultRecord ComputeSampleOffsetsFromData(CallContext& ctx, int samplerType, BankSample sample,
+ResultRecord ComputeSampleOffsetsFromData(CallContext& ctx, SamplerType samplerType, BankSample sample,
                                           std::span<const std::uint8_t> data, int bitsPerWord, int* lead, int* tail) {
   return ComputeSampleOffsets(ctx, nullptr, 1, data, bitsPerWord, samplerType, sample, lead, tail);
 }
 
-ResultRecord GetSampleEdgeShifts(CallContext& ctx, int mode, int samplerType, const BankHeader* header, int lead,
+ResultRecord GetSampleEdgeShifts(CallContext& ctx, int mode, SamplerType samplerType, const BankHeader* header, int lead,
                                  int tail, BankSample sample, std::uint32_t firstWord, std::uint32_t lastWord,
                                  SampleEdgeShifts* out) {
   if (mode != 1) {
-    if (header == nullptr) return MakeResult(1058, 'F', Format("Sample offsets can not be calculated for samplertype %d.", samplerType));
+    if (header == nullptr) return MakeResult(1058, 'F', Format("Sample offsets can not be calculated for samplertype %d.", samplerType.value()));
     ResultRecord r = LocateSampleData(ctx, *header, sample, &lead, &tail);
     if (!r.ok()) return r;
   }

@@ -19,10 +19,10 @@ namespace qorv {
 // medium; with data (the sample memory from its first word) the sampler type
 // names the family and the bytes are taken from the data.
 ResultRecord ComputeSampleOffsets(CallContext& ctx, const BankHeader* header, int dataGiven,
-                                  std::span<const std::uint8_t> data, int bitsPerWord, int samplerType,
+                                  std::span<const std::uint8_t> data, int bitsPerWord, SamplerType samplerType,
                                   BankSample sample, int* lead, int* tail);
 ResultRecord LocateSampleData(CallContext& ctx, BankHeader header, BankSample sample, int* lead, int* tail);
-ResultRecord ComputeSampleOffsetsFromData(CallContext& ctx, int samplerType, BankSample sample,
+ResultRecord ComputeSampleOffsetsFromData(CallContext& ctx, SamplerType samplerType, BankSample sample,
                                           std::span<const std::uint8_t> data, int bitsPerWord, int* lead, int* tail);
 
 struct SampleEdgeShifts {
@@ -37,7 +37,7 @@ struct SampleEdgeShifts {
 // How far the sample's points lie inside the guard words of the data range
 // firstWord..lastWord. Mode 1 takes lead and tail as given, other modes
 // locate them.
-ResultRecord GetSampleEdgeShifts(CallContext& ctx, int mode, int samplerType, const BankHeader* header, int lead,
+ResultRecord GetSampleEdgeShifts(CallContext& ctx, int mode, SamplerType samplerType, const BankHeader* header, int lead,
                                  int tail, BankSample sample, std::uint32_t firstWord, std::uint32_t lastWord,
                                  SampleEdgeShifts* out);
 

@@ -128,7 +128,7 @@ ResultRecord AddEiiOsRows(CallContext& ctx, DetailLines& l, const LocationRecord
 
 ResultRecord BuildBankDetailLines(CallContext& ctx, DetailLines& l, const BankHeader& bank, int listType) {
   ResultRecord r = InitResultRecord();
-  const int imageType = GetScreenImageType(ctx, listType);
+  const ImageType imageType = GetScreenImageType(ctx, listType);
   int kind = 0;
   r = GetImageTypeObjectKind(ctx, imageType, kind);
   if (!r.ok()) return r;

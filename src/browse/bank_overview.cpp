@@ -18,7 +18,7 @@
 
 namespace qorv {
 
-void ComposeBankCountColumns(CallContext& ctx, const BankHeader& bank, int samplerType, std::string* presets,
+void ComposeBankCountColumns(CallContext& ctx, const BankHeader& bank, SamplerType samplerType, std::string* presets,
                              std::string* samples) {
   const BankOverviewModeSetting mode = GetBankOverviewModePref(ctx, samplerType);
   const bool withSequences = mode.exists == 1 && mode.value == 1;
@@ -35,7 +35,7 @@ void ComposeBankCountColumns(CallContext& ctx, const BankHeader& bank, int sampl
   }
 }
 
-ResultRecord ComposeBankOverviewLine(CallContext& ctx, const BankHeader& bank, int imageType, int number,
+ResultRecord ComposeBankOverviewLine(CallContext& ctx, const BankHeader& bank, ImageType imageType, int number,
                                      std::int32_t ownerType, ScreenLine* line) {
   ResultRecord r = InitResultRecord();
   InitScreenLine(*line);
@@ -51,7 +51,7 @@ ResultRecord ComposeBankOverviewLine(CallContext& ctx, const BankHeader& bank, i
     return r;
   }
   line->text = FitTextToWidth(ctx, Format("B%s %s", bankNumber.c_str(), bank.name.c_str()), 20, 0, 0);
-  const int samplerType = TranslateSamplerCode(ctx, bank.samplerCode, 0);
+  const SamplerType samplerType = TranslateSamplerCode(ctx, bank.samplerCode, 0);
   std::string family;
   r = GetSamplerTypeName(ctx, samplerType,
                          {.wantNames = kWithoutNames,
@@ -69,7 +69,7 @@ ResultRecord ComposeBankOverviewLine(CallContext& ctx, const BankHeader& bank, i
 }
 
 ResultRecord BuildBankOverviewList(CallContext& ctx, EventObject* screen, LocationRecord location,
-                                   int samplerTypeFilter, std::span<const std::uint8_t> floppyData) {
+                                   SamplerType samplerTypeFilter, std::span<const std::uint8_t> floppyData) {
   ResultRecord r = InitResultRecord();
   std::string prefix;
   if (samplerTypeFilter != kSamplerNone) {

@@ -55,7 +55,7 @@ int DriveClassOf(CallContext& ctx, const LocationRecord& location) {
 
 } // namespace
 
-int GetBankOverviewScreenType(int imageType, bool* firstLineSelected) {
+int GetBankOverviewScreenType(ImageType imageType, bool* firstLineSelected) {
   if (firstLineSelected != nullptr) *firstLineSelected = imageType == kImageTypeEmaxFloppyDisk;
   return ImageScreenTraitsOf(imageType).bankOverviewScreen;
 }
@@ -77,7 +77,7 @@ namespace {
 // a reading step is shown here; the drive check shows its own.
 class BankOverviewRun {
 public:
-  BankOverviewRun(CallContext& ctx, int* depth, int samplerType, int driveFlag, const char* driveText, int listKind)
+  BankOverviewRun(CallContext& ctx, int* depth, SamplerType samplerType, int driveFlag, const char* driveText, int listKind)
       : ctx_(ctx), depth_(depth), samplerType_(samplerType), driveFlag_(driveFlag), driveText_(driveText),
         listKind_(listKind == -1 ? 2 : listKind) {}
 
@@ -136,14 +136,14 @@ private:
     if (r_.ok() && present == 0)
       SetResult(r_, 1705, 'F',
                 Format("Internal error. No meta information can be found for image type %d. QORV can not continue.",
-                       imageType_));
+                       imageType_.value()));
     if (r_.ok()) r_ = GetImageTypeSamplerType(ctx_, imageType_, locationSamplerType_);
     SamplerTypeInfo samplerInfo;
     if (r_.ok()) r_ = GetSamplerTypeInfo(ctx_, locationSamplerType_, -1, &samplerInfo);
     screenType_ = GetBankOverviewScreenType(imageType_, &firstLineSelected_);
     if (r_.ok() && screenType_ == 0)
       SetResult(r_, 1388, 'F',
-                Format("Image type %d not supported for bank overviews. QORV can not continue.", imageType_));
+                Format("Image type %d not supported for bank overviews. QORV can not continue.", imageType_.value()));
     return r_.ok() || Fail(true);
   }
 
@@ -274,7 +274,7 @@ private:
 
   CallContext& ctx_;
   int* depth_;
-  const int samplerType_;
+  const SamplerType samplerType_;
   const int driveFlag_;
   const char* driveText_;
   const int listKind_;
@@ -286,8 +286,8 @@ private:
   ResultRecord r_ = InitResultRecord();
   bool showFailure_ = false;
   LocationRecord location_;
-  int imageType_ = 0;
-  int locationSamplerType_ = kSamplerNone;
+  ImageType imageType_ = 0;
+  SamplerType locationSamplerType_ = kSamplerNone;
   int screenType_ = 0;
   bool firstLineSelected_ = false;
   int driveClass_ = 0;

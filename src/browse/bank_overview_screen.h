@@ -22,7 +22,7 @@ inline constexpr int kSelectedLocationMissing = 1403;
 // The bank list screen of an image type (75 for Emax floppy disks until
 // their banks decide), with whether its first line starts selected; 0 for an
 // image type that has none.
-int GetBankOverviewScreenType(int imageType, bool* firstLineSelected);
+int GetBankOverviewScreenType(ImageType imageType, bool* firstLineSelected);
 
 // What RunBankOverviewScreen builds. samplerType filters the bank lines
 // (kSamplerNone all, 3, 4, 10 one member of the Emulator III family).
@@ -30,7 +30,7 @@ int GetBankOverviewScreenType(int imageType, bool* firstLineSelected);
 // none); title null or "-" keeps the screen's own; listKind -1 stands for 2.
 // showNow 1 runs the screen at once.
 struct BankOverviewScreenRequest {
-  int samplerType = kSamplerNone;
+  SamplerType samplerType = kSamplerNone;
   int showNow = 0;
   int driveFlag = 0;
   const char* title = "-";

@@ -70,7 +70,7 @@ RemovalItem DescribeRemovalOs(CallContext& ctx, const OsInfo& os) {
   item.first = StripCharacter(ctx, CutRemovalName(os.name, 16), ' ', 1);
   if (os.status == 2) {
     int found = 0;
-    const int samplerType = ConvertSamplerMenuIndex(ctx, os.modelIndex, 0, &found);
+    const SamplerType samplerType = ConvertSamplerMenuIndex(ctx, os.modelIndex, 0, &found);
     std::string model;
     int ok = 0;
     GetSamplerTypeShortNameUpper(ctx, samplerType, 0, &model, &ok);
@@ -130,7 +130,7 @@ ResultRecord DescribeRemovalMedium(CallContext& ctx, const LocationRecord& mediu
     r = MakeResult(1703, 'F',
                    Format("Internal error. No meta information can be found for image type %d. QORV can not "
                           "continue.",
-                          medium.imageType));
+                          medium.imageType.value()));
   const int variant = meta.SamplerTypeCount > 1 ? meta.FamilyVariant : 0;
   if (r.ok())
     r = GetImageTypeLabel(ctx, medium.imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithFamily,
@@ -138,7 +138,7 @@ ResultRecord DescribeRemovalMedium(CallContext& ctx, const LocationRecord& mediu
   if (r.ok())
     r = GetImageTypeLabel(ctx, medium.imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation,
                           kWithoutFamily, variant, w.withoutFamily);
-  int samplerType = kSamplerNotChosen;
+  SamplerType samplerType = kSamplerNotChosen;
   if (r.ok())
     r = GetImageTypeSamplerType(ctx, medium.imageType, kLongName, kAsWritten, kKeepPunctuation, variant,
                                 samplerType, &w.familyName);

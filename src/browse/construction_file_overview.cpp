@@ -148,7 +148,7 @@ ResultRecord ResortConstructionLines(CallContext& ctx, EventObject* screen, cons
     r = MakeResult(2338, 'F',
                    Format("Inconsistency error. Number of items in overview is wrong. Reasoncode is %d/%d/%d/%d. "
                           "QORV can not continue",
-                          kImageTypeConstruction, screen->lineCount, first, static_cast<int>(names.size())));
+                          kImageTypeConstruction.value(), screen->lineCount, first, static_cast<int>(names.size())));
   if (r.ok()) {
     for (std::size_t i = 0; i < lines.size(); ++i) lines[i].text = names[i].displayName;
     const int key = std::clamp(a.sortKey + 1, 0, 2);

@@ -357,7 +357,7 @@ private:
     const int entryStatus = d.location.status;
     std::string samplerName = "NOT IDENTIFIED";
     if (entryStatus != 29) {
-      int samplerType = kSamplerNone;
+      SamplerType samplerType = kSamplerNone;
       std::string name;
       const ResultRecord r = GetImageTypeSamplerType(ctx_, d.location.imageType, kLongName, kAllCapitals,
                                                      kKeepPunctuation, kFirstFamilyVariant, samplerType, &name);

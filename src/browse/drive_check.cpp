@@ -315,7 +315,7 @@ private:
     prepared_.imageType = imageType_;
     prepared_.status = 2;
     prepared_.addressScheme = s_.addressScheme;
-    InitDeviceRecord(ctx_, imageType_ >= kImageTypeSoftware ? 0 : imageType_, &prepared_.device);
+    InitDeviceRecord(ctx_, imageType_ >= kImageTypeSoftware ? ImageType{0} : imageType_, &prepared_.device);
     defaultPath_ = prepared_.device.path;
     prepared_.device.path = Format("\\\\.\\%c:", std::toupper(static_cast<unsigned char>(s_.driveLetter)));
     q_.imageType = imageType_;
@@ -377,7 +377,7 @@ private:
         return Fail(MakeResult(1674, 'F',
                                Format("Inconsistency error. Related imagetypes can not be found. Reasoncode %d/%d. "
                                       "QORV can not continue.",
-                                      i, imageType_)));
+                                      i, imageType_.value())));
       q_.relatedTypes.push_back(related);
     }
     return true;
@@ -389,7 +389,7 @@ private:
       int ok = 0;
       GetSamplerTypeNameUpper(ctx_, s_.samplerType, 0, &words_.samplerName, &ok);
     } else {
-      int samplerType = kSamplerNone;
+      SamplerType samplerType = kSamplerNone;
       std::string name;
       const ResultRecord named = GetImageTypeSamplerType(ctx_, imageType_, kLongName, kAllCapitals, kKeepPunctuation,
                                                          kFirstFamilyVariant, samplerType, &name);
@@ -701,7 +701,7 @@ private:
   int st_ = 1;
   int wasShown_ = 0;
 
-  int imageType_ = 0;
+  ImageType imageType_ = 0;
   LocationRecord prepared_;
   std::string defaultPath_;
   DriveCheckRequest q_;

@@ -34,10 +34,10 @@ struct DriveCatalogueLink {
 struct DriveState {
   char driveLetter = 0;
   AddressScheme addressScheme;
-  int companionImageType = kImageTypeNotChosen;
-  int imageType = kImageTypeNone;          // -1 stands for 7
+  ImageType companionImageType = kImageTypeNotChosen;
+  ImageType imageType = kImageTypeNone;          // -1 stands for 7
   int nameByImageType = 0;
-  int samplerType = kSamplerNone;        // -2: the image type's
+  SamplerType samplerType = kSamplerNone;        // -2: the image type's
   int diskCheck = 0;           // 0 not, 1 checked, 2 only on a fixed drive
   int diskRequired = 0;        // 1 an unsuitable disk asks for another, 0 a notice
   int driveFirst = 0;          // 1 the first attempt checks the drive, then asks for the disk
@@ -65,7 +65,7 @@ struct DriveState {
   int driveAccepted = 0;
   int driveCheckState = 0;     // 1 passed, 2 floppy driver missing
   int diskState = 0;           // 1 passed, 0 later, 2 refused on a fixed drive, -2 not checked
-  int detectedImageType = kImageTypeNone;
+  ImageType detectedImageType = kImageTypeNone;
   int diskConfirmed = 0;
   int driveChanged = 0;
   int changeRequested = 0;
@@ -82,7 +82,7 @@ void FreeDriveState(CallContext& ctx, DriveState* state);
 
 // What the verdicts read of the request besides the drive information.
 struct DriveCheckRequest {
-  int imageType{};
+  ImageType imageType{};
   int objectKind = 0;          // of the image type
   int writeAccess = 0;
   int inUseCheck = 0;

@@ -249,7 +249,7 @@ EventObject* RealignDriveScreenLocation(CallContext& ctx, EventObject* current, 
     if (status != nullptr) *status = 1;
     return current;
   }
-  const int imageType = GetScreenImageType(ctx, eventType);
+  const ImageType imageType = GetScreenImageType(ctx, eventType);
   if (imageType == kImageTypeNone) {
     const ResultRecord r =
         MakeResult(2299, 'F', Format("Internal error. Incorrect image type. Reasoncode is %d/%d. QORV can not continue",

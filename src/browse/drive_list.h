@@ -24,7 +24,7 @@ ScreenLine FormatDriveLine(CallContext& ctx, const DriveInfo& drive, int disksMo
 // -1 takes the Emax II hard disk.
 struct DriveListRequest {
   int disksMode = 0;
-  int imageType{};
+  ImageType imageType{};
   int nameByImageType = 0;
   const char* nounPrefix = nullptr;
   const char* namePrefix = nullptr;
@@ -34,7 +34,7 @@ struct DriveListRequest {
   int profileUse = 0;
   int partitionType = 0;
   int profileIndex = -1;
-  int companionImageType = kImageTypeNotChosen;
+  ImageType companionImageType = kImageTypeNotChosen;
   int progressAmount = 0;
   int progressFlag = 0;
   int progressLevel = 0;

@@ -52,7 +52,7 @@ void ClearDriveSelection(CallContext& ctx, DriveSelection* s) {
   InitDriveInfo(ctx, 0, &s->chosenDrive);
 }
 
-void InitDriveSelection(CallContext& ctx, int imageType, DriveSelection* s) {
+void InitDriveSelection(CallContext& ctx, ImageType imageType, DriveSelection* s) {
   if (s == nullptr) return;
   ClearDriveSelection(ctx, s);
   s->imageType = imageType;
@@ -71,14 +71,14 @@ void InitDriveSelection(CallContext& ctx, int imageType, DriveSelection* s) {
   }
 }
 
-void ResetDriveSelection(CallContext& ctx, int imageType, DriveSelection* s) {
+void ResetDriveSelection(CallContext& ctx, ImageType imageType, DriveSelection* s) {
   InitDriveSelection(ctx, imageType, s);
   if (s == nullptr) return;
   s->role = 1;
   s->fromDriveScreen = 0;
 }
 
-void InitDriveScreenSelection(CallContext& ctx, int imageType, DriveSelection* s) {
+void InitDriveScreenSelection(CallContext& ctx, ImageType imageType, DriveSelection* s) {
   InitDriveSelection(ctx, imageType, s);
   if (s == nullptr) return;
   s->pushEntryScreen = 1;
@@ -88,7 +88,7 @@ void InitDriveScreenSelection(CallContext& ctx, int imageType, DriveSelection* s
   s->allowRelatedType = 0;
 }
 
-void PrepareDriveScreenSelection(CallContext& ctx, int imageType, DriveSelection* s) {
+void PrepareDriveScreenSelection(CallContext& ctx, ImageType imageType, DriveSelection* s) {
   if (s == nullptr) return;
   s->fromDriveScreen = 1;
   s->devicePath = GetTypeFolder(ctx, imageType);
@@ -111,12 +111,12 @@ char LetterOf(CallContext& ctx, const std::string& path) {
 }
 
 // The list screen of an image type's drives.
-int ListEventType(int imageType) {
+int ListEventType(ImageType imageType) {
   const std::int32_t screen = ImageScreenTraitsOf(imageType).driveListScreen;
   return screen != 0 ? screen : 212;
 }
 
-bool IsDriveScreen(int imageType) { return ImageScreenTraitsOf(imageType).driveListScreen != 0; }
+bool IsDriveScreen(ImageType imageType) { return ImageScreenTraitsOf(imageType).driveListScreen != 0; }
 
 int ViewByte(const ViewState& v, std::size_t i) { return v[i] == 0 ? -99 : static_cast<int>(v[i]) - 1; }
 
@@ -237,7 +237,7 @@ private:
                            kFirstFamilyVariant, label);
     if (!r_.ok()) return Fail(r_);
     if (sel.samplerType == kSamplerNone) {
-      int samplerType = kSamplerNone;
+      SamplerType samplerType = kSamplerNone;
       r_ = GetImageTypeSamplerType(ctx_, imageType_, samplerType);
       if (!r_.ok()) return Fail(r_);
     }
@@ -299,7 +299,7 @@ private:
                      (objectKind_ == 3 || objectKind_ == 4);
     if (!partitionable_) return;
     auto& prefs = PrefTables();
-    const auto it = static_cast<std::size_t>(std::clamp(imageType_, 0, kImageTableSize - 1));
+    const auto it = static_cast<std::size_t>(std::clamp(imageType_.value(), 0, kImageTableSize - 1));
     const auto pt = static_cast<std::size_t>(partitionType_);
     noProfile_ = sel.noProfile;
     if (sel.forceScan == 1) prefs.PartitionScanEnabled[it][pt] = 1;
@@ -625,7 +625,7 @@ private:
   bool ChooseScanProfile(char key) {
     profileIndex_ =
         noProfile_ == 1 ? -1 : GetDefaultPartitionProfile(ctx_, partitionType_, profileIndex_, imageType_, 1);
-    const auto it = static_cast<std::size_t>(std::clamp(imageType_, 0, kImageTableSize - 1));
+    const auto it = static_cast<std::size_t>(std::clamp(imageType_.value(), 0, kImageTableSize - 1));
     const auto pt = static_cast<std::size_t>(partitionType_);
     const bool ask = key == 'V' || profileIndex_ < 0 || PrefTables().PartitionScanFlagC[it][pt] == 1 ||
                      PrefTables().DefaultPartitionProfile[it][pt] == -2;
@@ -818,7 +818,7 @@ private:
   bool firstScanSilent_ = false;
 
   // The image type and the names in the texts.
-  int imageType_ = 0;
+  ImageType imageType_ = 0;
   int companion_ = -1;
   int objectKind_ = 0;
   std::string nounPrefix_, upperNounPrefix_, article_, namePrefix_;

@@ -30,9 +30,9 @@ struct DriveSelection {
   int profileIndex = -1;           // 0..9; -1 none
   int noProfile = 0;               // 1: partitions scanned without a profile
   int profileUse = -1;             // 1 use a profile, 0 not, -1 the remembered value
-  int companionImageType = kImageTypeNotChosen; // image type 50 only; not chosen: the Emax II hard disk
-  int imageType{};                 // kImageTypeWavAlias stands for kImageTypeWav
-  int samplerType = kSamplerNone;            // named in texts; -2 none
+  ImageType companionImageType = kImageTypeNotChosen; // image type 50 only; not chosen: the Emax II hard disk
+  ImageType imageType{};                 // kImageTypeWavAlias stands for kImageTypeWav
+  SamplerType samplerType = kSamplerNone;            // named in texts; -2 none
   int diskRequired = 0;            // 1: the disk in the chosen drive must be present
   int nameByImageType = 0;
   int rememberDrive = 1;           // a changed drive becomes the image type's default device
@@ -78,13 +78,13 @@ struct DriveSelection {
 std::unique_ptr<DriveSelection> NewDriveSelection(CallContext& ctx);
 void ClearDriveSelection(CallContext& ctx, DriveSelection* selection);
 // The request for a drive of the image type, the current drive marked.
-void InitDriveSelection(CallContext& ctx, int imageType, DriveSelection* selection);
+void InitDriveSelection(CallContext& ctx, ImageType imageType, DriveSelection* selection);
 // The request for a target drive.
-void ResetDriveSelection(CallContext& ctx, int imageType, DriveSelection* selection);
+void ResetDriveSelection(CallContext& ctx, ImageType imageType, DriveSelection* selection);
 // The request of the main loop's drive screens.
-void InitDriveScreenSelection(CallContext& ctx, int imageType, DriveSelection* selection);
+void InitDriveScreenSelection(CallContext& ctx, ImageType imageType, DriveSelection* selection);
 // The working copy that replaces a drive screen.
-void PrepareDriveScreenSelection(CallContext& ctx, int imageType, DriveSelection* selection);
+void PrepareDriveScreenSelection(CallContext& ctx, ImageType imageType, DriveSelection* selection);
 std::unique_ptr<DriveSelection> CopyDriveSelection(CallContext& ctx, const DriveSelection* selection);
 
 // The details page that a target drive's Details key shows. The disk details

@@ -45,7 +45,7 @@ std::vector<std::int32_t> With(std::initializer_list<std::int32_t> extra, bool b
 }
 
 // The list screen of the key for the family.
-int ListTypeFor(char key, int samplerType) {
+int ListTypeFor(char key, SamplerType samplerType) {
   const ItemListScreens& lists = BankItemTraitsOf(samplerType).listScreens;
   switch (key) {
   case 'P': return lists.presets;
@@ -129,7 +129,7 @@ EventObject* RunFileDetailsScreen(CallContext& ctx, EventObject* current, int* d
                                &count, &checked, nullptr);
   }
   if (checked != 1 || found == nullptr) return Fail(ctx, current, depth, InitResultRecord(), 0, status);
-  int samplerType = kSamplerNone;
+  SamplerType samplerType = kSamplerNone;
   r = DescribeEventType(ctx, found, found->type, {}, {.samplerType = &samplerType});
   if (!r.ok()) return Fail(ctx, current, depth, r, 0, status);
   const int listType = ListTypeFor(key, samplerType);

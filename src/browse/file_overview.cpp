@@ -282,7 +282,7 @@ ResultRecord PartitionedImageColumns(Call& c, const ImageDetailsList& parts, con
   if (!r.ok()) return r;
   std::string family = "NOT EMU";
   if (first.status == kUsable || first.status == kSmallerThanFormatted) {
-    int samplerType = kSamplerNone;
+    SamplerType samplerType = kSamplerNone;
     std::string name;
     const ResultRecord named = GetImageTypeSamplerType(ctx, first.imageType, kMediumName, kAllCapitals,
                                                        kBlankPunctuation, kFirstFamilyVariant, samplerType, &name);
@@ -384,7 +384,7 @@ ResultRecord Resort(Call& c, int columns) {
     return MakeResult(2335, 'F',
                       Format("Inconsistency error. Number of items in overview is wrong. Reasoncode is %d/%d/%d/%d. "
                              "QORV can not continue",
-                             c.q.imageType, static_cast<int>(screen.lines.size()), c.q.fixedLines,
+                             c.q.imageType.value(), static_cast<int>(screen.lines.size()), c.q.fixedLines,
                              static_cast<int>(names.size())));
   for (std::size_t i = 0; i < lines.size(); ++i) names[i].displayName = lines[i].text;
   const int count = static_cast<int>(keys.size());

@@ -17,8 +17,8 @@ struct LocationRecord;
 // What one call of BuildFileOverviewList is asked to do.
 struct FileOverviewRequest {
   int mode = 0;                  // 1: the overview chooses a target ("target " items)
-  int imageType{};
-  int samplerType = kSamplerNone;          // -2: the image type's own
+  ImageType imageType{};
+  SamplerType samplerType = kSamplerNone;          // -2: the image type's own
   int readDetails = 1;           // 0: names, dates and sizes only
   const char* itemPrefix = nullptr;  // before the type label of warnings; null, "" or "-" for none
   const char* titlePrefix = nullptr; // before "WARNING" in warning titles
@@ -30,7 +30,7 @@ struct FileOverviewRequest {
   int partitionType = 0;
   int profileIndex = 0;
   int keepPartitions = 0;
-  int partitionImageType = kImageTypeNotChosen; // image type 49 only; not chosen: the Emax II hard-disk image
+  ImageType partitionImageType = kImageTypeNotChosen; // image type 49 only; not chosen: the Emax II hard-disk image
   const LocationRecord* location = nullptr;
   int resortOnly = 0;
   int sortColumn = -1;           // -1 name, 0 time, 1 size

@@ -43,7 +43,7 @@ struct FlowCalls {
   Screen (*ShowEiiiKeyAreaDetails)(CallContext&, EventObject*, int*, int* status);
   Screen (*ShowEiiiVoiceDetails)(CallContext&, EventObject*, int*, int* status);
   Screen (*ShowEiiiSampleDetails)(CallContext&, EventObject*, int*, int* status);
-  Screen (*RunOsOverviewScreen)(CallContext&, EventObject*, int*, int imageType, int reserved, int runNow,
+  Screen (*RunOsOverviewScreen)(CallContext&, EventObject*, int*, ImageType imageType, int reserved, int runNow,
                                 int waitMode, const char* title, ResultRecord* outResult, int* outState);
   // Emulator I lists, pages and the boot ROM change.
   Screen (*DispatchDetailsKey)(CallContext&, EventObject*, int*, char key, int autoSelect, ResultRecord* outResult,
@@ -70,12 +70,12 @@ struct FlowCalls {
                               int* status, int* driverValue);
   Screen (*UploadItemsToSampler)(CallContext&, EventObject*, int*, const ItemsUploadRequest& request, int* outcome);
   Screen (*UploadWavToSamplerKey)(CallContext&, EventObject*, int*, PortSettings* port, int portIndex,
-                                  int samplerType, int medium, int* outcome);
+                                  SamplerType samplerType, int medium, int* outcome);
   // Banks, operating systems, disks and reports.
   Screen (*RunBankRemovalFlow)(CallContext&, EventObject*, int*, int* removedCount, int* status);
   Screen (*ChangeBankNamesInImages)(CallContext&, EventObject*, int*, int* status);
-  Screen (*RunOsCopyFlow)(CallContext&, EventObject*, int*, int targetImageType, int mode, int* outState);
-  Screen (*RunCopyProcess)(CallContext&, EventObject*, int*, int targetImageType, int* status);
+  Screen (*RunOsCopyFlow)(CallContext&, EventObject*, int*, ImageType targetImageType, int mode, int* outState);
+  Screen (*RunCopyProcess)(CallContext&, EventObject*, int*, ImageType targetImageType, int* status);
   Screen (*RunOsCopyProcess)(CallContext&, EventObject*, int*, int* status);
   Screen (*RunDiskBackupRestore)(CallContext&, EventObject*, int*, int targetKind, int* status);
   Screen (*RunFormatOrCreate)(CallContext&, EventObject*, int*, const FormatOrCreateRequest& request, int* status);
@@ -88,19 +88,19 @@ struct FlowCalls {
   ResultRecord (*BuildAkaiItemList)(CallContext&, EventObject*, int*);
   Screen (*FindAkaiFiles)(CallContext&, EventObject*, int*, int kind, int* status);
   Screen (*ShowAkaiDiskInformation)(CallContext&, EventObject*, int*, int* status);
-  Screen (*CopySelectedAkaiFiles)(CallContext&, EventObject*, int*, int targetImageType);
+  Screen (*CopySelectedAkaiFiles)(CallContext&, EventObject*, int*, ImageType targetImageType);
   Screen (*DeleteSelectedAkaiFiles)(CallContext&, EventObject*, int*, int* removed, int* status);
   // SP-12 files and items.
   Screen (*ChooseSp12FileMenu)(CallContext&, EventObject*, int*, int* menu);
   Screen (*RenameSp12Items)(CallContext&, EventObject*, int*, int* state);
   Screen (*UploadSp12Files)(CallContext&, EventObject*, int*, PortSettings* port, int askPort, int midi,
                             int* portFailed);
-  Screen (*UnloadBankToFile)(CallContext&, EventObject*, int*, PortSettings* port, int portIndex, int imageType,
+  Screen (*UnloadBankToFile)(CallContext&, EventObject*, int*, PortSettings* port, int portIndex, ImageType imageType,
                              int medium);
   // The keys of a sampler's current preset.
   Screen (*ShowSamplerKeyDetails)(CallContext&, EventObject*, int*, int* status);
   Screen (*UnloadKeySamplesToWav)(CallContext&, EventObject*, int*, const KeyUnloadRequest& request, int* status);
-  Screen (*PlaySamplerKey)(CallContext&, EventObject*, int*, PortSettings* port, int samplerType, int medium);
+  Screen (*PlaySamplerKey)(CallContext&, EventObject*, int*, PortSettings* port, SamplerType samplerType, int medium);
 };
 
 // The table the context hands down; without one, this folder's own

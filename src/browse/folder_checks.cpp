@@ -67,7 +67,7 @@ const char* VerdictReason(int verdict) {
 }
 
 // The warning on a temporary screen above `current`; a key ends it.
-void ShowFolderWarning(CallContext& ctx, EventObject* current, int* depth, int imageType, int verdict,
+void ShowFolderWarning(CallContext& ctx, EventObject* current, int* depth, ImageType imageType, int verdict,
                        const std::string& folder, const std::string& purpose, const char* name,
                        const char* nounPrefix) {
   EventObject* note = PushEventObject(ctx, current, depth, kPromptScreenType);
@@ -105,7 +105,7 @@ EventObject* ShowFailure(CallContext& ctx, EventObject* current, int* depth, con
 
 } // namespace
 
-ResultRecord DescribeFolderNoun(CallContext& ctx, int imageType, int samplerType, std::string& noun) {
+ResultRecord DescribeFolderNoun(CallContext& ctx, ImageType imageType, SamplerType samplerType, std::string& noun) {
   int kind = 0;
   ResultRecord r = GetImageTypeObjectKind(ctx, imageType, kind);
   if (!r.ok()) return r;
@@ -155,7 +155,7 @@ EventObject* CheckFileUsable(CallContext& ctx, EventObject* current, int* depth,
 }
 
 EventObject* CheckTempFolderConflict(CallContext& ctx, EventObject* current, int* depth, const char* name,
-                                     int showFlag, int imageType, const char* folder,
+                                     int showFlag, ImageType imageType, const char* folder,
                                      const TempFolderConflictOutputs& outputs) {
   int* const conflict = outputs.conflict;
   int* const accepted = outputs.accepted;
@@ -223,7 +223,7 @@ EventObject* CheckTempFolderConflict(CallContext& ctx, EventObject* current, int
 EventObject* EnsureFolderAvailable(CallContext& ctx, EventObject* current, int* depth,
                                    const FolderAvailabilityRequest& req, const FolderAvailabilityOutputs& outputs) {
   if (outputs.result != nullptr) *outputs.result = InitResultRecord();
-  const int imageType = req.imageType == kImageTypeWavAlias ? kImageTypeWav : req.imageType;
+  const ImageType imageType = req.imageType == kImageTypeWavAlias ? kImageTypeWav : req.imageType;
   const std::string_view folder = req.folder;
   std::string noun;
   const ResultRecord r = DescribeFolderNoun(ctx, imageType, req.samplerType, noun);
@@ -281,7 +281,7 @@ EventObject* EnsureFolderAvailable(CallContext& ctx, EventObject* current, int* 
   return current;
 }
 
-EventObject* CheckFolderUsable(CallContext& ctx, EventObject* current, int* depth, int imageType, int showFlag,
+EventObject* CheckFolderUsable(CallContext& ctx, EventObject* current, int* depth, ImageType imageType, int showFlag,
                                const std::string& folder, const char* name, const char* nounPrefix, int* unusable,
                                int* status) {
   auto fail = [&](const ResultRecord& r) {

@@ -16,7 +16,7 @@ struct EventObject;
 // program folder); with showFlag 1 a problem is shown. *unusable 1 when it
 // cannot be used; *status 1 when the check ran, 2 when it failed and the
 // failure was shown. Returns the screen current afterwards, its key cleared.
-EventObject* CheckFolderUsable(CallContext& ctx, EventObject* current, int* depth, int imageType, int showFlag,
+EventObject* CheckFolderUsable(CallContext& ctx, EventObject* current, int* depth, ImageType imageType, int showFlag,
                                const std::string& folder, const char* name, const char* nounPrefix, int* unusable,
                                int* status);
 
@@ -40,7 +40,7 @@ struct TempFolderConflictOutputs {
 // With showFlag 1 a conflict is asked about; *accepted 1 when the user takes
 // the risk. *status 1 checked, 2 failed (shown).
 EventObject* CheckTempFolderConflict(CallContext& ctx, EventObject* current, int* depth, const char* name,
-                                     int showFlag, int imageType, const char* folder,
+                                     int showFlag, ImageType imageType, const char* folder,
                                      const TempFolderConflictOutputs& outputs);
 
 // The folder EnsureFolderAvailable checks, what it may fall back to and how
@@ -51,8 +51,8 @@ struct FolderAvailabilityRequest {
   int forNow = 0;
   const char* name = nullptr;
   int storeFlag = 0;
-  int imageType{};
-  int samplerType = kSamplerNone;
+  ImageType imageType{};
+  SamplerType samplerType = kSamplerNone;
   std::string_view folder{};
   const char* previousFolder = nullptr;
   const char* previousLine = nullptr;
@@ -79,6 +79,6 @@ EventObject* EnsureFolderAvailable(CallContext& ctx, EventObject* current, int* 
 // What a folder is for in messages: the image type's label, after the
 // sampler type's name when one is given (not -2), with " file" unless the
 // type is a floppy or hard disk.
-ResultRecord DescribeFolderNoun(CallContext& ctx, int imageType, int samplerType, std::string& noun);
+ResultRecord DescribeFolderNoun(CallContext& ctx, ImageType imageType, SamplerType samplerType, std::string& noun);
 
 } // namespace qorv

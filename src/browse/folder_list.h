@@ -33,7 +33,7 @@ void FormatFolderEntryText(CallContext& ctx, int entry, const std::string& displ
 // warn 1 each unusable subfolder is warned about (ESC skips the rest).
 struct FolderListRequest {
   int keep = 0;
-  int imageType{};
+  ImageType imageType{};
   int listedNow = 0;
   FolderKindArray flags{};
   FolderEntryKeys keys{};

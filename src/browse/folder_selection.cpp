@@ -94,7 +94,7 @@ std::unique_ptr<FolderSelection> NewFolderSelection(CallContext&) {
   return s;
 }
 
-void InitFolderSelection(CallContext& ctx, int imageType, FolderSelection* selection) {
+void InitFolderSelection(CallContext& ctx, ImageType imageType, FolderSelection* selection) {
   if (selection == nullptr) return;
   *selection = *NewFolderSelection(ctx);
   selection->imageType = imageType;
@@ -657,7 +657,7 @@ private:
   int st_ = 1;
   bool shown_ = false;
 
-  int imageType_ = 0;
+  ImageType imageType_ = 0;
   DeviceRecord device_;
   std::string titlePrefix_, nounPrefix_, upperNounPrefix_, article_;
   ScreenHeader header_;

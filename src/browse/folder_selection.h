@@ -28,8 +28,8 @@ struct FolderSelection {
   std::string title = "-";
   std::string name = "-";
   std::string nounPrefix = "-";
-  int imageType{};             // kImageTypeWavAlias stands for kImageTypeWav
-  int samplerType = kSamplerNone;
+  ImageType imageType{};             // kImageTypeWavAlias stands for kImageTypeWav
+  SamplerType samplerType = kSamplerNone;
   int confirmCancel = 0;
   std::string cancelQuestion;
   int warnUnavailable = 0;
@@ -54,7 +54,7 @@ void FreeFolderHistory(CallContext& ctx, FolderHistory& history);
 // A record owns nothing but its texts: letting it go frees it.
 std::unique_ptr<FolderSelection> NewFolderSelection(CallContext& ctx);
 // The request for the image type's working folder, the cursor on the use line.
-void InitFolderSelection(CallContext& ctx, int imageType, FolderSelection* selection);
+void InitFolderSelection(CallContext& ctx, ImageType imageType, FolderSelection* selection);
 std::unique_ptr<FolderSelection> CopyFolderSelection(CallContext& ctx, const FolderSelection* selection);
 
 // Lets the user choose a folder. *status 1 taken (results written), 0

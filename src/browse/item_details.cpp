@@ -45,7 +45,7 @@ EventObject* CheckDetailSelection(CallContext& ctx, EventObject* current, int su
   return status == 1 ? found : nullptr;
 }
 
-std::string ShortSamplerName(CallContext& ctx, int samplerType) {
+std::string ShortSamplerName(CallContext& ctx, SamplerType samplerType) {
   std::string name;
   int ok = 0;
   GetSamplerTypeShortNameUpper(ctx, samplerType, 0, &name, &ok);
@@ -58,7 +58,7 @@ EventObject* ShowKeyAreaDetails(CallContext& ctx, EventObject* current, int* dep
   if (status != nullptr) *status = kDetailShown;
   EventObject* presets = CheckDetailSelection(ctx, current, 255, kDetailPresetLists);
   if (presets == nullptr) return FinishDetailScreen(ctx, current, depth, InitResultRecord(), kDetailNothing, status);
-  int samplerType = kSamplerNone;
+  SamplerType samplerType = kSamplerNone;
   ResultRecord r = DescribeEventType(ctx, presets, presets->type, {}, {.samplerType = &samplerType});
   if (!r.ok()) return FinishDetailScreen(ctx, current, depth, r, kDetailNothing, status);
   const BankRecord* bank = presets->source.bank.get();
@@ -97,7 +97,7 @@ EventObject* ShowSampleDetails(CallContext& ctx, EventObject* current, int* dept
   if (list == nullptr) return FinishDetailScreen(ctx, current, depth, InitResultRecord(), kDetailNothing, status);
   std::vector<BankSample> samples;
   BankRecord bank;
-  int samplerType = kSamplerNone;
+  SamplerType samplerType = kSamplerNone;
   // The list keeps the bank it was built from: it is not loaded again.
   ResultRecord r = CollectSelectedSamples(ctx, list, kWaitNone, 1, list->source.bank.get(), list->type == 261 ? 1 : 0,
                                           {.samples = &samples, .bank = &bank, .samplerType = &samplerType});

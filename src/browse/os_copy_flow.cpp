@@ -87,7 +87,7 @@ struct OsCopyFlowRun {
   OsInfo target;
   std::string family, model, sourceLabel, suffix, samplerName, samplerArticle;
   int sourceKind = 0;
-  int samplerType = kSamplerNone;
+  SamplerType samplerType = kSamplerNone;
   bool unwind = false;
   EventObject* overview = nullptr;
   int listType = 0;
@@ -199,7 +199,7 @@ struct OsCopyFlowRun {
     r = GetImageTypeLabel(ctx, targetType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, 1, variant,
                           targetLabel);
     if (!r.ok()) return r;
-    int st = -2;
+    SamplerType st = -2;
     r = GetImageTypeSamplerType(ctx, targetType, kLongName, kFirstCapital, kKeepPunctuation, variant, st,
                                 &targetSamplerName);
     if (!r.ok()) return r;
@@ -563,7 +563,7 @@ struct OsCopyFlowRun {
 
 } // namespace
 
-EventObject* RunOsCopyFlow(CallContext& ctx, EventObject* current, int* depth, int targetImageType, int mode,
+EventObject* RunOsCopyFlow(CallContext& ctx, EventObject* current, int* depth, ImageType targetImageType, int mode,
                            int* outState) {
   if (current != nullptr) current->key = 0;
   OsCopyFlowRun run(ctx, current, depth, targetImageType, mode);
@@ -625,7 +625,7 @@ EventObject* ChooseTargetOsFile(CallContext& ctx, EventObject* current, int* dep
     request.folderImageType = req.targetImageType;
     // The list shows the systems of the target's own family; the request's
     // first family would hide every one of them.
-    int family = -2;
+    SamplerType family = -2;
     if (GetImageTypeSamplerType(ctx, req.targetImageType, family).ok()) request.samplerType = family;
     request.titleKind = 2;
     request.title = req.title;

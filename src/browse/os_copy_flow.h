@@ -20,13 +20,13 @@ struct EventObject;
 // mode 0 copies onto a target, 1 generates a new bootable floppy or HxC
 // image; 1 on a disk or hard-disk image type counts as 0, other values as 0.
 // *outState (may be null) 1 done, 0 stopped, 2 failed.
-EventObject* RunOsCopyFlow(CallContext& ctx, EventObject* current, int* depth, int targetImageType, int mode,
+EventObject* RunOsCopyFlow(CallContext& ctx, EventObject* current, int* depth, ImageType targetImageType, int mode,
                            int* outState);
 
 // What ChooseTargetOsFile asks with.
 struct TargetOsFileRequest {
   std::string title;
-  int targetImageType = kImageTypeEmuIOs;
+  ImageType targetImageType = kImageTypeEmuIOs;
   int warningFlag = 0;
   std::string warningText;
   std::string initialName;

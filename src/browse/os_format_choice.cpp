@@ -22,7 +22,7 @@ namespace qorv {
 namespace {
 
 // The target's label, with " file" unless it is a disk in a drive.
-ResultRecord OsTargetNoun(CallContext& ctx, int imageType, int variant, std::string* noun) {
+ResultRecord OsTargetNoun(CallContext& ctx, ImageType imageType, int variant, std::string* noun) {
   int kind = 0;
   ResultRecord r = GetImageTypeObjectKind(ctx, imageType, kind);
   if (!r.ok()) return r;
@@ -49,7 +49,7 @@ EventObject* EndOsChoice(CallContext& ctx, EventObject* current, int* depth, con
 
 } // namespace
 
-EventObject* CheckOsForTarget(CallContext& ctx, EventObject* current, int* depth, OsInfo os, int targetImageType,
+EventObject* CheckOsForTarget(CallContext& ctx, EventObject* current, int* depth, OsInfo os, ImageType targetImageType,
                               int* accepted, ResultRecord* result, int* status) {
   int ok = 1;
   std::string noun;
@@ -100,8 +100,8 @@ EventObject* CheckOsForTarget(CallContext& ctx, EventObject* current, int* depth
 EventObject* ChooseOsForFormat(CallContext& ctx, EventObject* current, int* depth, const OsFormatTarget& target,
                                const ProgressPart& progress, int* chosen, OsInfo* os, ResultRecord* result,
                                int* status) {
-  const int targetImageType = target.targetImageType;
-  const int samplerType = target.samplerType;
+  const ImageType targetImageType = target.targetImageType;
+  const SamplerType samplerType = target.samplerType;
   const int nameVariant = target.nameVariant;
   OsInfo picked;
   InitOsInfo(ctx, &picked);
@@ -131,7 +131,7 @@ EventObject* ChooseOsForFormat(CallContext& ctx, EventObject* current, int* dept
     request->refreshInPlace = 0;
     request->offerNewFile = 1;
     request->newFileText = "-- LEAVE OS BLANK--";
-    request->samplerType = nameVariant == 0 ? samplerType : -2;
+    request->samplerType = nameVariant == 0 ? samplerType : SamplerType{-2};
     request->title = UpperCaseCopy(Format("SELECT THE OPERATING SYSTEM THAT SHOULD BE ADDED TO THE %s\n%s AFTER "
                                           "FORMATTING (OR LEAVE THE OS PART BLANK)",
                                           samplerName.c_str(), noun.c_str()));

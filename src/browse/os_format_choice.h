@@ -20,7 +20,7 @@ struct PortSettings;
 // *accepted (may be null) 1 when the system may go onto the target image
 // type; a refusal is explained on a warning screen. *status 1 done, 2 failed
 // (shown).
-EventObject* CheckOsForTarget(CallContext& ctx, EventObject* current, int* depth, OsInfo os, int targetImageType,
+EventObject* CheckOsForTarget(CallContext& ctx, EventObject* current, int* depth, OsInfo os, ImageType targetImageType,
                               int* accepted, ResultRecord* result, int* status);
 
 // What ChooseOsForFormat chooses a system for: the image type formatted or

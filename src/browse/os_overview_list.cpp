@@ -29,7 +29,7 @@
 namespace qorv {
 namespace {
 
-OsPlaceKind OsPlaceOf(int imageType) { return ImageScreenTraitsOf(imageType).osPlace; }
+OsPlaceKind OsPlaceOf(ImageType imageType) { return ImageScreenTraitsOf(imageType).osPlace; }
 
 bool IsUsableOs(const OsInfo& os, int verifiedOnly) { return os.status == 1 || (os.status == 2 && verifiedOnly == 0); }
 
@@ -70,7 +70,7 @@ ResultRecord ComposeOsWarning(CallContext& ctx, const OsOverviewListRequest& req
                              type));
   std::string sampler = t.filterName;
   if (req.samplerType == kSamplerNone) {
-    int samplerType = kSamplerNone;
+    SamplerType samplerType = kSamplerNone;
     std::string name;
     const int variant = info.SamplerTypeCount >= 2 ? info.FamilyVariant : 0;
     r = GetImageTypeSamplerType(ctx, type, kLongName, kAsWritten, kKeepPunctuation, variant, samplerType, &name);
@@ -234,7 +234,7 @@ ResultRecord RefreshOsLines(CallContext& ctx, EventObject* screen, const OsOverv
     return MakeResult(2339, 'F',
                       Format("Inconsistency error. Number of items in overview is wrong. Reasoncode is %d/%d/%d/%d. "
                              "QORV can not continue",
-                             req.location.imageType, screen->lineCount, first, static_cast<int>(names.size())));
+                             req.location.imageType.value(), screen->lineCount, first, static_cast<int>(names.size())));
   for (std::size_t i = 0; i < lines.size(); ++i) names[i].displayName = lines[i].text;
   // The lines follow their records: a line's place is its record's.
   std::vector<OsInfo> numbered = list;

@@ -19,7 +19,7 @@ struct EventObject;
 
 struct OsOverviewListRequest {
   LocationRecord location; // its image type: an OS file type (the folder's files) or the medium to look at
-  int samplerType = kSamplerNone;    // -2: every sampler type
+  SamplerType samplerType = kSamplerNone;    // -2: every sampler type
   int targetFlag = 0;      // 1: the messages speak of targets
   int verifiedOnly = 0;
   int warningWalk = 1;

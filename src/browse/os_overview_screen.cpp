@@ -36,7 +36,7 @@ constexpr std::array<std::int32_t, 25> kOsSourceLists{70,  90,  217, 73,  219, 2
 bool IsFloppyDriveList(int type) { return type == 70 || type == 316; }
 bool IsHardDiskDriveList(int type) { return type == 90 || type == 217 || type == 17 || type == 330; }
 
-bool MayHoldSeveralModels(int imageType) { return ImageScreenTraitsOf(imageType).severalOsModels; }
+bool MayHoldSeveralModels(ImageType imageType) { return ImageScreenTraitsOf(imageType).severalOsModels; }
 
 // Pops the screens pushed here, down to `below`.
 EventObject* PopOverview(CallContext& ctx, EventObject* top, EventObject* below, int* depth) {
@@ -82,7 +82,7 @@ int TypeOverviewByVerifiedModels(EventObject& overview, const ImageTypeInfo& inf
 
 } // namespace
 
-int OsOverviewScreenType(int imageType) { return ImageScreenTraitsOf(imageType).osOverviewScreen; }
+int OsOverviewScreenType(ImageType imageType) { return ImageScreenTraitsOf(imageType).osOverviewScreen; }
 
 int OsOverviewScreenTypeOfModel(int modelIndex) {
   switch (modelIndex) {
@@ -93,7 +93,7 @@ int OsOverviewScreenTypeOfModel(int modelIndex) {
   }
 }
 
-EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* depth, int /*imageType*/,
+EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* depth, ImageType /*imageType*/,
                                  int /*reserved*/, int runNow, int waitMode, const char* title,
                                  ResultRecord* outResult, int* outState) {
   int state = 1;
@@ -150,7 +150,7 @@ EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* de
   if (r.ok()) {
     const int variant = info.SamplerTypeCount >= 2 ? info.FamilyVariant : 0;
     if (info.OsCount > 1) suffix = "(s)";
-    int samplerType = kSamplerNone;
+    SamplerType samplerType = kSamplerNone;
     r = GetImageTypeSamplerType(ctx, type, kLongName, kAsWritten, kKeepPunctuation, variant, samplerType,
                                 &samplerName);
   }

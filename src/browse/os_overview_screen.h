@@ -13,7 +13,7 @@ struct EventObject;
 
 // The OS overview event type of the selected item's image type, 0 for a type
 // without one.
-int OsOverviewScreenType(int imageType);
+int OsOverviewScreenType(ImageType imageType);
 // The overview type of a verified system's model index on a medium that may
 // hold systems of several models.
 int OsOverviewScreenTypeOfModel(int modelIndex);
@@ -23,7 +23,7 @@ int OsOverviewScreenTypeOfModel(int modelIndex);
 // shows the wait screen over the list, other values none; title "-" or null
 // keeps the descriptor's. *outState 1 on the stack (or nothing found and back
 // on the list), 0 left with ESC (runNow), 2 failed and shown.
-EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* depth, int imageType, int reserved,
+EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* depth, ImageType imageType, int reserved,
                                  int runNow, int waitMode, const char* title, ResultRecord* outResult,
                                  int* outState);
 

@@ -12,8 +12,8 @@ namespace qorv {
 // direction, special lines and progress values.
 struct OverviewBuilderArgs {
   int mode = 0;
-  int imageType{};
-  int samplerType = kSamplerNone;
+  ImageType imageType{};
+  SamplerType samplerType = kSamplerNone;
   std::string qualifier;
   std::string purposePrefix;
   int invalidFileWarnings = 0;

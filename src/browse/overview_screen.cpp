@@ -72,7 +72,7 @@
 
 namespace qorv {
 
-OverviewTableEntry GetOverviewTableEntry(int imageType, int samplerType) {
+OverviewTableEntry GetOverviewTableEntry(ImageType imageType, SamplerType samplerType) {
   const ImageOverviewTraits& row = ImageOverviewTraitsOf(imageType);
   OverviewTableEntry e = row.entry;
   if (row.variantEventType != 0 && samplerType == row.variantSampler) e.eventType = row.variantEventType;
@@ -195,8 +195,8 @@ private:
   ResultRecord failure_ = InitResultRecord();
   bool failureShown_ = false;
 
-  int imageType_ = 0;
-  int samplerType_ = kSamplerNone;
+  ImageType imageType_ = 0;
+  SamplerType samplerType_ = kSamplerNone;
   bool itemCatalogue_ = false;
   OverviewTableEntry entry_;
   std::int32_t eventType_ = 0;
@@ -291,7 +291,7 @@ bool OverviewRun::Resolve() {
   // its image type's family.
   itemCatalogue_ = BankItemTraitsOf(samplerType_).itemCatalogue;
   if (samplerType_ == kSamplerNone) {
-    int family = -2;
+    SamplerType family = -2;
     itemCatalogue_ = GetImageTypeSamplerType(ctx_, imageType_, family).ok() && BankItemTraitsOf(family).itemCatalogue;
   }
   folder_ = req().folder;
@@ -325,7 +325,7 @@ bool OverviewRun::Resolve() {
   eventType_ = req().screenType != kNoScreenType ? req().screenType : entry_.eventType;
   if (eventType_ == 0) {
     Fail(MakeResult(1393, 'F',
-                    Format("Image type %d not supported for image overviews. QORV can not continue.", imageType_)),
+                    Format("Image type %d not supported for image overviews. QORV can not continue.", imageType_.value())),
          false);
     return false;
   }

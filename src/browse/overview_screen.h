@@ -33,7 +33,7 @@ EventObject* RunOverviewScreen(CallContext& ctx, EventObject* current, int* dept
 
 // The overview screen of an image type (with the sampler type that picks a
 // variant), its list builder and the lists it keeps in step with its lines.
-OverviewTableEntry GetOverviewTableEntry(int imageType, int samplerType);
+OverviewTableEntry GetOverviewTableEntry(ImageType imageType, SamplerType samplerType);
 
 // How the list screen groups an overview's lines when special lines lead
 // it: column 0 the group ("%d": each special line its own, the items one),

@@ -18,7 +18,7 @@ struct PartitionProfileListRequest {
   int mode = 1;
   int noUpdate = 0;
   int partitionType = 0;
-  int imageType = kImageTypeNone;
+  ImageType imageType = kImageTypeNone;
   int currentProfileId = -1;
 };
 

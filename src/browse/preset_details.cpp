@@ -281,7 +281,7 @@ EventObject* ShowPresetDetails(CallContext& ctx, EventObject* current, int* dept
   const char* noun = list->type == 253 || list->type == 259 ? "song" : "preset";
   std::vector<BankPreset> presets;
   BankRecord bank;
-  int samplerType = kSamplerNone;
+  SamplerType samplerType = kSamplerNone;
   ResultRecord r = CollectSelectedPresets(ctx, list, kWaitNone, list->source.bank.get(), list->type == 259 ? 1 : 0,
                                           {.presets = &presets, .bank = &bank, .samplerType = &samplerType});
   if (!r.ok()) return FinishDetailScreen(ctx, current, depth, r, kDetailNothing, status);

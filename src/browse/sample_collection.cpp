@@ -16,7 +16,7 @@ ResultRecord CollectBankSamples(CallContext& ctx, int mode, int acceptShort, Loc
                                 const BankHeader* header, int dataGiven, std::span<const std::uint8_t> data,
                                 EventObject* selection, std::vector<BankSample>* samples, BankSampleCounts& counts) {
   if (header == nullptr) return MakeResult(1058, 'F', Format("Sample offsets can not be calculated for samplertype %d.", -2));
-  const int samplerType = TranslateSamplerCode(ctx, header->samplerCode, 0);
+  const SamplerType samplerType = TranslateSamplerCode(ctx, header->samplerCode, 0);
   BankRecord bank = NewBankRecord(ctx);
   std::vector<BankSample> list;
   ResultRecord r = InitResultRecord();
@@ -30,7 +30,8 @@ ResultRecord CollectBankSamples(CallContext& ctx, int mode, int acceptShort, Loc
     if (!r.ok()) return r;
     list = bank.samples;
   } else {
-    int copied = 0, level = 0, found = 0, type = 0;
+    int copied = 0, level = 0, found = 0;
+    SamplerType type = 0;
     BankRecord selected;
     BankVoice voice;
     r = CollectSelectedSamples(ctx, selection, 0, 1, nullptr, 0,

@@ -25,7 +25,7 @@ struct SelectedSampleOutputs {
   BankRecord* bank = nullptr;
   BankVoice* voice = nullptr;
   int* count = nullptr;
-  int* samplerType = nullptr;
+  SamplerType* samplerType = nullptr;
 };
 
 // The samples of the selected bank (without its ROM samples), or the one

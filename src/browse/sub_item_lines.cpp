@@ -29,7 +29,7 @@ std::string Cut(CallContext& ctx, const std::string& text, int width) { return F
 // A status shown as the signed character it is stored in.
 int StatusCode(std::uint8_t status) { return static_cast<std::int8_t>(status); }
 
-std::string LongName(CallContext& ctx, int samplerType, ResultRecord& r) {
+std::string LongName(CallContext& ctx, SamplerType samplerType, ResultRecord& r) {
   std::string name;
   r = GetSamplerTypeName(ctx, samplerType,
                          {.wording = {.form = kLongName, .caseMode = kFirstCapital,
@@ -100,7 +100,8 @@ void PutCorrupt(ScreenLine& line, std::uint8_t status) {
 ResultRecord BuildPresetListLines(CallContext& ctx, EventObject* screen, int*, int definedSongs, int waitMode) {
   std::vector<BankPreset> presets;
   BankRecord bank;
-  int count = 0, type = -2;
+  int count = 0;
+  SamplerType type = -2;
   ResultRecord r = CollectSelectedPresets(ctx, screen, waitMode, nullptr, definedSongs,
                                           {.presets = &presets, .bank = &bank, .count = &count, .samplerType = &type});
   if (!r.ok()) return r;
@@ -175,7 +176,8 @@ ResultRecord BuildVoiceListLines(CallContext& ctx, EventObject* screen, int*, in
   BankRecord bank;
   BankPreset preset;
   BankVoiceGroup area;
-  int count = 0, type = -2, level = 0, sp12 = 0;
+  int count = 0, level = 0, sp12 = 0;
+  SamplerType type = -2;
   ResultRecord r = BuildSubItemList(ctx, screen, waitMode, nullptr, inUse, kind,
                                     {.voices = &voices,
                                      .sp12 = &sp12,
@@ -293,7 +295,8 @@ ResultRecord BuildVoiceListLines(CallContext& ctx, EventObject* screen, int*, in
 ResultRecord BuildSampleListLines(CallContext& ctx, EventObject* screen, int*, int ramOnly, int waitMode) {
   std::vector<BankSample> samples;
   BankRecord bank;
-  int count = 0, type = -2, level = 0;
+  int count = 0, level = 0;
+  SamplerType type = -2;
   ResultRecord r = CollectSelectedSamples(
       ctx, screen, waitMode, 1, nullptr, ramOnly,
       {.samples = &samples, .level = &level, .bank = &bank, .count = &count, .samplerType = &type});

@@ -134,8 +134,8 @@ ResultRecord LoadSelectedBank(CallContext& ctx, EventObject* screen, int waitMod
   if (from == nullptr)
     return MakeResult(2179, 'E',
                       Format("Loading %s information is not possible because the input file or disk is invalid.", noun));
-  const int imageType = GetScreenImageType(ctx, found->type);
-  const int samplerType = TranslateSamplerCode(ctx, selected->samplerCode, 0);
+  const ImageType imageType = GetScreenImageType(ctx, found->type);
+  const SamplerType samplerType = TranslateSamplerCode(ctx, selected->samplerCode, 0);
   std::string name;
   r = GetSamplerTypeName(ctx, samplerType,
                          {.wording = {.form = kLongName, .caseMode = kFirstCapital,
@@ -164,7 +164,7 @@ ResultRecord CollectSelectedPresets(CallContext& ctx, EventObject* screen, int w
   int* const copied = outputs.copied;
   BankRecord* const outBank = outputs.bank;
   int* const count = outputs.count;
-  int* const samplerType = outputs.samplerType;
+  SamplerType* const samplerType = outputs.samplerType;
   if (count != nullptr) *count = 0;
   if (samplerType != nullptr) *samplerType = kSamplerNone;
   if (copied != nullptr) *copied = 0;
@@ -206,7 +206,7 @@ ResultRecord BuildSubItemList(CallContext& ctx, EventObject* screen, int waitMod
   BankPreset* const presetCopy = outputs.preset;
   BankVoiceGroup* const areaCopy = outputs.area;
   int* const count = outputs.count;
-  int* const samplerType = outputs.samplerType;
+  SamplerType* const samplerType = outputs.samplerType;
   if (count != nullptr) *count = 0;
   if (samplerType != nullptr) *samplerType = kSamplerNone;
   if (sp12 != nullptr) *sp12 = 0;
@@ -312,7 +312,7 @@ ResultRecord CollectSelectedSamples(CallContext& ctx, EventObject* screen, int w
   BankRecord* const outBank = outputs.bank;
   BankVoice* const voiceCopy = outputs.voice;
   int* const count = outputs.count;
-  int* const samplerType = outputs.samplerType;
+  SamplerType* const samplerType = outputs.samplerType;
   if (count != nullptr) *count = 0;
   if (samplerType != nullptr) *samplerType = kSamplerNone;
   if (copied != nullptr) *copied = 0;

@@ -40,7 +40,7 @@ struct SelectedPresetOutputs {
   int* copied = nullptr;
   BankRecord* bank = nullptr;
   int* count = nullptr;
-  int* samplerType = nullptr;
+  SamplerType* samplerType = nullptr;
 };
 
 // The presets (SP-12: songs, or with definedSongs the defined songs) of the
@@ -59,7 +59,7 @@ struct SubItemListOutputs {
   BankPreset* preset = nullptr;
   BankVoiceGroup* area = nullptr;
   int* count = nullptr;
-  int* samplerType = nullptr;
+  SamplerType* samplerType = nullptr;
 };
 
 // The voices (SP-12: sounds, segments or mixes by kind 0, 1, 2) that a voice

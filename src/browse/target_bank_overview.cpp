@@ -30,7 +30,7 @@ namespace qorv {
 
 namespace {
 
-int TargetBankListType(int imageType) {
+int TargetBankListType(ImageType imageType) {
   return IsBankHardDiskType(imageType) ? ImageScreenTraitsOf(imageType).bankOverviewScreen : -1;
 }
 
@@ -164,7 +164,7 @@ EventObject* ShowTargetBankOverview(CallContext& ctx, LocationRecord target, Eve
   if (r.ok() && ((kind != kKindHardDiskImage && kind != kKindHardDisk) || listType == -1))
     r = MakeResult(107, 'F',
                    Format("Impossible to give bankoverview for files of imagetype %d. QORV can not continue.",
-                          target.imageType));
+                          target.imageType.value()));
   ScreenHeader described;
   InitScreenHeader(ctx, described);
   if (r.ok()) r = DescribeEventType(ctx, current, listType, {}, {.header = &described});
@@ -175,13 +175,13 @@ EventObject* ShowTargetBankOverview(CallContext& ctx, LocationRecord target, Eve
     r = MakeResult(1704, 'F',
                    Format("Internal error. No meta information can be found for image type %d. QORV can not "
                           "continue.",
-                          target.imageType));
+                          target.imageType.value()));
   std::string label;
   if (r.ok())
     r = GetImageTypeLabel(ctx, target.imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithFamily,
                           meta.SamplerTypeCount > 1 ? meta.FamilyVariant : 0, label);
   SamplerTypeInfo sampler;
-  int samplerType = kSamplerNotChosen;
+  SamplerType samplerType = kSamplerNotChosen;
   if (r.ok()) r = GetImageTypeSamplerType(ctx, target.imageType, samplerType);
   if (r.ok()) r = GetSamplerTypeInfo(ctx, samplerType, -1, &sampler);
 

@@ -258,7 +258,8 @@ EventObject* ShowVoiceDetails(CallContext& ctx, EventObject* current, int* depth
   BankRecord bank;
   BankPreset preset;
   BankVoiceGroup area;
-  int level = 0, samplerType = kSamplerNone;
+  int level = 0;
+  SamplerType samplerType = kSamplerNone;
   // The list keeps the bank it was built from: it is not loaded again.
   ResultRecord r = BuildSubItemList(ctx, list, kWaitNone, list->source.bank.get(), inUse, kind,
                                     {.voices = &voices,

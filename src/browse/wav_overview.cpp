@@ -231,7 +231,7 @@ ResultRecord ResortWavLines(CallContext& ctx, EventObject* screen, const Overvie
     return MakeResult(2341, 'F',
                       Format("Inconsistency error. Number of items in overview is wrong. Reasoncode is %d/%d/%d/%d. "
                              "QORV can not continue",
-                             kWavImageType, screen->lineCount, first, static_cast<int>(names.size())));
+                             kWavImageType.value(), screen->lineCount, first, static_cast<int>(names.size())));
   for (std::size_t i = 0; i < lines.size(); ++i) names[i].displayName = lines[i].text;
   r = SortWavScreenLists(ctx, WavSortKey(a.sortKey), a.direction, static_cast<int>(lines.size()), kWavImageType,
                          records, &lines, first, &names);

@@ -6,7 +6,7 @@
 
 namespace qorv {
 
-ResultRecord SortWavScreenLists(CallContext& ctx, int sortKey, int descending, int count, int imageType,
+ResultRecord SortWavScreenLists(CallContext& ctx, int sortKey, int descending, int count, ImageType imageType,
                                 WavRecordList& records, std::vector<ScreenLine>* lines, int firstLineIndex,
                                 DisplayNameList* names) {
   using Compare = int (*)(CallContext&, const WavFileRecord&, const WavFileRecord&);

@@ -17,7 +17,7 @@ namespace qorv {
 // renumbered from firstLineIndex + 1. A list of another length than `count`
 // fails with 2342 'F' (the image type is its first reason) and nothing moves.
 // Nothing happens for a count below 1.
-ResultRecord SortWavScreenLists(CallContext& ctx, int sortKey, int descending, int count, int imageType,
+ResultRecord SortWavScreenLists(CallContext& ctx, int sortKey, int descending, int count, ImageType imageType,
                                 WavRecordList& records, std::vector<ScreenLine>* lines, int firstLineIndex,
                                 DisplayNameList* names);
 

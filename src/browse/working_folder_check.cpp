@@ -16,7 +16,7 @@
 
 namespace qorv {
 
-EventObject* SelectNewDefaultFolder(CallContext& ctx, EventObject* current, int* depth, int imageType,
+EventObject* SelectNewDefaultFolder(CallContext& ctx, EventObject* current, int* depth, ImageType imageType,
                                     int firstAttempt, ResultRecord* result, int* status) {
   std::string label;
   ResultRecord r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithFamily,

@@ -19,7 +19,7 @@ EventObject* CheckWorkingFolders(CallContext& ctx, EventObject* current, int* de
 // 1002 Logs ...); firstAttempt 1 shows the fallback warning of a vanished
 // folder. *status 1 chosen (and stored), 0 cancelled and going on, 2 leave
 // the program or a failure (shown).
-EventObject* SelectNewDefaultFolder(CallContext& ctx, EventObject* current, int* depth, int imageType,
+EventObject* SelectNewDefaultFolder(CallContext& ctx, EventObject* current, int* depth, ImageType imageType,
                                     int firstAttempt, ResultRecord* result, int* status);
 
 } // namespace qorv

@@ -8,7 +8,7 @@
 
 namespace qorv {
 
-ResultRecord MapImageSubtype(CallContext&, int direction, int samplerType, int subtype, int* out) {
+ResultRecord MapImageSubtype(CallContext&, int direction, SamplerType samplerType, int subtype, int* out) {
   int mapped = subtype;
   if (samplerType == kSamplerEmulatorI) {
     if (direction == 0)
@@ -20,7 +20,7 @@ ResultRecord MapImageSubtype(CallContext&, int direction, int samplerType, int s
   if (mapped == -1)
     return MakeResult(1499, 'F',
                       Format("Image sub type %d for sampler type %d is not supported. QORV can not continue.", subtype,
-                             samplerType));
+                             samplerType.value()));
   return InitResultRecord();
 }
 
@@ -50,7 +50,7 @@ int TranslateSamplerCode(CallContext&, int value, int direction) {
   return value;
 }
 
-int MapBankKindToSamplerType(CallContext&, int value, int direction, int subIndex, int* found) {
+SamplerType MapBankKindToSamplerType(CallContext&, int value, int direction, int subIndex, int* found) {
   SetFound(found, 1);
   if (direction == 0) {
     switch (value) {
@@ -94,7 +94,7 @@ int ConvertSamplerMenuIndex(CallContext&, int value, int reverse, int* found) {
   return -1;
 }
 
-int GetFamilyBaseSamplerType(CallContext&, int samplerType, int* found) {
+SamplerType GetFamilyBaseSamplerType(CallContext&, SamplerType samplerType, int* found) {
   switch (samplerType) {
     case kSamplerEmaxI:
     case kSamplerEmaxII: SetFound(found, 1); return kSamplerEmaxI;
@@ -105,7 +105,7 @@ int GetFamilyBaseSamplerType(CallContext&, int samplerType, int* found) {
   }
 }
 
-int GetSiblingSamplerType(CallContext&, int samplerType, int mode, int* found) {
+SamplerType GetSiblingSamplerType(CallContext&, SamplerType samplerType, int mode, int* found) {
   switch (samplerType) {
     case kSamplerEmaxI: SetFound(found, 1); return kSamplerEmaxII;
     case kSamplerEmaxII: SetFound(found, 1); return kSamplerEmaxI;

@@ -8,6 +8,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/type_kinds.h"
 
 namespace qorv {
 
@@ -23,12 +24,12 @@ inline constexpr int kSamplerCodeSp12 = 8;
 // The image subtype of a sampler type between its two numberings; only the
 // Emulator I's differ (direction 0: 0 -> 0, 1..3 -> 1, 4 -> 2; direction 1:
 // 0 -> 0, 1 -> 1, 2 -> 4). A value without a counterpart, or -1, fails 1499.
-ResultRecord MapImageSubtype(CallContext& ctx, int direction, int samplerType, int subtype, int* out);
+ResultRecord MapImageSubtype(CallContext& ctx, int direction, SamplerType samplerType, int subtype, int* out);
 
 // Direction 0: disk bank kind 0..8 -> sampler type (kind 0 with sub index 1 is
 // the Emax II); 1: sampler type -> kind (the Akai S1000 -> 1 + sub index 0..3,
 // else 1). No counterpart: -1 and *found 0. `found` may be null.
-int MapBankKindToSamplerType(CallContext& ctx, int value, int direction, int subIndex, int* found);
+SamplerType MapBankKindToSamplerType(CallContext& ctx, int value, int direction, int subIndex, int* found);
 
 // Menu index 0..6 -> sampler type, or with reverse 1 the other way; -1 and
 // *found 0 when there is none.
@@ -36,14 +37,14 @@ int ConvertSamplerMenuIndex(CallContext& ctx, int value, int reverse, int* found
 
 // The base type of the Emax family (0) or of the Emulator III family (3) with
 // *found 1; any other type is returned with *found 0.
-int GetFamilyBaseSamplerType(CallContext& ctx, int samplerType, int* found);
+SamplerType GetFamilyBaseSamplerType(CallContext& ctx, SamplerType samplerType, int* found);
 
 // The sibling of a type in its family. Emax-I <-> Emax II in any mode; in the
 // Emulator III family mode 1 gives the ESI (for III and IIIX) and the IIIX
 // (for the ESI), mode 0 or less the IIIX (for the III) and the III (for IIIX
 // and ESI); above 1 the type itself with *found 0. Other types: themselves,
 // *found 0.
-int GetSiblingSamplerType(CallContext& ctx, int samplerType, int mode, int* found);
+SamplerType GetSiblingSamplerType(CallContext& ctx, SamplerType samplerType, int mode, int* found);
 
 std::int64_t ToInt64(std::uint32_t value);
 // base^exponent with 32-bit wrap-around; an exponent of 0 or less gives 1.

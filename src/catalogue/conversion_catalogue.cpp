@@ -20,7 +20,7 @@ struct TargetEntry {
 };
 
 // The row of a source family in the target matrix; -1 outside it.
-int RowOf(int samplerType) {
+int RowOf(SamplerType samplerType) {
   if (samplerType == kSamplerWav) return 0;
   if (samplerType == kSamplerConstruction) return 1;
   if (samplerType >= 0 && samplerType <= 27) return samplerType + 2;
@@ -68,7 +68,7 @@ std::vector<Member> Members(std::initializer_list<int> types, int mark) {
   return list;
 }
 
-bool FamilyList(int samplerType, bool siblings, bool banksOnly, std::vector<Member>& list, std::vector<Member>& os,
+bool FamilyList(SamplerType samplerType, bool siblings, bool banksOnly, std::vector<Member>& list, std::vector<Member>& os,
                 std::vector<Member>& drem) {
   switch (samplerType) {
   case kSamplerEmaxI:
@@ -151,7 +151,7 @@ bool FamilyList(int samplerType, bool siblings, bool banksOnly, std::vector<Memb
 ResultRecord GetConversionTargets(CallContext& ctx, int source, int sourceIsImageType, int* count,
                                   std::vector<int>* targets, std::vector<int>* intermediates,
                                   std::vector<int>* groups) {
-  int samplerType = source;
+  SamplerType samplerType = source;
   if (sourceIsImageType == 1) {
     ResultRecord r = GetImageTypeSamplerType(ctx, source, samplerType);
     if (!r.ok()) return r;
@@ -170,13 +170,13 @@ ResultRecord GetConversionTargets(CallContext& ctx, int source, int sourceIsImag
   return InitResultRecord();
 }
 
-int IsSelfConversionSupported(CallContext&, int samplerType) {
+int IsSelfConversionSupported(CallContext&, SamplerType samplerType) {
   for (const TargetEntry& e : Row(RowOf(samplerType)))
     if (e.target == samplerType) return 1;
   return 0;
 }
 
-ResultRecord GetSupportedImageTypes(CallContext& ctx, int samplerType, const ImageTypeListRequest& request,
+ResultRecord GetSupportedImageTypes(CallContext& ctx, SamplerType samplerType, const ImageTypeListRequest& request,
                                     SupportedImageTypes& out) {
   const int baseMember = request.baseMember, siblings = request.siblings, os = request.os, drem = request.drem,
             banksOnly = request.banksOnly;
@@ -190,7 +190,7 @@ ResultRecord GetSupportedImageTypes(CallContext& ctx, int samplerType, const Ima
     return MakeResult(1536, 'F',
                       Format("It's not possible to retrieve supported image types for sampler type %d. "
                              "QORV can not continue.",
-                             samplerType));
+                             samplerType.value()));
   int osAdded = 0, dremWas = 0;
   if (banksOnly != 1) {
     if (os == 1 && !osTypes.empty()) {
@@ -202,7 +202,8 @@ ResultRecord GetSupportedImageTypes(CallContext& ctx, int samplerType, const Ima
       dremWas = 1;
     }
   }
-  std::vector<int> types, kinds, marks, affiliations;
+  std::vector<ImageType> types;
+  std::vector<int> kinds, marks, affiliations;
   for (const Member& m : list) {
     types.push_back(m.type);
     marks.push_back(siblings == 1 ? m.mark : 0);
@@ -232,7 +233,7 @@ ResultRecord GetSupportedImageTypes(CallContext& ctx, int samplerType, const Ima
   return InitResultRecord();
 }
 
-int GetSamplerBankImageType(CallContext&, int samplerType) {
+ImageType GetSamplerBankImageType(CallContext&, SamplerType samplerType) {
   switch (samplerType) {
   case kSamplerWav: return kImageTypeWav;
   case kSamplerEmaxI: return kImageTypeEmaxIBank;

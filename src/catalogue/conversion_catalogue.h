@@ -8,6 +8,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/type_kinds.h"
 
 namespace qorv {
 
@@ -21,7 +22,7 @@ ResultRecord GetConversionTargets(CallContext& ctx, int source, int sourceIsImag
                                   std::vector<int>* groups);
 
 // 1 when the family is a conversion target of itself.
-int IsSelfConversionSupported(CallContext& ctx, int samplerType);
+int IsSelfConversionSupported(CallContext& ctx, SamplerType samplerType);
 
 // Which image types of a family are listed. baseMember 1 without siblings
 // answers the Emax II with the Emax-I list and the IIIX and ESI with the
@@ -47,7 +48,7 @@ struct SupportedImageTypes {
   int count = 0;
   int osCount = 0;
   int dremAdded = 0;
-  std::vector<int> imageTypes;
+  std::vector<ImageType> imageTypes;
   std::vector<int> objectKinds;
   std::vector<int> memberMarks;
   std::vector<int> affiliated;
@@ -57,11 +58,11 @@ struct SupportedImageTypes {
 // when asked, the member marks only with siblings; what is not set stays as
 // given, and so does the whole list on failure. 1536 'F' for a family
 // without a list.
-ResultRecord GetSupportedImageTypes(CallContext& ctx, int samplerType, const ImageTypeListRequest& request,
+ResultRecord GetSupportedImageTypes(CallContext& ctx, SamplerType samplerType, const ImageTypeListRequest& request,
                                     SupportedImageTypes& list);
 
 // The image type that holds one bank of the family; -1 for none.
-int GetSamplerBankImageType(CallContext& ctx, int samplerType);
+ImageType GetSamplerBankImageType(CallContext& ctx, SamplerType samplerType);
 
 // "Construction file" and its relatives: kind 0 the file, 1 the plain
 // family name, 2 the WAV file set. 1538 'F' for another kind.

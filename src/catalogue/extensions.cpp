@@ -16,7 +16,7 @@ struct Variants {
   int count = 0;
 };
 
-Variants VariantsOf(int imageType) {
+Variants VariantsOf(ImageType imageType) {
   switch (imageType) {
     case kImageTypeEmaxIEmx: return {{"EM1"}, 1};
     case kImageTypeEmaxIIEmx: return {{"EM2"}, 1};
@@ -103,9 +103,9 @@ TypeList TypesOfExtension(std::string_view e) {
 
 } // namespace
 
-int GetFileExtensionCount(CallContext&, int imageType) { return VariantsOf(imageType).count; }
+int GetFileExtensionCount(CallContext&, ImageType imageType) { return VariantsOf(imageType).count; }
 
-ResultRecord GetFileExtensionsOfVariant(CallContext& ctx, int imageType, int code, int variant, std::string& out) {
+ResultRecord GetFileExtensionsOfVariant(CallContext& ctx, ImageType imageType, int code, int variant, std::string& out) {
   out.clear();
   const Variants v = VariantsOf(imageType);
   if (v.count == 1) {
@@ -122,11 +122,11 @@ ResultRecord GetFileExtensionsOfVariant(CallContext& ctx, int imageType, int cod
   (void)ctx;
   return MakeResult(
       1374, 'F',
-      Format("File type corresponding to code %d.%d.%d not supported by QORV. QORV can not continue.", imageType,
+      Format("File type corresponding to code %d.%d.%d not supported by QORV. QORV can not continue.", imageType.value(),
              code, variant));
 }
 
-ResultRecord GetImageTypeOfExtension(CallContext&, std::string_view extension, int index, int& imageType) {
+ResultRecord GetImageTypeOfExtension(CallContext&, std::string_view extension, int index, ImageType& imageType) {
   if (extension.empty())
     return MakeResult(1489, 'E',
                       "No file extension has been defined. It's impossible for QORV to derive the file type.");
@@ -146,7 +146,7 @@ ResultRecord GetImageTypeOfExtension(CallContext&, std::string_view extension, i
              text.c_str()));
 }
 
-int GetGenericExtensionMask(CallContext&, int imageType) {
+int GetGenericExtensionMask(CallContext&, ImageType imageType) {
   switch (imageType) {
     case kImageTypeEmaxIIHardDiskImage: case kImageTypeEmaxIHardDiskImage: case kImageTypeEmuIIIHardDiskImage:
       return 0b110;
@@ -161,13 +161,13 @@ int GetGenericExtensionMask(CallContext&, int imageType) {
   }
 }
 
-int IsExtensionSelectable(CallContext& ctx, int imageType, int variant) {
+int IsExtensionSelectable(CallContext& ctx, ImageType imageType, int variant) {
   if (imageType < 0 || imageType >= kImageTypeCount) return 0;
   if (variant < 0 || variant >= GetFileExtensionCount(ctx, imageType)) return 0;
   return (GetGenericExtensionMask(ctx, imageType) >> variant) & 1;
 }
 
-int CountSelectableExtensions(CallContext& ctx, int imageType) {
+int CountSelectableExtensions(CallContext& ctx, ImageType imageType) {
   int n = 0;
   const int count = GetFileExtensionCount(ctx, imageType);
   for (int i = 0; i < count; ++i) n += IsExtensionSelectable(ctx, imageType, i);

@@ -12,27 +12,28 @@
 #include "base/call_context.h"
 #include "catalogue/display_names.h"
 #include "base/result_record.h"
+#include "catalogue/type_kinds.h"
 
 namespace qorv {
 
 // Number of extension variants of the type (0 for types without one and for
 // ids outside -2..58 other than 1001 and 1002).
-int GetFileExtensionCount(CallContext& ctx, int imageType);
+int GetFileExtensionCount(CallContext& ctx, ImageType imageType);
 
 // The extension of a variant of the image type (the one extension when it
 // has only one); GetFileExtensions resolves variant -1 to the preferred one.
-ResultRecord GetFileExtensionsOfVariant(CallContext& ctx, int imageType, int code, int variant, std::string& out);
+ResultRecord GetFileExtensionsOfVariant(CallContext& ctx, ImageType imageType, int code, int variant, std::string& out);
 
 // The index-th image type that uses the extension (case-blind). An extension
 // of a single type answers it for every index. Fails with 1489.
-ResultRecord GetImageTypeOfExtension(CallContext& ctx, std::string_view extension, int index, int& imageType);
+ResultRecord GetImageTypeOfExtension(CallContext& ctx, std::string_view extension, int index, ImageType& imageType);
 
 // Bit i set when variant i of the type is a generic extension.
-int GetGenericExtensionMask(CallContext& ctx, int imageType);
+int GetGenericExtensionMask(CallContext& ctx, ImageType imageType);
 // 1 when the type is in 0..58 and the variant exists and is generic.
-int IsExtensionSelectable(CallContext& ctx, int imageType, int variant);
+int IsExtensionSelectable(CallContext& ctx, ImageType imageType, int variant);
 // Number of generic variants of the type.
-int CountSelectableExtensions(CallContext& ctx, int imageType);
+int CountSelectableExtensions(CallContext& ctx, ImageType imageType);
 
 // The two per-image-type preference sets of generic extensions: set 0
 // excludes files with that extension from the type's searches, set 1 reports

@@ -16,7 +16,7 @@ struct Affiliation {
   int count;
 };
 
-const Affiliation* AffiliationOf(int imageType) {
+const Affiliation* AffiliationOf(ImageType imageType) {
   static const Affiliation kGroups[] = {
       {{0, 37}, {0, 1}, 2},           // EMX files
       {{1, 38}, {0, 1}, 2},           // bank files
@@ -31,7 +31,7 @@ const Affiliation* AffiliationOf(int imageType) {
 }
 
 // The members of a group other than the given type, in group order.
-int OtherMembers(const Affiliation& g, int imageType, int (&others)[2]) {
+int OtherMembers(const Affiliation& g, ImageType imageType, int (&others)[2]) {
   int n = 0;
   for (int i = 0; i < g.count; ++i)
     if (g.types[i] != imageType) others[n++] = g.types[i];
@@ -116,7 +116,7 @@ struct Related {
   int count;
 };
 
-Related RelatedOf(int eventType, int samplerType) {
+Related RelatedOf(int eventType, SamplerType samplerType) {
   const Related none{{}, {}, 0, 0};
   auto one = [](int a, int flag = 0) { return Related{{a}, {flag}, 1, 1}; };
   switch (eventType) {
@@ -207,7 +207,7 @@ constexpr int kFlaggedIndex = 999999;
 
 } // namespace
 
-int GetAffiliatedImageType(CallContext&, int mode, int imageType, int key, int* otherCount, int* found) {
+ImageType GetAffiliatedImageType(CallContext&, int mode, ImageType imageType, int key, int* otherCount, int* found) {
   const Affiliation* g = AffiliationOf(imageType);
   if (otherCount != nullptr) *otherCount = g != nullptr ? g->count - 1 : 0;
   if (found != nullptr) *found = 0;
@@ -228,7 +228,7 @@ int GetAffiliatedImageType(CallContext&, int mode, int imageType, int key, int* 
   return answer;
 }
 
-int GetCounterpartImageType(CallContext&, int imageType, int samplerVariant, int hxcFlag) {
+ImageType GetCounterpartImageType(CallContext&, ImageType imageType, int samplerVariant, int hxcFlag) {
   switch (imageType) {
     case kImageTypeEmaxIIHardDisk: return kImageTypeEmaxIIHardDiskImage;
     case kImageTypeEmaxIIHardDiskImage: return kImageTypeEmaxIIHardDisk;
@@ -289,14 +289,14 @@ ResultRecord GetImageTypeOrder(CallContext& ctx, ImageTypeSlots* order, ImageTyp
   return InitResultRecord();
 }
 
-int GetImageTypeScreen(CallContext&, int imageType, int view) {
+int GetImageTypeScreen(CallContext&, ImageType imageType, int view) {
   Screens s{};
   if (!ScreensOf(imageType, s)) return -2;
   if (view >= 1 && view <= 5 && s.view[view] != 0) return s.view[view];
   return s.view[0];
 }
 
-int GetScreenImageType(CallContext&, int eventType) {
+ImageType GetScreenImageType(CallContext&, int eventType) {
   switch (eventType) {
     case 69: return 0;
     case 66: return 1;
@@ -356,7 +356,7 @@ int GetScreenImageType(CallContext&, int eventType) {
   }
 }
 
-int GetRelatedOverviewScreen(CallContext&, int index, int samplerType, int* screen, int* flag, int eventType) {
+int GetRelatedOverviewScreen(CallContext&, int index, SamplerType samplerType, int* screen, int* flag, int eventType) {
   const Related rel = RelatedOf(eventType, samplerType);
   if (index == -1) index = 0;
   int answer = -1;
@@ -376,7 +376,7 @@ int GetRelatedOverviewScreen(CallContext&, int index, int samplerType, int* scre
   return rel.count;
 }
 
-int GetCounterpartEventType(CallContext&, int index, int, int* screen, int* flag, int eventType) {
+int GetCounterpartEventType(CallContext&, int index, SamplerType, int* screen, int* flag, int eventType) {
   int other = -2, flagged = 0;
   if (index == -1 || index == 0) {
     switch (eventType) {
@@ -400,7 +400,7 @@ int GetCounterpartEventType(CallContext&, int index, int, int* screen, int* flag
   return other == -2 ? 0 : 1;
 }
 
-int GetListKindImageType(CallContext&, int listKind, int index) {
+ImageType GetListKindImageType(CallContext&, int listKind, int index) {
   int types[3] = {listKind};
   int count = 1;
   if (listKind == 18) {
@@ -414,7 +414,7 @@ int GetListKindImageType(CallContext&, int listKind, int index) {
   return index >= 0 && index < count ? types[index] : -2;
 }
 
-int GetSamplerOsImageType(CallContext&, int samplerType, int* found) {
+ImageType GetSamplerOsImageType(CallContext&, SamplerType samplerType, int* found) {
   int type = -2;
   switch (samplerType) {
     case kSamplerEmaxI: case kSamplerEmaxII: type = 10; break;
@@ -428,7 +428,7 @@ int GetSamplerOsImageType(CallContext&, int samplerType, int* found) {
   return type;
 }
 
-ResultRecord MapImageSubType(CallContext&, int emu1Flag, int samplerType, int subType, int& mapped) {
+ResultRecord MapImageSubType(CallContext&, int emu1Flag, SamplerType samplerType, int subType, int& mapped) {
   mapped = subType;
   if (samplerType == kSamplerEmulatorI) {
     mapped = -1;
@@ -444,10 +444,10 @@ ResultRecord MapImageSubType(CallContext&, int emu1Flag, int samplerType, int su
   if (mapped != -1) return InitResultRecord();
   return MakeResult(
       1499, 'F',
-      Format("Image sub type %d for sampler type %d is not supported. QORV can not continue.", subType, samplerType));
+      Format("Image sub type %d for sampler type %d is not supported. QORV can not continue.", subType, samplerType.value()));
 }
 
-int GetExtraBufferSize(CallContext&, int bySampler, int mode, int samplerType, int imageType, int eventType) {
+int GetExtraBufferSize(CallContext&, int bySampler, int mode, SamplerType samplerType, ImageType imageType, int eventType) {
   constexpr int kBufferSize = 32768;
   if (bySampler != 0) {
     if ((samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII) && imageType == kImageTypeEmaxFloppyDisk)
@@ -468,6 +468,6 @@ int GetExtraBufferSize(CallContext&, int bySampler, int mode, int samplerType, i
   }
 }
 
-int IsImageType49Or50(CallContext&, int imageType, int) { return IsPartitionedType(imageType) ? 1 : 0; }
+int IsImageType49Or50(CallContext&, ImageType imageType, int) { return IsPartitionedType(imageType) ? 1 : 0; }
 
 } // namespace qorv

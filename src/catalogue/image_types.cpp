@@ -671,7 +671,7 @@ bool IsKnownImageType(ImageType t) {
 }
 
 ResultRecord NotSupported(std::int32_t code, ImageType t) {
-  return MakeResult(code, 'F', Format("Image type %d not supported. QORV can not continue.", t));
+  return MakeResult(code, 'F', Format("Image type %d not supported. QORV can not continue.", t.value()));
 }
 
 ObjectKind KindOf(ImageType t) {
@@ -718,7 +718,7 @@ ObjectKind KindOf(ImageType t) {
   }
 }
 
-int SamplerTypeOf(ImageType t) {
+SamplerType SamplerTypeOf(ImageType t) {
   switch (t) {
     case kImageTypeEmaxIEmx: case kImageTypeEmaxIBank: case kImageTypeEmaxFloppyDisk:
     case kImageTypeEmaxIHardDisk: case kImageTypeEmaxIHardDiskImage: case kImageTypeEmaxOs:
@@ -814,7 +814,7 @@ using InfoTable = std::array<LookedUpInfo, kImageTypeCount>;
 
 InfoTable FillInfoTable(CallContext& ctx, bool (*fill)(ImageType, ImageTypeInfo&)) {
   InfoTable table;
-  for (ImageType t = 0; t < kImageTypeCount; ++t) table[static_cast<std::size_t>(t)] = FillInfo(ctx, t, fill);
+  for (int t = 0; t < kImageTypeCount; ++t) table[static_cast<std::size_t>(t)] = FillInfo(ctx, ImageType{t}, fill);
   return table;
 }
 
@@ -850,7 +850,7 @@ ResultRecord GetImageTypeOsInfo(CallContext& ctx, ImageType imageType, ImageType
 }
 
 ResultRecord GetImageTypeSamplerType(CallContext& ctx, ImageType imageType, int form, int familyCaseMode,
-                                     int keepPunctuation, int familyVariant, int& samplerType, std::string* name) {
+                                     int keepPunctuation, int familyVariant, SamplerType& samplerType, std::string* name) {
   if (!IsKnownImageType(imageType)) {
     samplerType = kSamplerNone;
     return NotSupported(1387, imageType);
@@ -863,7 +863,7 @@ ResultRecord GetImageTypeSamplerType(CallContext& ctx, ImageType imageType, int 
                             nullptr, name, nullptr);
 }
 
-ResultRecord GetImageTypeSamplerType(CallContext& ctx, ImageType imageType, int& samplerType) {
+ResultRecord GetImageTypeSamplerType(CallContext& ctx, ImageType imageType, SamplerType& samplerType) {
   return GetImageTypeSamplerType(ctx, imageType, kMediumName, kAsWritten, kBlankPunctuation, kFirstFamilyVariant,
                                  samplerType, nullptr);
 }
@@ -936,7 +936,7 @@ ResultRecord GetImageTypeLayout(CallContext& ctx, ImageType imageType, int repor
     if (!r.ok()) return r;
     keepHeader = present == 1 && info.HardDiskType == 0 && info.HoldsBanks == 1;
     if (reportFlag != 0)
-      r = MakeResult(1955, 'E', Format("The image type has no fixed size. Reasoncode is %d.", imageType));
+      r = MakeResult(1955, 'E', Format("The image type has no fixed size. Reasoncode is %d.", imageType.value()));
   }
   layout = {.total = l.total,
             .bankArea = l.bank,

@@ -10,13 +10,13 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "catalogue/name_flags.h"
+#include "catalogue/type_kinds.h"
 
 namespace qorv {
 
-// Image types are plain signed numbers: 0..58 (8 and 9 unassigned) and the
+// Image types are numbers of their own kind: 0..58 (8 and 9 unassigned) and the
 // three special ids below; -2 means none (and reports in the extension and
 // folder tables), -1 stands for WAV where a sampler-type-like value is taken.
-using ImageType = std::int32_t;
 
 inline constexpr ImageType kImageTypeNone = -2;
 inline constexpr ImageType kImageTypeWavAlias = -1; // WAV where a sampler-type-like value is taken
@@ -135,7 +135,7 @@ inline constexpr int kImageTypeInfoSlots = 10;
 struct ImageTypeInfo {
   std::int32_t ImageType{};
   std::int32_t BankFileTarget = 0;
-  std::array<std::int32_t, kImageTypeInfoSlots> SamplerTypes{};
+  std::array<SamplerType, kImageTypeInfoSlots> SamplerTypes{};
   std::int32_t SamplerTypeCount = 0;
   std::int32_t ObjectKind = 0;
   std::int32_t HoldsOs = 0;
@@ -146,7 +146,7 @@ struct ImageTypeInfo {
   std::int32_t WholeHalfBank = 0;
   std::array<std::int32_t, kImageTypeInfoSlots> ExchangeStepFlags{}; // parallel to ExchangeTypes
   std::int32_t FamilyNaming = 0;
-  std::array<std::int32_t, kImageTypeInfoSlots> CompatibleSamplerTypes{};
+  std::array<SamplerType, kImageTypeInfoSlots> CompatibleSamplerTypes{};
   std::int32_t CompatibleSamplerCount = 0;
   std::int32_t FullBanks = 0;
   std::int32_t IntermediatePriority = 0;
@@ -184,10 +184,10 @@ ResultRecord GetImageTypeObjectKindEx(CallContext& ctx, ImageType imageType, int
 // form, case, punctuation and family variant. Fails with 1387 for ids that
 // are no image type. catalogue/name_flags.h names the flags.
 ResultRecord GetImageTypeSamplerType(CallContext& ctx, ImageType imageType, int form, int familyCaseMode,
-                                     int keepPunctuation, int familyVariant, int& samplerType,
+                                     int keepPunctuation, int familyVariant, SamplerType& samplerType,
                                      std::string* name = nullptr);
 // The sampler type alone.
-ResultRecord GetImageTypeSamplerType(CallContext& ctx, ImageType imageType, int& samplerType);
+ResultRecord GetImageTypeSamplerType(CallContext& ctx, ImageType imageType, SamplerType& samplerType);
 
 // Coarse category (0 bank file, 1 floppy-image-like, 2 other; 4 for the
 // Emulator I floppy images with emu1Flag set). The special ids 1000-1002

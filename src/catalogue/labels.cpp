@@ -65,13 +65,13 @@ bool KindNamesOf(int kind, int osMedium, KindNames& n) {
   }
 }
 
-ResultRecord UnsupportedSampler(int reason, int samplerType, int variant) {
+ResultRecord UnsupportedSampler(int reason, SamplerType samplerType, int variant) {
   return MakeResult(2278, 'F',
                     Format("Internal error. Sampler type not supported. Reasoncode is %d/%d/%d. QORV can not continue",
-                           reason, samplerType, variant));
+                           reason, samplerType.value(), variant));
 }
 
-void UpperName(CallContext& ctx, int samplerType, int esiVariant, int familyVariant, int form, std::string* out,
+void UpperName(CallContext& ctx, SamplerType samplerType, int esiVariant, int familyVariant, int form, std::string* out,
                int* ok) {
   std::string name;
   const ResultRecord r =
@@ -83,7 +83,7 @@ void UpperName(CallContext& ctx, int samplerType, int esiVariant, int familyVari
   if (ok != nullptr) *ok = r.ok() ? 1 : 0;
 }
 
-void DisplayNameUpper(CallContext& ctx, int samplerType, int variant, int familyVariant, int form, std::string* out,
+void DisplayNameUpper(CallContext& ctx, SamplerType samplerType, int variant, int familyVariant, int form, std::string* out,
                       int* ok) {
   std::string display;
   const ResultRecord r =
@@ -119,7 +119,7 @@ ResultRecord GetObjectKindNameEx(CallContext& ctx, int kind, int form, int caseM
   return GetObjectKindName(ctx, kind, form, caseMode, keepPunctuation, folderFlag, 0, out);
 }
 
-ResultRecord GetImageTypeLabel(CallContext& ctx, int imageType, int form, int caseMode, int familyCaseMode,
+ResultRecord GetImageTypeLabel(CallContext& ctx, ImageType imageType, int form, int caseMode, int familyCaseMode,
                                int keepPunctuation, int withFamily, int familyVariant, std::string& out) {
   if (imageType >= kImageTypeSoftware) withFamily = 0;
   std::string family;
@@ -128,7 +128,7 @@ ResultRecord GetImageTypeLabel(CallContext& ctx, int imageType, int form, int ca
       family = form == 1 ? "partitioned" : "part";
       if (familyCaseMode == 1) family = UpperCaseCopy(family);
     } else {
-      int samplerType = kSamplerNone;
+      SamplerType samplerType = kSamplerNone;
       ResultRecord r = GetImageTypeSamplerType(ctx, imageType, form, familyCaseMode, keepPunctuation,
                                                familyVariant, samplerType, &family);
       if (!r.ok()) return r;
@@ -170,13 +170,13 @@ ResultRecord GetImageTypeLabel(CallContext& ctx, int imageType, int form, int ca
   return InitResultRecord();
 }
 
-std::string GetFileGroupLabel(CallContext&, int imageType) {
+std::string GetFileGroupLabel(CallContext&, ImageType imageType) {
   // A bank becomes one program and the sample files it plays.
   if (imageType == kImageTypeAkaiAnyFile) return "Program and Sample";
   return std::string();
 }
 
-ResultRecord GetBankUnitNoun(CallContext&, int samplerType, int mode, int caseMode, int keepPunctuation,
+ResultRecord GetBankUnitNoun(CallContext&, SamplerType samplerType, int mode, int caseMode, int keepPunctuation,
                              std::string& out) {
   out = "bank";
   switch (samplerType) {
@@ -199,7 +199,7 @@ ResultRecord GetBankUnitNoun(CallContext&, int samplerType, int mode, int caseMo
   return InitResultRecord();
 }
 
-int GetSamplerVariantCount(CallContext&, int samplerType) {
+int GetSamplerVariantCount(CallContext&, SamplerType samplerType) {
   switch (samplerType) {
     case kSamplerEmulatorII: return 2;
     case kSamplerWav: case kSamplerEmaxI: case kSamplerEmaxII: case kSamplerEmulatorIII:
@@ -209,7 +209,7 @@ int GetSamplerVariantCount(CallContext&, int samplerType) {
   }
 }
 
-ResultRecord GetSamplerTypeDisplayName(CallContext& ctx, int samplerType, int variant, int wantName, int form,
+ResultRecord GetSamplerTypeDisplayName(CallContext& ctx, SamplerType samplerType, int variant, int wantName, int form,
                                        int caseMode, int keepPunctuation, int familyVariant, std::string* name,
                                        std::string* display) {
   if (variant == -1) variant = 0;
@@ -243,31 +243,31 @@ ResultRecord GetSamplerTypeDisplayName(CallContext& ctx, int samplerType, int va
   return InitResultRecord();
 }
 
-void GetSamplerTypeLabel(CallContext& ctx, int samplerType, int variant, int familyVariant, std::string* out,
+void GetSamplerTypeLabel(CallContext& ctx, SamplerType samplerType, int variant, int familyVariant, std::string* out,
                          int* ok) {
   DisplayNameUpper(ctx, samplerType, variant, familyVariant, 1, out, ok);
 }
 
-void GetSamplerLinkName(CallContext& ctx, int samplerType, int variant, int familyVariant, std::string* out,
+void GetSamplerLinkName(CallContext& ctx, SamplerType samplerType, int variant, int familyVariant, std::string* out,
                         int* ok) {
   DisplayNameUpper(ctx, samplerType, variant, familyVariant, 0, out, ok);
 }
 
-void GetSamplerTypeNameUpper(CallContext& ctx, int samplerType, int familyVariant, std::string* out, int* ok) {
+void GetSamplerTypeNameUpper(CallContext& ctx, SamplerType samplerType, int familyVariant, std::string* out, int* ok) {
   GetSamplerTypeNameUpperEx(ctx, samplerType, 0, familyVariant, out, ok);
 }
 
-void GetSamplerTypeShortNameUpper(CallContext& ctx, int samplerType, int familyVariant, std::string* out,
+void GetSamplerTypeShortNameUpper(CallContext& ctx, SamplerType samplerType, int familyVariant, std::string* out,
                                   int* ok) {
   GetSamplerTypeShortNameUpperEx(ctx, samplerType, 0, familyVariant, out, ok);
 }
 
-void GetSamplerTypeNameUpperEx(CallContext& ctx, int samplerType, int samplerVariant, int familyVariant,
+void GetSamplerTypeNameUpperEx(CallContext& ctx, SamplerType samplerType, int samplerVariant, int familyVariant,
                                std::string* out, int* ok) {
   UpperName(ctx, samplerType, samplerVariant, familyVariant, 1, out, ok);
 }
 
-void GetSamplerTypeShortNameUpperEx(CallContext& ctx, int samplerType, int samplerVariant, int familyVariant,
+void GetSamplerTypeShortNameUpperEx(CallContext& ctx, SamplerType samplerType, int samplerVariant, int familyVariant,
                                     std::string* out, int* ok) {
   UpperName(ctx, samplerType, samplerVariant, familyVariant, 0, out, ok);
 }

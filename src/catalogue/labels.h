@@ -11,6 +11,7 @@
 #include "catalogue/display_names.h"
 #include "base/result_record.h"
 #include "catalogue/name_flags.h"
+#include "catalogue/type_kinds.h"
 
 namespace qorv {
 
@@ -28,43 +29,43 @@ ResultRecord GetObjectKindNameEx(CallContext& ctx, int kind, int form, int caseM
 // case mode), a blank and the kind name; the kind alone otherwise. Case mode
 // 1 capitals, 2 first letter (only without a family), 3 title case with "hd"
 // and "cd" in capitals. catalogue/name_flags.h names the flags.
-ResultRecord GetImageTypeLabel(CallContext& ctx, int imageType, int form, int caseMode, int familyCaseMode,
+ResultRecord GetImageTypeLabel(CallContext& ctx, ImageType imageType, int form, int caseMode, int familyCaseMode,
                                int keepPunctuation, int withFamily, int familyVariant, std::string& out);
 
 // The kinds of file a group type stands for, in title case, where a text
 // names the files of that type: a group has no kind name of its own, so
 // GetImageTypeLabel gives it none. Empty for every other type.
-std::string GetFileGroupLabel(CallContext& ctx, int imageType);
+std::string GetFileGroupLabel(CallContext& ctx, ImageType imageType);
 
 // "bank", "disk image" or "lower/upper": what one bank of the sampler type is
 // called in the given mode.
-ResultRecord GetBankUnitNoun(CallContext& ctx, int samplerType, int mode, int caseMode, int keepPunctuation,
+ResultRecord GetBankUnitNoun(CallContext& ctx, SamplerType samplerType, int mode, int caseMode, int keepPunctuation,
                              std::string& out);
 
 // Number of display variants of a sampler type (2 for the Emulator II).
-int GetSamplerVariantCount(CallContext& ctx, int samplerType);
+int GetSamplerVariantCount(CallContext& ctx, SamplerType samplerType);
 
 // Name and display text of a sampler type variant (-1 counts as 0); the
 // Emulator II's second variant is shown as "dpx-1". Fails with 2278.
-ResultRecord GetSamplerTypeDisplayName(CallContext& ctx, int samplerType, int variant, int wantName, int form,
+ResultRecord GetSamplerTypeDisplayName(CallContext& ctx, SamplerType samplerType, int variant, int wantName, int form,
                                        int caseMode, int keepPunctuation, int familyVariant, std::string* name,
                                        std::string* display);
 
 // Long (label) or short (link) display name in capitals; "UNKNOWN" with
 // *ok 0 when there is none.
-void GetSamplerTypeLabel(CallContext& ctx, int samplerType, int variant, int familyVariant, std::string* out,
+void GetSamplerTypeLabel(CallContext& ctx, SamplerType samplerType, int variant, int familyVariant, std::string* out,
                          int* ok);
-void GetSamplerLinkName(CallContext& ctx, int samplerType, int variant, int familyVariant, std::string* out,
+void GetSamplerLinkName(CallContext& ctx, SamplerType samplerType, int variant, int familyVariant, std::string* out,
                         int* ok);
 
 // Long or short sampler-type name in capitals, punctuation kept; "UNKNOWN"
 // with *ok 0 on failure. The Ex forms take the ESI naming variant.
-void GetSamplerTypeNameUpper(CallContext& ctx, int samplerType, int familyVariant, std::string* out, int* ok);
-void GetSamplerTypeShortNameUpper(CallContext& ctx, int samplerType, int familyVariant, std::string* out,
+void GetSamplerTypeNameUpper(CallContext& ctx, SamplerType samplerType, int familyVariant, std::string* out, int* ok);
+void GetSamplerTypeShortNameUpper(CallContext& ctx, SamplerType samplerType, int familyVariant, std::string* out,
                                   int* ok);
-void GetSamplerTypeNameUpperEx(CallContext& ctx, int samplerType, int samplerVariant, int familyVariant,
+void GetSamplerTypeNameUpperEx(CallContext& ctx, SamplerType samplerType, int samplerVariant, int familyVariant,
                                std::string* out, int* ok);
-void GetSamplerTypeShortNameUpperEx(CallContext& ctx, int samplerType, int samplerVariant, int familyVariant,
+void GetSamplerTypeShortNameUpperEx(CallContext& ctx, SamplerType samplerType, int samplerVariant, int familyVariant,
                                     std::string* out, int* ok);
 
 // Line `lineNumber` (from 1) of the text cut into pieces of `width`, at most

@@ -19,7 +19,7 @@ namespace {
 
 // MemoryOptionCount of a family, read without resolving the default
 // configuration; `fallback` when the record cannot be had.
-int MemoryOptionCountOf(CallContext& ctx, int samplerType, int fallback) {
+int MemoryOptionCountOf(CallContext& ctx, SamplerType samplerType, int fallback) {
   SamplerTypeInfo info;
   const int subtype = IsEsiFamily(samplerType) ? EsiSubtypeBase(samplerType) : -1;
   if (!GetSamplerTypeInfo(ctx, samplerType, subtype, &info).ok()) return fallback;
@@ -28,7 +28,7 @@ int MemoryOptionCountOf(CallContext& ctx, int samplerType, int fallback) {
 
 } // namespace
 
-int GetSamplerSubtypeIndex(CallContext& ctx, int samplerType, int subtype) {
+int GetSamplerSubtypeIndex(CallContext& ctx, SamplerType samplerType, int subtype) {
   switch (samplerType) {
     case kSamplerEmaxII: return (subtype >= 1 && subtype <= 8) ? subtype : 8;
     case kSamplerEmulatorIII: return subtype == 30 ? 1 : 2;
@@ -43,7 +43,7 @@ int GetSamplerSubtypeIndex(CallContext& ctx, int samplerType, int subtype) {
   }
 }
 
-int GetSamplerSubtypeOfIndex(CallContext& ctx, int samplerType, int optionIndex) {
+int GetSamplerSubtypeOfIndex(CallContext& ctx, SamplerType samplerType, int optionIndex) {
   switch (samplerType) {
     case kSamplerEmaxII: return (optionIndex >= 1 && optionIndex <= 8) ? optionIndex : 8;
     case kSamplerEmulatorIII: return optionIndex == 1 ? 30 : 31;
@@ -60,7 +60,7 @@ int GetSamplerSubtypeOfIndex(CallContext& ctx, int samplerType, int optionIndex)
   }
 }
 
-int GetSubtypeForMemorySize(CallContext& ctx, int samplerType, int kilobytes) {
+int GetSubtypeForMemorySize(CallContext& ctx, SamplerType samplerType, int kilobytes) {
   switch (samplerType) {
     case kSamplerEmaxII: {
       const int n = kilobytes / 1024;
@@ -91,7 +91,7 @@ int GetSubtypeForMemorySize(CallContext& ctx, int samplerType, int kilobytes) {
   }
 }
 
-int GetSamplerMemorySize(CallContext& ctx, int samplerType, int optionIndex) {
+int GetSamplerMemorySize(CallContext& ctx, SamplerType samplerType, int optionIndex) {
   SamplerTypeInfo info;
   if (!GetSamplerTypeInfo(ctx, samplerType, -1, &info).ok()) return -2;
   const int count = info.MemoryOptionCount;
@@ -119,7 +119,7 @@ int GetSamplerMemorySize(CallContext& ctx, int samplerType, int optionIndex) {
   }
 }
 
-int GetModelCodeSamplerType(CallContext&, int samplerType, int subtype) {
+int GetModelCodeSamplerType(CallContext&, SamplerType samplerType, int subtype) {
   switch (samplerType) {
     case kSamplerEmaxI:
     case kSamplerEmaxII: return subtype >= 1 ? 1 : 0;
@@ -135,7 +135,7 @@ int GetModelCodeSamplerType(CallContext&, int samplerType, int subtype) {
   }
 }
 
-int GetDefaultSamplerSubtype(CallContext&, int samplerType, int imageType) {
+int GetDefaultSamplerSubtype(CallContext&, SamplerType samplerType, ImageType imageType) {
   switch (samplerType) {
     case kSamplerEmaxII: return 8;
     case kSamplerEmulatorIII: return 31;
@@ -155,7 +155,7 @@ namespace {
 // Walks the options of Emax II, the Emulator III family and the SP-12 from
 // the smallest up; the first whose record `holds` wins, else the largest.
 template <typename Holds>
-ResultRecord WalkOptionsSmallestFirst(CallContext& ctx, int samplerType, int* subtype,
+ResultRecord WalkOptionsSmallestFirst(CallContext& ctx, SamplerType samplerType, int* subtype,
                                       Holds holds) {
   int options[kEsiConfigurationCount];
   int count = 0;
@@ -200,8 +200,8 @@ ResultRecord WalkOptionsSmallestFirst(CallContext& ctx, int samplerType, int* su
 
 } // namespace
 
-ResultRecord FindSmallestSubtypeForBankSize(CallContext& ctx, int samplerType, int bankBytes,
-                                            int samplePoints, int imageType, int* subtype) {
+ResultRecord FindSmallestSubtypeForBankSize(CallContext& ctx, SamplerType samplerType, int bankBytes,
+                                            int samplePoints, ImageType imageType, int* subtype) {
   switch (samplerType) {
     case kSamplerEmulatorI:
       if (subtype != nullptr) *subtype = bankBytes < 57345 ? 1 : bankBytes < 118273 ? 0 : 2;
@@ -226,14 +226,14 @@ ResultRecord FindSmallestSubtypeForBankSize(CallContext& ctx, int samplerType, i
   });
 }
 
-ResultRecord FindSmallestSubtypeForSamplePoints(CallContext& ctx, int samplerType,
+ResultRecord FindSmallestSubtypeForSamplePoints(CallContext& ctx, SamplerType samplerType,
                                                 int samplePoints, int* subtype) {
   return WalkOptionsSmallestFirst(ctx, samplerType, subtype, [&](const SamplerTypeInfo& info) {
     return samplePoints <= info.MaxSamplePoints;
   });
 }
 
-int GetSamplerRateIndex(CallContext& ctx, int samplerType, int rate) {
+int GetSamplerRateIndex(CallContext& ctx, SamplerType samplerType, int rate) {
   switch (samplerType) {
     case kSamplerEmaxI:
     case kSamplerEmaxII: return GetEmaxRateCode(ctx, rate) + 1;
@@ -249,7 +249,7 @@ int GetSamplerRateIndex(CallContext& ctx, int samplerType, int rate) {
   }
 }
 
-int GetSamplerRateOfIndex(CallContext& ctx, int samplerType, int index) {
+int GetSamplerRateOfIndex(CallContext& ctx, SamplerType samplerType, int index) {
   SamplerTypeInfo info;
   if (!GetSamplerTypeInfo(ctx, samplerType, -1, &info).ok()) return -2;
   if (index == -1) return info.SampleRateCount;
@@ -269,7 +269,7 @@ int GetSamplerRateOfIndex(CallContext& ctx, int samplerType, int index) {
   }
 }
 
-ResultRecord CheckKeyAreaRange(CallContext& ctx, int samplerType, int lowKey, int highKey,
+ResultRecord CheckKeyAreaRange(CallContext& ctx, SamplerType samplerType, int lowKey, int highKey,
                                int* ok) {
   if (samplerType == kSamplerEmulatorI) {
     if (ok != nullptr) *ok = 0;
@@ -285,7 +285,7 @@ ResultRecord CheckKeyAreaRange(CallContext& ctx, int samplerType, int lowKey, in
   return r;
 }
 
-int GetMinSamplePoints(CallContext&, int samplerType, int what) {
+int GetMinSamplePoints(CallContext&, SamplerType samplerType, int what) {
   if (what < 0 || what > 3) return 0;
   static constexpr int kGeneric[4] = {8, 8, 32, 48};
   static constexpr int kEmaxI[4] = {0, 4, 6, 10};

@@ -17,7 +17,7 @@ struct Parts {
   int count;
 };
 
-Parts PartsOf(int imageType) {
+Parts PartsOf(ImageType imageType) {
   switch (imageType) {
     case kImageTypeEmaxFloppyDisk: case kImageTypeEmaxOs: case kImageTypeEmaxIFloppyImage:
     case kImageTypeEmaxIHxcImage:
@@ -42,11 +42,11 @@ Parts PartsOf(int imageType) {
   }
 }
 
-ResultRecord NotRelated(int reason, int direction, int key, int samplerType) {
+ResultRecord NotRelated(int reason, int direction, int key, SamplerType samplerType) {
   return MakeResult(2310, 'F',
                     Format("Internal error. Input data is not related to known operating system. Reasoncode is "
                            "%d/%d/%d/%d. QORV can not continue",
-                           reason, direction, key, samplerType));
+                           reason, direction, key, samplerType.value()));
 }
 
 void SetRelated(OsFileKindInfo& info, int slot, int code, int kind, int required, const char* name) {
@@ -58,7 +58,7 @@ void SetRelated(OsFileKindInfo& info, int slot, int code, int kind, int required
 }
 
 // The values of a code for the sampler type it serves.
-void FillKind(OsFileKindInfo& i, int code, int samplerType, std::uint32_t size, int fullSize) {
+void FillKind(OsFileKindInfo& i, int code, SamplerType samplerType, std::uint32_t size, int fullSize) {
   i.SamplerType = samplerType;
   i.SizeGiven = 1;
   switch (code) {
@@ -106,7 +106,7 @@ void FillKind(OsFileKindInfo& i, int code, int samplerType, std::uint32_t size, 
 
 } // namespace
 
-ResultRecord GetOsImageParts(CallContext&, int imageType, OsPartSlots* codes, OsPartSlots* kinds,
+ResultRecord GetOsImageParts(CallContext&, ImageType imageType, OsPartSlots* codes, OsPartSlots* kinds,
                              OsPartSlots* sizes, int* count, int* found, OsPartSlots* required) {
   const Parts p = PartsOf(imageType);
   for (std::size_t i = 0; i < 3; ++i) {
@@ -121,7 +121,7 @@ ResultRecord GetOsImageParts(CallContext&, int imageType, OsPartSlots* codes, Os
   return InitResultRecord();
 }
 
-ResultRecord GetOsFileKindName(CallContext& ctx, int direction, int key, int samplerType, std::uint32_t size,
+ResultRecord GetOsFileKindName(CallContext& ctx, int direction, int key, SamplerType samplerType, std::uint32_t size,
                                int fullSize, OsFileKindInfo* info) {
   int code = key, type = kSamplerNone, otherKey = 0, found = 0;
   if (direction == 1) {
@@ -158,7 +158,7 @@ ResultRecord GetOsFileKindName(CallContext& ctx, int direction, int key, int sam
 }
 
 int MatchOsFileKind(CallContext& ctx, int code, int value, int mode, int requirement) {
-  int samplerType = value;
+  SamplerType samplerType = value;
   if (mode == 1) {
     samplerType = TranslateSamplerCode(ctx, value, 0);
   } else if (mode == 2) {
@@ -177,7 +177,7 @@ int MatchOsFileKind(CallContext& ctx, int code, int value, int mode, int require
   }
 }
 
-ResultRecord GetOsAreaLayout(CallContext& ctx, int fullSize, int imageType, std::uint32_t clusterSize,
+ResultRecord GetOsAreaLayout(CallContext& ctx, int fullSize, ImageType imageType, std::uint32_t clusterSize,
                              OsAreaLayout* layout) {
   OsAreaLayout l;
   OsPartSlots codes{}, kinds{}, sizes{};
@@ -209,7 +209,7 @@ ResultRecord GetOsAreaLayout(CallContext& ctx, int fullSize, int imageType, std:
   return InitResultRecord();
 }
 
-int MapOsTypeToSamplerType(CallContext&, int value, int direction, int* found) {
+SamplerType MapOsTypeToSamplerType(CallContext&, int value, int direction, int* found) {
   static constexpr int kTypes[] = {0, 1, 2, 6, 5, 3, 4};
   int answer = -1;
   if (direction == 0) {

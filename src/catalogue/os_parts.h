@@ -27,7 +27,7 @@ using OsPartSlots = std::array<int, 3>;
 // The OS parts of an image type, at most three: codes (-1 when unused),
 // sampler kinds (-2), sizes and required flags (0). *found 1 when the type
 // has parts. Every output may be null. Never fails.
-ResultRecord GetOsImageParts(CallContext& ctx, int imageType, OsPartSlots* codes, OsPartSlots* kinds,
+ResultRecord GetOsImageParts(CallContext& ctx, ImageType imageType, OsPartSlots* codes, OsPartSlots* kinds,
                              OsPartSlots* sizes, int* count, int* found, OsPartSlots* required);
 
 // What is known about one OS file code.
@@ -54,7 +54,7 @@ struct OsFileKindInfo {
 // part must serve); direction 0: `key` is a sampler menu index. `size` is the
 // part's size in bytes (4294967295 for unknown); fullSize picks the full
 // Emulator II size. Fails with 2310; `info` (may be null) is then not written.
-ResultRecord GetOsFileKindName(CallContext& ctx, int direction, int key, int samplerType, std::uint32_t size,
+ResultRecord GetOsFileKindName(CallContext& ctx, int direction, int key, SamplerType samplerType, std::uint32_t size,
                                int fullSize, OsFileKindInfo* info);
 
 // 1 when the code is a part of the sampler that `value` stands for (mode 0 a
@@ -73,12 +73,12 @@ struct OsAreaLayout {
 
 // The OS area layout of a disk or image of the image type with clusters of
 // clusterSize bytes. A failure of the code lookup ends it with that failure.
-ResultRecord GetOsAreaLayout(CallContext& ctx, int fullSize, int imageType, std::uint32_t clusterSize,
+ResultRecord GetOsAreaLayout(CallContext& ctx, int fullSize, ImageType imageType, std::uint32_t clusterSize,
                              OsAreaLayout* layout);
 
 // Direction 0: OS type index 0..6 -> sampler type; 1: sampler type -> first
 // index. -1 and *found 0 otherwise.
-int MapOsTypeToSamplerType(CallContext& ctx, int value, int direction, int* found);
+SamplerType MapOsTypeToSamplerType(CallContext& ctx, int value, int direction, int* found);
 
 // Direction 0: OS model 0..7 -> sampler type; any other: sampler type ->
 // model (the IIIX and the ESI give the Emulator III's). -1 and *found 0

@@ -12,7 +12,7 @@
 
 namespace qorv {
 
-int GetImageTypeLastFlag(CallContext& ctx, int imageType) {
+int GetImageTypeLastFlag(CallContext& ctx, ImageType imageType) {
   ImageTypeInfo info;
   int present = 0;
   if (GetImageTypeInfo(ctx, imageType, info, present).ok() && present == 1) return info.FamilyVariant;
@@ -21,11 +21,11 @@ int GetImageTypeLastFlag(CallContext& ctx, int imageType) {
   return 1;
 }
 
-int IsEsiCompatibleDiskType(CallContext&, int imageType, int samplerType) {
+int IsEsiCompatibleDiskType(CallContext&, ImageType imageType, SamplerType samplerType) {
   return IsEmuIIIHardDiskType(imageType) && (samplerType == kSamplerAny || samplerType == kSamplerEsi) ? 1 : 0;
 }
 
-int CompareAffiliatedImageTypes(CallContext& ctx, int imageTypeA, int imageTypeB, int* countA, int* countB) {
+int CompareAffiliatedImageTypes(CallContext& ctx, ImageType imageTypeA, ImageType imageTypeB, int* countA, int* countB) {
   int othersA = 0, othersB = 0, inA = 0, inB = 0;
   (void)GetAffiliatedImageType(ctx, 1, imageTypeA, 0, &othersA);
   (void)GetAffiliatedImageType(ctx, 1, imageTypeB, 0, &othersB);
@@ -42,7 +42,7 @@ int CompareAffiliatedImageTypes(CallContext& ctx, int imageTypeA, int imageTypeB
   return 0;
 }
 
-int CompareSiblingSamplerTypes(CallContext& ctx, int samplerTypeA, int samplerTypeB, int* groupSize) {
+int CompareSiblingSamplerTypes(CallContext& ctx, SamplerType samplerTypeA, SamplerType samplerTypeB, int* groupSize) {
   if (groupSize != nullptr) *groupSize = 0;
   SamplerTypeInfo info;
   if (!GetSamplerTypeInfo(ctx, samplerTypeA, -1, &info).ok()) return 0;
@@ -56,14 +56,14 @@ int CompareSiblingSamplerTypes(CallContext& ctx, int samplerTypeA, int samplerTy
   return 0;
 }
 
-int IsImageType1To4Or19(CallContext&, int imageType) {
+int IsImageType1To4Or19(CallContext&, ImageType imageType) {
   return (imageType >= kImageTypeEmaxIBank && imageType <= kImageTypeEmaxIIHardDiskImage) ||
                  imageType == kImageTypeEmuIIIHardDisk
              ? 1
              : 0;
 }
 
-int IgnoresDiskNumber(CallContext&, int imageType) {
+int IgnoresDiskNumber(CallContext&, ImageType imageType) {
   switch (imageType) {
   case kImageTypeEmaxIEmx: case kImageTypeEmaxFloppyDisk: case kImageTypeEmaxIHardDisk:
   case kImageTypeEmaxIHardDiskImage: case kImageTypeEmaxOs: case kImageTypeEmuIIBank:
@@ -92,7 +92,7 @@ BlockAlignment AlignToBlocks(CallContext&, int blockSize, int offset, int length
   return {.alignedStart = start, .alignedLength = span, .head = before, .tail = after};
 }
 
-int GetEiiiTargetModelPref(CallContext&, int imageType) {
+int GetEiiiTargetModelPref(CallContext&, ImageType imageType) {
   switch (imageType) {
   case kImageTypeEmuIIIHardDisk: case kImageTypeEmuIIIHardDiskImage: case kImageTypeEmuIIIBank:
   case kImageTypeEmuIIIXBank: case kImageTypeEsiBank: break;
@@ -102,7 +102,7 @@ int GetEiiiTargetModelPref(CallContext&, int imageType) {
   return rule == 0 ? 1 : rule == 1 ? 2 : 0;
 }
 
-int NeedsXSuffixChange(CallContext&, int samplerType, int* kind) {
+int NeedsXSuffixChange(CallContext&, SamplerType samplerType, int* kind) {
   const int rule = Prefs().XSuffixNamingRule;
   int k = 0;
   if (samplerType == kSamplerEmulatorIIIX && (rule == 0 || rule == 1)) k = 1;
@@ -111,7 +111,7 @@ int NeedsXSuffixChange(CallContext&, int samplerType, int* kind) {
   return k != 0 ? 1 : 0;
 }
 
-void SetXSuffixRuleForChoice(CallContext&, int samplerType, int choice) {
+void SetXSuffixRuleForChoice(CallContext&, SamplerType samplerType, int choice) {
   int& rule = Prefs().XSuffixNamingRule;
   const bool removing = samplerType == kSamplerEmulatorIII || samplerType == kSamplerEsi;
   if (choice == 0) {
@@ -276,7 +276,7 @@ int ListSamplerTypesInMenuOrder(CallContext&, int withFiles, std::array<int, 11>
   return count;
 }
 
-int GetSamplerTypeAttribute(CallContext&, int column, int samplerType) {
+int GetSamplerTypeAttribute(CallContext&, int column, SamplerType samplerType) {
   if (column < 0 || column > 2) return 0;
   if (samplerType == kSamplerWav || samplerType == kSamplerConstruction) return column == 0 ? 1 : 0;
   if (samplerType < 0 || samplerType > 29) return 0;

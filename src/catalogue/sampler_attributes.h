@@ -16,26 +16,26 @@ struct EventObject;
 
 // The family variant of the image type's bank-side record, else of its
 // OS-side record, else 1.
-int GetImageTypeLastFlag(CallContext& ctx, int imageType);
+int GetImageTypeLastFlag(CallContext& ctx, ImageType imageType);
 
 // 1 for the Emulator III family disks 19 and 20 when the sampler type is -1
 // or the ESI.
-int IsEsiCompatibleDiskType(CallContext& ctx, int imageType, int samplerType);
+int IsEsiCompatibleDiskType(CallContext& ctx, ImageType imageType, SamplerType samplerType);
 
 // 2 when a = b and both lie in affiliation groups, 1 when b is one of a's
 // affiliated types, 3 when neither lies in a group, else 0; the outs (may be
 // null) get the other-member counts of the two groups.
-int CompareAffiliatedImageTypes(CallContext& ctx, int imageTypeA, int imageTypeB, int* countA, int* countB);
+int CompareAffiliatedImageTypes(CallContext& ctx, ImageType imageTypeA, ImageType imageTypeB, int* countA, int* countB);
 
 // 2 when a = b, 1 when b is a sibling of a, else 0; *groupSize (may be null)
 // gets a's sibling group size, 0 when a has no description.
-int CompareSiblingSamplerTypes(CallContext& ctx, int samplerTypeA, int samplerTypeB, int* groupSize);
+int CompareSiblingSamplerTypes(CallContext& ctx, SamplerType samplerTypeA, SamplerType samplerTypeB, int* groupSize);
 
-int IsImageType1To4Or19(CallContext& ctx, int imageType);
+int IsImageType1To4Or19(CallContext& ctx, ImageType imageType);
 
 // 1 for the image types on which a bank may be written over a slot whose
 // disk number differs from the bank's.
-int IgnoresDiskNumber(CallContext& ctx, int imageType);
+int IgnoresDiskNumber(CallContext& ctx, ImageType imageType);
 
 int GetStandardSectorSize(CallContext& ctx);
 
@@ -54,15 +54,15 @@ BlockAlignment AlignToBlocks(CallContext& ctx, int blockSize, int offset, int le
 
 // For the Emulator III family image types 19, 20, 21, 39 and 58: 1 when the X
 // suffix rule is 0, 2 when it is 1, else 0; 0 for other types.
-int GetEiiiTargetModelPref(CallContext& ctx, int imageType);
+int GetEiiiTargetModelPref(CallContext& ctx, ImageType imageType);
 
 // 1 with *kind 1 (add the 'X') for the IIIX under rules 0 and 1; 1 with kind
 // 2 (remove it) for the III and ESI under rule 0; else 0 and kind 0.
-int NeedsXSuffixChange(CallContext& ctx, int samplerType, int* kind);
+int NeedsXSuffixChange(CallContext& ctx, SamplerType samplerType, int* kind);
 
 // The user's answer to the X suffix question: choice 0 keeps the names, 1
 // changes them; the rule follows for the type.
-void SetXSuffixRuleForChoice(CallContext& ctx, int samplerType, int choice);
+void SetXSuffixRuleForChoice(CallContext& ctx, SamplerType samplerType, int choice);
 
 // The rule group of extracted sample names from a family's name and number
 // flags: 1 names and numbers, 2 names only, 0 others.
@@ -102,7 +102,7 @@ int ListSamplerTypesInMenuOrder(CallContext& ctx, int withFiles, std::array<int,
 // (-1, 999 and 0..10 but 8), 1 the same without -1 and 999, 2 the types
 // whose name patterns are offered for recall (0..6, 9, 10). 0 for a type
 // outside -1..29 and 999 or a column outside 0..2.
-int GetSamplerTypeAttribute(CallContext& ctx, int column, int samplerType);
+int GetSamplerTypeAttribute(CallContext& ctx, int column, SamplerType samplerType);
 // The types of the column whose attribute is 1, in the order -1, 999, 0..29;
 // returns their count. out may be null.
 int ListSamplerTypesByAttribute(CallContext& ctx, int column, std::vector<int>* out);

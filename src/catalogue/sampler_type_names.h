@@ -3,11 +3,9 @@
 // records can name the types too.
 #pragma once
 
-#include <cstdint>
+#include "catalogue/type_kinds.h"
 
 namespace qorv {
-
-using SamplerType = std::int32_t;
 
 inline constexpr SamplerType kSamplerNone = -2;
 inline constexpr SamplerType kSamplerWav = -1;

@@ -610,7 +610,7 @@ std::string RemoveChars(const std::string& text, bool blanksToo, bool slashToUnd
 
 // Hardware model of an Emulator IIIX or ESI configuration from its three
 // availability flags; for the ESI the Emulator IIIX flag does not count.
-int HardwareModelOfConfiguration(int samplerType, const int* flags) {
+int HardwareModelOfConfiguration(SamplerType samplerType, const int* flags) {
   const bool onEiiix = samplerType == kSamplerEmulatorIIIX && flags[0] == 1;
   if (onEiiix) return 0;
   if (flags[1] == 1 && flags[2] == 1) return 3;
@@ -618,9 +618,9 @@ int HardwareModelOfConfiguration(int samplerType, const int* flags) {
   return 1;
 }
 
-ResultRecord UnsupportedSubtype(int value, int samplerType) {
+ResultRecord UnsupportedSubtype(int value, SamplerType samplerType) {
   return MakeResult(
-      1217, 'F', Format("Sampler subtype %d of samplertype %d not supported", value, samplerType));
+      1217, 'F', Format("Sampler subtype %d of samplertype %d not supported", value, samplerType.value()));
 }
 
 // The memory names of a subtype, and its memory size (from an option) or
@@ -667,7 +667,7 @@ ResultRecord NameEmulatorIIIMemory(int value, bool isMemory, SamplerMemoryNaming
 
 // Emulator IIIX and ESI: the configuration table decides, the names are
 // those of the hardware model with the size.
-ResultRecord NameEsiMemory(CallContext& ctx, int samplerType, int value, bool isMemory, SamplerMemoryNaming& mem) {
+ResultRecord NameEsiMemory(CallContext& ctx, SamplerType samplerType, int value, bool isMemory, SamplerMemoryNaming& mem) {
   EsiMemoryConfiguration config{.subtype = value};
   ResultRecord r;
   if (!isMemory) {
@@ -710,7 +710,7 @@ ResultRecord NameSp12Memory(int value, bool isMemory, SamplerMemoryNaming& mem) 
 }
 
 // A family variant names the Emax or Emulator III family as a whole.
-void ApplyFamilyVariantNames(int samplerType, int familyVariant, FamilyNames& names) {
+void ApplyFamilyVariantNames(SamplerType samplerType, int familyVariant, FamilyNames& names) {
   if ((samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII) && familyVariant != 0) {
     names = {"emax", "emax", "emax"};
   } else if (samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi) {
@@ -723,13 +723,13 @@ void ApplyFamilyVariantNames(int samplerType, int familyVariant, FamilyNames& na
 
 } // namespace
 
-ResultRecord GetSamplerTypeName(CallContext& ctx, int samplerType, const SamplerNameQuery& query,
+ResultRecord GetSamplerTypeName(CallContext& ctx, SamplerType samplerType, const SamplerNameQuery& query,
                                 int* memoryOrOption, std::string* name, std::string* memoryName) {
   return GetSamplerTypeNameEx(ctx, samplerType, 0, query.value, query.valueIsMemory, query.wantNames, query.wording,
                               memoryOrOption, name, memoryName);
 }
 
-std::string SamplerLongName(CallContext& ctx, int samplerType) {
+std::string SamplerLongName(CallContext& ctx, SamplerType samplerType) {
   std::string name;
   (void)GetSamplerTypeName(ctx, samplerType,
                            {.wording = {.form = kLongName, .caseMode = kFirstCapital,
@@ -738,7 +738,7 @@ std::string SamplerLongName(CallContext& ctx, int samplerType) {
   return name;
 }
 
-ResultRecord GetSamplerTypeNameEx(CallContext& ctx, int samplerType, int esiVariant, int value, int valueIsMemory,
+ResultRecord GetSamplerTypeNameEx(CallContext& ctx, SamplerType samplerType, int esiVariant, int value, int valueIsMemory,
                                   int wantNames, const SamplerNameWording& wording, int* memoryOrOption,
                                   std::string* name, std::string* memoryName) {
   const int form = wording.form, caseMode = wording.caseMode, keepPunctuation = wording.keepPunctuation,
@@ -838,18 +838,18 @@ ResultRecord GetSamplerTypeNameEx(CallContext& ctx, int samplerType, int esiVari
   return InitResultRecord();
 }
 
-ResultRecord GetSamplerTypeInfo(CallContext& ctx, int samplerType, int subtype,
+ResultRecord GetSamplerTypeInfo(CallContext& ctx, SamplerType samplerType, int subtype,
                                 SamplerTypeInfo* info) {
   return GetSamplerTypeInfoEx(ctx, samplerType, subtype, 0, info);
 }
 
-ResultRecord GetSamplerTypeInfoEx(CallContext& ctx, int samplerType, int subtype, int limitedEsi,
+ResultRecord GetSamplerTypeInfoEx(CallContext& ctx, SamplerType samplerType, int subtype, int limitedEsi,
                                   SamplerTypeInfo* info) {
   const auto unsupportedSubtype = [&] {
     return MakeResult(
         1370, 'F',
         Format("Sampler subtype %d is not supported for sampler type %d. QORV can not continue.",
-               subtype, samplerType));
+               subtype, samplerType.value()));
   };
 
   // Memory of the Emulator IIIX or ESI configuration, in sample points.
@@ -941,14 +941,14 @@ ResultRecord GetSamplerTypeInfoEx(CallContext& ctx, int samplerType, int subtype
       return MakeResult(
           2601, 'F',
           Format("Sampler type not supported. Reasoncode is %d. QORV can not continue.",
-                 samplerType));
+                 samplerType.value()));
   }
   if (info != nullptr) *info = record;
   return InitResultRecord();
 }
 
 ResultRecord GetOsTypeName(CallContext& ctx, int familyIndex, int osType, std::string* model,
-                           int caseMode, std::string* familyName, int* samplerType) {
+                           int caseMode, std::string* familyName, SamplerType* samplerType) {
   const char* text = nullptr;
   int type = -2;
   const auto pick = [&](const char* t, int s) {
@@ -1022,7 +1022,7 @@ ResultRecord GetHardwareSamplerName(CallContext&, int model, int caseMode, int l
   return InitResultRecord();
 }
 
-int GetIndexOfSamplerType(CallContext&, int samplerType) {
+SamplerType GetIndexOfSamplerType(CallContext&, SamplerType samplerType) {
   return samplerType == kSamplerConstruction ? 0 : samplerType + 2;
 }
 

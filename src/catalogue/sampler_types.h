@@ -114,13 +114,13 @@ struct SamplerNameQuery {
 // the name and '/' becomes '_'; '-' leaves the memory name. Each out (may be
 // null) is written only for a supported type. catalogue/name_flags.h names
 // the flags.
-ResultRecord GetSamplerTypeName(CallContext& ctx, int samplerType, const SamplerNameQuery& query,
+ResultRecord GetSamplerTypeName(CallContext& ctx, SamplerType samplerType, const SamplerNameQuery& query,
                                 int* memoryOrOption, std::string* name, std::string* memoryName);
 // The long name with its first character in upper case ("Emax-II"); empty for
 // a type without one.
-std::string SamplerLongName(CallContext& ctx, int samplerType);
+std::string SamplerLongName(CallContext& ctx, SamplerType samplerType);
 // As GetSamplerTypeName; esiVariant 1 names the ESI "esi" instead of "esi-v3".
-ResultRecord GetSamplerTypeNameEx(CallContext& ctx, int samplerType, int esiVariant, int value, int valueIsMemory,
+ResultRecord GetSamplerTypeNameEx(CallContext& ctx, SamplerType samplerType, int esiVariant, int value, int valueIsMemory,
                                   int wantNames, const SamplerNameWording& wording, int* memoryOrOption,
                                   std::string* name, std::string* memoryName);
 
@@ -128,15 +128,15 @@ ResultRecord GetSamplerTypeNameEx(CallContext& ctx, int samplerType, int esiVari
 // Emulator IIIX and ESI the largest configuration). WAV and construction
 // files take the record of the type given as their subtype, SoundFont 2's for
 // -1. limitedEsi 1 gives the ESI's smaller disk limit.
-ResultRecord GetSamplerTypeInfo(CallContext& ctx, int samplerType, int subtype,
+ResultRecord GetSamplerTypeInfo(CallContext& ctx, SamplerType samplerType, int subtype,
                                 SamplerTypeInfo* info);
-ResultRecord GetSamplerTypeInfoEx(CallContext& ctx, int samplerType, int subtype, int limitedEsi,
+ResultRecord GetSamplerTypeInfoEx(CallContext& ctx, SamplerType samplerType, int subtype, int limitedEsi,
                                   SamplerTypeInfo* info);
 
 // Model text, family name and sampler type of an operating-system type 0..11,
 // or with osType -1 of a sampler menu index 0..6.
 ResultRecord GetOsTypeName(CallContext& ctx, int familyIndex, int osType, std::string* model,
-                           int caseMode, std::string* familyName, int* samplerType);
+                           int caseMode, std::string* familyName, SamplerType* samplerType);
 
 // Hardware model 0..4 of the Emulator IIIX and ESI memory configurations:
 // 0 "eIIIX", 1 "esi32", 2 "esi4k", 3 "esi", 4 "eIII/X/esi" (longFlag 1: long
@@ -145,7 +145,7 @@ ResultRecord GetHardwareSamplerName(CallContext& ctx, int model, int caseMode, i
                                     std::string* out);
 
 // Index of a sampler type in per-sampler-type tables: 999 -> 0, else type + 2.
-int GetIndexOfSamplerType(CallContext& ctx, int samplerType);
+SamplerType GetIndexOfSamplerType(CallContext& ctx, SamplerType samplerType);
 // The inverse for the indexes in use; any other index -> -2.
 int GetSamplerTypeOfIndex(CallContext& ctx, int index);
 

@@ -34,7 +34,7 @@ ResultRecord MapSp12SoundsToKeys(CallContext& ctx, const Sp12KeyMappingRequest& 
   int sourceLow = 0, sourceHigh = 87;
   if (type >= kSamplerWav) {
     SamplerTypeInfo source;
-    const int subtype = type == kSamplerWav || type == kSamplerConstruction ? kSamplerSp12 : -1;
+    const int subtype = type == kSamplerWav || type == kSamplerConstruction ? kSamplerSp12 : SamplerType{-1};
     r = GetSamplerTypeInfo(ctx, type, subtype, &source);
     if (!r.ok()) return finish(r);
     sourceLow = source.LowestKey;
@@ -139,9 +139,9 @@ ResultRecord MapSp12SoundsToKeys(CallContext& ctx, const Sp12KeyMappingRequest& 
   return finish(r);
 }
 
-int IsSp12KeyMappingUsed(CallContext& ctx, int sourceKind, int samplerType) {
+int IsSp12KeyMappingUsed(CallContext& ctx, int sourceKind, SamplerType samplerType) {
   if (samplerType != kSamplerSp12) return 0;
-  const int type = sourceKind == 1 ? kSamplerConstruction : sourceKind == 2 ? -1 : 0;
+  const int type = sourceKind == 1 ? kSamplerConstruction : SamplerType{sourceKind == 2 ? -1 : 0};
   Sp12ConversionOptions o;
   const ResultRecord r = MapSp12SoundsToKeys(
       ctx, {.sourceType = type, .filesFlag = 0, .pairingMode = 2, .itemCount = 1, .presetCount = 1, .midiFlag = 0},

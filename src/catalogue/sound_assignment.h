@@ -53,6 +53,6 @@ ResultRecord MapSp12SoundsToKeys(CallContext& ctx, const Sp12KeyMappingRequest& 
 // 1 when a conversion to sampler type 9 converts samples only; 0 for other
 // types and when the plan fails. sourceKind: 1 construction file, 2 WAV
 // files, other a sampler bank.
-int IsSp12KeyMappingUsed(CallContext& ctx, int sourceKind, int samplerType);
+int IsSp12KeyMappingUsed(CallContext& ctx, int sourceKind, SamplerType samplerType);
 
 } // namespace qorv

@@ -9,7 +9,7 @@
 
 namespace qorv {
 
-ResultRecord ClampTuningRange(CallContext& ctx, int samplerType, int lowKey, int highKey,
+ResultRecord ClampTuningRange(CallContext& ctx, SamplerType samplerType, int lowKey, int highKey,
                               int originalKey, int sampleRate, int lowestTuning, int highestTuning,
                               int* lowestOut, int* highestOut) {
   if (samplerType != kSamplerEmulatorIII && samplerType != kSamplerSp12) {
@@ -36,7 +36,7 @@ ResultRecord ClampTuningRange(CallContext& ctx, int samplerType, int lowKey, int
   return r;
 }
 
-int IsTuningRangeFamily(CallContext&, int samplerType) {
+int IsTuningRangeFamily(CallContext&, SamplerType samplerType) {
   return samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorI || samplerType == kSamplerSp12 ? 1 : 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/type_kinds.h"
 
 namespace qorv {
 
@@ -38,12 +39,12 @@ struct FamilyOriginalKey {
 // Narrows a key area's tuning range (cents) so that transposition stays within
 // what the family plays (Emulator III and SP-12); other types keep the given
 // limits.
-ResultRecord ClampTuningRange(CallContext& ctx, int samplerType, int lowKey, int highKey,
+ResultRecord ClampTuningRange(CallContext& ctx, SamplerType samplerType, int lowKey, int highKey,
                               int originalKey, int sampleRate, int lowestTuning, int highestTuning,
                               int* lowestOut, int* highestOut);
 
 // 1 for the families whose tuning range depends on the original key (3, 6, 9).
-int IsTuningRangeFamily(CallContext& ctx, int samplerType);
+int IsTuningRangeFamily(CallContext& ctx, SamplerType samplerType);
 
 // Tuning limits in cents: -1600, 1500, default 0, step 100. With keyAreaFlag 1
 // the limits are narrowed so that the area's keys stay within the span from

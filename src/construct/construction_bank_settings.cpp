@@ -120,7 +120,7 @@ ResultRecord RunSettingChoice(CallContext& ctx, EventObject* current, int* depth
   return r;
 }
 
-ResultRecord GetFamilyInfo(CallContext& ctx, int samplerType, std::string* name, SamplerTypeInfo* info) {
+ResultRecord GetFamilyInfo(CallContext& ctx, SamplerType samplerType, std::string* name, SamplerTypeInfo* info) {
   ResultRecord r = GetSamplerTypeName(ctx, samplerType, {.wording = kLongCapitalsWording}, nullptr, name, nullptr);
   if (r.ok() && info != nullptr) r = GetSamplerTypeInfo(ctx, samplerType, -1, info);
   return r;
@@ -295,7 +295,7 @@ PresetParameterChange FirstPresetLayoutChange(const ConstructionRecord& record, 
 
 } // namespace
 
-ResultRecord ChooseSameWavSampleMode(CallContext& ctx, EventObject* current, int* depth, int targetSamplerType,
+ResultRecord ChooseSameWavSampleMode(CallContext& ctx, EventObject* current, int* depth, SamplerType targetSamplerType,
                                      int* value, int* goOn) {
   std::string family, wav;
   SamplerTypeInfo info;
@@ -318,7 +318,7 @@ ResultRecord ChooseSameWavSampleMode(CallContext& ctx, EventObject* current, int
   return RunSettingChoice(ctx, current, depth, title, options, value, goOn);
 }
 
-ResultRecord ChooseKeyboardLayout(CallContext& ctx, EventObject* current, int* depth, int targetSamplerType,
+ResultRecord ChooseKeyboardLayout(CallContext& ctx, EventObject* current, int* depth, SamplerType targetSamplerType,
                                   int* value, int* goOn) {
   std::string family;
   SamplerTypeInfo info;
@@ -344,7 +344,7 @@ ResultRecord ChooseKeyboardLayout(CallContext& ctx, EventObject* current, int* d
   return RunSettingChoice(ctx, current, depth, "KEYBOARD LAYOUT SELECTION", options, value, goOn);
 }
 
-ResultRecord ChooseOriginalKeyRangeMode(CallContext& ctx, EventObject* current, int* depth, int targetSamplerType,
+ResultRecord ChooseOriginalKeyRangeMode(CallContext& ctx, EventObject* current, int* depth, SamplerType targetSamplerType,
                                         int* value, int* goOn) {
   std::string family;
   SamplerTypeInfo info;
@@ -360,7 +360,7 @@ ResultRecord ChooseOriginalKeyRangeMode(CallContext& ctx, EventObject* current, 
   return RunSettingChoice(ctx, current, depth, "ORIGINAL KEY RANGE DETERMINATION", options, value, goOn);
 }
 
-EventObject* EditConstructionSetting(CallContext& ctx, EventObject* current, int* depth, int targetSamplerType,
+EventObject* EditConstructionSetting(CallContext& ctx, EventObject* current, int* depth, SamplerType targetSamplerType,
                                      int, ConstructionRecord* record, int settingId, int* changed, int* goOn) {
   *goOn = 1;
   *changed = 0;

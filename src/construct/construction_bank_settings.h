@@ -19,17 +19,17 @@ EventObject* EditConstructionSettings(CallContext& ctx, EventObject* current, in
 
 // One setting on the temporary record. *goOn 1 go on, 0 ESC on the
 // setting's screen, 2 a failure was shown; *changed 1 when the record changed.
-EventObject* EditConstructionSetting(CallContext& ctx, EventObject* current, int* depth, int targetSamplerType,
+EventObject* EditConstructionSetting(CallContext& ctx, EventObject* current, int* depth, SamplerType targetSamplerType,
                                      int modelVariant, ConstructionRecord* record, int settingId, int* changed,
                                      int* goOn);
 
 // The three choice screens of settings 11, 10 and 8: *value in and out,
 // *goOn 0 after ESC.
-ResultRecord ChooseSameWavSampleMode(CallContext& ctx, EventObject* current, int* depth, int targetSamplerType,
+ResultRecord ChooseSameWavSampleMode(CallContext& ctx, EventObject* current, int* depth, SamplerType targetSamplerType,
                                      int* value, int* goOn);
-ResultRecord ChooseKeyboardLayout(CallContext& ctx, EventObject* current, int* depth, int targetSamplerType,
+ResultRecord ChooseKeyboardLayout(CallContext& ctx, EventObject* current, int* depth, SamplerType targetSamplerType,
                                   int* value, int* goOn);
-ResultRecord ChooseOriginalKeyRangeMode(CallContext& ctx, EventObject* current, int* depth, int targetSamplerType,
+ResultRecord ChooseOriginalKeyRangeMode(CallContext& ctx, EventObject* current, int* depth, SamplerType targetSamplerType,
                                         int* value, int* goOn);
 
 } // namespace qorv

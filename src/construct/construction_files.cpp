@@ -60,7 +60,7 @@ EventObject* EnterEditor(CallContext& ctx, EventObject* holder, EventObject* cur
 
 } // namespace
 
-EventObject* NewConstruction(CallContext& ctx, EventObject* current, int* depth, int targetSamplerType) {
+EventObject* NewConstruction(CallContext& ctx, EventObject* current, int* depth, SamplerType targetSamplerType) {
   std::string wavName, targetName;
   ResultRecord r = GetTargetName(ctx, -1, &wavName);
   if (r.ok()) r = GetTargetName(ctx, targetSamplerType, &targetName);

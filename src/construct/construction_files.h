@@ -10,7 +10,7 @@ namespace qorv {
 
 // The preset list (181) of a new, empty bank on success; else the starting
 // screen after the failure was shown.
-EventObject* NewConstruction(CallContext& ctx, EventObject* current, int* depth, int targetSamplerType);
+EventObject* NewConstruction(CallContext& ctx, EventObject* current, int* depth, SamplerType targetSamplerType);
 // The first selected file of the nearest chooser (188) opened in the editor.
 EventObject* OpenConstructionFile(CallContext& ctx, EventObject* current, int* depth);
 

@@ -53,7 +53,7 @@ constexpr KeyAreaLine kKeyAreaLines[] = {
     {kKeyAreaSecTuning, "SEC Voice:  Additional Tuning", nullptr},
 };
 
-bool HasOneVoiceList(int samplerType) { return ConstructionTargetModelOf(samplerType).oneVoiceList; }
+bool HasOneVoiceList(SamplerType samplerType) { return ConstructionTargetModelOf(samplerType).oneVoiceList; }
 bool IsWavCode(int code) { return code == kKeyAreaPriWav || code == kKeyAreaSecWav; }
 
 // The first run of marked keys; false when no key is marked.

@@ -42,7 +42,7 @@ EventObject* CheckSelectedKeyAreas(CallContext& ctx, EventObject* current, int* 
 // The value text of a parameter (base code 1000, 5, 6 or 2026) of a layer
 // over the keys of the preset with the alternate number.
 struct KeyAreaParameterQuery {
-  int targetSamplerType{};
+  SamplerType targetSamplerType{};
   int modelVariant = -1;
   std::int32_t presetReference = -1;
   int layer = 0;

@@ -44,7 +44,7 @@ struct PresetParameterLine {
   const char* label;
 };
 
-std::vector<PresetParameterLine> PresetParameterLines(int targetSamplerType) {
+std::vector<PresetParameterLine> PresetParameterLines(SamplerType targetSamplerType) {
   if (ConstructionTargetModelOf(targetSamplerType).twoSoundPresets)
     return {{kPresetParameterName, "Preset Name"},
             {kPresetParameterLowerAreas, "Number of Key Areas in Lower/Upper Sound"}};

@@ -27,7 +27,7 @@ EventObject* EditConstructionPreset(CallContext& ctx, EventObject* current, int*
 
 // Where ChangePresetParameter is called from and how it asks.
 struct PresetParameterChange {
-  int targetSamplerType{};
+  SamplerType targetSamplerType{};
   int modelVariant = -1;
   int origin = 0; // 0 settings screen or creation; 1, 2 the construction settings (2 the target changed)
   int ask = 1;    // 1 confirms a layout change that touches key assignments

@@ -36,7 +36,7 @@ inline constexpr ConstructionTargetModel kConstructionTargetModels[] = {
     {.samplerType = kSamplerSp12, .keysNameSounds = true, .oneVoiceList = true},
 };
 
-constexpr const ConstructionTargetModel& ConstructionTargetModelOf(int samplerType) {
+constexpr const ConstructionTargetModel& ConstructionTargetModelOf(SamplerType samplerType) {
   const auto* found =
       std::find_if(std::begin(kConstructionTargetModels), std::end(kConstructionTargetModels),
                    [samplerType](const ConstructionTargetModel& m) { return m.samplerType == samplerType; });

@@ -37,7 +37,7 @@ namespace {
 
 constexpr int kVoiceWavFolder = 7;
 
-bool NamesNoLayer(int samplerType) { return ConstructionTargetModelOf(samplerType).oneVoiceList; }
+bool NamesNoLayer(SamplerType samplerType) { return ConstructionTargetModelOf(samplerType).oneVoiceList; }
 
 struct KeyAreaTexts {
   std::string low, high;                  // note names with the SP-12 sound

@@ -19,7 +19,7 @@ struct PortSettings;
 
 // The range and parameter one dialogue works on.
 struct KeyAreaEdit {
-  int targetSamplerType{};
+  SamplerType targetSamplerType{};
   int modelVariant = -1;
   std::int32_t presetNumber = 0;
   int layer = 0; // 0 PRI, 1 SEC

@@ -62,7 +62,7 @@ std::string ShortenBackupName(CallContext& ctx, const std::string& name, int wid
                            shown.PlaceholderLength, shown.PlaceholderCharacter);
 }
 
-ResultRecord ComposeBackupLabels(CallContext& ctx, int imageType, int withFamily, int variant, std::string* longLabel,
+ResultRecord ComposeBackupLabels(CallContext& ctx, ImageType imageType, int withFamily, int variant, std::string* longLabel,
                                  std::string* shortLabel) {
   ResultRecord r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation,
                                      withFamily == 1 ? kWithFamily : kWithoutFamily, variant, *longLabel);
@@ -88,7 +88,7 @@ ResultRecord DeriveBackupTargetTypes(CallContext& ctx, const DiskBackupRequest& 
     return MakeResult(2248, 'F',
                       Format("Internal error. No complementary target image type found. Reasoncode is %d/%d/%d. QORV "
                              "can not continue",
-                             out.targetImageType == kNoCounterpartImageType ? 0 : 1, request.source.imageType, request.itemImageType));
+                             out.targetImageType == kNoCounterpartImageType ? 0 : 1, request.source.imageType.value(), request.itemImageType.value()));
   return InitResultRecord();
 }
 

@@ -28,8 +28,8 @@ struct DiskBackupRequest {
   // Set by the process before the target step.
   int targetIsDisk = 0;
   int sourceIsDisk = 0;
-  int itemImageType = kImageTypeNone;
-  int samplerType = kSamplerNone;
+  ImageType itemImageType = kImageTypeNone;
+  SamplerType samplerType = kSamplerNone;
   std::string warningSamplerName; // with punctuation and variant
   std::string fileSamplerName;    // for file-name proposals
   LocationRecord source;          // as chosen in the partition step
@@ -49,7 +49,7 @@ struct DiskBackupRequest {
   int configSlot = -1; // the remembered configuration slot
   // Set by the target step.
   int operation = 0; // a DiskCopyOperation
-  int targetImageType = kImageTypeNone;
+  ImageType targetImageType = kImageTypeNone;
   int targetItemType = -2;
   LocationRecord target;
   std::string targetLongLabel, targetShortLabel;
@@ -69,13 +69,13 @@ struct DiskBackupRequest {
 std::string ShortenBackupName(CallContext& ctx, const std::string& name, int width);
 // The long label (with the family name when withFamily is 1) and the short
 // one (the object kind only) of an image type.
-ResultRecord ComposeBackupLabels(CallContext& ctx, int imageType, int withFamily, int variant, std::string* longLabel,
+ResultRecord ComposeBackupLabels(CallContext& ctx, ImageType imageType, int withFamily, int variant, std::string* longLabel,
                                  std::string* shortLabel);
 
 // The operation (a DiskCopyOperation) and the target's image and item types.
 struct BackupTargetTypes {
   int operation = 0;
-  int targetImageType = kImageTypeNone;
+  ImageType targetImageType = kImageTypeNone;
   int targetItemType = -2;
 };
 

@@ -43,7 +43,7 @@ enum class Next { Go, Again, Apply, Cancel };
 std::string TrimRight(CallContext& ctx, std::string_view text) { return StripCharacter(ctx, text, ' ', 1); }
 
 // The image type's label, with " file" for what is not a disk.
-std::string LabelOf(CallContext& ctx, int imageType) {
+std::string LabelOf(CallContext& ctx, ImageType imageType) {
   std::string label;
   (void)GetImageTypeLabel(ctx, imageType, kMediumName, kAsWritten, kAsWritten, kBlankPunctuation, kWithFamily,
                           kFirstFamilyVariant, label); // an unknown type has an empty label
@@ -92,7 +92,7 @@ Next AskAfterEscape(CallContext& ctx, int changes, int toGo) {
 struct RenameSources {
   const BankList* banks = nullptr;
   const Sf2FileInfoList* sf2Files = nullptr;
-  int imageType = kImageTypeNone;
+  ImageType imageType = kImageTypeNone;
   bool sameImage = false;
 };
 
@@ -104,7 +104,7 @@ int ReadRenamedBank(CallContext& ctx, const RenameSources& from, const ScreenLin
     const Sf2FileInfo* info =
         from.sf2Files != nullptr ? GetNthSf2FileInfo(ctx, *from.sf2Files, line.number, &found) : nullptr;
     if (info != nullptr) {
-      int samplerType = kSamplerNotChosen;
+      SamplerType samplerType = kSamplerNotChosen;
       (void)GetImageTypeSamplerType(ctx, from.imageType, samplerType); // the type was checked above
       q.samplerType = samplerType;
       q.currentName = info->header.name;
@@ -272,7 +272,7 @@ EventObject* ChangeBankNamesInImages(CallContext& ctx, EventObject* current, int
     st = 2;
     r = failure;
   };
-  const int imageType = GetScreenImageType(ctx, listing->type);
+  const ImageType imageType = GetScreenImageType(ctx, listing->type);
   ImageTypeInfo typeInfo;
   int present = 0;
   int listingKind = -1;
@@ -286,7 +286,7 @@ EventObject* ChangeBankNamesInImages(CallContext& ctx, EventObject* current, int
     fail(MakeResult(2598, 'F',
                     Format("Internal error. Invalid image type for updating bank names. Reasoncode is %d. QORV can not "
                            "continue",
-                           imageType)));
+                           imageType.value())));
   }
   const bool sameImage = listingKind == kKindHardDiskImage || listingKind == kKindHardDisk;
   const bool onDisk = listingKind == kKindFloppyDisk || listingKind == kKindHardDisk;

@@ -106,7 +106,7 @@ std::span<const std::uint8_t> GatherCopyContent(std::span<const std::uint8_t> im
 
 } // namespace
 
-ResultRecord GetCopySourceKind(CallContext& ctx, int sourceImageType, CopySourceKind& kind) {
+ResultRecord GetCopySourceKind(CallContext& ctx, ImageType sourceImageType, CopySourceKind& kind) {
   kind = CopySourceKind{};
   const int t = sourceImageType;
   if (IsAkaiCopyType(t)) {
@@ -131,7 +131,7 @@ ResultRecord GetCopySourceKind(CallContext& ctx, int sourceImageType, CopySource
   return r;
 }
 
-int GetCopyItemTargetType(int sourceImageType, int itemSamplerType, int targetImageType) {
+int GetCopyItemTargetType(ImageType sourceImageType, SamplerType itemSamplerType, ImageType targetImageType) {
   if (sourceImageType != kImageTypeEmaxFloppyDisk) return targetImageType;
   const bool emaxII = itemSamplerType == kSamplerEmaxII;
   if (targetImageType == kImageTypeEmaxIFloppyImage || targetImageType == kImageTypeEmaxIIFloppyImage)
@@ -237,7 +237,7 @@ ResultRecord DescribeCopyTarget(CallContext& ctx, const CopyItemRequest& q, Copy
     *status = 4;
     return r;
   }
-  int targetSampler = id.itemSamplerType;
+  SamplerType targetSampler = id.itemSamplerType;
   int targetVariant = id.itemVariant;
   if (id.osItem != 1) {
     ImageTypeInfo info;
@@ -252,7 +252,7 @@ ResultRecord DescribeCopyTarget(CallContext& ctx, const CopyItemRequest& q, Copy
       return MakeResult(2325, 'F',
                         Format("Inconsistency problem. The image type (%d) of the selected items is not supported. "
                                "QORV can not continue.",
-                               id.itemTargetImageType));
+                               id.itemTargetImageType.value()));
     }
     r = GetImageTypeSamplerType(ctx, id.itemTargetImageType, targetSampler);
     if (!r.ok()) {
@@ -347,7 +347,7 @@ ResultRecord IdentifyCopyItem(CallContext& ctx, const CopyItemRequest& q, CopyIt
 }
 
 ResultRecord GetSelectedLinesImageType(CallContext& ctx, const EventObject& screen, int unsupportedCode,
-                                       int mixCode, const char* mixText, int* imageType) {
+                                       int mixCode, const char* mixText, ImageType* imageType) {
   int first = -3;
   for (const ScreenLine& line : screen.lines) {
     if (line.selected != 1) continue;

@@ -29,13 +29,13 @@ struct CopySourceKind {
 };
 
 // Failures of the size lookup stop the copy.
-ResultRecord GetCopySourceKind(CallContext& ctx, int sourceImageType, CopySourceKind& kind);
+ResultRecord GetCopySourceKind(CallContext& ctx, ImageType sourceImageType, CopySourceKind& kind);
 
 // One item read into memory, with the texts of the copy that name it.
 struct CopyItemRequest {
-  int sourceImageType{};
-  int sourceSamplerType{};
-  int targetImageType{};
+  ImageType sourceImageType{};
+  SamplerType sourceSamplerType{};
+  ImageType targetImageType{};
   LocationRecord source;
   std::span<const std::uint8_t> image{};
   int density = 0; // 0 DSDD, 1 DSHD, 2 SSDD
@@ -54,10 +54,10 @@ struct CopyItemIdentity {
   int contentState = 2; // 2 not read, 1 valid, 0 invalid
   std::string itemName;
   std::string nameSuffix;
-  int itemSamplerType{};
+  SamplerType itemSamplerType{};
   int itemVariant = 0;
   int osItem = 0;
-  int itemTargetImageType{};
+  ImageType itemTargetImageType{};
   std::string targetShortName;
   std::string targetLabel;
   std::string targetNoun;
@@ -70,7 +70,7 @@ struct CopyItemIdentity {
 // Across the items: the first identified sampler type and whether later
 // ones differ (-1 none yet, 0 all alike, 1 mixed).
 struct CopySamplerTracking {
-  int firstSamplerType = kSamplerNone;
+  SamplerType firstSamplerType = kSamplerNone;
   int mixed = -1;
 };
 
@@ -81,12 +81,12 @@ ResultRecord IdentifyCopyItem(CallContext& ctx, const CopyItemRequest& request, 
 
 // The image type written for an item of the sampler type from the source
 // image type, for the target image type passed.
-int GetCopyItemTargetType(int sourceImageType, int itemSamplerType, int targetImageType);
+int GetCopyItemTargetType(ImageType sourceImageType, SamplerType itemSamplerType, ImageType targetImageType);
 
 // The one image type of the screen's selected lines (-3 when none is
 // selected): a line without an image type fails with unsupportedCode, a
 // second image type with mixCode and mixText (both fatal).
 ResultRecord GetSelectedLinesImageType(CallContext& ctx, const EventObject& screen, int unsupportedCode,
-                                       int mixCode, const char* mixText, int* imageType);
+                                       int mixCode, const char* mixText, ImageType* imageType);
 
 } // namespace qorv

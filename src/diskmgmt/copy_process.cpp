@@ -51,8 +51,11 @@ const char* const kDensityTexts[] = {"Double Sided Double Density (DSDD) disk", 
 
 // The texts of the run, composed once before the items.
 struct MediumCopyTexts {
-  int sourceType{}, sourceSampler{}, sourceVariant = 0, sourceKind = 0;
-  int targetSampler{}, targetVariant = 0, targetKind = 0;
+  ImageType sourceType{};
+  SamplerType sourceSampler{};
+  int sourceVariant = 0, sourceKind = 0;
+  SamplerType targetSampler{};
+  int targetVariant = 0, targetKind = 0;
   std::string sourceLabel, sourceNoun, mediumWord, sourceSamplerName, filePart;
   std::string targetKindName, diskNoun, targetLabelPlain, targetShortName, targetLabel, targetNoun;
 };
@@ -128,7 +131,7 @@ std::string LocationName(CallContext& ctx, const LocationRecord& location) {
 
 } // namespace
 
-int IsAllowedMediumCopyPair(int s, int t) {
+int IsAllowedMediumCopyPair(ImageType s, ImageType t) {
   if (s == t) return 1;
   // A floppy disk and its images, and a plain image and its HxC twin.
   auto pair = [s, t](int a, int b) { return (s == a && t == b) || (s == b && t == a); };
@@ -172,7 +175,7 @@ struct MediumCopyItem {
 // and in drive mode the next disk asked for.
 class MediumCopyRun {
 public:
-  MediumCopyRun(CallContext& ctx, EventObject* current, int* depth, int targetImageType)
+  MediumCopyRun(CallContext& ctx, EventObject* current, int* depth, ImageType targetImageType)
       : ctx_(ctx), current_(current), depth_(depth), targetImageType_(targetImageType) {}
 
   EventObject* Run(int& outStatus);
@@ -194,7 +197,7 @@ private:
   CallContext& ctx_;
   EventObject* current_;
   int* depth_;
-  const int targetImageType_;
+  const ImageType targetImageType_;
   int status_ = 1;
   int unshown_ = 1; // 1 the failure in `result_` is still to be shown, 2 shown
   ResultRecord result_ = InitResultRecord();
@@ -307,14 +310,15 @@ void MediumCopyRun::CheckSelection() {
   sameType_ = status_ == 1 && t_.sourceType == targetImageType_;
 
   if (status_ == 1) {
-    int common = -3;
+    ImageType common = -3;
     result_ = GetSelectedLinesImageType(
         ctx_, *selection_, 1991, 1992, "QORV does not allow copying a mix of different image types. QORV can not continue.",
         &common);
     if (!result_.ok()) status_ = 2;
   }
   if (status_ == 1 && driveMode_ == 1) {
-    int same = 0, common = -1;
+    int same = 0;
+    ImageType common = -1;
     std::string commonLabel;
     result_ = CallGetCommonSelectionImageType(ctx_, *selection_, &same, &common, &commonLabel);
     if (!result_.ok()) status_ = 2;
@@ -676,7 +680,7 @@ void MediumCopyRun::ReturnToSelection() {
 
 } // namespace
 
-EventObject* RunCopyProcess(CallContext& ctx, EventObject* current, int* depth, int targetImageType, int* statusOut) {
+EventObject* RunCopyProcess(CallContext& ctx, EventObject* current, int* depth, ImageType targetImageType, int* statusOut) {
   int ownStatus = 1;
   int& outStatus = statusOut != nullptr ? *statusOut : ownStatus;
   return MediumCopyRun(ctx, current, depth, targetImageType).Run(outStatus);

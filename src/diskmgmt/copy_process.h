@@ -14,9 +14,9 @@ struct EventObject;
 // *status: 1 done, 0 cancelled, 2 stopped. Returns the screen current
 // afterwards; a copy to the type of the source overview that wrote
 // something leaves that overview (its key 'Z').
-EventObject* RunCopyProcess(CallContext& ctx, EventObject* current, int* depth, int targetImageType, int* status);
+EventObject* RunCopyProcess(CallContext& ctx, EventObject* current, int* depth, ImageType targetImageType, int* status);
 
 // 1 when the source image type may be copied to the target image type.
-int IsAllowedMediumCopyPair(int sourceImageType, int targetImageType);
+int IsAllowedMediumCopyPair(ImageType sourceImageType, ImageType targetImageType);
 
 } // namespace qorv

@@ -30,7 +30,7 @@ EventObject* CallSelectTargetLocation(CallContext& ctx, EventObject* current, in
   return ShowResultScreen(ctx, r, current, 0, depth);
 }
 
-ResultRecord CallGetCommonSelectionImageType(CallContext& ctx, const EventObject& selection, int* same, int* imageType,
+ResultRecord CallGetCommonSelectionImageType(CallContext& ctx, const EventObject& selection, int* same, ImageType* imageType,
                                              std::string* label) {
   const MediumCopyServices& calls = MediumCopyCalls(ctx);
   if (calls.GetCommonSelectionImageType != nullptr)
@@ -40,8 +40,8 @@ ResultRecord CallGetCommonSelectionImageType(CallContext& ctx, const EventObject
   return r;
 }
 
-EventObject* CallSelectTargetOs(CallContext& ctx, EventObject* current, int* depth, int targetImageType,
-                                int samplerType, int nameVariant, int titleMode, OsInfo* os, int* status) {
+EventObject* CallSelectTargetOs(CallContext& ctx, EventObject* current, int* depth, ImageType targetImageType,
+                                SamplerType samplerType, int nameVariant, int titleMode, OsInfo* os, int* status) {
   const MediumCopyServices& calls = MediumCopyCalls(ctx);
   if (calls.SelectTargetOs != nullptr)
     return calls.SelectTargetOs(ctx, current, depth, targetImageType, samplerType, nameVariant, titleMode, os, status);

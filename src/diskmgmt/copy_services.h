@@ -22,18 +22,18 @@ struct MediumCopyServices {
   // The request, location in and out, result, shown, status.
   EventObject* (*SelectTargetLocation)(CallContext&, EventObject*, int*, const TargetLocationRequest&,
                                        LocationRecord*, ResultRecord*, int*, int*) = nullptr;
-  ResultRecord (*GetCommonSelectionImageType)(CallContext&, const EventObject&, int*, int*, std::string*) = nullptr;
+  ResultRecord (*GetCommonSelectionImageType)(CallContext&, const EventObject&, int*, ImageType*, std::string*) = nullptr;
   // Target image type, sampler type, name variant, title mode; the chosen
   // system; status 1 chosen, 0 back, 2 failed (shown).
-  EventObject* (*SelectTargetOs)(CallContext&, EventObject*, int*, int, int, int, int, OsInfo*, int*) = nullptr;
+  EventObject* (*SelectTargetOs)(CallContext&, EventObject*, int*, ImageType, SamplerType, int, int, OsInfo*, int*) = nullptr;
 };
 
 EventObject* CallSelectTargetLocation(CallContext& ctx, EventObject* current, int* depth,
                                       const TargetLocationRequest& request, LocationRecord* location,
                                       ResultRecord* result, int* shown, int* status);
-ResultRecord CallGetCommonSelectionImageType(CallContext& ctx, const EventObject& selection, int* same, int* imageType,
+ResultRecord CallGetCommonSelectionImageType(CallContext& ctx, const EventObject& selection, int* same, ImageType* imageType,
                                              std::string* label);
-EventObject* CallSelectTargetOs(CallContext& ctx, EventObject* current, int* depth, int targetImageType,
-                                int samplerType, int nameVariant, int titleMode, OsInfo* os, int* status);
+EventObject* CallSelectTargetOs(CallContext& ctx, EventObject* current, int* depth, ImageType targetImageType,
+                                SamplerType samplerType, int nameVariant, int titleMode, OsInfo* os, int* status);
 
 } // namespace qorv

@@ -22,13 +22,13 @@ struct CopyTargetRequest {
   int itemCount = 1;
   int sourceKind = 0;
   int targetKind = 0;
-  int targetImageType{};
+  ImageType targetImageType{};
   std::string sourceNoun;
   std::string sourceFullName;
   std::string sourceWorkingName;
   std::string sourceSamplerName;
   std::string diskNoun;
-  int sourceSamplerType{};
+  SamplerType sourceSamplerType{};
   int sourceVariant = 0;
   int density = 0;
   std::string densityText;

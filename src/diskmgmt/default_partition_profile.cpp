@@ -26,7 +26,7 @@ namespace {
 constexpr int kDefaultsImageTypes = 59;
 
 struct DefaultProfileLine {
-  int imageType{};
+  ImageType imageType{};
   int defaultId = -1;
   int alwaysAsk = 1;
 };
@@ -57,7 +57,7 @@ EventObject* ChooseDefaultPartitionProfile(CallContext& ctx, EventObject* curren
   while (r.ok()) {
     std::vector<DefaultProfileLine> rows;
     for (std::size_t i = 0; i < order.size(); ++i) {
-      const int imageType = order[i];
+      const ImageType imageType = order[i];
       const int group = groups[i];
       if (imageType < 0 || imageType >= kDefaultsImageTypes) continue;
       if (group != 0 && group != 1 && group != 6 && group != 7) continue;
@@ -94,7 +94,7 @@ EventObject* ChooseDefaultPartitionProfile(CallContext& ctx, EventObject* curren
             r = MakeResult(2201, 'F',
                            Format("Internal error. No meta information found for image type %d. QORV can not "
                                   "continue.",
-                                  row.imageType));
+                                  row.imageType.value()));
         }
         std::string label;
         if (r.ok())

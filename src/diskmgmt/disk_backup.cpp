@@ -225,7 +225,7 @@ bool DiskBackupRun::SetUpRequest(BackupItemState& s) {
   if (r.ok() && present == 0)
     r = MakeResult(2245, 'F',
                    Format("Internal error. Image type not supported. Reasoncode is %d. QORV can not continue",
-                          item->imageType));
+                          item->imageType.value()));
   if (r.ok()) r = GetImageTypeSamplerType(ctx_, item->imageType, q.samplerType);
   s.variant = GetSamplerVariantCount(ctx_, q.samplerType) >= 2 ? info.FamilyVariant : 0;
   std::string plainName, eiiiName;

@@ -204,7 +204,7 @@ EventObject* ExecuteFormatCycle(CallContext& ctx, EventObject* current, int* dep
     BankReadingContext volume = NewBankReadingContext(ctx);
     bool volumeRead = false;
     if (run.objectKind == kKindFloppyDisk) {
-      int samplerType = t.samplerType;
+      SamplerType samplerType = t.samplerType;
       if (withOs) {
         int found = 0;
         const int named = ConvertSamplerMenuIndex(ctx, choice->os.modelIndex, 0, &found);

@@ -69,7 +69,7 @@ ResultRecord PrepareFormatRun(CallContext& ctx, FormatRun& run) {
     return MakeResult(2241, 'F',
                       Format("Internal error. No meta data found for requested image type. Reasoncode is %d. QORV "
                              "can not continue",
-                             run.imageType));
+                             run.imageType.value()));
   run.labelVariant = info.SamplerTypeCount > 1 ? info.FamilyVariant : 0;
   r = GetImageTypeLabel(ctx, run.imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithFamily,
                         run.labelVariant, run.longLabel);
@@ -79,7 +79,7 @@ ResultRecord PrepareFormatRun(CallContext& ctx, FormatRun& run) {
   if (r.ok())
     r = GetImageTypeSamplerType(ctx, run.imageType, kLongName, kAllCapitals, kKeepPunctuation, run.labelVariant,
                                 run.samplerType, &run.familyName);
-  int fileSampler = -2;
+  SamplerType fileSampler = -2;
   if (r.ok())
     r = GetImageTypeSamplerType(ctx, run.imageType, kLongName, kAllCapitals, kBlankPunctuation,
                                 run.samplerType == kSamplerEmulatorIII ? 0 : run.labelVariant, fileSampler,
@@ -116,7 +116,7 @@ ResultRecord PrepareFormatRun(CallContext& ctx, FormatRun& run) {
       return MakeResult(1693, 'F',
                         Format("Internal error. No file systems can be generated for image type %d. QORV can not "
                                "continue.",
-                               run.imageType));
+                               run.imageType.value()));
   }
   run.initialImageType = run.target.imageType != kImageTypeLeftUnset ? run.target.imageType : run.imageType;
   return r;

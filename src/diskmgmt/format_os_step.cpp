@@ -17,7 +17,7 @@ bool OneOsChoiceServesAll(int kind) {
 
 } // namespace
 
-const FormatOsChoice* FindFormatOsChoice(const FormatRun& run, int samplerType) {
+const FormatOsChoice* FindFormatOsChoice(const FormatRun& run, SamplerType samplerType) {
   for (const FormatOsChoice& c : run.osChoices)
     if (c.samplerType == samplerType) return &c;
   return nullptr;

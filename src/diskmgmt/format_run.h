@@ -38,7 +38,7 @@ struct FormatTarget {
   std::string sizeLabel;
   LocationRecord location;
   std::uint64_t partitionSize = 0; // 0 for a new image file without a profile
-  std::int32_t samplerType = kSamplerNone;
+  SamplerType samplerType = kSamplerNone;
   std::int32_t bankSlots = 0;
   PhysicalConfiguration physicalConfiguration;
   std::int32_t configIndex = -1; // chosen at the last visit of the configuration step
@@ -46,7 +46,7 @@ struct FormatTarget {
 
 // The operating system chosen for the targets of one sampler type.
 struct FormatOsChoice {
-  std::int32_t samplerType = kSamplerNone;
+  SamplerType samplerType = kSamplerNone;
   std::int32_t chosen = 0;
   OsInfo os;
   OsInfo lastDerivedOs;
@@ -59,8 +59,8 @@ struct FormatOsChoice {
 // The state of one call of RunFormatOrCreate.
 struct FormatRun {
   // The call's arguments.
-  int imageType{};
-  int initialImageType{};
+  ImageType imageType{};
+  ImageType initialImageType{};
   int highDensity = 0;
   int refresh = 0;
   int targetGiven = 0;
@@ -70,7 +70,7 @@ struct FormatRun {
   EventObject* selectionScreen = nullptr;
   // What the image type is.
   int objectKind = 0;
-  int samplerType = kSamplerNone;
+  SamplerType samplerType = kSamplerNone;
   int labelVariant = 0;
   int osVariant = 0;
   int partitioningPossible = 0;
@@ -83,7 +83,7 @@ struct FormatRun {
   FileNameRecord previousName;
   int offerPreviousName = 0;
   // Container and profile.
-  int containerImageType{};
+  ImageType containerImageType{};
   int partitionType = -1;
   int profileIndex = -1;
   PartitionProfile profile;
@@ -167,7 +167,7 @@ void WriteFormatDremFile(CallContext& ctx, FormatRun& run);
 
 // Step 7, and the installation of a target's operating system.
 EventObject* RunFormatOsStep(CallContext& ctx, EventObject* current, int* depth, FormatRun& run, int* answer);
-const FormatOsChoice* FindFormatOsChoice(const FormatRun& run, int samplerType);
+const FormatOsChoice* FindFormatOsChoice(const FormatRun& run, SamplerType samplerType);
 // The Akai operating-system file copied into the new volume of a target.
 EventObject* InstallAkaiOsFile(CallContext& ctx, EventObject* current, int* depth, FormatRun& run, std::size_t index,
                                int share, int* status);

@@ -87,7 +87,7 @@ struct FormatKindTexts {
 ResultRecord ComposeFormatKindTexts(CallContext& ctx, const FormatKindRequest& req,
                                     const std::array<std::int32_t, kPartitionTypeCount>& allowed, int n,
                                     FormatKindTexts& out) {
-  const int imageType = req.imageType;
+  const ImageType imageType = req.imageType;
   const int working = imageType != kImageTypeNotChosen ? imageType
                                                        : (req.genericDisk == 1 ? kImageTypePartitionedHardDisk
                                                                                : kImageTypePartitionedHardDiskImage);
@@ -323,7 +323,7 @@ SamplerLimits ReadSamplerLimits(const SamplerTypeInfo& info) {
 
 } // namespace
 
-EventObject* ChooseFormatSampler(CallContext& ctx, EventObject* current, int* depth, int imageType, int preselect,
+EventObject* ChooseFormatSampler(CallContext& ctx, EventObject* current, int* depth, ImageType imageType, int preselect,
                                  FormatSamplerAnswer* answer, int* status) {
   int st = 1;
   FormatSamplerAnswer out;
@@ -333,7 +333,7 @@ EventObject* ChooseFormatSampler(CallContext& ctx, EventObject* current, int* de
   r = GetImageTypeInfo(ctx, imageType, info, present);
   if (r.ok() && present == 0)
     r = MakeResult(2293, 'F',
-                   Format("Internal error. Meta data for image type %d not found. QORV can not continue.", imageType));
+                   Format("Internal error. Meta data for image type %d not found. QORV can not continue.", imageType.value()));
   const int n = r.ok() ? std::max(0, std::min<int>(info.SamplerTypeCount, kImageTypeInfoSlots)) : 0;
   int index = 0;
   if (r.ok()) {
@@ -504,7 +504,7 @@ EventObject* EnterVolumeName(CallContext& ctx, EventObject* current, int* depth,
 // ---------------------------------------------------------------------------
 // The size.
 
-int GetGenerationImageType(int imageType) { return GetImageTypeTraits(imageType).generationImageType; }
+ImageType GetGenerationImageType(ImageType imageType) { return GetImageTypeTraits(imageType).generationImageType; }
 
 namespace {
 
@@ -517,7 +517,7 @@ LocationRecord GenerationLocation(CallContext& ctx, int generationType) {
 
 } // namespace
 
-ResultRecord DescribeFormatSize(CallContext& ctx, int imageType, int generationType, int sizeCode,
+ResultRecord DescribeFormatSize(CallContext& ctx, ImageType imageType, int generationType, int sizeCode,
                                 std::int64_t physicalSize, std::int64_t requestedSize, FormatSizeCandidate* out) {
   FormatSizeCandidate c;
   int kind = 0;
@@ -674,7 +674,7 @@ private:
   FormatSizeAnswer out_;
   ResultRecord r_ = InitResultRecord();
   int automatic_ = 0;
-  int imageType_ = 0;
+  ImageType imageType_ = 0;
   int generation_ = 0;
   std::vector<FormatSizeCandidate> lines_;
   std::vector<SizeLimitsOfSampler> samplers_;
@@ -702,7 +702,7 @@ EventObject* FormatSizeChoice::Run(FormatSizeAnswer* answer, int* status) {
   if (r_.ok()) ReadSamplers();
   if (r_.ok() && (q_.samplerIndex < 0 || q_.samplerIndex >= n_))
     r_ = MakeResult(2297, 'F',
-                    Format("Internal error. Sampler type not supported. Reasoncode is %d/%d/%d", imageType_,
+                    Format("Internal error. Sampler type not supported. Reasoncode is %d/%d/%d", imageType_.value(),
                            q_.samplerIndex, automatic_));
   if (r_.ok()) ListModels();
   if (r_.ok()) ListCandidates();
@@ -741,7 +741,7 @@ void FormatSizeChoice::CheckRequest() {
     r_ = MakeResult(1691, 'F',
                     Format("Internal error. Image type %d not recognized as sampler disk or disk image type. QORV "
                            "can not continue.",
-                           imageType_));
+                           imageType_.value()));
   if (r_.ok() && automatic_ == 1 && q_.physicalSize <= 0) {
     const auto bits = static_cast<std::uint64_t>(q_.physicalSize);
     r_ = MakeResult(2237, 'F',
@@ -760,7 +760,7 @@ void FormatSizeChoice::DescribeTarget() {
   r_ = GetImageTypeInfo(ctx_, imageType_, info_, present);
   if (r_.ok() && present == 0)
     r_ = MakeResult(1689, 'F',
-                    Format("Internal error. Meta data for image type %d not found. QORV can not continue.", imageType_));
+                    Format("Internal error. Meta data for image type %d not found. QORV can not continue.", imageType_.value()));
   if (!r_.ok()) return;
   n_ = std::max(0, std::min<int>(info_.SamplerTypeCount, kImageTypeInfoSlots));
   const int variant = n_ >= 2 ? info_.FamilyVariant : 0;
@@ -821,7 +821,7 @@ void FormatSizeChoice::ListModels() {
   const auto s = static_cast<std::size_t>(q_.samplerIndex);
   if (r_.ok() && (q_.samplerIndex >= groups || types[s] != info_.SamplerTypes[s]))
     r_ = MakeResult(2543, 'F',
-                    Format("Internal error. Sampler type not supported. Reasoncode is %d/%d", imageType_,
+                    Format("Internal error. Sampler type not supported. Reasoncode is %d/%d", imageType_.value(),
                            q_.samplerIndex));
   if (r_.ok()) {
     firstCode_ = starts[s];
@@ -844,7 +844,7 @@ void FormatSizeChoice::ListCandidates() {
     r_ = MakeResult(1692, 'F',
                     Format("Internal error. No file systems can be generated for image type %d. QORV can not "
                            "continue.",
-                           imageType_));
+                           imageType_.value()));
   for (std::size_t k = 0; k < codes.size() && r_.ok(); ++k) {
     const std::int64_t requested = codes[k] == anotherCode_ && recommendedCode_ < 0 ? s.limits.fallback : usable_;
     FormatSizeCandidate c;

@@ -26,7 +26,7 @@ struct FormatKindRequest {
   int profileStep = 0;
   int verbMode = 0;
   int genericDisk = 0;
-  int imageType = kImageTypeNotChosen;
+  ImageType imageType = kImageTypeNotChosen;
   int preselectType = -1;
 };
 
@@ -36,13 +36,13 @@ EventObject* ChooseFormatKind(CallContext& ctx, EventObject* current, int* depth
 
 struct FormatSamplerAnswer {
   int samplerIndex = 0;
-  int samplerType = kSamplerNone;
+  SamplerType samplerType = kSamplerNone;
   int esiLimit = 0;
   int shown = 0;
   ResultRecord result;
 };
 // preselect outside the image type's sampler types: the remembered choice.
-EventObject* ChooseFormatSampler(CallContext& ctx, EventObject* current, int* depth, int imageType, int preselect,
+EventObject* ChooseFormatSampler(CallContext& ctx, EventObject* current, int* depth, ImageType imageType, int preselect,
                                  FormatSamplerAnswer* answer, int* status);
 
 // The 12-character Akai form of a name: through the Akai character set and
@@ -69,9 +69,9 @@ struct FormatSizeCandidate {
 };
 
 // The generation image type of an image type being formatted; -1 none.
-int GetGenerationImageType(int imageType);
+ImageType GetGenerationImageType(ImageType imageType);
 
-ResultRecord DescribeFormatSize(CallContext& ctx, int imageType, int generationType, int sizeCode,
+ResultRecord DescribeFormatSize(CallContext& ctx, ImageType imageType, int generationType, int sizeCode,
                                 std::int64_t physicalSize, std::int64_t requestedSize, FormatSizeCandidate* out);
 
 // Sizes in bytes; *size written only with status 1.
@@ -82,7 +82,7 @@ EventObject* EnterFormatSize(CallContext& ctx, EventObject* current, int* depth,
 struct FormatSizeRequest {
   int automatic = 0;
   int samplerIndex = 0;
-  int imageType{};
+  ImageType imageType{};
   int esiLimit = 0;
   LocationRecord target{};
   std::int64_t physicalSize = 0; // 0 or less: not known
@@ -93,7 +93,7 @@ struct FormatSizeAnswer {
   int bankSlots = 0;
   int reserved = 0;
   std::string sizeLabel;
-  int samplerType = kSamplerNone;
+  SamplerType samplerType = kSamplerNone;
   int shown = 0;
   ResultRecord result;
 };

@@ -104,7 +104,9 @@ private:
   EventObject* S_ = nullptr; // the selection
   int N_ = 0, st_ = 1;
   int diskMode_ = 0, expected_ = 0;
-  int targetType_ = kImageTypeNone, samplerType_ = kSamplerNone, variant_ = 0, kind_ = 0;
+  ImageType targetType_ = kImageTypeNone;
+  SamplerType samplerType_ = kSamplerNone;
+  int variant_ = 0, kind_ = 0;
   std::string label_, noun_, preposition_;
 
   OsInfo os_;
@@ -177,7 +179,7 @@ void OsCopyRun::DescribeTargetType() {
       result_ = MakeResult(1983, 'F',
                            Format("Inconsistency problem. The image type (%d) of the selected items is not "
                                   "supported. QORV can not continue.",
-                                  targetType_));
+                                  targetType_.value()));
     if (result_.ok()) {
       variant_ = info.SamplerTypeCount >= 2 ? info.FamilyVariant : 0;
       result_ = GetImageTypeSamplerType(ctx_, targetType_, samplerType_);
@@ -194,14 +196,15 @@ void OsCopyRun::DescribeTargetType() {
 
 // One image type for all selected lines, and whether the disks are one kind.
 void OsCopyRun::CheckTargetTypes() {
-  int common = -3;
+  ImageType common = -3;
   result_ = GetSelectedLinesImageType(
       ctx_, *S_, 1980, 1981,
       "QORV does not allow copying an operating system to a mix of image types. QORV can not continue.", &common);
   if (!result_.ok()) status_ = 2;
   else if (common != -3) targetType_ = common;
   if (status_ == 1 && diskMode_ == 1) {
-    int same = 0, commonType = -1;
+    int same = 0;
+    ImageType commonType = -1;
     std::string commonLabel;
     result_ = CallGetCommonSelectionImageType(ctx_, *S_, &same, &commonType, &commonLabel);
     if (!result_.ok()) status_ = 2;
@@ -385,7 +388,7 @@ void OsCopyRun::CheckTargetWritable(OsCopyItem& item) {
     DriveInfo drive;
     InitDriveInfo(ctx_, 0, &drive);
     drive.location = target;
-    drive.devicePath = FolderPrefs().defaultDevices[static_cast<std::size_t>(std::clamp(targetType_, 0, 58))].path;
+    drive.devicePath = FolderPrefs().defaultDevices[static_cast<std::size_t>(std::clamp(targetType_.value(), 0, 58))].path;
     std::int32_t probed = 0;
     result_ = ProbeDrive(ctx_, item.letter, 0, &drive, &probed);
     if (result_.ok() && drive.writeProtected == 1) item.readOnly = 1;

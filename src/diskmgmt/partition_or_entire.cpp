@@ -62,7 +62,7 @@ EventObject* ChooseSelectedOrEntire(CallContext& ctx, EventObject* current, int*
     if (r.ok() && present == 0)
       r = MakeResult(2246, 'F',
                      Format("Internal error. Image type not supported. Reasoncode is %d. QORV can not continue",
-                            source.imageType));
+                            source.imageType.value()));
     std::string kindNoun, samplerName;
     if (r.ok())
       r = GetImageTypeLabel(ctx, source.imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation,

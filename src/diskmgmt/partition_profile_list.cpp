@@ -28,7 +28,7 @@ constexpr int kProfileListScreenType = kScreenPage;
 constexpr int kProfileNameField = 28;
 
 // The two "for" texts: F1 for titles, F2 for the toggle line.
-ResultRecord ComposeProfileListFor(CallContext& ctx, int mode, int imageType, std::string& f1, std::string& f2) {
+ResultRecord ComposeProfileListFor(CallContext& ctx, int mode, ImageType imageType, std::string& f1, std::string& f2) {
   ResultRecord r = InitResultRecord();
   if (mode == 1 || mode == 3) {
     if (imageType < 0)
@@ -42,7 +42,7 @@ ResultRecord ComposeProfileListFor(CallContext& ctx, int mode, int imageType, st
         r = MakeResult(2196, 'F',
                        Format("Internal error. No meta information can be found for the requested image type. "
                               "Reasoncode is %d. QORV can not continue.",
-                              imageType));
+                              imageType.value()));
       if (!r.ok()) return r;
     }
     std::string longLabel, shortLabel;
@@ -103,12 +103,12 @@ bool IsUsableProfile(const PartitionProfile& p) {
 // and the choice taken, each a step.
 class ProfileListShowing {
 public:
-  ProfileListShowing(CallContext& ctx, int* depth, int mode, int noUpdate, int partitionType, int imageType,
+  ProfileListShowing(CallContext& ctx, int* depth, int mode, int noUpdate, int partitionType, ImageType imageType,
                      int currentProfileId, PartitionProfile* edited)
       : ctx_(ctx), depth_(depth), toggle_(mode == 1 || mode == 3), update_(mode != 0 && mode != 2 && noUpdate == 0),
         mode_(mode == 4 ? 1 : mode), partitionType_(partitionType), currentProfileId_(currentProfileId),
         edited_(edited),
-        image_(static_cast<std::size_t>(toggle_ || mode_ == 1 ? std::max(imageType, 0) : 0)),
+        image_(static_cast<std::size_t>(toggle_ || mode_ == 1 ? std::max(imageType.value(), 0) : 0)),
         type_(static_cast<std::size_t>(std::max(partitionType, 0))), imageType_(imageType) {}
 
   EventObject* Run(EventObject* current) {
@@ -333,7 +333,7 @@ private:
   PartitionProfile* edited_;
   const std::size_t image_;
   const std::size_t type_;
-  const int imageType_;
+  const ImageType imageType_;
   ResultRecord r_ = InitResultRecord();
   ScreenHeader header_;
   PartitionTypeInfo info_;

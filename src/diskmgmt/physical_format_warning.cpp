@@ -33,7 +33,7 @@ std::string FitNameBeside(CallContext& ctx, const std::string& name, std::size_t
                            shown.PlaceholderLength, shown.PlaceholderCharacter);
 }
 
-std::string KindLabel(CallContext& ctx, int imageType, ResultRecord* r) {
+std::string KindLabel(CallContext& ctx, ImageType imageType, ResultRecord* r) {
   std::string label;
   *r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAsWritten, kBlankPunctuation, kWithoutFamily,
                          kFirstFamilyVariant, label);

@@ -22,7 +22,7 @@ struct EventObject;
 // titlePrefix heads the screens' titles; with progress.progressOn a disk
 // source is compared under a progress screen of progress.progressLevel.
 struct SourceRecheckRequest {
-  int imageType = kImageTypeNone;
+  ImageType imageType = kImageTypeNone;
   LocationRecord original;
   SourceFingerprint measured;
   LocationRecord currentSource;

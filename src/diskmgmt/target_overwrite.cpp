@@ -72,7 +72,7 @@ struct SidePhrase {
   bool plural = false;
 };
 
-ResultRecord ComposeSide(CallContext& ctx, int imageType, int kind, bool isSource, int partitionType,
+ResultRecord ComposeSide(CallContext& ctx, ImageType imageType, int kind, bool isSource, int partitionType,
                          int partitionCount, SidePhrase* side) {
   if (imageType == kImageTypeNone) return InitResultRecord();
   side->word = IsDiskKind(kind) ? "disk" : "file";
@@ -86,7 +86,7 @@ ResultRecord ComposeSide(CallContext& ctx, int imageType, int kind, bool isSourc
   if (!r.ok()) return r;
   if (present == 0)
     return MakeResult(1684, 'F',
-                      Format("Internal error. Meta data for image type %d not found. QORV can not continue.", imageType));
+                      Format("Internal error. Meta data for image type %d not found. QORV can not continue.", imageType.value()));
   std::string label;
   r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithFamily,
                         FamilyVariantOf(info), label);
@@ -130,7 +130,7 @@ ResultRecord TargetFormatName(CallContext& ctx, bool isDisk, const DriveInfo* dr
 }
 
 // The medium of a location, for the overlap test.
-LocationRecord MediumOf(CallContext& ctx, const LocationRecord& from, int imageType) {
+LocationRecord MediumOf(CallContext& ctx, const LocationRecord& from, ImageType imageType) {
   LocationRecord m;
   InitLocation(ctx, &m);
   m.name = from.name;
@@ -142,7 +142,7 @@ LocationRecord MediumOf(CallContext& ctx, const LocationRecord& from, int imageT
   return m;
 }
 
-bool Overlaps(CallContext& ctx, const LocationRecord& source, const LocationRecord& target, int imageType) {
+bool Overlaps(CallContext& ctx, const LocationRecord& source, const LocationRecord& target, ImageType imageType) {
   LocationRecord a = MediumOf(ctx, source, imageType);
   LocationRecord b = MediumOf(ctx, target, imageType);
   const auto wholeOrOne = [](const AddressScheme& s) { return s.partitioned == 0 || s.partitionNumber != -1; };
@@ -245,7 +245,7 @@ private:
         r = MakeResult(2251, 'F',
                        Format("Internal error. Input image data is missing. Reasoncode is %d/%d. QORV can not "
                               "continue",
-                              check_.targetImageType, reason));
+                              check_.targetImageType.value(), reason));
     }
     InitLocation(ctx_, &target_);
     source_.phrase = "source file";
@@ -431,7 +431,7 @@ EventObject* AskDremFileName(CallContext& ctx, EventObject* current, int* depth,
   FileNameRecord imageName;
   BuildFileNameRecord(ctx, image, &imageName);
 
-  int samplerType{};
+  SamplerType samplerType{};
   std::string label, plainLabel, extension;
   ResultRecord r = GetImageTypeSamplerType(ctx, kImageTypeEmuIIDremConfig, samplerType);
   if (r.ok())

@@ -31,9 +31,9 @@ struct TargetOverwriteCheck {
   int operation = kDiskFormatOrCreate;
   int checkOnly = 0;        // 1: only the refusal checks; a target that passes counts as confirmed
   int offerOtherTarget = 1; // key line: 1 select another target, 0 cancel
-  int targetImageType = kImageTypeNone;
+  ImageType targetImageType = kImageTypeNone;
   const LocationRecord* source = nullptr; // required unless the operation is 0
-  int sourceImageType = kImageTypeNone;               // -2 without a source
+  ImageType sourceImageType = kImageTypeNone;               // -2 without a source
   const DriveInfo* targetDrive = nullptr; // required for a disk target
   const LocationRecord* target = nullptr; // required for a file target
   int partitionType = -1;

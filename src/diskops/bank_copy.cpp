@@ -29,7 +29,7 @@ namespace {
 struct CopyFacts {
   DetailTextRecord source, target;
   int sourceSampler{};
-  int targetSampler{};
+  SamplerType targetSampler{};
 };
 
 ResultRecord CheckCopy(CallContext& ctx, bool toDisk, const BankHeader& bank, const LocationRecord& from,
@@ -47,7 +47,7 @@ ResultRecord CheckCopy(CallContext& ctx, bool toDisk, const BankHeader& bank, co
     return MakeResult(toDisk ? 2523 : 2524, 'F',
                       Format("Internal error. The target %s is not supported in the copy process. No copy can be "
                              "done. Reasoncode is %d. QORV can not continue",
-                             f.target.noun.c_str(), to.imageType));
+                             f.target.noun.c_str(), to.imageType.value()));
   r = GetImageTypeSamplerType(ctx, to.imageType, f.targetSampler);
   if (!r.ok()) return r;
   int sourceKind = 0, targetKind = 0;
@@ -63,7 +63,7 @@ ResultRecord CheckCopy(CallContext& ctx, bool toDisk, const BankHeader& bank, co
                                       "type. No copy can be done. Reasoncode is %d/%d. QORV can not continue"
                                     : "Internal error. The source sampler type is not supported by the target image. "
                                       "No copy can be done. Reasoncode is %d/%d. QORV can not continue",
-                             f.sourceSampler, to.imageType));
+                             f.sourceSampler, to.imageType.value()));
   const bool disk = [](int k) { return k == kKindHardDiskImage || k == kKindHardDisk; }(toDisk ? targetKind : sourceKind);
   const bool file = (toDisk ? sourceKind : targetKind) == kKindBankFile;
   if (!disk || !file)
@@ -76,7 +76,7 @@ ResultRecord CheckCopy(CallContext& ctx, bool toDisk, const BankHeader& bank, co
 
 // The bank length of a type: the file system's bank area where the family's
 // banks take one, else the bank's size.
-ResultRecord BankLength(CallContext& ctx, int targetSampler, ImageType type, const BankHeader& bank,
+ResultRecord BankLength(CallContext& ctx, SamplerType targetSampler, ImageType type, const BankHeader& bank,
                         std::uint32_t* length) {
   if (!BankFileTraitsOf(targetSampler).bankAreaLength) {
     *length = static_cast<std::uint32_t>(std::max<std::int32_t>(bank.bankSize, 0));
@@ -88,7 +88,7 @@ ResultRecord BankLength(CallContext& ctx, int targetSampler, ImageType type, con
   return r;
 }
 
-bool HasNameFields(int samplerType) { return BankFileTraitsOf(samplerType).headerNameFields; }
+bool HasNameFields(SamplerType samplerType) { return BankFileTraitsOf(samplerType).headerNameFields; }
 
 std::uint32_t PieceLength(std::uint32_t total, std::uint32_t p) {
   const std::uint64_t from = static_cast<std::uint64_t>(p) * kCopyPieceBytes;

@@ -45,7 +45,7 @@ struct CodeRange {
   bool Holds(int code) const { return code >= low && code <= high; }
 };
 
-CodeRange RangeOf(CallContext& ctx, int samplerTypeFilter) {
+CodeRange RangeOf(CallContext& ctx, SamplerType samplerTypeFilter) {
   if (samplerTypeFilter == kSamplerNone) return {};
   const int c = TranslateSamplerCode(ctx, samplerTypeFilter, 1);
   return {c, c};
@@ -196,7 +196,7 @@ ResultRecord GetCurrentPresetNameEnd(CallContext& ctx, BankHeader header, std::i
   return r;
 }
 
-ResultRecord FindBanks(CallContext& ctx, LocationRecord location, int samplerTypeFilter, BankList* banks, int* count,
+ResultRecord FindBanks(CallContext& ctx, LocationRecord location, SamplerType samplerTypeFilter, BankList* banks, int* count,
                        std::span<const std::uint8_t> floppyData, EiiiBankLayoutList* layouts) {
   DetailTextRecord words;
   DescribeLocation(ctx, location, &words);
@@ -240,7 +240,7 @@ ResultRecord FindBanks(CallContext& ctx, LocationRecord location, int samplerTyp
 ResultRecord FindTargetBanks(CallContext& ctx, LocationRecord location, TargetBanks& out) {
   EiiFileSystemMeta meta;
   InitFileSystemInfo(ctx, &meta);
-  int samplerType{};
+  SamplerType samplerType{};
   ResultRecord r = GetImageTypeSamplerType(ctx, location.imageType, samplerType);
   if (!r.ok()) return r;
   SamplerTypeInfo info;

@@ -19,7 +19,7 @@ namespace qorv {
 // the Emulator III bank layouts. *count (may be null) is set on success, and
 // when a bank check is still to come: its banks are then listed as the index
 // describes them and the result is the warning (4991 'W').
-ResultRecord FindBanks(CallContext& ctx, LocationRecord location, int samplerTypeFilter, BankList* banks, int* count,
+ResultRecord FindBanks(CallContext& ctx, LocationRecord location, SamplerType samplerTypeFilter, BankList* banks, int* count,
                        std::span<const std::uint8_t> floppyData, EiiiBankLayoutList* layouts);
 
 // The banks of a target medium with its bank capacity and slots.

@@ -33,7 +33,7 @@ std::string WithoutTrailingBlanks(CallContext& ctx, std::string_view text) {
   return StripCharacter(ctx, text, ' ', 1);
 }
 
-bool IsEmuIIIFamily(int samplerType) { return BankFileTraitsOf(samplerType).headerNameFields; }
+bool IsEmuIIIFamily(SamplerType samplerType) { return BankFileTraitsOf(samplerType).headerNameFields; }
 
 // Opens the medium of a hard disk or image (or bank file) for reading and
 // writing into the context.
@@ -90,7 +90,7 @@ void FreeBankRenameRequests(CallContext& ctx, std::vector<BankRenameRequest>& re
   requests.clear();
 }
 
-std::string FormatHdBankLabel(CallContext& ctx, int samplerType, int bankNumber) {
+std::string FormatHdBankLabel(CallContext& ctx, SamplerType samplerType, int bankNumber) {
   SamplerTypeInfo info;
   int highest = 99;
   if (GetSamplerTypeInfo(ctx, samplerType, -1, &info).ok() && info.HardDiskBankSlots >= 0 &&
@@ -104,7 +104,7 @@ ResultRecord RenameIndexEntry(CallContext& ctx, std::int32_t bankNumber, int sam
                               std::string_view currentName, std::string_view newName,
                               BankReadingContext* context) {
   if (context == nullptr || currentName.empty()) return InitResultRecord();
-  const int samplerType = TranslateSamplerCode(ctx, samplerCode, 0);
+  const SamplerType samplerType = TranslateSamplerCode(ctx, samplerCode, 0);
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
   if (!r.ok()) return r;
@@ -113,7 +113,7 @@ ResultRecord RenameIndexEntry(CallContext& ctx, std::int32_t bankNumber, int sam
   if (found == 0)
     return MakeResult(2590, 'F',
                       Format("Internal error. Incorrect type of sampler. Reasoncode is %d. QORV can not continue",
-                             samplerType));
+                             samplerType.value()));
   const bool fitted = info.BankRenameMode == 1;
   auto normal = [&](std::string_view name) {
     std::string n = WithoutTrailingBlanks(ctx, name);
@@ -144,7 +144,7 @@ ResultRecord RenameIndexEntry(CallContext& ctx, std::int32_t bankNumber, int sam
       Format("Inconsistency error. %s bank %s %s can't be found %s %s %s. Reasoncode is %d.%d.%d/",
              SamplerLongName(ctx, samplerType).c_str(), label.c_str(), std::string(currentName).c_str(),
              words.preposition.c_str(), words.noun.c_str(), words.taggedName.c_str(),
-             last != nullptr ? static_cast<int>(last->typeCode) : -1, kind, samplerType) +
+             last != nullptr ? static_cast<int>(last->typeCode) : -1, kind, samplerType.value()) +
       Format("\"%s\"", last != nullptr ? last->name.c_str() : "");
   return MakeResult(2591, 'E', text);
 }
@@ -243,7 +243,7 @@ ResultRecord RenameBankInImage(CallContext& ctx, BankRenameRequest request, Bank
                     Format("Internal error. Bank names of banks %s %s %s can't be changed. Reasoncode is %d/%d/%d. "
                            "QORV can not continue",
                            words.preposition.c_str(), words.noun.c_str(), words.taggedName.c_str(), request.bankNumber,
-                           request.samplerType, loc.imageType));
+                           request.samplerType.value(), loc.imageType.value()));
 }
 
 ResultRecord RenameBanks(CallContext& ctx, int sameImage, int count, const BankRenameRequest* requests,
@@ -284,8 +284,8 @@ ResultRecord RenameBanks(CallContext& ctx, int sameImage, int count, const BankR
                         Format("It's not possible to change names of multiple banks at once %s %s %s. Reasoncode is "
                                "%d. QORV can not continue",
                                words.preposition.c_str(), words.noun.c_str(), words.taggedName.c_str(),
-                               loc.imageType));
-    int samplerType = kSamplerNotChosen;
+                               loc.imageType.value()));
+    SamplerType samplerType = kSamplerNotChosen;
     r = GetImageTypeSamplerType(ctx, loc.imageType, samplerType);
     if (!r.ok()) return r;
     SamplerTypeInfo info;

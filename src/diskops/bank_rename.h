@@ -23,7 +23,7 @@ namespace qorv {
 struct BankRenameRequest {
   LocationRecord location;       // the disk, image or file that holds the bank
   std::int32_t bankNumber = -1;  // -1 for a bank file or SoundFont file
-  std::int32_t samplerType{};
+  SamplerType samplerType{};
   std::int32_t changeRequested = 0; // 1: the new name differs from the current one
   std::string currentName;       // as listed (at most 260 characters)
   std::string newName;           // as typed (at most 260 characters)
@@ -40,7 +40,7 @@ void FreeBankRenameRequests(CallContext& ctx, std::vector<BankRenameRequest>& re
 
 // The label of a bank on a hard disk: "B" and the number zero-padded to the
 // digits of the sampler type's highest bank number, then a blank.
-std::string FormatHdBankLabel(CallContext& ctx, int samplerType, int bankNumber);
+std::string FormatHdBankLabel(CallContext& ctx, SamplerType samplerType, int bankNumber);
 
 // Applies the requests whose changeRequested is 1, in order. sameImage 1:
 // all lie on the first applied request's hard disk or image, whose index is

@@ -92,7 +92,7 @@ struct SampleSettingsCall {
   const BankSample& sample;
   std::int64_t start, end;                   // the sample's own data
   std::int64_t referenceStart, referenceEnd; // the main sample a voice's own sample is cut from
-  int samplerType;
+  SamplerType samplerType;
   const std::string& wavPath;
 };
 
@@ -129,7 +129,7 @@ std::string MissingMainOfSoundBank(const BankRecord&, const BankSample& sample) 
 // written as WAV files; a sampler type without a row is stored as the Emax
 // I's.
 struct BankSampleWavForm {
-  int samplerType = kSamplerNone;
+  SamplerType samplerType = kSamplerNone;
   int bytesPerFrame = 1;                                                      // stored bytes of one frame
   std::int32_t (*decode)(int, std::int32_t, std::uint8_t) = DecodeDeltaByte128; // nullptr: 16-bit frames as stored
   bool packedWords = false;  // 12-bit frames packed in words, read by the file's own reader
@@ -158,7 +158,7 @@ constexpr BankSampleWavForm kBankSampleWavForms[] = {
      .describe = DescribeSp12Settings},
 };
 
-const BankSampleWavForm& BankSampleWavFormOf(int samplerType) {
+const BankSampleWavForm& BankSampleWavFormOf(SamplerType samplerType) {
   for (const BankSampleWavForm& form : kBankSampleWavForms)
     if (form.samplerType == samplerType) return form;
   return kDefaultWavForm;

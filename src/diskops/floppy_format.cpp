@@ -285,11 +285,11 @@ ResultRecord InitAkaiVolumeAfterFormat(FormattedFloppyCall& c) {
 // type of the formatted disk and what is written after the tracks. Floppies
 // of a sampler type without a row are not formatted.
 struct FloppyFormatForm {
-  int samplerType = kSamplerNone;
+  SamplerType samplerType = kSamplerNone;
   bool emuMedia = false;
   plat::DWORD driverMediaDouble = plat::MEDIA_TYPE_DRIVER_EMAX; // the driver's media type by density
   plat::DWORD driverMediaHigh = plat::MEDIA_TYPE_DRIVER_EMAX;
-  int imageType = kImageTypeEmaxFloppyDisk;
+  ImageType imageType = kImageTypeEmaxFloppyDisk;
   ResultRecord (*afterTracks)(FormattedFloppyCall& c) = nullptr;
 };
 
@@ -305,7 +305,7 @@ constexpr FloppyFormatForm kFloppyFormatForms[] = {
      .afterTracks = InitAkaiVolumeAfterFormat},
 };
 
-const FloppyFormatForm* FloppyFormatFormOf(int samplerType) {
+const FloppyFormatForm* FloppyFormatFormOf(SamplerType samplerType) {
   for (const FloppyFormatForm& form : kFloppyFormatForms)
     if (form.samplerType == samplerType) return &form;
   return nullptr;
@@ -338,7 +338,7 @@ ResultRecord FormatFloppyOmniflop(CallContext& ctx, DeviceRecord device, std::ui
                              f.letter(), static_cast<int>(samplerType), driver ? 1 : 0));
   const plat::DWORD driverMedia = density == 0 ? form->driverMediaDouble : form->driverMediaHigh;
   const plat::DWORD media = driver ? driverMedia : plat::MEDIA_TYPE_F3_720_512;
-  const int imageType = form->imageType;
+  const ImageType imageType = form->imageType;
   const int kept = imageType == kImageTypeEmaxFloppyDisk ? progress.progressShare / 27 : 0;
   const int formatShare = progress.progressShare - kept;
 

@@ -51,7 +51,7 @@ void RenameSf2File(CallContext& ctx, std::vector<std::uint8_t>& data, std::uint3
 // bank may be renamed in the copy. A sampler type without a row does
 // neither.
 struct ImageCopyForm {
-  int samplerType = kSamplerNone;
+  SamplerType samplerType = kSamplerNone;
   bool floppyOs = false;
   void (*rename)(CallContext& ctx, std::vector<std::uint8_t>& data, std::uint32_t low, int headerOffset,
                  const std::string& name, ResultRecord& r) = nullptr;
@@ -70,7 +70,7 @@ constexpr ImageCopyForm kImageCopyForms[] = {
     {.samplerType = kSamplerSoundFont, .rename = RenameSf2File},
 };
 
-const ImageCopyForm& ImageCopyFormOf(int samplerType) {
+const ImageCopyForm& ImageCopyFormOf(SamplerType samplerType) {
   for (const ImageCopyForm& form : kImageCopyForms)
     if (form.samplerType == samplerType) return form;
   return kNoImageCopyForm;
@@ -87,7 +87,7 @@ ResultRecord CopyImageBasic(CallContext& ctx, LocationRecord source, LocationRec
     return MakeResult(1585, 'F',
                       Format("Inconsistency error. Basic copy of image is not possible because source and target "
                              "image are of a different type (%d/%d). QORV can not continue.",
-                             source.imageType, target.imageType));
+                             source.imageType.value(), target.imageType.value()));
   std::uint32_t low = 0, high = 0;
   int fits = 0;
   ResultRecord r = GetFileSizeChecked(ctx, &source, "", nullptr, 0, &low, &high, &fits);
@@ -103,8 +103,8 @@ ResultRecord CopyImageBasic(CallContext& ctx, LocationRecord source, LocationRec
     return MakeResult(1587, 'F',
                       Format("Inconsistency error. Basic copy of image is not possible because source image is not a "
                              "file. Reasoncode %d. QORV can not continue.",
-                             source.imageType));
-  int samplerType = kSamplerNotChosen;
+                             source.imageType.value()));
+  SamplerType samplerType = kSamplerNotChosen;
   r = GetImageTypeSamplerType(ctx, source.imageType, samplerType);
   if (!r.ok()) return r;
   const ImageCopyForm& form = ImageCopyFormOf(samplerType);

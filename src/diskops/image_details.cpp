@@ -75,7 +75,7 @@ ResultRecord ReadImageOfType(CallContext& ctx, int mode, ImageDetails& node) {
   return MakeResult(217, 'F',
                     Format("Impossible to get imagedetails for the requested image type. Reasoncode is %d. QORV "
                            "can not continue",
-                           t));
+                           t.value()));
 }
 
 // One image: can it be opened at all, is an HxC image sound, then its reader.
@@ -180,7 +180,7 @@ ResultRecord SelectImageDetails(CallContext& ctx, int selectMode, ImageType imag
   if (selectMode == 1 && !IsEmuIIIBankType(imageType)) return InitResultRecord();
   int code = -1;
   if (selectMode == 1) {
-    int samplerType{};
+    SamplerType samplerType{};
     ResultRecord r = GetImageTypeSamplerType(ctx, imageType, samplerType);
     if (!r.ok()) return r;
     code = TranslateSamplerCode(ctx, samplerType, 1);

@@ -66,7 +66,7 @@ ResultRecord InitImageFile(CallContext& ctx, LocationRecord target, std::vector<
   ResultRecord r = GetImageTypeLayout(ctx, t, 1, layout);
   if (!r.ok()) return r;
   const int total = layout.total;
-  int samplerType = kSamplerNone;
+  SamplerType samplerType = kSamplerNone;
   std::string samplerName;
   r = GetImageTypeSamplerType(ctx, t, kMediumName, kAsWritten, kBlankPunctuation, kFirstFamilyVariant, samplerType,
                               &samplerName);
@@ -190,7 +190,7 @@ private:
     return MakeResult(2349, 'F',
                       Format("Internal error. The requested write mode is not supported. Reasoncode is %d/%d. QORV "
                              "can not continue",
-                             t_, samplerType_));
+                             t_.value(), samplerType_.value()));
   }
 
   // The mode for the sampler, its areas, and the limit and fixed size of
@@ -251,7 +251,7 @@ private:
     }
     if (static_cast<std::int64_t>(req_.source.size()) < needed)
       return MakeResult(1967, 'F',
-                        Format("Internal error. Missing memory buffer for image type %d. QORV can not continue.", t_));
+                        Format("Internal error. Missing memory buffer for image type %d. QORV can not continue.", t_.value()));
     if (req_.progressOn != 0) {
       BeginProgressStep(ctx_, req_.progressLevel, req_.progressStep + 1,
                         static_cast<double>(std::max<std::int64_t>(chunks_, 1)), req_.progressShare);
@@ -412,7 +412,7 @@ private:
   plat::HANDLE os_ = 0;
   bool opened_ = false;
 
-  int samplerType_ = kSamplerNone;
+  SamplerType samplerType_ = kSamplerNone;
   ImageDataAreas areas_;
   int objectKind_ = 0;
   std::int64_t limit_ = -1;

@@ -38,7 +38,7 @@ ResultRecord VerifySourceLocation(CallContext& ctx, ImageType sourceImageType, c
   ResultRecord r = GetImageTypeObjectKind(ctx, recorded.imageType, kind);
   if (r.ok()) r = GetImageTypeObjectKind(ctx, current.imageType, currentKind);
   if (!r.ok()) return r;
-  int samplerType = kSamplerNone;
+  SamplerType samplerType = kSamplerNone;
   r = GetImageTypeSamplerType(ctx, sourceImageType, samplerType);
   if (!r.ok()) return r;
   if (sourceImageType == kAkaiFloppy && fingerprint.inputData == nullptr) {
@@ -77,7 +77,7 @@ ResultRecord VerifySourceLocation(CallContext& ctx, ImageType sourceImageType, c
                     .partitionedList = partitioned ? 1 : 0,
                     .partitionType = partitionType,
                     .profileId = profileId,
-                    .partitionImageType = partitioned ? scanType : -1},
+                    .partitionImageType = partitioned ? scanType : ImageType{-1}},
                    &drives, nullptr, &found);
     if (!r.ok()) return r;
     const DriveInfo* match = nullptr;

@@ -15,13 +15,13 @@ namespace {
 // The candidates are only compared; no file is ever written under this name.
 const char* const kPlaceholderWav = "DUMMYWAV";
 
-ResultRecord VoiceListSamplerName(CallContext& ctx, int samplerType, std::string* name) {
+ResultRecord VoiceListSamplerName(CallContext& ctx, SamplerType samplerType, std::string* name) {
   return GetSamplerTypeName(ctx, samplerType, {.wording = kLongCapitalsWording}, nullptr, name, nullptr);
 }
 
 } // namespace
 
-ResultRecord CheckVoiceSamples(CallContext& ctx, int samplerType, int mode, const BankRecord* bank,
+ResultRecord CheckVoiceSamples(CallContext& ctx, SamplerType samplerType, int mode, const BankRecord* bank,
                                const BankSample& sample, std::vector<InternalSample>* candidates, int* count) {
   if (count != nullptr) *count = 0;
   std::string name;
@@ -57,7 +57,7 @@ ResultRecord BuildVoiceSampleList(CallContext& ctx, int mode, const BankRecord& 
   if (found != nullptr) *found = 0;
   if (voiceNumber != nullptr) *voiceNumber = -1;
   if (voiceSample != nullptr) (void)InitSampleRecord(ctx, sample.number, voiceSample);
-  const int samplerType = TranslateSamplerCode(ctx, bank.samplerCode, 0);
+  const SamplerType samplerType = TranslateSamplerCode(ctx, bank.samplerCode, 0);
   std::string name;
   ResultRecord r = VoiceListSamplerName(ctx, samplerType, &name);
   if (!r.ok()) return r;

@@ -22,7 +22,7 @@ ResultRecord BuildVoiceSampleList(CallContext& ctx, int mode, const BankRecord& 
 
 // The candidates: one description per valid voice (validity 99) that uses
 // the sample, numbered by the voice.
-ResultRecord CheckVoiceSamples(CallContext& ctx, int samplerType, int mode, const BankRecord* bank,
+ResultRecord CheckVoiceSamples(CallContext& ctx, SamplerType samplerType, int mode, const BankRecord* bank,
                                const BankSample& sample, std::vector<InternalSample>* candidates, int* count);
 
 } // namespace qorv

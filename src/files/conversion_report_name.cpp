@@ -10,7 +10,7 @@
 
 namespace qorv {
 
-ResultRecord MakeConversionReportName(CallContext& ctx, int sourceSamplerType, int targetSamplerType,
+ResultRecord MakeConversionReportName(CallContext& ctx, SamplerType sourceSamplerType, SamplerType targetSamplerType,
                                       const std::string& tag, FileNameRecord* out) {
   std::string source, target;
   ResultRecord r = GetSamplerTypeName(ctx, sourceSamplerType, {.wording = {.caseMode = kAllCapitals}}, nullptr, &source,

@@ -11,7 +11,7 @@ namespace qorv {
 
 // "<SOURCE>2<TARGET>[_<tag>].TXT" in the Logs folder, numbered until it is
 // free there; 1530 'E' when no free name can be found.
-ResultRecord MakeConversionReportName(CallContext& ctx, int sourceSamplerType, int targetSamplerType,
+ResultRecord MakeConversionReportName(CallContext& ctx, SamplerType sourceSamplerType, SamplerType targetSamplerType,
                                       const std::string& tag, FileNameRecord* out);
 
 } // namespace qorv

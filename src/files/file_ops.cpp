@@ -220,13 +220,13 @@ ResultRecord WriteToLocation(CallContext& ctx, const WriteCodes& codes, const Lo
 
 } // namespace
 
-ResultRecord WriteBufferToFile(CallContext& ctx, int imageType, std::string_view path,
+ResultRecord WriteBufferToFile(CallContext& ctx, ImageType imageType, std::string_view path,
                                const AddressScheme* scheme, std::uint64_t first, std::uint64_t last,
                                int keep, std::span<const std::uint8_t> buffer) {
   return WriteBufferToFileOrContext(ctx, imageType, path, scheme, nullptr, first, last, keep, buffer);
 }
 
-ResultRecord WriteBufferToFileOrContext(CallContext& ctx, int imageType, std::string_view path,
+ResultRecord WriteBufferToFileOrContext(CallContext& ctx, ImageType imageType, std::string_view path,
                                         const AddressScheme* scheme, BankReadingContext* context,
                                         std::uint64_t first, std::uint64_t last, int keep,
                                         std::span<const std::uint8_t> buffer) {

@@ -31,14 +31,14 @@ ResultRecord DeleteLocationFile(CallContext& ctx, const LocationRecord& location
 // that a failure leaves the old file as it was. Any other write opens the existing target and overwrites the range
 // in place (a target that does not exist fails at opening: 614). Failures:
 // 614 opening, 615 positioning, 616 writing, 2104 closing, all 'E'.
-ResultRecord WriteBufferToFile(CallContext& ctx, int imageType, std::string_view path,
+ResultRecord WriteBufferToFile(CallContext& ctx, ImageType imageType, std::string_view path,
                                const AddressScheme* scheme, std::uint64_t first, std::uint64_t last,
                                int keep, std::span<const std::uint8_t> buffer);
 // The same through a bank-reading context: the location of its index data is
 // the target; when its indexLoaded is 1 its open medium is written (nothing
 // is opened or closed) and its medium state kept for the next call.
 // Without a context, as above.
-ResultRecord WriteBufferToFileOrContext(CallContext& ctx, int imageType, std::string_view path,
+ResultRecord WriteBufferToFileOrContext(CallContext& ctx, ImageType imageType, std::string_view path,
                                         const AddressScheme* scheme, BankReadingContext* context,
                                         std::uint64_t first, std::uint64_t last, int keep,
                                         std::span<const std::uint8_t> buffer);

@@ -87,7 +87,7 @@ ResultRecord CollectFolderEntries(CallContext& ctx, const FolderEntriesRequest& 
   const char* folder = request.folder;
   const char* previousFolder = request.previousFolder;
   const DeviceRecord& device = request.device;
-  const int imageType = request.imageType;
+  const ImageType imageType = request.imageType;
   const int numberingMode = request.numberingMode;
   FolderKindArray want{}, slot{}, exist{}, made{};
   slot.fill(-1);

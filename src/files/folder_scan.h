@@ -35,7 +35,7 @@ struct FolderEntriesRequest {
   const char* folder = nullptr;
   const char* previousFolder = nullptr;
   DeviceRecord device{};
-  int imageType{};
+  ImageType imageType{};
   int numberingMode = 0;
 };
 

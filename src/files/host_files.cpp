@@ -145,7 +145,7 @@ bool UsesContextMedium(const BankReadingContext* context) {
 }
 
 // The location a path stands for when no location or context is given.
-LocationRecord LocationOfPath(CallContext& ctx, int imageType, std::string_view path,
+LocationRecord LocationOfPath(CallContext& ctx, ImageType imageType, std::string_view path,
                               const AddressScheme* scheme) {
   LocationRecord location;
   InitLocationForImageType(ctx, imageType, &location);
@@ -315,13 +315,13 @@ ResultRecord ListFolder(CallContext& ctx, const FolderListingRequest& req, Locat
   return r;
 }
 
-ResultRecord ReadFileRange(CallContext& ctx, int imageType, std::string_view path,
+ResultRecord ReadFileRange(CallContext& ctx, ImageType imageType, std::string_view path,
                            const AddressScheme* scheme, std::uint64_t first, std::uint64_t last,
                            std::span<std::uint8_t> buffer, std::uint64_t* bytesRead) {
   return ReadLocationRange(ctx, imageType, path, scheme, nullptr, first, last, buffer, bytesRead);
 }
 
-ResultRecord ReadLocationRange(CallContext& ctx, int imageType, std::string_view path,
+ResultRecord ReadLocationRange(CallContext& ctx, ImageType imageType, std::string_view path,
                                const AddressScheme* scheme, BankReadingContext* context,
                                std::uint64_t first, std::uint64_t last,
                                std::span<std::uint8_t> buffer, std::uint64_t* bytesRead) {

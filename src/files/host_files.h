@@ -90,7 +90,7 @@ struct FolderListingRequest {
   std::string_view folder{};
   const char* previousFolder = nullptr;
   DeviceRecord device{};
-  int imageType{};
+  ImageType imageType{};
   int numberingMode = 0;
   int progressShare = 0;
   int progressFlag = 0;
@@ -115,11 +115,11 @@ ResultRecord ListFolder(CallContext& ctx, const FolderListingRequest& req, Locat
 // into the start of the buffer. A short read (the file ends early) is no
 // failure: bytesRead (may be null) tells how much came, and the rest of the
 // range in the buffer is zeroed. The buffer must hold the whole range.
-ResultRecord ReadFileRange(CallContext& ctx, int imageType, std::string_view path,
+ResultRecord ReadFileRange(CallContext& ctx, ImageType imageType, std::string_view path,
                            const AddressScheme* scheme, std::uint64_t first, std::uint64_t last,
                            std::span<std::uint8_t> buffer, std::uint64_t* bytesRead = nullptr);
 // The same through an open bank-reading context, or, without one, as above.
-ResultRecord ReadLocationRange(CallContext& ctx, int imageType, std::string_view path,
+ResultRecord ReadLocationRange(CallContext& ctx, ImageType imageType, std::string_view path,
                                const AddressScheme* scheme, BankReadingContext* context,
                                std::uint64_t first, std::uint64_t last,
                                std::span<std::uint8_t> buffer, std::uint64_t* bytesRead = nullptr);

@@ -100,7 +100,7 @@ ResultRecord ResolveCheckFolder(CallContext& ctx, const char* folder, std::strin
   if (folder != nullptr && *folder != '\0') {
     f = CompleteHostPath(ctx, folder);
   } else {
-    int imageType{};
+    ImageType imageType{};
     ResultRecord r = GetImageTypeOfExtension(ctx, extension, 0, imageType);
     if (!r.ok()) return r;
     f = GetTypeFolder(ctx, imageType);

@@ -31,10 +31,10 @@ namespace qorv {
 struct UniqueNameRequest {
   std::int32_t kind = 0;      // 1 compose from the parts below; else make sourceRecord unique
   FileNameRecord sourceRecord;
-  std::int32_t folderImageType{};   // working folder used without a folder text
+  ImageType folderImageType{};   // working folder used without a folder text
   std::int32_t useFolderText = 0;
   std::string folderText;           // "-" counts as none
-  std::int32_t extensionImageType{};   // 9999 extension not yet known (8 characters kept)
+  ImageType extensionImageType{};   // 9999 extension not yet known (8 characters kept)
   std::int32_t extensionCode = 0;
   std::int32_t extensionVariant = -1;  // -1 the preferred variant
   std::string baseName;                // must not be empty for kind 1

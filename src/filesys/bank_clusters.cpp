@@ -340,7 +340,7 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
     return MakeResult(kNoClusterTypeCode, 'F',
                       Format("Internal error. Cluster information can not be obtained for %s %s. "
                              "Reasoncode is %d. QORV can not continue.",
-                             w.text.noun.c_str(), w.text.taggedName.c_str(), type));
+                             w.text.noun.c_str(), w.text.taggedName.c_str(), type.value()));
   }
 
   const std::uint64_t C = clusterSize;

@@ -60,7 +60,7 @@ ResultRecord Wrapped(const BankHeader& bank, bool os, const ResultRecord& cause)
 
 // An operating system is blanked in place; when that cannot be done its
 // parts are taken out of the index instead, and *reinitFailure says why.
-ResultRecord RemoveOsBanks(CallContext& ctx, const BankHeader& bank, const OsFileKindInfo& kindInfo, int samplerType,
+ResultRecord RemoveOsBanks(CallContext& ctx, const BankHeader& bank, const OsFileKindInfo& kindInfo, SamplerType samplerType,
                            const LocationRecord& disk, BankReadingContext& context, ResultRecord* reinitFailure,
                            RemovalProgress& progress) {
   int ok = 0;
@@ -118,13 +118,13 @@ ResultRecord RemoveOsBanks(CallContext& ctx, const BankHeader& bank, const OsFil
 ResultRecord RemoveOne(CallContext& ctx, int reinitOnly, int force, const BankHeader& bank, BankReadingContext& context,
                        bool* os, ResultRecord* reinitFailure, RemovalProgress& progress) {
   const LocationRecord* disk = bank.locations.empty() ? nullptr : &bank.locations.front();
-  const ImageType type = disk != nullptr ? disk->imageType : -1;
+  const ImageType type = disk != nullptr ? disk->imageType : ImageType{-1};
   if (!IsRemovableType(type))
     return MakeResult(115, 'F',
                       Format("Banks can only be deleted from sampler hard disk images or hard disks. Reasoncode is "
                              "%d. QORV can not continue",
-                             type));
-  const int samplerType = TranslateSamplerCode(ctx, bank.samplerCode, 0);
+                             type.value()));
+  const SamplerType samplerType = TranslateSamplerCode(ctx, bank.samplerCode, 0);
   OsFileKindInfo kindInfo;
   if (MatchOsFileKind(ctx, bank.bankNumber, samplerType, 0, 0) == 1) {
     ResultRecord r = GetOsFileKindName(ctx, 1, bank.bankNumber, samplerType, 0xFFFFFFFFu, 1, &kindInfo);
@@ -214,7 +214,7 @@ ResultRecord RemoveBanks(CallContext& ctx, int reinitOnly, const LocationRecord&
     return MakeResult(2414, 'F',
                       Format("Banks can only be deleted from sampler hard disk images or hard disks. Reasoncode is "
                              "%d. QORV can not continue",
-                             location.imageType));
+                             location.imageType.value()));
   DetailTextRecord words;
   InitDetailTextRecord(ctx, &words);
   DescribeLocation(ctx, location, &words);

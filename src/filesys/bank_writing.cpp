@@ -124,7 +124,7 @@ ResultRecord Refused(const DetailTextRecord& w, ImageType type) {
   return MakeResult(4714, 'F',
                     Format("Internal error. Banks can not be written %s %s %s. Reasoncode is %d. QORV can not "
                            "continue",
-                           w.preposition.c_str(), w.noun.c_str(), w.taggedName.c_str(), type));
+                           w.preposition.c_str(), w.noun.c_str(), w.taggedName.c_str(), type.value()));
 }
 
 // The emaxutil text alone makes the file anew; the old file stays whole
@@ -231,7 +231,7 @@ private:
                           kWithFamily, kFirstFamilyVariant, label_);
     if (!r.ok()) return r;
     if (!physical) label_ += " file";
-    int targetSampler{};
+    SamplerType targetSampler{};
     r = GetImageTypeSamplerType(ctx_, location_.imageType, kMediumName, kAsWritten, kBlankPunctuation,
                                 kFirstFamilyVariant, targetSampler, &samplerName_);
     if (!r.ok()) return r;
@@ -633,7 +633,7 @@ std::uint64_t CheckedSectorSize(CallContext& ctx, const LocationRecord& location
   const ResultRecord refused =
       MakeResult(2513, 'E',
                  Format("Problem writing %s %s. Its sector size is not supported. Reasoncode is %d/%d",
-                        w.text.noun.c_str(), w.text.taggedName.c_str(), type, static_cast<int>(S)));
+                        w.text.noun.c_str(), w.text.taggedName.c_str(), type.value(), static_cast<int>(S)));
   const bool akaiFile = type >= kImageTypeAkaiProgram && type <= kImageTypeAkaiAnyFile;
   const bool bad =
       S == 0 || C == 0 ||

@@ -37,7 +37,7 @@ ResultRecord ReadClusterChains(CallContext& ctx, ClusterChain& clusters, const L
     return MakeResult(2119, 'F',
                       Format("Internal error. Cluster information can not be obtained for %s %s. "
                              "Reasoncode is %d. QORV can not continue.",
-                             words.noun.c_str(), words.taggedName.c_str(), t));
+                             words.noun.c_str(), words.taggedName.c_str(), t.value()));
   IndexChainsCall in{ctx, location, summary, words, kind, eiiRecord, eiiMode};
   return layout.readChains(in, clusters);
 }

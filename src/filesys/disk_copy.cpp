@@ -344,7 +344,7 @@ public:
 
 private:
   ResultRecord Classify() {
-    int sourceSampler = -1;
+    SamplerType sourceSampler = -1;
     ResultRecord r = GetImageTypeSamplerType(ctx_, req_.source.imageType, sourceSampler);
     if (!r.ok()) return r;
     if (IsNumberedPartition(req_.source.addressScheme)) sourceSampler = 9999;
@@ -358,7 +358,7 @@ private:
       return MakeResult(2255, 'F',
                         Format("Internal error. Image type is not supported in the requested copy process. Reasoncode "
                                "is %d/%d. QORV can not continue",
-                               req_.source.imageType, req_.target.imageType));
+                               req_.source.imageType.value(), req_.target.imageType.value()));
     Prepare(ctx_, src_);
     Prepare(ctx_, tgt_);
     tgt_.newImage = tgt_.kind != kKindHardDisk && !IsNumberedPartition(req_.target.addressScheme);
@@ -397,7 +397,7 @@ private:
         MakeResult(2257, 'F',
                    Format("Internal error. Image type for intermediary copy file can not be derived. Reasoncode "
                           "is %d. QORV can not continue",
-                          req_.source.imageType));
+                          req_.source.imageType.value()));
     if (tempType < 0) return underived;
     UniqueNameRequest request;
     InitUniqueNameRequest(ctx_, &request);

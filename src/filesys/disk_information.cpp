@@ -30,7 +30,7 @@ DeviceRecord DefaultDevice(ImageType imageType, const std::string& devicePath) {
 }
 
 // The class of a recognised sampler disk.
-int ClassifySamplerDisk(int valid, int objectKind, int osFound, int samplerType, int typeState) {
+int ClassifySamplerDisk(int valid, int objectKind, int osFound, SamplerType samplerType, int typeState) {
   if (valid == 1) {
     if (objectKind == kKindFloppyDisk && osFound == 0 &&
         IsOneOf(samplerType, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII,
@@ -71,7 +71,7 @@ struct SamplerDiskFacts {
 struct FoundSampler {
   bool taken = false;
   int kind = -2;
-  int sampler = -2;
+  SamplerType sampler = -2;
   int variant = -2;
   std::string name;
 };

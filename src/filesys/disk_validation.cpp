@@ -60,7 +60,7 @@ bool FitsClass(ImageType t, int mediumClass) {
 bool Listed(const std::vector<ImageType>& list, ImageType t) { return std::find(list.begin(), list.end(), t) != list.end(); }
 
 bool SpansFamilies(const std::vector<ImageType>& list) {
-  auto count = [&](std::initializer_list<ImageType> set) {
+  auto count = [&](std::initializer_list<int> set) {
     return std::count_if(list.begin(), list.end(), [&](ImageType t) { return IsOneOf(t, set); });
   };
   const auto floppies = count({2, 52});
@@ -191,7 +191,7 @@ private:
           return Fail(MakeResult(1673, 'F',
                                  Format("Internal error %d. Impossible to validate requested sampler disk. QORV can "
                                         "not continue.",
-                                        requested_)),
+                                        requested_.value())),
                       0);
         req_.withRequestedType = 0;
         req_.withVariants = 0;
@@ -219,7 +219,8 @@ private:
     ImageTypeInfo info;
     int present = 0;
     if (GetImageTypeInfo(ctx_, requested_, info, present).ok() && present == 1) {
-      int samplerType{}, variants = 0;
+      SamplerType samplerType{};
+      int variants = 0;
       FolderPrefVariant shared;
       (void)GetFolderPrefIndex(ctx_, requested_, -2, shared);
       variants = shared.count;

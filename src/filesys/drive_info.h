@@ -51,8 +51,8 @@ struct DriveInfo {
   std::int64_t freeBytesAvailable = 0;
   std::int64_t totalBytes = 0;
   std::int64_t totalFreeBytes = 0;
-  std::int32_t foundImageType = kImageTypeNone;
-  std::int32_t foundSamplerType = kSamplerNone;
+  ImageType foundImageType = kImageTypeNone;
+  SamplerType foundSamplerType = kSamplerNone;
   std::int32_t foundVariant = -2;
   std::array<std::int32_t, 59> typeStates = FilledTypeStates();
   std::int32_t samplerDiskState = 999;

@@ -19,7 +19,7 @@ struct DriveScanRequest {
   char letter = 0;
   int withDiskInfo = 0;
   ImageType imageType{};
-  int samplerType{};
+  SamplerType samplerType{};
   int partitionedList = 0;
   char partitionLetter = 0;
   int partitionType = 0;

@@ -116,7 +116,7 @@ ResultRecord ListFilesOfType(CallContext& ctx, int inputMode, int partitionImage
       return MakeResult(1943, 'F',
                         Format("Internal error. No file extensions defined for requested file type. Reasoncode "
                                "is %d. QORV can not continue.",
-                               imageType));
+                               imageType.value()));
   }
 
   std::string folder;

@@ -34,7 +34,7 @@ bool HandleMissing(plat::HANDLE os, const MediumHandle* medium) {
 
 ImageType RequiredFamily(ImageType t) {
   const ImageType image = ImageDiskTraitsOf(t).bankHardDiskImage;
-  return image == kImageTypeNone ? -1 : image;
+  return image == kImageTypeNone ? ImageType{-1} : image;
 }
 
 ImageType DiskTypeOfFamily(ImageType family) { return BankHardDiskOfImage(family); }
@@ -288,7 +288,7 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, const HardDiskFileSystemC
       return MakeResult(2219, 'F',
                         Format("Internal error. The input %s %s is not a sampler hard disk or hard disk image. "
                                "Reasoncode is %d. QORV can not continue",
-                               words.noun.c_str(), words.taggedName.c_str(), check.imageType));
+                               words.noun.c_str(), words.taggedName.c_str(), check.imageType.value()));
     std::vector<std::int32_t> cylinderFlags;
     std::vector<std::uint8_t> cylinderBlocks;
     if (check.imageType == kImageTypeEmuIIHardDiskImage) {

@@ -120,7 +120,7 @@ ResultRecord GetFileSystemDetails(CallContext& ctx, int adoptFamily, ImageDetail
     return MakeResult(2223, 'F',
                       Format("Internal error. Getting file system details is not possible for %s %s. Reasoncode is "
                              "%d. QORV can not continue",
-                             words.nounRef.c_str(), words.taggedName.c_str(), location.imageType));
+                             words.nounRef.c_str(), words.taggedName.c_str(), location.imageType.value()));
   std::int64_t reserved = 0;
   if (IsEmuIIHardDiskType(location.imageType)) {
     EiiFileSystemValues values{};

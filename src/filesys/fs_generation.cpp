@@ -119,7 +119,7 @@ ResultRecord UnsupportedType(ImageType type) {
   return MakeResult(2242, 'F',
                     Format("Internal error. Requested image type not supported. Reason code is %d. QORV can not "
                            "continue.",
-                           type));
+                           type.value()));
 }
 
 // One generation: the geometry, the header area, then the image file written
@@ -242,7 +242,7 @@ private:
       if (req_.buffer.size() < headerBufferSize_)
         return MakeResult(1967, 'F',
                           Format("Internal error. Missing memory buffer for image type %d. QORV can not continue.",
-                                 type_));
+                                 type_.value()));
       std::fill(req_.buffer.begin(), req_.buffer.begin() + headerBufferSize_, std::uint8_t{0});
       header_ = req_.buffer.first(
           std::max<std::size_t>(headerBufferSize_, std::min<std::size_t>(req_.buffer.size(), g_.headerLength)));

@@ -73,7 +73,7 @@ constexpr std::uint32_t kAkaiBlockSize = 1024;
 
 using cluster_runs::CeilDiv;
 
-void AddGroup(FileSystemGeometry& g, int start, int count, int samplerType) {
+void AddGroup(FileSystemGeometry& g, int start, int count, SamplerType samplerType) {
   const std::size_t i = static_cast<std::size_t>(g.groupCount);
   g.groupStarts[i] = start;
   g.groupCounts[i] = count;
@@ -103,12 +103,12 @@ void TakeModel(FileSystemGeometry& g, const SizeModel& m) {
   g.nextBankIndexSector = x.indexStart + 1;
 }
 
-ResultRecord TooSmall(CallContext& ctx, const LocationRecord& location, int imageType, int a, int b) {
+ResultRecord TooSmall(CallContext& ctx, const LocationRecord& location, ImageType imageType, int a, int b) {
   DetailTextRecord w;
   DescribeLocation(ctx, location, &w);
   return MakeResult(2293, 'E',
                     Format("%s %s is too small. No file system can be generated. Reasoncode is %d/%d/%d",
-                           w.capNounRef.c_str(), w.taggedName.c_str(), imageType, a, b));
+                           w.capNounRef.c_str(), w.taggedName.c_str(), imageType.value(), a, b));
 }
 
 ResultRecord EmulatorIIGeometry(CallContext& ctx, int sizeCode, int eiiOption, ImageType diskImageType,
@@ -224,7 +224,7 @@ bool ReservationOverlaps(std::uint64_t c, std::uint64_t last, std::uint64_t firs
   return (c >= first2 && c <= last2) || (last >= first2 && last <= last2) || (c < first2 && last > last2);
 }
 
-ResultRecord ReserveOsParts(CallContext& ctx, ImageType imageType, const std::vector<int>& samplerTypes,
+ResultRecord ReserveOsParts(CallContext& ctx, ImageType imageType, const std::vector<SamplerType>& samplerTypes,
                             FileSystemGeometry& g) {
   OsPartSlots codes{}, kinds{};
   int count = 0;
@@ -366,13 +366,13 @@ ResultRecord HardDiskGeometry(CallContext& ctx, const FileSystemGeometryRequest&
     const int a = g.selection, b = g.secondSelection;
     if (a + 1 > info.SamplerTypeCount || b + 1 > info.SamplerTypeCount)
       return MakeResult(2291, 'F', Format("Internal error. Wrong sampler meta data. Reasoncode is %d/%d/%d",
-                                          imageType, a, b));
+                                          imageType.value(), a, b));
     SamplerTypeInfo st;
     ResultRecord r = GetSamplerTypeInfo(ctx, info.SamplerTypes[static_cast<std::size_t>(b)], -1, &st);
     if (!r.ok()) return r;
     if (st.MinDiskSectors == -1 || st.MaxDiskSectors == -1)
       return MakeResult(2292, 'F', Format("Internal error. Wrong sampler meta data. Reasoncode is %d/%d/%d",
-                                          imageType, a, b));
+                                          imageType.value(), a, b));
     const std::uint64_t minimum = (static_cast<std::uint64_t>(st.MinDiskSectors) - 1) * 512;
     const std::uint64_t maximum = (static_cast<std::uint64_t>(st.MaxDiskSectors) - 1) * 512;
     if (req.requestedSize < minimum) return TooSmall(ctx, location, imageType, a, b);
@@ -412,15 +412,15 @@ ResultRecord ComputeFileSystemGeometry(CallContext& ctx, const FileSystemGeometr
   if (!r.ok()) return r;
   if (present == 0)
     return MakeResult(2290, 'F', Format("Internal error. No sampler meta data found for %s %s. Reasoncode is %d",
-                                        w.nounRef.c_str(), w.taggedName.c_str(), imageType));
+                                        w.nounRef.c_str(), w.taggedName.c_str(), imageType.value()));
   r = GetImageTypeOsInfo(ctx, imageType, osInfo, osPresent);
   if (!r.ok()) return r;
 
   const int selection = SelectSizeGroup(info, sizeCode, g);
   if (selection < 0)
     return MakeResult(2542, 'F', Format("Internal error. Wrong sampler meta data for %s %s. Reasoncode is %d/%d",
-                                        w.nounRef.c_str(), w.taggedName.c_str(), imageType, sizeCode));
-  std::vector<int> osSamplerTypes;
+                                        w.nounRef.c_str(), w.taggedName.c_str(), imageType.value(), sizeCode));
+  std::vector<SamplerType> osSamplerTypes;
   for (int i = 0; i <= selection && i < info.SamplerTypeCount; ++i)
     osSamplerTypes.push_back(info.SamplerTypes[static_cast<std::size_t>(i)]);
   if (!compatible) {
@@ -438,7 +438,7 @@ ResultRecord ComputeFileSystemGeometry(CallContext& ctx, const FileSystemGeometr
     return MakeResult(1686, 'F',
                       Format("Internal error. Requested image size not supported. Reason code is %d/%d. QORV can "
                              "not continue.",
-                             sizeCode, imageType));
+                             sizeCode, imageType.value()));
 
   if (hardDisk) {
     r = HardDiskGeometry(ctx, req, info, location, g);

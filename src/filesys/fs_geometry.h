@@ -47,7 +47,7 @@ struct FileSystemGeometry {
   // selection
   std::int32_t selection = 0;
   std::int32_t secondSelection = 0;
-  std::int32_t samplerType = kSamplerNone; // sampler type of the selection
+  SamplerType samplerType = kSamplerNone; // sampler type of the selection
   // geometry
   std::uint64_t totalSectors = 0;    // T
   std::uint64_t physicalSectors = 0; // P

@@ -45,7 +45,7 @@ ResultRecord ValidateFileSystem(CallContext& ctx, int adoptFamily, LocationRecor
       type != kImageTypeEmuIIIHardDiskImage && type != kImageTypeEmuIIHardDiskImage) {
     r = MakeResult(219, 'F',
                    Format("%s %s can not be validated. Reasoncode is %d.", words.nounRef.c_str(),
-                          words.taggedName.c_str(), type));
+                          words.taggedName.c_str(), type.value()));
     return finish();
   }
   const plat::HANDLE os = OpenMedium(ctx, location->fullPath, plat::GENERIC_READ, 7, nullptr, plat::OPEN_EXISTING,

@@ -227,7 +227,7 @@ ResultRecord FormatHardDisk(CallContext& ctx, LocationRecord location, int sizeC
     return MakeResult(1698, 'F',
                       Format("Internal error. Formatting hard disks of type %d is not supported. QORV can not "
                              "continue.",
-                             location.imageType));
+                             location.imageType.value()));
   const int mapped = disk.bankHardDiskImage;
   const bool eii = location.imageType == kImageTypeEmuIIHardDisk;
   const int n = eii ? progressShare / 10 : progressShare;

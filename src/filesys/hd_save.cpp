@@ -48,7 +48,7 @@ struct SaveSetup {
   bool raw = false;
   std::uint8_t model = 0;
   OsAreaLayout areas;
-  int samplerType{};
+  SamplerType samplerType{};
   bool osPart = false;
   OsFileKindInfo part;
 };

@@ -36,7 +36,7 @@ constexpr const ImageAreaOps* kImageAreaOps[] = {&kEmaxImageAreaOps, &kEiiImageA
 
 } // namespace
 
-ResultRecord AreasBySampler(CallContext& ctx, int samplerType, ImageType t, int kind, int density, ImageDataAreas& a) {
+ResultRecord AreasBySampler(CallContext& ctx, SamplerType samplerType, ImageType t, int kind, int density, ImageDataAreas& a) {
   const ImageAreaSource source = ImageAreaSourceOf(samplerType);
   for (const ImageAreaOps* ops : kImageAreaOps)
     if (ops->source == source) return ops->areas(ctx, t, kind, density, a);
@@ -57,7 +57,7 @@ ResultRecord PrepareFloppyImageBuffers(CallContext& ctx, int direction, ImageTyp
   if (image == nullptr)
     return MakeResult(1967, 'F',
                       Format("Internal error. Missing memory buffer for image type %d. QORV can not continue.",
-                             imageType));
+                             imageType.value()));
   int kind = -2;
   ResultRecord r = GetImageTypeObjectKind(ctx, imageType, kind);
   if (!r.ok()) return r;
@@ -65,8 +65,8 @@ ResultRecord PrepareFloppyImageBuffers(CallContext& ctx, int direction, ImageTyp
     return MakeResult(1968, 'F',
                       Format("Internal error. Image type is not related to floppy disks or floppy disk image files. "
                              "Reasoncode is %d/%d. QORV can not continue.",
-                             imageType, kind));
-  int samplerType = kSamplerNone;
+                             imageType.value(), kind));
+  SamplerType samplerType = kSamplerNone;
   std::string name;
   r = GetImageTypeSamplerType(ctx, imageType, kLongName, kAsWritten, kKeepPunctuation, kFirstFamilyVariant, samplerType,
                               &name);
@@ -76,7 +76,7 @@ ResultRecord PrepareFloppyImageBuffers(CallContext& ctx, int direction, ImageTyp
     return MakeResult(1969, 'F',
                       Format("Internal error. Image type is not related to %s floppy disks or floppy disk image "
                              "files. Reasoncode is %d/%d. QORV can not continue.",
-                             name.c_str(), imageType, samplerType));
+                             name.c_str(), imageType.value(), samplerType.value()));
   ImageDataAreas bank, os;
   r = AreasBySampler(ctx, samplerType, imageType, kDataBank, 0, bank);
   if (r.ok()) r = AreasBySampler(ctx, samplerType, imageType, kDataOs, 0, os);
@@ -147,7 +147,7 @@ ResultRecord GetDiskDensity(CallContext& ctx, int mustDerive, int useOpenHandle,
       r = MakeResult(2180, 'F',
                      Format("Internal error. Meta data information can not be derived. Reasoncode is %d. QORV can "
                             "not continue",
-                            t));
+                            t.value()));
     return finish();
   }
   MediumHandle own;
@@ -193,7 +193,7 @@ ResultRecord GetDiskDensity(CallContext& ctx, int mustDerive, int useOpenHandle,
     if (!found)
       r = MakeResult(2186, 'E',
                      Format("The size of %s %s is not compatible with the expected size. Reasoncode is %d/%u",
-                            words.noun.c_str(), words.taggedName.c_str(), t, static_cast<unsigned>(size)));
+                            words.noun.c_str(), words.taggedName.c_str(), t.value(), static_cast<unsigned>(size)));
   }
   if (useOpenHandle != 1 && CloseMedium(ctx, os, m) == plat::FALSE)
     AppendSecondaryFailure(r, problem(2183, "closing"));
@@ -212,7 +212,8 @@ ResultRecord ReadImageToBuffers(CallContext& ctx, const ImageAreaRead& request, 
   if (req.useOpenHandle == 1 && medium == nullptr)
     return MakeResult(2054, 'F', "Internal error. Input file meta data is missing. QORV can not continue.");
   const ImageType t = req.location.imageType;
-  int samplerType = kSamplerNone, kind = -2;
+  SamplerType samplerType = kSamplerNone;
+  int kind = -2;
   ResultRecord r = GetImageTypeSamplerType(ctx, t, samplerType);
   if (r.ok()) r = GetImageTypeObjectKind(ctx, t, kind);
   if (!r.ok()) return r;

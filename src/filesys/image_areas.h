@@ -24,7 +24,7 @@ namespace qorv {
 // (the record of its area source): the Emax layout, the Emulator II,
 // Emulator III and Emulator I ranges, the whole Akai volume of the density;
 // no area for other families.
-ResultRecord AreasBySampler(CallContext& ctx, int samplerType, ImageType t, int kind, int density, ImageDataAreas& a);
+ResultRecord AreasBySampler(CallContext& ctx, SamplerType samplerType, ImageType t, int kind, int density, ImageDataAreas& a);
 
 // direction 0 splits the whole image into its operating-system and bank parts
 // (either may be null); any other joins them into the image.

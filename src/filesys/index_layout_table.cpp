@@ -17,7 +17,7 @@ ResultRecord RefuseNoIndex(const DetailTextRecord& words, ImageType imageType) {
   return MakeResult(2112, 'F',
                     Format("Internal error. Index information can not be obtained for %s %s. "
                            "Reasoncode is %d. QORV can not continue.",
-                           words.noun.c_str(), words.taggedName.c_str(), imageType));
+                           words.noun.c_str(), words.taggedName.c_str(), imageType.value()));
 }
 
 constexpr IndexLayoutOps kUnlistedLayoutOps{};

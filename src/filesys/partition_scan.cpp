@@ -441,7 +441,7 @@ ResultRecord ScanPartitions(CallContext& ctx, int partitionedList, int partition
       return MakeResult(2226, 'F',
                         Format("Internal error. Partitioning is not supported for input image type. "
                                "Reasoncode is %d/%d. QORV can not continue",
-                               imageType, kind));
+                               imageType.value(), kind));
   }
   int found = count, entries = 0;
   if (driveMode) {

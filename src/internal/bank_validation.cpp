@@ -33,7 +33,7 @@ bool IsAbsoluteWindowsPath(const std::string& path) {
 }
 
 // The first WAV file of the bank that cannot be used, as a 50016 issue.
-ResultRecord CheckBankWavFiles(CallContext& ctx, int wording, int samplerType, int subtype, InternalBank& bank,
+ResultRecord CheckBankWavFiles(CallContext& ctx, int wording, SamplerType samplerType, int subtype, InternalBank& bank,
                                int* valid, ValidationIssue* issue) {
   WavRecordList files;
   std::int32_t count = 0;
@@ -63,7 +63,8 @@ ResultRecord CheckBankWavFiles(CallContext& ctx, int wording, int samplerType, i
 
 ResultRecord ValidateBankForTarget(CallContext& ctx, int wording, int checkWav, int recount, InternalBank& bank,
                                    const BankTargetCheck& target, int* valid, ValidationIssue* issue) {
-  const int samplerType = target.samplerType, subtype = target.subtype, contentFlag = target.contentFlag;
+  const SamplerType samplerType = target.samplerType;
+  const int subtype = target.subtype, contentFlag = target.contentFlag;
   const std::int32_t minRate = target.minRate;
   int ok = 1;
   ValidationIssue found;

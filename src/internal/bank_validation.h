@@ -15,7 +15,7 @@ namespace qorv {
 
 // The target a bank is checked against, as the family's check reads it.
 struct BankTargetCheck {
-  int samplerType{};
+  SamplerType samplerType{};
   int subtype = 0;
   std::int32_t minRate = 0;
   int contentFlag = 0;

@@ -47,7 +47,7 @@ void DropOldestSnapshot(CallContext& ctx, ConstructionRecord* record) {
 
 } // namespace
 
-ResultRecord InitConstructionFileHeader(CallContext& ctx, int mode, int id, int targetSamplerType,
+ResultRecord InitConstructionFileHeader(CallContext& ctx, int mode, int id, SamplerType targetSamplerType,
                                         ConstructionFileHeader* header) {
   if (mode == 1) {
     *header = ConstructionFileHeader{};

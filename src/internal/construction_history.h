@@ -13,7 +13,7 @@ namespace qorv {
 // Mode 1 sets the header's defaults (id, version, writer version, unset time
 // stamps, no file, the target type); every mode then sets the 20 settings to
 // the target type's defaults.
-ResultRecord InitConstructionFileHeader(CallContext& ctx, int mode, int id, int targetSamplerType,
+ResultRecord InitConstructionFileHeader(CallContext& ctx, int mode, int id, SamplerType targetSamplerType,
                                         ConstructionFileHeader* header);
 // Mode -1 nothing; else time stamp 3 becomes the current time (UTC), with
 // mode 1 time stamp 4 too.

@@ -20,7 +20,7 @@ inline constexpr int kKeySlotBoth = 2;
 
 struct ConstructionKeyChange {
   std::int32_t presetNumber = 0;
-  int targetSamplerType{};
+  SamplerType targetSamplerType{};
   int lowKey = 0, highKey = 0;
   int applyMode = 0; // 0 check only, 1 apply verdict 2, 2 apply verdict 2 or 1
   int slotMode = kKeySlotPri;

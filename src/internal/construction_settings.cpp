@@ -20,8 +20,8 @@ std::int32_t& Slot(ConstructionFileHeader* header, int slot) {
   return header->settings[static_cast<std::size_t>(slot)];
 }
 
-std::size_t PrefIndexOf(int samplerType) {
-  return static_cast<std::size_t>(std::clamp(samplerType, 0, kSamplerTableSize - 1));
+std::size_t PrefIndexOf(SamplerType samplerType) {
+  return static_cast<std::size_t>(std::clamp(samplerType.value(), 0, kSamplerTableSize - 1));
 }
 
 // One of the type's memory sizes, or any value when the type has none.
@@ -115,7 +115,7 @@ ResultRecord GetEmuIAreaCounts(CallContext& ctx, const InternalBank* bank, EmuIK
 
 } // namespace
 
-ResultRecord CheckConstructionSetting(CallContext& ctx, int mode, int preferences, int targetSamplerType, int slot,
+ResultRecord CheckConstructionSetting(CallContext& ctx, int mode, int preferences, SamplerType targetSamplerType, int slot,
                                       ConstructionFileHeader* header, const InternalBank* bank, int* valid) {
   if (valid != nullptr) *valid = 0;
   if (header == nullptr || slot < 0 || slot >= kConstructionSettingCount) return InitResultRecord();
@@ -185,7 +185,7 @@ ResultRecord CheckConstructionSetting(CallContext& ctx, int mode, int preference
   return r;
 }
 
-ResultRecord CheckConstructionSettings(CallContext& ctx, int mode, int preferences, int targetSamplerType,
+ResultRecord CheckConstructionSettings(CallContext& ctx, int mode, int preferences, SamplerType targetSamplerType,
                                        ConstructionFileHeader* header, const InternalBank* bank, int* allValid) {
   if (allValid != nullptr) *allValid = 0;
   ResultRecord r = InitResultRecord();
@@ -231,7 +231,7 @@ ResultRecord PurgeConstructionBank(CallContext& ctx, InternalBank* bank, std::in
   return RenumberBank(ctx, *bank, kRenumberKeepPresets);
 }
 
-ResultRecord ClearConstructionItemTail(CallContext&, int, ConstructionFileHeader* header) {
+ResultRecord ClearConstructionItemTail(CallContext&, SamplerType, ConstructionFileHeader* header) {
   header->settings[3] = 0;
   header->settings[4] = 0;
   return InitResultRecord();

@@ -18,11 +18,11 @@ namespace qorv {
 // defaults from the per-type preferences, 0 from the type itself. The bank
 // (may be null) gives the Emulator I key-area counts of slots 3 and 4.
 // *valid tells whether the value was valid before any change.
-ResultRecord CheckConstructionSetting(CallContext& ctx, int mode, int preferences, int targetSamplerType, int slot,
+ResultRecord CheckConstructionSetting(CallContext& ctx, int mode, int preferences, SamplerType targetSamplerType, int slot,
                                       ConstructionFileHeader* header, const InternalBank* bank, int* valid);
 // All slots in order; *allValid 1 when every slot was valid. The first
 // failure ends the run.
-ResultRecord CheckConstructionSettings(CallContext& ctx, int mode, int preferences, int targetSamplerType,
+ResultRecord CheckConstructionSettings(CallContext& ctx, int mode, int preferences, SamplerType targetSamplerType,
                                        ConstructionFileHeader* header, const InternalBank* bank, int* allValid);
 
 // Removes every voice that no voicegroup uses or whose status is not 1 and
@@ -32,7 +32,7 @@ ResultRecord PurgeConstructionBank(CallContext& ctx, InternalBank* bank, std::in
                                    std::int32_t stereoPart);
 
 // Clears settings 3 and 4 (taken from the bank's first valid preset).
-ResultRecord ClearConstructionItemTail(CallContext& ctx, int targetSamplerType, ConstructionFileHeader* header);
+ResultRecord ClearConstructionItemTail(CallContext& ctx, SamplerType targetSamplerType, ConstructionFileHeader* header);
 
 // 1 when the same WAV file is to become one shared sample (slot 11 holds 1).
 int IsStatusValid(CallContext& ctx, const ConstructionFileHeader& settings);

@@ -4,7 +4,7 @@
 
 namespace qorv {
 
-ResultRecord GetTuningRangeForFamily(CallContext& ctx, int samplerType, int dataSelector, int lowKey, int highKey,
+ResultRecord GetTuningRangeForFamily(CallContext& ctx, SamplerType samplerType, int dataSelector, int lowKey, int highKey,
                                      int originalKey, int transposition, FamilyTuningRange& range) {
   FamilyTuningRange found;
   ResultRecord r;

@@ -11,7 +11,7 @@ namespace qorv {
 // The data selector is the sample rate the family rules read; transposition
 // 1: the key area transposes with the keys. The family's failure is handed
 // back and the range is then not to be used.
-ResultRecord GetTuningRangeForFamily(CallContext& ctx, int samplerType, int dataSelector, int lowKey, int highKey,
+ResultRecord GetTuningRangeForFamily(CallContext& ctx, SamplerType samplerType, int dataSelector, int lowKey, int highKey,
                                      int originalKey, int transposition, FamilyTuningRange& range);
 
 } // namespace qorv

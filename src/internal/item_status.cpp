@@ -9,7 +9,7 @@
 
 namespace qorv {
 
-ResultRecord GetItemStatusText(CallContext& ctx, int samplerType, ItemStatusTexts* table) {
+ResultRecord GetItemStatusText(CallContext& ctx, SamplerType samplerType, ItemStatusTexts* table) {
   std::string target;
   const ResultRecord named =
       GetSamplerTypeName(ctx, samplerType,

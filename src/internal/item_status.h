@@ -17,7 +17,7 @@ using ItemStatusTexts = std::array<std::string, kStatusTextCount>;
 
 // The reason texts for the target sampler type, entry = status - 500, each
 // at most 80 characters; copied into `table` when given.
-ResultRecord GetItemStatusText(CallContext& ctx, int samplerType, ItemStatusTexts* table);
+ResultRecord GetItemStatusText(CallContext& ctx, SamplerType samplerType, ItemStatusTexts* table);
 
 // Valid voices without a valid sample become invalid, and so do the valid
 // voicegroups that miss a valid voice and their presets; the bank becomes

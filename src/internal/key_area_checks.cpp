@@ -33,7 +33,7 @@ struct FittedLayer {
   std::int32_t length = 0;
 };
 
-ResultRecord FitLayerSample(CallContext& ctx, int samplerType, const InternalBank& bank, const InternalVoice& voice,
+ResultRecord FitLayerSample(CallContext& ctx, SamplerType samplerType, const InternalBank& bank, const InternalVoice& voice,
                             FittedLayer* out) {
   *out = FittedLayer{};
   const std::int32_t number = VoiceSample(voice);
@@ -51,7 +51,7 @@ ResultRecord FitLayerSample(CallContext& ctx, int samplerType, const InternalBan
 
 } // namespace
 
-ResultRecord GetOriginalKeyLimit(CallContext& ctx, int samplerType, int dataSelector, int lowKey, int highKey,
+ResultRecord GetOriginalKeyLimit(CallContext& ctx, SamplerType samplerType, int dataSelector, int lowKey, int highKey,
                                  int mode, FamilyOriginalKey& limit) {
   ResultRecord r;
   const SamplerFamily* family = KeyRulesFamilyOf(ctx, samplerType);
@@ -66,7 +66,7 @@ ResultRecord GetOriginalKeyLimit(CallContext& ctx, int samplerType, int dataSele
   return r;
 }
 
-ResultRecord FitKeyAreaToTarget(CallContext& ctx, int samplerType, int dataSelector, int repairMode,
+ResultRecord FitKeyAreaToTarget(CallContext& ctx, SamplerType samplerType, int dataSelector, int repairMode,
                                 InternalBank& bank, int lowKey, int highKey, InternalVoicegroup& g, KeyAreaFit& fit) {
   int good = 1, done = 0;
   KeyAreaIssues found;
@@ -179,7 +179,7 @@ ResultRecord FitKeyAreaToTarget(CallContext& ctx, int samplerType, int dataSelec
 ResultRecord CheckVoicegroupLimits(CallContext& ctx, const VoicegroupLimitCheck& check, const InternalBank& bank,
                                    const InternalPreset& preset, int* issue, std::string* t1, std::string* t2,
                                    std::string* t3, std::string* t4) {
-  const int samplerType = check.samplerType;
+  const SamplerType samplerType = check.samplerType;
   const std::int32_t dataSelector = check.dataSelector;
   int code = 0;
   auto setIssue = [&](int c, const std::string& a, const std::string& b, const std::string& c3, const std::string* d) {

@@ -27,7 +27,7 @@ struct KeyAreaIssues {
 // The family's original key for an area by mode (0 preferred, 1 lowest, 2
 // highest) with its tuning range (cents); `limit` is set whole
 // on success only.
-ResultRecord GetOriginalKeyLimit(CallContext& ctx, int samplerType, int dataSelector, int lowKey, int highKey,
+ResultRecord GetOriginalKeyLimit(CallContext& ctx, SamplerType samplerType, int dataSelector, int lowKey, int highKey,
                                  int mode, FamilyOriginalKey& limit);
 
 // Whether a key area fits its target, what does not, and whether a repair
@@ -42,14 +42,14 @@ struct KeyAreaFit {
 // gives layers without a voice the preferred original key. Data selector -1:
 // each layer's own sample rate as fitted to the target. After a failure
 // `fit` is as it was first set.
-ResultRecord FitKeyAreaToTarget(CallContext& ctx, int samplerType, int dataSelector, int repairMode,
+ResultRecord FitKeyAreaToTarget(CallContext& ctx, SamplerType samplerType, int dataSelector, int repairMode,
                                 InternalBank& bank, int lowKey, int highKey, InternalVoicegroup& voicegroup,
                                 KeyAreaFit& fit);
 
 // The target a preset's key areas are checked for: the data selector as
 // for FitKeyAreaToTarget, the SP-12 key offset naming the sounds on keys.
 struct VoicegroupLimitCheck {
-  int samplerType{};
+  SamplerType samplerType{};
   int subtype = 0;
   std::int32_t dataSelector = -1;
   int sp12KeyOffset = 0;

@@ -20,7 +20,7 @@ namespace {
 
 // The area fitted by the family's own fit of its layouts (the kind
 // is not asked); 4991 without it.
-ResultRecord FitLayoutArea(CallContext& ctx, int samplerType, int fix, int upper, int area, int count,
+ResultRecord FitLayoutArea(CallContext& ctx, SamplerType samplerType, int fix, int upper, int area, int count,
                            InternalBank& bank, InternalVoicegroup& voicegroup, int* ok, int* changed) {
   const SamplerFamily* family = FamilyOf(ctx, samplerType);
   if (family == nullptr || family->fitLayoutArea == nullptr) {
@@ -59,7 +59,7 @@ bool IsEmuILayoutEnd(CallContext& ctx, int count, int upper, int high, int key) 
 
 } // namespace
 
-ResultRecord CheckKeyAreaForTarget(CallContext& ctx, int samplerType, int dataSelector, int lowKey, int highKey,
+ResultRecord CheckKeyAreaForTarget(CallContext& ctx, SamplerType samplerType, int dataSelector, int lowKey, int highKey,
                                    FamilyKeyAreaRoots& keys) {
   ResultRecord r;
   const SamplerFamily* family = KeyRulesFamilyOf(ctx, samplerType);
@@ -107,7 +107,7 @@ ResultRecord FitKeyRangeToTarget(CallContext& ctx, ConstructionFileHeader settin
   return r;
 }
 
-ResultRecord ApplyKeyAreaRules(CallContext& ctx, InternalBank& bank, InternalPreset& preset, int samplerType,
+ResultRecord ApplyKeyAreaRules(CallContext& ctx, InternalBank& bank, InternalPreset& preset, SamplerType samplerType,
                                int dataSelector, int repairMode, KeyAreaRulesOutcome& outcome) {
   int result = 1, valid = 1, done = 0;
   auto deliver = [&] { outcome = {.overall = result, .allValid = valid, .changed = done}; };
@@ -170,7 +170,7 @@ ResultRecord ApplyKeyAreaRules(CallContext& ctx, InternalBank& bank, InternalPre
   return r;
 }
 
-ResultRecord ChangeKeyAreaTuning(CallContext& ctx, int samplerType, InternalBank& bank, InternalPreset& preset,
+ResultRecord ChangeKeyAreaTuning(CallContext& ctx, SamplerType samplerType, InternalBank& bank, InternalPreset& preset,
                                  InternalVoicegroup& g, const KeyAreaTuningChange& change, int* changed) {
   const int what = change.what, slot = change.slot, newValue = change.newValue, dataSelector = change.dataSelector;
   if (changed != nullptr) *changed = 0;
@@ -200,7 +200,7 @@ ResultRecord ChangeKeyAreaTuning(CallContext& ctx, int samplerType, InternalBank
   return r;
 }
 
-ResultRecord ChangePresetRangeTuning(CallContext& ctx, int samplerType, InternalBank& bank, std::int32_t presetNumber,
+ResultRecord ChangePresetRangeTuning(CallContext& ctx, SamplerType samplerType, InternalBank& bank, std::int32_t presetNumber,
                                      int lowKey, int highKey, const KeyAreaTuningChange& change, int* changed) {
   if (changed != nullptr) *changed = 0;
   PresetNode* node = FindPreset(ctx, bank, presetNumber, -1);
@@ -225,7 +225,7 @@ ResultRecord ChangePresetRangeTuning(CallContext& ctx, int samplerType, Internal
   return r;
 }
 
-ResultRecord MoveTuningToOriginalKeys(CallContext& ctx, InternalBank& bank, int samplerType, int* moved) {
+ResultRecord MoveTuningToOriginalKeys(CallContext& ctx, InternalBank& bank, SamplerType samplerType, int* moved) {
   if (moved != nullptr) *moved = 0;
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);

@@ -21,7 +21,7 @@ inline constexpr int kChangeFineTuning = 1;
 
 // The lowest, highest and preferred (middle) original key the family allows
 // for a key area. Sets `keys` whole on success only.
-ResultRecord CheckKeyAreaForTarget(CallContext& ctx, int samplerType, int dataSelector, int lowKey, int highKey,
+ResultRecord CheckKeyAreaForTarget(CallContext& ctx, SamplerType samplerType, int dataSelector, int lowKey, int highKey,
                                    FamilyKeyAreaRoots& keys);
 
 // A key range fitted to a target: it comes in as the range to fit and goes
@@ -48,7 +48,7 @@ struct KeyAreaRulesOutcome {
 // Walks the preset's key areas over the target's keyboard and fits each
 // (repair 0 checks only). `outcome` is set whole first; after a failure it
 // holds what the walk had found.
-ResultRecord ApplyKeyAreaRules(CallContext& ctx, InternalBank& bank, InternalPreset& preset, int samplerType,
+ResultRecord ApplyKeyAreaRules(CallContext& ctx, InternalBank& bank, InternalPreset& preset, SamplerType samplerType,
                                int dataSelector, int repairMode, KeyAreaRulesOutcome& outcome);
 
 // Which word of which key-area slot is set (see kChange...), to what, and
@@ -61,7 +61,7 @@ struct KeyAreaTuningChange {
 };
 
 // Sets one word of a key-area slot and lets the rules repair the preset.
-ResultRecord ChangeKeyAreaTuning(CallContext& ctx, int samplerType, InternalBank& bank, InternalPreset& preset,
+ResultRecord ChangeKeyAreaTuning(CallContext& ctx, SamplerType samplerType, InternalBank& bank, InternalPreset& preset,
                                  InternalVoicegroup& voicegroup, const KeyAreaTuningChange& change, int* changed);
 
 // A voice tuned further than the target's fine tuning reaches plays by
@@ -69,10 +69,10 @@ ResultRecord ChangeKeyAreaTuning(CallContext& ctx, int samplerType, InternalBank
 // keeps the rest as fine tuning. A voice is left as it is when a slot that
 // names it does not transpose or its original key would leave the
 // target's range; moved counts the voices changed.
-ResultRecord MoveTuningToOriginalKeys(CallContext& ctx, InternalBank& bank, int samplerType, int* moved);
+ResultRecord MoveTuningToOriginalKeys(CallContext& ctx, InternalBank& bank, SamplerType samplerType, int* moved);
 
 // ChangeKeyAreaTuning for every key area met in the key range.
-ResultRecord ChangePresetRangeTuning(CallContext& ctx, int samplerType, InternalBank& bank, std::int32_t presetNumber,
+ResultRecord ChangePresetRangeTuning(CallContext& ctx, SamplerType samplerType, InternalBank& bank, std::int32_t presetNumber,
                                      int lowKey, int highKey, const KeyAreaTuningChange& change, int* changed);
 
 } // namespace qorv

@@ -207,7 +207,7 @@ ResultRecord SplitDiscontiguousVoices(CallContext& ctx, int namingMode, Construc
   return InitResultRecord();
 }
 
-ResultRecord GetCommonOriginalKey(CallContext& ctx, int samplerType, int dataSelector, const InternalBank& bank,
+ResultRecord GetCommonOriginalKey(CallContext& ctx, SamplerType samplerType, int dataSelector, const InternalBank& bank,
                                   std::int32_t presetNumber, int slot, int lowKey, int highKey,
                                   std::int32_t* originalKey, int* same) {
   const PresetNode* node = FindPreset(ctx, bank, presetNumber, -1);

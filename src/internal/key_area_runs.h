@@ -56,7 +56,7 @@ ResultRecord SplitDiscontiguousVoices(CallContext& ctx, int namingMode, Construc
 // The original key of the slot (0 PRI, 1 SEC) over the keys: *same 1 with
 // the one value all key areas have (-2 for an empty range), else 0 with the
 // family's preferred key for the range.
-ResultRecord GetCommonOriginalKey(CallContext& ctx, int samplerType, int dataSelector, const InternalBank& bank,
+ResultRecord GetCommonOriginalKey(CallContext& ctx, SamplerType samplerType, int dataSelector, const InternalBank& bank,
                                   std::int32_t presetNumber, int slot, int lowKey, int highKey,
                                   std::int32_t* originalKey, int* same);
 

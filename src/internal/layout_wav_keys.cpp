@@ -20,7 +20,7 @@ namespace {
 constexpr int kMaxFiles = 12;
 constexpr std::int32_t kSoundLimit = 57088;
 
-std::string UpperName(CallContext& ctx, int samplerType) {
+std::string UpperName(CallContext& ctx, SamplerType samplerType) {
   std::string name;
   int ok = 0;
   GetSamplerTypeNameUpper(ctx, samplerType, 0, &name, &ok);

@@ -124,7 +124,7 @@ ResultRecord MarkUnusedVoicesAndSamples(CallContext&, InternalBank& bank, std::i
   return InitResultRecord();
 }
 
-ResultRecord MarkOversizedSamples(CallContext& ctx, InternalBank& bank, int samplerType, int subtype,
+ResultRecord MarkOversizedSamples(CallContext& ctx, InternalBank& bank, SamplerType samplerType, int subtype,
                                   int sizeOption, int presetMode) {
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, subtype, &info);
@@ -158,7 +158,7 @@ ResultRecord MarkOversizedSamples(CallContext& ctx, InternalBank& bank, int samp
   return InitResultRecord();
 }
 
-ResultRecord MarkItemsOutsideKeyRange(CallContext& ctx, int samplerType, InternalBank& bank, int lowKey,
+ResultRecord MarkItemsOutsideKeyRange(CallContext& ctx, SamplerType samplerType, InternalBank& bank, int lowKey,
                                       int highKey) {
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);

@@ -27,11 +27,11 @@ ResultRecord MarkUnusedVoicesAndSamples(CallContext& ctx, InternalBank& bank, st
 // 501 on samples larger than the target's largest sample, measured by its
 // family, and on what depends on them (presets only with presetMode 0).
 // Nothing is left out for a family that measures no sample so.
-ResultRecord MarkOversizedSamples(CallContext& ctx, InternalBank& bank, int samplerType, int subtype,
+ResultRecord MarkOversizedSamples(CallContext& ctx, InternalBank& bank, SamplerType samplerType, int subtype,
                                   int sizeOption, int presetMode);
 // 500 on voicegroups, voices and samples that no key of lowKey..highKey
 // reaches (-1 either: the type's keyboard; 88 either: no key).
-ResultRecord MarkItemsOutsideKeyRange(CallContext& ctx, int samplerType, InternalBank& bank, int lowKey,
+ResultRecord MarkItemsOutsideKeyRange(CallContext& ctx, SamplerType samplerType, InternalBank& bank, int lowKey,
                                       int highKey);
 
 } // namespace qorv

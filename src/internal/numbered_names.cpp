@@ -63,7 +63,7 @@ void MakeNumberedNameRecord(CallContext& ctx, std::int32_t number, const std::st
   *out = record;
 }
 
-std::int32_t MakeNumberedTargetName(CallContext& ctx, int part, int numberingSamplerType, int targetSamplerType,
+std::int32_t MakeNumberedTargetName(CallContext& ctx, int part, SamplerType numberingSamplerType, SamplerType targetSamplerType,
                                     const std::string* record, std::string* out) {
   if (record == nullptr) return -1;
   if (numberingSamplerType == kSamplerWav && part != 0) return -1;

@@ -35,7 +35,7 @@ void MakeNumberedNameRecord(CallContext& ctx, std::int32_t number, const std::st
 // name length as head, no number, no tail. Returns the number read, or -1.
 // Without a record, or for numbering type -1 and a part other than 0,
 // nothing is done.
-std::int32_t MakeNumberedTargetName(CallContext& ctx, int part, int numberingSamplerType, int targetSamplerType,
+std::int32_t MakeNumberedTargetName(CallContext& ctx, int part, SamplerType numberingSamplerType, SamplerType targetSamplerType,
                                     const std::string* record, std::string* out);
 
 } // namespace qorv

@@ -53,7 +53,7 @@ bool VoicePlayed(const InternalBank& bank, std::int32_t voice) {
   return false;
 }
 
-ResultRecord KeyRangeOf(CallContext& ctx, int targetSamplerType, int* low, int* high) {
+ResultRecord KeyRangeOf(CallContext& ctx, SamplerType targetSamplerType, int* low, int* high) {
   *low = 0;
   *high = kPresetKeyCount - 1;
   if (targetSamplerType == kSamplerWav) return InitResultRecord();
@@ -164,7 +164,7 @@ ResultRecord GetPresetKeySpan(CallContext& ctx, const InternalPreset& preset, Pr
   return InitResultRecord();
 }
 
-ResultRecord CountKeyRangeVoicegroups(CallContext& ctx, const InternalPreset& preset, int targetSamplerType,
+ResultRecord CountKeyRangeVoicegroups(CallContext& ctx, const InternalPreset& preset, SamplerType targetSamplerType,
                                       int* count) {
   int low = 0, high = 0;
   ResultRecord r = KeyRangeOf(ctx, targetSamplerType, &low, &high);
@@ -174,7 +174,7 @@ ResultRecord CountKeyRangeVoicegroups(CallContext& ctx, const InternalPreset& pr
 }
 
 ResultRecord CountKeyRangeSamples(CallContext& ctx, const InternalPreset& preset, const InternalBank& bank,
-                                  int targetSamplerType, int* count) {
+                                  SamplerType targetSamplerType, int* count) {
   int low = 0, high = 0;
   ResultRecord r = KeyRangeOf(ctx, targetSamplerType, &low, &high);
   if (!r.ok()) return r;

@@ -37,11 +37,11 @@ ResultRecord GetPresetKeySpan(CallContext& ctx, const InternalPreset& preset, Pr
 
 // Valid key areas that a key of the range (0..87, or the target sampler
 // type's keys) names.
-ResultRecord CountKeyRangeVoicegroups(CallContext& ctx, const InternalPreset& preset, int targetSamplerType,
+ResultRecord CountKeyRangeVoicegroups(CallContext& ctx, const InternalPreset& preset, SamplerType targetSamplerType,
                                       int* count);
 // Distinct samples the valid voices of those key areas play.
 ResultRecord CountKeyRangeSamples(CallContext& ctx, const InternalPreset& preset, const InternalBank& bank,
-                                  int targetSamplerType, int* count);
+                                  SamplerType targetSamplerType, int* count);
 
 // The distinct WAV file names (without folder) that the preset plays, in
 // key and layer order; each node's owner values hold its index and sample.

@@ -94,7 +94,7 @@ ResultRecord ApplyDefaultSampleLoop(CallContext& ctx, SampleInfo& s, WavFileReco
   return r;
 }
 
-void MergeSampleFlags(CallContext&, int mode, int, int samplerType, const SampleInfo& a, const SampleInfo& b,
+void MergeSampleFlags(CallContext&, int mode, int, SamplerType samplerType, const SampleInfo& a, const SampleInfo& b,
                       SampleInfo* out) {
   if (out == nullptr) return;
   SampleInfo m = a;

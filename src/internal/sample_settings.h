@@ -10,6 +10,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "bank/sample_choice.h"
+#include "catalogue/type_kinds.h"
 #include "records/internal_bank.h"
 #include "wav/wav_records.h"
 
@@ -28,7 +29,7 @@ ResultRecord ApplyDefaultSampleLoop(CallContext& ctx, SampleInfo& settings, WavF
 // A's settings with the flag words (loop on, release loop, alternating loop,
 // backward play, left and right in use) taken from B as the sampler type and
 // mode ask.
-void MergeSampleFlags(CallContext& ctx, int mode, int unused, int samplerType, const SampleInfo& a,
+void MergeSampleFlags(CallContext& ctx, int mode, int unused, SamplerType samplerType, const SampleInfo& a,
                       const SampleInfo& b, SampleInfo* out);
 
 // Whether the WAV files of the valid samples have loops, more than one loop

@@ -17,7 +17,7 @@ namespace qorv {
 
 namespace {
 
-bool HalvesAreSamples(int samplerType) { return TargetTypeRulesOf(samplerType).stereoHalvesAsSamples; }
+bool HalvesAreSamples(SamplerType samplerType) { return TargetTypeRulesOf(samplerType).stereoHalvesAsSamples; }
 std::int64_t PlainSize(const SampleInfo& s) {
   return (static_cast<std::int64_t>(s.start) + s.length) * s.channels;
 }
@@ -36,7 +36,7 @@ ResultRecord EmaxSplitExtras(CallContext& ctx, int split, const InternalBank& ba
 }
 
 // The sample's size in the family's memory; none without a family that sizes it.
-ResultRecord FamilySampleSize(CallContext& ctx, const SamplerFamily* family, int samplerType, const SampleInfo& sample,
+ResultRecord FamilySampleSize(CallContext& ctx, const SamplerFamily* family, SamplerType samplerType, const SampleInfo& sample,
                               std::int32_t rate, int split, std::int64_t* size) {
   if (family == nullptr || family->sampleMemorySize == nullptr) return InitResultRecord();
   return family->sampleMemorySize(ctx, samplerType, sample, rate, split, size);
@@ -50,7 +50,7 @@ ResultRecord ComputePlainSampleSize(CallContext&, SamplerType, const SampleInfo&
   return InitResultRecord();
 }
 
-ResultRecord ComputeSampleMemoryDemand(CallContext& ctx, int samplerType, int subtype, int splitA, int splitB,
+ResultRecord ComputeSampleMemoryDemand(CallContext& ctx, SamplerType samplerType, int subtype, int splitA, int splitB,
                                        std::int32_t rateCap, const InternalBank& bank, const BankIndex* index,
                                        SampleMemoryDemand& demand) {
   splitA = splitA != 0 ? 1 : 0;
@@ -109,7 +109,7 @@ ResultRecord ComputeSampleMemoryDemand(CallContext& ctx, int samplerType, int su
   return r;
 }
 
-ResultRecord UpdateBankCounters(CallContext& ctx, int samplerType, int subtype, int splitA, int splitB,
+ResultRecord UpdateBankCounters(CallContext& ctx, SamplerType samplerType, int subtype, int splitA, int splitB,
                                 std::int32_t rateCap, InternalBank& bank, const BankIndex* index) {
   SampleMemoryDemand demand;
   ResultRecord r = ComputeSampleMemoryDemand(ctx, samplerType, subtype, splitA, splitB, rateCap, bank, index, demand);
@@ -121,7 +121,7 @@ ResultRecord UpdateBankCounters(CallContext& ctx, int samplerType, int subtype, 
   return r;
 }
 
-ResultRecord CheckBankCountLimits(CallContext& ctx, int samplerType, int subtype, int splitFlag,
+ResultRecord CheckBankCountLimits(CallContext& ctx, SamplerType samplerType, int subtype, int splitFlag,
                                   const InternalBank& bank, const BankIndex*, BankCountIssue& found) {
   found.issue = 0;
   std::int32_t extraS = 0, extraV = 0;
@@ -153,7 +153,7 @@ ResultRecord CheckBankCountLimits(CallContext& ctx, int samplerType, int subtype
   return r;
 }
 
-ResultRecord CheckSampleCapacity(CallContext& ctx, int samplerType, int subtype, int splitFlag,
+ResultRecord CheckSampleCapacity(CallContext& ctx, SamplerType samplerType, int subtype, int splitFlag,
                                  std::int32_t rateCap, const InternalBank& bank, const BankIndex* index,
                                  SampleCapacity& capacity) {
   std::int64_t capped = 0, ownRate = 0;
@@ -192,7 +192,8 @@ ResultRecord CheckSampleCapacity(CallContext& ctx, int samplerType, int subtype,
 ResultRecord CheckSampleSizes(CallContext& ctx, const SampleSizeCheck& check, const InternalBank& bank,
                               const BankIndex* index, const SampleInfo& sample, int* issue, std::string* nameText,
                               std::string* sizeText, std::string* limitText) {
-  const int samplerType = check.samplerType, subtype = check.subtype;
+  const SamplerType samplerType = check.samplerType;
+  const int subtype = check.subtype;
   const std::int32_t rate = check.rate;
   const int splitFlag = check.splitFlag, namingMode = check.namingMode;
   if (issue != nullptr) *issue = 0;

@@ -44,13 +44,13 @@ struct SampleMemoryDemand {
 };
 
 // After a failure `demand` holds the values reached.
-ResultRecord ComputeSampleMemoryDemand(CallContext& ctx, int samplerType, int subtype, int splitA, int splitB,
+ResultRecord ComputeSampleMemoryDemand(CallContext& ctx, SamplerType samplerType, int subtype, int splitA, int splitB,
                                        std::int32_t rateCap, const InternalBank& bank, const BankIndex* index,
                                        SampleMemoryDemand& demand);
 
 // The header's sample, voice and preset counts (with the split extras) and
 // its total sample words as the target would hold them.
-ResultRecord UpdateBankCounters(CallContext& ctx, int samplerType, int subtype, int splitA, int splitB,
+ResultRecord UpdateBankCounters(CallContext& ctx, SamplerType samplerType, int subtype, int splitA, int splitB,
                                 std::int32_t rateCap, InternalBank& bank, const BankIndex* index);
 
 // The first count above its limit (50000..50005, 0 none) with the limit as
@@ -62,7 +62,7 @@ struct BankCountIssue {
 };
 
 // The limit text is left as it was when no count is above its limit.
-ResultRecord CheckBankCountLimits(CallContext& ctx, int samplerType, int subtype, int splitFlag,
+ResultRecord CheckBankCountLimits(CallContext& ctx, SamplerType samplerType, int subtype, int splitFlag,
                                   const InternalBank& bank, const BankIndex* index, BankCountIssue& found);
 
 // What the valid samples ask of the target and whether they fit: reason 1
@@ -76,14 +76,14 @@ struct SampleCapacity {
 };
 
 // After a failure `capacity` holds the values reached.
-ResultRecord CheckSampleCapacity(CallContext& ctx, int samplerType, int subtype, int splitFlag,
+ResultRecord CheckSampleCapacity(CallContext& ctx, SamplerType samplerType, int subtype, int splitFlag,
                                  std::int32_t rateCap, const InternalBank& bank, const BankIndex* index,
                                  SampleCapacity& capacity);
 
 // The target a sample is measured for, at which rate, and how it is named:
 // naming mode 0 "S%d %s", others by its WAV file's name.
 struct SampleSizeCheck {
-  int samplerType{};
+  SamplerType samplerType{};
   int subtype = 0;
   std::int32_t rate = 0;
   int splitFlag = 0;

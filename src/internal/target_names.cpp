@@ -38,7 +38,7 @@ std::string SequenceSuffix(int style, std::int32_t number) {
 }
 
 // The sampler's short name in capitals without punctuation ("EMAXII").
-std::string ShortTypeName(CallContext& ctx, int samplerType) {
+std::string ShortTypeName(CallContext& ctx, SamplerType samplerType) {
   if (samplerType == kSamplerConstruction) return "QORV";
   std::string name;
   const ResultRecord named = GetSamplerTypeName(ctx, samplerType, {.wording = {.caseMode = kAllCapitals}}, nullptr,
@@ -92,7 +92,7 @@ void ComposeBankMethodName(CallContext& ctx, const TargetPresetNameRequest& req,
 
 } // namespace
 
-void ApplyFileNameRule(CallContext& ctx, int nameKind, int example, int ruleSet, int samplerType,
+void ApplyFileNameRule(CallContext& ctx, int nameKind, int example, int ruleSet, SamplerType samplerType,
                        const std::string& sourceBaseName, std::string* out) {
   const std::size_t width = nameKind == 0 ? 32 : kTextMax;
   const int follow = FollowOf(ruleSet);
@@ -174,7 +174,7 @@ void ApplyFileNameRule(CallContext& ctx, int nameKind, int example, int ruleSet,
   if (out != nullptr) *out = result;
 }
 
-ResultRecord MakeTargetFileName(CallContext& ctx, int example, int ruleSet, int nameSourceOverride, int samplerType,
+ResultRecord MakeTargetFileName(CallContext& ctx, int example, int ruleSet, int nameSourceOverride, SamplerType samplerType,
                                 LocationRecord source, const TargetFileSequence& sequence,
                                 const std::string* sourceBankName, std::string* bankName, std::string* fileName) {
   const std::int32_t fileSequence = sequence.number;
@@ -396,7 +396,7 @@ ResultRecord MakeTargetPresetName(CallContext& ctx, const TargetPresetNameReques
 
 namespace qorv {
 
-ResultRecord MakeTargetBaseName(CallContext& ctx, int targetSamplerType, int sourceKind, const InternalBank* bank,
+ResultRecord MakeTargetBaseName(CallContext& ctx, SamplerType targetSamplerType, int sourceKind, const InternalBank* bank,
                                 std::string* baseName, int* origin) {
   if (baseName != nullptr) baseName->clear();
   if (origin != nullptr) *origin = 0;

@@ -24,7 +24,7 @@ struct TargetNamingRecord {
   std::string extension{};
   std::int32_t firstNumber = -1; // -1: each file takes its cluster's or bank's number
   int alwaysNumber = 0;          // 1: a single file is numbered too
-  int targetImageType = kImageTypeNotChosen;
+  ImageType targetImageType = kImageTypeNotChosen;
   int ruleCode = 0;
   int useCurrentPreset = 1;
   int bankSuffixStyle = 0;
@@ -33,7 +33,7 @@ struct TargetNamingRecord {
 
 // Name kind 0 a name inside the sampler (32 characters), 1 a file name
 // with the rules, 2 the source name unchanged (260 characters).
-void ApplyFileNameRule(CallContext& ctx, int nameKind, int example, int ruleSet, int samplerType,
+void ApplyFileNameRule(CallContext& ctx, int nameKind, int example, int ruleSet, SamplerType samplerType,
                        const std::string& sourceBaseName, std::string* out);
 
 // Which file of a numbered set a target file is (-1 none), whether the
@@ -46,7 +46,7 @@ struct TargetFileSequence {
 
 // Whether target names come from the source bank name or the source file
 // name (override 2 forces the file name), and both names. Outs may be null.
-ResultRecord MakeTargetFileName(CallContext& ctx, int example, int ruleSet, int nameSourceOverride, int samplerType,
+ResultRecord MakeTargetFileName(CallContext& ctx, int example, int ruleSet, int nameSourceOverride, SamplerType samplerType,
                                 LocationRecord source, const TargetFileSequence& sequence,
                                 const std::string* sourceBankName, std::string* bankName, std::string* fileName);
 
@@ -59,8 +59,8 @@ void MakeTargetBankName(CallContext& ctx, int example, int ruleCode, const std::
 struct TargetPresetNameRequest {
   int example = 0;
   int nameKind = 0;
-  int targetSamplerType{};
-  int targetImageType{};
+  SamplerType targetSamplerType{};
+  ImageType targetImageType{};
   const std::string* sourceBankName = nullptr;
   const std::string* sourcePresetName = nullptr;
   std::int32_t sourcePresetNumber = 0;
@@ -101,7 +101,7 @@ namespace qorv {
 // preset, the current or first named valid preset's (1), else the fallback
 // (2): the target's default name, or "%s2%s" of the source's and target's
 // short names; cut to the target's bank-name length.
-ResultRecord MakeTargetBaseName(CallContext& ctx, int targetSamplerType, int sourceKind, const InternalBank* bank,
+ResultRecord MakeTargetBaseName(CallContext& ctx, SamplerType targetSamplerType, int sourceKind, const InternalBank* bank,
                                 std::string* baseName, int* origin);
 
 } // namespace qorv

@@ -97,7 +97,7 @@ void BankLimitIssueText(int code, const IssueWords& w, std::string& text) {
 }
 
 // A key area the target does not allow.
-void KeyAreaIssueText(CallContext& ctx, int code, int samplerType, const SamplerTypeInfo& info,
+void KeyAreaIssueText(CallContext& ctx, int code, SamplerType samplerType, const SamplerTypeInfo& info,
                       const IssueWords& w, std::string& text) {
   const char* S = w.S;
   const char* A = w.A;
@@ -226,7 +226,7 @@ void PresetIssueText(int code, const IssueWords& w, std::string& text) {
 
 } // namespace
 
-ResultRecord DescribeValidationIssue(CallContext& ctx, int samplerType, int subtype, int wording,
+ResultRecord DescribeValidationIssue(CallContext& ctx, SamplerType samplerType, int subtype, int wording,
                                      const std::string& t1, const std::string& t2, const std::string& t3,
                                      const std::string& t4, ValidationIssue* issue) {
   SamplerTypeInfo info;

@@ -17,7 +17,7 @@ inline constexpr int kIssueParameterSize = 50013;
 // Words the issue from its code and the four texts; wording 1 the present
 // bank, 0 a change under consideration. A code outside 0, 50000..50017
 // fails (1223 'F') and leaves the issue as it was.
-ResultRecord DescribeValidationIssue(CallContext& ctx, int samplerType, int subtype, int wording,
+ResultRecord DescribeValidationIssue(CallContext& ctx, SamplerType samplerType, int subtype, int wording,
                                      const std::string& t1, const std::string& t2, const std::string& t3,
                                      const std::string& t4, ValidationIssue* issue);
 

@@ -45,7 +45,7 @@ bool SameSampleContents(CallContext& ctx, const SampleInfo& a, const SampleInfo&
 
 } // namespace
 
-ResultRecord RefillSampleFromWav(CallContext& ctx, int, int, InternalBank& bank, WavFileRecord wav,
+ResultRecord RefillSampleFromWav(CallContext& ctx, SamplerType, int, InternalBank& bank, WavFileRecord wav,
                                  InternalSample& sample, int, int, int* changed) {
   if (changed != nullptr) *changed = 0;
   // Without a read format there is no size to divide by: refused, the

@@ -17,7 +17,7 @@ namespace qorv {
 // Where a WAV file goes and what the assignment passes on. A WAV record of
 // id -1 empties the slot.
 struct WavKeyAssignment {
-  int samplerType{};
+  SamplerType samplerType{};
   int unused = 0;
   std::int32_t presetNumber = 0;
   int slot = 0;
@@ -50,7 +50,7 @@ ResultRecord AssignWavToVoicegroupSlot(CallContext& ctx, InternalBank& bank, con
 // *changed 1 when what the sample plays differs. A record whose format was
 // not read, or with 2147483647 sample words or more, is refused and the
 // sample stays.
-ResultRecord RefillSampleFromWav(CallContext& ctx, int samplerType, int unused, InternalBank& bank,
+ResultRecord RefillSampleFromWav(CallContext& ctx, SamplerType samplerType, int unused, InternalBank& bank,
                                  WavFileRecord wav, InternalSample& sample, int unused1, int unused2, int* changed);
 
 // Whether the sample is needed outside the keys and slot of the preset.

@@ -26,7 +26,7 @@ namespace qorv {
 
 namespace {
 
-bool IsUnloadImageType(int imageType) {
+bool IsUnloadImageType(ImageType imageType) {
   return imageType == kImageTypeEmaxIEmx || imageType == kImageTypeEmaxIBank || imageType == kImageTypeEmuIIBank ||
          imageType == kImageTypeEmaxISounddesigner || imageType == kImageTypeSp12SoundBank ||
          imageType == kImageTypeSp12Sequences;
@@ -35,13 +35,13 @@ bool IsUnloadImageType(int imageType) {
 } // namespace
 
 EventObject* UnloadBankToFile(CallContext& ctx, EventObject* current, int* depth, PortSettings* port, int portIndex,
-                              int imageType, int medium) {
+                              ImageType imageType, int medium) {
   ResultRecord r = InitResultRecord();
   if (!IsUnloadImageType(imageType)) {
     SetResult(r, 2194, 'F',
               Format("Internal error. Image type is not supported for downloading data. Reasoncode is %d. QORV can "
                      "not continue",
-                     imageType));
+                     imageType.value()));
     current = ShowResultScreen(ctx, r, current, 0, depth);
     if (current != nullptr) current->key = 0;
     return current;
@@ -50,7 +50,8 @@ EventObject* UnloadBankToFile(CallContext& ctx, EventObject* current, int* depth
   const char* noun = sequences ? "sequences" : "bank";
   const int itemKind = sequences ? 2 : 1;
 
-  int samplerType = kSamplerNone, portMedium = 0, portType = 0, variant = 0;
+  SamplerType samplerType = kSamplerNone;
+  int portMedium = 0, portType = 0, variant = 0;
   std::string samplerName, shortName, target, label;
   r = GetImageTypeSamplerType(ctx, imageType, 1, 1, 1, 0, samplerType, &samplerName);
   if (r.ok()) r = GetSamplerTypeName(ctx, samplerType, {.wording = {.caseMode = kAllCapitals}}, nullptr, &shortName,

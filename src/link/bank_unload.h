@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "catalogue/type_kinds.h"
 #include "prefs/link_settings.h"
 #include "screen/event_object.h"
 
@@ -12,6 +13,6 @@ namespace qorv {
 // imageType 0, 1, 24 (Emax-I), 22 (Emulator II), 40, 41 (SP-12); medium 1
 // names MIDI in the texts. Returns the current screen with its key cleared.
 EventObject* UnloadBankToFile(CallContext& ctx, EventObject* current, int* depth, PortSettings* port, int portIndex,
-                              int imageType, int medium);
+                              ImageType imageType, int medium);
 
 } // namespace qorv

@@ -140,7 +140,7 @@ const std::vector<PageEntry>& AudioPage() {
   return page;
 }
 
-std::vector<PageEntry> PageOf(int samplerType, int medium, int variant) {
+std::vector<PageEntry> PageOf(SamplerType samplerType, int medium, int variant) {
   switch (LinkModelOf(samplerType).settingsPage) {
   case LinkSettingsPage::kAudio: return AudioPage();
   case LinkSettingsPage::kSp12Midi: return Sp12MidiPage();
@@ -155,7 +155,7 @@ std::vector<PageEntry> PageOf(int samplerType, int medium, int variant) {
   return medium == 1 ? EmaxMidiPage() : EmaxRs422Page();
 }
 
-int PortClassOf(int samplerType, int variant) {
+int PortClassOf(SamplerType samplerType, int variant) {
   const SamplerTypeTraits& traits = GetSamplerTypeTraits(samplerType);
   return variant == 1 ? traits.portClassVariant1 : traits.portClass;
 }
@@ -182,7 +182,7 @@ struct BuiltPage {
 
 // The page's labels; the device lines first find their device by its name
 // code, which may correct the device number in the caller's record.
-ResultRecord BuildSettingsPage(CallContext& ctx, PortSettings* port, int portIndex, int samplerType, int medium,
+ResultRecord BuildSettingsPage(CallContext& ctx, PortSettings* port, int portIndex, SamplerType samplerType, int medium,
                                int variant, const std::string& familyName, BuiltPage* page) {
   page->entries = PageOf(samplerType, medium, variant);
   page->labels.clear();
@@ -339,7 +339,7 @@ EventObject* EditPortSetting(CallContext& ctx, EventObject* current, int* depth,
 }
 
 EventObject* EditCommunicationSettings(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
-                                       int samplerType, int medium, int variant) {
+                                       SamplerType samplerType, int medium, int variant) {
   if (variant == -1) variant = 0;
   int portIndex = 0;
   ResultRecord r = GetLinkPortIndex(ctx, medium, samplerType, variant, &portIndex);

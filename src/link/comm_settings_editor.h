@@ -13,10 +13,10 @@ namespace qorv {
 // medium 0 RS422, 1 MIDI, 2 the audio device; variant -1 counts as 0.
 // Returns the current screen with its key cleared.
 EventObject* EditCommunicationSettings(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
-                                       int samplerType, int medium, int variant);
+                                       SamplerType samplerType, int medium, int variant);
 
 struct PortSettingEdit {
-  int samplerType{};
+  SamplerType samplerType{};
   int medium = 0;
   int variant = 0;
   int setting = 0; // 9999 the port number

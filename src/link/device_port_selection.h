@@ -15,7 +15,7 @@ namespace qorv {
 // What SelectDevicePort settles.
 struct DevicePortRequest {
   int mode = 0; // 0 before a transfer, 1 from the settings editor (the list is forced)
-  int samplerType{};
+  SamplerType samplerType{};
   int variant = 0;
   int medium = 0;         // 0 COM, 1 MIDI, 2 audio (sampler type -1)
   int midiDirection = -1; // -1 both, 0 IN, 1 OUT

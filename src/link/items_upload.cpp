@@ -55,7 +55,7 @@ struct UploadClass {
   std::string noun = "bank";
 };
 
-UploadClass ClassifyUploadItems(int imageType, int individual, int wavUpload, const std::string& wavName) {
+UploadClass ClassifyUploadItems(ImageType imageType, int individual, int wavUpload, const std::string& wavName) {
   const ImageTypeTraits& traits = GetImageTypeTraits(imageType);
   UploadClass c{traits.uploadTemporaryType, traits.uploadItemKind, traits.uploadNoun};
   if (individual != 0) {
@@ -245,7 +245,7 @@ int GetGeneratedUploadFile(const ProcessFlow& flow, LocationRecord* file) {
   return 0;
 }
 
-void ComposeUploadBankTexts(CallContext& ctx, int samplerType, int objectKind, const SamplerTypeInfo& info,
+void ComposeUploadBankTexts(CallContext& ctx, SamplerType samplerType, int objectKind, const SamplerTypeInfo& info,
                             const BankHeader& bank, std::string* numberText, std::string* nameText) {
   numberText->clear();
   nameText->clear();
@@ -329,8 +329,9 @@ private:
   const char* mediumText_ = "";
   int selected_ = 0;
   EventObject* screen_ = nullptr; // the selection
-  int imageType_ = kImageTypeNone;
-  int samplerType_ = kSamplerNone, objectKind_ = 0;
+  ImageType imageType_ = kImageTypeNone;
+  SamplerType samplerType_ = kSamplerNone;
+  int objectKind_ = 0;
   LinkBankTransfer Transfer() const { return LinkModelOf(samplerType_).bankTransfer; }
   std::string samplerName_, label_;
   SamplerTypeInfo info_;

@@ -25,7 +25,7 @@ EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* d
 // trailing blanks for the Emax-I (0) and the Emulator II (2), and on a hard
 // disk or its image (object kinds 4, 2) " B%s" with the bank number padded
 // to the digits of the family's highest bank number; else both empty.
-void ComposeUploadBankTexts(CallContext& ctx, int samplerType, int objectKind, const SamplerTypeInfo& info,
+void ComposeUploadBankTexts(CallContext& ctx, SamplerType samplerType, int objectKind, const SamplerTypeInfo& info,
                             const BankHeader& bank, std::string* numberText, std::string* nameText);
 
 // The file a copy into a temporary folder generated: 0 with *file set, or

@@ -17,7 +17,7 @@ struct KeyParameterRead {
   int linkFamily = kLinkFamilyEmax; // 0 Emulator II, 1 Emax family
   int medium = kPortMediumRs422;
   int drain = 0;       // drop waiting input before the first request
-  int samplerType{};   // of the status: kSamplerEmaxI or kSamplerEmaxII
+  SamplerType samplerType{};   // of the status: kSamplerEmaxI or kSamplerEmaxII
   int osRevision = -1; // of the status
   int keyArea = 0;
   int stereoTest = 0;

@@ -45,7 +45,7 @@ ResultRecord SendNoteMessage(CallContext& ctx, const PortSettings& settings, Por
 
 } // namespace
 
-ResultRecord PlayNoteOnSampler(CallContext& ctx, PortSettings settings, PortRecord& record, int samplerType,
+ResultRecord PlayNoteOnSampler(CallContext& ctx, PortSettings settings, PortRecord& record, SamplerType samplerType,
                                int medium, int note, int channel, int holdMs) {
   const int family = LinkModelOf(samplerType).keyLinkFamily;
   const int keep = GetLinkPortState(ctx, medium, record);
@@ -66,7 +66,7 @@ ResultRecord PlayNoteOnSampler(CallContext& ctx, PortSettings settings, PortReco
   return r;
 }
 
-EventObject* PlaySamplerKey(CallContext& ctx, EventObject* current, int* depth, PortSettings* port, int samplerType,
+EventObject* PlaySamplerKey(CallContext& ctx, EventObject* current, int* depth, PortSettings* port, SamplerType samplerType,
                             int medium) {
   std::string sampler;
   ResultRecord r = GetSamplerTypeName(ctx, samplerType,

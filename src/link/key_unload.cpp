@@ -55,7 +55,7 @@ std::int64_t ReceivedBytes(int medium, int bits, std::int64_t points) {
 
 // The received layers as one WAV file: the loops from the looping layer, the edges cut, the channels equal in length.
 ResultRecord WriteKeyLayersAsWav(CallContext& ctx, const KeySampleUnload& u, const SamplerKeyRecord& key,
-                                 std::array<LayerData, 2>& layers, int first, int last, int loopLayer, int samplerType,
+                                 std::array<LayerData, 2>& layers, int first, int last, int loopLayer, SamplerType samplerType,
                                  int truncated) {
   ResultRecord r = InitResultRecord();
   LayerData& loops = layers[static_cast<std::size_t>(loopLayer)];
@@ -147,7 +147,7 @@ ResultRecord DownloadKeySampleToWav(CallContext& ctx, const PortSettings& settin
   const int family = LinkModelOf(u.linkSamplerType).keyLinkFamily;
   const bool eii = family == kLinkFamilyEmuII;
   const std::string sampler = eii ? LinkFamilySamplerName(ctx, kLinkFamilyEmuII) : DumpSamplerName(ctx);
-  const int samplerType = status.samplerType;
+  const SamplerType samplerType = status.samplerType;
   const int truncated = eii ? u.truncatedPart : 0;
   PortRecord record;
   ClearPortRecord(ctx, record);

@@ -17,7 +17,7 @@ namespace qorv {
 
 struct KeySampleUnload {
   int layerSelection = 0;  // 0 primary, 1 secondary, 2 both (primary left)
-  int linkSamplerType{};   // kSamplerEmulatorII, else the Emax family
+  SamplerType linkSamplerType{};   // kSamplerEmulatorII, else the Emax family
   int medium = 0;          // 0 RS422, 1 MIDI
   FileNameRecord file;     // names the file that is written
   int truncatedPart = 0;   // Emulator II: only the part the voice plays

@@ -68,7 +68,7 @@ std::string NoteText(CallContext& ctx, int key) {
 }
 
 // The preference steps before the first unload of a fetch; 1 to go on.
-int RunUnloadPreferenceSteps(CallContext& ctx, EventObject*& current, int* depth, int samplerType, int* truncatedChoice,
+int RunUnloadPreferenceSteps(CallContext& ctx, EventObject*& current, int* depth, SamplerType samplerType, int* truncatedChoice,
                              LocationRecord& destination) {
   int step = 1, st = 1;
   while (step >= 1 && step <= 5) {
@@ -211,7 +211,7 @@ EventObject* KeySampleUnloadRun::FailShown(const ResultRecord& failure) {
 EventObject* KeySampleUnloadRun::Run() {
   *status_ = 1;
   truncatedChoice_ =
-      PrefTables().UnloadTruncatedSamples[static_cast<std::size_t>(std::clamp(a_.samplerType, -1, 29) + 1)];
+      PrefTables().UnloadTruncatedSamples[static_cast<std::size_t>(std::clamp(a_.samplerType.value(), -1, 29) + 1)];
   wavDisplay_ = UnloadName(ctx_, -1, 1, 1, &r_);
   if (r_.code != 0) return FailShown(r_);
   wavTag_ = UnloadName(ctx_, -1, 0, 0, &r_);

@@ -95,7 +95,7 @@ inline constexpr LinkModel kLinkModels[] = {
     {.samplerType = kSamplerWav, .settingsPage = LinkSettingsPage::kAudio},
 };
 
-constexpr const LinkModel& LinkModelOf(int samplerType) {
+constexpr const LinkModel& LinkModelOf(SamplerType samplerType) {
   const auto* found = std::find_if(std::begin(kLinkModels), std::end(kLinkModels),
                                    [samplerType](const LinkModel& m) { return m.samplerType == samplerType; });
   return found != std::end(kLinkModels) ? *found : kDefaultLinkModel;

@@ -210,7 +210,7 @@ ResultRecord ReadPresetKeyMap(CallContext& ctx, const PresetExchangeLink& link, 
 }
 
 ResultRecord ReadPresetKeyDetails(CallContext& ctx, const PresetExchangeLink& link, const PortSettings& settings,
-                                  PortRecord& record, int drain, int samplerType, int osRevision,
+                                  PortRecord& record, int drain, SamplerType samplerType, int osRevision,
                                   std::vector<SamplerKeyRecord>& keys) {
   if (keys.empty()) return InitResultRecord();
   const bool eii = link.linkFamily == kLinkFamilyEmuII;

@@ -33,7 +33,7 @@ ResultRecord ReadPresetKeyMap(CallContext& ctx, const PresetExchangeLink& link, 
                               PortRecord& record, int drain, std::vector<SamplerKeyRecord>& keys);
 // Fills every other field of every key.
 ResultRecord ReadPresetKeyDetails(CallContext& ctx, const PresetExchangeLink& link, const PortSettings& settings,
-                                  PortRecord& record, int drain, int samplerType, int osRevision,
+                                  PortRecord& record, int drain, SamplerType samplerType, int osRevision,
                                   std::vector<SamplerKeyRecord>& keys);
 
 } // namespace qorv

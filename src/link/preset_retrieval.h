@@ -17,7 +17,7 @@ inline constexpr int kUploadKeyListType = kScreenUploadSampleKeyMapOverview;
 struct PresetRetrieval {
   int portIndex = 0;
   const char* destination = " "; // what an upload sends, for the title
-  int samplerType{};             // kSamplerEmulatorII, else the Emax family
+  SamplerType samplerType{};             // kSamplerEmulatorII, else the Emax family
   int medium = 0;                // 0 RS422, 1 MIDI
   int mode = 0;                  // 0 unload, 1 upload
   int askPort = 0;

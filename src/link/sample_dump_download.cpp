@@ -205,7 +205,7 @@ ResultRecord DownloadBankDump(CallContext& ctx, const PortSettings& settings, st
   return DownloadSampleDump(ctx, settings, d);
 }
 
-ResultRecord DownloadBankFile(CallContext& ctx, const PortSettings& settings, LocationRecord target, int targetImageType,
+ResultRecord DownloadBankFile(CallContext& ctx, const PortSettings& settings, LocationRecord target, ImageType targetImageType,
                               const ProgressPart& progress) {
   std::vector<std::uint8_t> image(kEmaxBankDumpBytes, 0);
   ResultRecord r = DownloadBankDump(ctx, settings, image.data(), progress);

@@ -48,7 +48,7 @@ ResultRecord UploadBankFile(CallContext& ctx, const PortSettings& settings, Loca
                             const ProgressPart& progress);
 
 struct SampleDumpDownload {
-  int samplerType = kSamplerEmaxI; // of the status, or kSamplerEmaxII
+  SamplerType samplerType = kSamplerEmaxI; // of the status, or kSamplerEmaxII
   int medium = 0;
   int dataFormat = 0;
   int channel = 0;
@@ -67,7 +67,7 @@ ResultRecord DownloadBankDump(CallContext& ctx, const PortSettings& settings, st
                               const ProgressPart& progress);
 // Target image type 24 writes the sounddesigner file itself, 1 an Emax-I bank
 // file, any other an EMX file.
-ResultRecord DownloadBankFile(CallContext& ctx, const PortSettings& settings, LocationRecord target, int targetImageType,
+ResultRecord DownloadBankFile(CallContext& ctx, const PortSettings& settings, LocationRecord target, ImageType targetImageType,
                               const ProgressPart& progress);
 
 // The word count of a block of n bytes in a dump of the medium and format.

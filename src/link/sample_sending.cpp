@@ -19,7 +19,7 @@
 
 namespace qorv {
 
-int GetMemoryChangeShare(CallContext&, int samplerType, int medium, int sampleLength, int* share) {
+int GetMemoryChangeShare(CallContext&, SamplerType samplerType, int medium, int sampleLength, int* share) {
   const bool rs422 = medium == kPortMediumRs422;
   const LinkModel& model = LinkModelOf(samplerType);
   const int perMessage = rs422 ? model.pointsPerChangeRs422 : model.pointsPerChangeMidi;

@@ -14,7 +14,7 @@
 namespace qorv {
 
 struct SampleSend {
-  int samplerType{};   // kSamplerEmulatorII, else the Emax family
+  SamplerType samplerType{};   // kSamplerEmulatorII, else the Emax family
   int medium = 0;      // 0 RS422, 1 MIDI
   int primaryMode = 2; // 0 replace, 1 new sample, 2 not used
   int primaryChange = 0;
@@ -36,6 +36,6 @@ ResultRecord SendSamplesToSampler(CallContext& ctx, const PortSettings& settings
 
 // The per-mille share of the progress bar for the sample memory change of a
 // sample of that length (status sampler type 0 Emax, 1 Emax II).
-int GetMemoryChangeShare(CallContext& ctx, int samplerType, int medium, int sampleLength, int* share);
+int GetMemoryChangeShare(CallContext& ctx, SamplerType samplerType, int medium, int sampleLength, int* share);
 
 } // namespace qorv

@@ -106,7 +106,7 @@ private:
   int keep_;
 };
 
-int CountBits(int samplerType) { return LinkModelOf(samplerType).lengthBits; }
+int CountBits(SamplerType samplerType) { return LinkModelOf(samplerType).lengthBits; }
 
 } // namespace
 

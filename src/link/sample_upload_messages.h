@@ -16,7 +16,7 @@ namespace qorv {
 // The link of the messages: the sampler type of the status (0 Emax, 1 Emax
 // II), the medium and whether waiting input is dropped first.
 struct UploadMessageLink {
-  int samplerType{};
+  SamplerType samplerType{};
   int medium = kPortMediumRs422;
   int drain = 0;
 };

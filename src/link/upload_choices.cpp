@@ -66,7 +66,7 @@ int PreselectFor(const std::vector<ChoiceItem>& items, int remembered, int first
   return firstVisit;
 }
 
-ResultRecord UploadNames(CallContext& ctx, int samplerType, std::string* target, std::string* wav) {
+ResultRecord UploadNames(CallContext& ctx, SamplerType samplerType, std::string* target, std::string* wav) {
   ResultRecord r = GetSamplerTypeName(ctx, samplerType,
                                       {.wording = {.form = kLongName, .caseMode = kAllCapitals,
                                                    .keepPunctuation = kKeepPunctuation, .familyVariant = 1}},
@@ -78,7 +78,7 @@ ResultRecord UploadNames(CallContext& ctx, int samplerType, std::string* target,
 } // namespace
 
 EventObject* ChooseDestinationVoice(CallContext& ctx, EventObject* current, int* depth, const std::string& fileName,
-                                    int samplerType, int stereoFile, const SamplerKeyRecord& key,
+                                    SamplerType samplerType, int stereoFile, const SamplerKeyRecord& key,
                                     int* destinationVoice, int* choice, int* status) {
   *status = 0;
   std::string target, wav, note;
@@ -122,7 +122,8 @@ EventObject* ChooseDestinationVoice(CallContext& ctx, EventObject* current, int*
 EventObject* ChooseReceiveMode(CallContext& ctx, EventObject* current, int* depth, const std::string& fileName,
                                const UploadModeRequest& request, const SamplerKeyRecord& key, int* receiveMode,
                                int* choice, int* status) {
-  const int samplerType = request.samplerType, medium = request.medium, destinationVoice = request.destinationVoice;
+  const SamplerType samplerType = request.samplerType;
+  const int medium = request.medium, destinationVoice = request.destinationVoice;
   *status = 0;
   *receiveMode = 0;
   std::string target, wav, note;

@@ -16,12 +16,12 @@ namespace qorv {
 
 // *destinationVoice 0 PRI, 1 SEC, 2 both as a stereo pair.
 EventObject* ChooseDestinationVoice(CallContext& ctx, EventObject* current, int* depth, const std::string& fileName,
-                                    int samplerType, int stereoFile, const SamplerKeyRecord& key,
+                                    SamplerType samplerType, int stereoFile, const SamplerKeyRecord& key,
                                     int* destinationVoice, int* choice, int* status);
 // The sampler, the link medium and the destination voice a receive mode is
 // chosen for.
 struct UploadModeRequest {
-  int samplerType{};
+  SamplerType samplerType{};
   int medium = 0;
   int destinationVoice = 0;
 };
@@ -32,7 +32,7 @@ EventObject* ChooseReceiveMode(CallContext& ctx, EventObject* current, int* dept
                                int* choice, int* status);
 
 struct UploadRateRequest {
-  int samplerType{};
+  SamplerType samplerType{};
   int destinationVoice = 0;
   int receiveMode = 0;
 };

@@ -14,7 +14,7 @@ namespace {
 
 // Whether the screen of a step matters for this upload; read afresh at each
 // step, since a screen may change the loop preference.
-bool UploadStepShown(int step, int samplerType, int hasLoops, int severalOfOneKind, int severalKinds,
+bool UploadStepShown(int step, SamplerType samplerType, int hasLoops, int severalOfOneKind, int severalKinds,
                      int loopPlacement) {
   const bool review = Prefs().ReviewCopyConversion == 1;
   const bool loops = Prefs().ConvertLoopsTo == 1;
@@ -32,7 +32,7 @@ bool UploadStepShown(int step, int samplerType, int hasLoops, int severalOfOneKi
 
 } // namespace
 
-EventObject* AskWavUploadSettings(CallContext& ctx, EventObject* current, int* depth, int samplerType, int hasLoops,
+EventObject* AskWavUploadSettings(CallContext& ctx, EventObject* current, int* depth, SamplerType samplerType, int hasLoops,
                                   int severalLoopsOfOneKind, int severalLoopKinds, int* status) {
   *status = 1;
   SamplerTypeInfo info;

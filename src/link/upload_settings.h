@@ -9,7 +9,7 @@ namespace qorv {
 
 // The flags are the loop summary of the selected files. *status 1 go on,
 // 0 the user went back from the first screen shown, other values stop.
-EventObject* AskWavUploadSettings(CallContext& ctx, EventObject* current, int* depth, int samplerType, int hasLoops,
+EventObject* AskWavUploadSettings(CallContext& ctx, EventObject* current, int* depth, SamplerType samplerType, int hasLoops,
                                   int severalLoopsOfOneKind, int severalLoopKinds, int* status);
 
 } // namespace qorv

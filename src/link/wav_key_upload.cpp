@@ -70,7 +70,7 @@ constexpr int kFileDone = 99;
 struct WavUploadRun {
   PortSettings* port = nullptr;
   int portIndex = 0;
-  int samplerType{};
+  SamplerType samplerType{};
   int medium = 0;
   int* outcome = nullptr;
   std::string target, wav, extension;
@@ -480,7 +480,7 @@ std::string MakeUploadTemporaryName(CallContext& ctx, const std::string& name, c
 }
 
 EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
-                                   int portIndex, int samplerType, int medium, int* outcome) {
+                                   int portIndex, SamplerType samplerType, int medium, int* outcome) {
   *outcome = 1;
   WavUploadRun run;
   run.port = port;

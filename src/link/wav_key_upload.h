@@ -18,7 +18,7 @@ namespace qorv {
 // RS422, 1 MIDI. *outcome 1 done, 0 cancelled, 2 failed. Returns the current
 // screen with its key cleared.
 EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
-                                   int portIndex, int samplerType, int medium, int* outcome);
+                                   int portIndex, SamplerType samplerType, int medium, int* outcome);
 
 // The generation of an SP-12 file from a WAV file and the upload of that
 // file: what the SP-12 pass calls, handed down in the context so that tests

@@ -21,7 +21,7 @@ constexpr plat::DWORD kMediaTypeRecords = 20;
 } // namespace
 
 ResultRecord GetDriveMediaTypes(CallContext& ctx, DeviceRecord* outDevice, DeviceRecord device, int mode,
-                                int imageType, MediaTypeStates* states, std::int32_t* count,
+                                ImageType imageType, MediaTypeStates* states, std::int32_t* count,
                                 std::int32_t* mediaState, std::string* text) {
   ResultRecord r = InitResultRecord();
   const bool check512 =

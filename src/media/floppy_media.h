@@ -22,7 +22,7 @@ using MediaTypeStates = std::array<std::int32_t, kMediaCheckTypes>;
 // Failures: 80 drive not found, 81 other open failure, 82 the listing, 2074
 // closing, all 'E'. Every output may be null.
 ResultRecord GetDriveMediaTypes(CallContext& ctx, DeviceRecord* outDevice, DeviceRecord device, int mode,
-                                int imageType, MediaTypeStates* states, std::int32_t* count,
+                                ImageType imageType, MediaTypeStates* states, std::int32_t* count,
                                 std::int32_t* mediaState, std::string* text);
 
 } // namespace qorv

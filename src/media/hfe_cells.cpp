@@ -98,7 +98,7 @@ ResultRecord GetHfeTrackLayout(CallContext&, ImageType imageType, std::int32_t v
   if (layout == nullptr)
     return MakeResult(2176, 'F',
                       Format(" Internal error. HxC track meta data is missing. Reasoncode is %d/%d/%d",
-                             imageType, variant, reserved));
+                             imageType.value(), variant, reserved));
   return InitResultRecord();
 }
 

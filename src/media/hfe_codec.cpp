@@ -106,11 +106,11 @@ ResultRecord CoderFailure(int stage, int status, const HfeTrackSide& side, int p
     return MakeResult(2164, 'E',
                       Format(" Track header data could not be encoded into HxC format. Reasoncode is "
                              "3/%d/%d/%d/%d/%d",
-                             status, side.imageType, side.encoding, position, capacity));
+                             status, side.imageType.value(), side.encoding, position, capacity));
   return MakeResult(2164, 'E',
                     Format(" Track header data could not be encoded into HxC format. Reasoncode is "
                            "%d/%d/%d/%d/%d/%d/%X",
-                           stage, status, side.imageType, side.encoding, position, capacity, byte));
+                           stage, status, side.imageType.value(), side.encoding, position, capacity, byte));
 }
 
 // ---- Decoding ----------------------------------------------------------------

@@ -561,7 +561,7 @@ ResultRecord WriteHfeImage(CallContext& ctx, int mode, int, const LocationRecord
     return MakeResult(2143, 'F',
                       Format("Internal error. Impossible to write image because dus to incorrect "
                              "file type. Reasoncode is %d. QORV can not continue.",
-                             handle->imageType));
+                             handle->imageType.value()));
   HfeTypeParams params;
   GetHfeTypeParams(ctx, state->imageType, state->variant, 0, &params);
   std::vector<std::uint8_t> buffer(static_cast<std::size_t>(params.headerSize), 0xFF);

@@ -14,7 +14,7 @@ std::int32_t AkaiFloppySize(HfeVariant variant) { return variant != 0 ? 1638400 
 
 } // namespace
 
-void InitHfeGeometry(CallContext&, int createFlag, int imageType, HfeVariant variant, int,
+void InitHfeGeometry(CallContext&, int createFlag, ImageType imageType, HfeVariant variant, int,
                      HfeMeta* out) {
   if (out == nullptr) return;
   *out = HfeMeta{};
@@ -44,7 +44,7 @@ void InitHfeGeometry(CallContext&, int createFlag, int imageType, HfeVariant var
   }
 }
 
-std::unique_ptr<HfeMeta> NewHfeMeta(CallContext& ctx, int createFlag, int imageType,
+std::unique_ptr<HfeMeta> NewHfeMeta(CallContext& ctx, int createFlag, ImageType imageType,
                                     HfeVariant variant, int reserved) {
   auto meta = std::make_unique<HfeMeta>();
   InitHfeGeometry(ctx, createFlag, imageType, variant, reserved, meta.get());
@@ -53,7 +53,7 @@ std::unique_ptr<HfeMeta> NewHfeMeta(CallContext& ctx, int createFlag, int imageT
 
 void FreeHfeMeta(CallContext&, std::unique_ptr<HfeMeta>& meta) { meta.reset(); }
 
-void GetHfeTypeParams(CallContext& ctx, int imageType, HfeVariant variant, int,
+void GetHfeTypeParams(CallContext& ctx, ImageType imageType, HfeVariant variant, int,
                       HfeTypeParams* out) {
   if (out == nullptr) return;
   *out = HfeTypeParams{};
@@ -72,9 +72,9 @@ void GetHfeTypeParams(CallContext& ctx, int imageType, HfeVariant variant, int,
   out->sectorsPerSide = shape->sectorsPerSide;
 }
 
-int IsHfeImageType(CallContext&, int imageType) { return HfeShapesOf(imageType).empty() ? 0 : 1; }
+int IsHfeImageType(CallContext&, ImageType imageType) { return HfeShapesOf(imageType).empty() ? 0 : 1; }
 
-HfeVariant GetHfeVariant(CallContext&, int imageType, int index, std::int32_t* count) {
+HfeVariant GetHfeVariant(CallContext&, ImageType imageType, int index, std::int32_t* count) {
   const std::span<const HfeShape> shapes = HfeShapesOf(imageType);
   if (count != nullptr) *count = static_cast<std::int32_t>(shapes.size());
   if (shapes.empty()) return 0;
@@ -82,7 +82,7 @@ HfeVariant GetHfeVariant(CallContext&, int imageType, int index, std::int32_t* c
   return index == 0 || index == -1 || index == 999999 ? shapes.front().variant : shapes.back().variant;
 }
 
-HfeSectorLayout GetHfeSectorLayout(CallContext&, int imageType, HfeVariant variant) {
+HfeSectorLayout GetHfeSectorLayout(CallContext&, ImageType imageType, HfeVariant variant) {
   // The Emax floppy disk's sides are laid out as those of its HFE images.
   const HfeShape* shape =
       HfeShapeOf(imageType == kImageTypeEmaxFloppyDisk ? kImageTypeEmaxIHxcImage : imageType, variant);
@@ -98,7 +98,7 @@ HfeSectorLayout GetHfeSectorLayout(CallContext&, int imageType, HfeVariant varia
   return layout;
 }
 
-int GetHfeImageType(CallContext&, int mode, int direction, int selector, int imageType,
+ImageType GetHfeImageType(CallContext&, int mode, int direction, int selector, ImageType imageType,
                     int wantedType) {
   // Each plain image type with its HxC counterpart.
   static const int kPairs[][2] = {{kImageTypeAkaiFloppyImage, kImageTypeAkaiHxcImage},
@@ -115,10 +115,10 @@ int GetHfeImageType(CallContext&, int mode, int direction, int selector, int ima
     }
   }
   if (mode == 1) return counterpart;
-  return counterpart != kImageTypeNone && counterpart == wantedType ? wantedType : kImageTypeNone;
+  return counterpart != kImageTypeNone && counterpart == wantedType ? ImageType{wantedType} : kImageTypeNone;
 }
 
-ResultRecord GetFixedImageSize(CallContext& ctx, int imageType, HfeVariant variant,
+ResultRecord GetFixedImageSize(CallContext& ctx, ImageType imageType, HfeVariant variant,
                                int reportFlag, std::int32_t* size, std::int32_t* noFixedSize) {
   if (IsAkaiFloppyType(imageType)) {
     if (size != nullptr) *size = AkaiFloppySize(variant);
@@ -133,7 +133,7 @@ ResultRecord GetFixedImageSize(CallContext& ctx, int imageType, HfeVariant varia
   if (!r.ok()) return r;
   if (noFixed == 1 && reportFlag != 0)
     return MakeResult(2133, 'E',
-                      Format("The image type has no fixed size. Reasoncode is %d.", imageType));
+                      Format("The image type has no fixed size. Reasoncode is %d.", imageType.value()));
   return r;
 }
 

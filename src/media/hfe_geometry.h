@@ -55,7 +55,7 @@ struct HfeMeta {
 };
 
 struct HfeTypeParams {
-  std::int32_t imageType{};
+  ImageType imageType{};
   std::int32_t isHfe = 0;
   std::int32_t variant = 0;
   std::int32_t valid = 0;
@@ -75,18 +75,18 @@ inline constexpr int kHfeStandardGeometry = 1;
 
 // The geometry of an HFE image type and variant; createFlag 0 (or another
 // type) gives the empty record.
-void InitHfeGeometry(CallContext& ctx, int createFlag, int imageType, HfeVariant variant,
+void InitHfeGeometry(CallContext& ctx, int createFlag, ImageType imageType, HfeVariant variant,
                      int reserved, HfeMeta* out);
-std::unique_ptr<HfeMeta> NewHfeMeta(CallContext& ctx, int createFlag, int imageType,
+std::unique_ptr<HfeMeta> NewHfeMeta(CallContext& ctx, int createFlag, ImageType imageType,
                                     HfeVariant variant, int reserved);
 void FreeHfeMeta(CallContext& ctx, std::unique_ptr<HfeMeta>& meta);
 
-void GetHfeTypeParams(CallContext& ctx, int imageType, HfeVariant variant, int reserved,
+void GetHfeTypeParams(CallContext& ctx, ImageType imageType, HfeVariant variant, int reserved,
                       HfeTypeParams* out);
 // 1 for 44, 45, 46, 47, 48 and 54.
-int IsHfeImageType(CallContext& ctx, int imageType);
+int IsHfeImageType(CallContext& ctx, ImageType imageType);
 // The variant at a position of the type's variant list; count the list's length.
-HfeVariant GetHfeVariant(CallContext& ctx, int imageType, int index, std::int32_t* count);
+HfeVariant GetHfeVariant(CallContext& ctx, ImageType imageType, int index, std::int32_t* count);
 // The sectors of one track side: a size and an offset each, and the decoded
 // bytes per side. No sectors for a type without HFE shape.
 struct HfeSectorLayout {
@@ -96,15 +96,15 @@ struct HfeSectorLayout {
   std::int32_t bytes = 0;
 };
 
-HfeSectorLayout GetHfeSectorLayout(CallContext& ctx, int imageType, HfeVariant variant);
+HfeSectorLayout GetHfeSectorLayout(CallContext& ctx, ImageType imageType, HfeVariant variant);
 // Counterparts 11/48, 29/44, 32/45, 42/46, 43/47, 53/54. direction 0 plain to
 // HFE, 1 HFE to plain, -1 either; selector 1 or -1. mode 1 returns the
 // counterpart, other modes the wanted type when it is the counterpart; else -2.
-int GetHfeImageType(CallContext& ctx, int mode, int direction, int selector, int imageType,
+ImageType GetHfeImageType(CallContext& ctx, int mode, int direction, int selector, ImageType imageType,
                     int wantedType);
 // Size of the sector data of an image type (Akai floppies by density). A type
 // without a fixed size sets noFixedSize and, with reportFlag, fails with 2133.
-ResultRecord GetFixedImageSize(CallContext& ctx, int imageType, HfeVariant variant,
+ResultRecord GetFixedImageSize(CallContext& ctx, ImageType imageType, HfeVariant variant,
                                int reportFlag, std::int32_t* size, std::int32_t* noFixedSize);
 
 } // namespace qorv

@@ -19,18 +19,18 @@ namespace qorv {
 
 namespace qorv {
 
-int IsPartitionTypeAllowed(CallContext& ctx, int type, int imageType, int noneFlag, int eiiFlag) {
+int IsPartitionTypeAllowed(CallContext& ctx, int type, ImageType imageType, int noneFlag, int eiiFlag) {
   if (type != 0) return 0;
   if (imageType == kImageTypeNone) return noneFlag == 1 ? 1 : 0;
   int kind = 0;
   if (!GetImageTypeObjectKind(ctx, imageType, kind).ok()) return 0;
   if (kind != kKindHardDiskImage && kind != kKindHardDisk) return 0;
-  int samplerType{};
+  SamplerType samplerType{};
   if (!GetImageTypeSamplerType(ctx, imageType, samplerType).ok()) return 0;
   return samplerType != kSamplerEmulatorII || eiiFlag == 1 ? 1 : 0;
 }
 
-int ListAllowedPartitionTypes(CallContext& ctx, int imageType, int eiiFlag,
+int ListAllowedPartitionTypes(CallContext& ctx, ImageType imageType, int eiiFlag,
                               std::array<std::int32_t, kPartitionTypeCount>* list) {
   std::array<std::int32_t, kPartitionTypeCount> found{-1, -1, -1, -1};
   int count = 0;

@@ -10,6 +10,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/type_kinds.h"
 #include "records/partition_records.h"
 #include "prefs/partition_prefs.h"
 
@@ -18,9 +19,9 @@ namespace qorv {
 // 1 when a medium of the image type may be partitioned with the type: type 0
 // only, for image type -2 with noneFlag 1, or a hard disk or hard-disk image
 // that is not an Emulator II one (unless eiiFlag 1).
-int IsPartitionTypeAllowed(CallContext& ctx, int type, int imageType, int noneFlag, int eiiFlag);
+int IsPartitionTypeAllowed(CallContext& ctx, int type, ImageType imageType, int noneFlag, int eiiFlag);
 // The allowed types in ascending order, -1 in the other slots; their count.
-int ListAllowedPartitionTypes(CallContext& ctx, int imageType, int eiiFlag,
+int ListAllowedPartitionTypes(CallContext& ctx, ImageType imageType, int eiiFlag,
                               std::array<std::int32_t, kPartitionTypeCount>* list);
 
 // Places the automatic start sectors of the seven entries (each on the first

@@ -365,7 +365,7 @@ private:
   const std::uint8_t model_;
   const std::uint32_t mapSize_;
   const std::int32_t beyond_;
-  int samplerType_ = kSamplerNotChosen;
+  SamplerType samplerType_ = kSamplerNotChosen;
   std::vector<int> codes_;
   bool eii_ = false;
   EiiClusterMap eiiMap_;

@@ -90,7 +90,7 @@ ResultRecord PrepareOsCopyTexts(CallContext& ctx, const OsInfo& source, const Os
     return MakeResult(1976, 'F',
                       Format("Internal error. No operating system related meta information found for target image "
                              "type. Reasoncode is %d. QORV can not continue",
-                             target.location.imageType));
+                             target.location.imageType.value()));
   const int variant = info.SamplerTypeCount >= 2 ? info.FamilyVariant : 0;
   t->targetHoldsBanks = info.HoldsBanks;
   r = GetImageTypeLabel(ctx, target.location.imageType, 1, 0, 1, 1, 1, variant, t->targetLabel);
@@ -257,7 +257,7 @@ ResultRecord GetOsDataForCopy(CallContext& ctx, LocationRecord location, int ide
     return MakeResult(1962, 'F',
                       Format("Internal error. No operating system data found in memory. Reasoncode is %d. QORV can "
                              "not continue.",
-                             location.imageType));
+                             location.imageType.value()));
   const std::span<const std::uint8_t> memory =
       data != nullptr ? std::span<const std::uint8_t>(*data) : std::span<const std::uint8_t>();
   auto readImageOs = [&](int inMemory) {
@@ -272,7 +272,7 @@ ResultRecord GetOsDataForCopy(CallContext& ctx, LocationRecord location, int ide
   ResultRecord r;
   if (dataGiven == 1) {
     single = true;
-    int samplerType = kSamplerNone;
+    SamplerType samplerType = kSamplerNone;
     r = GetImageTypeSamplerType(ctx, location.imageType, samplerType);
     if (!r.ok()) return r;
     const SamplerFamily* family = FamilyOf(ctx, samplerType);

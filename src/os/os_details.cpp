@@ -118,7 +118,7 @@ IdentifyOutcome ReadEmaxNameArea(CallContext& ctx, const OsInfo& os, BankReading
   return o;
 }
 
-IdentifyOutcome IdentifyEmaxOs(CallContext& ctx, OsInfo& os, int samplerType, const OsDetailsRequest& req,
+IdentifyOutcome IdentifyEmaxOs(CallContext& ctx, OsInfo& os, SamplerType samplerType, const OsDetailsRequest& req,
                                BankReadingContext* context, std::vector<std::uint8_t>& work, const DetailsWords& w) {
   IdentifyOutcome o;
   ByteReader b(work);
@@ -166,7 +166,7 @@ IdentifyOutcome IdentifyEmaxOs(CallContext& ctx, OsInfo& os, int samplerType, co
   return o;
 }
 
-IdentifyOutcome IdentifyEiiiOs(CallContext& ctx, OsInfo& os, int samplerType, const OsDetailsRequest& req,
+IdentifyOutcome IdentifyEiiiOs(CallContext& ctx, OsInfo& os, SamplerType samplerType, const OsDetailsRequest& req,
                                const std::vector<std::uint8_t>& work, const DetailsWords& w) {
   IdentifyOutcome o;
   static constexpr std::uint8_t kMarker[13] = {0x78, 0x56, 0x34, 0x12, 'S', 'o', 'f', 't', 'w', 'a', 'r', 'e', ':'};
@@ -341,7 +341,7 @@ private:
     return MakeResult(1959, 'F',
                       Format("Internal error. No operating system data found in memory. Reasoncode is %d. QORV can "
                              "not continue.",
-                             type_));
+                             type_.value()));
   }
 
   // The list, the image type and the modes checked; the records made ready.
@@ -364,7 +364,7 @@ private:
       return Fail(MakeResult(2303, 'F',
                              Format("Internal error. The image can not contain an operating system, no operating "
                                     "system details can be read. Reasoncode is %d. QORV can not continue",
-                                    type_)));
+                                    type_.value())));
     holdsSeveral_ = info.OsCount > 1 ? 1 : 0;
     DetailTextRecord text;
     InitDetailTextRecord(ctx_, &text);
@@ -380,7 +380,7 @@ private:
         return Fail(MakeResult(1958, 'F',
                                Format("Internal error. The image type is not compatible with the internal buffer "
                                       "mode. Reasoncode is %d. QORV can not continue.",
-                                      type_)));
+                                      type_.value())));
       if (req_.memory.empty()) return Fail(NoMemoryData());
     }
     r_ = GetImageTypeSamplerType(ctx_, type_, samplerType_);
@@ -394,14 +394,14 @@ private:
                                Format("Internal error. %s %s can not hold multiple operating systems at once, "
                                       "reading multiple operating systems is not possible. Reasoncode is %d. QORV "
                                       "can not continue",
-                                      text.capNoun.c_str(), text.taggedName.c_str(), type_)));
+                                      text.capNoun.c_str(), text.taggedName.c_str(), type_.value())));
       req_.several = 0;
     }
     if (req_.several == 0 && list_.size() > 1)
       return Fail(MakeResult(2305, 'F',
                              Format("Inconsistency error. Number of expected operating systems is wrong. Reasoncode "
                                     "is %d/%d. QORV can not continue",
-                                    type_, static_cast<int>(list_.size()))));
+                                    type_.value(), static_cast<int>(list_.size()))));
     if (req_.several == 0) req_.missingMode = 0;
     if (req_.several == 1 && list_.size() > 1) req_.inMemory = 0;
     return true;
@@ -562,7 +562,7 @@ private:
   int holdsSeveral_ = 0;
   DetailsWords w_;
   int kind_ = 0;
-  int samplerType_ = 0;
+  SamplerType samplerType_ = 0;
   OsList work_;
 
   BankReadingContext own_;

@@ -131,7 +131,7 @@ ResultRecord IdentifyOsRevision(CallContext& ctx, int family, std::string_view n
   return InitResultRecord();
 }
 
-int MapOsRevisionToOsType(CallContext&, int samplerType, int revision) {
+int MapOsRevisionToOsType(CallContext&, SamplerType samplerType, int revision) {
   if (samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX)
     return revision == 0 ? 10 : revision == 1 ? 11 : -1;
   switch (revision) {

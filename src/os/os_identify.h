@@ -28,6 +28,6 @@ ResultRecord IdentifyOsRevision(CallContext& ctx, int family, std::string_view n
                                 std::span<const std::uint8_t> data, OsRevision* out);
 
 // The OS type of a revision code of the family of the sampler type.
-int MapOsRevisionToOsType(CallContext& ctx, int samplerType, int revision);
+int MapOsRevisionToOsType(CallContext& ctx, SamplerType samplerType, int revision);
 
 } // namespace qorv

@@ -125,7 +125,7 @@ ResultRecord ScanFolderForOsFiles(CallContext& ctx, std::string_view folderText,
     return MakeResult(1945, 'F',
                       Format("Internal error. No file extensions defined for requested file type. Reasoncode is %d. "
                              "QORV can not continue.",
-                             type));
+                             type.value()));
 
   std::string folder;
   if (!folderText.empty())
@@ -284,7 +284,7 @@ int KeepOsEntries(OsList& list, Keep keep) {
 
 } // namespace
 
-ResultRecord FilterOsListBySampler(CallContext& ctx, OsList& list, int samplerType, int keepOthers,
+ResultRecord FilterOsListBySampler(CallContext& ctx, OsList& list, SamplerType samplerType, int keepOthers,
                                    int verifiedOnly, int* count) {
   if (keepOthers == 1) verifiedOnly = 0;
   const int second = verifiedOnly == 0 ? 2 : 1;
@@ -295,7 +295,7 @@ ResultRecord FilterOsListBySampler(CallContext& ctx, OsList& list, int samplerTy
     return MakeResult(1685, 'F',
                       Format("Inconsistency error. Filtering operating systems on requested sampler type is not "
                              "possible. Reason code is %d. QORV can not continue.",
-                             samplerType));
+                             samplerType.value()));
   }
   const int n = KeepOsEntries(list, [&](const OsInfo& os) {
     if (os.status == 1 && os.modelIndex == menu) return true;

@@ -8,6 +8,7 @@
 #include "base/call_context.h"
 #include "base/progress_part.h"
 #include "base/result_record.h"
+#include "catalogue/type_kinds.h"
 #include "filesys/os_services.h"
 #include "media/disk_access.h"
 #include "os/os_list.h"
@@ -40,7 +41,7 @@ ResultRecord ReadOsListDetails(CallContext& ctx, OsList& list, BankReadingContex
 // Keeps the entries of a sampler type: keepOthers 1 drops only the verified
 // entries of other families; verifiedOnly 1 keeps only the verified entries.
 // The list is left as it was (*count 0) when none survives.
-ResultRecord FilterOsListBySampler(CallContext& ctx, OsList& list, int samplerType, int keepOthers,
+ResultRecord FilterOsListBySampler(CallContext& ctx, OsList& list, SamplerType samplerType, int keepOthers,
                                    int verifiedOnly, int* count);
 // Keeps the verified entries and, unless verifiedOnly, the unverified ones.
 ResultRecord FilterOsListByStatus(CallContext& ctx, OsList& list, int verifiedOnly, int* count);

@@ -511,7 +511,7 @@ private:
     if (r_.ok() && (mode_ == kOsWrite || mode_ == kOsWriteForRemoval) && IsAkaiOsTargetType(type_))
       r_ = MakeResult(2308, 'F',
                       Format("Writing operating system data to this type of image is not supported. Reasoncode is %d",
-                             type_));
+                             type_.value()));
     int kind = 0;
     if (r_.ok()) r_ = GetImageTypeObjectKind(ctx_, type_, kind);
     if (r_.ok() && (kind == kKindFloppyImage || kind == kKindFloppyDisk || kind == kKindHxcImage) && model != 2) {
@@ -573,7 +573,7 @@ private:
     } else {
       r_ = MakeResult(184, 'F',
                       Format("This type of image does not contain Operating System data. Reasoncode is %d/%d", mode_,
-                             type_));
+                             type_.value()));
     }
   }
 

@@ -244,7 +244,7 @@ ResultRecord GetComPortName(CallContext& ctx, int portNumber, std::string* name,
   return r;
 }
 
-ResultRecord GetLinkPortIndex(CallContext&, int medium, int samplerType, int variant, int* index) {
+ResultRecord GetLinkPortIndex(CallContext&, int medium, SamplerType samplerType, int variant, int* index) {
   ResultRecord r = InitResultRecord();
   int i = -1;
   if (samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII) {
@@ -258,7 +258,7 @@ ResultRecord GetLinkPortIndex(CallContext&, int medium, int samplerType, int var
     i = 6;
   } else {
     SetResult(r, 1924, 'F',
-              Format("The requested computer port does not exist. Reasoncode is %d-%d. QORV can not continue", samplerType, medium));
+              Format("The requested computer port does not exist. Reasoncode is %d-%d. QORV can not continue", samplerType.value(), medium));
   }
   if (index) *index = i;
   return r;

@@ -26,12 +26,12 @@ ResultRecord CloseComPort(CallContext& ctx, const PortSettings& settings, PortRe
 ResultRecord GetComPortName(CallContext& ctx, int portNumber, std::string* name, int* nameCode, int* exists);
 // The COM port numbers the system knows; count -1 when the list cannot be read. Always succeeds.
 ResultRecord ListComPorts(CallContext& ctx, int* count, std::vector<int>* numbers);
-ResultRecord GetLinkPortIndex(CallContext& ctx, int medium, int samplerType, int variant, int* index);
+ResultRecord GetLinkPortIndex(CallContext& ctx, int medium, SamplerType samplerType, int variant, int* index);
 // The medium, sampler type and variant of a link port index; always set (-1,
 // none, -1 for an index outside 0..7, which fails).
 struct LinkPortKind {
   int medium = -1;
-  int samplerType = kSamplerNone;
+  SamplerType samplerType = kSamplerNone;
   int variant = -1;
 };
 ResultRecord GetLinkPortKind(CallContext& ctx, int index, LinkPortKind& kind);

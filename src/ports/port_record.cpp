@@ -14,7 +14,7 @@ int GetLinkPortState(CallContext&, int medium, const PortRecord& record) {
 
 const char* LinkMediumName(int medium) { return medium == kPortMediumRs422 ? "RS422" : "MIDI"; }
 
-int LinkFamilySamplerType(int linkFamily) {
+SamplerType LinkFamilySamplerType(int linkFamily) {
   if (linkFamily == kLinkFamilyEmax) return 0;
   if (linkFamily == kLinkFamilySp12) return 9;
   return 2;

@@ -76,7 +76,7 @@ int GetLinkPortState(CallContext& ctx, int medium, const PortRecord& record);
 const char* LinkMediumName(int medium);
 // The sampler type that names a link family in the messages: 0 for the Emax
 // family, 9 for the SP-12, 2 for the others.
-int LinkFamilySamplerType(int linkFamily);
+SamplerType LinkFamilySamplerType(int linkFamily);
 // The short sampler name in capitals of a link family, "sampler" when none.
 std::string LinkFamilySamplerName(CallContext& ctx, int linkFamily);
 

@@ -9,7 +9,7 @@
 
 namespace qorv {
 
-int SetBankOverviewModePref(CallContext& ctx, int samplerType, int value) {
+int SetBankOverviewModePref(CallContext& ctx, SamplerType samplerType, int value) {
   if (samplerType < 0 || samplerType > 29) return 0;
   const BankOverviewModeSetting setting = GetBankOverviewModePref(ctx, samplerType);
   const int stored = value >= setting.minimum && value <= setting.maximum ? value : setting.defaultValue;
@@ -17,7 +17,7 @@ int SetBankOverviewModePref(CallContext& ctx, int samplerType, int value) {
   return stored != setting.value ? 1 : 0;
 }
 
-int GetBankOverviewModeName(CallContext&, int value, int textKind, int caseMode, int samplerType,
+int GetBankOverviewModeName(CallContext&, int value, int textKind, int caseMode, SamplerType samplerType,
                             std::string* out) {
   const bool valid = (value == 0 || value == 1) && samplerType >= kSamplerEmaxI && samplerType <= kSamplerEmulatorII;
   const int shown = valid ? value : 0;

@@ -624,7 +624,7 @@ std::uint32_t GetConfigKnownLength(int version) {
   }
 }
 
-int GetDriveSlotImageType(int slot) {
+ImageType GetDriveSlotImageType(int slot) {
   switch (slot) {
   case 0: return 2;
   case 1: return 3;

@@ -49,7 +49,7 @@ std::uint32_t GetConfigKnownLength(int version);
 
 // The image type whose default device drive letter lies in byte 1 + slot
 // (slots 0..29); -1 for the delimiter slot 8 and the unused slots.
-int GetDriveSlotImageType(int slot);
+ImageType GetDriveSlotImageType(int slot);
 
 // What is added to setting 0..38 of port settings entry 0..29 before it is
 // stored.

@@ -15,7 +15,7 @@
 
 namespace qorv {
 
-int CheckFolderRebase(CallContext& ctx, int imageType, std::string_view oldFolder,
+int CheckFolderRebase(CallContext& ctx, ImageType imageType, std::string_view oldFolder,
                       std::string_view newFolder, std::string* out) {
   if (out != nullptr) out->clear();
   int kind = -2;
@@ -102,13 +102,13 @@ ResultRecord ComposeFileNameSpec(CallContext& ctx, FileNameSpec* request) {
   return InitResultRecord();
 }
 
-ResultRecord BuildSamplerFormat(CallContext& ctx, int osFromFolder, int samplerType, int imageType,
+ResultRecord BuildSamplerFormat(CallContext& ctx, int osFromFolder, SamplerType samplerType, ImageType imageType,
                                 SamplerFormat* format) {
   const SamplerPrefTraits& traits = SamplerPrefTraitsOf(samplerType);
   if (!traits.samplerFormat)
     return MakeResult(1461, 'F',
                       Format("Requested sampler format (%d) is not supported. QORV can not continue.",
-                             samplerType));
+                             samplerType.value()));
   if (format == nullptr) return InitResultRecord();
   // Filled on a copy: a failed lookup leaves the caller's record as it was.
   SamplerFormat f = *format;
@@ -147,7 +147,7 @@ ResultRecord BuildSamplerFormat(CallContext& ctx, int osFromFolder, int samplerT
   return r;
 }
 
-void InitTargetImageSpec(CallContext& ctx, int samplerType, TargetImageSpec* request) {
+void InitTargetImageSpec(CallContext& ctx, SamplerType samplerType, TargetImageSpec* request) {
   if (request == nullptr) return;
   *request = TargetImageSpec{};
   request->format.samplerType = samplerType;

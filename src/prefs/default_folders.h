@@ -19,14 +19,14 @@
 namespace qorv {
 
 // ExtensionImageType of a name without extension.
-inline constexpr std::int32_t kNoExtensionImageType = 9999;
+inline constexpr ImageType kNoExtensionImageType = 9999;
 
 
 
 // 1 when the type's folder preference can follow a program folder that moved
 // from oldFolder to newFolder: the folder below the new program folder exists.
 // out, when given, is emptied.
-int CheckFolderRebase(CallContext& ctx, int imageType, std::string_view oldFolder,
+int CheckFolderRebase(CallContext& ctx, ImageType imageType, std::string_view oldFolder,
                       std::string_view newFolder, std::string* out);
 
 // A request for one file name whose full path stays within 260 characters.
@@ -34,8 +34,8 @@ int CheckFolderRebase(CallContext& ctx, int imageType, std::string_view oldFolde
 struct FileNameSpec {
   std::int32_t Mode = 0;             // 1 prefix mode (a suffix follows later), 0 whole name
   std::int32_t NumberingReserve = 0; // whole-name mode: 4 characters per unit kept for numbering
-  std::int32_t FolderImageType{};    // working folder used when no folder text is taken
-  std::int32_t ExtensionImageType{};   // kNoExtensionImageType for no extension
+  ImageType FolderImageType{};    // working folder used when no folder text is taken
+  ImageType ExtensionImageType{};   // kNoExtensionImageType for no extension
   std::int32_t ExtensionCode = 0;
   std::int32_t ExtensionVariant = -1; // -1 the preferred one
   std::int32_t UseFolderText = 0;
@@ -55,8 +55,8 @@ ResultRecord ComposeFileNameSpec(CallContext& ctx, FileNameSpec* request);
 
 // The target sampler's format settings of a conversion.
 struct SamplerFormat {
-  std::int32_t samplerType{};
-  std::int32_t imageType{};
+  SamplerType samplerType{};
+  ImageType imageType{};
   std::int32_t objectKind = 0; // Emulator I on image type 28: EmuIHalfGenerationMode
   std::int32_t category = 0;
   std::int32_t minSampleRate = 0; // Hz
@@ -74,7 +74,7 @@ struct SamplerFormat {
 
 // Fills the format of a target sampler type (0..6, 9, 10) from the
 // preferences and the preference tables; any other type fails with 1461 'F' and leaves the record.
-ResultRecord BuildSamplerFormat(CallContext& ctx, int osFromFolder, int samplerType, int imageType,
+ResultRecord BuildSamplerFormat(CallContext& ctx, int osFromFolder, SamplerType samplerType, ImageType imageType,
                                 SamplerFormat* format);
 
 // The target description of one target sampler type of a copy or
@@ -89,6 +89,6 @@ struct TargetImageSpec {
   std::int32_t tailWord = 0;
 };
 
-void InitTargetImageSpec(CallContext& ctx, int samplerType, TargetImageSpec* request);
+void InitTargetImageSpec(CallContext& ctx, SamplerType samplerType, TargetImageSpec* request);
 
 } // namespace qorv

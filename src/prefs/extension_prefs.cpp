@@ -9,7 +9,7 @@ namespace qorv {
 namespace {
 
 // The variant that new files of the type get.
-int PreferredVariant(int imageType) {
+int PreferredVariant(ImageType imageType) {
   if (imageType < 0 || imageType >= kImageTableSize) return 0;
   return PrefTables().DefaultExtensionIndex[static_cast<std::size_t>(imageType)];
 }
@@ -24,7 +24,7 @@ ImageTable* ExtensionSet(int set) {
 
 } // namespace
 
-ResultRecord GetFileExtensions(CallContext& ctx, int imageType, int code, int variant, std::string& out) {
+ResultRecord GetFileExtensions(CallContext& ctx, ImageType imageType, int code, int variant, std::string& out) {
   if (variant == -1) variant = PreferredVariant(imageType);
   return GetFileExtensionsOfVariant(ctx, imageType, code, variant, out);
 }
@@ -40,7 +40,7 @@ ResultRecord GetRelatedExtension(CallContext& ctx, const char* extension, int mo
   int k = 1;
   if (mode == 1) {
     if (e == "AKS" || e == "AKP" || e == "S" || e == "P") {
-      int type = 0;
+      ImageType type = 0;
       ResultRecord r = GetImageTypeOfExtension(ctx, sampleFlag == 1 ? "S" : "P", 0, type);
       if (r.ok()) r = GetFileExtensions(ctx, type, 0, -1, related);
       if (!r.ok()) return r;
@@ -55,14 +55,14 @@ ResultRecord GetRelatedExtension(CallContext& ctx, const char* extension, int mo
   return InitResultRecord();
 }
 
-int IsExtensionEnabled(CallContext& ctx, int imageType, int variant, int set) {
+int IsExtensionEnabled(CallContext& ctx, ImageType imageType, int variant, int set) {
   const ImageTable* bits = ExtensionSet(set);
   if (bits == nullptr || imageType < 0 || imageType >= kImageTypeCount) return 0;
   if (IsExtensionSelectable(ctx, imageType, variant) == 0) return set == kExtensionSetReportInvalid ? 1 : 0;
   return ((*bits)[static_cast<std::size_t>(imageType)] >> variant) & 1;
 }
 
-void GetExtensionEnableFlags(CallContext& ctx, int imageType, ExtensionEnableFlags* excluded,
+void GetExtensionEnableFlags(CallContext& ctx, ImageType imageType, ExtensionEnableFlags* excluded,
                              ExtensionEnableFlags* reportInvalid) {
   for (int v = 0; v < kExtensionFlagCount; ++v) {
     const auto at = static_cast<std::size_t>(v);
@@ -72,7 +72,7 @@ void GetExtensionEnableFlags(CallContext& ctx, int imageType, ExtensionEnableFla
   }
 }
 
-void SetExtensionEnabled(CallContext&, int imageType, int variant, int set, int on) {
+void SetExtensionEnabled(CallContext&, ImageType imageType, int variant, int set, int on) {
   ImageTable* bits = ExtensionSet(set);
   if (bits == nullptr || imageType < 0 || imageType >= kImageTableSize || variant < 0 ||
       variant >= kExtensionFlagCount)

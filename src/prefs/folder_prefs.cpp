@@ -18,7 +18,7 @@ constexpr const char* kProgramFileName = "zador.exe";
 
 // Physical disks (whose default is the program folder itself), the unused
 // types 8 and 9 and the numbers past the last image type.
-bool IsNeverChecked(int imageType) {
+bool IsNeverChecked(ImageType imageType) {
   return IsUnassignedImageType(imageType) || imageType >= kImageTypeCount ||
          ImagePrefTraitsOf(imageType).folderUnchecked;
 }
@@ -94,14 +94,14 @@ void ValidateFolderPreferences(CallContext& ctx, int mode) {
   if (count >= 5 && mode == 1) ResetFoldersToProgramFolder(ctx);
 }
 
-DeviceRecord GetDefaultDeviceRecord(int imageType) {
+DeviceRecord GetDefaultDeviceRecord(ImageType imageType) {
   const auto& devices = FolderPrefs().defaultDevices;
   // An id outside the table takes the first row's device.
   if (imageType < 0 || imageType >= static_cast<int>(devices.size())) imageType = kImageTypeEmaxIEmx;
   return devices[static_cast<std::size_t>(imageType)];
 }
 
-void InitLocationForImageType(CallContext& ctx, int imageType, LocationRecord* location) {
+void InitLocationForImageType(CallContext& ctx, ImageType imageType, LocationRecord* location) {
   if (location == nullptr) return;
   InitLocation(ctx, location);
   location->imageType = imageType;

@@ -42,9 +42,9 @@ void ValidateFolderPreferences(CallContext& ctx, int mode);
 
 // A copy of the default raw device of an image type (0..58; any other value
 // gives the entry of image type 0).
-DeviceRecord GetDefaultDeviceRecord(int imageType);
+DeviceRecord GetDefaultDeviceRecord(ImageType imageType);
 
 // A location standing for the default medium of an image type.
-void InitLocationForImageType(CallContext& ctx, int imageType, LocationRecord* location);
+void InitLocationForImageType(CallContext& ctx, ImageType imageType, LocationRecord* location);
 
 } // namespace qorv

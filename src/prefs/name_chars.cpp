@@ -23,7 +23,7 @@ int FilterNameText(CallContext&, std::string_view text, std::string& out) {
   return static_cast<int>(out.size());
 }
 
-std::string MakeSamplerSafeName(CallContext& ctx, std::string_view name, int samplerType) {
+std::string MakeSamplerSafeName(CallContext& ctx, std::string_view name, SamplerType samplerType) {
   if (SamplerPrefTraitsOf(samplerType).safeNamesKeepText) return ReplaceNonPrintable(name);
   std::string out;
   FilterNameText(ctx, name, out);

@@ -18,6 +18,6 @@ char FilterBankNameChar(unsigned char c);
 int FilterNameText(CallContext& ctx, std::string_view text, std::string& out);
 
 // A name that the sampler type can hold.
-std::string MakeSamplerSafeName(CallContext& ctx, std::string_view name, int samplerType);
+std::string MakeSamplerSafeName(CallContext& ctx, std::string_view name, SamplerType samplerType);
 
 } // namespace qorv

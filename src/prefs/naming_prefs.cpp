@@ -18,9 +18,9 @@ namespace {
 // Marks "no special value": mode 2 of a type without entry gives the default.
 constexpr int kUseDefault = -999999;
 
-std::size_t Entry(int samplerType) { return static_cast<std::size_t>(samplerType + 1); }
+std::size_t Entry(SamplerType samplerType) { return static_cast<std::size_t>(samplerType + 1); }
 
-bool IsDigitless(int samplerType) { return SamplerPrefTraitsOf(samplerType).digitlessNames; }
+bool IsDigitless(SamplerType samplerType) { return SamplerPrefTraitsOf(samplerType).digitlessNames; }
 
 // How one naming table answers: its storage, the default and the valid
 // values of a type (any type, also one without entry), and what mode 2
@@ -32,7 +32,7 @@ struct TableRules {
   int missingCurrent = kUseDefault;
 };
 
-int Access(CallContext& ctx, const TableRules& rules, int mode, int follow, int samplerType, int value,
+int Access(CallContext& ctx, const TableRules& rules, int mode, int follow, SamplerType samplerType, int value,
            int* usedCommon) {
   if (usedCommon != nullptr) *usedCommon = 0;
   if (follow != 0 && InRange(samplerType, 0, 29) && (mode == 1 || mode == 2)) {
@@ -54,7 +54,7 @@ int Access(CallContext& ctx, const TableRules& rules, int mode, int follow, int 
   return rules.isValid(samplerType, value) ? 1 : 0;
 }
 
-void Store(const TableRules& rules, int samplerType, int value) {
+void Store(const TableRules& rules, SamplerType samplerType, int value) {
   if (HasNamingEntry(samplerType) == 0) return;
   rules.table()[Entry(samplerType)] = rules.isValid(samplerType, value) ? value : rules.defaultOf(samplerType);
 }
@@ -159,12 +159,12 @@ bool IsValidPatternText(CallContext& ctx, int kind, std::string_view text) {
 // the default.
 const char* const kOverlongText = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
 
-bool IsNamingTarget(int samplerType) {
+bool IsNamingTarget(SamplerType samplerType) {
   return IsOneOf(samplerType, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII,
                                kSamplerEmulatorIIIX, kSamplerEmulatorI, kSamplerSp12, kSamplerEsi});
 }
 
-int ObjectKindOf(CallContext& ctx, int imageType, bool* known) {
+int ObjectKindOf(CallContext& ctx, ImageType imageType, bool* known) {
   int kind = -2;
   *known = GetImageTypeObjectKind(ctx, imageType, kind).ok();
   return kind;
@@ -172,7 +172,7 @@ int ObjectKindOf(CallContext& ctx, int imageType, bool* known) {
 
 // The image type lists the sampler type (any, for -1) with its flag set.
 // *failed is set when the description can not be had.
-bool ListsWithFlag(CallContext& ctx, int imageType, int samplerType, bool* failed) {
+bool ListsWithFlag(CallContext& ctx, ImageType imageType, SamplerType samplerType, bool* failed) {
   ImageTypeInfo info;
   int present = 0;
   if (!GetImageTypeInfo(ctx, imageType, info, present).ok()) {
@@ -217,66 +217,66 @@ NamingTable DefaultNamingRuleSource() {
 
 // ---- Accessors --------------------------------------------------------------------
 
-int HasNamingEntry(int samplerType) { return InRange(samplerType, kSamplerAny, 29) ? 1 : 0; }
+int HasNamingEntry(SamplerType samplerType) { return InRange(samplerType, kSamplerAny, 29) ? 1 : 0; }
 
-int AccessCommonRulesFlag(CallContext&, int mode, int samplerType, int value) {
+int AccessCommonRulesFlag(CallContext&, int mode, SamplerType samplerType, int value) {
   if (mode == 1) return 1;
   if (mode == 2) return HasNamingEntry(samplerType) == 1 ? PrefTables().UseCommonNamingRules[Entry(samplerType)] : 1;
   return InRange(value, 0, 1) ? 1 : 0;
 }
 
-void SetCommonRulesFlag(CallContext&, int samplerType, int value) { Store(kCommon, samplerType, value); }
+void SetCommonRulesFlag(CallContext&, SamplerType samplerType, int value) { Store(kCommon, samplerType, value); }
 
-int AccessNameLengthPref(CallContext& ctx, int mode, int follow, int which, int samplerType, int value,
+int AccessNameLengthPref(CallContext& ctx, int mode, int follow, int which, SamplerType samplerType, int value,
                          int* usedCommon) {
   return Access(ctx, LengthRules(which), mode, follow, samplerType, value, usedCommon);
 }
 
-int AccessNamingRuleOption(CallContext& ctx, int mode, int follow, int which, int samplerType, int value,
+int AccessNamingRuleOption(CallContext& ctx, int mode, int follow, int which, SamplerType samplerType, int value,
                            int* usedCommon) {
   return Access(ctx, OptionRules(which), mode, follow, samplerType, value, usedCommon);
 }
 
-int AccessNamingRuleFlagA(CallContext& ctx, int mode, int follow, int samplerType, int value, int* usedCommon) {
+int AccessNamingRuleFlagA(CallContext& ctx, int mode, int follow, SamplerType samplerType, int value, int* usedCommon) {
   return Access(ctx, kFlagA, mode, follow, samplerType, value, usedCommon);
 }
 
-int AccessNamingRuleFlagB(CallContext& ctx, int mode, int follow, int samplerType, int value, int* usedCommon) {
+int AccessNamingRuleFlagB(CallContext& ctx, int mode, int follow, SamplerType samplerType, int value, int* usedCommon) {
   return Access(ctx, kFlagB, mode, follow, samplerType, value, usedCommon);
 }
 
-int AccessNamingRuleFlagC(CallContext& ctx, int mode, int follow, int samplerType, int value, int* usedCommon) {
+int AccessNamingRuleFlagC(CallContext& ctx, int mode, int follow, SamplerType samplerType, int value, int* usedCommon) {
   return Access(ctx, kFlagC, mode, follow, samplerType, value, usedCommon);
 }
 
-int AccessNamingRuleSource(CallContext& ctx, int mode, int follow, int samplerType, int value, int* usedCommon,
+int AccessNamingRuleSource(CallContext& ctx, int mode, int follow, SamplerType samplerType, int value, int* usedCommon,
                            int* kind) {
   if (kind != nullptr) *kind = SourceKind(samplerType);
   return Access(ctx, kSource, mode, follow, samplerType, value, usedCommon);
 }
 
-int AccessNamingRuleTens(CallContext& ctx, int mode, int follow, int samplerType, int value, int* usedCommon) {
+int AccessNamingRuleTens(CallContext& ctx, int mode, int follow, SamplerType samplerType, int value, int* usedCommon) {
   return Access(ctx, kTens, mode, follow, samplerType, value, usedCommon);
 }
 
-int AccessNamingRuleUnits(CallContext& ctx, int mode, int follow, int samplerType, int value, int* usedCommon) {
+int AccessNamingRuleUnits(CallContext& ctx, int mode, int follow, SamplerType samplerType, int value, int* usedCommon) {
   return Access(ctx, kUnits, mode, follow, samplerType, value, usedCommon);
 }
 
-void SetNameLengthPref(CallContext&, int which, int samplerType, int value) {
+void SetNameLengthPref(CallContext&, int which, SamplerType samplerType, int value) {
   Store(LengthRules(which), samplerType, value);
 }
-void SetNamingRuleOption(CallContext&, int which, int samplerType, int value) {
+void SetNamingRuleOption(CallContext&, int which, SamplerType samplerType, int value) {
   Store(OptionRules(which), samplerType, value);
 }
-void SetNamingRuleFlagA(CallContext&, int samplerType, int value) { Store(kFlagA, samplerType, value); }
-void SetNamingRuleFlagB(CallContext&, int samplerType, int value) { Store(kFlagB, samplerType, value); }
-void SetNamingRuleFlagC(CallContext&, int samplerType, int value) { Store(kFlagC, samplerType, value); }
-void SetNamingRuleSource(CallContext&, int samplerType, int value) { Store(kSource, samplerType, value); }
-void SetNamingRuleTens(CallContext&, int samplerType, int value) { Store(kTens, samplerType, value); }
-void SetNamingRuleUnits(CallContext&, int samplerType, int value) { Store(kUnits, samplerType, value); }
+void SetNamingRuleFlagA(CallContext&, SamplerType samplerType, int value) { Store(kFlagA, samplerType, value); }
+void SetNamingRuleFlagB(CallContext&, SamplerType samplerType, int value) { Store(kFlagB, samplerType, value); }
+void SetNamingRuleFlagC(CallContext&, SamplerType samplerType, int value) { Store(kFlagC, samplerType, value); }
+void SetNamingRuleSource(CallContext&, SamplerType samplerType, int value) { Store(kSource, samplerType, value); }
+void SetNamingRuleTens(CallContext&, SamplerType samplerType, int value) { Store(kTens, samplerType, value); }
+void SetNamingRuleUnits(CallContext&, SamplerType samplerType, int value) { Store(kUnits, samplerType, value); }
 
-int GetNamingRuleCode(CallContext& ctx, int mode, int followUnits, int followTens, int samplerType, int code,
+int GetNamingRuleCode(CallContext& ctx, int mode, int followUnits, int followTens, SamplerType samplerType, int code,
                       int* usedCommonUnits, int* usedCommonTens) {
   if (mode == 1 || mode == 2) {
     const int units = AccessNamingRuleUnits(ctx, mode, followUnits, samplerType, 0, usedCommonUnits);
@@ -290,7 +290,7 @@ int GetNamingRuleCode(CallContext& ctx, int mode, int followUnits, int followTen
   return ok ? 1 : 0;
 }
 
-int GetPatternTestName(CallContext& ctx, int samplerType, std::string* out) {
+int GetPatternTestName(CallContext& ctx, SamplerType samplerType, std::string* out) {
   std::string text;
   int ok = 0;
   if (HasNamingEntry(samplerType) == 1 && PrefTables().PatternTestNameSet[Entry(samplerType)] == 1) {
@@ -303,7 +303,7 @@ int GetPatternTestName(CallContext& ctx, int samplerType, std::string* out) {
   return ok;
 }
 
-int SetPatternTestName(CallContext& ctx, int samplerType, const char* text) {
+int SetPatternTestName(CallContext& ctx, SamplerType samplerType, const char* text) {
   if (HasNamingEntry(samplerType) == 0) return 0;
   const bool valid = text != nullptr && IsValidTestName(ctx, text);
   PrefTables().PatternTestName[Entry(samplerType)] = valid ? std::string(text) : std::string();
@@ -343,7 +343,7 @@ void ResetNamingPreferences(CallContext& ctx) {
 
 // ---- Names per sampler type -------------------------------------------------------
 
-void GetDefaultObjectNames(CallContext&, int samplerType, std::string* displayName, std::string* fileName) {
+void GetDefaultObjectNames(CallContext&, SamplerType samplerType, std::string* displayName, std::string* fileName) {
   const char* display = "NO NAME";
   const char* file = "NoName";
   if (IsOneOf(samplerType, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII})) {
@@ -356,7 +356,7 @@ void GetDefaultObjectNames(CallContext&, int samplerType, std::string* displayNa
   if (fileName != nullptr) *fileName = file;
 }
 
-int GetNameCharsetId(CallContext&, int samplerType) { return SamplerPrefTraitsOf(samplerType).nameCharsetId; }
+int GetNameCharsetId(CallContext&, SamplerType samplerType) { return SamplerPrefTraitsOf(samplerType).nameCharsetId; }
 
 void GetNameSuffixSeparators(CallContext&, int padFlag, int style, char* characters, std::string* texts) {
   if (!InRange(style, 0, 3)) return;
@@ -374,7 +374,7 @@ void GetNameSuffixSeparators(CallContext&, int padFlag, int style, char* charact
 
 // ---- Which rules the naming editor offers -------------------------------------------
 
-int IsPresetNamingApplicable(CallContext& ctx, int sourceSamplerType, int targetSamplerType) {
+int IsPresetNamingApplicable(CallContext& ctx, SamplerType sourceSamplerType, SamplerType targetSamplerType) {
   if (!IsNamingTarget(targetSamplerType) ||
       !IsOneOf(sourceSamplerType, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII,
                                    kSamplerEmulatorIIIX, kSamplerSoundFont, kSamplerEmulatorI, kSamplerSp12,
@@ -393,8 +393,8 @@ int IsPresetNamingApplicable(CallContext& ctx, int sourceSamplerType, int target
   return 0;
 }
 
-int IsNamingRuleOffered(CallContext& ctx, int mode, int follow, int sourceSamplerType, int sourceImageType,
-                        int targetSamplerType, int targetImageType, int* fileNaming) {
+int IsNamingRuleOffered(CallContext& ctx, int mode, int follow, SamplerType sourceSamplerType, ImageType sourceImageType,
+                        SamplerType targetSamplerType, ImageType targetImageType, int* fileNaming) {
   if (fileNaming != nullptr) *fileNaming = 0;
   if (sourceImageType == kImageTypeConstruction || sourceImageType == kImageTypeWav) mode = 0;
   if (mode != 1) return 0;
@@ -423,8 +423,8 @@ int IsNamingRuleOffered(CallContext& ctx, int mode, int follow, int sourceSample
   return result;
 }
 
-int IsTargetNamingSupported(CallContext& ctx, int mode, int flag, int sourceSamplerType, int sourceImageType,
-                            int targetSamplerType, int targetImageType, int* outFlag) {
+int IsTargetNamingSupported(CallContext& ctx, int mode, int flag, SamplerType sourceSamplerType, ImageType sourceImageType,
+                            SamplerType targetSamplerType, ImageType targetImageType, int* outFlag) {
   if (outFlag != nullptr) *outFlag = 0;
   if (targetImageType == kImageTypeNotChosen) return 0;
   bool known = false;
@@ -449,7 +449,7 @@ int IsTargetNamingSupported(CallContext& ctx, int mode, int flag, int sourceSamp
   return 0;
 }
 
-ResultRecord GetNamingRuleState(CallContext& ctx, int samplerType, int imageType, int mode, int flag,
+ResultRecord GetNamingRuleState(CallContext& ctx, SamplerType samplerType, ImageType imageType, int mode, int flag,
                                 NamingRuleState& state) {
   int naming = 0, source = 0, single = 0, suffix = 0;
   if (mode == 2) mode = 0;
@@ -468,7 +468,7 @@ ResultRecord GetNamingRuleState(CallContext& ctx, int samplerType, int imageType
   return r;
 }
 
-int AccessNamePatternPref(CallContext& ctx, int operation, int follow, int kind, int samplerType, std::string& text,
+int AccessNamePatternPref(CallContext& ctx, int operation, int follow, int kind, SamplerType samplerType, std::string& text,
                           int* usedCommon) {
   if (usedCommon != nullptr) *usedCommon = 0;
   if (kind < 0 || kind > 3) return 0;
@@ -490,7 +490,7 @@ int AccessNamePatternPref(CallContext& ctx, int operation, int follow, int kind,
   return IsValidPatternText(ctx, kind, text) ? 1 : 0;
 }
 
-void SetNamePatternPref(CallContext& ctx, int kind, int samplerType, std::string_view text) {
+void SetNamePatternPref(CallContext& ctx, int kind, SamplerType samplerType, std::string_view text) {
   if (kind < 0 || kind > 3 || HasNamingEntry(samplerType) == 0) return;
   PatternTexts(kind)[static_cast<std::size_t>(samplerType + 1)] =
       IsValidPatternText(ctx, kind, text) ? std::string(text) : std::string();

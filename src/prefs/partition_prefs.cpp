@@ -80,7 +80,7 @@ std::int32_t PickByIdKind(CallContext&, int explicitFlag, int explicitKind, int 
              : static_cast<std::int32_t>(entry.scsiId);
 }
 
-int GetDefaultPartitionProfile(CallContext& ctx, int type, int preferredId, int imageType,
+int GetDefaultPartitionProfile(CallContext& ctx, int type, int preferredId, ImageType imageType,
                                int usePreference) {
   PartitionTypeInfo info;
   if (!GetPartitionTypeInfo(ctx, type, info).ok()) return -1;
@@ -106,7 +106,7 @@ int GetDefaultPartitionProfile(CallContext& ctx, int type, int preferredId, int 
   return -1;
 }
 
-int IsDefaultProfileValid(CallContext& ctx, int imageType, int type, std::int32_t* valid) {
+int IsDefaultProfileValid(CallContext& ctx, ImageType imageType, int type, std::int32_t* valid) {
   std::int32_t ok = 0;
   int value = -1;
   PartitionTypeInfo info;

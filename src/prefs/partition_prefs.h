@@ -7,6 +7,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/type_kinds.h"
 #include "records/partition_records.h"
 
 namespace qorv {
@@ -26,12 +27,12 @@ std::int32_t PickByIdKind(CallContext& ctx, int explicitFlag, int explicitKind, 
                           const PartitionEntry& entry);
 
 // The id of the default saved profile of an image type, or -1.
-int GetDefaultPartitionProfile(CallContext& ctx, int type, int preferredId, int imageType,
+int GetDefaultPartitionProfile(CallContext& ctx, int type, int preferredId, ImageType imageType,
                                int usePreference);
 
 // Judges the default-profile preference of an image type and type; returns the
 // value judged (-1 when none was read).
-int IsDefaultProfileValid(CallContext& ctx, int imageType, int type, std::int32_t* valid);
+int IsDefaultProfileValid(CallContext& ctx, ImageType imageType, int type, std::int32_t* valid);
 
 // 1 when a default-profile value names a usable default: -1 (none), or an
 // internal id of the type's range whose stored profile is valid (99).

@@ -401,9 +401,9 @@ HardDiskPreferences GetHardDiskPreferences(CallContext&) {
           .fifth = p.EiiHdConstant3};
 }
 
-int GetEiiImageClassIndex(int imageType) { return imageType == kImageTypeEmuIIHardDisk ? 0 : 1; }
+int GetEiiImageClassIndex(ImageType imageType) { return imageType == kImageTypeEmuIIHardDisk ? 0 : 1; }
 
-int GetEiiImageClassFlag(CallContext&, int imageType) {
+int GetEiiImageClassFlag(CallContext&, ImageType imageType) {
   return PrefTables().BadSectorDataIncluded[static_cast<std::size_t>(GetEiiImageClassIndex(imageType))][0] == 1
              ? 1
              : 0;

@@ -95,9 +95,9 @@ struct HardDiskPreferences {
 
 HardDiskPreferences GetHardDiskPreferences(CallContext& ctx);
 // 0 for image type 55 (the hard disk), 1 for every other type.
-int GetEiiImageClassIndex(int imageType);
+int GetEiiImageClassIndex(ImageType imageType);
 // 1 when bad-sector data is included for the class of the image type.
-int GetEiiImageClassFlag(CallContext& ctx, int imageType);
+int GetEiiImageClassFlag(CallContext& ctx, ImageType imageType);
 
 // The number of banks (at most 46) that fit the configuration's geometry
 // after the reserve of bad sectors (-1: its Error Log count); the count

@@ -32,7 +32,7 @@ PhysicalFormat MakeFormat(int slot) {
   return f;
 }
 
-DeviceRecord MakeInitialDevice(int imageType) {
+DeviceRecord MakeInitialDevice(ImageType imageType) {
   const InitialDevice& device = ImagePrefTraitsOf(imageType).device;
   DeviceRecord d;
   d.kind = device.kind;
@@ -81,7 +81,7 @@ void InitPhysicalFormat(CallContext&, int slot, PhysicalFormat* format) {
 }
 
 
-void InitDeviceRecord(CallContext&, int imageType, DeviceRecord* device) {
+void InitDeviceRecord(CallContext&, ImageType imageType, DeviceRecord* device) {
   if (device == nullptr) return;
   *device = MakeInitialDevice(imageType);
 }

@@ -29,7 +29,7 @@ struct FolderPreferenceState {
 FolderPreferenceState MakeInitialFolderPreferences();
 
 // The proposed raw device of an image type before any folder is known.
-void InitDeviceRecord(CallContext& ctx, int imageType, DeviceRecord* device);
+void InitDeviceRecord(CallContext& ctx, ImageType imageType, DeviceRecord* device);
 
 inline constexpr int kPhysicalSlotCount = 6;
 inline constexpr int kErrorLogSlots = 126;

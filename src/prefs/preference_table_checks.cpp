@@ -18,7 +18,7 @@
 namespace qorv {
 namespace {
 
-bool IsValidRatePair(CallContext& ctx, int samplerType, int minimum, int maximum) {
+bool IsValidRatePair(CallContext& ctx, SamplerType samplerType, int minimum, int maximum) {
   const SampleRateIndexLimits limits = GetSampleRateIndexLimits(samplerType);
   if (!InRange(minimum, 0, limits.maximumIndex) || !InRange(maximum, 0, limits.maximumIndex)) return false;
   // The Emax II ladder is not in rate order: compare the rates themselves.
@@ -27,7 +27,7 @@ bool IsValidRatePair(CallContext& ctx, int samplerType, int minimum, int maximum
   return minimum <= maximum;
 }
 
-bool IsValidSiblingTarget(CallContext& ctx, int samplerType, int target) {
+bool IsValidSiblingTarget(CallContext& ctx, SamplerType samplerType, int target) {
   if (target == samplerType) return true;
   int found = 0;
   for (int mode = 0; mode <= 1; ++mode)
@@ -35,13 +35,13 @@ bool IsValidSiblingTarget(CallContext& ctx, int samplerType, int target) {
   return false;
 }
 
-int SiblingTargetDefault(CallContext& ctx, int samplerType) {
+int SiblingTargetDefault(CallContext& ctx, SamplerType samplerType) {
   return PrefTables().SiblingCopyMode[At(samplerType)] == 1 ? samplerType : GetSiblingSamplerTypeOf(ctx, samplerType);
 }
 
 // Image types whose records are looked at when a target file type is checked.
-bool ListsSamplerType(CallContext& ctx, int imageType, int samplerType) {
-  int own = -2;
+bool ListsSamplerType(CallContext& ctx, ImageType imageType, SamplerType samplerType) {
+  SamplerType own = -2;
   if (GetImageTypeSamplerType(ctx, imageType, own).ok() && own == samplerType) return true;
   ImageTypeInfo info;
   int present = 0;
@@ -51,8 +51,8 @@ bool ListsSamplerType(CallContext& ctx, int imageType, int samplerType) {
   return false;
 }
 
-bool IsValidTargetFileType(CallContext& ctx, int index, int imageType) {
-  const int samplerType = GetTargetIndexSamplerType(ctx, index);
+bool IsValidTargetFileType(CallContext& ctx, int index, ImageType imageType) {
+  const SamplerType samplerType = GetTargetIndexSamplerType(ctx, index);
   if (samplerType == kSamplerNone) return false;
   if (!InRange(imageType, 0, kImageTypeCount - 1)) return false;
   return ListsSamplerType(ctx, imageType, samplerType);
@@ -63,12 +63,12 @@ bool IsValidAffiliated(CallContext& ctx, int fileType, int value) {
   return InRange(value, 0, maximum);
 }
 
-int ExtensionIndexMaximum(CallContext& ctx, int imageType) {
+int ExtensionIndexMaximum(CallContext& ctx, ImageType imageType) {
   const int count = GetFileExtensionCount(ctx, imageType);
   return count > 0 ? count - 1 : 0;
 }
 
-int FormatChoiceMaximum(CallContext& ctx, int imageType) {
+int FormatChoiceMaximum(CallContext& ctx, ImageType imageType) {
   ImageTypeInfo info;
   int present = 0;
   if (!InRange(imageType, 0, kImageTypeCount - 1)) return 0;
@@ -84,7 +84,7 @@ bool IsValidDefaultProfile(CallContext& ctx, int partitionType, int value) {
 
 bool IsValidLoopSelection(int value) { return !InRange(value, 241, 253); }
 
-int BankOverviewMaximum(int samplerType) { return InRange(samplerType, 0, 2) ? 1 : 0; }
+int BankOverviewMaximum(SamplerType samplerType) { return InRange(samplerType, 0, 2) ? 1 : 0; }
 
 template <typename Table, typename Valid, typename Default>
 void CheckEntries(Table& table, Valid valid, Default def) {
@@ -102,7 +102,7 @@ void CheckImagePartition(ImagePartitionTable& table, int lo, int hi, int def) {
   for (auto& row : table) CheckRange(row, lo, hi, def);
 }
 
-void ResetAmplification(int samplerType) {
+void ResetAmplification(SamplerType samplerType) {
   PreferenceTables& t = PrefTables();
   const AmplificationDefaults d = GetAmplificationDefaults(samplerType);
   t.AttenuationLevel[At(samplerType)] = d.attenuationLevel;
@@ -476,7 +476,7 @@ void ResetPreferenceTableGroup(CallContext& ctx, int group) {
 
 // ---- Accessors -------------------------------------------------------------------
 
-BankOverviewModeSetting GetBankOverviewModePref(CallContext&, int samplerType) {
+BankOverviewModeSetting GetBankOverviewModePref(CallContext&, SamplerType samplerType) {
   const bool known = InRange(samplerType, 0, kSamplerTableSize - 1);
   return {.exists = known ? 1 : 0,
           .value = known ? PrefTables().BankOverviewMode[At(samplerType)] : 0,
@@ -485,7 +485,7 @@ BankOverviewModeSetting GetBankOverviewModePref(CallContext&, int samplerType) {
           .defaultValue = 0};
 }
 
-AmplificationLimits GetAmplificationLimits(CallContext&, int samplerType, int mode) {
+AmplificationLimits GetAmplificationLimits(CallContext&, SamplerType samplerType, int mode) {
   const AmplificationDefaults d = GetAmplificationDefaults(samplerType);
   const bool known = InRange(samplerType, 0, kSamplerTableSize - 1);
   const PreferenceTables& t = PrefTables();

@@ -42,7 +42,7 @@ struct BankOverviewModeSetting {
   int defaultValue = 0;
 };
 
-BankOverviewModeSetting GetBankOverviewModePref(CallContext& ctx, int samplerType);
+BankOverviewModeSetting GetBankOverviewModePref(CallContext& ctx, SamplerType samplerType);
 
 // One amplification setting of a sampler type: its range and default, the
 // stored value and enabled flag, and the flag's default.
@@ -59,7 +59,7 @@ struct AmplificationLimits {
 // attenuation, 1 the amplification, other the scope (its flag is the
 // amplification's). A type outside 0..29 gives the limits with current value
 // and flag 0.
-AmplificationLimits GetAmplificationLimits(CallContext& ctx, int samplerType, int mode);
+AmplificationLimits GetAmplificationLimits(CallContext& ctx, SamplerType samplerType, int mode);
 
 // The partition tables back to their defaults, and no profile in use.
 void ResetPartitionPreferenceState(CallContext& ctx);

@@ -33,34 +33,34 @@ constexpr PrefTable kAllTables[] = {
 
 // ---- Defaults shared with the checks ------------------------------------------
 
-AmplificationDefaults GetAmplificationDefaults(int samplerType) {
+AmplificationDefaults GetAmplificationDefaults(SamplerType samplerType) {
   if (samplerType == kSamplerEmulatorI) return {70, 90, 1, 1, 1};
   return {0, 0, 1, 0, 0};
 }
 
-SampleRateIndexLimits GetSampleRateIndexLimits(int samplerType) {
+SampleRateIndexLimits GetSampleRateIndexLimits(SamplerType samplerType) {
   const SamplerPrefTraits& traits = SamplerPrefTraitsOf(samplerType);
   return {traits.maxRateIndex, traits.defaultRateIndex};
 }
 
-MemoryOptionLimits GetMemoryOptionLimits(int samplerType) {
+MemoryOptionLimits GetMemoryOptionLimits(SamplerType samplerType) {
   const SamplerPrefTraits& traits = SamplerPrefTraitsOf(samplerType);
   return {traits.minMemoryOption, traits.maxMemoryOption, traits.defaultMemoryOption};
 }
 
-int GetSiblingSamplerTypeOf(CallContext& ctx, int samplerType) {
+SamplerType GetSiblingSamplerTypeOf(CallContext& ctx, SamplerType samplerType) {
   int found = 0;
   return GetSiblingSamplerType(ctx, samplerType, 0, &found);
 }
 
-int CountAffiliatedImageTypes(CallContext& ctx, int imageType) {
+int CountAffiliatedImageTypes(CallContext& ctx, ImageType imageType) {
   int others = 0;
   GetAffiliatedImageType(ctx, 1, imageType, -2, &others, nullptr);
   return others;
 }
 
 int GetDefaultTargetFileType(CallContext& ctx, int index) {
-  const int samplerType = GetTargetIndexSamplerType(ctx, index);
+  const SamplerType samplerType = GetTargetIndexSamplerType(ctx, index);
   if (samplerType == kSamplerNone) return -1;
   return GetSamplerBankImageType(ctx, samplerType);
 }
@@ -69,7 +69,7 @@ int GetDefaultTargetAffiliated(CallContext& ctx, int fileType) {
   return fileType >= 0 && CountAffiliatedImageTypes(ctx, fileType) == 1 ? 1 : 0;
 }
 
-int GetDefaultReportInvalidBits(CallContext& ctx, int imageType) {
+int GetDefaultReportInvalidBits(CallContext& ctx, ImageType imageType) {
   const int count = GetFileExtensionCount(ctx, imageType);
   int bits = 0;
   for (int v = 0; v < count && v < 7; ++v)
@@ -195,7 +195,7 @@ void ResetBuiltInConfigValue(CallContext&, int entry) {
 
 // ---- Accessors -------------------------------------------------------------------
 
-int GetTargetIndexSamplerType(CallContext& ctx, int index) {
+SamplerType GetTargetIndexSamplerType(CallContext& ctx, int index) {
   if (!InRange(index, 0, kTargetTableSize - 1)) return -2;
   return GetSamplerTypeOfIndex(ctx, index);
 }

@@ -18,6 +18,7 @@
 
 #include "base/call_context.h"
 #include "catalogue/display_names.h"
+#include "catalogue/type_kinds.h"
 #include "records/partition_records.h"
 #include "prefs/pref_records.h"
 
@@ -233,17 +234,17 @@ struct SampleRateIndexLimits {
 struct MemoryOptionLimits {
   int minimum, maximum, defaultOption;
 };
-AmplificationDefaults GetAmplificationDefaults(int samplerType);
-SampleRateIndexLimits GetSampleRateIndexLimits(int samplerType);
-MemoryOptionLimits GetMemoryOptionLimits(int samplerType);
-int GetSiblingSamplerTypeOf(CallContext& ctx, int samplerType);
-int CountAffiliatedImageTypes(CallContext& ctx, int imageType);
+AmplificationDefaults GetAmplificationDefaults(SamplerType samplerType);
+SampleRateIndexLimits GetSampleRateIndexLimits(SamplerType samplerType);
+MemoryOptionLimits GetMemoryOptionLimits(SamplerType samplerType);
+SamplerType GetSiblingSamplerTypeOf(CallContext& ctx, SamplerType samplerType);
+int CountAffiliatedImageTypes(CallContext& ctx, ImageType imageType);
 int GetDefaultTargetFileType(CallContext& ctx, int index);
 int GetDefaultTargetAffiliated(CallContext& ctx, int fileType);
-int GetDefaultReportInvalidBits(CallContext& ctx, int imageType);
+int GetDefaultReportInvalidBits(CallContext& ctx, ImageType imageType);
 
 // The sampler type of a target index (-2 none).
-int GetTargetIndexSamplerType(CallContext& ctx, int index);
+SamplerType GetTargetIndexSamplerType(CallContext& ctx, int index);
 
 // The folder part of the preference tables.
 FolderPreferenceState& FolderPrefs();

@@ -6,14 +6,14 @@
 
 namespace qorv {
 
-int HasNamingCapability(int capability, int samplerType) {
+int HasNamingCapability(int capability, SamplerType samplerType) {
   if (capability < 0 || capability > 2) return 0;
   return capability < SamplerPrefTraitsOf(samplerType).namingCapabilities ? 1 : 0;
 }
 
 int ListNamingCapableTypes(int capability, std::vector<int>* list) {
   int count = 0;
-  const auto consider = [&](int samplerType) {
+  const auto consider = [&](SamplerType samplerType) {
     if (HasNamingCapability(capability, samplerType) == 0) return;
     ++count;
     if (list != nullptr) list->push_back(samplerType);
@@ -59,7 +59,7 @@ int ComparePairs(const std::int32_t* a, const std::int32_t* b) {
   return 0;
 }
 
-ResultRecord GetImageTypeSizes(CallContext& ctx, int imageType, int reportFlag, FixedImageLayout& out) {
+ResultRecord GetImageTypeSizes(CallContext& ctx, ImageType imageType, int reportFlag, FixedImageLayout& out) {
   return GetImageTypeLayout(ctx, imageType, reportFlag, out);
 }
 

@@ -16,7 +16,7 @@
 namespace qorv {
 
 // Capability 0..2 of a sampler type (-1, 999, 0..29); 0 for anything else.
-int HasNamingCapability(int capability, int samplerType);
+int HasNamingCapability(int capability, SamplerType samplerType);
 // How many of -1, 999, 0, 1, ..., 29 have the capability; they are appended
 // in that order to list when it is given.
 int ListNamingCapableTypes(int capability, std::vector<int>* list);
@@ -40,6 +40,6 @@ int ComparePairs(const std::int32_t* a, const std::int32_t* b);
 // The layout lookup with the same arguments. Nothing is set when the lookup
 // fails before its layout; a type without fixed size but a bank-side record
 // with HardDiskType 0 and HoldsBanks 1 leaves bankHeaderOffset as handed in.
-ResultRecord GetImageTypeSizes(CallContext& ctx, int imageType, int reportFlag, FixedImageLayout& out);
+ResultRecord GetImageTypeSizes(CallContext& ctx, ImageType imageType, int reportFlag, FixedImageLayout& out);
 
 } // namespace qorv

@@ -16,13 +16,13 @@ namespace qorv {
 
 namespace {
 
-bool IsFolderImageType(int imageType) {
+bool IsFolderImageType(ImageType imageType) {
   return (imageType >= 0 && imageType < kImageTypeCount) ||
          (imageType >= kImageTypeSoftware && imageType <= kImageTypeLog);
 }
 
 // The stored folder text of a type or id known to IsFolderImageType.
-std::string& StoredFolder(int imageType) {
+std::string& StoredFolder(ImageType imageType) {
   FolderPreferenceState& s = FolderPrefs();
   if (imageType >= kImageTypeSoftware) return s.extraFolders[static_cast<std::size_t>(imageType - kImageTypeSoftware)];
   return s.typeFolders[static_cast<std::size_t>(imageType)];
@@ -51,7 +51,7 @@ std::string StripDevicePrefix(CallContext& ctx, std::string_view text, bool stri
 }
 
 // Image types that are not disks follow the drive of their folder.
-void DeriveDeviceFromFolder(CallContext& ctx, int imageType, std::string_view folder) {
+void DeriveDeviceFromFolder(CallContext& ctx, ImageType imageType, std::string_view folder) {
   if (imageType < 0 || imageType >= kDefaultDeviceCount) return;
   int kind = -2;
   if (!GetImageTypeObjectKind(ctx, imageType, kind).ok()) return;
@@ -97,13 +97,13 @@ std::string PrepareName(CallContext& ctx, std::string_view name, int exact) {
 
 } // namespace
 
-std::string GetTypeFolder(CallContext& ctx, int imageType) {
+std::string GetTypeFolder(CallContext& ctx, ImageType imageType) {
   if (imageType == kImageTypeWavAlias) imageType = kImageTypeWav;
   if (!IsFolderImageType(imageType)) return GetDefaultFolder(ctx, kImageTypeEmaxIEmx, nullptr); // the images folder
   return CompletePath(ctx, StoredFolder(imageType));
 }
 
-void SetTypeFolder(CallContext& ctx, int imageType, int withRelated, const char* folder) {
+void SetTypeFolder(CallContext& ctx, ImageType imageType, int withRelated, const char* folder) {
   if (folder == nullptr || folder[0] == '\0' || std::strcmp(folder, "-") == 0) return;
   if (imageType == kImageTypeWavAlias) imageType = kImageTypeWav;
   if (!IsFolderImageType(imageType)) return;
@@ -127,7 +127,7 @@ void SetTypeFolder(CallContext& ctx, int imageType, int withRelated, const char*
   }
 }
 
-int FindMovedTypeFolder(CallContext& ctx, int imageType, std::string_view oldProgramFolder,
+int FindMovedTypeFolder(CallContext& ctx, ImageType imageType, std::string_view oldProgramFolder,
                         std::string_view newProgramFolder, std::string* folder) {
   if (folder != nullptr) folder->clear();
   if (!IsFolderImageType(imageType)) return 0;
@@ -151,11 +151,11 @@ int FindMovedTypeFolder(CallContext& ctx, int imageType, std::string_view oldPro
   return 1;
 }
 
-ResultRecord GetFolderPrefIndex(CallContext&, int imageType, int variant, FolderPrefVariant& found) {
+ResultRecord GetFolderPrefIndex(CallContext&, ImageType imageType, int variant, FolderPrefVariant& found) {
   const std::span<const ImageType> related = ImagePrefTraitsOf(imageType).folderFollowers;
   const int n = static_cast<int>(related.size());
   found = {.count = n,
-           .relatedType = variant >= 0 && variant < n ? related[static_cast<std::size_t>(variant)] : -1,
+           .relatedType = variant >= 0 && variant < n ? related[static_cast<std::size_t>(variant)] : ImageType{-1},
            .variantInRange = variant == -2 || variant < n ? 1 : 0};
   return InitResultRecord();
 }
@@ -314,7 +314,7 @@ int IsOtherFolder(CallContext& ctx, std::string_view path, std::string_view fold
 }
 
 
-std::string GetDefaultFolder(CallContext& ctx, int imageType, const char* baseFolder) {
+std::string GetDefaultFolder(CallContext& ctx, ImageType imageType, const char* baseFolder) {
   const std::string base =
       baseFolder != nullptr ? std::string(baseFolder) : GetTypeFolder(ctx, kImageTypeSoftware);
   const char* name = DefaultFolderName(imageType);

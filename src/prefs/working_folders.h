@@ -25,27 +25,27 @@ int IsExistingFolder(CallContext& ctx, std::string_view path);
 
 // The default folder of an image type under a base folder (which ends with a
 // backslash); without a base, under the program folder entry (id 1000).
-std::string GetDefaultFolder(CallContext& ctx, int imageType, const char* baseFolder);
+std::string GetDefaultFolder(CallContext& ctx, ImageType imageType, const char* baseFolder);
 
 // The program folder followed by the name.
 std::string MakeProgramFolderPath(CallContext& ctx, std::string_view name);
 
 // The absolute working folder of an image type (0..58) or of the ids
 // 1000..1002; -1 counts as 7 (WAV); any other id answers the Images folder.
-std::string GetTypeFolder(CallContext& ctx, int imageType);
+std::string GetTypeFolder(CallContext& ctx, ImageType imageType);
 
 // Stores a folder (completed when relative) for an image type, and with
 // withRelated 1 for the types that share its folder. Image types that are
 // not disks follow the folder's drive with their default device. An absent
 // (nullptr), empty or "-" folder, and an unknown type, change nothing.
-void SetTypeFolder(CallContext& ctx, int imageType, int withRelated, const char* folder);
+void SetTypeFolder(CallContext& ctx, ImageType imageType, int withRelated, const char* folder);
 
 // The stored folder of an id (image types 0..58, ids 1000..1002) re-based
 // from the old onto the new program folder: 1 and that folder when the id is
 // no physical disk, its folder is relative or lies in the old program folder
 // (compared without regard to case), and the re-based folder exists; else 0
 // and an empty folder. folder may be null.
-int FindMovedTypeFolder(CallContext& ctx, int imageType, std::string_view oldProgramFolder,
+int FindMovedTypeFolder(CallContext& ctx, ImageType imageType, std::string_view oldProgramFolder,
                         std::string_view newProgramFolder, std::string* folder);
 
 // How many image types share the folder preference of an image type and
@@ -58,7 +58,7 @@ struct FolderPrefVariant {
 };
 
 // found is always set. Always succeeds.
-ResultRecord GetFolderPrefIndex(CallContext& ctx, int imageType, int variant, FolderPrefVariant& found);
+ResultRecord GetFolderPrefIndex(CallContext& ctx, ImageType imageType, int variant, FolderPrefVariant& found);
 
 // The folder of the running program's file, with its trailing backslash.
 // Returns its length + 15, or 128 when the folder had to be taken from the

@@ -34,7 +34,7 @@ EventObject* DefineAutomationPreferences(CallContext& ctx, EventObject* parent, 
   int* targetAnswer = answers != nullptr ? &answers->targets : nullptr;
   int* partialAnswer = answers != nullptr ? &answers->partialFiles : nullptr;
   int* conflictAnswer = answers != nullptr ? &answers->conflicts : nullptr;
-  const int imageType = request.imageType;
+  const ImageType imageType = request.imageType;
   const int codeGiven = request.codeGiven;
   const int askPartialFiles = request.askPartialFiles;
   const int askConflicts = request.askConflicts;
@@ -52,12 +52,12 @@ EventObject* DefineAutomationPreferences(CallContext& ctx, EventObject* parent, 
     shortFirst = true;
   }
 
-  int samplerType = kSamplerNone;
+  SamplerType samplerType = kSamplerNone;
   if (codeGiven == 1 && targetCode == kTargetWavFiles) samplerType = kSamplerWav;
   else if (codeGiven == 1 && (targetCode == kTargetAkaiSamples || targetCode == kTargetAkaiFiles))
     samplerType = kSamplerAkai;
   else if (codeGiven != 1 && imageType != kImageTypeNone) {
-    int found = kSamplerNone;
+    SamplerType found = kSamplerNone;
     if (GetImageTypeSamplerType(ctx, imageType, found).ok()) samplerType = found;
   }
   std::string itemNoun = "banks";

@@ -25,7 +25,7 @@ inline constexpr int kTargetBankFileShort = -8;
 // with codeGiven 1 the target code in its place, and which of the three
 // questions are asked.
 struct AutomationQuestionRequest {
-  int imageType = kImageTypeNone;
+  ImageType imageType = kImageTypeNone;
   int targetCode = kTargetDiskOrFile;
   int codeGiven = 0;
   int askTargets = 0;

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kBankModeLineWidth = 65;
 
-ResultRecord BankModeSamplerName(CallContext& ctx, int samplerType, std::string& out) {
+ResultRecord BankModeSamplerName(CallContext& ctx, SamplerType samplerType, std::string& out) {
   return GetSamplerTypeName(ctx, samplerType,
                             {.wording = {.form = kLongName, .caseMode = kFirstCapital,
                                          .keepPunctuation = kKeepPunctuation}},
@@ -32,7 +32,7 @@ std::string BankModeLine(CallContext& ctx, const std::string& head, const std::s
   return head + (room > 0 ? FitTextToWidth(ctx, tail, room, 0, 2) : tail);
 }
 
-std::string BankModeShortName(CallContext& ctx, int samplerType, int value) {
+std::string BankModeShortName(CallContext& ctx, SamplerType samplerType, int value) {
   std::string name;
   GetBankOverviewModeName(ctx, value, 0, 1, samplerType, &name);
   return name;
@@ -42,7 +42,7 @@ const QuestionListOptions kBankModeOptions{.layout = 3, .numbering = 2};
 
 } // namespace
 
-EventObject* DefineBankOverviewMode(CallContext& ctx, EventObject* parent, int* depth, int samplerType,
+EventObject* DefineBankOverviewMode(CallContext& ctx, EventObject* parent, int* depth, SamplerType samplerType,
                                     int* changed, int* status) {
   int ownStatus = 0;
   int ownChanged = 0;

@@ -13,7 +13,7 @@ struct EventObject;
 EventObject* DefineBankOverviewModes(CallContext& ctx, EventObject* parent, int* depth, int* status);
 // One sampler type's mode. changed and status (may be null): 1 when the
 // stored value changed; status 2 after a failure.
-EventObject* DefineBankOverviewMode(CallContext& ctx, EventObject* parent, int* depth, int samplerType,
+EventObject* DefineBankOverviewMode(CallContext& ctx, EventObject* parent, int* depth, SamplerType samplerType,
                                     int* changed, int* status);
 
 } // namespace qorv

@@ -27,14 +27,14 @@ enum LineCode { kSameCaption = 100, kNormalCopy = 1, kResizeCopy = 2, kCrossCapt
 
 struct ModelLine {
   int code = 0;
-  int samplerType{};   // the block's source type
+  SamplerType samplerType{};   // the block's source type
   int candidate = 0;   // option 3 and 5: the sampler type converted to
   std::string text;
 };
 
 using Table = std::array<int, kCopyPreferenceTypes>;
 
-ResultRecord TypeName(CallContext& ctx, int samplerType, int form, int family, std::string& out) {
+ResultRecord TypeName(CallContext& ctx, SamplerType samplerType, int form, int family, std::string& out) {
   return GetSamplerTypeName(ctx, samplerType,
                             {.wording = {.form = form, .caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation,
                                          .familyVariant = family}},
@@ -45,7 +45,7 @@ bool IsSourceType(const int* sourceTypes, int targetType, int t) {
   return sourceTypes == nullptr ? t == targetType : sourceTypes[t] == 1;
 }
 
-bool Qualifies(CallContext& ctx, int imageType, ImageTypeInfo& info) {
+bool Qualifies(CallContext& ctx, ImageType imageType, ImageTypeInfo& info) {
   int present = 0;
   // Types that hold banks are the copy targets; OS files and OS-only
   // floppies are not.
@@ -84,7 +84,7 @@ private:
   EventObject* Fail(const ResultRecord& r, int& st);
   void ReadTables();
   void StoreTables();
-  void AddCollected(int imageType);
+  void AddCollected(ImageType imageType);
   ResultRecord CollectTargetImageTypes();
   ResultRecord GroupBySamplerType();
   ResultRecord AddCrossBlock(int x);
@@ -162,7 +162,7 @@ EventObject* CopyPreferenceQuestions::Run(int& st, int& askedOut, int& sameOut, 
   return current;
 }
 
-void CopyPreferenceQuestions::AddCollected(int imageType) {
+void CopyPreferenceQuestions::AddCollected(ImageType imageType) {
   ImageTypeInfo info;
   if (!Qualifies(ctx_, imageType, info)) return;
   collected_.push_back(imageType);
@@ -182,7 +182,7 @@ ResultRecord CopyPreferenceQuestions::CollectTargetImageTypes() {
       return MakeResult(2529, 'F',
                         Format("Internal error. Affiliated image type does not exist. Reasoncode is "
                                "%d/%d/%d/%d. QORV can not continue",
-                               a_.targetImageType, a_.targetType, count, found));
+                               a_.targetImageType.value(), a_.targetType.value(), count, found));
     AddCollected(a_.targetImageType);
     for (int k = 0; k < count; ++k) {
       const int other = GetAffiliatedImageType(ctx_, 1, a_.targetImageType, k, nullptr, &found);
@@ -202,7 +202,7 @@ ResultRecord CopyPreferenceQuestions::GroupBySamplerType() {
       return MakeResult(2530, 'F',
                         Format("Internal error. Image type is not a sampler-related image type. Reasoncode is "
                                "%d/%d/%d. QORV can not continue",
-                               collected_[i], a_.targetType, a_.targetImageType));
+                               collected_[i], a_.targetType.value(), a_.targetImageType.value()));
     for (int t : held) {
       if (t < 0 || t >= kCopyPreferenceTypes) continue;
       (held.size() == 1 ? specific_ : shared_)[static_cast<std::size_t>(t)].push_back(i);
@@ -306,7 +306,7 @@ ResultRecord CopyPreferenceQuestions::ComposeTitle(std::string& title) {
       return MakeResult(1722, 'F',
                         Format("Internal error. No meta information can be found for image type %d. QORV can "
                                "not continue.",
-                               a_.targetImageType));
+                               a_.targetImageType.value()));
     if (info.SamplerTypeCount == 1) {
       r = TypeName(ctx_, info.SamplerTypes[0], kMediumName, kFirstFamilyVariant, shortFamily);
       if (!r.ok()) return r;
@@ -396,7 +396,7 @@ EventObject* DefineCopyPreferences(CallContext& ctx, EventObject* parent, int* d
   return questions.Run(st, out.asked, out.sameType, out.crossType);
 }
 
-EventObject* EditCopyPreferences(CallContext& ctx, EventObject* parent, int* depth, int samplerType, int* status) {
+EventObject* EditCopyPreferences(CallContext& ctx, EventObject* parent, int* depth, SamplerType samplerType, int* status) {
   std::vector<int> same(kCopyPreferenceTypes);
   std::vector<int> methods(kCopyPreferenceTypes);
   std::vector<int> targets(kCopyPreferenceTypes);

@@ -24,7 +24,7 @@ struct CopyPreferenceRequest {
   int show = 0;
   const int* sourceTypes = nullptr;
   SamplerType targetType = kSamplerEmaxI;
-  int targetImageType = kImageTypeAny;
+  ImageType targetImageType = kImageTypeAny;
   int affiliated = 0;
   int usePassed = 0;
   int sameTypeQuestion = 0;
@@ -45,6 +45,6 @@ struct CopyPreferencesAsked {
 EventObject* DefineCopyPreferences(CallContext& ctx, EventObject* parent, int* depth,
                                    const CopyPreferenceRequest& request, CopyPreferencesAsked* asked, int* status);
 
-EventObject* EditCopyPreferences(CallContext& ctx, EventObject* parent, int* depth, int samplerType, int* status);
+EventObject* EditCopyPreferences(CallContext& ctx, EventObject* parent, int* depth, SamplerType samplerType, int* status);
 
 } // namespace qorv

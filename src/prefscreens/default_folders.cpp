@@ -33,10 +33,10 @@ constexpr int kFolderColumnWidth = 33;
 constexpr int kFolderPathWidth = 36;
 constexpr int kAnyReport = 36;
 
-ResultRecord FolderFamilyMissing(int samplerType) {
+ResultRecord FolderFamilyMissing(SamplerType samplerType) {
   return MakeResult(1683, 'F',
                     Format("Internal error. Sampler type not recognized. Reason code is %d. QORV can not continue.",
-                           samplerType));
+                           samplerType.value()));
 }
 
 ResultRecord FillFolderNouns(CallContext& ctx, FolderTypeEntry& e) {
@@ -61,7 +61,7 @@ ResultRecord FillFolderNouns(CallContext& ctx, FolderTypeEntry& e) {
 }
 
 // ".EXT" or ".EXT,..." of a file type; *preferred the extension itself.
-ResultRecord FolderExtensionText(CallContext& ctx, int imageType, std::string& out, std::string* preferred) {
+ResultRecord FolderExtensionText(CallContext& ctx, ImageType imageType, std::string& out, std::string* preferred) {
   out.clear();
   if (GetFileExtensionCount(ctx, imageType) == 0) return InitResultRecord();
   std::string ext;
@@ -96,7 +96,7 @@ ResultRecord FillFolderRelations(CallContext& ctx, FolderTypeEntry& e) {
       return MakeResult(1682, 'F',
                         Format("Internal error. Related image type of type %d can not be found. Reason code is %d. "
                                "QORV can not continue.",
-                               e.imageType, i));
+                               e.imageType.value(), i));
     e.related.push_back(shared.relatedType);
   }
   return InitResultRecord();
@@ -161,12 +161,12 @@ std::vector<std::string> FolderChangeWarningLines(const std::vector<FolderTypeEn
 ResultRecord BuildFolderTypeTable(CallContext& ctx, std::vector<FolderTypeEntry>& table) {
   table.clear();
   for (int index = 0; index < 30; ++index) {
-    const int samplerType = GetSamplerTypeOfIndex(ctx, index);
+    const SamplerType samplerType = GetSamplerTypeOfIndex(ctx, index);
     if (samplerType == kSamplerNone) continue;
     SupportedImageTypes supported;
     ResultRecord r = GetSupportedImageTypes(ctx, samplerType, {.os = 1, .kinds = 1}, supported);
     if (!r.ok()) return r;
-    const std::vector<int>& types = supported.imageTypes;
+    const std::vector<ImageType>& types = supported.imageTypes;
     const std::vector<int>& kinds = supported.objectKinds;
     std::string shortFamily, longFamily;
     int ok = 0;
@@ -195,7 +195,7 @@ ResultRecord BuildFolderTypeTable(CallContext& ctx, std::vector<FolderTypeEntry>
   for (int t : ids) {
     int kind = -2;
     if (!GetImageTypeObjectKind(ctx, t, kind).ok()) continue;
-    int samplerType = kSamplerNone;
+    SamplerType samplerType = kSamplerNone;
     if (!GetImageTypeSamplerType(ctx, t, samplerType).ok() || samplerType != kSamplerNone) continue;
     FolderTypeEntry e;
     e.imageType = t;

@@ -16,9 +16,9 @@ struct EventObject;
 
 // One listed image type.
 struct FolderTypeEntry {
-  int imageType{};
+  ImageType imageType{};
   int objectKind = 0;         // 3 floppy and 4 hard disk are disk types
-  int samplerType = kSamplerNone;       // the family it is listed under; -2 neutral
+  SamplerType samplerType = kSamplerNone;       // the family it is listed under; -2 neutral
   std::vector<int> affiliated; // other sampler types it serves
   std::vector<int> related;    // image types sharing its working folder
   std::string shortFamily;

@@ -28,28 +28,28 @@ namespace qorv {
 namespace {
 
 struct ExtensionEntry {
-  int imageType{};
+  ImageType imageType{};
   int extension = 0; // the generic list's extension index
   int group = 0;     // display group
 };
 
-ResultRecord NoMetaInformation(int code, int imageType) {
+ResultRecord NoMetaInformation(int code, ImageType imageType) {
   return MakeResult(code, 'F',
                     Format("Internal error. No meta information found for image type %d. QORV can not continue.",
-                           imageType));
+                           imageType.value()));
 }
 
-ResultRecord ExtensionNotDefined(int code, int imageType, int extension) {
+ResultRecord ExtensionNotDefined(int code, ImageType imageType, int extension) {
   return MakeResult(code, 'F',
                     Format("Inconsistency error. Extension has not been defined. Reasoncode is %d-%d. QORV can not "
                            "continue.",
-                           imageType, extension));
+                           imageType.value(), extension));
 }
 
 // "<label> Files" (or "files"), the label long, with the family name, in
 // title case; the family variant is the catalogue record's for types with
 // several sampler types.
-ResultRecord ExtensionTypeLabel(CallContext& ctx, int imageType, int group, int missingCode, const char* files,
+ResultRecord ExtensionTypeLabel(CallContext& ctx, ImageType imageType, int group, int missingCode, const char* files,
                                 std::string& out) {
   int variant = 1;
   if (group == 0 || group == 2) {
@@ -69,7 +69,7 @@ ResultRecord ExtensionTypeLabel(CallContext& ctx, int imageType, int group, int 
   return InitResultRecord();
 }
 
-ResultRecord ExtensionText(CallContext& ctx, int imageType, int variant, int missingCode, std::string& out) {
+ResultRecord ExtensionText(CallContext& ctx, ImageType imageType, int variant, int missingCode, std::string& out) {
   const ResultRecord r = GetFileExtensions(ctx, imageType, 0, variant, out);
   if (!r.ok() || out.empty()) return ExtensionNotDefined(missingCode, imageType, variant);
   out = UpperCaseCopy(out);
@@ -77,14 +77,14 @@ ResultRecord ExtensionText(CallContext& ctx, int imageType, int variant, int mis
 }
 
 // The stored default extension index, 0 when out of range.
-int CurrentDefaultExtension(CallContext& ctx, int imageType) {
+int CurrentDefaultExtension(CallContext& ctx, ImageType imageType) {
   if (imageType < 0 || imageType >= kImageTableSize) return 0;
   const int v = PrefTables().DefaultExtensionIndex[static_cast<std::size_t>(imageType)];
   return v >= 0 && v < GetFileExtensionCount(ctx, imageType) ? v : 0;
 }
 
 // The lowest index of an own (not generic) extension, or -1.
-int FirstOwnExtension(CallContext& ctx, int imageType) {
+int FirstOwnExtension(CallContext& ctx, ImageType imageType) {
   const int count = GetFileExtensionCount(ctx, imageType);
   for (int i = 0; i < count; ++i)
     if (IsExtensionSelectable(ctx, imageType, i) == 0) return i;
@@ -212,7 +212,7 @@ EventObject* RunExtensionList(
 
 } // namespace
 
-EventObject* DefineGenericExtensionForType(CallContext& ctx, EventObject* current, int* depth, int imageType,
+EventObject* DefineGenericExtensionForType(CallContext& ctx, EventObject* current, int* depth, ImageType imageType,
                                            int extension, int displayGroup, int mode, int* status) {
   int own = 1;
   int& st = status != nullptr ? *status : own;
@@ -269,7 +269,7 @@ EventObject* DefineGenericExtensionForType(CallContext& ctx, EventObject* curren
   return after;
 }
 
-EventObject* DefineDefaultExtensionForType(CallContext& ctx, EventObject* current, int* depth, int imageType,
+EventObject* DefineDefaultExtensionForType(CallContext& ctx, EventObject* current, int* depth, ImageType imageType,
                                            int displayGroup, int* status) {
   int own = 1;
   int& st = status != nullptr ? *status : own;

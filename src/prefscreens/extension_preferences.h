@@ -18,12 +18,12 @@ inline constexpr int kGenericExtensionReport = 1;
 EventObject* DefineGenericExtensionParameters(CallContext& ctx, EventObject* current, int* depth, int mode,
                                               int* status);
 // One generic extension of one type.
-EventObject* DefineGenericExtensionForType(CallContext& ctx, EventObject* current, int* depth, int imageType,
+EventObject* DefineGenericExtensionForType(CallContext& ctx, EventObject* current, int* depth, ImageType imageType,
                                            int extension, int displayGroup, int mode, int* status);
 // The list of the types with several extensions and their default.
 EventObject* DefineDefaultExtensions(CallContext& ctx, EventObject* current, int* depth, int* status);
 // The default extension of one type.
-EventObject* DefineDefaultExtensionForType(CallContext& ctx, EventObject* current, int* depth, int imageType,
+EventObject* DefineDefaultExtensionForType(CallContext& ctx, EventObject* current, int* depth, ImageType imageType,
                                            int displayGroup, int* status);
 
 } // namespace qorv

@@ -92,14 +92,14 @@ EventObject* ChooseInvalidFileWarnings(CallContext& ctx, EventObject* parent, in
 }
 
 EventObject* ChooseTruncatedSampleUnload(CallContext& ctx, EventObject* parent, int* depth, int* value,
-                                         int usePassed, int samplerType, int variant, int* proceed) {
+                                         int usePassed, SamplerType samplerType, int variant, int* proceed) {
   std::string family;
   ResultRecord r = InitResultRecord();
   auto& table = PrefTables().UnloadTruncatedSamples;
   if (samplerType < 0 || static_cast<std::size_t>(samplerType) >= table.size()) {
     r.code = 1217;
     r.severity = 'F';
-    r.text = Format("Sampler subtype %d of samplertype %d not supported", -1, samplerType);
+    r.text = Format("Sampler subtype %d of samplertype %d not supported", -1, samplerType.value());
   } else {
     r = GetSamplerTypeName(ctx, samplerType,
                            {.wording = {.form = kLongName, .caseMode = kAllCapitals,

@@ -23,7 +23,7 @@ EventObject* ChooseInvalidFileWarnings(CallContext& ctx, EventObject* parent, in
                                        int* proceed);
 // The entry of the sampler type (0..29) of the truncated-sample unload.
 EventObject* ChooseTruncatedSampleUnload(CallContext& ctx, EventObject* parent, int* depth, int* value,
-                                         int usePassed, int samplerType, int variant, int* proceed);
+                                         int usePassed, SamplerType samplerType, int variant, int* proceed);
 // Always the stored preference; any key but Enter gives proceed 0.
 EventObject* ChooseLocationPreferenceUpdate(CallContext& ctx, EventObject* parent, int* depth, int* proceed);
 

@@ -124,7 +124,7 @@ bool AskRuleNumber(CallContext& ctx, EventObject* parent, int* depth, int mode, 
 }
 
 bool AskRuleText(CallContext& ctx, EventObject* parent, int* depth, int mode, int fileNames, int direction,
-                 int samplerType, std::string& text) {
+                 SamplerType samplerType, std::string& text) {
   std::string entered;
   int changed = 0, proceed = 0;
   NamePatternRequest request{mode, fileNames, direction, samplerType, text.c_str()};

@@ -39,7 +39,7 @@ struct FileNameRulesRequest {
   int fileNames = 0; // 1: the derived names are file names
   int quiet = 0;     // 1: a failure is only handed back
   std::string title;
-  int samplerType = kSamplerAny; // whose rules: for the pattern entry's recall and test name
+  SamplerType samplerType = kSamplerAny; // whose rules: for the pattern entry's recall and test name
   std::string targetName;
 };
 

@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* kIndent = "   "; // the width of an option's "%d. "
 
-ResultRecord FxFamilyName(CallContext& ctx, int samplerType, std::string& out) {
+ResultRecord FxFamilyName(CallContext& ctx, SamplerType samplerType, std::string& out) {
   return GetSamplerTypeName(ctx, samplerType, {.wording = kLongCapitalsWording}, nullptr, &out, nullptr);
 }
 
@@ -172,7 +172,7 @@ std::string FxQuestionTitle(const FxQuestionRequest& q, const FxNames& n, const 
   }
 }
 
-ResultRecord FxSuffix(CallContext& ctx, int samplerType, int several, std::string& out) {
+ResultRecord FxSuffix(CallContext& ctx, SamplerType samplerType, int several, std::string& out) {
   std::string family;
   const ResultRecord r = FxFamilyName(ctx, samplerType, family);
   if (r.ok()) out = Format(" (%s%s)", several == 1 ? "e.g. " : "", family.c_str());
@@ -255,7 +255,7 @@ EventObject* AskFxConversionSettings(CallContext& ctx, EventObject* parent, int*
     const SourceSamplerRow& e = (*table)[s];
     targets[s] = e.itemCount > 0 && e.convert == 1 && e.conversionMethod == 0 && e.targetSamplerType != -2
                      ? e.targetSamplerType
-                     : -2;
+                     : SamplerType{-2};
   }
   static constexpr std::array<int, 8> kOrder = {kFxSubmixChannels, kFxAssumedSource, kFxAssumedTarget,
                                                 kFxTurboOption,    kFxToVoice,       kVoiceToFx,

@@ -17,7 +17,7 @@ namespace qorv {
 
 namespace {
 
-ResultRecord LongCapitalName(CallContext& ctx, int samplerType, int value, std::string& out) {
+ResultRecord LongCapitalName(CallContext& ctx, SamplerType samplerType, int value, std::string& out) {
   return GetSamplerTypeName(ctx, samplerType,
                             {.value = value,
                              .wording = {.form = kLongName, .caseMode = kAllCapitals,

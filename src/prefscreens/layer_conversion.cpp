@@ -15,7 +15,7 @@ namespace qorv {
 
 namespace {
 
-ResultRecord LayerFamilyName(CallContext& ctx, int samplerType, std::string& out) {
+ResultRecord LayerFamilyName(CallContext& ctx, SamplerType samplerType, std::string& out) {
   return GetSamplerTypeName(ctx, samplerType, {.wording = kLongCapitalsWording}, nullptr, &out, nullptr);
 }
 
@@ -24,7 +24,7 @@ int OptionOrFirst(int value, int count) { return value >= 0 && value < count ? v
 
 } // namespace
 
-EventObject* ChooseLayerConversion(CallContext& ctx, EventObject* parent, int* depth, int samplerType,
+EventObject* ChooseLayerConversion(CallContext& ctx, EventObject* parent, int* depth, SamplerType samplerType,
                                    LayerConversionChoice* choice, int usePassed, int* proceed) {
   int own = 1;
   int& st = proceed != nullptr ? *proceed : own;

@@ -19,7 +19,7 @@ struct LayerConversionChoice {
 // choice (may be null) is in and out: with usePassed 1 its values are
 // marked, and it is set to the answer when *proceed is 1. The Emulator I
 // keeps its own pair of preferences.
-EventObject* ChooseLayerConversion(CallContext& ctx, EventObject* parent, int* depth, int samplerType,
+EventObject* ChooseLayerConversion(CallContext& ctx, EventObject* parent, int* depth, SamplerType samplerType,
                                    LayerConversionChoice* choice, int usePassed, int* proceed);
 // The criteria by which voices are kept when converting to the Emulator I.
 EventObject* ChooseVoicePriority(CallContext& ctx, EventObject* parent, int* depth, int* proceed);

@@ -20,7 +20,7 @@ constexpr int kFoldersResetAllAbove = 5;
 
 const QuestionListOptions kNotedChoiceOptions{.layout = 3, .numbering = 2, .selectionMode = 1};
 
-ResultRecord DriveFamilyName(CallContext& ctx, int samplerType, std::string& out) {
+ResultRecord DriveFamilyName(CallContext& ctx, SamplerType samplerType, std::string& out) {
   return GetSamplerTypeName(ctx, samplerType, {.wording = kLongCapitalsWording}, nullptr, &out, nullptr);
 }
 

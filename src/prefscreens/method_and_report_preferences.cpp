@@ -15,7 +15,7 @@ namespace qorv {
 
 namespace {
 
-ResultRecord EmaxLongName(CallContext& ctx, int samplerType, std::string& out) {
+ResultRecord EmaxLongName(CallContext& ctx, SamplerType samplerType, std::string& out) {
   return GetSamplerTypeName(ctx, samplerType, {.wording = kLongCapitalsWording}, nullptr, &out, nullptr);
 }
 

@@ -44,7 +44,7 @@ private:
   int n_ = 0;
 };
 
-std::string TextOfType(CallContext& ctx, int samplerType, int kind, int what) {
+std::string TextOfType(CallContext& ctx, SamplerType samplerType, int kind, int what) {
   std::string text;
   if (what == 0) {
     if (AccessNamePatternPref(ctx, 2, 0, kind, samplerType, text, nullptr) != 1) text.clear();
@@ -127,7 +127,7 @@ std::string MarkPatternRegions(const std::string& name, const int match[2], cons
   return out;
 }
 
-void FillPatternRecallList(CallContext& ctx, int samplerType, int mode, int what, int direction,
+void FillPatternRecallList(CallContext& ctx, SamplerType samplerType, int mode, int what, int direction,
                            InputHistory* list) {
   if (list == nullptr || mode < 0 || mode > 1 || what < 0 || what > 1 || direction < 0 || direction > 1) return;
   const int kind = direction + 2 * mode;
@@ -152,7 +152,7 @@ void FillPatternRecallList(CallContext& ctx, int samplerType, int mode, int what
 }
 
 EventObject* TestNamePattern(CallContext& ctx, EventObject* parent, int* depth, int, int direction,
-                             int samplerType, const char* pattern, InputHistory* names, int* status) {
+                             SamplerType samplerType, const char* pattern, InputHistory* names, int* status) {
   ResultRecord r = InitResultRecord();
   if (pattern == nullptr || names == nullptr) {
     r = MakeResult(2602, 'F', "Internal error. Pattern or pattern buffer data are missing. QORV can not continue");

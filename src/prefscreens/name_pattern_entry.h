@@ -25,7 +25,7 @@ struct NamePatternRequest {
   int mode = kPatternEntryPattern;
   int fileNames = 0;
   int direction = 0;
-  int samplerType = kSamplerAny;
+  SamplerType samplerType = kSamplerAny;
   const char* current = nullptr; // null: "-"
 };
 
@@ -41,12 +41,12 @@ EventObject* EnterNamePattern(CallContext& ctx, EventObject* parent, int* depth,
 // *status (may be null): 1 done, 2 failure (shown here: a missing list,
 // 2602, or an invalid pattern, 2603).
 EventObject* TestNamePattern(CallContext& ctx, EventObject* parent, int* depth, int fileNames, int direction,
-                             int samplerType, const char* pattern, InputHistory* names, int* status);
+                             SamplerType samplerType, const char* pattern, InputHistory* names, int* status);
 
 // Fills the recall list with what the other sampler types hold: what 0 the
 // patterns (mode 0) or replacement texts (mode 1) of the direction, what 1
 // the test file names. Nothing for arguments out of range or no list.
-void FillPatternRecallList(CallContext& ctx, int samplerType, int mode, int what, int direction,
+void FillPatternRecallList(CallContext& ctx, SamplerType samplerType, int mode, int what, int direction,
                            InputHistory* list);
 
 // The test file name with the markers of the matched text ("[->]", "[<-]")

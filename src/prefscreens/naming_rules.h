@@ -24,10 +24,10 @@ struct NamingRulesRequest {
   int common = 0;
   int operation = 2;
   int sourceType = kSamplerAny;
-  int sourceImageType = kImageTypeNotChosen;
+  ImageType sourceImageType = kImageTypeNotChosen;
   int soundFlag = 0;
   std::vector<int> targets;
-  int targetImageType = kImageTypeNotChosen;
+  ImageType targetImageType = kImageTypeNotChosen;
   int affiliated = 0;
   int quiet = 0;
 };
@@ -42,7 +42,7 @@ struct NamingRulesOutcome {
   int onlyX = 0;
   int namesAreFiles = 0;
   int targetType = kSamplerNotChosen;
-  int targetImageType = kImageTypeNotChosen;
+  ImageType targetImageType = kImageTypeNotChosen;
   std::array<std::string, 2> examples; // bank, file
   std::array<int, 2> exampleKinds{};   // 0 none, 1 without rules, 2 with rules
   std::string entryTitle;
@@ -60,10 +60,10 @@ EventObject* EditNamingRules(CallContext& ctx, EventObject* parent, int* depth, 
 struct NamingRulesChoice {
   int operation = 0;
   int sourceType = kSamplerAny;
-  int sourceImageType = kImageTypeNotChosen;
+  ImageType sourceImageType = kImageTypeNotChosen;
   int soundFlag = 0;
   int targetType = kSamplerNotChosen;
-  int targetImageType = kImageTypeNotChosen;
+  ImageType targetImageType = kImageTypeNotChosen;
   int affiliated = 0;
 };
 

@@ -28,7 +28,7 @@ std::string NamingUpper(std::string text) {
   return text;
 }
 
-std::string FamilyName(CallContext& ctx, int samplerType, int form) {
+std::string FamilyName(CallContext& ctx, SamplerType samplerType, int form) {
   std::string name;
   if (!GetSamplerTypeName(ctx, samplerType,
                           {.wording = {.form = form, .caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation}},
@@ -70,7 +70,7 @@ struct MediumLabel {
   std::string preposition;
 };
 
-MediumLabel LabelOf(CallContext& ctx, int imageType, int kind) {
+MediumLabel LabelOf(CallContext& ctx, ImageType imageType, int kind) {
   MediumLabel m;
   if (imageType < 0) return m;
   m.known = true;
@@ -155,7 +155,7 @@ ResultRecord CheckNamingInputs(CallContext& ctx, const NamingRulesRequest& in, c
   if (in.targets.size() > 0 && q.callerMode != 0 && q.targetImageType == kImageTypeNotChosen)
     return Fatal2576(Format("Internal error. Input meta data is missing for asking bank/file naming rules. "
                             "Reasoncode is 1/%d/%d. QORV can not continue",
-                            count, q.targetImageType));
+                            count, q.targetImageType.value()));
   if (count > 0) {
     if (q.sourceType == kSamplerAny)
       return Fatal2576(Format("Internal error. Source sampler data is missing for asking bank/file naming rules. "
@@ -192,7 +192,7 @@ ResultRecord ReadNamingSource(CallContext& ctx, NamingAnalysis& a, NamingFacts& 
         return MakeResult(2579, 'F',
                           Format("Internal error. Source image type not supported in copy/conversion processing. "
                                  "Reasoncode is %d/%d. QORV can not continue",
-                                 q.sourceImageType, q.sourceType));
+                                 q.sourceImageType.value(), q.sourceType));
       NamingRuleState state;
       r = GetNamingRuleState(ctx, q.sourceType, q.sourceImageType, a.stateOperation, 1, state);
       if (!r.ok()) return r;
@@ -220,7 +220,7 @@ ResultRecord ReadNamingTargets(CallContext& ctx, NamingAnalysis& a, NamingFacts&
                           Format("Internal error. Affiliated image type selected but not supported, it's not "
                                  "possible to determine the bank/image type naming rules. Reasoncode is %d/%d/%d. "
                                  "QORV can not continue",
-                                 q.targetImageType, t, count));
+                                 q.targetImageType.value(), t, count));
       x.image = image;
     }
     ResultRecord r = GetImageTypeObjectKind(ctx, x.image, x.kind);

@@ -88,7 +88,7 @@ inline constexpr PrefScreenModel kPrefScreenModels[] = {
      .sampleItemWord = "Sound"},
 };
 
-constexpr const PrefScreenModel& PrefScreenModelOf(int samplerType) {
+constexpr const PrefScreenModel& PrefScreenModelOf(SamplerType samplerType) {
   const auto* found = std::find_if(std::begin(kPrefScreenModels), std::end(kPrefScreenModels),
                                    [samplerType](const PrefScreenModel& m) { return m.samplerType == samplerType; });
   return found != std::end(kPrefScreenModels) ? *found : kDefaultPrefScreenModel;

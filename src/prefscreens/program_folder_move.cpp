@@ -20,7 +20,7 @@ template <typename Visit>
 void ForEachFolderId(Visit visit) {
   visit(kImageTypeTemporary);
   visit(kImageTypeLog);
-  for (int imageType = 0; imageType < kImageTypeCount; ++imageType) visit(imageType);
+  for (int imageType = 0; imageType < kImageTypeCount; ++imageType) visit(ImageType{imageType});
 }
 
 constexpr const char* kQuestion[] = {

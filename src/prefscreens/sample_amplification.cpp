@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kKeepOriginalLevel = 101; // no level chosen yet
 
-ResultRecord AmplificationFamilyName(CallContext& ctx, int samplerType, std::string& out) {
+ResultRecord AmplificationFamilyName(CallContext& ctx, SamplerType samplerType, std::string& out) {
   return GetSamplerTypeName(ctx, samplerType, {.wording = kLongCapitalsWording}, nullptr, &out, nullptr);
 }
 
@@ -33,7 +33,7 @@ struct AmplificationState {
   int mode = 0;
 };
 
-AmplificationState ReadAmplification(CallContext& ctx, int samplerType, int direction) {
+AmplificationState ReadAmplification(CallContext& ctx, SamplerType samplerType, int direction) {
   AmplificationState s;
   const AmplificationLimits level = GetAmplificationLimits(ctx, samplerType, direction == kAmplification ? 1 : 0);
   s.defaultLevel = level.defaultValue;

@@ -22,7 +22,7 @@ inline constexpr int kAmplification = 1;
 struct SampleAmplificationRequest {
   int context = kAmplifyConverting;
   int summary = 0; // 1: a closing summary after a change
-  int samplerType = kSamplerEmulatorI;
+  SamplerType samplerType = kSamplerEmulatorI;
   int direction = kAmplification;
   int ask = 1; // 0 shows nothing
 };

@@ -16,7 +16,7 @@ namespace qorv {
 
 namespace {
 
-ResultRecord SettingsFamilyName(CallContext& ctx, int samplerType, int form, std::string& out) {
+ResultRecord SettingsFamilyName(CallContext& ctx, SamplerType samplerType, int form, std::string& out) {
   return GetSamplerTypeName(ctx, samplerType,
                             {.wording = {.form = form, .caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation}},
                             nullptr, &out, nullptr);
@@ -24,7 +24,7 @@ ResultRecord SettingsFamilyName(CallContext& ctx, int samplerType, int form, std
 
 } // namespace
 
-EventObject* ChooseSampleSettingsSource(CallContext& ctx, EventObject* parent, int* depth, int samplerType,
+EventObject* ChooseSampleSettingsSource(CallContext& ctx, EventObject* parent, int* depth, SamplerType samplerType,
                                         int singleFamily, int* proceed) {
   int own = 1;
   int& st = proceed != nullptr ? *proceed : own;

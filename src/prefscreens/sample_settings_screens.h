@@ -12,7 +12,7 @@ struct EventObject;
 
 // singleFamily 1: the samples all belong to samplerType (2, 5 or 9 name that
 // family alone); 0 from the preferences menu.
-EventObject* ChooseSampleSettingsSource(CallContext& ctx, EventObject* parent, int* depth, int samplerType,
+EventObject* ChooseSampleSettingsSource(CallContext& ctx, EventObject* parent, int* depth, SamplerType samplerType,
                                         int singleFamily, int* proceed);
 EventObject* ChooseNaturalReleaseMode(CallContext& ctx, EventObject* parent, int* depth, int* proceed);
 

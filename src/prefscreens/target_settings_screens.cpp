@@ -17,11 +17,11 @@ namespace qorv {
 
 namespace {
 
-ResultRecord TargetFamilyName(CallContext& ctx, int samplerType, std::string& out) {
+ResultRecord TargetFamilyName(CallContext& ctx, SamplerType samplerType, std::string& out) {
   return GetSamplerTypeName(ctx, samplerType, {.wording = kLongCapitalsWording}, nullptr, &out, nullptr);
 }
 
-bool InSamplerTable(int samplerType) { return samplerType >= 0 && samplerType < kSamplerTableSize; }
+bool InSamplerTable(SamplerType samplerType) { return samplerType >= 0 && samplerType < kSamplerTableSize; }
 
 // One plain question of the result form: the failure in the result, the
 // proceed flag left at 1 then; *chosen the marked line on Enter, else 0.
@@ -46,7 +46,7 @@ int MarkedLineOf(int line, int count) { return line >= 1 && line <= count ? line
 } // namespace
 
 ResultRecord ChooseStereoHandling(CallContext& ctx, EventObject* parent, int* depth, int usePassed,
-                                  int samplerType, int* value, int* proceed) {
+                                  SamplerType samplerType, int* value, int* proceed) {
   int own = 1;
   int& st = proceed != nullptr ? *proceed : own;
   st = 1;
@@ -73,7 +73,7 @@ ResultRecord ChooseStereoHandling(CallContext& ctx, EventObject* parent, int* de
 }
 
 ResultRecord ChooseChorusHandling(CallContext& ctx, EventObject* parent, int* depth, int* value, int usePassed,
-                                  int samplerType, int* proceed) {
+                                  SamplerType samplerType, int* proceed) {
   int own = 1;
   int& st = proceed != nullptr ? *proceed : own;
   st = 1;
@@ -96,7 +96,7 @@ ResultRecord ChooseChorusHandling(CallContext& ctx, EventObject* parent, int* de
   return r;
 }
 
-ResultRecord ChooseConstructionStereoMode(CallContext& ctx, EventObject* parent, int* depth, int samplerType,
+ResultRecord ChooseConstructionStereoMode(CallContext& ctx, EventObject* parent, int* depth, SamplerType samplerType,
                                           int* value, int* proceed) {
   int own = 1;
   int& st = proceed != nullptr ? *proceed : own;
@@ -133,7 +133,7 @@ ResultRecord ChooseConstructionStereoMode(CallContext& ctx, EventObject* parent,
 namespace {
 
 // The table indexes in the order they are shown.
-std::vector<int> RateDisplayOrder(CallContext& ctx, int samplerType) {
+std::vector<int> RateDisplayOrder(CallContext& ctx, SamplerType samplerType) {
   const std::span<const int> shown = PrefScreenModelOf(samplerType).rateDisplayOrder;
   if (!shown.empty()) return {shown.begin(), shown.end()};
   const int count = GetSamplerRateOfIndex(ctx, samplerType, -1);
@@ -226,7 +226,7 @@ ResultRecord ChooseSampleRateLimits(CallContext& ctx, EventObject* parent, int* 
 // ---- Memory size, model and family ----
 
 ResultRecord ChooseEmaxMemorySize(CallContext& ctx, EventObject* parent, int* depth, int showForEmaxI,
-                                  int samplerType, int* value, int usePassed, int* proceed) {
+                                  SamplerType samplerType, int* value, int usePassed, int* proceed) {
   int own = 1;
   int& st = proceed != nullptr ? *proceed : own;
   st = 1;
@@ -270,7 +270,7 @@ struct MemorySizeLine {
 
 } // namespace
 
-ResultRecord ChooseSamplerMemorySize(CallContext& ctx, EventObject* parent, int* depth, int samplerType,
+ResultRecord ChooseSamplerMemorySize(CallContext& ctx, EventObject* parent, int* depth, SamplerType samplerType,
                                      int* value, int usePassed, int* proceed) {
   int own = 1;
   int& st = proceed != nullptr ? *proceed : own;
@@ -281,7 +281,7 @@ ResultRecord ChooseSamplerMemorySize(CallContext& ctx, EventObject* parent, int*
     return MakeResult(2534, 'F',
                       Format("Internal error. Sampler type not supported for selecting memory size. Reasoncode is %d. "
                              "QORV can not continue",
-                             samplerType));
+                             samplerType.value()));
   std::string family;
   ResultRecord r = TargetFamilyName(ctx, samplerType, family);
   if (!r.ok()) return r;
@@ -320,7 +320,7 @@ ResultRecord ChooseSamplerMemorySize(CallContext& ctx, EventObject* parent, int*
   if (marked == 0)
     return MakeResult(2536, 'F',
                       Format("Internal error. Sampler size not supported. Reasoncode is %d/%d. QORV can not continue",
-                             current, samplerType));
+                             current, samplerType.value()));
   int chosen = 0;
   int resulting = records[static_cast<std::size_t>(marked - 1)].subtype;
   r = RunTargetSettingList(ctx, parent, depth, Format("SUPPORTED %s SAMPLER SIZES", family.c_str()), options, marked,
@@ -330,7 +330,7 @@ ResultRecord ChooseSamplerMemorySize(CallContext& ctx, EventObject* parent, int*
       r = MakeResult(2537, 'F',
                      Format("Inconsistency error. Matching sampler size not found. Reasoncode is %d/%d. QORV can not "
                             "continue",
-                            chosen, samplerType));
+                            chosen, samplerType.value()));
     } else {
       resulting = records[static_cast<std::size_t>(chosen - 1)].subtype;
       PrefTables().SamplerMemoryOption[samplerType] = records[static_cast<std::size_t>(chosen - 1)].option;
@@ -375,7 +375,7 @@ ResultRecord ChooseSp12Model(CallContext& ctx, EventObject* parent, int* depth, 
   return r;
 }
 
-ResultRecord ChooseEiMemory(CallContext& ctx, EventObject* parent, int* depth, int samplerType, int* value,
+ResultRecord ChooseEiMemory(CallContext& ctx, EventObject* parent, int* depth, SamplerType samplerType, int* value,
                             int* proceed) {
   int own = 1;
   int& st = proceed != nullptr ? *proceed : own;
@@ -410,29 +410,29 @@ namespace {
 // The memory screen a construction for a sampler type asks, with the
 // chooser's parameters brought to one form.
 using ConstructionMemoryChooser = ResultRecord (*)(CallContext& ctx, EventObject* parent, int* depth,
-                                                   int samplerType, int* value, int usePassed, int* proceed);
+                                                   SamplerType samplerType, int* value, int usePassed, int* proceed);
 
 struct ConstructionMemoryOps {
   SamplerType samplerType = kSamplerNone;
   ConstructionMemoryChooser choose = nullptr;
 };
 
-ResultRecord ConstructionEmaxMemory(CallContext& ctx, EventObject* parent, int* depth, int samplerType, int* value,
+ResultRecord ConstructionEmaxMemory(CallContext& ctx, EventObject* parent, int* depth, SamplerType samplerType, int* value,
                                     int usePassed, int* proceed) {
   return ChooseEmaxMemorySize(ctx, parent, depth, 1, samplerType, value, usePassed, proceed);
 }
 
-ResultRecord ConstructionEiMemory(CallContext& ctx, EventObject* parent, int* depth, int samplerType, int* value,
+ResultRecord ConstructionEiMemory(CallContext& ctx, EventObject* parent, int* depth, SamplerType samplerType, int* value,
                                   int /*usePassed*/, int* proceed) {
   return ChooseEiMemory(ctx, parent, depth, samplerType, value, proceed);
 }
 
-ResultRecord ConstructionSf2Size(CallContext& ctx, EventObject* parent, int* depth, int /*samplerType*/,
+ResultRecord ConstructionSf2Size(CallContext& ctx, EventObject* parent, int* depth, SamplerType /*samplerType*/,
                                  int* value, int /*usePassed*/, int* proceed) {
   return ChooseSf2Size(ctx, parent, depth, value, proceed);
 }
 
-ResultRecord ConstructionSp12Model(CallContext& ctx, EventObject* parent, int* depth, int /*samplerType*/,
+ResultRecord ConstructionSp12Model(CallContext& ctx, EventObject* parent, int* depth, SamplerType /*samplerType*/,
                                    int* value, int usePassed, int* proceed) {
   return ChooseSp12Model(ctx, parent, depth, value, usePassed, proceed);
 }
@@ -448,7 +448,7 @@ constexpr ConstructionMemoryOps kConstructionMemoryOps[] = {
 
 } // namespace
 
-ResultRecord ChooseConstructionMemory(CallContext& ctx, EventObject* parent, int* depth, int samplerType,
+ResultRecord ChooseConstructionMemory(CallContext& ctx, EventObject* parent, int* depth, SamplerType samplerType,
                                       int* value, int usePassed, int* proceed) {
   for (const ConstructionMemoryOps& ops : kConstructionMemoryOps)
     if (ops.samplerType == samplerType) return ops.choose(ctx, parent, depth, samplerType, value, usePassed, proceed);

@@ -21,13 +21,13 @@ inline constexpr int kStereoKeptOrMono = 4;
 
 // Whether stereo samples stay stereo (Emax and Emulator III families).
 ResultRecord ChooseStereoHandling(CallContext& ctx, EventObject* parent, int* depth, int usePassed,
-                                  int samplerType, int* value, int* proceed);
+                                  SamplerType samplerType, int* value, int* proceed);
 // Whether chorus settings become detuned PRI and SEC voices.
 ResultRecord ChooseChorusHandling(CallContext& ctx, EventObject* parent, int* depth, int* value, int usePassed,
-                                  int samplerType, int* proceed);
+                                  SamplerType samplerType, int* proceed);
 // How the stereo files of a bank under construction are placed; only the
 // modes the target's stereo capability allows are offered. Writes *value only.
-ResultRecord ChooseConstructionStereoMode(CallContext& ctx, EventObject* parent, int* depth, int samplerType,
+ResultRecord ChooseConstructionStereoMode(CallContext& ctx, EventObject* parent, int* depth, SamplerType samplerType,
                                           int* value, int* proceed);
 
 // One limit of the allowed target sample rates (maximum 1: the upper one).
@@ -37,7 +37,7 @@ ResultRecord ChooseConstructionStereoMode(CallContext& ctx, EventObject* parent,
 struct RateLimitRequest {
   int maximum = 0;
   int filter = 0;
-  int samplerType{};
+  SamplerType samplerType{};
   int usePassed = 0;
   int otherLimit = 0;
 };
@@ -47,22 +47,22 @@ ResultRecord ChooseSampleRateLimits(CallContext& ctx, EventObject* parent, int* 
 // The Emax memory size: *value the option 1..8 (Emax II) or 0 (Emax-I). The
 // Emax-I is shown only with showForEmaxI 1.
 ResultRecord ChooseEmaxMemorySize(CallContext& ctx, EventObject* parent, int* depth, int showForEmaxI,
-                                  int samplerType, int* value, int usePassed, int* proceed);
+                                  SamplerType samplerType, int* value, int usePassed, int* proceed);
 // The Emulator III family's memory size; *value the subtype, in and out. An
 // option that no hardware model supports is not offered.
-ResultRecord ChooseSamplerMemorySize(CallContext& ctx, EventObject* parent, int* depth, int samplerType,
+ResultRecord ChooseSamplerMemorySize(CallContext& ctx, EventObject* parent, int* depth, SamplerType samplerType,
                                      int* value, int usePassed, int* proceed);
 // The SP-12 model 1..2.
 ResultRecord ChooseSp12Model(CallContext& ctx, EventObject* parent, int* depth, int* value, int usePassed,
                              int* proceed);
 // The one size of the Emulator II and Emulator I, and of SoundFont 2 files:
 // *value 1 on Enter.
-ResultRecord ChooseEiMemory(CallContext& ctx, EventObject* parent, int* depth, int samplerType, int* value,
+ResultRecord ChooseEiMemory(CallContext& ctx, EventObject* parent, int* depth, SamplerType samplerType, int* value,
                             int* proceed);
 ResultRecord ChooseSf2Size(CallContext& ctx, EventObject* parent, int* depth, int* value, int* proceed);
 // The memory screen of a construction's target family; Akai S1000 and
 // Mirage ask nothing.
-ResultRecord ChooseConstructionMemory(CallContext& ctx, EventObject* parent, int* depth, int samplerType,
+ResultRecord ChooseConstructionMemory(CallContext& ctx, EventObject* parent, int* depth, SamplerType samplerType,
                                       int* value, int usePassed, int* proceed);
 // The target family of a bank under construction: *value the sampler type.
 ResultRecord ChooseSupportedSampler(CallContext& ctx, EventObject* parent, int* depth, int* value, int* proceed);

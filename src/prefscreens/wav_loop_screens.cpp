@@ -64,7 +64,7 @@ void AddLoopSection(QuestionList& list, const std::string& header, bool from, co
 } // namespace
 
 EventObject* EditLoopConversionPreferences(CallContext& ctx, EventObject* parent, int* depth, int use,
-                                           int direction, int samplerType, int* proceed) {
+                                           int direction, SamplerType samplerType, int* proceed) {
   LoopProceed p(proceed);
   std::string wav;
   const ResultRecord r = WavLoopFamilyName(ctx, wav);

@@ -16,7 +16,7 @@ struct EventObject;
 // from samples into WAV files. samplerType 9 (SP-12) shortens the upload's
 // note.
 EventObject* EditLoopConversionPreferences(CallContext& ctx, EventObject* parent, int* depth, int use,
-                                           int direction, int samplerType, int* proceed);
+                                           int direction, SamplerType samplerType, int* proceed);
 // use: 0 preferences menu, 2 upload, 3 audio player, any other conversion.
 EventObject* ChooseLoopTypePriority(CallContext& ctx, EventObject* parent, int* depth, int use, int* proceed);
 // use: 0 converting, 1 playing, any other converting or playing; plural 1

@@ -78,7 +78,7 @@ ResultRecord FreeTemporaryWavName(CallContext& ctx, const std::string& folder, c
 }
 
 // The first written file takes the caller's node, every later one a new node.
-void EmaxAkaiNoteWritten(CallContext& ctx, LocationList& written, std::int32_t& counter, int imageType,
+void EmaxAkaiNoteWritten(CallContext& ctx, LocationList& written, std::int32_t& counter, ImageType imageType,
                          const std::string& name, const std::string& path, bool sample) {
   LocationRecord l = NewLocation(ctx);
   InitLocationForImageType(ctx, imageType, &l);
@@ -415,7 +415,7 @@ public:
   }
 
   ResultRecord Prepare(CallContext& ctx, EventObject* screen, AkaiRunShared& run) override {
-    int samplerType = kSamplerNotChosen;
+    SamplerType samplerType = kSamplerNotChosen;
     ResultRecord r = DescribeEventType(ctx, screen, screen->type, {}, {.samplerType = &samplerType});
     std::string extension;
     if (r.ok()) r = GetFileExtensions(ctx, kImageTypeAkaiProgram, kSamplerAkai, -1, extension);
@@ -487,7 +487,7 @@ public:
       item.result = std::move(why);
     };
 
-    const int samplerType = TranslateSamplerCode(ctx, bank.samplerCode, 0);
+    const SamplerType samplerType = TranslateSamplerCode(ctx, bank.samplerCode, 0);
     ResultRecord r = AkaiRunFamilyNames(ctx, samplerType, &sourceLong, nullptr);
     if (!r.ok()) fail(r);
     else run.sourceLong = sourceLong;

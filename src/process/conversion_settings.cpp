@@ -283,7 +283,7 @@ EventObject* AskConversionSettings(CallContext& ctx, EventObject* current, int* 
 }
 
 EventObject* AskConversionSettingsFromMenu(CallContext& ctx, EventObject* current, int* depth, int sourceKind,
-                                           int samplerType, int* status) {
+                                           SamplerType samplerType, int* status) {
   ConversionSettingsRequest request;
   request.askEffects = 1;
   request.enterAtEnd = 0;

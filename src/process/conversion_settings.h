@@ -15,7 +15,7 @@ struct ConversionSettingsRequest {
   int sourceKind = 1;        // for the target image type; the Emulator I asks layers only with 1
   int imageTypeMode = 1;     // for the target image type; the Emulator II asks it only with 0
   int amplificationMode = 0; // Emulator I: 0 none, 1 with the closing summary, other without
-  int samplerType{};         // the target
+  SamplerType samplerType{};         // the target
   int usePassedValues = 0;   // 1: the screens mark the values passed in, else the stored preferences
   int askLayers = 0;         // Emulator I
   int askChorus = 0;         // Emulator II
@@ -44,6 +44,6 @@ EventObject* AskConversionSettings(CallContext& ctx, EventObject* current, int* 
 
 // The stored preferences of one target family from the preference menus.
 EventObject* AskConversionSettingsFromMenu(CallContext& ctx, EventObject* current, int* depth, int sourceKind,
-                                           int samplerType, int* status);
+                                           SamplerType samplerType, int* status);
 
 } // namespace qorv

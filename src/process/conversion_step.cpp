@@ -18,7 +18,7 @@ namespace {
 constexpr int kFloppyDisk = 3;
 constexpr int kHardDisk = 4;
 
-WrittenBankRecord WrittenBankOf(int samplerType) { return StepFamilyTraitsOf(samplerType).writtenBank; }
+WrittenBankRecord WrittenBankOf(SamplerType samplerType) { return StepFamilyTraitsOf(samplerType).writtenBank; }
 
 const LocationRecord* SourceLocationOf(const CopyFunctionRequest& job) {
   if (job.sourceName != nullptr) return &job.sourceName->location;
@@ -34,20 +34,20 @@ const BankHeader* SourceBankOf(const CopyFunctionRequest& job) {
   return job.sourceHeader;
 }
 
-ResultRecord NoSamplerInformation(int code, int imageType) {
+ResultRecord NoSamplerInformation(int code, ImageType imageType) {
   return MakeResult(code, 'F',
                     Format("Inconsistency error. No sampler information found for image type %d. QORV can not "
                            "continue.",
-                           imageType));
+                           imageType.value()));
 }
 
-int SamplerPosition(const ImageTypeInfo& info, int samplerType) {
+int SamplerPosition(const ImageTypeInfo& info, SamplerType samplerType) {
   for (int i = 0; i < info.SamplerTypeCount && i < static_cast<int>(info.SamplerTypes.size()); ++i)
     if (info.SamplerTypes[static_cast<std::size_t>(i)] == samplerType) return i;
   return 0;
 }
 
-std::string SourceNameOf(CallContext& ctx, const CopyFunctionRequest& job, int samplerType) {
+std::string SourceNameOf(CallContext& ctx, const CopyFunctionRequest& job, SamplerType samplerType) {
   std::string name;
   if (ConversionSourceTraitsOf(static_cast<SamplerType>(samplerType)).record == SourceBankRecord::kSf2Bank &&
       job.sourceSf2Data != nullptr) {
@@ -77,8 +77,8 @@ ResultRecord ComposeConversionHeading(CallContext& ctx, const CopyFunctionReques
   *out = ConversionHeading{};
   const LocationRecord* source = SourceLocationOf(job);
   const LocationRecord* target = TargetLocationOf(job);
-  const int sourceType = source != nullptr ? source->imageType : -2;
-  const int targetType = target != nullptr ? target->imageType : -2;
+  const int sourceType = source != nullptr ? source->imageType : ImageType{-2};
+  const int targetType = target != nullptr ? target->imageType : ImageType{-2};
   int sourceKind = 0, targetKind = 0;
   ResultRecord r = GetImageTypeObjectKind(ctx, sourceType, sourceKind);
   if (!r.ok()) return r;
@@ -100,8 +100,8 @@ ResultRecord ComposeConversionHeading(CallContext& ctx, const CopyFunctionReques
   const bool writing = !reading && (targetKind == kFloppyDisk || targetKind == kHardDisk);
   if (!reading && !writing) return r;
   *onDisk = 1;
-  const int imageType = reading ? sourceType : targetType;
-  const int samplerType = reading ? sourceSampler : targetSampler;
+  const ImageType imageType = reading ? sourceType : targetType;
+  const SamplerType samplerType = reading ? sourceSampler : targetSampler;
   const int kind = reading ? sourceKind : targetKind;
   const char* verb = reading ? "reading" : "writing to";
   const bool twoSounds = StepFamilyTraitsOf(samplerType).twoSounds;

@@ -55,7 +55,7 @@ constexpr std::array<std::int32_t, 3> kEmuIScreens{167, 169, 280};
 constexpr int kSoundListType = kScreenEmulatorILowerUpperSoundOverview;
 constexpr int kWarningScreenType = kPromptScreenType;
 
-std::string UpperName(CallContext& ctx, int samplerType, int familyVariant) {
+std::string UpperName(CallContext& ctx, SamplerType samplerType, int familyVariant) {
   std::string s;
   int ok = 0;
   GetSamplerTypeNameUpper(ctx, samplerType, familyVariant, &s, &ok);
@@ -63,8 +63,8 @@ std::string UpperName(CallContext& ctx, int samplerType, int familyVariant) {
 }
 
 // The image type of a selected line: the fixed one, or its owner's.
-int LineImageType(CallContext& ctx, const ScreenLine& line, int fixed, int fixedType) {
-  return fixed ? fixedType : GetScreenImageType(ctx, line.ownerType);
+ImageType LineImageType(CallContext& ctx, const ScreenLine& line, int fixed, int fixedType) {
+  return fixed ? ImageType{fixedType} : GetScreenImageType(ctx, line.ownerType);
 }
 
 // One pass of StartCopyConvertWith. state_: 1 going on, 2 failed (shown
@@ -102,7 +102,8 @@ private:
   int state_ = 1;
   int driveSource_ = 0, sampleList_ = 0, fixed_ = 0, sourceImageType_ = kImageTypeNone;
   std::array<int, 30> counts_{};
-  int sourceSamplerType_ = kSamplerNone, familySource_ = 0, familyWide_ = 0;
+  SamplerType sourceSamplerType_ = kSamplerNone;
+  int familySource_ = 0, familyWide_ = 0;
   std::vector<int> exclusions_;
   TargetChoice target_;
   int produced_ = 0;
@@ -118,7 +119,8 @@ EventObject* CopyConvertEntry::Run(int* status) {
   if (state_ == 1 && list_->type == kSoundListType) CheckSoundList();
   if (state_ == 1 && (mode_ == 0 || mode_ == 1)) CheckOneSourceType();
   if (state_ == 1 && driveSource_) {
-    int same = 0, common = -1;
+    int same = 0;
+    ImageType common = -1;
     std::string label;
     r_ = GetCommonSelectionImageType(ctx_, *list_, &same, &common, &label);
     if (!r_.ok()) state_ = 2;

@@ -42,7 +42,7 @@ constexpr std::array<std::int32_t, 32> kCopyableOverviews{69,  220, 66,  218, 75
                                                           18,  19,  26,  229, 31,  189, 132, 167, 168, 169, 171,
                                                           246, 273, 274, 280, 281, 282, 283, 332, 333, 340};
 
-std::string ShortSamplerName(CallContext& ctx, int samplerType) {
+std::string ShortSamplerName(CallContext& ctx, SamplerType samplerType) {
   std::string raw, out;
   if (!GetSamplerTypeName(ctx, samplerType,
                           {.wording = {.caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation,
@@ -97,7 +97,8 @@ private:
   EventObject* selection_ = nullptr;
   std::vector<int> presetNumbers_;
   EventObject* copiedSelection_ = nullptr;
-  int commonFlag_ = 0, commonType_ = -1;
+  int commonFlag_ = 0;
+  ImageType commonType_ = -1;
   std::string commonLabel_;
   LocationList sourceLocations_;
   ItemNameList names_;
@@ -153,7 +154,7 @@ void CopyConvertRun::FindAcceptableTypes() {
     FindAffiliatedTypes(ctx_, kRunSamplerTypes, target_);
     if (!target_.affiliationFound)
       Fail(MakeResult(2539, 'F', Format("Internal error. No affiliations found for image type %d. QORV can not continue.",
-                                        target_.imageType)));
+                                        target_.imageType.value())));
     else
       acceptable_.insert(acceptable_.end(), target_.otherMembers.begin(), target_.otherMembers.end());
   }
@@ -180,7 +181,7 @@ void CopyConvertRun::PrepareTables() {
   if (runState_ == 1 && target_.samplerType == kSamplerNone && !infos_.empty()) {
     int common = -3;
     for (const ImageTypeInfo& info : infos_) {
-      const int only = info.SamplerTypeCount == 1 ? info.SamplerTypes[0] : -3;
+      const int only = info.SamplerTypeCount == 1 ? info.SamplerTypes[0] : SamplerType{-3};
       common = common == -3 || common == only ? only : -4;
     }
     if (common >= 0) target_.samplerType = common;
@@ -270,7 +271,7 @@ void CopyConvertRun::FindSource() {
   for (const ScreenLine& line : selection_->lines)
     if (line.selected == 1 && first == nullptr) first = &line;
   int kind = 0;
-  const int ownerType = first != nullptr ? GetScreenImageType(ctx_, first->ownerType) : -1;
+  const int ownerType = first != nullptr ? GetScreenImageType(ctx_, first->ownerType) : ImageType{-1};
   (void)GetImageTypeObjectKind(ctx_, ownerType, kind); // an unknown kind takes the line's own location
   const LocationList none;
   const LocationList& locations = selection_->source.locations ? *selection_->source.locations : none;
@@ -334,7 +335,7 @@ void CopyConvertRun::ComposeTexts() {
   for (int t = 0; t < kRunSamplerTypes; ++t) {
     const auto& row = table_[static_cast<std::size_t>(t)];
     if (row.itemCount <= 0) continue;
-    const int target = row.convert == 0 ? t : row.targetSamplerType;
+    const int target = row.convert == 0 ? SamplerType{t} : row.targetSamplerType;
     if (row.convert != 0) anyConversion = true;
     if (std::find(targets.begin(), targets.end(), target) == targets.end()) targets.push_back(target);
   }
@@ -418,7 +419,7 @@ void CopyConvertRun::NameReportFile(const std::string& base, int* writeFile, Fil
 
 void CopyConvertRun::Report() {
   if (runState_ != 1) return;
-  int samplerForName = single_;
+  SamplerType samplerForName = single_;
   if (samplerForName < 0 && target_.samplerType >= 0) samplerForName = target_.samplerType;
   if (samplerForName < 0) (void)GetImageTypeSamplerType(ctx_, target_.imageType, samplerForName);
   const std::string shortName = samplerForName >= 0 ? ShortSamplerName(ctx_, samplerForName) : std::string();

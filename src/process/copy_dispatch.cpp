@@ -135,7 +135,7 @@ ResultRecord CopyWholeImage(CallContext& ctx, CopyFunctionRequest& job, const Pr
   std::string name;
   if (job.lastKind == 1) {
     const int targetType = job.settings.targetSamplerType;
-    const int imageType = job.targetName != nullptr ? job.targetName->location.imageType : -1;
+    const ImageType imageType = job.targetName != nullptr ? job.targetName->location.imageType : ImageType{-1};
     NamingRuleState state;
     const ResultRecord r = GetNamingRuleState(ctx, targetType, imageType,
                                               job.multiBankTarget == 0 || job.multiBankMode != 0 ? 1 : 0,

@@ -25,10 +25,10 @@ namespace qorv {
 
 // The seventeen settings that travel unchanged to the deeper requests.
 struct ConversionSettings {
-  std::int32_t sourceSamplerType{};       // kSamplerConstruction for a bank under construction
+  SamplerType sourceSamplerType{};       // kSamplerConstruction for a bank under construction
   std::int32_t constructionSubtype = 999; // 0 construction file, 1 plain, 2 file set; 999 none
-  std::int32_t targetSamplerType{};
-  std::int32_t targetImageType = kImageTypeNotChosen;
+  SamplerType targetSamplerType{};
+  ImageType targetImageType = kImageTypeNotChosen;
   std::int32_t memoryVariant = 0;
   std::int32_t imageSubtype = 0;
   std::int32_t lowerRate = 0;
@@ -164,10 +164,10 @@ struct GenerationRequest {
   std::unique_ptr<InternalBank> internalBank; // result
   WavRecordList wavFiles;                     // result
   std::int32_t wavCount = 0;
-  std::int32_t sourceSamplerType{};
+  SamplerType sourceSamplerType{};
   std::int32_t constructionSubtype = 999;
   std::int32_t sf2Option = 0;
-  std::int32_t targetSamplerType{};
+  SamplerType targetSamplerType{};
   std::int32_t memoryVariant = 0;
   std::int32_t lowerRate = 0;
   std::int32_t stereoMode = 0;

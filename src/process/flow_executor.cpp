@@ -70,7 +70,7 @@ void FailImage(const ResultRecord& r, int* status, ResultRecord* itemResult) {
 }
 
 // The sample words of the item's source, for the progress plan.
-std::int64_t SourceSampleWords(CallContext& ctx, const FlowExecution& run, int samplerType, int variant) {
+std::int64_t SourceSampleWords(CallContext& ctx, const FlowExecution& run, SamplerType samplerType, int variant) {
   SamplerTypeInfo info;
   if (!GetSamplerTypeInfo(ctx, samplerType, variant, &info).ok()) return 0;
   const std::int64_t width = info.BitsPerSample > 0 ? info.BitsPerSample : 8;

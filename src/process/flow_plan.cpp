@@ -23,15 +23,15 @@ constexpr int kPlanLastScannedType = 69;
 ResultRecord PlanFailure(std::int32_t code, std::string text) { return MakeResult(code, 'F', std::move(text)); }
 
 // The index of a sampler type among the type's listed ones, or -1.
-int PlanSamplerSlot(const ImageTypeInfo& info, int samplerType) {
+int PlanSamplerSlot(const ImageTypeInfo& info, SamplerType samplerType) {
   for (int i = 0; i < info.SamplerTypeCount && i < kImageTypeInfoSlots; ++i)
     if (info.SamplerTypes[static_cast<std::size_t>(i)] == samplerType) return i;
   return -1;
 }
 
-bool PlanListsSampler(const ImageTypeInfo& info, int samplerType) { return PlanSamplerSlot(info, samplerType) >= 0; }
+bool PlanListsSampler(const ImageTypeInfo& info, SamplerType samplerType) { return PlanSamplerSlot(info, samplerType) >= 0; }
 
-bool PlanIsMultiPart(const ImageTypeInfo& info, int samplerType) {
+bool PlanIsMultiPart(const ImageTypeInfo& info, SamplerType samplerType) {
   const int slot = PlanSamplerSlot(info, samplerType);
   return slot >= 0 && info.MultiDiskBanks[static_cast<std::size_t>(slot)] == 1;
 }
@@ -46,10 +46,10 @@ int PlanMediumClass(int objectKind) {
 // One side-to-side hop the planner chains: from what it reads to what it
 // produces.
 struct PlanHop {
-  int sourceImageType{};
-  int sourceSamplerType{};
-  int targetImageType{};
-  int targetSamplerType{};
+  ImageType sourceImageType{};
+  SamplerType sourceSamplerType{};
+  ImageType targetImageType{};
+  SamplerType targetSamplerType{};
   int isConversion = 0;
   int familyCopy = 0;
 };
@@ -68,7 +68,7 @@ ResultRecord PlanChainPass(CallContext& ctx, const ImageTypeLookup& lookup, cons
     if (static_cast<int>(chain.size()) >= kMaxFlowStages)
       return PlanFailure(1508, Format("Inconsistency error. The copy/conversion flow to image type %d needs more than %d "
                                 "steps. QORV can not continue.",
-                                pass.targetImageType, kMaxFlowStages));
+                                pass.targetImageType.value(), kMaxFlowStages));
     ImageTypeInfo info;
     int present = 0;
     ResultRecord r = lookup(ctx, produced, info, present);
@@ -127,8 +127,8 @@ ResultRecord PlanChainPass(CallContext& ctx, const ImageTypeLookup& lookup, cons
 // an earlier one until both are known).
 ResultRecord PlanBankImageTypes(CallContext& ctx, const ImageTypeLookup& lookup, const FlowSpec& itemPlan,
                                 bool sourceSingle, bool targetSingle, int* sourceBank, int* targetBank) {
-  *sourceBank = sourceSingle ? itemPlan.sourceImageType : -1;
-  *targetBank = targetSingle ? itemPlan.targetImageType : -1;
+  *sourceBank = sourceSingle ? itemPlan.sourceImageType : ImageType{-1};
+  *targetBank = targetSingle ? itemPlan.targetImageType : ImageType{-1};
   for (int t = 0; t <= kPlanLastScannedType && (*sourceBank == -1 || *targetBank == -1); ++t) {
     ImageTypeInfo info;
     int present = 0;
@@ -142,7 +142,7 @@ ResultRecord PlanBankImageTypes(CallContext& ctx, const ImageTypeLookup& lookup,
   if (*sourceBank == -1 || *targetBank == -1)
     return PlanFailure(1466, Format("No bank image type can be found for source sampler type %d and/or target sampler "
                               "type %d. QORV can not continue.",
-                              itemPlan.sourceSamplerType, itemPlan.targetSamplerType));
+                              itemPlan.sourceSamplerType.value(), itemPlan.targetSamplerType.value()));
   return InitResultRecord();
 }
 
@@ -150,7 +150,7 @@ ResultRecord PlanCopyFunction(CallContext& ctx, const FlowStage& stage, int* fun
   const auto fail = [&] {
     return PlanFailure(1477, Format("Inconsistency error. No copy/conversion function exists for sampler type %d/%d. "
                               "QORV can not continue.",
-                              stage.sourceSamplerType, stage.sourceImageType));
+                              stage.sourceSamplerType.value(), stage.sourceImageType.value()));
   };
   const int source = stage.sourceSamplerType;
   if (stage.isConversion == 1 && stage.familyCopy == 0) {
@@ -166,7 +166,7 @@ ResultRecord PlanCopyFunction(CallContext& ctx, const FlowStage& stage, int* fun
     *function = 11;
     return InitResultRecord();
   }
-  const auto floppySide = [](int mediumClass, int samplerType) {
+  const auto floppySide = [](int mediumClass, SamplerType samplerType) {
     return (mediumClass == kKindFloppyImage || mediumClass == kKindFloppyDisk) &&
            !StepFamilyTraitsOf(samplerType).skipsFloppyMediumCopy;
   };
@@ -269,11 +269,11 @@ ResultRecord FlowPlanner::ReadEnds() {
   ResultRecord r = lookup_(ctx_, plan_.sourceImageType, sourceInfo_, present);
   if (!r.ok()) return r;
   if (present == 0)
-    return PlanFailure(1465, Format("Image type %d is not supported. QORV can not continue.", plan_.sourceImageType));
+    return PlanFailure(1465, Format("Image type %d is not supported. QORV can not continue.", plan_.sourceImageType.value()));
   r = lookup_(ctx_, plan_.targetImageType, targetInfo_, present);
   if (!r.ok()) return r;
   if (present == 0)
-    return PlanFailure(1465, Format("Image type %d is not supported. QORV can not continue.", plan_.targetImageType));
+    return PlanFailure(1465, Format("Image type %d is not supported. QORV can not continue.", plan_.targetImageType.value()));
   const bool halfSelected = (plan_.presetSelection == 0 || plan_.presetSelection == 1) && plan_.halfTarget == 0;
   sourceSingle_ = (halfSelected ? sourceInfo_.SingleBankHalf : sourceInfo_.SingleBankWhole) == 1;
   // A translation always writes its own bank image and inserts it into the
@@ -283,7 +283,7 @@ ResultRecord FlowPlanner::ReadEnds() {
   if (!PlanListsSampler(sourceInfo_, plan_.sourceSamplerType))
     return PlanFailure(1588, Format("Inconsistency error. Sampler type %d not supported by image type %d. QORV can not "
                                     "continue.",
-                                    plan_.sourceSamplerType, plan_.sourceImageType));
+                                    plan_.sourceSamplerType.value(), plan_.sourceImageType.value()));
   return r;
 }
 
@@ -349,7 +349,7 @@ ResultRecord FlowPlanner::LayOut() {
   if (static_cast<int>(flow.size()) > kMaxFlowStages)
     return PlanFailure(1508, Format("Inconsistency error. The copy/conversion flow to image type %d needs more than %d "
                                     "steps. QORV can not continue.",
-                                    plan_.targetImageType, kMaxFlowStages));
+                                    plan_.targetImageType.value(), kMaxFlowStages));
 
   n_ = static_cast<int>(flow.size());
   planned_.assign(static_cast<std::size_t>(n_), FlowStage{});
@@ -487,7 +487,7 @@ ResultRecord FlowPlanner::SetUpStage(int s) {
   if (!r.ok()) return r;
   if (present == 0)
     return PlanFailure(1505, Format("Intermediate image type %d is not supported. QORV can not continue.",
-                                    stage.targetImageType));
+                                    stage.targetImageType.value()));
   if (selectionState_ == 2 && target.HalfBanks == 1 && target.WholeHalfBank == 0) selectionState_ = 3;
   r = ApplySelection(stage, s, target);
   if (!r.ok()) return r;
@@ -531,7 +531,7 @@ ResultRecord FlowPlanner::ApplySelection(FlowStage& stage, int s, const ImageTyp
   if (!listed)
     return PlanFailure(1506, Format("Intermediate source image type %d is not supported by intermediate "
                                     "copy/conversion step. QORV can not continue.",
-                                    stage.sourceImageType));
+                                    stage.sourceImageType.value()));
   if (match != -1) {
     selectionState_ = 1;
     if (target.WholeHalfBank == 0) stage.selectionOption = -1;
@@ -579,7 +579,7 @@ ResultRecord PrepareTargetParts(CallContext& ctx, FlowStageArray& stages, int pa
     if (!r.ok()) return r;
     if (present == 0)
       return PlanFailure(1564, Format("Intermediate image type %d is not supported. QORV can not continue.",
-                                stage.sourceImageType));
+                                stage.sourceImageType.value()));
     const bool multiTarget =
         std::any_of(stage.parts.begin(), stage.parts.end(), [](const FlowPart& p) { return p.targetMulti == 1; });
     if (stage.targetBankLevel == 1 || (info.FullBanks == 1 && multiTarget)) splitStart = std::max(splitStart, s);
@@ -643,7 +643,7 @@ ResultRecord PrepareTargetParts(CallContext& ctx, FlowStageArray& stages, int pa
   return InitResultRecord();
 }
 
-ResultRecord MakeInternalFileName(CallContext& ctx, const InternalNameSuffix& numbers, int fatal, int imageType,
+ResultRecord MakeInternalFileName(CallContext& ctx, const InternalNameSuffix& numbers, int fatal, ImageType imageType,
                                   int extensionCode, int extensionVariant, FileNameRecord templ, FileNameRecord* out) {
   const int form = numbers.form, first = numbers.first, second = numbers.second, third = numbers.third;
   const auto raise = [fatal](ResultRecord r) {

@@ -55,7 +55,7 @@ struct InternalNameSuffix {
 // extensionVariant go to the extension lookup. A name that cannot fit in
 // 260 characters is 1478, 'F' with fatal 1 and 'E' otherwise; with fatal 1
 // the failures of the lookup and of setting the parts become fatal too.
-ResultRecord MakeInternalFileName(CallContext& ctx, const InternalNameSuffix& numbers, int fatal, int imageType,
+ResultRecord MakeInternalFileName(CallContext& ctx, const InternalNameSuffix& numbers, int fatal, ImageType imageType,
                                   int extensionCode, int extensionVariant, FileNameRecord templ, FileNameRecord* out);
 
 } // namespace qorv

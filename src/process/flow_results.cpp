@@ -30,7 +30,7 @@ bool IsDiskSide(int mediumClass) { return mediumClass == 2 || mediumClass == 4; 
 
 // The name of the item's source: the SoundFont's, the bank under
 // construction's, or the bank's.
-std::string ItemSourceName(const FlowExecution& run, int samplerType) {
+std::string ItemSourceName(const FlowExecution& run, SamplerType samplerType) {
   if (ConversionSourceTraitsOf(static_cast<SamplerType>(samplerType)).record == SourceBankRecord::kSf2Bank)
     return run.sourceSoundFont != nullptr ? run.sourceSoundFont->header.name : "";
   if (samplerType == kSamplerConstruction)
@@ -494,7 +494,7 @@ void FillCopyFunctionRequest(CallContext&, const FlowExecution& run, const FlowS
   settings.constructionSubtype = stage.constructionSubtype;
   settings.targetSamplerType = stage.targetSamplerType;
   // The image type the item ends in: the last stage's target.
-  settings.targetImageType = run.stages != nullptr && !run.stages->empty() ? run.stages->back().targetImageType : 0;
+  settings.targetImageType = run.stages != nullptr && !run.stages->empty() ? run.stages->back().targetImageType : ImageType{0};
   settings.memoryVariant = format.memoryOption;
   settings.imageSubtype = format.category;
   // The Emulator I conversion stage writes a whole bank, or the bank's

@@ -48,8 +48,9 @@ struct FlowWork {
   int conversionFamilyCopy = 0;
   int conversionStageIndex = -1;
   int bankLevelTarget = 0;
-  int firstSourceImageType{}, firstSourceSamplerType{};
-  int finalTargetSamplerType{};
+  ImageType firstSourceImageType{};
+  SamplerType firstSourceSamplerType{};
+  SamplerType finalTargetSamplerType{};
   int constructionTarget = -1;
   int constructionCount = 0;
   std::string targetSamplerUpper; // the final target sampler's long name in capitals

@@ -262,7 +262,7 @@ void GenerationRun::NameSingleTarget() {
   if (r.ok() && !present)
     r = MakeResult(1539, 'F',
                    Format("No information about image type %d can be found. QORV can not continue.",
-                          s.format.imageType));
+                          s.format.imageType.value()));
   int slot = -1;
   if (r.ok()) {
     for (int i = 0; i < info.SamplerTypeCount && i < static_cast<int>(info.SamplerTypes.size()); ++i)
@@ -270,7 +270,7 @@ void GenerationRun::NameSingleTarget() {
     if (slot < 0)
       r = MakeResult(1540, 'F',
                      Format("Sampler %s is not supported by image type %d. QORV can not continue.",
-                            longName_.c_str(), s.format.imageType));
+                            longName_.c_str(), s.format.imageType.value()));
   }
   if (!r.ok()) {
     runState_ = 2;
@@ -459,7 +459,7 @@ EventObject* GenerateFromConstructedBank(CallContext& ctx, EventObject* current,
     if (state != nullptr) *state = 2;
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
-  const int sourceType = kind == 0 ? kSamplerConstruction : -1;
+  const int sourceType = kind == 0 ? kSamplerConstruction : SamplerType{-1};
   const int saveKind = kind == 0 ? 1 : 2;
   const int target = chosen->header.targetSamplerType;
   std::string extension, targetName, sourceName;
@@ -651,7 +651,8 @@ void WavFilesConversion::ChooseTargetType(int* st) {
                                    .processKind = 3};
   TargetTypeMenuChoice choice;
   current_ = BuildTargetTypeMenu(ctx_, current_, depth_, menu, choice, st);
-  const int imageType = choice.target.imageType, kind = choice.objectKind, typeShown = choice.screenShown;
+  const ImageType imageType = choice.target.imageType;
+  const int kind = choice.objectKind, typeShown = choice.screenShown;
   if (*st == 1 && imageType != kImageTypeNone) {
     targetSpec_.format.imageType = imageType;
     targetSpec_.format.objectKind = kind;

@@ -19,7 +19,7 @@ namespace qorv {
 struct GenerationRunRequest {
   int noQuestions = 0;
   int fixedTarget = 0;
-  int fixedImageType = kImageTypeNone;
+  ImageType fixedImageType = kImageTypeNone;
   int fixedObjectKind = -2;
   int preparation = 0;
   LocationList* results = nullptr;

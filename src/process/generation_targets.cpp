@@ -367,12 +367,12 @@ void GenerationTargetSteps::EditNaming(int* st, int* shown) {
 void GenerationTargetSteps::ChooseOsModes(int* st, int* shown) {
   osTypes_.clear();
   for (int t : types_) {
-    const int imageType = work_[static_cast<std::size_t>(t)].format.imageType;
+    const ImageType imageType = work_[static_cast<std::size_t>(t)].format.imageType;
     ImageTypeInfo info;
     int present = 0;
     ResultRecord r = GetImageTypeInfo(ctx_, imageType, info, present);
     if (r.ok() && !present)
-      r = MakeResult(1537, 'F', Format("Target image type %d not supported. QORV can not continue.", imageType));
+      r = MakeResult(1537, 'F', Format("Target image type %d not supported. QORV can not continue.", imageType.value()));
     if (!r.ok()) {
       failure_ = r;
       *st = 2;
@@ -464,7 +464,7 @@ void GenerationTargetSteps::ChooseLocations(int* st, int* shown) {
         ResultRecord r = GetImageTypeInfo(ctx_, earlier.format.imageType, info, present);
         if (r.ok() && !present)
           r = MakeResult(1558, 'F', Format("Target image type %d not supported. QORV can not continue.",
-                                           earlier.format.imageType));
+                                           earlier.format.imageType.value()));
         if (!r.ok()) {
           failure_ = r;
           *st = 2;

@@ -22,7 +22,7 @@ struct GenerationTargetRequest {
   int preparation = 0;
   int selectedCount = 0;
   int fixedTarget = 0;
-  int fixedImageType = kImageTypeNone;
+  ImageType fixedImageType = kImageTypeNone;
   int fixedObjectKind = -2;
   int loopSummary = 0; // 0 no loops, 1 loops, 2 several kinds, 3 several of a kind, 4 both
 };

@@ -49,7 +49,7 @@ ResultRecord ItemFault(int code, const char* what, int number, int owner) {
                            what, number, owner));
 }
 
-bool LoopIsEiiiItem(int samplerType) {
+bool LoopIsEiiiItem(SamplerType samplerType) {
   return ConversionSourceTraitsOf(samplerType).record == SourceBankRecord::kEiiiBank;
 }
 
@@ -93,7 +93,7 @@ struct LoopItem {
   int objectKind = 0;
   const LocationList* locations = nullptr;
   LocationRecord location;
-  int samplerType = kSamplerNotChosen;
+  SamplerType samplerType = kSamplerNotChosen;
   ProcessStep mainStep;
   std::optional<BankRecord> bank;
   const Sf2FileInfo* soundFont = nullptr;
@@ -121,7 +121,8 @@ void ComposeItemTexts(CallContext& ctx, const LoopItem& item, int conversion, in
   const LocationRecord& location = item.location;
   const int objectKind = item.objectKind, subtype = item.subtype;
   const TargetImageSpec* target = item.chosenTarget;
-  const int targetSamplerType = item.plan.targetSamplerType, targetImageType = item.plan.targetImageType;
+  const SamplerType targetSamplerType = item.plan.targetSamplerType;
+  const ImageType targetImageType = item.plan.targetImageType;
   constexpr int kPlaceWidth = 264;
   *t = ItemTexts{};
   t->conversionWording = conversion;
@@ -315,7 +316,7 @@ void SelectedItemsLoop::StartItem(LoopItem& item, const ScreenLine& line) {
   item.flow->hasConversion = generation_ ? 1 : 0;
   item.showMode = run_.autoProblems == 0 ? 1 : 0;
 
-  const int ownerImageType = GetScreenImageType(ctx_, line.ownerType);
+  const ImageType ownerImageType = GetScreenImageType(ctx_, line.ownerType);
   ResultRecord k = GetImageTypeObjectKind(ctx_, ownerImageType, item.objectKind);
   if (!k.ok()) Fail(item, k);
   item.locations = sourceScreen_->source.locations ? &*sourceScreen_->source.locations : &noLocations_;
@@ -424,7 +425,7 @@ void SelectedItemsLoop::ChooseTypes(LoopItem& item) {
       }
       item.subtype = std::max(item.construction->header.settings[9], 0);
     } else {
-      const int row = item.samplerType >= 0 && item.samplerType < kRunSamplerTypes ? item.samplerType : 0;
+      const int row = item.samplerType >= 0 && item.samplerType < kRunSamplerTypes ? item.samplerType : SamplerType{0};
       item.plan.targetSamplerType = table_[static_cast<std::size_t>(row)].targetSamplerType;
       if (run_.target.affiliated == 1) {
         item.plan.targetImageType = AffiliatedTypeFor(run_.target, item.plan.targetSamplerType);
@@ -432,7 +433,7 @@ void SelectedItemsLoop::ChooseTypes(LoopItem& item) {
           Fail(item, MakeResult(1718, 'F',
                                 Format("Internal error. No affiliated image type found of image type %d for sampler "
                                        "type %d. QORV can not continue.",
-                                       run_.target.imageType, item.plan.targetSamplerType)));
+                                       run_.target.imageType.value(), item.plan.targetSamplerType.value())));
       }
     }
   }
@@ -452,17 +453,17 @@ void SelectedItemsLoop::ChooseTypes(LoopItem& item) {
     if (!i.ok() || present == 0)
       Fail(item, MakeResult(1463, 'F',
                             Format("Source image type %d not supported. QORV can not continue.",
-                                   item.plan.sourceImageType)));
+                                   item.plan.sourceImageType.value())));
   }
   item.mainStep.imageType = item.plan.sourceImageType;
   item.mainStep.constructionSubtype = item.samplerType == kSamplerConstruction ? item.subtype : 999;
-  item.mainStep.constructionTarget = item.samplerType == kSamplerConstruction ? item.plan.targetSamplerType : 999;
+  item.mainStep.constructionTarget = item.samplerType == kSamplerConstruction ? item.plan.targetSamplerType : SamplerType{999};
 }
 
 // The item's stages and the texts of a later question.
 void SelectedItemsLoop::PlanItem(LoopItem& item) {
   FlowSpec& plan = item.plan;
-  const int row = item.samplerType >= 0 && item.samplerType < kRunSamplerTypes ? item.samplerType : 0;
+  const int row = item.samplerType >= 0 && item.samplerType < kRunSamplerTypes ? item.samplerType : SamplerType{0};
   item.entryPart = static_cast<std::size_t>(itemIndex_) < itemParts_.size()
                        ? itemParts_[static_cast<std::size_t>(itemIndex_)]
                        : -1;

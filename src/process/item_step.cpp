@@ -53,11 +53,11 @@ const ItemStepScreens& Screens(const ItemStepContext& c) {
 
 // The type's banks are Emulator III family banks, which keep their header
 // apart from a bank record.
-bool IsEiiiTarget(int samplerType) {
+bool IsEiiiTarget(SamplerType samplerType) {
   return ConversionSourceTraitsOf(static_cast<SamplerType>(samplerType)).record == SourceBankRecord::kEiiiBank;
 }
 // The type's banks are SoundFonts.
-bool IsSoundFont(int samplerType) {
+bool IsSoundFont(SamplerType samplerType) {
   return ConversionSourceTraitsOf(static_cast<SamplerType>(samplerType)).record == SourceBankRecord::kSf2Bank;
 }
 bool IsBankLocation(int kind) { return kind == 2 || kind == 4; }
@@ -1241,7 +1241,7 @@ int CheckStepSource(const ItemStepContext& c, StepWork& w) {
   else if (c.itemLocation == nullptr) missing(2);
   else if (c.stages == nullptr || c.stages->empty()) missing(5);
   else if (c.stages->front().parts.empty()) missing(6);
-  const int sourceSampler = w.status == 1 ? c.stages->front().sourceSamplerType : 0;
+  const int sourceSampler = w.status == 1 ? c.stages->front().sourceSamplerType : SamplerType{0};
   if (w.status == 1) {
     if (IsSoundFont(sourceSampler) && c.itemSoundFont == nullptr) missing(3);
     else if (sourceSampler == kSamplerConstruction && c.itemConstruction == nullptr) missing(5);
@@ -1294,7 +1294,7 @@ void CheckStepImageTypes(CallContext& ctx, const ItemStepContext& c, StepWork& w
     Fail(w, MakeResult(1560, 'F',
                        Format("Inconistency error. No sampler information found for image type %d. QORV can not "
                               "continue.",
-                              stage.targetImageType)));
+                              stage.targetImageType.value())));
     return;
   }
   const int sourceType = c.stages->front().sourceImageType;
@@ -1330,7 +1330,7 @@ void ComposeStepTexts(CallContext& ctx, const ItemStepContext& c, StepWork& w, i
 EventObject* SettleStepTarget(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, StepWork& w,
                               int sourceSampler, const ProgressPart& progress, int nextProgressLevel) {
   const FlowStage& stage = *c.stage;
-  const int namingSampler = sourceSampler == kSamplerConstruction ? stage.targetSamplerType : sourceSampler;
+  const int namingSampler = sourceSampler == kSamplerConstruction ? stage.targetSamplerType : SamplerType{sourceSampler};
   SamplerTypeInfo targetInfo, namingInfo;
   ResultRecord r = GetSamplerTypeInfo(ctx, stage.targetSamplerType, -1, &targetInfo);
   if (r.ok()) r = GetSamplerTypeInfo(ctx, namingSampler, -1, &namingInfo);

@@ -117,7 +117,7 @@ private:
   std::optional<TemporaryScreen> prompt_;
   int redraw_ = 0;
   ResultRecord r_ = InitResultRecord();
-  int sourceSampler_ = -2;
+  SamplerType sourceSampler_ = -2;
   std::string samplerName_;
   bool bankFlag_ = false;
   int direction_ = 0;
@@ -247,22 +247,22 @@ void OsMediumCopy::DecideOs() {
 void OsMediumCopy::CheckWhatIsCopied() {
   const bool chosenOs = targetOs_ != nullptr && targetOs_->transferUsed == 1 && targetOs_->transferOs != nullptr;
   if (osState_ == 1 && direction_ == 1 && !chosenOs) osState_ = 2;
-  const ImageType reasonOs = osState_ == 0 ? -2 : osImageType_;
+  const ImageType reasonOs = osState_ == 0 ? ImageType{-2} : osImageType_;
   if (osState_ == 0 && !bankFlag_)
     r_ = MakeResult(2326, 'F',
                     Format("There is no data to be copied. Reasoncode is %d/%d/%d/%d. QORV can not continue.",
-                           direction_, disk_->imageType, other_->imageType, reasonOs));
+                           direction_, disk_->imageType.value(), other_->imageType.value(), reasonOs.value()));
   else if (osState_ != 2 && IsAllowedFloppyOsCopy(disk_->imageType, other_->imageType, reasonOs) != 1)
     r_ = MakeResult(1953, 'F',
                     Format("The combination of the source data type and target data type is not allowed in the "
                            "copy process. Reasoncode is %d/%d/%d/%d. QORV can not continue.",
-                           direction_, disk_->imageType, other_->imageType, reasonOs));
+                           direction_, disk_->imageType.value(), other_->imageType.value(), reasonOs.value()));
 }
 
 ResultRecord OsMediumCopy::FixedSize(ImageType t) {
   FixedImageLayout sizes;
   ResultRecord s = GetImageTypeSizes(ctx_, t, 1, sizes);
-  if (s.ok() && sizes.noFixedSize != 0) s = MakeResult(2133, 'E', Format("The image type has no fixed size. Reasoncode is %d.", t));
+  if (s.ok() && sizes.noFixedSize != 0) s = MakeResult(2133, 'E', Format("The image type has no fixed size. Reasoncode is %d.", t.value()));
   return s;
 }
 

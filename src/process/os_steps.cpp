@@ -43,7 +43,7 @@ EventObject* EndOsStep(CallContext& ctx, EventObject* current, int* depth, int o
   return current;
 }
 
-std::string TargetSamplerName(CallContext& ctx, int samplerType, ResultRecord* r) {
+std::string TargetSamplerName(CallContext& ctx, SamplerType samplerType, ResultRecord* r) {
   std::string name;
   *r = GetSamplerTypeName(ctx, samplerType, {.wording = kLongCapitalsWording}, nullptr, &name, nullptr);
   return name;
@@ -86,7 +86,7 @@ EventObject* RunOsTransferStep(CallContext& ctx, EventObject* current, int* dept
         redraw = 1;
       }
       int found = 0;
-      const int osImageType = GetSamplerOsImageType(ctx, context.stage->sourceSamplerType, &found);
+      const ImageType osImageType = GetSamplerOsImageType(ctx, context.stage->sourceSamplerType, &found);
       if (found == 1) {
         OsRunTransferRequest req;
         req.sourceClass = 1;
@@ -98,7 +98,7 @@ EventObject* RunOsTransferStep(CallContext& ctx, EventObject* current, int* dept
         req.direction = 0;
         req.source = source;
         req.targetImageType = osImageType;
-        req.compatibleImageType = context.lastStage != nullptr ? context.lastStage->targetImageType : -2;
+        req.compatibleImageType = context.lastStage != nullptr ? context.lastStage->targetImageType : ImageType{-2};
         req.noun = context.osNoun != nullptr ? *context.osNoun : std::string();
         if (context.lastStage != nullptr) req.targetSamplerTypes = {context.lastStage->targetSamplerType};
         req.progress = {.progressOn = dataGiven == 1 ? 0 : progress.progressOn,
@@ -237,7 +237,7 @@ bool TargetOsCheck::ComposeTexts() {
     r = MakeResult(1522, 'F',
                    Format("Inconsistency error. No sampler information available for requested target sampler type "
                           "(%d). QORV can not continue.",
-                          stage.targetImageType));
+                          stage.targetImageType.value()));
   if (!r.ok()) return Stop(2, r);
   disk_ = info.ObjectKind == kKindFloppyDisk || info.ObjectKind == kKindHardDisk;
   textResult_ = GetImageTypeLabel(ctx_, stage.targetImageType, 1, 0, 0, 1, 0, 0, label_);
@@ -265,7 +265,7 @@ bool TargetOsCheck::ComposeTexts() {
       textResult_ = MakeResult(1523, 'F',
                                Format("Inconsistency error. There's an internal inconsistency between target image "
                                       "types (%d-%d). QORV can not continue.",
-                                      target_->imageType, stage.targetImageType));
+                                      target_->imageType.value(), stage.targetImageType.value()));
     }
   }
   if (textResult_.ok() && delivered_ != nullptr) textResult_ = MakeOsDisplayName(ctx_, *delivered_, &display_);

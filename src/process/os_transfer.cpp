@@ -30,7 +30,7 @@ namespace {
 constexpr int kCandidateSlots = 70;
 constexpr int kJoinedNamesWidth = 79;
 
-bool HoldsSamplerType(const ImageTypeInfo& info, int samplerType) {
+bool HoldsSamplerType(const ImageTypeInfo& info, SamplerType samplerType) {
   for (int i = 0; i < info.SamplerTypeCount && i < static_cast<int>(info.SamplerTypes.size()); ++i)
     if (info.SamplerTypes[static_cast<std::size_t>(i)] == samplerType) return true;
   return false;
@@ -48,7 +48,7 @@ std::string TransferPlaceText(CallContext& ctx, const LocationRecord& location, 
 }
 
 // The label of an image type, " file" (or " FILE") added unless it is a disk.
-ResultRecord TransferLabel(CallContext& ctx, int imageType, int caseMode, int variant, int objectKind,
+ResultRecord TransferLabel(CallContext& ctx, ImageType imageType, int caseMode, int variant, int objectKind,
                            std::string* out) {
   std::string label;
   ResultRecord r = GetImageTypeLabel(ctx, imageType, 1, caseMode, 0, 1, 0, variant, label);
@@ -69,7 +69,7 @@ bool SourceClassFits(int sourceClass, int kind) {
 }
 
 struct Candidate {
-  int imageType = kImageTypeNone;
+  ImageType imageType = kImageTypeNone;
   ImageTypeInfo info;
 };
 
@@ -93,7 +93,7 @@ public:
 private:
   void Stop(ResultRecord reason, int how);
   void CheckRequest();
-  ResultRecord AddCandidate(int imageType);
+  ResultRecord AddCandidate(ImageType imageType);
   void FindCandidates();
   void AddAffiliatedCandidates();
   void ComposeTexts();
@@ -132,7 +132,7 @@ private:
   ImageTypeInfo compatible_;
   int compatiblePresent_ = 0;
   std::vector<Candidate> candidates_;
-  std::vector<int> targets_;
+  std::vector<SamplerType> targets_;
   std::vector<int> choice_;
   std::vector<int> chosenIndex_;
   std::vector<std::string> made_;
@@ -181,7 +181,7 @@ void OsTransferRun::CheckRequest() {
     Stop(MakeResult(1964, 'F', "Internal error. No operating system data found in memory. QORV can not continue."), 2);
 }
 
-ResultRecord OsTransferRun::AddCandidate(int imageType) {
+ResultRecord OsTransferRun::AddCandidate(ImageType imageType) {
   Candidate c;
   int present = 0;
   ResultRecord cr = GetImageTypeOsInfo(ctx_, imageType, c.info, present);
@@ -210,7 +210,7 @@ void OsTransferRun::FindCandidates() {
     Stop(MakeResult(1533, 'F',
                     Format("The target disk or file type can not hold an operating system (%d/%d). QORV can not "
                            "continue.",
-                           req_.targetImageType, includeAffiliated_)),
+                           req_.targetImageType.value(), includeAffiliated_)),
          3);
 }
 
@@ -221,7 +221,7 @@ void OsTransferRun::AddAffiliatedCandidates() {
     Stop(MakeResult(1717, 'F',
                     Format("Internal error. No affiliated image type found for image type %d. Reasoncode is 1. "
                            "QORV can not continue.",
-                           req_.targetImageType)),
+                           req_.targetImageType.value())),
          2);
     return;
   }
@@ -237,7 +237,7 @@ void OsTransferRun::AddAffiliatedCandidates() {
       Stop(MakeResult(1717, 'F',
                       Format("Internal error. No affiliated image type found for image type %d. Reasoncode is "
                              "2/%d. QORV can not continue.",
-                             req_.targetImageType, key)),
+                             req_.targetImageType.value(), key)),
            2);
       break;
     }
@@ -268,7 +268,7 @@ void OsTransferRun::ComposeTexts() {
     Stop(MakeResult(1510, 'F',
                     Format("Inconsistency error. No operating system related sampler settings can be found for "
                            "the image type (%d). QORV can not continue.",
-                           req_.source.imageType)),
+                           req_.source.imageType.value())),
          3);
     return;
   }
@@ -387,15 +387,15 @@ void OsTransferRun::PlaceChosen() {
 // A temporary operating-system file of the sampler's own type.
 ResultRecord OsTransferRun::TemporaryLocation(OsInfo& os, std::size_t k, int number) {
   int ok = 0;
-  int samplerType = ConvertSamplerMenuIndex(ctx_, os.modelIndex, 0, &ok);
+  SamplerType samplerType = ConvertSamplerMenuIndex(ctx_, os.modelIndex, 0, &ok);
   if (ok != 1 && sourceOs_.SamplerTypeCount > 0) samplerType = sourceOs_.SamplerTypes[0];
   int typeFound = 0;
-  const int osImageType = GetSamplerOsImageType(ctx_, samplerType, &typeFound);
+  const ImageType osImageType = GetSamplerOsImageType(ctx_, samplerType, &typeFound);
   if (typeFound == 0)
     return MakeResult(1512, 'F',
                       Format("Internal problem. No OS file type found for sampler type %d. QORV can not "
                              "continue.",
-                             samplerType));
+                             samplerType.value()));
   std::string extension;
   ResultRecord er = GetFileExtensions(ctx_, osImageType, samplerType, -1, extension);
   if (!er.ok()) return er;
@@ -452,7 +452,7 @@ void OsTransferRun::Transfer() {
         Stop(MakeResult(2459, 'F',
                         Format("Internal error. Copying operating systems to target image type is not supported. "
                                "Reasoncode is %d. QORV can not continue",
-                               chosen_[k].location.imageType)),
+                               chosen_[k].location.imageType.value())),
              2);
         break;
       }

@@ -31,13 +31,13 @@ struct OsRunTransferRequest {
   std::string title;     // prefix of the titles, empty for none
   int direction = 0;     // 0 extract, 1 copy to the target, 2 copy from source to target
   LocationRecord source;
-  int targetImageType{};
-  int compatibleImageType = kImageTypeNone;
+  ImageType targetImageType{};
+  ImageType compatibleImageType = kImageTypeNone;
   int includeAffiliated = 0;
   int writeSelector = -1;
   const LocationRecord* target = nullptr; // null: temporary files
   std::string noun;                       // empty: "OS"
-  std::vector<int> targetSamplerTypes;    // empty: every type the candidates hold
+  std::vector<SamplerType> targetSamplerTypes;    // empty: every type the candidates hold
   TargetImageSpecTable* targetSpecs = nullptr;  // indexed by sampler type
   ProgressPart progress;
   int showFailures = 0;

@@ -30,10 +30,10 @@ namespace qorv {
 // What one item's flow must achieve; given to BuildProcessFlow and dropped
 // by the caller right after.
 struct FlowSpec {
-  std::int32_t sourceSamplerType{};   // kSamplerConstruction for a bank under construction
-  std::int32_t sourceImageType{};
-  std::int32_t targetSamplerType{};
-  std::int32_t targetImageType{};
+  SamplerType sourceSamplerType{};   // kSamplerConstruction for a bank under construction
+  ImageType sourceImageType{};
+  SamplerType targetSamplerType{};
+  ImageType targetImageType{};
   std::int32_t translate = 0;  // 1: through a bank image type of each family with one conversion stage
   std::int32_t familyCopy = 0; // 1: the family's own copy carries the conversion stage out
   std::int32_t partCount = 1;  // parts (disks) the source bank occupies
@@ -76,14 +76,14 @@ struct FlowStage {
   std::int32_t isFirst = 0;
   std::int32_t lastKind = 0; // 0 not the last; 1 the last; 2 the last, its result handed to the caller
   std::vector<FlowPart> parts;
-  std::int32_t sourceImageType{};
-  std::int32_t sourceSamplerType{};
+  ImageType sourceImageType{};
+  SamplerType sourceSamplerType{};
   std::int32_t sourceMediumClass = 0; // 1 floppy or HxC image, 2 hard-disk image, 3 floppy disk, 4 hard disk, else 0
   std::int32_t selection = -1;
   std::int32_t constructionSubtype = 999;
   std::int32_t constructionTarget = 999;
-  std::int32_t targetImageType{};
-  std::int32_t targetSamplerType{};
+  ImageType targetImageType{};
+  SamplerType targetSamplerType{};
   std::int32_t targetMediumClass = 0;
   std::int32_t selectionOption = -1; // 0 or 1 from the selection mode, or -1
   std::int32_t targetBankLevel = 0;  // the target image type holds full banks
@@ -99,9 +99,9 @@ using FlowStageArray = std::vector<FlowStage>;
 // operating system on each.
 struct ProcessStep {
   std::int32_t state = 1;
-  std::int32_t imageType = kImageTypeEmaxIEmx;
+  ImageType imageType = kImageTypeEmaxIEmx;
   std::int32_t mediumClass = 0;
-  std::int32_t samplerType = kSamplerEmaxI;
+  SamplerType samplerType = kSamplerEmaxI;
   std::int32_t constructionSubtype = 999;
   std::int32_t constructionTarget = 999;
   std::int32_t number = -1;

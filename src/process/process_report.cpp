@@ -88,14 +88,14 @@ bool SameFolderNoCase(const std::string& a, const std::string& b) {
          });
 }
 
-ResultRecord ShortSamplerName(CallContext& ctx, int samplerType, int family, std::string* out) {
+ResultRecord ShortSamplerName(CallContext& ctx, SamplerType samplerType, int family, std::string* out) {
   return GetSamplerTypeName(ctx, samplerType,
                             {.wording = {.caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation,
                                          .familyVariant = family}},
                             nullptr, out, nullptr);
 }
 
-ResultRecord LongSamplerName(CallContext& ctx, int samplerType, std::string* out) {
+ResultRecord LongSamplerName(CallContext& ctx, SamplerType samplerType, std::string* out) {
   return GetSamplerTypeName(ctx, samplerType, {.wording = kLongCapitalsWording}, nullptr, out, nullptr);
 }
 
@@ -115,7 +115,7 @@ public:
         extraction_(request.extraction == 1),
         constructionItem_(side_ == 0 && step_.samplerType == kSamplerConstruction),
         working_(side_ == 0 && step_.constructionSubtype == 2 && step_.samplerType == kSamplerConstruction
-                     ? -1
+                     ? SamplerType{-1}
                      : step_.samplerType),
         processed_(step_.state == 1), kind_(step_.mediumClass), targets_(step_.locationCount),
         wavItem_(side_ == 0 && step_.samplerType == kSamplerWav && step_.constructionSubtype == 999),
@@ -658,7 +658,7 @@ void ProcessReportWriter::WriteSubreport(const ProcessFlow& flow, int k, int tot
     if (main->partDesignation == 0 || main->partDesignation == 1) part = main->partDesignation;
     r_ = FormatReportItemLines(ctx_, {extraction_, 0, flow.hasConversion, main}, lists_, nullptr, nullptr);
     if (!r_.ok()) return;
-    r_ = LongSamplerName(ctx_, generatesWavSets_ ? -1 : main->samplerType, &sourceName);
+    r_ = LongSamplerName(ctx_, generatesWavSets_ ? SamplerType{-1} : main->samplerType, &sourceName);
     if (!r_.ok()) return;
     if (main->locationCount >= 1) {
       for (const ProcessStep& s : flow.steps) {

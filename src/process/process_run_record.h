@@ -29,7 +29,7 @@ struct ProcessRunRecord {
   std::int32_t autoTargetLocations = 0;
   std::int32_t autoProblems = 0;
   std::int32_t commonImageTypeFlag = 0; // every item on a physical floppy disk of one type
-  std::int32_t commonImageType{};
+  ImageType commonImageType{};
   std::optional<SourceSamplerTable> typeTable; // none reads as -1 everywhere
   RunTargetSpecs targetSpecs;            // empty: initialised per type by the loop
   std::vector<std::int32_t> itemParts;   // per item: -1 whole, 0 lower, 1 upper; empty: all whole

@@ -96,7 +96,7 @@ ResultRecord CountProgressImages(CallContext& ctx, const FlowStage& stage, const
       return MakeResult(1534, 'F',
                         Format("Internal error. No sampler information found for image type %d. QORV can not "
                                "continue.",
-                               stage.targetImageType));
+                               stage.targetImageType.value()));
     *images = std::max(in.imagesPerTargetPart, 1);
   }
   return InitResultRecord();
@@ -227,7 +227,7 @@ void InitOsTransferContext(CallContext& ctx, OsTransferContext* context) {
 
 void FreeOsTransferContext(CallContext&, std::unique_ptr<OsTransferContext>& context) { context.reset(); }
 
-void MakeSelectionSuffix(CallContext&, std::int32_t number, int samplerType, std::string* out) {
+void MakeSelectionSuffix(CallContext&, std::int32_t number, SamplerType samplerType, std::string* out) {
   if (out == nullptr) return;
   if (StepFamilyTraitsOf(samplerType).twoSounds) {
     *out = number == 0 ? "_L" : "_U";
@@ -240,7 +240,7 @@ void MakeSelectionSuffix(CallContext&, std::int32_t number, int samplerType, std
   else *out = digits.substr(0, 4);
 }
 
-int EstimateTargetUnits(CallContext& ctx, int sourceSamplerType, int targetSamplerType, int targetKind,
+int EstimateTargetUnits(CallContext& ctx, SamplerType sourceSamplerType, SamplerType targetSamplerType, int targetKind,
                         int itemCount, const BankRecord* bank, const Sf2FileInfo* soundFont) {
   if (sourceSamplerType == kSamplerWav || sourceSamplerType == kSamplerConstruction ||
       targetSamplerType == kSamplerSoundFont)

@@ -130,7 +130,7 @@ void FreeOsTransferContext(CallContext& ctx, std::unique_ptr<OsTransferContext>&
 // The suffix of a selected half or preset: for the Emulator I "_L" (0) or
 // "_U"; otherwise "_P" and two digits for 0..99, "P" and the number for three
 // digits, else the first four digits.
-void MakeSelectionSuffix(CallContext& ctx, std::int32_t number, int samplerType, std::string* out);
+void MakeSelectionSuffix(CallContext& ctx, std::int32_t number, SamplerType samplerType, std::string* out);
 
 // The number of target banks an item is expected to make: 1 for a WAV or
 // construction source and for a SoundFont 2 target; otherwise the source's
@@ -138,7 +138,7 @@ void MakeSelectionSuffix(CallContext& ctx, std::int32_t number, int samplerType,
 // analysis', the bank's; itemCount without a record) spread over banks of as
 // many presets as the target holds, doubled for an Emulator I target of
 // kind 3. At least 1.
-int EstimateTargetUnits(CallContext& ctx, int sourceSamplerType, int targetSamplerType, int targetKind,
+int EstimateTargetUnits(CallContext& ctx, SamplerType sourceSamplerType, SamplerType targetSamplerType, int targetKind,
                         int itemCount, const BankRecord* bank, const Sf2FileInfo* soundFont);
 
 } // namespace qorv

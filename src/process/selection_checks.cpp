@@ -18,7 +18,7 @@ namespace {
 constexpr int kFloppyDiskKind = 3;
 }
 
-ResultRecord GetCommonSelectionImageType(CallContext& ctx, const EventObject& selection, int* same, int* imageType,
+ResultRecord GetCommonSelectionImageType(CallContext& ctx, const EventObject& selection, int* same, ImageType* imageType,
                                          std::string* label) {
   *same = 0;
   *imageType = kNoCommonImageType;
@@ -95,7 +95,7 @@ ResultRecord CheckSelectedItems(CallContext& ctx, const EventObject& selection, 
                            ? (*request.presetNumbers)[static_cast<std::size_t>(index)]
                            : -1;
     ++index;
-    int imageType = GetScreenImageType(ctx, line.ownerType);
+    ImageType imageType = GetScreenImageType(ctx, line.ownerType);
     int kind = -1;
     if (imageType < 0 || !GetImageTypeObjectKind(ctx, imageType, kind).ok())
       return SelectionFault(1570, Format("Inconsistency problem. Selected item %d of type %d is not a supported image "
@@ -109,7 +109,7 @@ ResultRecord CheckSelectedItems(CallContext& ctx, const EventObject& selection, 
     if (!r.ok() || !present)
       return SelectionFault(1571, Format("Inconsistency problem. Image type %d of selected item %d of type %d is not "
                                          "supported. QORV can not continue.",
-                                         imageType, line.number, line.ownerType));
+                                         imageType.value(), line.number, line.ownerType));
     if (info.HoldsOs != 0 && floppyTarget) medium = info.HardDiskType != 0 ? 2 : 1;
 
     ItemNameNode name = NewItemNameNode(ctx);
@@ -123,7 +123,7 @@ ResultRecord CheckSelectedItems(CallContext& ctx, const EventObject& selection, 
                                      line.number, line.ownerType));
       locations.push_back(*where);
     }
-    int samplerType = kSamplerNotChosen;
+    SamplerType samplerType = kSamplerNotChosen;
     int parts = 1;
     if (line.ownerType == kSoundFontOverview) {
       int found = 0;
@@ -168,7 +168,7 @@ ResultRecord CheckSelectedItems(CallContext& ctx, const EventObject& selection, 
       if (!listed || t < 0 || t >= kRunSamplerTypes)
         return SelectionFault(1573, Format("Inconsistency problem. Sampler type %d of selected item %d of type %d/%d "
                                            "is not supported. QORV can not continue.",
-                                           t, line.number, line.ownerType, imageType));
+                                           t, line.number, line.ownerType, imageType.value()));
       auto& row = table[static_cast<std::size_t>(t)];
       for (std::int32_t* counted : {&row.itemCount, &row.partialFiles, &row.partSelection, &row.halfScreenItems})
         if (*counted < 0) *counted = 0;

@@ -15,12 +15,12 @@
 namespace qorv {
 
 // What GetCommonSelectionImageType gives when the selected lines share no type.
-inline constexpr int kNoCommonImageType = -1;
+inline constexpr ImageType kNoCommonImageType = -1;
 
 // Whether every selected line is a floppy disk of one image type: then
 // *same 1, that type and its label; else 0, kNoCommonImageType and an empty
 // label.
-ResultRecord GetCommonSelectionImageType(CallContext& ctx, const EventObject& selection, int* same, int* imageType,
+ResultRecord GetCommonSelectionImageType(CallContext& ctx, const EventObject& selection, int* same, ImageType* imageType,
                                          std::string* label);
 
 // What CheckSelectedItems is asked: firstOnly 1 collects only the first

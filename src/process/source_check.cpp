@@ -43,7 +43,7 @@ constexpr int kShortNameWidth = 12;
 // The phases whose words mean: prepare and keep.
 bool Kept(int word) { return word == 1 || word == 3; }
 
-std::string SamplerLongName(CallContext& ctx, int samplerType, ResultRecord* r) {
+std::string SamplerLongName(CallContext& ctx, SamplerType samplerType, ResultRecord* r) {
   std::string name;
   *r = GetSamplerTypeName(ctx, samplerType, {.wording = kLongCapitalsWording}, nullptr, &name, nullptr);
   return name;
@@ -425,7 +425,7 @@ EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* de
   if (asked != nullptr) *asked = 0;
   const FlowStage& stage = *c.stage;
   const FlowPart& part = *c.part;
-  const int imageType = stage.sourceImageType;
+  const ImageType imageType = stage.sourceImageType;
 
   std::string sampler, label, capital;
   sampler = SamplerLongName(ctx, stage.sourceSamplerType, &r);
@@ -549,7 +549,7 @@ EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* de
         r = MakeResult(1479, 'F',
                        Format("The image type of the source bank does not support multi-image mode, while this "
                               "mode is assumed by QORV. Reason code is %d-%d. QORV can not continue.",
-                              imageType, stage.sourceSamplerType));
+                              imageType.value(), stage.sourceSamplerType.value()));
       }
     }
   }
@@ -558,7 +558,7 @@ EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* de
   return EndWithResult(ctx, current, depth, state, showState, r, result, shown);
 }
 
-bool HasOwnBankHeader(int samplerType) {
+bool HasOwnBankHeader(SamplerType samplerType) {
   const SourceBankRecord record = ConversionSourceTraitsOf(samplerType).record;
   return record == SourceBankRecord::kBankRecord || record == SourceBankRecord::kEiiiBank;
 }

@@ -32,7 +32,7 @@ struct NextPartSource {
 // Whether a source of the sampler type brings a bank header of its own
 // (the E-mu families and the SP-12); SoundFont files and constructions
 // bring none.
-bool HasOwnBankHeader(int samplerType);
+bool HasOwnBankHeader(SamplerType samplerType);
 
 // Reads what the stage's copy function needs into the context's results.
 // ctx.compressedMode may change when the user changes the compatibility

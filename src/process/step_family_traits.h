@@ -80,7 +80,7 @@ inline constexpr StepFamilyTraits kStepFamilyTraits[] = {
     {.samplerType = kSamplerSoundFont, .keptOnSameType = true, .asksClassesAndSampleNames = true},
 };
 
-constexpr const StepFamilyTraits& StepFamilyTraitsOf(int samplerType) {
+constexpr const StepFamilyTraits& StepFamilyTraitsOf(SamplerType samplerType) {
   const auto* found = std::find_if(std::begin(kStepFamilyTraits), std::end(kStepFamilyTraits),
                                    [samplerType](const StepFamilyTraits& t) { return t.samplerType == samplerType; });
   return found != std::end(kStepFamilyTraits) ? *found : kNoStepFamilyTraits;

@@ -41,7 +41,7 @@ void DeleteOutputWavFiles(CallContext& ctx, WavRecordList& list) {
 
 // The sampler type whose naming rules name the target banks: the target's
 // for a bank under construction, else the source's.
-int NamingSamplerType(const TargetConversionWork& w) {
+SamplerType NamingSamplerType(const TargetConversionWork& w) {
   return w.construction ? w.settings->targetSamplerType : w.settings->sourceSamplerType;
 }
 

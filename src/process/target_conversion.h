@@ -36,7 +36,7 @@ struct TargetTranslationOutcome {
 
 // The working values that the three phases share.
 struct TargetConversionWork {
-  int targetSamplerType{};
+  SamplerType targetSamplerType{};
   int construction = 0;
   const ConversionSettings* settings = nullptr;
   InternalBank* bank = nullptr;
@@ -47,8 +47,8 @@ struct TargetConversionWork {
   TargetNamingRecord naming{.firstNumber = 1, .alwaysNumber = 1, .useCurrentPreset = 0};
   int sourceCode = -1;
   int reportSubtype = 0;
-  int sourceImageType = kImageTypeNone;
-  int targetLocationImageType = kImageTypeNone;
+  ImageType sourceImageType = kImageTypeNone;
+  ImageType targetLocationImageType = kImageTypeNone;
   std::int32_t intermediateNumber = -1;
   const Sf2Bank* sourceSf2Bank = nullptr;
   // Produced.

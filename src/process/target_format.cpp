@@ -20,15 +20,15 @@ bool OnlySp12Selected(const std::vector<std::int32_t>* selected) {
   return true;
 }
 
-ResultRecord UnsupportedFormat(int code, int samplerType) {
+ResultRecord UnsupportedFormat(int code, SamplerType samplerType) {
   return MakeResult(code, 'F',
-                    Format("Requested sampler format (%d) is not supported. QORV can not continue.", samplerType));
+                    Format("Requested sampler format (%d) is not supported. QORV can not continue.", samplerType.value()));
 }
 
 } // namespace
 
 EventObject* PrepareTargetSamplerFormat(CallContext& ctx, EventObject* current, int* depth, int preferenceSet,
-                                        int targetSamplerType, int targetImageType,
+                                        SamplerType targetSamplerType, ImageType targetImageType,
                                         const std::vector<std::int32_t>* selected, SamplerFormat* format,
                                         int* status) {
   int st = 1;
@@ -52,7 +52,7 @@ EventObject* PrepareTargetSamplerFormat(CallContext& ctx, EventObject* current, 
 
 EventObject* AskTargetSamplerFormat(CallContext& ctx, EventObject* current, int* depth,
                                     const SamplerFormatQuestion& question, const std::vector<std::int32_t>* selected,
-                                    int targetSamplerType, int targetImageType, SamplerFormat* format, int* shown,
+                                    SamplerType targetSamplerType, ImageType targetImageType, SamplerFormat* format, int* shown,
                                     int* status) {
   int st = 1;
   int dialogShown = 0;

@@ -17,7 +17,7 @@ namespace qorv {
 // after a failure, which is shown (1460 'F' for a target sampler type
 // without format).
 EventObject* PrepareTargetSamplerFormat(CallContext& ctx, EventObject* current, int* depth, int preferenceSet,
-                                        int targetSamplerType, int targetImageType,
+                                        SamplerType targetSamplerType, ImageType targetImageType,
                                         const std::vector<std::int32_t>* selected, SamplerFormat* format,
                                         int* status);
 
@@ -37,7 +37,7 @@ struct SamplerFormatQuestion {
 // without format.
 EventObject* AskTargetSamplerFormat(CallContext& ctx, EventObject* current, int* depth,
                                     const SamplerFormatQuestion& question, const std::vector<std::int32_t>* selected,
-                                    int targetSamplerType, int targetImageType, SamplerFormat* format, int* shown,
+                                    SamplerType targetSamplerType, ImageType targetImageType, SamplerFormat* format, int* shown,
                                     int* status);
 
 } // namespace qorv

@@ -21,7 +21,7 @@ constexpr int kImageTypeListScreen = 84;
 constexpr int kOsObjectKind = 5;
 
 struct ImageTypeEntry {
-  int imageType{};
+  ImageType imageType{};
   int halfMode = 0; // 1 lower, 2 upper, 0 none
   const char* text = "";
 };
@@ -54,7 +54,7 @@ std::vector<ImageTypeEntry> ImageTypeEntries(int target, int sourceKind, int cho
 
 } // namespace
 
-EventObject* SelectTargetImageType(CallContext& ctx, EventObject* current, int* depth, int targetSamplerType,
+EventObject* SelectTargetImageType(CallContext& ctx, EventObject* current, int* depth, SamplerType targetSamplerType,
                                    int sourceKind, int choiceMode, TargetImageTypeChoice& choice, int* state) {
   choice.modeCode = 0;
   choice.shown = 0;

@@ -17,7 +17,7 @@ struct TargetImageTypeChoice {
   int shown = 0;    // 1 when the list was shown
 };
 
-EventObject* SelectTargetImageType(CallContext& ctx, EventObject* current, int* depth, int targetSamplerType,
+EventObject* SelectTargetImageType(CallContext& ctx, EventObject* current, int* depth, SamplerType targetSamplerType,
                                    int sourceKind, int choiceMode, TargetImageTypeChoice& choice, int* state);
 
 } // namespace qorv

@@ -284,8 +284,8 @@ private:
   }
 
   int internal;
-  int imageType;
-  int samplerType;
+  ImageType imageType;
+  SamplerType samplerType;
   int nestingLevel;
   const std::string& itemName;
   int kind = 0;

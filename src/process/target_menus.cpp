@@ -26,14 +26,14 @@ namespace {
 constexpr int kFormatMenuType = kScreenBlank;
 constexpr int kTypeMenuType = 84;
 
-std::string LongUpper(CallContext& ctx, int samplerType, int variant) {
+std::string LongUpper(CallContext& ctx, SamplerType samplerType, int variant) {
   std::string s;
   int ok = 0;
   GetSamplerTypeNameUpper(ctx, samplerType, variant, &s, &ok);
   return s;
 }
 
-std::string ShortUpper(CallContext& ctx, int samplerType, int variant) {
+std::string ShortUpper(CallContext& ctx, SamplerType samplerType, int variant) {
   std::string s;
   int ok = 0;
   GetSamplerTypeShortNameUpper(ctx, samplerType, variant, &s, &ok);
@@ -55,7 +55,7 @@ struct FormatLine {
 } // namespace
 
 EventObject* SelectTargetSamplerFormat(CallContext& ctx, EventObject* current, int* depth, int processKind,
-                                       int sourceSamplerType, int sourceImageType, TargetSamplerFormatChoice& choice,
+                                       SamplerType sourceSamplerType, ImageType sourceImageType, TargetSamplerFormatChoice& choice,
                                        int* state) {
   *state = 1;
   choice.chosen = 0;
@@ -157,15 +157,15 @@ EventObject* SelectTargetSamplerFormat(CallContext& ctx, EventObject* current, i
 namespace {
 
 struct TypeLine {
-  int imageType{};
+  ImageType imageType{};
   int objectKind = 0;
   int member = 0;
   int pair = 0;
 };
 
 // The sampler type first, then the other members of its group.
-std::vector<int> GroupSamplerTypes(CallContext& ctx, int samplerType) {
-  std::vector<int> siblings{samplerType};
+std::vector<SamplerType> GroupSamplerTypes(CallContext& ctx, SamplerType samplerType) {
+  std::vector<SamplerType> siblings{samplerType};
   int groupSize = 0;
   CompareSiblingSamplerTypes(ctx, samplerType, samplerType, &groupSize);
   for (int mode = 0; mode <= 1 && static_cast<int>(siblings.size()) < groupSize; ++mode) {
@@ -221,7 +221,7 @@ public:
                                              .affiliations = 1},
                                             supported);
     if (!r.ok()) return r;
-    const std::vector<int>& types = supported.imageTypes;
+    const std::vector<ImageType>& types = supported.imageTypes;
     const std::vector<int>& kinds = supported.objectKinds;
     const std::vector<int>& members = supported.memberMarks;
     const std::vector<int>& affiliated = supported.affiliated;
@@ -233,13 +233,13 @@ public:
     }
     if (familyWide) KeepFirstPairs(ctx, entries);
     for (const TypeLine& e : entries) {
-      int st = -2;
+      SamplerType st = -2;
       (void)GetImageTypeSamplerType(ctx, e.imageType, st); // a failure leaves -2, refused below
       if (std::find(siblings.begin(), siblings.end(), st) == siblings.end()) {
         return MakeResult(2528, 'F',
                           Format("Inconsistency error. Related samplertype is not valid. Reasoncode is %d/%d. QORV "
                                  "can not continue",
-                                 targetSamplerType, st));
+                                 targetSamplerType.value(), st.value()));
       }
       if (familyWide && e.pair) {
         TypeLine combined = e;
@@ -353,7 +353,7 @@ private:
     ResultRecord r = GetImageTypeInfo(ctx, l.imageType, info, present);
     if (r.ok() && !present)
       r = MakeResult(1556, 'F',
-                     Format("Image type %d is not supported. Inconsistency error. QORV can not continue.", l.imageType));
+                     Format("Image type %d is not supported. Inconsistency error. QORV can not continue.", l.imageType.value()));
     std::string label;
     if (r.ok())
       r = GetImageTypeLabel(ctx, l.imageType, kLongName, kTitleCase, kAsWritten, kKeepPunctuation, kWithoutFamily,
@@ -368,7 +368,7 @@ private:
     std::string name = memberLines ? (useVariant ? shortVariant : shortPlain) : (useVariant ? longVariant : longPlain);
     std::string lineVerb = verb;
     const bool memberLine = familyList && l.pair == 0 && l.member != 0;
-    int memberType = targetSamplerType;
+    SamplerType memberType = targetSamplerType;
     if (memberLine) {
       lineVerb = "Copy to ";
       if (l.member == 1) {
@@ -396,14 +396,14 @@ private:
   }
 
   CallContext& ctx;
-  int targetSamplerType;
+  SamplerType targetSamplerType;
   int familyWide;
   int nameVariant;
   int familyList;
   int processKind;
   int variant;
   std::string longVariant, longPlain, shortVariant, shortPlain;
-  std::vector<int> siblings;
+  std::vector<SamplerType> siblings;
   int tableIndex = -1;
   bool indexOk = false;
 };

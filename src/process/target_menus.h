@@ -16,7 +16,7 @@ namespace qorv {
 // the chosen sampler type (left as handed in when none was chosen); chosen
 // always set, 1 when a format line was chosen.
 struct TargetSamplerFormatChoice {
-  int samplerType = -2;
+  SamplerType samplerType = -2;
   int chosen = 0;
 };
 
@@ -24,7 +24,7 @@ struct TargetSamplerFormatChoice {
 // shows nothing: state 1, chosen 0. *state: 1 done, 0 backed out, 2 failure
 // shown.
 EventObject* SelectTargetSamplerFormat(CallContext& ctx, EventObject* current, int* depth, int processKind,
-                                       int sourceSamplerType, int sourceImageType, TargetSamplerFormatChoice& choice,
+                                       SamplerType sourceSamplerType, ImageType sourceImageType, TargetSamplerFormatChoice& choice,
                                        int* state);
 
 // What a target type menu offers and how. nameVariant 0 plain names, 1 the
@@ -33,7 +33,7 @@ EventObject* SelectTargetSamplerFormat(CallContext& ctx, EventObject* current, i
 // listMode 0 numbered menu, 1 list screen (forced above 9 lines). processKind
 // 1 "Copy to ", 2 "Convert to ", 3 "Generate to ".
 struct TargetTypeMenuRequest {
-  int targetSamplerType{};
+  SamplerType targetSamplerType{};
   int familyWide = 0;
   int nameVariant = 0;
   int familyList = 0;

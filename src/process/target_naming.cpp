@@ -16,13 +16,13 @@ namespace {
 
 // A floppy image, floppy disk or HxC image of a type whose floppies the
 // floppy medium copy takes whole with their operating system.
-ResultRecord IsFloppyMediumCopy(CallContext& ctx, int imageType, bool* floppy) {
+ResultRecord IsFloppyMediumCopy(CallContext& ctx, ImageType imageType, bool* floppy) {
   *floppy = false;
   int kind = -2;
   ResultRecord r = GetImageTypeObjectKind(ctx, imageType, kind);
   if (!r.ok()) return r;
   if (kind != kKindFloppyImage && kind != kKindFloppyDisk && kind != kKindHxcImage) return r;
-  int samplerType = kSamplerNone;
+  SamplerType samplerType = kSamplerNone;
   r = GetImageTypeSamplerType(ctx, imageType, 0, 0, 0, 0, samplerType);
   if (!r.ok()) return r;
   *floppy = !StepFamilyTraitsOf(samplerType).skipsFloppyMediumCopy;

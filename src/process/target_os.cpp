@@ -50,7 +50,7 @@ EventObject* SelectTargetOs(CallContext& ctx, EventObject* current, int* depth, 
     if (found != 1) {
       r = MakeResult(1529, 'F',
                      Format("Operating system for sampler type (%d) not supported. QORV can not continue.",
-                            q.targetSamplerType));
+                            q.targetSamplerType.value()));
       st = 2;
     }
   }
@@ -62,7 +62,7 @@ EventObject* SelectTargetOs(CallContext& ctx, EventObject* current, int* depth, 
       r = MakeResult(1971, 'F',
                      Format("Target image type does not support an operating system. Reasoncode is %d. QORV can not "
                             "continue.",
-                            q.targetImageType));
+                            q.targetImageType.value()));
     if (!r.ok()) st = 2;
   }
 
@@ -72,7 +72,7 @@ EventObject* SelectTargetOs(CallContext& ctx, EventObject* current, int* depth, 
     // A list of operating systems of its own: never the caller's file
     // overview rescanned for its type, which would also drop its lines.
     request->refreshInPlace = 0;
-    request->samplerType = osSide.SamplerTypeCount < 2 ? osSide.SamplerTypes[0] : -2;
+    request->samplerType = osSide.SamplerTypeCount < 2 ? osSide.SamplerTypes[0] : SamplerType{-2};
     request->offerNewFile = q.blankEntry == 1 ? 1 : 0;
     if (q.blankEntry == 1) request->newFileText = "-- LEAVE OS BLANK--";
     request->notFoundAdvice = Format("Change the OS preferences, or make sure %s %s OS file is available.",

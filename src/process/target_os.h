@@ -10,8 +10,8 @@
 namespace qorv {
 
 struct TargetOsChoiceRequest {
-  int targetImageType{};
-  int targetSamplerType{};
+  ImageType targetImageType{};
+  SamplerType targetSamplerType{};
   int nameVariant = 0;
   int titleMode = 0;   // 0 stored, 5 copied, 2 used when none yet, else also when unknown
   int alternative = 0; // 1: the system used when the source holds none

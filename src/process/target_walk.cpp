@@ -45,11 +45,11 @@ constexpr int kLastStep = 24;
 bool AddsOs(int mode) { return mode == 0 || mode == 2 || mode == 3; }
 bool IsDiskTargetKind(int kind) { return kind == 2 || kind == 3 || kind == 4; }
 
-ResultRecord MissingMember(int code, int imageType, int samplerType) {
+ResultRecord MissingMember(int code, ImageType imageType, SamplerType samplerType) {
   return MakeResult(code, 'F',
                     Format("Internal error. Affiliated image type of image type %d for sampler type %d has not been "
                            "found. QORV can not continue.",
-                           imageType, samplerType));
+                           imageType.value(), samplerType.value()));
 }
 
 class TargetWalk {
@@ -95,13 +95,13 @@ private:
     if (!present)
       return Fail(MakeResult(1462, 'F',
                              Format("Target image type not supported. Reasoncode is 1/%d. QORV can not continue.",
-                                    q_.target.imageType)));
+                                    q_.target.imageType.value())));
     requestedInfo_ = info;
     if (q_.target.affiliated == 1) {
       if (!q_.target.affiliationFound)
         return Fail(MakeResult(2532, 'F',
                                Format("Internal error. No affiliations found for image type %d. QORV can not continue.",
-                                      q_.target.imageType)));
+                                      q_.target.imageType.value())));
       for (const ImageType member : q_.target.otherMembers) {
         ImageTypeInfo m;
         int there = 0;
@@ -110,7 +110,7 @@ private:
         if (!there)
           return Fail(MakeResult(1462, 'F',
                                  Format("Target image type not supported. Reasoncode is 2/%d. QORV can not continue.",
-                                        member)));
+                                        member.value())));
       }
     }
     targetType_ = q_.target.samplerType;
@@ -148,7 +148,7 @@ private:
       } else if (q_.target.affiliated == 1) {
         row.targetSamplerType = t;
       } else if (r0 == -2) {
-        row.targetSamplerType = CompareSiblingSamplerTypes(ctx_, t, targetType_, nullptr) != 0 ? t : targetType_;
+        row.targetSamplerType = CompareSiblingSamplerTypes(ctx_, t, targetType_, nullptr) != 0 ? SamplerType{t} : targetType_;
       } else {
         row.targetSamplerType = r0;
       }
@@ -171,12 +171,12 @@ private:
 
   // The image type written for a target sampler type; asked once per target,
   // when RebuildTargets first lists it.
-  bool TargetImageTypeOf(int samplerType, int code, int* imageType) {
+  bool TargetImageTypeOf(SamplerType samplerType, int code, ImageType* imageType) {
     if (q_.target.affiliated != 1) {
       *imageType = q_.target.imageType;
       return true;
     }
-    int own = -2;
+    SamplerType own = -2;
     if (GetImageTypeSamplerType(ctx_, q_.target.imageType, own).ok() && own == samplerType) {
       *imageType = q_.target.imageType;
       return true;
@@ -193,18 +193,18 @@ private:
   // Listed anew on every pass, as going back to the copy choices may change a
   // row's target; a target listed before keeps what was set up or chosen for it.
   void RebuildTargets() {
-    const std::vector<int> before = std::move(targets_);
+    const std::vector<SamplerType> before = std::move(targets_);
     targets_.clear();
     for (int t = 0; t < kTypes && dir_ != 2; ++t) {
       const auto& row = table_[static_cast<std::size_t>(t)];
       int target = -1;
-      if (row.itemCount > 0) target = row.convert == 0 ? t : row.targetSamplerType;
+      if (row.itemCount > 0) target = row.convert == 0 ? SamplerType{t} : row.targetSamplerType;
       if (target < 0 || target >= kTypes) continue;
       if (std::find(targets_.begin(), targets_.end(), target) != targets_.end()) continue;
       targets_.push_back(target);
       if (locationDone_[static_cast<std::size_t>(target)]) continue;
       if (std::find(before.begin(), before.end(), target) != before.end()) continue;
-      int imageType{};
+      ImageType imageType{};
       if (!TargetImageTypeOf(target, 1710, &imageType)) return;
       imageTypes_[static_cast<std::size_t>(target)] = imageType;
       LocationRecord& l = specs_[static_cast<std::size_t>(target)].location;
@@ -250,7 +250,7 @@ private:
 
   // Runs a screen per entry, forward from the first or backward from the
   // last; leaving at the start moves the walk back.
-  template <class Screen> void ForEach(const std::vector<int>& entries, Screen screen) {
+  template <class Entry, class Screen> void ForEach(const std::vector<Entry>& entries, Screen screen) {
     const int n = static_cast<int>(entries.size());
     const int entry = dir_;
     int i = entry == 1 ? 0 : n - 1;
@@ -361,7 +361,7 @@ private:
         continue;
       }
       // A copy is asked about when its target type can hold a bank in parts.
-      int imageType = q_.target.imageType;
+      ImageType imageType = q_.target.imageType;
       if (std::find(targets_.begin(), targets_.end(), t) != targets_.end())
         imageType = imageTypes_[static_cast<std::size_t>(t)];
       ImageTypeInfo info;
@@ -438,7 +438,7 @@ private:
     if (dir_ != 1 && (!Asking() || methodAnswer_ == 1)) return;
     const std::vector<std::int32_t> mask = Mask();
     ForEach(targets_, [&](int t, int saved, int* shown, int* answer) {
-      const int imageType = imageTypes_[static_cast<std::size_t>(t)];
+      const ImageType imageType = imageTypes_[static_cast<std::size_t>(t)];
       TargetImageSpec& s = specs_[static_cast<std::size_t>(t)];
       int st = 1;
       if (!Asking() || methodAnswer_ == 1) {
@@ -623,7 +623,7 @@ private:
       rules.soundFlag = row.partSelection == 1 || row.halfScreenItems == 1 ? 1 : 0;
       rules.targets = {row.targetSamplerType};
       const int target = row.targetSamplerType;
-      rules.targetImageType = target >= 0 && target < kTypes ? imageTypes_[static_cast<std::size_t>(target)] : q_.target.imageType;
+      rules.targetImageType = target >= 0 && target < kTypes ? ImageType{imageTypes_[static_cast<std::size_t>(target)]} : q_.target.imageType;
       rules.affiliated = q_.target.affiliated;
       NamingRulesOutcome outcome;
       current_ = EditNamingRules(ctx_, current_, depth_, rules, &outcome);
@@ -650,7 +650,7 @@ private:
       choice.targetType = row.targetSamplerType;
       const int target = row.targetSamplerType;
       choice.targetImageType =
-          target >= 0 && target < kTypes ? imageTypes_[static_cast<std::size_t>(target)] : q_.target.imageType;
+          target >= 0 && target < kTypes ? ImageType{imageTypes_[static_cast<std::size_t>(target)]} : q_.target.imageType;
       choice.affiliated = q_.target.affiliated;
       int st = 1;
       ResultRecord chosen;
@@ -791,7 +791,7 @@ private:
         *answer = saved;
         return;
       }
-      const int imageType = imageTypes_[static_cast<std::size_t>(t)];
+      const ImageType imageType = imageTypes_[static_cast<std::size_t>(t)];
       if (!HoldsOs(t)) {
         *shown = 0;
         *answer = saved;
@@ -830,7 +830,7 @@ private:
       TargetImageSpec& s = specs_[static_cast<std::size_t>(t)];
       *shown = 0;
       *answer = saved;
-      const int imageType = requestedInfo_.OsInImage == 1 || q_.target.affiliated == 0
+      const ImageType imageType = requestedInfo_.OsInImage == 1 || q_.target.affiliated == 0
                                 ? q_.target.imageType
                                 : imageTypes_[static_cast<std::size_t>(t)];
       const int reuse = q_.osCarryMode != 0 ? s.format.reuseSourceOs : 0;
@@ -891,7 +891,7 @@ private:
           ResultRecord r = GetImageTypeInfo(ctx_, earlier.location.imageType, info, present);
           if (r.ok() && !present)
             r = MakeResult(1557, 'F', Format("Target image type %d not supported. QORV can not continue.",
-                                             earlier.location.imageType));
+                                             earlier.location.imageType.value()));
           if (!r.ok()) return Fail(r);
           for (int k = 0; k < info.SamplerTypeCount; ++k)
             if (info.SamplerTypes[static_cast<std::size_t>(k)] == t) shared = true;
@@ -901,7 +901,7 @@ private:
       const int saved = dir_;
       int shown = 0, st = saved;
       if (saved == 1 && !shared) {
-        const int imageType = imageTypes_[static_cast<std::size_t>(t)];
+        const ImageType imageType = imageTypes_[static_cast<std::size_t>(t)];
         ResultRecord chosen;
         current_ = SelectTargetLocation(
             ctx_, current_, depth_, {.imageType = imageType, .samplerType = t, .userChoosesFolders = locations_},
@@ -1036,12 +1036,12 @@ private:
   SourceSamplerTable table_{};
   RunTargetSpecs specs_;
   int locations_ = 0, partial_ = 0, conflicts_ = 0;
-  int sourceImageType_ = kImageTypeNotChosen;
+  ImageType sourceImageType_ = kImageTypeNotChosen;
   int targetKind_ = 0;
-  int targetType_ = kSamplerNone;
+  SamplerType targetType_ = kSamplerNone;
   ImageTypeInfo requestedInfo_;
-  std::vector<int> targets_;
-  std::array<int, kTypes> imageTypes_{}; // of each listed target, found when it is first listed
+  std::vector<SamplerType> targets_;
+  std::array<ImageType, kTypes> imageTypes_{}; // of each listed target, found when it is first listed
   std::array<int, kTypes> locationDone_{};
   std::array<OsInfo, kTypes> foundOs_{};
   std::array<std::array<int, 4>, kTypes> osFlags_{};

@@ -47,7 +47,7 @@ struct ConstructionFileHeader {
                                         kUnsetConstructionTime};
   std::string fileName; // the construction file the record was last saved to
   std::string filePath;
-  std::int32_t targetSamplerType{};
+  SamplerType targetSamplerType{};
   std::array<std::int32_t, kConstructionSettingCount> settings{0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                                                0, 0, -1, -1, -1, -1, -1, -1, -1, -1};
 };

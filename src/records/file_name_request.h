@@ -28,15 +28,15 @@ struct FileNameRequest {
   std::int32_t partitionMode = -1;
   std::int32_t partitionKeys = 0;
   std::int32_t partitionNumber = 0;
-  std::int32_t memberImageType = kImageTypeNotChosen;
+  ImageType memberImageType = kImageTypeNotChosen;
   std::int32_t composeName = 0;      // 1: composed from baseNameText, suffixText, folder and extension
   std::int32_t uniqueName = 0;
   std::int32_t uniqueSet = 0;        // with uniqueName: a unique prefix for memberSuffixes
-  std::int32_t folderImageType{};
+  ImageType folderImageType{};
   std::int32_t useFolderText = 0;
   std::string folderText;
-  std::int32_t imageType{};
-  std::int32_t samplerType{};
+  ImageType imageType{};
+  SamplerType samplerType{};
   std::int32_t extensionChoice = -1;
   std::string baseNameText;
   std::string suffixText;

@@ -37,7 +37,7 @@ struct LocationRecord {
   std::string name;         // display name; for a physical disk "FLOPPY DISK" or "EXT HD CD"
   std::string fullPath;     // folder and name; a folder ends with a backslash
   std::int32_t status = 0;  // 0 not set; set by folder scans and overviews
-  std::int32_t imageType{};
+  ImageType imageType{};
   std::array<std::uint32_t, 2> matchTag{0, 0};
   DeviceRecord device;
   plat::SystemTime modified = kUnsetLocationTime; // local time

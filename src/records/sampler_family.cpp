@@ -27,7 +27,7 @@ const SamplerFamily* KeyRulesFamilyOf(const CallContext& ctx, SamplerType sample
 }
 
 const SamplerFamily* FamilyOfImageType(CallContext& ctx, ImageType imageType) {
-  int samplerType = kSamplerNone;
+  SamplerType samplerType = kSamplerNone;
   if (!GetImageTypeSamplerType(ctx, imageType, samplerType).ok()) return nullptr;
   return FamilyOf(ctx, samplerType);
 }
@@ -38,9 +38,9 @@ const SamplerFamily* FamilyOfSamplerCode(CallContext& ctx, int samplerCode) {
 
 ResultRecord MissingFamilySlot(const SamplerFamily* family, SamplerType samplerType, const char* slot) {
   if (family == nullptr || family->name == nullptr)
-    return MakeResult(1838, 'E', Format("Banks of sampler type %d can not be converted by QORV.", samplerType));
+    return MakeResult(1838, 'E', Format("Banks of sampler type %d can not be converted by QORV.", samplerType.value()));
   return MakeResult(1838, 'E', Format("Banks of sampler type %d can not be converted by QORV: the %s family has no %s.",
-                                      samplerType, family->name, slot));
+                                      samplerType.value(), family->name, slot));
 }
 
 } // namespace qorv

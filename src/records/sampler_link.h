@@ -13,7 +13,7 @@
 namespace qorv {
 
 struct SamplerStatus {
-  int samplerType{};        // kSamplerEmaxI, kSamplerEmaxII or kSamplerEmulatorII
+  SamplerType samplerType{};        // kSamplerEmaxI, kSamplerEmaxII or kSamplerEmulatorII
   std::string osName;       // as the sampler reports it, up to 16 characters
   int osRevision = -1;      // -1 before the status is read
   int freeSampleMemory = 0; // sample points

@@ -294,7 +294,7 @@ int AskOverviewChoice(CallContext& ctx, int* depth, const std::vector<std::strin
 struct OverviewRun {
   EventObject* list = nullptr;
   int form = kReportFormText;
-  int imageType = kImageTypeNone;
+  ImageType imageType = kImageTypeNone;
   ImageTypeInfo info;
   OverviewEntryRequest q;
   OverviewItemWords words = OverviewWordsFor(kOverviewPresets);
@@ -651,7 +651,7 @@ EventObject* CreateBankOverviewReport(CallContext& ctx, EventObject* current, in
   OverviewRun run;
   run.form = form == kReportFormCsv ? kReportFormCsv : kReportFormText;
   const char* formWord = OverviewFormWord(run.form);
-  const int reportImageType = run.form == kReportFormCsv ? kImageTypeReportCsv : kImageTypeReportText;
+  const ImageType reportImageType = run.form == kReportFormCsv ? kImageTypeReportCsv : kImageTypeReportText;
   std::string extension;
   ResultRecord r = GetFileExtensions(ctx, kImageTypeNone, 0, run.form, extension);
   if (!r.ok()) return FinishOverviewReport(ctx, current, depth, run, r, status);
@@ -690,7 +690,7 @@ EventObject* CreateBankOverviewReport(CallContext& ctx, EventObject* current, in
     r = MakeResult(2556, 'F',
                    Format("Internal error. Image type is not supported for creating the bank/%s report. Reasoncode is "
                           "%d. QORV can not continue",
-                          run.words.lower, run.imageType));
+                          run.words.lower, run.imageType.value()));
   if (!r.ok()) return FinishOverviewReport(ctx, current, depth, run, r, status);
 
   if (type == kSf2FileScreen) {

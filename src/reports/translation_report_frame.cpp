@@ -65,7 +65,7 @@ std::vector<const Item*> FirstUntranslatedPerSource(const std::vector<Item>& lis
   return out;
 }
 
-std::string ReportSamplerName(CallContext& ctx, int samplerType, ResultRecord* r) {
+std::string ReportSamplerName(CallContext& ctx, SamplerType samplerType, ResultRecord* r) {
   std::string name;
   *r = GetSamplerTypeName(ctx, samplerType,
                           {.wording = {.caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation}}, nullptr, &name,

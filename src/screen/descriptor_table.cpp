@@ -32,7 +32,7 @@ struct DescriptorEntry {
   const char* shortNoun = "";
   int nounClass = 3;
   int listFlag = 0;
-  int samplerType = kSamplerNone;
+  SamplerType samplerType = kSamplerNone;
   int familyVariant = 0;
   int uploadPrompt = 0;
 };

@@ -33,7 +33,7 @@ struct EventTypeTexts {
   std::string noun;
   std::string samplerName;
   std::string nounPhrase;
-  int samplerType = kSamplerNone;
+  SamplerType samplerType = kSamplerNone;
   int nounClass = 3;
   int listFlag = 0;
   int menuFlag = 0;

@@ -43,7 +43,7 @@ struct Reporter {
 };
 
 ResultRecord BuildNounText(CallContext& ctx, std::span<const std::int32_t> wantedTypes, const char* noun,
-                           int samplerType, std::string& text) {
+                           SamplerType samplerType, std::string& text) {
   if (noun != nullptr) {
     text = noun;
     if (samplerType != kSamplerNone) {
@@ -97,7 +97,7 @@ EventObject* CheckItemSelection(CallContext& ctx, EventObject* screen, const Ite
   if (outStatus != nullptr) *outStatus = 1;
   if (outCount != nullptr) *outCount = 0;
   // A noun of many types carries no sampler name.
-  const int samplerType = check.wantedTypes.size() > kMaxNouns ? kSamplerNone : check.samplerType;
+  const SamplerType samplerType = check.wantedTypes.size() > kMaxNouns ? kSamplerNone : check.samplerType;
   const Reporter reporter{ctx, screen, check.showFlag, outStatus, outResult};
 
   std::string nounText;

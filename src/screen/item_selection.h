@@ -32,7 +32,7 @@ struct ItemSelectionCheck {
   int subcode = 0;
   std::span<const std::int32_t> wantedTypes{};
   const char* noun = nullptr;
-  int samplerType = kSamplerNone;
+  SamplerType samplerType = kSamplerNone;
   int reserved = 0;
   int noListMode = 0;
   int noneSelectedMode = 0;

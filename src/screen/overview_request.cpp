@@ -7,7 +7,7 @@ namespace qorv {
 namespace {
 
 // What the two setups share beyond the neutral values.
-void SetupCommon(CallContext& ctx, int imageType, OverviewRequest* r) {
+void SetupCommon(CallContext& ctx, ImageType imageType, OverviewRequest* r) {
   InitOverviewRequest(ctx, r);
   r->refreshInPlace = 1;
   r->folder = GetTypeFolder(ctx, imageType).substr(0, kPathMax);
@@ -38,7 +38,7 @@ void InitOverviewRequest(CallContext& ctx, OverviewRequest* request) {
   InitLocation(ctx, &request->excludedLocation);
 }
 
-void SetupFileOverviewRequest(CallContext& ctx, int imageType, OverviewRequest* request) {
+void SetupFileOverviewRequest(CallContext& ctx, ImageType imageType, OverviewRequest* request) {
   if (request == nullptr) return;
   SetupCommon(ctx, imageType, request);
   const Preferences& p = Prefs();
@@ -49,7 +49,7 @@ void SetupFileOverviewRequest(CallContext& ctx, int imageType, OverviewRequest* 
   request->listFiles = 1;
 }
 
-void SetupFileChoiceRequest(CallContext& ctx, int imageType, OverviewRequest* request) {
+void SetupFileChoiceRequest(CallContext& ctx, ImageType imageType, OverviewRequest* request) {
   if (request == nullptr) return;
   SetupCommon(ctx, imageType, request);
   const Preferences& p = Prefs();
@@ -66,7 +66,7 @@ void SetupFileChoiceRequest(CallContext& ctx, int imageType, OverviewRequest* re
   request->checkFolderOnAccept = 1;
 }
 
-void RetargetOverviewRequest(CallContext& ctx, int imageType, OverviewRequest* request) {
+void RetargetOverviewRequest(CallContext& ctx, ImageType imageType, OverviewRequest* request) {
   if (request == nullptr) return;
   request->refreshInPlace = 1;
   request->folder = GetTypeFolder(ctx, imageType).substr(0, kPathMax);

@@ -33,7 +33,7 @@ struct OverviewRequest {
   std::int32_t partitionMode = -1;   // -1 keep; else stored for the image and partition type
   std::int32_t partitionKeys = 0;    // 0 both partition keys, 1 the profile key only, 2 none
   std::int32_t partitionNumber = 0;  // handed to the builder while the scan is on
-  std::int32_t memberImageType = kImageTypeNotChosen; // image type 49 only; not chosen: the Emax II hard-disk image
+  ImageType memberImageType = kImageTypeNotChosen; // image type 49 only; not chosen: the Emax II hard-disk image
   std::string folder;                // the folder to scan
   std::int32_t offerChangeFolder = 0;
   std::int32_t offerNewFile = 0;     // choice mode only
@@ -45,9 +45,9 @@ struct OverviewRequest {
   RecordSlot<OsInfo> preselectOs;
   RecordSlot<WavFileRecord> preselectWav;
   std::array<std::int32_t, 4> matchOptions{};
-  std::int32_t imageType{};          // kImageTypeWavAlias means kImageTypeWav
+  ImageType imageType{};          // kImageTypeWavAlias means kImageTypeWav
   std::int32_t screenType = kNoScreenType;
-  std::int32_t samplerType = kSamplerNone;
+  SamplerType samplerType = kSamplerNone;
   std::int32_t showList = 0;         // 0: accept the preselected line at once
   std::int32_t readContents = 0;
   std::int32_t readItemCatalogue = 0;
@@ -92,12 +92,12 @@ std::unique_ptr<OverviewRequest> NewOverviewRequest(CallContext& ctx);
 void InitOverviewRequest(CallContext& ctx, OverviewRequest* request);
 // Overview mode for an image type (its working folder, the change-folder
 // line, the remembered warnings counted as on for the main overviews).
-void SetupFileOverviewRequest(CallContext& ctx, int imageType, OverviewRequest* request);
+void SetupFileOverviewRequest(CallContext& ctx, ImageType imageType, OverviewRequest* request);
 // Choice mode for an image type (new-file and change-folder lines, checks
 // of the chosen file and folder).
-void SetupFileChoiceRequest(CallContext& ctx, int imageType, OverviewRequest* request);
+void SetupFileChoiceRequest(CallContext& ctx, ImageType imageType, OverviewRequest* request);
 // The request pointed at another image type and its working folder.
-void RetargetOverviewRequest(CallContext& ctx, int imageType, OverviewRequest* request);
+void RetargetOverviewRequest(CallContext& ctx, ImageType imageType, OverviewRequest* request);
 // A copy with its own copies of the six records; null for null.
 std::unique_ptr<OverviewRequest> CopyOverviewRequest(CallContext& ctx, const OverviewRequest* request);
 // Releases the three result records.

@@ -19,7 +19,7 @@ struct EventTypeDescriptionOutputs {
   std::string* noun = nullptr;
   std::string* samplerName = nullptr;
   std::string* nounPhrase = nullptr;
-  int* samplerType = nullptr;
+  SamplerType* samplerType = nullptr;
   int* nounClass = nullptr;
   int* listFlag = nullptr;
   int* menuFlag = nullptr;

@@ -37,7 +37,7 @@ ResultRecord WavScanExtensions(CallContext& ctx, std::array<std::string, kWavSca
   if (taken.empty())
     return MakeResult(1944, 'F', Format("Internal error. No file extensions defined for requested file type. "
                                         "Reasoncode is %d. QORV can not continue.",
-                                        kWavImageType));
+                                        kWavImageType.value()));
   for (std::size_t i = 0; i < out->size(); ++i) (*out)[i] = i < taken.size() ? taken[i] : taken[0];
   return InitResultRecord();
 }

@@ -197,7 +197,7 @@ ResultRecord SetWavLoopsFromBankSample(CallContext& ctx, const WavLoopRequest& r
   return InitResultRecord();
 }
 
-ResultRecord FitWavLoopsToSendSlot(CallContext& ctx, int samplerType, int slot, const WavFileRecord& record,
+ResultRecord FitWavLoopsToSendSlot(CallContext& ctx, SamplerType samplerType, int slot, const WavFileRecord& record,
                                    std::uint32_t startOffset, std::uint32_t extraLength, int takeLoops, int force,
                                    SampleSendRecord* send, int* changed) {
   if (send == nullptr || slot < 0 || static_cast<std::size_t>(slot) >= send->slots.size())

@@ -42,7 +42,7 @@ ResultRecord MakeSampleInfoFromWav(CallContext& ctx, int takeLoop, int loopAlsoR
 // The frames a bank writer leaves out of a sample and, for a cut sample, its reference start and margins.
 struct WavLoopRequest {
   int writeLoops = 0;
-  int samplerType{};
+  SamplerType samplerType{};
   int cut = 0;
   std::int32_t referenceStart = 0;
   std::int32_t lead = 0;
@@ -71,7 +71,7 @@ void GetCutSampleKeeps(int firstWritten, int secondWritten, std::int32_t firstLo
 void ChooseBankSampleLoops(const BankSample& sample, int writeLoops, int* first, int* second);
 
 // Sets and limits the loop points of one slot of a sample sent to a sampler.
-ResultRecord FitWavLoopsToSendSlot(CallContext& ctx, int samplerType, int slot, const WavFileRecord& record,
+ResultRecord FitWavLoopsToSendSlot(CallContext& ctx, SamplerType samplerType, int slot, const WavFileRecord& record,
                                    std::uint32_t startOffset, std::uint32_t extraLength, int takeLoops, int force,
                                    SampleSendRecord* send, int* changed);
 

@@ -91,7 +91,7 @@ WavSourceFile::~WavSourceFile() {
   Close(ignored); // a source left open by an early return: only the handle matters
 }
 
-ResultRecord WavSourceFile::Open(const std::string& path, std::uint64_t firstByte, int imageType) {
+ResultRecord WavSourceFile::Open(const std::string& path, std::uint64_t firstByte, ImageType imageType) {
   InitMediumHandle(ctx_, &medium_);
   medium_.imageType = imageType;
   os_ = OpenMedium(ctx_, path, plat::GENERIC_READ, kFileShareModeSecond, nullptr, plat::OPEN_EXISTING,

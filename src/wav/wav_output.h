@@ -122,7 +122,7 @@ public:
   WavSourceFile& operator=(const WavSourceFile&) = delete;
 
   // The medium handle takes the image type of the file (WAV unless given).
-  ResultRecord Open(const std::string& path, std::uint64_t firstByte, int imageType = kWavImageType);
+  ResultRecord Open(const std::string& path, std::uint64_t firstByte, ImageType imageType = kWavImageType);
   // `readCode`/`readText` of the steps unless given.
   ResultRecord Read(std::uint8_t* bytes, std::uint32_t count, std::int32_t code = 0, const MediumText* text = nullptr);
   // Closes; a failure is merged into `r` (the result when r succeeded).

@@ -19,7 +19,7 @@ namespace qorv {
 
 // The WAV image type, and the status offset a location carries for a WAV
 // status other than 1.
-inline constexpr int kWavImageType = kImageTypeWav;
+inline constexpr ImageType kWavImageType = kImageTypeWav;
 inline constexpr std::int32_t kWavLocationStatusOffset = 80;
 
 // Loop kinds: the rows of the loop table.

@@ -89,7 +89,9 @@ TEST_F(FamilyMenuTest, OptionsRequestFileOverviews) {
   struct Case {
     int menu;
     char key;
-    int imageType, samplerType, contents;
+    ImageType imageType;
+    SamplerType samplerType;
+    int contents;
   };
   const Case cases[] = {
       {kMainMenuType, '4', 23, -2, 1},
@@ -133,7 +135,8 @@ TEST_F(FamilyMenuTest, OptionsRequestDriveSelections) {
   struct Case {
     int menu;
     char key;
-    int imageType, driveClass;
+    ImageType imageType;
+    int driveClass;
   };
   const Case cases[] = {{kScreenEmaxISamplerMenu, '5', 5, 2},  {kScreenEmaxIAdditionalSamplerMenu, '2', 2, 0},
                         {kScreenEmaxIISamplerMenu, '5', 3, 2}, {kScreenEmaxIISamplerMenu, '8', 2, 0},

@@ -526,7 +526,7 @@ TEST_F(FlowHandlerTest, ASelectedImageWithoutItsLocationIsAnInconsistency) {
 TEST_F(FlowHandlerTest, SampleMenuFollowsWhereTheBankLies) {
   struct Case {
     int list;
-    int imageType;
+    ImageType imageType;
     int menu;
   };
   constexpr int kNoBankRecord = -1;
@@ -639,12 +639,12 @@ TEST_F(LinkFlowTest, KeyMapsTakeTheirLinkFromTheMenuBelow) {
     char key;
     std::string calls;
   } cases[] = {
-      {-153, '4', 158, 'W', Format("UnloadKeySamplesToWav port0 port6 %d 0 0 1", kSamplerEmaxI)},
-      {-153, '5', 158, 'V', Format("UnloadKeySamplesToWav port2 port6 %d 1 1 1", kSamplerEmaxI)},
-      {-240, '1', 158, 'B', Format("UnloadKeySamplesToWav port3 port6 %d 0 2 1", kSamplerEmaxI)},
-      {-240, '2', 158, 'C', Format("UnloadKeySamplesToWav port4 port6 %d 1 3 1", kSamplerEmaxI)},
-      {-30, '8', 158, 'Y', Format("PlaySamplerKey port1 %d 0", kSamplerEmulatorII)},
-      {-159, '3', 160, 'Y', Format("PlaySamplerKey port2 %d 1", kSamplerEmaxI)},
+      {-153, '4', 158, 'W', Format("UnloadKeySamplesToWav port0 port6 %d 0 0 1", kSamplerEmaxI.value())},
+      {-153, '5', 158, 'V', Format("UnloadKeySamplesToWav port2 port6 %d 1 1 1", kSamplerEmaxI.value())},
+      {-240, '1', 158, 'B', Format("UnloadKeySamplesToWav port3 port6 %d 0 2 1", kSamplerEmaxI.value())},
+      {-240, '2', 158, 'C', Format("UnloadKeySamplesToWav port4 port6 %d 1 3 1", kSamplerEmaxI.value())},
+      {-30, '8', 158, 'Y', Format("PlaySamplerKey port1 %d 0", kSamplerEmulatorII.value())},
+      {-159, '3', 160, 'Y', Format("PlaySamplerKey port2 %d 1", kSamplerEmaxI.value())},
       {-159, '2', 160, 'X', "ShowSamplerKeyDetails"},
   };
   for (const auto& c : cases) {
@@ -659,8 +659,8 @@ TEST_F(LinkFlowTest, KeyMapsTakeTheirLinkFromTheMenuBelow) {
   app.unloadAskSettings = 1;
   Push(kScreenEmaxIRs422OrMidiDownloadMenu)->key = '4';
   Push(kScreenUnloadSampleKeyMapOverview, 2, 1);
-  EXPECT_EQ(Act('W'), Format("UnloadKeySamplesToWav port0 port6 %d 0 0 1", kSamplerEmaxI));
-  EXPECT_EQ(Act('W'), Format("UnloadKeySamplesToWav port0 port6 %d 0 0 0", kSamplerEmaxI));
+  EXPECT_EQ(Act('W'), Format("UnloadKeySamplesToWav port0 port6 %d 0 0 1", kSamplerEmaxI.value()));
+  EXPECT_EQ(Act('W'), Format("UnloadKeySamplesToWav port0 port6 %d 0 0 0", kSamplerEmaxI.value()));
 }
 
 TEST_F(LinkFlowTest, TheEmulatorIISamplerMenuReceivesBanksOverRs422) {

@@ -73,22 +73,22 @@ inline std::string Arg(PortSettings* p) {
 inline std::string Arg(const LocationRecord* l) { return l == nullptr ? " null" : " location"; }
 // The lines the recording calls below write for the calls whose arguments
 // name types, with the other arguments as the flows usually pass them.
-inline std::string BankOverviewLine(int samplerType) {
+inline std::string BankOverviewLine(SamplerType samplerType) {
   return "RunBankOverviewScreen" + Arg(samplerType) + " 0 0 - - -1";
 }
-inline std::string OsOverviewLine(int imageType) { return "RunOsOverviewScreen" + Arg(imageType) + " 0 0 0 - 0"; }
-inline std::string FormatOrCreateLine(int imageType, int highDensity = 0, int refresh = 1) {
+inline std::string OsOverviewLine(ImageType imageType) { return "RunOsOverviewScreen" + Arg(imageType) + " 0 0 0 - 0"; }
+inline std::string FormatOrCreateLine(ImageType imageType, int highDensity = 0, int refresh = 1) {
   return "RunFormatOrCreate" + Arg(imageType) + Arg(highDensity) + Arg(refresh) + " null 0 1 1";
 }
-inline std::string CopyProcessLine(int imageType) { return "RunCopyProcess" + Arg(imageType); }
-inline std::string OsCopyFlowLine(int imageType, int mode) { return "RunOsCopyFlow" + Arg(imageType) + Arg(mode); }
-inline std::string WavToKeyLine(int port, int samplerType, int medium) {
+inline std::string CopyProcessLine(ImageType imageType) { return "RunCopyProcess" + Arg(imageType); }
+inline std::string OsCopyFlowLine(ImageType imageType, int mode) { return "RunOsCopyFlow" + Arg(imageType) + Arg(mode); }
+inline std::string WavToKeyLine(int port, SamplerType samplerType, int medium) {
   return "UploadWavToSamplerKey port" + std::to_string(port) + Arg(port) + Arg(samplerType) + Arg(medium);
 }
-inline std::string UnloadBankLine(int port, int imageType, int medium) {
+inline std::string UnloadBankLine(int port, ImageType imageType, int medium) {
   return "UnloadBankToFile port" + std::to_string(port) + Arg(port) + Arg(imageType) + Arg(medium);
 }
-inline std::string CopyAkaiFilesLine(int imageType) { return "CopySelectedAkaiFiles" + Arg(imageType); }
+inline std::string CopyAkaiFilesLine(ImageType imageType) { return "CopySelectedAkaiFiles" + Arg(imageType); }
 
 template <class... A> EventObject* Record(EventObject* current, const char* name, A... args) {
   std::string line = name;
@@ -151,7 +151,7 @@ inline void RecordFlowCalls(CallContext& ctx, PortSettings* ports) {
   f.ShowEiiiSampleDetails = [](CallContext&, EventObject* c, int*, int*) {
     return Record(c, "ShowEiiiSampleDetails");
   };
-  f.RunOsOverviewScreen = [](CallContext&, EventObject* c, int*, int type, int reserved, int now, int wait,
+  f.RunOsOverviewScreen = [](CallContext&, EventObject* c, int*, ImageType type, int reserved, int now, int wait,
                              const char* title, ResultRecord* result, int*) {
     return Record(c, "RunOsOverviewScreen", type, reserved, now, wait, title, result == nullptr ? 0 : 1);
   };
@@ -192,7 +192,7 @@ inline void RecordFlowCalls(CallContext& ctx, PortSettings* ports) {
     return Record(c, "UploadItemsToSampler", q.port, q.portIndex, q.individualItems, q.medium, q.wavUpload,
                   q.deleteSource, q.selectPort, q.previousItem, q.currentItem);
   };
-  f.UploadWavToSamplerKey = [](CallContext&, EventObject* c, int*, PortSettings* port, int index, int family,
+  f.UploadWavToSamplerKey = [](CallContext&, EventObject* c, int*, PortSettings* port, int index, SamplerType family,
                                int link, int*) {
     return Record(c, "UploadWavToSamplerKey", port, index, family, link);
   };
@@ -202,10 +202,10 @@ inline void RecordFlowCalls(CallContext& ctx, PortSettings* ports) {
   f.ChangeBankNamesInImages = [](CallContext&, EventObject* c, int*, int*) {
     return Record(c, "ChangeBankNamesInImages");
   };
-  f.RunOsCopyFlow = [](CallContext&, EventObject* c, int*, int target, int mode, int*) {
+  f.RunOsCopyFlow = [](CallContext&, EventObject* c, int*, ImageType target, int mode, int*) {
     return Record(c, "RunOsCopyFlow", target, mode);
   };
-  f.RunCopyProcess = [](CallContext&, EventObject* c, int*, int target, int*) {
+  f.RunCopyProcess = [](CallContext&, EventObject* c, int*, ImageType target, int*) {
     return Record(c, "RunCopyProcess", target);
   };
   f.RunOsCopyProcess = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "RunOsCopyProcess"); };
@@ -231,7 +231,7 @@ inline void RecordFlowCalls(CallContext& ctx, PortSettings* ports) {
   f.ShowAkaiDiskInformation = [](CallContext&, EventObject* c, int*, int*) {
     return Record(c, "ShowAkaiDiskInformation");
   };
-  f.CopySelectedAkaiFiles = [](CallContext&, EventObject* c, int*, int target) {
+  f.CopySelectedAkaiFiles = [](CallContext&, EventObject* c, int*, ImageType target) {
     return Record(c, "CopySelectedAkaiFiles", target);
   };
   f.DeleteSelectedAkaiFiles = [](CallContext&, EventObject* c, int*, int* removed, int* st) {
@@ -248,7 +248,7 @@ inline void RecordFlowCalls(CallContext& ctx, PortSettings* ports) {
     *failed = Sp12UploadOutcome();
     return Record(c, "UploadSp12Files", port, ask, midi);
   };
-  f.UnloadBankToFile = [](CallContext&, EventObject* c, int*, PortSettings* port, int index, int type, int medium) {
+  f.UnloadBankToFile = [](CallContext&, EventObject* c, int*, PortSettings* port, int index, ImageType type, int medium) {
     return Record(c, "UnloadBankToFile", port, index, type, medium);
   };
   f.ShowSamplerKeyDetails = [](CallContext&, EventObject* c, int*, int* status) {
@@ -260,7 +260,7 @@ inline void RecordFlowCalls(CallContext& ctx, PortSettings* ports) {
     return Record(c, "UnloadKeySamplesToWav", q.port, q.overviewState, q.samplerType, q.medium, q.unloadMode,
                   q.askSettings);
   };
-  f.PlaySamplerKey = [](CallContext&, EventObject* c, int*, PortSettings* port, int type, int medium) {
+  f.PlaySamplerKey = [](CallContext&, EventObject* c, int*, PortSettings* port, SamplerType type, int medium) {
     return Record(c, "PlaySamplerKey", port, type, medium);
   };
   UseFlowCalls(ctx, f);

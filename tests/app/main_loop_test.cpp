@@ -286,7 +286,7 @@ protected:
 
 TEST_F(DriveScreenLoopTest, EnterOnADriveOpensTheDriveMenu) {
   const struct {
-    int imageType;
+    ImageType imageType;
     const char* device;
     int menu;
     const char* firstItem;

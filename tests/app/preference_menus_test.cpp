@@ -111,7 +111,7 @@ void RecordPreferenceCalls(CallContext& ctx, PortSettings* ports) {
   Ports() = ports;
   Log().clear();
   PreferenceCalls p = PreferenceScreens(ctx);
-  p.EditCommunicationSettings = [](CallContext& x, EventObject* c, int* d, PortSettings* port, int type,
+  p.EditCommunicationSettings = [](CallContext& x, EventObject* c, int* d, PortSettings* port, SamplerType type,
                                    int medium, int variant) {
     return Record(x, c, d, "EditCommunicationSettings", port, type, medium, variant);
   };
@@ -119,7 +119,7 @@ void RecordPreferenceCalls(CallContext& ctx, PortSettings* ports) {
                                int* state) {
     return Record(x, c, d, "SelectAutomationLevel", kind, flags, level, state);
   };
-  p.ChooseStereoLinkHandling = [](CallContext& x, EventObject* c, int* d, int mode, int type, int* answer, int show,
+  p.ChooseStereoLinkHandling = [](CallContext& x, EventObject* c, int* d, int mode, SamplerType type, int* answer, int show,
                                   int* shown, int* status) {
     return Record(x, c, d, "ChooseStereoLinkHandling", mode, type, answer, show, shown, status);
   };
@@ -166,7 +166,7 @@ void RecordPreferenceCalls(CallContext& ctx, PortSettings* ports) {
   p.EditAutomationPreferences = [](CallContext& x, EventObject* c, int* d, int* status) {
     return Record(x, c, d, "EditAutomationPreferences", status);
   };
-  p.EditCopyPreferences = [](CallContext& x, EventObject* c, int* d, int type, int* status) {
+  p.EditCopyPreferences = [](CallContext& x, EventObject* c, int* d, SamplerType type, int* status) {
     return Record(x, c, d, "EditCopyPreferences", type, status);
   };
   p.EditOsPreferences = [](CallContext& x, EventObject* c, int* d, int* status) {
@@ -193,11 +193,11 @@ void RecordPreferenceCalls(CallContext& ctx, PortSettings* ports) {
   p.ChooseOverwriteConfirmation = [](CallContext& x, EventObject* c, int* d, int mode, int* status) {
     return Record(x, c, d, "ChooseOverwriteConfirmation", mode, status);
   };
-  p.ChooseFileNameAssignment = [](CallContext& x, EventObject* c, int* d, int from, int direction, int imageType,
+  p.ChooseFileNameAssignment = [](CallContext& x, EventObject* c, int* d, int from, int direction, ImageType imageType,
                                   int showFailures, int* status) {
     return Record(x, c, d, "ChooseFileNameAssignment", from, direction, imageType, showFailures, status);
   };
-  p.ChooseCopiedFileNameFormat = [](CallContext& x, EventObject* c, int* d, int from, int imageType, int useGiven,
+  p.ChooseCopiedFileNameFormat = [](CallContext& x, EventObject* c, int* d, int from, ImageType imageType, int useGiven,
                                     int* value, int* status) {
     return Record(x, c, d, "ChooseCopiedFileNameFormat", from, imageType, useGiven, value, status);
   };
@@ -392,8 +392,8 @@ TEST_F(PreferenceMenuTest, PushRowsOpenTheirMenusWithoutLists) {
 }
 
 TEST_F(PreferenceMenuTest, ScreenRowsCallTheirScreensWithTheFixedArguments) {
-  const auto comm = [](int entry, int samplerType, int medium, int variant) {
-    return Format("EditCommunicationSettings entry%d %d %d %d", entry, samplerType, medium, variant);
+  const auto comm = [](int entry, SamplerType samplerType, int medium, int variant) {
+    return Format("EditCommunicationSettings entry%d %d %d %d", entry, samplerType.value(), medium, variant);
   };
   struct Case {
     int menu;
@@ -411,18 +411,18 @@ TEST_F(PreferenceMenuTest, ScreenRowsCallTheirScreensWithTheFixedArguments) {
       {kScreenAudioPreferencesMenu, '1', comm(6, kSamplerWav, 2, 0)},
       {kScreenAutomationWorkflowPreferencesMenu, '1', "SelectAutomationLevel 0 null null ptr"},
       {kScreenSoundfont2RelatedCopyConversionPreferencesMenu, '1',
-       Format("ChooseStereoLinkHandling 2 %d null 1 ptr ptr", kSamplerSoundFont)},
+       Format("ChooseStereoLinkHandling 2 %d null 1 ptr ptr", kSamplerSoundFont.value())},
       {kScreenWavRelatedCopyConversionPreferencesMenu, '1', "DefineWavFileNameFormat 1 0 0 null 1 null 1 ptr ptr"},
       {kScreenAudioPreferencesMenu, '3', "EditAudioCacheSize"},
       {kScreenAudioPreferencesMenu, '4', "EditPlayerAutoStart ptr"},
       {kScreenAudioPreferencesMenu, '5', "EditSequentialPlayPreferences ptr"},
       {kScreenScsi2sdPreferencesMenu, '1',
-       Format("ShowPartitionProfileList 0 0 0 %d -1 null null null ptr", kImageTypeNotChosen)},
+       Format("ShowPartitionProfileList 0 0 0 %d -1 null null null ptr", kImageTypeNotChosen.value())},
       {kScreenScsi2sdPreferencesMenu, '2', "ChooseDefaultPartitionProfile 0 ptr"},
       {kScreenEmulatorIIHardDiskHardDiskImagePreferencesMenu, '1', "ShowPhysicalFormatList 0 null -1 null null ptr"},
       {kScreenEmulatorIIHardDiskHardDiskImagePreferencesMenu, '2',
-       Format("ShowPhysicalConfigurationList 0 0 0 0 null null null %d %d null 0 -1 null null ptr", kImageTypeNotChosen,
-              kImageTypeNotChosen)},
+       Format("ShowPhysicalConfigurationList 0 0 0 0 null null null %d %d null 0 -1 null null ptr", kImageTypeNotChosen.value(),
+              kImageTypeNotChosen.value())},
       {kScreenAdvancedAutomationPreferencesMenu, '1', "AskUsePreferences 0 ptr"},
       {kScreenAdvancedAutomationPreferencesMenu, '2', "EditAutomationPreferences ptr"},
       {kScreenAdvancedAutomationPreferencesMenu, '3', "AskUsePreferences 9 ptr"},
@@ -433,24 +433,24 @@ TEST_F(PreferenceMenuTest, ScreenRowsCallTheirScreensWithTheFixedArguments) {
       {kScreenDisplayFormatAndNotationPreferencesMenu, '2', "DefineOctaveNotation ptr"},
       {kScreenCopyConversionPreferencesMenu, '6', "EditOsPreferences ptr"},
       {kScreenEmaxRelatedCopyConversionPreferencesMenu, '2', "EditConversionMethodPreferences ptr"},
-      {kScreenEmaxRelatedCopyConversionPreferencesMenu, '3', Format("EditCopyPreferences %d ptr", kSamplerEmaxI)},
-      {kScreenEmaxRelatedCopyConversionPreferencesMenu, '4', Format("EditCopyPreferences %d ptr", kSamplerEmaxII)},
+      {kScreenEmaxRelatedCopyConversionPreferencesMenu, '3', Format("EditCopyPreferences %d ptr", kSamplerEmaxI.value())},
+      {kScreenEmaxRelatedCopyConversionPreferencesMenu, '4', Format("EditCopyPreferences %d ptr", kSamplerEmaxII.value())},
       {kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu, '1',
-       Format("EditCopyPreferences %d ptr", kSamplerEmulatorIII)},
+       Format("EditCopyPreferences %d ptr", kSamplerEmulatorIII.value())},
       {kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu, '2',
-       Format("EditCopyPreferences %d ptr", kSamplerEmulatorIIIX)},
+       Format("EditCopyPreferences %d ptr", kSamplerEmulatorIIIX.value())},
       {kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu, '3',
-       Format("EditCopyPreferences %d ptr", kSamplerEsi)},
+       Format("EditCopyPreferences %d ptr", kSamplerEsi.value())},
       {kScreenSoundfont2RelatedCopyConversionPreferencesMenu, '3', "ChooseSampleNameFormat 0 null 1 null ptr"},
       {kScreenSoundfont2RelatedCopyConversionPreferencesMenu, '4',
        "ChooseExclusiveClassConversion 0 2 null 1 null ptr"},
       {kScreenAkaiS1000RelatedCopyConversionPreferencesMenu, '2',
-       Format("ChooseCopiedFileNameFormat 0 %d 0 null ptr", kImageTypeAny)},
+       Format("ChooseCopiedFileNameFormat 0 %d 0 null ptr", kImageTypeAny.value())},
       {kScreenAkaiS1000RelatedCopyConversionPreferencesMenu, '3', "ChooseAkaiFileNameSize ptr"},
       {kScreenAkaiS1000RelatedCopyConversionPreferencesMenu, '4',
-       Format("ChooseFileNameAssignment 0 0 %d 1 ptr", kImageTypeNone)},
+       Format("ChooseFileNameAssignment 0 0 %d 1 ptr", kImageTypeNone.value())},
       {kScreenAkaiS1000RelatedCopyConversionPreferencesMenu, '5',
-       Format("ChooseFileNameAssignment 0 1 %d 1 ptr", kImageTypeNone)},
+       Format("ChooseFileNameAssignment 0 1 %d 1 ptr", kImageTypeNone.value())},
       {kScreenAkaiS1000RelatedCopyConversionPreferencesMenu, '6', "ChooseOverwriteConfirmation 0 ptr"},
       {kScreenEmuSamplerRelatedCopyConversionPreferencesMenu, '6', "ChooseOverwriteConfirmation 1 ptr"},
       {kScreenScreenSizeAndConsoleModePreferencesMenu, '1', "DefineScreenHeight ptr"},

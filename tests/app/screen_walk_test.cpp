@@ -482,7 +482,7 @@ protected:
     p.keyMap.fill(1);
     for (std::size_t k = 15; k <= 18; ++k) p.keyMap[k] = 0;
     p.voicegroups[0].priSlot[1] = 17;
-    const int imageType = GetSamplerBankImageType(ctx, family);
+    const ImageType imageType = GetSamplerBankImageType(ctx, family);
     std::string extension;
     ASSERT_TRUE(GetFileExtensionsOfVariant(ctx, imageType, 0, 0, extension).ok());
     ConversionRequest request;

@@ -32,7 +32,7 @@ protected:
     return false;
   }
   // The file in the working folder of the image type.
-  void PutInWorkingFolder(int imageType, const std::string& name, const std::vector<std::uint8_t>& bytes) {
+  void PutInWorkingFolder(ImageType imageType, const std::string& name, const std::vector<std::uint8_t>& bytes) {
     std::string folder = GetTypeFolder(app.ctx, imageType);
     const std::string root = drive.Win("");
     ASSERT_EQ(folder.rfind(root, 0), 0u) << folder;

@@ -115,7 +115,7 @@ inline std::vector<std::uint8_t> MakeSyntheticEmaxIIBlock() {
   return block;
 }
 
-inline LocationRecord MakeBankFileLocation(int imageType, const char* path = "C:\\BANKS\\SYNTH.EII") {
+inline LocationRecord MakeBankFileLocation(ImageType imageType, const char* path = "C:\\BANKS\\SYNTH.EII") {
   CallContext ctx{.services = &ProgramServices()};
   LocationRecord loc = NewLocation(ctx);
   loc.imageType = imageType;
@@ -124,7 +124,7 @@ inline LocationRecord MakeBankFileLocation(int imageType, const char* path = "C:
 }
 
 // Header and parameters of a block given in memory.
-inline ResultRecord LoadBankFromBytes(const std::vector<std::uint8_t>& data, int imageType, BankRecord* out,
+inline ResultRecord LoadBankFromBytes(const std::vector<std::uint8_t>& data, ImageType imageType, BankRecord* out,
                                       int lenient = 0) {
   CallContext ctx{.services = &ProgramServices()};
   BankHeader header;

@@ -163,7 +163,7 @@ TEST(SampleLimits, TypesWithoutGuardPointsAnswerAsBefore) {
   looped.length = 100;
   looped.loopLength = 103;
   for (int loopAdjust : {0, 1}) {
-    for (SamplerType t : {kSamplerNone, kSamplerWav, kSamplerAkai, kSamplerMirage, kSamplerConstruction, 77}) {
+    for (SamplerType t : {kSamplerNone, kSamplerWav, kSamplerAkai, kSamplerMirage, kSamplerConstruction, SamplerType{77}}) {
       int before = -7, after = -7;
       ASSERT_TRUE(EvaluateSampleForSampler(ctx, t, loopAdjust, looped, &before, &after).ok()) << t;
       EXPECT_EQ(before, -7) << t;

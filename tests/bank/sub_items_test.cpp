@@ -79,7 +79,8 @@ TEST_F(SubItemsTest, SamplesOfAKeyAreaVoiceFollowTheLineOrder) {
   Push(225, 2, 1);
   EventObject* voices = Push(226, 2, 1);
   std::vector<BankSample> samples;
-  int copied = -1, level = -1, count = -1, type = -1;
+  int copied = -1, level = -1, count = -1;
+  SamplerType type = -1;
   BankVoice voice;
   ResultRecord r = CollectSelectedSamples(ctx, voices, kWaitNone, 1, nullptr, 0,
                                           {.samples = &samples,
@@ -251,7 +252,8 @@ TEST_F(LoadSelectedBankTest, LoadsFromTheFirstUsableLocation) {
 
   // The collectors load it themselves.
   std::vector<BankPreset> presets;
-  int count = 0, type = 0;
+  int count = 0;
+  SamplerType type = 0;
   r = CollectSelectedPresets(ctx, banks, kWaitNone, nullptr, 0,
                              {.presets = &presets, .count = &count, .samplerType = &type});
   ASSERT_TRUE(r.ok()) << r.text;

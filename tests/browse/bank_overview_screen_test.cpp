@@ -39,7 +39,7 @@ struct DriveCheckScript {
   int calls = 0;
   int updateMode = -1;
   char letter = 0;
-  int imageType = kImageTypeLeftUnset;
+  ImageType imageType = kImageTypeLeftUnset;
   std::vector<std::string> recordings; // "level enable kind"
 };
 DriveCheckScript& Script() {
@@ -123,7 +123,7 @@ protected:
       if (row.find(text) != std::string::npos) return true;
     return false;
   }
-  EventObject* Run(EventObject* current, int samplerType = kSamplerNone, int showNow = 0) {
+  EventObject* Run(EventObject* current, SamplerType samplerType = kSamplerNone, int showNow = 0) {
     return RunBankOverviewScreen(ctx, current, &depth, {.samplerType = samplerType, .showNow = showNow}, &status,
                                  &recorded);
   }
@@ -228,7 +228,7 @@ TEST_F(BankOverviewScreenTest, RunAtOnceAndLeftWithEscape) {
 
 TEST_F(BankOverviewScreenTest, FailuresThatEndTheProgram) {
   struct Case {
-    int imageType;
+    ImageType imageType;
     bool outOfStep;
     const char* text;
   };

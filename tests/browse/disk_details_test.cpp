@@ -52,7 +52,7 @@ protected:
     plat::testing::ThrowOnExit(false);
   }
   // A list of hard-disk images (event type 73) whose one line is selected.
-  EventObject* ImageList(const std::string& name, std::uint64_t size, int imageType = kImageTypeEmaxIHardDiskImage,
+  EventObject* ImageList(const std::string& name, std::uint64_t size, ImageType imageType = kImageTypeEmaxIHardDiskImage,
                          const AddressScheme* scheme = nullptr) {
     EXPECT_TRUE(drive.WriteHostFile(name, ""));
     std::filesystem::resize_file(drive.Host(name), size);

@@ -57,7 +57,7 @@ DriveInfo Drive(int kind, int removable, int foundType = 2) {
   return d;
 }
 
-DriveCheckRequest Request(int imageType, int objectKind, int expected, std::vector<int> related) {
+DriveCheckRequest Request(ImageType imageType, int objectKind, int expected, std::vector<int> related) {
   DriveCheckRequest q;
   q.imageType = imageType;
   q.objectKind = objectKind;

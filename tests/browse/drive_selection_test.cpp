@@ -70,7 +70,7 @@ protected:
       if (row.find(text) != std::string::npos) return true;
     return false;
   }
-  DriveSelection Request(int imageType) {
+  DriveSelection Request(ImageType imageType) {
     DriveSelection s;
     InitDriveScreenSelection(ctx, imageType, &s);
     s.fromDriveScreen = 0;
@@ -221,7 +221,7 @@ TEST_F(DriveSelectionTest, DriveLinesShowTheirColumns) {
   // A sampler's name too long for the column is given in its shorter form,
   // never cut into another sampler's name.
   const struct {
-    int samplerType;
+    SamplerType samplerType;
     const char* label;
     const char* status;
   } long_names[] = {{kSamplerEmulatorIII, "EMULATOR-III", "EMU-III"},

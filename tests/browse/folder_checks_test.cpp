@@ -50,7 +50,7 @@ protected:
     int unusable = -1;
     int status = -1;
   };
-  Outcome Check(int imageType, int showFlag, const std::string& folder, const char* name = nullptr,
+  Outcome Check(ImageType imageType, int showFlag, const std::string& folder, const char* name = nullptr,
                 const char* nounPrefix = nullptr) {
     Outcome o;
     o.current = CheckFolderUsable(ctx, menu, &depth, imageType, showFlag, folder, name, nounPrefix, &o.unusable,
@@ -91,7 +91,7 @@ TEST_F(FolderChecksTest, WarningsNameTheFolderAndTheReason) {
   ASSERT_EQ(chmod(drive.Host("Locked").c_str(), 0555), 0);
   const struct {
     const char* what;
-    int imageType;
+    ImageType imageType;
     std::string folder;
     const char* name;
     const char* nounPrefix;

@@ -42,7 +42,7 @@ protected:
       if (s->type == type) return s;
     return nullptr;
   }
-  OverviewRequest Choice(int imageType) {
+  OverviewRequest Choice(ImageType imageType) {
     OverviewRequest r;
     SetupFileChoiceRequest(ctx, imageType, &r);
     return r;
@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(OverviewScreenTest, OverviewScreensOfTheImageTypes) {
-  struct Case { int imageType, samplerType, eventType; };
+  struct Case { ImageType imageType; SamplerType samplerType; int eventType; };
   const Case cases[] = {
       {kImageTypeWav, kSamplerNone, 87},
       {kImageTypeEmaxOs, kSamplerNone, 79},

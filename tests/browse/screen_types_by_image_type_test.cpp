@@ -88,7 +88,7 @@ TEST(ScreenTypesByImageType, StoredBankSampleMenus) {
 TEST(ScreenTypesByImageType, OverviewTable) {
   // Locations, banks, WAV records, OS records and contexts kept in step.
   struct Row {
-    int imageType;
+    ImageType imageType;
     std::int32_t eventType;
     int builder;
     const char* keeps;
@@ -143,7 +143,7 @@ TEST(ScreenTypesByImageType, OverviewTable) {
   };
   // The sampler type that picks another screen of the same type.
   struct Variant {
-    int imageType;
+    ImageType imageType;
     SamplerType samplerType;
     std::int32_t eventType;
   };
@@ -152,7 +152,7 @@ TEST(ScreenTypesByImageType, OverviewTable) {
                               {kImageTypeEmuIIIOsFloppyImage, kSamplerEmulatorIIIX, 321},
                               {kImageTypeEmuIIIOsHxcImage, kSamplerEmulatorIIIX, 322}};
   auto has = [](const char* keeps, char c) { return std::string_view(keeps).find(c) != std::string_view::npos; };
-  for (SamplerType sampler = kSamplerNone; sampler <= kSamplerEsi + 1; ++sampler) {
+  for (int sampler = kSamplerNone; sampler <= kSamplerEsi + 1; ++sampler) {
     ForEveryType([&](int t) {
       const OverviewTableEntry e = GetOverviewTableEntry(t, sampler);
       const Row* row = nullptr;

@@ -54,7 +54,7 @@ TEST_F(CodeMaps, ImageSubtypesOfTheEmulatorIAndTheOthers) {
     EXPECT_EQ(r.code, 1499);
     EXPECT_EQ(r.severity, 'F');
     EXPECT_EQ(r.text, Format("Image sub type %d for sampler type %d is not supported. QORV can not continue.",
-                             bad.second, bad.first));
+                             bad.second, bad.first.value()));
   }
 }
 

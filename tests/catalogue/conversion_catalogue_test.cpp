@@ -37,7 +37,7 @@ TEST_F(ConversionCatalogue, TargetRowsInMenuOrder) {
                                        kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
                                        kSamplerSoundFont, kSamplerSp12}));
 
-  for (const int empty : {kSamplerAkai, kSamplerMirage, 20}) {  // 20 is no sampler type
+  for (const int empty : {kSamplerAkai, kSamplerMirage, SamplerType{20}}) {  // 20 is no sampler type
     ASSERT_TRUE(GetConversionTargets(ctx, empty, 0, &count, nullptr, nullptr, nullptr).ok());
     EXPECT_EQ(count, 0) << empty;
   }
@@ -54,8 +54,9 @@ TEST_F(ConversionCatalogue, SelfConversion) {
 }
 
 struct ImageTypesCase {
-  int samplerType, baseMember, siblings, os, drem, banksOnly;
-  std::vector<int> types;
+  SamplerType samplerType;
+  int baseMember, siblings, os, drem, banksOnly;
+  std::vector<ImageType> types;
   std::vector<int> marks;  // empty: not written
   int osCount, dremAdded;
 };

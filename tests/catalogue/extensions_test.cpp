@@ -89,7 +89,7 @@ TEST(Extensions, ReverseLookupByIndex) {
     for (const std::string& ext : exts) {
       SCOPED_TRACE(ext);
       for (int i = 0; i < static_cast<int>(types.size()) + 1; ++i) {
-        int type = -9;
+        ImageType type = -9;
         // Lower case finds the same types.
         std::string lower = ext;
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -114,7 +114,7 @@ TEST(Extensions, ReverseLookupByIndex) {
 
 TEST(Extensions, ReverseLookupEdges) {
   CallContext ctx;
-  int type = -9;
+  ImageType type = -9;
   ASSERT_TRUE(GetImageTypeOfExtension(ctx, "img", 0, type).ok());
   EXPECT_EQ(type, kImageTypeAkaiFloppyImage);
   ASSERT_TRUE(GetImageTypeOfExtension(ctx, "img", 10, type).ok());

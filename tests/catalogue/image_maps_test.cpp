@@ -113,7 +113,7 @@ TEST(ImageTypeScreens, ReverseMap) {
   }
   for (int screen = -400; screen <= 400; ++screen) {
     const auto it = typeOf.find(screen);
-    EXPECT_EQ(GetScreenImageType(ctx, screen), it == typeOf.end() ? kImageTypeNone : it->second) << screen;
+    EXPECT_EQ(GetScreenImageType(ctx, screen), it == typeOf.end() ? kImageTypeNone : ImageType{it->second}) << screen;
   }
   // Every view-0 screen lists its own type.
   for (int type = kImageTypeEmaxIEmx; type <= kImageTypeEsiBank; ++type) {

@@ -33,7 +33,7 @@ std::map<ImageType, ImageType> PinnedGenerationTypes() {
 
 TEST(ImageTypeTraits, EveryTypeGeneratesAsBefore) {
   const std::map<ImageType, ImageType> pinned = PinnedGenerationTypes();
-  for (ImageType t = kImageTypeNone; t <= kLastSpecialId; ++t) {
+  for (int t = kImageTypeNone; t <= kLastSpecialId; ++t) {
     const auto it = pinned.find(t);
     EXPECT_EQ(GetImageTypeTraits(t).generationImageType, it != pinned.end() ? it->second : kNoTraitImageType)
         << "image type " << t;
@@ -50,7 +50,7 @@ TEST(ImageTypeTraits, OperatingSystemsAreCopiedOntoTheTypesAsBefore) {
       kImageTypeEmaxIIHxcImage,       kImageTypeEmuIIIOs,           kImageTypeEmuIIIOsFloppyDisk,
       kImageTypeEmuIIIOsFloppyImage,  kImageTypeEmuIIIOsHxcImage,   kImageTypeEmuIIHardDisk,
       kImageTypeEmuIIHardDiskImage};
-  for (ImageType t = kImageTypeNone; t <= kLastSpecialId; ++t)
+  for (int t = kImageTypeNone; t <= kLastSpecialId; ++t)
     EXPECT_EQ(GetImageTypeTraits(t).takesOsCopy, takers.count(t) == 1) << "image type " << t;
 }
 
@@ -69,7 +69,7 @@ TEST(ImageTypeTraits, OperatingSystemsStartWithTheirFamilysModelAndTypeAsBefore)
       {kImageTypeEmuIIHxcImage, emuII},       {kImageTypeEmuIIHardDisk, emuII},
       {kImageTypeEmuIIHardDiskImage, emuII},  {kImageTypeEmuIFloppyImage, emuI},
       {kImageTypeEmuIOs, emuI},               {kImageTypeEmuIHxcImage, emuI}};
-  for (ImageType t = kImageTypeNone; t <= kLastSpecialId; ++t) {
+  for (int t = kImageTypeNone; t <= kLastSpecialId; ++t) {
     const auto it = pinned.find(t);
     const Default want = it != pinned.end() ? it->second : Default{0, 0};
     EXPECT_EQ(GetImageTypeTraits(t).osModelIndex, want.modelIndex) << "image type " << t;
@@ -101,7 +101,7 @@ TEST(ImageTypeTraits, TheItemsOfEveryTypeAreSentToASamplerAsBefore) {
       {kImageTypeEmuIIHardDiskImage, emuIIDisk},
       {kImageTypeSp12SoundBank, {kNoTraitImageType, 1, "bank", "sound", true}},
       {kImageTypeSp12Sequences, {kNoTraitImageType, 2, "sequences", "sequence", false}}};
-  for (ImageType t = kImageTypeNone; t <= kLastSpecialId; ++t) {
+  for (int t = kImageTypeNone; t <= kLastSpecialId; ++t) {
     const auto it = pinned.find(t);
     const Upload want = it != pinned.end() ? it->second : Upload{kNoTraitImageType, 0, "bank", "bank", false};
     const ImageTypeTraits& got = GetImageTypeTraits(t);
@@ -126,7 +126,7 @@ TEST(ImageTypeTraits, TheTargetACopyWithinTheFamilyLeavesOutIsAsBefore) {
       {kImageTypeEmuIBank, {kImageTypeEmuIHalfBank, true}},
       {kImageTypeEmuIFloppyImage, {kImageTypeEmuIHalfBank, true}},
       {kImageTypeEmuIHxcImage, {kImageTypeEmuIHalfBank, true}}};
-  for (ImageType t = kImageTypeNone; t <= kLastSpecialId; ++t) {
+  for (int t = kImageTypeNone; t <= kLastSpecialId; ++t) {
     const auto it = pinned.find(t);
     const Excluded want = it != pinned.end() ? it->second : Excluded{kNoTraitImageType, false};
     EXPECT_EQ(GetImageTypeTraits(t).excludedCopyTarget, want.target) << "image type " << t;
@@ -158,7 +158,7 @@ TEST(ImageTypeTraits, TheFloppiesAnOperatingSystemIsCopiedOntoWithABankAreAsBefo
       {kImageTypeEmuIIIOsFloppyDisk, emuIII},
       {kImageTypeEmuIIIOsFloppyImage, emuIII},
       {kImageTypeEmuIIIOsHxcImage, emuIII}};
-  for (ImageType t = kImageTypeNone; t <= kLastSpecialId; ++t) {
+  for (int t = kImageTypeNone; t <= kLastSpecialId; ++t) {
     const auto it = pinned.find(t);
     const Floppy want = it != pinned.end() ? it->second : Floppy{{}, false, kNoTraitImageType};
     const ImageTypeTraits& got = GetImageTypeTraits(t);
@@ -172,7 +172,7 @@ TEST(ImageTypeTraits, TheFloppiesAnOperatingSystemIsCopiedOntoWithABankAreAsBefo
 TEST(ImageTypeTraits, TheOperatingSystemFilesAreTheFiveOfBefore) {
   const std::set<ImageType> files = {kImageTypeEmaxOs, kImageTypeAkaiOs, kImageTypeEmuIOs, kImageTypeEmuIIOs,
                                      kImageTypeEmuIIIOs};
-  for (ImageType t = kImageTypeNone; t <= kLastSpecialId; ++t)
+  for (int t = kImageTypeNone; t <= kLastSpecialId; ++t)
     EXPECT_EQ(GetImageTypeTraits(t).osFile, files.count(t) == 1) << "image type " << t;
 }
 

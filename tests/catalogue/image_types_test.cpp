@@ -143,7 +143,7 @@ TEST(ImageTypes, CatalogueColumnsMatchTheTable) {
     EXPECT_EQ(kind, ToInt(row[2]));
     EXPECT_EQ(os, type >= kImageTypeEmuIIIOsFloppyDisk && type <= kImageTypeEmuIIIOsHxcImage ? 1 : 0);
 
-    int sampler = 0;
+    SamplerType sampler = 0;
     ASSERT_TRUE(GetImageTypeSamplerType(ctx, type, 1, 0, 1, 0, sampler).ok());
     EXPECT_EQ(sampler, ToInt(row[3]));
 
@@ -184,16 +184,16 @@ TEST(ImageTypes, IdsOutsideTheCatalogueFail) {
     EXPECT_EQ(r.severity, 'F');
     EXPECT_EQ(r.text, "Image type " + std::to_string(type) + " not supported. QORV can not continue.");
     EXPECT_EQ(value, -2);
-    value = 0;
-    r = GetImageTypeSamplerType(ctx, type, 1, 0, 1, 0, value);
+    SamplerType sampler = 0;
+    r = GetImageTypeSamplerType(ctx, type, 1, 0, 1, 0, sampler);
     EXPECT_EQ(r.code, 1387);
-    EXPECT_EQ(value, kSamplerNone);
+    EXPECT_EQ(sampler, kSamplerNone);
     value = 0;
     r = GetImageTypeCategory(ctx, 0, type, value);
     EXPECT_EQ(r.code, 1498);
     EXPECT_EQ(value, -2);
   }
-  int sampler = 0;
+  SamplerType sampler = 0;
   EXPECT_TRUE(GetImageTypeSamplerType(ctx, kImageTypeSoftware, 1, 0, 1, 0, sampler).ok());
   EXPECT_EQ(sampler, kSamplerNone);
 }

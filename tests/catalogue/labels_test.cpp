@@ -96,7 +96,8 @@ TEST(ImageTypeLabels, FormsAndCaseModes) {
 TEST(SamplerNames, BankUnitNouns) {
   CallContext ctx;
   struct Case {
-    int samplerType, mode, caseMode, keep;
+    SamplerType samplerType;
+    int mode, caseMode, keep;
     const char* text;
   } cases[] = {
       {kSamplerEmaxI, 1, 0, 1, "disk image"}, {kSamplerEsi, 1, 1, 1, "DISK IMAGE"},
@@ -114,7 +115,8 @@ TEST(SamplerNames, BankUnitNouns) {
 TEST(SamplerNames, DisplayLabelAndLinkNames) {
   CallContext ctx;
   struct Case {
-    int samplerType, variant, familyVariant;
+    SamplerType samplerType;
+    int variant, familyVariant;
     const char* label;
     const char* link;
     int ok;
@@ -154,7 +156,8 @@ TEST(SamplerNames, UpperCaseNames) {
   constexpr SamplerType kNoSuchSampler = 55;
   CallContext ctx;
   struct Case {
-    int samplerType, familyVariant;
+    SamplerType samplerType;
+    int familyVariant;
     const char* longName;
     const char* shortName;
   } cases[] = {

@@ -260,7 +260,7 @@ TEST_F(MemoryOptions, ModelOfSubtypeAndDefaults) {
 
   struct Case {
     int type;
-    int imageType;
+    ImageType imageType;
     int subtype;
   };
   const Case cases[] = {
@@ -279,7 +279,7 @@ TEST_F(MemoryOptions, SmallestOptionThatHoldsABank) {
     int type;
     int bankBytes;
     int samplePoints;
-    int imageType;
+    ImageType imageType;
     int subtype;
   };
   const int emaxII = 28672;       // parameter memory

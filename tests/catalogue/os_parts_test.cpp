@@ -47,7 +47,7 @@ TEST(OsParts, PartsOfEveryImageType) {
       for (std::size_t i = 0; i < 3; ++i) {
         const bool used = i < c.parts.size();
         EXPECT_EQ(codes[i], used ? c.parts[i][0] : -1);
-        EXPECT_EQ(kinds[i], used ? c.parts[i][1] : kSamplerNone);
+        EXPECT_EQ(kinds[i], used ? SamplerType{c.parts[i][1]} : kSamplerNone);
         EXPECT_EQ(sizes[i], used ? c.parts[i][2] : 0);
         EXPECT_EQ(required[i], used ? c.parts[i][3] : 0);
       }

@@ -63,7 +63,7 @@ constexpr std::array<FieldRef, 60> kFields = {
 
 struct GoldenRecord {
   const char* what;
-  int samplerType;
+  SamplerType samplerType;
   int subtype;
   std::array<std::int32_t, 60> values; // in the order of kFields
 };
@@ -418,7 +418,7 @@ TEST_F(SamplerTypes, NamesOnlyWhenAsked) {
 TEST_F(SamplerTypes, OperatingSystemNames) {
   std::string model;
   std::string family;
-  int type = 0;
+  SamplerType type = 0;
   ASSERT_TRUE(GetOsTypeName(ctx, 0, 9, &model, 0, &family, &type).ok());
   EXPECT_EQ(model, "EMU-II HD");
   EXPECT_EQ(family, "emu-II");

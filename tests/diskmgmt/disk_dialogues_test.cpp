@@ -40,7 +40,7 @@ protected:
       if (s.find(text) != std::string::npos) return true;
     return false;
   }
-  LocationRecord Disk(char letter, int imageType) {
+  LocationRecord Disk(char letter, ImageType imageType) {
     LocationRecord l;
     InitLocation(ctx, &l);
     l.imageType = imageType;
@@ -181,7 +181,7 @@ TEST_F(DiskDialoguesTest, TheEntireMediumBecomesTheGenericPartitionedType) {
     const char* keys;
     int previous;
     int choice;
-    int imageType;
+    ImageType imageType;
     int number;
     const char* item2;
   };

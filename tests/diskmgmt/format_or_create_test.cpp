@@ -70,7 +70,7 @@ protected:
     std::ifstream in(drive_->Host("QORV/" + relative), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  LocationRecord Image(const std::string& name, int imageType) {
+  LocationRecord Image(const std::string& name, ImageType imageType) {
     LocationRecord l;
     InitLocation(ctx, &l);
     l.imageType = imageType;
@@ -79,7 +79,7 @@ protected:
     l.status = 1;
     return l;
   }
-  int Run(int imageType, const LocationRecord* target, int confirmed, int completion, int progress = 0) {
+  int Run(ImageType imageType, const LocationRecord* target, int confirmed, int completion, int progress = 0) {
     int status = -9;
     EventObject* after =
         RunFormatOrCreate(ctx, menu, &depth,

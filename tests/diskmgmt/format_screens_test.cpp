@@ -73,7 +73,7 @@ protected:
   }
   bool Saw(const std::string& text) const { return Seen().find(text) != std::string::npos; }
   // A file of the Images folder as a target of the image type.
-  LocationRecord File(const std::string& name, int imageType) {
+  LocationRecord File(const std::string& name, ImageType imageType) {
     LocationRecord l;
     InitLocation(ctx, &l);
     l.imageType = imageType;
@@ -81,7 +81,7 @@ protected:
     l.fullPath = Win("Images\\" + name);
     return l;
   }
-  LocationRecord Disk(char letter, int imageType) {
+  LocationRecord Disk(char letter, ImageType imageType) {
     LocationRecord l;
     InitLocation(ctx, &l);
     l.imageType = imageType;
@@ -94,7 +94,7 @@ protected:
   struct Kind {
     int type = -9, profile = -9, status = -9;
   };
-  Kind RunKind(int imageType, int preselect = -1) {
+  Kind RunKind(ImageType imageType, int preselect = -1) {
     Kind k;
     (void)ChooseFormatKind(ctx, menu, &depth, {.profileStep = 1, .imageType = imageType, .preselectType = preselect},
                            &k.type, &k.profile, &k.status);
@@ -202,7 +202,7 @@ TEST_F(FormatScreensTest, TheEmulatorIIIImageOffersThreeSamplersAndRemembersTheC
 
 TEST_F(FormatScreensTest, AnEsiDiskAsksWhetherTheOtherSamplersShareItAndLimitsItsSize) {
   struct Case {
-    int imageType;
+    ImageType imageType;
     const char* keys;
     int status, samplerType, esiLimit;
     const char* title;

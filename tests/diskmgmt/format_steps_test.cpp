@@ -110,7 +110,7 @@ protected:
     }
     return p;
   }
-  FormatRun ImageRun(int imageType, int kind) {
+  FormatRun ImageRun(ImageType imageType, int kind) {
     FormatRun run;
     run.imageType = imageType;
     run.objectKind = kind;

@@ -78,12 +78,12 @@ protected:
     FilesysTest::TearDown();
   }
   // A file of the drive by its host name ("A/PIANO.EM1").
-  LocationRecord Loc(const std::string& file, int imageType) {
+  LocationRecord Loc(const std::string& file, ImageType imageType) {
     LocationRecord l = FileLocation(file, imageType);
     l.name = file.substr(file.rfind('/') + 1);
     return l;
   }
-  std::string Extension(int imageType) {
+  std::string Extension(ImageType imageType) {
     std::string e;
     EXPECT_TRUE(GetFileExtensions(ctx, imageType, 0, -1, e).ok());
     return e;
@@ -99,7 +99,7 @@ protected:
     return disk;
   }
   // A list screen of the event type over the files, all selected.
-  EventObject* List(int eventType, int imageType, const std::vector<std::string>& files) {
+  EventObject* List(int eventType, ImageType imageType, const std::vector<std::string>& files) {
     ObjectLists lists;
     LocationList locations;
     for (const std::string& f : files) locations.push_back(Loc(f, imageType));
@@ -508,7 +508,7 @@ namespace {
 LocationRecord g_osFile;
 int g_osAnswer = 1;
 
-EventObject* PickOsFile(CallContext&, EventObject* current, int*, int, int, int, int, OsInfo* os, int* status) {
+EventObject* PickOsFile(CallContext&, EventObject* current, int*, ImageType, SamplerType, int, int, OsInfo* os, int* status) {
   if (g_osAnswer == 1) {
     os->name = "EMAX2 OS";
     os->number = 1;
@@ -795,7 +795,7 @@ TEST_F(MediumCopyTest, ADriveSelectionAsksForTheFirstDiskAndEscapeEndsTheRun) {
   static std::vector<std::string> titles;
   titles.clear();
   MediumCopyServices calls = RealMediumCopyServices();
-  calls.GetCommonSelectionImageType = [](CallContext&, const EventObject&, int* same, int* type, std::string*) {
+  calls.GetCommonSelectionImageType = [](CallContext&, const EventObject&, int* same, ImageType* type, std::string*) {
     *same = 1;
     *type = kImageTypeEmaxFloppyDisk;
     return InitResultRecord();
@@ -827,7 +827,7 @@ namespace {
 
 LocationRecord g_eiiOsFile;
 
-EventObject* PickEiiHardDiskOs(CallContext& ctx, EventObject* current, int*, int, int, int, int, OsInfo* os,
+EventObject* PickEiiHardDiskOs(CallContext& ctx, EventObject* current, int*, ImageType, SamplerType, int, int, OsInfo* os,
                                int* status) {
   BuildEiiHardDiskOsRecord(ctx, os);
   os->name = "EII HD OS";

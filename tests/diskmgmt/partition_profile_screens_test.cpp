@@ -496,7 +496,7 @@ TEST_F(PartitionProfileScreensTest, AnUndefinedProfileIsEditedThenChosen) {
 TEST_F(PartitionProfileScreensTest, MissingInputsAreInternalErrors) {
   struct Case {
     int mode;
-    int imageType;
+    ImageType imageType;
     int profileId; // for the editor: the profile's id
     const char* code;
   } cases[] = {{1, kImageTypeNotChosen, 0, "Errorcode 2200"},

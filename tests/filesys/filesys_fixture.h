@@ -46,7 +46,7 @@ protected:
     std::filesystem::resize_file(drive_->Host(name), size);
   }
   // The location of a file of the drive as an image of the type.
-  LocationRecord FileLocation(const std::string& name, int imageType) {
+  LocationRecord FileLocation(const std::string& name, ImageType imageType) {
     LocationRecord l;
     InitLocation(ctx, &l);
     l.imageType = imageType;
@@ -59,7 +59,7 @@ protected:
   // The bytes as the medium of raw drive `letter` with the sector size, and
   // the location of that disk as the image type.
   LocationRecord MapRawDisk(char letter, const std::vector<std::uint8_t>& bytes, std::uint32_t sector,
-                            int imageType, const std::string& options = "") {
+                            ImageType imageType, const std::string& options = "") {
     const std::string name = std::string("raw_") + letter + ".img";
     WriteBytes(name, bytes);
     plat::DriveMapping m;

@@ -74,7 +74,7 @@ bool IsWritableLayout(const EiiiBank& bank, std::size_t fileSize) {
   return static_cast<std::int64_t>(l.presetAreaStart) + last <= l.sampleAreaStart;
 }
 
-void CheckWriteBack(CallContext& ctx, const EiiiBank& bank, int imageType, const std::uint8_t* file, std::size_t size) {
+void CheckWriteBack(CallContext& ctx, const EiiiBank& bank, ImageType imageType, const std::uint8_t* file, std::size_t size) {
   const EiiiFuzzFiles& files = TheEiiiFuzzFiles();
   if (!IsWritableLayout(bank, size)) return;
   static std::vector<std::uint8_t> image; // its storage taken once

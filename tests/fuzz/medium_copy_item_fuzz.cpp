@@ -30,8 +30,8 @@ namespace {
 using namespace qorv;
 
 struct SourceCase {
-  int imageType;
-  int samplerType;
+  ImageType imageType;
+  SamplerType samplerType;
   int target;
   std::size_t contentStart;
 };

@@ -62,7 +62,7 @@ TEST_F(TargetNamesTest, BankNamesOfSeveralBanksCarryASequenceSuffix) {
   std::string name, head;
   int added = -1;
   // A request for bank `sequence` of `count`.
-  const auto bank = [&](int samplerType, std::int32_t sequence, std::int32_t count, int suffixStyle = 0) {
+  const auto bank = [&](SamplerType samplerType, std::int32_t sequence, std::int32_t count, int suffixStyle = 0) {
     return TargetPresetNameRequest{.targetSamplerType = samplerType,
                                    .targetImageType = kImageTypeEmaxIFloppyImage,
                                    .sourceBankName = &source,

@@ -11,7 +11,7 @@ namespace qorv {
 namespace {
 
 struct WordingCase {
-  int samplerType;
+  SamplerType samplerType;
   int code;
   int wording;
   std::string t1, t2, t3, t4;

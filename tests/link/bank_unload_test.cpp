@@ -102,7 +102,7 @@ protected:
     }
   }
   void ConnectSampler() { plat::testing::SetComPeer(3, std::make_shared<testing::SimComPeer>(sim)); }
-  std::string Run(int portIndex, int imageType, int medium) {
+  std::string Run(int portIndex, ImageType imageType, int medium) {
     try {
       EXPECT_EQ(UnloadBankToFile(ctx, menu, &depth, &port, portIndex, imageType, medium), menu);
     } catch (const plat::testing::ScriptExhausted& e) {

@@ -30,7 +30,7 @@ protected:
     plat::testing::ThrowOnExit(false);
   }
   // Runs the editor; when the script runs out the screen it was read on.
-  std::string Run(int samplerType, int medium, int variant) {
+  std::string Run(SamplerType samplerType, int medium, int variant) {
     try {
       EXPECT_EQ(EditCommunicationSettings(ctx_, menu_, &depth_, &port_, samplerType, medium, variant), menu_);
       EXPECT_EQ(menu_->key, 0);

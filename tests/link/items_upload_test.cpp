@@ -141,7 +141,7 @@ TEST_F(ItemsUploadTest, PreferenceZeroStopsAtOnceAndTwoGoesOnSilently) {
 
 TEST(UploadBankTexts, AHardDiskBankNamesItsNumberAndTrimmedNameABankFileItsNameAnSp12FileNeither) {
   struct Case {
-    int samplerType;
+    SamplerType samplerType;
     int objectKind;
     const char* number;
     const char* name;

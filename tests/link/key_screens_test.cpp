@@ -79,7 +79,8 @@ TEST_F(KeyScreensTest, DetailsShowTheStatusAndTheKey) {
 
 TEST_F(KeyScreensTest, DetailsNameTheKeyAreaTheOutputsAndTheMissingVoice) {
   struct Case {
-    int samplerType, outputTo, crossfade, voiceOnTop;
+    SamplerType samplerType;
+    int outputTo, crossfade, voiceOnTop;
     const char* output;
     const char* crossfadeName;
     const char* onTop;

@@ -16,7 +16,7 @@ protected:
   CallContext ctx;
 };
 
-LocationRecord Disk(CallContext& ctx, int imageType, const char* path) {
+LocationRecord Disk(CallContext& ctx, ImageType imageType, const char* path) {
   LocationRecord loc;
   InitLocation(ctx, &loc);
   loc.imageType = imageType;

@@ -37,7 +37,7 @@ TEST_F(OsScanTest, AnOsFileEntryStartsWithItsFamilysModelAndType) {
   };
   const std::map<ImageType, Entry> pinned = {
       {kImageTypeAkaiOs, {2, 6}}, {kImageTypeEmuIOs, {3, 7}}, {kImageTypeEmuIIOs, {4, 8}}, {kImageTypeEmuIIIOs, {5, 10}}};
-  for (ImageType t = kImageTypeNone; t <= kImageTypeLog; ++t) {
+  for (int t = kImageTypeNone; t <= kImageTypeLog; ++t) {
     LocationRecord l;
     InitLocation(ctx, &l);
     l.imageType = t;
@@ -99,7 +99,7 @@ TEST_F(OsScanTest, OsFilesAreListedInNameOrderWithTheirAttributes) {
 
 TEST_F(OsScanTest, MediaGetOnePlaceholderPerSystemTheyHold) {
   struct Case {
-    int imageType;
+    ImageType imageType;
     std::vector<int> models;
     int several;
   } cases[] = {{kImageTypeEmuIIHardDisk, {4}, 0},

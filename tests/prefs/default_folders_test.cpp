@@ -239,7 +239,7 @@ TEST_F(DefaultFoldersTest, UnsupportedSamplerFormat) {
   constexpr ImageType kUnassignedImageType = 8;
   SamplerFormat f;
   f.imageType = 77; // no such image type: the refusals leave it
-  for (int type : {kSamplerWav, kSamplerAkai, kSamplerMirage, 11, kSamplerConstruction}) { // 11: no such type
+  for (SamplerType type : {kSamplerWav, kSamplerAkai, kSamplerMirage, SamplerType{11}, kSamplerConstruction}) { // 11: no such type
     const ResultRecord r = BuildSamplerFormat(ctx, 0, type, kImageTypeEmaxIBank, &f);
     EXPECT_EQ(r.code, 1461);
     EXPECT_EQ(r.severity, 'F');

@@ -14,7 +14,7 @@
 namespace qorv {
 namespace {
 
-std::size_t Entry(int samplerType) { return static_cast<std::size_t>(samplerType + 1); }
+std::size_t Entry(SamplerType samplerType) { return static_cast<std::size_t>(samplerType + 1); }
 
 class NamingPrefsTest : public ::testing::Test {
 protected:

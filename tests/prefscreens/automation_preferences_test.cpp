@@ -8,7 +8,7 @@ namespace {
 
 class AutomationPreferencesTest : public preftest::PreferenceScreenTest {
 protected:
-  EventObject* Define(int imageType, int code, int codeGiven, int q1, int q2, int q3) {
+  EventObject* Define(ImageType imageType, int code, int codeGiven, int q1, int q2, int q3) {
     return DefineAutomationPreferences(ctx, menu, &depth,
                                        {.imageType = imageType,
                                         .targetCode = code,

@@ -11,7 +11,7 @@ namespace {
 
 class CopyPreferencesTest : public preftest::PreferenceScreenTest {
 protected:
-  int Edit(int samplerType, const std::string& typed) {
+  int Edit(SamplerType samplerType, const std::string& typed) {
     keys.Clear();
     keys.Type(typed);
     int status = -1;

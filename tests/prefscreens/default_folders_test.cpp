@@ -16,12 +16,12 @@ protected:
     PreferenceScreenTest::SetUp();
     ASSERT_TRUE(BuildFolderTypeTable(ctx, table).ok());
   }
-  const FolderTypeEntry* Find(int imageType, int samplerType) const {
+  const FolderTypeEntry* Find(ImageType imageType, SamplerType samplerType) const {
     for (const FolderTypeEntry& e : table)
       if (e.imageType == imageType && e.samplerType == samplerType) return &e;
     return nullptr;
   }
-  std::size_t IndexOf(int imageType, int samplerType) const {
+  std::size_t IndexOf(ImageType imageType, SamplerType samplerType) const {
     for (std::size_t i = 0; i < table.size(); ++i)
       if (table[i].imageType == imageType && table[i].samplerType == samplerType) return i;
     return table.size();
@@ -31,8 +31,8 @@ protected:
 
 TEST_F(DefaultFoldersScreenTest, FirstColumnsOfDisksFilesAndLongNouns) {
   const struct {
-    int imageType;
-    int samplerType;
+    ImageType imageType;
+    SamplerType samplerType;
     const char* column;
   } cases[] = {
       // A disk noun ending in "disk": "S" and no plural.

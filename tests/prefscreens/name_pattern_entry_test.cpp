@@ -24,7 +24,7 @@ protected:
     ExpectBack(EnterNamePattern(ctx, menu, &depth, request, text, changed, &proceed));
     return proceed;
   }
-  std::vector<std::string> Recall(int samplerType, int mode, int what, int direction) {
+  std::vector<std::string> Recall(SamplerType samplerType, int mode, int what, int direction) {
     InputHistory list = NewInputHistory(20, what == 1 ? 260 : 40);
     FillPatternRecallList(ctx, samplerType, mode, what, direction, &list);
     std::vector<std::string> out; // newest first

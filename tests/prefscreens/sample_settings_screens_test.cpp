@@ -10,7 +10,7 @@ namespace {
 
 class SampleSettingsScreensTest : public preftest::PreferenceScreenTest {
 protected:
-  int Source(const std::string& typed, int samplerType, int single) {
+  int Source(const std::string& typed, SamplerType samplerType, int single) {
     keys.Clear();
     keys.Type(typed);
     int proceed = -1;

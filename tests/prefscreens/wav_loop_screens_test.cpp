@@ -12,7 +12,7 @@ namespace {
 
 class WavLoopScreensTest : public preftest::PreferenceScreenTest {
 protected:
-  int Conversion(const std::string& typed, int use, int direction, int samplerType) {
+  int Conversion(const std::string& typed, int use, int direction, SamplerType samplerType) {
     keys.Clear();
     keys.Type(typed);
     int proceed = -1;

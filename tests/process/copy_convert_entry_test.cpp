@@ -34,7 +34,7 @@ protected:
     }
   }
   // A list screen of the type whose selected lines are the items.
-  void List(int type, const std::vector<Item>& items, int diskImageType = kImageTypeNone) {
+  void List(int type, const std::vector<Item>& items, ImageType diskImageType = kImageTypeNone) {
     list = PushEventObject(ctx, nullptr, &depth, type);
     BankList banks;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -162,7 +162,7 @@ struct EntryDoubles {
   std::vector<std::vector<int>> exclusions; // per target type menu
   int formatCalls = 0, menuCalls = 0, runs = 0, akaiRuns = 0;
   int formatTarget = 7;   // what the format menu answers
-  int menuImageType = kImageTypeNone; // what the target type menu answers (state 1)
+  ImageType menuImageType = kImageTypeNone; // what the target type menu answers (state 1)
   int menuState = 0;
   int menuShown = 1;              // whether the target type menu was shown
   int runState = 1, produced = 0; // what the run answers
@@ -304,7 +304,8 @@ TEST_F(CopyConvertEntryTest, TheAkaiDriveListReadsTheDiskAtOnceAndEscEndsQuietly
   list->lines.back().selected = 1;
   list->lines.back().ownerType = 4;
   list->selectedCount = 1;
-  int overviewImageType = kImageTypeNotChosen, showList = -1, calls = 0;
+  ImageType overviewImageType = kImageTypeNotChosen;
+  int showList = -1, calls = 0;
   EntryDoubles doubles;
   CopyConvertEntryCalls c = doubles.Calls();
   c.RunOverviewScreen = [&](CallContext&, EventObject* current, int*, OverviewRequest* request, PortSettings*, int,
@@ -361,7 +362,7 @@ TEST_F(CopyConvertEntryTest, BackingOutReturnsToTheLastQuestionTheUserSaw) {
 }
 
 TEST_F(CopyConvertEntryTest, AProducingRunLeavesTheTargetsOverviewFurtherUp) {
-  const int targetImageType = kImageTypeSoundFontBank; // SoundFont 2 files
+  const ImageType targetImageType = kImageTypeSoundFontBank; // SoundFont 2 files
   const int overviewType = GetImageTypeScreen(ctx, targetImageType, 1);
   ASSERT_NE(overviewType, -2);
   struct Case {

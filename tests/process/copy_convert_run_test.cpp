@@ -79,7 +79,7 @@ protected:
   struct Outcome {
     int hasItems = -1, state = -1, value = -1;
   };
-  Outcome Run(const std::string& typed, int targetImageType = kImageTypeEmaxIIBank, int targetSamplerType = kSamplerNone) {
+  Outcome Run(const std::string& typed, ImageType targetImageType = kImageTypeEmaxIIBank, SamplerType targetSamplerType = kSamplerNone) {
     keys.Clear();
     keys.Type(typed);
     Outcome o;
@@ -187,7 +187,8 @@ TEST_F(CopyConvertDriverTest, NoSelectedItemIsShownOnceByTheCheck) {
 // message is shown.
 TEST_F(CopyConvertDriverTest, UnknownTargetTypesEndTheProgram) {
   struct Case {
-    int imageType, affiliated;
+    ImageType imageType;
+    int affiliated;
     const char* text;
   };
   for (const Case& c : {Case{9999, 0, "Target image type 9999 not supported."},

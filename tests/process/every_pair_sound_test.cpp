@@ -114,7 +114,7 @@ protected:
     const std::string s = drive_->ReadHostFile("QORV/" + relative);
     return Bytes(s.begin(), s.end());
   }
-  LocationRecord Location(const std::string& folder, const std::string& name, int imageType) {
+  LocationRecord Location(const std::string& folder, const std::string& name, ImageType imageType) {
     LocationRecord l;
     InitLocation(ctx, &l);
     l.imageType = imageType;
@@ -124,7 +124,7 @@ protected:
     return l;
   }
   // The family's reader on a file of it.
-  std::unique_ptr<Loaded> Load(int family, const std::string& folder, const std::string& name, int imageType = kImageTypeNotChosen) {
+  std::unique_ptr<Loaded> Load(int family, const std::string& folder, const std::string& name, ImageType imageType = kImageTypeNotChosen) {
     auto l = std::make_unique<Loaded>();
     l->family = family;
     l->location = Location(folder, name, imageType == kImageTypeNotChosen ? GetSamplerBankImageType(ctx, family) : imageType);
@@ -275,7 +275,7 @@ protected:
   // Converts the source into the target family's bank file in the folder;
   // the files made there.
   std::vector<std::string> Convert(int source, const Loaded* loaded, const InternalBank* construction, int target,
-                                   const std::string& folder, ResultRecord* result, int imageType = kImageTypeNotChosen,
+                                   const std::string& folder, ResultRecord* result, ImageType imageType = kImageTypeNotChosen,
                                    int imageSubtype = 0, std::vector<std::string>* bankNames = nullptr,
                                    std::vector<std::string>* report = nullptr) {
     EXPECT_TRUE(drive_->MakeHostFolder("QORV/" + folder));
@@ -316,7 +316,7 @@ protected:
                                             int target, const std::string& folder, ResultRecord* result,
                                             int constructionSubtype = 0) {
     EXPECT_TRUE(drive_->MakeHostFolder("QORV/" + folder));
-    const int imageType = GetSamplerBankImageType(ctx, target);
+    const ImageType imageType = GetSamplerBankImageType(ctx, target);
     SamplerFormat format;
     *result = BuildSamplerFormat(ctx, 0, target, imageType, &format);
     if (!result->ok()) return {};
@@ -524,7 +524,7 @@ TEST_F(EveryPairSoundTest, EverySourceFamilyCarriesARampToEveryOfferedTarget) {
   for (const int source : sourceTypes) {
     int count = 0;
     std::vector<int> targets;
-    const int sourceImageType = GetSamplerBankImageType(ctx, source);
+    const ImageType sourceImageType = GetSamplerBankImageType(ctx, source);
     ASSERT_TRUE(GetConversionTargets(ctx, sourceImageType, 1, &count, &targets, nullptr, nullptr).ok());
     ASSERT_GT(count, 0) << NameOf(source);
     Sound sourceSound = ramp;

@@ -63,7 +63,7 @@ protected:
   }
   // A WAV file set made into a construction record for the target, as the
   // upload of a WAV file to a sampler makes it.
-  std::unique_ptr<ConstructionRecord> WavSetRecord(int samplerType, int imageType, SamplerFormat* format) {
+  std::unique_ptr<ConstructionRecord> WavSetRecord(SamplerType samplerType, ImageType imageType, SamplerFormat* format) {
     int status = 0;
     (void)PrepareTargetSamplerFormat(ctx, nullptr, &depth, 1, samplerType, imageType, nullptr, format, &status);
     EXPECT_EQ(status, 1);
@@ -249,10 +249,10 @@ TEST_F(GenerationRunTest, ItemsForTwoSamplersAreGeneratedUnderOneReport) {
     InternalBankHolder holder;
     LocationList files;
     int n = 0;
-    for (const int samplerType : {kSamplerEmaxII, kSamplerSp12}) {
+    for (const SamplerType samplerType : {kSamplerEmaxII, kSamplerSp12}) {
       SamplerFormat format;
       std::unique_ptr<ConstructionRecord> record =
-          WavSetRecord(samplerType, samplerType == kSamplerSp12 ? 40 : kImageTypeEmaxIIBank, &format);
+          WavSetRecord(samplerType, samplerType == kSamplerSp12 ? ImageType{40} : kImageTypeEmaxIIBank, &format);
       ++n;
       const std::string name = "SET" + std::to_string(n) + ".QCF";
       record->header.fileName = name;

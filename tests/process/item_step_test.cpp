@@ -146,7 +146,9 @@ TEST_F(ItemStepTest, AGenerationFromAConstructionStartsFromANewHeaderOfTheTarget
   construction.bank = std::make_unique<InternalBank>();
   construction.bank->name = "ONE";
   struct Case {
-    int samplerType, imageType, code;
+    SamplerType samplerType;
+    ImageType imageType;
+    int code;
   } cases[] = {{kSamplerSp12, kImageTypeSp12SoundBank, kSamplerCodeSp12},
                {kSamplerEmaxII, kStepEmaxIIFile, kSamplerCodeEmaxII}};
   for (const Case& c : cases) {
@@ -265,7 +267,9 @@ TEST_F(ItemStepTest, AnEmaxIBankCopiedToAnEmaxIIBankFileKeepsItsPoints) {
 TEST_F(ItemStepTest, EverySourceFamilyConvertsToEveryOtherTarget) {
   struct Family {
     const char* name;
-    int samplerType, imageType, copyFunction;
+    SamplerType samplerType;
+    ImageType imageType;
+    int copyFunction;
   } families[] = {{"Emax-I", 0, 1, 5},        {"Emax II", 1, kStepEmaxIIFile, 5}, {"Emulator II", 2, 22, 7},
                   {"Emulator III", 3, 21, 8}, {"Emulator I", 6, 27, 6},           {"SP-12", 9, 40, 12},
                   {"SoundFont", 5, 23, 9},    {"construction", 999, 1, 10}};

@@ -357,7 +357,8 @@ TEST_F(ProcessReportTest, ItemLinesNameTheBankItsPlaceAndItsFolders) {
   struct Case {
     const char* what;
     int extraction, side, conversion;
-    int imageType, mediumClass, samplerType, part, number;
+    ImageType imageType;
+    int mediumClass, samplerType, part, number;
     std::string name;
     std::vector<std::string> files; // relative paths, one per target object
     std::vector<std::string> screenLines, fileLines; // file lines: empty when the same

@@ -19,7 +19,7 @@ protected:
     screen.lines.back().ownerType = ownerType;
     screen.lines.back().selected = selected;
   }
-  void Disk(int imageType) {
+  void Disk(ImageType imageType) {
     LocationRecord l = NewLocation(ctx);
     l.imageType = imageType;
     screen.source.locations.Set(LocationList{l});
@@ -30,7 +30,8 @@ TEST_F(SelectionChecksTest, FloppyDisksOfOneTypeAgree) {
   Line(1, 70, 1);
   Line(2, 70, 1);
   Disk(kImageTypeEmaxFloppyDisk);
-  int same = -1, type = -2;
+  int same = -1;
+  ImageType type = -2;
   std::string label;
   ASSERT_TRUE(GetCommonSelectionImageType(ctx, screen, &same, &type, &label).ok());
   EXPECT_EQ(same, 1);
@@ -48,7 +49,8 @@ TEST_F(SelectionChecksTest, FilesOrNoSelectionDoNotAgree) {
     screen.lineCount = 0;
     Line(1, c.owner, c.selected);
     Disk(kImageTypeEmaxFloppyDisk);
-    int same = -1, type = -2;
+    int same = -1;
+    ImageType type = -2;
     std::string label = "x";
     ASSERT_TRUE(GetCommonSelectionImageType(ctx, screen, &same, &type, &label).ok());
     EXPECT_EQ(same, 0) << c.owner;
@@ -59,7 +61,8 @@ TEST_F(SelectionChecksTest, FilesOrNoSelectionDoNotAgree) {
 
 TEST_F(SelectionChecksTest, AnUnknownScreenIsAnInternalFault) {
   Line(1, 12345, 1);
-  int same = -1, type = -2;
+  int same = -1;
+  ImageType type = -2;
   std::string label;
   const ResultRecord r = GetCommonSelectionImageType(ctx, screen, &same, &type, &label);
   EXPECT_EQ(r.code, 1532);

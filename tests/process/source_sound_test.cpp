@@ -49,7 +49,7 @@ protected:
     const std::string s = drive_->ReadHostFile("QORV/" + relative);
     return Bytes(s.begin(), s.end());
   }
-  LocationRecord Location(const std::string& name, int imageType) {
+  LocationRecord Location(const std::string& name, ImageType imageType) {
     LocationRecord l;
     InitLocation(ctx, &l);
     l.imageType = imageType;
@@ -111,7 +111,7 @@ protected:
     return out;
   }
   // The source converted to a SoundFont in the Wav folder; the points of its samples.
-  std::vector<std::int16_t> ToSoundFont(const BankRecord& bank, int samplerType) {
+  std::vector<std::int16_t> ToSoundFont(const BankRecord& bank, SamplerType samplerType) {
     ConversionRequest request;
     request.sourceBank = &bank;
     request.itemLocation = &bank.locations.front();

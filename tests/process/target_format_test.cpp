@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(TargetFormatTest, SamplerTypesWithoutFormatAreRefused) {
-  for (const int type : {kSamplerAkai, kSamplerMirage, kSamplerWav, 11}) {  // 11 is no sampler type
+  for (const SamplerType type : {kSamplerAkai, kSamplerMirage, kSamplerWav, SamplerType{11}}) {  // 11 is no sampler type
     SamplerFormat format;
     int status = 0;
     EXPECT_TRUE(EndsWith("1460", [&] {
@@ -89,7 +89,7 @@ TEST_F(TargetFormatTest, TheEmulatorIAsksLowerOrUpperOnlyForHalfBankFilesFromThe
   std::vector<std::int32_t> sp12Only(30, 0);
   sp12Only[kSamplerSp12] = 1;
   struct Case {
-    int imageType;
+    ImageType imageType;
     const std::vector<std::int32_t>* selected;
     int halfBankC;
     int asked;

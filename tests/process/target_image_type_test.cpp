@@ -27,7 +27,7 @@ protected:
       if (row.find(text) != std::string::npos) return true;
     return false;
   }
-  int& Remembered(int samplerType) {
+  int& Remembered(SamplerType samplerType) {
     return PrefTables().TargetFileType[static_cast<std::size_t>(GetIndexOfSamplerType(ctx, samplerType))];
   }
   int depth = 0;

@@ -144,7 +144,8 @@ TEST_F(TargetMenusTest, TheDefaultLineIsTakenWhereNoMenuIsShown) {
     const char* what;
     int target, useRemembered, remembered, bankDefault, allowScreen, showSingleLine;
     std::vector<int> exclusions;
-    int imageType, shown;
+    ImageType imageType;
+    int shown;
   } cases[] = {
       {"one line and no single-line screen",
        kSamplerSoundFont, 0, kImageTypeNone, 1, 1, 0, {}, kImageTypeSoundFontBank, 0},

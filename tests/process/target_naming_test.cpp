@@ -107,7 +107,8 @@ TEST_F(TargetNamingTest, FloppyMediaAreCopiedWithTheirOperatingSystem) {
   stage.lastKind = 1;
   stage.parts.assign(1, FlowPart{});
   struct Case {
-    int imageType, inConversion, copyFunction;
+    ImageType imageType;
+    int inConversion, copyFunction;
   } cases[] = {{kImageTypeEmaxIFloppyImage, 1, 13}, {kImageTypeEmaxFloppyDisk, 1, 13},
                {kImageTypeEmaxIIHxcImage, 1, 13}, {kImageTypeEmuIFloppyImage, 0, -1}, {kImageTypeEmuIHxcImage, 0, -1},
                {kImageTypeEmaxIBank, 0, -1}, {kImageTypeEmaxIIHardDiskImage, 0, -1}};

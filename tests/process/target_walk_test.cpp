@@ -54,7 +54,7 @@ protected:
     FreeEventObjectChain(ctx, screen);
     FlowTest::TearDown();
   }
-  void Items(int samplerType, int count) { table[static_cast<std::size_t>(samplerType)].itemCount = count; }
+  void Items(SamplerType samplerType, int count) { table[static_cast<std::size_t>(samplerType)].itemCount = count; }
 
   EventObject* Walk() {
     TargetWalkRecords records;
@@ -206,7 +206,7 @@ TEST_F(TargetWalkTest, AnImageTypeWithoutInformationStopsBeforeAnyScreen) {
 // a type whose banks can come in parts.
 TEST_F(TargetWalkTest, PartialFilesAreAskedForCopiesToATypeThatHoldsParts) {
   struct Case {
-    int targetImageType;
+    ImageType targetImageType;
     bool asked;
   } cases[] = {{kImageTypeEmaxIIFloppyImage, true}, {kImageTypeEmaxIFloppyImage, false}};
   for (const Case& c : cases) {

@@ -98,7 +98,7 @@ TEST(LocationLists, CopyIsDeep) {
   EXPECT_TRUE(list.empty());
 }
 
-LocationRecord MakeLocation(int imageType, const char* name, const char* fullPath,
+LocationRecord MakeLocation(ImageType imageType, const char* name, const char* fullPath,
                             const char* devicePath) {
   CallContext ctx;
   LocationRecord loc = NewLocation(ctx);
@@ -177,7 +177,7 @@ TEST(CompareLocations, EdgeCases) {
 TEST(LocationRecords, InitForImageType) {
   CallContext ctx;
   struct Case {
-    int imageType;
+    ImageType imageType;
     const char* name;
     const char* devicePath;
   } cases[] = {

@@ -60,7 +60,7 @@ protected:
     list->source.banks.Set(std::move(nodes));
     return list;
   }
-  static int GetScreenImageTypeFor(int eventType) {
+  static ImageType GetScreenImageTypeFor(int eventType) {
     return eventType == 218 ? kImageTypeEmaxIIBank
            : eventType == 75 ? kImageTypeEmaxFloppyDisk
                              : kImageTypeEmaxIIHardDiskImage;

@@ -37,7 +37,7 @@ protected:
     return top;
   }
 
-  EventObject* Check(const std::vector<std::int32_t>& wanted, const char* noun, int samplerType, int mode, int max) {
+  EventObject* Check(const std::vector<std::int32_t>& wanted, const char* noun, SamplerType samplerType, int mode, int max) {
     result = InitResultRecord();
     return CheckItemSelection(ctx, top,
                               {.subcode = 77,

@@ -22,7 +22,8 @@ class DescriptorTest : public flowtest::FlowTest {};
 struct Description {
   ResultRecord result;
   std::string objectWord = "untouched", noun = "untouched", samplerName = "untouched", phrase = "untouched";
-  int samplerType = -99, nounClass = -99, listFlag = -99, menuFlag = -99;
+  SamplerType samplerType = -99;
+  int nounClass = -99, listFlag = -99, menuFlag = -99;
   ScreenHeader header;
 };
 

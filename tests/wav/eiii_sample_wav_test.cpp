@@ -20,7 +20,7 @@ constexpr std::int32_t kEiiiOffset = 92;
 class EiiiSampleWavTest : public WavTest {
 protected:
   // A bank of the image type whose byte at fixed + area + offset + k is k's pattern.
-  EiiiBank Bank(int imageType, std::size_t size = 200000) {
+  EiiiBank Bank(ImageType imageType, std::size_t size = 200000) {
     file_.assign(size, 0);
     const std::size_t base = GetEiiiDataOffset(imageType) + kEiiiArea + kEiiiOffset;
     for (std::size_t k = 0; base + k < size; ++k) file_[base + k] = static_cast<std::uint8_t>(k * 3 + k / 256);
@@ -55,7 +55,7 @@ protected:
   ResultRecord Write(const EiiiBank& bank, const EiiiSample& s, WavFileRecord& rec, int loops = 1) {
     return WriteEmuIIISampleToWav(ctx, bank, s, loops, rec, nullptr, nullptr, {});
   }
-  std::uint8_t At(int imageType, std::size_t k) const {
+  std::uint8_t At(ImageType imageType, std::size_t k) const {
     return file_[GetEiiiDataOffset(imageType) + kEiiiArea + kEiiiOffset + k];
   }
   Bytes file_;
@@ -152,7 +152,7 @@ TEST(EiiiDataOffsetTest, TheFamilysMediaAndTheOthers) {
                          kImageTypeEmaxIFloppyImage, kImageTypeEmuIIHardDisk, kImageTypeEmuIIHardDiskImage})
     EXPECT_EQ(GetEiiiDataOffset(type), 512u) << type;
   // Every other number, the family's operating-system floppies among them.
-  for (int type = -3; type <= 1002; type = type == kImageTypeCount ? kImageTypeSoftware : type + 1) {
+  for (int type = -3; type <= 1002; type = type == kImageTypeCount ? kImageTypeSoftware : ImageType{type + 1}) {
     const bool own = type == kImageTypeEmuIIIHardDisk || type == kImageTypeEmuIIIHardDiskImage ||
                      type == kImageTypeEmuIIIBank || type == kImageTypeEmuIIIXBank || type == kImageTypeEsiBank;
     EXPECT_EQ(GetEiiiDataOffset(type), own ? 76u : 512u) << type;

@@ -27,7 +27,7 @@ void AkaiDiskInformation(ApplicationState& app) {
   app.current = Flows(app.ctx).ShowAkaiDiskInformation(app.ctx, app.current, &app.depth, &app.status);
 }
 
-void CopyAkaiFiles(ApplicationState& app, int targetImageType) {
+void CopyAkaiFiles(ApplicationState& app, ImageType targetImageType) {
   app.current = Flows(app.ctx).CopySelectedAkaiFiles(app.ctx, app.current, &app.depth, targetImageType);
 }
 
@@ -287,7 +287,7 @@ void HandleAkaiComputerFileMenu(ApplicationState& app, const EventObject& turn) 
 // ---- Image entry menus and the Emulator I image details ------------------------
 
 void HandleAkaiImageEntryMenu(ApplicationState& app, const EventObject& turn) {
-  const int imageType = turn.type == kScreenAkaiHxcFloppyImageMenu ? kImageTypeAkaiHxcImage : kImageTypeAkaiFloppyImage;
+  const ImageType imageType = turn.type == kScreenAkaiHxcFloppyImageMenu ? kImageTypeAkaiHxcImage : kImageTypeAkaiFloppyImage;
   switch (turn.key) {
   case '1': app.RequestFileOverview(imageType, kSamplerNone, 1); return;
   case '2':

@@ -41,7 +41,7 @@ bool CopyEiiiOsByOption(ApplicationState& app, char option) {
 // ---- Operating systems --------------------------------------------------------------
 
 void HandleEiiiOsMenu(ApplicationState& app, const EventObject& turn) {
-  const int samplerType =
+  const SamplerType samplerType =
       turn.type == kScreenEmulatorIIIOperatingSystemMenu ? kSamplerEmulatorIII : kSamplerEmulatorIIIX;
   switch (turn.key) {
   case '1': app.RequestFileOverview(kImageTypeEmuIIIOs, samplerType); return;

@@ -63,7 +63,7 @@ void UploadFile(ApplicationState& app, int singleMenu) {
   SendFiles(app, menu == singleMenu ? 1 : 0);
 }
 
-void Unload(ApplicationState& app, int imageType) {
+void Unload(ApplicationState& app, ImageType imageType) {
   app.current = Flows(app.ctx).UnloadBankToFile(app.ctx, app.current, &app.depth, &app.ports[kSp12MidiPort],
                                                 kSp12MidiPort, imageType, kMidiLink);
 }

@@ -225,7 +225,7 @@ void AddReportSummary(ReportCopies& copies, const ReportTally& t, bool play, con
 
 // One sample's line (or two on the screen), with why it was not converted.
 void AddReportSampleLines(CallContext& ctx, ReportCopies& copies, const ReportTally& t, const SampleItem& item,
-                          int samplerType) {
+                          SamplerType samplerType) {
   ReportSampleLine line;
   switch (item.status) {
   case 3: case 4: line.reason = Format("  (invalid code: %d)", item.reasonCode); break;
@@ -264,7 +264,7 @@ void AddReportSampleLines(CallContext& ctx, ReportCopies& copies, const ReportTa
 
 // The sections: one per outcome, with its samples.
 void AddReportSections(CallContext& ctx, ReportCopies& copies, const ReportTally& t, const SampleItemList& items,
-                       bool play, const char* w, int samplerType) {
+                       bool play, const char* w, SamplerType samplerType) {
   struct Section {
     int count;
     const char* first;
@@ -314,7 +314,7 @@ void AddReportSections(CallContext& ctx, ReportCopies& copies, const ReportTally
 
 } // namespace
 
-ResultRecord WriteSampleConversionReport(CallContext& ctx, int samplerType, int hasSamples,
+ResultRecord WriteSampleConversionReport(CallContext& ctx, SamplerType samplerType, int hasSamples,
                                          const std::string& itemName, int writeFile, int mode,
                                          const FileNameRecord& reportFile, const SampleItemList& items,
                                          EventObject* reportScreen, int* written) {

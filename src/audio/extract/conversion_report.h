@@ -18,7 +18,7 @@ struct EventObject;
 
 // The screen copy's lines are appended to reportScreen; *written 1 when the
 // report file was written.
-ResultRecord WriteSampleConversionReport(CallContext& ctx, int samplerType, int hasSamples,
+ResultRecord WriteSampleConversionReport(CallContext& ctx, SamplerType samplerType, int hasSamples,
                                          const std::string& itemName, int writeFile, int mode,
                                          const FileNameRecord& reportFile, const SampleItemList& items,
                                          EventObject* reportScreen, int* written);

@@ -45,7 +45,7 @@ constexpr char kLineHandled = 3; // a line handled together with an earlier item
 constexpr int kDriverSoundFontList = kScreenSoundFontFileOverview;
 
 bool IsDriverAkaiScreen(int type) { return type == 2 || type == 8 || type == 10 || type == 23 || type == 284; }
-bool IsDriverEiii(int samplerType) {
+bool IsDriverEiii(SamplerType samplerType) {
   return SampleListTraitsOf(samplerType).list == SampleListRecord::kEiiiSamples;
 }
 
@@ -101,7 +101,9 @@ struct DriverItem {
       : samples(NewSampleListRequest(ctx)), naming(NewNamingRequest(ctx)),
         preparation(NewSourcePreparationRequest(ctx)), conversion(NewSampleConversionRequest(ctx)) {}
   int state = 1;
-  int samplerType = -2, imageType = -2, objectKind = -2, bankNumber = -1;
+  SamplerType samplerType = -2;
+  ImageType imageType = -2;
+  int objectKind = -2, bankNumber = -1;
   std::int32_t status = 99;
   std::string name;
   int position = 0, titleCount = 0, cells = 0;
@@ -355,7 +357,7 @@ void ExtractDriver::OpenItemLog(DriverItem& item) {
 }
 
 void ExtractDriver::FindItemSource(DriverItem& item, const ScreenLine& line) {
-  const int ownerImageType = GetScreenImageType(ctx_, line.ownerType);
+  const ImageType ownerImageType = GetScreenImageType(ctx_, line.ownerType);
   int screenKind = 0;
   (void)GetImageTypeObjectKind(ctx_, ownerImageType, screenKind); // an unknown kind takes the line's location
   if (itemScreen_->source.locations) item.locations = &*itemScreen_->source.locations;
@@ -453,12 +455,12 @@ void ExtractDriver::CheckImageType(DriverItem& item) {
   for (int k = 0; k < typeInfo.SamplerTypeCount; ++k)
     if (typeInfo.SamplerTypes[static_cast<std::size_t>(k)] == item.samplerType) listed = true;
   if (!g.ok() || present == 0)
-    Fail(item, MakeResult(1601, 'F', Format("Source image type %d not supported. QORV can not continue.", item.imageType)));
+    Fail(item, MakeResult(1601, 'F', Format("Source image type %d not supported. QORV can not continue.", item.imageType.value())));
   else if (!listed)
     Fail(item, MakeResult(1632, 'F',
                           Format("Inconsistency error. Source image type does not support sampler type. Reason is "
                                  "%d/%d. QORV can not continue.",
-                                 item.imageType, item.samplerType)));
+                                 item.imageType.value(), item.samplerType.value())));
 }
 
 // The texts that name the item in messages.

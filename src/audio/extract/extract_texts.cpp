@@ -10,7 +10,7 @@
 
 namespace qorv {
 
-ResultRecord GetExtractSamplerName(CallContext& ctx, int samplerType, int, int family, std::string* out) {
+ResultRecord GetExtractSamplerName(CallContext& ctx, SamplerType samplerType, int, int family, std::string* out) {
   out->clear();
   return GetSamplerTypeName(ctx, samplerType,
                             {.wording = {.form = kLongName, .caseMode = kAllCapitals,
@@ -18,7 +18,7 @@ ResultRecord GetExtractSamplerName(CallContext& ctx, int samplerType, int, int f
                             nullptr, out, nullptr);
 }
 
-ResultRecord GetExtractKindLabel(CallContext& ctx, int imageType, std::string* out) {
+ResultRecord GetExtractKindLabel(CallContext& ctx, ImageType imageType, std::string* out) {
   out->clear();
   return GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithoutFamily, 0,
                            *out);

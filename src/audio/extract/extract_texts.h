@@ -14,9 +14,9 @@ namespace qorv {
 // The long name of a sampler type (-1 the WAV format) in capitals, as the
 // messages write it, punctuation kept; family 1 the name the siblings share.
 // The upper argument is kept for the callers that ask for capitals.
-ResultRecord GetExtractSamplerName(CallContext& ctx, int samplerType, int upper, int family, std::string* out);
+ResultRecord GetExtractSamplerName(CallContext& ctx, SamplerType samplerType, int upper, int family, std::string* out);
 // The long label of an image type without the sampler name.
-ResultRecord GetExtractKindLabel(CallContext& ctx, int imageType, std::string* out);
+ResultRecord GetExtractKindLabel(CallContext& ctx, ImageType imageType, std::string* out);
 // The text shortened in the middle to the width with the file-name display
 // preferences (head = width x their lead percentage / 100).
 std::string ShortenExtractFileName(CallContext& ctx, const std::string& text, int width);

@@ -40,7 +40,7 @@ struct ExtractionRequest {
   std::int32_t autoTargetNames = 0;
   std::int32_t autoSolveProblems = 0;
   std::int32_t sameImageType = 0;
-  std::int32_t commonImageType{};
+  ImageType commonImageType{};
   ExtractSamplerOptionTable samplerOptions{};
   LocationList sourceLocations;
   ItemNameList itemNames;

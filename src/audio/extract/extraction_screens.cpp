@@ -49,7 +49,7 @@ std::string JoinNameFormatTypes(const std::vector<std::string>& names) {
 } // namespace
 
 EventObject* ChooseStereoLinkHandling(CallContext& ctx, EventObject* current, int* depth, int mode,
-                                      int samplerType, int* answer, int show, int* shown, int* status) {
+                                      SamplerType samplerType, int* answer, int show, int* shown, int* status) {
   int own = 1, ownShown = 0;
   int& st = status != nullptr ? *status : own;
   int& put = shown != nullptr ? *shown : ownShown;
@@ -114,7 +114,7 @@ EventObject* DefineWavFileNameFormat(CallContext& ctx, EventObject* current, int
                                      int* status) {
   const int mode = request.mode;
   const int count = request.count;
-  const int* const samplerTypes = request.samplerTypes;
+  const SamplerType* const samplerTypes = request.samplerTypes;
   int noNames = request.noNames;
   int own = 1, ownShown = 0;
   int& st = status != nullptr ? *status : own;

@@ -13,7 +13,7 @@ struct EventObject;
 // type's stored choice; *shown 1 when the screen was put up; *status 1 done,
 // 0 back, 2 failed.
 EventObject* ChooseStereoLinkHandling(CallContext& ctx, EventObject* current, int* depth, int mode,
-                                      int samplerType, int* answer, int show, int* shown, int* status);
+                                      SamplerType samplerType, int* answer, int show, int* shown, int* status);
 // How the WAV file-name formats are asked: mode 0 from the option dialogue
 // (with `count` sampler types), 1 from the preference menu; generated 1
 // names the "generated" prefix, 0 the "assignable" one.
@@ -21,7 +21,7 @@ struct WavNameFormatRequest {
   int mode = 0;
   int generated = 0;
   int count = 0;
-  const int* samplerTypes = nullptr;
+  const SamplerType* samplerTypes = nullptr;
   int noNames = 0;
   int show = 0;
 };

@@ -32,8 +32,8 @@ namespace qorv {
 struct SampleListRequest {
   EventObject* sampleScreen = nullptr; // borrowed; null: all samples of the item
   std::int32_t selectedSampleCount = 0;
-  std::int32_t samplerType{};
-  std::int32_t imageType{};
+  SamplerType samplerType{};
+  ImageType imageType{};
   std::int32_t objectKind = 0;
   LocationRecord source;
   const BankRecord* bankRecord = nullptr;           // borrowed
@@ -61,8 +61,8 @@ struct SampleListRequest {
 
 // The target names of one item. The lists are the collection's (not owned).
 struct NamingRequest {
-  std::int32_t samplerType{};
-  std::int32_t imageType{};
+  SamplerType samplerType{};
+  ImageType imageType{};
   std::int32_t objectKind = 0;
   std::int32_t autoTargetNames = 0;
   std::int32_t autoSolveProblems = 0;
@@ -94,8 +94,8 @@ struct NamingRequest {
 // Where the samples of one item are read from, and the models loaded from a
 // temporary copy. The inputs are the collection's (not owned).
 struct SourcePreparationRequest {
-  std::int32_t samplerType{};
-  std::int32_t imageType{};
+  SamplerType samplerType{};
+  ImageType imageType{};
   std::int32_t objectKind = 0;
   std::int32_t autoAcceptPartialFiles = 0;
   std::int32_t autoSolveProblems = 0;
@@ -139,8 +139,8 @@ struct SourcePreparationRequest {
 // The conversion of one item's samples; everything it refers to belongs to
 // the other three records and to the driver.
 struct SampleConversionRequest {
-  std::int32_t samplerType{};
-  std::int32_t imageType{};
+  SamplerType samplerType{};
+  ImageType imageType{};
   std::int32_t objectKind = 0;
   std::int32_t autoAcceptPartialFiles = 0;
   std::int32_t autoTargetNames = 0;

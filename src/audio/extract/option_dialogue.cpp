@@ -78,7 +78,8 @@ private:
   const int reviewConversion_, reviewAutomation_;
 
   // What the selected sampler types name their samples by.
-  std::vector<int> namedTypes_, namedClasses_;
+  std::vector<SamplerType> namedTypes_;
+  std::vector<int> namedClasses_;
   int noNames_ = 0, singleType_ = -2, typeCount_ = 0;
   int fileNameStep_ = 0;
   WavNameFormats nameFormats_;

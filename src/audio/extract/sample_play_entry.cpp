@@ -80,7 +80,8 @@ EventObject* CheckAudioPlayItems(CallContext& ctx, EventObject* current, EventOb
                             line.number, line.ownerType));
       break;
     }
-    int samplerType = kSamplerNotChosen, kind = 0;
+    SamplerType samplerType = kSamplerNotChosen;
+    int kind = 0;
     r = GetImageTypeSamplerType(ctx, location->imageType, samplerType);
     if (r.ok()) r = GetImageTypeObjectKind(ctx, location->imageType, kind);
     if (!r.ok()) break;
@@ -229,7 +230,8 @@ private:
   int itemCount_ = 0;
   std::vector<ScreenLine> savedLines_;
   int ignored_ = 0;
-  int sameImageType_ = 0, commonImageType_ = kImageTypeNotChosen;
+  int sameImageType_ = 0;
+  ImageType commonImageType_ = kImageTypeNotChosen;
   ExtractSamplerOptionTable rows_{};
   LocationList locations_;
   ItemNameList names_;
@@ -341,7 +343,7 @@ void SamplePlayPreparation::FindSettingsSource() {
     }
     return;
   }
-  int samplerType = kSamplerNotChosen;
+  SamplerType samplerType = kSamplerNotChosen;
   const ResultRecord r = DescribeEventType(ctx_, itemScreen_, itemScreen_->type, {}, {.samplerType = &samplerType});
   if (!r.ok()) Fail(r);
   else if (ExtractionTraitsOf(samplerType).settingsFromSamples)
@@ -420,7 +422,7 @@ void SamplePlayPreparation::NameTypes() {
 // The progress texts.
 void SamplePlayPreparation::ComposeProgressTexts() {
   const char* itemPlural = play_ == 1 ? "" : itemCount_ > 1 ? "s" : sameImageType_ == 1 ? "(s)" : "";
-  int imageType = GetScreenImageType(ctx_, itemScreen_->type);
+  ImageType imageType = GetScreenImageType(ctx_, itemScreen_->type);
   if (imageType == kImageTypeNone && itemScreen_->source.locations && !itemScreen_->source.locations->empty())
     imageType = itemScreen_->source.locations->front().imageType;
   std::string noun;

@@ -30,7 +30,7 @@ namespace {
 constexpr int kPrepAkaiFileScreen = kScreenAkaiComputerFileOverview;
 constexpr int kPrepImageTypes = 70;
 
-bool ListsSamplerType(const ImageTypeInfo& info, int samplerType) {
+bool ListsSamplerType(const ImageTypeInfo& info, SamplerType samplerType) {
   for (int i = 0; i < info.SamplerTypeCount && i < static_cast<int>(info.SamplerTypes.size()); ++i)
     if (info.SamplerTypes[static_cast<std::size_t>(i)] == samplerType) return true;
   return false;
@@ -134,11 +134,11 @@ void SourcePreparer::CheckCatalogue() {
   if (r_.ok() && present == 0)
     r_ = MakeResult(1623, 'F',
                     Format("No sampler information related to the image type (%d) can be found. QORV can not continue.",
-                           request_.imageType));
+                           request_.imageType.value()));
   if (r_.ok() && !ListsSamplerType(info_, request_.samplerType))
     r_ = MakeResult(1624, 'F',
                     Format("Sampler type (%d) is not supported by image type (%d) can be found. QORV can not continue.",
-                           request_.samplerType, request_.imageType));
+                           request_.samplerType.value(), request_.imageType.value()));
 }
 
 // The disks of a multi-disk bank that hold the selected samples.
@@ -162,7 +162,7 @@ void SourcePreparer::Decide() {
       r_ = MakeResult(1625, 'F',
                       Format("It's not possible to extract samples from the input image/disk. Reason is %d/%d. QORV "
                              "can not continue.",
-                             request_.imageType, mode));
+                             request_.imageType.value(), mode));
   } else {
     for (int t = 0; t < kPrepImageTypes && temporaryType_ == -1; ++t) {
       ImageTypeInfo candidate;
@@ -174,7 +174,7 @@ void SourcePreparer::Decide() {
       r_ = MakeResult(1626, 'F',
                       Format("It's not possible to extract samples from the input image/disk. Reason is %d. QORV can "
                              "not continue.",
-                             request_.imageType));
+                             request_.imageType.value()));
     else copy_ = true;
   }
 }

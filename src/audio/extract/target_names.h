@@ -21,8 +21,8 @@ struct EventObject;
 
 // The working record of FormatExtractItemName.
 struct SampleNamingRecord {
-  std::int32_t samplerType{};
-  std::int32_t imageType{};
+  SamplerType samplerType{};
+  ImageType imageType{};
   std::int32_t stereoJoined = 0;
   std::vector<BankSample> bankSamples;
   Sf2SampleList sf2Samples;

@@ -38,8 +38,8 @@ struct AudioItem {
   std::int32_t itemPosition = 0;
   std::int32_t itemCount = 0;
   std::int32_t sampleCount = 0;
-  std::int32_t samplerType = kSamplerNone;
-  std::int32_t imageType = kImageTypeNotChosen;
+  SamplerType samplerType = kSamplerNone;
+  ImageType imageType = kImageTypeNotChosen;
   std::int32_t objectKind = -1;
   std::string bankName;
   std::string bankLabel;

@@ -9,6 +9,7 @@
 
 #include "base/call_context.h"
 #include "catalogue/sampler_types.h"
+#include "catalogue/type_kinds.h"
 
 namespace qorv {
 
@@ -42,8 +43,8 @@ struct PlayerState {
   std::int32_t itemPositionShown = 0;
   std::int32_t itemPosition = 0;
   std::int32_t itemCount = 0;
-  std::int32_t samplerType = kSamplerNone;
-  std::int32_t imageType{};
+  SamplerType samplerType = kSamplerNone;
+  ImageType imageType{};
   std::int32_t objectKind = 0;
   std::int32_t navigationMode = 0;
   std::string bankName;

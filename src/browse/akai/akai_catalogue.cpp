@@ -41,7 +41,7 @@ ResultRecord AkaiFamilyName(CallContext& ctx, std::string& out) {
   return GetSamplerTypeName(ctx, kSamplerAkai, {.wording = kLongCapitalsWording}, nullptr, &out, nullptr);
 }
 
-ResultRecord AkaiTypeLabel(CallContext& ctx, int imageType, int withFamily, std::string& out) {
+ResultRecord AkaiTypeLabel(CallContext& ctx, ImageType imageType, int withFamily, std::string& out) {
   return GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, withFamily,
                            kFirstFamilyVariant, out);
 }
@@ -93,7 +93,7 @@ ResultRecord BuildAkaiItemList(CallContext& ctx, EventObject* current, int* dept
   (void)depth;
   if (found == nullptr) return r;
   if (count == 0) return InitResultRecord();
-  const int imageType = GetScreenImageType(ctx, found->type);
+  const ImageType imageType = GetScreenImageType(ctx, found->type);
   current->source.contexts.reset();
   const std::vector<LocationRecord>* locations = found->source.locations.get();
   const std::size_t lines = found->lines.size();
@@ -150,7 +150,7 @@ ResultRecord ListFoundAkaiFiles(CallContext& ctx, EventObject* list, int*, const
   if (!r.ok()) return r;
   std::string kindText = family;
   if (kind != kAkaiListAll) {
-    int type = 0;
+    ImageType type = 0;
     r = GetAkaiFileImageType(ctx, kind, &type);
     if (!r.ok()) return r;
     r = AkaiTypeLabel(ctx, type, kWithFamily, kindText);
@@ -226,7 +226,7 @@ EventObject* FindAkaiFiles(CallContext& ctx, EventObject* current, int* depth, i
     r = CatalogueOutOfStep(found->type);
   if (r.ok()) r = AkaiFamilyName(ctx, family);
   if (r.ok() && kind != kAkaiListAll) {
-    int type = 0;
+    ImageType type = 0;
     r = GetAkaiFileImageType(ctx, kind, &type);
     if (r.ok()) r = AkaiTypeLabel(ctx, type, kWithoutFamily, kindText);
   }

@@ -111,7 +111,7 @@ ResultRecord MissingEmuIItem(const char* what) {
   return MakeResult(1162, 'E', Format("No %s found for the selected line.", what));
 }
 
-int BankImageType(const BankHeader& bank) { return bank.locations.empty() ? 0 : bank.locations.front().imageType; }
+ImageType BankImageType(const BankHeader& bank) { return bank.locations.empty() ? ImageType{0} : bank.locations.front().imageType; }
 
 std::string BootRomText(std::int32_t number) {
   const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(number & 0xFF),
@@ -152,7 +152,7 @@ EventObject* ShowEmuIBankDetails(CallContext& ctx, EventObject* current, int* de
            .ok())
     return RefuseEmuIPage(ctx, current, depth, r, status);
   const LocationRecord& location = bank->locations.front();
-  const int imageType = location.imageType;
+  const ImageType imageType = location.imageType;
   const bool image = imageType == kImageTypeEmuIFloppyImage || imageType == kImageTypeEmuIHxcImage;
   // Read before the page is pushed: a failure leaves nothing half-built.
   OsInfo os;

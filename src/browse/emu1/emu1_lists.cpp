@@ -106,7 +106,7 @@ int ImageTypeOfBank(const BankRecord* bank) {
   return bank->locations.front().imageType;
 }
 
-bool IsShiftedSound(const BankPreset& sound, int imageType) {
+bool IsShiftedSound(const BankPreset& sound, ImageType imageType) {
   return sound.number == 1 && imageType != kImageTypeEmuIHalfBank;
 }
 
@@ -273,7 +273,7 @@ ResultRecord BuildEmuISoundList(CallContext& ctx, EventObject* list, char key, i
   if (held.presets.empty())
     return MakeResult(1160, 'E', Format("No %s lower/upper sounds found.", family.c_str()));
   list->lines.clear();
-  const int imageType = ImageTypeOfBank(&held);
+  const ImageType imageType = ImageTypeOfBank(&held);
   for (std::size_t i = 0; i < held.presets.size(); ++i) {
     ScreenLine line = NewScreenLine();
     BuildEmuISoundLine(ctx, held.presets[i], imageType, static_cast<int>(i) + 1, nullptr, &line);
@@ -283,7 +283,7 @@ ResultRecord BuildEmuISoundList(CallContext& ctx, EventObject* list, char key, i
   return r;
 }
 
-void BuildEmuISoundLine(CallContext& ctx, const BankPreset& sound, int imageType, int lineNumber,
+void BuildEmuISoundLine(CallContext& ctx, const BankPreset& sound, ImageType imageType, int lineNumber,
                         const std::string* name, ScreenLine* line) {
   line->ownerType = imageType == kImageTypeEmuIHalfBank ? kEmuISoundFileScreen : kEmuISoundListScreen;
   line->number = lineNumber;
@@ -332,7 +332,7 @@ ResultRecord BuildEmuIKeyAreaList(CallContext& ctx, EventObject* list, int*) {
                                  ? "It's not possible to show key areas from empty %s lower/uppers sounds."
                                  : "It's not possible to show key areas of invalid %s lower/upper sounds.",
                              family.c_str()));
-  const int imageType = ImageTypeOfBank(found.screen->source.bank.get());
+  const ImageType imageType = ImageTypeOfBank(found.screen->source.bank.get());
   const bool shifted = IsShiftedSound(*sound, imageType);
   list->lines.clear();
   for (const BankVoiceGroup& g : sound->voiceGroups) {

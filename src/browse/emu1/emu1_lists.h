@@ -43,7 +43,7 @@ ResultRecord BuildEmuISoundList(CallContext& ctx, EventObject* list, char key, i
 ResultRecord BuildEmuIKeyAreaList(CallContext& ctx, EventObject* list, int* depth);
 ResultRecord BuildEmuISampleList(CallContext& ctx, EventObject* list, int* depth);
 // One sound line; name null takes the sound's own.
-void BuildEmuISoundLine(CallContext& ctx, const BankPreset& sound, int imageType, int lineNumber,
+void BuildEmuISoundLine(CallContext& ctx, const BankPreset& sound, ImageType imageType, int lineNumber,
                         const std::string* name, ScreenLine* line);
 
 // The long family name in capitals (EMULATOR-I).

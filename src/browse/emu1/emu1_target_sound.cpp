@@ -27,7 +27,7 @@ namespace qorv {
 
 namespace {
 
-bool HoldsTwoSounds(int imageType) {
+bool HoldsTwoSounds(ImageType imageType) {
   return imageType == kImageTypeEmuIBank || imageType == kImageTypeEmuIFloppyImage ||
          imageType == kImageTypeEmuIHxcImage;
 }
@@ -88,7 +88,7 @@ EventObject* SelectTargetEmuISound(CallContext& ctx, EventObject* current, int* 
   const char* const heading = request.heading;
   const char* const forText = request.forText;
   const int rememberChoice = request.rememberChoice;
-  const int sourceImageType = request.sourceImageType;
+  const ImageType sourceImageType = request.sourceImageType;
   const int sourceHalf = request.sourceHalf;
   const int newTarget = request.newTarget;
   int state = 1;
@@ -192,9 +192,9 @@ EventObject* SelectEmuITargetSound(CallContext& ctx, EventObject* current, int* 
                                    int* status) {
   const int rememberChoice = request.rememberChoice;
   const int emptyImageIsNew = request.emptyImageIsNew;
-  const int sourceImageType = request.sourceImageType;
+  const ImageType sourceImageType = request.sourceImageType;
   const int sourceHalf = request.sourceHalf;
-  const int targetImageType = request.targetImageType;
+  const ImageType targetImageType = request.targetImageType;
   const char* const heading = request.heading;
   const char* const sourceName = request.sourceName;
   const FileNameRecord* const target = request.target;
@@ -203,7 +203,7 @@ EventObject* SelectEmuITargetSound(CallContext& ctx, EventObject* current, int* 
   if (!HoldsTwoSounds(targetImageType)) {
     r = MakeResult(1507, 'F',
                    Format("Target image type (%d) does not support individual sounds. QORV can not continue.",
-                          targetImageType));
+                          targetImageType.value()));
     state = 2;
   }
 

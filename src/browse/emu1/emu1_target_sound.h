@@ -18,9 +18,9 @@ struct EventObject;
 struct EmuITargetSoundRequest {
   int rememberChoice = 0;
   int emptyImageIsNew = 0;
-  int sourceImageType = kImageTypeNone;
+  ImageType sourceImageType = kImageTypeNone;
   int sourceHalf = 0;
-  int targetImageType = kImageTypeNone;
+  ImageType targetImageType = kImageTypeNone;
   const char* heading = nullptr;
   const char* sourceName = nullptr;
   const FileNameRecord* target = nullptr;
@@ -39,7 +39,7 @@ struct EmuISoundListRequest {
   const char* heading = nullptr;
   const char* forText = nullptr;
   int rememberChoice = 0;
-  int sourceImageType = kImageTypeNone;
+  ImageType sourceImageType = kImageTypeNone;
   int sourceHalf = 0;
   int newTarget = 0;
 };

@@ -48,7 +48,7 @@ ResultRecord PrepareEiiOsPageTexts(CallContext& ctx, const LocationRecord& locat
   ResultRecord r = GetImageTypeLabel(ctx, location.imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation,
                                      1, 0, t->label);
   if (!r.ok()) return r;
-  int samplerType = kSamplerNone;
+  SamplerType samplerType = kSamplerNone;
   r = GetImageTypeSamplerType(ctx, location.imageType, kLongName, kAsWritten, kKeepPunctuation, 0, samplerType,
                               &t->samplerName);
   if (!r.ok()) return r;

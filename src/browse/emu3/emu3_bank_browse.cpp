@@ -43,7 +43,7 @@ bool KindOfLetter(char letter, ObjectListKind* kind) {
 
 // The sampler type of the bank behind the found screen: a hard disk's banks
 // may be of any family, so there the selected bank tells.
-ResultRecord FoundSamplerType(CallContext& ctx, EventObject* found, int* samplerType) {
+ResultRecord FoundSamplerType(CallContext& ctx, EventObject* found, SamplerType* samplerType) {
   if (found->type == 18 || found->type == 19) {
     const int index = FindFirstSelectedLine(*found);
     const auto* banks = found->source.banks.get();
@@ -85,7 +85,7 @@ EventObject* ShowBankObjectList(CallContext& ctx, EventObject* current, int* dep
     if (status != nullptr) *status = 2;
     return current;
   }
-  int samplerType = kSamplerNone;
+  SamplerType samplerType = kSamplerNone;
   ResultRecord r = FoundSamplerType(ctx, found, &samplerType);
   EventObject* list = nullptr;
   if (r.ok()) {

@@ -30,7 +30,7 @@ inline constexpr std::int32_t kEiiiCodeEsi = 9;
 struct EiiiPageBank {
   EventObject* list = nullptr;
   const EiiiBank* bank = nullptr;
-  int samplerType{};
+  SamplerType samplerType{};
   int samplerCode = kEiiiCodeEiii;
   std::string familyUpper; // short name in capitals
   std::string bankUpper;

@@ -24,7 +24,7 @@ constexpr std::array<std::int32_t, 5> kEiiiBankScreens = {18, 19, 26, 229, 340};
 
 // A floppy or hard disk, or a screen whose medium cannot be told, waits fully.
 bool WaitsFully(CallContext& ctx, int eventType) {
-  const int imageType = GetScreenImageType(ctx, eventType);
+  const ImageType imageType = GetScreenImageType(ctx, eventType);
   if (imageType < 0) return true;
   int kind = 0;
   if (!GetImageTypeObjectKind(ctx, imageType, kind).ok()) return true;

@@ -39,7 +39,7 @@ EventObject* ChooseSp12FileMenu(CallContext& ctx, EventObject* current, int* dep
   }
   auto failed = [&](const ResultRecord& failure) { return ShowResultScreen(ctx, failure, current, passed, depth); };
   if (!met) return failed(MakeResult(1791, 'F', "Inconsistency error. Screen flow error. QORV can not continue."));
-  const int imageType = GetScreenImageType(ctx, file->type);
+  const ImageType imageType = GetScreenImageType(ctx, file->type);
   if (imageType == kImageTypeNone)
     return failed(MakeResult(
         1790, 'F',

@@ -130,7 +130,7 @@ struct RenameSaveChoice {
 
 // The current file, another one, or no saving at all.
 EventObject* ChooseRenameSaveTarget(CallContext& ctx, EventObject* current, int* depth, const std::string& m,
-                                    const RenameTable& t, int imageType, FileNameRecord& target,
+                                    const RenameTable& t, ImageType imageType, FileNameRecord& target,
                                     RenameSaveChoice& out) {
   const std::string choiceHeading =
       RenameUpper(Format("select a file to which the updated %s %s should be saved", m.c_str(), t.fileNoun));
@@ -251,7 +251,7 @@ EventObject* RebuildSp12ScreenStack(CallContext& ctx, EventObject* current, int*
     return current;
   };
 
-  const int imageType = written.location.imageType != kImageTypeLeftUnset ? written.location.imageType : GetScreenImageType(ctx, file->type);
+  const ImageType imageType = written.location.imageType != kImageTypeLeftUnset ? written.location.imageType : GetScreenImageType(ctx, file->type);
   auto request = NewOverviewRequest(ctx);
   SetupFileOverviewRequest(ctx, imageType, request.get());
   request->samplerType = kSamplerSp12;

@@ -41,7 +41,7 @@ ResultRecord MemorySizeInvalid(int code, const std::string& text) {
 
 } // namespace
 
-ResultRecord GetEsiMemoryConfiguration(CallContext&, int samplerType, int direction, int rounding,
+ResultRecord GetEsiMemoryConfiguration(CallContext&, SamplerType samplerType, int direction, int rounding,
                                        EsiMemoryConfiguration& config) {
   const bool requestOk =
       IsEsiFamily(samplerType) && (direction == 0 || (direction == 1 && rounding >= 0 && rounding <= 2));
@@ -49,7 +49,7 @@ ResultRecord GetEsiMemoryConfiguration(CallContext&, int samplerType, int direct
     return MemorySizeInvalid(
         2525, Format("Internal error. Input data for determining sampler memory size is invalid. "
                      "Reasoncode is 1/%d/%d/%d. QORV can not continue",
-                     direction, rounding, samplerType));
+                     direction, rounding, samplerType.value()));
 
   if (direction == 0) {
     const int k = config.subtype - EsiSubtypeBase(samplerType);
@@ -57,7 +57,7 @@ ResultRecord GetEsiMemoryConfiguration(CallContext&, int samplerType, int direct
       return MemorySizeInvalid(
           2525, Format("Internal error. Input data for determining sampler memory size is "
                        "invalid. Reasoncode is 2/%d/%d/%d. QORV can not continue",
-                       0, samplerType, config.subtype));
+                       0, samplerType.value(), config.subtype));
     config.memoryBytes = kConfigurations[k].megabytes * kMegabyte;
     CopyFlags(kConfigurations[k], config.flags.data());
     return InitResultRecord();
@@ -68,7 +68,7 @@ ResultRecord GetEsiMemoryConfiguration(CallContext&, int samplerType, int direct
     return MemorySizeInvalid(
         2525, Format("Internal error. Input data for determining sampler memory size is invalid. "
                      "Reasoncode is 3/%d/%d/%d/%d. QORV can not continue",
-                     direction, rounding, samplerType, memory));
+                     direction, rounding, samplerType.value(), memory));
   int pos = 0;
   while (pos + 1 < kEsiConfigurationCount &&
          kConfigurations[kAscendingOrder[pos + 1]].megabytes * kMegabyte <= memory)
@@ -80,20 +80,20 @@ ResultRecord GetEsiMemoryConfiguration(CallContext&, int samplerType, int direct
     return MemorySizeInvalid(
         2525, Format("Internal error. Input data for determining sampler memory size is invalid. "
                      "Reasoncode is 4/%d/%d/%d/%d. QORV can not continue",
-                     direction, 2, samplerType, memory));
+                     direction, 2, samplerType.value(), memory));
   config.subtype = EsiSubtypeOf(samplerType, k);
   CopyFlags(kConfigurations[k], config.flags.data());
   return InitResultRecord();
 }
 
-ResultRecord GetMemoryConfigurationByOrder(CallContext&, int samplerType, int direction,
+ResultRecord GetMemoryConfigurationByOrder(CallContext&, SamplerType samplerType, int direction,
                                            int count, EsiMemoryConfiguration& config) {
   const bool requestOk = IsEsiFamily(samplerType) && (direction == 0 || direction == 1);
   if (!requestOk)
     return MemorySizeInvalid(
         2526, Format("Internal error. Input data for determining sampler memory size is invalid. "
                      "Reasoncode is 1/%d/%d. QORV can not continue",
-                     direction, samplerType));
+                     direction, samplerType.value()));
   // Every Emulator IIIX and ESI family offers all configurations.
   if (count == -1) count = kEsiConfigurationCount;
   count = std::clamp(count, 0, kEsiConfigurationCount);
@@ -101,7 +101,7 @@ ResultRecord GetMemoryConfigurationByOrder(CallContext&, int samplerType, int di
     return MemorySizeInvalid(
         2526, Format("Internal error. Input data for determining sampler memory size is invalid. "
                      "Reasoncode is 2/%d/%d/%d. QORV can not continue",
-                     0, samplerType, config.rank));
+                     0, samplerType.value(), config.rank));
 
   // Configurations 0..count-1 by size.
   int sorted[kEsiConfigurationCount];
@@ -120,7 +120,7 @@ ResultRecord GetMemoryConfigurationByOrder(CallContext&, int samplerType, int di
       return MemorySizeInvalid(
           2526, Format("Internal error. Input data for determining sampler memory size is "
                        "invalid. Reasoncode is 3/%d/%d/%d. QORV can not continue",
-                       direction, samplerType, config.memoryBytes));
+                       direction, samplerType.value(), config.memoryBytes));
   }
   const int k = sorted[found];
   if (direction == 0) config.memoryBytes = kConfigurations[k].megabytes * kMegabyte;
@@ -130,13 +130,13 @@ ResultRecord GetMemoryConfigurationByOrder(CallContext&, int samplerType, int di
   return InitResultRecord();
 }
 
-ResultRecord FindLargestMemoryConfiguration(CallContext& ctx, int selection, int samplerType,
+ResultRecord FindLargestMemoryConfiguration(CallContext& ctx, int selection, SamplerType samplerType,
                                             int count, EsiMemoryConfiguration& largest) {
   if (!IsEsiFamily(samplerType))
     return MakeResult(2527, 'F',
                       Format("Internal error. Input data for determining maximum sampler memory "
                              "size is invalid. Reasoncode is 1/%d/%d. QORV can not continue",
-                             selection, samplerType));
+                             selection, samplerType.value()));
   // Every Emulator IIIX and ESI family offers all configurations.
   if (count == -1) count = kEsiConfigurationCount;
   count = std::clamp(count, 0, kEsiConfigurationCount);
@@ -157,7 +157,7 @@ ResultRecord FindLargestMemoryConfiguration(CallContext& ctx, int selection, int
   return MakeResult(2527, 'F',
                     Format("Internal error. Input data for determining maximum sampler memory "
                            "size is invalid. Reasoncode is 2/%d/%d. QORV can not continue",
-                           selection, samplerType));
+                           selection, samplerType.value()));
 }
 
 } // namespace qorv

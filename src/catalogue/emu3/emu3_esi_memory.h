@@ -16,11 +16,11 @@ inline constexpr int kEsiSubtypesPerType = 10;
 
 // The first subtype of a type of the Emulator III family (the Emulator III's
 // own options are 30 and 31 the same way); configuration k is base + k.
-constexpr int EsiSubtypeBase(int samplerType) { return samplerType * kEsiSubtypesPerType; }
-constexpr int EsiSubtypeOf(int samplerType, int k) { return EsiSubtypeBase(samplerType) + k; }
+constexpr int EsiSubtypeBase(SamplerType samplerType) { return samplerType * kEsiSubtypesPerType; }
+constexpr int EsiSubtypeOf(SamplerType samplerType, int k) { return EsiSubtypeBase(samplerType) + k; }
 
 // The families with these configurations: kSamplerEmulatorIIIX and kSamplerEsi.
-constexpr bool IsEsiFamily(int samplerType) {
+constexpr bool IsEsiFamily(SamplerType samplerType) {
   return samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi;
 }
 
@@ -40,21 +40,21 @@ struct EsiMemoryConfiguration {
 // subtype and flags set; rounding 2 asks for an exact size, 0 rounds down, 1
 // up. The rank is not read nor set; a failure leaves the configuration as
 // given.
-ResultRecord GetEsiMemoryConfiguration(CallContext& ctx, int samplerType, int direction,
+ResultRecord GetEsiMemoryConfiguration(CallContext& ctx, SamplerType samplerType, int direction,
                                        int rounding, EsiMemoryConfiguration& config);
 
 // The configurations ranked by size (rank 0 the smallest). Direction 0: the
 // rank in, size, flags and subtype set; direction 1: the size in, rank,
 // flags and subtype set. count -1 takes MemoryOptionCount. A failure leaves
 // the configuration as given.
-ResultRecord GetMemoryConfigurationByOrder(CallContext& ctx, int samplerType, int direction,
+ResultRecord GetMemoryConfigurationByOrder(CallContext& ctx, SamplerType samplerType, int direction,
                                            int count, EsiMemoryConfiguration& config);
 
 // The largest configuration; selection 0 lets the preference
 // EiiixMemorySwitch decide whether availability on the model counts (0: it
 // does not), 2 ignores availability, any other selection uses it. Sets the
 // subtype, rank and size when it finds one; the flags stay as given.
-ResultRecord FindLargestMemoryConfiguration(CallContext& ctx, int selection, int samplerType,
+ResultRecord FindLargestMemoryConfiguration(CallContext& ctx, int selection, SamplerType samplerType,
                                             int count, EsiMemoryConfiguration& largest);
 
 } // namespace qorv

@@ -9,7 +9,7 @@
 
 namespace qorv {
 
-ResultRecord GetEiiiTuningLimits(CallContext& ctx, int samplerType, int unit, int sampleRate, int lowKey,
+ResultRecord GetEiiiTuningLimits(CallContext& ctx, SamplerType samplerType, int unit, int sampleRate, int lowKey,
                                  int highKey, int rootKey, FamilyTuningRange& limits) {
   int low = -100, high = 100;
   ResultRecord r;
@@ -22,7 +22,7 @@ ResultRecord GetEiiiTuningLimits(CallContext& ctx, int samplerType, int unit, in
   return r;
 }
 
-ResultRecord CheckEiiiKeyZone(CallContext& ctx, int samplerType, int sampleRate, int lowKey, int highKey, int mode,
+ResultRecord CheckEiiiKeyZone(CallContext& ctx, SamplerType samplerType, int sampleRate, int lowKey, int highKey, int mode,
                               FamilyOriginalKey& out) {
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
@@ -39,7 +39,7 @@ ResultRecord CheckEiiiKeyZone(CallContext& ctx, int samplerType, int sampleRate,
   return r;
 }
 
-ResultRecord CheckEiiiKeyArea(CallContext& ctx, int samplerType, int sampleRate, int lowKey, int highKey,
+ResultRecord CheckEiiiKeyArea(CallContext& ctx, SamplerType samplerType, int sampleRate, int lowKey, int highKey,
                               FamilyKeyAreaRoots& out) {
   int all = 1;
   std::array<int, 3> roots{0, 0, 0};

@@ -35,7 +35,7 @@ int Interpolate(int rate, int rate1, int rate2, int value1, int value2) {
 
 } // namespace
 
-ResultRecord GetEiiiTranspositionRange(CallContext& ctx, int samplerType, int unit, int sampleRate,
+ResultRecord GetEiiiTranspositionRange(CallContext& ctx, SamplerType samplerType, int unit, int sampleRate,
                                        int* downRange, int* upRange) {
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);

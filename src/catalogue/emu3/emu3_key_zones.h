@@ -3,6 +3,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/type_kinds.h"
 
 namespace qorv {
 
@@ -10,7 +11,7 @@ namespace qorv {
 // Emulator III (3) from its playback-rate table, interpolated between rows;
 // for the other types the keyboard's span in both directions. Unit 0
 // semitones, 1 cents. Either out may be null.
-ResultRecord GetEiiiTranspositionRange(CallContext& ctx, int samplerType, int unit, int sampleRate,
+ResultRecord GetEiiiTranspositionRange(CallContext& ctx, SamplerType samplerType, int unit, int sampleRate,
                                        int* downRange, int* upRange);
 
 } // namespace qorv

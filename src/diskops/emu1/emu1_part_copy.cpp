@@ -48,12 +48,12 @@ ResultRecord CopyEmuIImagePart(CallContext& ctx, LocationRecord source, int sour
   DetailTextRecord words;
   DescribeLocation(ctx, source, &words);
   if (!PartAllowed(sourcePart, source.imageType))
-    return MakeResult(1150, 'F', Format("Input parameters for copy process invalid (%d - %d)", sourcePart, source.imageType));
+    return MakeResult(1150, 'F', Format("Input parameters for copy process invalid (%d - %d)", sourcePart, source.imageType.value()));
   if (!PairAllowed(sourcePart, targetPart))
     return MakeResult(1151, 'F',
                       Format("Input/Output parameter combination for copy process invalid (%d - %d)", sourcePart, targetPart));
   if (!PartAllowed(targetPart, target.imageType))
-    return MakeResult(1152, 'F', Format("Output parameters for copy process invalid (%d - %d)", targetPart, target.imageType));
+    return MakeResult(1152, 'F', Format("Output parameters for copy process invalid (%d - %d)", targetPart, target.imageType.value()));
   std::int32_t missing = 0;
   ResultRecord r = ValidateFileOfType(ctx, 0, 0, source, &missing, nullptr);
   if (!r.ok()) return r;
@@ -89,7 +89,7 @@ ResultRecord CopyEmuIImagePart(CallContext& ctx, LocationRecord source, int sour
     if (!r.ok()) return r;
   }
   if (static_cast<std::size_t>(to) + part.size() > whole.size())
-    return MakeResult(1152, 'F', Format("Output parameters for copy process invalid (%d - %d)", targetPart, target.imageType));
+    return MakeResult(1152, 'F', Format("Output parameters for copy process invalid (%d - %d)", targetPart, target.imageType.value()));
   std::copy(part.begin(), part.end(), whole.begin() + to);
   if (!hfe) return WholeTarget(ctx, target, whole); // replaced only by a complete new file
   if (absent == 1) {

@@ -29,7 +29,7 @@ constexpr std::int8_t kEiiImageAssemblyFile = 4;
 
 bool IsEiiImageTarget(int type) { return type == kImageTypeEmuIIFloppyImage || type == kImageTypeEmuIIHxcImage; }
 
-std::string EiiTargetLabel(CallContext& ctx, int imageType) {
+std::string EiiTargetLabel(CallContext& ctx, ImageType imageType) {
   std::string label;
   if (!GetImageTypeLabel(ctx, imageType, kMediumName, kAsWritten, kAsWritten, kBlankPunctuation, kWithFamily,
                          kFirstFamilyVariant, label)
@@ -108,13 +108,13 @@ ResultRecord CheckEiiCopyModes(const LocationRecord& source, int sourceMode, con
                                int targetMode) {
   if (!EiiModeFits(sourceMode, source.imageType))
     return MakeResult(1343, 'F', Format("Input parameters for copy process invalid (%d - %d)", sourceMode,
-                                        source.imageType));
+                                        source.imageType.value()));
   if (sourceMode != targetMode)
     return MakeResult(1344, 'F', Format("Input/Output parameter combination for copy process invalid (%d - %d)",
                                         sourceMode, targetMode));
   if (!EiiModeFits(targetMode, target.imageType))
     return MakeResult(1345, 'F', Format("Output parameters for copy process invalid (%d - %d)", targetMode,
-                                        target.imageType));
+                                        target.imageType.value()));
   return InitResultRecord();
 }
 
@@ -141,7 +141,7 @@ ResultRecord CopyEiiImageData(CallContext& ctx, LocationRecord source, int sourc
   std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::max(sl - sf + 1, 0)), 0);
   if (buffer.empty() || tl - tf != sl - sf)
     r = MakeResult(1345, 'F', Format("Output parameters for copy process invalid (%d - %d)", targetMode,
-                                     target.imageType));
+                                     target.imageType.value()));
   if (r.ok())
     r = ReadFileRange(ctx, source.imageType, source.fullPath, &source.addressScheme, static_cast<std::uint64_t>(sf),
                       static_cast<std::uint64_t>(sl), buffer);
@@ -170,7 +170,7 @@ ResultRecord CopyEiiBankFile(CallContext& ctx, LocationRecord source, int source
   if (!r.ok()) return r;
   if (sourceKind != kDataBank)
     return MakeResult(1343, 'F', Format("Input parameters for copy process invalid (%d - %d)", sourceKind,
-                                        source.imageType));
+                                        source.imageType.value()));
   if (!LocationExists(ctx, source))
     return MakeResult(1346, 'E', Format("Input %s %s does not exist", EiiTargetLabel(ctx, source.imageType).c_str(),
                                         source.name.c_str()));
@@ -183,7 +183,7 @@ ResultRecord CopyEiiBankFile(CallContext& ctx, LocationRecord source, int source
     const std::int32_t sf = sourcePart.first, sl = sourcePart.last, tf = targetPart.first, tl = targetPart.last;
     if (sl < sf || tf != 0 || tl - tf != sl - sf)
       return MakeResult(1345, 'F', Format("Output parameters for copy process invalid (%d - %d)", targetKind,
-                                          target.imageType));
+                                          target.imageType.value()));
     std::vector<std::uint8_t> bank(static_cast<std::size_t>(sl - sf + 1), 0);
     r = ReadFileRange(ctx, source.imageType, source.fullPath, &source.addressScheme, static_cast<std::uint64_t>(sf),
                       static_cast<std::uint64_t>(sl), bank);
@@ -214,7 +214,7 @@ ResultRecord CopyEiiBankFile(CallContext& ctx, LocationRecord source, int source
   return r;
 }
 
-ResultRecord WriteEiiBank(CallContext& ctx, const BankRecord* bank, const WavRecordList& wavs, int targetImageType,
+ResultRecord WriteEiiBank(CallContext& ctx, const BankRecord* bank, const WavRecordList& wavs, ImageType targetImageType,
                           const std::string& osPath) {
   if (bank == nullptr || bank->locations.empty()) return InitResultRecord();
   std::string extension;
@@ -257,7 +257,7 @@ ResultRecord WriteEiiBank(CallContext& ctx, const BankRecord* bank, const WavRec
 }
 
 ResultRecord WriteEiiBanks(CallContext& ctx, const BankPointerList& banks, const WavRecordList& wavs,
-                           int targetImageType, const std::string& osPath, const ProgressPart& progress) {
+                           ImageType targetImageType, const std::string& osPath, const ProgressPart& progress) {
   const int progressShare = progress.progressShare, progressFlag = progress.progressOn;
   const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   if (progressFlag != 0)

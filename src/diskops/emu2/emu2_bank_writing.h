@@ -20,8 +20,8 @@ namespace qorv {
 // Each bank takes the next sampleCount records of the WAV list; the first
 // failure ends the list. An empty osPath writes no operating system.
 ResultRecord WriteEiiBanks(CallContext& ctx, const BankPointerList& banks, const WavRecordList& wavs,
-                           int targetImageType, const std::string& osPath, const ProgressPart& progress);
-ResultRecord WriteEiiBank(CallContext& ctx, const BankRecord* bank, const WavRecordList& wavs, int targetImageType,
+                           ImageType targetImageType, const std::string& osPath, const ProgressPart& progress);
+ResultRecord WriteEiiBank(CallContext& ctx, const BankRecord* bank, const WavRecordList& wavs, ImageType targetImageType,
                           const std::string& osPath);
 
 // Writes bytes first..last of the target; mode 0 writes only, any other mode

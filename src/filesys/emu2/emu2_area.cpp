@@ -15,7 +15,7 @@ ResultRecord GetEiiFileSystemArea(CallContext& ctx, ImageType imageType, int typ
     return MakeResult(2497, 'F',
                       Format("Internal error. Impossible to derive file system size due to wrong image type. "
                              "Reasoncode is %d. QORV can not continue",
-                             imageType));
+                             imageType.value()));
   // The operating-system file carries the meta area of the hard disk.
   EiiFileSystemValues v{};
   (void)GetEiiFileSystemInfo(ctx, t == kImageTypeEmuIIOs ? kImageTypeEmuIIHardDisk : t, &v); // never fails

@@ -113,7 +113,7 @@ ResultRecord ComputeFormattedSize(CallContext& ctx, const LocationRecord& locati
     return MakeResult(2386, 'F',
                       Format("Internal error. Cluster information can not be obtained for %s %s. Reasoncode is %d. "
                              "QORV can not continue.",
-                             words.noun.c_str(), words.taggedName.c_str(), t));
+                             words.noun.c_str(), words.taggedName.c_str(), t.value()));
   const int classFlag = GetEiiImageClassFlag(ctx, t);
   std::uint64_t size = 0;
   ResultRecord r = DeriveFormattedSize(ctx, classFlag == 1 ? 0 : 2, 0, m, indexData.mediumSize, &size, nullptr);

@@ -11,8 +11,8 @@
 namespace qorv {
 
 struct PhysicalConfigurationChoice {
-  int sourceImageType{};
-  int targetImageType{};
+  ImageType sourceImageType{};
+  ImageType targetImageType{};
   OsInfo source;
   LocationRecord target;
   const DriveInfo* drive = nullptr; // the chosen drive of a physical target, or null

@@ -787,7 +787,7 @@ ResultRecord DetectEiiFileSystem(CallContext& ctx, const LocationRecord& locatio
     return MakeResult(2489, 'F',
                       Format("Internal error. Wrong image type, detection of file system %s %s %s is not possible. "
                              "Reasoncode is %d. QORV can not continue",
-                             d.words.preposition.c_str(), d.words.noun.c_str(), d.words.taggedName.c_str(), t));
+                             d.words.preposition.c_str(), d.words.noun.c_str(), d.words.taggedName.c_str(), t.value()));
   d.badData = (t == kImageTypeEmuIIHardDisk || t == kImageTypeEmuIIHardDiskImage) ? GetEiiImageClassFlag(ctx, t) : 0;
   ResultRecord r = GetEiiFileSystemInfo(ctx, kImageTypeEmuIIHardDisk, &d.v);
   if (!r.ok()) return r;

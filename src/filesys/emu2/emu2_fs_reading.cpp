@@ -44,7 +44,7 @@ ResultRecord ReadAdditionalCylinderBlocks(CallContext& ctx, const LocationRecord
     return MakeResult(2438, 'F',
                       Format("Internal error. Getting additional file system data is not supported. Reasoncode is "
                              "%d. QORV can not continue",
-                             location.imageType));
+                             location.imageType.value()));
   if (os == 0 || os == plat::INVALID_HANDLE_VALUE || medium == nullptr)
     return MakeResult(2437, 'F',
                       Format("Internal error. Input data for getting additional file system from %s %s is missing. "

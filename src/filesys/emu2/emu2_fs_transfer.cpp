@@ -80,14 +80,14 @@ class EiiTransferRun {
     r_ = GetImageTypeObjectKind(ctx_, location_.imageType, kind_);
     if (!r_.ok()) return false;
     mediumClass_ = kind_ == kKindHardDisk ? 0 : meta_.AdditionalCylinder == 1 ? 2 : 1;
-    int sampler = -2;
+    SamplerType sampler = -2;
     r_ = GetImageTypeSamplerType(ctx_, location_.imageType, sampler);
     if (!r_.ok()) return false;
     if (sampler != kSamplerEmulatorII)
       return Fail(MakeResult(2505, 'F',
                              Format("Internal error. %s %s belongs to a wrong sampler type. Reasoncode is %d. QORV "
                                     "can not continue",
-                                    words_.capNoun.c_str(), words_.taggedName.c_str(), sampler)));
+                                    words_.capNoun.c_str(), words_.taggedName.c_str(), sampler.value())));
     hd_ = IsHardDiskKindOf(kind_);
     fsType_ = meta_.Kind == 0 && !hd_ ? kImageTypeEmuIIHardDisk : location_.imageType;
     if (hd_ && q_.clusterMode == 1 && q_.clusters == nullptr)
@@ -285,7 +285,7 @@ ResultRecord WriteEiiFileSystemToImage(CallContext& ctx, int openMode, int check
     return MakeResult(2519, 'F',
                       Format("Internal error. File system can not be written to %s %s. Wrong type of image. "
                              "Reasoncode is %d. QORV can not continue",
-                             words.noun.c_str(), words.taggedName.c_str(), location.imageType));
+                             words.noun.c_str(), words.taggedName.c_str(), location.imageType.value()));
   if (openMode == 1 && (osHandle == 0 || osHandle == plat::INVALID_HANDLE_VALUE || medium == nullptr))
     return MakeResult(2517, 'F',
                       Format("Internal error. Image meta data for %s %s is missing. QORV can not continue",

@@ -47,11 +47,11 @@ ResultRecord GenerationMissing(int reason) {
                            reason));
 }
 
-ResultRecord GenerationUnsupported(int reason, int imageType) {
+ResultRecord GenerationUnsupported(int reason, ImageType imageType) {
   return MakeResult(2405, 'F',
                     Format("Internal error. Input meta data is not supported for generating sampler file system. "
                            "Reasoncode is %d/%d. QORV can not continue",
-                           reason, imageType));
+                           reason, imageType.value()));
 }
 
 // Mode 1: the bank entries of the packed record named by the read bank index.

@@ -278,7 +278,7 @@ ResultRecord GetEiiClusterMap(CallContext& ctx, ImageType imageType, int source,
     return MakeResult(2501, 'F',
                       Format("Internal error. Wrong image type for retrieving cluster map. Reasoncode is %d. "
                              "QORV can not continue",
-                             imageType));
+                             imageType.value()));
   const int n = static_cast<int>(chain.size());
   if (n == 0 || out == nullptr || clusterSize == 0) return r;
   std::vector<std::int64_t> badClusters;

@@ -23,7 +23,7 @@ ResultRecord GetImageDataAreas(CallContext&, ImageType imageType, int kind, Imag
     return MakeResult(2323, 'F',
                       Format("Internal error. The requested type of data is not supported by the image type. "
                              "Reasoncode is %d/%d. QORV can not continue",
-                             imageType, kind));
+                             imageType.value(), kind));
   }
   if (areas != nullptr) *areas = a;
   return InitResultRecord();

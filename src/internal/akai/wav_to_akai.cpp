@@ -26,7 +26,7 @@ namespace {
 
 constexpr std::uint32_t kWavToAkaiPiece = 524288;
 
-std::string WavToAkaiNoun(CallContext& ctx, int imageType) {
+std::string WavToAkaiNoun(CallContext& ctx, ImageType imageType) {
   std::string label;
   if (!GetImageTypeLabel(ctx, imageType, 0, 0, 0, 1, 1, 0, label).ok()) label = "medium";
   return Format("%s file", label.c_str());

@@ -11,7 +11,7 @@
 
 namespace qorv {
 
-ResultRecord ComputeEmaxParameterSize(CallContext& ctx, int samplerType, int subtype, int contentFlag,
+ResultRecord ComputeEmaxParameterSize(CallContext& ctx, SamplerType samplerType, int subtype, int contentFlag,
                                       const InternalBank& bank, const BankIndex* index, EmaxParameterMemoryUse& use) {
   std::int64_t total = 428;
   use = {.size = static_cast<std::int32_t>(total), .fits = 1, .reason = 0};
@@ -49,7 +49,7 @@ ResultRecord ComputeEmaxParameterSize(CallContext& ctx, int samplerType, int sub
   return r;
 }
 
-ResultRecord ValidateEmaxLimits(CallContext& ctx, int wording, int samplerType, int subtype, std::int32_t minRate,
+ResultRecord ValidateEmaxLimits(CallContext& ctx, int wording, SamplerType samplerType, int subtype, std::int32_t minRate,
                                 int contentFlag, const InternalBank& bank, const BankIndex* index, int* valid,
                                 ValidationIssue* issue) {
   ValidationIssue found;

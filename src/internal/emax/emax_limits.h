@@ -13,7 +13,7 @@
 namespace qorv {
 
 // The Emax-I (0) or Emax II (1) check.
-ResultRecord ValidateEmaxLimits(CallContext& ctx, int wording, int samplerType, int subtype, std::int32_t minRate,
+ResultRecord ValidateEmaxLimits(CallContext& ctx, int wording, SamplerType samplerType, int subtype, std::int32_t minRate,
                                 int contentFlag, const InternalBank& bank, const BankIndex* index, int* valid,
                                 ValidationIssue* issue);
 
@@ -27,7 +27,7 @@ struct EmaxParameterMemoryUse {
 
 // `use` is set first to the bank header's 428 bytes, fitting; a failure
 // leaves it so.
-ResultRecord ComputeEmaxParameterSize(CallContext& ctx, int samplerType, int subtype, int contentFlag,
+ResultRecord ComputeEmaxParameterSize(CallContext& ctx, SamplerType samplerType, int subtype, int contentFlag,
                                       const InternalBank& bank, const BankIndex* index, EmaxParameterMemoryUse& use);
 
 } // namespace qorv

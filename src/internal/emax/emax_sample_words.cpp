@@ -20,7 +20,7 @@ void GetEmaxSampleExtraWords(CallContext& ctx, const SampleInfo& s, int loopFlag
 
 ResultRecord GetEmaxSampleWords(CallContext& ctx, const SampleInfo& sample, std::int32_t rate, int loopFlag,
                                 int emaxII, std::int64_t* words, std::int32_t* fittedRate) {
-  const int samplerType = emaxII != 0 ? 1 : 0;
+  const SamplerType samplerType = emaxII != 0 ? 1 : 0;
   std::uint32_t fitted = static_cast<std::uint32_t>(std::max(rate, 0));
   const int code = TranslateSamplerCode(ctx, samplerType, 1);
   ResultRecord r = FitSampleRate(ctx, &fitted, fitted, static_cast<std::int8_t>(code), 0, 0);

@@ -48,7 +48,7 @@ ResultRecord TranslateEmaxBankHeader(CallContext& ctx, const BankRecord& bank, L
   internal->status = kItemValid;
   internal->name.clear();
   internal->sourceName = StripCharacter(ctx, bank.name, ' ', 1);
-  const int samplerType = TranslateSamplerCode(ctx, bank.samplerCode, 0);
+  const SamplerType samplerType = TranslateSamplerCode(ctx, bank.samplerCode, 0);
   std::string fileName;
   ResultRecord r =
       MakeTargetFileName(ctx, 0, 1, 0, samplerType, location, {}, &bank.name, nullptr, &fileName);

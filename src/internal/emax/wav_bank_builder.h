@@ -15,7 +15,7 @@
 namespace qorv {
 
 struct WavBankRequest {
-  int targetSamplerType{};
+  SamplerType targetSamplerType{};
   int memoryVariant = -1;  // the target's subtype
   int formatCategory = 0;  // Emulator I: the variant; 1 a single sound
   std::int32_t sampleRate = 0;

@@ -309,7 +309,7 @@ void SetEmuIBankLayout(BankRecord& out, std::int32_t ordinal, int soundMode, std
 
 // Each bank made from firstBank on gets its target file: numbered from
 // the naming's first number (else by bank) unless it is the only one.
-void PlaceEmuIBankFiles(CallContext& ctx, const TargetNamingRecord& naming, int targetImageType,
+void PlaceEmuIBankFiles(CallContext& ctx, const TargetNamingRecord& naming, ImageType targetImageType,
                         BankPointerList& banks, std::size_t firstBank) {
   const std::size_t made = banks.size() - firstBank;
   for (std::size_t i = 0; i < made; ++i) {

@@ -23,7 +23,7 @@ namespace qorv {
 struct EmuIAssemblyRequest {
   EmuISelection selection{};
   int soundMode = 0;
-  int targetImageType = kImageTypeEmuIBank;
+  ImageType targetImageType = kImageTypeEmuIBank;
   int progressShare = 0;
   int progressFlag = 0;
   int progressLevel = 0;

@@ -25,7 +25,7 @@ namespace qorv {
 
 namespace {
 
-int SourceImageType(const BankRecord& bank) { return bank.locations.empty() ? 0 : bank.locations.front().imageType; }
+ImageType SourceImageType(const BankRecord& bank) { return bank.locations.empty() ? ImageType{0} : bank.locations.front().imageType; }
 
 ResultRecord VoiceNotFound(std::int32_t voice, std::int32_t sound, std::int32_t area) {
   return MakeResult(1209, 'F',

@@ -29,7 +29,7 @@ struct EmuIConversionRequest {
   int stereoMode = 0; // 1 keeps both voices of a stereo pair
   EmuISelection selection{};
   int soundMode = 0;
-  int targetImageType = kImageTypeEmuIBank;
+  ImageType targetImageType = kImageTypeEmuIBank;
   int progressShare = 0;
   int progressFlag = 0;
   int progressLevel = 0;

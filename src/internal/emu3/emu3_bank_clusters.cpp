@@ -30,7 +30,7 @@ ClusterSample* EntryOf(BankCluster& cluster, std::int32_t number) {
   return nullptr;
 }
 
-std::string TypeName(CallContext& ctx, int samplerType) { return SamplerLongName(ctx, samplerType); }
+std::string TypeName(CallContext& ctx, SamplerType samplerType) { return SamplerLongName(ctx, samplerType); }
 
 // Words of a cluster sample at its rate, with guards, header and stereo.
 std::int64_t EntryWords(CallContext& ctx, const ClusterSample& entry, EiiiSizeRules& rules) {
@@ -64,7 +64,7 @@ const InternalSample* UsableSample(const InternalBank& bank, const UsableSamples
 ResultRecord StepRate(CallContext& ctx, std::int32_t sampleNumber, const InternalBank& bank,
                       const UsableSamples* usable, BankCluster* cluster, std::int32_t floorRate, EiiiSizeRules& rules,
                       int mode, int* changed) {
-  const int samplerType = rules.samplerType;
+  const SamplerType samplerType = rules.samplerType;
   if (changed != nullptr) *changed = 0;
   ClusterSample* e = EntryOf(*cluster, sampleNumber);
   if (e == nullptr)
@@ -106,14 +106,14 @@ ResultRecord StepRate(CallContext& ctx, std::int32_t sampleNumber, const Interna
 } // namespace
 
 ResultRecord StepClusterSampleRate(CallContext& ctx, std::int32_t sampleNumber, const InternalBank& bank,
-                                   BankCluster* cluster, std::int32_t floorRate, int samplerType, int mode,
+                                   BankCluster* cluster, std::int32_t floorRate, SamplerType samplerType, int mode,
                                    int* changed) {
   EiiiSizeRules rules{.samplerType = samplerType};
   return StepRate(ctx, sampleNumber, bank, nullptr, cluster, floorRate, rules, mode, changed);
 }
 
 ResultRecord AddPresetParametersToCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
-                                          BankCluster* cluster, int samplerType, std::int32_t* size, int* fits) {
+                                          BankCluster* cluster, SamplerType samplerType, std::int32_t* size, int* fits) {
   if (size != nullptr) *size = 0;
   if (fits != nullptr) *fits = 0;
   const bool exists = std::any_of(bank.presets.begin(), bank.presets.end(), [&](const PresetNode& n) {
@@ -145,7 +145,7 @@ namespace {
 // caller, or here when it gives none.
 ResultRecord FitSamples(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
                         const UsableSamples* given, BankCluster* cluster, std::int32_t minRate, std::int32_t maxRate,
-                        std::int64_t sampleMemory, int samplerType, int* fits) {
+                        std::int64_t sampleMemory, SamplerType samplerType, int* fits) {
   if (fits != nullptr) *fits = 0;
   // The sizes below are held to this same record of the type.
   EiiiSizeRules rules{.samplerType = samplerType, .asked = true};
@@ -229,7 +229,7 @@ ResultRecord TryAddPreset(CallContext& ctx, const ClusterPreset& entry, const In
 
 ResultRecord FitPresetSamplesInCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
                                        BankCluster* cluster, std::int32_t minRate, std::int32_t maxRate,
-                                       std::int64_t sampleMemory, int samplerType, int* fits) {
+                                       std::int64_t sampleMemory, SamplerType samplerType, int* fits) {
   return FitSamples(ctx, entry, bank, nullptr, cluster, minRate, maxRate, sampleMemory, samplerType, fits);
 }
 

@@ -35,18 +35,18 @@ ResultRecord TryAddPresetToEiiiCluster(CallContext& ctx, const ClusterPreset& en
 // sum is within the model's parameter memory. A preset not of status 1 is
 // 740 'F'. The Emax twin of the same name takes a bank index instead.
 ResultRecord AddPresetParametersToCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
-                                          BankCluster* cluster, int samplerType, std::int32_t* size, int* fits);
+                                          BankCluster* cluster, SamplerType samplerType, std::int32_t* size, int* fits);
 // The candidate's samples join the trial cluster at rates on the ladder, at
 // most the maximum; *fits is 1 when the members are within the model's
 // sample count and, lowered rung by rung longest first but not below the
 // minimum rate, within sampleMemory words.
 ResultRecord FitPresetSamplesInCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
                                        BankCluster* cluster, std::int32_t minRate, std::int32_t maxRate,
-                                       std::int64_t sampleMemory, int samplerType, int* fits);
+                                       std::int64_t sampleMemory, SamplerType samplerType, int* fits);
 // Mode 0 puts the sample's rate on the ladder, mode 1 lowers it one rung,
 // not below the floor.
 ResultRecord StepClusterSampleRate(CallContext& ctx, std::int32_t sampleNumber, const InternalBank& bank,
-                                   BankCluster* cluster, std::int32_t floorRate, int samplerType, int mode,
+                                   BankCluster* cluster, std::int32_t floorRate, SamplerType samplerType, int mode,
                                    int* changed);
 
 } // namespace qorv

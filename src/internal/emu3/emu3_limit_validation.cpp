@@ -12,7 +12,7 @@
 
 namespace qorv {
 
-ResultRecord CheckEiiiParameterMemory(CallContext& ctx, int samplerType, int subtype, int, const InternalBank& bank,
+ResultRecord CheckEiiiParameterMemory(CallContext& ctx, SamplerType samplerType, int subtype, int, const InternalBank& bank,
                                       EiiiParameterMemoryUse& use) {
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, subtype, &info);
@@ -33,7 +33,7 @@ ResultRecord CheckEiiiParameterMemory(CallContext& ctx, int samplerType, int sub
   return InitResultRecord();
 }
 
-ResultRecord ValidateEmuIIILimits(CallContext& ctx, int form, int samplerType, int subtype, int option1, int option2,
+ResultRecord ValidateEmuIIILimits(CallContext& ctx, int form, SamplerType samplerType, int subtype, int option1, int option2,
                                   const InternalBank& bank, int* fits, ResultRecord* issue) {
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, subtype, &info);

@@ -23,10 +23,10 @@ struct EiiiParameterMemoryUse {
 };
 
 // Each empty preset place takes one byte. `use` is set on success only.
-ResultRecord CheckEiiiParameterMemory(CallContext& ctx, int samplerType, int subtype, int option,
+ResultRecord CheckEiiiParameterMemory(CallContext& ctx, SamplerType samplerType, int subtype, int option,
                                       const InternalBank& bank, EiiiParameterMemoryUse& use);
 // On success *fits (1 without issue) and *issue (code 0 or 50000.., 'E').
-ResultRecord ValidateEmuIIILimits(CallContext& ctx, int form, int samplerType, int subtype, int option1,
+ResultRecord ValidateEmuIIILimits(CallContext& ctx, int form, SamplerType samplerType, int subtype, int option1,
                                   int option2, const InternalBank& bank, int* fits, ResultRecord* issue);
 
 } // namespace qorv

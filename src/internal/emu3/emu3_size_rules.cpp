@@ -15,7 +15,7 @@
 namespace qorv {
 
 ResultRecord ComputeEiiiSampleSize(CallContext& ctx, const SampleInfo& sample, std::int32_t rate, int guards,
-                                   int stereo, int header, int samplerType, int, std::int64_t* size,
+                                   int stereo, int header, SamplerType samplerType, int, std::int64_t* size,
                                    std::int32_t* outRate) {
   EiiiSizeRules rules{.samplerType = samplerType};
   return ComputeEiiiSampleSize(ctx, sample, rate, guards, stereo, header, rules, size, outRate);
@@ -24,7 +24,7 @@ ResultRecord ComputeEiiiSampleSize(CallContext& ctx, const SampleInfo& sample, s
 ResultRecord ComputeEiiiSampleSize(CallContext& ctx, const SampleInfo& sample, std::int32_t rate, int guards,
                                    int stereo, int header, EiiiSizeRules& rules, std::int64_t* size,
                                    std::int32_t* outRate) {
-  const int samplerType = rules.samplerType;
+  const SamplerType samplerType = rules.samplerType;
   if (!rules.asked) {
     rules.answer = GetSamplerTypeInfo(ctx, samplerType, -1, &rules.info);
     rules.asked = true;
@@ -56,7 +56,7 @@ ResultRecord ComputeEiiiSampleSize(CallContext& ctx, const SampleInfo& sample, s
 }
 
 ResultRecord ComputeEiiiPresetSize(CallContext& ctx, const InternalBank& bank, std::int32_t presetNumber,
-                                   int samplerType, std::int32_t* size) {
+                                   SamplerType samplerType, std::int32_t* size) {
   if (size != nullptr) *size = 0;
   // The rule marks only its own copy of the voices.
   const std::vector<InternalVoice>& voices = bank.voices;

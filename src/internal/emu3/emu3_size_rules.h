@@ -16,12 +16,12 @@ namespace qorv {
 // header 1 adds the 47-word header (twice when doubled). `word` is not used.
 // *outRate, when given, gets the rate used.
 ResultRecord ComputeEiiiSampleSize(CallContext& ctx, const SampleInfo& sample, std::int32_t rate, int guards,
-                                   int stereo, int header, int samplerType, int word, std::int64_t* size,
+                                   int stereo, int header, SamplerType samplerType, int word, std::int64_t* size,
                                    std::int32_t* outRate = nullptr);
 // The sampler type's record that sample sizes are held to, asked for at the
 // first size and kept (with the answer) for the many samples of one pass.
 struct EiiiSizeRules {
-  int samplerType = 0;
+  SamplerType samplerType = 0;
   bool asked = false;
   ResultRecord answer = InitResultRecord();
   SamplerTypeInfo info{};
@@ -33,7 +33,7 @@ ResultRecord ComputeEiiiSampleSize(CallContext& ctx, const SampleInfo& sample, s
 // Parameter bytes of a usable preset: its block, 4 per usable voicegroup and
 // 48 per distinct usable voice. A missing preset is 738 'F' and size 0.
 ResultRecord ComputeEiiiPresetSize(CallContext& ctx, const InternalBank& bank, std::int32_t presetNumber,
-                                   int samplerType, std::int32_t* size);
+                                   SamplerType samplerType, std::int32_t* size);
 
 std::int32_t EiiiLevelToAttenuation(CallContext& ctx, std::int32_t level);
 std::int32_t EiiiAttenuationToLevel(CallContext& ctx, std::int32_t attenuation);

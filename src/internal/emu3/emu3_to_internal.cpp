@@ -58,7 +58,7 @@ ResultRecord TranslateEiiiHeaderToInternal(CallContext& ctx, const EiiiBank& ban
   internal->status = kItemValid;
   internal->name.clear();
   internal->sourceName = WithoutTrailingBlanks(header.name);
-  const int samplerType = TranslateSamplerCode(ctx, header.samplerCode, 0);
+  const SamplerType samplerType = TranslateSamplerCode(ctx, header.samplerCode, 0);
   std::string fileName;
   ResultRecord r =
       MakeTargetFileName(ctx, 0, 1, 0, samplerType, location, {}, &header.name, nullptr, &fileName);

@@ -36,7 +36,7 @@ std::int32_t OnFlag(std::int32_t v) { return v > 0 ? 1 : 0; }
 
 } // namespace
 
-int GetEiiiTargetSamplerType(CallContext& ctx, int modelCode) {
+SamplerType GetEiiiTargetSamplerType(CallContext& ctx, int modelCode) {
   return GetModelCodeSamplerType(ctx, kSamplerEmulatorIII, modelCode);
 }
 
@@ -500,7 +500,7 @@ ResultRecord RenumberEiiiBank(CallContext&, EiiiBank* bank) {
 ResultRecord AssembleEiiiBanks(CallContext& ctx, const BankClusterList& clusters, const InternalBank& bank,
                                const WavRecordList* clusterWavs, const TargetNamingRecord& target,
                                std::vector<EiiiBank>* banks, int modelCode, int modelPreference, int* tuningCompatible) {
-  const int targetImageType = target.targetImageType;
+  const ImageType targetImageType = target.targetImageType;
   const int type = GetEiiiTargetSamplerType(ctx, modelCode);
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, type, modelCode, &info);

@@ -21,7 +21,7 @@
 namespace qorv {
 
 // The sampler type (3, 4 or 10) of a target model code.
-int GetEiiiTargetSamplerType(CallContext& ctx, int modelCode);
+SamplerType GetEiiiTargetSamplerType(CallContext& ctx, int modelCode);
 
 // `channelCount` is the internal bank's output channel scale. A voice both
 // channels of which are off gets the channels its sample has.

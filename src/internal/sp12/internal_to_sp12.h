@@ -25,8 +25,8 @@ struct Sp12ConversionRequest {
   int layerSelection = 0;
   int stereoLayerMode = 0;
   int memoryVariant = -1;      // the SP-12 model
-  int sourceSamplerType{};     // kSamplerWav or kSamplerConstruction: WAV files or a construction file
-  int sourceImageType{};
+  SamplerType sourceSamplerType{};     // kSamplerWav or kSamplerConstruction: WAV files or a construction file
+  ImageType sourceImageType{};
   int eiKindChange = 0;        // Emulator I sources: lower and upper halves swapped
   int intermediateNumber = -1; // Emulator I sources: 0 or more keeps the whole keyboard
   int constructionSubtype = 0; // 2: WAV files

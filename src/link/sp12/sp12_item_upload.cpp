@@ -139,7 +139,7 @@ private:
   // The file's sections and the item spans the uploads are cut from.
   bool ReadFile() {
     file_ = bank_->locations.front();
-    const int imageType = sounds_ ? kImageTypeSp12SoundBank : kImageTypeSp12Sequences;
+    const ImageType imageType = sounds_ ? kImageTypeSp12SoundBank : kImageTypeSp12Sequences;
     DetailTextRecord words;
     DescribeLocation(ctx_, file_, &words);
     fileName_ = words.name.empty() ? file_.fullPath : words.name;

@@ -723,7 +723,7 @@ ResultRecord UploadSp12ItemViaMidi(CallContext& ctx, PortSettings settings, cons
   Sp12UploadAnswer out;
   const bool readFile = request.readFile == 1 || request.data.empty();
   const int kind = request.kind == 2 ? kSp12SequenceKind : kSp12SoundKind;
-  const int imageType = kind == kSp12SequenceKind ? kImageTypeSp12Sequences : kImageTypeSp12SoundBank;
+  const ImageType imageType = kind == kSp12SequenceKind ? kImageTypeSp12Sequences : kImageTypeSp12SoundBank;
   std::vector<std::uint8_t> data, names;
   ResultRecord r = InitResultRecord();
   auto finish = [&](ResultRecord result) {

@@ -15,7 +15,7 @@ namespace qorv {
 
 struct Sp12TransferPromptRequest {
   int kind = 0;         // 0..8
-  int samplerType = kSamplerSp12;
+  SamplerType samplerType = kSamplerSp12;
   std::string fileText;
   std::string userName;
   std::string itemName;

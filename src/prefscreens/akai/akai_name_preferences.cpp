@@ -27,7 +27,7 @@ ResultRecord FamilyName(CallContext& ctx, int form, std::string& out) {
                             nullptr, &out, nullptr);
 }
 
-ResultRecord Label(CallContext& ctx, int imageType, int form, int withFamily, std::string& out) {
+ResultRecord Label(CallContext& ctx, ImageType imageType, int form, int withFamily, std::string& out) {
   return GetImageTypeLabel(ctx, imageType, form, kAsWritten, kAllCapitals, kKeepPunctuation, withFamily,
                            kFirstFamilyVariant, out);
 }
@@ -137,7 +137,7 @@ EventObject* ChooseOverwriteConfirmation(CallContext& ctx, EventObject* parent, 
 }
 
 EventObject* ChooseFileNameAssignment(CallContext& ctx, EventObject* parent, int* depth, int openedFrom,
-                                      int direction, int imageType, int showFailures, int* status) {
+                                      int direction, ImageType imageType, int showFailures, int* status) {
   int own = 1;
   int& st = status != nullptr ? *status : own;
   st = 1;
@@ -176,7 +176,7 @@ EventObject* ChooseFileNameAssignment(CallContext& ctx, EventObject* parent, int
 }
 
 EventObject* ChooseCopiedFileNameFormat(CallContext& ctx, EventObject* parent, int* depth, int openedFrom,
-                                        int imageType, int useGiven, int* value, int* status) {
+                                        ImageType imageType, int useGiven, int* value, int* status) {
   int own = 1;
   int& st = status != nullptr ? *status : own;
   st = 1;

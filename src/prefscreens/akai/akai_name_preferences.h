@@ -19,11 +19,11 @@ EventObject* ChooseOverwriteConfirmation(CallContext& ctx, EventObject* parent, 
 // Akai media; imageType -2 for the three Akai media types. A failure is shown
 // only with showFailures 1 (or when it is fatal).
 EventObject* ChooseFileNameAssignment(CallContext& ctx, EventObject* parent, int* depth, int openedFrom,
-                                      int direction, int imageType, int showFailures, int* status);
+                                      int direction, ImageType imageType, int showFailures, int* status);
 
 // From a process for a type other than the Akai media nothing is shown.
 // With status 1 and a value argument the stored format is handed back.
 EventObject* ChooseCopiedFileNameFormat(CallContext& ctx, EventObject* parent, int* depth, int openedFrom,
-                                        int imageType, int useGiven, int* value, int* status);
+                                        ImageType imageType, int useGiven, int* value, int* status);
 
 } // namespace qorv

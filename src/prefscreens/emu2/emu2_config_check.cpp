@@ -167,12 +167,12 @@ EventObject* CheckConfigurationAgainstTarget(CallContext& ctx, EventObject* curr
     r = MakeResult(2461, 'F',
                    Format("Internal error. No meta information can be found for the requested image type. "
                           "Reasoncode is %d. QORV can not continue.",
-                          target.imageType));
+                          target.imageType.value()));
   if (r.ok() && (info.SamplerTypeCount < 1 || info.SamplerTypes[0] != kSamplerEmulatorII))
     r = MakeResult(2462, 'F',
                    Format("Internal error. No configurations can be defined for this type of image. "
                           "Reasoncode is %d. QORV can not continue",
-                          target.imageType));
+                          target.imageType.value()));
   if (r.ok()) r = GetImageTypeObjectKind(ctx, target.imageType, kind);
   if (r.ok())
     r = GetImageTypeLabel(ctx, target.imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithFamily,

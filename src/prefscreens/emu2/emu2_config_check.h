@@ -16,7 +16,7 @@ struct EventObject;
 struct ConfigTargetQuestion {
   int restoreFlag = 0;       // 0 format, 1 restore or copy
   ConfigTargetRequest check; // handed to the evaluation unchanged
-  int sourceImageType = kImageTypeNone;  // whose configuration is used, -2 none
+  ImageType sourceImageType = kImageTypeNone;  // whose configuration is used, -2 none
 };
 
 // *accepted 1 when the configuration may be used; *shown 1 when a prompt or a

@@ -37,7 +37,7 @@ struct CcLine {
 std::string CcSuffix(const std::string& name) { return name.empty() ? std::string() : Format(" (%s)", name.c_str()); }
 
 // "%s %s" (File) of the sampler name and an image type's label; also the bare label.
-ResultRecord CcSourceNoun(CallContext& ctx, const std::string& sampler, int imageType, std::string* noun,
+ResultRecord CcSourceNoun(CallContext& ctx, const std::string& sampler, ImageType imageType, std::string* noun,
                           std::string* bare) {
   std::string label;
   int kind = 0;
@@ -115,7 +115,7 @@ void CcReadChoice(int mode, const std::vector<CcLine>& lines, const std::vector<
 
 } // namespace
 
-bool GetConfigImportSource(int importMode, int* imageType, int* derive) {
+bool GetConfigImportSource(int importMode, ImageType* imageType, int* derive) {
   if (importMode < 0 || importMode > 9) return false;
   if (imageType != nullptr) *imageType = kEmuIIConfigSourceTypes[static_cast<std::size_t>(importMode % 5)];
   if (derive != nullptr) *derive = importMode < 5 ? 1 : 0;

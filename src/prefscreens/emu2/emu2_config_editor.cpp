@@ -394,7 +394,7 @@ EventObject* EditPhysicalConfiguration(CallContext& ctx, EventObject* current, i
       else
         failure = MakeResult(2435, 'F',
                              Format("Internal error. Wrong image type, image can't be assigned to a physical configuration. Reasoncode is %d. QORV can not continue",
-                                    medium->imageType));
+                                    medium->imageType.value()));
       DescribeLocation(ctx, *medium, &mediumTexts);
     }
   }

@@ -106,7 +106,8 @@ private:
   PhysicalConfiguration work_;
   int n_ = 0;
   std::string suffix_;
-  int imageType_ = 0, derive_ = 0;
+  ImageType imageType_ = 0;
+  int derive_ = 0;
   std::string sampler_, label_, noun_, title_;
   int kind_ = 0;
   bool disk_ = false;

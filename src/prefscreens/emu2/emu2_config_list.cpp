@@ -302,7 +302,7 @@ private:
 
 // The labels of the target and the source, and the target's object kind.
 void ConfigListRun::DescribeTarget() {
-  const int imageType = a_.target != nullptr ? a_.target->imageType : a_.titleImageType;
+  const ImageType imageType = a_.target != nullptr ? a_.target->imageType : a_.titleImageType;
   if (imageType == kImageTypeNotChosen || (restoreLike_ && a_.target == nullptr)) {
     r_ = MakeResult(2426, 'F', "Internal error. Image information is missing. QORV can not continue");
     return;
@@ -313,16 +313,16 @@ void ConfigListRun::DescribeTarget() {
   if (r_.ok())
     r_ = objectKind_ == kKindOsFile ? GetImageTypeOsInfo(ctx_, imageType, info, present)
                                     : GetImageTypeInfo(ctx_, imageType, info, present);
-  int sampler = kSamplerNone;
+  SamplerType sampler = kSamplerNone;
   if (r_.ok() && present != 1)
     r_ = MakeResult(2431, 'F',
                     Format("Internal error. No meta information can be found for the requested image type. Reasoncode is %d. QORV can not continue.",
-                           imageType));
+                           imageType.value()));
   if (r_.ok()) r_ = GetImageTypeSamplerType(ctx_, imageType, sampler);
   if (r_.ok() && sampler != kSamplerEmulatorII)
     r_ = MakeResult(2425, 'F',
                     Format("Internal error. No configurations can be defined for this type of image. Reasoncode is %d. QORV can not continue",
-                           imageType));
+                           imageType.value()));
   if (r_.ok())
     r_ = GetImageTypeLabel(ctx_, imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithFamily,
                            kFirstFamilyVariant, label_);

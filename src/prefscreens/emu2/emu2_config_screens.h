@@ -36,8 +36,8 @@ struct PhysicalConfigurationListRequest {
   LocationRecord* target = nullptr;
   DriveInfo* targetDrive = nullptr;
   std::int64_t* targetSize = nullptr;
-  int titleImageType = kImageTypeNotChosen;
-  int sourceImageType = kImageTypeNotChosen;
+  ImageType titleImageType = kImageTypeNotChosen;
+  ImageType sourceImageType = kImageTypeNotChosen;
   int* bankCount = nullptr;
   int layoutFlag = 0;
   int preselectedId = -1;
@@ -141,6 +141,6 @@ EventObject* ImportPhysicalConfiguration(CallContext& ctx, EventObject* current,
                                          int* shown, int* status);
 
 // The image type and derive flag of an import mode; false outside 0..9.
-bool GetConfigImportSource(int importMode, int* imageType, int* derive);
+bool GetConfigImportSource(int importMode, ImageType* imageType, int* derive);
 
 } // namespace qorv

@@ -27,7 +27,7 @@ std::string EiiFamilyName(CallContext& ctx) {
 }
 
 // A failed lookup is no failure: the fixed label serves.
-std::string EiiDiskLabel(CallContext& ctx, int imageType, bool withFamily) {
+std::string EiiDiskLabel(CallContext& ctx, ImageType imageType, bool withFamily) {
   std::string label;
   const ResultRecord r = GetImageTypeLabel(ctx, imageType, kLongName, withFamily ? kAllCapitals : kAsWritten,
                                            withFamily ? kAllCapitals : kAsWritten, kKeepPunctuation,

@@ -27,7 +27,7 @@ struct EsiCompatibilityNames {
   std::string hardDiskImage;
 };
 
-ResultRecord LongSamplerName(CallContext& ctx, int samplerType, std::string* out) {
+ResultRecord LongSamplerName(CallContext& ctx, SamplerType samplerType, std::string* out) {
   return GetSamplerTypeNameEx(
       ctx, samplerType, 1, kNoOption, kValueIsOption, kWithNames,
       {.form = kLongName, .caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation}, nullptr, out, nullptr);
@@ -41,7 +41,7 @@ ResultRecord ReadEsiCompatibilityNames(CallContext& ctx, EsiCompatibilityNames& 
   if (present == 0)
     return MakeResult(2541, 'F',
                       Format("Internal error. Image type is not supported. Reasoncode is %d. QORV can not continue",
-                             kImageTypeEmuIIIHardDisk));
+                             kImageTypeEmuIIIHardDisk.value()));
   if ((r = LongSamplerName(ctx, kSamplerEsi, &n.esi)).code != 0) return r;
   std::vector<std::string> others;
   for (int i = 0; i < info.CompatibleSamplerCount && i < kImageTypeInfoSlots; ++i) {
@@ -111,7 +111,7 @@ EventObject* ChooseMultiSamplerCompatibility(CallContext& ctx, int mode, EventOb
   return current;
 }
 
-EventObject* AskMultiSamplerCompatibility(CallContext& ctx, int mode, int imageType, int samplerType,
+EventObject* AskMultiSamplerCompatibility(CallContext& ctx, int mode, ImageType imageType, SamplerType samplerType,
                                           EventObject* parent, int* depth, MultiSamplerCompatibilityAnswer* out) {
   int go = 1, screen = 0, answer = 0;
   EventObject* current = parent;
@@ -121,7 +121,7 @@ EventObject* AskMultiSamplerCompatibility(CallContext& ctx, int mode, int imageT
         2545, 'F',
         Format("Internal error. Multi-sampler compatibility is not supported. Reasoncode is %d/%d. QORV can not "
                "continue",
-               imageType, samplerType));
+               imageType.value(), samplerType.value()));
     go = 2;
     screen = 1;
     current = ShowResultScreen(ctx, r, parent, 0, depth);

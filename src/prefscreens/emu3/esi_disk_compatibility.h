@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "catalogue/type_kinds.h"
 
 namespace qorv {
 
@@ -21,7 +22,7 @@ struct MultiSamplerCompatibilityAnswer {
 // Mode 1 a hard disk is formatted, 2 a hard-disk image is created. With the
 // question switched off the stored answer is used without a screen. answer
 // may be null.
-EventObject* AskMultiSamplerCompatibility(CallContext& ctx, int mode, int imageType, int samplerType,
+EventObject* AskMultiSamplerCompatibility(CallContext& ctx, int mode, ImageType imageType, SamplerType samplerType,
                                           EventObject* parent, int* depth, MultiSamplerCompatibilityAnswer* answer);
 
 // The question itself; stores the answer and whether it is asked again.

@@ -17,7 +17,7 @@ namespace qorv {
 
 namespace {
 
-ResultRecord Sf2Name(CallContext& ctx, int samplerType, int form, int family, std::string& out) {
+ResultRecord Sf2Name(CallContext& ctx, SamplerType samplerType, int form, int family, std::string& out) {
   return GetSamplerTypeName(ctx, samplerType,
                             {.wording = {.form = form, .caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation,
                                          .familyVariant = family}},

@@ -28,7 +28,7 @@ constexpr int kSp12SoundKind = 2;
 constexpr int kFirstUserSound = 24;
 constexpr int kLastKey = 87;
 
-ResultRecord Sp12ScreenName(CallContext& ctx, int samplerType, int form, std::string& out) {
+ResultRecord Sp12ScreenName(CallContext& ctx, SamplerType samplerType, int form, std::string& out) {
   return GetSamplerTypeName(ctx, samplerType,
                             {.wording = {.form = form, .caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation}},
                             nullptr, &out, nullptr);

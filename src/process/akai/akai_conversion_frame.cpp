@@ -42,14 +42,14 @@ std::string AkaiRunUpper(std::string text) {
 }
 
 // The long name (capitals) and the tag (capitals, no blanks or hyphens).
-ResultRecord AkaiRunFamilyNames(CallContext& ctx, int samplerType, std::string* longName, std::string* tag) {
+ResultRecord AkaiRunFamilyNames(CallContext& ctx, SamplerType samplerType, std::string* longName, std::string* tag) {
   ResultRecord r = GetSamplerTypeName(ctx, samplerType, {.wording = kLongCapitalsWording}, nullptr, longName, nullptr);
   if (r.ok() && tag != nullptr) r = GetSamplerTypeName(ctx, samplerType, {.wording = {.caseMode = kAllCapitals}},
                                                        nullptr, tag, nullptr);
   return r;
 }
 
-int AkaiRunObjectKind(CallContext& ctx, int imageType, int fallback) {
+int AkaiRunObjectKind(CallContext& ctx, ImageType imageType, int fallback) {
   int kind = 0;
   // An image type without a kind takes the conversion's fixed one.
   if (!GetImageTypeObjectKind(ctx, imageType, kind).ok()) kind = fallback;

@@ -77,9 +77,9 @@ std::string AkaiRunFitMiddle(CallContext& ctx, const std::string& text, int widt
 std::string AkaiRunUpper(std::string text);
 
 // The long name (capitals) and the tag (capitals, no blanks or hyphens).
-ResultRecord AkaiRunFamilyNames(CallContext& ctx, int samplerType, std::string* longName, std::string* tag);
+ResultRecord AkaiRunFamilyNames(CallContext& ctx, SamplerType samplerType, std::string* longName, std::string* tag);
 
-int AkaiRunObjectKind(CallContext& ctx, int imageType, int fallback);
+int AkaiRunObjectKind(CallContext& ctx, ImageType imageType, int fallback);
 
 // The file name's title: the heading, a new line, the source part; the item
 // text in front when all fits on 79 characters; in capitals.
@@ -102,7 +102,7 @@ public:
   int screenCode = 0;
   int conversionKind = 0;
   int reportCode = 0;
-  int targetImageType{};
+  ImageType targetImageType{};
   int sourceKindFallback = 0;
   int targetKindFallback = 0;
   int lastStep = 0;

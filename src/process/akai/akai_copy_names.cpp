@@ -164,7 +164,7 @@ EventObject* NameAkaiComputerTarget(CallContext& ctx, EventObject* current, int*
                                     std::string* folder, LocationRecord* out, int* questionsShown,
                                     ResultRecord* result, int* loop) {
   *loop = 1;
-  int imageType = kImageTypeNotChosen;
+  ImageType imageType = kImageTypeNotChosen;
   ResultRecord r = GetAkaiFileImageType(ctx, source.typeCode, &imageType);
   std::string label;
   if (r.ok())

@@ -610,7 +610,7 @@ void AkaiFileCopyRun::Finish() {
 
 } // namespace
 
-EventObject* CopySelectedAkaiFiles(CallContext& ctx, EventObject* current, int* depth, int targetImageType) {
+EventObject* CopySelectedAkaiFiles(CallContext& ctx, EventObject* current, int* depth, ImageType targetImageType) {
   AkaiFileCopyRequest request;
   request.targetImageType = targetImageType;
   int status = 1;

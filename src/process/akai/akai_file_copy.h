@@ -19,7 +19,7 @@ struct EventObject;
 struct AkaiFileCopyRequest {
   // Volumes: kImageTypeAkaiFloppyImage, kImageTypeAkaiFloppyDisk, kImageTypeAkaiHxcImage; files on
   // the computer: kImageTypeAkaiProgram, kImageTypeAkaiSample, kImageTypeAkaiOs, kImageTypeAkaiDrums.
-  int targetImageType{};
+  ImageType targetImageType{};
   LocationRecord* targetLocation = nullptr; // in and out; null lets the user choose
   int automatic = 0;                   // 1: no questions, names as proposed
   int errorsShownByCaller = 0;         // 0: the run shows its failures
@@ -46,7 +46,7 @@ EventObject* RunAkaiFileCopy(CallContext& ctx, EventObject* current, int* depth,
                              int* status);
 
 // The entry of the screen flow: the user chooses the target.
-EventObject* CopySelectedAkaiFiles(CallContext& ctx, EventObject* current, int* depth, int targetImageType);
+EventObject* CopySelectedAkaiFiles(CallContext& ctx, EventObject* current, int* depth, ImageType targetImageType);
 
 // The naming of one file for an Akai volume target.
 struct AkaiVolumeNaming {

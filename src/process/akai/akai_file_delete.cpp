@@ -65,7 +65,7 @@ class AkaiFileDeletion {
 public:
   AkaiFileDeletion(CallContext& ctx, EventObject* current, int* depth, EventObject* found)
       : ctx_(ctx), current_(current), depth_(depth), found_(found), locations_(found->source.locations.get()),
-        imageType_(locations_ != nullptr && !locations_->empty() ? locations_->front().imageType : -2) {}
+        imageType_(locations_ != nullptr && !locations_->empty() ? locations_->front().imageType : ImageType{-2}) {}
 
   EventObject* Run(int* removed, int* status);
 
@@ -81,7 +81,7 @@ private:
   int* depth_;
   EventObject* found_;
   const std::vector<LocationRecord>* locations_;
-  const int imageType_;
+  const ImageType imageType_;
   std::string noun_, family_;
   bool volume_ = false;
   const DiskIndexRecord* catalogue_ = nullptr;
@@ -129,7 +129,8 @@ EventObject* AkaiFileDeletion::Run(int* removed, int* status) {
 
 // The files' noun and family, and a volume's catalogue.
 ResultRecord AkaiFileDeletion::Describe() {
-  int kind = 0, samplerType = kSamplerNone;
+  int kind = 0;
+  SamplerType samplerType = kSamplerNone;
   ResultRecord r = GetImageTypeLabel(ctx_, imageType_, kLongName, kAsWritten, kAsWritten, kKeepPunctuation,
                                      kWithFamily, kFirstFamilyVariant, noun_);
   if (r.ok()) r = GetImageTypeObjectKind(ctx_, imageType_, kind);

@@ -467,7 +467,7 @@ ResultRecord GetAkaiVolumeMetaData(CallContext& ctx, const LocationRecord& locat
     return MakeResult(2189, 'F',
                       Format("Internal error. Meta data can not be retrieved. Reasoncode is %d. QORV can not "
                              "continue",
-                             location.imageType));
+                             location.imageType.value()));
   BankReadingContext context = NewBankReadingContext(ctx);
   ResultRecord r = ReadDiskIndex(ctx, location, 1, 0, &context);
   if (r.ok()) {
@@ -479,7 +479,7 @@ ResultRecord GetAkaiVolumeMetaData(CallContext& ctx, const LocationRecord& locat
   return r;
 }
 
-ResultRecord GetAkaiFileImageType(CallContext&, int kind, int* imageType) {
+ResultRecord GetAkaiFileImageType(CallContext&, int kind, ImageType* imageType) {
   static constexpr ImageType kTypes[4] = {kImageTypeAkaiProgram, kImageTypeAkaiSample, kImageTypeAkaiDrums,
                                           kImageTypeAkaiOs};
   if (kind < 1 || kind > 4) {

@@ -37,7 +37,7 @@ ResultRecord ReadAkaiImageIndex(CallContext& ctx, ImageDetails* details);
 // The index of a volume (types 11, 48) into *out; null does nothing.
 ResultRecord GetAkaiVolumeMetaData(CallContext& ctx, const LocationRecord& location, DiskIndexRecord* out);
 // Kinds 1..4 give the image types 13, 14, 17, 16; another gives -1 and 1421 'F'.
-ResultRecord GetAkaiFileImageType(CallContext& ctx, int kind, int* imageType);
+ResultRecord GetAkaiFileImageType(CallContext& ctx, int kind, ImageType* imageType);
 
 // The entry of a directory slot's 24 bytes (H header blocks).
 DiskIndexEntry DecodeAkaiDirectoryEntry(const std::uint8_t* bytes, std::uint32_t slot, std::uint32_t headerBlocks);

@@ -21,7 +21,7 @@ namespace {
 
 constexpr std::uint32_t kAkaiExtractPiece = 524288;
 
-std::string ExtractFileNoun(CallContext& ctx, int imageType) {
+std::string ExtractFileNoun(CallContext& ctx, ImageType imageType) {
   std::string label;
   if (!GetImageTypeLabel(ctx, imageType, 0, 0, 0, 1, 1, 0, label).ok()) label = "medium";
   return Format("%s file", label.c_str());

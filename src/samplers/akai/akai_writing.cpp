@@ -454,7 +454,7 @@ ResultRecord DeleteAkaiVolumeFiles(CallContext& ctx, const DiskIndexEntryList& f
     return MakeResult(422, 'F',
                       Format("Deleting files can only be done on floppy disks or floppy disk image files. "
                              "Reasoncode is %d.",
-                             location.imageType));
+                             location.imageType.value()));
   BankReadingContext fresh = NewBankReadingContext(ctx);
   fresh.indexData = shown->indexData;
   fresh.medium.imageType = shown->medium.imageType;

@@ -52,7 +52,7 @@ struct ReadingScope {
 };
 
 // The image types of a set's placeholder: emaxutil file, floppy image, HxC image.
-int PlaceholderImageType(int imageType, int samplerCode) {
+ImageType PlaceholderImageType(ImageType imageType, int samplerCode) {
   const bool emaxI = samplerCode == kSamplerCodeEmaxI;
   if (IsEmaxEmxType(imageType)) return emaxI ? kImageTypeEmaxIEmx : kImageTypeEmaxIIEmx;
   if (imageType == kImageTypeEmaxIFloppyImage || imageType == kImageTypeEmaxIIFloppyImage)
@@ -195,7 +195,7 @@ ResultRecord ValidateBankHeader(CallContext& ctx, int lenient, LocationRecord lo
   if (bank == nullptr) return r;
   DetailTextRecord text;
   DescribeLocation(ctx, location, &text);
-  const int imageType = location.imageType;
+  const ImageType imageType = location.imageType;
   int kind = 0;
   r = GetImageTypeObjectKind(ctx, imageType, kind);
   if (!r.ok()) return r;
@@ -258,7 +258,7 @@ ResultRecord ValidateBankHeader(CallContext& ctx, int lenient, LocationRecord lo
     if (strict && ((emaxIDisk && d != 0) || (emaxIIDisk && d == 0)))
       return fail({1950, 1,
                    Format("Bank %s %s %s does not correspond to image type. Reasoncode is %d.",
-                          text.preposition.c_str(), text.noun.c_str(), text.taggedName.c_str(), imageType)});
+                          text.preposition.c_str(), text.noun.c_str(), text.taggedName.c_str(), imageType.value())});
   }
 
   for (int i = 0; i < 64; ++i) bank->voiceAddress[static_cast<std::size_t>(i)] = 0;

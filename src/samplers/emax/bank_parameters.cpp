@@ -149,7 +149,7 @@ ResultRecord DecodeEmaxSample(CallContext& ctx, ByteReader& data, int sampleNumb
   const int rateCode = e.GetU8(29) & 0x0F;
   if (rateCode <= 8) s.rate = GetEmaxRate(ctx, rateCode);
 
-  const int samplerType = TranslateSamplerCode(ctx, header.samplerCode, 0);
+  const SamplerType samplerType = TranslateSamplerCode(ctx, header.samplerCode, 0);
   const std::int64_t highest = static_cast<std::int64_t>(header.totalSampleBytes) / (header.samplerCode + 1) + 1;
   int status = kStatusValid;
   if (e.overrun()) status = 3;

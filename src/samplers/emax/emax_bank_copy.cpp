@@ -435,7 +435,7 @@ ResultRecord CopyConvertBanks(CallContext& ctx, BankRecord sourceBank, BankRecor
       targetType == kImageTypeEmaxISounddesigner)
     return MakeResult(1591, 'F',
                       Format("Inconsistency error. Input image type %d not known. QORV can not continue.",
-                             kImageTypeEmaxISounddesigner));
+                             kImageTypeEmaxISounddesigner.value()));
   DetailTextRecord w;
   DescribeLocation(ctx, image, &w);
   const std::string emaxI = SamplerLongName(ctx, kSamplerEmaxI), emaxII = SamplerLongName(ctx, kSamplerEmaxII);
@@ -466,7 +466,7 @@ ResultRecord CopyConvertBanks(CallContext& ctx, BankRecord sourceBank, BankRecor
   if (!r.ok()) return r;
   if (present == 0)
     return MakeResult(1591, 'F',
-                      Format("Inconsistency error. Input image type %d not known. QORV can not continue.", sourceType));
+                      Format("Inconsistency error. Input image type %d not known. QORV can not continue.", sourceType.value()));
   if ((info.FullBanks == 1 && (req.partCount != 1 || req.partNumber != 1)) ||
       (direction != kEmaxDirectionNone && info.FullBanks == 0 &&
        (req.partCount != sourceBank.requiredDisks || req.partNumber != *run.sourceImageNumber)))

@@ -30,7 +30,7 @@ constexpr std::size_t kMemoryBytes = 524288;
 constexpr unsigned kEndOfFile = 38;
 
 // A whole file of the layout; a shorter one is a read failure.
-ResultRecord ReadWholeFile(CallContext& ctx, int imageType, const LocationRecord& from, std::vector<std::uint8_t>& in) {
+ResultRecord ReadWholeFile(CallContext& ctx, ImageType imageType, const LocationRecord& from, std::vector<std::uint8_t>& in) {
   std::uint64_t got = 0;
   ResultRecord r = ReadFileRange(ctx, imageType, from.fullPath, &from.addressScheme, 0, in.size() - 1, in, &got);
   if (r.ok() && got < in.size()) {
@@ -104,8 +104,8 @@ ResultRecord CopyConvertBanksWithSd4emax(CallContext& ctx, BankRecord sourceBank
                                          const BankCopyConversionRequest& req, const BankCopyConversionRun& run) {
   // The records are copies already; the caller's stay as they were.
   const LocationRecord givenTarget = targetBank.locations.empty() ? LocationRecord{} : targetBank.locations[0];
-  const ImageType sourceType = sourceBank.locations.empty() ? -2 : sourceBank.locations[0].imageType;
-  const ImageType targetType = targetBank.locations.empty() ? -2 : targetBank.locations[0].imageType;
+  const ImageType sourceType = sourceBank.locations.empty() ? ImageType{-2} : sourceBank.locations[0].imageType;
+  const ImageType targetType = targetBank.locations.empty() ? ImageType{-2} : targetBank.locations[0].imageType;
   const bool sourceSd = sourceType == kImageTypeEmaxISounddesigner;
   const bool targetSd = targetType == kImageTypeEmaxISounddesigner;
   ResultRecord r = InitResultRecord();

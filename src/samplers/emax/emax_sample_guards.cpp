@@ -8,7 +8,7 @@
 
 namespace qorv {
 
-ResultRecord EvaluateEmaxSample(CallContext& ctx, const SampleInfo& info, int loopAdjust, int samplerType, int* before,
+ResultRecord EvaluateEmaxSample(CallContext& ctx, const SampleInfo& info, int loopAdjust, SamplerType samplerType, int* before,
                                 int* after) {
   // An Emax-I bank in the original compressed-sample mode keeps fewer guard words.
   const bool plainEmaxI = samplerType == kSamplerEmaxI && ctx.compressedMode == 0;

@@ -12,7 +12,7 @@ namespace qorv {
 // loopAdjust 1 widens them where the sustain or release loop ends closer to
 // the sample's end than the family's minimum points after a loop. Never
 // fails.
-ResultRecord EvaluateEmaxSample(CallContext& ctx, const SampleInfo& info, int loopAdjust, int samplerType, int* before,
+ResultRecord EvaluateEmaxSample(CallContext& ctx, const SampleInfo& info, int loopAdjust, SamplerType samplerType, int* before,
                                 int* after);
 
 } // namespace qorv

@@ -16,7 +16,7 @@
 
 namespace qorv {
 
-inline constexpr int kEmuISamplerType = kSamplerEmulatorI;
+inline constexpr SamplerType kEmuISamplerType = kSamplerEmulatorI;
 inline constexpr std::int8_t kEmuISamplerCode = 6;
 inline constexpr std::int32_t kEmuISampleRate = 27778;
 

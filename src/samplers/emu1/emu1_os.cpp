@@ -18,7 +18,7 @@ namespace qorv {
 
 namespace {
 
-bool HasOsArea(int imageType) {
+bool HasOsArea(ImageType imageType) {
   return imageType == kImageTypeEmuIFloppyImage || imageType == kImageTypeEmuIOs ||
          imageType == kImageTypeEmuIHxcImage;
 }
@@ -154,7 +154,7 @@ ResultRecord ReadEmuIOs(CallContext& ctx, OsInfo* info, int fromMemory, std::spa
 
 ResultRecord UpdateEmuIBootRom(CallContext& ctx, LocationRecord location, std::int32_t number) {
   if (!HasOsArea(location.imageType))
-    return MakeResult(1156, 'F', Format("Boot Rom number can not be updated. Reasoncode is %d", location.imageType));
+    return MakeResult(1156, 'F', Format("Boot Rom number can not be updated. Reasoncode is %d", location.imageType.value()));
   std::array<std::uint8_t, 2> bytes{};
   ByteWriter(bytes).PutLe16(0, static_cast<std::uint16_t>(number));
   return WriteBufferToFile(ctx, location.imageType, location.fullPath, &location.addressScheme, 3, 4, 1, bytes);

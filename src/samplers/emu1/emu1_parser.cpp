@@ -17,7 +17,7 @@ namespace qorv {
 namespace {
 
 // The bank's byte 0 in the file of an image type.
-std::int32_t EmuIBankBase(int imageType) {
+std::int32_t EmuIBankBase(ImageType imageType) {
   return imageType == kImageTypeEmuIFloppyImage || imageType == kImageTypeEmuIHxcImage ? kEmuIOsSize : 0;
 }
 
@@ -34,7 +34,7 @@ ResultRecord ReadEmuIPart(CallContext& ctx, const LocationRecord& location, bool
 
 } // namespace
 
-std::int32_t GetEmuIFileSize(int imageType) { return EmuIFileSizeOf(imageType); }
+std::int32_t GetEmuIFileSize(ImageType imageType) { return EmuIFileSizeOf(imageType); }
 
 ResultRecord BuildEmuIKeyAreas(CallContext& ctx, int count, std::vector<BankVoiceGroup>* areas,
                                std::array<std::int32_t, kKeyCount>* keyMap) {

@@ -19,7 +19,7 @@ inline constexpr int kEmuISlotInvalid = 1; // in use, but its header fails a che
 inline constexpr int kEmuISlotEmpty = 2;
 
 // The file size of an Emulator I image type (0 for other types).
-std::int32_t GetEmuIFileSize(int imageType);
+std::int32_t GetEmuIFileSize(ImageType imageType);
 
 // Fills the caller's bank from the location's file or, with fromMemory 1 and
 // a buffer, from the buffer laid out as that file; a buffer shorter than the

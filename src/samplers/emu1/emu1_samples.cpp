@@ -104,7 +104,7 @@ ResultRecord GetEmuISampleDataOffset(CallContext&, BankHeader header, int sample
   const std::int32_t sound = h < kEmuISoundSize ? 0 : kEmuISoundSize;
   const bool single = h - sound < 20;
   std::int64_t at = sound + (single ? kEmuISingleDataStart : kEmuIMultiDataStart);
-  const int type = header.locations.empty() ? 0 : header.locations.front().imageType;
+  const int type = header.locations.empty() ? ImageType{0} : header.locations.front().imageType;
   if (type == kImageTypeEmuIFloppyImage || type == kImageTypeEmuIHxcImage) at += kEmuIOsSize;
   if (offset != nullptr) *offset = at;
   if (multiSample != nullptr) *multiSample = single ? 0 : 1;

@@ -161,7 +161,7 @@ ResultRecord WriteEmuISound(CallContext& ctx, const BankRecord& bank, const Bank
   return InitResultRecord();
 }
 
-ResultRecord WriteEmuIImageFile(CallContext& ctx, const BankRecord& bank, int imageType, const std::string& osPath) {
+ResultRecord WriteEmuIImageFile(CallContext& ctx, const BankRecord& bank, ImageType imageType, const std::string& osPath) {
   const std::int32_t size = imageType == kImageTypeEmuIOs ? 0 : GetEmuIFileSize(imageType);
   const std::size_t sounds = imageType == kImageTypeEmuIHalfBank ? 1 : 2;
   const std::string name = WriterName(ctx);
@@ -210,7 +210,7 @@ ResultRecord WriteEmuIImageFile(CallContext& ctx, const BankRecord& bank, int im
                            static_cast<std::uint64_t>(size) - 1, 0, buffer);
 }
 
-ResultRecord ConvertBankToEmuI(CallContext& ctx, const BankPointerList& banks, int imageType,
+ResultRecord ConvertBankToEmuI(CallContext& ctx, const BankPointerList& banks, ImageType imageType,
                                const std::string& osPath, const ProgressPart& progress) {
   const int progressShare = progress.progressShare, progressFlag = progress.progressOn;
   const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;

@@ -16,9 +16,9 @@ namespace qorv {
 
 // Writes every bank to its first location; osPath (may be empty) fills the
 // operating system area of disk and HxC images. The first failure stops.
-ResultRecord ConvertBankToEmuI(CallContext& ctx, const BankPointerList& banks, int imageType,
+ResultRecord ConvertBankToEmuI(CallContext& ctx, const BankPointerList& banks, ImageType imageType,
                                const std::string& osPath, const ProgressPart& progress);
-ResultRecord WriteEmuIImageFile(CallContext& ctx, const BankRecord& bank, int imageType, const std::string& osPath);
+ResultRecord WriteEmuIImageFile(CallContext& ctx, const BankRecord& bank, ImageType imageType, const std::string& osPath);
 // Lays one sound into its 57,344 bytes; a sample that would not lie inside
 // the sound, or would overlap another, is 1306 'F' and nothing is laid. A
 // WAV file that can not be read or does not match leaves `out` partly laid.

@@ -71,7 +71,7 @@ void DeriveLayout(CallContext& ctx, ByteReader& bytes, int samplerCode, std::uin
 
 } // namespace
 
-int IsEiiiPlainLayoutType(int imageType) { return IsEmuIIIPlainBankType(imageType) ? 1 : 0; }
+int IsEiiiPlainLayoutType(ImageType imageType) { return IsEmuIIIPlainBankType(imageType) ? 1 : 0; }
 
 ResultRecord CheckEiiiBankHeader(CallContext& ctx, LocationRecord location, BankHeader* header,
                                  EiiiBankLayout* layout, int inMemory, std::span<const std::uint8_t> data,

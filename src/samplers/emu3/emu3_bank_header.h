@@ -30,7 +30,7 @@ inline constexpr std::uint32_t kEiiiSampleAddressBase = 0x400000;
 
 // 1 for the image types whose banks have the plain layout (the family's hard
 // disks, their images and its bank files).
-int IsEiiiPlainLayoutType(int imageType);
+int IsEiiiPlainLayoutType(ImageType imageType);
 
 // Fills the header and the layout of one bank. inMemory 1 takes the bytes
 // from `data` (a shorter span reads as zeros past its end), 0 reads them from

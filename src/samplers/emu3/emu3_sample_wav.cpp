@@ -36,7 +36,7 @@ LocationRecord SampleLocation(const EiiiBank& bank) {
 
 } // namespace
 
-std::uint32_t GetEiiiDataOffset(int imageType) { return IsEmuIIIPlainBankType(imageType) ? 76 : 512; }
+std::uint32_t GetEiiiDataOffset(ImageType imageType) { return IsEmuIIIPlainBankType(imageType) ? 76 : 512; }
 
 ResultRecord WriteEmuIIISampleToWav(CallContext& ctx, const EiiiBank& bank, EiiiSample sample, int loops,
                                     WavFileRecord& record, SampleInfo* info, int* kind, const ProgressPart& progress,

@@ -14,7 +14,7 @@ namespace qorv {
 
 // The fixed part of every byte position in the bank's data, by the image
 // type of the bank's location.
-std::uint32_t GetEiiiDataOffset(int imageType);
+std::uint32_t GetEiiiDataOffset(ImageType imageType);
 
 // loops 1 always writes the loop (else the preference for loops in WAV
 // files decides); `info` and `kind` may be null (kind is always 0). A

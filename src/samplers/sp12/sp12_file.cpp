@@ -42,11 +42,11 @@ int GetSp12SectionSize(CallContext& ctx, int index, ResultRecord*) {
   }
 }
 
-Sp12FileKind Sp12KindOfImageType(int imageType) {
+Sp12FileKind Sp12KindOfImageType(ImageType imageType) {
   return imageType == kImageTypeSp12Sequences ? kSp12SequenceKind : kSp12SoundKind;
 }
 
-std::string Sp12FileLabel(CallContext& ctx, int imageType) {
+std::string Sp12FileLabel(CallContext& ctx, ImageType imageType) {
   std::string label;
   if (!GetImageTypeLabel(ctx, imageType, kMediumName, kAsWritten, kAsWritten, kBlankPunctuation, kWithFamily,
                          kFirstFamilyVariant, label)

@@ -30,7 +30,7 @@ inline constexpr int kSp12SoundImageMax = 197632;
 // result slot is kept for its callers; it is never set.
 int GetSp12SectionSize(CallContext& ctx, int index, ResultRecord* result = nullptr);
 
-Sp12FileKind Sp12KindOfImageType(int imageType);
+Sp12FileKind Sp12KindOfImageType(ImageType imageType);
 
 // The sizes that the section reader finds.
 struct Sp12FileSizes {
@@ -63,7 +63,7 @@ int CheckSp12FileSizes(CallContext& ctx, Sp12FileKind kind, const BankHeader& ba
 ResultRecord BuildSp12FileHeader(CallContext& ctx, std::int32_t dataLength, std::vector<std::uint8_t>* out);
 
 // "SP-12 file" or the image type's label with " file".
-std::string Sp12FileLabel(CallContext& ctx, int imageType);
+std::string Sp12FileLabel(CallContext& ctx, ImageType imageType);
 // The two location texts of messages; empty without a location.
 void Sp12LocationTexts(CallContext& ctx, const LocationRecord* location, std::string* noun, std::string* name);
 

@@ -22,7 +22,7 @@ struct Sp12ItemSpanLoad {
   int what = 1;      // the sound table's items: 1 sounds, 0 samples
   int ownRegion = 0;
   int allowRom = 0;
-  int imageType = kImageTypeSp12SoundBank; // 40 sound bank, 41 sequences
+  ImageType imageType = kImageTypeSp12SoundBank; // 40 sound bank, 41 sequences
   const LocationRecord* location = nullptr;
   std::span<const std::uint8_t> image;
   std::span<const std::uint8_t> names;

@@ -226,7 +226,7 @@ ResultRecord MarkSp12SysexAddresses(CallContext& ctx, int fileKind, BankRecord* 
 ResultRecord WriteSp12ItemNames(CallContext& ctx, const LocationRecord& location, const BankRecord& bank,
                                 const std::vector<BankVoice>& renamedVoices,
                                 const std::vector<BankPreset>& renamedPresets) {
-  const int imageType = bank.locations.empty() ? location.imageType : bank.locations.front().imageType;
+  const ImageType imageType = bank.locations.empty() ? location.imageType : bank.locations.front().imageType;
   const bool sounds = imageType == kImageTypeSp12SoundBank;
   std::vector<std::string> names(sounds ? kSp12SoundCount : 200), categories(kSp12SoundCount);
   auto missing = [](const char* noun, int number) {

@@ -184,11 +184,11 @@ void FillSequences(CallContext& ctx, ByteReader& in, int skipSongs, const std::v
   if (outside && reason == 0) reason = kSp12StatusItemOutside;
 }
 
-std::string LabelOr(CallContext& ctx, int imageType) { return Sp12FileLabel(ctx, imageType); }
+std::string LabelOr(CallContext& ctx, ImageType imageType) { return Sp12FileLabel(ctx, imageType); }
 
 } // namespace
 
-ResultRecord FillSp12BankRecord(CallContext& ctx, int imageType, int skipSongs, const LocationRecord* location,
+ResultRecord FillSp12BankRecord(CallContext& ctx, ImageType imageType, int skipSongs, const LocationRecord* location,
                                 std::span<const std::uint8_t> head, const std::vector<BankSample>* samples,
                                 const std::vector<BankVoice>* voices, const std::vector<BankPreset>* presets,
                                 std::int32_t nameLength, BankRecord* out) {
@@ -221,7 +221,7 @@ ResultRecord FillSp12BankRecord(CallContext& ctx, int imageType, int skipSongs, 
   return InitResultRecord();
 }
 
-ResultRecord LoadSp12Image(CallContext& ctx, int withNames, int fromMemory, int imageType,
+ResultRecord LoadSp12Image(CallContext& ctx, int withNames, int fromMemory, ImageType imageType,
                            const LocationRecord* location, std::span<const std::uint8_t> image,
                            std::span<const std::uint8_t> names, BankRecord* out, int report, std::int32_t* reason) {
   const Sp12FileKind kind = Sp12KindOfImageType(imageType);

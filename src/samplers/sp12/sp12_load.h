@@ -18,7 +18,7 @@ namespace qorv {
 // reason with report 1 is 1770 'E', otherwise a clean result. The out bank is
 // filled only by a valid load. The bank's status: 99, or 2..6, 10, and 11
 // when an item lies outside the image.
-ResultRecord LoadSp12Image(CallContext& ctx, int withNames, int fromMemory, int imageType,
+ResultRecord LoadSp12Image(CallContext& ctx, int withNames, int fromMemory, ImageType imageType,
                            const LocationRecord* location, std::span<const std::uint8_t> image,
                            std::span<const std::uint8_t> names, BankRecord* out, int report, std::int32_t* reason);
 
@@ -30,7 +30,7 @@ ResultRecord ReadSp12FileItems(CallContext& ctx, const LocationRecord& location,
 // The bank record's sizes, counts, address tables and status from the
 // image head and the decoded lists (any may be null). nameLength -1: the
 // length of the section the names would make.
-ResultRecord FillSp12BankRecord(CallContext& ctx, int imageType, int skipSongs, const LocationRecord* location,
+ResultRecord FillSp12BankRecord(CallContext& ctx, ImageType imageType, int skipSongs, const LocationRecord* location,
                                 std::span<const std::uint8_t> head, const std::vector<BankSample>* samples,
                                 const std::vector<BankVoice>* voices, const std::vector<BankPreset>* presets,
                                 std::int32_t nameLength, BankRecord* out);

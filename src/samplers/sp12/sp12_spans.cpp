@@ -26,7 +26,7 @@ std::string Sp12LocationWithBlank(CallContext& ctx, const BankRecord& bank) {
 
 namespace {
 
-std::string FileNoun(CallContext& ctx, int imageType, const char* fallback) {
+std::string FileNoun(CallContext& ctx, ImageType imageType, const char* fallback) {
   int kind = 0;
   std::string name;
   if (GetImageTypeObjectKind(ctx, imageType, kind).ok() && GetObjectKindNameEx(ctx, kind, 0, 0, 1, 0, name).ok() &&

@@ -155,7 +155,7 @@ TEST_F(EiiFlowTest, MenusHandOnTheirLists) {
 TEST_F(EiiFlowTest, SamplerMenuRequestsOverviewsAndTheDriveSelection) {
   const struct {
     char key;
-    int imageType;
+    ImageType imageType;
   } overviews[] = {{'1', 22}, {'2', 32}, {'3', 45}, {'6', 33}};
   for (const auto& c : overviews) {
     Reset();

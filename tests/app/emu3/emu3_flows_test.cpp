@@ -52,7 +52,7 @@ protected:
     return s;
   }
   // Gives the screen a loaded Emulator III bank that lies on the image type.
-  void LoadBank(EventObject* s, int imageType) {
+  void LoadBank(EventObject* s, ImageType imageType) {
     s->source.contexts = NewScreenContextSet(ctx);
     s->source.contexts->emu3Catalogue.Set(NewEiiiViewData(ctx));
     EiiiBank bank = NewEiiiBank(ctx);
@@ -104,8 +104,8 @@ TEST_F(EiiiOsFlowTest, OperatingSystemMenusRequestTheirOverviewsAndTheDrive) {
   struct Case {
     int menu;
     char key;
-    int imageType;
-    int samplerType;
+    ImageType imageType;
+    SamplerType samplerType;
   };
   for (const Case c : {Case{-319, '1', kImageTypeEmuIIIOs, kSamplerEmulatorIII},
                        Case{-319, '2', kImageTypeEmuIIIOsFloppyImage, kSamplerEmulatorIII},
@@ -350,7 +350,7 @@ TEST_F(EiiiOsFlowTest, MenusOfferWhatTheSelectionAndTheStackAllow) {
 
 TEST_F(EiiiOsFlowTest, SampleListEnterNeedsABankOnADiskImageOrFile) {
   struct Case {
-    int imageType;
+    ImageType imageType;
     bool menu;
   };
   constexpr int kNoBank = 0; // the context set holds no bank

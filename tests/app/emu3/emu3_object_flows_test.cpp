@@ -25,7 +25,7 @@ protected:
     flowrec::RecordFlowCalls(app.ctx, app.ports.data());
   }
   // A list screen holding a loaded bank that lies on a medium of the image type.
-  EventObject* Push(int type, int imageType = kImageTypeEmuIIIHardDisk) {
+  EventObject* Push(int type, ImageType imageType = kImageTypeEmuIIIHardDisk) {
     app.PushScreen(type);
     EventObject* s = app.current;
     SetScreenLine(*s, 1, "x");
@@ -119,7 +119,7 @@ TEST_F(EiiiObjectFlowTest, MenusGetTheBankListAndTheLoadedBank) {
 
 TEST_F(EiiiObjectFlowTest, SampleMenuOnlyForBanksOnDisksImagesAndFiles) {
   struct Case {
-    int imageType;
+    ImageType imageType;
     bool menu;
   };
   for (const Case c : {Case{20, true}, Case{19, true}, Case{39, true}, Case{58, true}, Case{1, false},

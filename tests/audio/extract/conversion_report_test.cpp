@@ -23,7 +23,7 @@ SampleItem Item(CallContext& ctx, int ordinal, int number, int status, const std
 
 class ConversionReport : public ::testing::Test {
 protected:
-  std::string Report(int samplerType, int mode, const SampleItemList& items, const std::string& name = "PIANO") {
+  std::string Report(SamplerType samplerType, int mode, const SampleItemList& items, const std::string& name = "PIANO") {
     int depth = 0;
     EventObject* screen = PushEventObject(ctx, nullptr, &depth, 113);
     FileNameRecord file;

@@ -15,7 +15,7 @@ namespace {
 
 class SourcePreparationTest : public preftest::PreferenceScreenTest {
 protected:
-  LocationRecord Source(int imageType, const std::string& name) {
+  LocationRecord Source(ImageType imageType, const std::string& name) {
     LocationRecord l;
     InitLocation(ctx, &l);
     l.imageType = imageType;
@@ -41,7 +41,8 @@ TEST_F(SourcePreparationTest, SourcesReadInPlaceGetNoCopy) {
   ASSERT_TRUE(drive.WriteHostFile("BANK.EIIB", std::string(bank.begin(), bank.end())));
   struct Case {
     const char* what;
-    int imageType, objectKind, samples;
+    ImageType imageType;
+    int objectKind, samples;
     bool loaded; // a file read in place gets its model; a disk is read by its writer
   };
   const Case cases[] = {

@@ -24,7 +24,7 @@
 namespace qorv {
 namespace {
 
-SampleNamingRecord BankNaming(CallContext& ctx, int samplerType, int count) {
+SampleNamingRecord BankNaming(CallContext& ctx, SamplerType samplerType, int count) {
   SampleNamingRecord record = NewSampleNamingRecord(ctx);
   record.samplerType = samplerType;
   record.selectMarkA = record.selectMarkB = 99;

@@ -138,7 +138,7 @@ TEST_F(PlayAudioItemTest, AMoveToTheNextItemHandsItsPositionBack) {
 
 TEST_F(PlayAudioItemTest, AnItemWithoutSamplesIsAnErrorShownOnce) {
   struct Case {
-    int samplerType;
+    SamplerType samplerType;
     const char* bank;
     int objectKind;
     const char* text;

@@ -40,7 +40,7 @@ protected:
     s.SetBlock(0, MakeEmu1Header(0, 200, 300, 500));
     return s;
   }
-  FileNameRecord Target(const std::string& name, int imageType, const std::vector<std::uint8_t>* bytes) {
+  FileNameRecord Target(const std::string& name, ImageType imageType, const std::vector<std::uint8_t>* bytes) {
     if (bytes != nullptr) WriteBytes(name, *bytes);
     FileNameRecord record;
     BuildFileNameRecord(ctx, FileLocation(name, imageType), &record);

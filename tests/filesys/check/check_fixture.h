@@ -44,7 +44,7 @@ protected:
 
   // The bytes as the medium of floppy drive `letter` (with the driver's
   // formats unless `options` says otherwise), and the location of that disk.
-  LocationRecord MapFloppy(char letter, const std::vector<std::uint8_t>& bytes, int imageType,
+  LocationRecord MapFloppy(char letter, const std::vector<std::uint8_t>& bytes, ImageType imageType,
                            const std::string& options = ", driver") {
     const std::string name = std::string("fd_") + letter + ".img";
     WriteBytes(name, bytes);

@@ -65,7 +65,7 @@ struct MediaOutcome {
   std::string text = "x";
 };
 
-MediaOutcome Check(CallContext& ctx, const DeviceRecord& device, int mode, int imageType) {
+MediaOutcome Check(CallContext& ctx, const DeviceRecord& device, int mode, ImageType imageType) {
   MediaOutcome o;
   o.r = GetDriveMediaTypes(ctx, &o.device, device, mode, imageType, &o.states, &o.count, &o.state, &o.text);
   return o;

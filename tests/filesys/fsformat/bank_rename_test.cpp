@@ -24,7 +24,7 @@ protected:
     const std::string s = drive_->ReadHostFile(name);
     return std::vector<std::uint8_t>(s.begin(), s.end());
   }
-  BankRenameRequest Request(const LocationRecord& l, int number, int samplerType, const std::string& current,
+  BankRenameRequest Request(const LocationRecord& l, int number, SamplerType samplerType, const std::string& current,
                             const std::string& now) {
     BankRenameRequest q;
     InitBankRenameRequest(ctx, &q);

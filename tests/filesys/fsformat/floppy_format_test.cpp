@@ -46,7 +46,7 @@ protected:
     for (int i = 0; i < 10; ++i) s.push_back(GetLe16(c.input.data() + 24 + 2 * i));
     return s;
   }
-  ResultRecord Format(const DeviceRecord& d, int samplerType, int density = 0) {
+  ResultRecord Format(const DeviceRecord& d, SamplerType samplerType, int density = 0) {
     return FormatFloppyOmniflop(ctx, d, static_cast<std::uint8_t>(samplerType), static_cast<std::uint8_t>(density),
                                 "", nullptr, {.progressShare = 1000});
   }

@@ -21,7 +21,7 @@ using plat::testing::DriveCall;
 class HdFormatTest : public FilesysTest {
 protected:
   // Drive E: a disk of `size` bytes of 0x77 with the sector size.
-  LocationRecord Disk(std::size_t size, std::uint32_t sector, bool removable, int imageType = kImageTypeEmaxIIHardDisk) {
+  LocationRecord Disk(std::size_t size, std::uint32_t sector, bool removable, ImageType imageType = kImageTypeEmaxIIHardDisk) {
     WriteBytes("e.img", std::vector<std::uint8_t>(size, 0x77));
     plat::DriveMapping m;
     std::vector<std::string> problems;

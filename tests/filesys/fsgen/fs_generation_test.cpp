@@ -58,7 +58,7 @@ protected:
                                .bankSlots = &o->slots});
   }
   // The header area of a model, built in mode 3.
-  std::vector<std::uint8_t> Header(int imageType, int code, std::uint64_t size = 0) {
+  std::vector<std::uint8_t> Header(ImageType imageType, int code, std::uint64_t size = 0) {
     const LocationRecord l = FileLocation("NEW.IMG", imageType);
     Outputs o;
     EXPECT_TRUE(Generate(2, l, code, size, &o).ok());

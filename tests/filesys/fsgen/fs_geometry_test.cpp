@@ -20,7 +20,7 @@ protected:
   void SetUp() override { ResetProcessStateForTest(); }
   void TearDown() override { ResetProcessStateForTest(); }
 
-  ResultRecord Compute(int imageType, int code, std::uint64_t size, FileSystemGeometry* g, int variant = 0,
+  ResultRecord Compute(ImageType imageType, int code, std::uint64_t size, FileSystemGeometry* g, int variant = 0,
                        int check = 1) {
     LocationRecord l;
     l.imageType = imageType;
@@ -36,7 +36,7 @@ protected:
                                      l, g);
   }
   // GenerateFileSystem in a mode that writes nothing.
-  ResultRecord Measure(int mode, int imageType, int code, std::uint64_t size) {
+  ResultRecord Measure(int mode, ImageType imageType, int code, std::uint64_t size) {
     LocationRecord l;
     l.imageType = imageType;
     l.name = "NEW.IMG";

@@ -51,7 +51,7 @@ protected:
     WavRecordList wavs{1};
     EmuIConversionCounts counts{.bankCount = -1, .wavCount = -1, .tuningFlag = -1};
   };
-  Result Assemble(const InternalBank& bank, int soundMode = 0, int imageType = kImageTypeEmuIBank, int alwaysNumber = 0) {
+  Result Assemble(const InternalBank& bank, int soundMode = 0, ImageType imageType = kImageTypeEmuIBank, int alwaysNumber = 0) {
     Result r;
     TargetNamingRecord naming{.firstNumber = 1, .targetImageType = kImageTypeEmuIBank};
     naming.baseName = "OUT";

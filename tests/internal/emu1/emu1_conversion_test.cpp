@@ -42,7 +42,7 @@ protected:
     BankPointerList banks;
     std::int32_t count = -1;
   };
-  Outcome Convert(InternalBank& bank, int soundMode, int imageType, int layerMode = 0, int stereoMode = 0) {
+  Outcome Convert(InternalBank& bank, int soundMode, ImageType imageType, int layerMode = 0, int stereoMode = 0) {
     Outcome o;
     TargetNamingRecord naming{.firstNumber = 1, .targetImageType = kImageTypeEmuIBank};
     naming.baseName = "OUT";

@@ -67,14 +67,14 @@ protected:
     return s;
   }
   // Writes the bytes as QORV/Images/<name> and parses them.
-  BankRecord Load(const std::vector<std::uint8_t>& bytes, int imageType, const std::string& name = "SRC.EIB") {
+  BankRecord Load(const std::vector<std::uint8_t>& bytes, ImageType imageType, const std::string& name = "SRC.EIB") {
     EXPECT_TRUE(drive_->WriteHostFile("QORV/Images/" + name, std::string(bytes.begin(), bytes.end())));
     BankRecord bank = NewBankRecord(ctx);
     const ResultRecord r = ParseEmuIImage(ctx, Location(name, imageType), 0, {}, &bank);
     EXPECT_TRUE(r.ok()) << r.text;
     return bank;
   }
-  LocationRecord Location(const std::string& name, int imageType) {
+  LocationRecord Location(const std::string& name, ImageType imageType) {
     LocationRecord l;
     InitLocation(ctx, &l);
     l.imageType = imageType;

@@ -21,7 +21,7 @@ protected:
     WavRecordList wavs{1};
     std::int32_t count = -1;
   };
-  Outcome Generate(const std::vector<std::uint8_t>& bytes, int imageType, const std::string& name = "SRC.EIB") {
+  Outcome Generate(const std::vector<std::uint8_t>& bytes, ImageType imageType, const std::string& name = "SRC.EIB") {
     const BankRecord source = Load(bytes, imageType, name);
     Outcome o;
     o.result = GenerateEmulatorIBank(ctx, source, Location(name, imageType), 0, 0, &o.bank, o.wavs, &o.count, {});

@@ -25,7 +25,7 @@ using namespace testing;
 class Emu3ToInternalTest : public WavTest {
 protected:
   // Loads the bank from a file as the process would.
-  EiiiBank Loaded(const EiiiBytes& bytes, int imageType = kImageTypeEmuIIIBank) {
+  EiiiBank Loaded(const EiiiBytes& bytes, ImageType imageType = kImageTypeEmuIIIBank) {
     EXPECT_TRUE(drive_->WriteHostFile("QORV/Images/T.E3B", std::string(bytes.begin(), bytes.end())));
     InitLocation(ctx, &location);
     location.imageType = imageType;

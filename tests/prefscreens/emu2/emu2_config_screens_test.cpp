@@ -285,7 +285,8 @@ TEST_F(EiiConfigScreensTest, AssigningABankFileIsRefused) {
 // it, with and without deriving.
 TEST(EiiConfigImportSource, ModesReadTheSourcesInTheirOrder) {
   for (int mode = 0; mode < 10; ++mode) {
-    int type = -9, derive = -9;
+    ImageType type = -9;
+    int derive = -9;
     ASSERT_TRUE(GetConfigImportSource(mode, &type, &derive)) << mode;
     EXPECT_EQ(type, kEmuIIConfigSourceTypes[static_cast<std::size_t>(mode % 5)]) << mode;
     EXPECT_EQ(EmuIIConfigSourceIndex(type), mode % 5) << mode;

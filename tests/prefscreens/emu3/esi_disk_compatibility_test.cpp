@@ -12,7 +12,7 @@ namespace {
 class EsiDiskCompatibilityTest : public preftest::PreferenceScreenTest {
 protected:
   // Runs the question for an ESI hard disk (mode 1) or image (mode 2).
-  int Ask(const std::string& typed, int mode = 1, int imageType = kImageTypeEmuIIIHardDisk, int samplerType = kSamplerEsi) {
+  int Ask(const std::string& typed, int mode = 1, ImageType imageType = kImageTypeEmuIIIHardDisk, SamplerType samplerType = kSamplerEsi) {
     keys.Clear();
     keys.Type(typed);
     answer = {-1, -1, -1};

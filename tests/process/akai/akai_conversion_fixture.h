@@ -50,8 +50,8 @@ protected:
     Prefs().AutomaticProcessingFlags = 1;
     calls.SelectTargetLocation = [this](CallContext&, EventObject* current, int*, const TargetLocationRequest& request,
                                         LocationRecord* location, ResultRecord*, int* shown, int* state) {
-      const int imageType = request.imageType;
-      seen.screens.push_back(Format("target %d", imageType));
+      const ImageType imageType = request.imageType;
+      seen.screens.push_back(Format("target %d", imageType.value()));
       const int answer = targetAnswers.empty() ? 1 : targetAnswers.front();
       if (!targetAnswers.empty()) targetAnswers.erase(targetAnswers.begin());
       if (answer == 1) location->fullPath = "P:\\QORV\\Out\\";

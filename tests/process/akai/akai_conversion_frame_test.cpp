@@ -48,7 +48,7 @@ TEST_F(AkaiConversionFrameTest, SetUpWalksBackThroughStepsWithoutAScreen) {
   calls.AskConversionSettings = [this](CallContext&, EventObject* current, int*,
                                        const ConversionSettingsRequest& request, ConversionSettingValues*,
                                        int* shown, int* state) {
-    seen.screens.push_back(Format("settings %d", request.samplerType));
+    seen.screens.push_back(Format("settings %d", request.samplerType.value()));
     *shown = 0;
     *state = 1;
     return current;

@@ -107,7 +107,7 @@ protected:
   struct Outcome {
     int hasItems = -1, state = -1, exitStatus = -1;
   };
-  Outcome Run(const std::string& typed, int targetImageType, int targetSamplerType = kSamplerNone) {
+  Outcome Run(const std::string& typed, ImageType targetImageType, SamplerType targetSamplerType = kSamplerNone) {
     keys.Clear();
     keys.Type(typed);
     Outcome o;

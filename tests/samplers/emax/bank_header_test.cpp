@@ -20,7 +20,7 @@ std::vector<std::uint8_t> EmptyBlock(int code) {
   return block;
 }
 
-ResultRecord Validate(const std::vector<std::uint8_t>& data, int imageType, BankHeader* bank, int lenient = 0,
+ResultRecord Validate(const std::vector<std::uint8_t>& data, ImageType imageType, BankHeader* bank, int lenient = 0,
                       const char* name = nullptr) {
   CallContext ctx;
   return ValidateBankHeader(ctx, lenient, MakeBankFileLocation(imageType), bank, 1, data, 0, name);
@@ -61,7 +61,7 @@ TEST(BankHeader, EmptyBankValidates) {
 TEST(BankHeader, ChecksMarkTheBankInvalid) {
   struct Case {
     const char* what;
-    int imageType;
+    ImageType imageType;
     std::size_t offset;
     std::uint32_t value;
     int width;

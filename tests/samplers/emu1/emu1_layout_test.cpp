@@ -36,7 +36,7 @@ TEST(Emu1Layout, PartRangesOfTheImageTypes) {
 // A bank, a half bank, a floppy image (plain or HxC) and an operating system
 // each have their size; every other type has none.
 TEST(Emu1Layout, FileSizeOfEveryType) {
-  for (int type = -3; type <= 1002; type = type == kImageTypeCount ? kImageTypeSoftware : type + 1) {
+  for (int type = -3; type <= 1002; type = type == kImageTypeCount ? kImageTypeSoftware : ImageType{type + 1}) {
     std::int32_t want = 0;
     if (type == kImageTypeEmuIBank) want = 118272;
     if (type == kImageTypeEmuIHalfBank) want = 57344;

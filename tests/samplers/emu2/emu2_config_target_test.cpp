@@ -43,7 +43,7 @@ TEST(EiiConfigTarget, Verdicts) {
   disabled.enabled = 0;
   const struct {
     const char* what;
-    int imageType;
+    ImageType imageType;
     bool partition;
     const DriveInfo* drive;
     std::int64_t size;

@@ -275,7 +275,7 @@ TEST_F(EiiLinkOperationsTest, UploadReadsTheBankWhereItsImageTypeHoldsIt) {
   ASSERT_TRUE(drive_.WriteHostFile("disk.img", std::string(kEiiFloppyBankStart, '\x33') + file));
   const struct {
     const char* name;
-    int imageType;
+    ImageType imageType;
     bool dpx1;
   } cases[] = {{"bank.eii", kImageTypeEmuIIBank, false},
                {"disk.img", kImageTypeEmuIIFloppyImage, false},

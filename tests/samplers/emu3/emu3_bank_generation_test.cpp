@@ -19,7 +19,7 @@ namespace {
 
 using namespace testing;
 
-int ImageTypeOf(int code) {
+ImageType ImageTypeOf(int code) {
   return code == 3 ? kImageTypeEmuIIIBank : (code == 4 ? kImageTypeEmuIIIXBank : kImageTypeEsiBank);
 }
 

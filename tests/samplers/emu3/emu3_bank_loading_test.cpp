@@ -22,7 +22,7 @@ using namespace testing;
 
 class EiiiBankLoadingTest : public EiiiBankFileTest {
 protected:
-  ResultRecord Load(const EiiiBytes& bytes, int imageType = kImageTypeEmuIIIBank) {
+  ResultRecord Load(const EiiiBytes& bytes, ImageType imageType = kImageTypeEmuIIIBank) {
     const LocationRecord l = PutBank("L.E3B", bytes, imageType);
     BankHeader header;
     EiiiBankLayout layout;

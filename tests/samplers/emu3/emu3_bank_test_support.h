@@ -14,7 +14,7 @@ namespace qorv::testing {
 
 class EiiiBankFileTest : public ProgramDriveTest {
 protected:
-  LocationRecord PutBank(const std::string& name, const EiiiBytes& bytes, int imageType = kImageTypeEmuIIIBank) {
+  LocationRecord PutBank(const std::string& name, const EiiiBytes& bytes, ImageType imageType = kImageTypeEmuIIIBank) {
     EXPECT_TRUE(drive_->WriteHostFile("QORV/Images/" + name, std::string(bytes.begin(), bytes.end())));
     LocationRecord l;
     InitLocation(ctx, &l);

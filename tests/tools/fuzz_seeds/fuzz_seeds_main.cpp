@@ -171,7 +171,7 @@ bool ConvertedBank(CallContext& ctx, const plat::testing::TempDrive& drive, int 
     if (!ReadWavFile(ctx, 1, w).ok()) return false;
     wavs.push_back(w);
   }
-  const int imageType = GetSamplerBankImageType(ctx, family);
+  const ImageType imageType = GetSamplerBankImageType(ctx, family);
   SamplerFormat format;
   ResultRecord r = BuildSamplerFormat(ctx, 0, family, imageType, &format);
   InternalBank bank;
