@@ -19,8 +19,8 @@ struct BenchCase {
   std::size_t bytes = 0;        // of plain data handled by one run
   std::function<void()> run;    // one run
   std::function<bool()> check;  // after the runs: the output is right
-  // The case whose median time this one is compared with; empty: a plain
-  // memory copy of the same number of bytes.
+  // The case this one is timed interleaved with, run by run, for its ratio;
+  // empty: a plain memory copy of the same number of bytes.
   std::string baseline;
 };
 

@@ -1,16 +1,23 @@
 // Timings of the operations that move whole images and files (`make bench`).
 // Each case runs repeatedly for a while; the median time of one run is printed
-// with the data rate and its ratio to a baseline measured in the same run: a
-// plain memory copy of the same bytes unless the case names another case.
-// "peak MB" is the most heap memory one run held beyond what was in use when
-// it began: the working copies an operation makes, not the buffers it fills.
+// with the data rate and its ratio to a baseline measured in the same run.
+// Against a plain memory copy of the same bytes (the default) the ratio is the
+// case's median over the copy's median. A case that names another case as its
+// baseline is timed interleaved with it: after a warm-up of each, one run of
+// the baseline and one of the case alternate until the time is up and each
+// has run at least 5 times; the ratio is the median of the per-pair ratios
+// (case time over the time of the baseline run just before it), so load on
+// the machine that changes slowly between runs cancels out. The baseline case
+// prints its own line from a block of runs of its own.
+// "peak MB" is the most heap memory one run of the case held beyond what was
+// in use when it began: the working copies an operation makes, not the
+// buffers it fills.
 // Usage: qorv_bench [--seconds S] [name part ...]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <new>
 #include <string>
 #include <vector>
@@ -75,26 +82,66 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using qorv::bench::BenchCase;
 
+// One timed run; `peak` grows to the heap the run held beyond its start.
+double TimedRun(const std::function<void()>& run, std::size_t& peak) {
+  const std::size_t before = g_heapInUse;
+  g_heapPeak = before;
+  const Clock::time_point t0 = Clock::now();
+  run();
+  const double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
+  peak = std::max(peak, g_heapPeak - before);
+  return elapsed;
+}
+
+Clock::time_point After(double seconds) {
+  return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
 double MedianSeconds(const std::function<void()>& run, double seconds, std::size_t* runs,
                      std::size_t* peakBytes = nullptr) {
   run(); // warm up
   std::vector<double> times;
   std::size_t peak = 0;
-  const Clock::time_point stop = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                     std::chrono::duration<double>(seconds));
-  while (times.size() < 5 || Clock::now() < stop) {
-    const std::size_t before = g_heapInUse;
-    g_heapPeak = before;
-    const Clock::time_point t0 = Clock::now();
-    run();
-    const double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
-    peak = std::max(peak, g_heapPeak - before);
-    times.push_back(elapsed);
-  }
-  std::sort(times.begin(), times.end());
+  const Clock::time_point stop = After(seconds);
+  while (times.size() < 5 || Clock::now() < stop) times.push_back(TimedRun(run, peak));
   if (runs) *runs = times.size();
   if (peakBytes) *peakBytes = peak;
-  return times[times.size() / 2];
+  return Median(times);
+}
+
+struct PairedTiming {
+  double seconds = 0; // the case's median time of one run
+  double ratio = 0;   // median of the case's time over its baseline's, pair by pair
+  std::size_t runs = 0;
+  std::size_t peakBytes = 0; // of the case's runs only
+};
+
+// The baseline runs first in each pair, so the case's run is the last one and
+// its output is what the check sees.
+PairedTiming PairedSeconds(const std::function<void()>& run, const std::function<void()>& baseline,
+                           double seconds) {
+  baseline(); // warm up
+  run();
+  std::vector<double> times, ratios;
+  std::size_t peak = 0, baselinePeak = 0;
+  const Clock::time_point stop = After(seconds);
+  while (times.size() < 5 || Clock::now() < stop) {
+    const double b = TimedRun(baseline, baselinePeak);
+    const double t = TimedRun(run, peak);
+    times.push_back(t);
+    if (b > 0) ratios.push_back(t / b);
+  }
+  PairedTiming timing;
+  timing.seconds = Median(times);
+  timing.ratio = ratios.empty() ? 0 : Median(ratios);
+  timing.runs = times.size();
+  timing.peakBytes = peak;
+  return timing;
 }
 
 // Seconds per byte of a plain memory copy, over a buffer larger than the caches.
@@ -125,7 +172,6 @@ int main(int argc, char** argv) {
   for (qorv::bench::CaseMaker maker : qorv::bench::Makers()) maker(cases);
 
   const double copyPerByte = CopySecondsPerByte();
-  std::map<std::string, double> medians;
   std::printf("%-44s %7s %11s %9s %9s %9s  %s\n", "case", "runs", "ms/run", "MB/s", "ratio", "peak MB",
               "baseline");
   for (const BenchCase& c : cases) {
@@ -138,22 +184,31 @@ int main(int argc, char** argv) {
     });
     if (!wanted.empty() && !needed && std::none_of(wanted.begin(), wanted.end(), named)) continue;
     std::size_t runs = 0, peak = 0;
-    const double t = MedianSeconds(c.run, seconds, &runs, &peak);
-    medians[c.name] = t;
+    double t = 0, ratio = 0;
+    std::string baseName = "memory copy";
+    if (c.baseline.empty()) {
+      t = MedianSeconds(c.run, seconds, &runs, &peak);
+      const double base = copyPerByte * static_cast<double>(c.bytes);
+      ratio = base > 0 ? t / base : 0.0;
+    } else {
+      baseName = c.baseline;
+      const auto base = std::find_if(cases.begin(), cases.end(), [&](const BenchCase& o) { return o.name == c.baseline; });
+      if (base == cases.end()) {
+        t = MedianSeconds(c.run, seconds, &runs, &peak);
+      } else {
+        const PairedTiming timing = PairedSeconds(c.run, base->run, seconds);
+        t = timing.seconds;
+        ratio = timing.ratio;
+        runs = timing.runs;
+        peak = timing.peakBytes;
+      }
+    }
     if (c.check && !c.check()) {
       std::printf("%-44s wrong output\n", c.name.c_str());
       return 1;
     }
-    double base = copyPerByte * static_cast<double>(c.bytes);
-    std::string baseName = "memory copy";
-    if (!c.baseline.empty()) {
-      const auto it = medians.find(c.baseline);
-      base = it == medians.end() ? 0 : it->second;
-      baseName = c.baseline;
-    }
     std::printf("%-44s %7zu %11.3f %9.1f %9.2f %9.1f  %s\n", c.name.c_str(), runs, t * 1e3,
-                static_cast<double>(c.bytes) / t / 1e6, base > 0 ? t / base : 0.0,
-                static_cast<double>(peak) / 1e6, baseName.c_str());
+                static_cast<double>(c.bytes) / t / 1e6, ratio, static_cast<double>(peak) / 1e6, baseName.c_str());
   }
   return 0;
 }
