@@ -577,7 +577,9 @@ BOOL SetEndOfFile(HANDLE file) {
 
 BOOL DeleteFileA(const std::string& fileName) {
   LookedUp rp;
-  if (!ResolveDrivePath(fileName, rp)) return FALSE;
+  // A file deleted is nearly always there.
+  if (!ResolveExistingWindowsPath(fileName, rp, rp.taken)) return FALSE;
+  if (rp.form != PathForm::DrivePath) return FailWith(ERROR_FILE_NOT_FOUND);
   if (!rp.exists) return FailMissing(rp);
   if (rp.isDriveRoot) return FailWith(ERROR_ACCESS_DENIED);
   struct stat lst{};

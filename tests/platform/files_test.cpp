@@ -326,6 +326,34 @@ TEST_P(AnyStoreFilesTest, DeleteFileErrors) {
   EXPECT_EQ(GetFileAttributesA(drive_->Win("shared.txt")), INVALID_FILE_ATTRIBUTES);
 }
 
+// A file deleted in a folder is asked for under its whole path at once, as
+// a file opened as it is: no folder on the way is looked up alone.
+TEST_F(FilesTest, AFileDeletedInAFolderIsLookedUpByItsWholePath) {
+  ASSERT_TRUE(drive_->WriteHostFile("a/b/c.wav", "x"));
+  ASSERT_TRUE(drive_->WriteHostFile("a/b/d.wav", "x"));
+  ASSERT_TRUE(drive_->WriteHostFile("a/ro/x.wav", "x"));
+  ASSERT_EQ(host::Chmod(drive_->Host("a/ro").c_str(), 0555), 0);
+  const std::size_t before = testing::CountHostStatusLookups();
+  EXPECT_EQ(DeleteFileA("T:\\a\\b\\c.wav"), TRUE);
+  EXPECT_LE(testing::CountHostStatusLookups() - before, 2u) << "the file and its folder";
+  const struct {
+    const char* path;
+    BOOL ok;
+    DWORD error;
+  } cases[] = {
+      {"T:\\A\\B\\D.WAV", TRUE, 0},   {"T:\\a\\b\\c.wav", FALSE, 2}, {"T:\\a\\ro\\x.wav", FALSE, 5},
+      {"T:\\a\\none\\x.wav", FALSE, 3}, {"T:\\a\\b", FALSE, 5},
+  };
+  for (const auto& c : cases) {
+    SetLastError(0);
+    EXPECT_EQ(DeleteFileA(c.path), c.ok) << c.path;
+    EXPECT_EQ(GetLastError(), c.error) << c.path;
+  }
+  EXPECT_EQ(GetFileAttributesA("T:\\a\\b\\d.wav"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(GetFileAttributesA("T:\\a\\ro\\x.wav"), INVALID_FILE_ATTRIBUTES);
+  ASSERT_EQ(host::Chmod(drive_->Host("a/ro").c_str(), 0755), 0);
+}
+
 TEST_P(AnyStoreFilesTest, FolderCreationErrors) {
   ASSERT_TRUE(drive_->WriteHostFile("full/f.txt", "x"));
   SetLastError(0);
