@@ -793,8 +793,12 @@ bool FindByExactNames(const std::string& root, const std::vector<std::string>& c
   return true;
 }
 
+// What a caller expects of the path: nothing, an entry that is there, or
+// an entry in a folder that is there (a file to be made).
+enum class Expected { Nothing, Entry, Folder };
+
 BOOL Resolve(const std::string& path, ResolvedPath& out, LookupStatus& taken, bool wildcardLeaf,
-             const SiblingFolder* sibling, bool exactFirst = false) {
+             const SiblingFolder* sibling, Expected expected = Expected::Nothing) {
   out = ResolvedPath{};
   taken = LookupStatus{};
   // Kept from call to call, so that its storage is taken only once: every file call resolves a path.
@@ -877,9 +881,29 @@ BOOL Resolve(const std::string& path, ResolvedPath& out, LookupStatus& taken, bo
       }
     }
   }
-  if (exactFirst && sibling == nullptr && !wildcardLeaf && last >= 2 &&
+  if (expected == Expected::Entry && sibling == nullptr && !wildcardLeaf && last >= 2 &&
       FindByExactNames(root, parsed.components, hostRoom, out, taken))
     return TRUE;
+  // A folder that is there under its exact names is what the walk would
+  // find, one exact name after the other: its whole host path is asked for
+  // at once, and the walk starts at the leaf.
+  if (expected != Expected::Nothing && sibling == nullptr && !wildcardLeaf && last >= 2) {
+    std::string folder;
+    folder.reserve(hostRoom);
+    folder = root;
+    for (std::size_t c = 0; c + 1 < last; ++c) {
+      if (folder.empty() || folder.back() != '/') folder += '/'; // as HostJoin, in place
+      folder += parsed.components[c];
+    }
+    struct stat folderStatus{};
+    if (host::Lstat(folder.c_str(), &folderStatus) == 0 && S_ISDIR(folderStatus.st_mode)) {
+      rootIsFolder = true;
+      cur = std::move(folder);
+      i = last - 1;
+      status = folderStatus;
+      statusTaken = true;
+    }
+  }
   for (; i < last; ++i) {
     const bool leaf = i + 1 == last;
     if (leaf) {
@@ -942,7 +966,11 @@ BOOL ResolveWindowsPath(const std::string& path, ResolvedPath& out, LookupStatus
 }
 
 BOOL ResolveExistingWindowsPath(const std::string& path, ResolvedPath& out, LookupStatus& taken) {
-  return Resolve(path, out, taken, false, nullptr, true);
+  return Resolve(path, out, taken, false, nullptr, Expected::Entry);
+}
+
+BOOL ResolveNewWindowsPath(const std::string& path, ResolvedPath& out, LookupStatus& taken) {
+  return Resolve(path, out, taken, false, nullptr, Expected::Folder);
 }
 
 BOOL ResolveWindowsPathBeside(const std::string& path, const ResolvedPath& sibling, const LookupStatus& siblingTaken,

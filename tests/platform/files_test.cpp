@@ -354,6 +354,27 @@ TEST_F(FilesTest, AFileDeletedInAFolderIsLookedUpByItsWholePath) {
   ASSERT_EQ(host::Chmod(drive_->Host("a/ro").c_str(), 0755), 0);
 }
 
+// A file made in a folder that is there under its exact names asks for the
+// folder's whole path at once; the leaf is then answered by the folder's
+// kept listing.
+TEST_F(FilesTest, AFileMadeInAFolderLooksUpTheFolderAtOnce) {
+  ASSERT_TRUE(drive_->MakeHostFolder("a/b"));
+  for (int n = 0; n < 3; ++n) {
+    const std::string path = "T:\\a\\b\\new" + std::to_string(n) + ".wav";
+    const std::size_t before = testing::CountHostStatusLookups();
+    const HANDLE h = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, 0);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << path;
+    EXPECT_EQ(CloseHandle(h), TRUE);
+    if (n > 0) {
+      EXPECT_LE(testing::CountHostStatusLookups() - before, 1u) << path;
+    }
+    EXPECT_NE(GetFileAttributesA("T:\\A\\B\\NEW" + std::to_string(n) + ".WAV"), INVALID_FILE_ATTRIBUTES);
+    SetLastError(0);
+    EXPECT_EQ(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, 0), INVALID_HANDLE_VALUE) << path;
+    EXPECT_EQ(GetLastError(), 80u) << path;
+  }
+}
+
 TEST_P(AnyStoreFilesTest, FolderCreationErrors) {
   ASSERT_TRUE(drive_->WriteHostFile("full/f.txt", "x"));
   SetLastError(0);

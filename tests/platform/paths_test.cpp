@@ -498,7 +498,7 @@ TEST_F(PathsTest, APathResolvedBesideAnotherAnswersAsItWouldAlone) {
   }
 }
 
-TEST_F(PathsTest, APathResolvedAsExistingAnswersAsAWalkWould) {
+TEST_F(PathsTest, APathResolvedAsExistingOrToBeMadeAnswersAsAWalkWould) {
   ASSERT_TRUE(drive_->WriteHostFile("Dir/a.txt", "x"));
   ASSERT_TRUE(drive_->WriteHostFile("Dir/Sub/b.txt", "x"));
   ASSERT_TRUE(drive_->WriteHostFile("Dir/caf\xc3\xa9.txt", "x"));
@@ -511,35 +511,38 @@ TEST_F(PathsTest, APathResolvedAsExistingAnswersAsAWalkWould) {
       "T:\\Dir\\new.txt",  "T:\\none\\a.txt",     "T:\\link\\a.txt",        "T:\\Dir\\to-a",
       "T:\\Dir\\dangling", "T:\\plain\\a",        "T:\\Dir\\a.txt\\",       "T:\\Dir\\Sub",
       "T:\\plain",          "T:\\",                  "T:\\Dir\\caf\xe9.txt",   "T:\\Dir\\..\\Dir\\a.txt",
-      "\\\\.\\T:",          "U:\\Dir\\a.txt",
+      "\\\\.\\T:",          "U:\\Dir\\a.txt",           "T:\\Dir\\Sub\\NEW.TXT", "T:\\link\\new.txt",
+      "T:\\Dir\\to-a\\x",
   };
 
   for (const char* path : paths) {
-    ResolvedPath walked, existing;
-    LookupStatus walkedTaken, existingTaken;
-    SetLastError(0);
-    const BOOL walkedOk = ResolveWindowsPath(path, walked, walkedTaken);
-    const DWORD walkedError = GetLastError();
-    SetLastError(0);
-    const BOOL existingOk = ResolveExistingWindowsPath(path, existing, existingTaken);
-    EXPECT_EQ(existingOk, walkedOk) << path;
-    EXPECT_EQ(GetLastError(), walkedError) << path;
-    EXPECT_EQ(existing.form, walked.form) << path;
-    EXPECT_EQ(existing.fullPath, walked.fullPath) << path;
-    EXPECT_EQ(existing.hostFolder, walked.hostFolder) << path;
-    EXPECT_EQ(existing.hostPath, walked.hostPath) << path;
-    EXPECT_EQ(existing.leafName, walked.leafName) << path;
-    EXPECT_EQ(existing.exists, walked.exists) << path;
-    EXPECT_EQ(existing.parentExists, walked.parentExists) << path;
-    EXPECT_EQ(existing.isDriveRoot, walked.isDriveRoot) << path;
-    EXPECT_EQ(existing.trailingSeparator, walked.trailingSeparator) << path;
-    EXPECT_EQ(existingTaken.leafKnown, walkedTaken.leafKnown) << path;
-    EXPECT_EQ(existingTaken.leaf.st_ino, walkedTaken.leaf.st_ino) << path;
-    EXPECT_EQ(existingTaken.leaf.st_mode, walkedTaken.leaf.st_mode) << path;
-    EXPECT_EQ(existingTaken.folderInMemory, walkedTaken.folderInMemory) << path;
-    // The folder's status may be left untaken, never another one.
-    if (existingTaken.folderKnown) {
-      EXPECT_EQ(existingTaken.folder.st_ino, walkedTaken.folder.st_ino) << path;
+    for (const auto resolve : {ResolveExistingWindowsPath, ResolveNewWindowsPath}) {
+      ResolvedPath walked, existing;
+      LookupStatus walkedTaken, existingTaken;
+      SetLastError(0);
+      const BOOL walkedOk = ResolveWindowsPath(path, walked, walkedTaken);
+      const DWORD walkedError = GetLastError();
+      SetLastError(0);
+      const BOOL existingOk = resolve(path, existing, existingTaken);
+      EXPECT_EQ(existingOk, walkedOk) << path;
+      EXPECT_EQ(GetLastError(), walkedError) << path;
+      EXPECT_EQ(existing.form, walked.form) << path;
+      EXPECT_EQ(existing.fullPath, walked.fullPath) << path;
+      EXPECT_EQ(existing.hostFolder, walked.hostFolder) << path;
+      EXPECT_EQ(existing.hostPath, walked.hostPath) << path;
+      EXPECT_EQ(existing.leafName, walked.leafName) << path;
+      EXPECT_EQ(existing.exists, walked.exists) << path;
+      EXPECT_EQ(existing.parentExists, walked.parentExists) << path;
+      EXPECT_EQ(existing.isDriveRoot, walked.isDriveRoot) << path;
+      EXPECT_EQ(existing.trailingSeparator, walked.trailingSeparator) << path;
+      EXPECT_EQ(existingTaken.leafKnown, walkedTaken.leafKnown) << path;
+      EXPECT_EQ(existingTaken.leaf.st_ino, walkedTaken.leaf.st_ino) << path;
+      EXPECT_EQ(existingTaken.leaf.st_mode, walkedTaken.leaf.st_mode) << path;
+      EXPECT_EQ(existingTaken.folderInMemory, walkedTaken.folderInMemory) << path;
+      // The folder's status may be left untaken, never another one.
+      if (existingTaken.folderKnown) {
+        EXPECT_EQ(existingTaken.folder.st_ino, walkedTaken.folder.st_ino) << path;
+      }
     }
   }
 }
