@@ -1,6 +1,9 @@
 #include "internal/layer_passes.h"
 
 #include <algorithm>
+#include <array>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "base/format.h"
@@ -52,54 +55,66 @@ ResultRecord SplitVoicesByLayerSettings(CallContext&, InternalBank& bank, int st
   if (bank.voices.empty()) return InitResultRecord();
   std::int32_t next = 0;
   for (const InternalVoice& v : bank.voices) next = std::max(next, v.number + 1);
-  std::vector<VoiceUseRecord> uses;
-  for (const InternalVoice& voice : bank.voices) {
-    for (PresetNode& node : bank.presets) {
-      InternalPreset* preset = PresetOf(node);
-      if (preset == nullptr) continue;
-      for (InternalVoicegroup& g : preset->voicegroups) {
-        if (g.status != kItemValid) continue;
-        for (int layer = 0; layer < 2; ++layer) {
-          std::int32_t& number = layer == 0 ? g.priVoice : g.secVoice;
-          if (number != voice.number) continue;
-          const auto& slot = layer == 0 ? g.priSlot : g.secSlot;
-          const std::int32_t output = layer == 0 ? g.priSubmix : g.secSubmix;
-          bool any = false;
-          const VoiceUseRecord* equal = nullptr;
-          for (const VoiceUseRecord& u : uses) {
-            if (u.sourceVoice != voice.number) continue;
-            any = true;
-            if (equal == nullptr && SameUse(u, slot, output, strict)) equal = &u;
-          }
-          if (equal != nullptr) {
-            number = equal->newVoice;
-            continue;
-          }
-          VoiceUseRecord use;
-          use.sourceVoice = voice.number;
-          use.settings = slot;
-          use.output = output;
-          use.newVoice = any ? next++ : voice.number;
-          number = use.newVoice;
-          uses.push_back(use);
-        }
-      }
+  // The slots of the valid voicegroups by the voice they play, in preset,
+  // voicegroup and layer order. A slot takes its voice's number or a new
+  // one, which no voice of the list has: a slot is met under its first
+  // number alone, and a second voice of that number changes nothing.
+  struct Slot {
+    std::int32_t* number;
+    const std::array<std::int32_t, kVoiceSlotWords>* settings;
+    std::int32_t output;
+  };
+  std::unordered_map<std::int32_t, std::vector<Slot>> slotsOf;
+  for (PresetNode& node : bank.presets) {
+    InternalPreset* preset = PresetOf(node);
+    if (preset == nullptr) continue;
+    for (InternalVoicegroup& g : preset->voicegroups) {
+      if (g.status != kItemValid) continue;
+      slotsOf[g.priVoice].push_back({&g.priVoice, &g.priSlot, g.priSubmix});
+      slotsOf[g.secVoice].push_back({&g.secVoice, &g.secSlot, g.secSubmix});
     }
   }
+  std::vector<VoiceUseRecord> uses;
+  std::unordered_map<std::int32_t, std::vector<std::size_t>> usesOf; // by source voice, in order
+  std::unordered_set<std::int32_t> done;
+  for (const InternalVoice& voice : bank.voices) {
+    if (!done.insert(voice.number).second) continue;
+    const auto slots = slotsOf.find(voice.number);
+    if (slots == slotsOf.end()) continue;
+    std::vector<std::size_t>& own = usesOf[voice.number];
+    for (const Slot& slot : slots->second) {
+      const VoiceUseRecord* equal = nullptr;
+      for (const std::size_t u : own)
+        if (SameUse(uses[u], *slot.settings, slot.output, strict)) {
+          equal = &uses[u];
+          break;
+        }
+      if (equal != nullptr) {
+        *slot.number = equal->newVoice;
+        continue;
+      }
+      VoiceUseRecord use;
+      use.sourceVoice = voice.number;
+      use.settings = *slot.settings;
+      use.output = slot.output;
+      use.newVoice = !own.empty() ? next++ : voice.number;
+      *slot.number = use.newVoice;
+      own.push_back(uses.size());
+      uses.push_back(use);
+    }
+  }
+  // The first voice of each number, and the numbers that uses name.
+  std::unordered_map<std::int32_t, const InternalVoice*> firstOf;
+  for (const InternalVoice& v : bank.voices) firstOf.emplace(v.number, &v);
   std::vector<InternalVoice> rebuilt;
   for (const VoiceUseRecord& use : uses) {
-    for (const InternalVoice& v : bank.voices)
-      if (v.number == use.sourceVoice) {
-        rebuilt.push_back(v);
-        rebuilt.back().number = use.newVoice;
-        break;
-      }
+    const auto first = firstOf.find(use.sourceVoice);
+    if (first == firstOf.end()) continue;
+    rebuilt.push_back(*first->second);
+    rebuilt.back().number = use.newVoice;
   }
-  for (const InternalVoice& v : bank.voices) {
-    const bool named = std::any_of(uses.begin(), uses.end(),
-                                   [&](const VoiceUseRecord& u) { return u.sourceVoice == v.number; });
-    if (!named) rebuilt.push_back(v);
-  }
+  for (const InternalVoice& v : bank.voices)
+    if (usesOf.count(v.number) == 0 || usesOf.at(v.number).empty()) rebuilt.push_back(v);
   // The added voices count with the others.
   bank.voiceCount += static_cast<std::int32_t>(rebuilt.size()) - static_cast<std::int32_t>(bank.voices.size());
   bank.voices = std::move(rebuilt);

@@ -1,6 +1,7 @@
 #include "internal/marking_passes.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
@@ -103,23 +104,29 @@ ResultRecord MarkMissingReferences(CallContext& ctx, InternalBank& bank) {
 }
 
 ResultRecord MarkUnusedVoicesAndSamples(CallContext&, InternalBank& bank, std::int32_t status) {
+  // What the usable voicegroups of usable presets play, then what the usable
+  // voices play, each gathered once: the presets change nothing here, and
+  // the samples are looked at after the voices.
+  std::unordered_set<std::int32_t> played;
+  for (const PresetNode& node : bank.presets) {
+    const InternalPreset* preset = PresetOf(node);
+    if (preset == nullptr || !Usable(preset->status)) continue;
+    for (const InternalVoicegroup& g : preset->voicegroups)
+      if (Usable(g.status)) {
+        played.insert(g.priVoice);
+        played.insert(g.secVoice);
+      }
+  }
   for (InternalVoice& voice : bank.voices) {
     if (!Usable(voice.status) && voice.status != kItemKept) continue;
-    bool used = false;
-    for (const PresetNode& node : bank.presets) {
-      const InternalPreset* preset = PresetOf(node);
-      if (preset == nullptr || !Usable(preset->status)) continue;
-      for (const InternalVoicegroup& g : preset->voicegroups)
-        used = used || (Usable(g.status) && Plays(g, voice.number));
-    }
-    if (!used) voice.status = status;
+    if (played.count(voice.number) == 0) voice.status = status;
   }
+  std::unordered_set<std::int32_t> sounded;
+  for (const InternalVoice& v : bank.voices)
+    if (Usable(v.status)) sounded.insert(VoiceSample(v));
   for (InternalSample& sample : bank.samples) {
     if (!Usable(sample.status) && sample.status != kItemKept) continue;
-    const bool used = std::any_of(bank.voices.begin(), bank.voices.end(), [&](const InternalVoice& v) {
-      return Usable(v.status) && VoiceSample(v) == sample.number;
-    });
-    if (!used) sample.status = status;
+    if (sounded.count(sample.number) == 0) sample.status = status;
   }
   return InitResultRecord();
 }

@@ -59,29 +59,57 @@ ClusterSample* FindClusterSample(BankCluster& cluster, std::int32_t number) {
 
 bool IsMember(std::int32_t flag) { return flag % 100 == 1; }
 
-// The voices and samples a valid preset reaches through its valid key areas.
-void ReachOfPreset(const InternalBank& bank, const InternalPreset& preset, std::vector<std::int32_t>* voices,
+// What the reach of a preset asks of the lists, made once for every preset:
+// the valid voices of each number, the first sample of each number that is
+// not unusable, the first valid one, and where each number first stands.
+struct ReachIndex {
+  explicit ReachIndex(const InternalBank& bank) {
+    for (std::size_t i = 0; i < bank.voices.size(); ++i) {
+      const InternalVoice& v = bank.voices[i];
+      firstVoicePlace.emplace(v.number, i);
+      if (v.status == kItemValid) validVoices[v.number].push_back(&v);
+    }
+    for (std::size_t i = 0; i < bank.samples.size(); ++i) {
+      const InternalSample& s = bank.samples[i];
+      if (s.status < kItemUnused) firstUsableSample.emplace(s.number, &s);
+      if (s.status == kItemValid) firstValidSample.emplace(s.number, std::make_pair(i, &s));
+    }
+  }
+  const InternalSample* ValidSample(std::int32_t number) const {
+    const auto it = firstValidSample.find(number);
+    return it != firstValidSample.end() ? it->second.second : nullptr;
+  }
+  std::unordered_map<std::int32_t, std::vector<const InternalVoice*>> validVoices;
+  std::unordered_map<std::int32_t, std::size_t> firstVoicePlace;
+  std::unordered_map<std::int32_t, const InternalSample*> firstUsableSample;
+  std::unordered_map<std::int32_t, std::pair<std::size_t, const InternalSample*>> firstValidSample;
+};
+
+// The voices and samples a valid preset reaches through its valid key areas,
+// each in the order its number first stands in its list (a valid sample's).
+void ReachOfPreset(const ReachIndex& index, const InternalPreset& preset, std::vector<std::int32_t>* voices,
                    std::vector<std::int32_t>* samples) {
   std::set<std::int32_t> voiceSet, sampleSet;
   for (const InternalVoicegroup& g : preset.voicegroups) {
     if (g.status != kItemValid) continue;
-    for (const InternalVoice& v : bank.voices) {
-      if (v.status != kItemValid || (v.number != g.priVoice && v.number != g.secVoice)) continue;
-      voiceSet.insert(v.number);
-      for (const InternalSample& s : bank.samples)
-        if (s.number == VoiceSample(v) && s.status < kItemUnused) {
-          if (s.status == kItemValid) sampleSet.insert(s.number);
-          break;
-        }
+    for (const std::int32_t n : {g.priVoice, g.secVoice}) {
+      const auto valid = index.validVoices.find(n);
+      if (valid == index.validVoices.end()) continue;
+      voiceSet.insert(n);
+      for (const InternalVoice* v : valid->second) {
+        const auto s = index.firstUsableSample.find(VoiceSample(*v));
+        if (s != index.firstUsableSample.end() && s->second->status == kItemValid) sampleSet.insert(s->second->number);
+      }
     }
   }
-  for (const InternalVoice& v : bank.voices)
-    if (voiceSet.count(v.number) != 0 && std::find(voices->begin(), voices->end(), v.number) == voices->end())
-      voices->push_back(v.number);
-  for (const InternalSample& s : bank.samples)
-    if (s.status == kItemValid && sampleSet.count(s.number) != 0 &&
-        std::find(samples->begin(), samples->end(), s.number) == samples->end())
-      samples->push_back(s.number);
+  voices->assign(voiceSet.begin(), voiceSet.end());
+  std::sort(voices->begin(), voices->end(), [&](std::int32_t a, std::int32_t b) {
+    return index.firstVoicePlace.at(a) < index.firstVoicePlace.at(b);
+  });
+  samples->assign(sampleSet.begin(), sampleSet.end());
+  std::sort(samples->begin(), samples->end(), [&](std::int32_t a, std::int32_t b) {
+    return index.firstValidSample.at(a).first < index.firstValidSample.at(b).first;
+  });
 }
 
 // The guard words the Emax keeps around the sample, as its family counts
@@ -235,15 +263,16 @@ void CollectPresetReach(CallContext& ctx, const InternalBank& bank, std::vector<
   for (const PresetNode& node : bank.presets)
     if (node.preset && node.preset->status == kItemValid) valid.push_back(&*node.preset);
   entries.reserve(valid.size());
+  const ReachIndex index(bank);
+  std::vector<std::int32_t> voices, samples;
   for (const InternalPreset* q : valid) {
     ClusterPreset entry = NewClusterPreset(ctx);
     entry.number = q->number;
     entry.member = 1;
-    std::vector<std::int32_t> voices, samples;
-    ReachOfPreset(bank, *q, &voices, &samples);
+    ReachOfPreset(index, *q, &voices, &samples);
     for (const std::int32_t v : voices) entry.voices.push_back({v, 1});
     for (const std::int32_t number : samples) {
-      const InternalSample* s = ValidSample(bank, number);
+      const InternalSample* s = index.ValidSample(number);
       entry.samples.push_back({number, s->channels, s->sampleRate, s->length, -1, -1, 1});
     }
     entries.push_back(std::move(entry));

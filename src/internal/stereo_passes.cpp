@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "base/format.h"
 #include "catalogue/extensions.h"
@@ -266,18 +268,21 @@ ResultRecord MaterialiseSamplesAsWav(CallContext& ctx, InternalBank& bank, int, 
     return MakeResult(code, 'F', Format("Inconsistency error. Sample %d not found during translation process.", number));
   };
   auto plays = [](const InternalVoice& v) { return v.status == kItemValid && VoiceSample(v) != -1; };
+  // The first valid sample of each number: a bank's voices ask for theirs one by one.
+  std::unordered_map<std::int32_t, const InternalSample*> validSample;
+  for (const InternalSample& candidate : bank.samples)
+    if (candidate.status == kItemValid) validSample.emplace(candidate.number, &candidate);
   for (InternalVoice& v : bank.voices) {
     if (!plays(v) || HasOwnSample(v)) continue;
-    const InternalSample* s = nullptr;
-    for (const InternalSample& candidate : bank.samples)
-      if (candidate.number == VoiceSample(v) && candidate.status == kItemValid) {
-        s = &candidate;
-        break;
-      }
-    if (s == nullptr) return missing(675, VoiceSample(v));
-    v.ownSample = *s;
+    const auto found = validSample.find(VoiceSample(v));
+    if (found == validSample.end()) return missing(675, VoiceSample(v));
+    v.ownSample = *found->second;
     v.parameters[kVoiceOwnSampleUsed] = 1;
   }
+  // The playing voices of each sample, in list order.
+  std::unordered_map<std::int32_t, std::vector<std::size_t>> playersOf;
+  for (std::size_t h = 0; h < bank.voices.size(); ++h)
+    if (plays(bank.voices[h])) playersOf[VoiceSample(bank.voices[h])].push_back(h);
   // Groups of voices that play one sample with the same settings.
   std::vector<std::vector<std::size_t>> groups;
   std::vector<bool> grouped(bank.voices.size(), false);
@@ -285,9 +290,8 @@ ResultRecord MaterialiseSamplesAsWav(CallContext& ctx, InternalBank& bank, int, 
     if (!plays(bank.voices[h]) || grouped[h]) continue;
     grouped[h] = true;
     groups.push_back({h});
-    for (std::size_t m = h + 1; m < bank.voices.size(); ++m) {
-      if (grouped[m] || !plays(bank.voices[m]) || VoiceSample(bank.voices[m]) != VoiceSample(bank.voices[h]))
-        continue;
+    for (const std::size_t m : playersOf[VoiceSample(bank.voices[h])]) {
+      if (m <= h || grouped[m]) continue;
       int verdict = 0;
       ResultRecord r = CompareSampleSettings(ctx, bank.voices[h].ownSample, bank.voices[m].ownSample, &verdict);
       if (!r.ok()) return r;
@@ -336,6 +340,10 @@ ResultRecord MaterialiseSamplesAsWav(CallContext& ctx, InternalBank& bank, int, 
   TakenPathSet taken = TakenWavPaths(ctx, wavList);
   // The list gains the copies only at the end.
   const WavPathIndex sources(wavList);
+  // The valid voices of each working sample, which take its copy's path.
+  std::unordered_map<std::int32_t, std::vector<InternalVoice*>> usersOf;
+  for (InternalVoice& v : bank.voices)
+    if (v.status == kItemValid) usersOf[VoiceSample(v)].push_back(&v);
   for (InternalSample& w : working) {
     const WavFileRecord* found = sources.Find(ctx, w.wavPath);
     if (found == nullptr) return failed(WavNotFound(w.wavPath));
@@ -357,10 +365,10 @@ ResultRecord MaterialiseSamplesAsWav(CallContext& ctx, InternalBank& bank, int, 
     made.push_back(target);
     taken.Add(target.path);
     w.wavPath = target.path;
-    for (InternalVoice& v : bank.voices)
-      if (v.status == kItemValid && VoiceSample(v) == w.number && HasOwnSample(v)) {
-        v.ownSample.wavPath = target.path;
-        if (targetFamily != 9) v.ownSample.start = 0;
+    for (InternalVoice* v : usersOf[w.number])
+      if (HasOwnSample(*v)) {
+        v->ownSample.wavPath = target.path;
+        if (targetFamily != 9) v->ownSample.start = 0;
       }
   }
   wavList.insert(wavList.end(), made.begin(), made.end());

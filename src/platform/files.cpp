@@ -287,9 +287,9 @@ HANDLE OpenDeviceWithoutDriver(const DeviceOpenRequest& request) {
 HANDLE CreateFileA(const std::string& fileName, DWORD desiredAccess, DWORD shareMode,
                    const void*, DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE) {
   LookedUp rp;
-  // A file opened as it is is nearly always there.
+  // A file opened as it is is nearly always there; one made, in a folder that is.
   const BOOL resolved = creationDisposition == OPEN_EXISTING ? ResolveExistingWindowsPath(fileName, rp, rp.taken)
-                                                             : ResolveWindowsPath(fileName, rp, rp.taken);
+                                                             : ResolveNewWindowsPath(fileName, rp, rp.taken);
   if (!resolved) return INVALID_HANDLE_VALUE;
   if (rp.form != PathForm::DrivePath) {
     DeviceOpenRequest req{rp, desiredAccess, shareMode, creationDisposition, flagsAndAttributes};
@@ -577,7 +577,9 @@ BOOL SetEndOfFile(HANDLE file) {
 
 BOOL DeleteFileA(const std::string& fileName) {
   LookedUp rp;
-  if (!ResolveDrivePath(fileName, rp)) return FALSE;
+  // A file deleted is nearly always there.
+  if (!ResolveExistingWindowsPath(fileName, rp, rp.taken)) return FALSE;
+  if (rp.form != PathForm::DrivePath) return FailWith(ERROR_FILE_NOT_FOUND);
   if (!rp.exists) return FailMissing(rp);
   if (rp.isDriveRoot) return FailWith(ERROR_ACCESS_DENIED);
   struct stat lst{};

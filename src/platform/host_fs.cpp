@@ -344,8 +344,21 @@ bool IsMemoryPath(const char* path) {
   return std::strncmp(path, kMemoryRoot, n) == 0 && (path[n] == '\0' || path[n] == '/');
 }
 
-int Lstat(const char* path, struct stat* st) { return IsMemoryPath(path) ? MemoryStat(path, st) : ::lstat(path, st); }
-int Stat(const char* path, struct stat* st) { return IsMemoryPath(path) ? MemoryStat(path, st) : ::stat(path, st); }
+namespace {
+// The status lookups of host paths, for the tests that count them.
+std::atomic<std::size_t> g_hostStatusLookups{0};
+} // namespace
+
+int Lstat(const char* path, struct stat* st) {
+  if (IsMemoryPath(path)) return MemoryStat(path, st);
+  g_hostStatusLookups.fetch_add(1, std::memory_order_relaxed);
+  return ::lstat(path, st);
+}
+int Stat(const char* path, struct stat* st) {
+  if (IsMemoryPath(path)) return MemoryStat(path, st);
+  g_hostStatusLookups.fetch_add(1, std::memory_order_relaxed);
+  return ::stat(path, st);
+}
 
 int Fstat(int fd, struct stat* st) {
   if (!IsMemoryDescriptor(fd)) return ::fstat(fd, st);
@@ -586,6 +599,8 @@ int FolderReader::Status(struct stat* st) const {
 } // namespace qorv::plat::host
 
 namespace qorv::plat::testing {
+
+std::size_t CountHostStatusLookups() { return host::g_hostStatusLookups.load(std::memory_order_relaxed); }
 
 std::string MakeMemoryFolder() {
   host::g_memoryInUse.store(true);

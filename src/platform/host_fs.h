@@ -86,4 +86,7 @@ namespace qorv::plat::testing {
 // mapped onto it; the memory tree is in use from the first call on.
 std::string MakeMemoryFolder();
 
+// Lstat and Stat calls made on host paths since the process began.
+std::size_t CountHostStatusLookups();
+
 } // namespace qorv::plat::testing

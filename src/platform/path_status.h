@@ -36,6 +36,11 @@ BOOL ResolveWindowsPath(const std::string& path, ResolvedPath& out, LookupStatus
 // and when it is there the folders on the way are not looked up one by one,
 // so the status of its folder is not taken.
 BOOL ResolveExistingWindowsPath(const std::string& path, ResolvedPath& out, LookupStatus& status);
+// ResolveWindowsPath for a path that most likely names an entry to be made
+// in an existing folder: the folder under its exact names is asked for
+// first, and when it is there only the leaf is looked up in it. (An existing
+// entry's path is asked for after a miss of its whole exact path the same way.)
+BOOL ResolveNewWindowsPath(const std::string& path, ResolvedPath& out, LookupStatus& status);
 
 // ResolveWindowsPath for a path resolved right after `sibling`: when both
 // name entries of the same existing folder, that folder is not looked up

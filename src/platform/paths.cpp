@@ -1,8 +1,10 @@
 #include "platform/paths.h"
 
 #include <dirent.h>
+#include <linux/fs.h>
 #include <pthread.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -210,7 +212,7 @@ void FoldName(std::string_view name, std::u32string& out) {
 // change notices: every new file of a folder asks whether its name is there in
 // another case, and reading a folder of a thousand files for each would make
 // writing n files cost n squared. The notices of a change are queued before
-// the call that made it returns, so draining them before each answer makes it
+// the call that made it returns, so draining them before an answer makes it
 // as current as a reading of the folder. Any doubt drops a listing and the
 // folder is read again: a lost notice, the folder moved, removed or replaced,
 // another process sharing the queue. Only file systems whose every change is
@@ -218,6 +220,8 @@ void FoldName(std::string_view name, std::u32string& out) {
 // into half a dozen folders in turn (the walk's folders, the temporary, log,
 // source and target folders): enough are kept for all of them, and the one
 // left longest unused makes room.
+// A walk drains the notices once (`drained`): it changes nothing itself, so
+// what it finds is as current as at its start.
 class FolderListings {
 public:
   FolderListings() { (void)pthread_atfork(nullptr, nullptr, [] { forked_ = true; }); }
@@ -226,12 +230,27 @@ public:
   // and `inMemory` tells whether its file system keeps everything in memory.
   // `status` is the folder's own, when the caller has just taken it.
   bool Find(const std::string& folder, std::string_view winName, bool& found, std::string& hostName,
-            bool& inMemory, const struct stat* status) {
-    Listing* listing = Current(folder, status);
+            bool& inMemory, const struct stat* status, bool& drained) {
+    Listing* listing = Current(folder, status, drained, true);
     if (listing == nullptr) return false;
     const auto it = listing->names.find(Folded(winName));
     found = it != listing->names.end();
     if (found) hostName = it->second.front();
+    inMemory = listing->inMemory;
+    return true;
+  }
+
+  // True when the folder of that status has a listing kept already (none is
+  // read here); `same` then holds the entries that equal `winName` without
+  // regard to case, in byte order, or is null for none. It stays valid until
+  // the next call.
+  // A case-insensitive folder is not asked: its host finds names that fold otherwise.
+  bool FindKept(const std::string& folder, std::string_view winName, const struct stat& status, bool& drained,
+                const std::vector<std::string>*& same, bool& inMemory) {
+    Listing* listing = Current(folder, &status, drained, false);
+    if (listing == nullptr || listing->caseBlind) return false;
+    const auto it = listing->names.find(Folded(winName));
+    same = it != listing->names.end() ? &it->second : nullptr;
     inMemory = listing->inMemory;
     return true;
   }
@@ -243,6 +262,7 @@ private:
     dev_t device = 0;
     ino_t inode = 0;
     bool inMemory = false; // tmpfs
+    bool caseBlind = false; // a case-insensitive folder (casefold)
     std::uint64_t lastUse = 0;
     // By folded name, each in byte order (a folder of thousands of files
     // changes at every file written: a hash, not a tree).
@@ -323,19 +343,23 @@ private:
     }
   }
 
-  Listing* Current(const std::string& folder, const struct stat* status) {
+  // The folder's listing, made current; a folder not kept is read when `read` is set.
+  Listing* Current(const std::string& folder, const struct stat* status, bool& drained, bool read) {
     // A memory folder changes only through this process and has no notices to watch.
     if (host::IsMemoryPath(folder)) return nullptr;
     if (forked_.exchange(false)) {
       // A copy of the queue shared with a parent process: its notices are not all ours.
       DropAll();
+      drained = false;
     }
+    if (queue_ < 0 && !read) return nullptr; // nothing is kept
     if (queue_ < 0) queue_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (queue_ < 0) return nullptr;
-    if (!Drain()) {
+    if (!drained && !Drain()) {
       DropAll();
       return nullptr;
     }
+    drained = true;
     struct stat st{};
     if (status != nullptr) st = *status;
     else if (host::Stat(folder.c_str(), &st) != 0) return nullptr;
@@ -349,7 +373,7 @@ private:
       Drop(i); // another folder now stands at that path
       break;
     }
-    return Read(folder, st);
+    return read ? Read(folder, st) : nullptr;
   }
 
   // Makes room by dropping the listing left longest unused.
@@ -381,6 +405,8 @@ private:
     DIR* dir = opendir(folder.c_str());
     struct stat read{};
     bool same = dir != nullptr && host::Fstat(dirfd(dir), &read) == 0 && read.st_dev == l.device && read.st_ino == l.inode;
+    int flags = 0;
+    l.caseBlind = same && ioctl(dirfd(dir), FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_CASEFOLD_FL) != 0;
     while (same) {
       errno = 0;
       const dirent* e = readdir(dir);
@@ -422,16 +448,44 @@ FolderListings& Listings() {
 // bytes (a name the host gave), or of their Windows-1252 reading, when it
 // exists; else the first entry (in byte order) that equals it without
 // regard to case.
-// `status` receives the exact entry's own status (not following a link) and
-// `statusTaken` is then true; a match without regard to case takes none.
-// `folderStatus`, when given, is the folder's own status, just taken.
-// `folderInMemory` is set when the folder's kept listing answered and its
-// file system keeps everything in memory.
+// `status` receives the entry's own status (not following a link) and
+// `statusTaken` is then true.
+// `folderStatus`, when given, is the folder's own status, just taken: a kept
+// listing of that folder then answers first, so that a name that is not
+// there costs no host call.
+// `folderInMemory` is set when the folder's kept listing answered for a
+// name other than these bytes or their reading, and its file system keeps
+// everything in memory.
+// `drained` is the walk's: whether it has applied the change notices.
 bool FindHostEntry(const std::string& folder, const std::string& winName, std::string& hostPath,
                    struct stat& status, bool& statusTaken, const struct stat* folderStatus,
-                   bool& folderInMemory) {
+                   bool& folderInMemory, bool& drained) {
   statusTaken = false;
   folderInMemory = false;
+  if (folderStatus != nullptr) {
+    const std::vector<std::string>* same = nullptr;
+    bool inMemory = false;
+    if (Listings().FindKept(folder, winName, *folderStatus, drained, same, inMemory)) {
+      if (same == nullptr) {
+        folderInMemory = inMemory;
+        return false;
+      }
+      bool ownBytes = std::binary_search(same->begin(), same->end(), winName);
+      if (ownBytes) {
+        HostJoinInto(hostPath, folder, winName);
+      } else {
+        const std::string reading = IsUtf8(winName) ? std::string() : Windows1252ToUtf8(winName);
+        ownBytes = !reading.empty() && std::binary_search(same->begin(), same->end(), reading);
+        HostJoinInto(hostPath, folder, ownBytes ? reading : same->front());
+      }
+      if (host::Lstat(hostPath.c_str(), &status) == 0) {
+        statusTaken = true;
+        if (!ownBytes) folderInMemory = inMemory;
+        return true;
+      }
+      // Gone since the listing saw it: the host answers below.
+    }
+  }
   HostJoinInto(hostPath, folder, winName);
   if (host::Lstat(hostPath.c_str(), &status) == 0) {
     statusTaken = true;
@@ -447,8 +501,12 @@ bool FindHostEntry(const std::string& folder, const std::string& winName, std::s
   }
   bool found = false;
   std::string hostName;
-  if (Listings().Find(folder, winName, found, hostName, folderInMemory, folderStatus)) {
-    if (found) HostJoinInto(hostPath, folder, hostName);
+  if (Listings().Find(folder, winName, found, hostName, folderInMemory, folderStatus, drained)) {
+    if (found) {
+      HostJoinInto(hostPath, folder, hostName);
+      // Its status now spares the walk a lookup of the folder it may be.
+      statusTaken = host::Lstat(hostPath.c_str(), &status) == 0;
+    }
     return found;
   }
   host::FolderReader dir;
@@ -735,8 +793,12 @@ bool FindByExactNames(const std::string& root, const std::vector<std::string>& c
   return true;
 }
 
+// What a caller expects of the path: nothing, an entry that is there, or
+// an entry in a folder that is there (a file to be made).
+enum class Expected { Nothing, Entry, Folder };
+
 BOOL Resolve(const std::string& path, ResolvedPath& out, LookupStatus& taken, bool wildcardLeaf,
-             const SiblingFolder* sibling, bool exactFirst = false) {
+             const SiblingFolder* sibling, Expected expected = Expected::Nothing) {
   out = ResolvedPath{};
   taken = LookupStatus{};
   // Kept from call to call, so that its storage is taken only once: every file call resolves a path.
@@ -797,6 +859,7 @@ BOOL Resolve(const std::string& path, ResolvedPath& out, LookupStatus& taken, bo
   cur.reserve(hostRoom);
   cur = root;
   bool present = true; // every component so far exists as a folder
+  bool drained = false; // the kept listings' notices applied for this walk
   struct stat status{};
   bool statusTaken = false;
   std::size_t i = 0;
@@ -818,9 +881,29 @@ BOOL Resolve(const std::string& path, ResolvedPath& out, LookupStatus& taken, bo
       }
     }
   }
-  if (exactFirst && sibling == nullptr && !wildcardLeaf && last >= 2 &&
+  if (expected == Expected::Entry && sibling == nullptr && !wildcardLeaf && last >= 2 &&
       FindByExactNames(root, parsed.components, hostRoom, out, taken))
     return TRUE;
+  // A folder that is there under its exact names is what the walk would
+  // find, one exact name after the other: its whole host path is asked for
+  // at once, and the walk starts at the leaf.
+  if (expected != Expected::Nothing && sibling == nullptr && !wildcardLeaf && last >= 2) {
+    std::string folder;
+    folder.reserve(hostRoom);
+    folder = root;
+    for (std::size_t c = 0; c + 1 < last; ++c) {
+      if (folder.empty() || folder.back() != '/') folder += '/'; // as HostJoin, in place
+      folder += parsed.components[c];
+    }
+    struct stat folderStatus{};
+    if (host::Lstat(folder.c_str(), &folderStatus) == 0 && S_ISDIR(folderStatus.st_mode)) {
+      rootIsFolder = true;
+      cur = std::move(folder);
+      i = last - 1;
+      status = folderStatus;
+      statusTaken = true;
+    }
+  }
   for (; i < last; ++i) {
     const bool leaf = i + 1 == last;
     if (leaf) {
@@ -840,7 +923,7 @@ BOOL Resolve(const std::string& path, ResolvedPath& out, LookupStatus& taken, bo
     if (present && i < resolveCount) {
       if (entryPath.capacity() < hostRoom) entryPath.reserve(hostRoom);
       found = FindHostEntry(cur, parsed.components[i], entryPath, status, statusTaken,
-                            folderKnown ? &folderStatus : nullptr, inMemory);
+                            folderKnown ? &folderStatus : nullptr, inMemory, drained);
     }
     if (leaf) taken.folderInMemory = inMemory;
     if (found) {
@@ -883,7 +966,11 @@ BOOL ResolveWindowsPath(const std::string& path, ResolvedPath& out, LookupStatus
 }
 
 BOOL ResolveExistingWindowsPath(const std::string& path, ResolvedPath& out, LookupStatus& taken) {
-  return Resolve(path, out, taken, false, nullptr, true);
+  return Resolve(path, out, taken, false, nullptr, Expected::Entry);
+}
+
+BOOL ResolveNewWindowsPath(const std::string& path, ResolvedPath& out, LookupStatus& taken) {
+  return Resolve(path, out, taken, false, nullptr, Expected::Folder);
 }
 
 BOOL ResolveWindowsPathBeside(const std::string& path, const ResolvedPath& sibling, const LookupStatus& siblingTaken,

@@ -326,6 +326,55 @@ TEST_P(AnyStoreFilesTest, DeleteFileErrors) {
   EXPECT_EQ(GetFileAttributesA(drive_->Win("shared.txt")), INVALID_FILE_ATTRIBUTES);
 }
 
+// A file deleted in a folder is asked for under its whole path at once, as
+// a file opened as it is: no folder on the way is looked up alone.
+TEST_F(FilesTest, AFileDeletedInAFolderIsLookedUpByItsWholePath) {
+  ASSERT_TRUE(drive_->WriteHostFile("a/b/c.wav", "x"));
+  ASSERT_TRUE(drive_->WriteHostFile("a/b/d.wav", "x"));
+  ASSERT_TRUE(drive_->WriteHostFile("a/ro/x.wav", "x"));
+  ASSERT_EQ(host::Chmod(drive_->Host("a/ro").c_str(), 0555), 0);
+  const std::size_t before = testing::CountHostStatusLookups();
+  EXPECT_EQ(DeleteFileA("T:\\a\\b\\c.wav"), TRUE);
+  EXPECT_LE(testing::CountHostStatusLookups() - before, 2u) << "the file and its folder";
+  const struct {
+    const char* path;
+    BOOL ok;
+    DWORD error;
+  } cases[] = {
+      {"T:\\A\\B\\D.WAV", TRUE, 0},   {"T:\\a\\b\\c.wav", FALSE, 2}, {"T:\\a\\ro\\x.wav", FALSE, 5},
+      {"T:\\a\\none\\x.wav", FALSE, 3}, {"T:\\a\\b", FALSE, 5},
+  };
+  for (const auto& c : cases) {
+    SetLastError(0);
+    EXPECT_EQ(DeleteFileA(c.path), c.ok) << c.path;
+    EXPECT_EQ(GetLastError(), c.error) << c.path;
+  }
+  EXPECT_EQ(GetFileAttributesA("T:\\a\\b\\d.wav"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(GetFileAttributesA("T:\\a\\ro\\x.wav"), INVALID_FILE_ATTRIBUTES);
+  ASSERT_EQ(host::Chmod(drive_->Host("a/ro").c_str(), 0755), 0);
+}
+
+// A file made in a folder that is there under its exact names asks for the
+// folder's whole path at once; the leaf is then answered by the folder's
+// kept listing.
+TEST_F(FilesTest, AFileMadeInAFolderLooksUpTheFolderAtOnce) {
+  ASSERT_TRUE(drive_->MakeHostFolder("a/b"));
+  for (int n = 0; n < 3; ++n) {
+    const std::string path = "T:\\a\\b\\new" + std::to_string(n) + ".wav";
+    const std::size_t before = testing::CountHostStatusLookups();
+    const HANDLE h = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, 0);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << path;
+    EXPECT_EQ(CloseHandle(h), TRUE);
+    if (n > 0) {
+      EXPECT_LE(testing::CountHostStatusLookups() - before, 1u) << path;
+    }
+    EXPECT_NE(GetFileAttributesA("T:\\A\\B\\NEW" + std::to_string(n) + ".WAV"), INVALID_FILE_ATTRIBUTES);
+    SetLastError(0);
+    EXPECT_EQ(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, 0), INVALID_HANDLE_VALUE) << path;
+    EXPECT_EQ(GetLastError(), 80u) << path;
+  }
+}
+
 TEST_P(AnyStoreFilesTest, FolderCreationErrors) {
   ASSERT_TRUE(drive_->WriteHostFile("full/f.txt", "x"));
   SetLastError(0);

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,6 +14,7 @@
 
 #include "app/process_state.h"
 #include "platform/files.h"
+#include "platform/host_fs.h"
 #include "platform/path_status.h"
 #include "platform/paths.h"
 #include "platform/testing/platform_state.h"
@@ -368,6 +371,89 @@ TEST_F(PathsTest, LookupsSeeEveryChangeMadeOnTheHost) {
   }
 }
 
+// A name looked for in a folder whose listing is kept is answered from the
+// listing: a free one costs no host lookup beyond those of its folders.
+TEST_F(PathsTest, AFreeNameInAKeptFolderCostsNoLookupOfItsOwn) {
+  ASSERT_TRUE(drive_->WriteHostFile("dir/sub/taken.wav", "x"));
+  ResolvedPath first;
+  ASSERT_EQ(ResolveWindowsPath("T:\\DIR\\SUB\\FREE_0.WAV", first), TRUE); // reads the listings
+  for (const std::string folder : {"T:\\DIR\\SUB", "T:\\dir\\sub", "T:\\Dir\\SUB"}) {
+    const std::size_t before = testing::CountHostStatusLookups();
+    ResolvedPath rp;
+    ASSERT_EQ(ResolveWindowsPath(folder, rp), TRUE) << folder;
+    ASSERT_TRUE(rp.exists) << folder;
+    const std::size_t forFolder = testing::CountHostStatusLookups() - before;
+    for (const char* name : {"FREE_1.WAV", "free_2.wav"}) {
+      const std::size_t at = testing::CountHostStatusLookups();
+      ASSERT_EQ(ResolveWindowsPath(folder + "\\" + name, rp), TRUE) << folder << name;
+      EXPECT_FALSE(rp.exists) << folder << name;
+      EXPECT_TRUE(rp.parentExists) << folder << name;
+      EXPECT_EQ(rp.hostPath, drive_->Host(std::string("dir/sub/") + name)) << folder << name;
+      EXPECT_LE(testing::CountHostStatusLookups() - at, forFolder) << folder << name;
+    }
+    // A name that is there is still looked up, whatever its case.
+    ASSERT_EQ(ResolveWindowsPath(folder + "\\TAKEN.WAV", rp), TRUE) << folder;
+    EXPECT_TRUE(rp.exists) << folder;
+    EXPECT_EQ(rp.hostPath, drive_->Host("dir/sub/taken.wav")) << folder;
+  }
+}
+
+// What the kept listings answer is what the host has, whoever made or
+// removed the entry: another process, another handle, the host's own calls.
+TEST_F(PathsTest, EntriesMadeBehindTheListingsBackAreSeen) {
+  ASSERT_TRUE(drive_->WriteHostFile("dir/a.txt", "x"));
+  const auto host = [&](const std::string& name) { return drive_->Host("dir/" + name); };
+  const auto lookUp = [&](const std::string& path, ResolvedPath& rp) {
+    return ResolveWindowsPath(path, rp) == TRUE;
+  };
+  const struct {
+    const char* what;
+    std::function<bool()> make;
+    const char* name; // on the host
+    const char* upper;
+  } made[] = {
+      {"another process",
+       [&] {
+         const pid_t child = fork();
+         if (child == 0) {
+           const int fd = open(host("b.txt").c_str(), O_CREAT | O_WRONLY, 0644);
+           _exit(fd >= 0 ? 0 : 1);
+         }
+         int status = 0;
+         return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+       },
+       "b.txt", "B.TXT"},
+      {"another handle",
+       [&] {
+         const HANDLE h = CreateFileA("T:\\dir\\c.txt", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, HANDLE{});
+         return h != INVALID_HANDLE_VALUE && CloseHandle(h) == TRUE;
+       },
+       "c.txt", "C.TXT"},
+      {"the host's call", [&] { return drive_->WriteHostFile("dir/D.txt", "x"); }, "D.txt", "D.TXT"},
+      {"a folder", [&] { return mkdir(host("e").c_str(), 0755) == 0; }, "e", "E"},
+  };
+  for (const auto& m : made) {
+    ResolvedPath rp;
+    // Both folders' listings are kept before the change.
+    for (const std::string& path : {std::string("T:\\dir\\") + m.name, std::string("T:\\DIR\\") + m.upper}) {
+      ASSERT_TRUE(lookUp(path, rp)) << m.what;
+      EXPECT_FALSE(rp.exists) << m.what << " " << path;
+    }
+    ASSERT_TRUE(m.make()) << m.what;
+    for (const std::string& path : {std::string("T:\\dir\\") + m.name, std::string("T:\\DIR\\") + m.upper,
+                                   std::string("T:\\Dir\\") + m.upper}) {
+      ASSERT_TRUE(lookUp(path, rp)) << m.what;
+      EXPECT_TRUE(rp.exists) << m.what << " " << path;
+      EXPECT_EQ(rp.hostPath, host(m.name)) << m.what << " " << path;
+    }
+    ASSERT_EQ(m.name == std::string("e") ? rmdir(host(m.name).c_str()) : unlink(host(m.name).c_str()), 0) << m.what;
+    for (const std::string& path : {std::string("T:\\dir\\") + m.name, std::string("T:\\DIR\\") + m.upper}) {
+      ASSERT_TRUE(lookUp(path, rp)) << m.what;
+      EXPECT_FALSE(rp.exists) << m.what << " gone " << path;
+    }
+  }
+}
+
 TEST_F(PathsTest, APathResolvedBesideAnotherAnswersAsItWouldAlone) {
   ASSERT_TRUE(drive_->WriteHostFile("Dir/a.txt", "x"));
   ASSERT_TRUE(drive_->WriteHostFile("Dir/Sub/b.txt", "x"));
@@ -412,7 +498,7 @@ TEST_F(PathsTest, APathResolvedBesideAnotherAnswersAsItWouldAlone) {
   }
 }
 
-TEST_F(PathsTest, APathResolvedAsExistingAnswersAsAWalkWould) {
+TEST_F(PathsTest, APathResolvedAsExistingOrToBeMadeAnswersAsAWalkWould) {
   ASSERT_TRUE(drive_->WriteHostFile("Dir/a.txt", "x"));
   ASSERT_TRUE(drive_->WriteHostFile("Dir/Sub/b.txt", "x"));
   ASSERT_TRUE(drive_->WriteHostFile("Dir/caf\xc3\xa9.txt", "x"));
@@ -425,35 +511,38 @@ TEST_F(PathsTest, APathResolvedAsExistingAnswersAsAWalkWould) {
       "T:\\Dir\\new.txt",  "T:\\none\\a.txt",     "T:\\link\\a.txt",        "T:\\Dir\\to-a",
       "T:\\Dir\\dangling", "T:\\plain\\a",        "T:\\Dir\\a.txt\\",       "T:\\Dir\\Sub",
       "T:\\plain",          "T:\\",                  "T:\\Dir\\caf\xe9.txt",   "T:\\Dir\\..\\Dir\\a.txt",
-      "\\\\.\\T:",          "U:\\Dir\\a.txt",
+      "\\\\.\\T:",          "U:\\Dir\\a.txt",           "T:\\Dir\\Sub\\NEW.TXT", "T:\\link\\new.txt",
+      "T:\\Dir\\to-a\\x",
   };
 
   for (const char* path : paths) {
-    ResolvedPath walked, existing;
-    LookupStatus walkedTaken, existingTaken;
-    SetLastError(0);
-    const BOOL walkedOk = ResolveWindowsPath(path, walked, walkedTaken);
-    const DWORD walkedError = GetLastError();
-    SetLastError(0);
-    const BOOL existingOk = ResolveExistingWindowsPath(path, existing, existingTaken);
-    EXPECT_EQ(existingOk, walkedOk) << path;
-    EXPECT_EQ(GetLastError(), walkedError) << path;
-    EXPECT_EQ(existing.form, walked.form) << path;
-    EXPECT_EQ(existing.fullPath, walked.fullPath) << path;
-    EXPECT_EQ(existing.hostFolder, walked.hostFolder) << path;
-    EXPECT_EQ(existing.hostPath, walked.hostPath) << path;
-    EXPECT_EQ(existing.leafName, walked.leafName) << path;
-    EXPECT_EQ(existing.exists, walked.exists) << path;
-    EXPECT_EQ(existing.parentExists, walked.parentExists) << path;
-    EXPECT_EQ(existing.isDriveRoot, walked.isDriveRoot) << path;
-    EXPECT_EQ(existing.trailingSeparator, walked.trailingSeparator) << path;
-    EXPECT_EQ(existingTaken.leafKnown, walkedTaken.leafKnown) << path;
-    EXPECT_EQ(existingTaken.leaf.st_ino, walkedTaken.leaf.st_ino) << path;
-    EXPECT_EQ(existingTaken.leaf.st_mode, walkedTaken.leaf.st_mode) << path;
-    EXPECT_EQ(existingTaken.folderInMemory, walkedTaken.folderInMemory) << path;
-    // The folder's status may be left untaken, never another one.
-    if (existingTaken.folderKnown) {
-      EXPECT_EQ(existingTaken.folder.st_ino, walkedTaken.folder.st_ino) << path;
+    for (const auto resolve : {ResolveExistingWindowsPath, ResolveNewWindowsPath}) {
+      ResolvedPath walked, existing;
+      LookupStatus walkedTaken, existingTaken;
+      SetLastError(0);
+      const BOOL walkedOk = ResolveWindowsPath(path, walked, walkedTaken);
+      const DWORD walkedError = GetLastError();
+      SetLastError(0);
+      const BOOL existingOk = resolve(path, existing, existingTaken);
+      EXPECT_EQ(existingOk, walkedOk) << path;
+      EXPECT_EQ(GetLastError(), walkedError) << path;
+      EXPECT_EQ(existing.form, walked.form) << path;
+      EXPECT_EQ(existing.fullPath, walked.fullPath) << path;
+      EXPECT_EQ(existing.hostFolder, walked.hostFolder) << path;
+      EXPECT_EQ(existing.hostPath, walked.hostPath) << path;
+      EXPECT_EQ(existing.leafName, walked.leafName) << path;
+      EXPECT_EQ(existing.exists, walked.exists) << path;
+      EXPECT_EQ(existing.parentExists, walked.parentExists) << path;
+      EXPECT_EQ(existing.isDriveRoot, walked.isDriveRoot) << path;
+      EXPECT_EQ(existing.trailingSeparator, walked.trailingSeparator) << path;
+      EXPECT_EQ(existingTaken.leafKnown, walkedTaken.leafKnown) << path;
+      EXPECT_EQ(existingTaken.leaf.st_ino, walkedTaken.leaf.st_ino) << path;
+      EXPECT_EQ(existingTaken.leaf.st_mode, walkedTaken.leaf.st_mode) << path;
+      EXPECT_EQ(existingTaken.folderInMemory, walkedTaken.folderInMemory) << path;
+      // The folder's status may be left untaken, never another one.
+      if (existingTaken.folderKnown) {
+        EXPECT_EQ(existingTaken.folder.st_ino, walkedTaken.folder.st_ino) << path;
+      }
     }
   }
 }

@@ -1,6 +1,8 @@
 #include "internal/emu3/emu3_limit_passes.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "catalogue/sampler_types.h"
@@ -9,23 +11,42 @@
 
 namespace qorv {
 
-namespace {
+// Named, not file-local: the memory pass of the header keeps an index.
+namespace limit_pass_index {
 
-constexpr std::int32_t kUnusable = 500;
-
-// The items of a list by number, the first of each in list order: sorted
-// once, stably, into one block (a stereo trial makes an index for every
-// preset it tries, so no item costs an allocation of its own).
+// The items of a list by number, the first of each in list order. Numbers
+// that lie close together (as a bank's do) index a table of their span;
+// others are sorted once, stably, into one block. No item costs an
+// allocation of its own.
 template <typename Item>
 class NumberIndex {
 public:
   explicit NumberIndex(std::vector<Item>& items) {
+    if (items.empty()) return;
+    std::int64_t low = items.front().number, high = low;
+    for (const Item& item : items) {
+      low = std::min<std::int64_t>(low, item.number);
+      high = std::max<std::int64_t>(high, item.number);
+    }
+    if (high - low < 4 * static_cast<std::int64_t>(items.size()) + 64) {
+      low_ = low;
+      table_.assign(static_cast<std::size_t>(high - low + 1), nullptr);
+      for (Item& item : items) {
+        Item*& at = table_[static_cast<std::size_t>(item.number - low_)];
+        if (at == nullptr) at = &item;
+      }
+      return;
+    }
     entries_.reserve(items.size());
     for (Item& item : items) entries_.push_back({item.number, &item});
     std::stable_sort(entries_.begin(), entries_.end(),
                      [](const Entry& a, const Entry& b) { return a.number < b.number; });
   }
   Item* Find(std::int32_t number) const {
+    if (!table_.empty()) {
+      const std::int64_t at = static_cast<std::int64_t>(number) - low_;
+      return at >= 0 && at < static_cast<std::int64_t>(table_.size()) ? table_[static_cast<std::size_t>(at)] : nullptr;
+    }
     const auto it = std::lower_bound(entries_.begin(), entries_.end(), number,
                                      [](const Entry& e, std::int32_t n) { return e.number < n; });
     return it != entries_.end() && it->number == number ? it->item : nullptr;
@@ -36,6 +57,8 @@ private:
     std::int32_t number;
     Item* item;
   };
+  std::int64_t low_ = 0;
+  std::vector<Item*> table_;
   std::vector<Entry> entries_;
 };
 
@@ -53,9 +76,17 @@ private:
   NumberIndex<InternalSample> samples_;
 };
 
-// The distinct usable samples the preset's usable voicegroups reach.
-std::vector<InternalSample*> PresetSamples(const ItemIndex& index, const InternalPreset& preset) {
-  std::vector<InternalSample*> out;
+} // namespace limit_pass_index
+
+namespace {
+
+using limit_pass_index::ItemIndex;
+
+constexpr std::int32_t kUnusable = 500;
+
+// The distinct usable samples the preset's usable voicegroups reach, into `out`.
+void CollectPresetSamples(const ItemIndex& index, const InternalPreset& preset, std::vector<InternalSample*>& out) {
+  out.clear();
   for (const InternalVoicegroup& g : preset.voicegroups) {
     if (g.status >= kUnusable) continue;
     for (const std::int32_t n : {g.priVoice, g.secVoice}) {
@@ -66,6 +97,11 @@ std::vector<InternalSample*> PresetSamples(const ItemIndex& index, const Interna
       if (s != nullptr && std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
     }
   }
+}
+
+std::vector<InternalSample*> PresetSamples(const ItemIndex& index, const InternalPreset& preset) {
+  std::vector<InternalSample*> out;
+  CollectPresetSamples(index, preset, out);
   return out;
 }
 
@@ -175,28 +211,64 @@ ResultRecord MarkEiiiPresetsWithTooManySamples(CallContext& ctx, InternalBank& b
   return InitResultRecord();
 }
 
-ResultRecord MarkPresetsOverSampleMemory(CallContext& ctx, InternalBank& bank, std::int32_t minRate, int modelCode,
-                                         int stereo) {
-  int type = 0;
-  SamplerTypeInfo info;
-  ResultRecord r = ModelInfo(ctx, modelCode, &type, &info);
-  if (!r.ok()) return r;
-  const ItemIndex index(bank);
-  EiiiSizeRules rules{.samplerType = type};
-  for (PresetNode& node : bank.presets) {
+struct SampleMemoryPass::State {
+  State(InternalBank& b, std::int32_t rate, int model, int doubled)
+      : bank(b), index(b), minRate(rate), modelCode(model), stereo(doubled),
+        words(b.samples.size(), kUnknownWords) {}
+  static constexpr std::int64_t kUnknownWords = -1;
+  InternalBank& bank;
+  const limit_pass_index::ItemIndex index;
+  const std::int32_t minRate;
+  const int modelCode;
+  const int stereo;
+  bool modelKnown = false;
+  SamplerTypeInfo info{};
+  std::optional<EiiiSizeRules> rules;
+  // By place in the sample list: a sample's words depend on its length,
+  // rate and channels, which no pass changes.
+  std::vector<std::int64_t> words;
+  std::vector<InternalSample*> reached;
+};
+
+SampleMemoryPass::SampleMemoryPass(InternalBank& bank, std::int32_t minRate, int modelCode, int stereo)
+    : state_(std::make_unique<State>(bank, minRate, modelCode, stereo)) {}
+
+SampleMemoryPass::~SampleMemoryPass() = default;
+
+ResultRecord SampleMemoryPass::Run(CallContext& ctx) {
+  State& st = *state_;
+  if (!st.modelKnown) {
+    int type = 0;
+    ResultRecord r = ModelInfo(ctx, st.modelCode, &type, &st.info);
+    if (!r.ok()) return r;
+    st.modelKnown = true;
+    st.rules.emplace(EiiiSizeRules{.samplerType = type});
+  }
+  for (PresetNode& node : st.bank.presets) {
     if (!node.preset || node.preset->status >= kUnusable) continue;
     std::int64_t total = 0;
-    for (const InternalSample* s : PresetSamples(index, *node.preset)) {
-      std::int64_t words = 0;
-      r = SampleWords(ctx, *s, minRate, rules, stereo, &words);
-      if (!r.ok()) return r;
+    CollectPresetSamples(st.index, *node.preset, st.reached);
+    for (const InternalSample* s : st.reached) {
+      std::int64_t& words = st.words[static_cast<std::size_t>(s - st.bank.samples.data())];
+      if (words == State::kUnknownWords) {
+        std::int64_t made = 0;
+        ResultRecord r = SampleWords(ctx, *s, st.minRate, *st.rules, st.stereo, &made);
+        if (!r.ok()) return r;
+        words = made;
+      }
       total += words;
     }
-    if (total > info.MaxSamplePoints) node.preset->status = 502;
+    if (total > st.info.MaxSamplePoints) node.preset->status = 502;
   }
   // Only statuses changed: the index still holds.
-  MarkReachable(bank, index, 502, 0);
+  MarkReachable(st.bank, st.index, 502, 0);
   return InitResultRecord();
+}
+
+ResultRecord MarkPresetsOverSampleMemory(CallContext& ctx, InternalBank& bank, std::int32_t minRate, int modelCode,
+                                         int stereo) {
+  SampleMemoryPass pass(bank, minRate, modelCode, stereo);
+  return pass.Run(ctx);
 }
 
 ResultRecord MarkPresetsOverParameterMemory(CallContext& ctx, InternalBank& bank, int modelCode, int) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "base/call_context.h"
 #include "base/result_record.h"
@@ -25,6 +26,23 @@ ResultRecord MarkEiiiPresetsWithTooManySamples(CallContext& ctx, InternalBank& b
 ResultRecord MarkPresetsOverSampleMemory(CallContext& ctx, InternalBank& bank, std::int32_t minRate, int modelCode,
                                          int stereo);
 ResultRecord MarkPresetsOverParameterMemory(CallContext& ctx, InternalBank& bank, int modelCode, int stereoMode);
+
+// MarkPresetsOverSampleMemory made again and again on one bank whose lists
+// stay as they are while the pass lives (the stereo trials change statuses
+// and slots only): the items' index and each sample's words are made once.
+class SampleMemoryPass {
+public:
+  SampleMemoryPass(InternalBank& bank, std::int32_t minRate, int modelCode, int stereo);
+  ~SampleMemoryPass();
+  SampleMemoryPass(const SampleMemoryPass&) = delete;
+  SampleMemoryPass& operator=(const SampleMemoryPass&) = delete;
+  // Marks as MarkPresetsOverSampleMemory does.
+  ResultRecord Run(CallContext& ctx);
+
+private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // Gives `reason` to the voicegroups, voices and samples that no usable
 // preset reaches. parameterMode 1: presets stay as they are and a

@@ -88,18 +88,59 @@ InternalVoice* StereoVoiceOf(InternalBank& bank, std::int32_t number, bool keptT
   return nullptr;
 }
 
+// A set of item numbers, made again for every stereo trial: a table over
+// the span of a list's numbers (they lie close together in a bank), a
+// hashed set for numbers outside it.
+class NumberSet {
+public:
+  template <typename Item>
+  explicit NumberSet(const std::vector<Item>& items) {
+    if (items.empty()) return;
+    std::int64_t low = items.front().number, high = low;
+    for (const Item& item : items) {
+      low = std::min<std::int64_t>(low, item.number);
+      high = std::max<std::int64_t>(high, item.number);
+    }
+    if (high - low >= 4 * static_cast<std::int64_t>(items.size()) + 64) return;
+    low_ = low;
+    table_.assign(static_cast<std::size_t>(high - low + 1), 0);
+  }
+  void Clear() {
+    std::fill(table_.begin(), table_.end(), 0);
+    other_.clear();
+  }
+  void Insert(std::int32_t number) {
+    const std::int64_t at = At(number);
+    if (at >= 0) table_[static_cast<std::size_t>(at)] = 1;
+    else other_.insert(number);
+  }
+  bool Holds(std::int32_t number) const {
+    const std::int64_t at = At(number);
+    return at >= 0 ? table_[static_cast<std::size_t>(at)] != 0 : other_.count(number) != 0;
+  }
+
+private:
+  // The number's place in the table, -1 outside its span.
+  std::int64_t At(std::int32_t number) const {
+    const std::int64_t at = static_cast<std::int64_t>(number) - low_;
+    return at >= 0 && at < static_cast<std::int64_t>(table_.size()) ? at : -1;
+  }
+  std::int64_t low_ = 0;
+  std::vector<std::uint8_t> table_;
+  std::unordered_set<std::int32_t> other_;
+};
+
 // The voices that a usable voicegroup of a usable preset plays.
-std::unordered_set<std::int32_t> StereoPlayedVoices(const InternalBank& bank) {
-  std::unordered_set<std::int32_t> played;
+void CollectStereoPlayedVoices(const InternalBank& bank, NumberSet& played) {
+  played.Clear();
   for (const PresetNode& n : bank.presets) {
     if (!n.preset || !StereoUsable(n.preset->status)) continue;
     for (const InternalVoicegroup& g : n.preset->voicegroups)
       if (StereoUsable(g.status)) {
-        played.insert(g.priVoice);
-        played.insert(g.secVoice);
+        played.Insert(g.priVoice);
+        played.Insert(g.secVoice);
       }
   }
-  return played;
 }
 
 using SplitOfMono = std::unordered_map<std::int32_t, const VoiceSplitRecord*>;
@@ -209,6 +250,9 @@ ResultRecord RestoreStereoSamplesPerPreset(CallContext& ctx, InternalBank& bank,
   VoicesOfNumber voicesOf;
   for (InternalVoice& x : bank.voices) voicesOf[x.number].push_back(&x);
   TrialState before;
+  // The trials change statuses and slots, never the lists.
+  SampleMemoryPass memory(bank, minRate, modelCode, 1);
+  NumberSet played(bank.voices), used(bank.samples);
   for (std::size_t i = 0; i < bank.presets.size(); ++i) {
     if (!bank.presets[i].preset || !StereoUsable(bank.presets[i].preset->status)) continue;
     // A trial that changes no slot is dropped: whether one does shows on the
@@ -239,17 +283,17 @@ ResultRecord RestoreStereoSamplesPerPreset(CallContext& ctx, InternalBank& bank,
       if (progress.progressOn != 0) AdvanceProgress(ctx, 0, level, progress.progressStep + 1, ++done);
     }
     // The samples that played voices use, gathered once for the trial.
-    const std::unordered_set<std::int32_t> played = StereoPlayedVoices(bank);
-    std::unordered_set<std::int32_t> used;
+    CollectStereoPlayedVoices(bank, played);
+    used.Clear();
     for (const InternalVoice& v : bank.voices)
-      if (StereoKept(v.status) && played.count(v.number) != 0) used.insert(v.parameters[kVoiceSampleNumber]);
+      if (StereoKept(v.status) && played.Holds(v.number)) used.Insert(v.parameters[kVoiceSampleNumber]);
     for (InternalSample& s : bank.samples)
-      if (StereoKept(s.status)) s.status = used.count(s.number) != 0 ? kItemValid : kStereoSetAside;
+      if (StereoKept(s.status)) s.status = used.Holds(s.number) ? kItemValid : kStereoSetAside;
     if (!changed) {
       RestoreTrialState(bank, p, before);
       continue;
     }
-    ResultRecord r = MarkPresetsOverSampleMemory(ctx, bank, minRate, modelCode, 1);
+    ResultRecord r = memory.Run(ctx);
     if (!r.ok()) {
       RestoreTrialState(bank, p, before);
       return r;
@@ -261,9 +305,9 @@ ResultRecord RestoreStereoSamplesPerPreset(CallContext& ctx, InternalBank& bank,
     }
     ++restored;
   }
-  const std::unordered_set<std::int32_t> played = StereoPlayedVoices(bank);
+  CollectStereoPlayedVoices(bank, played);
   for (InternalVoice& v : bank.voices)
-    if (StereoUsable(v.status) && played.count(v.number) == 0) v.status = kStereoSetAside;
+    if (StereoUsable(v.status) && !played.Holds(v.number)) v.status = kStereoSetAside;
   if (outcome != nullptr)
     *outcome = restored == 0 && refused == 0 ? 3 : (restored == 0 ? 0 : (refused == 0 ? 1 : 2));
   return InitResultRecord();

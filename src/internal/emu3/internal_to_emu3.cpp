@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <unordered_map>
 
 #include "base/format.h"
 #include "catalogue/code_maps.h"
@@ -438,14 +439,33 @@ ResultRecord RenumberEiiiBank(CallContext&, EiiiBank* bank) {
     }
   }
   std::int32_t n = 0;
-  for (EiiiSample& s : bank->samples) {
-    --n;
+  const bool numbersOfTheirOwn = std::all_of(bank->samples.begin(), bank->samples.end(),
+                                             [](const EiiiSample& s) { return s.number >= 0; });
+  if (numbersOfTheirOwn) {
+    // No old number is a new one: each takes the new number of the first
+    // sample of that number, found in one map instead of a walk per sample.
+    std::unordered_map<std::int32_t, std::int32_t> renumbered;
+    for (EiiiSample& s : bank->samples) {
+      renumbered.emplace(s.number, --n);
+      s.number = n;
+    }
+    const auto take = [&](std::int32_t& number) {
+      const auto it = renumbered.find(number);
+      if (it != renumbered.end()) number = it->second;
+    };
     for (EiiiPreset& p : bank->presets)
-      for (EiiiVoice& voice : p.voices)
-        if (voice.sampleNumber == s.number) voice.sampleNumber = n;
-    for (EiiiSampleOffset& o : sampleOffsets)
-      if (o.sampleNumber == s.number) o.sampleNumber = n;
-    s.number = n;
+      for (EiiiVoice& voice : p.voices) take(voice.sampleNumber);
+    for (EiiiSampleOffset& o : sampleOffsets) take(o.sampleNumber);
+  } else {
+    for (EiiiSample& s : bank->samples) {
+      --n;
+      for (EiiiPreset& p : bank->presets)
+        for (EiiiVoice& voice : p.voices)
+          if (voice.sampleNumber == s.number) voice.sampleNumber = n;
+      for (EiiiSampleOffset& o : sampleOffsets)
+        if (o.sampleNumber == s.number) o.sampleNumber = n;
+      s.number = n;
+    }
   }
   for (EiiiPreset& p : bank->presets) {
     std::int32_t g = 0;

@@ -1,5 +1,8 @@
 #include "internal/emu3/emu3_limit_passes.h"
 
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "base/call_context.h"
@@ -144,6 +147,67 @@ TEST_F(EiiiLimitPassesTest, TheFirstItemOfANumberIsTheOneThatCounts) {
   EXPECT_EQ(bank.samples[0].status, kItemValid);
   EXPECT_NE(bank.voices[1].status, kItemValid) << "no preset reaches the second voice 7";
   EXPECT_NE(bank.samples[1].status, kItemValid) << "nor the second sample 1";
+}
+
+// A pass kept over changes of statuses and slots marks as a fresh pass of
+// the bank as it then is, change after change.
+TEST_F(EiiiLimitPassesTest, AKeptMemoryPassMarksAsAFreshOne) {
+  Sample(1, 1200000);
+  Sample(2, 1200000);
+  Sample(3, 1200000);
+  Sample(4, 2000000);
+  bank.samples[0].channels = 2;
+  Voice(1, 1);
+  Voice(2, 2);
+  Voice(3, 3);
+  Voice(4, 4);
+  Voice(5, 2);
+  Preset(0, {2, 3});
+  Preset(1, {3, 4});
+  Preset(2, {5});
+  const auto setAllValid = [](InternalBank& b) {
+    for (PresetNode& n : b.presets) {
+      n.preset->status = kItemValid;
+      for (InternalVoicegroup& g : n.preset->voicegroups) g.status = kItemValid;
+    }
+    for (InternalVoice& v : b.voices) v.status = kItemValid;
+    for (InternalSample& s : b.samples) s.status = kItemValid;
+  };
+  const struct {
+    const char* what;
+    std::function<void(InternalBank&)> change;
+  } steps[] = {
+      {"as built", [](InternalBank&) {}},
+      {"a slot plays the stereo sample", [](InternalBank& b) { b.presets[0].preset->voicegroups[0].priVoice = 1; }},
+      {"all usable again", setAllValid},
+      {"the larger sample joins", [](InternalBank& b) { b.presets[0].preset->voicegroups[1].secVoice = 4; }},
+      {"a voice set aside", [](InternalBank& b) { b.voices[0].status = 600; }},
+      {"the slot back, all usable",
+       [&](InternalBank& b) {
+         b.presets[0].preset->voicegroups[0].priVoice = 2;
+         b.presets[0].preset->voicegroups[1].secVoice = -1;
+         setAllValid(b);
+       }},
+      {"a preset unusable", [](InternalBank& b) { b.presets[1].preset->status = 500; }},
+  };
+  SampleMemoryPass kept(bank, 44100, 31, 1);
+  for (const auto& step : steps) {
+    step.change(bank);
+    InternalBank fresh = bank;
+    ASSERT_TRUE(kept.Run(ctx).ok()) << step.what;
+    ASSERT_TRUE(MarkPresetsOverSampleMemory(ctx, fresh, 44100, 31, 1).ok()) << step.what;
+    for (std::size_t i = 0; i < bank.presets.size(); ++i) {
+      EXPECT_EQ(P(i).status, fresh.presets[i].preset->status) << step.what << " preset " << i;
+      for (std::size_t g = 0; g < P(i).voicegroups.size(); ++g)
+        EXPECT_EQ(P(i).voicegroups[g].status, fresh.presets[i].preset->voicegroups[g].status) << step.what;
+    }
+    for (std::size_t v = 0; v < bank.voices.size(); ++v)
+      EXPECT_EQ(bank.voices[v].status, fresh.voices[v].status) << step.what << " voice " << v;
+    for (std::size_t n = 0; n < bank.samples.size(); ++n)
+      EXPECT_EQ(bank.samples[n].status, fresh.samples[n].status) << step.what << " sample " << n;
+  }
+  EXPECT_EQ(P(0).status, kItemValid);
+  EXPECT_EQ(P(1).status, 500);
 }
 
 } // namespace
