@@ -136,6 +136,29 @@ TEST_F(Navigation, AMemoGivesTheTablesMadeWithoutIt) {
   EXPECT_FALSE(memo.presetLevels.empty());
 }
 
+TEST_F(Navigation, AMemoKeepsOfATableTheEntriesOffTheDefaultsAlone) {
+  const int s = b.Sample("S", 100, 10, 90);
+  b.Instrument("I");
+  b.InstrumentZone({{kSf2OpCoarseTune, 12}});
+  const int zone = b.InstrumentZone({{kSf2OpKeyRange, 10, 20}, {kSf2OpSampleId, s}});
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpKeyRange, 15, 96}, {kSf2OpInstrument, 0}});
+  b.Finish(ctx);
+  Sf2GeneratorMemo memo(b.bank);
+  Sf2GeneratorList table;
+  ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, table, zone, 'I', 0, 0, 1, 'I').ok());
+  EXPECT_EQ(table[kSf2OpKeyRange].amount, 15);
+  EXPECT_EQ(table[kSf2OpCoarseTune].amount, 12);
+  // The instrument's part and the part under the preset, each of the key
+  // range, the sample and the global zone's coarse tune.
+  ASSERT_EQ(memo.tables.size(), 2u);
+  for (const auto& [key, kept] : memo.tables) {
+    EXPECT_EQ(kept.size, static_cast<std::uint32_t>(kSf2OperatorCount));
+    EXPECT_EQ(kept.count, 3u);
+  }
+  EXPECT_EQ(memo.entries.size(), 6u);
+}
+
 TEST_F(Navigation, AMemoGivesTheKeyMapsMadeWithoutIt) {
   const int s = b.Sample("S", 100, 10, 90);
   const int t = b.Sample("T", 100, 10, 90);
