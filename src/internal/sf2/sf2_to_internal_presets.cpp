@@ -203,7 +203,7 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
   if (Sf2GeneratorMemo* outer = Sf2GeneratorMemo::For(bank); outer == nullptr)
     memo.emplace(bank);
   else
-    outer->modulatorLists.clear(); // those of the presets before: a list's key holds its preset
+    outer->DropPresetParts();
   Sf2KeyLayerMaps maps;
   const std::int32_t p = sf2Preset.number;
   StereoPairs pairs(bank, p);
@@ -312,6 +312,7 @@ ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const
     if (par[static_cast<std::size_t>(7 + f)] == 10) crossfadeSources.push_back({par[static_cast<std::size_t>(28 + f)], 1});
   const int classPref = Prefs().ExclusiveClassToTarget;
   std::map<std::int32_t, int> classes;
+  Sf2GeneratorList scratch; // each slot's table in turn
   for (InternalVoicegroup& g : preset->voicegroups) {
     g.voiceMode = 0;
     g.priSubmix = g.secSubmix = 0;
@@ -377,7 +378,6 @@ ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const
       words[0] = 0;
       words[1] = 0;
       if (l.zone == -1) continue;
-      Sf2GeneratorList scratch;
       const Sf2GeneratorList* kept =
           ViewSf2ZoneGenerators(ctx, bank, scratch, l.zone, 'I', sf2Preset.number, l.instrument, 1, l.presetZone, r);
       if (kept == nullptr) return r;

@@ -336,6 +336,11 @@ Sf2GeneratorMemo::Sf2GeneratorMemo(const Sf2Bank& bank) : bank_(bank), outer_(g_
   g_memo = this;
 }
 Sf2GeneratorMemo::~Sf2GeneratorMemo() { g_memo = outer_; }
+void Sf2GeneratorMemo::DropPresetParts() {
+  modulatorLists.clear();
+  presetLevels.clear();
+  instrumentKeyMaps.clear();
+}
 Sf2GeneratorMemo* Sf2GeneratorMemo::For(const Sf2Bank& bank) {
   return g_memo != nullptr && &g_memo->bank_ == &bank ? g_memo : nullptr;
 }

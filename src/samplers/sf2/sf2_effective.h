@@ -32,6 +32,12 @@ public:
 
   // The live memo for `bank`, or nullptr.
   static Sf2GeneratorMemo* For(const Sf2Bank& bank);
+  // At a preset's start in a walk of the presets: drops what the presets
+  // before asked for and later ones hardly ask for again (the modulator
+  // lists and preset levels hold their preset; an instrument's key map is
+  // asked for by the presets that play it, mostly one), so that a large
+  // bank's translation keeps to the cache.
+  void DropPresetParts();
   using Key = std::array<int, 6>;
   struct KeyHash {
     std::size_t operator()(const Key& key) const {

@@ -93,7 +93,11 @@ TEST_F(Navigation, AMemoGivesTheTablesMadeWithoutIt) {
                                     a.presetZone);
   };
   Sf2GeneratorMemo memo(b.bank);
-  for (int pass = 0; pass < 2; ++pass) // made, then copied
+  for (int pass = 0; pass < 3; ++pass) { // made, copied, and copied after a preset's parts were dropped
+    if (pass == 2) {
+      EXPECT_FALSE(memo.presetLevels.empty());
+      memo.DropPresetParts();
+    }
     for (const Ask& a : asks) {
       Sf2GeneratorList plain, kept;
       ResultRecord r1 = InitResultRecord(), r2 = InitResultRecord();
@@ -132,8 +136,8 @@ TEST_F(Navigation, AMemoGivesTheTablesMadeWithoutIt) {
         EXPECT_EQ(entry.value, want.value) << "operator " << op;
       }
     }
+  }
   EXPECT_FALSE(memo.tables.empty());
-  EXPECT_FALSE(memo.presetLevels.empty());
 }
 
 TEST_F(Navigation, AMemoKeepsOfATableTheEntriesOffTheDefaultsAlone) {
@@ -188,7 +192,8 @@ TEST_F(Navigation, AMemoGivesTheKeyMapsMadeWithoutIt) {
     plainResults.push_back(BuildSf2KeyMap(ctx, plain.back(), b.bank, a.owner, a.level, a.content));
   }
   Sf2GeneratorMemo memo(b.bank);
-  for (int pass = 0; pass < 2; ++pass) // made, then copied
+  for (int pass = 0; pass < 3; ++pass) { // made, copied, and made again after a preset's parts were dropped
+    if (pass == 2) memo.DropPresetParts();
     for (std::size_t i = 0; i < asks.size(); ++i) {
       SCOPED_TRACE(testing::Message() << "owner " << asks[i].owner << " level " << asks[i].level << " content "
                                       << asks[i].content << " pass " << pass);
@@ -202,6 +207,7 @@ TEST_F(Navigation, AMemoGivesTheKeyMapsMadeWithoutIt) {
         EXPECT_EQ(kept[key].values, plain[i][key].values) << "key " << key;
       }
     }
+  }
   EXPECT_FALSE(memo.instrumentKeyMaps.empty());
 }
 
