@@ -100,7 +100,11 @@ ResultRecord BuildKeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2P
   m.preset = preset.number;
   for (auto* map : {&m.instrument, &m.zone, &m.presetZone})
     for (auto& key : *map) key = {-1, -1};
-  Sf2KeyMapList instruments, presetZones;
+  // The translation's memo keeps the two maps' room for the next preset.
+  Sf2KeyMapList ownInstruments, ownPresetZones;
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank);
+  Sf2KeyMapList& instruments = memo != nullptr ? memo->presetKeyMaps[0] : ownInstruments;
+  Sf2KeyMapList& presetZones = memo != nullptr ? memo->presetKeyMaps[1] : ownPresetZones;
   ResultRecord r = BuildSf2KeyMap(ctx, instruments, bank, preset.number, 'P', 'I');
   if (!r.ok()) return r;
   if (!(r = BuildSf2KeyMap(ctx, presetZones, bank, preset.number, 'P', 'B')).ok()) return r;

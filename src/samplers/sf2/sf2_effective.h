@@ -69,6 +69,10 @@ public:
   // The key maps of instruments (BuildSf2KeyMap), by instrument and content:
   // every preset zone linking to one asks for its map.
   std::map<std::pair<int, char>, Sf2KeyMapList> instrumentKeyMaps;
+  // Dropped key maps and the two of the preset being translated, kept for
+  // the room of their keys' values.
+  std::vector<Sf2KeyMapList> spareKeyMaps;
+  std::array<Sf2KeyMapList, 2> presetKeyMaps;
   // The preset zone a question reaches the instrument through, by preset,
   // instrument and the preset zone asked for (-2: none).
   std::map<std::array<int, 3>, int> reachedPresetZones;

@@ -192,12 +192,12 @@ TEST_F(Navigation, AMemoGivesTheKeyMapsMadeWithoutIt) {
     plainResults.push_back(BuildSf2KeyMap(ctx, plain.back(), b.bank, a.owner, a.level, a.content));
   }
   Sf2GeneratorMemo memo(b.bank);
+  Sf2KeyMapList kept; // each map made where the one before was
   for (int pass = 0; pass < 3; ++pass) { // made, copied, and made again after a preset's parts were dropped
     if (pass == 2) memo.DropPresetParts();
     for (std::size_t i = 0; i < asks.size(); ++i) {
       SCOPED_TRACE(testing::Message() << "owner " << asks[i].owner << " level " << asks[i].level << " content "
                                       << asks[i].content << " pass " << pass);
-      Sf2KeyMapList kept;
       const ResultRecord r = BuildSf2KeyMap(ctx, kept, b.bank, asks[i].owner, asks[i].level, asks[i].content);
       ASSERT_EQ(r.code, plainResults[i].code);
       ASSERT_EQ(kept.size(), plain[i].size());
