@@ -339,6 +339,7 @@ Sf2GeneratorMemo::~Sf2GeneratorMemo() { g_memo = outer_; }
 void Sf2GeneratorMemo::DropPresetParts() {
   modulatorLists.clear();
   presetLevels.clear();
+  keyRanges.clear();
   constexpr std::size_t kSpareKeyMaps = 16; // more than a preset's instruments mostly
   for (auto& [key, map] : instrumentKeyMaps)
     if (spareKeyMaps.size() < kSpareKeyMaps) spareKeyMaps.push_back(std::move(map));

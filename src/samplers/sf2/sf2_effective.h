@@ -34,9 +34,9 @@ public:
   static Sf2GeneratorMemo* For(const Sf2Bank& bank);
   // At a preset's start in a walk of the presets: drops what the presets
   // before asked for and later ones hardly ask for again (the modulator
-  // lists and preset levels hold their preset; an instrument's key map is
-  // asked for by the presets that play it, mostly one), so that a large
-  // bank's translation keeps to the cache.
+  // lists, preset levels and key ranges are asked for while their preset's
+  // keys are walked; an instrument's key map by the presets that play it,
+  // mostly one), so that a large bank's translation keeps to the cache.
   void DropPresetParts();
   using Key = std::array<int, 6>;
   struct KeyHash {
