@@ -100,7 +100,11 @@ ResultRecord BuildKeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2P
   m.preset = preset.number;
   for (auto* map : {&m.instrument, &m.zone, &m.presetZone})
     for (auto& key : *map) key = {-1, -1};
-  Sf2KeyMapList instruments, presetZones;
+  // The translation's memo keeps the two maps' room for the next preset.
+  Sf2KeyMapList ownInstruments, ownPresetZones;
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank);
+  Sf2KeyMapList& instruments = memo != nullptr ? memo->presetKeyMaps[0] : ownInstruments;
+  Sf2KeyMapList& presetZones = memo != nullptr ? memo->presetKeyMaps[1] : ownPresetZones;
   ResultRecord r = BuildSf2KeyMap(ctx, instruments, bank, preset.number, 'P', 'I');
   if (!r.ok()) return r;
   if (!(r = BuildSf2KeyMap(ctx, presetZones, bank, preset.number, 'P', 'B')).ok()) return r;
@@ -203,7 +207,7 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
   if (Sf2GeneratorMemo* outer = Sf2GeneratorMemo::For(bank); outer == nullptr)
     memo.emplace(bank);
   else
-    outer->modulatorLists.clear(); // those of the presets before: a list's key holds its preset
+    outer->DropPresetParts();
   Sf2KeyLayerMaps maps;
   const std::int32_t p = sf2Preset.number;
   StereoPairs pairs(bank, p);
@@ -312,6 +316,7 @@ ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const
     if (par[static_cast<std::size_t>(7 + f)] == 10) crossfadeSources.push_back({par[static_cast<std::size_t>(28 + f)], 1});
   const int classPref = Prefs().ExclusiveClassToTarget;
   std::map<std::int32_t, int> classes;
+  Sf2GeneratorList scratch; // each slot's table in turn
   for (InternalVoicegroup& g : preset->voicegroups) {
     g.voiceMode = 0;
     g.priSubmix = g.secSubmix = 0;
@@ -377,7 +382,6 @@ ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const
       words[0] = 0;
       words[1] = 0;
       if (l.zone == -1) continue;
-      Sf2GeneratorList scratch;
       const Sf2GeneratorList* kept =
           ViewSf2ZoneGenerators(ctx, bank, scratch, l.zone, 'I', sf2Preset.number, l.instrument, 1, l.presetZone, r);
       if (kept == nullptr) return r;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "base/format.h"
@@ -145,6 +148,60 @@ ResultRecord MergeSf2Generators(CallContext&, Sf2GeneratorList& target, const Sf
 namespace {
 thread_local Sf2GeneratorMemo* g_memo = nullptr;
 
+// Entries are compared bit for bit, as a copy keeps them.
+static_assert(sizeof(Sf2Generator) == 4 * sizeof(std::uint64_t), "an entry without padding");
+bool SameEntry(const Sf2Generator& a, const Sf2Generator& b) {
+  std::array<std::uint64_t, 4> x, y;
+  std::memcpy(x.data(), &a, sizeof a);
+  std::memcpy(y.data(), &b, sizeof b);
+  return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+}
+
+constexpr std::size_t kMarkedEntries = 64;
+
+Sf2GeneratorMemo::KeptTable KeepTable(CallContext& ctx, Sf2GeneratorMemo& memo, const Sf2GeneratorList& table,
+                                      char level) {
+  Sf2GeneratorMemo::KeptTable kept;
+  kept.first = static_cast<std::uint32_t>(memo.entries.size());
+  kept.size = static_cast<std::uint32_t>(table.size());
+  kept.rules = Sf2RuleLevel(level);
+  const Sf2GeneratorList& base = Sf2DefaultGeneratorTable(ctx, kept.rules);
+  if (table.size() > kMarkedEntries || base.size() < table.size()) {
+    memo.entries.insert(memo.entries.end(), table.begin(), table.end());
+  } else {
+    for (std::size_t at = 0; at < table.size(); ++at)
+      if (!SameEntry(table[at], base[at])) {
+        memo.entries.push_back(table[at]);
+        kept.present |= std::uint64_t{1} << at;
+      }
+  }
+  kept.count = static_cast<std::uint32_t>(memo.entries.size()) - kept.first;
+  return kept;
+}
+
+void UnpackTable(CallContext& ctx, const Sf2GeneratorMemo& memo, const Sf2GeneratorMemo::KeptTable& kept,
+                 Sf2GeneratorList& out) {
+  const auto own = memo.entries.begin() + kept.first;
+  if (kept.count == kept.size && kept.present == 0) {
+    out.assign(own, own + kept.size);
+    return;
+  }
+  const Sf2GeneratorList& base = Sf2DefaultGeneratorTable(ctx, kept.rules);
+  out.assign(base.begin(), base.begin() + static_cast<std::ptrdiff_t>(kept.size));
+  std::size_t i = kept.first;
+  for (std::uint64_t left = kept.present; left != 0; left &= left - 1)
+    out[static_cast<std::size_t>(std::countr_zero(left))] = memo.entries[i++];
+}
+
+Sf2Generator KeptEntry(CallContext& ctx, const Sf2GeneratorMemo& memo, const Sf2GeneratorMemo::KeptTable& kept,
+                       std::size_t at) {
+  if (kept.count == kept.size && kept.present == 0) return memo.entries[kept.first + at];
+  const std::uint64_t bit = std::uint64_t{1} << at;
+  if ((kept.present & bit) != 0)
+    return memo.entries[kept.first + static_cast<std::size_t>(std::popcount(kept.present & (bit - 1)))];
+  return Sf2DefaultGeneratorTable(ctx, kept.rules)[at];
+}
+
 // What the preset level adds to an instrument zone of `instrument` reached
 // through `presetZone`: the linking zone's table with the preset's global
 // zone filling in, or either alone; `adds` false with neither. It is the
@@ -171,8 +228,9 @@ ResultRecord PresetLevelTable(CallContext& ctx, const Sf2Bank& bank, int preset,
   return r;
 }
 
-const Sf2GeneratorList* MemoTable(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int zone,
-                                  char level, int preset, int instrument, int apply, int presetZone, ResultRecord& r);
+const Sf2GeneratorMemo::KeptTable* MemoTable(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo,
+                                             int zone, char level, int preset, int instrument, int apply,
+                                             int presetZone, ResultRecord& r);
 
 ResultRecord MakeZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorList& table, int zone,
                                 char level, int preset, int instrument, int apply, int presetZone,
@@ -180,9 +238,9 @@ ResultRecord MakeZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2Genera
   ResultRecord r = InitResultRecord();
   if (memo != nullptr && preset != -1 && apply == 1 && level == 'I' && instrument != -1) {
     // The instrument's part is the same under every preset: made once.
-    const Sf2GeneratorList* own = MemoTable(ctx, bank, *memo, zone, level, -1, instrument, apply, -1, r);
+    const Sf2GeneratorMemo::KeptTable* own = MemoTable(ctx, bank, *memo, zone, level, -1, instrument, apply, -1, r);
     if (own == nullptr) return r;
-    table = *own;
+    UnpackTable(ctx, *memo, *own, table);
   } else {
     if (!(r = GetSf2ZoneGenerators(ctx, table, bank, zone, level, 'I', 1)).ok()) return r;
   }
@@ -245,8 +303,9 @@ bool ReachedPresetZone(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& 
 // The memo's table for a zone, made on first use; nullptr with r the failure.
 // Where the preset or the preset zone cannot weigh in, the key leaves them
 // out, so that the questions that differ only there share one table.
-const Sf2GeneratorList* MemoTable(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int zone,
-                                  char level, int preset, int instrument, int apply, int presetZone, ResultRecord& r) {
+const Sf2GeneratorMemo::KeptTable* MemoTable(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo,
+                                             int zone, char level, int preset, int instrument, int apply,
+                                             int presetZone, ResultRecord& r) {
   if (apply != 1) preset = instrument = presetZone = -1;
   int keyZone = -3;
   if (preset == -1 || level != 'I' || instrument == -1) {
@@ -260,10 +319,12 @@ const Sf2GeneratorList* MemoTable(CallContext& ctx, const Sf2Bank& bank, Sf2Gene
   if (keyZone == -3) keyZone = presetZone;
   const Sf2GeneratorMemo::Key key{zone, level, preset, instrument, apply, keyZone};
   if (const auto it = memo.tables.find(key); it != memo.tables.end()) return &it->second;
-  Sf2GeneratorList table;
+  if (memo.makingDepth == memo.making.size()) memo.making.emplace_back();
+  Sf2GeneratorList& table = memo.making[memo.makingDepth++];
   r = MakeZoneGenerators(ctx, bank, table, zone, level, preset, instrument, apply, presetZone, &memo);
+  --memo.makingDepth;
   if (!r.ok()) return nullptr;
-  return &memo.tables.emplace(key, std::move(table)).first->second;
+  return &memo.tables.emplace(key, KeepTable(ctx, memo, table, level)).first->second;
 }
 
 } // namespace
@@ -275,6 +336,15 @@ Sf2GeneratorMemo::Sf2GeneratorMemo(const Sf2Bank& bank) : bank_(bank), outer_(g_
   g_memo = this;
 }
 Sf2GeneratorMemo::~Sf2GeneratorMemo() { g_memo = outer_; }
+void Sf2GeneratorMemo::DropPresetParts() {
+  modulatorLists.clear();
+  presetLevels.clear();
+  keyRanges.clear();
+  constexpr std::size_t kSpareKeyMaps = 16; // more than a preset's instruments mostly
+  for (auto& [key, map] : instrumentKeyMaps)
+    if (spareKeyMaps.size() < kSpareKeyMaps) spareKeyMaps.push_back(std::move(map));
+  instrumentKeyMaps.clear();
+}
 Sf2GeneratorMemo* Sf2GeneratorMemo::For(const Sf2Bank& bank) {
   return g_memo != nullptr && &g_memo->bank_ == &bank ? g_memo : nullptr;
 }
@@ -286,9 +356,9 @@ ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2
   ResultRecord r = InitResultRecord();
   if (memo == nullptr) {
     r = MakeZoneGenerators(ctx, bank, table, zone, level, preset, instrument, apply, presetZone, memo);
-  } else if (const Sf2GeneratorList* kept =
+  } else if (const Sf2GeneratorMemo::KeptTable* kept =
                  MemoTable(ctx, bank, *memo, zone, level, preset, instrument, apply, presetZone, r)) {
-    table = *kept;
+    UnpackTable(ctx, *memo, *kept, table);
   } else {
     // A failure leaves the table as it leaves it without a memo.
     r = MakeZoneGenerators(ctx, bank, table, zone, level, preset, instrument, apply, presetZone, nullptr);
@@ -302,11 +372,6 @@ ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2
 const Sf2GeneratorList* ViewSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorList& scratch,
                                               int zone, char level, int preset, int instrument, int apply,
                                               int presetZone, ResultRecord& r) {
-  r = InitResultRecord();
-  if (Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank))
-    if (const Sf2GeneratorList* kept =
-            MemoTable(ctx, bank, *memo, zone, level, preset, instrument, apply, presetZone, r))
-      return kept;
   r = CollectSf2ZoneGenerators(ctx, bank, scratch, zone, level, preset, instrument, apply, 'I', presetZone);
   return r.ok() ? &scratch : nullptr;
 }
@@ -322,16 +387,18 @@ ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, const Sf2Bank& bank, Sf2G
     return r;
   }
   ResultRecord r = InitResultRecord();
-  const Sf2GeneratorList* kept = MemoTable(ctx, bank, *memo, zone, level, preset, instrument, apply, presetZone, r);
-  Sf2GeneratorList failed;
+  const Sf2GeneratorMemo::KeptTable* kept =
+      MemoTable(ctx, bank, *memo, zone, level, preset, instrument, apply, presetZone, r);
   if (kept == nullptr) {
     // A failure is the one without a memo.
+    Sf2GeneratorList failed;
     r = MakeZoneGenerators(ctx, bank, failed, zone, level, preset, instrument, apply, presetZone, nullptr);
     if (!r.ok()) return r;
-    kept = &failed;
+    entry = failed[static_cast<std::size_t>(op)];
+  } else {
+    entry = KeptEntry(ctx, *memo, *kept, static_cast<std::size_t>(op));
   }
   // Each entry converts on its own.
-  entry = (*kept)[static_cast<std::size_t>(op)];
   if (form == 'E') (void)ConvertSf2GeneratorToUnits(ctx, entry, level);
   return r;
 }

@@ -6,9 +6,12 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "base/call_context.h"
 #include "base/result_record.h"
@@ -29,6 +32,12 @@ public:
 
   // The live memo for `bank`, or nullptr.
   static Sf2GeneratorMemo* For(const Sf2Bank& bank);
+  // At a preset's start in a walk of the presets: drops what the presets
+  // before asked for and later ones hardly ask for again (the modulator
+  // lists, preset levels and key ranges are asked for while their preset's
+  // keys are walked; an instrument's key map by the presets that play it,
+  // mostly one), so that a large bank's translation keeps to the cache.
+  void DropPresetParts();
   using Key = std::array<int, 6>;
   struct KeyHash {
     std::size_t operator()(const Key& key) const {
@@ -37,11 +46,33 @@ public:
       return h;
     }
   };
+  // A kept table: the entries where it differs from its level's default
+  // table (Sf2DefaultGeneratorTable), `count` of them in `entries` from
+  // `first`, in table order; bit n of `present` marks position n. A table of
+  // more than 64 entries is kept whole (`present` 0). Most entries of a
+  // zone's table are defaults, and full tables of a large bank's zones do not
+  // fit the cache.
+  struct KeptTable {
+    std::uint64_t present = 0;
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+    std::uint32_t size = 0;
+    int rules = 1;
+  };
   // Asked for tens of thousands of times in a large bank's translation.
-  std::unordered_map<Key, Sf2GeneratorList, KeyHash> tables;
+  std::unordered_map<Key, KeptTable, KeyHash> tables;
+  std::deque<Sf2Generator> entries; // grows without moving what it holds
+  // Room for the tables being made (making one can ask for another), reused
+  // instead of allocated per table.
+  std::deque<Sf2GeneratorList> making;
+  std::size_t makingDepth = 0;
   // The key maps of instruments (BuildSf2KeyMap), by instrument and content:
   // every preset zone linking to one asks for its map.
   std::map<std::pair<int, char>, Sf2KeyMapList> instrumentKeyMaps;
+  // Dropped key maps and the two of the preset being translated, kept for
+  // the room of their keys' values.
+  std::vector<Sf2KeyMapList> spareKeyMaps;
+  std::array<Sf2KeyMapList, 2> presetKeyMaps;
   // The preset zone a question reaches the instrument through, by preset,
   // instrument and the preset zone asked for (-2: none).
   std::map<std::array<int, 3>, int> reachedPresetZones;
@@ -67,8 +98,8 @@ private:
 ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorList& table, int zone,
                                       char level, int preset, int instrument, int apply, char form,
                                       int presetZone = -1);
-// The table in place, form 'I': the memo's own while one lives (valid as
-// long as it), else made into `scratch`. nullptr with r a failure.
+// The table, form 'I', in `scratch` (from the memo while one lives):
+// &scratch, or nullptr with r a failure.
 const Sf2GeneratorList* ViewSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorList& scratch,
                                               int zone, char level, int preset, int instrument, int apply,
                                               int presetZone, ResultRecord& r);

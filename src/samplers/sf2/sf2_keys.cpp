@@ -259,6 +259,10 @@ const Sf2KeyMapList* ViewSf2KeyMap(CallContext& ctx, const Sf2Bank& bank, Sf2Key
       r = InitResultRecord();
       return &it->second;
     }
+  if (memo != nullptr && scratch.empty() && !memo->spareKeyMaps.empty()) {
+    scratch = std::move(memo->spareKeyMaps.back());
+    memo->spareKeyMaps.pop_back();
+  }
   r = MakeSf2KeyMap(ctx, scratch, bank, owner, level, content);
   if (!r.ok()) return nullptr;
   if (memo == nullptr) return &scratch;
@@ -277,10 +281,13 @@ namespace {
 
 ResultRecord MakeSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank& bank, int owner, char level,
                            char content) {
-  map.assign(128, NewSf2KeyMapEntry(ctx));
+  // A map made before keeps the room of its keys' values: a translation
+  // makes such maps for every preset.
+  map.resize(128, NewSf2KeyMapEntry(ctx));
   for (int key = 0; key < 128; ++key) {
-    map[static_cast<std::size_t>(key)].owner = owner;
-    map[static_cast<std::size_t>(key)].key = key;
+    Sf2KeyMapEntry& e = map[static_cast<std::size_t>(key)];
+    e = Sf2KeyMapEntry{.owner = owner, .key = key, .values = std::move(e.values)};
+    e.values.clear();
   }
   Sf2ZoneList zones;
   ResultRecord r = GetSf2ZoneList(ctx, zones, nullptr, owner, bank, level, 0);

@@ -51,9 +51,9 @@ void BareTable(Sf2GeneratorList& table) {
   for (int op = 0; op < kSf2OperatorCount; ++op) table[static_cast<std::size_t>(op)].op = op;
 }
 
-// Every operator at its default for a rule level: the start of each zone's
-// table, made once instead of once per zone.
-const Sf2GeneratorList& DefaultTable(CallContext& ctx, int rules) {
+} // namespace
+
+const Sf2GeneratorList& Sf2DefaultGeneratorTable(CallContext& ctx, int rules) {
   auto build = [&ctx](int level) {
     Sf2GeneratorList table;
     BareTable(table);
@@ -64,6 +64,8 @@ const Sf2GeneratorList& DefaultTable(CallContext& ctx, int rules) {
   static const Sf2GeneratorList kInstrument = build(1);
   return rules == 0 ? kPreset : kInstrument;
 }
+
+namespace {
 
 // A valid zone's own generators, or the failure of finding them.
 ResultRecord ZoneGenerators(const Sf2Bank& bank, int zone, char level, std::span<const Sf2Generator>& out) {
@@ -111,7 +113,7 @@ ResultRecord GetSf2ZoneGenerators(CallContext& ctx, Sf2GeneratorList& table, con
     return r;
   }
   const int rules = Sf2RuleLevel(level);
-  table = DefaultTable(ctx, rules);
+  table = Sf2DefaultGeneratorTable(ctx, rules);
   for (const Sf2Generator& g : own) {
     if (g.status == 1 || g.op < 0 || g.op >= kSf2OperatorCount) continue;
     Sf2Generator& e = table[static_cast<std::size_t>(g.op)];

@@ -44,6 +44,9 @@ ResultRecord FindSf2Sample(CallContext& ctx, const Sf2SampleList& samples, int n
 ResultRecord FindSf2Generator(CallContext& ctx, const Sf2GeneratorList& table, int op, Sf2Generator& out);
 const Sf2Generator* FindSf2GeneratorEntry(CallContext& ctx, const Sf2GeneratorList& table, int op);
 
+// Every operator at its default for a rule level (Sf2RuleLevel): the start
+// of each zone's table, made once instead of once per zone.
+const Sf2GeneratorList& Sf2DefaultGeneratorTable(CallContext& ctx, int rules);
 // The 59-entry table of a zone: its own generators by operator (the later of
 // two with one operator), defaults elsewhere (number -1). clamp 1 brings
 // out-of-range amounts into range; form 'E' gives display units.

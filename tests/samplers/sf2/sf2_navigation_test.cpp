@@ -93,7 +93,11 @@ TEST_F(Navigation, AMemoGivesTheTablesMadeWithoutIt) {
                                     a.presetZone);
   };
   Sf2GeneratorMemo memo(b.bank);
-  for (int pass = 0; pass < 2; ++pass) // made, then copied
+  for (int pass = 0; pass < 3; ++pass) { // made, copied, and copied after a preset's parts were dropped
+    if (pass == 2) {
+      EXPECT_FALSE(memo.presetLevels.empty());
+      memo.DropPresetParts();
+    }
     for (const Ask& a : asks) {
       Sf2GeneratorList plain, kept;
       ResultRecord r1 = InitResultRecord(), r2 = InitResultRecord();
@@ -132,8 +136,31 @@ TEST_F(Navigation, AMemoGivesTheTablesMadeWithoutIt) {
         EXPECT_EQ(entry.value, want.value) << "operator " << op;
       }
     }
+  }
   EXPECT_FALSE(memo.tables.empty());
-  EXPECT_FALSE(memo.presetLevels.empty());
+}
+
+TEST_F(Navigation, AMemoKeepsOfATableTheEntriesOffTheDefaultsAlone) {
+  const int s = b.Sample("S", 100, 10, 90);
+  b.Instrument("I");
+  b.InstrumentZone({{kSf2OpCoarseTune, 12}});
+  const int zone = b.InstrumentZone({{kSf2OpKeyRange, 10, 20}, {kSf2OpSampleId, s}});
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpKeyRange, 15, 96}, {kSf2OpInstrument, 0}});
+  b.Finish(ctx);
+  Sf2GeneratorMemo memo(b.bank);
+  Sf2GeneratorList table;
+  ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, table, zone, 'I', 0, 0, 1, 'I').ok());
+  EXPECT_EQ(table[kSf2OpKeyRange].amount, 15);
+  EXPECT_EQ(table[kSf2OpCoarseTune].amount, 12);
+  // The instrument's part and the part under the preset, each of the key
+  // range, the sample and the global zone's coarse tune.
+  ASSERT_EQ(memo.tables.size(), 2u);
+  for (const auto& [key, kept] : memo.tables) {
+    EXPECT_EQ(kept.size, static_cast<std::uint32_t>(kSf2OperatorCount));
+    EXPECT_EQ(kept.count, 3u);
+  }
+  EXPECT_EQ(memo.entries.size(), 6u);
 }
 
 TEST_F(Navigation, AMemoGivesTheKeyMapsMadeWithoutIt) {
@@ -165,11 +192,12 @@ TEST_F(Navigation, AMemoGivesTheKeyMapsMadeWithoutIt) {
     plainResults.push_back(BuildSf2KeyMap(ctx, plain.back(), b.bank, a.owner, a.level, a.content));
   }
   Sf2GeneratorMemo memo(b.bank);
-  for (int pass = 0; pass < 2; ++pass) // made, then copied
+  Sf2KeyMapList kept; // each map made where the one before was
+  for (int pass = 0; pass < 3; ++pass) { // made, copied, and made again after a preset's parts were dropped
+    if (pass == 2) memo.DropPresetParts();
     for (std::size_t i = 0; i < asks.size(); ++i) {
       SCOPED_TRACE(testing::Message() << "owner " << asks[i].owner << " level " << asks[i].level << " content "
                                       << asks[i].content << " pass " << pass);
-      Sf2KeyMapList kept;
       const ResultRecord r = BuildSf2KeyMap(ctx, kept, b.bank, asks[i].owner, asks[i].level, asks[i].content);
       ASSERT_EQ(r.code, plainResults[i].code);
       ASSERT_EQ(kept.size(), plain[i].size());
@@ -179,6 +207,7 @@ TEST_F(Navigation, AMemoGivesTheKeyMapsMadeWithoutIt) {
         EXPECT_EQ(kept[key].values, plain[i][key].values) << "key " << key;
       }
     }
+  }
   EXPECT_FALSE(memo.instrumentKeyMaps.empty());
 }
 
