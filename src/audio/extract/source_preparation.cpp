@@ -168,7 +168,8 @@ void SourcePreparer::Decide() {
       ImageTypeInfo candidate;
       int has = 0;
       if (!GetImageTypeInfo(ctx_, ImageType{t}, candidate, has).ok() || has == 0) continue;
-      if (ListsSamplerType(candidate, request_.samplerType) && candidate.SingleBankWhole == 1) temporaryType_ = ImageType{t};
+      if (ListsSamplerType(candidate, request_.samplerType) && candidate.SingleBankWhole == 1)
+        temporaryType_ = ImageType{t};
     }
     if (temporaryType_ == -1)
       r_ = MakeResult(1626, 'F',

@@ -13,7 +13,8 @@ namespace qorv {
 void GetEmaxSampleExtraWords(CallContext& ctx, const SampleInfo& s, int loopFlag, int emaxII, std::int32_t* wordsA,
                              std::int32_t* wordsB) {
   int a = 2, b = 0;
-  (void)EvaluateEmaxSample(ctx, s, loopFlag == 1 ? 1 : 0, emaxII != 0 ? kSamplerEmaxII : kSamplerEmaxI, &a, &b); // never fails
+  const SamplerType samplerType = emaxII != 0 ? kSamplerEmaxII : kSamplerEmaxI;
+  (void)EvaluateEmaxSample(ctx, s, loopFlag == 1 ? 1 : 0, samplerType, &a, &b); // never fails
   if (wordsA != nullptr) *wordsA = a;
   if (wordsB != nullptr) *wordsB = b;
 }

@@ -48,8 +48,8 @@ ResultRecord InitInternalBankFromEmuI(CallContext& ctx, const BankRecord& bank, 
   internal->backupFlag = bank.indexState == 0x80 ? 1 : 0;
   internal->sourceName = StripCharacter(ctx, bank.name, ' ', 1);
   std::string fileName;
-  r = MakeTargetFileName(ctx, 0, 1, 0, SamplerType{TranslateSamplerCode(ctx, bank.samplerCode, 0)}, source, {}, &bank.name,
-                         nullptr, &fileName);
+  r = MakeTargetFileName(ctx, 0, 1, 0, SamplerType{TranslateSamplerCode(ctx, bank.samplerCode, 0)}, source, {},
+                         &bank.name, nullptr, &fileName);
   if (!r.ok()) return r;
   internal->name = fileName;
   return r;

@@ -188,7 +188,8 @@ ResultRecord PatchBankParameterData(CallContext& ctx, std::span<std::uint8_t> bl
 
 ResultRecord HasUnsupportedSampleRate(CallContext& ctx, const BankRecord& bank, int* flag) {
   SupportedSampleRates supported;
-  ResultRecord r = GetSupportedSampleRates(ctx, SamplerType{TranslateSamplerCode(ctx, bank.samplerCode, 0)}, 1, supported);
+  const SamplerType samplerType{TranslateSamplerCode(ctx, bank.samplerCode, 0)};
+  ResultRecord r = GetSupportedSampleRates(ctx, samplerType, 1, supported);
   if (!r.ok()) return r;
   const std::vector<int>& rates = supported.rates;
   int found = 0;
