@@ -69,7 +69,7 @@ std::vector<InternalSample*> PresetSamples(const ItemIndex& index, const Interna
   return out;
 }
 
-ResultRecord ModelInfo(CallContext& ctx, int modelCode, int* type, SamplerTypeInfo* info) {
+ResultRecord ModelInfo(CallContext& ctx, int modelCode, SamplerType* type, SamplerTypeInfo* info) {
   *type = GetEiiiTargetSamplerType(ctx, modelCode);
   return GetSamplerTypeInfo(ctx, *type, modelCode, info);
 }
@@ -126,7 +126,7 @@ void MarkReachableItems(CallContext&, InternalBank& bank, std::int32_t reason, i
 }
 
 ResultRecord MarkOversizedEiiiSamples(CallContext& ctx, InternalBank& bank, std::int32_t minRate, int modelCode) {
-  int type = 0;
+  SamplerType type{};
   SamplerTypeInfo info;
   ResultRecord r = ModelInfo(ctx, modelCode, &type, &info);
   if (!r.ok()) return r;
@@ -161,7 +161,7 @@ ResultRecord MarkOversizedEiiiSamples(CallContext& ctx, InternalBank& bank, std:
 }
 
 ResultRecord MarkEiiiPresetsWithTooManySamples(CallContext& ctx, InternalBank& bank, int modelCode) {
-  int type = 0;
+  SamplerType type{};
   SamplerTypeInfo info;
   ResultRecord r = ModelInfo(ctx, modelCode, &type, &info);
   if (!r.ok()) return r;
@@ -177,7 +177,7 @@ ResultRecord MarkEiiiPresetsWithTooManySamples(CallContext& ctx, InternalBank& b
 
 ResultRecord MarkPresetsOverSampleMemory(CallContext& ctx, InternalBank& bank, std::int32_t minRate, int modelCode,
                                          int stereo) {
-  int type = 0;
+  SamplerType type{};
   SamplerTypeInfo info;
   ResultRecord r = ModelInfo(ctx, modelCode, &type, &info);
   if (!r.ok()) return r;
@@ -200,7 +200,7 @@ ResultRecord MarkPresetsOverSampleMemory(CallContext& ctx, InternalBank& bank, s
 }
 
 ResultRecord MarkPresetsOverParameterMemory(CallContext& ctx, InternalBank& bank, int modelCode, int) {
-  int type = 0;
+  SamplerType type{};
   SamplerTypeInfo info;
   ResultRecord r = ModelInfo(ctx, modelCode, &type, &info);
   if (!r.ok()) return r;
