@@ -1022,8 +1022,8 @@ ResultRecord GetHardwareSamplerName(CallContext&, int model, int caseMode, int l
   return InitResultRecord();
 }
 
-SamplerType GetIndexOfSamplerType(CallContext&, SamplerType samplerType) {
-  return SamplerType{samplerType == kSamplerConstruction ? 0 : samplerType + 2};
+int GetIndexOfSamplerType(CallContext&, SamplerType samplerType) {
+  return samplerType == kSamplerConstruction ? 0 : samplerType + 2;
 }
 
 int ListBankOverviewSamplerTypes(CallContext&, int includeExtra, std::vector<int>* out) {
