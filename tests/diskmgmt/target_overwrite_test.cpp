@@ -107,7 +107,7 @@ TEST_F(TargetOverwriteTest, OperationsGiveTheirWordsForDisksAndFiles) {
     LocationRecord file = FileLocation("image.img", kImageTypeEmaxIIHardDiskImage);
     file.status = 0;
     TargetOverwriteCheck check{.operation = row.operation,
-                               .targetImageType = row.disk ? 3 : 4,
+                               .targetImageType = row.disk ? kImageTypeEmaxIIHardDisk : kImageTypeEmaxIIHardDiskImage,
                                .source = row.operation != 0 ? &source : nullptr,
                                .sourceImageType = row.operation != 0 ? 4 : -2,
                                .targetDrive = row.disk ? &disk : nullptr,

@@ -15,19 +15,19 @@ protected:
   void SetUp() override { ResetProcessStateForTest(); }
   void TearDown() override { ResetProcessStateForTest(); }
 
-  SamplerTypeInfo Info(int type) {
+  SamplerTypeInfo Info(SamplerType type) {
     SamplerTypeInfo info;
     EXPECT_TRUE(GetSamplerTypeInfo(ctx, type, -1, &info).ok()) << type;
     return info;
   }
   // The first of the common targets whose record matches.
   template <class Pred> int TypeWhere(Pred pred) {
-    for (const int type : {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX,
+    for (const SamplerType type : {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX,
                            kSamplerSoundFont, kSamplerEmulatorI, kSamplerSp12, kSamplerEsi})
       if (pred(Info(type))) return type;
     return -1;
   }
-  int Check(int mode, int preferences, int type, int slot, int* valid) {
+  int Check(int mode, int preferences, SamplerType type, int slot, int* valid) {
     *valid = -1;
     EXPECT_TRUE(CheckConstructionSetting(ctx, mode, preferences, type, slot, &header, nullptr, valid).ok());
     return header.settings[static_cast<std::size_t>(slot)];

@@ -14,7 +14,7 @@ namespace {
 using testing::MapKeys;
 
 struct RangeCase {
-  int type, lowerAreas, upperAreas;
+  SamplerType type; int lowerAreas, upperAreas;
   int low, high;
   int fits, fittedLow;
 };
@@ -110,7 +110,8 @@ TEST(KeyAreaRules, RangeTuningSetsEveryKeyAreaMet) {
 }
 
 struct SemitoneCase {
-  int type, cents, originalKey, nonTransposing;
+  SamplerType type;
+  int cents, originalKey, nonTransposing;
   int wantKey, wantCents;
 };
 

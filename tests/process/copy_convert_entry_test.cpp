@@ -207,7 +207,7 @@ struct EntryDoubles {
 
 TEST_F(CopyConvertEntryTest, CopyKeepsTheOtherFamilyMembersDiskOfTheTargetTypes) {
   struct Case {
-    int owner, imageType, samplerCode, mode;
+    int owner; ImageType imageType; int samplerCode, mode;
     std::vector<int> excluded;
   } cases[] = {
       {222, kImageTypeEmaxIIHardDisk, 1, 0, {kImageTypeEmaxIHardDisk}},
@@ -291,7 +291,7 @@ TEST_F(CopyConvertEntryTest, TheAkaiTargetOfferedIsTheFilesTheConversionWrites) 
   List(220, {{220, 1}});
   EXPECT_EQ(Run(1, "", calls), 1) << console.Dump();
   EXPECT_EQ(chosen, kImageTypeAkaiAnyFile);
-  for (const int image : {kImageTypeAkaiFloppyImage, kImageTypeAkaiHxcImage, kImageTypeAkaiFloppyDisk})
+  for (const ImageType image : {kImageTypeAkaiFloppyImage, kImageTypeAkaiHxcImage, kImageTypeAkaiFloppyDisk})
     EXPECT_NE(std::find(excluded.begin(), excluded.end(), image), excluded.end()) << image;
   EXPECT_EQ(std::find(excluded.begin(), excluded.end(), kImageTypeAkaiAnyFile), excluded.end());
   EXPECT_FALSE(Shows("Floppy Disk Image")) << console.Dump();

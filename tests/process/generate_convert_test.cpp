@@ -40,7 +40,7 @@ protected:
     request.settings.targetSamplerType = kSamplerSoundFont;
   }
 
-  int Weight(int sourceType) {
+  int Weight(SamplerType sourceType) {
     std::unique_ptr<GenerationRequest> g = NewGenerationRequest(ctx);
     g->sourceBank = &bank;
     g->sourceSf2Bank = &sf2;

@@ -285,7 +285,7 @@ TEST_F(EiiConfigScreensTest, AssigningABankFileIsRefused) {
 // it, with and without deriving.
 TEST(EiiConfigImportSource, ModesReadTheSourcesInTheirOrder) {
   for (int mode = 0; mode < 10; ++mode) {
-    ImageType type = -9;
+    ImageType type = ImageType{-9};
     int derive = -9;
     ASSERT_TRUE(GetConfigImportSource(mode, &type, &derive)) << mode;
     EXPECT_EQ(type, kEmuIIConfigSourceTypes[static_cast<std::size_t>(mode % 5)]) << mode;
@@ -299,7 +299,7 @@ TEST(EiiConfigImportSource, ModesReadTheSourcesInTheirOrder) {
 // Only the hard disk, its image, the operating system and the floppy images
 // are media a configuration is assigned from.
 TEST_F(EiiConfigScreensTest, AssigningAnyOtherTypeIsRefused) {
-  for (int type = 0; type < kImageTypeCount; ++type) {
+  for (ImageType type{0}; type < kImageTypeCount; type = ImageType{type + 1}) {
     if (type == kImageTypeEmuIIHardDisk || type == kImageTypeEmuIIHardDiskImage || type == kImageTypeEmuIIOs ||
         type == kImageTypeEmuIIFloppyImage || type == kImageTypeEmuIIHxcImage)
       continue;
@@ -312,7 +312,7 @@ TEST_F(EiiConfigScreensTest, AssigningAnyOtherTypeIsRefused) {
     EXPECT_THROW((void)EditPhysicalConfiguration(ctx, menu, &depth, 1, &medium, nullptr, &c, {.status = &status}),
                  plat::ProcessExit)
         << type;
-    EXPECT_TRUE(Shows(Format("Reasoncode is %d.", type))) << type << console.Dump();
+    EXPECT_TRUE(Shows(Format("Reasoncode is %d.", type.value()))) << type << console.Dump();
     if (menu->child != nullptr) FreeEventObjectChain(ctx, menu->child);
     menu->child = nullptr;
     depth = 1;

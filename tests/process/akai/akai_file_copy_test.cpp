@@ -106,7 +106,7 @@ protected:
     return false;
   }
   // An automatic run that leaves its failures to the test.
-  ResultRecord Copy(int targetType, LocationRecord* target, int* status, LocationList* written = nullptr) {
+  ResultRecord Copy(ImageType targetType, LocationRecord* target, int* status, LocationList* written = nullptr) {
     ResultRecord r;
     AkaiFileCopyRequest q;
     q.targetImageType = targetType;
