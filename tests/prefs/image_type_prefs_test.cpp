@@ -16,10 +16,10 @@
 namespace qorv {
 namespace {
 
-std::vector<int> EveryTypeAndItsNeighbours() {
-  std::vector<int> types;
-  for (int t = -3; t <= 70; ++t) types.push_back(t);
-  for (int t = 999; t <= 1003; ++t) types.push_back(t);
+std::vector<ImageType> EveryTypeAndItsNeighbours() {
+  std::vector<ImageType> types;
+  for (int t = -3; t <= 70; ++t) types.push_back(ImageType{t});
+  for (int t = 999; t <= 1003; ++t) types.push_back(ImageType{t});
   return types;
 }
 

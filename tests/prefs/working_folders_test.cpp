@@ -47,8 +47,8 @@ TEST_F(WorkingFoldersTest, TypeFoldersAreCompletedWithTheProgramFolder) {
   EXPECT_EQ(GetTypeFolder(ctx, kImageTypeEmaxIBank), "D:\\Banks\\");
   EXPECT_EQ(GetTypeFolder(ctx, kImageTypeTemporary), "P:\\QORV\\Temp\\");
   // Unknown ids answer the Images folder below the program folder entry.
-  for (ImageType id : {-2, 59, 69, 999, 1003})
-    EXPECT_EQ(GetTypeFolder(ctx, id), "P:\\QORV\\Images\\") << id;
+  for (int id : {-2, 59, 69, 999, 1003})
+    EXPECT_EQ(GetTypeFolder(ctx, ImageType{id}), "P:\\QORV\\Images\\") << id;
 }
 
 TEST_F(WorkingFoldersTest, SetTypeFolderWithRelatedTypesAndDevices) {

@@ -145,7 +145,7 @@ TEST_F(TargetSettingsScreensTest, FixedAndOriginalRatesShowOneLineAndAkaiAsksNot
   rate = 5;
   int proceed = 7;
   keys.Clear();
-  EXPECT_TRUE(ChooseSampleRateLimits(ctx, menu, &depth, {1, 1, 7, 0, 0}, &rate, &proceed).ok());
+  EXPECT_TRUE(ChooseSampleRateLimits(ctx, menu, &depth, {1, 1, kSamplerAkai, 0, 0}, &rate, &proceed).ok());
   EXPECT_EQ(proceed, 7);
   EXPECT_EQ(rate, 5);
 }

@@ -259,7 +259,7 @@ protected:
     SourceSamplerTable table{};
     for (std::size_t t = 0; t < table.size(); ++t) {
       table[t] = SourceSamplerRow{};
-      table[t].targetSamplerType = static_cast<std::int32_t>(t); // copies within the family
+      table[t].targetSamplerType = SamplerType{static_cast<std::int32_t>(t)}; // copies within the family
     }
     run->typeTable = table;
   }
@@ -361,7 +361,7 @@ TEST_F(ItemLoopTest, AnEmulatorIIIBankCarriesItsBankAddress) {
   SourceSamplerTable table{};
   for (std::size_t t = 0; t < table.size(); ++t) {
     table[t] = SourceSamplerRow{};
-    table[t].targetSamplerType = static_cast<std::int32_t>(t);
+    table[t].targetSamplerType = SamplerType{static_cast<std::int32_t>(t)};
   }
   run->typeTable = table;
   ScreenContextSet contexts;

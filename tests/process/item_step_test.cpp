@@ -27,7 +27,7 @@
 namespace qorv {
 namespace {
 
-constexpr int kStepEmaxIIFile = kImageTypeEmaxIIEmx; // an Emax II bank file
+constexpr ImageType kStepEmaxIIFile = kImageTypeEmaxIIEmx; // an Emax II bank file
 
 class ItemStepTest : public flowtest::FlowTest {
 public:

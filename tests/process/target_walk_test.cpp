@@ -77,7 +77,7 @@ TEST_F(TargetWalkTest, EmaxBanksCopiedToTheAffiliatedFloppyImagesKeepTheirModels
   request.target.imageType = kImageTypeEmaxIFloppyImage;
   request.target.samplerType = kSamplerNone;
   request.target.affiliated = 1;
-  FindAffiliatedTypes(ctx, kRunSamplerTypes, request.target);
+  FindAffiliatedTypes(ctx, SamplerType{kRunSamplerTypes}, request.target);
   Walk();
   ASSERT_EQ(direction, 1);
   EXPECT_EQ(table[0].convert, 0);
@@ -478,7 +478,7 @@ protected:
 TEST_F(SourceOsExtractionTest, TheSourceSystemIsExtractedOncePerTargetThatReusesIt) {
   struct Case {
     const char* what;
-    std::vector<int> types;
+    std::vector<SamplerType> types;
     const char* keys;
     int extracted;
   } cases[] = {

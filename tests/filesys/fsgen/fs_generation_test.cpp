@@ -369,7 +369,7 @@ TEST_F(GenerationTest, EveryGeneratedImageIsAUsableImageOfItsType) {
                {kImageTypeAkaiFloppyImage, 0, 0},           {kImageTypeAkaiFloppyImage, 1, 0},
                {kImageTypeAkaiHxcImage, 0, 0},              {kImageTypeAkaiHxcImage, 1, 0}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(Format("type %d, size code %d", c.type, c.sizeCode));
+    SCOPED_TRACE(Format("type %d, size code %d", c.type.value(), c.sizeCode));
     const LocationRecord l = FileLocation("made.img", c.type);
     Outputs o;
     ResultRecord r = Generate(0, l, c.sizeCode, c.size, &o);

@@ -46,7 +46,7 @@ protected:
     int skip = 0;
     int noUpdate = 0;
     LocationRecord* target = nullptr;
-    int titleType = -1;
+    ImageType titleType = kImageTypeNotChosen;
     int preselected = -1;
     PhysicalConfiguration* source = nullptr;
   };
@@ -143,7 +143,7 @@ TEST_F(EiiConfigScreensTest, ADisabledPickPromptsExceptWhenChoosingACopySource) 
   target.imageType = kImageTypeEmuIIHardDiskImage;
   target.fullPath = "T:\\disk.img";
   // Slot 4's first line is line 9, below the source pair.
-  const std::string warning = At("09\r", [&] { (void)List("", {.mode = 5, .target = &target, .titleType = 56}); });
+  const std::string warning = At("09\r", [&] { (void)List("", {.mode = 5, .target = &target, .titleType = kImageTypeEmuIIHardDiskImage}); });
   EXPECT_NE(warning.find("The selected configuration 4 is not enabled."), std::string::npos) << warning;
   EXPECT_NE(warning.find("Please select another configuration. Press any key..."), std::string::npos) << warning;
 
@@ -158,7 +158,7 @@ TEST_F(EiiConfigScreensTest, ARefusedPickKeepsTheUsersMarks) {
   LocationRecord target;
   target.imageType = kImageTypeEmuIIHardDiskImage;
   target.fullPath = "T:\\disk.img";
-  const std::string again = At("09\r ", [&] { (void)List("", {.mode = 5, .target = &target, .titleType = 56}); });
+  const std::string again = At("09\r ", [&] { (void)List("", {.mode = 5, .target = &target, .titleType = kImageTypeEmuIIHardDiskImage}); });
   // The list is back with slot 4's line marked, not the default's.
   std::string slot4, slot1;
   for (std::size_t at = 0, end = 0; at < again.size(); at = end + 1) {
@@ -177,7 +177,7 @@ TEST_F(EiiConfigScreensTest, TheSkipFlagTakesTheDefaultWithoutTheList) {
   target.imageType = kImageTypeEmuIIHardDiskImage;
   target.fullPath = "T:\\disk.img";
   PhysicalConfigurationListOutcome outcome{.chosen = -9, .shown = -9};
-  EXPECT_EQ(List("", {.mode = 5, .skip = 1, .target = &target, .titleType = 56}, &outcome), 1);
+  EXPECT_EQ(List("", {.mode = 5, .skip = 1, .target = &target, .titleType = kImageTypeEmuIIHardDiskImage}, &outcome), 1);
   EXPECT_EQ(outcome.chosen, DefaultHdosCopyConfig());
   EXPECT_EQ(outcome.shown, 0);
 }
@@ -187,7 +187,7 @@ TEST_F(EiiConfigScreensTest, AssignmentChoosesOnlyUserSlots) {
   medium.imageType = kImageTypeEmuIIHardDiskImage;
   medium.fullPath = "T:\\disk.img";
   DefaultHdosCopyConfig() = 0;
-  EXPECT_EQ(List("\x1b", {.mode = 3, .target = &medium, .titleType = 56}), 0);
+  EXPECT_EQ(List("\x1b", {.mode = 3, .target = &medium, .titleType = kImageTypeEmuIIHardDiskImage}), 0);
   EXPECT_TRUE(Shows("SHOULD BE ASSIGNED")) << console.Dump();
   EXPECT_EQ(MarkedRows(), 0) << console.Dump(); // the default is a built-in slot
 }
