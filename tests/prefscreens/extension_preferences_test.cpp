@@ -9,7 +9,7 @@
 namespace qorv {
 namespace {
 
-constexpr int kGenericHd = 49;
+constexpr ImageType kGenericHd = kImageTypePartitionedHardDiskImage;
 
 class ExtensionPreferencesTest : public preftest::PreferenceScreenTest {
 protected:

@@ -13,7 +13,7 @@ namespace {
 
 class TargetMenusTest : public flowtest::FlowTest {
 protected:
-  int Format(const std::string& typed, int sourceType, int sourceImage, TargetSamplerFormatChoice& format) {
+  int Format(const std::string& typed, SamplerType sourceType, ImageType sourceImage, TargetSamplerFormatChoice& format) {
     keys.Clear();
     keys.Type(typed);
     int state = -1;
@@ -142,7 +142,8 @@ TEST_F(TargetMenusTest, TheDefaultLineIsTakenWhereNoMenuIsShown) {
   const auto index = static_cast<std::size_t>(GetIndexOfSamplerType(ctx, kSamplerEmaxII));
   struct Case {
     const char* what;
-    int target, useRemembered, remembered, bankDefault, allowScreen, showSingleLine;
+    SamplerType target;
+    int useRemembered, remembered, bankDefault, allowScreen, showSingleLine;
     std::vector<int> exclusions;
     ImageType imageType;
     int shown;

@@ -47,7 +47,7 @@ TEST_F(Sp12Files, SectionChecksOfTheHeader) {
   struct Case {
     std::size_t size;
     std::uint32_t offset;
-    int type;
+    ImageType type;
     int reason;
   } cases[] = {
       {1602, 1536, kImageTypeSp12SoundBank, 0},     // the smallest sound file

@@ -199,7 +199,7 @@ bool ConvertedBank(CallContext& ctx, const plat::testing::TempDrive& drive, int 
     request.targetName.folder = drive.Win(folder) + "\\";
     request.targetName.extension = extension;
     request.targetName.location.imageType = imageType;
-    request.settings.sourceSamplerType = 999; // a bank under construction
+    request.settings.sourceSamplerType = kSamplerConstruction; // a bank under construction
     request.settings.targetSamplerType = family;
     request.settings.targetImageType = imageType;
     request.settings.memoryVariant = format.memoryOption;
