@@ -22,7 +22,7 @@ protected:
     EXPECT_EQ(depth, 0);
     return state;
   }
-  int Types(const std::string& typed, int target, int kind, int familyWide, int nameVariant,
+  int Types(const std::string& typed, SamplerType target, int kind, int familyWide, int nameVariant,
             const std::vector<int>& exclusions = {}) {
     keys.Clear();
     keys.Type(typed);

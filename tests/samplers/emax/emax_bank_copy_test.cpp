@@ -330,7 +330,7 @@ TEST_F(EmaxCopyTest, FailedWriteLeavesTheHardDiskAsItWas) {
     const BankRecord made = MakeBank(1, 1000, code);
     Run run;
     const auto copy = [&](const std::string& name, int seed) {
-      const int emxType = isEmaxI ? kImageTypeEmaxIEmx : kImageTypeEmaxIIEmx;
+      const ImageType emxType = isEmaxI ? kImageTypeEmaxIEmx : kImageTypeEmaxIIEmx;
       const BankRecord source = Load(PutEmaxutil("A.EMX", Block(made, code), Memory(seed), emxType));
       BankRecord target = source;
       target.bankNumber = 1;

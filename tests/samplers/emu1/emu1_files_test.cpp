@@ -484,7 +484,10 @@ TEST_F(Emu1Files, CopyingParts) {
   EXPECT_EQ(ReadAll("NEW.EIS"), std::vector<std::uint8_t>(bank.begin(), bank.begin() + 57344));
 
   struct Refusal { ImageType sType; int sPart; ImageType tType; int tPart, code; } refusals[] = {
-      {28, 1, 27, 1, 1150}, {27, 1, 27, 2, 1151}, {29, 4, 27, 4, 1152}, {27, 5, 27, 5, 1150}};
+      {kImageTypeEmuIHalfBank, 1, kImageTypeEmuIBank, 1, 1150},
+      {kImageTypeEmuIBank, 1, kImageTypeEmuIBank, 2, 1151},
+      {kImageTypeEmuIFloppyImage, 4, kImageTypeEmuIBank, 4, 1152},
+      {kImageTypeEmuIBank, 5, kImageTypeEmuIBank, 5, 1150}};
   for (const Refusal& x : refusals)
     EXPECT_EQ(CopyEmuIImagePart(ctx, FileLocation("SRC.EIB", x.sType), x.sPart, FileLocation("T.EIB", x.tType), x.tPart, 0).code,
               x.code);

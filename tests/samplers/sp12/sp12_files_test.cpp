@@ -19,7 +19,7 @@ using namespace sp12test;
 
 class Sp12Files : public FilesysTest {
 protected:
-  LocationRecord Put(const std::string& name, const std::vector<std::uint8_t>& bytes, int type) {
+  LocationRecord Put(const std::string& name, const std::vector<std::uint8_t>& bytes, ImageType type) {
     WriteBytes(name, bytes);
     return FileLocation(name, type);
   }
