@@ -14,7 +14,8 @@ namespace {
 using testing::MapKeys;
 
 struct RangeCase {
-  SamplerType type; int lowerAreas, upperAreas;
+  SamplerType type;
+  int lowerAreas, upperAreas;
   int low, high;
   int fits, fittedLow;
 };

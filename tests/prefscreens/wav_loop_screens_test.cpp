@@ -68,7 +68,8 @@ TEST_F(WavLoopScreensTest, OneDirectionShowsAndChangesOnlyItsOwnPreference) {
 // for a conversion.
 TEST_F(WavLoopScreensTest, TheUploadNoteFollowsTheSampler) {
   struct Case {
-    int use; SamplerType samplerType;
+    int use;
+    SamplerType samplerType;
     bool firstPart, rest;
   };
   for (const Case c : {Case{2, kSamplerSp12, true, false}, Case{2, kSamplerEmaxI, true, true},

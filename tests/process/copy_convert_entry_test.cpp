@@ -207,7 +207,9 @@ struct EntryDoubles {
 
 TEST_F(CopyConvertEntryTest, CopyKeepsTheOtherFamilyMembersDiskOfTheTargetTypes) {
   struct Case {
-    int owner; ImageType imageType; int samplerCode, mode;
+    int owner;
+    ImageType imageType;
+    int samplerCode, mode;
     std::vector<int> excluded;
   } cases[] = {
       {222, kImageTypeEmaxIIHardDisk, 1, 0, {kImageTypeEmaxIHardDisk}},

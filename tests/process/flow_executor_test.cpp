@@ -552,7 +552,9 @@ TEST_F(FlowExecutorTest, ABankOverThreeFilesIsReadImageByImage) {
 TEST_F(FlowExecutorTest, WhichSourcesAreRecorded) {
   struct Case {
     const char* what;
-    SamplerType sampler; ImageType imageType; int parts;
+    SamplerType sampler;
+    ImageType imageType;
+    int parts;
     std::vector<std::string> files;
     int recorded;
   } cases[] = {

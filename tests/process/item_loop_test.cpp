@@ -175,7 +175,8 @@ TEST_F(ItemLoopTest, AFloppySeriesWithoutASelectedLineEndsTheRun) {
 // where the item came from and, for a disk or disk image, where it went.
 TEST_F(ItemLoopTest, TheQuestionAfterAFailedConversionNamesSourceAndTarget) {
   struct Case {
-    SamplerType targetSampler; ImageType targetImage;
+    SamplerType targetSampler;
+    ImageType targetImage;
     std::string targetPath, targetDevice;
     std::string line3;
   } cases[] = {

@@ -90,7 +90,8 @@ TEST_F(TargetWalkTest, EmaxBanksCopiedToTheAffiliatedFloppyImagesKeepTheirModels
 
 TEST_F(TargetWalkTest, TheDecisionTableOfConversions) {
   struct Case {
-    SamplerType source; SamplerType requested; int sameFlag, convert, target;
+    SamplerType source, requested;
+    int sameFlag, convert, target;
   } cases[] = {
       // another family is converted
       {kSamplerEmaxI, kSamplerSoundFont, 0, 1, kSamplerSoundFont},
@@ -257,7 +258,10 @@ TEST_F(TargetWalkTest, AScreenReachedBackwardsMovesForwardOnAForwardAnswer) {
   Prefs().ReviewCopyConversion = 1;
   Prefs().SoundAssignmentB = 5;
   struct Case {
-    SamplerType source; ImageType sourceImageType; ImageType targetImageType; SamplerType targetType; int locationsValue;
+    SamplerType source;
+    ImageType sourceImageType, targetImageType;
+    SamplerType targetType;
+    int locationsValue;
     const char* keys; // ESC on the screen after the one looked at, then its answer and the rest forward
   } cases[] = {
       // SP-12 format, sound assignment, ESC on the layers; then the sound

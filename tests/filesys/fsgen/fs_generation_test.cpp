@@ -362,7 +362,8 @@ TEST_F(GenerationTest, FailedEmulatorIiImageLeavesTheOldFile) {
 // again: the file check finds it usable and its index is read.
 TEST_F(GenerationTest, EveryGeneratedImageIsAUsableImageOfItsType) {
   const struct {
-    ImageType type; int sizeCode;
+    ImageType type;
+    int sizeCode;
     std::uint64_t size;
   } cases[] = {{kImageTypeEmaxIIHardDiskImage, 1000, 1000000}, {kImageTypeEmaxIHardDiskImage, 0, 0},
                {kImageTypeEmuIIIHardDiskImage, 1000, 1000000}, {kImageTypeEmuIIHardDiskImage, 0, 0},

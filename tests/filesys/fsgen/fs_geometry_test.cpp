@@ -56,7 +56,8 @@ protected:
 };
 
 struct Row {
-  ImageType type; int code;
+  ImageType type;
+  int code;
   std::uint32_t t, p, map, nameStart, nameSize, indexStart, indexSize, d, n;
   int k, revision, megabytes, mediumClass;
 };
