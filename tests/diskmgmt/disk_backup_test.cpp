@@ -188,7 +188,7 @@ TEST(BackupTargetTypes, FollowTheKindsOfSourceAndTarget) {
     q.targetIsDisk = c.targetIsDisk;
     q.source.imageType = c.sourceType;
     q.itemImageType = c.itemType;
-    BackupTargetTypes types{.operation = -1, .targetImageType = kImageTypeNotChosen, .targetItemType = -1};
+    BackupTargetTypes types{.operation = -1, .targetImageType = kImageTypeNotChosen, .targetItemType = kImageTypeNotChosen};
     ASSERT_TRUE(DeriveBackupTargetTypes(ctx, q, types).ok());
     EXPECT_EQ(types.operation, c.operation);
     EXPECT_EQ(types.targetImageType, c.targetType);
