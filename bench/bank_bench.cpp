@@ -47,7 +47,7 @@ void AddBankCases(std::vector<BenchCase>& cases) {
   cases.push_back({"emax parameter block read (bank)", in.block.size(),
                    [] {
                      qorv::LocationRecord loc = qorv::NewLocation(in.ctx);
-                     loc.imageType = 38;
+                     loc.imageType = qorv::kImageTypeEmaxIIBank;
                      qorv::BankHeader header;
                      if (!qorv::ValidateBankHeader(in.ctx, 0, loc, &header, 1, in.block, 0, nullptr).ok()) std::abort();
                      if (!qorv::ValidateBankParameters(in.ctx, loc, header, &in.bank, 1, in.block).ok()) std::abort();

@@ -73,7 +73,7 @@ bool PrepareEiiiBench(EiiiBenchInputs& in) {
   if (!in.drive->MakeHostFolder("temp")) return false;
   UseBenchTemporaryFolder(in);
   qorv::InitLocation(in.ctx, &in.location);
-  in.location.imageType = 39;
+  in.location.imageType = qorv::kImageTypeEmuIIIXBank;
   in.location.name = "bank.e3x";
   in.location.fullPath = in.drive->Win("bank.e3x");
   in.location.status = 1;

@@ -159,7 +159,7 @@ std::size_t ConvertBank(ConversionInputs& in, std::size_t which) {
   request.targetName.baseName = "OUT";
   request.targetName.folder = in.drive->Win("out\\");
   request.targetName.extension = "SF2";
-  const int imageType = GetSamplerBankImageType(ctx, kSamplerSoundFont);
+  const ImageType imageType = GetSamplerBankImageType(ctx, kSamplerSoundFont);
   request.targetName.location.imageType = imageType;
   request.settings.sourceSamplerType = kSamplerEmaxII;
   request.settings.targetSamplerType = kSamplerSoundFont;

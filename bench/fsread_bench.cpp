@@ -45,12 +45,12 @@ struct FsreadInputs {
 // reader of several banks does.
 bool HoldImage(FsreadInputs& in, const char* name) {
   qorv::InitLocation(in.ctx, &in.location);
-  in.location.imageType = 4;
+  in.location.imageType = qorv::kImageTypeEmaxIIHardDiskImage;
   in.location.name = name;
   in.location.fullPath = in.drive->Win(name);
   in.context = qorv::NewBankReadingContext(in.ctx);
   if (!qorv::ReadDiskIndex(in.ctx, in.location, 1, 0, &in.context).ok()) return false;
-  in.context.medium.imageType = 4;
+  in.context.medium.imageType = qorv::kImageTypeEmaxIIHardDiskImage;
   in.context.osHandle = qorv::OpenMedium(in.ctx, in.location.fullPath, qorv::plat::GENERIC_READ, 7, nullptr,
                                          qorv::plat::OPEN_EXISTING, 0, 0, &in.context.medium);
   in.context.indexLoaded = 1;
@@ -141,7 +141,7 @@ bool PrepareLargeBank(LargeBankInputs& in) {
     if (!in.drive->WriteHostFile("large.img", std::string(image.begin(), image.end()))) return false;
   }
   qorv::InitLocation(in.ctx, &in.location);
-  in.location.imageType = 4;
+  in.location.imageType = qorv::kImageTypeEmaxIIHardDiskImage;
   in.location.name = "large.img";
   in.location.fullPath = in.drive->Win("large.img");
   return true;
@@ -182,7 +182,7 @@ void AddLargeBankCases(std::vector<BenchCase>& cases) {
   cases.push_back({kLargePlainRead, bytes,
                    [] {
                      LargeBankInputs& i = LargeIn();
-                     if (!qorv::ReadFileRange(i.ctx, 4, i.location.fullPath, nullptr, i.dataStart,
+                     if (!qorv::ReadFileRange(i.ctx, qorv::kImageTypeEmaxIIHardDiskImage, i.location.fullPath, nullptr, i.dataStart,
                                               i.dataStart + i.out.size() - 1, i.out)
                               .ok())
                        std::abort();

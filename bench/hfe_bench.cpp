@@ -33,21 +33,21 @@ struct Inputs {
 void AddHfeCases(std::vector<BenchCase>& cases) {
   static Inputs in;
   in.data.resize(in.emax.size());
-  if (!qorv::EncodeHfeImageBytes(in.ctx, 46, -1, in.emax, &in.emaxImage).ok()) std::abort();
-  in.emaxState = qorv::NewHfeImageState(in.ctx, 1, 46, -1, -1);
+  if (!qorv::EncodeHfeImageBytes(in.ctx, qorv::kImageTypeEmaxIHxcImage, -1, in.emax, &in.emaxImage).ok()) std::abort();
+  in.emaxState = qorv::NewHfeImageState(in.ctx, 1, qorv::kImageTypeEmaxIHxcImage, -1, -1);
   in.tracks.resize(in.emaxImage.size() - 1024);
 
   constexpr std::uint32_t kHeaderArea = 1024;
   const std::size_t emax = in.emax.size();
   cases.push_back({"hfe46 encode image (medium, memory)", emax,
                    [] {
-                     const qorv::ResultRecord r = qorv::EncodeHfeImageBytes(in.ctx, 46, -1, in.emax, &in.image);
+                     const qorv::ResultRecord r = qorv::EncodeHfeImageBytes(in.ctx, qorv::kImageTypeEmaxIHxcImage, -1, in.emax, &in.image);
                      if (!r.ok()) std::abort();
                    },
                    [] { return in.image == in.emaxImage; }, ""});
   cases.push_back({"hfe46 decode image (medium, memory)", emax,
                    [] {
-                     const qorv::ResultRecord r = qorv::DecodeHfeImageBytes(in.ctx, 46, in.emaxImage, &in.data);
+                     const qorv::ResultRecord r = qorv::DecodeHfeImageBytes(in.ctx, qorv::kImageTypeEmaxIHxcImage, in.emaxImage, &in.data);
                      if (!r.ok()) std::abort();
                    },
                    [] { return in.data == in.emax; }, ""});

@@ -68,7 +68,7 @@ void MidiSample(DumpRun& run, bool upload) {
   } else {
     run.sim->samples[40][0].assign(100000, 1234);
     qorv::SampleDumpDownload d;
-    d.samplerType = 1;
+    d.samplerType = qorv::kSamplerEmaxII;
     d.medium = 1;
     d.dataFormat = qorv::kDumpEmaxIISamples;
     d.keyNumber = 40;

@@ -54,7 +54,7 @@ void MakeWriteInputs(WriteInputs& in) {
   in.bank = b.bank;
   in.bank.header.location.fullPath = in.drive->Win("bench.sf2");
   in.bank.header.location.name = "bench.sf2";
-  in.bank.header.location.imageType = 23;
+  in.bank.header.location.imageType = kImageTypeSoundFontBank;
   std::vector<std::uint8_t> sound(2 * kPoints);
   for (const Sf2Sample& s : in.bank.samples) {
     for (std::uint32_t i = 0; i < kPoints; ++i) {
@@ -138,7 +138,7 @@ void AddSf2Cases(std::vector<BenchCase>& cases) {
                        const WavFileRecord& r = w.wavs[static_cast<std::size_t>(i)];
                        std::span<std::uint8_t> part(w.copy.data() + static_cast<std::size_t>(i) * 2 * kPoints,
                                                     2 * kPoints);
-                       if (!ReadFileRange(w.ctx, -2, r.path, nullptr, r.dataStart, r.dataEnd, part).ok()) std::abort();
+                       if (!ReadFileRange(w.ctx, kImageTypeNone, r.path, nullptr, r.dataStart, r.dataEnd, part).ok()) std::abort();
                      }
                      if (!plat::SafeReplaceFile(w.ctx, w.drive->Win("copy.bin"), w.copy).ok()) std::abort();
                    },

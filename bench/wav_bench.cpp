@@ -80,7 +80,7 @@ void AddWavCases(std::vector<BenchCase>& cases) {
                    [] {
                      WavInputs& i = WavIn();
                      i.file.resize(i.source.fileSize);
-                     WavMust(qorv::ReadFileRange(i.ctx, 7, i.source.path, nullptr, 0, i.source.fileSize - 1, i.file));
+                     WavMust(qorv::ReadFileRange(i.ctx, qorv::kImageTypeWav, i.source.path, nullptr, 0, i.source.fileSize - 1, i.file));
                      Touch(i.file.data());
                    },
                    [] { return WavIn().file.size() == WavIn().source.fileSize; }, ""});

@@ -89,7 +89,7 @@ void HandleHardDiskList(ApplicationState& app, const EventObject& turn) {
   case Slot('B', 0): flow::DiskDetails(app); return;
   case Slot('C', 0): flow::BankOverview(app); return;
   case Slot('X', 1): flow::OsOverview(app); return;
-  case Slot('Y', 1): flow::FormatDisk(app, emaxI ? 5 : 3); return;
+  case Slot('Y', 1): flow::FormatDisk(app, emaxI ? kImageTypeEmaxIHardDisk : kImageTypeEmaxIIHardDisk); return;
   case Slot('W', 1): flow::BackupRestore(app, flow::BackupTarget::kImageFile); return;
   case Slot('V', 1): flow::BackupRestore(app, flow::BackupTarget::kDisk); return;
   default: return;
@@ -101,7 +101,7 @@ void HandleHardDiskMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
   case 0: flow::AlignDriveLocation(app, emaxI ? kScreenEmaxIHardDiskOverview : kScreenEmaxIIHardDiskOverview); return;
   case '1': flow::BankOverview(app); return;
-  case '2': flow::FormatDisk(app, emaxI ? 5 : 3); return;
+  case '2': flow::FormatDisk(app, emaxI ? kImageTypeEmaxIHardDisk : kImageTypeEmaxIIHardDisk); return;
   case '3': flow::OsOverview(app); return;
   case '4': flow::BackupRestore(app, flow::BackupTarget::kImageFile); return;
   case '5': flow::BackupRestore(app, flow::BackupTarget::kDisk); return;

@@ -16,10 +16,12 @@ namespace {
 // The targets of a family's operating system: its hard disk, hard-disk
 // image, floppy image and HxC image types.
 struct OsTargets {
-  int hardDisk, hardDiskImage, floppyImage, hxcImage;
+  ImageType hardDisk, hardDiskImage, floppyImage, hxcImage;
 };
-constexpr OsTargets kEmaxIOs{5, 6, 42, 46};
-constexpr OsTargets kEmaxIIOs{3, 4, 43, 47};
+constexpr OsTargets kEmaxIOs{kImageTypeEmaxIHardDisk, kImageTypeEmaxIHardDiskImage, kImageTypeEmaxIFloppyImage,
+                              kImageTypeEmaxIHxcImage};
+constexpr OsTargets kEmaxIIOs{kImageTypeEmaxIIHardDisk, kImageTypeEmaxIIHardDiskImage, kImageTypeEmaxIIFloppyImage,
+                               kImageTypeEmaxIIHxcImage};
 
 // Rows 0 and 1 (positions X and Y) that the file list and the screen of a
 // family share; false when the key is none of them.

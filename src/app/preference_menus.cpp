@@ -65,8 +65,8 @@ template <int Mode> EventObject* UsePreferences(ApplicationState& a) {
   return PreferenceScreens(a.ctx).AskUsePreferences(a.ctx, Mode, a.current, &a.depth, &a.status);
 }
 
-template <int SamplerType> EventObject* CopyMethod(ApplicationState& a) {
-  return PreferenceScreens(a.ctx).EditCopyPreferences(a.ctx, a.current, &a.depth, SamplerType, &a.status);
+template <std::int32_t Target> EventObject* CopyMethod(ApplicationState& a) {
+  return PreferenceScreens(a.ctx).EditCopyPreferences(a.ctx, a.current, &a.depth, SamplerType{Target}, &a.status);
 }
 
 // From a menu, for the three Akai media types, failures shown.
@@ -108,15 +108,15 @@ template <int Kind> EventObject* KeyboardHalf(ApplicationState& a) {
 }
 
 // The conversion settings of a target family; the main loop's source kind is 1.
-template <int SamplerType> EventObject* TargetSettings(ApplicationState& a) {
-  return AskConversionSettingsFromMenu(a.ctx, a.current, &a.depth, 1, SamplerType, &a.status);
+template <std::int32_t Target> EventObject* TargetSettings(ApplicationState& a) {
+  return AskConversionSettingsFromMenu(a.ctx, a.current, &a.depth, 1, SamplerType{Target}, &a.status);
 }
 
 // The Emulator I's amplification (direction 1) or attenuation (0), for
 // converting and playing, with the summary.
 template <int Direction> EventObject* Amplification(ApplicationState& a) {
-  return ChooseSampleAmplification(a.ctx, a.current, &a.depth, {kAmplifyFromMenu, 1, 6, Direction, 1}, nullptr,
-                                   nullptr, &a.status);
+  return ChooseSampleAmplification(a.ctx, a.current, &a.depth, {kAmplifyFromMenu, 1, kSamplerEmulatorI, Direction, 1},
+                                   nullptr, nullptr, &a.status);
 }
 
 template <int Question> EventObject* FxQuestion(ApplicationState& a) {
@@ -221,10 +221,12 @@ void AddGeneralAndEmuPreferenceRows(std::vector<Row>& rows) {
       Call(kScreenEmaxRelatedCopyConversionPreferencesMenu, '1', "ChooseCompatibilityMode", CompatibilityModeRow),
       Call(kScreenEmaxRelatedCopyConversionPreferencesMenu, '2', "EditConversionMethodPreferences",
            Status<&PreferenceCalls::EditConversionMethodPreferences>),
-      Call(kScreenEmaxRelatedCopyConversionPreferencesMenu, '3', "EditCopyPreferences", CopyMethod<0>),
-      Call(kScreenEmaxRelatedCopyConversionPreferencesMenu, '4', "EditCopyPreferences", CopyMethod<1>),
-      Call(kScreenEmaxRelatedCopyConversionPreferencesMenu, '5', "AskConversionSettingsFromMenu", TargetSettings<0>),
-      Call(kScreenEmaxRelatedCopyConversionPreferencesMenu, '6', "AskConversionSettingsFromMenu", TargetSettings<1>),
+      Call(kScreenEmaxRelatedCopyConversionPreferencesMenu, '3', "EditCopyPreferences", CopyMethod<kSamplerEmaxI>),
+      Call(kScreenEmaxRelatedCopyConversionPreferencesMenu, '4', "EditCopyPreferences", CopyMethod<kSamplerEmaxII>),
+      Call(kScreenEmaxRelatedCopyConversionPreferencesMenu, '5', "AskConversionSettingsFromMenu",
+           TargetSettings<kSamplerEmaxI>),
+      Call(kScreenEmaxRelatedCopyConversionPreferencesMenu, '6', "AskConversionSettingsFromMenu",
+           TargetSettings<kSamplerEmaxII>),
       Call(kScreenEmaxRelatedCopyConversionPreferencesMenu, '7', "EditNamingRules", NamingRules<kSamplerEmaxI>),
       Call(kScreenEmaxRelatedCopyConversionPreferencesMenu, '8', "EditNamingRules", NamingRules<kSamplerEmaxII>),
       // EMULATOR-I RELATED COPY/CONVERSION PREFERENCES
@@ -232,15 +234,18 @@ void AddGeneralAndEmuPreferenceRows(std::vector<Row>& rows) {
       Push(kScreenEmulatorIRelatedCopyConversionPreferencesMenu, '2',
            kScreenCopyConversionFromEmulatorIPreferencesMenu),
       // EMULATOR-III/X/ESI RELATED COPY/CONVERSION PREFERENCES
-      Call(kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu, '1', "EditCopyPreferences", CopyMethod<3>),
-      Call(kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu, '2', "EditCopyPreferences", CopyMethod<4>),
-      Call(kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu, '3', "EditCopyPreferences", CopyMethod<10>),
+      Call(kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu, '1', "EditCopyPreferences",
+           CopyMethod<kSamplerEmulatorIII>),
+      Call(kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu, '2', "EditCopyPreferences",
+           CopyMethod<kSamplerEmulatorIIIX>),
+      Call(kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu, '3', "EditCopyPreferences",
+           CopyMethod<kSamplerEsi>),
       Call(kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu, '4', "AskConversionSettingsFromMenu",
-           TargetSettings<3>),
+           TargetSettings<kSamplerEmulatorIII>),
       Call(kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu, '5', "AskConversionSettingsFromMenu",
-           TargetSettings<4>),
+           TargetSettings<kSamplerEmulatorIIIX>),
       Call(kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu, '6', "AskConversionSettingsFromMenu",
-           TargetSettings<10>),
+           TargetSettings<kSamplerEsi>),
       Call(kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu, '7', "AskEsiSourceConversionSettings",
            [](ApplicationState& a) {
              return AskEsiSourceConversionSettings(a.ctx, a.current, &a.depth, &a.status);
@@ -251,7 +256,7 @@ void AddGeneralAndEmuPreferenceRows(std::vector<Row>& rows) {
            kScreenEmulatorIIIBankAndFileNamingPreferencesMenu),
       // EMULATOR-II RELATED COPY/CONVERSION PREFERENCES
       Call(kScreenEmulatorIIRelatedCopyConversionPreferencesMenu, '1', "AskConversionSettingsFromMenu",
-           TargetSettings<2>),
+           TargetSettings<kSamplerEmulatorII>),
       Call(kScreenEmulatorIIRelatedCopyConversionPreferencesMenu, '2', "EditNamingRules",
            NamingRules<kSamplerEmulatorII>),
       Call(kScreenEmulatorIIRelatedCopyConversionPreferencesMenu, '3', "EditNameCharsetPreference",
@@ -262,7 +267,8 @@ void AddGeneralAndEmuPreferenceRows(std::vector<Row>& rows) {
       Call(kScreenConversionToEmulatorIPreferencesMenu, '2', "ChooseVoicePriority",
            [](ApplicationState& a) { return ChooseVoicePriority(a.ctx, a.current, &a.depth, &a.status); }),
       Call(kScreenConversionToEmulatorIPreferencesMenu, '3', "ChooseNaturalReleaseMode", NaturalReleaseRow),
-      Call(kScreenConversionToEmulatorIPreferencesMenu, '4', "AskConversionSettingsFromMenu", TargetSettings<6>),
+      Call(kScreenConversionToEmulatorIPreferencesMenu, '4', "AskConversionSettingsFromMenu",
+           TargetSettings<kSamplerEmulatorI>),
       // COPY/CONVERSION FROM EMULATOR-I PREFERENCES
       Call(kScreenCopyConversionFromEmulatorIPreferencesMenu, '1', "ChooseSampleAmplification",
            Amplification<kAttenuation>),
@@ -332,7 +338,7 @@ void AddReportToOverviewPreferenceRows(std::vector<Row>& rows) {
            }),
       // AKAI S1000 RELATED COPY/CONVERSION PREFERENCES
       Call(kScreenAkaiS1000RelatedCopyConversionPreferencesMenu, '1', "AskConversionSettingsFromMenu",
-           TargetSettings<7>),
+           TargetSettings<kSamplerAkai>),
       // The Akai media types together, from the menu.
       Call(kScreenAkaiS1000RelatedCopyConversionPreferencesMenu, '2', "ChooseCopiedFileNameFormat",
            [](ApplicationState& a) {

@@ -149,8 +149,9 @@ ProgramFlags ParseProgramArguments(const std::vector<std::string>& arguments) {
 
 const std::vector<StartUpFolder>& StartUpFolders() {
   static const std::vector<StartUpFolder> folders = {
-      {1002, kLogsFolderName}, {0, kImagesFolderName}, {1001, kTempFolderName},
-      {7, kWavFolderName},     {10, kOsFolderName},    {11, kAkaiFolderName}};
+      {kImageTypeLog, kLogsFolderName},  {kImageTypeEmaxIEmx, kImagesFolderName},
+      {kImageTypeTemporary, kTempFolderName}, {kImageTypeWav, kWavFolderName},
+      {kImageTypeEmaxOs, kOsFolderName}, {kImageTypeAkaiFloppyImage, kAkaiFolderName}};
   return folders;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "catalogue/type_kinds.h"
 
 namespace qorv {
 
@@ -28,7 +29,7 @@ ProgramFlags ParseProgramArguments(const std::vector<std::string>& arguments);
 // The working folders created at every start, in this order: the folder id
 // and the name the messages give it.
 struct StartUpFolder {
-  int id;
+  ImageType id;
   const char* name;
 };
 const std::vector<StartUpFolder>& StartUpFolders();

@@ -149,7 +149,7 @@ ResultRecord ComputeSampleOffsets(CallContext& ctx, const BankHeader* header, in
 }
 
 ResultRecord LocateSampleData(CallContext& ctx, BankHeader header, BankSample sample, int* lead, int* tail) {
-  const SamplerType samplerType = TranslateSamplerCode(ctx, header.samplerCode, 0);
+  const SamplerType samplerType{TranslateSamplerCode(ctx, header.samplerCode, 0)};
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
   if (!r.ok()) return r;
@@ -257,7 +257,8 @@ ResultRecord AnySampleHasOptionFlag(CallContext& ctx, const std::vector<BankSamp
 ResultRecord GetSampleDiskRange(CallContext& ctx, BankHeader header, BankSample sample, int* firstDisk,
                                 int* lastDisk) {
   int first = 1, last = header.requiredDisks;
-  const SampleDiskSpread spread = SamplePlacementOf(TranslateSamplerCode(ctx, header.samplerCode, 0)).diskSpread;
+  const SamplerType samplerType{TranslateSamplerCode(ctx, header.samplerCode, 0)};
+  const SampleDiskSpread spread = SamplePlacementOf(samplerType).diskSpread;
   if (spread == SampleDiskSpread::kOneDisk) {
     first = last = 1;
   } else if (spread == SampleDiskSpread::kByBytes) {
@@ -294,7 +295,8 @@ ResultRecord GetSampleDiskRange(CallContext& ctx, BankHeader header, BankSample 
 
 ResultRecord ListSampleDataDisks(CallContext& ctx, int mode, BankHeader header, const std::vector<BankSample>& samples,
                                  std::vector<int>* disks, int* count) {
-  if (SamplePlacementOf(TranslateSamplerCode(ctx, header.samplerCode, 0)).diskSpread == SampleDiskSpread::kNone)
+  const SamplerType samplerType{TranslateSamplerCode(ctx, header.samplerCode, 0)};
+  if (SamplePlacementOf(samplerType).diskSpread == SampleDiskSpread::kNone)
     return MakeResult(1595, 'F',
                       Format("Internal error. Wrong samplertype detected during sample image derivation. Reasoncode "
                              "%d. QORV can not continue",

@@ -15,7 +15,7 @@ template <class Kind>
 class TypeNumber {
  public:
   constexpr TypeNumber() = default;
-  constexpr TypeNumber(std::int32_t value) : value_(value) {}
+  explicit constexpr TypeNumber(std::int32_t value) : value_(value) {}
   template <class Other>
     requires(!std::same_as<Other, Kind>)
   TypeNumber(TypeNumber<Other>) = delete;

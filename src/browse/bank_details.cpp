@@ -39,7 +39,7 @@ constexpr std::array<std::int32_t, 27> kBankLists{66,  218, 75,  221, 69,  220, 
 
 std::string LongNameUpper(CallContext& ctx, int samplerCode, ResultRecord& r) {
   std::string name;
-  r = GetSamplerTypeName(ctx, TranslateSamplerCode(ctx, samplerCode, 0),
+  r = GetSamplerTypeName(ctx, SamplerType{TranslateSamplerCode(ctx, samplerCode, 0)},
                          {.wording = kLongCapitalsWording},
                          nullptr, &name, nullptr);
   return name;
@@ -142,7 +142,7 @@ ResultRecord BuildBankDetailLines(CallContext& ctx, DetailLines& l, const BankHe
   const std::string family = LongNameUpper(ctx, bank.samplerCode, r);
   if (!r.ok()) return r;
   const int code = bank.samplerCode;
-  const bool sp12 = BankItemTraitsOf(TranslateSamplerCode(ctx, code, 0)).bankIsFile;
+  const bool sp12 = BankItemTraitsOf(SamplerType{TranslateSamplerCode(ctx, code, 0)}).bankIsFile;
   const bool soundBank = sp12 && bank.startupPreset == 0;
   const std::string listNoun = listType == 246 ? "SOUND" : listType == 247 ? "SEQUENCE" : "";
   const LocationRecord* location = bank.locations.empty() ? nullptr : &bank.locations.front();
@@ -238,7 +238,7 @@ ResultRecord BuildBankDetailLines(CallContext& ctx, DetailLines& l, const BankHe
           bank.sequenceCount == 0 ? std::string("None") : "S" + FormatZeroPaddedNumber(ctx, bank.startupSequence, 2));
   l.Add(27, " ");
   if (location == nullptr) return r;
-  const int mediumType = location->imageType;
+  const ImageType mediumType = location->imageType;
   if (IsEmuIIFloppyType(mediumType)) return AddEiiOsRows(ctx, l, *location, family);
   if (IsEmaxFloppyImageType(mediumType)) {
     AddEmaxOsRow(ctx, l, *location);
@@ -283,7 +283,7 @@ EventObject* ShowBankDetails(CallContext& ctx, EventObject* current, int* depth,
                               kDetailNothing, status);
   ResultRecord r = InitResultRecord();
   auto isFile = [&ctx](const BankHeader& b) {
-    return BankItemTraitsOf(TranslateSamplerCode(ctx, b.samplerCode, 0)).bankIsFile;
+    return BankItemTraitsOf(SamplerType{TranslateSamplerCode(ctx, b.samplerCode, 0)}).bankIsFile;
   };
   if (isFile(bank) && bank.startupPreset == 1 && !bank.locations.empty()) {
     BankRecord loaded = NewBankRecord(ctx);

@@ -51,7 +51,7 @@ ResultRecord ComposeBankOverviewLine(CallContext& ctx, const BankHeader& bank, I
     return r;
   }
   line->text = FitTextToWidth(ctx, Format("B%s %s", bankNumber.c_str(), bank.name.c_str()), 20, 0, 0);
-  const SamplerType samplerType = TranslateSamplerCode(ctx, bank.samplerCode, 0);
+  const SamplerType samplerType{TranslateSamplerCode(ctx, bank.samplerCode, 0)};
   std::string family;
   r = GetSamplerTypeName(ctx, samplerType,
                          {.wantNames = kWithoutNames,

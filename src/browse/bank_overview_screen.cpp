@@ -286,7 +286,7 @@ private:
   ResultRecord r_ = InitResultRecord();
   bool showFailure_ = false;
   LocationRecord location_;
-  ImageType imageType_ = 0;
+  ImageType imageType_{};
   SamplerType locationSamplerType_ = kSamplerNone;
   int screenType_ = 0;
   bool firstLineSelected_ = false;

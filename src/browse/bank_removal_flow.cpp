@@ -70,7 +70,7 @@ RemovalItem DescribeRemovalOs(CallContext& ctx, const OsInfo& os) {
   item.first = StripCharacter(ctx, CutRemovalName(os.name, 16), ' ', 1);
   if (os.status == 2) {
     int found = 0;
-    const SamplerType samplerType = ConvertSamplerMenuIndex(ctx, os.modelIndex, 0, &found);
+    const SamplerType samplerType{ConvertSamplerMenuIndex(ctx, os.modelIndex, 0, &found)};
     std::string model;
     int ok = 0;
     GetSamplerTypeShortNameUpper(ctx, samplerType, 0, &model, &ok);

@@ -701,7 +701,7 @@ private:
   int st_ = 1;
   int wasShown_ = 0;
 
-  ImageType imageType_ = 0;
+  ImageType imageType_{};
   LocationRecord prepared_;
   std::string defaultPath_;
   DriveCheckRequest q_;

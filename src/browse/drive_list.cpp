@@ -87,7 +87,7 @@ ScreenLine FormatDriveLine(CallContext& ctx, const DriveInfo& d, int disksMode, 
 ResultRecord BuildDriveList(CallContext& ctx, EventObject* list, int* depth, const DriveListRequest& req) {
   const int step = req.progressStep + 1;
   if (req.progressFlag != 0) BeginProgressStep(ctx, req.progressLevel, step, req.progressAmount, 1000);
-  const int companion = req.imageType == kImageTypePartitionedHardDisk
+  const ImageType companion = req.imageType == kImageTypePartitionedHardDisk
                             ? (req.companionImageType == kImageTypeNotChosen ? kImageTypeEmaxIIHardDisk
                                                                              : req.companionImageType)
                             : kImageTypeNotChosen;

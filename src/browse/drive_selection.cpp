@@ -58,7 +58,7 @@ void InitDriveSelection(CallContext& ctx, ImageType imageType, DriveSelection* s
   s->imageType = imageType;
   s->markMode = 1;
   s->markSource = 2;
-  const int type = imageType == kImageTypeWavAlias ? kImageTypeWav : imageType;
+  const ImageType type = imageType == kImageTypeWavAlias ? kImageTypeWav : imageType;
   int kind = 0;
   if (!GetImageTypeObjectKind(ctx, type, kind).ok()) {
     s->devicePath = "\\\\.\\H:";
@@ -781,7 +781,7 @@ private:
 
   // The chosen drive becomes the default device of the image type and of
   // the image types that share its working folder.
-  void RememberDriveFor(int type) {
+  void RememberDriveFor(ImageType type) {
     if (type < 0 || type >= kDefaultDeviceCount) return;
     FolderPrefs().defaultDevices[static_cast<std::size_t>(type)] = chosenDrive_.location.device;
     FolderPrefVariant shared;
@@ -818,8 +818,8 @@ private:
   bool firstScanSilent_ = false;
 
   // The image type and the names in the texts.
-  ImageType imageType_ = 0;
-  int companion_ = -1;
+  ImageType imageType_{};
+  ImageType companion_ = kImageTypeNotChosen;
   int objectKind_ = 0;
   std::string nounPrefix_, upperNounPrefix_, article_, namePrefix_;
   int listType_ = 0;

@@ -55,13 +55,13 @@ constexpr std::int32_t kKeptPartition = 29;
 constexpr std::array<ImageType, 8> kNoBankTypes = {
     kImageTypeEmaxIIHardDiskImage, kImageTypeEmaxIHardDiskImage, kImageTypeEmuIIIHardDiskImage, kImageTypeReportText,
     kImageTypeReportCsv, kImageTypeReportAny, kImageTypePartitionedHardDiskImage, kImageTypeEmuIIHardDiskImage};
-bool HoldsNoBank(int t) { return IsImageTypeIn(t, kNoBankTypes); }
+bool HoldsNoBank(ImageType t) { return IsImageTypeIn(t, kNoBankTypes); }
 
 // The Emulator III family: its hard-disk image and bank files.
 constexpr std::array<ImageType, 4> kEiiiFamilyTypes = {
     kImageTypeEmuIIIHardDiskImage, kImageTypeEmuIIIBank, kImageTypeEmuIIIXBank, kImageTypeEsiBank};
-bool IsEiiiFamily(int t) { return IsImageTypeIn(t, kEiiiFamilyTypes); }
-bool IsAkaiType(int t) { return IsAkaiFloppyType(t); }
+bool IsEiiiFamily(ImageType t) { return IsImageTypeIn(t, kEiiiFamilyTypes); }
+bool IsAkaiType(ImageType t) { return IsAkaiFloppyType(t); }
 
 // Image types whose lines show the bank name and its counts.
 constexpr std::array<ImageType, 18> kBankNameColumnTypes = {
@@ -297,12 +297,12 @@ ResultRecord PartitionedImageColumns(Call& c, const ImageDetailsList& parts, con
 ResultRecord DetailColumns(Call& c, const ImageDetails& item, const ImageDetailsList& parts,
                            const PartitionTypeInfo* typeInfo, int keptStatus, int pc, int fc, ScreenLine& line) {
   CallContext& ctx = c.ctx;
-  const int t = c.q.imageType;
+  const ImageType t = c.q.imageType;
   const BankHeader& bank = item.bank;
   if (IsImageTypeIn(t, kBankNameColumnTypes)) {
     line.columns[0] = FitTextToWidth(ctx, bank.name, 10, 0, 0);
-    ComposeBankCountColumns(ctx, bank, TranslateSamplerCode(ctx, bank.samplerCode, 0), &line.columns[1],
-                            &line.columns[2]);
+    ComposeBankCountColumns(ctx, bank, SamplerType{TranslateSamplerCode(ctx, bank.samplerCode, 0)},
+                            &line.columns[1], &line.columns[2]);
     if (IsAkaiType(t) && bank.samplerCode == 2)
       line.columns[3] = item.indexData.dataSizeLow == 4096 ? "LOW  DENS" : "HIGH DENS";
   } else if (IsOneOf(t, {kImageTypeEmuIBank, kImageTypeEmuIHalfBank, kImageTypeEmuIFloppyImage,
@@ -700,7 +700,7 @@ private:
   Call& c_;
   CallContext& ctx_;
   FileOverviewRequest& q_;
-  const int t_;
+  const ImageType t_;
   const int columns_;
   int step_ = 0, listShare_ = 0, nameShare_ = 0, readShare_ = 0;
   bool withBanks_ = false;
@@ -722,7 +722,7 @@ private:
 ResultRecord DescribeRequest(Call& c) {
   CallContext& ctx = c.ctx;
   const FileOverviewRequest& q = c.q;
-  const int t = q.imageType;
+  const ImageType t = q.imageType;
   ImageTypeInfo info;
   int present = 0;
   ResultRecord r = GetImageTypeInfo(ctx, t, info, present);
@@ -765,7 +765,7 @@ ResultRecord BuildFileOverviewList(CallContext& ctx, EventObject* screen, int* d
   if (screen == nullptr) return MakeResult(117, 'F', "Can not put bank parameters into memory");
   FileOverviewRequest q = request;
   Call c{ctx, screen, depth, q, "", "", "", "", 0, 0, {}};
-  const int t = q.imageType;
+  const ImageType t = q.imageType;
   q.partitionImageType = t != kImageTypePartitionedHardDiskImage      ? kImageTypeNotChosen
                          : q.partitionImageType == kImageTypeNotChosen ? kImageTypeEmaxIIHardDiskImage
                                                                        : q.partitionImageType;

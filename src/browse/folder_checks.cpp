@@ -169,15 +169,16 @@ EventObject* CheckTempFolderConflict(CallContext& ctx, EventObject* current, int
                                                                       : GetTypeFolder(ctx, kImageTypeTemporary);
   const char* verb = given ? "would be" : "is";
   int found = 0;
-  int conflicting = -1;
-  auto compare = [&](int type, const std::string& other) {
+  ImageType conflicting = kImageTypeNotChosen;
+  auto compare = [&](ImageType type, const std::string& other) {
     if (CompareNamesNoCase(ctx, temp, other) == 0) {
       ++found;
       conflicting = type;
     }
   };
   if (imageType == kImageTypeTemporary) {
-    for (int type = 0; type < kImageTypeCount; ++type) {
+    for (int n = 0; n < kImageTypeCount; ++n) {
+      const ImageType type{n};
       if (IsUnassignedImageType(type)) continue;
       compare(type, GetTypeFolder(ctx, type));
     }

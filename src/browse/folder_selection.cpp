@@ -657,7 +657,7 @@ private:
   int st_ = 1;
   bool shown_ = false;
 
-  ImageType imageType_ = 0;
+  ImageType imageType_{};
   DeviceRecord device_;
   std::string titlePrefix_, nounPrefix_, upperNounPrefix_, article_;
   ScreenHeader header_;

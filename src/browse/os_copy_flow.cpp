@@ -77,7 +77,7 @@ struct OsCopyFlowRun {
   CallContext& ctx;
   EventObject* current;
   int* depth;
-  int targetType;
+  ImageType targetType;
   int mode;
   int state = 1;
   bool reported = false;
@@ -102,7 +102,7 @@ struct OsCopyFlowRun {
   bool haveDrive = false;
   int configIndex = -1;
 
-  OsCopyFlowRun(CallContext& c, EventObject* screen, int* d, int type, int m)
+  OsCopyFlowRun(CallContext& c, EventObject* screen, int* d, ImageType type, int m)
       : ctx(c), current(screen), depth(d), targetType(type), mode(m), disk(NewBankReadingContext(c)) {}
   ~OsCopyFlowRun() { FreeBankReadingContext(ctx, &disk); }
 
@@ -153,7 +153,7 @@ struct OsCopyFlowRun {
     if (!r.ok()) return Fail(r);
     suffix = IsDiskKind(sourceKind) ? "" : " file";
     int found = 0;
-    samplerType = ConvertSamplerMenuIndex(ctx, source.modelIndex, 0, &found);
+    samplerType = SamplerType{ConvertSamplerMenuIndex(ctx, source.modelIndex, 0, &found)};
     if (found != 1) {
       DetailTextRecord where;
       DescribeLocation(ctx, source.location, &where);
@@ -194,12 +194,12 @@ struct OsCopyFlowRun {
     if (present == 0)
       return MakeResult(1701, 'F',
                         Format("Internal error. No meta information found for image type %d. QORV can not continue.",
-                               targetType));
+                               targetType.value()));
     const int variant = targetInfo.SamplerTypeCount >= 2 ? targetInfo.FamilyVariant : 0;
     r = GetImageTypeLabel(ctx, targetType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, 1, variant,
                           targetLabel);
     if (!r.ok()) return r;
-    SamplerType st = -2;
+    SamplerType st = kSamplerNone;
     r = GetImageTypeSamplerType(ctx, targetType, kLongName, kFirstCapital, kKeepPunctuation, variant, st,
                                 &targetSamplerName);
     if (!r.ok()) return r;
@@ -322,7 +322,7 @@ struct OsCopyFlowRun {
     if (r.ok() && present == 0)
       r = MakeResult(1975, 'F',
                      Format("Internal error. No meta information found for image type %d. QORV can not continue.",
-                            targetType));
+                            targetType.value()));
     if (!r.ok()) return Fail(r);
     for (int i = 0; i < osSide.SamplerTypeCount && i < kImageTypeInfoSlots; ++i)
       if (osSide.SamplerTypes[static_cast<std::size_t>(i)] == samplerType) return;
@@ -385,7 +385,7 @@ struct OsCopyFlowRun {
   void AskOverwrite(const OsInfo& present, const DetailTextRecord& where) {
     std::string presentName = samplerName;
     int found = 0;
-    const int presentType = ConvertSamplerMenuIndex(ctx, present.modelIndex, 0, &found);
+    const SamplerType presentType{ConvertSamplerMenuIndex(ctx, present.modelIndex, 0, &found)};
     if (found == 1) {
       std::string name;
       if (GetSamplerTypeName(ctx, presentType,
@@ -625,7 +625,7 @@ EventObject* ChooseTargetOsFile(CallContext& ctx, EventObject* current, int* dep
     request.folderImageType = req.targetImageType;
     // The list shows the systems of the target's own family; the request's
     // first family would hide every one of them.
-    SamplerType family = -2;
+    SamplerType family = kSamplerNone;
     if (GetImageTypeSamplerType(ctx, req.targetImageType, family).ok()) request.samplerType = family;
     request.titleKind = 2;
     request.title = req.title;

@@ -113,7 +113,7 @@ EventObject* ChooseOsForFormat(CallContext& ctx, EventObject* current, int* dept
     return EndOsChoice(ctx, current, depth, r, state, result, status);
   };
   int found = 0;
-  const int osFileType = GetSamplerOsImageType(ctx, samplerType, &found);
+  const ImageType osFileType = GetSamplerOsImageType(ctx, samplerType, &found);
   if (found != 1) return finish(InitResultRecord(), 0);
   std::string samplerName;
   int known = 0;

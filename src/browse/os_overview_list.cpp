@@ -59,7 +59,7 @@ std::string ShortenOsName(CallContext& ctx, const std::string& text, int width) 
 // The lines of a warning about one unusable find; empty when none is given.
 ResultRecord ComposeOsWarning(CallContext& ctx, const OsOverviewListRequest& req, const OsListTexts& t,
                               const OsInfo& os, std::vector<std::string>* lines) {
-  const int type = os.location.imageType;
+  const ImageType type = os.location.imageType;
   ImageTypeInfo info;
   int present = 0;
   ResultRecord r = GetImageTypeOsInfo(ctx, type, info, present);
@@ -67,7 +67,7 @@ ResultRecord ComposeOsWarning(CallContext& ctx, const OsOverviewListRequest& req
   if (present == 0)
     return MakeResult(1702, 'F',
                       Format("Internal error. No meta information found for image type %d. QORV can not continue.",
-                             type));
+                             type.value()));
   std::string sampler = t.filterName;
   if (req.samplerType == kSamplerNone) {
     SamplerType samplerType = kSamplerNone;
@@ -161,7 +161,7 @@ ResultRecord PrepareOsListTexts(CallContext& ctx, const OsOverviewListRequest& r
     t->filterName = ok == 1 && !name.empty() ? name + " " : "";
   }
   t->targetWord = IsGivenText(req.prefix) ? req.prefix : req.targetFlag == 1 ? "target " : "";
-  const int type = req.location.imageType;
+  const ImageType type = req.location.imageType;
   if (OsPlaceOf(type) != OsPlaceKind::kOsFiles) return InitResultRecord();
   ExtensionEnableFlags reportInvalid{};
   GetExtensionEnableFlags(ctx, type, nullptr, &reportInvalid);
@@ -287,7 +287,7 @@ ResultRecord SortOsOverviewItems(CallContext& ctx, int key, int descending, std:
 
 ResultRecord BuildOsOverviewList(CallContext& ctx, EventObject* screen, int* depth, const OsOverviewListRequest& req) {
   if (screen == nullptr) return MakeResult(117, 'F', "Can not put bank parameters into memory");
-  const int type = req.location.imageType;
+  const ImageType type = req.location.imageType;
   const OsPlaceKind place = OsPlaceOf(type);
   if (req.refresh == 1 && place == OsPlaceKind::kOsFiles) return RefreshOsLines(ctx, screen, req);
   OsListTexts t;

@@ -138,14 +138,14 @@ EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* de
     if (opened != 1) return finish(current);
   }
 
-  const int type = location.imageType;
+  const ImageType type = location.imageType;
   ImageTypeInfo info;
   int present = 0;
   r = GetImageTypeOsInfo(ctx, type, info, present);
   if (r.ok() && present == 0)
     r = MakeResult(1700, 'F',
                    Format("Internal error. No meta information available for image type %d. QORV can not continue.",
-                          type));
+                          type.value()));
   std::string samplerName, suffix;
   if (r.ok()) {
     const int variant = info.SamplerTypeCount >= 2 ? info.FamilyVariant : 0;
@@ -157,7 +157,8 @@ EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* de
   const int overviewType = OsOverviewScreenType(type);
   if (r.ok() && overviewType == 0)
     r = MakeResult(1399, 'F',
-                   Format("Image type %d not supported for operating system overviews. QORV can not continue.", type));
+                   Format("Image type %d not supported for operating system overviews. QORV can not continue.",
+                          type.value()));
   if (!r.ok()) {
     state = 2;
     current = ShowResultScreen(ctx, r, current, 0, depth);

@@ -6,6 +6,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/type_kinds.h"
 
 namespace qorv {
 

@@ -195,7 +195,7 @@ private:
   ResultRecord failure_ = InitResultRecord();
   bool failureShown_ = false;
 
-  ImageType imageType_ = 0;
+  ImageType imageType_{};
   SamplerType samplerType_ = kSamplerNone;
   bool itemCatalogue_ = false;
   OverviewTableEntry entry_;
@@ -273,7 +273,7 @@ bool OverviewRun::Resolve() {
                                        {.nounClass = &nounClass, .listFlag = &listFlag, .menuFlag = &menuFlag});
     if (r.ok() && menuFlag == 0 && (nounClass == kNounClassFile || nounClass == kNounClassVolume) &&
         listFlag == 1) {
-      int type = GetScreenImageType(ctx_, current_->type);
+      ImageType type = GetScreenImageType(ctx_, current_->type);
       if ((current_->type == 73 || current_->type == 219) && current_->source.locations &&
           !current_->source.locations->empty())
         type = current_->source.locations->front().imageType;
@@ -291,7 +291,7 @@ bool OverviewRun::Resolve() {
   // its image type's family.
   itemCatalogue_ = BankItemTraitsOf(samplerType_).itemCatalogue;
   if (samplerType_ == kSamplerNone) {
-    SamplerType family = -2;
+    SamplerType family = kSamplerNone;
     itemCatalogue_ = GetImageTypeSamplerType(ctx_, imageType_, family).ok() && BankItemTraitsOf(family).itemCatalogue;
   }
   folder_ = req().folder;

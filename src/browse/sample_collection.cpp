@@ -16,7 +16,7 @@ ResultRecord CollectBankSamples(CallContext& ctx, int mode, int acceptShort, Loc
                                 const BankHeader* header, int dataGiven, std::span<const std::uint8_t> data,
                                 EventObject* selection, std::vector<BankSample>* samples, BankSampleCounts& counts) {
   if (header == nullptr) return MakeResult(1058, 'F', Format("Sample offsets can not be calculated for samplertype %d.", -2));
-  const SamplerType samplerType = TranslateSamplerCode(ctx, header->samplerCode, 0);
+  const SamplerType samplerType{TranslateSamplerCode(ctx, header->samplerCode, 0)};
   BankRecord bank = NewBankRecord(ctx);
   std::vector<BankSample> list;
   ResultRecord r = InitResultRecord();
@@ -31,7 +31,7 @@ ResultRecord CollectBankSamples(CallContext& ctx, int mode, int acceptShort, Loc
     list = bank.samples;
   } else {
     int copied = 0, level = 0, found = 0;
-    SamplerType type = 0;
+    SamplerType type{};
     BankRecord selected;
     BankVoice voice;
     r = CollectSelectedSamples(ctx, selection, 0, 1, nullptr, 0,

@@ -101,7 +101,7 @@ ResultRecord BuildPresetListLines(CallContext& ctx, EventObject* screen, int*, i
   std::vector<BankPreset> presets;
   BankRecord bank;
   int count = 0;
-  SamplerType type = -2;
+  SamplerType type = kSamplerNone;
   ResultRecord r = CollectSelectedPresets(ctx, screen, waitMode, nullptr, definedSongs,
                                           {.presets = &presets, .bank = &bank, .count = &count, .samplerType = &type});
   if (!r.ok()) return r;
@@ -177,7 +177,7 @@ ResultRecord BuildVoiceListLines(CallContext& ctx, EventObject* screen, int*, in
   BankPreset preset;
   BankVoiceGroup area;
   int count = 0, level = 0, sp12 = 0;
-  SamplerType type = -2;
+  SamplerType type = kSamplerNone;
   ResultRecord r = BuildSubItemList(ctx, screen, waitMode, nullptr, inUse, kind,
                                     {.voices = &voices,
                                      .sp12 = &sp12,
@@ -296,7 +296,7 @@ ResultRecord BuildSampleListLines(CallContext& ctx, EventObject* screen, int*, i
   std::vector<BankSample> samples;
   BankRecord bank;
   int count = 0, level = 0;
-  SamplerType type = -2;
+  SamplerType type = kSamplerNone;
   ResultRecord r = CollectSelectedSamples(
       ctx, screen, waitMode, 1, nullptr, ramOnly,
       {.samples = &samples, .level = &level, .bank = &bank, .count = &count, .samplerType = &type});

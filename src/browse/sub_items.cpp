@@ -135,7 +135,7 @@ ResultRecord LoadSelectedBank(CallContext& ctx, EventObject* screen, int waitMod
     return MakeResult(2179, 'E',
                       Format("Loading %s information is not possible because the input file or disk is invalid.", noun));
   const ImageType imageType = GetScreenImageType(ctx, found->type);
-  const SamplerType samplerType = TranslateSamplerCode(ctx, selected->samplerCode, 0);
+  const SamplerType samplerType{TranslateSamplerCode(ctx, selected->samplerCode, 0)};
   std::string name;
   r = GetSamplerTypeName(ctx, samplerType,
                          {.wording = {.form = kLongName, .caseMode = kFirstCapital,
@@ -175,7 +175,7 @@ ResultRecord CollectSelectedPresets(CallContext& ctx, EventObject* screen, int w
   BankRecord bank;
   r = BankFor(ctx, screen, found, waitMode, given, bank);
   if (!r.ok()) return r;
-  const int type = TranslateSamplerCode(ctx, bank.samplerCode, 0);
+  const SamplerType type{TranslateSamplerCode(ctx, bank.samplerCode, 0)};
   std::vector<BankPreset> list;
   int n = 0;
   if (!BankItemTraitsOf(type).songsAndSounds) {
@@ -227,7 +227,7 @@ ResultRecord BuildSubItemList(CallContext& ctx, EventObject* screen, int waitMod
     r = BankFor(ctx, screen, found, waitMode, given, bank);
     if (!r.ok()) return r;
   }
-  const int type = TranslateSamplerCode(ctx, bank.samplerCode, 0);
+  const SamplerType type{TranslateSamplerCode(ctx, bank.samplerCode, 0)};
   const bool isSp12 = BankItemTraitsOf(type).songsAndSounds;
   const char* voiceNoun = !isSp12 ? "voice" : kind == 0 ? "sound" : kind == 1 ? "segment" : "mix";
   const char* presetNoun = !isSp12 || kind == 0 ? "preset" : "song";
@@ -386,7 +386,7 @@ ResultRecord CollectSelectedSamples(CallContext& ctx, EventObject* screen, int w
     }
     r = BankFor(ctx, screen, found, waitMode, given, bank);
     if (!r.ok()) return r;
-    if (BankItemTraitsOf(TranslateSamplerCode(ctx, bank.samplerCode, 0)).songsAndSounds) {
+    if (BankItemTraitsOf(SamplerType{TranslateSamplerCode(ctx, bank.samplerCode, 0)}).songsAndSounds) {
       list = CopySampleListByFlag(ctx, ramOnly == 1 ? 2 : 0, bank.samples, &n, &r);
       if (!r.ok()) return r;
       built = 1;
@@ -399,7 +399,7 @@ ResultRecord CollectSelectedSamples(CallContext& ctx, EventObject* screen, int w
       list = bank.samples;
     }
   }
-  const int type = TranslateSamplerCode(ctx, bank.samplerCode, 0);
+  const SamplerType type{TranslateSamplerCode(ctx, bank.samplerCode, 0)};
   if (haveVoice) {
     const BankItemTraits& items = BankItemTraitsOf(type);
     const bool withOwnSample = items.voicesHoldSamples;

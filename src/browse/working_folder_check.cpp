@@ -59,7 +59,7 @@ EventObject* CheckWorkingFolders(CallContext& ctx, EventObject* current, int* de
   bool stop = false;
   bool shown = false;
   int replaced[2] = {0, 0}; // Temp, Logs
-  const int types[2] = {kImageTypeTemporary, kImageTypeLog};
+  const ImageType types[2] = {kImageTypeTemporary, kImageTypeLog};
 
   int unusable = 0, st = 1;
   current = CheckFolderUsable(ctx, current, depth, kImageTypeSoftware, 1, GetTypeFolder(ctx, kImageTypeSoftware),

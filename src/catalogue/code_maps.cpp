@@ -54,31 +54,32 @@ SamplerType MapBankKindToSamplerType(CallContext&, int value, int direction, int
   SetFound(found, 1);
   if (direction == 0) {
     switch (value) {
-      case 0: return subIndex == 1 ? 1 : 0;
+      case 0: return subIndex == 1 ? kSamplerEmaxII : kSamplerEmaxI;
       case 1:
       case 2:
       case 3:
-      case 4: return 7;
-      case 5: return 3;
-      case 6: return 4;
-      case 7: return 2;
-      case 8: return 10;
+      case 4: return kSamplerAkai;
+      case 5: return kSamplerEmulatorIII;
+      case 6: return kSamplerEmulatorIIIX;
+      case 7: return kSamplerEmulatorII;
+      case 8: return kSamplerEsi;
       default: break;
     }
   } else if (direction == 1) {
+    // This way the answer is a disk bank kind, carried in the same return.
     switch (value) {
       case 0:
-      case 1: return 0;
-      case 2: return 7;
-      case 3: return 5;
-      case 4: return 6;
-      case 10: return 8;
-      case 7: return (subIndex >= 0 && subIndex <= 3) ? 1 + subIndex : 1;
+      case 1: return SamplerType{0};
+      case 2: return SamplerType{7};
+      case 3: return SamplerType{5};
+      case 4: return SamplerType{6};
+      case 10: return SamplerType{8};
+      case 7: return SamplerType{(subIndex >= 0 && subIndex <= 3) ? 1 + subIndex : 1};
       default: break;
     }
   }
   SetFound(found, 0);
-  return -1;
+  return SamplerType{-1};
 }
 
 int ConvertSamplerMenuIndex(CallContext&, int value, int reverse, int* found) {

@@ -58,13 +58,13 @@ std::vector<TargetEntry> Row(int row) {
 // One family's image types with their member marks (2 own, 1 sibling's, 0
 // shared).
 struct Member {
-  int type;
+  ImageType type;
   int mark;
 };
 
-std::vector<Member> Members(std::initializer_list<int> types, int mark) {
+std::vector<Member> Members(std::initializer_list<ImageType> types, int mark) {
   std::vector<Member> list;
-  for (const int t : types) list.push_back({t, mark});
+  for (const ImageType t : types) list.push_back({t, mark});
   return list;
 }
 
@@ -107,16 +107,16 @@ bool FamilyList(SamplerType samplerType, bool siblings, bool banksOnly, std::vec
     drem = Members({kImageTypeEmuIIDremConfig}, 0);
     return true;
   case kSamplerEmulatorIII: case kSamplerEmulatorIIIX: case kSamplerEsi: {
-    const int own = samplerType == kSamplerEmulatorIII    ? kImageTypeEmuIIIBank
+    const ImageType own = samplerType == kSamplerEmulatorIII    ? kImageTypeEmuIIIBank
                     : samplerType == kSamplerEmulatorIIIX ? kImageTypeEmuIIIXBank
                                                           : kImageTypeEsiBank;
-    const int a = samplerType == kSamplerEmulatorIII ? kImageTypeEmuIIIXBank : kImageTypeEmuIIIBank;
-    const int b = samplerType == kSamplerEsi ? kImageTypeEmuIIIXBank : kImageTypeEsiBank;
+    const ImageType a = samplerType == kSamplerEmulatorIII ? kImageTypeEmuIIIXBank : kImageTypeEmuIIIBank;
+    const ImageType b = samplerType == kSamplerEsi ? kImageTypeEmuIIIXBank : kImageTypeEsiBank;
     list = siblings ? std::vector<Member>{{own, 2}, {a, 1}, {b, 1}, {kImageTypeEmuIIIHardDiskImage, 0},
                                           {kImageTypeEmuIIIHardDisk, 0}}
                     : Members({own, kImageTypeEmuIIIHardDiskImage, kImageTypeEmuIIIHardDisk}, 0);
     // The ESI runs the Emulator III operating systems only as a sibling.
-    const std::initializer_list<int> osTypes = {kImageTypeEmuIIIOs, kImageTypeEmuIIIOsFloppyImage,
+    const std::initializer_list<ImageType> osTypes = {kImageTypeEmuIIIOs, kImageTypeEmuIIIOsFloppyImage,
                                                 kImageTypeEmuIIIOsHxcImage, kImageTypeEmuIIIOsFloppyDisk};
     if (samplerType != kSamplerEsi) os = Members(osTypes, 0);
     else if (siblings) os = Members(osTypes, 1);
@@ -151,9 +151,9 @@ bool FamilyList(SamplerType samplerType, bool siblings, bool banksOnly, std::vec
 ResultRecord GetConversionTargets(CallContext& ctx, int source, int sourceIsImageType, int* count,
                                   std::vector<int>* targets, std::vector<int>* intermediates,
                                   std::vector<int>* groups) {
-  SamplerType samplerType = source;
+  SamplerType samplerType{source};
   if (sourceIsImageType == 1) {
-    ResultRecord r = GetImageTypeSamplerType(ctx, source, samplerType);
+    ResultRecord r = GetImageTypeSamplerType(ctx, ImageType{source}, samplerType);
     if (!r.ok()) return r;
   }
   const std::vector<TargetEntry> row = Row(RowOf(samplerType));
@@ -180,10 +180,10 @@ ResultRecord GetSupportedImageTypes(CallContext& ctx, SamplerType samplerType, c
                                     SupportedImageTypes& out) {
   const int baseMember = request.baseMember, siblings = request.siblings, os = request.os, drem = request.drem,
             banksOnly = request.banksOnly;
-  int family = samplerType;
+  SamplerType family = samplerType;
   if (baseMember == 1 && siblings != 1) {
-    if (family == 1) family = 0;
-    else if (family == 4 || family == 10) family = 3;
+    if (family == kSamplerEmaxII) family = kSamplerEmaxI;
+    else if (family == kSamplerEmulatorIIIX || family == kSamplerEsi) family = kSamplerEmulatorIII;
   }
   std::vector<Member> list, osTypes, dremTypes;
   if (!FamilyList(family, siblings == 1, banksOnly == 1, list, osTypes, dremTypes))
@@ -195,7 +195,7 @@ ResultRecord GetSupportedImageTypes(CallContext& ctx, SamplerType samplerType, c
   if (banksOnly != 1) {
     if (os == 1 && !osTypes.empty()) {
       list.insert(list.end(), osTypes.begin(), osTypes.end());
-      osAdded = family == 3 || family == 4 || family == 10 ? 4 : 1;
+      osAdded = family == kSamplerEmulatorIII || family == kSamplerEmulatorIIIX || family == kSamplerEsi ? 4 : 1;
     }
     if (drem == 1 && !dremTypes.empty()) {
       list.insert(list.end(), dremTypes.begin(), dremTypes.end());
@@ -209,7 +209,7 @@ ResultRecord GetSupportedImageTypes(CallContext& ctx, SamplerType samplerType, c
     marks.push_back(siblings == 1 ? m.mark : 0);
   }
   if (request.kinds == 1) {
-    for (const int t : types) {
+    for (const ImageType t : types) {
       int kind = 0;
       ResultRecord r = GetImageTypeObjectKind(ctx, t, kind);
       if (!r.ok()) return r;
@@ -217,7 +217,7 @@ ResultRecord GetSupportedImageTypes(CallContext& ctx, SamplerType samplerType, c
     }
   }
   if (request.affiliations == 1) {
-    for (const int t : types) {
+    for (const ImageType t : types) {
       int found = 0, others = 0;
       (void)GetAffiliatedImageType(ctx, 1, t, 0, &others, &found);
       affiliations.push_back(others > 0 ? 1 : 0);
@@ -247,7 +247,7 @@ ImageType GetSamplerBankImageType(CallContext&, SamplerType samplerType) {
   case kSamplerSp12: return kImageTypeSp12SoundBank;
   case kSamplerEsi: return kImageTypeEsiBank;
   case kSamplerConstruction: return kImageTypeConstruction;
-  default: return -1;
+  default: return kImageTypeNotChosen;
   }
 }
 
@@ -259,7 +259,7 @@ ResultRecord GetConstructionFileTypeName(CallContext& ctx, int kind, int form, i
                              "QORV can not continue.",
                              kind));
   std::string name;
-  ResultRecord r = GetSamplerTypeName(ctx, kind == 2 ? -1 : 999,
+  ResultRecord r = GetSamplerTypeName(ctx, kind == 2 ? kSamplerWav : kSamplerConstruction,
                                       {.wording = {.form = form, .caseMode = caseMode,
                                                    .keepPunctuation = keepPunctuation}},
                                       nullptr, &name, nullptr);

@@ -11,18 +11,25 @@ namespace {
 
 // A group of image types holding the same data for sibling sampler models.
 struct Affiliation {
-  int types[3];
-  int samplers[3];
+  ImageType types[3];
+  SamplerType samplers[3];
   int count;
 };
 
 const Affiliation* AffiliationOf(ImageType imageType) {
   static const Affiliation kGroups[] = {
-      {{0, 37}, {0, 1}, 2},           // EMX files
-      {{1, 38}, {0, 1}, 2},           // bank files
-      {{21, 39, 58}, {3, 4, 10}, 3},  // Emulator III family bank files
-      {{42, 43}, {0, 1}, 2},          // Emax floppy images
-      {{46, 47}, {0, 1}, 2},          // Emax HxC images
+      // EMX files
+      {{kImageTypeEmaxIEmx, kImageTypeEmaxIIEmx}, {kSamplerEmaxI, kSamplerEmaxII}, 2},
+      // bank files
+      {{kImageTypeEmaxIBank, kImageTypeEmaxIIBank}, {kSamplerEmaxI, kSamplerEmaxII}, 2},
+      // Emulator III family bank files
+      {{kImageTypeEmuIIIBank, kImageTypeEmuIIIXBank, kImageTypeEsiBank},
+       {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi},
+       3},
+      // Emax floppy images
+      {{kImageTypeEmaxIFloppyImage, kImageTypeEmaxIIFloppyImage}, {kSamplerEmaxI, kSamplerEmaxII}, 2},
+      // Emax HxC images
+      {{kImageTypeEmaxIHxcImage, kImageTypeEmaxIIHxcImage}, {kSamplerEmaxI, kSamplerEmaxII}, 2},
   };
   for (const Affiliation& g : kGroups)
     for (int i = 0; i < g.count; ++i)
@@ -31,7 +38,7 @@ const Affiliation* AffiliationOf(ImageType imageType) {
 }
 
 // The members of a group other than the given type, in group order.
-int OtherMembers(const Affiliation& g, ImageType imageType, int (&others)[2]) {
+int OtherMembers(const Affiliation& g, ImageType imageType, ImageType (&others)[2]) {
   int n = 0;
   for (int i = 0; i < g.count; ++i)
     if (g.types[i] != imageType) others[n++] = g.types[i];
@@ -211,10 +218,10 @@ ImageType GetAffiliatedImageType(CallContext&, int mode, ImageType imageType, in
   const Affiliation* g = AffiliationOf(imageType);
   if (otherCount != nullptr) *otherCount = g != nullptr ? g->count - 1 : 0;
   if (found != nullptr) *found = 0;
-  if (g == nullptr) return -2;
-  int others[2] = {-2, -2};
+  if (g == nullptr) return kImageTypeNone;
+  ImageType others[2] = {kImageTypeNone, kImageTypeNone};
   const int n = OtherMembers(*g, imageType, others);
-  int answer = -2;
+  ImageType answer = kImageTypeNone;
   if (key == -2 && (mode == 0 || mode == 1)) {
     answer = others[0];
   } else if (mode == 0) {
@@ -224,7 +231,7 @@ ImageType GetAffiliatedImageType(CallContext&, int mode, ImageType imageType, in
     if (key >= 0 && key < n) answer = others[key];
     else if (key == n) answer = imageType;
   }
-  if (answer != -2 && found != nullptr) *found = 1;
+  if (answer != kImageTypeNone && found != nullptr) *found = 1;
   return answer;
 }
 
@@ -249,7 +256,7 @@ ImageType GetCounterpartImageType(CallContext&, ImageType imageType, int sampler
     case kImageTypeEmaxIIHxcImage: return kImageTypeEmaxFloppyDisk;
     case kImageTypeEmuIIIOsFloppyDisk: return hxcFlag == 1 ? kImageTypeEmuIIIOsHxcImage : kImageTypeEmuIIIOsFloppyImage;
     case kImageTypeEmuIIIOsFloppyImage: case kImageTypeEmuIIIOsHxcImage: return kImageTypeEmuIIIOsFloppyDisk;
-    default: return -1;
+    default: return kNoCounterpartImageType;
   }
 }
 
@@ -264,7 +271,7 @@ ResultRecord GetImageTypeOrder(CallContext& ctx, ImageTypeSlots* order, ImageTyp
   for (int t : kOrder) (*order)[static_cast<std::size_t>(n++)] = t;
   if (kinds == nullptr) return InitResultRecord();
   for (std::size_t i = 0; i < order->size(); ++i) {
-    const int t = (*order)[i];
+    const ImageType t{(*order)[i]};
     if (t == kImageTypeNone) {
       (*kinds)[i] = -1;
       if (groups != nullptr) (*groups)[i] = -1;
@@ -298,61 +305,61 @@ int GetImageTypeScreen(CallContext&, ImageType imageType, int view) {
 
 ImageType GetScreenImageType(CallContext&, int eventType) {
   switch (eventType) {
-    case 69: return 0;
-    case 66: return 1;
-    case 68: case 70: case 75: case 221: case 237: return 2;
-    case 20: case 217: case 222: return 3;
-    case 219: case 223: return 4;
-    case 65: case 90: return 5;
-    case 67: case 73: return 6;
-    case 87: case 185: return 7;
-    case 79: case 236: return 10;
-    case 2: return 11;
-    case 4: case 8: case 12: return 12;
-    case 9: return 13;
-    case 10: return 14;
-    case 5: return 15;
-    case 11: return 16;
-    case 21: case 22: return 17;
-    case 23: return 18;
-    case 17: case 18: case 314: case 315: return 19;
-    case 19: case 27: return 20;
-    case 26: return 21;
-    case 31: return 22;
-    case 132: return 23;
-    case 137: return 24;
-    case 167: return 27;
-    case 168: case 172: return 28;
-    case 169: case 175: return 29;
-    case 170: return 30;
-    case 181: case 182: case 188: return 31;
-    case 189: case 192: return 32;
-    case 190: return 33;
-    case 207: return 34;
-    case 208: return 35;
-    case 209: return 36;
-    case 220: return 37;
-    case 218: return 38;
-    case 229: return 39;
-    case 246: return 40;
-    case 247: return 41;
-    case 273: return 42;
-    case 274: return 43;
-    case 280: return 44;
-    case 281: return 45;
-    case 282: return 46;
-    case 283: return 47;
-    case 284: return 48;
-    case 308: return 49;
-    case 309: return 50;
-    case 312: case 313: return 51;
-    case 316: return 52;
-    case 317: case 321: return 53;
-    case 318: case 322: return 54;
-    case 330: case 332: return 55;
-    case 331: case 333: return 56;
-    case 340: return 58;
-    default: return -2;
+    case 69: return kImageTypeEmaxIEmx;
+    case 66: return kImageTypeEmaxIBank;
+    case 68: case 70: case 75: case 221: case 237: return kImageTypeEmaxFloppyDisk;
+    case 20: case 217: case 222: return kImageTypeEmaxIIHardDisk;
+    case 219: case 223: return kImageTypeEmaxIIHardDiskImage;
+    case 65: case 90: return kImageTypeEmaxIHardDisk;
+    case 67: case 73: return kImageTypeEmaxIHardDiskImage;
+    case 87: case 185: return kImageTypeWav;
+    case 79: case 236: return kImageTypeEmaxOs;
+    case 2: return kImageTypeAkaiFloppyImage;
+    case 4: case 8: case 12: return kImageTypeAkaiFloppyDisk;
+    case 9: return kImageTypeAkaiProgram;
+    case 10: return kImageTypeAkaiSample;
+    case 5: return kImageTypeAkaiHardDisk;
+    case 11: return kImageTypeAkaiOs;
+    case 21: case 22: return kImageTypeAkaiDrums;
+    case 23: return kImageTypeAkaiAnyFile;
+    case 17: case 18: case 314: case 315: return kImageTypeEmuIIIHardDisk;
+    case 19: case 27: return kImageTypeEmuIIIHardDiskImage;
+    case 26: return kImageTypeEmuIIIBank;
+    case 31: return kImageTypeEmuIIBank;
+    case 132: return kImageTypeSoundFontBank;
+    case 137: return kImageTypeEmaxISounddesigner;
+    case 167: return kImageTypeEmuIBank;
+    case 168: case 172: return kImageTypeEmuIHalfBank;
+    case 169: case 175: return kImageTypeEmuIFloppyImage;
+    case 170: return kImageTypeEmuIOs;
+    case 181: case 182: case 188: return kImageTypeConstruction;
+    case 189: case 192: return kImageTypeEmuIIFloppyImage;
+    case 190: return kImageTypeEmuIIOs;
+    case 207: return kImageTypeReportText;
+    case 208: return kImageTypeReportCsv;
+    case 209: return kImageTypeReportAny;
+    case 220: return kImageTypeEmaxIIEmx;
+    case 218: return kImageTypeEmaxIIBank;
+    case 229: return kImageTypeEmuIIIXBank;
+    case 246: return kImageTypeSp12SoundBank;
+    case 247: return kImageTypeSp12Sequences;
+    case 273: return kImageTypeEmaxIFloppyImage;
+    case 274: return kImageTypeEmaxIIFloppyImage;
+    case 280: return kImageTypeEmuIHxcImage;
+    case 281: return kImageTypeEmuIIHxcImage;
+    case 282: return kImageTypeEmaxIHxcImage;
+    case 283: return kImageTypeEmaxIIHxcImage;
+    case 284: return kImageTypeAkaiHxcImage;
+    case 308: return kImageTypePartitionedHardDiskImage;
+    case 309: return kImageTypePartitionedHardDisk;
+    case 312: case 313: return kImageTypeEmuIIIOs;
+    case 316: return kImageTypeEmuIIIOsFloppyDisk;
+    case 317: case 321: return kImageTypeEmuIIIOsFloppyImage;
+    case 318: case 322: return kImageTypeEmuIIIOsHxcImage;
+    case 330: case 332: return kImageTypeEmuIIHardDisk;
+    case 331: case 333: return kImageTypeEmuIIHardDiskImage;
+    case 340: return kImageTypeEsiBank;
+    default: return kImageTypeNone;
   }
 }
 
@@ -401,27 +408,27 @@ int GetCounterpartEventType(CallContext&, int index, SamplerType, int* screen, i
 }
 
 ImageType GetListKindImageType(CallContext&, int listKind, int index) {
-  int types[3] = {listKind};
+  ImageType types[3] = {ImageType{listKind}};
   int count = 1;
   if (listKind == 18) {
-    types[0] = 13, types[1] = 14, types[2] = 17;
+    types[0] = kImageTypeAkaiProgram, types[1] = kImageTypeAkaiSample, types[2] = kImageTypeAkaiDrums;
     count = 3;
   } else if (listKind == 36) {
-    types[0] = 34, types[1] = 35;
+    types[0] = kImageTypeReportText, types[1] = kImageTypeReportCsv;
     count = 2;
   }
-  if (index == -1) return count;
-  return index >= 0 && index < count ? types[index] : -2;
+  if (index == -1) return ImageType{count};
+  return index >= 0 && index < count ? types[index] : kImageTypeNone;
 }
 
 ImageType GetSamplerOsImageType(CallContext&, SamplerType samplerType, int* found) {
-  int type = -2;
+  ImageType type = kImageTypeNone;
   switch (samplerType) {
-    case kSamplerEmaxI: case kSamplerEmaxII: type = 10; break;
-    case kSamplerEmulatorII: type = 33; break;
-    case kSamplerEmulatorIII: case kSamplerEmulatorIIIX: type = 51; break;
-    case kSamplerEmulatorI: type = 30; break;
-    case kSamplerAkai: type = 16; break;
+    case kSamplerEmaxI: case kSamplerEmaxII: type = kImageTypeEmaxOs; break;
+    case kSamplerEmulatorII: type = kImageTypeEmuIIOs; break;
+    case kSamplerEmulatorIII: case kSamplerEmulatorIIIX: type = kImageTypeEmuIIIOs; break;
+    case kSamplerEmulatorI: type = kImageTypeEmuIOs; break;
+    case kSamplerAkai: type = kImageTypeAkaiOs; break;
     default: break;
   }
   if (found != nullptr) *found = type != kImageTypeNone ? 1 : 0;

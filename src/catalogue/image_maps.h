@@ -22,7 +22,7 @@ ImageType GetAffiliatedImageType(CallContext& ctx, int mode, ImageType imageType
                            int* found = nullptr);
 
 // What GetCounterpartImageType answers for a type that has no counterpart.
-inline constexpr ImageType kNoCounterpartImageType = -1;
+inline constexpr ImageType kNoCounterpartImageType{-1};
 
 // The disk of an image or the image of a disk; samplerVariant 1 picks the
 // Emax II, hxcFlag 1 the HxC image. kNoCounterpartImageType when there is none.

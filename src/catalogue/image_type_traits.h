@@ -14,7 +14,7 @@
 namespace qorv {
 
 // A trait that names no image type.
-inline constexpr ImageType kNoTraitImageType = -1;
+inline constexpr ImageType kNoTraitImageType{-1};
 
 // The bank files a floppy of a family holds.
 inline constexpr ImageType kEmaxIFloppyBankTypes[] = {kImageTypeEmaxIEmx};

@@ -33,9 +33,9 @@ struct Exchange {
   int type, half, step;
 };
 
-void SetSamplers(ImageTypeInfo& info, std::initializer_list<int> types, std::initializer_list<int> multiDisk) {
+void SetSamplers(ImageTypeInfo& info, std::initializer_list<SamplerType> types, std::initializer_list<int> multiDisk) {
   int n = 0;
-  for (int t : types) info.SamplerTypes[n++] = t;
+  for (SamplerType t : types) info.SamplerTypes[n++] = t;
   info.SamplerTypeCount = n;
   n = 0;
   for (int m : multiDisk) info.MultiDiskBanks[n++] = m;
@@ -58,10 +58,10 @@ void SetFlags(ImageTypeInfo& info, const InfoFlags& f) {
   info.FamilyVariant = f.FamilyVariant;
 }
 
-void SetLists(ImageTypeInfo& info, std::initializer_list<int> compatible, std::initializer_list<Exchange> exchanges,
-              std::initializer_list<int> screens) {
+void SetLists(ImageTypeInfo& info, std::initializer_list<SamplerType> compatible,
+              std::initializer_list<Exchange> exchanges, std::initializer_list<int> screens) {
   int n = 0;
-  for (int t : compatible) info.CompatibleSamplerTypes[n++] = t;
+  for (SamplerType t : compatible) info.CompatibleSamplerTypes[n++] = t;
   info.CompatibleSamplerCount = n;
   n = 0;
   for (const Exchange& e : exchanges) {

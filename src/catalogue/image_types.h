@@ -18,81 +18,81 @@ namespace qorv {
 // three special ids below; -2 means none (and reports in the extension and
 // folder tables), -1 stands for WAV where a sampler-type-like value is taken.
 
-inline constexpr ImageType kImageTypeNone = -2;
-inline constexpr ImageType kImageTypeWavAlias = -1; // WAV where a sampler-type-like value is taken
+inline constexpr ImageType kImageTypeNone{-2};
+inline constexpr ImageType kImageTypeWavAlias{-1}; // WAV where a sampler-type-like value is taken
 // Where an image type filters or selects, -1 takes every type.
-inline constexpr ImageType kImageTypeAny = -1;
+inline constexpr ImageType kImageTypeAny{-1};
 // A type not given (or not chosen yet): whoever reads it takes its default.
 // Unlike kImageTypeNone, which says the thing has no type.
-inline constexpr ImageType kImageTypeNotChosen = -1;
+inline constexpr ImageType kImageTypeNotChosen{-1};
 // A location's type before anything filled it in: the zero of a fresh
 // record, the same value as kImageTypeEmaxIEmx. Only where an Emax I file
 // can never stand (a disk to format, an SP-12 file written back) does 0 say
 // "not filled in"; stored records keep the 0.
-inline constexpr ImageType kImageTypeLeftUnset = 0;
+inline constexpr ImageType kImageTypeLeftUnset{0};
 
 // The image types, named after their labels.
-inline constexpr ImageType kImageTypeEmaxIEmx = 0;
-inline constexpr ImageType kImageTypeEmaxIBank = 1;
-inline constexpr ImageType kImageTypeEmaxFloppyDisk = 2;
-inline constexpr ImageType kImageTypeEmaxIIHardDisk = 3;
-inline constexpr ImageType kImageTypeEmaxIIHardDiskImage = 4;
-inline constexpr ImageType kImageTypeEmaxIHardDisk = 5;
-inline constexpr ImageType kImageTypeEmaxIHardDiskImage = 6;
-inline constexpr ImageType kImageTypeWav = 7;
-inline constexpr ImageType kImageTypeEmaxOs = 10;
-inline constexpr ImageType kImageTypeAkaiFloppyImage = 11;
-inline constexpr ImageType kImageTypeAkaiFloppyDisk = 12;
-inline constexpr ImageType kImageTypeAkaiProgram = 13;
-inline constexpr ImageType kImageTypeAkaiSample = 14;
-inline constexpr ImageType kImageTypeAkaiHardDisk = 15;
-inline constexpr ImageType kImageTypeAkaiOs = 16;
-inline constexpr ImageType kImageTypeAkaiDrums = 17;
-inline constexpr ImageType kImageTypeAkaiAnyFile = 18;
-inline constexpr ImageType kImageTypeEmuIIIHardDisk = 19;
-inline constexpr ImageType kImageTypeEmuIIIHardDiskImage = 20;
-inline constexpr ImageType kImageTypeEmuIIIBank = 21;
-inline constexpr ImageType kImageTypeEmuIIBank = 22;
-inline constexpr ImageType kImageTypeSoundFontBank = 23;
-inline constexpr ImageType kImageTypeEmaxISounddesigner = 24;
-inline constexpr ImageType kImageTypeMirageFloppyImage = 25;
-inline constexpr ImageType kImageTypeMirageHardDisk = 26;
-inline constexpr ImageType kImageTypeEmuIBank = 27;
-inline constexpr ImageType kImageTypeEmuIHalfBank = 28; // lower or upper half
-inline constexpr ImageType kImageTypeEmuIFloppyImage = 29;
-inline constexpr ImageType kImageTypeEmuIOs = 30;
-inline constexpr ImageType kImageTypeConstruction = 31;
-inline constexpr ImageType kImageTypeEmuIIFloppyImage = 32;
-inline constexpr ImageType kImageTypeEmuIIOs = 33;
-inline constexpr ImageType kImageTypeReportText = 34;
-inline constexpr ImageType kImageTypeReportCsv = 35;
-inline constexpr ImageType kImageTypeReportAny = 36;
-inline constexpr ImageType kImageTypeEmaxIIEmx = 37;
-inline constexpr ImageType kImageTypeEmaxIIBank = 38;
-inline constexpr ImageType kImageTypeEmuIIIXBank = 39;
-inline constexpr ImageType kImageTypeSp12SoundBank = 40;
-inline constexpr ImageType kImageTypeSp12Sequences = 41;
-inline constexpr ImageType kImageTypeEmaxIFloppyImage = 42;
-inline constexpr ImageType kImageTypeEmaxIIFloppyImage = 43;
-inline constexpr ImageType kImageTypeEmuIHxcImage = 44;
-inline constexpr ImageType kImageTypeEmuIIHxcImage = 45;
-inline constexpr ImageType kImageTypeEmaxIHxcImage = 46;
-inline constexpr ImageType kImageTypeEmaxIIHxcImage = 47;
-inline constexpr ImageType kImageTypeAkaiHxcImage = 48;
-inline constexpr ImageType kImageTypePartitionedHardDiskImage = 49;
-inline constexpr ImageType kImageTypePartitionedHardDisk = 50;
-inline constexpr ImageType kImageTypeEmuIIIOs = 51;
-inline constexpr ImageType kImageTypeEmuIIIOsFloppyDisk = 52;
-inline constexpr ImageType kImageTypeEmuIIIOsFloppyImage = 53;
-inline constexpr ImageType kImageTypeEmuIIIOsHxcImage = 54;
-inline constexpr ImageType kImageTypeEmuIIHardDisk = 55;
-inline constexpr ImageType kImageTypeEmuIIHardDiskImage = 56;
-inline constexpr ImageType kImageTypeEmuIIDremConfig = 57;
-inline constexpr ImageType kImageTypeEsiBank = 58;
+inline constexpr ImageType kImageTypeEmaxIEmx{0};
+inline constexpr ImageType kImageTypeEmaxIBank{1};
+inline constexpr ImageType kImageTypeEmaxFloppyDisk{2};
+inline constexpr ImageType kImageTypeEmaxIIHardDisk{3};
+inline constexpr ImageType kImageTypeEmaxIIHardDiskImage{4};
+inline constexpr ImageType kImageTypeEmaxIHardDisk{5};
+inline constexpr ImageType kImageTypeEmaxIHardDiskImage{6};
+inline constexpr ImageType kImageTypeWav{7};
+inline constexpr ImageType kImageTypeEmaxOs{10};
+inline constexpr ImageType kImageTypeAkaiFloppyImage{11};
+inline constexpr ImageType kImageTypeAkaiFloppyDisk{12};
+inline constexpr ImageType kImageTypeAkaiProgram{13};
+inline constexpr ImageType kImageTypeAkaiSample{14};
+inline constexpr ImageType kImageTypeAkaiHardDisk{15};
+inline constexpr ImageType kImageTypeAkaiOs{16};
+inline constexpr ImageType kImageTypeAkaiDrums{17};
+inline constexpr ImageType kImageTypeAkaiAnyFile{18};
+inline constexpr ImageType kImageTypeEmuIIIHardDisk{19};
+inline constexpr ImageType kImageTypeEmuIIIHardDiskImage{20};
+inline constexpr ImageType kImageTypeEmuIIIBank{21};
+inline constexpr ImageType kImageTypeEmuIIBank{22};
+inline constexpr ImageType kImageTypeSoundFontBank{23};
+inline constexpr ImageType kImageTypeEmaxISounddesigner{24};
+inline constexpr ImageType kImageTypeMirageFloppyImage{25};
+inline constexpr ImageType kImageTypeMirageHardDisk{26};
+inline constexpr ImageType kImageTypeEmuIBank{27};
+inline constexpr ImageType kImageTypeEmuIHalfBank{28}; // lower or upper half
+inline constexpr ImageType kImageTypeEmuIFloppyImage{29};
+inline constexpr ImageType kImageTypeEmuIOs{30};
+inline constexpr ImageType kImageTypeConstruction{31};
+inline constexpr ImageType kImageTypeEmuIIFloppyImage{32};
+inline constexpr ImageType kImageTypeEmuIIOs{33};
+inline constexpr ImageType kImageTypeReportText{34};
+inline constexpr ImageType kImageTypeReportCsv{35};
+inline constexpr ImageType kImageTypeReportAny{36};
+inline constexpr ImageType kImageTypeEmaxIIEmx{37};
+inline constexpr ImageType kImageTypeEmaxIIBank{38};
+inline constexpr ImageType kImageTypeEmuIIIXBank{39};
+inline constexpr ImageType kImageTypeSp12SoundBank{40};
+inline constexpr ImageType kImageTypeSp12Sequences{41};
+inline constexpr ImageType kImageTypeEmaxIFloppyImage{42};
+inline constexpr ImageType kImageTypeEmaxIIFloppyImage{43};
+inline constexpr ImageType kImageTypeEmuIHxcImage{44};
+inline constexpr ImageType kImageTypeEmuIIHxcImage{45};
+inline constexpr ImageType kImageTypeEmaxIHxcImage{46};
+inline constexpr ImageType kImageTypeEmaxIIHxcImage{47};
+inline constexpr ImageType kImageTypeAkaiHxcImage{48};
+inline constexpr ImageType kImageTypePartitionedHardDiskImage{49};
+inline constexpr ImageType kImageTypePartitionedHardDisk{50};
+inline constexpr ImageType kImageTypeEmuIIIOs{51};
+inline constexpr ImageType kImageTypeEmuIIIOsFloppyDisk{52};
+inline constexpr ImageType kImageTypeEmuIIIOsFloppyImage{53};
+inline constexpr ImageType kImageTypeEmuIIIOsHxcImage{54};
+inline constexpr ImageType kImageTypeEmuIIHardDisk{55};
+inline constexpr ImageType kImageTypeEmuIIHardDiskImage{56};
+inline constexpr ImageType kImageTypeEmuIIDremConfig{57};
+inline constexpr ImageType kImageTypeEsiBank{58};
 
-inline constexpr ImageType kImageTypeSoftware = 1000;  // the program's own folder
-inline constexpr ImageType kImageTypeTemporary = 1001; // temporary files
-inline constexpr ImageType kImageTypeLog = 1002;       // the log
+inline constexpr ImageType kImageTypeSoftware{1000};  // the program's own folder
+inline constexpr ImageType kImageTypeTemporary{1001}; // temporary files
+inline constexpr ImageType kImageTypeLog{1002};       // the log
 inline constexpr int kImageTypeCount = 59;             // ids 0..58
 inline constexpr int kImageTypeTableSize = 70;         // per-image-type preference tables
 

@@ -123,7 +123,8 @@ ResultRecord GetOsImageParts(CallContext&, ImageType imageType, OsPartSlots* cod
 
 ResultRecord GetOsFileKindName(CallContext& ctx, int direction, int key, SamplerType samplerType, std::uint32_t size,
                                int fullSize, OsFileKindInfo* info) {
-  int code = key, type = kSamplerNone, otherKey = 0, found = 0;
+  int code = key, otherKey = 0, found = 0;
+  SamplerType type = kSamplerNone;
   if (direction == 1) {
     switch (key) {
       case 107: type = kSamplerEmulatorIIIX; break;
@@ -145,7 +146,7 @@ ResultRecord GetOsFileKindName(CallContext& ctx, int direction, int key, Sampler
       case 6: code = 107; break;
       default: return NotRelated(1, direction, key, samplerType);
     }
-    type = ConvertSamplerMenuIndex(ctx, key, 0, &found);
+    type = SamplerType{ConvertSamplerMenuIndex(ctx, key, 0, &found)};
     if (found == 0) return NotRelated(2, direction, key, samplerType);
     otherKey = code;
   }
@@ -158,12 +159,12 @@ ResultRecord GetOsFileKindName(CallContext& ctx, int direction, int key, Sampler
 }
 
 int MatchOsFileKind(CallContext& ctx, int code, int value, int mode, int requirement) {
-  SamplerType samplerType = value;
+  SamplerType samplerType{value};
   if (mode == 1) {
-    samplerType = TranslateSamplerCode(ctx, value, 0);
+    samplerType = SamplerType{TranslateSamplerCode(ctx, value, 0)};
   } else if (mode == 2) {
     int found = 0;
-    samplerType = MapSamplerTypeToOsModel(ctx, value, 0, &found);
+    samplerType = SamplerType{MapSamplerTypeToOsModel(ctx, value, 0, &found)};
     // An unknown model must not read as "any sampler".
     if (found == 0) return 0;
   }
@@ -188,7 +189,8 @@ ResultRecord GetOsAreaLayout(CallContext& ctx, int fullSize, ImageType imageType
   for (int p = 0; p < count && p < 3; ++p) {
     OsFileKindInfo info;
     const std::size_t ip = static_cast<std::size_t>(p);
-    r = GetOsFileKindName(ctx, 1, codes[ip], kinds[ip], static_cast<std::uint32_t>(sizes[ip]), fullSize, &info);
+    r = GetOsFileKindName(ctx, 1, codes[ip], SamplerType{kinds[ip]}, static_cast<std::uint32_t>(sizes[ip]), fullSize,
+                          &info);
     if (!r.ok()) return r;
     if (info.FixedPlace != 1) continue;
     std::int64_t clusters = 1;
@@ -219,7 +221,7 @@ SamplerType MapOsTypeToSamplerType(CallContext&, int value, int direction, int* 
       if (kTypes[i] == value) answer = i;
   }
   if (found != nullptr) *found = answer >= 0 ? 1 : 0;
-  return answer;
+  return SamplerType{answer};
 }
 
 int MapSamplerTypeToOsModel(CallContext&, int value, int direction, int* found) {

@@ -225,7 +225,9 @@ FxConversionSummary GetFxConversionSummary(CallContext& ctx, int question, const
       const int t = (*table)[static_cast<std::size_t>(s)];
       if (!IsConsidered(question, s, t)) continue;
       SamplerTypeInfo si, ti;
-      if (!GetSamplerTypeInfo(ctx, s, -1, &si).ok() || !GetSamplerTypeInfo(ctx, t, -1, &ti).ok()) continue;
+      if (!GetSamplerTypeInfo(ctx, SamplerType{s}, -1, &si).ok() ||
+          !GetSamplerTypeInfo(ctx, SamplerType{t}, -1, &ti).ok())
+        continue;
       const Marks m = MarkPair(question, s, t, si, ti);
       int pairClass = -1;
       if (question == 4) {
@@ -287,14 +289,14 @@ int GetSamplerTypeAttribute(CallContext&, int column, SamplerType samplerType) {
 int ListSamplerTypesByAttribute(CallContext& ctx, int column, std::vector<int>* out) {
   if (out != nullptr) out->clear();
   int count = 0;
-  auto take = [&](int type) {
+  auto take = [&](SamplerType type) {
     if (GetSamplerTypeAttribute(ctx, column, type) != 1) return;
     ++count;
     if (out != nullptr) out->push_back(type);
   };
-  take(-1);
-  take(999);
-  for (int type = 0; type <= 29; ++type) take(type);
+  take(kSamplerWav);
+  take(kSamplerConstruction);
+  for (int type = 0; type <= 29; ++type) take(SamplerType{type});
   return count;
 }
 

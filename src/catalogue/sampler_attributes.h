@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "catalogue/type_kinds.h"
 
 namespace qorv {
 

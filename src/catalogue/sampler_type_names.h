@@ -7,25 +7,25 @@
 
 namespace qorv {
 
-inline constexpr SamplerType kSamplerNone = -2;
-inline constexpr SamplerType kSamplerWav = -1;
+inline constexpr SamplerType kSamplerNone{-2};
+inline constexpr SamplerType kSamplerWav{-1};
 // Where a sampler type filters or selects, -1 takes every type (the WAV value).
-inline constexpr SamplerType kSamplerAny = -1;
+inline constexpr SamplerType kSamplerAny{-1};
 // A type not given (or not chosen yet); unlike kSamplerNone, which says the
 // thing has no sampler type.
-inline constexpr SamplerType kSamplerNotChosen = -1;
-inline constexpr SamplerType kSamplerEmaxI = 0;
-inline constexpr SamplerType kSamplerEmaxII = 1;
-inline constexpr SamplerType kSamplerEmulatorII = 2;
-inline constexpr SamplerType kSamplerEmulatorIII = 3;
-inline constexpr SamplerType kSamplerEmulatorIIIX = 4;
-inline constexpr SamplerType kSamplerSoundFont = 5;
-inline constexpr SamplerType kSamplerEmulatorI = 6;
-inline constexpr SamplerType kSamplerAkai = 7;
-inline constexpr SamplerType kSamplerMirage = 8;
-inline constexpr SamplerType kSamplerSp12 = 9;
-inline constexpr SamplerType kSamplerEsi = 10;
+inline constexpr SamplerType kSamplerNotChosen{-1};
+inline constexpr SamplerType kSamplerEmaxI{0};
+inline constexpr SamplerType kSamplerEmaxII{1};
+inline constexpr SamplerType kSamplerEmulatorII{2};
+inline constexpr SamplerType kSamplerEmulatorIII{3};
+inline constexpr SamplerType kSamplerEmulatorIIIX{4};
+inline constexpr SamplerType kSamplerSoundFont{5};
+inline constexpr SamplerType kSamplerEmulatorI{6};
+inline constexpr SamplerType kSamplerAkai{7};
+inline constexpr SamplerType kSamplerMirage{8};
+inline constexpr SamplerType kSamplerSp12{9};
+inline constexpr SamplerType kSamplerEsi{10};
 // The sampler type of a bank under construction in a process's plans.
-inline constexpr SamplerType kSamplerConstruction = 999;
+inline constexpr SamplerType kSamplerConstruction{999};
 
 } // namespace qorv

@@ -884,7 +884,7 @@ ResultRecord GetSamplerTypeInfoEx(CallContext& ctx, SamplerType samplerType, int
         case 5:
         case 6:
         case 9:
-        case 10: return GetSamplerTypeInfoEx(ctx, subtype, -1, limitedEsi, info);
+        case 10: return GetSamplerTypeInfoEx(ctx, SamplerType{subtype}, -1, limitedEsi, info);
         default: return unsupportedSubtype();
       }
     case kSamplerEmaxI: FillEmaxI(record); break;
@@ -950,36 +950,36 @@ ResultRecord GetSamplerTypeInfoEx(CallContext& ctx, SamplerType samplerType, int
 ResultRecord GetOsTypeName(CallContext& ctx, int familyIndex, int osType, std::string* model,
                            int caseMode, std::string* familyName, SamplerType* samplerType) {
   const char* text = nullptr;
-  int type = -2;
-  const auto pick = [&](const char* t, int s) {
+  SamplerType type = kSamplerNone;
+  const auto pick = [&](const char* t, SamplerType s) {
     text = t;
     type = s;
   };
   if (osType == -1) {
     switch (familyIndex) {
-      case 0: pick("EMAX", 0); break;
-      case 1: pick("EMAX-II", 1); break;
-      case 2: pick("AKAI S1000", 7); break;
-      case 3: pick("EMU-I", 6); break;
-      case 4: pick("EMU-II", 2); break;
-      case 5: pick("EMU-III", 3); break;
-      case 6: pick("EMU-IIIX", 4); break;
+      case 0: pick("EMAX", kSamplerEmaxI); break;
+      case 1: pick("EMAX-II", kSamplerEmaxII); break;
+      case 2: pick("AKAI S1000", kSamplerAkai); break;
+      case 3: pick("EMU-I", kSamplerEmulatorI); break;
+      case 4: pick("EMU-II", kSamplerEmulatorII); break;
+      case 5: pick("EMU-III", kSamplerEmulatorIII); break;
+      case 6: pick("EMU-IIIX", kSamplerEmulatorIIIX); break;
       default: break;
     }
   } else {
     switch (osType) {
-      case 0: pick("EMAX", 0); break;
-      case 1: pick("EMAX HD", 0); break;
-      case 2: pick("EMAX SE", 0); break;
-      case 3: pick("EMAX HD-SE", 0); break;
-      case 4: pick("EMAX PLUS", 0); break;
-      case 5: pick("EMAX-II", 1); break;
-      case 6: pick("AKAI S1000", 7); break;
-      case 7: pick("EMU-I", 6); break;
-      case 8: pick("EMU-II", 2); break;
-      case 9: pick("EMU-II HD", 2); break;
-      case 10: pick("EMU-III", 3); break;
-      case 11: pick("EMU-IIIX", 4); break;
+      case 0: pick("EMAX", kSamplerEmaxI); break;
+      case 1: pick("EMAX HD", kSamplerEmaxI); break;
+      case 2: pick("EMAX SE", kSamplerEmaxI); break;
+      case 3: pick("EMAX HD-SE", kSamplerEmaxI); break;
+      case 4: pick("EMAX PLUS", kSamplerEmaxI); break;
+      case 5: pick("EMAX-II", kSamplerEmaxII); break;
+      case 6: pick("AKAI S1000", kSamplerAkai); break;
+      case 7: pick("EMU-I", kSamplerEmulatorI); break;
+      case 8: pick("EMU-II", kSamplerEmulatorII); break;
+      case 9: pick("EMU-II HD", kSamplerEmulatorII); break;
+      case 10: pick("EMU-III", kSamplerEmulatorIII); break;
+      case 11: pick("EMU-IIIX", kSamplerEmulatorIIIX); break;
       default: break;
     }
   }
@@ -1022,7 +1022,7 @@ ResultRecord GetHardwareSamplerName(CallContext&, int model, int caseMode, int l
   return InitResultRecord();
 }
 
-SamplerType GetIndexOfSamplerType(CallContext&, SamplerType samplerType) {
+int GetIndexOfSamplerType(CallContext&, SamplerType samplerType) {
   return samplerType == kSamplerConstruction ? 0 : samplerType + 2;
 }
 

@@ -145,7 +145,7 @@ ResultRecord GetHardwareSamplerName(CallContext& ctx, int model, int caseMode, i
                                     std::string* out);
 
 // Index of a sampler type in per-sampler-type tables: 999 -> 0, else type + 2.
-SamplerType GetIndexOfSamplerType(CallContext& ctx, SamplerType samplerType);
+int GetIndexOfSamplerType(CallContext& ctx, SamplerType samplerType);
 // The inverse for the indexes in use; any other index -> -2.
 int GetSamplerTypeOfIndex(CallContext& ctx, int index);
 

@@ -30,7 +30,7 @@ ResultRecord MapSp12SoundsToKeys(CallContext& ctx, const Sp12KeyMappingRequest& 
   SamplerTypeInfo sp12;
   ResultRecord r = GetSamplerTypeInfo(ctx, kSamplerSp12, -1, &sp12);
   if (!r.ok()) return finish(r);
-  const int type = request.sourceType;
+  const SamplerType type{request.sourceType};
   int sourceLow = 0, sourceHigh = 87;
   if (type >= kSamplerWav) {
     SamplerTypeInfo source;

@@ -394,9 +394,9 @@ EventObject* EditConstructionSetting(CallContext& ctx, EventObject* current, int
     r = ChooseSupportedSampler(ctx, current, depth, &type, &proceed);
     if (r.ok() && proceed == 1 && type != h.targetSamplerType) {
       *changed = 1;
-      h.targetSamplerType = type;
+      h.targetSamplerType = SamplerType{type};
       int allValid = 1;
-      r = CheckConstructionSettings(ctx, 2, 0, type, &h, record->bank.get(), &allValid);
+      r = CheckConstructionSettings(ctx, 2, 0, h.targetSamplerType, &h, record->bank.get(), &allValid);
     }
     break;
   }

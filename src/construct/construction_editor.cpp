@@ -75,7 +75,7 @@ ScreenLine NewListLine(const EventObject& screen, int position, const std::strin
 }
 
 // Column texts of a preset without keys (and of the new-preset line).
-void SetEmptyPresetColumns(ScreenLine& line, int target) {
+void SetEmptyPresetColumns(ScreenLine& line, SamplerType target) {
   if (ConstructionTargetModelOf(target).keysNameSounds) {
     line.columns[0] = Format("%10s", "(no");
     line.columns[1] = "sounds)";
@@ -91,7 +91,7 @@ void SetEmptyPresetColumns(ScreenLine& line, int target) {
 
 ResultRecord FillPresetColumns(CallContext& ctx, const ConstructionRecord& record, const InternalPreset& preset,
                                ScreenLine& line) {
-  const int target = record.header.targetSamplerType;
+  const SamplerType target = record.header.targetSamplerType;
   if (preset.status == kItemEmpty) {
     line.columns[0] = "-CORRUPT-";
     line.columns[1] = Format("Error: %d", preset.status);

@@ -32,7 +32,7 @@ bool SameTime(const plat::SystemTime& a, const plat::SystemTime& b) {
          a.wMilliseconds == b.wMilliseconds;
 }
 
-ResultRecord GetTargetName(CallContext& ctx, int type, std::string* name) {
+ResultRecord GetTargetName(CallContext& ctx, SamplerType type, std::string* name) {
   return GetSamplerTypeName(ctx, type, {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}}, nullptr,
                             name, nullptr);
 }
@@ -62,7 +62,7 @@ EventObject* EnterEditor(CallContext& ctx, EventObject* holder, EventObject* cur
 
 EventObject* NewConstruction(CallContext& ctx, EventObject* current, int* depth, SamplerType targetSamplerType) {
   std::string wavName, targetName;
-  ResultRecord r = GetTargetName(ctx, -1, &wavName);
+  ResultRecord r = GetTargetName(ctx, kSamplerWav, &wavName);
   if (r.ok()) r = GetTargetName(ctx, targetSamplerType, &targetName);
   if (!r.ok()) return ShowResultScreen(ctx, r, current, 0, depth);
   auto record = std::make_shared<ConstructionRecord>();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "catalogue/type_kinds.h"
 #include "screen/event_object.h"
 
 namespace qorv {

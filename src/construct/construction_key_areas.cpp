@@ -251,7 +251,7 @@ EventObject* CheckSelectedKeyAreas(CallContext& ctx, EventObject* current, int* 
 
 namespace {
 
-std::vector<KeyAreaLine> KeyAreaLinesFor(int target) {
+std::vector<KeyAreaLine> KeyAreaLinesFor(SamplerType target) {
   std::vector<KeyAreaLine> lines;
   for (const KeyAreaLine& line : kKeyAreaLines)
     if (!HasOneVoiceList(target) || line.oneVoiceLabel != nullptr) lines.push_back(line);
@@ -270,7 +270,7 @@ std::size_t KeyAreaLineIndex(const std::vector<KeyAreaLine>& lines, int code) {
 ResultRecord FillKeyAreaParameterLines(CallContext& ctx, EventObject& list, const ConstructionRecord& working,
                                        const std::vector<KeyAreaLine>& lines, const KeyAreaParameterQuery& range,
                                        const std::string& wavName) {
-  const int target = range.targetSamplerType;
+  const SamplerType target = range.targetSamplerType;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int code = lines[i].code;
     KeyAreaParameterQuery query = range;
@@ -412,7 +412,7 @@ EventObject* EditConstructionKeyArea(CallContext& ctx, EventObject* current, int
   SamplerTypeInfo info;
   r = GetConstructionTarget(ctx, *record, &family, &variant, &info);
   if (!r.ok()) return failed(r);
-  const int target = record->header.targetSamplerType;
+  const SamplerType target = record->header.targetSamplerType;
   const std::string title = Format(
       "%s SETTINGS FOR %s %s: KEY AREA %s --> %s", family.c_str(),
       FormatPresetTag(ctx, node->preset->number, info.MaxPresets, 2).c_str(), node->preset->name.c_str(),

@@ -407,7 +407,7 @@ EventObject* EditConstructionPreset(CallContext& ctx, EventObject* current, int*
     DropConstructionSnapshot(ctx, snapshot);
     return ShowResultScreen(ctx, failure, on, levels, depth);
   };
-  const int target = snapshot->header.targetSamplerType;
+  const SamplerType target = snapshot->header.targetSamplerType;
   std::string family;
   int variant = -1;
   r = GetConstructionTarget(ctx, *snapshot, &family, &variant, nullptr);

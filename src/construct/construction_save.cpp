@@ -25,7 +25,7 @@
 namespace qorv {
 namespace {
 
-constexpr int kTempFolderId = 1001;
+constexpr ImageType kTempFolderId = kImageTypeTemporary;
 constexpr int kSaveNoticeScreen = kScreenPage;
 
 std::string WithoutExtension(const std::string& name) {
@@ -53,7 +53,7 @@ struct SaveTexts {
   std::string targetShown; // EMAX-II
 };
 
-ResultRecord GetSaveTexts(CallContext& ctx, int targetType, SaveTexts* t) {
+ResultRecord GetSaveTexts(CallContext& ctx, SamplerType targetType, SaveTexts* t) {
   ResultRecord r = GetSamplerTypeName(ctx, kSamplerConstruction,
                                       {.wording = kLongCapitalsWording},
                                       nullptr, &t->typeName, nullptr);
@@ -110,7 +110,7 @@ EventObject* SaveConstructedBank(CallContext& ctx, EventObject* current, int* de
   if (saved != nullptr) *saved = 0;
   if (location != nullptr) InitLocation(ctx, location);
   SaveTexts t;
-  ResultRecord r = GetSaveTexts(ctx, -2, &t);
+  ResultRecord r = GetSaveTexts(ctx, kSamplerNone, &t);
   if (!r.ok()) return ShowResultScreen(ctx, r, current, 0, depth);
   int reason = 0;
   if (mode == 0) record = GetScreenConstruction(current, &reason);

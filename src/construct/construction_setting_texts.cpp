@@ -53,7 +53,7 @@ std::string DescribeFigure(std::int64_t value, std::int64_t limit, bool overflow
 // check reached, and stays as given when the index cannot be built.
 ResultRecord RunCapacityFigures(CallContext& ctx, const ConstructionRecord& record, int variant,
                                 const SamplerTypeInfo& info, int side, SampleCapacity& capacity) {
-  const int target = record.header.targetSamplerType;
+  const SamplerType target = record.header.targetSamplerType;
   const int part0 = GetConstructionModePart(ctx, 0, record.header.settings[5]);
   const int part1 = GetConstructionModePart(ctx, 1, record.header.settings[5]);
   const int part = side == 0 ? part0 : part1;
@@ -86,7 +86,7 @@ ResultRecord DescribeFigureLine(CallContext& ctx, const ConstructionRecord& reco
 }
 
 ResultRecord DescribeKeyboardLayout(CallContext& ctx, const ConstructionRecord& record, std::string* text) {
-  const int target = record.header.targetSamplerType;
+  const SamplerType target = record.header.targetSamplerType;
   if (!ConstructionTargetModelOf(target).keysNameSounds) {
     *text = "Standard";
     return InitResultRecord();

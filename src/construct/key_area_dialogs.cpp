@@ -7,6 +7,7 @@
 #include "base/format.h"
 #include "browse/overview_screen.h"
 #include "catalogue/code_maps.h"
+#include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "construct/construction_dialogs.h"
@@ -35,7 +36,7 @@
 namespace qorv {
 namespace {
 
-constexpr int kVoiceWavFolder = 7;
+constexpr ImageType kVoiceWavFolder = kImageTypeWav;
 
 bool NamesNoLayer(SamplerType samplerType) { return ConstructionTargetModelOf(samplerType).oneVoiceList; }
 
@@ -112,8 +113,8 @@ const char* MultipleGroupsText(int code) {
 }
 
 // A key area without a sample cannot be tuned.
-void WarnNoKeyAreaWav(CallContext& ctx, EventObject* current, int* depth, int target, const std::string& wavName,
-                      const KeyAreaTexts& t, int code) {
+void WarnNoKeyAreaWav(CallContext& ctx, EventObject* current, int* depth, SamplerType target,
+                      const std::string& wavName, const KeyAreaTexts& t, int code) {
   std::vector<std::string> lines;
   if (ConstructionTargetModelOf(target).keysNameSounds) {
     lines.push_back(Format("No %s file has been assigned yet", wavName.c_str()));
@@ -159,7 +160,7 @@ WavKeyAssignment KeyAreaWavAssignment(const KeyAreaEdit& edit, const Constructio
 ResultRecord RetuneKeyAreaAfterWav(CallContext& ctx, ConstructionRecord& record, const SamplerTypeInfo& info,
                                    const KeyAreaEdit& edit, int wavRate, int* parameterChanged) {
   InternalBank& bank = *record.bank;
-  const int target = edit.targetSamplerType;
+  const SamplerType target = edit.targetSamplerType;
   const int low = edit.lowKey, high = edit.highKey, layer = edit.layer;
   const int rate = RangeSampleRate(ctx, record, info, wavRate);
   std::int32_t originalKey = -1;
@@ -309,7 +310,7 @@ ResultRecord EnterKeyAreaTuning(CallContext& ctx, const KeyAreaDialog& dialog, i
   *changed = 0;
   *tuning = currentTuning;
   const ConstructionRecord& record = *dialog.record;
-  const int target = record.header.targetSamplerType;
+  const SamplerType target = record.header.targetSamplerType;
   SamplerTypeInfo info;
   ResultRecord r = GetConstructionTarget(ctx, record, nullptr, nullptr, &info);
   if (!r.ok()) return r;
@@ -375,7 +376,7 @@ EventObject* EditKeyAreaParameter(CallContext& ctx, EventObject* current, int* d
     *goOn = 2;
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
-  const int target = edit.targetSamplerType;
+  const SamplerType target = edit.targetSamplerType;
   const int low = edit.lowKey, high = edit.highKey, layer = edit.layer, code = edit.baseCode;
   bool repeat = true;
   while (repeat) {

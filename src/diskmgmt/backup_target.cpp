@@ -178,7 +178,7 @@ bool BackupTargetChoice::NameTargetTypes() {
   if (r.ok() && present == 0)
     r = MakeResult(2249, 'F',
                    Format("Internal error. Image type not supported. Reasoncode is %d. QORV can not continue",
-                          q->targetItemType));
+                          q->targetItemType.value()));
   if (!r.ok()) return Fail(r);
   const int variant = GetSamplerVariantCount(ctx_, q->samplerType) >= 2 ? info.FamilyVariant : 0;
   r = ComposeBackupLabels(ctx_, q->targetItemType, familyInLabel ? 1 : 0, variant, &q->targetLongLabel,

@@ -50,7 +50,7 @@ struct DiskBackupRequest {
   // Set by the target step.
   int operation = 0; // a DiskCopyOperation
   ImageType targetImageType = kImageTypeNone;
-  int targetItemType = -2;
+  ImageType targetItemType = kImageTypeNone;
   LocationRecord target;
   std::string targetLongLabel, targetShortLabel;
   DetailTextRecord targetText;
@@ -76,7 +76,7 @@ ResultRecord ComposeBackupLabels(CallContext& ctx, ImageType imageType, int with
 struct BackupTargetTypes {
   int operation = 0;
   ImageType targetImageType = kImageTypeNone;
-  int targetItemType = -2;
+  ImageType targetItemType = kImageTypeNone;
 };
 
 // The operation and target types of the request's source and target kind:

@@ -44,7 +44,7 @@ std::string TrimmedName(CallContext& ctx, const std::string& text) { return Stri
 ResultRecord GetCopyContentAreas(CallContext& ctx, const CopyItemRequest& q, int* contentLength,
                                  std::vector<std::pair<std::int64_t, std::int64_t>>& areas) {
   ResultRecord r = InitResultRecord();
-  const int t = q.sourceImageType;
+  const ImageType t = q.sourceImageType;
   areas.clear();
   if (IsEmaxCopyType(t) || IsEiiiOsCopyType(t)) {
     ImageDataAreas a;
@@ -60,7 +60,7 @@ ResultRecord GetCopyContentAreas(CallContext& ctx, const CopyItemRequest& q, int
       return MakeResult(2187, 'F',
                         Format("Internal error. No meta information found %s. Reasoncode is %d/%d. QORV can not "
                                "continue",
-                               q.sourceNoun.c_str(), t, q.density));
+                               q.sourceNoun.c_str(), t.value(), q.density));
     areas.emplace_back(0, volumeSize - 1);
     *contentLength = volumeSize;
   } else if (IsEmuICopyType(t) || IsEmuIICopyType(t)) {
@@ -108,7 +108,7 @@ std::span<const std::uint8_t> GatherCopyContent(std::span<const std::uint8_t> im
 
 ResultRecord GetCopySourceKind(CallContext& ctx, ImageType sourceImageType, CopySourceKind& kind) {
   kind = CopySourceKind{};
-  const int t = sourceImageType;
+  const ImageType t = sourceImageType;
   if (IsAkaiCopyType(t)) {
     AkaiFloppyParameters floppy;
     (void)GetAkaiFloppyParameters(ctx, t, 1, floppy);
@@ -131,7 +131,7 @@ ResultRecord GetCopySourceKind(CallContext& ctx, ImageType sourceImageType, Copy
   return r;
 }
 
-int GetCopyItemTargetType(ImageType sourceImageType, SamplerType itemSamplerType, ImageType targetImageType) {
+ImageType GetCopyItemTargetType(ImageType sourceImageType, SamplerType itemSamplerType, ImageType targetImageType) {
   if (sourceImageType != kImageTypeEmaxFloppyDisk) return targetImageType;
   const bool emaxII = itemSamplerType == kSamplerEmaxII;
   if (targetImageType == kImageTypeEmaxIFloppyImage || targetImageType == kImageTypeEmaxIIFloppyImage)
@@ -156,7 +156,8 @@ void CheckBankContent(CallContext& ctx, const CopyItemRequest& q, std::span<cons
   if (check.ok()) {
     // A bank that needs other disks is only a part of itself here.
     id.contentState = bank.diskNumber == 99 || bank.requiredDisks <= 1 ? 1 : 0;
-    if (bank.samplerCode == 0 || bank.samplerCode == 1) id.itemSamplerType = TranslateSamplerCode(ctx, bank.samplerCode, 0);
+    if (bank.samplerCode == 0 || bank.samplerCode == 1)
+      id.itemSamplerType = SamplerType{TranslateSamplerCode(ctx, bank.samplerCode, 0)};
   } else {
     id.contentState = 0;
   }
@@ -193,7 +194,7 @@ ResultRecord CheckOsContent(CallContext& ctx, const CopyItemRequest& q, std::spa
     id.itemName = os.name;
     int found = 0;
     const int mapped = ConvertSamplerMenuIndex(ctx, os.modelIndex, 0, &found);
-    if (found == 1) id.itemSamplerType = mapped;
+    if (found == 1) id.itemSamplerType = SamplerType{mapped};
     else id.itemVariant = 1;
   } else if ((code >= 185 && code <= 188) || code == 199) {
     id.contentState = 0;
@@ -348,10 +349,10 @@ ResultRecord IdentifyCopyItem(CallContext& ctx, const CopyItemRequest& q, CopyIt
 
 ResultRecord GetSelectedLinesImageType(CallContext& ctx, const EventObject& screen, int unsupportedCode,
                                        int mixCode, const char* mixText, ImageType* imageType) {
-  int first = -3;
+  ImageType first{-3};
   for (const ScreenLine& line : screen.lines) {
     if (line.selected != 1) continue;
-    const int lineType = GetScreenImageType(ctx, line.ownerType);
+    const ImageType lineType = GetScreenImageType(ctx, line.ownerType);
     if (lineType == -2)
       return MakeResult(unsupportedCode, 'F',
                         Format("Inconsistency problem. Selected item %d of type %d is not a supported image type. "

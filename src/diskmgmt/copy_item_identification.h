@@ -81,7 +81,7 @@ ResultRecord IdentifyCopyItem(CallContext& ctx, const CopyItemRequest& request, 
 
 // The image type written for an item of the sampler type from the source
 // image type, for the target image type passed.
-int GetCopyItemTargetType(ImageType sourceImageType, SamplerType itemSamplerType, ImageType targetImageType);
+ImageType GetCopyItemTargetType(ImageType sourceImageType, SamplerType itemSamplerType, ImageType targetImageType);
 
 // The one image type of the screen's selected lines (-3 when none is
 // selected): a line without an image type fails with unsupportedCode, a

@@ -60,7 +60,7 @@ struct MediumCopyTexts {
   std::string targetKindName, diskNoun, targetLabelPlain, targetShortName, targetLabel, targetNoun;
 };
 
-ResultRecord ComposeMediumCopyTexts(CallContext& ctx, int sourceType, int targetType, MediumCopyTexts& t) {
+ResultRecord ComposeMediumCopyTexts(CallContext& ctx, ImageType sourceType, ImageType targetType, MediumCopyTexts& t) {
   t.sourceType = sourceType;
   ImageTypeInfo info;
   int present = 0;
@@ -70,7 +70,7 @@ ResultRecord ComposeMediumCopyTexts(CallContext& ctx, int sourceType, int target
     return MakeResult(1990, 'F',
                       Format("Inconsistency problem. The image type (%d) of the selected items is not supported. "
                              "QORV can not continue.",
-                             sourceType));
+                             sourceType.value()));
   t.sourceVariant = FamilyVariantOfInfo(info);
   r = GetImageTypeSamplerType(ctx, sourceType, t.sourceSampler);
   if (r.ok())
@@ -94,7 +94,7 @@ ResultRecord ComposeMediumCopyTexts(CallContext& ctx, int sourceType, int target
     return MakeResult(2178, 'F',
                       Format("Internal error. Source and target image types are incompatible. Reasoncode is %d/%d. "
                              "QORV can not continue",
-                             sourceType, targetType));
+                             sourceType.value(), targetType.value()));
   r = GetImageTypeObjectKind(ctx, targetType, t.targetKind);
   if (r.ok()) r = GetObjectKindNameEx(ctx, t.targetKind, kLongName, kAsWritten, kKeepPunctuation, 0, t.targetKindName);
   if (!r.ok()) return r;
@@ -109,7 +109,7 @@ ResultRecord ComposeMediumCopyTexts(CallContext& ctx, int sourceType, int target
     return MakeResult(2324, 'F',
                       Format("Inconsistency problem. The image type (%d) of the selected items is not supported. "
                              "QORV can not continue.",
-                             targetType));
+                             targetType.value()));
   t.targetVariant = FamilyVariantOfInfo(targetInfo);
   r = GetImageTypeSamplerType(ctx, targetType, t.targetSampler);
   if (r.ok())
@@ -298,7 +298,7 @@ void MediumCopyRun::CheckSelection() {
   }
   if (status_ == 1) {
     driveMode_ = selection_->type == 70 || selection_->type == 4 || selection_->type == 316 ? 1 : 0;
-    const int sourceType = GetScreenImageType(ctx_, selection_->type);
+    const ImageType sourceType = GetScreenImageType(ctx_, selection_->type);
     if (sourceType == kImageTypeNone)
       result_ = MakeResult(1989, 'F',
                            Format("Inconsistency problem. The image type (%d) of the selected items is not supported. "
@@ -310,7 +310,7 @@ void MediumCopyRun::CheckSelection() {
   sameType_ = status_ == 1 && t_.sourceType == targetImageType_;
 
   if (status_ == 1) {
-    ImageType common = -3;
+    ImageType common{-3};
     result_ = GetSelectedLinesImageType(
         ctx_, *selection_, 1991, 1992, "QORV does not allow copying a mix of different image types. QORV can not continue.",
         &common);
@@ -318,7 +318,7 @@ void MediumCopyRun::CheckSelection() {
   }
   if (status_ == 1 && driveMode_ == 1) {
     int same = 0;
-    ImageType common = -1;
+    ImageType common = kImageTypeNotChosen;
     std::string commonLabel;
     result_ = CallGetCommonSelectionImageType(ctx_, *selection_, &same, &common, &commonLabel);
     if (!result_.ok()) status_ = 2;

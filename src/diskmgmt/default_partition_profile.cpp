@@ -57,7 +57,7 @@ EventObject* ChooseDefaultPartitionProfile(CallContext& ctx, EventObject* curren
   while (r.ok()) {
     std::vector<DefaultProfileLine> rows;
     for (std::size_t i = 0; i < order.size(); ++i) {
-      const ImageType imageType = order[i];
+      const ImageType imageType{order[i]};
       const int group = groups[i];
       if (imageType < 0 || imageType >= kDefaultsImageTypes) continue;
       if (group != 0 && group != 1 && group != 6 && group != 7) continue;

@@ -208,7 +208,7 @@ EventObject* ExecuteFormatCycle(CallContext& ctx, EventObject* current, int* dep
       if (withOs) {
         int found = 0;
         const int named = ConvertSamplerMenuIndex(ctx, choice->os.modelIndex, 0, &found);
-        if (found == 1) samplerType = named;
+        if (found == 1) samplerType = SamplerType{named};
       }
       const bool akai = t.location.imageType == kImageTypeAkaiFloppyDisk;
       run.last = FormatFloppyOmniflop(ctx, t.location.device, static_cast<std::uint8_t>(samplerType),

@@ -36,15 +36,15 @@ bool IsFormatDisk(const FormatRun& run) {
   return run.objectKind == kKindFloppyDisk || run.objectKind == kKindHardDisk;
 }
 
-int TargetTypeOrInitial(const FormatRun& run) {
+ImageType TargetTypeOrInitial(const FormatRun& run) {
   return run.target.imageType != kImageTypeLeftUnset ? run.target.imageType : run.initialImageType;
 }
 
 // The sampler types in use, in order of first appearance; a type in use
 // before keeps its operating-system choice and derivation.
-void SetSamplerTypesInUse(FormatRun& run, const std::vector<int>& types) {
+void SetSamplerTypesInUse(FormatRun& run, const std::vector<SamplerType>& types) {
   std::vector<FormatOsChoice> next;
-  for (const int type : types) {
+  for (const SamplerType type : types) {
     bool known = false;
     for (const FormatOsChoice& c : next) known = known || c.samplerType == type;
     if (known || next.size() >= kFormatOsChoiceMax) continue;
@@ -79,7 +79,7 @@ ResultRecord PrepareFormatRun(CallContext& ctx, FormatRun& run) {
   if (r.ok())
     r = GetImageTypeSamplerType(ctx, run.imageType, kLongName, kAllCapitals, kKeepPunctuation, run.labelVariant,
                                 run.samplerType, &run.familyName);
-  SamplerType fileSampler = -2;
+  SamplerType fileSampler = kSamplerNone;
   if (r.ok())
     r = GetImageTypeSamplerType(ctx, run.imageType, kLongName, kAllCapitals, kBlankPunctuation,
                                 run.samplerType == kSamplerEmulatorIII ? 0 : run.labelVariant, fileSampler,
@@ -170,7 +170,7 @@ EventObject* CheckFormatDrive(CallContext& ctx, EventObject* current, int* depth
     current = OpenDriveDevice(ctx, current, depth, run.selectionScreen, run.selectionScreen != nullptr ? 5 : 0, &d, {},
                               &run.last, &shown, &a);
     if (a == 1) {
-      const int type = run.target.imageType;
+      const ImageType type = run.target.imageType;
       if (!d.driveInfo.location.device.path.empty()) run.target = d.driveInfo.location;
       else run.target.device.path = d.driveInfo.devicePath;
       if (run.target.imageType == kImageTypeLeftUnset) run.target.imageType = type;
@@ -279,7 +279,7 @@ EventObject* ChooseFormatSizes(CallContext& ctx, EventObject* current, int* dept
   } else {
     if (run.multiPartition == 0) a = 1;
     if (a == 1) {
-      std::vector<int> inUse;
+      std::vector<SamplerType> inUse;
       for (FormatTarget& t : run.targets) {
         if (a != 1) break;
         FormatSizeAnswer size;

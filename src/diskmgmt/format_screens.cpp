@@ -88,7 +88,7 @@ ResultRecord ComposeFormatKindTexts(CallContext& ctx, const FormatKindRequest& r
                                     const std::array<std::int32_t, kPartitionTypeCount>& allowed, int n,
                                     FormatKindTexts& out) {
   const ImageType imageType = req.imageType;
-  const int working = imageType != kImageTypeNotChosen ? imageType
+  const ImageType working = imageType != kImageTypeNotChosen ? imageType
                                                        : (req.genericDisk == 1 ? kImageTypePartitionedHardDisk
                                                                                : kImageTypePartitionedHardDiskImage);
   ResultRecord r = InitResultRecord();
@@ -102,7 +102,7 @@ ResultRecord ComposeFormatKindTexts(CallContext& ctx, const FormatKindRequest& r
       r = MakeResult(2567, 'F',
                      Format("Internal error. Image type not supported for being formatted or generated. "
                             "Reasoncode is %d. QORV can not continue",
-                            working));
+                            working.value()));
     if (r.ok() && info.SamplerTypeCount >= 2) variant = info.FamilyVariant;
     withFamily = kWithFamily;
   }
@@ -360,7 +360,7 @@ EventObject* ChooseFormatSampler(CallContext& ctx, EventObject* current, int* de
       bool differ = false;
       SamplerLimits previous;
       for (int i = 0; i < n && r.ok(); ++i) {
-        const int type = info.SamplerTypes[static_cast<std::size_t>(i)];
+        const SamplerType type = info.SamplerTypes[static_cast<std::size_t>(i)];
         names.push_back(SamplerLongName(ctx, type));
         SamplerTypeInfo sti;
         r = GetSamplerTypeInfo(ctx, type, -1, &sti);
@@ -508,7 +508,7 @@ ImageType GetGenerationImageType(ImageType imageType) { return GetImageTypeTrait
 
 namespace {
 
-LocationRecord GenerationLocation(CallContext& ctx, int generationType) {
+LocationRecord GenerationLocation(CallContext& ctx, ImageType generationType) {
   LocationRecord l;
   InitLocationForImageType(ctx, generationType, &l);
   l.status = 1;
@@ -517,7 +517,7 @@ LocationRecord GenerationLocation(CallContext& ctx, int generationType) {
 
 } // namespace
 
-ResultRecord DescribeFormatSize(CallContext& ctx, ImageType imageType, int generationType, int sizeCode,
+ResultRecord DescribeFormatSize(CallContext& ctx, ImageType imageType, ImageType generationType, int sizeCode,
                                 std::int64_t physicalSize, std::int64_t requestedSize, FormatSizeCandidate* out) {
   FormatSizeCandidate c;
   int kind = 0;
@@ -674,8 +674,8 @@ private:
   FormatSizeAnswer out_;
   ResultRecord r_ = InitResultRecord();
   int automatic_ = 0;
-  ImageType imageType_ = 0;
-  int generation_ = 0;
+  ImageType imageType_ = kImageTypeLeftUnset;
+  ImageType generation_ = kImageTypeLeftUnset;
   std::vector<FormatSizeCandidate> lines_;
   std::vector<SizeLimitsOfSampler> samplers_;
   ImageTypeInfo info_;
@@ -780,7 +780,7 @@ void FormatSizeChoice::DescribeTarget() {
 void FormatSizeChoice::ReadSamplers() {
   for (int i = 0; i < n_ && r_.ok(); ++i) {
     SizeLimitsOfSampler s;
-    const int type = info_.SamplerTypes[static_cast<std::size_t>(i)];
+    const SamplerType type = info_.SamplerTypes[static_cast<std::size_t>(i)];
     r_ = GetSamplerTypeName(ctx_, type, {.wording = kLongCapitalsWording}, nullptr, &s.name, nullptr);
     if (r_.ok() && i == q_.samplerIndex) titleSampler_ = s.name;
     if (r_.ok() && (kind_ == kKindHardDiskImage || kind_ == kKindHardDisk)) {

@@ -71,7 +71,7 @@ struct FormatSizeCandidate {
 // The generation image type of an image type being formatted; -1 none.
 ImageType GetGenerationImageType(ImageType imageType);
 
-ResultRecord DescribeFormatSize(CallContext& ctx, ImageType imageType, int generationType, int sizeCode,
+ResultRecord DescribeFormatSize(CallContext& ctx, ImageType imageType, ImageType generationType, int sizeCode,
                                 std::int64_t physicalSize, std::int64_t requestedSize, FormatSizeCandidate* out);
 
 // Sizes in bytes; *size written only with status 1.

@@ -196,7 +196,7 @@ void OsCopyRun::DescribeTargetType() {
 
 // One image type for all selected lines, and whether the disks are one kind.
 void OsCopyRun::CheckTargetTypes() {
-  ImageType common = -3;
+  ImageType common{-3};
   result_ = GetSelectedLinesImageType(
       ctx_, *S_, 1980, 1981,
       "QORV does not allow copying an operating system to a mix of image types. QORV can not continue.", &common);
@@ -204,7 +204,7 @@ void OsCopyRun::CheckTargetTypes() {
   else if (common != -3) targetType_ = common;
   if (status_ == 1 && diskMode_ == 1) {
     int same = 0;
-    ImageType commonType = -1;
+    ImageType commonType = kImageTypeNotChosen;
     std::string commonLabel;
     result_ = CallGetCommonSelectionImageType(ctx_, *S_, &same, &commonType, &commonLabel);
     if (!result_.ok()) status_ = 2;

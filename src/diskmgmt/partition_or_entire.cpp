@@ -54,7 +54,7 @@ EventObject* ChooseSelectedOrEntire(CallContext& ctx, EventObject* current, int*
     int kind = -1;
     r = GetImageTypeObjectKind(ctx, source.imageType, kind);
     const std::string verb = wording == 0 ? "Copy" : "Select";
-    const int entireType =
+    const ImageType entireType =
         kind == kKindHardDiskImage ? kImageTypePartitionedHardDiskImage : kImageTypePartitionedHardDisk;
     ImageTypeInfo info;
     int present = 0;

@@ -157,7 +157,7 @@ bool Overlaps(CallContext& ctx, const LocationRecord& source, const LocationReco
 // Why a target disk may not be written; empty when it may.
 std::string RefusalReason(CallContext& ctx, char targetLetter, const LocationRecord* source, bool sourceIsFile) {
   const char letter = UpperCaseCopy(std::string(1, targetLetter))[0];
-  for (const int folderType : {kImageTypeSoftware, kImageTypeTemporary, kImageTypeLog}) {
+  for (const ImageType folderType : {kImageTypeSoftware, kImageTypeTemporary, kImageTypeLog}) {
     int found = 0;
     const char used = GetPathDriveLetter(ctx, 1, GetTypeFolder(ctx, folderType), &found);
     if (found != 0 && used != 0 && used == letter) return "is in use by the QORV software";

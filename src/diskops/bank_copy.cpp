@@ -28,7 +28,7 @@ namespace {
 // The facts the common checks establish.
 struct CopyFacts {
   DetailTextRecord source, target;
-  int sourceSampler{};
+  SamplerType sourceSampler{};
   SamplerType targetSampler{};
 };
 
@@ -38,7 +38,7 @@ ResultRecord CheckCopy(CallContext& ctx, bool toDisk, const BankHeader& bank, co
   InitDetailTextRecord(ctx, &f.target);
   DescribeLocation(ctx, from, &f.source);
   DescribeLocation(ctx, to, &f.target);
-  f.sourceSampler = TranslateSamplerCode(ctx, bank.samplerCode, 0);
+  f.sourceSampler = SamplerType{TranslateSamplerCode(ctx, bank.samplerCode, 0)};
   ImageTypeInfo info;
   int present = 0;
   ResultRecord r = GetImageTypeInfo(ctx, to.imageType, info, present);
@@ -63,7 +63,7 @@ ResultRecord CheckCopy(CallContext& ctx, bool toDisk, const BankHeader& bank, co
                                       "type. No copy can be done. Reasoncode is %d/%d. QORV can not continue"
                                     : "Internal error. The source sampler type is not supported by the target image. "
                                       "No copy can be done. Reasoncode is %d/%d. QORV can not continue",
-                             f.sourceSampler, to.imageType.value()));
+                             f.sourceSampler.value(), to.imageType.value()));
   const bool disk = [](int k) { return k == kKindHardDiskImage || k == kKindHardDisk; }(toDisk ? targetKind : sourceKind);
   const bool file = (toDisk ? sourceKind : targetKind) == kKindBankFile;
   if (!disk || !file)

@@ -76,7 +76,7 @@ ResultRecord ValidateHardDiskEmaxBank(CallContext& ctx, const LocationRecord& lo
 
 ResultRecord WalkHardDisk(CallContext& ctx, const LocationRecord& location, int kind, const DetailTextRecord& words,
                           BankList* scratch, EiiiBankLayoutList* layouts) {
-  const int type = location.imageType;
+  const ImageType type = location.imageType;
   BankReadingContext reading = NewBankReadingContext(ctx);
   ResultRecord r = ReadDiskIndex(ctx, location, 0, 0, &reading);
   if (!r.ok()) {
@@ -189,7 +189,7 @@ ResultRecord GetCurrentPresetNameEnd(CallContext& ctx, BankHeader header, std::i
                              "Reasoncode is %d. QORV can not continue",
                              header.samplerCode));
   SamplerTypeInfo info;
-  ResultRecord r = GetSamplerTypeInfo(ctx, TranslateSamplerCode(ctx, header.samplerCode, 0), -1, &info);
+  ResultRecord r = GetSamplerTypeInfo(ctx, SamplerType{TranslateSamplerCode(ctx, header.samplerCode, 0)}, -1, &info);
   if (!r.ok()) return r;
   const int startup = std::clamp(header.startupPreset, 0, kAddressTableSize - 1);
   if (end != nullptr) *end = header.presetAddress[static_cast<std::size_t>(startup)] + info.MaxNameLength - 1;
@@ -205,7 +205,7 @@ ResultRecord FindBanks(CallContext& ctx, LocationRecord location, SamplerType sa
   ResultRecord r = GetImageTypeObjectKind(ctx, location.imageType, kind);
   if (!r.ok()) return r;
   BankList found;
-  const int type = location.imageType;
+  const ImageType type = location.imageType;
   if (IsOneOf(type, {kImageTypeEmaxIEmx, kImageTypeEmaxIBank, kImageTypeEmaxFloppyDisk, kImageTypeEmaxISounddesigner,
                      kImageTypeEmaxIIEmx, kImageTypeEmaxIIBank, kImageTypeEmaxIFloppyImage,
                      kImageTypeEmaxIIFloppyImage})) {
@@ -244,7 +244,7 @@ ResultRecord FindTargetBanks(CallContext& ctx, LocationRecord location, TargetBa
   ResultRecord r = GetImageTypeSamplerType(ctx, location.imageType, samplerType);
   if (!r.ok()) return r;
   SamplerTypeInfo info;
-  const int type = location.imageType;
+  const ImageType type = location.imageType;
   BankList found;
   int cap = 0, slotCount = 0;
   if (IsEmaxSingleBankType(type) || type == kImageTypeEmuIIBank || IsEmuIIFloppyType(type)) {

@@ -104,7 +104,7 @@ ResultRecord RenameIndexEntry(CallContext& ctx, std::int32_t bankNumber, int sam
                               std::string_view currentName, std::string_view newName,
                               BankReadingContext* context) {
   if (context == nullptr || currentName.empty()) return InitResultRecord();
-  const SamplerType samplerType = TranslateSamplerCode(ctx, samplerCode, 0);
+  const SamplerType samplerType{TranslateSamplerCode(ctx, samplerCode, 0)};
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
   if (!r.ok()) return r;

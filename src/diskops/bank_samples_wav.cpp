@@ -171,7 +171,7 @@ class BankSampleWavWriting {
 public:
   BankSampleWavWriting(CallContext& ctx, const BankRecord& bank, const BankSample& sample, WavFileRecord& record)
       : ctx_(ctx), bank_(bank), sample_(sample), record_(record),
-        type_(TranslateSamplerCode(ctx, bank.samplerCode, 0)), form_(BankSampleWavFormOf(type_)),
+        type_(SamplerType{TranslateSamplerCode(ctx, bank.samplerCode, 0)}), form_(BankSampleWavFormOf(type_)),
         reportedKind_(sample.voiceSample) {}
 
   int ReportedKind() const { return reportedKind_; }
@@ -371,7 +371,7 @@ private:
   const BankRecord& bank_;
   BankSample sample_;
   WavFileRecord& record_;
-  const int type_;
+  const SamplerType type_;
   const BankSampleWavForm& form_;
   std::int32_t voiceNumber_ = -1;
   std::int64_t start_ = 0, end_ = 0;

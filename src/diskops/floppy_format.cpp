@@ -226,7 +226,7 @@ ResultRecord WriteEmptyEmaxBank(CallContext& ctx, FloppyFormatter& f, const Devi
   location.slot = 0;
   location.status = 1;
   SamplerTypeInfo info;
-  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
+  ResultRecord r = GetSamplerTypeInfo(ctx, SamplerType{samplerType}, -1, &info);
   if (!r.ok()) return r;
   std::vector<std::uint8_t> block(static_cast<std::size_t>(std::max(info.MaxParameterBytes, 0)), 0);
   r = BuildEmptyBankData(ctx, TranslateSamplerCode(ctx, samplerType, 1), block);
@@ -328,7 +328,7 @@ ResultRecord FormatFloppyOmniflop(CallContext& ctx, DeviceRecord device, std::ui
   }
   FloppyFormatter f(ctx, device);
   const bool driver = device.mediaVariant == 1;
-  const FloppyFormatForm* form = FloppyFormatFormOf(samplerType);
+  const FloppyFormatForm* form = FloppyFormatFormOf(SamplerType{samplerType});
   const bool emuFamily = form != nullptr && form->emuMedia;
   // Other samplers, and the Akai without the driver, have no media type to format with.
   if (form == nullptr || (!emuFamily && !driver))

@@ -258,7 +258,7 @@ ResultRecord CollectImageDetails(CallContext& ctx, const ImageDetailsRequest& re
                               {.keepMode = partitioned ? 1 : 0,
                                .extraEntry = partitioned ? 3 : 2,
                                .imageType = req.imageType,
-                               .partitionImageType = req.partitionStatus,
+                               .partitionImageType = ImageType{req.partitionStatus},
                                .firstSlot = firstSlot,
                                .count = found,
                                .partitionedList = partitionedList,

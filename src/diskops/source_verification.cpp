@@ -16,7 +16,7 @@ namespace qorv {
 
 namespace {
 
-constexpr ImageType kAkaiFloppy = 12;
+constexpr ImageType kAkaiFloppy = kImageTypeAkaiFloppyDisk;
 
 bool IsWholePartitionedDisk(const LocationRecord& l) {
   return l.addressScheme.partitioned == kMarkerYes && l.addressScheme.partitionNumber == -1;

@@ -57,7 +57,7 @@ ResultRecord BuildVoiceSampleList(CallContext& ctx, int mode, const BankRecord& 
   if (found != nullptr) *found = 0;
   if (voiceNumber != nullptr) *voiceNumber = -1;
   if (voiceSample != nullptr) (void)InitSampleRecord(ctx, sample.number, voiceSample);
-  const SamplerType samplerType = TranslateSamplerCode(ctx, bank.samplerCode, 0);
+  const SamplerType samplerType{TranslateSamplerCode(ctx, bank.samplerCode, 0)};
   std::string name;
   ResultRecord r = VoiceListSamplerName(ctx, samplerType, &name);
   if (!r.ok()) return r;

@@ -168,7 +168,7 @@ void SetNamingFieldsFromSpec(CallContext&, FileNameSpec parts, FileNameRequest* 
   request->numberingReserve = parts.NumberingReserve;
   request->folderImageType = parts.FolderImageType;
   request->imageType = parts.ExtensionImageType;
-  request->samplerType = parts.ExtensionCode;
+  request->samplerType = SamplerType{parts.ExtensionCode};
   request->extensionChoice = parts.ExtensionVariant;
   request->useFolderText = parts.UseFolderText;
   request->folderText = parts.FolderText;
@@ -185,7 +185,7 @@ void GetNamingFields(CallContext&, UniqueNameRequest unique, FileNameRequest* re
   request->useFolderText = unique.useFolderText;
   request->folderText = unique.folderText;
   request->imageType = unique.extensionImageType;
-  request->samplerType = unique.extensionCode;
+  request->samplerType = SamplerType{unique.extensionCode};
   request->extensionChoice = unique.extensionVariant;
   request->baseNameText = unique.baseName;
   request->numberingReserve = unique.numberingReserve;

@@ -177,7 +177,7 @@ void MarkUnlistedLocation(CallContext&, int listKind, int keepPartitions,
 
 int IsMatchingFloppyType(CallContext& ctx, int requestedType, int foundType) {
   int kind = 0;
-  if (!GetImageTypeObjectKind(ctx, requestedType, kind).ok() || kind != kKindFloppyDisk) return 0;
+  if (!GetImageTypeObjectKind(ctx, ImageType{requestedType}, kind).ok() || kind != kKindFloppyDisk) return 0;
   if (requestedType == foundType) return 1;
   const auto emaxOrOs = [](int t) { return t == kImageTypeEmaxFloppyDisk || t == kImageTypeEmuIIIOsFloppyDisk; };
   return emaxOrOs(requestedType) && emaxOrOs(foundType) ? 1 : 0;

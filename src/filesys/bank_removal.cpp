@@ -124,7 +124,7 @@ ResultRecord RemoveOne(CallContext& ctx, int reinitOnly, int force, const BankHe
                       Format("Banks can only be deleted from sampler hard disk images or hard disks. Reasoncode is "
                              "%d. QORV can not continue",
                              type.value()));
-  const SamplerType samplerType = TranslateSamplerCode(ctx, bank.samplerCode, 0);
+  const SamplerType samplerType{TranslateSamplerCode(ctx, bank.samplerCode, 0)};
   OsFileKindInfo kindInfo;
   if (MatchOsFileKind(ctx, bank.bankNumber, samplerType, 0, 0) == 1) {
     ResultRecord r = GetOsFileKindName(ctx, 1, bank.bankNumber, samplerType, 0xFFFFFFFFu, 1, &kindInfo);

@@ -147,7 +147,7 @@ ResultRecord CheckEmaxFloppyContent(CallContext& ctx, DiskContentInput& in, Disk
     std::fill(data.begin(), data.end(), std::uint8_t{0});
     if (ReadFailed(ctx, in, data.data(), n)) return CannotRead(2348, in, true);
     std::int32_t model = 0, own = 0;
-    ResultRecord r = FindOs(ctx, in, 2, data, model, own);
+    ResultRecord r = FindOs(ctx, in, kImageTypeEmaxFloppyDisk, data, model, own);
     if (!r.ok()) return r;
     if (model == 1 || model == 2) {
       out.osFound = 1;
@@ -173,7 +173,7 @@ ResultRecord CheckEiiiOsFloppyContent(CallContext& ctx, DiskContentInput& in, Di
   std::fill(data.begin(), data.end(), std::uint8_t{0});
   if (ReadFailed(ctx, in, data.data(), n)) return CannotRead(2328, in, true);
   std::int32_t model = 0, own = 0;
-  ResultRecord r = FindOs(ctx, in, 52, data, model, own);
+  ResultRecord r = FindOs(ctx, in, kImageTypeEmuIIIOsFloppyDisk, data, model, own);
   if (!r.ok()) return r;
   out.code = model == 1 || model == 2 ? 0 : own != 0 ? own : 199;
   if (in.checkLevel == 4 && in.sampleArea != nullptr && (out.code == 0 || !in.spansFamilies)) {
@@ -212,7 +212,7 @@ ResultRecord CheckHardDiskContent(CallContext& ctx, DiskContentInput& in, std::v
   if (!r.ok()) return r;
   out.code = reason;
   out.sizeFlag = sizeFlag;
-  if (reason != 7 && family != -1) in.location->imageType = family;
+  if (reason != 7 && family != -1) in.location->imageType = ImageType{family};
   if (reason == 0) {
     out.declaredSize = declared;
     out.formattedSize = formatted;

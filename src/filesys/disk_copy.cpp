@@ -344,10 +344,10 @@ public:
 
 private:
   ResultRecord Classify() {
-    SamplerType sourceSampler = -1;
+    SamplerType sourceSampler = kSamplerNotChosen;
     ResultRecord r = GetImageTypeSamplerType(ctx_, req_.source.imageType, sourceSampler);
     if (!r.ok()) return r;
-    if (IsNumberedPartition(req_.source.addressScheme)) sourceSampler = 9999;
+    if (IsNumberedPartition(req_.source.addressScheme)) sourceSampler = SamplerType{9999};
     src_.location = req_.source;
     tgt_.location = req_.target;
     r = GetImageTypeObjectKind(ctx_, req_.source.imageType, src_.kind);
@@ -391,7 +391,7 @@ private:
   }
 
   ResultRecord NameTemporaryImage() {
-    const int tempType = src_.kind == kKindHardDiskImage ? req_.source.imageType
+    const ImageType tempType = src_.kind == kKindHardDiskImage ? req_.source.imageType
                                                          : GetCounterpartImageType(ctx_, req_.source.imageType, -1, 0);
     const ResultRecord underived =
         MakeResult(2257, 'F',

@@ -71,7 +71,7 @@ struct SamplerDiskFacts {
 struct FoundSampler {
   bool taken = false;
   int kind = -2;
-  SamplerType sampler = -2;
+  SamplerType sampler = kSamplerNone;
   int variant = -2;
   std::string name;
 };

@@ -92,7 +92,7 @@ void SetImageTypeStates(CallContext& ctx, int selector, std::int32_t value, std:
     if (selector == 0) chosen = keyed(t);
     if (selector == 2) {
       int kind = -2;
-      chosen = GetImageTypeObjectKind(ctx, t, kind).ok() && keyed(kind);
+      chosen = GetImageTypeObjectKind(ctx, ImageType{t}, kind).ok() && keyed(kind);
     }
     std::int32_t& entry = (*table)[static_cast<std::size_t>(t)];
     if (chosen && (onlyUndecided != 1 || entry == kTypeUndecided)) entry = value;
@@ -203,12 +203,16 @@ private:
       (void)GetFolderPrefIndex(ctx_, requested_, -2, shared); // always succeeds
       for (int v = 0; v < shared.count; ++v) {
         (void)GetFolderPrefIndex(ctx_, requested_, v, shared);
-        if (shared.relatedType >= 0 && !Listed(types_, shared.relatedType)) types_.push_back(shared.relatedType);
+        const ImageType related{shared.relatedType};
+        if (related >= 0 && !Listed(types_, related)) types_.push_back(related);
       }
     }
     if (req_.scanMode == 1)
-      for (ImageType t : mediumClass_ == kFloppyClass ? std::vector<ImageType>{2, 12, 26, 52}
-                                                      : std::vector<ImageType>{3, 5, 19, 55})
+      for (ImageType t : mediumClass_ == kFloppyClass
+                             ? std::vector<ImageType>{kImageTypeEmaxFloppyDisk, kImageTypeAkaiFloppyDisk,
+                                                      kImageTypeMirageHardDisk, kImageTypeEmuIIIOsFloppyDisk}
+                             : std::vector<ImageType>{kImageTypeEmaxIIHardDisk, kImageTypeEmaxIHardDisk,
+                                                      kImageTypeEmuIIIHardDisk, kImageTypeEmuIIHardDisk})
         if (!Listed(types_, t)) types_.push_back(t);
     spans_ = SpansFamilies(types_);
     if (req_.scanMode == 0) NameRequestedSampler();

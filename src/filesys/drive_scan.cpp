@@ -17,7 +17,7 @@ namespace qorv {
 namespace {
 
 constexpr int kLetters = 26; // bits above 'Z' name no drive
-constexpr ImageType kAnyPartitionedDisk = 50;
+constexpr ImageType kAnyPartitionedDisk = kImageTypePartitionedHardDisk;
 
 // One scan of the drives: the letters, then per drive its probe, its disk
 // and the copies standing for its partitions, the partition scan over them

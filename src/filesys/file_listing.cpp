@@ -53,9 +53,17 @@ bool EndsWithExtension(const std::string& name, const ExtensionTable& table) {
 }
 
 bool IsListableType(ImageType t) {
-  static constexpr std::array<ImageType, 37> kListable{0,  1,  4,  6,  11, 13, 14, 17, 18, 20, 21, 22, 23,
-                                                       24, 27, 28, 29, 31, 32, 34, 35, 36, 37, 38, 39, 40,
-                                                       41, 42, 43, 44, 45, 46, 47, 48, 49, 56, 58};
+  static constexpr std::array<ImageType, 37> kListable{
+      kImageTypeEmaxIEmx, kImageTypeEmaxIBank, kImageTypeEmaxIIHardDiskImage, kImageTypeEmaxIHardDiskImage,
+      kImageTypeAkaiFloppyImage, kImageTypeAkaiProgram, kImageTypeAkaiSample, kImageTypeAkaiDrums,
+      kImageTypeAkaiAnyFile, kImageTypeEmuIIIHardDiskImage, kImageTypeEmuIIIBank, kImageTypeEmuIIBank,
+      kImageTypeSoundFontBank, kImageTypeEmaxISounddesigner, kImageTypeEmuIBank, kImageTypeEmuIHalfBank,
+      kImageTypeEmuIFloppyImage, kImageTypeConstruction, kImageTypeEmuIIFloppyImage, kImageTypeReportText,
+      kImageTypeReportCsv, kImageTypeReportAny, kImageTypeEmaxIIEmx, kImageTypeEmaxIIBank,
+      kImageTypeEmuIIIXBank, kImageTypeSp12SoundBank, kImageTypeSp12Sequences, kImageTypeEmaxIFloppyImage,
+      kImageTypeEmaxIIFloppyImage, kImageTypeEmuIHxcImage, kImageTypeEmuIIHxcImage, kImageTypeEmaxIHxcImage,
+      kImageTypeEmaxIIHxcImage, kImageTypeAkaiHxcImage, kImageTypePartitionedHardDiskImage,
+      kImageTypeEmuIIHardDiskImage, kImageTypeEsiBank};
   for (ImageType v : kListable)
     if (v == t) return true;
   return false;

@@ -250,7 +250,7 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, const HardDiskFileSystemC
                                      MediumHandle* medium, const LocationRecord& location,
                                      const HardDiskFileSystemCheckOutputs& outputs) {
   std::int32_t code = kCheckConsistent;
-  ImageType family = -1;
+  ImageType family = kImageTypeNotChosen;
   std::int32_t sizeFlag = 0;
   std::uint64_t declared = 0, formatted = 0;
   int objectKind = -2;

@@ -230,7 +230,7 @@ ResultRecord ReserveOsParts(CallContext& ctx, ImageType imageType, const std::ve
   int count = 0;
   ResultRecord r = GetOsImageParts(ctx, imageType, &codes, &kinds, nullptr, &count, nullptr, nullptr);
   if (!r.ok()) return r;
-  for (const int type : samplerTypes) {
+  for (const SamplerType type : samplerTypes) {
     for (int p = 0; p < count && p < 3; ++p) {
       const std::size_t ip = static_cast<std::size_t>(p);
       if (kinds[ip] != type) continue;
@@ -333,7 +333,7 @@ int SelectSizeGroup(const ImageTypeInfo& info, int sizeCode, FileSystemGeometry&
       const std::size_t s = static_cast<std::size_t>(i);
       if (sizeCode >= g.groupStarts[s] && sizeCode < g.groupStarts[s] + g.groupCounts[s]) selection = i;
     }
-    if (selection >= 0) g.samplerType = g.groupSamplerTypes[static_cast<std::size_t>(selection)];
+    if (selection >= 0) g.samplerType = SamplerType{g.groupSamplerTypes[static_cast<std::size_t>(selection)]};
   } else {
     const int i = sizeCode / 1000 - 1;
     if (i < info.SamplerTypeCount && isGroupType(info.SamplerTypes[static_cast<std::size_t>(i)])) {

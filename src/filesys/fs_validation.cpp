@@ -71,7 +71,7 @@ ResultRecord ValidateFileSystem(CallContext& ctx, int adoptFamily, LocationRecor
         {.checkCode = &check, .detectedType = &family, .sizeFlag = &sizeFlag, .fileSystemMeta = &meta});
     if (r.ok()) {
       // Retyped before the verdict: an inconsistent Emax II image is still an Emax II image.
-      if (adoptFamily == 1 && check != kCheckNoFileSystem && family != -1) location->imageType = family;
+      if (adoptFamily == 1 && check != kCheckNoFileSystem && family != -1) location->imageType = ImageType{family};
       if (check >= 100 && check <= 104)
         r = MakeResult(2278 + check, 'E',
                        Format("The file system of %s %s may be compatible with EMU samplers but the validation "

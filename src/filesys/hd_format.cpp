@@ -228,7 +228,7 @@ ResultRecord FormatHardDisk(CallContext& ctx, LocationRecord location, int sizeC
                       Format("Internal error. Formatting hard disks of type %d is not supported. QORV can not "
                              "continue.",
                              location.imageType.value()));
-  const int mapped = disk.bankHardDiskImage;
+  const ImageType mapped = disk.bankHardDiskImage;
   const bool eii = location.imageType == kImageTypeEmuIIHardDisk;
   const int n = eii ? progressShare / 10 : progressShare;
   LocationRecord made;

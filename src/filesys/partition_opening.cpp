@@ -34,7 +34,7 @@ int CountTakingPart(const PartitionProfile& p) {
 // The upper-case ".EXT" texts of the generic partitioned image type that are
 // not excluded.
 ResultRecord PartitionExtensions(CallContext& ctx, std::vector<std::string>& out) {
-  constexpr int kGenericImage = 49;
+  constexpr ImageType kGenericImage = kImageTypePartitionedHardDiskImage;
   ExtensionEnableFlags excluded{};
   GetExtensionEnableFlags(ctx, kGenericImage, &excluded, nullptr);
   const int n = GetFileExtensionCount(ctx, kGenericImage);

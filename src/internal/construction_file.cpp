@@ -214,7 +214,7 @@ std::size_t ParseSettingsRecord(ByteReader& in, std::size_t off, ConstructionFil
   h->times[3] = h->times[2];
   h->fileName = GetField(in, off + 68, kPathField, kPathField - 1);
   h->filePath = GetField(in, off + 329, kPathField, kPathField - 1);
-  h->targetSamplerType = in.GetLeI32(off + 590);
+  h->targetSamplerType = SamplerType{in.GetLeI32(off + 590)};
   h->settings = GetWords<kConstructionSettingCount>(in, off + 594);
   return kSettingsBytes;
 }

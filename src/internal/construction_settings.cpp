@@ -26,7 +26,7 @@ std::size_t PrefIndexOf(SamplerType samplerType) {
 
 // One of the type's memory sizes, or any value when the type has none.
 // A type whose options give no size (SoundFont 2) has no memory sizes.
-bool IsMemorySizeOf(CallContext& ctx, int type, std::int32_t value) {
+bool IsMemorySizeOf(CallContext& ctx, SamplerType type, std::int32_t value) {
   const int n = GetSamplerMemorySize(ctx, type, -1);
   bool sized = false;
   for (int i = 1; i <= n; ++i) {
@@ -37,7 +37,7 @@ bool IsMemorySizeOf(CallContext& ctx, int type, std::int32_t value) {
   return !sized;
 }
 
-bool IsRateOf(CallContext& ctx, int type, std::int32_t value) {
+bool IsRateOf(CallContext& ctx, SamplerType type, std::int32_t value) {
   const int n = GetSamplerRateOfIndex(ctx, type, -1);
   if (n < 0) return true;
   for (int i = 1; i <= n; ++i)
@@ -45,7 +45,7 @@ bool IsRateOf(CallContext& ctx, int type, std::int32_t value) {
   return false;
 }
 
-std::int32_t DefaultMemorySize(CallContext& ctx, int type, int preferences) {
+std::int32_t DefaultMemorySize(CallContext& ctx, SamplerType type, int preferences) {
   const int n = GetSamplerMemorySize(ctx, type, -1);
   if (n <= 0) return 0;
   if (preferences == 1) {
@@ -57,7 +57,7 @@ std::int32_t DefaultMemorySize(CallContext& ctx, int type, int preferences) {
   return largest;
 }
 
-void SetDefaultRates(CallContext& ctx, int type, int preferences, const SamplerTypeInfo& info,
+void SetDefaultRates(CallContext& ctx, SamplerType type, int preferences, const SamplerTypeInfo& info,
                      ConstructionFileHeader* header) {
   const int n = GetSamplerRateOfIndex(ctx, type, -1);
   if (preferences == 1 && n > 0) {
@@ -119,7 +119,7 @@ ResultRecord CheckConstructionSetting(CallContext& ctx, int mode, int preference
                                       ConstructionFileHeader* header, const InternalBank* bank, int* valid) {
   if (valid != nullptr) *valid = 0;
   if (header == nullptr || slot < 0 || slot >= kConstructionSettingCount) return InitResultRecord();
-  const int type = targetSamplerType;
+  const SamplerType type = targetSamplerType;
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, type, -1, &info);
   if (!r.ok()) return r;

@@ -76,7 +76,7 @@ ResultRecord CheckKeyAreaForTarget(CallContext& ctx, SamplerType samplerType, in
 
 ResultRecord FitKeyRangeToTarget(CallContext& ctx, ConstructionFileHeader settings, int, KeyRangeFit& range) {
   range.fits = 1;
-  const int type = settings.targetSamplerType;
+  const SamplerType type = settings.targetSamplerType;
   int subtype = -1;
   ResultRecord r = GetSamplerTypeName(ctx, type,
                                       {.value = settings.settings[kConstructionVariantSetting], .valueIsMemory = kValueIsMemory, .wantNames = kWithoutNames,

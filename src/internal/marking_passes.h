@@ -7,6 +7,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/type_kinds.h"
 #include "records/internal_bank.h"
 
 namespace qorv {

@@ -165,7 +165,8 @@ std::int32_t GetClusterNumberBase(CallContext&, const BankClusterList& clusters)
 std::int64_t GetEmaxAvailableWords(CallContext& ctx, int memoryOption, std::int32_t reserveA,
                                    std::int32_t reserveB) {
   const std::int64_t units = memoryOption == 0 ? 1 : memoryOption;
-  return units * kEmaxMemoryUnit - reserveA - reserveB - GetReservedSampleWords(ctx, memoryOption != 0 ? 1 : 0);
+  const SamplerType samplerType = memoryOption != 0 ? kSamplerEmaxII : kSamplerEmaxI;
+  return units * kEmaxMemoryUnit - reserveA - reserveB - GetReservedSampleWords(ctx, samplerType);
 }
 
 ResultRecord ComputeEmaxPresetSize(CallContext& ctx, int mode, const InternalBank& bank, const BankIndex*,
@@ -577,7 +578,7 @@ ResultRecord BuildBankClusters(CallContext& ctx, InternalBank& bank, BankCluster
   if (clusterCount != nullptr) *clusterCount = 0;
   auto refused = [&]() {
     std::string typeName;
-    (void)GetSamplerTypeName(ctx, memoryOption == 0 ? 0 : 1,
+    (void)GetSamplerTypeName(ctx, memoryOption == 0 ? kSamplerEmaxI : kSamplerEmaxII,
                              {.value = memoryOption == 0 ? -1 : memoryOption,
                               .wording = {.keepPunctuation = kKeepPunctuation}},
                              nullptr, &typeName, nullptr); // an unnamed type leaves the name empty

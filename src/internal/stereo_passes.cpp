@@ -308,7 +308,7 @@ ResultRecord MaterialiseSamplesAsWav(CallContext& ctx, InternalBank& bank, int, 
     const InternalSample* sample = FindSample(ctx, bank, VoiceSample(head));
     if (sample == nullptr) return missing(1836, VoiceSample(head));
     InternalSample w;
-    MergeSampleFlags(ctx, 3, 0, targetFamily, head.ownSample, *sample, &w);
+    MergeSampleFlags(ctx, 3, 0, SamplerType{targetFamily}, head.ownSample, *sample, &w);
     // Where own settings end here the working sample alone carries the
     // voice's loops: a loop the bank sample lacks (an SP-12 sound's) stays on,
     // and a voice whose own settings loop keeps its loop even where the source
@@ -323,7 +323,7 @@ ResultRecord MaterialiseSamplesAsWav(CallContext& ctx, InternalBank& bank, int, 
       VoiceSample(member) = w.number;
       // On the Emulator III the loop is the sample's; a voice turns it off.
       if (targetFamily == 3 && w.loopOn == 1 && member.ownSample.loopOn != 1) member.parameters[55] = 0;
-      MergeSampleFlags(ctx, 3, 0, targetFamily, member.ownSample, w, &member.ownSample);
+      MergeSampleFlags(ctx, 3, 0, SamplerType{targetFamily}, member.ownSample, w, &member.ownSample);
       member.ownSample.number = w.number;
       member.parameters[kVoiceOwnSampleUsed] = targetFamily == 3 || targetFamily == 9 ? 1 : 0;
     }

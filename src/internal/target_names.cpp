@@ -408,8 +408,8 @@ ResultRecord MakeTargetBaseName(CallContext& ctx, SamplerType targetSamplerType,
     GetDefaultObjectNames(ctx, targetSamplerType, &fallback, nullptr);
   } else {
     std::string source, target;
-    r = GetSamplerTypeName(ctx, sourceKind == 1 ? 999 : -1, {.wording = {.caseMode = kAllCapitals}}, nullptr, &source,
-                           nullptr);
+    r = GetSamplerTypeName(ctx, sourceKind == 1 ? kSamplerConstruction : kSamplerWav,
+                           {.wording = {.caseMode = kAllCapitals}}, nullptr, &source, nullptr);
     if (r.ok()) r = GetSamplerTypeName(ctx, targetSamplerType, {.wording = {.caseMode = kAllCapitals}}, nullptr,
                                        &target, nullptr);
     if (!r.ok()) return r;

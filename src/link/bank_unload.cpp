@@ -51,7 +51,8 @@ EventObject* UnloadBankToFile(CallContext& ctx, EventObject* current, int* depth
   const int itemKind = sequences ? 2 : 1;
 
   SamplerType samplerType = kSamplerNone;
-  int portMedium = 0, portType = 0, variant = 0;
+  int portMedium = 0, variant = 0;
+  SamplerType portType{};
   std::string samplerName, shortName, target, label;
   r = GetImageTypeSamplerType(ctx, imageType, 1, 1, 1, 0, samplerType, &samplerName);
   if (r.ok()) r = GetSamplerTypeName(ctx, samplerType, {.wording = {.caseMode = kAllCapitals}}, nullptr, &shortName,

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "catalogue/type_kinds.h"
 #include "prefs/link_settings.h"
 #include "screen/event_object.h"
 

@@ -50,7 +50,7 @@ constexpr std::array<std::int32_t, 14> kUploadScreens{31, 189, 281, 246, 247, 13
 
 // How the items of a screen's image type are sent.
 struct UploadClass {
-  int temporaryType = -1; // -1 none
+  ImageType temporaryType = kNoTraitImageType; // none
   int itemKind = 0;       // 0 Emax-I bank, 1 Emulator II bank or SP-12 sound bank, 2 SP-12 sequences
   std::string noun = "bank";
 };
@@ -89,7 +89,7 @@ struct TemporaryUploadRequest {
   int itemCount = 1;
   std::string samplerName;
   std::string noun;
-  int temporaryType = -1;
+  ImageType temporaryType = kNoTraitImageType;
 };
 
 // Deletes what a flow produced; only its own generated files are named there.
@@ -173,7 +173,7 @@ EventObject* MakeTemporaryUploadFile(CallContext& ctx, EventObject* current, int
     SetResult(*result, 2193, 'E',
               Format("The temporary generation of the %s image file (type %d) as a preparation for the %s upload "
                      "process has failed. Reasoncode is %d. QORV can not continue.",
-                     q.samplerName.c_str(), q.temporaryType, q.noun.c_str(), reason));
+                     q.samplerName.c_str(), q.temporaryType.value(), q.noun.c_str(), reason));
     return current;
   }
   for (std::size_t i = 1; i < flow->steps.size(); ++i)
@@ -324,7 +324,8 @@ private:
   bool failedBeforeLoop_ = false;
 
   std::string wavName_;
-  int portMedium_ = 0, portType_ = 0, variant_ = 0;
+  int portMedium_ = 0, variant_ = 0;
+  SamplerType portType_{};
   std::string target_;
   const char* mediumText_ = "";
   int selected_ = 0;

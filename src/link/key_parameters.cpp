@@ -29,7 +29,7 @@ std::string Hex(CallContext& ctx, int value) {
 
 std::string DialogueSamplerName(CallContext& ctx, int linkFamily, ResultRecord* r) {
   std::string name;
-  *r = GetSamplerTypeName(ctx, linkFamily == kLinkFamilyEmuII ? 2 : 0,
+  *r = GetSamplerTypeName(ctx, linkFamily == kLinkFamilyEmuII ? kSamplerEmulatorII : kSamplerEmaxI,
                           {.wording = {.form = kLongName, .caseMode = kAllCapitals,
                                        .keepPunctuation = kKeepPunctuation, .familyVariant = 1}},
                           nullptr, &name, nullptr);

@@ -54,7 +54,7 @@ struct AreaPlan {
   int loops = 0;
 };
 
-std::string UnloadName(CallContext& ctx, int type, int form, int keep, ResultRecord* r) {
+std::string UnloadName(CallContext& ctx, SamplerType type, int form, int keep, ResultRecord* r) {
   std::string name;
   *r = GetSamplerTypeName(ctx, type, {.wording = {.form = form, .caseMode = kAllCapitals, .keepPunctuation = keep}},
                           nullptr, &name, nullptr);
@@ -190,7 +190,7 @@ private:
   LocationRecord destination_;
   SamplerLinkContext context_;
   SamplerStatus st_;
-  int type_ = 0;
+  SamplerType type_{};
   std::string display_, fileName_, tag_, preset_;
   std::vector<ScreenLine> lines_;
   std::size_t n_ = 0;
@@ -212,9 +212,9 @@ EventObject* KeySampleUnloadRun::Run() {
   *status_ = 1;
   truncatedChoice_ =
       PrefTables().UnloadTruncatedSamples[static_cast<std::size_t>(std::clamp(a_.samplerType.value(), -1, 29) + 1)];
-  wavDisplay_ = UnloadName(ctx_, -1, 1, 1, &r_);
+  wavDisplay_ = UnloadName(ctx_, kSamplerWav, 1, 1, &r_);
   if (r_.code != 0) return FailShown(r_);
-  wavTag_ = UnloadName(ctx_, -1, 0, 0, &r_);
+  wavTag_ = UnloadName(ctx_, kSamplerWav, 0, 0, &r_);
   if (r_.code != 0) return FailShown(r_);
   InitLocation(ctx_, &destination_);
   destination_.status = 1;
@@ -369,7 +369,8 @@ void KeySampleUnloadRun::UnloadArea(std::size_t i, char state) {
   flow.itemNumber = static_cast<std::int32_t>(i + 1);
   ProcessStep main = NewProcessStep(ctx_);
   main.state = 2;
-  main.imageType = main.mediumClass = -2;
+  main.imageType = kImageTypeNone;
+  main.mediumClass = -2;
   main.samplerType = type_;
   std::string prefix = "No ", noun = "samples";
   int code = 4;

@@ -100,7 +100,8 @@ EventObject* RetrieveCurrentPreset(CallContext& ctx, EventObject* current, int* 
   if (r.code != 0) return ShowResultScreen(ctx, r, current, 0, depth);
   LinkPortKind kind;
   r = GetLinkPortKind(ctx, q.portIndex, kind);
-  const int medium = kind.medium, portType = kind.samplerType, variant = kind.variant;
+  const int medium = kind.medium, variant = kind.variant;
+  const SamplerType portType = kind.samplerType;
   if (r.code != 0) return ShowResultScreen(ctx, r, current, 0, depth);
   const int family = LinkModelOf(q.samplerType).keyLinkFamily;
   PortRecord record;

@@ -4,6 +4,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/type_kinds.h"
 #include "prefs/link_settings.h"
 #include "screen/event_object.h"
 #include "screen/event_types.h"

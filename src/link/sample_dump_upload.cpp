@@ -79,7 +79,7 @@ ResultRecord UploadSampleDump(CallContext& ctx, const PortSettings& settings, co
   std::vector<std::uint8_t> midiHandshake;
   if (!rs422) {
     int head = 0, tail = 0;
-    r = EvaluateSample(ctx, u.dataFormat == kDumpEmaxIISamples ? 1 : 0, 0, &head, &tail);
+    r = EvaluateSample(ctx, u.dataFormat == kDumpEmaxIISamples ? kSamplerEmaxII : kSamplerEmaxI, 0, &head, &tail);
     if (r.code != 0) return wire.Close(r);
     std::vector<std::uint8_t> header = {0xF0, 0x7E, static_cast<std::uint8_t>(channel), 0x01,
                                         static_cast<std::uint8_t>(u.keyNumber & 0x7F), static_cast<std::uint8_t>(u.layer & 0x7F),
@@ -105,7 +105,7 @@ ResultRecord UploadSampleDump(CallContext& ctx, const PortSettings& settings, co
       message.push_back(0x0F);
     } else if (u.uploadMode == 1) {
       int rate = 0;
-      r = GetSampleRateCode(ctx, emaxII ? 1 : 0, u.sampleRate, &rate);
+      r = GetSampleRateCode(ctx, emaxII ? kSamplerEmaxII : kSamplerEmaxI, u.sampleRate, &rate);
       if (r.code != 0) return wire.Close(r);
       message.insert(message.end(), {static_cast<std::uint8_t>(emaxII ? 0x0B : 0x18), key, key, layer, static_cast<std::uint8_t>(rate)});
       PutSevenBitField(message, static_cast<std::uint32_t>(words));

@@ -77,7 +77,7 @@ struct SampleLayerTransfer {
   const std::vector<int> (&voiceLists)[2];
   int modes[2];
   int changes[2];
-  int statusType;
+  SamplerType statusType;
   int layerCount;
   std::int64_t length;
   std::int64_t packedBytes;
@@ -186,7 +186,7 @@ ResultRecord SendSamplesToSampler(CallContext& ctx, const PortSettings& settings
   const int last = modes[1] != 2 ? 1 : 0;
   const int layerCount = last > first ? 2 : 1;
   const int selection = layerCount == 2 ? 2 : first;
-  const int statusType = status.samplerType;
+  const SamplerType statusType = status.samplerType;
   const LinkModel& model = LinkModelOf(statusType);
   const int bits = model.sampleWordBits;
   const std::uint32_t frameSize = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(wav.bitsPerSample / 8 * wav.channels));

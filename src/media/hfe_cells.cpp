@@ -217,7 +217,7 @@ ResultRecord EstimateHfeSectorOverhead(CallContext& ctx, std::int32_t encoding, 
   for (int i = 0; i < n; ++i) {
     HfeTrackLayout layout;
     const ResultRecord r =
-        GetHfeTrackLayout(ctx, ListHfeTypesOfEncoding(ctx, encoding, kHfeTypeAt, i), -1, reserved, layout);
+        GetHfeTrackLayout(ctx, ImageType{ListHfeTypesOfEncoding(ctx, encoding, kHfeTypeAt, i)}, -1, reserved, layout);
     if (!r.ok()) return r;
     const std::int32_t sector = layout.idSyncLength + layout.dataSyncLength + layout.idMarkSync.count +
                                 layout.idMark.count + layout.dataMarkSync.count +

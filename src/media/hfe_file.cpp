@@ -98,7 +98,7 @@ void AcceptStoredLengths(CallContext& ctx, ImageType imageType, HfeVariant varia
 std::vector<StandardGeometry> GeometriesOfEncoding(CallContext& ctx, ImageType imageType, std::int32_t encoding) {
   if (encoding == kHfeEncodingMfm) return StandardGeometries(ctx, imageType);
   if (encoding == kHfeEncodingEmuFm)
-    return StandardGeometries(ctx, ListHfeTypesOfEncoding(ctx, kHfeEncodingEmuFm, kHfeTypeAt, 0));
+    return StandardGeometries(ctx, ImageType{ListHfeTypesOfEncoding(ctx, kHfeEncodingEmuFm, kHfeTypeAt, 0)});
   return {};
 }
 
@@ -146,7 +146,7 @@ std::int32_t VariantHint(CallContext& ctx, ImageType imageType, const HfeMeta& m
   if (meta.trackEncoding == kHfeEncodingMfm) types.push_back(imageType);
   if (meta.trackEncoding == kHfeEncodingEmuFm)
     for (int i = 0; i < ListHfeTypesOfEncoding(ctx, kHfeEncodingEmuFm, kHfeCountTypes, 0); ++i)
-      types.push_back(ListHfeTypesOfEncoding(ctx, kHfeEncodingEmuFm, kHfeTypeAt, i));
+      types.push_back(ImageType{ListHfeTypesOfEncoding(ctx, kHfeEncodingEmuFm, kHfeTypeAt, i)});
   for (const ImageType type : types)
     for (const StandardGeometry& g : StandardGeometries(ctx, type))
       if (g.meta.trackEncoding == meta.trackEncoding && all(g.trackLength) &&

@@ -101,13 +101,13 @@ HfeSectorLayout GetHfeSectorLayout(CallContext&, ImageType imageType, HfeVariant
 ImageType GetHfeImageType(CallContext&, int mode, int direction, int selector, ImageType imageType,
                     int wantedType) {
   // Each plain image type with its HxC counterpart.
-  static const int kPairs[][2] = {{kImageTypeAkaiFloppyImage, kImageTypeAkaiHxcImage},
-                                  {kImageTypeEmuIFloppyImage, kImageTypeEmuIHxcImage},
-                                  {kImageTypeEmuIIFloppyImage, kImageTypeEmuIIHxcImage},
-                                  {kImageTypeEmaxIFloppyImage, kImageTypeEmaxIHxcImage},
-                                  {kImageTypeEmaxIIFloppyImage, kImageTypeEmaxIIHxcImage},
-                                  {kImageTypeEmuIIIOsFloppyImage, kImageTypeEmuIIIOsHxcImage}};
-  int counterpart = kImageTypeNone;
+  static const ImageType kPairs[][2] = {{kImageTypeAkaiFloppyImage, kImageTypeAkaiHxcImage},
+                                        {kImageTypeEmuIFloppyImage, kImageTypeEmuIHxcImage},
+                                        {kImageTypeEmuIIFloppyImage, kImageTypeEmuIIHxcImage},
+                                        {kImageTypeEmaxIFloppyImage, kImageTypeEmaxIHxcImage},
+                                        {kImageTypeEmaxIIFloppyImage, kImageTypeEmaxIIHxcImage},
+                                        {kImageTypeEmuIIIOsFloppyImage, kImageTypeEmuIIIOsHxcImage}};
+  ImageType counterpart = kImageTypeNone;
   if (selector == 1 || selector == -1) {
     for (const auto& pair : kPairs) {
       if ((direction == 0 || direction == -1) && imageType == pair[0]) counterpart = pair[1];

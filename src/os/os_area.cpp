@@ -119,7 +119,7 @@ private:
     case 121: samplerType_ = kSamplerEmulatorII, codes_ = {121}; break;
     case 120: {
       int ok = 0;
-      const int type = MapSamplerTypeToOsModel(ctx_, model_, 0, &ok);
+      const SamplerType type{MapSamplerTypeToOsModel(ctx_, model_, 0, &ok)};
       if (ok == 1 && (type == kSamplerEmaxI || type == kSamplerEmaxII)) samplerType_ = type;
       codes_ = {120};
       break;
@@ -193,7 +193,7 @@ private:
                                    [&](const OsAreaPart& p) { return p.code == code && p.info.SamplerType == kind; });
       if (own) continue;
       OsFileKindInfo related;
-      ResultRecord r = GetOsFileKindName(ctx_, 1, code, kind, osSize_, 1, &related);
+      ResultRecord r = GetOsFileKindName(ctx_, 1, code, SamplerType{kind}, osSize_, 1, &related);
       if (!r.ok()) return r;
       if (related.FixedPlace == 1)
         reserved_.push_back({code, kind, static_cast<std::uint64_t>(related.FirstCluster),

@@ -562,7 +562,7 @@ private:
   int holdsSeveral_ = 0;
   DetailsWords w_;
   int kind_ = 0;
-  SamplerType samplerType_ = 0;
+  SamplerType samplerType_{};
   OsList work_;
 
   BankReadingContext own_;

@@ -80,7 +80,9 @@ void MarkComClosed(PortRecord& record) {
 }
 
 struct LinkPortRow {
-  int medium, samplerType, variant;
+  int medium;
+  SamplerType samplerType;
+  int variant;
 };
 constexpr LinkPortRow kLinkPortRows[8] = {
     {0, kSamplerEmaxI, 0},  {0, kSamplerEmulatorII, 0}, {1, kSamplerEmaxI, 0}, {0, kSamplerEmaxII, 0},

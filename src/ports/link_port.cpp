@@ -13,7 +13,8 @@ namespace qorv {
 namespace {
 
 std::string LinkSamplerName(CallContext& ctx, int linkFamily) {
-  int type = kSamplerEmulatorII, variant = 0;
+  SamplerType type = kSamplerEmulatorII;
+  int variant = 0;
   if (linkFamily == kLinkFamilyEmax) type = kSamplerEmaxI;
   else if (linkFamily == kLinkFamilySp12) type = kSamplerSp12;
   else if (linkFamily == kLinkFamilyDpx1) variant = 1;

@@ -1,6 +1,7 @@
 #include "ports/port_record.h"
 
 #include "catalogue/labels.h"
+#include "catalogue/sampler_type_names.h"
 
 namespace qorv {
 
@@ -15,9 +16,9 @@ int GetLinkPortState(CallContext&, int medium, const PortRecord& record) {
 const char* LinkMediumName(int medium) { return medium == kPortMediumRs422 ? "RS422" : "MIDI"; }
 
 SamplerType LinkFamilySamplerType(int linkFamily) {
-  if (linkFamily == kLinkFamilyEmax) return 0;
-  if (linkFamily == kLinkFamilySp12) return 9;
-  return 2;
+  if (linkFamily == kLinkFamilyEmax) return kSamplerEmaxI;
+  if (linkFamily == kLinkFamilySp12) return kSamplerSp12;
+  return kSamplerEmulatorII;
 }
 
 std::string LinkFamilySamplerName(CallContext& ctx, int linkFamily) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "catalogue/type_kinds.h"
 #include "platform/midi.h"
 #include "platform/wave_out.h"
 #include "platform/win_types.h"

@@ -164,7 +164,7 @@ ResultRecord CheckSysexResponse(CallContext& ctx, const std::uint8_t* response, 
   std::string sampler = "sampler";
   if (manufacturer == 0x18 && (model == 0x02 || model == 0x01)) {
     int ok = 0;
-    GetSamplerTypeShortNameUpper(ctx, model == 0x02 ? 0 : 9, 0, &sampler, &ok);
+    GetSamplerTypeShortNameUpper(ctx, model == 0x02 ? kSamplerEmaxI : kSamplerSp12, 0, &sampler, &ok);
     if (ok != 1) sampler = "sampler";
   }
   // Bytes past the given length count as missing and show as 0.

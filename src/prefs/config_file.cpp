@@ -11,6 +11,7 @@
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "base/helpers.h"
+#include "catalogue/image_types.h"
 #include "platform/paths.h"
 #include "prefs/preference_tables.h"
 #include "settings/preferences.h"
@@ -626,17 +627,17 @@ std::uint32_t GetConfigKnownLength(int version) {
 
 ImageType GetDriveSlotImageType(int slot) {
   switch (slot) {
-  case 0: return 2;
-  case 1: return 3;
-  case 2: return 5;
-  case 4: return 12;
-  case 5: return 15;
-  case 6: return 19;
-  case 7: return 26;
-  case 9: return 50;
-  case 10: return 52;
-  case 11: return 55;
-  default: return -1;
+  case 0: return kImageTypeEmaxFloppyDisk;
+  case 1: return kImageTypeEmaxIIHardDisk;
+  case 2: return kImageTypeEmaxIHardDisk;
+  case 4: return kImageTypeAkaiFloppyDisk;
+  case 5: return kImageTypeAkaiHardDisk;
+  case 6: return kImageTypeEmuIIIHardDisk;
+  case 7: return kImageTypeMirageHardDisk;
+  case 9: return kImageTypePartitionedHardDisk;
+  case 10: return kImageTypeEmuIIIOsFloppyDisk;
+  case 11: return kImageTypeEmuIIHardDisk;
+  default: return kImageTypeNotChosen;
   }
 }
 

@@ -199,8 +199,8 @@ ResultRecord ParseConfigImage(CallContext& ctx, int& compatibilityMode, int mode
     for (int kind = kNamePatternLeading; kind <= kNameReplacementTrailing; ++kind) {
       for (int t = kCommonNamingEntry; t < kSamplerTableSize; ++t) {
         std::string text;
-        AccessNamePatternPref(ctx, 1, 0, kind, t, text, nullptr);
-        SetNamePatternPref(ctx, kind, t, text);
+        AccessNamePatternPref(ctx, 1, 0, kind, SamplerType{t}, text, nullptr);
+        SetNamePatternPref(ctx, kind, SamplerType{t}, text);
       }
     }
   }

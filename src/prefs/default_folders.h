@@ -19,7 +19,7 @@
 namespace qorv {
 
 // ExtensionImageType of a name without extension.
-inline constexpr ImageType kNoExtensionImageType = 9999;
+inline constexpr ImageType kNoExtensionImageType{9999};
 
 
 

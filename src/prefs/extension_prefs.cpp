@@ -40,7 +40,7 @@ ResultRecord GetRelatedExtension(CallContext& ctx, const char* extension, int mo
   int k = 1;
   if (mode == 1) {
     if (e == "AKS" || e == "AKP" || e == "S" || e == "P") {
-      ImageType type = 0;
+      ImageType type{};
       ResultRecord r = GetImageTypeOfExtension(ctx, sampleFlag == 1 ? "S" : "P", 0, type);
       if (r.ok()) r = GetFileExtensions(ctx, type, 0, -1, related);
       if (!r.ok()) return r;

@@ -53,11 +53,11 @@ void SetDefaultFolder(CallContext& ctx, int index, const char* baseFolder) {
   if (base.size() > kProgramFolderMax) EndWithTooDeepFolder();
 
   FolderPreferenceState& state = FolderPrefs();
-  const std::string folder = GetDefaultFolder(ctx, index, base.c_str());
+  const std::string folder = GetDefaultFolder(ctx, ImageType{index}, base.c_str());
   if (index >= 0 && index < kTypeFolderCount) {
     state.typeFolders[static_cast<std::size_t>(index)] = folder;
     int kind = -1;
-    if (index < kDefaultDeviceCount && GetImageTypeObjectKind(ctx, index, kind).ok() &&
+    if (index < kDefaultDeviceCount && GetImageTypeObjectKind(ctx, ImageType{index}, kind).ok() &&
         kind != kKindFloppyDisk && kind != kKindHardDisk && folder.size() >= 2 && folder[1] == ':') {
       const std::string letter = UpperCaseCopy(folder.substr(0, 1));
       state.defaultDevices[static_cast<std::size_t>(index)].path = Format("\\\\.\\%c:", letter[0]);
@@ -78,7 +78,7 @@ void ValidateFolderPreferences(CallContext& ctx, int mode) {
   int count = 0;
   bool allAtOnce = false;
   for (int i = 0; i < kTypeFolderCount && !allAtOnce; ++i) {
-    if (IsNeverChecked(i) || IsUsable(ctx, state.typeFolders[static_cast<std::size_t>(i)])) continue;
+    if (IsNeverChecked(ImageType{i}) || IsUsable(ctx, state.typeFolders[static_cast<std::size_t>(i)])) continue;
     ++count;
     if (count >= 5 && mode == 1) allAtOnce = true;
     else SetDefaultFolder(ctx, i, nullptr);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/call_context.h"
+#include "catalogue/type_kinds.h"
 
 namespace qorv {
 

@@ -27,8 +27,8 @@ bool IsDigitless(SamplerType samplerType) { return SamplerPrefTraitsOf(samplerTy
 // gives for a type without entry.
 struct TableRules {
   NamingTable& (*table)();
-  int (*defaultOf)(int samplerType);
-  bool (*isValid)(int samplerType, int value);
+  int (*defaultOf)(SamplerType samplerType);
+  bool (*isValid)(SamplerType samplerType, int value);
   int missingCurrent = kUseDefault;
 };
 
@@ -61,33 +61,38 @@ void Store(const TableRules& rules, SamplerType samplerType, int value) {
 
 void ValidateTable(const TableRules& rules) {
   NamingTable& table = rules.table();
-  for (int t = -1; t <= 29; ++t)
+  for (int n = -1; n <= 29; ++n) {
+    const SamplerType t{n};
     if (!rules.isValid(t, table[Entry(t)])) table[Entry(t)] = rules.defaultOf(t);
+  }
 }
 
 void ResetTable(const TableRules& rules) {
-  for (int t = -1; t <= 29; ++t) rules.table()[Entry(t)] = rules.defaultOf(t);
+  for (int n = -1; n <= 29; ++n) {
+    const SamplerType t{n};
+    rules.table()[Entry(t)] = rules.defaultOf(t);
+  }
 }
 
-int TensDefault(int t) { return IsDigitless(t) ? 0 : 2; }
-bool TensValid(int t, int v) { return IsDigitless(t) ? v == 0 : InRange(v, 0, 2); }
-int UnitsDefault(int t) { return IsDigitless(t) ? 0 : 1; }
-bool UnitsValid(int t, int v) { return IsDigitless(t) ? v == 0 : InRange(v, 1, 6); }
+int TensDefault(SamplerType t) { return IsDigitless(t) ? 0 : 2; }
+bool TensValid(SamplerType t, int v) { return IsDigitless(t) ? v == 0 : InRange(v, 0, 2); }
+int UnitsDefault(SamplerType t) { return IsDigitless(t) ? 0 : 1; }
+bool UnitsValid(SamplerType t, int v) { return IsDigitless(t) ? v == 0 : InRange(v, 1, 6); }
 // Flag B: the digitless types and types without entry only take 1.
-bool FlagBOnlyOne(int t) { return IsDigitless(t) || HasNamingEntry(t) == 0; }
-int FlagBDefault(int t) { return FlagBOnlyOne(t) ? 1 : 0; }
-bool FlagBValid(int t, int v) { return FlagBOnlyOne(t) ? v == 1 : InRange(v, 0, 1); }
-int OneDefault(int) { return 1; }
-int ZeroDefault(int) { return 0; }
-bool BitValid(int, int v) { return InRange(v, 0, 1); }
-int LengthDefault(int) { return 12; }
-bool LengthValid(int, int v) { return InRange(v, 1, 250); }
-bool TernaryValid(int, int v) { return InRange(v, 0, 2); }
+bool FlagBOnlyOne(SamplerType t) { return IsDigitless(t) || HasNamingEntry(t) == 0; }
+int FlagBDefault(SamplerType t) { return FlagBOnlyOne(t) ? 1 : 0; }
+bool FlagBValid(SamplerType t, int v) { return FlagBOnlyOne(t) ? v == 1 : InRange(v, 0, 1); }
+int OneDefault(SamplerType) { return 1; }
+int ZeroDefault(SamplerType) { return 0; }
+bool BitValid(SamplerType, int v) { return InRange(v, 0, 1); }
+int LengthDefault(SamplerType) { return 12; }
+bool LengthValid(SamplerType, int v) { return InRange(v, 1, 250); }
+bool TernaryValid(SamplerType, int v) { return InRange(v, 0, 2); }
 
 // Source: the accepted values and the kind per type.
-int SourceKind(int t) { return SamplerPrefTraitsOf(t).namingSourceKind; }
-int SourceDefault(int t) { return IsDigitless(t) ? 1 : 0; }
-bool SourceValid(int t, int v) {
+int SourceKind(SamplerType t) { return SamplerPrefTraitsOf(t).namingSourceKind; }
+int SourceDefault(SamplerType t) { return IsDigitless(t) ? 1 : 0; }
+bool SourceValid(SamplerType t, int v) {
   const NamingSourceValues values = SamplerPrefTraitsOf(t).namingSourceValues;
   if (values == NamingSourceValues::kZeroOrOne) return InRange(v, 0, 1);
   return values == NamingSourceValues::kOnlyOne && v == 1; // kNone: no value is valid
@@ -193,25 +198,37 @@ bool ListsWithFlag(CallContext& ctx, ImageType imageType, SamplerType samplerTyp
 
 NamingTable DefaultNamingRuleTens() {
   NamingTable t{};
-  for (int s = -1; s <= 29; ++s) t[Entry(s)] = TensDefault(s);
+  for (int n = -1; n <= 29; ++n) {
+    const SamplerType s{n};
+    t[Entry(s)] = TensDefault(s);
+  }
   return t;
 }
 
 NamingTable DefaultNamingRuleUnits() {
   NamingTable t{};
-  for (int s = -1; s <= 29; ++s) t[Entry(s)] = UnitsDefault(s);
+  for (int n = -1; n <= 29; ++n) {
+    const SamplerType s{n};
+    t[Entry(s)] = UnitsDefault(s);
+  }
   return t;
 }
 
 NamingTable DefaultNamingRuleFlagB() {
   NamingTable t{};
-  for (int s = -1; s <= 29; ++s) t[Entry(s)] = FlagBDefault(s);
+  for (int n = -1; n <= 29; ++n) {
+    const SamplerType s{n};
+    t[Entry(s)] = FlagBDefault(s);
+  }
   return t;
 }
 
 NamingTable DefaultNamingRuleSource() {
   NamingTable t{};
-  for (int s = -1; s <= 29; ++s) t[Entry(s)] = SourceDefault(s);
+  for (int n = -1; n <= 29; ++n) {
+    const SamplerType s{n};
+    t[Entry(s)] = SourceDefault(s);
+  }
   return t;
 }
 
@@ -317,13 +334,16 @@ void ValidateNamingPreferences(CallContext& ctx) {
   for (const TableRules& rules : kLengths) ValidateTable(rules);
   for (const TableRules& rules : kOptions) ValidateTable(rules);
   for (int kind = 0; kind < 4; ++kind)
-    for (int t = -1; t <= 29; ++t) {
+    for (int n = -1; n <= 29; ++n) {
+      const SamplerType t{n};
       std::string text = PatternTexts(kind)[Entry(t)];
       if (AccessNamePatternPref(ctx, 0, 0, kind, t, text, nullptr) == 0)
         SetNamePatternPref(ctx, kind, t, kOverlongText);
     }
-  for (int t = -1; t <= 29; ++t)
+  for (int n = -1; n <= 29; ++n) {
+    const SamplerType t{n};
     if (GetPatternTestName(ctx, t, nullptr) == 0) SetPatternTestName(ctx, t, nullptr);
+  }
 }
 
 void ResetNamingPreferences(CallContext& ctx) {
@@ -337,8 +357,8 @@ void ResetNamingPreferences(CallContext& ctx) {
   ResetTable(kCommon);
   for (const TableRules& rules : kLengths) ResetTable(rules);
   for (int kind = 0; kind < 4; ++kind)
-    for (int t = -1; t <= 29; ++t) SetNamePatternPref(ctx, kind, t, kOverlongText);
-  for (int t = -1; t <= 29; ++t) SetPatternTestName(ctx, t, nullptr);
+    for (int t = -1; t <= 29; ++t) SetNamePatternPref(ctx, kind, SamplerType{t}, kOverlongText);
+  for (int t = -1; t <= 29; ++t) SetPatternTestName(ctx, SamplerType{t}, nullptr);
 }
 
 // ---- Names per sampler type -------------------------------------------------------

@@ -17,10 +17,11 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/type_kinds.h"
 
 namespace qorv {
 
-inline constexpr int kCommonNamingEntry = -1;
+inline constexpr SamplerType kCommonNamingEntry{-1};
 
 // 1 for a type of -1..29, the row of naming tables it has.
 int HasNamingEntry(SamplerType samplerType);

@@ -148,7 +148,7 @@ void ValidateDefaultPartitionProfiles(CallContext& ctx) {
       std::int32_t& value = PrefTables().DefaultPartitionProfile[At(image)][At(type)];
       if (value == -2) continue; // older files: always ask, kept as read
       std::int32_t valid = 0;
-      IsDefaultProfileValid(ctx, image, type, &valid);
+      IsDefaultProfileValid(ctx, ImageType{image}, type, &valid);
       if (valid == 0) value = -1;
     }
 }

@@ -89,7 +89,8 @@ void InitDeviceRecord(CallContext&, ImageType imageType, DeviceRecord* device) {
 FolderPreferenceState MakeInitialFolderPreferences() {
   CallContext ctx;
   FolderPreferenceState s;
-  for (int i = 0; i < kDefaultDeviceCount; ++i) InitDeviceRecord(ctx, i, &s.defaultDevices[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < kDefaultDeviceCount; ++i)
+    InitDeviceRecord(ctx, ImageType{i}, &s.defaultDevices[static_cast<std::size_t>(i)]);
   return s;
 }
 

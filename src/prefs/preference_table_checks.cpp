@@ -41,7 +41,7 @@ int SiblingTargetDefault(CallContext& ctx, SamplerType samplerType) {
 
 // Image types whose records are looked at when a target file type is checked.
 bool ListsSamplerType(CallContext& ctx, ImageType imageType, SamplerType samplerType) {
-  SamplerType own = -2;
+  SamplerType own = kSamplerNone;
   if (GetImageTypeSamplerType(ctx, imageType, own).ok() && own == samplerType) return true;
   ImageTypeInfo info;
   int present = 0;
@@ -58,7 +58,7 @@ bool IsValidTargetFileType(CallContext& ctx, int index, ImageType imageType) {
   return ListsSamplerType(ctx, imageType, samplerType);
 }
 
-bool IsValidAffiliated(CallContext& ctx, int fileType, int value) {
+bool IsValidAffiliated(CallContext& ctx, ImageType fileType, int value) {
   const int maximum = fileType >= 0 && CountAffiliatedImageTypes(ctx, fileType) >= 1 ? 1 : 0;
   return InRange(value, 0, maximum);
 }
@@ -114,7 +114,8 @@ void ResetAmplification(SamplerType samplerType) {
 
 void ValidateAmplification(CallContext& ctx) {
   PreferenceTables& t = PrefTables();
-  for (int s = 0; s < kSamplerTableSize; ++s) {
+  for (int n = 0; n < kSamplerTableSize; ++n) {
+    const SamplerType s{n};
     const AmplificationDefaults d = GetAmplificationDefaults(s);
     const AmplificationLimits attenuation = GetAmplificationLimits(ctx, s, 0);
     if (!InRange(t.AttenuationLevel[At(s)], attenuation.minimum, attenuation.maximum))
@@ -158,7 +159,7 @@ void ValidatePartitionProfiles(CallContext&) {
   for (int s = 0; s < kPartitionProfileSlots; ++s) PrefTables().PartitionProfiles[At(s)].id = s + 1;
 }
 
-void ResetSamplerEntry(CallContext& ctx, PrefTable table, int s) {
+void ResetSamplerEntry(CallContext& ctx, PrefTable table, SamplerType s) {
   PreferenceTables& t = PrefTables();
   switch (table) {
   case PrefTable::UnloadTruncatedSamples: t.UnloadTruncatedSamples[At(s)] = s == 2 ? 1 : 0; break;
@@ -213,38 +214,41 @@ void ValidatePrefTable(CallContext& ctx, PrefTable table) {
   case PrefTable::SiblingCopyMode: CheckRange(t.SiblingCopyMode, 0, 2, 0); break;
   case PrefTable::SiblingCopyOption: CheckRange(t.SiblingCopyOption, 0, 1, 0); break;
   case PrefTable::SiblingCopyTarget:
-    CheckEntries(t.SiblingCopyTarget, [&ctx](int s, int v) { return IsValidSiblingTarget(ctx, s, v); },
-                 [&ctx](int s) { return SiblingTargetDefault(ctx, s); });
+    CheckEntries(t.SiblingCopyTarget, [&ctx](int s, int v) { return IsValidSiblingTarget(ctx, SamplerType{s}, v); },
+                 [&ctx](int s) { return SiblingTargetDefault(ctx, SamplerType{s}); });
     break;
   case PrefTable::StereoSampleHandling: CheckRange(t.StereoSampleHandling, 0, 1, 1); break;
   case PrefTable::ChorusToDetunedVoices: CheckRange(t.ChorusToDetunedVoices, 0, 1, 1); break;
   case PrefTable::SampleRateLimits:
     for (int s = 0; s < kSamplerTableSize; ++s)
-      if (!IsValidRatePair(ctx, s, t.MinSampleRateIndex[At(s)], t.MaxSampleRateIndex[At(s)]))
-        ResetSamplerEntry(ctx, table, s);
+      if (!IsValidRatePair(ctx, SamplerType{s}, t.MinSampleRateIndex[At(s)], t.MaxSampleRateIndex[At(s)]))
+        ResetSamplerEntry(ctx, table, SamplerType{s});
     break;
   case PrefTable::SamplerMemoryOption:
     CheckEntries(t.SamplerMemoryOption,
-                 [](int s, int v) { return InRange(v, GetMemoryOptionLimits(s).minimum, GetMemoryOptionLimits(s).maximum); },
-                 [](int s) { return GetMemoryOptionLimits(s).defaultOption; });
+                 [](int n, int v) {
+                   const SamplerType s{n};
+                   return InRange(v, GetMemoryOptionLimits(s).minimum, GetMemoryOptionLimits(s).maximum);
+                 },
+                 [](int s) { return GetMemoryOptionLimits(SamplerType{s}).defaultOption; });
     break;
   case PrefTable::BankOverviewMode:
-    CheckEntries(t.BankOverviewMode, [](int s, int v) { return InRange(v, 0, BankOverviewMaximum(s)); },
+    CheckEntries(t.BankOverviewMode, [](int s, int v) { return InRange(v, 0, BankOverviewMaximum(SamplerType{s})); },
                  [](int) { return 0; });
     break;
   case PrefTable::Amplification: ValidateAmplification(ctx); break;
   case PrefTable::TargetFileType:
-    CheckEntries(t.TargetFileType, [&ctx](int i, int v) { return IsValidTargetFileType(ctx, i, v); },
+    CheckEntries(t.TargetFileType, [&ctx](int i, int v) { return IsValidTargetFileType(ctx, i, ImageType{v}); },
                  [&ctx](int i) { return GetDefaultTargetFileType(ctx, i); });
     break;
   case PrefTable::TargetTypeAffiliated:
     CheckEntries(t.TargetTypeAffiliated,
-                 [&ctx, &t](int i, int v) { return IsValidAffiliated(ctx, t.TargetFileType[At(i)], v); },
-                 [&ctx, &t](int i) { return GetDefaultTargetAffiliated(ctx, t.TargetFileType[At(i)]); });
+                 [&ctx, &t](int i, int v) { return IsValidAffiliated(ctx, ImageType{t.TargetFileType[At(i)]}, v); },
+                 [&ctx, &t](int i) { return GetDefaultTargetAffiliated(ctx, ImageType{t.TargetFileType[At(i)]}); });
     break;
   case PrefTable::DefaultExtensionIndex:
     CheckEntries(t.DefaultExtensionIndex,
-                 [&ctx](int i, int v) { return InRange(v, 0, ExtensionIndexMaximum(ctx, i)); },
+                 [&ctx](int i, int v) { return InRange(v, 0, ExtensionIndexMaximum(ctx, ImageType{i})); },
                  [](int) { return 0; });
     break;
   case PrefTable::GenericExtensionExcluded:
@@ -253,10 +257,11 @@ void ValidatePrefTable(CallContext& ctx, PrefTable table) {
     break;
   case PrefTable::GenericExtensionReportInvalid:
     CheckEntries(t.GenericExtensionReportInvalid, range(0, kGenericExtensionMask),
-                 [&ctx](int i) { return GetDefaultReportInvalidBits(ctx, i); });
+                 [&ctx](int i) { return GetDefaultReportInvalidBits(ctx, ImageType{i}); });
     break;
   case PrefTable::FormatSamplerChoice:
-    CheckEntries(t.FormatSamplerChoice, [&ctx](int i, int v) { return InRange(v, 0, FormatChoiceMaximum(ctx, i)); },
+    CheckEntries(t.FormatSamplerChoice,
+                 [&ctx](int i, int v) { return InRange(v, 0, FormatChoiceMaximum(ctx, ImageType{i})); },
                  [](int) { return 0; });
     break;
   case PrefTable::PartitionScanEnabled: CheckImagePartition(t.PartitionScanEnabled, 1, 1, 1); break;
@@ -297,7 +302,7 @@ void ValidatePrefTable(CallContext& ctx, PrefTable table) {
 void ResetPrefTableEntry(CallContext& ctx, PrefTable table, int index) {
   PreferenceTables& t = PrefTables();
   if (IsSamplerTable(table)) {
-    if (InRange(index, 0, kSamplerTableSize - 1)) ResetSamplerEntry(ctx, table, index);
+    if (InRange(index, 0, kSamplerTableSize - 1)) ResetSamplerEntry(ctx, table, SamplerType{index});
     return;
   }
   const auto inside = [index](std::size_t size) { return index >= 0 && At(index) < size; };
@@ -307,7 +312,7 @@ void ResetPrefTableEntry(CallContext& ctx, PrefTable table, int index) {
     break;
   case PrefTable::TargetTypeAffiliated:
     if (inside(t.TargetTypeAffiliated.size()))
-      t.TargetTypeAffiliated[At(index)] = GetDefaultTargetAffiliated(ctx, t.TargetFileType[At(index)]);
+      t.TargetTypeAffiliated[At(index)] = GetDefaultTargetAffiliated(ctx, ImageType{t.TargetFileType[At(index)]});
     break;
   case PrefTable::DefaultExtensionIndex:
     if (inside(t.DefaultExtensionIndex.size())) t.DefaultExtensionIndex[At(index)] = 0;
@@ -318,7 +323,7 @@ void ResetPrefTableEntry(CallContext& ctx, PrefTable table, int index) {
     break;
   case PrefTable::GenericExtensionReportInvalid:
     if (inside(t.GenericExtensionReportInvalid.size()))
-      t.GenericExtensionReportInvalid[At(index)] = GetDefaultReportInvalidBits(ctx, index);
+      t.GenericExtensionReportInvalid[At(index)] = GetDefaultReportInvalidBits(ctx, ImageType{index});
     break;
   case PrefTable::FormatSamplerChoice:
     if (inside(t.FormatSamplerChoice.size())) t.FormatSamplerChoice[At(index)] = 0;

@@ -59,13 +59,13 @@ int CountAffiliatedImageTypes(CallContext& ctx, ImageType imageType) {
   return others;
 }
 
-int GetDefaultTargetFileType(CallContext& ctx, int index) {
+ImageType GetDefaultTargetFileType(CallContext& ctx, int index) {
   const SamplerType samplerType = GetTargetIndexSamplerType(ctx, index);
-  if (samplerType == kSamplerNone) return -1;
+  if (samplerType == kSamplerNone) return kImageTypeNotChosen;
   return GetSamplerBankImageType(ctx, samplerType);
 }
 
-int GetDefaultTargetAffiliated(CallContext& ctx, int fileType) {
+int GetDefaultTargetAffiliated(CallContext& ctx, ImageType fileType) {
   return fileType >= 0 && CountAffiliatedImageTypes(ctx, fileType) == 1 ? 1 : 0;
 }
 
@@ -94,13 +94,13 @@ SamplerTable DefaultExtractLinkedAsStereo() {
 SamplerTable DefaultSiblingCopyTargets() {
   CallContext ctx;
   SamplerTable t{};
-  for (int s = 0; s < kSamplerTableSize; ++s) t[At(s)] = GetSiblingSamplerTypeOf(ctx, s);
+  for (int s = 0; s < kSamplerTableSize; ++s) t[At(s)] = GetSiblingSamplerTypeOf(ctx, SamplerType{s});
   return t;
 }
 
 SamplerTable DefaultMinSampleRateIndexes() {
   SamplerTable t{};
-  for (int s = 0; s < kSamplerTableSize; ++s) t[At(s)] = GetSampleRateIndexLimits(s).defaultIndex;
+  for (int s = 0; s < kSamplerTableSize; ++s) t[At(s)] = GetSampleRateIndexLimits(SamplerType{s}).defaultIndex;
   return t;
 }
 
@@ -108,7 +108,7 @@ SamplerTable DefaultMaxSampleRateIndexes() { return DefaultMinSampleRateIndexes(
 
 SamplerTable DefaultSamplerMemoryOptions() {
   SamplerTable t{};
-  for (int s = 0; s < kSamplerTableSize; ++s) t[At(s)] = GetMemoryOptionLimits(s).defaultOption;
+  for (int s = 0; s < kSamplerTableSize; ++s) t[At(s)] = GetMemoryOptionLimits(SamplerType{s}).defaultOption;
   return t;
 }
 
@@ -147,7 +147,7 @@ TargetTable DefaultTargetTypeAffiliated() {
   CallContext ctx;
   const TargetTable files = DefaultTargetFileTypes();
   TargetTable t{};
-  for (int i = 0; i < kTargetTableSize; ++i) t[At(i)] = GetDefaultTargetAffiliated(ctx, files[At(i)]);
+  for (int i = 0; i < kTargetTableSize; ++i) t[At(i)] = GetDefaultTargetAffiliated(ctx, ImageType{files[At(i)]});
   return t;
 }
 
@@ -161,7 +161,7 @@ ImageTable DefaultGenericExtensionExcluded() {
 ImageTable DefaultGenericExtensionReportInvalid() {
   CallContext ctx;
   ImageTable t{};
-  for (int i = 0; i < kImageTableSize; ++i) t[At(i)] = GetDefaultReportInvalidBits(ctx, i);
+  for (int i = 0; i < kImageTableSize; ++i) t[At(i)] = GetDefaultReportInvalidBits(ctx, ImageType{i});
   return t;
 }
 
@@ -196,8 +196,8 @@ void ResetBuiltInConfigValue(CallContext&, int entry) {
 // ---- Accessors -------------------------------------------------------------------
 
 SamplerType GetTargetIndexSamplerType(CallContext& ctx, int index) {
-  if (!InRange(index, 0, kTargetTableSize - 1)) return -2;
-  return GetSamplerTypeOfIndex(ctx, index);
+  if (!InRange(index, 0, kTargetTableSize - 1)) return kSamplerNone;
+  return SamplerType{GetSamplerTypeOfIndex(ctx, index)};
 }
 
 FolderPreferenceState& FolderPrefs() { return PrefTables().Folders; }

@@ -239,8 +239,8 @@ SampleRateIndexLimits GetSampleRateIndexLimits(SamplerType samplerType);
 MemoryOptionLimits GetMemoryOptionLimits(SamplerType samplerType);
 SamplerType GetSiblingSamplerTypeOf(CallContext& ctx, SamplerType samplerType);
 int CountAffiliatedImageTypes(CallContext& ctx, ImageType imageType);
-int GetDefaultTargetFileType(CallContext& ctx, int index);
-int GetDefaultTargetAffiliated(CallContext& ctx, int fileType);
+ImageType GetDefaultTargetFileType(CallContext& ctx, int index);
+int GetDefaultTargetAffiliated(CallContext& ctx, ImageType fileType);
 int GetDefaultReportInvalidBits(CallContext& ctx, ImageType imageType);
 
 // The sampler type of a target index (-2 none).

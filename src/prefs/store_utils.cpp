@@ -18,9 +18,9 @@ int ListNamingCapableTypes(int capability, std::vector<int>* list) {
     ++count;
     if (list != nullptr) list->push_back(samplerType);
   };
-  consider(-1);
-  consider(999);
-  for (int t = 0; t <= 29; ++t) consider(t);
+  consider(kSamplerWav);
+  consider(kSamplerConstruction);
+  for (int t = 0; t <= 29; ++t) consider(SamplerType{t});
   return count;
 }
 

@@ -109,7 +109,7 @@ void SetTypeFolder(CallContext& ctx, ImageType imageType, int withRelated, const
   if (!IsFolderImageType(imageType)) return;
   const std::string stored = CompletePath(ctx, folder);
 
-  int types[5] = {imageType, -1, -1, -1, -1};
+  ImageType types[5] = {imageType, kImageTypeNotChosen, kImageTypeNotChosen, kImageTypeNotChosen, kImageTypeNotChosen};
   int typeCount = 1;
   if (withRelated == 1) {
     FolderPrefVariant shared;
@@ -118,7 +118,7 @@ void SetTypeFolder(CallContext& ctx, ImageType imageType, int withRelated, const
     const int count = shared.count;
     for (int v = 0; v < count && typeCount < 5; ++v) {
       (void)GetFolderPrefIndex(ctx, imageType, v, shared); // relatedType -1 when none
-      if (shared.relatedType >= 0) types[typeCount++] = shared.relatedType;
+      if (shared.relatedType >= 0) types[typeCount++] = ImageType{shared.relatedType};
     }
   }
   for (int i = 0; i < typeCount; ++i) {
@@ -250,11 +250,14 @@ std::string FormatCurrentFolderLine(CallContext& ctx, int wrap, const char* fold
 void ResetDefaultDevices(CallContext& ctx) {
   for (int t = 0; t < kDefaultDeviceCount; ++t)
     if (t != kImageTypeSoundFontBank)
-      InitDeviceRecord(ctx, t, &FolderPrefs().defaultDevices[static_cast<std::size_t>(t)]);
+      InitDeviceRecord(ctx, ImageType{t}, &FolderPrefs().defaultDevices[static_cast<std::size_t>(t)]);
 }
 
 void SetDefaultDevicesFromFolders(CallContext& ctx) {
-  for (int t = 0; t < kDefaultDeviceCount; ++t) DeriveDeviceFromFolder(ctx, t, GetTypeFolder(ctx, t));
+  for (int n = 0; n < kDefaultDeviceCount; ++n) {
+    const ImageType t{n};
+    DeriveDeviceFromFolder(ctx, t, GetTypeFolder(ctx, t));
+  }
 }
 
 int CompareLocationTimes(CallContext&, const LocationRecord& a, const LocationRecord& b) {

@@ -93,9 +93,10 @@ EventObject* DefineBankOverviewModes(CallContext& ctx, EventObject* parent, int*
   st = 0;
   std::vector<int> all;
   ListBankOverviewSamplerTypes(ctx, 0, &all);
-  std::vector<int> types;
+  std::vector<SamplerType> types;
   std::vector<std::string> names;
-  for (int t : all) {
+  for (int n : all) {
+    const SamplerType t{n};
     const BankOverviewModeSetting setting = GetBankOverviewModePref(ctx, t);
     // Only the types with two modes have a choice.
     if (setting.exists != 1 || setting.maximum <= setting.minimum) continue;

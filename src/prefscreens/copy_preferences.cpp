@@ -87,7 +87,7 @@ private:
   void AddCollected(ImageType imageType);
   ResultRecord CollectTargetImageTypes();
   ResultRecord GroupBySamplerType();
-  ResultRecord AddCrossBlock(int x);
+  ResultRecord AddCrossBlock(SamplerType x);
   ResultRecord AddSameBlocks();
   ResultRecord ComposeTitle(std::string& title);
   EventObject* AskQuestions(const std::string& title, int& st);
@@ -99,7 +99,7 @@ private:
   Table same_{};
   Table method_{};
   Table target_{};
-  std::vector<int> collected_;
+  std::vector<ImageType> collected_;
   std::vector<ImageTypeInfo> infos_;
   std::array<std::vector<std::size_t>, kCopyPreferenceTypes> specific_;
   std::array<std::vector<std::size_t>, kCopyPreferenceTypes> shared_;
@@ -142,7 +142,7 @@ EventObject* CopyPreferenceQuestions::Run(int& st, int& askedOut, int& sameOut, 
   ResultRecord r = CollectTargetImageTypes();
   if (r.ok()) r = GroupBySamplerType();
   // Cross-type blocks first, as they decide whether same-type blocks stay.
-  for (int x = 0; x < kCopyPreferenceTypes && r.ok(); ++x) r = AddCrossBlock(x);
+  for (int x = 0; x < kCopyPreferenceTypes && r.ok(); ++x) r = AddCrossBlock(SamplerType{x});
   if (r.ok() && a_.sameTypeQuestion == 1 && !(a_.targetImageType != kImageTypeAny && !cross_.empty()))
     r = AddSameBlocks();
   if (!r.ok()) return Fail(r, st);
@@ -173,7 +173,7 @@ void CopyPreferenceQuestions::AddCollected(ImageType imageType) {
 // affiliated types.
 ResultRecord CopyPreferenceQuestions::CollectTargetImageTypes() {
   if (a_.targetImageType == kImageTypeAny) {
-    for (int it = 0; it < kImageTypeCount; ++it) AddCollected(it);
+    for (int it = 0; it < kImageTypeCount; ++it) AddCollected(ImageType{it});
   } else if (a_.affiliated == 1) {
     int count = 0;
     int found = 0;
@@ -185,7 +185,7 @@ ResultRecord CopyPreferenceQuestions::CollectTargetImageTypes() {
                                a_.targetImageType.value(), a_.targetType.value(), count, found));
     AddCollected(a_.targetImageType);
     for (int k = 0; k < count; ++k) {
-      const int other = GetAffiliatedImageType(ctx_, 1, a_.targetImageType, k, nullptr, &found);
+      const ImageType other = GetAffiliatedImageType(ctx_, 1, a_.targetImageType, k, nullptr, &found);
       if (found == 1) AddCollected(other);
     }
   } else {
@@ -202,7 +202,7 @@ ResultRecord CopyPreferenceQuestions::GroupBySamplerType() {
       return MakeResult(2530, 'F',
                         Format("Internal error. Image type is not a sampler-related image type. Reasoncode is "
                                "%d/%d/%d. QORV can not continue",
-                               collected_[i], a_.targetType.value(), a_.targetImageType.value()));
+                               collected_[i].value(), a_.targetType.value(), a_.targetImageType.value()));
     for (int t : held) {
       if (t < 0 || t >= kCopyPreferenceTypes) continue;
       (held.size() == 1 ? specific_ : shared_)[static_cast<std::size_t>(t)].push_back(i);
@@ -213,12 +213,12 @@ ResultRecord CopyPreferenceQuestions::GroupBySamplerType() {
 
 // The block of a source type that shares its image types with others: keep
 // the original format, or convert to a type every one of them holds.
-ResultRecord CopyPreferenceQuestions::AddCrossBlock(int x) {
+ResultRecord CopyPreferenceQuestions::AddCrossBlock(SamplerType x) {
   const auto& mine = shared_[static_cast<std::size_t>(x)];
   if (mine.empty() || !IsSourceType(a_.sourceTypes, a_.targetType, x)) return InitResultRecord();
   const bool selfX = IsSelfConversionSupported(ctx_, x) == 1;
   std::array<bool, 5> kinds{};
-  std::vector<int> candidates;
+  std::vector<SamplerType> candidates;
   for (int c = 0; c < kCopyPreferenceTypes; ++c) {
     if (c == x && !selfX) continue;
     bool everywhere = true;
@@ -226,7 +226,7 @@ ResultRecord CopyPreferenceQuestions::AddCrossBlock(int x) {
       const std::vector<int> held = HeldTypes(infos_[i]);
       if (std::find(held.begin(), held.end(), c) == held.end()) everywhere = false;
     }
-    if (everywhere) candidates.push_back(c);
+    if (everywhere) candidates.push_back(SamplerType{c});
   }
   for (std::size_t i : mine) kinds[static_cast<std::size_t>(KindOrder(infos_[i].ObjectKind))] = true;
   if (candidates.empty()) return InitResultRecord();
@@ -254,7 +254,7 @@ ResultRecord CopyPreferenceQuestions::AddCrossBlock(int x) {
     cross_.push_back({kCrossCaptionB, x, 0, Format("%s:", kindList.c_str())});
   }
   cross_.push_back({kOriginal, x, x, Format("Copy banks in original %s format (don't convert)", xName.c_str())});
-  for (int c : candidates) {
+  for (SamplerType c : candidates) {
     if (c == x) {
       cross_.push_back({kResized, x, x, Format("Convert the banks to resized/resampled %s format", xName.c_str())});
     } else {
@@ -271,7 +271,8 @@ ResultRecord CopyPreferenceQuestions::AddCrossBlock(int x) {
 // The blocks of the source types whose image types are their own: a normal
 // copy or a conversion.
 ResultRecord CopyPreferenceQuestions::AddSameBlocks() {
-  for (int x = 0; x < kCopyPreferenceTypes; ++x) {
+  for (int n = 0; n < kCopyPreferenceTypes; ++n) {
+    const SamplerType x{n};
     if (specific_[static_cast<std::size_t>(x)].empty() || !IsSourceType(a_.sourceTypes, a_.targetType, x) ||
         IsSelfConversionSupported(ctx_, x) != 1)
       continue;

@@ -161,7 +161,7 @@ std::vector<std::string> FolderChangeWarningLines(const std::vector<FolderTypeEn
 ResultRecord BuildFolderTypeTable(CallContext& ctx, std::vector<FolderTypeEntry>& table) {
   table.clear();
   for (int index = 0; index < 30; ++index) {
-    const SamplerType samplerType = GetSamplerTypeOfIndex(ctx, index);
+    const SamplerType samplerType{GetSamplerTypeOfIndex(ctx, index)};
     if (samplerType == kSamplerNone) continue;
     SupportedImageTypes supported;
     ResultRecord r = GetSupportedImageTypes(ctx, samplerType, {.os = 1, .kinds = 1}, supported);
@@ -188,11 +188,11 @@ ResultRecord BuildFolderTypeTable(CallContext& ctx, std::vector<FolderTypeEntry>
       table.push_back(std::move(e));
     }
   }
-  std::vector<int> ids;
-  for (int t = 0; t < kImageTypeCount; ++t) ids.push_back(t);
-  ids.push_back(1001);
-  ids.push_back(1002);
-  for (int t : ids) {
+  std::vector<ImageType> ids;
+  for (int t = 0; t < kImageTypeCount; ++t) ids.push_back(ImageType{t});
+  ids.push_back(kImageTypeTemporary);
+  ids.push_back(kImageTypeLog);
+  for (ImageType t : ids) {
     int kind = -2;
     if (!GetImageTypeObjectKind(ctx, t, kind).ok()) continue;
     SamplerType samplerType = kSamplerNone;

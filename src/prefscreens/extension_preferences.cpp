@@ -97,7 +97,7 @@ std::vector<ExtensionEntry> ExtensionEntries(CallContext& ctx, bool genericList,
   r = GetImageTypeOrder(ctx, &order, &groups, &kinds);
   if (!r.ok()) return entries;
   for (std::size_t i = 0; i < order.size(); ++i) {
-    const int t = order[i];
+    const ImageType t{order[i]};
     const int g = groups[i];
     if (t < 0) continue;
     const int count = GetFileExtensionCount(ctx, t);

@@ -159,7 +159,7 @@ EventObject* EditFileNameRules(CallContext& ctx, EventObject* parent, int* depth
     }
     bool going = true;
     if (f[kRuleNameSource] == 1) {
-      const int type = request.samplerType;
+      const SamplerType type = request.samplerType;
       const int fn = request.fileNames;
       if (going && f[kRuleLeadingOn] == 1)
         going = f[kRuleLeadingKind] == 0 ? AskRuleNumber(ctx, current, depth, 0, fn, 0, f[kRuleM])

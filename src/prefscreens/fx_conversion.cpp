@@ -112,7 +112,7 @@ std::vector<FxLine> FxQuestionLines(CallContext& ctx, int question, const FxName
 
 std::string FxQuestionTitle(const FxQuestionRequest& q, const FxNames& n, const std::string& source,
                             const std::string& target) {
-  const bool sf2Source = q.conversionMode == 1 && PrefScreenModelOf(q.sourceType).effectsPerInstrument;
+  const bool sf2Source = q.conversionMode == 1 && PrefScreenModelOf(SamplerType{q.sourceType}).effectsPerInstrument;
   switch (q.question) {
   case kFxSubmixChannels:
     return Format("DEFINE TO WHAT EXTENT THE ASSIGNMENT OF %s SUBMIX CHANNELS\nSHOULD BE BASED ON THE VOICE CHANNEL "
@@ -207,9 +207,9 @@ EventObject* EditFxConversionPreferences(CallContext& ctx, EventObject* parent, 
   std::string source, target;
   ResultRecord r = GetFxNames(ctx, names);
   if (r.ok() && request.conversionMode == 1 && request.sourceType != kSamplerNone)
-    r = FxSuffix(ctx, request.sourceType, request.severalSources, source);
+    r = FxSuffix(ctx, SamplerType{request.sourceType}, request.severalSources, source);
   if (r.ok() && request.conversionMode == 1 && request.targetType != kSamplerNone)
-    r = FxSuffix(ctx, request.targetType, request.severalTargets, target);
+    r = FxSuffix(ctx, SamplerType{request.targetType}, request.severalTargets, target);
   if (!r.ok()) {
     st = 2;
     return ShowResultScreen(ctx, r, parent, 0, depth);

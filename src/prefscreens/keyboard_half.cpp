@@ -38,7 +38,7 @@ EventObject* ChooseKeyboardHalf(CallContext& ctx, EventObject* parent, int* dept
   std::string halfUpper;
   std::string halfLower;
   ResultRecord r = InitResultRecord();
-  if (nameTarget == 1) r = LongCapitalName(ctx, targetType, targetValue, target);
+  if (nameTarget == 1) r = LongCapitalName(ctx, SamplerType{targetType}, targetValue, target);
   if (r.ok()) r = LongCapitalName(ctx, kSamplerEmulatorI, kNoOption, emulatorI);
   if (r.ok())
     r = GetImageTypeLabel(ctx, kImageTypeEmuIHalfBank, kLongName, kAllCapitals, kAllCapitals, kKeepPunctuation,

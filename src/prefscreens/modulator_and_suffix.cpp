@@ -84,7 +84,7 @@ EventObject* ChooseXSuffixNamingRule(CallContext& ctx, EventObject* parent, int*
                                       {.wording = {.form = kLongName, .caseMode = kAllCapitals,
                                                    .keepPunctuation = kKeepPunctuation, .familyVariant = 1}},
                                       nullptr, &family, nullptr);
-  const int types[3] = {kSamplerEmulatorIIIX, kSamplerEmulatorIII, kSamplerEsi};
+  const SamplerType types[3] = {kSamplerEmulatorIIIX, kSamplerEmulatorIII, kSamplerEsi};
   std::string* tags[3] = {&eiiix, &eiii, &esi};
   for (int i = 0; i < 3 && r.ok(); ++i)
     r = GetSamplerTypeName(ctx, types[i],

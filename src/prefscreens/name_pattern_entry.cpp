@@ -142,7 +142,7 @@ void FillPatternRecallList(CallContext& ctx, SamplerType samplerType, int mode, 
   const std::size_t capacity = static_cast<std::size_t>(std::max(0, list->capacity));
   for (auto it = candidates.rbegin(); it != candidates.rend() && collected.size() < capacity; ++it) {
     if (*it == samplerType) continue;
-    const std::string text = TextOfType(ctx, *it, kind, what);
+    const std::string text = TextOfType(ctx, SamplerType{*it}, kind, what);
     if (text.empty() || text == own) continue;
     if (std::find(collected.begin(), collected.end(), text) != collected.end()) continue;
     collected.push_back(text);

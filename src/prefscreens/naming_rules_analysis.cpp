@@ -92,7 +92,9 @@ MediumLabel LabelOf(CallContext& ctx, ImageType imageType, int kind) {
 
 // A target sampler of the request with what the analysis reads of it.
 struct NamingTarget {
-  int type = -1, image = -1, kind = -1;
+  SamplerType type = kSamplerNotChosen;
+  ImageType image = kImageTypeNotChosen;
+  int kind = -1;
   bool counted = false;
   SamplerTypeInfo info;
 };
@@ -124,7 +126,7 @@ void NormaliseNamingRequest(const NamingRulesRequest& in, NamingAnalysis& a) {
   if (q.callerMode == 0) {
     q.operation = 2;
   } else if (q.operation == 3) {
-    if (!PrefScreenModelOf(q.sourceType).copiesBetweenModels) q.operation = 1;
+    if (!PrefScreenModelOf(SamplerType{q.sourceType}).copiesBetweenModels) q.operation = 1;
   } else if (q.operation != 1) {
     q.operation = 0;
   }
@@ -136,7 +138,7 @@ void NormaliseNamingRequest(const NamingRulesRequest& in, NamingAnalysis& a) {
   }
   if (q.callerMode == 2) q.quiet = 1;
   if (q.sourceType == kSamplerAny) q.sourceImageType = kImageTypeNotChosen;
-  a.soundMode = (PrefScreenModelOf(q.sourceType).soundsOfLayers && q.soundFlag == 1) ? 3 : 0;
+  a.soundMode = (PrefScreenModelOf(SamplerType{q.sourceType}).soundsOfLayers && q.soundFlag == 1) ? 3 : 0;
   const int count = static_cast<int>(q.targets.size());
   a.commonScope = q.common == 1 || (q.sourceType == kSamplerAny && count == 0);
   a.follow = a.commonScope ? 2 : 0;
@@ -179,7 +181,7 @@ ResultRecord ReadNamingSource(CallContext& ctx, NamingAnalysis& a, NamingFacts& 
   const NamingRulesRequest& q = a.request;
   bool sourceUsesCurrentPreset = false;
   if (q.sourceType != kSamplerAny) {
-    ResultRecord r = GetSamplerTypeInfo(ctx, q.sourceType, -1, &f.sourceInfo);
+    ResultRecord r = GetSamplerTypeInfo(ctx, SamplerType{q.sourceType}, -1, &f.sourceInfo);
     if (!r.ok()) return r;
     if (q.sourceImageType != kImageTypeNotChosen) {
       r = GetImageTypeObjectKind(ctx, q.sourceImageType, f.sourceKind);
@@ -194,7 +196,7 @@ ResultRecord ReadNamingSource(CallContext& ctx, NamingAnalysis& a, NamingFacts& 
                                  "Reasoncode is %d/%d. QORV can not continue",
                                  q.sourceImageType.value(), q.sourceType));
       NamingRuleState state;
-      r = GetNamingRuleState(ctx, q.sourceType, q.sourceImageType, a.stateOperation, 1, state);
+      r = GetNamingRuleState(ctx, SamplerType{q.sourceType}, q.sourceImageType, a.stateOperation, 1, state);
       if (!r.ok()) return r;
       sourceUsesCurrentPreset = state.namingMode == 2;
     }
@@ -208,19 +210,20 @@ ResultRecord ReadNamingSource(CallContext& ctx, NamingAnalysis& a, NamingFacts& 
 ResultRecord ReadNamingTargets(CallContext& ctx, NamingAnalysis& a, NamingFacts& f) {
   const NamingRulesRequest& q = a.request;
   const int count = static_cast<int>(q.targets.size());
-  for (int t : q.targets) {
+  for (int n : q.targets) {
+    const SamplerType t{n};
     NamingTarget x;
     x.type = t;
     x.image = q.targetImageType;
     if (q.affiliated == 1) {
       int found = 0;
-      const int image = GetAffiliatedImageType(ctx, 0, q.targetImageType, t, nullptr, &found);
+      const ImageType image = GetAffiliatedImageType(ctx, 0, q.targetImageType, t, nullptr, &found);
       if (found == 0)
         return MakeResult(2577, 'F',
                           Format("Internal error. Affiliated image type selected but not supported, it's not "
                                  "possible to determine the bank/image type naming rules. Reasoncode is %d/%d/%d. "
                                  "QORV can not continue",
-                                 q.targetImageType.value(), t, count));
+                                 q.targetImageType.value(), t.value(), count));
       x.image = image;
     }
     ResultRecord r = GetImageTypeObjectKind(ctx, x.image, x.kind);
@@ -237,7 +240,7 @@ ResultRecord ReadNamingTargets(CallContext& ctx, NamingAnalysis& a, NamingFacts&
         return MakeResult(2580, 'F',
                           Format("Internal error. Target image type not supported in copy/conversion processing. "
                                  "Reasoncode is %d/%d. QORV can not continue",
-                                 x.image, t));
+                                 x.image.value(), t.value()));
       a.targetType = t;
       a.targetImage = x.image;
       a.targetKind = x.kind;
@@ -259,7 +262,7 @@ ResultRecord WeighNamingSituation(CallContext& ctx, NamingAnalysis& a, NamingFac
   f.sourceFileNames = anySource;
   if (!anySource) {
     int nameClass = 0;
-    const int allowed = AccessNamingRuleSource(ctx, 0, a.follow, q.sourceType, 1, nullptr, &nameClass);
+    const int allowed = AccessNamingRuleSource(ctx, 0, a.follow, SamplerType{q.sourceType}, 1, nullptr, &nameClass);
     bool excluded = false;
     if (q.sourceImageType != kImageTypeNotChosen) {
       if (nameClass == 1) excluded = IsMediumKind(f.sourceKind);
@@ -288,7 +291,7 @@ ResultRecord WeighNamingSituation(CallContext& ctx, NamingAnalysis& a, NamingFac
     a.sourceMedia = {kKindHardDisk, kKindHardDiskImage, kKindFloppyDisk};
   } else {
     SupportedImageTypes supported;
-    if (GetSupportedImageTypes(ctx, q.sourceType, {.banksOnly = 1, .kinds = 1}, supported).ok()) {
+    if (GetSupportedImageTypes(ctx, SamplerType{q.sourceType}, {.banksOnly = 1, .kinds = 1}, supported).ok()) {
       const std::vector<int>& kinds = supported.objectKinds;
       for (int k : {kKindHardDisk, kKindHardDiskImage, kKindFloppyDisk})
         if (std::find(kinds.begin(), kinds.end(), k) != kinds.end()) a.sourceMedia.push_back(k);
@@ -325,8 +328,8 @@ void ChooseNamingSections(CallContext& ctx, NamingAnalysis& a, const NamingFacts
       s[4] = 1;
     } else if (f.targetBankNames || f.targetFiles) {
       for (const NamingTarget& t : f.targets)
-        if (t.counted && IsNamingRuleOffered(ctx, 1, a.follow, q.sourceType, q.sourceImageType, t.type, t.image,
-                                             nullptr) == 1)
+        if (t.counted && IsNamingRuleOffered(ctx, 1, a.follow, SamplerType{q.sourceType}, q.sourceImageType, t.type,
+                                             t.image, nullptr) == 1)
           s[4] = 1;
     }
   }
@@ -380,8 +383,8 @@ void ChooseNamingNoun(NamingAnalysis& a) {
 NamingTitleParts ComposeNamingTitles(CallContext& ctx, NamingAnalysis& a, const NamingFacts& f) {
   const NamingRulesRequest& q = a.request;
   const bool anySource = f.anySource;
-  a.sourceLong = anySource ? "" : FamilyName(ctx, q.sourceType, 1);
-  a.sourceShort = anySource ? "" : FamilyName(ctx, q.sourceType, 0);
+  a.sourceLong = anySource ? "" : FamilyName(ctx, SamplerType{q.sourceType}, 1);
+  a.sourceShort = anySource ? "" : FamilyName(ctx, SamplerType{q.sourceType}, 0);
   a.targetLong = a.targetType < 0 ? "" : FamilyName(ctx, a.targetType, 1);
   a.targetShort = a.targetType < 0 ? "" : FamilyName(ctx, a.targetType, 0);
   const std::string objectNoun = q.soundFlag == 1 ? "sound" : "bank";
@@ -458,8 +461,9 @@ void ComposePresetTitle(CallContext& ctx, NamingAnalysis& a, const NamingFacts& 
   const std::string currentHead = "If target sampler uses current preset as bank name";
   if (f.noTargets) {
     std::vector<std::string> singles, currents;
-    std::vector<int> currentTypes;
-    for (int t = 0; t < 30; ++t) {
+    std::vector<SamplerType> currentTypes;
+    for (int n = 0; n < 30; ++n) {
+      const SamplerType t{n};
       SamplerTypeInfo info;
       if (!GetSamplerTypeInfo(ctx, t, -1, &info).ok()) continue;
       const std::string name = FamilyName(ctx, t, 1);
@@ -467,7 +471,7 @@ void ComposePresetTitle(CallContext& ctx, NamingAnalysis& a, const NamingFacts& 
       if (info.MaxPresets == 1) singles.push_back(name);
       if (info.NamingMark2 != 0) {
         bool sibling = false;
-        for (int earlier : currentTypes)
+        for (SamplerType earlier : currentTypes)
           if (CompareSiblingSamplerTypes(ctx, earlier, t, nullptr) == 1) sibling = true;
         if (!sibling) {
           currentTypes.push_back(t);
@@ -538,6 +542,7 @@ ResultRecord AnalyseNamingRules(CallContext& ctx, const NamingRulesRequest& in, 
 
 ResultRecord BuildNamingExamples(CallContext& ctx, NamingAnalysis& a) {
   const NamingRulesRequest& q = a.request;
+  const SamplerType source{q.sourceType};
   a.examples = {};
   a.exampleKinds = {};
   if (q.sourceType == kSamplerAny || q.sourceImageType == kImageTypeNotChosen || a.targetType < 0 || a.targetImage < 0)
@@ -549,24 +554,24 @@ ResultRecord BuildNamingExamples(CallContext& ctx, NamingAnalysis& a) {
   InitLocationForImageType(ctx, q.sourceImageType, &location);
   const std::string dummy = "dummy";
   std::string bank, file;
-  ResultRecord r = MakeTargetFileName(ctx, 1, a.follow, 0, q.sourceType, location, {.number = 0}, &dummy, &bank,
+  ResultRecord r = MakeTargetFileName(ctx, 1, a.follow, 0, source, location, {.number = 0}, &dummy, &bank,
                                       &file);
   if (!r.ok()) return r;
   int sourceKind = -1;
   (void)GetImageTypeObjectKind(ctx, q.sourceImageType, sourceKind);
   const bool fileRules =
-      (AccessNamingRuleFlagC(ctx, 2, a.follow, q.sourceType, 0, nullptr) == 0 && !IsMediumKind(a.targetKind)) ||
+      (AccessNamingRuleFlagC(ctx, 2, a.follow, source, 0, nullptr) == 0 && !IsMediumKind(a.targetKind)) ||
       IsMediumKind(sourceKind);
   if (fileRules && a.exampleKinds[1] == 1 && s[1] == 1) a.exampleKinds[1] = 2;
   const bool copyLike = q.operation == 1 || q.operation == 3;
   const int presetMode = (q.operation == 0 || q.operation == 2) ? 1 : 0;
-  const int multibank = IsNamingRuleOffered(ctx, presetMode, a.follow, q.sourceType, q.sourceImageType,
+  const int multibank = IsNamingRuleOffered(ctx, presetMode, a.follow, source, q.sourceImageType,
                                             a.targetType, a.targetImage, nullptr);
   SamplerTypeInfo info;
   (void)GetSamplerTypeInfo(ctx, a.targetType, -1, &info);
   const bool single = info.MaxPresets == 1;
   for (int k = 0; k < 2; ++k) {
-    const bool preset = single && AccessNamingRuleFlagB(ctx, 2, a.follow, q.sourceType, 0, nullptr) == 0 &&
+    const bool preset = single && AccessNamingRuleFlagB(ctx, 2, a.follow, source, 0, nullptr) == 0 &&
                         (k == 0 || fileRules);
     TargetPresetNameRequest req;
     req.example = 1;
@@ -578,13 +583,13 @@ ResultRecord BuildNamingExamples(CallContext& ctx, NamingAnalysis& a) {
     req.sourcePresetName = &dummy;
     req.bankCount = copyLike ? 1 : (multibank == 1 ? 2 : 1);
     req.position16Rule = GetEiiiTargetModelPref(ctx, a.targetImage);
-    req.ruleCode = (!copyLike && preset) ? GetNamingRuleCode(ctx, 2, a.follow, a.follow, q.sourceType, 0, nullptr,
+    req.ruleCode = (!copyLike && preset) ? GetNamingRuleCode(ctx, 2, a.follow, a.follow, source, 0, nullptr,
                                                              nullptr)
                                          : 0;
     req.useCurrentPreset = (copyLike && a.sourceUsesCurrentPreset)
                                ? 0
-                               : AccessNamingRuleFlagA(ctx, 2, a.follow, q.sourceType, 0, nullptr);
-    req.bankSuffixStyle = AccessNamingRuleOption(ctx, 2, a.follow, 3, q.sourceType, 0, nullptr);
+                               : AccessNamingRuleFlagA(ctx, 2, a.follow, source, 0, nullptr);
+    req.bankSuffixStyle = AccessNamingRuleOption(ctx, 2, a.follow, 3, source, 0, nullptr);
     req.sourceKind = copyLike ? 0 : a.soundMode;
     std::string name;
     int suffixAdded = 0;
@@ -596,7 +601,7 @@ ResultRecord BuildNamingExamples(CallContext& ctx, NamingAnalysis& a) {
     std::string marks;
     if (k == 1) {
       if (multibank == 1 && suffixAdded == 0) marks += "[_<bank seq no>]";
-      if (IsTargetNamingSupported(ctx, presetMode, fileRules ? 1 : 0, q.sourceType, q.sourceImageType, a.targetType,
+      if (IsTargetNamingSupported(ctx, presetMode, fileRules ? 1 : 0, source, q.sourceImageType, a.targetType,
                                   a.targetImage, nullptr) == 1)
         marks += "[_<file seq no>]";
     }

@@ -20,7 +20,9 @@ struct NamingAnalysis {
   int follow = 0; // the accessors' use-common argument: 2 common, 0 own
   int origin = 0; // 0 plain, 1 construction, 2 WAV
   bool sourceUsesCurrentPreset = false;
-  int targetType = kSamplerNotChosen, targetImage = kImageTypeNotChosen, targetKind = -1;
+  SamplerType targetType = kSamplerNotChosen;
+  ImageType targetImage = kImageTypeNotChosen;
+  int targetKind = -1;
   int targetBankNameInBank = 0;
   bool targetBankNames = false, targetFiles = false;
   std::array<int, 8> sections{};

@@ -50,7 +50,7 @@ NamingValues ReadNamingValues(CallContext& ctx, const NamingAnalysis& a) {
   NamingValues v;
   v.slot.fill(-1);
   const std::array<int, 8>& s = a.sections;
-  const int type = a.request.sourceType;
+  const SamplerType type{a.request.sourceType};
   const int f = a.follow;
   if (s[1] == 1) v.slot[0] = AccessNamingRuleSource(ctx, 2, f, type, 0, nullptr, nullptr);
   if ((s[1] == 1 && s[2] == 2) || s[2] == 1) v.slot[1] = AccessNamingRuleFlagC(ctx, 2, f, type, 0, nullptr);
@@ -77,7 +77,7 @@ NamingValues ReadNamingValues(CallContext& ctx, const NamingAnalysis& a) {
 
 void StoreNamingValues(CallContext& ctx, const NamingAnalysis& a, const NamingValues& read,
                        const NamingValues& edited) {
-  const int type = a.commonScope ? kCommonNamingEntry : a.request.sourceType;
+  const SamplerType type = a.commonScope ? kCommonNamingEntry : SamplerType{a.request.sourceType};
   for (int i = 0; i < kSlotCount; ++i) {
     const int v = edited.slot[static_cast<std::size_t>(i)];
     if (v == -1 || v == read.slot[static_cast<std::size_t>(i)]) continue;
@@ -251,7 +251,7 @@ EventObject* RunNamingEditor(CallContext& ctx, EventObject* parent, int* depth, 
   const std::vector<std::vector<EditorLine>> sections = EditorSections(a);
   int optionCount = 0;
   for (const auto& sec : sections) optionCount += static_cast<int>(sec.size()) - 1;
-  const int type = a.commonScope ? kCommonNamingEntry : a.request.sourceType;
+  const SamplerType type = a.commonScope ? kCommonNamingEntry : SamplerType{a.request.sourceType};
   bool changed = false;
   EventObject* current = parent;
   for (;;) {

@@ -67,11 +67,11 @@ EventObject* ChooseNamingRules(CallContext& ctx, EventObject* parent, int* depth
   }
   const bool both = onlyX == 0;
   int markedId = kUseOwn;
-  if (both && AccessCommonRulesFlag(ctx, 2, choice.sourceType, 0) == 1) markedId = kUseCommon;
+  if (both && AccessCommonRulesFlag(ctx, 2, SamplerType{choice.sourceType}, 0) == 1) markedId = kUseCommon;
   int remembered = -1;
   std::string family;
   if (st == 1) {
-    if (!GetSamplerTypeName(ctx, choice.sourceType,
+    if (!GetSamplerTypeName(ctx, SamplerType{choice.sourceType},
                             {.wording = kLongCapitalsWording},
                             nullptr, &family, nullptr).ok()) family.clear();
     if (shown != nullptr) *shown = 1;
@@ -151,7 +151,7 @@ EventObject* ChooseNamingRules(CallContext& ctx, EventObject* parent, int* depth
       }
     }
   }
-  if (st == 1 && remembered != -1) SetCommonRulesFlag(ctx, choice.sourceType, remembered);
+  if (st == 1 && remembered != -1) SetCommonRulesFlag(ctx, SamplerType{choice.sourceType}, remembered);
   if (st == 2 && !failureShown) current = ShowResultScreen(ctx, failure, current, 0, depth);
   if (result != nullptr) *result = failure;
   if (status != nullptr) *status = st;

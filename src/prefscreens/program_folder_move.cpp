@@ -59,7 +59,7 @@ EventObject* CheckProgramFolderMoved(CallContext& ctx, EventObject* current, int
   const std::string known = FolderPrefs().extraFolders[0];
   if (CompareNamesNoCase(ctx, programFolder, known) == 0) return done();
   int moved = 0;
-  ForEachFolderId([&](int id) { moved += FindMovedTypeFolder(ctx, id, known, programFolder, nullptr); });
+  ForEachFolderId([&](ImageType id) { moved += FindMovedTypeFolder(ctx, id, known, programFolder, nullptr); });
   if (moved == 0) return done();
 
   EventObject* question = PushEventObject(ctx, current, depth, 84);
@@ -69,12 +69,12 @@ EventObject* CheckProgramFolderMoved(CallContext& ctx, EventObject* current, int
   const char answer = question->key;
   PopEventObject(ctx, question, depth);
   if (answer == 'D') {
-    ForEachFolderId([&](int id) {
+    ForEachFolderId([&](ImageType id) {
       std::string folder;
       if (FindMovedTypeFolder(ctx, id, known, programFolder, &folder) != 1) return;
       SetTypeFolder(ctx, id, 0, folder.c_str());
       if (ctx.debugLevel >= 3)
-        plat::ConsoleWrite(Format("Global path for %d has been updated with\n %s\n", id, folder.c_str()));
+        plat::ConsoleWrite(Format("Global path for %d has been updated with\n %s\n", id.value(), folder.c_str()));
     });
   } else if (answer == 'Z') {
     if (status != nullptr) *status = 0;

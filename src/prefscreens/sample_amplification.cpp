@@ -168,7 +168,7 @@ EventObject* ChooseSampleAmplification(CallContext& ctx, EventObject* parent, in
   int& st = proceed != nullptr ? *proceed : ownProceed;
   st = 1;
   if (shown != nullptr) *shown = 0;
-  const int t = request.samplerType;
+  const SamplerType t = request.samplerType;
   const int direction = request.context == kAmplifyPlaying ? kAttenuation : request.direction;
   EventObject* current = parent;
   const auto fill = [&] {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "catalogue/type_kinds.h"
 
 namespace qorv {
 

@@ -144,7 +144,7 @@ std::vector<int> RateDisplayOrder(CallContext& ctx, SamplerType samplerType) {
 
 ResultRecord ChooseLadderRateLimit(CallContext& ctx, EventObject* parent, int* depth, const RateLimitRequest& q,
                                    const std::string& family, int* rate, int* proceed) {
-  const int t = q.samplerType;
+  const SamplerType t = q.samplerType;
   SamplerTable& own = q.maximum == 1 ? PrefTables().MaxSampleRateIndex : PrefTables().MinSampleRateIndex;
   const SamplerTable& other = q.maximum == 1 ? PrefTables().MinSampleRateIndex : PrefTables().MaxSampleRateIndex;
   int current = own[t];
@@ -200,7 +200,7 @@ ResultRecord ChooseSampleRateLimits(CallContext& ctx, EventObject* parent, int* 
                                     const RateLimitRequest& request, int* rate, int* proceed) {
   int own = 1;
   int& st = proceed != nullptr ? *proceed : own;
-  const int t = request.samplerType;
+  const SamplerType t = request.samplerType;
   const RateLimitChoice choice = PrefScreenModelOf(t).rateLimits;
   const bool ladder = choice == RateLimitChoice::kLadder;
   const bool fixed = choice == RateLimitChoice::kFixed;
@@ -459,7 +459,7 @@ ResultRecord ChooseSupportedSampler(CallContext& ctx, EventObject* parent, int* 
   int own = 1;
   int& st = proceed != nullptr ? *proceed : own;
   st = 1;
-  static constexpr std::array<int, 9> kTypes = {kSamplerEmulatorI, kSamplerEmulatorII, kSamplerEmulatorIII,
+  static constexpr std::array<SamplerType, 9> kTypes = {kSamplerEmulatorI, kSamplerEmulatorII, kSamplerEmulatorIII,
                                                 kSamplerEmulatorIIIX,        kSamplerEsi,           kSamplerEmaxI,
                                                 kSamplerEmaxII,    kSamplerSoundFont,  kSamplerSp12};
   std::vector<std::string> options;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "catalogue/type_kinds.h"
 
 namespace qorv {
 

@@ -48,9 +48,7 @@
 namespace qorv {
 namespace {
 
-constexpr int kTemporaryFolderId = 1001;
-
-std::string EmaxAkaiFolder(CallContext& ctx, int id) {
+std::string EmaxAkaiFolder(CallContext& ctx, ImageType id) {
   const std::string folder = GetTypeFolder(ctx, id);
   return IsExistingFolder(ctx, folder) == 1 ? folder : GetDefaultFolder(ctx, id, nullptr);
 }
@@ -182,9 +180,9 @@ ResultRecord EmaxAkaiConversion::ChooseFolders(const std::string& targetFolder) 
   ResultRecord r = GetFileExtensions(ctx_, kImageTypeAkaiProgram, 0, -1, programExt_);
   if (r.ok()) r = GetFileExtensions(ctx_, kImageTypeAkaiSample, 0, -1, sampleExt_);
   if (!r.ok()) return r;
-  temporary_ = EmaxAkaiFolder(ctx_, kTemporaryFolderId);
+  temporary_ = EmaxAkaiFolder(ctx_, kImageTypeTemporary);
   folder_ = targetFolder;
-  if (folder_.empty()) folder_ = EmaxAkaiFolder(ctx_, 18);
+  if (folder_.empty()) folder_ = EmaxAkaiFolder(ctx_, kImageTypeAkaiAnyFile);
   else if (folder_.back() != '\\') folder_ += '\\';
   return r;
 }
@@ -197,7 +195,7 @@ ResultRecord EmaxAkaiConversion::CheckBank(const BankHeader& bank) {
 
   std::string sourceName, targetName;
   int named = 0;
-  GetSamplerTypeNameUpper(ctx_, TranslateSamplerCode(ctx_, working_.samplerCode, 0), 0, &sourceName, &named);
+  GetSamplerTypeNameUpper(ctx_, SamplerType{TranslateSamplerCode(ctx_, working_.samplerCode, 0)}, 0, &sourceName, &named);
   if (named == 0) sourceName = "EMAX";
   GetSamplerTypeNameUpper(ctx_, kSamplerAkai, 0, &targetName, &named);
   if (named == 0) targetName = "AKAI S1000";
@@ -487,7 +485,7 @@ public:
       item.result = std::move(why);
     };
 
-    const SamplerType samplerType = TranslateSamplerCode(ctx, bank.samplerCode, 0);
+    const SamplerType samplerType{TranslateSamplerCode(ctx, bank.samplerCode, 0)};
     ResultRecord r = AkaiRunFamilyNames(ctx, samplerType, &sourceLong, nullptr);
     if (!r.ok()) fail(r);
     else run.sourceLong = sourceLong;

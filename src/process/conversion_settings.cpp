@@ -60,7 +60,8 @@ private:
   EventObject* current_;
   int* depth_;
   const ConversionSettingsRequest& q_;
-  const int t_, use_;
+  const SamplerType t_;
+  const int use_;
   const ConversionSettingsSteps& series_;
   ConversionSettingValues v_;
   ResultRecord failure_ = InitResultRecord(); // of a result-form screen, shown by the caller
@@ -68,7 +69,7 @@ private:
 
 // The values the walk starts from: the passed ones or the stored preferences.
 void ConversionSettingsWalk::StartValues(const ConversionSettingValues* values) {
-  const int t = t_;
+  const SamplerType t = t_;
   const bool passed = q_.usePassedValues == 1;
   if (values != nullptr) {
     v_.chorus = values->chorus;
@@ -204,7 +205,7 @@ int ConversionSettingsWalk::ShowChorus(const SettingsStepRow&, bool* displayed) 
 int ConversionSettingsWalk::ShowEffects(const SettingsStepRow& row, bool* displayed) {
   int p = 1;
   current_ =
-      EditFxConversionPreferences(ctx_, current_, depth_, {0, row.effectsSelector, -2, 0, t_, 0, -1}, nullptr, &p);
+      EditFxConversionPreferences(ctx_, current_, depth_, {0, row.effectsSelector, kSamplerNone, 0, t_, 0, -1}, nullptr, &p);
   *displayed = true;
   return p;
 }

@@ -77,8 +77,8 @@ ResultRecord ComposeConversionHeading(CallContext& ctx, const CopyFunctionReques
   *out = ConversionHeading{};
   const LocationRecord* source = SourceLocationOf(job);
   const LocationRecord* target = TargetLocationOf(job);
-  const int sourceType = source != nullptr ? source->imageType : ImageType{-2};
-  const int targetType = target != nullptr ? target->imageType : ImageType{-2};
+  const ImageType sourceType = source != nullptr ? source->imageType : kImageTypeNone;
+  const ImageType targetType = target != nullptr ? target->imageType : kImageTypeNone;
   int sourceKind = 0, targetKind = 0;
   ResultRecord r = GetImageTypeObjectKind(ctx, sourceType, sourceKind);
   if (!r.ok()) return r;
@@ -89,8 +89,8 @@ ResultRecord ComposeConversionHeading(CallContext& ctx, const CopyFunctionReques
   r = GetImageTypeInfo(ctx, sourceType, sourceInfo, present);
   if (!r.ok()) return r;
   if (present == 0) return NoSamplerInformation(1566, sourceType);
-  const int sourceSampler = job.settings.sourceSamplerType;
-  const int targetSampler = job.settings.targetSamplerType;
+  const SamplerType sourceSampler = job.settings.sourceSamplerType;
+  const SamplerType targetSampler = job.settings.targetSamplerType;
   const int position = SamplerPosition(sourceInfo, sourceSampler);
   r = GetImageTypeInfo(ctx, targetType, targetInfo, present);
   if (!r.ok()) return r;

@@ -63,8 +63,8 @@ std::string UpperName(CallContext& ctx, SamplerType samplerType, int familyVaria
 }
 
 // The image type of a selected line: the fixed one, or its owner's.
-ImageType LineImageType(CallContext& ctx, const ScreenLine& line, int fixed, int fixedType) {
-  return fixed ? ImageType{fixedType} : GetScreenImageType(ctx, line.ownerType);
+ImageType LineImageType(CallContext& ctx, const ScreenLine& line, int fixed, ImageType fixedType) {
+  return fixed ? fixedType : GetScreenImageType(ctx, line.ownerType);
 }
 
 // One pass of StartCopyConvertWith. state_: 1 going on, 2 failed (shown
@@ -100,7 +100,8 @@ private:
   const CopyConvertEntryCalls& calls_;
   ResultRecord r_;
   int state_ = 1;
-  int driveSource_ = 0, sampleList_ = 0, fixed_ = 0, sourceImageType_ = kImageTypeNone;
+  int driveSource_ = 0, sampleList_ = 0, fixed_ = 0;
+  ImageType sourceImageType_ = kImageTypeNone;
   std::array<int, 30> counts_{};
   SamplerType sourceSamplerType_ = kSamplerNone;
   int familySource_ = 0, familyWide_ = 0;
@@ -120,7 +121,7 @@ EventObject* CopyConvertEntry::Run(int* status) {
   if (state_ == 1 && (mode_ == 0 || mode_ == 1)) CheckOneSourceType();
   if (state_ == 1 && driveSource_) {
     int same = 0;
-    ImageType common = -1;
+    ImageType common = kNoCommonImageType;
     std::string label;
     r_ = GetCommonSelectionImageType(ctx_, *list_, &same, &common, &label);
     if (!r_.ok()) state_ = 2;
@@ -249,7 +250,7 @@ void CopyConvertEntry::CheckSourceLines() {
 
 // Counts a selected line's sampler types; false after a failure.
 bool CopyConvertEntry::CountLine(const ScreenLine& line) {
-  int t = LineImageType(ctx_, line, fixed_, sourceImageType_);
+  ImageType t = LineImageType(ctx_, line, fixed_, sourceImageType_);
   if (t == kImageTypeNone) {
     r_ = MakeResult(1480, 'F',
                     Format("Inconsistency problem. Selected item %d of type %d is not a supported image type. QORV "
@@ -269,7 +270,7 @@ bool CopyConvertEntry::CountLine(const ScreenLine& line) {
     r_ = MakeResult(1481, 'F',
                     Format("Inconsistency problem. Image type %d of selected item %d of type %d is not supported. "
                            "QORV can not continue.",
-                           t, line.number, line.ownerType));
+                           t.value(), line.number, line.ownerType));
   if (!r_.ok()) {
     state_ = 2;
     return false;
@@ -306,7 +307,7 @@ bool CopyConvertEntry::CountLine(const ScreenLine& line) {
     r_ = MakeResult(1482, 'F',
                     Format("Inconsistency problem. Sampler type %d of selected item %d of type %d/%d is not "
                            "supported. QORV can not continue.",
-                           st, line.number, line.ownerType, t));
+                           st, line.number, line.ownerType, t.value()));
     state_ = 2;
     return false;
   }
@@ -323,8 +324,8 @@ void CopyConvertEntry::ChooseSourceSamplerType() {
       if (counts_[static_cast<std::size_t>(st)] == 0) continue;
       ++kinds;
       if (sourceSamplerType_ < 0) {
-        sourceSamplerType_ = st;
-      } else if (CompareSiblingSamplerTypes(ctx_, sourceSamplerType_, st, nullptr) == 0 &&
+        sourceSamplerType_ = SamplerType{st};
+      } else if (CompareSiblingSamplerTypes(ctx_, sourceSamplerType_, SamplerType{st}, nullptr) == 0 &&
                  !((mode_ == 2 || mode_ == 3) && sampleList_)) {
         r_ = MakeResult(1553, 'F',
                         "QORV does not allow a mix of source sampler types as input for a copy or conversion "
@@ -503,7 +504,7 @@ void CopyConvertEntry::ReturnToTargetList() {
     int others = 0;
     GetAffiliatedImageType(ctx_, 1, target_.imageType, -2, &others);
     for (int i = 0; i < others; ++i) {
-      const int t = GetAffiliatedImageType(ctx_, 1, target_.imageType, i);
+      const ImageType t = GetAffiliatedImageType(ctx_, 1, target_.imageType, i);
       const int screen = t == kImageTypeNone ? -2 : GetImageTypeScreen(ctx_, t, 1);
       if (screen != -2) wanted.push_back(screen);
     }

@@ -88,7 +88,7 @@ private:
   int runState_ = 1;
   bool failureShown_ = false;
   ResultRecord failure_ = InitResultRecord();
-  std::vector<int> acceptable_;
+  std::vector<ImageType> acceptable_;
   std::vector<ImageTypeInfo> infos_;
   SourceSamplerTable table_{};
   RunTargetSpecs specs_;
@@ -98,14 +98,14 @@ private:
   std::vector<int> presetNumbers_;
   EventObject* copiedSelection_ = nullptr;
   int commonFlag_ = 0;
-  ImageType commonType_ = -1;
+  ImageType commonType_ = kNoCommonImageType;
   std::string commonLabel_;
   LocationList sourceLocations_;
   ItemNameList names_;
   LocationRecord source_;
   std::vector<OsInfo> osList_;
   int osCount_ = 0, temporaryOs_ = 0;
-  int single_ = -2;
+  SamplerType single_ = kSamplerNone;
   std::string label_;
   std::string heading_, line1_, line2_;
   RequestList requests_;
@@ -158,13 +158,13 @@ void CopyConvertRun::FindAcceptableTypes() {
     else
       acceptable_.insert(acceptable_.end(), target_.otherMembers.begin(), target_.otherMembers.end());
   }
-  for (const int type : acceptable_) {
+  for (const ImageType type : acceptable_) {
     if (runState_ != 1) break;
     ImageTypeInfo info;
     int present = 0;
     const ResultRecord r = GetImageTypeInfo(ctx_, type, info, present);
     if (!r.ok() || !present)
-      Fail(MakeResult(1457, 'F', Format("Target image type %d not supported. QORV can not continue.", type)));
+      Fail(MakeResult(1457, 'F', Format("Target image type %d not supported. QORV can not continue.", type.value())));
     infos_.push_back(info);
   }
 }
@@ -174,7 +174,7 @@ void CopyConvertRun::FindAcceptableTypes() {
 void CopyConvertRun::PrepareTables() {
   table_.fill(SourceSamplerRow{});
   specs_.resize(kRunSamplerTypes);
-  for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx_, t, &specs_[static_cast<std::size_t>(t)]);
+  for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx_, SamplerType{t}, &specs_[static_cast<std::size_t>(t)]);
   autoTargets_ = Prefs().AutomaticProcessingFlags & 1;
   autoPartial_ = (Prefs().AutomaticProcessingFlags >> 1) & 1;
   autoProblems_ = (Prefs().AutomaticProcessingFlags >> 2) & 1;
@@ -184,7 +184,7 @@ void CopyConvertRun::PrepareTables() {
       const int only = info.SamplerTypeCount == 1 ? info.SamplerTypes[0] : SamplerType{-3};
       common = common == -3 || common == only ? only : -4;
     }
-    if (common >= 0) target_.samplerType = common;
+    if (common >= 0) target_.samplerType = SamplerType{common};
   }
 }
 
@@ -271,7 +271,7 @@ void CopyConvertRun::FindSource() {
   for (const ScreenLine& line : selection_->lines)
     if (line.selected == 1 && first == nullptr) first = &line;
   int kind = 0;
-  const int ownerType = first != nullptr ? GetScreenImageType(ctx_, first->ownerType) : ImageType{-1};
+  const ImageType ownerType = first != nullptr ? GetScreenImageType(ctx_, first->ownerType) : kImageTypeNotChosen;
   (void)GetImageTypeObjectKind(ctx_, ownerType, kind); // an unknown kind takes the line's own location
   const LocationList none;
   const LocationList& locations = selection_->source.locations ? *selection_->source.locations : none;
@@ -330,16 +330,16 @@ void CopyConvertRun::WalkTargets() {
 
 // The target sampler types and the texts of the progress.
 void CopyConvertRun::ComposeTexts() {
-  std::vector<int> targets;
+  std::vector<SamplerType> targets;
   bool anyConversion = false;
   for (int t = 0; t < kRunSamplerTypes; ++t) {
     const auto& row = table_[static_cast<std::size_t>(t)];
     if (row.itemCount <= 0) continue;
-    const int target = row.convert == 0 ? SamplerType{t} : row.targetSamplerType;
+    const SamplerType target = row.convert == 0 ? SamplerType{t} : row.targetSamplerType;
     if (row.convert != 0) anyConversion = true;
     if (std::find(targets.begin(), targets.end(), target) == targets.end()) targets.push_back(target);
   }
-  single_ = targets.size() == 1 ? targets.front() : -2;
+  single_ = targets.size() == 1 ? targets.front() : kSamplerNone;
   std::string noun;
   if (runState_ == 1) {
     int kind = 0;

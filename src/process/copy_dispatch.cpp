@@ -134,7 +134,7 @@ ResultRecord CopyWholeImage(CallContext& ctx, CopyFunctionRequest& job, const Pr
   int haveName = 0;
   std::string name;
   if (job.lastKind == 1) {
-    const int targetType = job.settings.targetSamplerType;
+    const SamplerType targetType = job.settings.targetSamplerType;
     const ImageType imageType = job.targetName != nullptr ? job.targetName->location.imageType : ImageType{-1};
     NamingRuleState state;
     const ResultRecord r = GetNamingRuleState(ctx, targetType, imageType,

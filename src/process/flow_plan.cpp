@@ -60,8 +60,8 @@ struct PlanHop {
 ResultRecord PlanChainPass(CallContext& ctx, const ImageTypeLookup& lookup, const PlanHop& pass,
                           std::vector<PlanHop>* links) {
   std::vector<PlanHop> chain;
-  int produced = pass.targetImageType;
-  int producedSampler = pass.targetSamplerType;
+  ImageType produced = pass.targetImageType;
+  SamplerType producedSampler = pass.targetSamplerType;
   for (;;) {
     // A chain may not grow past the stages a flow holds; this also ends a
     // cycle of affiliations that never reaches the source.
@@ -74,19 +74,19 @@ ResultRecord PlanChainPass(CallContext& ctx, const ImageTypeLookup& lookup, cons
     ResultRecord r = lookup(ctx, produced, info, present);
     if (!r.ok()) return r;
     if (present == 0)
-      return PlanFailure(1467, Format("Intermediate image type %d is not supported. QORV can not continue.", produced));
+      return PlanFailure(1467, Format("Intermediate image type %d is not supported. QORV can not continue.", produced.value()));
     PlanHop link{.sourceSamplerType = pass.sourceSamplerType,
                  .targetImageType = produced,
                  .targetSamplerType = producedSampler};
     bool ends = false;
     for (int i = 0; i < info.ExchangeCount && !ends; ++i) {
-      const int affiliated = info.ExchangeTypes[static_cast<std::size_t>(i)];
+      const ImageType affiliated{info.ExchangeTypes[static_cast<std::size_t>(i)]};
       if (affiliated != pass.sourceImageType) continue;
       ImageTypeInfo from;
       r = lookup(ctx, affiliated, from, present);
       if (!r.ok()) return r;
       if (present == 0)
-        return PlanFailure(1469, Format("Temporary image type %d is not supported. QORV can not continue.", affiliated));
+        return PlanFailure(1469, Format("Temporary image type %d is not supported. QORV can not continue.", affiliated.value()));
       ends = PlanListsSampler(from, pass.sourceSamplerType);
     }
     if (ends) {
@@ -94,14 +94,15 @@ ResultRecord PlanChainPass(CallContext& ctx, const ImageTypeLookup& lookup, cons
       chain.push_back(link);
       break;
     }
-    int chosen = -1, chosenRank = 0;
+    ImageType chosen = kImageTypeNotChosen;
+    int chosenRank = 0;
     for (int i = 0; i < info.ExchangeCount; ++i) {
-      const int affiliated = info.ExchangeTypes[static_cast<std::size_t>(i)];
+      const ImageType affiliated{info.ExchangeTypes[static_cast<std::size_t>(i)]};
       ImageTypeInfo from;
       r = lookup(ctx, affiliated, from, present);
       if (!r.ok()) return r;
       if (present == 0)
-        return PlanFailure(1468, Format("Temporary image type %d is not supported. QORV can not continue.", affiliated));
+        return PlanFailure(1468, Format("Temporary image type %d is not supported. QORV can not continue.", affiliated.value()));
       if (!PlanListsSampler(from, pass.sourceSamplerType) || from.IntermediatePriority == -1 || affiliated == produced)
         continue;
       if (chosen == -1 || from.IntermediatePriority < chosenRank) {
@@ -112,7 +113,7 @@ ResultRecord PlanChainPass(CallContext& ctx, const ImageTypeLookup& lookup, cons
     if (chosen == -1)
       return PlanFailure(1555, Format("No image type exists which can be used to generate intermediary image type %d. "
                                 "QORV can not continue.",
-                                produced));
+                                produced.value()));
     link.sourceImageType = chosen;
     chain.push_back(link);
     produced = chosen;
@@ -126,17 +127,17 @@ ResultRecord PlanChainPass(CallContext& ctx, const ImageTypeLookup& lookup, cons
 // types that are one-bank files of them (a later match of one side replaces
 // an earlier one until both are known).
 ResultRecord PlanBankImageTypes(CallContext& ctx, const ImageTypeLookup& lookup, const FlowSpec& itemPlan,
-                                bool sourceSingle, bool targetSingle, int* sourceBank, int* targetBank) {
+                                bool sourceSingle, bool targetSingle, ImageType* sourceBank, ImageType* targetBank) {
   *sourceBank = sourceSingle ? itemPlan.sourceImageType : ImageType{-1};
   *targetBank = targetSingle ? itemPlan.targetImageType : ImageType{-1};
   for (int t = 0; t <= kPlanLastScannedType && (*sourceBank == -1 || *targetBank == -1); ++t) {
     ImageTypeInfo info;
     int present = 0;
-    if (!lookup(ctx, t, info, present).ok() || present == 0 || info.BankFileTarget != 1) continue;
+    if (!lookup(ctx, ImageType{t}, info, present).ok() || present == 0 || info.BankFileTarget != 1) continue;
     for (int i = 0; i < info.SamplerTypeCount && i < kImageTypeInfoSlots; ++i) {
       const int listed = info.SamplerTypes[static_cast<std::size_t>(i)];
-      if (!sourceSingle && listed == itemPlan.sourceSamplerType) *sourceBank = t;
-      if (!targetSingle && listed == itemPlan.targetSamplerType) *targetBank = t;
+      if (!sourceSingle && listed == itemPlan.sourceSamplerType) *sourceBank = ImageType{t};
+      if (!targetSingle && listed == itemPlan.targetSamplerType) *targetBank = ImageType{t};
     }
   }
   if (*sourceBank == -1 || *targetBank == -1)
@@ -152,7 +153,7 @@ ResultRecord PlanCopyFunction(CallContext& ctx, const FlowStage& stage, int* fun
                               "QORV can not continue.",
                               stage.sourceSamplerType.value(), stage.sourceImageType.value()));
   };
-  const int source = stage.sourceSamplerType;
+  const SamplerType source = stage.sourceSamplerType;
   if (stage.isConversion == 1 && stage.familyCopy == 0) {
     const int conversion = GetSamplerTypeTraits(source).conversionCopyFunction;
     if (conversion < 0) return fail();
@@ -310,7 +311,7 @@ ResultRecord FlowPlanner::PlanPasses() {
                               .targetSamplerType = plan_.targetSamplerType});
     return InitResultRecord();
   }
-  int sourceBank = -1, targetBank = -1;
+  ImageType sourceBank = kImageTypeNotChosen, targetBank = kImageTypeNotChosen;
   ResultRecord r = PlanBankImageTypes(ctx_, lookup_, plan_, sourceSingle_, targetSingle_, &sourceBank, &targetBank);
   if (!r.ok()) return r;
   if (!sourceSingle_)
@@ -378,18 +379,18 @@ ResultRecord FlowPlanner::MarkSides() {
     stage.parts.assign(1, FlowPart{});
     FlowPart& part = stage.parts[0];
     ImageTypeInfo side[2];
-    const int types[2] = {stage.sourceImageType, stage.targetImageType};
-    const int samplers[2] = {stage.sourceSamplerType, stage.targetSamplerType};
+    const ImageType types[2] = {stage.sourceImageType, stage.targetImageType};
+    const SamplerType samplers[2] = {stage.sourceSamplerType, stage.targetSamplerType};
     for (int k = 0; k < 2; ++k) {
       ResultRecord r = lookup_(ctx_, types[k], side[k], present);
       if (!r.ok()) return r;
       if (present == 0)
         return PlanFailure(1469, Format("Intermediate image type %d (%d) is not supported. QORV can not continue.",
-                                        types[k], k));
+                                        types[k].value(), k));
       if (!PlanListsSampler(side[k], samplers[k]))
         return PlanFailure(1470, Format("Sampler type %d not supported by intermediate image type %d (%d). QORV can "
                                         "not continue.",
-                                        samplers[k], types[k], k));
+                                        samplers[k].value(), types[k].value(), k));
       const int multi = PlanIsMultiPart(side[k], samplers[k]) ? 1 : 0;
       const int kind = multi == 1 ? side[k].MultiDiskPart : 0;
       if (k == 0) {

@@ -55,7 +55,7 @@ std::vector<std::size_t> StepsOfImage(const ProcessFlow& flow, const FlowStage& 
 
 ResultRecord PrepareIntermediateName(CallContext& ctx, const FlowExecution& run, const FlowStage& stage,
                                      FlowWork& work) {
-  const int sourceSampler = stage.sourceSamplerType;
+  const SamplerType sourceSampler = stage.sourceSamplerType;
   work.sourceNameText = ItemSourceName(run, sourceSampler);
   work.sourceShortName = FitTextToWidth(ctx, work.sourceNameText, 12, 0, 0);
 
@@ -107,7 +107,7 @@ void RecordMainStep(CallContext& ctx, const FlowExecution& run, const FlowStage&
     step.samplerType = stage.sourceSamplerType;
     step.constructionSubtype = stage.constructionSubtype;
     step.constructionTarget = stage.constructionTarget;
-    const int sampler = stage.sourceSamplerType;
+    const SamplerType sampler = stage.sourceSamplerType;
     if (sampler == kSamplerConstruction && source.sourceInternalBank != nullptr)
       step.name = source.sourceInternalBank->name;
     else

@@ -95,7 +95,7 @@ ResultRecord GenerateTargetBank(CallContext& ctx, GenerationRequest& request, co
   WavRecordList wavs{NewWavRecord(ctx)};
   std::int32_t count = 0;
 
-  const int type = request.sourceSamplerType;
+  const SamplerType type = request.sourceSamplerType;
   const SourceBankRecord record = ConversionSourceTraitsOf(type).record;
   const SamplerFamily* family = FamilyOf(ctx, type);
   if (r.ok() && record == SourceBankRecord::kInternalBank) {

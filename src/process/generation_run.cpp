@@ -121,7 +121,7 @@ private:
   int loopSummary_ = 0;
   RunTargetSpecs specs_;
   int typeCount_ = 0;
-  int single_ = -2;
+  SamplerType single_ = kSamplerNone;
   std::string shortName_, longName_ = "sampler specific", place_;
   std::array<int, 3> subtypes_{};
   int common_ = -2;
@@ -219,7 +219,7 @@ void GenerationRun::AskAutomationLevel() {
 
 void GenerationRun::ChooseTargets() {
   specs_.resize(kRunSamplerTypes);
-  for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx_, t, &specs_[static_cast<std::size_t>(t)]);
+  for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx_, SamplerType{t}, &specs_[static_cast<std::size_t>(t)]);
   if (runState_ != 1) return;
   GenerationTargetRequest targets{request_.preparation, selected_,        request_.fixedTarget,
                                   request_.fixedImageType, request_.fixedObjectKind, loopSummary_};
@@ -239,7 +239,7 @@ void GenerationRun::ChooseTargets() {
 void GenerationRun::NameSingleTarget() {
   for (int t = 0; t < kRunSamplerTypes; ++t)
     if (counts_[static_cast<std::size_t>(t)][0] > 0) {
-      single_ = typeCount_ == 1 ? t : -2;
+      single_ = typeCount_ == 1 ? SamplerType{t} : kSamplerNone;
       break;
     }
   if (runState_ != 1 || single_ < 0) return;
@@ -459,9 +459,9 @@ EventObject* GenerateFromConstructedBank(CallContext& ctx, EventObject* current,
     if (state != nullptr) *state = 2;
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
-  const int sourceType = kind == 0 ? kSamplerConstruction : SamplerType{-1};
+  const SamplerType sourceType = kind == 0 ? kSamplerConstruction : SamplerType{-1};
   const int saveKind = kind == 0 ? 1 : 2;
-  const int target = chosen->header.targetSamplerType;
+  const SamplerType target = chosen->header.targetSamplerType;
   std::string extension, targetName, sourceName;
   r = GetFileExtensionsOfVariant(ctx, kImageTypeConstruction, 0, -1, extension);
   if (r.ok()) r = GetSamplerTypeName(ctx, target, {.wording = {.keepPunctuation = kKeepPunctuation}}, nullptr,
@@ -547,7 +547,7 @@ private:
   EventObject* list_;
   std::string wavName_;
   int autoTargets_, autoPartial_, autoProblems_;
-  int target_ = -2;
+  SamplerType target_ = kSamplerNone;
   TargetImageSpec targetSpec_;
   std::string targetLong_, targetShort_, baseName_;
   ResultRecord failure_ = InitResultRecord();

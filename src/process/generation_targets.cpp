@@ -80,14 +80,15 @@ private:
   RunTargetSpecs work_;
   int* flags_ = nullptr; // the three automation flags
   const bool preparing_, reviewed_;
-  std::vector<int> types_;
+  std::vector<SamplerType> types_;
   std::vector<int> locationSet_;
   bool hardDisk_ = false, loopTypeFlag_ = false, sp12_ = false;
   int subtypeCount_[3] = {0, 0, 0};
   const bool loops_, severalKinds_, severalOfKind_;
-  int commonKind_ = -2, commonImageType_ = kImageTypeNone;
+  int commonKind_ = -2;
+  ImageType commonImageType_ = kImageTypeNone;
   bool kindChanged_ = false;
-  std::vector<int> osTypes_;
+  std::vector<SamplerType> osTypes_;
   bool backwards_ = false;
   ResultRecord failure_ = InitResultRecord();
 };
@@ -135,16 +136,17 @@ EventObject* GenerationTargetSteps::Run(int* flags, int* state) {
 ResultRecord GenerationTargetSteps::FindTypes() {
   for (int t = 0; t < kRunSamplerTypes; ++t) {
     if (table_[static_cast<std::size_t>(t)][0] <= 0) continue;
-    types_.push_back(t);
+    types_.push_back(SamplerType{t});
     SamplerFormat& f = work_[static_cast<std::size_t>(t)].format;
-    f.samplerType = t;
+    f.samplerType = SamplerType{t};
     if (request_.fixedTarget == 1) {
       f.imageType = request_.fixedImageType;
       f.objectKind = request_.fixedObjectKind;
     } else {
-      const int index = GetIndexOfSamplerType(ctx_, t);
-      f.imageType = index >= 0 && index < kTargetTableSize ? PrefTables().TargetFileType[static_cast<std::size_t>(index)]
-                                                           : -2;
+      const int index = GetIndexOfSamplerType(ctx_, SamplerType{t});
+      f.imageType = index >= 0 && index < kTargetTableSize
+                        ? ImageType{PrefTables().TargetFileType[static_cast<std::size_t>(index)]}
+                        : kImageTypeNone;
       int kind = 0;
       ResultRecord r = GetImageTypeObjectKind(ctx_, f.imageType, kind);
       if (!r.ok()) return r;
@@ -154,11 +156,11 @@ ResultRecord GenerationTargetSteps::FindTypes() {
     if (t == kSamplerSp12) sp12_ = true;
     if (!loopTypeFlag_) {
       SamplerTypeInfo info;
-      if (GetSamplerTypeInfo(ctx_, t, -1, &info).ok() && info.LoopSupport == 1) loopTypeFlag_ = true;
+      if (GetSamplerTypeInfo(ctx_, SamplerType{t}, -1, &info).ok() && info.LoopSupport == 1) loopTypeFlag_ = true;
     }
   }
   for (int k = 0; k < 3; ++k)
-    for (int t : types_) subtypeCount_[k] += table_[static_cast<std::size_t>(t)][static_cast<std::size_t>(k + 1)];
+    for (SamplerType t : types_) subtypeCount_[k] += table_[static_cast<std::size_t>(t)][static_cast<std::size_t>(k + 1)];
   return InitResultRecord();
 }
 
@@ -219,7 +221,7 @@ void GenerationTargetSteps::RunStep(int step, int* st, int* shown) {
 void GenerationTargetSteps::ChooseTypes(int* st, int* shown) {
   const int n = static_cast<int>(types_.size());
   for (int i = 0; i < n && *st == 1; ++i) {
-    const int t = types_[static_cast<std::size_t>(backwards_ ? n - 1 - i : i)];
+    const SamplerType t = types_[static_cast<std::size_t>(backwards_ ? n - 1 - i : i)];
     SamplerFormat& f = work_[static_cast<std::size_t>(t)].format;
     const int before = f.objectKind;
     if (request_.fixedTarget != 1 && !preparing_) {
@@ -260,7 +262,7 @@ void GenerationTargetSteps::ChooseTypes(int* st, int* shown) {
 void GenerationTargetSteps::SummariseKinds() {
   int files = 0, disksHard = 0, floppies = 0;
   commonKind_ = -99;
-  for (int t : types_) {
+  for (SamplerType t : types_) {
     const SamplerFormat& f = work_[static_cast<std::size_t>(t)].format;
     if (f.objectKind == 2 || f.objectKind == 4) ++disksHard;
     else if (f.objectKind == 3) ++floppies;
@@ -274,7 +276,7 @@ void GenerationTargetSteps::SummariseKinds() {
   }
   if (commonKind_ == -100 || commonKind_ == -99) {
     commonKind_ = files > 0 && disksHard == 0 ? -4 : (disksHard > 0 && files == 0 ? -3 : -2);
-    commonImageType_ = commonKind_;
+    commonImageType_ = ImageType{commonKind_};
   }
   (void)floppies;
 }
@@ -317,7 +319,7 @@ void GenerationTargetSteps::ChooseHalfBankKind(int* st, int* shown) {
 }
 
 void GenerationTargetSteps::ChooseAmplification(int* st, int* shown) {
-  for (int t : types_) {
+  for (SamplerType t : types_) {
     if (*st != 1) break;
     int amplificationShown = 0;
     current_ = ChooseSampleAmplification(ctx_, current_, depth_,
@@ -330,7 +332,7 @@ void GenerationTargetSteps::ChooseAmplification(int* st, int* shown) {
 void GenerationTargetSteps::EditNaming(int* st, int* shown) {
   if (!reviewed_ || preparing_) return;
   std::vector<int> changed;
-  for (int t : types_) {
+  for (SamplerType t : types_) {
     NamingRulesRequest rules;
     rules.callerMode = 2;
     rules.sourceType = t;
@@ -366,7 +368,7 @@ void GenerationTargetSteps::EditNaming(int* st, int* shown) {
 // Which targets hold an operating system, and whether they get one.
 void GenerationTargetSteps::ChooseOsModes(int* st, int* shown) {
   osTypes_.clear();
-  for (int t : types_) {
+  for (SamplerType t : types_) {
     const ImageType imageType = work_[static_cast<std::size_t>(t)].format.imageType;
     ImageTypeInfo info;
     int present = 0;
@@ -394,7 +396,7 @@ void GenerationTargetSteps::ChooseOsModes(int* st, int* shown) {
                                    &os, st);
     *shown = 1;
   }
-  for (int t : osTypes_) {
+  for (SamplerType t : osTypes_) {
     SamplerFormat& f = work_[static_cast<std::size_t>(t)].format;
     f.osMode = f.objectKind == 3 ? os.disk : os.file;
   }
@@ -402,7 +404,7 @@ void GenerationTargetSteps::ChooseOsModes(int* st, int* shown) {
 
 void GenerationTargetSteps::ChooseOs(int* st, int* shown) {
   if (preparing_) return;
-  for (int t : osTypes_) {
+  for (SamplerType t : osTypes_) {
     SamplerFormat& f = work_[static_cast<std::size_t>(t)].format;
     if (f.osMode != 0 && f.osMode != 2 && f.osMode != 3) continue;
     TargetOsChoiceRequest choice;
@@ -425,7 +427,7 @@ void GenerationTargetSteps::ChooseOs(int* st, int* shown) {
 }
 
 void GenerationTargetSteps::ChooseConfigurations(int* st, int* shown) {
-  for (int t : types_) {
+  for (SamplerType t : types_) {
     TargetImageSpec& s = work_[static_cast<std::size_t>(t)];
     s.physicalConfig = -1;
     if ((s.format.osMode == 0 || s.format.osMode == 2 || s.format.osMode == 3) && s.format.osStored == 1) {
@@ -452,7 +454,7 @@ void GenerationTargetSteps::ChooseConfigurations(int* st, int* shown) {
 // target's disk when that one can hold its type.
 void GenerationTargetSteps::ChooseLocations(int* st, int* shown) {
   for (std::size_t i = 0; i < types_.size() && *st == 1; ++i) {
-    const int t = types_[i];
+    const SamplerType t = types_[i];
     TargetImageSpec& s = work_[static_cast<std::size_t>(t)];
     bool reused = false;
     if (IsDiskOrDiskImageKind(s.format.objectKind)) {
@@ -504,7 +506,7 @@ EventObject* SelectTargetFileDiskType(CallContext& ctx, EventObject* current, in
   *state = 1;
   if (specs.size() < static_cast<std::size_t>(kRunSamplerTypes)) {
     specs.resize(kRunSamplerTypes);
-    for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx, t, &specs[static_cast<std::size_t>(t)]);
+    for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx, SamplerType{t}, &specs[static_cast<std::size_t>(t)]);
   }
   int flags[3] = {automation->targetLocations, automation->partialFiles, automation->problems};
   GenerationTargetSteps steps(ctx, current, depth, request, counts, specs);

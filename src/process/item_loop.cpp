@@ -254,7 +254,7 @@ void SelectedItemsLoop::Begin() {
   if (targets_.size() < static_cast<std::size_t>(kRunSamplerTypes)) {
     targets_.resize(static_cast<std::size_t>(kRunSamplerTypes));
     for (int t = static_cast<int>(run_.targetSpecs.size()); t < kRunSamplerTypes; ++t)
-      InitTargetImageSpec(ctx_, t, &targets_[static_cast<std::size_t>(t)]);
+      InitTargetImageSpec(ctx_, SamplerType{t}, &targets_[static_cast<std::size_t>(t)]);
   }
   if (run_.commonImageTypeFlag == 1) {
     labelResult_ = GetImageTypeLabel(ctx_, run_.commonImageType, 1, 1, 1, 1, 1, 0, commonLabel_);
@@ -385,7 +385,7 @@ void SelectedItemsLoop::IdentifyBank(LoopItem& item, const ScreenLine& line) {
   item.keptLocations = record.locations;
   ResultRecord b = RebindBankLocation(ctx_, 0, record, LocationList{}, &item.rebound);
   if (!b.ok()) Fail(item, b);
-  item.samplerType = TranslateSamplerCode(ctx_, record.samplerCode, 0);
+  item.samplerType = SamplerType{TranslateSamplerCode(ctx_, record.samplerCode, 0)};
   if (item.state == 1 && LoopIsEiiiItem(item.samplerType)) {
     int found = 0;
     const EiiiBankLayout* layout =

@@ -148,7 +148,7 @@ void CountTargetFiles(const ItemStepContext& c, StepWork& w) {
 }
 
 // The source's name for the names of the target.
-std::string SourceBankName(CallContext& ctx, const ItemStepContext& c, int sourceSampler) {
+std::string SourceBankName(CallContext& ctx, const ItemStepContext& c, SamplerType sourceSampler) {
   std::string name;
   if (IsSoundFont(sourceSampler) && c.itemSoundFont != nullptr) name = c.itemSoundFont->header.name;
   else if (sourceSampler == kSamplerConstruction && c.itemConstruction != nullptr &&
@@ -163,7 +163,7 @@ struct NameInputs {
   std::string sourceName;
   bool keepsSource = false;
   int contentMode = 0;
-  int namingSampler{};
+  SamplerType namingSampler{};
   int currentPresetRule = 0;
   int styleMark = 1;
   int namingState = 0, suffix = 0;
@@ -176,8 +176,8 @@ struct NameInputs {
 };
 
 // The rules, the source's names and the shared inputs of the name rule.
-ResultRecord GatherNameInputs(CallContext& ctx, const ItemStepContext& c, int sourceSampler, int namingSampler,
-                              StepWork& w, NameInputs& in) {
+ResultRecord GatherNameInputs(CallContext& ctx, const ItemStepContext& c, SamplerType sourceSampler,
+                              SamplerType namingSampler, StepWork& w, NameInputs& in) {
   const FlowStage& stage = *c.stage;
   in.sourceName = SourceBankName(ctx, c, sourceSampler);
   in.keepsSource = c.hasConversion == 0 || c.conversionFamilyCopy != 0;
@@ -340,7 +340,7 @@ ResultRecord ProposeConvertedNames(CallContext& ctx, const ItemStepContext& c, c
 }
 
 // Proposes the bank name, the prefix and the base name of a final target.
-void ProposeNames(CallContext& ctx, const ItemStepContext& c, int sourceSampler, int namingSampler,
+void ProposeNames(CallContext& ctx, const ItemStepContext& c, SamplerType sourceSampler, SamplerType namingSampler,
                   const SamplerTypeInfo& targetInfo, StepWork& w) {
   NameInputs in;
   ResultRecord r = GatherNameInputs(ctx, c, sourceSampler, namingSampler, w, in);
@@ -988,7 +988,7 @@ ResultRecord StepTextsComposer::Run() {
 
 // The samplers' and image types' names of both sides.
 ResultRecord StepTextsComposer::NameSides() {
-  const int sourceSampler = construction_ ? stage_.targetSamplerType : first_.sourceSamplerType;
+  const SamplerType sourceSampler = construction_ ? stage_.targetSamplerType : first_.sourceSamplerType;
   ResultRecord r = GetSamplerTypeName(ctx_, stage_.targetSamplerType,
                                       {.wording = kLongCapitalsWording},
                                       nullptr, &t_.targetSamplerLong, nullptr);
@@ -1231,7 +1231,7 @@ ResultRecord ComposeItemStepTexts(CallContext& ctx, const ItemStepContext& c, co
 namespace {
 
 // The item's source must be at hand; returns its sampler type.
-int CheckStepSource(const ItemStepContext& c, StepWork& w) {
+SamplerType CheckStepSource(const ItemStepContext& c, StepWork& w) {
   const auto missing = [&](int reason) {
     Fail(w, MakeResult(1492, 'F',
                        Format("Internal problem. Missing source information, reasoncode is %d. QORV can not continue.",
@@ -1241,7 +1241,7 @@ int CheckStepSource(const ItemStepContext& c, StepWork& w) {
   else if (c.itemLocation == nullptr) missing(2);
   else if (c.stages == nullptr || c.stages->empty()) missing(5);
   else if (c.stages->front().parts.empty()) missing(6);
-  const int sourceSampler = w.status == 1 ? c.stages->front().sourceSamplerType : SamplerType{0};
+  const SamplerType sourceSampler = w.status == 1 ? c.stages->front().sourceSamplerType : SamplerType{0};
   if (w.status == 1) {
     if (IsSoundFont(sourceSampler) && c.itemSoundFont == nullptr) missing(3);
     else if (sourceSampler == kSamplerConstruction && c.itemConstruction == nullptr) missing(5);
@@ -1252,7 +1252,7 @@ int CheckStepSource(const ItemStepContext& c, StepWork& w) {
 }
 
 // The number of targets, their numbering levels and where they go.
-void CountStepTargets(CallContext& ctx, const ItemStepContext& c, StepWork& w, int sourceSampler) {
+void CountStepTargets(CallContext& ctx, const ItemStepContext& c, StepWork& w, SamplerType sourceSampler) {
   const FlowStage& stage = *c.stage;
   if (stage.isConversion == 1 && stage.familyCopy == 0 && stage.lastKind == 1) {
     w.targetCount = EstimateTargetUnits(ctx, sourceSampler, stage.targetSamplerType, stage.targetMediumClass, 1,
@@ -1281,7 +1281,7 @@ void ReuseMergedTarget(ItemStepContext& c, StepWork& w) {
 }
 
 // Both ends of the step must be known image types.
-void CheckStepImageTypes(CallContext& ctx, const ItemStepContext& c, StepWork& w, int sourceSampler) {
+void CheckStepImageTypes(CallContext& ctx, const ItemStepContext& c, StepWork& w, SamplerType sourceSampler) {
   const FlowStage& stage = *c.stage;
   ImageTypeInfo info;
   int present = 0;
@@ -1297,17 +1297,17 @@ void CheckStepImageTypes(CallContext& ctx, const ItemStepContext& c, StepWork& w
                               stage.targetImageType.value())));
     return;
   }
-  const int sourceType = c.stages->front().sourceImageType;
+  const ImageType sourceType = c.stages->front().sourceImageType;
   r = GetImageTypeInfo(ctx, sourceType, info, present);
   if (!r.ok()) Fail(w, r);
   else if (present == 0 && sourceSampler != kSamplerConstruction)
     Fail(w, MakeResult(1622, 'F',
                        Format("Inconistency error. No sampler information found for image type %d. QORV can "
                               "not continue.",
-                              sourceType)));
+                              sourceType.value())));
 }
 
-void ComposeStepTexts(CallContext& ctx, const ItemStepContext& c, StepWork& w, int sourceSampler) {
+void ComposeStepTexts(CallContext& ctx, const ItemStepContext& c, StepWork& w, SamplerType sourceSampler) {
   ItemStepTextRequest q;
   q.targetCount = w.targetCount;
   q.namesPerPart = w.namesPerPart;
@@ -1328,9 +1328,9 @@ void ComposeStepTexts(CallContext& ctx, const ItemStepContext& c, StepWork& w, i
 
 // The names, the texts and the target of a last stage.
 EventObject* SettleStepTarget(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, StepWork& w,
-                              int sourceSampler, const ProgressPart& progress, int nextProgressLevel) {
+                              SamplerType sourceSampler, const ProgressPart& progress, int nextProgressLevel) {
   const FlowStage& stage = *c.stage;
-  const int namingSampler = sourceSampler == kSamplerConstruction ? stage.targetSamplerType : SamplerType{sourceSampler};
+  const SamplerType namingSampler = sourceSampler == kSamplerConstruction ? stage.targetSamplerType : sourceSampler;
   SamplerTypeInfo targetInfo, namingInfo;
   ResultRecord r = GetSamplerTypeInfo(ctx, stage.targetSamplerType, -1, &targetInfo);
   if (r.ok()) r = GetSamplerTypeInfo(ctx, namingSampler, -1, &namingInfo);
@@ -1486,7 +1486,7 @@ EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth,
   c.hasReportedPartName = 0;
   c.hasReportedLaterName = 0;
 
-  const int sourceSampler = CheckStepSource(c, w);
+  const SamplerType sourceSampler = CheckStepSource(c, w);
   if (w.status == 1) CountStepTargets(ctx, c, w, sourceSampler);
   if (w.status == 1 && c.part->mergePoint == 1 && c.imageIndex > 0) ReuseMergedTarget(c, w);
   if (w.status == 1)

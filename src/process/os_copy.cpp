@@ -117,7 +117,7 @@ private:
   std::optional<TemporaryScreen> prompt_;
   int redraw_ = 0;
   ResultRecord r_ = InitResultRecord();
-  SamplerType sourceSampler_ = -2;
+  SamplerType sourceSampler_ = kSamplerNone;
   std::string samplerName_;
   bool bankFlag_ = false;
   int direction_ = 0;

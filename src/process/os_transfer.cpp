@@ -99,7 +99,7 @@ private:
   void ComposeTexts();
   void CheckSource();
   void ReadSource();
-  int SamplerOf(const OsInfo& os);
+  SamplerType SamplerOf(const OsInfo& os);
   void ChooseSystems();
   void PlaceChosen();
   ResultRecord TemporaryLocation(OsInfo& os, std::size_t k, int number);
@@ -232,7 +232,7 @@ void OsTransferRun::AddAffiliatedCandidates() {
     for (int t : req_.targetSamplerTypes) keys.emplace_back(0, t);
   for (const auto& [mode, key] : keys) {
     int ok = 0;
-    const int type = GetAffiliatedImageType(ctx_, mode, req_.targetImageType, key, nullptr, &ok);
+    const ImageType type = GetAffiliatedImageType(ctx_, mode, req_.targetImageType, key, nullptr, &ok);
     if (ok == 0) {
       Stop(MakeResult(1717, 'F',
                       Format("Internal error. No affiliated image type found for image type %d. Reasoncode is "
@@ -324,10 +324,10 @@ void OsTransferRun::ReadSource() {
   }
 }
 
-int OsTransferRun::SamplerOf(const OsInfo& os) {
+SamplerType OsTransferRun::SamplerOf(const OsInfo& os) {
   int ok = 0;
-  const int t = ConvertSamplerMenuIndex(ctx_, os.modelIndex, 0, &ok);
-  return ok == 1 ? t : -3;
+  const SamplerType t{ConvertSamplerMenuIndex(ctx_, os.modelIndex, 0, &ok)};
+  return ok == 1 ? t : SamplerType{-3};
 }
 
 // The choice per target sampler type.
@@ -337,8 +337,8 @@ void OsTransferRun::ChooseSystems() {
   else
     for (int t = 0; t < 30; ++t)
       if (std::any_of(candidates_.begin(), candidates_.end(),
-                      [t](const Candidate& c) { return c.info.HoldsOs == 1 && HoldsSamplerType(c.info, t); }))
-        targets_.push_back(t);
+                      [t](const Candidate& c) { return c.info.HoldsOs == 1 && HoldsSamplerType(c.info, SamplerType{t}); }))
+        targets_.push_back(SamplerType{t});
   bool any = false;
   for (int t : targets_) {
     int pick = -1;
@@ -387,7 +387,7 @@ void OsTransferRun::PlaceChosen() {
 // A temporary operating-system file of the sampler's own type.
 ResultRecord OsTransferRun::TemporaryLocation(OsInfo& os, std::size_t k, int number) {
   int ok = 0;
-  SamplerType samplerType = ConvertSamplerMenuIndex(ctx_, os.modelIndex, 0, &ok);
+  SamplerType samplerType{ConvertSamplerMenuIndex(ctx_, os.modelIndex, 0, &ok)};
   if (ok != 1 && sourceOs_.SamplerTypeCount > 0) samplerType = sourceOs_.SamplerTypes[0];
   int typeFound = 0;
   const ImageType osImageType = GetSamplerOsImageType(ctx_, samplerType, &typeFound);

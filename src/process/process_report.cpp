@@ -143,7 +143,7 @@ private:
   const ProcessStep& step_;
   const int side_;
   const bool extraction_, constructionItem_;
-  const int working_;
+  const SamplerType working_;
   const bool processed_;
   const int kind_, targets_;
   const bool wavItem_;

@@ -23,12 +23,13 @@ ResultRecord GetCommonSelectionImageType(CallContext& ctx, const EventObject& se
   *same = 0;
   *imageType = kNoCommonImageType;
   label->clear();
-  int common = kNoCommonImageType, selected = 0;
+  ImageType common = kNoCommonImageType;
+  int selected = 0;
   bool agree = true;
   for (const ScreenLine& line : selection.lines) {
     if (!agree) break;
     if (line.selected != 1) continue;
-    int type = GetScreenImageType(ctx, line.ownerType);
+    ImageType type = GetScreenImageType(ctx, line.ownerType);
     int kind = -1;
     if (type < 0 || !GetImageTypeObjectKind(ctx, type, kind).ok())
       return MakeResult(1532, 'F',
@@ -143,7 +144,7 @@ ResultRecord CheckSelectedItems(CallContext& ctx, const EventObject& selection, 
         return SelectionFault(1572, Format("Inconsistency problem. Selected item %d of type %d can not be found in the "
                                            "internal memory. QORV can not continue.",
                                            line.number, line.ownerType));
-      samplerType = TranslateSamplerCode(ctx, bank->samplerCode, 0);
+      samplerType = SamplerType{TranslateSamplerCode(ctx, bank->samplerCode, 0)};
       parts = bank->locationCount;
       name.number = wholeMedium ? bank->bankNumber : 0;
       name.name = bank->name;

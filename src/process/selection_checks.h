@@ -15,7 +15,7 @@
 namespace qorv {
 
 // What GetCommonSelectionImageType gives when the selected lines share no type.
-inline constexpr ImageType kNoCommonImageType = -1;
+inline constexpr ImageType kNoCommonImageType{-1};
 
 // Whether every selected line is a floppy disk of one image type: then
 // *same 1, that type and its label; else 0, kNoCommonImageType and an empty

@@ -152,7 +152,7 @@ ResultRecord PrepareObject(CallContext& ctx, SourceBankContext& c, const CheckFl
                            int attempt, int index, AttemptObjects& a) {
   const FlowStage& stage = *c.stage;
   const FlowPart& part = *c.part;
-  const int sampler = stage.sourceSamplerType;
+  const SamplerType sampler = stage.sourceSamplerType;
   const bool fromItem = c.isFirst == 1;
   const LocationRecord here = a.location ? a.location->location : LocationRecord{};
   ResultRecord r = InitResultRecord();
@@ -341,7 +341,7 @@ EventObject* CheckSourceSampleRates(CallContext& ctx, EventObject* current, int*
 
   std::string bankSampler, emaxI, label, place;
   int kind = 0;
-  bankSampler = SamplerLongName(ctx, TranslateSamplerCode(ctx, bank.samplerCode, 0), &r);
+  bankSampler = SamplerLongName(ctx, SamplerType{TranslateSamplerCode(ctx, bank.samplerCode, 0)}, &r);
   if (r.ok()) emaxI = SamplerLongName(ctx, kSamplerEmaxI, &r);
   if (r.ok()) r = GetImageTypeLabel(ctx, location.imageType, 1, 0, 0, 1, 0, 0, label);
   if (r.ok()) r = GetImageTypeObjectKind(ctx, location.imageType, kind);
@@ -591,7 +591,7 @@ EventObject* CheckSourceBank(CallContext& ctx, EventObject* current, int* depth,
   }
   const FlowStage& stage = *c.stage;
   const FlowPart& part = *c.part;
-  const int sampler = stage.sourceSamplerType;
+  const SamplerType sampler = stage.sourceSamplerType;
   const bool fromItem = c.isFirst == 1;
 
   CheckFlags f;

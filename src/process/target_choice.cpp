@@ -6,7 +6,7 @@
 
 namespace qorv {
 
-void FindAffiliatedTypes(CallContext& ctx, SamplerType samplerTypes, TargetChoice& target) {
+void FindAffiliatedTypes(CallContext& ctx, int samplerTypes, TargetChoice& target) {
   target.memberTypes.assign(static_cast<std::size_t>(samplerTypes), kImageTypeNone);
   for (int t = 0; t < samplerTypes; ++t)
     target.memberTypes[static_cast<std::size_t>(t)] = GetAffiliatedImageType(ctx, 0, target.imageType, t);

@@ -28,7 +28,7 @@ struct TargetChoice {
 
 // Fills in the members of the choice's image type's affiliation for the
 // sampler types 0..samplerTypes-1.
-void FindAffiliatedTypes(CallContext& ctx, SamplerType samplerTypes, TargetChoice& target);
+void FindAffiliatedTypes(CallContext& ctx, int samplerTypes, TargetChoice& target);
 
 // The member written for a sampler type (kSamplerNone: the first other
 // member); kImageTypeNone where the affiliation has none.

@@ -48,7 +48,7 @@ SamplerType NamingSamplerType(const TargetConversionWork& w) {
 // The naming values that every family translator takes.
 void SetTargetNaming(CallContext& ctx, const TargetConversionRequest& request, TargetConversionWork& w) {
   const ConversionSettings& s = *w.settings;
-  const int namingSampler = NamingSamplerType(w);
+  const SamplerType namingSampler = NamingSamplerType(w);
   int usedCommon = 0;
   w.naming.ruleCode = AccessNamingRuleFlagB(ctx, 2, 1, namingSampler, 0, &usedCommon) != 0
                           ? 0
@@ -77,7 +77,7 @@ struct ProducedBanks {
 
 ProducedBanks RecordProducedBanks(CallContext& ctx, TargetConversionWork& w) {
   const ConversionSettings& s = *w.settings;
-  const int target = s.targetSamplerType;
+  const SamplerType target = s.targetSamplerType;
   const SourceBankRecord targetRecord = ConversionSourceTraitsOf(target).record;
   ProducedBanks produced;
   if (w.outputWavCount == 0) w.outputWavs.clear();
@@ -86,7 +86,7 @@ ProducedBanks RecordProducedBanks(CallContext& ctx, TargetConversionWork& w) {
     w.eiiiBanks.clear();
     w.sf2 = Sf2Bank{};
   } else {
-    const int numbering = s.sourceSamplerType;
+    const SamplerType numbering = s.sourceSamplerType;
     auto record = [&](std::int32_t number, std::string* name, const LocationList* where, bool first,
                       std::int32_t parts) {
       produced.numbers.push_back(number);
@@ -124,11 +124,11 @@ ProducedBanks RecordProducedBanks(CallContext& ctx, TargetConversionWork& w) {
 // The report's file name, where the settings ask for a report file.
 void NameTargetReport(CallContext& ctx, TargetConversionWork& w) {
   const ConversionSettings& s = *w.settings;
-  const int target = s.targetSamplerType;
+  const SamplerType target = s.targetSamplerType;
   InitFileNameRecord(ctx, &w.reportName);
   w.reportNamed = 0;
   if (s.writeReportFile == 1) {
-    int sourceType = s.sourceSamplerType;
+    SamplerType sourceType = s.sourceSamplerType;
     std::string tag;
     if (w.construction && s.constructionSubtype == 2) {
       sourceType = kSamplerWav;
@@ -227,7 +227,7 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
   w.progress.progressStep = progressStep;
 
   SetTargetNaming(ctx, request, w);
-  const int namingSampler = NamingSamplerType(w);
+  const SamplerType namingSampler = NamingSamplerType(w);
   w.sourceCode = w.construction ? -1 : TranslateSamplerCode(ctx, s.sourceSamplerType, 1);
   w.targetLocationImageType = request.targetName.location.imageType;
 
@@ -243,7 +243,7 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
     w.sourceImageType = request.sourceName->location.imageType;
 
   // A family that QORV can not translate to is refused before anything is made.
-  const int target = s.targetSamplerType;
+  const SamplerType target = s.targetSamplerType;
   const SourceBankRecord targetRecord = ConversionSourceTraitsOf(target).record;
   if (r.ok() && !GetSamplerTypeTraits(target).makesTargetBanks) r = RefusedTarget(1834, typeName);
 

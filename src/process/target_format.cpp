@@ -74,7 +74,7 @@ EventObject* AskTargetSamplerFormat(CallContext& ctx, EventObject* current, int*
     for (std::size_t t = 0; t < selected->size() && t < 30 && st == 1; ++t) {
       if ((*selected)[t] == 0) continue;
       SamplerTypeInfo info;
-      r = GetSamplerTypeInfo(ctx, static_cast<int>(t), -1, &info);
+      r = GetSamplerTypeInfo(ctx, SamplerType{static_cast<int>(t)}, -1, &info);
       if (!r.ok()) {
         st = 2;
         break;

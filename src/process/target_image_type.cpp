@@ -73,9 +73,9 @@ EventObject* SelectTargetImageType(CallContext& ctx, EventObject* current, int* 
 
   const int index = GetIndexOfSamplerType(ctx, targetSamplerType);
   const bool indexOk = index >= 0 && index < kTargetTableSize;
-  int defaultType = kImageTypeEmuIHalfBank;
+  ImageType defaultType = kImageTypeEmuIHalfBank;
   if (choiceMode != 1) {
-    defaultType = indexOk ? PrefTables().TargetFileType[static_cast<std::size_t>(index)] : -2;
+    defaultType = indexOk ? ImageType{PrefTables().TargetFileType[static_cast<std::size_t>(index)]} : kImageTypeNone;
     int kind = 0;
     r = GetImageTypeObjectKind(ctx, defaultType, kind);
     if (!r.ok()) {

@@ -92,7 +92,7 @@ public:
     wasShown = 0;
     if (kind == 2) return ChooseFile();
     if (kind == 3 || kind == 4) return ChooseDrive(location != nullptr);
-    const int folderType = internal == 1 ? kImageTypeTemporary : imageType;
+    const ImageType folderType = internal == 1 ? kImageTypeTemporary : imageType;
     if (work.fullPath.empty() || work.fullPath == "-") {
       InitLocation(ctx, &work);
       work.fullPath = GetTypeFolder(ctx, folderType);
@@ -256,7 +256,7 @@ private:
 
   // Without a screen: the folder when it exists, else the type's folder,
   // else the default one, else the program's folder.
-  void FindExistingFolder(int folderType) {
+  void FindExistingFolder(ImageType folderType) {
     std::int32_t reason = 0;
     LocationRecord probe = work;
     if (GetFileEntryInfo(ctx, work.fullPath, &reason, &probe) == 1) {

@@ -68,10 +68,11 @@ EventObject* SelectTargetSamplerFormat(CallContext& ctx, EventObject* current, i
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
   // A target reached through another image type is offered only from that one.
-  std::vector<int> types, grp;
+  std::vector<SamplerType> types;
+  std::vector<int> grp;
   for (std::size_t i = 0; i < targets.size(); ++i) {
     if (intermediates[i] != -2 && intermediates[i] != sourceImageType) continue;
-    types.push_back(targets[i]);
+    types.push_back(SamplerType{targets[i]});
     grp.push_back(groups[i]);
   }
   if (types.empty()) return current;
@@ -88,7 +89,7 @@ EventObject* SelectTargetSamplerFormat(CallContext& ctx, EventObject* current, i
         if (std::find(seen.begin(), seen.end(), grp[i]) != seen.end()) continue;
         seen.push_back(grp[i]);
         std::vector<std::string> longs, shorts;
-        int first = -1;
+        SamplerType first = kSamplerNotChosen;
         for (std::size_t j = 0; j < types.size(); ++j) {
           if (grp[j] != grp[i]) continue;
           if (first < 0) first = types[j];
@@ -148,7 +149,7 @@ EventObject* SelectTargetSamplerFormat(CallContext& ctx, EventObject* current, i
       level = line.value;
       continue;
     }
-    choice.samplerType = line.value;
+    choice.samplerType = SamplerType{line.value};
     choice.chosen = 1;
     return current;
   }
@@ -170,7 +171,7 @@ std::vector<SamplerType> GroupSamplerTypes(CallContext& ctx, SamplerType sampler
   CompareSiblingSamplerTypes(ctx, samplerType, samplerType, &groupSize);
   for (int mode = 0; mode <= 1 && static_cast<int>(siblings.size()) < groupSize; ++mode) {
     int found = 0;
-    const int s = GetSiblingSamplerType(ctx, samplerType, mode, &found);
+    const SamplerType s = GetSiblingSamplerType(ctx, samplerType, mode, &found);
     if (found && std::find(siblings.begin(), siblings.end(), s) == siblings.end()) siblings.push_back(s);
   }
   return siblings;
@@ -202,7 +203,7 @@ struct TargetTypeMenuAnswer {
 
 class TargetTypeLines {
 public:
-  TargetTypeLines(CallContext& c, int target, int wide, int variantMode, int family, int kind)
+  TargetTypeLines(CallContext& c, SamplerType target, int wide, int variantMode, int family, int kind)
       : ctx(c), targetSamplerType(target), familyWide(wide), nameVariant(variantMode), familyList(family),
         processKind(kind), variant(variantMode == 0 ? 0 : 1), longVariant(LongUpper(c, target, variant)),
         longPlain(LongUpper(c, target, 0)), shortVariant(ShortUpper(c, target, variant)),
@@ -233,7 +234,7 @@ public:
     }
     if (familyWide) KeepFirstPairs(ctx, entries);
     for (const TypeLine& e : entries) {
-      SamplerType st = -2;
+      SamplerType st = kSamplerNone;
       (void)GetImageTypeSamplerType(ctx, e.imageType, st); // a failure leaves -2, refused below
       if (std::find(siblings.begin(), siblings.end(), st) == siblings.end()) {
         return MakeResult(2528, 'F',
@@ -257,7 +258,7 @@ public:
   int DefaultLine(int useRemembered, int bankTypeDefault) {
     tableIndex = GetIndexOfSamplerType(ctx, targetSamplerType);
     indexOk = tableIndex >= 0 && tableIndex < kTargetTableSize;
-    const int bankType = GetSamplerBankImageType(ctx, targetSamplerType);
+    const ImageType bankType = GetSamplerBankImageType(ctx, targetSamplerType);
     int wantType = kImageTypeNone, wantPair = 0;
     if (useRemembered && indexOk) {
       wantType = PrefTables().TargetFileType[static_cast<std::size_t>(tableIndex)];
@@ -387,7 +388,7 @@ private:
     if (pluralFlag) text += "(s)";
     if (memberLine) {
       std::vector<std::string> others;
-      for (int s : siblings)
+      for (SamplerType s : siblings)
         if (s != memberType) others.push_back(ShortUpper(ctx, s, 0));
       text = Format("%s (and convert %s)", text.c_str(), Joined(others, ",").c_str());
     }

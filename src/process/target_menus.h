@@ -7,6 +7,7 @@
 
 #include "base/call_context.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "process/target_choice.h"
 #include "screen/event_object.h"
 
@@ -16,7 +17,7 @@ namespace qorv {
 // the chosen sampler type (left as handed in when none was chosen); chosen
 // always set, 1 when a format line was chosen.
 struct TargetSamplerFormatChoice {
-  SamplerType samplerType = -2;
+  SamplerType samplerType = kSamplerNone;
   int chosen = 0;
 };
 

@@ -116,7 +116,7 @@ ResultRecord CheckSourceOsTransfer(CallContext& ctx, const OsTransferContext& co
   const bool firstImage = context.stageIndex == 0 && context.partIndex == 0 && context.imageIndex == 0 &&
                           context.isFirst == 1;
   if (!asked || !firstImage || context.stage == nullptr || context.lastStage == nullptr) return InitResultRecord();
-  const int sourceType = context.stage->sourceImageType;
+  const ImageType sourceType = context.stage->sourceImageType;
   ImageTypeInfo source;
   int present = 0;
   ResultRecord r = GetImageTypeInfo(ctx, sourceType, source, present);
@@ -125,7 +125,7 @@ ResultRecord CheckSourceOsTransfer(CallContext& ctx, const OsTransferContext& co
     return MakeResult(1521, 'F',
                       Format("Inconsistency error. No sampler information available for requested source sampler "
                              "type (%d). QORV can not continue.",
-                             sourceType));
+                             sourceType.value()));
   if (source.HoldsOs != 1 || source.ObjectKind == kKindHardDiskImage || source.ObjectKind == kKindHardDisk) return r;
   ImageTypeInfo sourceOs;
   r = GetImageTypeOsInfo(ctx, sourceType, sourceOs, present);
@@ -134,7 +134,7 @@ ResultRecord CheckSourceOsTransfer(CallContext& ctx, const OsTransferContext& co
     return MakeResult(2001, 'F',
                       Format("Inconsistency error. No sampler information available for operaring systems on the "
                              "requested source sampler type (%d). QORV can not continue.",
-                             sourceType));
+                             sourceType.value()));
   ImageTypeInfo targetOs;
   r = GetImageTypeOsInfo(ctx, context.lastStage->targetImageType, targetOs, present);
   if (!r.ok()) return r;
@@ -146,7 +146,7 @@ ResultRecord CheckTargetOsState(CallContext& ctx, int mode, const TargetOsContex
                                 int* canHold) {
   if (state != nullptr) *state = 0;
   if (context.stage == nullptr) return InitResultRecord();
-  const int targetType = context.stage->targetImageType;
+  const ImageType targetType = context.stage->targetImageType;
   ImageTypeInfo target;
   int present = 0;
   ResultRecord r = GetImageTypeInfo(ctx, targetType, target, present);
@@ -155,7 +155,7 @@ ResultRecord CheckTargetOsState(CallContext& ctx, int mode, const TargetOsContex
     return MakeResult(1957, 'F',
                       Format("Inconsistency error. No sampler information available for requested target sampler "
                              "type (%d). QORV can not continue.",
-                             targetType));
+                             targetType.value()));
   if (context.targetName == nullptr) return r;
   const bool holds = target.HoldsOs == 1 && target.OsInImage == 1;
   if (canHold != nullptr) *canHold = holds ? 1 : 0;

@@ -43,7 +43,7 @@ EventObject* SelectTargetOs(CallContext& ctx, EventObject* current, int* depth, 
   const std::string lowerArticle = GetIndefiniteArticle(ctx, samplerName, 0);
   if (!r.ok()) st = 2;
 
-  int osFileType = -1;
+  ImageType osFileType = kImageTypeNotChosen;
   if (st == 1) {
     int found = 0;
     osFileType = GetSamplerOsImageType(ctx, q.targetSamplerType, &found);

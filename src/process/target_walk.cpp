@@ -118,7 +118,7 @@ private:
       r = GetImageTypeSamplerType(ctx_, q_.target.imageType, targetType_);
       if (!r.ok()) return Fail(r);
     }
-    const int r0 = q_.target.samplerType;
+    const SamplerType r0 = q_.target.samplerType;
     for (int t = 0; t < kTypes; ++t) {
       auto& row = table_[static_cast<std::size_t>(t)];
       if (row.itemCount <= 0) continue;
@@ -130,11 +130,12 @@ private:
           someKept_ = true;
           someChanged_ = false;
         }
-        const bool same = t == r0 && StepFamilyTraitsOf(t).keptOnSameType;
+        const bool same = t == r0 && StepFamilyTraitsOf(SamplerType{t}).keptOnSameType;
         row.convert = same || (t == r0 && q_.convertSameType == 0) ? 0 : 1;
         if (row.convert == 1) {
           anyConversion_ = true;
-          if (t != r0 && StepFamilyTraitsOf(t).asksConversionMethod && StepFamilyTraitsOf(r0).asksConversionMethod)
+          if (t != r0 && StepFamilyTraitsOf(SamplerType{t}).asksConversionMethod &&
+              StepFamilyTraitsOf(r0).asksConversionMethod)
             emaxCross_ = true;
         }
       } else {
@@ -144,11 +145,12 @@ private:
     for (int t = 0; t < kTypes; ++t) {
       auto& row = table_[static_cast<std::size_t>(t)];
       if (row.itemCount <= 0) {
-        row.targetSamplerType = -2;
+        row.targetSamplerType = kSamplerNone;
       } else if (q_.target.affiliated == 1) {
-        row.targetSamplerType = t;
+        row.targetSamplerType = SamplerType{t};
       } else if (r0 == -2) {
-        row.targetSamplerType = CompareSiblingSamplerTypes(ctx_, t, targetType_, nullptr) != 0 ? SamplerType{t} : targetType_;
+        row.targetSamplerType =
+            CompareSiblingSamplerTypes(ctx_, SamplerType{t}, targetType_, nullptr) != 0 ? SamplerType{t} : targetType_;
       } else {
         row.targetSamplerType = r0;
       }
@@ -158,7 +160,7 @@ private:
       const auto& row = table_[static_cast<std::size_t>(t)];
       if (row.itemCount <= 0 || row.convert != 1) continue;
       SamplerTypeInfo s;
-      if (GetSamplerTypeInfo(ctx_, t, -1, &s).ok()) {
+      if (GetSamplerTypeInfo(ctx_, SamplerType{t}, -1, &s).ok()) {
         if (s.VoiceLayers > 1) multiLayer_ = true;
         if (s.StereoMode > 1) stereo_ = true;
       }
@@ -176,12 +178,12 @@ private:
       *imageType = q_.target.imageType;
       return true;
     }
-    SamplerType own = -2;
+    SamplerType own = kSamplerNone;
     if (GetImageTypeSamplerType(ctx_, q_.target.imageType, own).ok() && own == samplerType) {
       *imageType = q_.target.imageType;
       return true;
     }
-    const int member = AffiliatedTypeFor(q_.target, samplerType);
+    const ImageType member = AffiliatedTypeFor(q_.target, samplerType);
     if (member < 0) {
       Fail(MissingMember(code, q_.target.imageType, samplerType));
       return false;
@@ -197,7 +199,7 @@ private:
     targets_.clear();
     for (int t = 0; t < kTypes && dir_ != 2; ++t) {
       const auto& row = table_[static_cast<std::size_t>(t)];
-      int target = -1;
+      SamplerType target = kSamplerNotChosen;
       if (row.itemCount > 0) target = row.convert == 0 ? SamplerType{t} : row.targetSamplerType;
       if (target < 0 || target >= kTypes) continue;
       if (std::find(targets_.begin(), targets_.end(), target) != targets_.end()) continue;
@@ -327,7 +329,7 @@ private:
             anyConversion_ = true;
             row.resizeSameSampler = 1;
             row.convert = 1;
-            if (StepFamilyTraitsOf(t).asksConversionMethod) emaxCross_ = true;
+            if (StepFamilyTraitsOf(SamplerType{t}).asksConversionMethod) emaxCross_ = true;
           } else {
             row.resizeSameSampler = 0;
           }
@@ -339,11 +341,11 @@ private:
           if (a == 1 || a == 2) {
             row.convert = 1;
             anyConversion_ = true;
-            if (StepFamilyTraitsOf(t).asksConversionMethod) emaxCross_ = true;
+            if (StepFamilyTraitsOf(SamplerType{t}).asksConversionMethod) emaxCross_ = true;
           }
           if (a == 1) row.conversionMethod = 0;
           if (a == 2) answeredOther = true;
-          row.targetSamplerType = targets[static_cast<std::size_t>(t)];
+          row.targetSamplerType = SamplerType{targets[static_cast<std::size_t>(t)]};
         }
       }
       if (asked.crossType && !answeredOther) methodOpen_ = false;
@@ -437,7 +439,7 @@ private:
   void Step4() {
     if (dir_ != 1 && (!Asking() || methodAnswer_ == 1)) return;
     const std::vector<std::int32_t> mask = Mask();
-    ForEach(targets_, [&](int t, int saved, int* shown, int* answer) {
+    ForEach(targets_, [&](SamplerType t, int saved, int* shown, int* answer) {
       const ImageType imageType = imageTypes_[static_cast<std::size_t>(t)];
       TargetImageSpec& s = specs_[static_cast<std::size_t>(t)];
       int st = 1;
@@ -464,10 +466,10 @@ private:
   }
 
   void Step5() {
-    std::vector<int> rows;
+    std::vector<SamplerType> rows;
     for (int t = 0; t < kTypes; ++t)
-      if (RowHasItems(t)) rows.push_back(t);
-    ForEach(rows, [&](int t, int, int* shown, int* answer) {
+      if (RowHasItems(t)) rows.push_back(SamplerType{t});
+    ForEach(rows, [&](SamplerType t, int, int* shown, int* answer) {
       int st = 1;
       current_ = ChooseSampleAmplification(ctx_, current_, depth_, {.samplerType = t, .ask = Asking() ? 1 : 0},
                                            nullptr, shown, &st);
@@ -554,7 +556,7 @@ private:
       if (!(sp12Target_ && any && asking)) return;
       int first = -1;
       for (int t = 0; t < kTypes && first < 0; ++t)
-        if (!StepFamilyTraitsOf(t).soundsAssigned && RowHasItems(t)) first = t;
+        if (!StepFamilyTraitsOf(SamplerType{t}).soundsAssigned && RowHasItems(t)) first = t;
       std::vector<int> rows;
       if (first >= 0) rows.push_back(first);
       if (RowHasItems(kSamplerSp12)) rows.push_back(kSamplerSp12);
@@ -571,7 +573,9 @@ private:
       if (!(sp12Target_ && any && asking && Prefs().SoundAssignmentB > 2 && (multiLayer_ || stereo_))) return;
       bool other = false;
       for (int t = 0; t < kTypes; ++t)
-        if (!StepFamilyTraitsOf(t).twoSounds && !StepFamilyTraitsOf(t).soundsAssigned && RowHasItems(t)) other = true;
+        if (!StepFamilyTraitsOf(SamplerType{t}).twoSounds && !StepFamilyTraitsOf(SamplerType{t}).soundsAssigned &&
+            RowHasItems(t))
+          other = true;
       if (other) {
         LayerConversionChoice layers;
         current_ = ChooseLayerConversion(ctx_, current_, depth_, kSamplerSp12, &layers, 0, &st);
@@ -588,7 +592,7 @@ private:
       if (!(sp12Target_ && any && asking)) return;
       bool other = false;
       for (int t = 0; t < kTypes; ++t)
-        if (!StepFamilyTraitsOf(t).soundsAssigned && RowHasItems(t)) other = true;
+        if (!StepFamilyTraitsOf(SamplerType{t}).soundsAssigned && RowHasItems(t)) other = true;
       if (!other || Prefs().SoundAssignmentB <= 2) return;
       if (step == 15) current_ = ChooseConversionPriority(ctx_, current_, depth_, &st);
       else current_ = ChooseOutputChannelAssignment(ctx_, current_, depth_, &st);
@@ -783,7 +787,7 @@ private:
 
   void Step22() {
     if (!AddsOs(osMode_)) return;
-    ForEach(targets_, [&](int t, int saved, int* shown, int* answer) {
+    ForEach(targets_, [&](SamplerType t, int saved, int* shown, int* answer) {
       TargetImageSpec& s = specs_[static_cast<std::size_t>(t)];
       if (osFlags_[static_cast<std::size_t>(t)][3] == 1) {
         s.format.osStored = 0;
@@ -826,7 +830,7 @@ private:
   }
 
   void Step23() {
-    ForEach(targets_, [&](int t, int saved, int* shown, int* answer) {
+    ForEach(targets_, [&](SamplerType t, int saved, int* shown, int* answer) {
       TargetImageSpec& s = specs_[static_cast<std::size_t>(t)];
       *shown = 0;
       *answer = saved;
@@ -879,7 +883,7 @@ private:
     const int n = static_cast<int>(targets_.size());
     int p = dir_ == 1 ? 1 : n;
     while (p >= 1 && p <= n && dir_ != 2) {
-      const int t = targets_[static_cast<std::size_t>(p - 1)];
+      const SamplerType t = targets_[static_cast<std::size_t>(p - 1)];
       TargetImageSpec& s = specs_[static_cast<std::size_t>(t)];
       LocationRecord location = s.location;
       bool shared = false;

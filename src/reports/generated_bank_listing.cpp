@@ -45,7 +45,7 @@ struct ListingSlot {
 
 struct ListingFacts {
   int code = 0;
-  int targetType = 0;
+  SamplerType targetType{};
   int digits = 2;
   int lowKey = 0;
   int highKey = 0;
@@ -55,7 +55,7 @@ struct ListingFacts {
   LocationRecord location;
 };
 
-std::string ListingSamplerName(CallContext& ctx, int type, int form, int keepPunctuation, ResultRecord* r) {
+std::string ListingSamplerName(CallContext& ctx, SamplerType type, int form, int keepPunctuation, ResultRecord* r) {
   std::string name;
   *r = GetSamplerTypeName(ctx, type,
                           {.wording = {.form = form, .caseMode = kAllCapitals, .keepPunctuation = keepPunctuation}},
@@ -95,7 +95,7 @@ ResultRecord GatherListingFacts(CallContext& ctx, const GeneratedBankListing& in
     f->location = in.sf2Bank->header.location;
   }
   if (f->bankName.empty()) f->bankName = "(no name)";
-  f->targetType = TranslateSamplerCode(ctx, f->code, 0);
+  f->targetType = SamplerType{TranslateSamplerCode(ctx, f->code, 0)};
   f->digits = f->code == kCodeEiiiX || f->code == kCodeEsi ? 3 : 2;
   int subtype = -1;
   if (f->code == kCodeEii) subtype = f->location.imageType == kImageTypeEmuIIBank ? 0 : 1;
@@ -145,7 +145,7 @@ ResultRecord ListingSourceNodes(CallContext& ctx, const GeneratedBankListing& in
     return InitResultRecord();
   }
   ResultRecord r;
-  const std::string sampler = ListingSamplerName(ctx, in.sourceKind, kMediumName, kBlankPunctuation, &r);
+  const std::string sampler = ListingSamplerName(ctx, SamplerType{in.sourceKind}, kMediumName, kBlankPunctuation, &r);
   if (!r.ok()) return r;
   const bool samples = std::any_of(bank.voices.begin(), bank.voices.end(), [](const InternalVoice& v) {
     return v.status == kItemValid && v.sourceVoiceNumber >= 100;

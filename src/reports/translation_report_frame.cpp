@@ -107,7 +107,7 @@ std::string FormatReportNumber(CallContext& ctx, std::int64_t value, int width) 
   return FormatZeroPaddedNumber(ctx, static_cast<int>(value), width);
 }
 
-ResultRecord OpenReportFrame(CallContext& ctx, EventObject& lines, int targetType, int sourceCode,
+ResultRecord OpenReportFrame(CallContext& ctx, EventObject& lines, SamplerType targetType, int sourceCode,
                              int halvesSwapped, ReportFrame* frame) {
   frame->lines = &lines;
   frame->count = lines.lineCount;
@@ -115,7 +115,7 @@ ResultRecord OpenReportFrame(CallContext& ctx, EventObject& lines, int targetTyp
   frame->halvesSwapped = halvesSwapped;
   frame->items = sourceCode == kReportSourceEmuI ? "Sounds" : "Presets";
   ResultRecord r;
-  frame->sourceName = ReportSamplerName(ctx, TranslateSamplerCode(ctx, sourceCode, 0), &r);
+  frame->sourceName = ReportSamplerName(ctx, SamplerType{TranslateSamplerCode(ctx, sourceCode, 0)}, &r);
   if (!r.ok()) return r;
   frame->targetName = ReportSamplerName(ctx, targetType, &r);
   if (!r.ok()) return r;
@@ -290,7 +290,8 @@ ResultRecord WriteFramedTranslationReport(CallContext& ctx, EventObject& lines, 
                                           const std::vector<TargetBankView>& banks, const std::string& verdict,
                                           const UntranslatedListForms& forms) {
   ReportFrame frame;
-  ResultRecord r = OpenReportFrame(ctx, lines, request.targetType, request.sourceCode, request.halvesSwapped, &frame);
+  ResultRecord r =
+      OpenReportFrame(ctx, lines, SamplerType{request.targetType}, request.sourceCode, request.halvesSwapped, &frame);
   if (!r.ok()) return r;
   const char* tgt = frame.targetName.c_str();
   AddReportLine(frame, kReportLevelHeading, ComposeReportSourceLine(ctx, frame, bank.sourceName, ""));

@@ -14,6 +14,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/type_kinds.h"
 #include "internal/item_status.h"
 #include "records/bank_record.h"
 #include "records/emu3/emu3_records.h"
@@ -66,7 +67,7 @@ struct ReportFrame {
 };
 
 // Names SRC and TGT and builds the reason texts of the target type.
-ResultRecord OpenReportFrame(CallContext& ctx, EventObject& lines, int targetType, int sourceCode,
+ResultRecord OpenReportFrame(CallContext& ctx, EventObject& lines, SamplerType targetType, int sourceCode,
                              int halvesSwapped, ReportFrame* frame);
 
 // The next line at a level: its indent column and its text column, 79

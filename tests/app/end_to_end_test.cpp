@@ -1897,7 +1897,7 @@ TEST(EndToEnd, EmaxFloppyDriveToASoundFontAndBackOntoAnotherDrive) {
   const std::vector<std::uint8_t> written = BankOfEmaxFloppy(folder + "/b.img");
   ASSERT_FALSE(written.empty());
   qorv::BankRecord back;
-  const qorv::ResultRecord r = qorv::testing::LoadBankFromBytes(written, 1, &back);
+  const qorv::ResultRecord r = qorv::testing::LoadBankFromBytes(written, qorv::kImageTypeEmaxIBank, &back);
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(back.presets.size(), 2u);
   EXPECT_EQ(back.presets[0].name.substr(0, 5), "GRAND");

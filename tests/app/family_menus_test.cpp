@@ -94,30 +94,30 @@ TEST_F(FamilyMenuTest, OptionsRequestFileOverviews) {
     int contents;
   };
   const Case cases[] = {
-      {kMainMenuType, '4', 23, -2, 1},
-      {kScreenEmaxISamplerMenu, '1', 1, -2, 0},
-      {kScreenEmaxISamplerMenu, '2', 0, -2, 0},
-      {kScreenEmaxISamplerMenu, '3', 10, 0, 0},
-      {kScreenEmaxISamplerMenu, '6', 42, -2, 0},
-      {kScreenEmaxISamplerMenu, '7', 46, -2, 0},
-      {kScreenEmaxIAdditionalSamplerMenu, '1', 24, -2, 0},
-      {kScreenEmaxIISamplerMenu, '1', 38, -2, 0},
-      {kScreenEmaxIISamplerMenu, '2', 37, -2, 0},
-      {kScreenEmaxIISamplerMenu, '3', 10, 1, 0},
-      {kScreenEmaxIISamplerMenu, '6', 43, -2, 0},
-      {kScreenEmaxIISamplerMenu, '7', 47, -2, 0},
-      {kScreenAkaiSamplerMenu, '1', 18, -2, 1},
-      {kScreenAkaiSamplerMenu, '2', 13, -2, 1},
-      {kScreenAkaiSamplerMenu, '3', 14, -2, 1},
-      {kScreenAkaiSamplerMenu, '4', 17, -2, 1},
-      {kScreenAkaiSamplerMenu, '5', 16, -2, 1},
-      {kScreenEmulatorIIISamplerMenu, '1', 21, -2, 0},
-      {kScreenEmulatorIIISamplerMenu, '2', 39, -2, 0},
-      {kScreenEmulatorIIISamplerMenu, '3', 58, -2, 0},
-      {kScreenEmulatorIIIHardDiskImageMenu, '1', 20, -2, 0},
-      {kScreenEmaxIHardDiskImageMenu, '1', 6, -2, 0},
-      {kScreenEmaxIIHardDiskImageMenu, '1', 4, -2, 0},
-      {kScreenWavFormatMenu, '1', 7, -2, 0},
+      {kMainMenuType, '4', kImageTypeSoundFontBank, kSamplerNone, 1},
+      {kScreenEmaxISamplerMenu, '1', kImageTypeEmaxIBank, kSamplerNone, 0},
+      {kScreenEmaxISamplerMenu, '2', kImageTypeEmaxIEmx, kSamplerNone, 0},
+      {kScreenEmaxISamplerMenu, '3', kImageTypeEmaxOs, kSamplerEmaxI, 0},
+      {kScreenEmaxISamplerMenu, '6', kImageTypeEmaxIFloppyImage, kSamplerNone, 0},
+      {kScreenEmaxISamplerMenu, '7', kImageTypeEmaxIHxcImage, kSamplerNone, 0},
+      {kScreenEmaxIAdditionalSamplerMenu, '1', kImageTypeEmaxISounddesigner, kSamplerNone, 0},
+      {kScreenEmaxIISamplerMenu, '1', kImageTypeEmaxIIBank, kSamplerNone, 0},
+      {kScreenEmaxIISamplerMenu, '2', kImageTypeEmaxIIEmx, kSamplerNone, 0},
+      {kScreenEmaxIISamplerMenu, '3', kImageTypeEmaxOs, kSamplerEmaxII, 0},
+      {kScreenEmaxIISamplerMenu, '6', kImageTypeEmaxIIFloppyImage, kSamplerNone, 0},
+      {kScreenEmaxIISamplerMenu, '7', kImageTypeEmaxIIHxcImage, kSamplerNone, 0},
+      {kScreenAkaiSamplerMenu, '1', kImageTypeAkaiAnyFile, kSamplerNone, 1},
+      {kScreenAkaiSamplerMenu, '2', kImageTypeAkaiProgram, kSamplerNone, 1},
+      {kScreenAkaiSamplerMenu, '3', kImageTypeAkaiSample, kSamplerNone, 1},
+      {kScreenAkaiSamplerMenu, '4', kImageTypeAkaiDrums, kSamplerNone, 1},
+      {kScreenAkaiSamplerMenu, '5', kImageTypeAkaiOs, kSamplerNone, 1},
+      {kScreenEmulatorIIISamplerMenu, '1', kImageTypeEmuIIIBank, kSamplerNone, 0},
+      {kScreenEmulatorIIISamplerMenu, '2', kImageTypeEmuIIIXBank, kSamplerNone, 0},
+      {kScreenEmulatorIIISamplerMenu, '3', kImageTypeEsiBank, kSamplerNone, 0},
+      {kScreenEmulatorIIIHardDiskImageMenu, '1', kImageTypeEmuIIIHardDiskImage, kSamplerNone, 0},
+      {kScreenEmaxIHardDiskImageMenu, '1', kImageTypeEmaxIHardDiskImage, kSamplerNone, 0},
+      {kScreenEmaxIIHardDiskImageMenu, '1', kImageTypeEmaxIIHardDiskImage, kSamplerNone, 0},
+      {kScreenWavFormatMenu, '1', kImageTypeWav, kSamplerNone, 0},
   };
   for (const Case& c : cases) {
     const Effect e = Run(c.menu, c.key);
@@ -138,9 +138,9 @@ TEST_F(FamilyMenuTest, OptionsRequestDriveSelections) {
     ImageType imageType;
     int driveClass;
   };
-  const Case cases[] = {{kScreenEmaxISamplerMenu, '5', 5, 2},  {kScreenEmaxIAdditionalSamplerMenu, '2', 2, 0},
-                        {kScreenEmaxIISamplerMenu, '5', 3, 2}, {kScreenEmaxIISamplerMenu, '8', 2, 0},
-                        {kScreenAkaiSamplerMenu, '8', 12, 0},  {kScreenEmulatorIIISamplerMenu, '5', 19, 2}};
+  const Case cases[] = {{kScreenEmaxISamplerMenu, '5', kImageTypeEmaxIHardDisk, 2},  {kScreenEmaxIAdditionalSamplerMenu, '2', kImageTypeEmaxFloppyDisk, 0},
+                        {kScreenEmaxIISamplerMenu, '5', kImageTypeEmaxIIHardDisk, 2}, {kScreenEmaxIISamplerMenu, '8', kImageTypeEmaxFloppyDisk, 0},
+                        {kScreenAkaiSamplerMenu, '8', kImageTypeAkaiFloppyDisk, 0},  {kScreenEmulatorIIISamplerMenu, '5', kImageTypeEmuIIIHardDisk, 2}};
   for (const Case& c : cases) {
     const Effect e = Run(c.menu, c.key);
     EXPECT_EQ(e.drive.state, kPendingRequested) << c.menu << " " << c.key;

@@ -529,7 +529,7 @@ TEST_F(FlowHandlerTest, SampleMenuFollowsWhereTheBankLies) {
     ImageType imageType;
     int menu;
   };
-  constexpr int kNoBankRecord = -1;
+  constexpr ImageType kNoBankRecord = kImageTypeNotChosen;
   const Case cases[] = {
       {kScreenEmaxISampleOverview, kImageTypeEmaxIBank, kScreenEmaxISampleMenu},
       {kScreenEmaxISampleOverview, kImageTypeEmaxIIBank, kScreenEmaxISampleMenu},

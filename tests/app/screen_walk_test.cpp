@@ -460,7 +460,7 @@ class ConversionWalkTest : public ScreenWalkTest {
 protected:
   // A bank of the family holding one ramp, made by converting a bank under
   // construction into the family's working folder as `base`.
-  void MakeSource(int family, const std::string& base) {
+  void MakeSource(SamplerType family, const std::string& base) {
     CallContext& ctx = app.ctx;
     std::string data;
     for (int i = 0; i < kRampPoints; ++i)
@@ -582,7 +582,7 @@ protected:
 
 TEST_F(ConversionWalkTest, OneConversionOfEachFamilyFromItsBankFileMenu) {
   struct Case {
-    int family;
+    SamplerType family;
     std::string base;
     std::vector<std::string> menus; // from the main menu to the bank file overview
     std::string target;             // the line of the target sampler format

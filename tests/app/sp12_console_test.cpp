@@ -49,7 +49,7 @@ TEST_F(Sp12ConsoleTest, SoundBankFileToTheDetailsOfAUserNamedSound) {
   image.Words(600, 0).RamSound(24, 0, 600);
   std::vector<std::pair<std::string, std::string>> named(32);
   named[24] = {"Kick Deep", "Drums"};
-  PutInWorkingFolder(40, "KIT.SP12", File(image.bytes, SoundNames(named)));
+  PutInWorkingFolder(kImageTypeSp12SoundBank, "KIT.SP12", File(image.bytes, SoundNames(named)));
   app.PushScreen(kScreenSp12SamplerMenu);
   // The file list: the file on line 2, its sounds, then sound 25 (User 1)
   // and its details.

@@ -33,7 +33,7 @@ protected:
   }
   // A bank file of the block followed by its sample memory.
   LocationRecord PutBankFile(const std::string& name, const std::vector<std::uint8_t>& block,
-                             const std::vector<std::uint8_t>& memory, int type = kImageTypeEmaxIIBank) {
+                             const std::vector<std::uint8_t>& memory, ImageType type = kImageTypeEmaxIIBank) {
     std::vector<std::uint8_t> bytes = block;
     bytes.insert(bytes.end(), memory.begin(), memory.end());
     WriteBytes(name, bytes);
@@ -155,7 +155,7 @@ TEST_F(BankDisks, ParametersAndTailsFromTheMedium) {
 // A bank file that ends inside its parameter data passes the header check;
 // reading its parameters then reports the bank as corrupt, naming the file.
 TEST_F(BankDisks, ABankFileShortOfItsParametersIsCorrupt) {
-  for (const int type : {kImageTypeEmaxIBank, kImageTypeEmaxIIBank}) {
+  for (const ImageType type : {kImageTypeEmaxIBank, kImageTypeEmaxIIBank}) {
     SCOPED_TRACE(type);
     std::vector<std::uint8_t> block(28672, 0);
     ASSERT_TRUE(BuildEmptyBankData(ctx, type == 1 ? 0 : 1, block).ok());

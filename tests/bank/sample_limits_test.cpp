@@ -58,7 +58,8 @@ TEST(SampleLimits, RateForMemory) {
 TEST(SampleLimits, GuardWordsAndTransposition) {
   CallContext ctx{.services = &ProgramServices()};
   const struct {
-    int type, mode, before, after;
+    SamplerType type;
+    int mode, before, after;
   } cases[] = {{kSamplerEmaxI, 0, 2, 2}, {kSamplerEmaxI, 2, 2, 40}, {kSamplerEmaxII, 0, 2, 40},
                {kSamplerEmulatorII, 2, 2, 0}, {kSamplerEmulatorIII, 2, 2, 1}, {kSamplerSoundFont, 2, 0, 0},
                {kSamplerEmulatorI, 2, 0, 4}, {kSamplerSp12, 2, 5, 10}};
@@ -75,7 +76,7 @@ TEST(SampleLimits, GuardWordsAndTransposition) {
   // Widening by the loops answers 4991 in the name of the family's own
   // function; the Emulator III family has nothing to widen.
   const struct {
-    int type;
+    SamplerType type;
     const char* text;
   } widened[] = {{kSamplerEmaxI, ""},
                  {kSamplerEmulatorII, ""},
@@ -94,7 +95,8 @@ TEST(SampleLimits, GuardWordsAndTransposition) {
   // An Emax sample widens its words after by what the closer loop end
   // lacks of the 4 points after a loop; a plain Emax-I keeps at least 2.
   const struct {
-    int type, mode, loopStart, loopLength, releaseStart, releaseLength, after;
+    SamplerType type;
+    int mode, loopStart, loopLength, releaseStart, releaseLength, after;
   } emax[] = {{kSamplerEmaxI, 0, 10, 20, 0, 0, 2}, {kSamplerEmaxII, 0, 10, 20, 0, 0, 40},
               {kSamplerEmaxI, 0, 95, 5, 0, 0, 4}, {kSamplerEmaxI, 2, 95, 5, 10, 10, 44},
               {kSamplerEmaxII, 0, 10, 10, 97, 1, 42}, {kSamplerEmaxI, 0, 98, 10, 0, 0, 12}};

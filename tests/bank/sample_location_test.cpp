@@ -18,7 +18,7 @@ BankSample Sample(int start, int end) {
 TEST(SampleLocation, TailsFromTheData) {
   // Emax II words: 100 words at word 0 of the sample memory.
   std::vector<std::uint8_t> words(200, 0x11);
-  auto tailOf = [&](const std::vector<std::uint8_t>& data, BankSample s, int type = kSamplerEmaxII, int mode = 2) {
+  auto tailOf = [&](const std::vector<std::uint8_t>& data, BankSample s, SamplerType type = kSamplerEmaxII, int mode = 2) {
     CallContext ctx;
     ctx.compressedMode = mode;
     int lead = -1, tail = -1;

@@ -8,6 +8,7 @@
 
 #include "bank/bank_fixtures.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
 #include "platform/raw_device.h"
@@ -80,7 +81,7 @@ TEST_F(SubItemsTest, SamplesOfAKeyAreaVoiceFollowTheLineOrder) {
   EventObject* voices = Push(226, 2, 1);
   std::vector<BankSample> samples;
   int copied = -1, level = -1, count = -1;
-  SamplerType type = -1;
+  SamplerType type = kSamplerWav;
   BankVoice voice;
   ResultRecord r = CollectSelectedSamples(ctx, voices, kWaitNone, 1, nullptr, 0,
                                           {.samples = &samples,
@@ -253,7 +254,7 @@ TEST_F(LoadSelectedBankTest, LoadsFromTheFirstUsableLocation) {
   // The collectors load it themselves.
   std::vector<BankPreset> presets;
   int count = 0;
-  SamplerType type = 0;
+  SamplerType type = kSamplerEmaxI;
   r = CollectSelectedPresets(ctx, banks, kWaitNone, nullptr, 0,
                              {.presets = &presets, .count = &count, .samplerType = &type});
   ASSERT_TRUE(r.ok()) << r.text;

@@ -32,7 +32,7 @@ namespace {
 
 // A usable drive of a kind with a readable disk: the disk's facts as the
 // disk information gives them for a sampler disk of the found type.
-DriveInfo Drive(int kind, int removable, int foundType = 2) {
+DriveInfo Drive(int kind, int removable, ImageType foundType = kImageTypeEmaxFloppyDisk) {
   CallContext ctx;
   DriveInfo d;
   InitDriveInfo(ctx, 0, &d);
@@ -125,7 +125,7 @@ TEST(DriveVerdictTest, DiskVerdictsComeInTheirOrder) {
   cases.push_back({"not recognised", floppy, unread, 10});
   DriveCheckRequest write = formatted;
   write.writeAccess = 1;
-  DriveInfo protectedDisk = Drive(1, 0, 3);
+  DriveInfo protectedDisk = Drive(1, 0, kImageTypeEmaxIIHardDisk);
   protectedDisk.writeProtected = 1;
   cases.push_back({"write access on a read-only disk", write, protectedDisk, 15});
   DriveInfo pc = Drive(2, 1);
@@ -136,28 +136,28 @@ TEST(DriveVerdictTest, DiskVerdictsComeInTheirOrder) {
   cases.push_back({"unknown format", floppy, unknownFormat, 12});
   DriveCheckRequest eiii = Request(kImageTypeEmuIIIOsFloppyDisk, 3, 2, {kImageTypeEmuIIIOsFloppyDisk});
   eiii.allowRelatedType = 1;
-  cases.push_back({"an interchangeable floppy", eiii, Drive(2, 1, 2), 24});
+  cases.push_back({"an interchangeable floppy", eiii, Drive(2, 1, kImageTypeEmaxFloppyDisk), 24});
   eiii.allowRelatedType = 0;
-  cases.push_back({"the same without related types", eiii, Drive(2, 1, 2), 14});
-  DriveInfo small = Drive(1, 0, 3);
+  cases.push_back({"the same without related types", eiii, Drive(2, 1, kImageTypeEmaxFloppyDisk), 14});
+  DriveInfo small = Drive(1, 0, kImageTypeEmaxIIHardDisk);
   small.diskClass = 5;
   cases.push_back({"too large", formatted, small, 23});
-  DriveInfo unformatted = Drive(1, 0, 3);
+  DriveInfo unformatted = Drive(1, 0, kImageTypeEmaxIIHardDisk);
   unformatted.diskClass = 2;
   cases.push_back({"not formatted on a hard disk", formatted, unformatted, 18});
   DriveCheckRequest banks = Request(kImageTypeEmaxIIHardDisk, 4, 4, {kImageTypeEmaxIIHardDisk});
   cases.push_back({"no banks", banks, unformatted, 19});
   DriveCheckRequest inUse = Request(kImageTypeEmaxIIHardDisk, 4, 0, {kImageTypeEmaxIIHardDisk});
   inUse.inUseCheck = 1;
-  DriveInfo busy = Drive(1, 0, 3);
+  DriveInfo busy = Drive(1, 0, kImageTypeEmaxIIHardDisk);
   busy.accessMode = 1;
   cases.push_back({"in use", inUse, busy, 21});
   inUse.inUseCheck = 2;
   busy.accessMode = 2;
   cases.push_back({"possibly in use", inUse, busy, 22});
   DriveCheckRequest files = Request(kImageTypeEmaxIBank, 0, 0, {kImageTypeEmaxIBank});
-  cases.push_back({"a sampler disk for files", files, Drive(1, 0, 3), 13});
-  DriveInfo foreign = Drive(1, 0, 3);
+  cases.push_back({"a sampler disk for files", files, Drive(1, 0, kImageTypeEmaxIIHardDisk), 13});
+  DriveInfo foreign = Drive(1, 0, kImageTypeEmaxIIHardDisk);
   foreign.volumeState = 2;
   cases.push_back({"an unknown disk for files", files, foreign, 20});
   for (const Case& c : cases) EXPECT_EQ(DecideDiskVerdict(ctx, c.request, c.drive, nullptr), c.verdict) << c.what;
@@ -509,7 +509,7 @@ TEST(DriveVerdictTest, AFormatIsNamedOnlyWhenItHasAName) {
       {14, "", {"The disk in drive Z is not an EMAX-I hard disk.", "Reasoncode is 1A."}},
   };
   for (const auto& c : cases) {
-    DriveInfo d = Drive(1, 0, 5);
+    DriveInfo d = Drive(1, 0, kImageTypeEmaxIHardDisk);
     d.volumeLabel = c.formatName;
     EXPECT_EQ(DescribeVerdict(c.verdict, 0x1A, d, w), c.lines) << c.verdict << " " << c.formatName;
   }

@@ -393,7 +393,7 @@ TEST_F(DriveSelectionTest, TargetDetailsCheckTheDiskBeforeTheyShowIt) {
 TEST_F(DriveSelectionTest, RealignmentPutsTheDefaultDriveBackOnlyWhenNeeded) {
   LocationRecord own;
   InitLocationForImageType(ctx, kImageTypeEmaxFloppyDisk, &own);
-  for (const int foreignType : {kImageTypeEmaxFloppyDisk, kImageTypeEmaxIBank}) {
+  for (const ImageType foreignType : {kImageTypeEmaxFloppyDisk, kImageTypeEmaxIBank}) {
     EventObject* screen = PushEventObject(ctx, menu, &depth, 70);
     LocationRecord shown = own;
     shown.imageType = foreignType;

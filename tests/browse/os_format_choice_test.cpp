@@ -57,20 +57,20 @@ protected:
 
 TEST_F(OsFormatChoiceTest, HardDisksOfTheEmaxIAndTheEmulatorIITakeOnlyTheirHardDiskSystems) {
   struct Case {
-    int target;
+    ImageType target;
     OsInfo os;
     int accepted;
     std::vector<std::string> lines;
   } cases[] = {
-      {6, Os("MY SE", 2), 0,
+      {kImageTypeEmaxIHardDiskImage, Os("MY SE", 2), 0,
        {"You have selected the MY SE OS which is an EMAX SE OS.",
         "QORV only allows the installation of the EMAX HD, EMAX HD-SE or EMAX PLUS OS"}},
-      {6, Os("", 2), 0, {"You have selected the EMAX SE OS."}},
-      {56, Os("E2", 8), 0,
+      {kImageTypeEmaxIHardDiskImage, Os("", 2), 0, {"You have selected the EMAX SE OS."}},
+      {kImageTypeEmuIIHardDiskImage, Os("E2", 8), 0,
        {"You have selected the E2 OS which is an EMU-II OS.", "QORV only allows the installation of an EMU-II HD OS"}},
-      {56, Os("E2 HD", 9), 1, {}},
-      {43, Os("ANY", 2), 1, {}},
-      {6, Os("PLUS", 4), 1, {}},
+      {kImageTypeEmuIIHardDiskImage, Os("E2 HD", 9), 1, {}},
+      {kImageTypeEmaxIIFloppyImage, Os("ANY", 2), 1, {}},
+      {kImageTypeEmaxIHardDiskImage, Os("PLUS", 4), 1, {}},
   };
   for (const Case& c : cases) {
     watching.Clear();

@@ -29,7 +29,7 @@ namespace {
 
 class OsScreensTest : public OverviewFlowTest {
 protected:
-  LocationRecord Image(const std::string& name, int type) {
+  LocationRecord Image(const std::string& name, ImageType type) {
     LocationRecord l;
     InitLocation(ctx, &l);
     l.imageType = type;

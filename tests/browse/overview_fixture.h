@@ -35,7 +35,7 @@ protected:
     ASSERT_TRUE(drive_->MakeHostFolder("QORV/Images"));
     ASSERT_TRUE(drive_->MakeHostFolder("QORV/Other"));
     ASSERT_TRUE(plat::SetCurrentDirectoryA("P:\\QORV"));
-    for (const int type : {kImageTypeEmaxIBank, kImageTypeEmuIIBank, kImageTypeEmaxIIBank})
+    for (const ImageType type : {kImageTypeEmaxIBank, kImageTypeEmuIIBank, kImageTypeEmaxIIBank})
       SetTypeFolder(ctx, type, 0, "P:\\QORV\\Images\\");
     menu = PushEventObject(ctx, nullptr, &depth, kMainMenuType);
   }

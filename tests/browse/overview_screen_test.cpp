@@ -65,7 +65,7 @@ TEST_F(OverviewScreenTest, OverviewScreensOfTheImageTypes) {
       {kImageTypeAkaiFloppyDisk, kSamplerNone, 8},
       {kImageTypeEmaxIIHardDisk, kSamplerNone, 0},
       {kImageTypePartitionedHardDisk, kSamplerNone, 0},
-      {59, kSamplerNone, 0},
+      {ImageType{59}, kSamplerNone, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(GetOverviewTableEntry(c.imageType, c.samplerType).eventType, c.eventType) << c.imageType;

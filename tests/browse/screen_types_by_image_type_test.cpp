@@ -19,11 +19,11 @@ namespace {
 bool Among(int t, std::initializer_list<int> list) { return std::find(list.begin(), list.end(), t) != list.end(); }
 
 template <typename Check> void ForEveryType(Check check) {
-  for (int t = -3; t <= 1002; t = t == 70 ? 999 : t + 1) check(t);
+  for (int t = -3; t <= 1002; t = t == 70 ? 999 : t + 1) check(ImageType{t});
 }
 
 TEST(ScreenTypesByImageType, OsOverview) {
-  ForEveryType([](int t) {
+  ForEveryType([](ImageType t) {
     int want = 0;
     if (Among(t, {kImageTypeEmaxFloppyDisk, kImageTypeEmaxIHardDisk, kImageTypeEmaxIHardDiskImage,
                   kImageTypeEmaxIFloppyImage, kImageTypeEmaxIHxcImage}))
@@ -44,7 +44,7 @@ TEST(ScreenTypesByImageType, OsOverview) {
 }
 
 TEST(ScreenTypesByImageType, BankOverview) {
-  ForEveryType([](int t) {
+  ForEveryType([](ImageType t) {
     int want = 0;
     if (t == kImageTypeEmaxFloppyDisk) want = 75;
     if (t == kImageTypeEmaxIIHardDisk) want = 222;
@@ -62,7 +62,7 @@ TEST(ScreenTypesByImageType, BankOverview) {
 }
 
 TEST(ScreenTypesByImageType, OsPlace) {
-  ForEveryType([](int t) {
+  ForEveryType([](ImageType t) {
     OsPlaceKind want = OsPlaceKind::kDrive;
     if (Among(t, {kImageTypeEmaxOs, kImageTypeAkaiOs, kImageTypeEmuIOs, kImageTypeEmuIIOs, kImageTypeEmuIIIOs,
                   kImageTypeEmuIIIOsFloppyImage, kImageTypeEmuIIIOsHxcImage}))
@@ -78,7 +78,7 @@ TEST(ScreenTypesByImageType, OsPlace) {
 }
 
 TEST(ScreenTypesByImageType, StoredBankSampleMenus) {
-  ForEveryType([](int t) {
+  ForEveryType([](ImageType t) {
     const bool want = Among(t, {kImageTypeEmaxIBank, kImageTypeEmaxIIBank, kImageTypeEmaxIIHardDisk,
                                 kImageTypeEmaxIHardDisk, kImageTypeEmaxIIHardDiskImage, kImageTypeEmaxIHardDiskImage});
     EXPECT_EQ(ImageScreenTraitsOf(t).storedBankSampleMenus, want) << t;
@@ -153,8 +153,8 @@ TEST(ScreenTypesByImageType, OverviewTable) {
                               {kImageTypeEmuIIIOsHxcImage, kSamplerEmulatorIIIX, 322}};
   auto has = [](const char* keeps, char c) { return std::string_view(keeps).find(c) != std::string_view::npos; };
   for (int sampler = kSamplerNone; sampler <= kSamplerEsi + 1; ++sampler) {
-    ForEveryType([&](int t) {
-      const OverviewTableEntry e = GetOverviewTableEntry(t, sampler);
+    ForEveryType([&](ImageType t) {
+      const OverviewTableEntry e = GetOverviewTableEntry(t, SamplerType{sampler});
       const Row* row = nullptr;
       for (const Row& r : rows)
         if (r.imageType == t) row = &r;

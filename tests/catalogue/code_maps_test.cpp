@@ -36,7 +36,9 @@ TEST_F(CodeMaps, BankSamplerCodes) {
 
 TEST_F(CodeMaps, ImageSubtypesOfTheEmulatorIAndTheOthers) {
   struct Case {
-    int direction, samplerType, subtype, expected;
+    int direction;
+    SamplerType samplerType;
+    int subtype, expected;
   } cases[] = {
       {0, kSamplerEmulatorI, 0, 0}, {0, kSamplerEmulatorI, 1, 1}, {0, kSamplerEmulatorI, 3, 1},
       {0, kSamplerEmulatorI, 4, 2}, {1, kSamplerEmulatorI, 2, 4}, {1, kSamplerEmulatorI, 1, 1},
@@ -108,9 +110,9 @@ TEST_F(CodeMaps, SamplerMenuOrder) {
 
 TEST_F(CodeMaps, FamilyRelations) {
   struct Case {
-    int type;
+    SamplerType type;
     int mode;
-    int sibling;
+    SamplerType sibling;
     int found;
   };
   const Case siblings[] = {
@@ -129,7 +131,10 @@ TEST_F(CodeMaps, FamilyRelations) {
     EXPECT_EQ(found, c.found) << c.type << "/" << c.mode;
   }
 
-  const int base[][3] = {
+  const struct {
+    SamplerType type, base;
+    int found;
+  } base[] = {
       {kSamplerEmaxI, kSamplerEmaxI, 1}, {kSamplerEmaxII, kSamplerEmaxI, 1},
       {kSamplerEmulatorIII, kSamplerEmulatorIII, 1}, {kSamplerEmulatorIIIX, kSamplerEmulatorIII, 1},
       {kSamplerEsi, kSamplerEmulatorIII, 1}, {kSamplerEmulatorII, kSamplerEmulatorII, 0},
@@ -137,8 +142,8 @@ TEST_F(CodeMaps, FamilyRelations) {
   };
   for (const auto& b : base) {
     int found = -1;
-    EXPECT_EQ(GetFamilyBaseSamplerType(ctx, b[0], &found), b[1]);
-    EXPECT_EQ(found, b[2]);
+    EXPECT_EQ(GetFamilyBaseSamplerType(ctx, b.type, &found), b.base);
+    EXPECT_EQ(found, b.found);
   }
 }
 

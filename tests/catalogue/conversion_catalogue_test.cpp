@@ -37,17 +37,17 @@ TEST_F(ConversionCatalogue, TargetRowsInMenuOrder) {
                                        kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
                                        kSamplerSoundFont, kSamplerSp12}));
 
-  for (const int empty : {kSamplerAkai, kSamplerMirage, SamplerType{20}}) {  // 20 is no sampler type
+  for (const SamplerType empty : {kSamplerAkai, kSamplerMirage, SamplerType{20}}) {  // 20 is no sampler type
     ASSERT_TRUE(GetConversionTargets(ctx, empty, 0, &count, nullptr, nullptr, nullptr).ok());
     EXPECT_EQ(count, 0) << empty;
   }
 }
 
 TEST_F(ConversionCatalogue, SelfConversion) {
-  for (const int t : {kSamplerEmulatorII, kSamplerSoundFont, kSamplerEmulatorI, kSamplerAkai, kSamplerMirage}) {
+  for (const SamplerType t : {kSamplerEmulatorII, kSamplerSoundFont, kSamplerEmulatorI, kSamplerAkai, kSamplerMirage}) {
     EXPECT_EQ(IsSelfConversionSupported(ctx, t), 0) << t;
   }
-  for (const int t :
+  for (const SamplerType t :
        {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerSp12, kSamplerEsi}) {
     EXPECT_EQ(IsSelfConversionSupported(ctx, t), 1) << t;
   }
@@ -148,16 +148,19 @@ TEST_F(ConversionCatalogue, SupportedImageTypes) {
 
 TEST_F(ConversionCatalogue, BankImageTypeOfEachFamily) {
   // -1: the family keeps no bank file.
-  const int rows[][2] = {{kSamplerWav, kImageTypeWav}, {kSamplerEmaxI, kImageTypeEmaxIBank},
+  const struct {
+    SamplerType sampler;
+    ImageType bank;
+  } rows[] = {{kSamplerWav, kImageTypeWav}, {kSamplerEmaxI, kImageTypeEmaxIBank},
                          {kSamplerEmaxII, kImageTypeEmaxIIBank}, {kSamplerEmulatorII, kImageTypeEmuIIBank},
                          {kSamplerEmulatorIII, kImageTypeEmuIIIBank},
                          {kSamplerEmulatorIIIX, kImageTypeEmuIIIXBank},
                          {kSamplerSoundFont, kImageTypeSoundFontBank}, {kSamplerEmulatorI, kImageTypeEmuIBank},
-                         {kSamplerAkai, kImageTypeAkaiAnyFile}, {kSamplerMirage, -1},
+                         {kSamplerAkai, kImageTypeAkaiAnyFile}, {kSamplerMirage, kImageTypeNotChosen},
                          {kSamplerSp12, kImageTypeSp12SoundBank}, {kSamplerEsi, kImageTypeEsiBank},
-                         {kSamplerConstruction, kImageTypeConstruction}, {11 /* no such sampler type */, -1},
-                         {kSamplerNone, -1}};
-  for (const auto& row : rows) EXPECT_EQ(GetSamplerBankImageType(ctx, row[0]), row[1]) << row[0];
+                         {kSamplerConstruction, kImageTypeConstruction}, {SamplerType{11} /* no such sampler type */, kImageTypeNotChosen},
+                         {kSamplerNone, kImageTypeNotChosen}};
+  for (const auto& row : rows) EXPECT_EQ(GetSamplerBankImageType(ctx, row.sampler), row.bank) << row.sampler;
 }
 
 TEST_F(ConversionCatalogue, ConstructionFileTypeNames) {

@@ -51,7 +51,7 @@ TEST(ConversionSettingsSteps, EveryTypeAsksItsSeriesInOrder) {
       {kSamplerAkai, {{Screen::kChorus, When::kAlways, 0}}},
       {kSamplerSp12, {{Screen::kSp12Model, When::kAlways, 0}}}};
   std::vector<SamplerType> types;
-  for (int t = kSamplerNone - 1; t <= kSamplerEsi + 1; ++t) types.push_back(t);
+  for (int t = kSamplerNone - 1; t <= kSamplerEsi + 1; ++t) types.push_back(SamplerType{t});
   types.push_back(kSamplerConstruction);
   for (SamplerType t : types) {
     const auto it = pinned.find(t);

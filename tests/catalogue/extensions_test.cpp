@@ -24,7 +24,7 @@ constexpr const char* kReverse =
     "EM2FD 43; E3O 51; E3OFD 53; ISO 4, 6, 20, 49, 56; IMG 11, 29, 32, 4, 6, 20, 42, 43, 49, 53, 56; "
     "HFE 44, 45, 46, 47, 48, 54; EMUIIHD 56; CFG 57";
 
-std::vector<std::string> VariantsOf(CallContext& ctx, int type) {
+std::vector<std::string> VariantsOf(CallContext& ctx, ImageType type) {
   std::vector<std::string> v;
   const int n = GetFileExtensionCount(ctx, type);
   for (int i = 0; i < n; ++i) {
@@ -38,25 +38,26 @@ std::vector<std::string> VariantsOf(CallContext& ctx, int type) {
 TEST(Extensions, VariantsOfEveryImageType) {
   CallContext ctx;
   for (const golden::Row& row : golden::Section("MAIN")) {
-    const int type = std::atoi(row[0].c_str());
+    const ImageType type{std::atoi(row[0].c_str())};
     EXPECT_EQ(VariantsOf(ctx, type), golden::Texts(row[4])) << type;
   }
   EXPECT_EQ(VariantsOf(ctx, kImageTypeWavAlias), (std::vector<std::string>{"WAV"}));
   EXPECT_EQ(VariantsOf(ctx, kImageTypeNone), (std::vector<std::string>{"TXT", "CSV"}));
-  for (int type : {-3, 8, 9, 59, 999, 1003}) EXPECT_EQ(GetFileExtensionCount(ctx, type), 0) << type;
+  for (int type : {-3, 8, 9, 59, 999, 1003}) EXPECT_EQ(GetFileExtensionCount(ctx, ImageType{type}), 0) << type;
 }
 
 TEST(Extensions, VariantEdges) {
   CallContext ctx;
   struct Case {
-    int type, variant;
+    ImageType type;
+    int variant;
     int code;
     const char* text;
   } cases[] = {
       {kImageTypeEmuIIHardDiskImage, 0, 0, "DSK"}, {kImageTypeWav, 5, 0, "WAV"}, {kImageTypeReportText, 2, 0, "TXT"},
       {kImageTypeReportAny, 3, 0, ""}, {kImageTypeLog, 2, 0, ""}, {kImageTypeNone, 7, 0, ""},
       {kImageTypeAkaiAnyFile, 4, 0, "AKS"}, {kImageTypeAkaiAnyFile, 5, 0, ""}, {kImageTypeAkaiFloppyImage, 2, 1374, ""},
-      {kImageTypeEmaxIIHardDiskImage, -3, 1374, ""}, {8, 0, 1374, ""}, {kImageTypeSoftware, 0, 1374, ""},
+      {kImageTypeEmaxIIHardDiskImage, -3, 1374, ""}, {ImageType{8}, 0, 1374, ""}, {kImageTypeSoftware, 0, 1374, ""},
       {kImageTypeAkaiFloppyImage, -1, 0, "AKI"},
   };
   for (const Case& c : cases) {
@@ -89,7 +90,7 @@ TEST(Extensions, ReverseLookupByIndex) {
     for (const std::string& ext : exts) {
       SCOPED_TRACE(ext);
       for (int i = 0; i < static_cast<int>(types.size()) + 1; ++i) {
-        ImageType type = -9;
+        ImageType type = ImageType{-9};
         // Lower case finds the same types.
         std::string lower = ext;
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -114,7 +115,7 @@ TEST(Extensions, ReverseLookupByIndex) {
 
 TEST(Extensions, ReverseLookupEdges) {
   CallContext ctx;
-  ImageType type = -9;
+  ImageType type = ImageType{-9};
   ASSERT_TRUE(GetImageTypeOfExtension(ctx, "img", 0, type).ok());
   EXPECT_EQ(type, kImageTypeAkaiFloppyImage);
   ASSERT_TRUE(GetImageTypeOfExtension(ctx, "img", 10, type).ok());
@@ -159,7 +160,8 @@ TEST(Extensions, RelatedExtensions) {
 TEST(Extensions, GenericVariants) {
   CallContext ctx;
   // Generic variants are exactly the ISO, IMG and HFE entries of the lists.
-  for (int type = -2; type <= 60; ++type) {
+  for (int id = -2; id <= 60; ++id) {
+    const ImageType type{id};
     const int n = GetFileExtensionCount(ctx, type);
     int mask = 0;
     for (int i = 0; i < n; ++i) {
@@ -227,7 +229,7 @@ TEST_F(ExtensionPrefs, PreferredVariantIsTheStoredIndex) {
   t.DefaultExtensionIndex[kImageTypeWav] = 3; // a single extension answers every variant
   t.DefaultExtensionIndex[kImageTypeAkaiSample] = 1;
   struct Case {
-    int type;
+    ImageType type;
     const char* extension;
   };
   for (const Case& c : {Case{kImageTypeEmuIIHardDiskImage, "EMUIIHD"}, Case{kImageTypeEmaxIIHardDiskImage, "IMG"},
@@ -245,7 +247,8 @@ TEST_F(ExtensionPrefs, PreferredVariantIsTheStoredIndex) {
 
 TEST_F(ExtensionPrefs, EnabledBitsOfGenericVariantsOnly) {
   struct Case {
-    int type, variant, set, enabled;
+    ImageType type;
+    int variant, set, enabled;
   };
   const Case cases[] = {
       {kImageTypeEmaxIIHardDiskImage, 2, 0, 1}, // IMG excluded by default
@@ -256,7 +259,7 @@ TEST_F(ExtensionPrefs, EnabledBitsOfGenericVariantsOnly) {
       // beyond the count reads as not generic
       {kImageTypeEmuIIHardDiskImage, 3, 0, 1}, {kImageTypeEmuIIHardDiskImage, 6, 0, 0},
       {kImageTypeEmuIIHardDiskImage, 6, 1, 1},
-      {59, 0, 1, 0}, {-1, 0, 1, 0},             // outside 0..58
+      {ImageType{59}, 0, 1, 0}, {ImageType{-1}, 0, 1, 0},           // outside 0..58
       {kImageTypeEmaxIIHardDiskImage, 2, 2, 0}, // no such set
   };
   for (const Case& c : cases)
@@ -271,7 +274,7 @@ TEST_F(ExtensionPrefs, EnabledBitsOfGenericVariantsOnly) {
 }
 
 TEST_F(ExtensionPrefs, SettingAndClearingBits) {
-  constexpr ImageType kNoSuchImageType = 70;
+  constexpr ImageType kNoSuchImageType = ImageType{70};
   PreferenceTables& t = PrefTables();
   SetExtensionEnabled(ctx, kImageTypeEmaxIIHardDiskImage, 1, 0, 1);
   EXPECT_EQ(t.GenericExtensionExcluded[kImageTypeEmaxIIHardDiskImage], 0b110);

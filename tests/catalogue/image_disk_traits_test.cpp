@@ -8,7 +8,7 @@ namespace qorv {
 namespace {
 
 TEST(ImageDiskTraits, BankHardDiskOfEveryImage) {
-  for (int t = -3; t <= 1002; t = t == 70 ? 999 : t + 1) {
+  for (ImageType t{-3}; t <= 1002; t = ImageType{t == 70 ? 999 : t + 1}) {
     ImageType want = t;
     if (t == kImageTypeEmaxIIHardDiskImage) want = kImageTypeEmaxIIHardDisk;
     if (t == kImageTypeEmaxIHardDiskImage) want = kImageTypeEmaxIHardDisk;
@@ -21,7 +21,7 @@ TEST(ImageDiskTraits, BankHardDiskOfEveryImage) {
 // The hard-disk images a check recognises each get the check of their file
 // system; every other type none.
 TEST(ImageDiskTraits, LayoutCheckOfEveryType) {
-  for (int t = -3; t <= 1002; t = t == 70 ? 999 : t + 1) {
+  for (ImageType t{-3}; t <= 1002; t = ImageType{t == 70 ? 999 : t + 1}) {
     HardDiskLayoutCheck want = HardDiskLayoutCheck::kNone;
     if (t == kImageTypeEmaxIHardDiskImage) want = HardDiskLayoutCheck::kEmaxIMap;
     if (t == kImageTypeEmaxIIHardDiskImage || t == kImageTypeEmuIIIHardDiskImage)

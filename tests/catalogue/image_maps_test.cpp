@@ -86,7 +86,7 @@ TEST(ImageTypeScreens, EveryTypeAndView) {
       }
     }
   }
-  for (int type = -3; type <= 1002; ++type) {
+  for (ImageType type{-3}; type <= 1002; type = ImageType{type + 1}) {
     for (int view = -1; view <= 6; ++view) {
       const auto it = expected.find(type);
       int want = -2;
@@ -116,7 +116,7 @@ TEST(ImageTypeScreens, ReverseMap) {
     EXPECT_EQ(GetScreenImageType(ctx, screen), it == typeOf.end() ? kImageTypeNone : ImageType{it->second}) << screen;
   }
   // Every view-0 screen lists its own type.
-  for (int type = kImageTypeEmaxIEmx; type <= kImageTypeEsiBank; ++type) {
+  for (ImageType type = kImageTypeEmaxIEmx; type <= kImageTypeEsiBank; type = ImageType{type + 1}) {
     const int screen = GetImageTypeScreen(ctx, type, 0);
     if (screen != -2) {
       EXPECT_EQ(GetScreenImageType(ctx, screen), type) << type;
@@ -127,7 +127,9 @@ TEST(ImageTypeScreens, ReverseMap) {
 TEST(ImageTypeScreens, RelatedScreens) {
   CallContext ctx;
   struct Case {
-    int event, samplerType, index;
+    int event;
+    SamplerType samplerType;
+    int index;
     int screen, flag, count;
   } cases[] = {
       {2, kSamplerNone, 0, 4, 1, 1},
@@ -190,8 +192,11 @@ TEST(ImageTypeScreens, CounterpartScreens) {
 TEST(ImageTypeMaps, AffiliatedTypes) {
   CallContext ctx;
   struct Case {
-    int mode, type, key;
-    int answer, others, found;
+    int mode;
+    ImageType type;
+    int key;
+    ImageType answer;
+    int others, found;
   } cases[] = {
       // Mode 0: the key is a sampler type.
       {0, kImageTypeEmaxIIHxcImage, kSamplerEmaxI, kImageTypeEmaxIHxcImage, 1, 1},
@@ -226,7 +231,7 @@ TEST(ImageTypeMaps, AffiliatedTypes) {
 
 TEST(ImageTypeMaps, Counterparts) {
   CallContext ctx;
-  const std::pair<int, int> pairs[] = {{kImageTypeEmaxIIHardDisk, kImageTypeEmaxIIHardDiskImage},
+  const std::pair<ImageType, ImageType> pairs[] = {{kImageTypeEmaxIIHardDisk, kImageTypeEmaxIIHardDiskImage},
                                        {kImageTypeEmaxIHardDisk, kImageTypeEmaxIHardDiskImage},
                                        {kImageTypeAkaiFloppyImage, kImageTypeAkaiFloppyDisk},
                                        {kImageTypeEmuIIIHardDisk, kImageTypeEmuIIIHardDiskImage},
@@ -240,8 +245,8 @@ TEST(ImageTypeMaps, Counterparts) {
   EXPECT_EQ(GetCounterpartImageType(ctx, kImageTypeEmaxFloppyDisk, 1, 0), kImageTypeEmaxIIFloppyImage);
   EXPECT_EQ(GetCounterpartImageType(ctx, kImageTypeEmaxFloppyDisk, 0, 1), kImageTypeEmaxIHxcImage);
   EXPECT_EQ(GetCounterpartImageType(ctx, kImageTypeEmaxFloppyDisk, 1, 1), kImageTypeEmaxIIHxcImage);
-  for (int t : {kImageTypeEmaxIFloppyImage, kImageTypeEmaxIIFloppyImage, kImageTypeEmaxIHxcImage,
-                kImageTypeEmaxIIHxcImage})
+  for (ImageType t : {kImageTypeEmaxIFloppyImage, kImageTypeEmaxIIFloppyImage, kImageTypeEmaxIHxcImage,
+                      kImageTypeEmaxIIHxcImage})
     EXPECT_EQ(GetCounterpartImageType(ctx, t, 0, 0), kImageTypeEmaxFloppyDisk);
   EXPECT_EQ(GetCounterpartImageType(ctx, kImageTypeEmuIIIOsFloppyDisk, 0, 0), kImageTypeEmuIIIOsFloppyImage);
   EXPECT_EQ(GetCounterpartImageType(ctx, kImageTypeEmuIIIOsFloppyDisk, 0, 1), kImageTypeEmuIIIOsHxcImage);
@@ -302,7 +307,7 @@ TEST(ImageTypeMaps, ListKindsAndOsTypes) {
   EXPECT_EQ(GetListKindImageType(ctx, kImageTypeEmuIIBank, -1), 1);
   EXPECT_EQ(GetListKindImageType(ctx, kImageTypeEmuIIBank, 0), kImageTypeEmuIIBank);
 
-  const std::pair<int, int> os[] = {{kSamplerEmaxI, kImageTypeEmaxOs},
+  const std::pair<SamplerType, ImageType> os[] = {{kSamplerEmaxI, kImageTypeEmaxOs},
                                     {kSamplerEmaxII, kImageTypeEmaxOs},
                                     {kSamplerEmulatorII, kImageTypeEmuIIOs},
                                     {kSamplerEmulatorIII, kImageTypeEmuIIIOs},
@@ -326,7 +331,9 @@ TEST(ImageTypeMaps, ListKindsAndOsTypes) {
 TEST(ImageTypeMaps, ImageSubTypes) {
   CallContext ctx;
   struct Case {
-    int flag, samplerType, sub, mapped;
+    int flag;
+    SamplerType samplerType;
+    int sub, mapped;
   } cases[] = {
       {0, kSamplerEmulatorI, 0, 0},        {0, kSamplerEmulatorI, 1, 1},  {0, kSamplerEmulatorI, 3, 1},
       {0, kSamplerEmulatorI, 4, 2},        {0, kSamplerEmulatorI, 5, -1}, {1, kSamplerEmulatorI, 0, 0},

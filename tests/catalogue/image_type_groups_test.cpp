@@ -102,7 +102,7 @@ TEST(ImageTypeNames, NameTheTypeOfTheirLabel) {
 std::set<ImageType> TypesWhere(bool (*rule)(CallContext&, ImageType)) {
   CallContext ctx;
   std::set<ImageType> out;
-  for (int t = 0; t < kImageTypeCount; ++t)
+  for (ImageType t{0}; t < kImageTypeCount; t = ImageType{t + 1})
     if (!IsUnassignedImageType(t) && rule(ctx, t)) out.insert(t);
   return out;
 }
@@ -119,7 +119,7 @@ int KindOf(CallContext& ctx, ImageType t) {
 }
 
 int SamplerOf(CallContext& ctx, ImageType t) {
-  SamplerType sampler = -2;
+  SamplerType sampler = kSamplerNone;
   EXPECT_TRUE(GetImageTypeSamplerType(ctx, t, 1, 0, 1, 0, sampler).ok());
   return sampler;
 }
@@ -190,7 +190,7 @@ TEST(ImageTypeGroups, HoldTypesOfTheirFamilyAndKind) {
   // The Emax single-bank types are all the Emax types that are no hard disk
   // and no operating system.
   std::set<ImageType> emax;
-  for (int t = 0; t < kImageTypeCount; ++t) {
+  for (ImageType t{0}; t < kImageTypeCount; t = ImageType{t + 1}) {
     if (IsUnassignedImageType(t)) continue;
     const int s = SamplerOf(ctx, t), k = KindOf(ctx, t);
     if ((s == kSamplerEmaxI || s == kSamplerEmaxII) && k != kKindHardDisk && k != kKindHardDiskImage &&
@@ -201,7 +201,7 @@ TEST(ImageTypeGroups, HoldTypesOfTheirFamilyAndKind) {
   // The Emulator III plain-bank types are all the family's hard disks,
   // images and bank files.
   std::set<ImageType> plain;
-  for (int t = 0; t < kImageTypeCount; ++t) {
+  for (ImageType t{0}; t < kImageTypeCount; t = ImageType{t + 1}) {
     if (IsUnassignedImageType(t)) continue;
     const int s = SamplerOf(ctx, t), k = KindOf(ctx, t);
     if ((s == kSamplerEmulatorIII || s == kSamplerEmulatorIIIX || s == kSamplerEsi) &&
@@ -215,7 +215,7 @@ TEST(ImageTypeGroups, HoldTypesOfTheirFamilyAndKind) {
 TEST(ImageTypeGroups, EmuIIConfigSourcesInTheirOrder) {
   const ImageType order[] = {kImageTypeEmuIIHardDisk, kImageTypeEmuIIHardDiskImage, kImageTypeEmuIIOs,
                              kImageTypeEmuIIFloppyImage, kImageTypeEmuIIHxcImage};
-  for (int t = -3; t <= 1002; t = t == kImageTypeCount ? kImageTypeSoftware : ImageType{t + 1}) {
+  for (ImageType t{-3}; t <= 1002; t = t == kImageTypeCount ? kImageTypeSoftware : ImageType{t + 1}) {
     int want = -1;
     for (int i = 0; i < 5; ++i)
       if (order[i] == t) want = i;

@@ -33,7 +33,7 @@ std::map<ImageType, ImageType> PinnedGenerationTypes() {
 
 TEST(ImageTypeTraits, EveryTypeGeneratesAsBefore) {
   const std::map<ImageType, ImageType> pinned = PinnedGenerationTypes();
-  for (int t = kImageTypeNone; t <= kLastSpecialId; ++t) {
+  for (ImageType t = kImageTypeNone; t <= kLastSpecialId; t = ImageType{t + 1}) {
     const auto it = pinned.find(t);
     EXPECT_EQ(GetImageTypeTraits(t).generationImageType, it != pinned.end() ? it->second : kNoTraitImageType)
         << "image type " << t;
@@ -50,7 +50,7 @@ TEST(ImageTypeTraits, OperatingSystemsAreCopiedOntoTheTypesAsBefore) {
       kImageTypeEmaxIIHxcImage,       kImageTypeEmuIIIOs,           kImageTypeEmuIIIOsFloppyDisk,
       kImageTypeEmuIIIOsFloppyImage,  kImageTypeEmuIIIOsHxcImage,   kImageTypeEmuIIHardDisk,
       kImageTypeEmuIIHardDiskImage};
-  for (int t = kImageTypeNone; t <= kLastSpecialId; ++t)
+  for (ImageType t = kImageTypeNone; t <= kLastSpecialId; t = ImageType{t + 1})
     EXPECT_EQ(GetImageTypeTraits(t).takesOsCopy, takers.count(t) == 1) << "image type " << t;
 }
 
@@ -69,7 +69,7 @@ TEST(ImageTypeTraits, OperatingSystemsStartWithTheirFamilysModelAndTypeAsBefore)
       {kImageTypeEmuIIHxcImage, emuII},       {kImageTypeEmuIIHardDisk, emuII},
       {kImageTypeEmuIIHardDiskImage, emuII},  {kImageTypeEmuIFloppyImage, emuI},
       {kImageTypeEmuIOs, emuI},               {kImageTypeEmuIHxcImage, emuI}};
-  for (int t = kImageTypeNone; t <= kLastSpecialId; ++t) {
+  for (ImageType t = kImageTypeNone; t <= kLastSpecialId; t = ImageType{t + 1}) {
     const auto it = pinned.find(t);
     const Default want = it != pinned.end() ? it->second : Default{0, 0};
     EXPECT_EQ(GetImageTypeTraits(t).osModelIndex, want.modelIndex) << "image type " << t;
@@ -101,7 +101,7 @@ TEST(ImageTypeTraits, TheItemsOfEveryTypeAreSentToASamplerAsBefore) {
       {kImageTypeEmuIIHardDiskImage, emuIIDisk},
       {kImageTypeSp12SoundBank, {kNoTraitImageType, 1, "bank", "sound", true}},
       {kImageTypeSp12Sequences, {kNoTraitImageType, 2, "sequences", "sequence", false}}};
-  for (int t = kImageTypeNone; t <= kLastSpecialId; ++t) {
+  for (ImageType t = kImageTypeNone; t <= kLastSpecialId; t = ImageType{t + 1}) {
     const auto it = pinned.find(t);
     const Upload want = it != pinned.end() ? it->second : Upload{kNoTraitImageType, 0, "bank", "bank", false};
     const ImageTypeTraits& got = GetImageTypeTraits(t);
@@ -126,7 +126,7 @@ TEST(ImageTypeTraits, TheTargetACopyWithinTheFamilyLeavesOutIsAsBefore) {
       {kImageTypeEmuIBank, {kImageTypeEmuIHalfBank, true}},
       {kImageTypeEmuIFloppyImage, {kImageTypeEmuIHalfBank, true}},
       {kImageTypeEmuIHxcImage, {kImageTypeEmuIHalfBank, true}}};
-  for (int t = kImageTypeNone; t <= kLastSpecialId; ++t) {
+  for (ImageType t = kImageTypeNone; t <= kLastSpecialId; t = ImageType{t + 1}) {
     const auto it = pinned.find(t);
     const Excluded want = it != pinned.end() ? it->second : Excluded{kNoTraitImageType, false};
     EXPECT_EQ(GetImageTypeTraits(t).excludedCopyTarget, want.target) << "image type " << t;
@@ -158,7 +158,7 @@ TEST(ImageTypeTraits, TheFloppiesAnOperatingSystemIsCopiedOntoWithABankAreAsBefo
       {kImageTypeEmuIIIOsFloppyDisk, emuIII},
       {kImageTypeEmuIIIOsFloppyImage, emuIII},
       {kImageTypeEmuIIIOsHxcImage, emuIII}};
-  for (int t = kImageTypeNone; t <= kLastSpecialId; ++t) {
+  for (ImageType t = kImageTypeNone; t <= kLastSpecialId; t = ImageType{t + 1}) {
     const auto it = pinned.find(t);
     const Floppy want = it != pinned.end() ? it->second : Floppy{{}, false, kNoTraitImageType};
     const ImageTypeTraits& got = GetImageTypeTraits(t);
@@ -172,7 +172,7 @@ TEST(ImageTypeTraits, TheFloppiesAnOperatingSystemIsCopiedOntoWithABankAreAsBefo
 TEST(ImageTypeTraits, TheOperatingSystemFilesAreTheFiveOfBefore) {
   const std::set<ImageType> files = {kImageTypeEmaxOs, kImageTypeAkaiOs, kImageTypeEmuIOs, kImageTypeEmuIIOs,
                                      kImageTypeEmuIIIOs};
-  for (int t = kImageTypeNone; t <= kLastSpecialId; ++t)
+  for (ImageType t = kImageTypeNone; t <= kLastSpecialId; t = ImageType{t + 1})
     EXPECT_EQ(GetImageTypeTraits(t).osFile, files.count(t) == 1) << "image type " << t;
 }
 
@@ -199,7 +199,7 @@ TEST(ImageDetailTraits, ReaderOfEveryType) {
       {kImageTypeReportText, R::kReport},           {kImageTypeReportCsv, R::kReport},
       {kImageTypeReportAny, R::kReport},
   };
-  for (ImageType t = -3; t <= 1002; t = t == 70 ? 999 : t + 1) {
+  for (ImageType t{-3}; t <= 1002; t = ImageType{t == 70 ? 999 : t + 1}) {
     const auto found = readers.find(t);
     EXPECT_EQ(ImageDetailTraitsOf(t).reader, found == readers.end() ? R::kNone : found->second) << t;
   }
@@ -217,7 +217,7 @@ TEST(ImageDetailTraits, SizeRuleOfEveryType) {
   const std::map<ImageType, std::uint64_t> least = {{kImageTypeEmaxIBank, 28672}, {kImageTypeEmaxIIBank, 28672}};
   const std::uint64_t sizes[] = {0, 1, 28671, 28672, 57344, 118272, 125440, 485887, 552960, 553080,
                                  573440, 819200, 819201, 0xFFFFFFFFull, 0x100000000ull, 0x100000000ull + 552960};
-  for (ImageType t = -3; t <= 1002; t = t == 70 ? 999 : t + 1) {
+  for (ImageType t{-3}; t <= 1002; t = ImageType{t == 70 ? 999 : t + 1}) {
     for (std::uint64_t size : sizes) {
       bool want = size >> 32 == 0;
       if (const auto e = exact.find(t); e != exact.end()) want = want && size == e->second;
@@ -245,7 +245,7 @@ TEST(ImageDetailTraits, FileCheckOfEveryType) {
       {kImageTypeEmuIIIBank, C::kEmuIIIBanks},
       {kImageTypeEmuIIIXBank, C::kEmuIIIBanks},
   };
-  for (ImageType t = -3; t <= 1002; t = t == 70 ? 999 : t + 1) {
+  for (ImageType t{-3}; t <= 1002; t = ImageType{t == 70 ? 999 : t + 1}) {
     const auto found = checks.find(t);
     EXPECT_EQ(ImageDetailTraitsOf(t).fileCheck, found == checks.end() ? C::kImageDetails : found->second) << t;
   }

@@ -64,7 +64,7 @@ void ExpectRecordTable(const char* flagSection, const char* listSection,
   std::map<int, std::size_t> rowOf;
   for (std::size_t i = 0; i < flags.size(); ++i) rowOf[ToInt(flags[i][0])] = i;
 
-  for (int type = -3; type <= 1003; ++type) {
+  for (ImageType type{-3}; type <= 1003; type = ImageType{type + 1}) {
     ImageTypeInfo info;
     info.ImageType = 4711; // an absent record stays untouched
     int present = -1;
@@ -94,7 +94,7 @@ TEST(ImageTypeInfo, RecordsPerTypeNamed) {
   CallContext ctx;
   ImageTypeInfo info;
   int present = -1;
-  for (int t : {kImageTypeWav, kImageTypeEmuIOs, kImageTypeEmuIIOs}) {
+  for (ImageType t : {kImageTypeWav, kImageTypeEmuIOs, kImageTypeEmuIIOs}) {
     ASSERT_TRUE(GetImageTypeInfo(ctx, t, info, present).ok());
     EXPECT_EQ(present, 0) << t;
   }
@@ -121,7 +121,7 @@ TEST(ImageTypeInfo, SingleBankWords) {
                             kImageTypeSoundFontBank, kImageTypeEmuIBank,        kImageTypeEmuIFloppyImage,
                             kImageTypeConstruction,  kImageTypeEmaxIIBank,      kImageTypeEmuIIIXBank,
                             kImageTypeSp12SoundBank, kImageTypeEmuIHxcImage,    kImageTypeEsiBank};
-  for (int t = 0; t < 70; ++t) {
+  for (ImageType t{0}; t < 70; t = ImageType{t + 1}) {
     ImageTypeInfo info;
     int present = 0;
     ASSERT_TRUE(GetImageTypeInfo(ctx, t, info, present).ok());
@@ -136,14 +136,14 @@ TEST(ImageTypeInfo, SingleBankWords) {
 TEST(ImageTypes, CatalogueColumnsMatchTheTable) {
   CallContext ctx;
   for (const Row& row : golden::Section("MAIN")) {
-    const int type = ToInt(row[0]);
+    const ImageType type{ToInt(row[0])};
     SCOPED_TRACE("image type " + row[0]);
     int kind = 0, os = -1;
     ASSERT_TRUE(GetImageTypeObjectKindEx(ctx, type, kind, &os).ok());
     EXPECT_EQ(kind, ToInt(row[2]));
     EXPECT_EQ(os, type >= kImageTypeEmuIIIOsFloppyDisk && type <= kImageTypeEmuIIIOsHxcImage ? 1 : 0);
 
-    SamplerType sampler = 0;
+    SamplerType sampler = kSamplerEmaxI;
     ASSERT_TRUE(GetImageTypeSamplerType(ctx, type, 1, 0, 1, 0, sampler).ok());
     EXPECT_EQ(sampler, ToInt(row[3]));
 
@@ -176,7 +176,8 @@ TEST(ImageTypes, CatalogueColumnsMatchTheTable) {
 
 TEST(ImageTypes, IdsOutsideTheCatalogueFail) {
   CallContext ctx;
-  for (int type : {-2, -1, 8, 9, 59, 999, 1003}) {
+  for (int id : {-2, -1, 8, 9, 59, 999, 1003}) {
+    const ImageType type{id};
     SCOPED_TRACE(type);
     int value = 0;
     ResultRecord r = GetImageTypeObjectKind(ctx, type, value);
@@ -184,7 +185,7 @@ TEST(ImageTypes, IdsOutsideTheCatalogueFail) {
     EXPECT_EQ(r.severity, 'F');
     EXPECT_EQ(r.text, "Image type " + std::to_string(type) + " not supported. QORV can not continue.");
     EXPECT_EQ(value, -2);
-    SamplerType sampler = 0;
+    SamplerType sampler = kSamplerEmaxI;
     r = GetImageTypeSamplerType(ctx, type, 1, 0, 1, 0, sampler);
     EXPECT_EQ(r.code, 1387);
     EXPECT_EQ(sampler, kSamplerNone);
@@ -193,7 +194,7 @@ TEST(ImageTypes, IdsOutsideTheCatalogueFail) {
     EXPECT_EQ(r.code, 1498);
     EXPECT_EQ(value, -2);
   }
-  SamplerType sampler = 0;
+  SamplerType sampler = kSamplerEmaxI;
   EXPECT_TRUE(GetImageTypeSamplerType(ctx, kImageTypeSoftware, 1, 0, 1, 0, sampler).ok());
   EXPECT_EQ(sampler, kSamplerNone);
 }
@@ -201,7 +202,8 @@ TEST(ImageTypes, IdsOutsideTheCatalogueFail) {
 TEST(ImageTypeLayout, FixedLayoutsMatchTheTable) {
   CallContext ctx;
   for (const Row& row : golden::Section("LAYOUT")) {
-    for (int type : golden::Ints(row[0])) {
+    for (int id : golden::Ints(row[0])) {
+      const ImageType type{id};
       SCOPED_TRACE(type);
       FixedImageLayout v{-9, -9, -9, -9, -9, -9, -9};
       ASSERT_TRUE(GetImageTypeLayout(ctx, type, 1, v).ok());
@@ -222,7 +224,7 @@ TEST(ImageTypeLayout, FixedLayoutsMatchTheTable) {
 TEST(ImageTypeLayout, TypesWithoutFixedSize) {
   CallContext ctx;
   struct Case {
-    int type;
+    ImageType type;
     int header; // -7 = left as the caller set it
   } cases[] = {{kImageTypeEmaxIBank, -7},       {kImageTypeSoundFontBank, -7},       {kImageTypeSp12SoundBank, -7},
                {kImageTypeAkaiFloppyImage, -7}, {kImageTypeEmaxIIHardDiskImage, -1}, {kImageTypeWav, -1},

@@ -43,7 +43,7 @@ TEST(ObjectKindNames, FormsCasesAndFlags) {
 TEST(ImageTypeLabels, LongLabelsOfTheCatalogue) {
   CallContext ctx;
   for (const golden::Row& row : golden::Section("MAIN")) {
-    const int type = std::atoi(row[0].c_str());
+    const ImageType type{std::atoi(row[0].c_str())};
     if (type == kImageTypeAkaiAnyFile || (type >= kImageTypeReportText && type <= kImageTypeReportAny)) continue;
     ImageTypeInfo info;
     int present = 0;
@@ -59,10 +59,11 @@ TEST(ImageTypeLabels, LongLabelsOfTheCatalogue) {
 }
 
 TEST(ImageTypeLabels, FormsAndCaseModes) {
-  constexpr ImageType kUnassignedImageType = 8;
+  constexpr ImageType kUnassignedImageType = ImageType{8};
   CallContext ctx;
   struct Case {
-    int type, form, caseMode, familyCase, keep, withFamily, familyVariant;
+    ImageType type;
+    int form, caseMode, familyCase, keep, withFamily, familyVariant;
     const char* text;
   } cases[] = {
       {kImageTypeEmaxIIFloppyImage, 1, 0, 1, 1, 1, 0, "EMAX-II floppy disk image"},
@@ -153,7 +154,7 @@ TEST(SamplerNames, DisplayLabelAndLinkNames) {
 }
 
 TEST(SamplerNames, UpperCaseNames) {
-  constexpr SamplerType kNoSuchSampler = 55;
+  constexpr SamplerType kNoSuchSampler = SamplerType{55};
   CallContext ctx;
   struct Case {
     SamplerType samplerType;

@@ -28,7 +28,7 @@ constexpr int kMb = 1048576;
 
 TEST_F(MemoryOptions, ConfigurationBySubtype) {
   struct Case {
-    int type;
+    SamplerType type;
     int subtype;
     int bytes;
     int flags[3];
@@ -59,7 +59,7 @@ TEST_F(MemoryOptions, ConfigurationBySubtype) {
 
 TEST_F(MemoryOptions, ConfigurationBySize) {
   struct Case {
-    int type;
+    SamplerType type;
     int rounding;
     int bytes;
     int code;
@@ -156,7 +156,7 @@ TEST_F(MemoryOptions, LargestConfiguration) {
   struct Case {
     int memorySwitch;
     int selection;
-    int type;
+    SamplerType type;
     int subtype;
     int rank;
   };
@@ -188,7 +188,7 @@ TEST_F(MemoryOptions, LargestConfiguration) {
 
 TEST_F(MemoryOptions, OptionIndexAndSubtype) {
   struct Case {
-    int type;
+    SamplerType type;
     int value;
     int expected;
   };
@@ -214,7 +214,7 @@ TEST_F(MemoryOptions, OptionIndexAndSubtype) {
 
 TEST_F(MemoryOptions, SubtypeForMemorySize) {
   struct Case {
-    int type;
+    SamplerType type;
     int kb;
     int subtype;
   };
@@ -232,7 +232,7 @@ TEST_F(MemoryOptions, SubtypeForMemorySize) {
 
 TEST_F(MemoryOptions, MemorySizeOfOption) {
   struct Case {
-    int type;
+    SamplerType type;
     int index;
     int kb;
   };
@@ -259,7 +259,7 @@ TEST_F(MemoryOptions, ModelOfSubtypeAndDefaults) {
   EXPECT_EQ(GetModelCodeSamplerType(ctx, kSamplerAkai, 5), kSamplerAkai);
 
   struct Case {
-    int type;
+    SamplerType type;
     ImageType imageType;
     int subtype;
   };
@@ -276,7 +276,7 @@ TEST_F(MemoryOptions, ModelOfSubtypeAndDefaults) {
 
 TEST_F(MemoryOptions, SmallestOptionThatHoldsABank) {
   struct Case {
-    int type;
+    SamplerType type;
     int bankBytes;
     int samplePoints;
     ImageType imageType;
@@ -314,7 +314,7 @@ TEST_F(MemoryOptions, SmallestOptionThatHoldsABank) {
   }
 
   struct PointsCase {
-    int type;
+    SamplerType type;
     int points;
     int subtype;
   };
@@ -333,7 +333,7 @@ TEST_F(MemoryOptions, SmallestOptionThatHoldsABank) {
 
 TEST_F(MemoryOptions, RatesByIndex) {
   struct Case {
-    int type;
+    SamplerType type;
     int rate;
     int index;
   };
@@ -361,7 +361,7 @@ TEST_F(MemoryOptions, RatesByIndex) {
   EXPECT_EQ(GetSamplerRateOfIndex(ctx, kSamplerAkai, -1), 18);
   EXPECT_EQ(GetSamplerRateOfIndex(ctx, kSamplerMirage, -1), -2);
   // Every rung of a ladder comes back to its own index.
-  for (int type : {kSamplerEmaxII, kSamplerEmulatorIII, kSamplerAkai}) {
+  for (SamplerType type : {kSamplerEmaxII, kSamplerEmulatorIII, kSamplerAkai}) {
     const int count = GetSamplerRateOfIndex(ctx, type, -1);
     for (int index = 1; index <= count; ++index)
       EXPECT_EQ(GetSamplerRateIndex(ctx, type, GetSamplerRateOfIndex(ctx, type, index)), index);
@@ -372,7 +372,7 @@ TEST_F(MemoryOptions, RatesByIndex) {
 
 TEST_F(MemoryOptions, KeyAreaRange) {
   struct Case {
-    int type;
+    SamplerType type;
     int low;
     int high;
     int ok;
@@ -399,7 +399,7 @@ TEST_F(MemoryOptions, KeyAreaRange) {
 
 TEST_F(MemoryOptions, TuningRangeClamp) {
   struct Case {
-    int type;
+    SamplerType type;
     int low;
     int high;
     int original;
@@ -438,7 +438,7 @@ TEST_F(MemoryOptions, TuningRangeClamp) {
 
 TEST_F(MemoryOptions, FamilyTranspositionRanges) {
   struct Case {
-    int type;
+    SamplerType type;
     int unit;
     int rate;
     int down;
@@ -504,7 +504,7 @@ TEST_F(MemoryOptions, EmulatorIIBankArea) {
 
 TEST_F(MemoryOptions, MinimumSampleLengths) {
   struct Case {
-    int type;
+    SamplerType type;
     int points[4];
   };
   const Case cases[] = {

@@ -181,7 +181,7 @@ TEST_F(NamePatternsTest, Legend) {
 }
 
 TEST_F(NamePatternsTest, StoredPatternsAndReplacements) {
-  constexpr SamplerType kNoSuchSampler = 30;
+  constexpr SamplerType kNoSuchSampler = SamplerType{30};
   SetNamePatternPref(ctx, kNamePatternLeading, kSamplerEmulatorIII, "x$*");
   std::string text;
   EXPECT_EQ(AccessNamePatternPref(ctx, 2, 0, kNamePatternLeading, kSamplerEmulatorIII, text, nullptr), 1);
@@ -210,7 +210,7 @@ TEST_F(NamePatternsTest, StoredPatternsAndReplacements) {
 }
 
 TEST_F(NamePatternsTest, StoredPatternsFollowTheCommonEntry) {
-  constexpr SamplerType kNoSuchSampler = 40;
+  constexpr SamplerType kNoSuchSampler = SamplerType{40};
   SetNamePatternPref(ctx, kNamePatternTrailing, kSamplerAny, "_$N$*");
   SetNamePatternPref(ctx, kNamePatternTrailing, kSamplerEmulatorII, "x");
   std::string text;

@@ -13,7 +13,7 @@ namespace {
 TEST(OsParts, PartsOfEveryImageType) {
   CallContext ctx;
   struct Case {
-    std::vector<int> types;
+    std::vector<ImageType> types;
     std::vector<std::vector<int>> parts; // code, sampler type, size, required
   } cases[] = {
       {{kImageTypeEmaxFloppyDisk, kImageTypeEmaxOs, kImageTypeEmaxIFloppyImage, kImageTypeEmaxIHxcImage},
@@ -37,7 +37,7 @@ TEST(OsParts, PartsOfEveryImageType) {
        {}},
   };
   for (const Case& c : cases) {
-    for (int type : c.types) {
+    for (ImageType type : c.types) {
       SCOPED_TRACE(type);
       OsPartSlots codes{}, kinds{}, sizes{}, required{};
       int count = -1, found = -1;
@@ -58,7 +58,8 @@ TEST(OsParts, PartsOfEveryImageType) {
 TEST(OsFileKinds, ValuesOfEveryCode) {
   CallContext ctx;
   struct Case {
-    int code, samplerType;
+    int code;
+    SamplerType samplerType;
     std::uint32_t size;
     int fullSize;
     const char* name;
@@ -117,7 +118,8 @@ TEST(OsFileKinds, FromMenuIndexAndFailures) {
   EXPECT_EQ(info.Name, "EMAX2 Software");
 
   struct Case {
-    int direction, key, samplerType;
+    int direction, key;
+    SamplerType samplerType;
     const char* reason;
   } failures[] = {
       {0, 2, kSamplerAny, "1/0/2/-1"}, {0, 3, kSamplerAny, "1/0/3/-1"}, {0, 7, kSamplerEmulatorIIIX, "1/0/7/4"},
@@ -166,7 +168,8 @@ TEST(OsFileKinds, Matching) {
 TEST(OsAreaLayout, FixedPartsOnTheDisk) {
   CallContext ctx;
   struct Case {
-    int type, fullSize;
+    ImageType type;
+    int fullSize;
     std::uint32_t clusterSize;
     OsPartSlots first, last, code;
     int count;

@@ -11,7 +11,7 @@ namespace {
 // Every sampler type, the construction files and the ids around them.
 std::vector<SamplerType> SampleListTypes() {
   std::vector<SamplerType> types;
-  for (int t = kSamplerNone - 1; t <= kSamplerEsi + 1; ++t) types.push_back(t);
+  for (int t = kSamplerNone - 1; t <= kSamplerEsi + 1; ++t) types.push_back(SamplerType{t});
   types.push_back(kSamplerConstruction);
   return types;
 }

@@ -17,7 +17,7 @@ protected:
 };
 
 TEST_F(SamplerAttributes, SiblingAndAffiliatedTypes) {
-  struct Case { int a, b, answer, size; };
+  struct Case { SamplerType a, b; int answer, size; };
   for (const Case& c : {Case{kSamplerEmulatorIII, kSamplerEsi, 1, 3}, Case{kSamplerEsi, kSamplerEmulatorIIIX, 1, 3},
                         Case{kSamplerEmaxI, kSamplerEmaxII, 1, 2}, Case{kSamplerEmulatorII, kSamplerEmulatorII, 2, 1},
                         Case{kSamplerEmulatorII, kSamplerEmulatorI, 0, 1},
@@ -26,7 +26,7 @@ TEST_F(SamplerAttributes, SiblingAndAffiliatedTypes) {
     EXPECT_EQ(CompareSiblingSamplerTypes(ctx, c.a, c.b, &size), c.answer) << c.a << "," << c.b;
     EXPECT_EQ(size, c.size) << c.a << "," << c.b;
   }
-  struct Pair { int a, b, answer; };
+  struct Pair { ImageType a, b; int answer; };
   for (const Pair& p : {Pair{kImageTypeEmaxIBank, kImageTypeEmaxIIBank, 1}, Pair{kImageTypeWav, kImageTypeWav, 3},
                         Pair{kImageTypeEmaxIBank, kImageTypeWav, 0}, Pair{kImageTypeEmaxIBank, kImageTypeEmaxIBank, 2},
                         Pair{kImageTypeEmaxIBank, kImageTypeEmuIIBank, 0}})
@@ -38,15 +38,15 @@ TEST_F(SamplerAttributes, SiblingAndAffiliatedTypes) {
 }
 
 TEST_F(SamplerAttributes, ImageTypeQuestions) {
-  constexpr ImageType kNoSuchImageType = 999;
+  constexpr ImageType kNoSuchImageType = ImageType{999};
   EXPECT_EQ(IsEsiCompatibleDiskType(ctx, kImageTypeEmuIIIHardDisk, kSamplerAny), 1);
   EXPECT_EQ(IsEsiCompatibleDiskType(ctx, kImageTypeEmuIIIHardDiskImage, kSamplerEsi), 1);
   EXPECT_EQ(IsEsiCompatibleDiskType(ctx, kImageTypeEmuIIIHardDiskImage, kSamplerEmulatorIII), 0);
   EXPECT_EQ(IsEsiCompatibleDiskType(ctx, kImageTypeEmuIIIBank, kSamplerEsi), 0);
-  for (const int t : {kImageTypeEmaxIBank, kImageTypeEmaxFloppyDisk, kImageTypeEmaxIIHardDisk,
+  for (const ImageType t : {kImageTypeEmaxIBank, kImageTypeEmaxFloppyDisk, kImageTypeEmaxIIHardDisk,
                       kImageTypeEmaxIIHardDiskImage, kImageTypeEmuIIIHardDisk})
     EXPECT_EQ(IsImageType1To4Or19(ctx, t), 1);
-  for (const int t : {kImageTypeEmaxIEmx, kImageTypeEmaxIHardDisk, kImageTypeEmuIIIHardDiskImage})
+  for (const ImageType t : {kImageTypeEmaxIEmx, kImageTypeEmaxIHardDisk, kImageTypeEmuIIIHardDiskImage})
     EXPECT_EQ(IsImageType1To4Or19(ctx, t), 0);
   EXPECT_EQ(IgnoresDiskNumber(ctx, kImageTypeEmuIIHardDiskImage), 1);
   EXPECT_EQ(IgnoresDiskNumber(ctx, kImageTypeEmaxIBank), 0);
@@ -79,7 +79,7 @@ TEST_F(SamplerAttributes, XSuffixRules) {
   EXPECT_EQ(kind, 2);
   EXPECT_EQ(GetEiiiTargetModelPref(ctx, kImageTypeEmuIIIBank), 1);
 
-  struct Case { int rule, type, choice, after; };
+  struct Case { int rule; SamplerType type; int choice, after; };
   for (const Case& c : {Case{1, kSamplerEmulatorIIIX, 1, 1}, Case{2, kSamplerEmulatorIIIX, 1, 1},
                         Case{1, kSamplerEmulatorIIIX, 0, 2}, Case{0, kSamplerEmulatorIII, 0, 1},
                         Case{1, kSamplerEsi, 1, 0}, Case{2, kSamplerEmulatorIII, 0, 2},
@@ -146,7 +146,7 @@ TEST_F(SamplerAttributes, MenuOrder) {
 }
 
 TEST_F(SamplerAttributes, TypesListedByAttributeColumn) {
-  constexpr SamplerType kNoSuchSampler = 30;
+  constexpr SamplerType kNoSuchSampler = SamplerType{30};
   const struct {
     int column;
     std::vector<int> types;

@@ -196,7 +196,7 @@ TEST_F(SamplerTypes, WavAndConstructionFilesBorrowTheirSubtypesRecord) {
   ASSERT_TRUE(GetSamplerTypeInfo(ctx, kSamplerConstruction, -1, &borrowed).ok());
   ExpectSameRecord(borrowed, own, "qorv -1");
 
-  for (int subtype : {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX,
+  for (SamplerType subtype : {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX,
                       kSamplerEmulatorI, kSamplerSp12, kSamplerEsi}) {
     ASSERT_TRUE(GetSamplerTypeInfo(ctx, subtype, -1, &own).ok());
     ASSERT_TRUE(GetSamplerTypeInfo(ctx, kSamplerWav, subtype, &borrowed).ok());
@@ -231,7 +231,7 @@ TEST_F(SamplerTypes, LargestConfigurationFollowsTheMemorySwitch) {
 
 TEST_F(SamplerTypes, UnsupportedTypesAndSubtypes) {
   struct Case {
-    int type;
+    SamplerType type;
     int subtype;
     int code;
     const char* text;
@@ -239,10 +239,10 @@ TEST_F(SamplerTypes, UnsupportedTypesAndSubtypes) {
   const Case cases[] = {
       {kSamplerNone, -1, 2601, "Sampler type not supported. Reasoncode is -2. QORV can not continue."},
       {kSamplerMirage, -1, 2601, "Sampler type not supported. Reasoncode is 8. QORV can not continue."},
-      {11, -1, 2601, nullptr},
-      {998, -1, 2601, nullptr},
-      {1000, -1, 2601, nullptr},
-      {-3, -1, 2601, nullptr},
+      {SamplerType{11}, -1, 2601, nullptr},
+      {SamplerType{998}, -1, 2601, nullptr},
+      {SamplerType{1000}, -1, 2601, nullptr},
+      {SamplerType{-3}, -1, 2601, nullptr},
       {kSamplerWav, 7, 1370,
        "Sampler subtype 7 is not supported for sampler type -1. QORV can not continue."},
       {kSamplerConstruction, 8, 1370, nullptr},
@@ -283,7 +283,7 @@ TEST_F(SamplerTypes, SubtypesOnlyTheFamiliesWithOptionsCheck) {
 // ---- Names ------------------------------------------------------------------
 
 struct NameCase {
-  int type;
+  SamplerType type;
   int esiVariant;
   int value;
   int valueIsMemory;
@@ -354,14 +354,14 @@ TEST_F(SamplerTypes, NamesInEveryForm) {
 }
 
 TEST_F(SamplerTypes, LongNameForMessages) {
-  const std::pair<int, const char*> cases[] = {
-      {kSamplerEmaxII, "Emax-II"}, {kSamplerEmulatorII, "Emulator-II"}, {kSamplerSp12, "Sp-12"}, {11, ""},
+  const std::pair<SamplerType, const char*> cases[] = {
+      {kSamplerEmaxII, "Emax-II"}, {kSamplerEmulatorII, "Emulator-II"}, {kSamplerSp12, "Sp-12"}, {SamplerType{11}, ""},
       {kSamplerNone, ""}};
   for (const auto& [type, name] : cases) EXPECT_EQ(SamplerLongName(ctx, type), name) << type;
 }
 
 TEST_F(SamplerTypes, NameFailures) {
-  constexpr SamplerType kNoSuchSampler = 11;
+  constexpr SamplerType kNoSuchSampler = SamplerType{11};
   int memory = 777;
   std::string name = "untouched";
   ResultRecord r = GetSamplerTypeName(ctx, kSamplerEmaxII,
@@ -418,7 +418,7 @@ TEST_F(SamplerTypes, NamesOnlyWhenAsked) {
 TEST_F(SamplerTypes, OperatingSystemNames) {
   std::string model;
   std::string family;
-  SamplerType type = 0;
+  SamplerType type = kSamplerEmaxI;
   ASSERT_TRUE(GetOsTypeName(ctx, 0, 9, &model, 0, &family, &type).ok());
   EXPECT_EQ(model, "EMU-II HD");
   EXPECT_EQ(family, "emu-II");

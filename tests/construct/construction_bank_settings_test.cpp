@@ -165,7 +165,7 @@ TEST_F(ConstructionBankSettingsTest, ALongFileNameIsShortenedAsTheUniquenessChoi
 TEST_F(ConstructionBankSettingsTest, TheListShowsEachValueWhole) {
   // Values of up to 25 characters stand whole beside their labels.
   struct Case {
-    int target;
+    SamplerType target;
     std::vector<std::string> values;
   } cases[] = {
       {kSamplerEmaxII, {"(not saved yet)", "PRI & SEC Voice", "Not Applicable"}},

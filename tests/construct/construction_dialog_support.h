@@ -45,7 +45,7 @@ protected:
     ResetProcessStateForTest();
   }
   // A fresh construction for the target on a preset list screen.
-  void Start(int target) {
+  void Start(SamplerType target) {
     Unwind();
     record = std::make_shared<ConstructionRecord>();
     ASSERT_TRUE(InitConstructionFileHeader(ctx, 1, 0, target, &record->header).ok());

@@ -41,7 +41,7 @@ protected:
     record->bank->presets.push_back(std::move(node));
     return *record->bank->presets.back().preset;
   }
-  SamplerTypeInfo Info(int type) {
+  SamplerTypeInfo Info(SamplerType type) {
     SamplerTypeInfo info;
     EXPECT_TRUE(GetSamplerTypeInfo(ctx, type, -1, &info).ok());
     return info;
@@ -129,7 +129,7 @@ TEST_F(ConstructionEditorTest, KeyLinesWithBarsAndEmptyLayers) {
   AddPreset("PIANO");
   EventObject* keys182 = PushEventObject(ctx, list, &depth, kKeySelectionScreen);
   ASSERT_TRUE(BuildConstructionKeyLines(ctx, keys182, &depth, 0, *record, 0).ok());
-  const SamplerTypeInfo info = Info(1);
+  const SamplerTypeInfo info = Info(kSamplerEmaxII);
   ASSERT_EQ(keys182->lines.size(), static_cast<std::size_t>(info.HighestKey - info.LowestKey + 1));
   EXPECT_EQ(keys182->columnCount, 3);
   const std::string full(8, '\xDB');
@@ -185,7 +185,7 @@ TEST_F(ConstructionEditorTest, RefreshMarksTheCurrentPresetOrTheNewLine) {
 
 TEST_F(ConstructionEditorTest, TheEditorTitlesNameTheTargetInCapitals) {
   struct Case {
-    int type;
+    SamplerType type;
     const char* title;
   } cases[] = {
       {kSamplerEmaxII, "SELECT PRESET FOR EMAX-II BANK CONSTRUCTION"},
@@ -207,7 +207,8 @@ TEST_F(ConstructionEditorTest, TheEditorTitlesNameTheTargetInCapitals) {
 
 TEST_F(ConstructionEditorTest, OneVoiceFamiliesGetTheTwoRowLegend) {
   const struct {
-    int type, layers, rows;
+    SamplerType type;
+    int layers, rows;
   } cases[] = {{kSamplerEmaxII, 2, 3}, {kSamplerEmulatorI, 1, 2}, {kSamplerSp12, 1, 2}};
   for (const auto& c : cases) {
     record->header.targetSamplerType = c.type;

@@ -42,13 +42,13 @@ protected:
     OverviewFlowTest::TearDown();
   }
   // A new Emax II construction: the preset list over the starting menu.
-  EventObject* StartNew(int type = kSamplerEmaxII) {
+  EventObject* StartNew(SamplerType type = kSamplerEmaxII) {
     EventObject* editor = NewConstruction(ctx, start, &depth, type);
     EXPECT_EQ(editor->type, kPresetListScreen);
     return editor;
   }
   static ConstructionRecord* Held(EventObject* screen) { return GetScreenConstruction(screen, nullptr); }
-  std::unique_ptr<ConstructionRecord> Stored(const std::string& name, int type = kSamplerEmaxII, int samples = 0) {
+  std::unique_ptr<ConstructionRecord> Stored(const std::string& name, SamplerType type = kSamplerEmaxII, int samples = 0) {
     auto record = NewConstructionRecord(ctx);
     EXPECT_TRUE(InitConstructionFileHeader(ctx, 1, 0, type, &record->header).ok());
     record->bank = NewInternalBank(ctx);

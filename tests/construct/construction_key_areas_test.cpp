@@ -13,7 +13,7 @@ class ConstructionKeyAreasTest : public ConstructionDialogTest {
 protected:
   // A construction for the target with one empty preset, current, on a key
   // selection screen.
-  void StartKeys(int target) {
+  void StartKeys(SamplerType target) {
     Start(target);
     AddPreset("PRESET 0", 0, 0);
     record->selectedPreset = 0;

@@ -170,10 +170,12 @@ TEST_F(DiskBackupTest, NothingSelectedEndsTheProgramWithTheSelectionFailure) {
 TEST(BackupTargetTypes, FollowTheKindsOfSourceAndTarget) {
   CallContext ctx;
   struct Case {
-    int sourceIsDisk, targetIsDisk, sourceType, itemType;
-    int operation, targetType, itemTarget;
+    int sourceIsDisk, targetIsDisk;
+    ImageType sourceType, itemType;
+    int operation;
+    ImageType targetType, itemTarget;
   };
-  const int disk = kImageTypeEmaxIIHardDisk, image = kImageTypeEmaxIIHardDiskImage;
+  const ImageType disk = kImageTypeEmaxIIHardDisk, image = kImageTypeEmaxIIHardDiskImage;
   const Case cases[] = {
       {1, 0, disk, disk, 3, image, image}, // backup of an Emax II hard disk
       {0, 1, image, image, 1, disk, disk}, // restore of its image
@@ -186,7 +188,7 @@ TEST(BackupTargetTypes, FollowTheKindsOfSourceAndTarget) {
     q.targetIsDisk = c.targetIsDisk;
     q.source.imageType = c.sourceType;
     q.itemImageType = c.itemType;
-    BackupTargetTypes types{.operation = -1, .targetImageType = -1, .targetItemType = -1};
+    BackupTargetTypes types{.operation = -1, .targetImageType = kImageTypeNotChosen, .targetItemType = kImageTypeNotChosen};
     ASSERT_TRUE(DeriveBackupTargetTypes(ctx, q, types).ok());
     EXPECT_EQ(types.operation, c.operation);
     EXPECT_EQ(types.targetImageType, c.targetType);

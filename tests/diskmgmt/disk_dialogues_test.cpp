@@ -186,13 +186,13 @@ TEST_F(DiskDialoguesTest, TheEntireMediumBecomesTheGenericPartitionedType) {
     const char* item2;
   };
   const std::vector<Row> rows = {
-      {FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage), 3, "2\r", 0, 1, 49, -1,
+      {FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage), 3, "2\r", 0, 1, kImageTypePartitionedHardDiskImage, -1,
        "Copy the entire SCSI2SD hard disk image containing 3 Devices"},
-      {Disk('E', kImageTypeEmaxIIHardDisk), 1, "2\r", 0, 1, 50, -1,
+      {Disk('E', kImageTypeEmaxIIHardDisk), 1, "2\r", 0, 1, kImageTypePartitionedHardDisk, -1,
        "Copy the entire SCSI2SD hard disk containing 1 Device"},
-      {FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage), 3, "\r", 1, 1, 49, -1,
+      {FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage), 3, "\r", 1, 1, kImageTypePartitionedHardDiskImage, -1,
        nullptr}, // the previous answer is preselected
-      {FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage), 3, "1\r", 1, 0, 4, 2, nullptr},
+      {FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage), 3, "1\r", 1, 0, kImageTypeEmaxIIHardDiskImage, 2, nullptr},
   };
   for (const Row& row : rows) {
     keys_.screens.clear();

@@ -49,7 +49,7 @@ protected:
     keys.Uninstall();
     watching.Install();
     ASSERT_TRUE(drive_->MakeHostFolder("QORV/Os"));
-    for (const int type : {kImageTypeEmaxIIHardDiskImage, kImageTypeEmaxIHardDiskImage, kImageTypeEmuIIIHardDiskImage,
+    for (const ImageType type : {kImageTypeEmaxIIHardDiskImage, kImageTypeEmaxIHardDiskImage, kImageTypeEmuIIIHardDiskImage,
                            kImageTypeEmuIIHardDiskImage})
       SetTypeFolder(ctx, type, 0, "P:\\QORV\\Images\\");
     SetTypeFolder(ctx, kImageTypeEmaxOs, 0, "P:\\QORV\\Os\\");
@@ -283,11 +283,11 @@ TEST_F(FormatOrCreateTest, EveryImageTheCreateScreensMakeOpens) {
   SetTypeFolder(ctx, kImageTypeAkaiOs, 0, "P:\\QORV\\AkaiOs\\");
   std::filesystem::create_directories(drive_->Host("QORV/Images"));
   const struct {
-    int type;
+    ImageType type;
     const char* keys[5];
     const char* file;
     const char* also = nullptr; // a second file the screens make, of `alsoType`
-    int alsoType = 0;
+    ImageType alsoType = kImageTypeLeftUnset;
   } cases[] = {
       // The size offered first, no OS, the proposed volume name; then N.
       {kImageTypeAkaiFloppyImage, {"\r", "\r", "\r", "n", nullptr}, "AKAIS1000_IMAGE.AKI"},

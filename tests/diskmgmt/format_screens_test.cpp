@@ -118,7 +118,7 @@ protected:
 constexpr std::int64_t kFormatMb = 1048576;
 
 TEST_F(FormatScreensTest, AnImageTypeWithoutPartitionTypesAsksNoKind) {
-  for (const int type : {kImageTypeEmaxFloppyDisk, kImageTypeAkaiFloppyDisk, kImageTypeEmuIIHardDiskImage}) {
+  for (const ImageType type : {kImageTypeEmaxFloppyDisk, kImageTypeAkaiFloppyDisk, kImageTypeEmuIIHardDiskImage}) {
     const Kind k = RunKind(type);
     EXPECT_EQ(k.status, 1) << type;
     EXPECT_EQ(k.type, -1) << type;
@@ -168,7 +168,7 @@ TEST_F(FormatScreensTest, EscapeInTheProfileListBringsTheKindListBack) {
 }
 
 TEST_F(FormatScreensTest, OneSamplerTypeOrEqualLimitsAskNoSampler) {
-  for (const int type : {kImageTypeEmaxIIHardDiskImage, kImageTypeEmaxIFloppyImage, kImageTypeEmaxIHardDiskImage}) {
+  for (const ImageType type : {kImageTypeEmaxIIHardDiskImage, kImageTypeEmaxIFloppyImage, kImageTypeEmaxIHardDiskImage}) {
     FormatSamplerAnswer a;
     int status = -9;
     (void)ChooseFormatSampler(ctx, menu, &depth, type, -2, &a, &status);

@@ -66,8 +66,8 @@ protected:
     services_.Put(RealMediumCopyServices());
     ctx.services = &services_;
     for (const char* f : {"A", "B", "C", "Logs", "Os"}) ASSERT_TRUE(drive_->MakeHostFolder(f));
-    for (int t : {42, 43}) SetTypeFolder(ctx, t, 0, drive_->Win("A\\").c_str());
-    for (int t : {46, 47}) SetTypeFolder(ctx, t, 0, drive_->Win("B\\").c_str());
+    for (ImageType t : {kImageTypeEmaxIFloppyImage, kImageTypeEmaxIIFloppyImage}) SetTypeFolder(ctx, t, 0, drive_->Win("A\\").c_str());
+    for (ImageType t : {kImageTypeEmaxIHxcImage, kImageTypeEmaxIIHxcImage}) SetTypeFolder(ctx, t, 0, drive_->Win("B\\").c_str());
     SetTypeFolder(ctx, kImageTypeTemporary, 0, drive_->Win("").c_str());
     SetTypeFolder(ctx, kImageTypeLog, 0, drive_->Win("Logs\\").c_str());
   }
@@ -173,7 +173,7 @@ TEST_F(MediumCopyTest, AnEmaxIImageGoesToHxcAndBackByteForByte) {
   EXPECT_EQ(report.find("This report has been written to file:"), std::string::npos);
 
   // Back to a floppy image in another folder.
-  for (int t : {42, 43}) SetTypeFolder(ctx, t, 0, drive_->Win("C\\").c_str());
+  for (ImageType t : {kImageTypeEmaxIFloppyImage, kImageTypeEmaxIIFloppyImage}) SetTypeFolder(ctx, t, 0, drive_->Win("C\\").c_str());
   while (list_ != nullptr) list_ = PopEventObject(ctx, list_, &depth_);
   keys_.Type("\x1b");
   (void)RunCopyProcess(ctx, List(282, kImageTypeEmaxIHxcImage, {hfe}), &depth_, kImageTypeEmaxIFloppyImage, &status);
@@ -291,10 +291,10 @@ TEST_F(MediumCopyTest, SelectedLinesOfTwoImageTypesAreRefused) {
 TEST_F(MediumCopyTest, ItemsAreNamedByWhatTheFloppyHolds) {
   struct Case {
     int samplerCode;
-    int target;
+    ImageType target;
     int written;
   };
-  for (const Case c : {Case{1, 42, 43}, Case{0, 42, 42}, Case{1, 46, 47}, Case{0, 2, 2}}) {
+  for (const Case c : {Case{1, kImageTypeEmaxIFloppyImage, 43}, Case{0, kImageTypeEmaxIFloppyImage, 42}, Case{1, kImageTypeEmaxIHxcImage, 47}, Case{0, kImageTypeEmaxFloppyDisk, 2}}) {
     CopyItemRequest q;
     q.sourceImageType = kImageTypeEmaxFloppyDisk;
     q.sourceSamplerType = kSamplerEmaxI;
@@ -344,10 +344,12 @@ TEST_F(MediumCopyTest, ItemsAreNamedByWhatTheFloppyHolds) {
 
 TEST(MediumCopyPairs, FollowTheTableOfCopies) {
   struct Case {
-    int source, target, allowed;
+    ImageType source;
+    ImageType target;
+    int allowed;
   };
-  const Case cases[] = {{42, 46, 1}, {42, 47, 0}, {2, 43, 1}, {43, 46, 0}, {12, 48, 1}, {11, 44, 0},
-                        {52, 54, 1}, {54, 52, 1}, {29, 44, 1}, {32, 29, 0}, {45, 45, 1}};
+  const Case cases[] = {{kImageTypeEmaxIFloppyImage, kImageTypeEmaxIHxcImage, 1}, {kImageTypeEmaxIFloppyImage, kImageTypeEmaxIIHxcImage, 0}, {kImageTypeEmaxFloppyDisk, kImageTypeEmaxIIFloppyImage, 1}, {kImageTypeEmaxIIFloppyImage, kImageTypeEmaxIHxcImage, 0}, {kImageTypeAkaiFloppyDisk, kImageTypeAkaiHxcImage, 1}, {kImageTypeAkaiFloppyImage, kImageTypeEmuIHxcImage, 0},
+                        {kImageTypeEmuIIIOsFloppyDisk, kImageTypeEmuIIIOsHxcImage, 1}, {kImageTypeEmuIIIOsHxcImage, kImageTypeEmuIIIOsFloppyDisk, 1}, {kImageTypeEmuIFloppyImage, kImageTypeEmuIHxcImage, 1}, {kImageTypeEmuIIFloppyImage, kImageTypeEmuIFloppyImage, 0}, {kImageTypeEmuIIHxcImage, kImageTypeEmuIIHxcImage, 1}};
   for (const Case& c : cases) EXPECT_EQ(IsAllowedMediumCopyPair(c.source, c.target), c.allowed) << c.source << "/" << c.target;
 }
 
@@ -857,7 +859,7 @@ protected:
 // the file system of the configuration chosen for it, which QORV finds on
 // each image again; the images stay usable.
 TEST_F(EiiOsCopyMediumTest, AHardDiskSystemOnFloppyImagesCarriesItsFileSystem) {
-  for (const int type : {kImageTypeEmuIIFloppyImage, kImageTypeEmuIIHxcImage}) {
+  for (const ImageType type : {kImageTypeEmuIIFloppyImage, kImageTypeEmuIIHxcImage}) {
     SCOPED_TRACE(type);
     const std::string name = "A/SET" + std::to_string(type) + "." + Extension(type);
     const LocationRecord image = Loc(name, type);

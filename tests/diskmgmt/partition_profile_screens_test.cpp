@@ -501,7 +501,7 @@ TEST_F(PartitionProfileScreensTest, MissingInputsAreInternalErrors) {
     const char* code;
   } cases[] = {{1, kImageTypeNotChosen, 0, "Errorcode 2200"},
                {3, kImageTypeEmuIIDremConfig, 0, "Errorcode 2196"},
-               {-1, 0, 0, "Errorcode 2199"}};
+               {-1, kImageTypeLeftUnset, 0, "Errorcode 2199"}};
   for (const Case& c : cases) {
     keys.screens.clear();
     keys.Type(" ");

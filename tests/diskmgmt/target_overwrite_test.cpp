@@ -107,9 +107,9 @@ TEST_F(TargetOverwriteTest, OperationsGiveTheirWordsForDisksAndFiles) {
     LocationRecord file = FileLocation("image.img", kImageTypeEmaxIIHardDiskImage);
     file.status = 0;
     TargetOverwriteCheck check{.operation = row.operation,
-                               .targetImageType = row.disk ? 3 : 4,
+                               .targetImageType = row.disk ? kImageTypeEmaxIIHardDisk : kImageTypeEmaxIIHardDiskImage,
                                .source = row.operation != 0 ? &source : nullptr,
-                               .sourceImageType = row.operation != 0 ? 4 : -2,
+                               .sourceImageType = row.operation != 0 ? kImageTypeEmaxIIHardDiskImage : kImageTypeNone,
                                .targetDrive = row.disk ? &disk : nullptr,
                                .target = row.disk ? nullptr : &file};
     const Outcome o = Run(check);

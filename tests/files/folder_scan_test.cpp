@@ -97,7 +97,7 @@ struct Details {
 
 TEST_F(FolderScan, MarkUnlistedImageTypes) {
   std::vector<Details> list(5);
-  const int types[] = {kImageTypeAkaiProgram, kImageTypeAkaiSample, kImageTypeAkaiDrums, kImageTypeEmaxIFloppyImage,
+  const ImageType types[] = {kImageTypeAkaiProgram, kImageTypeAkaiSample, kImageTypeAkaiDrums, kImageTypeEmaxIFloppyImage,
                        kImageTypeEmaxIFloppyImage};
   for (std::size_t i = 0; i < 5; ++i) {
     list[i].location.imageType = types[i];
@@ -142,7 +142,7 @@ TEST_F(FolderScan, SameLocation) {
   EXPECT_EQ(same, 1);
   IsSameLocation(ctx, d1, a, &same);
   EXPECT_EQ(same, 0);
-  b.imageType = 8; // an unassigned image type
+  b.imageType = ImageType{8}; // an unassigned image type
   EXPECT_FALSE(IsSameLocation(ctx, a, b, &same).ok());
   EXPECT_EQ(same, 0);
 }

@@ -371,12 +371,12 @@ TEST_F(BankClustersTest, ReadFailuresSayWhatHappened) {
 
 TEST_F(BankClustersTest, SampleAddressesByImageType) {
   struct Row {
-    int type;
+    ImageType type;
     std::uint32_t offset;
   };
-  const Row rows[] = {{2, 225280},  {42, 225280}, {43, 225280}, {46, 225280}, {47, 225280}, {32, 78848},
-                      {45, 78848},  {22, 0},      {55, 0},      {56, 0},      {24, 28680},  {4, 28672},
-                      {0, 28672},   {38, 28672}};
+  const Row rows[] = {{kImageTypeEmaxFloppyDisk, 225280},  {kImageTypeEmaxIFloppyImage, 225280}, {kImageTypeEmaxIIFloppyImage, 225280}, {kImageTypeEmaxIHxcImage, 225280}, {kImageTypeEmaxIIHxcImage, 225280}, {kImageTypeEmuIIFloppyImage, 78848},
+                      {kImageTypeEmuIIHxcImage, 78848},  {kImageTypeEmuIIBank, 0},      {kImageTypeEmuIIHardDisk, 0},      {kImageTypeEmuIIHardDiskImage, 0},      {kImageTypeEmaxISounddesigner, 28680},  {kImageTypeEmaxIIHardDiskImage, 28672},
+                      {kImageTypeEmaxIEmx, 28672},   {kImageTypeEmaxIIBank, 28672}};
   for (const Row& row : rows) EXPECT_EQ(GetSampleAreaOffset(row.type), row.offset) << row.type;
 
   const LocationRecord f = FloppyImage();
@@ -396,7 +396,7 @@ TEST_F(BankClustersTest, SampleAddressesByImageType) {
 }
 
 TEST_F(BankClustersTest, SampleAddressOfEveryImageType) {
-  for (int type = -3; type <= 1002; type = type == 70 ? 999 : type + 1) {
+  for (ImageType type{-3}; type <= 1002; type = ImageType{type == 70 ? 999 : type + 1}) {
     std::uint32_t offset = 28672;
     if (type == kImageTypeEmaxFloppyDisk || type == kImageTypeEmaxIFloppyImage ||
         type == kImageTypeEmaxIIFloppyImage || type == kImageTypeEmaxIHxcImage || type == kImageTypeEmaxIIHxcImage)

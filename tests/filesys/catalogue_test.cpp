@@ -18,7 +18,7 @@ namespace {
 
 class CatalogueTest : public FilesysTest {
 protected:
-  ResultRecord List(int mode, int type, const std::string& path, LocationList& list, int& count,
+  ResultRecord List(int mode, ImageType type, const std::string& path, LocationList& list, int& count,
                     const DeviceRecord& device = DeviceRecord{}) {
     count = -1;
     return ListFilesOfType(ctx, mode, 0, 0, device, type, path, list, &count);
@@ -28,7 +28,7 @@ protected:
     for (const LocationRecord& l : list) n.push_back(l.name);
     return n;
   }
-  ImageDetails Node(const std::string& name, int type) {
+  ImageDetails Node(const std::string& name, ImageType type) {
     ImageDetails d;
     d.location = FileLocation(name, type);
     return d;
@@ -42,7 +42,7 @@ TEST_F(CatalogueTest, ListsTheFilesOfATypeByName) {
   ASSERT_TRUE(drive_->MakeHostFolder("imgs/C.IMG"));
   LocationList list;
   int count = 0;
-  ResultRecord r = List(0, 42, drive_->Win("imgs"), list, count);
+  ResultRecord r = List(0, kImageTypeEmaxIFloppyImage, drive_->Win("imgs"), list, count);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(count, 2);
   EXPECT_EQ(Names(list), (std::vector<std::string>{"A.IMG", "b.img"}));
@@ -54,13 +54,13 @@ TEST_F(CatalogueTest, ListsTheFilesOfATypeByName) {
   EXPECT_EQ(list[0].sizeLow, 2u);
 
   // One file of them.
-  ASSERT_TRUE(List(1, 42, drive_->Win("imgs\\b.img"), list, count).ok());
+  ASSERT_TRUE(List(1, kImageTypeEmaxIFloppyImage, drive_->Win("imgs\\b.img"), list, count).ok());
   EXPECT_EQ(Names(list), (std::vector<std::string>{"b.img"}));
   // A drive stands in for the listing.
   DeviceRecord floppy;
   floppy.driveClass = 1;
   floppy.path = "\\\\.\\A:";
-  ASSERT_TRUE(List(0, 42, drive_->Win("imgs"), list, count, floppy).ok());
+  ASSERT_TRUE(List(0, kImageTypeEmaxIFloppyImage, drive_->Win("imgs"), list, count, floppy).ok());
   ASSERT_EQ(count, 1);
   EXPECT_EQ(list[0].device.path, "\\\\.\\A:");
   EXPECT_EQ(list[0].status, 1);
@@ -72,27 +72,27 @@ TEST_F(CatalogueTest, ListingStatusesAndFailures) {
   ASSERT_TRUE(plat::SetFileAttributesA(drive_->Win("imgs\\locked.img"), plat::FILE_ATTRIBUTE_READONLY));
   LocationList list;
   int count = 0;
-  ASSERT_TRUE(List(0, 42, drive_->Win("imgs\\"), list, count).ok());
+  ASSERT_TRUE(List(0, kImageTypeEmaxIFloppyImage, drive_->Win("imgs\\"), list, count).ok());
   ASSERT_EQ(count, 2);
   EXPECT_EQ(list[0].status, 8);
   EXPECT_EQ(list[1].status, 1);
 
-  ResultRecord r = List(0, 7, drive_->Win("imgs"), list, count);
+  ResultRecord r = List(0, kImageTypeWav, drive_->Win("imgs"), list, count);
   EXPECT_EQ(r.code, 3);
   EXPECT_EQ(r.severity, 'F');
   EXPECT_EQ(r.text, "Internal error, wrong ImageType.");
-  r = List(0, 42, drive_->Win("nowhere"), list, count);
+  r = List(0, kImageTypeEmaxIFloppyImage, drive_->Win("nowhere"), list, count);
   EXPECT_EQ(r.code, 1652);
   EXPECT_EQ(r.severity, 'E');
   EXPECT_EQ(r.text, "Path " + drive_->Win("nowhere\\") + " is not valid or does not exist.");
   // A folder that exists but cannot be searched is an error to show.
   plat::testing::FailNthCall(plat::testing::FaultCall::FindFirstFileA, drive_->Win("imgs\\*"), 1,
                              plat::ERROR_ACCESS_DENIED);
-  r = List(0, 42, drive_->Win("imgs"), list, count);
+  r = List(0, kImageTypeEmaxIFloppyImage, drive_->Win("imgs"), list, count);
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.severity, 'E');
   EXPECT_EQ(r.text, "Folder " + drive_->Win("imgs\\") + " does not exist. Error is 5.");
-  r = List(1, 42, drive_->Win("imgs\\gone.img"), list, count);
+  r = List(1, kImageTypeEmaxIFloppyImage, drive_->Win("imgs\\gone.img"), list, count);
   EXPECT_EQ(r.code, 2272);
   EXPECT_EQ(r.text, "Attributes of file " + drive_->Win("imgs\\gone.img") + " can not be read.");
 }
@@ -102,8 +102,8 @@ TEST_F(CatalogueTest, ReadsDetailsOfSingleBankImages) {
   WriteSparse("short.img", 4096);
   WriteSparse("held.img", 819200);
   WriteSparse("report.txt", 10);
-  ImageDetailsList list = {Node("long.emx", 0), Node("short.img", 42), Node("held.img", 42), Node("report.txt", 34),
-                           Node("skipped.img", 42)};
+  ImageDetailsList list = {Node("long.emx", kImageTypeEmaxIEmx), Node("short.img", kImageTypeEmaxIFloppyImage), Node("held.img", kImageTypeEmaxIFloppyImage), Node("report.txt", kImageTypeReportText),
+                           Node("skipped.img", kImageTypeEmaxIFloppyImage)};
   list[4].location.status = 8;
   const plat::HANDLE holder = plat::CreateFileA(list[2].location.fullPath, plat::GENERIC_READ, 0, nullptr,
                                                 plat::OPEN_EXISTING, 0, 0);
@@ -124,7 +124,7 @@ TEST_F(CatalogueTest, ReadsDetailsOfSingleBankImages) {
 
 TEST_F(CatalogueTest, AnHxcImageThatIsNoneGetsItsReason) {
   WriteBytes("bad.hfe", std::vector<std::uint8_t>(4096, 'x'));
-  ImageDetailsList list = {Node("bad.hfe", 46)};
+  ImageDetailsList list = {Node("bad.hfe", kImageTypeEmaxIHxcImage)};
   const ResultRecord r = ReadImageDetails(ctx, 0, list, {.progressShare = 1000});
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_GE(list[0].location.status, 101);
@@ -135,7 +135,7 @@ TEST_F(CatalogueTest, ABrokenBankLeavesItsImageListedAndTheWalkGoesOn) {
   WriteSparse("bank.eii", 485887);
   WriteSparse("next.emx", 553000);
   WriteBytes("any.wav", {1});
-  ImageDetailsList list = {Node("bank.eii", 22), Node("next.emx", 0)};
+  ImageDetailsList list = {Node("bank.eii", kImageTypeEmuIIBank), Node("next.emx", kImageTypeEmaxIEmx)};
   // An Emulator II bank of zeros fails its first header check.
   ResultRecord r = ReadImageDetails(ctx, 0, list, {.progressShare = 1000});
   ASSERT_TRUE(r.ok()) << r.text;
@@ -145,7 +145,7 @@ TEST_F(CatalogueTest, ABrokenBankLeavesItsImageListedAndTheWalkGoesOn) {
   EXPECT_EQ(list[1].location.status, 17) << "read after it";
   EXPECT_TRUE(list[1].failure.ok());
   // A fatal failure still ends the walk.
-  list = {Node("any.wav", 7), Node("next.emx", 0)};
+  list = {Node("any.wav", kImageTypeWav), Node("next.emx", kImageTypeEmaxIEmx)};
   r = ReadImageDetails(ctx, 0, list, {.progressShare = 1000});
   EXPECT_EQ(r.code, 217);
   EXPECT_EQ(r.severity, 'F');
@@ -165,7 +165,7 @@ TEST_F(CatalogueTest, AnImageThatCannotBeReadDropsOutAlone) {
   cut.imageSectors = 8;
   WriteBytes("hd/A.EZ2", cut.Build());
   WriteBytes("hd/B.EZ2", good.Build());
-  ImageDetailsList list = {Node("hd/A.EZ2", 4), Node("hd/B.EZ2", 4)};
+  ImageDetailsList list = {Node("hd/A.EZ2", kImageTypeEmaxIIHardDiskImage), Node("hd/B.EZ2", kImageTypeEmaxIIHardDiskImage)};
   ResultRecord r = ReadImageDetails(ctx, 1, list, {.progressShare = 1000});
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(list[0].location.status, kImageReadFailed);
@@ -201,7 +201,7 @@ TEST_F(CatalogueTest, AnEmulatorIIIImageThatCannotBeReadDropsOutAlone) {
   WriteBytes("hd3/A.EZ3", good.Build());
   WriteBytes("hd3/B.EZ3", cut.Build());
   WriteBytes("hd3/C.EZ3", good.Build());
-  ImageDetailsList list = {Node("hd3/A.EZ3", 20), Node("hd3/B.EZ3", 20), Node("hd3/C.EZ3", 20)};
+  ImageDetailsList list = {Node("hd3/A.EZ3", kImageTypeEmuIIIHardDiskImage), Node("hd3/B.EZ3", kImageTypeEmuIIIHardDiskImage), Node("hd3/C.EZ3", kImageTypeEmuIIIHardDiskImage)};
   ResultRecord r = GetEiiiBankDetails(ctx, 0, list, nullptr, {});
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(list[0].location.status, 1);

@@ -24,7 +24,7 @@ namespace {
 
 class DiskIndexTest : public FilesysTest {
 protected:
-  LocationRecord Image(const HardDiskImageBuilder& b, int type = kImageTypeEmaxIIHardDiskImage,
+  LocationRecord Image(const HardDiskImageBuilder& b, ImageType type = kImageTypeEmaxIIHardDiskImage,
                        const std::string& name = "hd.img") {
     WriteBytes(name, b.Build());
     return FileLocation(name, type);
@@ -205,20 +205,20 @@ TEST_F(DiskIndexTest, RefusesImpossibleLayouts) {
 TEST_F(DiskIndexTest, ModelOfEmaxMedia) {
   struct Row {
     const char* what;
-    int type;
+    ImageType type;
     std::uint64_t size;
     std::uint64_t markAt;
     std::uint8_t mark;
     std::uint8_t model;
   };
   const Row rows[] = {
-      {"floppy image, Emax-I bank", 42, 819200, 0x2E000, 0xAC, 0},
-      {"floppy image, Emax II bank", 42, 819200, 0x2E000, 0xAD, 1},
-      {"HxC-less floppy image too short to hold a bank", 43, 188415, 0x2E000, 0, 0},
-      {"emaxutil file, Emax-I", 0, 552999, 39, 0xAC, 0},
-      {"emaxutil file, Emax II", 0, 552999, 0, 0xAC, 1},
-      {"bank file", 38, 552960, 0, 0xAC, 0},
-      {"sounddesigner file", 24, 553080, 0, 0x01, 1},
+      {"floppy image, Emax-I bank", kImageTypeEmaxIFloppyImage, 819200, 0x2E000, 0xAC, 0},
+      {"floppy image, Emax II bank", kImageTypeEmaxIFloppyImage, 819200, 0x2E000, 0xAD, 1},
+      {"HxC-less floppy image too short to hold a bank", kImageTypeEmaxIIFloppyImage, 188415, 0x2E000, 0, 0},
+      {"emaxutil file, Emax-I", kImageTypeEmaxIEmx, 552999, 39, 0xAC, 0},
+      {"emaxutil file, Emax II", kImageTypeEmaxIEmx, 552999, 0, 0xAC, 1},
+      {"bank file", kImageTypeEmaxIIBank, 552960, 0, 0xAC, 0},
+      {"sounddesigner file", kImageTypeEmaxISounddesigner, 553080, 0, 0x01, 1},
   };
   for (const Row& row : rows) {
     std::vector<std::uint8_t> start(row.markAt + 1, 0);

@@ -24,7 +24,7 @@ namespace {
 
 using namespace qorv;
 
-constexpr int kAkaiFileTypes[3] = {kImageTypeAkaiProgram, kImageTypeAkaiSample, kImageTypeAkaiDrums};
+constexpr ImageType kAkaiFileTypes[3] = {kImageTypeAkaiProgram, kImageTypeAkaiSample, kImageTypeAkaiDrums};
 
 } // namespace
 

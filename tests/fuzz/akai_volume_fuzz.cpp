@@ -33,7 +33,7 @@ using namespace qorv;
 
 constexpr std::uint64_t kVolumeSize = 819200;
 
-LocationRecord FileOf(CallContext& ctx, const plat::testing::TempDrive& drive, const std::string& name, int type) {
+LocationRecord FileOf(CallContext& ctx, const plat::testing::TempDrive& drive, const std::string& name, ImageType type) {
   LocationRecord l;
   InitLocation(ctx, &l);
   l.imageType = type;

@@ -29,7 +29,7 @@ namespace {
 
 using namespace qorv;
 
-constexpr std::array<int, 3> kEiiiImageTypes{kImageTypeEmuIIIBank, kImageTypeEmuIIIXBank, kImageTypeEsiBank};
+constexpr std::array<ImageType, 3> kEiiiImageTypes{kImageTypeEmuIIIBank, kImageTypeEmuIIIXBank, kImageTypeEsiBank};
 
 // The bank file, its written-back copy and the Temp folder, on a drive of
 // their own that lives as long as the process: names one folder deep are

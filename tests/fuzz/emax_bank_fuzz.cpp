@@ -20,7 +20,7 @@ namespace {
 
 using namespace qorv;
 
-constexpr std::array<int, 8> kImageTypes{kImageTypeEmaxIIBank, kImageTypeEmaxIBank, kImageTypeEmaxIIEmx,
+constexpr std::array<ImageType, 8> kImageTypes{kImageTypeEmaxIIBank, kImageTypeEmaxIBank, kImageTypeEmaxIIEmx,
                                          kImageTypeEmaxIEmx, kImageTypeEmaxFloppyDisk, kImageTypeEmaxIIFloppyImage,
                                          kImageTypeEmaxIIHardDiskImage, kImageTypeEmaxIFloppyImage};
 

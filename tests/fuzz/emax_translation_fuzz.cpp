@@ -34,7 +34,7 @@ namespace {
 
 using namespace qorv;
 
-constexpr std::array<int, 8> kTranslationImageTypes{kImageTypeEmaxIIBank, kImageTypeEmaxIBank, kImageTypeEmaxIIEmx,
+constexpr std::array<ImageType, 8> kTranslationImageTypes{kImageTypeEmaxIIBank, kImageTypeEmaxIBank, kImageTypeEmaxIIEmx,
                                                     kImageTypeEmaxIEmx, kImageTypeEmaxFloppyDisk,
                                                     kImageTypeEmaxIIFloppyImage, kImageTypeEmaxIIHardDiskImage,
                                                     kImageTypeEmaxIFloppyImage};

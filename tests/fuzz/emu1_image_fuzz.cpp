@@ -23,14 +23,14 @@ namespace {
 
 using namespace qorv;
 
-constexpr int kEmu1FuzzTypes[3] = {kImageTypeEmuIBank, kImageTypeEmuIHalfBank, kImageTypeEmuIFloppyImage};
+constexpr ImageType kEmu1FuzzTypes[3] = {kImageTypeEmuIBank, kImageTypeEmuIHalfBank, kImageTypeEmuIFloppyImage};
 
 } // namespace
 
 QORV_FUZZ_TARGET(emu1_image) {
   if (size < 1) return;
   BuildMuLawTable();
-  const int type = kEmu1FuzzTypes[data[0] % 3];
+  const ImageType type = kEmu1FuzzTypes[data[0] % 3];
   const std::int32_t fileSize = GetEmuIFileSize(type);
   static fuzz::KeptBytes kept;
   std::vector<std::uint8_t>& file = kept.Assign(data + 1, data + size);

@@ -25,13 +25,16 @@ namespace {
 
 using namespace qorv;
 
-constexpr int kSourceTypes[3] = {kImageTypeEmuIBank, kImageTypeEmuIHalfBank, kImageTypeEmuIFloppyImage};
+constexpr ImageType kSourceTypes[3] = {kImageTypeEmuIBank, kImageTypeEmuIHalfBank, kImageTypeEmuIFloppyImage};
 // Sound mode and target image type.
-constexpr int kTargets[5][2] = {{0, kImageTypeEmuIBank},
-                                   {1, kImageTypeEmuIHalfBank},
-                                   {2, kImageTypeEmuIHalfBank},
-                                   {3, kImageTypeEmuIHalfBank},
-                                   {4, kImageTypeEmuIFloppyImage}};
+constexpr struct {
+  int soundMode;
+  ImageType imageType;
+} kTargets[5] = {{0, kImageTypeEmuIBank},
+                 {1, kImageTypeEmuIHalfBank},
+                 {2, kImageTypeEmuIHalfBank},
+                 {3, kImageTypeEmuIHalfBank},
+                 {4, kImageTypeEmuIFloppyImage}};
 
 // Every sample is decoded, written as WAV, attenuated, cut, resampled,
 // levelled and encoded again per input, so a declared length of tens of
@@ -64,7 +67,7 @@ void BoundSampleHeader(std::uint8_t* header) {
 }
 
 // The sample headers of every sound of the file, in the layout its flags give.
-void BoundSamples(std::vector<std::uint8_t>& file, int type) {
+void BoundSamples(std::vector<std::uint8_t>& file, ImageType type) {
   const std::size_t base = type == kImageTypeEmuIFloppyImage ? static_cast<std::size_t>(kEmuIOsSize) : 0;
   const int sounds = type == kImageTypeEmuIHalfBank ? 1 : 2;
   for (int i = 0; i < sounds; ++i) {
@@ -85,7 +88,7 @@ void BoundSamples(std::vector<std::uint8_t>& file, int type) {
 QORV_FUZZ_TARGET_WITH_FLAG(emu1_translation, "-entropic_feature_frequency_threshold=8") {
   if (size < 1) return;
   BuildMuLawTable();
-  const int type = kSourceTypes[data[0] % 3];
+  const ImageType type = kSourceTypes[data[0] % 3];
   const int target = (data[0] / 3) % 5;
   // Kept from input to input, so that its storage is taken only once.
   static std::vector<std::uint8_t> file;
@@ -121,13 +124,13 @@ QORV_FUZZ_TARGET_WITH_FLAG(emu1_translation, "-entropic_feature_frequency_thresh
   WavRecordList tempFiles, wavs(1);
   EmuIConversionCounts counts;
   r = ConvertBankToEmulatorI(ctx, internal, naming,
-                             {.soundMode = kTargets[target][0], .targetImageType = kTargets[target][1]}, &banks,
+                             {.soundMode = kTargets[target].soundMode, .targetImageType = kTargets[target].imageType}, &banks,
                              tempFiles, wavs, counts);
   if (!r.ok()) {
     QORV_FUZZ_CHECK(counts.bankCount == 0 && counts.wavCount == 0);
     return;
   }
-  QORV_FUZZ_CHECK(ConvertBankToEmuI(ctx, banks, kTargets[target][1], "", {}).ok());
+  QORV_FUZZ_CHECK(ConvertBankToEmuI(ctx, banks, kTargets[target].imageType, "", {}).ok());
   for (const BankRecord& b : banks) {
     BankRecord back = NewBankRecord(ctx);
     QORV_FUZZ_CHECK(ParseEmuIImage(ctx, b.locations.front(), 0, {}, &back).ok());

@@ -32,7 +32,7 @@ using namespace qorv;
 struct SourceCase {
   ImageType imageType;
   SamplerType samplerType;
-  int target;
+  ImageType target;
   std::size_t contentStart;
 };
 constexpr std::array<SourceCase, 9> kSources{{

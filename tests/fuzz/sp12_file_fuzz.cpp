@@ -44,7 +44,7 @@ QORV_FUZZ_TARGET(sp12_file) {
   plat::testing::MapFolderDrive(drive.letter(), drive.hostRoot());
   const Sp12FileKind kind = data[0] % 2 == 0 ? kSp12SoundKind : kSp12SequenceKind;
   const int whole = (data[0] >> 1) & 1;
-  const ImageType imageType = kind == kSp12SoundKind ? 40 : 41;
+  const ImageType imageType = kind == kSp12SoundKind ? kImageTypeSp12SoundBank : kImageTypeSp12Sequences;
   if (!drive.WriteHostFile("IN.SP12", fuzz::AsText(data + 1, size - 1))) return;
   CallContext ctx;
   LocationRecord location;

@@ -18,7 +18,7 @@
 QORV_FUZZ_TARGET(sp12_image) {
   using namespace qorv;
   if (size < 3) return;
-  const int type = data[0] % 2 == 0 ? kImageTypeSp12SoundBank : kImageTypeSp12Sequences;
+  const ImageType type = data[0] % 2 == 0 ? kImageTypeSp12SoundBank : kImageTypeSp12Sequences;
   const std::size_t imageLength = std::min<std::size_t>(
       static_cast<std::size_t>(data[0] >> 1) << 16 | static_cast<std::size_t>(data[1]) << 8 | data[2], size - 3);
   const std::span<const std::uint8_t> image(data + 3, imageLength);

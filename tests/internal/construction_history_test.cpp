@@ -28,7 +28,7 @@ protected:
     working->selectedPreset = n;
     working->selectedKeys[static_cast<std::size_t>(n)] = 1;
     working->header.settings[0] = 1000 + n;
-    working->header.targetSamplerType = n % 3;
+    working->header.targetSamplerType = SamplerType{n % 3};
     ASSERT_TRUE(CommitConstructionChange(ctx, working.get(), committed.get(), 1).ok());
   }
 

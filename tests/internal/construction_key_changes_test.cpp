@@ -16,7 +16,7 @@ namespace {
 
 using testing::MapKeys;
 
-std::unique_ptr<ConstructionRecord> RecordFor(CallContext& ctx, int type, const InternalBank& bank) {
+std::unique_ptr<ConstructionRecord> RecordFor(CallContext& ctx, SamplerType type, const InternalBank& bank) {
   std::unique_ptr<ConstructionRecord> record = NewConstructionRecord(ctx);
   record->header.targetSamplerType = type;
   record->header.settings[kConstructionDataSelectorSetting] = 44100;
@@ -25,7 +25,7 @@ std::unique_ptr<ConstructionRecord> RecordFor(CallContext& ctx, int type, const 
   return record;
 }
 
-ConstructionKeyChange Change(int type, int low, int high, int applyMode, int slotMode = kKeySlotPri) {
+ConstructionKeyChange Change(SamplerType type, int low, int high, int applyMode, int slotMode = kKeySlotPri) {
   ConstructionKeyChange c;
   c.targetSamplerType = type;
   c.lowKey = low;

@@ -15,19 +15,19 @@ protected:
   void SetUp() override { ResetProcessStateForTest(); }
   void TearDown() override { ResetProcessStateForTest(); }
 
-  SamplerTypeInfo Info(int type) {
+  SamplerTypeInfo Info(SamplerType type) {
     SamplerTypeInfo info;
     EXPECT_TRUE(GetSamplerTypeInfo(ctx, type, -1, &info).ok()) << type;
     return info;
   }
   // The first of the common targets whose record matches.
-  template <class Pred> int TypeWhere(Pred pred) {
-    for (const int type : {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX,
+  template <class Pred> SamplerType TypeWhere(Pred pred) {
+    for (const SamplerType type : {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX,
                            kSamplerSoundFont, kSamplerEmulatorI, kSamplerSp12, kSamplerEsi})
       if (pred(Info(type))) return type;
-    return -1;
+    return kSamplerNotChosen;
   }
-  int Check(int mode, int preferences, int type, int slot, int* valid) {
+  int Check(int mode, int preferences, SamplerType type, int slot, int* valid) {
     *valid = -1;
     EXPECT_TRUE(CheckConstructionSetting(ctx, mode, preferences, type, slot, &header, nullptr, valid).ok());
     return header.settings[static_cast<std::size_t>(slot)];
@@ -45,7 +45,7 @@ TEST_F(ConstructionSettingsTest, StereoHandlingFollowsTheTargetsCapability) {
       {2, 2, 1, 4, 0}, {3, 1, 0, 2, 0}, {3, 1, 4, 2, 0}, {3, 0, 4, 4, 0}, {0, 1, 3, 0, 0}, {0, 2, 0, 0, 1},
   };
   for (const auto& c : cases) {
-    const int type = TypeWhere([&](const SamplerTypeInfo& i) { return i.StereoMode == c.code; });
+    const SamplerType type = TypeWhere([&](const SamplerTypeInfo& i) { return i.StereoMode == c.code; });
     ASSERT_NE(type, -1) << c.code;
     header.settings[5] = c.before;
     int valid = 0;
@@ -75,16 +75,16 @@ TEST_F(ConstructionSettingsTest, FixedSlotsAndTheirDefaults) {
 
 TEST_F(ConstructionSettingsTest, OriginalKeyRangeAndSameFileRule) {
   int valid = 0;
-  const int byRate = TypeWhere([](const SamplerTypeInfo& i) { return i.OriginalKeyRangeByRate == 1; });
-  const int fixed = TypeWhere([](const SamplerTypeInfo& i) { return i.OriginalKeyRangeByRate != 1; });
+  const SamplerType byRate = TypeWhere([](const SamplerTypeInfo& i) { return i.OriginalKeyRangeByRate == 1; });
+  const SamplerType fixed = TypeWhere([](const SamplerTypeInfo& i) { return i.OriginalKeyRangeByRate != 1; });
   ASSERT_NE(byRate, -1);
   ASSERT_NE(fixed, -1);
   EXPECT_EQ(Check(2, 1, byRate, 8, &valid), 1);
   EXPECT_EQ(Check(2, 0, byRate, 8, &valid), 0);
   EXPECT_EQ(Check(2, 0, fixed, 8, &valid), 1);
 
-  const int shared = TypeWhere([](const SamplerTypeInfo& i) { return i.SharedSamples == 1; });
-  const int separate = TypeWhere([](const SamplerTypeInfo& i) { return i.SharedSamples == 0; });
+  const SamplerType shared = TypeWhere([](const SamplerTypeInfo& i) { return i.SharedSamples == 1; });
+  const SamplerType separate = TypeWhere([](const SamplerTypeInfo& i) { return i.SharedSamples == 0; });
   ASSERT_NE(shared, -1);
   ASSERT_NE(separate, -1);
   EXPECT_EQ(Check(2, 0, shared, 11, &valid), 1);
@@ -98,7 +98,7 @@ TEST_F(ConstructionSettingsTest, OriginalKeyRangeAndSameFileRule) {
 }
 
 TEST_F(ConstructionSettingsTest, RatesFromThePreferencesOrTheType) {
-  const int type = kSamplerEmaxII;
+  const SamplerType type = kSamplerEmaxII;
   const int n = GetSamplerRateOfIndex(ctx, type, -1);
   ASSERT_GT(n, 1);
   PrefTables().MinSampleRateIndex[type] = 0;

@@ -8,7 +8,8 @@ namespace qorv {
 namespace {
 
 struct TuningCase {
-  int type, low, high, original, transposition;
+  SamplerType type;
+  int low, high, original, transposition;
   int lowest, highest, step;
 };
 

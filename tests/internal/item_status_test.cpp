@@ -67,7 +67,7 @@ TEST_F(ItemStatusTest, MissingSampleData) {
 }
 
 TEST_F(ItemStatusTest, ReasonTextsByFamily) {
-  constexpr SamplerType kNoSuchSampler = 77;
+  constexpr SamplerType kNoSuchSampler = SamplerType{77};
   ItemStatusTexts emuI, sp12, emax;
   ASSERT_TRUE(GetItemStatusText(ctx, kSamplerEmulatorI, &emuI).ok());
   ASSERT_TRUE(GetItemStatusText(ctx, kSamplerSp12, &sp12).ok());

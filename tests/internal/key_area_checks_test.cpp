@@ -12,7 +12,7 @@ namespace {
 
 using testing::MapKeys;
 
-int PreferredKey(CallContext& ctx, int type, int rate, int low, int high) {
+int PreferredKey(CallContext& ctx, SamplerType type, int rate, int low, int high) {
   FamilyOriginalKey limit{.originalKey = -1};
   EXPECT_TRUE(GetOriginalKeyLimit(ctx, type, rate, low, high, 0, limit).ok());
   return limit.originalKey;

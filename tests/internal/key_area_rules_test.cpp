@@ -14,7 +14,8 @@ namespace {
 using testing::MapKeys;
 
 struct RangeCase {
-  int type, lowerAreas, upperAreas;
+  SamplerType type;
+  int lowerAreas, upperAreas;
   int low, high;
   int fits, fittedLow;
 };
@@ -110,7 +111,8 @@ TEST(KeyAreaRules, RangeTuningSetsEveryKeyAreaMet) {
 }
 
 struct SemitoneCase {
-  int type, cents, originalKey, nonTransposing;
+  SamplerType type;
+  int cents, originalKey, nonTransposing;
   int wantKey, wantCents;
 };
 
@@ -125,7 +127,7 @@ TEST(KeyAreaRules, WholeSemitonesOfATuningMoveTheOriginalKeys) {
       {kSamplerEsi, 1200, 40, 1, 40, 1200},       {kSamplerEmulatorIII, 1200, 5, 0, 5, 1200},
   };
   for (const SemitoneCase& c : cases) {
-    SCOPED_TRACE(Format("%d %d on %d", c.type, c.cents, c.originalKey));
+    SCOPED_TRACE(Format("%d %d on %d", c.type.value(), c.cents, c.originalKey));
     CallContext ctx{.services = &ProgramServices()};
     testing::BankBuilder b(ctx);
     b.Sample(0, 1, 1000, 44100);

@@ -62,7 +62,8 @@ TEST_F(NumberedNamesTest, TargetNamesFromARecord) {
   const std::string plain = "STRINGS";
   struct Case {
     const char* what;
-    int part, numbering, target;
+    int part;
+    SamplerType numbering, target;
     const std::string* text;
     std::string out;
     int number;
@@ -71,12 +72,12 @@ TEST_F(NumberedNamesTest, TargetNamesFromARecord) {
       {"the number with the digits of the highest Emax preset", 1, kSamplerEmaxI, kSamplerEmulatorI, &record, "07", 7},
       {"the tail", 2, kSamplerEmaxI, kSamplerEmulatorI, &record, "AB", 7},
       {"the digits of the highest IIIX preset", 1, kSamplerEmulatorIIIX, kSamplerEmulatorI, &record, "007", 7},
-      {"no numbering type: the head", 0, -1, kSamplerEmulatorI, &record, "PIANO", 7},
-      {"no numbering type: nothing else", 1, -1, kSamplerEmulatorI, &record, "unchanged", -1},
+      {"no numbering type: the head", 0, kSamplerNotChosen, kSamplerEmulatorI, &record, "PIANO", 7},
+      {"no numbering type: nothing else", 1, kSamplerNotChosen, kSamplerEmulatorI, &record, "unchanged", -1},
       {"a target of many presets: the whole name", 0, kSamplerEmaxI, kSamplerEmaxI, &record, record.substr(0, 12), -1},
       {"and no number", 1, kSamplerEmaxI, kSamplerEmaxI, &record, "", -1},
       {"a name that is no record", 0, kSamplerEmaxI, kSamplerEmulatorI, &plain, "STRINGS", -1},
-      {"a numbering type out of range", 0, 999, kSamplerEmulatorI, &record, record.substr(0, 16), -1},
+      {"a numbering type out of range", 0, SamplerType{999}, kSamplerEmulatorI, &record, record.substr(0, 16), -1},
   };
   for (const Case& c : cases) {
     std::string out = "unchanged";
@@ -89,9 +90,9 @@ TEST_F(NumberedNamesTest, TargetNamesFromARecord) {
 
   // The numbering type's naming rule asks for whole names: its own, or the
   // common rule it follows.
-  SetNamingRuleFlagB(ctx, kCommonNamingEntry, 1);
+  SetNamingRuleFlagB(ctx, SamplerType{kCommonNamingEntry}, 1);
   EXPECT_EQ(MakeNumberedTargetName(ctx, 0, kSamplerEmaxI, kSamplerEmulatorI, &record, &out), -1);
-  SetNamingRuleFlagB(ctx, kCommonNamingEntry, 0);
+  SetNamingRuleFlagB(ctx, SamplerType{kCommonNamingEntry}, 0);
   EXPECT_EQ(MakeNumberedTargetName(ctx, 0, kSamplerEmaxI, kSamplerEmulatorI, &record, &out), 7);
   SetCommonRulesFlag(ctx, kSamplerEmaxI, 0);
   SetNamingRuleFlagB(ctx, kSamplerEmaxI, 1);

@@ -131,7 +131,8 @@ TEST_F(SampleSettingsTest, MergeFlagsByTypeAndMode) {
                             s.rightInUse};
   };
   struct Case {
-    int type, mode;
+    SamplerType type;
+    int mode;
     std::vector<int> expected;
   } cases[] = {
       {kSamplerEmulatorIII, 1, {1, 1, 0, 1, 1, 1}},

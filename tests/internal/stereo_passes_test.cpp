@@ -125,7 +125,7 @@ TEST_F(StereoPassesTest, AVoiceThatLoopsASampleWithoutLoopKeepsItsLoop) {
   // Voice 0 loops the sample by its own settings (as Emulator II voices do),
   // voice 1 plays it as it is.
   PutPcm("RAW.WAV", 1, 27778, Ramp(3000, 1));
-  for (const int target : {kSamplerEmaxI, kSamplerEmulatorIII, kSamplerSp12}) {
+  for (const SamplerType target : {kSamplerEmaxI, kSamplerEmulatorIII, kSamplerSp12}) {
     BankBuilder b(ctx);
     b.Sample(0, 1, 3000, 27778, Path("RAW.WAV"));
     InternalVoice& looped = b.Voice(0, 0);

@@ -22,7 +22,7 @@ protected:
     std::int64_t capped = -1, own = -1;
     std::int32_t extraSamples = -1, extraVoices = -1;
   };
-  Demand Compute(int type, int splitA, int splitB, std::int32_t cap) {
+  Demand Compute(SamplerType type, int splitA, int splitB, std::int32_t cap) {
     SampleMemoryDemand m = Unset();
     ResultRecord r = ComputeSampleMemoryDemand(ctx, type, -1, splitA, splitB, cap, b.bank, nullptr, m);
     EXPECT_TRUE(r.ok()) << r.text;

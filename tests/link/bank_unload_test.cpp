@@ -67,7 +67,7 @@ protected:
     keys.Install();
     plat::SetClock(&clock);
     ASSERT_TRUE(drive_->MakeHostFolder("Images"));
-    for (int type : {kImageTypeEmaxIEmx, kImageTypeEmaxIBank, kImageTypeEmaxISounddesigner, kImageTypeEmuIIBank,
+    for (ImageType type : {kImageTypeEmaxIEmx, kImageTypeEmaxIBank, kImageTypeEmaxISounddesigner, kImageTypeEmuIIBank,
                      kImageTypeSp12SoundBank, kImageTypeSp12Sequences})
       SetTypeFolder(ctx, type, 0, drive_->Win("Images\\").c_str());
     ResetPortDefaults(ctx, 0, port);

@@ -397,7 +397,7 @@ TEST_F(ItemsUploadFileTest, IndividualItemsOfTwoSp12FilesAreRefused) {
 std::vector<std::uint8_t> ReceiveEmx(CallContext& ctx, int* depth, PortSettings* port,
                                      plat::testing::ScriptedKeys& keys, plat::testing::TempDrive& drive) {
   EventObject* menu = PushEventObject(ctx, nullptr, depth, -153);
-  for (int type : {kImageTypeEmaxIEmx, kImageTypeEmaxIBank, kImageTypeEmaxISounddesigner})
+  for (ImageType type : {kImageTypeEmaxIEmx, kImageTypeEmaxIBank, kImageTypeEmaxISounddesigner})
     SetTypeFolder(ctx, type, 1, drive.Win("Images\\").c_str());
   keys.Type("1\r\r" "n"); // a new file with the proposed name, no other bank
   EXPECT_EQ(UnloadBankToFile(ctx, menu, depth, port, 0, kImageTypeEmaxIEmx, 0), menu);

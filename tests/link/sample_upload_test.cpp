@@ -73,7 +73,7 @@ TEST_F(SampleUploadTest, KeyRecordsCompareByTheirSelectedLayers) {
 }
 
 TEST_F(SampleUploadTest, MemoryChangesAndParametersGoAsTheirMessages) {
-  UploadMessageLink link{1, kPortMediumMidi, 0};
+  UploadMessageLink link{kSamplerEmaxII, kPortMediumMidi, 0};
   PortRecord record;
   ASSERT_EQ(ChangeSampleMemory(ctx_, link, settings_, record, {40, 0, 0}).code, 0);
   EXPECT_TRUE(sim_->requests.empty());
@@ -144,7 +144,8 @@ TEST_F(SampleUploadTest, AValueOutsideItsFieldIsRefusedBeforeAnythingIsSent) {
 
 TEST_F(SampleUploadTest, MemoryChangeSharesFallWithTheSample) {
   struct Case {
-    int type, medium, length, share;
+    SamplerType type;
+    int medium, length, share;
   };
   for (const Case c : {Case{kSamplerEmaxI, 0, 0, 1000}, Case{kSamplerEmaxI, 0, 80 * 131 * 10, 500},
                        Case{kSamplerEmaxII, 1, 100000, 49}}) {

@@ -502,7 +502,7 @@ TEST_F(HfeMedium, IndependentFixturesDecodeToTheirPatterns) {
     unsigned sector;
   };
   testing::TempDrive drive('T');
-  for (const Case c : {Case{"emax_pattern.hfe", 46, 819200, 7, 512}, Case{"emu2_pattern.hfe", 45, 573440, 13, 3584}}) {
+  for (const Case c : {Case{"emax_pattern.hfe", kImageTypeEmaxIHxcImage, 819200, 7, 512}, Case{"emu2_pattern.hfe", kImageTypeEmuIIHxcImage, 573440, 13, 3584}}) {
     ASSERT_TRUE(std::filesystem::exists(dir + "/" + c.name)) << "fixture missing: " << dir << "/" << c.name;
     const std::string path = RootPath(dir + "/" + c.name);
     const std::vector<std::uint8_t> plain = SectorPattern(c.size, c.multiplier, c.sector);

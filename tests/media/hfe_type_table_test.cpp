@@ -14,8 +14,8 @@
 namespace qorv {
 namespace {
 
-std::string Describe(CallContext& ctx, int type, HfeVariant variant) {
-  std::string line = Format("%d/%d hfe %d", type, variant, IsHfeImageType(ctx, type));
+std::string Describe(CallContext& ctx, ImageType type, HfeVariant variant) {
+  std::string line = Format("%d/%d hfe %d", type.value(), variant, IsHfeImageType(ctx, type));
   for (int index : {-1, 0, 1, 999999}) {
     std::int32_t count = -1;
     const HfeVariant v = GetHfeVariant(ctx, type, index, &count);
@@ -71,7 +71,7 @@ TEST(HfeTypeTable, EveryTypeAndVariant) {
   std::string got;
   for (int type = -3; type <= 70; ++type)
     for (HfeVariant variant = 0; variant <= 2; ++variant) {
-      const std::string line = Describe(ctx, type, variant);
+      const std::string line = Describe(ctx, ImageType{type}, variant);
       if (line == Format("%d/%d", type, variant) + kEmpty) continue;
       got += line + "\n";
     }
@@ -138,7 +138,7 @@ TEST(HfeTypeTable, TrackLayoutOfEveryTypeAndVariant) {
     for (std::int32_t variant = -1; variant <= 3; ++variant) {
       HfeTrackLayout layout;
       layout.gap1Length = 999; // every field is set anew
-      const ResultRecord r = GetHfeTrackLayout(ctx, type, variant, 7, layout);
+      const ResultRecord r = GetHfeTrackLayout(ctx, ImageType{type}, variant, 7, layout);
       const std::string line = DescribeTrackLayout(layout);
       if (r.code == 2176 && line == kDefault) {
         EXPECT_EQ(r.text, Format(" Internal error. HxC track meta data is missing. Reasoncode is %d/%d/7", type, variant));

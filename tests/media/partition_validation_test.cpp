@@ -276,7 +276,7 @@ TEST_F(PartitionValidation, FieldLimitsAndEntryChoice) {
 }
 
 TEST_F(PartitionValidation, AllowedTypesDefaultsAndUsage) {
-  constexpr ImageType kNoSuchImageType = 70;
+  constexpr ImageType kNoSuchImageType = ImageType{70};
   EXPECT_EQ(IsPartitionTypeAllowed(ctx, 0, kImageTypeEmuIIHardDiskImage, 0, 0), 0);
   EXPECT_EQ(IsPartitionTypeAllowed(ctx, 0, kImageTypeEmuIIHardDiskImage, 0, 1), 1);
   EXPECT_EQ(IsPartitionTypeAllowed(ctx, 0, kImageTypeNone, 1, 0), 1);

@@ -24,7 +24,7 @@ protected:
     c.indexData.mediumModel = model;
     c.indexData.clusterSize = clusterSize;
     c.indexData.clusterCount = clusters;
-    c.indexData.location.imageType = model == kModelEmaxI ? 6 : model == kModelEmuIII ? 20 : 4;
+    c.indexData.location.imageType = model == kModelEmaxI ? kImageTypeEmaxIHardDiskImage : model == kModelEmuIII ? kImageTypeEmuIIIHardDiskImage : kImageTypeEmaxIIHardDiskImage;
     c.indexData.location.fullPath = "T:\\hd.img";
     c.indexData.location.name = "hd.img";
     c.clusters.assign(clusters, ClusterChainNode{});

@@ -37,7 +37,7 @@ TEST_F(OsScanTest, AnOsFileEntryStartsWithItsFamilysModelAndType) {
   };
   const std::map<ImageType, Entry> pinned = {
       {kImageTypeAkaiOs, {2, 6}}, {kImageTypeEmuIOs, {3, 7}}, {kImageTypeEmuIIOs, {4, 8}}, {kImageTypeEmuIIIOs, {5, 10}}};
-  for (int t = kImageTypeNone; t <= kImageTypeLog; ++t) {
+  for (ImageType t = kImageTypeNone; t <= kImageTypeLog; t = ImageType{t + 1}) {
     LocationRecord l;
     InitLocation(ctx, &l);
     l.imageType = t;
@@ -141,7 +141,7 @@ TEST_F(OsScanTest, TheSystemsOfAnEmulatorIIIDiskAreReadInOneGo) {
 }
 
 TEST_F(OsScanTest, FiltersKeepTheEntriesOfAFamilyAndTheirStatus) {
-  constexpr SamplerType kNoSuchSampler = 99;
+  constexpr SamplerType kNoSuchSampler = SamplerType{99};
   auto entry = [](int status, int model, const char* name) {
     OsInfo os;
     os.status = status;

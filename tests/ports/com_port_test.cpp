@@ -153,9 +153,11 @@ TEST_F(ComPortTest, AListTooLargeToReadCountsMinusOne) {
 
 TEST_F(ComPortTest, PortTableMapsBothWays) {
   const struct {
-    int medium, type, variant, index, code;
-  } cases[] = {{0, 0, 0, 0, 0}, {1, 0, 0, 2, 0}, {0, 1, 0, 3, 0}, {1, 1, 0, 4, 0}, {0, 2, 0, 1, 0}, {0, 2, 1, 7, 0},
-               {1, 9, 0, 5, 0}, {2, -1, 0, 6, 0}, {2, 0, 0, -1, 0}, {1, 2, 0, -1, 1924}};
+    int medium;
+    SamplerType type;
+    int variant, index, code;
+  } cases[] = {{0, kSamplerEmaxI, 0, 0, 0}, {1, kSamplerEmaxI, 0, 2, 0}, {0, kSamplerEmaxII, 0, 3, 0}, {1, kSamplerEmaxII, 0, 4, 0}, {0, kSamplerEmulatorII, 0, 1, 0}, {0, kSamplerEmulatorII, 1, 7, 0},
+               {1, kSamplerSp12, 0, 5, 0}, {2, kSamplerWav, 0, 6, 0}, {2, kSamplerEmaxI, 0, -1, 0}, {1, kSamplerEmulatorII, 0, -1, 1924}};
   for (const auto& c : cases) {
     int index = 99;
     EXPECT_EQ(GetLinkPortIndex(ctx_, c.medium, c.type, c.variant, &index).code, c.code);

@@ -14,7 +14,7 @@ protected:
 };
 
 TEST_F(BankOverviewMode, StoresOnlyValuesInTheTypesRange) {
-  constexpr SamplerType kNoSuchSampler = 30;
+  constexpr SamplerType kNoSuchSampler = SamplerType{30};
   EXPECT_EQ(SetBankOverviewModePref(ctx, kSamplerEmulatorII, 1), 1);
   EXPECT_EQ(PrefTables().BankOverviewMode[2], 1);
   EXPECT_EQ(SetBankOverviewModePref(ctx, kSamplerEmulatorII, 1), 0);  // unchanged

@@ -37,15 +37,15 @@ protected:
 
 TEST_F(DefaultFoldersTest, DefaultFolderByImageType) {
   struct Case {
-    int type;
+    ImageType type;
     const char* folder; // below the base
   } cases[] = {
-      {-2, "Logs\\"},   {34, "Logs\\"},    {36, "Logs\\"},      {1002, "Logs\\"},
-      {-1, "Wav\\"},    {7, "Wav\\"},      {2, ""},             {52, ""},
-      {12, ""},         {26, ""},          {1000, ""},          {19, "Images\\"},
-      {50, "Images\\"}, {55, "Images\\"},  {0, "Images\\"},     {999, "Images\\"},
-      {-5, "Images\\"}, {10, "Os\\"},      {54, "Os\\"},        {11, "Akais1000\\"},
-      {18, "Akais1000\\"}, {48, "Akais1000\\"}, {1001, "Temp\\"}, {1005, "Temp\\"},
+      {kImageTypeNone, "Logs\\"},   {kImageTypeReportText, "Logs\\"},    {kImageTypeReportAny, "Logs\\"},      {kImageTypeLog, "Logs\\"},
+      {kImageTypeWavAlias, "Wav\\"},    {kImageTypeWav, "Wav\\"},      {kImageTypeEmaxFloppyDisk, ""},             {kImageTypeEmuIIIOsFloppyDisk, ""},
+      {kImageTypeAkaiFloppyDisk, ""},         {kImageTypeMirageHardDisk, ""},          {kImageTypeSoftware, ""},          {kImageTypeEmuIIIHardDisk, "Images\\"},
+      {kImageTypePartitionedHardDisk, "Images\\"}, {kImageTypeEmuIIHardDisk, "Images\\"},  {kImageTypeEmaxIEmx, "Images\\"},     {ImageType{999}, "Images\\"},
+      {ImageType{-5}, "Images\\"}, {kImageTypeEmaxOs, "Os\\"},      {kImageTypeEmuIIIOsHxcImage, "Os\\"},        {kImageTypeAkaiFloppyImage, "Akais1000\\"},
+      {kImageTypeAkaiAnyFile, "Akais1000\\"}, {kImageTypeAkaiHxcImage, "Akais1000\\"}, {kImageTypeTemporary, "Temp\\"}, {ImageType{1005}, "Temp\\"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GetDefaultFolder(ctx, c.type, "X:\\Base\\"), std::string("X:\\Base\\") + c.folder)
@@ -64,7 +64,7 @@ TEST_F(DefaultFoldersTest, ProgramFolderPath) {
 }
 
 TEST_F(DefaultFoldersTest, FolderRebase) {
-  constexpr ImageType kUnassignedImageType = 8;
+  constexpr ImageType kUnassignedImageType = ImageType{8};
   ASSERT_TRUE(drive_->MakeHostFolder("NEW/Wav"));
   std::string out = "stale";
   FolderPrefs().typeFolders[7] = "D:\\OLD\\Wav\\";
@@ -236,9 +236,9 @@ TEST_F(DefaultFoldersTest, SamplerFormats) {
 }
 
 TEST_F(DefaultFoldersTest, UnsupportedSamplerFormat) {
-  constexpr ImageType kUnassignedImageType = 8;
+  constexpr ImageType kUnassignedImageType = ImageType{8};
   SamplerFormat f;
-  f.imageType = 77; // no such image type: the refusals leave it
+  f.imageType = ImageType{77}; // no such image type: the refusals leave it
   for (SamplerType type : {kSamplerWav, kSamplerAkai, kSamplerMirage, SamplerType{11}, kSamplerConstruction}) { // 11: no such type
     const ResultRecord r = BuildSamplerFormat(ctx, 0, type, kImageTypeEmaxIBank, &f);
     EXPECT_EQ(r.code, 1461);
@@ -254,7 +254,7 @@ TEST_F(DefaultFoldersTest, UnsupportedSamplerFormat) {
 
 TEST_F(DefaultFoldersTest, TargetImageSpec) {
   TargetImageSpec request;
-  request.format = SamplerFormat{5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5};
+  request.format = SamplerFormat{kSamplerSoundFont, ImageType{5}, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5};
   request.location.slot = 3;
   request.os.number = 4;
   request.physicalConfig = 7;

@@ -16,10 +16,10 @@
 namespace qorv {
 namespace {
 
-std::vector<int> EveryTypeAndItsNeighbours() {
-  std::vector<int> types;
-  for (int t = -3; t <= 70; ++t) types.push_back(t);
-  for (int t = 999; t <= 1003; ++t) types.push_back(t);
+std::vector<ImageType> EveryTypeAndItsNeighbours() {
+  std::vector<ImageType> types;
+  for (int t = -3; t <= 70; ++t) types.push_back(ImageType{t});
+  for (int t = 999; t <= 1003; ++t) types.push_back(ImageType{t});
   return types;
 }
 
@@ -27,7 +27,7 @@ bool Among(int t, std::initializer_list<int> list) { return std::find(list.begin
 
 TEST(ImageTypePrefsTest, DefaultFolderOfEveryType) {
   CallContext ctx;
-  for (int t : EveryTypeAndItsNeighbours()) {
+  for (ImageType t : EveryTypeAndItsNeighbours()) {
     std::string folder = t >= kImageTypeTemporary ? "Temp" : "Images";
     if (Among(t, {kImageTypeNone, kImageTypeReportText, kImageTypeReportCsv, kImageTypeReportAny, kImageTypeLog}))
       folder = "Logs";
@@ -49,7 +49,7 @@ TEST(ImageTypePrefsTest, DefaultFolderOfEveryType) {
 
 TEST(ImageTypePrefsTest, RelatedFolderTypesOfEveryType) {
   CallContext ctx;
-  for (int t : EveryTypeAndItsNeighbours()) {
+  for (ImageType t : EveryTypeAndItsNeighbours()) {
     std::vector<int> related;
     if (t == kImageTypeAkaiProgram) related = {kImageTypeAkaiAnyFile};
     if (t == kImageTypeAkaiAnyFile)
@@ -70,7 +70,7 @@ TEST(ImageTypePrefsTest, RelatedFolderTypesOfEveryType) {
 
 TEST(ImageTypePrefsTest, InitialDeviceOfEveryType) {
   CallContext ctx;
-  for (int t : EveryTypeAndItsNeighbours()) {
+  for (ImageType t : EveryTypeAndItsNeighbours()) {
     DeviceRecord want;
     want.path = "\\\\.\\C:";
     if (Among(t, {kImageTypeEmaxFloppyDisk, kImageTypeEmuIIIOsFloppyDisk})) {
@@ -108,7 +108,7 @@ TEST(ImageTypePrefsTest, InitialDeviceOfEveryType) {
 
 // The disks whose folder is the program folder itself are never checked.
 TEST(ImageTypePrefsTest, FolderLeftUncheckedOfEveryType) {
-  for (int t : EveryTypeAndItsNeighbours())
+  for (ImageType t : EveryTypeAndItsNeighbours())
     EXPECT_EQ(ImagePrefTraitsOf(t).folderUnchecked,
               Among(t, {kImageTypeEmaxFloppyDisk, kImageTypeEmaxIIHardDisk, kImageTypeEmaxIHardDisk,
                         kImageTypeAkaiFloppyDisk, kImageTypeAkaiHardDisk, kImageTypeMirageHardDisk}))

@@ -26,16 +26,16 @@ protected:
 };
 
 TEST_F(NamingPrefsTest, TypesFollowTheCommonEntryWhereItIsValidForThem) {
-  constexpr SamplerType kNoSuchSampler = 45;
+  constexpr SamplerType kNoSuchSampler = SamplerType{45};
   PreferenceTables& t = PrefTables();
-  t.NamingRuleTens[Entry(kCommonNamingEntry)] = 1;
-  const struct { int follow, type, useCommon, tens, used; } cases[] = {
+  t.NamingRuleTens[Entry(SamplerType{kCommonNamingEntry})] = 1;
+  const struct { int follow; SamplerType type; int useCommon, tens, used; } cases[] = {
       {1, kSamplerEmaxI, 1, 1, 1},       // follows the common rules
       {0, kSamplerEmaxI, 1, 2, 0},       // asked for its own entry
       {1, kSamplerEmaxI, 0, 2, 0},       // does not follow the common rules
       {2, kSamplerEmaxI, 0, 1, 1},       // follows unconditionally
-      {1, kCommonNamingEntry, 1, 1, 0},  // the common entry itself
-      {1, 30, 1, 2, 0},                  // no entry: the default of such types
+      {1, SamplerType{kCommonNamingEntry}, 1, 1, 0},  // the common entry itself
+      {1, SamplerType{30}, 1, 2, 0},                  // no entry: the default of such types
   };
   for (const auto& c : cases) {
     if (HasNamingEntry(c.type) == 1) t.UseCommonNamingRules[Entry(c.type)] = c.useCommon;
@@ -44,7 +44,7 @@ TEST_F(NamingPrefsTest, TypesFollowTheCommonEntryWhereItIsValidForThem) {
     EXPECT_EQ(used, c.used) << c.follow << " " << c.type;
   }
   // A common value that the type does not accept gives its own value.
-  t.NamingRuleTens[Entry(kCommonNamingEntry)] = 2;
+  t.NamingRuleTens[Entry(SamplerType{kCommonNamingEntry})] = 2;
   t.UseCommonNamingRules[Entry(kSamplerEmaxI)] = 1;
   int used = -1;
   EXPECT_EQ(AccessNamingRuleTens(ctx, 2, 1, kSamplerEmulatorI, 0, &used), 0);
@@ -66,7 +66,7 @@ TEST_F(NamingPrefsTest, TypesFollowTheCommonEntryWhereItIsValidForThem) {
 
 TEST_F(NamingPrefsTest, TablesByTypeAndTheRowsOfTypesWithoutEntry) {
   // Type 40 is no sampler type: it has no entry.
-  constexpr SamplerType kNoSuchSampler = 40;
+  constexpr SamplerType kNoSuchSampler = SamplerType{40};
   const struct { const char* what; int value; int expected; } cases[] = {
       {"flag B default of type 40", AccessNamingRuleFlagB(ctx, 1, 0, kNoSuchSampler, 0, nullptr), 1},
       {"flag B current of type 40", AccessNamingRuleFlagB(ctx, 2, 0, kNoSuchSampler, 0, nullptr), 1},
@@ -92,18 +92,21 @@ TEST_F(NamingPrefsTest, TablesByTypeAndTheRowsOfTypesWithoutEntry) {
       {"source default of SP-12", AccessNamingRuleSource(ctx, 1, 0, kSamplerSp12, 0, nullptr, nullptr), 1},
   };
   for (const auto& c : cases) EXPECT_EQ(c.value, c.expected) << c.what;
-  const int kinds[][2] = {{kCommonNamingEntry, 1}, {kSamplerEmaxII, 1},     {kSamplerEmulatorII, 2},
-                          {kSamplerEsi, 2},        {kSamplerSoundFont, 0}, {kSamplerEmulatorI, 0},
-                          {kSamplerAkai, 0},       {40, 0}};  // 40 is no sampler type
+  const struct {
+    SamplerType type;
+    int kind;
+  } kinds[] = {{SamplerType{kCommonNamingEntry}, 1}, {kSamplerEmaxII, 1},     {kSamplerEmulatorII, 2},
+               {kSamplerEsi, 2},                     {kSamplerSoundFont, 0}, {kSamplerEmulatorI, 0},
+               {kSamplerAkai, 0},                    {SamplerType{40}, 0}};  // 40 is no sampler type
   for (const auto& k : kinds) {
     int kind = -1;
-    AccessNamingRuleSource(ctx, 1, 0, k[0], 0, nullptr, &kind);
-    EXPECT_EQ(kind, k[1]) << k[0];
+    AccessNamingRuleSource(ctx, 1, 0, k.type, 0, nullptr, &kind);
+    EXPECT_EQ(kind, k.kind) << k.type;
   }
 }
 
 TEST_F(NamingPrefsTest, RuleCodes) {
-  const struct { int type, code, valid; } checks[] = {
+  const struct { SamplerType type; int code, valid; } checks[] = {
       {kSamplerEmaxI, 25, 1}, {kSamplerEmaxI, 7, 0},     {kSamplerEmaxI, 0, 0},  {kSamplerSp12, 0, 1},
       {kSamplerSp12, 21, 0},  {kSamplerEmulatorI, 0, 1}, {kSamplerEmaxI, 26, 1}, {kSamplerEmaxI, 31, 0},
       {kSamplerEmaxI, -1, 0}};
@@ -124,7 +127,7 @@ TEST_F(NamingPrefsTest, RuleCodes) {
 }
 
 TEST_F(NamingPrefsTest, SettersStoreTheDefaultForRejectedValues) {
-  constexpr SamplerType kNoSuchSampler = 30;
+  constexpr SamplerType kNoSuchSampler = SamplerType{30};
   PreferenceTables& t = PrefTables();
   SetNamingRuleTens(ctx, kSamplerEmulatorI, 2);
   EXPECT_EQ(t.NamingRuleTens[Entry(kSamplerEmulatorI)], 0);
@@ -147,7 +150,7 @@ TEST_F(NamingPrefsTest, SettersStoreTheDefaultForRejectedValues) {
 }
 
 TEST_F(NamingPrefsTest, PatternTestNames) {
-  constexpr SamplerType kNoSuchSampler = 30;
+  constexpr SamplerType kNoSuchSampler = SamplerType{30};
   const struct { std::string text; int flag; } cases[] = {
       {"BANK_01.eb1", 1}, {std::string(260, 'x'), 1}, {std::string(261, 'x'), 0}, {"", 0}, {"a:b", 0}, {"a\\b", 0}};
   for (const auto& c : cases) {
@@ -162,8 +165,8 @@ TEST_F(NamingPrefsTest, PatternTestNames) {
   EXPECT_EQ(SetPatternTestName(ctx, kNoSuchSampler, "ok"), 0);
   EXPECT_EQ(GetPatternTestName(ctx, kNoSuchSampler, nullptr), 0);
   // A flag without a valid stored name reads as no name.
-  PrefTables().PatternTestName[Entry(kCommonNamingEntry)] = "bad:name";
-  PrefTables().PatternTestNameSet[Entry(kCommonNamingEntry)] = 1;
+  PrefTables().PatternTestName[Entry(SamplerType{kCommonNamingEntry})] = "bad:name";
+  PrefTables().PatternTestNameSet[Entry(SamplerType{kCommonNamingEntry})] = 1;
   std::string out;
   EXPECT_EQ(GetPatternTestName(ctx, kSamplerWav, &out), 0);
   EXPECT_EQ(out, "");
@@ -214,11 +217,11 @@ TEST_F(NamingPrefsTest, ValidationAndReset) {
   EXPECT_EQ(t.TrailingNameReplacement, fresh.TrailingNameReplacement);
   EXPECT_EQ(t.PatternTestName, fresh.PatternTestName);
   EXPECT_EQ(t.PatternTestNameSet, fresh.PatternTestNameSet);
-  EXPECT_EQ(fresh.NamingRuleTens[Entry(kCommonNamingEntry)], 2);
+  EXPECT_EQ(fresh.NamingRuleTens[Entry(SamplerType{kCommonNamingEntry})], 2);
 }
 
 TEST_F(NamingPrefsTest, NamesAndCharactersPerType) {
-  const struct { int type; const char* display; const char* file; int charset; } cases[] = {
+  const struct { SamplerType type; const char* display; const char* file; int charset; } cases[] = {
       {kSamplerEmaxI, "NULL PRESET", "NullPreset", 8},
       {kSamplerEmulatorII, "NULL PRESET", "NullPreset", 7},
       {kSamplerEmulatorIII, "Untitled", "Untitled", 8},
@@ -257,8 +260,8 @@ TEST_F(NamingPrefsTest, NamesAndCharactersPerType) {
 }
 
 TEST_F(NamingPrefsTest, RulesTheEditorOffers) {
-  constexpr ImageType kUnassignedImageType = 8;
-  const struct { int source, target, applicable; } presets[] = {
+  constexpr ImageType kUnassignedImageType = ImageType{8};
+  const struct { SamplerType source, target; int applicable; } presets[] = {
       {kSamplerEmaxI, kSamplerEmaxII, 1}, {kSamplerEmulatorI, kSamplerSp12, 0}, {kSamplerSp12, kSamplerSp12, 1},
       {kSamplerAkai, kSamplerEmaxI, 0}, {kSamplerEmaxI, kSamplerSoundFont, 0}, {kSamplerEmulatorI, kSamplerEmaxI, 0},
       {kSamplerSoundFont, kSamplerEmulatorI, 1}};
@@ -302,8 +305,8 @@ TEST_F(NamingPrefsTest, RulesTheEditorOffers) {
 }
 
 TEST_F(NamingPrefsTest, NamingRuleState) {
-  constexpr ImageType kUnassignedImageType = 8;
-  const struct { int type, image, mode, flag, naming, single, suffix; } cases[] = {
+  constexpr ImageType kUnassignedImageType = ImageType{8};
+  const struct { SamplerType type; ImageType image; int mode, flag, naming, single, suffix; } cases[] = {
       {kSamplerEmulatorIII, kImageTypeEmuIIIBank, 0, 0, 1, 1, 1},
       {kSamplerEmaxI, kImageTypeEmaxIBank, 0, 0, 2, 0, 1},
       {kSamplerEmaxI, kImageTypeEmuIIHardDiskImage, 0, 0, 1, 1, 0},

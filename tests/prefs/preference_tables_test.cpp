@@ -343,8 +343,8 @@ TEST_F(PreferenceTablesTest, GroupResets) {
 }
 
 TEST_F(PreferenceTablesTest, LimitsOfferedToTheScreens) {
-  constexpr SamplerType kNoSuchSampler = 40;
-  constexpr SamplerType kUnknownSampler = 30;
+  constexpr SamplerType kNoSuchSampler = SamplerType{40};
+  constexpr SamplerType kUnknownSampler = SamplerType{30};
   AmplificationLimits a = GetAmplificationLimits(ctx, kSamplerEmulatorI, 0);
   EXPECT_EQ(a.minimum, 0);
   EXPECT_EQ(a.maximum, 101);

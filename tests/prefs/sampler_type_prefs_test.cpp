@@ -18,7 +18,7 @@ namespace qorv {
 namespace {
 
 struct TypePrefs {
-  int type;
+  SamplerType type;
   int capabilities[3];  // HasNamingCapability 0..2
   bool keepsNameText;   // MakeSamplerSafeName only replaces what is not printable
   int charset;          // GetNameCharsetId
@@ -30,7 +30,7 @@ struct TypePrefs {
 };
 
 const TypePrefs kTypes[] = {
-    {-3, {0, 0, 0}, false, 5, 0, 0, 0, 0, 0, false, 0, {false, false, false}},
+    {SamplerType{-3}, {0, 0, 0}, false, 5, 0, 0, 0, 0, 0, false, 0, {false, false, false}},
     {kSamplerNone, {0, 0, 0}, false, 5, 0, 0, 0, 0, 0, false, 0, {false, false, false}},
     {kSamplerWav, {1, 0, 0}, false, 5, 0, 0, 0, 0, 0, false, 1, {true, true, false}},
     {kSamplerEmaxI, {1, 1, 1}, true, 8, 7, 7, 0, 0, 0, true, 1, {true, true, false}},
@@ -44,11 +44,11 @@ const TypePrefs kTypes[] = {
     {kSamplerMirage, {0, 0, 0}, false, 5, 0, 0, 0, 0, 0, false, 0, {false, false, false}},
     {kSamplerSp12, {1, 1, 1}, true, 5, 0, 0, 1, 2, 2, true, 0, {false, true, false}},
     {kSamplerEsi, {1, 1, 1}, true, 8, 13, 13, 1, 11, 4, true, 2, {true, true, false}},
-    {11, {0, 0, 0}, false, 5, 0, 0, 0, 0, 0, false, 0, {false, false, false}},
-    {29, {0, 0, 0}, false, 5, 0, 0, 0, 0, 0, false, 0, {false, false, false}},
-    {30, {0, 0, 0}, false, 5, 0, 0, 0, 0, 0, false, 0, {false, false, false}},
+    {SamplerType{11}, {0, 0, 0}, false, 5, 0, 0, 0, 0, 0, false, 0, {false, false, false}},
+    {SamplerType{29}, {0, 0, 0}, false, 5, 0, 0, 0, 0, 0, false, 0, {false, false, false}},
+    {SamplerType{30}, {0, 0, 0}, false, 5, 0, 0, 0, 0, 0, false, 0, {false, false, false}},
     {kSamplerConstruction, {1, 0, 0}, false, 5, 0, 0, 0, 0, 0, false, 0, {false, false, false}},
-    {1000, {0, 0, 0}, false, 5, 0, 0, 0, 0, 0, false, 0, {false, false, false}},
+    {SamplerType{1000}, {0, 0, 0}, false, 5, 0, 0, 0, 0, 0, false, 0, {false, false, false}},
 };
 
 TEST(SamplerTypePrefsTest, EveryTypeAnswersAsItsRow) {
@@ -83,7 +83,7 @@ TEST(SamplerTypePrefsTest, SamplerFormatChoicesByType) {
   Prefs().StereoLayerToMonoA = 4;
   Prefs().LayerSelectionB = 3;
   Prefs().StereoLayerToMonoB = 5;
-  const struct { int type; int memoryOption; int layerSelection; int stereoLayerMode; } cases[] = {
+  const struct { SamplerType type; int memoryOption; int layerSelection; int stereoLayerMode; } cases[] = {
       {kSamplerEmaxI, 2, 9, 9},          {kSamplerEmaxII, 2, 9, 9},       {kSamplerEmulatorII, 2, 9, 9},
       {kSamplerEmulatorIII, 31, 9, 9},   {kSamplerEmulatorIIIX, 41, 9, 9}, {kSamplerSoundFont, 2, 9, 9},
       {kSamplerEmulatorI, 2, 3, 5},      {kSamplerSp12, 2, 2, 4},          {kSamplerEsi, 101, 9, 9},
@@ -114,7 +114,7 @@ TEST(SamplerTypePrefsTest, ConstructionMemoryChoiceOfEveryType) {
                         {kSamplerEmulatorIII, C::kSamplerMemory}, {kSamplerEmulatorIIIX, C::kSamplerMemory},
                         {kSamplerEsi, C::kSamplerMemory},       {kSamplerSoundFont, C::kSf2Size},
                         {kSamplerSp12, C::kSp12Model}};
-  for (SamplerType t = -3; t <= 1000; t = t == 12 ? 998 : t + 1) {
+  for (SamplerType t{-3}; t <= 1000; t = SamplerType{t == 12 ? 998 : t + 1}) {
     C want = C::kNone;
     for (const Case& c : cases)
       if (c.type == t) want = c.choice;

@@ -12,11 +12,11 @@ namespace qorv {
 namespace {
 
 TEST(StoreUtilsTest, NamingCapabilities) {
-  const struct { int type; int caps[3]; } cases[] = {
+  const struct { SamplerType type; int caps[3]; } cases[] = {
       {kSamplerWav, {1, 0, 0}}, {kSamplerConstruction, {1, 0, 0}}, {kSamplerEmaxI, {1, 1, 1}},
       {kSamplerEmulatorI, {1, 1, 1}}, {kSamplerEsi, {1, 1, 1}}, {kSamplerAkai, {1, 1, 0}},
-      {kSamplerMirage, {0, 0, 0}}, {11, {0, 0, 0}}, {29, {0, 0, 0}},
-      {30, {0, 0, 0}}, {kSamplerNone, {0, 0, 0}},
+      {kSamplerMirage, {0, 0, 0}}, {SamplerType{11}, {0, 0, 0}}, {SamplerType{29}, {0, 0, 0}},
+      {SamplerType{30}, {0, 0, 0}}, {kSamplerNone, {0, 0, 0}},
   };
   for (const auto& c : cases)
     for (int cap = 0; cap < 3; ++cap) EXPECT_EQ(HasNamingCapability(cap, c.type), c.caps[cap]) << c.type;

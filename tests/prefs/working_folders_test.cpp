@@ -48,7 +48,7 @@ TEST_F(WorkingFoldersTest, TypeFoldersAreCompletedWithTheProgramFolder) {
   EXPECT_EQ(GetTypeFolder(ctx, kImageTypeTemporary), "P:\\QORV\\Temp\\");
   // Unknown ids answer the Images folder below the program folder entry.
   for (int id : {-2, 59, 69, 999, 1003})
-    EXPECT_EQ(GetTypeFolder(ctx, id), "P:\\QORV\\Images\\") << id;
+    EXPECT_EQ(GetTypeFolder(ctx, ImageType{id}), "P:\\QORV\\Images\\") << id;
 }
 
 TEST_F(WorkingFoldersTest, SetTypeFolderWithRelatedTypesAndDevices) {
@@ -85,8 +85,8 @@ TEST_F(WorkingFoldersTest, SetTypeFolderWithRelatedTypesAndDevices) {
 }
 
 TEST_F(WorkingFoldersTest, SetTypeFolderIgnoresMissingFoldersAndUnknownTypes) {
-  constexpr ImageType kNoSuchImageType = 59;
-  constexpr ImageType kNoSuchSpecialImageType = 1003;
+  constexpr ImageType kNoSuchImageType = ImageType{59};
+  constexpr ImageType kNoSuchSpecialImageType = ImageType{1003};
   const FolderPreferenceState before = FolderPrefs();
   SetTypeFolder(ctx, kImageTypeWav, 0, "-");
   SetTypeFolder(ctx, kImageTypeWav, 0, "");
@@ -102,7 +102,8 @@ TEST_F(WorkingFoldersTest, SetTypeFolderIgnoresMissingFoldersAndUnknownTypes) {
 
 TEST_F(WorkingFoldersTest, FolderPrefIndex) {
   struct Case {
-    int type, variant, count, related, inRange;
+    ImageType type;
+    int variant, count, related, inRange;
   } cases[] = {
       {kImageTypeAkaiProgram, 0, 1, kImageTypeAkaiAnyFile, 1},
       {kImageTypeAkaiProgram, 1, 1, -1, 0},
@@ -211,15 +212,16 @@ TEST_F(WorkingFoldersTest, CurrentFolderLine) {
 
 TEST_F(WorkingFoldersTest, DefaultDevices) {
   struct Case {
-    int type, kind;
+    ImageType type;
+    int kind;
     unsigned sectorSize;
     int driveClass, mediaVariant;
     const char* path;
   } cases[] = {
-      {2, 1, 512, 1, 0, "\\\\.\\A:"},  {52, 1, 512, 1, 0, "\\\\.\\A:"},
-      {26, 1, 1024, 1, 0, "\\\\.\\A:"}, {12, 4, 1024, 1, 1, "\\\\.\\A:"},
-      {3, 5, 512, 2, 0, "\\\\.\\H:"},  {55, 5, 512, 2, 0, "\\\\.\\H:"},
-      {7, 0, 512, 0, 0, "\\\\.\\C:"},  {56, 0, 512, 0, 0, "\\\\.\\C:"},
+      {kImageTypeEmaxFloppyDisk, 1, 512, 1, 0, "\\\\.\\A:"},  {kImageTypeEmuIIIOsFloppyDisk, 1, 512, 1, 0, "\\\\.\\A:"},
+      {kImageTypeMirageHardDisk, 1, 1024, 1, 0, "\\\\.\\A:"}, {kImageTypeAkaiFloppyDisk, 4, 1024, 1, 1, "\\\\.\\A:"},
+      {kImageTypeEmaxIIHardDisk, 5, 512, 2, 0, "\\\\.\\H:"},  {kImageTypeEmuIIHardDisk, 5, 512, 2, 0, "\\\\.\\H:"},
+      {kImageTypeWav, 0, 512, 0, 0, "\\\\.\\C:"},  {kImageTypeEmuIIHardDiskImage, 0, 512, 0, 0, "\\\\.\\C:"},
   };
   for (const Case& c : cases) {
     DeviceRecord d;

@@ -86,7 +86,7 @@ TEST_F(AutomationPreferencesTest, TargetCodesNameTheirItemsAndTargets) {
 // anything is asked, and the program ends.
 TEST_F(AutomationPreferencesTest, ATargetOfNoKnownKindEndsTheProgram) {
   keys.Type("x");
-  EXPECT_THROW(Define(200, 0, 0, 1, 1, 1), plat::ProcessExit);
+  EXPECT_THROW(Define(ImageType{200}, 0, 0, 1, 1, 1), plat::ProcessExit);
   EXPECT_EQ(shown, 0);
   EXPECT_EQ(answers.targets + answers.partialFiles + answers.conflicts, 3);
   EXPECT_TRUE(Shows("Errorcode 1389")) << console.Dump();

@@ -26,22 +26,22 @@ protected:
 // 5 among its siblings in ascending order.
 TEST_F(CopyPreferencesTest, TheLineModelFollowsTheCatalogue) {
   struct Case {
-    int type;
+    SamplerType type;
     int captionRows; // of the cross-type caption
     std::vector<std::string> options;
   };
   const Case cases[] = {
-      {0, 1,
+      {kSamplerEmaxI, 1,
        {"3. Copy banks in original EMAX-I format (don't convert)",
         "4. Convert the banks to resized/resampled EMAX-I format", "5. Convert the banks to EMAX-II format"}},
-      {1, 1,
+      {kSamplerEmaxII, 1,
        {"3. Copy banks in original EMAX-II format (don't convert)", "4. Convert the banks to EMAX-I format",
         "5. Convert the banks to resized/resampled EMAX-II format"}},
-      {3, 2,
+      {kSamplerEmulatorIII, 2,
        {"3. Copy banks in original EMULATOR-III format (don't convert)",
         "4. Convert the banks to resized/resampled EMULATOR-III format",
         "5. Convert the banks to EMULATOR-IIIX format", "6. Convert the banks to ESI-V3 format"}},
-      {10, 1,
+      {kSamplerEsi, 1,
        {"3. Copy banks in original ESI-V3 format (don't convert)", "4. Convert the banks to EMULATOR-III format",
         "5. Convert the banks to EMULATOR-IIIX format", "6. Convert the banks to resized/resampled ESI-V3 format"}},
   };

@@ -100,7 +100,7 @@ class DefaultFoldersCancelTest : public DefaultFoldersScreenTest {
 protected:
   void SetUp() override {
     DefaultFoldersScreenTest::SetUp();
-    for (int t : {31, 7, 1}) SetTypeFolder(ctx, t, 0, drive.Win("").c_str());
+    for (ImageType t : {kImageTypeConstruction, kImageTypeWav, kImageTypeEmaxIBank}) SetTypeFolder(ctx, t, 0, drive.Win("").c_str());
   }
   plat::testing::TempDrive drive{'T'};
 };

@@ -9,7 +9,7 @@
 namespace qorv {
 namespace {
 
-constexpr int kGenericHd = 49;
+constexpr ImageType kGenericHd = kImageTypePartitionedHardDiskImage;
 
 class ExtensionPreferencesTest : public preftest::PreferenceScreenTest {
 protected:
@@ -32,7 +32,7 @@ protected:
     ExpectBack(DefineDefaultExtensions(ctx, menu, &depth, &status));
     return status;
   }
-  int ForType(int type, int extension, const std::string& typed) {
+  int ForType(ImageType type, int extension, const std::string& typed) {
     keys.Clear();
     keys.Type(typed);
     int status = -1;

@@ -17,7 +17,7 @@ protected:
     keys.Clear();
     keys.Type(typed);
     int status = -1;
-    FileNameRulesRequest request{1, 0, "FILE NAME RULES", 3, target};
+    FileNameRulesRequest request{1, 0, "FILE NAME RULES", kSamplerEmulatorIII, target};
     EventObject* after = EditFileNameRules(ctx, menu, &depth, request, fields, texts, nullptr, &status);
     ExpectBack(after);
     EXPECT_EQ(after->key, 0);

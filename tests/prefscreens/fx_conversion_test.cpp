@@ -12,9 +12,9 @@ namespace {
 class FxConversionTest : public preftest::PreferenceScreenTest {
 protected:
   // Items of each source type converted to the target given.
-  static SourceSamplerTable Conversions(const std::vector<std::pair<int, int>>& pairs) {
+  static SourceSamplerTable Conversions(const std::vector<std::pair<SamplerType, SamplerType>>& pairs) {
     SourceSamplerTable t{};
-    for (auto& row : t) row = {0, 0, 0, 0, 0, -2, 0, 0, 0, 0};
+    for (auto& row : t) row = {0, 0, 0, 0, 0, kSamplerNone, 0, 0, 0, 0};
     for (const auto& [source, target] : pairs) t[static_cast<std::size_t>(source)] = {3, 1, 0, 0, 0, target, 0, 0, 0, 0};
     return t;
   }
@@ -45,7 +45,7 @@ constexpr const char* kChannelsTitle = "DEFINE HOW VOICE CHANNEL ASSIGNMENTS SHO
 // ESI banks to the Emax II and Emax-I banks to the ESI: the questions that
 // apply come in the fixed order, each after the answer to the one before.
 TEST_F(FxConversionTest, TheWalkShowsTheQuestionsThatApplyInOrder) {
-  const SourceSamplerTable table = Conversions({{10, 1}, {0, 10}});
+  const SourceSamplerTable table = Conversions({{kSamplerEsi, kSamplerEmaxII}, {kSamplerEmaxI, kSamplerEsi}});
   const std::vector<const char*> order = {kSubmixTitle, kSourceModelTitle, kTargetModelTitle, kFxTitle, kCutoffTitle,
                                           kChannelsTitle};
   std::string typed;
@@ -66,7 +66,7 @@ TEST_F(FxConversionTest, TheWalkShowsTheQuestionsThatApplyInOrder) {
 }
 
 TEST_F(FxConversionTest, WithNothingToAskTheStartValueComesBack) {
-  const SourceSamplerTable table = Conversions({{6, 2}});
+  const SourceSamplerTable table = Conversions({{kSamplerEmulatorI, kSamplerEmulatorII}});
   int shown = -1;
   EXPECT_EQ(Walk("", table, 0, &shown), 1);
   EXPECT_EQ(shown, 0);
@@ -75,7 +75,7 @@ TEST_F(FxConversionTest, WithNothingToAskTheStartValueComesBack) {
 }
 
 TEST_F(FxConversionTest, SuffixesNameTheSourceAndTargetAndSayEgForSeveral) {
-  const SourceSamplerTable table = Conversions({{10, 1}, {0, 10}});
+  const SourceSamplerTable table = Conversions({{kSamplerEsi, kSamplerEmaxII}, {kSamplerEmaxI, kSamplerEsi}});
   const std::string screen = WalkScreen("", table, 1);
   EXPECT_NE(screen.find("THE SOURCE SAMPLER (E.G. ESI"), std::string::npos) << screen;
   EXPECT_NE(screen.find("AND THE TARGET SAMPLER (E.G. EMAX"), std::string::npos) << screen;
@@ -92,7 +92,7 @@ TEST_F(FxConversionTest, SuffixesNameTheSourceAndTargetAndSayEgForSeveral) {
 // The Turbo answer decides whether the ESI counts as having an effects
 // processor, and so which title the effects question has.
 TEST_F(FxConversionTest, SoundFontToEsiTheEffectsTitleFollowsTheTurboAnswer) {
-  const SourceSamplerTable table = Conversions({{5, 10}});
+  const SourceSamplerTable table = Conversions({{kSamplerSoundFont, kSamplerEsi}});
   EXPECT_NE(WalkScreen("", table).find(kTurboTitle), std::string::npos);
   const std::string without = WalkScreen("1\r", table);
   EXPECT_NE(without.find("SHOULD BE CONVERTED SINCE THE TARGET SAMPLER"), std::string::npos) << without;

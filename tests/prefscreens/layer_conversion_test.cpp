@@ -10,7 +10,7 @@ namespace {
 
 class LayerConversionTest : public preftest::PreferenceScreenTest {
 protected:
-  int Layers(const std::string& typed, int type, LayerConversionChoice* choice, int usePassed) {
+  int Layers(const std::string& typed, SamplerType type, LayerConversionChoice* choice, int usePassed) {
     keys.Clear();
     keys.Type(typed);
     int proceed = -1;

@@ -22,8 +22,8 @@ protected:
     ExpectBack(EditNamingRules(ctx, menu, &depth, request, &o));
     return o;
   }
-  static NamingRulesRequest Analysis(int operation, int source, int sourceImage, std::vector<int> targets,
-                                     int targetImage) {
+  static NamingRulesRequest Analysis(int operation, int source, ImageType sourceImage, std::vector<int> targets,
+                                     ImageType targetImage) {
     NamingRulesRequest q;
     q.callerMode = 2;
     q.operation = operation;
@@ -47,7 +47,7 @@ TEST_F(NamingRulesTest, TheAnalysisFindsTheSectionsThatApply) {
     int code;
   } cases[] = {
       // The common rules from the menu: sections 1-5, no 'X' or common-rules section.
-      {Analysis(2, -1, -1, {}, -1), {1, 1, 1, 1, 1, 1, 0, 0}, 0},
+      {Analysis(2, -1, kImageTypeNotChosen, {}, kImageTypeNotChosen), {1, 1, 1, 1, 1, 1, 0, 0}, 0},
       // A copy of Emax banks between floppy images names them after the current preset.
       {Analysis(1, 0, kImageTypeEmaxIFloppyImage, {0}, kImageTypeEmaxIFloppyImage), {1, 1, 2, 0, 0, 0, 0, 0}, 0},
       {Analysis(0, 0, kImageTypeEmaxIFloppyImage, {2, 3}, kImageTypeEmuIIIBank), {}, 2576},
@@ -80,7 +80,7 @@ TEST_F(NamingRulesTest, TheCommonRulesFromTheMenuShowTheirTitleAndNoFamilySectio
 
 TEST_F(NamingRulesTest, HardDiskSourcesOfferNoSourceFileNamesButImageFilesDo) {
   const struct {
-    int sourceImage;
+    ImageType sourceImage;
     bool offered;
   } cases[] = {{kImageTypeEmaxIHardDisk, false}, {kImageTypeEmaxIFloppyImage, true}};
   for (const auto& c : cases) {

@@ -146,7 +146,7 @@ TEST_F(ProgramFolderMoveTest, NoKeepsTheFoldersAndEscLeaves) {
 }
 
 TEST_F(ProgramFolderMoveTest, DisksAreNeverReBased) {
-  constexpr ImageType kNoSuchImageType = 59;
+  constexpr ImageType kNoSuchImageType = ImageType{59};
   ASSERT_TRUE(drive.MakeHostFolder("New/Disk"));
   FolderPrefs().typeFolders[2] = drive.Win("Old\\Disk\\"); // a floppy disk type
   std::string folder = "x";

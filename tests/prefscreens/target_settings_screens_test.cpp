@@ -24,27 +24,27 @@ protected:
     ExpectBack(menu);
     return proceed;
   }
-  int Hz(int type, int index) { return GetSamplerRateOfIndex(ctx, type, index + 1); }
-  std::string MaxLine(int type, int index) { return Format("Maximum %d Hz", Hz(type, index)); }
-  std::string MinLine(int type, int index) { return Format("Original sample rate or minimum %d Hz", Hz(type, index)); }
+  int Hz(SamplerType type, int index) { return GetSamplerRateOfIndex(ctx, type, index + 1); }
+  std::string MaxLine(SamplerType type, int index) { return Format("Maximum %d Hz", Hz(type, index)); }
+  std::string MinLine(SamplerType type, int index) { return Format("Original sample rate or minimum %d Hz", Hz(type, index)); }
 };
 
 TEST_F(TargetSettingsScreensTest, ConstructionStereoModesFollowTheTargetsStereoCapability) {
   struct Case {
-    int type;
+    SamplerType type;
     std::vector<const char*> lines;
   };
   const Case cases[] = {
-      {5, {"Always preserve stereo samples"}},
-      {2, {"Always convert stereo samples to mono samples"}},
-      {6, {"Always convert stereo samples to mono samples"}},
-      {7, {"Always convert stereo samples to mono samples"}},
-      {9, {"Always convert stereo samples to mono samples"}},
-      {1,
+      {kSamplerSoundFont, {"Always preserve stereo samples"}},
+      {kSamplerEmulatorII, {"Always convert stereo samples to mono samples"}},
+      {kSamplerEmulatorI, {"Always convert stereo samples to mono samples"}},
+      {kSamplerAkai, {"Always convert stereo samples to mono samples"}},
+      {kSamplerSp12, {"Always convert stereo samples to mono samples"}},
+      {kSamplerEmaxII,
        {"Always convert stereo samples to mono samples",
         "Always use PRI and SEC voices for stereo samples if layers are free",
         "Preferably use PRI and SEC voices but mono is allowed to save space"}},
-      {3,
+      {kSamplerEmulatorIII,
        {"Always convert stereo samples to mono samples", "Always preserve stereo samples",
         "Preferably use stereo samples but mono is allowed to save space"}},
   };
@@ -145,7 +145,7 @@ TEST_F(TargetSettingsScreensTest, FixedAndOriginalRatesShowOneLineAndAkaiAsksNot
   rate = 5;
   int proceed = 7;
   keys.Clear();
-  EXPECT_TRUE(ChooseSampleRateLimits(ctx, menu, &depth, {1, 1, 7, 0, 0}, &rate, &proceed).ok());
+  EXPECT_TRUE(ChooseSampleRateLimits(ctx, menu, &depth, {1, 1, kSamplerAkai, 0, 0}, &rate, &proceed).ok());
   EXPECT_EQ(proceed, 7);
   EXPECT_EQ(rate, 5);
 }

@@ -53,7 +53,7 @@ TEST_F(WavLoopScreensTest, TheDefaultsMarkYesInBothSectionsAndEscStoresNothing) 
 }
 
 TEST_F(WavLoopScreensTest, OneDirectionShowsAndChangesOnlyItsOwnPreference) {
-  EXPECT_EQ(Conversion("1\r", 1, 2, -1), 1);
+  EXPECT_EQ(Conversion("1\r", 1, 2, kSamplerWav), 1);
   EXPECT_TRUE(Shows("----SHOULD SAMPLE LOOPS BE CONVERTED TO LOOPS IN THE WAV FILES ?")) << console.Dump();
   EXPECT_FALSE(Shows("ignore the loop settings"));
   EXPECT_EQ(Prefs().ConvertLoopsFrom, 0);
@@ -68,7 +68,8 @@ TEST_F(WavLoopScreensTest, OneDirectionShowsAndChangesOnlyItsOwnPreference) {
 // for a conversion.
 TEST_F(WavLoopScreensTest, TheUploadNoteFollowsTheSampler) {
   struct Case {
-    int use, samplerType;
+    int use;
+    SamplerType samplerType;
     bool firstPart, rest;
   };
   for (const Case c : {Case{2, kSamplerSp12, true, false}, Case{2, kSamplerEmaxI, true, true},

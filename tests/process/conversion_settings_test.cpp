@@ -11,7 +11,7 @@ namespace {
 
 class ConversionSettingsTest : public preftest::PreferenceScreenTest {
 protected:
-  static ConversionSettingsRequest FromMenu(int type) {
+  static ConversionSettingsRequest FromMenu(SamplerType type) {
     ConversionSettingsRequest q;
     q.askEffects = 1;
     q.samplerType = type;

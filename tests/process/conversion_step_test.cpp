@@ -85,8 +85,8 @@ TEST_F(ConversionStepTest, FloppyDiskTextsNameTheBankOrCountTheGeneratedBanks) {
       {false, "STRINGS", 0, 2, 1, 3, "(disk 1/2 of generated bank 2/3)"},
   };
   for (const Row& row : rows) {
-    source.location.imageType = row.reading ? 2 : 38; // an Emax floppy disk, else a bank file
-    target.location.imageType = row.reading ? 38 : 2;
+    source.location.imageType = row.reading ? kImageTypeEmaxFloppyDisk : kImageTypeEmaxIIBank; // an Emax floppy disk, else a bank file
+    target.location.imageType = row.reading ? kImageTypeEmaxIIBank : kImageTypeEmaxFloppyDisk;
     job.sourceBank = row.name != nullptr ? &bank : nullptr;
     if (row.name != nullptr) bank.name = row.name;
     job.partIteration = row.diskIndex;
@@ -121,7 +121,7 @@ TEST_F(ConversionStepTest, AFileToAFileNeedsNoLevelOfItsOwn) {
 
 TEST_F(ConversionStepTest, AnUnknownImageTypeIsFatal) {
   source.location.imageType = kImageTypeEmaxIIBank;
-  target.location.imageType = 9999; // no such image type
+  target.location.imageType = ImageType{9999}; // no such image type
   int onDisk = -1;
   ConversionHeading h;
   const ResultRecord r = ComposeConversionHeading(ctx, job, &onDisk, &h);

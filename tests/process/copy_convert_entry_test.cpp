@@ -161,7 +161,7 @@ TEST_F(CopyConvertEntryTest, AChosenTargetGoesToTheRun) {
 struct EntryDoubles {
   std::vector<std::vector<int>> exclusions; // per target type menu
   int formatCalls = 0, menuCalls = 0, runs = 0, akaiRuns = 0;
-  int formatTarget = 7;   // what the format menu answers
+  SamplerType formatTarget = kSamplerAkai;   // what the format menu answers
   ImageType menuImageType = kImageTypeNone; // what the target type menu answers (state 1)
   int menuState = 0;
   int menuShown = 1;              // whether the target type menu was shown
@@ -207,7 +207,9 @@ struct EntryDoubles {
 
 TEST_F(CopyConvertEntryTest, CopyKeepsTheOtherFamilyMembersDiskOfTheTargetTypes) {
   struct Case {
-    int owner, imageType, samplerCode, mode;
+    int owner;
+    ImageType imageType;
+    int samplerCode, mode;
     std::vector<int> excluded;
   } cases[] = {
       {222, kImageTypeEmaxIIHardDisk, 1, 0, {kImageTypeEmaxIHardDisk}},
@@ -219,7 +221,7 @@ TEST_F(CopyConvertEntryTest, CopyKeepsTheOtherFamilyMembersDiskOfTheTargetTypes)
   };
   for (const Case& c : cases) {
     EntryDoubles doubles;
-    doubles.formatTarget = 1;
+    doubles.formatTarget = kSamplerEmaxII;
     List(c.owner, {{c.owner, c.samplerCode}}, c.imageType);
     EXPECT_EQ(Run(c.mode, "", doubles.Calls()), 0) << c.imageType;
     ASSERT_EQ(doubles.exclusions.size(), 1u) << c.imageType;
@@ -232,7 +234,7 @@ TEST_F(CopyConvertEntryTest, NoTargetTypeWarnsThenAsksTheFormatAgainOrEnds) {
   EntryDoubles doubles;
   doubles.console = &console;
   doubles.menuState = 1; // no type, no failure
-  doubles.formatTarget = 1;
+  doubles.formatTarget = kSamplerEmaxII;
   List(220, {{220, 1}});
   EXPECT_EQ(Run(1, " ", doubles.Calls()), 0);
   EXPECT_EQ(doubles.formatCalls, 2) << "a conversion asks for the format again";
@@ -291,7 +293,7 @@ TEST_F(CopyConvertEntryTest, TheAkaiTargetOfferedIsTheFilesTheConversionWrites) 
   List(220, {{220, 1}});
   EXPECT_EQ(Run(1, "", calls), 1) << console.Dump();
   EXPECT_EQ(chosen, kImageTypeAkaiAnyFile);
-  for (const int image : {kImageTypeAkaiFloppyImage, kImageTypeAkaiHxcImage, kImageTypeAkaiFloppyDisk})
+  for (const ImageType image : {kImageTypeAkaiFloppyImage, kImageTypeAkaiHxcImage, kImageTypeAkaiFloppyDisk})
     EXPECT_NE(std::find(excluded.begin(), excluded.end(), image), excluded.end()) << image;
   EXPECT_EQ(std::find(excluded.begin(), excluded.end(), kImageTypeAkaiAnyFile), excluded.end());
   EXPECT_FALSE(Shows("Floppy Disk Image")) << console.Dump();
@@ -338,7 +340,7 @@ TEST_F(CopyConvertEntryTest, BackingOutReturnsToTheLastQuestionTheUserSaw) {
   };
   for (const Case& c : cases) {
     EntryDoubles doubles;
-    doubles.formatTarget = 1;
+    doubles.formatTarget = kSamplerEmaxII;
     doubles.menuImageType = kImageTypeEmaxIBank;
     doubles.menuState = c.menuState;
     doubles.menuShown = c.menuShown;
@@ -383,7 +385,7 @@ TEST_F(CopyConvertEntryTest, AProducingRunLeavesTheTargetsOverviewFurtherUp) {
     list->parent = middle;
     middle->child = list;
     EntryDoubles doubles;
-    doubles.formatTarget = 5;
+    doubles.formatTarget = kSamplerSoundFont;
     doubles.menuState = 1;
     doubles.menuImageType = targetImageType;
     doubles.produced = c.produced;

@@ -191,7 +191,7 @@ TEST_F(CopyConvertDriverTest, UnknownTargetTypesEndTheProgram) {
     int affiliated;
     const char* text;
   };
-  for (const Case& c : {Case{9999, 0, "Target image type 9999 not supported."},
+  for (const Case& c : {Case{ImageType{9999}, 0, "Target image type 9999 not supported."},
                         Case{kImageTypeSoundFontBank, 1, "No affiliations found for image type 23."}}) {
     SCOPED_TRACE(c.text);
     if (list != nullptr) FreeEventObjectChain(ctx, list);

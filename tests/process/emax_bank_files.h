@@ -69,7 +69,7 @@ protected:
     for (int i = 0; i < bank.sampleCount * 1000 * width; ++i) block.push_back(static_cast<std::uint8_t>(i * 7));
     EXPECT_TRUE(drive_->WriteHostFile("QORV/Images/" + name, std::string(block.begin(), block.end())));
     LocationRecord file = NewLocation(ctx);
-    file.imageType = bank.samplerCode == kSamplerCodeEmaxI ? 1 : 38;
+    file.imageType = bank.samplerCode == kSamplerCodeEmaxI ? kImageTypeEmaxIBank : kImageTypeEmaxIIBank;
     file.name = name;
     file.fullPath = Win("Images\\" + name);
     file.status = 1;

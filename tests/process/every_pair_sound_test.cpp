@@ -53,11 +53,11 @@ namespace {
 
 using namespace testing;
 
-constexpr int kConstruction = 999;
+constexpr SamplerType kConstruction = kSamplerConstruction;
 
 // A bank of one family read from its file, as a conversion takes it.
 struct Loaded {
-  int family = 0;
+  SamplerType family = kSamplerEmaxI;
   LocationRecord location;
   BankRecord bank;
   EiiiBank eiii;
@@ -90,7 +90,7 @@ std::string Extension(int family) {
 }
 
 struct Family {
-  int type;
+  SamplerType type;
   const char* name;
 };
 
@@ -124,7 +124,7 @@ protected:
     return l;
   }
   // The family's reader on a file of it.
-  std::unique_ptr<Loaded> Load(int family, const std::string& folder, const std::string& name, ImageType imageType = kImageTypeNotChosen) {
+  std::unique_ptr<Loaded> Load(SamplerType family, const std::string& folder, const std::string& name, ImageType imageType = kImageTypeNotChosen) {
     auto l = std::make_unique<Loaded>();
     l->family = family;
     l->location = Location(folder, name, imageType == kImageTypeNotChosen ? GetSamplerBankImageType(ctx, family) : imageType);
@@ -274,7 +274,7 @@ protected:
   }
   // Converts the source into the target family's bank file in the folder;
   // the files made there.
-  std::vector<std::string> Convert(int source, const Loaded* loaded, const InternalBank* construction, int target,
+  std::vector<std::string> Convert(SamplerType source, const Loaded* loaded, const InternalBank* construction, SamplerType target,
                                    const std::string& folder, ResultRecord* result, ImageType imageType = kImageTypeNotChosen,
                                    int imageSubtype = 0, std::vector<std::string>* bankNames = nullptr,
                                    std::vector<std::string>* report = nullptr) {
@@ -312,8 +312,8 @@ protected:
   }
   // As Convert, with the settings the process takes from the preferences
   // for the target's format.
-  std::vector<std::string> ConvertAsProcess(int source, const Loaded* loaded, const InternalBank* construction,
-                                            int target, const std::string& folder, ResultRecord* result,
+  std::vector<std::string> ConvertAsProcess(SamplerType source, const Loaded* loaded, const InternalBank* construction,
+                                            SamplerType target, const std::string& folder, ResultRecord* result,
                                             int constructionSubtype = 0) {
     EXPECT_TRUE(drive_->MakeHostFolder("QORV/" + folder));
     const ImageType imageType = GetSamplerBankImageType(ctx, target);
@@ -518,10 +518,10 @@ TEST_F(EveryPairSoundTest, EverySourceFamilyCarriesARampToEveryOfferedTarget) {
                    }(),
                    27778};
 
-  std::vector<int> sourceTypes{kConstruction};
+  std::vector<SamplerType> sourceTypes{kConstruction};
   for (const Family& f : Families()) sourceTypes.push_back(f.type);
   int pairsRun = 0;
-  for (const int source : sourceTypes) {
+  for (const SamplerType source : sourceTypes) {
     int count = 0;
     std::vector<int> targets;
     const ImageType sourceImageType = GetSamplerBankImageType(ctx, source);
@@ -535,7 +535,8 @@ TEST_F(EveryPairSoundTest, EverySourceFamilyCarriesARampToEveryOfferedTarget) {
       const Sound made{ramp.points, source == kSamplerEmulatorI ? Raised(ramp.rate, kEmuIRampRise) : ramp.rate};
       ASSERT_EQ(Follows(made, sourceSound), "") << NameOf(source) << " as made from the construction bank";
     }
-    for (const int target : targets) {
+    for (const int targetNumber : targets) {
+      const SamplerType target{targetNumber};
       const std::string pair = NameOf(source) + " to " + NameOf(target);
       ++pairsRun;
       const std::string folder = "Out" + std::to_string(source) + "_" + std::to_string(target);
@@ -577,7 +578,7 @@ TEST_F(EveryPairSoundTest, EverySourceFamilyCarriesARampToEveryOfferedTarget) {
 
 // Where a loop breaks the family's own minimums of points before it, after
 // it and in it; empty when it keeps them.
-std::string LoopRuleBroken(CallContext& ctx, int family, const PlayedLoop& l) {
+std::string LoopRuleBroken(CallContext& ctx, SamplerType family, const PlayedLoop& l) {
   const int before = GetMinSamplePoints(ctx, family, 0), after = GetMinSamplePoints(ctx, family, 1);
   const int inside = GetMinSamplePoints(ctx, family, 2);
   const int end = l.loopStart + l.loopLength;
@@ -630,10 +631,10 @@ TEST_F(EveryPairSoundTest, EverySourceFamilyCarriesALoopToEveryOfferedTarget) {
   sample.loopOn = 1;
   std::map<int, std::unique_ptr<Loaded>> sources;
   ASSERT_NO_FATAL_FAILURE(MakeSources(b, sources));
-  std::vector<int> sourceTypes{kConstruction};
+  std::vector<SamplerType> sourceTypes{kConstruction};
   for (const Family& f : Families()) sourceTypes.push_back(f.type);
   int pairsRun = 0;
-  for (const int source : sourceTypes) {
+  for (const SamplerType source : sourceTypes) {
     int count = 0;
     std::vector<int> targets;
     ASSERT_TRUE(GetConversionTargets(ctx, GetSamplerBankImageType(ctx, source), 1, &count, &targets, nullptr, nullptr).ok());
@@ -646,7 +647,8 @@ TEST_F(EveryPairSoundTest, EverySourceFamilyCarriesALoopToEveryOfferedTarget) {
       if (source == kSamplerEmulatorI) made.rate = Raised(made.rate, kEmuIRampRise);
       EXPECT_EQ(SameLoop(made, from), "") << NameOf(source) << " as made from the construction bank";
     }
-    for (const int target : targets) {
+    for (const int targetNumber : targets) {
+      const SamplerType target{targetNumber};
       const std::string pair = NameOf(source) + " to " + NameOf(target);
       SCOPED_TRACE(pair);
       ++pairsRun;
@@ -820,7 +822,7 @@ TEST_F(EveryPairSoundTest, TwoSamplesOnNeighbouringKeysBothReachAnEmulatorIImage
   ASSERT_EQ(files.size(), 1u);
   ASSERT_EQ(names.size(), 1u);
   // The name as the process shows it for every source family.
-  for (const int numbering : {-1, 1, kConstruction}) {
+  for (const SamplerType numbering : {kSamplerWav, kSamplerEmaxII, kConstruction}) {
     std::string shown;
     MakeNumberedTargetName(ctx, 0, numbering, kSamplerEmulatorI, &names[0], &shown);
     EXPECT_LE(shown.size(), 16u) << numbering;
@@ -1077,10 +1079,11 @@ TEST_F(ConversionPitchTest, EveryTargetPlaysEachKeyAtTheSoundFontsPitch) {
     for (int k = t.low; k <= t.high; ++k)
       ASSERT_NEAR(source[static_cast<std::size_t>(k)], 555.56 * std::pow(2.0, (k - t.originalKey + t.cents / 100.0) / 12), 1)
           << t.name << " key " << k;
-    for (const int target : targets) {
+    for (const int targetNumber : targets) {
+      const SamplerType target{targetNumber};
       if (target == kSamplerSoundFont) continue;
       const std::string pair = Format("%s on %s", t.name, NameOf(target).c_str());
-      const std::string out = Format("%s_%d", folder.c_str(), target);
+      const std::string out = Format("%s_%d", folder.c_str(), target.value());
       // The Emulator I's two sounds hold one voicegroup that spans both
       // only where samples may be copied to consecutive key areas.
       const bool fixedAreas = target == kSamplerEmulatorI;
@@ -1292,7 +1295,7 @@ TEST_F(EveryPairSoundTest, BanksOfAnotherToolConvertWithTheirSound) {
     ASSERT_TRUE(source->result.ok()) << source->result.text;
     const std::vector<Sound> before = Sounds(*source);
     ASSERT_EQ(before.size(), source->eiii.samples.size());
-    for (const int target : {kSamplerSoundFont, kSamplerEmulatorIII, kSamplerEsi}) {
+    for (const SamplerType target : {kSamplerSoundFont, kSamplerEmulatorIII, kSamplerEsi}) {
       SCOPED_TRACE(NameOf(target));
       const std::string folder = Format("F%d", n++);
       ResultRecord r;
@@ -1354,10 +1357,11 @@ TEST_F(EveryPairSoundTest, ABankOfAnotherToolConvertsToEveryOfferedFamily) {
   std::vector<int> targets;
   ASSERT_TRUE(GetConversionTargets(ctx, GetSamplerBankImageType(ctx, kSamplerEsi), 1, &count, &targets, nullptr, nullptr).ok());
   EXPECT_GE(targets.size(), 8u);
-  for (const int target : targets) {
+  for (const int targetNumber : targets) {
+    const SamplerType target{targetNumber};
     SCOPED_TRACE(NameOf(target));
     ResultRecord r;
-    const std::string folder = Format("T%d", target);
+    const std::string folder = Format("T%d", target.value());
     const std::vector<std::string> files = ConvertAsProcess(kSamplerEsi, source.get(), nullptr, target, folder, &r);
     ASSERT_TRUE(r.ok()) << r.code << " " << r.text;
     ASSERT_FALSE(files.empty());

@@ -196,7 +196,7 @@ protected:
     return SubStepDoubles([this](const std::string& relative) { Touch(relative); },
                           [this](const std::string& relative) { return Win(relative); });
   }
-  static FlowSpec ItemPlan(int sourceSampler, int sourceImage, int targetSampler, int targetImage, int partCount = 1) {
+  static FlowSpec ItemPlan(SamplerType sourceSampler, ImageType sourceImage, SamplerType targetSampler, ImageType targetImage, int partCount = 1) {
     FlowSpec itemPlan;
     itemPlan.sourceSamplerType = sourceSampler;
     itemPlan.sourceImageType = sourceImage;
@@ -552,7 +552,9 @@ TEST_F(FlowExecutorTest, ABankOverThreeFilesIsReadImageByImage) {
 TEST_F(FlowExecutorTest, WhichSourcesAreRecorded) {
   struct Case {
     const char* what;
-    int sampler, imageType, parts;
+    SamplerType sampler;
+    ImageType imageType;
+    int parts;
     std::vector<std::string> files;
     int recorded;
   } cases[] = {

@@ -17,7 +17,7 @@ struct StageRow {
   int sourceImage, sourceSampler, targetImage, targetSampler, copyFunction, isConversion, lastKind;
 };
 
-FlowSpec ItemPlan(int sourceSampler, int sourceImage, int targetSampler, int targetImage, int translate,
+FlowSpec ItemPlan(SamplerType sourceSampler, ImageType sourceImage, SamplerType targetSampler, ImageType targetImage, int translate,
               int familyCopy = 0, int partCount = 1, int presetSelection = -1) {
   FlowSpec itemPlan;
   itemPlan.sourceSamplerType = sourceSampler;
@@ -204,7 +204,7 @@ TEST_F(FlowPlanTest, Failures) {
     int code;
     std::string text;
   } cases[] = {
-      {"no such image type", ItemPlan(kSamplerEmaxI, 8, kSamplerSoundFont, kImageTypeSoundFontBank, 1), -1, false, 1465,
+      {"no such image type", ItemPlan(kSamplerEmaxI, ImageType{8}, kSamplerSoundFont, kImageTypeSoundFontBank, 1), -1, false, 1465,
        "Image type 8 is not supported. QORV can not continue."},
       {"an Emax II bank on an Emax-I floppy image",
        ItemPlan(kSamplerEmaxII, kImageTypeEmaxIFloppyImage, kSamplerSoundFont, kImageTypeSoundFontBank, 1),

@@ -40,7 +40,7 @@ protected:
     request.settings.targetSamplerType = kSamplerSoundFont;
   }
 
-  int Weight(int sourceType) {
+  int Weight(SamplerType sourceType) {
     std::unique_ptr<GenerationRequest> g = NewGenerationRequest(ctx);
     g->sourceBank = &bank;
     g->sourceSf2Bank = &sf2;
@@ -112,11 +112,11 @@ TEST_F(GenerateConvertTest, EverySourceTypeWeighsAsItsRecordSays) {
     SamplerType type;
     int weight;
   };
-  const Case cases[] = {{kSamplerNone - 1, 0},       {kSamplerNone, 0},          {kSamplerWav, 0},
+  const Case cases[] = {{SamplerType{kSamplerNone - 1}, 0},       {kSamplerNone, 0},          {kSamplerWav, 0},
                         {kSamplerEmaxI, 400},        {kSamplerEmaxII, 600},      {kSamplerEmulatorII, 400},
                         {kSamplerEmulatorIII, 480},  {kSamplerEmulatorIIIX, 480}, {kSamplerSoundFont, 750},
                         {kSamplerEmulatorI, 400},    {kSamplerAkai, 0},          {kSamplerMirage, 0},
-                        {kSamplerSp12, 400},         {kSamplerEsi, 480},         {kSamplerEsi + 1, 0},
+                        {kSamplerSp12, 400},         {kSamplerEsi, 480},         {SamplerType{kSamplerEsi + 1}, 0},
                         {kSamplerConstruction, 100}};
   for (const Case& c : cases) {
     std::unique_ptr<GenerationRequest> g = NewGenerationRequest(ctx);

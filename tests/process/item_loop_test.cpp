@@ -175,7 +175,8 @@ TEST_F(ItemLoopTest, AFloppySeriesWithoutASelectedLineEndsTheRun) {
 // where the item came from and, for a disk or disk image, where it went.
 TEST_F(ItemLoopTest, TheQuestionAfterAFailedConversionNamesSourceAndTarget) {
   struct Case {
-    int targetSampler, targetImage;
+    SamplerType targetSampler;
+    ImageType targetImage;
     std::string targetPath, targetDevice;
     std::string line3;
   } cases[] = {
@@ -193,7 +194,7 @@ TEST_F(ItemLoopTest, TheQuestionAfterAFailedConversionNamesSourceAndTarget) {
     table[0].convert = 1;
     run->typeTable = table;
     run->targetSpecs.resize(kRunSamplerTypes);
-    for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx, t, &run->targetSpecs[static_cast<std::size_t>(t)]);
+    for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx, SamplerType{t}, &run->targetSpecs[static_cast<std::size_t>(t)]);
     LocationRecord& target = run->targetSpecs[static_cast<std::size_t>(c.targetSampler)].location;
     target.imageType = c.targetImage;
     target.fullPath = c.targetPath;
@@ -259,7 +260,7 @@ protected:
     SourceSamplerTable table{};
     for (std::size_t t = 0; t < table.size(); ++t) {
       table[t] = SourceSamplerRow{};
-      table[t].targetSamplerType = static_cast<std::int32_t>(t); // copies within the family
+      table[t].targetSamplerType = SamplerType{static_cast<std::int32_t>(t)}; // copies within the family
     }
     run->typeTable = table;
   }
@@ -361,7 +362,7 @@ TEST_F(ItemLoopTest, AnEmulatorIIIBankCarriesItsBankAddress) {
   SourceSamplerTable table{};
   for (std::size_t t = 0; t < table.size(); ++t) {
     table[t] = SourceSamplerRow{};
-    table[t].targetSamplerType = static_cast<std::int32_t>(t);
+    table[t].targetSamplerType = SamplerType{static_cast<std::int32_t>(t)};
   }
   run->typeTable = table;
   ScreenContextSet contexts;

@@ -27,7 +27,7 @@
 namespace qorv {
 namespace {
 
-constexpr int kStepEmaxIIFile = kImageTypeEmaxIIEmx; // an Emax II bank file
+constexpr ImageType kStepEmaxIIFile = kImageTypeEmaxIIEmx; // an Emax II bank file
 
 class ItemStepTest : public flowtest::FlowTest {
 public:
@@ -90,10 +90,10 @@ public:
 
 TEST_F(ItemStepTest, MissingSourcesAreInternalFaults) {
   struct Case {
-    int sourceSampler;
+    SamplerType sourceSampler;
     bool location, bankGiven;
     int reason;
-  } cases[] = {{1, false, true, 2}, {5, true, true, 3}, {999, true, true, 5}, {1, true, false, 4}};
+  } cases[] = {{kSamplerEmaxII, false, true, 2}, {kSamplerSoundFont, true, true, 3}, {kSamplerConstruction, true, true, 5}, {kSamplerEmaxII, true, false, 4}};
   for (const Case& c : cases) {
     stages[0].sourceSamplerType = c.sourceSampler;
     context.itemLocation = c.location ? &source : nullptr;
@@ -270,9 +270,9 @@ TEST_F(ItemStepTest, EverySourceFamilyConvertsToEveryOtherTarget) {
     SamplerType samplerType;
     ImageType imageType;
     int copyFunction;
-  } families[] = {{"Emax-I", 0, 1, 5},        {"Emax II", 1, kStepEmaxIIFile, 5}, {"Emulator II", 2, 22, 7},
-                  {"Emulator III", 3, 21, 8}, {"Emulator I", 6, 27, 6},           {"SP-12", 9, 40, 12},
-                  {"SoundFont", 5, 23, 9},    {"construction", 999, 1, 10}};
+  } families[] = {{"Emax-I", kSamplerEmaxI, kImageTypeEmaxIBank, 5},        {"Emax II", kSamplerEmaxII, kStepEmaxIIFile, 5}, {"Emulator II", kSamplerEmulatorII, kImageTypeEmuIIBank, 7},
+                  {"Emulator III", kSamplerEmulatorIII, kImageTypeEmuIIIBank, 8}, {"Emulator I", kSamplerEmulatorI, kImageTypeEmuIBank, 6},           {"SP-12", kSamplerSp12, kImageTypeSp12SoundBank, 12},
+                  {"SoundFont", kSamplerSoundFont, kImageTypeSoundFontBank, 9},    {"construction", kSamplerConstruction, kImageTypeEmaxIBank, 10}};
   Sf2FileInfo soundFont;
   soundFont.header.name = "GRAND";
   ConstructionRecord construction;

@@ -162,8 +162,8 @@ TEST_F(OsCopyProcessTest, RefusedCombinationsAndNothingToCopy) {
     std::int32_t code;
   };
   const Case cases[] = {
-      {"ONE.EMX", 0, "DISK.EII", 43, 1953},  // an Emax-I bank onto an Emax II disk
-      {"OS3.IMG", 53, "OS3.EIII", 51, 2326}, // an Emulator III system floppy without its system
+      {"ONE.EMX", kImageTypeEmaxIEmx, "DISK.EII", kImageTypeEmaxIIFloppyImage, 1953},  // an Emax-I bank onto an Emax II disk
+      {"OS3.IMG", kImageTypeEmuIIIOsFloppyImage, "OS3.EIII", kImageTypeEmuIIIOs, 2326}, // an Emulator III system floppy without its system
   };
   for (const Case& c : cases) {
     const std::string before = Read(c.to);
@@ -191,7 +191,7 @@ TEST(FloppyOsCopyCombinations, FollowTheDiskFamily) {
   EXPECT_EQ(IsAllowedFloppyOsCopy(kImageTypeEmaxIIFloppyImage, kImageTypeEmaxIEmx, kImageTypeNone), 0);
   EXPECT_EQ(IsAllowedFloppyOsCopy(kImageTypeEmaxFloppyDisk, kImageTypeEmaxIEmx, kImageTypeNone), 1);
   EXPECT_EQ(IsAllowedFloppyOsCopy(kImageTypeEmuIIFloppyImage, kImageTypeEmuIIBank, kImageTypeEmaxOs), 0);
-  EXPECT_EQ(IsAllowedFloppyOsCopy(kImageTypeEmuIIIOsFloppyImage, 99, kImageTypeEmuIIIOs), 1);
+  EXPECT_EQ(IsAllowedFloppyOsCopy(kImageTypeEmuIIIOsFloppyImage, ImageType{99}, kImageTypeEmuIIIOs), 1);
 }
 
 } // namespace

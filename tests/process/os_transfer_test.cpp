@@ -68,7 +68,7 @@ protected:
     req.source.fullPath = Win("Images\\DISK.EII");
     req.source.name = "DISK.EII";
     req.targetImageType = kImageTypeEmaxOs;
-    req.targetSamplerTypes = {1};
+    req.targetSamplerTypes = {kSamplerEmaxII};
     req.services = &services;
   }
   void Run() { EXPECT_EQ(TransferOperatingSystem(ctx, nullptr, &depth, req, &out), nullptr); }
@@ -76,7 +76,7 @@ protected:
 
 TEST_F(OsTransferProcessTest, ExtractionTakesTheLastOfTheTypeIntoNumberedTemporaryFiles) {
   found = {MakeOs(0, 0, "3.1"), MakeOs(1, 5, "1.0"), MakeOs(1, 5, "2.1")};
-  req.targetSamplerTypes = {0, 1};
+  req.targetSamplerTypes = {kSamplerEmaxI, kSamplerEmaxII};
   Run();
   ASSERT_EQ(out.outcome, 1) << out.result.text;
   EXPECT_EQ(out.handled, 1);
@@ -92,7 +92,7 @@ TEST_F(OsTransferProcessTest, ExtractionTakesTheLastOfTheTypeIntoNumberedTempora
 
 TEST_F(OsTransferProcessTest, ATargetLocationTakesOnlyTheFirstChosenSystem) {
   found = {MakeOs(0, 0, "3.1"), MakeOs(1, 5, "2.1")};
-  req.targetSamplerTypes = {0, 1};
+  req.targetSamplerTypes = {kSamplerEmaxI, kSamplerEmaxII};
   LocationRecord target;
   target.imageType = kImageTypeEmaxIIFloppyImage;
   target.fullPath = Win("Images\\TARGET.EII");
@@ -108,7 +108,7 @@ TEST_F(OsTransferProcessTest, ATargetLocationTakesOnlyTheFirstChosenSystem) {
 
 TEST_F(OsTransferProcessTest, AFailedCopyRemovesEveryTemporaryFileMade) {
   found = {MakeOs(0, 0, "3.1"), MakeOs(1, 5, "2.1")};
-  req.targetSamplerTypes = {0, 1};
+  req.targetSamplerTypes = {kSamplerEmaxI, kSamplerEmaxII};
   failAt = 2;
   Run();
   EXPECT_EQ(out.outcome, 2);

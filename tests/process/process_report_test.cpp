@@ -358,7 +358,9 @@ TEST_F(ProcessReportTest, ItemLinesNameTheBankItsPlaceAndItsFolders) {
     const char* what;
     int extraction, side, conversion;
     ImageType imageType;
-    int mediumClass, samplerType, part, number;
+    int mediumClass;
+    SamplerType samplerType;
+    int part, number;
     std::string name;
     std::vector<std::string> files; // relative paths, one per target object
     std::vector<std::string> screenLines, fileLines; // file lines: empty when the same

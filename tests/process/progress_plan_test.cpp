@@ -111,7 +111,7 @@ TEST_F(ProgressPlanTest, StagesAfterTheConversionFollowTheBanks) {
 
 TEST_F(ProgressPlanTest, AMultiPartTargetOfAnUnknownTypeIsFatal) {
   FlowStage stage = MakeStage(0, 0, 1, 1);
-  stage.targetImageType = 8; // an unassigned image type
+  stage.targetImageType = ImageType{8}; // an unassigned image type
   stage.parts[0].targetMulti = 1;
   ProgressPlanNode root;
   const ResultRecord r = PlanItemProgress(ctx, 0, FlowStageArray{stage}, &root, {.progressShare = 1000}, 1, 1, 0, 1);
@@ -122,7 +122,8 @@ TEST_F(ProgressPlanTest, AMultiPartTargetOfAnUnknownTypeIsFatal) {
 
 TEST_F(ProgressPlanTest, SelectionSuffixes) {
   struct Case {
-    int number, samplerType;
+    int number;
+    SamplerType samplerType;
     std::string suffix;
   } cases[] = {{5, kSamplerEmaxI, "_P05"}, {0, kSamplerEmulatorIII, "_P00"}, {99, kSamplerEmaxII, "_P99"},
                {123, kSamplerEmaxI, "P123"}, {12345, kSamplerEmaxI, "1234"}, {0, kSamplerEmulatorI, "_L"},
@@ -141,20 +142,22 @@ TEST_F(ProgressPlanTest, TargetUnits) {
   soundFont.header.presetCount = 3;
   struct Case {
     const char* what;
-    int source, target, kind;
+    SamplerType source;
+    SamplerType target;
+    int kind;
     const BankRecord* bank;
     const Sf2FileInfo* soundFont;
     int units;
   } cases[] = {
-      {"WAV files", -1, 6, 0, &bank, nullptr, 1},
-      {"a construction", 999, 6, 0, &bank, nullptr, 1},
-      {"to SoundFont 2", 0, 5, 0, &bank, nullptr, 1},
-      {"five presets to one-preset banks", 0, 6, 0, &bank, nullptr, 5},
-      {"and both halves", 0, 6, 3, &bank, nullptr, 10},
-      {"five presets fit one bank", 0, 3, 0, &bank, nullptr, 1},
-      {"a SoundFont's presets", 5, 6, 0, nullptr, &soundFont, 3},
-      {"an Emulator I bank", 6, 6, 0, &bank, nullptr, 1},
-      {"no bank record: the item", 0, 6, 0, nullptr, nullptr, 1},
+      {"WAV files", kSamplerWav, kSamplerEmulatorI, 0, &bank, nullptr, 1},
+      {"a construction", kSamplerConstruction, kSamplerEmulatorI, 0, &bank, nullptr, 1},
+      {"to SoundFont 2", kSamplerEmaxI, kSamplerSoundFont, 0, &bank, nullptr, 1},
+      {"five presets to one-preset banks", kSamplerEmaxI, kSamplerEmulatorI, 0, &bank, nullptr, 5},
+      {"and both halves", kSamplerEmaxI, kSamplerEmulatorI, 3, &bank, nullptr, 10},
+      {"five presets fit one bank", kSamplerEmaxI, kSamplerEmulatorIII, 0, &bank, nullptr, 1},
+      {"a SoundFont's presets", kSamplerSoundFont, kSamplerEmulatorI, 0, nullptr, &soundFont, 3},
+      {"an Emulator I bank", kSamplerEmulatorI, kSamplerEmulatorI, 0, &bank, nullptr, 1},
+      {"no bank record: the item", kSamplerEmaxI, kSamplerEmulatorI, 0, nullptr, nullptr, 1},
   };
   for (const Case& c : cases)
     EXPECT_EQ(EstimateTargetUnits(ctx, c.source, c.target, c.kind, 1, c.bank, c.soundFont), c.units) << c.what;

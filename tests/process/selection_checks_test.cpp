@@ -31,7 +31,7 @@ TEST_F(SelectionChecksTest, FloppyDisksOfOneTypeAgree) {
   Line(2, 70, 1);
   Disk(kImageTypeEmaxFloppyDisk);
   int same = -1;
-  ImageType type = -2;
+  ImageType type = kImageTypeNone;
   std::string label;
   ASSERT_TRUE(GetCommonSelectionImageType(ctx, screen, &same, &type, &label).ok());
   EXPECT_EQ(same, 1);
@@ -50,7 +50,7 @@ TEST_F(SelectionChecksTest, FilesOrNoSelectionDoNotAgree) {
     Line(1, c.owner, c.selected);
     Disk(kImageTypeEmaxFloppyDisk);
     int same = -1;
-    ImageType type = -2;
+    ImageType type = kImageTypeNone;
     std::string label = "x";
     ASSERT_TRUE(GetCommonSelectionImageType(ctx, screen, &same, &type, &label).ok());
     EXPECT_EQ(same, 0) << c.owner;
@@ -62,7 +62,7 @@ TEST_F(SelectionChecksTest, FilesOrNoSelectionDoNotAgree) {
 TEST_F(SelectionChecksTest, AnUnknownScreenIsAnInternalFault) {
   Line(1, 12345, 1);
   int same = -1;
-  ImageType type = -2;
+  ImageType type = kImageTypeNone;
   std::string label;
   const ResultRecord r = GetCommonSelectionImageType(ctx, screen, &same, &type, &label);
   EXPECT_EQ(r.code, 1532);

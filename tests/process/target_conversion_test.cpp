@@ -95,7 +95,7 @@ protected:
     return c;
   }
 
-  ResultRecord Convert(int target, int amount = 1000) {
+  ResultRecord Convert(SamplerType target, int amount = 1000) {
     request.settings.targetSamplerType = target;
     request.settings.targetImageType = kImageTypeSoundFontBank;
     return ConvertToTargetSampler(ctx, 0, request, {.progressShare = amount}, Doubles());
@@ -103,7 +103,7 @@ protected:
 };
 
 TEST_F(TargetConversionTest, EveryTranslatedFamilyRunsTranslatorWriterAndReportInOrder) {
-  for (const int target : {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII,
+  for (const SamplerType target : {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII,
                            kSamplerEmulatorIIIX, kSamplerSoundFont, kSamplerEmulatorI, kSamplerEsi}) {
     calls.clear();
     request = TargetConversionRequest{};
@@ -147,7 +147,7 @@ TEST_F(TargetConversionTest, ABankUnderConstructionSharesTheStepBySampleCount) {
 }
 
 TEST_F(TargetConversionTest, FamiliesWithoutTranslatorAreRefusedBeforeAnythingIsMade) {
-  for (const int target : {kSamplerAkai, kSamplerMirage, kSamplerWav}) {
+  for (const SamplerType target : {kSamplerAkai, kSamplerMirage, kSamplerWav}) {
     calls.clear();
     const ResultRecord r = Convert(target);
     EXPECT_EQ(r.code, 1834) << target;
@@ -156,7 +156,7 @@ TEST_F(TargetConversionTest, FamiliesWithoutTranslatorAreRefusedBeforeAnythingIs
   }
   EXPECT_EQ(Convert(kSamplerAkai).text.rfind("Conversions to ", 0), 0u);
   calls.clear();
-  EXPECT_FALSE(Convert(11).ok()) << "a type without a name is refused too";
+  EXPECT_FALSE(Convert(SamplerType{11}).ok()) << "a type without a name is refused too";
   EXPECT_TRUE(calls.empty());
 }
 
@@ -266,7 +266,7 @@ TEST_F(TargetConversionTest, ABankUnderConstructionThatFailsBeforeTheCopyKeepsIt
   wavs.push_back(own);
   LocationRecord where;
   InitLocation(ctx, &where);
-  where.imageType = 9999; // no image type: the bank's file name can not be made
+  where.imageType = ImageType{9999}; // no image type: the bank's file name can not be made
   request.itemLocation = &where;
   request.settings.targetSamplerType = kSamplerSoundFont;
   request.settings.targetImageType = kImageTypeSoundFontBank;
@@ -278,7 +278,7 @@ TEST_F(TargetConversionTest, ABankUnderConstructionThatFailsBeforeTheCopyKeepsIt
 
 TEST_F(TargetConversionTest, AReportNameThatCanNotBeMadeLeavesTheConversionSuccessful) {
   request.settings.writeReportFile = 1;
-  request.settings.sourceSamplerType = 50; // a source without a name
+  request.settings.sourceSamplerType = SamplerType{50}; // a source without a name
   const ResultRecord r = Convert(kSamplerSoundFont);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(request.reportNamed, 0);

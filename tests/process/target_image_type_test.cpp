@@ -12,7 +12,7 @@ namespace {
 
 class TargetImageTypeTest : public flowtest::FlowTest {
 protected:
-  int Ask(const std::string& typed, int target, int sourceKind, int choiceMode) {
+  int Ask(const std::string& typed, SamplerType target, int sourceKind, int choiceMode) {
     keys.Clear();
     keys.Type(typed);
     int state = -1;

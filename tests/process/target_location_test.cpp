@@ -104,7 +104,7 @@ TEST_F(TargetLocationTest, AnAutomaticFolderFallsBackToAUsableOne) {
 }
 
 TEST_F(TargetLocationTest, SamplersWithoutOperatingSystemHaveNoOsToStore) {
-  for (const int type : {kSamplerSoundFont, kSamplerSp12}) {
+  for (const SamplerType type : {kSamplerSoundFont, kSamplerSp12}) {
     TargetOsChoiceRequest q;
     q.targetImageType = type == kSamplerSoundFont ? kImageTypeSoundFontBank : kImageTypeEmaxIFloppyImage;
     q.targetSamplerType = type;

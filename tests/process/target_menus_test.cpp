@@ -13,7 +13,7 @@ namespace {
 
 class TargetMenusTest : public flowtest::FlowTest {
 protected:
-  int Format(const std::string& typed, int sourceType, int sourceImage, TargetSamplerFormatChoice& format) {
+  int Format(const std::string& typed, SamplerType sourceType, ImageType sourceImage, TargetSamplerFormatChoice& format) {
     keys.Clear();
     keys.Type(typed);
     int state = -1;
@@ -22,7 +22,7 @@ protected:
     EXPECT_EQ(depth, 0);
     return state;
   }
-  int Types(const std::string& typed, int target, int kind, int familyWide, int nameVariant,
+  int Types(const std::string& typed, SamplerType target, int kind, int familyWide, int nameVariant,
             const std::vector<int>& exclusions = {}) {
     keys.Clear();
     keys.Type(typed);
@@ -142,7 +142,8 @@ TEST_F(TargetMenusTest, TheDefaultLineIsTakenWhereNoMenuIsShown) {
   const auto index = static_cast<std::size_t>(GetIndexOfSamplerType(ctx, kSamplerEmaxII));
   struct Case {
     const char* what;
-    int target, useRemembered, remembered, bankDefault, allowScreen, showSingleLine;
+    SamplerType target;
+    int useRemembered, remembered, bankDefault, allowScreen, showSingleLine;
     std::vector<int> exclusions;
     ImageType imageType;
     int shown;

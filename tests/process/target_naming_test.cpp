@@ -173,7 +173,7 @@ TEST_F(TargetNamingTest, TheSourceOperatingSystemGoesWithTheFirstImage) {
     ASSERT_TRUE(CheckSourceOsTransfer(ctx, changed, &usable).ok()) << c.what;
     EXPECT_EQ(usable, 0) << c.what;
   }
-  first.sourceImageType = 8; // an unassigned image type
+  first.sourceImageType = ImageType{8}; // an unassigned image type
   const ResultRecord r = CheckSourceOsTransfer(ctx, transfer, &usable);
   EXPECT_EQ(r.code, 1521);
   EXPECT_EQ(r.severity, 'F');
@@ -251,7 +251,7 @@ TEST_F(TargetOsStateTest, ANewAndAnExistingTargetImage) {
   stage.targetImageType = kImageTypeEmaxFloppyDisk;
   ASSERT_TRUE(CheckTargetOsState(ctx, 1, target, &state, &canHold).ok());
   EXPECT_EQ(state, 2);
-  stage.targetImageType = 8; // an unassigned image type
+  stage.targetImageType = ImageType{8}; // an unassigned image type
   const ResultRecord r = CheckTargetOsState(ctx, 1, target, &state, &canHold);
   EXPECT_EQ(r.code, 1957);
   EXPECT_EQ(r.severity, 'F');

@@ -46,7 +46,7 @@ protected:
     Prefs().OsOnTargetDisks = 1; // no operating system is added
     Prefs().OsFromFolder = 1;
     specs.assign(kRunSamplerTypes, TargetImageSpec{});
-    for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx, t, &specs[static_cast<std::size_t>(t)]);
+    for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx, SamplerType{t}, &specs[static_cast<std::size_t>(t)]);
     request.sourceLocation.imageType = kImageTypeEmaxIFloppyImage;
     screen = PushEventObject(ctx, nullptr, &depth, 273);
   }
@@ -77,7 +77,7 @@ TEST_F(TargetWalkTest, EmaxBanksCopiedToTheAffiliatedFloppyImagesKeepTheirModels
   request.target.imageType = kImageTypeEmaxIFloppyImage;
   request.target.samplerType = kSamplerNone;
   request.target.affiliated = 1;
-  FindAffiliatedTypes(ctx, kRunSamplerTypes, request.target);
+  FindAffiliatedTypes(ctx, SamplerType{kRunSamplerTypes}, request.target);
   Walk();
   ASSERT_EQ(direction, 1);
   EXPECT_EQ(table[0].convert, 0);
@@ -90,7 +90,8 @@ TEST_F(TargetWalkTest, EmaxBanksCopiedToTheAffiliatedFloppyImagesKeepTheirModels
 
 TEST_F(TargetWalkTest, TheDecisionTableOfConversions) {
   struct Case {
-    int source, requested, sameFlag, convert, target;
+    SamplerType source, requested;
+    int sameFlag, convert, target;
   } cases[] = {
       // another family is converted
       {kSamplerEmaxI, kSamplerSoundFont, 0, 1, kSamplerSoundFont},
@@ -184,7 +185,7 @@ TEST_F(TargetWalkTest, ForwardBackAndForwardAgain) {
 
 TEST_F(TargetWalkTest, AnImageTypeWithoutInformationStopsBeforeAnyScreen) {
   Items(kSamplerEmaxI, 1);
-  request.target.imageType = 9999; // no such image type
+  request.target.imageType = ImageType{9999}; // no such image type
   request.target.samplerType = kSamplerSoundFont;
   Prefs().AutomaticProcessingFlags = 6;
   keys.Type("x");
@@ -257,7 +258,10 @@ TEST_F(TargetWalkTest, AScreenReachedBackwardsMovesForwardOnAForwardAnswer) {
   Prefs().ReviewCopyConversion = 1;
   Prefs().SoundAssignmentB = 5;
   struct Case {
-    int source, sourceImageType, targetImageType, targetType, locationsValue;
+    SamplerType source;
+    ImageType sourceImageType, targetImageType;
+    SamplerType targetType;
+    int locationsValue;
     const char* keys; // ESC on the screen after the one looked at, then its answer and the rest forward
   } cases[] = {
       // SP-12 format, sound assignment, ESC on the layers; then the sound
@@ -318,7 +322,7 @@ TEST_F(CopyChoicesAnsweredAgainTest, OnlyTheLaterAnswerCounts) {
   for (const Case& c : cases) {
     table = SourceSamplerTable{};
     Items(kSamplerEmaxII, 1);
-    for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx, t, &specs[static_cast<std::size_t>(t)]);
+    for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx, SamplerType{t}, &specs[static_cast<std::size_t>(t)]);
     const int untouched = specs[0].format.imageType;
     keys.Clear();
     keys.Type(std::string(c.first) + "\r\x1b" + c.second + "\r" + std::string(30, '\r'));
@@ -478,7 +482,7 @@ protected:
 TEST_F(SourceOsExtractionTest, TheSourceSystemIsExtractedOncePerTargetThatReusesIt) {
   struct Case {
     const char* what;
-    std::vector<int> types;
+    std::vector<SamplerType> types;
     const char* keys;
     int extracted;
   } cases[] = {
@@ -491,8 +495,8 @@ TEST_F(SourceOsExtractionTest, TheSourceSystemIsExtractedOncePerTargetThatReuses
   };
   for (const Case& c : cases) {
     table = SourceSamplerTable{};
-    for (int t : c.types) Items(t, 1);
-    for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx, t, &specs[static_cast<std::size_t>(t)]);
+    for (SamplerType t : c.types) Items(t, 1);
+    for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx, SamplerType{t}, &specs[static_cast<std::size_t>(t)]);
     Prefs().OsReuseSource = 1;
     osList.clear();
     osCount = temporary = direction = -1;

@@ -146,7 +146,7 @@ TEST(CompareLocations, EdgeCases) {
   const LocationRecord hdH = MakeLocation(kImageTypeEmaxIIHardDisk, "EXT HD CD", "EXT HD CD", "\\\\.\\H:");
   LocationRecord hdI = hdH;
   hdI.device.path = "\\\\.\\I:";
-  const LocationRecord unknown = MakeLocation(8, "X", "X", "");
+  const LocationRecord unknown = MakeLocation(ImageType{8}, "X", "X", "");
 
   const Case cases[] = {
       {"same file", img, img, 0, 0, 0, 1},
@@ -184,7 +184,7 @@ TEST(LocationRecords, InitForImageType) {
       {kImageTypeEmaxFloppyDisk, "FLOPPY DISK", "\\\\.\\A:"},
       {kImageTypeEmaxIIHardDisk, "EXT HD CD", "\\\\.\\H:"},
       {kImageTypeEmaxIFloppyImage, "", "\\\\.\\C:"},
-      {999, "", "\\\\.\\C:"}, // no such type: the default device of type 0
+      {ImageType{999}, "", "\\\\.\\C:"}, // no such type: the default device of type 0
   };
   for (const Case& c : cases) {
     LocationRecord loc;

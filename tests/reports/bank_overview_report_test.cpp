@@ -33,7 +33,7 @@ protected:
   void SetUp() override {
     OverviewFlowTest::SetUp();
     ASSERT_TRUE(drive_->MakeHostFolder("QORV/Logs"));
-    for (const int type : {kImageTypeReportText, kImageTypeReportCsv}) SetTypeFolder(ctx, type, 0, "P:\\QORV\\Logs\\");
+    for (const ImageType type : {kImageTypeReportText, kImageTypeReportCsv}) SetTypeFolder(ctx, type, 0, "P:\\QORV\\Logs\\");
   }
   // A list screen of the event type over the menu with one line per bank.
   EventObject* ListScreen(int eventType, const std::vector<ListedBank>& banks) {

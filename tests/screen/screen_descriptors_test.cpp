@@ -22,7 +22,7 @@ class DescriptorTest : public flowtest::FlowTest {};
 struct Description {
   ResultRecord result;
   std::string objectWord = "untouched", noun = "untouched", samplerName = "untouched", phrase = "untouched";
-  SamplerType samplerType = -99;
+  SamplerType samplerType = SamplerType{-99};
   int nounClass = -99, listFlag = -99, menuFlag = -99;
   ScreenHeader header;
 };

@@ -62,7 +62,7 @@ protected:
 };
 
 TEST_F(EiiiSampleWavTest, MonoAndStereoWithoutTheirGuards) {
-  for (const int type : {kImageTypeEmuIIIBank, kImageTypeEmaxIFloppyImage}) {
+  for (const ImageType type : {kImageTypeEmuIIIBank, kImageTypeEmaxIFloppyImage}) {
     const EiiiBank bank = Bank(type);
     WavFileRecord rec = Record("M.WAV");
     ASSERT_TRUE(Write(bank, Sample(true, false, 2000), rec).ok()) << type;
@@ -145,14 +145,14 @@ TEST_F(EiiiSampleWavTest, RefusalsAndUnequalChannels) {
 // The sample data of the family's own media lie 76 bytes in; any other medium
 // holds them 512 bytes in.
 TEST(EiiiDataOffsetTest, TheFamilysMediaAndTheOthers) {
-  for (const int type : {kImageTypeEmuIIIHardDisk, kImageTypeEmuIIIHardDiskImage, kImageTypeEmuIIIBank,
+  for (const ImageType type : {kImageTypeEmuIIIHardDisk, kImageTypeEmuIIIHardDiskImage, kImageTypeEmuIIIBank,
                          kImageTypeEmuIIIXBank, kImageTypeEsiBank})
     EXPECT_EQ(GetEiiiDataOffset(type), 76u) << type;
-  for (const int type : {kImageTypeEmaxIEmx, kImageTypeEmaxIBank, kImageTypeEmaxIIHardDisk, kImageTypeEmuIIBank,
+  for (const ImageType type : {kImageTypeEmaxIEmx, kImageTypeEmaxIBank, kImageTypeEmaxIIHardDisk, kImageTypeEmuIIBank,
                          kImageTypeEmaxIFloppyImage, kImageTypeEmuIIHardDisk, kImageTypeEmuIIHardDiskImage})
     EXPECT_EQ(GetEiiiDataOffset(type), 512u) << type;
   // Every other number, the family's operating-system floppies among them.
-  for (int type = -3; type <= 1002; type = type == kImageTypeCount ? kImageTypeSoftware : ImageType{type + 1}) {
+  for (ImageType type{-3}; type <= 1002; type = type == kImageTypeCount ? kImageTypeSoftware : ImageType{type + 1}) {
     const bool own = type == kImageTypeEmuIIIHardDisk || type == kImageTypeEmuIIIHardDiskImage ||
                      type == kImageTypeEmuIIIBank || type == kImageTypeEmuIIIXBank || type == kImageTypeEsiBank;
     EXPECT_EQ(GetEiiiDataOffset(type), own ? 76u : 512u) << type;

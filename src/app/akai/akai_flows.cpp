@@ -82,8 +82,8 @@ void HandleAkaiImageList(ApplicationState& app, const EventObject& turn) {
   case Slot('Y', 1): flow::OsOverview(app); return;
   case Slot('W', 0): ListAkaiFiles(app, kListSamples); return;
   case Slot('W', 1): ListAkaiFiles(app, kListDrums); return;
-  case Slot('V', 0): flow::DiskCopy(app, hxc ? 11 : 48); return;
-  case Slot('V', 1): flow::DiskCopy(app, hxc ? 48 : 11); return;
+  case Slot('V', 0): flow::DiskCopy(app, hxc ? kImageTypeAkaiFloppyImage : kImageTypeAkaiHxcImage); return;
+  case Slot('V', 1): flow::DiskCopy(app, hxc ? kImageTypeAkaiHxcImage : kImageTypeAkaiFloppyImage); return;
   case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
   case Slot('B', 1): flow::DiskCopy(app, kImageTypeAkaiFloppyDisk); return;
   default: break;
@@ -115,8 +115,8 @@ void HandleAkaiImageCopyMenu(ApplicationState& app, const EventObject& turn) {
   const bool hxc = turn.type == kScreenAkaiHxcFloppyImageCopyMenu;
   switch (turn.key) {
   case '1': flow::DiskCopy(app, kImageTypeAkaiFloppyDisk); return;
-  case '2': flow::DiskCopy(app, hxc ? 11 : 48); return;
-  case '3': flow::DiskCopy(app, hxc ? 48 : 11); return;
+  case '2': flow::DiskCopy(app, hxc ? kImageTypeAkaiFloppyImage : kImageTypeAkaiHxcImage); return;
+  case '3': flow::DiskCopy(app, hxc ? kImageTypeAkaiHxcImage : kImageTypeAkaiFloppyImage); return;
   default: return;
   }
 }
@@ -198,12 +198,13 @@ void HandleAkaiVolume(ApplicationState& app, const EventObject& turn) {
 // ---- Files inside a volume -----------------------------------------------------
 
 namespace {
-int VolumeCopyTarget(int type) {
+ImageType VolumeCopyTarget(int type) {
   switch (type) {
-  case kScreenAkaiVolumeProgramFileOverview: case kScreenAkaiVolumeProgramFileMenu: return 13;
-  case kScreenAkaiVolumeDrumsFileOverview: case kScreenAkaiVolumeDrumsFileMenu: return 17;
-  case kScreenAkaiVolumeOperatingSystemFileOverview: case kScreenAkaiVolumeOperatingSystemFileMenu: return 16;
-  default: return 14; // samples and all files
+  case kScreenAkaiVolumeProgramFileOverview: case kScreenAkaiVolumeProgramFileMenu: return kImageTypeAkaiProgram;
+  case kScreenAkaiVolumeDrumsFileOverview: case kScreenAkaiVolumeDrumsFileMenu: return kImageTypeAkaiDrums;
+  case kScreenAkaiVolumeOperatingSystemFileOverview: case kScreenAkaiVolumeOperatingSystemFileMenu:
+    return kImageTypeAkaiOs;
+  default: return kImageTypeAkaiSample; // samples and all files
   }
 }
 } // namespace

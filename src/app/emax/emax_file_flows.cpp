@@ -182,12 +182,20 @@ void HandleEmaxIIImageMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleImageCopyMenu(ApplicationState& app, const EventObject& turn) {
   // Options 2 and 3: the other layout of the family, then the same layout.
-  int other = 0, same = 0;
+  ImageType other{}, same{};
   switch (turn.type) {
-  case kScreenEmaxIFloppyDiskImageCopyMenu: other = 46, same = 42; break;
-  case kScreenEmaxIHxcFloppyImageCopyMenu: other = 42, same = 46; break;
-  case kScreenEmaxIIFloppyDiskImageCopyMenu: other = 47, same = 43; break;
-  case kScreenEmaxIIHxcFloppyImageCopyMenu: other = 43, same = 47; break;
+  case kScreenEmaxIFloppyDiskImageCopyMenu:
+    other = kImageTypeEmaxIHxcImage, same = kImageTypeEmaxIFloppyImage;
+    break;
+  case kScreenEmaxIHxcFloppyImageCopyMenu:
+    other = kImageTypeEmaxIFloppyImage, same = kImageTypeEmaxIHxcImage;
+    break;
+  case kScreenEmaxIIFloppyDiskImageCopyMenu:
+    other = kImageTypeEmaxIIHxcImage, same = kImageTypeEmaxIIFloppyImage;
+    break;
+  case kScreenEmaxIIHxcFloppyImageCopyMenu:
+    other = kImageTypeEmaxIIFloppyImage, same = kImageTypeEmaxIIHxcImage;
+    break;
   default: return;
   }
   switch (turn.key) {

@@ -142,8 +142,8 @@ void HandleEmuIFileMenu(ApplicationState& app, const EventObject& turn) {
 void HandleEmuIImageCopyMenu(ApplicationState& app, const EventObject& turn) {
   const bool fromHxc = turn.type == kScreenEmulatorIHxcFloppyImageCopyMenu;
   switch (turn.key) {
-  case '1': flow::DiskCopy(app, fromHxc ? 29 : 44); return;
-  case '2': flow::DiskCopy(app, fromHxc ? 44 : 29); return;
+  case '1': flow::DiskCopy(app, fromHxc ? kImageTypeEmuIFloppyImage : kImageTypeEmuIHxcImage); return;
+  case '2': flow::DiskCopy(app, fromHxc ? kImageTypeEmuIHxcImage : kImageTypeEmuIFloppyImage); return;
   default: return;
   }
 }

@@ -100,9 +100,9 @@ void HandleEiiFloppyImageMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleEiiImageCopyMenu(ApplicationState& app, const EventObject& turn) {
   // -328 copies floppy images, -329 HxC images: each offers the other layout first.
-  const int other =
+  const ImageType other =
       turn.type == kScreenEmulatorIIFloppyDiskImageCopyMenu ? kImageTypeEmuIIHxcImage : kImageTypeEmuIIFloppyImage;
-  const int same =
+  const ImageType same =
       turn.type == kScreenEmulatorIIFloppyDiskImageCopyMenu ? kImageTypeEmuIIFloppyImage : kImageTypeEmuIIHxcImage;
   switch (turn.key) {
   case '1': flow::DiskCopy(app, other); return;

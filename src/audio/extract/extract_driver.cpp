@@ -101,8 +101,8 @@ struct DriverItem {
       : samples(NewSampleListRequest(ctx)), naming(NewNamingRequest(ctx)),
         preparation(NewSourcePreparationRequest(ctx)), conversion(NewSampleConversionRequest(ctx)) {}
   int state = 1;
-  SamplerType samplerType = -2;
-  ImageType imageType = -2;
+  SamplerType samplerType = kSamplerNone;
+  ImageType imageType = kImageTypeNone;
   int objectKind = -2, bankNumber = -1;
   std::int32_t status = 99;
   std::string name;
@@ -416,7 +416,7 @@ void ExtractDriver::FindFamilyReferences(DriverItem& item, const ScreenLine& lin
       item.keptLocations = record.locations;
       const ResultRecord b = RebindBankLocation(ctx_, 0, record, LocationList{}, &item.rebound);
       if (!b.ok()) Fail(item, b);
-      item.samplerType = TranslateSamplerCode(ctx_, record.samplerCode, 0);
+      item.samplerType = SamplerType{TranslateSamplerCode(ctx_, record.samplerCode, 0)};
       item.status = record.status;
       item.name = record.name;
       item.bankNumber = item.objectKind == 2 || item.objectKind == 4 ? record.bankNumber : -1;

@@ -143,14 +143,14 @@ EventObject* DefineWavFileNameFormat(CallContext& ctx, EventObject* current, int
     handBack();
     return current;
   }
-  std::vector<int> types;
+  std::vector<SamplerType> types;
   if (mode == 0) {
     for (int i = 0; i < count && samplerTypes != nullptr; ++i) types.push_back(samplerTypes[i]);
   } else {
-    for (int t = 0; t < kSamplerTableSize; ++t) types.push_back(t);
+    for (int t = 0; t < kSamplerTableSize; ++t) types.push_back(SamplerType{t});
   }
   std::vector<std::string> groupNames[2];
-  for (int t : types) {
+  for (SamplerType t : types) {
     SamplerTypeInfo info;
     if (!GetSamplerTypeInfo(ctx, t, -1, &info).ok()) continue;
     const int group = GetPairSelection(ctx, info.SampleNames, info.SampleNumbers);

@@ -80,7 +80,8 @@ private:
   // What the selected sampler types name their samples by.
   std::vector<SamplerType> namedTypes_;
   std::vector<int> namedClasses_;
-  int noNames_ = 0, singleType_ = -2, typeCount_ = 0;
+  int noNames_ = 0, typeCount_ = 0;
+  SamplerType singleType_ = kSamplerNone;
   int fileNameStep_ = 0;
   WavNameFormats nameFormats_;
   LocationRecord target_;
@@ -174,8 +175,9 @@ EventObject* ExtractionOptionDialogue::Run() {
 bool ExtractionOptionDialogue::Prepare() {
   for (int t = 0; t < kExtractSamplerTypes; ++t) {
     if (rows_[static_cast<std::size_t>(t)].selected != 1) continue;
+    const SamplerType type{t};
     SamplerTypeInfo info;
-    const ResultRecord r = GetSamplerTypeInfo(ctx_, t, -1, &info);
+    const ResultRecord r = GetSamplerTypeInfo(ctx_, type, -1, &info);
     if (!r.ok()) {
       st_ = 2;
       current_ = ShowResultScreen(ctx_, r, current_, 0, depth_);
@@ -185,10 +187,10 @@ bool ExtractionOptionDialogue::Prepare() {
     if (group == 0) {
       noNames_ = 1;
     } else {
-      namedTypes_.push_back(t);
+      namedTypes_.push_back(type);
       namedClasses_.push_back(group);
     }
-    if (settingsSource_ == 1) singleType_ = typeCount_ == 0 ? t : -2;
+    if (settingsSource_ == 1) singleType_ = typeCount_ == 0 ? type : kSamplerNone;
     ++typeCount_;
   }
   fileNameStep_ = play_ == 0 && p_.ReviewCopyConversion != 0 && !namedTypes_.empty() ? 1 : 0;
@@ -253,7 +255,7 @@ void ExtractionOptionDialogue::AskPerType(StepAnswer& a, int before) {
     if (step_ == 2) {
       SampleAmplificationRequest req;
       req.context = play_ == 1 ? kAmplifyPlaying : kAmplifyConverting;
-      req.samplerType = t;
+      req.samplerType = SamplerType{t};
       req.direction = kAttenuation;
       req.ask = reviewConversion_;
       AmplificationSettings settings;
@@ -262,8 +264,8 @@ void ExtractionOptionDialogue::AskPerType(StepAnswer& a, int before) {
       row.amplificationChoice = settings.enabled == 1 ? settings.level : 101;
     } else {
       int answer = 0;
-      current_ = ChooseStereoLinkHandling(ctx_, current_, depth_, play_ == 1 ? 1 : 0, t, &answer, reviewConversion_,
-                                          &a.shown, &a.s);
+      current_ = ChooseStereoLinkHandling(ctx_, current_, depth_, play_ == 1 ? 1 : 0, SamplerType{t}, &answer,
+                                          reviewConversion_, &a.shown, &a.s);
       row.stereoLinkChoice = answer;
     }
   }

@@ -69,7 +69,7 @@ EventObject* CheckAudioPlayItems(CallContext& ctx, EventObject* current, EventOb
   const LocationList& locations = itemScreen->source.locations ? *itemScreen->source.locations : none;
   for (ScreenLine& line : itemScreen->lines) {
     if (line.selected != 1) continue;
-    const int screenType = GetScreenImageType(ctx, line.ownerType);
+    const ImageType screenType = GetScreenImageType(ctx, line.ownerType);
     int screenKind = 0;
     (void)GetImageTypeObjectKind(ctx, screenType, screenKind); // an unknown kind takes the line's location
     const LocationRecord* location = GetNthLocation(locations, screenKind == 2 || screenKind == 4 ? 1 : line.number);
@@ -396,12 +396,13 @@ void SamplePlayPreparation::RunOptions() {
 
 // The type names of the texts and of the report: one type's, or a family's.
 void SamplePlayPreparation::NameTypes() {
-  int first = -1, sibling = 0, types = 0;
+  SamplerType first = kSamplerNotChosen;
+  int sibling = 0, types = 0;
   for (int t = 0; t < kExtractSamplerTypes; ++t) {
     if (rows_[static_cast<std::size_t>(t)].selected != 1) continue;
     ++types;
-    if (first == -1) first = t;
-    else if (CompareSiblingSamplerTypes(ctx_, first, t, nullptr) == 1) sibling = 1;
+    if (first == -1) first = SamplerType{t};
+    else if (CompareSiblingSamplerTypes(ctx_, first, SamplerType{t}, nullptr) == 1) sibling = 1;
   }
   if (types == 1 || (types > 1 && sibling == 1)) {
     const int family = types == 1 ? 0 : 1;

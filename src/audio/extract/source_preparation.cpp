@@ -92,7 +92,7 @@ private:
   int diskCount_ = -1;
   std::vector<int> disks_;
   bool copy_ = false, akaiCopy_ = false;
-  int temporaryType_ = -1;
+  ImageType temporaryType_ = kImageTypeNotChosen;
   int share_ = 0;
   LocationList made_; // files this step made, until they are handed out
 };
@@ -167,8 +167,9 @@ void SourcePreparer::Decide() {
     for (int t = 0; t < kPrepImageTypes && temporaryType_ == -1; ++t) {
       ImageTypeInfo candidate;
       int has = 0;
-      if (!GetImageTypeInfo(ctx_, t, candidate, has).ok() || has == 0) continue;
-      if (ListsSamplerType(candidate, request_.samplerType) && candidate.SingleBankWhole == 1) temporaryType_ = t;
+      if (!GetImageTypeInfo(ctx_, ImageType{t}, candidate, has).ok() || has == 0) continue;
+      if (ListsSamplerType(candidate, request_.samplerType) && candidate.SingleBankWhole == 1)
+        temporaryType_ = ImageType{t};
     }
     if (temporaryType_ == -1)
       r_ = MakeResult(1626, 'F',
@@ -276,7 +277,7 @@ void SourcePreparer::RunTemporaryCopy(TargetImageSpec& target, FlowStageArray& s
       r_ = MakeResult(1628, 'F',
                       Format("The temporary generation of the image file (type %d) to extract %s files from has "
                              "failed. Reasoncode is %d. QORV can not continue.",
-                             temporaryType_, wav.c_str(), reason));
+                             temporaryType_.value(), wav.c_str(), reason));
     } else {
       request_.temporaryFiles = flow->steps.front().locations;
       request_.temporaryCount = 1;

@@ -150,7 +150,7 @@ ResultRecord ListFoundAkaiFiles(CallContext& ctx, EventObject* list, int*, const
   if (!r.ok()) return r;
   std::string kindText = family;
   if (kind != kAkaiListAll) {
-    ImageType type = 0;
+    ImageType type{};
     r = GetAkaiFileImageType(ctx, kind, &type);
     if (!r.ok()) return r;
     r = AkaiTypeLabel(ctx, type, kWithFamily, kindText);
@@ -226,7 +226,7 @@ EventObject* FindAkaiFiles(CallContext& ctx, EventObject* current, int* depth, i
     r = CatalogueOutOfStep(found->type);
   if (r.ok()) r = AkaiFamilyName(ctx, family);
   if (r.ok() && kind != kAkaiListAll) {
-    ImageType type = 0;
+    ImageType type{};
     r = GetAkaiFileImageType(ctx, kind, &type);
     if (r.ok()) r = AkaiTypeLabel(ctx, type, kWithoutFamily, kindText);
   }

@@ -101,8 +101,8 @@ std::string EmuINote(CallContext& ctx, int key) {
   return text;
 }
 
-int ImageTypeOfBank(const BankRecord* bank) {
-  if (bank == nullptr || bank->locations.empty()) return 0;
+ImageType ImageTypeOfBank(const BankRecord* bank) {
+  if (bank == nullptr || bank->locations.empty()) return kImageTypeLeftUnset;
   return bank->locations.front().imageType;
 }
 

@@ -52,7 +52,8 @@ ResultRecord FoundSamplerType(CallContext& ctx, EventObject* found, SamplerType*
       return MakeResult(1699, 'F',
                         Format("Inconsistency error. No selected bank found. Reasoncode is %d. QORV can not continue.",
                                reason));
-    *samplerType = TranslateSamplerCode(ctx, (*banks)[static_cast<std::size_t>(index)].samplerCode, 0);
+    *samplerType =
+        SamplerType{TranslateSamplerCode(ctx, (*banks)[static_cast<std::size_t>(index)].samplerCode, 0)};
     return InitResultRecord();
   }
   return DescribeEventType(ctx, found, found->type, {}, {.samplerType = samplerType});

@@ -10,6 +10,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/type_kinds.h"
 #include "records/emu3/emu3_records.h"
 
 namespace qorv {

@@ -67,7 +67,7 @@ EventObject* RunPhysicalConfigurationStep(CallContext& ctx, EventObject* current
     }
     FormatOsChoice* choice = FindEiiOsChoice(run);
     const PhysicalConfiguration* derived = nullptr;
-    int sourceType = kImageTypeEmuIIOs;
+    ImageType sourceType = kImageTypeEmuIIOs;
     if (choice != nullptr && choice->chosen == 1) {
       if (choice->derivedOnce == 1 && IsSameOs(ctx, choice->os, choice->lastDerivedOs, 0, 0, 0, 0, 0) == 1) {
         choice->derived = choice->lastDerived;

@@ -80,7 +80,7 @@ class EiiTransferRun {
     r_ = GetImageTypeObjectKind(ctx_, location_.imageType, kind_);
     if (!r_.ok()) return false;
     mediumClass_ = kind_ == kKindHardDisk ? 0 : meta_.AdditionalCylinder == 1 ? 2 : 1;
-    SamplerType sampler = -2;
+    SamplerType sampler = kSamplerNone;
     r_ = GetImageTypeSamplerType(ctx_, location_.imageType, sampler);
     if (!r_.ok()) return false;
     if (sampler != kSamplerEmulatorII)

@@ -109,7 +109,7 @@ ResultRecord DeterminePhysicalConfigIndex(CallContext& ctx, const PhysicalConfig
                                           std::int32_t* indexOut, std::int32_t* askOut) {
   std::int32_t index = -1, ask = 0;
   const auto belongs = [&ctx](ImageType t, bool* yes) {
-    SamplerType sampler = -2;
+    SamplerType sampler = kSamplerNone;
     int present = 0;
     ResultRecord r = GetImageTypeSamplerType(ctx, t, sampler);
     if (!r.ok()) return r;
@@ -135,7 +135,7 @@ ResultRecord DeterminePhysicalConfigIndex(CallContext& ctx, const PhysicalConfig
       index = DefaultHdosCopyConfig();
       if (index < 0 || index > 5) {
         std::string name;
-        SamplerType sampler = -2;
+        SamplerType sampler = kSamplerNone;
         (void)GetImageTypeSamplerType(ctx, q.sourceType, 0, 0, 1, 0, sampler, &name); // known to succeed above
         return MakeResult(2454, 'F',
                           Format("Internal error. The %s physical configuration identifier is invalid. Reasoncode is "

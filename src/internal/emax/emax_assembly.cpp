@@ -336,7 +336,7 @@ ResultRecord AssembleEmaxBanks(CallContext& ctx, const BankClusterList& clusters
   const std::string& extension = target.extension;
   int clamp = 1;
   const int emaxII = memoryOption != 0 ? 1 : 0;
-  const SamplerType samplerType = emaxII != 0 ? 1 : 0;
+  const SamplerType samplerType = emaxII != 0 ? kSamplerEmaxII : kSamplerEmaxI;
   const std::int32_t base = GetClusterNumberBase(ctx, clusters);
   const std::int64_t memoryWords = static_cast<std::int64_t>(memoryOption == 0 ? 1 : memoryOption) * kEmaxMemoryUnit;
   ResultRecord r = InitResultRecord();

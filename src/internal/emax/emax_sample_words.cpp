@@ -13,14 +13,15 @@ namespace qorv {
 void GetEmaxSampleExtraWords(CallContext& ctx, const SampleInfo& s, int loopFlag, int emaxII, std::int32_t* wordsA,
                              std::int32_t* wordsB) {
   int a = 2, b = 0;
-  (void)EvaluateEmaxSample(ctx, s, loopFlag == 1 ? 1 : 0, emaxII != 0 ? 1 : 0, &a, &b); // never fails
+  const SamplerType samplerType = emaxII != 0 ? kSamplerEmaxII : kSamplerEmaxI;
+  (void)EvaluateEmaxSample(ctx, s, loopFlag == 1 ? 1 : 0, samplerType, &a, &b); // never fails
   if (wordsA != nullptr) *wordsA = a;
   if (wordsB != nullptr) *wordsB = b;
 }
 
 ResultRecord GetEmaxSampleWords(CallContext& ctx, const SampleInfo& sample, std::int32_t rate, int loopFlag,
                                 int emaxII, std::int64_t* words, std::int32_t* fittedRate) {
-  const SamplerType samplerType = emaxII != 0 ? 1 : 0;
+  const SamplerType samplerType = emaxII != 0 ? kSamplerEmaxII : kSamplerEmaxI;
   std::uint32_t fitted = static_cast<std::uint32_t>(std::max(rate, 0));
   const int code = TranslateSamplerCode(ctx, samplerType, 1);
   ResultRecord r = FitSampleRate(ctx, &fitted, fitted, static_cast<std::int8_t>(code), 0, 0);

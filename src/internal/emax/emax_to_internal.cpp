@@ -48,7 +48,7 @@ ResultRecord TranslateEmaxBankHeader(CallContext& ctx, const BankRecord& bank, L
   internal->status = kItemValid;
   internal->name.clear();
   internal->sourceName = StripCharacter(ctx, bank.name, ' ', 1);
-  const SamplerType samplerType = TranslateSamplerCode(ctx, bank.samplerCode, 0);
+  const SamplerType samplerType{TranslateSamplerCode(ctx, bank.samplerCode, 0)};
   std::string fileName;
   ResultRecord r =
       MakeTargetFileName(ctx, 0, 1, 0, samplerType, location, {}, &bank.name, nullptr, &fileName);
@@ -131,7 +131,7 @@ ResultRecord TranslateEmaxVoice(CallContext& ctx, int samplerCode, const BankVoi
   q[55] = q[56] = q[57] = 1;
   q[58] = q[59] = 0;
   SamplerTypeInfo info;
-  r = GetSamplerTypeInfo(ctx, TranslateSamplerCode(ctx, samplerCode, 0), -1, &info);
+  r = GetSamplerTypeInfo(ctx, SamplerType{TranslateSamplerCode(ctx, samplerCode, 0)}, -1, &info);
   if (!r.ok()) return r;
   voice->ownSample.number = info.TranslationParamA;
   voice->ownSample.sourceNumber = info.TranslationParamB;
@@ -240,7 +240,7 @@ ResultRecord TranslateEmaxPreset(CallContext& ctx, const BankPreset& emaxPreset,
   q[46] = e(40);
   q[47] = 64;
   SamplerTypeInfo info;
-  ResultRecord r = GetSamplerTypeInfo(ctx, kSamplerCodeEmaxI, -1, &info);
+  ResultRecord r = GetSamplerTypeInfo(ctx, kSamplerEmaxI, -1, &info);
   if (!r.ok()) return r;
   q[71] = samplerCode == kSamplerCodeEmaxI ? info.TargetPolyphony : 128;
 

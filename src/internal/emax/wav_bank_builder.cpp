@@ -127,7 +127,7 @@ ResultRecord AssignWavsToKeyAreas(CallContext& ctx, ConstructionRecord& record, 
 ResultRecord AddWavFilesToBank(CallContext& ctx, InternalBank& bank, const WavBankRequest& request,
                                const WavRecordList& files, ResultRecord* report) {
   if (report != nullptr) *report = InitResultRecord();
-  const int type = request.targetSamplerType;
+  const SamplerType type = request.targetSamplerType;
   std::string wavLabel = "WAV", samplerLabel = "sampler";
   ResultRecord r = GetSamplerTypeName(ctx, kSamplerWav,
                                       {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}}, nullptr,

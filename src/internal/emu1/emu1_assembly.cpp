@@ -335,7 +335,8 @@ ResultRecord AssembleEmuIBanks(CallContext& ctx, const InternalBank& bank, const
                                const EmuIAssemblyRequest& request, BankPointerList* banks, WavRecordList& wavs,
                                EmuIConversionCounts& counts) {
   const EmuISelection& selection = request.selection;
-  const int soundMode = request.soundMode, targetImageType = request.targetImageType;
+  const int soundMode = request.soundMode;
+  const ImageType targetImageType = request.targetImageType;
   const int progressShare = request.progressShare, progressFlag = request.progressFlag;
   const int progressLevel = request.progressLevel, progressStep = request.progressStep;
   counts = {};
@@ -360,7 +361,7 @@ ResultRecord AssembleEmuIBanks(CallContext& ctx, const InternalBank& bank, const
   if (!pairOk)
     return MakeResult(2170, 'F',
                       Format("Inconsistency error. The target image type of bank %s is not valid. Reasoncode is %d/%d",
-                             bank.name.c_str(), soundMode, targetImageType));
+                             bank.name.c_str(), soundMode, targetImageType.value()));
   std::int32_t valid = 0;
   for (const PresetNode& node : bank.presets)
     if (const InternalPreset* p = PresetOf(node); p != nullptr && p->status == kItemValid) ++valid;

@@ -128,7 +128,8 @@ ResultRecord ConvertBankToEmulatorI(CallContext& ctx, InternalBank& bank, const 
                                     WavRecordList& tempFiles, WavRecordList& wavs, EmuIConversionCounts& counts) {
   const int layerMode = request.layerMode, stereoMode = request.stereoMode;
   const EmuISelection& selection = request.selection;
-  const int soundMode = request.soundMode, targetImageType = request.targetImageType;
+  const int soundMode = request.soundMode;
+  const ImageType targetImageType = request.targetImageType;
   const int progressShare = request.progressShare, progressFlag = request.progressFlag;
   const int progressLevel = request.progressLevel, progressStep = request.progressStep;
   counts = {};

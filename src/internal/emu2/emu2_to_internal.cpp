@@ -146,7 +146,7 @@ ResultRecord TranslateEiiBankHeader(CallContext& ctx, const BankRecord& bank, Lo
   internal->voiceCount = static_cast<std::int32_t>(bank.voices.size());
   internal->reservedWord = 0;
   internal->backupFlag = bank.indexState == 0x80 ? 1 : 0;
-  const SamplerType samplerType = TranslateSamplerCode(ctx, bank.samplerCode, 0);
+  const SamplerType samplerType{TranslateSamplerCode(ctx, bank.samplerCode, 0)};
   std::string fileName;
   ResultRecord r = MakeTargetFileName(ctx, 0, 1, 0, samplerType, location, {}, &internal->sourceName, nullptr,
                                       &fileName);
@@ -234,7 +234,7 @@ ResultRecord TranslateEiiVoice(CallContext& ctx, const BankVoice& voice, const B
     }
   }
   SamplerTypeInfo info;
-  r = GetSamplerTypeInfo(ctx, TranslateSamplerCode(ctx, bank.samplerCode, 0), -1, &info);
+  r = GetSamplerTypeInfo(ctx, SamplerType{TranslateSamplerCode(ctx, bank.samplerCode, 0)}, -1, &info);
   if (!r.ok()) return r;
   out->ownSample.number = info.TranslationParamA;
   out->ownSample.sourceNumber = info.TranslationParamB;

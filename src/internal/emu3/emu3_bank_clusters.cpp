@@ -209,7 +209,7 @@ ResultRecord TryAddPreset(CallContext& ctx, const ClusterPreset& entry, const In
                           const UsableSamples* usable, std::int32_t minRate, std::int32_t maxRate, int modelCode,
                           BankCluster* cluster, int* added) {
   if (added != nullptr) *added = 0;
-  const int type = GetEiiiTargetSamplerType(ctx, modelCode);
+  const SamplerType type = GetEiiiTargetSamplerType(ctx, modelCode);
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, type, modelCode, &info);
   if (!r.ok()) return r;
@@ -242,7 +242,7 @@ ResultRecord TryAddPresetToEiiiCluster(CallContext& ctx, const ClusterPreset& en
 ResultRecord FillEiiiBankCluster(CallContext& ctx, InternalBank& bank, const PresetDemand& seed, BankCluster* cluster,
                                  std::int32_t minRate, std::int32_t maxRate, int modelCode,
                                  std::int32_t clusterNumber) {
-  const int type = GetEiiiTargetSamplerType(ctx, modelCode);
+  const SamplerType type = GetEiiiTargetSamplerType(ctx, modelCode);
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, type, modelCode, &info);
   if (!r.ok()) return r;
@@ -276,7 +276,7 @@ namespace {
 ResultRecord BuildEiiiSampleClusters(CallContext& ctx, InternalBank& bank, BankClusterList* clusters,
                                      std::int32_t minRate, std::int32_t maxRate, int modelCode,
                                      std::int32_t* clusterCount) {
-  const int type = GetEiiiTargetSamplerType(ctx, modelCode);
+  const SamplerType type = GetEiiiTargetSamplerType(ctx, modelCode);
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, type, modelCode, &info);
   if (!r.ok()) return r;
@@ -326,7 +326,7 @@ ResultRecord BuildEiiiSampleClusters(CallContext& ctx, InternalBank& bank, BankC
 ResultRecord BuildEiiiBankClusters(CallContext& ctx, InternalBank& bank, BankClusterList* clusters,
                                    std::int32_t minRate, std::int32_t maxRate, int modelCode,
                                    std::int32_t* clusterCount, const ProgressPart& progress) {
-  const int type = GetEiiiTargetSamplerType(ctx, modelCode);
+  const SamplerType type = GetEiiiTargetSamplerType(ctx, modelCode);
   if (progress.progressOn != 0)
     BeginProgressStep(ctx, progress.progressLevel + 1, progress.progressStep + 1,
                       static_cast<double>(bank.presets.size()), progress.progressShare);

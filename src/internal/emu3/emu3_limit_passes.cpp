@@ -105,7 +105,7 @@ std::vector<InternalSample*> PresetSamples(const ItemIndex& index, const Interna
   return out;
 }
 
-ResultRecord ModelInfo(CallContext& ctx, int modelCode, int* type, SamplerTypeInfo* info) {
+ResultRecord ModelInfo(CallContext& ctx, int modelCode, SamplerType* type, SamplerTypeInfo* info) {
   *type = GetEiiiTargetSamplerType(ctx, modelCode);
   return GetSamplerTypeInfo(ctx, *type, modelCode, info);
 }
@@ -162,7 +162,7 @@ void MarkReachableItems(CallContext&, InternalBank& bank, std::int32_t reason, i
 }
 
 ResultRecord MarkOversizedEiiiSamples(CallContext& ctx, InternalBank& bank, std::int32_t minRate, int modelCode) {
-  int type = 0;
+  SamplerType type{};
   SamplerTypeInfo info;
   ResultRecord r = ModelInfo(ctx, modelCode, &type, &info);
   if (!r.ok()) return r;
@@ -197,7 +197,7 @@ ResultRecord MarkOversizedEiiiSamples(CallContext& ctx, InternalBank& bank, std:
 }
 
 ResultRecord MarkEiiiPresetsWithTooManySamples(CallContext& ctx, InternalBank& bank, int modelCode) {
-  int type = 0;
+  SamplerType type{};
   SamplerTypeInfo info;
   ResultRecord r = ModelInfo(ctx, modelCode, &type, &info);
   if (!r.ok()) return r;
@@ -238,7 +238,7 @@ SampleMemoryPass::~SampleMemoryPass() = default;
 ResultRecord SampleMemoryPass::Run(CallContext& ctx) {
   State& st = *state_;
   if (!st.modelKnown) {
-    int type = 0;
+    SamplerType type{};
     ResultRecord r = ModelInfo(ctx, st.modelCode, &type, &st.info);
     if (!r.ok()) return r;
     st.modelKnown = true;
@@ -272,7 +272,7 @@ ResultRecord MarkPresetsOverSampleMemory(CallContext& ctx, InternalBank& bank, s
 }
 
 ResultRecord MarkPresetsOverParameterMemory(CallContext& ctx, InternalBank& bank, int modelCode, int) {
-  int type = 0;
+  SamplerType type{};
   SamplerTypeInfo info;
   ResultRecord r = ModelInfo(ctx, modelCode, &type, &info);
   if (!r.ok()) return r;

@@ -21,7 +21,7 @@ ResultRecord ComputeEiiiSampleSize(CallContext& ctx, const SampleInfo& sample, s
 // The sampler type's record that sample sizes are held to, asked for at the
 // first size and kept (with the answer) for the many samples of one pass.
 struct EiiiSizeRules {
-  SamplerType samplerType = 0;
+  SamplerType samplerType{};
   bool asked = false;
   ResultRecord answer = InitResultRecord();
   SamplerTypeInfo info{};

@@ -58,7 +58,7 @@ ResultRecord TranslateEiiiHeaderToInternal(CallContext& ctx, const EiiiBank& ban
   internal->status = kItemValid;
   internal->name.clear();
   internal->sourceName = WithoutTrailingBlanks(header.name);
-  const SamplerType samplerType = TranslateSamplerCode(ctx, header.samplerCode, 0);
+  const SamplerType samplerType{TranslateSamplerCode(ctx, header.samplerCode, 0)};
   std::string fileName;
   ResultRecord r =
       MakeTargetFileName(ctx, 0, 1, 0, samplerType, location, {}, &header.name, nullptr, &fileName);
@@ -188,7 +188,7 @@ ResultRecord TranslateEiiiVoiceToInternal(CallContext& ctx, const EiiiBank& bank
   q[56] = voice.leftEnabled;
   q[57] = voice.rightEnabled;
   SamplerTypeInfo info;
-  r = GetSamplerTypeInfo(ctx, TranslateSamplerCode(ctx, SamplerCodeOf(bank), 0), -1, &info);
+  r = GetSamplerTypeInfo(ctx, SamplerType{TranslateSamplerCode(ctx, SamplerCodeOf(bank), 0)}, -1, &info);
   if (!r.ok()) return r;
   out->ownSample.number = info.TranslationParamA;
   out->ownSample.sourceNumber = info.TranslationParamB;
@@ -351,7 +351,7 @@ ResultRecord TranslateEmuIIIToInternal(CallContext& ctx, const EiiiBank& bank, L
   if (!r.ok()) return r;
   const int code = SamplerCodeOf(bank);
   SamplerTypeInfo info;
-  r = GetSamplerTypeInfo(ctx, TranslateSamplerCode(ctx, code, 0), -1, &info);
+  r = GetSamplerTypeInfo(ctx, SamplerType{TranslateSamplerCode(ctx, code, 0)}, -1, &info);
   if (!r.ok()) return r;
   std::int32_t channels = info.SourcePolyphony;
   r = TranslateEiiiHeaderToInternal(ctx, bank, location, bankNumber, internal);

@@ -38,14 +38,14 @@ std::int32_t OnFlag(std::int32_t v) { return v > 0 ? 1 : 0; }
 } // namespace
 
 SamplerType GetEiiiTargetSamplerType(CallContext& ctx, int modelCode) {
-  return GetModelCodeSamplerType(ctx, kSamplerEmulatorIII, modelCode);
+  return SamplerType{GetModelCodeSamplerType(ctx, kSamplerEmulatorIII, modelCode)};
 }
 
 ResultRecord TranslateVoiceToEiii(CallContext& ctx, InternalVoice voice, InternalPreset preset,
                                   std::int32_t channelCount, const std::vector<InternalVoicegroup>& voicegroups,
                                   const std::vector<InternalSample>& samples, int modelCode, EiiiVoice* out,
                                   int* tuningCompatible) {
-  const int type = GetEiiiTargetSamplerType(ctx, modelCode);
+  const SamplerType type = GetEiiiTargetSamplerType(ctx, modelCode);
   const int code = TranslateSamplerCode(ctx, type, 1);
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, type, modelCode, &info);
@@ -521,7 +521,7 @@ ResultRecord AssembleEiiiBanks(CallContext& ctx, const BankClusterList& clusters
                                const WavRecordList* clusterWavs, const TargetNamingRecord& target,
                                std::vector<EiiiBank>* banks, int modelCode, int modelPreference, int* tuningCompatible) {
   const ImageType targetImageType = target.targetImageType;
-  const int type = GetEiiiTargetSamplerType(ctx, modelCode);
+  const SamplerType type = GetEiiiTargetSamplerType(ctx, modelCode);
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, type, modelCode, &info);
   if (!r.ok()) return r;

@@ -577,7 +577,7 @@ ResultRecord TranslateInternalBankToSf2(CallContext& ctx, int ownSampleNames, co
   return r;
 }
 
-ResultRecord TranslateEmuBankToSf2(CallContext& ctx, int sourceType, InternalBank& bank,
+ResultRecord TranslateEmuBankToSf2(CallContext& ctx, SamplerType sourceType, InternalBank& bank,
                                    const TargetNamingRecord& naming, Sf2Bank& sf2, WavRecordList& wavs,
                                    const WavRecordList& bankWavs, std::int32_t* wavCount,
                                    const ProgressPart& progress) {

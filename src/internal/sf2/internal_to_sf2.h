@@ -23,7 +23,7 @@ namespace qorv {
 // sourceType is a sampler type, or 999 for a bank built from a
 // construction file. `wavs` receives one mono WAV record per valid
 // SoundFont sample, its id the sample's number.
-ResultRecord TranslateEmuBankToSf2(CallContext& ctx, int sourceType, InternalBank& bank,
+ResultRecord TranslateEmuBankToSf2(CallContext& ctx, SamplerType sourceType, InternalBank& bank,
                                    const TargetNamingRecord& naming, Sf2Bank& sf2, WavRecordList& wavs,
                                    const WavRecordList& bankWavs, std::int32_t* wavCount,
                                    const ProgressPart& progress);

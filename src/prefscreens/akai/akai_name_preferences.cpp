@@ -142,10 +142,10 @@ EventObject* ChooseFileNameAssignment(CallContext& ctx, EventObject* parent, int
   int& st = status != nullptr ? *status : own;
   st = 1;
   const bool show = showFailures == 1;
-  const std::vector<int> types =
+  const std::vector<ImageType> types =
       imageType == kImageTypeNone
-          ? std::vector<int>{kImageTypeAkaiFloppyDisk, kImageTypeAkaiFloppyImage, kImageTypeAkaiHxcImage}
-          : std::vector<int>{imageType};
+          ? std::vector<ImageType>{kImageTypeAkaiFloppyDisk, kImageTypeAkaiFloppyImage, kImageTypeAkaiHxcImage}
+          : std::vector<ImageType>{imageType};
   std::string family;
   ResultRecord r = FamilyName(ctx, kLongName, family);
   if (!r.ok()) return FailAkai(ctx, r, parent, depth, st, show);
@@ -187,9 +187,9 @@ EventObject* ChooseCopiedFileNameFormat(CallContext& ctx, EventObject* parent, i
     if (value != nullptr) *value = p.CopiedNameFormat;
     return parent;
   }
-  const std::vector<int> types =
-      fromProcess ? std::vector<int>{imageType}
-                  : std::vector<int>{kImageTypeAkaiFloppyImage, kImageTypeAkaiFloppyDisk, kImageTypeAkaiHxcImage};
+  const std::vector<ImageType> types =
+      fromProcess ? std::vector<ImageType>{imageType}
+                  : std::vector<ImageType>{kImageTypeAkaiFloppyImage, kImageTypeAkaiFloppyDisk, kImageTypeAkaiHxcImage};
   std::string family;
   std::string shortFamily;
   ResultRecord r = FamilyName(ctx, kLongName, family);
@@ -198,7 +198,7 @@ EventObject* ChooseCopiedFileNameFormat(CallContext& ctx, EventObject* parent, i
   std::vector<std::string> longNames;
   std::vector<std::string> mediumNames;
   std::vector<std::string> suffixes;
-  for (int type : types) {
+  for (ImageType type : types) {
     std::string longLabel;
     std::string mediumLabel;
     int kind = 0;

@@ -106,7 +106,7 @@ private:
   PhysicalConfiguration work_;
   int n_ = 0;
   std::string suffix_;
-  ImageType imageType_ = 0;
+  ImageType imageType_{};
   int derive_ = 0;
   std::string sampler_, label_, noun_, title_;
   int kind_ = 0;

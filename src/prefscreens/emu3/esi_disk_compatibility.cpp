@@ -45,7 +45,7 @@ ResultRecord ReadEsiCompatibilityNames(CallContext& ctx, EsiCompatibilityNames& 
   if ((r = LongSamplerName(ctx, kSamplerEsi, &n.esi)).code != 0) return r;
   std::vector<std::string> others;
   for (int i = 0; i < info.CompatibleSamplerCount && i < kImageTypeInfoSlots; ++i) {
-    const int type = info.CompatibleSamplerTypes[static_cast<std::size_t>(i)];
+    const SamplerType type = info.CompatibleSamplerTypes[static_cast<std::size_t>(i)];
     if (type == kSamplerEsi) continue;
     std::string name;
     if ((r = LongSamplerName(ctx, type, &name)).code != 0) return r;

@@ -29,7 +29,7 @@ ResultRecord MakeNote(CallContext& ctx, int option, const std::vector<int>& type
   std::string names;
   for (int t : types) {
     std::string s;
-    const ResultRecord r = Sf2Name(ctx, t, kMediumName, kFirstFamilyVariant, s);
+    const ResultRecord r = Sf2Name(ctx, SamplerType{t}, kMediumName, kFirstFamilyVariant, s);
     if (!r.ok()) return r;
     if (!names.empty()) names += ", ";
     names += s;
@@ -73,7 +73,7 @@ EventObject* ChooseExclusiveClassConversion(CallContext& ctx, EventObject* paren
       ++count;
       if (first < 0) first = t;
       SamplerTypeInfo info;
-      r = GetSamplerTypeInfo(ctx, t, -1, &info);
+      r = GetSamplerTypeInfo(ctx, SamplerType{t}, -1, &info);
       if (!r.ok()) return FailSf2(ctx, r, parent, depth, st);
       if (info.HasVoiceChannels == 0 && info.HasMonoKeyboard == 0) continue;
       applies = true;
@@ -81,7 +81,7 @@ EventObject* ChooseExclusiveClassConversion(CallContext& ctx, EventObject* paren
       if (info.HasMonoKeyboard == 0) noOption3.push_back(t);
     }
     if (!applies) return parent;
-    r = Sf2Name(ctx, first, kLongName, count >= 2 ? 1 : kFirstFamilyVariant, sampler);
+    r = Sf2Name(ctx, SamplerType{first}, kLongName, count >= 2 ? 1 : kFirstFamilyVariant, sampler);
     if (!r.ok()) return FailSf2(ctx, r, parent, depth, st);
   }
   std::vector<std::string> notes;
@@ -184,20 +184,20 @@ EventObject* ChooseSampleNameFormat(CallContext& ctx, EventObject* parent, int* 
       if (involved[t] != 1) continue;
       if (first < 0) first = t;
       SamplerTypeInfo info;
-      r = GetSamplerTypeInfo(ctx, t, -1, &info);
+      r = GetSamplerTypeInfo(ctx, SamplerType{t}, -1, &info);
       if (!r.ok()) return FailSf2(ctx, r, parent, depth, st);
       if (info.SampleNames == 0) without = t;
     }
     std::string name;
     if (without >= 0) {
-      r = Sf2Name(ctx, without, kMediumName, kFirstFamilyVariant, name);
+      r = Sf2Name(ctx, SamplerType{without}, kMediumName, kFirstFamilyVariant, name);
       if (!r.ok()) return FailSf2(ctx, r, parent, depth, st);
       onlyIf = Format(" (like %s)", name.c_str());
     } else {
       onlyIf = " (not applicable)";
       // With no type involved there is nothing to name: the suffix stays off.
       if (first >= 0) {
-        r = Sf2Name(ctx, first, kMediumName, kFirstFamilyVariant, name);
+        r = Sf2Name(ctx, SamplerType{first}, kMediumName, kFirstFamilyVariant, name);
         if (!r.ok()) return FailSf2(ctx, r, parent, depth, st);
         forAny = Format(" (including e.g. %s)", name.c_str());
       }

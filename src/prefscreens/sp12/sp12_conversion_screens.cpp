@@ -98,7 +98,7 @@ EventObject* ChooseSoundAssignment(CallContext& ctx, EventObject* parent, int* d
   if (r.ok()) r = Sp12ScreenName(ctx, kSamplerWav, kLongName, wav);
   if (r.ok() && sourceType >= 0) {
     SamplerTypeInfo info;
-    r = GetSamplerTypeInfo(ctx, sourceType, -1, &info);
+    r = GetSamplerTypeInfo(ctx, SamplerType{sourceType}, -1, &info);
     low = info.LowestKey;
     high = info.HighestKey;
   }

@@ -120,7 +120,7 @@ private:
   int showErrors_;
   const int automatic_;
   const std::string prefix_;
-  const int targetType_;
+  const ImageType targetType_;
   const bool targetVolume_;
   int questions_ = 0, failed_ = 0, shownAny_ = 0;
   ResultRecord r_ = InitResultRecord();
@@ -130,11 +130,11 @@ private:
   int selected_ = 0;
   std::string targetNoun_, targetLabel_, word_ = "file", preposition_ = "in";
   const std::vector<LocationRecord>* sourceLocations_ = nullptr;
-  int sourceType_ = kImageTypeNone;
+  ImageType sourceType_ = kImageTypeNone;
   bool sourceVolume_ = false;
   const DiskIndexRecord* catalogue_ = nullptr;
   std::string folder_;
-  int derivedType_ = kImageTypeAkaiAnyFile;
+  ImageType derivedType_ = kImageTypeAkaiAnyFile;
   LocationRecord sourceLocation_;
   std::string volumeName_;
   bool hasOs_ = false;

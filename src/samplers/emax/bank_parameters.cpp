@@ -149,7 +149,7 @@ ResultRecord DecodeEmaxSample(CallContext& ctx, ByteReader& data, int sampleNumb
   const int rateCode = e.GetU8(29) & 0x0F;
   if (rateCode <= 8) s.rate = GetEmaxRate(ctx, rateCode);
 
-  const SamplerType samplerType = TranslateSamplerCode(ctx, header.samplerCode, 0);
+  const SamplerType samplerType{TranslateSamplerCode(ctx, header.samplerCode, 0)};
   const std::int64_t highest = static_cast<std::int64_t>(header.totalSampleBytes) / (header.samplerCode + 1) + 1;
   int status = kStatusValid;
   if (e.overrun()) status = 3;
@@ -468,7 +468,7 @@ ResultRecord ValidateBankParameters(CallContext& ctx, LocationRecord location, B
                                         text.taggedName.c_str()));
   std::vector<std::uint8_t> read;
   if (dataGiven == 0) {
-    const int type = location.imageType;
+    const ImageType type = location.imageType;
     const std::int64_t base = IsEmaxFloppyLayoutType(type) ? kEmaxFloppyLayout.bankParameters.first
                               : IsEmuIIFloppyType(type)     ? 0x13400
                                                             : 0;

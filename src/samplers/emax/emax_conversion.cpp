@@ -101,13 +101,13 @@ ResultRecord ConvertEmaxFamily(CallContext& ctx, BankRecord* bank, int* resample
     return r;
   }
   const int other = fromI ? kSamplerCodeEmaxII : kSamplerCodeEmaxI;
-  std::int64_t p = GetReservedSampleWords(ctx, other);
+  std::int64_t p = GetReservedSampleWords(ctx, SamplerType{other});
   for (BankSample& s : copy.samples) {
     s.end = ClampTo32(static_cast<std::int64_t>(s.end) - s.start + p);
     s.start = ClampTo32(p);
     if (s.romFlag != 1) {
       int lead = 0, tail = 0;
-      r = EvaluateSample(ctx, other, 0, &lead, &tail);
+      r = EvaluateSample(ctx, SamplerType{other}, 0, &lead, &tail);
       if (!r.ok()) return r;
       const std::int32_t moveLead = lead - s.leadPoints;
       s.end = ClampTo32(static_cast<std::int64_t>(s.end) + moveLead + (tail - s.tailPoints));
@@ -188,7 +188,8 @@ ResultRecord PatchBankParameterData(CallContext& ctx, std::span<std::uint8_t> bl
 
 ResultRecord HasUnsupportedSampleRate(CallContext& ctx, const BankRecord& bank, int* flag) {
   SupportedSampleRates supported;
-  ResultRecord r = GetSupportedSampleRates(ctx, TranslateSamplerCode(ctx, bank.samplerCode, 0), 1, supported);
+  const SamplerType samplerType{TranslateSamplerCode(ctx, bank.samplerCode, 0)};
+  ResultRecord r = GetSupportedSampleRates(ctx, samplerType, 1, supported);
   if (!r.ok()) return r;
   const std::vector<int>& rates = supported.rates;
   int found = 0;

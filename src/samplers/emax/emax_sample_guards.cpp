@@ -17,7 +17,8 @@ ResultRecord EvaluateEmaxSample(CallContext& ctx, const SampleInfo& info, int lo
     words = plainEmaxI ? 2 : 40;
   } else {
     words = plainEmaxI ? 0 : 40;
-    const std::int64_t minimum = GetMinSamplePoints(ctx, samplerType == kSamplerEmaxII ? 1 : 0, 1);
+    const std::int64_t minimum =
+        GetMinSamplePoints(ctx, samplerType == kSamplerEmaxII ? kSamplerEmaxII : kSamplerEmaxI, 1);
     const auto shortfall = [&](std::int32_t start, std::int32_t length) {
       const std::int64_t tail = std::int64_t{info.length} - start - length;
       return tail < minimum ? minimum - tail : std::int64_t{0};

@@ -128,9 +128,10 @@ ResultRecord ReadEmuIOs(CallContext& ctx, OsInfo* info, int fromMemory, std::spa
   o.version.clear();
   o.size = kEmuIOsSize;
   o.status = 0;
-  const int type = o.location.imageType;
+  const ImageType type = o.location.imageType;
   if (!HasOsArea(type))
-    return MakeResult(1141, 'F', Format("The current type of image can not contain an OS. Reasoncode is %d.", type));
+    return MakeResult(1141, 'F',
+                      Format("The current type of image can not contain an OS. Reasoncode is %d.", type.value()));
   std::vector<std::uint8_t> area;
   if (fromMemory == 1) {
     // A buffer too short to hold the area counts as none.
@@ -138,7 +139,7 @@ ResultRecord ReadEmuIOs(CallContext& ctx, OsInfo* info, int fromMemory, std::spa
       return MakeResult(1960, 'F',
                         Format("Internal error. No operating system data found in memory. Reasoncode is %d. QORV "
                                "can not continue.",
-                               type));
+                               type.value()));
     area.assign(memory.begin(), memory.begin() + kEmuIOsSize);
   } else {
     bool read = false;

@@ -247,7 +247,7 @@ ResultRecord ParseEmuIImage(CallContext& ctx, LocationRecord location, int fromM
                             std::span<const std::uint8_t> memory, BankRecord* bank) {
   // Asked to read from memory, it reads only there: no bytes are too few bytes.
   const bool useMemory = fromMemory == 1;
-  const int type = location.imageType;
+  const ImageType type = location.imageType;
   const std::int32_t fileSize = type == kImageTypeEmuIHalfBank                                 ? kEmuISoundSize
                                 : type == kImageTypeEmuIFloppyImage || type == kImageTypeEmuIHxcImage ? kEmuIImageSize
                                                                                                      : kEmuIBankSize;

@@ -89,13 +89,14 @@ ResultRecord ReadEiiOperatingSystem(CallContext& ctx, OsInfo* info, int fromMemo
   copy.version.clear();
   copy.status = 0;
   copy.size = 0;
-  const int t = copy.location.imageType;
+  const ImageType t = copy.location.imageType;
   ImageTypeInfo typeInfo;
   int present = 0;
   ResultRecord r = GetImageTypeOsInfo(ctx, t, typeInfo, present);
   if (!r.ok()) return r;
   if (present == 0 || typeInfo.HoldsOs == 0)
-    return MakeResult(1328, 'F', Format("The current type of image can not contain an OS. Reasoncode is %d.", t));
+    return MakeResult(1328, 'F',
+                      Format("The current type of image can not contain an OS. Reasoncode is %d.", t.value()));
   ImageBlockRange osPart, startPart;
   r = GetEiiImageLayout(ctx, t, kDataOs, osPart);
   if (!r.ok()) return r;
@@ -115,7 +116,7 @@ ResultRecord ReadEiiOperatingSystem(CallContext& ctx, OsInfo* info, int fromMemo
     return MakeResult(1961, 'F',
                       Format("Internal error. No operating system data found in memory. Reasoncode is %d. QORV can "
                              "not continue.",
-                             t));
+                             t.value()));
   DetailTextRecord words;
   DescribeLocation(ctx, copy.location, &words);
   const char* noun = words.noun.c_str();

@@ -348,7 +348,7 @@ ResultRecord DecodeEiiiPreset(CallContext& ctx, std::int32_t presetNumber, const
 ResultRecord CheckEiiiSample(CallContext& ctx, EiiiSample* sample, const BankHeader& header) {
   EiiiSample& s = *sample;
   const std::uint32_t area = static_cast<std::uint32_t>(header.totalSampleBytes);
-  const SamplerType samplerType = TranslateSamplerCode(ctx, header.samplerCode, 0);
+  const SamplerType samplerType{TranslateSamplerCode(ctx, header.samplerCode, 0)};
   const bool both = s.channelPresent[0] == 1 && s.channelPresent[1] == 1;
   auto present = [&](int c) { return s.channelPresent[static_cast<std::size_t>(c)] == 1; };
   auto u = [](std::int32_t v) { return static_cast<std::uint32_t>(v); };
@@ -419,7 +419,7 @@ ResultRecord LoadEiiiBank(CallContext& ctx, LocationRecord location, BankHeader 
   DetailTextRecord words;
   DescribeLocation(ctx, location, &words);
   std::string typeName;
-  ResultRecord r = GetSamplerTypeName(ctx, TranslateSamplerCode(ctx, header.samplerCode, 0),
+  ResultRecord r = GetSamplerTypeName(ctx, SamplerType{TranslateSamplerCode(ctx, header.samplerCode, 0)},
                                       {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}}, nullptr,
                                       &typeName, nullptr);
   if (!r.ok()) return r;

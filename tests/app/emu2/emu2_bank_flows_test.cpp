@@ -156,7 +156,7 @@ TEST_F(EiiFlowTest, SamplerMenuRequestsOverviewsAndTheDriveSelection) {
   const struct {
     char key;
     ImageType imageType;
-  } overviews[] = {{'1', 22}, {'2', 32}, {'3', 45}, {'6', 33}};
+  } overviews[] = {{'1', kImageTypeEmuIIBank}, {'2', kImageTypeEmuIIFloppyImage}, {'3', kImageTypeEmuIIHxcImage}, {'6', kImageTypeEmuIIOs}};
   for (const auto& c : overviews) {
     Reset();
     app.fileOverview = {};

@@ -353,7 +353,7 @@ TEST_F(EiiiOsFlowTest, SampleListEnterNeedsABankOnADiskImageOrFile) {
     ImageType imageType;
     bool menu;
   };
-  constexpr int kNoBank = 0; // the context set holds no bank
+  constexpr ImageType kNoBank = kImageTypeLeftUnset; // the context set holds no bank
   for (const Case c : {Case{kImageTypeEmuIIIHardDiskImage, true}, Case{kImageTypeEmuIIIBank, true},
                        Case{kImageTypeEmuIIBank, false}, Case{kNoBank, false}}) {
     Reset();

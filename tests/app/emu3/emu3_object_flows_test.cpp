@@ -122,7 +122,7 @@ TEST_F(EiiiObjectFlowTest, SampleMenuOnlyForBanksOnDisksImagesAndFiles) {
     ImageType imageType;
     bool menu;
   };
-  for (const Case c : {Case{20, true}, Case{19, true}, Case{39, true}, Case{58, true}, Case{1, false},
+  for (const Case c : {Case{kImageTypeEmuIIIHardDiskImage, true}, Case{kImageTypeEmuIIIHardDisk, true}, Case{kImageTypeEmuIIIXBank, true}, Case{kImageTypeEsiBank, true}, Case{kImageTypeEmaxIBank, false},
                        Case{kImageTypeEmuIIIBank, true}, Case{kImageTypeEmuIIIOsFloppyImage, false},
                        Case{kImageTypeEmuIIIOs, false}}) {
     Push(kScreenEmulatorIIIXSampleOverview, c.imageType);

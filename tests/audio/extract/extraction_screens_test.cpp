@@ -26,7 +26,7 @@ TEST_F(ExtractionScreensTest, OnlyTheSoundFontHasAStereoLinkScreen) {
 }
 
 TEST_F(ExtractionScreensTest, SoundFontItemsShowTheirGroupWithoutNamesLine) {
-  const SamplerType types[] = {5};
+  const SamplerType types[] = {kSamplerSoundFont};
   keys.Type("\x1b");
   ExpectBack(DefineWavFileNameFormat(ctx, menu, &depth,
                                      {.generated = 1, .count = 1, .samplerTypes = types, .show = 1}, nullptr,

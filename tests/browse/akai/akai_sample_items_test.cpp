@@ -28,7 +28,7 @@ protected:
     v.clusters.resize(5);
     return v;
   }
-  LocationRecord Place(int type, const std::string& name = "V.IMG") {
+  LocationRecord Place(ImageType type, const std::string& name = "V.IMG") {
     LocationRecord l;
     InitLocation(ctx, &l);
     l.imageType = type;
@@ -98,7 +98,7 @@ TEST_F(AkaiSampleItemsTest, SampleFilesAndRefusals) {
 // volumes and a sample file is refused.
 TEST_F(AkaiSampleItemsTest, TheTypesThatGiveSamples) {
   const DiskIndexRecord v = Volume();
-  for (int type = 0; type < kImageTypeCount; ++type) {
+  for (ImageType type{0}; type < kImageTypeCount; type = ImageType{type + 1}) {
     if (type == kImageTypeAkaiSample) continue;
     const bool volume =
         type == kImageTypeAkaiFloppyImage || type == kImageTypeAkaiFloppyDisk || type == kImageTypeAkaiHxcImage;

@@ -17,8 +17,8 @@
 namespace qorv::testing {
 namespace {
 
-constexpr int kWavSource = kImageTypeWav;
-constexpr int kImageSource = kImageTypeEmuIFloppyImage;
+constexpr ImageType kWavSource = kImageTypeWav;
+constexpr ImageType kImageSource = kImageTypeEmuIFloppyImage;
 
 class Emu1TargetSoundTest : public FilesysTest {
 protected:
@@ -52,8 +52,8 @@ protected:
     ResultRecord result;
     EventObject* back = nullptr;
   };
-  Outcome Run(const std::string& typed, int sourceType, int sourceHalf, const FileNameRecord* target,
-              int emptyIsNew = 1, int targetType = kImageTypeEmuIFloppyImage, const char* heading = nullptr,
+  Outcome Run(const std::string& typed, ImageType sourceType, int sourceHalf, const FileNameRecord* target,
+              int emptyIsNew = 1, ImageType targetType = kImageTypeEmuIFloppyImage, const char* heading = nullptr,
               const char* sourceName = nullptr) {
     keys.Clear();
     keys.Type(typed);

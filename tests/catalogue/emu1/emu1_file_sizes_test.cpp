@@ -22,14 +22,14 @@ TEST(EmuIFileSizes, TheWholeOfEachFixedLayout) {
     EXPECT_EQ(row.size, layout.total) << row.imageType;
     EXPECT_EQ(EmuIFileSizeOf(row.imageType), layout.total) << row.imageType;
   }
-  for (int type = -3; type <= 1002; type = type == kImageTypeCount ? kImageTypeSoftware : ImageType{type + 1}) {
+  for (ImageType type{-3}; type <= 1002; type = type == kImageTypeCount ? kImageTypeSoftware : ImageType{type + 1}) {
     if (listed.count(type) == 0) {
       EXPECT_EQ(EmuIFileSizeOf(type), 0) << type;
     }
   }
   // Every type of the family has its row.
-  for (int t = 0; t < kImageTypeCount; ++t) {
-    SamplerType sampler = -9;
+  for (ImageType t{0}; t < kImageTypeCount; t = ImageType{t + 1}) {
+    SamplerType sampler = SamplerType{-9};
     if (IsUnassignedImageType(t) || !GetImageTypeSamplerType(ctx, t, sampler).ok()) continue;
     EXPECT_EQ(listed.count(t), sampler == kSamplerEmulatorI ? 1u : 0u) << t;
   }

@@ -12,17 +12,18 @@ namespace {
 TEST(Emu3KeyZonesTest, TranspositionRanges) {
   CallContext ctx;
   struct Row {
-    int type, unit, rate, down, up;
+    SamplerType type;
+    int unit, rate, down, up;
   };
-  for (const Row& row : {Row{3, 1, 44100, 3809, 1761}, Row{3, 0, 44100, 38, 17}, Row{3, 1, 7000, 623, 4947},
-                         Row{3, 1, 1000, 623, 4947}, Row{3, 1, 60000, 4027, 1543}, Row{3, 1, 33050, 3310, 2260},
-                         Row{3, 1, -1, 2608, 2961}}) {
+  for (const Row& row : {Row{kSamplerEmulatorIII, 1, 44100, 3809, 1761}, Row{kSamplerEmulatorIII, 0, 44100, 38, 17}, Row{kSamplerEmulatorIII, 1, 7000, 623, 4947},
+                         Row{kSamplerEmulatorIII, 1, 1000, 623, 4947}, Row{kSamplerEmulatorIII, 1, 60000, 4027, 1543}, Row{kSamplerEmulatorIII, 1, 33050, 3310, 2260},
+                         Row{kSamplerEmulatorIII, 1, -1, 2608, 2961}}) {
     int down = 0, up = 0;
     ASSERT_TRUE(GetEiiiTranspositionRange(ctx, row.type, row.unit, row.rate, &down, &up).ok());
     EXPECT_EQ(down, row.down) << row.rate;
     EXPECT_EQ(up, row.up) << row.rate;
   }
-  for (int type : {kSamplerEmulatorIIIX, kSamplerEsi}) {
+  for (SamplerType type : {kSamplerEmulatorIIIX, kSamplerEsi}) {
     SamplerTypeInfo info;
     ASSERT_TRUE(GetSamplerTypeInfo(ctx, type, -1, &info).ok());
     int down = 0, up = 0;

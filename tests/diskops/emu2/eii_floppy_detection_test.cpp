@@ -27,7 +27,7 @@ using namespace testing;
 
 class EiiFloppyDetectionTest : public WavTest {
 protected:
-  LocationRecord At(const std::string& name, int type) {
+  LocationRecord At(const std::string& name, ImageType type) {
     LocationRecord l;
     InitLocation(ctx, &l);
     l.imageType = type;
@@ -89,10 +89,10 @@ protected:
 };
 
 TEST_F(EiiFloppyDetectionTest, EveryImageQorvWritesIsFoundAgain) {
-  const int kFloppy = kImageTypeEmuIIFloppyImage, kHxc = kImageTypeEmuIIHxcImage;
+  const ImageType kFloppy = kImageTypeEmuIIFloppyImage, kHxc = kImageTypeEmuIIHxcImage;
   const struct Case {
     const char* what;
-    int type;
+    ImageType type;
     std::function<ResultRecord(const LocationRecord&)> make;
     std::int32_t slots; // of the hard-disk file system it carries, -1 none
   } cases[] = {

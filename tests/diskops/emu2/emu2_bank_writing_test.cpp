@@ -15,7 +15,7 @@ using namespace testing;
 
 class EiiBankWritingTest : public WavTest {
 protected:
-  LocationRecord At(const std::string& name, int type) {
+  LocationRecord At(const std::string& name, ImageType type) {
     LocationRecord l;
     InitLocation(ctx, &l);
     l.imageType = type;

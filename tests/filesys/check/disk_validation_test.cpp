@@ -78,7 +78,7 @@ TEST_F(DiskValidationTest, MediumClassZeroIsNotChecked) {
 }
 
 TEST_F(DiskValidationTest, RequestedTypeMustSuitTheMedium) {
-  for (auto [type, shown] : {std::pair{4, "Internal error 4."}, std::pair{-1, "Internal error 7."}}) {
+  for (auto [type, shown] : {std::pair{kImageTypeEmaxIIHardDiskImage, "Internal error 4."}, std::pair{kImageTypeNotChosen, "Internal error 7."}}) {
     LocationRecord l = MapFloppy('A', EmaxFloppy{}.Build(), type);
     Request q;
     q.scanMode = 0;

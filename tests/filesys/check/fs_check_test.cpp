@@ -313,19 +313,19 @@ TEST_F(FsValidationTest, VerdictsOfTheCheck) {
   SignatureImage shorter;
   shorter.size = 999423;
   const Case cases[] = {
-      {"intact", SignatureImage{}.Build(), 4, 0, 0, ' ', "", 4},
-      {"EMU3 as Emulator III", emu3.Build(), 20, 0, 0, ' ', "", 20},
-      {"EMU3 as Emax II", emu3.Build(), 4, 0, 229, 'E', "is not compatible with EMU samplers. Reasoncode is 1.", 4},
-      {"EMU3 adopted", emu3.Build(), 4, 1, 0, ' ', "", 20},
-      {"bad checksum", badSum.Build(), 4, 0, 231, 'E', "Reasoncode is 3.", 4},
-      {"bad map", badMap.Build(), 4, 0, 232, 'E', "Reasoncode is 4.", 4},
-      {"data at 4 GiB", far.Build(), 4, 0, 228, 'E', "Reasoncode is 17.", 4},
-      {"inconsistent, adopted", noClusters.Build(), 20, 1, 230, 'E', "Reasoncode is 2.", 4},
-      {"Emax-I as Emax II", EmaxIStart(), 4, 0, 229, 'E', "Reasoncode is 1.", 4},
-      {"short", shorter.Build(), 4, 0, 482, 'W',
+      {"intact", SignatureImage{}.Build(), kImageTypeEmaxIIHardDiskImage, 0, 0, ' ', "", kImageTypeEmaxIIHardDiskImage},
+      {"EMU3 as Emulator III", emu3.Build(), kImageTypeEmuIIIHardDiskImage, 0, 0, ' ', "", kImageTypeEmuIIIHardDiskImage},
+      {"EMU3 as Emax II", emu3.Build(), kImageTypeEmaxIIHardDiskImage, 0, 229, 'E', "is not compatible with EMU samplers. Reasoncode is 1.", kImageTypeEmaxIIHardDiskImage},
+      {"EMU3 adopted", emu3.Build(), kImageTypeEmaxIIHardDiskImage, 1, 0, ' ', "", kImageTypeEmuIIIHardDiskImage},
+      {"bad checksum", badSum.Build(), kImageTypeEmaxIIHardDiskImage, 0, 231, 'E', "Reasoncode is 3.", kImageTypeEmaxIIHardDiskImage},
+      {"bad map", badMap.Build(), kImageTypeEmaxIIHardDiskImage, 0, 232, 'E', "Reasoncode is 4.", kImageTypeEmaxIIHardDiskImage},
+      {"data at 4 GiB", far.Build(), kImageTypeEmaxIIHardDiskImage, 0, 228, 'E', "Reasoncode is 17.", kImageTypeEmaxIIHardDiskImage},
+      {"inconsistent, adopted", noClusters.Build(), kImageTypeEmuIIIHardDiskImage, 1, 230, 'E', "Reasoncode is 2.", kImageTypeEmaxIIHardDiskImage},
+      {"Emax-I as Emax II", EmaxIStart(), kImageTypeEmaxIIHardDiskImage, 0, 229, 'E', "Reasoncode is 1.", kImageTypeEmaxIIHardDiskImage},
+      {"short", shorter.Build(), kImageTypeEmaxIIHardDiskImage, 0, 482, 'W',
        "The physical size of file T:\\hd.img is smaller than the EMU formatted size. Reading/writing this file can "
        "cause problems.",
-       4},
+       kImageTypeEmaxIIHardDiskImage},
   };
   for (const Case& c : cases) {
     WriteBytes("hd.img", c.bytes);

@@ -35,7 +35,7 @@ TEST_F(ImageAreasTest, EmaxAndEmulatorIiiTables) {
   EXPECT_EQ(Lengths(a), (std::vector<std::int64_t>{188416, 8192, 69632}));
   ASSERT_TRUE(GetImageBufferLayout(ctx, kImageTypeEmaxFloppyDisk, 1, &a).ok());
   EXPECT_EQ(Lengths(a), (std::vector<std::int64_t>{28672, 524288}));
-  for (auto [type, kind] : {std::pair{10, 1}, std::pair{2, 2}, std::pair{42, 3}}) {
+  for (auto [type, kind] : {std::pair{kImageTypeEmaxOs, 1}, std::pair{kImageTypeEmaxFloppyDisk, 2}, std::pair{kImageTypeEmaxIFloppyImage, 3}}) {
     ASSERT_TRUE(GetImageBufferLayout(ctx, type, kind, &a).ok());
     EXPECT_EQ(a.count, 0) << type << "/" << kind;
   }
@@ -257,7 +257,7 @@ TEST_F(ImageAreasTest, AreasOfEverySamplerTypeComeFromItsFamilysTable) {
       for (int kind = 0; kind <= 8; ++kind)
         for (int density = 0; density <= 1; ++density) {
           ImageDataAreas a;
-          const std::string got = Describe(AreasBySampler(ctx, sampler, image, kind, density, a), a);
+          const std::string got = Describe(AreasBySampler(ctx, SamplerType{sampler}, image, kind, density, a), a);
           ImageDataAreas b;
           std::string want = Describe(InitResultRecord(), ImageDataAreas{});
           if (sampler == kSamplerEmaxI || sampler == kSamplerEmaxII) {

@@ -26,7 +26,7 @@ TEST_F(DiskInformation, RemovableDiskWithAVolume) {
   MapDrive('E', "disk", 1 << 20, {}, ", removable" + MountOption("STICK"));
   DriveInfo d = Probed('E');
   std::int32_t status = -1;
-  ASSERT_TRUE(Describe(d, {}, 0, 0, -2, &status).ok());
+  ASSERT_TRUE(Describe(d, {}, 0, 0, kImageTypeNone, &status).ok());
   EXPECT_EQ(status, 1);
   EXPECT_EQ(d.diskInfoDone, 1);
   EXPECT_EQ(d.volumeState, 0);
@@ -72,7 +72,7 @@ TEST_F(DiskInformation, PartitionLargerThanTheCardIsNotUsable) {
   ASSERT_TRUE(Describe(whole).ok());
   DriveInfo part = whole;
   std::int32_t status = -1;
-  ASSERT_TRUE(Describe(part, PartitionScheme(p, 1), 1, 1, -2, &status).ok());
+  ASSERT_TRUE(Describe(part, PartitionScheme(p, 1), 1, 1, kImageTypeNone, &status).ok());
   EXPECT_EQ(part.diskStatus, 2);
   EXPECT_EQ(status, 2);
   EXPECT_EQ(part.location.status, 2);

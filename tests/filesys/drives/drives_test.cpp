@@ -100,7 +100,9 @@ TEST_F(Drives, BothAkaiFormatsMustBeListed) {
   const DiskGeometry emax = Shape(MEDIA_TYPE_DRIVER_EMAX, 80, 2, 10, 512);
   struct Row {
     std::vector<DiskGeometry> listed;
-    int mode, imageType, state, count;
+    int mode;
+    ImageType imageType;
+    int state, count;
   };
   const Row rows[] = {
       {{hd}, 1, kImageTypeNone, 0, 0},

@@ -32,7 +32,7 @@ protected:
     m.Format = {612, heads, 18, 512, 10416, 10, 566, 2, "Miniscribe", 1, 4, 1};
     return m;
   }
-  LocationRecord Location(int type) {
+  LocationRecord Location(ImageType type) {
     LocationRecord l;
     InitLocation(ctx, &l);
     l.imageType = type;

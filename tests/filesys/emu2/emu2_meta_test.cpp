@@ -49,7 +49,7 @@ TEST_F(EiiMetaTest, FileSystemValuesOfTheImageTypes) {
   const struct {
     ImageType type;
     std::uint32_t meta, firstBank, bank;
-  } cases[] = {{55, 68096, 75264, 485888}, {32, 75264, 78848, 485887}, {22, 75264, 0, 485887}};
+  } cases[] = {{kImageTypeEmuIIHardDisk, 68096, 75264, 485888}, {kImageTypeEmuIIFloppyImage, 75264, 78848, 485887}, {kImageTypeEmuIIBank, 75264, 0, 485887}};
   for (const auto& c : cases) {
     EiiFileSystemValues v{};
     ASSERT_TRUE(GetEiiFileSystemInfo(ctx, c.type, &v).ok()) << c.type;

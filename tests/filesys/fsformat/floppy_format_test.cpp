@@ -55,7 +55,8 @@ protected:
 TEST_F(FloppyFormatTest, DisksThatAreNoFloppiesOrSamplersWithoutAFormatAreRefusedBeforeAnyOpen) {
   DeviceRecord d = Floppy(819200, false);
   struct Case {
-    int kind, samplerType;
+    int kind;
+    SamplerType samplerType;
     int code;
     char severity;
   } cases[] = {{0, kSamplerEmaxII, 169, 'F'},      {2, kSamplerEmaxII, 170, 'E'}, {5, kSamplerEmaxII, 170, 'E'},

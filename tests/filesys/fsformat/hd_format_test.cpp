@@ -187,7 +187,7 @@ TEST_F(HdFormatTest, RefusalsComeBeforeTheDiskIsOpened) {
 // Every other type is refused before the disk is opened.
 TEST_F(HdFormatTest, OnlyTheHardDisksOfTheBankFamiliesAreFormatted) {
   LocationRecord l = Disk(32768, 512, false);
-  for (int type = -3; type <= 1002; type = type == 70 ? 999 : type + 1) {
+  for (ImageType type{-3}; type <= 1002; type = ImageType{type == 70 ? 999 : type + 1}) {
     if (type == kImageTypeEmaxIIHardDisk || type == kImageTypeEmaxIHardDisk || type == kImageTypeEmuIIIHardDisk ||
         type == kImageTypeEmuIIHardDisk)
       continue;

@@ -362,14 +362,15 @@ TEST_F(GenerationTest, FailedEmulatorIiImageLeavesTheOldFile) {
 // again: the file check finds it usable and its index is read.
 TEST_F(GenerationTest, EveryGeneratedImageIsAUsableImageOfItsType) {
   const struct {
-    int type, sizeCode;
+    ImageType type;
+    int sizeCode;
     std::uint64_t size;
   } cases[] = {{kImageTypeEmaxIIHardDiskImage, 1000, 1000000}, {kImageTypeEmaxIHardDiskImage, 0, 0},
                {kImageTypeEmuIIIHardDiskImage, 1000, 1000000}, {kImageTypeEmuIIHardDiskImage, 0, 0},
                {kImageTypeAkaiFloppyImage, 0, 0},           {kImageTypeAkaiFloppyImage, 1, 0},
                {kImageTypeAkaiHxcImage, 0, 0},              {kImageTypeAkaiHxcImage, 1, 0}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(Format("type %d, size code %d", c.type, c.sizeCode));
+    SCOPED_TRACE(Format("type %d, size code %d", c.type.value(), c.sizeCode));
     const LocationRecord l = FileLocation("made.img", c.type);
     Outputs o;
     ResultRecord r = Generate(0, l, c.sizeCode, c.size, &o);
@@ -438,7 +439,7 @@ TEST_F(GenerationTest, AFailedHfeImageLeavesTheOldFile) {
 }
 
 TEST_F(GenerationTest, ATypeItDoesNotGenerateIsRefused) {
-  for (const int type : {kImageTypeEmuIIFloppyImage, kImageTypeEmaxIFloppyImage, kImageTypeEmuIIIBank}) {
+  for (const ImageType type : {kImageTypeEmuIIFloppyImage, kImageTypeEmaxIFloppyImage, kImageTypeEmuIIIBank}) {
     SCOPED_TRACE(type);
     Outputs o;
     const ResultRecord r = Generate(0, FileLocation("x.img", type), 0, 0, &o);

@@ -56,7 +56,8 @@ protected:
 };
 
 struct Row {
-  int type, code;
+  ImageType type;
+  int code;
   std::uint32_t t, p, map, nameStart, nameSize, indexStart, indexSize, d, n;
   int k, revision, megabytes, mediumClass;
 };
@@ -122,7 +123,7 @@ TEST_F(GeometryTest, PredefinedModels) {
 // The layout of a requested size reproduces every model that is not an ESI
 // special: the same T through a custom code gives the same areas.
 TEST_F(GeometryTest, LayoutOfCustomSizesReproducesTheModels) {
-  const struct { int type, code, custom; } cases[] = {
+  const struct { ImageType type; int code, custom; } cases[] = {
       {kImageTypeEmuIIIHardDiskImage, 0, 1000}, {kImageTypeEmuIIIHardDiskImage, 1, 1000},
       {kImageTypeEmuIIIHardDiskImage, 2, 1000}, {kImageTypeEmuIIIHardDiskImage, 3, 1000},
       {kImageTypeEmuIIIHardDiskImage, 4, 1000}, {kImageTypeEmuIIIHardDiskImage, 5, 1000},

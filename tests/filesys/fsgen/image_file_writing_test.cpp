@@ -51,7 +51,7 @@ protected:
 };
 
 TEST_F(ImageFileTest, InitialisedEmptyStates) {
-  for (const int type : {kImageTypeEmaxIEmx, kImageTypeEmaxIIEmx}) {
+  for (const ImageType type : {kImageTypeEmaxIEmx, kImageTypeEmaxIIEmx}) {
     ASSERT_TRUE(InitImageFile(ctx, FileLocation("a.em1", type)).ok());
     const std::vector<std::uint8_t> f = ReadAll("a.em1");
     ASSERT_EQ(f.size(), 552999u);
@@ -74,7 +74,7 @@ TEST_F(ImageFileTest, InitialisedEmptyStates) {
 
 TEST_F(ImageFileTest, InitialisingRefusedTypes) {
   EXPECT_EQ(InitImageFile(ctx, FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage)).code, 1955);
-  for (const int type : {kImageTypeEmaxFloppyDisk, kImageTypeEmaxIHardDiskImage}) {
+  for (const ImageType type : {kImageTypeEmaxFloppyDisk, kImageTypeEmaxIHardDiskImage}) {
     const ResultRecord r = InitImageFile(ctx, FileLocation("x.img", type));
     EXPECT_EQ(r.code, 1347) << type;
     EXPECT_EQ(r.severity, 'F');
@@ -280,7 +280,7 @@ TEST_F(ImageFileTest, AnAkaiVolumeGoesIntoANewHxcImage) {
 // Every file the empty state is made for is one QORV takes as a file of its
 // type again: the file check finds it usable and its index can be read.
 TEST_F(ImageFileTest, EveryEmptyStateIsAUsableFileOfItsType) {
-  for (const int type : {kImageTypeEmaxIEmx, kImageTypeEmaxIIEmx, kImageTypeEmaxISounddesigner,
+  for (const ImageType type : {kImageTypeEmaxIEmx, kImageTypeEmaxIIEmx, kImageTypeEmaxISounddesigner,
                          kImageTypeEmaxIFloppyImage, kImageTypeEmaxIIFloppyImage, kImageTypeEmaxIHxcImage,
                          kImageTypeEmaxIIHxcImage, kImageTypeEmuIIBank, kImageTypeEmuIIFloppyImage,
                          kImageTypeEmuIIHxcImage, kImageTypeEmuIBank, kImageTypeEmuIHalfBank,

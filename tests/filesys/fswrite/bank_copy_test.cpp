@@ -83,7 +83,7 @@ TEST_F(BankCopyTest, AFailedRegistrationLeavesTheHardDiskImageAsItWas) {
   // The Emulator III registration writes only the blocks it changes: the
   // master index and the bank index sector.
   struct Disk {
-    int type;
+    ImageType type;
     std::vector<std::uint8_t> bytes;
     int samplerCode;
     int registrationWrites;

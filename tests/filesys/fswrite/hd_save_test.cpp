@@ -21,7 +21,7 @@ namespace {
 
 class HdSaveTest : public FilesysTest {
 protected:
-  LocationRecord Disk(const HardDiskImageBuilder& b, int type = kImageTypeEmaxIIHardDiskImage) {
+  LocationRecord Disk(const HardDiskImageBuilder& b, ImageType type = kImageTypeEmaxIIHardDiskImage) {
     WriteBytes("hd.img", b.Build());
     return FileLocation("hd.img", type);
   }
@@ -149,16 +149,16 @@ TEST_F(HdSaveTest, RefusalsLeaveTheImageUnchanged) {
   struct Case {
     const char* what;
     BankHeader bank;
-    int type;
+    ImageType type;
     std::uint32_t imageSectors;
     std::int32_t code;
   };
   HardDiskImageBuilder occupied;
   occupied.AddEntry(7, "Old", {5, 6}, 65536);
   const std::vector<Case> cases = {
-      {"13 clusters where 12 fit", Bank(7, "Big", 65536 * 13), 4, 0, 55},
-      {"image shorter than its clusters", Bank(7, "Small", 65536 * 2), 4, 6 + 128 * 5, 556},
-      {"Emax II bank on an Emulator III disk", Bank(7, "Emax", 1000, 1), 20, 0, 51},
+      {"13 clusters where 12 fit", Bank(7, "Big", 65536 * 13), kImageTypeEmaxIIHardDiskImage, 0, 55},
+      {"image shorter than its clusters", Bank(7, "Small", 65536 * 2), kImageTypeEmaxIIHardDiskImage, 6 + 128 * 5, 556},
+      {"Emax II bank on an Emulator III disk", Bank(7, "Emax", 1000, 1), kImageTypeEmuIIIHardDiskImage, 0, 51},
   };
   for (const Case& c : cases) {
     HardDiskImageBuilder b = occupied;
@@ -499,13 +499,13 @@ TEST_F(HdSaveTest, IndexBytesPutBackUndoASave) {
   std::vector<std::uint8_t> emaxI(17408 + 4096 * 4858, 0);
   ByteWriter(emaxI).PutText(0, 12, "QORVfieldkit");
   struct Case {
-    int type;
+    ImageType type;
     std::vector<std::uint8_t> bytes;
     BankHeader bank;
   };
-  for (const Case& k : {Case{4, emaxII.Build(), Bank(7, "New", 70000)},
-                        Case{20, TwoFolders().Build(), Bank(3, "Choir", 70000, 3)},
-                        Case{6, emaxI, Bank(3, "Strings", 552960, 0)}}) {
+  for (const Case& k : {Case{kImageTypeEmaxIIHardDiskImage, emaxII.Build(), Bank(7, "New", 70000)},
+                        Case{kImageTypeEmuIIIHardDiskImage, TwoFolders().Build(), Bank(3, "Choir", 70000, 3)},
+                        Case{kImageTypeEmaxIHardDiskImage, emaxI, Bank(3, "Strings", 552960, 0)}}) {
     SCOPED_TRACE(k.type);
     WriteBytes("hd.img", k.bytes);
     const LocationRecord l = FileLocation("hd.img", k.type);
@@ -536,7 +536,7 @@ TEST_F(HdSaveTest, AFailingIndexWritePutsBackWhatTheSaveWrote) {
   // The Emulator III save writes only the blocks it changes: the master
   // index and its bank index sector here.
   struct Disk {
-    int type;
+    ImageType type;
     std::vector<std::uint8_t> bytes;
     BankHeader bank;
     int writes;

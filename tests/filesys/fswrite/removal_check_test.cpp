@@ -190,7 +190,7 @@ TEST_F(RemovalTest, FileOfTypeChecks) {
   struct Case {
     const char* what;
     std::string name;
-    int type;
+    ImageType type;
     std::size_t size; // 0: no file
     int level;
     int readOnlyCheck;

@@ -320,7 +320,7 @@ TEST_F(EmaxRoundTripTest, AnEmaxBankComesBackWithOnlyTheExpectedChanges) {
         EXPECT_EQ(written, original);
       }
     }
-    EXPECT_EQ(back.samples[0].start, GetReservedSampleWords(ctx, code));
+    EXPECT_EQ(back.samples[0].start, GetReservedSampleWords(ctx, SamplerType{code}));
     EXPECT_EQ(back.samples[1].start, back.samples[0].end) << "samples lie one after the other";
 
     const BankPreset& a = back.presets[0];

@@ -29,7 +29,7 @@ WavRecordList SmallWavFiles(int n) {
   return list;
 }
 
-WavBankRequest For(int type, int mode = 0) {
+WavBankRequest For(SamplerType type, int mode = 0) {
   WavBankRequest r;
   r.targetSamplerType = type;
   r.sampleRate = 44100;
@@ -41,7 +41,7 @@ WavBankRequest For(int type, int mode = 0) {
 
 // The construction header's settings are set up by a service of its own;
 // while that answers "not available", so does the bank built on it.
-bool SettingsAvailable(CallContext& ctx, int type, ResultRecord* why) {
+bool SettingsAvailable(CallContext& ctx, SamplerType type, ResultRecord* why) {
   ConstructionFileHeader header;
   *why = InitConstructionFileHeader(ctx, 1, 0, type, &header);
   return why->code != 4991;

@@ -132,7 +132,8 @@ TEST_F(Emu1Conversion, ASharedSampleStaysUsed) {
 
 TEST_F(Emu1Conversion, OnlyOneSoundLeavesTheOtherOut) {
   const struct {
-    int soundMode, imageType;
+    int soundMode;
+    ImageType imageType;
     std::int32_t lower, upper; // statuses of voices 0 and 2 and their voicegroups
     std::size_t banks;
   } cases[] = {{0, kImageTypeEmuIBank, kItemValid, kItemValid, 1},

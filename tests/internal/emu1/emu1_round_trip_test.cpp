@@ -29,7 +29,7 @@ protected:
                   bool image = false) {
     const std::vector<std::uint8_t> bytes =
         MakeEmu1Bank(Sound(c.lower, c.lowerMode, c.release, 1), Sound(c.upper, c.upperMode, c.release, 2));
-    const int type = image ? 29 : 27;
+    const ImageType type = image ? kImageTypeEmuIFloppyImage : kImageTypeEmuIBank;
     const std::string source = image ? "SRC.EMUFD" : "SRC.EIB", target = image ? "OUT.EMUFD" : "OUT.EIB";
     source_ = Load(image ? MakeEmu1Image(bytes, MakeEmu1Os(0x0123)) : bytes, type, source);
     std::int32_t count = 0;

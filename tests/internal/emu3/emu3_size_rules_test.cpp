@@ -43,7 +43,7 @@ TEST_F(EiiiSizeRulesTest, SampleWordsAtARate) {
 
 TEST_F(EiiiSizeRulesTest, RulesKeptForAPassGiveTheSameWords) {
   // One record of rules serves many samples, of each model, as the plain call does.
-  for (const int type : {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}) {
+  for (const SamplerType type : {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}) {
     EiiiSizeRules rules{.samplerType = type};
     for (const std::int32_t rate : {3500, 22050, 44100, 60000})
       for (const std::int32_t channels : {1, 2}) {
@@ -61,7 +61,7 @@ TEST_F(EiiiSizeRulesTest, RulesKeptForAPassGiveTheSameWords) {
     EXPECT_TRUE(rules.asked);
   }
   // A type without rules fails each time, with no words.
-  EiiiSizeRules none{.samplerType = 9999};
+  EiiiSizeRules none{.samplerType = SamplerType{9999}};
   std::int64_t words = -1;
   EXPECT_FALSE(ComputeEiiiSampleSize(ctx, SampleInfo{}, 44100, 1, 1, 1, none, &words).ok());
   EXPECT_EQ(words, 0);
@@ -71,7 +71,7 @@ TEST_F(EiiiSizeRulesTest, RulesKeptForAPassGiveTheSameWords) {
 }
 
 TEST_F(EiiiSizeRulesTest, GuardPointsOfEveryModel) {
-  for (const int type : {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}) {
+  for (const SamplerType type : {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}) {
     int before = 0, after = 0;
     ASSERT_TRUE(EvaluateSampleForSampler(ctx, type, 0, SampleInfo{}, &before, &after).ok());
     EXPECT_EQ(before, 2) << type;

@@ -199,7 +199,7 @@ TEST_F(Sf2RoundTrip, RefusalsComeInTheirOrder) {
   // naming rules, for a source that is no known image type.
   files = 7;
   LocationRecord unknown = bank.header.location;
-  unknown.imageType = 9;
+  unknown.imageType = ImageType{9};
   EXPECT_FALSE(TranslateSf2ToEmuBank(ctx, bank, unknown, 0, back, wavs, &files, 0).ok());
   EXPECT_EQ(files, 0);
 }

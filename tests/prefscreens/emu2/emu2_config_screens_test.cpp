@@ -46,7 +46,7 @@ protected:
     int skip = 0;
     int noUpdate = 0;
     LocationRecord* target = nullptr;
-    int titleType = -1;
+    ImageType titleType = kImageTypeNotChosen;
     int preselected = -1;
     PhysicalConfiguration* source = nullptr;
   };
@@ -143,7 +143,7 @@ TEST_F(EiiConfigScreensTest, ADisabledPickPromptsExceptWhenChoosingACopySource) 
   target.imageType = kImageTypeEmuIIHardDiskImage;
   target.fullPath = "T:\\disk.img";
   // Slot 4's first line is line 9, below the source pair.
-  const std::string warning = At("09\r", [&] { (void)List("", {.mode = 5, .target = &target, .titleType = 56}); });
+  const std::string warning = At("09\r", [&] { (void)List("", {.mode = 5, .target = &target, .titleType = kImageTypeEmuIIHardDiskImage}); });
   EXPECT_NE(warning.find("The selected configuration 4 is not enabled."), std::string::npos) << warning;
   EXPECT_NE(warning.find("Please select another configuration. Press any key..."), std::string::npos) << warning;
 
@@ -158,7 +158,7 @@ TEST_F(EiiConfigScreensTest, ARefusedPickKeepsTheUsersMarks) {
   LocationRecord target;
   target.imageType = kImageTypeEmuIIHardDiskImage;
   target.fullPath = "T:\\disk.img";
-  const std::string again = At("09\r ", [&] { (void)List("", {.mode = 5, .target = &target, .titleType = 56}); });
+  const std::string again = At("09\r ", [&] { (void)List("", {.mode = 5, .target = &target, .titleType = kImageTypeEmuIIHardDiskImage}); });
   // The list is back with slot 4's line marked, not the default's.
   std::string slot4, slot1;
   for (std::size_t at = 0, end = 0; at < again.size(); at = end + 1) {
@@ -177,7 +177,7 @@ TEST_F(EiiConfigScreensTest, TheSkipFlagTakesTheDefaultWithoutTheList) {
   target.imageType = kImageTypeEmuIIHardDiskImage;
   target.fullPath = "T:\\disk.img";
   PhysicalConfigurationListOutcome outcome{.chosen = -9, .shown = -9};
-  EXPECT_EQ(List("", {.mode = 5, .skip = 1, .target = &target, .titleType = 56}, &outcome), 1);
+  EXPECT_EQ(List("", {.mode = 5, .skip = 1, .target = &target, .titleType = kImageTypeEmuIIHardDiskImage}, &outcome), 1);
   EXPECT_EQ(outcome.chosen, DefaultHdosCopyConfig());
   EXPECT_EQ(outcome.shown, 0);
 }
@@ -187,7 +187,7 @@ TEST_F(EiiConfigScreensTest, AssignmentChoosesOnlyUserSlots) {
   medium.imageType = kImageTypeEmuIIHardDiskImage;
   medium.fullPath = "T:\\disk.img";
   DefaultHdosCopyConfig() = 0;
-  EXPECT_EQ(List("\x1b", {.mode = 3, .target = &medium, .titleType = 56}), 0);
+  EXPECT_EQ(List("\x1b", {.mode = 3, .target = &medium, .titleType = kImageTypeEmuIIHardDiskImage}), 0);
   EXPECT_TRUE(Shows("SHOULD BE ASSIGNED")) << console.Dump();
   EXPECT_EQ(MarkedRows(), 0) << console.Dump(); // the default is a built-in slot
 }
@@ -285,7 +285,7 @@ TEST_F(EiiConfigScreensTest, AssigningABankFileIsRefused) {
 // it, with and without deriving.
 TEST(EiiConfigImportSource, ModesReadTheSourcesInTheirOrder) {
   for (int mode = 0; mode < 10; ++mode) {
-    ImageType type = -9;
+    ImageType type = ImageType{-9};
     int derive = -9;
     ASSERT_TRUE(GetConfigImportSource(mode, &type, &derive)) << mode;
     EXPECT_EQ(type, kEmuIIConfigSourceTypes[static_cast<std::size_t>(mode % 5)]) << mode;
@@ -299,7 +299,7 @@ TEST(EiiConfigImportSource, ModesReadTheSourcesInTheirOrder) {
 // Only the hard disk, its image, the operating system and the floppy images
 // are media a configuration is assigned from.
 TEST_F(EiiConfigScreensTest, AssigningAnyOtherTypeIsRefused) {
-  for (int type = 0; type < kImageTypeCount; ++type) {
+  for (ImageType type{0}; type < kImageTypeCount; type = ImageType{type + 1}) {
     if (type == kImageTypeEmuIIHardDisk || type == kImageTypeEmuIIHardDiskImage || type == kImageTypeEmuIIOs ||
         type == kImageTypeEmuIIFloppyImage || type == kImageTypeEmuIIHxcImage)
       continue;
@@ -312,7 +312,7 @@ TEST_F(EiiConfigScreensTest, AssigningAnyOtherTypeIsRefused) {
     EXPECT_THROW((void)EditPhysicalConfiguration(ctx, menu, &depth, 1, &medium, nullptr, &c, {.status = &status}),
                  plat::ProcessExit)
         << type;
-    EXPECT_TRUE(Shows(Format("Reasoncode is %d.", type))) << type << console.Dump();
+    EXPECT_TRUE(Shows(Format("Reasoncode is %d.", type.value()))) << type << console.Dump();
     if (menu->child != nullptr) FreeEventObjectChain(ctx, menu->child);
     menu->child = nullptr;
     depth = 1;

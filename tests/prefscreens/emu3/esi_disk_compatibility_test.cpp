@@ -61,7 +61,7 @@ TEST_F(EsiDiskCompatibilityTest, AnAnswerIsStoredAndTheToggleSwitchesTheQuestion
 }
 
 TEST_F(EsiDiskCompatibilityTest, OtherDisksAndSamplersAreAnInternalError) {
-  for (const auto& c : {std::pair{21, 10}, std::pair{19, 3}}) {
+  for (const auto& c : {std::pair{kImageTypeEmuIIIBank, kSamplerEsi}, std::pair{kImageTypeEmuIIIHardDisk, kSamplerEmulatorIII}}) {
     keys.Clear();
     keys.Type("\r");
     bool ended = false;

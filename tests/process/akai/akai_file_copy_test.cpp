@@ -58,7 +58,7 @@ protected:
     return top;
   }
   // Akai files of the computer: name, image type and size each.
-  EventObject* ComputerFiles(int type, const std::vector<std::tuple<std::string, int, int>>& files, int selected) {
+  EventObject* ComputerFiles(int type, const std::vector<std::tuple<std::string, ImageType, int>>& files, int selected) {
     LocationList locations;
     BankList banks;
     for (const auto& [name, imageType, size] : files) {
@@ -106,7 +106,7 @@ protected:
     return false;
   }
   // An automatic run that leaves its failures to the test.
-  ResultRecord Copy(int targetType, LocationRecord* target, int* status, LocationList* written = nullptr) {
+  ResultRecord Copy(ImageType targetType, LocationRecord* target, int* status, LocationList* written = nullptr) {
     ResultRecord r;
     AkaiFileCopyRequest q;
     q.targetImageType = targetType;
@@ -172,7 +172,7 @@ TEST_F(AkaiFileCopyTest, ComputerFilesKeepTheirInnerNamesOnAVolume) {
   program.keygroups[0].zones[0].sampleName = sample.name;
   std::vector<std::uint8_t> programFile(300, 0);
   ASSERT_TRUE(EncodeAkaiProgramHeader(ctx, program, programFile).ok());
-  const std::vector<std::tuple<std::string, int, const std::vector<std::uint8_t>*>> files{
+  const std::vector<std::tuple<std::string, ImageType, const std::vector<std::uint8_t>*>> files{
       {"OUT_P1_PIANO.p", kImageTypeAkaiProgram, &programFile}, {"OUT_1.s", kImageTypeAkaiSample, &sampleFile}};
   LocationList locations;
   BankList banks;

@@ -36,7 +36,7 @@ protected:
     Put(name, file);
     return Location(name, kImageTypeAkaiSample);
   }
-  LocationRecord Location(const std::string& name, int type) {
+  LocationRecord Location(const std::string& name, ImageType type) {
     LocationRecord l;
     InitLocation(ctx, &l);
     l.imageType = type;

@@ -260,7 +260,7 @@ TEST_F(AkaiTest, AnImageSummaryCountsItsProgramsAndSamples) {
 
 TEST_F(AkaiTest, SingleFilesAreCheckedWithTheirReason) {
   struct Case {
-    int type;
+    ImageType type;
     int mutation;
     int reason;
   } cases[] = {{kImageTypeAkaiSample, 0, 0}, {kImageTypeAkaiSample, 1, 9}, {kImageTypeAkaiSample, 2, 10},
@@ -420,7 +420,7 @@ TEST_F(AkaiTest, ALaterModelPartitionIsRefused) {
     w.PutLe16(at + 20, 25 + f);
   }
   WriteBytes("s3000.img", part);
-  for (const int type : {kImageTypeAkaiHardDisk, kImageTypeAkaiFloppyImage}) {
+  for (const ImageType type : {kImageTypeAkaiHardDisk, kImageTypeAkaiFloppyImage}) {
     SCOPED_TRACE(type);
     BankReadingContext c = NewBankReadingContext(ctx);
     const ResultRecord r = ReadDiskIndex(ctx, FileLocation("s3000.img", type), 1, 0, &c);

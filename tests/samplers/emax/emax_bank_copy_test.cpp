@@ -66,7 +66,7 @@ protected:
     return m;
   }
   LocationRecord PutEmaxutil(const std::string& name, const std::vector<std::uint8_t>& block,
-                             const std::vector<std::uint8_t>& memory, int type = kImageTypeEmaxIIEmx) {
+                             const std::vector<std::uint8_t>& memory, ImageType type = kImageTypeEmaxIIEmx) {
     std::vector<std::uint8_t> bytes(kText, kText + 39);
     bytes.insert(bytes.end(), block.begin(), block.end());
     bytes.insert(bytes.end(), memory.begin(), memory.end());
@@ -310,7 +310,7 @@ TEST_F(EmaxCopyTest, FailedWriteLeavesTheHardDiskAsItWas) {
   std::vector<std::uint8_t> emaxI = ReadAll("E1.IMG");
   emaxI.resize(17408 + 200 * 4096);
   struct Case {
-    int type;      // an image file, or the disk of a raw drive
+    ImageType type;      // an image file, or the disk of a raw drive
     bool occupied; // the slot holds a bank already
     char drive;
   };
@@ -330,7 +330,7 @@ TEST_F(EmaxCopyTest, FailedWriteLeavesTheHardDiskAsItWas) {
     const BankRecord made = MakeBank(1, 1000, code);
     Run run;
     const auto copy = [&](const std::string& name, int seed) {
-      const int emxType = isEmaxI ? kImageTypeEmaxIEmx : kImageTypeEmaxIIEmx;
+      const ImageType emxType = isEmaxI ? kImageTypeEmaxIEmx : kImageTypeEmaxIIEmx;
       const BankRecord source = Load(PutEmaxutil("A.EMX", Block(made, code), Memory(seed), emxType));
       BankRecord target = source;
       target.bankNumber = 1;

@@ -34,7 +34,7 @@ protected:
     const std::string s = drive_->ReadHostFile(name);
     return std::vector<std::uint8_t>(s.begin(), s.end());
   }
-  BankRecord Parse(const std::vector<std::uint8_t>& bytes, int type, const std::string& name = "PIANO.EIB") {
+  BankRecord Parse(const std::vector<std::uint8_t>& bytes, ImageType type, const std::string& name = "PIANO.EIB") {
     LocationRecord l = FileLocation(name, type);
     BankRecord bank = NewBankRecord(ctx);
     ResultRecord r = ParseEmuIImage(ctx, l, 1, bytes, &bank);
@@ -216,7 +216,7 @@ BankRecord ConvertedBank(Emu1Files& t, const std::string& a, const std::string& 
 
 TEST_F(Emu1Files, WrittenBanksParseBack) {
   const std::string a = PutWav("a.wav", 400), b = PutWav("b.wav", 300);
-  for (int type : {kImageTypeEmuIBank, kImageTypeEmuIFloppyImage, kImageTypeEmuIHxcImage}) {
+  for (ImageType type : {kImageTypeEmuIBank, kImageTypeEmuIFloppyImage, kImageTypeEmuIHxcImage}) {
     BankRecord bank = ConvertedBank(*this, a, b);
     const std::string name = "OUT" + std::to_string(type) + (type == kImageTypeEmuIHxcImage ? ".HFE" : ".EI");
     bank.locations = {FileLocation(name, type)};
@@ -483,8 +483,11 @@ TEST_F(Emu1Files, CopyingParts) {
                   .ok());
   EXPECT_EQ(ReadAll("NEW.EIS"), std::vector<std::uint8_t>(bank.begin(), bank.begin() + 57344));
 
-  struct Refusal { int sType, sPart, tType, tPart, code; } refusals[] = {
-      {28, 1, 27, 1, 1150}, {27, 1, 27, 2, 1151}, {29, 4, 27, 4, 1152}, {27, 5, 27, 5, 1150}};
+  struct Refusal { ImageType sType; int sPart; ImageType tType; int tPart, code; } refusals[] = {
+      {kImageTypeEmuIHalfBank, 1, kImageTypeEmuIBank, 1, 1150},
+      {kImageTypeEmuIBank, 1, kImageTypeEmuIBank, 2, 1151},
+      {kImageTypeEmuIFloppyImage, 4, kImageTypeEmuIBank, 4, 1152},
+      {kImageTypeEmuIBank, 5, kImageTypeEmuIBank, 5, 1150}};
   for (const Refusal& x : refusals)
     EXPECT_EQ(CopyEmuIImagePart(ctx, FileLocation("SRC.EIB", x.sType), x.sPart, FileLocation("T.EIB", x.tType), x.tPart, 0).code,
               x.code);

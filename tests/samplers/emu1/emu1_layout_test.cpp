@@ -16,7 +16,7 @@ namespace {
 
 TEST(Emu1Layout, PartRangesOfTheImageTypes) {
   CallContext ctx;
-  struct Case { int type, part, first, last; } cases[] = {
+  struct Case { ImageType type; int part, first, last; } cases[] = {
       {kImageTypeEmuIHalfBank, 3, 0, 57343},
       {kImageTypeEmuIHalfBank, 2, 0, 57343},
       {kImageTypeEmuIFloppyImage, 1, 7168, 125439},
@@ -36,7 +36,7 @@ TEST(Emu1Layout, PartRangesOfTheImageTypes) {
 // A bank, a half bank, a floppy image (plain or HxC) and an operating system
 // each have their size; every other type has none.
 TEST(Emu1Layout, FileSizeOfEveryType) {
-  for (int type = -3; type <= 1002; type = type == kImageTypeCount ? kImageTypeSoftware : ImageType{type + 1}) {
+  for (ImageType type{-3}; type <= 1002; type = type == kImageTypeCount ? kImageTypeSoftware : ImageType{type + 1}) {
     std::int32_t want = 0;
     if (type == kImageTypeEmuIBank) want = 118272;
     if (type == kImageTypeEmuIHalfBank) want = 57344;

@@ -8,7 +8,7 @@
 namespace qorv {
 namespace {
 
-constexpr int kHardDisk = kImageTypeEmuIIHardDisk, kHardDiskImage = kImageTypeEmuIIHardDiskImage;
+constexpr ImageType kHardDisk = kImageTypeEmuIIHardDisk, kHardDiskImage = kImageTypeEmuIIHardDiskImage;
 
 PhysicalConfiguration TargetConfig(int slot, int errors = 0) {
   CallContext ctx;

@@ -220,7 +220,7 @@ TEST_F(EiiiBankHeaderTest, OverviewStatusesAndLayouts) {
 // The family's hard disks, their images and its bank files hold banks of the
 // plain layout; its operating-system floppies and every other type do not.
 TEST(EiiiPlainLayout, TypesOfThePlainLayout) {
-  for (int type = -3; type <= 1002; type = type == kImageTypeCount ? kImageTypeSoftware : ImageType{type + 1}) {
+  for (ImageType type{-3}; type <= 1002; type = type == kImageTypeCount ? kImageTypeSoftware : ImageType{type + 1}) {
     const bool plain = type == kImageTypeEmuIIIHardDisk || type == kImageTypeEmuIIIHardDiskImage ||
                        type == kImageTypeEmuIIIBank || type == kImageTypeEmuIIIXBank || type == kImageTypeEsiBank;
     EXPECT_EQ(IsEiiiPlainLayoutType(type), plain ? 1 : 0) << type;

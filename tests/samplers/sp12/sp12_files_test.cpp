@@ -19,7 +19,7 @@ using namespace sp12test;
 
 class Sp12Files : public FilesysTest {
 protected:
-  LocationRecord Put(const std::string& name, const std::vector<std::uint8_t>& bytes, int type) {
+  LocationRecord Put(const std::string& name, const std::vector<std::uint8_t>& bytes, ImageType type) {
     WriteBytes(name, bytes);
     return FileLocation(name, type);
   }
@@ -47,7 +47,7 @@ TEST_F(Sp12Files, SectionChecksOfTheHeader) {
   struct Case {
     std::size_t size;
     std::uint32_t offset;
-    int type;
+    ImageType type;
     int reason;
   } cases[] = {
       {1602, 1536, kImageTypeSp12SoundBank, 0},     // the smallest sound file

@@ -158,7 +158,7 @@ bool LongSf2(CallContext& ctx, const std::string& seed, std::uint32_t dataBytes,
 // files of `frames` points at `rate` Hz, each with a loop, one key area
 // each: the WAV bank builder lays the bank out for the family and the
 // conversion writes it into OUT<family> on the drive.
-bool ConvertedBank(CallContext& ctx, const plat::testing::TempDrive& drive, int family, const char* extension,
+bool ConvertedBank(CallContext& ctx, const plat::testing::TempDrive& drive, SamplerType family, const char* extension,
                    int count, std::uint32_t frames, std::uint32_t rate, std::string& file) {
   WavRecordList wavs;
   for (int n = 0; n < count; ++n) {
@@ -199,7 +199,7 @@ bool ConvertedBank(CallContext& ctx, const plat::testing::TempDrive& drive, int 
     request.targetName.folder = drive.Win(folder) + "\\";
     request.targetName.extension = extension;
     request.targetName.location.imageType = imageType;
-    request.settings.sourceSamplerType = 999; // a bank under construction
+    request.settings.sourceSamplerType = kSamplerConstruction; // a bank under construction
     request.settings.targetSamplerType = family;
     request.settings.targetImageType = imageType;
     request.settings.memoryVariant = format.memoryOption;
