@@ -90,9 +90,9 @@ TEST_F(NumberedNamesTest, TargetNamesFromARecord) {
 
   // The numbering type's naming rule asks for whole names: its own, or the
   // common rule it follows.
-  SetNamingRuleFlagB(ctx, SamplerType{kCommonNamingEntry}, 1);
+  SetNamingRuleFlagB(ctx, kCommonNamingEntry, 1);
   EXPECT_EQ(MakeNumberedTargetName(ctx, 0, kSamplerEmaxI, kSamplerEmulatorI, &record, &out), -1);
-  SetNamingRuleFlagB(ctx, SamplerType{kCommonNamingEntry}, 0);
+  SetNamingRuleFlagB(ctx, kCommonNamingEntry, 0);
   EXPECT_EQ(MakeNumberedTargetName(ctx, 0, kSamplerEmaxI, kSamplerEmulatorI, &record, &out), 7);
   SetCommonRulesFlag(ctx, kSamplerEmaxI, 0);
   SetNamingRuleFlagB(ctx, kSamplerEmaxI, 1);

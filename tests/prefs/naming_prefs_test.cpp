@@ -28,13 +28,13 @@ protected:
 TEST_F(NamingPrefsTest, TypesFollowTheCommonEntryWhereItIsValidForThem) {
   constexpr SamplerType kNoSuchSampler = SamplerType{45};
   PreferenceTables& t = PrefTables();
-  t.NamingRuleTens[Entry(SamplerType{kCommonNamingEntry})] = 1;
+  t.NamingRuleTens[Entry(kCommonNamingEntry)] = 1;
   const struct { int follow; SamplerType type; int useCommon, tens, used; } cases[] = {
       {1, kSamplerEmaxI, 1, 1, 1},       // follows the common rules
       {0, kSamplerEmaxI, 1, 2, 0},       // asked for its own entry
       {1, kSamplerEmaxI, 0, 2, 0},       // does not follow the common rules
       {2, kSamplerEmaxI, 0, 1, 1},       // follows unconditionally
-      {1, SamplerType{kCommonNamingEntry}, 1, 1, 0},  // the common entry itself
+      {1, kCommonNamingEntry, 1, 1, 0},  // the common entry itself
       {1, SamplerType{30}, 1, 2, 0},                  // no entry: the default of such types
   };
   for (const auto& c : cases) {
@@ -44,7 +44,7 @@ TEST_F(NamingPrefsTest, TypesFollowTheCommonEntryWhereItIsValidForThem) {
     EXPECT_EQ(used, c.used) << c.follow << " " << c.type;
   }
   // A common value that the type does not accept gives its own value.
-  t.NamingRuleTens[Entry(SamplerType{kCommonNamingEntry})] = 2;
+  t.NamingRuleTens[Entry(kCommonNamingEntry)] = 2;
   t.UseCommonNamingRules[Entry(kSamplerEmaxI)] = 1;
   int used = -1;
   EXPECT_EQ(AccessNamingRuleTens(ctx, 2, 1, kSamplerEmulatorI, 0, &used), 0);
@@ -95,7 +95,7 @@ TEST_F(NamingPrefsTest, TablesByTypeAndTheRowsOfTypesWithoutEntry) {
   const struct {
     SamplerType type;
     int kind;
-  } kinds[] = {{SamplerType{kCommonNamingEntry}, 1}, {kSamplerEmaxII, 1},     {kSamplerEmulatorII, 2},
+  } kinds[] = {{kCommonNamingEntry, 1}, {kSamplerEmaxII, 1},     {kSamplerEmulatorII, 2},
                {kSamplerEsi, 2},                     {kSamplerSoundFont, 0}, {kSamplerEmulatorI, 0},
                {kSamplerAkai, 0},                    {SamplerType{40}, 0}};  // 40 is no sampler type
   for (const auto& k : kinds) {
@@ -165,8 +165,8 @@ TEST_F(NamingPrefsTest, PatternTestNames) {
   EXPECT_EQ(SetPatternTestName(ctx, kNoSuchSampler, "ok"), 0);
   EXPECT_EQ(GetPatternTestName(ctx, kNoSuchSampler, nullptr), 0);
   // A flag without a valid stored name reads as no name.
-  PrefTables().PatternTestName[Entry(SamplerType{kCommonNamingEntry})] = "bad:name";
-  PrefTables().PatternTestNameSet[Entry(SamplerType{kCommonNamingEntry})] = 1;
+  PrefTables().PatternTestName[Entry(kCommonNamingEntry)] = "bad:name";
+  PrefTables().PatternTestNameSet[Entry(kCommonNamingEntry)] = 1;
   std::string out;
   EXPECT_EQ(GetPatternTestName(ctx, kSamplerWav, &out), 0);
   EXPECT_EQ(out, "");
@@ -217,7 +217,7 @@ TEST_F(NamingPrefsTest, ValidationAndReset) {
   EXPECT_EQ(t.TrailingNameReplacement, fresh.TrailingNameReplacement);
   EXPECT_EQ(t.PatternTestName, fresh.PatternTestName);
   EXPECT_EQ(t.PatternTestNameSet, fresh.PatternTestNameSet);
-  EXPECT_EQ(fresh.NamingRuleTens[Entry(SamplerType{kCommonNamingEntry})], 2);
+  EXPECT_EQ(fresh.NamingRuleTens[Entry(kCommonNamingEntry)], 2);
 }
 
 TEST_F(NamingPrefsTest, NamesAndCharactersPerType) {

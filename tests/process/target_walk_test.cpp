@@ -77,7 +77,7 @@ TEST_F(TargetWalkTest, EmaxBanksCopiedToTheAffiliatedFloppyImagesKeepTheirModels
   request.target.imageType = kImageTypeEmaxIFloppyImage;
   request.target.samplerType = kSamplerNone;
   request.target.affiliated = 1;
-  FindAffiliatedTypes(ctx, SamplerType{kRunSamplerTypes}, request.target);
+  FindAffiliatedTypes(ctx, kRunSamplerTypes, request.target);
   Walk();
   ASSERT_EQ(direction, 1);
   EXPECT_EQ(table[0].convert, 0);
