@@ -133,7 +133,7 @@ inline constexpr int kImageTypeInfoSlots = 10;
 // One image type's description. Slots of a list beyond its count carry no
 // meaning.
 struct ImageTypeInfo {
-  std::int32_t ImageType{};
+  qorv::ImageType ImageType{};
   std::int32_t BankFileTarget = 0;
   std::array<SamplerType, kImageTypeInfoSlots> SamplerTypes{};
   std::int32_t SamplerTypeCount = 0;

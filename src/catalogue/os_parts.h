@@ -33,7 +33,7 @@ ResultRecord GetOsImageParts(CallContext& ctx, ImageType imageType, OsPartSlots*
 // What is known about one OS file code.
 struct OsFileKindInfo {
   int OtherKey = 0;    // the menu index (from a code) or the code (from a menu index)
-  int SamplerType = kSamplerNone;
+  qorv::SamplerType SamplerType = kSamplerNone;
   int FixedPlace = 0;  // 1: at a fixed first cluster of a hard-disk file system
   int FirstCluster = 0;
   int SizeGiven = 0;

@@ -1037,10 +1037,10 @@ int ListBankOverviewSamplerTypes(CallContext&, int includeExtra, std::vector<int
   return count;
 }
 
-int GetSamplerTypeOfIndex(CallContext&, int index) {
-  if (index == 0) return 999;
-  if ((index >= 1 && index <= 9) || index == 11 || index == 12) return index - 2;
-  return -2;
+SamplerType GetSamplerTypeOfIndex(CallContext&, int index) {
+  if (index == 0) return kSamplerConstruction;
+  if ((index >= 1 && index <= 9) || index == 11 || index == 12) return SamplerType{index - 2};
+  return kSamplerNone;
 }
 
 } // namespace qorv

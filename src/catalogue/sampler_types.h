@@ -147,7 +147,7 @@ ResultRecord GetHardwareSamplerName(CallContext& ctx, int model, int caseMode, i
 // Index of a sampler type in per-sampler-type tables: 999 -> 0, else type + 2.
 int GetIndexOfSamplerType(CallContext& ctx, SamplerType samplerType);
 // The inverse for the indexes in use; any other index -> -2.
-int GetSamplerTypeOfIndex(CallContext& ctx, int index);
+SamplerType GetSamplerTypeOfIndex(CallContext& ctx, int index);
 
 // The sampler types the bank overview screens know, in their order: 0, 1,
 // 6, 2, 3, 4, 10, 5, 7, and with includeExtra also -1 (WAV) and 999

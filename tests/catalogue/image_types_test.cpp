@@ -66,7 +66,7 @@ void ExpectRecordTable(const char* flagSection, const char* listSection,
 
   for (ImageType type{-3}; type <= 1003; type = ImageType{type + 1}) {
     ImageTypeInfo info;
-    info.ImageType = 4711; // an absent record stays untouched
+    info.ImageType = ImageType{4711}; // an absent record stays untouched
     int present = -1;
     const ResultRecord r = lookup(ctx, type, info, present);
     ASSERT_TRUE(r.ok()) << type;
