@@ -67,8 +67,18 @@ ImageType LineImageType(CallContext& ctx, const ScreenLine& line, int fixed, Ima
   return fixed ? fixedType : GetScreenImageType(ctx, line.ownerType);
 }
 
-// One pass of StartCopyConvertWith. state_: 1 going on, 2 failed (shown
-// here), 3 failed and shown, 0 backed out, 4 no target type to offer.
+// Where the entry stands: backed out, going on, failed (the result is shown
+// here), failed and already shown, no target type to offer. The caller gets
+// the value as its status, failed and shown reported as failed.
+enum class EntryState {
+  kBackedOut = 0,
+  kGoingOn = 1,
+  kFailed = 2,
+  kFailedShown = 3,
+  kNoTargetType = 4,
+};
+
+// One pass of StartCopyConvertWith.
 class CopyConvertEntry {
 public:
   CopyConvertEntry(CallContext& ctx, EventObject* current, int* depth, int mode, PortSettings* port,
@@ -99,7 +109,7 @@ private:
   PortSettings* port_;
   const CopyConvertEntryCalls& calls_;
   ResultRecord r_;
-  int state_ = 1;
+  EntryState state_ = EntryState::kGoingOn;
   int driveSource_ = 0, sampleList_ = 0, fixed_ = 0;
   ImageType sourceImageType_ = kImageTypeNone;
   std::array<int, 30> counts_{};
@@ -117,14 +127,14 @@ private:
 EventObject* CopyConvertEntry::Run(int* status) {
   ReadDriveFirst();
   FindLists();
-  if (state_ == 1 && list_->type == kSoundListType) CheckSoundList();
-  if (state_ == 1 && (mode_ == 0 || mode_ == 1)) CheckOneSourceType();
-  if (state_ == 1 && driveSource_) {
+  if (state_ == EntryState::kGoingOn && list_->type == kSoundListType) CheckSoundList();
+  if (state_ == EntryState::kGoingOn && (mode_ == 0 || mode_ == 1)) CheckOneSourceType();
+  if (state_ == EntryState::kGoingOn && driveSource_) {
     int same = 0;
     ImageType common = kNoCommonImageType;
     std::string label;
     r_ = GetCommonSelectionImageType(ctx_, *list_, &same, &common, &label);
-    if (!r_.ok()) state_ = 2;
+    if (!r_.ok()) state_ = EntryState::kFailed;
     else driveSource_ = same;
   }
   CheckSourceLines();
@@ -134,14 +144,14 @@ EventObject* CopyConvertEntry::Run(int* status) {
     target_.samplerType = kSamplerWav;
     step_ = 3;
   }
-  if (state_ != 1) step_ = 0;
+  if (state_ != EntryState::kGoingOn) step_ = 0;
   while (step_ >= 1 && step_ <= 3) {
     if (step_ == 1) ChooseTargetSampler();
     else if (step_ == 2) ChooseTargetType();
     else RunChosen();
   }
 
-  if (state_ == 2) current_ = ShowResultScreen(ctx_, r_, current_, 0, depth_);
+  if (state_ == EntryState::kFailed) current_ = ShowResultScreen(ctx_, r_, current_, 0, depth_);
   if (drivePushed_ != nullptr) {
     // Pop what reading the disk pushed, whatever the selection turned out to be.
     for (EventObject* s = current_; s != nullptr; s = s->parent) {
@@ -150,11 +160,12 @@ EventObject* CopyConvertEntry::Run(int* status) {
       while (current_ != nullptr && current_ != below) current_ = PopEventObject(ctx_, current_, depth_);
       break;
     }
-  } else if ((mode_ == 0 || mode_ == 1) && produced_ && target_.imageType != kImageTypeNone && state_ != 3) {
+  } else if ((mode_ == 0 || mode_ == 1) && produced_ && target_.imageType != kImageTypeNone &&
+             state_ != EntryState::kFailedShown) {
     ReturnToTargetList();
   }
-  if (state_ == 3) state_ = 2;
-  if (status != nullptr) *status = state_;
+  if (state_ == EntryState::kFailedShown) state_ = EntryState::kFailed;
+  if (status != nullptr) *status = static_cast<int>(state_);
   return current_;
 }
 
@@ -177,40 +188,40 @@ void CopyConvertEntry::ReadDriveFirst() {
                                         &driveState);
   }
   if (current_ != before) drivePushed_ = current_;
-  if (driveState == 2) state_ = 3;
+  if (driveState == 2) state_ = EntryState::kFailedShown;
   else if (driveState == 1) driveSource_ = 1;
-  else state_ = 0;
+  else state_ = EntryState::kBackedOut;
 }
 
 // A sample list among the screens, and the list of the selected items.
 void CopyConvertEntry::FindLists() {
-  if (state_ == 1) {
+  if (state_ == EntryState::kGoingOn) {
     int n = 0, s = 1;
     if (CheckItemSelection(ctx_, current_, {.subcode = 1582, .wantedTypes = kSampleLists, .maxSelected = 0}, &n, &s, nullptr) != nullptr)
       sampleList_ = 1;
   }
-  if (state_ == 1) {
+  if (state_ == EntryState::kGoingOn) {
     std::vector<std::int32_t> wanted(kItemLists.begin(), kItemLists.end());
     if (mode_ == 2 || mode_ == 3) wanted.insert(wanted.end(), kAkaiItemLists.begin(), kAkaiItemLists.end());
     int n = 0, s = 1;
     list_ = CheckItemSelection(ctx_, current_, {.subcode = 1549, .wantedTypes = wanted, .noListMode = kReportFatal, .noneSelectedMode = kReportFatal, .maxSelected = 0, .showFlag = 1}, &n, &s, nullptr);
-    if (list_ == nullptr || s != 1) state_ = 3;
+    if (list_ == nullptr || s != 1) state_ = EntryState::kFailedShown;
   }
 }
 
 // Sounds of an Emulator I list: only sounds, and the list's image type for all.
 void CopyConvertEntry::CheckSoundList() {
   for (const ScreenLine& line : list_->lines)
-    if (line.selected == 1 && line.ownerType != kSoundListType && state_ == 1) {
+    if (line.selected == 1 && line.ownerType != kSoundListType && state_ == EntryState::kGoingOn) {
       r_ = MakeResult(1561, 'F',
                       "Inconsistency error. It's not possible to have a mixture of presets and banks selected. QORV "
                       "can not continue.");
-      state_ = 2;
+      state_ = EntryState::kFailed;
     }
-  if (state_ != 1) return;
+  if (state_ != EntryState::kGoingOn) return;
   int n = 0, s = 1;
   EventObject* emu1 = CheckItemSelection(ctx_, list_, {.subcode = 1562, .wantedTypes = kEmuIScreens, .noListMode = kReportFatal, .noneSelectedMode = kReportFatal, .maxSelected = 0, .showFlag = 1}, &n, &s, nullptr);
-  if (emu1 == nullptr || s != 1) state_ = 3;
+  if (emu1 == nullptr || s != 1) state_ = EntryState::kFailedShown;
   else {
     sourceImageType_ = GetScreenImageType(ctx_, emu1->type);
     fixed_ = 1;
@@ -221,19 +232,19 @@ void CopyConvertEntry::CheckSoundList() {
 void CopyConvertEntry::CheckOneSourceType() {
   int first = -3;
   for (const ScreenLine& line : list_->lines) {
-    if (line.selected != 1 || state_ != 1) continue;
+    if (line.selected != 1 || state_ != EntryState::kGoingOn) continue;
     const int t = LineImageType(ctx_, line, fixed_, sourceImageType_);
     if (t == kImageTypeNone) {
       r_ = MakeResult(1551, 'F',
                       Format("Inconsistency problem. Selected item %d of type %d is not a supported image type. "
                              "QORV can not continue.",
                              line.number, line.ownerType));
-      state_ = 2;
+      state_ = EntryState::kFailed;
     } else if (first != -3 && t != first) {
       r_ = MakeResult(1552, 'F',
                       "QORV does not allow a mix of source image types as input for a copy or conversion process. "
                       "QORV can not continue.");
-      state_ = 2;
+      state_ = EntryState::kFailed;
     } else {
       first = t;
     }
@@ -241,9 +252,9 @@ void CopyConvertEntry::CheckOneSourceType() {
 }
 
 void CopyConvertEntry::CheckSourceLines() {
-  if (state_ != 1) return;
+  if (state_ != EntryState::kGoingOn) return;
   for (const ScreenLine& line : list_->lines) {
-    if (line.selected != 1 || state_ != 1) continue;
+    if (line.selected != 1 || state_ != EntryState::kGoingOn) continue;
     if (!CountLine(line)) break;
   }
 }
@@ -256,7 +267,7 @@ bool CopyConvertEntry::CountLine(const ScreenLine& line) {
                     Format("Inconsistency problem. Selected item %d of type %d is not a supported image type. QORV "
                            "can not continue.",
                            line.number, line.ownerType));
-    state_ = 2;
+    state_ = EntryState::kFailed;
     return false;
   }
   int kind = -1;
@@ -272,7 +283,7 @@ bool CopyConvertEntry::CountLine(const ScreenLine& line) {
                            "QORV can not continue.",
                            t.value(), line.number, line.ownerType));
   if (!r_.ok()) {
-    state_ = 2;
+    state_ = EntryState::kFailed;
     return false;
   }
   if (!fixed_) sourceImageType_ = t;
@@ -295,7 +306,7 @@ bool CopyConvertEntry::CountLine(const ScreenLine& line) {
                       Format("Inconsistency problem. Selected item %d of type %d can not be found in the internal "
                              "memory. QORV can not continue.",
                              line.number, line.ownerType));
-      state_ = 2;
+      state_ = EntryState::kFailed;
       return false;
     }
     st = TranslateSamplerCode(ctx_, bank->samplerCode, 0);
@@ -308,7 +319,7 @@ bool CopyConvertEntry::CountLine(const ScreenLine& line) {
                     Format("Inconsistency problem. Sampler type %d of selected item %d of type %d/%d is not "
                            "supported. QORV can not continue.",
                            st, line.number, line.ownerType, t.value()));
-    state_ = 2;
+    state_ = EntryState::kFailed;
     return false;
   }
   if (st >= 0 && st < 30) ++counts_[static_cast<std::size_t>(st)];
@@ -318,9 +329,9 @@ bool CopyConvertEntry::CountLine(const ScreenLine& line) {
 // The source sampler type (members of one family may mix), its names and
 // the targets a copy of it may not go to.
 void CopyConvertEntry::ChooseSourceSamplerType() {
-  if (state_ == 1) {
+  if (state_ == EntryState::kGoingOn) {
     int kinds = 0;
-    for (int st = 0; st < 30 && state_ == 1; ++st) {
+    for (int st = 0; st < 30 && state_ == EntryState::kGoingOn; ++st) {
       if (counts_[static_cast<std::size_t>(st)] == 0) continue;
       ++kinds;
       if (sourceSamplerType_ < 0) {
@@ -330,7 +341,7 @@ void CopyConvertEntry::ChooseSourceSamplerType() {
         r_ = MakeResult(1553, 'F',
                         "QORV does not allow a mix of source sampler types as input for a copy or conversion "
                         "process. QORV can not continue.");
-        state_ = 2;
+        state_ = EntryState::kFailed;
       }
     }
     if (kinds > 1) {
@@ -338,14 +349,14 @@ void CopyConvertEntry::ChooseSourceSamplerType() {
       if (mode_ == 0) familyWide_ = 1;
     }
   }
-  if (state_ == 1) {
+  if (state_ == EntryState::kGoingOn) {
     target_.samplerType = mode_ == 1 ? kSamplerNone : sourceSamplerType_;
     sourceName_ = UpperName(ctx_, sourceSamplerType_, familySource_);
     r_ = GetImageTypeLabel(ctx_, sourceImageType_, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithoutFamily,
                            familySource_, sourceLabel_);
-    if (!r_.ok()) state_ = 2;
+    if (!r_.ok()) state_ = EntryState::kFailed;
   }
-  if (state_ == 1 && mode_ == 0) {
+  if (state_ == EntryState::kGoingOn && mode_ == 0) {
     const ImageTypeTraits& traits = GetImageTypeTraits(sourceImageType_);
     if (traits.excludedCopyTarget != kNoTraitImageType && !(traits.excludedOnlyUnfixed && fixed_))
       exclusions_.push_back(traits.excludedCopyTarget);
@@ -361,17 +372,17 @@ void CopyConvertEntry::ChooseTargetSampler() {
                                                 format, &s);
     target_.samplerType = format.samplerType;
     if (s == 2) {
-      state_ = 3;
+      state_ = EntryState::kFailedShown;
       step_ = 0;
     } else if (s == 0) {
-      state_ = 0;
+      state_ = EntryState::kBackedOut;
       step_ = 0;
     } else {
-      state_ = 1;
+      state_ = EntryState::kGoingOn;
       step_ = 2;
     }
-  } else if (state_ == 0 || state_ == 4) {
-    state_ = 0;
+  } else if (state_ == EntryState::kBackedOut || state_ == EntryState::kNoTargetType) {
+    state_ = EntryState::kBackedOut;
     step_ = 0;
   } else {
     step_ = 2;
@@ -380,13 +391,13 @@ void CopyConvertEntry::ChooseTargetSampler() {
 
 // Step 2: the target file or disk type.
 void CopyConvertEntry::ChooseTargetType() {
-  const int enteredWith = state_;
+  const EntryState enteredWith = state_;
   const std::string title = Format("PLEASE SELECT A TARGET %s FILE/DISK TYPE",
                                    UpperName(ctx_, target_.samplerType, familyWide_).c_str());
   SupportedImageTypes supported;
   r_ = GetSupportedImageTypes(ctx_, target_.samplerType, {}, supported);
   if (!r_.ok()) {
-    state_ = 2;
+    state_ = EntryState::kFailed;
     step_ = 0;
     return;
   }
@@ -415,20 +426,20 @@ void CopyConvertEntry::ChooseTargetType() {
   target_ = choice.target;
   const int shown = choice.screenShown;
   if (s == 2) {
-    state_ = 3;
+    state_ = EntryState::kFailedShown;
     step_ = 0;
   } else if (s == 0) {
-    state_ = 0;
+    state_ = EntryState::kBackedOut;
     step_ = 1;
   } else if (target_.imageType == kImageTypeNone) {
     WarnNoTargetType();
-    state_ = 4;
+    state_ = EntryState::kNoTargetType;
     step_ = 1;
-  } else if (!shown && enteredWith == 0) {
-    state_ = 0;
+  } else if (!shown && enteredWith == EntryState::kBackedOut) {
+    state_ = EntryState::kBackedOut;
     step_ = 1;
   } else {
-    state_ = 1;
+    state_ = EntryState::kGoingOn;
     step_ = 3;
   }
 }
@@ -460,7 +471,7 @@ void CopyConvertEntry::RunChosen() {
                       Format("Conversions to %s are only possible for %s banks. QORV can not continue.",
                              UpperName(ctx_, target_.samplerType, 0).c_str(),
                              UpperName(ctx_, sources.front(), 1).c_str()));
-      state_ = 2;
+      state_ = EntryState::kFailed;
       step_ = 0;
       return;
     }
@@ -478,13 +489,13 @@ void CopyConvertEntry::RunChosen() {
     produced_ = outputs.reportHasItems;
   }
   if (s == 2) {
-    state_ = 3;
+    state_ = EntryState::kFailedShown;
     step_ = 0;
   } else if (s == 0) {
-    state_ = 0;
+    state_ = EntryState::kBackedOut;
     step_ = (mode_ == 2 || mode_ == 3) ? 0 : 2;
   } else {
-    state_ = 1;
+    state_ = EntryState::kGoingOn;
     step_ = 0;
   }
 }

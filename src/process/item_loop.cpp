@@ -169,6 +169,16 @@ void ComposeItemTexts(CallContext& ctx, const LoopItem& item, int conversion, in
   }
 }
 
+// Where the run stands: cancelled, going on, stopped after an error; the
+// common label could not be made (shown, then stopped, at the end). The
+// caller gets the value as its state.
+enum class LoopState {
+  kCancelled = 0,
+  kGoingOn = 1,
+  kStopped = 2,
+  kLabelFailed = 3,
+};
+
 // One run of ProcessSelectedItems over the lines of its source screen.
 class SelectedItemsLoop {
 public:
@@ -205,7 +215,7 @@ private:
   const ItemLoopProgress& progress_;
   const int progressOn_, level_;
   const ItemFlowExecutor executor_;
-  int state_ = 1;
+  LoopState state_ = LoopState::kGoingOn;
   ResultRecord labelResult_ = InitResultRecord();
   int count_ = 0, selectedTotal_ = 0, remaining_ = 0;
   int itemIndex_ = 0, handled_ = 0, processed_ = 0, processedWithRelated_ = 0, sortFlag_ = 0;
@@ -225,17 +235,17 @@ private:
 EventObject* SelectedItemsLoop::Run(int* outState, int* outSort) {
   if (outState != nullptr) *outState = 1;
   Begin();
-  while (sourceScreen_ != nullptr && lineIndex_ < sourceScreen_->lines.size() && state_ == 1) {
+  while (sourceScreen_ != nullptr && lineIndex_ < sourceScreen_->lines.size() && state_ == LoopState::kGoingOn) {
     ScreenLine& line = sourceScreen_->lines[lineIndex_];
     if (line.selected == 1) ProcessItem(line);
-    if (run_.commonImageTypeFlag == 1 && line.selected != 0 && state_ == 1) {
+    if (run_.commonImageTypeFlag == 1 && line.selected != 0 && state_ == LoopState::kGoingOn) {
       if (InsertNextDisk()) continue;
       break;
     }
     ++lineIndex_;
   }
   Finish();
-  if (outState != nullptr) *outState = state_;
+  if (outState != nullptr) *outState = static_cast<int>(state_);
   if (outSort != nullptr) *outSort = sortFlag_;
   return current_;
 }
@@ -258,7 +268,7 @@ void SelectedItemsLoop::Begin() {
   }
   if (run_.commonImageTypeFlag == 1) {
     labelResult_ = GetImageTypeLabel(ctx_, run_.commonImageType, 1, 1, 1, 1, 1, 0, commonLabel_);
-    if (!labelResult_.ok()) state_ = 3;
+    if (!labelResult_.ok()) state_ = LoopState::kLabelFailed;
   }
   if (progressOn_ == 1) {
     BeginProgressLevel(ctx_, progress_.heading, progress_.line1, progress_.line2, progress_.style, level_);
@@ -613,8 +623,8 @@ void SelectedItemsLoop::DecideAfter(LoopItem& item) {
     where.autoProblems = run_.autoProblems;
     current_ = DecideAfterItem(ctx_, current_, depth_, item.texts, where, &item.state, &sortFlag_);
   }
-  state_ = item.state;
-  if (state_ != 1 && item.rebound == 1 && item.bank) {
+  state_ = static_cast<LoopState>(item.state); // an item ends in one of the run's states
+  if (state_ != LoopState::kGoingOn && item.rebound == 1 && item.bank) {
     // Back to the locations the screen's record had; a failure here changes nothing on disk.
     (void)RebindBankLocation(ctx_, 1, *item.bank, item.keptLocations, nullptr).ok();
   }
@@ -636,8 +646,8 @@ bool SelectedItemsLoop::InsertNextDisk() {
        .listKind = 13},
       &status, &recorded);
   if (sortFlag_ == 0) sortFlag_ = recorded;
-  state_ = status;
-  if (state_ != 1 || current_ == nullptr || current_ == before) return false;
+  state_ = static_cast<LoopState>(status); // the overview's status: cancelled, going on, failed
+  if (state_ != LoopState::kGoingOn || current_ == nullptr || current_ == before) return false;
   ++count_;
   ++selectedTotal_;
   seriesScreen_ = current_;
@@ -657,8 +667,8 @@ void SelectedItemsLoop::Finish() {
   if (run_.sourceScreen != nullptr)
     for (ScreenLine& l : run_.sourceScreen->lines)
       if (l.selected == kLineTaken) l.selected = 1;
-  if (state_ == 3) {
-    state_ = 2;
+  if (state_ == LoopState::kLabelFailed) {
+    state_ = LoopState::kStopped;
     current_ = ShowResultScreen(ctx_, labelResult_, current_, 0, depth_);
   }
   run_.processedWithRelated = processedWithRelated_;
