@@ -255,6 +255,17 @@ public:
     return true;
   }
 
+  // True when a listing of `folder` is held and has no entry of exactly
+  // these bytes. Only a hint of which lookup to make first: nothing is
+  // drained or checked here, the lookup itself makes the listing current.
+  bool HeldWithoutOwnBytes(const std::string& folder, std::string_view winName) {
+    if (queue_ < 0 || !IsUtf8(winName)) return false;
+    const auto l = std::find_if(listings_.begin(), listings_.end(), [&](const Listing& x) { return x.folder == folder; });
+    if (l == listings_.end() || l->caseBlind) return false;
+    const auto it = l->names.find(Folded(winName));
+    return it == l->names.end() || !std::binary_search(it->second.begin(), it->second.end(), winName);
+  }
+
 private:
   struct Listing {
     std::string folder;
@@ -922,8 +933,22 @@ BOOL Resolve(const std::string& path, ResolvedPath& out, LookupStatus& taken, bo
     bool found = false;
     if (present && i < resolveCount) {
       if (entryPath.capacity() < hostRoom) entryPath.reserve(hostRoom);
-      found = FindHostEntry(cur, parsed.components[i], entryPath, status, statusTaken,
-                            folderKnown ? &folderStatus : nullptr, inMemory, drained);
+      const struct stat* known = folderKnown ? &folderStatus : nullptr;
+      // A first name the root's kept listing holds only in another case (a
+      // path upper-cased for a check) is answered there once the root's own
+      // status is taken, which the walk takes anyway: its own bytes need no
+      // failing lookup first.
+      struct stat rootStatus{};
+      if (i == 0 && Listings().HeldWithoutOwnBytes(cur, parsed.components[0]) &&
+          host::Stat(root.c_str(), &rootStatus) == 0 && S_ISDIR(rootStatus.st_mode)) {
+        rootIsFolder = true;
+        if (last == 1) {
+          taken.folder = rootStatus;
+          taken.folderKnown = true;
+        }
+        known = &rootStatus;
+      }
+      found = FindHostEntry(cur, parsed.components[i], entryPath, status, statusTaken, known, inMemory, drained);
     }
     if (leaf) taken.folderInMemory = inMemory;
     if (found) {

@@ -398,6 +398,36 @@ TEST_F(PathsTest, AFreeNameInAKeptFolderCostsNoLookupOfItsOwn) {
   }
 }
 
+// A path upper-cased for a check names its first folder in another case
+// than the host's: the root's kept listing answers for it, and the walk asks
+// the host once for each folder, the root included.
+TEST_F(PathsTest, AFirstFolderInAnotherCaseCostsOneLookupAFolder) {
+  ASSERT_TRUE(drive_->WriteHostFile("dir/sub/taken.wav", "x"));
+  ResolvedPath rp;
+  ASSERT_EQ(ResolveWindowsPath("T:\\DIR\\SUB\\FREE_0.WAV", rp), TRUE); // reads the listings
+  for (const char* name : {"FREE_1.WAV", "free_2.wav"}) {
+    const std::size_t at = testing::CountHostStatusLookups();
+    ASSERT_EQ(ResolveWindowsPath(std::string("T:\\DIR\\SUB\\") + name, rp), TRUE) << name;
+    EXPECT_FALSE(rp.exists) << name;
+    EXPECT_TRUE(rp.parentExists) << name;
+    EXPECT_EQ(rp.hostPath, drive_->Host(std::string("dir/sub/") + name)) << name;
+    EXPECT_LE(testing::CountHostStatusLookups() - at, 3u) << name;
+  }
+  // What is there is found as before, in either case.
+  for (const char* path : {"T:\\DIR\\SUB\\TAKEN.WAV", "T:\\dir\\SUB\\taken.wav"}) {
+    ASSERT_EQ(ResolveWindowsPath(path, rp), TRUE) << path;
+    EXPECT_TRUE(rp.exists) << path;
+    EXPECT_EQ(rp.hostPath, drive_->Host("dir/sub/taken.wav")) << path;
+  }
+  // A first folder made in the upper case since is the one found by its own bytes.
+  ASSERT_TRUE(drive_->WriteHostFile("DIR/sub/other.wav", "x"));
+  ASSERT_EQ(ResolveWindowsPath("T:\\DIR\\SUB\\OTHER.WAV", rp), TRUE);
+  EXPECT_TRUE(rp.exists);
+  EXPECT_EQ(rp.hostPath, drive_->Host("DIR/sub/other.wav"));
+  ASSERT_EQ(ResolveWindowsPath("T:\\DIR\\SUB\\TAKEN.WAV", rp), TRUE);
+  EXPECT_FALSE(rp.exists);
+}
+
 // What the kept listings answer is what the host has, whoever made or
 // removed the entry: another process, another handle, the host's own calls.
 TEST_F(PathsTest, EntriesMadeBehindTheListingsBackAreSeen) {
