@@ -39,7 +39,7 @@ constexpr std::array<std::int32_t, 27> kBankLists{66,  218, 75,  221, 69,  220, 
 
 std::string LongNameUpper(CallContext& ctx, int samplerCode, ResultRecord& r) {
   std::string name;
-  r = GetSamplerTypeName(ctx, SamplerType{TranslateSamplerCode(ctx, samplerCode, 0)},
+  r = GetSamplerTypeName(ctx, SamplerTypeOfCode(ctx, samplerCode),
                          {.wording = kLongCapitalsWording},
                          nullptr, &name, nullptr);
   return name;
@@ -142,7 +142,7 @@ ResultRecord BuildBankDetailLines(CallContext& ctx, DetailLines& l, const BankHe
   const std::string family = LongNameUpper(ctx, bank.samplerCode, r);
   if (!r.ok()) return r;
   const int code = bank.samplerCode;
-  const bool sp12 = BankItemTraitsOf(SamplerType{TranslateSamplerCode(ctx, code, 0)}).bankIsFile;
+  const bool sp12 = BankItemTraitsOf(SamplerTypeOfCode(ctx, code)).bankIsFile;
   const bool soundBank = sp12 && bank.startupPreset == 0;
   const std::string listNoun = listType == 246 ? "SOUND" : listType == 247 ? "SEQUENCE" : "";
   const LocationRecord* location = bank.locations.empty() ? nullptr : &bank.locations.front();
@@ -283,7 +283,7 @@ EventObject* ShowBankDetails(CallContext& ctx, EventObject* current, int* depth,
                               kDetailNothing, status);
   ResultRecord r = InitResultRecord();
   auto isFile = [&ctx](const BankHeader& b) {
-    return BankItemTraitsOf(SamplerType{TranslateSamplerCode(ctx, b.samplerCode, 0)}).bankIsFile;
+    return BankItemTraitsOf(SamplerTypeOfCode(ctx, b.samplerCode)).bankIsFile;
   };
   if (isFile(bank) && bank.startupPreset == 1 && !bank.locations.empty()) {
     BankRecord loaded = NewBankRecord(ctx);

@@ -301,7 +301,7 @@ ResultRecord DetailColumns(Call& c, const ImageDetails& item, const ImageDetails
   const BankHeader& bank = item.bank;
   if (IsImageTypeIn(t, kBankNameColumnTypes)) {
     line.columns[0] = FitTextToWidth(ctx, bank.name, 10, 0, 0);
-    ComposeBankCountColumns(ctx, bank, SamplerType{TranslateSamplerCode(ctx, bank.samplerCode, 0)},
+    ComposeBankCountColumns(ctx, bank, SamplerTypeOfCode(ctx, bank.samplerCode),
                             &line.columns[1], &line.columns[2]);
     if (IsAkaiType(t) && bank.samplerCode == 2)
       line.columns[3] = item.indexData.dataSizeLow == 4096 ? "LOW  DENS" : "HIGH DENS";

@@ -386,7 +386,7 @@ ResultRecord CollectSelectedSamples(CallContext& ctx, EventObject* screen, int w
     }
     r = BankFor(ctx, screen, found, waitMode, given, bank);
     if (!r.ok()) return r;
-    if (BankItemTraitsOf(SamplerType{TranslateSamplerCode(ctx, bank.samplerCode, 0)}).songsAndSounds) {
+    if (BankItemTraitsOf(SamplerTypeOfCode(ctx, bank.samplerCode)).songsAndSounds) {
       list = CopySampleListByFlag(ctx, ramOnly == 1 ? 2 : 0, bank.samples, &n, &r);
       if (!r.ok()) return r;
       built = 1;

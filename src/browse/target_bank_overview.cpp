@@ -77,7 +77,7 @@ ResultRecord ListTargetDiskBanks(CallContext& ctx, const LocationRecord& target,
   for (const BankListNode& bank : records) {
     texts.push_back(Format("B%s %s", FormatZeroPaddedNumber(ctx, bank.bankNumber, 2).c_str(), bank.name.c_str()));
     std::string samplerName;
-    GetSamplerTypeShortNameUpper(ctx, SamplerType{TranslateSamplerCode(ctx, bank.samplerCode, 0)}, 0, &samplerName,
+    GetSamplerTypeShortNameUpper(ctx, SamplerTypeOfCode(ctx, bank.samplerCode), 0, &samplerName,
                                  nullptr);
     columns.push_back(Format("%d Kb", bank.bankSize / 1024));
     columns.push_back(Format("#Pres: %d", bank.presetCount));

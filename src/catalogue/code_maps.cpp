@@ -50,6 +50,8 @@ int TranslateSamplerCode(CallContext&, int value, int direction) {
   return value;
 }
 
+SamplerType SamplerTypeOfCode(CallContext& ctx, int code) { return SamplerType{TranslateSamplerCode(ctx, code, 0)}; }
+
 SamplerType MapBankKindToSamplerType(CallContext&, int value, int direction, int subIndex, int* found) {
   SetFound(found, 1);
   if (direction == 0) {

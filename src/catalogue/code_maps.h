@@ -17,6 +17,8 @@ struct PartitionProfile;
 // Direction 0: bank sampler code -> sampler type; 1: sampler type -> code. A
 // value without a counterpart is returned unchanged (the Mirage passes as 8).
 int TranslateSamplerCode(CallContext& ctx, int value, int direction);
+// The sampler type of a sampler code (direction 0 of TranslateSamplerCode).
+SamplerType SamplerTypeOfCode(CallContext& ctx, int code);
 // The bank sampler codes that code names.
 inline constexpr int kSamplerCodeEmulatorII = 5;
 inline constexpr int kSamplerCodeSp12 = 8;

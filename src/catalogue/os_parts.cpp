@@ -161,7 +161,7 @@ ResultRecord GetOsFileKindName(CallContext& ctx, int direction, int key, Sampler
 int MatchOsFileKind(CallContext& ctx, int code, int value, int mode, int requirement) {
   SamplerType samplerType{value};
   if (mode == 1) {
-    samplerType = SamplerType{TranslateSamplerCode(ctx, value, 0)};
+    samplerType = SamplerTypeOfCode(ctx, value);
   } else if (mode == 2) {
     int found = 0;
     samplerType = SamplerType{MapSamplerTypeToOsModel(ctx, value, 0, &found)};

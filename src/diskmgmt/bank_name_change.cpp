@@ -113,7 +113,7 @@ int ReadRenamedBank(CallContext& ctx, const RenameSources& from, const ScreenLin
   } else {
     const BankListNode* bank = from.banks != nullptr ? GetNthBank(*from.banks, line.number, &found) : nullptr;
     if (bank != nullptr) {
-      q.samplerType = SamplerType{TranslateSamplerCode(ctx, bank->samplerCode, 0)};
+      q.samplerType = SamplerTypeOfCode(ctx, bank->samplerCode);
       q.currentName = bank->name;
       q.bank = *bank;
       q.locations = CopyLocationList(ctx, bank->locations);

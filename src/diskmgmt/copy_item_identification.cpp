@@ -157,7 +157,7 @@ void CheckBankContent(CallContext& ctx, const CopyItemRequest& q, std::span<cons
     // A bank that needs other disks is only a part of itself here.
     id.contentState = bank.diskNumber == 99 || bank.requiredDisks <= 1 ? 1 : 0;
     if (bank.samplerCode == 0 || bank.samplerCode == 1)
-      id.itemSamplerType = SamplerType{TranslateSamplerCode(ctx, bank.samplerCode, 0)};
+      id.itemSamplerType = SamplerTypeOfCode(ctx, bank.samplerCode);
   } else {
     id.contentState = 0;
   }

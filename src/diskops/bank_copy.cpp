@@ -38,7 +38,7 @@ ResultRecord CheckCopy(CallContext& ctx, bool toDisk, const BankHeader& bank, co
   InitDetailTextRecord(ctx, &f.target);
   DescribeLocation(ctx, from, &f.source);
   DescribeLocation(ctx, to, &f.target);
-  f.sourceSampler = SamplerType{TranslateSamplerCode(ctx, bank.samplerCode, 0)};
+  f.sourceSampler = SamplerTypeOfCode(ctx, bank.samplerCode);
   ImageTypeInfo info;
   int present = 0;
   ResultRecord r = GetImageTypeInfo(ctx, to.imageType, info, present);

@@ -189,7 +189,7 @@ ResultRecord GetCurrentPresetNameEnd(CallContext& ctx, BankHeader header, std::i
                              "Reasoncode is %d. QORV can not continue",
                              header.samplerCode));
   SamplerTypeInfo info;
-  ResultRecord r = GetSamplerTypeInfo(ctx, SamplerType{TranslateSamplerCode(ctx, header.samplerCode, 0)}, -1, &info);
+  ResultRecord r = GetSamplerTypeInfo(ctx, SamplerTypeOfCode(ctx, header.samplerCode), -1, &info);
   if (!r.ok()) return r;
   const int startup = std::clamp(header.startupPreset, 0, kAddressTableSize - 1);
   if (end != nullptr) *end = header.presetAddress[static_cast<std::size_t>(startup)] + info.MaxNameLength - 1;

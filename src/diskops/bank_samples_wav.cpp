@@ -171,7 +171,7 @@ class BankSampleWavWriting {
 public:
   BankSampleWavWriting(CallContext& ctx, const BankRecord& bank, const BankSample& sample, WavFileRecord& record)
       : ctx_(ctx), bank_(bank), sample_(sample), record_(record),
-        type_(SamplerType{TranslateSamplerCode(ctx, bank.samplerCode, 0)}), form_(BankSampleWavFormOf(type_)),
+        type_(SamplerTypeOfCode(ctx, bank.samplerCode)), form_(BankSampleWavFormOf(type_)),
         reportedKind_(sample.voiceSample) {}
 
   int ReportedKind() const { return reportedKind_; }

@@ -121,7 +121,7 @@ ResultRecord Prepare(CallContext& ctx, const BankHeader& bank, const BankReading
     r = GetOsAreaLayout(ctx, 1, summary.location.imageType, summary.clusterSize, &s.areas);
     if (!r.ok()) return r;
   }
-  s.samplerType = SamplerType{TranslateSamplerCode(ctx, bank.samplerCode, 0)};
+  s.samplerType = SamplerTypeOfCode(ctx, bank.samplerCode);
   s.osPart = MatchOsFileKind(ctx, bank.bankNumber, bank.samplerCode, 1, 0) == 1;
   if (s.osPart) {
     r = GetOsFileKindName(ctx, 1, bank.bankNumber, s.samplerType, static_cast<std::uint32_t>(bank.osPartSize), 1,

@@ -197,7 +197,7 @@ void ResetBuiltInConfigValue(CallContext&, int entry) {
 
 SamplerType GetTargetIndexSamplerType(CallContext& ctx, int index) {
   if (!InRange(index, 0, kTargetTableSize - 1)) return kSamplerNone;
-  return SamplerType{GetSamplerTypeOfIndex(ctx, index)};
+  return GetSamplerTypeOfIndex(ctx, index);
 }
 
 FolderPreferenceState& FolderPrefs() { return PrefTables().Folders; }

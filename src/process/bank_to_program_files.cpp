@@ -195,7 +195,7 @@ ResultRecord EmaxAkaiConversion::CheckBank(const BankHeader& bank) {
 
   std::string sourceName, targetName;
   int named = 0;
-  GetSamplerTypeNameUpper(ctx_, SamplerType{TranslateSamplerCode(ctx_, working_.samplerCode, 0)}, 0, &sourceName, &named);
+  GetSamplerTypeNameUpper(ctx_, SamplerTypeOfCode(ctx_, working_.samplerCode), 0, &sourceName, &named);
   if (named == 0) sourceName = "EMAX";
   GetSamplerTypeNameUpper(ctx_, kSamplerAkai, 0, &targetName, &named);
   if (named == 0) targetName = "AKAI S1000";

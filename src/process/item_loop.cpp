@@ -395,7 +395,7 @@ void SelectedItemsLoop::IdentifyBank(LoopItem& item, const ScreenLine& line) {
   item.keptLocations = record.locations;
   ResultRecord b = RebindBankLocation(ctx_, 0, record, LocationList{}, &item.rebound);
   if (!b.ok()) Fail(item, b);
-  item.samplerType = SamplerType{TranslateSamplerCode(ctx_, record.samplerCode, 0)};
+  item.samplerType = SamplerTypeOfCode(ctx_, record.samplerCode);
   if (item.state == 1 && LoopIsEiiiItem(item.samplerType)) {
     int found = 0;
     const EiiiBankLayout* layout =

@@ -144,7 +144,7 @@ ResultRecord CheckSelectedItems(CallContext& ctx, const EventObject& selection, 
         return SelectionFault(1572, Format("Inconsistency problem. Selected item %d of type %d can not be found in the "
                                            "internal memory. QORV can not continue.",
                                            line.number, line.ownerType));
-      samplerType = SamplerType{TranslateSamplerCode(ctx, bank->samplerCode, 0)};
+      samplerType = SamplerTypeOfCode(ctx, bank->samplerCode);
       parts = bank->locationCount;
       name.number = wholeMedium ? bank->bankNumber : 0;
       name.name = bank->name;

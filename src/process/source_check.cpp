@@ -341,7 +341,7 @@ EventObject* CheckSourceSampleRates(CallContext& ctx, EventObject* current, int*
 
   std::string bankSampler, emaxI, label, place;
   int kind = 0;
-  bankSampler = SamplerLongName(ctx, SamplerType{TranslateSamplerCode(ctx, bank.samplerCode, 0)}, &r);
+  bankSampler = SamplerLongName(ctx, SamplerTypeOfCode(ctx, bank.samplerCode), &r);
   if (r.ok()) emaxI = SamplerLongName(ctx, kSamplerEmaxI, &r);
   if (r.ok()) r = GetImageTypeLabel(ctx, location.imageType, 1, 0, 0, 1, 0, 0, label);
   if (r.ok()) r = GetImageTypeObjectKind(ctx, location.imageType, kind);

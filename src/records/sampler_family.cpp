@@ -33,7 +33,7 @@ const SamplerFamily* FamilyOfImageType(CallContext& ctx, ImageType imageType) {
 }
 
 const SamplerFamily* FamilyOfSamplerCode(CallContext& ctx, int samplerCode) {
-  return FamilyOf(ctx, SamplerType{TranslateSamplerCode(ctx, samplerCode, 0)});
+  return FamilyOf(ctx, SamplerTypeOfCode(ctx, samplerCode));
 }
 
 ResultRecord MissingFamilySlot(const SamplerFamily* family, SamplerType samplerType, const char* slot) {

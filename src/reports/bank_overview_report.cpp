@@ -269,7 +269,7 @@ ResultRecord FillBankEntry(CallContext& ctx, const OverviewEntryRequest& q, cons
 // The sampler type's names: NAME (short, punctuation kept) in the plain or
 // the family form, capitals.
 ResultRecord OverviewSamplerName(CallContext& ctx, int code, int family, int keepPunctuation, std::string* out) {
-  return GetSamplerTypeName(ctx, SamplerType{TranslateSamplerCode(ctx, code, 0)},
+  return GetSamplerTypeName(ctx, SamplerTypeOfCode(ctx, code),
                             {.wording = {.caseMode = kAllCapitals, .keepPunctuation = keepPunctuation,
                                          .familyVariant = family}},
                             nullptr, out, nullptr);
@@ -430,7 +430,7 @@ ResultRecord PrepareOverviewColumns(CallContext& ctx, OverviewRun& run) {
   SamplerTypeInfo last;
   for (int code : run.q.codes) {
     SamplerTypeInfo t;
-    r = GetSamplerTypeInfo(ctx, SamplerType{TranslateSamplerCode(ctx, code, 0)}, -1, &t);
+    r = GetSamplerTypeInfo(ctx, SamplerTypeOfCode(ctx, code), -1, &t);
     if (!r.ok()) return r;
     std::int32_t most = t.MaxPresets, first = t.FirstPresetNumber;
     if (run.q.itemKind == kOverviewSounds) most = t.MaxVoices, first = t.FirstVoiceNumber;

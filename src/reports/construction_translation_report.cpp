@@ -107,7 +107,7 @@ ResultRecord WriteFileTranslationReport(CallContext& ctx, EventObject& lines, co
   for (const ConstructedBank& b : banks) {
     int plus = 0, star = 0;
     if (!(r = ConstructedLoopNotes(ctx, b, &plus, &star)).ok()) return r;
-    const std::string target = ConstructionSamplerName(ctx, SamplerType{TranslateSamplerCode(ctx, b.code, 0)}, &r);
+    const std::string target = ConstructionSamplerName(ctx, SamplerTypeOfCode(ctx, b.code), &r);
     if (!r.ok()) return r;
     const std::string name = b.name.empty() ? "(no name)" : FitTextToWidth(ctx, b.name, 55, 1, 0);
     if (!first) AddReportLine(frame, kReportLevelHeading, " ");

@@ -95,7 +95,7 @@ ResultRecord GatherListingFacts(CallContext& ctx, const GeneratedBankListing& in
     f->location = in.sf2Bank->header.location;
   }
   if (f->bankName.empty()) f->bankName = "(no name)";
-  f->targetType = SamplerType{TranslateSamplerCode(ctx, f->code, 0)};
+  f->targetType = SamplerTypeOfCode(ctx, f->code);
   f->digits = f->code == kCodeEiiiX || f->code == kCodeEsi ? 3 : 2;
   int subtype = -1;
   if (f->code == kCodeEii) subtype = f->location.imageType == kImageTypeEmuIIBank ? 0 : 1;

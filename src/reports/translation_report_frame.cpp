@@ -115,7 +115,7 @@ ResultRecord OpenReportFrame(CallContext& ctx, EventObject& lines, SamplerType t
   frame->halvesSwapped = halvesSwapped;
   frame->items = sourceCode == kReportSourceEmuI ? "Sounds" : "Presets";
   ResultRecord r;
-  frame->sourceName = ReportSamplerName(ctx, SamplerType{TranslateSamplerCode(ctx, sourceCode, 0)}, &r);
+  frame->sourceName = ReportSamplerName(ctx, SamplerTypeOfCode(ctx, sourceCode), &r);
   if (!r.ok()) return r;
   frame->targetName = ReportSamplerName(ctx, targetType, &r);
   if (!r.ok()) return r;

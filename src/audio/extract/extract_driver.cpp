@@ -416,7 +416,7 @@ void ExtractDriver::FindFamilyReferences(DriverItem& item, const ScreenLine& lin
       item.keptLocations = record.locations;
       const ResultRecord b = RebindBankLocation(ctx_, 0, record, LocationList{}, &item.rebound);
       if (!b.ok()) Fail(item, b);
-      item.samplerType = SamplerType{TranslateSamplerCode(ctx_, record.samplerCode, 0)};
+      item.samplerType = SamplerTypeOfCode(ctx_, record.samplerCode);
       item.status = record.status;
       item.name = record.name;
       item.bankNumber = item.objectKind == 2 || item.objectKind == 4 ? record.bankNumber : -1;

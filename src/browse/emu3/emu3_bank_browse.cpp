@@ -53,7 +53,7 @@ ResultRecord FoundSamplerType(CallContext& ctx, EventObject* found, SamplerType*
                         Format("Inconsistency error. No selected bank found. Reasoncode is %d. QORV can not continue.",
                                reason));
     *samplerType =
-        SamplerType{TranslateSamplerCode(ctx, (*banks)[static_cast<std::size_t>(index)].samplerCode, 0)};
+        SamplerTypeOfCode(ctx, (*banks)[static_cast<std::size_t>(index)].samplerCode);
     return InitResultRecord();
   }
   return DescribeEventType(ctx, found, found->type, {}, {.samplerType = samplerType});

@@ -52,7 +52,7 @@ EventObject* FindSelectionScreen(CallContext& ctx, EventObject* from, std::span<
 
 ResultRecord FamilyName(CallContext& ctx, const EiiiBank& bank, std::string* name) {
   const int code = bank.header ? bank.header->samplerCode : kSamplerCodeEiii;
-  return GetSamplerTypeName(ctx, SamplerType{TranslateSamplerCode(ctx, code, 0)},
+  return GetSamplerTypeName(ctx, SamplerTypeOfCode(ctx, code),
                             {.wording = kLongCapitalsWording},
                             nullptr, name, nullptr);
 }

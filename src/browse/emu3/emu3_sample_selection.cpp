@@ -49,7 +49,7 @@ ResultRecord CollectEiiiSelectedSamples(CallContext& ctx, LocationRecord locatio
                                         std::vector<EiiiSample>* collected, BankSampleCounts& counts) {
   counts = BankSampleCounts{};
   std::string typeName;
-  ResultRecord r = GetSamplerTypeName(ctx, SamplerType{TranslateSamplerCode(ctx, header.samplerCode, 0)},
+  ResultRecord r = GetSamplerTypeName(ctx, SamplerTypeOfCode(ctx, header.samplerCode),
                                       {.wording = {.form = kLongName, .caseMode = kTitleCase,
                                                    .keepPunctuation = kKeepPunctuation}},
                                       nullptr, &typeName, nullptr);

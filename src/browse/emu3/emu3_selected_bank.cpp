@@ -71,7 +71,7 @@ ResultRecord LoadSelectedEiiiBank(CallContext& ctx, EventObject* current, int*, 
   if (header == nullptr || header->status != kStatusValid)
     return MakeResult(791, 'E', "It's not possible to show details of an invalid bank");
   std::string family;
-  r = GetSamplerTypeName(ctx, SamplerType{TranslateSamplerCode(ctx, header->samplerCode, 0)},
+  r = GetSamplerTypeName(ctx, SamplerTypeOfCode(ctx, header->samplerCode),
                          {.wording = kLongCapitalsWording},
                          nullptr, &family, nullptr);
   if (!r.ok()) return r;

@@ -131,7 +131,7 @@ ResultRecord TranslateEmaxVoice(CallContext& ctx, int samplerCode, const BankVoi
   q[55] = q[56] = q[57] = 1;
   q[58] = q[59] = 0;
   SamplerTypeInfo info;
-  r = GetSamplerTypeInfo(ctx, SamplerType{TranslateSamplerCode(ctx, samplerCode, 0)}, -1, &info);
+  r = GetSamplerTypeInfo(ctx, SamplerTypeOfCode(ctx, samplerCode), -1, &info);
   if (!r.ok()) return r;
   voice->ownSample.number = info.TranslationParamA;
   voice->ownSample.sourceNumber = info.TranslationParamB;

@@ -48,7 +48,7 @@ ResultRecord InitInternalBankFromEmuI(CallContext& ctx, const BankRecord& bank, 
   internal->backupFlag = bank.indexState == 0x80 ? 1 : 0;
   internal->sourceName = StripCharacter(ctx, bank.name, ' ', 1);
   std::string fileName;
-  r = MakeTargetFileName(ctx, 0, 1, 0, SamplerType{TranslateSamplerCode(ctx, bank.samplerCode, 0)}, source, {},
+  r = MakeTargetFileName(ctx, 0, 1, 0, SamplerTypeOfCode(ctx, bank.samplerCode), source, {},
                          &bank.name, nullptr, &fileName);
   if (!r.ok()) return r;
   internal->name = fileName;
@@ -98,7 +98,7 @@ ResultRecord MakeInternalVoiceFromEmuI(CallContext& ctx, const BankRecord& bank,
   VoiceSample(v) = sample->number;
   p[kVoiceLoopEnable] = p[kVoiceLeftEnable] = p[kVoiceRightEnable] = 1;
   SamplerTypeInfo info;
-  r = GetSamplerTypeInfo(ctx, SamplerType{TranslateSamplerCode(ctx, bank.samplerCode, 0)}, 0, &info);
+  r = GetSamplerTypeInfo(ctx, SamplerTypeOfCode(ctx, bank.samplerCode), 0, &info);
   if (!r.ok()) return r;
   v.ownSample.number = info.VoiceEffectA;
   v.ownSample.sourceNumber = info.VoiceEffectB;

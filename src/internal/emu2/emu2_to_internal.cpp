@@ -234,7 +234,7 @@ ResultRecord TranslateEiiVoice(CallContext& ctx, const BankVoice& voice, const B
     }
   }
   SamplerTypeInfo info;
-  r = GetSamplerTypeInfo(ctx, SamplerType{TranslateSamplerCode(ctx, bank.samplerCode, 0)}, -1, &info);
+  r = GetSamplerTypeInfo(ctx, SamplerTypeOfCode(ctx, bank.samplerCode), -1, &info);
   if (!r.ok()) return r;
   out->ownSample.number = info.TranslationParamA;
   out->ownSample.sourceNumber = info.TranslationParamB;

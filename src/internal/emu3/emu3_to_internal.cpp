@@ -188,7 +188,7 @@ ResultRecord TranslateEiiiVoiceToInternal(CallContext& ctx, const EiiiBank& bank
   q[56] = voice.leftEnabled;
   q[57] = voice.rightEnabled;
   SamplerTypeInfo info;
-  r = GetSamplerTypeInfo(ctx, SamplerType{TranslateSamplerCode(ctx, SamplerCodeOf(bank), 0)}, -1, &info);
+  r = GetSamplerTypeInfo(ctx, SamplerTypeOfCode(ctx, SamplerCodeOf(bank)), -1, &info);
   if (!r.ok()) return r;
   out->ownSample.number = info.TranslationParamA;
   out->ownSample.sourceNumber = info.TranslationParamB;
@@ -351,7 +351,7 @@ ResultRecord TranslateEmuIIIToInternal(CallContext& ctx, const EiiiBank& bank, L
   if (!r.ok()) return r;
   const int code = SamplerCodeOf(bank);
   SamplerTypeInfo info;
-  r = GetSamplerTypeInfo(ctx, SamplerType{TranslateSamplerCode(ctx, code, 0)}, -1, &info);
+  r = GetSamplerTypeInfo(ctx, SamplerTypeOfCode(ctx, code), -1, &info);
   if (!r.ok()) return r;
   std::int32_t channels = info.SourcePolyphony;
   r = TranslateEiiiHeaderToInternal(ctx, bank, location, bankNumber, internal);

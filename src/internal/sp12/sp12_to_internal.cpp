@@ -65,7 +65,7 @@ ResultRecord InitInternalBankFromSp12(CallContext& ctx, int targetType, const Ba
   bank.name.clear();
   bank.sourceName = StripCharacter(ctx, source.name, ' ', 1);
   std::string fileName;
-  r = MakeTargetFileName(ctx, 0, 1, 0, SamplerType{TranslateSamplerCode(ctx, source.samplerCode, 0)}, location, {},
+  r = MakeTargetFileName(ctx, 0, 1, 0, SamplerTypeOfCode(ctx, source.samplerCode), location, {},
                          &source.name, nullptr, &fileName);
   if (!r.ok()) return r;
   bank.name = fileName;
@@ -151,7 +151,7 @@ ResultRecord BuildInternalVoiceFromSp12Sound(CallContext& ctx, int targetType, c
     }
   }
   SamplerTypeInfo info;
-  r = GetSamplerTypeInfo(ctx, SamplerType{TranslateSamplerCode(ctx, source.samplerCode, 0)}, -1, &info);
+  r = GetSamplerTypeInfo(ctx, SamplerTypeOfCode(ctx, source.samplerCode), -1, &info);
   if (!r.ok()) return r;
   v.ownSample.number = info.TranslationParamA;
   v.ownSample.sourceNumber = info.TranslationParamB;

@@ -419,7 +419,7 @@ ResultRecord LoadEiiiBank(CallContext& ctx, LocationRecord location, BankHeader 
   DetailTextRecord words;
   DescribeLocation(ctx, location, &words);
   std::string typeName;
-  ResultRecord r = GetSamplerTypeName(ctx, SamplerType{TranslateSamplerCode(ctx, header.samplerCode, 0)},
+  ResultRecord r = GetSamplerTypeName(ctx, SamplerTypeOfCode(ctx, header.samplerCode),
                                       {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}}, nullptr,
                                       &typeName, nullptr);
   if (!r.ok()) return r;
