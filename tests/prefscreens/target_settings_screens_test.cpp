@@ -196,5 +196,54 @@ TEST_F(TargetSettingsScreensTest, EsiSizesListTheirModelsAndNumberOnWithoutGaps)
   EXPECT_EQ(r.code, 2534);
 }
 
+// The memory question a construction asks for each sampler type is its
+// family's own chooser; a family without one asks nothing.
+TEST_F(TargetSettingsScreensTest, ConstructionMemoryAsksEachFamilysOwnQuestion) {
+  using Chooser = ResultRecord (*)(CallContext&, EventObject*, int*, SamplerType, int*, int*);
+  const Chooser emax = [](CallContext& c, EventObject* p, int* d, SamplerType t, int* v, int* s) {
+    return ChooseEmaxMemorySize(c, p, d, 1, t, v, 0, s);
+  };
+  const Chooser ei = [](CallContext& c, EventObject* p, int* d, SamplerType t, int* v, int* s) {
+    return ChooseEiMemory(c, p, d, t, v, s);
+  };
+  const Chooser sizes = [](CallContext& c, EventObject* p, int* d, SamplerType t, int* v, int* s) {
+    return ChooseSamplerMemorySize(c, p, d, t, v, 0, s);
+  };
+  const Chooser sf2 = [](CallContext& c, EventObject* p, int* d, SamplerType, int* v, int* s) {
+    return ChooseSf2Size(c, p, d, v, s);
+  };
+  const Chooser sp12 = [](CallContext& c, EventObject* p, int* d, SamplerType, int* v, int* s) {
+    return ChooseSp12Model(c, p, d, v, 0, s);
+  };
+  struct Case {
+    SamplerType type;
+    Chooser chooser;
+  };
+  const Case cases[] = {{kSamplerEmaxI, emax},        {kSamplerEmaxII, emax},        {kSamplerEmulatorII, ei},
+                        {kSamplerEmulatorI, ei},      {kSamplerEmulatorIII, sizes},  {kSamplerEmulatorIIIX, sizes},
+                        {kSamplerEsi, sizes},         {kSamplerSoundFont, sf2},      {kSamplerSp12, sp12}};
+  for (SamplerType t{-3}; t <= 1000; t = SamplerType{t == 12 ? 998 : t + 1}) {
+    Chooser want = nullptr;
+    for (const Case& c : cases)
+      if (c.type == t) want = c.chooser;
+    std::vector<std::string> expected;
+    int wantValue = 0, wantProceed = -1;
+    if (want != nullptr) {
+      Type("\r");
+      ASSERT_TRUE(want(ctx, menu, &depth, t, &wantValue, &wantProceed).ok()) << t;
+      expected = console.Lines();
+    }
+    Type("\r");
+    int value = 0, proceed = -1;
+    ASSERT_TRUE(ChooseConstructionMemory(ctx, menu, &depth, t, &value, 0, &proceed).ok()) << t;
+    ExpectBack(menu);
+    EXPECT_EQ(proceed, wantProceed) << t;
+    EXPECT_EQ(value, wantValue) << t;
+    if (want != nullptr) {
+      EXPECT_EQ(console.Lines(), expected) << t << console.Dump();
+    }
+  }
+}
+
 } // namespace
 } // namespace qorv
