@@ -14,11 +14,6 @@ namespace qorv {
 // The naming source values a type accepts.
 enum class NamingSourceValues { kNone, kZeroOrOne, kOnlyOne };
 
-// Which memory question a construction set for the type asks: the Emax's
-// memory size, the Emulator I's and II's memory, a sampler's memory size,
-// the SoundFont's size or the SP-12's model; none for the others.
-enum class ConstructionMemoryChoice { kNone, kEmaxMemory, kEmuIMemory, kSamplerMemory, kSf2Size, kSp12Model };
-
 // Which pair of layer preferences a sampler format of the type takes.
 enum class FormatLayerChoice { kNone, kPairA, kPairB };
 
@@ -37,7 +32,6 @@ struct SamplerPrefTraits {
   FormatLayerChoice formatLayers = FormatLayerChoice::kNone;
   int namingSourceKind = 0;
   NamingSourceValues namingSourceValues = NamingSourceValues::kNone;
-  ConstructionMemoryChoice constructionMemory = ConstructionMemoryChoice::kNone;
   bool digitlessNames = false;     // the naming rules give the type's names no tens or units digits
   bool ratesOutOfOrder = false;    // the rate ladder is not in rate order: a rate pair compares the rates
 };
@@ -57,8 +51,7 @@ inline constexpr std::array<SamplerPrefTraits, 13> kSamplerPrefTraits = {{
      .defaultRateIndex = 7,
      .samplerFormat = true,
      .namingSourceKind = 1,
-     .namingSourceValues = NamingSourceValues::kZeroOrOne,
-     .constructionMemory = ConstructionMemoryChoice::kEmaxMemory},
+     .namingSourceValues = NamingSourceValues::kZeroOrOne},
     {.samplerType = kSamplerEmaxII,
      .namingCapabilities = 3,
      .safeNamesKeepText = true,
@@ -71,15 +64,13 @@ inline constexpr std::array<SamplerPrefTraits, 13> kSamplerPrefTraits = {{
      .samplerFormat = true,
      .namingSourceKind = 1,
      .namingSourceValues = NamingSourceValues::kZeroOrOne,
-     .constructionMemory = ConstructionMemoryChoice::kEmaxMemory,
      .ratesOutOfOrder = true},
     {.samplerType = kSamplerEmulatorII,
      .namingCapabilities = 3,
      .nameCharsetId = 7,
      .samplerFormat = true,
      .namingSourceKind = 2,
-     .namingSourceValues = NamingSourceValues::kZeroOrOne,
-     .constructionMemory = ConstructionMemoryChoice::kEmuIMemory},
+     .namingSourceValues = NamingSourceValues::kZeroOrOne},
     {.samplerType = kSamplerEmulatorIII,
      .namingCapabilities = 3,
      .safeNamesKeepText = true,
@@ -92,8 +83,7 @@ inline constexpr std::array<SamplerPrefTraits, 13> kSamplerPrefTraits = {{
      .samplerFormat = true,
      .memoryOptionByType = true,
      .namingSourceKind = 2,
-     .namingSourceValues = NamingSourceValues::kZeroOrOne,
-     .constructionMemory = ConstructionMemoryChoice::kSamplerMemory},
+     .namingSourceValues = NamingSourceValues::kZeroOrOne},
     {.samplerType = kSamplerEmulatorIIIX,
      .namingCapabilities = 3,
      .safeNamesKeepText = true,
@@ -106,22 +96,19 @@ inline constexpr std::array<SamplerPrefTraits, 13> kSamplerPrefTraits = {{
      .samplerFormat = true,
      .memoryOptionByType = true,
      .namingSourceKind = 2,
-     .namingSourceValues = NamingSourceValues::kZeroOrOne,
-     .constructionMemory = ConstructionMemoryChoice::kSamplerMemory},
+     .namingSourceValues = NamingSourceValues::kZeroOrOne},
     {.samplerType = kSamplerSoundFont,
      .namingCapabilities = 3,
      .safeNamesKeepText = true,
      .nameCharsetId = 6,
      .samplerFormat = true,
-     .namingSourceValues = NamingSourceValues::kZeroOrOne,
-     .constructionMemory = ConstructionMemoryChoice::kSf2Size},
+     .namingSourceValues = NamingSourceValues::kZeroOrOne},
     {.samplerType = kSamplerEmulatorI,
      .namingCapabilities = 3,
      .safeNamesKeepText = true,
      .samplerFormat = true,
      .formatLayers = FormatLayerChoice::kPairB,
      .namingSourceValues = NamingSourceValues::kOnlyOne,
-     .constructionMemory = ConstructionMemoryChoice::kEmuIMemory,
      .digitlessNames = true},
     {.samplerType = kSamplerAkai, .namingCapabilities = 2, .nameCharsetId = 9, .maxRateIndex = 1, .defaultRateIndex = 1},
     {.samplerType = kSamplerMirage},
@@ -134,7 +121,6 @@ inline constexpr std::array<SamplerPrefTraits, 13> kSamplerPrefTraits = {{
      .samplerFormat = true,
      .formatLayers = FormatLayerChoice::kPairA,
      .namingSourceValues = NamingSourceValues::kOnlyOne,
-     .constructionMemory = ConstructionMemoryChoice::kSp12Model,
      .digitlessNames = true},
     {.samplerType = kSamplerEsi,
      .namingCapabilities = 3,
@@ -148,8 +134,7 @@ inline constexpr std::array<SamplerPrefTraits, 13> kSamplerPrefTraits = {{
      .samplerFormat = true,
      .memoryOptionByType = true,
      .namingSourceKind = 2,
-     .namingSourceValues = NamingSourceValues::kZeroOrOne,
-     .constructionMemory = ConstructionMemoryChoice::kSamplerMemory},
+     .namingSourceValues = NamingSourceValues::kZeroOrOne},
     {.samplerType = kSamplerConstruction, .namingCapabilities = 1},
 }};
 

@@ -102,25 +102,5 @@ TEST(SamplerTypePrefsTest, SamplerFormatChoicesByType) {
   ResetProcessStateForTest();
 }
 
-// The memory question a construction set asks for each sampler type.
-TEST(SamplerTypePrefsTest, ConstructionMemoryChoiceOfEveryType) {
-  using C = ConstructionMemoryChoice;
-  struct Case {
-    SamplerType type;
-    C choice;
-  };
-  const Case cases[] = {{kSamplerEmaxI, C::kEmaxMemory},        {kSamplerEmaxII, C::kEmaxMemory},
-                        {kSamplerEmulatorII, C::kEmuIMemory},   {kSamplerEmulatorI, C::kEmuIMemory},
-                        {kSamplerEmulatorIII, C::kSamplerMemory}, {kSamplerEmulatorIIIX, C::kSamplerMemory},
-                        {kSamplerEsi, C::kSamplerMemory},       {kSamplerSoundFont, C::kSf2Size},
-                        {kSamplerSp12, C::kSp12Model}};
-  for (SamplerType t{-3}; t <= 1000; t = SamplerType{t == 12 ? 998 : t + 1}) {
-    C want = C::kNone;
-    for (const Case& c : cases)
-      if (c.type == t) want = c.choice;
-    EXPECT_EQ(SamplerPrefTraitsOf(t).constructionMemory, want) << t;
-  }
-}
-
 } // namespace
 } // namespace qorv
