@@ -29,8 +29,6 @@
 namespace qorv {
 namespace {
 
-OsPlaceKind OsPlaceOf(ImageType imageType) { return ImageScreenTraitsOf(imageType).osPlace; }
-
 bool IsUsableOs(const OsInfo& os, int verifiedOnly) { return os.status == 1 || (os.status == 2 && verifiedOnly == 0); }
 
 struct OsListTexts {
@@ -54,6 +52,79 @@ std::string ShortenOsName(CallContext& ctx, const std::string& text, int width) 
   const NameDisplaySettings& s = PrefTables().FileNameDisplay;
   return ShortenTextMiddle(ctx, s.UniqueNames, text, width, s.LeadPercent * width / 100, s.PlaceholderLength,
                            s.PlaceholderCharacter);
+}
+
+// The words of a warning about one unusable find.
+struct OsWarningWords {
+  CallContext& ctx;
+  const OsOverviewListRequest& req;
+  const OsInfo& os;
+  const char* target;
+  const std::string& label;
+  const DetailTextRecord& where;
+};
+
+void AddOsFileWarning(const OsWarningWords& w, std::vector<std::string>* lines) {
+  lines->push_back(Format("While looking for %s%s %ss", w.target, w.label.c_str(), w.where.noun.c_str()));
+  const std::string file = Format("file %s", ShortenOsName(w.ctx, w.where.name, 70).c_str());
+  const std::string lead = "QORV detected that";
+  if (lead.size() + 1 + file.size() < 80) {
+    lines->push_back(Format("%s %s", lead.c_str(), file.c_str()));
+  } else {
+    lines->push_back(lead);
+    lines->push_back(file);
+  }
+  const std::string reason = OsUnavailableReason(w.os.status);
+  lines->push_back(!reason.empty() ? reason
+                                   : Format("is not recognized as %s %s file%s.",
+                                            GetIndefiniteArticle(w.ctx, w.label, 0).c_str(), w.label.c_str(),
+                                            w.req.verifiedOnly == 1 ? " or is unverified" : ""));
+}
+
+void AddImageFileWarning(const OsWarningWords& w, std::vector<std::string>* lines) {
+  lines->push_back(Format("While looking for Operating System(s), QORV detected that %s", w.target));
+  lines->push_back(Format("%s %s %s", w.label.c_str(), w.where.noun.c_str(),
+                          ShortenOsName(w.ctx, w.where.name, 50).c_str()));
+  lines->push_back(
+      Format("does not contain a valid %sOperating System.", w.req.verifiedOnly == 1 ? "or verified " : ""));
+}
+
+void AddDriveWarning(const OsWarningWords& w, std::vector<std::string>* lines) {
+  lines->push_back(Format("While looking for Operating System(s), QORV detected that the %s", w.target));
+  lines->push_back(Format("%s in drive %s does not contain", w.where.mediumNoun.c_str(), w.where.name.c_str()));
+  lines->push_back(Format("a valid %sOperating System.", w.req.verifiedOnly == 1 ? "or verified " : ""));
+}
+
+// What the overview does by where a type's operating systems are found.
+struct OsPlaceOps {
+  OsPlaceKind place = OsPlaceKind::kDrive;
+  // The systems are files of their own in a folder: each is listed by its
+  // file name with the file's date and size, and warned about on its own.
+  bool ownFiles = false;
+  int columns = 0;        // of a line without details
+  int detailColumns = 0;  // of a line with details
+  void (*addWarning)(const OsWarningWords& words, std::vector<std::string>* lines) = nullptr;
+  bool preferencesHint = false; // the warning says the preferences can silence it
+};
+
+constexpr OsPlaceOps kOsFilesOps{.place = OsPlaceKind::kOsFiles,
+                                 .ownFiles = true,
+                                 .columns = 3,
+                                 .detailColumns = 6,
+                                 .addWarning = AddOsFileWarning,
+                                 .preferencesHint = true};
+constexpr OsPlaceOps kImageFileOps{
+    .place = OsPlaceKind::kImageFile, .detailColumns = 3, .addWarning = AddImageFileWarning, .preferencesHint = true};
+constexpr OsPlaceOps kDriveOps{.place = OsPlaceKind::kDrive, .detailColumns = 3, .addWarning = AddDriveWarning};
+
+constexpr const OsPlaceOps* kOsPlaces[] = {&kOsFilesOps, &kImageFileOps, &kDriveOps};
+
+// The record of the type's place; the traits' default place is a drive.
+const OsPlaceOps& OsPlaceOf(ImageType imageType) {
+  const OsPlaceKind place = ImageScreenTraitsOf(imageType).osPlace;
+  for (const OsPlaceOps* ops : kOsPlaces)
+    if (ops->place == place) return *ops;
+  return kDriveOps;
 }
 
 // The lines of a warning about one unusable find; empty when none is given.
@@ -83,40 +154,10 @@ ResultRecord ComposeOsWarning(CallContext& ctx, const OsOverviewListRequest& req
   const std::string label = sampler + kindLabel;
   DetailTextRecord where;
   DescribeLocation(ctx, os.location, &where);
-  const char* target = t.targetWord.c_str();
-  switch (OsPlaceOf(type)) {
-  case OsPlaceKind::kOsFiles: {
-    lines->push_back(Format("While looking for %s%s %ss", target, label.c_str(), where.noun.c_str()));
-    const std::string file = Format("file %s", ShortenOsName(ctx, where.name, 70).c_str());
-    const std::string lead = "QORV detected that";
-    if (lead.size() + 1 + file.size() < 80) {
-      lines->push_back(Format("%s %s", lead.c_str(), file.c_str()));
-    } else {
-      lines->push_back(lead);
-      lines->push_back(file);
-    }
-    const std::string reason = OsUnavailableReason(os.status);
-    lines->push_back(!reason.empty() ? reason
-                                     : Format("is not recognized as %s %s file%s.",
-                                              GetIndefiniteArticle(ctx, label, 0).c_str(), label.c_str(),
-                                              req.verifiedOnly == 1 ? " or is unverified" : ""));
-    break;
-  }
-  case OsPlaceKind::kImageFile:
-    lines->push_back(Format("While looking for Operating System(s), QORV detected that %s", target));
-    lines->push_back(Format("%s %s %s", label.c_str(), where.noun.c_str(), ShortenOsName(ctx, where.name, 50).c_str()));
-    lines->push_back(
-        Format("does not contain a valid %sOperating System.", req.verifiedOnly == 1 ? "or verified " : ""));
-    break;
-  case OsPlaceKind::kDrive:
-    lines->push_back(Format("While looking for Operating System(s), QORV detected that the %s", target));
-    lines->push_back(Format("%s in drive %s does not contain", where.mediumNoun.c_str(), where.name.c_str()));
-    lines->push_back(Format("a valid %sOperating System.", req.verifiedOnly == 1 ? "or verified " : ""));
-    break;
-  }
+  const OsPlaceOps& place = OsPlaceOf(type);
+  place.addWarning({ctx, req, os, t.targetWord.c_str(), label, where}, lines);
   lines->push_back("Press any key to continue or press ESC to skip these warnings...");
-  if (OsPlaceOf(type) != OsPlaceKind::kDrive)
-    lines->push_back("(change Preferences if you never want to see these warnings)");
+  if (place.preferencesHint) lines->push_back("(change Preferences if you never want to see these warnings)");
   return r;
 }
 
@@ -129,14 +170,14 @@ ResultRecord WarnAboutOsFinds(CallContext& ctx, EventObject* screen, int* depth,
   for (const OsInfo& os : list) {
     if (req.warningWalk != 1) break;
     if (IsUsableOs(os, req.verifiedOnly) || req.warnings != 1) continue;
-    const OsPlaceKind place = OsPlaceOf(os.location.imageType);
+    const bool ownFile = OsPlaceOf(os.location.imageType).ownFiles;
     // A medium is warned about once, and only when it holds nothing usable.
-    if (place != OsPlaceKind::kOsFiles && (anyUsable || mediumWarned)) continue;
+    if (!ownFile && (anyUsable || mediumWarned)) continue;
     std::vector<std::string> lines;
     ResultRecord r = ComposeOsWarning(ctx, req, t, os, &lines);
     if (!r.ok()) return r;
-    if (place != OsPlaceKind::kOsFiles) mediumWarned = true;
-    if (place == OsPlaceKind::kOsFiles &&
+    if (!ownFile) mediumWarned = true;
+    if (ownFile &&
         std::none_of(t.reportExtensions.begin(), t.reportExtensions.end(),
                      [&](const std::string& e) { return CompareTextEnd(os.location.name, e) == 0; }))
       continue;
@@ -162,7 +203,7 @@ ResultRecord PrepareOsListTexts(CallContext& ctx, const OsOverviewListRequest& r
   }
   t->targetWord = IsGivenText(req.prefix) ? req.prefix : req.targetFlag == 1 ? "target " : "";
   const ImageType type = req.location.imageType;
-  if (OsPlaceOf(type) != OsPlaceKind::kOsFiles) return InitResultRecord();
+  if (!OsPlaceOf(type).ownFiles) return InitResultRecord();
   ExtensionEnableFlags reportInvalid{};
   GetExtensionEnableFlags(ctx, type, nullptr, &reportInvalid);
   const int count = GetFileExtensionCount(ctx, type);
@@ -173,11 +214,6 @@ ResultRecord PrepareOsListTexts(CallContext& ctx, const OsOverviewListRequest& r
     t->reportExtensions.push_back("." + extension);
   }
   return InitResultRecord();
-}
-
-int OsColumnCount(OsPlaceKind place, int details) {
-  if (place == OsPlaceKind::kOsFiles) return details == 1 ? 6 : 3;
-  return details == 1 ? 3 : 0;
 }
 
 ResultRecord MakeOsDisplayNames(CallContext& ctx, const std::vector<OsInfo>& list, DisplayNameList* names) {
@@ -192,12 +228,12 @@ ResultRecord MakeOsDisplayNames(CallContext& ctx, const std::vector<OsInfo>& lis
 }
 
 ScreenLine MakeOsLine(CallContext& ctx, const EventObject& screen, const OsInfo& os, const std::string& display,
-                      OsPlaceKind place, int details, int position) {
+                      const OsPlaceOps& place, int details, int position) {
   ScreenLine line = NewScreenLine();
   line.number = position;
   line.lineNumber = position;
   line.ownerType = screen.type;
-  line.text = place == OsPlaceKind::kOsFiles ? display : os.name;
+  line.text = place.ownFiles ? display : os.name;
   std::size_t c = 0;
   if (details == 1) {
     std::string model;
@@ -206,7 +242,7 @@ ScreenLine MakeOsLine(CallContext& ctx, const EventObject& screen, const OsInfo&
     line.columns[c++] = os.version.substr(0, std::min<std::size_t>(os.version.size(), 10));
     line.columns[c++] = os.status == 1 ? " " : "UNVERIFIED";
   }
-  if (place == OsPlaceKind::kOsFiles) {
+  if (place.ownFiles) {
     line.columns[c++] = FormatSystemTime(ctx, 1, os.location.modified);
     line.columns[c++] = FormatSystemTime(ctx, 2, os.location.modified);
     line.columns[c] = FormatSizeText(ctx, 0, 1, os.location.sizeHigh, os.location.sizeLow, 0);
@@ -288,18 +324,18 @@ ResultRecord SortOsOverviewItems(CallContext& ctx, int key, int descending, std:
 ResultRecord BuildOsOverviewList(CallContext& ctx, EventObject* screen, int* depth, const OsOverviewListRequest& req) {
   if (screen == nullptr) return MakeResult(117, 'F', "Can not put bank parameters into memory");
   const ImageType type = req.location.imageType;
-  const OsPlaceKind place = OsPlaceOf(type);
-  if (req.refresh == 1 && place == OsPlaceKind::kOsFiles) return RefreshOsLines(ctx, screen, req);
+  const OsPlaceOps& place = OsPlaceOf(type);
+  if (req.refresh == 1 && place.ownFiles) return RefreshOsLines(ctx, screen, req);
   OsListTexts t;
   ResultRecord r = PrepareOsListTexts(ctx, req, &t);
   if (!r.ok()) return r;
   const int step = req.progressStep + 1;
   const int scanShare = req.progressSpan / 20;
   if (req.progressShown == 1) BeginProgressStep(ctx, req.progressLevel, step, req.progressSpan, req.progressSpan);
-  const int columns = OsColumnCount(place, req.details);
+  const int columns = req.details == 1 ? place.detailColumns : place.columns;
 
   std::string folder;
-  if (place == OsPlaceKind::kOsFiles) {
+  if (place.ownFiles) {
     folder = req.folder.empty() ? GetTypeFolder(ctx, type) : req.folder;
     if (folder.empty() || folder.back() != '\\') folder += '\\';
     if (IsExistingFolder(ctx, folder) != 1)

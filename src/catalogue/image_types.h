@@ -16,7 +16,8 @@ namespace qorv {
 
 // Image types are numbers of their own kind: 0..58 (8 and 9 unassigned) and the
 // three special ids below; -2 means none (and reports in the extension and
-// folder tables), -1 stands for WAV where a sampler-type-like value is taken.
+// folder tables), -1 stands for WAV where a sampler-type-like value is taken,
+// -3 for a type not set yet.
 
 inline constexpr ImageType kImageTypeNone{-2};
 inline constexpr ImageType kImageTypeWavAlias{-1}; // WAV where a sampler-type-like value is taken
@@ -25,11 +26,10 @@ inline constexpr ImageType kImageTypeAny{-1};
 // A type not given (or not chosen yet): whoever reads it takes its default.
 // Unlike kImageTypeNone, which says the thing has no type.
 inline constexpr ImageType kImageTypeNotChosen{-1};
-// A location's type before anything filled it in: the zero of a fresh
-// record, the same value as kImageTypeEmaxIEmx. Only where an Emax I file
-// can never stand (a disk to format, an SP-12 file written back) does 0 say
-// "not filled in"; stored records keep the 0.
-inline constexpr ImageType kImageTypeLeftUnset{0};
+// A type that a record of its own holds before anything set it; no image
+// type has its value. (A fresh LocationRecord's type is 0, the Emax I emx
+// type: what tells a filled location is where it came from, not its type.)
+inline constexpr ImageType kImageTypeLeftUnset{-3};
 
 // The image types, named after their labels.
 inline constexpr ImageType kImageTypeEmaxIEmx{0};

@@ -36,10 +36,6 @@ bool IsFormatDisk(const FormatRun& run) {
   return run.objectKind == kKindFloppyDisk || run.objectKind == kKindHardDisk;
 }
 
-ImageType TargetTypeOrInitial(const FormatRun& run) {
-  return run.target.imageType != kImageTypeLeftUnset ? run.target.imageType : run.initialImageType;
-}
-
 // The sampler types in use, in order of first appearance; a type in use
 // before keeps its operating-system choice and derivation.
 void SetSamplerTypesInUse(FormatRun& run, const std::vector<SamplerType>& types) {
@@ -118,7 +114,8 @@ ResultRecord PrepareFormatRun(CallContext& ctx, FormatRun& run) {
                                "continue.",
                                run.imageType.value()));
   }
-  run.initialImageType = run.target.imageType != kImageTypeLeftUnset ? run.target.imageType : run.imageType;
+  // A target given or listed is of the run's type.
+  run.diskImageType = run.imageType;
   return r;
 }
 
@@ -128,7 +125,7 @@ EventObject* CheckFormatDrive(CallContext& ctx, EventObject* current, int* depth
   int a = 1;
   if (run.partitionChosen == 1) {
     auto selection = NewDriveSelection(ctx);
-    ResetDriveSelection(ctx, TargetTypeOrInitial(run), selection.get());
+    ResetDriveSelection(ctx, run.diskImageType, selection.get());
     selection->floppyDensity = run.highDensity;
     selection->devicePath = run.target.device.path;
     selection->addressScheme = run.target.addressScheme;
@@ -151,8 +148,8 @@ EventObject* CheckFormatDrive(CallContext& ctx, EventObject* current, int* depth
     const std::string& path = run.target.device.path;
     d.driveLetter = path.size() > 4 ? path[4] : 0;
     d.addressScheme = run.target.addressScheme;
-    d.companionImageType = TargetTypeOrInitial(run);
-    d.imageType = TargetTypeOrInitial(run);
+    d.companionImageType = run.diskImageType;
+    d.imageType = run.diskImageType;
     d.samplerType = kSamplerNone;
     d.diskCheck = 1;
     d.diskRequired = 1;
@@ -170,10 +167,14 @@ EventObject* CheckFormatDrive(CallContext& ctx, EventObject* current, int* depth
     current = OpenDriveDevice(ctx, current, depth, run.selectionScreen, run.selectionScreen != nullptr ? 5 : 0, &d, {},
                               &run.last, &shown, &a);
     if (a == 1) {
-      const ImageType type = run.target.imageType;
-      if (!d.driveInfo.location.device.path.empty()) run.target = d.driveInfo.location;
-      else run.target.device.path = d.driveInfo.devicePath;
-      if (run.target.imageType == kImageTypeLeftUnset) run.target.imageType = type;
+      // The drive check types the location it gives: as the disk it found, or
+      // as the type it was asked for.
+      if (!d.driveInfo.location.device.path.empty()) {
+        run.target = d.driveInfo.location;
+        run.diskImageType = run.target.imageType;
+      } else {
+        run.target.device.path = d.driveInfo.devicePath;
+      }
       run.driveInfo = d.driveInfo;
       run.partitionChosen = IsNumberedPartition(run.target.addressScheme) ? 1 : 0;
     }

@@ -60,7 +60,9 @@ struct FormatOsChoice {
 struct FormatRun {
   // The call's arguments.
   ImageType imageType{};
-  ImageType initialImageType{};
+  // The type the drive steps ask for: the run's, then the one of the disk
+  // location an accepted drive gave.
+  ImageType diskImageType{};
   int highDensity = 0;
   int refresh = 0;
   int targetGiven = 0;

@@ -101,8 +101,9 @@ std::string EmuINote(CallContext& ctx, int key) {
   return text;
 }
 
+// A bank held without its location has no type: it is taken as a whole bank.
 ImageType ImageTypeOfBank(const BankRecord* bank) {
-  if (bank == nullptr || bank->locations.empty()) return kImageTypeLeftUnset;
+  if (bank == nullptr || bank->locations.empty()) return kImageTypeNone;
   return bank->locations.front().imageType;
 }
 

@@ -251,7 +251,9 @@ EventObject* RebuildSp12ScreenStack(CallContext& ctx, EventObject* current, int*
     return current;
   };
 
-  const ImageType imageType = written.location.imageType != kImageTypeLeftUnset ? written.location.imageType : GetScreenImageType(ctx, file->type);
+  // The written file is one of the file screen's type: the file its bank came
+  // from, or another one of that type.
+  const ImageType imageType = GetScreenImageType(ctx, file->type);
   auto request = NewOverviewRequest(ctx);
   SetupFileOverviewRequest(ctx, imageType, request.get());
   request->samplerType = kSamplerSp12;
@@ -461,7 +463,9 @@ EventObject* RenameSp12Items(CallContext& ctx, EventObject* current, int* depth,
     return finish(current);
   }
   LocationRecord where = target.location;
-  if (where.imageType == kImageTypeLeftUnset) where.imageType = bank->locations.front().imageType;
+  // The current file or another one of the bank's type, which is all the
+  // choice of a file offers.
+  where.imageType = bank->locations.front().imageType;
   r = SaveRenamedSp12Items(ctx, where, *bank, voices, presets, m, t);
   if (!r.ok()) {
     st = 2;

@@ -132,6 +132,25 @@ TEST_F(Emu1ScreensTest, TheUpperSoundOfAnImagePlaysTheUpperKeys) {
   EXPECT_EQ(areas->lines[1].columns[3].rfind("SAMPLE ", 0), 0u) << areas->lines[1].columns[3];
 }
 
+// A bank held without its location is no half bank: its upper sound's key
+// areas still play the upper keys.
+TEST_F(Emu1ScreensTest, TheUpperSoundOfABankWithoutLocationPlaysTheUpperKeys) {
+  Emu1Sound upper = Emu1Sound::Multi(2);
+  upper.SetBlock(1, MakeEmu1Header(0, 100, 200, 300));
+  Files(169, {Image("TWO.EII", OneArea(), upper)});
+  int status = 0;
+  EventObject* list = Open('P', &status);
+  ASSERT_EQ(status, 1) << console.Dump();
+  ASSERT_TRUE(list->source.bank);
+  list->source.bank->locations.clear();
+  list->lines[1].selected = 1;
+  list->selectedCount = 1;
+  EventObject* areas = Open('K', &status);
+  ASSERT_EQ(status, 1) << console.Dump();
+  ASSERT_EQ(areas->lines.size(), 2u);
+  EXPECT_EQ(areas->lines[1].columns[1], Note(51) + "->" + Note(63));
+}
+
 TEST_F(Emu1ScreensTest, SoundLinesWithoutKeysEmptyAndCorrupt) {
   BankPreset sound = NewPresetRecord(ctx);
   sound.status = 99;

@@ -132,5 +132,22 @@ TEST_F(Sp12Rename, SavedNamesReachTheFileAndTheListIsRebuilt) {
   EXPECT_EQ(top->parent->type, 246);
 }
 
+// The screens above the file screen are rebuilt from the written file, with
+// the same lines selected.
+TEST_F(Sp12Rename, TheScreensAboveTheFileScreenAreRebuiltFromTheWrittenFile) {
+  SoundList({1});
+  FileNameRecord written;
+  BuildFileNameRecord(ctx, FileLocation("names.sp12", kImageTypeSp12SoundBank), &written);
+  int state = -1;
+  top = RebuildSp12ScreenStack(ctx, top, &depth, written, {}, 900, &state);
+  EXPECT_EQ(state, 1) << console.Dump();
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->type, 251);
+  ASSERT_EQ(top->lines.size(), 32u);
+  for (std::size_t i = 0; i < top->lines.size(); ++i) EXPECT_EQ(top->lines[i].selected, i == 1 ? 1 : 0) << i;
+  ASSERT_NE(top->parent, nullptr);
+  EXPECT_EQ(top->parent->type, 246);
+}
+
 } // namespace
 } // namespace qorv::testing
