@@ -1,7 +1,7 @@
 // The target the user chose for a copy or conversion: made on the conversion
-// screen and handed on as one record to the run, the walk through the target
-// steps and the loop over the items (the run fills in the sampler type that
-// a copy's target types share, and the members of an affiliated type).
+// screen, with the members of an affiliated type, and handed on as one record
+// to the run, the walk through the target steps and the loop over the items
+// (the run fills in the sampler type that a copy's target types share).
 #pragma once
 
 #include <vector>

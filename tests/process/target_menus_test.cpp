@@ -7,6 +7,7 @@
 
 #include "catalogue/image_maps.h"
 #include "catalogue/sampler_types.h"
+#include "platform/keyboard.h"
 #include "prefs/preference_tables.h"
 #include "process/target_choice.h"
 #include "records/source_sampler_table.h"
@@ -27,8 +28,9 @@ protected:
     return state;
   }
   int Types(const std::string& typed, SamplerType target, int kind, int familyWide, int nameVariant,
-            const std::vector<int>& exclusions = {}) {
+            const std::vector<int>& exclusions = {}, int linesUp = 0) {
     keys.Clear();
+    for (int i = 0; i < linesUp; ++i) keys.Press(plat::Key::Up);
     keys.Type(typed);
     int state = -1;
     EventObject* after =
@@ -130,6 +132,25 @@ TEST_F(TargetMenusTest, FamilyWideCopyIsAListWithTheBankFileOfTheTargetPreselect
                            "Copy to EMAX-I Sounddesigner File(s) (and convert EMAX-II)",
                            "Copy to EMAX-II Hard Disk (and convert EMAX-I)", "Copy to EMAX Floppy Disk(s)"})
     EXPECT_TRUE(Shows(line)) << line << console.Dump();
+}
+
+TEST_F(TargetMenusTest, TheCombinedLineComesWithTheMembersOfItsAffiliation) {
+  // The list opens on the Emax-I bank file's plain line; the combined one is
+  // the line above it.
+  EXPECT_EQ(Types(" \r", kSamplerEmaxI, 1, 1, 2, {}, 1), 1);
+  EXPECT_EQ(choice.target.imageType, kImageTypeEmaxIBank);
+  EXPECT_EQ(choice.target.affiliated, 1);
+  EXPECT_TRUE(choice.target.affiliationFound);
+  EXPECT_EQ(choice.target.otherMembers, std::vector<ImageType>{kImageTypeEmaxIIBank});
+  EXPECT_EQ(AffiliatedTypeFor(choice.target, kSamplerEmaxI), kImageTypeEmaxIBank);
+  EXPECT_EQ(AffiliatedTypeFor(choice.target, kSamplerEmaxII), kImageTypeEmaxIIBank);
+
+  // A plain line of the same type carries no members.
+  EXPECT_EQ(Types("\r", kSamplerEmaxI, 1, 1, 2), 1);
+  EXPECT_EQ(choice.target.imageType, kImageTypeEmaxIBank);
+  EXPECT_EQ(choice.target.affiliated, 0);
+  EXPECT_FALSE(choice.target.affiliationFound);
+  EXPECT_TRUE(choice.target.otherMembers.empty());
 }
 
 TEST_F(TargetMenusTest, NothingLeftAfterTheExclusionsOffersNothing) {
