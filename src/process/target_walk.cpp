@@ -171,15 +171,11 @@ private:
     decided_ = {table_, anyConversion_, emaxCross_, methodOpen_};
   }
 
-  // The image type written for a target sampler type; asked once per target,
-  // when RebuildTargets first lists it.
+  // The image type written for a target sampler type: the chosen one, or an
+  // affiliated choice's member for the sampler type (the chosen type itself
+  // for its own); asked once per target, when RebuildTargets first lists it.
   bool TargetImageTypeOf(SamplerType samplerType, int code, ImageType* imageType) {
     if (q_.target.affiliated != 1) {
-      *imageType = q_.target.imageType;
-      return true;
-    }
-    SamplerType own = kSamplerNone;
-    if (GetImageTypeSamplerType(ctx_, q_.target.imageType, own).ok() && own == samplerType) {
       *imageType = q_.target.imageType;
       return true;
     }
