@@ -8,7 +8,7 @@
 #include "base/call_context.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_type_names.h"
-#include "process/target_choice.h"
+#include "records/target_choice.h"
 #include "screen/event_object.h"
 
 namespace qorv {

@@ -28,10 +28,10 @@
 #include "process/os_transfer.h"
 #include "process/step_family_traits.h"
 #include "process/target_format.h"
-#include "process/target_choice.h"
 #include "process/target_location.h"
 #include "process/target_os.h"
 #include "prefscreens/emu2/emu2_config_screens.h"
+#include "records/target_choice.h"
 #include "screen/result_screen.h"
 #include "settings/preferences.h"
 
