@@ -1,8 +1,9 @@
 // The target the user chose for a copy or conversion: made on the conversion
 // screen, with the members of an affiliated type, and handed on as one record
-// to the run, the walk through the target steps and the loop over the items
-// (the run fills in the sampler type that a copy's target types share). The
-// members are found by FindAffiliatedTypes (process/target_choice.h).
+// to the run, the walk through the target steps, the copy preferences it
+// asks and the loop over the items (the run fills in the sampler type that a
+// copy's target types share). The members are found by FindAffiliatedTypes
+// (process/target_choice.h).
 #pragma once
 
 #include <cstddef>
