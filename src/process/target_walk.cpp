@@ -742,7 +742,7 @@ private:
       transfer.source = q_.sourceLocation;
       transfer.targetImageType = q_.target.imageType;
       transfer.compatibleImageType = q_.target.imageType;
-      transfer.includeAffiliated = q_.target.affiliated;
+      transfer.chosenTarget = &q_.target;
       transfer.noun = "DOS";
       transfer.targetSamplerTypes = targets_;
       transfer.targetSpecs = &copy;
