@@ -8,7 +8,6 @@
 #include "base/format.h"
 #include "base/result_record.h"
 #include "catalogue/conversion_catalogue.h"
-#include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
@@ -143,7 +142,7 @@ EventObject* CopyPreferenceQuestions::Run(int& st, int& askedOut, int& sameOut, 
   if (r.ok()) r = GroupBySamplerType();
   // Cross-type blocks first, as they decide whether same-type blocks stay.
   for (int x = 0; x < kCopyPreferenceTypes && r.ok(); ++x) r = AddCrossBlock(SamplerType{x});
-  if (r.ok() && a_.sameTypeQuestion == 1 && !(a_.targetImageType != kImageTypeAny && !cross_.empty()))
+  if (r.ok() && a_.sameTypeQuestion == 1 && !(a_.target.imageType != kImageTypeAny && !cross_.empty()))
     r = AddSameBlocks();
   if (!r.ok()) return Fail(r, st);
   if (sameBlocks_.empty() && cross_.empty()) {
@@ -172,24 +171,20 @@ void CopyPreferenceQuestions::AddCollected(ImageType imageType) {
 // The target image types: all that hold banks, the given one, or it with its
 // affiliated types.
 ResultRecord CopyPreferenceQuestions::CollectTargetImageTypes() {
-  if (a_.targetImageType == kImageTypeAny) {
+  if (a_.target.imageType == kImageTypeAny) {
     for (int it = 0; it < kImageTypeCount; ++it) AddCollected(ImageType{it});
-  } else if (a_.affiliated == 1) {
-    int count = 0;
-    int found = 0;
-    (void)GetAffiliatedImageType(ctx_, 1, a_.targetImageType, 0, &count, &found); // only the count is wanted here
-    if (count <= 0)
+  } else if (a_.target.affiliated == 1) {
+    const std::vector<ImageType>& others = a_.target.otherMembers;
+    if (others.empty())
       return MakeResult(2529, 'F',
                         Format("Internal error. Affiliated image type does not exist. Reasoncode is "
                                "%d/%d/%d/%d. QORV can not continue",
-                               a_.targetImageType.value(), a_.targetType.value(), count, found));
-    AddCollected(a_.targetImageType);
-    for (int k = 0; k < count; ++k) {
-      const ImageType other = GetAffiliatedImageType(ctx_, 1, a_.targetImageType, k, nullptr, &found);
-      if (found == 1) AddCollected(other);
-    }
+                               a_.target.imageType.value(), a_.targetType.value(), 0,
+                               a_.target.affiliationFound ? 1 : 0));
+    AddCollected(a_.target.imageType);
+    for (const ImageType other : others) AddCollected(other);
   } else {
-    AddCollected(a_.targetImageType);
+    AddCollected(a_.target.imageType);
   }
   return InitResultRecord();
 }
@@ -202,7 +197,7 @@ ResultRecord CopyPreferenceQuestions::GroupBySamplerType() {
       return MakeResult(2530, 'F',
                         Format("Internal error. Image type is not a sampler-related image type. Reasoncode is "
                                "%d/%d/%d. QORV can not continue",
-                               collected_[i].value(), a_.targetType.value(), a_.targetImageType.value()));
+                               collected_[i].value(), a_.targetType.value(), a_.target.imageType.value()));
     for (int t : held) {
       if (t < 0 || t >= kCopyPreferenceTypes) continue;
       (held.size() == 1 ? specific_ : shared_)[static_cast<std::size_t>(t)].push_back(i);
@@ -298,16 +293,16 @@ ResultRecord CopyPreferenceQuestions::ComposeTitle(std::string& title) {
   ResultRecord r = TypeName(ctx_, a_.targetType, kMediumName, sourceCount == 1 ? kFirstFamilyVariant : 1, model);
   if (r.ok()) r = TypeName(ctx_, a_.targetType, kMediumName, 1, shortFamily);
   if (!r.ok()) return r;
-  if (a_.targetImageType != kImageTypeAny && a_.affiliated != 1) {
+  if (a_.target.imageType != kImageTypeAny && a_.target.affiliated != 1) {
     ImageTypeInfo info;
     int present = 0;
-    r = GetImageTypeInfo(ctx_, a_.targetImageType, info, present);
+    r = GetImageTypeInfo(ctx_, a_.target.imageType, info, present);
     if (!r.ok()) return r;
     if (present == 0)
       return MakeResult(1722, 'F',
                         Format("Internal error. No meta information can be found for image type %d. QORV can "
                                "not continue.",
-                               a_.targetImageType.value()));
+                               a_.target.imageType.value()));
     if (info.SamplerTypeCount == 1) {
       r = TypeName(ctx_, info.SamplerTypes[0], kMediumName, kFirstFamilyVariant, shortFamily);
       if (!r.ok()) return r;

@@ -29,11 +29,11 @@
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_attributes.h"
 #include "process/selection_checks.h"
-#include "process/target_choice.h"
 #include "process/target_menus.h"
 #include "records/bank_record.h"
 #include "records/location.h"
 #include "records/sampler_family.h"
+#include "records/target_choice.h"
 #include "screen/event_types.h"
 #include "screen/item_selection.h"
 #include "screen/overview_request.h"
@@ -512,10 +512,7 @@ void CopyConvertEntry::ReturnToTargetList() {
   const int own = GetImageTypeScreen(ctx_, target_.imageType, 1);
   if (own != -2) wanted.push_back(own);
   if (target_.affiliated) {
-    int others = 0;
-    GetAffiliatedImageType(ctx_, 1, target_.imageType, -2, &others);
-    for (int i = 0; i < others; ++i) {
-      const ImageType t = GetAffiliatedImageType(ctx_, 1, target_.imageType, i);
+    for (const ImageType t : target_.otherMembers) {
       const int screen = t == kImageTypeNone ? -2 : GetImageTypeScreen(ctx_, t, 1);
       if (screen != -2) wanted.push_back(screen);
     }

@@ -27,8 +27,8 @@
 #include "process/process_results.h"
 #include "process/process_run_record.h"
 #include "process/selection_checks.h"
-#include "process/target_choice.h"
 #include "process/target_walk.h"
+#include "records/target_choice.h"
 #include "screen/choice_list.h"
 #include "screen/item_selection.h"
 #include "screen/result_screen.h"
@@ -146,12 +146,11 @@ void CopyConvertRun::Fail(const ResultRecord& r) {
   runState_ = 2;
 }
 
-// The acceptable target image types; an affiliated target's members are
-// found here once for the walk and the loop over the items.
+// The acceptable target image types; an affiliated target comes with its
+// members, found where it was chosen.
 void CopyConvertRun::FindAcceptableTypes() {
   acceptable_.push_back(target_.imageType);
   if (target_.affiliated == 1) {
-    FindAffiliatedTypes(ctx_, kRunSamplerTypes, target_);
     if (!target_.affiliationFound)
       Fail(MakeResult(2539, 'F', Format("Internal error. No affiliations found for image type %d. QORV can not continue.",
                                         target_.imageType.value())));

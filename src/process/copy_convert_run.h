@@ -5,7 +5,7 @@
 #pragma once
 
 #include "base/call_context.h"
-#include "process/target_choice.h"
+#include "records/target_choice.h"
 #include "screen/event_object.h"
 
 namespace qorv {

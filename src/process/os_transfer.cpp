@@ -83,7 +83,7 @@ public:
         services_(req.services != nullptr ? *req.services : defaults_),
         noun_(req.noun.empty() ? std::string("OS") : req.noun),
         showFailures_(req.dataKind != 0 ? 0 : req.showFailures), displayMode_(req.dataKind != 0 ? 0 : req.displayMode),
-        includeAffiliated_(req.target != nullptr ? 0 : req.includeAffiliated),
+        includeAffiliated_(req.target != nullptr || req.chosenTarget == nullptr ? 0 : req.chosenTarget->affiliated),
         warnInvalid_((req.sourceClass == 2 || req.sourceClass == 3) && Prefs().InvalidFileWarnings == 1 ? 1 : 0),
         ownLevel_(req.progress.progressOn == 1 && displayMode_ != 0), level_(req.progress.progressLevel + 1),
         copyProgress_(req.progress) {}
@@ -215,9 +215,8 @@ void OsTransferRun::FindCandidates() {
 }
 
 void OsTransferRun::AddAffiliatedCandidates() {
-  int others = 0, any = 0;
-  (void)GetAffiliatedImageType(ctx_, 0, req_.targetImageType, -2, &others, &any);
-  if (any == 0) {
+  const TargetChoice& chosen = *req_.chosenTarget;
+  if (!chosen.affiliationFound) {
     Stop(MakeResult(1717, 'F',
                     Format("Internal error. No affiliated image type found for image type %d. Reasoncode is 1. "
                            "QORV can not continue.",
@@ -225,15 +224,17 @@ void OsTransferRun::AddAffiliatedCandidates() {
          2);
     return;
   }
-  std::vector<std::pair<int, int>> keys; // mode, key
-  if (req_.targetSamplerTypes.empty())
-    for (int i = 0; i < others; ++i) keys.emplace_back(1, i);
-  else
-    for (int t : req_.targetSamplerTypes) keys.emplace_back(0, t);
-  for (const auto& [mode, key] : keys) {
-    int ok = 0;
-    const ImageType type = GetAffiliatedImageType(ctx_, mode, req_.targetImageType, key, nullptr, &ok);
-    if (ok == 0) {
+  // The other members in order, or each target sampler type's member; a
+  // failure names the index or the sampler type.
+  std::vector<std::pair<ImageType, int>> members;
+  if (req_.targetSamplerTypes.empty()) {
+    for (std::size_t i = 0; i < chosen.otherMembers.size(); ++i)
+      members.emplace_back(chosen.otherMembers[i], static_cast<int>(i));
+  } else {
+    for (const SamplerType t : req_.targetSamplerTypes) members.emplace_back(AffiliatedTypeFor(chosen, t), t.value());
+  }
+  for (const auto& [type, key] : members) {
+    if (type == kImageTypeNone) {
       Stop(MakeResult(1717, 'F',
                       Format("Internal error. No affiliated image type found for image type %d. Reasoncode is "
                              "2/%d. QORV can not continue.",

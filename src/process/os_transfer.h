@@ -16,6 +16,7 @@
 #include "prefs/default_folders.h"
 #include "records/location.h"
 #include "records/os_info.h"
+#include "records/target_choice.h"
 #include "screen/event_object.h"
 
 namespace qorv {
@@ -33,7 +34,9 @@ struct OsRunTransferRequest {
   LocationRecord source;
   ImageType targetImageType{};
   ImageType compatibleImageType = kImageTypeNone;
-  int includeAffiliated = 0;
+  // The run's chosen target (null: none); an affiliated one, which comes with
+  // its members, makes them candidates too.
+  const TargetChoice* chosenTarget = nullptr;
   int writeSelector = -1;
   const LocationRecord* target = nullptr; // null: temporary files
   std::string noun;                       // empty: "OS"

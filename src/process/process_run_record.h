@@ -12,9 +12,9 @@
 #include "prefs/default_folders.h"
 #include "process/item_names.h"
 #include "process/process_records.h"
-#include "process/target_choice.h"
 #include "records/location.h"
 #include "records/source_sampler_table.h"
+#include "records/target_choice.h"
 #include "screen/event_object.h"
 
 namespace qorv {

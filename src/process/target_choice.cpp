@@ -18,10 +18,4 @@ void FindAffiliatedTypes(CallContext& ctx, int samplerTypes, TargetChoice& targe
   for (int i = 0; i < others; ++i) target.otherMembers.push_back(GetAffiliatedImageType(ctx, 1, target.imageType, i));
 }
 
-ImageType AffiliatedTypeFor(const TargetChoice& target, SamplerType samplerType) {
-  if (samplerType == kSamplerNone) return target.firstOtherMember;
-  if (samplerType < 0 || static_cast<std::size_t>(samplerType) >= target.memberTypes.size()) return kImageTypeNone;
-  return target.memberTypes[static_cast<std::size_t>(samplerType)];
-}
-
 } // namespace qorv

@@ -1,37 +1,14 @@
-// The target the user chose for a copy or conversion: made on the conversion
-// screen and handed on as one record to the run, the walk through the target
-// steps and the loop over the items (the run fills in the sampler type that
-// a copy's target types share, and the members of an affiliated type).
+// Finding the members of a chosen target's affiliation, once, where the
+// target is chosen.
 #pragma once
 
-#include <vector>
-
 #include "base/call_context.h"
-#include "catalogue/image_types.h"
-#include "catalogue/sampler_type_names.h"
+#include "records/target_choice.h"
 
 namespace qorv {
-
-struct TargetChoice {
-  ImageType imageType = kImageTypeNone;
-  SamplerType samplerType = kSamplerNone; // none: a copy (the image type decides); -1 WAV
-  int affiliated = 0; // 1: each target sampler type takes its member of the image type's affiliation
-  // Found once for an affiliated choice by FindAffiliatedTypes: whether the
-  // image type has an affiliation, the member of the affiliation for each
-  // sampler type (kImageTypeNone where it has none), the members other than
-  // the image type itself in the affiliation's order, and the first of them.
-  bool affiliationFound = false;
-  std::vector<ImageType> memberTypes{};
-  std::vector<ImageType> otherMembers{};
-  ImageType firstOtherMember = kImageTypeNone;
-};
 
 // Fills in the members of the choice's image type's affiliation for the
 // sampler types 0..samplerTypes-1.
 void FindAffiliatedTypes(CallContext& ctx, int samplerTypes, TargetChoice& target);
-
-// The member written for a sampler type (kSamplerNone: the first other
-// member); kImageTypeNone where the affiliation has none.
-ImageType AffiliatedTypeFor(const TargetChoice& target, SamplerType samplerType);
 
 } // namespace qorv

@@ -14,6 +14,8 @@
 #include "catalogue/sampler_types.h"
 #include "prefs/preference_tables.h"
 #include "process/step_family_traits.h"
+#include "process/target_choice.h"
+#include "records/source_sampler_table.h"
 #include "screen/choice_menu.h"
 #include "screen/event_types.h"
 #include "screen/menu_reader.h"
@@ -439,6 +441,10 @@ EventObject* BuildTargetTypeMenu(CallContext& ctx, EventObject* current, int* de
   choice.target.imageType = l.imageType;
   choice.objectKind = l.objectKind;
   choice.target.affiliated = l.pair;
+  // A combined line's members are found here, once, for the run and the
+  // lists it returns to; a plain line carries none.
+  if (choice.target.affiliated == 1) FindAffiliatedTypes(ctx, kRunSamplerTypes, choice.target);
+  else choice.target = {.imageType = choice.target.imageType, .samplerType = choice.target.samplerType};
   if (request.remember) menu.Remember(l);
   return current;
 }

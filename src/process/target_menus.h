@@ -8,7 +8,7 @@
 #include "base/call_context.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_type_names.h"
-#include "process/target_choice.h"
+#include "records/target_choice.h"
 #include "screen/event_object.h"
 
 namespace qorv {
@@ -54,7 +54,8 @@ struct TargetTypeMenuRequest {
 // What BuildTargetTypeMenu took, into the target's image type and affiliation
 // (its sampler type is the request's). The image type is kImageTypeNone when
 // there is nothing to offer; objectKind and the affiliation are left as given
-// unless a line was taken; affiliated 1 for a combined line.
+// unless a line was taken; affiliated 1 for a combined line, which comes with
+// the members of its affiliation.
 struct TargetTypeMenuChoice {
   TargetChoice target;
   int objectKind = 0;

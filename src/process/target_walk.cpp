@@ -28,10 +28,10 @@
 #include "process/os_transfer.h"
 #include "process/step_family_traits.h"
 #include "process/target_format.h"
-#include "process/target_choice.h"
 #include "process/target_location.h"
 #include "process/target_os.h"
 #include "prefscreens/emu2/emu2_config_screens.h"
+#include "records/target_choice.h"
 #include "screen/result_screen.h"
 #include "settings/preferences.h"
 
@@ -171,15 +171,11 @@ private:
     decided_ = {table_, anyConversion_, emaxCross_, methodOpen_};
   }
 
-  // The image type written for a target sampler type; asked once per target,
-  // when RebuildTargets first lists it.
+  // The image type written for a target sampler type: the chosen one, or an
+  // affiliated choice's member for the sampler type (the chosen type itself
+  // for its own); asked once per target, when RebuildTargets first lists it.
   bool TargetImageTypeOf(SamplerType samplerType, int code, ImageType* imageType) {
     if (q_.target.affiliated != 1) {
-      *imageType = q_.target.imageType;
-      return true;
-    }
-    SamplerType own = kSamplerNone;
-    if (GetImageTypeSamplerType(ctx_, q_.target.imageType, own).ok() && own == samplerType) {
       *imageType = q_.target.imageType;
       return true;
     }
@@ -302,8 +298,7 @@ private:
         {.show = Asking() ? 1 : 0,
          .sourceTypes = mask.data(),
          .targetType = targetType_,
-         .targetImageType = q_.target.imageType,
-         .affiliated = q_.target.affiliated,
+         .target = q_.target,
          .sameTypeQuestion = q_.target.samplerType == kSamplerNone && q_.target.affiliated == 0 ? 0 : 1,
          .sameTypeAnswers = same.data(),
          .methods = other.data(),
@@ -747,7 +742,7 @@ private:
       transfer.source = q_.sourceLocation;
       transfer.targetImageType = q_.target.imageType;
       transfer.compatibleImageType = q_.target.imageType;
-      transfer.includeAffiliated = q_.target.affiliated;
+      transfer.chosenTarget = &q_.target;
       transfer.noun = "DOS";
       transfer.targetSamplerTypes = targets_;
       transfer.targetSpecs = &copy;

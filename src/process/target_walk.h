@@ -13,9 +13,9 @@
 #include "base/call_context.h"
 #include "catalogue/sampler_types.h"
 #include "process/process_run_record.h"
-#include "process/target_choice.h"
 #include "records/location.h"
 #include "records/os_info.h"
+#include "records/target_choice.h"
 #include "screen/event_object.h"
 
 namespace qorv {

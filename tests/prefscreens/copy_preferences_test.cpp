@@ -103,7 +103,7 @@ TEST_F(CopyPreferencesTest, NotShownOrNothingToAsk) {
   ExpectBack(DefineCopyPreferences(ctx, menu, &depth,
                                    {.show = 1,
                                     .targetType = kSamplerEmaxI,
-                                    .targetImageType = kImageTypeEmaxIBank,
+                                    .target = {.imageType = kImageTypeEmaxIBank},
                                     .sameTypeAnswers = same.data(),
                                     .methods = methods.data(),
                                     .targetTypes = targets.data()},
@@ -118,8 +118,7 @@ TEST_F(CopyPreferencesTest, AnAffiliatedTypeThatDoesNotExistEndsTheProgram) {
   EXPECT_THROW(DefineCopyPreferences(ctx, menu, &depth,
                                      {.show = 1,
                                       .targetType = kSamplerSoundFont,
-                                      .targetImageType = kImageTypeSoundFontBank,
-                                      .affiliated = 1,
+                                      .target = {.imageType = kImageTypeSoundFontBank, .affiliated = 1},
                                       .sameTypeQuestion = 1},
                                      nullptr, &status),
                plat::ProcessExit);

@@ -6,6 +6,8 @@
 #include "files/program_drive_fixture.h"
 #include "platform/testing/scripted_keys.h"
 #include "prefs/working_folders.h"
+#include "process/target_choice.h"
+#include "records/source_sampler_table.h"
 #include "screen/progress.h"
 #include "platform/testing/virtual_console.h"
 
@@ -233,6 +235,19 @@ TEST_F(OsTransferProcessTest, RefusalsFailOrAreSilentWhenSkippingIsSuccess) {
          r.target = &target;
          r.targetImageType = kImageTypeEmaxIIFloppyImage;
        }},
+      {"affiliated target without an affiliation", 1717,
+       [](OsRunTransferRequest& r, std::vector<OsInfo>&, TargetImageSpecTable&) {
+         static const TargetChoice chosen{.imageType = kImageTypeEmaxOs, .affiliated = 1};
+         r.chosenTarget = &chosen;
+       }},
+      {"a target sampler type without a member", 1717,
+       [this](OsRunTransferRequest& r, std::vector<OsInfo>&, TargetImageSpecTable&) {
+         static TargetChoice chosen{.imageType = kImageTypeEmaxIIFloppyImage, .affiliated = 1};
+         FindAffiliatedTypes(ctx, kRunSamplerTypes, chosen);
+         r.chosenTarget = &chosen;
+         r.targetImageType = chosen.imageType;
+         r.targetSamplerTypes = {kSamplerEmaxII, kSamplerSp12};
+       }},
   };
   for (const RefusalCase& c : cases) {
     for (int skip : {0, 1}) {
@@ -247,7 +262,7 @@ TEST_F(OsTransferProcessTest, RefusalsFailOrAreSilentWhenSkippingIsSuccess) {
       Run();
       // Fatal internal failures stay failures; "nothing to transfer" is
       // silent when skipping counts as success.
-      const bool nothingToDo = c.code != 1964 && c.code != 2459;
+      const bool nothingToDo = c.code != 1964 && c.code != 2459 && c.code != 1717;
       if (skip == 1 && nothingToDo) {
         EXPECT_EQ(out.outcome, 1);
         EXPECT_TRUE(out.result.ok());

@@ -1,11 +1,16 @@
 #include "catalogue/image_types.h"
 #include "process/target_menus.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "catalogue/image_maps.h"
 #include "catalogue/sampler_types.h"
+#include "platform/keyboard.h"
 #include "prefs/preference_tables.h"
+#include "process/target_choice.h"
+#include "records/source_sampler_table.h"
 #include "screen/flow_test_support.h"
 
 namespace qorv {
@@ -23,8 +28,9 @@ protected:
     return state;
   }
   int Types(const std::string& typed, SamplerType target, int kind, int familyWide, int nameVariant,
-            const std::vector<int>& exclusions = {}) {
+            const std::vector<int>& exclusions = {}, int linesUp = 0) {
     keys.Clear();
+    for (int i = 0; i < linesUp; ++i) keys.Press(plat::Key::Up);
     keys.Type(typed);
     int state = -1;
     EventObject* after =
@@ -128,6 +134,25 @@ TEST_F(TargetMenusTest, FamilyWideCopyIsAListWithTheBankFileOfTheTargetPreselect
     EXPECT_TRUE(Shows(line)) << line << console.Dump();
 }
 
+TEST_F(TargetMenusTest, TheCombinedLineComesWithTheMembersOfItsAffiliation) {
+  // The list opens on the Emax-I bank file's plain line; the combined one is
+  // the line above it.
+  EXPECT_EQ(Types(" \r", kSamplerEmaxI, 1, 1, 2, {}, 1), 1);
+  EXPECT_EQ(choice.target.imageType, kImageTypeEmaxIBank);
+  EXPECT_EQ(choice.target.affiliated, 1);
+  EXPECT_TRUE(choice.target.affiliationFound);
+  EXPECT_EQ(choice.target.otherMembers, std::vector<ImageType>{kImageTypeEmaxIIBank});
+  EXPECT_EQ(AffiliatedTypeFor(choice.target, kSamplerEmaxI), kImageTypeEmaxIBank);
+  EXPECT_EQ(AffiliatedTypeFor(choice.target, kSamplerEmaxII), kImageTypeEmaxIIBank);
+
+  // A plain line of the same type carries no members.
+  EXPECT_EQ(Types("\r", kSamplerEmaxI, 1, 1, 2), 1);
+  EXPECT_EQ(choice.target.imageType, kImageTypeEmaxIBank);
+  EXPECT_EQ(choice.target.affiliated, 0);
+  EXPECT_FALSE(choice.target.affiliationFound);
+  EXPECT_TRUE(choice.target.otherMembers.empty());
+}
+
 TEST_F(TargetMenusTest, NothingLeftAfterTheExclusionsOffersNothing) {
   const std::vector<int> everyType = {kImageTypeEmaxIIBank,          kImageTypeEmaxIIEmx,
                                       kImageTypeEmaxIIFloppyImage,   kImageTypeEmaxIIHxcImage,
@@ -187,6 +212,64 @@ TEST_F(TargetMenusTest, TheDefaultLineIsTakenWhereNoMenuIsShown) {
     EXPECT_EQ(choice.screenShown, c.shown) << c.what;
     if (c.target == kSamplerEmaxII) {
       EXPECT_EQ(PrefTables().TargetFileType[index], c.imageType) << c.what << ": remembered";
+    }
+  }
+}
+
+// The members a chosen target carries are what the image maps answer for
+// every image type: the other members of its affiliation in the map's order
+// (the lists after a run look for their screens), and for every sampler type
+// the member written (for its own sampler type the type itself).
+TEST_F(TargetMenusTest, TheChoicesMembersAreTheAffiliationsOfEveryImageType) {
+  struct Case {
+    ImageType imageType;
+    std::vector<ImageType> others;
+  };
+  const std::vector<Case> affiliated = {
+      {kImageTypeEmaxIEmx, {kImageTypeEmaxIIEmx}},
+      {kImageTypeEmaxIIEmx, {kImageTypeEmaxIEmx}},
+      {kImageTypeEmaxIBank, {kImageTypeEmaxIIBank}},
+      {kImageTypeEmaxIIBank, {kImageTypeEmaxIBank}},
+      {kImageTypeEmuIIIBank, {kImageTypeEmuIIIXBank, kImageTypeEsiBank}},
+      {kImageTypeEmuIIIXBank, {kImageTypeEmuIIIBank, kImageTypeEsiBank}},
+      {kImageTypeEsiBank, {kImageTypeEmuIIIBank, kImageTypeEmuIIIXBank}},
+      {kImageTypeEmaxIFloppyImage, {kImageTypeEmaxIIFloppyImage}},
+      {kImageTypeEmaxIIFloppyImage, {kImageTypeEmaxIFloppyImage}},
+      {kImageTypeEmaxIHxcImage, {kImageTypeEmaxIIHxcImage}},
+      {kImageTypeEmaxIIHxcImage, {kImageTypeEmaxIHxcImage}},
+  };
+  for (int n = -2; n < kImageTypeCount + 2; ++n) {
+    const ImageType type{n};
+    SCOPED_TRACE(n);
+    std::vector<ImageType> expected;
+    for (const Case& c : affiliated)
+      if (c.imageType == type) expected = c.others;
+
+    TargetChoice choice{.imageType = type, .affiliated = 1};
+    FindAffiliatedTypes(ctx, kRunSamplerTypes, choice);
+    EXPECT_EQ(choice.affiliationFound, !expected.empty());
+    EXPECT_EQ(choice.otherMembers, expected);
+    EXPECT_EQ(choice.firstOtherMember, expected.empty() ? kImageTypeNone : expected.front());
+
+    // The lookup by index over the other members answers the same list.
+    int count = 0;
+    (void)GetAffiliatedImageType(ctx, 1, type, -2, &count);
+    std::vector<ImageType> byIndex;
+    for (int i = 0; i < count; ++i) byIndex.push_back(GetAffiliatedImageType(ctx, 1, type, i));
+    EXPECT_EQ(byIndex, choice.otherMembers);
+
+    // A target sampler type of the image type's own takes the type itself.
+    SamplerType own = kSamplerNone;
+    if (!expected.empty() && GetImageTypeSamplerType(ctx, type, own).ok()) {
+      EXPECT_EQ(AffiliatedTypeFor(choice, own), type) << own.value();
+    }
+    for (int t = 0; t < kRunSamplerTypes; ++t) {
+      const ImageType member = AffiliatedTypeFor(choice, SamplerType{t});
+      if (member == kImageTypeNone) continue;
+      EXPECT_TRUE(member == type || std::find(expected.begin(), expected.end(), member) != expected.end()) << t;
+      SamplerType memberOwn = kSamplerNone;
+      EXPECT_TRUE(GetImageTypeSamplerType(ctx, member, memberOwn).ok());
+      EXPECT_EQ(memberOwn, SamplerType{t});
     }
   }
 }
