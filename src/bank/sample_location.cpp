@@ -317,5 +317,11 @@ ResultRecord ListSampleDataDisks(CallContext& ctx, int mode, BankHeader header, 
   return InitResultRecord();
 }
 
+SoundLoop PlaceLoopOnSound(std::int64_t loopStart, std::int64_t loopLength, std::int64_t offset,
+                           std::int64_t frames) {
+  const std::int64_t start = loopStart + offset;
+  const std::int64_t end = std::min(start + loopLength, frames);
+  return SoundLoop{std::max<std::int64_t>(start, 0), std::max<std::int64_t>(end, 0)};
+}
 
 } // namespace qorv

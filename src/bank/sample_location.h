@@ -58,5 +58,17 @@ ResultRecord GetSampleDiskRange(CallContext& ctx, BankHeader header, BankSample 
 ResultRecord ListSampleDataDisks(CallContext& ctx, int mode, BankHeader header, const std::vector<BankSample>& samples,
                                  std::vector<int>* disks, int* count);
 
+// A loop of a sample's words placed on the frames of its sound (the words
+// written, without the lead and tail): `offset` takes a word's place to the
+// sound's frame (minus the lead words for a whole sample) and the sound has
+// `frames` frames. The loop stays on the sound it loops: a start before the
+// sound's first frame becomes 0 and an end past its last becomes `frames`.
+struct SoundLoop {
+  std::int64_t start = 0;
+  std::int64_t end = 0; // the frame after the loop's last
+};
+SoundLoop PlaceLoopOnSound(std::int64_t loopStart, std::int64_t loopLength, std::int64_t offset,
+                           std::int64_t frames);
+
 
 } // namespace qorv

@@ -117,29 +117,40 @@ ResultRecord WriteAndClose(CallContext& ctx, const WriteCodes& codes, plat::HAND
 // on any failure. The old file is first opened for writing as the direct
 // write would open it, so that a read-only file or one in use is refused the
 // same way.
+ResultRecord ProbeReplaceTarget(CallContext& ctx, const WriteCodes& codes, const std::string& target,
+                                const MediumHandle& medium, const std::string& noun, const std::string& name) {
+  if (plat::GetFileAttributesA(target) == plat::INVALID_FILE_ATTRIBUTES) return InitResultRecord();
+  MediumHandle probe = medium;
+  const plat::HANDLE old = OpenMedium(ctx, target, plat::GENERIC_READ | plat::GENERIC_WRITE, kFileShareModeFirst,
+                                      nullptr, plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &probe);
+  if (old == plat::INVALID_HANDLE_VALUE)
+    return WriteFailure(codes, WriteStep::Open, noun, name, plat::GetLastError(), probe);
+  // Nothing was written through the probe: how its close went tells nothing.
+  (void)CloseMedium(ctx, old, &probe);
+  return InitResultRecord();
+}
+
+// A plain file's medium calls are the file calls themselves, so the steps
+// keep the medium's messages.
+ResultRecord ReplaceStepFailure(const WriteCodes& codes, const std::string& target, const MediumHandle& medium,
+                                const std::string& noun, const std::string& name, plat::ReplaceStep step,
+                                plat::DWORD error, const std::string& temporary) {
+  switch (step) {
+  case plat::ReplaceStep::Open: return WriteFailure(codes, WriteStep::Open, noun, name, error, medium);
+  case plat::ReplaceStep::Close: return WriteFailure(codes, WriteStep::Close, noun, name, error, medium);
+  case plat::ReplaceStep::Cleanup: return plat::DescribeReplaceFailure(step, target, error, temporary);
+  default: return WriteFailure(codes, WriteStep::Write, noun, name, error, medium);
+  }
+}
+
 ResultRecord ReplaceWholeFile(CallContext& ctx, const WriteCodes& codes, const std::string& target,
                               MediumHandle medium,
                               std::span<const std::uint8_t> bytes, const std::string& noun,
                               const std::string& name) {
-  if (plat::GetFileAttributesA(target) != plat::INVALID_FILE_ATTRIBUTES) {
-    MediumHandle probe = medium;
-    const plat::HANDLE old =
-        OpenMedium(ctx, target, plat::GENERIC_READ | plat::GENERIC_WRITE, kFileShareModeFirst, nullptr,
-                   plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &probe);
-    if (old == plat::INVALID_HANDLE_VALUE)
-      return WriteFailure(codes, WriteStep::Open, noun, name, plat::GetLastError(), probe);
-    // Nothing was written through the probe: how its close went tells nothing.
-    (void)CloseMedium(ctx, old, &probe);
-  }
-  // A plain file's medium calls are the file calls themselves, so the steps
-  // keep the medium's messages.
+  ResultRecord r = ProbeReplaceTarget(ctx, codes, target, medium, noun, name);
+  if (!r.ok()) return r;
   auto failure = [&](plat::ReplaceStep step, plat::DWORD error, const std::string& temporary) {
-    switch (step) {
-    case plat::ReplaceStep::Open: return WriteFailure(codes, WriteStep::Open, noun, name, error, medium);
-    case plat::ReplaceStep::Close: return WriteFailure(codes, WriteStep::Close, noun, name, error, medium);
-    case plat::ReplaceStep::Cleanup: return plat::DescribeReplaceFailure(step, target, error, temporary);
-    default: return WriteFailure(codes, WriteStep::Write, noun, name, error, medium);
-    }
+    return ReplaceStepFailure(codes, target, medium, noun, name, step, error, temporary);
   };
   return plat::SafeReplaceFile(ctx, target, bytes, failure);
 }
@@ -218,7 +229,45 @@ ResultRecord WriteToLocation(CallContext& ctx, const WriteCodes& codes, const Lo
                        noun, name);
 }
 
+// The location WriteBufferToFile writes for a path.
+LocationRecord WrittenLocationOfPath(CallContext& ctx, ImageType imageType, std::string_view path,
+                              const AddressScheme* scheme) {
+  LocationRecord location;
+  const bool rawDrive = plat::RawDriveLetter(std::string(path)) != 0;
+  InitLocationForImageType(ctx, imageType, &location);
+  location.fullPath = rawDrive ? std::string(path) : CompleteHostPath(ctx, path);
+  // The messages name the drive written, not the image type's usual one.
+  if (rawDrive) location.device.path = std::string(path);
+  location.name = GetFileNamePart(ctx, location.fullPath, nullptr);
+  if (scheme != nullptr) location.addressScheme = *scheme;
+  return location;
+}
+
+MediumHandle WrittenMediumOf(CallContext& ctx, const LocationRecord& location) {
+  MediumHandle medium;
+  InitMediumHandle(ctx, &medium);
+  medium.imageType = location.imageType;
+  medium.addressScheme = location.addressScheme;
+  return medium;
+}
+
 } // namespace
+
+NewFileReport DescribeNewFile(CallContext& ctx, ImageType imageType, std::string_view path) {
+  const LocationRecord location = WrittenLocationOfPath(ctx, imageType, path, nullptr);
+  DetailTextRecord words;
+  DescribeLocation(ctx, location, &words);
+  return NewFileReport{location.fullPath, words.noun, words.taggedName, WrittenMediumOf(ctx, location)};
+}
+
+ResultRecord CheckNewFileTarget(CallContext& ctx, const NewFileReport& file) {
+  return ProbeReplaceTarget(ctx, kBufferCodes, file.fullPath, file.medium, file.noun, file.name);
+}
+
+ResultRecord DescribeNewFileFailure(const NewFileReport& file, plat::ReplaceStep step, plat::DWORD error,
+                                    const std::string& temporary) {
+  return ReplaceStepFailure(kBufferCodes, file.fullPath, file.medium, file.noun, file.name, step, error, temporary);
+}
 
 ResultRecord WriteBufferToFile(CallContext& ctx, ImageType imageType, std::string_view path,
                                const AddressScheme* scheme, std::uint64_t first, std::uint64_t last,
@@ -235,17 +284,8 @@ ResultRecord WriteBufferToFileOrContext(CallContext& ctx, ImageType imageType, s
   if (!r.ok()) return r;
 
   LocationRecord location;
-  if (context != nullptr) {
-    location = context->indexData.location;
-  } else {
-    const bool rawDrive = plat::RawDriveLetter(std::string(path)) != 0;
-    InitLocationForImageType(ctx, imageType, &location);
-    location.fullPath = rawDrive ? std::string(path) : CompleteHostPath(ctx, path);
-    // The messages name the drive written, not the image type's usual one.
-    if (rawDrive) location.device.path = std::string(path);
-    location.name = GetFileNamePart(ctx, location.fullPath, nullptr);
-    if (scheme != nullptr) location.addressScheme = *scheme;
-  }
+  if (context != nullptr) location = context->indexData.location;
+  else location = WrittenLocationOfPath(ctx, imageType, path, scheme);
   DetailTextRecord words;
   DescribeLocation(ctx, location, &words);
 
@@ -258,12 +298,8 @@ ResultRecord WriteBufferToFileOrContext(CallContext& ctx, ImageType imageType, s
     context->medium = medium;
     return r;
   }
-  MediumHandle medium;
-  InitMediumHandle(ctx, &medium);
-  medium.imageType = location.imageType;
-  medium.addressScheme = location.addressScheme;
-  return WriteToLocation(ctx, kBufferCodes, location, medium, first, bytes, first == 0 && keep == 0, words.noun,
-                         words.taggedName);
+  return WriteToLocation(ctx, kBufferCodes, location, WrittenMediumOf(ctx, location), first, bytes,
+                         first == 0 && keep == 0, words.noun, words.taggedName);
 }
 
 ResultRecord WriteDataToLocation(CallContext& ctx, const LocationRecord& location, std::uint64_t first,

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "base/call_context.h"
@@ -11,6 +12,8 @@
 #include "base/result_record.h"
 #include "media/address_scheme.h"
 #include "media/disk_access.h"
+#include "media/medium.h"
+#include "platform/safe_replace.h"
 #include "records/location.h"
 
 namespace qorv {
@@ -42,6 +45,26 @@ ResultRecord WriteBufferToFileOrContext(CallContext& ctx, ImageType imageType, s
                                         const AddressScheme* scheme, BankReadingContext* context,
                                         std::uint64_t first, std::uint64_t last, int keep,
                                         std::span<const std::uint8_t> buffer);
+
+// A plain file that WriteBufferToFile would make anew at a path, for a writer
+// that puts it in place through a replacement of its own and reports as
+// WriteBufferToFile does: the full path and the words of its messages.
+struct NewFileReport {
+  std::string fullPath;
+  std::string noun;
+  std::string name;
+  MediumHandle medium;
+};
+NewFileReport DescribeNewFile(CallContext& ctx, ImageType imageType, std::string_view path);
+// WriteBufferToFile's check before it replaces a file: one standing there
+// that can not be opened for writing is refused as a direct write would be
+// (614).
+ResultRecord CheckNewFileTarget(CallContext& ctx, const NewFileReport& file);
+// WriteBufferToFile's report of a failed step of the replacement: 614
+// opening, 616 writing (also a failed flush or rename), 2104 closing, and the
+// replacement's own words for a clean-up that failed.
+ResultRecord DescribeNewFileFailure(const NewFileReport& file, plat::ReplaceStep step, plat::DWORD error,
+                                    const std::string& temporary);
 
 // Writes a range of a bank's data into the file or disk of a location; with
 // area "S" the offsets count from the sample data (28672 bytes in). A range

@@ -8,6 +8,7 @@
 #include "catalogue/text_utils.h"
 #include "settings/preferences.h"
 #include "bank/sample_limits.h"
+#include "bank/sample_location.h"
 
 namespace qorv {
 
@@ -180,14 +181,12 @@ ResultRecord SetWavLoopsFromBankSample(CallContext& ctx, const WavLoopRequest& r
   const int written = first + second;
   int slot = 0;
   auto put = [&](std::int64_t loopStart, std::int64_t loopLength) {
-    const std::int64_t s = loopStart + offset;
-    std::int64_t e = s + loopLength;
+    const SoundLoop placed = PlaceLoopOnSound(loopStart, loopLength, offset, n);
     WavLoop& loop = record.loops[kind][slot++];
     loop.used = 1;
     loop.kindCount = written;
-    if (e > n) e = n;
-    loop.start = static_cast<std::uint32_t>(std::max<std::int64_t>(s, 0));
-    loop.end = static_cast<std::uint32_t>(std::max<std::int64_t>(e, 0));
+    loop.start = static_cast<std::uint32_t>(placed.start);
+    loop.end = static_cast<std::uint32_t>(placed.end);
   };
   if (first == 1) put(sample.loopStart, sample.loopLength);
   if (second == 1) put(sample.loop2Start, sample.loop2Length);

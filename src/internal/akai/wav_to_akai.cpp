@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <vector>
 
 #include "base/format.h"
@@ -13,7 +14,6 @@
 #include "internal/wav_resample.h"
 #include "media/medium.h"
 #include "platform/files.h"
-#include "platform/safe_replace.h"
 #include "prefs/working_folders.h"
 #include "samplers/akai/akai_sample.h"
 #include "samplers/akai/akai_sample_write.h"
@@ -69,6 +69,52 @@ void TakeWavLoops(CallContext& ctx, const WavFileRecord& w, AkaiSample& s) {
   s.loopCount = taken;
 }
 
+// The sample file from the header and one channel of the open WAV file,
+// read from its first data byte in pieces of WAV data.
+ResultRecord WriteChannelAsAkaiSample(CallContext& ctx, std::span<const std::uint8_t> header, plat::HANDLE in,
+                                      MediumHandle& medium, const WavFileRecord& working, std::uint32_t frames,
+                                      int channel, const LocationRecord& target, const std::string& targetNoun) {
+  const std::int32_t channels = std::max(working.channels, 1);
+  const std::uint32_t frameSize = 2u * static_cast<std::uint32_t>(channels);
+  const std::size_t channelOffset = channel == 2 && channels == 2 ? 2 : 0;
+  const std::string wavNoun = WavToAkaiNoun(ctx, kWavImageType);
+  const std::uint64_t wanted = std::uint64_t{frames} * frameSize;
+  std::uint64_t done = 0;
+  bool positioned = false;
+  std::vector<std::uint8_t> piece;
+  const AkaiSampleWordSource source = [&](std::vector<std::uint8_t>& words) {
+    if (!positioned) {
+      if (SeekMedium(ctx, in, static_cast<std::int64_t>(working.dataStart), nullptr, plat::FILE_BEGIN, &medium) ==
+          plat::FALSE)
+        return WavToAkaiProblem(430, "initializing", wavNoun, working.path, &medium);
+      positioned = true;
+    }
+    if (done >= wanted) return InitResultRecord();
+    const auto count = static_cast<std::uint32_t>(std::min<std::uint64_t>(wanted - done, kWavToAkaiPiece));
+    piece.assign(count, 0);
+    plat::DWORD got = 0;
+    if (ReadMedium(ctx, in, piece.data(), count, &got, nullptr, &medium) == plat::FALSE || got != count)
+      return WavToAkaiProblem(432, "reading", wavNoun, working.path, &medium);
+    for (std::size_t f = 0; f + frameSize <= count; f += frameSize) {
+      words.push_back(piece[f + channelOffset]);
+      words.push_back(piece[f + channelOffset + 1]);
+    }
+    done += count;
+    return InitResultRecord();
+  };
+  // The replacement's steps keep this conversion's own codes: every step of
+  // putting the file in place is its closing.
+  const AkaiSampleFileFailure failure = [&](AkaiSampleFileStep step, plat::DWORD) {
+    switch (step) {
+    case AkaiSampleFileStep::Open: return WavToAkaiProblem(429, "opening", targetNoun, target.fullPath, nullptr);
+    case AkaiSampleFileStep::Header: return WavToAkaiProblem(431, "writing", targetNoun, target.fullPath, nullptr);
+    case AkaiSampleFileStep::Words: return WavToAkaiProblem(433, "writing", targetNoun, target.fullPath, nullptr);
+    default: return WavToAkaiProblem(2021, "closing", targetNoun, target.fullPath, nullptr);
+    }
+  };
+  return WriteAkaiSampleWords(ctx, header, source, target.fullPath, failure);
+}
+
 } // namespace
 
 ResultRecord WriteAkaiSampleFiles(CallContext& ctx, WavFileRecord wav, LocationRecord target,
@@ -105,19 +151,14 @@ ResultRecord WriteAkaiSampleFiles(CallContext& ctx, WavFileRecord wav, LocationR
   }
   const std::int32_t akaiRate = working.sampleRate < 33075 ? 22050 : 44100;
   const std::int32_t channels = std::max(working.channels, 1);
-  const std::uint32_t frameSize = 2u * static_cast<std::uint32_t>(channels);
   const std::uint32_t dataBytes = working.dataEnd >= working.dataStart ? working.dataEnd - working.dataStart + 1 : 0;
-  const std::uint32_t frames = dataBytes / frameSize;
-  const std::size_t channelOffset = channel == 2 && channels == 2 ? 2 : 0;
+  const std::uint32_t frames = dataBytes / (2u * static_cast<std::uint32_t>(channels));
 
   MediumHandle medium;
   InitMediumHandle(ctx, &medium);
   const plat::HANDLE in = OpenMedium(ctx, working.path, plat::GENERIC_READ, 7, nullptr, plat::OPEN_EXISTING,
                                      plat::FILE_ATTRIBUTE_NORMAL, 0, &medium);
   if (in == plat::INVALID_HANDLE_VALUE) r = WavToAkaiProblem(428, "opening", wavNoun, working.path, &medium);
-  plat::FileReplacement out;
-  if (r.ok() && out.Open(target.fullPath) == plat::FALSE)
-    r = WavToAkaiProblem(429, "opening", targetNoun, target.fullPath, nullptr);
 
   std::int32_t took = 0;
   if (r.ok()) {
@@ -143,52 +184,7 @@ ResultRecord WriteAkaiSampleFiles(CallContext& ctx, WavFileRecord wav, LocationR
     took = s.loopCount;
     std::vector<std::uint8_t> header(kAkaiSampleHeaderSize, 0);
     r = BuildAkaiSampleHeader(ctx, s, header);
-    if (r.ok() && out.Write(header.data(), header.size()) == plat::FALSE)
-      r = WavToAkaiProblem(431, "writing", targetNoun, target.fullPath, nullptr);
-  }
-  if (r.ok() &&
-      SeekMedium(ctx, in, static_cast<std::int64_t>(working.dataStart), nullptr, plat::FILE_BEGIN, &medium) == plat::FALSE)
-    r = WavToAkaiProblem(430, "initializing", wavNoun, working.path, &medium);
-
-  const std::uint64_t wanted = std::uint64_t{frames} * frameSize;
-  std::uint64_t done = 0, written = kAkaiSampleHeaderSize;
-  std::vector<std::uint8_t> piece, words;
-  while (r.ok() && done < wanted) {
-    const auto count = static_cast<std::uint32_t>(std::min<std::uint64_t>(wanted - done, kWavToAkaiPiece));
-    piece.assign(count, 0);
-    plat::DWORD got = 0;
-    if (ReadMedium(ctx, in, piece.data(), count, &got, nullptr, &medium) == plat::FALSE || got != count) {
-      r = WavToAkaiProblem(432, "reading", wavNoun, working.path, &medium);
-      break;
-    }
-    words.clear();
-    for (std::size_t f = 0; f + frameSize <= count; f += frameSize) {
-      words.push_back(piece[f + channelOffset]);
-      words.push_back(piece[f + channelOffset + 1]);
-    }
-    done += count;
-    written += words.size();
-    if (done >= wanted && written % 1024 != 0) {
-      const std::size_t pad = 1024 - written % 1024;
-      words.insert(words.end(), pad, 0);
-      written += pad;
-    }
-    if (!words.empty() && out.Write(words.data(), words.size()) == plat::FALSE)
-      r = WavToAkaiProblem(433, "writing", targetNoun, target.fullPath, nullptr);
-  }
-  // A sample without words still fills its first block.
-  if (r.ok() && wanted == 0 && written % 1024 != 0) {
-    const std::vector<std::uint8_t> pad(1024 - written % 1024, 0);
-    if (out.Write(pad.data(), pad.size()) == plat::FALSE)
-      r = WavToAkaiProblem(433, "writing", targetNoun, target.fullPath, nullptr);
-  }
-
-  if (out.open()) {
-    if (r.ok()) {
-      if (out.Commit(nullptr) == plat::FALSE) r = WavToAkaiProblem(2021, "closing", targetNoun, target.fullPath, nullptr);
-    } else if (out.Abandon() == plat::FALSE) {
-      AppendSecondaryFailure(r, WavToAkaiProblem(2021, "closing", targetNoun, target.fullPath, nullptr));
-    }
+    if (r.ok()) r = WriteChannelAsAkaiSample(ctx, header, in, medium, working, frames, channel, target, targetNoun);
   }
   if (in != plat::INVALID_HANDLE_VALUE && CloseMedium(ctx, in, &medium) == plat::FALSE) {
     const ResultRecord c = WavToAkaiProblem(2022, "closing", wavNoun, working.path, &medium);

@@ -10,6 +10,8 @@
 #include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
 #include "files/file_ops.h"
+#include "platform/files.h"
+#include "platform/safe_replace.h"
 #include "samplers/akai/akai_program.h"
 #include "wav/wav_frames.h"
 
@@ -18,6 +20,7 @@ namespace {
 
 constexpr int kVoiceSampleParam = 45;
 constexpr int kVoiceOriginalNote = 44;
+constexpr std::uint64_t kAkaiSampleBlock = 1024; // a sample file fills whole blocks
 
 // The note most voices play the sample on, passing over notes more than 50
 // keys from either end of the played range while another count is left.
@@ -146,22 +149,74 @@ ResultRecord BuildAkaiSampleHeader(CallContext& ctx, AkaiSample s, std::span<std
   return InitResultRecord();
 }
 
+ResultRecord WriteAkaiSampleWords(CallContext&, std::span<const std::uint8_t> header,
+                                  const AkaiSampleWordSource& words, const std::string& fullPath,
+                                  const AkaiSampleFileFailure& failure) {
+  plat::FileReplacement out;
+  if (out.Open(fullPath) == plat::FALSE) return failure(AkaiSampleFileStep::Open, plat::GetLastError());
+  ResultRecord r = InitResultRecord();
+  std::array<std::uint8_t, kAkaiSampleHeaderSize> head{};
+  std::copy_n(header.begin(), std::min(header.size(), kAkaiSampleHeaderSize), head.begin());
+  if (out.Write(head.data(), head.size()) == plat::FALSE) r = failure(AkaiSampleFileStep::Header, plat::GetLastError());
+  std::uint64_t written = head.size();
+  std::vector<std::uint8_t> piece;
+  while (r.ok()) {
+    piece.clear();
+    r = words(piece);
+    if (!r.ok() || piece.empty()) break;
+    if (out.Write(piece.data(), piece.size()) == plat::FALSE) {
+      r = failure(AkaiSampleFileStep::Words, plat::GetLastError());
+      break;
+    }
+    written += piece.size();
+  }
+  if (r.ok() && written % kAkaiSampleBlock != 0) {
+    const std::vector<std::uint8_t> pad(kAkaiSampleBlock - written % kAkaiSampleBlock, 0);
+    if (out.Write(pad.data(), pad.size()) == plat::FALSE) r = failure(AkaiSampleFileStep::Words, plat::GetLastError());
+  }
+  if (r.ok()) {
+    plat::ReplaceStep failed = plat::ReplaceStep::Rename;
+    if (out.Commit(&failed) == plat::FALSE) {
+      const plat::DWORD error = plat::GetLastError();
+      r = failure(failed == plat::ReplaceStep::Flush   ? AkaiSampleFileStep::Flush
+                  : failed == plat::ReplaceStep::Close ? AkaiSampleFileStep::Close
+                                                       : AkaiSampleFileStep::Rename,
+                  error);
+    }
+  } else if (out.Abandon() == plat::FALSE) {
+    AppendSecondaryFailure(r, failure(AkaiSampleFileStep::Close, plat::GetLastError()));
+  }
+  return r;
+}
+
 ResultRecord WriteAkaiSampleFile(CallContext& ctx, std::span<const std::uint8_t> header, WavFileRecord wav,
                                  AkaiSample sample, const std::string& fullPath) {
-  const std::size_t data = 2 * static_cast<std::size_t>(sample.length);
-  std::vector<std::uint8_t> buffer(kAkaiSampleHeaderSize + data, 0);
-  std::copy_n(header.begin(), std::min(header.size(), kAkaiSampleHeaderSize), buffer.begin());
-  if (data > 0) {
-    ResultRecord r = ReadWavFrames(ctx, nullptr, nullptr, wav, 1, 0, static_cast<std::int32_t>(data - 1), -1,
-                                   std::span(buffer).subspan(kAkaiSampleHeaderSize));
-    if (!r.ok()) {
-      r.code = 464;
-      return r;
-    }
+  const NewFileReport file = DescribeNewFile(ctx, kImageTypeAkaiSample, fullPath);
+  ResultRecord r = CheckNewFileTarget(ctx, file);
+  if (!r.ok()) {
+    r.code = 463;
+    return r;
   }
-  if (buffer.size() % 1024 != 0) buffer.resize(buffer.size() + 1024 - buffer.size() % 1024, 0);
-  ResultRecord r = WriteBufferToFile(ctx, kImageTypeAkaiSample, fullPath, nullptr, 0, buffer.size() - 1, 0, buffer);
-  if (!r.ok()) r.code = 463;
+  // The words come in one piece, read as they lie in the WAV file.
+  const std::size_t data = 2 * static_cast<std::size_t>(sample.length);
+  bool given = data == 0, readFailed = false;
+  const AkaiSampleWordSource source = [&](std::vector<std::uint8_t>& words) {
+    if (given) return InitResultRecord();
+    given = true;
+    words.assign(data, 0);
+    const ResultRecord read =
+        ReadWavFrames(ctx, nullptr, nullptr, wav, 1, 0, static_cast<std::int32_t>(data - 1), -1, words);
+    readFailed = !read.ok();
+    return read;
+  };
+  const AkaiSampleFileFailure failure = [&](AkaiSampleFileStep step, plat::DWORD error) {
+    static constexpr plat::ReplaceStep kSteps[] = {plat::ReplaceStep::Open,  plat::ReplaceStep::Write,
+                                                   plat::ReplaceStep::Write, plat::ReplaceStep::Flush,
+                                                   plat::ReplaceStep::Close, plat::ReplaceStep::Rename};
+    return DescribeNewFileFailure(file, kSteps[static_cast<std::size_t>(step)], error, {});
+  };
+  r = WriteAkaiSampleWords(ctx, header, source, file.fullPath, failure);
+  if (!r.ok()) r.code = readFailed ? 464 : 463;
   return r;
 }
 

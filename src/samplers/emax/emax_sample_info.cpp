@@ -10,7 +10,8 @@ namespace qorv {
 namespace {
 
 // A loop over the whole extent that is switched off stands for the whole
-// sound; any other loop moves past the lead words and stops at the sound's end.
+// sound; any other loop is placed on the sound as the sample's WAV file
+// places it, so that it loops the same frames whichever way the bank goes.
 void TranslateLoop(std::int32_t emaxStart, std::int32_t emaxLength, std::int32_t flag, std::int32_t extent,
                    std::int32_t lead, std::int32_t length, std::int32_t* loopStart, std::int32_t* loopLength) {
   if (emaxStart == 0 && emaxLength == extent && flag == 0) {
@@ -18,8 +19,9 @@ void TranslateLoop(std::int32_t emaxStart, std::int32_t emaxLength, std::int32_t
     *loopLength = length;
     return;
   }
-  *loopStart = std::max<std::int32_t>(0, emaxStart - lead);
-  *loopLength = std::max<std::int32_t>(0, std::min<std::int32_t>(emaxLength, length - *loopStart));
+  const SoundLoop placed = PlaceLoopOnSound(emaxStart, emaxLength, -lead, length);
+  *loopStart = static_cast<std::int32_t>(placed.start);
+  *loopLength = static_cast<std::int32_t>(std::max<std::int64_t>(placed.end - placed.start, 0));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/testing/faults.h"
 #include "samplers/akai/akai_program.h"
 #include "samplers/akai/akai_sample.h"
+#include "samplers/akai/akai_sample_write.h"
 #include "settings/preferences.h"
 #include "wav/wav_test_support.h"
 
@@ -157,6 +158,74 @@ TEST_F(WavToAkaiTest, FailuresLeaveTargetsAndTemporaryFolderAlone) {
     EXPECT_EQ(Get("OLD.S"), old) << nth;
     EXPECT_EQ(Names("Temp"), before) << nth;
     EXPECT_EQ(Names("Wav").size(), 2u) << nth;
+  }
+}
+
+// Each write, flush, close and rename of the sample file's writer fails with
+// this conversion's own code and text, and leaves the old file as it was and
+// no temporary file behind.
+TEST_F(WavToAkaiTest, EachStepOfTheFileWriterFailsWithItsOwnCodeAndKeepsTheTarget) {
+  using plat::testing::FaultCall;
+  Prefs().ConvertLoopsTo = 0;
+  PutPcm("F.WAV", 1, 44100, Ramp(1000)); // 150 + 2000 bytes: a header, the words and a padding
+  const Bytes old(2048, 0x42);
+  const std::string target = Path("OLD.S");
+  const std::string writing = "Problem writing akai sample file " + target + ". Error is 112.";
+  const std::string closing = "Problem closing akai sample file " + target + ". Error is 31.";
+  struct Case {
+    FaultCall call;
+    int nth;
+    plat::DWORD error;
+    std::int32_t code;
+    std::string text;
+  } cases[] = {
+      {FaultCall::WriteFile, 1, 112, 431, writing},         // the header
+      {FaultCall::WriteFile, 2, 112, 433, writing},         // the words
+      {FaultCall::WriteFile, 3, 112, 433, writing},         // the padding
+      {FaultCall::FlushFileBuffers, 1, 31, 2021, closing},  // putting the file in place
+      {FaultCall::CloseHandle, 1, 31, 2021, closing},
+      {FaultCall::MoveFileExA, 1, 31, 2021, closing},
+  };
+  const WavFileRecord wav = Read("F.WAV");
+  for (const Case& c : cases) {
+    Put("OLD.S", old);
+    plat::testing::FailNthCall(c.call, Path("*.tmp"), c.nth, c.error);
+    const ResultRecord r = WriteAkaiSampleFiles(ctx, wav, Target("OLD.S"), "N", 1, nullptr);
+    EXPECT_EQ(plat::testing::PendingFaults(), 0u) << c.code << " " << c.nth;
+    plat::testing::ResetFaults();
+    EXPECT_EQ(r.code, c.code) << c.nth;
+    EXPECT_EQ(r.text, c.text) << c.nth;
+    EXPECT_EQ(Get("OLD.S"), old) << c.nth;
+    EXPECT_EQ(Names("Wav"), (std::vector<std::string>{"F.WAV", "OLD.S"})) << c.nth;
+  }
+  // A temporary file that will not close after a failed write is named too.
+  Put("OLD.S", old);
+  plat::testing::FailNthCall(FaultCall::WriteFile, Path("*.tmp"), 2, 112);
+  plat::testing::FailNthCall(FaultCall::CloseHandle, Path("*.tmp"), 1, 31);
+  const ResultRecord r = WriteAkaiSampleFiles(ctx, wav, Target("OLD.S"), "N", 1, nullptr);
+  plat::testing::ResetFaults();
+  EXPECT_EQ(r.code, 433);
+  EXPECT_EQ(r.text, writing + ", " + closing + " (additional errorcode 2021)");
+  EXPECT_EQ(Get("OLD.S"), old);
+}
+
+// The two writers of sample files write the same bytes for one sample: the
+// conversion of a WAV file and the file written from a bank's sample.
+TEST_F(WavToAkaiTest, BothWritersGiveTheSameFileForOneSample) {
+  Prefs().ConvertLoopsTo = 0;
+  for (const std::size_t frames : {437u, 1000u}) {
+    PutPcm("M.WAV", 1, 22050, Ramp(frames, 5));
+    const ResultRecord r = WriteAkaiSampleFiles(ctx, Read("M.WAV"), Target("A.S"), "SAME", 1, nullptr);
+    ASSERT_TRUE(r.ok()) << r.text;
+    const Bytes converted = Get("A.S");
+    ASSERT_GE(converted.size(), kAkaiSampleHeaderSize);
+    AkaiSample s;
+    s.length = static_cast<std::uint32_t>(frames);
+    const ResultRecord w = WriteAkaiSampleFile(ctx, std::span(converted).first(kAkaiSampleHeaderSize), Read("M.WAV"),
+                                               s, Path("B.S"));
+    ASSERT_TRUE(w.ok()) << w.text;
+    EXPECT_EQ(Get("B.S"), converted) << frames;
+    EXPECT_EQ(converted.size(), frames == 437 ? 1024u : 3072u);
   }
 }
 

@@ -300,7 +300,7 @@ TEST_F(EmaxRoundTripTest, AnEmaxBankComesBackWithOnlyTheExpectedChanges) {
         EXPECT_EQ(s.loopLength, from.loopLength);
         ASSERT_GT(lead, from.loop2Start);
         EXPECT_EQ(s.loop2Start, kA) << "the release loop is kept, moved past the lead words";
-        EXPECT_EQ(s.loop2Length, from.loop2Length);
+        EXPECT_EQ(s.loop2Length, from.loop2Start + from.loop2Length - lead) << "and ends where it ended in the sound";
       }
       // The points written to the bank, read back, are the points read from
       // the source bank (Emax-I: as decoded).

@@ -108,6 +108,50 @@ TEST_F(EmaxToInternalTest, RomSamplesAreLeftOutAndVoicesFindTheirRamSample) {
   EXPECT_EQ(internal.status, kItemValid);
 }
 
+// A loop that begins in the lead words loops the same frames of the sound in
+// the internal bank as in the sample's WAV file: its end stays where it lies
+// in the sound.
+TEST_F(EmaxToInternalTest, ALoopLoopsTheSameFramesAsInTheSamplesWavFile) {
+  struct Case {
+    std::int32_t loopStart, loopLength;
+  } cases[] = {{1, 100}, {0, 40}, {300, 100}, {1, 5000}, {990, 200}};
+  for (const std::int8_t code : {kSamplerCodeEmaxI, kSamplerCodeEmaxII}) {
+    BankRecord bank = Bank(code);
+    std::int32_t at = 100;
+    for (const Case& c : cases) {
+      BankSample& s = AddSample(bank, static_cast<std::int32_t>(bank.samples.size()) + 1, at, at + 1000);
+      s.sustainLoop = 1;
+      s.loopStart = c.loopStart;
+      s.loopLength = c.loopLength;
+      at += 1100;
+    }
+    InternalBank internal;
+    WavRecordList list;
+    std::int32_t count = -1;
+    const ResultRecord r = Translate(bank, internal, list, count);
+    ASSERT_TRUE(r.ok()) << r.text;
+    ASSERT_EQ(internal.samples.size(), std::size(cases));
+    ASSERT_EQ(list.size(), std::size(cases));
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+      int lead = 0, tail = 0;
+      ASSERT_TRUE(LocateSampleData(ctx, bank, bank.samples[k], &lead, &tail).ok());
+      ASSERT_GT(lead, 1) << "the first loops begin in the lead words";
+      const SampleInfo& s = internal.samples[k];
+      const WavLoop& w = list[k].loops[kLoopForward][0];
+      ASSERT_EQ(w.used, 1) << k;
+      const std::int32_t frames = 1000 - lead - tail;
+      const std::int32_t start = std::max(cases[k].loopStart - lead, 0);
+      const std::int32_t end = std::min(cases[k].loopStart + cases[k].loopLength - lead, frames);
+      EXPECT_EQ(s.loopStart, start) << int{code} << " " << k;
+      EXPECT_EQ(s.loopStart + s.loopLength, end) << int{code} << " " << k;
+      EXPECT_EQ(w.start, static_cast<std::uint32_t>(start)) << int{code} << " " << k;
+      EXPECT_EQ(w.end, static_cast<std::uint32_t>(end)) << int{code} << " " << k;
+    }
+    for (WavFileRecord& w : list) w.id = -1;
+    (void)DeleteTemporaryWavFiles(ctx, list);
+  }
+}
+
 TEST_F(EmaxToInternalTest, ACorruptSampleKeepsItsNumberButGetsNoFile) {
   BankRecord bank = Bank(kSamplerCodeEmaxII);
   AddSample(bank, 1, 100, 1100);

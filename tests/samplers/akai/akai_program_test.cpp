@@ -426,5 +426,48 @@ TEST_F(AkaiSampleMakeTest, SampleFilesFillWholeBlocks) {
   EXPECT_EQ(Get("OLD.S"), old);
 }
 
+// Each write, flush, close and rename of a bank sample's file fails with 463
+// and the file writer's own words, and leaves the old file as it was and no
+// temporary file behind.
+TEST_F(AkaiSampleMakeTest, EachStepOfTheSampleFileFailsWith463AndKeepsTheTarget) {
+  using plat::testing::FaultCall;
+  std::vector<std::int16_t> values(1000);
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::int16_t>(i * 3 - 500);
+  PutPcm("T.WAV", 1, 22050, values); // 150 + 2000 bytes: a header, the words and a padding
+  AkaiSample s;
+  s.length = 1000;
+  std::vector<std::uint8_t> header(150, 0);
+  ASSERT_TRUE(BuildAkaiSampleHeader(ctx, s, header).ok());
+  const std::string name = "file " + Path("OLD.S");
+  const std::string writing = "Problem writing " + name + ". Reasoncode is 112.";
+  const std::string flushing = "Problem writing " + name + ". Reasoncode is 31.";
+  const std::string closing = "Problem closing " + name + ". Reasoncode is 31.";
+  struct Case {
+    FaultCall call;
+    int nth;
+    plat::DWORD error;
+    std::string text;
+  } cases[] = {
+      {FaultCall::WriteFile, 1, 112, writing}, // the header
+      {FaultCall::WriteFile, 2, 112, writing}, // the words
+      {FaultCall::WriteFile, 3, 112, writing}, // the padding
+      {FaultCall::FlushFileBuffers, 1, 31, flushing},
+      {FaultCall::CloseHandle, 1, 31, closing},
+      {FaultCall::MoveFileExA, 1, 31, flushing},
+  };
+  const Bytes old(1024, 0x33);
+  for (const Case& c : cases) {
+    Put("OLD.S", old);
+    plat::testing::FailNthCall(c.call, Path("*.tmp"), c.nth, c.error);
+    const ResultRecord r = WriteAkaiSampleFile(ctx, header, Read("T.WAV"), s, Path("OLD.S"));
+    EXPECT_EQ(plat::testing::PendingFaults(), 0u) << c.nth;
+    plat::testing::ResetFaults();
+    EXPECT_EQ(r.code, 463) << c.nth;
+    EXPECT_EQ(r.text, c.text) << c.nth;
+    EXPECT_EQ(Get("OLD.S"), old) << c.nth;
+    EXPECT_EQ(Names("Wav"), (std::vector<std::string>{"OLD.S", "T.WAV"})) << c.nth;
+  }
+}
+
 } // namespace
 } // namespace qorv::testing
