@@ -157,8 +157,10 @@ TEST_F(StereoPassesTest, AnEmulatorIIIWorkingSampleOfAWholeFileReadsTheFileItsel
     EXPECT_EQ(list.size(), c.copied ? 2u : 1u) << label;
     EXPECT_EQ(Names("Temp").size(), c.copied ? 1u : 0u) << label;
     EXPECT_EQ(w->wavPath, list.back().path) << label;
-    EXPECT_EQ(b.bank.voices[1].ownSample.wavPath, w->wavPath) << label;
-    EXPECT_EQ(b.bank.voices[1].ownSample.start, 0) << label;
+    if (c.target == kSamplerEmulatorIII) { // the voice keeps its own settings there
+      EXPECT_EQ(b.bank.voices[1].ownSample.wavPath, w->wavPath) << label;
+      EXPECT_EQ(b.bank.voices[1].ownSample.start, 0) << label;
+    }
     if (c.copied) {
       const WavFileRecord copy = list.back();
       list.erase(list.begin()); // the source stays for the next case
@@ -166,6 +168,25 @@ TEST_F(StereoPassesTest, AnEmulatorIIIWorkingSampleOfAWholeFileReadsTheFileItsel
       (void)DeleteTemporaryWavFiles(ctx, list);
       EXPECT_EQ(copy.name, Format("T1_%s", c.file)) << label;
     }
+  }
+  // A file whose header cannot be read for the comparison, or only in part,
+  // is copied: the copy reads it again.
+  for (const plat::DWORD error : {plat::DWORD{plat::ERROR_GEN_FAILURE}, plat::DWORD{0}}) {
+    BankBuilder b(ctx);
+    b.Sample(0, 1, 400, 22050, Path("PLAIN.WAV"));
+    b.Voice(0, 0);
+    WavRecordList list{Listed("PLAIN.WAV", 0)};
+    plat::testing::InjectFault({.call = plat::testing::FaultCall::ReadFile, .where = Path("PLAIN.WAV"),
+                                .error = error, .transfer = 10});
+    const ResultRecord r = MaterialiseSamplesAsWav(ctx, b.bank, 0, kSamplerEmulatorIII, list);
+    plat::testing::ResetFaults();
+    ASSERT_TRUE(r.ok()) << r.text;
+    ASSERT_EQ(list.size(), 2u) << error;
+    EXPECT_EQ(Names("Temp"), (std::vector<std::string>{"T1_PLAIN.WAV"})) << error;
+    EXPECT_EQ(drive_->ReadHostFile("QORV/Temp/T1_PLAIN.WAV"), drive_->ReadHostFile("QORV/Wav/PLAIN.WAV")) << error;
+    list.erase(list.begin());
+    for (WavFileRecord& t : list) t.id = -1;
+    (void)DeleteTemporaryWavFiles(ctx, list);
   }
 }
 
