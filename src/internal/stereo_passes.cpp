@@ -350,6 +350,17 @@ ResultRecord MaterialiseSamplesAsWav(CallContext& ctx, InternalBank& bank, int, 
     const WavFileRecord source = *found;
     WavFileRecord target = source;
     target.id = nextWav++;
+    // On the Emulator III a copy of the whole of a file is no copy: the working
+    // sample reads the file itself, which spares the run a file and its removal.
+    if (targetFamily == 3 && WavFrameRangeCopyIsFile(ctx, source, w.start, w.start + w.length - 1)) {
+      w.wavPath = source.path;
+      for (InternalVoice* v : usersOf[w.number])
+        if (HasOwnSample(*v)) {
+          v->ownSample.wavPath = source.path;
+          v->ownSample.start = 0;
+        }
+      continue;
+    }
     int ok = 0;
     ResultRecord r = MakeTemporaryWavName(ctx, Format("T%d_%s", target.id, WavBase(ctx, source).c_str()), taken,
                                           &target.name, &target.path, &ok);

@@ -772,7 +772,10 @@ namespace {
 // GetFileAttributesExA; without `creation` the creation time is not asked for.
 BOOL AttributesOf(const std::string& fileName, Win32FileAttributeData* data, bool creation) {
   LookedUp rp;
-  if (!ResolveDrivePath(fileName, rp)) return FALSE;
+  // Most queries ask after a name in a folder that is there (a check that a
+  // name is free): that folder is looked up at once, not name by name.
+  if (!ResolveNewWindowsPath(fileName, rp, rp.taken)) return FALSE;
+  if (rp.form != PathForm::DrivePath) return FailWith(ERROR_FILE_NOT_FOUND);
   if (!rp.exists) return FailMissing(rp);
   EntryInfo info;
   const bool ownKnown = rp.taken.leafKnown && !rp.isDriveRoot;

@@ -892,13 +892,16 @@ BOOL Resolve(const std::string& path, ResolvedPath& out, LookupStatus& taken, bo
       }
     }
   }
-  if (expected == Expected::Entry && sibling == nullptr && !wildcardLeaf && last >= 2 &&
-      FindByExactNames(root, parsed.components, hostRoom, out, taken))
+  // A first name that the root's kept listing holds only in another case (a
+  // path upper-cased for a check) has no exact path to ask for.
+  const bool exactNames = expected != Expected::Nothing && sibling == nullptr && !wildcardLeaf && last >= 2 &&
+                          !Listings().HeldWithoutOwnBytes(root, parsed.components[0]);
+  if (expected == Expected::Entry && exactNames && FindByExactNames(root, parsed.components, hostRoom, out, taken))
     return TRUE;
   // A folder that is there under its exact names is what the walk would
   // find, one exact name after the other: its whole host path is asked for
   // at once, and the walk starts at the leaf.
-  if (expected != Expected::Nothing && sibling == nullptr && !wildcardLeaf && last >= 2) {
+  if (exactNames) {
     std::string folder;
     folder.reserve(hostRoom);
     folder = root;

@@ -199,11 +199,11 @@ ResultRecord MixStereoWavToMono(CallContext& ctx, const WavFileRecord& source, W
                       });
 }
 
-ResultRecord CopyWavFrameRange(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target,
-                               std::int32_t first, std::int32_t last) {
-  std::string noun;
-  ResultRecord r = GetWavFileNoun(ctx, &noun);
-  if (!r.ok()) return r;
+namespace {
+
+// The target's record of a copy of frames first..last, as the copy writes it.
+ResultRecord PlanWavFrameRange(CallContext& ctx, const std::string& noun, const WavFileRecord& source,
+                               WavFileRecord& target, std::int32_t first, std::int32_t last) {
   const std::string sourceName = GetWavNameText(ctx, source);
   if (first < 0 || last < first)
     return MakeResult(2239, 'F',
@@ -242,8 +242,42 @@ ResultRecord CopyWavFrameRange(CallContext& ctx, const WavFileRecord& source, Wa
   target.dataStart = header;
   target.dataEnd = static_cast<std::uint32_t>(header + dataLength - 1);
   target.fileSize = static_cast<std::uint32_t>(std::min<std::uint64_t>(header + dataLength, 0xFFFFFFFFu));
+  return InitResultRecord();
+}
+
+} // namespace
+
+ResultRecord CopyWavFrameRange(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target,
+                               std::int32_t first, std::int32_t last) {
+  std::string noun;
+  ResultRecord r = GetWavFileNoun(ctx, &noun);
+  if (!r.ok()) return r;
+  r = PlanWavFrameRange(ctx, noun, source, target, first, last);
+  if (!r.ok()) return r;
+  const std::uint64_t frameSize = GetWavFrameSize(source);
+  const std::uint64_t dataLength = (static_cast<std::uint64_t>(last - first) + 1) * frameSize;
   return StreamTransform(ctx, kCopySteps, noun, source, target, source.dataStart + first * frameSize, dataLength, 0,
                          [](const std::uint8_t*, std::size_t n, std::uint8_t*) { return n; });
+}
+
+bool WavFrameRangeCopyIsFile(CallContext& ctx, const WavFileRecord& source, std::int32_t first, std::int32_t last) {
+  if (first != 0) return false;
+  std::string noun;
+  if (!GetWavFileNoun(ctx, &noun).ok()) return false;
+  WavFileRecord copy = source;
+  if (!PlanWavFrameRange(ctx, noun, source, copy, first, last).ok()) return false;
+  // The whole of the source's data, starting where the copy's would, and nothing behind it.
+  const std::uint64_t dataLength = GetWavDataLength(copy);
+  if (copy.dataStart != source.dataStart || copy.dataEnd != source.dataEnd ||
+      static_cast<std::uint64_t>(source.fileSize) != copy.dataStart + dataLength || source.fileSize == 0xFFFFFFFFu)
+    return false;
+  const std::vector<std::uint8_t> header = MakeWavHeader(ctx, static_cast<std::uint32_t>(dataLength), copy);
+  if (header.size() != copy.dataStart || header.empty()) return false;
+  std::vector<std::uint8_t> head(header.size());
+  std::uint64_t got = 0;
+  // A source that cannot be read here is copied, and the copy tells why.
+  if (!ReadFileRange(ctx, kWavImageType, source.path, nullptr, 0, head.size() - 1, head, &got).ok()) return false;
+  return got == head.size() && head == header;
 }
 
 } // namespace qorv

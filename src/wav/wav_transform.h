@@ -38,5 +38,9 @@ ResultRecord MixStereoWavToMono(CallContext& ctx, const WavFileRecord& source, W
 // format.
 ResultRecord CopyWavFrameRange(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target,
                                std::int32_t first, std::int32_t last);
+// True when that copy would hold the very bytes of the source's file (its
+// header read back equals the copy's), so that the source can stand in for
+// it; false also when the source cannot be read.
+bool WavFrameRangeCopyIsFile(CallContext& ctx, const WavFileRecord& source, std::int32_t first, std::int32_t last);
 
 } // namespace qorv

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/format.h"
 #include "catalogue/sampler_type_names.h"
 #include "internal/bank_builder.h"
 #include "internal/item_lookup.h"
@@ -119,6 +120,74 @@ TEST_F(StereoPassesTest, EachDistinctUseGetsAWorkingSampleOfItsFrames) {
   const Bytes f(bytes.begin(), bytes.end());
   EXPECT_EQ(SampleAt(Bytes(f.begin() + t.dataStart, f.end()), 0), 1000) << "frames 1000.. of the source";
   EXPECT_EQ(SampleAt(Bytes(f.begin() + t.dataStart, f.end()), 499), 1499);
+}
+
+TEST_F(StereoPassesTest, AnEmulatorIIIWorkingSampleOfAWholeFileReadsTheFileItself) {
+  PutPcm("PLAIN.WAV", 1, 22050, Ramp(400, 1));
+  Put("EXTRA.WAV", RiffWave({Chunk("fmt ", FmtPayload(1, 1, 22050, 16)), Chunk("LIST", Bytes{'I', 'N', 'F', 'O'}),
+                             Chunk("data", Samples(Ramp(400, 1)))}));
+  struct Case {
+    const char* file;
+    std::int32_t start;
+    std::int32_t length;
+    SamplerType target;
+    bool copied;
+  };
+  // A copy is made where it would differ from the file: a part of it, a
+  // header the copy would not repeat, or another family's working files.
+  const Case cases[] = {{"PLAIN.WAV", 0, 400, kSamplerEmulatorIII, false},
+                        {"PLAIN.WAV", 100, 300, kSamplerEmulatorIII, true},
+                        {"PLAIN.WAV", 0, 300, kSamplerEmulatorIII, true},
+                        {"EXTRA.WAV", 0, 400, kSamplerEmulatorIII, true},
+                        {"PLAIN.WAV", 0, 400, kSamplerEmaxI, true}};
+  for (const Case& c : cases) {
+    const std::string label = Format("%s %d+%d for %d", c.file, c.start, c.length, c.target.value());
+    BankBuilder b(ctx);
+    InternalSample& s = b.Sample(0, 1, c.length, 22050, Path(c.file));
+    s.start = c.start;
+    b.Voice(0, 0);
+    InternalVoice& own = b.Voice(1, 0);
+    own.parameters[kVoiceOwnSampleUsed] = 1;
+    own.ownSample = s;
+    WavRecordList list{Listed(c.file, 0)};
+    ASSERT_TRUE(MaterialiseSamplesAsWav(ctx, b.bank, 0, c.target, list).ok()) << label;
+    const InternalSample* w = FindSample(ctx, b.bank, VoiceSample(b.bank.voices[0]));
+    ASSERT_NE(w, nullptr) << label;
+    EXPECT_EQ(w->start, 0) << label;
+    EXPECT_EQ(list.size(), c.copied ? 2u : 1u) << label;
+    EXPECT_EQ(Names("Temp").size(), c.copied ? 1u : 0u) << label;
+    EXPECT_EQ(w->wavPath, list.back().path) << label;
+    if (c.target == kSamplerEmulatorIII) { // the voice keeps its own settings there
+      EXPECT_EQ(b.bank.voices[1].ownSample.wavPath, w->wavPath) << label;
+      EXPECT_EQ(b.bank.voices[1].ownSample.start, 0) << label;
+    }
+    if (c.copied) {
+      const WavFileRecord copy = list.back();
+      list.erase(list.begin()); // the source stays for the next case
+      for (WavFileRecord& t : list) t.id = -1;
+      (void)DeleteTemporaryWavFiles(ctx, list);
+      EXPECT_EQ(copy.name, Format("T1_%s", c.file)) << label;
+    }
+  }
+  // A file whose header cannot be read for the comparison, or only in part,
+  // is copied: the copy reads it again.
+  for (const plat::DWORD error : {plat::DWORD{plat::ERROR_GEN_FAILURE}, plat::DWORD{0}}) {
+    BankBuilder b(ctx);
+    b.Sample(0, 1, 400, 22050, Path("PLAIN.WAV"));
+    b.Voice(0, 0);
+    WavRecordList list{Listed("PLAIN.WAV", 0)};
+    plat::testing::InjectFault({.call = plat::testing::FaultCall::ReadFile, .where = Path("PLAIN.WAV"),
+                                .error = error, .transfer = 10});
+    const ResultRecord r = MaterialiseSamplesAsWav(ctx, b.bank, 0, kSamplerEmulatorIII, list);
+    plat::testing::ResetFaults();
+    ASSERT_TRUE(r.ok()) << r.text;
+    ASSERT_EQ(list.size(), 2u) << error;
+    EXPECT_EQ(Names("Temp"), (std::vector<std::string>{"T1_PLAIN.WAV"})) << error;
+    EXPECT_EQ(drive_->ReadHostFile("QORV/Temp/T1_PLAIN.WAV"), drive_->ReadHostFile("QORV/Wav/PLAIN.WAV")) << error;
+    list.erase(list.begin());
+    for (WavFileRecord& t : list) t.id = -1;
+    (void)DeleteTemporaryWavFiles(ctx, list);
+  }
 }
 
 TEST_F(StereoPassesTest, AVoiceThatLoopsASampleWithoutLoopKeepsItsLoop) {
