@@ -103,7 +103,10 @@ ResultRecord MakeAkaiSampleFromBankSample(CallContext& ctx, BankSample fitted, B
     if (k < s.loopCount) {
       const std::int32_t start = k == 0 ? fitted.loopStart : fitted.loop2Start;
       const std::int32_t len = k == 0 ? fitted.loopLength : fitted.loop2Length;
-      l = AkaiLoop{static_cast<std::uint32_t>(start + len - lead), 0, static_cast<std::uint32_t>(len), 9999};
+      // On the sound's own frames, as in the sample's WAV file: an Akai loop is
+      // its end and length, which must not reach before the sound or past it.
+      const SoundLoop on = PlaceLoopOnSound(start, len, -lead, length);
+      l = AkaiLoop{static_cast<std::uint32_t>(on.end), 0, static_cast<std::uint32_t>(on.end - on.start), 9999};
     } else {
       l = AkaiLoop{static_cast<std::uint32_t>(length - 1), 0, 1, 0};
     }

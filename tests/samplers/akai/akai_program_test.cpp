@@ -378,6 +378,38 @@ TEST_F(AkaiSampleMakeTest, PlayModesAndLoops) {
   EXPECT_EQ(a.loops[1].endPosition, static_cast<std::uint32_t>(2500 - lead));
 }
 
+// A loop keeps to the frames of the sound: one that begins in the lead words
+// begins at the sound's first frame and keeps its end there, one that runs
+// into the tail words ends at the sound's last, as in the sample's WAV file.
+TEST_F(AkaiSampleMakeTest, ALoopStaysOnTheFramesOfTheSound) {
+  BankRecord bank = Played({});
+  BankSample s = bank.samples[0];
+  int lead = 0, tail = 0;
+  ASSERT_TRUE(LocateSampleData(ctx, bank, s, &lead, &tail).ok());
+  ASSERT_GE(lead, 2);
+  const std::int32_t frames = s.end - s.start - lead - tail;
+  struct Case {
+    std::int32_t loopStart, loopLength;
+    std::uint32_t end, length;
+  };
+  const Case cases[] = {
+      {lead + 100, 50, 150, 50},                                                        // on the sound
+      {lead - 2, 40, 38, 38},                                                           // from the lead words
+      {lead + frames - 10, 30, static_cast<std::uint32_t>(frames), 10},                 // into the tail words
+      {0, static_cast<std::int32_t>(lead), 0, 0},                                       // all in the lead words
+  };
+  s.sustainLoop = 1;
+  s.releaseLoop = 0;
+  for (const Case& c : cases) {
+    s.loopStart = c.loopStart;
+    s.loopLength = c.loopLength;
+    const AkaiSample a = Make(bank, s);
+    ASSERT_EQ(a.loopCount, 1);
+    EXPECT_EQ(a.loops[0].endPosition, c.end) << c.loopStart;
+    EXPECT_EQ(a.loops[0].length, c.length) << c.loopStart;
+  }
+}
+
 TEST_F(AkaiSampleMakeTest, NamesInHeaderAndKeygroupAgree) {
   Prefs().AkaiNameLength = 1;
   BankRecord bank = Played({});
