@@ -55,6 +55,14 @@ protected:
     top->selectedCount = selected;
     return top;
   }
+  // The sound list of an image whose upper sound has two key areas, the
+  // first without a sample.
+  EventObject* OpenTwoSoundImage(int* status) {
+    Emu1Sound upper = Emu1Sound::Multi(2);
+    upper.SetBlock(1, MakeEmu1Header(0, 100, 200, 300));
+    Files(169, {Image("TWO.EII", OneArea(), upper)});
+    return Open('P', status);
+  }
   EventObject* Open(char key, int* status, int autoSelect = 0) {
     top = DispatchDetailsKey(ctx, top, &depth, key, autoSelect, nullptr, status);
     return top;
@@ -104,11 +112,8 @@ TEST_F(Emu1ScreensTest, TheSoundOfASoundFileIsOneUnshiftedLine) {
 }
 
 TEST_F(Emu1ScreensTest, TheUpperSoundOfAnImagePlaysTheUpperKeys) {
-  Emu1Sound upper = Emu1Sound::Multi(2);
-  upper.SetBlock(1, MakeEmu1Header(0, 100, 200, 300));
-  Files(169, {Image("TWO.EII", OneArea(), upper)});
   int status = 0;
-  EventObject* list = Open('P', &status);
+  EventObject* list = OpenTwoSoundImage(&status);
   ASSERT_EQ(status, 1) << console.Dump();
   ASSERT_EQ(list->type, 171);
   ASSERT_EQ(list->lines.size(), 2u);
@@ -135,11 +140,8 @@ TEST_F(Emu1ScreensTest, TheUpperSoundOfAnImagePlaysTheUpperKeys) {
 // A bank held without its location is no half bank: its upper sound's key
 // areas still play the upper keys.
 TEST_F(Emu1ScreensTest, TheUpperSoundOfABankWithoutLocationPlaysTheUpperKeys) {
-  Emu1Sound upper = Emu1Sound::Multi(2);
-  upper.SetBlock(1, MakeEmu1Header(0, 100, 200, 300));
-  Files(169, {Image("TWO.EII", OneArea(), upper)});
   int status = 0;
-  EventObject* list = Open('P', &status);
+  EventObject* list = OpenTwoSoundImage(&status);
   ASSERT_EQ(status, 1) << console.Dump();
   ASSERT_TRUE(list->source.bank);
   list->source.bank->locations.clear();
