@@ -140,8 +140,7 @@ ResultRecord MergeSf2Generators(CallContext&, Sf2GeneratorList& target, const Sf
       }
     }
   }
-  if (clamp == 1)
-    for (Sf2Generator& t : target) ClampSf2Generator(t, clampLevel);
+  if (clamp == 1) ClampSf2Generators(target, clampLevel);
   return InitResultRecord();
 }
 

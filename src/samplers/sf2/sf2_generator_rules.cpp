@@ -226,4 +226,78 @@ ResultRecord ApplySf2GeneratorRules(CallContext&, Sf2Generator& g, const std::ui
 
 void ClampSf2Generator(Sf2Generator& generator, int level) { ApplyRules(generator, nullptr, RuleClamp, level); }
 
+namespace {
+
+// What RuleClamp does to an operator's entry at one level, worked out once:
+// the merges clamp every entry of every table they make.
+struct ClampStep {
+  RuleKind kind = RuleKind::Unused;
+  int lo = 0;
+  int hi = 0;
+  int status = 99;
+  bool zero = false; // an unused operator's amount becomes 0
+};
+
+constexpr ClampStep StepOf(int op, int level) {
+  const Rule rule = RuleOf(op);
+  ClampStep step;
+  step.kind = rule.kind;
+  step.lo = rule.lo;
+  step.hi = rule.hi;
+  if (level == 0 && rule.kind == RuleKind::Value && rule.level == Level::Both) {
+    step.lo = rule.relLo;
+    step.hi = rule.relHi;
+  }
+  if (rule.level == Level::Unused) {
+    step.status = 1;
+    step.zero = true;
+  } else if ((rule.level == Level::Instrument && level == 0) || (rule.level == Level::Preset && level == 1)) {
+    step.status = 3;
+  }
+  return step;
+}
+
+template <int kLevel>
+constexpr std::array<ClampStep, kSf2OperatorCount> kClampSteps = [] {
+  std::array<ClampStep, kSf2OperatorCount> steps{};
+  for (int op = 0; op < kSf2OperatorCount; ++op) steps[static_cast<std::size_t>(op)] = StepOf(op, kLevel);
+  return steps;
+}();
+
+void ClampWith(std::span<Sf2Generator> generators, const std::array<ClampStep, kSf2OperatorCount>& steps) {
+  for (Sf2Generator& g : generators) {
+    if (g.op < 0 || g.op >= kSf2OperatorCount) {
+      g.status = 1;
+      g.amount = 0;
+      g.amount2 = 0;
+      continue;
+    }
+    const ClampStep& step = steps[static_cast<std::size_t>(g.op)];
+    switch (step.kind) {
+      case RuleKind::StartOffset: g.amount = std::max(g.amount, 0); break;
+      case RuleKind::EndOffset: g.amount = std::min(g.amount, 0); break;
+      case RuleKind::LoopOffset: case RuleKind::Unused: break;
+      case RuleKind::Range:
+        g.amount = std::min(g.amount, 127);
+        g.amount2 = std::min(g.amount2, 127);
+        break;
+      case RuleKind::Index: case RuleKind::Value: g.amount = std::clamp(g.amount, step.lo, step.hi); break;
+    }
+    g.status = step.status;
+    if (step.zero) g.amount = 0;
+  }
+}
+
+} // namespace
+
+void ClampSf2Generators(std::span<Sf2Generator> generators, int level) {
+  if (level == 0) {
+    ClampWith(generators, kClampSteps<0>);
+  } else if (level == 1) {
+    ClampWith(generators, kClampSteps<1>);
+  } else {
+    for (Sf2Generator& g : generators) ClampSf2Generator(g, level);
+  }
+}
+
 } // namespace qorv
