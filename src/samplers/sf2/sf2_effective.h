@@ -73,9 +73,17 @@ public:
   // the room of their keys' values.
   std::vector<Sf2KeyMapList> spareKeyMaps;
   std::array<Sf2KeyMapList, 2> presetKeyMaps;
+  struct TripleHash {
+    std::size_t operator()(const std::array<int, 3>& key) const {
+      std::size_t h = 0;
+      for (const int part : key) h = h * 1000003u ^ static_cast<std::size_t>(static_cast<unsigned>(part));
+      return h;
+    }
+  };
   // The preset zone a question reaches the instrument through, by preset,
-  // instrument and the preset zone asked for (-2: none).
-  std::map<std::array<int, 3>, int> reachedPresetZones;
+  // instrument and the preset zone asked for (-2: none). Asked for by every
+  // question about a table.
+  std::unordered_map<std::array<int, 3>, int, TripleHash> reachedPresetZones;
   // What the preset level adds, by preset, instrument and preset zone.
   std::map<std::array<int, 3>, std::pair<bool, Sf2GeneratorList>> presetLevels;
   // Key ranges (GetSf2ZoneKeyRange, low and high) by zone, level, preset,
