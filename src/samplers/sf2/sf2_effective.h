@@ -93,6 +93,11 @@ public:
   // Modulator lists (CollectSf2ZoneModulators, form 'I') by zone, preset,
   // instrument, apply and preset zone.
   std::unordered_map<Key, Sf2ModulatorList, KeyHash> modulatorLists;
+  // The parts of those lists that every zone of an instrument shares, made
+  // once instead of per zone: the global zone's list, by that zone; what the
+  // preset level adds, by preset, instrument and preset zone asked for.
+  std::unordered_map<int, Sf2ModulatorList> globalModulators;
+  std::map<std::array<int, 3>, Sf2ModulatorList> presetLevelModulators;
 
 private:
   const Sf2Bank& bank_;
