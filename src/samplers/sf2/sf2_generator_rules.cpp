@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "base/byte_access.h"
 
@@ -228,29 +229,36 @@ void ClampSf2Generator(Sf2Generator& generator, int level) { ApplyRules(generato
 
 namespace {
 
-// What RuleClamp does to an operator's entry at one level, worked out once:
-// the merges clamp every entry of every table they make.
+// What RuleClamp does to an operator's entry at one level, worked out once
+// as bounds: the merges clamp every entry of every table they make. An
+// unused operator's amount is clamped to 0; the bounds a rule leaves open
+// are the type's.
 struct ClampStep {
-  RuleKind kind = RuleKind::Unused;
   int lo = 0;
   int hi = 0;
+  int hi2 = 0; // of amount2
   int status = 99;
-  bool zero = false; // an unused operator's amount becomes 0
 };
 
 constexpr ClampStep StepOf(int op, int level) {
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
   const Rule rule = RuleOf(op);
-  ClampStep step;
-  step.kind = rule.kind;
-  step.lo = rule.lo;
-  step.hi = rule.hi;
+  int lo = rule.lo, hi = rule.hi;
   if (level == 0 && rule.kind == RuleKind::Value && rule.level == Level::Both) {
-    step.lo = rule.relLo;
-    step.hi = rule.relHi;
+    lo = rule.relLo;
+    hi = rule.relHi;
+  }
+  ClampStep step{kMin, kMax, kMax, 99};
+  switch (rule.kind) {
+    case RuleKind::StartOffset: step.lo = 0; break;
+    case RuleKind::EndOffset: step.hi = 0; break;
+    case RuleKind::LoopOffset: case RuleKind::Unused: break;
+    case RuleKind::Range: step.hi = step.hi2 = 127; break;
+    case RuleKind::Index: case RuleKind::Value: step.lo = lo; step.hi = hi; break;
   }
   if (rule.level == Level::Unused) {
+    step.lo = step.hi = 0;
     step.status = 1;
-    step.zero = true;
   } else if ((rule.level == Level::Instrument && level == 0) || (rule.level == Level::Preset && level == 1)) {
     step.status = 3;
   }
@@ -273,18 +281,9 @@ void ClampWith(std::span<Sf2Generator> generators, const std::array<ClampStep, k
       continue;
     }
     const ClampStep& step = steps[static_cast<std::size_t>(g.op)];
-    switch (step.kind) {
-      case RuleKind::StartOffset: g.amount = std::max(g.amount, 0); break;
-      case RuleKind::EndOffset: g.amount = std::min(g.amount, 0); break;
-      case RuleKind::LoopOffset: case RuleKind::Unused: break;
-      case RuleKind::Range:
-        g.amount = std::min(g.amount, 127);
-        g.amount2 = std::min(g.amount2, 127);
-        break;
-      case RuleKind::Index: case RuleKind::Value: g.amount = std::clamp(g.amount, step.lo, step.hi); break;
-    }
+    g.amount = std::clamp(g.amount, step.lo, step.hi);
+    g.amount2 = std::min(g.amount2, step.hi2);
     g.status = step.status;
-    if (step.zero) g.amount = 0;
   }
 }
 
