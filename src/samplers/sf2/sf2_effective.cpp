@@ -337,6 +337,7 @@ Sf2GeneratorMemo::Sf2GeneratorMemo(const Sf2Bank& bank) : bank_(bank), outer_(g_
 Sf2GeneratorMemo::~Sf2GeneratorMemo() { g_memo = outer_; }
 void Sf2GeneratorMemo::DropPresetParts() {
   modulatorLists.clear();
+  globalModulators.clear();
   presetLevelModulators.clear();
   presetLevels.clear();
   keyRanges.clear();
