@@ -362,6 +362,7 @@ ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std
     if (memo != nullptr && preset != previous) {
       memo->globalModulators.clear();
       memo->presetLevelModulators.clear();
+      memo->bareZoneModulators.clear();
     }
     previous = preset;
     if (!(r = FillVoice(ctx, bank, *preset, index, v)).ok()) return r;

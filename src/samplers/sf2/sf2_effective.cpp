@@ -339,6 +339,7 @@ void Sf2GeneratorMemo::DropPresetParts() {
   modulatorLists.clear();
   globalModulators.clear();
   presetLevelModulators.clear();
+  bareZoneModulators.clear();
   presetLevels.clear();
   keyRanges.clear();
   constexpr std::size_t kSpareKeyMaps = 16; // more than a preset's instruments mostly
@@ -578,6 +579,21 @@ ResultRecord PresetLevelModulators(CallContext& ctx, const Sf2Bank& bank, std::s
 // parts shared by the zones of an instrument kept in `memo` when given.
 ResultRecord MakeZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& list, int zone, int preset,
                                 int instrument, int apply, int presetZone, Sf2GeneratorMemo* memo) {
+  const std::array<int, 3> bareKey{preset, instrument, presetZone};
+  bool bare = false;
+  if (memo != nullptr && apply == 1 && instrument != -1 && preset != -1) {
+    const Sf2Zone* z = FindSf2RecordByNumber(bank.instrumentZones, zone);
+    std::span<const Sf2Zone> zones;
+    if (z != nullptr && z->status == 99 && z->modulatorCount == 0 && ZonesOf(ctx, bank, 'I', instrument, zones).ok()) {
+      const Sf2Zone* g = FirstGlobal(zones);
+      bare = g == nullptr || g->number != zone;
+    }
+  }
+  if (bare)
+    if (const auto known = memo->bareZoneModulators.find(bareKey); known != memo->bareZoneModulators.end()) {
+      list = known->second;
+      return InitResultRecord();
+    }
   ResultRecord r = GetSf2ZoneModulators(ctx, list, bank, nullptr, zone, 'I', 'I', 1);
   if (!r.ok()) return r;
   if (instrument != -1 && apply == 1) {
@@ -613,6 +629,7 @@ ResultRecord MakeZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2Modula
     }
     if (!presetLevel->empty()) (void)MergeSf2Modulators(ctx, list, *presetLevel, 'A', 1, 1, nullptr);
   }
+  if (bare) memo->bareZoneModulators.emplace(bareKey, list);
   return InitResultRecord();
 }
 

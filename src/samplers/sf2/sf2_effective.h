@@ -98,6 +98,10 @@ public:
   // preset level adds, by preset, instrument and preset zone asked for.
   std::unordered_map<int, Sf2ModulatorList> globalModulators;
   std::map<std::array<int, 3>, Sf2ModulatorList> presetLevelModulators;
+  // The whole list of a valid zone without modulators of its own (but the
+  // instrument's global zone), by preset, instrument and preset zone asked
+  // for: it starts from the defaults alone, so every such zone has it.
+  std::map<std::array<int, 3>, Sf2ModulatorList> bareZoneModulators;
 
 private:
   const Sf2Bank& bank_;

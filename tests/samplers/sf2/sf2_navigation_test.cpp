@@ -250,6 +250,7 @@ TEST_F(Navigation, AMemoGivesTheKeyRangesAndModulatorsMadeWithoutIt) {
     if (pass == 2) {
       EXPECT_FALSE(memo.globalModulators.empty());
       EXPECT_FALSE(memo.presetLevelModulators.empty());
+      EXPECT_FALSE(memo.bareZoneModulators.empty());
       memo.modulatorLists.clear();
     }
     for (const Ask& a : asks) {
