@@ -345,6 +345,7 @@ ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std
   for (const PresetNode& n : presets)
     if (n.preset && n.preset->number >= 0) byNumber[static_cast<std::size_t>(n.preset->number)] = &*n.preset;
   Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank);
+  const InternalPreset* previous = nullptr;
   for (InternalVoice& v : voices) {
     // Each voice asks for its own zone's modulators once: none are kept.
     if (memo != nullptr) memo->modulatorLists.clear();
@@ -356,6 +357,14 @@ ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std
                         Format("Inconsistency error. Unexpected inconsistency in usage of voice by presets. "
                                "Reasoncode is %d/%d. QORV can not continue",
                                v.number, reason != 0 ? reason : 2));
+    // A preset's voices come one after another: what their lists share is
+    // kept while they are filled.
+    if (memo != nullptr && preset != previous) {
+      memo->globalModulators.clear();
+      memo->presetLevelModulators.clear();
+      memo->bareZoneModulators.clear();
+    }
+    previous = preset;
     if (!(r = FillVoice(ctx, bank, *preset, index, v)).ok()) return r;
   }
   return r;

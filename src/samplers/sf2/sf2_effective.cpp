@@ -140,8 +140,7 @@ ResultRecord MergeSf2Generators(CallContext&, Sf2GeneratorList& target, const Sf
       }
     }
   }
-  if (clamp == 1)
-    for (Sf2Generator& t : target) ClampSf2Generator(t, clampLevel);
+  if (clamp == 1) ClampSf2Generators(target, clampLevel);
   return InitResultRecord();
 }
 
@@ -338,6 +337,9 @@ Sf2GeneratorMemo::Sf2GeneratorMemo(const Sf2Bank& bank) : bank_(bank), outer_(g_
 Sf2GeneratorMemo::~Sf2GeneratorMemo() { g_memo = outer_; }
 void Sf2GeneratorMemo::DropPresetParts() {
   modulatorLists.clear();
+  globalModulators.clear();
+  presetLevelModulators.clear();
+  bareZoneModulators.clear();
   presetLevels.clear();
   keyRanges.clear();
   constexpr std::size_t kSpareKeyMaps = 16; // more than a preset's instruments mostly
@@ -544,9 +546,54 @@ ResultRecord MergeSf2Modulators(CallContext& ctx, Sf2ModulatorList& target, cons
 
 namespace {
 
-// The modulators of CollectSf2ZoneModulators in form 'I', into `list`.
+// What the preset level adds to the modulators of an instrument zone of
+// `instrument` reached through `presetZone`: the linking zone's list with
+// the preset's global zone filling in, or either alone. It is the same for
+// every zone of the instrument.
+ResultRecord PresetLevelModulators(CallContext& ctx, const Sf2Bank& bank, std::span<const Sf2Zone> zones,
+                                   int instrument, int presetZone, Sf2ModulatorList& presetLevel) {
+  ResultRecord r = InitResultRecord();
+  const Sf2Zone* pg = FirstGlobal(zones);
+  Sf2ModulatorList pgList;
+  if (pg != nullptr && !(r = GetSf2ZoneModulators(ctx, pgList, bank, nullptr, pg->number, 'P', 'I', 1)).ok())
+    return r;
+  const Sf2Zone* pz = nullptr;
+  Sf2ModulatorList pzList;
+  if (instrument != -1) {
+    if (!(r = FindPresetZone(ctx, bank, zones, instrument, presetZone, &pz)).ok()) return r;
+    if (pz != nullptr && !(r = GetSf2ZoneModulators(ctx, pzList, bank, nullptr, pz->number, 'P', 'I', 1)).ok())
+      return r;
+  }
+  if (pg != nullptr && pz != nullptr) {
+    if (!pgList.empty()) (void)MergeSf2Modulators(ctx, pzList, pgList, 'R', 1, pzList.empty() ? 0 : 1, nullptr);
+    presetLevel = std::move(pzList);
+  } else if (pg != nullptr) {
+    presetLevel = std::move(pgList);
+  } else if (pz != nullptr) {
+    presetLevel = std::move(pzList);
+  }
+  return r;
+}
+
+// The modulators of CollectSf2ZoneModulators in form 'I', into `list`; the
+// parts shared by the zones of an instrument kept in `memo` when given.
 ResultRecord MakeZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& list, int zone, int preset,
-                                int instrument, int apply, int presetZone) {
+                                int instrument, int apply, int presetZone, Sf2GeneratorMemo* memo) {
+  const std::array<int, 3> bareKey{preset, instrument, presetZone};
+  bool bare = false;
+  if (memo != nullptr && apply == 1 && instrument != -1 && preset != -1) {
+    const Sf2Zone* z = FindSf2RecordByNumber(bank.instrumentZones, zone);
+    std::span<const Sf2Zone> zones;
+    if (z != nullptr && z->status == 99 && z->modulatorCount == 0 && ZonesOf(ctx, bank, 'I', instrument, zones).ok()) {
+      const Sf2Zone* g = FirstGlobal(zones);
+      bare = g == nullptr || g->number != zone;
+    }
+  }
+  if (bare)
+    if (const auto known = memo->bareZoneModulators.find(bareKey); known != memo->bareZoneModulators.end()) {
+      list = known->second;
+      return InitResultRecord();
+    }
   ResultRecord r = GetSf2ZoneModulators(ctx, list, bank, nullptr, zone, 'I', 'I', 1);
   if (!r.ok()) return r;
   if (instrument != -1 && apply == 1) {
@@ -554,39 +601,35 @@ ResultRecord MakeZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2Modula
     if (!(r = ZonesOf(ctx, bank, 'I', instrument, zones)).ok()) return r;
     const Sf2Zone* g = FirstGlobal(zones);
     if (g != nullptr && g->number != zone) {
-      Sf2ModulatorList global;
-      if (!(r = GetSf2ZoneModulators(ctx, global, bank, nullptr, g->number, 'I', 'I', 1)).ok()) return r;
-      if (!global.empty()) (void)MergeSf2Modulators(ctx, list, global, 'R', 1, 1, nullptr);
+      Sf2ModulatorList own;
+      const Sf2ModulatorList* global = &own;
+      if (memo != nullptr)
+        if (const auto known = memo->globalModulators.find(g->number); known != memo->globalModulators.end())
+          global = &known->second;
+      if (global == &own) {
+        if (!(r = GetSf2ZoneModulators(ctx, own, bank, nullptr, g->number, 'I', 'I', 1)).ok()) return r;
+        if (memo != nullptr) global = &memo->globalModulators.emplace(g->number, std::move(own)).first->second;
+      }
+      if (!global->empty()) (void)MergeSf2Modulators(ctx, list, *global, 'R', 1, 1, nullptr);
     }
   }
   if (preset != -1 && apply == 1) {
-    std::span<const Sf2Zone> zones;
-    if (!(r = ZonesOf(ctx, bank, 'P', preset, zones)).ok()) return r;
-    if (!zones.empty()) {
-      const Sf2Zone* pg = FirstGlobal(zones);
-      Sf2ModulatorList pgList;
-      if (pg != nullptr && !(r = GetSf2ZoneModulators(ctx, pgList, bank, nullptr, pg->number, 'P', 'I', 1)).ok())
+    const std::array<int, 3> key{preset, instrument, presetZone};
+    Sf2ModulatorList own;
+    const Sf2ModulatorList* presetLevel = &own;
+    if (memo != nullptr)
+      if (const auto known = memo->presetLevelModulators.find(key); known != memo->presetLevelModulators.end())
+        presetLevel = &known->second;
+    if (presetLevel == &own) {
+      std::span<const Sf2Zone> zones;
+      if (!(r = ZonesOf(ctx, bank, 'P', preset, zones)).ok()) return r;
+      if (!zones.empty() && !(r = PresetLevelModulators(ctx, bank, zones, instrument, presetZone, own)).ok())
         return r;
-      const Sf2Zone* pz = nullptr;
-      Sf2ModulatorList pzList;
-      if (instrument != -1) {
-        if (!(r = FindPresetZone(ctx, bank, zones, instrument, presetZone, &pz)).ok()) return r;
-        if (pz != nullptr && !(r = GetSf2ZoneModulators(ctx, pzList, bank, nullptr, pz->number, 'P', 'I', 1)).ok())
-          return r;
-      }
-      Sf2ModulatorList presetLevel;
-      if (pg != nullptr && pz != nullptr) {
-        if (!pgList.empty())
-          (void)MergeSf2Modulators(ctx, pzList, pgList, 'R', 1, pzList.empty() ? 0 : 1, nullptr);
-        presetLevel = std::move(pzList);
-      } else if (pg != nullptr) {
-        presetLevel = std::move(pgList);
-      } else if (pz != nullptr) {
-        presetLevel = std::move(pzList);
-      }
-      if (!presetLevel.empty()) (void)MergeSf2Modulators(ctx, list, presetLevel, 'A', 1, 1, nullptr);
+      if (memo != nullptr) presetLevel = &memo->presetLevelModulators.emplace(key, std::move(own)).first->second;
     }
+    if (!presetLevel->empty()) (void)MergeSf2Modulators(ctx, list, *presetLevel, 'A', 1, 1, nullptr);
   }
+  if (bare) memo->bareZoneModulators.emplace(bareKey, list);
   return InitResultRecord();
 }
 
@@ -612,10 +655,11 @@ const Sf2ModulatorList* ViewSf2ZoneModulators(CallContext& ctx, const Sf2Bank& b
       return &it->second;
     }
   // A failure leaves the list as it leaves it without a memo.
-  r = MakeZoneModulators(ctx, bank, scratch, zone, preset, instrument, apply, presetZone);
+  r = MakeZoneModulators(ctx, bank, scratch, zone, preset, instrument, apply, presetZone, memo);
   if (!r.ok()) return nullptr;
   if (memo == nullptr) return &scratch;
-  scratch.shrink_to_fit(); // kept for the whole translation: no room to spare
+  // Kept while its preset is translated (or its voice filled): not worth a
+  // copy into less room.
   return &memo->modulatorLists.emplace(key, std::move(scratch)).first->second;
 }
 

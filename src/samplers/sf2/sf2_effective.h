@@ -73,9 +73,17 @@ public:
   // the room of their keys' values.
   std::vector<Sf2KeyMapList> spareKeyMaps;
   std::array<Sf2KeyMapList, 2> presetKeyMaps;
+  struct TripleHash {
+    std::size_t operator()(const std::array<int, 3>& key) const {
+      std::size_t h = 0;
+      for (const int part : key) h = h * 1000003u ^ static_cast<std::size_t>(static_cast<unsigned>(part));
+      return h;
+    }
+  };
   // The preset zone a question reaches the instrument through, by preset,
-  // instrument and the preset zone asked for (-2: none).
-  std::map<std::array<int, 3>, int> reachedPresetZones;
+  // instrument and the preset zone asked for (-2: none). Asked for by every
+  // question about a table.
+  std::unordered_map<std::array<int, 3>, int, TripleHash> reachedPresetZones;
   // What the preset level adds, by preset, instrument and preset zone.
   std::map<std::array<int, 3>, std::pair<bool, Sf2GeneratorList>> presetLevels;
   // Key ranges (GetSf2ZoneKeyRange, low and high) by zone, level, preset,
@@ -85,6 +93,15 @@ public:
   // Modulator lists (CollectSf2ZoneModulators, form 'I') by zone, preset,
   // instrument, apply and preset zone.
   std::unordered_map<Key, Sf2ModulatorList, KeyHash> modulatorLists;
+  // The parts of those lists that every zone of an instrument shares, made
+  // once instead of per zone: the global zone's list, by that zone; what the
+  // preset level adds, by preset, instrument and preset zone asked for.
+  std::unordered_map<int, Sf2ModulatorList> globalModulators;
+  std::map<std::array<int, 3>, Sf2ModulatorList> presetLevelModulators;
+  // The whole list of a valid zone without modulators of its own (but the
+  // instrument's global zone), by preset, instrument and preset zone asked
+  // for: it starts from the defaults alone, so every such zone has it.
+  std::map<std::array<int, 3>, Sf2ModulatorList> bareZoneModulators;
 
 private:
   const Sf2Bank& bank_;

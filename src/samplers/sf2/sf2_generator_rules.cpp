@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "base/byte_access.h"
 
@@ -225,5 +226,77 @@ ResultRecord ApplySf2GeneratorRules(CallContext&, Sf2Generator& g, const std::ui
 }
 
 void ClampSf2Generator(Sf2Generator& generator, int level) { ApplyRules(generator, nullptr, RuleClamp, level); }
+
+namespace {
+
+// What RuleClamp does to an operator's entry at one level, worked out once
+// as bounds: the merges clamp every entry of every table they make. An
+// unused operator's amount is clamped to 0; the bounds a rule leaves open
+// are the type's.
+struct ClampStep {
+  int lo = 0;
+  int hi = 0;
+  int hi2 = 0; // of amount2
+  int status = 99;
+};
+
+constexpr ClampStep StepOf(int op, int level) {
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  const Rule rule = RuleOf(op);
+  int lo = rule.lo, hi = rule.hi;
+  if (level == 0 && rule.kind == RuleKind::Value && rule.level == Level::Both) {
+    lo = rule.relLo;
+    hi = rule.relHi;
+  }
+  ClampStep step{kMin, kMax, kMax, 99};
+  switch (rule.kind) {
+    case RuleKind::StartOffset: step.lo = 0; break;
+    case RuleKind::EndOffset: step.hi = 0; break;
+    case RuleKind::LoopOffset: case RuleKind::Unused: break;
+    case RuleKind::Range: step.hi = step.hi2 = 127; break;
+    case RuleKind::Index: case RuleKind::Value: step.lo = lo; step.hi = hi; break;
+  }
+  if (rule.level == Level::Unused) {
+    step.lo = step.hi = 0;
+    step.status = 1;
+  } else if ((rule.level == Level::Instrument && level == 0) || (rule.level == Level::Preset && level == 1)) {
+    step.status = 3;
+  }
+  return step;
+}
+
+template <int kLevel>
+constexpr std::array<ClampStep, kSf2OperatorCount> kClampSteps = [] {
+  std::array<ClampStep, kSf2OperatorCount> steps{};
+  for (int op = 0; op < kSf2OperatorCount; ++op) steps[static_cast<std::size_t>(op)] = StepOf(op, kLevel);
+  return steps;
+}();
+
+void ClampWith(std::span<Sf2Generator> generators, const std::array<ClampStep, kSf2OperatorCount>& steps) {
+  for (Sf2Generator& g : generators) {
+    if (g.op < 0 || g.op >= kSf2OperatorCount) {
+      g.status = 1;
+      g.amount = 0;
+      g.amount2 = 0;
+      continue;
+    }
+    const ClampStep& step = steps[static_cast<std::size_t>(g.op)];
+    g.amount = std::clamp(g.amount, step.lo, step.hi);
+    g.amount2 = std::min(g.amount2, step.hi2);
+    g.status = step.status;
+  }
+}
+
+} // namespace
+
+void ClampSf2Generators(std::span<Sf2Generator> generators, int level) {
+  if (level == 0) {
+    ClampWith(generators, kClampSteps<0>);
+  } else if (level == 1) {
+    ClampWith(generators, kClampSteps<1>);
+  } else {
+    for (Sf2Generator& g : generators) ClampSf2Generator(g, level);
+  }
+}
 
 } // namespace qorv

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "base/call_context.h"
 #include "base/result_record.h"
@@ -51,5 +52,7 @@ ResultRecord ApplySf2GeneratorRules(CallContext& ctx, Sf2Generator& generator, c
 // RuleClamp of ApplySf2GeneratorRules without a result: the merges clamp
 // every entry of every table they make.
 void ClampSf2Generator(Sf2Generator& generator, int level);
+// ClampSf2Generator on every entry of a table.
+void ClampSf2Generators(std::span<Sf2Generator> generators, int level);
 
 } // namespace qorv

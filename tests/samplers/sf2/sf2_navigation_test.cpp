@@ -246,7 +246,13 @@ TEST_F(Navigation, AMemoGivesTheKeyRangesAndModulatorsMadeWithoutIt) {
                               a.apply == 1 ? a.instrument : -1, a.presetZone);
   };
   Sf2GeneratorMemo memo(b.bank);
-  for (int pass = 0; pass < 2; ++pass) // made, then kept
+  for (int pass = 0; pass < 3; ++pass) { // made, kept, and made again from the parts the zones share
+    if (pass == 2) {
+      EXPECT_FALSE(memo.globalModulators.empty());
+      EXPECT_FALSE(memo.presetLevelModulators.empty());
+      EXPECT_FALSE(memo.bareZoneModulators.empty());
+      memo.modulatorLists.clear();
+    }
     for (const Ask& a : asks) {
       SCOPED_TRACE(testing::Message() << "zone " << a.zone << " preset " << a.preset << " instrument "
                                       << a.instrument << " apply " << a.apply << " preset zone " << a.presetZone
@@ -277,6 +283,7 @@ TEST_F(Navigation, AMemoGivesTheKeyRangesAndModulatorsMadeWithoutIt) {
         EXPECT_EQ(plain, kept) << "level " << level;
       }
     }
+  }
   EXPECT_FALSE(memo.keyRanges.empty());
   EXPECT_FALSE(memo.modulatorLists.empty());
   // A question through the first linking zone and one naming that zone share

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "samplers/sf2/sf2_units.h"
@@ -66,6 +67,43 @@ TEST(Sf2Rules, OneTableOverOperatorsActionsAndLevels) {
     EXPECT_EQ(g.status, c.status) << "op " << c.op << " action " << c.action << " level " << c.level;
     EXPECT_EQ(g.amount, c.out) << "op " << c.op << " action " << c.action << " level " << c.level;
     EXPECT_EQ(g.amount2, c.out2) << "op " << c.op << " action " << c.action << " level " << c.level;
+  }
+}
+
+TEST(Sf2Rules, ATableIsClampedAsEachEntryOnItsOwn) {
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  const int amounts[] = {kMin, -70000, -32769, -32768, -12001, -961, -128, -1, 0, 1, 99, 127, 128, 960, 1441,
+                         5001, 13501, 32767, 32768, 65536, kMax};
+  Sf2GeneratorList table;
+  for (int op = -2; op <= kSf2OperatorCount + 1; ++op)
+    for (const int amount : amounts)
+      for (const int amount2 : {-5, 127, 128})
+        for (const int status : {2, 3, 99}) {
+          Sf2Generator g;
+          g.number = op * 7;
+          g.op = op;
+          g.amount = amount;
+          g.amount2 = amount2;
+          g.status = status;
+          g.value = 0.5;
+          table.push_back(g);
+        }
+  for (const int level : {0, 1, 2}) {
+    Sf2GeneratorList each = table, whole = table;
+    for (Sf2Generator& g : each) ClampSf2Generator(g, level);
+    ClampSf2Generators(whole, level);
+    ASSERT_EQ(each.size(), whole.size());
+    for (std::size_t i = 0; i < each.size(); ++i) {
+      const Sf2Generator &w = whole[i], &e = each[i];
+      if (w.number != e.number || w.op != e.op || w.status != e.status || w.amount != e.amount ||
+          w.amount2 != e.amount2 || w.value != e.value) {
+        ADD_FAILURE() << "level " << level << " operator " << table[i].op << " amount " << table[i].amount
+                      << " amount2 " << table[i].amount2 << " status " << table[i].status << ": got " << w.status
+                      << "/" << w.amount << "/" << w.amount2 << ", one at a time " << e.status << "/" << e.amount
+                      << "/" << e.amount2;
+        break;
+      }
+    }
   }
 }
 
