@@ -286,16 +286,16 @@ ResultRecord MakeZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2Genera
 bool ReachedPresetZone(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int preset, int instrument,
                        int presetZone, int& reached, ResultRecord& r) {
   const std::array<int, 3> asked{preset, instrument, presetZone};
-  auto known = memo.reachedPresetZones.find(asked);
-  if (known == memo.reachedPresetZones.end()) {
+  const int* known = memo.reachedPresetZones.find(asked);
+  if (known == nullptr) {
     std::span<const Sf2Zone> zones;
     const Sf2Zone* pz = nullptr;
     r = ZonesOf(ctx, bank, 'P', preset, zones);
     if (r.ok() && !zones.empty()) r = FindPresetZone(ctx, bank, zones, instrument, presetZone, &pz);
     if (!r.ok()) return false;
-    known = memo.reachedPresetZones.emplace(asked, pz != nullptr ? pz->number : -2).first;
+    known = &memo.reachedPresetZones.emplace(asked, pz != nullptr ? pz->number : -2);
   }
-  reached = known->second;
+  reached = *known;
   return true;
 }
 
@@ -317,13 +317,13 @@ const Sf2GeneratorMemo::KeptTable* MemoTable(CallContext& ctx, const Sf2Bank& ba
   }
   if (keyZone == -3) keyZone = presetZone;
   const Sf2GeneratorMemo::Key key{zone, level, preset, instrument, apply, keyZone};
-  if (const auto it = memo.tables.find(key); it != memo.tables.end()) return &it->second;
+  if (const Sf2GeneratorMemo::KeptTable* known = memo.tables.find(key)) return known;
   if (memo.makingDepth == memo.making.size()) memo.making.emplace_back();
   Sf2GeneratorList& table = memo.making[memo.makingDepth++];
   r = MakeZoneGenerators(ctx, bank, table, zone, level, preset, instrument, apply, presetZone, &memo);
   --memo.makingDepth;
   if (!r.ok()) return nullptr;
-  return &memo.tables.emplace(key, KeepTable(ctx, memo, table, level)).first->second;
+  return &memo.tables.emplace(key, KeepTable(ctx, memo, table, level));
 }
 
 } // namespace

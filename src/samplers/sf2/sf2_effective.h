@@ -4,11 +4,13 @@
 // the preset's global zone, whose amounts add.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -18,6 +20,83 @@
 #include "records/sf2/sf2_records.h"
 
 namespace qorv {
+
+// Values by key for a memo, kept in the order they are made, in blocks,
+// with an index of their positions: a question reads the index and one
+// value, and the values of one preset lie together. (A node per value spread
+// a large bank's values over the heap, and every question missed the cache.)
+// What it holds is never moved; `emplace` takes a key not yet held.
+template <class K, class V, class Hash>
+class Sf2MemoIndex {
+public:
+  using Entry = std::pair<K, V>;
+  class Iterator {
+  public:
+    Iterator(const Sf2MemoIndex* index, std::size_t at) : index_(index), at_(at) {}
+    const Entry& operator*() const { return index_->At(at_); }
+    const Entry* operator->() const { return &index_->At(at_); }
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+  private:
+    const Sf2MemoIndex* index_;
+    std::size_t at_;
+  };
+
+  void reserve(std::size_t count) {
+    std::size_t slots = 16;
+    while (slots < 2 * count) slots *= 2;
+    if (slots > slots_.size()) Rehash(slots);
+  }
+  const V* find(const K& key) const {
+    if (slots_.empty()) return nullptr;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = Slot(key);; slot = (slot + 1) & mask) {
+      const std::uint32_t at = slots_[slot];
+      if (at == 0) return nullptr;
+      const Entry& e = At(at - 1);
+      if (e.first == key) return &e.second;
+    }
+  }
+  V& emplace(const K& key, V value) {
+    if (2 * (size_ + 1) > slots_.size()) Rehash(std::max<std::size_t>(16, 2 * slots_.size()));
+    if (size_ == blocks_.size() * kBlock) blocks_.push_back(std::make_unique<Entry[]>(kBlock));
+    Entry& e = blocks_[size_ / kBlock][size_ % kBlock];
+    e.first = key;
+    e.second = std::move(value);
+    Place(key, static_cast<std::uint32_t>(++size_));
+    return e.second;
+  }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, size_}; }
+
+private:
+  static constexpr std::size_t kBlock = 256;
+  const Entry& At(std::size_t at) const { return blocks_[at / kBlock][at % kBlock]; }
+  std::size_t Slot(const K& key) const {
+    // The high bits of a multiplied hash: the index has a power-of-two size.
+    const std::uint64_t h = static_cast<std::uint64_t>(Hash{}(key)) * 0x9E3779B97F4A7C15u;
+    return static_cast<std::size_t>(h >> 32) & (slots_.size() - 1);
+  }
+  void Place(const K& key, std::uint32_t position) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot = Slot(key);
+    while (slots_[slot] != 0) slot = (slot + 1) & mask;
+    slots_[slot] = position;
+  }
+  void Rehash(std::size_t slots) {
+    slots_.assign(slots, 0);
+    for (std::size_t at = 0; at < size_; ++at) Place(At(at).first, static_cast<std::uint32_t>(at + 1));
+  }
+  std::vector<std::unique_ptr<Entry[]>> blocks_;
+  std::vector<std::uint32_t> slots_; // position + 1 of a value, 0 for none
+  std::size_t size_ = 0;
+};
 
 // The effective generator tables of one bank, kept while the object lives:
 // for a pass that reads the bank, unchanged, and asks for each zone's table
@@ -60,7 +139,7 @@ public:
     int rules = 1;
   };
   // Asked for tens of thousands of times in a large bank's translation.
-  std::unordered_map<Key, KeptTable, KeyHash> tables;
+  Sf2MemoIndex<Key, KeptTable, KeyHash> tables;
   std::deque<Sf2Generator> entries; // grows without moving what it holds
   // Room for the tables being made (making one can ask for another), reused
   // instead of allocated per table.
@@ -83,7 +162,7 @@ public:
   // The preset zone a question reaches the instrument through, by preset,
   // instrument and the preset zone asked for (-2: none). Asked for by every
   // question about a table.
-  std::unordered_map<std::array<int, 3>, int, TripleHash> reachedPresetZones;
+  Sf2MemoIndex<std::array<int, 3>, int, TripleHash> reachedPresetZones;
   // What the preset level adds, by preset, instrument and preset zone.
   std::map<std::array<int, 3>, std::pair<bool, Sf2GeneratorList>> presetLevels;
   // Key ranges (GetSf2ZoneKeyRange, low and high) by zone, level, preset,

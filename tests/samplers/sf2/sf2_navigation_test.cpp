@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -138,6 +139,46 @@ TEST_F(Navigation, AMemoGivesTheTablesMadeWithoutIt) {
     }
   }
   EXPECT_FALSE(memo.tables.empty());
+}
+
+// A hash that puts every key in one of two places: the index must still tell
+// the keys apart.
+struct TwoPlaces {
+  std::size_t operator()(const std::array<int, 3>& key) const { return static_cast<std::size_t>(key[0] & 1); }
+};
+
+TEST(MemoIndex, FindsWhatWasMadeKeepsItInPlaceAndGivesItInOrder) {
+  const auto check = [](auto& index) {
+    constexpr int kCount = 1000; // past the room reserved and many regrowths
+    std::vector<const int*> made;
+    for (int i = 0; i < kCount; ++i) {
+      EXPECT_EQ(index.find(std::array{i, -i, 7}), nullptr);
+      made.push_back(&index.emplace(std::array{i, -i, 7}, 3 * i));
+    }
+    ASSERT_EQ(index.size(), static_cast<std::size_t>(kCount));
+    EXPECT_FALSE(index.empty());
+    for (int i = 0; i < kCount; ++i) {
+      const int* found = index.find(std::array{i, -i, 7});
+      ASSERT_NE(found, nullptr) << i;
+      EXPECT_EQ(found, made[static_cast<std::size_t>(i)]) << i; // never moved
+      EXPECT_EQ(*found, 3 * i);
+    }
+    EXPECT_EQ(index.find(std::array{1, 1, 7}), nullptr);
+    EXPECT_EQ(index.find(std::array{kCount, -kCount, 7}), nullptr);
+    int next = 0;
+    for (const auto& [key, value] : index) {
+      EXPECT_EQ(key, (std::array{next, -next, 7}));
+      EXPECT_EQ(value, 3 * next);
+      ++next;
+    }
+    EXPECT_EQ(next, kCount);
+  };
+  Sf2MemoIndex<std::array<int, 3>, int, Sf2GeneratorMemo::TripleHash> spread;
+  spread.reserve(10);
+  check(spread);
+  Sf2MemoIndex<std::array<int, 3>, int, TwoPlaces> crowded;
+  EXPECT_TRUE(crowded.empty());
+  check(crowded);
 }
 
 TEST_F(Navigation, AMemoKeepsOfATableTheEntriesOffTheDefaultsAlone) {
