@@ -281,10 +281,10 @@ ResultRecord TranslateSf2Presets(CallContext& ctx, const Sf2Bank& bank, std::vec
   presets.reserve(bank.presets.size());
   ResultRecord r = InitResultRecord();
   int position = 0;
+  std::vector<InternalVoice> made; // each preset's in turn, in the room of the ones before
   for (const Sf2Preset& p : bank.presets) {
     PresetNode node = NewPresetNode(ctx);
     node.preset = NewInternalPreset(ctx);
-    std::vector<InternalVoice> made;
     int count = 0;
     r = TranslateSf2Preset(ctx, bank, p, position, static_cast<std::int32_t>(voices.size()), &*node.preset, made,
                            &count);

@@ -44,8 +44,14 @@ ResultRecord IndexSamples(CallContext& ctx, const std::vector<InternalSample>& s
   return InitResultRecord();
 }
 
+// Room for a voice's zone table and modulators, reused from voice to voice.
+struct VoiceScratch {
+  Sf2GeneratorList plain;
+  Sf2ModulatorList mods;
+};
+
 ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPreset& preset, const SampleIndex& index,
-                       InternalVoice& voice);
+                       VoiceScratch& scratch, InternalVoice& voice);
 
 bool Counted(CallContext& ctx, const Sf2Modulator& m) { return m.status == 99 && IsModulatorConverted(ctx, m) == 1; }
 
@@ -167,13 +173,14 @@ ResultRecord TranslateSf2Voice(CallContext& ctx, const Sf2Bank& bank, const Inte
   SampleIndex index;
   ResultRecord r = IndexSamples(ctx, samples, &index);
   if (!r.ok()) return r;
-  return FillVoice(ctx, bank, preset, index, voice);
+  VoiceScratch scratch;
+  return FillVoice(ctx, bank, preset, index, scratch, voice);
 }
 
 namespace {
 
 ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPreset& preset, const SampleIndex& index,
-                       InternalVoice& voice) {
+                       VoiceScratch& scratch, InternalVoice& voice) {
   auto& par = voice.parameters;
   std::fill(par.begin(), par.begin() + 60, 0);
   par[60] = par[61] = par[62] = -1;
@@ -181,8 +188,8 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   ResultRecord r = DecodeScaledRef(ctx, bank, ref, voice.sourcePresetNumber, voice.sourceVoiceNumber);
   if (!r.ok()) return r;
   const std::int32_t p = ref.preset, pz = ref.presetZone, inst = ref.instrument, iz = ref.instrumentZone;
-  Sf2GeneratorList plainScratch;
-  Sf2ModulatorList modsScratch;
+  Sf2GeneratorList& plainScratch = scratch.plain;
+  Sf2ModulatorList& modsScratch = scratch.mods;
   const Sf2GeneratorList* kept = ViewSf2ZoneGenerators(ctx, bank, plainScratch, iz, 'I', p, inst, 1, pz, r);
   if (kept == nullptr) return r;
   const Sf2GeneratorList& plain = *kept;
@@ -346,6 +353,7 @@ ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std
     if (n.preset && n.preset->number >= 0) byNumber[static_cast<std::size_t>(n.preset->number)] = &*n.preset;
   Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank);
   const InternalPreset* previous = nullptr;
+  VoiceScratch scratch;
   for (InternalVoice& v : voices) {
     // Each voice asks for its own zone's modulators once: none are kept.
     if (memo != nullptr) memo->modulatorLists.clear();
@@ -365,7 +373,7 @@ ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std
       memo->bareZoneModulators.clear();
     }
     previous = preset;
-    if (!(r = FillVoice(ctx, bank, *preset, index, v)).ok()) return r;
+    if (!(r = FillVoice(ctx, bank, *preset, index, scratch, v)).ok()) return r;
   }
   return r;
 }

@@ -250,7 +250,8 @@ ResultRecord MakeZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2Genera
     if (!(r = ZonesOf(ctx, bank, 'I', instrument, zones)).ok()) return r;
     const Sf2Zone* g = FirstGlobal(zones);
     if (g != nullptr && g->number != zone) {
-      Sf2GeneratorList global;
+      Sf2GeneratorList own;
+      Sf2GeneratorList& global = memo != nullptr ? memo->globalScratch : own;
       if (!(r = GetSf2ZoneGenerators(ctx, global, bank, g->number, 'I', 'I', 1)).ok()) return r;
       (void)MergeSf2Generators(ctx, table, global, 'R', 1);
     }

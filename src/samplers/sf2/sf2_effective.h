@@ -145,6 +145,9 @@ public:
   // instead of allocated per table.
   std::deque<Sf2GeneratorList> making;
   std::size_t makingDepth = 0;
+  // Room for an instrument's global zone table while a zone's own part is
+  // made (which asks for no other table meanwhile).
+  Sf2GeneratorList globalScratch;
   // The key maps of instruments (BuildSf2KeyMap), by instrument and content:
   // every preset zone linking to one asks for its map.
   std::map<std::pair<int, char>, Sf2KeyMapList> instrumentKeyMaps;
