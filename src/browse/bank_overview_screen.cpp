@@ -159,8 +159,15 @@ private:
     check.addressScheme = location_.addressScheme;
     check.imageType = imageType_;
     check.samplerType = kSamplerNone;
-    check.name = IsGivenText(driveText_) ? driveText_ : "-";
     check.driveChange = driveFlag_;
+    if (IsGivenText(driveText_) && driveFlag_ != 0) {
+      // The next disk of a series: the disk now in the drive is the one just
+      // read, so the user is asked first and ESC there ends the series.
+      check.promptTitle = driveText_;
+      check.driveFirst = 1;
+    } else {
+      check.name = IsGivenText(driveText_) ? driveText_ : "-";
+    }
     // The banks are read from the disk: it must be in the drive, and a
     // missing one is asked for before anything is read.
     check.diskCheck = 1;

@@ -6,6 +6,8 @@
 
 #include <cctype>
 #include <cmath>
+#include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <set>
 #include <span>
@@ -17,6 +19,7 @@
 #include "app/program_entry.h"
 #include "app/program_wiring.h"
 #include "app_test_support.h"
+#include "emax_floppy_fixture.h"
 #include "catalogue/conversion_catalogue.h"
 #include "catalogue/extensions.h"
 #include "catalogue/memory_options.h"
@@ -299,6 +302,7 @@ public:
     std::string choice; // typed as the number of the row that shows it
     std::string keys;   // typed after the choice
     bool back = false;  // ESC until the text shows
+    bool enter = false; // Enter until the text shows
   };
   ConversionWalker(plat::testing::VirtualConsole& console, std::string name, std::vector<Step> steps)
       : ScreenChecks(console), name_(std::move(name)), steps_(std::move(steps)) {}
@@ -316,6 +320,13 @@ public:
     if (next_ < steps_.size()) {
       const Step& step = steps_[next_];
       if (step.back && !Shows(step.awaited)) return Back(where);
+      if (step.enter && !Shows(step.awaited)) {
+        // Every question takes its proposal; a folder selection its folder.
+        Check(where);
+        const int key = Shows("SELECT TARGET FOLDER") ? 'u' : '\r';
+        Paint();
+        return key;
+      }
       if (!Shows(step.awaited)) Stop("a key is read before \"" + step.awaited + "\" shows");
       Check(where);
       seen.push_back(last_);
@@ -336,7 +347,8 @@ public:
   }
   bool IsKeyWaiting() override {
     if (!pending_.empty()) return true;
-    if (next_ < steps_.size() && steps_[next_].back && !Shows(steps_[next_].awaited)) return ++polls_ > 200;
+    if (next_ < steps_.size() && (steps_[next_].back || steps_[next_].enter) && !Shows(steps_[next_].awaited))
+      return ++polls_ > 200;
     if (next_ < steps_.size()) {
       if (++polls_ > 200000) Stop("\"" + steps_[next_].awaited + "\" does not show");
       return Shows(steps_[next_].awaited);
@@ -642,6 +654,116 @@ TEST_F(ConversionWalkTest, OneConversionOfEachFamilyFromItsBankFileMenu) {
     }
   }
 }
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+// The files under the drive's root, by their paths relative to it.
+std::set<std::string> FilesUnder(const std::string& root) {
+  std::set<std::string> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+    if (e.is_regular_file()) files.insert(std::filesystem::relative(e.path(), root).string());
+  return files;
+}
+
+std::string Extension(const std::string& path) {
+  const std::size_t dot = path.rfind('.');
+  std::string ext = dot == std::string::npos ? "" : path.substr(dot + 1);
+  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+// The jobs of a floppy disk menu, run to their ends on a floppy holding one
+// bank in drive B: each reads the disk once, makes one output per item and
+// one report, and waits at the next-disk screen, where ESC ends the run.
+class FloppyMenuJobsTest : public ConversionWalkTest {
+protected:
+  void SetUp() override {
+    ConversionWalkTest::SetUp();
+    const std::vector<std::uint8_t> floppy = apptest::EmaxIFloppyWithBank();
+    ASSERT_TRUE(drive.WriteHostFile("b.img", std::string(floppy.begin(), floppy.end())));
+  }
+  // The files a walk made, by extension.
+  std::map<std::string, int> Run(const std::string& name, const std::vector<ConversionWalker::Step>& steps) {
+    const std::set<std::string> before = FilesUnder(drive.hostRoot());
+    ConversionWalker walk(console, name, steps);
+    try {
+      RunMainLoop(app);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+    std::string all;
+    for (const std::string& p : walk.problems) all += p + "\n";
+    EXPECT_TRUE(walk.problems.empty()) << name << ": " << walk.screens << " screens\n" << all;
+    EXPECT_TRUE(walk.Done()) << name;
+    std::map<std::string, int> made;
+    for (const std::string& f : FilesUnder(drive.hostRoot()))
+      if (!before.count(f)) ++made[Extension(f)], madeNames.push_back(f);
+    return made;
+  }
+  std::vector<std::string> madeNames;
+};
+
+struct FloppyJob {
+  std::string entry;                        // the floppy menu's line
+  std::vector<ConversionWalker::Step> keys; // after the entry, to the next-disk screen
+  std::map<std::string, int> made;          // the outputs by extension
+  bool batch = true;
+};
+
+std::string FloppyJobName(const ::testing::TestParamInfo<FloppyJob>& info) {
+  std::string name;
+  for (const char c : info.param.entry)
+    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+  return name + (info.param.batch ? "Batch" : "Manual");
+}
+
+class FloppyMenuJobTest : public FloppyMenuJobsTest, public ::testing::WithParamInterface<FloppyJob> {};
+
+TEST_P(FloppyMenuJobTest, ReadsTheDiskOnceAndEndsAtTheNextDiskScreen) {
+  const FloppyJob& job = GetParam();
+  std::vector<ConversionWalker::Step> steps{{"Manage EMU Files", "Manage EMU Files", ""},
+                                            {"EMAX-II Files and Disks", "EMAX-II Files and Disks", ""},
+                                            {"Floppy Disks", "Floppy Disks", ""},
+                                            {"CURRENT DRIVE", "", "1\r"},
+                                            {job.entry, job.entry, ""}};
+  for (const ConversionWalker::Step& k : job.keys) steps.push_back(k);
+  steps.push_back({"PLEASE INSERT THE NEXT", "", "\x1b"});
+  steps.push_back({"REPORT: ", "", "\x1b"});
+  // ESC on the report leads back to the floppy menu, not to another run.
+  steps.push_back({"6.  Convert Banks of Floppy", "", ""});
+  const std::map<std::string, int> made = Run(job.entry, steps);
+  std::string names;
+  for (const std::string& n : madeNames) names += n + "\n";
+  for (const auto& [ext, count] : job.made)
+    EXPECT_EQ(made.count(ext) ? made.at(ext) : 0, count) << ext << " files made:\n" << names;
+  int runLogs = 0;
+  for (const std::string& n : madeNames) runLogs += n.rfind("Logs/QORV", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(runLogs, 1) << names;
+}
+
+const ConversionWalker::Step kBatch{"(BATCH)", "", "01\r"};
+const ConversionWalker::Step kManual{"(BATCH)", "", "02\r"};
+// Every question of a manual run answered with its proposal.
+const ConversionWalker::Step kToNextDisk{"PLEASE INSERT THE NEXT", "", "", false, true};
+
+INSTANTIATE_TEST_SUITE_P(
+    EmaxFloppyMenu, FloppyMenuJobTest,
+    ::testing::Values(
+        FloppyJob{"Convert Banks of Floppy",
+                  {{"SELECT TARGET SAMPLER FORMAT", "SOUNDFONT2", ""}, kBatch, {"SELECT TARGET FOLDER", "", "u"}},
+                  {{"SF2", 1}}},
+        FloppyJob{"Convert Banks of Floppy",
+                  {{"SELECT TARGET SAMPLER FORMAT", "SOUNDFONT2", ""}, kManual, kToNextDisk},
+                  {{"SF2", 1}}, false},
+        FloppyJob{"Copy Banks of Floppy", {{"FILE/DISK TYPE", "", "01\r"}, kBatch, kToNextDisk}, {{"EB1", 1}}},
+        FloppyJob{"Copy Banks of Floppy", {{"FILE/DISK TYPE", "", "01\r"}, kManual, kToNextDisk}, {{"EB1", 1}}, false},
+        FloppyJob{"Extract all Samples from Floppy", {kBatch, {"SELECT TARGET FOLDER", "", "u"}}, {{"WAV", 1}}},
+        FloppyJob{"Extract all Samples from Floppy", {kManual, kToNextDisk}, {{"WAV", 1}}, false}),
+    FloppyJobName);
 
 } // namespace
 } // namespace qorv
