@@ -1,5 +1,7 @@
 #include "platform/keyboard.h"
 
+#include <utility>
+
 #include <cctype>
 #include <cstdio>
 #include <vector>
@@ -115,8 +117,17 @@ std::string AltKeyBytes(char c) {
   return "";
 }
 
-int ReadKeyByte() { return ActiveSource().ReadKeyByte(); }
-bool IsKeyWaiting() { return ActiveSource().IsKeyWaiting(); }
+namespace {
+int g_unread = -1; // a key byte looked at and given back
+} // namespace
+
+int ReadKeyByte() {
+  if (g_unread >= 0) return std::exchange(g_unread, -1);
+  return ActiveSource().ReadKeyByte();
+}
+bool IsKeyWaiting() { return g_unread >= 0 || ActiveSource().IsKeyWaiting(); }
+void UnreadKeyByte(int key) { g_unread = key; }
+void ForgetUnreadKeyByte() { g_unread = -1; }
 
 void SetKeySource(KeySource* source) { g_source = source; }
 void SetDefaultKeySource(KeySource* source) { g_default = source; }

@@ -63,6 +63,10 @@ std::string AltKeyBytes(char c);
 int ReadKeyByte();
 // Whether ReadKeyByte would return at once. Never blocks for a key.
 bool IsKeyWaiting();
+// Gives one byte back: the next ReadKeyByte returns it (a key a running job
+// looked at for ESC stays the user's). ForgetUnreadKeyByte drops it.
+void UnreadKeyByte(int key);
+void ForgetUnreadKeyByte();
 
 // Where the key bytes come from: the terminal, or a test's script.
 class KeySource {

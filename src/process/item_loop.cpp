@@ -1,5 +1,7 @@
 #include "process/item_loop.h"
 
+#include "screen/console_writer.h"
+
 #include <algorithm>
 
 #include "base/format.h"
@@ -614,14 +616,19 @@ void SelectedItemsLoop::TakeFurtherParts(LoopItem& item) {
 void SelectedItemsLoop::DecideAfter(LoopItem& item) {
   if (item.state == 2 && (item.showMode == 1 || item.result.severity == 'F'))
     current_ = ShowResultScreen(ctx_, item.result, current_, 0, depth_);
-  if (item.state != 1 && (remaining_ > 1 || run_.commonImageTypeFlag == 1)) {
+  // ESC pressed while the item ran asks whether the rest of the run goes on;
+  // the item itself stays done.
+  int decided = item.state;
+  if (decided == 1 && (remaining_ > 1 || run_.commonImageTypeFlag == 1) && TakeEscapeKey()) decided = 0;
+  if (decided != 1 && (remaining_ > 1 || run_.commonImageTypeFlag == 1)) {
     CancelContext where;
     where.generation = generation_ ? 1 : 0;
     where.constructionSubtype = item.subtype;
     where.floppySeries = run_.commonImageTypeFlag;
     where.remainingAfter = remaining_ - 1;
     where.autoProblems = run_.autoProblems;
-    current_ = DecideAfterItem(ctx_, current_, depth_, item.texts, where, &item.state, &sortFlag_);
+    current_ = DecideAfterItem(ctx_, current_, depth_, item.texts, where, &decided, &sortFlag_);
+    if (item.state != 1 || decided != 1) item.state = decided;
   }
   state_ = static_cast<LoopState>(item.state); // an item ends in one of the run's states
   if (state_ != LoopState::kGoingOn && item.rebound == 1 && item.bank) {

@@ -377,6 +377,14 @@ int ReadKeyWithEcho(int echo) {
   return key;
 }
 
+bool TakeEscapeKey() {
+  if (!plat::IsKeyWaiting()) return false;
+  const int key = plat::ReadKeyByte();
+  if (key == 0x1B) return true;
+  plat::UnreadKeyByte(key);
+  return false;
+}
+
 void ResizeConsoleWindow(CallContext& ctx, int unchanged) {
   if (ConsoleSizingDisabled == 1 || Prefs().ConsoleSizingMode == 0) return;
   const bool tested = IsConsoleResizeRetryOn(ctx) == 1 && !(Prefs().ScreenLineCount == 25 && unchanged == 1);

@@ -135,6 +135,10 @@ void ShowStatusLine(CallContext& ctx, int mode, int row, int column, const std::
 // Reads one key byte; with echo 1 a letter or digit is printed.
 int ReadKeyWithEcho(int echo);
 
+// Whether the user pressed ESC while a job ran: a waiting key is looked at
+// without waiting; any other key is given back for the next read.
+bool TakeEscapeKey();
+
 // Fits the console to 80 columns by ScreenLineCount. `unchanged` is 1 at
 // start-up and when the number of lines was not changed. Fails silently.
 void ResizeConsoleWindow(CallContext& ctx, int unchanged);

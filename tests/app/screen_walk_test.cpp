@@ -765,5 +765,23 @@ INSTANTIATE_TEST_SUITE_P(
         FloppyJob{"Extract all Samples from Floppy", {kManual, kToNextDisk}, {{"WAV", 1}}, false}),
     FloppyJobName);
 
+// ESC pressed while a disk's bank is converted: the run asks whether the
+// remaining disks go on, and yes ends it with its report.
+TEST_F(FloppyMenuJobsTest, EscDuringAJobAsksWhetherTheRunGoesOn) {
+  const std::map<std::string, int> made =
+      Run("esc", {{"Manage EMU Files", "Manage EMU Files", ""},
+                  {"EMAX-II Files and Disks", "EMAX-II Files and Disks", ""},
+                  {"Floppy Disks", "Floppy Disks", ""},
+                  {"CURRENT DRIVE", "", "1\r"},
+                  {"Convert Banks of Floppy", "Convert Banks of Floppy", ""},
+                  {"SELECT TARGET SAMPLER FORMAT", "SOUNDFONT2", ""},
+                  kBatch,
+                  {"SELECT TARGET FOLDER", "", "u\x1b"},
+                  {"You have pressed ESC while converting", "", "y"},
+                  {"REPORT: ", "", "\x1b"},
+                  {"6.  Convert Banks of Floppy", "", ""}});
+  EXPECT_EQ(made.count("SF2") ? made.at("SF2") : 0, 1);
+}
+
 } // namespace
 } // namespace qorv

@@ -138,7 +138,9 @@ TEST_F(CopyConvertDriverTest, BackingOutOfTheTargetFolderEndsQuietly) {
 
 TEST_F(CopyConvertDriverTest, SeveralBanksAreCountedInTheReport) {
   BankList({Bank("BANK1"), Bank("BANK2")});
-  const Outcome o = Run("08\ru\x1b");
+  // ESC typed during the first bank: the run asks whether it goes on; no.
+  const Outcome o = Run("08\ru\x1bn\x1b");
+  EXPECT_EQ(keys.Remaining(), 0u);
   EXPECT_EQ(o.state, 1);
   EXPECT_EQ(o.hasItems, 1);
   EXPECT_TRUE(Shown("2 selected files have been processed")) << console.Dump();

@@ -280,7 +280,10 @@ TEST_F(GenerationRunTest, ItemsForTwoSamplersAreGeneratedUnderOneReport) {
     }
     screen->selectedCount = 2;
     keys.Clear();
-    keys.Type("11\r\r\x1b"); // the Emax II bank file, the SP-12 sound bank file, their folders; the report
+    // The Emax II bank file, the SP-12 sound bank file, their folders; the
+    // report's ESC is already there when the first item ends: the run asks
+    // whether it goes on, and goes on.
+    keys.Type(c.wavFilesThere ? "11\r\r\x1bn\x1b" : "11\r\r\x1b");
     if (c.reportBlocked) {
       plat::testing::FailNextCalls(plat::testing::FaultCall::MoveFileExA, "*QORVCOPYWAV*", 10,
                                    plat::ERROR_ACCESS_DENIED);

@@ -6,6 +6,7 @@
 #include "platform/device_setup.h"
 #include "platform/env.h"
 #include "platform/files.h"
+#include "platform/keyboard.h"
 #include "platform/midi.h"
 #include "platform/paths.h"
 #include "platform/raw_device.h"
@@ -30,6 +31,7 @@ void ResetPlatformState() {
   ResetModuleExports();
   ResetWaveDevices();
   SetDisplayChangeHook(nullptr);
+  ForgetUnreadKeyByte();
   // Tests never reach a sound card: the one output device is a null device.
   Configuration cfg = GetConfiguration();
   PortMapping out;
