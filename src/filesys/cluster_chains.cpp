@@ -33,6 +33,14 @@ ResultRecord ReadClusterChains(CallContext& ctx, ClusterChain& clusters, const L
     return r;
   }
   const IndexLayoutOps& layout = IndexLayoutOpsOf(row.layout);
+  // A partitioned disk as a whole holds no file system of its own: whatever
+  // file it is (another sampler's disk among them), that is the user's to
+  // hear, not an error of the program.
+  if (layout.readChains == nullptr && row.model == kModelGenericDisk)
+    return MakeResult(1017, 'E',
+                      Format("%s %s can not be read as one sampler disk. QORV reads the partitions of a "
+                             "partitioned disk only.",
+                             words.capNoun.c_str(), words.taggedName.c_str()));
   if (layout.readChains == nullptr)
     return MakeResult(2119, 'F',
                       Format("Internal error. Cluster information can not be obtained for %s %s. "

@@ -730,7 +730,9 @@ ResultRecord WavFilesConversion::CollectFiles(WavRecordList* files) {
     // The bank takes its sample settings from the file's header.
     ResultRecord r = ReadWavFile(ctx_, 0, w);
     if (!r.ok()) return r;
-    w.status = 3;
+    // A file changed since it was listed keeps the status its read gave, so
+    // that the bank refuses it.
+    if (w.status == kWavValid) w.status = kWavSelected;
     files->push_back(w);
   }
   return InitResultRecord();

@@ -237,4 +237,46 @@ int CompareWavByNameExactDesc(CallContext& ctx, const WavFileRecord& a, const Wa
   return CompareWavByNameExactAsc(ctx, b, a);
 }
 
+std::string WavUnusableReason(const WavFileRecord& w, const std::string& wavName) {
+  const char* n = wavName.c_str();
+  switch (w.status) {
+  case kWavReparsePoint: return "This file is not available because it's a reparse point or symbolic link.";
+  case kWavOffline: return "This file is not available because it's currently offline.";
+  case kWavSystemFile: return "This file is not available because it's exclusively used by the system.";
+  case kWavHiddenFile: return "This file is not available because it's hidden.";
+  case kWavLocked: return "This file is not available because it's locked by another process.";
+  case kWavNotMonoOrStereo: return Format("This is not a mono or stereo sound file (it has %d channels).", w.channels);
+  case kWavRateNotForEmax: return Format("The sample rate is not compatible with EMAX (%d Hz).", w.sampleRate);
+  case kWavNotPcm: return "This is not raw PCM sound file (it has been encoded).";
+  case kWavNot16Bit: return Format("This is not a 16-bit sound file (resolution is %d bits).", w.bitsPerSample);
+  case kWavNotWaveForm: return Format("This is not a %s file.", n);
+  case kWavTooShort: {
+    const std::uint32_t bytes = w.dataEnd - w.dataStart + 1;
+    const std::uint32_t perChannel = w.channels > 0 ? bytes / static_cast<std::uint32_t>(w.channels) : bytes;
+    return Format("The size of one channel is smaller than 14 Bytes (it is %u Bytes).", perChannel);
+  }
+  case kWavRiffSizeWrong: return Format("Inconsistency error in %s file (filesize problem).", n);
+  case kWavTooLarge: return Format("The size of the %s files is too big (it is %u KBytes).", n, w.fileSize / 1024);
+  case kWavNotRecognised: return Format("The %s file is not recognized by QORV and is probably corrupt.", n);
+  case kWavLoopOutside: return Format("A loop defined in the %s file exceeds the total %s size.", n, n);
+  default: return Format("The %s file is not recognized by QORV and is probably corrupt.", n);
+  }
+}
+
+ResultRecord RefuseUnusableWav(const WavFileRecord& record, const std::string& wavName) {
+  std::string reason;
+  if (record.status >= kWavReparsePoint) {
+    reason = WavUnusableReason(record, wavName);
+  } else if (record.bitsPerSample != 16) {
+    // A record marked usable by hand still holds what its header says.
+    WavFileRecord marked = record;
+    marked.status = kWavNot16Bit;
+    reason = WavUnusableReason(marked, wavName);
+  } else {
+    return InitResultRecord();
+  }
+  return MakeResult(4926, 'E', Format("%s file %s can not be processed by QORV. %s", wavName.c_str(),
+                                      record.name.c_str(), reason.c_str()));
+}
+
 } // namespace qorv

@@ -124,6 +124,13 @@ int IsSameWavLoop(CallContext& ctx, const WavLoop& a, const WavLoop& b);
 int IsSameWavFile(CallContext& ctx, const WavFileRecord& a, const WavFileRecord& b, int compareIds,
                   int locationOnly);
 
+// Why a file of a status other than 1 can not be used, as the lists warn;
+// wavName names the WAV sampler type.
+std::string WavUnusableReason(const WavFileRecord& record, const std::string& wavName);
+// The refusal of a file that can not become a sample: one of a status that a
+// read gave against it, or one that is not 16-bit; success for any other.
+ResultRecord RefuseUnusableWav(const WavFileRecord& record, const std::string& wavName);
+
 LocationRecord MakeLocationFromWavRecord(CallContext& ctx, const WavFileRecord& record);
 WavFileRecord MakeWavRecordFromLocation(CallContext& ctx, const LocationRecord& location);
 

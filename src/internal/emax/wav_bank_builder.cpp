@@ -135,6 +135,12 @@ ResultRecord AddWavFilesToBank(CallContext& ctx, InternalBank& bank, const WavBa
   if (r.ok()) r = GetSamplerTypeName(ctx, type, {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}},
                                      nullptr, &samplerLabel, nullptr);
   if (!r.ok()) return r;
+  // Only 16-bit PCM files become samples: any other would end the
+  // conversion after the bank was built from it.
+  for (const WavFileRecord& w : files) {
+    r = RefuseUnusableWav(w, wavLabel);
+    if (!r.ok()) return r;
+  }
   const int n = static_cast<int>(files.size());
   if (request.mode == 1 && n != 1)
     return MakeResult(1873, 'F',

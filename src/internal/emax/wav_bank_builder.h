@@ -29,6 +29,8 @@ struct WavBankRequest {
   int progressStep = 0;    // the step before this one
 };
 
+// A file that is not 16-bit PCM, or that a read refused, is refused with the
+// reason the WAV lists give and the file's name, before anything is built.
 // Fills the caller's new, empty bank (only after every preset was built)
 // and writes the validation's verdict into *report: success, or the first
 // issue as the failure. Neither the list nor its records change.

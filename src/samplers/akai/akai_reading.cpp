@@ -137,6 +137,18 @@ std::uint32_t HeaderBlocksOf(const DiskIndexData& summary) {
   return summary.clusterSize == 0 ? 0 : summary.dataStart / kAkaiBlockSize;
 }
 
+// The later models keep the first 150 bytes of these headers as they are but
+// make the header and each keygroup 192 bytes long, and nothing in those
+// bytes tells the two apart: a file of exactly the later size is taken for
+// one of theirs, unless it is a whole number of blocks, as every file copied
+// off a volume is.
+constexpr std::uint64_t kLaterModelHeaderBytes = 192;
+constexpr std::uint64_t kLaterModelKeygroupBytes = 192;
+
+bool IsLaterModelSize(std::uint64_t fileSize, std::uint64_t parts, std::uint64_t partBytes) {
+  return fileSize == parts * partBytes && fileSize % kAkaiBlockSize != 0;
+}
+
 // The reason a single file fails its check, 0 when it passes.
 // A sample's rate must lie within the family's range: [minRate, maxRate].
 int SingleFileReason(ImageType type, ByteReader& b, std::uint64_t fileSize, std::int32_t minRate,
@@ -156,6 +168,7 @@ int SingleFileReason(ImageType type, ByteReader& b, std::uint64_t fileSize, std:
       if (b.GetU8(at) < 24 || b.GetU8(at) > 127) return 7;
     if (b.GetU8(22) >= 8 && b.GetU8(22) != 0xFF) return 8;
     if (fileSize < 150 + 150ull * b.GetU8(42)) return 9;
+    if (IsLaterModelSize(fileSize, 1 + b.GetU8(42), kLaterModelKeygroupBytes)) return 10;
     return 0;
   }
   if (type == kImageTypeAkaiSample) {
@@ -169,6 +182,7 @@ int SingleFileReason(ImageType type, ByteReader& b, std::uint64_t fileSize, std:
     if (fileSize < 150 + 2ull * b.GetLe32(26)) return 9;
     const std::uint16_t rate = b.GetLe16(138);
     if (rate < minRate || rate > maxRate) return 10;
+    if (IsLaterModelSize(fileSize, 1, kLaterModelHeaderBytes + 2ull * b.GetLe32(26))) return 11;
     return 0;
   }
   for (std::size_t at : {0u, 87u})

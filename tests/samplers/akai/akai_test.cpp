@@ -420,13 +420,17 @@ TEST_F(AkaiTest, ALaterModelPartitionIsRefused) {
     w.PutLe16(at + 20, 25 + f);
   }
   WriteBytes("s3000.img", part);
-  for (const ImageType type : {kImageTypeAkaiHardDisk, kImageTypeAkaiFloppyImage}) {
+  for (const ImageType type : {kImageTypeAkaiHardDisk, kImageTypeAkaiFloppyImage, kImageTypePartitionedHardDiskImage}) {
     SCOPED_TRACE(type);
     BankReadingContext c = NewBankReadingContext(ctx);
     const ResultRecord r = ReadDiskIndex(ctx, FileLocation("s3000.img", type), 1, 0, &c);
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.severity, 'E') << r.text;
     EXPECT_EQ(r.text.find("can not continue"), std::string::npos) << r.text;
+    if (type != kImageTypeAkaiHardDisk) {
+      EXPECT_NE(r.text.find("s3000.img"), std::string::npos) << r.text;
+    }
+    EXPECT_TRUE(c.entries.empty());
     FreeBankReadingContext(ctx, &c);
   }
   ClusterChain chain;
@@ -434,6 +438,74 @@ TEST_F(AkaiTest, ALaterModelPartitionIsRefused) {
   d.location = FileLocation("s3000.img", kImageTypeAkaiHardDisk);
   const ResultRecord r = ReadClusterChains(ctx, chain, d.location, d, nullptr, 0);
   EXPECT_EQ(r.severity, 'E') << r.text;
+}
+
+
+// Read as a partitioned disk as a whole, no file, whatever it holds, ends the
+// program: the later model's partition above, a text and an empty file alike.
+TEST_F(AkaiTest, AnyFileReadAsAPartitionedDiskIsRefusedCleanly) {
+  const std::string text = "not a disk at all\n";
+  WriteBytes("notes.img", std::vector<std::uint8_t>(text.begin(), text.end()));
+  WriteBytes("empty.img", {});
+  for (const char* file : {"notes.img", "empty.img"}) {
+    SCOPED_TRACE(file);
+    BankReadingContext c = NewBankReadingContext(ctx);
+    const ResultRecord r = ReadDiskIndex(ctx, FileLocation(file, kImageTypePartitionedHardDiskImage), 1, 0, &c);
+    EXPECT_EQ(r.code, 1017) << r.text;
+    EXPECT_EQ(r.severity, 'E') << r.text;
+    EXPECT_NE(r.text.find(file), std::string::npos) << r.text;
+    EXPECT_NE(r.text.find("can not be read as one sampler disk"), std::string::npos) << r.text;
+    EXPECT_TRUE(c.entries.empty());
+    FreeBankReadingContext(ctx, &c);
+  }
+}
+
+// A later model's sample or program file keeps the first 150 bytes of the
+// S1000 header but carries a header, and keygroups, of 192 bytes: such a file
+// of exactly that size is refused; S1000 files of their own size, and copied
+// off a volume in whole blocks, are read.
+TEST_F(AkaiTest, SingleFilesOfTheLaterModelsAreRefusedByTheirSize) {
+  struct Case {
+    ImageType type;
+    std::uint32_t count; // sample words, or keygroups
+    std::size_t size;
+    int reason;          // 0 valid
+  } cases[] = {
+      {kImageTypeAkaiSample, 1000, 150 + 2000, 0},  {kImageTypeAkaiSample, 1000, 192 + 2000, 11},
+      {kImageTypeAkaiSample, 1000, 3072, 0},        {kImageTypeAkaiSample, 7, 192 + 14, 11},
+      {kImageTypeAkaiSample, 416, 1024, 0},         {kImageTypeAkaiProgram, 2, 3 * 150, 0},
+      {kImageTypeAkaiProgram, 2, 3 * 192, 10},      {kImageTypeAkaiProgram, 2, 1024, 0},
+      {kImageTypeAkaiProgram, 0, 192, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.type.value() << " " << c.count << " " << c.size);
+    std::vector<std::uint8_t> f(c.size, 0);
+    if (c.type == kImageTypeAkaiSample) {
+      f[0] = 3;
+      f[2] = 60;
+      PutLe32(f.data() + 26, c.count);
+      PutLe16(f.data() + 138, 44100);
+    } else {
+      f[0] = 1;
+      f[19] = 24;
+      f[20] = 127;
+      f[42] = static_cast<std::uint8_t>(c.count);
+    }
+    for (std::size_t i = 150; i < f.size(); ++i) f[i] = static_cast<std::uint8_t>(i * 13);
+    WriteBytes("one.s", f);
+    DiskIndexEntry e;
+    const ResultRecord r = CheckAkaiFileCharacteristics(ctx, FileLocation("one.s", c.type), &e);
+    if (c.reason == 0) {
+      EXPECT_TRUE(r.ok()) << r.text;
+      EXPECT_EQ(e.size, c.type == kImageTypeAkaiSample ? 150 + 2 * c.count : 150 * (1 + c.count));
+    } else {
+      EXPECT_EQ(r.code, 407);
+      EXPECT_EQ(r.severity, 'E');
+      EXPECT_NE(r.text.find("File one.s is not a valid AKAI S1000 file. Errorcode = " + std::to_string(c.reason) + "."),
+                std::string::npos)
+          << r.text;
+    }
+  }
 }
 
 } // namespace
