@@ -58,7 +58,15 @@ ResultRecord ConvertEiiEnvelope(CallContext&, InternalVoice voice, BankVoice* ou
   v[b] = TimeIndex(table, q[b], 1);
   v[b + 1] = q[b + 1];
   if (q[b + 1] != 0) v[b + 1] += (100000 - q[b + 3]) * 1500 / 100000;
-  v[b + 2] = std::max(1, TimeIndex(table, q[b + 2], 0));
+  // The envelope has no hold stage: a hold at full level is folded into the
+  // decay, so that a held note does not become a blip. The fold never makes
+  // a finite decay endless; an endless hold keeps the level up for good.
+  std::int32_t decay = q[b + 2];
+  if (q[b + 1] != 0 && decay != -1 && decay < table.back()) {
+    if (q[b + 1] == -1) decay = -1;
+    else if (q[b + 1] > 0) decay = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{decay} + q[b + 1], table.back() - 1));
+  }
+  v[b + 2] = std::max(1, TimeIndex(table, decay, 0));
   v[b + 3] = SustainIndex(q[b + 3]);
   v[b + 4] = std::max(1, TimeIndex(table, q[b + 4], 0));
   for (std::size_t i : {b, b + 2, b + 3, b + 4}) v[i] = std::clamp(v[i], 1, 32);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "samplers/emax/bank_header_fields.h"
 #include "bank/bank_values.h"
@@ -150,7 +151,14 @@ ResultRecord DecodeEmaxSample(CallContext& ctx, ByteReader& data, int sampleNumb
   if (rateCode <= 8) s.rate = GetEmaxRate(ctx, rateCode);
 
   const SamplerType samplerType{TranslateSamplerCode(ctx, header.samplerCode, 0)};
-  const std::int64_t highest = static_cast<std::int64_t>(header.totalSampleBytes) / (header.samplerCode + 1) + 1;
+  // The sample data must end within 32 bits: a header that declares more is
+  // held there, and written back as the most that fits. Bounding the points
+  // by that here gives a sample the same verdict in the bank written back.
+  constexpr std::int32_t kHeldEnd = std::numeric_limits<std::int32_t>::max();
+  const std::int64_t bytes = header.sampleDataEnd == kHeldEnd
+                                 ? std::min<std::int64_t>(header.totalSampleBytes, kHeldEnd - kParameterBlockSize)
+                                 : header.totalSampleBytes;
+  const std::int64_t highest = bytes / (header.samplerCode + 1) + 1;
   int status = kStatusValid;
   if (e.overrun()) status = 3;
   else if (s.start < 0 || s.start > highest) status = 3;

@@ -478,6 +478,7 @@ ResultRecord EncodeEiiPreset(CallContext& ctx, const BankPreset& preset, std::ve
         before.v[1] = high;
         before.marked = true;
         groups[i].v[0] = high + 1;
+        groups[i].marked = false; // past the range, whatever the split at its start made it
         groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(i), before);
         break;
       }
@@ -531,15 +532,31 @@ ResultRecord EncodeEiiPreset(CallContext& ctx, const BankPreset& preset, std::ve
   }
   const RunGroup& last = groups.back();
   if (last.High() < 75) {
-    const int kind = (last.HasVoice(0) ? 0x80 : 0) + (last.HasVoice(1) ? 0x40 : 0);
-    b.push_back(static_cast<std::uint8_t>(kind + 75 - last.High()));
-    b.push_back(0);
-    for (std::size_t l = 0; l < 2; ++l)
-      if (last.HasVoice(l)) {
-        b.push_back(0);
-        b.push_back(static_cast<std::uint8_t>(last.High() - 14));
-        b.push_back(0);
-      }
+    // The keys after the last group play nothing; those of them inside the
+    // key range carry its mark, so that the range reads back as it was.
+    const int from = last.High() + 1;
+    std::vector<std::pair<int, bool>> pieces; // first key, marked
+    const int markedLow = std::max(from, low), markedHigh = std::min(75, high);
+    if (!rangeMode || markedLow > markedHigh) {
+      pieces.emplace_back(from, false);
+    } else {
+      if (markedLow > from) pieces.emplace_back(from, false);
+      pieces.emplace_back(markedLow, true);
+      if (markedHigh < 75) pieces.emplace_back(markedHigh + 1, false);
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      const int first = pieces[i].first;
+      const int end = i + 1 < pieces.size() ? pieces[i + 1].first - 1 : 75;
+      const int kind = i == 0 ? (last.HasVoice(0) ? 0x80 : 0) + (last.HasVoice(1) ? 0x40 : 0) : 0;
+      b.push_back(static_cast<std::uint8_t>(kind + end - first + 1));
+      b.push_back(pieces[i].second ? 8 : 0);
+      for (std::size_t l = 0; l < 2 && i == 0; ++l)
+        if (last.HasVoice(l)) {
+          b.push_back(0);
+          b.push_back(static_cast<std::uint8_t>(last.High() - 14));
+          b.push_back(0);
+        }
+    }
   }
   for (std::uint8_t t : {0x00, 0x3D, 0x00, 0x00}) b.push_back(t);
   ByteWriter(b).PutLe16(0, static_cast<std::uint32_t>(b.size()));

@@ -1,5 +1,7 @@
 #include "internal/emu2/emu2_voice_out.h"
 
+#include "internal/emu2/emu2_to_internal.h"
+
 #include <gtest/gtest.h>
 
 namespace qorv {
@@ -45,6 +47,43 @@ TEST(EiiVoiceOut, ValueTables) {
     int kept = 1;
     ASSERT_TRUE(TranslateVoiceToEii(ctx, 0, bank, {cs}, 2000, &out, &kept).ok());
     EXPECT_EQ(out.params[c.param], c.expected) << c.internal << " = " << c.value;
+  }
+}
+
+// The envelopes have no hold stage: a note that holds at full level and then
+// decays keeps its length, the hold folded into the decay as read back.
+TEST(EiiVoiceOut, AHeldNoteKeepsItsLengthInTheDecay) {
+  const struct {
+    std::int32_t hold, decay;
+    std::int32_t lowest, highest; // decay read back, ms (-1 endless)
+  } cases[] = {{500, 30, 500, 630},   {1000, 10, 1000, 1200}, {0, 30, 20, 30},
+               {20000, 50, 15300, 15300}, {-1, 40, -1, -1},   {300, -1, -1, -1}};
+  for (const int envelope : {0, 1}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "envelope " << envelope << " hold " << c.hold << " decay " << c.decay);
+      const std::size_t b = envelope == 0 ? 0 : 5;
+      InternalVoice voice;
+      voice.parameters.fill(0);
+      voice.parameters[b + 1] = c.hold;
+      voice.parameters[b + 2] = c.decay;
+      voice.parameters[b + 3] = 6600;
+      InternalBank bank = BankWithVoice(voice);
+      ClusterSample cs;
+      cs.number = 0, cs.rate = 27778, cs.member = 1;
+      CallContext ctx;
+      BankVoice out;
+      ASSERT_TRUE(TranslateVoiceToEii(ctx, 0, bank, {cs}, 2000, &out, nullptr).ok());
+      InternalVoice back;
+      back.parameters.fill(0);
+      ASSERT_TRUE(ConvertEiiEnvelopeToInternal(ctx, out, envelope, &back).ok());
+      const std::int32_t decay = back.parameters[b + 2];
+      if (c.lowest == -1) {
+        EXPECT_EQ(decay, -1);
+      } else {
+        EXPECT_GE(decay, c.lowest);
+        EXPECT_LE(decay, c.highest);
+      }
+    }
   }
 }
 

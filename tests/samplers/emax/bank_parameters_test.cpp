@@ -122,6 +122,34 @@ TEST(BankParameters, SyntheticBankRoundTrip) {
   EXPECT_EQ(once[28672 - 4 * 32], 0); // an SE area is written without its number
 }
 
+// A lenient reading keeps a header whose sample data ends past 32 bits; the
+// writer gives it the most that fits. A sample that starts where the memory
+// then ends is refused alike in the bank read and in the bank written back.
+TEST(BankParameters, ASampleAtTheEndOfAHeldSampleMemoryReadsAlikeWrittenBack) {
+  CallContext ctx{.services = &ProgramServices()};
+  std::vector<std::uint8_t> block(28672, 0);
+  ASSERT_TRUE(BuildEmptyBankData(ctx, 1, block).ok());
+  ByteWriter w(block);
+  w.PutLe32(416, 28640 + 0x8000); // one sample entry
+  w.PutLe32(424, 0x82F582F4);     // points past 32 bits of bytes
+  for (const std::uint32_t start : {0x3FFFC7FFu, 0x3FFFC800u, 0x40000000u}) {
+    SCOPED_TRACE(start);
+    w.PutLe32(28640 + 4, start);
+    w.PutLe32(28640 + 8, 0x32000000);
+    BankRecord first;
+    ASSERT_TRUE(LoadBankFromBytes(block, kImageTypeEmaxIIBank, &first, 1).ok());
+    ASSERT_EQ(first.samples.size(), 1u);
+    EXPECT_EQ(first.samples[0].status, start <= 0x3FFFC800u ? 4 : 3);
+    std::vector<std::uint8_t> once(28672, 0);
+    ASSERT_TRUE(EncodeBankParameters(ctx, first, once).ok());
+    BankRecord second;
+    ASSERT_TRUE(LoadBankFromBytes(once, kImageTypeEmaxIIBank, &second, 1).ok());
+    ASSERT_EQ(second.samples.size(), 1u);
+    EXPECT_EQ(second.samples[0].status, first.samples[0].status);
+    EXPECT_EQ(second.samples[0].sourceBytes, first.samples[0].sourceBytes);
+  }
+}
+
 TEST(BankParameters, CorruptPresetIsWrittenBackUnchanged) {
   CallContext ctx{.services = &ProgramServices()};
   std::vector<std::uint8_t> source = MakeSyntheticEmaxIIBlock();

@@ -400,6 +400,46 @@ TEST(EiiEncoder, PresetRuns) {
   EXPECT_EQ(size, static_cast<std::int32_t>(out.size()));
 }
 
+// A preset in key-range mode reads back with the range it was read with,
+// also where the range reaches keys after its last voice group.
+TEST(EiiEncoder, KeyRangeReadsBackAsItWasRead) {
+  CallContext ctx;
+  BankVoice voice;
+  voice.number = 1;
+  const std::vector<BankVoice> voices{voice};
+  BankVoiceGroup g;
+  g.values = {15, 34, 0, 0, 0, 1, 255, 0, 30, 7, 0, 1, 15, 7, 0};
+  const struct {
+    int low, high;
+  } cases[] = {{15, 75}, {20, 50}, {40, 60}, {15, 34}, {20, 30}, {70, 75}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.low << ".." << c.high);
+    BankPreset p;
+    p.params[28] = 1;
+    p.params[8] = 1;
+    p.params[23] = 4000;
+    p.params[24] = 1;
+    p.params[30] = 0;
+    p.params[35] = c.low;
+    p.params[34] = c.high;
+    p.voiceGroups = {g};
+    std::vector<std::uint8_t> out;
+    ASSERT_TRUE(EncodeEiiPreset(ctx, p, &out).ok());
+    BankPreset back;
+    const ResultRecord read = DecodeEiiPreset(ctx, out, 1, 0, &back, voices);
+    ASSERT_TRUE(read.ok()) << read.text;
+    EXPECT_EQ(back.params[24], 1);
+    EXPECT_EQ(back.params[35], c.low);
+    EXPECT_EQ(back.params[34], c.high);
+    ASSERT_EQ(back.voiceGroups.size(), 1u);
+    EXPECT_EQ(back.voiceGroups[0].values[0], 15);
+    EXPECT_EQ(back.voiceGroups[0].values[1], 34);
+    std::vector<std::uint8_t> again;
+    ASSERT_TRUE(EncodeEiiPreset(ctx, back, &again).ok());
+    EXPECT_EQ(again, out);
+  }
+}
+
 TEST(EiiEncoder, CrossfadeSteps) {
   const struct {
     int length;
