@@ -495,31 +495,6 @@ public:
     }
     overwritten_.clear();
   }
-  // Writes the 512-byte blocks of `bytes` that differ from `old` (the same
-  // area as the disk holds it), a run of such blocks in one write.
-  ResultRecord WriteChanged(std::uint64_t at, std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> old,
-                            std::int32_t seekCode, std::int32_t writeCode, const char* writeWhat) {
-    if (old.size() != bytes.size()) return Write(at, bytes, seekCode, writeCode, writeWhat);
-    const auto differs = [&](std::size_t from) {
-      const std::size_t to = std::min(bytes.size(), from + kSector);
-      return !std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(from),
-                         bytes.begin() + static_cast<std::ptrdiff_t>(to),
-                         old.begin() + static_cast<std::ptrdiff_t>(from));
-    };
-    for (std::size_t from = 0; from < bytes.size();) {
-      if (!differs(from)) {
-        from += kSector;
-        continue;
-      }
-      std::size_t to = from + kSector;
-      while (to < bytes.size() && differs(to)) to += kSector;
-      to = std::min(to, bytes.size());
-      ResultRecord r = Write(at + from, bytes.subspan(from, to - from), seekCode, writeCode, writeWhat);
-      if (!r.ok()) return r;
-      from = to;
-    }
-    return InitResultRecord();
-  }
   plat::HANDLE handle() const { return os_; }
   MediumHandle* medium() { return &medium_; }
   // Ends the phase: the context keeps its medium's state; one opened here is closed.
