@@ -160,12 +160,33 @@ ResultRecord CopyBanksToTarget(CallContext& ctx, const BankHeader& source, const
 
   BankReadingContext given = NewBankReadingContext(ctx);
   BankReadingContext written = NewBankReadingContext(ctx);
-  r = WriteBankToDisk(ctx, targetBank, target, 0, &given, 0, SavingArgs{}, {.fill = &written});
+  // On an Emax II or Emulator III disk the bank's data go into free clusters
+  // first and its registration last, in one write of the index: a failure or
+  // a stop at any point leaves the old bank list.
+  HdIndexPlan plan;
+  r = WriteBankToDisk(ctx, targetBank, target, 0, &given, 0, SavingArgs{}, {.fill = &written, .plan = &plan});
   if (!r.ok()) return r;
+  bool planWritten = false;
+  // A disk too full to take the bank beside the one it replaces gives it
+  // clusters of that bank: there the registration goes first, as elsewhere.
+  bool indexFirst = false;
+  DiskIndexEntry planned;
+  if (plan.planned && FindDiskIndexEntry(ctx, targetBank.bankNumber, written.entries, &planned).ok())
+    for (const std::uint32_t c : ListChainClusters(written.clusters, planned.firstCluster, planned.clusterCount))
+      indexFirst = indexFirst || oldChain.count(c) != 0;
+  struct Kept {
+    std::uint32_t first = 0;
+    std::vector<std::uint8_t> bytes;
+  };
+  std::vector<Kept> kept; // what the data writes covered, as the disk held it
 
   std::uint64_t reached = 0; // bank bytes the writes began on
   r = OpenContext(ctx, target, true, written);
   if (!r.ok()) r = OpenFailure(532, f.target, written.medium, "opening");
+  if (r.ok() && plan.planned && indexFirst) {
+    r = WriteHdIndexPlan(ctx, &written, plan);
+    planWritten = r.ok();
+  }
   const std::uint32_t pieces = (targetLength + kCopyPieceBytes - 1) / kCopyPieceBytes;
   const int perPiece = progressOn != 0 && pieces > 0 ? static_cast<int>((progressShare + pieces - 1) / pieces) : 0;
   int progressStart = 0;
@@ -193,6 +214,16 @@ ResultRecord CopyBanksToTarget(CallContext& ctx, const BankHeader& source, const
       WriteBankNameFields(ctx, buffer, targetBank.name);
     }
     if (inTarget > inSource) std::fill(buffer.begin() + inSource, buffer.begin() + inTarget, pad);
+    if (plan.planned) {
+      // The rest of the last sector is blanked by the write: it is kept too.
+      const std::uint32_t end = std::min<std::uint64_t>(
+          (static_cast<std::uint64_t>(at + inTarget - 1) / 512 + 1) * 512 - 1,
+          static_cast<std::uint64_t>(planned.clusterCount) * std::max<std::uint32_t>(written.indexData.clusterSize, 1) - 1);
+      Kept old{at, std::vector<std::uint8_t>(static_cast<std::size_t>(end - at) + 1)};
+      r = ReadBankClusters(ctx, targetBank.bankNumber, target, {.first = at, .last = end, .buffer = old.bytes}, &written);
+      if (!r.ok()) break;
+      kept.push_back(std::move(old));
+    }
     reached = static_cast<std::uint64_t>(at) + inTarget;
     r = WriteBankClusters(ctx, targetBank, target,
                           {.first = at,
@@ -206,9 +237,27 @@ ResultRecord CopyBanksToTarget(CallContext& ctx, const BankHeader& source, const
                           &written, SavingArgs{});
     progressStart += perPiece;
   }
+  if (r.ok() && plan.planned && !planWritten) {
+    r = WriteHdIndexPlan(ctx, &written, plan);
+    planWritten = r.ok();
+  }
+  if (!r.ok() && plan.planned) {
+    // What was written goes back, the last first.
+    if (planWritten) {
+      const ResultRecord back = PutBackHdIndexPlan(ctx, &written, plan);
+      if (!back.ok()) AppendSecondaryFailure(r, back);
+    }
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+      const ResultRecord back = WriteBankClusters(
+          ctx, targetBank, target,
+          {.first = it->first, .last = it->first + static_cast<std::uint32_t>(it->bytes.size()) - 1, .data = it->bytes},
+          &written, SavingArgs{});
+      if (!back.ok()) AppendSecondaryFailure(r, back);
+    }
+  }
   CloseContext(ctx, written, 2031, f.target, r);
 
-  if (!r.ok()) {
+  if (!r.ok() && !plan.planned) {
     // Did a write reach a cluster of the bank that held the slot?
     bool oldHit = false;
     DiskIndexEntry entry;

@@ -185,18 +185,43 @@ ResultRecord RenameBankInImage(CallContext& ctx, BankRenameRequest request, Bank
       if (!r.ok()) return r;
       context->entries = entries;
     }
+    if (!byClusters) {
+      // A bank file is replaced whole: a failure leaves the old file.
+      std::uint32_t low = 0, high = 0;
+      int fits = 0;
+      r = GetLocationSize(ctx, &loc, "", nullptr, 0, open, &low, &high, &fits);
+      if (!r.ok()) return r;
+      if (fits == 0 || high != 0)
+        return MakeResult(2599, 'E',
+                          Format("The size of %s %s is too large, QORV can't process this image. Reasoncode is %u.%d",
+                                 words.noun.c_str(), words.taggedName.c_str(), low, static_cast<int>(high)));
+      std::vector<std::uint8_t> file(std::max<std::uint32_t>(low, 512), 0);
+      if (low > 0) r = ReadLocationRange(ctx, loc.imageType, loc.fullPath, &loc.addressScheme, open, 0, low - 1, file);
+      if (!r.ok()) return r;
+      WriteBankNameFields(ctx, file, request.newName);
+      return WriteBufferToFileOrContext(ctx, loc.imageType, loc.fullPath, &loc.addressScheme, nullptr, 0,
+                                        file.size() - 1, 0, file);
+    }
     std::vector<std::uint8_t> header(512, 0);
-    r = byClusters ? ReadBankClusters(ctx, request.bankNumber, loc, {.last = 511, .buffer = header}, context)
-                   : ReadLocationRange(ctx, loc.imageType, loc.fullPath, &loc.addressScheme, open, 0, 511, header);
+    r = ReadBankClusters(ctx, request.bankNumber, loc, {.last = 511, .buffer = header}, context);
     if (!r.ok()) return r;
+    const std::vector<std::uint8_t> oldHeader = header;
     WriteBankNameFields(ctx, header, request.newName);
-    r = byClusters
-            ? WriteBankClusters(ctx, request.bank, loc, {.last = 511, .data = header, .mode = 1}, context, SavingArgs{})
-            : WriteBufferToFileOrContext(ctx, loc.imageType, loc.fullPath, &loc.addressScheme, open, 0, 511, 1, header);
-    if (!r.ok() || !indexed) return r;
-    r = renameEntry();
-    if (!r.ok()) return r;
-    return SaveBankToHdFileSystem(ctx, kHdRewrite, request.bank, context, 0, nullptr, 0, 0);
+    // The header first, then the index in one write: a failure of the index
+    // puts the old header back, so that the bank keeps its name in both.
+    const DiskIndexEntryList listed = context->entries;
+    r = WriteBankClusters(ctx, request.bank, loc, {.last = 511, .data = header, .mode = 1}, context, SavingArgs{});
+    if (r.ok() && !indexed) return r;
+    if (r.ok()) r = renameEntry();
+    if (r.ok()) r = SaveBankToHdFileSystem(ctx, kHdRewrite, request.bank, context, 0, nullptr, 0, 0);
+    if (r.ok()) return r;
+    // A failed header write may have written part of it.
+    context->entries = listed;
+    DropChainCursor(*context);
+    const ResultRecord back =
+        WriteBankClusters(ctx, request.bank, loc, {.last = 511, .data = oldHeader, .mode = 1}, context, SavingArgs{});
+    if (!back.ok()) AppendSecondaryFailure(r, back);
+    return r;
   }
 
   if (BankFileTraitsOf(request.samplerType).renamedInFile) {
@@ -333,7 +358,9 @@ ResultRecord RenameBanks(CallContext& ctx, int sameImage, int count, const BankR
         r = GetSamplerTypeInfo(ctx, q.samplerType, -1, &info);
         int kind = -1;
         if (r.ok()) r = GetImageTypeObjectKind(ctx, q.location.imageType, kind);
-        if (r.ok() && info.BankRenameMode != 1 && !OpenIntoContext(ctx, q.location, kind, context))
+        // A bank file is replaced whole, through its path: only a disk or image is opened.
+        const bool inPlace = kind == kKindHardDiskImage || kind == kKindFloppyDisk || kind == kKindHardDisk;
+        if (r.ok() && info.BankRenameMode != 1 && inPlace && !OpenIntoContext(ctx, q.location, kind, context))
           r = MakeResult(2596, 'E',
                          Format("Problem opening %s %s. Reasoncode is %u.%s", words.noun.c_str(),
                                 words.taggedName.c_str(), plat::LastErrorReason(),

@@ -194,7 +194,7 @@ public:
       if (IsSingleBankType(type_)) {
         r = RegisterSingleBank();
       } else if (IsHardDiskType(type_)) {
-        r = RegisterOnHardDisk(saving);
+        r = RegisterOnHardDisk(saving, out.plan);
       } else if (!IsAkaiIndexType(type_)) {
         r = Refused(words_, type_);
       }
@@ -292,7 +292,7 @@ private:
 
   // A first part finds room and replaces the slot's bank in one rewrite; a
   // later part must find the bank registered as it is.
-  ResultRecord RegisterOnHardDisk(const SavingArgs& saving) {
+  ResultRecord RegisterOnHardDisk(const SavingArgs& saving, HdIndexPlan* plan) {
     ResultRecord r = InitResultRecord();
     if (!loaded_) {
       r = ReadDiskIndex(ctx_, location_, 0, 0, &work_);
@@ -324,6 +324,18 @@ private:
     if (!r.ok()) return r;
     r = CheckTarget();
     if (!r.ok()) return r;
+    if (plan != nullptr && saving.osInfo == nullptr) {
+      r = PlanBankOnHdFileSystem(ctx_, kHdSave, inUse ? &old : nullptr, &bank_, &work_, saving.backedUp, plan);
+      if (!r.ok()) return r;
+      if (plan->planned) {
+        // Nothing is written yet: the working lists are the planned ones.
+        work_.entries = plan->entries;
+        work_.clusters = plan->clusters;
+        DropChainCursor(work_);
+        made_ = true;
+        return r;
+      }
+    }
     r = ReplaceBankOnHdFileSystem(ctx_, inUse ? &old : nullptr, bank_, &work_, saving.backedUp, saving.osInfo,
                                   saving.osInfoKind, saving.osInfoLength);
     if (!r.ok()) return r;

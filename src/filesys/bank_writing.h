@@ -11,6 +11,7 @@
 #include "base/call_context.h"
 #include "base/progress_part.h"
 #include "base/result_record.h"
+#include "filesys/hd_save.h"
 #include "media/disk_access.h"
 #include "records/bank_record.h"
 #include "records/location.h"
@@ -33,6 +34,12 @@ struct BankDiskWriteOutputs {
   std::int64_t* firstCluster = nullptr;
   int* entriesMade = nullptr;
   int* chainMade = nullptr;
+  // When given, an Emax II or Emulator III hard disk's registration is only
+  // planned: the filled context holds the lists as they will be, and the
+  // caller writes the plan (WriteHdIndexPlan) once the bank's data stand in
+  // their clusters. On other disks the plan comes back not planned and the
+  // registration is written at once.
+  HdIndexPlan* plan = nullptr;
 };
 
 // Prepares the target for the bank (first 0) or checks its registration (a

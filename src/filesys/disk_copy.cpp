@@ -629,7 +629,7 @@ private:
       const std::uint64_t readLength = last ? RoundUp(rest, from.unit) : k.block;
       const std::uint64_t writeLength = last ? RoundUp(rest, k.writeUnit) : k.block;
       if (last) std::fill(buffer_.begin(), buffer_.end(), fill_);
-      std::uint32_t got = 0;
+      std::uint32_t got = 0, put = 0;
       r = TransferBlockWithRetry(ctx_,
                                  {.direction = 0,
                                   .seekFirst = b == 1 ? 1 : 0,
@@ -645,10 +645,12 @@ private:
                                   .errorCode = 2269,
                                   .position = static_cast<std::int64_t>(offset)},
                                  to.location, to.handle, buffer_.data(), static_cast<std::uint32_t>(writeLength),
-                                 nullptr, &to.medium);
+                                 &put, &to.medium);
       if (!r.ok()) {
-        // A disk or partition is written where it lies: what reached it stays.
-        if (&to == &tgt_ && !tgt_.newImage) AddPartWrittenNote(r, tgt_.words.mediumNoun, offset, bytes_);
+        // A disk or partition is written where it lies: what reached it
+        // stays, the part of the block a torn or short write moved too.
+        if (&to == &tgt_ && !tgt_.newImage)
+          AddPartWrittenNote(r, tgt_.words.mediumNoun, std::min<std::uint64_t>(offset + put, bytes_), bytes_);
         return r;
       }
       Advance(static_cast<double>(2 * b));

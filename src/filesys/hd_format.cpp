@@ -96,6 +96,7 @@ ResultRecord WriteFileSystemToDisk(CallContext& ctx, std::span<const std::uint8_
     if (planned > 0) AddPartWrittenNote(r, words.mediumNoun, moved, planned);
   } else {
     std::vector<std::uint8_t> chunk(static_cast<std::size_t>(C));
+    std::uint64_t torn = 0; // bytes of the failed write that moved
     auto writePiece = [&](std::uint64_t at, std::uint64_t length, int code) {
       std::fill(chunk.begin(), chunk.end(), 0);
       if (at < size)
@@ -107,6 +108,7 @@ ResultRecord WriteFileSystemToDisk(CallContext& ctx, std::span<const std::uint8_
       if (WriteMedium(ctx, h, chunk.data(), static_cast<plat::DWORD>(length), &written, nullptr, &medium) ==
               plat::FALSE ||
           written != length) {
+        torn = written;
         const std::string hint = InUseHint(words);
         r = MakeResult(code, 'E',
                        Format("Problem writing %s %s. %sReasoncode is %u.%s", words.noun.c_str(),
@@ -123,8 +125,9 @@ ResultRecord WriteFileSystemToDisk(CallContext& ctx, std::span<const std::uint8_
       if (progressOn != 0) AdvanceProgress(ctx, 0, progressLevel, step, static_cast<double>(i + 1));
     }
     if (r.ok() && rest > 0) (void)writePiece(chunks * C, rest, 1696); // a failure is in r
-    // The disk is written where it lies: what reached it stays.
-    AddPartWrittenNote(r, words.mediumNoun, done, W);
+    // The disk is written where it lies: what reached it stays, the part a
+    // torn or short write moved too.
+    AddPartWrittenNote(r, words.mediumNoun, std::min<std::uint64_t>(done + torn, W), W);
   }
   if (CloseMedium(ctx, h, &medium) == plat::FALSE)
     AppendSecondaryFailure(r, MakeResult(2082, 'E',

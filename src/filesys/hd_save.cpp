@@ -381,9 +381,16 @@ ResultRecord BuildImage(const SaveSetup& s, const DiskIndexData& summary, std::s
   BuildClusterMap(summary, clusters, out);
   const std::size_t tableSize = summary.bankIndexStart - summary.nameTableStart;
   out.entrySectors = static_cast<std::uint32_t>((written.size() + 15) / 16);
-  if (emu3 && table.size() >= tableSize && tableSize >= 18) {
-    // An Emulator III disk keeps its name table but for the sector list.
+  if (table.size() >= tableSize && tableSize >= 18) {
+    // The disk keeps its name table but for the sector list (and, on an
+    // Emax II disk, the table's header).
     out.names.assign(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(tableSize));
+    if (!emu3) {
+      ByteWriter head(out.names);
+      head.PutText(0, 16, "Designed by K&T.");
+      head.PutU8(16, 0x00);
+      head.PutU8(17, 0x40);
+    }
     std::vector<std::uint32_t> sectors;
     for (std::uint32_t i = 0; i < out.entrySectors; ++i) sectors.push_back(summary.bankIndexStart / kSector + i);
     if (18 + 2 * sectors.size() > tableSize) return IndexFull(s, written.back()->number);
@@ -487,31 +494,6 @@ public:
       if (!back.ok()) AppendSecondaryFailure(r, back);
     }
     overwritten_.clear();
-  }
-  // Writes the 512-byte blocks of `bytes` that differ from `old` (the same
-  // area as the disk holds it), a run of such blocks in one write.
-  ResultRecord WriteChanged(std::uint64_t at, std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> old,
-                            std::int32_t seekCode, std::int32_t writeCode, const char* writeWhat) {
-    if (old.size() != bytes.size()) return Write(at, bytes, seekCode, writeCode, writeWhat);
-    const auto differs = [&](std::size_t from) {
-      const std::size_t to = std::min(bytes.size(), from + kSector);
-      return !std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(from),
-                         bytes.begin() + static_cast<std::ptrdiff_t>(to),
-                         old.begin() + static_cast<std::ptrdiff_t>(from));
-    };
-    for (std::size_t from = 0; from < bytes.size();) {
-      if (!differs(from)) {
-        from += kSector;
-        continue;
-      }
-      std::size_t to = from + kSector;
-      while (to < bytes.size() && differs(to)) to += kSector;
-      to = std::min(to, bytes.size());
-      ResultRecord r = Write(at + from, bytes.subspan(from, to - from), seekCode, writeCode, writeWhat);
-      if (!r.ok()) return r;
-      from = to;
-    }
-    return InitResultRecord();
   }
   plat::HANDLE handle() const { return os_; }
   MediumHandle* medium() { return &medium_; }
@@ -768,9 +750,124 @@ struct ChangeFacts {
   int osInfoLength = 0;
 };
 
+// The code and words of a failed write of the index span, by the first
+// structure it covers.
+struct SpanWords {
+  std::int32_t code;
+  const char* what;
+};
+SpanWords SpanWordsAt(const DiskIndexData& d, std::uint64_t at) {
+  if (at < d.clusterMapStart) return {297, "writing master index to"};
+  if (at < d.nameTableStart) return {64, "writing clustermap to"};
+  if (at < d.bankIndexStart) return {299, "writing bankmap to"};
+  return {62, "writing bank index to"};
+}
+
+// The index structures of an Emax II or Emulator III disk, from the master
+// index to the end of the bank index, as the change leaves them: the bytes
+// the disk holds, with the master index's values, the map's entries of the
+// clusters, the name table's sector list and the bank-index sectors of the
+// entries put in. Only the sectors whose bytes differ make the span, which
+// is written in one write, so that a writer stopped before it leaves the
+// old index and one stopped after it the new one.
+ResultRecord PlanStoredIndex(CallContext& ctx, const SaveSetup& s, const BankHeader& bank, BankReadingContext& context,
+                             const ChangeFacts& facts, const FolderLayout& layout, const DiskIndexEntryList& entries,
+                             const DiskIndexEntryList& others, const ClusterChain& clusters, HdIndexPlan& plan) {
+  const DiskIndexData& summary = context.indexData;
+  plan = HdIndexPlan{};
+  plan.planned = true;
+  const std::uint64_t need =
+      static_cast<std::uint64_t>(summary.dataStart) + static_cast<std::uint64_t>(facts.highest) * summary.clusterSize;
+  std::vector<std::uint8_t> old(std::max<std::size_t>(summary.dataStart, kMasterIndexBytes), 0);
+  {
+    PhaseMedium in(ctx, context, s);
+    ResultRecord r = in.Open(false, 300);
+    if (!r.ok()) return r;
+    if (facts.saving) {
+      std::uint64_t size = 0;
+      r = in.Size(552, &size);
+      if (r.ok() && size < need)
+        r = MakeResult(556, 'E',
+                       Format("Size of %s %s is smaller than EMU-formatted size. Saving bank is not possible.",
+                              s.words.noun.c_str(), s.words.taggedName.c_str()));
+    }
+    if (r.ok()) r = in.Read(0, old, 2417, 295, "reading master index of");
+    in.Close(2097, r);
+    if (!r.ok()) return r;
+  }
+  IndexImage image;
+  const std::span<const std::uint8_t> table = std::span<const std::uint8_t>(old).subspan(
+      std::min<std::size_t>(summary.nameTableStart, old.size()));
+  ResultRecord r = layout.several ? BuildFolderImage(s, summary, layout, entries, others, clusters, image)
+                                  : BuildImage(s, summary, table, entries, clusters, image);
+  if (!r.ok()) return r;
+
+  std::vector<std::uint8_t> now = old;
+  ByteWriter w(now);
+  // The first sector behind the bank index: an Emulator III disk whose list
+  // of sectors stays keeps its own value.
+  const bool listKept = table.size() >= image.names.size() &&
+                        std::equal(image.names.begin(), image.names.end(), table.begin());
+  if (!listKept || s.model == kModelEmaxII) w.PutLe16(0x200, summary.bankIndexStart / kSector + image.entrySectors);
+  const bool keepsBackup = facts.saving && facts.backedUp == 1;
+  if (bank.bankNumber == kEntryE3xMainCode && bank.samplerCode == 4 && !keepsBackup &&
+      (facts.saving || facts.removing)) {
+    const std::uint32_t sector =
+        facts.saving ? static_cast<std::uint32_t>((static_cast<std::uint64_t>(summary.dataStart) +
+                                                   static_cast<std::uint64_t>(facts.firstCluster - 1) *
+                                                       summary.clusterSize) /
+                                                  kSector)
+                     : 0;
+    w.PutLe32(0x4C, sector);
+    std::uint8_t sum[2] = {0, 0};
+    CheckBlockChecksum(ctx, now.data(), sum, nullptr);
+    w.PutU8(0x1FE, sum[0]);
+    w.PutU8(0x1FF, sum[1]);
+  }
+  // The map's entries of the disk's clusters; its head and tail stay.
+  for (std::size_t k = 1; k <= summary.clusterCount && 2 * k + 1 < image.map.size(); ++k)
+    w.PutLe16(summary.clusterMapStart + 2 * k, ByteReader(image.map).GetLe16(2 * k));
+  w.PutBytes(summary.nameTableStart, image.names);
+  if (image.bySector) {
+    for (const IndexImage::Sector& sector : image.sectors) w.PutBytes(sector.at, sector.bytes);
+  } else {
+    // The sectors the entries fill; the others of the area are listed by no
+    // folder and keep what the disk holds in them.
+    const std::size_t filled = std::min<std::size_t>(image.index.size(), image.entrySectors * kSector);
+    w.PutBytes(summary.bankIndexStart, std::span<const std::uint8_t>(image.index).first(filled));
+  }
+  if (w.overrun()) return IndexFull(s, bank.bankNumber);
+  std::size_t from = 0;
+  while (from < now.size() && now[from] == old[from]) ++from;
+  if (from == now.size()) return InitResultRecord(); // the disk already holds it
+  std::size_t to = now.size();
+  while (to > from && now[to - 1] == old[to - 1]) --to;
+  from = from / kSector * kSector;
+  to = std::min<std::size_t>(now.size(), (to + kSector - 1) / kSector * kSector);
+  plan.at = from;
+  plan.bytes.assign(now.begin() + static_cast<std::ptrdiff_t>(from), now.begin() + static_cast<std::ptrdiff_t>(to));
+  plan.before.assign(old.begin() + static_cast<std::ptrdiff_t>(from), old.begin() + static_cast<std::ptrdiff_t>(to));
+  return InitResultRecord();
+}
+
+// Writes a planned span in one write; a write that fails puts back what it
+// may have written.
+ResultRecord WriteIndexSpan(CallContext& ctx, const SaveSetup& s, BankReadingContext& context, const HdIndexPlan& plan) {
+  if (plan.bytes.empty()) return InitResultRecord();
+  PhaseMedium out(ctx, context, s);
+  ResultRecord r = out.Open(true, 60);
+  if (!r.ok()) return r;
+  out.Journal();
+  const SpanWords words = SpanWordsAt(context.indexData, plan.at);
+  r = out.Write(plan.at, plan.bytes, 2418, words.code, words.what);
+  if (!r.ok()) out.Undo(r);
+  out.Close(2098, r);
+  return r;
+}
+
 ResultRecord Rewrite(CallContext& ctx, const SaveSetup& s, const BankHeader& bank, BankReadingContext& context,
                      const ChangeFacts& facts, const FolderLayout& layout, DiskIndexEntryList& entries,
-                     const DiskIndexEntryList& others, const ClusterChain& clusters) {
+                     const DiskIndexEntryList& others, const ClusterChain& clusters, HdIndexPlan* plan) {
   const int backedUp = facts.backedUp;
   const std::uint8_t* osInfo = facts.osInfo;
   const int osInfoKind = facts.osInfoKind;
@@ -801,134 +898,52 @@ ResultRecord Rewrite(CallContext& ctx, const SaveSetup& s, const BankHeader& ban
   }
   ResultRecord r = SortDiskIndexEntries(ctx, entries, 0, s.model);
   if (!r.ok()) return r;
+  if (s.model != kModelEmaxI) {
+    HdIndexPlan own;
+    HdIndexPlan& span = plan != nullptr ? *plan : own;
+    r = PlanStoredIndex(ctx, s, bank, context, facts, layout, entries, others, clusters, span);
+    if (!r.ok() || plan != nullptr) return r;
+    return WriteIndexSpan(ctx, s, context, span);
+  }
   IndexImage image;
-  r = layout.several ? BuildFolderImage(s, summary, layout, entries, others, clusters, image)
-                     : BuildImage(s, summary, layout.bytes, entries, clusters, image);
+  r = BuildImage(s, summary, {}, entries, clusters, image);
   if (!r.ok()) return r;
 
-  const bool emaxI = s.model == kModelEmaxI;
   const bool keepsBackup = facts.saving && backedUp == 1;
-  const bool osInfoWritten = emaxI && bank.bankNumber == kEntryEmaxOs && bank.samplerCode == kSamplerCodeEmaxI &&
+  const bool osInfoWritten = bank.bankNumber == kEntryEmaxOs && bank.samplerCode == kSamplerCodeEmaxI &&
                              osInfo != nullptr && osInfoKind == 1 && osInfoLength == 16 && !keepsBackup;
-  const bool mainCode = !emaxI && bank.bankNumber == kEntryE3xMainCode && bank.samplerCode == 4 && !keepsBackup &&
-                        (facts.saving || facts.removing);
   const std::uint64_t need =
       static_cast<std::uint64_t>(summary.dataStart) + static_cast<std::uint64_t>(facts.highest) * summary.clusterSize;
-  std::vector<std::uint8_t> master(emaxI ? kSector : kMasterIndexBytes, 0);
-  std::vector<std::uint8_t> oldMaster, oldMap; // as an Emulator III disk holds them
+  std::vector<std::uint8_t> master(kSector, 0);
 
   // Reading phase.
-  const bool reads = !emaxI || (facts.saving && !s.raw) || osInfoWritten;
-  if (reads) {
+  if ((facts.saving && !s.raw) || osInfoWritten) {
     PhaseMedium in(ctx, context, s);
-    r = in.Open(false, emaxI ? 553 : 300);
+    r = in.Open(false, 553);
     if (!r.ok()) return r;
-    if (facts.saving && (!emaxI || !s.raw)) {
+    if (facts.saving && !s.raw) {
       std::uint64_t size = 0;
-      r = in.Size(emaxI ? 554 : 552, &size);
+      r = in.Size(554, &size);
       if (r.ok() && size < need)
-        r = MakeResult(emaxI ? 558 : 556, 'E',
+        r = MakeResult(558, 'E',
                        Format("Size of %s %s is smaller than EMU-formatted size. Saving bank is not possible.",
                               s.words.noun.c_str(), s.words.taggedName.c_str()));
     }
-    if (r.ok() && (!emaxI || osInfoWritten))
-      r = in.Read(0, master, emaxI ? 2416 : 2417, emaxI ? 2356 : 295,
-                  "reading master index of");
-    if (r.ok() && s.model == kModelEmuIII) {
-      std::vector<std::uint8_t> table(kSector, 0);
-      r = in.Read(summary.nameTableStart, table, 2546, 2547,
-                  "reading bank map index of");
-      if (r.ok()) std::copy(table.begin(), table.begin() + 18, image.names.begin());
-      if (r.ok()) {
-        oldMaster = master;
-        oldMap.assign(image.map.size(), 0);
-        r = in.Read(summary.clusterMapStart, oldMap, 2546, 2547, "reading clustermap of");
-      }
-    }
-    in.Close(emaxI ? 2096 : 2097, r);
+    if (r.ok() && osInfoWritten) r = in.Read(0, master, 2416, 2356, "reading master index of");
+    in.Close(2096, r);
     if (!r.ok()) return r;
-  }
-  // An Emulator III disk gets only what the change concerns: the map's
-  // entries of its clusters, the sectors and blocks whose bytes differ; the
-  // bytes of the areas that no entry and no folder uses stay as they are.
-  const bool onlyChanges = s.model == kModelEmuIII && oldMap.size() == image.map.size() &&
-                           oldMaster.size() == master.size() && layout.bytes.size() >= image.names.size();
-  if (onlyChanges) {
-    std::vector<std::uint8_t> merged = oldMap;
-    for (std::size_t k = 1; k <= summary.clusterCount && 2 * k + 1 < merged.size(); ++k) {
-      merged[2 * k] = image.map[2 * k];
-      merged[2 * k + 1] = image.map[2 * k + 1];
-    }
-    image.map = std::move(merged);
-    std::vector<IndexImage::Sector> changed;
-    for (IndexImage::Sector& sector : image.sectors) {
-      const std::size_t at = sector.at - summary.nameTableStart;
-      const bool same = at + kSector <= layout.bytes.size() &&
-                        std::equal(sector.bytes.begin(), sector.bytes.end(),
-                                   layout.bytes.begin() + static_cast<std::ptrdiff_t>(at));
-      if (!same) changed.push_back(std::move(sector));
-    }
-    image.sectors = std::move(changed);
   }
   ByteWriter w(master);
   if (osInfoWritten) w.PutBytes(13, std::span<const std::uint8_t>(osInfo, 16));
-  // The first sector behind the bank index changes only with the sectors the
-  // name table lists: a disk whose list stays keeps its own value.
-  const bool listKept = onlyChanges && std::equal(image.names.begin(), image.names.end(), layout.bytes.begin());
-  if (!emaxI && !listKept) {
-    w.PutLe16(0x200, summary.bankIndexStart / kSector + image.entrySectors);
-  }
-  if (!emaxI) {
-    if (mainCode) {
-      const std::uint32_t sector =
-          facts.saving ? static_cast<std::uint32_t>((static_cast<std::uint64_t>(summary.dataStart) +
-                                                     static_cast<std::uint64_t>(facts.firstCluster - 1) *
-                                                         summary.clusterSize) /
-                                                    kSector)
-                       : 0;
-      w.PutLe32(0x4C, sector);
-      std::uint8_t sum[2] = {0, 0};
-      CheckBlockChecksum(ctx, master.data(), sum, nullptr);
-      w.PutU8(0x1FE, sum[0]);
-      w.PutU8(0x1FF, sum[1]);
-    }
-  }
 
   // Writing phase.
   PhaseMedium out(ctx, context, s);
   r = out.Open(true, 60);
   if (!r.ok()) return r;
   out.Journal();
-  if (!emaxI && onlyChanges) {
-    r = out.WriteChanged(0, master, oldMaster, 2418, 297, "writing master index to");
-    if (r.ok())
-      r = out.WriteChanged(summary.clusterMapStart, image.map,
-                           oldMap, 2418, 64, "writing clustermap to");
-    if (r.ok())
-      r = out.WriteChanged(summary.nameTableStart, image.names,
-                           std::span<const std::uint8_t>(layout.bytes).first(image.names.size()), 2418, 299,
-                           "writing bankmap to");
-    for (std::size_t i = 0; r.ok() && i < image.sectors.size(); ++i)
-      r = out.Write(image.sectors[i].at, image.sectors[i].bytes, 2418, 62, "writing bank index to");
-  } else if (!emaxI) {
-    r = out.Write(0, master, 2418, 297, "writing master index to");
-    if (r.ok())
-      r = out.Write(summary.clusterMapStart, image.map, 2418, 64, "writing clustermap to");
-    if (r.ok())
-      r = out.Write(summary.nameTableStart, image.names, 2418, 299, "writing bankmap to");
-    if (r.ok() && !image.bySector)
-      r = out.Write(summary.bankIndexStart, image.index, 2418, 62,
-                    "writing bank index to");
-    for (std::size_t i = 0; r.ok() && i < image.sectors.size(); ++i)
-      r = out.Write(image.sectors[i].at, image.sectors[i].bytes, 2418, 62, "writing bank index to");
-  } else {
-    if (osInfoWritten) r = out.Write(0, master, 2418, 2357, "writing master index to");
-    if (r.ok())
-      r = out.Write(summary.nameTableStart, image.map, 298, 299, "writing bankmap to");
-    if (r.ok())
-      r = out.Write(summary.bankIndexStart, image.names, 298, 62,
-                    "writing bank index to");
-  }
+  if (osInfoWritten) r = out.Write(0, master, 2418, 2357, "writing master index to");
+  if (r.ok()) r = out.Write(summary.nameTableStart, image.map, 298, 299, "writing bankmap to");
+  if (r.ok()) r = out.Write(summary.bankIndexStart, image.names, 298, 62, "writing bank index to");
   if (!r.ok()) out.Undo(r);
   out.Close(2098, r);
   return r;
@@ -936,11 +951,15 @@ ResultRecord Rewrite(CallContext& ctx, const SaveSetup& s, const BankHeader& ban
 
 ResultRecord Change(CallContext& ctx, const BankHeader* old, const BankHeader* bank, int operation,
                     BankReadingContext* context, int backedUp, const std::uint8_t* osInfo, int osInfoKind,
-                    int osInfoLength) {
+                    int osInfoLength, HdIndexPlan* plan = nullptr) {
   const BankHeader& named = bank != nullptr ? *bank : *old;
   SaveSetup s;
   ResultRecord r = Prepare(ctx, named, context, s);
   if (!r.ok()) return r;
+  if (plan != nullptr && s.model != kModelEmaxII && s.model != kModelEmuIII) {
+    *plan = HdIndexPlan{}; // written at once, as the family's index is
+    return r;
+  }
   // The change is made on copies: the context keeps its lists until the
   // disk holds the new state.
   DiskIndexEntryList entries = context->entries;
@@ -1006,9 +1025,14 @@ ResultRecord Change(CallContext& ctx, const BankHeader* old, const BankHeader* b
   facts.osInfo = osInfo;
   facts.osInfoKind = osInfoKind;
   facts.osInfoLength = osInfoLength;
-  r = Rewrite(ctx, s, named, *context, facts, layout, entries, others, clusters);
+  r = Rewrite(ctx, s, named, *context, facts, layout, entries, others, clusters, plan);
   if (!r.ok()) return r;
   entries.insert(entries.end(), others.begin(), others.end());
+  if (plan != nullptr) {
+    plan->entries = std::move(entries);
+    plan->clusters = std::move(clusters);
+    return r;
+  }
   context->entries = std::move(entries);
   context->clusters = std::move(clusters);
   DropChainCursor(*context);
@@ -1122,6 +1146,36 @@ ResultRecord ReplaceBankOnHdFileSystem(CallContext& ctx, const BankHeader* old, 
                                        BankReadingContext* context, int backedUp, const std::uint8_t* osInfo,
                                        int osInfoKind, int osInfoLength) {
   return Change(ctx, old, &bank, kHdSave, context, backedUp, osInfo, osInfoKind, osInfoLength);
+}
+
+ResultRecord PlanBankOnHdFileSystem(CallContext& ctx, int operation, const BankHeader* old, const BankHeader* bank,
+                                    BankReadingContext* context, int backedUp, HdIndexPlan* plan) {
+  if (plan == nullptr || (old == nullptr && bank == nullptr))
+    return MakeResult(2318, 'F',
+                      "Image information is missing. Adding, removing or changing data is not possible. QORV "
+                      "can not continue");
+  return Change(ctx, old, bank, operation, context, backedUp, nullptr, 0, 0, plan);
+}
+
+ResultRecord WriteHdIndexPlan(CallContext& ctx, BankReadingContext* context, const HdIndexPlan& plan) {
+  SaveSetup s;
+  ResultRecord r = PrepareMedium(ctx, context, s);
+  if (!r.ok()) return r;
+  r = WriteIndexSpan(ctx, s, *context, plan);
+  if (!r.ok()) return r;
+  context->entries = plan.entries;
+  context->clusters = plan.clusters;
+  DropChainCursor(*context);
+  return r;
+}
+
+ResultRecord PutBackHdIndexPlan(CallContext& ctx, BankReadingContext* context, const HdIndexPlan& plan) {
+  SaveSetup s;
+  ResultRecord r = PrepareMedium(ctx, context, s);
+  if (!r.ok()) return r;
+  HdIndexPlan back = plan;
+  back.bytes = plan.before;
+  return WriteIndexSpan(ctx, s, *context, back);
 }
 
 } // namespace qorv

@@ -38,6 +38,30 @@ ResultRecord ReplaceBankOnHdFileSystem(CallContext& ctx, const BankHeader* old, 
                                        BankReadingContext* context, int backedUp, const std::uint8_t* osInfo,
                                        int osInfoKind, int osInfoLength);
 
+// A change of the index structures of an Emax II or Emulator III disk
+// worked out before anything is written, so that a writer can put a bank's
+// data into free clusters first and the index last: the one span of the
+// disk that changes, as it will stand and as it stands, and the context's
+// lists as they will be. A disk of another family is not planned (planned
+// false): its index is written at once by SaveBankToHdFileSystem.
+struct HdIndexPlan {
+  bool planned = false;
+  std::uint64_t at = 0;
+  std::vector<std::uint8_t> bytes;  // empty: the disk already holds the change
+  std::vector<std::uint8_t> before;
+  DiskIndexEntryList entries;
+  ClusterChain clusters;
+};
+// Operation 0 removes `old`, 1 saves `bank` (after removing `old`, when
+// given, in the same change), 2 rewrites; the context stays as it is.
+ResultRecord PlanBankOnHdFileSystem(CallContext& ctx, int operation, const BankHeader* old, const BankHeader* bank,
+                                    BankReadingContext* context, int backedUp, HdIndexPlan* plan);
+// Writes the span in one write (a failed write puts back what it may have
+// written), then the context takes the planned lists.
+ResultRecord WriteHdIndexPlan(CallContext& ctx, BankReadingContext* context, const HdIndexPlan& plan);
+// Puts back the span as it stood before the plan was written.
+ResultRecord PutBackHdIndexPlan(CallContext& ctx, BankReadingContext* context, const HdIndexPlan& plan);
+
 // The areas of the index structures that a save, removal or rewrite writes,
 // as the disk holds them: a writer that registers a bank before its data
 // puts them back when the data then fails, so that the index is as before.

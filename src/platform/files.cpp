@@ -291,6 +291,11 @@ HANDLE CreateFileA(const std::string& fileName, DWORD desiredAccess, DWORD share
   const BOOL resolved = creationDisposition == OPEN_EXISTING ? ResolveExistingWindowsPath(fileName, rp, rp.taken)
                                                              : ResolveNewWindowsPath(fileName, rp, rp.taken);
   if (!resolved) return INVALID_HANDLE_VALUE;
+  if (const testing::FaultHit hit = testing::CheckPathCall(testing::FaultCall::CreateFileA, rp.fullPath, rp.drive);
+      hit.fires) {
+    SetLastError(hit.error);
+    return INVALID_HANDLE_VALUE;
+  }
   if (rp.form != PathForm::DrivePath) {
     DeviceOpenRequest req{rp, desiredAccess, shareMode, creationDisposition, flagsAndAttributes};
     const HANDLE device = rp.form == PathForm::ComPort ? OpenComDevice(req)
@@ -354,6 +359,9 @@ HANDLE CreateFileA(const std::string& fileName, DWORD desiredAccess, DWORD share
     if (host::Fstat(fd, &fst) != 0) return failErrno(errno);
     if (!AcquireShare(FileShareKeyOf(fst), desiredAccess, shareMode, obj->ticket)) return INVALID_HANDLE_VALUE;
     if (truncate) {
+      if (const testing::FaultHit hit = testing::CheckPathCall(testing::FaultCall::SetEndOfFile, rp.fullPath, rp.drive);
+          hit.fires)
+        return fail(hit.error); // the handle's object closes the descriptor
       const int r = canWrite ? host::Ftruncate(fd, 0) : host::Truncate(rp.hostPath.c_str(), 0);
       if (r != 0) return failErrno(errno);
     }
@@ -566,6 +574,8 @@ void StartFileFlush(HANDLE file) {
 }
 
 BOOL SetEndOfFile(HANDLE file) {
+  if (const testing::FaultHit hit = testing::CheckHandleCall(testing::FaultCall::SetEndOfFile, file); hit.fires)
+    return FailWith(hit.error);
   FileObject* f = LookupFile(file);
   if (f == nullptr) return FALSE;
   if (!f->canWrite) return FailWith(ERROR_ACCESS_DENIED);

@@ -192,6 +192,32 @@ TEST_F(FaultsTest, RawDriveWritesAndControlsAreInjectable) {
   EXPECT_EQ(after.substr(2 * kSector), std::string(18 * kSector, '\0'));
 }
 
+// A failing open makes, opens and empties nothing; a failing truncation,
+// by SetEndOfFile or by an open that empties the file, leaves its bytes.
+TEST_F(FaultsTest, OpensAndTruncationsFailOnDemand) {
+  ASSERT_TRUE(drive_->WriteHostFile("a.bin", "12345"));
+  testing::FailNthCall(FaultCall::CreateFileA, "T:\\new.bin", 1, kWriteFault);
+  EXPECT_EQ(CreateFileA("T:\\new.bin", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, 0), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), kWriteFault);
+  EXPECT_EQ(GetFileAttributesA("T:\\new.bin"), INVALID_FILE_ATTRIBUTES);
+
+  testing::FailNthCall(FaultCall::SetEndOfFile, "T:\\a.bin", 1, kWriteFault);
+  EXPECT_EQ(CreateFileA("T:\\a.bin", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, 0), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), kWriteFault);
+  EXPECT_EQ(drive_->ReadHostFile("a.bin"), "12345");
+
+  const HANDLE h = CreateFileA("T:\\a.bin", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, 0);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  ASSERT_NE(SetFilePointer(h, 2, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
+  testing::FailNthCall(FaultCall::SetEndOfFile, "T:", 1, kWriteFault);
+  EXPECT_EQ(SetEndOfFile(h), FALSE);
+  EXPECT_EQ(GetLastError(), kWriteFault);
+  EXPECT_EQ(SetEndOfFile(h), TRUE); // the fault fired once
+  CloseHandle(h);
+  EXPECT_EQ(drive_->ReadHostFile("a.bin"), "12");
+  EXPECT_EQ(testing::PendingFaults(), 0u);
+}
+
 TEST_F(FaultsTest, ThePlatformResetDisarmsEverything) {
   testing::FailNthCall(FaultCall::WriteFile, "T:", 1, kWriteFault);
   testing::FailNthCall(FaultCall::MoveFileExA, "T:", 1, kWriteFault);

@@ -1,5 +1,6 @@
 #include "platform/testing/faults.h"
 
+#include <csignal>
 #include <map>
 #include <vector>
 
@@ -53,6 +54,7 @@ FaultHit Count(FaultCall call, const OpenedAs& a, const OpenedAs& b) {
       ++it;
       continue;
     }
+    if (f.kill) std::raise(SIGKILL);
     hit = FaultHit{true, f.error, f.transfer};
     it = armed.erase(it);
   }
@@ -69,6 +71,12 @@ void FailNthCall(FaultCall call, const std::string& where, int nth, DWORD error)
 
 void FailNextCalls(FaultCall call, const std::string& where, int count, DWORD error) {
   for (int i = 0; i < count; ++i) FailNthCall(call, where, 1, error);
+}
+
+void KillAtNthCall(FaultCall call, const std::string& where, int nth) {
+  Fault f{call, where, nth, ERROR_GEN_FAILURE, 0};
+  f.kill = true;
+  InjectFault(f);
 }
 
 void ShortenNthWrite(const std::string& where, int nth, DWORD kept) {

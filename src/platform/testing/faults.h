@@ -22,7 +22,9 @@ enum class FaultCall {
   CreateDirectoryA,
   SetFilePointer, // SetFilePointer and SetFilePointerEx
   GetFileSize,    // GetFileSize and GetFileSizeEx
-  FindFirstFileA  // matched against the search pattern's full path
+  FindFirstFileA, // matched against the search pattern's full path
+  CreateFileA,    // matched against the path opened; a failing open makes, opens and cuts nothing
+  SetEndOfFile    // SetEndOfFile, and an open that empties a file that stands (CREATE_ALWAYS, TRUNCATE_EXISTING)
 };
 
 struct Fault {
@@ -37,6 +39,9 @@ struct Fault {
   // ReadFile and WriteFile: bytes that really move before the call stops
   // (whole sectors on a raw drive); more than asked moves what was asked.
   DWORD transfer = 0;
+  // The process ends at once when the fault fires, before the call does
+  // anything: a writer killed at that point, for tests that fork one.
+  bool kill = false;
 };
 
 // Arms a fault; each fires once.
@@ -48,6 +53,8 @@ void FailNextCalls(FaultCall call, const std::string& where, int count, DWORD er
 // The nth write writes `kept` bytes and reports success with that count: a
 // disk that filled up under the writer.
 void ShortenNthWrite(const std::string& where, int nth, DWORD kept);
+// The process ends (SIGKILL) at the nth matching call, before the call.
+void KillAtNthCall(FaultCall call, const std::string& where, int nth);
 // Armed faults that have not fired yet.
 std::size_t PendingFaults();
 // Disarms every fault and forgets the paths of open handles' opens.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -221,6 +223,43 @@ TEST_F(BankRenameTest, EmulatorIIIBankFileIsRenamedInItsFirstSector) {
   std::copy(field.begin(), field.end(), expected.begin() + 16);
   std::copy(field.begin(), field.end(), expected.begin() + 76);
   EXPECT_EQ(Bytes("bank.e3b"), expected);
+}
+
+// The file is replaced whole: a write, flush or rename of it that fails, or
+// a write torn part way, leaves the old file and no other file beside it.
+TEST_F(BankRenameTest, AFailedEmulatorIIIBankFileRenameLeavesTheOldFile) {
+  std::vector<std::uint8_t> file(4096);
+  for (std::size_t i = 0; i < file.size(); ++i) file[i] = static_cast<std::uint8_t>(i % 199);
+  const LocationRecord l = FileLocation("bank.e3b", kImageTypeEmuIIIBank);
+  using plat::testing::FaultCall;
+  struct Point {
+    FaultCall call;
+    plat::DWORD transfer;
+  };
+  int runs = 0;
+  for (const Point p : {Point{FaultCall::WriteFile, 0}, Point{FaultCall::WriteFile, 100}, Point{FaultCall::FlushFileBuffers, 0},
+                        Point{FaultCall::MoveFileExA, 0}, Point{FaultCall::CreateFileA, 0}}) {
+    for (int nth = 1; nth < 20; ++nth) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(p.call)) + " nth " + std::to_string(nth));
+      WriteBytes("bank.e3b", file);
+      plat::testing::InjectFault({p.call, "T:", nth, plat::ERROR_IO_DEVICE, p.transfer});
+      BankRenameRequest q = Request(l, -1, kSamplerEmulatorIII, "Strings", "Violins");
+      const ResultRecord r = RenameBanks(ctx, 0, 1, &q, nullptr, {.progressShare = 1000});
+      const bool fired = plat::testing::PendingFaults() == 0;
+      plat::testing::ResetFaults();
+      if (!fired) {
+        EXPECT_TRUE(r.ok()) << r.text;
+        break;
+      }
+      ++runs;
+      EXPECT_FALSE(r.ok());
+      EXPECT_EQ(Bytes("bank.e3b"), file) << r.text;
+      const std::filesystem::path folder = std::filesystem::path(drive_->Host("bank.e3b")).parent_path();
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator{}), 1)
+          << "a temporary file stayed";
+    }
+  }
+  EXPECT_GE(runs, 5);
 }
 
 TEST_F(BankRenameTest, SoundFontFilesAreRewrittenWholeOrRefusedWhenTheirSizeChanged) {

@@ -66,6 +66,23 @@ TEST_F(HdFormatTest, TheHeaderAreaIsWrittenInChunksUpToItsEnd) {
   EXPECT_TRUE(disk.substr(65536) == std::string(65536, '\x77'));
 }
 
+// A chunk whose write tears after two sectors: those reached the disk and
+// the message counts them.
+TEST_F(HdFormatTest, ATornChunkCountsTheBytesItMoved) {
+  std::vector<std::uint8_t> header(65536, 0);
+  for (std::size_t i = 0; i < header.size(); ++i) header[i] = static_cast<std::uint8_t>(i % 253 + 1);
+  const LocationRecord l = Disk(131072, 512, false);
+  plat::testing::InjectFault({plat::testing::FaultCall::WriteFile, "E:", 3, 23, 1024});
+  const std::uint64_t size = 131072;
+  const ResultRecord r = WriteFileSystemToDisk(ctx, header, 65536, l, &size, nullptr, {.progressShare = 1000});
+  plat::testing::ResetFaults();
+  EXPECT_EQ(r.code, 1695);
+  EXPECT_NE(r.text.find(" Writing stopped after 33792 of 65536 bytes:"), std::string::npos) << r.text;
+  const std::string disk = Bytes();
+  EXPECT_TRUE(disk.substr(0, 33792) == std::string(header.begin(), header.begin() + 33792));
+  EXPECT_TRUE(disk.substr(33792) == std::string(131072 - 33792, '\x77'));
+}
+
 // A failed chunk leaves the chunks before it on the disk: the message says
 // how far the file system got, and the disk's bytes behind it are its old ones.
 TEST_F(HdFormatTest, AFailedChunkSaysHowFarTheFileSystemGot) {

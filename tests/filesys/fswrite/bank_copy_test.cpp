@@ -73,35 +73,39 @@ TEST_F(BankCopyTest, EmaxIIBankFileToASlotAndBack) {
   EXPECT_EQ(ReadAll("back.eb2"), bank);
 }
 
-// The copy registers the bank first: its master index, cluster map, bank map
-// and bank index writes. Whichever of them fails, the image is as before and
-// no cluster is left marked for a bank the index does not list.
+// The copy writes the bank's data into free clusters, then its registration
+// in one write of the index. Whichever write fails, the image is as before
+// and no cluster is left marked for a bank the index does not list.
 TEST_F(BankCopyTest, AFailedRegistrationLeavesTheHardDiskImageAsItWas) {
   WriteBytes("b.eb", Pattern(200000));
   HardDiskImageBuilder emu3;
   emu3.signature = "EMU3";
-  // The Emulator III registration writes only the blocks it changes: the
-  // master index and the bank index sector.
   struct Disk {
     ImageType type;
     std::vector<std::uint8_t> bytes;
     int samplerCode;
-    int registrationWrites;
+    int writes; // the bank's data in one write, then its registration
   };
-  for (const Disk& d : {Disk{kImageTypeEmaxIIHardDiskImage, HardDiskImageBuilder{}.Build(), 1, 4},
+  for (const Disk& d : {Disk{kImageTypeEmaxIIHardDiskImage, HardDiskImageBuilder{}.Build(), 1, 2},
                         Disk{kImageTypeEmuIIIHardDiskImage, emu3.Build(), 3, 2}}) {
     SCOPED_TRACE(d.type);
     const LocationRecord file = FileLocation("b.eb", d.type == kImageTypeEmuIIIHardDiskImage ? kImageTypeEmuIIIBank
                                                                                             : kImageTypeEmaxIIBank);
     const LocationRecord disk = FileLocation("hd.img", d.type);
-    for (int nth = 1; nth <= d.registrationWrites; ++nth) {
+    for (int nth = 1;; ++nth) {
       SCOPED_TRACE(nth);
+      ASSERT_LT(nth, 20);
       WriteBytes("hd.img", d.bytes);
       plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, disk.fullPath, nth, plat::ERROR_IO_DEVICE);
       const ResultRecord r =
           ToDisk(Bank(1, "Piano", 200000, d.samplerCode), file, disk, Bank(7, "Piano", 200000, d.samplerCode));
-      EXPECT_EQ(plat::testing::PendingFaults(), 0u);
+      const bool fired = plat::testing::PendingFaults() == 0;
       plat::testing::ResetFaults();
+      if (!fired) {
+        EXPECT_TRUE(r.ok()) << r.text;
+        EXPECT_EQ(nth - 1, d.writes);
+        break;
+      }
       EXPECT_FALSE(r.ok());
       EXPECT_NE(r.text.find(disk.fullPath), std::string::npos) << r.text;
       EXPECT_TRUE(ReadAll("hd.img") == d.bytes) << r.text;

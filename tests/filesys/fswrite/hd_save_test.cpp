@@ -533,16 +533,16 @@ TEST_F(HdSaveTest, IndexBytesPutBackUndoASave) {
 TEST_F(HdSaveTest, AFailingIndexWritePutsBackWhatTheSaveWrote) {
   HardDiskImageBuilder emaxII;
   emaxII.AddEntry(7, "Old", {5}, 1000);
-  // The Emulator III save writes only the blocks it changes: the master
-  // index and its bank index sector here.
+  // A save writes the sectors of its index that change, from the first to
+  // the last of them, in one write.
   struct Disk {
     ImageType type;
     std::vector<std::uint8_t> bytes;
     BankHeader bank;
     int writes;
   };
-  for (const Disk& d : {Disk{kImageTypeEmaxIIHardDiskImage, emaxII.Build(), Bank(8, "New", 70000), 3},
-                        Disk{kImageTypeEmuIIIHardDiskImage, TwoFolders().Build(), Bank(3, "Choir", 70000, 3), 2}}) {
+  for (const Disk& d : {Disk{kImageTypeEmaxIIHardDiskImage, emaxII.Build(), Bank(8, "New", 70000), 1},
+                        Disk{kImageTypeEmuIIIHardDiskImage, TwoFolders().Build(), Bank(3, "Choir", 70000, 3), 1}}) {
     SCOPED_TRACE(d.type);
     const LocationRecord l = FileLocation("hd.img", d.type);
     int failures = 0;
