@@ -1,5 +1,7 @@
 #include "platform/testing/faults.h"
 
+#include <signal.h>
+
 #include <map>
 #include <vector>
 
@@ -53,6 +55,7 @@ FaultHit Count(FaultCall call, const OpenedAs& a, const OpenedAs& b) {
       ++it;
       continue;
     }
+    if (f.kills) raise(SIGKILL);
     hit = FaultHit{true, f.error, f.transfer};
     it = armed.erase(it);
   }
@@ -73,6 +76,12 @@ void FailNextCalls(FaultCall call, const std::string& where, int count, DWORD er
 
 void ShortenNthWrite(const std::string& where, int nth, DWORD kept) {
   InjectFault(Fault{FaultCall::WriteFile, where, nth, ERROR_SUCCESS, kept});
+}
+
+void KillAtNthCall(FaultCall call, const std::string& where, int nth) {
+  Fault fault{call, where, nth, ERROR_GEN_FAILURE, 0};
+  fault.kills = true;
+  InjectFault(fault);
 }
 
 std::size_t PendingFaults() { return State().armed.size(); }

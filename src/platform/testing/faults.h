@@ -37,6 +37,9 @@ struct Fault {
   // ReadFile and WriteFile: bytes that really move before the call stops
   // (whole sectors on a raw drive); more than asked moves what was asked.
   DWORD transfer = 0;
+  // The process ends at the call, before it does anything (SIGKILL): a run
+  // killed there, for a child process of a test.
+  bool kills = false;
 };
 
 // Arms a fault; each fires once.
@@ -48,6 +51,8 @@ void FailNextCalls(FaultCall call, const std::string& where, int count, DWORD er
 // The nth write writes `kept` bytes and reports success with that count: a
 // disk that filled up under the writer.
 void ShortenNthWrite(const std::string& where, int nth, DWORD kept);
+// The process is killed at the nth matching call, before the call's work.
+void KillAtNthCall(FaultCall call, const std::string& where, int nth);
 // Armed faults that have not fired yet.
 std::size_t PendingFaults();
 // Disarms every fault and forgets the paths of open handles' opens.

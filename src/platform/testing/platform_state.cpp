@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/midi.h"
 #include "platform/paths.h"
+#include "platform/pending_files.h"
 #include "platform/raw_device.h"
 #include "platform/testing/faults.h"
 #include "platform/wave_out.h"
@@ -22,6 +23,7 @@ void ResetPlatformState() {
   ResetComPorts();
   ResetMidiDevices();
   ResetFaults();
+  ClosePendingFileJournal();
   ResetRawDevices();
   ResetDeviceSetup();
   ResetVolumes();
