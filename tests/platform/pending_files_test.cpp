@@ -24,7 +24,7 @@ namespace {
 
 using testing::FaultCall;
 
-std::span<const std::uint8_t> AsBytes(const std::string& text) {
+std::span<const std::uint8_t> PendingBytes(const std::string& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
@@ -82,7 +82,7 @@ struct KillCase {
 TEST_F(PendingFilesTest, AWriterKilledAtAnyPointLeavesTheOldOrTheNewFileAndTheNextStartRemovesItsTemporaryFile) {
   const std::string big(3 << 20, 'b');
   const auto whole = [](CallContext& c, const std::string& target, const std::string& bytes) {
-    (void)SafeReplaceFile(c, target, AsBytes(bytes));
+    (void)SafeReplaceFile(c, target, PendingBytes(bytes));
   };
   const auto streamed = [](CallContext&, const std::string& target, const std::string& bytes) {
     FileReplacement out;
