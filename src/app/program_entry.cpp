@@ -15,6 +15,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
+#include "platform/pending_files.h"
 #include "prefs/config_image.h"
 #include "prefs/folder_prefs.h"
 #include "settings/preferences.h"
@@ -210,6 +211,10 @@ StartOutcome StartApplication(ApplicationState& app) {
     app.folderText.clear();
     return StartOutcome::kStopped;
   }
+  // What a run that was killed left of its own: the temporary files of its
+  // replacements beside the user's files and its scratch files (from its
+  // journal in the program folder), and the temporary files in Temp.
+  (void)plat::OpenPendingFileJournal(GetTypeFolder(ctx, kImageTypeSoftware), GetTypeFolder(ctx, kImageTypeTemporary));
   OpenLogFile(app);
   ShowStartUpWarnings();
   CalibrateLinkTimer();
@@ -228,6 +233,7 @@ ResultRecord RunApplication(ApplicationState& app) {
   if (outcome == StartOutcome::kStopped) return InitResultRecord();
   RunMainLoop(app);
   RunExitSequence(app);
+  plat::ClosePendingFileJournal();
   return app.result;
 }
 

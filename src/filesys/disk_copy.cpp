@@ -24,6 +24,7 @@
 #include "media/open_location.h"
 #include "ports/link_timing.h"
 #include "platform/files.h"
+#include "platform/pending_files.h"
 #include "platform/raw_device.h"
 #include "platform/safe_replace.h"
 #include "base/progress_sink.h"
@@ -386,6 +387,8 @@ private:
       tgt_.replaces = false;
       finalPath_ = tgt_.location.fullPath;
       tgt_.location.fullPath = finalPath_ + ".qorvcopy";
+      // A run killed before the rename leaves it to the next start to remove.
+      (void)plat::NotePendingFile(tgt_.location.fullPath, plat::PendingKind::Scratch);
     }
     return r;
   }

@@ -15,6 +15,7 @@
 #include "platform/comm.h"
 #include "platform/host_fs.h"
 #include "platform/path_status.h"
+#include "platform/pending_files.h"
 #include "platform/testing/faults.h"
 
 namespace qorv::plat {
@@ -604,6 +605,7 @@ BOOL DeleteFileA(const std::string& fileName) {
   if (!isLink && ShareConflicts(FileShareKeyOf(lst), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE))
     return FailWith(ERROR_SHARING_VIOLATION);
   if (host::Unlink(rp.hostPath.c_str()) != 0) return FailWithErrno(errno);
+  ForgetPendingFile(rp.hostPath);
   return TRUE;
 }
 
@@ -652,6 +654,7 @@ BOOL MoveFileExA(const std::string& existingFileName, const std::string& newFile
     if (!DeleteFileA(src.fullPath)) return FALSE;
     return TRUE;
   }
+  ForgetPendingFile(src.hostPath);
   // A folder held in memory has nothing to flush.
   if ((flags & MOVEFILE_WRITE_THROUGH) != 0 && !dst.taken.folderInMemory) {
     const int dfd = host::Open(ParentOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

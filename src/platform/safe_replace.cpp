@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "platform/files.h"
+#include "platform/pending_files.h"
 
 namespace qorv::plat {
 
@@ -24,12 +25,31 @@ std::string TemporaryName(const std::string& target, int n) {
   return Format("%s%s_t%d_.tmp", folder.c_str(), stem.c_str(), n);
 }
 
+// Makes a new file of the run's own at `path`, noted in the run's journal
+// first, so that a run killed before it is renamed or deleted leaves a file
+// that the next start removes. A name that is taken is not noted: that file
+// is not ours.
+HANDLE CreateNoted(const std::string& path, PendingKind kind) {
+  const bool journal = PendingFileJournalOpen();
+  if (journal && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) {
+    SetLastError(ERROR_FILE_EXISTS);
+    return INVALID_HANDLE_VALUE;
+  }
+  const std::string noted = journal ? NotePendingFile(path, kind) : std::string();
+  const HANDLE h = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, 0);
+  if (h == INVALID_HANDLE_VALUE && !noted.empty()) {
+    const DWORD error = GetLastError();
+    ForgetPendingFile(noted);
+    SetLastError(error);
+  }
+  return h;
+}
+
 // Creates the first free temporary name: a name taken meanwhile is passed over.
 HANDLE CreateTemporary(const std::string& target, std::string& temporary) {
   for (int n = 0; n < kTemporaryNameTries; ++n) {
     temporary = TemporaryName(target, n);
-    const HANDLE h = CreateFileA(temporary, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL, 0);
+    const HANDLE h = CreateNoted(temporary, PendingKind::Temporary);
     if (h != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return h;
   }
   return INVALID_HANDLE_VALUE;
@@ -123,7 +143,7 @@ BOOL FileReplacement::Open(const std::string& target) {
 
 BOOL FileReplacement::OpenScratch(const std::string& target) {
   (void)Abandon();
-  const HANDLE h = CreateFileA(target, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, 0);
+  const HANDLE h = CreateNoted(target, PendingKind::Scratch);
   if (h == INVALID_HANDLE_VALUE) return Open(target);
   target_ = target;
   temporary_ = target; // what an abandoned one deletes

@@ -84,6 +84,30 @@ TEST_F(StartUpTest, ExistingFoldersAreAcceptedAndTheLogEmptied) {
   EXPECT_TRUE(IsHostFolder(drive.Host("Akais1000")));
 }
 
+TEST_F(StartUpTest, TheTemporaryFilesOfARunThatWasKilledAreRemoved) {
+  // A run that ended without a word: its journal in the program folder lists
+  // the temporary file of a replacement beside a user's bank and a scratch
+  // file; a bank's temporary file lies in Temp.
+  ASSERT_TRUE(drive.WriteHostFile("Banks/PIANO.EB1", "the user's bank"));
+  ASSERT_TRUE(drive.WriteHostFile("Banks/PIANO_t0_.tmp", "half a bank"));
+  ASSERT_TRUE(drive.WriteHostFile("Banks/PIANO_t1_.tmp", "not listed"));
+  ASSERT_TRUE(drive.WriteHostFile("Temp/0_x.wav", "scratch"));
+  ASSERT_TRUE(drive.WriteHostFile("Temp/STRINGS_t0_.tmp", "a temporary bank"));
+  ASSERT_TRUE(drive.WriteHostFile("Temp/KEEP.wav", "not listed"));
+  ASSERT_TRUE(drive.WriteHostFile("pending_999999999.lst", "+T" + drive.Host("Banks/PIANO_t0_.tmp") + "\n+S" +
+                                                               drive.Host("Temp/0_x.wav") + "\n"));
+  ApplicationState app;
+  ASSERT_EQ(StartApplication(app), StartOutcome::kReady);
+  EXPECT_FALSE(IsHostFile(drive.Host("pending_999999999.lst")));
+  EXPECT_FALSE(IsHostFile(drive.Host("Banks/PIANO_t0_.tmp")));
+  EXPECT_FALSE(IsHostFile(drive.Host("Temp/0_x.wav")));
+  EXPECT_FALSE(IsHostFile(drive.Host("Temp/STRINGS_t0_.tmp")));
+  EXPECT_EQ(drive.ReadHostFile("Banks/PIANO.EB1"), "the user's bank");
+  EXPECT_TRUE(IsHostFile(drive.Host("Banks/PIANO_t1_.tmp"))) << "beside a user's file only what the journal lists";
+  EXPECT_TRUE(IsHostFile(drive.Host("Temp/KEEP.wav")));
+  EXPECT_EQ(keys.Consumed(), 0u);
+}
+
 TEST_F(StartUpTest, PreferencesFileOfAWrongSizeIsIgnored) {
   ASSERT_TRUE(drive.WriteHostFile("QORVNCFG.BYT", std::string(1000, 'x')));
   ApplicationState app;

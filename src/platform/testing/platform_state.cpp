@@ -9,6 +9,7 @@
 #include "platform/keyboard.h"
 #include "platform/midi.h"
 #include "platform/paths.h"
+#include "platform/pending_files.h"
 #include "platform/raw_device.h"
 #include "platform/testing/faults.h"
 #include "platform/wave_out.h"
@@ -23,6 +24,7 @@ void ResetPlatformState() {
   ResetComPorts();
   ResetMidiDevices();
   ResetFaults();
+  ClosePendingFileJournal();
   ResetRawDevices();
   ResetDeviceSetup();
   ResetVolumes();

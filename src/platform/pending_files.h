@@ -1,0 +1,54 @@
+// The files a run makes that must not outlive it: the temporary file of a
+// replacement (beside the user's file) and the scratch files of the run's
+// own. Each is written into a small journal of the run before the file is
+// made, and struck off when it is renamed or deleted. A run that is killed
+// leaves its journal behind; the next start removes what it lists, since
+// nothing else can find the files again (the program can not scan the disk).
+//
+// The journal is a text file "pending_<process id>.lst" in the folder given
+// at the start, one line per event: "+<host path>" when a file is about to
+// be made, "-<host path>" when it is gone; it is emptied whenever nothing is
+// pending. Only a run that opened its journal keeps one: without it every
+// call here does nothing.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qorv::plat {
+
+// What a journaled file is, and so how the next start recognises it before
+// it removes it.
+enum class PendingKind {
+  Temporary, // a replacement's "<name>_t<n>_.tmp": removed only under a name of that form
+  Scratch    // a file the run made new under a name of its own and deletes again
+};
+
+struct PendingFilesCleanup {
+  int removed = 0;          // files of earlier runs removed
+  bool otherRunLive = false; // a journal of a run that is still going was seen (and left alone)
+};
+
+// The start of a run: the journals in `folder` (a Windows path) of runs that
+// are no longer going are worked off and deleted, then this run's journal is
+// made. With `tempFolder` (a Windows path, may be empty), files of the
+// temporary form "<name>_t<n>_.tmp" in it are removed too, unless another
+// run is still going (they may be its own). Failures are not reported: a
+// file that can not be removed stays where it is.
+PendingFilesCleanup OpenPendingFileJournal(const std::string& folder, const std::string& tempFolder);
+// The end of a run: its journal is deleted when nothing is pending; a
+// journal that still lists files is left for the next start.
+void ClosePendingFileJournal();
+bool PendingFileJournalOpen();
+
+// A file about to be made at a Windows path where none stands: its host
+// path, or "" when it was not noted (no journal, or no host path).
+std::string NotePendingFile(const std::string& windowsPath, PendingKind kind);
+// A host path that no longer holds a journaled file (renamed or deleted).
+void ForgetPendingFile(const std::string& hostPath);
+
+// Whether a file name has the form of a replacement's temporary file:
+// something, then "_t", one or more digits and "_.tmp" (case ignored).
+bool IsTemporaryFileName(std::string_view name);
+
+} // namespace qorv::plat

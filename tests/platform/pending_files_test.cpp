@@ -1,0 +1,199 @@
+#include "platform/pending_files.h"
+
+#include <dirent.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "platform/safe_replace.h"
+#include "platform/testing/faults.h"
+#include "platform/testing/platform_state.h"
+#include "platform/testing/temp_drive.h"
+
+namespace qorv::plat {
+namespace {
+
+using testing::FaultCall;
+
+std::span<const std::uint8_t> PendingBytes(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+class PendingFilesTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    testing::ResetPlatformState();
+    drive_ = std::make_unique<testing::TempDrive>('T');
+    ASSERT_TRUE(drive_->MakeHostFolder("prog"));
+    ASSERT_TRUE(drive_->MakeHostFolder("temp"));
+    ASSERT_TRUE(drive_->MakeHostFolder("data"));
+  }
+  void TearDown() override {
+    ClosePendingFileJournal();
+    drive_.reset();
+    testing::ResetPlatformState();
+  }
+  std::vector<std::string> Names(const std::string& folder) const {
+    std::vector<std::string> names;
+    DIR* dir = opendir(drive_->Host(folder).c_str());
+    if (dir == nullptr) return names;
+    while (dirent* e = readdir(dir)) {
+      const std::string n = e->d_name;
+      if (n != "." && n != "..") names.push_back(n);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  PendingFilesCleanup Start() { return OpenPendingFileJournal("T:\\prog\\", "T:\\temp\\"); }
+
+  CallContext ctx;
+  std::unique_ptr<testing::TempDrive> drive_;
+};
+
+TEST_F(PendingFilesTest, TheTemporaryFormIsTold) {
+  for (const char* name : {"BANK_t0_.tmp", "a b_t12_.TMP", "X_T3_.tmp", "OUT_t999_.tmp"})
+    EXPECT_TRUE(IsTemporaryFileName(name)) << name;
+  for (const char* name : {"_t0_.tmp", "BANK_t_.tmp", "BANK_t0.tmp", "BANK_t0_.tmpx", "BANKt0_.tmp", "BANK.tmp",
+                           "BANK_tx_.tmp", "BANK.EB1"})
+    EXPECT_FALSE(IsTemporaryFileName(name)) << name;
+}
+
+// A writer run in a child process that is killed at the nth call of a kind
+// on drive T:; the next start then runs in this process.
+struct KillCase {
+  const char* writer;
+  const char* target;    // under data/
+  const char* old;       // contents before, nullptr: no file
+  std::string written;   // contents after a whole run
+  bool scratch = false;  // made in place under its name, to be deleted by the run itself
+  std::function<void(CallContext&, const std::string&, const std::string&)> run;
+};
+
+TEST_F(PendingFilesTest, AWriterKilledAtAnyPointLeavesTheOldOrTheNewFileAndTheNextStartRemovesItsTemporaryFile) {
+  const std::string big(3 << 20, 'b');
+  const auto whole = [](CallContext& c, const std::string& target, const std::string& bytes) {
+    (void)SafeReplaceFile(c, target, PendingBytes(bytes));
+  };
+  const auto streamed = [](CallContext&, const std::string& target, const std::string& bytes) {
+    FileReplacement out;
+    if (!out.Open(target)) return;
+    const std::size_t third = bytes.size() / 3;
+    if (!out.Write(bytes.data(), third) || !out.Write(bytes.data() + third, third) ||
+        !out.Write(bytes.data() + 2 * third, bytes.size() - 2 * third))
+      return;
+    (void)out.Commit(nullptr);
+  };
+  const auto scratch = [](CallContext&, const std::string& target, const std::string& bytes) {
+    FileReplacement out;
+    if (!out.OpenScratch(target) || !out.Write(bytes.data(), bytes.size())) return;
+    (void)out.Commit(nullptr);
+    (void)DeleteFileA(target); // the run's own file, gone when the run is done with it
+  };
+  const std::vector<KillCase> cases = {
+      {"whole file over an old one", "BANK.EB1", "the old bank", "the new bank, longer", false, whole},
+      {"whole file made new", "NEW.EB1", nullptr, "a new bank", false, whole},
+      {"file in pieces over an old one", "IMAGE.EM2", "an old image", big, false, streamed},
+      {"file in pieces made new", "NEWIMAGE.EM2", nullptr, big, false, streamed},
+      {"scratch file of the run", "0_x.wav", nullptr, "a scratch sample", true, scratch},
+  };
+  const std::vector<std::pair<FaultCall, const char*>> kinds = {
+      {FaultCall::WriteFile, "write"}, {FaultCall::FlushFileBuffers, "sync"}, {FaultCall::MoveFileExA, "rename"}};
+  int kills = 0;
+  for (const KillCase& c : cases) {
+    for (const auto& [call, kind] : kinds) {
+      for (int nth = 1;; ++nth) {
+        const std::string point = std::string(c.writer) + ", killed before " + kind + " " + std::to_string(nth);
+        testing::ResetFaults();
+        for (const std::string& n : Names("data")) ASSERT_EQ(unlink(drive_->Host("data/" + n).c_str()), 0);
+        if (c.old != nullptr) {
+          ASSERT_TRUE(drive_->WriteHostFile(std::string("data/") + c.target, c.old));
+        }
+        const std::string target = drive_->Win(std::string("data\\") + c.target);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+          (void)Start();
+          testing::KillAtNthCall(call, "T:", nth);
+          c.run(ctx, target, c.written);
+          _exit(testing::PendingFaults() == 0 ? 0 : 3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (WIFEXITED(status)) {
+          EXPECT_EQ(WEXITSTATUS(status), 3) << point;
+          break; // no such point: the run went through
+        }
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << point;
+        ++kills;
+        const std::vector<std::string> left = Names("data");
+        const bool present = std::find(left.begin(), left.end(), c.target) != left.end();
+        if (present && !c.scratch) {
+          const std::string now = drive_->ReadHostFile(std::string("data/") + c.target);
+          EXPECT_TRUE((c.old != nullptr && now == c.old) || now == c.written)
+              << point << ": a file under its final name is the old one or the new one, whole";
+        } else if (!present) {
+          EXPECT_EQ(c.old, nullptr) << point << ": the old file is gone";
+        }
+        // The next start.
+        (void)Start();
+        ClosePendingFileJournal();
+        const std::vector<std::string> after = Names("data");
+        const bool kept = present && !c.scratch;
+        EXPECT_EQ(after, kept ? std::vector<std::string>{c.target} : std::vector<std::string>{})
+            << point << ": the next start leaves no temporary file";
+        EXPECT_TRUE(Names("prog").empty()) << point << ": no journal is left";
+        if (c.old != nullptr && kept) {
+          const std::string now = drive_->ReadHostFile(std::string("data/") + c.target);
+          EXPECT_TRUE(now == c.old || now == c.written) << point;
+        }
+      }
+    }
+  }
+  // Whole files: write, sync, rename; in pieces: 3 writes, sync, rename; the scratch file: its write.
+  EXPECT_EQ(kills, 3 + 3 + 5 + 5 + 1) << "every writer was killed at each of its points";
+}
+
+TEST_F(PendingFilesTest, AJournalOfARunStillGoingAndAUsersFilesAreLeftAlone) {
+  ASSERT_TRUE(drive_->WriteHostFile("data/OUT_t0_.tmp", "a live run's"));
+  ASSERT_TRUE(drive_->WriteHostFile("temp/BANK_t0_.tmp", "its bank"));
+  ASSERT_TRUE(drive_->WriteHostFile("data/MINE.tmp", "the user's"));
+  ASSERT_TRUE(drive_->WriteHostFile("temp/notes.txt", "the user's"));
+  const std::string live = "prog/pending_" + std::to_string(getppid()) + ".lst";
+  ASSERT_TRUE(drive_->WriteHostFile(live, "+T" + drive_->Host("data/OUT_t0_.tmp") + "\n"));
+  PendingFilesCleanup cleanup = Start();
+  EXPECT_TRUE(cleanup.otherRunLive);
+  EXPECT_EQ(cleanup.removed, 0);
+  ClosePendingFileJournal();
+  EXPECT_EQ(Names("data"), (std::vector<std::string>{"MINE.tmp", "OUT_t0_.tmp"}));
+  EXPECT_EQ(Names("temp"), (std::vector<std::string>{"BANK_t0_.tmp", "notes.txt"})) << "another run may own them";
+
+  // The same journal of a run that is gone, one line struck off, one torn.
+  ASSERT_EQ(unlink(drive_->Host(live).c_str()), 0);
+  ASSERT_TRUE(drive_->WriteHostFile("data/GONE_t1_.tmp", "struck off"));
+  ASSERT_TRUE(drive_->WriteHostFile("data/TORN_t0_.tmp", "torn"));
+  ASSERT_TRUE(drive_->WriteHostFile("prog/pending_999999999.lst",
+                                    "+T" + drive_->Host("data/OUT_t0_.tmp") + "\n+T" + drive_->Host("data/MINE.tmp") +
+                                        "\n+T" + drive_->Host("data/GONE_t1_.tmp") + "\n- " +
+                                        drive_->Host("data/GONE_t1_.tmp") + "\n+T" + drive_->Host("data/TORN_t0_.tmp")));
+  cleanup = Start();
+  EXPECT_FALSE(cleanup.otherRunLive);
+  EXPECT_EQ(cleanup.removed, 2) << "its temporary file and the one in Temp";
+  ClosePendingFileJournal();
+  EXPECT_EQ(Names("data"), (std::vector<std::string>{"GONE_t1_.tmp", "MINE.tmp", "TORN_t0_.tmp"}))
+      << "a journaled name not of the temporary form, a struck-off and a torn line are kept";
+  EXPECT_EQ(Names("temp"), (std::vector<std::string>{"notes.txt"}));
+  EXPECT_TRUE(Names("prog").empty());
+}
+
+} // namespace
+} // namespace qorv::plat
