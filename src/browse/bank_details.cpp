@@ -34,6 +34,9 @@
 namespace qorv {
 namespace {
 
+// What the system read answers when the image holds no system.
+constexpr std::int32_t kNoOsOnImageCode = 198;
+
 constexpr std::array<std::int32_t, 27> kBankLists{66,  218, 75,  221, 69,  220, 65,  222, 67,  223, 31,  137, 189, 18,
                                                   19,  26,  229, 246, 247, 273, 274, 281, 282, 283, 332, 333, 340};
 
@@ -46,13 +49,15 @@ std::string LongNameUpper(CallContext& ctx, int samplerCode, ResultRecord& r) {
 }
 
 // The operating-system row of an Emax floppy image.
-void AddEmaxOsRow(CallContext& ctx, DetailLines& l, const LocationRecord& location) {
+// A missing system (198) and a record left at status 0 are both "none";
+// any other failure of the read ends the screen.
+ResultRecord AddEmaxOsRow(CallContext& ctx, DetailLines& l, const LocationRecord& location) {
   OsInfo info;
   InitOsInfo(ctx, &info);
   info.location = location;
   const ResultRecord r = ReadImageOsInfo(ctx, &info, OsDetailsRequest{}, nullptr);
+  if (!r.ok() && r.code != kNoOsOnImageCode) return r;
   std::string text;
-  // A missing system (198) and a record left at status 0 are both "none".
   if (!r.ok() || info.status == 0)
     text = "No OS or invalid OS present on disk image";
   else if (info.status == 1)
@@ -62,6 +67,7 @@ void AddEmaxOsRow(CallContext& ctx, DetailLines& l, const LocationRecord& locati
   else
     text = "Unverified (possibly invalid) OS found on disk image";
   l.Add(27, "Operating System:", 50, text);
+  return InitResultRecord();
 }
 
 void AddEiiRow(DetailLines& l, const std::vector<ColumnField>& row) {
@@ -241,7 +247,7 @@ ResultRecord BuildBankDetailLines(CallContext& ctx, DetailLines& l, const BankHe
   const ImageType mediumType = location->imageType;
   if (IsEmuIIFloppyType(mediumType)) return AddEiiOsRows(ctx, l, *location, family);
   if (IsEmaxFloppyImageType(mediumType)) {
-    AddEmaxOsRow(ctx, l, *location);
+    r = AddEmaxOsRow(ctx, l, *location);
   } else if (IsOneOf(mediumType, {kImageTypeEmaxIEmx, kImageTypeEmaxIBank, kImageTypeEmaxFloppyDisk,
                                   kImageTypeEmuIIIBank, kImageTypeEmuIIBank, kImageTypeEmaxISounddesigner,
                                   kImageTypeEmaxIIEmx, kImageTypeEmaxIIBank, kImageTypeEmuIIIXBank,

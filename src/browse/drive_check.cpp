@@ -39,7 +39,7 @@ int DiskReadOnly(const DriveInfo& d) { return d.writeProtected; }
 int InUseState(const DriveInfo& d) { return d.accessMode; }
 int DiskState(const DriveInfo& d) { return d.diskStatus; }
 int ContentState(const DriveInfo& d) { return d.diskClass; }
-const std::string& FormatName(const DriveInfo& d) { return d.volumeLabel; }
+const std::string& FormatName(const DriveInfo& d) { return d.fileSystemName; }
 
 bool Contains(const std::vector<int>& list, int value) {
   return std::find(list.begin(), list.end(), value) != list.end();

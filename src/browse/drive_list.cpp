@@ -31,7 +31,7 @@ const char* const kPlaceholder = "    -";
 // A sampler's long name that the column would cut (into another sampler's
 // name: "EMULATOR-III" into "EMULATOR-I") is given in its everyday form.
 std::string FittingLabel(CallContext& ctx, const DriveInfo& d, std::size_t width) {
-  const std::string label = UpperCaseCopy(d.volumeLabel);
+  const std::string label = UpperCaseCopy(d.fileSystemName);
   if (label.size() <= width || d.foundSamplerType < kSamplerWav) return label;
   std::string name;
   const ResultRecord r = GetSamplerTypeName(ctx, d.foundSamplerType,
@@ -48,7 +48,7 @@ std::string StatusText(CallContext& ctx, const DriveInfo& d, int disksMode) {
     if (d.holdsOnlyZeroBytes == 1) return "NO FORMAT";
     const bool partition = d.location.addressScheme.partitioned == kMarkerYes &&
                            d.location.addressScheme.partitionNumber >= 0;
-    if (d.volumeState == 1 && d.volumeLabel.empty()) return partition ? "NOT EMU" : "NO SUPPORT";
+    if (d.volumeState == 1 && d.fileSystemName.empty()) return partition ? "NOT EMU" : "NO SUPPORT";
     if (d.volumeState == 2 || d.samplerMediaState == 0 || d.samplerMediaState == 2) return "NO SUPPORT";
     return FittingLabel(ctx, d, 10);
   }

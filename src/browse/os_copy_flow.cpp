@@ -398,7 +398,7 @@ struct OsCopyFlowRun {
     }
     const std::string article = GetIndefiniteArticle(ctx, presentName, 0);
     const std::string first =
-        Format("%s %s", where.capNoun.c_str(), ShortenFlowName(ctx, where.name, 70).c_str());
+        Format("%s %s", where.capNounRef.c_str(), ShortenFlowName(ctx, where.taggedName, 70).c_str());
     const std::string second =
         present.status == 1 ? Format("already contains %s %s OS named %s", article.c_str(), presentName.c_str(),
                                      present.name.c_str())

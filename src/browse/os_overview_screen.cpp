@@ -55,7 +55,7 @@ EventObject* OpenOsSourceDrive(CallContext& ctx, EventObject* current, int* dept
   check.imageType = location.imageType;
   check.diskCheck = 1;
   check.diskRequired = 1;
-  check.expectedContent = IsFloppyDriveList(list->type) ? 2 : 4;
+  check.expectedContent = IsFloppyDriveList(list->type) ? 2 : 3;
   check.acceptCurrent = 1;
   check.escAllowed = 1;
   current = OpenDriveDevice(ctx, current, depth, list, 5, &check, {}, nullptr, nullptr, opened);

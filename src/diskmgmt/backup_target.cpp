@@ -253,7 +253,7 @@ bool BackupTargetChoice::AskTargetFile() {
     ask.introLine2 = ShortenBackupName(ctx_, q->source.fullPath, 75);
   } else {
     ask.introLine1 = Format("Ready to %s %s in drive %s", word_.c_str(), q->sourceLongLabel.c_str(),
-                            q->sourceText.name.c_str());
+                            q->sourceText.taggedName.c_str());
   }
   ResultRecord screenResult;
   current_ = RunFileNameScreen(ctx_, current_, depth_, &ask, nullptr, {}, &screenResult, &st_);

@@ -97,9 +97,11 @@ std::vector<std::string> ComposeBackupBlock(CallContext& ctx, const std::string&
   std::vector<std::string> lines;
   const BackupWords w = BackupWordsOf(q.operation);
   AddBackupSideLines(ctx, &lines, Format("%s%s ", prefix.c_str(), w.verb.c_str()), true, q.sourceLongLabel,
-                     q.sourceIsDisk == 1, q.sourceText.name);
+                     q.sourceIsDisk == 1, q.sourceIsDisk == 1 ? q.sourceText.taggedName : q.sourceText.name);
+  // A drive is named with its partition: one card holds several disks.
   if (targetKnown == 1)
-    AddBackupSideLines(ctx, &lines, "to ", false, q.targetLongLabel, q.targetIsDisk == 1, q.targetText.name);
+    AddBackupSideLines(ctx, &lines, "to ", false, q.targetLongLabel, q.targetIsDisk == 1,
+                       q.targetIsDisk == 1 ? q.targetText.taggedName : q.targetText.name);
   return lines;
 }
 

@@ -112,7 +112,7 @@ ResultRecord TargetFormatName(CallContext& ctx, bool isDisk, const DriveInfo* dr
                               std::string* name) {
   name->clear();
   if (isDisk) {
-    if (drive != nullptr && drive->diskInfoDone == 1) *name = drive->volumeLabel;
+    if (drive != nullptr && drive->diskInfoDone == 1) *name = drive->fileSystemName;
     return InitResultRecord();
   }
   if (target.status != 1 && target.status != 25) return InitResultRecord();

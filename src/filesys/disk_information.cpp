@@ -197,13 +197,16 @@ private:
       plat::SetLastError(0);
       plat::DWORD flags = 0;
       // A volume's format is its file system: the drive check and the drive
-      // list name it, as they name a sampler disk by its sampler. The volume's
-      // label (a folder drive's folder name, or none) names no format.
-      std::string name;
-      if (plat::GetVolumeInformationA(drive_->rootPath, nullptr, nullptr, nullptr, &flags, &name)) {
+      // list name it, as they name a sampler disk by its sampler. The label
+      // (a folder drive's folder name, or none) is kept apart from it.
+      std::string label, fileSystem;
+      if (plat::GetVolumeInformationA(drive_->rootPath, &label, nullptr, nullptr, &flags, &fileSystem)) {
         volumeState_ = 0;
         if ((flags & plat::FILE_READ_ONLY_VOLUME) != 0) writeProtected_ = 1;
-        if (position_ != 2) NormaliseSpaces(ctx_, &name, &label_);
+        if (position_ != 2) {
+          NormaliseSpaces(ctx_, &label, &label_);
+          fileSystem_ = fileSystem;
+        }
       } else {
         volumeState_ = drive_->mediaPresent == 1 && plat::GetLastError() != plat::ERROR_NOT_READY ? 1 : -2;
       }
@@ -215,7 +218,10 @@ private:
         volumeState_ = position_ != 0 ? 1 : previous_.volumeState;
       else
         volumeState_ = -2;
-      if (position_ != 2) label_ = previous_.volumeLabel;
+      if (position_ != 2) {
+        label_ = previous_.volumeLabel;
+        fileSystem_ = previous_.fileSystemName;
+      }
     }
   }
 
@@ -465,6 +471,7 @@ private:
       if (position_ == 2 || notedState_ != 0) {
         volumeState_ = 2;
         label_.clear();
+        fileSystem_.clear();
       } else {
         volumeState_ = notedState_;
       }
@@ -477,6 +484,7 @@ private:
       l.status = 1;
       volumeState_ = 1;
       label_ = found.name;
+      fileSystem_ = found.name;
       const int typeState =
           l.imageType >= 0 && l.imageType < kImageTypeCount ? f.states[static_cast<std::size_t>(l.imageType)] : 0;
       drive_->diskClass = ClassifySamplerDisk(f.valid, found.kind, f.osFound, found.sampler, typeState);
@@ -500,6 +508,7 @@ private:
     drive_->accessMode = accessMode_;
     drive_->diskStatus = diskStatus_;
     drive_->volumeLabel = label_.substr(0, 260);
+    drive_->fileSystemName = fileSystem_.substr(0, 260);
     drive_->sizeSource = sizeSource_;
     drive_->freeBytesAvailable = freeAvailable_;
     drive_->totalBytes = totalBytes_;
@@ -530,6 +539,7 @@ private:
   std::int32_t sizeSource_ = 0;
   std::int64_t freeAvailable_ = 0, totalBytes_ = 0, totalFree_ = 0;
   std::string label_;
+  std::string fileSystem_;
 
   ResultRecord r_ = InitResultRecord();
   ResultRecord warning_ = InitResultRecord();

@@ -29,6 +29,7 @@ void InitDriveInfo(CallContext& ctx, int part, DriveInfo* record) {
     record->accessMode = keep.accessMode;
     record->diskStatus = keep.diskStatus;
     record->volumeLabel = keep.volumeLabel;
+    record->fileSystemName = keep.fileSystemName;
     record->sizeSource = keep.sizeSource;
     record->freeBytesAvailable = keep.freeBytesAvailable;
     record->totalBytes = keep.totalBytes;
@@ -59,6 +60,7 @@ void InitDriveInfo(CallContext& ctx, int part, DriveInfo* record) {
     record->accessMode = fresh.accessMode;
     record->diskStatus = fresh.diskStatus;
     record->volumeLabel.clear();
+    record->fileSystemName.clear();
     record->sizeSource = fresh.sizeSource;
     record->freeBytesAvailable = 0;
     record->totalBytes = 0;

@@ -47,6 +47,9 @@ struct DriveInfo {
   std::int32_t accessMode = -2;
   std::int32_t diskStatus = 0;
   std::string volumeLabel; // at most 260 characters
+  // The format the disk is in: the file system the operating system reads
+  // on it, or the name of the sampler disk found; at most 260 characters.
+  std::string fileSystemName;
   std::int32_t sizeSource = 0;
   std::int64_t freeBytesAvailable = 0;
   std::int64_t totalBytes = 0;

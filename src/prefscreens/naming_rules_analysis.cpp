@@ -28,10 +28,11 @@ std::string NamingUpper(std::string text) {
   return text;
 }
 
-std::string FamilyName(CallContext& ctx, SamplerType samplerType, int form) {
+std::string FamilyName(CallContext& ctx, SamplerType samplerType, int form, int familyVariant = 0) {
   std::string name;
   if (!GetSamplerTypeName(ctx, samplerType,
-                          {.wording = {.form = form, .caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation}},
+                          {.wording = {.form = form, .caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation,
+                                       .familyVariant = familyVariant}},
                           nullptr, &name, nullptr).ok()) name.clear();
   return name;
 }
@@ -471,8 +472,13 @@ void ComposePresetTitle(CallContext& ctx, NamingAnalysis& a, const NamingFacts& 
       if (info.MaxPresets == 1) singles.push_back(name);
       if (info.NamingMark2 != 0) {
         bool sibling = false;
-        for (SamplerType earlier : currentTypes)
-          if (CompareSiblingSamplerTypes(ctx, earlier, t, nullptr) == 1) sibling = true;
+        for (std::size_t e = 0; e < currentTypes.size(); ++e) {
+          if (CompareSiblingSamplerTypes(ctx, currentTypes[e], t, nullptr) != 1) continue;
+          sibling = true;
+          // The earlier one stands for both: named as their family.
+          const std::string familyName = FamilyName(ctx, currentTypes[e], 1, 1);
+          if (!familyName.empty()) currents[e] = familyName;
+        }
         if (!sibling) {
           currentTypes.push_back(t);
           currents.push_back(name);

@@ -143,6 +143,7 @@ EventObject* RunOsTransferStep(CallContext& ctx, EventObject* current, int* dept
 
   if (outcome == 1) {
     context.used = present;
+    context.extractedNow = transferred ? 1 : 0;
     context.usedOs = os;
     context.fileToDelete = temporary;
     context.keep = keep;
@@ -150,6 +151,7 @@ EventObject* RunOsTransferStep(CallContext& ctx, EventObject* current, int* dept
     context.osText = names.substr(0, 80);
   } else {
     context.used = 0;
+    context.extractedNow = 0;
     context.usedOs.reset();
     context.fileToDelete = 0;
     context.keep = 0;

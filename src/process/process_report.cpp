@@ -387,14 +387,14 @@ ResultRecord ReportItemLines::WriteLocation(const LocationRecord& l, int k, int 
   DetailTextRecord described;
   DescribeLocation(ctx_, l, &described);
   if (disks_) {
-    AddReportLine(lists_, Format("  disk %sin drive %s%s", tag.c_str(), described.shortName.c_str(), mark.c_str()));
+    AddReportLine(lists_, Format("  disk %sin drive %s%s", tag.c_str(), described.taggedShortName.c_str(), mark.c_str()));
   } else {
     const int room = 75 - static_cast<int>(tag.size() + mark.size());
     AddReportLine(lists_,
                   Format("  %s%s%s", tag.c_str(),
-                         ShortenForReport(ctx_, described.shortName, room, PrefTables().FileNameDisplay).c_str(),
+                         ShortenForReport(ctx_, described.taggedShortName, room, PrefTables().FileNameDisplay).c_str(),
                          mark.c_str()),
-                  Format("  %s%s%s", tag.c_str(), described.shortName.c_str(), mark.c_str()));
+                  Format("  %s%s%s", tag.c_str(), described.taggedShortName.c_str(), mark.c_str()));
   }
   if (folderMode_ == 0) {
     const std::string folder = FolderOfLocation(ctx_, l);

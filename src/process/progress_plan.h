@@ -112,6 +112,7 @@ struct OsTransferContext {
   const OsCopyServices* osServices = nullptr; // null: the real readers and writers
   // Results.
   std::int32_t used = 0;         // an operating system goes to the target
+  std::int32_t extractedNow = 0; // it was extracted from this image's source
   std::int32_t fileToDelete = 0; // it lies in a temporary file made by the flow
   std::optional<OsInfo> usedOs;
   std::int32_t keep = 0; // the temporary file stays

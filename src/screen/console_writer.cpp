@@ -370,8 +370,14 @@ void ShowStatusLine(CallContext& ctx, int mode, int row, int column, const std::
   WriteScreenToConsole(ctx, kWriteOneLine, row, column, cursorRow, cursorColumn, 0, status.get());
 }
 
-int ReadKeyWithEcho(int echo) {
+int ReadAnswerKey() {
   const int key = plat::ReadKeyByte();
+  if (IsKeyPrefix(key)) (void)plat::ReadKeyByte();
+  return key;
+}
+
+int ReadKeyWithEcho(int echo) {
+  const int key = ReadAnswerKey();
   const bool letterOrDigit = (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
   if (echo == 1 && letterOrDigit) plat::ConsolePrintf("%c", key);
   return key;

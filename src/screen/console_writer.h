@@ -132,8 +132,13 @@ void GuardKeysByConsoleSize();
 // that is not empty.
 void ShowStatusLine(CallContext& ctx, int mode, int row, int column, const std::string& text);
 
-// Reads one key byte; with echo 1 a letter or digit is printed.
+// Reads one key byte; with echo 1 a letter or digit is printed. An extended
+// key is read whole and answers with its prefix byte.
 int ReadKeyWithEcho(int echo);
+// Reads one key as an answer: an extended key (the cursor block, a function
+// key) is read whole, both of its bytes, and answers with its prefix byte, so
+// that its code can not pass for the next key.
+int ReadAnswerKey();
 
 // Whether the user pressed ESC while a job ran: a waiting key is looked at
 // without waiting; any other key is given back for the next read.

@@ -33,13 +33,13 @@ using prompt_detail::DrawPromptScreen;
 using prompt_detail::PromptScreen;
 
 // Draws the prompt once and answers with the key read, upper-cased. An
-// extended key answers with its prefix byte; its code stays for the next read.
+// extended key answers with its prefix byte.
 int AskOnce(CallContext& ctx, EventObject* question, const std::string& title, const char* legend,
             const char* promptLine, int verticalCentre) {
   int depth = 1;
   TemporaryScreen tmp(ctx, &depth);
   DrawPromptScreen(ctx, tmp.get(), question, PromptScreen{&title, legend, promptLine, verticalCentre}, 0);
-  return std::toupper(plat::ReadKeyByte());
+  return std::toupper(ReadAnswerKey());
 }
 
 void Answer(EventObject* question, char key) {
@@ -168,7 +168,7 @@ void PromptActionKey(CallContext& ctx, EventObject* question, const PromptAction
     TemporaryScreen tmp(ctx, &depth);
     if (state == 0) {
       DrawPromptScreen(ctx, tmp.get(), question, PromptScreen{&title, legend.c_str(), "Press a key", 0}, 0);
-      const int key = plat::ReadKeyByte();
+      const int key = ReadAnswerKey();
       const int upper = std::toupper(key);
       if (key == 27) {
         Answer(question, 'Z');

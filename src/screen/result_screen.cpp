@@ -101,7 +101,7 @@ void ShowMessageBox(CallContext& ctx, const EventObject* object, char severity, 
   PrintRuledText(" ", nullptr, tmp);
   PrintPromptLine("Press any key...", 'C', tmp);
   FlushScreen(ctx, 0, tmp);
-  plat::ReadKeyByte();
+  (void)ReadAnswerKey(); // any key goes on
 }
 
 } // namespace qorv

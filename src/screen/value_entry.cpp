@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "settings/preferences.h"
+#include "screen/console_writer.h"
 #include "screen/event_object.h"
 #include "screen/line_editor.h"
 #include "screen/prompts.h"
@@ -75,7 +76,8 @@ char EnterCharacter(CallContext& ctx, EventObject* question, const std::string& 
     if (!field.empty()) plat::ConsoleWrite(field);
     bool redraw = false;
     while (!redraw) {
-      const int k = plat::ReadKeyByte();
+      // A cursor key is read whole: its code is no character typed.
+      const int k = ReadAnswerKey();
       if (k >= 32 && k <= 126) {
         if (field.empty()) {
           field.assign(1, static_cast<char>(k));

@@ -95,6 +95,28 @@ TEST_F(MainLoopTest, EscapeOnConstructionScreensGoesToTheirHandlers) {
   EXPECT_EQ(app.current->type, kMainMenuType);
 }
 
+// A cursor key read as the answer of a prompt is read whole: its code does
+// not reach the screen below as a key of its own (Home's code is 'G', the
+// preset list's Generate).
+TEST_F(MainLoopTest, ACursorKeyAtAPromptLeavesNothingForTheScreenBelow) {
+  keys.Type("52");        // the Emax II bank under construction
+  keys.Type("K").Type("x"); // a first preset, its notice
+  keys.Press(plat::Key::Escape); // back from its key selection to the preset list
+  keys.Type("U");               // undo: its notice waits for a key
+  keys.Press(plat::Key::Home);
+  std::string waiting;
+  try {
+    for (int turn = 0; turn < 40; ++turn) ASSERT_TRUE(RunTurn(app)) << console.Dump();
+    FAIL() << "the keys were never all read" << console.Dump();
+  } catch (const plat::testing::ScriptExhausted& e) {
+    waiting = e.screen();
+  }
+  ASSERT_NE(app.current, nullptr);
+  EXPECT_EQ(app.current->type, kScreenPresetSelectionForBankConstructionOverview) << waiting;
+  EXPECT_EQ(app.current->child, nullptr) << waiting;
+  EXPECT_NE(waiting.find("PRESET SELECTION FOR BANK CONSTRUCTION"), std::string::npos) << waiting;
+}
+
 TEST_F(MainLoopTest, EscapeOnTheMainMenuAsksBeforeLeaving) {
   keys.Type("\x1bn");
   ASSERT_TRUE(RunTurn(app));

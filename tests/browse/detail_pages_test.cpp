@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "screen/event_object.h"
 #include "screen/flow_test_support.h"
 #include "platform/testing/temp_drive.h"
+#include "diskops/image_file_writing.h"
+#include "platform/testing/faults.h"
 
 namespace qorv {
 namespace {
@@ -77,6 +80,19 @@ protected:
     top = s;
     return s;
   }
+  // An Emax II floppy image without a system, on a drive of the test's own.
+  LocationRecord EmptyEmaxIIImage() {
+    if (!imageDrive) imageDrive = std::make_unique<plat::testing::TempDrive>('T');
+    LocationRecord image;
+    InitLocation(ctx, &image);
+    image.imageType = kImageTypeEmaxIIFloppyImage;
+    image.name = "A.EM2FD";
+    image.fullPath = "T:\\A.EM2FD";
+    image.status = 1;
+    EXPECT_TRUE(InitImageFile(ctx, image).ok());
+    return image;
+  }
+  std::unique_ptr<plat::testing::TempDrive> imageDrive;
   int pageDepth = 0;
   EventObject* page = nullptr;
   int depth = 0;
@@ -106,6 +122,7 @@ BankHeader EmaxBank(int code) {
 TEST_F(DetailPagesTest, BankLines) {
   // The second disk of three, listed from an Emax II floppy image.
   BankHeader bank = EmaxBank(1);
+  bank.locations = {EmptyEmaxIIImage()};
   DetailLines l = Fresh();
   ASSERT_TRUE(BuildBankDetailLines(ctx, l, bank, 274).ok());
   EXPECT_EQ(Value("Required No of Disks:", 27), "3 Floppy disks    (This Image belongs to Disk #2)");
@@ -113,7 +130,7 @@ TEST_F(DetailPagesTest, BankLines) {
   EXPECT_EQ(Value("Number of Samples:", 27), "10   (9 if Spectrum Synthesis has been used)");
   EXPECT_EQ(Value("Start up with Preset:", 27), "P02");
   EXPECT_EQ(Value("Start up with Sequence:", 27), "None");
-  // The image is not there to be read: no system is claimed.
+  // The image holds no system.
   EXPECT_EQ(Value("Operating System:", 27), "No OS or invalid OS present on disk image");
   // From a floppy disk in a drive.
   l = Fresh();
@@ -200,6 +217,7 @@ TEST_F(DetailPagesTest, Sp12SoundBankLines) {
 TEST_F(DetailPagesTest, BankScreenRefusesAnInvalidBank) {
   BankListNode bank;
   static_cast<BankHeader&>(bank) = EmaxBank(1);
+  bank.locations = {EmptyEmaxIIImage()};
   ObjectLists lists;
   lists.banks.Set(std::vector<BankListNode>{bank});
   EventObject* list = Push(274, 1, 1, &lists);
@@ -218,6 +236,34 @@ TEST_F(DetailPagesTest, BankScreenRefusesAnInvalidBank) {
   EXPECT_EQ(status, 2);
   EXPECT_EQ(list->key, 0);
   EXPECT_TRUE(Shows("It's not possible to show details of invalid banks")) << console.Dump();
+  EXPECT_EQ(depth, 1);
+}
+
+// Only an image without a system gets the row that says so: a read of the
+// system that fails ends the screen with the failure.
+TEST_F(DetailPagesTest, AFailingSystemReadEndsTheBankScreen) {
+  plat::testing::TempDrive drive{'T'};
+  LocationRecord image;
+  InitLocation(ctx, &image);
+  image.imageType = kImageTypeEmaxIIFloppyImage;
+  image.name = "A.EM2FD";
+  image.fullPath = "T:\\A.EM2FD";
+  image.status = 1;
+  ASSERT_TRUE(InitImageFile(ctx, image).ok());
+  BankListNode bank;
+  static_cast<BankHeader&>(bank) = EmaxBank(1);
+  bank.locations = {image};
+  ObjectLists lists;
+  lists.banks.Set(std::vector<BankListNode>{bank});
+  EventObject* list = Push(274, 1, 1, &lists);
+  int status = 0;
+  plat::testing::FailNextCalls(plat::testing::FaultCall::ReadFile, "T:", 1000, plat::ERROR_GEN_FAILURE);
+  keys.Type("x");
+  EXPECT_EQ(ShowBankDetails(ctx, list, &depth, &status), list);
+  plat::testing::ResetFaults();
+  EXPECT_EQ(status, 2) << console.Dump();
+  EXPECT_FALSE(Shows("No OS or invalid OS present on disk image")) << console.Dump();
+  EXPECT_EQ(keys.Remaining(), 0u);
   EXPECT_EQ(depth, 1);
 }
 

@@ -510,7 +510,7 @@ TEST(DriveVerdictTest, AFormatIsNamedOnlyWhenItHasAName) {
   };
   for (const auto& c : cases) {
     DriveInfo d = Drive(1, 0, kImageTypeEmaxIHardDisk);
-    d.volumeLabel = c.formatName;
+    d.fileSystemName = c.formatName;
     EXPECT_EQ(DescribeVerdict(c.verdict, 0x1A, d, w), c.lines) << c.verdict << " " << c.formatName;
   }
 }

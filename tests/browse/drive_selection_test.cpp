@@ -203,7 +203,7 @@ TEST_F(DriveSelectionTest, DriveLinesShowTheirColumns) {
   d.mediaPresent = 1;
   d.diskStatus = 1;
   d.volumeState = 1;
-  d.volumeLabel = "Emax II";
+  d.fileSystemName = "Emax II";
   const struct {
     int disksMode;
     const char* status;
@@ -216,7 +216,7 @@ TEST_F(DriveSelectionTest, DriveLinesShowTheirColumns) {
     EXPECT_EQ(line.columns[3].substr(0, std::string(k.status).size()), k.status);
     EXPECT_EQ(line.number, 3);
   }
-  d.volumeLabel.clear();
+  d.fileSystemName.clear();
   EXPECT_EQ(FormatDriveLine(c, d, 1, 1, 70).columns[3].substr(0, 10), "NO SUPPORT");
   // A sampler's name too long for the column is given in its shorter form,
   // never cut into another sampler's name.
@@ -228,7 +228,7 @@ TEST_F(DriveSelectionTest, DriveLinesShowTheirColumns) {
                     {kSamplerEmulatorIIIX, "EMULATOR-IIIX", "EMU-IIIX"},
                     {kSamplerEmulatorII, "EMULATOR-II", "EMU-II"}};
   for (const auto& k : long_names) {
-    d.volumeLabel = k.label;
+    d.fileSystemName = k.label;
     d.foundSamplerType = k.samplerType;
     d.foundVariant = 0;
     EXPECT_EQ(FormatDriveLine(c, d, 1, 1, 70).columns[3], std::string(k.status) + std::string(10 - std::string(k.status).size(), ' ')) << k.label;

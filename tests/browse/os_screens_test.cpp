@@ -125,6 +125,36 @@ TEST_F(OsScreensTest, AMediumWithoutAnOsLeavesNoOverviewAndOneWarning) {
   EXPECT_TRUE(ScreenShows("does not contain a valid Operating System.")) << Screen();
 }
 
+// A hard disk in a drive holding banks and a system passes the drive check
+// (a formatted disk is all a hard disk is asked to be) and is looked into.
+TEST_F(OsScreensTest, AHardDiskInADriveIsLookedIntoForItsSystem) {
+  plat::InstallRawDeviceHooks();
+  testing::HardDiskImageBuilder b = testing::HardDiskImageBuilder::Example();
+  b.dataSector = 8;
+  b.totalSectors = 8 + 16 * 128;
+  const std::vector<std::uint8_t> bytes = b.Build();
+  MapImageDrive(*drive_, 'D', "disk", bytes.size());
+  ASSERT_TRUE(drive_->WriteHostFile("D.img", std::string(bytes.begin(), bytes.end())));
+  LocationRecord disk;
+  InitLocation(ctx, &disk);
+  disk.imageType = kImageTypeEmaxIIHardDisk;
+  disk.device.path = "\\\\.\\D:";
+  disk.name = "D:";
+  disk.status = 1;
+  EventObject* list = List(217, {disk});
+  keys.Type("   ");
+  int state = -1;
+  ResultRecord r;
+  EventObject* shown = RunOsOverviewScreen(ctx, list, &depth, kImageTypeNone, 0, 0, 0, "-", &r, &state);
+  EXPECT_EQ(state, 1) << r.text;
+  EXPECT_FALSE(ScreenShows("does not contain a valid EMAX-II bank")) << Screen();
+  EXPECT_FALSE(ScreenShows("PLEASE INSERT")) << Screen();
+  // The system was looked for on the disk: its overview, or the word that there is none.
+  EXPECT_TRUE(shown != list || ScreenShows("a valid Operating System.")) << Screen();
+  EXPECT_TRUE(ScreenShows("disk in drive D does not contain")) << Screen();
+  DropScreensAboveMenu();
+}
+
 TEST_F(OsScreensTest, TwoMarkedItemsAreRefusedByTheSelectionCheck) {
   EventObject* list =
       List(2, {EmaxIIFloppy("a.eii", "EMAX II REV 2.14"), EmaxIIFloppy("b.eii", "EMAX II REV 2.14")}, {1, 2});

@@ -216,7 +216,7 @@ TEST_F(TargetOverwriteTest, TheConditionDecidesTheLinesAndTheSecondQuestion) {
   DriveInfo ntfs = Disk('E');
   ntfs.diskInfoDone = 1;
   ntfs.volumeState = 0;
-  ntfs.volumeLabel = "NTFS";
+  ntfs.fileSystemName = "NTFS";
   keys_.Type("yn");
   o = Run({.operation = 3, .targetImageType = kImageTypeEmaxIIHardDisk, .source = &source, .sourceImageType = kImageTypeEmaxIIHardDiskImage, .targetDrive = &ntfs});
   EXPECT_EQ(o.condition, kTargetWindowsVolume);
@@ -243,7 +243,7 @@ TEST_F(TargetOverwriteTest, ALongFormatNameIsCutToTheLineWidth) {
   DriveInfo disk = Disk('E');
   disk.diskInfoDone = 1;
   disk.volumeState = 3;
-  disk.volumeLabel = std::string(90, 'X');
+  disk.fileSystemName = std::string(90, 'X');
   keys_.Type("n");
   const Outcome o = Run({.operation = 3, .targetImageType = kImageTypeEmaxIIHardDisk, .source = &source, .sourceImageType = kImageTypeEmaxIIHardDiskImage,
                          .targetDrive = &disk});

@@ -78,6 +78,14 @@ TEST_F(NamingRulesTest, TheCommonRulesFromTheMenuShowTheirTitleAndNoFamilySectio
   EXPECT_FALSE(Shows("POSITION 16"));
 }
 
+// The samplers that show their current preset as bank name are listed once
+// per family: the Emax-I stands for the Emax II by the family's name.
+TEST_F(NamingRulesTest, TheCurrentPresetSamplersAreNamedByTheirFamily) {
+  EXPECT_EQ(Run("\x1b", Menu(-1)).status, 0);
+  EXPECT_TRUE(Shows("IF TARGET SAMPLER USES CURRENT PRESET AS BANK NAME (EMAX...)")) << console.Dump();
+  EXPECT_FALSE(Shows("BANK NAME (EMAX-I")) << console.Dump();
+}
+
 TEST_F(NamingRulesTest, HardDiskSourcesOfferNoSourceFileNamesButImageFilesDo) {
   const struct {
     ImageType sourceImage;

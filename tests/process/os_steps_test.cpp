@@ -243,6 +243,7 @@ TEST_F(SourceOsStepTest, TheSourceSystemIsExtractedIntoATemporaryFile) {
   Extract();
   ASSERT_EQ(outcome, 1) << result.text;
   EXPECT_EQ(transfer.used, 1);
+  EXPECT_EQ(transfer.extractedNow, 1);
   EXPECT_EQ(transfer.fileToDelete, 1);
   EXPECT_EQ(transfer.osText, "EMAX-II V2.1");
   ASSERT_EQ(copiedTo.size(), 1u);
@@ -256,6 +257,7 @@ TEST_F(SourceOsStepTest, WithoutTransferTheHeldSystemOrTheChosenOneIsTaken) {
   ASSERT_EQ(outcome, 1);
   EXPECT_EQ(transfer.used, 1);
   EXPECT_EQ(transfer.fromSpec, 1);
+  EXPECT_EQ(transfer.extractedNow, 0);
   EXPECT_EQ(transfer.usedOs->version, "1.5");
   transfer.heldOs = EmaxIIOs("2.0");
   transfer.heldFileToDelete = 1;

@@ -14,6 +14,7 @@
 #include "process/process_results.h"
 #include "records/location.h"
 #include "records/os_info.h"
+#include "support/drive_images.h"
 
 namespace qorv {
 namespace {
@@ -348,6 +349,35 @@ TEST_F(ProcessReportTest, TargetDisksTellWhichOperatingSystemEachReceived) {
     EXPECT_EQ(fileLines, screenLines) << c.what;
     (void)PopEventObject(ctx, file, &depth);
   }
+}
+
+// A partition of a card in a drive is named with its number: the card's
+// other partitions are other disks in the same drive.
+TEST_F(ProcessReportTest, ADiskOnAPartitionIsNamedWithItsPartition) {
+  ProcessStep target = NewProcessStep(ctx);
+  target.state = 1;
+  target.imageType = kImageTypeEmaxIIHardDisk;
+  target.mediumClass = 4;
+  target.samplerType = kSamplerEmaxII;
+  target.name = "PIANO";
+  target.locationCount = 1;
+  LocationRecord l = NewLocation(ctx);
+  l.imageType = kImageTypeEmaxIIHardDisk;
+  l.fullPath = "E:";
+  l.device.path = "\\\\.\\E:";
+  ASSERT_TRUE(testing::SetTwoPartitionScheme(ctx, l.addressScheme, 2).ok());
+  target.locations.push_back(l);
+  screen = PushEventObject(ctx, nullptr, &depth, kPromptScreenType);
+  EventObject* file = PushEventObject(ctx, nullptr, &depth, kPromptScreenType);
+  ReportLineLists lists{screen, file, 1, 1};
+  int screenLines = 0, fileLines = 0;
+  ASSERT_TRUE(FormatReportItemLines(ctx, {0, 1, 1, &target}, lists, &screenLines, &fileLines).ok());
+  std::string shown, written;
+  for (const ScreenLine& line : screen->lines) shown += line.text + "\n";
+  for (const ScreenLine& line : file->lines) written += line.text + "\n";
+  EXPECT_NE(shown.find("in drive E[#"), std::string::npos) << shown;
+  EXPECT_NE(written.find("in drive E[#"), std::string::npos) << written;
+  (void)PopEventObject(ctx, file, &depth);
 }
 
 // The lines of one step, on the screen (names cut to the line) and in the

@@ -67,13 +67,18 @@ TEST_F(PromptsTest, AnswersTable) {
   }
 }
 
-TEST_F(PromptsTest, ArrowPrefixAnswersAndLeavesItsCode) {
+// An arrow answers as any other key and is read whole: its code ('H' for
+// Up) does not answer the next prompt.
+TEST_F(PromptsTest, ArrowAnswersAsAnyOtherKeyAndIsReadWhole) {
   keys.Type("\xe0H"s);
   ConfirmYesNoAny(ctx, question);
   EXPECT_EQ(question->key, 'N');
+  EXPECT_EQ(keys.Remaining(), 0u);
+  keys.Type("\xe0Gy"s); // Home's code is 'G'
+  ShowProcessCompleted(ctx, question);
   EXPECT_EQ(keys.Remaining(), 1u);
   AskYesNo(ctx, question, "AGAIN");
-  EXPECT_EQ(question->key, 'Z'); // 'H' answered the next prompt
+  EXPECT_EQ(question->key, 'D');
 }
 
 TEST_F(PromptsTest, ScreenShowsTitleQuestionLegendAndPrompt) {

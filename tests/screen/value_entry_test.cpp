@@ -77,6 +77,8 @@ TEST_F(ValueEntryTest, Characters) {
       {1, "\r", 'A'},         {1, "\bx\r", 'x'},  {1, "yz\r", 'A'},
       {1, "\x7f" "q\r", 'q'}, {1, "\x7f\x7f\r", 'A'}, {0, "\r", 'A'},
       {0, "bc\r", 'b'},       {0, "b\x1b", 'A'},
+      // A cursor key types nothing: Up's code is 'H'.
+      {0, "\xe0H\r", 'A'},    {1, "\b\xe0Hq\r", 'q'},
   };
   for (const Case& c : cases) {
     Prefs().PrefillResponse = c.prefill;

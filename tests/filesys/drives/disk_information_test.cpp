@@ -31,6 +31,10 @@ TEST_F(DiskInformation, RemovableDiskWithAVolume) {
   EXPECT_EQ(d.diskInfoDone, 1);
   EXPECT_EQ(d.volumeState, 0);
   EXPECT_FALSE(d.volumeLabel.empty());
+  // The label names the volume; its file system is the format it is in.
+  EXPECT_EQ(d.volumeLabel, "STICK");
+  EXPECT_FALSE(d.fileSystemName.empty());
+  EXPECT_NE(d.fileSystemName, d.volumeLabel);
   EXPECT_EQ(d.sizeSource, 1);
   EXPECT_GT(d.totalBytes, 0);
   EXPECT_EQ(d.diskSize, 1 << 20);
