@@ -307,12 +307,16 @@ void AddTranslationCases(std::vector<BenchCase>& cases) {
     cases.push_back({bare, r3Bytes, [] { FluidWithoutData().Load(kFluidR3); },
                      [] { return FluidWithoutData().loaded == 1; }, ""});
 #endif
-    cases.push_back({"sf2 to internal, FluidR3_GM", r3Bytes, [] { Translate(FluidR3().ctx, FluidR3().bank, FluidR3().out); },
-                     [] { return !FluidR3().out.voices.empty(); }, reference});
+    // Its voices, counted once, for the case's name and check.
+    Translate(FluidR3().ctx, FluidR3().bank, FluidR3().out);
+    static const std::size_t r3Voices = FluidR3().out.voices.size();
+    const std::string r3Name = Format("sf2 to internal, FluidR3_GM, %zu voices", r3Voices);
+    cases.push_back({r3Name, r3Bytes, [] { Translate(FluidR3().ctx, FluidR3().bank, FluidR3().out); },
+                     [] { return FluidR3().out.voices.size() == r3Voices; }, reference});
     if (!bare.empty())
-      cases.push_back({"sf2 to internal, FluidR3_GM, against the load without sample data", r3Bytes,
+      cases.push_back({r3Name + ", against the load without sample data", r3Bytes,
                        [] { Translate(FluidR3().ctx, FluidR3().bank, FluidR3().out); },
-                       [] { return !FluidR3().out.voices.empty(); }, bare});
+                       [] { return FluidR3().out.voices.size() == r3Voices; }, bare});
   }
   cases.push_back({"sf2 to internal, 2820 zones, short samples", 1410u * 2000u,
                    [] { Translate(Gm().ctx, Gm().once, Gm().out); },
