@@ -41,6 +41,14 @@ void AddBankCases(std::vector<BenchCase>& cases) {
   cases.push_back({"delta 1/51 encode 1 s (codec)", in.sound.size(),
                    [] { (void)qorv::EncodeDelta51Samples(in.ctx, in.sound, in.codes); }, // always succeeds
                    [] { return in.codes[100] != 0; }, ""});
+  cases.push_back({"delta 1/128 encode 1 s (codec)", in.sound.size(),
+                   [] {
+                     // As the Emax II sample writer runs it: point by point, following the decoder.
+                     qorv::DeltaEncoder128 encoder;
+                     qorv::ByteReader r(in.sound);
+                     for (std::size_t i = 0; i < in.codes.size(); ++i) in.codes[i] = encoder.Encode(r.GetLeI16(2 * i));
+                   },
+                   [] { return in.codes[100] != 0; }, ""});
   cases.push_back({"delta 1/51 decode 1 s (codec)", in.sound.size(),
                    [] { (void)qorv::DecodeDelta51Samples(in.ctx, in.codes, in.decoded); }, // always succeeds
                    [] { return in.decoded != in.sound && in.decoded[201] != 0; }, ""});

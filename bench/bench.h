@@ -22,6 +22,9 @@ struct BenchCase {
   // The case this one is timed interleaved with, run by run, for its ratio;
   // empty: a plain memory copy of the same number of bytes.
   std::string baseline;
+  // Where set, the run times a part of itself (the rest readies the next
+  // run) and this gives that part's seconds, which count instead of the run's.
+  std::function<double()> partSeconds = {};
 };
 
 using CaseMaker = void (*)(std::vector<BenchCase>&);

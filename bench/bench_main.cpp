@@ -8,7 +8,8 @@
 // has run at least 5 times; the ratio is the median of the per-pair ratios
 // (case time over the time of the baseline run just before it), so load on
 // the machine that changes slowly between runs cancels out. The baseline case
-// prints its own line from a block of runs of its own.
+// prints its own line from a block of runs of its own. A case that times a
+// part of its run (the rest readies the next run) counts that part's time.
 // "peak MB" is the most heap memory one run of the case held beyond what was
 // in use when it began: the working copies an operation makes, not the
 // buffers it fills.
@@ -83,14 +84,14 @@ using Clock = std::chrono::steady_clock;
 using qorv::bench::BenchCase;
 
 // One timed run; `peak` grows to the heap the run held beyond its start.
-double TimedRun(const std::function<void()>& run, std::size_t& peak) {
+double TimedRun(const BenchCase& c, std::size_t& peak) {
   const std::size_t before = g_heapInUse;
   g_heapPeak = before;
   const Clock::time_point t0 = Clock::now();
-  run();
+  c.run();
   const double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
   peak = std::max(peak, g_heapPeak - before);
-  return elapsed;
+  return c.partSeconds ? c.partSeconds() : elapsed;
 }
 
 Clock::time_point After(double seconds) {
@@ -102,13 +103,12 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-double MedianSeconds(const std::function<void()>& run, double seconds, std::size_t* runs,
-                     std::size_t* peakBytes = nullptr) {
-  run(); // warm up
+double MedianSeconds(const BenchCase& c, double seconds, std::size_t* runs, std::size_t* peakBytes = nullptr) {
+  c.run(); // warm up
   std::vector<double> times;
   std::size_t peak = 0;
   const Clock::time_point stop = After(seconds);
-  while (times.size() < 5 || Clock::now() < stop) times.push_back(TimedRun(run, peak));
+  while (times.size() < 5 || Clock::now() < stop) times.push_back(TimedRun(c, peak));
   if (runs) *runs = times.size();
   if (peakBytes) *peakBytes = peak;
   return Median(times);
@@ -123,16 +123,15 @@ struct PairedTiming {
 
 // The baseline runs first in each pair, so the case's run is the last one and
 // its output is what the check sees.
-PairedTiming PairedSeconds(const std::function<void()>& run, const std::function<void()>& baseline,
-                           double seconds) {
-  baseline(); // warm up
-  run();
+PairedTiming PairedSeconds(const BenchCase& c, const BenchCase& baseline, double seconds) {
+  baseline.run(); // warm up
+  c.run();
   std::vector<double> times, ratios;
   std::size_t peak = 0, baselinePeak = 0;
   const Clock::time_point stop = After(seconds);
   while (times.size() < 5 || Clock::now() < stop) {
     const double b = TimedRun(baseline, baselinePeak);
-    const double t = TimedRun(run, peak);
+    const double t = TimedRun(c, peak);
     times.push_back(t);
     if (b > 0) ratios.push_back(t / b);
   }
@@ -148,10 +147,12 @@ PairedTiming PairedSeconds(const std::function<void()>& run, const std::function
 double CopySecondsPerByte() {
   constexpr std::size_t kBytes = 64u << 20;
   std::vector<char> from(kBytes, 1), to(kBytes);
-  const double t = MedianSeconds([&] {
+  BenchCase copy;
+  copy.run = [&] {
     std::memcpy(to.data(), from.data(), kBytes);
     qorv::bench::Touch(to.data());
-  }, 1.0, nullptr);
+  };
+  const double t = MedianSeconds(copy, 1.0, nullptr);
   return t / static_cast<double>(kBytes);
 }
 
@@ -187,16 +188,16 @@ int main(int argc, char** argv) {
     double t = 0, ratio = 0;
     std::string baseName = "memory copy";
     if (c.baseline.empty()) {
-      t = MedianSeconds(c.run, seconds, &runs, &peak);
+      t = MedianSeconds(c, seconds, &runs, &peak);
       const double base = copyPerByte * static_cast<double>(c.bytes);
       ratio = base > 0 ? t / base : 0.0;
     } else {
       baseName = c.baseline;
       const auto base = std::find_if(cases.begin(), cases.end(), [&](const BenchCase& o) { return o.name == c.baseline; });
       if (base == cases.end()) {
-        t = MedianSeconds(c.run, seconds, &runs, &peak);
+        t = MedianSeconds(c, seconds, &runs, &peak);
       } else {
-        const PairedTiming timing = PairedSeconds(c.run, base->run, seconds);
+        const PairedTiming timing = PairedSeconds(c, *base, seconds);
         t = timing.seconds;
         ratio = timing.ratio;
         runs = timing.runs;

@@ -2,8 +2,8 @@
 // stereo, kept where memory allows) translated into ESI banks and written
 // as bank files, against the Emulator III translation of a bank of as many
 // samples and presets into the internal bank (eiii_bench); and the same for
-// half the bank, against which the whole shows whether the work grows with
-// the samples alone.
+// half and an eighth of the bank, against which the whole shows whether the
+// work grows with the samples alone (the eighth's ratio is 8.0 when it does).
 
 #include <cstdint>
 #include <cstdio>
@@ -167,10 +167,12 @@ bool Written(const GenerationBenchInputs& in) {
 }
 
 void AddGenerationCases(std::vector<BenchCase>& cases) {
-  static GenerationBenchInputs whole, half;
+  static GenerationBenchInputs whole, half, eighth;
   half.samples = 500;
   half.presets = 128;
-  if (!PrepareGenerationBench(whole) || !PrepareGenerationBench(half)) std::abort();
+  eighth.samples = 125;
+  eighth.presets = 32;
+  if (!PrepareGenerationBench(whole) || !PrepareGenerationBench(half) || !PrepareGenerationBench(eighth)) std::abort();
   cases.push_back({"eiii translation and generation of 999 samples and 256 presets (ESI)", whole.sampleBytes,
                    [] { TranslateAndGenerate(whole); }, [] { return Written(whole); },
                    "eiii translation of 999 samples and 256 presets (internal)"});
@@ -179,6 +181,11 @@ void AddGenerationCases(std::vector<BenchCase>& cases) {
   cases.push_back({"eiii generation of 999 samples and 256 presets, against 500 (ESI)", whole.sampleBytes,
                    [] { TranslateAndGenerate(whole); }, [] { return Written(whole); },
                    "eiii generation of 500 samples and 128 presets (ESI)"});
+  cases.push_back({"eiii generation of 125 samples and 32 presets (ESI)", eighth.sampleBytes,
+                   [] { TranslateAndGenerate(eighth); }, [] { return Written(eighth); }, ""});
+  cases.push_back({"eiii generation of 999 samples and 256 presets, against 125 (ESI)", whole.sampleBytes,
+                   [] { TranslateAndGenerate(whole); }, [] { return Written(whole); },
+                   "eiii generation of 125 samples and 32 presets (ESI)"});
 }
 
 const qorv::bench::Registrar kEiiiGenerationRegistrar(AddGenerationCases);

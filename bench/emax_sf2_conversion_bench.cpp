@@ -11,8 +11,20 @@
 #include <string>
 #include <vector>
 
+#include <chrono>
+#include <deque>
+#include <filesystem>
+
 #include <spawn.h>
 #include <sys/wait.h>
+
+#include "app/app_state.h"
+#include "app/main_loop.h"
+#include "app/program_entry.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/paths.h"
+#include "platform/testing/virtual_console.h"
 
 #include "app/program_wiring.h"
 #include "base/call_context.h"
@@ -65,10 +77,9 @@ BankVoice BenchVoice(CallContext& ctx, int sample) {
 
 // An Emax II bank of `samples` samples of equal length filling 1 MB, each
 // played by a preset of its own over the whole keyboard.
-bool PutEmaxBank(ConversionInputs& in, int samples, const std::string& name) {
-  CallContext& ctx = in.ctx;
+std::string EmaxBankBytes(CallContext& ctx, int samples) {
   BankRecord bank;
-  if (!ResetToEmptyBank(ctx, kSamplerCodeEmaxII, &bank).ok()) return false;
+  if (!ResetToEmptyBank(ctx, kSamplerCodeEmaxII, &bank).ok()) return {};
   bank.name = "BENCH";
   const BankPreset blank = bank.presets.front();
   bank.presets.clear();
@@ -101,9 +112,14 @@ bool PutEmaxBank(ConversionInputs& in, int samples, const std::string& name) {
   bank.totalSampleBytes = samples * words * 2;
   bank.sampleDataEnd = kEmaxParameterBytes + bank.totalSampleBytes;
   std::vector<std::uint8_t> block(kEmaxParameterBytes, 0);
-  if (!EncodeBankParameters(ctx, bank, block).ok()) return false;
+  if (!EncodeBankParameters(ctx, bank, block).ok()) return {};
   for (int i = 0; i < bank.totalSampleBytes; ++i) block.push_back(static_cast<std::uint8_t>((i * 7) ^ (i >> 9)));
-  return in.drive->WriteHostFile("banks/" + name, std::string(block.begin(), block.end()));
+  return std::string(block.begin(), block.end());
+}
+
+bool PutEmaxBank(ConversionInputs& in, int samples, const std::string& name) {
+  const std::string bytes = EmaxBankBytes(in.ctx, samples);
+  return !bytes.empty() && in.drive->WriteHostFile("banks/" + name, bytes);
 }
 
 bool PrepareConversion(ConversionInputs& in) {
@@ -182,6 +198,129 @@ void AddConversionCases(std::vector<BenchCase>& cases) {
                      [i] { return ConversionBench().sf2Bytes[i] > kConversionBankBytes - kEmaxParameterBytes; }, kCopy});
 }
 
+// The same conversion of the 8-sample bank as a user starts it: the program
+// runs on the virtual console in a folder of its own on the host's disk, the
+// bank in its Images folder; from the bank file overview the bank's menu,
+// "Convert to Other Sampler Format", SoundFont, the batch of the bank, the
+// target folder suggested, the report. The part timed runs from the Enter
+// that chooses the batch to the key read on the report; the keys around it
+// lead back to the overview for the next run.
+class ScreenKeys : public plat::KeySource {
+public:
+  using Clock = std::chrono::steady_clock;
+  struct Key {
+    std::string awaited; // shown when the key is read
+    int key;
+    int mark = 0; // 1: the timed part starts after this key, 2: it ended before it
+  };
+  explicit ScreenKeys(plat::testing::VirtualConsole& console) : console_(console) { plat::SetKeySource(this); }
+  ~ScreenKeys() override { plat::SetKeySource(nullptr); }
+  void Type(const std::string& awaited, const std::string& keys, int markFirst = 0, int markLast = 0) {
+    for (std::size_t i = 0; i < keys.size(); ++i)
+      keys_.push_back({awaited, static_cast<unsigned char>(keys[i]), i == 0 ? markFirst : i + 1 == keys.size() ? markLast : 0});
+  }
+  bool Done() const { return keys_.empty(); }
+  double PartSeconds() const { return std::chrono::duration<double>(stop_ - start_).count(); }
+
+  int ReadKeyByte() override {
+    if (keys_.empty()) Stop("a key is read after the script");
+    const Key k = keys_.front();
+    if (!Shows(k.awaited)) Stop("a key is read before \"" + k.awaited + "\" shows");
+    keys_.pop_front();
+    if (k.mark == 2) stop_ = Clock::now();
+    if (k.mark == 1) start_ = Clock::now();
+    return k.key;
+  }
+  bool IsKeyWaiting() override { return !keys_.empty() && Shows(keys_.front().awaited); }
+
+private:
+  bool Shows(const std::string& text) const {
+    for (int y = 0; y < 25; ++y)
+      if (console_.Row(y).find(text) != std::string::npos) return true;
+    return false;
+  }
+  [[noreturn]] void Stop(const std::string& why) const {
+    std::fprintf(stderr, "screens: %s:\n%s\n", why.c_str(), console_.Dump().c_str());
+    std::abort();
+  }
+  plat::testing::VirtualConsole& console_;
+  std::deque<Key> keys_;
+  Clock::time_point start_, stop_;
+};
+
+struct ScreenInputs {
+  std::unique_ptr<plat::testing::TempDrive> drive;
+  std::unique_ptr<plat::testing::VirtualConsole> console;
+  std::unique_ptr<ScreenKeys> keys;
+  std::unique_ptr<ApplicationState> app;
+  std::string temporaryFolder; // the program's own, which other cases move
+  std::size_t sf2Bytes = 0;
+};
+
+ScreenInputs& Screens() {
+  static ScreenInputs in;
+  return in;
+}
+
+void RunKeys(ScreenInputs& in) {
+  while (!in.keys->Done())
+    if (!RunTurn(*in.app)) std::abort();
+}
+
+// The bank's overview, from the main menu.
+bool PrepareScreens(ScreenInputs& in) {
+  in.drive = std::make_unique<plat::testing::TempDrive>('P');
+  if (!in.drive->MakeHostFolder("Images")) return false;
+  const std::string bank = EmaxBankBytes(ConversionBench().ctx, 8);
+  if (bank.empty() || !in.drive->WriteHostFile("Images/BENCH8.EB2", bank)) return false;
+  if (!plat::SetCurrentDirectoryA(in.drive->Win(""))) return false;
+  in.console = std::make_unique<plat::testing::VirtualConsole>(80, 25);
+  in.keys = std::make_unique<ScreenKeys>(*in.console);
+  in.app = std::make_unique<ApplicationState>();
+  if (StartApplication(*in.app) != StartOutcome::kReady) return false;
+  in.temporaryFolder = GetTypeFolder(in.app->ctx, kImageTypeTemporary);
+  in.keys->Type("6.  Preferences", "1");
+  in.keys->Type("EMU SAMPLER MENU", "2");
+  in.keys->Type("1.  Manage EMAX-II Bank Files", "1");
+  RunKeys(in);
+  return true;
+}
+
+void ConvertThroughScreens(ScreenInputs& in) {
+  SetTypeFolder(in.app->ctx, kImageTypeTemporary, 0, in.temporaryFolder.c_str());
+  in.keys->Type("BENCH8", "2\r");
+  in.keys->Type("8.  Show Bank Details", "2");
+  in.keys->Type("SELECT TARGET SAMPLER FORMAT", "7");
+  in.keys->Type("(BATCH)", "01");
+  in.keys->Type("(BATCH)", "\r", 1);
+  in.keys->Type("SELECT TARGET FOLDER", "u");
+  in.keys->Type("REPORT: COPY/CONVERSION TO SOUNDFONT2 BANK(S)", "\x1b", 2);
+  in.keys->Type("Please enter a menu option", "\x1b");
+  RunKeys(in);
+  // The SoundFont made and the report go, so that every run makes the same.
+  namespace fs = std::filesystem;
+  in.sf2Bytes = 0;
+  std::vector<fs::path> made;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(in.drive->Host(""))) {
+    const std::string name = e.path().filename().string();
+    if (e.path().extension() == ".SF2") in.sf2Bytes = static_cast<std::size_t>(e.file_size());
+    if (e.path().extension() == ".SF2" || name.rfind("QORVCOPY", 0) == 0) made.push_back(e.path());
+  }
+  for (const fs::path& p : made) fs::remove(p);
+}
+
+void AddScreenCase(std::vector<BenchCase>& cases) {
+  ScreenInputs& in = Screens();
+  if (!PrepareScreens(in)) std::abort();
+  BenchCase c{"emax II bank of 1 MB, 8 samples, to SoundFont through the screens", kConversionBankBytes,
+              [] { ConvertThroughScreens(Screens()); },
+              [] { return Screens().sf2Bytes > kConversionBankBytes - kEmaxParameterBytes; }, "emax II bank of 1 MB, cp of the file"};
+  c.partSeconds = [] { return Screens().keys->PartSeconds(); };
+  cases.push_back(c);
+}
+
 const qorv::bench::Registrar kEmaxSf2Registrar(AddConversionCases);
+// After the cases above: the bank is made with their context.
+const qorv::bench::Registrar kScreensRegistrar(AddScreenCase);
 
 } // namespace

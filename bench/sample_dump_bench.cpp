@@ -2,7 +2,10 @@
 // sample of 100000 frames over MIDI both ways and an Emax-I bank over RS422.
 // Each run prints the virtual time over what the wire needs (every byte at
 // the port's rate, the waits the settings ask for and the simulator's
-// latency); the goal is 1.02 at most. The host time is the bench's own.
+// latency); the goal is 1.02 at most. The wire time is a lower bound: the
+// simulator counts each answer's wire time in whole milliseconds, so a ratio
+// under 1 means rounding, and it can hide idle time of the same size. The
+// host time is the bench's own.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -45,7 +48,7 @@ struct DumpOutcome {
 DumpOutcome Outcome(const DumpRun& run) { return {run.wireMs, run.virtualMs, run.ok}; }
 
 void Report(const char* name, const DumpOutcome& run, int packets) {
-  std::fprintf(stderr, "%s: virtual %.0f ms, wire %.0f ms, ratio %.3f, %d packets\n", name, run.virtualMs, run.wireMs,
+  std::fprintf(stderr, "%s: virtual %.0f ms, wire at least %.0f ms (whole ms per answer), ratio %.3f, %d packets\n", name, run.virtualMs, run.wireMs,
                run.wireMs > 0 ? run.virtualMs / run.wireMs : 0.0, packets);
 }
 
