@@ -21,7 +21,7 @@
 #include "prefscreens/compatibility_mode.h"
 #include "prefscreens/console_preferences.h"
 #include "prefscreens/copy_preferences.h"
-#include "prefscreens/default_folders.h"
+#include "prefscreens/type_folder_list.h"
 #include "prefscreens/emu2/emu2_disk_preferences.h"
 #include "prefscreens/emu2/emu2_config_screens.h"
 #include "prefscreens/extension_preferences.h"

@@ -6,7 +6,7 @@
 #include "catalogue/emu3/emu3_esi_memory.h"
 #include "catalogue/text_utils.h"
 #include "settings/preferences.h"
-#include "catalogue/emu2/emu2_os_area.h"
+#include "catalogue/emu2/emu2_bank_area_extent.h"
 
 namespace qorv {
 

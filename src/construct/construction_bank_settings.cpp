@@ -19,7 +19,7 @@
 #include "construct/construction_undo.h"
 #include "diskops/file_check.h"
 #include "files/host_files.h"
-#include "internal/bank_index.h"
+#include "internal/bank_snapshot.h"
 #include "internal/bank_validation.h"
 #include "internal/construction_file.h"
 #include "internal/construction_history.h"

@@ -11,7 +11,7 @@
 #include "catalogue/text_utils.h"
 #include "construct/construction_holder.h"
 #include "construct/construction_target_model.h"
-#include "internal/bank_index.h"
+#include "internal/bank_snapshot.h"
 #include "internal/construction_settings.h"
 #include "internal/item_lookup.h"
 #include "internal/preset_operations.h"

@@ -14,7 +14,7 @@
 #include "construct/construction_undo.h"
 #include "construct/key_area_dialogs.h"
 #include "internal/bank_fields.h"
-#include "internal/bank_index.h"
+#include "internal/bank_snapshot.h"
 #include "internal/bank_validation.h"
 #include "internal/construction_key_changes.h"
 #include "internal/construction_settings.h"

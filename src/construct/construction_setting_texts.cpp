@@ -9,7 +9,7 @@
 #include "catalogue/text_utils.h"
 #include "construct/construction_dialogs.h"
 #include "construct/construction_target_model.h"
-#include "internal/bank_index.h"
+#include "internal/bank_snapshot.h"
 #include "internal/target_limits.h"
 #include "internal/target_validation.h"
 #include "platform/time.h"

@@ -246,6 +246,27 @@ void WriteNameEntryLines(CallContext& ctx, EventObject& screen, const NameEntryT
   }
 }
 
+// The image type of the listing and the kind of object it lists; 2582 or
+// 2598 when its banks' names can not be changed.
+ResultRecord ListingTypeToRename(CallContext& ctx, const EventObject& listing, ImageType& imageType,
+                                 int& listingKind) {
+  imageType = GetScreenImageType(ctx, listing.type);
+  ImageTypeInfo typeInfo;
+  int present = 0;
+  if (imageType == kImageTypeNone)
+    return MakeResult(2582, 'F',
+                      Format("Internal error. Image type not supported for changing bank names. Reasoncode is %d. QORV "
+                             "can not continue",
+                             listing.type));
+  if (!GetImageTypeInfo(ctx, imageType, typeInfo, present).ok() || present == 0 ||
+      !GetImageTypeObjectKind(ctx, imageType, listingKind).ok())
+    return MakeResult(2598, 'F',
+                      Format("Internal error. Invalid image type for updating bank names. Reasoncode is %d. QORV can not "
+                             "continue",
+                             imageType.value()));
+  return InitResultRecord();
+}
+
 } // namespace
 
 EventObject* ChangeBankNamesInImages(CallContext& ctx, EventObject* current, int* depth, int* status) {
@@ -272,22 +293,9 @@ EventObject* ChangeBankNamesInImages(CallContext& ctx, EventObject* current, int
     st = 2;
     r = failure;
   };
-  const ImageType imageType = GetScreenImageType(ctx, listing->type);
-  ImageTypeInfo typeInfo;
-  int present = 0;
+  ImageType imageType = kImageTypeNone;
   int listingKind = -1;
-  if (imageType == kImageTypeNone) {
-    fail(MakeResult(2582, 'F',
-                    Format("Internal error. Image type not supported for changing bank names. Reasoncode is %d. QORV "
-                           "can not continue",
-                           listing->type)));
-  } else if (!GetImageTypeInfo(ctx, imageType, typeInfo, present).ok() || present == 0 ||
-             !GetImageTypeObjectKind(ctx, imageType, listingKind).ok()) {
-    fail(MakeResult(2598, 'F',
-                    Format("Internal error. Invalid image type for updating bank names. Reasoncode is %d. QORV can not "
-                           "continue",
-                           imageType.value())));
-  }
+  if (const ResultRecord typed = ListingTypeToRename(ctx, *listing, imageType, listingKind); !typed.ok()) fail(typed);
   const bool sameImage = listingKind == kKindHardDiskImage || listingKind == kKindHardDisk;
   const bool onDisk = listingKind == kKindFloppyDisk || listingKind == kKindHardDisk;
   const std::string preposition = onDisk ? "on" : "in";

@@ -137,13 +137,13 @@ EventObject* InstallAkaiOsFile(CallContext& ctx, EventObject* current, int* dept
   return current;
 }
 
-EventObject* ExecuteFormatCycle(CallContext& ctx, EventObject* current, int* depth, FormatRun& run, int* status) {
+namespace {
+
+// The text that names what is formatted: a partition of a partitioned hard
+// disk or image by its partition type, the container and the family. 2 when
+// a label is not to be had, else 1.
+int NameFormatObject(CallContext& ctx, FormatRun& run) {
   int st = 1;
-  run.fileExistedBefore =
-      run.objectKind != kKindFloppyDisk && run.objectKind != kKindHardDisk && !run.target.fullPath.empty() &&
-              GetFileReadOnlyState(ctx, run.target.fullPath) != 2
-          ? 1
-          : 0;
   const bool container = run.containerImageType == kImageTypePartitionedHardDiskImage ||
                          run.containerImageType == kImageTypePartitionedHardDisk;
   run.objectText = run.longLabel;
@@ -157,6 +157,18 @@ EventObject* ExecuteFormatCycle(CallContext& ctx, EventObject* current, int* dep
     if (!run.last.ok()) st = 2;
     else run.objectText = Format("%s %s for %s", part.name.c_str(), containerLabel.c_str(), run.familyName.c_str());
   }
+  return st;
+}
+
+} // namespace
+
+EventObject* ExecuteFormatCycle(CallContext& ctx, EventObject* current, int* depth, FormatRun& run, int* status) {
+  run.fileExistedBefore =
+      run.objectKind != kKindFloppyDisk && run.objectKind != kKindHardDisk && !run.target.fullPath.empty() &&
+              GetFileReadOnlyState(ctx, run.target.fullPath) != 2
+          ? 1
+          : 0;
+  int st = NameFormatObject(ctx, run);
   if (st == 1 && run.progress == 1) {
     BeginProgressLevel(ctx, UpperCaseCopy(Format("%s %s", run.verb.c_str(), run.objectText.c_str())),
                        Format("QORV is %s a new %s.", run.verbIng.c_str(), run.objectText.c_str()),

@@ -4,7 +4,7 @@
 
 #include "base/format.h"
 #include "catalogue/family_areas.h"
-#include "catalogue/emu2/emu2_os_area.h"
+#include "catalogue/emu2/emu2_bank_area_extent.h"
 #include "catalogue/image_types.h"
 #include "catalogue/image_type_groups.h"
 #include "catalogue/os_parts.h"

@@ -7,7 +7,7 @@
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "diskops/file_check.h"
-#include "internal/bank_index.h"
+#include "internal/bank_snapshot.h"
 #include "internal/preset_copy.h"
 #include "internal/sample_wav_lists.h"
 #include "internal/target_limits.h"

@@ -11,7 +11,7 @@
 #include "base/call_context.h"
 #include "base/progress_part.h"
 #include "base/result_record.h"
-#include "internal/bank_index.h"
+#include "internal/bank_snapshot.h"
 #include "records/internal_bank.h"
 #include "wav/wav_records.h"
 

@@ -7,7 +7,7 @@
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
-#include "internal/bank_index.h"
+#include "internal/bank_snapshot.h"
 #include "internal/item_edit.h"
 #include "internal/item_lookup.h"
 #include "internal/preset_operations.h"

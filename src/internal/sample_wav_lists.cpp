@@ -8,6 +8,7 @@
 #include "catalogue/grouped_ids.h"
 #include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
+#include "diskops/bank_samples_wav.h"
 #include "files/unique_names.h"
 #include "internal/bank_fields.h"
 #include "internal/item_edit.h"
@@ -15,9 +16,11 @@
 #include "wav/wav_mix_pair.h"
 #include "internal/sample_settings.h"
 #include "internal/voice_layers.h"
+#include "prefs/extension_prefs.h"
 #include "prefs/working_folders.h"
 #include "base/progress_sink.h"
 #include "wav/wav_file.h"
+#include "wav/wav_temporary_files.h"
 #include "wav/wav_transform.h"
 
 namespace qorv {
@@ -349,6 +352,44 @@ ResultRecord FindTemporaryWavName(CallContext& ctx, const std::string& base, con
 ResultRecord FindTemporaryWavName(CallContext& ctx, const std::string& base, const TakenPathSet& taken,
                                   std::string* name, std::string* path, int* found) {
   return FreeTemporaryWavName(ctx, base, &taken, name, path, found);
+}
+
+ResultRecord BeginBankSampleWavFiles(CallContext& ctx, const std::string& bankName, BankSampleWavFiles& files) {
+  ResultRecord r = GetFileExtensions(ctx, kWavImageType, 0, -1, files.extension);
+  if (!r.ok()) return r;
+  files.folder = GetTypeFolder(ctx, kImageTypeTemporary);
+  files.base = MakeSafeFileNameTrimmed(ctx, 0, bankName);
+  return r;
+}
+
+std::string BankSampleWavName(const BankSampleWavFiles& files, std::int32_t n) {
+  return Format("%s_%d.%s", files.base.c_str(), n, files.extension.c_str());
+}
+
+std::string BankSampleWavPath(const BankSampleWavFiles& files, const std::string& name) {
+  return Format("%s%s", files.folder.c_str(), name.c_str());
+}
+
+ResultRecord WriteBankSampleWav(CallContext& ctx, BankSampleWavFiles& files, const BankRecord& bank,
+                                const BankSample& sample, std::int32_t id, const std::string& name,
+                                const std::string& path, std::int32_t rate) {
+  WavFileRecord record = NewWavRecord(ctx);
+  record.id = id;
+  record.name = name;
+  record.path = path;
+  record.sampleRate = rate;
+  record.channels = 1;
+  record.bitsPerSample = 16;
+  record.status = kWavValid;
+  ResultRecord r = WriteBankSamplesAsWav(ctx, &bank, sample, 0, 0, record, nullptr, nullptr);
+  if (!r.ok()) return r;
+  files.written.push_back(record);
+  return r;
+}
+
+void DeleteBankSampleWavs(CallContext& ctx, const BankSampleWavFiles& files) {
+  // A file that cannot be deleted is left to the temporary folder's clean-up.
+  for (const WavFileRecord& w : files.written) (void)DeleteTemporaryFile(ctx, w.path);
 }
 
 } // namespace qorv

@@ -11,6 +11,7 @@
 #include "base/progress_part.h"
 #include "base/result_record.h"
 #include "files/name_availability.h"
+#include "records/bank_record.h"
 #include "records/internal_bank.h"
 #include "records/location.h"
 #include "wav/wav_records.h"
@@ -45,5 +46,30 @@ ResultRecord FindTemporaryWavName(CallContext& ctx, const std::string& base, con
                                   std::string* name, std::string* path, int* found);
 // The paths of the files of a list, for the names made next to it.
 TakenPathSet TakenWavPaths(CallContext& ctx, const WavRecordList& list);
+
+// The WAV files that the translation of a sampler's bank writes of its
+// samples to the temporary folder, named <bank>_<n>.<extension>, with the
+// files written so far, which a failed translation deletes again.
+struct BankSampleWavFiles {
+  std::string folder;
+  std::string base;
+  std::string extension;
+  WavRecordList written;
+};
+
+// The temporary folder, the bank's name made safe for file names and the
+// WAV extension.
+ResultRecord BeginBankSampleWavFiles(CallContext& ctx, const std::string& bankName, BankSampleWavFiles& files);
+// The name of file n and the path of a name.
+std::string BankSampleWavName(const BankSampleWavFiles& files, std::int32_t n);
+std::string BankSampleWavPath(const BankSampleWavFiles& files, const std::string& name);
+// Writes `sample` of `bank` as file `id` (one channel of 16 bits at `rate`)
+// and adds it to the files written.
+ResultRecord WriteBankSampleWav(CallContext& ctx, BankSampleWavFiles& files, const BankRecord& bank,
+                                const BankSample& sample, std::int32_t id, const std::string& name,
+                                const std::string& path, std::int32_t rate);
+// Deletes the files written: the caller releases the list of a failed
+// translation without deleting its files.
+void DeleteBankSampleWavs(CallContext& ctx, const BankSampleWavFiles& files);
 
 } // namespace qorv

@@ -11,7 +11,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "catalogue/sampler_types.h"
-#include "internal/bank_index.h"
+#include "internal/bank_snapshot.h"
 #include "records/internal_bank.h"
 
 namespace qorv {

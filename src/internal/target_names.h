@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/call_context.h"
 #include "base/result_record.h"
@@ -90,6 +91,19 @@ struct TargetPresetNameOutputs {
 // file name), for a target by the preset naming rules. Outs may be null.
 ResultRecord MakeTargetPresetName(CallContext& ctx, const TargetPresetNameRequest& req,
                                   const TargetPresetNameOutputs& outputs = {});
+
+// The preset a generated bank is named after: the bank's first, with its
+// source number taken from `number`; "NULL PRESET" with 0 for a bank
+// without presets.
+struct BankNamingPreset {
+  std::string name;
+  std::int32_t number = 0;
+};
+template <class Preset, class Number>
+BankNamingPreset FirstPresetForBankName(const std::vector<Preset>& presets, Number Preset::*number) {
+  if (presets.empty()) return {"NULL PRESET", 0};
+  return {presets.front().name, static_cast<std::int32_t>(presets.front().*number)};
+}
 
 } // namespace qorv
 

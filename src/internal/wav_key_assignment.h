@@ -7,7 +7,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
-#include "internal/bank_index.h"
+#include "internal/bank_snapshot.h"
 #include "internal/preset_operations.h"
 #include "records/internal_bank.h"
 #include "wav/wav_records.h"

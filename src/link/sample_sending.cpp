@@ -152,6 +152,28 @@ ResultRecord SendEiiSampleLayer(CallContext& ctx, const SampleLayerTransfer& t, 
   return r;
 }
 
+// Whether the bank on the sampler is still the one QORV knows; 1066 when it
+// changed since it was read.
+ResultRecord CheckBankStillKnown(CallContext& ctx, const PortSettings& settings, PortRecord& record, int family,
+                                 const SampleSend& q, int selection, const std::vector<std::uint8_t>* bankData,
+                                 const SamplerStatus& status, const SamplerKeyRecord& key, const std::string& sampler) {
+  SamplerCheck check;
+  check.linkFamily = family;
+  check.medium = q.medium;
+  check.layerSelection = selection;
+  check.bankData = bankData;
+  check.level = q.level;
+  check.step = q.step;
+  int change = 0;
+  ResultRecord r = CheckSamplerUnchanged(ctx, settings, record, check, status, key, &change);
+  if (r.code != 0) return r;
+  if (change != 0)
+    return MakeResult(1066, 'E',
+                      Format("Some changes have been applied on the %s. The bank information known by QORV does not correspond to the actual bank on the %s anymore.",
+                             sampler.c_str(), sampler.c_str()));
+  return r;
+}
+
 } // namespace
 
 ResultRecord SendSamplesToSampler(CallContext& ctx, const PortSettings& settings, const SamplerStatus& status,
@@ -225,19 +247,9 @@ ResultRecord SendSamplesToSampler(CallContext& ctx, const PortSettings& settings
       }
     }
   }
-  SamplerCheck check;
-  check.linkFamily = family;
-  check.medium = q.medium;
-  check.layerSelection = selection;
-  check.bankData = eii ? &bankData : nullptr;
-  check.level = q.level;
-  check.step = q.step;
-  int change = 0;
-  if ((r = CheckSamplerUnchanged(ctx, settings, record, check, status, key, &change)).code != 0) return close(r);
-  if (change != 0)
-    return close(MakeResult(1066, 'E',
-                            Format("Some changes have been applied on the %s. The bank information known by QORV does not correspond to the actual bank on the %s anymore.",
-                                   sampler.c_str(), sampler.c_str())));
+  if ((r = CheckBankStillKnown(ctx, settings, record, family, q, selection, eii ? &bankData : nullptr, status, key,
+                               sampler)).code != 0)
+    return close(r);
   (void)CloseLinkPort(ctx, family, q.medium, 0, settings, record); // the transfers open their own
 
   SamplerKeyRecord work = key;

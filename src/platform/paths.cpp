@@ -808,6 +808,60 @@ bool FindByExactNames(const std::string& root, const std::vector<std::string>& c
 // an entry in a folder that is there (a file to be made).
 enum class Expected { Nothing, Entry, Folder };
 
+// A component holds a character no Windows name may hold (a wildcard leaf
+// its wildcards excepted).
+bool HoldsReservedChar(const ParsedPath& parsed, bool wildcardLeaf) {
+  const std::size_t last = parsed.components.size();
+  for (std::size_t i = 0; i < last; ++i) {
+    for (char c : parsed.components[i]) {
+      const auto u = static_cast<unsigned char>(c);
+      if (wildcardLeaf && i + 1 == last && (c == '*' || c == '?')) continue;
+      if (IsReservedChar(u)) return true;
+    }
+  }
+  return false;
+}
+
+// The sibling lies in an existing folder below the root that holds the
+// path as well (the same folder text, so the same lookups).
+bool SharesFolderWith(const SiblingFolder* sibling, const ParsedPath& parsed, bool wildcardLeaf,
+                      const std::string& fullPath) {
+  if (sibling != nullptr && !wildcardLeaf && parsed.components.size() >= 2 && sibling->path.parentExists &&
+      sibling->path.form == PathForm::DrivePath && sibling->path.drive == parsed.drive &&
+      !sibling->path.isDriveRoot) {
+    const std::size_t folderEnd = fullPath.rfind('\\');
+    const std::string& other = sibling->path.fullPath;
+    return other.size() > folderEnd && other[folderEnd] == '\\' && other.rfind('\\') == folderEnd &&
+           other.compare(0, folderEnd, fullPath, 0, folderEnd) == 0;
+  }
+  return false;
+}
+
+// The root's status when it is a folder; the folder of a path of one
+// component is the root.
+bool TakeRootStatus(const std::string& root, std::size_t last, LookupStatus& taken, struct stat& st) {
+  if (host::Stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  if (last == 1) {
+    taken.folder = st;
+    taken.folderKnown = true;
+  }
+  return true;
+}
+
+// The folder of the leaf under the exact names of the path's folders below
+// the root, asked for at once: true with its host path and status when it is
+// a folder.
+bool FindFolderByExactNames(const std::string& root, const std::vector<std::string>& components,
+                            std::size_t hostRoom, std::string& folder, struct stat& folderStatus) {
+  folder.reserve(hostRoom);
+  folder = root;
+  for (std::size_t c = 0; c + 1 < components.size(); ++c) {
+    if (folder.empty() || folder.back() != '/') folder += '/'; // as HostJoin, in place
+    folder += components[c];
+  }
+  return host::Lstat(folder.c_str(), &folderStatus) == 0 && S_ISDIR(folderStatus.st_mode);
+}
+
 BOOL Resolve(const std::string& path, ResolvedPath& out, LookupStatus& taken, bool wildcardLeaf,
              const SiblingFolder* sibling, Expected expected = Expected::Nothing) {
   out = ResolvedPath{};
@@ -826,13 +880,7 @@ BOOL Resolve(const std::string& path, ResolvedPath& out, LookupStatus& taken, bo
     return TRUE;
   }
   const std::size_t last = parsed.components.size();
-  for (std::size_t i = 0; i < last; ++i) {
-    for (char c : parsed.components[i]) {
-      const auto u = static_cast<unsigned char>(c);
-      if (wildcardLeaf && i + 1 == last && (c == '*' || c == '?')) continue;
-      if (IsReservedChar(u)) return FailWith(ERROR_INVALID_NAME);
-    }
-  }
+  if (HoldsReservedChar(parsed, wildcardLeaf)) return FailWith(ERROR_INVALID_NAME);
   out.fullPath = JoinWindowsPath(parsed.drive, parsed.components);
   if (out.fullPath.size() > kMaxPathChars) return FailWith(ERROR_FILENAME_EXCED_RANGE);
   out.isDriveRoot = parsed.components.empty();
@@ -849,13 +897,8 @@ BOOL Resolve(const std::string& path, ResolvedPath& out, LookupStatus& taken, bo
   // itself is looked at only when no first entry answers for it.
   bool rootIsFolder = false;
   auto checkRoot = [&] {
-    if (rootIsFolder) return true;
     struct stat st{};
-    rootIsFolder = host::Stat(root.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    if (rootIsFolder && last == 1) {
-      taken.folder = st;
-      taken.folderKnown = true;
-    }
+    if (!rootIsFolder) rootIsFolder = TakeRootStatus(root, last, taken, st);
     return rootIsFolder;
   };
 
@@ -876,20 +919,13 @@ BOOL Resolve(const std::string& path, ResolvedPath& out, LookupStatus& taken, bo
   std::size_t i = 0;
   // A sibling in an existing folder below the root (the same folder text, so
   // the same lookups) lends what its walk found: the walk starts at the leaf.
-  if (sibling != nullptr && !wildcardLeaf && last >= 2 && sibling->path.parentExists &&
-      sibling->path.form == PathForm::DrivePath && sibling->path.drive == parsed.drive &&
-      !sibling->path.isDriveRoot) {
-    const std::size_t folderEnd = out.fullPath.rfind('\\');
-    const std::string& other = sibling->path.fullPath;
-    if (other.size() > folderEnd && other[folderEnd] == '\\' && other.rfind('\\') == folderEnd &&
-        other.compare(0, folderEnd, out.fullPath, 0, folderEnd) == 0) {
-      rootIsFolder = true;
-      cur = sibling->path.hostFolder;
-      i = last - 1;
-      if (sibling->taken.folderKnown) {
-        status = sibling->taken.folder;
-        statusTaken = true;
-      }
+  if (SharesFolderWith(sibling, parsed, wildcardLeaf, out.fullPath)) {
+    rootIsFolder = true;
+    cur = sibling->path.hostFolder;
+    i = last - 1;
+    if (sibling->taken.folderKnown) {
+      status = sibling->taken.folder;
+      statusTaken = true;
     }
   }
   // A first name that the root's kept listing holds only in another case (a
@@ -903,14 +939,8 @@ BOOL Resolve(const std::string& path, ResolvedPath& out, LookupStatus& taken, bo
   // at once, and the walk starts at the leaf.
   if (exactNames) {
     std::string folder;
-    folder.reserve(hostRoom);
-    folder = root;
-    for (std::size_t c = 0; c + 1 < last; ++c) {
-      if (folder.empty() || folder.back() != '/') folder += '/'; // as HostJoin, in place
-      folder += parsed.components[c];
-    }
     struct stat folderStatus{};
-    if (host::Lstat(folder.c_str(), &folderStatus) == 0 && S_ISDIR(folderStatus.st_mode)) {
+    if (FindFolderByExactNames(root, parsed.components, hostRoom, folder, folderStatus)) {
       rootIsFolder = true;
       cur = std::move(folder);
       i = last - 1;
@@ -943,12 +973,8 @@ BOOL Resolve(const std::string& path, ResolvedPath& out, LookupStatus& taken, bo
       // failing lookup first.
       struct stat rootStatus{};
       if (i == 0 && Listings().HeldWithoutOwnBytes(cur, parsed.components[0]) &&
-          host::Stat(root.c_str(), &rootStatus) == 0 && S_ISDIR(rootStatus.st_mode)) {
+          TakeRootStatus(root, last, taken, rootStatus)) {
         rootIsFolder = true;
-        if (last == 1) {
-          taken.folder = rootStatus;
-          taken.folderKnown = true;
-        }
         known = &rootStatus;
       }
       found = FindHostEntry(cur, parsed.components[i], entryPath, status, statusTaken, known, inMemory, drained);

@@ -2,7 +2,7 @@
 
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
-#include "process/os_copy.h"
+#include "process/os_bank_floppy_copy.h"
 
 #include "base/format.h"
 #include "base/progress_sink.h"

@@ -427,6 +427,38 @@ NameSuffixPlan StepSuffixPlan(const ItemStepContext& c, const StepWork& w) {
           .partTotal = c.part->targetPartCount};
 }
 
+// What the file-name screen asks the user for the target file (or the
+// prefix of a set) proposed.
+FileNameRequest TargetFileRequest(CallContext& ctx, const ItemStepContext& c, const StepWork& w,
+                                  const FileNameSpec& naming, const FileNameRecord& proposal, bool single) {
+  FileNameRequest request;
+  InitFileNameRequest(ctx, &request);
+  request.proposal = proposal;
+  SetNamingFieldsFromSpec(ctx, naming, &request);
+  request.nounText = Format("%s %s", w.texts.targetSampler.c_str(), w.texts.targetLabel.c_str());
+  request.kindText = single ? "filename" : "prefix";
+  request.singleFile = single ? 1 : 0;
+  request.confirmCancel = 1;
+  request.cancelQuestion = c.hasConversion == 1 ? "Are you sure you want to cancel the current conversion proces ?"
+                                                : "Are you sure you want to cancel the current copy proces ?";
+  request.introLine1 = w.texts.readyLine;
+  request.introLine2 = w.texts.sourceLine;
+  request.introLine3 = w.texts.locationLine;
+  request.introLine4 = w.texts.countLine;
+  request.nameList = c.selectedLocations;
+  request.takenText1 = single ? Format("One of the selected source files matches %s %s", request.nounText.c_str(),
+                                       request.kindText.c_str())
+                              : Format("Some of the selected source files use the same %s %s",
+                                       request.nounText.c_str(), request.kindText.c_str());
+  request.takenText2 = single ? "and will be overwritten. Overwriting source files is not allowed."
+                              : "and may be overwritten. Overwriting source files is not allowed.";
+  request.separatorStyle = w.separatorStyle;
+  request.newFileText = single ? "-- NEW FILE -------" : "-- NEW FILES ------";
+  request.title = w.texts.fileChoiceTitle;
+  request.purposeText = "target";
+  return request;
+}
+
 // A target file (or the prefix of a set) in a folder.
 EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, StepWork& w,
                               const ProgressPart& progress) {
@@ -496,31 +528,7 @@ EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth
     }
   }
   if (w.askMark == 1 && settledHere) {
-    FileNameRequest request;
-    InitFileNameRequest(ctx, &request);
-    request.proposal = proposal;
-    SetNamingFieldsFromSpec(ctx, naming, &request);
-    request.nounText = Format("%s %s", w.texts.targetSampler.c_str(), w.texts.targetLabel.c_str());
-    request.kindText = single ? "filename" : "prefix";
-    request.singleFile = single ? 1 : 0;
-    request.confirmCancel = 1;
-    request.cancelQuestion = c.hasConversion == 1 ? "Are you sure you want to cancel the current conversion proces ?"
-                                                  : "Are you sure you want to cancel the current copy proces ?";
-    request.introLine1 = w.texts.readyLine;
-    request.introLine2 = w.texts.sourceLine;
-    request.introLine3 = w.texts.locationLine;
-    request.introLine4 = w.texts.countLine;
-    request.nameList = c.selectedLocations;
-    request.takenText1 = single ? Format("One of the selected source files matches %s %s", request.nounText.c_str(),
-                                         request.kindText.c_str())
-                                : Format("Some of the selected source files use the same %s %s",
-                                         request.nounText.c_str(), request.kindText.c_str());
-    request.takenText2 = single ? "and will be overwritten. Overwriting source files is not allowed."
-                                : "and may be overwritten. Overwriting source files is not allowed.";
-    request.separatorStyle = w.separatorStyle;
-    request.newFileText = single ? "-- NEW FILE -------" : "-- NEW FILES ------";
-    request.title = w.texts.fileChoiceTitle;
-    request.purposeText = "target";
+    FileNameRequest request = TargetFileRequest(ctx, c, w, naming, proposal, single);
     w.redraw = 1;
     int status = 0;
     ResultRecord screenResult = InitResultRecord();

@@ -13,7 +13,7 @@
 #include "media/location_text.h"
 #include "prefs/preference_tables.h"
 #include "prefs/store_utils.h"
-#include "process/os_transfer.h"
+#include "process/os_transfer_run.h"
 #include "process/target_naming.h"
 #include "screen/progress.h"
 #include "screen/prompts.h"

@@ -204,6 +204,22 @@ ResultRecord ReportTargetFamilyTranslation(CallContext& ctx, TargetConversionWor
   return family->reportTargetTranslation(ctx, w);
 }
 
+namespace {
+
+bool FamilyHoldsSamplesAlone(CallContext& ctx, SamplerType target) {
+  const SamplerFamily* family = FamilyOf(ctx, target);
+  return family != nullptr && family->holdsSamplesWithoutPresets;
+}
+
+ResultRecord SamplesWithoutPresetsRefused(CallContext& ctx, const InternalBank& bank, SamplerType target) {
+  return MakeResult(1886, 'E',
+                    Format("Bank %s can not be translated because it holds samples but no presets, and %s banks can "
+                           "not hold samples without presets.",
+                           bank.sourceName.c_str(), SamplerLongName(ctx, target).c_str()));
+}
+
+} // namespace
+
 ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetConversionRequest& request,
                                     const ProgressPart& progress, const TargetConversionCalls& calls) {
   // Start and amount move on as the phases take their shares.
@@ -288,14 +304,8 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
 
   // A bank of samples alone goes only to a family whose banks hold samples
   // without presets; for any other the refusal says why nothing is made.
-  if (r.ok() && !w.construction && HoldsSamplesWithoutPresets(*w.bank)) {
-    const SamplerFamily* family = FamilyOf(ctx, target);
-    if (family == nullptr || !family->holdsSamplesWithoutPresets)
-      r = MakeResult(1886, 'E',
-                     Format("Bank %s can not be translated because it holds samples but no presets, and %s banks can "
-                            "not hold samples without presets.",
-                            w.bank->sourceName.c_str(), SamplerLongName(ctx, target).c_str()));
-  }
+  if (r.ok() && !w.construction && HoldsSamplesWithoutPresets(*w.bank) && !FamilyHoldsSamplesAlone(ctx, target))
+    r = SamplesWithoutPresetsRefused(ctx, *w.bank, target);
 
   // Translation.
   if (r.ok()) {

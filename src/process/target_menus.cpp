@@ -14,7 +14,7 @@
 #include "catalogue/sampler_types.h"
 #include "prefs/preference_tables.h"
 #include "process/step_family_traits.h"
-#include "process/target_choice.h"
+#include "process/target_affiliation.h"
 #include "records/source_sampler_table.h"
 #include "screen/choice_menu.h"
 #include "screen/event_types.h"

@@ -25,7 +25,7 @@
 #include "prefscreens/sample_amplification.h"
 #include "prefscreens/sf2/sf2_preferences.h"
 #include "prefscreens/sp12/sp12_conversion_screens.h"
-#include "process/os_transfer.h"
+#include "process/os_transfer_run.h"
 #include "process/step_family_traits.h"
 #include "process/target_format.h"
 #include "process/target_location.h"

@@ -3,7 +3,7 @@
 // to the run, the walk through the target steps, the copy preferences it
 // asks and the loop over the items (the run fills in the sampler type that a
 // copy's target types share). The members are found by FindAffiliatedTypes
-// (process/target_choice.h).
+// (process/target_affiliation.h).
 #pragma once
 
 #include <cstddef>

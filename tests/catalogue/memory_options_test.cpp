@@ -7,7 +7,7 @@
 #include "app/process_state.h"
 #include "catalogue/sampler_types.h"
 #include "settings/preferences.h"
-#include "catalogue/emu2/emu2_os_area.h"
+#include "catalogue/emu2/emu2_bank_area_extent.h"
 #include "catalogue/image_types.h"
 #include "catalogue/emu3/emu3_key_zones.h"
 #include "catalogue/sp12/sp12_tuning_ranges.h"

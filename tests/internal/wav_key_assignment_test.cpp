@@ -4,7 +4,7 @@
 
 #include "catalogue/sampler_type_names.h"
 #include "internal/bank_builder.h"
-#include "internal/bank_index.h"
+#include "internal/bank_snapshot.h"
 #include "internal/bank_fields.h"
 
 namespace qorv {

@@ -9,7 +9,7 @@
 #include "catalogue/sampler_types.h"
 #include "platform/keyboard.h"
 #include "prefs/preference_tables.h"
-#include "process/target_choice.h"
+#include "process/target_affiliation.h"
 #include "records/source_sampler_table.h"
 #include "screen/flow_test_support.h"
 

@@ -9,7 +9,7 @@
 #include "audio/extract/item_requests.h"
 #include "audio/extract/sample_conversion.h"
 #include "audio/extract/source_preparation.h"
-#include "audio/extract/target_names.h"
+#include "audio/extract/extracted_wav_names.h"
 #include "audio/player/audio_items.h"
 #include "audio/player/play_item.h"
 #include "audio/player/player_state.h"

@@ -406,15 +406,14 @@ ResultRecord AssembleEmaxBanks(CallContext& ctx, const BankClusterList& clusters
       banks->push_back(std::move(out));
       break;
     }
-    const std::string presetName = out.presets.empty() ? "NULL PRESET" : out.presets.front().name;
-    const std::int32_t presetSource = out.presets.empty() ? 0 : out.presets.front().auxNumber;
+    const BankNamingPreset first = FirstPresetForBankName(out.presets, &BankPreset::auxNumber);
     std::string name;
     r = MakeTargetPresetName(ctx,
                              {.targetSamplerType = samplerType,
                               .targetImageType = target.targetImageType,
                               .sourceBankName = &bank.name,
-                              .sourcePresetName = &presetName,
-                              .sourcePresetNumber = presetSource,
+                              .sourcePresetName = &first.name,
+                              .sourcePresetNumber = first.number,
                               .bankSequence = cluster.number,
                               .bankCount = static_cast<std::int32_t>(clusters.size()),
                               .ruleCode = target.ruleCode,

@@ -11,7 +11,7 @@
 #include "records/bank_record.h"
 #include "base/call_context.h"
 #include "base/result_record.h"
-#include "internal/bank_index.h"
+#include "internal/bank_snapshot.h"
 #include "internal/multibank_clusters.h"
 #include "internal/target_names.h"
 #include "records/internal_bank.h"

@@ -7,7 +7,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "catalogue/type_kinds.h"
-#include "internal/bank_index.h"
+#include "internal/bank_snapshot.h"
 #include "internal/target_validation.h"
 #include "records/internal_bank.h"
 

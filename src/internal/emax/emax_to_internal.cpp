@@ -12,6 +12,7 @@
 #include "catalogue/text_utils.h"
 #include "internal/emax/emax_voice_params.h"
 #include "internal/preset_controls.h"
+#include "internal/sample_wav_lists.h"
 #include "internal/target_names.h"
 #include "prefs/extension_prefs.h"
 #include "prefs/working_folders.h"
@@ -299,19 +300,16 @@ ResultRecord TranslateEmaxToInternal(CallContext& ctx, const BankRecord& bank, L
   if (progressFlag != 0)
     BeginProgressStep(ctx, progressLevel, progressStep + 1, static_cast<double>(bank.samples.size()), 1000);
 
-  std::string extension;
-  r = GetFileExtensions(ctx, kWavImageType, 0, -1, extension);
+  BankSampleWavFiles files;
+  r = BeginBankSampleWavFiles(ctx, internal->name, files);
   if (!r.ok()) return r;
-  const std::string folder = GetTypeFolder(ctx, kImageTypeTemporary);
-  const std::string base = MakeSafeFileNameTrimmed(ctx, 0, internal->name);
   const std::int32_t ramSamples = internal->sampleCount;
 
   const WavRecordList given = wavList;
-  WavRecordList written;
   // The caller releases the list of a failed translation without deleting
   // its files, so they go here; the translation's own failure is reported.
   auto failed = [&](const ResultRecord& failure) {
-    for (const WavFileRecord& w : written) (void)DeleteTemporaryFile(ctx, w.path);
+    DeleteBankSampleWavs(ctx, files);
     wavList = given;
     if (count != nullptr) *count = 0;
     return failure;
@@ -322,29 +320,20 @@ ResultRecord TranslateEmaxToInternal(CallContext& ctx, const BankRecord& bank, L
     if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, ++done);
     if (IsRomSample(emaxSample)) continue;
     SampleInfo& current = internal->samples.back();
-    const std::string name = Format("%s_%d.%s", base.c_str(), k, extension.c_str());
-    const std::string path = Format("%s%s", folder.c_str(), name.c_str());
+    const std::string name = BankSampleWavName(files, k);
+    const std::string path = BankSampleWavPath(files, name);
     r = TranslateEmaxSample(ctx, bank, emaxSample, emaxSample.start, emaxSample.end, k, samplerCode, path, &current);
     if (!r.ok()) return failed(r);
     if (current.status != kItemValid) internal->status = kItemInvalid;
     if (current.status != kItemEmpty) {
-      WavFileRecord record = NewWavRecord(ctx);
-      record.id = k;
-      record.name = name;
-      record.path = path;
-      record.sampleRate = current.sampleRate;
-      record.channels = 1;
-      record.bitsPerSample = 16;
-      record.status = kWavValid;
-      r = WriteBankSamplesAsWav(ctx, &bank, emaxSample, 0, 0, record, nullptr, nullptr);
+      r = WriteBankSampleWav(ctx, files, bank, emaxSample, k, name, path, current.sampleRate);
       if (!r.ok()) return failed(r);
-      written.push_back(record);
     }
     ++k;
     if (k != ramSamples) internal->samples.push_back(NewInternalSample(ctx));
   }
-  if (!written.empty()) wavList = written;
-  if (count != nullptr) *count = static_cast<std::int32_t>(written.size());
+  if (!files.written.empty()) wavList = files.written;
+  if (count != nullptr) *count = static_cast<std::int32_t>(files.written.size());
 
   std::int32_t p = 0, v = 0;
   for (const BankPreset& emaxPreset : bank.presets) {

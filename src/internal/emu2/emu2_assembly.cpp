@@ -159,15 +159,14 @@ ResultRecord AssembleEiiBanks(CallContext& ctx, const BankClusterList& clusters,
     const std::string first = out.presets.empty() ? "EMPTY BANK" : out.presets.front().name;
     out.presetName = MakeSamplerSafeName(ctx, FitTextToWidth(ctx, first, 16, 0, 1), kSamplerEmulatorII);
     out.diskNumber = 99;
-    const std::string sourceName = out.presets.empty() ? "NULL PRESET" : out.presets.front().name;
-    const std::int32_t sourceNumber = out.presets.empty() ? 0 : out.presets.front().auxNumber;
+    const BankNamingPreset source = FirstPresetForBankName(out.presets, &BankPreset::auxNumber);
     std::string name;
     r = MakeTargetPresetName(ctx,
                              {.targetSamplerType = kSamplerEmulatorII,
                               .targetImageType = naming.targetImageType,
                               .sourceBankName = &bank.name,
-                              .sourcePresetName = &sourceName,
-                              .sourcePresetNumber = sourceNumber,
+                              .sourcePresetName = &source.name,
+                              .sourcePresetNumber = source.number,
                               .bankSequence = out.bankNumber,
                               .bankCount = static_cast<std::int32_t>(clusters.size()),
                               .ruleCode = naming.ruleCode,

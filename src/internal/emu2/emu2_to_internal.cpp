@@ -13,6 +13,7 @@
 #include "diskops/bank_samples_wav.h"
 #include "internal/emu2/emu2_value_tables.h"
 #include "internal/preset_controls.h"
+#include "internal/sample_wav_lists.h"
 #include "internal/target_names.h"
 #include "prefs/extension_prefs.h"
 #include "prefs/working_folders.h"
@@ -408,17 +409,14 @@ ResultRecord TranslateEmuIIToInternal(CallContext& ctx, const BankRecord& bank, 
   internal->presets.clear();
   if (progressFlag != 0)
     BeginProgressStep(ctx, progressLevel, progressStep + 1, static_cast<double>(bank.samples.size()), 1000);
-  std::string extension;
-  r = GetFileExtensions(ctx, kWavImageType, 0, -1, extension);
+  BankSampleWavFiles files;
+  r = BeginBankSampleWavFiles(ctx, internal->name, files);
   if (!r.ok()) return r;
-  const std::string folder = GetTypeFolder(ctx, kImageTypeTemporary);
-  const std::string base = MakeSafeFileNameTrimmed(ctx, 0, internal->name);
 
   const WavRecordList given = wavList;
-  WavRecordList written;
   // A failed translation deletes its files; the caller frees only the list.
   auto failed = [&](const ResultRecord& failure) {
-    for (const WavFileRecord& w : written) (void)DeleteTemporaryFile(ctx, w.path);
+    DeleteBankSampleWavs(ctx, files);
     wavList = given;
     if (count != nullptr) *count = 0;
     return failure;
@@ -428,31 +426,22 @@ ResultRecord TranslateEmuIIToInternal(CallContext& ctx, const BankRecord& bank, 
   for (const BankSample& s : bank.samples) {
     if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, ++done);
     if (!IsMainSample(s)) continue;
-    const std::string name = Format("%s_%d.%s", base.c_str(), i, extension.c_str());
-    const std::string path = Format("%s%s", folder.c_str(), name.c_str());
+    const std::string name = BankSampleWavName(files, i);
+    const std::string path = BankSampleWavPath(files, name);
     InternalSample sample = NewInternalSample(ctx);
     r = GetEiiVoiceSampleCut(ctx, bank, s, i, s.start, s.end, path, &sample);
     if (!r.ok()) return failed(r);
     if (sample.status != kItemValid) {
       internal->status = kItemInvalid;
     } else {
-      WavFileRecord record = NewWavRecord(ctx);
-      record.id = i;
-      record.name = name;
-      record.path = path;
-      record.sampleRate = s.rate;
-      record.channels = 1;
-      record.bitsPerSample = 16;
-      record.status = kWavValid;
-      r = WriteBankSamplesAsWav(ctx, &bank, s, 0, 0, record, nullptr, nullptr);
+      r = WriteBankSampleWav(ctx, files, bank, s, i, name, path, s.rate);
       if (!r.ok()) return failed(r);
-      written.push_back(record);
     }
     internal->samples.push_back(std::move(sample));
     ++i;
   }
-  if (!written.empty()) wavList = written;
-  if (count != nullptr) *count = static_cast<std::int32_t>(written.size());
+  if (!files.written.empty()) wavList = files.written;
+  if (count != nullptr) *count = static_cast<std::int32_t>(files.written.size());
 
   std::int32_t v = 0;
   for (const BankVoice& voice : bank.voices) {

@@ -9,7 +9,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "internal/emu2/emu2_assembly.h"
-#include "internal/emu2/emu2_clusters.h"
+#include "internal/emu2/emu2_bank_split.h"
 #include "records/bank_record.h"
 #include "records/internal_bank.h"
 #include "wav/wav_records.h"

@@ -576,16 +576,14 @@ ResultRecord AssembleEiiiBanks(CallContext& ctx, const BankClusterList& clusters
     layout.presets.push_back({three ? 100 : 256, presetBytes});
     layout.sampleAreaStart = layout.presetAreaStart + presetBytes + 1;
 
-    const bool noPreset = out.presets.empty();
-    const std::string presetName = noPreset ? "NULL PRESET" : out.presets.front().name;
-    const std::int32_t presetSource = noPreset ? 0 : out.presets.front().sourceNumber;
+    const BankNamingPreset first = FirstPresetForBankName(out.presets, &EiiiPreset::sourceNumber);
     std::string name;
     r = MakeTargetPresetName(ctx,
                              {.targetSamplerType = type,
                               .targetImageType = targetImageType,
                               .sourceBankName = &bank.name,
-                              .sourcePresetName = &presetName,
-                              .sourcePresetNumber = presetSource,
+                              .sourcePresetName = &first.name,
+                              .sourcePresetNumber = first.number,
                               .bankSequence = cluster.number,
                               .bankCount = static_cast<std::int32_t>(clusters.size()),
                               .position16Rule = modelPreference,

@@ -357,17 +357,15 @@ ResultRecord BuildSf2Header(CallContext& ctx, const InternalBank& bank, Sf2Bank&
   h.location.device.sectorSize = 512;
   h.location.device.path = "PC HD";
   h.location.device.unusable = 0;
-  const bool empty = sf2.presets.empty();
-  const std::string presetName = empty ? "NULL PRESET" : sf2.presets.front().name;
-  const std::int32_t presetNumber = empty ? 0 : sf2.presets.front().internalAlternate;
+  const BankNamingPreset first = FirstPresetForBankName(sf2.presets, &Sf2Preset::internalAlternate);
   std::string name;
   sf2.header = h;
   ResultRecord r = MakeTargetPresetName(ctx,
                                         {.targetSamplerType = kSamplerSoundFont,
                                          .targetImageType = naming.targetImageType,
                                          .sourceBankName = &bank.name,
-                                         .sourcePresetName = &presetName,
-                                         .sourcePresetNumber = presetNumber,
+                                         .sourcePresetName = &first.name,
+                                         .sourcePresetNumber = first.number,
                                          .bankSequence = h.bankNumber,
                                          .bankCount = 1,
                                          .ruleCode = naming.ruleCode,

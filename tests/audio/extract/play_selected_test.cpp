@@ -8,6 +8,7 @@
 #include "audio/player/device_caps.h"
 #include "base/service_registry.h"
 #include "catalogue/image_types.h"
+#include "platform/base.h"
 #include "platform/config.h"
 #include "platform/time.h"
 #include "platform/testing/platform_state.h"
@@ -36,10 +37,33 @@ std::string MonoWav(int rate, const std::string& data) {
          data;
 }
 
+// Keys for a whole play: Enter takes the device; then, at the first look
+// for a key while the device holds queued blocks, the page is kept and ESC
+// ends the play, so that the player closes what it opened.
+class WhilePlaying : public plat::KeySource {
+public:
+  explicit WhilePlaying(plat::testing::VirtualConsole& console) : console_(console) { plat::SetKeySource(this); }
+  ~WhilePlaying() override { plat::SetKeySource(nullptr); }
+  bool IsKeyWaiting() override {
+    if (reads_ == 0) return true;
+    const auto& opens = plat::testing::CapturedWaveOpens();
+    const bool playing = !opens.empty() && opens.back().closeMs < 0 && !opens.back().blocks.empty();
+    if (playing && page.empty()) page = console_.Dump();
+    return !page.empty();
+  }
+  int ReadKeyByte() override { return reads_++ == 0 ? '\r' : 0x1b; }
+  std::string page;
+
+private:
+  plat::testing::VirtualConsole& console_;
+  int reads_ = 0;
+};
+
 class PlaySelectedTest : public preftest::PreferenceScreenTest {
 protected:
   void SetUp() override {
     preftest::PreferenceScreenTest::SetUp();
+    handles = plat::CountOpenHandles();
     // The port checks reach the player's device test through the context.
     ctx.services = &services;
     plat::testing::ResetWaveCapture();
@@ -53,6 +77,8 @@ protected:
   }
   void TearDown() override {
     if (list != nullptr) PopEventObject(ctx, list, &depth);
+    // A play that ends as the program ends it closes every file it opened.
+    EXPECT_EQ(plat::CountOpenHandles(), handles);
     plat::testing::ResetConfiguration();
     plat::SetClock(nullptr);
     preftest::PreferenceScreenTest::TearDown();
@@ -91,14 +117,16 @@ protected:
   ServiceRegistry services;
   EventObject* list = nullptr;
   int status = -1;
+  std::size_t handles = 0;
 };
 
 // The player names the device that the selection chose.
 TEST_F(PlaySelectedTest, ThePlayerShowsTheChosenDevice) {
-  ASSERT_TRUE(drive.WriteHostFile("a.wav", MonoWav(22050, std::string(4000, '\x11'))));
+  ASSERT_TRUE(drive.WriteHostFile("a.wav", MonoWav(22050, std::string(40000, '\x11'))));
   List({{"a.wav", true}});
-  const std::string screen = ScreenAfter("\r");
-  EXPECT_NE(screen.find("on Test Card"), std::string::npos) << screen;
+  WhilePlaying keysWhilePlaying(console);
+  (void)PlaySelectedItems(ctx, list, &depth, &audio, &status);
+  EXPECT_NE(keysWhilePlaying.page.find("on Test Card"), std::string::npos) << keysWhilePlaying.page;
 }
 
 // The player page while the first file after the device choice plays: it
@@ -107,26 +135,6 @@ TEST_F(PlaySelectedTest, ThePlayerShowsTheChosenDevice) {
 TEST_F(PlaySelectedTest, TheFirstPlayAfterTheDeviceChoiceShowsItPlays) {
   ASSERT_TRUE(drive.WriteHostFile("a.wav", MonoWav(22050, std::string(40000, '\x11'))));
   List({{"a.wav", true}});
-  // Enter takes the device; then, at the first look for a key while the
-  // device holds queued blocks, the page is kept and ESC ends the play.
-  class WhilePlaying : public plat::KeySource {
-  public:
-    explicit WhilePlaying(plat::testing::VirtualConsole& console) : console_(console) { plat::SetKeySource(this); }
-    ~WhilePlaying() override { plat::SetKeySource(nullptr); }
-    bool IsKeyWaiting() override {
-      if (reads_ == 0) return true;
-      const auto& opens = plat::testing::CapturedWaveOpens();
-      const bool playing = !opens.empty() && opens.back().closeMs < 0 && !opens.back().blocks.empty();
-      if (playing && page.empty()) page = console_.Dump();
-      return !page.empty();
-    }
-    int ReadKeyByte() override { return reads_++ == 0 ? '\r' : 0x1b; }
-    std::string page;
-
-  private:
-    plat::testing::VirtualConsole& console_;
-    int reads_ = 0;
-  };
   WhilePlaying keysWhilePlaying(console);
   (void)PlaySelectedItems(ctx, list, &depth, &audio, &status);
   ASSERT_FALSE(keysWhilePlaying.page.empty());

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/process_state.h"
-#include "catalogue/emu2/emu2_os_area.h"
+#include "catalogue/emu2/emu2_bank_area_extent.h"
 
 namespace qorv {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "internal/bank_builder.h"
-#include "internal/emu2/emu2_clusters.h"
+#include "internal/emu2/emu2_bank_split.h"
 
 namespace qorv {
 namespace {

@@ -1,4 +1,4 @@
-#include "internal/emu2/emu2_clusters.h"
+#include "internal/emu2/emu2_bank_split.h"
 
 #include <algorithm>
 

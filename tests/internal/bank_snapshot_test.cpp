@@ -1,4 +1,4 @@
-#include "internal/bank_index.h"
+#include "internal/bank_snapshot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "process/os_transfer.h"
+#include "process/os_transfer_run.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include "files/program_drive_fixture.h"
 #include "platform/testing/scripted_keys.h"
 #include "prefs/working_folders.h"
-#include "process/target_choice.h"
+#include "process/target_affiliation.h"
 #include "records/source_sampler_table.h"
 #include "screen/progress.h"
 #include "platform/testing/virtual_console.h"

@@ -1,5 +1,5 @@
 #include "catalogue/image_types.h"
-#include "prefscreens/default_folders.h"
+#include "prefscreens/type_folder_list.h"
 
 #include "catalogue/sampler_type_names.h"
 #include "platform/testing/temp_drive.h"

@@ -1,4 +1,4 @@
-#include "process/os_copy.h"
+#include "process/os_bank_floppy_copy.h"
 
 #include <algorithm>
 #include <optional>

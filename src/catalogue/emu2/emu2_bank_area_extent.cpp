@@ -1,4 +1,4 @@
-#include "catalogue/emu2/emu2_os_area.h"
+#include "catalogue/emu2/emu2_bank_area_extent.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "prefscreens/default_folders.h"
+#include "prefscreens/type_folder_list.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "process/target_choice.h"
+#include "process/target_affiliation.h"
 
 #include <cstddef>
 

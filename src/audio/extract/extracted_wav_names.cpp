@@ -1,4 +1,4 @@
-#include "audio/extract/target_names.h"
+#include "audio/extract/extracted_wav_names.h"
 
 #include <algorithm>
 

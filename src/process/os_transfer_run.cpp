@@ -1,4 +1,4 @@
-#include "process/os_transfer.h"
+#include "process/os_transfer_run.h"
 
 #include <algorithm>
 

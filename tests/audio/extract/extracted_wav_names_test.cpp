@@ -5,7 +5,7 @@
 
 #include "audio/extract/extraction_request.h"
 #include "audio/extract/item_requests.h"
-#include "audio/extract/target_names.h"
+#include "audio/extract/extracted_wav_names.h"
 #include "base/format.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
