@@ -9,6 +9,7 @@
 
 int main(int argc, char** argv) {
   qorv::plat::StartTerminalConsole(); // without a terminal, output goes to stdout
+  if (!qorv::plat::TerminalConsoleActive()) qorv::plat::WatchInterruptSignals(nullptr);
   qorv::plat::InstallRawDeviceHooks(); // image-backed and real drives of the drive map
   const std::vector<std::string> arguments(argv, argv + argc);
   qorv::plat::ExitProcess(qorv::RunProgram(arguments));

@@ -66,6 +66,8 @@ struct ApplicationState {
   int depth = 0;                  // screens on the stack
   int running = 1;
   int turn = 0;
+  // The signal that ended the run from outside (SIGINT, SIGTERM); 0 none.
+  int interruptSignal = 0;
   int status = 0; // scratch outcome of the calls of a turn
   // Words that some preference screens take as an extra out value or as an
   // in/out value; handed over and never read.

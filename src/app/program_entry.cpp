@@ -231,7 +231,13 @@ ResultRecord RunApplication(ApplicationState& app) {
   const StartOutcome outcome = StartApplication(app);
   if (outcome == StartOutcome::kFatal) return app.result;
   if (outcome == StartOutcome::kStopped) return InitResultRecord();
-  RunMainLoop(app);
+  try {
+    RunMainLoop(app);
+  } catch (const plat::ProcessInterrupted& interrupted) {
+    // Ended from outside (SIGINT, SIGTERM): the screens' work is unwound,
+    // then the program leaves as it does from the main menu.
+    app.interruptSignal = interrupted.signal;
+  }
   RunExitSequence(app);
   plat::ClosePendingFileJournal();
   return app.result;
@@ -250,10 +256,17 @@ int RunProgram(const std::vector<std::string>& arguments) {
   if (flags.screenRefresh == 1) ScreenRefreshMode = kRefreshForced;
 
   ResultRecord result;
+  int interruptSignal = 0;
   {
     // Its context carries the program's services down to every call.
     ApplicationState app;
     result = RunApplication(app);
+    interruptSignal = app.interruptSignal;
+  }
+  // An interrupted run says so by its status, without waiting for a key.
+  if (interruptSignal != 0) {
+    plat::SetErrorMode(0);
+    return 128 + interruptSignal;
   }
   ClearConsole(1);
   PrintCenteredText("Thank you for using QORV !", nullptr);

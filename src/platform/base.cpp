@@ -1,6 +1,7 @@
 #include "platform/base.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <map>
 
@@ -94,6 +95,44 @@ std::size_t CountOpenHandles() { return Handles().objects.size(); }
 unsigned SetErrorMode(unsigned) { return 0; }
 
 void SetExitCleanup(void (*cleanup)()) { g_exitCleanup = cleanup; }
+
+namespace {
+volatile std::sig_atomic_t g_interrupt = 0;
+void (*volatile g_signalSafeCleanup)() = nullptr;
+
+void OnInterruptSignal(int sig) {
+  if (g_interrupt != 0) {
+    // Asked twice: the program is not at a key read; end it now.
+    if (g_signalSafeCleanup != nullptr) g_signalSafeCleanup();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+    return;
+  }
+  g_interrupt = sig;
+}
+} // namespace
+
+void WatchInterruptSignals(void (*signalSafeCleanup)()) {
+  g_signalSafeCleanup = signalSafeCleanup;
+  for (const int sig : {SIGINT, SIGTERM}) {
+    struct sigaction sa {};
+    sa.sa_handler = &OnInterruptSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0; // no restart: a waiting key read wakes up
+    sigaction(sig, &sa, nullptr);
+  }
+}
+
+void ThrowIfInterrupted() {
+  const int sig = g_interrupt;
+  if (sig == 0) return;
+  g_interrupt = 0;
+  throw ProcessInterrupted{sig};
+}
+
+namespace testing {
+void NoteInterruptSignal(int signal) { g_interrupt = signal; }
+} // namespace testing
 
 void ExitProcess(int status) {
   if (g_throwOnExit) throw ProcessExit{status};

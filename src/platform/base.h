@@ -62,6 +62,22 @@ struct ProcessExit {
 // terminal through it).
 void SetExitCleanup(void (*cleanup)());
 
+// SIGINT and SIGTERM end the program as leaving does: the first one is noted
+// and the next key read or key check throws ProcessInterrupted, which the
+// program entry catches to save and clean up; a second one while the first
+// waits ends the process at once (after `signalSafeCleanup`, which may only
+// use async-signal-safe calls).
+struct ProcessInterrupted {
+  int signal;
+};
+void WatchInterruptSignals(void (*signalSafeCleanup)());
+// Throws ProcessInterrupted once for a noted signal; nothing otherwise.
+void ThrowIfInterrupted();
+namespace testing {
+// Notes a signal as its handler does.
+void NoteInterruptSignal(int signal);
+} // namespace testing
+
 namespace testing {
 // From now on ExitProcess throws ProcessExit{status} instead of ending.
 void ThrowOnExit(bool enable);

@@ -122,10 +122,16 @@ int g_unread = -1; // a key byte looked at and given back
 } // namespace
 
 int ReadKeyByte() {
+  ThrowIfInterrupted();
   if (g_unread >= 0) return std::exchange(g_unread, -1);
-  return ActiveSource().ReadKeyByte();
+  const int key = ActiveSource().ReadKeyByte();
+  ThrowIfInterrupted();
+  return key;
 }
-bool IsKeyWaiting() { return g_unread >= 0 || ActiveSource().IsKeyWaiting(); }
+bool IsKeyWaiting() {
+  ThrowIfInterrupted();
+  return g_unread >= 0 || ActiveSource().IsKeyWaiting();
+}
 void UnreadKeyByte(int key) { g_unread = key; }
 void ForgetUnreadKeyByte() { g_unread = -1; }
 

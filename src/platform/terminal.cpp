@@ -177,7 +177,8 @@ bool g_haveSavedTermios = false;
 volatile std::sig_atomic_t g_active = 0;
 constexpr char kRestoreSequence[] = "\x1b[?25h\x1b[?7h\x1b[?1049l";
 constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?7l";
-constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
+// SIGINT and SIGTERM are the program's own (WatchInterruptSignals).
+constexpr int kFatalSignals[] = {SIGHUP, SIGQUIT, SIGABRT,
                                  SIGSEGV, SIGBUS, SIGFPE,  SIGILL};
 struct sigaction g_oldActions[std::size(kFatalSignals)];
 struct sigaction g_oldWinch;
@@ -311,6 +312,7 @@ private:
 std::unique_ptr<TerminalConsole> g_terminal;
 
 void OnInputInterrupt() {
+  ThrowIfInterrupted(); // SIGINT or SIGTERM while a key is awaited
   if (g_resized && g_terminal != nullptr) FlushConsole();
 }
 
@@ -367,6 +369,7 @@ BOOL StartTerminalConsole() {
     sa.sa_flags = SA_RESETHAND;
     sigaction(kFatalSignals[i], &sa, &g_oldActions[i]);
   }
+  WatchInterruptSignals(&RestoreRaw);
   struct sigaction winch {};
   winch.sa_handler = &OnWindowChange;
   sigemptyset(&winch.sa_mask);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/program_wiring.h"
+#include "emax_floppy_fixture.h"
 #include "bank/bank_fixtures.h"
 #include "catalogue/emax/emax_floppy_layout.h"
 #include "catalogue/image_types.h"
@@ -191,6 +192,7 @@ public:
     return -1;
   }
   const Screen& screen() const { return screen_; }
+  void Signal(int sig) const { kill(pid_, sig); }
 
 private:
   // False when the terminal has closed.
@@ -271,6 +273,59 @@ TEST(EndToEnd, MainMenuFamilyMenuAndLeaving) {
   qorv::plat::testing::RemoveHostTree(folder);
 }
 
+
+// SIGINT or SIGTERM ends the program as leaving does, at a menu and in the
+// middle of a job's run: its status tells the signal, the preferences file
+// and the run's outputs stay, and no temporary file or journal of the run.
+TEST(EndToEnd, InterruptedRunsEndAsLeavingDoes) {
+  const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
+  ASSERT_EQ(access(binary.c_str(), X_OK), 0) << "the program is not built: " << binary;
+  for (const int sig : {SIGTERM, SIGINT}) {
+    for (const bool inAJob : {false, true}) {
+      char pattern[] = "/tmp/qorv-e2e-XXXXXX";
+      ASSERT_NE(mkdtemp(pattern), nullptr);
+      const std::string folder = pattern;
+      {
+        const std::vector<std::uint8_t> disk = qorv::apptest::EmaxIFloppyWithBank();
+        std::ofstream a(folder + "/a.img", std::ios::binary);
+        a.write(reinterpret_cast<const char*>(disk.data()), static_cast<std::streamsize>(disk.size()));
+        std::ofstream cfg(folder + "/qorv.cfg");
+        cfg << "[drives]\nZ = folder:/\nA = floppy:" << folder << "/a.img, driver\n";
+      }
+      Session s;
+      ASSERT_TRUE(s.Start(binary, folder));
+      ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+      s.Send("1");
+      ASSERT_TRUE(s.WaitFor("EMU SAMPLER MENU")) << s.screen().Text();
+      if (inAJob) {
+        s.Send("2");
+        ASSERT_TRUE(s.WaitFor("8.  ")) << s.screen().Text();
+        s.Send("8");
+        ASSERT_TRUE(s.WaitFor("PLEASE SELECT AN EMAX FLOPPY DISK DRIVE")) << s.screen().Text();
+        s.Send("\r");
+        ASSERT_TRUE(s.WaitFor("6.  Convert Banks of Floppy Disk(s)")) << s.screen().Text();
+        s.Send("6");
+        ASSERT_TRUE(s.WaitFor("SELECT TARGET SAMPLER FORMAT")) << s.screen().Text();
+        s.Send("7");
+        ASSERT_TRUE(s.WaitFor("(BATCH)")) << s.screen().Text();
+        s.Send("01");
+        s.Send("\r");
+        ASSERT_TRUE(s.WaitFor("SELECT TARGET FOLDER")) << s.screen().Text();
+        s.Send("u");
+        ASSERT_TRUE(s.WaitFor("PLEASE INSERT THE NEXT")) << s.screen().Text();
+      }
+      s.Signal(sig);
+      EXPECT_EQ(s.WaitForExit(), 128 + sig) << sig << " " << inAJob << "\n" << s.screen().Text();
+      EXPECT_EQ(FileSize(folder + "/QORVNCFG.BYT"), 102400);
+      if (inAJob) {
+        EXPECT_EQ(CountFiles(folder + "/Images", "GRAND"), 1) << s.screen().Text();
+      }
+      EXPECT_EQ(CountFiles(folder + "/Temp", ""), 0);
+      EXPECT_EQ(CountFiles(folder, "pending_"), 0);
+      qorv::plat::testing::RemoveHostTree(folder);
+    }
+  }
+}
 
 TEST(EndToEnd, BankFileCopiedInBatchWithItsReport) {
   const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
