@@ -1034,47 +1034,7 @@ namespace {
 
 // An Emax-I bank of two presets that play one looped sample, as the bank
 // file's bytes: the parameter block and the sample data after it.
-std::vector<std::uint8_t> TwoPresetEmaxIBank(int samples = 1) {
-  qorv::CallContext ctx{.services = &qorv::ProgramServices()};
-  qorv::BankRecord bank;
-  EXPECT_TRUE(qorv::ResetToEmptyBank(ctx, qorv::kSamplerCodeEmaxI, &bank).ok());
-  bank.name = "PIANO BANK";
-  const qorv::BankPreset blank = bank.presets.front();
-  bank.presets.clear();
-  const char* names[] = {"GRAND", "BRIGHT"};
-  for (int i = 0; i < 2; ++i) {
-    qorv::BankPreset p = blank;
-    p.number = i;
-    p.name = names[i];
-    p.params[41] = 1;
-    p.voiceGroups = {qorv::testing::MakeGroup(0, 0, 0, 87, 0, 255, 0)};
-    p.voices = {qorv::testing::MakeVoice(0, 1, "VOICE ")};
-    bank.presets.push_back(p);
-  }
-  bank.presetCount = 2;
-  bank.presetAddress.fill(-1);
-  bank.presetAddress[0] = 428, bank.presetAddress[1] = 429, bank.presetAddress[100] = 430;
-  constexpr int kWords = 4000;
-  bank.samples.clear();
-  // The last sample is looped.
-  for (int n = 1; n <= samples; ++n) {
-    qorv::BankSample sample;
-    sample.number = n, sample.start = (n - 1) * kWords, sample.end = n * kWords - 1, sample.rate = 27778;
-    if (n == samples) sample.sustainLoop = 1, sample.loopStart = 1000, sample.loopLength = 2000;
-    bank.samples.push_back(sample);
-  }
-  if (samples > 1) bank.presets[1].voices = {qorv::testing::MakeVoice(0, 2, "VOICE ")};
-  bank.sampleCount = samples;
-  bank.sampleParameterAddress = 28672 - 32 * samples;
-  bank.totalSampleBytes = kWords * samples;
-  bank.sampleDataEnd = 28672 + kWords * samples;
-  std::vector<std::uint8_t> bytes(28672, 0);
-  const qorv::ResultRecord r = qorv::EncodeBankParameters(ctx, bank, bytes);
-  EXPECT_TRUE(r.ok()) << r.text;
-  for (int i = 0; i < kWords * samples; ++i)
-    bytes.push_back(static_cast<std::uint8_t>(128 + 100 * ((i / 20) % 2 ? 1 : -1)));
-  return bytes;
-}
+using qorv::apptest::TwoPresetEmaxIBank;
 
 } // namespace
 
