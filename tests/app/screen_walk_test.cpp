@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <set>
@@ -303,6 +304,7 @@ public:
     std::string keys;   // typed after the choice
     bool back = false;  // ESC until the text shows
     bool enter = false; // Enter until the text shows
+    std::function<void()> act = nullptr; // done before the keys are typed (a disk put in)
   };
   ConversionWalker(plat::testing::VirtualConsole& console, std::string name, std::vector<Step> steps)
       : ScreenChecks(console), name_(std::move(name)), steps_(std::move(steps)) {}
@@ -330,6 +332,7 @@ public:
       if (!Shows(step.awaited)) Stop("a key is read before \"" + step.awaited + "\" shows");
       Check(where);
       seen.push_back(last_);
+      if (step.act) step.act();
       pending_ = step.keys;
       if (!step.choice.empty()) {
         const std::string number = RowNumber(step.choice);
@@ -781,6 +784,34 @@ TEST_F(FloppyMenuJobsTest, EscDuringAJobAsksWhetherTheRunGoesOn) {
                   {"REPORT: ", "", "\x1b"},
                   {"6.  Convert Banks of Floppy", "", ""}});
   EXPECT_EQ(made.count("SF2") ? made.at("SF2") : 0, 1);
+}
+
+// Two disks of a series: Enter at the next-disk screen reads the disk now in
+// the drive as the next one; ESC there ends the run, whose report counts both.
+TEST_F(FloppyMenuJobsTest, TheNextDiskOfASeriesIsReadOnceEnterIsPressed) {
+  const std::vector<std::uint8_t> second = apptest::EmaxIFloppyWithBank(2);
+  const std::map<std::string, int> made =
+      Run("series", {{"Manage EMU Files", "Manage EMU Files", ""},
+                     {"EMAX-II Files and Disks", "EMAX-II Files and Disks", ""},
+                     {"Floppy Disks", "Floppy Disks", ""},
+                     {"CURRENT DRIVE", "", "1\r"},
+                     {"Extract all Samples from Floppy", "Extract all Samples from Floppy", ""},
+                     kBatch,
+                     {"SELECT TARGET FOLDER", "", "u"},
+                     {"PLEASE INSERT THE NEXT", "", "\r", false, false,
+                      [&] { ASSERT_TRUE(drive.WriteHostFile("b.img", std::string(second.begin(), second.end()))); }},
+                     {"PLEASE INSERT THE NEXT", "", "\x1b"},
+                     {"REPORT: ", "", "\x1b"},
+                     {"6.  Convert Banks of Floppy", "", ""}});
+  // Each disk was read once: one translation report per disk, one for the run.
+  std::string names;
+  int itemReports = 0;
+  for (const std::string& n : madeNames) {
+    names += n + "\n";
+    itemReports += n.rfind("Logs/EMAXI2WAV_", 0) == 0 ? 1 : 0;
+  }
+  EXPECT_EQ(itemReports, 2) << names;
+  EXPECT_GE(made.count("WAV") ? made.at("WAV") : 0, 2) << names;
 }
 
 } // namespace
