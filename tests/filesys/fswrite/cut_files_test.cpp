@@ -6,10 +6,12 @@
 
 #include "catalogue/image_types.h"
 #include "diskops/bank_copy.h"
+#include "filesys/bank_clusters.h"
 #include "filesys/bank_index.h"
 #include "filesys/bank_removal.h"
 #include "filesys/filesys_fixture.h"
 #include "filesys/hard_disk_image.h"
+#include "filesys/index_summary.h"
 #include "records/bank_record.h"
 
 namespace qorv::testing {
@@ -101,6 +103,43 @@ TEST_F(CutFilesTest, ACutHardDiskImageTakesNoBankInAndLosesNone) {
             << r.text;
         EXPECT_TRUE(Bytes("hd.img") == bytes) << "the cut image was changed";
       }
+}
+
+// A bank file cut short: the bytes its whole size covered are asked for,
+// and the part that is not there fails the read instead of reading as zeros.
+TEST_F(CutFilesTest, ABankFileCutShortFailsTheReadOfItsMissingBytes) {
+  struct File {
+    const char* label;
+    ImageType type;
+  };
+  const File files[] = {{"Emulator III bank", kImageTypeEmuIIIBank},
+                        {"Emulator II bank", kImageTypeEmuIIBank},
+                        {"Emax II bank", kImageTypeEmaxIIBank}};
+  constexpr std::size_t kWhole = 200000;
+  for (const File& f : files)
+    for (const std::size_t size : {kWhole - 1, kWhole / 2}) {
+      SCOPED_TRACE(std::string(f.label) + " of " + std::to_string(size) + " bytes");
+      std::vector<std::uint8_t> bytes(kWhole);
+      for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i % 251 + 1);
+      WriteBytes("bank.bin", bytes);
+      const LocationRecord l = FileLocation("bank.bin", f.type);
+      DiskIndexData whole;
+      ASSERT_TRUE(ReadDiskIndexData(ctx, l, &whole).ok());
+      const std::uint32_t last = whole.dataSizeLow - 1;
+      std::vector<std::uint8_t> got(static_cast<std::size_t>(last) + 1, 0xEE);
+      ASSERT_TRUE(ReadBankClusters(ctx, 0, l, {.first = 0, .last = last, .buffer = got}, nullptr).ok());
+      EXPECT_EQ(got.back(), bytes[whole.dataStart + last]);
+
+      bytes.resize(size);
+      WriteBytes("bank.bin", bytes);
+      const ResultRecord r = ReadBankClusters(ctx, 0, l, {.first = 0, .last = last, .buffer = got}, nullptr);
+      EXPECT_EQ(r.code, 11) << r.text;
+      EXPECT_EQ(r.severity, 'E');
+      EXPECT_NE(r.text.find("Problem reading"), std::string::npos) << r.text;
+      // What is there still reads.
+      const std::uint32_t there = static_cast<std::uint32_t>(size - whole.dataStart) - 1;
+      EXPECT_TRUE(ReadBankClusters(ctx, 0, l, {.first = 0, .last = there, .buffer = got}, nullptr).ok());
+    }
 }
 
 } // namespace
