@@ -298,7 +298,17 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
   const std::uint64_t clusterSize = summary.clusterSize;
   const std::uint64_t clusterCount = summary.clusterCount;
   const std::uint64_t dataStart = summary.dataStart;
-  // Addresses count from 0: the size itself is one past the end.
+  // Addresses count from 0: the size itself is one past the end. A bank
+  // file's size is the file's own: a range past it is a file cut short,
+  // whose missing bytes are a failure, not zeros.
+  if (read.last >= dataSize && kind == kKindBankFile) {
+    Words cut;
+    InitDetailTextRecord(ctx, &cut.text);
+    DescribeLocation(ctx, summary.location, &cut.text);
+    MediumHandle none;
+    InitMediumHandle(ctx, &none);
+    return MediumFailure(11, "reading", cut, plat::ERROR_HANDLE_EOF, none);
+  }
   if (read.last >= dataSize || clusterSize == 0) return WrongAddresses();
 
   ClusterChain ownClusters;

@@ -92,6 +92,15 @@ ResultRecord PrepareMedium(CallContext& ctx, const BankReadingContext* context, 
                              s.words.noun.c_str(), s.words.taggedName.c_str(),
                              static_cast<int>(LocationSectorSize(summary.location))));
   s.model = summary.mediumModel;
+  // An image cut short has lost the clusters at its end: a change would
+  // take them as free or leave a bank listed on bytes that are not there.
+  if (!s.raw && (s.model == kModelEmaxII || s.model == kModelEmuIII) &&
+      summary.mediumSize < static_cast<std::uint64_t>(summary.dataStart) +
+                               static_cast<std::uint64_t>(summary.clusterCount) * summary.clusterSize)
+    return MakeResult(482, 'E',
+                      Format("The physical size of %s %s is smaller than the EMU formatted size. Reading/writing "
+                             "this %s can cause problems.",
+                             s.words.nounRef.c_str(), s.words.taggedName.c_str(), s.words.mediumNoun.c_str()));
   return r;
 }
 

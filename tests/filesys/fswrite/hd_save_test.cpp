@@ -157,7 +157,7 @@ TEST_F(HdSaveTest, RefusalsLeaveTheImageUnchanged) {
   occupied.AddEntry(7, "Old", {5, 6}, 65536);
   const std::vector<Case> cases = {
       {"13 clusters where 12 fit", Bank(7, "Big", 65536 * 13), kImageTypeEmaxIIHardDiskImage, 0, 55},
-      {"image shorter than its clusters", Bank(7, "Small", 65536 * 2), kImageTypeEmaxIIHardDiskImage, 6 + 128 * 5, 556},
+      {"image shorter than its clusters", Bank(7, "Small", 65536 * 2), kImageTypeEmaxIIHardDiskImage, 6 + 128 * 5, 482},
       {"Emax II bank on an Emulator III disk", Bank(7, "Emax", 1000, 1), kImageTypeEmuIIIHardDiskImage, 0, 51},
   };
   for (const Case& c : cases) {
@@ -185,7 +185,7 @@ TEST_F(HdSaveTest, FailedSaveLeavesTheContextAsItWas) {
   ASSERT_TRUE(ReadDiskIndex(ctx, l, 1, 0, &c).ok());
   const ClusterChain clusters = c.clusters;
   const DiskIndexEntryList entries = c.entries;
-  EXPECT_EQ(SaveBankToHdFileSystem(ctx, kHdSave, Bank(7, "X", 65536 * 3), &c, 0, nullptr, 0, 0).code, 556);
+  EXPECT_EQ(SaveBankToHdFileSystem(ctx, kHdSave, Bank(7, "X", 65536 * 3), &c, 0, nullptr, 0, 0).code, 482);
   EXPECT_EQ(c.clusters.size(), clusters.size());
   for (std::size_t i = 0; i < clusters.size(); ++i) EXPECT_EQ(c.clusters[i].value, clusters[i].value);
   EXPECT_EQ(c.entries.size(), entries.size());
