@@ -35,6 +35,9 @@
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
 #include "samplers/emu1/emu1_parser.h"
+#include "samplers/emu1/emu1_tuning.h"
+#include "samplers/emu1_image.h"
+#include "bank/sample_codec_tables.h"
 #include "samplers/emu2/emu2_bank.h"
 #include "samplers/emu3/emu3_bank_header.h"
 #include "samplers/emu3/emu3_bank_loading.h"
@@ -1151,6 +1154,104 @@ TEST_F(ConversionPitchTest, EveryTargetPlaysEachKeyAtTheSoundFontsPitch) {
     }
   }
   EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
+}
+
+// An Emulator I bank of sines, its two sounds of one to six key areas and
+// their areas tuned, converted to the Emulator II: every key plays there
+// what the Emulator I plays on it, also the first key of the upper sound
+// and the last of the lower when a tuning moves their area's original key
+// beyond the 12 keys an Emulator II voice reaches.
+TEST_F(ConversionPitchTest, EmulatorIBanksKeepEveryKeysPitchOnTheEmulatorII) {
+  BuildMuLawTable();
+  const CodecTable& table = MuLawTable();
+  // The code whose level lies nearest a sine of 50 points at its point.
+  const auto sineCode = [&](int i) {
+    const double want = 0.6 * table[127] * std::sin(2 * 3.14159265358979 * i / 50.0);
+    int best = 1;
+    for (int c = 1; c < 256; ++c)
+      if (c != 128 && std::abs(table[static_cast<std::size_t>(c)] - want) < std::abs(table[static_cast<std::size_t>(best)] - want))
+        best = c;
+    return static_cast<std::uint8_t>(best);
+  };
+  struct Area {
+    int size, cents;
+  };
+  const auto sound = [&](const std::vector<Area>& areas, int mode) {
+    const int n = static_cast<int>(areas.size());
+    Emu1Sound s = Emu1Sound::Multi(n, mode);
+    int start = 0, tuning = 0;
+    for (int k = 0; k < n; ++k) {
+      const Area& a = areas[static_cast<std::size_t>(k)];
+      s.SetBlock(k, MakeEmu1Header(start, a.size / 4, a.size / 2, a.size - a.size / 4 - a.size / 2));
+      for (int i = 0; i < a.size; ++i) s.bytes()[static_cast<std::size_t>(256 + start + i)] = sineCode(i);
+      start += a.size;
+      int written = 0;
+      EXPECT_TRUE(WriteEmuIKeyTuning(ctx, n, k + 1, a.cents,
+                                     std::span<std::uint8_t>(s.bytes()).subspan(static_cast<std::size_t>(192 + tuning)), &written)
+                      .ok());
+      tuning += written;
+    }
+    return s;
+  };
+  struct Case {
+    std::string name;
+    std::vector<Area> lower, upper;
+    int mode = 0;
+    bool floppy = false; // a disk image with its operating system
+  };
+  const std::vector<Case> cases{
+      {"one area each", {{3000, 0}}, {{3000, 0}}},
+      {"tuned areas", {{2000, 30}, {2400, -40}}, {{2600, -20}, {2200, 45}}},
+      {"tuned down", {{3000, -100}}, {{3000, -100}}},
+      {"tuned up", {{3000, 100}}, {{2000, 150}, {2000, -160}}},
+      {"full sounds", {{56000, -100}}, {{56000, -100}}},
+      {"floppy image", {{3000, 0}}, {{3000, -100}}, 0, true},
+      {"solo", {{3000, -100}, {3000, 0}}, {{3000, -100}, {3000, 60}}, 1},
+      {"not transposed", {{3000, -100}, {3000, 0}}, {{3000, -100}, {3000, 60}}, 2},
+      {"full areas", {{28000, -100}, {28000, 100}}, {{28000, -100}, {28000, 100}}},
+      {"many areas", {{1200, 0}, {1300, 10}, {1400, -10}}, {{1200, 0}, {1300, 0}, {1400, 0}, {1500, 0}}}};
+  // Every area count at the ends of its tuning range, and half a
+  // semitone away, where an original key moves by one.
+  std::vector<Case> all = cases;
+  for (int n : {1, 2, 3, 4, 6}) {
+    int lo = 0, hi = 0;
+    GetEmuITuningLimits(n, &lo, &hi);
+    for (int cents : {lo, hi, -51, 51}) {
+      const std::vector<Area> areas(static_cast<std::size_t>(n), {6000 / n, cents});
+      all.push_back({Format("%d areas at %d cents", n, cents), areas, areas});
+    }
+  }
+  for (std::size_t c = 0; c < all.size(); ++c) {
+    const Case& t = all[c];
+    const std::string folder = Format("E1_%zu", c);
+    ASSERT_TRUE(drive_->MakeHostFolder("QORV/" + folder));
+    std::vector<std::uint8_t> bytes = MakeEmu1Bank(sound(t.lower, t.mode), sound(t.upper, t.mode));
+    if (t.floppy) bytes = MakeEmu1Image(bytes, MakeEmu1Os(0x0123));
+    ASSERT_TRUE(drive_->WriteHostFile("QORV/" + folder + "/SRC.EMU", std::string(bytes.begin(), bytes.end())));
+    const std::unique_ptr<Loaded> emu1 =
+        Load(kSamplerEmulatorI, folder, "SRC.EMU", t.floppy ? kImageTypeEmuIFloppyImage : kImageTypeNotChosen);
+    ASSERT_TRUE(emu1->result.ok()) << t.name << ": " << emu1->result.text;
+    const std::vector<double> source = KeyPitches(*emu1);
+    ResultRecord r;
+    const std::vector<std::string> made = ConvertAsProcess(kSamplerEmulatorI, emu1.get(), nullptr, kSamplerEmulatorII, folder + "_2", &r);
+    ASSERT_TRUE(r.ok() && !made.empty()) << t.name << ": " << r.text;
+    const std::unique_ptr<Loaded> eii = Load(kSamplerEmulatorII, folder + "_2", made.front());
+    ASSERT_TRUE(eii->result.ok()) << t.name << ": " << eii->result.text;
+    const std::vector<double> played = KeyPitches(*eii);
+    int keys = 0;
+    for (int k = 0; k < kPresetKeyCount; ++k) {
+      const double want = source[static_cast<std::size_t>(k)], got = played[static_cast<std::size_t>(k)];
+      if (want <= 0) continue;
+      ++keys;
+      EXPECT_GT(got, 0) << t.name << ": key " << k << " plays nothing";
+      if (got > 0) {
+        EXPECT_LE(std::abs(1200 * std::log2(got / want)), 20)
+            << t.name << ": key " << k << " plays " << got << " Hz for " << want << " ("
+            << 1200 * std::log2(got / want) << " cents)";
+      }
+    }
+    EXPECT_EQ(keys, 49) << t.name << ": the keys of both sounds play";
+  }
 }
 
 // A sine on an Emax bank's key area, converted to Akai sample and program
