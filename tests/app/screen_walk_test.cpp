@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <set>
 #include <span>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -854,12 +855,30 @@ TEST_F(ConversionWalkTest, ASetOfEmulatorIIIBankFilesReplacesNoFileOfTheFolder) 
       reports.push_back(text);
     }
   ASSERT_EQ(reports.size(), 2u);
+  std::set<std::string> named;
+  for (const std::string& report : reports) {
+    std::size_t files = 0;
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);) {
+      const std::size_t start = line.find_first_not_of(' ');
+      const std::string name = start == std::string::npos ? "" : line.substr(start);
+      if (name.size() <= extension.size() + 1 || name.compare(name.size() - extension.size() - 1,
+                                                              extension.size() + 1, "." + extension) != 0)
+        continue;
+      ++files;
+      const std::string path = (std::filesystem::path(drive.hostRoot()) / "Images" / name).string();
+      EXPECT_TRUE(named.insert(name).second) << name << " is named by both runs\n" << report;
+      EXPECT_EQ(before.count(path), 0u) << name << " was there before";
+      EXPECT_EQ(after.count(path), 1u) << name << " was not made";
+    }
+    // A set of banks, not one bank.
+    EXPECT_GE(files, 2u) << report;
+  }
   std::size_t made = 0;
   for (const auto& [path, bytes] : after)
     if (before.count(path) == 0) ++made;
-  // At least two banks per run, none written over another.
-  EXPECT_GE(made, 4u) << reports[0] << reports[1];
-  EXPECT_EQ(made % 2, 0u) << reports[0] << reports[1];
+  // Each run made the files its report names, and no other.
+  EXPECT_EQ(made, named.size()) << reports[0] << reports[1];
   EXPECT_EQ(drive.ReadHostFile("Images/MANY_2." + extension), own);
 }
 
