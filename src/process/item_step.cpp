@@ -551,6 +551,9 @@ EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth
       return current;
     }
   }
+  // The later parts of the set are named by the prefix settled here: the
+  // free one found or the user's, never the proposal that may be taken.
+  if (settledHere && !single) w.prefix = proposal.baseName + proposal.suffix;
   r = AppendNameSuffixes(ctx, &proposal, StepSuffixPlan(c, w), nullptr);
   if (!r.ok()) {
     Fail(w, r);

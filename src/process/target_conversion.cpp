@@ -10,12 +10,14 @@
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "files/conversion_report_name.h"
+#include "files/unique_names.h"
 #include "internal/marking_passes.h"
 #include "internal/numbered_names.h"
 #include "internal/sample_wav_lists.h"
 #include "internal/sf2/sf2_placeholders.h"
 #include "internal/target_names.h"
 #include "prefs/naming_prefs.h"
+#include "process/step_family_traits.h"
 #include "records/sampler_family.h"
 #include "reports/construction_translation_report.h"
 #include "screen/event_types.h"
@@ -64,6 +66,62 @@ void SetTargetNaming(CallContext& ctx, const TargetConversionRequest& request, T
   w.naming.firstNumber = 1;
   w.naming.alwaysNumber = request.conversionKind == 1 && request.lastKind == 1 ? 0 : 1;
   w.naming.targetImageType = s.targetImageType;
+}
+
+// The files of the banks a translation named by numbering the target's
+// base name ("NAME_1.EXT", "NAME_2.EXT" ...). Only the item's own name was
+// made free before the translation knew how many banks it makes: when a
+// member of the set is taken, the whole set moves on to the next free base
+// name, numbered as a single target file is, so that no file is replaced.
+ResultRecord KeepTargetFileSetNew(CallContext& ctx, const TargetConversionRequest& request,
+                                  TargetConversionWork& w) {
+  if (request.conversionKind != 1 || request.lastKind != 1) return InitResultRecord();
+  // A sound of a two-sound image may go into an image that exists on purpose.
+  if (StepFamilyTraitsOf(w.targetSamplerType).twoSounds) return InitResultRecord();
+  const std::string base = w.naming.baseName;
+  const std::string tail = "." + w.naming.extension;
+  std::vector<LocationRecord*> files;
+  for (EiiiBank& b : w.eiiiBanks)
+    if (BankRecord* h = b.header.get(); h != nullptr)
+      for (LocationRecord& l : h->locations) files.push_back(&l);
+  for (BankRecord& b : w.banks)
+    for (LocationRecord& l : b.locations) files.push_back(&l);
+  std::vector<std::string> suffixes;
+  bool numbered = false;
+  for (const LocationRecord* l : files) {
+    const std::string& name = l->name;
+    // A file named otherwise was settled by the item itself.
+    if (name.size() < base.size() + tail.size() || name.compare(0, base.size(), base) != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+      return InitResultRecord();
+    suffixes.push_back(name.substr(base.size(), name.size() - base.size() - tail.size()));
+    if (!suffixes.back().empty()) numbered = true;
+  }
+  if (!numbered) return InitResultRecord();
+  FileNameRecord record = request.targetName;
+  record.baseName = base;
+  record.suffix.clear();
+  record.numberPending = 0;
+  record.folder = w.naming.folder;
+  record.extension = w.naming.extension;
+  ComposeFileRecordNames(ctx, &record);
+  FileNameRecord unique;
+  int found = 0;
+  ResultRecord r = MakeUniqueFileSetName(ctx, record, {.checkWhere = 0}, static_cast<int>(suffixes.size()),
+                                         suffixes, &unique, &found);
+  if (!r.ok()) return r;
+  if (found != 1)
+    return MakeResult(1580, 'E',
+                      "It's not possible to determine a prefix that will result in unique file names. You may "
+                      "have to clean up the destination folder or change the folder in the Preferences menu.");
+  const std::string freeBase = unique.baseName + unique.suffix;
+  if (freeBase == base) return r;
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    files[k]->name = freeBase + suffixes[k] + tail;
+    files[k]->fullPath = w.naming.folder + files[k]->name;
+  }
+  w.naming.baseName = freeBase;
+  return r;
 }
 
 // What a translation produced, by number, name and place; the names stored
@@ -318,6 +376,7 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
     progressStart += w.progress.progressShare;
     progressAmount -= w.progress.progressShare;
   }
+  if (r.ok()) r = KeepTargetFileSetNew(ctx, request, w);
   ProducedBanks produced;
   if (r.ok()) produced = RecordProducedBanks(ctx, w);
 

@@ -8,10 +8,13 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <set>
 #include <span>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -812,6 +815,102 @@ TEST_F(FloppyMenuJobsTest, TheNextDiskOfASeriesIsReadOnceEnterIsPressed) {
   }
   EXPECT_EQ(itemReports, 2) << names;
   EXPECT_GE(made.count("WAV") ? made.at("WAV") : 0, 2) << names;
+}
+
+// The files below the folder whose extension is the given one, with their bytes.
+std::map<std::string, std::string> FilesWithExtension(const std::string& root, const std::string& extension) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    std::string ext = entry.path().extension().string();
+    for (char& ch : ext) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    if (ext != "." + extension) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[entry.path().string()].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return files;
+}
+
+// A SoundFont of more presets and samples than an Emulator III bank holds
+// becomes a set of bank files. Converted twice into one folder, with a file
+// of the user's own under a name of the set, it replaces no file: each run
+// makes a set of its own.
+TEST_F(ConversionWalkTest, ASetOfEmulatorIIIBankFilesReplacesNoFileOfTheFolder) {
+  CallContext& ctx = app.ctx;
+  sf2test::BankBuilder sf2;
+  sf2.bank.header.name = "MANY";
+  for (int k = 0; k < 120; ++k) {
+    const int sample = sf2.Sample(Format("S%d", k), 400, 100, 300);
+    const int instrument = sf2.Instrument(Format("I%d", k));
+    sf2.InstrumentZone({{43, 36, 96}, {53, sample}});
+    sf2.Preset(Format("P%d", k), k);
+    sf2.PresetZone({{41, instrument}});
+  }
+  Put("MANY.SF2", sf2test::Image(ctx, sf2.Finish(ctx)));
+  std::string extension;
+  ASSERT_TRUE(
+      GetFileExtensionsOfVariant(ctx, GetSamplerBankImageType(ctx, kSamplerEmulatorIII), 0, 0, extension).ok());
+  const std::string own = "a bank file of the user's own";
+  ASSERT_TRUE(drive.WriteHostFile("Images/MANY_2." + extension, own));
+  const std::map<std::string, std::string> before = FilesWithExtension(drive.hostRoot(), extension);
+
+  std::vector<ConversionWalker::Step> steps;
+  for (int run = 0; run < 2; ++run) {
+    steps.push_back({"Manage SOUNDFONT2 Files", "Manage SOUNDFONT2 Files", ""});
+    steps.push_back({"MANY", "MANY", "\r"});
+    steps.push_back({"Convert to Other Sampler Format", "Convert to Other Sampler Format", ""});
+    steps.push_back({"SELECT TARGET SAMPLER FORMAT", "Convert to EMULATOR-III Sampler Format", ""});
+    steps.push_back({"FILE/DISK TYPE", "", "1"});
+    steps.push_back({"(BATCH)", "", "01\r"});
+    steps.push_back({"SELECT TARGET FOLDER", "", "u"});
+    steps.push_back({"REPORT: ", "", "\x1b"});
+    steps.push_back({"6.  Preferences", "", "", true});
+  }
+  ConversionWalker walk(console, "bank file sets", steps);
+  RunMainLoop(app);
+  ASSERT_TRUE(walk.Done());
+
+  const std::map<std::string, std::string> after = FilesWithExtension(drive.hostRoot(), extension);
+  // Every file that was there is there with its bytes.
+  for (const auto& [path, bytes] : before) {
+    ASSERT_EQ(after.count(path), 1u) << path;
+    EXPECT_EQ(after.at(path), bytes) << path << " was replaced";
+  }
+  // Each report names the files of its run; the two runs name none alike
+  // and none of the files that were there before.
+  std::vector<std::string> reports;
+  for (const std::vector<std::string>& screen : walk.seen)
+    if (ScreenHas(screen, "REPORT: ")) {
+      std::string text;
+      for (const std::string& row : screen) text += row + "\n";
+      reports.push_back(text);
+    }
+  ASSERT_EQ(reports.size(), 2u);
+  std::set<std::string> named;
+  for (const std::string& report : reports) {
+    std::size_t files = 0;
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);) {
+      const std::size_t start = line.find_first_not_of(' ');
+      const std::string name = start == std::string::npos ? "" : line.substr(start);
+      if (name.size() <= extension.size() + 1 || name.compare(name.size() - extension.size() - 1,
+                                                              extension.size() + 1, "." + extension) != 0)
+        continue;
+      ++files;
+      const std::string path = (std::filesystem::path(drive.hostRoot()) / "Images" / name).string();
+      EXPECT_TRUE(named.insert(name).second) << name << " is named by both runs\n" << report;
+      EXPECT_EQ(before.count(path), 0u) << name << " was there before";
+      EXPECT_EQ(after.count(path), 1u) << name << " was not made";
+    }
+    // A set of banks, not one bank.
+    EXPECT_GE(files, 2u) << report;
+  }
+  std::size_t made = 0;
+  for (const auto& [path, bytes] : after)
+    if (before.count(path) == 0) ++made;
+  // Each run made the files its report names, and no other.
+  EXPECT_EQ(made, named.size()) << reports[0] << reports[1];
+  EXPECT_EQ(drive.ReadHostFile("Images/MANY_2." + extension), own);
 }
 
 } // namespace

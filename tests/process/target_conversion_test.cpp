@@ -10,6 +10,7 @@
 #include "app/program_wiring.h"
 #include "base/format.h"
 #include "base/service_registry.h"
+#include "catalogue/conversion_catalogue.h"
 #include "catalogue/image_types.h"
 #include "platform/testing/temp_drive.h"
 #include "prefs/working_folders.h"
@@ -282,6 +283,64 @@ TEST_F(TargetConversionTest, AReportNameThatCanNotBeMadeLeavesTheConversionSucce
   const ResultRecord r = Convert(kSamplerSoundFont);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(request.reportNamed, 0);
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+// Banks named by numbering the target's base name, as the translations name
+// them; a member of the set that is taken moves the whole set on to the next
+// free base name, and what the conversion hands on names the files written.
+TEST_F(TargetConversionTest, ASetOfBankFilesWithATakenMemberMovesOnToAFreeBaseName) {
+  struct Case {
+    bool taken;
+    std::vector<std::string> written;
+  };
+  const std::vector<Case> cases{{false, {"PIANO_01_1.EB3", "PIANO_01_2.EB3"}},
+                                {true, {"PIANO_01__1.EB3", "PIANO_01__2.EB3"}}};
+  ASSERT_TRUE(drive().MakeHostFolder("Out"));
+  request.targetName.extension = "EB3";
+  request.settings.targetSamplerType = kSamplerEmulatorIII;
+  request.settings.targetImageType = GetSamplerBankImageType(ctx, kSamplerEmulatorIII);
+  for (const Case& c : cases) {
+    if (c.taken) {
+      ASSERT_TRUE(drive().WriteHostFile("Out/PIANO_01_2.EB3", "the user's own"));
+    }
+    std::vector<std::string> written;
+    TargetConversionCalls calls = Doubles();
+    calls.Translate = [&](CallContext& cc, TargetConversionWork& w) {
+      for (int k = 1; k <= 2; ++k) {
+        EiiiBank e;
+        BankRecord h;
+        h.name = "PIANO";
+        h.bankNumber = k;
+        LocationRecord l = NewLocation(cc);
+        l.name = Format("%s_%d.%s", w.naming.baseName.c_str(), k, w.naming.extension.c_str());
+        l.fullPath = w.naming.folder + l.name;
+        h.locations = {l};
+        e.header.Set(h);
+        w.eiiiBanks.push_back(e);
+      }
+      w.count = 2;
+      return InitResultRecord();
+    };
+    calls.Write = [&](CallContext&, TargetConversionWork& w) {
+      for (const EiiiBank& e : w.eiiiBanks) {
+        const LocationRecord& l = e.header.get()->locations.front();
+        written.push_back(l.name);
+        EXPECT_EQ(l.fullPath, drive().Win("Out\\") + l.name);
+      }
+      return InitResultRecord();
+    };
+    ASSERT_TRUE(ConvertToTargetSampler(ctx, 0, request, {.progressShare = 1000}, calls).ok());
+    EXPECT_EQ(written, c.written) << c.taken;
+    ASSERT_EQ(request.bankLocations.size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) EXPECT_EQ(request.bankLocations[k].name, c.written[k]);
+  }
+  EXPECT_EQ(drive().ReadHostFile("Out/PIANO_01_2.EB3"), "the user's own");
 }
 
 } // namespace
