@@ -66,6 +66,19 @@ void CloseContextMedium(CallContext& ctx, BankReadingContext& context, const Det
   context.indexLoaded = 0;
 }
 
+// The size of a file that is read whole: under 4 GB, or 2599.
+ResultRecord GetWholeFileSize(CallContext& ctx, const LocationRecord& location, BankReadingContext* open,
+                              const DetailTextRecord& words, std::uint32_t* low, std::uint32_t* high) {
+  int fits = 0;
+  ResultRecord r = GetLocationSize(ctx, &location, "", nullptr, 0, open, low, high, &fits);
+  if (!r.ok()) return r;
+  if (fits == 0 || *high != 0)
+    return MakeResult(2599, 'E',
+                      Format("The size of %s %s is too large, QORV can't process this image. Reasoncode is %u.%d",
+                             words.noun.c_str(), words.taggedName.c_str(), *low, static_cast<int>(*high)));
+  return r;
+}
+
 } // namespace
 
 void InitBankRenameRequest(CallContext& ctx, BankRenameRequest* request) {
@@ -188,13 +201,8 @@ ResultRecord RenameBankInImage(CallContext& ctx, BankRenameRequest request, Bank
     if (!byClusters) {
       // A bank file is replaced whole: a failure leaves the old file.
       std::uint32_t low = 0, high = 0;
-      int fits = 0;
-      r = GetLocationSize(ctx, &loc, "", nullptr, 0, open, &low, &high, &fits);
+      r = GetWholeFileSize(ctx, loc, open, words, &low, &high);
       if (!r.ok()) return r;
-      if (fits == 0 || high != 0)
-        return MakeResult(2599, 'E',
-                          Format("The size of %s %s is too large, QORV can't process this image. Reasoncode is %u.%d",
-                                 words.noun.c_str(), words.taggedName.c_str(), low, static_cast<int>(high)));
       std::vector<std::uint8_t> file(std::max<std::uint32_t>(low, 512), 0);
       if (low > 0) r = ReadLocationRange(ctx, loc.imageType, loc.fullPath, &loc.addressScheme, open, 0, low - 1, file);
       if (!r.ok()) return r;
@@ -227,13 +235,8 @@ ResultRecord RenameBankInImage(CallContext& ctx, BankRenameRequest request, Bank
   if (BankFileTraitsOf(request.samplerType).renamedInFile) {
     const std::uint64_t expected = static_cast<std::uint64_t>(request.sf2Header.riffSize) + 8;
     std::uint32_t low = 0, high = 0;
-    int fits = 0;
-    r = GetLocationSize(ctx, &loc, "", nullptr, 0, open, &low, &high, &fits);
+    r = GetWholeFileSize(ctx, loc, open, words, &low, &high);
     if (!r.ok()) return r;
-    if (fits == 0 || high != 0)
-      return MakeResult(2599, 'E',
-                        Format("The size of %s %s is too large, QORV can't process this image. Reasoncode is %u.%d",
-                               words.noun.c_str(), words.taggedName.c_str(), low, static_cast<int>(high)));
     // A file that changed since it was listed is the user's: refuse it, do not end the program.
     if (low != expected)
       return MakeResult(2600, 'E',
