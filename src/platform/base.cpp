@@ -121,6 +121,13 @@ void WatchInterruptSignals(void (*signalSafeCleanup)()) {
     sa.sa_flags = 0; // no restart: a waiting key read wakes up
     sigaction(sig, &sa, nullptr);
   }
+  // A parent may start us with these blocked (the mask is inherited):
+  // they would never arrive, and the program could not be stopped.
+  sigset_t watched;
+  sigemptyset(&watched);
+  sigaddset(&watched, SIGINT);
+  sigaddset(&watched, SIGTERM);
+  sigprocmask(SIG_UNBLOCK, &watched, nullptr);
 }
 
 void ThrowIfInterrupted() {

@@ -140,6 +140,13 @@ public:
     if (pid_ == 0) {
       if (chdir(folder.c_str()) != 0) _exit(120);
       setenv("TERM", "xterm", 1);
+      // Started as some shells and runners start it: the stop signals
+      // blocked in the inherited mask.
+      sigset_t blocked;
+      sigemptyset(&blocked);
+      sigaddset(&blocked, SIGINT);
+      sigaddset(&blocked, SIGTERM);
+      sigprocmask(SIG_BLOCK, &blocked, nullptr);
       execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
       _exit(121);
     }
