@@ -354,6 +354,23 @@ ResultRecord ReadTemporaryFileRange(CallContext& ctx, const LocationRecord& sour
                          bytesRead, {TemporaryRangeMessage, "", path});
 }
 
+ResultRecord ReadAssembledFile(CallContext& ctx, ImageType imageType, const std::string& path,
+                               const AddressScheme* scheme, std::vector<std::uint8_t>& out) {
+  const auto cut = [&] {
+    return MakeResult(123, 'E', Format("Problem reading temporary file %s. Reasoncode is %u.%s", path.c_str(), 38u, ""));
+  };
+  std::uint32_t low = 0, high = 0;
+  int fits = 0;
+  ResultRecord r = GetFileSizeChecked(ctx, nullptr, path, scheme, 1, &low, &high, &fits);
+  if (!r.ok()) return r;
+  if (fits != 1 || low == 0) return cut();
+  out.assign(low, 0);
+  std::uint64_t got = 0;
+  r = ReadFileRange(ctx, imageType, path, scheme, 0, low - 1u, out, &got);
+  if (r.ok() && got != low) return cut();
+  return r;
+}
+
 ResultRecord GetFileSizeChecked(CallContext& ctx, const LocationRecord* location,
                                 std::string_view path, const AddressScheme* scheme, int usePath,
                                 std::uint32_t* sizeLow, std::uint32_t* sizeHigh, int* fits32) {

@@ -124,6 +124,11 @@ ResultRecord ReadLocationRange(CallContext& ctx, ImageType imageType, std::strin
                                std::uint64_t first, std::uint64_t last,
                                std::span<std::uint8_t> buffer, std::uint64_t* bytesRead = nullptr);
 
+// Reads a whole file QORV put together (or rebuilds) into `out`, sized as it
+// is now; an empty file or one that ends before its size is 123 'E'.
+ResultRecord ReadAssembledFile(CallContext& ctx, ImageType imageType, const std::string& path,
+                               const AddressScheme* scheme, std::vector<std::uint8_t>& out);
+
 // The path of a location's temporary copy "<Temp>name_t<number>_.tmp".
 std::string GetTemporaryCopyPath(CallContext& ctx, const LocationRecord& source,
                                  std::int8_t number);

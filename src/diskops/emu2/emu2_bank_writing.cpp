@@ -60,21 +60,6 @@ bool LocationExists(CallContext& ctx, const LocationRecord& location) {
   return r.ok() && notUsable == 0;
 }
 
-ResultRecord ReadWholeFile(CallContext& ctx, const std::string& path, std::vector<std::uint8_t>* out) {
-  std::uint32_t low = 0, high = 0;
-  int fits = 0;
-  ResultRecord r = GetFileSizeChecked(ctx, nullptr, path, nullptr, 1, &low, &high, &fits);
-  if (!r.ok()) return r;
-  if (fits != 1 || low == 0)
-    return MakeResult(123, 'E', Format("Problem reading temporary file %s. Reasoncode is %u.%s", path.c_str(), 38u, ""));
-  out->assign(low, 0);
-  std::uint64_t got = 0;
-  r = ReadFileRange(ctx, kImageTypeNone, path, nullptr, 0, low - 1u, *out, &got);
-  if (r.ok() && got != low)
-    r = MakeResult(123, 'E', Format("Problem reading temporary file %s. Reasoncode is %u.%s", path.c_str(), 38u, ""));
-  return r;
-}
-
 } // namespace
 
 ResultRecord WriteEiiDataRange(CallContext& ctx, LocationRecord target, int mode, std::uint64_t first,
@@ -204,11 +189,11 @@ ResultRecord CopyEiiBankFile(CallContext& ctx, LocationRecord source, int source
   work.fullPath = CompleteHostPath(ctx, GetTemporaryCopyPath(ctx, target, kEiiImageAssemblyFile));
   std::vector<std::uint8_t> file;
   if (keep) {
-    r = ReadWholeFile(ctx, targetPath, &file);
+    r = ReadAssembledFile(ctx, kImageTypeNone, targetPath, nullptr, file);
     if (r.ok()) r = plat::SafeReplaceFile(ctx, work.fullPath, file);
   }
   if (r.ok()) r = CopyEiiImageData(ctx, source, kDataBank, work, kDataBank, keep ? 0 : 1);
-  if (r.ok()) r = ReadWholeFile(ctx, work.fullPath, &file);
+  if (r.ok()) r = ReadAssembledFile(ctx, kImageTypeNone, work.fullPath, nullptr, file);
   if (r.ok()) r = plat::SafeReplaceFile(ctx, targetPath, file);
   (void)DeleteFileChecked(ctx, work.fullPath); // a leftover of this call only; the outcome is in r
   return r;
@@ -250,7 +235,7 @@ ResultRecord WriteEiiBank(CallContext& ctx, const BankRecord* bank, const WavRec
   if (r.ok())
     r = WriteEiiDataRange(ctx, work, 2, kEiiFloppyBankStart, kEiiFloppyBankStart + image.size() - 1, image);
   std::vector<std::uint8_t> file;
-  if (r.ok()) r = ReadWholeFile(ctx, work.fullPath, &file);
+  if (r.ok()) r = ReadAssembledFile(ctx, kImageTypeNone, work.fullPath, nullptr, file);
   if (r.ok()) r = plat::SafeReplaceFile(ctx, CompleteHostPath(ctx, target.fullPath), file);
   (void)DeleteFileChecked(ctx, work.fullPath);
   return r;

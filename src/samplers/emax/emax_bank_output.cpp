@@ -91,14 +91,8 @@ ResultRecord WriteEmaxBank(CallContext& ctx, const BankRecord* bank, LocationRec
   work.fullPath = CompleteHostPath(ctx, GetTemporaryCopyPath(ctx, target, kBankAssemblyFile));
   r = WriteBankParts(ctx, *bank, work, wavs, sequenceFile, seFile);
   if (r.ok()) {
-    const std::int64_t size = HostFileSize(work.fullPath);
-    std::vector<std::uint8_t> file(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)), 0);
-    std::uint64_t got = 0;
-    if (!file.empty())
-      r = ReadFileRange(ctx, target.imageType, work.fullPath, &work.addressScheme, 0, file.size() - 1, file, &got);
-    if (r.ok() && (size <= 0 || got != file.size()))
-      r = MakeResult(123, 'E', Format("Problem reading temporary file %s. Reasoncode is %u.%s", work.fullPath.c_str(),
-                                      38u, ""));
+    std::vector<std::uint8_t> file;
+    r = ReadAssembledFile(ctx, target.imageType, work.fullPath, &work.addressScheme, file);
     if (r.ok()) r = plat::SafeReplaceFile(ctx, CompleteHostPath(ctx, target.fullPath), file);
   }
   if (HostFileSize(work.fullPath) >= 0) (void)plat::DeleteFileA(work.fullPath);
