@@ -274,4 +274,20 @@ bool HoldsOnlyZeroBytes(CallContext& ctx, const std::string& path) {
   return blank;
 }
 
+plat::BOOL ReadWholeMedium(CallContext& ctx, plat::HANDLE file, MediumHandle& plain, std::vector<std::uint8_t>& bytes) {
+  std::int64_t size = 0;
+  if (GetMediumSize(ctx, file, &size, &plain) == plat::FALSE) return plat::FALSE;
+  if (size < 0 || size >= (std::int64_t{1} << 32)) return plat::FailWith(plat::ERROR_DISK_FULL);
+  bytes.assign(static_cast<std::size_t>(size), 0);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    plat::DWORD got = 0;
+    const auto want = static_cast<plat::DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
+    if (ReadMedium(ctx, file, bytes.data() + done, want, &got, nullptr, &plain) == plat::FALSE) return plat::FALSE;
+    if (got == 0) return plat::FailWith(plat::ERROR_HANDLE_EOF);
+    done += got;
+  }
+  return plat::TRUE;
+}
+
 } // namespace qorv

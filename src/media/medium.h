@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/call_context.h"
 #include "media/medium_handle.h"
@@ -39,6 +40,11 @@ plat::DWORD SetMediumPointer(CallContext& ctx, plat::HANDLE osHandle, plat::LONG
                              MediumHandle* handle);
 plat::BOOL GetMediumSize(CallContext& ctx, plat::HANDLE osHandle, std::int64_t* size,
                          MediumHandle* handle);
+
+// Reads a whole medium through a handle opened at its start:
+// FALSE with the error in the last error (38 when it ends early).
+plat::BOOL ReadWholeMedium(CallContext& ctx, plat::HANDLE osHandle, MediumHandle& handle,
+                           std::vector<std::uint8_t>& bytes);
 
 // True when the medium at `path` holds bytes and every one of them is zero:
 // it has no format, whatever its size suggests. Media larger than 4 MB, and

@@ -64,24 +64,6 @@ plat::HANDLE OpenForWriting(CallContext& ctx, const LocationRecord& location, Me
                             plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, medium);
 }
 
-// Reads a whole plain file through an open handle: FALSE with the error in
-// the last error (38 when it ends early).
-plat::BOOL ReadWholeFile(CallContext& ctx, plat::HANDLE file, MediumHandle& plain, std::vector<std::uint8_t>& bytes) {
-  std::int64_t size = 0;
-  if (GetMediumSize(ctx, file, &size, &plain) == plat::FALSE) return plat::FALSE;
-  if (size < 0 || size >= (std::int64_t{1} << 32)) return plat::FailWith(plat::ERROR_DISK_FULL);
-  bytes.assign(static_cast<std::size_t>(size), 0);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    plat::DWORD got = 0;
-    const auto want = static_cast<plat::DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
-    if (ReadMedium(ctx, file, bytes.data() + done, want, &got, nullptr, &plain) == plat::FALSE) return plat::FALSE;
-    if (got == 0) return plat::FailWith(plat::ERROR_HANDLE_EOF);
-    done += got;
-  }
-  return plat::TRUE;
-}
-
 // A block whose number equals a map marker or does not fit 16 bits.
 bool BlockNumberUsable(std::uint64_t block) {
   return block != kAkaiMapHeader && block != kAkaiMapLast && block < 0x10000;
@@ -211,7 +193,7 @@ plat::HANDLE OpenAkaiVolumeForWriting(CallContext& ctx, const LocationRecord& lo
   const plat::HANDLE file = OpenMedium(ctx, location.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, 1, nullptr,
                                        plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &plain);
   if (file == plat::INVALID_HANDLE_VALUE) return file;
-  const bool read = ReadWholeFile(ctx, file, plain, writing.image) != plat::FALSE;
+  const bool read = ReadWholeMedium(ctx, file, plain, writing.image) != plat::FALSE;
   const plat::DWORD error = read ? 0 : plat::GetLastError();
   // Only read: how its close went tells nothing about the volume.
   (void)CloseMedium(ctx, file, &plain);
