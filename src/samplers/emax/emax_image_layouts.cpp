@@ -29,8 +29,9 @@ constexpr std::size_t kMemoryBytes = 524288;
 
 constexpr unsigned kEndOfFile = 38;
 
-// A whole file of the layout; a shorter one is a read failure.
-ResultRecord ReadWholeFile(CallContext& ctx, ImageType imageType, const LocationRecord& from, std::vector<std::uint8_t>& in) {
+// The bytes of a fixed-size layout from the file start; a shorter file is a
+// read failure.
+ResultRecord ReadLayoutBytes(CallContext& ctx, ImageType imageType, const LocationRecord& from, std::vector<std::uint8_t>& in) {
   std::uint64_t got = 0;
   ResultRecord r = ReadFileRange(ctx, imageType, from.fullPath, &from.addressScheme, 0, in.size() - 1, in, &got);
   if (r.ok() && got < in.size()) {
@@ -66,7 +67,7 @@ ResultRecord ConvertSd4emaxToEmaxutil(CallContext& ctx, int mode, BankHeader* ba
                              0, 1));
   const LocationRecord& from = alone ? *source : bank->locations[0];
   std::vector<std::uint8_t> in(kSd4emaxFileBytes, 0);
-  ResultRecord r = ReadWholeFile(ctx, kImageTypeEmaxISounddesigner, from, in);
+  ResultRecord r = ReadLayoutBytes(ctx, kImageTypeEmaxISounddesigner, from, in);
   if (!r.ok()) return r;
   const std::string text = Format("emaxutil v1.1 Fri Mar 19 13:31:05 1993%c", 10);
   std::vector<std::uint8_t> out(text.begin(), text.end());
@@ -90,7 +91,7 @@ ResultRecord ConvertEmaxutilToSd4emax(CallContext& ctx, BankHeader* bank, Locati
                              0, 1));
   const LocationRecord& from = bank->locations[0];
   std::vector<std::uint8_t> in(kEmaxutilImageBytes, 0);
-  ResultRecord r = ReadWholeFile(ctx, kImageTypeEmaxIEmx, from, in);
+  ResultRecord r = ReadLayoutBytes(ctx, kImageTypeEmaxIEmx, from, in);
   if (!r.ok()) return r;
   std::vector<std::uint8_t> out(in.begin() + kTextBytes, in.begin() + kTextBytes + kBlockBytes);
   out.insert(out.end(), 8, 0);
