@@ -1,0 +1,178 @@
+// The jobs that a family's disk and image-file menus start, each run to its
+// end through the screens on a medium holding one bank: each processes its
+// item once, makes one output per item and one report per run, and comes
+// back to the menu it was started from.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/main_loop.h"
+#include "app/program_entry.h"
+#include "app_test_support.h"
+#include "emax_floppy_fixture.h"
+#include "platform/config.h"
+#include "platform/raw_device.h"
+#include "platform/testing/wave_capture.h"
+#include "screen_walker.h"
+
+namespace qorv::menujobs {
+namespace {
+
+using apptest::ConversionWalker;
+using Step = ConversionWalker::Step;
+
+// What the drive holds when a job starts.
+enum class Medium {
+  kEmaxIFloppy,   // an Emax-I floppy with one bank in drive B
+  kEmaxIIFloppy,  // an Emax II floppy with one bank in drive B
+};
+
+struct MenuJob {
+  std::string name;
+  Medium medium;
+  std::vector<std::string> menus; // from the main menu to the job's menu
+  std::string entry;              // the job's line of that menu
+  std::vector<Step> steps;        // after the entry, up to the report
+  std::map<std::string, int> made; // the outputs by extension
+  int played = 0;                  // samples heard
+  bool series = false;             // a floppy series: the next-disk screen ends it
+  std::string menuBack;            // a line of the job's menu
+  int reports = 1;                 // report files of the run
+};
+
+class MenuJobTest : public apptest::AppTest, public ::testing::WithParamInterface<MenuJob> {
+protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    ASSERT_EQ(StartApplication(app), StartOutcome::kReady);
+    plat::InstallRawDeviceHooks();
+    plat::testing::ResetWaveCapture();
+  }
+  void TearDown() override {
+    app.log.reset();
+    app.ctx.logFile = nullptr;
+    AppTest::TearDown();
+  }
+  void PutFloppy(const std::vector<std::uint8_t>& disk) {
+    ASSERT_TRUE(drive.WriteHostFile("b.img", std::string(disk.begin(), disk.end())));
+    plat::DriveMapping m;
+    std::vector<std::string> unused;
+    ASSERT_TRUE(plat::ParseDriveValue('B', "floppy:" + drive.Host("b.img") + ",driver", "/", m, unused));
+    plat::testing::MapDrive(m);
+  }
+  void Put(Medium medium) {
+    switch (medium) {
+    case Medium::kEmaxIFloppy: PutFloppy(apptest::EmaxIFloppyWithBank()); break;
+    case Medium::kEmaxIIFloppy: PutFloppy(apptest::EmaxIFloppyWithBank(1, kSamplerCodeEmaxII)); break;
+    }
+  }
+  ApplicationState app;
+};
+
+TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
+  const MenuJob& job = GetParam();
+  Put(job.medium);
+  std::vector<Step> steps;
+  for (const std::string& menu : job.menus) steps.push_back({menu, menu, ""});
+  if (job.medium == Medium::kEmaxIFloppy || job.medium == Medium::kEmaxIIFloppy) steps.push_back({"CURRENT DRIVE", "", "1\r"});
+  steps.push_back({job.entry, job.entry, ""});
+  for (const Step& s : job.steps) steps.push_back(s);
+  if (job.series) steps.push_back({"PLEASE INSERT THE NEXT", "", "\x1b"});
+  if (job.reports > 0) steps.push_back({"REPORT: ", "", "\x1b"});
+  steps.push_back({job.menuBack, "", ""});
+
+  const std::set<std::string> before = apptest::FilesUnder(drive.hostRoot());
+  ConversionWalker walk(console, job.name, steps);
+  try {
+    RunMainLoop(app);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  }
+  std::string problems;
+  for (const std::string& p : walk.problems) problems += p + "\n";
+  EXPECT_TRUE(walk.problems.empty()) << walk.screens << " screens\n" << problems;
+  EXPECT_TRUE(walk.Done());
+
+  std::map<std::string, int> made;
+  std::string names;
+  int reports = 0;
+  for (const std::string& f : apptest::FilesUnder(drive.hostRoot())) {
+    if (before.count(f)) continue;
+    if (f == "QORVNCFG.BYT") continue; // the preferences
+    names += f + "\n";
+    if (f.rfind("Logs/", 0) == 0) {
+      if (f.rfind("Logs/log2", 0) != 0) names += drive.ReadHostFile(f) + "\n";
+      reports += f.rfind("Logs/QORV", 0) == 0 ? 1 : 0;
+      continue;
+    }
+    ++made[apptest::Extension(f)];
+  }
+  for (const auto& [ext, count] : job.made)
+    EXPECT_EQ(made.count(ext) ? made.at(ext) : 0, count) << ext << " files made:\n" << names;
+  int outputs = 0;
+  for (const auto& [ext, count] : made) outputs += ext == "TMP" ? 0 : count;
+  int wanted = 0;
+  for (const auto& [ext, count] : job.made) wanted += count;
+  EXPECT_EQ(outputs, wanted) << names;
+  EXPECT_EQ(reports, job.reports) << names;
+  // The samples heard: the opens of the sound device that were given sound.
+  int played = 0;
+  for (const plat::testing::CapturedWaveOpen& open : plat::testing::CapturedWaveOpens())
+    played += open.blocks.empty() ? 0 : 1;
+  EXPECT_EQ(played, job.played);
+}
+
+void PrintTo(const MenuJob& job, std::ostream* os) { *os << job.name; }
+
+std::string JobName(const ::testing::TestParamInfo<MenuJob>& info) { return info.param.name; }
+
+const Step kBatch{"(BATCH)", "", "01\r"};
+const Step kManual{"(BATCH)", "", "02\r"};
+const Step kToFolder{"SELECT TARGET FOLDER", "", "u"};
+// Every question of a manual run answered with its proposal, up to the text.
+Step Proposals(const std::string& until) { return {until, "", "", false, true}; }
+
+const std::vector<std::string> kEmaxIFloppyMenu{"Manage EMU Files", "EMAX-I Files and Disks", "Manage other EMAX-I Files",
+                                               "Floppy Disks"};
+const std::vector<std::string> kEmaxIIFloppyMenu{"Manage EMU Files", "EMAX-II Files and Disks", "Floppy Disks"};
+const std::string kFloppyMenuLine = "6.  Convert Banks of Floppy";
+
+// The jobs of the Emax floppy menu, for a disk of each family.
+std::vector<MenuJob> EmaxFloppyJobs() {
+  std::vector<MenuJob> jobs;
+  for (const bool two : {false, true}) {
+    const Medium medium = two ? Medium::kEmaxIIFloppy : Medium::kEmaxIFloppy;
+    const auto& menus = two ? kEmaxIIFloppyMenu : kEmaxIFloppyMenu;
+    const std::string family = two ? "EmaxII" : "EmaxI";
+    const std::string bank = two ? "EB2" : "EB1";
+    for (const bool batch : {true, false}) {
+      const std::string mode = batch ? "Batch" : "Manual";
+      const Step& level = batch ? kBatch : kManual;
+      jobs.push_back({family + "CopyBanks" + mode, medium, menus, "Copy Banks of Floppy",
+                      {{"FILE/DISK TYPE", "", "01\r"}, level, Proposals("PLEASE INSERT THE NEXT")},
+                      {{bank, 1}}, 0, true, kFloppyMenuLine});
+      jobs.push_back({family + "Convert" + mode, medium, menus, "Convert Banks of Floppy",
+                      {{"SELECT TARGET SAMPLER FORMAT", "SOUNDFONT2", ""}, level, Proposals("PLEASE INSERT THE NEXT")},
+                      {{"SF2", 1}}, 0, true, kFloppyMenuLine});
+      jobs.push_back({family + "Extract" + mode, medium, menus, "Extract all Samples from Floppy",
+                      {level, Proposals("PLEASE INSERT THE NEXT")}, {{"WAV", 1}}, 0, true, kFloppyMenuLine});
+    }
+    // Neither asks how targets are chosen: a disk's targets are asked disk by
+    // disk. A play writes no report; Enter in the player asks for the next disk.
+    jobs.push_back({family + "Play", medium, menus, "Play all Samples from",
+                    {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING EMAX", "", " \r"}}, {}, 1, true, kFloppyMenuLine, 0});
+    jobs.push_back({family + "CopyDisks", medium, menus, "Copy Floppy Disk(s) to",
+                    {{"Copy Floppy Disk(s) to EMAX Floppy Disk Image", "Copy Floppy Disk(s) to EMAX Floppy Disk Image", ""},
+                     {"PLEASE INSERT AN EMAX FLOPPY DISK", "", "\r"}},
+                    {{two ? "EM2FD" : "EM1FD", 1}}, 0, true, "1.  Copy Floppy Disk(s) to EMAX Floppy Disk Image"});
+  }
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(EmaxFloppyMenu, MenuJobTest, ::testing::ValuesIn(EmaxFloppyJobs()), JobName);
+
+} // namespace
+} // namespace qorv::menujobs
