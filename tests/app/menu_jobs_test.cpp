@@ -28,6 +28,8 @@ using Step = ConversionWalker::Step;
 enum class Medium {
   kEmaxIFloppy,   // an Emax-I floppy with one bank in drive B
   kEmaxIIFloppy,  // an Emax II floppy with one bank in drive B
+  kEmaxIImage,    // an Emax-I floppy image file holding one bank, WALK
+  kEmaxIIImage,   // an Emax II floppy image file holding one bank, WALK
 };
 
 struct MenuJob {
@@ -41,6 +43,7 @@ struct MenuJob {
   bool series = false;             // a floppy series: the next-disk screen ends it
   std::string menuBack;            // a line of the job's menu
   int reports = 1;                 // report files of the run
+  bool osWritten = false;          // the medium holds the system of the Os folder
 };
 
 class MenuJobTest : public apptest::AppTest, public ::testing::WithParamInterface<MenuJob> {
@@ -63,21 +66,49 @@ protected:
     ASSERT_TRUE(plat::ParseDriveValue('B', "floppy:" + drive.Host("b.img") + ",driver", "/", m, unused));
     plat::testing::MapDrive(m);
   }
+  void PutImage(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    ASSERT_TRUE(drive.WriteHostFile("Images/" + name, std::string(bytes.begin(), bytes.end())));
+  }
+  // An Emax operating system file in the Os folder, of the model of the family.
+  void PutOs(bool emaxII) {
+    std::vector<std::uint8_t> os(266240, 0);
+    const std::uint8_t emaxI[14] = {0x00, 0xF0, 0x00, 0x00, 0x00, 0x23, 0x01, 0x00, 0x00, 0x8E, 0x00, 0x00, 0x01, 0x00};
+    const std::uint8_t emaxIIModel[14] = {0x00, 0xF0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00};
+    const std::uint8_t* head = emaxII ? emaxIIModel : emaxI;
+    std::copy(head, head + 14, os.begin());
+    const std::string name = emaxII ? "EMAX II REV 2.14" : "SOFTWARE REV.3.2";
+    std::copy(name.begin(), name.end(), os.begin() + 0x1F000);
+    ASSERT_TRUE(drive.WriteHostFile("Os/SYS.EMX", std::string(os.begin(), os.end())));
+    osBytes = std::string(os.begin(), os.end());
+  }
+  // The medium's file on the host.
+  static std::string MediumFile(Medium medium) {
+    switch (medium) {
+    case Medium::kEmaxIImage: return "Images/WALK.EM1FD";
+    case Medium::kEmaxIIImage: return "Images/WALK.EM2FD";
+    default: return "b.img";
+    }
+  }
   void Put(Medium medium) {
     switch (medium) {
     case Medium::kEmaxIFloppy: PutFloppy(apptest::EmaxIFloppyWithBank()); break;
     case Medium::kEmaxIIFloppy: PutFloppy(apptest::EmaxIFloppyWithBank(1, kSamplerCodeEmaxII)); break;
+    case Medium::kEmaxIImage: PutImage("WALK.EM1FD", apptest::EmaxIFloppyWithBank()); break;
+    case Medium::kEmaxIIImage: PutImage("WALK.EM2FD", apptest::EmaxIFloppyWithBank(1, kSamplerCodeEmaxII)); break;
     }
   }
   ApplicationState app;
+  std::string osBytes;
 };
 
 TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   const MenuJob& job = GetParam();
   Put(job.medium);
+  PutOs(job.medium == Medium::kEmaxIIFloppy || job.medium == Medium::kEmaxIIImage);
   std::vector<Step> steps;
   for (const std::string& menu : job.menus) steps.push_back({menu, menu, ""});
   if (job.medium == Medium::kEmaxIFloppy || job.medium == Medium::kEmaxIIFloppy) steps.push_back({"CURRENT DRIVE", "", "1\r"});
+  else steps.push_back({"WALK", "WALK", "\r"}); // the file's line of its overview, and its menu
   steps.push_back({job.entry, job.entry, ""});
   for (const Step& s : job.steps) steps.push_back(s);
   if (job.series) steps.push_back({"PLEASE INSERT THE NEXT", "", "\x1b"});
@@ -118,6 +149,9 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   for (const auto& [ext, count] : job.made) wanted += count;
   EXPECT_EQ(outputs, wanted) << names;
   EXPECT_EQ(reports, job.reports) << names;
+  // An Emax system's first part lies at the start of the disk.
+  const std::string medium = drive.ReadHostFile(MediumFile(job.medium));
+  EXPECT_EQ(medium.compare(0, 188416, osBytes, 0, 188416) == 0, job.osWritten);
   // The samples heard: the opens of the sound device that were given sound.
   int played = 0;
   for (const plat::testing::CapturedWaveOpen& open : plat::testing::CapturedWaveOpens())
@@ -168,9 +202,57 @@ std::vector<MenuJob> EmaxFloppyJobs() {
                     {{"Copy Floppy Disk(s) to EMAX Floppy Disk Image", "Copy Floppy Disk(s) to EMAX Floppy Disk Image", ""},
                      {"PLEASE INSERT AN EMAX FLOPPY DISK", "", "\r"}},
                     {{two ? "EM2FD" : "EM1FD", 1}}, 0, true, "1.  Copy Floppy Disk(s) to EMAX Floppy Disk Image"});
+    jobs.push_back({family + "ReplaceOs", medium, menus, "Replace Operating System",
+                    {{"SELECT OS TO BE COPIED", "SYS", "\r"}, {"Are you sure you want to continue", "", "y"},
+                     Proposals("PLEASE INSERT THE NEXT")},
+                    {}, 0, true, kFloppyMenuLine, 1, true});
   }
   return jobs;
 }
+
+// The jobs of the menu of an Emax floppy image file.
+std::vector<MenuJob> EmaxImageJobs() {
+  std::vector<MenuJob> jobs;
+  for (const bool two : {false, true}) {
+    const Medium medium = two ? Medium::kEmaxIIImage : Medium::kEmaxIImage;
+    const std::string family = two ? "EmaxII" : "EmaxI";
+    const std::vector<std::string> menus{"Manage EMU Files", family == "EmaxII" ? "EMAX-II Files and Disks" : "EMAX-I Files and Disks",
+                                         two ? "Manage EMAX-II Floppy Disk Images" : "Manage EMAX-I Floppy Disk Images"};
+    const std::string bank = two ? "EB2" : "EB1";
+    const std::string back = "2.  Convert to Other Sampler Format";
+    for (const bool batch : {true, false}) {
+      const std::string mode = batch ? "Batch" : "Manual";
+      const Step& level = batch ? kBatch : kManual;
+      jobs.push_back({family + "CopyBank" + mode, medium, menus, "Copy Bank to other",
+                      {{"FILE/DISK TYPE", "", "01\r"}, {"SELECT PREFERENCES FOR COPYING", "", "\r"},
+                       {"SPECIFY TO WHAT EXTENT", "", batch ? "02\r" : "01\r"},
+                       Proposals("REPORT: ")},
+                      {{bank, 1}}, 0, false, back});
+      jobs.push_back({family + "Convert" + mode, medium, menus, "Convert to Other Sampler Format",
+                      {{"SELECT TARGET SAMPLER FORMAT", "SOUNDFONT2", ""}, level, Proposals("REPORT: ")},
+                      {{"SF2", 1}}, 0, false, back});
+      jobs.push_back({family + "Extract" + mode, medium, menus, "Extract all Samples to",
+                      {level, Proposals("REPORT: ")}, {{"WAV", 1}}, 0, false, back});
+    }
+    jobs.push_back({family + "Play", medium, menus, "Play all EMAX",
+                    {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING EMAX", "", " \x1b"}}, {}, 1, false, back, 0});
+    // A copy into the overview's own folder, and a system written into a file
+    // of it, leave that overview, whose list no longer shows the folder: both
+    // come back to the sampler's menu.
+    const std::string toImage = "Copy Floppy Disk Image to other";
+    jobs.push_back({family + "CopyImage", medium, menus, "Copy Floppy Disk Image to",
+                    {{toImage, toImage, ""}, {"There is already", "", "n"}, {"Please specify a filename", "", "COPY\r"},
+                     Proposals("REPORT: ")},
+                    {{two ? "EM2FD" : "EM1FD", 1}}, 0, false, menus.back()});
+    jobs.push_back({family + "ReplaceOs", medium, menus, "Replace Operating System",
+                    {{"SELECT OS TO BE COPIED", "SYS", "\r"}, {"Are you sure you want to continue", "", "y"},
+                     Proposals("REPORT: ")},
+                    {}, 0, false, menus.back(), 1, true});
+  }
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(EmaxImageMenu, MenuJobTest, ::testing::ValuesIn(EmaxImageJobs()), JobName);
 
 INSTANTIATE_TEST_SUITE_P(EmaxFloppyMenu, MenuJobTest, ::testing::ValuesIn(EmaxFloppyJobs()), JobName);
 
