@@ -13,6 +13,7 @@
 #include "app/program_entry.h"
 #include "app_test_support.h"
 #include "emax_floppy_fixture.h"
+#include "ramp_bank_fixture.h"
 #include "platform/config.h"
 #include "platform/raw_device.h"
 #include "platform/testing/wave_capture.h"
@@ -30,6 +31,7 @@ enum class Medium {
   kEmaxIIFloppy,  // an Emax II floppy with one bank in drive B
   kEmaxIImage,    // an Emax-I floppy image file holding one bank, WALK
   kEmaxIIImage,   // an Emax II floppy image file holding one bank, WALK
+  kEmuIIImage,    // an Emulator II floppy image file holding one bank, WALK
 };
 
 struct MenuJob {
@@ -95,6 +97,7 @@ protected:
     case Medium::kEmaxIIFloppy: PutFloppy(apptest::EmaxIFloppyWithBank(1, kSamplerCodeEmaxII)); break;
     case Medium::kEmaxIImage: PutImage("WALK.EM1FD", apptest::EmaxIFloppyWithBank()); break;
     case Medium::kEmaxIIImage: PutImage("WALK.EM2FD", apptest::EmaxIFloppyWithBank(1, kSamplerCodeEmaxII)); break;
+    case Medium::kEmuIIImage: apptest::MakeRampBank(app.ctx, drive, kSamplerEmulatorII, "WALK", kImageTypeEmuIIFloppyImage); break;
     }
   }
   ApplicationState app;
@@ -251,6 +254,50 @@ std::vector<MenuJob> EmaxImageJobs() {
   }
   return jobs;
 }
+
+// The jobs of the menu of a floppy image file of the other families. A copy
+// into the overview's own folder comes back to the sampler's menu.
+struct ImageFamily {
+  std::string name;
+  Medium medium;
+  std::vector<std::string> menus;
+  std::string copyBank;   // the menu's copy-bank line, or ""
+  std::string copyImage;  // the menu's image-copy line
+  std::string imageExt, bankExt;
+};
+
+std::vector<MenuJob> OtherImageJobs() {
+  const std::string emu = "Manage EMU Files";
+  const std::vector<ImageFamily> families{
+      {"EmuII", Medium::kEmuIIImage, {emu, "EMULATOR-II Files", "Manage EMULATOR-II Floppy Disk Images"},
+       "Copy Bank to other", "Copy Floppy Disk Image to", "EMUIIFD", "EB"},
+  };
+  std::vector<MenuJob> jobs;
+  for (const ImageFamily& f : families) {
+    const std::string back = f.copyBank.empty() ? "Extract all Sample" : "2.  Convert to Other Sampler Format";
+    for (const bool batch : {true, false}) {
+      const std::string mode = batch ? "Batch" : "Manual";
+      const Step& level = batch ? kBatch : kManual;
+      if (!f.copyBank.empty()) {
+        jobs.push_back({f.name + "Convert" + mode, f.medium, f.menus, "Convert to Other Sampler Format",
+                        {{"SELECT TARGET SAMPLER FORMAT", "SOUNDFONT2", ""}, level, Proposals("REPORT: ")},
+                        {{"SF2", 1}}, 0, false, back});
+        jobs.push_back({f.name + "CopyBank" + mode, f.medium, f.menus, f.copyBank, {{"Floppy Disk Image File", "Floppy Disk Image File", ""}, level, Proposals("REPORT: ")},
+                        {{f.imageExt, 1}}, 0, false, f.menus.back()});
+      }
+      jobs.push_back({f.name + "Extract" + mode, f.medium, f.menus, "Extract all Sample",
+                      {level, Proposals("REPORT: ")}, {{"WAV", 1}}, 0, false, back});
+    }
+    jobs.push_back({f.name + "Play", f.medium, f.menus, "Play all",
+                    {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false, back, 0});
+    jobs.push_back({f.name + "CopyImage", f.medium, f.menus, f.copyImage, {{"to other", "to other", ""}, {"There is already", "", "n"}, {"Please specify a filename", "", "COPY\r"},
+                     Proposals("REPORT: ")},
+                    {{f.imageExt, 1}}, 0, false, f.menus.back()});
+  }
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(OtherImageMenu, MenuJobTest, ::testing::ValuesIn(OtherImageJobs()), JobName);
 
 INSTANTIATE_TEST_SUITE_P(EmaxImageMenu, MenuJobTest, ::testing::ValuesIn(EmaxImageJobs()), JobName);
 

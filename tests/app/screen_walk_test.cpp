@@ -24,6 +24,7 @@
 #include "app/program_wiring.h"
 #include "app_test_support.h"
 #include "emax_floppy_fixture.h"
+#include "ramp_bank_fixture.h"
 #include "screen_walker.h"
 #include "catalogue/conversion_catalogue.h"
 #include "catalogue/extensions.h"
@@ -288,63 +289,14 @@ TEST_F(ScreenWalkTest, EveryMenuAndWhatItOpens) {
   EXPECT_GT(walk.menus, 10);
 }
 
-// The ramp every source bank of the conversion walk holds.
-constexpr int kRampPoints = 3000;
-constexpr int kRampRate = 27778;
-
-std::string Le(std::uint32_t v, int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-  return s;
-}
+using apptest::kRampPoints;
+using apptest::kRampRate;
 
 class ConversionWalkTest : public ScreenWalkTest {
 protected:
   // A bank of the family holding one ramp, made by converting a bank under
   // construction into the family's working folder as `base`.
-  void MakeSource(SamplerType family, const std::string& base) {
-    CallContext& ctx = app.ctx;
-    std::string data;
-    for (int i = 0; i < kRampPoints; ++i)
-      data += Le(static_cast<std::uint16_t>(static_cast<std::int16_t>(i < 1800 ? -9000 + i * 14 : 16200 - (i - 1800) * 20)), 2);
-    ASSERT_TRUE(drive.WriteHostFile("Wav/RAMP.WAV", "RIFF" + Le(36 + static_cast<std::uint32_t>(data.size()), 4) +
-                                                        "WAVEfmt " + Le(16, 4) + Le(1, 2) + Le(1, 2) + Le(kRampRate, 4) +
-                                                        Le(kRampRate * 2, 4) + Le(2, 2) + Le(16, 2) + "data" +
-                                                        Le(static_cast<std::uint32_t>(data.size()), 4) + data));
-    testing::BankBuilder b(ctx);
-    // One bank name for all: targets named after it must not replace the
-    // file an earlier conversion made.
-    b.bank.name = "RAMP";
-    b.bank.sourceName = base;
-    b.Sample(0, 1, kRampPoints, kRampRate, drive.Win("Wav\\RAMP.WAV")).name = "RAMP";
-    b.Voice(0, 0);
-    // Four keys play the ramp, an area even the Emulator I's fixed splits have.
-    InternalPreset& p = b.Preset(0, {{0, -1}, {-1, -1}});
-    p.name = base;
-    p.keyMap.fill(1);
-    for (std::size_t k = 15; k <= 18; ++k) p.keyMap[k] = 0;
-    p.voicegroups[0].priSlot[1] = 17;
-    const ImageType imageType = GetSamplerBankImageType(ctx, family);
-    std::string extension;
-    ASSERT_TRUE(GetFileExtensionsOfVariant(ctx, imageType, 0, 0, extension).ok());
-    ConversionRequest request;
-    LocationRecord item;
-    InitLocation(ctx, &item);
-    request.sourceInternalBank = &b.bank;
-    request.itemLocation = &item;
-    request.conversionKind = 1;
-    request.lastKind = 1;
-    request.targetName.baseName = base;
-    request.targetName.folder = GetTypeFolder(ctx, imageType);
-    request.targetName.extension = extension;
-    request.targetName.location.imageType = imageType;
-    request.settings.sourceSamplerType = kSamplerConstruction;
-    request.settings.targetSamplerType = family;
-    request.settings.targetImageType = imageType;
-    request.settings.memoryVariant = GetDefaultSamplerSubtype(ctx, family, imageType);
-    const ResultRecord r = GenerateAndConvertBank(ctx, request, {.progressShare = 1000}, {});
-    ASSERT_TRUE(r.ok()) << base << ": " << r.text;
-  }
+  void MakeSource(SamplerType family, const std::string& base) { apptest::MakeRampBank(app.ctx, drive, family, base); }
   struct Sound {
     std::string name;
     std::int64_t points = 0;
