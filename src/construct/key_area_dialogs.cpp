@@ -291,7 +291,10 @@ ResultRecord SelectOriginalKey(CallContext& ctx, const KeyAreaDialog& dialog, in
   if (shownLine >= 0 && shownLine < static_cast<int>(screen->lines.size()))
     screen->lines[static_cast<std::size_t>(shownLine)].selected = 1;
   screen->selectedCount = 1;
-  r = ShowChoiceMenu(ctx, screen, {.title = &dialog.title, .singleChoice = 1, .selectionMode = kSelectByKinds},
+  // The key lines keep the columns of the key selection screen: the area
+  // number and the two layers with their original keys and files.
+  r = ShowChoiceMenu(ctx, screen,
+                     {.title = &dialog.title, .singleChoice = 1, .layout = 1, .selectionMode = kSelectByKinds},
                      &attributes);
   if (r.ok() && screen->key == 'D') {
     *changed = 1;

@@ -648,7 +648,9 @@ ResultRecord ListScreen::Run() {
       if (pageFirst == 0) pageFirst = Line(i).displayNumber;
       pageLast = Line(i).displayNumber;
     }
-    if (pageFirst != 0 && OnlyDisplayedItemsSelectable() != 1) {
+    // Items of every page may be chosen: their numbers stay open also on a
+    // page that shows none of them.
+    if (firstItem_ != 0 && OnlyDisplayedItemsSelectable() != 1) {
       pageFirst = firstItem_;
       pageLast = lastItem_;
     }

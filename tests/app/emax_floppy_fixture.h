@@ -16,12 +16,12 @@
 
 namespace qorv::apptest {
 
-// The bank's bytes: 28672 of parameters and 4000 words per sample; the last
+// The bank's bytes (an Emax-I bank, or one of the family `code`): 28672 of parameters and 4000 words per sample; the last
 // sample is looped.
-inline std::vector<std::uint8_t> TwoPresetEmaxIBank(int samples = 1) {
+inline std::vector<std::uint8_t> TwoPresetEmaxIBank(int samples = 1, std::int8_t code = kSamplerCodeEmaxI) {
   CallContext ctx{.services = &ProgramServices()};
   BankRecord bank;
-  EXPECT_TRUE(ResetToEmptyBank(ctx, kSamplerCodeEmaxI, &bank).ok());
+  EXPECT_TRUE(ResetToEmptyBank(ctx, code, &bank).ok());
   bank.name = "PIANO BANK";
   const BankPreset blank = bank.presets.front();
   bank.presets.clear();
@@ -49,19 +49,21 @@ inline std::vector<std::uint8_t> TwoPresetEmaxIBank(int samples = 1) {
   if (samples > 1) bank.presets[1].voices = {testing::MakeVoice(0, 2, "VOICE ")};
   bank.sampleCount = samples;
   bank.sampleParameterAddress = 28672 - 32 * samples;
-  bank.totalSampleBytes = kWords * samples;
-  bank.sampleDataEnd = 28672 + kWords * samples;
+  // An Emax II sample point takes two bytes.
+  const int width = code == kSamplerCodeEmaxII ? 2 : 1;
+  bank.totalSampleBytes = kWords * samples * width;
+  bank.sampleDataEnd = 28672 + bank.totalSampleBytes;
   std::vector<std::uint8_t> bytes(28672, 0);
   const ResultRecord r = EncodeBankParameters(ctx, bank, bytes);
   EXPECT_TRUE(r.ok()) << r.text;
-  for (int i = 0; i < kWords * samples; ++i)
+  for (int i = 0; i < bank.totalSampleBytes; ++i)
     bytes.push_back(static_cast<std::uint8_t>(128 + 100 * ((i / 20) % 2 ? 1 : -1)));
   return bytes;
 }
 
 // A whole floppy image of 819200 bytes holding the bank.
-inline std::vector<std::uint8_t> EmaxIFloppyWithBank(int samples = 1) {
-  const std::vector<std::uint8_t> bank = TwoPresetEmaxIBank(samples);
+inline std::vector<std::uint8_t> EmaxIFloppyWithBank(int samples = 1, std::int8_t code = kSamplerCodeEmaxI) {
+  const std::vector<std::uint8_t> bank = TwoPresetEmaxIBank(samples, code);
   std::vector<std::uint8_t> disk(819200, 0);
   const auto& layout = kEmaxFloppyLayout;
   std::copy(bank.begin(), bank.begin() + 28672, disk.begin() + layout.bankParameters.first);

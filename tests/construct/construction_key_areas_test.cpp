@@ -167,5 +167,27 @@ TEST_F(ConstructionKeyAreasTest, AnEmptyRangeDescribesItsParameters) {
   }
 }
 
+// An Emax-I area over the whole keyboard allows one original key, on the
+// list's last page. Page Up leads to a page without it: its number can still
+// be typed there, as the legend says, and the key lines keep their columns.
+TEST_F(ConstructionKeyAreasTest, TheOnlyOriginalKeyOfAWholeKeyboardAreaCanBeTypedFromAnyPage) {
+  StartKeys(kSamplerEmaxI);
+  const SamplerTypeInfo info = Info();
+  const int lines = info.HighestOriginalKey - info.LowestOriginalKey + 1;
+  int key = -1, changed = -1;
+  // Typed twice: the key was marked already.
+  keys.Press(plat::Key::PageUp).Type(std::to_string(lines)).Type(std::to_string(lines) + "\r");
+  Run([&] { ASSERT_TRUE(SelectOriginalKey(ctx, Dialog(info.LowestKey, info.HighestKey), -1, &key, &changed).ok()); });
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(key, info.HighestOriginalKey);
+  const std::string range = "[SPACE|" + std::to_string(lines) + "-" + std::to_string(lines) + "]";
+  std::size_t pages = 0;
+  for (std::size_t at = keys.seen.find(range); at != std::string::npos; at = keys.seen.find(range, at + 1)) ++pages;
+  EXPECT_GE(pages, 2u) << keys.seen;
+  EXPECT_FALSE(Seen("[SPACE|  -  ]")) << keys.seen;
+  EXPECT_FALSE(Seen("Wrong choice")) << keys.seen;
+  EXPECT_TRUE(Seen("P:----- --------------- S:----- ---------------")) << keys.seen;
+}
+
 } // namespace
 } // namespace qorv

@@ -1,0 +1,307 @@
+// The jobs that a family's disk and image-file menus start, each run to its
+// end through the screens on a medium holding one bank: each processes its
+// item once, makes one output per item and one report per run, and comes
+// back to the menu it was started from.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/main_loop.h"
+#include "app/program_entry.h"
+#include "app_test_support.h"
+#include "emax_floppy_fixture.h"
+#include "ramp_bank_fixture.h"
+#include "platform/config.h"
+#include "platform/raw_device.h"
+#include "platform/testing/wave_capture.h"
+#include "screen_walker.h"
+
+namespace qorv::menujobs {
+namespace {
+
+using apptest::ConversionWalker;
+using Step = ConversionWalker::Step;
+
+// What the drive holds when a job starts.
+enum class Medium {
+  kEmaxIFloppy,   // an Emax-I floppy with one bank in drive B
+  kEmaxIIFloppy,  // an Emax II floppy with one bank in drive B
+  kEmaxIImage,    // an Emax-I floppy image file holding one bank, WALK
+  kEmaxIIImage,   // an Emax II floppy image file holding one bank, WALK
+  kEmuIIImage,    // an Emulator II floppy image file holding one bank, WALK
+};
+
+struct MenuJob {
+  std::string name;
+  Medium medium;
+  std::vector<std::string> menus; // from the main menu to the job's menu
+  std::string entry;              // the job's line of that menu
+  std::vector<Step> steps;        // after the entry, up to the report
+  std::map<std::string, int> made; // the outputs by extension
+  int played = 0;                  // samples heard
+  bool series = false;             // a floppy series: the next-disk screen ends it
+  std::string menuBack;            // a line of the job's menu
+  int reports = 1;                 // report files of the run
+  bool osWritten = false;          // the medium holds the system of the Os folder
+};
+
+class MenuJobTest : public apptest::AppTest, public ::testing::WithParamInterface<MenuJob> {
+protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    ASSERT_EQ(StartApplication(app), StartOutcome::kReady);
+    plat::InstallRawDeviceHooks();
+    plat::testing::ResetWaveCapture();
+  }
+  void TearDown() override {
+    app.log.reset();
+    app.ctx.logFile = nullptr;
+    AppTest::TearDown();
+  }
+  void PutFloppy(const std::vector<std::uint8_t>& disk) {
+    ASSERT_TRUE(drive.WriteHostFile("b.img", std::string(disk.begin(), disk.end())));
+    plat::DriveMapping m;
+    std::vector<std::string> unused;
+    ASSERT_TRUE(plat::ParseDriveValue('B', "floppy:" + drive.Host("b.img") + ",driver", "/", m, unused));
+    plat::testing::MapDrive(m);
+  }
+  void PutImage(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    ASSERT_TRUE(drive.WriteHostFile("Images/" + name, std::string(bytes.begin(), bytes.end())));
+  }
+  // An Emax operating system file in the Os folder, of the model of the family.
+  void PutOs(bool emaxII) {
+    std::vector<std::uint8_t> os(266240, 0);
+    const std::uint8_t emaxI[14] = {0x00, 0xF0, 0x00, 0x00, 0x00, 0x23, 0x01, 0x00, 0x00, 0x8E, 0x00, 0x00, 0x01, 0x00};
+    const std::uint8_t emaxIIModel[14] = {0x00, 0xF0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00};
+    const std::uint8_t* head = emaxII ? emaxIIModel : emaxI;
+    std::copy(head, head + 14, os.begin());
+    const std::string name = emaxII ? "EMAX II REV 2.14" : "SOFTWARE REV.3.2";
+    std::copy(name.begin(), name.end(), os.begin() + 0x1F000);
+    ASSERT_TRUE(drive.WriteHostFile("Os/SYS.EMX", std::string(os.begin(), os.end())));
+    osBytes = std::string(os.begin(), os.end());
+  }
+  // The medium's file on the host.
+  static std::string MediumFile(Medium medium) {
+    switch (medium) {
+    case Medium::kEmaxIImage: return "Images/WALK.EM1FD";
+    case Medium::kEmaxIIImage: return "Images/WALK.EM2FD";
+    default: return "b.img";
+    }
+  }
+  void Put(Medium medium) {
+    switch (medium) {
+    case Medium::kEmaxIFloppy: PutFloppy(apptest::EmaxIFloppyWithBank()); break;
+    case Medium::kEmaxIIFloppy: PutFloppy(apptest::EmaxIFloppyWithBank(1, kSamplerCodeEmaxII)); break;
+    case Medium::kEmaxIImage: PutImage("WALK.EM1FD", apptest::EmaxIFloppyWithBank()); break;
+    case Medium::kEmaxIIImage: PutImage("WALK.EM2FD", apptest::EmaxIFloppyWithBank(1, kSamplerCodeEmaxII)); break;
+    case Medium::kEmuIIImage: apptest::MakeRampBank(app.ctx, drive, kSamplerEmulatorII, "WALK", kImageTypeEmuIIFloppyImage); break;
+    }
+  }
+  ApplicationState app;
+  std::string osBytes;
+};
+
+TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
+  const MenuJob& job = GetParam();
+  Put(job.medium);
+  PutOs(job.medium == Medium::kEmaxIIFloppy || job.medium == Medium::kEmaxIIImage);
+  std::vector<Step> steps;
+  for (const std::string& menu : job.menus) steps.push_back({menu, menu, ""});
+  if (job.medium == Medium::kEmaxIFloppy || job.medium == Medium::kEmaxIIFloppy) steps.push_back({"CURRENT DRIVE", "", "1\r"});
+  else steps.push_back({"WALK", "WALK", "\r"}); // the file's line of its overview, and its menu
+  steps.push_back({job.entry, job.entry, ""});
+  for (const Step& s : job.steps) steps.push_back(s);
+  if (job.series) steps.push_back({"PLEASE INSERT THE NEXT", "", "\x1b"});
+  if (job.reports > 0) steps.push_back({"REPORT: ", "", "\x1b"});
+  steps.push_back({job.menuBack, "", ""});
+
+  const std::set<std::string> before = apptest::FilesUnder(drive.hostRoot());
+  ConversionWalker walk(console, job.name, steps);
+  try {
+    RunMainLoop(app);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  }
+  std::string problems;
+  for (const std::string& p : walk.problems) problems += p + "\n";
+  EXPECT_TRUE(walk.problems.empty()) << walk.screens << " screens\n" << problems;
+  EXPECT_TRUE(walk.Done());
+
+  std::map<std::string, int> made;
+  std::string names;
+  int reports = 0;
+  for (const std::string& f : apptest::FilesUnder(drive.hostRoot())) {
+    if (before.count(f)) continue;
+    if (f == "QORVNCFG.BYT") continue; // the preferences
+    names += f + "\n";
+    if (f.rfind("Logs/", 0) == 0) {
+      if (f.rfind("Logs/log2", 0) != 0) names += drive.ReadHostFile(f) + "\n";
+      reports += f.rfind("Logs/QORV", 0) == 0 ? 1 : 0;
+      continue;
+    }
+    ++made[apptest::Extension(f)];
+  }
+  for (const auto& [ext, count] : job.made)
+    EXPECT_EQ(made.count(ext) ? made.at(ext) : 0, count) << ext << " files made:\n" << names;
+  int outputs = 0;
+  for (const auto& [ext, count] : made) outputs += ext == "TMP" ? 0 : count;
+  int wanted = 0;
+  for (const auto& [ext, count] : job.made) wanted += count;
+  EXPECT_EQ(outputs, wanted) << names;
+  EXPECT_EQ(reports, job.reports) << names;
+  // An Emax system's first part lies at the start of the disk.
+  const std::string medium = drive.ReadHostFile(MediumFile(job.medium));
+  EXPECT_EQ(medium.compare(0, 188416, osBytes, 0, 188416) == 0, job.osWritten);
+  // The samples heard: the opens of the sound device that were given sound.
+  int played = 0;
+  for (const plat::testing::CapturedWaveOpen& open : plat::testing::CapturedWaveOpens())
+    played += open.blocks.empty() ? 0 : 1;
+  EXPECT_EQ(played, job.played);
+}
+
+void PrintTo(const MenuJob& job, std::ostream* os) { *os << job.name; }
+
+std::string JobName(const ::testing::TestParamInfo<MenuJob>& info) { return info.param.name; }
+
+const Step kBatch{"(BATCH)", "", "01\r"};
+const Step kManual{"(BATCH)", "", "02\r"};
+const Step kToFolder{"SELECT TARGET FOLDER", "", "u"};
+// Every question of a manual run answered with its proposal, up to the text.
+Step Proposals(const std::string& until) { return {until, "", "", false, true}; }
+
+const std::vector<std::string> kEmaxIFloppyMenu{"Manage EMU Files", "EMAX-I Files and Disks", "Manage other EMAX-I Files",
+                                               "Floppy Disks"};
+const std::vector<std::string> kEmaxIIFloppyMenu{"Manage EMU Files", "EMAX-II Files and Disks", "Floppy Disks"};
+const std::string kFloppyMenuLine = "6.  Convert Banks of Floppy";
+
+// The jobs of the Emax floppy menu, for a disk of each family.
+std::vector<MenuJob> EmaxFloppyJobs() {
+  std::vector<MenuJob> jobs;
+  for (const bool two : {false, true}) {
+    const Medium medium = two ? Medium::kEmaxIIFloppy : Medium::kEmaxIFloppy;
+    const auto& menus = two ? kEmaxIIFloppyMenu : kEmaxIFloppyMenu;
+    const std::string family = two ? "EmaxII" : "EmaxI";
+    const std::string bank = two ? "EB2" : "EB1";
+    for (const bool batch : {true, false}) {
+      const std::string mode = batch ? "Batch" : "Manual";
+      const Step& level = batch ? kBatch : kManual;
+      jobs.push_back({family + "CopyBanks" + mode, medium, menus, "Copy Banks of Floppy",
+                      {{"FILE/DISK TYPE", "", "01\r"}, level, Proposals("PLEASE INSERT THE NEXT")},
+                      {{bank, 1}}, 0, true, kFloppyMenuLine});
+      jobs.push_back({family + "Convert" + mode, medium, menus, "Convert Banks of Floppy",
+                      {{"SELECT TARGET SAMPLER FORMAT", "SOUNDFONT2", ""}, level, Proposals("PLEASE INSERT THE NEXT")},
+                      {{"SF2", 1}}, 0, true, kFloppyMenuLine});
+      jobs.push_back({family + "Extract" + mode, medium, menus, "Extract all Samples from Floppy",
+                      {level, Proposals("PLEASE INSERT THE NEXT")}, {{"WAV", 1}}, 0, true, kFloppyMenuLine});
+    }
+    // Neither asks how targets are chosen: a disk's targets are asked disk by
+    // disk. A play writes no report; Enter in the player asks for the next disk.
+    jobs.push_back({family + "Play", medium, menus, "Play all Samples from",
+                    {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING EMAX", "", " \r"}}, {}, 1, true, kFloppyMenuLine, 0});
+    jobs.push_back({family + "CopyDisks", medium, menus, "Copy Floppy Disk(s) to",
+                    {{"Copy Floppy Disk(s) to EMAX Floppy Disk Image", "Copy Floppy Disk(s) to EMAX Floppy Disk Image", ""},
+                     {"PLEASE INSERT AN EMAX FLOPPY DISK", "", "\r"}},
+                    {{two ? "EM2FD" : "EM1FD", 1}}, 0, true, "1.  Copy Floppy Disk(s) to EMAX Floppy Disk Image"});
+    jobs.push_back({family + "ReplaceOs", medium, menus, "Replace Operating System",
+                    {{"SELECT OS TO BE COPIED", "SYS", "\r"}, {"Are you sure you want to continue", "", "y"},
+                     Proposals("PLEASE INSERT THE NEXT")},
+                    {}, 0, true, kFloppyMenuLine, 1, true});
+  }
+  return jobs;
+}
+
+// The jobs of the menu of an Emax floppy image file.
+std::vector<MenuJob> EmaxImageJobs() {
+  std::vector<MenuJob> jobs;
+  for (const bool two : {false, true}) {
+    const Medium medium = two ? Medium::kEmaxIIImage : Medium::kEmaxIImage;
+    const std::string family = two ? "EmaxII" : "EmaxI";
+    const std::vector<std::string> menus{"Manage EMU Files", family == "EmaxII" ? "EMAX-II Files and Disks" : "EMAX-I Files and Disks",
+                                         two ? "Manage EMAX-II Floppy Disk Images" : "Manage EMAX-I Floppy Disk Images"};
+    const std::string bank = two ? "EB2" : "EB1";
+    const std::string back = "2.  Convert to Other Sampler Format";
+    for (const bool batch : {true, false}) {
+      const std::string mode = batch ? "Batch" : "Manual";
+      const Step& level = batch ? kBatch : kManual;
+      jobs.push_back({family + "CopyBank" + mode, medium, menus, "Copy Bank to other",
+                      {{"FILE/DISK TYPE", "", "01\r"}, {"SELECT PREFERENCES FOR COPYING", "", "\r"},
+                       {"SPECIFY TO WHAT EXTENT", "", batch ? "02\r" : "01\r"},
+                       Proposals("REPORT: ")},
+                      {{bank, 1}}, 0, false, back});
+      jobs.push_back({family + "Convert" + mode, medium, menus, "Convert to Other Sampler Format",
+                      {{"SELECT TARGET SAMPLER FORMAT", "SOUNDFONT2", ""}, level, Proposals("REPORT: ")},
+                      {{"SF2", 1}}, 0, false, back});
+      jobs.push_back({family + "Extract" + mode, medium, menus, "Extract all Samples to",
+                      {level, Proposals("REPORT: ")}, {{"WAV", 1}}, 0, false, back});
+    }
+    jobs.push_back({family + "Play", medium, menus, "Play all EMAX",
+                    {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING EMAX", "", " \x1b"}}, {}, 1, false, back, 0});
+    // A copy into the overview's own folder, and a system written into a file
+    // of it, leave that overview, whose list no longer shows the folder: both
+    // come back to the sampler's menu.
+    const std::string toImage = "Copy Floppy Disk Image to other";
+    jobs.push_back({family + "CopyImage", medium, menus, "Copy Floppy Disk Image to",
+                    {{toImage, toImage, ""}, {"There is already", "", "n"}, {"Please specify a filename", "", "COPY\r"},
+                     Proposals("REPORT: ")},
+                    {{two ? "EM2FD" : "EM1FD", 1}}, 0, false, menus.back()});
+    jobs.push_back({family + "ReplaceOs", medium, menus, "Replace Operating System",
+                    {{"SELECT OS TO BE COPIED", "SYS", "\r"}, {"Are you sure you want to continue", "", "y"},
+                     Proposals("REPORT: ")},
+                    {}, 0, false, menus.back(), 1, true});
+  }
+  return jobs;
+}
+
+// The jobs of the menu of a floppy image file of the other families. A copy
+// into the overview's own folder comes back to the sampler's menu.
+struct ImageFamily {
+  std::string name;
+  Medium medium;
+  std::vector<std::string> menus;
+  std::string copyBank;   // the menu's copy-bank line, or ""
+  std::string copyImage;  // the menu's image-copy line
+  std::string imageExt, bankExt;
+};
+
+std::vector<MenuJob> OtherImageJobs() {
+  const std::string emu = "Manage EMU Files";
+  const std::vector<ImageFamily> families{
+      {"EmuII", Medium::kEmuIIImage, {emu, "EMULATOR-II Files", "Manage EMULATOR-II Floppy Disk Images"},
+       "Copy Bank to other", "Copy Floppy Disk Image to", "EMUIIFD", "EB"},
+  };
+  std::vector<MenuJob> jobs;
+  for (const ImageFamily& f : families) {
+    const std::string back = f.copyBank.empty() ? "Extract all Sample" : "2.  Convert to Other Sampler Format";
+    for (const bool batch : {true, false}) {
+      const std::string mode = batch ? "Batch" : "Manual";
+      const Step& level = batch ? kBatch : kManual;
+      if (!f.copyBank.empty()) {
+        jobs.push_back({f.name + "Convert" + mode, f.medium, f.menus, "Convert to Other Sampler Format",
+                        {{"SELECT TARGET SAMPLER FORMAT", "SOUNDFONT2", ""}, level, Proposals("REPORT: ")},
+                        {{"SF2", 1}}, 0, false, back});
+        jobs.push_back({f.name + "CopyBank" + mode, f.medium, f.menus, f.copyBank, {{"Floppy Disk Image File", "Floppy Disk Image File", ""}, level, Proposals("REPORT: ")},
+                        {{f.imageExt, 1}}, 0, false, f.menus.back()});
+      }
+      jobs.push_back({f.name + "Extract" + mode, f.medium, f.menus, "Extract all Sample",
+                      {level, Proposals("REPORT: ")}, {{"WAV", 1}}, 0, false, back});
+    }
+    jobs.push_back({f.name + "Play", f.medium, f.menus, "Play all",
+                    {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false, back, 0});
+    jobs.push_back({f.name + "CopyImage", f.medium, f.menus, f.copyImage, {{"to other", "to other", ""}, {"There is already", "", "n"}, {"Please specify a filename", "", "COPY\r"},
+                     Proposals("REPORT: ")},
+                    {{f.imageExt, 1}}, 0, false, f.menus.back()});
+  }
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(OtherImageMenu, MenuJobTest, ::testing::ValuesIn(OtherImageJobs()), JobName);
+
+INSTANTIATE_TEST_SUITE_P(EmaxImageMenu, MenuJobTest, ::testing::ValuesIn(EmaxImageJobs()), JobName);
+
+INSTANTIATE_TEST_SUITE_P(EmaxFloppyMenu, MenuJobTest, ::testing::ValuesIn(EmaxFloppyJobs()), JobName);
+
+} // namespace
+} // namespace qorv::menujobs
