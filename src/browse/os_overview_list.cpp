@@ -7,6 +7,7 @@
 #include "base/progress_sink.h"
 #include "catalogue/extensions.h"
 #include "catalogue/image_screen_traits.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
@@ -355,7 +356,7 @@ ResultRecord BuildOsOverviewList(CallContext& ctx, EventObject* screen, int* dep
   // it instead of reading the disk's index again.
   BankReadingContext akaiDisk = NewBankReadingContext(ctx);
   BankReadingContext* context = nullptr;
-  if (type == kImageTypeAkaiFloppyDisk && screen->source.contexts && screen->source.contexts->akaiIndex) {
+  if (ListsDriveVolume(type) && screen->source.contexts && screen->source.contexts->akaiIndex) {
     const DiskIndexRecord& index = *screen->source.contexts->akaiIndex;
     akaiDisk.medium.imageType = type;
     akaiDisk.medium.addressScheme = req.location.addressScheme;
