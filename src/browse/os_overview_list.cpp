@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "base/progress_sink.h"
 #include "catalogue/extensions.h"
+#include "catalogue/image_overview_traits.h"
 #include "catalogue/image_screen_traits.h"
 #include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
@@ -277,7 +278,8 @@ ResultRecord RefreshOsLines(CallContext& ctx, EventObject* screen, const OsOverv
   std::vector<OsInfo> numbered = list;
   for (std::size_t i = 0; i < numbered.size(); ++i) numbered[i].number = static_cast<std::int32_t>(i);
   std::vector<LocationRecord>* akai =
-      req.location.imageType == kImageTypeAkaiOs && screen->source.locations ? &*screen->source.locations : nullptr;
+      OsOverviewKeepsLocations(req.location.imageType) && screen->source.locations ? &*screen->source.locations
+                                                                                    : nullptr;
   std::vector<LocationRecord> akaiTail;
   if (akai != nullptr && akai->size() >= all.size()) akaiTail.assign(akai->begin() + cut, akai->begin() + static_cast<std::ptrdiff_t>(all.size()));
   r = SortOsOverviewItems(ctx, OsSortKeyOf(req.sortKey), req.descending, numbered, &names,
@@ -401,7 +403,7 @@ ResultRecord BuildOsOverviewList(CallContext& ctx, EventObject* screen, int* dep
   screen->lineCount = static_cast<std::int32_t>(screen->lines.size());
   screen->selectedCount = 0;
   screen->columnCount = columns;
-  if (type == kImageTypeAkaiOs) {
+  if (OsOverviewKeepsLocations(type)) {
     std::vector<LocationRecord> locations;
     for (const OsInfo& os : list) locations.push_back(os.location);
     screen->source.locations.Set(std::move(locations));
