@@ -56,7 +56,7 @@ int DriveClassOf(CallContext& ctx, const LocationRecord& location) {
 } // namespace
 
 int GetBankOverviewScreenType(ImageType imageType, bool* firstLineSelected) {
-  if (firstLineSelected != nullptr) *firstLineSelected = imageType == kImageTypeEmaxFloppyDisk;
+  if (firstLineSelected != nullptr) *firstLineSelected = ImageScreenTraitsOf(imageType).floppyBankOverview;
   return ImageScreenTraitsOf(imageType).bankOverviewScreen;
 }
 
@@ -240,7 +240,7 @@ private:
       r_ = InitResultRecord();
     }
     if (!r_.ok()) return Fail(true);
-    if (imageType_ == kImageTypeEmaxFloppyDisk) ChooseFloppyList();
+    if (ImageScreenTraitsOf(imageType_).floppyBankOverview) ChooseFloppyList();
     if (firstLineSelected_ && !pushed_->lines.empty()) {
       pushed_->lines[0].selected = 1;
       pushed_->selectedCount = 1;

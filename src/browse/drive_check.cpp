@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "base/format.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
@@ -670,7 +671,7 @@ private:
       d.location.device.sectorSize = prepared_.device.sectorSize;
       d.location.device.driveClass = prepared_.device.driveClass;
     }
-    if (imageType_ == kImageTypeAkaiFloppyDisk && diskCheck_ == 1 && s_.openCatalogue != nullptr)
+    if (ListsDriveVolume(imageType_) && diskCheck_ == 1 && s_.openCatalogue != nullptr)
       s_.openCatalogue->location = d.location;
     s_.detectedImageType = d.foundImageType;
     if (DriveReadOnly(d) == 1)

@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "catalogue/image_maps.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/image_type_groups.h"
 #include "catalogue/labels.h"
@@ -87,8 +88,9 @@ ScreenLine FormatDriveLine(CallContext& ctx, const DriveInfo& d, int disksMode, 
 ResultRecord BuildDriveList(CallContext& ctx, EventObject* list, int* depth, const DriveListRequest& req) {
   const int step = req.progressStep + 1;
   if (req.progressFlag != 0) BeginProgressStep(ctx, req.progressLevel, step, req.progressAmount, 1000);
-  const ImageType companion = req.imageType == kImageTypePartitionedHardDisk
-                            ? (req.companionImageType == kImageTypeNotChosen ? kImageTypeEmaxIIHardDisk
+  const ImageType companion = IsPartitionedDrive(req.imageType)
+                            ? (req.companionImageType == kImageTypeNotChosen
+                                   ? GetImageTypeTraits(req.imageType).defaultPartitionMember
                                                                              : req.companionImageType)
                             : kImageTypeNotChosen;
   if (list == nullptr || list->source.contexts.empty())

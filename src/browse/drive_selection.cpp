@@ -3,6 +3,7 @@
 #include "base/format.h"
 #include "base/service_registry.h"
 #include "catalogue/image_screen_traits.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "prefs/folder_prefs.h"
@@ -226,8 +227,9 @@ private:
   bool ReadTypeNames() {
     const DriveSelection& sel = *sel_;
     markScheme_ = sel.markSource == 0 ? sel.markScheme : sel.markSource == 3 ? driveScreenScheme_ : sel.addressScheme;
-    companion_ = imageType_ == kImageTypePartitionedHardDisk
-                     ? (sel.companionImageType == kImageTypeNotChosen ? kImageTypeEmaxIIHardDisk
+    companion_ = IsPartitionedDrive(imageType_)
+                     ? (sel.companionImageType == kImageTypeNotChosen
+                            ? GetImageTypeTraits(imageType_).defaultPartitionMember
                                                                       : sel.companionImageType)
                      : kImageTypeNotChosen;
     r_ = GetImageTypeObjectKind(ctx_, imageType_, objectKind_);
@@ -764,9 +766,9 @@ private:
     q.diskState = sel.diskState;
     q.diskConfirmed = sel.diskConfirmed;
     if (sel.rememberDrive == 1 && (objectKind_ == 3 || objectKind_ == 4) &&
-        (sel.driveChanged == 1 || imageType_ == kImageTypePartitionedHardDisk)) {
+        (sel.driveChanged == 1 || IsPartitionedDrive(imageType_))) {
       RememberDriveFor(imageType_);
-      if (imageType_ == kImageTypePartitionedHardDisk && sel.companionImageType != kImageTypeNotChosen &&
+      if (IsPartitionedDrive(imageType_) && sel.companionImageType != kImageTypeNotChosen &&
           sel.driveChanged == 1)
         RememberDriveFor(companion_);
     }

@@ -7,6 +7,7 @@
 #include "browse/folder_checks.h"
 #include "browse/overview_screen.h"
 #include "catalogue/extensions.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/text_utils.h"
@@ -561,11 +562,11 @@ void FileNameFlow::Accept() {
     q_.folderChanged = folderChanged_ ? 1 : 0;
     q_.baseNameChanged = UpperCaseCopy(result.baseName) != UpperCaseCopy(proposedBase_) ? 1 : 0;
     q_.extensionChanged = UpperCaseCopy(result.extension) != proposedExtension_ ? 1 : 0;
-    if (q_.updateFolderPrefs == 1 && (folderChanged_ || q_.imageType == kImageTypePartitionedHardDiskImage)) {
+    if (q_.updateFolderPrefs == 1 && (folderChanged_ || IsPartitionedImageFile(q_.imageType))) {
       const std::string folder =
           IsRelativePath(result.folder) == 1 ? MakeProgramFolderPath(ctx_, result.folder) : result.folder;
       SetTypeFolder(ctx_, q_.imageType, 1, folder.c_str());
-      if (q_.imageType == kImageTypePartitionedHardDiskImage && folderChanged_ &&
+      if (IsPartitionedImageFile(q_.imageType) && folderChanged_ &&
           q_.memberImageType != kImageTypeNotChosen)
         SetTypeFolder(ctx_, q_.memberImageType, 1, folder.c_str());
     }

@@ -15,6 +15,7 @@
 #include "catalogue/code_maps.h"
 #include "catalogue/display_names.h"
 #include "catalogue/extensions.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/image_type_groups.h"
 #include "catalogue/labels.h"
@@ -137,7 +138,7 @@ bool WarnAboutItem(Call& c, const ImageDetails& item) {
   int n = 1;
   SetScreenLine(*note, n++, Format("While looking for %s%s %s", c.itemPrefix.c_str(), c.label.c_str(), c.noun.c_str()));
   std::string subject;
-  if (c.q.imageType == kImageTypeAkaiFloppyDisk) {
+  if (ListsDriveVolume(c.q.imageType)) {
     subject = Format("%s %s", text.nounRef.c_str(), text.taggedName.c_str());
   } else {
     const NameDisplaySettings& s = PrefTables().FileNameDisplay;
@@ -150,7 +151,7 @@ bool WarnAboutItem(Call& c, const ImageDetails& item) {
     SetScreenLine(*note, n++, "QORV detected that");
     SetScreenLine(*note, n++, subject);
   }
-  const bool akaiDisk = c.q.imageType == kImageTypeAkaiFloppyDisk;
+  const bool akaiDisk = ListsDriveVolume(c.q.imageType);
   switch (status) {
   case kSmallerThanFormatted:
     SetScreenLine(*note, n++, "has a smaller size than the Emu formatted size.");
@@ -308,7 +309,7 @@ ResultRecord DetailColumns(Call& c, const ImageDetails& item, const ImageDetails
   } else if (IsOneOf(t, {kImageTypeEmuIBank, kImageTypeEmuIHalfBank, kImageTypeEmuIFloppyImage,
                          kImageTypeEmuIHxcImage})) {
     if (bank.status == kStatusValid) {
-      if (t == kImageTypeEmuIHalfBank) {
+      if (IsHalfBankType(t)) {
         line.columns[0] = Format("#Samp: %d", bank.sampleCount);
       } else {
         line.columns[0] = Format("#Lower: %d", bank.voiceCount);
@@ -333,7 +334,7 @@ ResultRecord DetailColumns(Call& c, const ImageDetails& item, const ImageDetails
   } else if (IsOneOf(t, {kImageTypeEmaxIIHardDiskImage, kImageTypeEmaxIHardDiskImage, kImageTypeEmuIIIHardDiskImage,
                          kImageTypeEmuIIHardDiskImage})) {
     return DiskColumns(c, item, keptStatus, pc, fc, line);
-  } else if (t == kImageTypeSp12SoundBank) {
+  } else if (DrumContentOf(t) == DrumContent::kSounds) {
     std::int64_t bytes = 0; // 64 bits: a hundred stored lengths may add up beyond 32
     for (int i = 0; i < 100; ++i) bytes += (12 * static_cast<std::int64_t>(bank.voiceAddress[static_cast<std::size_t>(i)]) + 7) / 8;
     line.columns[0] = bytes < 1024 ? Format("%lld Byte", static_cast<long long>(bytes))
@@ -341,11 +342,11 @@ ResultRecord DetailColumns(Call& c, const ImageDetails& item, const ImageDetails
     line.columns[1] = "#Snd:" + RightAligned(ctx, Format("%d", bank.sequenceCount), 2) + "+" +
                       RightAligned(ctx, Format("%d", bank.voiceCount - bank.sequenceCount), 2);
     line.columns[2] = Format("#Samp: %d", bank.startupSequence);
-  } else if (t == kImageTypeSp12Sequences) {
+  } else if (DrumContentOf(t) == DrumContent::kSequences) {
     line.columns[0] = ByteText(bank.sequenceDataSize);
     line.columns[1] = "#Song:" + RightAligned(ctx, Format("%d", bank.sequenceCount), 3);
     line.columns[2] = "#Segm:" + RightAligned(ctx, Format("%d", bank.sampleCount), 3);
-  } else if (t == kImageTypePartitionedHardDiskImage) {
+  } else if (IsPartitionedImageFile(t)) {
     return PartitionedImageColumns(c, parts, typeInfo, line);
   } else {
     const LocationRecord& l = item.location;
@@ -483,7 +484,7 @@ private:
     }
     const int profileId = q_.useProfile == 1 ? q_.profileIndex : -2;
     int expanded = 0;
-    const bool partImage = t_ == kImageTypePartitionedHardDiskImage;
+    const bool partImage = IsPartitionedImageFile(t_);
     const ResultRecord r = OpenPartitionOfLocation(ctx_,
                                                    {.keepMode = partImage ? 1 : 0,
                                                     .extraEntry = partImage ? 3 : 2,
@@ -518,7 +519,7 @@ private:
   // they are not of the image type.
   ResultRecord ReadItemDetails() {
     ResultRecord r;
-    if (t_ == kImageTypeAkaiFloppyDisk) {
+    if (ListsDriveVolume(t_)) {
       // The disk's index was read when the drive was opened.
       ImageDetails& disk = items_.details.front();
       if (c_.screen->source.contexts && c_.screen->source.contexts->akaiIndex) {
@@ -766,10 +767,10 @@ ResultRecord BuildFileOverviewList(CallContext& ctx, EventObject* screen, int* d
   FileOverviewRequest q = request;
   Call c{ctx, screen, depth, q, "", "", "", "", 0, 0, {}};
   const ImageType t = q.imageType;
-  q.partitionImageType = t != kImageTypePartitionedHardDiskImage      ? kImageTypeNotChosen
-                         : q.partitionImageType == kImageTypeNotChosen ? kImageTypeEmaxIIHardDiskImage
+  q.partitionImageType = !IsPartitionedImageFile(t)                   ? kImageTypeNotChosen
+                         : q.partitionImageType == kImageTypeNotChosen ? GetImageTypeTraits(t).defaultPartitionMember
                                                                        : q.partitionImageType;
-  if (q.resortOnly != 1 || t == kImageTypeAkaiFloppyDisk) q.resortOnly = 0;
+  if (q.resortOnly != 1 || ListsDriveVolume(t)) q.resortOnly = 0;
   ResultRecord r = DescribeRequest(c);
   if (!r.ok()) return r;
   if (q.resortOnly == 0 && q.partitioned == 1) {

@@ -7,6 +7,7 @@
 #include "base/format.h"
 #include "browse/overview_screen.h"
 #include "catalogue/image_maps.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
@@ -54,8 +55,8 @@ EventObject* CheckOsForTarget(CallContext& ctx, EventObject* current, int* depth
   int ok = 1;
   std::string noun;
   ResultRecord r = OsTargetNoun(ctx, targetImageType, 0, &noun);
-  const bool emaxI = targetImageType == kImageTypeEmaxIHardDisk || targetImageType == kImageTypeEmaxIHardDiskImage;
-  const bool eii = targetImageType == kImageTypeEmuIIHardDisk || targetImageType == kImageTypeEmuIIHardDiskImage;
+  const bool emaxI = IsEmaxIHardDiskType(targetImageType);
+  const bool eii = IsEmuIIHardDiskType(targetImageType);
   const bool refused = (emaxI && os.osType != 1 && os.osType != 3 && os.osType != 4) || (eii && os.osType != 9);
   if (r.ok() && refused) {
     ok = 0;

@@ -6,7 +6,9 @@
 #include "base/format.h"
 #include "base/progress_sink.h"
 #include "catalogue/extensions.h"
+#include "catalogue/image_overview_traits.h"
 #include "catalogue/image_screen_traits.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
@@ -276,7 +278,8 @@ ResultRecord RefreshOsLines(CallContext& ctx, EventObject* screen, const OsOverv
   std::vector<OsInfo> numbered = list;
   for (std::size_t i = 0; i < numbered.size(); ++i) numbered[i].number = static_cast<std::int32_t>(i);
   std::vector<LocationRecord>* akai =
-      req.location.imageType == kImageTypeAkaiOs && screen->source.locations ? &*screen->source.locations : nullptr;
+      OsOverviewKeepsLocations(req.location.imageType) && screen->source.locations ? &*screen->source.locations
+                                                                                    : nullptr;
   std::vector<LocationRecord> akaiTail;
   if (akai != nullptr && akai->size() >= all.size()) akaiTail.assign(akai->begin() + cut, akai->begin() + static_cast<std::ptrdiff_t>(all.size()));
   r = SortOsOverviewItems(ctx, OsSortKeyOf(req.sortKey), req.descending, numbered, &names,
@@ -355,7 +358,7 @@ ResultRecord BuildOsOverviewList(CallContext& ctx, EventObject* screen, int* dep
   // it instead of reading the disk's index again.
   BankReadingContext akaiDisk = NewBankReadingContext(ctx);
   BankReadingContext* context = nullptr;
-  if (type == kImageTypeAkaiFloppyDisk && screen->source.contexts && screen->source.contexts->akaiIndex) {
+  if (ListsDriveVolume(type) && screen->source.contexts && screen->source.contexts->akaiIndex) {
     const DiskIndexRecord& index = *screen->source.contexts->akaiIndex;
     akaiDisk.medium.imageType = type;
     akaiDisk.medium.addressScheme = req.location.addressScheme;
@@ -400,7 +403,7 @@ ResultRecord BuildOsOverviewList(CallContext& ctx, EventObject* screen, int* dep
   screen->lineCount = static_cast<std::int32_t>(screen->lines.size());
   screen->selectedCount = 0;
   screen->columnCount = columns;
-  if (type == kImageTypeAkaiOs) {
+  if (OsOverviewKeepsLocations(type)) {
     std::vector<LocationRecord> locations;
     for (const OsInfo& os : list) locations.push_back(os.location);
     screen->source.locations.Set(std::move(locations));

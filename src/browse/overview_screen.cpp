@@ -37,6 +37,7 @@
 #include "browse/sf2/sf2_file_overview.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/image_overview_traits.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/image_type_groups.h"
 #include "catalogue/labels.h"
@@ -333,14 +334,14 @@ bool OverviewRun::Resolve() {
   if (entry_.builder == kBuilderNone) entry_.builder = kBuilderFiles, entry_.keepsLocations = true;
   if (imageType_ < 1000 && imageType_ >= 0 && static_cast<std::size_t>(imageType_) < FolderPrefs().defaultDevices.size())
     device_ = FolderPrefs().defaultDevices[static_cast<std::size_t>(imageType_)];
-  newFileLine_ = req().offerNewFile == 1 && req().mode == 1 && imageType_ != kImageTypeAkaiFloppyDisk;
-  changeFolderLine_ = req().offerChangeFolder == 1 && imageType_ != kImageTypeAkaiFloppyDisk;
+  newFileLine_ = req().offerNewFile == 1 && req().mode == 1 && !ListsDriveVolume(imageType_);
+  changeFolderLine_ = req().offerChangeFolder == 1 && !ListsDriveVolume(imageType_);
   specialLines_ = (newFileLine_ ? 1 : 0) + (changeFolderLine_ ? 1 : 0);
   ResolvePartitionState();
   if (!BuildHeaders()) return false;
   // The Akai floppy in the drive selected on the drive list; an in-place
   // refresh keeps the location of its own screen.
-  if (imageType_ == kImageTypeAkaiFloppyDisk && !inPlace_ && !OpenAkaiFloppyDrive()) return false;
+  if (ListsDriveVolume(imageType_) && !inPlace_ && !OpenAkaiFloppyDrive()) return false;
   return true;
 }
 
@@ -404,7 +405,7 @@ bool OverviewRun::OpenAkaiFloppyDrive() {
 
 void OverviewRun::ResolvePartitionState() {
   const bool tracking = req().selectionKind == 1 || req().selectionKind == 3 ||
-                        (req().selectionKind == 2 && imageType_ == kImageTypeAkaiFloppyDisk);
+                        (req().selectionKind == 2 && ListsDriveVolume(imageType_));
   partitionType_ = req().partitionType == -1 ? 0 : req().partitionType;
   const LocationRecord* preselected = req().preselectLocation.get();
   const bool preselectedInPartition =
@@ -489,7 +490,7 @@ bool OverviewRun::BuildHeaders() {
       AddKey(none_, 'G', partitionKey2_.c_str(), false, partition2None_);
     }
   }
-  if (imageType_ != kImageTypeAkaiFloppyDisk) {
+  if (!ListsDriveVolume(imageType_)) {
     const char keys[3] = {'N', 'T', 'Z'};
     const char* labels[3] = {"SortName", "SortTime", "SortSize"};
     for (int i = 0; i < 3; ++i) {
@@ -521,9 +522,10 @@ bool OverviewRun::CallBuilder(bool resort, ResultRecord& kept) {
     f.partitionType = partitionType_;
     f.profileIndex = profile_;
     f.keepPartitions = scanOn_ == 1 ? partitionNumber_ : 0;
-    f.partitionImageType = imageType_ == kImageTypePartitionedHardDiskImage
-                               ? (req().memberImageType == kImageTypeNotChosen ? kImageTypeEmaxIIHardDiskImage
-                                                                               : req().memberImageType)
+    f.partitionImageType = IsPartitionedImageFile(imageType_)
+                               ? (req().memberImageType == kImageTypeNotChosen
+                                      ? GetImageTypeTraits(imageType_).defaultPartitionMember
+                                      : req().memberImageType)
                                : kImageTypeNotChosen;
     f.location = scanOn_ == 1 && singleFile_ ? &*singleFile_ : nullptr;
     f.resortOnly = resort ? 1 : 0;
@@ -658,7 +660,7 @@ void OverviewRun::Preselect() {
     return;
   }
   const bool tracking = req().selectionKind == 1 || req().selectionKind == 3 ||
-                        (req().selectionKind == 2 && imageType_ == kImageTypeAkaiFloppyDisk);
+                        (req().selectionKind == 2 && ListsDriveVolume(imageType_));
   if (!tracking && reselect_ == Reselect::None) return;
   const bool fromPartition = reselect_ != Reselect::None;
   int rule = req().preselect;
@@ -760,7 +762,7 @@ void OverviewRun::ComposeScanTag() {
 }
 
 bool OverviewRun::Scan(bool resort) {
-  if (imageType_ != kImageTypeAkaiFloppyDisk && !resort) {
+  if (!ListsDriveVolume(imageType_) && !resort) {
     int changed = 0, status = 1;
     std::string fallback;
     ResultRecord r = InitResultRecord();
@@ -832,7 +834,7 @@ bool OverviewRun::Scan(bool resort) {
     if (entry_.keepsWav) screen_->source.wavRecords.Set(std::vector<WavFileRecord>{});
     if (entry_.keepsOs) screen_->source.osList.Set(std::vector<OsInfo>{});
     // The disk's index goes with the screen: its file lists are built from it.
-    if (imageType_ == kImageTypeAkaiFloppyDisk && req().readItemCatalogue == 1 && !inPlace_) {
+    if (ListsDriveVolume(imageType_) && req().readItemCatalogue == 1 && !inPlace_) {
       ScreenContextSet& set = screen_->source.contexts.Set(ScreenContextSet{});
       DiskIndexRecord& index = set.akaiIndex.Set(DiskIndexRecord{});
       BankReadingContext reading = NewBankReadingContext(ctx_);
@@ -900,7 +902,7 @@ bool OverviewRun::Scan(bool resort) {
     ComposeScanTag();
   }
   title_ = IsGivenText(req().title) ? req().title : main_.title;
-  if (req().offerChangeFolder == 1 && Prefs().FolderInTitleBar == 1 && imageType_ != kImageTypeAkaiFloppyDisk)
+  if (req().offerChangeFolder == 1 && Prefs().FolderInTitleBar == 1 && !ListsDriveVolume(imageType_))
     title_ = Format("%s\n%s", title_.c_str(), FormatCurrentFolderLine(ctx_, 0, folder_.c_str()).c_str());
   firstPass_ = false;
   return true;
@@ -1185,7 +1187,7 @@ Outcome OverviewRun::EnterKey() {
       return Outcome::Stay;
     }
   }
-  if (req().checkFolderOnAccept == 1 && imageType_ != kImageTypeAkaiFloppyDisk) {
+  if (req().checkFolderOnAccept == 1 && !ListsDriveVolume(imageType_)) {
     const std::string& path = location->fullPath;
     const std::size_t slash = path.find_last_of('\\');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -1194,7 +1196,7 @@ Outcome OverviewRun::EnterKey() {
                                  req().purposeText.c_str(), req().qualifierText.c_str(), &unusable, &status);
     if (status != 1 || unusable == 1) return Outcome::Stay;
   }
-  if (req().checkFileOnAccept == 1 && imageType_ != kImageTypeAkaiFloppyDisk) {
+  if (req().checkFileOnAccept == 1 && !ListsDriveVolume(imageType_)) {
     int unusable = 0;
     current_ = CheckFileUsable(ctx_, current_, depth_, Interactive() ? 1 : 0, location->fullPath,
                                req().purposeText.c_str(), req().qualifierText.c_str(), &unusable);
@@ -1261,7 +1263,7 @@ void OverviewRun::AfterPass(Outcome outcome) {
   if (outcome == Outcome::Accepted && screen_ != nullptr) {
     RemoveSpecialLines();
     if (itemCatalogue_ && (req().selectionKind == 1 || req().selectionKind == 3 || req().showList == 1) &&
-        req().readItemCatalogue == 1 && imageType_ != kImageTypeAkaiFloppyDisk) {
+        req().readItemCatalogue == 1 && !ListsDriveVolume(imageType_)) {
       ResultRecord r = BuildAkaiItemList(ctx_, screen_, depth_);
       if (!r.ok()) {
         Fail(r, false);
@@ -1281,9 +1283,9 @@ void OverviewRun::End(Outcome outcome, ResultRecord* result, int* status) {
   const bool changed = userChangedFolder_ || programChangedFolder_;
   if (s == 0 && programChangedFolder_) {
     out.folderChanged = 1;
-    if (req().updateFolderPrefs == 1 && imageType_ != kImageTypeAkaiFloppyDisk) {
+    if (req().updateFolderPrefs == 1 && !ListsDriveVolume(imageType_)) {
       SetTypeFolder(ctx_, imageType_, 1, folder_.c_str());
-      if (imageType_ == kImageTypePartitionedHardDiskImage && req().memberImageType != kImageTypeNotChosen)
+      if (IsPartitionedImageFile(imageType_) && req().memberImageType != kImageTypeNotChosen)
         SetTypeFolder(ctx_, req().memberImageType, 1, folder_.c_str());
     }
   }
@@ -1293,9 +1295,9 @@ void OverviewRun::End(Outcome outcome, ResultRecord* result, int* status) {
     out.newFileChosen = newFileChosen_ ? 1 : 0;
     out.resultFolder = folder_;
     if (req().updateFolderPrefs == 1 &&
-        ((changed && imageType_ != kImageTypeAkaiFloppyDisk) || imageType_ == kImageTypePartitionedHardDiskImage)) {
+        ((changed && !ListsDriveVolume(imageType_)) || IsPartitionedImageFile(imageType_))) {
       SetTypeFolder(ctx_, imageType_, 1, folder_.c_str());
-      if (imageType_ == kImageTypePartitionedHardDiskImage && req().memberImageType != kImageTypeNotChosen && changed)
+      if (IsPartitionedImageFile(imageType_) && req().memberImageType != kImageTypeNotChosen && changed)
         SetTypeFolder(ctx_, req().memberImageType, 1, folder_.c_str());
     }
     out.selectedCount = chosenLocation_ ? chosenCount_ : 0;

@@ -10,6 +10,7 @@
 #include "browse/bank_item_traits.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/image_maps.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
@@ -125,8 +126,7 @@ ResultRecord LoadSelectedBank(CallContext& ctx, EventObject* screen, int waitMod
   const LocationRecord* from = nullptr;
   for (const LocationRecord& l : selected->locations) {
     const bool present = l.status == 1 && (!l.name.empty() || !memoryImage.empty());
-    if (present || (l.imageType != kImageTypeEmaxIIEmx && l.imageType != kImageTypeEmaxIIFloppyImage &&
-                    l.imageType != kImageTypeEmaxIIHxcImage)) {
+    if (present || !GetImageTypeTraits(l.imageType).diskOfSet) {
       from = &l;
       break;
     }
@@ -146,7 +146,8 @@ ResultRecord LoadSelectedBank(CallContext& ctx, EventObject* screen, int waitMod
   if (waitMode == kWaitFull || waitMode == kWaitShort) {
     const std::string title = UpperCaseCopy(Format("LOADING %s %s DETAILS", name.c_str(), noun));
     const char* line = !songsAndSounds                         ? "QORV is loading preset, voice and sample information"
-                       : imageType == kImageTypeSp12SoundBank ? "QORV is loading sound and sample information"
+                       : DrumContentOf(imageType) == DrumContent::kSounds
+                           ? "QORV is loading sound and sample information"
                                                               : "QORV is loading song and segment information";
     ShowWaitScreen(ctx, screen, title, line, "This can take a few seconds", "PLEASE WAIT...",
                    waitMode == kWaitShort ? 0 : 1, 0);

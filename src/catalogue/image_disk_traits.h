@@ -91,6 +91,13 @@ constexpr const ImageDiskTraits& ImageDiskTraitsOf(ImageType imageType) {
   return kNoImageDiskTraits;
 }
 
+// A bank hard disk itself (not its image) whose image is checked with the
+// given check of its layout.
+constexpr bool IsBankHardDiskCheckedAs(ImageType imageType, HardDiskLayoutCheck check) {
+  const ImageDiskTraits& row = ImageDiskTraitsOf(imageType);
+  return row.bankHardDisk && ImageDiskTraitsOf(row.bankHardDiskImage).layoutCheck == check;
+}
+
 // The bank hard disk whose image the type is; any other type answers itself.
 constexpr ImageType BankHardDiskOfImage(ImageType imageType) {
   for (const ImageDiskTraits& row : kImageDiskTraits)

@@ -154,4 +154,10 @@ constexpr const ImageOverviewTraits& ImageOverviewTraitsOf(ImageType imageType) 
   return kNoImageOverviewTraits;
 }
 
+// An overview of operating systems that keeps the locations of its lines.
+constexpr bool OsOverviewKeepsLocations(ImageType imageType) {
+  const OverviewTableEntry& entry = ImageOverviewTraitsOf(imageType).entry;
+  return entry.builder == kBuilderOs && entry.keepsLocations;
+}
+
 } // namespace qorv

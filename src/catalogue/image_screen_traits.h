@@ -25,6 +25,9 @@ struct ImageScreenTraits {
   // The Emax's sample lists of its banks offer the menus of a bank that lies
   // in a bank file, on a hard disk or in its image.
   bool storedBankSampleMenus = false;
+  // The bank overview of a floppy that holds a bank of either model: its
+  // first line comes selected, and its screen is that of its banks' model.
+  bool floppyBankOverview = false;
 };
 
 inline constexpr ImageScreenTraits kNoImageScreenTraits{};
@@ -36,7 +39,8 @@ inline constexpr ImageScreenTraits kImageScreenTraits[] = {
      .osOverviewScreen = 68,
      .bankOverviewScreen = 75,
      .severalOsModels = true,
-     .diskNumbered = true},
+     .diskNumbered = true,
+     .floppyBankOverview = true},
     {.imageType = kImageTypeEmaxIIHardDisk,
      .driveListScreen = 217,
      .osOverviewScreen = 237,

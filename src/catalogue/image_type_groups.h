@@ -61,6 +61,15 @@ inline constexpr std::array<ImageType, 8> kBankHardDiskTypes = {
     kImageTypeEmuIIIHardDisk, kImageTypeEmuIIIHardDiskImage, kImageTypeEmuIIHardDisk, kImageTypeEmuIIHardDiskImage};
 constexpr bool IsBankHardDiskType(ImageType t) { return IsImageTypeIn(t, kBankHardDiskTypes); }
 
+// Emax I: the hard disk and its image.
+inline constexpr std::array<ImageType, 2> kEmaxIHardDiskTypes = {kImageTypeEmaxIHardDisk, kImageTypeEmaxIHardDiskImage};
+constexpr bool IsEmaxIHardDiskType(ImageType t) { return IsImageTypeIn(t, kEmaxIHardDiskTypes); }
+
+// Emax II: the hard disk and its image.
+inline constexpr std::array<ImageType, 2> kEmaxIIHardDiskTypes = {kImageTypeEmaxIIHardDisk,
+                                                                  kImageTypeEmaxIIHardDiskImage};
+constexpr bool IsEmaxIIHardDiskType(ImageType t) { return IsImageTypeIn(t, kEmaxIIHardDiskTypes); }
+
 // Emulator I: the floppy images, plain and HxC.
 inline constexpr std::array<ImageType, 2> kEmuIFloppyTypes = {kImageTypeEmuIFloppyImage, kImageTypeEmuIHxcImage};
 constexpr bool IsEmuIFloppyType(ImageType t) { return IsImageTypeIn(t, kEmuIFloppyTypes); }
@@ -102,6 +111,11 @@ inline constexpr std::array<ImageType, 5> kEmuIIIPlainBankTypes = {
     kImageTypeEmuIIIHardDisk, kImageTypeEmuIIIHardDiskImage, kImageTypeEmuIIIBank, kImageTypeEmuIIIXBank,
     kImageTypeEsiBank};
 constexpr bool IsEmuIIIPlainBankType(ImageType t) { return IsImageTypeIn(t, kEmuIIIPlainBankTypes); }
+
+// Emulator III/X: the operating-system floppy images, plain and HxC.
+inline constexpr std::array<ImageType, 2> kEmuIIIOsFloppyImageTypes = {kImageTypeEmuIIIOsFloppyImage,
+                                                                       kImageTypeEmuIIIOsHxcImage};
+constexpr bool IsEmuIIIOsFloppyImageType(ImageType t) { return IsImageTypeIn(t, kEmuIIIOsFloppyImageTypes); }
 
 // Akai: the floppy images, plain and HxC.
 inline constexpr std::array<ImageType, 2> kAkaiFloppyImageTypes = {kImageTypeAkaiFloppyImage,

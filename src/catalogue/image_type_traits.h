@@ -22,6 +22,21 @@ inline constexpr ImageType kEmaxIIFloppyBankTypes[] = {kImageTypeEmaxIIEmx};
 inline constexpr ImageType kEmuIFloppyBankTypes[] = {kImageTypeEmuIBank};
 inline constexpr ImageType kEmuIIFloppyBankTypes[] = {kImageTypeEmuIIBank};
 
+// How an operating system is read from and written to a medium of the type:
+// as a floppy's fixed areas, as runs of a hard disk's operating-system
+// banks, as one bank of the medium, as a file of its own, or as a bank of
+// the volume in a drive.
+enum class OsTransferKind { kNone, kFloppy, kHardDiskRuns, kBank, kOsFile, kDriveVolume };
+
+// The family whose operating systems a medium or file of the type holds.
+enum class OsFamily { kNone, kEmax, kAkai, kEmuI, kEmuII, kEmuIII };
+
+// The kind of a file of a volume.
+enum class VolumeFileKind { kNone, kProgram, kSample, kDrums };
+
+// What a drum machine's file holds: its sounds, or its songs and segments.
+enum class DrumContent { kNone, kSounds, kSequences };
+
 struct ImageTypeTraits {
   ImageType imageType = kImageTypeNone;
   // The image a new medium of the type is generated as before it is written.
@@ -57,55 +72,130 @@ struct ImageTypeTraits {
   std::span<const ImageType> floppyBankTypes{};
   bool floppyHoldsAnyBank = false;
   ImageType floppyOsType = kNoTraitImageType;
+  // A disk or image of partitions, each of its own image type: the type of
+  // its members while none is chosen (kNoTraitImageType: no such
+  // container), and whether the container is an image file.
+  ImageType defaultPartitionMember = kNoTraitImageType;
+  bool partitionsInFile = false;
+  // The type's items are listed from the index of the volume in a drive,
+  // read when the drive is opened, not from the files of a folder.
+  bool driveVolume = false;
+  // A file of one sound of a two-sound bank.
+  bool halfBank = false;
+  DrumContent drumContent = DrumContent::kNone;
+  // A file of one disk of a bank that may span several disks: a bank's
+  // location on it may be missing.
+  bool diskOfSet = false;
+  // A floppy disk of the type that the floppy driver reads: the size of its
+  // sectors, that the drive's media types are checked for (0: none), and
+  // whether its format is the one the Emax's and the Emulator III's
+  // operating-system floppies share, so that a disk of one passes for the
+  // other.
+  std::uint16_t floppySectorSize = 0;
+  bool sharedFloppyFormat = false;
+  OsTransferKind osTransfer = OsTransferKind::kNone;
+  // Operating-system data is never written to a medium of the type.
+  bool osWriteRefused = false;
+  // The kept parts of an operating system follow each other in its banks
+  // as the first, the third and the second.
+  bool osThirdPartSecond = false;
+  // The index state of the bank an operating system is held in.
+  std::uint8_t osBankIndexState = 0x81;
+  OsFamily osFamily = OsFamily::kNone;
+  // Its operating systems have the fixed size of their model.
+  bool osFixedSize = false;
+  VolumeFileKind volumeFile = VolumeFileKind::kNone;
+  // A bank of the type can be unloaded from the sampler into a file.
+  bool unloadedToFile = false;
 };
 
 // A type not in the table answers with these.
 inline constexpr ImageTypeTraits kDefaultImageTypeTraits{};
 
 inline constexpr ImageTypeTraits kImageTypeTraits[] = {
-    {.imageType = kImageTypeEmaxIEmx, .uploadTemporaryType = kImageTypeEmaxISounddesigner},
-    {.imageType = kImageTypeEmaxIBank, .uploadTemporaryType = kImageTypeEmaxISounddesigner},
+    {.imageType = kImageTypeEmaxIEmx, .uploadTemporaryType = kImageTypeEmaxISounddesigner, .unloadedToFile = true},
+    {.imageType = kImageTypeEmaxIBank, .uploadTemporaryType = kImageTypeEmaxISounddesigner, .unloadedToFile = true},
     {.imageType = kImageTypeEmaxFloppyDisk,
      .takesOsCopy = true,
      .floppyBankTypes = kEmaxEmxTypes,
-     .floppyOsType = kImageTypeEmaxOs},
+     .floppyOsType = kImageTypeEmaxOs,
+     .floppySectorSize = 512,
+     .sharedFloppyFormat = true,
+     .osTransfer = OsTransferKind::kFloppy,
+     .osFamily = OsFamily::kEmax,
+     .osFixedSize = true},
     {.imageType = kImageTypeEmaxIIHardDisk,
      .generationImageType = kImageTypeEmaxIIHardDiskImage,
      .takesOsCopy = true,
-     .excludedCopyTarget = kImageTypeEmaxIHardDisk},
+     .excludedCopyTarget = kImageTypeEmaxIHardDisk,
+     .osTransfer = OsTransferKind::kHardDiskRuns,
+     .osThirdPartSecond = true,
+     .osFamily = OsFamily::kEmax},
     {.imageType = kImageTypeEmaxIIHardDiskImage,
      .generationImageType = kImageTypeEmaxIIHardDiskImage,
      .takesOsCopy = true,
-     .excludedCopyTarget = kImageTypeEmaxIHardDiskImage},
+     .excludedCopyTarget = kImageTypeEmaxIHardDiskImage,
+     .osTransfer = OsTransferKind::kHardDiskRuns,
+     .osThirdPartSecond = true,
+     .osFamily = OsFamily::kEmax},
     {.imageType = kImageTypeEmaxIHardDisk,
      .generationImageType = kImageTypeEmaxIHardDiskImage,
      .takesOsCopy = true,
      .uploadTemporaryType = kImageTypeEmaxISounddesigner,
-     .excludedCopyTarget = kImageTypeEmaxIIHardDisk},
+     .excludedCopyTarget = kImageTypeEmaxIIHardDisk,
+     .osTransfer = OsTransferKind::kBank,
+     .osBankIndexState = 0x80,
+     .osFamily = OsFamily::kEmax},
     {.imageType = kImageTypeEmaxIHardDiskImage,
      .generationImageType = kImageTypeEmaxIHardDiskImage,
      .takesOsCopy = true,
      .uploadTemporaryType = kImageTypeEmaxISounddesigner,
-     .excludedCopyTarget = kImageTypeEmaxIIHardDiskImage},
-    {.imageType = kImageTypeEmaxOs, .takesOsCopy = true, .osFile = true},
+     .excludedCopyTarget = kImageTypeEmaxIIHardDiskImage,
+     .osTransfer = OsTransferKind::kBank,
+     .osBankIndexState = 0x80,
+     .osFamily = OsFamily::kEmax},
+    {.imageType = kImageTypeEmaxOs,
+     .takesOsCopy = true,
+     .osFile = true,
+     .osTransfer = OsTransferKind::kOsFile,
+     .osFamily = OsFamily::kEmax,
+     .osFixedSize = true},
     {.imageType = kImageTypeAkaiFloppyImage,
      .generationImageType = kImageTypeAkaiFloppyImage,
      .osModelIndex = 2,
-     .osType = 6},
+     .osType = 6,
+     .osTransfer = OsTransferKind::kBank,
+     .osWriteRefused = true,
+     .osFamily = OsFamily::kAkai},
     {.imageType = kImageTypeAkaiFloppyDisk,
      .generationImageType = kImageTypeAkaiFloppyImage,
      .osModelIndex = 2,
-     .osType = 6},
-    {.imageType = kImageTypeAkaiOs, .osModelIndex = 2, .osType = 6, .osFile = true},
+     .osType = 6,
+     .driveVolume = true,
+     .floppySectorSize = 1024,
+     .osTransfer = OsTransferKind::kDriveVolume,
+     .osWriteRefused = true,
+     .osFamily = OsFamily::kAkai},
+    {.imageType = kImageTypeAkaiOs,
+     .osModelIndex = 2,
+     .osType = 6,
+     .osFile = true,
+     .osTransfer = OsTransferKind::kOsFile,
+     .osWriteRefused = true,
+     .osFamily = OsFamily::kAkai},
     {.imageType = kImageTypeEmuIIIHardDisk,
      .generationImageType = kImageTypeEmuIIIHardDiskImage,
      .osModelIndex = 5,
-     .osType = 10},
+     .osType = 10,
+     .osTransfer = OsTransferKind::kHardDiskRuns,
+     .osFamily = OsFamily::kEmuIII},
     {.imageType = kImageTypeEmuIIIHardDiskImage,
      .generationImageType = kImageTypeEmuIIIHardDiskImage,
      .osModelIndex = 5,
-     .osType = 10},
-    {.imageType = kImageTypeEmuIIBank, .uploadItemKind = 1},
+     .osType = 10,
+     .osTransfer = OsTransferKind::kHardDiskRuns,
+     .osFamily = OsFamily::kEmuIII},
+    {.imageType = kImageTypeEmuIIBank, .uploadItemKind = 1, .unloadedToFile = true},
     {.imageType = kImageTypeEmuIBank, .excludedCopyTarget = kImageTypeEmuIHalfBank, .excludedOnlyUnfixed = true},
     {.imageType = kImageTypeEmuIFloppyImage,
      .takesOsCopy = true,
@@ -114,30 +204,64 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
      .excludedCopyTarget = kImageTypeEmuIHalfBank,
      .excludedOnlyUnfixed = true,
      .floppyBankTypes = kEmuIFloppyBankTypes,
-     .floppyOsType = kImageTypeEmuIOs},
-    {.imageType = kImageTypeEmuIOs, .takesOsCopy = true, .osModelIndex = 3, .osType = 7, .osFile = true},
+     .floppyOsType = kImageTypeEmuIOs,
+     .osTransfer = OsTransferKind::kFloppy,
+     .osFamily = OsFamily::kEmuI,
+     .osFixedSize = true},
+    {.imageType = kImageTypeEmuIOs,
+     .takesOsCopy = true,
+     .osModelIndex = 3,
+     .osType = 7,
+     .osFile = true,
+     .osTransfer = OsTransferKind::kOsFile,
+     .osFamily = OsFamily::kEmuI,
+     .osFixedSize = true},
     {.imageType = kImageTypeEmuIIFloppyImage,
      .takesOsCopy = true,
      .osModelIndex = 4,
      .osType = 8,
      .uploadItemKind = 1,
      .floppyBankTypes = kEmuIIFloppyBankTypes,
-     .floppyOsType = kImageTypeEmuIIOs},
-    {.imageType = kImageTypeEmuIIOs, .takesOsCopy = true, .osModelIndex = 4, .osType = 8, .osFile = true},
-    {.imageType = kImageTypeSp12SoundBank, .uploadItemKind = 1, .uploadItemNoun = "sound", .uploadItemAsWavFile = true},
+     .floppyOsType = kImageTypeEmuIIOs,
+     .osTransfer = OsTransferKind::kFloppy,
+     .osFamily = OsFamily::kEmuII,
+     .osFixedSize = true},
+    {.imageType = kImageTypeEmuIIOs,
+     .takesOsCopy = true,
+     .osModelIndex = 4,
+     .osType = 8,
+     .osFile = true,
+     .osTransfer = OsTransferKind::kOsFile,
+     .osFamily = OsFamily::kEmuII,
+     .osFixedSize = true},
+    {.imageType = kImageTypeSp12SoundBank,
+     .uploadItemKind = 1,
+     .uploadItemNoun = "sound",
+     .uploadItemAsWavFile = true,
+     .drumContent = DrumContent::kSounds,
+     .unloadedToFile = true},
     {.imageType = kImageTypeSp12Sequences,
      .uploadItemKind = 2,
      .uploadNoun = "sequences",
-     .uploadItemNoun = "sequence"},
+     .uploadItemNoun = "sequence",
+     .drumContent = DrumContent::kSequences,
+     .unloadedToFile = true},
     {.imageType = kImageTypeEmaxIFloppyImage,
      .takesOsCopy = true,
      .uploadTemporaryType = kImageTypeEmaxISounddesigner,
      .floppyBankTypes = kEmaxIFloppyBankTypes,
-     .floppyOsType = kImageTypeEmaxOs},
+     .floppyOsType = kImageTypeEmaxOs,
+     .osTransfer = OsTransferKind::kFloppy,
+     .osFamily = OsFamily::kEmax,
+     .osFixedSize = true},
     {.imageType = kImageTypeEmaxIIFloppyImage,
      .takesOsCopy = true,
      .floppyBankTypes = kEmaxIIFloppyBankTypes,
-     .floppyOsType = kImageTypeEmaxOs},
+     .floppyOsType = kImageTypeEmaxOs,
+     .diskOfSet = true,
+     .osTransfer = OsTransferKind::kFloppy,
+     .osFamily = OsFamily::kEmax,
+     .osFixedSize = true},
     {.imageType = kImageTypeEmuIHxcImage,
      .takesOsCopy = true,
      .osModelIndex = 3,
@@ -145,60 +269,105 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
      .excludedCopyTarget = kImageTypeEmuIHalfBank,
      .excludedOnlyUnfixed = true,
      .floppyBankTypes = kEmuIFloppyBankTypes,
-     .floppyOsType = kImageTypeEmuIOs},
+     .floppyOsType = kImageTypeEmuIOs,
+     .osTransfer = OsTransferKind::kFloppy,
+     .osFamily = OsFamily::kEmuI,
+     .osFixedSize = true},
     {.imageType = kImageTypeEmuIIHxcImage,
      .takesOsCopy = true,
      .osModelIndex = 4,
      .osType = 8,
      .uploadItemKind = 1,
      .floppyBankTypes = kEmuIIFloppyBankTypes,
-     .floppyOsType = kImageTypeEmuIIOs},
+     .floppyOsType = kImageTypeEmuIIOs,
+     .osTransfer = OsTransferKind::kFloppy,
+     .osFamily = OsFamily::kEmuII,
+     .osFixedSize = true},
     {.imageType = kImageTypeEmaxIHxcImage,
      .takesOsCopy = true,
      .uploadTemporaryType = kImageTypeEmaxISounddesigner,
      .floppyBankTypes = kEmaxIFloppyBankTypes,
-     .floppyOsType = kImageTypeEmaxOs},
+     .floppyOsType = kImageTypeEmaxOs,
+     .osTransfer = OsTransferKind::kFloppy,
+     .osFamily = OsFamily::kEmax,
+     .osFixedSize = true},
     {.imageType = kImageTypeEmaxIIHxcImage,
      .takesOsCopy = true,
      .floppyBankTypes = kEmaxIIFloppyBankTypes,
-     .floppyOsType = kImageTypeEmaxOs},
+     .floppyOsType = kImageTypeEmaxOs,
+     .diskOfSet = true,
+     .osTransfer = OsTransferKind::kFloppy,
+     .osFamily = OsFamily::kEmax,
+     .osFixedSize = true},
     {.imageType = kImageTypeAkaiHxcImage,
      .generationImageType = kImageTypeAkaiHxcImage,
      .osModelIndex = 2,
-     .osType = 6},
-    {.imageType = kImageTypeEmuIIIOs, .takesOsCopy = true, .osModelIndex = 5, .osType = 10, .osFile = true},
+     .osType = 6,
+     .osTransfer = OsTransferKind::kBank,
+     .osWriteRefused = true,
+     .osFamily = OsFamily::kAkai},
+    {.imageType = kImageTypeEmuIIIOs,
+     .takesOsCopy = true,
+     .osModelIndex = 5,
+     .osType = 10,
+     .osFile = true,
+     .osTransfer = OsTransferKind::kOsFile,
+     .osFamily = OsFamily::kEmuIII},
     {.imageType = kImageTypeEmuIIIOsFloppyDisk,
      .takesOsCopy = true,
      .osModelIndex = 5,
      .osType = 10,
      .floppyHoldsAnyBank = true,
-     .floppyOsType = kImageTypeEmuIIIOs},
+     .floppyOsType = kImageTypeEmuIIIOs,
+     .floppySectorSize = 512,
+     .sharedFloppyFormat = true,
+     .osTransfer = OsTransferKind::kFloppy,
+     .osFamily = OsFamily::kEmuIII,
+     .osFixedSize = true},
     {.imageType = kImageTypeEmuIIIOsFloppyImage,
      .takesOsCopy = true,
      .osModelIndex = 5,
      .osType = 10,
      .floppyHoldsAnyBank = true,
-     .floppyOsType = kImageTypeEmuIIIOs},
+     .floppyOsType = kImageTypeEmuIIIOs,
+     .osTransfer = OsTransferKind::kFloppy,
+     .osFamily = OsFamily::kEmuIII},
     {.imageType = kImageTypeEmuIIIOsHxcImage,
      .takesOsCopy = true,
      .osModelIndex = 5,
      .osType = 10,
      .floppyHoldsAnyBank = true,
-     .floppyOsType = kImageTypeEmuIIIOs},
+     .floppyOsType = kImageTypeEmuIIIOs,
+     .osTransfer = OsTransferKind::kFloppy,
+     .osFamily = OsFamily::kEmuIII},
     {.imageType = kImageTypeEmuIIHardDisk,
      .generationImageType = kImageTypeEmuIIHardDiskImage,
      .takesOsCopy = true,
      .osModelIndex = 4,
      .osType = 8,
      .uploadTemporaryType = kImageTypeEmuIIFloppyImage,
-     .uploadItemKind = 1},
+     .uploadItemKind = 1,
+     .osTransfer = OsTransferKind::kBank,
+     .osFamily = OsFamily::kEmuII},
     {.imageType = kImageTypeEmuIIHardDiskImage,
      .generationImageType = kImageTypeEmuIIHardDiskImage,
      .takesOsCopy = true,
      .osModelIndex = 4,
      .osType = 8,
      .uploadTemporaryType = kImageTypeEmuIIFloppyImage,
-     .uploadItemKind = 1},
+     .uploadItemKind = 1,
+     .osTransfer = OsTransferKind::kBank,
+     .osFamily = OsFamily::kEmuII},
+    {.imageType = kImageTypePartitionedHardDiskImage,
+     .defaultPartitionMember = kImageTypeEmaxIIHardDiskImage,
+     .partitionsInFile = true},
+    {.imageType = kImageTypePartitionedHardDisk, .defaultPartitionMember = kImageTypeEmaxIIHardDisk},
+    {.imageType = kImageTypeEmuIHalfBank, .halfBank = true},
+    {.imageType = kImageTypeEmaxIIEmx, .diskOfSet = true},
+    {.imageType = kImageTypeAkaiProgram, .volumeFile = VolumeFileKind::kProgram},
+    {.imageType = kImageTypeAkaiSample, .volumeFile = VolumeFileKind::kSample},
+    {.imageType = kImageTypeAkaiDrums, .volumeFile = VolumeFileKind::kDrums},
+    {.imageType = kImageTypeEmaxISounddesigner, .unloadedToFile = true},
 };
 
 constexpr const ImageTypeTraits& GetImageTypeTraits(ImageType imageType) {
@@ -206,5 +375,28 @@ constexpr const ImageTypeTraits& GetImageTypeTraits(ImageType imageType) {
                                    [imageType](const ImageTypeTraits& t) { return t.imageType == imageType; });
   return found != std::end(kImageTypeTraits) ? *found : kDefaultImageTypeTraits;
 }
+
+// A partitioned hard-disk image file.
+constexpr bool IsPartitionedImageFile(ImageType imageType) {
+  const ImageTypeTraits& traits = GetImageTypeTraits(imageType);
+  return traits.defaultPartitionMember != kNoTraitImageType && traits.partitionsInFile;
+}
+
+// A partitioned hard disk in a drive.
+constexpr bool IsPartitionedDrive(ImageType imageType) {
+  const ImageTypeTraits& traits = GetImageTypeTraits(imageType);
+  return traits.defaultPartitionMember != kNoTraitImageType && !traits.partitionsInFile;
+}
+
+// The items of the type are listed from a drive's volume index.
+constexpr bool ListsDriveVolume(ImageType imageType) { return GetImageTypeTraits(imageType).driveVolume; }
+
+constexpr bool IsHalfBankType(ImageType imageType) { return GetImageTypeTraits(imageType).halfBank; }
+
+constexpr DrumContent DrumContentOf(ImageType imageType) { return GetImageTypeTraits(imageType).drumContent; }
+
+constexpr OsFamily OsFamilyOf(ImageType imageType) { return GetImageTypeTraits(imageType).osFamily; }
+
+constexpr VolumeFileKind VolumeFileOf(ImageType imageType) { return GetImageTypeTraits(imageType).volumeFile; }
 
 } // namespace qorv

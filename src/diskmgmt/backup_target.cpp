@@ -8,6 +8,8 @@
 #include "browse/drive_selection.h"
 #include "browse/file_name_screen.h"
 #include "catalogue/image_maps.h"
+#include "catalogue/image_type_groups.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
@@ -170,8 +172,8 @@ bool BackupTargetChoice::NameTargetTypes() {
   q->targetItemType = types.targetItemType;
   if (!r.ok()) return Fail(r);
   const bool familyInLabel =
-      q->targetImageType != kImageTypePartitionedHardDiskImage && q->targetImageType != kImageTypePartitionedHardDisk;
-  if (q->targetImageType == kImageTypePartitionedHardDisk) q->targetImageType = q->targetItemType;
+      !IsPartitionedType(q->targetImageType);
+  if (IsPartitionedDrive(q->targetImageType)) q->targetImageType = q->targetItemType;
   ImageTypeInfo info;
   int present = 0;
   r = GetImageTypeInfo(ctx_, q->targetItemType, info, present);
@@ -233,7 +235,7 @@ bool BackupTargetChoice::AskTargetFile() {
   ask.folderImageType = q->targetImageType;
   ask.memberImageType = q->targetItemType;
   ask.samplerType = q->samplerType;
-  if (q->targetImageType == kImageTypePartitionedHardDiskImage) {
+  if (IsPartitionedImageFile(q->targetImageType)) {
     const AddressScheme& scheme = previousRecord_ == 1 && targetName_.location.addressScheme.partitioned == kMarkerYes
                                       ? targetName_.location.addressScheme
                                       : q->source.addressScheme;
@@ -458,7 +460,7 @@ void BackupTargetChoice::CheckTargetSize() {
 // after a failure.
 bool BackupTargetChoice::ChooseTargetConfiguration() {
   DiskBackupRequest* q = q_;
-  if (q->target.imageType != kImageTypeEmuIIHardDisk && q->target.imageType != kImageTypeEmuIIHardDiskImage) {
+  if (!IsEmuIIHardDiskType(q->target.imageType)) {
     InitPhysicalConfiguration(ctx_, -1, &q->appliedConfig);
     q->configSlot = -1;
     return true;

@@ -146,8 +146,7 @@ int IsAllowedMediumCopyPair(ImageType s, ImageType t) {
       pair(kImageTypeAkaiFloppyImage, kImageTypeAkaiHxcImage) ||
       pair(kImageTypeEmuIIFloppyImage, kImageTypeEmuIIHxcImage) ||
       pair(kImageTypeEmuIFloppyImage, kImageTypeEmuIHxcImage) ||
-      (s == kImageTypeEmuIIIOsFloppyDisk && (t == kImageTypeEmuIIIOsFloppyImage || t == kImageTypeEmuIIIOsHxcImage)) ||
-      ((s == kImageTypeEmuIIIOsFloppyImage || s == kImageTypeEmuIIIOsHxcImage) && t == kImageTypeEmuIIIOsFloppyDisk) ||
+      diskAndImage(kImageTypeEmuIIIOsFloppyDisk, IsEmuIIIOsFloppyImageType) ||
       pair(kImageTypeEmuIIIOsFloppyImage, kImageTypeEmuIIIOsHxcImage);
   return ok ? 1 : 0;
 }
@@ -429,7 +428,7 @@ void MediumCopyRun::StartItem(MediumCopyItem& item) {
   bool found = true;
   if (haveInserted_ == 1) {
     item.source = inserted_;
-  } else if (t_.sourceType == kImageTypeEmuIIIOsFloppyImage || t_.sourceType == kImageTypeEmuIIIOsHxcImage) {
+  } else if (IsEmuIIIOsFloppyImageType(t_.sourceType)) {
     int ok = 0;
     OsInfo* os = selection_->source.osList ? GetNthOsNode(ctx_, *selection_->source.osList, item.line.lineNumber, &ok) : nullptr;
     if (os != nullptr && ok == 1) item.source = os->location;

@@ -7,6 +7,7 @@
 #include "browse/drive_check.h"
 #include "browse/drive_open.h"
 #include "catalogue/code_maps.h"
+#include "catalogue/image_disk_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
@@ -332,7 +333,7 @@ void DiskBackupRun::ReadSourceDisk(BackupItemState& s, int entered) {
     q.formattedKnown = d.formattedSize > 0 ? 1 : 0;
     if (d.bytesPerSector > 0) q.sectorSize = static_cast<std::uint32_t>(d.bytesPerSector);
     if (d.geometry.BytesPerSector != 0) q.sourceGeometry = d.geometry;
-    if (q.source.imageType == kImageTypeEmuIIHardDisk) {
+    if (IsBankHardDiskCheckedAs(q.source.imageType, HardDiskLayoutCheck::kEmuIIFileSystem)) {
       q.sourceMeta = d.fileSystemMeta;
       result_ = BuildInternalPhysicalConfig(ctx_, 1, q.sourceMeta, &q.sourceConfig);
       if (!result_.ok()) s.st = 2;
@@ -365,7 +366,7 @@ void DiskBackupRun::ReadSourceImage(BackupItemState& s) {
     if (result_.ok()) {
       q.formattedSize = static_cast<std::int64_t>(ComputeByteAddress(ctx_, index));
       q.formattedKnown = 1;
-      if (q.source.imageType == kImageTypeEmuIIHardDiskImage) {
+      if (ImageDiskTraitsOf(q.source.imageType).layoutCheck == HardDiskLayoutCheck::kEmuIIFileSystem) {
         q.sourceMeta = meta;
         result_ = BuildInternalPhysicalConfig(ctx_, 1, q.sourceMeta, &q.sourceConfig);
       }
@@ -445,7 +446,8 @@ void DiskBackupRun::AskDremFile(BackupItemState& s) {
   InitLocationForImageType(ctx_, kImageTypeEmuIIDremConfig, &s.dremFile);
   s.dremWanted = 0;
   s.st = 1;
-  if (s.q.target.imageType == kImageTypeEmuIIHardDiskImage && Prefs().GenerateDremFile == 1) {
+  if (ImageDiskTraitsOf(s.q.target.imageType).layoutCheck == HardDiskLayoutCheck::kEmuIIFileSystem &&
+      Prefs().GenerateDremFile == 1) {
     current_ = AskDremFileName(ctx_, current_, depth_, s.q.target, &s.dremFile, nullptr, &s.st);
     if (s.st == 1) s.dremWanted = 1;
     if (s.st == 2) failureShown_ = 1;

@@ -7,6 +7,8 @@
 #include "base/progress_sink.h"
 #include "browse/akai/akai_catalogue.h"
 #include "catalogue/code_maps.h"
+#include "catalogue/image_type_groups.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/text_utils.h"
@@ -144,8 +146,7 @@ namespace {
 // a label is not to be had, else 1.
 int NameFormatObject(CallContext& ctx, FormatRun& run) {
   int st = 1;
-  const bool container = run.containerImageType == kImageTypePartitionedHardDiskImage ||
-                         run.containerImageType == kImageTypePartitionedHardDisk;
+  const bool container = IsPartitionedType(run.containerImageType);
   run.objectText = run.longLabel;
   if (container) {
     PartitionTypeInfo part;
@@ -180,7 +181,7 @@ EventObject* ExecuteFormatCycle(CallContext& ctx, EventObject* current, int* dep
   // file systems and systems included, and replaces it only at the end.
   plat::FileReplacement image;
   const std::string imagePath = run.target.fullPath;
-  if (st == 1 && run.containerImageType == kImageTypePartitionedHardDiskImage) {
+  if (st == 1 && IsPartitionedImageFile(run.containerImageType)) {
     run.last = CreateFilledFile(ctx, imagePath, static_cast<std::int64_t>(run.profileImageSize), 0,
                                 {.progressOn = run.progress, .progressShare = run.amountLeft * 8 / 10}, 1, &image);
     if (!run.last.ok()) st = 2;
@@ -222,7 +223,7 @@ EventObject* ExecuteFormatCycle(CallContext& ctx, EventObject* current, int* dep
         const int named = ConvertSamplerMenuIndex(ctx, choice->os.modelIndex, 0, &found);
         if (found == 1) samplerType = SamplerType{named};
       }
-      const bool akai = t.location.imageType == kImageTypeAkaiFloppyDisk;
+      const bool akai = ListsDriveVolume(t.location.imageType);
       run.last = FormatFloppyOmniflop(ctx, t.location.device, static_cast<std::uint8_t>(samplerType),
                                       static_cast<std::uint8_t>(run.highDensity), run.volumeName,
                                       akai ? &volume : nullptr,
@@ -251,8 +252,7 @@ EventObject* ExecuteFormatCycle(CallContext& ctx, EventObject* current, int* dep
                                           .progressShare = formatAmount,
                                           .progressStart = run.amountDone,
                                           .progressOn = run.progress});
-      if (run.last.ok() && (t.location.imageType == kImageTypeAkaiFloppyImage ||
-                            t.location.imageType == kImageTypeAkaiHxcImage)) {
+      if (run.last.ok() && IsAkaiFloppyImageType(t.location.imageType)) {
         run.last = ReadDiskIndex(ctx, t.location, 1, 0, &volume);
         volumeRead = run.last.ok();
       }

@@ -8,6 +8,7 @@
 #include "diskmgmt/partition_profile_screens.h"
 #include "browse/file_name_screen.h"
 #include "filesys/emu2/emu2_physical_config.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
 #include "media/address_scheme.h"
@@ -177,7 +178,7 @@ EventObject* RunFormatTargetStep(CallContext& ctx, EventObject* current, int* de
       request.imageType = run.containerImageType;
       request.folderImageType = run.imageType;
       request.samplerType = run.samplerType;
-      if (run.containerImageType == kImageTypePartitionedHardDiskImage) {
+      if (IsPartitionedImageFile(run.containerImageType)) {
         const AddressScheme& before = run.previousName.location.addressScheme;
         const bool reuse = run.offerPreviousName == 1 && before.partitioned == kMarkerYes;
         request.partitionType = reuse ? before.profile.partitionType : run.partitionType;
@@ -211,7 +212,7 @@ EventObject* RunFormatTargetStep(CallContext& ctx, EventObject* current, int* de
           run.offerPreviousName = 1;
         }
         if (partOfExisting) run.skipFinalConfirmation = 0;
-        if (run.containerImageType == kImageTypePartitionedHardDiskImage && run.partitionType != -1) {
+        if (IsPartitionedImageFile(run.containerImageType) && run.partitionType != -1) {
           int slot = 0;
           run.last = GetPartitionProfileForType(ctx, run.partitionType, run.profile.id, &run.profile, &slot);
           if (!run.last.ok()) a = 2;

@@ -1,6 +1,8 @@
 #include "diskmgmt/format_run.h"
 
 #include "base/format.h"
+#include "catalogue/image_type_groups.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
 #include "media/location_text.h"
@@ -29,15 +31,14 @@ EventObject* ReportFormatCompleted(CallContext& ctx, EventObject* current, int* 
     return current;
   }
   const bool disk = run.objectKind == kKindFloppyDisk || run.objectKind == kKindHardDisk;
-  const bool profile = run.containerImageType == kImageTypePartitionedHardDiskImage ||
-                       run.containerImageType == kImageTypePartitionedHardDisk;
+  const bool profile = IsPartitionedType(run.containerImageType);
   const int targets = static_cast<int>(run.targets.size());
   PartitionTypeInfo part;
   if (profile) (void)GetPartitionTypeInfo(ctx, run.partitionType, part); // a failure leaves the texts empty
   EventObject* report = PushEventObject(ctx, current, depth, kFormatReportScreen);
   int n = 0;
   if (disk) {
-    if (run.containerImageType == kImageTypePartitionedHardDisk) {
+    if (IsPartitionedDrive(run.containerImageType)) {
       DetailTextRecord w;
       DescribeLocation(ctx, run.target, &w);
       const char letter = w.driveLetter >= 'a' && w.driveLetter <= 'z' ? static_cast<char>(w.driveLetter - 32)

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "base/format.h"
+#include "catalogue/image_type_groups.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
@@ -76,7 +78,7 @@ ResultRecord ComposeSide(CallContext& ctx, ImageType imageType, int kind, bool i
                          int partitionCount, SidePhrase* side) {
   if (imageType == kImageTypeNone) return InitResultRecord();
   side->word = IsDiskKind(kind) ? "disk" : "file";
-  if (imageType == kImageTypePartitionedHardDiskImage || imageType == kImageTypePartitionedHardDisk) {
+  if (IsPartitionedType(imageType)) {
     side->phrase = Format("%s %s", isSource ? "source" : "target", side->word.c_str());
     return InitResultRecord();
   }

@@ -9,6 +9,7 @@
 #include "bank/bank_values.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
+#include "catalogue/image_detail_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/image_type_groups.h"
 #include "catalogue/sampler_types.h"
@@ -123,7 +124,7 @@ ResultRecord WalkHardDisk(CallContext& ctx, const LocationRecord& location, int 
     node.indexState = entry.state;
     node.name = entry.name;
     int found = 0;
-    const int emaxIIDisk = type == kImageTypeEmaxIIHardDisk || type == kImageTypeEmaxIIHardDiskImage ? 1 : 0;
+    const int emaxIIDisk = IsEmaxIIHardDiskType(type) ? 1 : 0;
     const int kindType = MapBankKindToSamplerType(ctx, entry.typeCode, 0, emaxIIDisk, &found);
     if (found == 0) {
       // An index entry of an unknown kind: that bank is corrupt, the others are listed.
@@ -212,8 +213,9 @@ ResultRecord FindBanks(CallContext& ctx, LocationRecord location, SamplerType sa
     BankListNode node;
     node.bankNumber = 0;
     node.indexState = 0x81;
-    r = type == kImageTypeEmaxFloppyDisk ? ValidateBankHeader(ctx, 0, location, &node, 1, floppyData, 0, nullptr)
-                  : ValidateBankHeader(ctx, 0, location, &node, 0, {}, 0, nullptr);
+    // A floppy disk's bank is checked in the data read from the drive.
+    r = IsFloppyDiskType(type) ? ValidateBankHeader(ctx, 0, location, &node, 1, floppyData, 0, nullptr)
+                               : ValidateBankHeader(ctx, 0, location, &node, 0, {}, 0, nullptr);
     if (!r.ok()) return r;
     if (range.Holds(node.samplerCode)) found.push_back(std::move(node));
   } else if (IsBankHardDiskType(type)) {
@@ -247,11 +249,12 @@ ResultRecord FindTargetBanks(CallContext& ctx, LocationRecord location, TargetBa
   const ImageType type = location.imageType;
   BankList found;
   int cap = 0, slotCount = 0;
-  if (IsEmaxSingleBankType(type) || type == kImageTypeEmuIIBank || IsEmuIIFloppyType(type)) {
+  const bool eiiBank = ImageDetailTraitsOf(type).reader == ImageDetailsReader::kEmuIIBank;
+  if (IsEmaxSingleBankType(type) || eiiBank) {
     BankListNode node;
     node.bankNumber = 0;
     node.indexState = 0x81;
-    if (type == kImageTypeEmuIIBank || IsEmuIIFloppyType(type)) {
+    if (eiiBank) {
       BankRecord checked;
       static_cast<BankHeader&>(checked) = node;
       r = CheckEiiBank(ctx, location, 0, 2, 0, {}, &checked, nullptr, nullptr);

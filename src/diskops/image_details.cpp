@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "diskops/akai/akai_image_details.h"
@@ -210,7 +211,7 @@ ResultRecord CollectImageDetails(CallContext& ctx, const ImageDetailsRequest& re
   if (req.progress.progressOn != 0) BeginProgressStep(ctx, req.progress.progressLevel, step, total, total);
   const int listShare = total / 20;
   const int readShare = total - listShare;
-  req.partitionStatus = req.imageType != kImageTypePartitionedHardDiskImage ? -1
+  req.partitionStatus = !IsPartitionedImageFile(req.imageType) ? -1
                         : req.partitionStatus == -1                         ? 4
                                                                             : req.partitionStatus;
   std::string label;
@@ -229,7 +230,7 @@ ResultRecord CollectImageDetails(CallContext& ctx, const ImageDetailsRequest& re
   }
   if (IsExistingFolder(ctx, folder) != 1)
     return MakeResult(1977, 'E', Format("Path %s is not valid or does not exist.", folder.c_str()));
-  if (req.imageType == kImageTypeAkaiFloppyDisk && req.akaiContext == nullptr)
+  if (ListsDriveVolume(req.imageType) && req.akaiContext == nullptr)
     return MakeResult(1978, 'F', Format("Internal error. No data found for %s. QORV can not continue.", label.c_str()));
 
   // "Empty": the run ends with success and nothing found.
@@ -253,7 +254,7 @@ ResultRecord CollectImageDetails(CallContext& ctx, const ImageDetailsRequest& re
   int partitionedList = req.partitionImages;
   int expanded = 0;
   const int firstSlot = files.front().slot;
-  const bool partitioned = req.imageType == kImageTypePartitionedHardDiskImage;
+  const bool partitioned = IsPartitionedImageFile(req.imageType);
   r = OpenPartitionOfLocation(ctx,
                               {.keepMode = partitioned ? 1 : 0,
                                .extraEntry = partitioned ? 3 : 2,
@@ -281,7 +282,7 @@ ResultRecord CollectImageDetails(CallContext& ctx, const ImageDetailsRequest& re
   // The Emulator III family, the ESI bank among them, has a reader of its own.
   const bool eiii = req.imageType == kImageTypeEmuIIIHardDiskImage || IsEmuIIIBankType(req.imageType);
   bool unread = false;
-  if (req.imageType == kImageTypeAkaiFloppyDisk) {
+  if (ListsDriveVolume(req.imageType)) {
     details.front().indexData = req.akaiContext->indexData;
     details.front().indexEntries = req.akaiContext->entries;
     r = ReadAkaiImageIndex(ctx, &details.front());

@@ -2,6 +2,7 @@
 
 #include "prefs/default_folders.h"
 #include "base/format.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
 #include "prefs/working_folders.h"
@@ -179,8 +180,8 @@ int IsMatchingFloppyType(CallContext& ctx, int requestedType, int foundType) {
   int kind = 0;
   if (!GetImageTypeObjectKind(ctx, ImageType{requestedType}, kind).ok() || kind != kKindFloppyDisk) return 0;
   if (requestedType == foundType) return 1;
-  const auto emaxOrOs = [](int t) { return t == kImageTypeEmaxFloppyDisk || t == kImageTypeEmuIIIOsFloppyDisk; };
-  return emaxOrOs(requestedType) && emaxOrOs(foundType) ? 1 : 0;
+  const auto shared = [](int t) { return GetImageTypeTraits(ImageType{t}).sharedFloppyFormat; };
+  return shared(requestedType) && shared(foundType) ? 1 : 0;
 }
 
 } // namespace qorv

@@ -349,7 +349,7 @@ private:
       return MakeResult(53, 'F', Format("Bank has not been allocated %s %s %s", w.preposition.c_str(),
                                         w.nounThe.c_str(), w.taggedName.c_str()));
     const bool sizeFree =
-        type_ == kImageTypeEmaxIHardDisk || type_ == kImageTypeEmaxIHardDiskImage || IsEmuIIHardDiskType(type_);
+        IsEmaxIHardDiskType(type_) || IsEmuIIHardDiskType(type_);
     if (Trimmed(ctx_, slot.name) != bankName_ || (slot.state != kSlotBackedUp && slot.state != kSlotNeedsBackup) ||
         (!sizeFree && static_cast<std::int64_t>(slot.size) != bank_.bankSize))
       return MakeResult(54, 'F',

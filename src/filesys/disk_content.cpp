@@ -6,6 +6,7 @@
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/family_areas.h"
+#include "catalogue/image_disk_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/emax/emax_floppy_layout.h"
 #include "filesys/bank_index.h"
@@ -221,8 +222,8 @@ ResultRecord CheckHardDiskContent(CallContext& ctx, DiskContentInput& in, std::v
   }
   // Emax II and Emulator III share one signature-area check.
   for (std::size_t i = index + 1; i < types.size(); ++i)
-    if (reason == -1 || (type == kImageTypeEmaxIIHardDisk && types[i] == kImageTypeEmuIIIHardDisk) ||
-        (type == kImageTypeEmuIIIHardDisk && types[i] == kImageTypeEmaxIIHardDisk))
+    if (reason == -1 || (types[i] != type && IsBankHardDiskCheckedAs(type, HardDiskLayoutCheck::kSignatureLayout) &&
+                         IsBankHardDiskCheckedAs(types[i], HardDiskLayoutCheck::kSignatureLayout)))
       types[i] = kImageTypeNone;
   out.declaredSize = out.formattedSize = 0;
   out.sizesSet = 0;

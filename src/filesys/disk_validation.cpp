@@ -7,6 +7,7 @@
 
 #include "base/format.h"
 #include "base/helpers.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/type_checks.h"
 #include "filesys/disk_content.h"
@@ -324,7 +325,7 @@ private:
     std::vector<ImageType> matched;
     bool adopted = false, onlyEmax = false;
     for (ImageType t : types_) {
-      if (onlyEmax && t != kImageTypeEmaxFloppyDisk && t != kImageTypeEmuIIIOsFloppyDisk) continue;
+      if (onlyEmax && !GetImageTypeTraits(t).sharedFloppyFormat) continue;
       const FloppyFormat* hit = nullptr;
       for (const FloppyFormat& f : kFloppyFormats)
         if (f.type == t && Matches(f, geometry_, req_.sizeGiven == 1, size64_, sector_)) {
@@ -335,9 +336,9 @@ private:
       areaSize_ = hit->areaSize;
       loc_.device.kind = hit->deviceKind;
       matched.push_back(t);
-      if (t == kImageTypeAkaiFloppyDisk || t == kImageTypeMirageHardDisk) {
+      if (!GetImageTypeTraits(t).sharedFloppyFormat) {
         loc_.imageType = t;
-        if (t == kImageTypeAkaiFloppyDisk) levels_.push_back(1);
+        if (ListsDriveVolume(t)) levels_.push_back(1);
         break;
       }
       if (!spans_ || (req_.withRequestedType == 1 && !adopted)) {
@@ -468,7 +469,7 @@ private:
       diskState_ = 0;
       loc_.status = 1;
       loc_.device.unusable = 0; // usable
-      if (req_.checkLevel == 4 && req_.readingContext != nullptr && loc_.imageType == kImageTypeAkaiFloppyDisk)
+      if (req_.checkLevel == 4 && req_.readingContext != nullptr && ListsDriveVolume(loc_.imageType))
         req_.readingContext->indexData.location = loc_;
     }
     if (req_.readingContext == nullptr) FreeBankReadingContext(ctx_, &created_);

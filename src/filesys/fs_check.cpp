@@ -291,7 +291,8 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, const HardDiskFileSystemC
                                words.noun.c_str(), words.taggedName.c_str(), check.imageType.value()));
     std::vector<std::int32_t> cylinderFlags;
     std::vector<std::uint8_t> cylinderBlocks;
-    if (check.imageType == kImageTypeEmuIIHardDiskImage) {
+    const bool eiiImage = ImageDiskTraitsOf(check.imageType).layoutCheck == HardDiskLayoutCheck::kEmuIIFileSystem;
+    if (eiiImage) {
       cylinderFlags.assign(12, 0);
       cylinderBlocks.assign(12 * 512, 0xFF);
     }
@@ -319,7 +320,7 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, const HardDiskFileSystemC
         else if (signature.compare(0, 3, "EMX") == 0) family = kImageTypeEmaxIHardDiskImage;
         else code = kCheckNoFileSystem;
       } else {
-        if (objectKind == kKindHardDiskImage && check.imageType == kImageTypeEmuIIHardDiskImage) {
+        if (objectKind == kKindHardDiskImage && eiiImage) {
           std::fill(cylinderFlags.begin(), cylinderFlags.end(), 0);
           std::fill(cylinderBlocks.begin(), cylinderBlocks.end(), std::uint8_t{0xFF});
           LocationRecord typed = location;
@@ -372,7 +373,7 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, const HardDiskFileSystemC
   if (outputs.formattedSize != nullptr) *outputs.formattedSize = static_cast<std::int64_t>(formatted);
   if (outputs.fileSystemMeta != nullptr) {
     // Assigned directly: the record is large, a conditional would copy it first.
-    if (family == kImageTypeEmuIIHardDiskImage) *outputs.fileSystemMeta = meta;
+    if (ImageDiskTraitsOf(family).layoutCheck == HardDiskLayoutCheck::kEmuIIFileSystem) *outputs.fileSystemMeta = meta;
     else *outputs.fileSystemMeta = EiiFileSystemMeta{};
   }
   return r;

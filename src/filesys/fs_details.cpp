@@ -156,7 +156,7 @@ ResultRecord GetFileSystemDetails(CallContext& ctx, int adoptFamily, ImageDetail
       const DiskAccessContext access = MakeDiskAccessContext(ctx, indexData);
       const std::int64_t free = ComputeDiskUsage(ctx, indexData, clusters, entries);
       std::int64_t capacity = static_cast<std::int64_t>(access.dataSize);
-      if (location.imageType == kImageTypeEmaxIHardDisk || location.imageType == kImageTypeEmaxIHardDiskImage)
+      if (IsEmaxIHardDiskType(location.imageType))
         capacity -= kEmaxIReserved;
       if (IsEmuIIHardDiskType(location.imageType)) capacity -= reserved;
       // A capacity below 100 bytes has no percentage; a free size beyond

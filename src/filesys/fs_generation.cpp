@@ -6,6 +6,7 @@
 
 #include "base/byte_access.h"
 #include "base/format.h"
+#include "catalogue/image_geometry_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/image_type_groups.h"
 #include "catalogue/text_utils.h"
@@ -42,7 +43,7 @@ std::uint64_t RoundUpToUnit(std::uint64_t v, std::uint64_t unit) { return unit =
 void BuildHardDiskHeader(CallContext& ctx, ImageType imageType, const FileSystemGeometry& g,
                          std::span<std::uint8_t> area) {
   ByteWriter out(area);
-  out.PutText(0, 4, imageType == kImageTypeEmaxIIHardDiskImage ? "EMX2" : "EMU3");
+  out.PutText(0, 4, ImageGeometryTraitsOf(imageType).signature);
   out.PutLe32(4, static_cast<std::uint32_t>(g.totalSectors));
   out.PutLe32(8, g.nameTableStart);
   out.PutLe32(12, g.nameTableSize);
@@ -133,7 +134,8 @@ public:
         sizes_(mode_ == kGenerateCreateImage || mode_ == kGenerateMeasure || mode_ == kGenerateBuildHeader),
         knownSize_(req.mediumSize != nullptr ? *req.mediumSize : 0),
         partition_(req.location.addressScheme.partitioned == kMarkerYes), type_(req.location.imageType),
-        akai_(IsAkaiFloppyImageType(type_)) {}
+        akai_(IsAkaiFloppyImageType(type_)),
+        eii_(ImageGeometryTraitsOf(type_).kind == FileSystemGeometryKind::kEmuIIConfig) {}
 
   ResultRecord Run() {
     ResetOutputs();
@@ -143,9 +145,7 @@ public:
     fill_ = static_cast<std::uint8_t>(GetImageTypeLetterTag(ctx_, req_.location.imageType));
     DescribeLocation(ctx_, req_.location, &w_);
     // Only these are generated; any other type would get the Emax-I layout.
-    if (mode_ != kGenerateListModels && type_ != kImageTypeEmaxIIHardDiskImage &&
-        type_ != kImageTypeEmaxIHardDiskImage && type_ != kImageTypeEmuIIIHardDiskImage &&
-        type_ != kImageTypeEmuIIHardDiskImage && !akai_)
+    if (mode_ != kGenerateListModels && !GeneratesHardDiskFileSystem(type_) && !akai_)
       return UnsupportedType(type_);
     ResultRecord r = Measure();
     if (!r.ok()) return r;
@@ -158,7 +158,7 @@ public:
       return MakeResult(2468, 'E',
                         Format("It's not possible to write a file system to %s %s, because the %s is too small",
                                w_.mediumNoun.c_str(), w_.taggedShortName.c_str(), w_.mediumNoun.c_str()));
-    if (!partition_ && type_ != kImageTypeEmuIIHardDiskImage) return WritePreFilledImage(r);
+    if (!partition_ && !eii_) return WritePreFilledImage(r);
     return WriteInSteps(r);
   }
 
@@ -221,7 +221,7 @@ private:
     else if (g_.headerLength >= unit) headerBufferSize_ = static_cast<std::uint32_t>(RoundUpToUnit(g_.headerLength, unit));
     else headerBufferSize_ = unit;
     writeShare_ = req_.progressShare;
-    if (type_ == kImageTypeEmuIIHardDiskImage)
+    if (eii_)
       writeShare_ = partition_ ? 0 : copyCase_ ? req_.progressShare : req_.progressShare * 2 / 3;
 
     if (sizes_) {
@@ -252,7 +252,7 @@ private:
     }
     generated_ = g_.headerLength;
     ResultRecord r = InitResultRecord();
-    if (type_ == kImageTypeEmaxIIHardDiskImage || type_ == kImageTypeEmuIIIHardDiskImage) {
+    if (ImageGeometryTraitsOf(type_).kind == FileSystemGeometryKind::kModels) {
       BuildHardDiskHeader(ctx_, type_, g_, header_.first(g_.headerLength));
     } else if (akai_) {
       const std::string name =
@@ -261,7 +261,7 @@ private:
                              header_.first(g_.akaiHeaderSize));
       if (!r.ok()) return r;
       generated_ = g_.akaiHeaderSize;
-    } else if (type_ == kImageTypeEmuIIHardDiskImage) {
+    } else if (eii_) {
       if (g_.additionalCylinder == 1 && !partition_) cylinder_.assign(g_.additionalCylinderSize, 0);
       const int second = mode_ == kGenerateCreateImage ? (copyCase_ ? 0 : 1) : req_.variantFlag;
       r = BuildEiiFileSystemFromConfig(ctx_,
@@ -290,7 +290,7 @@ private:
     std::uint64_t data = std::uint64_t{g_.clusterSize} * g_.clusterCount;
     std::uint64_t head = g_.headerLength;
     if (akai_) data = g_.akaiVolumeSize - g_.headerLength;
-    else if (type_ == kImageTypeEmuIIHardDiskImage)
+    else if (eii_)
       head = g_.clusterSize == 0 ? g_.dataStart * 512ull : g_.dataStart * 512ull / g_.clusterSize * g_.clusterSize;
     std::uint64_t total = RoundUpToUnit(data + head, g_.writeGranularity);
     if (knownSize_ > 0 && total > knownSize_) total = knownSize_ / g_.writeGranularity * g_.writeGranularity;
@@ -389,7 +389,7 @@ private:
       AdvanceProgress(ctx_, 0, req_.progressLevel, req_.progressStep + 1, writeShare_);
     }
     if (r.ok()) {
-      if (type_ == kImageTypeEmuIIHardDiskImage) {
+      if (eii_) {
         r = TransferEiiFileSystem(ctx_, {.direction = 1, .part = 2, .badSectorSource = 1}, req_.location, os, &medium_,
                                   g_.fileSystemMeta, header_.first(g_.headerLength));
       } else {
@@ -397,7 +397,7 @@ private:
         if (!Write(os, area.data(), area.size())) r = MediumFailure(563, "writing", w_, medium_);
       }
     }
-    if (r.ok() && type_ == kImageTypeEmuIIHardDiskImage && !cylinder_.empty()) {
+    if (r.ok() && eii_ && !cylinder_.empty()) {
       const ResultRecord written = WriteAdditionalCylinder(os, total);
       if (!written.ok()) r = written;
     }
@@ -409,7 +409,7 @@ private:
     }
     if (!r.ok()) return r;
 
-    if (type_ == kImageTypeEmuIIHardDiskImage && !copyCase_) {
+    if (eii_ && !copyCase_) {
       r = AddPresetBanks(place);
       if (!r.ok()) {
         // The banks are written into the new image's temporary file, which
@@ -432,7 +432,7 @@ private:
   ResultRecord FillImage(plat::HANDLE os, std::uint64_t total) {
     const std::uint64_t block = g_.imageWriteBlock;
     const std::uint64_t blocks = (total + block - 1) / block;
-    const bool eiiPresets = type_ == kImageTypeEmuIIHardDiskImage && !copyCase_;
+    const bool eiiPresets = eii_ && !copyCase_;
     if (req_.progressOn != 0)
       BeginProgressStep(ctx_, req_.progressLevel, req_.progressStep + 1,
                         static_cast<double>(eiiPresets ? blocks * 3 / 2 : blocks), req_.progressShare);
@@ -508,6 +508,7 @@ private:
   const bool partition_;
   const ImageType type_;
   const bool akai_;
+  const bool eii_; // the Emulator II's file system, built from its configuration
   MediumHandle medium_;
   std::uint8_t fill_ = 0;
   DetailTextRecord w_;

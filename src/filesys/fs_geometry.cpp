@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "catalogue/family_areas.h"
 #include "catalogue/emu2/emu2_bank_area_extent.h"
+#include "catalogue/image_geometry_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/image_type_groups.h"
 #include "catalogue/os_parts.h"
@@ -138,7 +139,9 @@ ResultRecord EmulatorIIGeometry(CallContext& ctx, int sizeCode, int eiiOption, I
   if (r.ok()) r = GetEiiBankOffsets(ctx, first ? 0 : 1, 1, 1, unused);
   if (!r.ok()) return r;
   g.additionalCylinder =
-      diskImageType == kImageTypeEmuIIHardDiskImage && Prefs().AddExtraCylinder == 1 && isPartition == 0 ? 1 : 0;
+      ImageGeometryTraitsOf(diskImageType).additionalCylinder && Prefs().AddExtraCylinder == 1 && isPartition == 0
+          ? 1
+          : 0;
   r = BuildEiiFileSystemFromConfig(ctx,
                                    {.buffersFlag = 0, .bankMode = 0, .additionalCylinder = g.additionalCylinder,
                                     .preferenceFlag = eiiOption == 1 ? 1 : 0, .bankCount = g.bankSlots},
@@ -274,8 +277,7 @@ ResultRecord ReserveOsParts(CallContext& ctx, ImageType imageType, const std::ve
     }
     if (!placed) return noRoom;
   }
-  if ((imageType == kImageTypeEmaxIIHardDiskImage || imageType == kImageTypeEmuIIIHardDiskImage) &&
-      g.reservations.empty())
+  if (ImageGeometryTraitsOf(imageType).kind == FileSystemGeometryKind::kModels && g.reservations.empty())
     g.nextBankIndexSector = g.bankIndexStart;
   return InitResultRecord();
 }
@@ -283,13 +285,11 @@ ResultRecord ReserveOsParts(CallContext& ctx, ImageType imageType, const std::ve
 // The size groups of the image type and, for the Akai floppy and the
 // Emax I image, their fixed geometry.
 void AddModelGroups(CallContext& ctx, ImageType imageType, int sizeCode, bool compatible, FileSystemGeometry& g) {
-  if (imageType == kImageTypeEmuIIIHardDiskImage) {
-    AddGroup(g, 0, 6, kSamplerEmulatorIII);
-    AddGroup(g, 6, 7, kSamplerEmulatorIIIX);
-    AddGroup(g, 13, compatible ? 7 : 11, kSamplerEsi);
-  } else if (imageType == kImageTypeEmaxIIHardDiskImage) {
-    AddGroup(g, 0, 5, kSamplerEmaxII);
-  } else if (IsAkaiFloppyImageType(imageType)) {
+  const ImageGeometryTraits& traits = ImageGeometryTraitsOf(imageType);
+  if (traits.kind == FileSystemGeometryKind::kModels || traits.kind == FileSystemGeometryKind::kEmuIIConfig) {
+    for (const SizeCodeGroup& group : traits.sizeGroups)
+      AddGroup(g, group.start, compatible ? group.compatibleCount : group.count, group.samplerType);
+  } else if (traits.kind == FileSystemGeometryKind::kAkaiFloppy) {
     const int density = sizeCode == 0 ? 0 : 1;
     AkaiFloppyParameters floppy;
     const int codes = GetAkaiFloppyParameters(ctx, imageType, density, floppy);
@@ -304,8 +304,6 @@ void AddModelGroups(CallContext& ctx, ImageType imageType, int sizeCode, bool co
     g.headerUnit = 1024;
     g.bankSlots = 64;
     g.writeGranularity = g.imageWriteBlock = kAkaiBlockSize;
-  } else if (imageType == kImageTypeEmuIIHardDiskImage) {
-    AddGroup(g, 0, 2, kSamplerEmulatorII);
   } else {
     AddGroup(g, 0, 1, kSamplerEmaxI);
     g.totalSectors = g.physicalSectors = 38895;
@@ -360,7 +358,8 @@ ResultRecord HardDiskGeometry(CallContext& ctx, const FileSystemGeometryRequest&
   g.bankSlots = 100;
   if (req.sizeCode < 1000) {
     const SizeModel& m =
-        imageType == kImageTypeEmuIIIHardDiskImage ? kEiiiModels[req.sizeCode] : kEmaxIIModels[req.sizeCode];
+        ImageGeometryTraitsOf(imageType).models == HardDiskModels::kEmulatorIII ? kEiiiModels[req.sizeCode]
+                                                                                 : kEmaxIIModels[req.sizeCode];
     TakeModel(g, m);
   } else {
     const int a = g.selection, b = g.secondSelection;
@@ -395,13 +394,15 @@ ResultRecord ComputeFileSystemGeometry(CallContext& ctx, const FileSystemGeometr
   const ImageType imageType = req.imageType;
   FileSystemGeometry g;
   bool compatible = false;
-  if (imageType != kImageTypeEmuIIIHardDiskImage && imageType != kImageTypeEmuIIHardDiskImage) req.variantFlag = 0;
-  if (imageType == kImageTypeEmuIIIHardDiskImage && req.variantFlag == 1) {
+  const ImageGeometryTraits& traits = ImageGeometryTraitsOf(imageType);
+  if (!traits.keepsVariantFlag) req.variantFlag = 0;
+  if (traits.compatibleVariant && req.variantFlag == 1) {
     compatible = true;
     req.variantFlag = 0;
   }
   const int sizeCode = req.sizeCode;
-  const bool hardDisk = imageType == kImageTypeEmaxIIHardDiskImage || imageType == kImageTypeEmuIIIHardDiskImage;
+  const bool hardDisk = traits.kind == FileSystemGeometryKind::kModels;
+  const bool emuIIConfig = traits.kind == FileSystemGeometryKind::kEmuIIConfig;
   AddModelGroups(ctx, imageType, sizeCode, compatible, g);
 
   DetailTextRecord w;
@@ -431,7 +432,7 @@ ResultRecord ComputeFileSystemGeometry(CallContext& ctx, const FileSystemGeometr
   }
   g.selection = selection;
   g.secondSelection = compatible ? 1 : selection;
-  g.esiAttributes = imageType == kImageTypeEmuIIIHardDiskImage && !compatible && g.samplerType == kSamplerEsi ? 1 : 0;
+  g.esiAttributes = traits.compatibleVariant && !compatible && g.samplerType == kSamplerEsi ? 1 : 0;
 
   // Code check of the modes that measure, build or write.
   if (req.checkCode == 1 && SizeCodeRefused(sizeCode, g))
@@ -443,13 +444,13 @@ ResultRecord ComputeFileSystemGeometry(CallContext& ctx, const FileSystemGeometr
   if (hardDisk) {
     r = HardDiskGeometry(ctx, req, info, location, g);
     if (!r.ok()) return r;
-  } else if (imageType == kImageTypeEmuIIHardDiskImage) {
+  } else if (emuIIConfig) {
     r = EmulatorIIGeometry(ctx, sizeCode, req.eiiOption, req.diskImageType, req.physicalConfiguration,
                            req.isPartition, g);
     if (!r.ok()) return r;
   }
 
-  if (hardDisk || imageType == kImageTypeEmuIIHardDiskImage) {
+  if (hardDisk || emuIIConfig) {
     r = ReserveOsParts(ctx, imageType, osSamplerTypes, g);
     if (!r.ok()) return r;
   }

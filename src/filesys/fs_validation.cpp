@@ -1,6 +1,7 @@
 #include "filesys/fs_validation.h"
 
 #include "base/format.h"
+#include "catalogue/image_disk_traits.h"
 #include "catalogue/image_types.h"
 #include "filesys/fs_check.h"
 #include "media/location_text.h"
@@ -41,8 +42,8 @@ ResultRecord ValidateFileSystem(CallContext& ctx, int adoptFamily, LocationRecor
   InitDetailTextRecord(ctx, &words);
   DescribeLocation(ctx, *location, &words);
   const ImageType type = location->imageType;
-  if (type != kImageTypeEmaxIIHardDiskImage && type != kImageTypeEmaxIHardDiskImage &&
-      type != kImageTypeEmuIIIHardDiskImage && type != kImageTypeEmuIIHardDiskImage) {
+  // Only the images of the bank hard disks have a layout that is checked.
+  if (ImageDiskTraitsOf(type).layoutCheck == HardDiskLayoutCheck::kNone) {
     r = MakeResult(219, 'F',
                    Format("%s %s can not be validated. Reasoncode is %d.", words.nounRef.c_str(),
                           words.taggedName.c_str(), type.value()));

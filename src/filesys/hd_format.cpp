@@ -72,7 +72,8 @@ ResultRecord WriteFileSystemToDisk(CallContext& ctx, std::span<const std::uint8_
                              words.noun.c_str(), words.taggedName.c_str(), words.mediumNoun.c_str()));
   const int step = progressStep + 1;
   if (progressOn != 0) BeginProgressStep(ctx, progressLevel, step, static_cast<double>(chunks), progressShare);
-  if (location.imageType == kImageTypeEmuIIHardDisk && meta == nullptr)
+  const bool eii = IsBankHardDiskCheckedAs(location.imageType, HardDiskLayoutCheck::kEmuIIFileSystem);
+  if (eii && meta == nullptr)
     return MakeResult(2510, 'F',
                       Format("Internal error. File system meta data for %s %s is missing. QORV can not continue",
                              words.noun.c_str(), words.taggedName.c_str()));
@@ -85,7 +86,7 @@ ResultRecord WriteFileSystemToDisk(CallContext& ctx, std::span<const std::uint8_
                              words.taggedName.c_str(), hint.c_str(), plat::LastErrorReason(),
                              medium.lastResult.text.c_str()));
   }
-  if (location.imageType == kImageTypeEmuIIHardDisk) {
+  if (eii) {
     std::vector<std::uint8_t> copy(buffer.begin(), buffer.end());
     std::uint64_t planned = 0, moved = 0;
     r = TransferEiiFileSystem(
@@ -232,7 +233,7 @@ ResultRecord FormatHardDisk(CallContext& ctx, LocationRecord location, int sizeC
                              "continue.",
                              location.imageType.value()));
   const ImageType mapped = disk.bankHardDiskImage;
-  const bool eii = location.imageType == kImageTypeEmuIIHardDisk;
+  const bool eii = ImageDiskTraitsOf(mapped).layoutCheck == HardDiskLayoutCheck::kEmuIIFileSystem;
   const int n = eii ? progressShare / 10 : progressShare;
   LocationRecord made;
   InitLocationForImageType(ctx, mapped, &made);

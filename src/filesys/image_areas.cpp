@@ -9,6 +9,7 @@
 #include "base/helpers.h"
 #include "catalogue/family_areas.h"
 #include "catalogue/image_area_sources.h"
+#include "catalogue/image_disk_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "filesys/akai/akai_image_areas.h"
@@ -362,7 +363,7 @@ int CheckImageSizeRange(CallContext& ctx, ImageType imageType, int mode, int sma
   else if (mode == 0 && current > 0 && requested < current) verdict = 4;
   else if (requested < limit) verdict = 1;
   else if (mode == 0 && (kind == kKindFloppyDisk || kind == kKindHardDisk) && requested / 2 < limit) verdict = 2;
-  if ((imageType == kImageTypeEmaxIIHardDisk || imageType == kImageTypeEmuIIIHardDisk) &&
+  if (IsBankHardDiskCheckedAs(imageType, HardDiskLayoutCheck::kSignatureLayout) &&
       (verdict == 0 || verdict == 2 || verdict == 3))
     verdict = 5;
   return verdict;

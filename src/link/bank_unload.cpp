@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "browse/file_name_screen.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
@@ -26,11 +27,7 @@ namespace qorv {
 
 namespace {
 
-bool IsUnloadImageType(ImageType imageType) {
-  return imageType == kImageTypeEmaxIEmx || imageType == kImageTypeEmaxIBank || imageType == kImageTypeEmuIIBank ||
-         imageType == kImageTypeEmaxISounddesigner || imageType == kImageTypeSp12SoundBank ||
-         imageType == kImageTypeSp12Sequences;
-}
+bool IsUnloadImageType(ImageType imageType) { return GetImageTypeTraits(imageType).unloadedToFile; }
 
 } // namespace
 
@@ -46,7 +43,7 @@ EventObject* UnloadBankToFile(CallContext& ctx, EventObject* current, int* depth
     if (current != nullptr) current->key = 0;
     return current;
   }
-  const bool sequences = imageType == kImageTypeSp12Sequences;
+  const bool sequences = DrumContentOf(imageType) == DrumContent::kSequences;
   const char* noun = sequences ? "sequences" : "bank";
   const int itemKind = sequences ? 2 : 1;
 

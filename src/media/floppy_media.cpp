@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "media/device_answers.h"
 #include "media/floppy_access.h"
@@ -24,9 +25,9 @@ ResultRecord GetDriveMediaTypes(CallContext& ctx, DeviceRecord* outDevice, Devic
                                 ImageType imageType, MediaTypeStates* states, std::int32_t* count,
                                 std::int32_t* mediaState, std::string* text) {
   ResultRecord r = InitResultRecord();
-  const bool check512 =
-      mode == 1 || imageType == kImageTypeEmaxFloppyDisk || imageType == kImageTypeEmuIIIOsFloppyDisk;
-  const bool check1024 = mode == 1 || imageType == kImageTypeAkaiFloppyDisk;
+  const std::uint16_t sectorSize = GetImageTypeTraits(imageType).floppySectorSize;
+  const bool check512 = mode == 1 || sectorSize == 512;
+  const bool check1024 = mode == 1 || sectorSize == 1024;
   MediaTypeStates found{};
   std::int32_t marked = 0;
   std::int32_t state = check512 || check1024 ? 0 : 1;

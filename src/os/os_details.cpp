@@ -34,10 +34,7 @@ bool IsIndexedOsMedium(ImageType t) {
   return IsEmaxHardDiskType(t) || IsAkaiFloppyType(t) || IsEmuIIIHardDiskType(t) || IsEmuIIHardDiskType(t);
 }
 
-bool IsFixedOsSizeType(ImageType t) {
-  return IsEmaxFloppyLayoutType(t) || IsOneOf(t, {kImageTypeEmaxOs, kImageTypeEmuIOs, kImageTypeEmuIIOs}) ||
-         IsEmuIFloppyType(t) || IsEmuIIFloppyType(t) || t == kImageTypeEmuIIIOsFloppyDisk;
-}
+bool IsFixedOsSizeType(ImageType t) { return GetImageTypeTraits(t).osFixedSize; }
 
 bool IsInMemoryOsType(ImageType t) {
   return IsEmaxFloppyLayoutType(t) || IsOneOf(t, {kImageTypeEmaxOs, kImageTypeEmuIOs, kImageTypeEmuIIOs}) ||
@@ -46,21 +43,19 @@ bool IsInMemoryOsType(ImageType t) {
                      kImageTypeEmuIIIOsHxcImage});
 }
 
-bool IsEmaxFamilyOsType(ImageType t) {
-  return IsEmaxFloppyLayoutType(t) || IsEmaxHardDiskType(t) || t == kImageTypeEmaxOs;
-}
+bool IsEmaxFamilyOsType(ImageType t) { return OsFamilyOf(t) == OsFamily::kEmax; }
 bool IsEiiiFamilyOsType(ImageType t) {
   return IsEmuIIIHardDiskType(t) || IsOneOf(t, {kImageTypeEmuIIIOs, kImageTypeEmuIIIOsFloppyDisk,
                                                 kImageTypeEmuIIIOsFloppyImage, kImageTypeEmuIIIOsHxcImage});
 }
-bool IsEiiOsType(ImageType t) { return IsEmuIIFloppyType(t) || t == kImageTypeEmuIIOs || IsEmuIIHardDiskType(t); }
-bool IsEiOsType(ImageType t) { return IsEmuIFloppyType(t) || t == kImageTypeEmuIOs; }
+bool IsEiiOsType(ImageType t) { return OsFamilyOf(t) == OsFamily::kEmuII; }
+bool IsEiOsType(ImageType t) { return OsFamilyOf(t) == OsFamily::kEmuI; }
 bool IsEmaxFloppyOsType(ImageType t) { return IsEmaxFloppyLayoutType(t); }
 
 // The model index an index entry of the kind stands for on the image type; -1 none.
 int ModelOfOsEntry(ImageType t, const DiskIndexEntry& e) {
   if (e.typeCode == 0 && e.number == 120 && IsEmaxHardDiskType(t))
-    return t == kImageTypeEmaxIHardDisk || t == kImageTypeEmaxIHardDiskImage ? 0 : 1;
+    return IsEmaxIHardDiskType(t) ? 0 : 1;
   if (e.typeCode == 5 && e.number == 109 && IsEmuIIIHardDiskType(t)) return 5;
   if (e.typeCode == 6 && e.number == 107 && IsEmuIIIHardDiskType(t)) return 6;
   if (e.typeCode == 7 && e.number == 121 && IsEmuIIHardDiskType(t)) return 4;
@@ -232,7 +227,9 @@ void IdentifyAkaiOs(OsInfo& os, const std::vector<std::uint8_t>& work) {
         b.GetU8(64) == 0x2E && b.GetU8(65) == 0xC6))
     os.status = 2;
   os.version = b28 > 99 || b29 > 99 ? std::string("??.??") : Format("%d.%d", b29, b28);
-  if (os.location.imageType == kImageTypeAkaiOs) os.name = Format("AKAIOS %s", os.version.c_str());
+  // An Akai operating system in a file of its own is named by its version.
+  const ImageTypeTraits& place = GetImageTypeTraits(os.location.imageType);
+  if (place.osFile && place.osFamily == OsFamily::kAkai) os.name = Format("AKAIOS %s", os.version.c_str());
   if (os.status == 0) os.status = 1;
 }
 
@@ -300,7 +297,7 @@ ResultRecord LocateOsFile(CallContext& ctx, OsList& work, const DetailsWords& w)
   } else {
     FixedImageLayout sizes;
     const ImageType t = loc.imageType;
-    const bool osImage = t == kImageTypeEmuIIIOsFloppyImage || t == kImageTypeEmuIIIOsHxcImage;
+    const bool osImage = IsEmuIIIOsFloppyImageType(t);
     if (osImage) r = GetImageTypeSizes(ctx, t, 1, sizes);
     const int total = sizes.total;
     for (OsInfo& os : work) {

@@ -3,6 +3,7 @@
 #include "base/format.h"
 #include "base/helpers.h"
 #include "catalogue/image_type_groups.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
@@ -12,13 +13,7 @@ namespace qorv {
 
 namespace {
 
-bool HoldsOsImageType(ImageType t) {
-  return IsEmaxFloppyLayoutType(t) || IsEmaxHardDiskType(t) || t == kImageTypeEmaxOs || IsAkaiFloppyType(t) ||
-         t == kImageTypeAkaiOs || IsEmuIIIHardDiskType(t) || IsEmuIFloppyType(t) || t == kImageTypeEmuIOs ||
-         IsEmuIIFloppyType(t) || t == kImageTypeEmuIIOs || IsEmuIIHardDiskType(t) ||
-         IsOneOf(t, {kImageTypeEmuIIIOs, kImageTypeEmuIIIOsFloppyDisk, kImageTypeEmuIIIOsFloppyImage,
-                     kImageTypeEmuIIIOsHxcImage});
-}
+bool HoldsOsImageType(ImageType t) { return OsFamilyOf(t) != OsFamily::kNone; }
 
 bool IsNotFoundCode(std::int32_t code) { return (code >= 185 && code <= 188) || code == 199; }
 
@@ -61,7 +56,7 @@ ResultRecord GetImageOsInfo(CallContext& ctx, OsList& list, const OsDetailsReque
     SetResult(r, 199, 'F', Format("%ss do not contain an Operating System. Errorcode = 1.", text.c_str()));
     return finish();
   }
-  if (type == kImageTypeAkaiProgram || type == kImageTypeAkaiSample) {
+  if (VolumeFileOf(type) == VolumeFileKind::kProgram || VolumeFileOf(type) == VolumeFileKind::kSample) {
     SetResult(r, 452, 'F', Format("%ss do not contain an Operating System. Errorcode = 1.", text.c_str()));
     return finish();
   }

@@ -250,9 +250,9 @@ ResultRecord ReadOsListDetails(CallContext& ctx, OsList& list, BankReadingContex
         }
       }
       if (os.status < 100) {
-        if (IsEmuIFloppyType(type) || type == kImageTypeEmuIOs) {
+        if (OsFamilyOf(type) == OsFamily::kEmuI) {
           r = ReadEmuIOs(ctx, &os, 0, {});
-        } else if (IsEmuIIFloppyType(type) || type == kImageTypeEmuIIOs || IsEmuIIHardDiskType(type)) {
+        } else if (OsFamilyOf(type) == OsFamily::kEmuII) {
           r = ReadEiiOperatingSystem(ctx, &os, 0, {});
         } else {
           OsDetailsRequest req;

@@ -9,6 +9,7 @@
 #include "base/helpers.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/image_type_groups.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "diskops/file_check.h"
 #include "diskops/image_file_writing.h"
@@ -53,10 +54,8 @@ struct OsFamilyLayout {
 };
 
 bool IsEmuIIHardDiskImageType(ImageType t) { return IsEmuIIHardDiskType(t); }
-bool IsOsRunHardDiskType(ImageType t) {
-  return t == kImageTypeEmaxIIHardDisk || t == kImageTypeEmaxIIHardDiskImage || IsEmuIIIHardDiskType(t);
-}
-bool IsAkaiOsTargetType(ImageType t) { return IsAkaiFloppyType(t) || t == kImageTypeAkaiOs; }
+bool IsOsRunHardDiskType(ImageType t) { return GetImageTypeTraits(t).osTransfer == OsTransferKind::kHardDiskRuns; }
+bool IsAkaiOsTargetType(ImageType t) { return GetImageTypeTraits(t).osWriteRefused; }
 
 OsFamilyLayout BuildOsFamilyLayout(const OsInfo& os, bool eiiHardDiskForm) {
   OsFamilyLayout f;
@@ -168,7 +167,7 @@ struct OsBankRun {
 std::vector<OsBankRun> CutOsRequestIntoRuns(const OsFamilyLayout& f, ImageType type, std::uint32_t start,
                                             std::uint32_t end, std::uint32_t* count) {
   // Where each part's kept data begins inside its bank.
-  const std::array<int, 3> order = type == kImageTypeEmaxIIHardDisk || type == kImageTypeEmaxIIHardDiskImage
+  const std::array<int, 3> order = GetImageTypeTraits(type).osThirdPartSecond
                                          ? std::array<int, 3>{0, 2, 1}
                                          : std::array<int, 3>{0, 1, 2};
   std::array<std::uint32_t, 3> offsetInBank{};
@@ -495,7 +494,7 @@ private:
     osBank_.name = family_.bankName;
     osBank_.diskNumber = 0;
     SetOsBankSizes(osBank_, static_cast<std::int32_t>(size_), static_cast<std::int32_t>(size_));
-    osBank_.indexState = type_ == kImageTypeEmaxIHardDisk || type_ == kImageTypeEmaxIHardDiskImage ? 0x80 : 0x81;
+    osBank_.indexState = GetImageTypeTraits(type_).osBankIndexState;
     LocationRecord bankLocation = loc_;
     osBank_.locations = {bankLocation};
     if (r_.ok()) {
@@ -538,13 +537,10 @@ private:
   }
 
   void Transfer() {
-    const bool floppy = IsEmaxFloppyLayoutType(type_) || IsEmuIFloppyType(type_) || IsEmuIIFloppyType(type_) ||
-                        IsOneOf(type_, {kImageTypeEmuIIIOsFloppyDisk, kImageTypeEmuIIIOsFloppyImage,
-                                        kImageTypeEmuIIIOsHxcImage});
-    const bool bankMedia = type_ == kImageTypeEmaxIHardDisk || type_ == kImageTypeEmaxIHardDiskImage ||
-                           IsAkaiFloppyImageType(type_) || IsEmuIIHardDiskType(type_);
-    const bool osFile = IsOneOf(type_, {kImageTypeEmaxOs, kImageTypeAkaiOs, kImageTypeEmuIOs, kImageTypeEmuIIOs,
-                                        kImageTypeEmuIIIOs});
+    const OsTransferKind transfer = GetImageTypeTraits(type_).osTransfer;
+    const bool floppy = transfer == OsTransferKind::kFloppy;
+    const bool bankMedia = transfer == OsTransferKind::kBank;
+    const bool osFile = transfer == OsTransferKind::kOsFile;
     if (floppy) {
       TransferFloppy();
     } else if (IsOsRunHardDiskType(type_)) {
@@ -561,7 +557,7 @@ private:
       DescribeWhole();
     } else if (osFile) {
       TransferOsFile();
-    } else if (type_ == kImageTypeAkaiFloppyDisk) {
+    } else if (transfer == OsTransferKind::kDriveVolume) {
       count_ = static_cast<std::uint32_t>(length_);
       if (mode_ == kOsRead) {
         if (req_.buffer.size() < length_) r_ = TooSmallBuffer(req_.buffer.size(), length_);
@@ -626,8 +622,8 @@ private:
       r_ = ReadFloppyOs(ctx_, os_, req_.buffer, req_.progress, req_.floppyReadMode);
     } else if (mode_ == kOsWrite) {
       if (req_.buffer.size() < length_) r_ = TooSmallBuffer(req_.buffer.size(), length_);
-      if (r_.ok() && type_ != kImageTypeEmaxFloppyDisk && type_ != kImageTypeEmuIIIOsFloppyDisk)
-        r_ = PrepareFloppyImageForOs(ctx_, loc_, words_);
+      // A floppy disk needs no image prepared.
+      if (r_.ok() && !IsFloppyDiskType(type_)) r_ = PrepareFloppyImageForOs(ctx_, loc_, words_);
       if (r_.ok())
         r_ = WriteFloppyOs(ctx_, os_, req_.configIndex == -2 ? static_cast<std::int32_t>(size_) : -1,
                            req_.buffer.first(static_cast<std::size_t>(length_)), req_.progress);

@@ -4,6 +4,7 @@
 #include "catalogue/sampler_types.h"
 #include "prefs/extension_prefs.h"
 #include "base/format.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/memory_options.h"
 #include "catalogue/sampler_pref_traits.h"
@@ -141,7 +142,7 @@ ResultRecord BuildSamplerFormat(CallContext& ctx, int osFromFolder, SamplerType 
     f.layerSelection = p.LayerSelectionB;
     f.stereoLayerMode = p.StereoLayerToMonoB;
   }
-  if (samplerType == kSamplerEmulatorI && imageType == kImageTypeEmuIHalfBank)
+  if (samplerType == kSamplerEmulatorI && IsHalfBankType(imageType))
     f.objectKind = p.EmuIHalfGenerationMode;
   *format = f;
   return r;

@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "catalogue/conversion_catalogue.h"
 #include "catalogue/image_maps.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_attributes.h"
@@ -393,8 +394,7 @@ NamingTitleParts ComposeNamingTitles(CallContext& ctx, NamingAnalysis& a, const 
   const char* opWord = q.operation == 1 ? "copying" : q.operation == 2 ? "copying/converting" : "converting";
   const MediumLabel src = LabelOf(ctx, q.sourceImageType, f.sourceKind);
   const MediumLabel tgt = LabelOf(ctx, a.targetImage, a.targetKind);
-  const bool emu3Disk =
-      q.sourceImageType == kImageTypeEmuIIIHardDisk || q.sourceImageType == kImageTypeEmuIIIHardDiskImage;
+  const bool emu3Disk = IsEmuIIIHardDiskType(q.sourceImageType);
   std::string srcObjects;
   if (a.origin == 0) {
     if (!src.known) srcObjects = "objects ";

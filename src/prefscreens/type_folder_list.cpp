@@ -8,6 +8,8 @@
 #include "browse/folder_selection.h"
 #include "catalogue/conversion_catalogue.h"
 #include "catalogue/extensions.h"
+#include "catalogue/image_type_groups.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
@@ -211,7 +213,7 @@ ResultRecord BuildFolderTypeTable(CallContext& ctx, std::vector<FolderTypeEntry>
       e.longNoun.clear();
     }
     std::string preferred;
-    if (t == kImageTypePartitionedHardDiskImage || t == kImageTypePartitionedHardDisk) {
+    if (IsPartitionedType(t)) {
       e.shortFamily = "part.";
       e.longFamily = "partitioned";
       if (!IsDiskTypeEntry(e)) (void)FolderExtensionText(ctx, t, e.extension, nullptr);

@@ -1,5 +1,6 @@
 #include "process/copy_dispatch.h"
 
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "process/os_bank_floppy_copy.h"
@@ -18,7 +19,7 @@ namespace {
 
 // The part kind of an Emulator I location: its half file, else the selection.
 int EmuIPartKind(const LocationRecord& location, int selection) {
-  if (location.imageType == kImageTypeEmuIHalfBank) return 2;
+  if (IsHalfBankType(location.imageType)) return 2;
   return selection == 0 ? 2 : selection == 1 ? 3 : 1;
 }
 

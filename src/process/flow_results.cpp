@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "catalogue/conversion_source_traits.h"
 #include "catalogue/image_maps.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
@@ -199,7 +200,7 @@ ResultRecord RecordTargetSteps(CallContext& ctx, const FlowExecution& run, const
       MakeNumberedTargetName(ctx, 0, work.firstSourceSamplerType, work.finalTargetSamplerType, &entry, &step.name);
       step.name = CutText(step.name, kStepNameMax);
       step.partDesignation = stage.selectionOption == -2 ? 2 : stage.selectionOption;
-      if (stage.targetImageType == kImageTypeEmuIHalfBank && step.partDesignation == -1) step.partDesignation = 2;
+      if (IsHalfBankType(stage.targetImageType) && step.partDesignation == -1) step.partDesignation = 2;
       if (work.hasConversion == 1 && work.conversionFamilyCopy == 0 && flow.eventObject) {
         NamingRuleState naming;
         ResultRecord r =

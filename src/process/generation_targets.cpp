@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
@@ -302,7 +303,7 @@ void GenerationTargetSteps::ReviewAutomation(int* st, int* shown) {
 
 void GenerationTargetSteps::ChooseHalfBankKind(int* st, int* shown) {
   SamplerFormat& f = work_[static_cast<std::size_t>(kSamplerEmulatorI)].format;
-  if (preparing_ || table_[kSamplerEmulatorI][0] <= 0 || f.imageType != kImageTypeEmuIHalfBank) return;
+  if (preparing_ || table_[kSamplerEmulatorI][0] <= 0 || !IsHalfBankType(f.imageType)) return;
   if (!reviewed_) {
     TargetImageSpec fresh;
     InitTargetImageSpec(ctx_, kSamplerEmulatorI, &fresh);

@@ -11,6 +11,7 @@
 #include "catalogue/conversion_catalogue.h"
 #include "catalogue/conversion_source_traits.h"
 #include "catalogue/image_maps.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/memory_options.h"
@@ -488,18 +489,18 @@ void SelectedItemsLoop::PlanItem(LoopItem& item) {
   plan.autoPartialFiles = run_.autoPartialFiles;
   const int chosenSound = item.chosenTarget != nullptr ? item.chosenTarget->format.category - 1 : -1;
   if (generation_) {
-    plan.presetSelection = item.plan.targetImageType == kImageTypeEmuIHalfBank
+    plan.presetSelection = IsHalfBankType(item.plan.targetImageType)
                                ? (chosenSound == 0 || chosenSound == 1 ? chosenSound : 0)
                                : -1;
-    plan.halfTarget = item.plan.targetImageType == kImageTypeEmuIHalfBank ? 1 : 0;
+    plan.halfTarget = IsHalfBankType(item.plan.targetImageType) ? 1 : 0;
     plan.selectionMode = 2;
     plan.constructionSubtype = item.subtype;
-  } else if (item.plan.sourceImageType == kImageTypeEmuIHalfBank) {
+  } else if (IsHalfBankType(item.plan.sourceImageType)) {
     plan.presetSelection = -2;
     plan.selectionMode = table_[static_cast<std::size_t>(row)].keyboardHalf;
   } else {
     plan.presetSelection = item.entryPart;
-    if (item.plan.targetImageType == kImageTypeEmuIHalfBank && item.entryPart == -1) {
+    if (IsHalfBankType(item.plan.targetImageType) && item.entryPart == -1) {
       plan.presetSelection = chosenSound;
       plan.halfTarget = 1;
     }

@@ -9,6 +9,7 @@
 #include "catalogue/code_maps.h"
 #include "catalogue/conversion_catalogue.h"
 #include "catalogue/conversion_source_traits.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_attributes.h"
@@ -409,7 +410,7 @@ EventObject* RunNameStep(CallContext& ctx, EventObject* current, int* depth, Ite
 // the item: whole images only, once per item.
 bool ChoosesEmuISound(const ItemStepContext& c, const StepWork& w) {
   const FlowStage& stage = *c.stage;
-  return StepFamilyTraitsOf(stage.targetSamplerType).twoSounds && stage.targetImageType != kImageTypeEmuIHalfBank &&
+  return StepFamilyTraitsOf(stage.targetSamplerType).twoSounds && !IsHalfBankType(stage.targetImageType) &&
          (c.part->selectionValue != 0 || (w.askMark == 1 && stage.selectionOption >= 0)) && c.partIndex == 0 &&
          c.imageIndex == 0;
 }
@@ -987,7 +988,7 @@ private:
 ResultRecord StepTextsComposer::Run() {
   ResultRecord r = NameSides();
   if (!r.ok()) return r;
-  t_.targetNoun = stage_.targetImageType == kImageTypeEmuIHalfBank ? "sound" : "bank";
+  t_.targetNoun = IsHalfBankType(stage_.targetImageType) ? "sound" : "bank";
   DescribeSource();
   ChooseUnitAndParts();
   ComposeStepTitle();

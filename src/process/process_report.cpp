@@ -8,6 +8,7 @@
 
 #include "base/format.h"
 #include "catalogue/conversion_catalogue.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
@@ -196,8 +197,8 @@ void ReportItemLines::NameItem() {
     if (targets_ > 0 && !step_.locations.empty()) {
       programs = samples = 0;
       for (const LocationRecord& l : step_.locations) {
-        if (l.imageType == kImageTypeAkaiProgram) ++programs;
-        if (l.imageType == kImageTypeAkaiSample) ++samples;
+        if (VolumeFileOf(l.imageType) == VolumeFileKind::kProgram) ++programs;
+        if (VolumeFileOf(l.imageType) == VolumeFileKind::kSample) ++samples;
       }
     }
     name_ = Format("%s%s%s", programs == 1 ? "Program" : programs > 1 ? "Programs" : "",
@@ -663,8 +664,9 @@ void ProcessReportWriter::WriteSubreport(const ProcessFlow& flow, int k, int tot
     if (main->locationCount >= 1) {
       for (const ProcessStep& s : flow.steps) {
         targetCount += s.locationCount;
-        if (s.imageType == kImageTypeEmuIHalfBank) half = true;
-        if (conversion && flow.reportKind == 3 && s.imageType == kImageTypeAkaiSample && s.number == 999)
+        if (IsHalfBankType(s.imageType)) half = true;
+        if (conversion && flow.reportKind == 3 && VolumeFileOf(s.imageType) == VolumeFileKind::kSample &&
+            s.number == 999)
           loopNote = true;
       }
       const bool one = extraction_ == 1 ? counts_.selectedSamples == 1 : main->locationCount == 1;

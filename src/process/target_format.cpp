@@ -1,6 +1,7 @@
 #include "process/target_format.h"
 
 #include "base/format.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_type_traits.h"
 #include "catalogue/sampler_types.h"
@@ -42,7 +43,7 @@ EventObject* PrepareTargetSamplerFormat(CallContext& ctx, EventObject* current, 
     if (!r.ok()) st = 2;
   }
   if (st == 1 && selected != nullptr && StepFamilyTraitsOf(targetSamplerType).twoSounds &&
-      targetImageType == kImageTypeEmuIHalfBank && OnlySp12Selected(selected))
+      IsHalfBankType(targetImageType) && OnlySp12Selected(selected))
     built.category = 1;
   if (st == 1 && format != nullptr) *format = built;
   if (st == 2) current = ShowResultScreen(ctx, r, current, 0, depth);
@@ -64,7 +65,7 @@ EventObject* AskTargetSamplerFormat(CallContext& ctx, EventObject* current, int*
     r = UnsupportedFormat(1461, targetSamplerType);
     st = 2;
   } else {
-    halfMode = StepFamilyTraitsOf(targetSamplerType).twoSounds && targetImageType == kImageTypeEmuIHalfBank &&
+    halfMode = StepFamilyTraitsOf(targetSamplerType).twoSounds && IsHalfBankType(targetImageType) &&
                        question.halfBankC != 1 && question.halfBankA == 0 && !sp12Only
                    ? 1
                    : 2;
@@ -122,7 +123,7 @@ EventObject* AskTargetSamplerFormat(CallContext& ctx, EventObject* current, int*
   }
   if (st == 1) {
     if (StepFamilyTraitsOf(targetSamplerType).twoSounds && halfMode == 1) category = half;
-    else if (StepFamilyTraitsOf(targetSamplerType).twoSounds && targetImageType == kImageTypeEmuIHalfBank && sp12Only)
+    else if (StepFamilyTraitsOf(targetSamplerType).twoSounds && IsHalfBankType(targetImageType) && sp12Only)
       category = 1;
     f.samplerType = targetSamplerType;
     f.chorusToDetunedVoices = chorus;

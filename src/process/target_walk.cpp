@@ -6,6 +6,7 @@
 
 #include "base/format.h"
 #include "catalogue/image_maps.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_attributes.h"
 #include "catalogue/sampler_types.h"
@@ -477,7 +478,7 @@ private:
     const bool twoSoundTarget = StepFamilyTraitsOf(targetType_).twoSounds;
     const bool runs =
         ((Asking() && !twoSoundTarget) ||
-         (twoSoundTarget && q_.target.imageType != kImageTypeEmuIHalfBank && locations_ == 1)) &&
+         (twoSoundTarget && !IsHalfBankType(q_.target.imageType) && locations_ == 1)) &&
         q_.target.affiliated == 0 && !sp12Target_ && (row6.partSelection != 0 || row6.halfScreenItems != 0);
     const bool fromSounds = row6.halfScreenItems != 0;
     if (!runs) {

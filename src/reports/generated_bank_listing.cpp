@@ -9,6 +9,7 @@
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/display_names.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_types.h"
@@ -452,7 +453,7 @@ ResultRecord ListGeneratedBank(CallContext& ctx, const GeneratedBankListing& lis
   int count = lines.lineCount;
   const bool emuI = L.facts.code == kCodeEmuI;
   // A half-bank file holds one sound only and gets no heading.
-  const bool halfBank = emuI && L.facts.location.imageType == kImageTypeEmuIHalfBank;
+  const bool halfBank = emuI && IsHalfBankType(L.facts.location.imageType);
   if (in.headerFlag == 1 && !halfBank) {
     const std::string heading =
         emuI ? std::string(in.presetIndex == 0 ? "LOWER SOUND:" : "UPPER SOUND:")

@@ -1,5 +1,6 @@
 // The screens an image type opens, for every type and the numbers around
 // them: the rows of the type table must give exactly these.
+#include "catalogue/image_overview_traits.h"
 #include "catalogue/image_screen_traits.h"
 #include "catalogue/image_types.h"
 #include "browse/bank_overview_screen.h"
@@ -82,6 +83,15 @@ TEST(ScreenTypesByImageType, StoredBankSampleMenus) {
     const bool want = Among(t, {kImageTypeEmaxIBank, kImageTypeEmaxIIBank, kImageTypeEmaxIIHardDisk,
                                 kImageTypeEmaxIHardDisk, kImageTypeEmaxIIHardDiskImage, kImageTypeEmaxIHardDiskImage});
     EXPECT_EQ(ImageScreenTraitsOf(t).storedBankSampleMenus, want) << t;
+  });
+}
+
+// The Akai's operating-system files are the one OS overview whose lines keep
+// their locations; the Emax floppy the one bank overview of either model.
+TEST(ScreenTypesByImageType, OsLocationsAndFloppyBankOverview) {
+  ForEveryType([](ImageType t) {
+    EXPECT_EQ(OsOverviewKeepsLocations(t), t == kImageTypeAkaiOs) << t;
+    EXPECT_EQ(ImageScreenTraitsOf(t).floppyBankOverview, t == kImageTypeEmaxFloppyDisk) << t;
   });
 }
 

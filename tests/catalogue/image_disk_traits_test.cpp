@@ -31,5 +31,19 @@ TEST(ImageDiskTraits, LayoutCheckOfEveryType) {
   }
 }
 
+// A bank hard disk answers the check of its image; its image and every other
+// type answer no check.
+TEST(ImageDiskTraits, BankHardDisksCheckedAsTheirImages) {
+  for (ImageType t{-3}; t <= 1002; t = ImageType{t == 70 ? 999 : t + 1}) {
+    HardDiskLayoutCheck want = HardDiskLayoutCheck::kNone;
+    if (t == kImageTypeEmaxIHardDisk) want = HardDiskLayoutCheck::kEmaxIMap;
+    if (t == kImageTypeEmaxIIHardDisk || t == kImageTypeEmuIIIHardDisk) want = HardDiskLayoutCheck::kSignatureLayout;
+    if (t == kImageTypeEmuIIHardDisk) want = HardDiskLayoutCheck::kEmuIIFileSystem;
+    for (HardDiskLayoutCheck check :
+         {HardDiskLayoutCheck::kEmaxIMap, HardDiskLayoutCheck::kSignatureLayout, HardDiskLayoutCheck::kEmuIIFileSystem})
+      EXPECT_EQ(IsBankHardDiskCheckedAs(t, check), check == want) << t;
+  }
+}
+
 } // namespace
 } // namespace qorv

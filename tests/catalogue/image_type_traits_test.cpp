@@ -251,5 +251,114 @@ TEST(ImageDetailTraits, FileCheckOfEveryType) {
   }
 }
 
+// The walk over every id with the set of types that answer true.
+void ExpectExactly(bool (*has)(ImageType), const std::set<ImageType>& types, const char* what) {
+  for (ImageType t = kImageTypeNone; t <= kLastSpecialId; t = ImageType{t + 1})
+    EXPECT_EQ(has(t), types.count(t) == 1) << what << ", image type " << t;
+}
+
+TEST(ImageTypeTraits, PartitionContainersAndTheirDefaultMembers) {
+  ExpectExactly(IsPartitionedImageFile, {kImageTypePartitionedHardDiskImage}, "partitioned image file");
+  ExpectExactly(IsPartitionedDrive, {kImageTypePartitionedHardDisk}, "partitioned drive");
+  EXPECT_EQ(GetImageTypeTraits(kImageTypePartitionedHardDiskImage).defaultPartitionMember,
+            kImageTypeEmaxIIHardDiskImage);
+  EXPECT_EQ(GetImageTypeTraits(kImageTypePartitionedHardDisk).defaultPartitionMember, kImageTypeEmaxIIHardDisk);
+}
+
+TEST(ImageTypeTraits, OneTypeEachListsADriveVolumeAndIsAHalfBank) {
+  ExpectExactly(ListsDriveVolume, {kImageTypeAkaiFloppyDisk}, "drive volume");
+  ExpectExactly(IsHalfBankType, {kImageTypeEmuIHalfBank}, "half bank");
+}
+
+TEST(ImageTypeTraits, DrumContentVolumeFilesAndDiskSets) {
+  for (ImageType t = kImageTypeNone; t <= kLastSpecialId; t = ImageType{t + 1}) {
+    const DrumContent drum = t == kImageTypeSp12SoundBank   ? DrumContent::kSounds
+                             : t == kImageTypeSp12Sequences ? DrumContent::kSequences
+                                                            : DrumContent::kNone;
+    EXPECT_EQ(DrumContentOf(t), drum) << "image type " << t;
+    const VolumeFileKind file = t == kImageTypeAkaiProgram  ? VolumeFileKind::kProgram
+                                : t == kImageTypeAkaiSample ? VolumeFileKind::kSample
+                                : t == kImageTypeAkaiDrums  ? VolumeFileKind::kDrums
+                                                            : VolumeFileKind::kNone;
+    EXPECT_EQ(VolumeFileOf(t), file) << "image type " << t;
+  }
+  ExpectExactly([](ImageType t) { return GetImageTypeTraits(t).diskOfSet; },
+                {kImageTypeEmaxIIEmx, kImageTypeEmaxIIFloppyImage, kImageTypeEmaxIIHxcImage}, "disk of a set");
+  ExpectExactly([](ImageType t) { return GetImageTypeTraits(t).unloadedToFile; },
+                {kImageTypeEmaxIEmx, kImageTypeEmaxIBank, kImageTypeEmuIIBank, kImageTypeEmaxISounddesigner,
+                 kImageTypeSp12SoundBank, kImageTypeSp12Sequences},
+                "unloaded to a file");
+}
+
+TEST(ImageTypeTraits, FloppyDisksOfTheFloppyDriver) {
+  for (ImageType t = kImageTypeNone; t <= kLastSpecialId; t = ImageType{t + 1}) {
+    const ImageTypeTraits& got = GetImageTypeTraits(t);
+    const bool shared = t == kImageTypeEmaxFloppyDisk || t == kImageTypeEmuIIIOsFloppyDisk;
+    EXPECT_EQ(got.sharedFloppyFormat, shared) << "image type " << t;
+    EXPECT_EQ(got.floppySectorSize, shared ? 512 : t == kImageTypeAkaiFloppyDisk ? 1024 : 0) << "image type " << t;
+  }
+}
+
+TEST(ImageTypeTraits, OperatingSystemsAreTransferredAsBefore) {
+  using K = OsTransferKind;
+  const std::map<ImageType, K> kinds = {
+      {kImageTypeEmaxFloppyDisk, K::kFloppy},         {kImageTypeEmaxIFloppyImage, K::kFloppy},
+      {kImageTypeEmaxIIFloppyImage, K::kFloppy},      {kImageTypeEmaxIHxcImage, K::kFloppy},
+      {kImageTypeEmaxIIHxcImage, K::kFloppy},         {kImageTypeEmuIFloppyImage, K::kFloppy},
+      {kImageTypeEmuIHxcImage, K::kFloppy},           {kImageTypeEmuIIFloppyImage, K::kFloppy},
+      {kImageTypeEmuIIHxcImage, K::kFloppy},          {kImageTypeEmuIIIOsFloppyDisk, K::kFloppy},
+      {kImageTypeEmuIIIOsFloppyImage, K::kFloppy},    {kImageTypeEmuIIIOsHxcImage, K::kFloppy},
+      {kImageTypeEmaxIIHardDisk, K::kHardDiskRuns},   {kImageTypeEmaxIIHardDiskImage, K::kHardDiskRuns},
+      {kImageTypeEmuIIIHardDisk, K::kHardDiskRuns},   {kImageTypeEmuIIIHardDiskImage, K::kHardDiskRuns},
+      {kImageTypeEmaxIHardDisk, K::kBank},            {kImageTypeEmaxIHardDiskImage, K::kBank},
+      {kImageTypeAkaiFloppyImage, K::kBank},          {kImageTypeAkaiHxcImage, K::kBank},
+      {kImageTypeEmuIIHardDisk, K::kBank},            {kImageTypeEmuIIHardDiskImage, K::kBank},
+      {kImageTypeEmaxOs, K::kOsFile},                 {kImageTypeAkaiOs, K::kOsFile},
+      {kImageTypeEmuIOs, K::kOsFile},                 {kImageTypeEmuIIOs, K::kOsFile},
+      {kImageTypeEmuIIIOs, K::kOsFile},               {kImageTypeAkaiFloppyDisk, K::kDriveVolume},
+  };
+  const std::set<ImageType> refused = {kImageTypeAkaiFloppyImage, kImageTypeAkaiFloppyDisk, kImageTypeAkaiHxcImage,
+                                       kImageTypeAkaiOs};
+  const std::set<ImageType> emaxII = {kImageTypeEmaxIIHardDisk, kImageTypeEmaxIIHardDiskImage};
+  const std::set<ImageType> emaxI = {kImageTypeEmaxIHardDisk, kImageTypeEmaxIHardDiskImage};
+  for (ImageType t = kImageTypeNone; t <= kLastSpecialId; t = ImageType{t + 1}) {
+    const ImageTypeTraits& got = GetImageTypeTraits(t);
+    const auto it = kinds.find(t);
+    EXPECT_EQ(got.osTransfer, it != kinds.end() ? it->second : K::kNone) << "image type " << t;
+    EXPECT_EQ(got.osWriteRefused, refused.count(t) == 1) << "image type " << t;
+    EXPECT_EQ(got.osThirdPartSecond, emaxII.count(t) == 1) << "image type " << t;
+    EXPECT_EQ(got.osBankIndexState, emaxI.count(t) == 1 ? 0x80 : 0x81) << "image type " << t;
+  }
+}
+
+TEST(ImageTypeTraits, OperatingSystemFamiliesAndFixedSizes) {
+  using F = OsFamily;
+  std::map<ImageType, F> families;
+  for (ImageType t : {kImageTypeEmaxFloppyDisk, kImageTypeEmaxIFloppyImage, kImageTypeEmaxIIFloppyImage,
+                      kImageTypeEmaxIHxcImage, kImageTypeEmaxIIHxcImage, kImageTypeEmaxIIHardDisk,
+                      kImageTypeEmaxIIHardDiskImage, kImageTypeEmaxIHardDisk, kImageTypeEmaxIHardDiskImage,
+                      kImageTypeEmaxOs})
+    families[t] = F::kEmax;
+  for (ImageType t : {kImageTypeAkaiFloppyImage, kImageTypeAkaiFloppyDisk, kImageTypeAkaiHxcImage, kImageTypeAkaiOs})
+    families[t] = F::kAkai;
+  for (ImageType t : {kImageTypeEmuIFloppyImage, kImageTypeEmuIHxcImage, kImageTypeEmuIOs}) families[t] = F::kEmuI;
+  for (ImageType t : {kImageTypeEmuIIFloppyImage, kImageTypeEmuIIHxcImage, kImageTypeEmuIIOs, kImageTypeEmuIIHardDisk,
+                      kImageTypeEmuIIHardDiskImage})
+    families[t] = F::kEmuII;
+  for (ImageType t : {kImageTypeEmuIIIHardDisk, kImageTypeEmuIIIHardDiskImage, kImageTypeEmuIIIOs,
+                      kImageTypeEmuIIIOsFloppyDisk, kImageTypeEmuIIIOsFloppyImage, kImageTypeEmuIIIOsHxcImage})
+    families[t] = F::kEmuIII;
+  const std::set<ImageType> fixed = {
+      kImageTypeEmaxFloppyDisk,   kImageTypeEmaxIFloppyImage, kImageTypeEmaxIIFloppyImage, kImageTypeEmaxIHxcImage,
+      kImageTypeEmaxIIHxcImage,   kImageTypeEmaxOs,           kImageTypeEmuIOs,            kImageTypeEmuIIOs,
+      kImageTypeEmuIFloppyImage,  kImageTypeEmuIHxcImage,     kImageTypeEmuIIFloppyImage,  kImageTypeEmuIIHxcImage,
+      kImageTypeEmuIIIOsFloppyDisk};
+  for (ImageType t = kImageTypeNone; t <= kLastSpecialId; t = ImageType{t + 1}) {
+    const auto it = families.find(t);
+    EXPECT_EQ(OsFamilyOf(t), it != families.end() ? it->second : F::kNone) << "image type " << t;
+    EXPECT_EQ(GetImageTypeTraits(t).osFixedSize, fixed.count(t) == 1) << "image type " << t;
+  }
+}
+
 } // namespace
 } // namespace qorv

@@ -17,6 +17,8 @@
 #include "browse/flow_calls.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/image_maps.h"
+#include "catalogue/image_type_groups.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sample_list_traits.h"
 #include "catalogue/sampler_types.h"
@@ -387,8 +389,7 @@ void ExtractDriver::FindFamilyReferences(DriverItem& item, const ScreenLine& lin
     item.samplerType = kSamplerAkai;
     if (contexts != nullptr && contexts->akaiIndex) {
       item.akaiIndex = contexts->akaiIndex.get();
-    } else if (item.imageType == kImageTypeAkaiFloppyImage || item.imageType == kImageTypeAkaiFloppyDisk ||
-               item.imageType == kImageTypeAkaiHxcImage) {
+    } else if (IsAkaiFloppyType(item.imageType)) {
       item.ownAkaiIndex.emplace();
       const ResultRecord a = GetAkaiVolumeMetaData(ctx_, item.source, &*item.ownAkaiIndex);
       if (!a.ok()) Fail(item, a);
@@ -499,7 +500,8 @@ void ExtractDriver::ComposeItemTexts(DriverItem& item) {
 // Items that are skipped with a warning: Akai programs and drum files, and invalid banks.
 void ExtractDriver::SkipWithWarning(DriverItem& item) {
   const DriverItemTexts& t = pass_.t;
-  if (item.state == 1 && (item.imageType == kImageTypeAkaiProgram || item.imageType == kImageTypeAkaiDrums)) {
+  const VolumeFileKind file = VolumeFileOf(item.imageType);
+  if (item.state == 1 && (file == VolumeFileKind::kProgram || file == VolumeFileKind::kDrums)) {
     item.state = 4;
     itemResult_ = MakeResult(1600, 'W',
                              Format("The selected %s file %s%s is %s %s%s. It's not possible to %s samples from "
@@ -519,7 +521,7 @@ void ExtractDriver::SkipWithWarning(DriverItem& item) {
                                           t.family.c_str(), t.bankName.c_str(), t.preposition.c_str(),
                                           t.article.c_str(), t.label.c_str(), t.fileWord.c_str(),
                                           (t.location + t.extension).c_str(), modeWord_));
-  } else if (item.state == 1 && item.imageType == kImageTypeAkaiSample) {
+  } else if (item.state == 1 && file == VolumeFileKind::kSample) {
     akaiCounter_ = play_ ? pass_.entryIndex : akaiCounter_ + 1;
   }
 }
@@ -899,7 +901,7 @@ void ExtractDriver::PlayItem() {
   }
   AudioItemPlay call;
   call.wholeItems = series_ || request_.itemCount > 1 || request_.sampleCount == 0 ? 1 : 0;
-  call.navigationMode = audio->imageType == kImageTypeAkaiSample ? 1 : 0;
+  call.navigationMode = VolumeFileOf(audio->imageType) == VolumeFileKind::kSample ? 1 : 0;
   call.requestedItem = &playing_.navigation;
   call.autoStart = &playing_.autoStart;
   call.playAllSamples = &playing_.playAllSamples;

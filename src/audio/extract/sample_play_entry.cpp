@@ -10,6 +10,7 @@
 #include "audio/extract/option_dialogue.h"
 #include "base/format.h"
 #include "catalogue/image_maps.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
@@ -118,12 +119,12 @@ EventObject* CheckAudioPlayItems(CallContext& ctx, EventObject* current, EventOb
     if (!r.ok()) break;
     if (kind != 3 && kind != 4) noun += " file";
     bool any = false;
-    if (location->imageType == kImageTypeAkaiProgram) {
+    if (VolumeFileOf(location->imageType) == VolumeFileKind::kProgram) {
       ++reasons[0].count;
       reasons[0].text = noun;
       any = true;
     }
-    if (location->imageType == kImageTypeAkaiDrums) {
+    if (VolumeFileOf(location->imageType) == VolumeFileKind::kDrums) {
       ++reasons[1].count;
       reasons[1].text = noun;
       any = true;
