@@ -1000,15 +1000,25 @@ protected:
   // and by the voice's tuning; 0 where no preset plays the key.
   std::vector<double> KeyPitches(const Loaded& l) {
     std::vector<double> pitches(kPresetKeyCount, 0.0);
+    for (const std::vector<double>& preset : PresetKeyPitches(l))
+      for (std::size_t k = 0; k < pitches.size(); ++k)
+        if (pitches[k] == 0) pitches[k] = preset[k];
+    return pitches;
+  }
+  // The same for each valid preset, in bank order; their names go to names.
+  std::vector<std::vector<double>> PresetKeyPitches(const Loaded& l, std::vector<std::string>* names = nullptr) {
+    std::vector<std::vector<double>> all;
     GenerationRequest g;
     Translate(l, g);
     std::map<std::string, double> sampleHz;
     if (g.internalBank) {
       const InternalBank& bank = *g.internalBank;
-      for (std::size_t k = 0; k < pitches.size(); ++k)
-        for (const PresetNode& node : bank.presets) {
-          if (!node.preset || node.preset->status != kItemValid || pitches[k] != 0) continue;
-          const InternalPreset& p = *node.preset;
+      for (const PresetNode& node : bank.presets) {
+        if (!node.preset || node.preset->status != kItemValid) continue;
+        const InternalPreset& p = *node.preset;
+        if (names != nullptr) names->push_back(p.name);
+        std::vector<double>& pitches = all.emplace_back(kPresetKeyCount, 0.0);
+        for (std::size_t k = 0; k < pitches.size(); ++k) {
           const auto group = std::find_if(p.voicegroups.begin(), p.voicegroups.end(),
                                           [&](const InternalVoicegroup& v) { return v.number == p.keyMap[k]; });
           if (group == p.voicegroups.end() || group->status != kItemValid) continue;
@@ -1029,10 +1039,11 @@ protected:
           const double semitones = from - slot[kVoiceSlotOriginalKey] + VoiceTuning(*voice) / 100.0;
           pitches[k] = sampleHz[sample->wavPath] * std::pow(2.0, semitones / 12);
         }
+      }
     }
     for (WavFileRecord& w : g.wavFiles) w.id = -1;
     (void)DeleteTemporaryWavFiles(ctx, g.wavFiles);
-    return pitches;
+    return all;
   }
 };
 
@@ -1252,6 +1263,100 @@ TEST_F(ConversionPitchTest, EmulatorIBanksKeepEveryKeysPitchOnTheEmulatorII) {
     }
     EXPECT_EQ(keys, 49) << t.name << ": the keys of both sounds play";
   }
+}
+
+// A sine on a wide key area of one, two or three presets that share its
+// voice and sample, converted from a SoundFont to the Emulator II: every
+// preset is there under its name and plays every key of the area at the
+// SoundFont's pitch, also the keys that lie further from the original key
+// than an Emulator II voice reaches. A sample too long for its copies an
+// octave or two lower to fit beside it still converts: the keys those
+// copies would play are then off by octaves, and the report says so on the
+// preset's line.
+TEST_F(ConversionPitchTest, PresetsSharingASampleKeepEveryKeysPitchOnTheEmulatorII) {
+  struct Case {
+    const char* name;
+    int presets, points, low, high, originalKey;
+    bool fits; // every copy fits beside the sample
+  };
+  const std::vector<Case> cases{{"one preset", 1, 4000, 15, 75, 45, true},
+                                {"three presets", 3, 4000, 15, 75, 45, true},
+                                {"three presets, a long sample", 3, 40000, 15, 75, 45, true},
+                                {"two presets, root at the top", 2, 12000, 15, 75, 70, true},
+                                {"one preset, a sample too long for its copies", 1, 70000, 15, 75, 45, false},
+                                {"three presets, a sample too long for its copies", 3, 120000, 15, 75, 45, false},
+                                {"three presets, a sample too long for any copy", 3, 300000, 15, 75, 45, false}};
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    const Case& t = cases[c];
+    std::vector<std::int16_t> sine(static_cast<std::size_t>(t.points));
+    for (std::size_t i = 0; i < sine.size(); ++i)
+      sine[i] = static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * 3.14159265358979 * static_cast<double>(i) / 50)));
+    const std::string wav = Format("SHARED%zu.WAV", c);
+    PutPcm(wav, 1, 27778, sine);
+    BankBuilder b(ctx);
+    b.bank.name = "SHARED";
+    b.bank.sourceName = "PRESET 0";
+    b.Sample(0, 1, t.points, 27778, Path(wav));
+    b.Voice(0, 0);
+    std::vector<std::string> names;
+    for (int n = 0; n < t.presets; ++n) {
+      InternalPreset& p = b.Preset(n, {{0, -1}, {-1, -1}});
+      p.name = Format("PRESET %d", n);
+      names.push_back(p.name);
+      p.keyMap.fill(1);
+      MapKeys(p, t.low, t.high, 0);
+      p.voicegroups[0].priSlot[kVoiceSlotOriginalKey] = t.originalKey;
+    }
+    ResultRecord r;
+    const std::string folder = Format("Shared%zu", c);
+    const std::vector<std::string> made = Convert(kConstruction, nullptr, &b.bank, kSamplerSoundFont, folder, &r);
+    ASSERT_TRUE(r.ok() && !made.empty()) << t.name << ": " << r.text;
+    const std::unique_ptr<Loaded> sf2 = Load(kSamplerSoundFont, folder, made.front());
+    ASSERT_TRUE(sf2->result.ok()) << t.name << ": " << sf2->result.text;
+    std::vector<std::string> report;
+    const std::vector<std::string> eii = Convert(kSamplerSoundFont, sf2.get(), nullptr, kSamplerEmulatorII, folder + "_2", &r,
+                                                 kImageTypeNotChosen, 0, nullptr, &report);
+    ASSERT_TRUE(r.ok() && !eii.empty()) << t.name << ": " << r.text;
+    std::string all;
+    for (const std::string& line : report) all += line + "\n";
+    std::vector<std::string> played;
+    std::vector<std::vector<double>> pitches;
+    for (const std::string& file : eii) {
+      const std::unique_ptr<Loaded> read = Load(kSamplerEmulatorII, folder + "_2", file);
+      ASSERT_TRUE(read->result.ok()) << t.name << ": " << read->result.text;
+      for (std::vector<double>& p : PresetKeyPitches(*read, &played)) pitches.push_back(std::move(p));
+    }
+    ASSERT_EQ(played.size(), names.size()) << t.name << "\n" << all;
+    int offInAll = 0;
+    for (std::size_t n = 0; n < names.size(); ++n) {
+      EXPECT_NE(played[n].find(names[n]), std::string::npos) << t.name << ": preset " << n << " is " << played[n];
+      // The preset's line of the report, and whether it notes the problem.
+      std::string line;
+      for (const std::string& l : report)
+        if (l.find(Format("P%02zu %s", n + 1, names[n].c_str())) != std::string::npos) line = l;
+      EXPECT_FALSE(line.empty()) << t.name << ": no line for " << names[n] << "\n" << all;
+      const bool noted = line.find("Transposition problem !") != std::string::npos;
+      int off = 0;
+      for (int k = t.low; k <= t.high; ++k) {
+        const double want = 555.56 * std::pow(2.0, (k - t.originalKey) / 12.0), got = pitches[n][static_cast<std::size_t>(k)];
+        EXPECT_GT(got, 0) << t.name << ", " << names[n] << ": key " << k << " plays nothing";
+        if (got <= 0) continue;
+        const double cents = 1200 * std::log2(got / want);
+        if (std::abs(cents) <= 20) continue;
+        ++off;
+        // Off only by whole octaves, and only where the report says so.
+        EXPECT_NEAR(std::remainder(cents, 1200), 0, 20) << t.name << ", " << names[n] << ": key " << k << " plays " << got << " Hz for " << want;
+        EXPECT_TRUE(noted && !t.fits) << t.name << ", " << names[n] << ": key " << k << " plays " << got << " Hz for " << want
+                                      << "\n" << all;
+      }
+      EXPECT_EQ(noted, off > 0) << t.name << ", " << names[n] << ": " << off << " keys off pitch\n" << all;
+      offInAll += off;
+    }
+    if (!t.fits) {
+      EXPECT_GT(offInAll, 0) << t.name << ": the copies were to be too long";
+    }
+  }
+  EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
 }
 
 // A sine on an Emax bank's key area, converted to Akai sample and program
