@@ -225,6 +225,23 @@ ResultRecord ChangePresetRangeTuning(CallContext& ctx, SamplerType samplerType, 
   return r;
 }
 
+ResultRecord IsVoiceTuningHeld(CallContext& ctx, const InternalBank& bank, SamplerType samplerType, std::int32_t voice,
+                               bool* held) {
+  *held = false;
+  const InternalVoice* v = nullptr;
+  for (const InternalVoice& c : bank.voices)
+    if (c.number == voice) {
+      v = &c;
+      break;
+    }
+  if (v == nullptr || voice == -1) return InitResultRecord();
+  FamilyTuningRange range;
+  const ResultRecord r = GetTuningRangeForFamily(ctx, samplerType, -1, 0, kPresetKeyCount - 1, 0, 1, range);
+  if (!r.ok()) return r;
+  *held = VoiceTuning(*v) < range.lowest || VoiceTuning(*v) > range.highest;
+  return r;
+}
+
 ResultRecord MoveTuningToOriginalKeys(CallContext& ctx, InternalBank& bank, SamplerType samplerType, int* moved) {
   if (moved != nullptr) *moved = 0;
   SamplerTypeInfo info;

@@ -71,6 +71,12 @@ ResultRecord ChangeKeyAreaTuning(CallContext& ctx, SamplerType samplerType, Inte
 // target's range; moved counts the voices changed.
 ResultRecord MoveTuningToOriginalKeys(CallContext& ctx, InternalBank& bank, SamplerType samplerType, int* moved);
 
+// Whether the voice's fine tuning lies beyond what the family's voices
+// hold, so that its keys play off by the rest: what MoveTuningToOriginalKeys
+// could not move. A voice not found is not held.
+ResultRecord IsVoiceTuningHeld(CallContext& ctx, const InternalBank& bank, SamplerType samplerType, std::int32_t voice,
+                               bool* held);
+
 // ChangeKeyAreaTuning for every key area met in the key range.
 ResultRecord ChangePresetRangeTuning(CallContext& ctx, SamplerType samplerType, InternalBank& bank, std::int32_t presetNumber,
                                      int lowKey, int highKey, const KeyAreaTuningChange& change, int* changed);

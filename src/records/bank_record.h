@@ -24,6 +24,7 @@ inline constexpr int kPresetParamCount = 44;
 inline constexpr int kVoiceParamCount = 48;
 inline constexpr int kKeyCount = 88;
 inline constexpr int kGroupValueCount = 15;
+inline constexpr int kEmaxGroupTuningHeld = 7;
 inline constexpr int kAddressTableSize = 101;
 // The key map's mark for a key that no key area plays.
 inline constexpr std::int32_t kNoKeyArea = 255;
@@ -107,7 +108,9 @@ struct BankVoiceGroup {
   std::int32_t keyArea = 0;
   std::uint8_t status = kStatusValid;
   // [0] low key [1] high key [2] dual/stereo [3] secondary on top [4] crossfade
-  // [5] primary voice [6] secondary voice (255 none); [7..14] Emulator II.
+  // [5] primary voice [6] secondary voice (255 none); [7..14] Emulator II;
+  // on a translated Emax group [7] is 1 when a voice's tuning was held at
+  // the sampler's range (kEmaxGroupTuningHeld), which no file keeps.
   std::array<std::int32_t, kGroupValueCount> values{0, 0, 0, 0, 0, 255, 255};
 
   bool operator==(const BankVoiceGroup&) const = default;

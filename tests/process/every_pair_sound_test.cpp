@@ -37,12 +37,14 @@
 #include "samplers/emu1/emu1_parser.h"
 #include "samplers/emu1/emu1_tuning.h"
 #include "samplers/emu1_image.h"
+#include "bank/parameter_encodings.h"
 #include "bank/sample_codec_tables.h"
 #include "samplers/emu2/emu2_bank.h"
 #include "samplers/emu3/emu3_bank_header.h"
 #include "samplers/emu3/emu3_bank_loading.h"
 #include "samplers/sf2/sf2_file_list.h"
 #include "samplers/sf2/sf2_parser.h"
+#include "samplers/sf2/sf2_test_bank.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"
 #include "samplers/sp12/sp12_load.h"
@@ -1000,15 +1002,25 @@ protected:
   // and by the voice's tuning; 0 where no preset plays the key.
   std::vector<double> KeyPitches(const Loaded& l) {
     std::vector<double> pitches(kPresetKeyCount, 0.0);
+    for (const std::vector<double>& preset : PresetKeyPitches(l))
+      for (std::size_t k = 0; k < pitches.size(); ++k)
+        if (pitches[k] == 0) pitches[k] = preset[k];
+    return pitches;
+  }
+  // The same for each valid preset, in bank order; their names go to names.
+  std::vector<std::vector<double>> PresetKeyPitches(const Loaded& l, std::vector<std::string>* names = nullptr) {
+    std::vector<std::vector<double>> all;
     GenerationRequest g;
     Translate(l, g);
     std::map<std::string, double> sampleHz;
     if (g.internalBank) {
       const InternalBank& bank = *g.internalBank;
-      for (std::size_t k = 0; k < pitches.size(); ++k)
-        for (const PresetNode& node : bank.presets) {
-          if (!node.preset || node.preset->status != kItemValid || pitches[k] != 0) continue;
-          const InternalPreset& p = *node.preset;
+      for (const PresetNode& node : bank.presets) {
+        if (!node.preset || node.preset->status != kItemValid) continue;
+        const InternalPreset& p = *node.preset;
+        if (names != nullptr) names->push_back(p.name);
+        std::vector<double>& pitches = all.emplace_back(kPresetKeyCount, 0.0);
+        for (std::size_t k = 0; k < pitches.size(); ++k) {
           const auto group = std::find_if(p.voicegroups.begin(), p.voicegroups.end(),
                                           [&](const InternalVoicegroup& v) { return v.number == p.keyMap[k]; });
           if (group == p.voicegroups.end() || group->status != kItemValid) continue;
@@ -1029,10 +1041,11 @@ protected:
           const double semitones = from - slot[kVoiceSlotOriginalKey] + VoiceTuning(*voice) / 100.0;
           pitches[k] = sampleHz[sample->wavPath] * std::pow(2.0, semitones / 12);
         }
+      }
     }
     for (WavFileRecord& w : g.wavFiles) w.id = -1;
     (void)DeleteTemporaryWavFiles(ctx, g.wavFiles);
-    return pitches;
+    return all;
   }
 };
 
@@ -1209,7 +1222,16 @@ TEST_F(ConversionPitchTest, EmulatorIBanksKeepEveryKeysPitchOnTheEmulatorII) {
       {"solo", {{3000, -100}, {3000, 0}}, {{3000, -100}, {3000, 60}}, 1},
       {"not transposed", {{3000, -100}, {3000, 0}}, {{3000, -100}, {3000, 60}}, 2},
       {"full areas", {{28000, -100}, {28000, 100}}, {{28000, -100}, {28000, 100}}},
-      {"many areas", {{1200, 0}, {1300, 10}, {1400, -10}}, {{1200, 0}, {1300, 0}, {1400, 0}, {1500, 0}}}};
+      {"many areas", {{1200, 0}, {1300, 10}, {1400, -10}}, {{1200, 0}, {1300, 0}, {1400, 0}, {1500, 0}}},
+      // The upper sound tuned down, its areas at other splits than the
+      // lower sound's: its last keys, key 60 among them, play from an
+      // original key that the tuning moves.
+      {"upper tuned down, three areas over one", {{3000, 0}}, {{2000, -100}, {2000, -100}, {2000, -100}}},
+      {"upper tuned down, six areas over two", {{3000, 0}, {3000, 0}}, {{1000, -100}, {1000, -100}, {1000, -100}, {1000, -100}, {1000, -100}, {1000, -100}}},
+      {"upper tuned down, one area over six", {{1000, 0}, {1000, 0}, {1000, 0}, {1000, 0}, {1000, 0}, {1000, 0}}, {{6000, -100}}},
+      {"upper tuned down unevenly, two areas over four", {{1500, 20}, {1500, -20}, {1500, 0}, {1500, 40}}, {{3000, -60}, {3000, -100}}},
+      {"upper tuned down, lower up", {{2000, 100}, {2000, 100}, {2000, 100}}, {{3000, -100}, {3000, -100}}},
+      {"upper tuned down on a floppy image, other splits", {{2000, 0}, {2000, 0}}, {{2000, -100}, {2000, -100}, {2000, -100}}, 0, true}};
   // Every area count at the ends of its tuning range, and half a
   // semitone away, where an original key moves by one.
   std::vector<Case> all = cases;
@@ -1252,6 +1274,197 @@ TEST_F(ConversionPitchTest, EmulatorIBanksKeepEveryKeysPitchOnTheEmulatorII) {
     }
     EXPECT_EQ(keys, 49) << t.name << ": the keys of both sounds play";
   }
+}
+
+// A sine on a wide key area of one, two or three presets that share its
+// voice and sample, converted from a SoundFont to the Emulator II: every
+// preset is there under its name and plays every key of the area at the
+// SoundFont's pitch, also the keys that lie further from the original key
+// than an Emulator II voice reaches. A sample too long for its copies an
+// octave or two lower to fit beside it still converts: the keys those
+// copies would play are then off by octaves, and the report says so on the
+// preset's line.
+TEST_F(ConversionPitchTest, PresetsSharingASampleKeepEveryKeysPitchOnTheEmulatorII) {
+  struct Case {
+    const char* name;
+    int presets, points, low, high, originalKey;
+    bool fits; // every copy fits beside the sample
+  };
+  const std::vector<Case> cases{{"one preset", 1, 4000, 15, 75, 45, true},
+                                {"three presets", 3, 4000, 15, 75, 45, true},
+                                {"three presets, a long sample", 3, 40000, 15, 75, 45, true},
+                                {"two presets, root at the top", 2, 12000, 15, 75, 70, true},
+                                {"one preset, a sample too long for its copies", 1, 70000, 15, 75, 45, false},
+                                {"three presets, a sample too long for its copies", 3, 120000, 15, 75, 45, false},
+                                {"three presets, a sample too long for any copy", 3, 300000, 15, 75, 45, false}};
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    const Case& t = cases[c];
+    std::vector<std::int16_t> sine(static_cast<std::size_t>(t.points));
+    for (std::size_t i = 0; i < sine.size(); ++i)
+      sine[i] = static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * 3.14159265358979 * static_cast<double>(i) / 50)));
+    const std::string wav = Format("SHARED%zu.WAV", c);
+    PutPcm(wav, 1, 27778, sine);
+    BankBuilder b(ctx);
+    b.bank.name = "SHARED";
+    b.bank.sourceName = "PRESET 0";
+    b.Sample(0, 1, t.points, 27778, Path(wav));
+    b.Voice(0, 0);
+    std::vector<std::string> names;
+    for (int n = 0; n < t.presets; ++n) {
+      InternalPreset& p = b.Preset(n, {{0, -1}, {-1, -1}});
+      p.name = Format("PRESET %d", n);
+      names.push_back(p.name);
+      p.keyMap.fill(1);
+      MapKeys(p, t.low, t.high, 0);
+      p.voicegroups[0].priSlot[kVoiceSlotOriginalKey] = t.originalKey;
+    }
+    ResultRecord r;
+    const std::string folder = Format("Shared%zu", c);
+    const std::vector<std::string> made = Convert(kConstruction, nullptr, &b.bank, kSamplerSoundFont, folder, &r);
+    ASSERT_TRUE(r.ok() && !made.empty()) << t.name << ": " << r.text;
+    const std::unique_ptr<Loaded> sf2 = Load(kSamplerSoundFont, folder, made.front());
+    ASSERT_TRUE(sf2->result.ok()) << t.name << ": " << sf2->result.text;
+    std::vector<std::string> report;
+    const std::vector<std::string> eii = Convert(kSamplerSoundFont, sf2.get(), nullptr, kSamplerEmulatorII, folder + "_2", &r,
+                                                 kImageTypeNotChosen, 0, nullptr, &report);
+    ASSERT_TRUE(r.ok() && !eii.empty()) << t.name << ": " << r.text;
+    std::string all;
+    for (const std::string& line : report) all += line + "\n";
+    std::vector<std::string> played;
+    std::vector<std::vector<double>> pitches;
+    for (const std::string& file : eii) {
+      const std::unique_ptr<Loaded> read = Load(kSamplerEmulatorII, folder + "_2", file);
+      ASSERT_TRUE(read->result.ok()) << t.name << ": " << read->result.text;
+      for (std::vector<double>& p : PresetKeyPitches(*read, &played)) pitches.push_back(std::move(p));
+    }
+    ASSERT_EQ(played.size(), names.size()) << t.name << "\n" << all;
+    int offInAll = 0;
+    for (std::size_t n = 0; n < names.size(); ++n) {
+      EXPECT_NE(played[n].find(names[n]), std::string::npos) << t.name << ": preset " << n << " is " << played[n];
+      // The preset's line of the report, and whether it notes the problem.
+      std::string line;
+      for (const std::string& l : report)
+        if (l.find(Format("P%02zu %s", n + 1, names[n].c_str())) != std::string::npos) line = l;
+      EXPECT_FALSE(line.empty()) << t.name << ": no line for " << names[n] << "\n" << all;
+      const bool noted = line.find("Transposition problem !") != std::string::npos;
+      int off = 0;
+      for (int k = t.low; k <= t.high; ++k) {
+        const double want = 555.56 * std::pow(2.0, (k - t.originalKey) / 12.0), got = pitches[n][static_cast<std::size_t>(k)];
+        EXPECT_GT(got, 0) << t.name << ", " << names[n] << ": key " << k << " plays nothing";
+        if (got <= 0) continue;
+        const double cents = 1200 * std::log2(got / want);
+        if (std::abs(cents) <= 20) continue;
+        ++off;
+        // Off only by whole octaves, and only where the report says so.
+        EXPECT_NEAR(std::remainder(cents, 1200), 0, 20) << t.name << ", " << names[n] << ": key " << k << " plays " << got << " Hz for " << want;
+        EXPECT_TRUE(noted && !t.fits) << t.name << ", " << names[n] << ": key " << k << " plays " << got << " Hz for " << want
+                                      << "\n" << all;
+      }
+      EXPECT_EQ(noted, off > 0) << t.name << ", " << names[n] << ": " << off << " keys off pitch\n" << all;
+      offInAll += off;
+    }
+    if (!t.fits) {
+      EXPECT_GT(offInAll, 0) << t.name << ": the copies were to be too long";
+    }
+  }
+  EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
+}
+
+// A SoundFont zone whose coarse tune lowers it by octaves, converted to the
+// Emax and Emulator III families: every key of the zone plays at the
+// SoundFont's pitch, or, where the original key that would carry the tuning
+// lies beyond the family's keyboard and the fine tuning cannot hold the
+// rest, the preset's line of the report names the zone's keys as a
+// transposition problem. No key plays off in silence.
+TEST_F(ConversionPitchTest, ACoarseTunedSoundFontZoneKeepsItsPitchOrIsReported) {
+  struct Case {
+    const char* name;
+    int low, high, rootKey, coarse; // MIDI keys and semitones, as the SoundFont holds them
+    bool movable;                   // the family can carry the tuning on the original key
+  };
+  const std::vector<Case> cases{{"two octaves down, root 90", 81, 96, 90, -24, false},
+                                {"two octaves down, root 60", 60, 84, 60, -24, true},
+                                {"an octave up, root 50", 48, 60, 50, 12, true},
+                                {"an octave up, root 30 below the keyboard", 36, 48, 30, 12, false}};
+  const auto sine = [](const Sf2Sample&, std::uint64_t first, std::span<std::uint8_t> out) {
+    for (std::size_t k = 0; k + 1 < out.size(); k += 2) {
+      const double at = static_cast<double>((first + k) / 2);
+      const auto v = static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * 3.14159265358979 * at / 50))));
+      out[k] = static_cast<std::uint8_t>(v & 0xFF);
+      out[k + 1] = static_cast<std::uint8_t>(v >> 8);
+    }
+    return InitResultRecord();
+  };
+  int count = 0;
+  std::vector<int> targets;
+  ASSERT_TRUE(GetConversionTargets(ctx, GetSamplerBankImageType(ctx, kSamplerSoundFont), 1, &count, &targets, nullptr,
+                                   nullptr).ok());
+  int converted = 0;
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    const Case& t = cases[c];
+    sf2test::BankBuilder b;
+    const int s = b.Sample("SINE", 4000, 100, 3900);
+    b.bank.samples[static_cast<std::size_t>(s)].rate = 27778;
+    b.Instrument("LOW");
+    b.InstrumentZone({{kSf2OpKeyRange, t.low, t.high},
+                      {kSf2OpCoarseTune, t.coarse},
+                      {kSf2OpSampleModes, 1},
+                      {kSf2OpOverridingRootKey, t.rootKey},
+                      {kSf2OpSampleId, s}});
+    b.Preset("LOW", 0);
+    b.PresetZone({{kSf2OpInstrument, 0}});
+    std::vector<std::uint8_t> image;
+    ASSERT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx, true), sine, image).ok()) << t.name;
+    const std::string folder = Format("Coarse%zu", c);
+    ASSERT_TRUE(drive_->MakeHostFolder("QORV/" + folder));
+    ASSERT_TRUE(drive_->WriteHostFile("QORV/" + folder + "/IN.SF2", std::string(image.begin(), image.end())));
+    const std::unique_ptr<Loaded> sf2 = Load(kSamplerSoundFont, folder, "IN.SF2");
+    ASSERT_TRUE(sf2->result.ok()) << t.name << ": " << sf2->result.text;
+    // Internal keys count from the lowest A, MIDI key 21.
+    const int low = t.low - 21, high = t.high - 21, root = t.rootKey - 21;
+    const std::vector<double> source = KeyPitches(*sf2);
+    for (int k = low; k <= high; ++k)
+      ASSERT_NEAR(source[static_cast<std::size_t>(k)], 555.56 * std::pow(2.0, (k - root + t.coarse) / 12.0), 1)
+          << t.name << " key " << k;
+    const std::string problem = Format("Transpos. problem in %s-->%s", NoteName(ctx, low).c_str(), NoteName(ctx, high).c_str());
+    for (const int targetNumber : targets) {
+      const SamplerType target{targetNumber};
+      if (target != kSamplerEmaxI && target != kSamplerEmaxII && target != kSamplerEmulatorIII &&
+          target != kSamplerEmulatorIIIX && target != kSamplerEsi)
+        continue;
+      const std::string pair = Format("%s on %s", t.name, NameOf(target).c_str());
+      const std::string out = Format("%s_%d", folder.c_str(), target.value());
+      ResultRecord r;
+      std::vector<std::string> report;
+      const std::vector<std::string> files =
+          Convert(kSamplerSoundFont, sf2.get(), nullptr, target, out, &r, kImageTypeNotChosen, 0, nullptr, &report);
+      ASSERT_TRUE(r.ok() && !files.empty()) << pair << ": " << r.text;
+      std::string all;
+      for (const std::string& line : report) all += line + "\n";
+      const bool noted = all.find(problem) != std::string::npos;
+      const std::unique_ptr<Loaded> read = Load(target, out, files.front());
+      ASSERT_TRUE(read->result.ok()) << pair << ": " << read->result.text;
+      const std::vector<double> played = KeyPitches(*read);
+      int off = 0;
+      for (int k = low; k <= high; ++k) {
+        const double want = source[static_cast<std::size_t>(k)], got = played[static_cast<std::size_t>(k)];
+        EXPECT_GT(got, 0) << pair << ": key " << k << " plays nothing";
+        if (got > 0 && std::abs(1200 * std::log2(got / want)) > 20) {
+          ++off;
+          EXPECT_TRUE(noted) << pair << ": key " << k << " plays " << got << " Hz for " << want << " and the report says nothing\n"
+                             << all;
+        }
+      }
+      // A zone the family can tune plays at its pitch; one it cannot is noted.
+      if (t.movable) {
+        EXPECT_EQ(off, 0) << pair << "\n" << all;
+      } else {
+        EXPECT_TRUE(noted) << pair << ": " << off << " keys off\n" << all;
+      }
+      ++converted;
+    }
+  }
+  EXPECT_GE(converted, 4 * 3) << "the Emax II, the Emulator III and the ESI are among the targets";
 }
 
 // A sine on an Emax bank's key area, converted to Akai sample and program

@@ -13,6 +13,7 @@
 #include "internal/emax/emax_sample_words.h"
 #include "internal/emax/emax_voice_out.h"
 #include "internal/item_lookup.h"
+#include "internal/key_area_rules.h"
 #include "internal/preset_controls.h"
 #include "internal/sample_settings.h"
 #include "internal/target_names.h"
@@ -270,6 +271,12 @@ ResultRecord TranslatePresetToEmax(CallContext& ctx, const ClusterPreset& cluste
     group.values[5] = g.priVoice;
     group.values[6] = g.secVoice;
     for (int i = 7; i < kGroupValueCount; ++i) group.values[static_cast<std::size_t>(i)] = -1;
+    for (const std::int32_t voice : {g.priVoice, g.secVoice}) {
+      bool held = false;
+      ResultRecord r = IsVoiceTuningHeld(ctx, bank, emaxII == 0 ? kSamplerEmaxI : kSamplerEmaxII, voice, &held);
+      if (!r.ok()) return r;
+      if (held) group.values[kEmaxGroupTuningHeld] = 1;
+    }
     e.voiceGroups.push_back(group);
     k = last + 1;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -31,6 +32,10 @@ namespace {
 constexpr std::int32_t kEiiPresetSampleLimit = 484599;
 constexpr std::int32_t kEiiPresetVoiceLimit = 99;
 constexpr std::int32_t kEiiParameterEstimateLimit = 25856;
+// Room kept for a sample copy's loop pads and for the fixed area and the
+// preset's own record beside its voices.
+constexpr std::int64_t kEiiCopyPadRoom = 16;
+constexpr std::int64_t kEiiCopyParameterRoom = 1280 + 4096;
 
 // The distinct voices (status below 500) that a preset's usable
 // voicegroups name, in bank order.
@@ -99,7 +104,7 @@ int OctavesToReach(int key, int root) {
 } // namespace
 
 ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRecordList& wavList,
-                                     std::int32_t* copies) {
+                                     std::int32_t* copies, std::int32_t rate) {
   if (copies != nullptr) *copies = 0;
   ResultRecord failure = InitResultRecord();
   std::int32_t nextSample = 0, nextVoice = 0;
@@ -109,12 +114,27 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
   // Points taken as recorded at 2^octaves times their rate sound that many
   // octaves higher: the copy is the sample resampled from there back to its
   // own rate.
+  const auto plannedCopy = [&](const InternalSample& s, int octaves) {
+    InternalSample taken = s;
+    taken.sampleRate = static_cast<std::int32_t>(std::lround(s.sampleRate * std::ldexp(1.0, octaves)));
+    InternalSample copy;
+    RescaleSampleInfo(ctx, s.sampleRate, taken, &copy);
+    return copy;
+  };
+  const auto copyable = [&](std::int32_t voiceNumber) -> const InternalSample* {
+    const InternalVoice* v = FindVoice(ctx, bank, voiceNumber, -1, -1);
+    if (v == nullptr || v->status != kItemValid) return nullptr;
+    const InternalSample* s = FindSample(ctx, bank, VoiceSample(*v));
+    // A voice's own cut is carried into the copy only when it lies in the sample's file.
+    if (s == nullptr || (HasOwnSample(*v) && v->ownSample.wavPath != s->wavPath)) return nullptr;
+    if (s->status != kItemValid || s->sampleRate <= 0 || s->wavPath.empty()) return nullptr;
+    return s;
+  };
   const auto sampleCopy = [&](std::int32_t number, int octaves) -> std::int32_t {
     const auto known = samples.find({number, octaves});
     if (known != samples.end()) return known->second;
     const InternalSample* s = FindSample(ctx, bank, number);
     if (s == nullptr || s->status != kItemValid || s->sampleRate <= 0 || s->wavPath.empty()) return -1;
-    const double factor = std::ldexp(1.0, octaves);
     WavFileRecord source = NewWavRecord(ctx);
     source.path = s->wavPath;
     source.name = GetFileNamePart(ctx, s->wavPath, nullptr);
@@ -130,14 +150,11 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
     target.bitsPerSample = 16;
     target.channels = source.channels;
     target.sampleRate = source.sampleRate;
-    source.sampleRate = static_cast<std::int32_t>(std::lround(source.sampleRate * factor));
+    source.sampleRate = static_cast<std::int32_t>(std::lround(source.sampleRate * std::ldexp(1.0, octaves)));
     failure = PrepareWavForImport(ctx, source, target);
     if (!failure.ok()) return -1;
     wavList.push_back(target);
-    InternalSample taken = *s;
-    taken.sampleRate = static_cast<std::int32_t>(std::lround(s->sampleRate * factor));
-    InternalSample copy;
-    RescaleSampleInfo(ctx, s->sampleRate, taken, &copy);
+    InternalSample copy = plannedCopy(*s, octaves);
     copy.number = nextSample++;
     copy.wavPath = target.path;
     bank.samples.push_back(copy);
@@ -149,13 +166,10 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
   const auto voiceCopy = [&](std::int32_t number, int octaves) -> std::int32_t {
     const auto known = voices.find({number, octaves});
     if (known != voices.end()) return known->second;
-    const InternalVoice* v = FindVoice(ctx, bank, number, -1, -1);
-    if (v == nullptr || v->status != kItemValid) return -1;
-    InternalVoice copy = *v;
-    const InternalSample* main = FindSample(ctx, bank, VoiceSample(copy));
-    // A voice's own cut is carried into the copy only when it lies in the sample's file.
-    if (main == nullptr || (HasOwnSample(copy) && copy.ownSample.wavPath != main->wavPath)) return -1;
-    const std::int32_t sample = sampleCopy(VoiceSample(copy), octaves);
+    const InternalSample* main = copyable(number);
+    if (main == nullptr) return -1;
+    InternalVoice copy = *FindVoice(ctx, bank, number, -1, -1);
+    const std::int32_t sample = sampleCopy(main->number, octaves);
     if (sample == -1) return -1;
     copy.number = nextVoice++;
     VoiceSample(copy) = sample;
@@ -170,9 +184,66 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
     voices[{number, octaves}] = copy.number;
     return copy.number;
   };
+  // The octaves each transposing slot of a key needs.
+  const auto shiftsOf = [&](const InternalVoicegroup& g, int key, int shift[2]) {
+    for (int slot = 0; slot < 2; ++slot) {
+      shift[slot] = 0;
+      const auto& words = SlotWords(g, slot);
+      if ((slot == 0 ? g.priVoice : g.secVoice) == -1 ||
+          words[static_cast<std::size_t>(kVoiceSlotTransposition)] == 1)
+        continue;
+      shift[slot] = OctavesToReach(key, words[static_cast<std::size_t>(kVoiceSlotOriginalKey)]);
+    }
+  };
   for (PresetNode& node : bank.presets) {
     InternalPreset* preset = PresetOf(node);
     if (preset == nullptr || preset->status != kItemValid) continue;
+    // The copies the preset's keys ask for, and what each adds to it: a
+    // copy lower by octaves holds that many times the points. They are
+    // taken cheapest first while the preset still fits an Emulator II bank
+    // with its voices; keys whose copy does not fit keep the octave fitting.
+    std::map<std::pair<std::int32_t, int>, std::int64_t> wanted;
+    for (int key = kEiiFirstKey; key <= kEiiTopKey; ++key) {
+      const InternalVoicegroup* g = FindVoicegroup(ctx, *preset, preset->keyMap[static_cast<std::size_t>(key)]);
+      if (g == nullptr || g->status != kItemValid) continue;
+      int shift[2];
+      shiftsOf(*g, key, shift);
+      for (int slot = 0; slot < 2; ++slot) {
+        const std::int32_t voice = slot == 0 ? g->priVoice : g->secVoice;
+        if (shift[slot] == 0 || wanted.contains({voice, shift[slot]})) continue;
+        const InternalSample* s = copyable(voice);
+        std::int64_t size = -1;
+        if (s != nullptr) {
+          const ResultRecord r = ComputeTargetSampleSize(ctx, plannedCopy(*s, shift[slot]), 0, rate, 1, nullptr, &size);
+          if (!r.ok()) return r;
+        }
+        wanted[{voice, shift[slot]}] = size;
+      }
+    }
+    if (wanted.empty()) continue;
+    std::int64_t total = 0;
+    ResultRecord r = EiiSampleTotal(ctx, EiiPresetSamples(ctx, bank, *preset), rate, &total);
+    if (!r.ok()) return r;
+    auto voiceCount = static_cast<std::int64_t>(EiiPresetVoices(bank, *preset).size());
+    auto sampleCount = static_cast<std::int64_t>(EiiPresetSamples(ctx, bank, *preset).size());
+    std::vector<std::pair<std::int64_t, std::pair<std::int32_t, int>>> order;
+    for (const auto& [pair, size] : wanted)
+      if (size >= 0) order.push_back({size, pair});
+    std::sort(order.begin(), order.end());
+    std::set<std::pair<std::int32_t, int>> taken, takenSamples;
+    for (const auto& [size, pair] : order) {
+      const std::int32_t sample = copyable(pair.first)->number;
+      const bool newSample = !takenSamples.contains({sample, pair.second});
+      const std::int64_t points = total + (newSample ? size + kEiiCopyPadRoom : 0);
+      const std::int64_t parameters = kEiiCopyParameterRoom + 256 * (voiceCount + 1);
+      if (voiceCount + 1 > kEiiPresetVoiceLimit || sampleCount + (newSample ? 1 : 0) > kEiiPresetVoiceLimit ||
+          points > kEiiPresetSampleLimit || points + parameters > kEiiBankMemoryTop)
+        continue;
+      taken.insert(pair);
+      if (newSample) takenSamples.insert({sample, pair.second}), ++sampleCount;
+      total = points;
+      ++voiceCount;
+    }
     std::int32_t nextGroup = 0;
     for (const InternalVoicegroup& g : preset->voicegroups) nextGroup = std::max(nextGroup, g.number + 1);
     std::map<std::tuple<std::int32_t, int, int>, std::int32_t> groups;
@@ -181,14 +252,10 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
       const InternalVoicegroup* found = FindVoicegroup(ctx, *preset, entry);
       if (found == nullptr || found->status != kItemValid) continue;
       const InternalVoicegroup g = *found;
-      int shift[2] = {0, 0};
-      for (int slot = 0; slot < 2; ++slot) {
-        const auto& words = SlotWords(g, slot);
-        if ((slot == 0 ? g.priVoice : g.secVoice) == -1 ||
-            words[static_cast<std::size_t>(kVoiceSlotTransposition)] == 1)
-          continue;
-        shift[slot] = OctavesToReach(key, words[static_cast<std::size_t>(kVoiceSlotOriginalKey)]);
-      }
+      int shift[2];
+      shiftsOf(g, key, shift);
+      for (int slot = 0; slot < 2; ++slot)
+        if (!taken.contains({slot == 0 ? g.priVoice : g.secVoice, shift[slot]})) shift[slot] = 0;
       if (shift[0] == 0 && shift[1] == 0) continue;
       const auto known = groups.find({entry, shift[0], shift[1]});
       if (known != groups.end()) {
@@ -277,7 +344,7 @@ ResultRecord TranslateInternalToEmuII(CallContext& ctx, InternalBank& bank, cons
   // Whole semitones beyond the fine tuning play through the original keys.
   if (r.ok()) r = MoveTuningToOriginalKeys(ctx, bank, kSamplerEmulatorII, nullptr);
   if (r.ok() && req.chorus == 1) r = AddChorusCompanionVoices(ctx, bank, &result.chorusComplete);
-  if (r.ok()) r = TransposeEiiDistantKeys(ctx, bank, wavList, nullptr);
+  if (r.ok()) r = TransposeEiiDistantKeys(ctx, bank, wavList, nullptr, req.rate);
   if (r.ok()) r = MarkMissingSamples(ctx, bank);
   if (r.ok()) r = MarkItemsOutsideKeyRange(ctx, kSamplerEmulatorII, bank, -1, -1);
   if (r.ok()) r = MarkUsedItems(ctx, bank);

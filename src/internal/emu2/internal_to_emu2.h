@@ -49,9 +49,12 @@ ResultRecord TranslateInternalToEmuII(CallContext& ctx, InternalBank& bank, cons
 // nearer and whose voices play copies of their samples transposed by those
 // octaves, so every key keeps its pitch. The copies' WAV files join the
 // bank's WAV list, whose owner deletes them. Key areas that do not
-// transpose stay as they are; copies counts the samples added.
+// transpose stay as they are; copies counts the samples added. A preset
+// takes only the copies that still let it fit one bank (samples at the
+// rate, voices); its other distant keys keep the octave fitting, which the
+// translation report notes.
 ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRecordList& wavList,
-                                     std::int32_t* copies);
+                                     std::int32_t* copies, std::int32_t rate = 27778);
 
 // 502 on presets whose distinct samples need more than 484599 points.
 ResultRecord MarkEiiPresetsWithTooMuchSampleData(CallContext& ctx, InternalBank& bank, std::int32_t rate);

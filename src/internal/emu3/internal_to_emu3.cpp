@@ -13,6 +13,7 @@
 #include "internal/emu3/emu3_size_rules.h"
 #include "internal/emu3/esi_output_channels.h"
 #include "catalogue/conversion_catalogue.h"
+#include "internal/key_area_rules.h"
 #include "internal/preset_controls.h"
 #include "internal/target_names.h"
 #include "records/bank_record.h"
@@ -310,6 +311,13 @@ ResultRecord TranslatePresetToEiii(CallContext& ctx, const ClusterPreset& entry,
 
   r = TranslateEiiiKeyLayout(ctx, P, esi, e);
   if (!r.ok()) return r;
+  for (EiiiKeyRange& range : e.keyRanges)
+    for (const std::int32_t voice : {range.primaryVoice, range.secondaryVoice}) {
+      bool held = false;
+      r = IsVoiceTuningHeld(ctx, bank, SamplerType{type}, voice, &held);
+      if (!r.ok()) return r;
+      if (held) range.tuningHeld = 1;
+    }
 
   // The voices of the written voicegroups, in bank order.
   e.voices.clear();

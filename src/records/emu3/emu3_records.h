@@ -89,6 +89,9 @@ struct EiiiKeyRange {
   std::int32_t secondaryVoice = -1;
   std::int32_t firstKey = 0;
   std::int32_t lastKey = 0;
+  // 1 on a translated range whose voice's tuning was held at the family's
+  // range, so that its keys play off; no file keeps it.
+  std::int32_t tuningHeld = 0;
   bool operator==(const EiiiKeyRange&) const = default;
 };
 

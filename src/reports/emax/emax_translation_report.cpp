@@ -39,6 +39,13 @@ ResultRecord EmaxPresetLine(CallContext& ctx, const ReportFrame& frame, const Ba
       note = Format("Transpos. problem in %s-->%s", NoteName(ctx, problem.firstKey).c_str(),
                     NoteName(ctx, problem.lastKey).c_str());
   }
+  // A key area whose voice is tuned further than the sampler holds plays
+  // off by the rest; it is named as a key area the voice cannot reach.
+  for (const BankVoiceGroup& g : preset.voiceGroups) {
+    if (!note.empty()) break;
+    if (g.values[kEmaxGroupTuningHeld] == 1)
+      note = Format("Transpos. problem in %s-->%s", NoteName(ctx, g.values[0]).c_str(), NoteName(ctx, g.values[1]).c_str());
+  }
   std::string line = Format("P%s %s", FormatReportNumber(ctx, preset.number, 2).c_str(), preset.name.c_str());
   if (frame.sourceCode == kReportSourceEmuI)
     line = Format("%s (original: %s)", line.c_str(), ReportEmuISoundName(ctx, frame, preset.auxNumber).c_str());

@@ -33,6 +33,13 @@ ResultRecord EiiiPresetLine(CallContext& ctx, const ReportFrame& frame, const Ei
       note = Format("Transpos. problem in %s-->%s", NoteName(ctx, problem.firstKey).c_str(),
                     NoteName(ctx, problem.lastKey).c_str());
   }
+  // A key range whose voice is tuned further than the family holds plays
+  // off by the rest, on every model.
+  for (const EiiiKeyRange& range : preset.keyRanges) {
+    if (!note.empty()) break;
+    if (range.tuningHeld == 1)
+      note = Format("Transpos. problem in %s-->%s", NoteName(ctx, range.firstKey).c_str(), NoteName(ctx, range.lastKey).c_str());
+  }
   std::string line = Format("P%s %s", FormatReportNumber(ctx, preset.number, 3).c_str(), preset.name.c_str());
   if (frame.sourceCode == kReportSourceEmuI)
     line = Format("%s (original: %s)", line.c_str(), ReportEmuISoundName(ctx, frame, preset.sourceNumber).c_str());

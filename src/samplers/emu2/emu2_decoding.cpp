@@ -362,7 +362,9 @@ ResultRecord DecodeEiiPreset(CallContext& ctx, std::span<const std::uint8_t> dat
       BankVoiceGroup g;
       g.values.fill(0);
       g.values[0] = k + 15;
-      g.values[1] = k + 14 + count;
+      // A run that counts past the keyboard's last key ends there: no key
+      // beyond it plays, and a bank written back holds the run as it plays.
+      g.values[1] = k + 14 + std::min(count, 61 - k);
       g.values[3] = modeBits != 0 ? (flags >> 4) & 1 : 0;
       g.values[4] = modeBits == 1 ? 1 : modeBits == 2 ? 2 : modeBits == 4 ? 3 : 0;
       for (std::size_t l = 0; l < 2; ++l) {

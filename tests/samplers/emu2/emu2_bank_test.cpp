@@ -320,6 +320,41 @@ TEST(EiiPresetDecoding, RunsAndGroups) {
   EXPECT_EQ(bank.presets[2].params[42], 1);
 }
 
+// A run of keys that counts past the keyboard's last key plays up to that
+// key: the voice group read ends at key 75, and the preset written back
+// reads as it was read.
+TEST(EiiPresetDecoding, ARunPastTheLastKeyEndsThere) {
+  CallContext ctx;
+  EiiTestBank model;
+  model.voices = {EiiTestVoice{1, 0}, EiiTestVoice{2, 0}};
+  // The current preset is checked on its own; the run lies in the second.
+  model.presets.push_back({2, "LONG", {EiiTestRun{20, 1, 0}, EiiTestRun{48, 2, 0, 40}}});
+  BankRecord bank;
+  const ResultRecord loaded = Load(model.Build(), &bank);
+  ASSERT_TRUE(loaded.ok()) << loaded.code << " " << loaded.text;
+  ASSERT_EQ(bank.presets.size(), 2u);
+  const BankPreset& p = bank.presets[1];
+  EXPECT_EQ(p.status, kStatusValid);
+  ASSERT_EQ(p.voiceGroups.size(), 2u);
+  EXPECT_EQ(p.voiceGroups[1].values[0], 35);
+  EXPECT_EQ(p.voiceGroups[1].values[1], 75);
+  EXPECT_EQ(p.keyMap[75], 1);
+  EXPECT_EQ(p.keyMap[76], 255);
+  std::vector<std::uint8_t> out;
+  ASSERT_TRUE(EncodeEiiPreset(ctx, p, &out).ok());
+  BankPreset back;
+  const ResultRecord read = DecodeEiiPreset(ctx, out, 1, 0, &back, bank.voices);
+  ASSERT_TRUE(read.ok()) << read.text;
+  ASSERT_EQ(back.voiceGroups.size(), p.voiceGroups.size());
+  for (std::size_t i = 0; i < p.voiceGroups.size(); ++i)
+    for (std::size_t v : {0, 1, 5, 7, 8, 9, 10})
+      EXPECT_EQ(back.voiceGroups[i].values[v], p.voiceGroups[i].values[v]) << "group " << i << ", value " << v;
+  EXPECT_EQ(back.keyMap, p.keyMap);
+  std::vector<std::uint8_t> again;
+  ASSERT_TRUE(EncodeEiiPreset(ctx, back, &again).ok());
+  EXPECT_EQ(again, out);
+}
+
 TEST(EiiCurrentPreset, KeyRecords) {
   CallContext ctx;
   std::vector<std::uint8_t> bytes = EiiTestBank{}.Build();
@@ -522,7 +557,7 @@ TEST(EiiEncoder, AReadingWrittenAndReadAgainIsTheFirst) {
     model.presets.push_back({2, "LAYERS", c.runs});
     BankRecord first;
     const ResultRecord loaded = Load(model.Build(), &first);
-    ASSERT_TRUE(loaded.ok()) << loaded.text;
+    ASSERT_TRUE(loaded.ok()) << loaded.code << " " << loaded.text;
     CallContext ctx;
     std::vector<std::uint8_t> once(static_cast<std::size_t>(first.sampleParameterAddress), 0);
     std::int32_t length = 0;
