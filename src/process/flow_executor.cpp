@@ -12,6 +12,7 @@
 #include "process/flow_results.h"
 #include "process/source_bank_ops.h"
 #include "process/target_naming.h"
+#include "screen/console_writer.h"
 #include "screen/progress.h"
 #include "screen/result_screen.h"
 
@@ -186,6 +187,7 @@ private:
   int RunPart(FlowStage& stage, int s, int p, int partStatus);
   void PlanTargetParts(int* partStatus);
   void RunImage(FlowStage& stage, FlowImage& img);
+  void StopOnEscape(FlowImage& img);
   void ReadSource(FlowStage& stage, FlowImage& img);
   void PrepareTarget(FlowStage& stage, FlowImage& img);
   void TransferSourceOs(FlowStage& stage, FlowImage& img);
@@ -372,6 +374,7 @@ void FlowRun::PlanTargetParts(int* partStatus) {
 }
 
 void FlowRun::RunImage(FlowStage& stage, FlowImage& img) {
+  if (img.i > 0 || img.p > 0) StopOnEscape(img);
   ReadSource(stage, img);
   PrepareTarget(stage, img);
   TransferSourceOs(stage, img);
@@ -399,9 +402,17 @@ void FlowRun::RunImage(FlowStage& stage, FlowImage& img) {
   else work_.carried = CarriedImageData{};
 }
 
+// ESC pressed while a disk of a set, or a bank of the item, was done
+// cancels the item before the next one; any other key stays for the screen
+// that reads it.
+void FlowRun::StopOnEscape(FlowImage& img) {
+  if (img.status == 1 && TakeEscapeKey()) img.status = 0;
+}
+
 // 1. The source.
 void FlowRun::ReadSource(FlowStage& stage, FlowImage& img) {
   img.source = NewSourceBankContext(ctx_);
+  if (img.status != 1) return;
   FillSourceBankContext(ctx_, run_, stage, {img.s, img.p, img.i}, img.splitFollows, img.mergeKind, img.partName,
                         work_, *img.source);
   SubStepOutcome step;

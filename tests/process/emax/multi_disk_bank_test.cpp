@@ -56,6 +56,9 @@ protected:
     Prefs().ReviewAutomation = 0;
     Prefs().AutomaticProcessingFlags = 7;
     ASSERT_TRUE(drive_->MakeHostFolder("QORV/Logs"));
+    // The report's ESC is typed ahead: it must not reach the run as an ESC
+    // pressed between the disks of the set.
+    keys.HoldKeysFromPolls(true);
   }
   void TearDown() override {
     plat::testing::ResetFaults();
