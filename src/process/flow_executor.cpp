@@ -4,14 +4,18 @@
 #include <cstdlib>
 
 #include "catalogue/conversion_source_traits.h"
+#include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
 #include "files/file_ops.h"
+#include "files/host_files.h"
+#include "platform/safe_replace.h"
 #include "os/os_files.h"
 #include "process/flow_plan.h"
 #include "process/flow_results.h"
 #include "process/source_bank_ops.h"
 #include "process/target_naming.h"
+#include "screen/console_writer.h"
 #include "screen/progress.h"
 #include "screen/result_screen.h"
 
@@ -171,6 +175,14 @@ struct FlowImage {
   bool converted = false;
 };
 
+// A file of a set of target images as it was before the set was written:
+// its bytes, or none when the set made it.
+struct SetFileBefore {
+  std::string path;
+  bool existed = false;
+  std::vector<std::uint8_t> bytes;
+};
+
 // One run of ExecuteProcessFlow over the stages, parts and images of an item.
 class FlowRun {
 public:
@@ -186,6 +198,9 @@ private:
   int RunPart(FlowStage& stage, int s, int p, int partStatus);
   void PlanTargetParts(int* partStatus);
   void RunImage(FlowStage& stage, FlowImage& img);
+  void StopOnEscape(FlowImage& img);
+  void KeepSetFile(const FlowImage& img);
+  void PutSetBack(int* partStatus);
   void ReadSource(FlowStage& stage, FlowImage& img);
   void PrepareTarget(FlowStage& stage, FlowImage& img);
   void TransferSourceOs(FlowStage& stage, FlowImage& img);
@@ -210,6 +225,9 @@ private:
   FlowWork work_;
   int status_ = 1;
   int sortOrder_ = 0;
+  // The files of the set of target images the current part writes, when the
+  // part spreads a bank over several image files.
+  std::vector<SetFileBefore>* setFiles_ = nullptr;
   LocationList temporaryTargets_;
 };
 
@@ -317,6 +335,13 @@ int FlowRun::RunPart(FlowStage& stage, int s, int p, int partStatus) {
   if (run_.sourceBank != nullptr) work_.workingBank = *run_.sourceBank;
   LocationList producedFiles;
 
+  // A bank spread over several image files is a set: it stands only when
+  // every image of it is written, else its files are put back as they were.
+  std::vector<SetFileBefore> setFiles;
+  setFiles_ = stage.lastKind != 0 && part.split == 1 && imageCount > 1 &&
+                      (stage.targetMediumClass == 0 || stage.targetMediumClass == 1)
+                  ? &setFiles
+                  : nullptr;
   int imageStatus = partStatus;
   for (int i = 0; i < imageCount && imageStatus == 1; ++i) {
     FlowImage img;
@@ -339,6 +364,8 @@ int FlowRun::RunPart(FlowStage& stage, int s, int p, int partStatus) {
   }
 
   partStatus = imageStatus;
+  if (partStatus != 1 && setFiles_ != nullptr) PutSetBack(&partStatus);
+  setFiles_ = nullptr;
   if (partStatus == 1 && s == work_.conversionStageIndex && work_.banksKnown) PlanTargetParts(&partStatus);
   for (const LocationRecord& produced : producedFiles) {
     // A file that stays behind is no failure of the item.
@@ -372,10 +399,12 @@ void FlowRun::PlanTargetParts(int* partStatus) {
 }
 
 void FlowRun::RunImage(FlowStage& stage, FlowImage& img) {
+  if (img.i > 0 || img.p > 0) StopOnEscape(img);
   ReadSource(stage, img);
   PrepareTarget(stage, img);
   TransferSourceOs(stage, img);
   DecideTargetOs(stage, img);
+  KeepSetFile(img);
   Convert(stage, img);
   KeepTemporaryTargets(stage, img);
   if (img.status == 1 && (stage.lastKind == 1 || stage.lastKind == 2)) {
@@ -399,9 +428,50 @@ void FlowRun::RunImage(FlowStage& stage, FlowImage& img) {
   else work_.carried = CarriedImageData{};
 }
 
+// ESC pressed while a disk of a set, or a bank of the item, was done
+// cancels the item before the next one; any other key stays for the screen
+// that reads it.
+void FlowRun::StopOnEscape(FlowImage& img) {
+  if (img.status == 1 && TakeEscapeKey()) img.status = 0;
+}
+
+// Before an image of a set is written: what its file holds.
+void FlowRun::KeepSetFile(const FlowImage& img) {
+  if (setFiles_ == nullptr || img.status != 1 || !img.item || !img.item->targetName) return;
+  SetFileBefore before;
+  before.path = CompleteHostPath(ctx_, img.item->targetName->location.fullPath);
+  for (const SetFileBefore& kept : *setFiles_)
+    if (kept.path == before.path) return;
+  std::uint32_t low = 0, high = 0;
+  int fits = 0;
+  if (GetFileReadOnlyState(ctx_, before.path) != 2 &&
+      GetFileSizeChecked(ctx_, nullptr, before.path, nullptr, 1, &low, &high, &fits).ok() && fits == 1) {
+    before.bytes.resize(low);
+    before.existed =
+        low == 0 || ReadFileRange(ctx_, kImageTypeWav, before.path, nullptr, 0, low - 1, before.bytes).ok();
+    if (!before.existed) return; // an image that can not be read is not written over either
+  }
+  setFiles_->push_back(std::move(before));
+}
+
+// A set that ends early, by ESC or a failure, is put back: the files it made
+// go, and the files it wrote over get their old contents again.
+void FlowRun::PutSetBack(int* partStatus) {
+  for (auto kept = setFiles_->rbegin(); kept != setFiles_->rend(); ++kept) {
+    ResultRecord r = kept->existed ? plat::SafeReplaceFile(ctx_, kept->path, kept->bytes)
+                     : GetFileReadOnlyState(ctx_, kept->path) == 2 ? InitResultRecord()
+                                                                   : DeleteFileChecked(ctx_, kept->path);
+    if (r.ok()) continue;
+    if (itemResult_.ok()) itemResult_ = r;
+    else AppendSecondaryFailure(itemResult_, r);
+    *partStatus = 2;
+  }
+}
+
 // 1. The source.
 void FlowRun::ReadSource(FlowStage& stage, FlowImage& img) {
   img.source = NewSourceBankContext(ctx_);
+  if (img.status != 1) return;
   FillSourceBankContext(ctx_, run_, stage, {img.s, img.p, img.i}, img.splitFollows, img.mergeKind, img.partName,
                         work_, *img.source);
   SubStepOutcome step;

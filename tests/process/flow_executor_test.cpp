@@ -57,6 +57,8 @@ public:
   int firstBankNumber = 1; // the reported banks are numbered from it on
   // Source files of the images (by image index); empty: the item's location.
   std::vector<std::string> sourceFiles;
+  // False: the item step only names its target, the copy (onConvert) writes it.
+  bool itemWritesTarget = true;
   std::function<void(SourceBankContext&, Answer&)> onSource;
   std::function<void(ItemStepContext&, Answer&)> onItem;
   std::function<void(OsTransferContext&, Answer&)> onTransfer;
@@ -94,7 +96,7 @@ public:
       ComposeFileRecordNames(ctx, &name);
       name.location.imageType = c.stage->targetImageType;
       // A translation makes its banks itself; other stages write the file named here.
-      if (c.stage->isConversion == 0 || c.stage->familyCopy == 1)
+      if (itemWritesTarget && (c.stage->isConversion == 0 || c.stage->familyCopy == 1))
         touch_(Format("%s/%s", last ? "Images" : "Temp", name.location.name.c_str()));
       c.chosenLocation = name.location;
       c.targetName = name;
@@ -547,6 +549,53 @@ TEST_F(FlowExecutorTest, ABankOverThreeFilesIsReadImageByImage) {
   EXPECT_EQ(processedCount, 3);
   ASSERT_EQ(processed.size(), 3u);
   EXPECT_EQ(processed[1].name, "PART2.EM2FD");
+}
+
+// A bank spread over several target image files stands only as a whole set:
+// when the set ends early, by a failure or by ESC between its images, the
+// files it wrote over get their old contents back and the files it made go.
+TEST_F(FlowExecutorTest, ASetOfTargetFilesThatEndsEarlyIsPutBackAsItWas) {
+  struct Case {
+    const char* name;
+    bool escape;        // ESC pressed while the first image is written, else the third image fails
+    int imagesConverted;
+  };
+  const std::vector<Case> cases = {{"a failure", false, 3}, {"ESC", true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stages.clear();
+    FlowSpec copy = ItemPlan(kSamplerEmaxII, kImageTypeEmaxIIBank, kSamplerEmaxII, kImageTypeEmaxIIFloppyImage);
+    copy.translate = 0;
+    Plan(copy);
+    ASSERT_FALSE(stages.empty());
+    const int last = static_cast<int>(stages.size()) - 1;
+    FlowPart& part = stages.back().parts[0];
+    part.split = 1;
+    part.targetMulti = 1;
+    part.targetPartCount = 3;
+    const auto image = [&](int n) { return Format("S%d_P0_I%d.X", last, n); };
+    // Images 1 and 2 of the set are there from an earlier bank, image 3 is not.
+    Touch("Images/" + image(0), "old bank, disk 1");
+    Touch("Images/" + image(1), "old bank, disk 2");
+    (void)std::remove(drive_->Host("QORV/Images/" + image(2)).c_str());
+    SubStepDoubles doubles = Doubles();
+    doubles.itemWritesTarget = false;
+    int converted = 0;
+    doubles.onConvert = [&](CopyFunctionRequest& r, Answer& a) {
+      if (r.stageIndex != last) return;
+      ++converted;
+      Touch("Images/" + image(r.partIteration), "new bank");
+      if (c.escape && r.partIteration == 0) keys.Type("\x1b");
+      if (!c.escape && r.partIteration == 2) a = {2, MakeResult(1, 'E', "the disk is full"), 1};
+    };
+    Run(doubles, 1);
+    EXPECT_EQ(status, c.escape ? 0 : 2) << result.text;
+    EXPECT_EQ(converted, c.imagesConverted);
+    EXPECT_EQ(drive_->ReadHostFile("QORV/Images/" + image(0)), "old bank, disk 1");
+    EXPECT_EQ(drive_->ReadHostFile("QORV/Images/" + image(1)), "old bank, disk 2");
+    EXPECT_EQ(Names("Images"), (std::vector<std::string>{image(0), image(1)}));
+    EXPECT_EQ(keys.Remaining(), 0u);
+  }
 }
 
 TEST_F(FlowExecutorTest, WhichSourcesAreRecorded) {

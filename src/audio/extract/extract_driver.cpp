@@ -30,6 +30,7 @@
 #include "samplers/emax/bank_header.h"
 #include "samplers/emu3/emu3_bank_header.h"
 #include "samplers/sf2/sf2_file_list.h"
+#include "screen/console_writer.h"
 #include "screen/event_object.h"
 #include "screen/choice_list.h"
 #include "screen/event_types.h"
@@ -158,6 +159,7 @@ public:
 private:
   bool ShowsBar() const { return !play_ && progress_.part.progressOn == 1; }
   void Fail(DriverItem& item, ResultRecord why);
+  void StopOnEscape(DriverItem& item);
   void Begin();
   void FillPlayTable();
   void PrepareItem(ScreenLine& line);
@@ -234,6 +236,13 @@ EventObject* ExtractDriver::Run(int* finalState, int* listOrder) {
   return current_;
 }
 
+// ESC pressed while a step of an extraction ran cancels the item before its
+// next step; any other key stays for the screen that reads it. Play reads
+// its keys in the player.
+void ExtractDriver::StopOnEscape(DriverItem& item) {
+  if (item.state == 1 && !play_ && TakeEscapeKey()) item.state = 0;
+}
+
 void ExtractDriver::Fail(DriverItem& item, ResultRecord why) {
   if (item.state == 1) itemResult_ = std::move(why);
   item.state = 2;
@@ -303,8 +312,11 @@ void ExtractDriver::PrepareItem(ScreenLine& line) {
   SkipWithWarning(item);
   if (item.state == 1 && play_ && progress_.part.progressOn == 1) ShowPlayPreparation();
   if (item.state == 1) CollectSamples(item);
+  StopOnEscape(item);
   if (item.state == 1) DeriveTargetNames(item);
+  StopOnEscape(item);
   if (item.state == 1) PrepareSource(item);
+  StopOnEscape(item);
   if (item.state == 1) ConvertSamples(item);
   selectedSamples_ += pass_.sampleCount;
   ++handled_;
@@ -857,7 +869,8 @@ void ExtractDriver::RecordItemOutcome(DriverItem& item) {
     ProcessFlow& flow = *item.flow;
     flow.runState.state = 0;
     flow.runState.index = item.state == 0 ? 0 : 2;
-    flow.runState.counter = request_.autoSolveProblems == 0 || pass_.itemShown == 1 ? 1 : 0;
+    // A cancelled item is the user's doing, also when problems are solved automatically.
+    flow.runState.counter = item.state == 0 || request_.autoSolveProblems == 0 || pass_.itemShown == 1 ? 1 : 0;
     flow.runState.result = itemResult_;
     flow.runState.trailing = 0;
   }

@@ -507,7 +507,8 @@ void TargetNaming::MakeUniqueParts() {
                              "the Preferences menu.",
                              wav_.c_str()));
     if (!r_.ok()) break;
-    naming_.nameParts[i] = unique.resultRecord.baseName;
+    // A taken name is made free by a number, which the record keeps apart.
+    naming_.nameParts[i] = unique.resultRecord.baseName + unique.resultRecord.suffix;
     taken.push_back(unique.resultRecord.location);
     chosen_ = unique.resultRecord;
   }

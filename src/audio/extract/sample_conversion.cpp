@@ -22,6 +22,7 @@
 #include "samplers/sf2/sf2_lookups.h"
 #include "samplers/sp12/sp12_items.h"
 #include "samplers/sp12/sp12_sounds.h"
+#include "screen/console_writer.h"
 #include "screen/event_object.h"
 #include "screen/event_types.h"
 #include "screen/progress.h"
@@ -185,6 +186,7 @@ private:
   SampleItemList items_;
   int showErrors_;
   int remaining_ = 0;
+  bool escapePressed_ = false;
   int targetStepMade_ = 0;
   std::vector<InternalSample> settingsList_;
 
@@ -222,6 +224,12 @@ EventObject* SampleConverter::Run() {
     if (request_.temporaryFiles != nullptr && request_.temporaryFiles->size() > 1) ++readIndex;
     if (!IsConversionMark(request_, sample.ownStatus)) continue;
     ConvertSample(sample, readFrom);
+    // ESC pressed while a sample was written stops the item before the
+    // next one: the samples left are reported as cancelled by the user.
+    if (state_ == ConversionState::kGoingOn && remaining_ > 0 && !play_ && TakeEscapeKey()) {
+      state_ = ConversionState::kCancelled;
+      escapePressed_ = true;
+    }
   }
 
   Close();
@@ -508,6 +516,9 @@ void SampleConverter::CheckStereoPartner(SampleRun& s) {
 void SampleConverter::NameTarget(SampleRun& s) {
   s.target = request_.targetName;
   if (state_ != ConversionState::kGoingOn || (request_.prefixMode != 0 && s.target.numberPending != 1)) return;
+  // The number that made the prefix free stands in the suffix: it stays
+  // with the prefix, or the files would take names already used.
+  const std::string prefix = s.target.baseName + s.target.suffix;
   s.target.numberPending = 0;
   s.target.numberLength = 0;
   int fits = 0;
@@ -528,7 +539,7 @@ void SampleConverter::NameTarget(SampleRun& s) {
                                  wav_.c_str(), s.sample.number, preposition_, family_.c_str(), label_.c_str(),
                                  fileWord_, locationName_.c_str()));
   } else if (s.result.ok()) {
-    const std::string base = request_.prefixMode == 1 ? s.target.baseName + (*request_.nameParts)[part]
+    const std::string base = request_.prefixMode == 1 ? prefix + (*request_.nameParts)[part]
                                                       : (*request_.nameParts)[part];
     s.result = SetFileNamePart(ctx_, base, kNamePartBase, &s.target, &fits);
   }
@@ -711,7 +722,8 @@ void SampleConverter::Close() {
   if (items_.empty()) return;
   for (SampleItem& item : items_)
     if (item.status == kSampleItemPending)
-      item.status = request_.autoSolveProblems == 1 ? kSampleItemCancelledAuto : kSampleItemCancelled;
+      item.status = request_.autoSolveProblems == 1 && !escapePressed_ ? kSampleItemCancelledAuto
+                                                                        : kSampleItemCancelled;
   for (const SampleItem& item : items_) {
     if (item.status == kSampleItemConverted) {
       request_.convertedCount += item.partnerNumber != -1 ? 2 : 1;
@@ -767,7 +779,7 @@ void SampleConverter::RecordFlow() {
     run.index = static_cast<int>(state_);
     run.result = r_;
   }
-  run.counter = request_.autoSolveProblems == 1 ? 0 : 1;
+  run.counter = request_.autoSolveProblems == 1 && !escapePressed_ ? 0 : 1;
   run.trailing = reportWritten_;
   run.reportName = reportName_;
   if (reportCounts_) request_.flow->eventObject.CopyFrom(ctx_, reportScreen_);

@@ -87,6 +87,10 @@ int ScriptedKeys::ReadKeyByte() {
 
 bool ScriptedKeys::IsKeyWaiting() {
   FlushConsole();
+  if (holdFromPolls_) {
+    if (++idlePolls_ > idlePollLimit_) Exhausted();
+    return false;
+  }
   if (Due()) {
     idlePolls_ = 0;
     return true;

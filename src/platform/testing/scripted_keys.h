@@ -49,6 +49,9 @@ public:
   // IsKeyWaiting answers false this many times in a row at most before the
   // script counts as exhausted (a program that only polls would never end).
   void SetIdlePollLimit(long limit) { idlePollLimit_ = limit; }
+  // With true, queued keys go to reads only and a poll sees none: the user
+  // presses each key once its screen asks for it, never while a job runs.
+  void HoldKeysFromPolls(bool hold) { holdFromPolls_ = hold; }
 
   // KeySource
   int ReadKeyByte() override;
@@ -68,6 +71,7 @@ private:
   std::size_t consumed_ = 0;
   long idlePolls_ = 0;
   long idlePollLimit_ = 1000000;
+  bool holdFromPolls_ = false;
 };
 
 } // namespace qorv::plat::testing

@@ -37,9 +37,19 @@ constexpr int kPoints = 200000; // per sample: three samples fill three disks
 class DiskChangingKeys : public plat::testing::ScriptedKeys {
 public:
   std::function<void()> beforeKey;
+  // Once it answers true, the keys held back from the polls are let through:
+  // the user presses them while the job runs.
+  std::function<bool()> pressedWhen;
   int ReadKeyByte() override {
     if (beforeKey) beforeKey();
     return ScriptedKeys::ReadKeyByte();
+  }
+  bool IsKeyWaiting() override {
+    if (pressedWhen && pressedWhen()) {
+      pressedWhen = nullptr;
+      HoldKeysFromPolls(false);
+    }
+    return ScriptedKeys::IsKeyWaiting();
   }
 };
 
@@ -56,6 +66,9 @@ protected:
     Prefs().ReviewAutomation = 0;
     Prefs().AutomaticProcessingFlags = 7;
     ASSERT_TRUE(drive_->MakeHostFolder("QORV/Logs"));
+    // The report's ESC is typed ahead: it must not reach the run as an ESC
+    // pressed between the disks of the set.
+    keys.HoldKeysFromPolls(true);
   }
   void TearDown() override {
     plat::testing::ResetFaults();
@@ -369,6 +382,36 @@ TEST_F(MultiDiskBankTest, AFailureWhileTheSetIsWrittenFailsTheItem) {
     EXPECT_TRUE(HostBytes("Images/BIG.EB2") == source);
     EXPECT_TRUE(Names("Temp").empty()) << Names("Temp").front();
   }
+}
+
+// A set of floppy images stands only when every image of it is written: a
+// failure at a later image takes the images written before away again.
+TEST_F(MultiDiskBankTest, ASetOfFloppyImagesThatFailsLeavesNoImageOfIt) {
+  BankList(BigBank("BIG"));
+  for (const char* where : {"*BIG_1_2_t*_.tmp", "*BIG_1_3_t*_.tmp"}) {
+    SCOPED_TRACE(where);
+    plat::testing::ResetFaults();
+    plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, where, 1, plat::ERROR_DISK_FULL);
+    const Outcome o = Run("08\ru \x1b\x1b", kImageTypeEmaxIIFloppyImage);
+    EXPECT_EQ(o.exitStatus, -1) << console.Dump();
+    EXPECT_TRUE(Shown("** This copy process gave an error")) << console.Dump();
+    EXPECT_TRUE(Images().empty()) << Images().front();
+    EXPECT_TRUE(Names("Temp").empty());
+  }
+}
+
+// ESC pressed while the first image of a set is written stops the copy
+// before the next image, and the incomplete set is taken away.
+TEST_F(MultiDiskBankTest, ESCWhileASetOfFloppyImagesIsWrittenStopsAndLeavesNoImageOfIt) {
+  BankList(BigBank("BIG"));
+  keys.pressedWhen = [&] { return !Images().empty(); };
+  const Outcome o = Run("08\ru\x1b\x1b", kImageTypeEmaxIIFloppyImage); // the folder; ESC; the report
+  keys.pressedWhen = nullptr;
+  EXPECT_EQ(o.exitStatus, -1) << console.Dump();
+  EXPECT_TRUE(Shown("** This copy process has been cancelled by the user **")) << console.Dump();
+  EXPECT_EQ(keys.Remaining(), 0u);
+  EXPECT_TRUE(Images().empty()) << Images().front();
+  EXPECT_TRUE(Names("Temp").empty());
 }
 
 // Read back, the set is asked for disk by disk and joined into the bank.
