@@ -55,8 +55,8 @@ std::string MediumWords(const DetailTextRecord& w) {
 ResultRecord PrepareFloppyImageBuffers(CallContext& ctx, int direction, ImageType imageType, std::uint8_t* image,
                                        std::uint8_t* osBuffer, std::uint8_t* bankBuffer) {
   if (image == nullptr)
-    return MakeResult(1967, 'F',
-                      Format("Internal error. Missing memory buffer for image type %d. QORV can not continue.",
+    return MakeResult(kImageBufferMissing,
+                      Format(kImageBufferMissing.text,
                              imageType.value()));
   int kind = -2;
   ResultRecord r = GetImageTypeObjectKind(ctx, imageType, kind);
