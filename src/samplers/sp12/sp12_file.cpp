@@ -167,8 +167,8 @@ ResultRecord ReadSp12FileSections(CallContext& ctx, Sp12FileKind kind, int whole
   if (why != 0 && report == 1) {
     std::string noun, name;
     Sp12LocationTexts(ctx, &location, &noun, &name);
-    SetResult(r, 1771, 'E',
-              Format("%s %s is an invalid %s. Reasoncode is %d.", noun.c_str(), name.c_str(),
+    SetResult(r, kSp12FileInvalid,
+              Format(kSp12FileInvalid.text, noun.c_str(), name.c_str(),
                      Sp12FileLabel(ctx, location.imageType).c_str(), why));
   }
   return r;
