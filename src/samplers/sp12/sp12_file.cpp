@@ -77,7 +77,8 @@ ResultRecord SizeOf(CallContext& ctx, Sp12FileKind kind, const LocationRecord& l
   std::uint32_t low = 0, high = 0;
   int fits = 1;
   ResultRecord r = GetFileSizeChecked(ctx, &location, "", nullptr, 0, &low, &high, &fits);
-  if (r.code == 1821) { // a missing file is the file's fault, not the system's
+  // A file that is missing or can not be opened is the file's fault, not the system's.
+  if (r.code == kSizeFileMissing.code || r.code == kSizeFileNotOpened.code) {
     *reason = 1;
     return InitResultRecord();
   }
