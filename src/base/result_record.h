@@ -33,7 +33,7 @@ void SetResult(ResultRecord& result, std::int32_t code, char severity, std::stri
 
 // A failure of a named code (base/result_codes.h): its number and severity
 // come from the table, its text from the code's own format, composed at the
-// call as `Format(kCode.text, ...)` so that the compiler checks the arguments.
+// call as `Format(kCodeText, ...)` so that the compiler checks the arguments.
 ResultRecord MakeResult(const ResultCode& code, std::string text);
 void SetResult(ResultRecord& result, const ResultCode& code, std::string text);
 // A named code whose text takes no arguments is its own message.

@@ -146,7 +146,7 @@ ResultRecord ResortConstructionLines(CallContext& ctx, EventObject* screen, cons
   if (r.ok()) r = MakeUniqueDisplayNames(ctx, 1, PrefTables().FileNameDisplay, &names, nullptr, {});
   if (r.ok() && (names.size() != lines.size() || records.size() != lines.size()))
     r = MakeResult(kOverviewCountWrong,
-                   Format(kOverviewCountWrong.text,
+                   Format(kOverviewCountWrongText,
                           kImageTypeConstruction.value(), screen->lineCount, first, static_cast<int>(names.size())));
   if (r.ok()) {
     for (std::size_t i = 0; i < lines.size(); ++i) lines[i].text = names[i].displayName;

@@ -252,7 +252,7 @@ EventObject* RealignDriveScreenLocation(CallContext& ctx, EventObject* current, 
   const ImageType imageType = GetScreenImageType(ctx, eventType);
   if (imageType == kImageTypeNone) {
     const ResultRecord r =
-        MakeResult(kDriveListTypeWrong, Format(kDriveListTypeWrong.text,
+        MakeResult(kDriveListTypeWrong, Format(kDriveListTypeWrongText,
                                      eventType, -2));
     current = ShowResultScreen(ctx, r, current, 0, depth);
     if (status != nullptr) *status = 2;

@@ -350,7 +350,7 @@ ResultRecord BuildOsOverviewList(CallContext& ctx, EventObject* screen, int* dep
   if (req.progressShown == 1) AdvanceProgress(ctx, 0, req.progressLevel, step, scanShare);
   if (count == 0 || list.empty())
     return MakeResult(kNoOsFound,
-                      Format(kNoOsFound.text, t.filterName.c_str(), 1));
+                      Format(kNoOsFoundText, t.filterName.c_str(), 1));
   // An Akai floppy's index was read with the screen: the details go through
   // it instead of reading the disk's index again.
   BankReadingContext akaiDisk = NewBankReadingContext(ctx);
@@ -374,7 +374,7 @@ ResultRecord BuildOsOverviewList(CallContext& ctx, EventObject* screen, int* dep
     if (!r.ok()) return r;
     if (count == 0)
       return MakeResult(kNoOsFound,
-                        Format(kNoOsFound.text, t.filterName.c_str(), 2));
+                        Format(kNoOsFoundText, t.filterName.c_str(), 2));
   }
   r = WarnAboutOsFinds(ctx, screen, depth, req, t, list);
   if (!r.ok()) return r;

@@ -157,7 +157,7 @@ EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* de
   const int overviewType = OsOverviewScreenType(type);
   if (r.ok() && overviewType == 0)
     r = MakeResult(kOsOverviewTypeUnsupported,
-                   Format(kOsOverviewTypeUnsupported.text,
+                   Format(kOsOverviewTypeUnsupportedText,
                           type.value()));
   if (!r.ok()) {
     state = 2;

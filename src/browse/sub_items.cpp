@@ -86,7 +86,7 @@ template <class T>
 const T* SelectedRecord(const EventObject& screen, const std::vector<T>& list, const char* noun, ResultRecord& r) {
   const int at = SelectedIndex(screen);
   if (at < 0 || static_cast<std::size_t>(at) >= list.size()) {
-    r = MakeResult(kSubItemMissing, Format(kSubItemMissing.text,
+    r = MakeResult(kSubItemMissing, Format(kSubItemMissingText,
                                      noun, at + 1, static_cast<int>(list.size())));
     return nullptr;
   }

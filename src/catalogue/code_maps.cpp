@@ -19,7 +19,7 @@ ResultRecord MapImageSubtype(CallContext&, int direction, SamplerType samplerTyp
   if (out != nullptr) *out = mapped;
   if (mapped == -1)
     return MakeResult(kImageSubTypeUnsupported,
-                      Format(kImageSubTypeUnsupported.text, subtype,
+                      Format(kImageSubTypeUnsupportedText, subtype,
                              samplerType.value()));
   return InitResultRecord();
 }

@@ -179,7 +179,7 @@ ResultRecord GetImageTypeOfExtension(CallContext&, std::string_view extension, i
   const std::string text(extension);
   return MakeResult(
       kFileExtensionUnsupported,
-      Format(kFileExtensionUnsupported.text,
+      Format(kFileExtensionUnsupportedText,
              text.c_str()));
 }
 

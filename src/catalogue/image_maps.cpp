@@ -451,7 +451,7 @@ ResultRecord MapImageSubType(CallContext&, int emu1Flag, SamplerType samplerType
   if (mapped != -1) return InitResultRecord();
   return MakeResult(
       kImageSubTypeUnsupported,
-      Format(kImageSubTypeUnsupported.text, subType, samplerType.value()));
+      Format(kImageSubTypeUnsupportedText, subType, samplerType.value()));
 }
 
 int GetExtraBufferSize(CallContext&, int bySampler, int mode, SamplerType samplerType, ImageType imageType, int eventType) {

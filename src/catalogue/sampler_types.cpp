@@ -620,7 +620,7 @@ int HardwareModelOfConfiguration(SamplerType samplerType, const int* flags) {
 
 ResultRecord UnsupportedSubtype(int value, SamplerType samplerType) {
   return MakeResult(
-      kSamplerSubtypeUnsupported, Format(kSamplerSubtypeUnsupported.text, value, samplerType.value()));
+      kSamplerSubtypeUnsupported, Format(kSamplerSubtypeUnsupportedText, value, samplerType.value()));
 }
 
 // The memory names of a subtype, and its memory size (from an option) or
@@ -1010,7 +1010,7 @@ ResultRecord GetHardwareSamplerName(CallContext&, int model, int caseMode, int l
     case 4: text = longName ? "emulator-III/X/esi" : "eIII/X/esi"; break;
     default:
       return MakeResult(kHardwareSamplerUnsupported,
-                        Format(kHardwareSamplerUnsupported.text,
+                        Format(kHardwareSamplerUnsupportedText,
                                model));
   }
   if (caseMode == 1)

@@ -222,7 +222,7 @@ EventObject* ManageConstructionPreset(CallContext& ctx, EventObject* current, in
     if (scope.record == nullptr || !scope.record->bank) {
       state = 2;
       r = MakeResult(kNoConstructionFile,
-                     Format(kNoConstructionFile.text, scope.constructionName.c_str(),
+                     Format(kNoConstructionFileText, scope.constructionName.c_str(),
                             scope.record != nullptr ? 4 : reason));
     }
   }
@@ -301,7 +301,7 @@ EventObject* StoreKeySelection(CallContext& ctx, EventObject* current, int* dept
     std::string typeName;
     (void)GetConstructionTypeNames(ctx, &typeName, nullptr);
     return ShowResultScreen(
-        ctx, MakeResult(kNoConstructionFile, Format(kNoConstructionFile.text, typeName.c_str(), reason)), current, 0,
+        ctx, MakeResult(kNoConstructionFile, Format(kNoConstructionFileText, typeName.c_str(), reason)), current, 0,
         depth);
   }
   SamplerTypeInfo info;

@@ -61,7 +61,7 @@ const char* NameConstructionAction(int eventType, char key, int row, int view) {
 }
 
 ResultRecord MissingConstruction(int reason) {
-  return MakeResult(kNoConstructionFileInMemory, Format(kNoConstructionFileInMemory.text, reason));
+  return MakeResult(kNoConstructionFileInMemory, Format(kNoConstructionFileInMemoryText, reason));
 }
 
 } // namespace

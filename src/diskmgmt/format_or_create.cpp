@@ -301,7 +301,7 @@ EventObject* ChooseFormatSizes(CallContext& ctx, EventObject* current, int* dept
           DetailTextRecord w;
           DescribeLocation(ctx, t.location, &w);
           run.last = MakeResult(kMediumTooSmallForFileSystem,
-                                Format(kMediumTooSmallForFileSystem.text,
+                                Format(kMediumTooSmallForFileSystemText,
                                        w.capNounRef.c_str(), w.taggedName.c_str(), run.familyName.c_str()));
           a = 2;
         } else if (st == 1) {

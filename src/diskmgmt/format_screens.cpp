@@ -333,7 +333,7 @@ EventObject* ChooseFormatSampler(CallContext& ctx, EventObject* current, int* de
   r = GetImageTypeInfo(ctx, imageType, info, present);
   if (r.ok() && present == 0)
     r = MakeResult(kImageMetaDataNotFound,
-                   Format(kImageMetaDataNotFound.text, imageType.value()));
+                   Format(kImageMetaDataNotFoundText, imageType.value()));
   const int n = r.ok() ? std::max(0, std::min<int>(info.SamplerTypeCount, kImageTypeInfoSlots)) : 0;
   int index = 0;
   if (r.ok()) {
@@ -793,7 +793,7 @@ void FormatSizeChoice::ReadSamplers() {
         if (usable_ > 0) {
           if (s.limits.minimum > usable_) {
             r_ = MakeResult(kMediumTooSmallForFileSystem,
-                            Format(kMediumTooSmallForFileSystem.text, w_.capNounRef.c_str(),
+                            Format(kMediumTooSmallForFileSystemText, w_.capNounRef.c_str(),
                                    w_.taggedName.c_str(), familyName_.c_str()));
           } else {
             s.limits.fallback = std::min(s.limits.fallback, usable_);

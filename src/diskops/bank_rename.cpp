@@ -268,7 +268,7 @@ ResultRecord RenameBankInImage(CallContext& ctx, BankRenameRequest request, Bank
   }
 
   return MakeResult(kBankNamesNotChanged,
-                    Format(kBankNamesNotChanged.text,
+                    Format(kBankNamesNotChangedText,
                            words.preposition.c_str(), words.noun.c_str(), words.taggedName.c_str(), request.bankNumber,
                            request.samplerType.value(), loc.imageType.value()));
 }

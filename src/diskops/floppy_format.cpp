@@ -333,7 +333,7 @@ ResultRecord FormatFloppyOmniflop(CallContext& ctx, DeviceRecord device, std::ui
   // Other samplers, and the Akai without the driver, have no media type to format with.
   if (form == nullptr || (!emuFamily && !driver))
     return MakeResult(kFloppyFormatNotInDrive,
-                      Format(kFloppyFormatNotInDrive.text,
+                      Format(kFloppyFormatNotInDriveText,
                              f.letter(), static_cast<int>(samplerType), driver ? 1 : 0));
   const plat::DWORD driverMedia = density == 0 ? form->driverMediaDouble : form->driverMediaHigh;
   const plat::DWORD media = driver ? driverMedia : plat::MEDIA_TYPE_F3_720_512;

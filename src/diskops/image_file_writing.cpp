@@ -73,7 +73,7 @@ ResultRecord InitImageFile(CallContext& ctx, LocationRecord target, std::vector<
   if (!r.ok()) return r;
   if (!IsInitialisableImageType(t))
     return MakeResult(kInitializeWrongFileType,
-                      Format(kInitializeWrongFileType.text,
+                      Format(kInitializeWrongFileTypeText,
                              GetIndefiniteArticle(ctx, samplerName, 0).c_str(), samplerName.c_str()));
 
   // The whole empty state is built first and written in one piece, so that
@@ -85,7 +85,7 @@ ResultRecord InitImageFile(CallContext& ctx, LocationRecord target, std::vector<
     const int fastLoad = std::min(GetFastLoadMode(ctx), 1);
     constexpr std::size_t kOsBytes = 72704, kFileSystemBytes = 8192;
     if (image.size() < kOsBytes + kFileSystemBytes)
-      return MakeResult(kInitializeWrongFileType, Format(kInitializeWrongFileType.text,
+      return MakeResult(kInitializeWrongFileType, Format(kInitializeWrongFileTypeText,
                                           GetIndefiniteArticle(ctx, samplerName, 0).c_str(), samplerName.c_str()));
     // The directory and the NULL PRESET bank behind it; a disk that loads in
     // full marks the whole bank as used.
@@ -251,7 +251,7 @@ private:
     }
     if (static_cast<std::int64_t>(req_.source.size()) < needed)
       return MakeResult(kImageBufferMissing,
-                        Format(kImageBufferMissing.text, t_.value()));
+                        Format(kImageBufferMissingText, t_.value()));
     if (req_.progressOn != 0) {
       BeginProgressStep(ctx_, req_.progressLevel, req_.progressStep + 1,
                         static_cast<double>(std::max<std::int64_t>(chunks_, 1)), req_.progressShare);
@@ -297,7 +297,7 @@ private:
         r = ReadFileRange(ctx_, kImageTypeNone, req_.target.fullPath, nullptr, 0, old.size() - 1, old);
         if (!r.ok()) return r;
         if (staged_.Write(old.data(), old.size()) == plat::FALSE)
-          return MakeResult(kImageFileWriteFailed, Format(kImageFileWriteFailed.text, what_.c_str(), 0,
+          return MakeResult(kImageFileWriteFailed, Format(kImageFileWriteFailedText, what_.c_str(), 0,
                                              static_cast<int>(old.size()), ImageWriteReason(), ""));
       }
       if (staged_.Keep() == plat::FALSE) return CloseFailure();
@@ -346,7 +346,7 @@ private:
       if (chunkBuffer_.size() < count) chunkBuffer_.resize(count, 0);
       plat::DWORD written = 0;
       if (WriteMedium(ctx_, os_, chunkBuffer_.data(), count, &written, nullptr, &working_) == plat::FALSE)
-        return MakeResult(kImageFileWriteFailed, Format(kImageFileWriteFailed.text, what_.c_str(),
+        return MakeResult(kImageFileWriteFailed, Format(kImageFileWriteFailedText, what_.c_str(),
                                            static_cast<int>(sourceAt_), static_cast<int>(n), ImageWriteReason(),
                                            working_.lastResult.text.c_str()));
       if (static_cast<std::int64_t>(written) < n)

@@ -25,7 +25,7 @@ const std::string* ChosenFolder(const FileNameRequest& q, int folderChoice, cons
 
 ResultRecord TooLong(const std::string& name) {
   return MakeResult(kPathTooLong,
-                    Format(kPathTooLong.text,
+                    Format(kPathTooLongText,
                            "base file name", name.c_str()));
 }
 
@@ -118,7 +118,7 @@ ResultRecord ProposeFileName(CallContext& ctx, const FileNameRequest& q, int fol
       if (!r.ok()) return r;
       if (u.found != 1)
         return MakeResult(wholeName ? kNoUniqueFileName : kNoUniquePrefix,
-                          wholeName ? kNoUniqueFileName.text : kNoUniquePrefix.text);
+                          wholeName ? kNoUniqueFileNameText : kNoUniquePrefixText);
       working = u.resultRecord;
       composed = u.composedRecord;
     } else if (wholeName) {

@@ -163,7 +163,7 @@ ResultRecord DeleteFileChecked(CallContext& ctx, std::string_view path) {
   const std::string full = CompleteHostPath(ctx, path);
   if (plat::DeleteFileA(full) == plat::FALSE)
     return MakeResult(kFileNotDeleted,
-                      Format(kFileNotDeleted.text, full.c_str(),
+                      Format(kFileNotDeletedText, full.c_str(),
                              static_cast<int>(plat::GetLastError())));
   return InitResultRecord();
 }

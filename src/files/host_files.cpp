@@ -50,7 +50,7 @@ ResultRecord LocationRangeMessage(RangeStep step, const std::string& noun, const
     return MakeResult(619, 'E',
                       Format("Problem initializing %s %s. Reasoncode is %u.%s", n, m, reason, x));
   case RangeStep::Read:
-    return MakeResult(kFileRangeReadFailed, Format(kFileRangeReadFailed.text, n, m, reason, x));
+    return MakeResult(kFileRangeReadFailed, Format(kFileRangeReadFailedText, n, m, reason, x));
   default:
     return MakeResult(2103, 'E', Format("Problem closing %s %s. Reasoncode is %u.%s", n, m, reason, x));
   }
@@ -69,7 +69,7 @@ ResultRecord TemporaryRangeMessage(RangeStep step, const std::string&, const std
         122, 'E', Format("Problem initializing temporary file %s. Reasoncode is %u.%s", p, reason, x));
   case RangeStep::Read:
     return MakeResult(kTemporaryFileReadFailed,
-                      Format(kTemporaryFileReadFailed.text, p, reason, x));
+                      Format(kTemporaryFileReadFailedText, p, reason, x));
   default:
     return MakeResult(2101, 'E',
                       Format("Problem closing temporary file %s. Reasoncode is %u.%s", p, reason, x));
@@ -101,7 +101,7 @@ ResultRecord ReadOpenedRange(CallContext& ctx, const std::string& path, plat::HA
   if (bytesRead != nullptr) *bytesRead = 0;
   if (last < first || last - first >= buffer.size())
     return MakeResult(kReadRangeExceedsBuffer,
-                      Format(kReadRangeExceedsBuffer.text,
+                      Format(kReadRangeExceedsBufferText,
                              static_cast<unsigned long long>(first),
                              static_cast<unsigned long long>(last), buffer.size()));
   const std::uint64_t count = last - first + 1;
@@ -372,7 +372,7 @@ ResultRecord GetLocationSize(CallContext& ctx, const LocationRecord* location,
       DetailTextRecord words;
       DescribeLocation(ctx, context->indexData.location, &words);
       return MakeResult(kFileSizeUnreadable,
-                        Format(kFileSizeUnreadable.text, words.noun.c_str(),
+                        Format(kFileSizeUnreadableText, words.noun.c_str(),
                                words.taggedName.c_str(), plat::LastErrorReason(),
                                context->medium.lastResult.text.c_str()));
     }
@@ -403,17 +403,17 @@ ResultRecord GetLocationSize(CallContext& ctx, const LocationRecord* location,
     // in use, no permission) is an ordinary failure to open.
     if (error == plat::ERROR_FILE_NOT_FOUND || error == plat::ERROR_PATH_NOT_FOUND)
       return MakeResult(kSizeFileMissing,
-                        Format(kSizeFileMissing.text,
+                        Format(kSizeFileMissingText,
                                noun, noun, name));
     return MakeResult(kSizeFileNotOpened,
-                      Format(kSizeFileNotOpened.text, noun, name,
+                      Format(kSizeFileNotOpenedText, noun, name,
                              static_cast<unsigned>(SplitAppErrorValue(error)), medium.lastResult.text.c_str()));
   }
   ResultRecord r = InitResultRecord();
   std::int64_t size = 0;
   if (GetMediumSize(ctx, os, &size, &medium) == plat::FALSE) {
     r = MakeResult(kFileSizeUnreadable,
-                   Format(kFileSizeUnreadable.text, noun, name,
+                   Format(kFileSizeUnreadableText, noun, name,
                           plat::LastErrorReason(),
                           medium.lastResult.text.c_str()));
   } else {

@@ -217,7 +217,7 @@ ResultRecord GenerateUniqueFileName(CallContext& ctx, UniqueNameRequest* request
     // a composition, in the system's words for a path that is too long.
     if (r.ok() && nameParts.Fits == 0)
       r = MakeResult(kPathTooLong,
-                     Format(kPathTooLong.text,
+                     Format(kPathTooLongText,
                             "base file name", q.baseName.c_str()));
     if (!r.ok()) {
       q.failureKind = kUniqueNameComposeFailed;
@@ -293,7 +293,7 @@ ResultRecord SetFileNamePart(CallContext& ctx, std::string_view text, int part,
     const int cut = -free;
     if (cut >= TextLength(changed.baseName))
       return MakeResult(kPathTooLong,
-                        Format(kPathTooLong.text,
+                        Format(kPathTooLongText,
                                label, std::string(text).c_str()));
     changed.baseName = FitTextToWidth(ctx, changed.baseName, TextLength(changed.baseName) - cut, 0, 0);
     ComposeFileRecordNames(ctx, &changed);

@@ -35,7 +35,7 @@ std::string Words::Hint(plat::DWORD error) const {
 ResultRecord BrokenChain(const Words& w, std::int32_t bank, int broken, std::uint64_t visited,
                          std::uint64_t wanted) {
   return MakeResult(kAddressingInvalid,
-                    Format(kAddressingInvalid.text,
+                    Format(kAddressingInvalidText,
                            w.text.preposition.c_str(), w.text.noun.c_str(), w.text.taggedName.c_str(), bank,
                            broken, static_cast<unsigned>(visited), static_cast<unsigned>(wanted)));
 }

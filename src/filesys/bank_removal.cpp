@@ -51,10 +51,10 @@ struct RemovalProgress {
 ResultRecord Wrapped(const BankHeader& bank, bool os, const ResultRecord& cause) {
   if (os)
     return MakeResult(kOsNotRemoved,
-                      Format(kOsNotRemoved.text,
+                      Format(kOsNotRemovedText,
                              bank.name.c_str(), bank.bankNumber, cause.code, cause.text.c_str()));
   return MakeResult(kBankNotRemoved,
-                    Format(kBankNotRemoved.text, bank.name.c_str(),
+                    Format(kBankNotRemovedText, bank.name.c_str(),
                            bank.bankNumber, cause.code, cause.text.c_str()));
 }
 

@@ -353,7 +353,7 @@ private:
     if (Trimmed(ctx_, slot.name) != bankName_ || (slot.state != kSlotBackedUp && slot.state != kSlotNeedsBackup) ||
         (!sizeFree && static_cast<std::int64_t>(slot.size) != bank_.bankSize))
       return MakeResult(kBankAllocationMismatch,
-                        Format(kBankAllocationMismatch.text,
+                        Format(kBankAllocationMismatchText,
                                w.preposition.c_str(), w.nounThe.c_str(), w.taggedName.c_str()));
     return InitResultRecord();
   }
@@ -605,7 +605,7 @@ ResultRecord FindListedBankStart(CallContext& ctx, const BankHeader& bank, const
   const int bankKind = MapBankSamplerCode(bank.samplerCode, &found);
   if (found == 0)
     return MakeResult(kWrittenBankTypeInvalid,
-                      Format(kWrittenBankTypeInvalid.text,
+                      Format(kWrittenBankTypeInvalidText,
                              w.preposition.c_str(), w.noun.c_str(), w.taggedName.c_str(), bank.bankNumber,
                              static_cast<int>(bank.samplerCode)));
   const std::string name = Trimmed(ctx, bank.name);

@@ -256,7 +256,7 @@ private:
     if (os_ == plat::INVALID_HANDLE_VALUE) {
       accessMode_ = 1;
       return Fail(MakeResult(kMediumNotAccessible,
-                             Format(kMediumNotAccessible.text, words_.capHolderNoun.c_str(),
+                             Format(kMediumNotAccessibleText, words_.capHolderNoun.c_str(),
                                     words_.taggedName.c_str(), plat::LastErrorReason(),
                                     medium_.lastResult.text.c_str())),
                   kStateNoAccess);

@@ -91,7 +91,7 @@ ResultRecord ComputeBankAddressRange(CallContext& ctx, const DiskIndexData& inde
   }
   if (broken || visited != wanted)
     return finish(MakeResult(kAddressingInvalid,
-                             Format(kAddressingInvalid.text,
+                             Format(kAddressingInvalidText,
                                     words.preposition.c_str(), words.noun.c_str(), words.taggedName.c_str(),
                                     bankNumber, broken ? 1 : 0, visited, wanted)));
   fits = highest <= static_cast<std::int64_t>(indexData.mediumSize) ? 1 : 0;

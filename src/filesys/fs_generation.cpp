@@ -241,7 +241,7 @@ private:
     if (!req_.buffer.empty()) {
       if (req_.buffer.size() < headerBufferSize_)
         return MakeResult(kImageBufferMissing,
-                          Format(kImageBufferMissing.text,
+                          Format(kImageBufferMissingText,
                                  type_.value()));
       std::fill(req_.buffer.begin(), req_.buffer.begin() + headerBufferSize_, std::uint8_t{0});
       header_ = req_.buffer.first(

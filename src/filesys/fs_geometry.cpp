@@ -107,7 +107,7 @@ ResultRecord TooSmall(CallContext& ctx, const LocationRecord& location, ImageTyp
   DetailTextRecord w;
   DescribeLocation(ctx, location, &w);
   return MakeResult(kMediumTooSmallToGenerate,
-                    Format(kMediumTooSmallToGenerate.text,
+                    Format(kMediumTooSmallToGenerateText,
                            w.capNounRef.c_str(), w.taggedName.c_str(), imageType.value(), a, b));
 }
 

@@ -87,7 +87,7 @@ ResultRecord ValidateFileSystem(CallContext& ctx, int adoptFamily, LocationRecor
     AppendSecondaryFailure(r, MakeResult(2072, 'E', ProblemWithMedium("Problem closing", words, medium)));
   if (r.ok() && sizeFlag == 1)
     r = MakeResult(kPhysicalSizeBelowFormattedSize.code, 'W',
-                   Format(kPhysicalSizeBelowFormattedSize.text,
+                   Format(kPhysicalSizeBelowFormattedSizeText,
                           words.nounRef.c_str(), words.taggedName.c_str(), words.mediumNoun.c_str()));
   return finish();
 }

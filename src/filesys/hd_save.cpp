@@ -86,7 +86,7 @@ ResultRecord PrepareMedium(CallContext& ctx, const BankReadingContext* context, 
   s.raw = IsPhysicalDiskKind(kind) == 1;
   if (s.raw && LocationSectorSize(summary.location) > kSector)
     return MakeResult(kSectorSizeTooLarge,
-                      Format(kSectorSizeTooLarge.text,
+                      Format(kSectorSizeTooLargeText,
                              s.words.noun.c_str(), s.words.taggedName.c_str(),
                              static_cast<int>(LocationSectorSize(summary.location))));
   s.model = summary.mediumModel;
@@ -96,7 +96,7 @@ ResultRecord PrepareMedium(CallContext& ctx, const BankReadingContext* context, 
       summary.mediumSize < static_cast<std::uint64_t>(summary.dataStart) +
                                static_cast<std::uint64_t>(summary.clusterCount) * summary.clusterSize)
     return MakeResult(kPhysicalSizeBelowFormattedSize,
-                      Format(kPhysicalSizeBelowFormattedSize.text,
+                      Format(kPhysicalSizeBelowFormattedSizeText,
                              s.words.nounRef.c_str(), s.words.taggedName.c_str(), s.words.mediumNoun.c_str()));
   return r;
 }

@@ -56,7 +56,7 @@ ResultRecord PrepareFloppyImageBuffers(CallContext& ctx, int direction, ImageTyp
                                        std::uint8_t* osBuffer, std::uint8_t* bankBuffer) {
   if (image == nullptr)
     return MakeResult(kImageBufferMissing,
-                      Format(kImageBufferMissing.text,
+                      Format(kImageBufferMissingText,
                              imageType.value()));
   int kind = -2;
   ResultRecord r = GetImageTypeObjectKind(ctx, imageType, kind);

@@ -439,7 +439,7 @@ ResultRecord ScanPartitions(CallContext& ctx, int partitionedList, int partition
     if (!r.ok()) return r;
     if (kind != 2 && kind != 4)
       return MakeResult(kPartitioningUnsupported,
-                        Format(kPartitioningUnsupported.text,
+                        Format(kPartitioningUnsupportedText,
                                imageType.value(), kind));
   }
   int found = count, entries = 0;

@@ -43,7 +43,7 @@ ResultRecord DecodeHardDiskHeader(IndexSummaryCall& in, DiskIndexData& d) {
   const std::uint8_t sizeCode = b.GetU8(40);
   if (dataSector * 512 > 0xFFFFFFFFull)
     return MakeResult(kLogicalSizeTooLarge,
-                      Format(kLogicalSizeTooLarge.text,
+                      Format(kLogicalSizeTooLargeText,
                              in.words.noun.c_str(), in.words.taggedName.c_str()));
   if (sizeCode > 8) return FileSystemLayoutFailure(in.words, 1);
   if (clusters == 0 || clusters > kMaxMapClusters) return FileSystemLayoutFailure(in.words, 2);
@@ -90,7 +90,7 @@ ResultRecord ReadStoredMap(IndexChainsCall& in, ClusterChain& clusters) {
       reached != static_cast<std::int64_t>(start)) {
     const unsigned error = SplitAppErrorValue(plat::GetLastError());
     r = MakeResult(kLayoutNotInitialized,
-                   Format(kLayoutNotInitialized.text, words.noun.c_str(),
+                   Format(kLayoutNotInitializedText, words.noun.c_str(),
                           words.taggedName.c_str(), static_cast<int>(reached), error,
                           medium.lastResult.text.c_str()));
   } else {

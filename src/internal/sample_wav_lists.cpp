@@ -181,7 +181,7 @@ ResultRecord CopyWavFilesForGeneration(CallContext& ctx, InternalBank& bank, Wav
     // Without a header there are no frames to copy.
     if (record.bitsPerSample < 8 || record.channels <= 0) {
       r = MakeResult(kGenerationWavNotRead,
-                     Format(kGenerationWavNotRead.text,
+                     Format(kGenerationWavNotReadText,
                             record.path.c_str()));
       break;
     }

@@ -110,11 +110,11 @@ ResultRecord ValidatePartitionData(CallContext& ctx, int active, int checkLevel,
                                        work.partitionNumber, work.partitionIndex);
     if (fatal == 1)
       SetResult(r, kPartitionDataWrongFatal,
-                Format(kPartitionDataWrongFatal.text,
+                Format(kPartitionDataWrongFatalText,
                        numbers.c_str()));
     else
       SetResult(r, kPartitionDataWrong,
-                Format(kPartitionDataWrong.text, numbers.c_str()));
+                Format(kPartitionDataWrongText, numbers.c_str()));
   }
   if (scheme != nullptr) *scheme = work;
   return r;
@@ -173,7 +173,7 @@ ResultRecord UpdatePartitionEntryField(CallContext& ctx, int index, int field, s
   case 2: e.sectorCount = value2; break;
   default:
     return MakeResult(kPartitionUpdateUnsupported,
-                      Format(kPartitionUpdateUnsupported.text,
+                      Format(kPartitionUpdateUnsupportedText,
                              info.title.c_str(), info.entryNoun.c_str(), field));
   }
   return r;

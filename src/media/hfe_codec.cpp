@@ -104,10 +104,10 @@ ResultRecord CoderFailure(int stage, int status, const HfeTrackSide& side, int p
                           std::uint8_t byte) {
   if (stage == 3)
     return MakeResult(kHfeHeaderNotEncodedNoRoom,
-                      Format(kHfeHeaderNotEncodedNoRoom.text,
+                      Format(kHfeHeaderNotEncodedNoRoomText,
                              status, side.imageType.value(), side.encoding, position, capacity));
   return MakeResult(kHfeHeaderNotEncoded,
-                    Format(kHfeHeaderNotEncoded.text,
+                    Format(kHfeHeaderNotEncodedText,
                            stage, status, side.imageType.value(), side.encoding, position, capacity, byte));
 }
 
@@ -551,7 +551,7 @@ ResultRecord EncodeHfeTrack(CallContext& ctx, const HfeImageState* state, HfeTra
     return MakeResult(kHfeTrackOutOfRange);
   if (reason != 0)
     return MakeResult(kHfeBuffersMissing,
-                      Format(kHfeBuffersMissing.text,
+                      Format(kHfeBuffersMissingText,
                              reason));
   HfeTrackLayout layout;
   ResultRecord r = GetHfeTrackLayout(ctx, record->imageType, record->variant, record->revision, layout);
@@ -686,7 +686,7 @@ ResultRecord EncodeHfeTrackRange(CallContext& ctx, const HfeImageState* state, c
   }
   if (bad != 0)
     return MakeResult(kHfeEncoderInputInvalid,
-                      Format(kHfeEncoderInputInvalid.text,
+                      Format(kHfeEncoderInputInvalidText,
                              bad, firstTrack, meta.trackCount, dataLength, params.dataBytesPerSide, meta.sideCount));
   std::uint32_t consumed = 0;
   std::uint32_t stored = 0;
@@ -694,7 +694,7 @@ ResultRecord EncodeHfeTrackRange(CallContext& ctx, const HfeImageState* state, c
     const std::int32_t trackData = meta.trackList[static_cast<std::size_t>(s.track)].dataBytes / meta.sideCount;
     if (consumed + static_cast<std::uint32_t>(trackData) > dataLength) {
       return MakeResult(kHfeEncoderInputInvalid,
-                        Format(kHfeEncoderInputInvalid.text,
+                        Format(kHfeEncoderInputInvalidText,
                                3, firstTrack, meta.trackCount, dataLength, params.dataBytesPerSide, meta.sideCount));
     }
     std::int32_t done = 0;
@@ -738,9 +738,9 @@ ResultRecord DecodeSide(CallContext& ctx, HfeTrackSide* record, std::uint8_t* ou
   if (outcome != nullptr) *outcome = kHfeSideFailed;
   if (text != nullptr) text->clear();
   if (record == nullptr || out == nullptr)
-    return MakeResult(kHfeDataUnreadable, Format(kHfeDataUnreadable.text, 1));
+    return MakeResult(kHfeDataUnreadable, Format(kHfeDataUnreadableText, 1));
   const int cellCount = std::min(record->cellBytes, static_cast<std::int32_t>(record->cells.size())) * 8;
-  if (cellCount <= 0) return MakeResult(kHfeDataUnreadable, Format(kHfeDataUnreadable.text, 1));
+  if (cellCount <= 0) return MakeResult(kHfeDataUnreadable, Format(kHfeDataUnreadableText, 1));
   RememberedId remembered;
   SideResult res;
   const bool mfm = record->encoding == kHfeEncodingMfm;

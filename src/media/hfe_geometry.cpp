@@ -133,7 +133,7 @@ ResultRecord GetFixedImageSize(CallContext& ctx, ImageType imageType, HfeVariant
   if (!r.ok()) return r;
   if (noFixed == 1 && reportFlag != 0)
     return MakeResult(kImageTypeSizeNotFixed,
-                      Format(kImageTypeSizeNotFixed.text, imageType.value()));
+                      Format(kImageTypeSizeNotFixedText, imageType.value()));
   return r;
 }
 

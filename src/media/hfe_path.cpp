@@ -117,7 +117,7 @@ bool RefuseBeyondEnd(CallContext& ctx, MediumHandle& h, const HfeImageState& s, 
       {.useTrackList = kHfeTrackList, .bothSides = kHfeBothSides, .roundUp = kHfePartialTrackCounts}, 0, &tracks, &file,
       &data, nullptr);
   if (r.ok())
-    Fail(h, kHfeDataSizeMismatchPlain.code, kHfeDataSizeMismatchPlain.severity, kHfeDataSizeMismatchPlain.text);
+    Fail(h, kHfeDataSizeMismatchPlain.code, kHfeDataSizeMismatchPlain.severity, kHfeDataSizeMismatchPlainText);
   else
     Fail(h, r);
   return true;
@@ -183,12 +183,12 @@ BOOL WriteRange(CallContext& ctx, HANDLE os, MediumHandle& h, WritePass& w) {
       if (!ReadHfeMedium(ctx, os, at, size, &got, h)) {
         const std::string text = h.lastResult.text;
         return Fail(h, kHfeTrackReadFailed.code, kHfeTrackReadFailed.severity,
-                    Format(kHfeTrackReadFailed.text, edge,
+                    Format(kHfeTrackReadFailedText, edge,
                            SplitAppErrorValue(plat::GetLastError()), text.c_str()));
       }
       if (got != size)
         return Fail(h, kHfeTrackReadShort.code, kHfeTrackReadShort.severity,
-                    Format(kHfeTrackReadShort.text, edge, got, size));
+                    Format(kHfeTrackReadShortText, edge, got, size));
     }
     std::memcpy(merge.data() + plan.offsetInFirstTrack, w.source, w.count);
     bytes = merge.data();
@@ -207,7 +207,7 @@ BOOL WriteRange(CallContext& ctx, HANDLE os, MediumHandle& h, WritePass& w) {
         return plat::FALSE;
       }
       h.filePosition = at;
-      return Fail(h, kHfeTrackSeekFailed.code, kHfeTrackSeekFailed.severity, kHfeTrackSeekFailed.text);
+      return Fail(h, kHfeTrackSeekFailed.code, kHfeTrackSeekFailed.severity, kHfeTrackSeekFailedText);
     }
     h.filePosition = at;
   }
@@ -221,7 +221,7 @@ BOOL WriteRange(CallContext& ctx, HANDLE os, MediumHandle& h, WritePass& w) {
                           static_cast<std::uint32_t>(encoded.size()), &produced, &consumed, &reason);
   if (!r.ok()) return Fail(h, r);
   if (w.pass == 0 && consumed != w.count)
-    return Fail(h, kHfeInitFailed.code, kHfeInitFailed.severity, Format(kHfeInitFailed.text, produced, w.count));
+    return Fail(h, kHfeInitFailed.code, kHfeInitFailed.severity, Format(kHfeInitFailedText, produced, w.count));
   DWORD written = 0;
   if (produced > 0) {
     const BOOL ok = plat::WriteFile(os, encoded.data(), produced, &written, nullptr);
@@ -245,7 +245,7 @@ BOOL WriteRange(CallContext& ctx, HANDLE os, MediumHandle& h, WritePass& w) {
   // The whole rewrite must reach every track: an image cut short at a track
   // boundary would otherwise pass for a complete one.
   if (w.pass == 0 && dataWritten != w.count)
-    return Fail(h, kHfeInitFailed.code, kHfeInitFailed.severity, Format(kHfeInitFailed.text, written, w.count));
+    return Fail(h, kHfeInitFailed.code, kHfeInitFailed.severity, Format(kHfeInitFailedText, written, w.count));
   h.position = plan.firstTrackDataStart + dataWritten;
   w.reported = std::min(dataWritten, w.count);
   if (w.pass == 1 && dataWritten > w.count) {
@@ -306,7 +306,7 @@ BOOL ReadHfeMedium(CallContext& ctx, HANDLE osHandle, void* buffer, DWORD count,
         return plat::FALSE;
       }
       h.filePosition = at;
-      return Fail(h, kHfeSeekFailed.code, kHfeSeekFailed.severity, kHfeSeekFailed.text);
+      return Fail(h, kHfeSeekFailed.code, kHfeSeekFailed.severity, kHfeSeekFailedText);
     }
     h.filePosition = at;
   }
@@ -468,7 +468,7 @@ BOOL WriteHfeMedium(CallContext& ctx, HANDLE osHandle, const void* buffer, DWORD
       SetResult(h.lastResult, kHfeWriteSeekFailed);
       return plat::FALSE;
     }
-    if (low != snapshot.filePosition) return Fail(h, kHfeWriteSeekFailed.code, kHfeWriteSeekFailed.severity, kHfeWriteSeekFailed.text);
+    if (low != snapshot.filePosition) return Fail(h, kHfeWriteSeekFailed.code, kHfeWriteSeekFailed.severity, kHfeWriteSeekFailedText);
   }
   h.position = snapshot.position;
   h.filePosition = snapshot.filePosition;

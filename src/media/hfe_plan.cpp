@@ -184,7 +184,7 @@ ResultRecord ConvertHfeTrackRange(CallContext&, const HfeImageState* state, int 
                       Format(" The input track is out of the HxC track range. Reasoncode is %d/%d/%d/%d/%d/%d",
                              type, encoding, startTrack, n, db, fb));
   return MakeResult(kHfeDataSizeMismatch,
-                    Format(kHfeDataSizeMismatch.text,
+                    Format(kHfeDataSizeMismatchText,
                            type, encoding, startTrack, n, db, fb));
 }
 

@@ -217,7 +217,7 @@ BOOL GetMediumSize(CallContext& ctx, HANDLE osHandle, std::int64_t* size, Medium
     const ResultRecord typeCheck = GetPartitionTypeInfo(ctx, type, info);
     if (!typeCheck.ok()) {
       SetMediumFailure(*h, kPartitionParametersWrong.code, kPartitionParametersWrong.severity,
-                       Format(kPartitionParametersWrong.text, 1, typeCheck.code));
+                       Format(kPartitionParametersWrongText, 1, typeCheck.code));
       return plat::FALSE;
     }
     if (IsPartitionTypeAllowed(ctx, type, h->imageType, 1, 0) == 1 && !hfe) {
@@ -227,14 +227,14 @@ BOOL GetMediumSize(CallContext& ctx, HANDLE osHandle, std::int64_t* size, Medium
       const ResultRecord dataCheck = ValidatePartitionData(ctx, 1, 1, 0, 1, &checked, {}, 1);
       if (!dataCheck.ok()) {
         SetMediumFailure(*h, kPartitionParametersWrong.code, kPartitionParametersWrong.severity,
-                         Format(kPartitionParametersWrong.text, 2, dataCheck.code));
+                         Format(kPartitionParametersWrongText, 2, dataCheck.code));
         return plat::FALSE;
       }
       std::int64_t span = 0;
       const ResultRecord spanCheck = GetPartitionSpan(ctx, checked.profile, -1, &span);
       if (!spanCheck.ok()) {
         SetMediumFailure(*h, kPartitionParametersWrong.code, kPartitionParametersWrong.severity,
-                         Format(kPartitionParametersWrong.text, 3, spanCheck.code));
+                         Format(kPartitionParametersWrongText, 3, spanCheck.code));
         return plat::FALSE;
       }
       if (size != nullptr) *size = std::min<std::int64_t>(medium.QuadPart, span);

@@ -66,7 +66,7 @@ ResultRecord OpenLocationWithMessages(CallContext& ctx, int sizeOnly, HANDLE osH
       problem = 1;
       plat::SetLastError(plat::ERROR_INVALID_NAME);
       r = MakeResult(kLocationNotOpened,
-                     Format(kLocationNotOpened.text, noun, name,
+                     Format(kLocationNotOpenedText, noun, name,
                             static_cast<unsigned>(plat::ERROR_INVALID_NAME), ""));
       writeOutputs();
       return r;
@@ -83,11 +83,11 @@ ResultRecord OpenLocationWithMessages(CallContext& ctx, int sizeOnly, HANDLE osH
       const char* text = medium->lastResult.text.c_str();
       if (!rawDisk && reason == plat::ERROR_SHARING_VIOLATION)
         r = MakeResult(kLocationInUse,
-                       Format(kLocationInUse.text,
+                       Format(kLocationInUseText,
                               noun, name, reason, text));
       else
         r = MakeResult(kLocationNotOpened,
-                       Format(kLocationNotOpened.text, noun, name, reason, text));
+                       Format(kLocationNotOpenedText, noun, name, reason, text));
       writeOutputs();
       return r;
     }

@@ -73,7 +73,7 @@ ResultRecord AccessRawDisk(CallContext& ctx, plat::HANDLE handle, MediumHandle* 
   if (!given) {
     if (handle == 0 || handle == plat::INVALID_HANDLE_VALUE) {
       r = MakeResult(kDriveDiskNotAccessible,
-                     Format(kDriveDiskNotAccessible.text, drive,
+                     Format(kDriveDiskNotAccessibleText, drive,
                             static_cast<unsigned>(SplitAppErrorValue(plat::GetLastError())),
                             medium->lastResult.text.c_str()));
       writeOutputs();

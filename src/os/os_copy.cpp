@@ -192,7 +192,7 @@ ResultRecord RunOsCopy(CallContext& ctx, const OsInfo& source, const OsInfo& tar
   if (r.ok() && plat::MoveFileExA(fresh.location.fullPath, target.location.fullPath,
                                   plat::MOVEFILE_REPLACE_EXISTING | plat::MOVEFILE_WRITE_THROUGH) == plat::FALSE)
     r = MakeResult(kPartFileWriteFailed,
-                   Format(kPartFileWriteFailed.text, "file", target.location.fullPath.c_str(),
+                   Format(kPartFileWriteFailedText, "file", target.location.fullPath.c_str(),
                           static_cast<unsigned>(SplitAppErrorValue(plat::GetLastError())), ""));
   // What is left of the new image goes; the failure is the result.
   if (!r.ok()) (void)plat::DeleteFileA(fresh.location.fullPath);

@@ -91,7 +91,7 @@ ResultRecord InconsistentData(const DetailsWords& w, const char* reason) {
 
 ResultRecord NotFound(const DetailsWords& w) {
   return MakeResult(kRequestedOsNotFound,
-                    Format(kRequestedOsNotFound.text, w.preposition.c_str(),
+                    Format(kRequestedOsNotFoundText, w.preposition.c_str(),
                            w.noun.c_str(), w.name.c_str()));
 }
 

@@ -56,16 +56,16 @@ ResultRecord GetImageOsInfo(CallContext& ctx, OsList& list, const OsDetailsReque
   if (!r.ok()) return finish();
   const std::string text = kind == kKindFloppyDisk || kind == kKindHardDisk ? label : label + " file";
   if (IsEmaxEmxType(type) || IsEmaxBankFileType(type)) {
-    SetResult(r, kOsListTypeHoldsNoOs, Format(kOsListTypeHoldsNoOs.text, text.c_str()));
+    SetResult(r, kOsListTypeHoldsNoOs, Format(kOsListTypeHoldsNoOsText, text.c_str()));
     return finish();
   }
   if (type == kImageTypeAkaiProgram || type == kImageTypeAkaiSample) {
-    SetResult(r, kOsFileTypeHoldsNoOs, Format(kOsFileTypeHoldsNoOs.text, text.c_str(), 1));
+    SetResult(r, kOsFileTypeHoldsNoOs, Format(kOsFileTypeHoldsNoOsText, text.c_str(), 1));
     return finish();
   }
   if (type == kImageTypeAkaiHardDisk) return finish();
   if (!HoldsOsImageType(type)) {
-    SetResult(r, kOsFileTypeHoldsNoOs, Format(kOsFileTypeHoldsNoOs.text, text.c_str(), 2));
+    SetResult(r, kOsFileTypeHoldsNoOs, Format(kOsFileTypeHoldsNoOsText, text.c_str(), 2));
     return finish();
   }
   // The missing systems are judged here, after the reading.
@@ -80,7 +80,7 @@ ResultRecord GetImageOsInfo(CallContext& ctx, OsList& list, const OsDetailsReque
       ResultRecord& entry = own[i];
       if (IsNotFoundCode(entry.code)) {
         const int reason = entry.code == 199 ? 3 : 1;
-        entry = MakeResult(kOsMissing, Format(kOsMissing.text, entry.text.c_str(), entry.code, reason));
+        entry = MakeResult(kOsMissing, Format(kOsMissingText, entry.text.c_str(), entry.code, reason));
         if (missing < 0) missing = static_cast<int>(i);
       } else if (entry.code != 0) {
         r = entry;

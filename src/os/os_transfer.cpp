@@ -382,7 +382,7 @@ ResultRecord PrepareFloppyImageForOs(CallContext& ctx, const LocationRecord& loc
   const bool initialise = missing || wrongSize;
   if (!initialise && readOnly == 1)
     return MakeResult(kOsTargetReadOnly,
-                      Format(kOsTargetReadOnly.text,
+                      Format(kOsTargetReadOnlyText,
                              words.capMediumNoun.c_str(), words.taggedShortName.c_str()));
   if (initialise) return InitImageFile(ctx, loc);
   return InitResultRecord();
@@ -572,7 +572,7 @@ private:
       DescribeWhole();
     } else {
       r_ = MakeResult(kImageTypeHoldsNoOs,
-                      Format(kImageTypeHoldsNoOs.text, mode_,
+                      Format(kImageTypeHoldsNoOsText, mode_,
                              type_.value()));
     }
   }

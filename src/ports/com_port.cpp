@@ -186,10 +186,10 @@ ResultRecord CloseComPort(CallContext& ctx, const PortSettings& settings, PortRe
     const int error = static_cast<int>(plat::GetLastError());
     if (opened.code != 0)
       SetResult(r, kComPortNotClosedWithCause,
-                Format(kComPortNotClosedWithCause.text, settings.portNumber, error,
+                Format(kComPortNotClosedWithCauseText, settings.portNumber, error,
                        static_cast<int>(opened.code), opened.text.c_str()));
     else
-      SetResult(r, kComPortNotClosed, Format(kComPortNotClosed.text, settings.portNumber, error, 0));
+      SetResult(r, kComPortNotClosed, Format(kComPortNotClosedText, settings.portNumber, error, 0));
   }
   return r;
 }

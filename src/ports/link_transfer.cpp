@@ -125,7 +125,7 @@ ResultRecord LinkExchange::Run() {
 
   if (q.receiveMode == 4 && q.collectorPrefixLength != 0 && q.prefixLength != 0 && q.collectorPrefixLength != q.prefixLength)
     return MakeResult(kMessagePrefixLengthsDiffer,
-                      Format(kMessagePrefixLengthsDiffer.text,
+                      Format(kMessagePrefixLengthsDifferText,
                              q.prefixLength, q.collectorPrefixLength));
 
   if (q.progressOn == 1 && q.estimateMode == 0) {
@@ -309,7 +309,7 @@ ResultRecord LinkExchange::ReadAvailable(int& reads, bool& measure, LinkWaitEnd&
       plat::DWORD got = 0;
       if (plat::ReadFile(record_.comHandle, q.receive, static_cast<plat::DWORD>(q.receiveSize), &got, nullptr) == plat::FALSE)
         return MakeResult(kLinkReadFailed,
-                          Format(kLinkReadFailed.text, sampler_.c_str(), mediumName_,
+                          Format(kLinkReadFailedText, sampler_.c_str(), mediumName_,
                                  static_cast<int>(plat::GetLastError())));
       total_ = mainCount_ = static_cast<int>(got);
       GiveCounts();
@@ -320,7 +320,7 @@ ResultRecord LinkExchange::ReadAvailable(int& reads, bool& measure, LinkWaitEnd&
     plat::DWORD got = 0;
     if (plat::ReadFile(record_.comHandle, &b, 1, &got, nullptr) == plat::FALSE)
       return MakeResult(kLinkReadFailed,
-                        Format(kLinkReadFailed.text, sampler_.c_str(), mediumName_,
+                        Format(kLinkReadFailedText, sampler_.c_str(), mediumName_,
                                static_cast<int>(plat::GetLastError())));
     if (got == 1 && total_ < q.receiveSize) {
       q.receive[total_++] = b;

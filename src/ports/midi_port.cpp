@@ -284,7 +284,7 @@ ResultRecord RequeueMidiInBuffers(CallContext& ctx, int linkFamily, const PortSe
       if (rebuilt.code == 0) rebuilt = PrepareMidiBuffers(ctx, linkFamily, kMidiIn, settings, record);
       if (rebuilt.code != 0)
         return MakeResult(kMidiCommunicationFailed,
-                          Format(kMidiCommunicationFailed.text,
+                          Format(kMidiCommunicationFailedText,
                                  MidiSamplerName(ctx, linkFamily).c_str(), "MIDI", static_cast<int>(rebuilt.code),
                                  static_cast<int>(plat::GetLastError())));
     }
@@ -302,7 +302,7 @@ ResultRecord RequeueMidiInBuffers(CallContext& ctx, int linkFamily, const PortSe
     if (failure == 0) break;
     if (pass + 1 >= passes)
       return MakeResult(kMidiCommunicationFailed,
-                        Format(kMidiCommunicationFailed.text,
+                        Format(kMidiCommunicationFailedText,
                                MidiSamplerName(ctx, linkFamily).c_str(), "MIDI", 9999, static_cast<int>(plat::GetLastError())));
   }
   // Close the gaps: the queue runs 0, 1, 2, ... in the order it had.

@@ -151,10 +151,10 @@ ResultRecord StopComputerControl(CallContext& ctx, const PortSettings& settings,
   const std::string name = ControlSamplerName(ctx, settings);
   if (!handshake)
     SetResult(r, kComputerControlStopNoReaction,
-              Format(kComputerControlStopNoReaction.text, name.c_str(), name.c_str()));
+              Format(kComputerControlStopNoReactionText, name.c_str(), name.c_str()));
   else
     SetResult(r, kComputerControlStopFailed,
-              Format(kComputerControlStopFailed.text, name.c_str(), closed.code == 0 ? 1 : 0,
+              Format(kComputerControlStopFailedText, name.c_str(), closed.code == 0 ? 1 : 0,
                      releaseFailed ? 0 : 1));
   return r;
 }
@@ -180,11 +180,11 @@ ResultRecord CheckSysexResponse(CallContext& ctx, const std::uint8_t* response, 
   auto shown = [](int v) { return v == -1 ? 0 : v; };
   if (s == 0)
     SetResult(r, kSysexResponseUnexpected,
-              Format(kSysexResponseUnexpected.text,
+              Format(kSysexResponseUnexpectedText,
                      sampler.c_str(), at(0), at(1), at(2), at(3), shown(manufacturer), shown(model), shown(command)));
   else if (s == 2)
     SetResult(r, kSysexResponseNoEnd,
-              Format(kSysexResponseNoEnd.text,
+              Format(kSysexResponseNoEndText,
                      sampler.c_str()));
   return r;
 }

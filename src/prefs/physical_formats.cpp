@@ -74,7 +74,7 @@ ResultRecord GetPhysicalFormat(CallContext& ctx, int index, PhysicalFormat* out)
     f = PrefTables().PhysicalFormats[static_cast<std::size_t>(index)];
   } else {
     SetResult(r, kGeometryOutOfRange,
-              Format(kGeometryOutOfRange.text,
+              Format(kGeometryOutOfRangeText,
                      index));
   }
   if (out != nullptr) *out = f;
@@ -122,7 +122,7 @@ ResultRecord SetPhysicalFormat(CallContext& ctx, int slot, const PhysicalFormat&
                              DefaultFormat46Banks(), exemptConfig, &code, nullptr, nullptr) == 0 &&
       code != 17)
     return MakeResult(kGeometryInvalid,
-                      Format(kGeometryInvalid.text,
+                      Format(kGeometryInvalidText,
                              format.identifier, slot));
   // Configurations that would become invalid by following the format are
   // found before anything is stored, so a refused refresh leaves the tables
@@ -415,7 +415,7 @@ ResultRecord GetConfigurationBankCount(CallContext& ctx, const PhysicalConfigura
   const PhysicalFormat& f = config.format;
   if (f.enabled != 1 || f.cylinders <= 0 || f.tracks <= 0 || f.sectors <= 0 || f.sectorSize <= 0)
     return MakeResult(kConfigurationNotEnabled,
-                      Format(kConfigurationNotEnabled.text,
+                      Format(kConfigurationNotEnabledText,
                              std::to_string(config.identifier + 1).c_str(), config.name.c_str()));
   EiiFileSystemValues v{};
   ResultRecord r = GetEiiFileSystemInfo(ctx, kImageTypeEmuIIHardDisk, &v);

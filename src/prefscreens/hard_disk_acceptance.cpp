@@ -48,7 +48,7 @@ EventObject* ChooseHardDiskAcceptance(CallContext& ctx, EventObject* parent, int
     return ShowResultScreen(
         ctx,
         MakeResult(kPartitionTypeUnsupported,
-                   Format(kPartitionTypeUnsupported.text,
+                   Format(kPartitionTypeUnsupportedText,
                           partitionType)),
         parent, 0, depth);
   }

@@ -239,7 +239,7 @@ ResultRecord ReadNamingTargets(CallContext& ctx, NamingAnalysis& a, NamingFacts&
       if (!r.ok()) return r;
       if (present == 0)
         return MakeResult(kTargetTypeUnsupportedInRun,
-                          Format(kTargetTypeUnsupportedInRun.text,
+                          Format(kTargetTypeUnsupportedInRunText,
                                  x.image.value(), t.value()));
       a.targetType = t;
       a.targetImage = x.image;

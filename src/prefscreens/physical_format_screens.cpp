@@ -287,7 +287,7 @@ EventObject* ChoosePhysicalFormatOption(CallContext& ctx, EventObject* current, 
   if (r.ok()) r = GetPhysicalFormat(ctx, FactoryFormat46Banks(), &factory46Format);
   if (r.ok()) r = PfNames(ctx, &family, &hardDisk, &image);
   if (!r.ok() || format == nullptr) {
-    if (r.ok()) r = MakeResult(kGeometryOutOfRange, Format(kGeometryOutOfRange.text, -1));
+    if (r.ok()) r = MakeResult(kGeometryOutOfRange, Format(kGeometryOutOfRangeText, -1));
     if (status != nullptr) *status = 2;
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
@@ -494,7 +494,7 @@ ResultRecord PfStoreFormatTable(CallContext& ctx, const std::array<PhysicalForma
     if (ValidatePhysicalFormat(ctx, 1, f, workHdos, work23, work46, exempt, &reason, nullptr, nullptr) == 0 &&
         reason != kPfDependencyReason)
       return MakeResult(kPhysicalFormatInvalid,
-                        Format(kPhysicalFormatInvalid.text,
+                        Format(kPhysicalFormatInvalidText,
                                f.identifier));
   }
   DefaultFormat23Banks() = work23;

@@ -675,7 +675,7 @@ ResultRecord MakeInternalFileName(CallContext& ctx, const InternalNameSuffix& nu
   ComposeFileRecordNames(ctx, &probe);
   if (GetFreeNameLength(ctx, probe) < 0)
     return MakeResult(kInternalNamesTooLong.code, fatal == 1 ? 'F' : 'E',
-                      kInternalNamesTooLong.text);
+                      kInternalNamesTooLongText);
 
   r = SetFileNamePart(ctx, extension, kNamePartExtension, &record, nullptr);
   if (!r.ok()) return raise(r);

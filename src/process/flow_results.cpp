@@ -81,7 +81,7 @@ ResultRecord PrepareIntermediateName(CallContext& ctx, const FlowExecution& run,
   if (!r.ok()) return r;
   if (naming.Fits != 1)
     return MakeResult(kInternalNamesTooLong.code, 'F',
-                      kInternalNamesTooLong.text);
+                      kInternalNamesTooLongText);
   FileNameRecord name = naming.Result;
   if (stage.selection >= 0) {
     std::string suffix;

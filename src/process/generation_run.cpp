@@ -415,12 +415,12 @@ void GenerationRun::Report() {
   const ResultRecord written = WriteProcessReport(ctx_, 0, requests_, reportCounts, writeFile, reportFile, screen);
   if (!written.ok() && written.severity != 'W') {
     failure_ = MakeResult(kGenerationReportNotShown,
-                          Format(kGenerationReportNotShown.text, 1,
+                          Format(kGenerationReportNotShownText, 1,
                                  written.code));
     runState_ = 2;
   } else if (!naming.ok()) {
     failure_ = MakeResult(kGenerationReportNotShown,
-                          Format(kGenerationReportNotShown.text, 2,
+                          Format(kGenerationReportNotShownText, 2,
                                  naming.code));
     runState_ = 2;
   } else {

@@ -519,7 +519,7 @@ EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth
     } else {
       // Going on with a name that exists would overwrite that file.
       Fail(w, MakeResult(single ? kNoUniqueFileName : kNoUniquePrefix,
-                         single ? kNoUniqueFileName.text : kNoUniquePrefix.text));
+                         single ? kNoUniqueFileNameText : kNoUniquePrefixText));
       return current;
     }
   }
@@ -619,7 +619,7 @@ EventObject* ChooseTargetDisk(CallContext& ctx, EventObject* current, int* depth
     } else if (status == 2) {
       w.showMark = 2;
       Fail(w, MakeResult(kOtherTargetFailed,
-                         Format(kOtherTargetFailed.text,
+                         Format(kOtherTargetFailedText,
                                 w.texts.targetLabel.c_str(), 2, r.code)));
       return current;
     } else {
@@ -653,7 +653,7 @@ EventObject* ChooseTargetDisk(CallContext& ctx, EventObject* current, int* depth
       if (chosen == 2) {
         w.showMark = 2;
         Fail(w, MakeResult(kOtherTargetFailed,
-                           Format(kOtherTargetFailed.text,
+                           Format(kOtherTargetFailedText,
                                   w.texts.targetLabel.c_str(), 3, chosenResult.code)));
         return current;
       }
@@ -731,7 +731,7 @@ int ChooseAnotherTargetMedium(CallContext& ctx, EventObject*& current, int* dept
     if (chosen == 2) {
       w.showMark = 2;
       Fail(w, MakeResult(kOtherTargetFailed,
-                         Format(kOtherTargetFailed.text,
+                         Format(kOtherTargetFailedText,
                                 w.texts.targetLabel.c_str(), 1, chosenResult.code)));
       return 2;
     }
@@ -1356,7 +1356,7 @@ void CopyInputBank(CallContext& ctx, const ItemStepContext& c, StepWork& w) {
   const int kind = stage.targetMediumClass;
   if (stage.copyFunction == 0) {
     if (c.checkedBank == nullptr) {
-      Fail(w, MakeResult(kInputBankMissing, Format(kInputBankMissing.text, 1)));
+      Fail(w, MakeResult(kInputBankMissing, Format(kInputBankMissingText, 1)));
       return;
     }
     BankRecord copy = *c.checkedBank;
@@ -1372,7 +1372,7 @@ void CopyInputBank(CallContext& ctx, const ItemStepContext& c, StepWork& w) {
     if (w.status == 1) w.writerBank = std::move(copy);
   } else if (stage.copyFunction == 4) {
     if (c.checkedHeader == nullptr) {
-      Fail(w, MakeResult(kInputBankMissing, Format(kInputBankMissing.text, 2)));
+      Fail(w, MakeResult(kInputBankMissing, Format(kInputBankMissingText, 2)));
     } else if (IsBankLocation(kind) && w.targetHeader) {
       BankHeader header = *c.checkedHeader;
       PlaceBank(&header, &*w.targetHeader, nullptr, kind);
@@ -1421,7 +1421,7 @@ void SettleTargetHeader(CallContext& ctx, ItemStepContext& c, StepWork& w) {
   // source the conversion makes the SoundFont file itself.
   if (w.status == 1 && IsSoundFont(stage.targetSamplerType)) {
     if (c.checkedSf2Data == nullptr && IsSoundFont(stage.sourceSamplerType))
-      Fail(w, MakeResult(kStepInputBankMissing, Format(kStepInputBankMissing.text, 1)));
+      Fail(w, MakeResult(kStepInputBankMissing, Format(kStepInputBankMissingText, 1)));
     else c.targetExtra.text = settledName;
     return;
   }
@@ -1439,7 +1439,7 @@ void SettleTargetHeader(CallContext& ctx, ItemStepContext& c, StepWork& w) {
     // header: the target starts from a new header of its own sampler.
     header.samplerCode = static_cast<std::int8_t>(TranslateSamplerCode(ctx, stage.targetSamplerType, 1));
   } else {
-    Fail(w, MakeResult(kStepInputBankMissing, Format(kStepInputBankMissing.text, 2)));
+    Fail(w, MakeResult(kStepInputBankMissing, Format(kStepInputBankMissingText, 2)));
   }
   if (w.status != 1) return;
   header.name = settledName;

@@ -51,7 +51,7 @@ ResultRecord ReadyOsCopyTarget(CallContext& ctx, const LocationRecord& file, std
     InitDetailTextRecord(ctx, &words);
     DescribeLocation(ctx, file, &words);
     return MakeResult(kCopyTargetReadOnly,
-                      Format(kCopyTargetReadOnly.text, words.capMediumNoun.c_str(),
+                      Format(kCopyTargetReadOnlyText, words.capMediumNoun.c_str(),
                              words.taggedShortName.c_str()));
   }
   if (!missing && notUsable == 0) return r;
@@ -262,7 +262,7 @@ void OsMediumCopy::CheckWhatIsCopied() {
 ResultRecord OsMediumCopy::FixedSize(ImageType t) {
   FixedImageLayout sizes;
   ResultRecord s = GetImageTypeSizes(ctx_, t, 1, sizes);
-  if (s.ok() && sizes.noFixedSize != 0) s = MakeResult(kImageTypeSizeNotFixed, Format(kImageTypeSizeNotFixed.text, t.value()));
+  if (s.ok() && sizes.noFixedSize != 0) s = MakeResult(kImageTypeSizeNotFixed, Format(kImageTypeSizeNotFixedText, t.value()));
   return s;
 }
 

@@ -218,7 +218,7 @@ void OsTransferRun::AddAffiliatedCandidates() {
   const TargetChoice& chosen = *req_.chosenTarget;
   if (!chosen.affiliationFound) {
     Stop(MakeResult(kNoAffiliatedImageTypeFound,
-                    Format(kNoAffiliatedImageTypeFound.text,
+                    Format(kNoAffiliatedImageTypeFoundText,
                            req_.targetImageType.value())),
          2);
     return;
@@ -235,7 +235,7 @@ void OsTransferRun::AddAffiliatedCandidates() {
   for (const auto& [type, key] : members) {
     if (type == kImageTypeNone) {
       Stop(MakeResult(kNoAffiliatedMemberType,
-                      Format(kNoAffiliatedMemberType.text,
+                      Format(kNoAffiliatedMemberTypeText,
                              req_.targetImageType.value(), key)),
            2);
       break;
@@ -449,7 +449,7 @@ void OsTransferRun::Transfer() {
     if (req_.dataKind == 0) {
       if (!GetImageTypeTraits(chosen_[k].location.imageType).takesOsCopy) {
         Stop(MakeResult(kOsCopyTargetUnsupported,
-                        Format(kOsCopyTargetUnsupported.text,
+                        Format(kOsCopyTargetUnsupportedText,
                                chosen_[k].location.imageType.value())),
              2);
         break;

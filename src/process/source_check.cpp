@@ -456,7 +456,7 @@ EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* de
     } else if (missedCandidate && c.errorAutomation == 1) {
       state = 2;
       r = MakeResult(kPartFileNotExpected,
-                     Format(kPartFileNotExpected.text, label.c_str(), label.c_str(),
+                     Format(kPartFileNotExpectedText, label.c_str(), label.c_str(),
                             expected, total, sampler.c_str(), bankName.c_str()));
     } else {
       if ((answeredBefore == 1 || missedCandidate) && (file || imageType == kImageTypeEmaxFloppyDisk))
@@ -533,7 +533,7 @@ EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* de
             } else {
               state = 2;
               r = MakeResult(kNoPartFileSelected,
-                             Format(kNoPartFileSelected.text,
+                             Format(kNoPartFileSelectedText,
                                     capital.c_str()));
             }
           } else {

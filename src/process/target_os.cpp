@@ -60,7 +60,7 @@ EventObject* SelectTargetOs(CallContext& ctx, EventObject* current, int* depth, 
     r = GetImageTypeOsInfo(ctx, q.targetImageType, osSide, present);
     if (r.ok() && present != 1)
       r = MakeResult(kTargetTypeHoldsNoOs,
-                     Format(kTargetTypeHoldsNoOs.text,
+                     Format(kTargetTypeHoldsNoOsText,
                             q.targetImageType.value()));
     if (!r.ok()) st = 2;
   }
@@ -114,7 +114,7 @@ EventObject* SelectTargetOs(CallContext& ctx, EventObject* current, int* depth, 
       } else if (request->chosenOs && request->selectedCount >= 1) {
         working = *request->chosenOs;
       } else {
-        r = MakeResult(kNoSelectedOsItems, Format(kNoSelectedOsItems.text,
+        r = MakeResult(kNoSelectedOsItems, Format(kNoSelectedOsItemsText,
                                          samplerVariantName.c_str()));
         st = 2;
       }

@@ -94,7 +94,7 @@ private:
     if (!r.ok()) return Fail(r);
     if (!present)
       return Fail(MakeResult(kTargetTypeUnsupported,
-                             Format(kTargetTypeUnsupported.text, 1,
+                             Format(kTargetTypeUnsupportedText, 1,
                                     q_.target.imageType.value())));
     requestedInfo_ = info;
     if (q_.target.affiliated == 1) {
@@ -109,7 +109,7 @@ private:
         if (!r.ok()) return Fail(r);
         if (!there)
           return Fail(MakeResult(kTargetTypeUnsupported,
-                                 Format(kTargetTypeUnsupported.text, 2,
+                                 Format(kTargetTypeUnsupportedText, 2,
                                         member.value())));
       }
     }

@@ -51,7 +51,7 @@ bool FillPartitionType(int type, PartitionTypeInfo& info) {
 ResultRecord DescribePartitionType(int type, PartitionTypeInfo& info) {
   if (FillPartitionType(type, info)) return InitResultRecord();
   return MakeResult(kPartitionTypeUnsupported,
-                    Format(kPartitionTypeUnsupported.text,
+                    Format(kPartitionTypeUnsupportedText,
                            type));
 }
 

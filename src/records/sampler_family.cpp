@@ -38,8 +38,8 @@ const SamplerFamily* FamilyOfSamplerCode(CallContext& ctx, int samplerCode) {
 
 ResultRecord MissingFamilySlot(const SamplerFamily* family, SamplerType samplerType, const char* slot) {
   if (family == nullptr || family->name == nullptr)
-    return MakeResult(kNoFamilyForSamplerType, Format(kNoFamilyForSamplerType.text, samplerType.value()));
-  return MakeResult(kMissingFamilySlot, Format(kMissingFamilySlot.text,
+    return MakeResult(kNoFamilyForSamplerType, Format(kNoFamilyForSamplerTypeText, samplerType.value()));
+  return MakeResult(kMissingFamilySlot, Format(kMissingFamilySlotText,
                                       samplerType.value(), family->name, slot));
 }
 

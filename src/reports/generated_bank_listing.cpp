@@ -74,8 +74,8 @@ ResultRecord ListingPresetMissing(CallContext& ctx, const ListingFacts& facts, s
 
 ResultRecord ListingSourceMissing(int sourceKind, std::int32_t value) {
   if (sourceKind == kListingSourceSp12)
-    return MakeResult(kListingVoiceNotFound, Format(kListingVoiceNotFound.text, value));
-  return MakeResult(kListingSampleNotFound, Format(kListingSampleNotFound.text, value));
+    return MakeResult(kListingVoiceNotFound, Format(kListingVoiceNotFoundText, value));
+  return MakeResult(kListingSampleNotFound, Format(kListingSampleNotFoundText, value));
 }
 
 ResultRecord GatherListingFacts(CallContext& ctx, const GeneratedBankListing& in, ListingFacts* f) {
@@ -210,7 +210,7 @@ ResultRecord ResolveSlot(CallContext& ctx, PresetListing& L, std::int32_t value,
     diskVoice = FindVoiceByNumber(bankLevel ? in.diskBank->voices : L.diskPreset->voices, value);
     if (diskVoice == nullptr)
       return MakeResult(kListingPresetVoiceNotFound,
-                        Format(kListingPresetVoiceNotFound.text, value,
+                        Format(kListingPresetVoiceNotFoundText, value,
                                L.presetNumber, tgt));
     sampleNumber = diskVoice->params[kSp12SlotSampleNumber];
     sourceRef = diskVoice->auxNumber2;
@@ -221,7 +221,7 @@ ResultRecord ResolveSlot(CallContext& ctx, PresetListing& L, std::int32_t value,
       if (v.number == value) found = &v;
     if (found == nullptr)
       return MakeResult(kListingPresetVoiceNotFound,
-                        Format(kListingPresetVoiceNotFound.text, value,
+                        Format(kListingPresetVoiceNotFoundText, value,
                                L.presetNumber, tgt));
     sampleNumber = found->sampleNumber;
     sourceRef = found->sourceNumber;
@@ -232,7 +232,7 @@ ResultRecord ResolveSlot(CallContext& ctx, PresetListing& L, std::int32_t value,
                        L.zoneExists[static_cast<std::size_t>(value)] == 1;
     if (!known)
       return MakeResult(kListingPresetVoiceNotFound,
-                        Format(kListingPresetVoiceNotFound.text, value,
+                        Format(kListingPresetVoiceNotFoundText, value,
                                L.presetNumber, tgt));
     sourceRef = L.zoneSource[static_cast<std::size_t>(value)];
   }
@@ -322,7 +322,7 @@ ResultRecord ListRun(CallContext& ctx, PresetListing& L, EventObject& lines, int
       }
     if (found == nullptr)
       return MakeResult(kListingKeyAreaNotFound,
-                        Format(kListingKeyAreaNotFound.text,
+                        Format(kListingKeyAreaNotFoundText,
                                group, L.facts.targetName.c_str()));
     values = {found->values[5] == kNoVoice ? -1 : found->values[5], found->values[6] == kNoVoice ? -1 : found->values[6]};
     stereo = found->values[2] == 1 ? 1 : 0;
@@ -337,7 +337,7 @@ ResultRecord ListRun(CallContext& ctx, PresetListing& L, EventObject& lines, int
       }
     if (found == nullptr)
       return MakeResult(kListingKeyAreaNotFound,
-                        Format(kListingKeyAreaNotFound.text,
+                        Format(kListingKeyAreaNotFoundText,
                                group, L.facts.targetName.c_str()));
     values = {found->primaryVoice, found->secondaryVoice};
   } else {

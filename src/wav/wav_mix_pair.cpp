@@ -25,7 +25,7 @@ ResultRecord MixWavPairToMono(CallContext& ctx, const WavFileRecord& first, cons
   if (!r.ok()) return r;
   if (mixable != 1 || first.bitsPerSample != 16)
     return MakeResult(kWavPairNotStereoCompatible,
-                      Format(kWavPairNotStereoCompatible.text,
+                      Format(kWavPairNotStereoCompatibleText,
                              first.name.c_str(), second.name.c_str()));
   target.channels = 1;
   target.bitsPerSample = first.bitsPerSample;

@@ -86,7 +86,7 @@ TEST(ResultRecord, TextNeverExceedsField) {
 }
 
 TEST(ResultRecord, NamedCodeGivesItsNumberSeverityAndText) {
-  const ResultRecord made = MakeResult(kSp12FitSampleInvalid, Format(kSp12FitSampleInvalid.text, 12));
+  const ResultRecord made = MakeResult(kSp12FitSampleInvalid, Format(kSp12FitSampleInvalidText, 12));
   EXPECT_EQ(made.code, 1838);
   EXPECT_EQ(made.severity, 'F');
   EXPECT_EQ(made.text, "Inconsistency error. Sample 12 is invalid. QORV can not continue.");

@@ -511,11 +511,11 @@ void ExtractDriver::SkipWithWarning(DriverItem& item) {
     item.state = 4;
     itemResult_ = t.bankName.empty()
                       ? MakeResult(kExtractSourceInvalid,
-                                   Format(kExtractSourceInvalid.text,
+                                   Format(kExtractSourceInvalidText,
                                           UpperCaseFirst(t.article).c_str(), t.family.c_str(), t.label.c_str(),
                                           t.fileWord.c_str(), (t.location + t.extension).c_str(), modeWord_))
                       : MakeResult(kExtractBankInvalid,
-                                   Format(kExtractBankInvalid.text,
+                                   Format(kExtractBankInvalidText,
                                           t.family.c_str(), t.bankName.c_str(), t.preposition.c_str(),
                                           t.article.c_str(), t.label.c_str(), t.fileWord.c_str(),
                                           (t.location + t.extension).c_str(), modeWord_));
@@ -566,12 +566,12 @@ void ExtractDriver::CollectSamples(DriverItem& item) {
     const char* chosen = request_.sampleScreen != nullptr ? " (selected)" : "";
     itemResult_ = t.bankName.empty()
                       ? MakeResult(kNoValidSamples,
-                                   Format(kNoValidSamples.text,
+                                   Format(kNoValidSamplesText,
                                           t.family.c_str(), t.label.c_str(), t.fileWord.c_str(), t.location.c_str(),
                                           t.extension.c_str(), chosen, modeWord_, t.label.c_str(),
                                           t.fileWord.c_str()))
                       : MakeResult(kBankNoValidSamples,
-                                   Format(kBankNoValidSamples.text,
+                                   Format(kBankNoValidSamplesText,
                                           t.family.c_str(), t.bankName.c_str(), t.preposition.c_str(),
                                           t.article.c_str(), t.label.c_str(), t.fileWord.c_str(), t.location.c_str(),
                                           t.extension.c_str(), chosen, modeWord_, t.preposition.c_str(),

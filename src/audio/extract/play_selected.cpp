@@ -169,13 +169,13 @@ int PrepareWavEntry(CallContext& ctx, WavPlay& p, const PortSettings& settings, 
     status = 4;
   } else if (source.status != kWavValid) {
     SetResult(r, kPlayFileInvalid,
-              Format(kPlayFileInvalid.text, p.noun.c_str(),
+              Format(kPlayFileInvalidText, p.noun.c_str(),
                      source.name.c_str(), source.status));
     status = 4;
   } else if (source.sampleRate < 1000 || source.sampleRate > 192000) {
     // No device plays such a rate (0 Hz passes the header check).
     SetResult(r, kPlayFileInvalid,
-              Format(kPlayFileInvalid.text, p.noun.c_str(),
+              Format(kPlayFileInvalidText, p.noun.c_str(),
                      source.name.c_str(), source.sampleRate));
     status = 4;
   }

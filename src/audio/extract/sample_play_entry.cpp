@@ -530,11 +530,11 @@ void SamplePlayPreparation::ReportExtraction() {
   const ResultRecord written = WriteProcessReport(ctx_, 1, requests_, counts_, writeFile, reportFile, screen);
   if (!written.ok() && written.severity != 'W') {
     Fail(MakeResult(kWavReportNotShown,
-                    Format(kWavReportNotShown.text,
+                    Format(kWavReportNotShownText,
                            wavLong_.c_str(), written.code)));
     if (internal_ != 4) {
       kept_ = MakeResult(kWavReportNotShown,
-                         Format(kWavReportNotShown.text,
+                         Format(kWavReportNotShownText,
                                 wavLong_.c_str(), written.code));
       internal_ = 4;
     }

@@ -638,7 +638,7 @@ void FillItemPart(PlayerRun& p, const AudioItem& item, const std::string* device
 ResultRecord SetUpPlayer(PlayerRun& p, const AudioItem& item, const std::string* deviceName) {
   ResultRecord r = InitResultRecord();
   if (item.sampleItems.empty()) {
-    SetResult(r, kNothingToPlay, Format(kNothingToPlay.text, item.familyName.c_str()));
+    SetResult(r, kNothingToPlay, Format(kNothingToPlayText, item.familyName.c_str()));
     return r;
   }
   p.wav = item.sampleItems.front().wav;
@@ -678,7 +678,7 @@ ResultRecord SetUpPlayer(PlayerRun& p, const AudioItem& item, const std::string*
   p.s.rightVolume = right;
   if (GetPortSetting(p.settings, 7) == 2) {
     SetResult(r, kAudioDeviceRatesInsufficient,
-              Format(kAudioDeviceRatesInsufficient.text,
+              Format(kAudioDeviceRatesInsufficientText,
                      GetPortSetting(p.settings, 11)));
     return r;
   }

@@ -272,7 +272,7 @@ ResultRecord BuildEmuISoundList(CallContext& ctx, EventObject* list, char key, i
   ReplaceLoadedBank(*list, bank);
   const BankRecord& held = *list->source.bank.get();
   if (held.presets.empty())
-    return MakeResult(kNoEmuISounds, Format(kNoEmuISounds.text, family.c_str()));
+    return MakeResult(kNoEmuISounds, Format(kNoEmuISoundsText, family.c_str()));
   list->lines.clear();
   const ImageType imageType = ImageTypeOfBank(&held);
   for (std::size_t i = 0; i < held.presets.size(); ++i) {

@@ -39,7 +39,7 @@ const Sf2Bank* BankOf(const EventObject& screen) {
 
 ResultRecord NoItemForSelection(const char* noun) {
   return MakeResult(kSf2OwnerLineNoItem,
-                    Format(kSf2OwnerLineNoItem.text, noun));
+                    Format(kSf2OwnerLineNoItemText, noun));
 }
 
 constexpr std::array<std::int32_t, 1> kPresetListOnly{kSf2PresetScreen};
@@ -176,7 +176,7 @@ ResultRecord ShowSf2ItemDetails(CallContext& ctx, EventObject* start, Sf2Instrum
     // Only the file's content is damaged: the list stays.
     if (preset.status != 99)
       return MakeResult(kSf2SelectedItemCorrupt,
-                        Format(kSf2SelectedItemCorrupt.text,
+                        Format(kSf2SelectedItemCorruptText,
                                presetNoun.c_str(), presetNoun.c_str()));
     number = preset.number;
     scope = 'P';
@@ -193,7 +193,7 @@ ResultRecord ShowSf2ItemDetails(CallContext& ctx, EventObject* start, Sf2Instrum
       if (!(r = GetSf2ZoneList(ctx, zones, &zoneCount, preset.number, *zoneBank, 'P', 0)).ok()) return r;
       if (static_cast<int>(zones.size()) != zonesScreen->lineCount)
         return MakeResult(kSf2LineCountMismatch,
-                          Format(kSf2LineCountMismatch.text,
+                          Format(kSf2LineCountMismatchText,
                                  zoneNoun.c_str()));
       const int z = SelectedSf2Item(*zonesScreen, zones.size());
       if (z < 0) return NoItemForSelection("preset zone");

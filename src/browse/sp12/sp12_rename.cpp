@@ -275,7 +275,7 @@ EventObject* RebuildSp12ScreenStack(CallContext& ctx, EventObject* current, int*
   if (built == nullptr || built == parent || request->folderChanged == 1 || request->preselectionFound == 0 ||
       request->selectedCount != 1) {
     return restore(built, MakeResult(kSp12RenamedFileMissing,
-                                     Format(kSp12RenamedFileMissing.text,
+                                     Format(kSp12RenamedFileMissingText,
                                             "SP-12", written.location.fullPath.c_str(), request->folderChanged,
                                             request->preselectionFound, request->selectedCount)),
                    true);
@@ -321,7 +321,7 @@ EventObject* RebuildSp12ScreenStack(CallContext& ctx, EventObject* current, int*
     } else {
       return restore(built,
                      MakeResult(kSp12RenameUnexpectedEvent,
-                                Format(kSp12RenameUnexpectedEvent.text, was->type)),
+                                Format(kSp12RenameUnexpectedEventText, was->type)),
                      true);
     }
     if (progressOn == 1) AdvanceProgress(ctx, 0, progressLevel, progressStep + 2, ++done);

@@ -134,7 +134,7 @@ ResultRecord FindLargestMemoryConfiguration(CallContext& ctx, int selection, Sam
                                             int count, EsiMemoryConfiguration& largest) {
   if (!IsEsiFamily(samplerType))
     return MakeResult(kMemorySizeInputInvalid,
-                      Format(kMemorySizeInputInvalid.text, 1,
+                      Format(kMemorySizeInputInvalidText, 1,
                              selection, samplerType.value()));
   // Every Emulator IIIX and ESI family offers all configurations.
   if (count == -1) count = kEsiConfigurationCount;
@@ -154,7 +154,7 @@ ResultRecord FindLargestMemoryConfiguration(CallContext& ctx, int selection, Sam
     return InitResultRecord();
   }
   return MakeResult(kMemorySizeInputInvalid,
-                    Format(kMemorySizeInputInvalid.text, 2,
+                    Format(kMemorySizeInputInvalidText, 2,
                            selection, samplerType.value()));
 }
 

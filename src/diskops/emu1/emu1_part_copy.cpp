@@ -53,7 +53,7 @@ ResultRecord CopyEmuIImagePart(CallContext& ctx, LocationRecord source, int sour
     return MakeResult(1151, 'F',
                       Format("Input/Output parameter combination for copy process invalid (%d - %d)", sourcePart, targetPart));
   if (!PartAllowed(targetPart, target.imageType))
-    return MakeResult(kEmuIPartCopyTargetInvalid, Format(kEmuIPartCopyTargetInvalid.text, targetPart, target.imageType.value()));
+    return MakeResult(kEmuIPartCopyTargetInvalid, Format(kEmuIPartCopyTargetInvalidText, targetPart, target.imageType.value()));
   std::int32_t missing = 0;
   ResultRecord r = ValidateFileOfType(ctx, 0, 0, source, &missing, nullptr);
   if (!r.ok()) return r;
@@ -89,7 +89,7 @@ ResultRecord CopyEmuIImagePart(CallContext& ctx, LocationRecord source, int sour
     if (!r.ok()) return r;
   }
   if (static_cast<std::size_t>(to) + part.size() > whole.size())
-    return MakeResult(kEmuIPartCopyTargetInvalid, Format(kEmuIPartCopyTargetInvalid.text, targetPart, target.imageType.value()));
+    return MakeResult(kEmuIPartCopyTargetInvalid, Format(kEmuIPartCopyTargetInvalidText, targetPart, target.imageType.value()));
   std::copy(part.begin(), part.end(), whole.begin() + to);
   if (!hfe) return WholeTarget(ctx, target, whole); // replaced only by a complete new file
   if (absent == 1) {
@@ -103,7 +103,7 @@ ResultRecord CopyEmuIImagePart(CallContext& ctx, LocationRecord source, int sour
   r = WholeTarget(ctx, beside, whole);
   if (r.ok() && plat::MoveFileExA(beside.fullPath, target.fullPath, plat::MOVEFILE_REPLACE_EXISTING) == plat::FALSE)
     r = MakeResult(kPartFileWriteFailed,
-                   Format(kPartFileWriteFailed.text, words.noun.c_str(), target.fullPath.c_str(),
+                   Format(kPartFileWriteFailedText, words.noun.c_str(), target.fullPath.c_str(),
                           static_cast<unsigned>(SplitAppErrorValue(plat::GetLastError())), ""));
   if (!r.ok()) (void)DeleteLocationFile(ctx, beside); // the old image stays; the failure is the result
   return r;

@@ -66,12 +66,12 @@ ResultRecord ReadWholeFile(CallContext& ctx, const std::string& path, std::vecto
   ResultRecord r = GetFileSizeChecked(ctx, nullptr, path, nullptr, 1, &low, &high, &fits);
   if (!r.ok()) return r;
   if (fits != 1 || low == 0)
-    return MakeResult(kTemporaryFileReadFailed, Format(kTemporaryFileReadFailed.text, path.c_str(), 38u, ""));
+    return MakeResult(kTemporaryFileReadFailed, Format(kTemporaryFileReadFailedText, path.c_str(), 38u, ""));
   out->assign(low, 0);
   std::uint64_t got = 0;
   r = ReadFileRange(ctx, kImageTypeNone, path, nullptr, 0, low - 1u, *out, &got);
   if (r.ok() && got != low)
-    r = MakeResult(kTemporaryFileReadFailed, Format(kTemporaryFileReadFailed.text, path.c_str(), 38u, ""));
+    r = MakeResult(kTemporaryFileReadFailed, Format(kTemporaryFileReadFailedText, path.c_str(), 38u, ""));
   return r;
 }
 
@@ -81,7 +81,7 @@ ResultRecord WriteEiiDataRange(CallContext& ctx, LocationRecord target, int mode
                                std::uint64_t last, std::span<const std::uint8_t> bytes) {
   const std::string label = EiiTargetLabel(ctx, target.imageType);
   if (last < first || bytes.size() < last - first + 1)
-    return MakeResult(kEmuIIFileAddressesInconsistent, Format(kEmuIIFileAddressesInconsistent.text, label.c_str(),
+    return MakeResult(kEmuIIFileAddressesInconsistent, Format(kEmuIIFileAddressesInconsistentText, label.c_str(),
                                        target.name.c_str()));
   if (first > 0) {
     std::uint32_t low = 0, high = 0;
@@ -89,10 +89,10 @@ ResultRecord WriteEiiDataRange(CallContext& ctx, LocationRecord target, int mode
     ResultRecord r = GetLocationSize(ctx, &target, target.fullPath, &target.addressScheme, 1, nullptr, &low, &high,
                                      &fits);
     if (!r.ok())
-      return MakeResult(kEmuIIBankFileSizeUnreadable, Format(kEmuIIBankFileSizeUnreadable.text, label.c_str(),
+      return MakeResult(kEmuIIBankFileSizeUnreadable, Format(kEmuIIBankFileSizeUnreadableText, label.c_str(),
                                          target.name.c_str(), static_cast<unsigned>(r.code), (" " + r.text).c_str()));
     if (high != 0 || low < first)
-      return MakeResult(kEmuIIFileAddressesInconsistent, Format(kEmuIIFileAddressesInconsistent.text, label.c_str(),
+      return MakeResult(kEmuIIFileAddressesInconsistent, Format(kEmuIIFileAddressesInconsistentText, label.c_str(),
                                          target.name.c_str()));
   }
   ResultRecord r = WriteBufferToFile(ctx, target.imageType, target.fullPath, &target.addressScheme, first, last,
@@ -107,13 +107,13 @@ namespace {
 ResultRecord CheckEiiCopyModes(const LocationRecord& source, int sourceMode, const LocationRecord& target,
                                int targetMode) {
   if (!EiiModeFits(sourceMode, source.imageType))
-    return MakeResult(kEmuIICopySourceInvalid, Format(kEmuIICopySourceInvalid.text, sourceMode,
+    return MakeResult(kEmuIICopySourceInvalid, Format(kEmuIICopySourceInvalidText, sourceMode,
                                         source.imageType.value()));
   if (sourceMode != targetMode)
     return MakeResult(1344, 'F', Format("Input/Output parameter combination for copy process invalid (%d - %d)",
                                         sourceMode, targetMode));
   if (!EiiModeFits(targetMode, target.imageType))
-    return MakeResult(kEmuIICopyTargetInvalid, Format(kEmuIICopyTargetInvalid.text, targetMode,
+    return MakeResult(kEmuIICopyTargetInvalid, Format(kEmuIICopyTargetInvalidText, targetMode,
                                         target.imageType.value()));
   return InitResultRecord();
 }
@@ -125,7 +125,7 @@ ResultRecord CopyEiiImageData(CallContext& ctx, LocationRecord source, int sourc
   const ResultRecord modes = CheckEiiCopyModes(source, sourceMode, target, targetMode);
   if (!modes.ok()) return modes;
   if (!LocationExists(ctx, source))
-    return MakeResult(kEmuIICopySourceMissing, Format(kEmuIICopySourceMissing.text, EiiTargetLabel(ctx, source.imageType).c_str(),
+    return MakeResult(kEmuIICopySourceMissing, Format(kEmuIICopySourceMissingText, EiiTargetLabel(ctx, source.imageType).c_str(),
                                         source.name.c_str()));
   bool created = false;
   ResultRecord r = InitResultRecord();
@@ -140,7 +140,7 @@ ResultRecord CopyEiiImageData(CallContext& ctx, LocationRecord source, int sourc
   const std::int32_t sf = sourcePart.first, sl = sourcePart.last, tf = targetPart.first, tl = targetPart.last;
   std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::max(sl - sf + 1, 0)), 0);
   if (buffer.empty() || tl - tf != sl - sf)
-    r = MakeResult(kEmuIICopyTargetInvalid, Format(kEmuIICopyTargetInvalid.text, targetMode,
+    r = MakeResult(kEmuIICopyTargetInvalid, Format(kEmuIICopyTargetInvalidText, targetMode,
                                      target.imageType.value()));
   if (r.ok())
     r = ReadFileRange(ctx, source.imageType, source.fullPath, &source.addressScheme, static_cast<std::uint64_t>(sf),
@@ -169,10 +169,10 @@ ResultRecord CopyEiiBankFile(CallContext& ctx, LocationRecord source, int source
   ResultRecord r = CheckEiiCopyModes(source, sourceKind, target, targetKind);
   if (!r.ok()) return r;
   if (sourceKind != kDataBank)
-    return MakeResult(kEmuIICopySourceInvalid, Format(kEmuIICopySourceInvalid.text, sourceKind,
+    return MakeResult(kEmuIICopySourceInvalid, Format(kEmuIICopySourceInvalidText, sourceKind,
                                         source.imageType.value()));
   if (!LocationExists(ctx, source))
-    return MakeResult(kEmuIICopySourceMissing, Format(kEmuIICopySourceMissing.text, EiiTargetLabel(ctx, source.imageType).c_str(),
+    return MakeResult(kEmuIICopySourceMissing, Format(kEmuIICopySourceMissingText, EiiTargetLabel(ctx, source.imageType).c_str(),
                                         source.name.c_str()));
   const std::string targetPath = CompleteHostPath(ctx, target.fullPath);
   if (!IsEiiImageTarget(target.imageType)) {
@@ -182,7 +182,7 @@ ResultRecord CopyEiiBankFile(CallContext& ctx, LocationRecord source, int source
     (void)GetEiiImageLayout(ctx, target.imageType, kDataBank, targetPart);
     const std::int32_t sf = sourcePart.first, sl = sourcePart.last, tf = targetPart.first, tl = targetPart.last;
     if (sl < sf || tf != 0 || tl - tf != sl - sf)
-      return MakeResult(kEmuIICopyTargetInvalid, Format(kEmuIICopyTargetInvalid.text, targetKind,
+      return MakeResult(kEmuIICopyTargetInvalid, Format(kEmuIICopyTargetInvalidText, targetKind,
                                           target.imageType.value()));
     std::vector<std::uint8_t> bank(static_cast<std::size_t>(sl - sf + 1), 0);
     r = ReadFileRange(ctx, source.imageType, source.fullPath, &source.addressScheme, static_cast<std::uint64_t>(sf),

@@ -34,7 +34,7 @@ ResultRecord RefuseAkaiHardDiskChains(IndexChainsCall& in, ClusterChain&) { retu
 
 ResultRecord AkaiHardDiskRefusal(const DetailTextRecord& words) {
   return MakeResult(kAkaiVolumesUnreadable,
-                    Format(kAkaiVolumesUnreadable.text,
+                    Format(kAkaiVolumesUnreadableText,
                            words.noun.c_str(), words.taggedName.c_str()));
 }
 

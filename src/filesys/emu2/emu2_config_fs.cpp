@@ -153,7 +153,7 @@ ResultRecord BuildEiiFileSystemFromConfig(CallContext& ctx, const EiiConfigBuild
   const bool usable = UsableGeometry(c.format);
   if (c.enabled != 1 || (!usable && c.errorCount > 0))
     return MakeResult(kConfigurationNotEnabled,
-                      Format(kConfigurationNotEnabled.text,
+                      Format(kConfigurationNotEnabledText,
                              std::to_string(c.identifier + 1).c_str(), c.name.c_str()));
   int kind = 0;
   ResultRecord r = GetImageTypeObjectKind(ctx, kImageTypeEmuIIHardDisk, kind);

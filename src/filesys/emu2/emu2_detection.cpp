@@ -181,7 +181,7 @@ ResultRecord RunPhaseB(Detector& d, DetectionPhase& phase) {
     if (!r.ok()) return r;
     if (block.valid != 1)
       return MakeResult(kAdditionalCylinderInvalid,
-                        Format(kAdditionalCylinderInvalid.text,
+                        Format(kAdditionalCylinderInvalidText,
                                d.words.preposition.c_str(), d.words.noun.c_str(), d.words.taggedName.c_str(), place));
     const auto s = static_cast<std::uint32_t>(f.sectorSize);
     std::vector<std::uint64_t> bad;

@@ -283,7 +283,7 @@ ResultRecord WriteEiiFileSystemToImage(CallContext& ctx, int openMode, int check
   DescribeLocation(ctx, location, &words);
   if (location.imageType != kImageTypeEmuIIFloppyImage && location.imageType != kImageTypeEmuIIHxcImage)
     return MakeResult(kFileSystemTargetWrongType,
-                      Format(kFileSystemTargetWrongType.text,
+                      Format(kFileSystemTargetWrongTypeText,
                              words.noun.c_str(), words.taggedName.c_str(), location.imageType.value()));
   if (openMode == 1 && (osHandle == 0 || osHandle == plat::INVALID_HANDLE_VALUE || medium == nullptr))
     return MakeResult(2517, 'F',
@@ -315,7 +315,7 @@ ResultRecord WriteEiiFileSystemToImage(CallContext& ctx, int openMode, int check
                             working, meta, directory);
   if (openMode != 1 && CloseMedium(ctx, os, working) == plat::FALSE)
     AppendSecondaryFailure(r, MakeResult(kFileSystemTargetNotClosed,
-                                         Format(kFileSystemTargetNotClosed.text, words.noun.c_str(),
+                                         Format(kFileSystemTargetNotClosedText, words.noun.c_str(),
                                                 words.taggedName.c_str(),
                                                 static_cast<unsigned>(SplitAppErrorValue(plat::GetLastError())),
                                                 working->lastResult.text.c_str())));

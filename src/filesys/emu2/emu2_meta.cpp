@@ -49,7 +49,7 @@ ResultRecord GenerationMissing(int reason) {
 
 ResultRecord GenerationUnsupported(int reason, ImageType imageType) {
   return MakeResult(kEmuIIMetaUnsupported,
-                    Format(kEmuIIMetaUnsupported.text,
+                    Format(kEmuIIMetaUnsupportedText,
                            reason, imageType.value()));
 }
 
@@ -85,7 +85,7 @@ ResultRecord TakeBankIndex(CallContext&, const DiskIndexEntryList& entries, int 
   if (reason == 0 && count != m.SlotCount) reason = 4;
   if (reason == 0) return InitResultRecord();
   return MakeResult(kEmuIIIndexMismatch,
-                    Format(kEmuIIIndexMismatch.text,
+                    Format(kEmuIIIndexMismatchText,
                            reason, count, m.SlotCount, last));
 }
 

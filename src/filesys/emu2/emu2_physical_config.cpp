@@ -138,7 +138,7 @@ ResultRecord DeterminePhysicalConfigIndex(CallContext& ctx, const PhysicalConfig
         SamplerType sampler = kSamplerNone;
         (void)GetImageTypeSamplerType(ctx, q.sourceType, 0, 0, 1, 0, sampler, &name); // known to succeed above
         return MakeResult(kPhysicalConfigInvalid,
-                          Format(kPhysicalConfigInvalid.text,
+                          Format(kPhysicalConfigInvalidText,
                                  name.c_str(), index));
       }
     }

@@ -146,7 +146,7 @@ ResultRecord MapLogicalSectorsAroundDefects(CallContext& ctx, int byteAddressFla
   if (table == nullptr) return InitResultRecord();
   if (sectorSize < 1)
     return MakeResult(kSectorSizeInvalid,
-                      Format(kSectorSizeInvalid.text,
+                      Format(kSectorSizeInvalidText,
                              static_cast<int>(sectorSize)));
   std::uint32_t n = 0, metaSector = 0;
   ResultRecord r = SystemSectorCount(ctx, imageType, sectorSize, &n, &metaSector);

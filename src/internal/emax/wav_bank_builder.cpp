@@ -63,14 +63,14 @@ ResultRecord MakeWavKeyAreas(CallContext& ctx, ConstructionRecord& record, const
     PresetNode* node = FindPreset(ctx, *record.bank, p, -1);
     if (node == nullptr || !node->preset) {
       r = MakeResult(kWavBankPresetMissing,
-                     Format(kWavBankPresetMissing.text,
+                     Format(kWavBankPresetMissingText,
                             p));
       break;
     }
     InternalVoicegroup* g = FindVoicegroup(ctx, *node->preset, outcome.voicegroup);
     if (g == nullptr) {
       r = MakeResult(kWavBankVoicegroupMissing,
-                     Format(kWavBankVoicegroupMissing.text,
+                     Format(kWavBankVoicegroupMissingText,
                             outcome.voicegroup));
       break;
     }

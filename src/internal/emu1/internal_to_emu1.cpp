@@ -68,7 +68,7 @@ ResultRecord MarkEmuIFittingItems(CallContext& ctx, InternalBank& bank, int fitt
           InternalSample* s = FindSample(ctx, bank, VoiceSample(*v));
           if (s == nullptr)
             return MakeResult(kEmuISampleNotInInternalBank,
-                              Format(kEmuISampleNotInInternalBank.text, VoiceSample(*v)));
+                              Format(kEmuISampleNotInInternalBankText, VoiceSample(*v)));
           Mark(s->status);
           if (s->status == kMarked) kept = true;
         }

@@ -102,7 +102,7 @@ ResultRecord DowngradeEiiClusterSample(CallContext& ctx, std::int32_t sampleNumb
                       Format("Internal problem: sample downgrade requested for unused sample (%d)", sampleNumber));
   if ((rateRequest == 1 || rateRequest == -1) && e->rateState == -1)
     return MakeResult(kEmuIIRateNotNormalized,
-                      Format(kEmuIIRateNotNormalized.text,
+                      Format(kEmuIIRateNotNormalizedText,
                              sampleNumber));
   if (rateRequest == 0 && e->rateState != -1)
     return MakeResult(654, 'F',

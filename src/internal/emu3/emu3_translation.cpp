@@ -321,7 +321,7 @@ ResultRecord TranslateInternalToEmuIII(CallContext& ctx, InternalBank& bank, con
   const SamplerType modelType = GetEiiiTargetSamplerType(ctx, model);
   if (modelType != kSamplerEmulatorIII && modelType != kSamplerEmulatorIIIX && modelType != kSamplerEsi)
     return MakeResult(kImageSubTypeUnsupported,
-                      Format(kImageSubTypeUnsupported.text, model,
+                      Format(kImageSubTypeUnsupportedText, model,
                              modelType.value()));
   // The samples as given: the working copies made below do not weigh in.
   const auto givenSamples = static_cast<std::int32_t>(bank.samples.size());

@@ -248,7 +248,7 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
         const InternalVoice* found = FindLayerVoice(voices, k);
         if (found == nullptr)
           return MakeResult(kSf2VoicegroupVoiceNotFound,
-                            Format(kSf2VoicegroupVoiceNotFound.text,
+                            Format(kSf2VoicegroupVoiceNotFoundText,
                                    -1));
         voice = found->number;
       }
@@ -338,7 +338,7 @@ ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const
           }
       if (v == nullptr)
         return MakeResult(kSf2VoicegroupVoiceNotFound,
-                          Format(kSf2VoicegroupVoiceNotFound.text,
+                          Format(kSf2VoicegroupVoiceNotFoundText,
                                  number));
       Sf2ScaledRef ref;
       Layer& l = layer[static_cast<std::size_t>(slot)];

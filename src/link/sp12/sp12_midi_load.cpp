@@ -292,7 +292,7 @@ bool Sp12LoadServer::ComposeMessage(ResultRecord& r, const std::uint8_t** messag
     const int block = s_ + a_ - 1;
     if (block < 0 || (block + 1) * 256 > size_) {
       r = MakeResult(kSp12MidiAddressOutOfRange,
-                     Format(kSp12MidiAddressOutOfRange.text,
+                     Format(kSp12MidiAddressOutOfRangeText,
                             kMedium, device_.c_str(), s_, a_, size_));
       return false;
     }
@@ -736,7 +736,7 @@ ResultRecord UploadSp12ItemViaMidi(CallContext& ctx, PortSettings settings, cons
                              nullptr, &reason);
     if (!r.ok()) return finish(r);
     if (reason != 0)
-      return finish(MakeResult(kSp12MidiFileUnreadable, Format(kSp12MidiFileUnreadable.text, reason)));
+      return finish(MakeResult(kSp12MidiFileUnreadable, Format(kSp12MidiFileUnreadableText, reason)));
   } else {
     data.assign(request.data.begin(), request.data.end());
     names.assign(request.names.begin(), request.names.end());

@@ -68,11 +68,11 @@ ResultRecord CheckFirstSp12SaveBlocks(CallContext& ctx, const std::vector<std::u
   out.dataKind = dataKind;
   if (dataKind == 2)
     return MakeResult(kSp12MidiDataUnknown,
-                      Format(kSp12MidiDataUnknown.text,
+                      Format(kSp12MidiDataUnknownText,
                              medium, device.c_str(), unpacked.empty() ? 0 : unpacked[0], 0));
   if (dataKind != kind)
     return MakeResult(kSp12MidiDataWrongKind,
-                      Format(kSp12MidiDataWrongKind.text, medium,
+                      Format(kSp12MidiDataWrongKindText, medium,
                              device.c_str(), kindNames[dataKind], kindNames[kind == 0 ? 0 : 1]));
   if (kind == 0 && n != 1177) return Sp12SaveInvalid(device, 7, n, 0);
   BankRecord scratch;
@@ -81,7 +81,7 @@ ResultRecord CheckFirstSp12SaveBlocks(CallContext& ctx, const std::vector<std::u
                          nullptr, unpacked, nullptr, nullptr, nullptr, 0, &scratch);
   if (!filled.ok())
     return MakeResult(kSp12MidiDataUnknown,
-                      Format(kSp12MidiDataUnknown.text,
+                      Format(kSp12MidiDataUnknownText,
                              medium, device.c_str(), filled.code, 1));
   *announced = (kind == 0 ? 1024 : 0) + scratch.memorySize;
   return InitResultRecord();

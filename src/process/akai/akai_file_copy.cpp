@@ -77,7 +77,7 @@ std::string StripExtension(const std::string& name) {
 
 ResultRecord CopyOutOfStep(int eventType) {
   return MakeResult(kAkaiCopyLinesOutOfStep,
-                    Format(kAkaiCopyLinesOutOfStep.text,
+                    Format(kAkaiCopyLinesOutOfStepText,
                            eventType));
 }
 

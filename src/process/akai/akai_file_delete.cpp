@@ -55,7 +55,7 @@ std::string CapitalText(std::string text) {
 
 ResultRecord DeleteOutOfStep(int eventType) {
   return MakeResult(kAkaiDeleteLinesOutOfStep,
-                    Format(kAkaiDeleteLinesOutOfStep.text,
+                    Format(kAkaiDeleteLinesOutOfStepText,
                            eventType));
 }
 

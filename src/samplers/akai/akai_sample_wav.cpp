@@ -137,10 +137,10 @@ ResultRecord ExtractAkaiSampleAudio(CallContext& ctx, int mode, LocationRecord t
   if (usable != 1) {
     if (sample.status == 98)
       return MakeResult(kAkaiSampleEmpty,
-                        Format(kAkaiSampleEmpty.text,
+                        Format(kAkaiSampleEmptyText,
                                sourceNoun.c_str(), source.name.c_str()));
     return MakeResult(kAkaiSampleInvalid,
-                      Format(kAkaiSampleInvalid.text,
+                      Format(kAkaiSampleInvalidText,
                              sourceNoun.c_str(), source.name.c_str(), sample.status));
   }
   if (info != nullptr) {

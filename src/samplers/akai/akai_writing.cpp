@@ -142,7 +142,7 @@ ResultRecord Add(CallContext& ctx, DiskIndexEntryList& files, BankReadingContext
     return MakeResult(411, 'E', Format("There is no free space on the target %s.", TargetText(ctx, t).c_str()));
   if (order.size() < needed)
     return MakeResult(kAkaiNoFreeBlocks,
-                      Format(kAkaiNoFreeBlocks.text, TargetText(ctx, t).c_str()));
+                      Format(kAkaiNoFreeBlocksText, TargetText(ctx, t).c_str()));
   std::size_t next = 0;
   for (DiskIndexEntry& f : files) {
     const std::uint32_t blocks = (f.size + kAkaiBlockSize - 1) / kAkaiBlockSize;
@@ -317,7 +317,7 @@ ResultRecord UpdateAkaiFileIndex(CallContext& ctx, int operation, int writeFlag,
     return MakeResult(410, 'E', Format("There are no %s files to be added or removed.", "AKAI S1000"));
   if (writeFlag == 1 && !IsContextMediumOpen(*context))
     return MakeResult(kNoFileToWrite,
-                      Format(kNoFileToWrite.text, TargetText(ctx, t).c_str()));
+                      Format(kNoFileToWriteText, TargetText(ctx, t).c_str()));
   ResultRecord r = SortDiskIndexEntries(ctx, context->entries, 0, kModelAkai);
   if (!r.ok()) return r;
   if (writeFlag == 0 && buffer.empty()) {

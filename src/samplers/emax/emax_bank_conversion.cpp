@@ -30,7 +30,7 @@ std::int64_t SampleRegion(const BankSample& s, const BankSample& leads) {
 
 ResultRecord TableMismatch(const BankHeader& bank, int reason) {
   return MakeResult(kEmaxSampleTableMismatch,
-                    Format(kEmaxSampleTableMismatch.text,
+                    Format(kEmaxSampleTableMismatchText,
                            bank.name.c_str(), reason));
 }
 
@@ -242,7 +242,7 @@ ResultRecord ReadTemporaryBankFile(CallContext& ctx, const BankHeader& bank, int
   ResultRecord r = ReadTemporaryFileRange(ctx, source, static_cast<std::int8_t>(number), first, last, buffer, &got);
   // A file that ends early holds less than the bank: a failure, never zeros.
   if (r.ok() && got < static_cast<std::uint64_t>(last) - first + 1)
-    r = MakeResult(kTemporaryFileReadFailed, Format(kTemporaryFileReadFailed.text,
+    r = MakeResult(kTemporaryFileReadFailed, Format(kTemporaryFileReadFailedText,
                                     GetTemporaryCopyPath(ctx, source, static_cast<std::int8_t>(number)).c_str(), 38u, ""));
   return r;
 }

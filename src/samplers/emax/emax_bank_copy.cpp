@@ -421,7 +421,7 @@ ResultRecord CopyConvertBanks(CallContext& ctx, BankRecord sourceBank, BankRecor
   const int count = static_cast<int>(sourceBank.locations.size());
   if (count < *run.sourceImageNumber || targetBank.locations.empty())
     return MakeResult(kEmaxImagesTooFew,
-                      Format(kEmaxImagesTooFew.text,
+                      Format(kEmaxImagesTooFewText,
                              count, *run.sourceImageNumber));
   const ImageType sourceType = sourceBank.locations[0].imageType;
   const ImageType targetType = targetBank.locations[0].imageType;
@@ -433,7 +433,7 @@ ResultRecord CopyConvertBanks(CallContext& ctx, BankRecord sourceBank, BankRecor
   if (image.imageType == kImageTypeEmaxISounddesigner || sourceType == kImageTypeEmaxISounddesigner ||
       targetType == kImageTypeEmaxISounddesigner)
     return MakeResult(kEmaxSourceTypeUnknown,
-                      Format(kEmaxSourceTypeUnknown.text,
+                      Format(kEmaxSourceTypeUnknownText,
                              kImageTypeEmaxISounddesigner.value()));
   DetailTextRecord w;
   DescribeLocation(ctx, image, &w);
@@ -465,7 +465,7 @@ ResultRecord CopyConvertBanks(CallContext& ctx, BankRecord sourceBank, BankRecor
   if (!r.ok()) return r;
   if (present == 0)
     return MakeResult(kEmaxSourceTypeUnknown,
-                      Format(kEmaxSourceTypeUnknown.text, sourceType.value()));
+                      Format(kEmaxSourceTypeUnknownText, sourceType.value()));
   if ((info.FullBanks == 1 && (req.partCount != 1 || req.partNumber != 1)) ||
       (direction != kEmaxDirectionNone && info.FullBanks == 0 &&
        (req.partCount != sourceBank.requiredDisks || req.partNumber != *run.sourceImageNumber)))

@@ -97,7 +97,7 @@ ResultRecord WriteEmaxBank(CallContext& ctx, const BankRecord* bank, LocationRec
     if (!file.empty())
       r = ReadFileRange(ctx, target.imageType, work.fullPath, &work.addressScheme, 0, file.size() - 1, file, &got);
     if (r.ok() && (size <= 0 || got != file.size()))
-      r = MakeResult(kTemporaryFileReadFailed, Format(kTemporaryFileReadFailed.text, work.fullPath.c_str(),
+      r = MakeResult(kTemporaryFileReadFailed, Format(kTemporaryFileReadFailedText, work.fullPath.c_str(),
                                       38u, ""));
     if (r.ok()) r = plat::SafeReplaceFile(ctx, CompleteHostPath(ctx, target.fullPath), file);
   }

@@ -38,7 +38,7 @@ ResultRecord ReadWholeFile(CallContext& ctx, ImageType imageType, const Location
     named.imageType = imageType;
     DetailTextRecord w;
     DescribeLocation(ctx, named, &w);
-    r = MakeResult(kFileRangeReadFailed, Format(kFileRangeReadFailed.text, w.noun.c_str(), w.taggedName.c_str(),
+    r = MakeResult(kFileRangeReadFailed, Format(kFileRangeReadFailedText, w.noun.c_str(), w.taggedName.c_str(),
                                     kEndOfFile, ""));
   }
   return r;
@@ -61,7 +61,7 @@ ResultRecord ConvertSd4emaxToEmaxutil(CallContext& ctx, int mode, BankHeader* ba
   const bool alone = mode == 1 && source != nullptr;
   if (!alone && (bank == nullptr || bank->locations.empty()))
     return MakeResult(kEmaxImagesTooFew,
-                      Format(kEmaxImagesTooFew.text,
+                      Format(kEmaxImagesTooFewText,
                              0, 1));
   const LocationRecord& from = alone ? *source : bank->locations[0];
   std::vector<std::uint8_t> in(kSd4emaxFileBytes, 0);
@@ -84,7 +84,7 @@ ResultRecord ConvertEmaxutilToSd4emax(CallContext& ctx, BankHeader* bank, Locati
   if (mode != 1) return InitResultRecord();
   if (bank == nullptr || bank->locations.empty())
     return MakeResult(kEmaxImagesTooFew,
-                      Format(kEmaxImagesTooFew.text,
+                      Format(kEmaxImagesTooFewText,
                              0, 1));
   const LocationRecord& from = bank->locations[0];
   std::vector<std::uint8_t> in(kEmaxutilImageBytes, 0);
@@ -132,7 +132,7 @@ ResultRecord CopyConvertBanksWithSd4emax(CallContext& ctx, BankRecord sourceBank
                                 : 0;
       if (k >= sourceBank.locations.size())
         return MakeResult(kEmaxImagesTooFew,
-                          Format(kEmaxImagesTooFew.text,
+                          Format(kEmaxImagesTooFewText,
                                  static_cast<int>(sourceBank.locations.size()), static_cast<int>(k + 1)));
       BankHeader selected;
       selected.locations = {sourceBank.locations[k]};

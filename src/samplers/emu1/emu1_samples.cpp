@@ -55,7 +55,7 @@ ResultRecord GetEmuISampleItem(CallContext&, const BankRecord& bank, int sound, 
   } else {
     const BankPreset* p = FindPresetByNumber(bank.presets, sound);
     if (p == nullptr)
-      return MakeResult(kEmuISoundNotFound, Format(kEmuISoundNotFound.text, sound));
+      return MakeResult(kEmuISoundNotFound, Format(kEmuISoundNotFoundText, sound));
     if (p->status != kStatusValid)
       return MakeResult(1179, 'E', "It's not possible to retrieve samples from an invalid lower/upper sound");
     if (area != -1) {
@@ -72,7 +72,7 @@ ResultRecord GetEmuISampleItem(CallContext&, const BankRecord& bank, int sound, 
         n = 1;
         if (item == 1) {
           const BankSample* s = FindSampleByNumber(bank.samples, v->params[kEmuIVoiceSample]);
-          if (s == nullptr) return MakeResult(kEmuISampleNotFound, Format(kEmuISampleNotFound.text, v->params[kEmuIVoiceSample]));
+          if (s == nullptr) return MakeResult(kEmuISampleNotFound, Format(kEmuISampleNotFoundText, v->params[kEmuIVoiceSample]));
           give(s, v);
           found = true;
         }
@@ -93,7 +93,7 @@ ResultRecord GetEmuISampleItem(CallContext&, const BankRecord& bank, int sound, 
   if (count != nullptr) *count = n;
   if (!r.ok()) return r;
   if (!found && item != -1)
-    return MakeResult(kEmuISampleItemNotFound, Format(kEmuISampleItemNotFound.text, item));
+    return MakeResult(kEmuISampleItemNotFound, Format(kEmuISampleItemNotFoundText, item));
   return InitResultRecord();
 }
 
@@ -175,11 +175,11 @@ ResultRecord ExtractEmuISampleToWav(CallContext& ctx, const BankRecord& bank, in
     return MakeResult(1197, 'F', Format("%s sample %d not found - WAV can not be created", name.c_str(), sampleNumber));
   if (s->status == kStatusShort)
     return MakeResult(kEmuISampleEmpty,
-                      Format(kEmuISampleEmpty.text,
+                      Format(kEmuISampleEmptyText,
                              name.c_str(), sampleNumber));
   if (s->status != kStatusValid)
     return MakeResult(kEmuISampleInvalid,
-                      Format(kEmuISampleInvalid.text,
+                      Format(kEmuISampleInvalidText,
                              name.c_str(), sampleNumber, s->status));
   if (info != nullptr) {
     ResultRecord r = MakeInternalSampleFromEmuI(ctx, bank, *s, sampleNumber, record.path, &settings);

@@ -29,7 +29,7 @@ void Store(int& stored, int value, int low, int high, int fallback) {
 
 ResultRecord MissingMeta(int reason) {
   return MakeResult(kEmuIIImageMetaMissing,
-                    Format(kEmuIIImageMetaMissing.text,
+                    Format(kEmuIIImageMetaMissingText,
                            reason));
 }
 
@@ -128,7 +128,7 @@ ResultRecord DetectEmptyEiiBank(CallContext& ctx, int force, int bankNumber, con
                                     words.noun.c_str(), words.taggedName.c_str(), 1)));
   if (bankNumber < 0 || bankNumber >= meta.SlotCount)
     return finish(MakeResult(kEmuIIBankNumberBeyondMedium,
-                             Format(kEmuIIBankNumberBeyondMedium.text,
+                             Format(kEmuIIBankNumberBeyondMediumText,
                                     words.noun.c_str(), words.taggedName.c_str(), onMedium, meta.SlotCount)));
   EiiFileSystemValues v{};
   r = GetEiiFileSystemInfo(ctx, reading->indexData.location.imageType, &v);

@@ -30,7 +30,7 @@ ResultRecord EvaluateConfigurationForTarget(CallContext& ctx, const ConfigTarget
       DetailTextRecord words;
       DescribeLocation(ctx, request.target, &words);
       r = MakeResult(kMediumMetaMissing,
-                     Format(kMediumMetaMissing.text,
+                     Format(kMediumMetaMissingText,
                             words.noun.c_str(), words.taggedName.c_str()));
       if (verdict != nullptr) *verdict = v;
       return r;

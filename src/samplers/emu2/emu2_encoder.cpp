@@ -317,7 +317,7 @@ ResultRecord CheckEiiMemoryLimits(CallContext&, const BankRecord& bank, std::vec
                              code));
   if (code == 4)
     return MakeResult(kEmuIISequenceMemoryExceeded,
-                      Format(kEmuIISequenceMemoryExceeded.text,
+                      Format(kEmuIISequenceMemoryExceededText,
                              code));
   std::vector<std::uint8_t> b(kEiiHeaderSize - kEiiCurrentPresetSize, 0);
   for (std::size_t i = 0; i < kEiiTableEntries; ++i) {
@@ -593,7 +593,7 @@ ResultRecord TranslateBankToEii(CallContext& ctx, const BankRecord* bank, std::s
   const BankPreset* current = FindPresetByNumber(bank->presets, bank->startupPreset);
   if (current == nullptr)
     return MakeResult(kEmuIIStartupPresetNotFound,
-                      Format(kEmuIIStartupPresetNotFound.text,
+                      Format(kEmuIIStartupPresetNotFoundText,
                              bank->startupPreset, bank->name.c_str()));
   std::vector<std::uint8_t> memory;
   std::vector<std::uint8_t> part;
@@ -626,7 +626,7 @@ ResultRecord TranslateBankToEii(CallContext& ctx, const BankRecord* bank, std::s
     const BankSample* sample = FindSampleByNumber(bank->samples, voice.params[45]);
     if (sample == nullptr)
       return MakeResult(kEmuIIVoiceSampleNotFound,
-                        Format(kEmuIIVoiceSampleNotFound.text,
+                        Format(kEmuIIVoiceSampleNotFoundText,
                                voice.params[45], bank->name.c_str()));
     r = EncodeEiiVoice(ctx, voice, *sample, static_cast<std::int32_t>(memory.size()), &part);
     if (!r.ok()) return r;

@@ -150,7 +150,7 @@ ResultRecord FindEiiVoicesOfSample(CallContext& ctx, const std::uint8_t* bankDat
   voices.clear();
   if (bankData == nullptr || size < static_cast<std::size_t>(kEiiHeaderSize))
     return MakeResult(kEmuIILinkVoiceNotFound,
-                      Format(kEmuIILinkVoiceNotFound.text, voice));
+                      Format(kEmuIILinkVoiceNotFoundText, voice));
   const std::span<const std::uint8_t> data(bankData, size);
   BankRecord bank;
   PrepareLinkBankRecord(ctx, &bank);
@@ -181,7 +181,7 @@ ResultRecord FindEiiVoicesOfSample(CallContext& ctx, const std::uint8_t* bankDat
                                   [&](const BankVoice& b) { return b.number == voice && usable(b); });
   if (found == decoded.end())
     return MakeResult(kEmuIILinkVoiceNotFound,
-                      Format(kEmuIILinkVoiceNotFound.text, voice));
+                      Format(kEmuIILinkVoiceNotFoundText, voice));
   const int sample = found->sample.number;
   for (const BankVoice& b : decoded)
     if (usable(b) && b.sample.number == sample) voices.push_back(b.number);

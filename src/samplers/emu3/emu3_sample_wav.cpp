@@ -87,7 +87,7 @@ ResultRecord WriteEmuIIISampleToWav(CallContext& ctx, const EiiiBank& bank, Eiii
     const std::int64_t bytes = static_cast<std::int64_t>(sample.end[c]) - sample.start[c] - guards;
     if (bytes < 0)
       return finish(MakeResult(kEmuIIISampleEmpty,
-                               Format(kEmuIIISampleEmpty.text,
+                               Format(kEmuIIISampleEmptyText,
                                       sample.number, sample.name.c_str())));
     present.push_back(c);
     // Channels of unequal length: the shorter one is padded with silence.
@@ -97,7 +97,7 @@ ResultRecord WriteEmuIIISampleToWav(CallContext& ctx, const EiiiBank& bank, Eiii
   const std::uint64_t dataLength = static_cast<std::uint64_t>(frames) * 2 * channels;
   if (dataLength == 0)
     return finish(MakeResult(kEmuIIISampleEmpty,
-                             Format(kEmuIIISampleEmpty.text,
+                             Format(kEmuIIISampleEmptyText,
                                     sample.number, sample.name.c_str())));
   record.bitsPerSample = 16;
   record.channels = channels;

@@ -169,7 +169,7 @@ ResultRecord ReadSp12FileSections(CallContext& ctx, Sp12FileKind kind, int whole
     std::string noun, name;
     Sp12LocationTexts(ctx, &location, &noun, &name);
     SetResult(r, kSp12FileInvalid,
-              Format(kSp12FileInvalid.text, noun.c_str(), name.c_str(),
+              Format(kSp12FileInvalidText, noun.c_str(), name.c_str(),
                      Sp12FileLabel(ctx, location.imageType).c_str(), why));
   }
   return r;

@@ -27,7 +27,7 @@ ResultRecord LoadSp12ItemSpans(CallContext& ctx, const Sp12ItemSpanLoad& load, B
       std::string noun, name;
       Sp12LocationTexts(ctx, load.location, &noun, &name);
       return MakeResult(kSp12LoadFileInvalid,
-                        Format(kSp12LoadFileInvalid.text, noun.c_str(), name.c_str(),
+                        Format(kSp12LoadFileInvalidText, noun.c_str(), name.c_str(),
                                Sp12FileLabel(ctx, load.imageType).c_str(), static_cast<int>(reason)));
     }
   }

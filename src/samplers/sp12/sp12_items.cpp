@@ -103,7 +103,7 @@ ResultRecord CheckSp12SysexLayout(CallContext& ctx, int fileKind, int useGivenTa
   if (respects != nullptr) *respects = 0;
   if (bank == nullptr)
     return MakeResult(kSp12ItemsNothingInMemory,
-                      Format(kSp12ItemsNothingInMemory.text, "SP-12", fileKind == 0 ? "sound bank" : "sequences"));
+                      Format(kSp12ItemsNothingInMemoryText, "SP-12", fileKind == 0 ? "sound bank" : "sequences"));
   const bool sounds = fileKind == 0;
   const std::int32_t headEnd = sounds ? 1023 : 662;
   const std::int32_t memoryEnd = sounds ? 1022 + bank->memorySize : bank->memorySize - 1;
@@ -185,7 +185,7 @@ ResultRecord CheckSp12SysexLayout(CallContext& ctx, int fileKind, int useGivenTa
 }
 
 ResultRecord MarkSp12SysexAddresses(CallContext& ctx, int fileKind, BankRecord* bank) {
-  if (bank == nullptr) return MakeResult(kSp12ItemsNothingInMemory, Format(kSp12ItemsNothingInMemory.text, "SP-12", "sound bank"));
+  if (bank == nullptr) return MakeResult(kSp12ItemsNothingInMemory, Format(kSp12ItemsNothingInMemoryText, "SP-12", "sound bank"));
   const bool sounds = fileKind == 1;
   std::vector<Sp12ItemSpan> first, second;
   ResultRecord r = sounds ? BuildSp12SoundSpans(ctx, 1, 0, 0, 0, bank, &first)
@@ -204,7 +204,7 @@ ResultRecord MarkSp12SysexAddresses(CallContext& ctx, int fileKind, BankRecord* 
       if (v.number == d.number && v.params[kSp12SlotKind] == kind) own = &v;
     if (own == nullptr)
       return MakeResult(kSp12VoiceNotInMemory,
-                        Format(kSp12VoiceNotInMemory.text, noun,
+                        Format(kSp12VoiceNotInMemoryText, noun,
                                "SP-12", d.number));
     const Sp12ItemSpan* span = nullptr;
     for (const Sp12ItemSpan& s : first)

@@ -111,7 +111,7 @@ ResultRecord Sp12SectionNames::Get(CallContext&, int kind, int number, std::stri
   const int length = static_cast<int>(section_.size());
   if (length < (sounds ? 66 : 200)) {
     SetResult(r, kSp12NameSectionTooShort,
-              Format(kSp12NameSectionTooShort.text, "SP-12", noun,
+              Format(kSp12NameSectionTooShortText, "SP-12", noun,
                      length));
     return r;
   }
@@ -171,7 +171,7 @@ ResultRecord Sp12SectionNames::Get(CallContext&, int kind, int number, std::stri
   }
   // Where the walk stopped, as a walk for this item alone stops there.
   SetResult(r, kSp12NameSectionEntryInvalid,
-            Format(kSp12NameSectionEntryInvalid.text,
+            Format(kSp12NameSectionEntryInvalidText,
                    "SP-12", noun, length, w.fault, number, kind, target, w.pos, w.entry,
                    static_cast<int>(w.text.size())));
   return r;

@@ -73,7 +73,7 @@ ResultRecord LocateSp12ItemByPage(CallContext& ctx, const Sp12PageQuery& q, Sp12
   const char* noun = sounds ? "sound bank" : "sequences";
   if (q.bank == nullptr) {
     a.code = 5;
-    return finish(MakeResult(kSp12PageNothingInMemory, Format(kSp12PageNothingInMemory.text, "SP-12", noun)));
+    return finish(MakeResult(kSp12PageNothingInMemory, Format(kSp12PageNothingInMemoryText, "SP-12", noun)));
   }
   const BankRecord& bank = *q.bank;
   const std::string loc = Sp12LocationWithBlank(ctx, bank);
@@ -81,17 +81,17 @@ ResultRecord LocateSp12ItemByPage(CallContext& ctx, const Sp12PageQuery& q, Sp12
     a.code = 1;
     a.value = bank.status;
     return finish(MakeResult(kSp12PageFileInvalid,
-                             Format(kSp12PageFileInvalid.text, "SP-12", loc.c_str(), noun,
+                             Format(kSp12PageFileInvalidText, "SP-12", loc.c_str(), noun,
                                     static_cast<int>(bank.status))));
   }
   if (!sounds && DefinedSegmentCount(bank) <= 0 && DefinedSongCount(bank) <= 0) {
     a.code = 2;
     return finish(
-        MakeResult(kSp12NoSegmentsOrSongs, Format(kSp12NoSegmentsOrSongs.text, "SP-12", loc.c_str())));
+        MakeResult(kSp12NoSegmentsOrSongs, Format(kSp12NoSegmentsOrSongsText, "SP-12", loc.c_str())));
   }
   if (sounds && RamSoundCount(bank) <= 0) {
     a.code = 2;
-    return finish(MakeResult(kSp12NoRamSamples, Format(kSp12NoRamSamples.text, "SP-12", loc.c_str())));
+    return finish(MakeResult(kSp12NoRamSamples, Format(kSp12NoRamSamplesText, "SP-12", loc.c_str())));
   }
   const int firstCount = sounds ? RamSoundCount(bank) : DefinedSegmentCount(bank);
   const int secondCount = sounds ? 0 : DefinedSongCount(bank);
@@ -163,7 +163,7 @@ ResultRecord LocateSp12ItemByPage(CallContext& ctx, const Sp12PageQuery& q, Sp12
     const std::string trail = PageLocateTrailing(ctx, bank);
     const char* what = sounds ? "sound" : (q.segmentsOnly == 1 ? "segment" : "segment or song");
     return finish(MakeResult(kSp12NothingAtLocation,
-                             Format(kSp12NothingAtLocation.text,
+                             Format(kSp12NothingAtLocationText,
                                     what, "SP-12", trail.c_str(), q.page)));
   }
   const Sp12ItemSpan* chosen = nullptr;

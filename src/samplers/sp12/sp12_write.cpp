@@ -63,7 +63,7 @@ ResultRecord WriteSp12BankFile(CallContext& ctx, const BankRecord* bank) {
   const std::string name = Sp12WriterName(ctx);
   if (bank == nullptr)
     return MakeResult(kSp12NoBankToWrite,
-                      Format(kSp12NoBankToWrite.text,
+                      Format(kSp12NoBankToWriteText,
                              name.c_str(), name.c_str()));
   const std::int64_t fileSize = FileSize(*bank);
   std::vector<std::uint8_t> names;
@@ -85,7 +85,7 @@ ResultRecord WriteSp12BankFile(CallContext& ctx, const BankRecord* bank) {
   if (!r.ok()) return r;
   if (bank->locations.empty())
     return MakeResult(kSp12NoBankToWrite,
-                      Format(kSp12NoBankToWrite.text,
+                      Format(kSp12NoBankToWriteText,
                              name.c_str(), name.c_str()));
   std::vector<std::uint8_t> file(static_cast<std::size_t>(fileSize), 0);
   std::size_t at = 0;
@@ -131,7 +131,7 @@ ResultRecord BuildSp12MemoryImage(CallContext& ctx, const BankRecord& bank, std:
     const std::int64_t lastOffset = static_cast<std::int64_t>(range.lastByte) - kSp12DirectorySize;
     if (lastOffset >= size || firstOffset < 0) {
       r = MakeResult(kSp12SampleAddressOutOfRange,
-                     Format(kSp12SampleAddressOutOfRange.text,
+                     Format(kSp12SampleAddressOutOfRangeText,
                             name.c_str(), number, static_cast<int>(lastOffset), static_cast<int>(size)));
       break;
     }
@@ -215,7 +215,7 @@ ResultRecord PackSp12SampleData(CallContext& ctx, BankSample sample, BankSample 
   };
   const auto outOfRange = [&](std::int64_t at) {
     return MakeResult(kSp12SampleAddressOutOfRange,
-                      Format(kSp12SampleAddressOutOfRange.text,
+                      Format(kSp12SampleAddressOutOfRangeText,
                              name.c_str(), sample.number, static_cast<int>(at), static_cast<int>(memory.size())));
   };
   const std::int64_t size = static_cast<std::int64_t>(memory.size());

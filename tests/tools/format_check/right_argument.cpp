@@ -8,7 +8,7 @@ namespace qorv {
 ResultRecord RightArgument(int number) {
   ResultRecord r = MakeResult(kSelectedItemMissing);
   SetResult(r, kSelectedItemMissing);
-  if (number > 0) SetResult(r, kSp12FitSampleInvalid, Format(kSp12FitSampleInvalid.text, number));
+  if (number > 0) SetResult(r, kSp12FitSampleInvalid, Format(kSp12FitSampleInvalidText, number));
   return r;
 }
 

@@ -6,7 +6,7 @@
 namespace qorv {
 
 ResultRecord WrongArgument(const char* name) {
-  return MakeResult(kSp12FitSampleInvalid, Format(kSp12FitSampleInvalid.text, name));
+  return MakeResult(kSp12FitSampleInvalid, Format(kSp12FitSampleInvalidText, name));
 }
 
 } // namespace qorv
