@@ -109,7 +109,7 @@ ResultRecord ComputeSampleOffsets(CallContext& ctx, const BankHeader* header, in
                         Format("Sample offsets can not be calculated for banktype %d and imagetype %d.", code, imageType.value()));
   } else {
     if (!IsOneOf(samplerType, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorI, kSamplerSp12}))
-      return MakeResult(1058, 'F', Format("Sample offsets can not be calculated for samplertype %d.", samplerType.value()));
+      return MakeResult(kSampleOffsetsUnknownType, Format(kSampleOffsetsUnknownTypeText, samplerType.value()));
     code = TranslateSamplerCode(ctx, samplerType, 1);
   }
   std::int64_t start = sample.start;
@@ -165,7 +165,7 @@ ResultRecord GetSampleEdgeShifts(CallContext& ctx, int mode, SamplerType sampler
                                  int tail, BankSample sample, std::uint32_t firstWord, std::uint32_t lastWord,
                                  SampleEdgeShifts* out) {
   if (mode != 1) {
-    if (header == nullptr) return MakeResult(1058, 'F', Format("Sample offsets can not be calculated for samplertype %d.", samplerType.value()));
+    if (header == nullptr) return MakeResult(kSampleOffsetsUnknownType, Format(kSampleOffsetsUnknownTypeText, samplerType.value()));
     ResultRecord r = LocateSampleData(ctx, *header, sample, &lead, &tail);
     if (!r.ok()) return r;
   }

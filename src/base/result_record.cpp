@@ -24,6 +24,18 @@ void SetResult(ResultRecord& result, std::int32_t code, char severity, std::stri
   result.text = FitResultText(std::move(text));
 }
 
+ResultRecord MakeResult(const ResultCode& code, std::string text) {
+  return MakeResult(code.code, code.severity, std::move(text));
+}
+
+void SetResult(ResultRecord& result, const ResultCode& code, std::string text) {
+  SetResult(result, code.code, code.severity, std::move(text));
+}
+
+ResultRecord MakeResult(PlainResultCode code) { return MakeResult(*code.code, code.code->text); }
+
+void SetResult(ResultRecord& result, PlainResultCode code) { SetResult(result, *code.code, code.code->text); }
+
 void NotAvailableYet(ResultRecord& result, const char* function, char severity) {
   NoteStandInAnswer(function);
   SetResult(result, 4991, severity,

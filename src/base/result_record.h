@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/result_codes.h"
 
 namespace qorv {
 
@@ -29,6 +30,15 @@ ResultRecord MakeResult(std::int32_t code, char severity, std::string text);
 
 // Sets code, severity and text of a record together (text cut to the field).
 void SetResult(ResultRecord& result, std::int32_t code, char severity, std::string text);
+
+// A failure of a named code (base/result_codes.h): its number and severity
+// come from the table, its text from the code's own format, composed at the
+// call as `Format(kCodeText, ...)` so that the compiler checks the arguments.
+ResultRecord MakeResult(const ResultCode& code, std::string text);
+void SetResult(ResultRecord& result, const ResultCode& code, std::string text);
+// A named code whose text takes no arguments is its own message.
+ResultRecord MakeResult(PlainResultCode code);
+void SetResult(ResultRecord& result, PlainResultCode code);
 
 // Merges a clean-up failure into an outcome that was already recorded: a
 // success becomes the secondary record; a failure keeps its code and gains

@@ -280,7 +280,7 @@ EventObject* ShowBankDetails(CallContext& ctx, EventObject* current, int* depth,
   const BankList* banks = list->source.banks.get();
   if (banks == nullptr || at < 0 || static_cast<std::size_t>(at) >= banks->size())
     return FinishDetailScreen(ctx, current, depth,
-                              MakeResult(1333, 'E', "Inconsistency error. The selected bank can not be found."),
+                              MakeResult(kSelectedBankMissing),
                               kDetailNothing, status);
   BankHeader bank = (*banks)[static_cast<std::size_t>(at)];
   if (bank.status != kStatusValid)

@@ -145,9 +145,8 @@ ResultRecord ResortConstructionLines(CallContext& ctx, EventObject* screen, cons
   ResultRecord r = MakeNameListFromLocations(ctx, locations, names, nullptr);
   if (r.ok()) r = MakeUniqueDisplayNames(ctx, 1, PrefTables().FileNameDisplay, &names, nullptr, {});
   if (r.ok() && (names.size() != lines.size() || records.size() != lines.size()))
-    r = MakeResult(2338, 'F',
-                   Format("Inconsistency error. Number of items in overview is wrong. Reasoncode is %d/%d/%d/%d. "
-                          "QORV can not continue",
+    r = MakeResult(kOverviewCountWrong,
+                   Format(kOverviewCountWrongText,
                           kImageTypeConstruction.value(), screen->lineCount, first, static_cast<int>(names.size())));
   if (r.ok()) {
     for (std::size_t i = 0; i < lines.size(); ++i) lines[i].text = names[i].displayName;

@@ -131,7 +131,7 @@ private:
       return CheckTheDrive((*list.source.locations)[0]);
     const int index = FindSelectedLineIndex(list);
     if (index < 0) {
-      Fail(MakeResult(1675, 'F', "Inconsistency error. Selected item not found. QORV can not continue."));
+      Fail(MakeResult(kSelectedItemMissing));
       return ItemTaken::kFailed;
     }
     const int lineNumber = list.lines[static_cast<std::size_t>(index)].lineNumber;

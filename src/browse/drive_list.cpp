@@ -254,7 +254,7 @@ EventObject* RealignDriveScreenLocation(CallContext& ctx, EventObject* current, 
   const ImageType imageType = GetScreenImageType(ctx, eventType);
   if (imageType == kImageTypeNone) {
     const ResultRecord r =
-        MakeResult(2299, 'F', Format("Internal error. Incorrect image type. Reasoncode is %d/%d. QORV can not continue",
+        MakeResult(kDriveListTypeWrong, Format(kDriveListTypeWrongText,
                                      eventType, -2));
     current = ShowResultScreen(ctx, r, current, 0, depth);
     if (status != nullptr) *status = 2;

@@ -463,7 +463,7 @@ private:
       return MakeResult(1651, 'E', Format("Path %s is not valid or does not exist.", folder.c_str()));
     withBanks_ = !HoldsNoBank(t_);
     if (q_.readDetails == 1 && withBanks_ && c_.screen->source.banks.empty())
-      return MakeResult(117, 'F', "Can not put bank parameters into memory");
+      return MakeResult(kBankParametersNotInMemory);
     const DeviceRecord device = c_.screen->source.device ? *c_.screen->source.device : NewDeviceRecord();
     const ResultRecord r = ListFilesOfType(
         ctx_, 0, q_.partitioned, q_.partitionType, device, t_, folder, files_, &count_,
@@ -763,7 +763,7 @@ ResultRecord ResortListedItems(Call& c, const FileOverviewRequest& q, int column
 
 ResultRecord BuildFileOverviewList(CallContext& ctx, EventObject* screen, int* depth,
                                    const FileOverviewRequest& request) {
-  if (screen == nullptr) return MakeResult(117, 'F', "Can not put bank parameters into memory");
+  if (screen == nullptr) return MakeResult(kBankParametersNotInMemory);
   FileOverviewRequest q = request;
   Call c{ctx, screen, depth, q, "", "", "", "", 0, 0, {}};
   const ImageType t = q.imageType;

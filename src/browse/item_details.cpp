@@ -65,7 +65,7 @@ EventObject* ShowKeyAreaDetails(CallContext& ctx, EventObject* current, int* dep
   const int presetAt = FindSelectedLineIndex(*presets);
   if (bank == nullptr || presetAt < 0 || static_cast<std::size_t>(presetAt) >= bank->presets.size())
     return FinishDetailScreen(ctx, current, depth,
-                              MakeResult(347, 'E', Format("Inconsistency error. Preset %d not found.", presetAt)),
+                              MakeResult(kPresetOfLineNotFound, Format(kPresetOfLineNotFoundText, presetAt)),
                               kDetailNothing, status);
   const BankPreset preset = bank->presets[static_cast<std::size_t>(presetAt)];
   EventObject* areas = CheckDetailSelection(ctx, current, 258, kDetailKeyAreaLists);

@@ -62,7 +62,7 @@ ResultRecord BuildKeyAreaList(CallContext& ctx, EventObject* screen, int*, int) 
     ++index;
   }
   if (preset == nullptr) {
-    SetResult(r, 347, 'E', Format("Inconsistency error. Preset %d not found.", static_cast<int>(index)));
+    SetResult(r, kPresetOfLineNotFound, Format(kPresetOfLineNotFoundText, static_cast<int>(index)));
     return r;
   }
   if (preset->status != kStatusValid) {

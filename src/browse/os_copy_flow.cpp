@@ -141,7 +141,7 @@ struct OsCopyFlowRun {
     const int index = FindSelectedLineIndex(*overview);
     if (index < 0 || !overview->source.osList ||
         static_cast<std::size_t>(index) >= overview->source.osList->size())
-      return Fail(MakeResult(2395, 'F', "Internal error. No operating system found. QORV can not continue"));
+      return Fail(MakeResult(kOsNotFound));
     source = (*overview->source.osList)[static_cast<std::size_t>(index)];
   }
 

@@ -325,7 +325,7 @@ ResultRecord SortOsOverviewItems(CallContext& ctx, int key, int descending, std:
 }
 
 ResultRecord BuildOsOverviewList(CallContext& ctx, EventObject* screen, int* depth, const OsOverviewListRequest& req) {
-  if (screen == nullptr) return MakeResult(117, 'F', "Can not put bank parameters into memory");
+  if (screen == nullptr) return MakeResult(kBankParametersNotInMemory);
   const ImageType type = req.location.imageType;
   const OsPlaceOps& place = OsPlaceOf(type);
   if (req.refresh == 1 && place.ownFiles) return RefreshOsLines(ctx, screen, req);
@@ -352,8 +352,8 @@ ResultRecord BuildOsOverviewList(CallContext& ctx, EventObject* screen, int* dep
   if (!r.ok()) return r;
   if (req.progressShown == 1) AdvanceProgress(ctx, 0, req.progressLevel, step, scanShare);
   if (count == 0 || list.empty())
-    return MakeResult(204, 'E',
-                      Format("No %sOperating System found. Reasoncode is 1.", t.filterName.c_str()));
+    return MakeResult(kNoOsFound,
+                      Format(kNoOsFoundText, t.filterName.c_str(), 1));
   // An Akai floppy's index was read with the screen: the details go through
   // it instead of reading the disk's index again.
   BankReadingContext akaiDisk = NewBankReadingContext(ctx);
@@ -376,8 +376,8 @@ ResultRecord BuildOsOverviewList(CallContext& ctx, EventObject* screen, int* dep
     r = FilterOsListBySampler(ctx, list, req.samplerType, 1, req.verifiedOnly, &count);
     if (!r.ok()) return r;
     if (count == 0)
-      return MakeResult(204, 'E',
-                        Format("No %sOperating System found. Reasoncode is 2.", t.filterName.c_str()));
+      return MakeResult(kNoOsFound,
+                        Format(kNoOsFoundText, t.filterName.c_str(), 2));
   }
   r = WarnAboutOsFinds(ctx, screen, depth, req, t, list);
   if (!r.ok()) return r;

@@ -125,7 +125,7 @@ EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* de
   const LocationRecord* selected =
       index >= 0 && list->source.locations ? GetNthLocation(*list->source.locations, index + 1) : nullptr;
   if (selected == nullptr) {
-    r = MakeResult(1675, 'F', "Inconsistency error. Selected item not found. QORV can not continue.");
+    r = MakeResult(kSelectedItemMissing);
     state = 2;
     current = ShowResultScreen(ctx, r, current, 0, depth);
     return finish(current);
@@ -156,8 +156,8 @@ EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* de
   }
   const int overviewType = OsOverviewScreenType(type);
   if (r.ok() && overviewType == 0)
-    r = MakeResult(1399, 'F',
-                   Format("Image type %d not supported for operating system overviews. QORV can not continue.",
+    r = MakeResult(kOsOverviewTypeUnsupported,
+                   Format(kOsOverviewTypeUnsupportedText,
                           type.value()));
   if (!r.ok()) {
     state = 2;

@@ -367,7 +367,7 @@ bool OverviewRun::OpenAkaiFloppyDrive() {
       index >= 0 && list->source.locations ? GetNthLocation(*list->source.locations, index + 1) : nullptr;
   if (selected == nullptr) {
     const ResultRecord missing =
-        MakeResult(1675, 'F', "Inconsistency error. Selected item not found. QORV can not continue.");
+        MakeResult(kSelectedItemMissing);
     Fail(missing, false);
     return false;
   }

@@ -288,7 +288,7 @@ EventObject* ShowPresetDetails(CallContext& ctx, EventObject* current, int* dept
   const int at = FindSelectedLineIndex(*list);
   if (at < 0 || static_cast<std::size_t>(at) >= presets.size())
     return FinishDetailScreen(ctx, current, depth,
-                              MakeResult(1884, 'E', Format("Inconsistency error. The selected %s can not be found.", noun)),
+                              MakeResult(kSelectedPresetDetailsMissing, Format(kSelectedPresetDetailsMissingText, noun)),
                               kDetailNothing, status);
   const BankPreset& preset = presets[static_cast<std::size_t>(at)];
   if (preset.status != kStatusValid) {

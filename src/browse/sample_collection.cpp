@@ -15,7 +15,7 @@ namespace qorv {
 ResultRecord CollectBankSamples(CallContext& ctx, int mode, int acceptShort, LocationRecord location,
                                 const BankHeader* header, int dataGiven, std::span<const std::uint8_t> data,
                                 EventObject* selection, std::vector<BankSample>* samples, BankSampleCounts& counts) {
-  if (header == nullptr) return MakeResult(1058, 'F', Format("Sample offsets can not be calculated for samplertype %d.", -2));
+  if (header == nullptr) return MakeResult(kSampleOffsetsUnknownType, Format(kSampleOffsetsUnknownTypeText, -2));
   const SamplerType samplerType{TranslateSamplerCode(ctx, header->samplerCode, 0)};
   BankRecord bank = NewBankRecord(ctx);
   std::vector<BankSample> list;

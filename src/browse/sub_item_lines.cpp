@@ -197,11 +197,11 @@ ResultRecord BuildVoiceListLines(CallContext& ctx, EventObject* screen, int*, in
   count = std::min<int>(count, static_cast<int>(voices.size()));
   if (count <= 0) {
     if (sounds && inUse == 1 && kind == 0)
-      return MakeResult(242, 'E', Format("No %s sounds found with RAM samples assigned to them.", name.c_str()));
+      return MakeResult(kNoSoundsWithRamSamples, Format(kNoSoundsWithRamSamplesText, name.c_str()));
     if (sounds && inUse == 1 && kind == 1)
-      return MakeResult(242, 'E', Format("No defined %s segments found.", name.c_str()));
+      return MakeResult(kNoDefinedSegments, Format(kNoDefinedSegmentsText, name.c_str()));
     const char* noun = !sounds ? "voice" : kind == 0 ? "sound" : kind == 1 ? "segment" : "mix";
-    return MakeResult(242, 'E', Format("No %s %ss found.", name.c_str(), noun));
+    return MakeResult(kNoSubItemsFound, Format(kNoSubItemsFoundText, name.c_str(), noun));
   }
   DisplayNameList names;
   r = UniqueNames(ctx, voices, sounds && kind == 2 ? 10 : 20, names);

@@ -87,7 +87,7 @@ template <class T>
 const T* SelectedRecord(const EventObject& screen, const std::vector<T>& list, const char* noun, ResultRecord& r) {
   const int at = SelectedIndex(screen);
   if (at < 0 || static_cast<std::size_t>(at) >= list.size()) {
-    r = MakeResult(2337, 'E', Format("Inconsistency error. The selected %s can not be found. Reasoncode is %d/%d.",
+    r = MakeResult(kSubItemMissing, Format(kSubItemMissingText,
                                      noun, at + 1, static_cast<int>(list.size())));
     return nullptr;
   }
@@ -220,7 +220,7 @@ ResultRecord BuildSubItemList(CallContext& ctx, EventObject* screen, int waitMod
   if (presetScreen != nullptr) {
     owner = kItemsOfPreset;
     if (!presetScreen->source.bank)
-      return MakeResult(2338, 'E', "Inconsistency error. The presets of the selected bank are not in memory.");
+      return MakeResult(kBankPresetsNotInMemory);
     bank = *presetScreen->source.bank;
   } else {
     EventObject* found = Required(ctx, screen, 1405, kVoiceBankScreens, r);
@@ -326,7 +326,7 @@ ResultRecord CollectSelectedSamples(CallContext& ctx, EventObject* screen, int w
   if (!r.ok()) return r;
   if (presetScreen != nullptr) {
     if (!presetScreen->source.bank)
-      return MakeResult(2338, 'E', "Inconsistency error. The presets of the selected bank are not in memory.");
+      return MakeResult(kBankPresetsNotInMemory);
     bank = *presetScreen->source.bank;
     const BankPreset* preset = SelectedRecord(*presetScreen, bank.presets, "preset", r);
     if (preset == nullptr) return r;
@@ -346,7 +346,7 @@ ResultRecord CollectSelectedSamples(CallContext& ctx, EventObject* screen, int w
         const int high = std::max(area->values[5], area->values[6]);
         v = FindVoiceByNumber(preset->voices, SelectedIndex(*voiceScreen) == 0 ? low : high);
         if (v == nullptr)
-          return MakeResult(2337, 'E', "Inconsistency error. The selected voice can not be found.");
+          return MakeResult(kSubItemVoiceMissing);
       } else {
         v = SelectedRecord(*voiceScreen, preset->voices, "voice", r);
         if (v == nullptr) return r;
@@ -360,7 +360,7 @@ ResultRecord CollectSelectedSamples(CallContext& ctx, EventObject* screen, int w
     if (!r.ok()) return r;
     if (soundScreen != nullptr) {
       if (!soundScreen->source.bank)
-        return MakeResult(2338, 'E', "Inconsistency error. The voices of the selected bank are not in memory.");
+        return MakeResult(kBankVoicesNotInMemory);
       bank = *soundScreen->source.bank;
       std::vector<BankVoice> list = bank.voices;
       if (soundScreen->type != 130) {

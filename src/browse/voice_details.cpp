@@ -280,7 +280,7 @@ EventObject* ShowVoiceDetails(CallContext& ctx, EventObject* current, int* depth
   }
   if (item == nullptr)
     return FinishDetailScreen(ctx, current, depth,
-                              MakeResult(1881, 'E', Format("Inconsistency error. The selected %s can not be found.", noun)),
+                              MakeResult(kSelectedVoiceDetailsMissing, Format(kSelectedVoiceDetailsMissingText, noun)),
                               kDetailNothing, status);
   const BankVoice voice = *item;
   const int code = bank.samplerCode;

@@ -239,7 +239,7 @@ std::string FormatWavLayoutColumn(const WavFileRecord& w) {
 }
 
 ResultRecord BuildWavOverviewList(CallContext& ctx, EventObject* screen, int* depth, const OverviewBuilderArgs& args) {
-  if (screen == nullptr) return MakeResult(117, 'F', "Can not put bank parameters into memory");
+  if (screen == nullptr) return MakeResult(kBankParametersNotInMemory);
   OverviewBuilderArgs a = args;
   if (a.resortOnly != 1) a.resortOnly = 0;
   if (a.direction != 0 && a.direction != 1) a.direction = 0;

@@ -18,8 +18,8 @@ ResultRecord MapImageSubtype(CallContext&, int direction, SamplerType samplerTyp
   }
   if (out != nullptr) *out = mapped;
   if (mapped == -1)
-    return MakeResult(1499, 'F',
-                      Format("Image sub type %d for sampler type %d is not supported. QORV can not continue.", subtype,
+    return MakeResult(kImageSubTypeUnsupported,
+                      Format(kImageSubTypeUnsupportedText, subtype,
                              samplerType.value()));
   return InitResultRecord();
 }

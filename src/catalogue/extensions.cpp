@@ -166,8 +166,7 @@ ResultRecord GetFileExtensionsOfVariant(CallContext& ctx, ImageType imageType, i
 
 ResultRecord GetImageTypeOfExtension(CallContext&, std::string_view extension, int index, ImageType& imageType) {
   if (extension.empty())
-    return MakeResult(1489, 'E',
-                      "No file extension has been defined. It's impossible for QORV to derive the file type.");
+    return MakeResult(kNoFileExtension);
   const TypeList list = TypesOfExtension(UpperCaseCopy(extension));
   if (list.count == 1) {
     imageType = list.type[0];
@@ -179,8 +178,8 @@ ResultRecord GetImageTypeOfExtension(CallContext&, std::string_view extension, i
   }
   const std::string text(extension);
   return MakeResult(
-      1489, 'E',
-      Format("File extension %s is not supported by QORV. It's impossible for QORV to derive the file type.",
+      kFileExtensionUnsupported,
+      Format(kFileExtensionUnsupportedText,
              text.c_str()));
 }
 

@@ -450,8 +450,8 @@ ResultRecord MapImageSubType(CallContext&, int emu1Flag, SamplerType samplerType
   }
   if (mapped != -1) return InitResultRecord();
   return MakeResult(
-      1499, 'F',
-      Format("Image sub type %d for sampler type %d is not supported. QORV can not continue.", subType, samplerType.value()));
+      kImageSubTypeUnsupported,
+      Format(kImageSubTypeUnsupportedText, subType, samplerType.value()));
 }
 
 int GetExtraBufferSize(CallContext&, int bySampler, int mode, SamplerType samplerType, ImageType imageType, int eventType) {

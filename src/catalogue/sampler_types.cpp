@@ -620,7 +620,7 @@ int HardwareModelOfConfiguration(SamplerType samplerType, const int* flags) {
 
 ResultRecord UnsupportedSubtype(int value, SamplerType samplerType) {
   return MakeResult(
-      1217, 'F', Format("Sampler subtype %d of samplertype %d not supported", value, samplerType.value()));
+      kSamplerSubtypeUnsupported, Format(kSamplerSubtypeUnsupportedText, value, samplerType.value()));
 }
 
 // The memory names of a subtype, and its memory size (from an option) or
@@ -1009,9 +1009,8 @@ ResultRecord GetHardwareSamplerName(CallContext&, int model, int caseMode, int l
     case 3: text = "esi"; break;
     case 4: text = longName ? "emulator-III/X/esi" : "eIII/X/esi"; break;
     default:
-      return MakeResult(2535, 'F',
-                        Format("Internal error. Hardware sampler type not supported. Reasoncode is "
-                               "%d. QORV can not continue",
+      return MakeResult(kHardwareSamplerUnsupported,
+                        Format(kHardwareSamplerUnsupportedText,
                                model));
   }
   if (caseMode == 1)

@@ -457,7 +457,7 @@ EventObject* EditConstructionSettings(CallContext& ctx, EventObject* current, in
   if (record == nullptr) {
     *status = 2;
     return ShowResultScreen(
-        ctx, MakeResult(1227, 'F', Format("No %s file found. Reason code %d.", typeName.c_str(), reason)), current, 0,
+        ctx, MakeResult(kNoConstructionFile, Format(kNoConstructionFileText, typeName.c_str(), reason)), current, 0,
         depth);
   }
   std::unique_ptr<ConstructionRecord> snapshot =

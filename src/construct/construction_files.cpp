@@ -139,7 +139,7 @@ EventObject* LeaveConstructionEditor(CallContext& ctx, EventObject* current, int
   ConstructionRecord* record = GetScreenConstruction(current, &reason);
   if (record == nullptr)
     return ShowResultScreen(
-        ctx, MakeResult(1327, 'F', Format("No construction file in memory. Reason code %d.", reason)), current, 0,
+        ctx, MakeResult(kNoConstructionFileInMemory, Format(kNoConstructionFileInMemoryText, reason)), current, 0,
         depth);
   std::string name;
   ResultRecord r = GetTargetName(ctx, record->header.targetSamplerType, &name);

@@ -397,7 +397,7 @@ EventObject* EditConstructionPreset(CallContext& ctx, EventObject* current, int*
   if (record == nullptr || !record->bank) {
     *status = 2;
     return ShowResultScreen(
-        ctx, MakeResult(1227, 'F', Format("No %s file found. Reason code %d.", typeName.c_str(), record ? 4 : reason)),
+        ctx, MakeResult(kNoConstructionFile, Format(kNoConstructionFileText, typeName.c_str(), record ? 4 : reason)),
         current, 0, depth);
   }
   std::unique_ptr<ConstructionRecord> snapshot =

@@ -221,8 +221,8 @@ EventObject* ManageConstructionPreset(CallContext& ctx, EventObject* current, in
     scope.record = GetScreenConstruction(scope.list, &reason);
     if (scope.record == nullptr || !scope.record->bank) {
       state = 2;
-      r = MakeResult(1227, 'F',
-                     Format("No %s file found. Reason code %d.", scope.constructionName.c_str(),
+      r = MakeResult(kNoConstructionFile,
+                     Format(kNoConstructionFileText, scope.constructionName.c_str(),
                             scope.record != nullptr ? 4 : reason));
     }
   }
@@ -301,7 +301,7 @@ EventObject* StoreKeySelection(CallContext& ctx, EventObject* current, int* dept
     std::string typeName;
     (void)GetConstructionTypeNames(ctx, &typeName, nullptr);
     return ShowResultScreen(
-        ctx, MakeResult(1227, 'F', Format("No %s file found. Reason code %d.", typeName.c_str(), reason)), current, 0,
+        ctx, MakeResult(kNoConstructionFile, Format(kNoConstructionFileText, typeName.c_str(), reason)), current, 0,
         depth);
   }
   SamplerTypeInfo info;

@@ -61,7 +61,7 @@ const char* NameConstructionAction(int eventType, char key, int row, int view) {
 }
 
 ResultRecord MissingConstruction(int reason) {
-  return MakeResult(1327, 'F', Format("No construction file in memory. Reason code %d.", reason));
+  return MakeResult(kNoConstructionFileInMemory, Format(kNoConstructionFileInMemoryText, reason));
 }
 
 } // namespace

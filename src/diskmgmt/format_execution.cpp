@@ -87,14 +87,14 @@ EventObject* InstallAkaiOsFile(CallContext& ctx, EventObject* current, int* dept
   ResultRecord r = BuildAkaiItemList(ctx, list, depth);
   DiskIndexRecord osIndex;
   if (r.ok() && list->source.contexts && list->source.contexts->akaiIndex) osIndex = *list->source.contexts->akaiIndex;
-  else if (r.ok()) r = MakeResult(1003, 'E', Format("%s is not an Akai S1000 operating system file.", c->os.name.c_str()));
+  else if (r.ok()) r = MakeResult(kNotAkaiOsFile, Format(kNotAkaiOsFileText, c->os.name.c_str()));
   current = PopEventObject(ctx, list, depth);
 
   BankReadingContext target = NewBankReadingContext(ctx);
   BankReadingContext result = NewBankReadingContext(ctx);
   if (r.ok()) r = ReadDiskIndex(ctx, t.location, 1, 0, &target);
   if (r.ok() && osIndex.entries.empty())
-    r = MakeResult(1003, 'E', Format("%s is not an Akai S1000 operating system file.", c->os.name.c_str()));
+    r = MakeResult(kNotAkaiOsFile, Format(kNotAkaiOsFileText, c->os.name.c_str()));
   if (r.ok()) {
     BankReadingContext source = NewBankReadingContext(ctx);
     source.entries = osIndex.entries;

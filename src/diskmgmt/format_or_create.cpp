@@ -300,8 +300,8 @@ EventObject* ChooseFormatSizes(CallContext& ctx, EventObject* current, int* dept
           // be refused as an internal error that ends the program.
           DetailTextRecord w;
           DescribeLocation(ctx, t.location, &w);
-          run.last = MakeResult(2289, 'W',
-                                Format("%s %s is too small, it can't hold a valid %s file system.",
+          run.last = MakeResult(kMediumTooSmallForFileSystem,
+                                Format(kMediumTooSmallForFileSystemText,
                                        w.capNounRef.c_str(), w.taggedName.c_str(), run.familyName.c_str()));
           a = 2;
         } else if (st == 1) {

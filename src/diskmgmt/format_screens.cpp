@@ -332,8 +332,8 @@ EventObject* ChooseFormatSampler(CallContext& ctx, EventObject* current, int* de
   int present = 0;
   r = GetImageTypeInfo(ctx, imageType, info, present);
   if (r.ok() && present == 0)
-    r = MakeResult(2293, 'F',
-                   Format("Internal error. Meta data for image type %d not found. QORV can not continue.", imageType.value()));
+    r = MakeResult(kImageMetaDataNotFound,
+                   Format(kImageMetaDataNotFoundText, imageType.value()));
   const int n = r.ok() ? std::max(0, std::min<int>(info.SamplerTypeCount, kImageTypeInfoSlots)) : 0;
   int index = 0;
   if (r.ok()) {
@@ -792,8 +792,8 @@ void FormatSizeChoice::ReadSamplers() {
         s.recommended = s.limits.freeSize == 1 && usable_ > 0 ? 1 : 0;
         if (usable_ > 0) {
           if (s.limits.minimum > usable_) {
-            r_ = MakeResult(2289, 'W',
-                            Format("%s %s is too small, it can't hold a valid %s file system.", w_.capNounRef.c_str(),
+            r_ = MakeResult(kMediumTooSmallForFileSystem,
+                            Format(kMediumTooSmallForFileSystemText, w_.capNounRef.c_str(),
                                    w_.taggedName.c_str(), familyName_.c_str()));
           } else {
             s.limits.fallback = std::min(s.limits.fallback, usable_);

@@ -382,7 +382,7 @@ void OsCopyRun::CheckTargetWritable(OsCopyItem& item) {
       result_ = MakeResult(1985, 'E', Format("File %s is not available.", target.name.c_str()));
     } else if (state == 1) {
       item.itemStatus = 3;
-      result_ = MakeResult(1986, 'E', Format("%s file %s is Read-Only.", label_.c_str(), item.targetText.name.c_str()));
+      result_ = MakeResult(kOsCopyFileReadOnly, Format(kOsCopyFileReadOnlyText, label_.c_str(), item.targetText.name.c_str()));
     }
   } else if (item.itemStatus == 1 && k_ == 0) {
     DriveInfo drive;
@@ -402,7 +402,7 @@ void OsCopyRun::CheckTargetWritable(OsCopyItem& item) {
       item.itemStatus = 2;
     } else if (item.readOnly == 1) {
       item.itemStatus = 3;
-      result_ = MakeResult(1986, 'E', Format("The %s in drive %c (or the drive itself) is Read-Only.", noun_.c_str(),
+      result_ = MakeResult(kOsCopyDiskReadOnly, Format(kOsCopyDiskReadOnlyText, noun_.c_str(),
                                              item.letter));
     }
   }

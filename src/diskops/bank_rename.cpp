@@ -267,9 +267,8 @@ ResultRecord RenameBankInImage(CallContext& ctx, BankRenameRequest request, Bank
                                       0, data);
   }
 
-  return MakeResult(2594, 'E',
-                    Format("Internal error. Bank names of banks %s %s %s can't be changed. Reasoncode is %d/%d/%d. "
-                           "QORV can not continue",
+  return MakeResult(kBankNamesNotChanged,
+                    Format(kBankNamesNotChangedText,
                            words.preposition.c_str(), words.noun.c_str(), words.taggedName.c_str(), request.bankNumber,
                            request.samplerType.value(), loc.imageType.value()));
 }

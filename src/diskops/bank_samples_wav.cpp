@@ -400,8 +400,7 @@ ResultRecord WriteBankSamplesAsWav(CallContext& ctx, const BankRecord* bank, Ban
   ResultRecord r = GetWavFileNoun(ctx, &noun);
   if (!r.ok()) return finish(r);
   if (bank == nullptr)
-    return finish(MakeResult(1732, 'F',
-                             "Bank information is missing. Samples can not be processed. QORV can not continue."));
+    return finish(MakeResult(kBankInfoMissing));
   BankSampleWavWriting writing(ctx, *bank, sample, record);
   r = writing.Run(noun, voiceSettings, loops, info, settings, progress);
   reportedKind = writing.ReportedKind();

@@ -332,9 +332,8 @@ ResultRecord FormatFloppyOmniflop(CallContext& ctx, DeviceRecord device, std::ui
   const bool emuFamily = form != nullptr && form->emuMedia;
   // Other samplers, and the Akai without the driver, have no media type to format with.
   if (form == nullptr || (!emuFamily && !driver))
-    return MakeResult(184, 'E',
-                      Format("Floppy disks of this sampler type can not be formatted in drive %c. Reasoncode is "
-                             "%d/%d.",
+    return MakeResult(kFloppyFormatNotInDrive,
+                      Format(kFloppyFormatNotInDriveText,
                              f.letter(), static_cast<int>(samplerType), driver ? 1 : 0));
   const plat::DWORD driverMedia = density == 0 ? form->driverMediaDouble : form->driverMediaHigh;
   const plat::DWORD media = driver ? driverMedia : plat::MEDIA_TYPE_F3_720_512;

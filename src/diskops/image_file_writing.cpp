@@ -72,8 +72,8 @@ ResultRecord InitImageFile(CallContext& ctx, LocationRecord target, std::vector<
                               &samplerName);
   if (!r.ok()) return r;
   if (!IsInitialisableImageType(t))
-    return MakeResult(1347, 'F',
-                      Format("Requested file to initialize is not %s %s file.",
+    return MakeResult(kInitializeWrongFileType,
+                      Format(kInitializeWrongFileTypeText,
                              GetIndefiniteArticle(ctx, samplerName, 0).c_str(), samplerName.c_str()));
 
   // The whole empty state is built first and written in one piece, so that
@@ -85,7 +85,7 @@ ResultRecord InitImageFile(CallContext& ctx, LocationRecord target, std::vector<
     const int fastLoad = std::min(GetFastLoadMode(ctx), 1);
     constexpr std::size_t kOsBytes = 72704, kFileSystemBytes = 8192;
     if (image.size() < kOsBytes + kFileSystemBytes)
-      return MakeResult(1347, 'F', Format("Requested file to initialize is not %s %s file.",
+      return MakeResult(kInitializeWrongFileType, Format(kInitializeWrongFileTypeText,
                                           GetIndefiniteArticle(ctx, samplerName, 0).c_str(), samplerName.c_str()));
     // The directory and the NULL PRESET bank behind it; a disk that loads in
     // full marks the whole bank as used.
@@ -250,8 +250,8 @@ private:
       largestChunk_ = std::max(largestChunk_, a.firstChunk);
     }
     if (static_cast<std::int64_t>(req_.source.size()) < needed)
-      return MakeResult(1967, 'F',
-                        Format("Internal error. Missing memory buffer for image type %d. QORV can not continue.", t_.value()));
+      return MakeResult(kImageBufferMissing,
+                        Format(kImageBufferMissingText, t_.value()));
     if (req_.progressOn != 0) {
       BeginProgressStep(ctx_, req_.progressLevel, req_.progressStep + 1,
                         static_cast<double>(std::max<std::int64_t>(chunks_, 1)), req_.progressShare);
@@ -297,7 +297,7 @@ private:
         r = ReadFileRange(ctx_, kImageTypeNone, req_.target.fullPath, nullptr, 0, old.size() - 1, old);
         if (!r.ok()) return r;
         if (staged_.Write(old.data(), old.size()) == plat::FALSE)
-          return MakeResult(287, 'E', Format("Problem writing %s. Reasoncode is %d/%d/%u.%s", what_.c_str(), 0,
+          return MakeResult(kImageFileWriteFailed, Format(kImageFileWriteFailedText, what_.c_str(), 0,
                                              static_cast<int>(old.size()), ImageWriteReason(), ""));
       }
       if (staged_.Keep() == plat::FALSE) return CloseFailure();
@@ -346,7 +346,7 @@ private:
       if (chunkBuffer_.size() < count) chunkBuffer_.resize(count, 0);
       plat::DWORD written = 0;
       if (WriteMedium(ctx_, os_, chunkBuffer_.data(), count, &written, nullptr, &working_) == plat::FALSE)
-        return MakeResult(287, 'E', Format("Problem writing %s. Reasoncode is %d/%d/%u.%s", what_.c_str(),
+        return MakeResult(kImageFileWriteFailed, Format(kImageFileWriteFailedText, what_.c_str(),
                                            static_cast<int>(sourceAt_), static_cast<int>(n), ImageWriteReason(),
                                            working_.lastResult.text.c_str()));
       if (static_cast<std::int64_t>(written) < n)

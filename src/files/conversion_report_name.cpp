@@ -34,7 +34,7 @@ ResultRecord MakeConversionReportName(CallContext& ctx, SamplerType sourceSample
   int found = 0;
   r = MakeUniqueFileName(ctx, record, {.nameMode = 1, .extraText = ""}, &unique, &found);
   if (!r.ok()) return r;
-  if (found != 1) return MakeResult(1530, 'E', "QORV could not generate a unique conversion report name.");
+  if (found != 1) return MakeResult(kNoUniqueReportName);
   if (out != nullptr) *out = unique;
   return InitResultRecord();
 }

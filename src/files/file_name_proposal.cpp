@@ -24,9 +24,8 @@ const std::string* ChosenFolder(const FileNameRequest& q, int folderChoice, cons
 }
 
 ResultRecord TooLong(const std::string& name) {
-  return MakeResult(1490, 'E',
-                    Format("The length of the full path and file name exceeds the maximum length supported by the "
-                           "file system. The %s %s can not be used.",
+  return MakeResult(kPathTooLong,
+                    Format(kPathTooLongText,
                            "base file name", name.c_str()));
 }
 
@@ -118,12 +117,8 @@ ResultRecord ProposeFileName(CallContext& ctx, const FileNameRequest& q, int fol
       ResultRecord r = GenerateUniqueFileName(ctx, &u);
       if (!r.ok()) return r;
       if (u.found != 1)
-        return MakeResult(1580, 'E',
-                          wholeName ? "It's not possible to determine a unique file name. You may have to clean up "
-                                      "the destination folder or change the folder in the Preferences menu."
-                                    : "It's not possible to determine a prefix that will result in unique file "
-                                      "names. You may have to clean up the destination folder or change the folder "
-                                      "in the Preferences menu.");
+        return MakeResult(wholeName ? kNoUniqueFileName : kNoUniquePrefix,
+                          wholeName ? kNoUniqueFileNameText : kNoUniquePrefixText);
       working = u.resultRecord;
       composed = u.composedRecord;
     } else if (wholeName) {

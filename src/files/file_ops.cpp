@@ -159,11 +159,11 @@ ResultRecord ReplaceWholeFile(CallContext& ctx, const WriteCodes& codes, const s
 
 ResultRecord DeleteFileChecked(CallContext& ctx, std::string_view path) {
   if (path.empty() || GetFileNamePart(ctx, path, nullptr).empty())
-    return MakeResult(617, 'E', "File could not be deleted because the file name is empty");
+    return MakeResult(kDeleteNameEmpty);
   const std::string full = CompleteHostPath(ctx, path);
   if (plat::DeleteFileA(full) == plat::FALSE)
-    return MakeResult(617, 'E',
-                      Format("File %s could not be deleted. Errorcode %d", full.c_str(),
+    return MakeResult(kFileNotDeleted,
+                      Format(kFileNotDeletedText, full.c_str(),
                              static_cast<int>(plat::GetLastError())));
   return InitResultRecord();
 }

@@ -50,7 +50,7 @@ ResultRecord LocationRangeMessage(RangeStep step, const std::string& noun, const
     return MakeResult(619, 'E',
                       Format("Problem initializing %s %s. Reasoncode is %u.%s", n, m, reason, x));
   case RangeStep::Read:
-    return MakeResult(620, 'E', Format("Problem reading %s %s. Reasoncode is %u.%s", n, m, reason, x));
+    return MakeResult(kFileRangeReadFailed, Format(kFileRangeReadFailedText, n, m, reason, x));
   default:
     return MakeResult(2103, 'E', Format("Problem closing %s %s. Reasoncode is %u.%s", n, m, reason, x));
   }
@@ -68,8 +68,8 @@ ResultRecord TemporaryRangeMessage(RangeStep step, const std::string&, const std
     return MakeResult(
         122, 'E', Format("Problem initializing temporary file %s. Reasoncode is %u.%s", p, reason, x));
   case RangeStep::Read:
-    return MakeResult(123, 'E',
-                      Format("Problem reading temporary file %s. Reasoncode is %u.%s", p, reason, x));
+    return MakeResult(kTemporaryFileReadFailed,
+                      Format(kTemporaryFileReadFailedText, p, reason, x));
   default:
     return MakeResult(2101, 'E',
                       Format("Problem closing temporary file %s. Reasoncode is %u.%s", p, reason, x));
@@ -100,9 +100,8 @@ ResultRecord ReadOpenedRange(CallContext& ctx, const std::string& path, plat::HA
   const std::string& name = wording.name;
   if (bytesRead != nullptr) *bytesRead = 0;
   if (last < first || last - first >= buffer.size())
-    return MakeResult(620, 'F',
-                      Format("Internal error. Bytes %llu to %llu do not fit into a buffer of %zu "
-                             "bytes. QORV can not continue.",
+    return MakeResult(kReadRangeExceedsBuffer,
+                      Format(kReadRangeExceedsBufferText,
                              static_cast<unsigned long long>(first),
                              static_cast<unsigned long long>(last), buffer.size()));
   const std::uint64_t count = last - first + 1;
@@ -357,7 +356,7 @@ ResultRecord ReadTemporaryFileRange(CallContext& ctx, const LocationRecord& sour
 ResultRecord ReadAssembledFile(CallContext& ctx, ImageType imageType, const std::string& path,
                                const AddressScheme* scheme, std::vector<std::uint8_t>& out) {
   const auto cut = [&] {
-    return MakeResult(123, 'E', Format("Problem reading temporary file %s. Reasoncode is %u.%s", path.c_str(), 38u, ""));
+    return MakeResult(kTemporaryFileReadFailed, Format(kTemporaryFileReadFailedText, path.c_str(), 38u, ""));
   };
   std::uint32_t low = 0, high = 0;
   int fits = 0;
@@ -389,8 +388,8 @@ ResultRecord GetLocationSize(CallContext& ctx, const LocationRecord* location,
     if (GetMediumSize(ctx, context->osHandle, &size, &context->medium) == plat::FALSE) {
       DetailTextRecord words;
       DescribeLocation(ctx, context->indexData.location, &words);
-      return MakeResult(793, 'E',
-                        Format("Problem reading size of %s %s. Reasoncode is %u.%s", words.noun.c_str(),
+      return MakeResult(kFileSizeUnreadable,
+                        Format(kFileSizeUnreadableText, words.noun.c_str(),
                                words.taggedName.c_str(), plat::LastErrorReason(),
                                context->medium.lastResult.text.c_str()));
     }
@@ -420,19 +419,18 @@ ResultRecord GetLocationSize(CallContext& ctx, const LocationRecord* location,
     // Only a file that is not there is beyond repair; anything else (a file
     // in use, no permission) is an ordinary failure to open.
     if (error == plat::ERROR_FILE_NOT_FOUND || error == plat::ERROR_PATH_NOT_FOUND)
-      return MakeResult(1821, 'F',
-                        Format("Size of %s can not be determined because %s %s can not be found. "
-                               "QORV can not continue.",
+      return MakeResult(kSizeFileMissing,
+                        Format(kSizeFileMissingText,
                                noun, noun, name));
-    return MakeResult(1821, 'E',
-                      Format("Problem opening %s %s. Reasoncode is %u.%s", noun, name,
+    return MakeResult(kSizeFileNotOpened,
+                      Format(kSizeFileNotOpenedText, noun, name,
                              static_cast<unsigned>(SplitAppErrorValue(error)), medium.lastResult.text.c_str()));
   }
   ResultRecord r = InitResultRecord();
   std::int64_t size = 0;
   if (GetMediumSize(ctx, os, &size, &medium) == plat::FALSE) {
-    r = MakeResult(793, 'E',
-                   Format("Problem reading size of %s %s. Reasoncode is %u.%s", noun, name,
+    r = MakeResult(kFileSizeUnreadable,
+                   Format(kFileSizeUnreadableText, noun, name,
                           plat::LastErrorReason(),
                           medium.lastResult.text.c_str()));
   } else {

@@ -216,9 +216,8 @@ ResultRecord GenerateUniqueFileName(CallContext& ctx, UniqueNameRequest* request
     // A name that leaves no room at all is no name to number: it fails like
     // a composition, in the system's words for a path that is too long.
     if (r.ok() && nameParts.Fits == 0)
-      r = MakeResult(1490, 'E',
-                     Format("The length of the full path and file name exceeds the maximum length "
-                            "supported by the file system. The %s %s can not be used.",
+      r = MakeResult(kPathTooLong,
+                     Format(kPathTooLongText,
                             "base file name", q.baseName.c_str()));
     if (!r.ok()) {
       q.failureKind = kUniqueNameComposeFailed;
@@ -293,9 +292,8 @@ ResultRecord SetFileNamePart(CallContext& ctx, std::string_view text, int part,
     if (fits != nullptr) *fits = 0;
     const int cut = -free;
     if (cut >= TextLength(changed.baseName))
-      return MakeResult(1490, 'E',
-                        Format("The length of the full path and file name exceeds the maximum "
-                               "length supported by the file system. The %s %s can not be used.",
+      return MakeResult(kPathTooLong,
+                        Format(kPathTooLongText,
                                label, std::string(text).c_str()));
     changed.baseName = FitTextToWidth(ctx, changed.baseName, TextLength(changed.baseName) - cut, 0, 0);
     ComposeFileRecordNames(ctx, &changed);

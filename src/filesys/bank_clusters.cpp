@@ -34,9 +34,8 @@ std::string Words::Hint(plat::DWORD error) const {
 
 ResultRecord BrokenChain(const Words& w, std::int32_t bank, int broken, std::uint64_t visited,
                          std::uint64_t wanted) {
-  return MakeResult(2401, 'E',
-                    Format("Inconsistency error. Addressing information %s %s %s is invalid. Reasoncode "
-                           "is %d.%d.%u.%u",
+  return MakeResult(kAddressingInvalid,
+                    Format(kAddressingInvalidText,
                            w.text.preposition.c_str(), w.text.noun.c_str(), w.text.taggedName.c_str(), bank,
                            broken, static_cast<unsigned>(visited), static_cast<unsigned>(wanted)));
 }
@@ -159,7 +158,7 @@ using namespace cluster_runs;
 constexpr std::int32_t kNoClusterTypeCode = 4703;
 
 
-ResultRecord WrongAddresses() { return MakeResult(8, 'F', "Internal error, wrong address parameters."); }
+ResultRecord WrongAddresses() { return MakeResult(kWrongAddressParameters); }
 
 ResultRecord MediumFailure(std::int32_t code, const char* verb, const Words& w, plat::DWORD error,
                            const MediumHandle& medium) {

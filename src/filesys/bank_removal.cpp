@@ -50,11 +50,11 @@ struct RemovalProgress {
 
 ResultRecord Wrapped(const BankHeader& bank, bool os, const ResultRecord& cause) {
   if (os)
-    return MakeResult(116, 'E',
-                      Format("The operating system (%s) could not be removed. Reasoncode is %d/%d (%s)",
+    return MakeResult(kOsNotRemoved,
+                      Format(kOsNotRemovedText,
                              bank.name.c_str(), bank.bankNumber, cause.code, cause.text.c_str()));
-  return MakeResult(116, 'E',
-                    Format("Bank %s (number %d) could not be removed. Reasoncode is %d (%s)", bank.name.c_str(),
+  return MakeResult(kBankNotRemoved,
+                    Format(kBankNotRemovedText, bank.name.c_str(),
                            bank.bankNumber, cause.code, cause.text.c_str()));
 }
 
@@ -148,9 +148,7 @@ ResultRecord RemoveOne(CallContext& ctx, int reinitOnly, int force, const BankHe
     if (!r.ok()) return r;
     const std::uint32_t unit = context.indexData.clusterSize;
     if (unit == 0 || data.empty())
-      return MakeResult(2412, 'F',
-                        "Internal error. Removing data is impossible because input data is missing. QORV can not "
-                        "continue");
+      return MakeResult(kRemovalInputMissing);
     data.resize((data.size() + unit - 1) / unit * unit, 0);
     SavingArgs saving;
     saving.backedUp = 1;
@@ -203,9 +201,7 @@ ResultRecord RemoveBanks(CallContext& ctx, int reinitOnly, const LocationRecord&
   int progressFlag = progress.progressOn;
   if (removed != nullptr) *removed = 0;
   if (count > 0 && banks == nullptr)
-    return MakeResult(2412, 'F',
-                      "Internal error. Removing data is impossible because input data is missing. QORV can not "
-                      "continue");
+    return MakeResult(kRemovalInputMissing);
   if (count <= 0 || banks == nullptr) return InitResultRecord();
   int kind = 0;
   ResultRecord r = GetImageTypeObjectKind(ctx, location.imageType, kind);

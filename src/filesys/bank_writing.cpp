@@ -352,9 +352,8 @@ private:
         IsEmaxIHardDiskType(type_) || IsEmuIIHardDiskType(type_);
     if (Trimmed(ctx_, slot.name) != bankName_ || (slot.state != kSlotBackedUp && slot.state != kSlotNeedsBackup) ||
         (!sizeFree && static_cast<std::int64_t>(slot.size) != bank_.bankSize))
-      return MakeResult(54, 'F',
-                        Format("Inconsistency between bank allocation parameters and bank input parameters %s "
-                               "%s %s",
+      return MakeResult(kBankAllocationMismatch,
+                        Format(kBankAllocationMismatchText,
                                w.preposition.c_str(), w.nounThe.c_str(), w.taggedName.c_str()));
     return InitResultRecord();
   }
@@ -465,9 +464,7 @@ ResultRecord WriteBankToDisk(CallContext& ctx, const BankHeader& bank, const Loc
                              std::uint32_t first, BankReadingContext* given, int updateIndex,
                              const SavingArgs& saving, const BankDiskWriteOutputs& out) {
   if (given == nullptr)
-    return MakeResult(2318, 'F',
-                      "Image information is missing. Adding, removing or changing data is not possible. QORV "
-                      "can not continue");
+    return MakeResult(kImageInfoMissing);
   return BankDiskWriting(ctx, bank, location, first, given).Run(updateIndex, saving, out);
 }
 
@@ -607,9 +604,8 @@ ResultRecord FindListedBankStart(CallContext& ctx, const BankHeader& bank, const
   int found = 0;
   const int bankKind = MapBankSamplerCode(bank.samplerCode, &found);
   if (found == 0)
-    return MakeResult(2594, 'F',
-                      Format("Inconsistency error. Sampler type of bank data to be written %s %s %s is invalid. "
-                             "Reasoncode is %d/%d. QORV can not continue",
+    return MakeResult(kWrittenBankTypeInvalid,
+                      Format(kWrittenBankTypeInvalidText,
                              w.preposition.c_str(), w.noun.c_str(), w.taggedName.c_str(), bank.bankNumber,
                              static_cast<int>(bank.samplerCode)));
   const std::string name = Trimmed(ctx, bank.name);
@@ -679,11 +675,9 @@ ResultRecord WriteBankClusters(CallContext& ctx, const BankHeader& bank, const L
   const int total = req.progress.progressShare;
   if (progress) BeginProgressStep(ctx, req.progress.progressLevel, step, total, total);
   if (context == nullptr)
-    return MakeResult(2318, 'F',
-                      "Image information is missing. Adding, removing or changing data is not possible. QORV "
-                      "can not continue");
+    return MakeResult(kImageInfoMissing);
   if (req.last < req.first || req.data.size() < static_cast<std::uint64_t>(req.last) - req.first + 1)
-    return MakeResult(8, 'F', "Internal error, wrong address parameters.");
+    return MakeResult(kWrongAddressParameters);
   int kind = 0;
   ResultRecord r = GetImageTypeObjectKind(ctx, location.imageType, kind);
   if (!r.ok()) return r;

@@ -180,9 +180,8 @@ ResultRecord CopyEiiFileSystemPass(CallContext& ctx, const DiskCopyRequest& req,
   const bool creates = to.newImage;
   const std::uint64_t total = blocks * (creates ? 3 : 2);
   if (unit == 0 || bankSize == 0)
-    return MakeResult(2264, 'E',
-                      Format("No valid block size for copying data could be determined. Reasoncode is "
-                             "%u:%d/%u:%d/%u:%d/%u",
+    return MakeResult(kNoCopyBlockSize,
+                      Format(kNoCopyBlockSizeText,
                              static_cast<unsigned>(req.size & 0xFFFFFFFF), static_cast<int>(req.size >> 32),
                              static_cast<unsigned>(blocks), 0, 0u, 0, static_cast<unsigned>(unit)));
   const int step = req.progress.progressStep + 1;
@@ -566,9 +565,8 @@ private:
 
   ResultRecord CheckBlocks(const DiskCopyBlocks& k) const {
     if ((k.blocks >> 32) != 0 || k.unit == 0 || piece_ == 0 || k.total >= (1ull << 32))
-      return MakeResult(2264, 'E',
-                        Format("No valid block size for copying data could be determined. Reasoncode is "
-                               "%u:%d/%u:%d/%u:%d/%u",
+      return MakeResult(kNoCopyBlockSize,
+                        Format(kNoCopyBlockSizeText,
                                static_cast<unsigned>(bytes_ & 0xFFFFFFFFu), static_cast<int>(bytes_ >> 32),
                                static_cast<unsigned>(k.blocks & 0xFFFFFFFFu), static_cast<int>(k.blocks >> 32),
                                static_cast<unsigned>(piece_ & 0xFFFFFFFFu), static_cast<int>(piece_ >> 32),

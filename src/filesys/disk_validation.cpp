@@ -256,8 +256,8 @@ private:
     }
     if (os_ == plat::INVALID_HANDLE_VALUE) {
       accessMode_ = 1;
-      return Fail(MakeResult(87, 'E',
-                             Format("%s %s can not be accessed. Reason code is 1.%u.%s", words_.capHolderNoun.c_str(),
+      return Fail(MakeResult(kMediumNotAccessible,
+                             Format(kMediumNotAccessibleText, words_.capHolderNoun.c_str(),
                                     words_.taggedName.c_str(), plat::LastErrorReason(),
                                     medium_.lastResult.text.c_str())),
                   kStateNoAccess);

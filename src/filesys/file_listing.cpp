@@ -176,7 +176,7 @@ ResultRecord ListFilesOfType(CallContext& ctx, int inputMode, int partitionImage
       // The folder exists (checked above): a search that still fails is an
       // error to show, not a reason to end the program.
       if (error != plat::ERROR_FILE_NOT_FOUND)
-        return MakeResult(1, 'E', Format("Folder %s does not exist. Error is %u.", folder.c_str(), error));
+        return MakeResult(kFolderMissing, Format(kFolderMissingText, folder.c_str(), error));
     } else {
       do {
         Entry e;

@@ -90,9 +90,8 @@ ResultRecord ComputeBankAddressRange(CallContext& ctx, const DiskIndexData& inde
     ended = (*chain)[static_cast<std::size_t>(current - 1)].value == kChainEnd;
   }
   if (broken || visited != wanted)
-    return finish(MakeResult(2401, 'E',
-                             Format("Inconsistency error. Addressing information %s %s %s is invalid. Reasoncode is "
-                                    "%d.%d.%u.%u",
+    return finish(MakeResult(kAddressingInvalid,
+                             Format(kAddressingInvalidText,
                                     words.preposition.c_str(), words.noun.c_str(), words.taggedName.c_str(),
                                     bankNumber, broken ? 1 : 0, visited, wanted)));
   fits = highest <= static_cast<std::int64_t>(indexData.mediumSize) ? 1 : 0;

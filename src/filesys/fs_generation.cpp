@@ -240,8 +240,8 @@ private:
   ResultRecord BuildHeader() {
     if (!req_.buffer.empty()) {
       if (req_.buffer.size() < headerBufferSize_)
-        return MakeResult(1967, 'F',
-                          Format("Internal error. Missing memory buffer for image type %d. QORV can not continue.",
+        return MakeResult(kImageBufferMissing,
+                          Format(kImageBufferMissingText,
                                  type_.value()));
       std::fill(req_.buffer.begin(), req_.buffer.begin() + headerBufferSize_, std::uint8_t{0});
       header_ = req_.buffer.first(

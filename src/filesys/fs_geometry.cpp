@@ -107,8 +107,8 @@ void TakeModel(FileSystemGeometry& g, const SizeModel& m) {
 ResultRecord TooSmall(CallContext& ctx, const LocationRecord& location, ImageType imageType, int a, int b) {
   DetailTextRecord w;
   DescribeLocation(ctx, location, &w);
-  return MakeResult(2293, 'E',
-                    Format("%s %s is too small. No file system can be generated. Reasoncode is %d/%d/%d",
+  return MakeResult(kMediumTooSmallToGenerate,
+                    Format(kMediumTooSmallToGenerateText,
                            w.capNounRef.c_str(), w.taggedName.c_str(), imageType.value(), a, b));
 }
 

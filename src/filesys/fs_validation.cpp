@@ -87,9 +87,8 @@ ResultRecord ValidateFileSystem(CallContext& ctx, int adoptFamily, LocationRecor
   if (CloseMedium(ctx, os, &medium) == plat::FALSE)
     AppendSecondaryFailure(r, MakeResult(2072, 'E', ProblemWithMedium("Problem closing", words, medium)));
   if (r.ok() && sizeFlag == 1)
-    r = MakeResult(482, 'W',
-                   Format("The physical size of %s %s is smaller than the EMU formatted size. Reading/writing this %s "
-                          "can cause problems.",
+    r = MakeResult(kPhysicalSizeBelowFormattedSize.code, 'W',
+                   Format(kPhysicalSizeBelowFormattedSizeText,
                           words.nounRef.c_str(), words.taggedName.c_str(), words.mediumNoun.c_str()));
   return finish();
 }

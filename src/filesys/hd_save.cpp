@@ -76,9 +76,7 @@ bool MayTakeCluster(const OsAreaLayout& areas, std::uint32_t c, std::int32_t num
 // The texts, the kind of medium and the model of the disk.
 ResultRecord PrepareMedium(CallContext& ctx, const BankReadingContext* context, SaveSetup& s) {
   if (context == nullptr)
-    return MakeResult(2318, 'F',
-                      "Image information is missing. Adding, removing or changing data is not possible. QORV "
-                      "can not continue");
+    return MakeResult(kImageInfoMissing);
   const DiskIndexData& summary = context->indexData;
   InitDetailTextRecord(ctx, &s.words);
   DescribeLocation(ctx, summary.location, &s.words);
@@ -87,8 +85,8 @@ ResultRecord PrepareMedium(CallContext& ctx, const BankReadingContext* context, 
   if (!r.ok()) return r;
   s.raw = IsPhysicalDiskKind(kind) == 1;
   if (s.raw && LocationSectorSize(summary.location) > kSector)
-    return MakeResult(474, 'E',
-                      Format("QORV can not write to %s %s because the sectorsize is too large. Reasoncode is %d",
+    return MakeResult(kSectorSizeTooLarge,
+                      Format(kSectorSizeTooLargeText,
                              s.words.noun.c_str(), s.words.taggedName.c_str(),
                              static_cast<int>(LocationSectorSize(summary.location))));
   s.model = summary.mediumModel;
@@ -97,9 +95,8 @@ ResultRecord PrepareMedium(CallContext& ctx, const BankReadingContext* context, 
   if (!s.raw && (s.model == kModelEmaxII || s.model == kModelEmuIII) &&
       summary.mediumSize < static_cast<std::uint64_t>(summary.dataStart) +
                                static_cast<std::uint64_t>(summary.clusterCount) * summary.clusterSize)
-    return MakeResult(482, 'E',
-                      Format("The physical size of %s %s is smaller than the EMU formatted size. Reading/writing "
-                             "this %s can cause problems.",
+    return MakeResult(kPhysicalSizeBelowFormattedSize,
+                      Format(kPhysicalSizeBelowFormattedSizeText,
                              s.words.nounRef.c_str(), s.words.taggedName.c_str(), s.words.mediumNoun.c_str()));
   return r;
 }
@@ -1160,9 +1157,7 @@ ResultRecord ReplaceBankOnHdFileSystem(CallContext& ctx, const BankHeader* old, 
 ResultRecord PlanBankOnHdFileSystem(CallContext& ctx, int operation, const BankHeader* old, const BankHeader* bank,
                                     BankReadingContext* context, int backedUp, HdIndexPlan* plan) {
   if (plan == nullptr || (old == nullptr && bank == nullptr))
-    return MakeResult(2318, 'F',
-                      "Image information is missing. Adding, removing or changing data is not possible. QORV "
-                      "can not continue");
+    return MakeResult(kImageInfoMissing);
   return Change(ctx, old, bank, operation, context, backedUp, nullptr, 0, 0, plan);
 }
 

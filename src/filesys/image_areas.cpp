@@ -56,8 +56,8 @@ std::string MediumWords(const DetailTextRecord& w) {
 ResultRecord PrepareFloppyImageBuffers(CallContext& ctx, int direction, ImageType imageType, std::uint8_t* image,
                                        std::uint8_t* osBuffer, std::uint8_t* bankBuffer) {
   if (image == nullptr)
-    return MakeResult(1967, 'F',
-                      Format("Internal error. Missing memory buffer for image type %d. QORV can not continue.",
+    return MakeResult(kImageBufferMissing,
+                      Format(kImageBufferMissingText,
                              imageType.value()));
   int kind = -2;
   ResultRecord r = GetImageTypeObjectKind(ctx, imageType, kind);

@@ -438,9 +438,8 @@ ResultRecord ScanPartitions(CallContext& ctx, int partitionedList, int partition
     r = GetImageTypeObjectKind(ctx, imageType, kind);
     if (!r.ok()) return r;
     if (kind != 2 && kind != 4)
-      return MakeResult(2226, 'F',
-                        Format("Internal error. Partitioning is not supported for input image type. "
-                               "Reasoncode is %d/%d. QORV can not continue",
+      return MakeResult(kPartitioningUnsupported,
+                        Format(kPartitioningUnsupportedText,
                                imageType.value(), kind));
   }
   int found = count, entries = 0;

@@ -42,8 +42,8 @@ ResultRecord DecodeHardDiskHeader(IndexSummaryCall& in, DiskIndexData& d) {
   const std::uint32_t clusters = b.GetLe32(36);
   const std::uint8_t sizeCode = b.GetU8(40);
   if (dataSector * 512 > 0xFFFFFFFFull)
-    return MakeResult(1741, 'E',
-                      Format("The logical formatted size of %s %s is too large and not supported by QORV.",
+    return MakeResult(kLogicalSizeTooLarge,
+                      Format(kLogicalSizeTooLargeText,
                              in.words.noun.c_str(), in.words.taggedName.c_str()));
   if (sizeCode > 8) return FileSystemLayoutFailure(in.words, 1);
   if (clusters == 0 || clusters > kMaxMapClusters) return FileSystemLayoutFailure(in.words, 2);
@@ -89,8 +89,8 @@ ResultRecord ReadStoredMap(IndexChainsCall& in, ClusterChain& clusters) {
           plat::FALSE ||
       reached != static_cast<std::int64_t>(start)) {
     const unsigned error = SplitAppErrorValue(plat::GetLastError());
-    r = MakeResult(54, 'E',
-                   Format("Problem initializing %s %s. Reasoncode is %d/%u.%s", words.noun.c_str(),
+    r = MakeResult(kLayoutNotInitialized,
+                   Format(kLayoutNotInitializedText, words.noun.c_str(),
                           words.taggedName.c_str(), static_cast<int>(reached), error,
                           medium.lastResult.text.c_str()));
   } else {

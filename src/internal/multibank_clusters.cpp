@@ -663,7 +663,7 @@ ResultRecord PrepareClusterWavFiles(CallContext& ctx, const BankClusterList& clu
       ++k;
       const InternalSample* s = FindSample(ctx, bank, cs.number);
       if (s == nullptr)
-        return failed(MakeResult(645, 'F', Format("Inconsistency error. Sample with ID %d is not found.", cs.number)));
+        return failed(MakeResult(kSampleIdNotFound, Format(kSampleIdNotFoundText, cs.number)));
       WavFileRecord source = NewWavRecord(ctx);
       source.path = s->wavPath;
       source.name = GetFileNamePart(ctx, s->wavPath, nullptr);

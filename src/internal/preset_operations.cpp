@@ -201,7 +201,7 @@ ResultRecord CollectPresetWavNames(CallContext& ctx, const InternalBank& bank, s
   std::vector<DisplayNameNode> list;
   const PresetNode* node = FindPreset(ctx, bank, presetNumber, -1);
   if (node == nullptr || !node->preset)
-    return MakeResult(1217, 'E', Format("Preset %d not found in emu bank %s", presetNumber, bank.name.c_str()));
+    return MakeResult(kPresetNotInBank, Format(kPresetNotInBankText, presetNumber, bank.name.c_str()));
   for (int k = 0; k < kPresetKeyCount; ++k)
     for (int layer = 0; layer < 2; ++layer) {
       // A key that names no key area plays no file; it is no failure here.
@@ -235,7 +235,7 @@ ResultRecord GetKeyLayerItems(CallContext& ctx, const InternalBank& bank, std::i
   got.voicegroupFound = got.voiceFound = got.sampleFound = 0;
   const PresetNode* node = FindPreset(ctx, bank, presetNumber, -1);
   if (node == nullptr || !node->preset)
-    return MakeResult(1217, 'E', Format("Preset %d not found in emu bank %s", presetNumber, bank.name.c_str()));
+    return MakeResult(kPresetNotInBank, Format(kPresetNotInBankText, presetNumber, bank.name.c_str()));
   const InternalPreset& preset = *node->preset;
   const std::int32_t entry =
       key >= 0 && key < kPresetKeyCount ? preset.keyMap[static_cast<std::size_t>(key)] : -1;

@@ -180,8 +180,8 @@ ResultRecord CopyWavFilesForGeneration(CallContext& ctx, InternalBank& bank, Wav
   for (const WavFileRecord& record : list) {
     // Without a header there are no frames to copy.
     if (record.bitsPerSample < 8 || record.channels <= 0) {
-      r = MakeResult(1743, 'E',
-                     Format("WAV file %s has not been read. It can not be copied for the generation.",
+      r = MakeResult(kGenerationWavNotRead,
+                     Format(kGenerationWavNotReadText,
                             record.path.c_str()));
       break;
     }
@@ -192,9 +192,7 @@ ResultRecord CopyWavFilesForGeneration(CallContext& ctx, InternalBank& bank, Wav
                          &found);
     if (!r.ok()) break;
     if (found != 1) {
-      r = MakeResult(1727, 'E',
-                     "Internal error. It's not possible to determine unique file names during the generation "
-                     "process. You may have to clean up the temporary folder.");
+      r = MakeResult(kNoUniqueGenerationNames);
       break;
     }
     WavFileRecord copy = record;

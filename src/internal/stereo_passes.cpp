@@ -64,8 +64,7 @@ namespace {
 
 ResultRecord NamesExhausted(ResultRecord r, int found) {
   if (r.ok() && found == 0)
-    r = MakeResult(1478, 'E',
-                   "QORV does not succeed in generating internal file names, due to file name length restrictions.");
+    r = MakeResult(kInternalNamesTooLong);
   return r;
 }
 

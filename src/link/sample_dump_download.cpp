@@ -49,7 +49,7 @@ ResultRecord OpenAndRequestDump(CallContext& ctx, DumpWire& wire, const PortSett
   r = wire.Exchange(DumpTimeoutMessage(settings), 5, 2, *drain, &answer);
   *drain = 0;
   if (r.code != 0)
-    return MakeResult(1086, 'E', Format("The %s timeout parameter can not be set. Reason: %d-%s", sampler.c_str(),
+    return MakeResult(kDumpTimeoutNotSet, Format(kDumpTimeoutNotSetText, sampler.c_str(),
                                         r.code, r.text.c_str()));
   int status = 0;
   if ((r = CheckSysexResponse(ctx, answer.data(), 5, 0x18, 0x02, 0x38, 0, &status)).code != 0) return r;
@@ -59,7 +59,7 @@ ResultRecord OpenAndRequestDump(CallContext& ctx, DumpWire& wire, const PortSett
   if (!rs422) {
     r = wire.Exchange({0xF0, 0x7E, static_cast<std::uint8_t>(channel), 0x03, key, layer, 0xF7}, 21, 2, 0, &answer);
     if (r.code == 0) r = CheckSysexResponse(ctx, answer.data(), 21, 0x7E, -1, 0x01, 0, &status);
-    else r = MakeResult(1087, 'E', Format("Communication problem. Dump request can not be sent. Reason: %d-%s", r.code, r.text.c_str()));
+    else r = MakeResult(kDumpDownloadRequestNotSent, Format(kDumpDownloadRequestNotSentText, r.code, r.text.c_str()));
     if (r.code != 0) return r;
   } else {
     std::vector<std::uint8_t> request;
@@ -70,7 +70,7 @@ ResultRecord OpenAndRequestDump(CallContext& ctx, DumpWire& wire, const PortSett
     // The answer's bytes are not judged: any answer of the length will do.
     r = wire.ExchangeBlock(request, answerSize, 2, 0, &answer, &got);
     if (r.code != 0)
-      return MakeResult(1087, 'E', Format("Communication problem. Dump request can not be sent. Reason: %d-%s", r.code,
+      return MakeResult(kDumpDownloadRequestNotSent, Format(kDumpDownloadRequestNotSentText, r.code,
                                           r.text.c_str()));
     const int speedDelay = GetPortSetting(settings, 24);
     if (speedDelay != 0) WaitMilliseconds(static_cast<std::uint32_t>(speedDelay));
@@ -134,7 +134,7 @@ ResultRecord DownloadSampleDump(CallContext& ctx, const PortSettings& settings, 
         break;
       }
       if (total > GetPortSetting(settings, 6)) {
-        outcome = MakeResult(1086, 'E', Format("Too many re-handshakes have been applied. Communication is lost. Reason: (%d/%d) %d-%s",
+        outcome = MakeResult(kDumpHandshakesExhausted, Format(kDumpHandshakesExhaustedText,
                                                lastReceived, number, r.code, r.text.c_str()));
         stopped = true;
         break;

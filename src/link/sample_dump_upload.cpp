@@ -93,7 +93,7 @@ ResultRecord UploadSampleDump(CallContext& ctx, const PortSettings& settings, co
     header.push_back(0xF7);
     r = wire.ExchangeTwo(header, 6, 6, 1, &answer);
     if (r.code == 0) r = CheckSysexResponse(ctx, answer.data(), 6, 0x7E, -1, 0x7C, 0, &status);
-    else r = MakeResult(1089, 'E', Format("Communication problem. Dump request can not be sent. Reason: %d-%s", r.code, r.text.c_str()));
+    else r = MakeResult(kDumpUploadRequestNotSent, Format(kDumpUploadRequestNotSentText, r.code, r.text.c_str()));
     if (r.code != 0) return wire.Close(r);
     midiHandshake.assign(answer.begin() + 6, answer.begin() + 12);
   } else {
@@ -115,7 +115,7 @@ ResultRecord UploadSampleDump(CallContext& ctx, const PortSettings& settings, co
     message.push_back(0xF7);
     r = wire.Exchange(message, 0, 2, 0, nullptr);
     if (r.code != 0)
-      return wire.Close(MakeResult(1089, 'E', Format("Communication problem. Dump request can not be sent. Reason: %d-%s", r.code,
+      return wire.Close(MakeResult(kDumpUploadRequestNotSent, Format(kDumpUploadRequestNotSentText, r.code,
                                                      r.text.c_str())));
     // The data go at the high speed.
     const int speedDelay = GetPortSetting(settings, 24);

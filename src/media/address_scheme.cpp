@@ -109,13 +109,12 @@ ResultRecord ValidatePartitionData(CallContext& ctx, int active, int checkLevel,
     const std::string numbers = Format("%d/%d.%d.%d.%u", reason, usedType, work.profile.id,
                                        work.partitionNumber, work.partitionIndex);
     if (fatal == 1)
-      SetResult(r, 2203, 'F',
-                Format("Internal error. Wrong partitioning data. Reasoncode is %s QORV can not "
-                       "continue",
+      SetResult(r, kPartitionDataWrongFatal,
+                Format(kPartitionDataWrongFatalText,
                        numbers.c_str()));
     else
-      SetResult(r, 2203, 'E',
-                Format("Internal error. Wrong partitioning data. Reasoncode is %s", numbers.c_str()));
+      SetResult(r, kPartitionDataWrong,
+                Format(kPartitionDataWrongText, numbers.c_str()));
   }
   if (scheme != nullptr) *scheme = work;
   return r;
@@ -173,9 +172,8 @@ ResultRecord UpdatePartitionEntryField(CallContext& ctx, int index, int field, s
   case 1: e.enabled = value; break;
   case 2: e.sectorCount = value2; break;
   default:
-    return MakeResult(2226, 'F',
-                      Format("Internal error. Requested update of %s %s is not supported. "
-                             "Reasoncode is %d. QORV can not continue",
+    return MakeResult(kPartitionUpdateUnsupported,
+                      Format(kPartitionUpdateUnsupportedText,
                              info.title.c_str(), info.entryNoun.c_str(), field));
   }
   return r;

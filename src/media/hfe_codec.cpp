@@ -103,13 +103,11 @@ private:
 ResultRecord CoderFailure(int stage, int status, const HfeTrackSide& side, int position, int capacity,
                           std::uint8_t byte) {
   if (stage == 3)
-    return MakeResult(2164, 'E',
-                      Format(" Track header data could not be encoded into HxC format. Reasoncode is "
-                             "3/%d/%d/%d/%d/%d",
+    return MakeResult(kHfeHeaderNotEncodedNoRoom,
+                      Format(kHfeHeaderNotEncodedNoRoomText,
                              status, side.imageType.value(), side.encoding, position, capacity));
-  return MakeResult(2164, 'E',
-                    Format(" Track header data could not be encoded into HxC format. Reasoncode is "
-                           "%d/%d/%d/%d/%d/%d/%X",
+  return MakeResult(kHfeHeaderNotEncoded,
+                    Format(kHfeHeaderNotEncodedText,
                            stage, status, side.imageType.value(), side.encoding, position, capacity, byte));
 }
 
@@ -550,10 +548,10 @@ ResultRecord EncodeHfeTrack(CallContext& ctx, const HfeImageState* state, HfeTra
   else if (record->track >= state->meta->trackCount || record->side >= state->meta->sideCount)
     reason = 4;
   if (reason == 4)
-    return MakeResult(2163, 'F', " Internal error. The input HxC track number or side number is out of range");
+    return MakeResult(kHfeTrackOutOfRange);
   if (reason != 0)
-    return MakeResult(2163, 'F',
-                      Format(" Internal error. Data buffers are missing for HxC encoding process. Reasoncode is %d.",
+    return MakeResult(kHfeBuffersMissing,
+                      Format(kHfeBuffersMissingText,
                              reason));
   HfeTrackLayout layout;
   ResultRecord r = GetHfeTrackLayout(ctx, record->imageType, record->variant, record->revision, layout);
@@ -687,18 +685,16 @@ ResultRecord EncodeHfeTrackRange(CallContext& ctx, const HfeImageState* state, c
     }
   }
   if (bad != 0)
-    return MakeResult(2157, 'F',
-                      Format(" Inconsistency error. Input data for HxC encoder is invalid. Reasoncode is "
-                             "%d.%d.%d.%d.%d.%d",
+    return MakeResult(kHfeEncoderInputInvalid,
+                      Format(kHfeEncoderInputInvalidText,
                              bad, firstTrack, meta.trackCount, dataLength, params.dataBytesPerSide, meta.sideCount));
   std::uint32_t consumed = 0;
   std::uint32_t stored = 0;
   for (HfeTrackSide& s : sides) {
     const std::int32_t trackData = meta.trackList[static_cast<std::size_t>(s.track)].dataBytes / meta.sideCount;
     if (consumed + static_cast<std::uint32_t>(trackData) > dataLength) {
-      return MakeResult(2157, 'F',
-                        Format(" Inconsistency error. Input data for HxC encoder is invalid. Reasoncode is "
-                               "%d.%d.%d.%d.%d.%d",
+      return MakeResult(kHfeEncoderInputInvalid,
+                        Format(kHfeEncoderInputInvalidText,
                                3, firstTrack, meta.trackCount, dataLength, params.dataBytesPerSide, meta.sideCount));
     }
     std::int32_t done = 0;
@@ -742,9 +738,9 @@ ResultRecord DecodeSide(CallContext& ctx, HfeTrackSide* record, std::uint8_t* ou
   if (outcome != nullptr) *outcome = kHfeSideFailed;
   if (text != nullptr) text->clear();
   if (record == nullptr || out == nullptr)
-    return MakeResult(2127, 'F', Format(" Internal error. HxC data can not be read. Reasoncode is %d.", 1));
+    return MakeResult(kHfeDataUnreadable, Format(kHfeDataUnreadableText, 1));
   const int cellCount = std::min(record->cellBytes, static_cast<std::int32_t>(record->cells.size())) * 8;
-  if (cellCount <= 0) return MakeResult(2127, 'F', Format(" Internal error. HxC data can not be read. Reasoncode is %d.", 1));
+  if (cellCount <= 0) return MakeResult(kHfeDataUnreadable, Format(kHfeDataUnreadableText, 1));
   RememberedId remembered;
   SideResult res;
   const bool mfm = record->encoding == kHfeEncodingMfm;

@@ -132,8 +132,8 @@ ResultRecord GetFixedImageSize(CallContext& ctx, ImageType imageType, HfeVariant
   if (noFixedSize != nullptr) *noFixedSize = noFixed;
   if (!r.ok()) return r;
   if (noFixed == 1 && reportFlag != 0)
-    return MakeResult(2133, 'E',
-                      Format("The image type has no fixed size. Reasoncode is %d.", imageType.value()));
+    return MakeResult(kImageTypeSizeNotFixed,
+                      Format(kImageTypeSizeNotFixedText, imageType.value()));
   return r;
 }
 

@@ -117,7 +117,7 @@ bool RefuseBeyondEnd(CallContext& ctx, MediumHandle& h, const HfeImageState& s, 
       {.useTrackList = kHfeTrackList, .bothSides = kHfeBothSides, .roundUp = kHfePartialTrackCounts}, 0, &tracks, &file,
       &data, nullptr);
   if (r.ok())
-    Fail(h, 2160, 'E', " The size of the input data is not compatible with HxC track sizes");
+    Fail(h, kHfeDataSizeMismatchPlain.code, kHfeDataSizeMismatchPlain.severity, kHfeDataSizeMismatchPlainText);
   else
     Fail(h, r);
   return true;
@@ -182,13 +182,13 @@ BOOL WriteRange(CallContext& ctx, HANDLE os, MediumHandle& h, WritePass& w) {
       DWORD got = 0;
       if (!ReadHfeMedium(ctx, os, at, size, &got, h)) {
         const std::string text = h.lastResult.text;
-        return Fail(h, 2152, 'E',
-                    Format(" Reading existing track data failed. Reasoncode is 0.%d/%u.%s", edge,
+        return Fail(h, kHfeTrackReadFailed.code, kHfeTrackReadFailed.severity,
+                    Format(kHfeTrackReadFailedText, edge,
                            SplitAppErrorValue(plat::GetLastError()), text.c_str()));
       }
       if (got != size)
-        return Fail(h, 2152, 'E',
-                    Format(" Reading existing track data failed. Reasoncode is 1.%d/%d/%d", edge, got, size));
+        return Fail(h, kHfeTrackReadShort.code, kHfeTrackReadShort.severity,
+                    Format(kHfeTrackReadShortText, edge, got, size));
     }
     std::memcpy(merge.data() + plan.offsetInFirstTrack, w.source, w.count);
     bytes = merge.data();
@@ -202,12 +202,12 @@ BOOL WriteRange(CallContext& ctx, HANDLE os, MediumHandle& h, WritePass& w) {
     bool systemError = false;
     if (!MovePointer(ctx, os, blocks.fileMove, blocks.fileStart, at, systemError)) {
       if (systemError) {
-        SetResult(h.lastResult, 2153, 'E', " Moving file pointer failed");
+        SetResult(h.lastResult, kHfeTrackSeekFailed);
         Sync64(h);
         return plat::FALSE;
       }
       h.filePosition = at;
-      return Fail(h, 2153, 'E', " Moving file pointer failed");
+      return Fail(h, kHfeTrackSeekFailed.code, kHfeTrackSeekFailed.severity, kHfeTrackSeekFailedText);
     }
     h.filePosition = at;
   }
@@ -221,7 +221,7 @@ BOOL WriteRange(CallContext& ctx, HANDLE os, MediumHandle& h, WritePass& w) {
                           static_cast<std::uint32_t>(encoded.size()), &produced, &consumed, &reason);
   if (!r.ok()) return Fail(h, r);
   if (w.pass == 0 && consumed != w.count)
-    return Fail(h, 2158, 'E', Format(" Initializing HxC file failed. Reasoncode is %d/%d", produced, w.count));
+    return Fail(h, kHfeInitFailed.code, kHfeInitFailed.severity, Format(kHfeInitFailedText, produced, w.count));
   DWORD written = 0;
   if (produced > 0) {
     const BOOL ok = plat::WriteFile(os, encoded.data(), produced, &written, nullptr);
@@ -245,7 +245,7 @@ BOOL WriteRange(CallContext& ctx, HANDLE os, MediumHandle& h, WritePass& w) {
   // The whole rewrite must reach every track: an image cut short at a track
   // boundary would otherwise pass for a complete one.
   if (w.pass == 0 && dataWritten != w.count)
-    return Fail(h, 2158, 'E', Format(" Initializing HxC file failed. Reasoncode is %d/%d", written, w.count));
+    return Fail(h, kHfeInitFailed.code, kHfeInitFailed.severity, Format(kHfeInitFailedText, written, w.count));
   h.position = plan.firstTrackDataStart + dataWritten;
   w.reported = std::min(dataWritten, w.count);
   if (w.pass == 1 && dataWritten > w.count) {
@@ -302,11 +302,11 @@ BOOL ReadHfeMedium(CallContext& ctx, HANDLE osHandle, void* buffer, DWORD count,
     bool systemError = false;
     if (!MovePointer(ctx, osHandle, plan.fileMove, plan.fileStart, at, systemError)) {
       if (systemError) {
-        SetResult(h.lastResult, 2120, 'E', " Moving file pointer failed");
+        SetResult(h.lastResult, kHfeSeekFailed);
         return plat::FALSE;
       }
       h.filePosition = at;
-      return Fail(h, 2120, 'E', " Moving file pointer failed");
+      return Fail(h, kHfeSeekFailed.code, kHfeSeekFailed.severity, kHfeSeekFailedText);
     }
     h.filePosition = at;
   }
@@ -465,10 +465,10 @@ BOOL WriteHfeMedium(CallContext& ctx, HANDLE osHandle, const void* buffer, DWORD
     const DWORD low =
         SetPlainMediumPointer(ctx, osHandle, static_cast<plat::LONG>(snapshot.filePosition), nullptr, plat::FILE_BEGIN, &plain);
     if (low == plat::INVALID_SET_FILE_POINTER && plat::GetLastError() != 0) {
-      SetResult(h.lastResult, 2149, 'E', " Moving file pointer failed");
+      SetResult(h.lastResult, kHfeWriteSeekFailed);
       return plat::FALSE;
     }
-    if (low != snapshot.filePosition) return Fail(h, 2149, 'E', " Moving file pointer failed");
+    if (low != snapshot.filePosition) return Fail(h, kHfeWriteSeekFailed.code, kHfeWriteSeekFailed.severity, kHfeWriteSeekFailedText);
   }
   h.position = snapshot.position;
   h.filePosition = snapshot.filePosition;

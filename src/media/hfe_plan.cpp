@@ -183,9 +183,8 @@ ResultRecord ConvertHfeTrackRange(CallContext&, const HfeImageState* state, int 
     return MakeResult(2161, 'E',
                       Format(" The input track is out of the HxC track range. Reasoncode is %d/%d/%d/%d/%d/%d",
                              type, encoding, startTrack, n, db, fb));
-  return MakeResult(2160, 'E',
-                    Format(" The size of the input data is not compatible with HxC track sizes. Reasoncode "
-                           "is %d/%d/%d/%d/%d/%d",
+  return MakeResult(kHfeDataSizeMismatch,
+                    Format(kHfeDataSizeMismatchText,
                            type, encoding, startTrack, n, db, fb));
 }
 

@@ -216,8 +216,8 @@ BOOL GetMediumSize(CallContext& ctx, HANDLE osHandle, std::int64_t* size, Medium
     const int type = scheme.profile.partitionType;
     const ResultRecord typeCheck = GetPartitionTypeInfo(ctx, type, info);
     if (!typeCheck.ok()) {
-      SetMediumFailure(*h, 2287, 'E',
-                       Format(" Wrong partitioning parameters. Reasoncode is 1/%d", typeCheck.code));
+      SetMediumFailure(*h, kPartitionParametersWrong.code, kPartitionParametersWrong.severity,
+                       Format(kPartitionParametersWrongText, 1, typeCheck.code));
       return plat::FALSE;
     }
     if (IsPartitionTypeAllowed(ctx, type, h->imageType, 1, 0) == 1 && !hfe) {
@@ -226,15 +226,15 @@ BOOL GetMediumSize(CallContext& ctx, HANDLE osHandle, std::int64_t* size, Medium
       AddressScheme checked = scheme;
       const ResultRecord dataCheck = ValidatePartitionData(ctx, 1, 1, 0, 1, &checked, {}, 1);
       if (!dataCheck.ok()) {
-        SetMediumFailure(*h, 2287, 'E',
-                         Format(" Wrong partitioning parameters. Reasoncode is 2/%d", dataCheck.code));
+        SetMediumFailure(*h, kPartitionParametersWrong.code, kPartitionParametersWrong.severity,
+                         Format(kPartitionParametersWrongText, 2, dataCheck.code));
         return plat::FALSE;
       }
       std::int64_t span = 0;
       const ResultRecord spanCheck = GetPartitionSpan(ctx, checked.profile, -1, &span);
       if (!spanCheck.ok()) {
-        SetMediumFailure(*h, 2287, 'E',
-                         Format(" Wrong partitioning parameters. Reasoncode is 3/%d", spanCheck.code));
+        SetMediumFailure(*h, kPartitionParametersWrong.code, kPartitionParametersWrong.severity,
+                         Format(kPartitionParametersWrongText, 3, spanCheck.code));
         return plat::FALSE;
       }
       if (size != nullptr) *size = std::min<std::int64_t>(medium.QuadPart, span);

@@ -65,8 +65,8 @@ ResultRecord OpenLocationWithMessages(CallContext& ctx, int sizeOnly, HANDLE osH
       // A device path from the preferences must name a drive and nothing else.
       problem = 1;
       plat::SetLastError(plat::ERROR_INVALID_NAME);
-      r = MakeResult(2208, 'E',
-                     Format("Problem opening %s %s. Reasoncode is %u.%s", noun, name,
+      r = MakeResult(kLocationNotOpened,
+                     Format(kLocationNotOpenedText, noun, name,
                             static_cast<unsigned>(plat::ERROR_INVALID_NAME), ""));
       writeOutputs();
       return r;
@@ -82,13 +82,12 @@ ResultRecord OpenLocationWithMessages(CallContext& ctx, int sizeOnly, HANDLE osH
       const unsigned reason = plat::LastErrorReason();
       const char* text = medium->lastResult.text.c_str();
       if (!rawDisk && reason == plat::ERROR_SHARING_VIOLATION)
-        r = MakeResult(2208, 'E',
-                       Format("Problem opening %s %s. The file is probably in use by another "
-                              "program. Reasoncode is %u.%s",
+        r = MakeResult(kLocationInUse,
+                       Format(kLocationInUseText,
                               noun, name, reason, text));
       else
-        r = MakeResult(2208, 'E',
-                       Format("Problem opening %s %s. Reasoncode is %u.%s", noun, name, reason, text));
+        r = MakeResult(kLocationNotOpened,
+                       Format(kLocationNotOpenedText, noun, name, reason, text));
       writeOutputs();
       return r;
     }

@@ -72,8 +72,8 @@ ResultRecord AccessRawDisk(CallContext& ctx, plat::HANDLE handle, MediumHandle* 
 
   if (!given) {
     if (handle == 0 || handle == plat::INVALID_HANDLE_VALUE) {
-      r = MakeResult(87, 'E',
-                     Format("The disk in drive %s can not be accessed. Reasoncode is 2.%u.%s", drive,
+      r = MakeResult(kDriveDiskNotAccessible,
+                     Format(kDriveDiskNotAccessibleText, drive,
                             static_cast<unsigned>(SplitAppErrorValue(plat::GetLastError())),
                             medium->lastResult.text.c_str()));
       writeOutputs();

@@ -191,8 +191,8 @@ ResultRecord RunOsCopy(CallContext& ctx, const OsInfo& source, const OsInfo& tar
     r = WriteOsData(ctx, fresh, 0, last, data, writeProgress, OsWrite{0, how.configIndex, &source, nullptr});
   if (r.ok() && plat::MoveFileExA(fresh.location.fullPath, target.location.fullPath,
                                   plat::MOVEFILE_REPLACE_EXISTING | plat::MOVEFILE_WRITE_THROUGH) == plat::FALSE)
-    r = MakeResult(616, 'E',
-                   Format("Problem writing %s %s. Reasoncode is %u.%s", "file", target.location.fullPath.c_str(),
+    r = MakeResult(kPartFileWriteFailed,
+                   Format(kPartFileWriteFailedText, "file", target.location.fullPath.c_str(),
                           static_cast<unsigned>(SplitAppErrorValue(plat::GetLastError())), ""));
   // What is left of the new image goes; the failure is the result.
   if (!r.ok()) (void)plat::DeleteFileA(fresh.location.fullPath);

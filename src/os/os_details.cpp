@@ -85,8 +85,8 @@ ResultRecord InconsistentData(const DetailsWords& w, const char* reason) {
 }
 
 ResultRecord NotFound(const DetailsWords& w) {
-  return MakeResult(199, 'E',
-                    Format("The requested operating system is not found %s %s %s", w.preposition.c_str(),
+  return MakeResult(kRequestedOsNotFound,
+                    Format(kRequestedOsNotFoundText, w.preposition.c_str(),
                            w.noun.c_str(), w.name.c_str()));
 }
 

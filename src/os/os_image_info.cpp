@@ -30,9 +30,7 @@ ResultRecord GetImageOsInfo(CallContext& ctx, OsList& list, const OsDetailsReque
     return r;
   };
   if (list.empty()) {
-    SetResult(r, 2299, 'F',
-              "Internal error. Image information is missing, no operating system details can be read. QORV can not "
-              "continue");
+    SetResult(r, kOsImageInfoMissing);
     return finish();
   }
   for (const OsInfo& os : list)
@@ -53,16 +51,16 @@ ResultRecord GetImageOsInfo(CallContext& ctx, OsList& list, const OsDetailsReque
   if (!r.ok()) return finish();
   const std::string text = kind == kKindFloppyDisk || kind == kKindHardDisk ? label : label + " file";
   if (IsEmaxEmxType(type) || IsEmaxBankFileType(type)) {
-    SetResult(r, 199, 'F', Format("%ss do not contain an Operating System. Errorcode = 1.", text.c_str()));
+    SetResult(r, kOsListTypeHoldsNoOs, Format(kOsListTypeHoldsNoOsText, text.c_str()));
     return finish();
   }
   if (VolumeFileOf(type) == VolumeFileKind::kProgram || VolumeFileOf(type) == VolumeFileKind::kSample) {
-    SetResult(r, 452, 'F', Format("%ss do not contain an Operating System. Errorcode = 1.", text.c_str()));
+    SetResult(r, kOsFileTypeHoldsNoOs, Format(kOsFileTypeHoldsNoOsText, text.c_str(), 1));
     return finish();
   }
   if (type == kImageTypeAkaiHardDisk) return finish();
   if (!HoldsOsImageType(type)) {
-    SetResult(r, 452, 'F', Format("%ss do not contain an Operating System. Errorcode = 2.", text.c_str()));
+    SetResult(r, kOsFileTypeHoldsNoOs, Format(kOsFileTypeHoldsNoOsText, text.c_str(), 2));
     return finish();
   }
   // The missing systems are judged here, after the reading.
@@ -77,7 +75,7 @@ ResultRecord GetImageOsInfo(CallContext& ctx, OsList& list, const OsDetailsReque
       ResultRecord& entry = own[i];
       if (IsNotFoundCode(entry.code)) {
         const int reason = entry.code == 199 ? 3 : 1;
-        entry = MakeResult(198, 'E', Format("%s (%d). Errorcode = %d", entry.text.c_str(), entry.code, reason));
+        entry = MakeResult(kOsMissing, Format(kOsMissingText, entry.text.c_str(), entry.code, reason));
         if (missing < 0) missing = static_cast<int>(i);
       } else if (entry.code != 0) {
         r = entry;

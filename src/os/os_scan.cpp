@@ -194,7 +194,7 @@ ResultRecord ScanFolderForOsFiles(CallContext& ctx, std::string_view folderText,
   if (search != plat::INVALID_HANDLE_VALUE) {
     (void)plat::FindClose(search); // the search's outcome is in `error`
     if (error != 18 && error != 2 && error != 0)
-      r = MakeResult(204, 'F', Format("Problem reading folder %s. Error is %u.", folder.c_str(), error));
+      r = MakeResult(kOsFolderReadFailed, Format(kOsFolderReadFailedText, folder.c_str(), error));
   }
   if (progress.progressOn != 0) AdvanceProgress(ctx, 0, progress.progressLevel, step, 4);
   if (count != nullptr) *count = found;
@@ -353,7 +353,7 @@ ResultRecord ReadImageOsInfoService(CallContext& ctx, OsInfo* os, std::span<cons
   const ResultRecord own = results.empty() ? InitResultRecord() : results.front();
   if (secondary != nullptr) *secondary = own;
   if ((r.code >= 185 && r.code <= 188) || r.code == 199)
-    r = MakeResult(198, 'E', Format("%s (%d). Errorcode = %d", r.text.c_str(), r.code, r.code == 199 ? 3 : 1));
+    r = MakeResult(kOsMissing, Format(kOsMissingText, r.text.c_str(), r.code, r.code == 199 ? 3 : 1));
   if (os != nullptr && !one.empty() && (r.code == 0 || r.code == 198)) *os = one.front();
   return r;
 }

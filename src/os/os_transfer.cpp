@@ -380,8 +380,8 @@ ResultRecord PrepareFloppyImageForOs(CallContext& ctx, const LocationRecord& loc
   }
   const bool initialise = missing || wrongSize;
   if (!initialise && readOnly == 1)
-    return MakeResult(1967, 'E',
-                      Format("%s %s is read only. It's not possible to write an operating system to it.",
+    return MakeResult(kOsTargetReadOnly,
+                      Format(kOsTargetReadOnlyText,
                              words.capMediumNoun.c_str(), words.taggedShortName.c_str()));
   if (initialise) return InitImageFile(ctx, loc);
   return InitResultRecord();
@@ -567,8 +567,8 @@ private:
       }
       DescribeWhole();
     } else {
-      r_ = MakeResult(184, 'F',
-                      Format("This type of image does not contain Operating System data. Reasoncode is %d/%d", mode_,
+      r_ = MakeResult(kImageTypeHoldsNoOs,
+                      Format(kImageTypeHoldsNoOsText, mode_,
                              type_.value()));
     }
   }

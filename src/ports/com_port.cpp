@@ -185,11 +185,11 @@ ResultRecord CloseComPort(CallContext& ctx, const PortSettings& settings, PortRe
   if (reset.comState != 0 && !CloseComHandle(reset.comHandle, attempts, delay)) {
     const int error = static_cast<int>(plat::GetLastError());
     if (opened.code != 0)
-      SetResult(r, 1127, 'E',
-                Format("COM port %d could not be properly closed. Reasoncode is %d-%d. %s", settings.portNumber, error,
+      SetResult(r, kComPortNotClosedWithCause,
+                Format(kComPortNotClosedWithCauseText, settings.portNumber, error,
                        static_cast<int>(opened.code), opened.text.c_str()));
     else
-      SetResult(r, 1127, 'E', Format("COM port %d could not be properly closed. Reasoncode is %d-%d.", settings.portNumber, error, 0));
+      SetResult(r, kComPortNotClosed, Format(kComPortNotClosedText, settings.portNumber, error, 0));
   }
   return r;
 }

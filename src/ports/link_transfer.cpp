@@ -124,8 +124,8 @@ ResultRecord LinkExchange::Run() {
   if (q.shareUsed) *q.shareUsed = 0;
 
   if (q.receiveMode == 4 && q.collectorPrefixLength != 0 && q.prefixLength != 0 && q.collectorPrefixLength != q.prefixLength)
-    return MakeResult(1884, 'F',
-                      Format("Inconsistency error. Length of message conditions are different. Reasoncode is %d-%d. QORV can not continue.",
+    return MakeResult(kMessagePrefixLengthsDiffer,
+                      Format(kMessagePrefixLengthsDifferText,
                              q.prefixLength, q.collectorPrefixLength));
 
   if (q.progressOn == 1 && q.estimateMode == 0) {
@@ -308,8 +308,8 @@ ResultRecord LinkExchange::ReadAvailable(int& reads, bool& measure, LinkWaitEnd&
     if (q.receiveMode == 2) {
       plat::DWORD got = 0;
       if (plat::ReadFile(record_.comHandle, q.receive, static_cast<plat::DWORD>(q.receiveSize), &got, nullptr) == plat::FALSE)
-        return MakeResult(1045, 'E',
-                          Format("Reading data from %s via %s failed. ReasonCode is %d.", sampler_.c_str(), mediumName_,
+        return MakeResult(kLinkReadFailed,
+                          Format(kLinkReadFailedText, sampler_.c_str(), mediumName_,
                                  static_cast<int>(plat::GetLastError())));
       total_ = mainCount_ = static_cast<int>(got);
       GiveCounts();
@@ -319,8 +319,8 @@ ResultRecord LinkExchange::ReadAvailable(int& reads, bool& measure, LinkWaitEnd&
     std::uint8_t b = 0;
     plat::DWORD got = 0;
     if (plat::ReadFile(record_.comHandle, &b, 1, &got, nullptr) == plat::FALSE)
-      return MakeResult(1045, 'E',
-                        Format("Reading data from %s via %s failed. ReasonCode is %d.", sampler_.c_str(), mediumName_,
+      return MakeResult(kLinkReadFailed,
+                        Format(kLinkReadFailedText, sampler_.c_str(), mediumName_,
                                static_cast<int>(plat::GetLastError())));
     if (got == 1 && total_ < q.receiveSize) {
       q.receive[total_++] = b;

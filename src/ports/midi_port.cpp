@@ -283,8 +283,8 @@ ResultRecord RequeueMidiInBuffers(CallContext& ctx, int linkFamily, const PortSe
       ResultRecord rebuilt = ReleaseMidiBuffers(ctx, linkFamily, kMidiIn, 0, settings, record);
       if (rebuilt.code == 0) rebuilt = PrepareMidiBuffers(ctx, linkFamily, kMidiIn, settings, record);
       if (rebuilt.code != 0)
-        return MakeResult(1076, 'E',
-                          Format("Communication with %s via %s failed. ReasonCode is %d - %d.",
+        return MakeResult(kMidiCommunicationFailed,
+                          Format(kMidiCommunicationFailedText,
                                  MidiSamplerName(ctx, linkFamily).c_str(), "MIDI", static_cast<int>(rebuilt.code),
                                  static_cast<int>(plat::GetLastError())));
     }
@@ -301,8 +301,8 @@ ResultRecord RequeueMidiInBuffers(CallContext& ctx, int linkFamily, const PortSe
     }
     if (failure == 0) break;
     if (pass + 1 >= passes)
-      return MakeResult(1076, 'E',
-                        Format("Communication with %s via %s failed. ReasonCode is %d - %d.",
+      return MakeResult(kMidiCommunicationFailed,
+                        Format(kMidiCommunicationFailedText,
                                MidiSamplerName(ctx, linkFamily).c_str(), "MIDI", 9999, static_cast<int>(plat::GetLastError())));
   }
   // Close the gaps: the queue runs 0, 1, 2, ... in the order it had.

@@ -150,11 +150,11 @@ ResultRecord StopComputerControl(CallContext& ctx, const PortSettings& settings,
   if (handshake && closed.code == 0 && !releaseFailed) return closed;
   const std::string name = ControlSamplerName(ctx, settings);
   if (!handshake)
-    SetResult(r, 1124, 'E',
-              Format("Stopping computer control of the %s failed. The %s does not react.", name.c_str(), name.c_str()));
+    SetResult(r, kComputerControlStopNoReaction,
+              Format(kComputerControlStopNoReactionText, name.c_str(), name.c_str()));
   else
-    SetResult(r, 1124, 'E',
-              Format("Stopping computer control of the %s failed. Reasoncode is %d/%d.", name.c_str(), closed.code == 0 ? 1 : 0,
+    SetResult(r, kComputerControlStopFailed,
+              Format(kComputerControlStopFailedText, name.c_str(), closed.code == 0 ? 1 : 0,
                      releaseFailed ? 0 : 1));
   return r;
 }
@@ -179,12 +179,12 @@ ResultRecord CheckSysexResponse(CallContext& ctx, const std::uint8_t* response, 
   ResultRecord r = InitResultRecord();
   auto shown = [](int v) { return v == -1 ? 0 : v; };
   if (s == 0)
-    SetResult(r, 1048, 'E',
-              Format("Communication failure. The %s doesn't give the expected SYSEX response. Response is %X %X %X %X, Expected response is F0 %X %X %X.",
+    SetResult(r, kSysexResponseUnexpected,
+              Format(kSysexResponseUnexpectedText,
                      sampler.c_str(), at(0), at(1), at(2), at(3), shown(manufacturer), shown(model), shown(command)));
   else if (s == 2)
-    SetResult(r, 1048, 'E',
-              Format("Communication failure. The %s doesn't give the expected SYSEX response. No End-of-Message byte found in the received response.",
+    SetResult(r, kSysexResponseNoEnd,
+              Format(kSysexResponseNoEndText,
                      sampler.c_str()));
   return r;
 }

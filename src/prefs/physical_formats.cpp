@@ -73,8 +73,8 @@ ResultRecord GetPhysicalFormat(CallContext& ctx, int index, PhysicalFormat* out)
   if (index >= 0 && index < kPhysicalSlotCount) {
     f = PrefTables().PhysicalFormats[static_cast<std::size_t>(index)];
   } else {
-    SetResult(r, 2422, 'F',
-              Format("Internal error. Requested geometry is out of range. Reasoncode is %d. QORV can not continue",
+    SetResult(r, kGeometryOutOfRange,
+              Format(kGeometryOutOfRangeText,
                      index));
   }
   if (out != nullptr) *out = f;
@@ -121,8 +121,8 @@ ResultRecord SetPhysicalFormat(CallContext& ctx, int slot, const PhysicalFormat&
   if (ValidatePhysicalFormat(ctx, 1, format, DefaultHdosCopyFormat(), DefaultFormat23Banks(),
                              DefaultFormat46Banks(), exemptConfig, &code, nullptr, nullptr) == 0 &&
       code != 17)
-    return MakeResult(2424, 'F',
-                      Format("Internal error. Geometry is invalid. Reasoncode is %d/%d. QORV can not continue",
+    return MakeResult(kGeometryInvalid,
+                      Format(kGeometryInvalidText,
                              format.identifier, slot));
   // Configurations that would become invalid by following the format are
   // found before anything is stored, so a refused refresh leaves the tables
@@ -414,9 +414,8 @@ ResultRecord GetConfigurationBankCount(CallContext& ctx, const PhysicalConfigura
   if (banks != nullptr) *banks = 0;
   const PhysicalFormat& f = config.format;
   if (f.enabled != 1 || f.cylinders <= 0 || f.tracks <= 0 || f.sectors <= 0 || f.sectorSize <= 0)
-    return MakeResult(2455, 'E',
-                      Format("Configuration %s %s is not enabled and/or its geometry is not enabled. It's not "
-                             "possible to derive a filesystem from this configuration",
+    return MakeResult(kConfigurationNotEnabled,
+                      Format(kConfigurationNotEnabledText,
                              std::to_string(config.identifier + 1).c_str(), config.name.c_str()));
   EiiFileSystemValues v{};
   ResultRecord r = GetEiiFileSystemInfo(ctx, kImageTypeEmuIIHardDisk, &v);

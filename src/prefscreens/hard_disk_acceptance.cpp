@@ -47,8 +47,8 @@ EventObject* ChooseHardDiskAcceptance(CallContext& ctx, EventObject* parent, int
     st = 2;
     return ShowResultScreen(
         ctx,
-        MakeResult(2202, 'F',
-                   Format("Internal error. Partition type is not supported. Reasoncode is %d. QORV can not continue",
+        MakeResult(kPartitionTypeUnsupported,
+                   Format(kPartitionTypeUnsupportedText,
                           partitionType)),
         parent, 0, depth);
   }

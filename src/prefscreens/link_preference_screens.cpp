@@ -30,7 +30,7 @@ EventObject* ChooseAlwaysAskDevice(CallContext& ctx, EventObject* parent, int* d
   if (!r.ok() || deviceClass < 0 || static_cast<std::size_t>(deviceClass) >= table.size()) {
     st = 2;
     ResultRecord failure = r;
-    if (r.ok()) failure = MakeResult(2535, 'F', Format("Device class %d not supported", deviceClass));
+    if (r.ok()) failure = MakeResult(kLinkDeviceClassUnsupported, Format(kLinkDeviceClassUnsupportedText, deviceClass));
     return ShowResultScreen(ctx, failure, parent, 0, depth);
   }
   std::string noun = "RS422 COM Port", word = "port", verb = "is";

@@ -239,9 +239,8 @@ ResultRecord ReadNamingTargets(CallContext& ctx, NamingAnalysis& a, NamingFacts&
       r = GetImageTypeInfo(ctx, x.image, info, present);
       if (!r.ok()) return r;
       if (present == 0)
-        return MakeResult(2580, 'F',
-                          Format("Internal error. Target image type not supported in copy/conversion processing. "
-                                 "Reasoncode is %d/%d. QORV can not continue",
+        return MakeResult(kTargetTypeUnsupportedInRun,
+                          Format(kTargetTypeUnsupportedInRunText,
                                  x.image.value(), t.value()));
       a.targetType = t;
       a.targetImage = x.image;

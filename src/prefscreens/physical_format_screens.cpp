@@ -287,7 +287,7 @@ EventObject* ChoosePhysicalFormatOption(CallContext& ctx, EventObject* current, 
   if (r.ok()) r = GetPhysicalFormat(ctx, FactoryFormat46Banks(), &factory46Format);
   if (r.ok()) r = PfNames(ctx, &family, &hardDisk, &image);
   if (!r.ok() || format == nullptr) {
-    if (r.ok()) r = MakeResult(2422, 'F', "Internal error. Requested geometry is out of range. Reasoncode is -1. QORV can not continue");
+    if (r.ok()) r = MakeResult(kGeometryOutOfRange, Format(kGeometryOutOfRangeText, -1));
     if (status != nullptr) *status = 2;
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
@@ -493,8 +493,8 @@ ResultRecord PfStoreFormatTable(CallContext& ctx, const std::array<PhysicalForma
     int reason = 0;
     if (ValidatePhysicalFormat(ctx, 1, f, workHdos, work23, work46, exempt, &reason, nullptr, nullptr) == 0 &&
         reason != kPfDependencyReason)
-      return MakeResult(2424, 'F',
-                        Format("Internal error. Physical format is invalid. Reasoncode is %d. QORV can not continue",
+      return MakeResult(kPhysicalFormatInvalid,
+                        Format(kPhysicalFormatInvalidText,
                                f.identifier));
   }
   DefaultFormat23Banks() = work23;

@@ -66,8 +66,7 @@ ResultRecord FreeTemporaryWavName(CallContext& ctx, const std::string& folder, c
   q.baseName = base;
   ResultRecord r = GenerateUniqueFileName(ctx, &q);
   if (r.ok() && (q.found != 1 || q.resultRecord.location.fullPath.empty()))
-    r = MakeResult(1478, 'E',
-                   "QORV does not succeed in generating internal file names, due to file name length restrictions.");
+    r = MakeResult(kInternalNamesTooLong);
   if (r.ok()) {
     w->name = q.resultRecord.location.name;
     w->path = q.resultRecord.location.fullPath;
@@ -240,10 +239,7 @@ ResultRecord EmaxAkaiConversion::CopyEmaxILayout() {
     if (GetFileReadOnlyState(ctx_, CompleteHostPath(ctx_, candidate)) == 2) copyPath = candidate;
   }
   if (copyPath.empty())
-    return MakeResult(1644, 'E',
-                      "It's not possible to determine a prefix that will result in unique file names. You may "
-                      "have to clean up the destination folder, or change the default folder in the Preferences "
-                      "menu.");
+    return MakeResult(kNoUniqueProgramPrefix);
   copy.locations.front().fullPath = copyPath;
   std::int32_t source = 1, target = 1, more = 0, state = 0, exists = 0;
   LocationRecord extra;
@@ -518,10 +514,7 @@ public:
         record = prefix.resultRecord;
         run.targetFolder = record.folder;
       } else {
-        fail(MakeResult(1644, 'E',
-                        "It's not possible to determine a prefix that will result in unique file names. You may "
-                        "have to clean up the destination folder, or change the default folder in the Preferences "
-                        "menu."));
+        fail(MakeResult(kNoUniqueProgramPrefix));
       }
     }
 

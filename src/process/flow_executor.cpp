@@ -484,8 +484,7 @@ void FlowRun::ReadSource(FlowStage& stage, FlowImage& img) {
 
   if (stage.isFirst == 1 && img.status == 1) {
     if (!img.source->sourceName)
-      FailImage(MakeResult(1525, 'F',
-                           "Inconsistency error. Missing internal source image data. QORV can not continue."),
+      FailImage(MakeResult(kSourceImageDataMissing),
                 &img.status, &itemResult_);
     else
       RecordMainStep(ctx_, run_, stage, img.p, img.i, *img.source, work_);
@@ -506,8 +505,7 @@ void FlowRun::PrepareTarget(FlowStage& stage, FlowImage& img) {
   if (img.status == 1) {
     if (run_.targetLocation != nullptr) *run_.targetLocation = item.chosenLocation;
     if (stage.lastKind != 0 && !item.targetName)
-      FailImage(MakeResult(1526, 'F',
-                           "Inconsistency error. Missing internal target image data. QORV can not continue."),
+      FailImage(MakeResult(kTargetImageDataMissing),
                 &img.status, &itemResult_);
   }
   if (img.status == 1) {

@@ -674,9 +674,8 @@ ResultRecord MakeInternalFileName(CallContext& ctx, const InternalNameSuffix& nu
   probe.suffix = suffix;
   ComposeFileRecordNames(ctx, &probe);
   if (GetFreeNameLength(ctx, probe) < 0)
-    return MakeResult(1478, fatal == 1 ? 'F' : 'E',
-                      "QORV does not succeed in generating internal file names, due to file name length "
-                      "restrictions.");
+    return MakeResult(kInternalNamesTooLong.code, fatal == 1 ? 'F' : 'E',
+                      kInternalNamesTooLongText);
 
   r = SetFileNamePart(ctx, extension, kNamePartExtension, &record, nullptr);
   if (!r.ok()) return raise(r);

@@ -81,9 +81,8 @@ ResultRecord PrepareIntermediateName(CallContext& ctx, const FlowExecution& run,
   ResultRecord r = ComposeFileNameSpec(ctx, &naming);
   if (!r.ok()) return r;
   if (naming.Fits != 1)
-    return MakeResult(1478, 'F',
-                      "QORV does not succeed in generating internal file names, due to file name length "
-                      "restrictions.");
+    return MakeResult(kInternalNamesTooLong.code, 'F',
+                      kInternalNamesTooLongText);
   FileNameRecord name = naming.Result;
   if (stage.selection >= 0) {
     std::string suffix;
@@ -159,7 +158,7 @@ ResultRecord RecordTargetSteps(CallContext& ctx, const FlowExecution& run, const
                                int imageIndex, const ItemStepContext& item, FlowWork& work) {
   ProcessFlow& flow = *run.flow;
   if (!item.targetName)
-    return MakeResult(1526, 'F', "Inconsistency error. Missing internal target image data. QORV can not continue.");
+    return MakeResult(kTargetImageDataMissing);
   const FileNameRecord& target = *item.targetName;
 
   // The step list, on the first image of the first part.

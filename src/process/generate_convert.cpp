@@ -35,7 +35,7 @@ ResultRecord CopyConstructionBank(CallContext& ctx, const GenerationRequest& req
   const int progressAmount = progress.progressShare, progressOn = progress.progressOn;
   const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   bank = CloneInternalBank(ctx, request.sourceInternalBank);
-  if (!bank) return MakeResult(1728, 'E', "Bank is invalid or corrupt. QORV can not convert invalid banks.");
+  if (!bank) return MakeResult(kBankInvalidForConversion);
   int usable = 0;
   ValidationIssue reason;
   ResultRecord r = ValidateBankForTarget(ctx, 1, 1, 1, *bank,
@@ -112,7 +112,7 @@ ResultRecord GenerateTargetBank(CallContext& ctx, GenerationRequest& request, co
     source.eiKindChange = request.eiKindChange;
     source.progress = progress;
     if (source.bank == nullptr && source.eiiiBank == nullptr && source.sf2Bank == nullptr)
-      r = MakeResult(1728, 'E', "Bank is invalid or corrupt. QORV can not convert invalid banks.");
+      r = MakeResult(kBankInvalidForConversion);
     else
       r = family->translateToInternal(ctx, source, *bank, wavs, &count);
   } else if (r.ok()) {

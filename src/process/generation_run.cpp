@@ -414,15 +414,13 @@ void GenerationRun::Report() {
   reportCounts.processedWithRelated = processedWithRelated_;
   const ResultRecord written = WriteProcessReport(ctx_, 0, requests_, reportCounts, writeFile, reportFile, screen);
   if (!written.ok() && written.severity != 'W') {
-    failure_ = MakeResult(1546, 'E',
-                          Format("Due to an unexpected error the report containing the generation results can not be "
-                                 "displayed. Reasoncode = 1.%d",
+    failure_ = MakeResult(kGenerationReportNotShown,
+                          Format(kGenerationReportNotShownText, 1,
                                  written.code));
     runState_ = 2;
   } else if (!naming.ok()) {
-    failure_ = MakeResult(1546, 'E',
-                          Format("Due to an unexpected error the report containing the generation results can not be "
-                                 "displayed. Reasoncode = 2.%d",
+    failure_ = MakeResult(kGenerationReportNotShown,
+                          Format(kGenerationReportNotShownText, 2,
                                  naming.code));
     runState_ = 2;
   } else {

@@ -519,12 +519,8 @@ EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth
       w.askMark = 1;
     } else {
       // Going on with a name that exists would overwrite that file.
-      Fail(w, MakeResult(1580, 'E',
-                         single ? "It's not possible to determine a unique file name. You may have to clean up the "
-                                  "destination folder or change the folder in the Preferences menu."
-                                : "It's not possible to determine a prefix that will result in unique file names. "
-                                  "You may have to clean up the destination folder or change the folder in the "
-                                  "Preferences menu."));
+      Fail(w, MakeResult(single ? kNoUniqueFileName : kNoUniquePrefix,
+                         single ? kNoUniqueFileNameText : kNoUniquePrefixText));
       return current;
     }
   }
@@ -623,9 +619,9 @@ EventObject* ChooseTargetDisk(CallContext& ctx, EventObject* current, int* depth
       state = 3;
     } else if (status == 2) {
       w.showMark = 2;
-      Fail(w, MakeResult(1493, 'E',
-                         Format("Failure while selecting another target %s. Reason code is 2 (%d).",
-                                w.texts.targetLabel.c_str(), r.code)));
+      Fail(w, MakeResult(kOtherTargetFailed,
+                         Format(kOtherTargetFailedText,
+                                w.texts.targetLabel.c_str(), 2, r.code)));
       return current;
     } else {
       char answer = 0;
@@ -657,9 +653,9 @@ EventObject* ChooseTargetDisk(CallContext& ctx, EventObject* current, int* depth
           &w.stepLocation, &chosenResult, &shownFlag, &chosen);
       if (chosen == 2) {
         w.showMark = 2;
-        Fail(w, MakeResult(1493, 'E',
-                           Format("Failure while selecting another target %s. Reason code is 3 (%d).",
-                                  w.texts.targetLabel.c_str(), chosenResult.code)));
+        Fail(w, MakeResult(kOtherTargetFailed,
+                           Format(kOtherTargetFailedText,
+                                  w.texts.targetLabel.c_str(), 3, chosenResult.code)));
         return current;
       }
       if (chosen == 0) state = 0;
@@ -735,9 +731,9 @@ int ChooseAnotherTargetMedium(CallContext& ctx, EventObject*& current, int* dept
         &w.stepLocation, &chosenResult, &shownFlag, &chosen);
     if (chosen == 2) {
       w.showMark = 2;
-      Fail(w, MakeResult(1493, 'E',
-                         Format("Failure while selecting another target %s. Reason code is 1 (%d).",
-                                w.texts.targetLabel.c_str(), chosenResult.code)));
+      Fail(w, MakeResult(kOtherTargetFailed,
+                         Format(kOtherTargetFailedText,
+                                w.texts.targetLabel.c_str(), 1, chosenResult.code)));
       return 2;
     }
     if (chosen != 1) return 0;
@@ -1361,9 +1357,7 @@ void CopyInputBank(CallContext& ctx, const ItemStepContext& c, StepWork& w) {
   const int kind = stage.targetMediumClass;
   if (stage.copyFunction == 0) {
     if (c.checkedBank == nullptr) {
-      Fail(w, MakeResult(1495, 'F',
-                         "An input bank is required but can not be found. Reason code is 1. QORV can not "
-                         "continue."));
+      Fail(w, MakeResult(kInputBankMissing, Format(kInputBankMissingText, 1)));
       return;
     }
     BankRecord copy = *c.checkedBank;
@@ -1379,9 +1373,7 @@ void CopyInputBank(CallContext& ctx, const ItemStepContext& c, StepWork& w) {
     if (w.status == 1) w.writerBank = std::move(copy);
   } else if (stage.copyFunction == 4) {
     if (c.checkedHeader == nullptr) {
-      Fail(w, MakeResult(1495, 'F',
-                         "An input bank is required but can not be found. Reason code is 2. QORV can not "
-                         "continue."));
+      Fail(w, MakeResult(kInputBankMissing, Format(kInputBankMissingText, 2)));
     } else if (IsBankLocation(kind) && w.targetHeader) {
       BankHeader header = *c.checkedHeader;
       PlaceBank(&header, &*w.targetHeader, nullptr, kind);
@@ -1430,8 +1422,7 @@ void SettleTargetHeader(CallContext& ctx, ItemStepContext& c, StepWork& w) {
   // source the conversion makes the SoundFont file itself.
   if (w.status == 1 && IsSoundFont(stage.targetSamplerType)) {
     if (c.checkedSf2Data == nullptr && IsSoundFont(stage.sourceSamplerType))
-      Fail(w, MakeResult(2571, 'F',
-                         "An input bank is required but can not be found. Reasoncode is 1. QORV can not continue."));
+      Fail(w, MakeResult(kStepInputBankMissing, Format(kStepInputBankMissingText, 1)));
     else c.targetExtra.text = settledName;
     return;
   }
@@ -1449,8 +1440,7 @@ void SettleTargetHeader(CallContext& ctx, ItemStepContext& c, StepWork& w) {
     // header: the target starts from a new header of its own sampler.
     header.samplerCode = static_cast<std::int8_t>(TranslateSamplerCode(ctx, stage.targetSamplerType, 1));
   } else {
-    Fail(w, MakeResult(2571, 'F',
-                       "An input bank is required but can not be found. Reasoncode is 2. QORV can not continue."));
+    Fail(w, MakeResult(kStepInputBankMissing, Format(kStepInputBankMissingText, 2)));
   }
   if (w.status != 1) return;
   header.name = settledName;

@@ -50,8 +50,8 @@ ResultRecord ReadyOsCopyTarget(CallContext& ctx, const LocationRecord& file, std
     DetailTextRecord words;
     InitDetailTextRecord(ctx, &words);
     DescribeLocation(ctx, file, &words);
-    return MakeResult(1971, 'E',
-                      Format("%s %s is read only. It's not possible to copy data to it.", words.capMediumNoun.c_str(),
+    return MakeResult(kCopyTargetReadOnly,
+                      Format(kCopyTargetReadOnlyText, words.capMediumNoun.c_str(),
                              words.taggedShortName.c_str()));
   }
   if (!missing && notUsable == 0) return r;
@@ -262,7 +262,7 @@ void OsMediumCopy::CheckWhatIsCopied() {
 ResultRecord OsMediumCopy::FixedSize(ImageType t) {
   FixedImageLayout sizes;
   ResultRecord s = GetImageTypeSizes(ctx_, t, 1, sizes);
-  if (s.ok() && sizes.noFixedSize != 0) s = MakeResult(2133, 'E', Format("The image type has no fixed size. Reasoncode is %d.", t.value()));
+  if (s.ok() && sizes.noFixedSize != 0) s = MakeResult(kImageTypeSizeNotFixed, Format(kImageTypeSizeNotFixedText, t.value()));
   return s;
 }
 
@@ -504,9 +504,7 @@ int IsAllowedFloppyOsCopy(ImageType diskType, ImageType otherType, ImageType osT
 ResultRecord CopyOperatingSystem(CallContext& ctx, const CopyFunctionRequest* task, OsTransferContext* sourceOs,
                                  TargetOsContext* targetOs, const ProgressPart& progress) {
   if (task == nullptr || task->sourceName == nullptr || task->targetName == nullptr)
-    return MakeResult(1520, 'F',
-                      "Internal error. Missing process step information and/or source image information. QORV can not "
-                      "continue.");
+    return MakeResult(kOsStepInfoMissing);
   OsMediumCopy copy(ctx, *task, sourceOs, targetOs, progress);
   return copy.Run();
 }

@@ -62,9 +62,7 @@ EventObject* RunOsTransferStep(CallContext& ctx, EventObject* current, int* dept
   std::string names;
 
   if (context.stage == nullptr || context.sourceName == nullptr) {
-    r = MakeResult(1520, 'F',
-                   "Internal error. Missing process step information and/or source image information. QORV can not "
-                   "continue.");
+    r = MakeResult(kOsStepInfoMissing);
     outcome = 2;
   } else if (dataGiven == 1 && data == nullptr) {
     r = MakeResult(1963, 'F', "Internal error. No operating system data found in memory. QORV can not continue.");
@@ -443,9 +441,7 @@ EventObject* CheckTargetOs(CallContext& ctx, EventObject* current, int* depth, T
   const bool showFailures = context.errorAutomation != 1 && dataGiven == 0;
   if (context.stage == nullptr) {
     const ResultRecord r =
-        MakeResult(1520, 'F',
-                   "Internal error. Missing process step information and/or source image information. QORV can not "
-                   "continue.");
+        MakeResult(kOsStepInfoMissing);
     return EndOsStep(ctx, current, depth, 2, showFailures, dataGiven, r, 0, outputs);
   }
   TargetOsCheck check(ctx, current, depth, context, dataGiven, data, progress);

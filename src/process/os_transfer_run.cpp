@@ -217,9 +217,8 @@ void OsTransferRun::FindCandidates() {
 void OsTransferRun::AddAffiliatedCandidates() {
   const TargetChoice& chosen = *req_.chosenTarget;
   if (!chosen.affiliationFound) {
-    Stop(MakeResult(1717, 'F',
-                    Format("Internal error. No affiliated image type found for image type %d. Reasoncode is 1. "
-                           "QORV can not continue.",
+    Stop(MakeResult(kNoAffiliatedImageTypeFound,
+                    Format(kNoAffiliatedImageTypeFoundText,
                            req_.targetImageType.value())),
          2);
     return;
@@ -235,9 +234,8 @@ void OsTransferRun::AddAffiliatedCandidates() {
   }
   for (const auto& [type, key] : members) {
     if (type == kImageTypeNone) {
-      Stop(MakeResult(1717, 'F',
-                      Format("Internal error. No affiliated image type found for image type %d. Reasoncode is "
-                             "2/%d. QORV can not continue.",
+      Stop(MakeResult(kNoAffiliatedMemberType,
+                      Format(kNoAffiliatedMemberTypeText,
                              req_.targetImageType.value(), key)),
            2);
       break;
@@ -450,9 +448,8 @@ void OsTransferRun::Transfer() {
     JoinOsName(&joined_, name);
     if (req_.dataKind == 0) {
       if (!GetImageTypeTraits(chosen_[k].location.imageType).takesOsCopy) {
-        Stop(MakeResult(2459, 'F',
-                        Format("Internal error. Copying operating systems to target image type is not supported. "
-                               "Reasoncode is %d. QORV can not continue",
+        Stop(MakeResult(kOsCopyTargetUnsupported,
+                        Format(kOsCopyTargetUnsupportedText,
                                chosen_[k].location.imageType.value())),
              2);
         break;
@@ -467,7 +464,7 @@ void OsTransferRun::Transfer() {
       current_ = services_.CopyOrGenerateOs(ctx_, current_, depth_, found_[static_cast<std::size_t>(chosenIndex_[k])],
                                             chosen_[k], how, &cr, &copied);
       if (copied != 1) {
-        Stop(cr.ok() ? MakeResult(2459, 'F', "Internal error. The operating system was not copied.") : cr, 2);
+        Stop(cr.ok() ? MakeResult(kOsNotCopied) : cr, 2);
         break;
       }
     }

@@ -17,8 +17,6 @@ constexpr std::int32_t kPresetSoundList = kScreenEmulatorILowerUpperSoundOvervie
 // Emulator I bank file, floppy image, HxC image.
 constexpr std::array<std::int32_t, 3> kPresetFileScreens{167, 169, 280};
 
-const char* const kNoPresetFile = "No file found containing the selected preset. QORV can not continue.";
-
 } // namespace
 
 EventObject* ResolvePresetSelection(CallContext& ctx, EventObject* current, int* depth, EventObject* soundScreen,
@@ -55,7 +53,7 @@ EventObject* ResolvePresetSelection(CallContext& ctx, EventObject* current, int*
       fileLine = &line;
       break;
     }
-  if (fileLine == nullptr) return fail(MakeResult(1502, 'F', kNoPresetFile));
+  if (fileLine == nullptr) return fail(MakeResult(kNoFileWithSelectedPreset));
   const LocationRecord* location =
       files->source.locations ? GetNthLocation(*files->source.locations, fileLine->lineNumber) : nullptr;
   if (location == nullptr)
@@ -76,7 +74,7 @@ EventObject* ResolvePresetSelection(CallContext& ctx, EventObject* current, int*
   for (std::size_t i = 0; i < soundScreen->lines.size(); ++i) {
     const ScreenLine& line = soundScreen->lines[i];
     if (line.selected != 1) continue;
-    if (i >= sounds.presets.size()) return fail(MakeResult(1502, 'F', kNoPresetFile));
+    if (i >= sounds.presets.size()) return fail(MakeResult(kNoFileWithSelectedPreset));
     ScreenLine copy = NewScreenLine();
     CopyScreenLine(line, copy);
     const int k = static_cast<int>(lines.size()) + 1;

@@ -27,7 +27,7 @@ std::int64_t InternalBankWords(const SourceSampleBanks& banks, const ConversionS
 
 // The generation of a source that is missing or not valid.
 ResultRecord InvalidSource() {
-  return MakeResult(1728, 'E', "Bank is invalid or corrupt. QORV can not convert invalid banks.");
+  return MakeResult(kBankInvalidForConversion);
 }
 
 int HeldWithin(int value, int low, int high) { return std::min(std::max(value, low), high); }

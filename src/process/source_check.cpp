@@ -455,8 +455,8 @@ EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* de
       *settled = 1;
     } else if (missedCandidate && c.errorAutomation == 1) {
       state = 2;
-      r = MakeResult(1528, 'E',
-                     Format("The %s file found is not %s file %d of %d of %s bank %s.", label.c_str(), label.c_str(),
+      r = MakeResult(kPartFileNotExpected,
+                     Format(kPartFileNotExpectedText, label.c_str(), label.c_str(),
                             expected, total, sampler.c_str(), bankName.c_str()));
     } else {
       if ((answeredBefore == 1 || missedCandidate) && (file || imageType == kImageTypeEmaxFloppyDisk))
@@ -532,8 +532,8 @@ EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* de
               next.hasLocation = 1;
             } else {
               state = 2;
-              r = MakeResult(1528, 'F',
-                             Format("Inconsistency error. No %s file has been selected. QORV can not continue.",
+              r = MakeResult(kNoPartFileSelected,
+                             Format(kNoPartFileSelectedText,
                                     capital.c_str()));
             }
           } else {
@@ -586,7 +586,7 @@ EventObject* CheckSourceBank(CallContext& ctx, EventObject* current, int* depth,
   };
   if (c.stage == nullptr || c.part == nullptr) {
     state = 2;
-    r = MakeResult(1525, 'F', "Inconsistency error. Missing internal source image data. QORV can not continue.");
+    r = MakeResult(kSourceImageDataMissing);
     return finish(current);
   }
   const FlowStage& stage = *c.stage;

@@ -111,9 +111,7 @@ ResultRecord KeepTargetFileSetNew(CallContext& ctx, const TargetConversionReques
                                          suffixes, &unique, &found);
   if (!r.ok()) return r;
   if (found != 1)
-    return MakeResult(1580, 'E',
-                      "It's not possible to determine a prefix that will result in unique file names. You may "
-                      "have to clean up the destination folder or change the folder in the Preferences menu.");
+    return MakeResult(kNoUniquePrefix);
   const std::string freeBase = unique.baseName + unique.suffix;
   if (freeBase == base) return r;
   for (std::size_t k = 0; k < files.size(); ++k) {

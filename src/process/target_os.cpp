@@ -59,9 +59,8 @@ EventObject* SelectTargetOs(CallContext& ctx, EventObject* current, int* depth, 
     int present = 0;
     r = GetImageTypeOsInfo(ctx, q.targetImageType, osSide, present);
     if (r.ok() && present != 1)
-      r = MakeResult(1971, 'F',
-                     Format("Target image type does not support an operating system. Reasoncode is %d. QORV can not "
-                            "continue.",
+      r = MakeResult(kTargetTypeHoldsNoOs,
+                     Format(kTargetTypeHoldsNoOsText,
                             q.targetImageType.value()));
     if (!r.ok()) st = 2;
   }
@@ -115,7 +114,7 @@ EventObject* SelectTargetOs(CallContext& ctx, EventObject* current, int* depth, 
       } else if (request->chosenOs && request->selectedCount >= 1) {
         working = *request->chosenOs;
       } else {
-        r = MakeResult(1530, 'F', Format("No selected %s OS items found. QORV can not continue.",
+        r = MakeResult(kNoSelectedOsItems, Format(kNoSelectedOsItemsText,
                                          samplerVariantName.c_str()));
         st = 2;
       }

@@ -94,8 +94,8 @@ private:
     r = GetImageTypeInfo(ctx_, q_.target.imageType, info, present);
     if (!r.ok()) return Fail(r);
     if (!present)
-      return Fail(MakeResult(1462, 'F',
-                             Format("Target image type not supported. Reasoncode is 1/%d. QORV can not continue.",
+      return Fail(MakeResult(kTargetTypeUnsupported,
+                             Format(kTargetTypeUnsupportedText, 1,
                                     q_.target.imageType.value())));
     requestedInfo_ = info;
     if (q_.target.affiliated == 1) {
@@ -109,8 +109,8 @@ private:
         r = GetImageTypeInfo(ctx_, member, m, there);
         if (!r.ok()) return Fail(r);
         if (!there)
-          return Fail(MakeResult(1462, 'F',
-                                 Format("Target image type not supported. Reasoncode is 2/%d. QORV can not continue.",
+          return Fail(MakeResult(kTargetTypeUnsupported,
+                                 Format(kTargetTypeUnsupportedText, 2,
                                         member.value())));
       }
     }

@@ -50,9 +50,8 @@ bool FillPartitionType(int type, PartitionTypeInfo& info) {
 // preference tables' own defaults are built from this.
 ResultRecord DescribePartitionType(int type, PartitionTypeInfo& info) {
   if (FillPartitionType(type, info)) return InitResultRecord();
-  return MakeResult(2202, 'F',
-                    Format("Internal error. Partition type is not supported. Reasoncode is %d. "
-                           "QORV can not continue",
+  return MakeResult(kPartitionTypeUnsupported,
+                    Format(kPartitionTypeUnsupportedText,
                            type));
 }
 

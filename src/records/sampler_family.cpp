@@ -38,8 +38,8 @@ const SamplerFamily* FamilyOfSamplerCode(CallContext& ctx, int samplerCode) {
 
 ResultRecord MissingFamilySlot(const SamplerFamily* family, SamplerType samplerType, const char* slot) {
   if (family == nullptr || family->name == nullptr)
-    return MakeResult(1838, 'E', Format("Banks of sampler type %d can not be converted by QORV.", samplerType.value()));
-  return MakeResult(1838, 'E', Format("Banks of sampler type %d can not be converted by QORV: the %s family has no %s.",
+    return MakeResult(kNoFamilyForSamplerType, Format(kNoFamilyForSamplerTypeText, samplerType.value()));
+  return MakeResult(kMissingFamilySlot, Format(kMissingFamilySlotText,
                                       samplerType.value(), family->name, slot));
 }
 

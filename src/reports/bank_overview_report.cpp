@@ -206,7 +206,7 @@ ResultRecord FillBankEntry(CallContext& ctx, const OverviewEntryRequest& q, cons
     const ScreenContextSet* set = q.list->source.contexts ? q.list->source.contexts.get() : nullptr;
     const Emu3Catalogue* catalogue = set != nullptr && set->emu3Catalogue ? set->emu3Catalogue.get() : nullptr;
     if (catalogue == nullptr || line >= catalogue->layouts.size())
-      return MakeResult(1333, 'E', "Inconsistency error. The selected bank can not be found.");
+      return MakeResult(kSelectedBankMissing);
     EiiiBank loaded = NewEiiiBank(ctx);
     r = LoadEiiiBank(ctx, where, bank, &loaded, catalogue->layouts[line], nullptr);
     if (!r.ok()) return r;

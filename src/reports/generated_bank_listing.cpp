@@ -75,8 +75,8 @@ ResultRecord ListingPresetMissing(CallContext& ctx, const ListingFacts& facts, s
 
 ResultRecord ListingSourceMissing(int sourceKind, std::int32_t value) {
   if (sourceKind == kListingSourceSp12)
-    return MakeResult(1311, 'F', Format("Voice V%d not found in internal Emu bank. QORV can not continue.", value));
-  return MakeResult(1311, 'F', Format("Sample S%d not found in internal Emu bank. QORV can not continue.", value));
+    return MakeResult(kListingVoiceNotFound, Format(kListingVoiceNotFoundText, value));
+  return MakeResult(kListingSampleNotFound, Format(kListingSampleNotFoundText, value));
 }
 
 ResultRecord GatherListingFacts(CallContext& ctx, const GeneratedBankListing& in, ListingFacts* f) {
@@ -210,8 +210,8 @@ ResultRecord ResolveSlot(CallContext& ctx, PresetListing& L, std::int32_t value,
     const bool bankLevel = L.facts.code == kCodeEii || L.facts.code == kCodeSp12;
     diskVoice = FindVoiceByNumber(bankLevel ? in.diskBank->voices : L.diskPreset->voices, value);
     if (diskVoice == nullptr)
-      return MakeResult(1309, 'F',
-                        Format("Voice V%d not found in preset P%d of generated %s bank. QORV can not continue.", value,
+      return MakeResult(kListingPresetVoiceNotFound,
+                        Format(kListingPresetVoiceNotFoundText, value,
                                L.presetNumber, tgt));
     sampleNumber = diskVoice->params[kSp12SlotSampleNumber];
     sourceRef = diskVoice->auxNumber2;
@@ -221,8 +221,8 @@ ResultRecord ResolveSlot(CallContext& ctx, PresetListing& L, std::int32_t value,
     for (const EiiiVoice& v : L.eiiiPreset->voices)
       if (v.number == value) found = &v;
     if (found == nullptr)
-      return MakeResult(1309, 'F',
-                        Format("Voice V%d not found in preset P%d of generated %s bank. QORV can not continue.", value,
+      return MakeResult(kListingPresetVoiceNotFound,
+                        Format(kListingPresetVoiceNotFoundText, value,
                                L.presetNumber, tgt));
     sampleNumber = found->sampleNumber;
     sourceRef = found->sourceNumber;
@@ -232,8 +232,8 @@ ResultRecord ResolveSlot(CallContext& ctx, PresetListing& L, std::int32_t value,
     const bool known = value >= 0 && static_cast<std::size_t>(value) < L.zoneExists.size() &&
                        L.zoneExists[static_cast<std::size_t>(value)] == 1;
     if (!known)
-      return MakeResult(1309, 'F',
-                        Format("Voice V%d not found in preset P%d of generated %s bank. QORV can not continue.", value,
+      return MakeResult(kListingPresetVoiceNotFound,
+                        Format(kListingPresetVoiceNotFoundText, value,
                                L.presetNumber, tgt));
     sourceRef = L.zoneSource[static_cast<std::size_t>(value)];
   }
@@ -322,8 +322,8 @@ ResultRecord ListRun(CallContext& ctx, PresetListing& L, EventObject& lines, int
         break;
       }
     if (found == nullptr)
-      return MakeResult(1308, 'F',
-                        Format("Key area for voice group %d not found in generated %s bank. QORV can not continue.",
+      return MakeResult(kListingKeyAreaNotFound,
+                        Format(kListingKeyAreaNotFoundText,
                                group, L.facts.targetName.c_str()));
     values = {found->values[5] == kNoVoice ? -1 : found->values[5], found->values[6] == kNoVoice ? -1 : found->values[6]};
     stereo = found->values[2] == 1 ? 1 : 0;
@@ -337,8 +337,8 @@ ResultRecord ListRun(CallContext& ctx, PresetListing& L, EventObject& lines, int
         break;
       }
     if (found == nullptr)
-      return MakeResult(1308, 'F',
-                        Format("Key area for voice group %d not found in generated %s bank. QORV can not continue.",
+      return MakeResult(kListingKeyAreaNotFound,
+                        Format(kListingKeyAreaNotFoundText,
                                group, L.facts.targetName.c_str()));
     values = {found->primaryVoice, found->secondaryVoice};
   } else {

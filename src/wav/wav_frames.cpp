@@ -39,7 +39,7 @@ ResultRecord ReadWavFrames(CallContext& ctx, plat::HANDLE* handle, MediumHandle*
   if (!r.ok()) return r;
   const std::string name = steps != nullptr ? givenName : GetWavNameText(ctx, record);
   if (handle != nullptr && state == nullptr)
-    return MakeResult(2052, 'F', "Internal error. Input file meta data is missing. QORV can not continue.");
+    return MakeResult(kWavMetaDataMissing);
 
   const bool stereo = record.channels == 2;
   const std::uint64_t factor = stereo ? 2 : 1;
@@ -122,7 +122,7 @@ ResultRecord OpenCloseWavFile(CallContext& ctx, int open, const WavFileRecord& r
   if (!r.ok()) return r;
   const std::string name = GetWavNameText(ctx, record);
   if (handle == nullptr)
-    return MakeResult(2052, 'F', "Internal error. Input file meta data is missing. QORV can not continue.");
+    return MakeResult(kWavMetaDataMissing);
   if (open == 1) {
     MediumHandle medium;
     const plat::HANDLE os = OpenForReading(ctx, record, &medium);

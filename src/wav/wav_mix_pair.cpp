@@ -24,8 +24,8 @@ ResultRecord MixWavPairToMono(CallContext& ctx, const WavFileRecord& first, cons
   ResultRecord r = AreWavFilesMixable(ctx, first, second, &mixable);
   if (!r.ok()) return r;
   if (mixable != 1 || first.bitsPerSample != 16)
-    return MakeResult(1293, 'E',
-                      Format("WAV files %s and %s are not compatible for conversion to stereo WAV.",
+    return MakeResult(kWavPairNotStereoCompatible,
+                      Format(kWavPairNotStereoCompatibleText,
                              first.name.c_str(), second.name.c_str()));
   target.channels = 1;
   target.bitsPerSample = first.bitsPerSample;

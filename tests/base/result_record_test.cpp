@@ -1,4 +1,5 @@
 #include "base/result_record.h"
+#include "base/format.h"
 #include "catalogue/text_utils.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,44 @@ TEST(ResultRecord, TextNeverExceedsField) {
   ResultRecord p = MakeResult(3, 'E', "100% %s %d");
   AppendSecondaryFailure(p, MakeResult(4, 'E', "50% %n"));
   EXPECT_EQ(p.text, "100% %s %d, 50% %n (additional errorcode 4)");
+}
+
+TEST(ResultRecord, NamedCodeGivesItsNumberSeverityAndText) {
+  const ResultRecord made = MakeResult(kSp12FitSampleInvalid, Format(kSp12FitSampleInvalidText, 12));
+  EXPECT_EQ(made.code, 1838);
+  EXPECT_EQ(made.severity, 'F');
+  EXPECT_EQ(made.text, "Inconsistency error. Sample 12 is invalid. QORV can not continue.");
+
+  ResultRecord set = InitResultRecord();
+  SetResult(set, kSelectedItemMissing);
+  EXPECT_EQ(set.code, 1675);
+  EXPECT_EQ(set.severity, 'F');
+  EXPECT_EQ(set.text, "Inconsistency error. Selected item not found. QORV can not continue.");
+  EXPECT_EQ(MakeResult(kSelectedItemMissing).text, set.text);
+
+  // A named text is cut to the field like any other.
+  SetResult(set, kSp12FitSampleInvalid, std::string(kResultTextMax + 10, 'x'));
+  EXPECT_EQ(set.text.size(), kResultTextMax);
+  EXPECT_EQ(set.code, 1838);
+}
+
+TEST(ResultRecord, OneNumberKeepsOnlyMeaningsThatAlwaysSharedIt) {
+  // The meanings that came to share a number by accident have numbers of
+  // their own; the original meanings keep theirs.
+  struct Case {
+    const ResultCode& kept;
+    const ResultCode& moved;
+  } cases[] = {{kSp12FitSampleInvalid, kMissingFamilySlot},
+               {kSp12FitSampleInvalid, kNoFamilyForSamplerType},
+               {kTargetTypeHoldsNoOs, kCopyTargetReadOnly},
+               {kSizeFileMissing, kSizeFileNotOpened},
+               {kImageTypeHoldsNoOs, kFloppyFormatNotInDrive}};
+  for (const Case& c : cases) EXPECT_NE(c.kept.code, c.moved.code) << c.moved.text;
+  EXPECT_EQ(kMissingFamilySlot.code, 5114);
+  EXPECT_EQ(kCopyTargetReadOnly.code, 5117);
+  // Both meanings of 1530 have always been reported with it.
+  EXPECT_EQ(kNoSelectedOsItems.code, 1530);
+  EXPECT_EQ(kNoUniqueReportName.code, 1530);
 }
 
 TEST(StringList, WritesTextsUnchangedAndFrees) {

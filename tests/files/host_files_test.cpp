@@ -248,8 +248,8 @@ TEST_F(HostReadTest, RangeFailures) {
   EXPECT_EQ(buffer[0], 0) << "no stale bytes after a failure";
 
   // A range the buffer cannot hold, or one that ends before it starts, is refused.
-  EXPECT_EQ(ReadFileRange(ctx, kImageTypeNone, Win("Images\\DATA.BIN"), nullptr, 0, 8, buffer).code, 620);
-  EXPECT_EQ(ReadFileRange(ctx, kImageTypeNone, Win("Images\\DATA.BIN"), nullptr, 5, 4, buffer).code, 620);
+  EXPECT_EQ(ReadFileRange(ctx, kImageTypeNone, Win("Images\\DATA.BIN"), nullptr, 0, 8, buffer).code, kReadRangeExceedsBuffer.code);
+  EXPECT_EQ(ReadFileRange(ctx, kImageTypeNone, Win("Images\\DATA.BIN"), nullptr, 5, 4, buffer).code, kReadRangeExceedsBuffer.code);
 
   FolderPrefs().extraFolders[1] = Win("Temp\\");
   LocationRecord source = NewLocation(ctx);
@@ -326,7 +326,7 @@ TEST_F(HostReadTest, SizeFailures) {
   ASSERT_NE(locker, plat::INVALID_HANDLE_VALUE);
   r = GetFileSizeChecked(ctx, nullptr, Win("Images\\DATA.BIN"), nullptr, 1, &low, &high, &fits);
   plat::CloseHandle(locker);
-  EXPECT_EQ(r.code, 1821);
+  EXPECT_EQ(r.code, kSizeFileNotOpened.code);
   EXPECT_EQ(r.severity, 'E');
   EXPECT_EQ(r.text, "Problem opening file " + Win("Images\\DATA.BIN") + ". Reasoncode is 32.");
 }

@@ -104,7 +104,7 @@ TEST_F(SampleWavListsTest, UnreadRecordIsRefused) {
   b.Sample(0, 1, 100, 44100, Path("A.WAV"));
   WavRecordList list{Record("A.WAV")};
   ResultRecord r = CopyWavFilesForGeneration(ctx, b.bank, list, {});
-  EXPECT_EQ(r.code, 1743);
+  EXPECT_EQ(r.code, kGenerationWavNotRead.code);
   EXPECT_EQ(r.severity, 'E');
   EXPECT_TRUE(list.empty());
   EXPECT_TRUE(Names("Temp").empty());

@@ -139,11 +139,11 @@ TEST_F(GenerateConvertTest, ATypeWithoutItsSourceRecordIsRefusedByWeightAndTrans
     int weightCode; // 0 weighed
     int generateCode;
   };
-  const Case cases[] = {{kSamplerWav, 0, 1838},           {kSamplerEmaxI, 1728, 1728},
+  const Case cases[] = {{kSamplerWav, 0, kMissingFamilySlot.code},           {kSamplerEmaxI, 1728, 1728},
                         {kSamplerEmaxII, 1728, 1728},     {kSamplerEmulatorII, 1728, 1728},
                         {kSamplerEmulatorIII, 1728, 1728}, {kSamplerEmulatorIIIX, 1728, 1728},
                         {kSamplerSoundFont, 1728, 1728},  {kSamplerEmulatorI, 1728, 1728},
-                        {kSamplerAkai, 0, 1838},          {kSamplerMirage, 0, 1838},
+                        {kSamplerAkai, 0, kMissingFamilySlot.code},          {kSamplerMirage, 0, kMissingFamilySlot.code},
                         {kSamplerSp12, 1728, 1728},       {kSamplerEsi, 1728, 1728},
                         {kSamplerConstruction, 0, 1728}};
   for (const Case& c : cases) {
@@ -188,7 +188,7 @@ TEST_F(GenerateConvertTest, ASourceTypeWithoutTranslatorIsRefusedInsteadOfConver
   g->sourceBank = &bank;
   g->sourceSamplerType = kSamplerAkai;
   const ResultRecord r = GenerateTargetBank(ctx, *g, {.progressShare = 100});
-  EXPECT_EQ(r.code, 1838);
+  EXPECT_EQ(r.code, kMissingFamilySlot.code);
   EXPECT_EQ(r.severity, 'E');
   EXPECT_FALSE(g->internalBank);
   EXPECT_TRUE(g->wavFiles.empty());
@@ -215,7 +215,7 @@ TEST_F(GenerateConvertTest, ASourceFamilyWithoutItsTranslationNamesTheFamilyAndT
     g->sourceBank = &bank;
     g->sourceSamplerType = c.type;
     const ResultRecord r = GenerateTargetBank(ctx, *g, {.progressShare = 100});
-    EXPECT_EQ(r.code, 1838) << c.type;
+    EXPECT_EQ(r.code, kMissingFamilySlot.code) << c.type;
     EXPECT_EQ(r.severity, 'E') << c.type;
     EXPECT_EQ(r.text, c.text);
     EXPECT_FALSE(g->internalBank) << c.type;

@@ -303,7 +303,7 @@ TEST_F(NextPartTest, AKnownPartFileIsTakenWithoutAskingOnce) {
   context.errorAutomation = 1;
   Request(0);
   EXPECT_EQ(outcome, 2);
-  EXPECT_EQ(result.code, 1528);
+  EXPECT_EQ(result.code, kPartFileNotExpected.code);
   EXPECT_EQ(result.severity, 'E');
   EXPECT_EQ(shown, 0);
 }

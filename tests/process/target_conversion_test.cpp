@@ -205,7 +205,7 @@ TEST_F(TargetConversionTest, ATargetFamilyWithoutOneOfItsPhasesIsRefusedBeforeAn
     request.settings.targetSamplerType = kSamplerEmaxI;
     const ResultRecord r = ConvertToTargetSampler(ctx, 0, request, {.progressShare = 1000}, TargetConversionCalls{});
     ctx.services = &ProgramServices();
-    EXPECT_EQ(r.code, 1838);
+    EXPECT_EQ(r.code, kMissingFamilySlot.code);
     EXPECT_EQ(r.severity, 'E');
     EXPECT_EQ(r.text, c.text);
     EXPECT_EQ(translated, 0) << "nothing is translated";

@@ -28,7 +28,7 @@ ResultRecord CollectBankItemSamples(CallContext& ctx, SampleListRequest& request
 }
 
 ResultRecord MissingBankInformation() {
-  return MakeResult(1732, 'F', "Bank information is missing. Samples can not be processed. QORV can not continue.");
+  return MakeResult(kBankInfoMissing);
 }
 
 ResultRecord WriteBankItemSample(CallContext& ctx, const FamilySampleWrite& write, WavFileRecord& wav,

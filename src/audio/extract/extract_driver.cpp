@@ -524,12 +524,12 @@ void ExtractDriver::SkipWithWarning(DriverItem& item) {
   } else if (item.state == 1 && item.status != 99) {
     item.state = 4;
     itemResult_ = t.bankName.empty()
-                      ? MakeResult(1936, 'W',
-                                   Format("%s%s %s%s %s is invalid. It's not possible to %s samples.",
+                      ? MakeResult(kExtractSourceInvalid,
+                                   Format(kExtractSourceInvalidText,
                                           UpperCaseFirst(t.article).c_str(), t.family.c_str(), t.label.c_str(),
                                           t.fileWord.c_str(), (t.location + t.extension).c_str(), modeWord_))
-                      : MakeResult(1936, 'W',
-                                   Format("%s bank %s %s %s%s%s %s is invalid. It's not possible to %s samples.",
+                      : MakeResult(kExtractBankInvalid,
+                                   Format(kExtractBankInvalidText,
                                           t.family.c_str(), t.bankName.c_str(), t.preposition.c_str(),
                                           t.article.c_str(), t.label.c_str(), t.fileWord.c_str(),
                                           (t.location + t.extension).c_str(), modeWord_));
@@ -579,15 +579,13 @@ void ExtractDriver::CollectSamples(DriverItem& item) {
     item.state = 4;
     const char* chosen = request_.sampleScreen != nullptr ? " (selected)" : "";
     itemResult_ = t.bankName.empty()
-                      ? MakeResult(1643, 'W',
-                                   Format("The %s %s%s %s%s does not contain%s valid samples. It's not possible "
-                                          "to %s samples from this %s%s.",
+                      ? MakeResult(kNoValidSamples,
+                                   Format(kNoValidSamplesText,
                                           t.family.c_str(), t.label.c_str(), t.fileWord.c_str(), t.location.c_str(),
                                           t.extension.c_str(), chosen, modeWord_, t.label.c_str(),
                                           t.fileWord.c_str()))
-                      : MakeResult(1643, 'W',
-                                   Format("%s bank %s %s %s%s%s %s%s does not contain%s valid samples. It's not "
-                                          "possible to %s samples from this bank %s the %s%s.",
+                      : MakeResult(kBankNoValidSamples,
+                                   Format(kBankNoValidSamplesText,
                                           t.family.c_str(), t.bankName.c_str(), t.preposition.c_str(),
                                           t.article.c_str(), t.label.c_str(), t.fileWord.c_str(), t.location.c_str(),
                                           t.extension.c_str(), chosen, modeWord_, t.preposition.c_str(),

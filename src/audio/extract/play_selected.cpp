@@ -168,14 +168,14 @@ int PrepareWavEntry(CallContext& ctx, WavPlay& p, const PortSettings& settings, 
                      p.noun.c_str(), source.name.c_str(), p.noun.c_str(), read.code, read.text.c_str()));
     status = 4;
   } else if (source.status != kWavValid) {
-    SetResult(r, 1915, 'W',
-              Format("%s file %s can not be played because it's invalid. Reasoncode: %d\n", p.noun.c_str(),
+    SetResult(r, kPlayFileInvalid,
+              Format(kPlayFileInvalidText, p.noun.c_str(),
                      source.name.c_str(), source.status));
     status = 4;
   } else if (source.sampleRate < 1000 || source.sampleRate > 192000) {
     // No device plays such a rate (0 Hz passes the header check).
-    SetResult(r, 1915, 'W',
-              Format("%s file %s can not be played because it's invalid. Reasoncode: %d\n", p.noun.c_str(),
+    SetResult(r, kPlayFileInvalid,
+              Format(kPlayFileInvalidText, p.noun.c_str(),
                      source.name.c_str(), source.sampleRate));
     status = 4;
   }

@@ -530,14 +530,12 @@ void SamplePlayPreparation::ReportExtraction() {
   EventObject* screen = PushEventObject(ctx_, current_, depth_, kPromptScreenType);
   const ResultRecord written = WriteProcessReport(ctx_, 1, requests_, counts_, writeFile, reportFile, screen);
   if (!written.ok() && written.severity != 'W') {
-    Fail(MakeResult(1641, 'E',
-                    Format("Due to an unexpected error the report containing the sample conversion results to %s "
-                           "files can not be displayed. Reasoncode = 1.%d",
+    Fail(MakeResult(kWavReportNotShown,
+                    Format(kWavReportNotShownText,
                            wavLong_.c_str(), written.code)));
     if (internal_ != 4) {
-      kept_ = MakeResult(1641, 'E',
-                         Format("Due to an unexpected error the report containing the sample conversion results to "
-                                "%s files can not be displayed. Reasoncode = 1.%d",
+      kept_ = MakeResult(kWavReportNotShown,
+                         Format(kWavReportNotShownText,
                                 wavLong_.c_str(), written.code));
       internal_ = 4;
     }

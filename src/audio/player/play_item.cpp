@@ -33,12 +33,12 @@ EventObject* PlayAudioItem(CallContext& ctx, EventObject* current, int* depth, P
 
   if (item.sampleCount == 0 || item.sampleItems.empty() || item.internalSamples.empty()) {
     if (wav) {
-      SetResult(r, 1906, 'E', Format("There is no %s file to be played.", item.familyName.c_str()));
+      SetResult(r, kNothingToPlay, Format(kNothingToPlayText, item.familyName.c_str()));
     } else {
       const std::string bank = item.bankName.empty() ? "" : Format("in bank %s ", item.bankName.c_str());
       const char* on = item.objectKind == 3 || item.objectKind == 4 ? "on" : "in";
-      SetResult(r, 1906, 'E',
-                Format("There are no playable samples %s%s the %s %s%s.", bank.c_str(), on, item.familyName.c_str(),
+      SetResult(r, kNoPlayableSamples,
+                Format(kNoPlayableSamplesText, bank.c_str(), on, item.familyName.c_str(),
                        item.itemText.c_str(), item.itemKindLabel.c_str()));
     }
     status = 2;

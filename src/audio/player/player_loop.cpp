@@ -638,7 +638,7 @@ void FillItemPart(PlayerRun& p, const AudioItem& item, const std::string* device
 ResultRecord SetUpPlayer(PlayerRun& p, const AudioItem& item, const std::string* deviceName) {
   ResultRecord r = InitResultRecord();
   if (item.sampleItems.empty()) {
-    SetResult(r, 1906, 'E', Format("There is no %s file to be played.", item.familyName.c_str()));
+    SetResult(r, kNothingToPlay, Format(kNothingToPlayText, item.familyName.c_str()));
     return r;
   }
   p.wav = item.sampleItems.front().wav;
@@ -677,8 +677,8 @@ ResultRecord SetUpPlayer(PlayerRun& p, const AudioItem& item, const std::string*
   p.s.leftVolume = left;
   p.s.rightVolume = right;
   if (GetPortSetting(p.settings, 7) == 2) {
-    SetResult(r, 1016, 'E',
-              Format("Sample rate support of the selected Audio Device is not sufficient. Reasoncode is %d.",
+    SetResult(r, kAudioDeviceRatesInsufficient,
+              Format(kAudioDeviceRatesInsufficientText,
                      GetPortSetting(p.settings, 11)));
     return r;
   }

@@ -217,7 +217,7 @@ EventObject* FindAkaiFiles(CallContext& ctx, EventObject* current, int* depth, i
   const std::vector<LocationRecord>* locations = found->source.locations.get();
   std::string family, kindText, mediumText;
   if (catalogue == nullptr)
-    r = MakeResult(1423, 'F', "Extended sampler information is not available in event. QORV can not continue.");
+    r = MakeResult(kAkaiEventInfoMissing);
   else if (listType == 0 || !DescribeEventType(ctx, current, listType, {}).ok())
     r = MakeResult(1448, 'F',
                    Format("Event object type %d not supported by the QORV screen engine. QORV can not continue.",
@@ -282,7 +282,7 @@ EventObject* ShowAkaiDiskInformation(CallContext& ctx, EventObject* current, int
   const DiskIndexRecord* catalogue =
       found->source.contexts ? found->source.contexts->akaiIndex.get() : nullptr;
   if (r.ok() && catalogue == nullptr)
-    r = MakeResult(1423, 'F', "Extended sampler information is not available in event. QORV can not continue.");
+    r = MakeResult(kAkaiEventInfoMissing);
   if (!r.ok()) {
     if (status != nullptr) *status = 2;
     return ShowResultScreen(ctx, r, current, 0, depth);

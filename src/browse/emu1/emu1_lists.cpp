@@ -272,7 +272,7 @@ ResultRecord BuildEmuISoundList(CallContext& ctx, EventObject* list, char key, i
   ReplaceLoadedBank(*list, bank);
   const BankRecord& held = *list->source.bank.get();
   if (held.presets.empty())
-    return MakeResult(1160, 'E', Format("No %s lower/upper sounds found.", family.c_str()));
+    return MakeResult(kNoEmuISounds, Format(kNoEmuISoundsText, family.c_str()));
   list->lines.clear();
   const ImageType imageType = ImageTypeOfBank(&held);
   for (std::size_t i = 0; i < held.presets.size(); ++i) {
@@ -411,7 +411,7 @@ ResultRecord BuildEmuISampleList(CallContext& ctx, EventObject* list, int* depth
       if (areas.screen->source.bank.get() != nullptr) bank = areas.screen->source.bank.get();
     }
   }
-  if (bank == nullptr) return MakeResult(1177, 'E', "No bank found for the selected line.");
+  if (bank == nullptr) return MakeResult(kEmuISelectedLineNoBank);
   int count = 0;
   if (!(r = GetEmuISampleItem(ctx, *bank, soundNumber, areaNumber, -1, nullptr, nullptr, &count)).ok()) return r;
   if (count == 0)

@@ -116,7 +116,7 @@ EventObject* SelectTargetEmuISound(CallContext& ctx, EventObject* current, int* 
       } else {
         // The sound list has shown its own failure.
         shown = true;
-        if (r.ok()) r = MakeResult(1160, 'E', Format("No %s lower/upper sounds found.", family.c_str()));
+        if (r.ok()) r = MakeResult(kNoEmuISounds, Format(kNoEmuISoundsText, family.c_str()));
       }
     }
   }

@@ -162,7 +162,7 @@ EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, i
                              ? &(*overview->source.osList)[static_cast<std::size_t>(index)]
                              : nullptr;
   if (source == nullptr)
-    r = MakeResult(2395, 'F', "Internal error. No operating system found. QORV can not continue");
+    r = MakeResult(kOsNotFound);
   OsInfo os;
   if (r.ok()) {
     InitOsInfo(ctx, &os);

@@ -157,7 +157,7 @@ EventObject* ShowSf2BankDetails(CallContext& ctx, EventObject* current, int* dep
   const int at = held == nullptr ? -1 : SelectedSf2Item(*overview, held->files.size());
   if (at < 0)
     return EndSf2Page(ctx, current, depth,
-                      MakeResult(1742, 'F', "Inconsistency error. No file found for the selected line."), status);
+                      MakeResult(kSf2DetailLineNoFile), status);
   const Sf2InfoHeader h = held->files[static_cast<std::size_t>(at)].header;
   if (h.status != 99) {
     ShowCorruptItemNotice(ctx, current, depth, Format("The selected %s file is corrupt.", objectText.c_str()),
@@ -189,7 +189,7 @@ EventObject* ShowSf2SampleDetails(CallContext& ctx, EventObject* current, int* d
   const Sf2FileContext* held = Sf2ContextOf(*list);
   if (held == nullptr)
     return EndSf2Page(ctx, current, depth,
-                      MakeResult(1742, 'F', "Inconsistency error. No bank found for the sample list."), status);
+                      MakeResult(kSf2DetailSampleListNoBank), status);
   if (static_cast<int>(samples.size()) != list->lineCount)
     return EndSf2Page(ctx, current, depth,
                       MakeResult(899, 'F',
@@ -199,7 +199,7 @@ EventObject* ShowSf2SampleDetails(CallContext& ctx, EventObject* current, int* d
   const int at = SelectedSf2Item(*list, samples.size());
   if (at < 0)
     return EndSf2Page(ctx, current, depth,
-                      MakeResult(1742, 'F', "Inconsistency error. No sample found for the selected line."), status);
+                      MakeResult(kSf2DetailLineNoSample), status);
   const Sf2Sample s = samples[static_cast<std::size_t>(at)];
   if (s.status != 99 && s.status != 98) {
     ShowCorruptItemNotice(ctx, current, depth, objectText);
@@ -231,7 +231,7 @@ EventObject* ShowSf2PresetDetails(CallContext& ctx, EventObject* current, int* d
   const int at = held == nullptr ? -1 : SelectedSf2Item(*list, held->bank.presets.size());
   if (at < 0)
     return EndSf2Page(ctx, current, depth,
-                      MakeResult(1742, 'F', "Inconsistency error. No preset found for the selected line."), status);
+                      MakeResult(kSf2DetailLineNoPreset), status);
   const Sf2Preset p = held->bank.presets[static_cast<std::size_t>(at)];
   if (p.status != 99) {
     ShowCorruptItemNotice(ctx, current, depth, noun);
@@ -278,7 +278,7 @@ EventObject* ShowSf2InstrumentDetails(CallContext& ctx, EventObject* current, in
   const int at = SelectedSf2Item(*list, shown.size());
   if (at < 0)
     return EndSf2Page(ctx, current, depth,
-                      MakeResult(1742, 'F', "Inconsistency error. No instrument found for the selected line."), status);
+                      MakeResult(kSf2DetailLineNoInstrument), status);
   const Sf2Instrument i = shown[static_cast<std::size_t>(at)];
   if (i.status != 99) {
     ShowCorruptItemNotice(ctx, current, depth, noun);

@@ -231,7 +231,7 @@ ResultRecord ListSf2Samples(CallContext& ctx, EventObject* list) {
   }
   const Sf2FileContext* held = Sf2ContextOf(*list);
   if (samples.empty()) return MakeResult(861, 'E', Format("No %s samples found.", sampler.c_str()));
-  if (held == nullptr) return MakeResult(1741, 'F', "Inconsistency error. No bank found for the sample list.");
+  if (held == nullptr) return MakeResult(kSf2SampleListNoBank);
   list->lines.clear();
   for (const Sf2Sample& s : samples) {
     if (s.status != 99 && s.status != 98) {
@@ -273,7 +273,7 @@ ResultRecord ListSf2Instruments(CallContext& ctx, EventObject* list, int*) {
   }
   const Sf2FileContext* held = Sf2ContextOf(*list);
   if (instruments.empty()) return MakeResult(845, 'E', Format("No %s instruments found.", sampler.c_str()));
-  if (held == nullptr) return MakeResult(1741, 'F', "Inconsistency error. No bank found for the instrument list.");
+  if (held == nullptr) return MakeResult(kSf2InstrumentListNoBank);
   list->lines.clear();
   for (const Sf2Instrument& i : instruments) {
     if (i.status != 99) {
@@ -301,12 +301,12 @@ ResultRecord ListSf2Zones(CallContext& ctx, EventObject* list, int*, char level)
   if (!(r = GetSf2ScreenNoun(ctx, parent, noun, nullptr)).ok()) return r;
   if (!(r = GetSf2SamplerName(ctx, 1, sampler)).ok()) return r;
   const Sf2FileContext* parentContext = Sf2ContextOf(*parent);
-  if (parentContext == nullptr) return MakeResult(1741, 'F', "Inconsistency error. No bank found for the zone list.");
+  if (parentContext == nullptr) return MakeResult(kSf2ZoneListNoBank);
   const Sf2Bank& bank = parentContext->bank;
   int owner = 0, zoneCount = 0;
   if (level == 'P') {
     const int at = SelectedSf2Item(*parent, bank.presets.size());
-    if (at < 0) return MakeResult(1741, 'F', "Inconsistency error. No preset found for the selected line.");
+    if (at < 0) return MakeResult(kSf2ListLineNoPreset);
     const Sf2Preset& p = bank.presets[static_cast<std::size_t>(at)];
     if (p.status != 99)
       return MakeResult(815, 'E',
@@ -323,7 +323,7 @@ ResultRecord ListSf2Zones(CallContext& ctx, EventObject* list, int*, char level)
                         Format("Inconsistency error. Number of menu items differs from number of %s %s items.",
                                sampler.c_str(), noun.c_str()));
     const int at = SelectedSf2Item(*parent, shown.size());
-    if (at < 0) return MakeResult(1741, 'F', "Inconsistency error. No instrument found for the selected line.");
+    if (at < 0) return MakeResult(kSf2ListLineNoInstrument);
     const Sf2Instrument& i = shown[static_cast<std::size_t>(at)];
     if (i.status != 99)
       return MakeResult(847, 'E',

@@ -38,8 +38,8 @@ const Sf2Bank* BankOf(const EventObject& screen) {
 }
 
 ResultRecord NoItemForSelection(const char* noun) {
-  return MakeResult(1741, 'F',
-                    Format("Inconsistency error. No %s found for the selected line. QORV can not continue.", noun));
+  return MakeResult(kSf2OwnerLineNoItem,
+                    Format(kSf2OwnerLineNoItemText, noun));
 }
 
 constexpr std::array<std::int32_t, 1> kPresetListOnly{kSf2PresetScreen};
@@ -175,8 +175,8 @@ ResultRecord ShowSf2ItemDetails(CallContext& ctx, EventObject* start, Sf2Instrum
     const Sf2Preset& preset = presetBank->presets[static_cast<std::size_t>(at)];
     // Only the file's content is damaged: the list stays.
     if (preset.status != 99)
-      return MakeResult(842, 'E',
-                        Format("The selected %s is corrupt. It is not possible to get details of this %s.",
+      return MakeResult(kSf2SelectedItemCorrupt,
+                        Format(kSf2SelectedItemCorruptText,
                                presetNoun.c_str(), presetNoun.c_str()));
     number = preset.number;
     scope = 'P';
@@ -192,8 +192,8 @@ ResultRecord ShowSf2ItemDetails(CallContext& ctx, EventObject* start, Sf2Instrum
       int zoneCount = 0;
       if (!(r = GetSf2ZoneList(ctx, zones, &zoneCount, preset.number, *zoneBank, 'P', 0)).ok()) return r;
       if (static_cast<int>(zones.size()) != zonesScreen->lineCount)
-        return MakeResult(842, 'F',
-                          Format("Inconsistency error. Number of items on screen differs from number of %s items.",
+        return MakeResult(kSf2LineCountMismatch,
+                          Format(kSf2LineCountMismatchText,
                                  zoneNoun.c_str()));
       const int z = SelectedSf2Item(*zonesScreen, zones.size());
       if (z < 0) return NoItemForSelection("preset zone");

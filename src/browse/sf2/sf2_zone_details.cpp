@@ -169,7 +169,7 @@ ResultRecord GetSelectedSf2ZoneOwner(CallContext& ctx, EventObject* current, Sf2
                         Format("Inconsistency error. Number of menu items differs from number of %s items.",
                                noun.c_str()));
     const int at = SelectedSf2Item(*parent, shown.size());
-    if (at < 0) return MakeResult(1743, 'F', "Inconsistency error. No instrument found for the selected line.");
+    if (at < 0) return MakeResult(kSf2ZoneLineNoInstrument);
     const Sf2Instrument& i = shown[static_cast<std::size_t>(at)];
     number = i.number;
     if (i.status != 99)
@@ -182,7 +182,7 @@ ResultRecord GetSelectedSf2ZoneOwner(CallContext& ctx, EventObject* current, Sf2
     if (!(r = GetSf2ScreenNoun(ctx, parent, noun, nullptr)).ok()) return r;
     const Sf2FileContext* held = Sf2ContextOf(*parent);
     const int at = held == nullptr ? -1 : SelectedSf2Item(*parent, held->bank.presets.size());
-    if (at < 0) return MakeResult(1743, 'F', "Inconsistency error. No preset found for the selected line.");
+    if (at < 0) return MakeResult(kSf2ZoneLineNoPreset);
     const Sf2Preset& p = held->bank.presets[static_cast<std::size_t>(at)];
     number = p.number;
     scope = 'P';
@@ -193,7 +193,7 @@ ResultRecord GetSelectedSf2ZoneOwner(CallContext& ctx, EventObject* current, Sf2
   found.owner = number;
   found.level = scope;
   const Sf2FileContext* held = Sf2ContextOf(*parent);
-  if (held == nullptr) return MakeResult(1743, 'F', "Inconsistency error. No bank found for the zone list.");
+  if (held == nullptr) return MakeResult(kSf2ZoneListBankMissing);
   int listed = 0;
   r = GetSf2ZoneList(ctx, zones, &listed, number, held->bank, scope, 0);
   if (r.ok()) found.count = static_cast<int>(zones.size());
@@ -220,13 +220,13 @@ EventObject* ShowSf2ZoneDetails(CallContext& ctx, EventObject* current, int* dep
   if (r.ok()) r = GetSf2SamplerName(ctx, 0, shortName);
   if (!r.ok()) return fail(r);
   const Sf2FileContext* held = Sf2ContextOf(*list);
-  if (held == nullptr) return fail(MakeResult(1743, 'F', "Inconsistency error. No bank found for the zone list."));
+  if (held == nullptr) return fail(MakeResult(kSf2ZoneListBankMissing));
   if (static_cast<int>(zones.size()) != list->lineCount)
     return fail(MakeResult(
         917, 'F',
         Format("Inconsistency error. Number of menu items does not equal number of %s items.", noun.c_str())));
   const int at = SelectedSf2Item(*list, zones.size());
-  if (at < 0) return fail(MakeResult(1743, 'F', "Inconsistency error. No zone found for the selected line."));
+  if (at < 0) return fail(MakeResult(kSf2ZoneLineNoZone));
   Sf2ZonePage page;
   page.zone = zones[static_cast<std::size_t>(at)];
   page.level = level;

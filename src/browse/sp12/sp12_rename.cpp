@@ -274,9 +274,8 @@ EventObject* RebuildSp12ScreenStack(CallContext& ctx, EventObject* current, int*
   newDepth = scratch;
   if (built == nullptr || built == parent || request->folderChanged == 1 || request->preselectionFound == 0 ||
       request->selectedCount != 1) {
-    return restore(built, MakeResult(1817, 'F',
-                                     Format("Inconsistency error. %s file %s could not be found. Reasoncode is "
-                                            "%d-%d-%d. QORV can not continue.",
+    return restore(built, MakeResult(kSp12RenamedFileMissing,
+                                     Format(kSp12RenamedFileMissingText,
                                             "SP-12", written.location.fullPath.c_str(), request->folderChanged,
                                             request->preselectionFound, request->selectedCount)),
                    true);
@@ -321,8 +320,8 @@ EventObject* RebuildSp12ScreenStack(CallContext& ctx, EventObject* current, int*
       newest = list;
     } else {
       return restore(built,
-                     MakeResult(1817, 'F',
-                                Format("Unexpected event detected. Reasoncode is %d. QORV can not continue.", was->type)),
+                     MakeResult(kSp12RenameUnexpectedEvent,
+                                Format(kSp12RenameUnexpectedEventText, was->type)),
                      true);
     }
     if (progressOn == 1) AdvanceProgress(ctx, 0, progressLevel, progressStep + 2, ++done);

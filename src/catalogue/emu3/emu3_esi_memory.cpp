@@ -133,9 +133,8 @@ ResultRecord GetMemoryConfigurationByOrder(CallContext&, SamplerType samplerType
 ResultRecord FindLargestMemoryConfiguration(CallContext& ctx, int selection, SamplerType samplerType,
                                             int count, EsiMemoryConfiguration& largest) {
   if (!IsEsiFamily(samplerType))
-    return MakeResult(2527, 'F',
-                      Format("Internal error. Input data for determining maximum sampler memory "
-                             "size is invalid. Reasoncode is 1/%d/%d. QORV can not continue",
+    return MakeResult(kMemorySizeInputInvalid,
+                      Format(kMemorySizeInputInvalidText, 1,
                              selection, samplerType.value()));
   // Every Emulator IIIX and ESI family offers all configurations.
   if (count == -1) count = kEsiConfigurationCount;
@@ -154,9 +153,8 @@ ResultRecord FindLargestMemoryConfiguration(CallContext& ctx, int selection, Sam
     largest.memoryBytes = config.memoryBytes;
     return InitResultRecord();
   }
-  return MakeResult(2527, 'F',
-                    Format("Internal error. Input data for determining maximum sampler memory "
-                           "size is invalid. Reasoncode is 2/%d/%d. QORV can not continue",
+  return MakeResult(kMemorySizeInputInvalid,
+                    Format(kMemorySizeInputInvalidText, 2,
                            selection, samplerType.value()));
 }
 

@@ -53,7 +53,7 @@ ResultRecord CopyEmuIImagePart(CallContext& ctx, LocationRecord source, int sour
     return MakeResult(1151, 'F',
                       Format("Input/Output parameter combination for copy process invalid (%d - %d)", sourcePart, targetPart));
   if (!PartAllowed(targetPart, target.imageType))
-    return MakeResult(1152, 'F', Format("Output parameters for copy process invalid (%d - %d)", targetPart, target.imageType.value()));
+    return MakeResult(kEmuIPartCopyTargetInvalid, Format(kEmuIPartCopyTargetInvalidText, targetPart, target.imageType.value()));
   std::int32_t missing = 0;
   ResultRecord r = ValidateFileOfType(ctx, 0, 0, source, &missing, nullptr);
   if (!r.ok()) return r;
@@ -89,7 +89,7 @@ ResultRecord CopyEmuIImagePart(CallContext& ctx, LocationRecord source, int sour
     if (!r.ok()) return r;
   }
   if (static_cast<std::size_t>(to) + part.size() > whole.size())
-    return MakeResult(1152, 'F', Format("Output parameters for copy process invalid (%d - %d)", targetPart, target.imageType.value()));
+    return MakeResult(kEmuIPartCopyTargetInvalid, Format(kEmuIPartCopyTargetInvalidText, targetPart, target.imageType.value()));
   std::copy(part.begin(), part.end(), whole.begin() + to);
   if (!hfe) return WholeTarget(ctx, target, whole); // replaced only by a complete new file
   if (absent == 1) {
@@ -102,8 +102,8 @@ ResultRecord CopyEmuIImagePart(CallContext& ctx, LocationRecord source, int sour
   beside.fullPath = target.fullPath + ".new";
   r = WholeTarget(ctx, beside, whole);
   if (r.ok() && plat::MoveFileExA(beside.fullPath, target.fullPath, plat::MOVEFILE_REPLACE_EXISTING) == plat::FALSE)
-    r = MakeResult(616, 'E',
-                   Format("Problem writing %s %s. Reasoncode is %u.%s", words.noun.c_str(), target.fullPath.c_str(),
+    r = MakeResult(kPartFileWriteFailed,
+                   Format(kPartFileWriteFailedText, words.noun.c_str(), target.fullPath.c_str(),
                           static_cast<unsigned>(SplitAppErrorValue(plat::GetLastError())), ""));
   if (!r.ok()) (void)DeleteLocationFile(ctx, beside); // the old image stays; the failure is the result
   return r;

@@ -66,7 +66,7 @@ ResultRecord WriteEiiDataRange(CallContext& ctx, LocationRecord target, int mode
                                std::uint64_t last, std::span<const std::uint8_t> bytes) {
   const std::string label = EiiTargetLabel(ctx, target.imageType);
   if (last < first || bytes.size() < last - first + 1)
-    return MakeResult(584, 'F', Format("Problem writing %s %s. Inconsistency in file addresses.", label.c_str(),
+    return MakeResult(kEmuIIFileAddressesInconsistent, Format(kEmuIIFileAddressesInconsistentText, label.c_str(),
                                        target.name.c_str()));
   if (first > 0) {
     std::uint32_t low = 0, high = 0;
@@ -74,10 +74,10 @@ ResultRecord WriteEiiDataRange(CallContext& ctx, LocationRecord target, int mode
     ResultRecord r = GetLocationSize(ctx, &target, target.fullPath, &target.addressScheme, 1, nullptr, &low, &high,
                                      &fits);
     if (!r.ok())
-      return MakeResult(583, 'E', Format("Problem reading size of %s %s. Error is %u.%s", label.c_str(),
+      return MakeResult(kEmuIIBankFileSizeUnreadable, Format(kEmuIIBankFileSizeUnreadableText, label.c_str(),
                                          target.name.c_str(), static_cast<unsigned>(r.code), (" " + r.text).c_str()));
     if (high != 0 || low < first)
-      return MakeResult(584, 'F', Format("Problem writing %s %s. Inconsistency in file addresses.", label.c_str(),
+      return MakeResult(kEmuIIFileAddressesInconsistent, Format(kEmuIIFileAddressesInconsistentText, label.c_str(),
                                          target.name.c_str()));
   }
   ResultRecord r = WriteBufferToFile(ctx, target.imageType, target.fullPath, &target.addressScheme, first, last,
@@ -92,13 +92,13 @@ namespace {
 ResultRecord CheckEiiCopyModes(const LocationRecord& source, int sourceMode, const LocationRecord& target,
                                int targetMode) {
   if (!EiiModeFits(sourceMode, source.imageType))
-    return MakeResult(1343, 'F', Format("Input parameters for copy process invalid (%d - %d)", sourceMode,
+    return MakeResult(kEmuIICopySourceInvalid, Format(kEmuIICopySourceInvalidText, sourceMode,
                                         source.imageType.value()));
   if (sourceMode != targetMode)
     return MakeResult(1344, 'F', Format("Input/Output parameter combination for copy process invalid (%d - %d)",
                                         sourceMode, targetMode));
   if (!EiiModeFits(targetMode, target.imageType))
-    return MakeResult(1345, 'F', Format("Output parameters for copy process invalid (%d - %d)", targetMode,
+    return MakeResult(kEmuIICopyTargetInvalid, Format(kEmuIICopyTargetInvalidText, targetMode,
                                         target.imageType.value()));
   return InitResultRecord();
 }
@@ -110,7 +110,7 @@ ResultRecord CopyEiiImageData(CallContext& ctx, LocationRecord source, int sourc
   const ResultRecord modes = CheckEiiCopyModes(source, sourceMode, target, targetMode);
   if (!modes.ok()) return modes;
   if (!LocationExists(ctx, source))
-    return MakeResult(1346, 'E', Format("Input %s %s does not exist", EiiTargetLabel(ctx, source.imageType).c_str(),
+    return MakeResult(kEmuIICopySourceMissing, Format(kEmuIICopySourceMissingText, EiiTargetLabel(ctx, source.imageType).c_str(),
                                         source.name.c_str()));
   bool created = false;
   ResultRecord r = InitResultRecord();
@@ -125,7 +125,7 @@ ResultRecord CopyEiiImageData(CallContext& ctx, LocationRecord source, int sourc
   const std::int32_t sf = sourcePart.first, sl = sourcePart.last, tf = targetPart.first, tl = targetPart.last;
   std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::max(sl - sf + 1, 0)), 0);
   if (buffer.empty() || tl - tf != sl - sf)
-    r = MakeResult(1345, 'F', Format("Output parameters for copy process invalid (%d - %d)", targetMode,
+    r = MakeResult(kEmuIICopyTargetInvalid, Format(kEmuIICopyTargetInvalidText, targetMode,
                                      target.imageType.value()));
   if (r.ok())
     r = ReadFileRange(ctx, source.imageType, source.fullPath, &source.addressScheme, static_cast<std::uint64_t>(sf),
@@ -154,10 +154,10 @@ ResultRecord CopyEiiBankFile(CallContext& ctx, LocationRecord source, int source
   ResultRecord r = CheckEiiCopyModes(source, sourceKind, target, targetKind);
   if (!r.ok()) return r;
   if (sourceKind != kDataBank)
-    return MakeResult(1343, 'F', Format("Input parameters for copy process invalid (%d - %d)", sourceKind,
+    return MakeResult(kEmuIICopySourceInvalid, Format(kEmuIICopySourceInvalidText, sourceKind,
                                         source.imageType.value()));
   if (!LocationExists(ctx, source))
-    return MakeResult(1346, 'E', Format("Input %s %s does not exist", EiiTargetLabel(ctx, source.imageType).c_str(),
+    return MakeResult(kEmuIICopySourceMissing, Format(kEmuIICopySourceMissingText, EiiTargetLabel(ctx, source.imageType).c_str(),
                                         source.name.c_str()));
   const std::string targetPath = CompleteHostPath(ctx, target.fullPath);
   if (!IsEiiImageTarget(target.imageType)) {
@@ -167,7 +167,7 @@ ResultRecord CopyEiiBankFile(CallContext& ctx, LocationRecord source, int source
     (void)GetEiiImageLayout(ctx, target.imageType, kDataBank, targetPart);
     const std::int32_t sf = sourcePart.first, sl = sourcePart.last, tf = targetPart.first, tl = targetPart.last;
     if (sl < sf || tf != 0 || tl - tf != sl - sf)
-      return MakeResult(1345, 'F', Format("Output parameters for copy process invalid (%d - %d)", targetKind,
+      return MakeResult(kEmuIICopyTargetInvalid, Format(kEmuIICopyTargetInvalidText, targetKind,
                                           target.imageType.value()));
     std::vector<std::uint8_t> bank(static_cast<std::size_t>(sl - sf + 1), 0);
     r = ReadFileRange(ctx, source.imageType, source.fullPath, &source.addressScheme, static_cast<std::uint64_t>(sf),

@@ -33,9 +33,8 @@ ResultRecord RefuseAkaiHardDiskChains(IndexChainsCall& in, ClusterChain&) { retu
 } // namespace
 
 ResultRecord AkaiHardDiskRefusal(const DetailTextRecord& words) {
-  return MakeResult(1016, 'E',
-                    Format("The volumes of %s %s can not be read. QORV reads Akai S1000 floppy volumes and volume "
-                           "images only.",
+  return MakeResult(kAkaiVolumesUnreadable,
+                    Format(kAkaiVolumesUnreadableText,
                            words.noun.c_str(), words.taggedName.c_str()));
 }
 

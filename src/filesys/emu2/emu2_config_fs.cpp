@@ -152,9 +152,8 @@ ResultRecord BuildEiiFileSystemFromConfig(CallContext& ctx, const EiiConfigBuild
   InitFileSystemInfo(ctx, &m);
   const bool usable = UsableGeometry(c.format);
   if (c.enabled != 1 || (!usable && c.errorCount > 0))
-    return MakeResult(2455, 'E',
-                      Format("Configuration %s %s is not enabled and/or its geometry is not enabled. It's not "
-                             "possible to derive a filesystem from this configuration",
+    return MakeResult(kConfigurationNotEnabled,
+                      Format(kConfigurationNotEnabledText,
                              std::to_string(c.identifier + 1).c_str(), c.name.c_str()));
   int kind = 0;
   ResultRecord r = GetImageTypeObjectKind(ctx, kImageTypeEmuIIHardDisk, kind);

@@ -180,9 +180,8 @@ ResultRecord RunPhaseB(Detector& d, DetectionPhase& phase) {
                             &block);
     if (!r.ok()) return r;
     if (block.valid != 1)
-      return MakeResult(2491, 'F',
-                        Format("Inconsistency error. Invalid data in additional cylinder %s %s %s. Reasoncode is %d. "
-                               "QORV can not continue",
+      return MakeResult(kAdditionalCylinderInvalid,
+                        Format(kAdditionalCylinderInvalidText,
                                d.words.preposition.c_str(), d.words.noun.c_str(), d.words.taggedName.c_str(), place));
     const auto s = static_cast<std::uint32_t>(f.sectorSize);
     std::vector<std::uint64_t> bad;

@@ -169,7 +169,7 @@ class EiiTransferRun {
   }
 
   static ResultRecord InvalidFormat() {
-    return MakeResult(2509, 'F', "Internal error. Invalid physical format data in file system. QORV can not continue");
+    return MakeResult(kPhysicalFormatDataInvalid);
   }
 
   ResultRecord MediumFailure(std::int32_t code, const char* what) const {
@@ -282,9 +282,8 @@ ResultRecord WriteEiiFileSystemToImage(CallContext& ctx, int openMode, int check
   InitDetailTextRecord(ctx, &words);
   DescribeLocation(ctx, location, &words);
   if (location.imageType != kImageTypeEmuIIFloppyImage && location.imageType != kImageTypeEmuIIHxcImage)
-    return MakeResult(2519, 'F',
-                      Format("Internal error. File system can not be written to %s %s. Wrong type of image. "
-                             "Reasoncode is %d. QORV can not continue",
+    return MakeResult(kFileSystemTargetWrongType,
+                      Format(kFileSystemTargetWrongTypeText,
                              words.noun.c_str(), words.taggedName.c_str(), location.imageType.value()));
   if (openMode == 1 && (osHandle == 0 || osHandle == plat::INVALID_HANDLE_VALUE || medium == nullptr))
     return MakeResult(2517, 'F',
@@ -315,8 +314,8 @@ ResultRecord WriteEiiFileSystemToImage(CallContext& ctx, int openMode, int check
   r = TransferEiiFileSystem(ctx, {.direction = 1, .part = 3, .badSectorSource = 1, .clusterMode = 0}, location, os,
                             working, meta, directory);
   if (openMode != 1 && CloseMedium(ctx, os, working) == plat::FALSE)
-    AppendSecondaryFailure(r, MakeResult(2519, 'E',
-                                         Format("Problem closing %s %s. Reasoncode is %u.%s", words.noun.c_str(),
+    AppendSecondaryFailure(r, MakeResult(kFileSystemTargetNotClosed,
+                                         Format(kFileSystemTargetNotClosedText, words.noun.c_str(),
                                                 words.taggedName.c_str(),
                                                 static_cast<unsigned>(SplitAppErrorValue(plat::GetLastError())),
                                                 working->lastResult.text.c_str())));

@@ -48,9 +48,8 @@ ResultRecord GenerationMissing(int reason) {
 }
 
 ResultRecord GenerationUnsupported(int reason, ImageType imageType) {
-  return MakeResult(2405, 'F',
-                    Format("Internal error. Input meta data is not supported for generating sampler file system. "
-                           "Reasoncode is %d/%d. QORV can not continue",
+  return MakeResult(kEmuIIMetaUnsupported,
+                    Format(kEmuIIMetaUnsupportedText,
                            reason, imageType.value()));
 }
 
@@ -85,9 +84,8 @@ ResultRecord TakeBankIndex(CallContext&, const DiskIndexEntryList& entries, int 
   }
   if (reason == 0 && count != m.SlotCount) reason = 4;
   if (reason == 0) return InitResultRecord();
-  return MakeResult(2405, 'F',
-                    Format("Inconsistency error. Bank index is not compliant with file system meta data. "
-                           "Reasoncode is %d/%d/%d/%d. QORV can not continue",
+  return MakeResult(kEmuIIIndexMismatch,
+                    Format(kEmuIIIndexMismatchText,
                            reason, count, m.SlotCount, last));
 }
 

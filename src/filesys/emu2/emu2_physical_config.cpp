@@ -137,9 +137,8 @@ ResultRecord DeterminePhysicalConfigIndex(CallContext& ctx, const PhysicalConfig
         std::string name;
         SamplerType sampler = kSamplerNone;
         (void)GetImageTypeSamplerType(ctx, q.sourceType, 0, 0, 1, 0, sampler, &name); // known to succeed above
-        return MakeResult(2454, 'F',
-                          Format("Internal error. The %s physical configuration identifier is invalid. Reasoncode is "
-                                 "%d. QORV can not continue",
+        return MakeResult(kPhysicalConfigInvalid,
+                          Format(kPhysicalConfigInvalidText,
                                  name.c_str(), index));
       }
     }

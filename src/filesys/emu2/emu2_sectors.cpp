@@ -145,8 +145,8 @@ ResultRecord MapLogicalSectorsAroundDefects(CallContext& ctx, int byteAddressFla
                                             const std::vector<std::uint64_t>& bad, EiiSectorTable* table) {
   if (table == nullptr) return InitResultRecord();
   if (sectorSize < 1)
-    return MakeResult(2491, 'F',
-                      Format("Internal error. Invalid sector size. Reasoncode is %d. QORV can not continue",
+    return MakeResult(kSectorSizeInvalid,
+                      Format(kSectorSizeInvalidText,
                              static_cast<int>(sectorSize)));
   std::uint32_t n = 0, metaSector = 0;
   ResultRecord r = SystemSectorCount(ctx, imageType, sectorSize, &n, &metaSector);
@@ -190,7 +190,7 @@ ResultRecord BuildEiiSystemSectorTable(CallContext& ctx, int buildFlag, int sour
                                        int byteAddressFlag, ImageType imageType, const EiiFileSystemMeta& m,
                                        EiiSectorTable* table) {
   if (m.Format.enabled != 1)
-    return MakeResult(2509, 'F', "Internal error. Invalid physical format data in file system. QORV can not continue");
+    return MakeResult(kPhysicalFormatDataInvalid);
   const std::uint32_t s = static_cast<std::uint32_t>(std::max(m.Format.sectorSize, 0));
   if (buildFlag != 1) {
     std::uint32_t n = 0;

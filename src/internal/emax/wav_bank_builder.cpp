@@ -62,16 +62,15 @@ ResultRecord MakeWavKeyAreas(CallContext& ctx, ConstructionRecord& record, const
     if (request.mode != 1) continue;
     PresetNode* node = FindPreset(ctx, *record.bank, p, -1);
     if (node == nullptr || !node->preset) {
-      r = MakeResult(1874, 'F',
-                     Format("Inconsistency error. Preset not found in memory. Reasoncode is 1-%d. QORV can not continue",
+      r = MakeResult(kWavBankPresetMissing,
+                     Format(kWavBankPresetMissingText,
                             p));
       break;
     }
     InternalVoicegroup* g = FindVoicegroup(ctx, *node->preset, outcome.voicegroup);
     if (g == nullptr) {
-      r = MakeResult(1874, 'F',
-                     Format("Inconsistency error. Voicegroup not found in memory. Reasoncode is 2-%d. QORV can not "
-                            "continue",
+      r = MakeResult(kWavBankVoicegroupMissing,
+                     Format(kWavBankVoicegroupMissingText,
                             outcome.voicegroup));
       break;
     }

@@ -105,9 +105,7 @@ ResultRecord ConvertSampleForEmuI(CallContext& ctx, std::int32_t sampleNumber, s
   r = FindTemporaryWavName(ctx, Format("%s_%d", nameBase.c_str(), sampleNumber), nullptr, &name, &path, &found);
   if (!r.ok()) return r;
   if (found != 1)
-    return MakeResult(1727, 'E',
-                      "Internal error. It's not possible to determine unique file names during the generation "
-                      "process. You may have to clean up the temporary folder.");
+    return MakeResult(kNoUniqueGenerationNames);
   target.name = name;
   target.path = path;
   r = CopyWavRangeForImport(ctx, source, target, s.start, s.start + s.length - 1);

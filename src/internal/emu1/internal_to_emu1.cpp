@@ -67,8 +67,8 @@ ResultRecord MarkEmuIFittingItems(CallContext& ctx, InternalBank& bank, int fitt
           if (VoiceSample(*v) == -1) continue;
           InternalSample* s = FindSample(ctx, bank, VoiceSample(*v));
           if (s == nullptr)
-            return MakeResult(1293, 'F',
-                              Format("Sample %d not found in internal bank. QORV can not continue.", VoiceSample(*v)));
+            return MakeResult(kEmuISampleNotInInternalBank,
+                              Format(kEmuISampleNotInInternalBankText, VoiceSample(*v)));
           Mark(s->status);
           if (s->status == kMarked) kept = true;
         }

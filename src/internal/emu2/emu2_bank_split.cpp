@@ -101,8 +101,8 @@ ResultRecord DowngradeEiiClusterSample(CallContext& ctx, std::int32_t sampleNumb
     return MakeResult(636, 'F',
                       Format("Internal problem: sample downgrade requested for unused sample (%d)", sampleNumber));
   if ((rateRequest == 1 || rateRequest == -1) && e->rateState == -1)
-    return MakeResult(653, 'F',
-                      Format("Internal problem: samplerate not normalized yet before downgrade process (sample %d)",
+    return MakeResult(kEmuIIRateNotNormalized,
+                      Format(kEmuIIRateNotNormalizedText,
                              sampleNumber));
   if (rateRequest == 0 && e->rateState != -1)
     return MakeResult(654, 'F',

@@ -151,7 +151,7 @@ ResultRecord BuildEiiVoiceGroups(CallContext& ctx, InternalPreset preset, std::i
     const auto found = std::find_if(voicegroups.begin(), voicegroups.end(),
                                     [&](const InternalVoicegroup& o) { return o.number == entry; });
     if (found == voicegroups.end())
-      return MakeResult(652, 'F', Format("Inconsistency error. Voicegroup %d not found during translation.", entry));
+      return MakeResult(kEmuIIVoicegroupNotFound, Format(kEmuIIVoicegroupNotFoundText, entry));
     BankVoiceGroup g;
     g.number = ++count;
     g.keyArea = found->number;

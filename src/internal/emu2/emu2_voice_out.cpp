@@ -160,7 +160,7 @@ ResultRecord TranslateSampleToEii(CallContext& ctx, const ClusterSample& cluster
   if (form == 0) {
     const InternalSample* s = ValidEiiSample(bank, clusterSample.number);
     if (s == nullptr)
-      return MakeResult(649, 'F', Format("Inconsistency error. Sample %d not found during translation to EmuII.",
+      return MakeResult(kEmuIIClusterSampleNotFound, Format(kEmuIIClusterSampleNotFoundText,
                                          clusterSample.number));
     settings = *s;
     mainLength = s->length;
@@ -293,7 +293,7 @@ ResultRecord TranslateVoiceToEii(CallContext& ctx, std::int32_t number, const In
     address += size;
   }
   if (own == nullptr)
-    return MakeResult(649, 'F', Format("Inconsistency error. Sample %d not found during translation to EmuII.",
+    return MakeResult(kEmuIIClusterSampleNotFound, Format(kEmuIIClusterSampleNotFoundText,
                                        q[kVoiceSampleNumber]));
   r = q[kVoiceOwnSampleUsed] == 1
           ? TranslateSampleToEii(ctx, *own, {}, bank, &voice->ownSample, 1, static_cast<std::int32_t>(address),

@@ -68,7 +68,7 @@ ResultRecord StepRate(CallContext& ctx, std::int32_t sampleNumber, const Interna
   if (changed != nullptr) *changed = 0;
   ClusterSample* e = EntryOf(*cluster, sampleNumber);
   if (e == nullptr)
-    return MakeResult(741, 'F', Format("Internal problem: sample downgrade requested for unexisting sample (%d)", sampleNumber));
+    return MakeResult(kEmuIIIDowngradeSampleMissing, Format(kEmuIIIDowngradeSampleMissingText, sampleNumber));
   if (e->member == 0)
     return MakeResult(742, 'F', Format("Internal problem: sample downgrade requested for unused sample (%d)", sampleNumber));
   if (mode == 1 && e->rateState == -1)
@@ -158,7 +158,7 @@ ResultRecord FitSamples(CallContext& ctx, const ClusterPreset& entry, const Inte
     ClusterSample* cs = EntryOf(*cluster, es.number);
     if (cs != nullptr && cs->member != 0) continue;
     if (cs == nullptr || UsableSample(bank, given, es.number) == nullptr)
-      return MakeResult(741, 'F', Format("Inconsistency error. Sample %d not found during multibank %s translation.",
+      return MakeResult(kMultibankSampleNotFound, Format(kMultibankSampleNotFoundText,
                                          es.number, TypeName(ctx, samplerType).c_str()));
     cs->member = 1;
     cluster->sampleWords += EntryWords(ctx, *cs, rules);

@@ -172,7 +172,7 @@ ResultRecord TranslateEiiiVoiceToInternal(CallContext& ctx, const EiiiBank& bank
   // Every sample of the bank has an internal record: a voice without one
   // would play nothing known.
   if (sample == samples.end())
-    return MakeResult(645, 'F', Format("Inconsistency error. Sample with ID %d is not found.", voice.sampleNumber));
+    return MakeResult(kSampleIdNotFound, Format(kSampleIdNotFoundText, voice.sampleNumber));
   if (sample->status != kItemValid) out->status = kItemInvalid;
   q[kVoiceSampleNumber] = sample->number;
   const bool own = voice.loopEnabled != sample->loopOn || voice.leftEnabled != sample->leftInUse ||

@@ -320,8 +320,8 @@ ResultRecord TranslateInternalToEmuIII(CallContext& ctx, InternalBank& bank, con
   // A model of no sampler of the family would write a layout nothing reads.
   const SamplerType modelType = GetEiiiTargetSamplerType(ctx, model);
   if (modelType != kSamplerEmulatorIII && modelType != kSamplerEmulatorIIIX && modelType != kSamplerEsi)
-    return MakeResult(1499, 'F',
-                      Format("Image sub type %d for sampler type %d is not supported. QORV can not continue.", model,
+    return MakeResult(kImageSubTypeUnsupported,
+                      Format(kImageSubTypeUnsupportedText, model,
                              modelType.value()));
   // The samples as given: the working copies made below do not weigh in.
   const auto givenSamples = static_cast<std::int32_t>(bank.samples.size());

@@ -407,8 +407,8 @@ ResultRecord WriteSf2SampleWavFiles(CallContext& ctx, const InternalBank& bank, 
         break;
       }
     if (source == nullptr)
-      return MakeResult(947, 'F',
-                        Format("Inconsistency error. Wav file %s not found in Emu wav list.", sample->wavPath.c_str()));
+      return MakeResult(kSf2WavNotInList,
+                        Format(kSf2WavNotInListText, sample->wavPath.c_str()));
     auto target = [&](bool step, WavFileRecord& record) -> ResultRecord {
       record = NewWavRecord(ctx);
       record.id = s.number;
@@ -420,8 +420,7 @@ ResultRecord WriteSf2SampleWavFiles(CallContext& ctx, const InternalBank& bank, 
                                             step ? Format("%d_SFT_%s", s.number, safe.c_str())
                                                  : Format("%d_SF_%s", s.number, safe.c_str()), &out, &record.name,
                                             &record.path, &found);
-      if (n.ok() && found != 1) n = MakeResult(947, 'F', Format("Inconsistency error. Wav file %s not found in Emu wav "
-                                                               "list.",
+      if (n.ok() && found != 1) n = MakeResult(kSf2WavNotInList, Format(kSf2WavNotInListText,
                                                                sample->wavPath.c_str()));
       return n;
     };

@@ -316,8 +316,8 @@ void ZoneBuild::SetPitchAndLevel() {
 ResultRecord ZoneBuild::SetKeyRange() {
   const std::vector<std::pair<int, int>> runs = KeyRuns(preset_, vg_.number);
   if (runs.empty())
-    return MakeResult(935, 'F',
-                      Format("Inconsistency error. Voicegroup %d not found in Emu preset keyboard assignment.",
+    return MakeResult(kSf2VoicegroupNotOnKeyboard,
+                      Format(kSf2VoicegroupNotOnKeyboardText,
                              vg_.number));
   const auto& run = runs[static_cast<std::size_t>(std::clamp<std::int32_t>(zone_.keyRun, 0,
                                                                           static_cast<std::int32_t>(runs.size()) - 1))];
@@ -669,7 +669,7 @@ ResultRecord TranslateSf2InstrumentZones(CallContext& ctx, const InternalBank& b
     const std::int32_t sampleNumber = Par(*own, kVoiceSampleNumber);
     const InternalSample* sample = FindSample(ctx, bank, sampleNumber);
     if (sample == nullptr || sample->status != kItemValid)
-      return MakeResult(935, 'F', Format("Inconsistency error. Sample %d not found in Emu list.", sampleNumber));
+      return MakeResult(kSf2EmuSampleNotFound, Format(kSf2EmuSampleNotFoundText, sampleNumber));
     const int part = zone.zoneKind == 2 ? 1 : zone.zoneKind == 3 ? 2 : 0;
     const Sf2Sample* record = nullptr;
     for (const Sf2Sample& s : sf2.samples)
@@ -678,7 +678,7 @@ ResultRecord TranslateSf2InstrumentZones(CallContext& ctx, const InternalBank& b
         break;
       }
     if (record == nullptr)
-      return MakeResult(935, 'F', Format("Inconsistency error. Sample %d not found in Emu list.", sampleNumber));
+      return MakeResult(kSf2EmuSampleNotFound, Format(kSf2EmuSampleNotFoundText, sampleNumber));
     Sf2ZoneSource source;
     source.preset = &preset;
     source.voicegroup = vg;

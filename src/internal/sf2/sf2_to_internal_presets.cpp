@@ -247,8 +247,8 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
         if (!(r = KeyOf(ctx, bank, p, pairs, mine, previous[0], previous[1], &k)).ok()) return r;
         const InternalVoice* found = FindLayerVoice(voices, k);
         if (found == nullptr)
-          return MakeResult(892, 'F',
-                            Format("Inconsistency error. Voice %d of Emu voicegroup is not found in Emu voice list.",
+          return MakeResult(kSf2VoicegroupVoiceNotFound,
+                            Format(kSf2VoicegroupVoiceNotFoundText,
                                    -1));
         voice = found->number;
       }
@@ -337,8 +337,8 @@ ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const
             break;
           }
       if (v == nullptr)
-        return MakeResult(892, 'F',
-                          Format("Inconsistency error. Voice %d of Emu voicegroup is not found in Emu voice list.",
+        return MakeResult(kSf2VoicegroupVoiceNotFound,
+                          Format(kSf2VoicegroupVoiceNotFoundText,
                                  number));
       Sf2ScaledRef ref;
       Layer& l = layer[static_cast<std::size_t>(slot)];

@@ -107,7 +107,7 @@ ResultRecord CollectSp12FitCandidates(CallContext& ctx, const InternalBank& bank
                         Format("Inconsistency error. Sample %d not found in internal memory. QORV can not continue.",
                                number));
     if (sample->status != kItemValid)
-      return MakeResult(1838, 'F', Format("Inconsistency error. Sample %d is invalid. QORV can not continue.", number));
+      return MakeResult(kSp12FitSampleInvalid, Format(kSp12FitSampleInvalidText, number));
     Sp12FitCandidate c;
     c.number = number;
     c.weight = weight;

@@ -291,8 +291,8 @@ bool Sp12LoadServer::ComposeMessage(ResultRecord& r, const std::uint8_t** messag
   } else if (ackToAnswer_) {
     const int block = s_ + a_ - 1;
     if (block < 0 || (block + 1) * 256 > size_) {
-      r = MakeResult(1773, 'E',
-                     Format("The address of the %s data requested by the %s is out of range. Reasoncode is %d-%d-%d.",
+      r = MakeResult(kSp12MidiAddressOutOfRange,
+                     Format(kSp12MidiAddressOutOfRangeText,
                             kMedium, device_.c_str(), s_, a_, size_));
       return false;
     }
@@ -736,7 +736,7 @@ ResultRecord UploadSp12ItemViaMidi(CallContext& ctx, PortSettings settings, cons
                              nullptr, &reason);
     if (!r.ok()) return finish(r);
     if (reason != 0)
-      return finish(MakeResult(1771, 'E', Format("The SP-12 file can not be read. Reasoncode is %d.", reason)));
+      return finish(MakeResult(kSp12MidiFileUnreadable, Format(kSp12MidiFileUnreadableText, reason)));
   } else {
     data.assign(request.data.begin(), request.data.end());
     names.assign(request.names.begin(), request.names.end());

@@ -67,12 +67,12 @@ ResultRecord CheckFirstSp12SaveBlocks(CallContext& ctx, const std::vector<std::u
   const int dataKind = GetSp12DataKind(ctx, unpacked);
   out.dataKind = dataKind;
   if (dataKind == 2)
-    return MakeResult(1761, 'E',
-                      Format("The type of %s data sent by the %s is not recognized by QORV. Reasoncode is %d-%d.",
+    return MakeResult(kSp12MidiDataUnknown,
+                      Format(kSp12MidiDataUnknownText,
                              medium, device.c_str(), unpacked.empty() ? 0 : unpacked[0], 0));
   if (dataKind != kind)
-    return MakeResult(1761, 'E',
-                      Format("The %s data sent by the %s is %s data instead of the expected %s data.", medium,
+    return MakeResult(kSp12MidiDataWrongKind,
+                      Format(kSp12MidiDataWrongKindText, medium,
                              device.c_str(), kindNames[dataKind], kindNames[kind == 0 ? 0 : 1]));
   if (kind == 0 && n != 1177) return Sp12SaveInvalid(device, 7, n, 0);
   BankRecord scratch;
@@ -80,8 +80,8 @@ ResultRecord CheckFirstSp12SaveBlocks(CallContext& ctx, const std::vector<std::u
       FillSp12BankRecord(ctx, kind == 0 ? kImageTypeSp12SoundBank : kImageTypeSp12Sequences, kind == 0 ? 0 : 1,
                          nullptr, unpacked, nullptr, nullptr, nullptr, 0, &scratch);
   if (!filled.ok())
-    return MakeResult(1761, 'E',
-                      Format("The type of %s data sent by the %s is not recognized by QORV. Reasoncode is %d-%d.",
+    return MakeResult(kSp12MidiDataUnknown,
+                      Format(kSp12MidiDataUnknownText,
                              medium, device.c_str(), filled.code, 1));
   *announced = (kind == 0 ? 1024 : 0) + scratch.memorySize;
   return InitResultRecord();

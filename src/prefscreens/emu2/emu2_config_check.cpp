@@ -181,9 +181,7 @@ EventObject* CheckConfigurationAgainstTarget(CallContext& ctx, EventObject* curr
 
   const bool fromSource = configuration.identifier == -1;
   if (r.ok() && fromSource && question.sourceImageType == kImageTypeNone)
-    r = MakeResult(2463, 'F',
-                   "Internal error. Meta information about the configuration's image or disk is missing. "
-                   "QORV can not continue");
+    r = MakeResult(kConfigMetaMissing);
   if (r.ok() && question.sourceImageType != kImageTypeNone) {
     r = GetImageTypeLabel(ctx, question.sourceImageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation,
                           kWithFamily, kFirstFamilyVariant, sourceLabel);

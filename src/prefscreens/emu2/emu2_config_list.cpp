@@ -904,9 +904,9 @@ EventObject* AssignSelectionToConfiguration(CallContext& ctx, EventObject* curre
         }
       }
     }
-    if (!have) r = MakeResult(2454, 'F', "Inconsistency error. No selected item can be found. QORV can not continue");
+    if (!have) r = MakeResult(kNoSelectedConfigItem);
   } else if (r.ok()) {
-    r = MakeResult(2454, 'F', "Inconsistency error. No selected item can be found. QORV can not continue");
+    r = MakeResult(kNoSelectedConfigItem);
   }
   if (!r.ok()) {
     if (status != nullptr) *status = 2;

@@ -76,9 +76,8 @@ std::string StripExtension(const std::string& name) {
 }
 
 ResultRecord CopyOutOfStep(int eventType) {
-  return MakeResult(1643, 'F',
-                    Format("Inconsistency error. The lines of screen %d and the files to copy are out of step. QORV "
-                           "can not continue.",
+  return MakeResult(kAkaiCopyLinesOutOfStep,
+                    Format(kAkaiCopyLinesOutOfStepText,
                            eventType));
 }
 
@@ -239,7 +238,7 @@ void AkaiFileCopyRun::CheckPairing() {
                    ? sourceScreen_->source.contexts->akaiIndex.get()
                    : nullptr;
   if (Going() && catalogue_ == nullptr)
-    r_ = MakeResult(1423, 'F', "Extended sampler information is not available in event. QORV can not continue.");
+    r_ = MakeResult(kAkaiEventInfoMissing);
 
   if (Going() && !targetVolume_ && req_.targetLocation != nullptr && !req_.targetLocation->fullPath.empty())
     folder_ = req_.targetLocation->fullPath;

@@ -54,9 +54,8 @@ std::string CapitalText(std::string text) {
 }
 
 ResultRecord DeleteOutOfStep(int eventType) {
-  return MakeResult(1399, 'F',
-                    Format("Inconsistency error. The lines of screen %d and the files to delete are out of step. "
-                           "QORV can not continue.",
+  return MakeResult(kAkaiDeleteLinesOutOfStep,
+                    Format(kAkaiDeleteLinesOutOfStepText,
                            eventType));
 }
 
@@ -142,7 +141,7 @@ ResultRecord AkaiFileDeletion::Describe() {
   volume_ = IsVolumeImageType(imageType_);
   catalogue_ = found_->source.contexts ? found_->source.contexts->akaiIndex.get() : nullptr;
   if (volume_ && catalogue_ == nullptr)
-    r = MakeResult(1423, 'F', "Extended sampler information is not available in event. QORV can not continue.");
+    r = MakeResult(kAkaiEventInfoMissing);
   return r;
 }
 

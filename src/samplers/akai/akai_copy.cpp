@@ -301,9 +301,7 @@ ResultRecord CopyFilesToAkaiVolume(CallContext& ctx, LocationRecord source, cons
     DescribeLocation(ctx, s->location, &s->words);
   }
   const ResultRecord missing =
-      MakeResult(2318, 'F',
-                 "Image information is missing. Adding, removing or changing data is not possible. QORV can not "
-                 "continue");
+      MakeResult(kImageInfoMissing);
   if ((src.volume && sourceShown == nullptr) || (dst.volume && (targetShown == nullptr || targetEntries == nullptr)))
     return missing;
 

@@ -222,7 +222,7 @@ ResultRecord BuildAkaiProgram(CallContext& ctx, const BankPreset& preset, const 
                               const std::string& name, int chorusFlag) {
   const auto n = static_cast<std::int32_t>(preset.voices.size());
   if (n > 100) return MakeResult(469, 'E', Format("Too many voices in preset %s.", preset.name.c_str()));
-  if (n == 0) return MakeResult(474, 'E', Format("There are no voices in preset %s.", preset.name.c_str()));
+  if (n == 0) return MakeResult(kNoVoicesInPreset, Format(kNoVoicesInPresetText, preset.name.c_str()));
   AkaiProgram& a = *program;
   const auto pp = [&](int i) { return PresetParam(preset, i); };
   a.number = a.midiProgram = programNumber;

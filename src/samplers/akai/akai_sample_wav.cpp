@@ -136,11 +136,11 @@ ResultRecord ExtractAkaiSampleAudio(CallContext& ctx, int mode, LocationRecord t
   if (!r.ok()) return r;
   if (usable != 1) {
     if (sample.status == 98)
-      return MakeResult(1731, 'E',
-                        Format("No audio can be processed because the sample in the selected %s (%s) is empty.",
+      return MakeResult(kAkaiSampleEmpty,
+                        Format(kAkaiSampleEmptyText,
                                sourceNoun.c_str(), source.name.c_str()));
-    return MakeResult(1731, 'E',
-                      Format("No audio can be processed because the selected %s (%s) is invalid. Reasoncode is %d.",
+    return MakeResult(kAkaiSampleInvalid,
+                      Format(kAkaiSampleInvalidText,
                              sourceNoun.c_str(), source.name.c_str(), sample.status));
   }
   if (info != nullptr) {

@@ -123,8 +123,8 @@ ResultRecord Add(CallContext& ctx, DiskIndexEntryList& files, BankReadingContext
   if (order.empty())
     return MakeResult(411, 'E', Format("There is no free space on the target %s.", TargetText(ctx, t).c_str()));
   if (order.size() < needed)
-    return MakeResult(409, 'E',
-                      Format("There's not enough free space on the target %s.", TargetText(ctx, t).c_str()));
+    return MakeResult(kAkaiNoFreeBlocks,
+                      Format(kAkaiNoFreeBlocksText, TargetText(ctx, t).c_str()));
   std::size_t next = 0;
   for (DiskIndexEntry& f : files) {
     const std::uint32_t blocks = (f.size + kAkaiBlockSize - 1) / kAkaiBlockSize;
@@ -291,15 +291,15 @@ std::vector<std::uint8_t> BuildAkaiVolumeHeader(CallContext& ctx, const BankRead
 
 ResultRecord UpdateAkaiFileIndex(CallContext& ctx, int operation, int writeFlag, DiskIndexEntryList* files,
                                  BankReadingContext* context, std::span<std::uint8_t> buffer) {
-  if (context == nullptr) return MakeResult(417, 'F', "No file has been specified. QORV can't write to the medium.");
+  if (context == nullptr) return MakeResult(kNoFileToWriteMedium);
   const ImageType t = context->indexData.location.imageType;
   if (!IsAkaiVolumeMedium(t))
     return MakeResult(408, 'F', Format("QORV can not add/remove %s files to %ss.", "AKAI S1000", TargetText(ctx, t).c_str()));
   if (files == nullptr && writeFlag == 0 && buffer.empty())
     return MakeResult(410, 'E', Format("There are no %s files to be added or removed.", "AKAI S1000"));
   if (writeFlag == 1 && !IsContextMediumOpen(*context))
-    return MakeResult(417, 'F',
-                      Format("No file has been specified. QORV can't write to the %s.", TargetText(ctx, t).c_str()));
+    return MakeResult(kNoFileToWrite,
+                      Format(kNoFileToWriteText, TargetText(ctx, t).c_str()));
   ResultRecord r = SortDiskIndexEntries(ctx, context->entries, 0, kModelAkai);
   if (!r.ok()) return r;
   if (writeFlag == 0 && buffer.empty()) {

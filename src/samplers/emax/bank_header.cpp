@@ -215,7 +215,7 @@ ResultRecord ValidateBankHeader(CallContext& ctx, int lenient, LocationRecord lo
   r = ReadHeaderBytes(ctx, location, *bank, dataGiven, data, base, kBankHeaderSize, &reading.context, &head);
   if (!r.ok()) return r;
   if (head.size() < static_cast<std::size_t>(kBankHeaderSize))
-    return MakeResult(2224, 'E', Format("No parameter data found %s %s %s.", text.preposition.c_str(),
+    return MakeResult(kEmaxNoParameterData, Format(kEmaxNoParameterDataText, text.preposition.c_str(),
                                         text.noun.c_str(), text.taggedName.c_str()));
   ByteReader in(head);
   auto get15 = [&](std::size_t off) { return static_cast<std::int32_t>(in.GetLe16(off) & 0x7FFF); };

@@ -472,7 +472,7 @@ ResultRecord ValidateBankParameters(CallContext& ctx, LocationRecord location, B
   const bool foreign = family != nullptr && family->readBankParameters != nullptr;
   const std::int64_t size = foreign ? header.sampleParameterAddress : kParameterBlockSize;
   if (size <= 0)
-    return MakeResult(2224, 'E', Format("No parameter data found %s %s %s.", text.preposition.c_str(), text.noun.c_str(),
+    return MakeResult(kEmaxNoParameterData, Format(kEmaxNoParameterDataText, text.preposition.c_str(), text.noun.c_str(),
                                         text.taggedName.c_str()));
   std::vector<std::uint8_t> read;
   if (dataGiven == 0) {
@@ -489,7 +489,7 @@ ResultRecord ValidateBankParameters(CallContext& ctx, LocationRecord location, B
       if (!r.ok()) return r;
       const std::uint64_t dataSize = (static_cast<std::uint64_t>(summary.dataSizeHigh) << 32) | summary.dataSizeLow;
       if (static_cast<std::uint64_t>(base + size) > dataSize)
-        return MakeResult(28, 'E', Format("Bank %s %s %s is corrupt.", text.preposition.c_str(), text.noun.c_str(),
+        return MakeResult(kBankCorrupt, Format(kBankCorruptText, text.preposition.c_str(), text.noun.c_str(),
                                           text.taggedName.c_str()));
     }
     BankReadingContext reading = NewBankReadingContext(ctx);
@@ -540,7 +540,7 @@ ResultRecord ValidateBankParameters(CallContext& ctx, LocationRecord location, B
   const std::int64_t sampleArea =
       kParameterBlockSize - static_cast<std::int64_t>(kSampleEntrySize) * std::max(0, header.sampleCount);
   if (LayOutPresets(header, presets, &layout) && layout.addresses[100] > sampleArea)
-    return MakeResult(28, 'E', Format("Bank %s %s %s is corrupt.", text.preposition.c_str(), text.noun.c_str(),
+    return MakeResult(kBankCorrupt, Format(kBankCorruptText, text.preposition.c_str(), text.noun.c_str(),
                                       text.taggedName.c_str()));
   if (out != nullptr) {
     static_cast<BankHeader&>(*out) = header;
@@ -765,7 +765,7 @@ ResultRecord EncodeEmaxPreset(CallContext& ctx, const BankPreset& preset, std::s
     for (int slot : {5, 6}) {
       const int v = g.values[static_cast<std::size_t>(slot)];
       if (v != 255 && FindVoiceByNumber(preset.voices, v) == nullptr)
-        return MakeResult(602, 'F', Format("Inconsistency in voices of P%d - %s. Voice %d not found.", preset.number,
+        return MakeResult(kEmaxPresetVoiceNotFound, Format(kEmaxPresetVoiceNotFoundText, preset.number,
                                            preset.name.c_str(), v));
     }
   }
@@ -773,7 +773,7 @@ ResultRecord EncodeEmaxPreset(CallContext& ctx, const BankPreset& preset, std::s
   for (const BankVoice& v : preset.voices) {
     if (v.number < 0) continue;
     if (v.status == kStatusValid && (v.params[45] < 1 || v.params[45] > 256))
-      return MakeResult(602, 'F', Format("Inconsistency in voices of P%d - %s. Voice %d not found.", preset.number,
+      return MakeResult(kEmaxPresetVoiceNotFound, Format(kEmaxPresetVoiceNotFoundText, preset.number,
                                          preset.name.c_str(), v.number));
     EncodeEmaxVoice(v, w.Sub(voiceBase + kVoiceEntrySize * static_cast<std::size_t>(v.number), kVoiceEntrySize));
   }

@@ -29,9 +29,8 @@ std::int64_t SampleRegion(const BankSample& s, const BankSample& leads) {
 }
 
 ResultRecord TableMismatch(const BankHeader& bank, int reason) {
-  return MakeResult(2580, 'F',
-                    Format("Internal error. The sample table of bank %s does not match its sample data. Reasoncode "
-                           "is %d. QORV can not continue.",
+  return MakeResult(kEmaxSampleTableMismatch,
+                    Format(kEmaxSampleTableMismatchText,
                            bank.name.c_str(), reason));
 }
 
@@ -243,7 +242,7 @@ ResultRecord ReadTemporaryBankFile(CallContext& ctx, const BankHeader& bank, int
   ResultRecord r = ReadTemporaryFileRange(ctx, source, static_cast<std::int8_t>(number), first, last, buffer, &got);
   // A file that ends early holds less than the bank: a failure, never zeros.
   if (r.ok() && got < static_cast<std::uint64_t>(last) - first + 1)
-    r = MakeResult(123, 'E', Format("Problem reading temporary file %s. Reasoncode is %u.%s",
+    r = MakeResult(kTemporaryFileReadFailed, Format(kTemporaryFileReadFailedText,
                                     GetTemporaryCopyPath(ctx, source, static_cast<std::int8_t>(number)).c_str(), 38u, ""));
   return r;
 }

@@ -420,9 +420,8 @@ ResultRecord CopyConvertBanks(CallContext& ctx, BankRecord sourceBank, BankRecor
   // Checks.
   const int count = static_cast<int>(sourceBank.locations.size());
   if (count < *run.sourceImageNumber || targetBank.locations.empty())
-    return MakeResult(1568, 'F',
-                      Format("Inconsistency error. No sufficient number of images found (reason %d/%d). QORV can not "
-                             "continue.",
+    return MakeResult(kEmaxImagesTooFew,
+                      Format(kEmaxImagesTooFewText,
                              count, *run.sourceImageNumber));
   const ImageType sourceType = sourceBank.locations[0].imageType;
   const ImageType targetType = targetBank.locations[0].imageType;
@@ -433,8 +432,8 @@ ResultRecord CopyConvertBanks(CallContext& ctx, BankRecord sourceBank, BankRecor
   // writers do not know it.
   if (image.imageType == kImageTypeEmaxISounddesigner || sourceType == kImageTypeEmaxISounddesigner ||
       targetType == kImageTypeEmaxISounddesigner)
-    return MakeResult(1591, 'F',
-                      Format("Inconsistency error. Input image type %d not known. QORV can not continue.",
+    return MakeResult(kEmaxSourceTypeUnknown,
+                      Format(kEmaxSourceTypeUnknownText,
                              kImageTypeEmaxISounddesigner.value()));
   DetailTextRecord w;
   DescribeLocation(ctx, image, &w);
@@ -465,8 +464,8 @@ ResultRecord CopyConvertBanks(CallContext& ctx, BankRecord sourceBank, BankRecor
   r = GetImageTypeInfo(ctx, sourceType, info, present);
   if (!r.ok()) return r;
   if (present == 0)
-    return MakeResult(1591, 'F',
-                      Format("Inconsistency error. Input image type %d not known. QORV can not continue.", sourceType.value()));
+    return MakeResult(kEmaxSourceTypeUnknown,
+                      Format(kEmaxSourceTypeUnknownText, sourceType.value()));
   if ((info.FullBanks == 1 && (req.partCount != 1 || req.partNumber != 1)) ||
       (direction != kEmaxDirectionNone && info.FullBanks == 0 &&
        (req.partCount != sourceBank.requiredDisks || req.partNumber != *run.sourceImageNumber)))

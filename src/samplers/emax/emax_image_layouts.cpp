@@ -39,7 +39,7 @@ ResultRecord ReadLayoutBytes(CallContext& ctx, ImageType imageType, const Locati
     named.imageType = imageType;
     DetailTextRecord w;
     DescribeLocation(ctx, named, &w);
-    r = MakeResult(620, 'E', Format("Problem reading %s %s. Reasoncode is %u.%s", w.noun.c_str(), w.taggedName.c_str(),
+    r = MakeResult(kFileRangeReadFailed, Format(kFileRangeReadFailedText, w.noun.c_str(), w.taggedName.c_str(),
                                     kEndOfFile, ""));
   }
   return r;
@@ -61,9 +61,8 @@ ResultRecord ConvertSd4emaxToEmaxutil(CallContext& ctx, int mode, BankHeader* ba
                                       LocationRecord target) {
   const bool alone = mode == 1 && source != nullptr;
   if (!alone && (bank == nullptr || bank->locations.empty()))
-    return MakeResult(1568, 'F',
-                      Format("Inconsistency error. No sufficient number of images found (reason %d/%d). QORV can not "
-                             "continue.",
+    return MakeResult(kEmaxImagesTooFew,
+                      Format(kEmaxImagesTooFewText,
                              0, 1));
   const LocationRecord& from = alone ? *source : bank->locations[0];
   std::vector<std::uint8_t> in(kSd4emaxFileBytes, 0);
@@ -85,9 +84,8 @@ ResultRecord ConvertEmaxutilToSd4emax(CallContext& ctx, BankHeader* bank, Locati
   }
   if (mode != 1) return InitResultRecord();
   if (bank == nullptr || bank->locations.empty())
-    return MakeResult(1568, 'F',
-                      Format("Inconsistency error. No sufficient number of images found (reason %d/%d). QORV can not "
-                             "continue.",
+    return MakeResult(kEmaxImagesTooFew,
+                      Format(kEmaxImagesTooFewText,
                              0, 1));
   const LocationRecord& from = bank->locations[0];
   std::vector<std::uint8_t> in(kEmaxutilImageBytes, 0);
@@ -134,9 +132,8 @@ ResultRecord CopyConvertBanksWithSd4emax(CallContext& ctx, BankRecord sourceBank
                                 ? static_cast<std::size_t>(*run.sourceImageNumber - 1)
                                 : 0;
       if (k >= sourceBank.locations.size())
-        return MakeResult(1568, 'F',
-                          Format("Inconsistency error. No sufficient number of images found (reason %d/%d). QORV can "
-                                 "not continue.",
+        return MakeResult(kEmaxImagesTooFew,
+                          Format(kEmaxImagesTooFewText,
                                  static_cast<int>(sourceBank.locations.size()), static_cast<int>(k + 1)));
       BankHeader selected;
       selected.locations = {sourceBank.locations[k]};

@@ -55,7 +55,7 @@ ResultRecord GetEmuISampleItem(CallContext&, const BankRecord& bank, int sound, 
   } else {
     const BankPreset* p = FindPresetByNumber(bank.presets, sound);
     if (p == nullptr)
-      return MakeResult(1177, 'F', Format("Lower/Upper sound (%d) not found for getting its samples.", sound));
+      return MakeResult(kEmuISoundNotFound, Format(kEmuISoundNotFoundText, sound));
     if (p->status != kStatusValid)
       return MakeResult(1179, 'E', "It's not possible to retrieve samples from an invalid lower/upper sound");
     if (area != -1) {
@@ -72,7 +72,7 @@ ResultRecord GetEmuISampleItem(CallContext&, const BankRecord& bank, int sound, 
         n = 1;
         if (item == 1) {
           const BankSample* s = FindSampleByNumber(bank.samples, v->params[kEmuIVoiceSample]);
-          if (s == nullptr) return MakeResult(1182, 'F', Format("Sample (%d) not found.", v->params[kEmuIVoiceSample]));
+          if (s == nullptr) return MakeResult(kEmuISampleNotFound, Format(kEmuISampleNotFoundText, v->params[kEmuIVoiceSample]));
           give(s, v);
           found = true;
         }
@@ -93,7 +93,7 @@ ResultRecord GetEmuISampleItem(CallContext&, const BankRecord& bank, int sound, 
   if (count != nullptr) *count = n;
   if (!r.ok()) return r;
   if (!found && item != -1)
-    return MakeResult(1182, 'F', Format("The sample item number %d can not be found or is invalid.", item));
+    return MakeResult(kEmuISampleItemNotFound, Format(kEmuISampleItemNotFoundText, item));
   return InitResultRecord();
 }
 
@@ -174,13 +174,12 @@ ResultRecord ExtractEmuISampleToWav(CallContext& ctx, const BankRecord& bank, in
   if (s == nullptr)
     return MakeResult(1197, 'F', Format("%s sample %d not found - WAV can not be created", name.c_str(), sampleNumber));
   if (s->status == kStatusShort)
-    return MakeResult(1198, 'E',
-                      Format("It's not possible to process the audio data from %s sample %d because the sample is empty.",
+    return MakeResult(kEmuISampleEmpty,
+                      Format(kEmuISampleEmptyText,
                              name.c_str(), sampleNumber));
   if (s->status != kStatusValid)
-    return MakeResult(1198, 'E',
-                      Format("It's not possible to process the audio data from the invalid %s sample %d. Reasoncode "
-                             "is %d.",
+    return MakeResult(kEmuISampleInvalid,
+                      Format(kEmuISampleInvalidText,
                              name.c_str(), sampleNumber, s->status));
   if (info != nullptr) {
     ResultRecord r = MakeInternalSampleFromEmuI(ctx, bank, *s, sampleNumber, record.path, &settings);

@@ -190,7 +190,7 @@ ResultRecord WriteEmuIKeyTuning(CallContext& ctx, int count, int area, int cents
     w.PutLe16(static_cast<std::size_t>(2 * (k - low)), static_cast<std::uint16_t>(word));
   }
   if (w.overrun())
-    return MakeResult(1306, 'F', Format("Internal error. The tuning words of key area %d do not fit. QORV can not continue.", area));
+    return MakeResult(kEmuITuningWordsDoNotFit, Format(kEmuITuningWordsDoNotFitText, area));
   SetTuningOut(bytesWritten, 2 * (high - low + 1));
   return InitResultRecord();
 }

@@ -34,8 +34,8 @@ std::string WriterName(CallContext& ctx) {
 }
 
 ResultRecord SizeInconsistency(const std::string& name, int sampleNumber) {
-  return MakeResult(1306, 'F',
-                    Format("Inconsistency in %s sample size of S%d. QORV can not continue.", name.c_str(), sampleNumber));
+  return MakeResult(kEmuISampleSizeMismatch,
+                    Format(kEmuISampleSizeMismatchText, name.c_str(), sampleNumber));
 }
 
 // One area's sample as the writer lays it.
@@ -66,7 +66,7 @@ ResultRecord WriteEmuISound(CallContext& ctx, const BankRecord& bank, const Bank
     auto area = std::find_if(sound.voiceGroups.begin(), sound.voiceGroups.end(),
                              [&](const BankVoiceGroup& g) { return g.values[kEmuIAreaLowKey] == low; });
     if (low == 0 || area == sound.voiceGroups.end())
-      return MakeResult(1303, 'F', Format("No key area found for key %d in %s preset P%d", low, name.c_str(), sound.number));
+      return MakeResult(kEmuIKeyAreaMissing, Format(kEmuIKeyAreaMissingText, low, name.c_str(), sound.number));
     LaidSample l;
     l.block = a - 1;
     const int voiceNumber = area->values[kEmuIAreaVoice];
@@ -86,7 +86,7 @@ ResultRecord WriteEmuISound(CallContext& ctx, const BankRecord& bank, const Bank
     laid.push_back(l);
   }
   if (n < 1 || !IsEmuIAreaCount(n))
-    return MakeResult(1303, 'F', Format("No key area found for key %d in %s preset P%d", 0, name.c_str(), sound.number));
+    return MakeResult(kEmuIKeyAreaMissing, Format(kEmuIKeyAreaMissingText, 0, name.c_str(), sound.number));
   for (const LaidSample& x : laid)
     for (const LaidSample& y : laid)
       if (&x != &y && x.sample != nullptr && y.sample != nullptr && x.sample != y.sample &&
@@ -94,7 +94,7 @@ ResultRecord WriteEmuISound(CallContext& ctx, const BankRecord& bank, const Bank
         return SizeInconsistency(name, x.sample->number);
 
   if (out.size() < static_cast<std::size_t>(kEmuISoundSize))
-    return MakeResult(1306, 'F', Format("Internal error. A sound needs %zu bytes. QORV can not continue.",
+    return MakeResult(kEmuISoundSizeWrong, Format(kEmuISoundSizeWrongText,
                                         static_cast<std::size_t>(kEmuISoundSize)));
   // Laid straight into the image: a sound of its own, copied there after,
   // took and zeroed 56 KB more for every sound written.
@@ -166,11 +166,11 @@ ResultRecord WriteEmuIImageFile(CallContext& ctx, const BankRecord& bank, ImageT
   const std::size_t sounds = imageType == kImageTypeEmuIHalfBank ? 1 : 2;
   const std::string name = WriterName(ctx);
   if (size == 0 || bank.locations.empty())
-    return MakeResult(1303, 'F', Format("No key area found for key %d in %s preset P%d", 0, name.c_str(), 0));
+    return MakeResult(kEmuIKeyAreaMissing, Format(kEmuIKeyAreaMissingText, 0, name.c_str(), 0));
   // A list of more sounds than the file holds is not cut silently.
   if (bank.presets.size() > sounds)
-    return MakeResult(1303, 'F',
-                      Format("No key area found for key %d in %s preset P%d", 0, name.c_str(),
+    return MakeResult(kEmuIKeyAreaMissing,
+                      Format(kEmuIKeyAreaMissingText, 0, name.c_str(),
                              static_cast<int>(sounds)));
   // One image buffer kept for the thread's later writes: a fresh one of this
   // size is new memory to fault in and zero for every image written. It is

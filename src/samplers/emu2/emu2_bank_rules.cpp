@@ -28,8 +28,8 @@ void Store(int& stored, int value, int low, int high, int fallback) {
 }
 
 ResultRecord MissingMeta(int reason) {
-  return MakeResult(2366, 'F',
-                    Format("Internal error. Image meta data is missing. ReasonCode is %d. QORV can not continue",
+  return MakeResult(kEmuIIImageMetaMissing,
+                    Format(kEmuIIImageMetaMissingText,
                            reason));
 }
 
@@ -127,9 +127,8 @@ ResultRecord DetectEmptyEiiBank(CallContext& ctx, int force, int bankNumber, con
                                     "can not continue",
                                     words.noun.c_str(), words.taggedName.c_str(), 1)));
   if (bankNumber < 0 || bankNumber >= meta.SlotCount)
-    return finish(MakeResult(2366, 'F',
-                             Format("Internal error. Bank number exceed maximum number of banks on %s %s. Reasoncode "
-                                    "is %d/%d. QORV can not continue",
+    return finish(MakeResult(kEmuIIBankNumberBeyondMedium,
+                             Format(kEmuIIBankNumberBeyondMediumText,
                                     words.noun.c_str(), words.taggedName.c_str(), onMedium, meta.SlotCount)));
   EiiFileSystemValues v{};
   r = GetEiiFileSystemInfo(ctx, reading->indexData.location.imageType, &v);

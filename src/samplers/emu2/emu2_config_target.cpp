@@ -29,8 +29,8 @@ ResultRecord EvaluateConfigurationForTarget(CallContext& ctx, const ConfigTarget
     if (drive == nullptr) {
       DetailTextRecord words;
       DescribeLocation(ctx, request.target, &words);
-      r = MakeResult(2463, 'F',
-                     Format("Internal error. Meta information about the %s %s is missing. QORV can not continue",
+      r = MakeResult(kMediumMetaMissing,
+                     Format(kMediumMetaMissingText,
                             words.noun.c_str(), words.taggedName.c_str()));
       if (verdict != nullptr) *verdict = v;
       return r;

@@ -316,9 +316,8 @@ ResultRecord CheckEiiMemoryLimits(CallContext&, const BankRecord& bank, std::vec
                              "exceeded. Errorcode = %d.",
                              code));
   if (code == 4)
-    return MakeResult(583, 'E',
-                      Format("Emu II Bank can not be created. Maximum sequencer parameter memory size would be "
-                             "exceeded. Errorcode = %d.",
+    return MakeResult(kEmuIISequenceMemoryExceeded,
+                      Format(kEmuIISequenceMemoryExceededText,
                              code));
   std::vector<std::uint8_t> b(kEiiHeaderSize - kEiiCurrentPresetSize, 0);
   for (std::size_t i = 0; i < kEiiTableEntries; ++i) {
@@ -593,8 +592,8 @@ ResultRecord TranslateBankToEii(CallContext& ctx, const BankRecord* bank, std::s
   if (length != nullptr) *length = 0;
   const BankPreset* current = FindPresetByNumber(bank->presets, bank->startupPreset);
   if (current == nullptr)
-    return MakeResult(652, 'F',
-                      Format("Inconsistency error. Preset %d can not be found in bank %s during translation to EmuII.",
+    return MakeResult(kEmuIIStartupPresetNotFound,
+                      Format(kEmuIIStartupPresetNotFoundText,
                              bank->startupPreset, bank->name.c_str()));
   std::vector<std::uint8_t> memory;
   std::vector<std::uint8_t> part;
@@ -626,8 +625,8 @@ ResultRecord TranslateBankToEii(CallContext& ctx, const BankRecord* bank, std::s
   for (const BankVoice& voice : bank->voices) {
     const BankSample* sample = FindSampleByNumber(bank->samples, voice.params[45]);
     if (sample == nullptr)
-      return MakeResult(653, 'F',
-                        Format("Inconsistency error. Sample %d can not be found in bank %s during translation to EmuII.",
+      return MakeResult(kEmuIIVoiceSampleNotFound,
+                        Format(kEmuIIVoiceSampleNotFoundText,
                                voice.params[45], bank->name.c_str()));
     r = EncodeEiiVoice(ctx, voice, *sample, static_cast<std::int32_t>(memory.size()), &part);
     if (!r.ok()) return r;

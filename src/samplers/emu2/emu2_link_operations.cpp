@@ -149,8 +149,8 @@ ResultRecord FindEiiVoicesOfSample(CallContext& ctx, const std::uint8_t* bankDat
                                    std::vector<int>& voices) {
   voices.clear();
   if (bankData == nullptr || size < static_cast<std::size_t>(kEiiHeaderSize))
-    return MakeResult(1116, 'E',
-                      Format("Voice %d can not be found in the EII bank. Perhaps the voice contains errors.", voice));
+    return MakeResult(kEmuIILinkVoiceNotFound,
+                      Format(kEmuIILinkVoiceNotFoundText, voice));
   const std::span<const std::uint8_t> data(bankData, size);
   BankRecord bank;
   PrepareLinkBankRecord(ctx, &bank);
@@ -180,8 +180,8 @@ ResultRecord FindEiiVoicesOfSample(CallContext& ctx, const std::uint8_t* bankDat
   const auto found = std::find_if(decoded.begin(), decoded.end(),
                                   [&](const BankVoice& b) { return b.number == voice && usable(b); });
   if (found == decoded.end())
-    return MakeResult(1116, 'E',
-                      Format("Voice %d can not be found in the EII bank. Perhaps the voice contains errors.", voice));
+    return MakeResult(kEmuIILinkVoiceNotFound,
+                      Format(kEmuIILinkVoiceNotFoundText, voice));
   const int sample = found->sample.number;
   for (const BankVoice& b : decoded)
     if (usable(b) && b.sample.number == sample) voices.push_back(b.number);
@@ -208,12 +208,12 @@ ResultRecord UpdateEiiKeyVoices(CallContext& ctx, PortSettings settings, PortRec
   for (std::size_t l = 0; l < 2; ++l) {
     if (lists[l].empty()) continue;
     if (!LayerAccepted(key.layers[l]))
-      return MakeResult(1117, 'F', "The sample parameters for the selected key are not accepted by QORV. QORV will stop.");
+      return MakeResult(kEmuIILinkKeySampleRefused);
     for (int voice : lists[l]) {
       const bool known = voice >= 1 && voice <= kEiiTableEntries &&
                          bank.voiceAddress[static_cast<std::size_t>(voice - 1)] > 0;
       if (!known)
-        return MakeResult(1117, 'F', "The sample parameters for the selected key are not accepted by QORV. QORV will stop.");
+        return MakeResult(kEmuIILinkKeySampleRefused);
     }
   }
 

@@ -589,7 +589,7 @@ ResultRecord WriteEiiiSampleData(CallContext& ctx, const EiiiBank& bank, EiiiSam
   if (!named.ok()) return named;
   const DetailTextRecord text = DescribeWavFile(ctx, wav.path);
   if (position + 92 > image.size())
-    return MakeResult(771, 'F', Format("Inconsistency error. Sample %d not found during sample generation.", s.number));
+    return MakeResult(kEmuIIIGenerationSampleNotFound, Format(kEmuIIIGenerationSampleNotFoundText, s.number));
   std::copy_n(header.begin(), std::min<std::size_t>(92, header.size()), image.begin() + static_cast<std::ptrdiff_t>(position));
   const int channels = (s.channelPresent[0] == 1 ? 1 : 0) + (s.channelPresent[1] == 1 ? 1 : 0);
   if (channels != wav.channels)
@@ -610,7 +610,7 @@ ResultRecord WriteEiiiSampleData(CallContext& ctx, const EiiiBank& bank, EiiiSam
     const std::int64_t p = static_cast<std::int64_t>(position) + s.start[c];
     const std::int64_t len = static_cast<std::int64_t>(s.end[c]) - s.start[c] - lead - trail;
     if (p < 0 || len < 0 || static_cast<std::uint64_t>(p + lead + len + trail + 2) > image.size())
-      return MakeResult(771, 'F', Format("Inconsistency error. Sample %d not found during sample generation.", s.number));
+      return MakeResult(kEmuIIIGenerationSampleNotFound, Format(kEmuIIIGenerationSampleNotFoundText, s.number));
     // The guards and the padding stay as the zero fill left them.
     const std::int64_t take = std::min(len, wavBytes - wavBytes % 2);
     if (take <= 0) continue;
@@ -650,7 +650,7 @@ ResultRecord GenerateEiiiSamples(CallContext& ctx, const EiiiBank& bank, const W
       return MakeResult(770, 'F', Format("Inconsistency error. Sample %d not found during sample generation.", n));
     const EiiiSampleOffset* o = FindSampleOffset(layout, n);
     if (o == nullptr)
-      return MakeResult(771, 'F', Format("Inconsistency error. Sample %d not found during sample generation.", n));
+      return MakeResult(kEmuIIIGenerationSampleNotFound, Format(kEmuIIIGenerationSampleNotFoundText, n));
     const auto found = wavOfPath.find(folded(s->wavPath));
     if (found == wavOfPath.end()) {
       std::string typeName;

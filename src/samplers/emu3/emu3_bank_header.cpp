@@ -110,7 +110,7 @@ ResultRecord CheckEiiiBankHeader(CallContext& ctx, LocationRecord location, Bank
     DetailTextRecord words;
     DescribeLocation(ctx, location, &words);
     MarkBankInvalid(ctx, header, entry.number, name, code, 1);
-    return MakeResult(1484, 'E', Format("%s %s has an incorrect size.", words.noun.c_str(), words.taggedName.c_str()));
+    return MakeResult(kEmuIIIBankSizeWrong, Format(kEmuIIIBankSizeWrongText, words.noun.c_str(), words.taggedName.c_str()));
   }
   r = read(length);
   if (!r.ok()) return r;
@@ -182,7 +182,7 @@ ResultRecord ReadEiiiBankHeader(CallContext& ctx, LocationRecord location, BankH
   if (size < kEiiiHeaderSize) {
     DetailTextRecord words;
     DescribeLocation(ctx, location, &words);
-    return MakeResult(1484, 'E', Format("%s %s has an incorrect size.", words.noun.c_str(), words.taggedName.c_str()));
+    return MakeResult(kEmuIIIBankSizeWrong, Format(kEmuIIIBankSizeWrongText, words.noun.c_str(), words.taggedName.c_str()));
   }
   DiskIndexEntry entry;
   entry.number = 0;

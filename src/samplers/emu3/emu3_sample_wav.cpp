@@ -86,8 +86,8 @@ ResultRecord WriteEmuIIISampleToWav(CallContext& ctx, const EiiiBank& bank, Eiii
     if (sample.channelPresent[c] != 1) continue;
     const std::int64_t bytes = static_cast<std::int64_t>(sample.end[c]) - sample.start[c] - guards;
     if (bytes < 0)
-      return finish(MakeResult(1931, 'E',
-                               Format("No audio can be processed because the selected sample %d %s is empty.",
+      return finish(MakeResult(kEmuIIISampleEmpty,
+                               Format(kEmuIIISampleEmptyText,
                                       sample.number, sample.name.c_str())));
     present.push_back(c);
     // Channels of unequal length: the shorter one is padded with silence.
@@ -96,8 +96,8 @@ ResultRecord WriteEmuIIISampleToWav(CallContext& ctx, const EiiiBank& bank, Eiii
   const auto channels = static_cast<std::int32_t>(present.size());
   const std::uint64_t dataLength = static_cast<std::uint64_t>(frames) * 2 * channels;
   if (dataLength == 0)
-    return finish(MakeResult(1931, 'E',
-                             Format("No audio can be processed because the selected sample %d %s is empty.",
+    return finish(MakeResult(kEmuIIISampleEmpty,
+                             Format(kEmuIIISampleEmptyText,
                                     sample.number, sample.name.c_str())));
   record.bitsPerSample = 16;
   record.channels = channels;

@@ -374,14 +374,14 @@ ResultRecord ParseSf2PdtaBytes(CallContext& ctx, const Sf2InfoHeader& header, st
     const std::string found = at >= 8 ? in.GetText(static_cast<std::size_t>(std::min<std::uint64_t>(at - 8, SIZE_MAX)), 4)
                                       : std::string();
     if (counts[i] < 0 || found != chunks[i].id)
-      return MakeResult(802, 'E',
-                        Format("Soundfont bank %s is invalid due to errors in the %s file chunk (%s)",
+      return MakeResult(kSf2ChunkInvalid,
+                        Format(kSf2ChunkInvalidText,
                                header.name.c_str(), chunks[i].id, found.c_str()));
     const std::uint64_t length = (static_cast<std::uint64_t>(counts[i]) + 1) * chunks[i].record;
     data[i] = in.Sub(static_cast<std::size_t>(at), static_cast<std::size_t>(std::min<std::uint64_t>(length, SIZE_MAX)));
     if (data[i].empty())
-      return MakeResult(802, 'E',
-                        Format("Soundfont bank %s is invalid due to errors in the %s file chunk (%s)",
+      return MakeResult(kSf2ChunkInvalid,
+                        Format(kSf2ChunkInvalidText,
                                header.name.c_str(), chunks[i].id, found.c_str()));
     at += length + 8;
   }

@@ -404,7 +404,7 @@ ResultRecord BuildSf2FileImageInPlace(CallContext& ctx, const Sf2Bank& bank, con
       case 108: reasons = Format("%s. Too many instrument modulators in %s file.", r0, n); break;
       default: break;
     }
-    return MakeResult(948, 'E', Format("The %s bank is invalid. The %s file can not be created. %s", sf2.c_str(),
+    return MakeResult(kSf2BankInvalid, Format(kSf2BankInvalidText, sf2.c_str(),
                                        sf2.c_str(), reasons.c_str()));
   }
   ResultRecord r = CheckSf2BankForWriting(ctx, bank);
@@ -488,8 +488,7 @@ ResultRecord WriteSf2File(CallContext& ctx, const Sf2Bank& bank, const std::vect
       if (!WrittenSample(s)) continue;
       auto found = std::find_if(wavs.begin(), wavs.end(), [&](const WavFileRecord& w) { return w.id == s.number; });
       if (found == wavs.end())
-        return MakeResult(948, 'F', Format("Inconsistency error. %s file not found. Reasoncode is %d. QORV can not "
-                                           "continue",
+        return MakeResult(kSf2WavFileNotFound, Format(kSf2WavFileNotFoundText,
                                            wavName.c_str(), s.number));
       const std::uint64_t points = static_cast<std::uint64_t>(s.end) - s.start - Lead(s) - Tail(s);
       if (static_cast<std::uint64_t>(GetWavFrameCount(*found)) < points || found->bitsPerSample != 16)

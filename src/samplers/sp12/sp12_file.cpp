@@ -77,7 +77,8 @@ ResultRecord SizeOf(CallContext& ctx, Sp12FileKind kind, const LocationRecord& l
   std::uint32_t low = 0, high = 0;
   int fits = 1;
   ResultRecord r = GetFileSizeChecked(ctx, &location, "", nullptr, 0, &low, &high, &fits);
-  if (r.code == 1821) { // a missing file is the file's fault, not the system's
+  // A file that is missing or can not be opened is the file's fault, not the system's.
+  if (r.code == kSizeFileMissing.code || r.code == kSizeFileNotOpened.code) {
     *reason = 1;
     return InitResultRecord();
   }
@@ -167,8 +168,8 @@ ResultRecord ReadSp12FileSections(CallContext& ctx, Sp12FileKind kind, int whole
   if (why != 0 && report == 1) {
     std::string noun, name;
     Sp12LocationTexts(ctx, &location, &noun, &name);
-    SetResult(r, 1771, 'E',
-              Format("%s %s is an invalid %s. Reasoncode is %d.", noun.c_str(), name.c_str(),
+    SetResult(r, kSp12FileInvalid,
+              Format(kSp12FileInvalidText, noun.c_str(), name.c_str(),
                      Sp12FileLabel(ctx, location.imageType).c_str(), why));
   }
   return r;

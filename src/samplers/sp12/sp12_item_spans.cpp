@@ -17,7 +17,7 @@ ResultRecord LoadSp12ItemSpans(CallContext& ctx, const Sp12ItemSpanLoad& load, B
     data.assign(load.image.begin(), load.image.end());
     names.assign(load.names.begin(), load.names.end());
   } else {
-    if (load.location == nullptr) return MakeResult(1773, 'E', "No SP-12 file to load.");
+    if (load.location == nullptr) return MakeResult(kSp12NoFileToLoad);
     std::int32_t reason = 0;
     // A sound bank's items are all described by its sound directory.
     r = ReadSp12FileSections(ctx, kind, kind == kSp12SequenceKind ? 1 : 0, 0, *load.location, &data, &names, nullptr,
@@ -26,8 +26,8 @@ ResultRecord LoadSp12ItemSpans(CallContext& ctx, const Sp12ItemSpanLoad& load, B
     if (reason != 0) {
       std::string noun, name;
       Sp12LocationTexts(ctx, load.location, &noun, &name);
-      return MakeResult(1773, 'E',
-                        Format("%s %s is an invalid %s. Reasoncode is %d.", noun.c_str(), name.c_str(),
+      return MakeResult(kSp12LoadFileInvalid,
+                        Format(kSp12LoadFileInvalidText, noun.c_str(), name.c_str(),
                                Sp12FileLabel(ctx, load.imageType).c_str(), static_cast<int>(reason)));
     }
   }

@@ -102,8 +102,8 @@ ResultRecord CheckSp12SysexLayout(CallContext& ctx, int fileKind, int useGivenTa
                                   const std::vector<Sp12ItemSpan>* second, int* respects) {
   if (respects != nullptr) *respects = 0;
   if (bank == nullptr)
-    return MakeResult(1788, 'E',
-                      Format("No %s %s found in memory.", "SP-12", fileKind == 0 ? "sound bank" : "sequences"));
+    return MakeResult(kSp12ItemsNothingInMemory,
+                      Format(kSp12ItemsNothingInMemoryText, "SP-12", fileKind == 0 ? "sound bank" : "sequences"));
   const bool sounds = fileKind == 0;
   const std::int32_t headEnd = sounds ? 1023 : 662;
   const std::int32_t memoryEnd = sounds ? 1022 + bank->memorySize : bank->memorySize - 1;
@@ -185,7 +185,7 @@ ResultRecord CheckSp12SysexLayout(CallContext& ctx, int fileKind, int useGivenTa
 }
 
 ResultRecord MarkSp12SysexAddresses(CallContext& ctx, int fileKind, BankRecord* bank) {
-  if (bank == nullptr) return MakeResult(1788, 'E', Format("No %s %s found in memory.", "SP-12", "sound bank"));
+  if (bank == nullptr) return MakeResult(kSp12ItemsNothingInMemory, Format(kSp12ItemsNothingInMemoryText, "SP-12", "sound bank"));
   const bool sounds = fileKind == 1;
   std::vector<Sp12ItemSpan> first, second;
   ResultRecord r = sounds ? BuildSp12SoundSpans(ctx, 1, 0, 0, 0, bank, &first)
@@ -203,8 +203,8 @@ ResultRecord MarkSp12SysexAddresses(CallContext& ctx, int fileKind, BankRecord* 
     for (BankVoice& v : bank->voices)
       if (v.number == d.number && v.params[kSp12SlotKind] == kind) own = &v;
     if (own == nullptr)
-      return MakeResult(1881, 'F',
-                        Format("Inconsistency error. %s can not be found in the %s memory. Reasoncode is %d.", noun,
+      return MakeResult(kSp12VoiceNotInMemory,
+                        Format(kSp12VoiceNotInMemoryText, noun,
                                "SP-12", d.number));
     const Sp12ItemSpan* span = nullptr;
     for (const Sp12ItemSpan& s : first)

@@ -110,8 +110,8 @@ ResultRecord Sp12SectionNames::Get(CallContext&, int kind, int number, std::stri
   const char* noun = sounds ? "sound" : "sequence";
   const int length = static_cast<int>(section_.size());
   if (length < (sounds ? 66 : 200)) {
-    SetResult(r, 1766, 'E',
-              Format("Invalid %s %s name memory section. Reasoncode is 1-%d. QORV can not continue.", "SP-12", noun,
+    SetResult(r, kSp12NameSectionTooShort,
+              Format(kSp12NameSectionTooShortText, "SP-12", noun,
                      length));
     return r;
   }
@@ -170,9 +170,8 @@ ResultRecord Sp12SectionNames::Get(CallContext&, int kind, int number, std::stri
     return r;
   }
   // Where the walk stopped, as a walk for this item alone stops there.
-  SetResult(r, 1766, 'E',
-            Format("Invalid %s %s name memory section. Reasoncode is 2-%d-%d-%d-%d-%d-%d-%d-%d. QORV can not "
-                   "continue.",
+  SetResult(r, kSp12NameSectionEntryInvalid,
+            Format(kSp12NameSectionEntryInvalidText,
                    "SP-12", noun, length, w.fault, number, kind, target, w.pos, w.entry,
                    static_cast<int>(w.text.size())));
   return r;

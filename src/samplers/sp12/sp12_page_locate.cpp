@@ -73,25 +73,25 @@ ResultRecord LocateSp12ItemByPage(CallContext& ctx, const Sp12PageQuery& q, Sp12
   const char* noun = sounds ? "sound bank" : "sequences";
   if (q.bank == nullptr) {
     a.code = 5;
-    return finish(MakeResult(1783, 'E', Format("No %s %s found in memory.", "SP-12", noun)));
+    return finish(MakeResult(kSp12PageNothingInMemory, Format(kSp12PageNothingInMemoryText, "SP-12", noun)));
   }
   const BankRecord& bank = *q.bank;
   const std::string loc = Sp12LocationWithBlank(ctx, bank);
   if (bank.status != kStatusValid || (sounds && bank.voices.empty())) {
     a.code = 1;
     a.value = bank.status;
-    return finish(MakeResult(1783, 'E',
-                             Format("%s file %sis an invalid %s file. Reasoncode is %d.", "SP-12", loc.c_str(), noun,
+    return finish(MakeResult(kSp12PageFileInvalid,
+                             Format(kSp12PageFileInvalidText, "SP-12", loc.c_str(), noun,
                                     static_cast<int>(bank.status))));
   }
   if (!sounds && DefinedSegmentCount(bank) <= 0 && DefinedSongCount(bank) <= 0) {
     a.code = 2;
     return finish(
-        MakeResult(1783, 'E', Format("%s file %sdoes not contain any segments or songs.", "SP-12", loc.c_str())));
+        MakeResult(kSp12NoSegmentsOrSongs, Format(kSp12NoSegmentsOrSongsText, "SP-12", loc.c_str())));
   }
   if (sounds && RamSoundCount(bank) <= 0) {
     a.code = 2;
-    return finish(MakeResult(1783, 'E', Format("%s file %sdoes not contain any RAM samples.", "SP-12", loc.c_str())));
+    return finish(MakeResult(kSp12NoRamSamples, Format(kSp12NoRamSamplesText, "SP-12", loc.c_str())));
   }
   const int firstCount = sounds ? RamSoundCount(bank) : DefinedSegmentCount(bank);
   const int secondCount = sounds ? 0 : DefinedSongCount(bank);
@@ -162,8 +162,8 @@ ResultRecord LocateSp12ItemByPage(CallContext& ctx, const Sp12PageQuery& q, Sp12
     a.value = q.page;
     const std::string trail = PageLocateTrailing(ctx, bank);
     const char* what = sounds ? "sound" : (q.segmentsOnly == 1 ? "segment" : "segment or song");
-    return finish(MakeResult(1783, 'E',
-                             Format("No %s found in the requested memory location of %s file%s. Reasoncode is %d.",
+    return finish(MakeResult(kSp12NothingAtLocation,
+                             Format(kSp12NothingAtLocationText,
                                     what, "SP-12", trail.c_str(), q.page)));
   }
   const Sp12ItemSpan* chosen = nullptr;

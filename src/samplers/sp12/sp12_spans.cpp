@@ -50,13 +50,13 @@ ResultRecord GetSp12SampleByteRange(CallContext& ctx, const BankRecord& bank, co
   ResultRecord r = InitResultRecord();
   if (bank.status != kStatusValid) {
     check = 1;
-    SetResult(r, 1820, 'E',
-              Format("%s file %sis an invalid %s file. Reasoncode is %d.", "SP-12",
+    SetResult(r, kSp12CheckFileInvalid,
+              Format(kSp12CheckFileInvalidText, "SP-12",
                      Sp12LocationWithBlank(ctx, bank).c_str(), "sound bank", static_cast<int>(bank.status)));
   } else if (!IsUsableSample(sample)) {
     check = 2;
-    SetResult(r, 1820, 'E',
-              Format("Sample %d in %s file %sis invalid. Reasoncode is %d.", sample.number, "SP-12",
+    SetResult(r, kSp12CheckSampleInvalid,
+              Format(kSp12CheckSampleInvalidText, sample.number, "SP-12",
                      Sp12LocationWithBlank(ctx, bank).c_str(), static_cast<int>(sample.status)));
   } else if (sample.romFlag == 1) {
     mb = sample.start / 32768;
@@ -181,11 +181,11 @@ ResultRecord CheckSp12SoundOrSample(CallContext& ctx, const BankRecord* bank, in
 ResultRecord BuildSp12SoundSpans(CallContext& ctx, int what, int ownRegion, int allowRom, int stopAtInvalid,
                                  const BankRecord* bank, std::vector<Sp12ItemSpan>* out) {
   const char* noun = what == 1 ? "sound" : "sample";
-  if (bank == nullptr) return MakeResult(1786, 'E', Format("No %s %s found in memory.", "SP-12", "sound bank"));
+  if (bank == nullptr) return MakeResult(kSp12NoSoundBank, Format(kSp12NoSoundBankText, "SP-12", "sound bank"));
   const std::string loc = Sp12LocationWithBlank(ctx, *bank);
   if (bank->status != kStatusValid || bank->voices.empty())
-    return MakeResult(1786, 'E',
-                      Format("%s file %scontains an invalid %s. Reasoncode is %d.", "SP-12", loc.c_str(), "sound bank",
+    return MakeResult(kSp12SoundBankInvalid,
+                      Format(kSp12SoundBankInvalidText, "SP-12", loc.c_str(), "sound bank",
                              bank->voices.empty() ? 999 : static_cast<int>(bank->status)));
   const int expected = what == 0 ? RamSampleCount(*bank) + (allowRom == 1 ? RomSampleCount(*bank) : 0)
                                  : (allowRom == 1 ? SoundsWithSample(*bank) : RamSoundCount(*bank));
@@ -197,9 +197,8 @@ ResultRecord BuildSp12SoundSpans(CallContext& ctx, int what, int ownRegion, int 
     for (const BankVoice& v : bank->voices) numbers.push_back(v.number);
   ResultRecord r = InitResultRecord();
   auto inconsistent = [&](int records) {
-    return MakeResult(1786, 'F',
-                      Format("Inconsistency problem. The total number of %ss in %s file %sis invalid. Reasoncode is "
-                             "%d-%d. QORV can not continue.",
+    return MakeResult(kSp12TotalCountInvalid,
+                      Format(kSp12TotalCountInvalidText,
                              noun, "SP-12", loc.c_str(), records, expected));
   };
   for (int number : numbers) {
@@ -246,8 +245,8 @@ ResultRecord BuildSp12SequenceSpans(CallContext& ctx, const BankRecord& bank, st
   const std::string loc = Sp12LocationWithBlank(ctx, bank);
   const std::string noun = FileNoun(ctx, kImageTypeSp12Sequences, "sequences");
   if (bank.status != kStatusValid)
-    return MakeResult(1784, 'E',
-                      Format("%s file %sis an invalid %s file. Reasoncode is %d.", "SP-12", loc.c_str(), noun.c_str(),
+    return MakeResult(kSp12SpanFileInvalid,
+                      Format(kSp12SpanFileInvalidText, "SP-12", loc.c_str(), noun.c_str(),
                              static_cast<int>(bank.status)));
   for (int which = 0; which < 2; ++which) {
     const int count = which == 0 ? DefinedSegmentCount(bank) : DefinedSongCount(bank);
@@ -263,8 +262,8 @@ ResultRecord BuildSp12SequenceSpans(CallContext& ctx, const BankRecord& bank, st
         if (static_cast<int>(pairs.size()) > count + 1) break;
       }
       if (static_cast<int>(pairs.size()) != count + 1)
-        return MakeResult(1784, 'F',
-                          Format("Inconsistency error. The number of %s in %s file %sis invalid. Reasoncode is %d.",
+        return MakeResult(kSp12SpanCountInvalid,
+                          Format(kSp12SpanCountInvalidText,
                                  which == 0 ? "segments" : "songs", "SP-12", loc.c_str(),
                                  count * 1000 + static_cast<int>(pairs.size())));
       std::stable_sort(pairs.begin(), pairs.end(), CompareSpanByAddress);

@@ -62,8 +62,8 @@ ResultRecord WriteSp12Banks(CallContext& ctx, const std::vector<BankRecord>& ban
 ResultRecord WriteSp12BankFile(CallContext& ctx, const BankRecord* bank) {
   const std::string name = Sp12WriterName(ctx);
   if (bank == nullptr)
-    return MakeResult(1863, 'F',
-                      Format("No %s bank found in memory. QORV can't create the %s file. QORV can not continue.",
+    return MakeResult(kSp12NoBankToWrite,
+                      Format(kSp12NoBankToWriteText,
                              name.c_str(), name.c_str()));
   const std::int64_t fileSize = FileSize(*bank);
   std::vector<std::uint8_t> names;
@@ -84,8 +84,8 @@ ResultRecord WriteSp12BankFile(CallContext& ctx, const BankRecord* bank) {
   if (r.ok()) r = BuildSp12SoundDirectory(ctx, *bank, saved, &directory);
   if (!r.ok()) return r;
   if (bank->locations.empty())
-    return MakeResult(1863, 'F',
-                      Format("No %s bank found in memory. QORV can't create the %s file. QORV can not continue.",
+    return MakeResult(kSp12NoBankToWrite,
+                      Format(kSp12NoBankToWriteText,
                              name.c_str(), name.c_str()));
   std::vector<std::uint8_t> file(static_cast<std::size_t>(fileSize), 0);
   std::size_t at = 0;
@@ -130,9 +130,8 @@ ResultRecord BuildSp12MemoryImage(CallContext& ctx, const BankRecord& bank, std:
     const std::int64_t firstOffset = static_cast<std::int64_t>(range.firstByte) - kSp12DirectorySize;
     const std::int64_t lastOffset = static_cast<std::int64_t>(range.lastByte) - kSp12DirectorySize;
     if (lastOffset >= size || firstOffset < 0) {
-      r = MakeResult(1866, 'E',
-                     Format("%s sample %d can not be retained because its addresses are out of range. Reasoncode is "
-                            "%d-%d.",
+      r = MakeResult(kSp12SampleAddressOutOfRange,
+                     Format(kSp12SampleAddressOutOfRangeText,
                             name.c_str(), number, static_cast<int>(lastOffset), static_cast<int>(size)));
       break;
     }
@@ -215,9 +214,8 @@ ResultRecord PackSp12SampleData(CallContext& ctx, BankSample sample, BankSample 
     return ToSp12Word(static_cast<std::uint8_t>(u & 0xFF), static_cast<std::uint8_t>(u >> 8));
   };
   const auto outOfRange = [&](std::int64_t at) {
-    return MakeResult(1866, 'E',
-                      Format("%s sample %d can not be retained because its addresses are out of range. Reasoncode "
-                             "is %d-%d.",
+    return MakeResult(kSp12SampleAddressOutOfRange,
+                      Format(kSp12SampleAddressOutOfRangeText,
                              name.c_str(), sample.number, static_cast<int>(at), static_cast<int>(memory.size())));
   };
   const std::int64_t size = static_cast<std::int64_t>(memory.size());

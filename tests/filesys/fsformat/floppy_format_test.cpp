@@ -60,7 +60,7 @@ TEST_F(FloppyFormatTest, DisksThatAreNoFloppiesOrSamplersWithoutAFormatAreRefuse
     int code;
     char severity;
   } cases[] = {{0, kSamplerEmaxII, 169, 'F'},      {2, kSamplerEmaxII, 170, 'E'}, {5, kSamplerEmaxII, 170, 'E'},
-               {1, kSamplerEmulatorII, 184, 'E'}, {1, kSamplerAkai, 184, 'E'}};
+               {1, kSamplerEmulatorII, kFloppyFormatNotInDrive.code, 'E'}, {1, kSamplerAkai, kFloppyFormatNotInDrive.code, 'E'}};
   for (const Case& c : cases) {
     d.kind = static_cast<std::uint8_t>(c.kind);
     const ResultRecord r = Format(d, c.samplerType);

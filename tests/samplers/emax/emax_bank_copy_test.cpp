@@ -200,7 +200,7 @@ TEST_F(EmaxCopyTest, RefusedCopies) {
   Run f;
   f.exists = 1;
   r = Copy(source, slower, f);
-  EXPECT_EQ(r.code, 2580);
+  EXPECT_EQ(r.code, kEmaxSampleTableMismatch.code);
   EXPECT_EQ(r.severity, 'F');
   EXPECT_EQ(r.text, "Internal error. The sample table of bank " + source.name +
                         " does not match its sample data. Reasoncode is 1. QORV can not continue.");

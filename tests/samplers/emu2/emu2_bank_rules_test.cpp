@@ -166,7 +166,7 @@ TEST_F(EiiBankRulesTest, EmptyBankDetectionByMode) {
   Prefs().EmptyBankDetectionMode = 3;
   ASSERT_TRUE(DetectEmptyEiiBank(ctx, 0, 3, meta, &reading, &answer).ok());
   EXPECT_EQ(answer, 0);
-  EXPECT_EQ(DetectEmptyEiiBank(ctx, 0, 46, meta, &reading, &answer).code, 2366);
+  EXPECT_EQ(DetectEmptyEiiBank(ctx, 0, 46, meta, &reading, &answer).code, kEmuIIBankNumberBeyondMedium.code);
   int verify = -1;
   Prefs().EmptyBankDetectionMode = 9;
   EXPECT_EQ(GetEmptyBankDetectionMode(ctx, 0, &verify), 0);

@@ -5,6 +5,7 @@
 
 #include "catalogue/image_types.h"
 #include "filesys/filesys_fixture.h"
+#include "platform/files.h"
 #include "samplers/sp12/sp12_file.h"
 #include "samplers/sp12/sp12_image_builder.h"
 #include "samplers/sp12/sp12_items.h"
@@ -76,6 +77,22 @@ TEST_F(Sp12Files, SectionChecksOfTheHeader) {
     } else {
       EXPECT_TRUE(data.empty()) << "nothing is read past a refused header";
     }
+  }
+}
+
+TEST_F(Sp12Files, AFileThatCanNotBeOpenedIsRefusedLikeAMissingOne) {
+  const LocationRecord l = Put("L.SP12", Sized(1858, 1537), kImageTypeSp12SoundBank);
+  for (const bool locked : {false, true}) {
+    const LocationRecord where = locked ? l : FileLocation("NONE.SP12", kImageTypeSp12SoundBank);
+    const plat::HANDLE holder =
+        locked ? plat::CreateFileA(l.fullPath, plat::GENERIC_READ, 0, nullptr, plat::OPEN_EXISTING, 0, 0)
+               : plat::INVALID_HANDLE_VALUE;
+    ASSERT_EQ(holder != plat::INVALID_HANDLE_VALUE, locked);
+    std::int32_t reason = -1;
+    const ResultRecord r = ReadSp12FileSections(ctx, 1, 0, 0, where, nullptr, nullptr, nullptr, nullptr, &reason);
+    if (locked) plat::CloseHandle(holder);
+    EXPECT_TRUE(r.ok()) << locked << ": " << r.text;
+    EXPECT_EQ(reason, 1) << locked;
   }
 }
 
