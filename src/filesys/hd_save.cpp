@@ -1178,13 +1178,4 @@ ResultRecord WriteHdIndexPlan(CallContext& ctx, BankReadingContext* context, con
   return r;
 }
 
-ResultRecord PutBackHdIndexPlan(CallContext& ctx, BankReadingContext* context, const HdIndexPlan& plan) {
-  SaveSetup s;
-  ResultRecord r = PrepareMedium(ctx, context, s);
-  if (!r.ok()) return r;
-  HdIndexPlan back = plan;
-  back.bytes = plan.before;
-  return WriteIndexSpan(ctx, s, *context, back);
-}
-
 } // namespace qorv

@@ -59,8 +59,6 @@ ResultRecord PlanBankOnHdFileSystem(CallContext& ctx, int operation, const BankH
 // Writes the span in one write (a failed write puts back what it may have
 // written), then the context takes the planned lists.
 ResultRecord WriteHdIndexPlan(CallContext& ctx, BankReadingContext* context, const HdIndexPlan& plan);
-// Puts back the span as it stood before the plan was written.
-ResultRecord PutBackHdIndexPlan(CallContext& ctx, BankReadingContext* context, const HdIndexPlan& plan);
 
 // The areas of the index structures that a save, removal or rewrite writes,
 // as the disk holds them: a writer that registers a bank before its data
