@@ -92,15 +92,7 @@ ResultRecord PrepareMedium(CallContext& ctx, const BankReadingContext* context, 
                              s.words.noun.c_str(), s.words.taggedName.c_str(),
                              static_cast<int>(LocationSectorSize(summary.location))));
   s.model = summary.mediumModel;
-  // An image cut short has lost the clusters at its end: a change would
-  // take them as free or leave a bank listed on bytes that are not there.
-  if (!s.raw && (s.model == kModelEmaxII || s.model == kModelEmuIII) &&
-      summary.mediumSize < static_cast<std::uint64_t>(summary.dataStart) +
-                               static_cast<std::uint64_t>(summary.clusterCount) * summary.clusterSize)
-    return MakeResult(482, 'E',
-                      Format("The physical size of %s %s is smaller than the EMU formatted size. Reading/writing "
-                             "this %s can cause problems.",
-                             s.words.nounRef.c_str(), s.words.taggedName.c_str(), s.words.mediumNoun.c_str()));
+  if (!s.raw) return CheckHdImageComplete(ctx, summary);
   return r;
 }
 
@@ -1108,6 +1100,23 @@ ResultRecord PutBackHdIndexBytes(CallContext& ctx, BankReadingContext* context, 
   }
   if (out.handle() != plat::INVALID_HANDLE_VALUE) out.Close(2098, r);
   return r;
+}
+
+ResultRecord CheckHdImageComplete(CallContext& ctx, const DiskIndexData& summary) {
+  std::uint64_t formatted = 0;
+  if (summary.mediumModel == kModelEmaxII || summary.mediumModel == kModelEmuIII)
+    formatted = static_cast<std::uint64_t>(summary.dataStart) +
+                static_cast<std::uint64_t>(summary.clusterCount) * summary.clusterSize;
+  else if (summary.mediumModel == kModelEmuII)
+    formatted = (static_cast<std::uint64_t>(summary.dataSizeHigh) << 32) | summary.dataSizeLow;
+  if (summary.mediumSize >= formatted) return InitResultRecord();
+  DetailTextRecord words;
+  InitDetailTextRecord(ctx, &words);
+  DescribeLocation(ctx, summary.location, &words);
+  return MakeResult(482, 'E',
+                    Format("The physical size of %s %s is smaller than the EMU formatted size. Reading/writing "
+                           "this %s can cause problems.",
+                           words.nounRef.c_str(), words.taggedName.c_str(), words.mediumNoun.c_str()));
 }
 
 std::uint64_t GetHdBankBytes(CallContext& ctx, const BankHeader& bank, std::uint8_t model) {

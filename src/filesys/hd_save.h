@@ -76,6 +76,12 @@ ResultRecord ReadHdIndexBytes(CallContext& ctx, BankReadingContext* context, HdI
 // Writes back only the areas that differ from what the disk now holds.
 ResultRecord PutBackHdIndexBytes(CallContext& ctx, BankReadingContext* context, const HdIndexBytes& saved);
 
+// An Emax II, Emulator III or Emulator II hard-disk image shorter than the
+// size its file system is formatted to has lost what lay at its end: a
+// change would take its missing clusters as free or list a bank on bytes
+// that are not there. Refused with the physical-size message (482 'E').
+ResultRecord CheckHdImageComplete(CallContext& ctx, const DiskIndexData& summary);
+
 // The bytes a bank takes on an Emax II or Emulator III disk: the larger of
 // its parameter and sample data and its total (Emax II), its total (Emulator
 // III), or the size of the operating-system part it stands for.
