@@ -166,14 +166,13 @@ ResultRecord CopyBanksToTarget(CallContext& ctx, const BankHeader& source, const
   HdIndexPlan plan;
   r = WriteBankToDisk(ctx, targetBank, target, 0, &given, 0, SavingArgs{}, {.fill = &written, .plan = &plan});
   if (!r.ok()) return r;
-  bool planWritten = false;
-  // A disk too full to take the bank beside the one it replaces gives it
-  // clusters of that bank: there the registration goes first, as elsewhere.
-  bool indexFirst = false;
+  // The planned bank lies on free clusters only (a disk that has not enough
+  // of them beside the bank it replaces refused it above).
   DiskIndexEntry planned;
-  if (plan.planned && FindDiskIndexEntry(ctx, targetBank.bankNumber, written.entries, &planned).ok())
-    for (const std::uint32_t c : ListChainClusters(written.clusters, planned.firstCluster, planned.clusterCount))
-      indexFirst = indexFirst || oldChain.count(c) != 0;
+  if (plan.planned) {
+    r = FindDiskIndexEntry(ctx, targetBank.bankNumber, written.entries, &planned);
+    if (!r.ok()) return r;
+  }
   struct Kept {
     std::uint32_t first = 0;
     std::vector<std::uint8_t> bytes;
@@ -183,10 +182,6 @@ ResultRecord CopyBanksToTarget(CallContext& ctx, const BankHeader& source, const
   std::uint64_t reached = 0; // bank bytes the writes began on
   r = OpenContext(ctx, target, true, written);
   if (!r.ok()) r = OpenFailure(532, f.target, written.medium, "opening");
-  if (r.ok() && plan.planned && indexFirst) {
-    r = WriteHdIndexPlan(ctx, &written, plan);
-    planWritten = r.ok();
-  }
   const std::uint32_t pieces = (targetLength + kCopyPieceBytes - 1) / kCopyPieceBytes;
   const int perPiece = progressOn != 0 && pieces > 0 ? static_cast<int>((progressShare + pieces - 1) / pieces) : 0;
   int progressStart = 0;
@@ -237,16 +232,11 @@ ResultRecord CopyBanksToTarget(CallContext& ctx, const BankHeader& source, const
                           &written, SavingArgs{});
     progressStart += perPiece;
   }
-  if (r.ok() && plan.planned && !planWritten) {
-    r = WriteHdIndexPlan(ctx, &written, plan);
-    planWritten = r.ok();
-  }
+  // The registration is the last write: one that fails puts back what it
+  // may have written itself.
+  if (r.ok() && plan.planned) r = WriteHdIndexPlan(ctx, &written, plan);
   if (!r.ok() && plan.planned) {
-    // What was written goes back, the last first.
-    if (planWritten) {
-      const ResultRecord back = PutBackHdIndexPlan(ctx, &written, plan);
-      if (!back.ok()) AppendSecondaryFailure(r, back);
-    }
+    // The data written into free clusters go back, the last first.
     for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
       const ResultRecord back = WriteBankClusters(
           ctx, targetBank, target,

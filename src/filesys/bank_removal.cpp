@@ -142,9 +142,17 @@ ResultRecord RemoveOne(CallContext& ctx, int reinitOnly, int force, const BankHe
   if (*os) return RemoveOsBanks(ctx, bank, kindInfo, samplerType, *disk, context, reinitFailure, progress);
   if (samplerType == kSamplerEmulatorII) {
     // The slot keeps its place: it is re-initialised with the NULL PRESET
-    // bank, padded with zeros to whole clusters.
+    // bank, padded with zeros to whole clusters. Not on an image cut short:
+    // the bank's slot may lie past its end.
+    int kind = 0;
+    ResultRecord r = GetImageTypeObjectKind(ctx, type, kind);
+    if (!r.ok()) return r;
+    if (IsPhysicalDiskKind(kind) != 1) {
+      r = CheckHdImageComplete(ctx, context.indexData);
+      if (!r.ok()) return r;
+    }
     std::vector<std::uint8_t> data;
-    ResultRecord r = CallBuildNullPresetBankImage(ctx, &data, nullptr);
+    r = CallBuildNullPresetBankImage(ctx, &data, nullptr);
     if (!r.ok()) return r;
     const std::uint32_t unit = context.indexData.clusterSize;
     if (unit == 0 || data.empty())

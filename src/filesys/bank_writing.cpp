@@ -328,6 +328,14 @@ private:
       r = PlanBankOnHdFileSystem(ctx_, kHdSave, inUse ? &old : nullptr, &bank_, &work_, saving.backedUp, plan);
       if (!r.ok()) return r;
       if (plan->planned) {
+        // A bank that fits only on clusters of the bank it replaces would
+        // have its data written over that bank's before its registration:
+        // a stop between the two would leave neither bank whole. The disk
+        // counts as full for it.
+        if (inUse && TakesClustersOf(slot, *plan)) {
+          *plan = HdIndexPlan{};
+          return MakeResult(55, 'E', Format("%s %s is full.", words_.capNounThe.c_str(), words_.taggedName.c_str()));
+        }
         // Nothing is written yet: the working lists are the planned ones.
         work_.entries = plan->entries;
         work_.clusters = plan->clusters;
@@ -341,6 +349,16 @@ private:
     if (!r.ok()) return r;
     changed_ = true;
     return r;
+  }
+
+  // Whether the bank the plan saves lies on a cluster of the slot's old bank.
+  bool TakesClustersOf(const DiskIndexEntry& slot, const HdIndexPlan& plan) const {
+    const std::vector<std::uint32_t> old = ListChainClusters(work_.clusters, slot.firstCluster, slot.clusterCount);
+    DiskIndexEntry saved;
+    if (!FindDiskIndexEntry(ctx_, bank_.bankNumber, plan.entries, &saved).ok()) return false;
+    for (const std::uint32_t c : ListChainClusters(plan.clusters, saved.firstCluster, saved.clusterCount))
+      if (std::find(old.begin(), old.end(), c) != old.end()) return true;
+    return false;
   }
 
   ResultRecord CheckRegisteredBank(const DiskIndexEntry& slot, bool inUse) {

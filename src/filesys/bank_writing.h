@@ -37,8 +37,9 @@ struct BankDiskWriteOutputs {
   // When given, an Emax II or Emulator III hard disk's registration is only
   // planned: the filled context holds the lists as they will be, and the
   // caller writes the plan (WriteHdIndexPlan) once the bank's data stand in
-  // their clusters. On other disks the plan comes back not planned and the
-  // registration is written at once.
+  // their clusters. A bank that fits only on clusters of the bank it
+  // replaces is refused there as not fitting (55). On other disks the plan
+  // comes back not planned and the registration is written at once.
   HdIndexPlan* plan = nullptr;
 };
 

@@ -90,14 +90,7 @@ ResultRecord PrepareMedium(CallContext& ctx, const BankReadingContext* context, 
                              s.words.noun.c_str(), s.words.taggedName.c_str(),
                              static_cast<int>(LocationSectorSize(summary.location))));
   s.model = summary.mediumModel;
-  // An image cut short has lost the clusters at its end: a change would
-  // take them as free or leave a bank listed on bytes that are not there.
-  if (!s.raw && (s.model == kModelEmaxII || s.model == kModelEmuIII) &&
-      summary.mediumSize < static_cast<std::uint64_t>(summary.dataStart) +
-                               static_cast<std::uint64_t>(summary.clusterCount) * summary.clusterSize)
-    return MakeResult(kPhysicalSizeBelowFormattedSize,
-                      Format(kPhysicalSizeBelowFormattedSizeText,
-                             s.words.nounRef.c_str(), s.words.taggedName.c_str(), s.words.mediumNoun.c_str()));
+  if (!s.raw) return CheckHdImageComplete(ctx, summary);
   return r;
 }
 
@@ -1107,6 +1100,22 @@ ResultRecord PutBackHdIndexBytes(CallContext& ctx, BankReadingContext* context, 
   return r;
 }
 
+ResultRecord CheckHdImageComplete(CallContext& ctx, const DiskIndexData& summary) {
+  std::uint64_t formatted = 0;
+  if (summary.mediumModel == kModelEmaxII || summary.mediumModel == kModelEmuIII)
+    formatted = static_cast<std::uint64_t>(summary.dataStart) +
+                static_cast<std::uint64_t>(summary.clusterCount) * summary.clusterSize;
+  else if (summary.mediumModel == kModelEmuII)
+    formatted = (static_cast<std::uint64_t>(summary.dataSizeHigh) << 32) | summary.dataSizeLow;
+  if (summary.mediumSize >= formatted) return InitResultRecord();
+  DetailTextRecord words;
+  InitDetailTextRecord(ctx, &words);
+  DescribeLocation(ctx, summary.location, &words);
+  return MakeResult(kPhysicalSizeBelowFormattedSize,
+                    Format(kPhysicalSizeBelowFormattedSizeText, words.nounRef.c_str(), words.taggedName.c_str(),
+                           words.mediumNoun.c_str()));
+}
+
 std::uint64_t GetHdBankBytes(CallContext& ctx, const BankHeader& bank, std::uint8_t model) {
   if (MatchOsFileKind(ctx, bank.bankNumber, bank.samplerCode, 1, 0) == 1)
     return static_cast<std::uint64_t>(std::max<std::int32_t>(bank.osPartSize, 0));
@@ -1171,15 +1180,6 @@ ResultRecord WriteHdIndexPlan(CallContext& ctx, BankReadingContext* context, con
   context->clusters = plan.clusters;
   DropChainCursor(*context);
   return r;
-}
-
-ResultRecord PutBackHdIndexPlan(CallContext& ctx, BankReadingContext* context, const HdIndexPlan& plan) {
-  SaveSetup s;
-  ResultRecord r = PrepareMedium(ctx, context, s);
-  if (!r.ok()) return r;
-  HdIndexPlan back = plan;
-  back.bytes = plan.before;
-  return WriteIndexSpan(ctx, s, *context, back);
 }
 
 } // namespace qorv

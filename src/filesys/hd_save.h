@@ -59,8 +59,6 @@ ResultRecord PlanBankOnHdFileSystem(CallContext& ctx, int operation, const BankH
 // Writes the span in one write (a failed write puts back what it may have
 // written), then the context takes the planned lists.
 ResultRecord WriteHdIndexPlan(CallContext& ctx, BankReadingContext* context, const HdIndexPlan& plan);
-// Puts back the span as it stood before the plan was written.
-ResultRecord PutBackHdIndexPlan(CallContext& ctx, BankReadingContext* context, const HdIndexPlan& plan);
 
 // The areas of the index structures that a save, removal or rewrite writes,
 // as the disk holds them: a writer that registers a bank before its data
@@ -77,6 +75,12 @@ struct HdIndexBytes {
 ResultRecord ReadHdIndexBytes(CallContext& ctx, BankReadingContext* context, HdIndexBytes* out);
 // Writes back only the areas that differ from what the disk now holds.
 ResultRecord PutBackHdIndexBytes(CallContext& ctx, BankReadingContext* context, const HdIndexBytes& saved);
+
+// An Emax II, Emulator III or Emulator II hard-disk image shorter than the
+// size its file system is formatted to has lost what lay at its end: a
+// change would take its missing clusters as free or list a bank on bytes
+// that are not there. Refused with the physical-size message (482 'E').
+ResultRecord CheckHdImageComplete(CallContext& ctx, const DiskIndexData& summary);
 
 // The bytes a bank takes on an Emax II or Emulator III disk: the larger of
 // its parameter and sample data and its total (Emax II), its total (Emulator

@@ -116,6 +116,19 @@ ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavF
     }
   };
 
+  // As many frames as the source has: each is its own source frame (the
+  // interpolation's step is 1 and its fraction 0), so the frames go across
+  // as they are, without a value computed for each.
+  if (r.ok() && T == S && T > 0 && target.channels == source.channels) {
+    static constexpr MediumText kLater = kProblemReading;
+    for (std::uint64_t done = 0; r.ok() && done < targetLength;) {
+      const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(targetLength - done, block.size()));
+      r = done == 0 ? in.Read(block.data(), n) : in.Read(block.data(), n, 441, &kLater);
+      if (r.ok()) r = out.WriteData(block.data(), n);
+      done += n;
+    }
+    return FinishWavStreams(r, in, out);
+  }
   if (r.ok() && T > 0 && S > 0) {
     const double step = static_cast<double>(S) / static_cast<double>(T);
     const auto channels = static_cast<std::uint32_t>(target.channels);

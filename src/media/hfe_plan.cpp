@@ -354,4 +354,20 @@ void GetHfeDataSize(CallContext& ctx, const HfeImageState* state, const std::uin
   if (status != kHfeRangeMissing) *dataSize = std::min<std::uint64_t>(data, most);
 }
 
+bool HoldsEveryHfeTrack(CallContext& ctx, const HfeImageState* state, std::uint32_t fileSize) {
+  if (state == nullptr || state->meta == nullptr) return false;
+  std::int32_t tracks = 0;
+  std::uint32_t file = fileSize;
+  std::uint32_t data = 0;
+  std::int32_t status = kHfeRangeMissing;
+  (void)ConvertHfeTrackRange(ctx, state, kHfeFromFileBytes,
+                             {.useTrackList = kHfeTrackList,
+                              .report = kHfeReportBadInput,
+                              .headerLevel = kHfeWithHeaderArea,
+                              .bothSides = kHfeBothSides,
+                              .roundUp = kHfeWholeTracks},
+                             0, &tracks, &file, &data, &status);
+  return status != kHfeRangeMissing && data >= GetHfeImageDataBytes(ctx, state);
+}
+
 } // namespace qorv

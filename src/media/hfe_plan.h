@@ -116,4 +116,8 @@ void GetHfeDataSize(CallContext& ctx, const HfeImageState* state, const std::uin
 // The decoded data of the whole image as its track list describes it.
 std::uint32_t GetHfeImageDataBytes(CallContext& ctx, const HfeImageState* state);
 
+// Whether a file of the given size holds every track of the header's list
+// whole: a file cut short, even inside its last track, does not.
+bool HoldsEveryHfeTrack(CallContext& ctx, const HfeImageState* state, std::uint32_t fileSize);
+
 } // namespace qorv

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,7 +10,13 @@
 #include "catalogue/image_types.h"
 #include "samplers/emax/bank_parameters.h"
 #include "records/bank_record.h"
+#include "filesys/eii_hard_disk_image.h"
+#include "filesys/emu2/emu2_bank_services.h"
 #include "filesys/hard_disk_image.h"
+#include "filesys/index_summary.h"
+#include "media/hfe_memory.h"
+#include "prefs/physical_formats.h"
+#include "samplers/akai/akai_volume_builder.h"
 #include "platform/raw_device.h"
 #include "platform/testing/temp_drive.h"
 #include "prefs/extension_prefs.h"
@@ -187,6 +194,72 @@ TEST_F(FileOverviewTest, AnImageSmallerThanFormattedIsWarnedAndKept) {
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(keys.Remaining(), 1u);
   EXPECT_EQ(screen->lineCount, 1);
+}
+
+// Images cut short, as a user opens their overview: an Emulator II
+// hard-disk image one byte short of its formatted size is warned about and
+// kept; an Akai volume in an HxC image cut short is refused as no volume.
+TEST_F(FileOverviewTest, CutImagesAreWarnedAboutWhenTheirOverviewOpens) {
+  EiiFileSystemMeta meta;
+  InitFileSystemInfo(ctx, &meta);
+  meta.Kind = 0;
+  meta.SlotCount = 23;
+  meta.UsedBankCount = 23;
+  meta.FreeSlotCount = 0;
+  for (int i = 0; i < 23; ++i) {
+    EiiBankEntry& e = meta.BankEntries[static_cast<std::size_t>(i)];
+    e.bankNumber = i;
+    e.slot = i;
+    e.status = 0;
+    e.name = i < 2 ? "MY BANK " + std::to_string(i) + "   " : "Null Preset ";
+  }
+  ASSERT_TRUE(GetPhysicalFormat(ctx, 5, &meta.Format).ok());
+  std::vector<std::uint8_t> null;
+  ASSERT_TRUE(CallBuildNullPresetBankImage(ctx, &null, nullptr).ok());
+  std::map<int, std::vector<std::uint8_t>> given;
+  for (int i = 0; i < 23; ++i) given[i] = null;
+  std::vector<std::uint8_t> eii = testing::BuildEiiTestDisk(ctx, meta, false, given).bytes;
+  ASSERT_TRUE(drive->WriteHostFile("banks/CUT.DSK", std::string(eii.begin(), eii.end())));
+  LocationRecord whole;
+  InitLocation(ctx, &whole);
+  whole.imageType = kImageTypeEmuIIHardDiskImage;
+  whole.fullPath = drive->Win("banks/CUT.DSK");
+  whole.name = "CUT.DSK";
+  whole.status = 1;
+  DiskIndexData d;
+  const ResultRecord read = ReadDiskIndexData(ctx, whole, &d);
+  ASSERT_TRUE(read.ok()) << read.text;
+  eii.resize(d.dataSizeLow - 1);
+  ASSERT_TRUE(drive->WriteHostFile("banks/CUT.DSK", std::string(eii.begin(), eii.end())));
+
+  testing::AkaiVolumeBuilder b;
+  b.size = 1638400; // what the HxC image's tracks hold
+  b.Start();
+  b.File(0, "KEEP", 's', 3000, {4, 6, 8});
+  std::vector<std::uint8_t> hfe;
+  ASSERT_TRUE(EncodeHfeImageBytes(ctx, kImageTypeAkaiHxcImage, -1, b.bytes, &hfe).ok());
+  hfe.resize(hfe.size() - 1);
+  ASSERT_TRUE(drive->WriteHostFile("akai/CUT.HFE", std::string(hfe.begin(), hfe.end())));
+
+  // The Emulator II image is listed after its warning.
+  FileOverviewRequest q = Request();
+  q.imageType = kImageTypeEmuIIHardDiskImage;
+  keys.Type("x");
+  ResultRecord r = BuildFileOverviewList(ctx, screen, &depth, q);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(keys.Remaining(), 0u) << "one warning";
+  EXPECT_TRUE(Shows("QORV detected that file " + drive->Win("banks/CUT.DSK"))) << console.Dump();
+  EXPECT_TRUE(Shows("has a smaller size than the Emu formatted size."));
+  EXPECT_TRUE(Shows("This can cause unexpected errors when reading or writing this file."));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"CUT"}));
+
+  // The Akai image is no volume: nothing is listed, and the overview says so.
+  q.imageType = kImageTypeAkaiHxcImage;
+  folder = drive->Win("akai");
+  q.folder = folder.c_str();
+  r = BuildFileOverviewList(ctx, screen, &depth, q);
+  EXPECT_EQ(r.code, 218) << r.text;
+  EXPECT_EQ(r.text, "No valid Akai s1000 HxC floppy image files found.");
 }
 
 // A hard-disk image that cannot be read is warned about once, naming it

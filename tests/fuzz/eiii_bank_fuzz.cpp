@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -77,11 +78,12 @@ bool IsWritableLayout(const EiiiBank& bank, std::size_t fileSize) {
 void CheckWriteBack(CallContext& ctx, const EiiiBank& bank, ImageType imageType, const std::uint8_t* file, std::size_t size) {
   const EiiiFuzzFiles& files = TheEiiiFuzzFiles();
   if (!IsWritableLayout(bank, size)) return;
+  // The file as it is, its header and preset area assembled anew: the
+  // assembly clears and fills only what it writes, not the samples behind.
   static std::vector<std::uint8_t> image; // its storage taken once
-  image.assign(size, 0);
-  QORV_FUZZ_CHECK(AssembleEiiiBankImage(ctx, bank, image).ok());
+  image.assign(file, file + size);
   const std::size_t area = 76 + static_cast<std::size_t>(bank.layout->sampleAreaStart);
-  std::copy(file + area, file + size, image.begin() + static_cast<std::ptrdiff_t>(area));
+  QORV_FUZZ_CHECK(AssembleEiiiBankImage(ctx, bank, std::span<std::uint8_t>(image).first(area)).ok());
   (void)fuzz::WriteHostFileBytes(files.backHost, image); // a short write shows in the reading back
   LocationRecord loc = NewLocation(ctx);
   loc.imageType = imageType;
@@ -99,7 +101,10 @@ void CheckWriteBack(CallContext& ctx, const EiiiBank& bank, ImageType imageType,
 
 } // namespace
 
-QORV_FUZZ_TARGET(eiii_bank) {
+// As for sp12_translation: with the thousands of features a whole bank
+// reaches, searching libFuzzer's list of rare features took a tenth of each
+// run; a low threshold keeps that list short.
+QORV_FUZZ_TARGET_WITH_FLAG(eiii_bank, "-entropic_feature_frequency_threshold=32") {
   if (size < 1) return;
   const EiiiFuzzFiles& files = TheEiiiFuzzFiles();
   (void)fuzz::WriteHostFileBytes(files.host, {data + 1, size - 1}); // a file that can not be written reads as missing

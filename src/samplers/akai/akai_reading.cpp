@@ -233,10 +233,15 @@ ResultRecord ReadAkaiFileIndexMap(CallContext& ctx, const LocationRecord& locati
   const bool withCopy = copy != nullptr && copyLength > 0;
   const bool drive = IsDriveType(t);
   // A volume image that is no S1000 volume (a later model's hard-disk
-  // partition, say) is refused rather than read as an empty one.
+  // partition, say), or an HxC image cut short, is refused rather than read
+  // as an empty or a whole one.
   if (t == kImageTypeAkaiFloppyImage && !withCopy) {
     const ResultRecord valid = ValidateAkaiVolumeImage(ctx, location, nullptr, 0, 0);
     if (!valid.ok()) return valid;
+  }
+  if (t == kImageTypeAkaiHxcImage && !withCopy) {
+    const ResultRecord whole = CheckAkaiHxcImageWhole(ctx, location);
+    if (!whole.ok()) return whole;
   }
   ResultRecord r = InitResultRecord();
   OpenedMedium m;

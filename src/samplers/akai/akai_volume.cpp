@@ -5,6 +5,8 @@
 
 #include "base/byte_access.h"
 #include "base/format.h"
+#include "media/hfe_geometry.h"
+#include "media/hfe_plan.h"
 #include "media/location_text.h"
 #include "media/medium.h"
 #include "platform/files.h"
@@ -78,6 +80,44 @@ std::int32_t CheckAkaiVolumeHeader(std::span<const std::uint8_t> header, std::ui
     if (v > blocks - 1 && v != kAkaiMapHeader && v != kAkaiMapLast) return 1010;
   }
   return 0;
+}
+
+namespace {
+
+// An HxC image file cut short (its data measure a partial last track as
+// whole) lacks part of the volume its header describes.
+bool HoldsItsTracks(CallContext& ctx, plat::HANDLE os, const MediumHandle& medium) {
+  if (IsHfeImageType(ctx, medium.imageType) != 1 || medium.hfeState == nullptr) return true;
+  plat::LargeInteger fileSize;
+  if (!plat::GetFileSizeEx(os, &fileSize) || fileSize.QuadPart >= (std::int64_t{1} << 32)) return false;
+  return HoldsEveryHfeTrack(ctx, medium.hfeState.get(), static_cast<std::uint32_t>(fileSize.QuadPart));
+}
+
+} // namespace
+
+ResultRecord CheckAkaiHxcImageWhole(CallContext& ctx, const LocationRecord& location) {
+  if (IsHfeImageType(ctx, location.imageType) != 1) return InitResultRecord();
+  DetailTextRecord words;
+  DescribeLocation(ctx, location, &words);
+  MediumHandle medium;
+  medium.imageType = location.imageType;
+  medium.addressScheme = location.addressScheme;
+  const plat::HANDLE os = OpenMedium(ctx, location.fullPath, plat::GENERIC_READ, 7, nullptr, plat::OPEN_EXISTING,
+                                     plat::FILE_ATTRIBUTE_NORMAL, 0, &medium);
+  if (os == plat::INVALID_HANDLE_VALUE) return VolumeProblem(1000, "opening", words, medium);
+  ResultRecord r = InitResultRecord();
+  std::int64_t size = 0;
+  if (GetMediumSize(ctx, os, &size, &medium) == plat::FALSE)
+    r = MakeResult(1001, 'E',
+                   Format("Problem reading size of %s %s. Error is %u.%s", words.noun.c_str(), words.taggedName.c_str(),
+                          static_cast<unsigned>(SplitAppErrorValue(plat::GetLastError())),
+                          medium.lastResult.text.c_str()));
+  else if (!HoldsItsTracks(ctx, os, medium))
+    r = MakeResult(1003, 'E', Format("%s %s is not an Akai S1000 Volume Image. %s", words.capNoun.c_str(),
+                                     words.taggedName.c_str(), AkaiCheckText(1003)));
+  if (CloseMedium(ctx, os, &medium) == plat::FALSE)
+    AppendSecondaryFailure(r, VolumeProblem(2028, "closing", words, medium));
+  return r;
 }
 
 ResultRecord ValidateAkaiVolumeImage(CallContext& ctx, const LocationRecord& location, const std::uint8_t* copy,

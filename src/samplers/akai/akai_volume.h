@@ -38,6 +38,11 @@ std::uint64_t AkaiVolumeNameOffset(std::uint64_t volumeSize);
 ResultRecord ValidateAkaiVolumeImage(CallContext& ctx, const LocationRecord& location,
                                      const std::uint8_t* copy, std::size_t copyLength, std::uint64_t imageSize);
 
+// An HxC image file that holds every track its header lists, whole: one
+// cut short fails with 1003 (no volume: invalid file size). Other image
+// types pass.
+ResultRecord CheckAkaiHxcImageWhole(CallContext& ctx, const LocationRecord& location);
+
 // The check of the header bytes of a volume of `volumeSize` bytes: 0 valid,
 // else the failing check's code 1003..1010; 1002 when the bytes are too few.
 std::int32_t CheckAkaiVolumeHeader(std::span<const std::uint8_t> header, std::uint64_t volumeSize);

@@ -297,8 +297,11 @@ ResultRecord WriteTarget(CallContext& ctx, const BankRecord& source, const BankR
     return r;
   }
 
-  // A hard disk registers the bank before its data: its index as it stands,
-  // and the bytes each write covers, go back if the data then fail.
+  // On an Emax II hard disk the bank's data go into free clusters first and
+  // its registration last, in one write of the index, so that a failure or
+  // a stop at any point leaves the old bank list. An Emax-I disk registers
+  // the bank before its data. Either way the index as it stands, and the
+  // bytes each write covers, go back if a write fails.
   const bool hardDisk = IsEmaxHardDiskType(t);
   BankReadingContext before = NewBankReadingContext(ctx);
   HdIndexBytes index;
@@ -311,7 +314,9 @@ ResultRecord WriteTarget(CallContext& ctx, const BankRecord& source, const BankR
 
   BankReadingContext fresh = NewBankReadingContext(ctx);
   BankReadingContext c = NewBankReadingContext(ctx);
-  r = WriteBankToDisk(ctx, target, location, 0, &fresh, 0, SavingArgs{}, {.fill = &c});
+  HdIndexPlan plan;
+  r = WriteBankToDisk(ctx, target, location, 0, &fresh, 0, SavingArgs{},
+                      {.fill = &c, .plan = hardDisk ? &plan : nullptr});
   FreeBankReadingContext(ctx, &fresh);
   DetailTextRecord w;
   if (r.ok()) {
@@ -349,6 +354,7 @@ ResultRecord WriteTarget(CallContext& ctx, const BankRecord& source, const BankR
                                   static_cast<std::uint32_t>(p.address + p.length - 1), chunk, {}, &c);
     if (r.ok()) progress.Share(progress.targetSamples / static_cast<int>(pieces.size()));
   }
+  if (r.ok() && plan.planned) r = WriteHdIndexPlan(ctx, &c, plan);
   if (!r.ok() && hardDisk) PutBack(ctx, target, location, undo, index, c.indexLoaded == 1 ? &c : &before, r);
   if (c.indexLoaded == 1 && CloseMedium(ctx, c.osHandle, &c.medium) == plat::FALSE)
     AppendSecondaryFailure(r, MediumMessage(2081, "closing", w, c.medium));

@@ -103,11 +103,13 @@ ResultRecord CheckSp12SoundOrSample(CallContext& ctx, const BankRecord* bank, in
   if (bank == nullptr) {
     fail(1, 'E', Format("No %s %s found in memory.", "SP-12", "sound bank"));
   } else {
-    const std::string loc = Sp12LocationWithBlank(ctx, *bank);
-    const std::string trail = TrailingLocation(ctx, *bank);
+    // The texts that name the file are made only for a message: making them
+    // describes the location, which is most of the cost of a check that passes.
+    const auto loc = [&] { return Sp12LocationWithBlank(ctx, *bank); };
+    const auto trail = [&] { return TrailingLocation(ctx, *bank); };
     if (bank->status != kStatusValid || bank->voices.empty()) {
       c.reason = bank->voices.empty() ? 999 : bank->status;
-      fail(2, 'E', Format("%s file %sis an invalid %s file. Reasoncode is %d.", "SP-12", loc.c_str(), "sound bank",
+      fail(2, 'E', Format("%s file %sis an invalid %s file. Reasoncode is %d.", "SP-12", loc().c_str(), "sound bank",
                           c.reason));
     } else {
       const BankVoice* sound = nullptr;
@@ -118,14 +120,14 @@ ResultRecord CheckSp12SoundOrSample(CallContext& ctx, const BankRecord* bank, in
         sound = FindVoiceByNumber(bank->voices, number);
         if (sound == nullptr) {
           fail(3, 'F', Format("Inconsistency error. Sound %d can not be found in %s file%s. QORV can not continue.",
-                              number, "SP-12", trail.c_str()));
+                              number, "SP-12", trail().c_str()));
           bad = true;
         } else {
           soundName = Sp12ItemNameOrUnknown(ctx, 2, number);
           if (!IsUsableStatus(sound->status)) {
             c.reason = sound->status;
             fail(4, 'E', Format("Sound %s in %s file %sis invalid. Reasoncode is %d.", soundName.c_str(), "SP-12",
-                                loc.c_str(), c.reason));
+                                loc().c_str(), c.reason));
             bad = true;
           } else {
             sampleNumber = sound->params[kSp12SlotSampleNumber];
@@ -137,24 +139,24 @@ ResultRecord CheckSp12SoundOrSample(CallContext& ctx, const BankRecord* bank, in
         if (sample == nullptr) {
           if (what == 1 && sampleNumber == -1)
             fail(8, 'E', Format("No sample assigned to sound %s in %s file%s.", soundName.c_str(), "SP-12",
-                                trail.c_str()));
+                                trail().c_str()));
           else if (what == 1)
             fail(5, 'F', Format("Inconsistency error. Sample %d can not be found in %s file%s. QORV can not "
                                 "continue.",
-                                sampleNumber, "SP-12", trail.c_str()));
+                                sampleNumber, "SP-12", trail().c_str()));
           else
-            fail(5, 'E', Format("Sample %d can not be found in %s file%s.", sampleNumber, "SP-12", trail.c_str()));
+            fail(5, 'E', Format("Sample %d can not be found in %s file%s.", sampleNumber, "SP-12", trail().c_str()));
         } else if (sample->romFlag == 1 && sample->status > 2 && allowRom != 1) {
           c.rom = 1;
           if (what == 1)
-            fail(7, 'E', Format("Sound %s in %s file %sis a ROM sound.", soundName.c_str(), "SP-12", loc.c_str()));
+            fail(7, 'E', Format("Sound %s in %s file %sis a ROM sound.", soundName.c_str(), "SP-12", loc().c_str()));
           else
-            fail(7, 'E', Format("Sample %d in %s file %sis a ROM sample.", sampleNumber, "SP-12", loc.c_str()));
+            fail(7, 'E', Format("Sample %d in %s file %sis a ROM sample.", sampleNumber, "SP-12", loc().c_str()));
         } else if (!IsUsableSample(*sample)) {
           c.rom = sample->status > 2 ? sample->romFlag : 0;
           c.reason = sample->status;
           fail(6, 'E', Format("Sample %d in %s file %sis invalid. Reasoncode is %d.", sampleNumber, "SP-12",
-                              loc.c_str(), c.reason));
+                              loc().c_str(), c.reason));
         } else {
           const BankSample& area = (ownRegion == 1 && what == 1) ? sound->sample : *sample;
           Sp12SampleByteRange range;

@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "bank/sample_codec_tables.h"
+#include "base/byte_access.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_type_names.h"
 #include "diskops/bank_copy.h"
 #include "diskops/bank_rename.h"
+#include "filesys/bank_clusters.h"
 #include "filesys/bank_index.h"
 #include "filesys/bank_removal.h"
 #include "filesys/filesys_fixture.h"
@@ -19,18 +22,27 @@
 #include "filesys/hd_save.h"
 #include "platform/testing/faults.h"
 #include "records/bank_record.h"
+#include "samplers/emax/bank_header.h"
+#include "samplers/emax/bank_parameters.h"
+#include "samplers/emax/emax_bank_copy.h"
 
 namespace qorv::testing {
 namespace {
 
 using plat::testing::FaultCall;
 
-// Removing and renaming banks inside Emax II and Emulator III hard-disk
-// images, failed at each of their calls and killed before each write: the
-// image stays as it was, or, after a kill, holds the old bank list or the
-// new one, with every cluster of the map owned by a listed bank.
+// Removing, copying in, converting into and renaming banks inside Emax II
+// and Emulator III hard-disk images, failed at each of their calls and
+// killed before each write: the image stays as it was, or, after a kill,
+// holds the old bank list or the new one with the new bank whole, with every
+// cluster of the map owned by a listed bank.
 class HdWriteFaultsTest : public FilesysTest {
 protected:
+  void SetUp() override {
+    FilesysTest::SetUp();
+    BuildDeltaTables();
+  }
+
   struct Disk {
     const char* label;
     ImageType type;
@@ -39,13 +51,15 @@ protected:
 
   // Banks 3 and 4 (Emulator III) or the system, 2 and 5 (Emax II); the bytes
   // that no structure uses are filled, so that a write that reaches them shows.
-  std::vector<std::uint8_t> Image(const Disk& d) {
+  // Nearly full: a bank 9 on clusters 9 to 14 besides.
+  std::vector<std::uint8_t> Image(const Disk& d, bool nearlyFull = false) {
     HardDiskImageBuilder b = d.emu3 ? HardDiskImageBuilder{} : HardDiskImageBuilder::Example();
     if (d.emu3) {
       b.signature = "EMU3";
       b.AddEntry(3, "Strings", {5}, 20000);
       b.AddEntry(4, "Brass", {7, 8}, 1000);
     }
+    if (nearlyFull) b.AddEntry(9, "Filler", {9, 10, 11, 13, 14}, 65536);
     std::vector<std::uint8_t> bytes = b.Build();
     std::fill(bytes.begin() + 2560, bytes.begin() + 3072, std::uint8_t{'B'}); // the second bank-index sector
     std::fill(bytes.begin() + 1024 + 2 * 18, bytes.begin() + 1536, std::uint8_t{'M'}); // behind the map
@@ -89,6 +103,70 @@ protected:
     FreeBankReadingContext(ctx, &c);
   }
 
+  // The bytes of a listed bank, as far as its clusters hold them.
+  std::vector<std::uint8_t> BankBytes(const LocationRecord& l, int number) {
+    BankReadingContext c = NewBankReadingContext(ctx);
+    EXPECT_TRUE(ReadDiskIndex(ctx, l, 1, 0, &c).ok());
+    std::vector<std::uint8_t> bytes;
+    for (const DiskIndexEntry& e : c.entries)
+      if (e.state != kSlotFree && e.number == number && e.clusterCount > 0) {
+        bytes.assign(static_cast<std::size_t>(e.clusterCount - 1) * c.indexData.clusterSize + e.lastClusterBytes, 0);
+        const ResultRecord r = ReadBankClusters(
+            ctx, number, l, {.first = 0, .last = static_cast<std::uint32_t>(bytes.size()) - 1, .buffer = bytes}, nullptr);
+        EXPECT_TRUE(r.ok()) << r.text;
+      }
+    FreeBankReadingContext(ctx, &c);
+    return bytes;
+  }
+
+  // An emaxutil file of an Emax II bank with two samples of `points` each,
+  // loaded as the conversion's source.
+  BankRecord EmaxSource(int points) {
+    BankRecord bank;
+    EXPECT_TRUE(ResetToEmptyBank(ctx, 1, &bank).ok());
+    bank.name = "COPYME";
+    bank.requiredDisks = 1;
+    BankSample a, b;
+    a.number = 1, a.start = 0, a.end = points, a.rate = 31250;
+    b.number = 2, b.start = points, b.end = 2 * points, b.rate = 31250;
+    bank.samples = {a, b};
+    bank.sampleCount = 2;
+    bank.totalSampleBytes = 2 * points * 2;
+    bank.sampleDataEnd = 28672 + bank.totalSampleBytes;
+    bank.sampleParameterAddress = 28672 - 2 * 32;
+    std::vector<std::uint8_t> block(28672, 0);
+    EXPECT_TRUE(EncodeBankParameters(ctx, bank, block).ok());
+    ByteWriter(block).PutLe16(0, 0x8000 + 428 + 1);
+    const std::string text = "emaxutil v1.1 Fri Mar 19 13:31:05 1993\n";
+    std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    bytes.insert(bytes.end(), block.begin(), block.end());
+    for (std::size_t i = 0; i < 524288; ++i) bytes.push_back(static_cast<std::uint8_t>(i * 5 + 3 + i / 1021));
+    WriteBytes("a.emx", bytes);
+    const LocationRecord l = FileLocation("a.emx", kImageTypeEmaxIIEmx);
+    BankHeader header;
+    EXPECT_TRUE(ValidateBankHeader(ctx, 0, l, &header, 0, {}, 0, nullptr).ok());
+    BankRecord loaded;
+    EXPECT_TRUE(ValidateBankParameters(ctx, l, header, &loaded, 0, {}).ok());
+    return loaded;
+  }
+  // The Emax conversion's copy of that bank into a slot of the disk.
+  ResultRecord ConvertInto(const LocationRecord& l, int slot, int points) {
+    const BankRecord source = EmaxSource(points);
+    BankRecord target = source;
+    target.bankNumber = slot;
+    target.name = "Converted";
+    target.locations = {l};
+    std::int32_t sourceNumber = 1, targetNumber = 1, more = 0, state = 0, exists = 0;
+    LocationRecord temporary;
+    return CopyConvertBanks(ctx, source, target, {.partNumber = 1, .partCount = 1},
+                            {.sourceImageNumber = &sourceNumber,
+                             .targetImageNumber = &targetNumber,
+                             .morePending = &more,
+                             .state = &state,
+                             .temporaryLocation = &temporary,
+                             .temporaryExists = &exists});
+  }
+
   static BankHeader Bank(int number, const std::string& name, int size, int code) {
     BankHeader b;
     b.bankNumber = number;
@@ -115,11 +193,12 @@ protected:
     return q;
   }
 
-  // The writers: a removal and a renaming of one bank.
+  // The writers: a removal, copies in, conversions into and a renaming of one bank.
   struct Writer {
     const char* name;
     std::function<ResultRecord(const LocationRecord&)> run;
     std::vector<std::string> after; // the list once it succeeded
+    int made = 0;                   // the bank whose bytes the writer puts in (0: none)
   };
   std::vector<Writer> Writers(const Disk& d) {
     std::vector<Writer> w;
@@ -154,10 +233,18 @@ protected:
     };
     w.push_back({"copy-in to a free slot", copyIn(7, 200000),
                  d.emu3 ? std::vector<std::string>{"3:Strings", "4:Brass", "7:Copied"}
-                        : std::vector<std::string>{"120:EMAX2 Software", "2:Strings", "5:Piano", "7:Copied"}});
+                        : std::vector<std::string>{"120:EMAX2 Software", "2:Strings", "5:Piano", "7:Copied"},
+                 7});
     w.push_back({"copy-in over a bank", copyIn(d.emu3 ? 3 : 2, 100000),
                  d.emu3 ? std::vector<std::string>{"3:Copied", "4:Brass"}
-                        : std::vector<std::string>{"120:EMAX2 Software", "2:Copied", "5:Piano"}});
+                        : std::vector<std::string>{"120:EMAX2 Software", "2:Copied", "5:Piano"},
+                 d.emu3 ? 3 : 2});
+    if (!d.emu3) {
+      w.push_back({"conversion to a free slot", [this](const LocationRecord& l) { return ConvertInto(l, 7, 1000); },
+                   {"120:EMAX2 Software", "2:Strings", "5:Piano", "7:Converted"}, 7});
+      w.push_back({"conversion over a bank", [this](const LocationRecord& l) { return ConvertInto(l, 2, 40000); },
+                   {"120:EMAX2 Software", "2:Converted", "5:Piano"}, 2});
+    }
     w.push_back({"rename",
                  [this, d, number, name, size](const LocationRecord& l) {
                    BankRenameRequest q = Rename(l, d, number, name, "Renamed", size);
@@ -165,7 +252,8 @@ protected:
                    return RenameBanks(ctx, 1, 1, &q, &applied, {});
                  },
                  d.emu3 ? std::vector<std::string>{"3:Strings", "4:Renamed"}
-                        : std::vector<std::string>{"120:EMAX2 Software", "2:Strings", "5:Renamed"}});
+                        : std::vector<std::string>{"120:EMAX2 Software", "2:Strings", "5:Renamed"},
+                 number});
     return w;
   }
 
@@ -237,12 +325,17 @@ TEST_F(HdWriteFaultsTest, AFailureAtAnyCallLeavesTheImageAsItWas) {
 }
 
 // A writer killed before each of its writes, flushes and opens: the image
-// then holds the old list or the new one, and its map matches the list.
+// then holds the old list or the new one, its map matches the list, and a
+// bank the new list shows holds its bytes whole.
 TEST_F(HdWriteFaultsTest, AKilledWriterLeavesTheOldListOrTheNewOne) {
   int kills = 0;
   for (const Disk& d : kDisks) {
     const LocationRecord l = FileLocation("hd.img", d.type);
     for (const Writer& writer : Writers(d)) {
+      // The bytes of the bank as a run to the end leaves them.
+      WriteBytes("hd.img", Image(d));
+      ASSERT_TRUE(writer.run(l).ok()) << writer.name;
+      const std::vector<std::uint8_t> whole = writer.made != 0 ? BankBytes(l, writer.made) : std::vector<std::uint8_t>{};
       for (const FaultCall call : {FaultCall::WriteFile, FaultCall::FlushFileBuffers, FaultCall::CreateFileA}) {
         for (int nth = 1; nth < 100; ++nth) {
           SCOPED_TRACE(std::string(d.label) + " " + writer.name + " call " + std::to_string(static_cast<int>(call)) +
@@ -263,6 +356,9 @@ TEST_F(HdWriteFaultsTest, AKilledWriterLeavesTheOldListOrTheNewOne) {
           const std::vector<std::string> now = List(l);
           EXPECT_TRUE(now == list || now == writer.after);
           ExpectMapMatchesList(l);
+          if (now == writer.after && writer.made != 0) {
+            EXPECT_TRUE(BankBytes(l, writer.made) == whole) << "bank " << writer.made << " listed before it was whole";
+          }
           if (!WIFSIGNALED(status)) {
             EXPECT_EQ(now, writer.after); // the writer ran to its end
             break;
@@ -274,6 +370,54 @@ TEST_F(HdWriteFaultsTest, AKilledWriterLeavesTheOldListOrTheNewOne) {
   }
   EXPECT_GT(kills, 0);
   std::printf("[ kills ] %d\n", kills);
+}
+
+// A bank that would fit only on clusters of the bank it replaces (a disk
+// nearly full): its data would overwrite the old bank before the new one is
+// registered, so the copy and the conversion refuse it as not fitting and
+// leave every byte.
+TEST_F(HdWriteFaultsTest, ABankThatFitsOnlyOnTheClustersOfTheBankItReplacesIsRefused) {
+  for (const Disk& d : kDisks) {
+    const LocationRecord l = FileLocation("hd.img", d.type);
+    const int slot = d.emu3 ? 4 : 5; // a bank of two or three clusters
+    const int code = d.emu3 ? 3 : 1;
+    WriteBytes("hd.img", Image(d, true));
+    BankReadingContext c = NewBankReadingContext(ctx);
+    ASSERT_TRUE(ReadDiskIndex(ctx, l, 1, 0, &c).ok());
+    std::uint64_t free = 0;
+    ASSERT_TRUE(CountFreeClusters(ctx, c.indexData, c.clusters, slot, &free).ok());
+    const std::uint32_t cluster = c.indexData.clusterSize;
+    FreeBankReadingContext(ctx, &c);
+    // One cluster more than the free ones, less than those and the old bank's.
+    const int size = static_cast<int>(free * cluster + cluster / 2);
+    struct Run {
+      const char* label;
+      std::function<ResultRecord()> run;
+    };
+    std::vector<Run> runs{{"copy-in", [&] {
+                             std::vector<std::uint8_t> source(static_cast<std::size_t>(size));
+                             for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<std::uint8_t>(i * 3);
+                             WriteBytes("b.eb", source);
+                             const LocationRecord file =
+                                 FileLocation("b.eb", d.emu3 ? kImageTypeEmuIIIBank : kImageTypeEmaxIIBank);
+                             int changed = 0;
+                             std::string name;
+                             return CopyBanksToTarget(ctx, Bank(1, "Source", size, code), file, l,
+                                                      Bank(slot, "Copied", size, code), &changed, &name);
+                           }}};
+    // Two samples whose points fill the data behind the parameters.
+    if (!d.emu3) runs.push_back({"conversion", [&] { return ConvertInto(l, slot, (size - 28672) / 4 + 1); }});
+    for (const Run& run : runs) {
+      SCOPED_TRACE(std::string(d.label) + " " + run.label);
+      const std::vector<std::uint8_t> before = Image(d, true);
+      WriteBytes("hd.img", before);
+      const ResultRecord r = run.run();
+      EXPECT_EQ(r.code, 55) << r.text;
+      EXPECT_EQ(r.severity, 'E');
+      EXPECT_NE(r.text.find("The file T:\\hd.img is full."), std::string::npos) << r.text;
+      EXPECT_TRUE(Bytes() == before) << "the image was changed";
+    }
+  }
 }
 
 } // namespace
