@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <map>
+#include <unistd.h>
 
 #include "base/result_record.h"
 #include "platform/testing/faults.h"
@@ -99,6 +101,7 @@ void SetExitCleanup(void (*cleanup)()) { g_exitCleanup = cleanup; }
 namespace {
 volatile std::sig_atomic_t g_interrupt = 0;
 void (*volatile g_signalSafeCleanup)() = nullptr;
+int g_wakePipe[2] = {-1, -1};
 
 void OnInterruptSignal(int sig) {
   if (g_interrupt != 0) {
@@ -109,11 +112,18 @@ void OnInterruptSignal(int sig) {
     return;
   }
   g_interrupt = sig;
+  if (g_wakePipe[1] >= 0) {
+    const int saved = errno;
+    const char byte = 1;
+    (void)!write(g_wakePipe[1], &byte, 1);
+    errno = saved;
+  }
 }
 } // namespace
 
 void WatchInterruptSignals(void (*signalSafeCleanup)()) {
   g_signalSafeCleanup = signalSafeCleanup;
+  if (g_wakePipe[0] < 0 && pipe2(g_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) g_wakePipe[0] = g_wakePipe[1] = -1;
   for (const int sig : {SIGINT, SIGTERM}) {
     struct sigaction sa {};
     sa.sa_handler = &OnInterruptSignal;
@@ -128,6 +138,15 @@ void WatchInterruptSignals(void (*signalSafeCleanup)()) {
   sigaddset(&watched, SIGINT);
   sigaddset(&watched, SIGTERM);
   sigprocmask(SIG_UNBLOCK, &watched, nullptr);
+}
+
+int InterruptWakeDescriptor() { return g_wakePipe[0]; }
+
+void DrainInterruptWake() {
+  if (g_wakePipe[0] < 0) return;
+  char bytes[16];
+  while (read(g_wakePipe[0], bytes, sizeof bytes) > 0) {
+  }
 }
 
 void ThrowIfInterrupted() {

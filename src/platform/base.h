@@ -73,6 +73,11 @@ struct ProcessInterrupted {
 void WatchInterruptSignals(void (*signalSafeCleanup)());
 // Throws ProcessInterrupted once for a noted signal; nothing otherwise.
 void ThrowIfInterrupted();
+// A descriptor that turns readable when a signal is noted, so that a wait
+// for input wakes even when the signal came just before it began (-1 while
+// signals are not watched); DrainInterruptWake empties it.
+int InterruptWakeDescriptor();
+void DrainInterruptWake();
 namespace testing {
 // Notes a signal as its handler does.
 void NoteInterruptSignal(int signal);

@@ -117,8 +117,10 @@ int FdByteSource::Next(int timeoutMs) {
     int wait = -1;
     if (timeoutMs >= 0)
       wait = static_cast<int>(std::max<std::int64_t>(0, deadline - MonotonicMs()));
-    pollfd p{fd_, POLLIN, 0};
-    const int r = poll(&p, 1, wait);
+    // A signal noted before the wait began would not interrupt it: the
+    // wake descriptor stays readable until it is looked at.
+    pollfd p[2] = {{fd_, POLLIN, 0}, {InterruptWakeDescriptor(), POLLIN, 0}};
+    const int r = poll(p, p[1].fd >= 0 ? 2 : 1, wait);
     if (r < 0) {
       if (errno == EINTR) {
         if (onInterrupt_ != nullptr) onInterrupt_();
@@ -128,6 +130,11 @@ int FdByteSource::Next(int timeoutMs) {
       return kEndOfInput;
     }
     if (r == 0) return kNoByte;
+    if (p[1].fd >= 0 && (p[1].revents & POLLIN) != 0) {
+      DrainInterruptWake();
+      if (onInterrupt_ != nullptr) onInterrupt_();
+      if (p[0].revents == 0) continue;
+    }
     const ssize_t n = read(fd_, buffer_, sizeof buffer_);
     if (n > 0) {
       length_ = static_cast<int>(n);
