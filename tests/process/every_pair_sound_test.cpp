@@ -1370,12 +1370,13 @@ TEST_F(ConversionPitchTest, PresetsSharingASampleKeepEveryKeysPitchOnTheEmulator
   EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
 }
 
-// A SoundFont zone whose coarse tune lowers it by octaves, converted to the
-// Emax and Emulator III families: every key of the zone plays at the
-// SoundFont's pitch, or, where the original key that would carry the tuning
-// lies beyond the family's keyboard and the fine tuning cannot hold the
-// rest, the preset's line of the report names the zone's keys as a
-// transposition problem. No key plays off in silence.
+// A SoundFont zone whose coarse tune moves it by octaves, converted to the
+// Emax and Emulator III families and the Emulator II: every key of the zone
+// plays at the SoundFont's pitch, or, where the original key that would
+// carry the tuning lies beyond the family's keyboard and the fine tuning
+// cannot hold the rest, the preset's line of the report names the zone's
+// keys as a transposition problem (the Emulator II's marks the preset). No
+// key plays off in silence.
 TEST_F(ConversionPitchTest, ACoarseTunedSoundFontZoneKeepsItsPitchOrIsReported) {
   struct Case {
     const char* name;
@@ -1430,7 +1431,7 @@ TEST_F(ConversionPitchTest, ACoarseTunedSoundFontZoneKeepsItsPitchOrIsReported) 
     for (const int targetNumber : targets) {
       const SamplerType target{targetNumber};
       if (target != kSamplerEmaxI && target != kSamplerEmaxII && target != kSamplerEmulatorIII &&
-          target != kSamplerEmulatorIIIX && target != kSamplerEsi)
+          target != kSamplerEmulatorIIIX && target != kSamplerEsi && target != kSamplerEmulatorII)
         continue;
       const std::string pair = Format("%s on %s", t.name, NameOf(target).c_str());
       const std::string out = Format("%s_%d", folder.c_str(), target.value());
@@ -1441,7 +1442,8 @@ TEST_F(ConversionPitchTest, ACoarseTunedSoundFontZoneKeepsItsPitchOrIsReported) 
       ASSERT_TRUE(r.ok() && !files.empty()) << pair << ": " << r.text;
       std::string all;
       for (const std::string& line : report) all += line + "\n";
-      const bool noted = all.find(problem) != std::string::npos;
+      // The Emulator II marks the preset, not the keys.
+      const bool noted = all.find(target == kSamplerEmulatorII ? "Transposition problem !" : problem) != std::string::npos;
       const std::unique_ptr<Loaded> read = Load(target, out, files.front());
       ASSERT_TRUE(read->result.ok()) << pair << ": " << read->result.text;
       const std::vector<double> played = KeyPitches(*read);
@@ -1464,7 +1466,7 @@ TEST_F(ConversionPitchTest, ACoarseTunedSoundFontZoneKeepsItsPitchOrIsReported) 
       ++converted;
     }
   }
-  EXPECT_GE(converted, 4 * 3) << "the Emax II, the Emulator III and the ESI are among the targets";
+  EXPECT_GE(converted, 4 * 4) << "the Emax II, the Emulator II, the Emulator III and the ESI are among the targets";
 }
 
 // A sine on an Emax bank's key area, converted to Akai sample and program
