@@ -238,7 +238,8 @@ ResultRecord IsVoiceTuningHeld(CallContext& ctx, const InternalBank& bank, Sampl
   FamilyTuningRange range;
   const ResultRecord r = GetTuningRangeForFamily(ctx, samplerType, -1, 0, kPresetKeyCount - 1, 0, 1, range);
   if (!r.ok()) return r;
-  *held = VoiceTuning(*v) < range.lowest || VoiceTuning(*v) > range.highest;
+  const std::int32_t tuning = VoiceTuning(*v);
+  *held = tuning <= range.lowest - kHeldTuningCents || tuning >= range.highest + kHeldTuningCents;
   return r;
 }
 

@@ -71,9 +71,13 @@ ResultRecord ChangeKeyAreaTuning(CallContext& ctx, SamplerType samplerType, Inte
 // target's range; moved counts the voices changed.
 ResultRecord MoveTuningToOriginalKeys(CallContext& ctx, InternalBank& bank, SamplerType samplerType, int* moved);
 
-// Whether the voice's fine tuning lies beyond what the family's voices
-// hold, so that its keys play off by the rest: what MoveTuningToOriginalKeys
-// could not move. A voice not found is not held.
+// Cents of a tuning beyond a family's reach from which its keys count as
+// playing off: half a semitone, a key's worth.
+inline constexpr int kHeldTuningCents = 50;
+
+// Whether the voice's fine tuning lies kHeldTuningCents or more beyond what
+// the family's voices hold, so that its keys play off by the rest: what
+// MoveTuningToOriginalKeys could not move. A voice not found is not held.
 ResultRecord IsVoiceTuningHeld(CallContext& ctx, const InternalBank& bank, SamplerType samplerType, std::int32_t voice,
                                bool* held);
 

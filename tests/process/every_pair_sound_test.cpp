@@ -1288,7 +1288,8 @@ TEST_F(ConversionPitchTest, PresetsSharingASampleKeepEveryKeysPitchOnTheEmulator
   struct Case {
     const char* name;
     int presets, points, low, high, originalKey;
-    bool fits; // every copy fits beside the sample
+    bool fits;                  // every copy fits beside the sample
+    bool oneInstrument = false; // the presets share one instrument of the SoundFont
   };
   const std::vector<Case> cases{{"one preset", 1, 4000, 15, 75, 45, true},
                                 {"three presets", 3, 4000, 15, 75, 45, true},
@@ -1296,33 +1297,68 @@ TEST_F(ConversionPitchTest, PresetsSharingASampleKeepEveryKeysPitchOnTheEmulator
                                 {"two presets, root at the top", 2, 12000, 15, 75, 70, true},
                                 {"one preset, a sample too long for its copies", 1, 70000, 15, 75, 45, false},
                                 {"three presets, a sample too long for its copies", 3, 120000, 15, 75, 45, false},
-                                {"three presets, a sample too long for any copy", 3, 300000, 15, 75, 45, false}};
+                                {"three presets, a sample too long for any copy", 3, 300000, 15, 75, 45, false},
+                                {"one instrument in three presets", 3, 40000, 15, 75, 45, true, true},
+                                {"one instrument in three presets, a long sample", 3, 120000, 15, 75, 45, false, true}};
   for (std::size_t c = 0; c < cases.size(); ++c) {
     const Case& t = cases[c];
+    const auto point = [](std::uint64_t i) {
+      return static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * 3.14159265358979 * static_cast<double>(i) / 50)));
+    };
     std::vector<std::int16_t> sine(static_cast<std::size_t>(t.points));
-    for (std::size_t i = 0; i < sine.size(); ++i)
-      sine[i] = static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * 3.14159265358979 * static_cast<double>(i) / 50)));
-    const std::string wav = Format("SHARED%zu.WAV", c);
-    PutPcm(wav, 1, 27778, sine);
-    BankBuilder b(ctx);
-    b.bank.name = "SHARED";
-    b.bank.sourceName = "PRESET 0";
-    b.Sample(0, 1, t.points, 27778, Path(wav));
-    b.Voice(0, 0);
-    std::vector<std::string> names;
-    for (int n = 0; n < t.presets; ++n) {
-      InternalPreset& p = b.Preset(n, {{0, -1}, {-1, -1}});
-      p.name = Format("PRESET %d", n);
-      names.push_back(p.name);
-      p.keyMap.fill(1);
-      MapKeys(p, t.low, t.high, 0);
-      p.voicegroups[0].priSlot[kVoiceSlotOriginalKey] = t.originalKey;
-    }
-    ResultRecord r;
+    for (std::size_t i = 0; i < sine.size(); ++i) sine[i] = point(i);
     const std::string folder = Format("Shared%zu", c);
-    const std::vector<std::string> made = Convert(kConstruction, nullptr, &b.bank, kSamplerSoundFont, folder, &r);
-    ASSERT_TRUE(r.ok() && !made.empty()) << t.name << ": " << r.text;
-    const std::unique_ptr<Loaded> sf2 = Load(kSamplerSoundFont, folder, made.front());
+    std::vector<std::string> names;
+    for (int n = 0; n < t.presets; ++n) names.push_back(Format("PRESET %d", n));
+    ResultRecord r;
+    std::unique_ptr<Loaded> sf2;
+    if (t.oneInstrument) {
+      // One zone of one instrument, which every preset plays (MIDI keys
+      // count from the lowest A at 21).
+      sf2test::BankBuilder b;
+      const int s = b.Sample("SINE", static_cast<std::uint32_t>(t.points), 100, t.points - 100);
+      b.bank.samples[static_cast<std::size_t>(s)].rate = 27778;
+      b.Instrument("WIDE");
+      b.InstrumentZone({{kSf2OpKeyRange, t.low + 21, t.high + 21},
+                        {kSf2OpSampleModes, 1},
+                        {kSf2OpOverridingRootKey, t.originalKey + 21},
+                        {kSf2OpSampleId, s}});
+      for (int n = 0; n < t.presets; ++n) {
+        b.Preset(names[static_cast<std::size_t>(n)], n);
+        b.PresetZone({{kSf2OpInstrument, 0}});
+      }
+      std::vector<std::uint8_t> image;
+      const auto sound = [&](const Sf2Sample&, std::uint64_t first, std::span<std::uint8_t> out) {
+        for (std::size_t k = 0; k + 1 < out.size(); k += 2) {
+          const auto v = static_cast<std::uint16_t>(point((first + k) / 2));
+          out[k] = static_cast<std::uint8_t>(v & 0xFF);
+          out[k + 1] = static_cast<std::uint8_t>(v >> 8);
+        }
+        return InitResultRecord();
+      };
+      ASSERT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx, true), sound, image).ok()) << t.name;
+      ASSERT_TRUE(drive_->MakeHostFolder("QORV/" + folder));
+      ASSERT_TRUE(drive_->WriteHostFile("QORV/" + folder + "/IN.SF2", std::string(image.begin(), image.end())));
+      sf2 = Load(kSamplerSoundFont, folder, "IN.SF2");
+    } else {
+      const std::string wav = Format("SHARED%zu.WAV", c);
+      PutPcm(wav, 1, 27778, sine);
+      BankBuilder b(ctx);
+      b.bank.name = "SHARED";
+      b.bank.sourceName = "PRESET 0";
+      b.Sample(0, 1, t.points, 27778, Path(wav));
+      b.Voice(0, 0);
+      for (int n = 0; n < t.presets; ++n) {
+        InternalPreset& p = b.Preset(n, {{0, -1}, {-1, -1}});
+        p.name = names[static_cast<std::size_t>(n)];
+        p.keyMap.fill(1);
+        MapKeys(p, t.low, t.high, 0);
+        p.voicegroups[0].priSlot[kVoiceSlotOriginalKey] = t.originalKey;
+      }
+      const std::vector<std::string> made = Convert(kConstruction, nullptr, &b.bank, kSamplerSoundFont, folder, &r);
+      ASSERT_TRUE(r.ok() && !made.empty()) << t.name << ": " << r.text;
+      sf2 = Load(kSamplerSoundFont, folder, made.front());
+    }
     ASSERT_TRUE(sf2->result.ok()) << t.name << ": " << sf2->result.text;
     std::vector<std::string> report;
     const std::vector<std::string> eii = Convert(kSamplerSoundFont, sf2.get(), nullptr, kSamplerEmulatorII, folder + "_2", &r,
@@ -1370,12 +1406,13 @@ TEST_F(ConversionPitchTest, PresetsSharingASampleKeepEveryKeysPitchOnTheEmulator
   EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
 }
 
-// A SoundFont zone whose coarse tune lowers it by octaves, converted to the
-// Emax and Emulator III families: every key of the zone plays at the
-// SoundFont's pitch, or, where the original key that would carry the tuning
-// lies beyond the family's keyboard and the fine tuning cannot hold the
-// rest, the preset's line of the report names the zone's keys as a
-// transposition problem. No key plays off in silence.
+// A SoundFont zone whose coarse tune moves it by octaves, converted to the
+// Emax and Emulator III families and the Emulator II: every key of the zone
+// plays at the SoundFont's pitch, or, where the original key that would
+// carry the tuning lies beyond the family's keyboard and the fine tuning
+// cannot hold the rest, the preset's line of the report names the zone's
+// keys as a transposition problem (the Emulator II's marks the preset). No
+// key plays off in silence.
 TEST_F(ConversionPitchTest, ACoarseTunedSoundFontZoneKeepsItsPitchOrIsReported) {
   struct Case {
     const char* name;
@@ -1430,7 +1467,7 @@ TEST_F(ConversionPitchTest, ACoarseTunedSoundFontZoneKeepsItsPitchOrIsReported) 
     for (const int targetNumber : targets) {
       const SamplerType target{targetNumber};
       if (target != kSamplerEmaxI && target != kSamplerEmaxII && target != kSamplerEmulatorIII &&
-          target != kSamplerEmulatorIIIX && target != kSamplerEsi)
+          target != kSamplerEmulatorIIIX && target != kSamplerEsi && target != kSamplerEmulatorII)
         continue;
       const std::string pair = Format("%s on %s", t.name, NameOf(target).c_str());
       const std::string out = Format("%s_%d", folder.c_str(), target.value());
@@ -1441,7 +1478,8 @@ TEST_F(ConversionPitchTest, ACoarseTunedSoundFontZoneKeepsItsPitchOrIsReported) 
       ASSERT_TRUE(r.ok() && !files.empty()) << pair << ": " << r.text;
       std::string all;
       for (const std::string& line : report) all += line + "\n";
-      const bool noted = all.find(problem) != std::string::npos;
+      // The Emulator II marks the preset, not the keys.
+      const bool noted = all.find(target == kSamplerEmulatorII ? "Transposition problem !" : problem) != std::string::npos;
       const std::unique_ptr<Loaded> read = Load(target, out, files.front());
       ASSERT_TRUE(read->result.ok()) << pair << ": " << read->result.text;
       const std::vector<double> played = KeyPitches(*read);
@@ -1464,7 +1502,7 @@ TEST_F(ConversionPitchTest, ACoarseTunedSoundFontZoneKeepsItsPitchOrIsReported) 
       ++converted;
     }
   }
-  EXPECT_GE(converted, 4 * 3) << "the Emax II, the Emulator III and the ESI are among the targets";
+  EXPECT_GE(converted, 4 * 4) << "the Emax II, the Emulator II, the Emulator III and the ESI are among the targets";
 }
 
 // A sine on an Emax bank's key area, converted to Akai sample and program

@@ -5,6 +5,9 @@
 
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
+#include "internal/bank_fields.h"
+#include "internal/key_area_rules.h"
+#include "internal/item_lookup.h"
 #include "internal/preset_controls.h"
 #include "samplers/emu2/emu2_bank.h"
 #include "samplers/emu2/emu2_transposition_mark.h"
@@ -256,6 +259,17 @@ ResultRecord TranslatePresetToEii(CallContext& ctx, const ClusterPreset& cluster
     if (out != nullptr) *out = std::move(e);
     return r;
   }
+  // A voice tuned further than the Emulator II holds, with no original key
+  // left to carry the rest, plays off on its keys: such a group is marked as
+  // one whose keys do not play at their pitch.
+  for (BankVoiceGroup& g : groups)
+    for (const std::int32_t voice : {g.values[5], g.values[6]}) {
+      const InternalVoice* v = voice == kEiiNoVoiceSlot ? nullptr : FindVoice(ctx, bank, voice, -1, -1);
+      // Cents lost to the fine tuning's reach; half a semitone is a key off.
+      const std::int32_t tuning = v != nullptr ? VoiceTuning(*v) : 0;
+      if (v != nullptr && std::abs(tuning - std::clamp(tuning, -50, 48)) >= kHeldTuningCents)
+        g.values[2] = kEiiTransposedMark;
+    }
   e.keyMap = map;
   p[41] = valid;
   p[43] = count;

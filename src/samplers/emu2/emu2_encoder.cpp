@@ -461,6 +461,22 @@ ResultRecord EncodeEiiPreset(CallContext& ctx, const BankPreset& preset, std::ve
   const int low = w[35], high = w[34];
   std::vector<RunGroup> groups;
   for (const BankVoiceGroup& g : preset.voiceGroups) groups.push_back(RunGroup{g.values, false});
+  for (std::size_t i = 0; i + 1 < groups.size(); ++i)
+    if (groups[i + 1].Low() > groups[i].High() + 1) {
+      RunGroup hole = groups[i];
+      hole.marked = false;
+      hole.v[0] = groups[i].High() + 1;
+      hole.v[1] = groups[i + 1].Low() - 1;
+      hole.v[5] = hole.v[6] = 255;
+      hole.v[8] = hole.v[12] = hole.v[0];
+      groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(i) + 1, hole);
+    }
+  // The keys before the first group and between groups play nothing; they
+  // are runs too, split at the key range's ends like any other.
+  if (groups.empty())
+    groups.push_back(EmptyGroup(kEiiFirstKey, 75));
+  else if (groups.front().Low() > kEiiFirstKey)
+    groups.insert(groups.begin(), EmptyGroup(kEiiFirstKey, groups.front().Low() - 1));
   if (rangeMode) {
     for (std::size_t i = 0; i < groups.size(); ++i)
       if (groups[i].Low() < low && low <= groups[i].High()) {
@@ -482,20 +498,6 @@ ResultRecord EncodeEiiPreset(CallContext& ctx, const BankPreset& preset, std::ve
         break;
       }
   }
-  for (std::size_t i = 0; i + 1 < groups.size(); ++i)
-    if (groups[i + 1].Low() > groups[i].High() + 1) {
-      RunGroup hole = groups[i];
-      hole.marked = false;
-      hole.v[0] = groups[i].High() + 1;
-      hole.v[1] = groups[i + 1].Low() - 1;
-      hole.v[5] = hole.v[6] = 255;
-      hole.v[8] = hole.v[12] = hole.v[0];
-      groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(i) + 1, hole);
-    }
-  if (groups.empty())
-    groups.push_back(EmptyGroup(kEiiFirstKey, 75));
-  else if (groups.front().Low() > kEiiFirstKey)
-    groups.insert(groups.begin(), EmptyGroup(kEiiFirstKey, groups.front().Low() - 1));
   if (rangeMode)
     for (RunGroup& g : groups)
       if (g.Low() >= low && g.High() <= high) g.marked = true;

@@ -475,6 +475,58 @@ TEST(EiiEncoder, KeyRangeReadsBackAsItWasRead) {
   }
 }
 
+// The key range of a preset reads back as it was read also where it begins
+// or ends on keys that play nothing: before the first voice group, between
+// two, or in a preset without any.
+TEST(EiiEncoder, KeyRangeOnSilentKeysReadsBackAsItWasRead) {
+  CallContext ctx;
+  BankVoice voice;
+  voice.number = 1;
+  const std::vector<BankVoice> voices{voice};
+  const auto group = [](int low, int high) {
+    BankVoiceGroup g;
+    g.values = {low, high, 0, 0, 0, 1, 255, 0, low + 5, 7, 0, 1, low, 7, 0};
+    return g;
+  };
+  const struct {
+    const char* name;
+    std::vector<BankVoiceGroup> groups;
+    int low, high;
+  } cases[] = {{"no voice group", {}, 15, 16},
+               {"no voice group, inside", {}, 40, 50},
+               {"before the first group", {group(30, 60)}, 20, 40},
+               {"between two groups", {group(15, 34), group(50, 75)}, 40, 45},
+               {"from a gap into a group", {group(15, 34), group(50, 75)}, 40, 60}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BankPreset p;
+    p.params[28] = 1;
+    p.params[8] = 1;
+    p.params[23] = 4000;
+    p.params[24] = 1;
+    p.params[30] = 0;
+    p.params[35] = c.low;
+    p.params[34] = c.high;
+    p.voiceGroups = c.groups;
+    std::vector<std::uint8_t> out;
+    ASSERT_TRUE(EncodeEiiPreset(ctx, p, &out).ok());
+    BankPreset back;
+    const ResultRecord read = DecodeEiiPreset(ctx, out, 1, 0, &back, voices);
+    ASSERT_TRUE(read.ok()) << read.text;
+    EXPECT_EQ(back.params[35], c.low);
+    EXPECT_EQ(back.params[34], c.high);
+    ASSERT_EQ(back.voiceGroups.size(), c.groups.size());
+    for (std::size_t i = 0; i < c.groups.size(); ++i) {
+      EXPECT_EQ(back.voiceGroups[i].values[0], c.groups[i].values[0]);
+      EXPECT_EQ(back.voiceGroups[i].values[1], c.groups[i].values[1]);
+      EXPECT_EQ(back.voiceGroups[i].values[8], c.groups[i].values[8]);
+    }
+    std::vector<std::uint8_t> again;
+    ASSERT_TRUE(EncodeEiiPreset(ctx, back, &again).ok());
+    EXPECT_EQ(again, out);
+  }
+}
+
 TEST(EiiEncoder, CrossfadeSteps) {
   const struct {
     int length;
