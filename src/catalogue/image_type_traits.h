@@ -107,6 +107,13 @@ struct ImageTypeTraits {
   VolumeFileKind volumeFile = VolumeFileKind::kNone;
   // A bank of the type can be unloaded from the sampler into a file.
   bool unloadedToFile = false;
+  // A floppy disk that holds a bank of either model of its family.
+  bool eitherModelFloppy = false;
+  // A floppy image of a family of two models: the image of the same kind
+  // for a bank of the first model and of the second (kNoTraitImageType:
+  // no such image).
+  ImageType firstModelImage = kNoTraitImageType;
+  ImageType secondModelImage = kNoTraitImageType;
 };
 
 // A type not in the table answers with these.
@@ -123,7 +130,8 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
      .sharedFloppyFormat = true,
      .osTransfer = OsTransferKind::kFloppy,
      .osFamily = OsFamily::kEmax,
-     .osFixedSize = true},
+     .osFixedSize = true,
+     .eitherModelFloppy = true},
     {.imageType = kImageTypeEmaxIIHardDisk,
      .generationImageType = kImageTypeEmaxIIHardDiskImage,
      .takesOsCopy = true,
@@ -253,7 +261,9 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
      .floppyOsType = kImageTypeEmaxOs,
      .osTransfer = OsTransferKind::kFloppy,
      .osFamily = OsFamily::kEmax,
-     .osFixedSize = true},
+     .osFixedSize = true,
+     .firstModelImage = kImageTypeEmaxIFloppyImage,
+     .secondModelImage = kImageTypeEmaxIIFloppyImage},
     {.imageType = kImageTypeEmaxIIFloppyImage,
      .takesOsCopy = true,
      .floppyBankTypes = kEmaxIIFloppyBankTypes,
@@ -261,7 +271,9 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
      .diskOfSet = true,
      .osTransfer = OsTransferKind::kFloppy,
      .osFamily = OsFamily::kEmax,
-     .osFixedSize = true},
+     .osFixedSize = true,
+     .firstModelImage = kImageTypeEmaxIFloppyImage,
+     .secondModelImage = kImageTypeEmaxIIFloppyImage},
     {.imageType = kImageTypeEmuIHxcImage,
      .takesOsCopy = true,
      .osModelIndex = 3,
@@ -290,7 +302,9 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
      .floppyOsType = kImageTypeEmaxOs,
      .osTransfer = OsTransferKind::kFloppy,
      .osFamily = OsFamily::kEmax,
-     .osFixedSize = true},
+     .osFixedSize = true,
+     .firstModelImage = kImageTypeEmaxIHxcImage,
+     .secondModelImage = kImageTypeEmaxIIHxcImage},
     {.imageType = kImageTypeEmaxIIHxcImage,
      .takesOsCopy = true,
      .floppyBankTypes = kEmaxIIFloppyBankTypes,
@@ -298,7 +312,9 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
      .diskOfSet = true,
      .osTransfer = OsTransferKind::kFloppy,
      .osFamily = OsFamily::kEmax,
-     .osFixedSize = true},
+     .osFixedSize = true,
+     .firstModelImage = kImageTypeEmaxIHxcImage,
+     .secondModelImage = kImageTypeEmaxIIHxcImage},
     {.imageType = kImageTypeAkaiHxcImage,
      .generationImageType = kImageTypeAkaiHxcImage,
      .osModelIndex = 2,
