@@ -114,6 +114,9 @@ struct ImageTypeTraits {
   // no such image).
   ImageType firstModelImage = kNoTraitImageType;
   ImageType secondModelImage = kNoTraitImageType;
+  // A type that stands for several: a file listed as it takes the type its
+  // extension tells.
+  bool typedByExtension = false;
 };
 
 // A type not in the table answers with these.
@@ -384,6 +387,8 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
     {.imageType = kImageTypeAkaiSample, .volumeFile = VolumeFileKind::kSample},
     {.imageType = kImageTypeAkaiDrums, .volumeFile = VolumeFileKind::kDrums},
     {.imageType = kImageTypeEmaxISounddesigner, .unloadedToFile = true},
+    {.imageType = kImageTypeAkaiAnyFile, .typedByExtension = true},
+    {.imageType = kImageTypeReportAny, .typedByExtension = true},
 };
 
 constexpr const ImageTypeTraits& GetImageTypeTraits(ImageType imageType) {

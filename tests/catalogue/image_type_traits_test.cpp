@@ -360,5 +360,10 @@ TEST(ImageTypeTraits, OperatingSystemFamiliesAndFixedSizes) {
   }
 }
 
+TEST(ImageTypeTraits, TypesThatTakeTheTypeOfTheirExtension) {
+  ExpectExactly([](ImageType t) { return GetImageTypeTraits(t).typedByExtension; },
+                {kImageTypeAkaiAnyFile, kImageTypeReportAny}, "typed by extension");
+}
+
 } // namespace
 } // namespace qorv
