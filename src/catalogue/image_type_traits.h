@@ -117,6 +117,9 @@ struct ImageTypeTraits {
   // A type that stands for several: a file listed as it takes the type its
   // extension tells.
   bool typedByExtension = false;
+  // An operating-system file of the type that a copy may leave blank: its
+  // file name screen offers that instead of a new file.
+  bool osTargetLeftBlank = false;
 };
 
 // A type not in the table answers with these.
@@ -226,7 +229,8 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
      .osFile = true,
      .osTransfer = OsTransferKind::kOsFile,
      .osFamily = OsFamily::kEmuI,
-     .osFixedSize = true},
+     .osFixedSize = true,
+     .osTargetLeftBlank = true},
     {.imageType = kImageTypeEmuIIFloppyImage,
      .takesOsCopy = true,
      .osModelIndex = 4,
@@ -244,7 +248,8 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
      .osFile = true,
      .osTransfer = OsTransferKind::kOsFile,
      .osFamily = OsFamily::kEmuII,
-     .osFixedSize = true},
+     .osFixedSize = true,
+     .osTargetLeftBlank = true},
     {.imageType = kImageTypeSp12SoundBank,
      .uploadItemKind = 1,
      .uploadItemNoun = "sound",

@@ -365,5 +365,10 @@ TEST(ImageTypeTraits, TypesThatTakeTheTypeOfTheirExtension) {
                 {kImageTypeAkaiAnyFile, kImageTypeReportAny}, "typed by extension");
 }
 
+TEST(ImageTypeTraits, OperatingSystemFilesThatACopyMayLeaveBlank) {
+  ExpectExactly([](ImageType t) { return GetImageTypeTraits(t).osTargetLeftBlank; },
+                {kImageTypeEmuIOs, kImageTypeEmuIIOs}, "OS target left blank");
+}
+
 } // namespace
 } // namespace qorv
