@@ -120,6 +120,9 @@ struct ImageTypeTraits {
   // An operating-system file of the type that a copy may leave blank: its
   // file name screen offers that instead of a new file.
   bool osTargetLeftBlank = false;
+  // A floppy disk whose sides are laid out as those of an HFE image type
+  // (kNoTraitImageType: none).
+  ImageType sidesAsHfeType = kNoTraitImageType;
 };
 
 // A type not in the table answers with these.
@@ -137,7 +140,8 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
      .osTransfer = OsTransferKind::kFloppy,
      .osFamily = OsFamily::kEmax,
      .osFixedSize = true,
-     .eitherModelFloppy = true},
+     .eitherModelFloppy = true,
+     .sidesAsHfeType = kImageTypeEmaxIHxcImage},
     {.imageType = kImageTypeEmaxIIHardDisk,
      .generationImageType = kImageTypeEmaxIIHardDiskImage,
      .takesOsCopy = true,

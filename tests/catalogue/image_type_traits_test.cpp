@@ -370,5 +370,12 @@ TEST(ImageTypeTraits, OperatingSystemFilesThatACopyMayLeaveBlank) {
                 {kImageTypeEmuIOs, kImageTypeEmuIIOs}, "OS target left blank");
 }
 
+TEST(ImageTypeTraits, TheEmaxFloppyDiskIsLaidOutAsItsHfeImages) {
+  for (ImageType t = kImageTypeNone; t <= kLastSpecialId; t = ImageType{t + 1})
+    EXPECT_EQ(GetImageTypeTraits(t).sidesAsHfeType,
+              t == kImageTypeEmaxFloppyDisk ? kImageTypeEmaxIHxcImage : kNoTraitImageType)
+        << "image type " << t;
+}
+
 } // namespace
 } // namespace qorv
