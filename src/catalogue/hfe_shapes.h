@@ -60,11 +60,12 @@ inline constexpr std::array<HfeShape, 2> kAkaiHfeShapes = {{
 struct HfeTypeShapes {
   ImageType imageType = kImageTypeNone;
   std::span<const HfeShape> variants{}; // the type's variant list, its default first
+  bool idFieldTail = false;             // its encoder puts four more FM bits after each ID field
 };
 
 inline constexpr std::array<HfeTypeShapes, 6> kHfeTypeShapes = {{
     {kImageTypeEmuIHxcImage, kEmuIHfeShapes},
-    {kImageTypeEmuIIHxcImage, kEmuIIHfeShapes},
+    {kImageTypeEmuIIHxcImage, kEmuIIHfeShapes, true},
     {kImageTypeEmaxIHxcImage, kTenSectorHfeShapes},
     {kImageTypeEmaxIIHxcImage, kTenSectorHfeShapes},
     {kImageTypeAkaiHxcImage, kAkaiHfeShapes},
@@ -76,6 +77,13 @@ constexpr std::span<const HfeShape> HfeShapesOf(ImageType imageType) {
   for (const HfeTypeShapes& row : kHfeTypeShapes)
     if (row.imageType == imageType) return row.variants;
   return {};
+}
+
+// Whether the type's encoder puts four more FM bits after each ID field.
+constexpr bool HfeIdFieldTail(ImageType imageType) {
+  for (const HfeTypeShapes& row : kHfeTypeShapes)
+    if (row.imageType == imageType) return row.idFieldTail;
+  return false;
 }
 
 // The shape of the variant, else the type's default; nullptr for a type that

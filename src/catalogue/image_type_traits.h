@@ -107,6 +107,22 @@ struct ImageTypeTraits {
   VolumeFileKind volumeFile = VolumeFileKind::kNone;
   // A bank of the type can be unloaded from the sampler into a file.
   bool unloadedToFile = false;
+  // A floppy disk that holds a bank of either model of its family.
+  bool eitherModelFloppy = false;
+  // A floppy image of a family of two models: the image of the same kind
+  // for a bank of the first model and of the second (kNoTraitImageType:
+  // no such image).
+  ImageType firstModelImage = kNoTraitImageType;
+  ImageType secondModelImage = kNoTraitImageType;
+  // A type that stands for several: a file listed as it takes the type its
+  // extension tells.
+  bool typedByExtension = false;
+  // An operating-system file of the type that a copy may leave blank: its
+  // file name screen offers that instead of a new file.
+  bool osTargetLeftBlank = false;
+  // A floppy disk whose sides are laid out as those of an HFE image type
+  // (kNoTraitImageType: none).
+  ImageType sidesAsHfeType = kNoTraitImageType;
 };
 
 // A type not in the table answers with these.
@@ -123,7 +139,9 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
      .sharedFloppyFormat = true,
      .osTransfer = OsTransferKind::kFloppy,
      .osFamily = OsFamily::kEmax,
-     .osFixedSize = true},
+     .osFixedSize = true,
+     .eitherModelFloppy = true,
+     .sidesAsHfeType = kImageTypeEmaxIHxcImage},
     {.imageType = kImageTypeEmaxIIHardDisk,
      .generationImageType = kImageTypeEmaxIIHardDiskImage,
      .takesOsCopy = true,
@@ -215,7 +233,8 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
      .osFile = true,
      .osTransfer = OsTransferKind::kOsFile,
      .osFamily = OsFamily::kEmuI,
-     .osFixedSize = true},
+     .osFixedSize = true,
+     .osTargetLeftBlank = true},
     {.imageType = kImageTypeEmuIIFloppyImage,
      .takesOsCopy = true,
      .osModelIndex = 4,
@@ -233,7 +252,8 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
      .osFile = true,
      .osTransfer = OsTransferKind::kOsFile,
      .osFamily = OsFamily::kEmuII,
-     .osFixedSize = true},
+     .osFixedSize = true,
+     .osTargetLeftBlank = true},
     {.imageType = kImageTypeSp12SoundBank,
      .uploadItemKind = 1,
      .uploadItemNoun = "sound",
@@ -253,7 +273,9 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
      .floppyOsType = kImageTypeEmaxOs,
      .osTransfer = OsTransferKind::kFloppy,
      .osFamily = OsFamily::kEmax,
-     .osFixedSize = true},
+     .osFixedSize = true,
+     .firstModelImage = kImageTypeEmaxIFloppyImage,
+     .secondModelImage = kImageTypeEmaxIIFloppyImage},
     {.imageType = kImageTypeEmaxIIFloppyImage,
      .takesOsCopy = true,
      .floppyBankTypes = kEmaxIIFloppyBankTypes,
@@ -261,7 +283,9 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
      .diskOfSet = true,
      .osTransfer = OsTransferKind::kFloppy,
      .osFamily = OsFamily::kEmax,
-     .osFixedSize = true},
+     .osFixedSize = true,
+     .firstModelImage = kImageTypeEmaxIFloppyImage,
+     .secondModelImage = kImageTypeEmaxIIFloppyImage},
     {.imageType = kImageTypeEmuIHxcImage,
      .takesOsCopy = true,
      .osModelIndex = 3,
@@ -290,7 +314,9 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
      .floppyOsType = kImageTypeEmaxOs,
      .osTransfer = OsTransferKind::kFloppy,
      .osFamily = OsFamily::kEmax,
-     .osFixedSize = true},
+     .osFixedSize = true,
+     .firstModelImage = kImageTypeEmaxIHxcImage,
+     .secondModelImage = kImageTypeEmaxIIHxcImage},
     {.imageType = kImageTypeEmaxIIHxcImage,
      .takesOsCopy = true,
      .floppyBankTypes = kEmaxIIFloppyBankTypes,
@@ -298,7 +324,9 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
      .diskOfSet = true,
      .osTransfer = OsTransferKind::kFloppy,
      .osFamily = OsFamily::kEmax,
-     .osFixedSize = true},
+     .osFixedSize = true,
+     .firstModelImage = kImageTypeEmaxIHxcImage,
+     .secondModelImage = kImageTypeEmaxIIHxcImage},
     {.imageType = kImageTypeAkaiHxcImage,
      .generationImageType = kImageTypeAkaiHxcImage,
      .osModelIndex = 2,
@@ -368,6 +396,8 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
     {.imageType = kImageTypeAkaiSample, .volumeFile = VolumeFileKind::kSample},
     {.imageType = kImageTypeAkaiDrums, .volumeFile = VolumeFileKind::kDrums},
     {.imageType = kImageTypeEmaxISounddesigner, .unloadedToFile = true},
+    {.imageType = kImageTypeAkaiAnyFile, .typedByExtension = true},
+    {.imageType = kImageTypeReportAny, .typedByExtension = true},
 };
 
 constexpr const ImageTypeTraits& GetImageTypeTraits(ImageType imageType) {

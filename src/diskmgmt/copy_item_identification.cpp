@@ -8,6 +8,7 @@
 #include "catalogue/code_maps.h"
 #include "catalogue/family_areas.h"
 #include "catalogue/image_maps.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
@@ -132,13 +133,11 @@ ResultRecord GetCopySourceKind(CallContext& ctx, ImageType sourceImageType, Copy
 }
 
 ImageType GetCopyItemTargetType(ImageType sourceImageType, SamplerType itemSamplerType, ImageType targetImageType) {
-  if (sourceImageType != kImageTypeEmaxFloppyDisk) return targetImageType;
-  const bool emaxII = itemSamplerType == kSamplerEmaxII;
-  if (targetImageType == kImageTypeEmaxIFloppyImage || targetImageType == kImageTypeEmaxIIFloppyImage)
-    return emaxII ? kImageTypeEmaxIIFloppyImage : kImageTypeEmaxIFloppyImage;
-  if (targetImageType == kImageTypeEmaxIHxcImage || targetImageType == kImageTypeEmaxIIHxcImage)
-    return emaxII ? kImageTypeEmaxIIHxcImage : kImageTypeEmaxIHxcImage;
-  return targetImageType;
+  // An item from a floppy of either model goes to the image of its own model.
+  if (!GetImageTypeTraits(sourceImageType).eitherModelFloppy) return targetImageType;
+  const ImageTypeTraits& target = GetImageTypeTraits(targetImageType);
+  if (target.firstModelImage == kNoTraitImageType) return targetImageType;
+  return itemSamplerType == kSamplerEmaxII ? target.secondModelImage : target.firstModelImage;
 }
 
 namespace {

@@ -17,6 +17,7 @@
 #include "prefs/working_folders.h"
 #include "base/progress_sink.h"
 #include "catalogue/image_type_groups.h"
+#include "catalogue/image_type_traits.h"
 
 namespace qorv {
 
@@ -84,7 +85,7 @@ ResultRecord TakeEntry(CallContext& ctx, const Entry& e, const std::string& fold
   l.name = e.name;
   l.fullPath = folder + e.name;
   l.imageType = type;
-  if (type == kImageTypeAkaiAnyFile || type == kImageTypeReportAny) {
+  if (GetImageTypeTraits(type).typedByExtension) {
     // Any Akai file, any report: the extension tells which type it is.
     const std::size_t point = e.name.rfind('.');
     const std::string extension = point == std::string::npos ? "" : e.name.substr(point + 1);

@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "base/uncovered.h"
+#include "catalogue/hfe_shapes.h"
 #include "catalogue/image_types.h"
 #include "media/hfe_geometry.h"
 
@@ -262,8 +263,8 @@ ResultRecord GetHfeSectorCellBytes(CallContext& ctx, ImageType imageType, std::i
       r = BuildHfeTrackPart(ctx, layout, kHfePartIdField, {0, -1, -1, -1}, 0, nullptr, nullptr, nullptr, &count);
     if (!r.ok()) return r;
     bytes += count;
-    // On type 45 the encoder puts four more bits after each ID field.
-    if (imageType == kImageTypeEmuIIHxcImage) extraCells += 16;
+    // Four more bits after each ID field where the type's encoder puts them.
+    if (HfeIdFieldTail(imageType)) extraCells += 16;
     const std::vector<std::uint8_t> data(static_cast<std::size_t>(std::max(sizes[k], 1)), 0);
     r = BuildHfeTrackPart(ctx, layout, kHfePartDataField, {0, 0, 0, sizes[k]}, 0, data.data(), nullptr, nullptr,
                           &count);

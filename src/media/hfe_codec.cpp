@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "base/helpers.h"
 #include "base/uncovered.h"
+#include "catalogue/hfe_shapes.h"
 #include "catalogue/image_types.h"
 #include "media/hfe_cells.h"
 #include "media/hfe_plan.h"
@@ -596,7 +597,7 @@ ResultRecord EncodeHfeTrack(CallContext& ctx, const HfeImageState* state, HfeTra
     else
       r = part(kHfePartIdField, record->linearIndex, -1, -1, -1, 0, nullptr);
     if (!r.ok()) return r;
-    if (record->imageType == kImageTypeEmuIIHxcImage &&
+    if (HfeIdFieldTail(record->imageType) &&
         !writer.AppendFmBits(BitReverseTable[layout.gap2Byte], 0, 3, status))
       return CoderFailure(3, status, *record, writer.used(), writer.capacity(), 0);
     // A sector beyond the data given is left out; the count below tells it.

@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "catalogue/hfe_shapes.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/image_type_groups.h"
 
@@ -83,9 +84,9 @@ HfeVariant GetHfeVariant(CallContext&, ImageType imageType, int index, std::int3
 }
 
 HfeSectorLayout GetHfeSectorLayout(CallContext&, ImageType imageType, HfeVariant variant) {
-  // The Emax floppy disk's sides are laid out as those of its HFE images.
-  const HfeShape* shape =
-      HfeShapeOf(imageType == kImageTypeEmaxFloppyDisk ? kImageTypeEmaxIHxcImage : imageType, variant);
+  // A floppy disk's sides may be laid out as those of its HFE images.
+  const ImageType sidesAs = GetImageTypeTraits(imageType).sidesAsHfeType;
+  const HfeShape* shape = HfeShapeOf(sidesAs != kNoTraitImageType ? sidesAs : imageType, variant);
   const int count = shape != nullptr ? shape->sectorsPerSide : 0;
   const int size = shape != nullptr ? shape->sectorSize : 0;
   HfeSectorLayout layout;

@@ -360,5 +360,22 @@ TEST(ImageTypeTraits, OperatingSystemFamiliesAndFixedSizes) {
   }
 }
 
+TEST(ImageTypeTraits, TypesThatTakeTheTypeOfTheirExtension) {
+  ExpectExactly([](ImageType t) { return GetImageTypeTraits(t).typedByExtension; },
+                {kImageTypeAkaiAnyFile, kImageTypeReportAny}, "typed by extension");
+}
+
+TEST(ImageTypeTraits, OperatingSystemFilesThatACopyMayLeaveBlank) {
+  ExpectExactly([](ImageType t) { return GetImageTypeTraits(t).osTargetLeftBlank; },
+                {kImageTypeEmuIOs, kImageTypeEmuIIOs}, "OS target left blank");
+}
+
+TEST(ImageTypeTraits, TheEmaxFloppyDiskIsLaidOutAsItsHfeImages) {
+  for (ImageType t = kImageTypeNone; t <= kLastSpecialId; t = ImageType{t + 1})
+    EXPECT_EQ(GetImageTypeTraits(t).sidesAsHfeType,
+              t == kImageTypeEmaxFloppyDisk ? kImageTypeEmaxIHxcImage : kNoTraitImageType)
+        << "image type " << t;
+}
+
 } // namespace
 } // namespace qorv

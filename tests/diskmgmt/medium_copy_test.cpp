@@ -886,5 +886,31 @@ TEST_F(EiiOsCopyMediumTest, AHardDiskSystemOnFloppyImagesCarriesItsFileSystem) {
   }
 }
 
+// A bank copied from an Emax floppy disk goes to the floppy image of its own
+// model, plain or HxC as chosen; from any other source, or to any other
+// target, the chosen type stays.
+TEST(MediumCopy, CopyItemTargetFollowsTheModelOfAnEmaxFloppysBank) {
+  struct Case {
+    ImageType source;
+    SamplerType sampler;
+    ImageType target, want;
+  };
+  const Case cases[] = {
+      {kImageTypeEmaxFloppyDisk, kSamplerEmaxII, kImageTypeEmaxIFloppyImage, kImageTypeEmaxIIFloppyImage},
+      {kImageTypeEmaxFloppyDisk, kSamplerEmaxI, kImageTypeEmaxIIFloppyImage, kImageTypeEmaxIFloppyImage},
+      {kImageTypeEmaxFloppyDisk, kSamplerEmaxI, kImageTypeEmaxIFloppyImage, kImageTypeEmaxIFloppyImage},
+      {kImageTypeEmaxFloppyDisk, kSamplerEmaxII, kImageTypeEmaxIHxcImage, kImageTypeEmaxIIHxcImage},
+      {kImageTypeEmaxFloppyDisk, kSamplerEmaxI, kImageTypeEmaxIIHxcImage, kImageTypeEmaxIHxcImage},
+      {kImageTypeEmaxFloppyDisk, kSamplerEmaxII, kImageTypeEmaxIIEmx, kImageTypeEmaxIIEmx},
+      {kImageTypeEmaxFloppyDisk, kSamplerEmaxII, kImageTypeEmaxFloppyDisk, kImageTypeEmaxFloppyDisk},
+      {kImageTypeEmaxIFloppyImage, kSamplerEmaxII, kImageTypeEmaxIFloppyImage, kImageTypeEmaxIFloppyImage},
+      {kImageTypeEmaxIIHxcImage, kSamplerEmaxI, kImageTypeEmaxIIHxcImage, kImageTypeEmaxIIHxcImage},
+      {kImageTypeAkaiFloppyDisk, kSamplerEmaxII, kImageTypeEmaxIFloppyImage, kImageTypeEmaxIFloppyImage},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(GetCopyItemTargetType(c.source, c.sampler, c.target), c.want)
+        << c.source << " " << c.sampler.value() << " " << c.target;
+}
+
 } // namespace
 } // namespace qorv::testing
