@@ -414,6 +414,26 @@ TEST_F(MultiDiskBankTest, ESCWhileASetOfFloppyImagesIsWrittenStopsAndLeavesNoIma
   EXPECT_TRUE(Names("Temp").empty());
 }
 
+// ESC at the request for a further disk of a set on floppy disks: the disks
+// written keep their part of the new bank, which the question says before the
+// copy is cancelled.
+TEST_F(MultiDiskBankTest, ESCAtTheRequestForTheNextTargetDiskSaysWhatTheDisksWrittenHold) {
+  BankList(BigBank("BIG"));
+  floppy = MapFloppy(Bytes(kEmaxFloppyLayout.totalSize(), 0));
+  std::string prompt, question;
+  keys.beforeKey = [&] {
+    if (prompt.empty() && Shown("Please insert another target disk in drive A")) prompt = console.Dump();
+    if (question.empty() && Shown("You pressed ESC when QORV requested for inserting")) question = console.Dump();
+  };
+  const Outcome o = Run("\r\r\x1bn\x1b", kImageTypeEmaxFloppyDisk); // no OS, drive A:, ESC, cancel, the report
+  keys.beforeKey = nullptr;
+  EXPECT_EQ(o.exitStatus, -1) << console.Dump();
+  EXPECT_NE(prompt.find("PLEASE INSERT TARGET EMAX-II FLOPPY DISK 2/3"), std::string::npos) << prompt;
+  EXPECT_NE(question.find("Disk 1 of 3 now holds part of the new bank"), std::string::npos) << question;
+  EXPECT_TRUE(Shown("** This copy process has been cancelled by the user **")) << console.Dump();
+  EXPECT_EQ(Floppy(), DiskOf(1));
+}
+
 // Read back, the set is asked for disk by disk and joined into the bank.
 TEST_F(MultiDiskBankTest, ASetOfFloppyDisksIsReadBackIntoOneBankFile) {
   BigBank("BIG");
@@ -423,6 +443,9 @@ TEST_F(MultiDiskBankTest, ASetOfFloppyDisksIsReadBackIntoOneBankFile) {
   const int status = ReadBack("03\r08\ru\r\r\x1bY\x1b", {DiskOf(2), DiskOf(3)}, &used);
   EXPECT_EQ(status, 1) << Screens();
   EXPECT_EQ(used, 2u);
+  // Each request names the disk it asks for.
+  EXPECT_TRUE(Answered(" 2 OF 3 OF EMAX-II BANK PIANO")) << Screens();
+  EXPECT_TRUE(Answered(" 3 OF 3 OF EMAX-II BANK PIANO")) << Screens();
   ASSERT_EQ(Names("Out"), std::vector<std::string>{"PIANO.EB2"}) << Screens();
   const Bytes joined = HostBytes("Out/PIANO.EB2");
   ASSERT_EQ(joined.size(), bankBytes.size());
