@@ -442,14 +442,15 @@ void FlowRun::KeepSetFile(const FlowImage& img) {
   before.path = CompleteHostPath(ctx_, img.item->targetName->location.fullPath);
   for (const SetFileBefore& kept : *setFiles_)
     if (kept.path == before.path) return;
-  std::uint32_t low = 0, high = 0;
-  int fits = 0;
-  if (GetFileReadOnlyState(ctx_, before.path) != 2 &&
-      GetFileSizeChecked(ctx_, nullptr, before.path, nullptr, 1, &low, &high, &fits).ok() && fits == 1) {
+  if (GetFileReadOnlyState(ctx_, before.path) != 2) {
+    // A file whose old contents can not be read is neither put back nor
+    // removed: the write alone decides what it holds.
+    std::uint32_t low = 0, high = 0;
+    int fits = 0;
+    if (!GetFileSizeChecked(ctx_, nullptr, before.path, nullptr, 1, &low, &high, &fits).ok() || fits != 1) return;
     before.bytes.resize(low);
-    before.existed =
-        low == 0 || ReadFileRange(ctx_, kImageTypeWav, before.path, nullptr, 0, low - 1, before.bytes).ok();
-    if (!before.existed) return; // an image that can not be read is not written over either
+    if (low > 0 && !ReadFileRange(ctx_, kImageTypeWav, before.path, nullptr, 0, low - 1, before.bytes).ok()) return;
+    before.existed = true;
   }
   setFiles_->push_back(std::move(before));
 }
