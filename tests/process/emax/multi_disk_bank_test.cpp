@@ -572,5 +572,43 @@ TEST_F(MultiDiskBankTest, ASoundFontConvertedToFloppiesFillsAsManyAsTheBankNeeds
   for (std::size_t k = 0; k < disks.size(); ++k) EXPECT_TRUE(disks[k] == written[k]) << k;
 }
 
+// Extracting the samples of a set of floppy disks, as a series of disks:
+// each further disk of the set is asked for by its number, and the report
+// counts every disk that was read.
+TEST_F(MultiDiskBankTest, ExtractingASetOfFloppyDisksCountsEveryDiskRead) {
+  BigBank("BIG");
+  floppy = MapFloppy(DiskOf(1));
+  FreeEventObjectChain(ctx, list);
+  list = PushEventObject(ctx, nullptr, &depth, 70);
+  ScreenLine line = NewScreenLine();
+  line.number = line.lineNumber = 1;
+  line.selected = 1;
+  line.ownerType = 70;
+  list->lines.push_back(line);
+  list->lineCount = list->selectedCount = 1;
+  list->source.locations.Set(LocationList{floppy});
+  std::size_t used = 0;
+  const std::vector<Bytes> inserted{DiskOf(2), DiskOf(3)};
+  screens.clear();
+  keys.beforeKey = [&] {
+    screens.push_back(console.Dump());
+    if (used < inserted.size() && Shown("disk in drive A and press ENTER")) PutFloppy(inserted[used++]);
+  };
+  keys.Clear();
+  keys.Type("u\r\r\x1b\x1b"); // the folder shown; disks 2 and 3; no next disk; the report
+  int status = -1;
+  try {
+    (void)StartCopyConvert(ctx, list, &depth, 2, nullptr, &status);
+  } catch (const plat::testing::ScriptExhausted& e) {
+    ADD_FAILURE() << "keys ran out: " << e.screen();
+  }
+  keys.beforeKey = nullptr;
+  EXPECT_EQ(used, 2u);
+  EXPECT_TRUE(Answered("PLEASE INSERT FLOPPY DISK 2 OF 3 OF EMAX-II BANK PIANO")) << Screens();
+  EXPECT_TRUE(Answered("PLEASE INSERT FLOPPY DISK 3 OF 3 OF EMAX-II BANK PIANO")) << Screens();
+  EXPECT_TRUE(Answered("3 of the 3 selected samples were processed")) << Screens();
+  EXPECT_TRUE(Answered("These samples were extracted from up to 3 source floppy disks")) << Screens();
+}
+
 } // namespace
 } // namespace qorv
