@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -431,6 +432,32 @@ TEST_F(MultiDiskBankTest, ESCAtTheRequestForTheNextTargetDiskSaysWhatTheDisksWri
   EXPECT_NE(prompt.find("PLEASE INSERT TARGET EMAX-II FLOPPY DISK 2/3"), std::string::npos) << prompt;
   EXPECT_NE(question.find("Disk 1 of 3 now holds part of the new bank"), std::string::npos) << question;
   EXPECT_TRUE(Shown("** This copy process has been cancelled by the user **")) << console.Dump();
+  EXPECT_EQ(Floppy(), DiskOf(1));
+}
+
+// ESC pressed while the first disk of a set in a drive is written stops the
+// copy before the next disk, and says that the disk written holds part of
+// the new bank.
+TEST_F(MultiDiskBankTest, ESCWhileASetOfFloppyDisksIsWrittenSaysWhatTheDiskWrittenHolds) {
+  BankList(BigBank("BIG"));
+  floppy = MapFloppy(Bytes(kEmaxFloppyLayout.totalSize(), 0));
+  const std::size_t p = kEmaxFloppyLayout.bankParameters.first;
+  keys.pressedWhen = [&] {
+    std::ifstream disk(drive_->Host("raw_A.img"), std::ios::binary);
+    disk.seekg(static_cast<std::streamoff>(p));
+    return disk.get() == 0xAD; // the marker of disk 1
+  };
+  std::string notice;
+  keys.beforeKey = [&] {
+    if (notice.empty() && Shown("You pressed ESC while a bank was written over several disks")) notice = console.Dump();
+  };
+  const Outcome o = Run("\r\r\x1b \x1b", kImageTypeEmaxFloppyDisk); // no OS, drive A:, ESC, the notice, the report
+  keys.beforeKey = nullptr;
+  keys.pressedWhen = nullptr;
+  EXPECT_EQ(o.exitStatus, -1) << console.Dump();
+  EXPECT_NE(notice.find("Disk 1 of 3 now holds part of the new bank"), std::string::npos) << console.Dump();
+  EXPECT_TRUE(Shown("** This copy process has been cancelled by the user **")) << console.Dump();
+  EXPECT_EQ(keys.Remaining(), 0u);
   EXPECT_EQ(Floppy(), DiskOf(1));
 }
 
