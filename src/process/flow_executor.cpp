@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/format.h"
 #include "catalogue/conversion_source_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
@@ -17,7 +18,10 @@
 #include "process/target_naming.h"
 #include "screen/console_writer.h"
 #include "screen/progress.h"
+#include "screen/prompts.h"
 #include "screen/result_screen.h"
+#include "screen/event_object.h"
+#include "screen/temporary_screen.h"
 
 namespace qorv {
 
@@ -198,7 +202,7 @@ private:
   int RunPart(FlowStage& stage, int s, int p, int partStatus);
   void PlanTargetParts(int* partStatus);
   void RunImage(FlowStage& stage, FlowImage& img);
-  void StopOnEscape(FlowImage& img);
+  void StopOnEscape(const FlowStage& stage, FlowImage& img);
   void KeepSetFile(const FlowImage& img);
   void PutSetBack(int* partStatus);
   void ReadSource(FlowStage& stage, FlowImage& img);
@@ -399,7 +403,7 @@ void FlowRun::PlanTargetParts(int* partStatus) {
 }
 
 void FlowRun::RunImage(FlowStage& stage, FlowImage& img) {
-  if (img.i > 0 || img.p > 0) StopOnEscape(img);
+  if (img.i > 0 || img.p > 0) StopOnEscape(stage, img);
   ReadSource(stage, img);
   PrepareTarget(stage, img);
   TransferSourceOs(stage, img);
@@ -431,8 +435,21 @@ void FlowRun::RunImage(FlowStage& stage, FlowImage& img) {
 // ESC pressed while a disk of a set, or a bank of the item, was done
 // cancels the item before the next one; any other key stays for the screen
 // that reads it.
-void FlowRun::StopOnEscape(FlowImage& img) {
-  if (img.status == 1 && TakeEscapeKey()) img.status = 0;
+void FlowRun::StopOnEscape(const FlowStage& stage, FlowImage& img) {
+  if (img.status != 1 || !TakeEscapeKey()) return;
+  img.status = 0;
+  // The disks of a set written so far can not be put back as they were.
+  const FlowPart& part = stage.parts[static_cast<std::size_t>(img.p)];
+  if (stage.lastKind == 0 || part.split != 1 || img.i < 1 || (stage.targetMediumClass != 3 && stage.targetMediumClass != 4))
+    return;
+  TemporaryScreen notice(ctx_, depth_);
+  SetScreenLine(*notice, 1, "You pressed ESC while a bank was written over several disks.");
+  SetScreenLine(*notice, 2,
+                img.i == 1 ? Format("Disk 1 of %d now holds part of the new bank, not the whole bank.", img.imageCount)
+                           : Format("Disks 1 to %d of %d now hold part of the new bank, not the whole bank.", img.i,
+                                    img.imageCount));
+  SetScreenLine(*notice, 3, "Press any key to continue...");
+  ShowSkippablePrompt(ctx_, notice.get(), Format("PROCESSING ITEM %d/%d - WARNING", run_.itemNumber, run_.itemCount));
 }
 
 // Before an image of a set is written: what its file holds.
@@ -442,14 +459,15 @@ void FlowRun::KeepSetFile(const FlowImage& img) {
   before.path = CompleteHostPath(ctx_, img.item->targetName->location.fullPath);
   for (const SetFileBefore& kept : *setFiles_)
     if (kept.path == before.path) return;
-  std::uint32_t low = 0, high = 0;
-  int fits = 0;
-  if (GetFileReadOnlyState(ctx_, before.path) != 2 &&
-      GetFileSizeChecked(ctx_, nullptr, before.path, nullptr, 1, &low, &high, &fits).ok() && fits == 1) {
+  if (GetFileReadOnlyState(ctx_, before.path) != 2) {
+    // A file whose old contents can not be read is neither put back nor
+    // removed: the write alone decides what it holds.
+    std::uint32_t low = 0, high = 0;
+    int fits = 0;
+    if (!GetFileSizeChecked(ctx_, nullptr, before.path, nullptr, 1, &low, &high, &fits).ok() || fits != 1) return;
     before.bytes.resize(low);
-    before.existed =
-        low == 0 || ReadFileRange(ctx_, kImageTypeWav, before.path, nullptr, 0, low - 1, before.bytes).ok();
-    if (!before.existed) return; // an image that can not be read is not written over either
+    if (low > 0 && !ReadFileRange(ctx_, kImageTypeWav, before.path, nullptr, 0, low - 1, before.bytes).ok()) return;
+    before.existed = true;
   }
   setFiles_->push_back(std::move(before));
 }

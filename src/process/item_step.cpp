@@ -600,8 +600,9 @@ EventObject* ChooseTargetDisk(CallContext& ctx, EventObject* current, int* depth
     drive.addressScheme = w.stepLocation.addressScheme;
     drive.imageType = c.stage->targetImageType;
     drive.samplerType = c.stage->targetSamplerType;
-    drive.name = w.texts.insertTitle;
-    drive.promptTitle = Format("PROCESSING ITEM %d/%d", c.itemNumber, c.itemCount);
+    // The prompt says which disk of a set it asks for.
+    drive.name = Format("PROCESSING ITEM %d/%d", c.itemNumber, c.itemCount);
+    drive.promptTitle = w.texts.insertTitle;
     drive.role = 1;
     drive.writeAccess = 1;
     drive.escAllowed = 1;
@@ -631,8 +632,18 @@ EventObject* ChooseTargetDisk(CallContext& ctx, EventObject* current, int* depth
         SetScreenLine(*question, 2,
                       Format("%s %s %s in drive %c", GetIndefiniteArticle(ctx, w.texts.targetSamplerLong, 0).c_str(),
                              w.texts.targetSamplerLong.c_str(), w.texts.targetLabel.c_str(), drive.driveLetter));
-        SetScreenLine(*question, 3, "Do you want to use another disk drive ?");
-        SetScreenLine(*question, 4, "Press [Y]es to change the drive or any other key to cancel.");
+        int n = 3;
+        // The disks of the set written so far can not be put back as they
+        // were: the user must know that they hold only part of a bank now.
+        const int total = c.part != nullptr ? c.part->targetPartCount : 0;
+        if (c.imageIndex == 1 && total > 1)
+          SetScreenLine(*question, n++, Format("Disk 1 of %d now holds part of the new bank, not the whole bank.", total));
+        else if (c.imageIndex > 1 && total > 1)
+          SetScreenLine(*question, n++,
+                        Format("Disks 1 to %d of %d now hold part of the new bank, not the whole bank.", c.imageIndex,
+                               total));
+        SetScreenLine(*question, n++, "Do you want to use another disk drive ?");
+        SetScreenLine(*question, n, "Press [Y]es to change the drive or any other key to cancel.");
         AskYesNo(ctx, question.get(), Format("PROCESSING ITEM %d/%d - PLEASE CONFIRM", c.itemNumber, c.itemCount));
         answer = question->key;
       }

@@ -473,9 +473,11 @@ EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* de
         drive.addressScheme = next.location.addressScheme;
         drive.imageType = imageType;
         drive.samplerType = stage.sourceSamplerType;
-        drive.name = Format("QORV IS PROCESSING A BANK WHICH SPANS MULTIPLE %sS\nPLEASE INSERT %s %d OF %d OF %s BANK %s",
-                            capital.c_str(), capital.c_str(), expected, total, sampler.c_str(), bankName.c_str());
-        drive.promptTitle = Format("PROCESSING ITEM %d/%d", c.itemNumber, c.itemCount);
+        // The prompt says which disk of the bank it asks for.
+        drive.name = Format("PROCESSING ITEM %d/%d", c.itemNumber, c.itemCount);
+        drive.promptTitle =
+            Format("QORV IS PROCESSING A BANK WHICH SPANS MULTIPLE %sS\nPLEASE INSERT %s %d OF %d OF %s BANK %s",
+                   capital.c_str(), capital.c_str(), expected, total, sampler.c_str(), bankName.c_str());
         // The user is asked for the disk: a drive check that took the disk in
         // the drive unasked would load the wrong part again and again.
         drive.driveFirst = 1;

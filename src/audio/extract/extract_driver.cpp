@@ -323,6 +323,9 @@ void ExtractDriver::PrepareItem(ScreenLine& line) {
   ++handledSelected_;
   ++done_;
   if (item.coveredCount > 0 && item.objectKind != 2 && item.objectKind != 4 && !series_) MarkCoveredLines(item);
+  // A disk of a series that is one of a set read the set's other disks
+  // too: they count as sources of the run, though no line stands for them.
+  else if (series_ && item.coveredCount > 1) handled_ += item.coveredCount - 1;
   CleanUpItem(item);
   if (play_ && pass_.entryIndex >= 0) KeepForPlay(item);
   RecordItemOutcome(item);

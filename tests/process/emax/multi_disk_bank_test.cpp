@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -414,6 +415,52 @@ TEST_F(MultiDiskBankTest, ESCWhileASetOfFloppyImagesIsWrittenStopsAndLeavesNoIma
   EXPECT_TRUE(Names("Temp").empty());
 }
 
+// ESC at the request for a further disk of a set on floppy disks: the disks
+// written keep their part of the new bank, which the question says before the
+// copy is cancelled.
+TEST_F(MultiDiskBankTest, ESCAtTheRequestForTheNextTargetDiskSaysWhatTheDisksWrittenHold) {
+  BankList(BigBank("BIG"));
+  floppy = MapFloppy(Bytes(kEmaxFloppyLayout.totalSize(), 0));
+  std::string prompt, question;
+  keys.beforeKey = [&] {
+    if (prompt.empty() && Shown("Please insert another target disk in drive A")) prompt = console.Dump();
+    if (question.empty() && Shown("You pressed ESC when QORV requested for inserting")) question = console.Dump();
+  };
+  const Outcome o = Run("\r\r\x1bn\x1b", kImageTypeEmaxFloppyDisk); // no OS, drive A:, ESC, cancel, the report
+  keys.beforeKey = nullptr;
+  EXPECT_EQ(o.exitStatus, -1) << console.Dump();
+  EXPECT_NE(prompt.find("PLEASE INSERT TARGET EMAX-II FLOPPY DISK 2/3"), std::string::npos) << prompt;
+  EXPECT_NE(question.find("Disk 1 of 3 now holds part of the new bank"), std::string::npos) << question;
+  EXPECT_TRUE(Shown("** This copy process has been cancelled by the user **")) << console.Dump();
+  EXPECT_EQ(Floppy(), DiskOf(1));
+}
+
+// ESC pressed while the first disk of a set in a drive is written stops the
+// copy before the next disk, and says that the disk written holds part of
+// the new bank.
+TEST_F(MultiDiskBankTest, ESCWhileASetOfFloppyDisksIsWrittenSaysWhatTheDiskWrittenHolds) {
+  BankList(BigBank("BIG"));
+  floppy = MapFloppy(Bytes(kEmaxFloppyLayout.totalSize(), 0));
+  const std::size_t p = kEmaxFloppyLayout.bankParameters.first;
+  keys.pressedWhen = [&] {
+    std::ifstream disk(drive_->Host("raw_A.img"), std::ios::binary);
+    disk.seekg(static_cast<std::streamoff>(p));
+    return disk.get() == 0xAD; // the marker of disk 1
+  };
+  std::string notice;
+  keys.beforeKey = [&] {
+    if (notice.empty() && Shown("You pressed ESC while a bank was written over several disks")) notice = console.Dump();
+  };
+  const Outcome o = Run("\r\r\x1b \x1b", kImageTypeEmaxFloppyDisk); // no OS, drive A:, ESC, the notice, the report
+  keys.beforeKey = nullptr;
+  keys.pressedWhen = nullptr;
+  EXPECT_EQ(o.exitStatus, -1) << console.Dump();
+  EXPECT_NE(notice.find("Disk 1 of 3 now holds part of the new bank"), std::string::npos) << console.Dump();
+  EXPECT_TRUE(Shown("** This copy process has been cancelled by the user **")) << console.Dump();
+  EXPECT_EQ(keys.Remaining(), 0u);
+  EXPECT_EQ(Floppy(), DiskOf(1));
+}
+
 // Read back, the set is asked for disk by disk and joined into the bank.
 TEST_F(MultiDiskBankTest, ASetOfFloppyDisksIsReadBackIntoOneBankFile) {
   BigBank("BIG");
@@ -423,6 +470,9 @@ TEST_F(MultiDiskBankTest, ASetOfFloppyDisksIsReadBackIntoOneBankFile) {
   const int status = ReadBack("03\r08\ru\r\r\x1bY\x1b", {DiskOf(2), DiskOf(3)}, &used);
   EXPECT_EQ(status, 1) << Screens();
   EXPECT_EQ(used, 2u);
+  // Each request names the disk it asks for.
+  EXPECT_TRUE(Answered(" 2 OF 3 OF EMAX-II BANK PIANO")) << Screens();
+  EXPECT_TRUE(Answered(" 3 OF 3 OF EMAX-II BANK PIANO")) << Screens();
   ASSERT_EQ(Names("Out"), std::vector<std::string>{"PIANO.EB2"}) << Screens();
   const Bytes joined = HostBytes("Out/PIANO.EB2");
   ASSERT_EQ(joined.size(), bankBytes.size());
@@ -547,6 +597,44 @@ TEST_F(MultiDiskBankTest, ASoundFontConvertedToFloppiesFillsAsManyAsTheBankNeeds
   keys.beforeKey = nullptr;
   expectSet(disks);
   for (std::size_t k = 0; k < disks.size(); ++k) EXPECT_TRUE(disks[k] == written[k]) << k;
+}
+
+// Extracting the samples of a set of floppy disks, as a series of disks:
+// each further disk of the set is asked for by its number, and the report
+// counts every disk that was read.
+TEST_F(MultiDiskBankTest, ExtractingASetOfFloppyDisksCountsEveryDiskRead) {
+  BigBank("BIG");
+  floppy = MapFloppy(DiskOf(1));
+  FreeEventObjectChain(ctx, list);
+  list = PushEventObject(ctx, nullptr, &depth, 70);
+  ScreenLine line = NewScreenLine();
+  line.number = line.lineNumber = 1;
+  line.selected = 1;
+  line.ownerType = 70;
+  list->lines.push_back(line);
+  list->lineCount = list->selectedCount = 1;
+  list->source.locations.Set(LocationList{floppy});
+  std::size_t used = 0;
+  const std::vector<Bytes> inserted{DiskOf(2), DiskOf(3)};
+  screens.clear();
+  keys.beforeKey = [&] {
+    screens.push_back(console.Dump());
+    if (used < inserted.size() && Shown("disk in drive A and press ENTER")) PutFloppy(inserted[used++]);
+  };
+  keys.Clear();
+  keys.Type("u\r\r\x1b\x1b"); // the folder shown; disks 2 and 3; no next disk; the report
+  int status = -1;
+  try {
+    (void)StartCopyConvert(ctx, list, &depth, 2, nullptr, &status);
+  } catch (const plat::testing::ScriptExhausted& e) {
+    ADD_FAILURE() << "keys ran out: " << e.screen();
+  }
+  keys.beforeKey = nullptr;
+  EXPECT_EQ(used, 2u);
+  EXPECT_TRUE(Answered("PLEASE INSERT FLOPPY DISK 2 OF 3 OF EMAX-II BANK PIANO")) << Screens();
+  EXPECT_TRUE(Answered("PLEASE INSERT FLOPPY DISK 3 OF 3 OF EMAX-II BANK PIANO")) << Screens();
+  EXPECT_TRUE(Answered("3 of the 3 selected samples were processed")) << Screens();
+  EXPECT_TRUE(Answered("These samples were extracted from up to 3 source floppy disks")) << Screens();
 }
 
 } // namespace
