@@ -25,10 +25,14 @@ namespace {
 using apptest::ConversionWalker;
 using Step = ConversionWalker::Step;
 
+// The prompt for a further disk of the bank being read.
+const std::string kBankDiskPrompt = "Please insert a disk in drive B and press ENTER";
+
 // What the drive holds when a job starts.
 enum class Medium {
   kEmaxIFloppy,   // an Emax-I floppy with one bank in drive B
   kEmaxIIFloppy,  // an Emax II floppy with one bank in drive B
+  kEmaxIISet,     // the first of a set of Emax II floppies holding one bank, in drive B
   kEmaxIImage,    // an Emax-I floppy image file holding one bank, WALK
   kEmaxIIImage,   // an Emax II floppy image file holding one bank, WALK
   kEmuIIImage,    // an Emulator II floppy image file holding one bank, WALK
@@ -95,6 +99,7 @@ protected:
     switch (medium) {
     case Medium::kEmaxIFloppy: PutFloppy(apptest::EmaxIFloppyWithBank()); break;
     case Medium::kEmaxIIFloppy: PutFloppy(apptest::EmaxIFloppyWithBank(1, kSamplerCodeEmaxII)); break;
+    case Medium::kEmaxIISet: set = apptest::EmaxIIFloppySet(); PutFloppy(set.front()); break;
     case Medium::kEmaxIImage: PutImage("WALK.EM1FD", apptest::EmaxIFloppyWithBank()); break;
     case Medium::kEmaxIIImage: PutImage("WALK.EM2FD", apptest::EmaxIFloppyWithBank(1, kSamplerCodeEmaxII)); break;
     case Medium::kEmuIIImage: apptest::MakeRampBank(app.ctx, drive, kSamplerEmulatorII, "WALK", kImageTypeEmuIIFloppyImage); break;
@@ -102,6 +107,7 @@ protected:
   }
   ApplicationState app;
   std::string osBytes;
+  std::vector<std::vector<std::uint8_t>> set;
 };
 
 TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
@@ -110,10 +116,20 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   PutOs(job.medium == Medium::kEmaxIIFloppy || job.medium == Medium::kEmaxIIImage);
   std::vector<Step> steps;
   for (const std::string& menu : job.menus) steps.push_back({menu, menu, ""});
-  if (job.medium == Medium::kEmaxIFloppy || job.medium == Medium::kEmaxIIFloppy) steps.push_back({"CURRENT DRIVE", "", "1\r"});
+  const bool floppy = job.medium == Medium::kEmaxIFloppy || job.medium == Medium::kEmaxIIFloppy || job.medium == Medium::kEmaxIISet;
+  if (floppy) steps.push_back({"CURRENT DRIVE", "", "1\r"});
   else steps.push_back({"WALK", "WALK", "\r"}); // the file's line of its overview, and its menu
   steps.push_back({job.entry, job.entry, ""});
-  for (const Step& s : job.steps) steps.push_back(s);
+  // The prompt for the next disk of a bank: the set's next disk goes in.
+  std::size_t disk = 0;
+  for (Step s : job.steps) {
+    if (s.awaited == kBankDiskPrompt && !s.enter)
+      s.act = [this, &disk] {
+        const std::vector<std::uint8_t>& next = set.at(++disk);
+        ASSERT_TRUE(drive.WriteHostFile("b.img", std::string(next.begin(), next.end())));
+      };
+    steps.push_back(s);
+  }
   if (job.series) steps.push_back({"PLEASE INSERT THE NEXT", "", "\x1b"});
   if (job.reports > 0) steps.push_back({"REPORT: ", "", "\x1b"});
   steps.push_back({job.menuBack, "", ""});
@@ -300,6 +316,34 @@ std::vector<MenuJob> OtherImageJobs() {
 INSTANTIATE_TEST_SUITE_P(OtherImageMenu, MenuJobTest, ::testing::ValuesIn(OtherImageJobs()), JobName);
 
 INSTANTIATE_TEST_SUITE_P(EmaxImageMenu, MenuJobTest, ::testing::ValuesIn(EmaxImageJobs()), JobName);
+
+// The jobs of the Emax floppy menu on a bank that spans two disks: the
+// bank's second disk is asked for, put in and read once.
+std::vector<MenuJob> EmaxIISetJobs() {
+  const Step second{kBankDiskPrompt, "", "\r"};
+  std::vector<MenuJob> jobs;
+  for (const bool batch : {true, false}) {
+    const std::string mode = batch ? "Batch" : "Manual";
+    const Step& level = batch ? kBatch : kManual;
+    jobs.push_back({"CopyBanks" + mode, Medium::kEmaxIISet, kEmaxIIFloppyMenu, "Copy Banks of Floppy",
+                    {{"FILE/DISK TYPE", "", "01\r"}, level, Proposals(kBankDiskPrompt), second,
+                     Proposals("PLEASE INSERT THE NEXT")},
+                    {{"EB2", 1}}, 0, true, kFloppyMenuLine});
+    jobs.push_back({"Convert" + mode, Medium::kEmaxIISet, kEmaxIIFloppyMenu, "Convert Banks of Floppy",
+                    {{"SELECT TARGET SAMPLER FORMAT", "SOUNDFONT2", ""}, level, Proposals(kBankDiskPrompt), second,
+                     Proposals("PLEASE INSERT THE NEXT")},
+                    {{"SF2", 1}}, 0, true, kFloppyMenuLine});
+    jobs.push_back({"Extract" + mode, Medium::kEmaxIISet, kEmaxIIFloppyMenu, "Extract all Samples from Floppy",
+                    {level, Proposals(kBankDiskPrompt), second, Proposals("PLEASE INSERT THE NEXT")}, {{"WAV", 1}}, 0,
+                    true, kFloppyMenuLine});
+  }
+  jobs.push_back({"Play", Medium::kEmaxIISet, kEmaxIIFloppyMenu, "Play all Samples from",
+                  {{"SELECT AUDIO DEVICE", "", "\r"}, Proposals(kBankDiskPrompt), second, {"PLAYING EMAX", "", " \r"}},
+                  {}, 1, true, kFloppyMenuLine, 0});
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(EmaxIIFloppySet, MenuJobTest, ::testing::ValuesIn(EmaxIISetJobs()), JobName);
 
 INSTANTIATE_TEST_SUITE_P(EmaxFloppyMenu, MenuJobTest, ::testing::ValuesIn(EmaxFloppyJobs()), JobName);
 
