@@ -13,6 +13,7 @@
 #include "app/program_entry.h"
 #include "app_test_support.h"
 #include "emax_floppy_fixture.h"
+#include "filesys/hard_disk_image.h"
 #include "ramp_bank_fixture.h"
 #include "platform/config.h"
 #include "platform/raw_device.h"
@@ -36,6 +37,7 @@ enum class Medium {
   kEmaxIImage,    // an Emax-I floppy image file holding one bank, WALK
   kEmaxIIImage,   // an Emax II floppy image file holding one bank, WALK
   kEmuIIImage,    // an Emulator II floppy image file holding one bank, WALK
+  kEmaxIIHdImage, // an Emax II hard-disk image file holding one bank, WALK
 };
 
 struct MenuJob {
@@ -50,6 +52,7 @@ struct MenuJob {
   std::string menuBack;            // a line of the job's menu
   int reports = 1;                 // report files of the run
   bool osWritten = false;          // the medium holds the system of the Os folder
+  std::vector<Step> toMenu = {};   // from the file's menu to the job's menu
 };
 
 class MenuJobTest : public apptest::AppTest, public ::testing::WithParamInterface<MenuJob> {
@@ -102,6 +105,19 @@ protected:
     case Medium::kEmaxIISet: set = apptest::EmaxIIFloppySet(); PutFloppy(set.front()); break;
     case Medium::kEmaxIImage: PutImage("WALK.EM1FD", apptest::EmaxIFloppyWithBank()); break;
     case Medium::kEmaxIIImage: PutImage("WALK.EM2FD", apptest::EmaxIFloppyWithBank(1, kSamplerCodeEmaxII)); break;
+    case Medium::kEmaxIIHdImage: {
+      const std::vector<std::uint8_t> bank = apptest::TwoPresetEmaxIBank(1, kSamplerCodeEmaxII);
+      testing::HardDiskImageBuilder b;
+      b.dataSector = 8;
+      b.totalSectors = 8 + 16 * 128;
+      b.fillData = false;
+      b.AddEntry(120, "EMAX2 Software", {1}, 1000);
+      b.AddEntry(2, "GRAND", {2}, static_cast<std::uint32_t>(bank.size()));
+      std::vector<std::uint8_t> disk = b.Build();
+      std::copy(bank.begin(), bank.end(), disk.begin() + b.DataStart() + b.ClusterSize());
+      PutImage("WALK.EZ2", disk);
+      break;
+    }
     case Medium::kEmuIIImage: apptest::MakeRampBank(app.ctx, drive, kSamplerEmulatorII, "WALK", kImageTypeEmuIIFloppyImage); break;
     }
   }
@@ -119,6 +135,7 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   const bool floppy = job.medium == Medium::kEmaxIFloppy || job.medium == Medium::kEmaxIIFloppy || job.medium == Medium::kEmaxIISet;
   if (floppy) steps.push_back({"CURRENT DRIVE", "", "1\r"});
   else steps.push_back({"WALK", "WALK", "\r"}); // the file's line of its overview, and its menu
+  for (const Step& s : job.toMenu) steps.push_back(s);
   steps.push_back({job.entry, job.entry, ""});
   // The prompt for the next disk of a bank: the set's next disk goes in.
   std::size_t disk = 0;
@@ -159,6 +176,13 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
       continue;
     }
     ++made[apptest::Extension(f)];
+    // A sample written holds its sound: thousands of points.
+    if (apptest::Extension(f) == "WAV" && f.rfind("Temp/", 0) != 0) {
+      const std::string wav = drive.ReadHostFile(f);
+      const std::size_t data = wav.find("data");
+      ASSERT_NE(data, std::string::npos) << f;
+      EXPECT_GE(wav.size() - data - 8, 2000u) << f;
+    }
   }
   for (const auto& [ext, count] : job.made)
     EXPECT_EQ(made.count(ext) ? made.at(ext) : 0, count) << ext << " files made:\n" << names;
@@ -312,6 +336,34 @@ std::vector<MenuJob> OtherImageJobs() {
   }
   return jobs;
 }
+
+// The jobs of the menu of a bank of an Emax II hard-disk image. Its one
+// sample is read in place, from the bank read with the image.
+std::vector<MenuJob> HardDiskImageJobs() {
+  const std::vector<std::string> menus{"Manage EMU Files", "EMAX-II Files and Disks", "Manage EMAX-II Hard Disk Images",
+                                       "Manage existing EMAX-II Hard Disk Images"};
+  const std::vector<Step> toMenu{{"Manage Banks on", "Manage Banks on", ""}, {"GRAND", "GRAND", "\r"}};
+  const std::string back = "2.  Convert to Other Sampler Format";
+  std::vector<MenuJob> jobs;
+  for (const bool batch : {true, false}) {
+    const std::string mode = batch ? "Batch" : "Manual";
+    const Step& level = batch ? kBatch : kManual;
+    jobs.push_back({"EmaxIICopyBank" + mode, Medium::kEmaxIIHdImage, menus, "Copy to other",
+                    {{"FILE/DISK TYPE", "", "01\r"}, {"SELECT PREFERENCES FOR COPYING", "", "\r"},
+                     {"SPECIFY TO WHAT EXTENT", "", batch ? "02\r" : "01\r"}, Proposals("REPORT: ")},
+                    {{"EB2", 1}}, 0, false, back, 1, false, toMenu});
+    jobs.push_back({"EmaxIIConvert" + mode, Medium::kEmaxIIHdImage, menus, "Convert to Other Sampler Format",
+                    {{"SELECT TARGET SAMPLER FORMAT", "SOUNDFONT2", ""}, level, Proposals("REPORT: ")}, {{"SF2", 1}}, 0,
+                    false, back, 1, false, toMenu});
+    jobs.push_back({"EmaxIIExtract" + mode, Medium::kEmaxIIHdImage, menus, "Extract all Samples",
+                    {level, Proposals("REPORT: ")}, {{"WAV", 1}}, 0, false, back, 1, false, toMenu});
+  }
+  jobs.push_back({"EmaxIIPlay", Medium::kEmaxIIHdImage, menus, "Play all",
+                  {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false, back, 0, false, toMenu});
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(HardDiskImageMenu, MenuJobTest, ::testing::ValuesIn(HardDiskImageJobs()), JobName);
 
 INSTANTIATE_TEST_SUITE_P(OtherImageMenu, MenuJobTest, ::testing::ValuesIn(OtherImageJobs()), JobName);
 
