@@ -38,6 +38,7 @@ enum class Medium {
   kEmaxIIImage,   // an Emax II floppy image file holding one bank, WALK
   kEmuIIImage,    // an Emulator II floppy image file holding one bank, WALK
   kEmaxIIHdImage, // an Emax II hard-disk image file holding one bank, WALK
+  kEmuIImage,     // an Emulator I floppy image file holding a system and one bank, WALK
 };
 
 struct MenuJob {
@@ -116,6 +117,20 @@ protected:
       std::vector<std::uint8_t> disk = b.Build();
       std::copy(bank.begin(), bank.end(), disk.begin() + b.DataStart() + b.ClusterSize());
       PutImage("WALK.EZ2", disk);
+      break;
+    }
+    case Medium::kEmuIImage: {
+      // The disk: its system, then the bank as a bank file holds it.
+      std::string os(7168, '\x01');
+      const std::string copyright = "COPYRIGHT E-MU SYSTEMS ALL RIGHTS RESERVED";
+      os.replace(os.size() - copyright.size(), copyright.size(), copyright);
+      os[3] = 5;
+      os[4] = 0;
+      apptest::MakeRampBank(app.ctx, drive, kSamplerEmulatorI, "WALK");
+      for (const std::string& f : apptest::FilesUnder(drive.hostRoot())) {
+        if (apptest::Extension(f) != "E1B") continue;
+        ASSERT_TRUE(drive.WriteHostFile("Images/WALK.EMUFD", os + drive.ReadHostFile(f)));
+      }
       break;
     }
     case Medium::kEmuIIImage: apptest::MakeRampBank(app.ctx, drive, kSamplerEmulatorII, "WALK", kImageTypeEmuIIFloppyImage); break;
@@ -311,6 +326,8 @@ std::vector<MenuJob> OtherImageJobs() {
   const std::vector<ImageFamily> families{
       {"EmuII", Medium::kEmuIIImage, {emu, "EMULATOR-II Files", "Manage EMULATOR-II Floppy Disk Images"},
        "Copy Bank to other", "Copy Floppy Disk Image to", "EMUIIFD", "EB"},
+      {"EmuI", Medium::kEmuIImage, {emu, "EMULATOR-I Files", "Manage EMULATOR-I Floppy Disk Images"},
+       "Copy Sounds to other", "Copy Floppy Disk Image to", "EMUFD", "E1B"},
   };
   std::vector<MenuJob> jobs;
   for (const ImageFamily& f : families) {
