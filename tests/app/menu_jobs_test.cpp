@@ -79,6 +79,20 @@ protected:
   void PutImage(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     ASSERT_TRUE(drive.WriteHostFile("Images/" + name, std::string(bytes.begin(), bytes.end())));
   }
+  // An Emulator I system of `fill` bytes, as its version check knows it.
+  static std::string EmuIOs(char fill) {
+    std::string os(7168, fill);
+    const std::string copyright = "COPYRIGHT E-MU SYSTEMS ALL RIGHTS RESERVED";
+    os.replace(os.size() - copyright.size(), copyright.size(), copyright);
+    os[3] = 5;
+    os[4] = 0;
+    return os;
+  }
+  // An Emulator I system file in the Os folder, other than the disks' own.
+  void PutEmuIOs() {
+    osBytes = EmuIOs('\x02');
+    ASSERT_TRUE(drive.WriteHostFile("Os/SYSTEM.E1O", osBytes));
+  }
   // An Emax operating system file in the Os folder, of the model of the family.
   void PutOs(bool emaxII) {
     std::vector<std::uint8_t> os(266240, 0);
@@ -96,6 +110,9 @@ protected:
     switch (medium) {
     case Medium::kEmaxIImage: return "Images/WALK.EM1FD";
     case Medium::kEmaxIIImage: return "Images/WALK.EM2FD";
+    case Medium::kEmuIImage: return "Images/WALK.EMUFD";
+    case Medium::kEmuIIImage: return "Images/WALK.EMUIIFD";
+    case Medium::kEmaxIIHdImage: return "Images/WALK.EZ2";
     default: return "b.img";
     }
   }
@@ -121,11 +138,7 @@ protected:
     }
     case Medium::kEmuIImage: {
       // The disk: its system, then the bank as a bank file holds it.
-      std::string os(7168, '\x01');
-      const std::string copyright = "COPYRIGHT E-MU SYSTEMS ALL RIGHTS RESERVED";
-      os.replace(os.size() - copyright.size(), copyright.size(), copyright);
-      os[3] = 5;
-      os[4] = 0;
+      const std::string os = EmuIOs('\x01');
       apptest::MakeRampBank(app.ctx, drive, kSamplerEmulatorI, "WALK");
       for (const std::string& f : apptest::FilesUnder(drive.hostRoot())) {
         if (apptest::Extension(f) != "E1B") continue;
@@ -144,7 +157,8 @@ protected:
 TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   const MenuJob& job = GetParam();
   Put(job.medium);
-  PutOs(job.medium == Medium::kEmaxIIFloppy || job.medium == Medium::kEmaxIIImage);
+  if (job.medium == Medium::kEmuIImage) PutEmuIOs();
+  else PutOs(job.medium == Medium::kEmaxIIFloppy || job.medium == Medium::kEmaxIIImage);
   std::vector<Step> steps;
   for (const std::string& menu : job.menus) steps.push_back({menu, menu, ""});
   const bool floppy = job.medium == Medium::kEmaxIFloppy || job.medium == Medium::kEmaxIIFloppy || job.medium == Medium::kEmaxIISet;
@@ -207,9 +221,10 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   for (const auto& [ext, count] : job.made) wanted += count;
   EXPECT_EQ(outputs, wanted) << names;
   EXPECT_EQ(reports, job.reports) << names;
-  // An Emax system's first part lies at the start of the disk.
+  // A system's first part lies at the start of the disk.
   const std::string medium = drive.ReadHostFile(MediumFile(job.medium));
-  EXPECT_EQ(medium.compare(0, 188416, osBytes, 0, 188416) == 0, job.osWritten);
+  const std::size_t part = std::min<std::size_t>(188416, osBytes.size());
+  EXPECT_EQ(medium.compare(0, part, osBytes, 0, part) == 0, job.osWritten);
   // The samples heard: the opens of the sound device that were given sound.
   int played = 0;
   for (const plat::testing::CapturedWaveOpen& open : plat::testing::CapturedWaveOpens())
@@ -319,6 +334,7 @@ struct ImageFamily {
   std::string copyBank;   // the menu's copy-bank line, or ""
   std::string copyImage;  // the menu's image-copy line
   std::string imageExt, bankExt;
+  std::string osFile = "";  // the system file of the Os folder, where one is put
 };
 
 std::vector<MenuJob> OtherImageJobs() {
@@ -327,7 +343,7 @@ std::vector<MenuJob> OtherImageJobs() {
       {"EmuII", Medium::kEmuIIImage, {emu, "EMULATOR-II Files", "Manage EMULATOR-II Floppy Disk Images"},
        "Copy Bank to other", "Copy Floppy Disk Image to", "EMUIIFD", "EB"},
       {"EmuI", Medium::kEmuIImage, {emu, "EMULATOR-I Files", "Manage EMULATOR-I Floppy Disk Images"},
-       "Copy Sounds to other", "Copy Floppy Disk Image to", "EMUFD", "E1B"},
+       "Copy Sounds to other", "Copy Floppy Disk Image to", "EMUFD", "E1B", "SYSTEM"},
   };
   std::vector<MenuJob> jobs;
   for (const ImageFamily& f : families) {
@@ -350,6 +366,11 @@ std::vector<MenuJob> OtherImageJobs() {
     jobs.push_back({f.name + "CopyImage", f.medium, f.menus, f.copyImage, {{"to other", "to other", ""}, {"There is already", "", "n"}, {"Please specify a filename", "", "COPY\r"},
                      Proposals("REPORT: ")},
                     {{f.imageExt, 1}}, 0, false, f.menus.back()});
+    if (!f.osFile.empty())
+      jobs.push_back({f.name + "ReplaceOs", f.medium, f.menus, "Replace Operating System",
+                      {{"SELECT OS TO BE COPIED", f.osFile, "\r"}, {"Are you sure you want to continue", "", "y"},
+                       Proposals("REPORT: ")},
+                      {}, 0, false, f.menus.back(), 1, true});
   }
   return jobs;
 }
