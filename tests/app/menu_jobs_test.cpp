@@ -4,8 +4,11 @@
 // back to the menu it was started from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,7 +47,7 @@ enum class Medium {
 struct MenuJob {
   std::string name;
   Medium medium;
-  std::vector<std::string> menus; // from the main menu to the job's menu
+  std::vector<std::string> menus; // from the main menu to the drive list or the file overview
   std::string entry;              // the job's line of that menu
   std::vector<Step> steps;        // after the entry, up to the report
   std::map<std::string, int> made; // the outputs by extension
@@ -97,7 +100,8 @@ protected:
   void PutOs(bool emaxII) {
     std::vector<std::uint8_t> os(266240, 0);
     const std::uint8_t emaxI[14] = {0x00, 0xF0, 0x00, 0x00, 0x00, 0x23, 0x01, 0x00, 0x00, 0x8E, 0x00, 0x00, 0x01, 0x00};
-    const std::uint8_t emaxIIModel[14] = {0x00, 0xF0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00};
+    const std::uint8_t emaxIIModel[14] = {0x00, 0xF0, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                          0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00};
     const std::uint8_t* head = emaxII ? emaxIIModel : emaxI;
     std::copy(head, head + 14, os.begin());
     const std::string name = emaxII ? "EMAX II REV 2.14" : "SOFTWARE REV.3.2";
@@ -146,7 +150,9 @@ protected:
       }
       break;
     }
-    case Medium::kEmuIIImage: apptest::MakeRampBank(app.ctx, drive, kSamplerEmulatorII, "WALK", kImageTypeEmuIIFloppyImage); break;
+    case Medium::kEmuIIImage:
+      apptest::MakeRampBank(app.ctx, drive, kSamplerEmulatorII, "WALK", kImageTypeEmuIIFloppyImage);
+      break;
     }
   }
   ApplicationState app;
@@ -161,7 +167,8 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   else PutOs(job.medium == Medium::kEmaxIIFloppy || job.medium == Medium::kEmaxIIImage);
   std::vector<Step> steps;
   for (const std::string& menu : job.menus) steps.push_back({menu, menu, ""});
-  const bool floppy = job.medium == Medium::kEmaxIFloppy || job.medium == Medium::kEmaxIIFloppy || job.medium == Medium::kEmaxIISet;
+  const bool floppy =
+      job.medium == Medium::kEmaxIFloppy || job.medium == Medium::kEmaxIIFloppy || job.medium == Medium::kEmaxIISet;
   if (floppy) steps.push_back({"CURRENT DRIVE", "", "1\r"});
   else steps.push_back({"WALK", "WALK", "\r"}); // the file's line of its overview, and its menu
   for (const Step& s : job.toMenu) steps.push_back(s);
@@ -242,10 +249,11 @@ const Step kToFolder{"SELECT TARGET FOLDER", "", "u"};
 // Every question of a manual run answered with its proposal, up to the text.
 Step Proposals(const std::string& until) { return {until, "", "", false, true}; }
 
-const std::vector<std::string> kEmaxIFloppyMenu{"Manage EMU Files", "EMAX-I Files and Disks", "Manage other EMAX-I Files",
-                                               "Floppy Disks"};
+const std::vector<std::string> kEmaxIFloppyMenu{"Manage EMU Files", "EMAX-I Files and Disks",
+                                               "Manage other EMAX-I Files", "Floppy Disks"};
 const std::vector<std::string> kEmaxIIFloppyMenu{"Manage EMU Files", "EMAX-II Files and Disks", "Floppy Disks"};
 const std::string kFloppyMenuLine = "6.  Convert Banks of Floppy";
+const std::string kToImages = "Copy Floppy Disk(s) to EMAX Floppy Disk Image";
 
 // The jobs of the Emax floppy menu, for a disk of each family.
 std::vector<MenuJob> EmaxFloppyJobs() {
@@ -272,7 +280,7 @@ std::vector<MenuJob> EmaxFloppyJobs() {
     jobs.push_back({family + "Play", medium, menus, "Play all Samples from",
                     {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING EMAX", "", " \r"}}, {}, 1, true, kFloppyMenuLine, 0});
     jobs.push_back({family + "CopyDisks", medium, menus, "Copy Floppy Disk(s) to",
-                    {{"Copy Floppy Disk(s) to EMAX Floppy Disk Image", "Copy Floppy Disk(s) to EMAX Floppy Disk Image", ""},
+                    {{kToImages, kToImages, ""},
                      {"PLEASE INSERT AN EMAX FLOPPY DISK", "", "\r"}},
                     {{two ? "EM2FD" : "EM1FD", 1}}, 0, true, "1.  Copy Floppy Disk(s) to EMAX Floppy Disk Image"});
     jobs.push_back({family + "ReplaceOs", medium, menus, "Replace Operating System",
@@ -289,8 +297,9 @@ std::vector<MenuJob> EmaxImageJobs() {
   for (const bool two : {false, true}) {
     const Medium medium = two ? Medium::kEmaxIIImage : Medium::kEmaxIImage;
     const std::string family = two ? "EmaxII" : "EmaxI";
-    const std::vector<std::string> menus{"Manage EMU Files", family == "EmaxII" ? "EMAX-II Files and Disks" : "EMAX-I Files and Disks",
-                                         two ? "Manage EMAX-II Floppy Disk Images" : "Manage EMAX-I Floppy Disk Images"};
+    const std::vector<std::string> menus{"Manage EMU Files", two ? "EMAX-II Files and Disks" : "EMAX-I Files and Disks",
+                                         two ? "Manage EMAX-II Floppy Disk Images"
+                                             : "Manage EMAX-I Floppy Disk Images"};
     const std::string bank = two ? "EB2" : "EB1";
     const std::string back = "2.  Convert to Other Sampler Format";
     for (const bool batch : {true, false}) {
@@ -355,7 +364,8 @@ std::vector<MenuJob> OtherImageJobs() {
         jobs.push_back({f.name + "Convert" + mode, f.medium, f.menus, "Convert to Other Sampler Format",
                         {{"SELECT TARGET SAMPLER FORMAT", "SOUNDFONT2", ""}, level, Proposals("REPORT: ")},
                         {{"SF2", 1}}, 0, false, back});
-        jobs.push_back({f.name + "CopyBank" + mode, f.medium, f.menus, f.copyBank, {{"Floppy Disk Image File", "Floppy Disk Image File", ""}, level, Proposals("REPORT: ")},
+        jobs.push_back({f.name + "CopyBank" + mode, f.medium, f.menus, f.copyBank,
+                        {{"Floppy Disk Image File", "Floppy Disk Image File", ""}, level, Proposals("REPORT: ")},
                         {{f.imageExt, 1}}, 0, false, f.menus.back()});
       }
       jobs.push_back({f.name + "Extract" + mode, f.medium, f.menus, "Extract all Sample",
@@ -363,14 +373,17 @@ std::vector<MenuJob> OtherImageJobs() {
     }
     jobs.push_back({f.name + "Play", f.medium, f.menus, "Play all",
                     {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false, back, 0});
-    jobs.push_back({f.name + "CopyImage", f.medium, f.menus, f.copyImage, {{"to other", "to other", ""}, {"There is already", "", "n"}, {"Please specify a filename", "", "COPY\r"},
+    jobs.push_back({f.name + "CopyImage", f.medium, f.menus, f.copyImage,
+                    {{"to other", "to other", ""},
+                     {"There is already", "", "n"},
+                     {"Please specify a filename", "", "COPY\r"},
                      Proposals("REPORT: ")},
                     {{f.imageExt, 1}}, 0, false, f.menus.back()});
-    if (!f.osFile.empty())
-      jobs.push_back({f.name + "ReplaceOs", f.medium, f.menus, "Replace Operating System",
-                      {{"SELECT OS TO BE COPIED", f.osFile, "\r"}, {"Are you sure you want to continue", "", "y"},
-                       Proposals("REPORT: ")},
-                      {}, 0, false, f.menus.back(), 1, true});
+    if (f.osFile.empty()) continue;
+    std::vector<Step> os{{"SELECT OS TO BE COPIED", f.osFile, "\r"}, {"Are you sure you want to continue", "", "y"},
+                         Proposals("REPORT: ")};
+    jobs.push_back({f.name + "ReplaceOs", f.medium, f.menus, "Replace Operating System", os, {}, 0, false,
+                    f.menus.back(), 1, true});
   }
   return jobs;
 }
