@@ -31,6 +31,8 @@ using Step = ConversionWalker::Step;
 
 // The prompt for a further disk of the bank being read.
 const std::string kBankDiskPrompt = "Please insert a disk in drive B and press ENTER";
+// The screen between the disks of a run.
+const std::string kNextDisk = "PLEASE INSERT THE NEXT";
 
 // What the drive holds when a job starts.
 enum class Medium {
@@ -173,10 +175,11 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   else steps.push_back({"WALK", "WALK", "\r"}); // the file's line of its overview, and its menu
   for (const Step& s : job.toMenu) steps.push_back(s);
   steps.push_back({job.entry, job.entry, ""});
-  // The prompt for the next disk of a bank: the set's next disk goes in.
+  // The prompt for the next disk of a bank, or Enter at the next-disk screen
+  // of a run: the set's next disk goes in.
   std::size_t disk = 0;
   for (Step s : job.steps) {
-    if (s.awaited == kBankDiskPrompt && !s.enter)
+    if ((s.awaited == kBankDiskPrompt || s.awaited == kNextDisk) && !s.enter)
       s.act = [this, &disk] {
         const std::vector<std::uint8_t>& next = set.at(++disk);
         ASSERT_TRUE(drive.WriteHostFile("b.img", std::string(next.begin(), next.end())));
@@ -440,6 +443,10 @@ std::vector<MenuJob> EmaxIISetJobs() {
                     {level, Proposals(kBankDiskPrompt), second, Proposals("PLEASE INSERT THE NEXT")}, {{"WAV", 1}}, 0,
                     true, kFloppyMenuLine});
   }
+  // Each disk of the set is copied as a disk of its own.
+  jobs.push_back({"CopyDisks", Medium::kEmaxIISet, kEmaxIIFloppyMenu, "Copy Floppy Disk(s) to",
+                  {{kToImages, kToImages, ""}, {"PLEASE INSERT AN EMAX FLOPPY DISK", "", "\r"}, {kNextDisk, "", "\r"}},
+                  {{"EM2FD", 2}}, 0, true, "1.  " + kToImages});
   jobs.push_back({"Play", Medium::kEmaxIISet, kEmaxIIFloppyMenu, "Play all Samples from",
                   {{"SELECT AUDIO DEVICE", "", "\r"}, Proposals(kBankDiskPrompt), second, {"PLAYING EMAX", "", " \r"}},
                   {}, 1, true, kFloppyMenuLine, 0});
