@@ -16,9 +16,10 @@
 
 namespace qorv::apptest {
 
-// The bank's bytes (an Emax-I bank, or one of the family `code`): 28672 of parameters and 4000 words per sample; the last
+// The bank's bytes (an Emax-I bank, or one of the family `code`): 28672 of parameters and 4000 words per sample (or `words`); the last
 // sample is looped.
-inline std::vector<std::uint8_t> TwoPresetEmaxIBank(int samples = 1, std::int8_t code = kSamplerCodeEmaxI) {
+inline std::vector<std::uint8_t> TwoPresetEmaxIBank(int samples = 1, std::int8_t code = kSamplerCodeEmaxI,
+                                                    int words = 4000) {
   CallContext ctx{.services = &ProgramServices()};
   BankRecord bank;
   EXPECT_TRUE(ResetToEmptyBank(ctx, code, &bank).ok());
@@ -38,11 +39,10 @@ inline std::vector<std::uint8_t> TwoPresetEmaxIBank(int samples = 1, std::int8_t
   bank.presetCount = 2;
   bank.presetAddress.fill(-1);
   bank.presetAddress[0] = 428, bank.presetAddress[1] = 429, bank.presetAddress[100] = 430;
-  constexpr int kWords = 4000;
   bank.samples.clear();
   for (int n = 1; n <= samples; ++n) {
     BankSample sample;
-    sample.number = n, sample.start = (n - 1) * kWords, sample.end = n * kWords - 1, sample.rate = 27778;
+    sample.number = n, sample.start = (n - 1) * words, sample.end = n * words - 1, sample.rate = 27778;
     if (n == samples) sample.sustainLoop = 1, sample.loopStart = 1000, sample.loopLength = 2000;
     bank.samples.push_back(sample);
   }
@@ -51,7 +51,7 @@ inline std::vector<std::uint8_t> TwoPresetEmaxIBank(int samples = 1, std::int8_t
   bank.sampleParameterAddress = 28672 - 32 * samples;
   // An Emax II sample point takes two bytes.
   const int width = code == kSamplerCodeEmaxII ? 2 : 1;
-  bank.totalSampleBytes = kWords * samples * width;
+  bank.totalSampleBytes = words * samples * width;
   bank.sampleDataEnd = 28672 + bank.totalSampleBytes;
   std::vector<std::uint8_t> bytes(28672, 0);
   const ResultRecord r = EncodeBankParameters(ctx, bank, bytes);
@@ -69,6 +69,27 @@ inline std::vector<std::uint8_t> EmaxIFloppyWithBank(int samples = 1, std::int8_
   std::copy(bank.begin(), bank.begin() + 28672, disk.begin() + layout.bankParameters.first);
   std::copy(bank.begin() + 28672, bank.end(), disk.begin() + layout.bankSamples.first);
   return disk;
+}
+
+// An Emax II bank too large for one floppy, on a set of disks as the sampler
+// writes it: disk k holds the parameters marked as its part and the k-th
+// 512 KB of the sample data.
+inline std::vector<std::vector<std::uint8_t>> EmaxIIFloppySet(int words = 264000) {
+  const std::vector<std::uint8_t> bank = TwoPresetEmaxIBank(1, kSamplerCodeEmaxII, words);
+  const auto& layout = kEmaxFloppyLayout;
+  constexpr std::size_t kPart = 524288;
+  std::vector<std::vector<std::uint8_t>> disks;
+  for (std::size_t from = 28672; from < bank.size(); from += kPart) {
+    std::vector<std::uint8_t> disk(819200, 0);
+    std::copy(bank.begin(), bank.begin() + 28672, disk.begin() + layout.bankParameters.first);
+    disk[layout.bankParameters.first] = static_cast<std::uint8_t>(0xAC + disks.size() + 1);
+    disk[layout.bankParameters.first + 1] = 0x81;
+    const std::size_t length = std::min(kPart, bank.size() - from);
+    std::copy(bank.begin() + static_cast<long>(from), bank.begin() + static_cast<long>(from + length),
+              disk.begin() + layout.bankSamples.first);
+    disks.push_back(disk);
+  }
+  return disks;
 }
 
 } // namespace qorv::apptest

@@ -4,8 +4,11 @@
 // back to the menu it was started from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "app/program_entry.h"
 #include "app_test_support.h"
 #include "emax_floppy_fixture.h"
+#include "filesys/hard_disk_image.h"
 #include "ramp_bank_fixture.h"
 #include "platform/config.h"
 #include "platform/raw_device.h"
@@ -25,19 +29,27 @@ namespace {
 using apptest::ConversionWalker;
 using Step = ConversionWalker::Step;
 
+// The prompt for a further disk of the bank being read.
+const std::string kBankDiskPrompt = "Please insert a disk in drive B and press ENTER";
+// The screen between the disks of a run.
+const std::string kNextDisk = "PLEASE INSERT THE NEXT";
+
 // What the drive holds when a job starts.
 enum class Medium {
   kEmaxIFloppy,   // an Emax-I floppy with one bank in drive B
   kEmaxIIFloppy,  // an Emax II floppy with one bank in drive B
+  kEmaxIISet,     // the first of a set of Emax II floppies holding one bank, in drive B
   kEmaxIImage,    // an Emax-I floppy image file holding one bank, WALK
   kEmaxIIImage,   // an Emax II floppy image file holding one bank, WALK
   kEmuIIImage,    // an Emulator II floppy image file holding one bank, WALK
+  kEmaxIIHdImage, // an Emax II hard-disk image file holding one bank, WALK
+  kEmuIImage,     // an Emulator I floppy image file holding a system and one bank, WALK
 };
 
 struct MenuJob {
   std::string name;
   Medium medium;
-  std::vector<std::string> menus; // from the main menu to the job's menu
+  std::vector<std::string> menus; // from the main menu to the drive list or the file overview
   std::string entry;              // the job's line of that menu
   std::vector<Step> steps;        // after the entry, up to the report
   std::map<std::string, int> made; // the outputs by extension
@@ -46,6 +58,7 @@ struct MenuJob {
   std::string menuBack;            // a line of the job's menu
   int reports = 1;                 // report files of the run
   bool osWritten = false;          // the medium holds the system of the Os folder
+  std::vector<Step> toMenu = {};   // from the file's menu to the job's menu
 };
 
 class MenuJobTest : public apptest::AppTest, public ::testing::WithParamInterface<MenuJob> {
@@ -71,11 +84,26 @@ protected:
   void PutImage(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     ASSERT_TRUE(drive.WriteHostFile("Images/" + name, std::string(bytes.begin(), bytes.end())));
   }
+  // An Emulator I system of `fill` bytes, as its version check knows it.
+  static std::string EmuIOs(char fill) {
+    std::string os(7168, fill);
+    const std::string copyright = "COPYRIGHT E-MU SYSTEMS ALL RIGHTS RESERVED";
+    os.replace(os.size() - copyright.size(), copyright.size(), copyright);
+    os[3] = 5;
+    os[4] = 0;
+    return os;
+  }
+  // An Emulator I system file in the Os folder, other than the disks' own.
+  void PutEmuIOs() {
+    osBytes = EmuIOs('\x02');
+    ASSERT_TRUE(drive.WriteHostFile("Os/SYSTEM.E1O", osBytes));
+  }
   // An Emax operating system file in the Os folder, of the model of the family.
   void PutOs(bool emaxII) {
     std::vector<std::uint8_t> os(266240, 0);
     const std::uint8_t emaxI[14] = {0x00, 0xF0, 0x00, 0x00, 0x00, 0x23, 0x01, 0x00, 0x00, 0x8E, 0x00, 0x00, 0x01, 0x00};
-    const std::uint8_t emaxIIModel[14] = {0x00, 0xF0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00};
+    const std::uint8_t emaxIIModel[14] = {0x00, 0xF0, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                          0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00};
     const std::uint8_t* head = emaxII ? emaxIIModel : emaxI;
     std::copy(head, head + 14, os.begin());
     const std::string name = emaxII ? "EMAX II REV 2.14" : "SOFTWARE REV.3.2";
@@ -88,6 +116,9 @@ protected:
     switch (medium) {
     case Medium::kEmaxIImage: return "Images/WALK.EM1FD";
     case Medium::kEmaxIIImage: return "Images/WALK.EM2FD";
+    case Medium::kEmuIImage: return "Images/WALK.EMUFD";
+    case Medium::kEmuIIImage: return "Images/WALK.EMUIIFD";
+    case Medium::kEmaxIIHdImage: return "Images/WALK.EZ2";
     default: return "b.img";
     }
   }
@@ -95,25 +126,66 @@ protected:
     switch (medium) {
     case Medium::kEmaxIFloppy: PutFloppy(apptest::EmaxIFloppyWithBank()); break;
     case Medium::kEmaxIIFloppy: PutFloppy(apptest::EmaxIFloppyWithBank(1, kSamplerCodeEmaxII)); break;
+    case Medium::kEmaxIISet: set = apptest::EmaxIIFloppySet(); PutFloppy(set.front()); break;
     case Medium::kEmaxIImage: PutImage("WALK.EM1FD", apptest::EmaxIFloppyWithBank()); break;
     case Medium::kEmaxIIImage: PutImage("WALK.EM2FD", apptest::EmaxIFloppyWithBank(1, kSamplerCodeEmaxII)); break;
-    case Medium::kEmuIIImage: apptest::MakeRampBank(app.ctx, drive, kSamplerEmulatorII, "WALK", kImageTypeEmuIIFloppyImage); break;
+    case Medium::kEmaxIIHdImage: {
+      const std::vector<std::uint8_t> bank = apptest::TwoPresetEmaxIBank(1, kSamplerCodeEmaxII);
+      testing::HardDiskImageBuilder b;
+      b.dataSector = 8;
+      b.totalSectors = 8 + 16 * 128;
+      b.fillData = false;
+      b.AddEntry(120, "EMAX2 Software", {1}, 1000);
+      b.AddEntry(2, "GRAND", {2}, static_cast<std::uint32_t>(bank.size()));
+      std::vector<std::uint8_t> disk = b.Build();
+      std::copy(bank.begin(), bank.end(), disk.begin() + b.DataStart() + b.ClusterSize());
+      PutImage("WALK.EZ2", disk);
+      break;
+    }
+    case Medium::kEmuIImage: {
+      // The disk: its system, then the bank as a bank file holds it.
+      const std::string os = EmuIOs('\x01');
+      apptest::MakeRampBank(app.ctx, drive, kSamplerEmulatorI, "WALK");
+      for (const std::string& f : apptest::FilesUnder(drive.hostRoot())) {
+        if (apptest::Extension(f) != "E1B") continue;
+        ASSERT_TRUE(drive.WriteHostFile("Images/WALK.EMUFD", os + drive.ReadHostFile(f)));
+      }
+      break;
+    }
+    case Medium::kEmuIIImage:
+      apptest::MakeRampBank(app.ctx, drive, kSamplerEmulatorII, "WALK", kImageTypeEmuIIFloppyImage);
+      break;
     }
   }
   ApplicationState app;
   std::string osBytes;
+  std::vector<std::vector<std::uint8_t>> set;
 };
 
 TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   const MenuJob& job = GetParam();
   Put(job.medium);
-  PutOs(job.medium == Medium::kEmaxIIFloppy || job.medium == Medium::kEmaxIIImage);
+  if (job.medium == Medium::kEmuIImage) PutEmuIOs();
+  else PutOs(job.medium == Medium::kEmaxIIFloppy || job.medium == Medium::kEmaxIIImage);
   std::vector<Step> steps;
   for (const std::string& menu : job.menus) steps.push_back({menu, menu, ""});
-  if (job.medium == Medium::kEmaxIFloppy || job.medium == Medium::kEmaxIIFloppy) steps.push_back({"CURRENT DRIVE", "", "1\r"});
+  const bool floppy =
+      job.medium == Medium::kEmaxIFloppy || job.medium == Medium::kEmaxIIFloppy || job.medium == Medium::kEmaxIISet;
+  if (floppy) steps.push_back({"CURRENT DRIVE", "", "1\r"});
   else steps.push_back({"WALK", "WALK", "\r"}); // the file's line of its overview, and its menu
+  for (const Step& s : job.toMenu) steps.push_back(s);
   steps.push_back({job.entry, job.entry, ""});
-  for (const Step& s : job.steps) steps.push_back(s);
+  // The prompt for the next disk of a bank, or Enter at the next-disk screen
+  // of a run: the set's next disk goes in.
+  std::size_t disk = 0;
+  for (Step s : job.steps) {
+    if ((s.awaited == kBankDiskPrompt || s.awaited == kNextDisk) && !s.enter)
+      s.act = [this, &disk] {
+        const std::vector<std::uint8_t>& next = set.at(++disk);
+        ASSERT_TRUE(drive.WriteHostFile("b.img", std::string(next.begin(), next.end())));
+      };
+    steps.push_back(s);
+  }
   if (job.series) steps.push_back({"PLEASE INSERT THE NEXT", "", "\x1b"});
   if (job.reports > 0) steps.push_back({"REPORT: ", "", "\x1b"});
   steps.push_back({job.menuBack, "", ""});
@@ -143,6 +215,13 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
       continue;
     }
     ++made[apptest::Extension(f)];
+    // A sample written holds its sound: thousands of points.
+    if (apptest::Extension(f) == "WAV" && f.rfind("Temp/", 0) != 0) {
+      const std::string wav = drive.ReadHostFile(f);
+      const std::size_t data = wav.find("data");
+      ASSERT_NE(data, std::string::npos) << f;
+      EXPECT_GE(wav.size() - data - 8, 2000u) << f;
+    }
   }
   for (const auto& [ext, count] : job.made)
     EXPECT_EQ(made.count(ext) ? made.at(ext) : 0, count) << ext << " files made:\n" << names;
@@ -152,9 +231,10 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   for (const auto& [ext, count] : job.made) wanted += count;
   EXPECT_EQ(outputs, wanted) << names;
   EXPECT_EQ(reports, job.reports) << names;
-  // An Emax system's first part lies at the start of the disk.
+  // A system's first part lies at the start of the disk.
   const std::string medium = drive.ReadHostFile(MediumFile(job.medium));
-  EXPECT_EQ(medium.compare(0, 188416, osBytes, 0, 188416) == 0, job.osWritten);
+  const std::size_t part = std::min<std::size_t>(188416, osBytes.size());
+  EXPECT_EQ(medium.compare(0, part, osBytes, 0, part) == 0, job.osWritten);
   // The samples heard: the opens of the sound device that were given sound.
   int played = 0;
   for (const plat::testing::CapturedWaveOpen& open : plat::testing::CapturedWaveOpens())
@@ -172,10 +252,11 @@ const Step kToFolder{"SELECT TARGET FOLDER", "", "u"};
 // Every question of a manual run answered with its proposal, up to the text.
 Step Proposals(const std::string& until) { return {until, "", "", false, true}; }
 
-const std::vector<std::string> kEmaxIFloppyMenu{"Manage EMU Files", "EMAX-I Files and Disks", "Manage other EMAX-I Files",
-                                               "Floppy Disks"};
+const std::vector<std::string> kEmaxIFloppyMenu{"Manage EMU Files", "EMAX-I Files and Disks",
+                                               "Manage other EMAX-I Files", "Floppy Disks"};
 const std::vector<std::string> kEmaxIIFloppyMenu{"Manage EMU Files", "EMAX-II Files and Disks", "Floppy Disks"};
 const std::string kFloppyMenuLine = "6.  Convert Banks of Floppy";
+const std::string kToImages = "Copy Floppy Disk(s) to EMAX Floppy Disk Image";
 
 // The jobs of the Emax floppy menu, for a disk of each family.
 std::vector<MenuJob> EmaxFloppyJobs() {
@@ -202,7 +283,7 @@ std::vector<MenuJob> EmaxFloppyJobs() {
     jobs.push_back({family + "Play", medium, menus, "Play all Samples from",
                     {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING EMAX", "", " \r"}}, {}, 1, true, kFloppyMenuLine, 0});
     jobs.push_back({family + "CopyDisks", medium, menus, "Copy Floppy Disk(s) to",
-                    {{"Copy Floppy Disk(s) to EMAX Floppy Disk Image", "Copy Floppy Disk(s) to EMAX Floppy Disk Image", ""},
+                    {{kToImages, kToImages, ""},
                      {"PLEASE INSERT AN EMAX FLOPPY DISK", "", "\r"}},
                     {{two ? "EM2FD" : "EM1FD", 1}}, 0, true, "1.  Copy Floppy Disk(s) to EMAX Floppy Disk Image"});
     jobs.push_back({family + "ReplaceOs", medium, menus, "Replace Operating System",
@@ -219,8 +300,9 @@ std::vector<MenuJob> EmaxImageJobs() {
   for (const bool two : {false, true}) {
     const Medium medium = two ? Medium::kEmaxIIImage : Medium::kEmaxIImage;
     const std::string family = two ? "EmaxII" : "EmaxI";
-    const std::vector<std::string> menus{"Manage EMU Files", family == "EmaxII" ? "EMAX-II Files and Disks" : "EMAX-I Files and Disks",
-                                         two ? "Manage EMAX-II Floppy Disk Images" : "Manage EMAX-I Floppy Disk Images"};
+    const std::vector<std::string> menus{"Manage EMU Files", two ? "EMAX-II Files and Disks" : "EMAX-I Files and Disks",
+                                         two ? "Manage EMAX-II Floppy Disk Images"
+                                             : "Manage EMAX-I Floppy Disk Images"};
     const std::string bank = two ? "EB2" : "EB1";
     const std::string back = "2.  Convert to Other Sampler Format";
     for (const bool batch : {true, false}) {
@@ -264,6 +346,7 @@ struct ImageFamily {
   std::string copyBank;   // the menu's copy-bank line, or ""
   std::string copyImage;  // the menu's image-copy line
   std::string imageExt, bankExt;
+  std::string osFile = "";  // the system file of the Os folder, where one is put
 };
 
 std::vector<MenuJob> OtherImageJobs() {
@@ -271,6 +354,8 @@ std::vector<MenuJob> OtherImageJobs() {
   const std::vector<ImageFamily> families{
       {"EmuII", Medium::kEmuIIImage, {emu, "EMULATOR-II Files", "Manage EMULATOR-II Floppy Disk Images"},
        "Copy Bank to other", "Copy Floppy Disk Image to", "EMUIIFD", "EB"},
+      {"EmuI", Medium::kEmuIImage, {emu, "EMULATOR-I Files", "Manage EMULATOR-I Floppy Disk Images"},
+       "Copy Sounds to other", "Copy Floppy Disk Image to", "EMUFD", "E1B", "SYSTEM"},
   };
   std::vector<MenuJob> jobs;
   for (const ImageFamily& f : families) {
@@ -282,7 +367,8 @@ std::vector<MenuJob> OtherImageJobs() {
         jobs.push_back({f.name + "Convert" + mode, f.medium, f.menus, "Convert to Other Sampler Format",
                         {{"SELECT TARGET SAMPLER FORMAT", "SOUNDFONT2", ""}, level, Proposals("REPORT: ")},
                         {{"SF2", 1}}, 0, false, back});
-        jobs.push_back({f.name + "CopyBank" + mode, f.medium, f.menus, f.copyBank, {{"Floppy Disk Image File", "Floppy Disk Image File", ""}, level, Proposals("REPORT: ")},
+        jobs.push_back({f.name + "CopyBank" + mode, f.medium, f.menus, f.copyBank,
+                        {{"Floppy Disk Image File", "Floppy Disk Image File", ""}, level, Proposals("REPORT: ")},
                         {{f.imageExt, 1}}, 0, false, f.menus.back()});
       }
       jobs.push_back({f.name + "Extract" + mode, f.medium, f.menus, "Extract all Sample",
@@ -290,16 +376,84 @@ std::vector<MenuJob> OtherImageJobs() {
     }
     jobs.push_back({f.name + "Play", f.medium, f.menus, "Play all",
                     {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false, back, 0});
-    jobs.push_back({f.name + "CopyImage", f.medium, f.menus, f.copyImage, {{"to other", "to other", ""}, {"There is already", "", "n"}, {"Please specify a filename", "", "COPY\r"},
+    jobs.push_back({f.name + "CopyImage", f.medium, f.menus, f.copyImage,
+                    {{"to other", "to other", ""},
+                     {"There is already", "", "n"},
+                     {"Please specify a filename", "", "COPY\r"},
                      Proposals("REPORT: ")},
                     {{f.imageExt, 1}}, 0, false, f.menus.back()});
+    if (f.osFile.empty()) continue;
+    std::vector<Step> os{{"SELECT OS TO BE COPIED", f.osFile, "\r"}, {"Are you sure you want to continue", "", "y"},
+                         Proposals("REPORT: ")};
+    jobs.push_back({f.name + "ReplaceOs", f.medium, f.menus, "Replace Operating System", os, {}, 0, false,
+                    f.menus.back(), 1, true});
   }
   return jobs;
 }
 
+// The jobs of the menu of a bank of an Emax II hard-disk image. Its one
+// sample is read in place, from the bank read with the image.
+std::vector<MenuJob> HardDiskImageJobs() {
+  const std::vector<std::string> menus{"Manage EMU Files", "EMAX-II Files and Disks", "Manage EMAX-II Hard Disk Images",
+                                       "Manage existing EMAX-II Hard Disk Images"};
+  const std::vector<Step> toMenu{{"Manage Banks on", "Manage Banks on", ""}, {"GRAND", "GRAND", "\r"}};
+  const std::string back = "2.  Convert to Other Sampler Format";
+  std::vector<MenuJob> jobs;
+  for (const bool batch : {true, false}) {
+    const std::string mode = batch ? "Batch" : "Manual";
+    const Step& level = batch ? kBatch : kManual;
+    jobs.push_back({"EmaxIICopyBank" + mode, Medium::kEmaxIIHdImage, menus, "Copy to other",
+                    {{"FILE/DISK TYPE", "", "01\r"}, {"SELECT PREFERENCES FOR COPYING", "", "\r"},
+                     {"SPECIFY TO WHAT EXTENT", "", batch ? "02\r" : "01\r"}, Proposals("REPORT: ")},
+                    {{"EB2", 1}}, 0, false, back, 1, false, toMenu});
+    jobs.push_back({"EmaxIIConvert" + mode, Medium::kEmaxIIHdImage, menus, "Convert to Other Sampler Format",
+                    {{"SELECT TARGET SAMPLER FORMAT", "SOUNDFONT2", ""}, level, Proposals("REPORT: ")}, {{"SF2", 1}}, 0,
+                    false, back, 1, false, toMenu});
+    jobs.push_back({"EmaxIIExtract" + mode, Medium::kEmaxIIHdImage, menus, "Extract all Samples",
+                    {level, Proposals("REPORT: ")}, {{"WAV", 1}}, 0, false, back, 1, false, toMenu});
+  }
+  jobs.push_back({"EmaxIIPlay", Medium::kEmaxIIHdImage, menus, "Play all",
+                  {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false, back, 0, false, toMenu});
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(HardDiskImageMenu, MenuJobTest, ::testing::ValuesIn(HardDiskImageJobs()), JobName);
+
 INSTANTIATE_TEST_SUITE_P(OtherImageMenu, MenuJobTest, ::testing::ValuesIn(OtherImageJobs()), JobName);
 
 INSTANTIATE_TEST_SUITE_P(EmaxImageMenu, MenuJobTest, ::testing::ValuesIn(EmaxImageJobs()), JobName);
+
+// The jobs of the Emax floppy menu on a bank that spans two disks: the
+// bank's second disk is asked for, put in and read once.
+std::vector<MenuJob> EmaxIISetJobs() {
+  const Step second{kBankDiskPrompt, "", "\r"};
+  std::vector<MenuJob> jobs;
+  for (const bool batch : {true, false}) {
+    const std::string mode = batch ? "Batch" : "Manual";
+    const Step& level = batch ? kBatch : kManual;
+    jobs.push_back({"CopyBanks" + mode, Medium::kEmaxIISet, kEmaxIIFloppyMenu, "Copy Banks of Floppy",
+                    {{"FILE/DISK TYPE", "", "01\r"}, level, Proposals(kBankDiskPrompt), second,
+                     Proposals("PLEASE INSERT THE NEXT")},
+                    {{"EB2", 1}}, 0, true, kFloppyMenuLine});
+    jobs.push_back({"Convert" + mode, Medium::kEmaxIISet, kEmaxIIFloppyMenu, "Convert Banks of Floppy",
+                    {{"SELECT TARGET SAMPLER FORMAT", "SOUNDFONT2", ""}, level, Proposals(kBankDiskPrompt), second,
+                     Proposals("PLEASE INSERT THE NEXT")},
+                    {{"SF2", 1}}, 0, true, kFloppyMenuLine});
+    jobs.push_back({"Extract" + mode, Medium::kEmaxIISet, kEmaxIIFloppyMenu, "Extract all Samples from Floppy",
+                    {level, Proposals(kBankDiskPrompt), second, Proposals("PLEASE INSERT THE NEXT")}, {{"WAV", 1}}, 0,
+                    true, kFloppyMenuLine});
+  }
+  // Each disk of the set is copied as a disk of its own.
+  jobs.push_back({"CopyDisks", Medium::kEmaxIISet, kEmaxIIFloppyMenu, "Copy Floppy Disk(s) to",
+                  {{kToImages, kToImages, ""}, {"PLEASE INSERT AN EMAX FLOPPY DISK", "", "\r"}, {kNextDisk, "", "\r"}},
+                  {{"EM2FD", 2}}, 0, true, "1.  " + kToImages});
+  jobs.push_back({"Play", Medium::kEmaxIISet, kEmaxIIFloppyMenu, "Play all Samples from",
+                  {{"SELECT AUDIO DEVICE", "", "\r"}, Proposals(kBankDiskPrompt), second, {"PLAYING EMAX", "", " \r"}},
+                  {}, 1, true, kFloppyMenuLine, 0});
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(EmaxIIFloppySet, MenuJobTest, ::testing::ValuesIn(EmaxIISetJobs()), JobName);
 
 INSTANTIATE_TEST_SUITE_P(EmaxFloppyMenu, MenuJobTest, ::testing::ValuesIn(EmaxFloppyJobs()), JobName);
 

@@ -121,6 +121,10 @@ EventObject* SourcePreparer::Run() {
                            request_.objectKind != 3 && request_.objectKind != 4;
   if (r_.ok() && cancelled_ == 0 && (copy_ || inPlaceFile) && request_.temporaryCount > 0)
     r_ = LoadPreparedCopy(ctx_, request_);
+  // A bank read in place from a disk or a disk image has no file to load:
+  // the item's own bank, read with its disk, is the model its writer reads.
+  const bool inPlaceBank = !copy_ && !akaiCopy_ && !inPlaceFile && request_.bankRecord != nullptr;
+  if (r_.ok() && cancelled_ == 0 && inPlaceBank && !request_.loadedBank) request_.loadedBank = *request_.bankRecord;
 
   if (!r_.ok() || cancelled_ == 1) Fail();
   if (out_.result != nullptr) *out_.result = r_;
