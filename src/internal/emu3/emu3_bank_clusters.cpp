@@ -113,12 +113,15 @@ ResultRecord StepClusterSampleRate(CallContext& ctx, std::int32_t sampleNumber, 
 }
 
 ResultRecord AddPresetParametersToCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
-                                          BankCluster* cluster, SamplerType samplerType, std::int32_t* size, int* fits) {
+                                          BankCluster* cluster, SamplerType samplerType, std::int32_t* size, int* fits,
+                                          const EiiiPresetSizeIndex* index) {
   if (size != nullptr) *size = 0;
   if (fits != nullptr) *fits = 0;
-  const bool exists = std::any_of(bank.presets.begin(), bank.presets.end(), [&](const PresetNode& n) {
-    return n.preset && n.preset->status == kItemValid && n.preset->number == entry.number;
-  });
+  const bool exists =
+      index != nullptr ? index->validPresets.count(entry.number) != 0
+                       : std::any_of(bank.presets.begin(), bank.presets.end(), [&](const PresetNode& n) {
+                           return n.preset && n.preset->status == kItemValid && n.preset->number == entry.number;
+                         });
   if (!exists) return MakeResult(740, 'F', "Consistency error. Requested preset not found during bank clustering process.");
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
@@ -129,7 +132,7 @@ ResultRecord AddPresetParametersToCluster(CallContext& ctx, const ClusterPreset&
     for (ClusterVoice& cv : cluster->voices)
       if (cv.number == ev.number) cv.member = 1;
   std::int32_t bytes = 0;
-  r = ComputeEiiiPresetSize(ctx, bank, entry.number, samplerType, &bytes);
+  r = ComputeEiiiPresetSize(ctx, bank, entry.number, samplerType, &bytes, index);
   if (!r.ok()) return r;
   // The bytes count either way: the caller drops a trial that does not fit.
   const bool fitting = static_cast<std::int64_t>(cluster->parameterBytes) + bytes <= info.MaxParameterBytes;
@@ -143,9 +146,14 @@ namespace {
 
 // FitPresetSamplesInCluster with the bank's valid samples indexed by the
 // caller, or here when it gives none.
+// The words of each sample at the minimum rate, kept over the trials of one
+// fill (the samples and the minimum stay as they are meanwhile).
+using LeastWords = std::unordered_map<std::int32_t, std::int64_t>;
+
 ResultRecord FitSamples(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
                         const UsableSamples* given, BankCluster* cluster, std::int32_t minRate, std::int32_t maxRate,
-                        std::int64_t sampleMemory, SamplerType samplerType, int* fits) {
+                        std::int64_t sampleMemory, SamplerType samplerType, int* fits,
+                        LeastWords* leastWords = nullptr) {
   if (fits != nullptr) *fits = 0;
   // The sizes below are held to this same record of the type.
   EiiiSizeRules rules{.samplerType = samplerType, .asked = true};
@@ -184,7 +192,16 @@ ResultRecord FitSamples(CallContext& ctx, const ClusterPreset& entry, const Inte
     const auto found = usable.find(cs.number);
     const InternalSample* s = found == usable.end() ? nullptr : found->second;
     std::int64_t words = 0;
-    if (s != nullptr) (void)ComputeEiiiSampleSize(ctx, *s, std::min(s->sampleRate, minRate), 1, 1, 1, rules, &words);
+    const auto size = [&](std::int64_t* out) {
+      (void)ComputeEiiiSampleSize(ctx, *s, std::min(s->sampleRate, minRate), 1, 1, 1, rules, out); // a failure counts what it gave
+    };
+    if (s != nullptr && leastWords == nullptr) {
+      size(&words);
+    } else if (s != nullptr) {
+      const auto [kept, fresh] = leastWords->try_emplace(cs.number, 0);
+      if (fresh) size(&kept->second);
+      words = kept->second;
+    }
     least += words;
     if (least > sampleMemory) return InitResultRecord();
   }
@@ -207,7 +224,8 @@ ResultRecord FitSamples(CallContext& ctx, const ClusterPreset& entry, const Inte
 
 ResultRecord TryAddPreset(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
                           const UsableSamples* usable, std::int32_t minRate, std::int32_t maxRate, int modelCode,
-                          BankCluster* cluster, int* added) {
+                          BankCluster* cluster, int* added, const EiiiPresetSizeIndex* sizes = nullptr,
+                          LeastWords* leastWords = nullptr) {
   if (added != nullptr) *added = 0;
   const SamplerType type = GetEiiiTargetSamplerType(ctx, modelCode);
   SamplerTypeInfo info;
@@ -216,9 +234,9 @@ ResultRecord TryAddPreset(CallContext& ctx, const ClusterPreset& entry, const In
   BankCluster trial = *cluster;
   std::int32_t size = 0;
   int fits = 0;
-  r = AddPresetParametersToCluster(ctx, entry, bank, &trial, type, &size, &fits);
+  r = AddPresetParametersToCluster(ctx, entry, bank, &trial, type, &size, &fits, sizes);
   if (r.ok() && fits == 1)
-    r = FitSamples(ctx, entry, bank, usable, &trial, minRate, maxRate, info.MaxSamplePoints, type, &fits);
+    r = FitSamples(ctx, entry, bank, usable, &trial, minRate, maxRate, info.MaxSamplePoints, type, &fits, leastWords);
   if (!r.ok() || fits != 1) return r;
   *cluster = std::move(trial);
   if (added != nullptr) *added = 1;
@@ -252,10 +270,12 @@ ResultRecord FillEiiiBankCluster(CallContext& ctx, InternalBank& bank, const Pre
   int placed = 0;
   // The trials change no status: one index serves them all.
   const UsableSamples usable = UsableSamplesOf(bank);
+  const EiiiPresetSizeIndex sizes = IndexEiiiPresetSizes(bank);
+  LeastWords leastWords;
   for (const ClusterPreset& entry : seed.presets) {
     if (placed >= info.MaxPresets) break;
     int added = 0;
-    r = TryAddPreset(ctx, entry, bank, &usable, minRate, maxRate, modelCode, cluster, &added);
+    r = TryAddPreset(ctx, entry, bank, &usable, minRate, maxRate, modelCode, cluster, &added, &sizes, &leastWords);
     if (!r.ok()) return r;
     placed += added;
   }
