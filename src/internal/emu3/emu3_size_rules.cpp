@@ -113,7 +113,10 @@ ResultRecord ComputeEiiiPresetSize(CallContext& ctx, const InternalBank& bank, s
   const InternalPreset* preset = nullptr;
   if (index != nullptr) {
     if (const auto found = index->presets.find(presetNumber); found != index->presets.end()) preset = found->second;
-  } else {
+    // A preset made unusable since is passed over as the walk passes it.
+    if (preset != nullptr && preset->status >= kItemUnused) preset = nullptr, index = nullptr;
+  }
+  if (preset == nullptr && index == nullptr) {
     for (const PresetNode& node : bank.presets)
       if (node.preset.has_value() && node.preset->status < kItemUnused && node.preset->number == presetNumber) {
         preset = &*node.preset;

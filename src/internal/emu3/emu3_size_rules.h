@@ -36,7 +36,7 @@ ResultRecord ComputeEiiiSampleSize(CallContext& ctx, const SampleInfo& sample, s
                                    std::int32_t* outRate = nullptr);
 // The bank's usable presets (the first of each number) and the positions of
 // its usable voices by number, for the many preset sizes of a pass that
-// changes no status meanwhile.
+// changes no voice's status meanwhile (a preset made unusable is allowed for).
 struct EiiiPresetSizeIndex {
   std::unordered_map<std::int32_t, const InternalPreset*> presets;
   std::unordered_map<std::int32_t, std::vector<std::size_t>> voices;

@@ -134,6 +134,9 @@ TEST_F(EiiiSizeRulesTest, PresetBytesFromTheIndexOfTheBank) {
   EXPECT_EQ(size, 142 + 3 * 4 + 2 * 48) << "the first voices 0 and 1 fill the slots";
   ASSERT_TRUE(ComputeEiiiPresetSize(ctx, b.bank, 3, kSamplerEmulatorIII, &size, &index).ok());
   EXPECT_EQ(size, 142 + 4 + 2 * 48) << "the usable preset of the number";
+  // A preset made unusable after the index was made is passed over.
+  b.bank.presets[4].preset->status = 504;
+  EXPECT_EQ(ComputeEiiiPresetSize(ctx, b.bank, 3, kSamplerEmulatorIII, &size, &index).code, 738);
 }
 
 } // namespace
