@@ -82,9 +82,17 @@ public:
       : steps_(steps), index_(MakeStepIndex(steps)), lowest_(-65535 - 32768 / leakDivisor - 1) {
     const std::int64_t highest = 65535 + 32768 / leakDivisor + 1;
     codes_.resize(static_cast<std::size_t>(highest - lowest_ + 1));
-    for (std::size_t i = 0; i < codes_.size(); ++i)
+    codeSteps_.resize(codes_.size());
+    for (std::size_t i = 0; i < codes_.size(); ++i) {
       codes_[i] = NearestDeltaCode(index_, 0, static_cast<std::int32_t>(lowest_ + static_cast<std::int64_t>(i))).code;
+      codeSteps_[i] = static_cast<std::int16_t>(CodeAt(steps_, codes_[i])); // the steps are within 16 bits
+    }
   }
+
+  const std::uint8_t* codes() const { return codes_.data(); }
+  const std::int16_t* codeSteps() const { return codeSteps_.data(); }
+  std::int64_t lowest() const { return lowest_; }
+  std::int64_t size() const { return static_cast<std::int64_t>(codes_.size()); }
 
   DeltaCode Nearest(std::int32_t leak, std::int32_t difference) const {
     const std::int64_t at = static_cast<std::int64_t>(difference) + leak - lowest_;
@@ -100,6 +108,7 @@ private:
   StepIndex index_;
   std::int64_t lowest_;
   std::vector<std::uint8_t> codes_;
+  std::vector<std::int16_t> codeSteps_; // the step of each entry's code
 };
 
 const DeltaCodeTable& CodeTable128() {
@@ -175,10 +184,9 @@ DeltaCode EncodeDeltaByte128(int, std::int32_t previous, std::int32_t difference
   return CodeTable128().Nearest(previous / 128, difference);
 }
 
-std::uint8_t DeltaEncoder128::Encode(std::int32_t sample) {
-  const DeltaCode c = EncodeDeltaByte128(0, previous_, sample - previous_);
-  previous_ = DecodeDeltaByte128(0, previous_, c.code);
-  return c.code;
+DeltaCodeLookup DeltaCodeLookup128() {
+  const DeltaCodeTable& table = CodeTable128();
+  return {table.codes(), table.codeSteps(), table.lowest(), table.size()};
 }
 
 ResultRecord DecodeMuLawSamples(CallContext& ctx, std::span<const std::uint8_t> codes, std::span<std::uint8_t> out) {

@@ -27,14 +27,41 @@ DeltaCode EncodeDeltaByte51(int debugLevel, std::int32_t previous, std::int32_t 
 std::int32_t DecodeDeltaByte128(int debugLevel, std::int32_t previous, std::uint8_t code);
 DeltaCode EncodeDeltaByte128(int debugLevel, std::int32_t previous, std::int32_t difference);
 
+// The table of nearest codes of the encoder below: the code of each
+// difference plus leak from `lowest` on, `size` of them, and beside it that
+// code's step (looked up at once, not after the code).
+struct DeltaCodeLookup {
+  const std::uint8_t* codes = nullptr;
+  const std::int16_t* steps = nullptr;
+  std::int64_t lowest = 0;
+  std::int64_t size = 0;
+};
+DeltaCodeLookup DeltaCodeLookup128();
+
 // The encoder of a delta code that keeps its own copy of the decoder's value,
-// so that the decoded samples follow the source without drift.
+// so that the decoded samples follow the source without drift. A point is
+// encoded where it is called (a writer runs it for every point): the code
+// from the table, the decoder's next value from the code's step.
 class DeltaEncoder128 {
 public:
-  std::uint8_t Encode(std::int32_t sample);
+  DeltaEncoder128() : table_(DeltaCodeLookup128()) {}
+  std::uint8_t Encode(std::int32_t sample) {
+    const std::int32_t leak = previous_ / 128;
+    const std::int64_t at = static_cast<std::int64_t>(sample) - previous_ + leak - table_.lowest;
+    if (at < 0 || at >= table_.size) [[unlikely]] {
+      const std::uint8_t code = EncodeDeltaByte128(0, previous_, sample - previous_).code;
+      previous_ = DecodeDeltaByte128(0, previous_, code);
+      return code;
+    }
+    const std::uint8_t code = table_.codes[at];
+    const std::int64_t next = static_cast<std::int64_t>(previous_) + table_.steps[at] - leak;
+    previous_ = static_cast<std::int32_t>(next < -32768 ? -32768 : next > 32767 ? 32767 : next);
+    return code;
+  }
   std::int32_t value() const { return previous_; }
 
 private:
+  DeltaCodeLookup table_;
   std::int32_t previous_ = 0;
 };
 

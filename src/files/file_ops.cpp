@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "prefs/folder_prefs.h"
+#include "prefs/working_folders.h"
 #include "catalogue/extensions.h"
 #include "catalogue/image_types.h"
 #include "base/format.h"
@@ -152,7 +153,20 @@ ResultRecord ReplaceWholeFile(CallContext& ctx, const WriteCodes& codes, const s
   auto failure = [&](plat::ReplaceStep step, plat::DWORD error, const std::string& temporary) {
     return ReplaceStepFailure(codes, target, medium, noun, name, step, error, temporary);
   };
-  return plat::SafeReplaceFile(ctx, target, bytes, failure);
+  if (!IsInTemporaryFolder(ctx, target)) return plat::SafeReplaceFile(ctx, target, bytes, failure);
+  // A new file of the run's own is written in place: there are no old
+  // contents to keep safe, and a file that is deleted again needs no flush.
+  // Where a file stands, the scratch file is a safe replacement after all.
+  plat::FileReplacement file;
+  if (!file.OpenScratch(target)) return failure(plat::ReplaceStep::Open, plat::GetLastError(), std::string());
+  if (!file.Write(bytes.data(), bytes.size())) {
+    r = failure(plat::ReplaceStep::Write, plat::GetLastError(), file.temporary());
+    if (!file.Abandon()) AppendSecondaryFailure(r, failure(plat::ReplaceStep::Close, plat::GetLastError(), std::string()));
+    return r;
+  }
+  plat::ReplaceStep failed = plat::ReplaceStep::Flush;
+  if (!file.Commit(&failed)) return failure(failed, plat::GetLastError(), std::string());
+  return r;
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "internal/item_status.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "base/format.h"
 #include "catalogue/sampler_type_traits.h"
@@ -47,14 +49,21 @@ ResultRecord GetItemStatusText(CallContext& ctx, SamplerType samplerType, ItemSt
 }
 
 ResultRecord MarkVoicesWithoutSamples(CallContext&, InternalBank& bank) {
-  for (InternalVoice& voice : bank.voices) {
-    if (voice.status != kItemValid) continue;
-    const std::int32_t wanted = VoiceSample(voice);
-    const bool hasSample = std::any_of(bank.samples.begin(), bank.samples.end(), [&](const InternalSample& s) {
-      return s.status == kItemValid && s.number == wanted;
-    });
-    if (!hasSample) voice.status = kItemInvalid;
-  }
+  // Looked up for every voice and every voicegroup: the valid samples' and
+  // then the valid voices' numbers are gathered once (the passes change only
+  // the items they look at).
+  std::unordered_set<std::int32_t> validSamples;
+  for (const InternalSample& s : bank.samples)
+    if (s.status == kItemValid) validSamples.insert(s.number);
+  for (InternalVoice& voice : bank.voices)
+    if (voice.status == kItemValid && validSamples.count(VoiceSample(voice)) == 0) voice.status = kItemInvalid;
+  std::unordered_map<std::int32_t, int> validVoices; // how many valid voices have the number
+  for (const InternalVoice& voice : bank.voices)
+    if (voice.status == kItemValid) ++validVoices[voice.number];
+  const auto count = [&](std::int32_t number) {
+    const auto found = validVoices.find(number);
+    return found == validVoices.end() ? 0 : found->second;
+  };
   for (PresetNode& node : bank.presets) {
     InternalPreset* preset = PresetOf(node);
     if (preset == nullptr || preset->status != kItemValid) continue;
@@ -62,15 +71,11 @@ ResultRecord MarkVoicesWithoutSamples(CallContext&, InternalBank& bank) {
     for (InternalVoicegroup& group : preset->voicegroups) {
       if (group.status != kItemValid) continue;
       const int needed = (group.priVoice != -1 ? 1 : 0) + (group.secVoice != -1 ? 1 : 0);
-      int found = 0;
-      for (const InternalVoice& voice : bank.voices) {
-        if (found == needed) break;
-        if (voice.status != kItemValid) continue;
-        // A voice named in both slots counts for both.
-        if (group.priVoice != -1 && voice.number == group.priVoice) ++found;
-        if (group.secVoice != -1 && voice.number == group.secVoice) ++found;
-      }
-      if (found != needed) {
+      // A voice named in both slots counts for both; any valid voice of a
+      // slot's number does.
+      const int found = (group.priVoice != -1 ? count(group.priVoice) : 0) +
+                        (group.secVoice != -1 ? count(group.secVoice) : 0);
+      if (found < needed) {
         group.status = kItemInvalid;
         marked = true;
       }

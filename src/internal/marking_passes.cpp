@@ -1,7 +1,9 @@
 #include "internal/marking_passes.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
@@ -24,32 +26,47 @@ void CloseReachMark(std::int32_t& status, std::int32_t reason) {
     status = reason;
 }
 
+// The first sample of each number, as FindSample finds it: a pass that
+// follows every voice to its sample asks once per voice.
+using FirstSamples = std::unordered_map<std::int32_t, InternalSample*>;
+
+FirstSamples FirstSamplesOf(InternalBank& bank) {
+  FirstSamples first;
+  first.reserve(bank.samples.size());
+  for (InternalSample& s : bank.samples) first.emplace(s.number, &s);
+  return first;
+}
+
 // Marks the voice and its sample as reached (a voice of status 0 is not
 // followed to its sample).
-void ReachVoice(CallContext& ctx, InternalBank& bank, InternalVoice& voice) {
+void ReachVoice(CallContext& ctx, InternalBank& bank, InternalVoice& voice, const FirstSamples* samples = nullptr) {
   if (voice.status >= kItemInUseMark) return;
   const bool follow = voice.status != kItemEmpty;
   voice.status += kItemInUseMark;
   if (!follow) return;
-  InternalSample* sample = FindSample(ctx, bank, VoiceSample(voice));
+  InternalSample* sample = nullptr;
+  if (samples == nullptr) {
+    sample = FindSample(ctx, bank, VoiceSample(voice));
+  } else if (const auto found = samples->find(VoiceSample(voice)); found != samples->end()) {
+    sample = found->second;
+  }
   if (sample != nullptr && sample->status < kItemInUseMark) sample->status += kItemInUseMark;
-}
-
-bool AnyUsableVoice(const InternalBank& bank, const InternalVoicegroup& g) {
-  return std::any_of(bank.voices.begin(), bank.voices.end(),
-                     [&](const InternalVoice& v) { return Usable(v.status) && Plays(g, v.number); });
 }
 
 // Gives `status` to every usable voicegroup that plays no usable voice and,
 // when `presets` is set, to every preset left without a usable voicegroup.
 void MarkGroupsWithoutVoices(InternalBank& bank, std::int32_t status, bool presets) {
+  // The groups change no voice: the numbers of the usable ones, gathered once.
+  std::unordered_set<std::int32_t> usableVoices;
+  for (const InternalVoice& v : bank.voices)
+    if (Usable(v.status)) usableVoices.insert(v.number);
   for (PresetNode& node : bank.presets) {
     InternalPreset* preset = PresetOf(node);
     if (preset == nullptr || !Usable(preset->status)) continue;
     bool usable = false;
     for (InternalVoicegroup& g : preset->voicegroups) {
       if (!Usable(g.status) || BothLayersEmpty(g)) continue;
-      if (AnyUsableVoice(bank, g))
+      if (usableVoices.count(g.priVoice) != 0 || usableVoices.count(g.secVoice) != 0)
         usable = true;
       else
         g.status = status;
@@ -61,6 +78,11 @@ void MarkGroupsWithoutVoices(InternalBank& bank, std::int32_t status, bool prese
 } // namespace
 
 ResultRecord MarkUsedItems(CallContext& ctx, InternalBank& bank) {
+  // The voices of each number and the samples, indexed once: marking a voice
+  // or sample reached changes no number.
+  std::unordered_map<std::int32_t, std::vector<InternalVoice*>> voicesOf;
+  for (InternalVoice& voice : bank.voices) voicesOf[voice.number].push_back(&voice);
+  const FirstSamples samples = FirstSamplesOf(bank);
   for (PresetNode& node : bank.presets) {
     InternalPreset* preset = PresetOf(node);
     if (preset == nullptr || preset->status != kItemValid) continue;
@@ -69,8 +91,12 @@ ResultRecord MarkUsedItems(CallContext& ctx, InternalBank& bank) {
       if (!Usable(g.status)) continue;
       g.status += kItemInUseMark;
       if (BothLayersEmpty(g)) continue;
-      for (InternalVoice& voice : bank.voices)
-        if (Plays(g, voice.number)) ReachVoice(ctx, bank, voice);
+      const auto reach = [&](std::int32_t number) {
+        if (const auto found = voicesOf.find(number); found != voicesOf.end())
+          for (InternalVoice* voice : found->second) ReachVoice(ctx, bank, *voice, &samples);
+      };
+      reach(g.priVoice);
+      if (g.secVoice != g.priVoice) reach(g.secVoice);
     }
   }
   return ResetStatusMarks(ctx, bank, kItemUnused);
@@ -85,13 +111,11 @@ bool HoldsSamplesWithoutPresets(const InternalBank& bank) {
 }
 
 ResultRecord MarkMissingReferences(CallContext& ctx, InternalBank& bank) {
-  for (InternalVoice& voice : bank.voices) {
-    if (!Usable(voice.status)) continue;
-    const bool found = std::any_of(bank.samples.begin(), bank.samples.end(), [&](const InternalSample& s) {
-      return s.number == VoiceSample(voice) && Usable(s.status);
-    });
-    if (!found) voice.status = kItemMissingSample;
-  }
+  std::unordered_set<std::int32_t> usableSamples;
+  for (const InternalSample& s : bank.samples)
+    if (Usable(s.status)) usableSamples.insert(s.number);
+  for (InternalVoice& voice : bank.voices)
+    if (Usable(voice.status) && usableSamples.count(VoiceSample(voice)) == 0) voice.status = kItemMissingSample;
   MarkGroupsWithoutVoices(bank, kItemMissingSample, true);
   const bool anyPreset = std::any_of(bank.presets.begin(), bank.presets.end(), [](const PresetNode& n) {
     return n.preset && Usable(n.preset->status);

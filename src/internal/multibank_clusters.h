@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "base/call_context.h"
@@ -142,6 +143,11 @@ struct ClusterWavLookup {
   std::int32_t numberBase = 0;
   std::int32_t clusterNumber = -1;
   std::int32_t position = -1;
+  // Where the caller indexed them once for all the samples it translates:
+  // the files of `wavs` by identifier (the last of each) and the bank's
+  // valid samples by number (the first of each).
+  const std::unordered_map<std::int32_t, const WavFileRecord*>* wavsById = nullptr;
+  const std::unordered_map<std::int32_t, const InternalSample*>* validSamples = nullptr;
 };
 
 // Sample words of one Emax bank for the memory option and reserves.

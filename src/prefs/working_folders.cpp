@@ -316,6 +316,12 @@ int IsOtherFolder(CallContext& ctx, std::string_view path, std::string_view fold
   return CompareNamesNoCase(ctx, part, folder) != 0 ? 1 : 0;
 }
 
+bool IsInTemporaryFolder(CallContext& ctx, std::string_view path) {
+  const std::size_t leaf = path.rfind('\\');
+  return leaf != std::string_view::npos &&
+         CompareNamesNoCase(ctx, path.substr(0, leaf + 1), GetTypeFolder(ctx, kImageTypeTemporary)) == 0;
+}
+
 
 std::string GetDefaultFolder(CallContext& ctx, ImageType imageType, const char* baseFolder) {
   const std::string base =

@@ -111,4 +111,8 @@ int CompareNamesExact(CallContext& ctx, std::string_view a, std::string_view b);
 // is another folder than `folder` (compared case-blind), else 0.
 int IsOtherFolder(CallContext& ctx, std::string_view path, std::string_view folder);
 
+// Whether the file of the path lies directly in the temporary folder: a file
+// there is the run's own, which it deletes again.
+bool IsInTemporaryFolder(CallContext& ctx, std::string_view path);
+
 } // namespace qorv

@@ -58,11 +58,7 @@ ResultRecord WavOutputFile::Failure(std::int32_t code, const MediumText& text, c
 }
 
 ResultRecord WavOutputFile::Create(CallContext& ctx, const std::string& path) {
-  const std::size_t leaf = path.rfind('\\');
-  const bool temporary = leaf != std::string::npos &&
-                         CompareNamesNoCase(ctx, std::string_view(path).substr(0, leaf + 1),
-                                            GetTypeFolder(ctx, kImageTypeTemporary)) == 0;
-  if (!(temporary ? file_.OpenScratch(path) : file_.Open(path)))
+  if (!(IsInTemporaryFolder(ctx, path) ? file_.OpenScratch(path) : file_.Open(path)))
     return Failure(steps_.openCode, steps_.openText, openName_);
   return InitResultRecord();
 }

@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/raw_device.h"
 #include "platform/testing/faults.h"
+#include "prefs/working_folders.h"
 
 namespace qorv {
 namespace {
@@ -143,6 +144,61 @@ TEST_F(WriteBufferTest, AWholeFileWriteThatFailsAtAnyStepLeavesTheOldFile) {
   EXPECT_EQ(r.text, "Problem writing file " + target + ". Reasoncode is 1117., Problem closing file " +
                         target + ". Reasoncode is 31. (additional errorcode 2104)");
   EXPECT_EQ(Read("Images/OUT.BIN"), old);
+}
+
+// A new file in the temporary folder is the run's own: it is written where it
+// goes, without a flush or a rename, and a failure leaves no file there. A
+// file that stands there is replaced as any other.
+TEST_F(WriteBufferTest, ANewFileInTheTemporaryFolderIsWrittenInPlace) {
+  using plat::testing::FaultCall;
+  ASSERT_TRUE(drive_->MakeHostFolder("QORV/Temp"));
+  SetTypeFolder(ctx, kImageTypeTemporary, 0, Win("Temp\\").c_str());
+  const std::string target = Win("Temp\\WORK.BIN");
+  const std::string fresh(5000, 'n');
+  plat::testing::FailNthCall(FaultCall::FlushFileBuffers, "P:", 1, plat::ERROR_IO_DEVICE);
+  plat::testing::FailNthCall(FaultCall::MoveFileExA, "P:", 1, plat::ERROR_ACCESS_DENIED);
+  ASSERT_TRUE(WriteBufferToFile(ctx, kImageTypeNone, target, nullptr, 0, fresh.size() - 1, 0, Bytes(fresh)).ok());
+  EXPECT_EQ(plat::testing::PendingFaults(), 2u) << "neither flushed nor renamed";
+  EXPECT_EQ(Read("Temp/WORK.BIN"), fresh);
+  EXPECT_EQ(Names("Temp"), (std::vector<std::string>{"WORK.BIN"}));
+
+  struct Case {
+    plat::testing::Fault fault;
+    std::int32_t code;
+    const char* text; // after the file's name
+  };
+  const Case cases[] = {
+      {{FaultCall::WriteFile, "P:\\QORV\\Temp\\NEW.BIN", 1, plat::ERROR_IO_DEVICE, 0}, 616, ". Reasoncode is 1117."},
+      {{FaultCall::WriteFile, "P:", 1, plat::ERROR_SUCCESS, 100}, 616, ". Reasoncode is 112."},
+      {{FaultCall::CloseHandle, "P:\\QORV\\Temp\\NEW.BIN", 1, plat::ERROR_GEN_FAILURE, 0}, 2104, ". Reasoncode is 31."},
+  };
+  const std::string made = Win("Temp\\NEW.BIN");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.code) + c.text);
+    plat::testing::ResetFaults();
+    plat::testing::InjectFault(c.fault);
+    const ResultRecord r = WriteBufferToFile(ctx, kImageTypeNone, made, nullptr, 0, fresh.size() - 1, 0, Bytes(fresh));
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.severity, 'E');
+    const char* verb = c.code == 2104 ? "Problem closing file " : "Problem writing file ";
+    EXPECT_EQ(r.text, verb + made + c.text);
+    EXPECT_EQ(plat::testing::PendingFaults(), 0u) << "the step was reached";
+    EXPECT_EQ(Names("Temp"), (std::vector<std::string>{"WORK.BIN"})) << "no part of the new file left";
+  }
+
+  // The file that stands keeps its contents through a failing flush or rename.
+  for (const FaultCall call : {FaultCall::FlushFileBuffers, FaultCall::MoveFileExA}) {
+    plat::testing::ResetFaults();
+    plat::testing::FailNthCall(call, "P:", 1, plat::ERROR_IO_DEVICE);
+    const ResultRecord r = WriteBufferToFile(ctx, kImageTypeNone, target, nullptr, 0, 2, 0, Bytes("new"));
+    EXPECT_EQ(r.code, 616);
+    EXPECT_EQ(plat::testing::PendingFaults(), 0u) << "the step was reached";
+    EXPECT_EQ(Read("Temp/WORK.BIN"), fresh);
+    EXPECT_EQ(Names("Temp"), (std::vector<std::string>{"WORK.BIN"})) << "no temporary file left";
+  }
+  plat::testing::ResetFaults();
+  ASSERT_TRUE(WriteBufferToFile(ctx, kImageTypeNone, target, nullptr, 0, 2, 0, Bytes("new")).ok());
+  EXPECT_EQ(Read("Temp/WORK.BIN"), "new");
 }
 
 // An HxC image made anew is encoded beside the old file and replaces it only

@@ -24,7 +24,25 @@ const InternalSample* UsableSample(const InternalBank& bank, std::int32_t number
   return nullptr;
 }
 
-ClusterSample* EntryOf(BankCluster& cluster, std::int32_t number) {
+// Where the first entry of each number lies in a cluster's samples: the
+// trials of one fill are copies of one cluster, whose entries keep their
+// places, and ask for an entry at every step of a rate.
+using EntryPositions = std::unordered_map<std::int32_t, std::size_t>;
+
+EntryPositions EntryPositionsOf(const BankCluster& cluster) {
+  EntryPositions positions;
+  positions.reserve(cluster.samples.size());
+  for (std::size_t i = 0; i < cluster.samples.size(); ++i) positions.emplace(cluster.samples[i].number, i);
+  return positions;
+}
+
+ClusterSample* EntryOf(BankCluster& cluster, std::int32_t number, const EntryPositions* positions = nullptr) {
+  if (positions != nullptr) {
+    const auto found = positions->find(number);
+    if (found == positions->end()) return nullptr;
+    if (found->second < cluster.samples.size() && cluster.samples[found->second].number == number)
+      return &cluster.samples[found->second];
+  }
   for (ClusterSample& s : cluster.samples)
     if (s.number == number) return &s;
   return nullptr;
@@ -63,10 +81,10 @@ const InternalSample* UsableSample(const InternalBank& bank, const UsableSamples
 
 ResultRecord StepRate(CallContext& ctx, std::int32_t sampleNumber, const InternalBank& bank,
                       const UsableSamples* usable, BankCluster* cluster, std::int32_t floorRate, EiiiSizeRules& rules,
-                      int mode, int* changed) {
+                      int mode, int* changed, const EntryPositions* positions = nullptr) {
   const SamplerType samplerType = rules.samplerType;
   if (changed != nullptr) *changed = 0;
-  ClusterSample* e = EntryOf(*cluster, sampleNumber);
+  ClusterSample* e = EntryOf(*cluster, sampleNumber, positions);
   if (e == nullptr)
     return MakeResult(kEmuIIIDowngradeSampleMissing, Format(kEmuIIIDowngradeSampleMissingText, sampleNumber));
   if (e->member == 0)
@@ -113,12 +131,15 @@ ResultRecord StepClusterSampleRate(CallContext& ctx, std::int32_t sampleNumber, 
 }
 
 ResultRecord AddPresetParametersToCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
-                                          BankCluster* cluster, SamplerType samplerType, std::int32_t* size, int* fits) {
+                                          BankCluster* cluster, SamplerType samplerType, std::int32_t* size, int* fits,
+                                          const EiiiPresetSizeIndex* index) {
   if (size != nullptr) *size = 0;
   if (fits != nullptr) *fits = 0;
-  const bool exists = std::any_of(bank.presets.begin(), bank.presets.end(), [&](const PresetNode& n) {
-    return n.preset && n.preset->status == kItemValid && n.preset->number == entry.number;
-  });
+  const bool exists =
+      index != nullptr ? index->validPresets.count(entry.number) != 0
+                       : std::any_of(bank.presets.begin(), bank.presets.end(), [&](const PresetNode& n) {
+                           return n.preset && n.preset->status == kItemValid && n.preset->number == entry.number;
+                         });
   if (!exists) return MakeResult(740, 'F', "Consistency error. Requested preset not found during bank clustering process.");
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
@@ -129,7 +150,7 @@ ResultRecord AddPresetParametersToCluster(CallContext& ctx, const ClusterPreset&
     for (ClusterVoice& cv : cluster->voices)
       if (cv.number == ev.number) cv.member = 1;
   std::int32_t bytes = 0;
-  r = ComputeEiiiPresetSize(ctx, bank, entry.number, samplerType, &bytes);
+  r = ComputeEiiiPresetSize(ctx, bank, entry.number, samplerType, &bytes, index);
   if (!r.ok()) return r;
   // The bytes count either way: the caller drops a trial that does not fit.
   const bool fitting = static_cast<std::int64_t>(cluster->parameterBytes) + bytes <= info.MaxParameterBytes;
@@ -143,9 +164,14 @@ namespace {
 
 // FitPresetSamplesInCluster with the bank's valid samples indexed by the
 // caller, or here when it gives none.
+// The words of each sample at the minimum rate, kept over the trials of one
+// fill (the samples and the minimum stay as they are meanwhile).
+using LeastWords = std::unordered_map<std::int32_t, std::int64_t>;
+
 ResultRecord FitSamples(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
                         const UsableSamples* given, BankCluster* cluster, std::int32_t minRate, std::int32_t maxRate,
-                        std::int64_t sampleMemory, SamplerType samplerType, int* fits) {
+                        std::int64_t sampleMemory, SamplerType samplerType, int* fits,
+                        LeastWords* leastWords = nullptr, const EntryPositions* positions = nullptr) {
   if (fits != nullptr) *fits = 0;
   // The sizes below are held to this same record of the type.
   EiiiSizeRules rules{.samplerType = samplerType, .asked = true};
@@ -155,17 +181,17 @@ ResultRecord FitSamples(CallContext& ctx, const ClusterPreset& entry, const Inte
   const SamplerTypeInfo& info = rules.info;
   // Each new member at its rate, put on the ladder, held to the maximum.
   for (const ClusterSample& es : entry.samples) {
-    ClusterSample* cs = EntryOf(*cluster, es.number);
+    ClusterSample* cs = EntryOf(*cluster, es.number, positions);
     if (cs != nullptr && cs->member != 0) continue;
     if (cs == nullptr || UsableSample(bank, given, es.number) == nullptr)
       return MakeResult(kMultibankSampleNotFound, Format(kMultibankSampleNotFoundText,
                                          es.number, TypeName(ctx, samplerType).c_str()));
     cs->member = 1;
     cluster->sampleWords += EntryWords(ctx, *cs, rules);
-    r = StepRate(ctx, es.number, bank, given, cluster, maxRate, rules, 0, nullptr);
-    while (r.ok() && EntryOf(*cluster, es.number)->rate > maxRate) {
+    r = StepRate(ctx, es.number, bank, given, cluster, maxRate, rules, 0, nullptr, positions);
+    while (r.ok() && EntryOf(*cluster, es.number, positions)->rate > maxRate) {
       int changed = 0;
-      r = StepRate(ctx, es.number, bank, given, cluster, maxRate, rules, 1, &changed);
+      r = StepRate(ctx, es.number, bank, given, cluster, maxRate, rules, 1, &changed, positions);
       if (changed == 0) break;
     }
     if (!r.ok()) return r;
@@ -184,7 +210,16 @@ ResultRecord FitSamples(CallContext& ctx, const ClusterPreset& entry, const Inte
     const auto found = usable.find(cs.number);
     const InternalSample* s = found == usable.end() ? nullptr : found->second;
     std::int64_t words = 0;
-    if (s != nullptr) (void)ComputeEiiiSampleSize(ctx, *s, std::min(s->sampleRate, minRate), 1, 1, 1, rules, &words);
+    const auto size = [&](std::int64_t* out) {
+      (void)ComputeEiiiSampleSize(ctx, *s, std::min(s->sampleRate, minRate), 1, 1, 1, rules, out); // a failure counts what it gave
+    };
+    if (s != nullptr && leastWords != nullptr) {
+      const auto [kept, fresh] = leastWords->try_emplace(cs.number, 0);
+      if (fresh) size(&kept->second);
+      words = kept->second;
+    } else if (s != nullptr) {
+      size(&words);
+    }
     least += words;
     if (least > sampleMemory) return InitResultRecord();
   }
@@ -195,7 +230,7 @@ ResultRecord FitSamples(CallContext& ctx, const ClusterPreset& entry, const Inte
   while (!turn.empty() && cluster->sampleWords > sampleMemory) {
     for (std::size_t i = 0; i < turn.size() && cluster->sampleWords > sampleMemory;) {
       int changed = 0;
-      r = StepRate(ctx, turn[i], bank, given, cluster, minRate, rules, 1, &changed);
+      r = StepRate(ctx, turn[i], bank, given, cluster, minRate, rules, 1, &changed, positions);
       if (!r.ok()) return r;
       if (changed == 0) turn.erase(turn.begin() + static_cast<std::ptrdiff_t>(i));
       else ++i;
@@ -207,7 +242,8 @@ ResultRecord FitSamples(CallContext& ctx, const ClusterPreset& entry, const Inte
 
 ResultRecord TryAddPreset(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
                           const UsableSamples* usable, std::int32_t minRate, std::int32_t maxRate, int modelCode,
-                          BankCluster* cluster, int* added) {
+                          BankCluster* cluster, int* added, const EiiiPresetSizeIndex* sizes = nullptr,
+                          LeastWords* leastWords = nullptr, const EntryPositions* positions = nullptr) {
   if (added != nullptr) *added = 0;
   const SamplerType type = GetEiiiTargetSamplerType(ctx, modelCode);
   SamplerTypeInfo info;
@@ -216,9 +252,10 @@ ResultRecord TryAddPreset(CallContext& ctx, const ClusterPreset& entry, const In
   BankCluster trial = *cluster;
   std::int32_t size = 0;
   int fits = 0;
-  r = AddPresetParametersToCluster(ctx, entry, bank, &trial, type, &size, &fits);
+  r = AddPresetParametersToCluster(ctx, entry, bank, &trial, type, &size, &fits, sizes);
   if (r.ok() && fits == 1)
-    r = FitSamples(ctx, entry, bank, usable, &trial, minRate, maxRate, info.MaxSamplePoints, type, &fits);
+    r = FitSamples(ctx, entry, bank, usable, &trial, minRate, maxRate, info.MaxSamplePoints, type, &fits, leastWords,
+                   positions);
   if (!r.ok() || fits != 1) return r;
   *cluster = std::move(trial);
   if (added != nullptr) *added = 1;
@@ -252,10 +289,14 @@ ResultRecord FillEiiiBankCluster(CallContext& ctx, InternalBank& bank, const Pre
   int placed = 0;
   // The trials change no status: one index serves them all.
   const UsableSamples usable = UsableSamplesOf(bank);
+  const EiiiPresetSizeIndex sizes = IndexEiiiPresetSizes(bank);
+  LeastWords leastWords;
+  const EntryPositions positions = EntryPositionsOf(*cluster);
   for (const ClusterPreset& entry : seed.presets) {
     if (placed >= info.MaxPresets) break;
     int added = 0;
-    r = TryAddPreset(ctx, entry, bank, &usable, minRate, maxRate, modelCode, cluster, &added);
+    r = TryAddPreset(ctx, entry, bank, &usable, minRate, maxRate, modelCode, cluster, &added, &sizes, &leastWords,
+                     &positions);
     if (!r.ok()) return r;
     placed += added;
   }

@@ -9,6 +9,7 @@
 #include "base/call_context.h"
 #include "base/progress_part.h"
 #include "base/result_record.h"
+#include "internal/emu3/emu3_size_rules.h"
 #include "internal/multibank_clusters.h"
 #include "records/internal_bank.h"
 
@@ -34,8 +35,11 @@ ResultRecord TryAddPresetToEiiiCluster(CallContext& ctx, const ClusterPreset& en
 // its parameter bytes (*size) are added to those taken; *fits is 1 when the
 // sum is within the model's parameter memory. A preset not of status 1 is
 // 740 'F'. The Emax twin of the same name takes a bank index instead.
+// With an index of the bank, made while no status changes, the sizes are
+// found without walking its lists.
 ResultRecord AddPresetParametersToCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
-                                          BankCluster* cluster, SamplerType samplerType, std::int32_t* size, int* fits);
+                                          BankCluster* cluster, SamplerType samplerType, std::int32_t* size, int* fits,
+                                          const EiiiPresetSizeIndex* index = nullptr);
 // The candidate's samples join the trial cluster at rates on the ladder, at
 // most the maximum; *fits is 1 when the members are within the model's
 // sample count and, lowered rung by rung longest first but not below the

@@ -276,10 +276,12 @@ ResultRecord MarkPresetsOverParameterMemory(CallContext& ctx, InternalBank& bank
   SamplerTypeInfo info;
   ResultRecord r = ModelInfo(ctx, modelCode, &type, &info);
   if (!r.ok()) return r;
+  // Only presets are marked here: one index of the bank serves every size.
+  const EiiiPresetSizeIndex index = IndexEiiiPresetSizes(bank);
   for (PresetNode& node : bank.presets) {
     if (!node.preset || node.preset->status >= kUnusable) continue;
     std::int32_t size = 0;
-    r = ComputeEiiiPresetSize(ctx, bank, node.preset->number, type, &size);
+    r = ComputeEiiiPresetSize(ctx, bank, node.preset->number, type, &size, &index);
     if (!r.ok()) return r;
     if (size > info.MaxParameterBytes) node.preset->status = 504;
   }

@@ -19,10 +19,11 @@ ResultRecord CheckEiiiParameterMemory(CallContext& ctx, SamplerType samplerType,
   if (!r.ok()) return r;
   std::int64_t total = 0;
   std::int32_t count = 0;
+  const EiiiPresetSizeIndex index = IndexEiiiPresetSizes(bank);
   for (const PresetNode& node : bank.presets) {
     if (!node.preset || node.preset->status != kItemValid) continue;
     std::int32_t size = 0;
-    r = ComputeEiiiPresetSize(ctx, bank, node.preset->number, samplerType, &size);
+    r = ComputeEiiiPresetSize(ctx, bank, node.preset->number, samplerType, &size, &index);
     if (!r.ok()) return r;
     ++count;
     total += size;

@@ -1,6 +1,7 @@
 #include "internal/emu3/emu3_size_rules.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -55,18 +56,73 @@ ResultRecord ComputeEiiiSampleSize(CallContext& ctx, const SampleInfo& sample, s
   return InitResultRecord();
 }
 
+EiiiPresetSizeIndex IndexEiiiPresetSizes(const InternalBank& bank) {
+  EiiiPresetSizeIndex index;
+  for (const PresetNode& node : bank.presets)
+    if (node.preset.has_value() && node.preset->status < kItemUnused) {
+      index.presets.emplace(node.preset->number, &*node.preset);
+      if (node.preset->status == kItemValid) index.validPresets.insert(node.preset->number);
+    }
+  for (std::size_t i = 0; i < bank.voices.size(); ++i)
+    if (bank.voices[i].status < kItemUnused) index.voices[bank.voices[i].number].push_back(i);
+  return index;
+}
+
+namespace {
+
+// The size from the index: a voicegroup's slots are filled by the usable
+// voices of its two numbers in list order, as the walk of the list fills them.
+std::int32_t IndexedPresetSize(const InternalBank& bank, const InternalPreset& preset, const EiiiPresetSizeIndex& index) {
+  static const std::vector<std::size_t> kNone;
+  const auto positions = [&](std::int32_t number) -> const std::vector<std::size_t>& {
+    if (number == -1) return kNone;
+    const auto found = index.voices.find(number);
+    return found == index.voices.end() ? kNone : found->second;
+  };
+  std::int32_t groups = 0;
+  std::vector<std::size_t> marked, candidates;
+  for (const InternalVoicegroup& g : preset.voicegroups) {
+    if (g.status >= kItemUnused) continue;
+    ++groups;
+    int slots = (g.priVoice == -1 ? 1 : 0) + (g.secVoice == -1 ? 1 : 0);
+    const std::vector<std::size_t>& first = positions(g.priVoice);
+    const std::vector<std::size_t>& second = g.secVoice == g.priVoice ? kNone : positions(g.secVoice);
+    candidates.clear();
+    std::merge(first.begin(), first.end(), second.begin(), second.end(), std::back_inserter(candidates));
+    for (std::size_t k = 0; k < candidates.size() && slots < 2; ++k) {
+      const InternalVoice& v = bank.voices[candidates[k]];
+      for (const std::int32_t n : {g.priVoice, g.secVoice})
+        if (n != -1 && v.number == n && slots < 2) {
+          ++slots;
+          marked.push_back(candidates[k]);
+        }
+    }
+  }
+  std::sort(marked.begin(), marked.end());
+  const auto distinct = static_cast<std::int32_t>(std::unique(marked.begin(), marked.end()) - marked.begin());
+  return 142 + 4 * groups + 48 * distinct;
+}
+
+} // namespace
+
 ResultRecord ComputeEiiiPresetSize(CallContext& ctx, const InternalBank& bank, std::int32_t presetNumber,
-                                   SamplerType samplerType, std::int32_t* size) {
+                                   SamplerType samplerType, std::int32_t* size, const EiiiPresetSizeIndex* index) {
   if (size != nullptr) *size = 0;
   // The rule marks only its own copy of the voices.
   const std::vector<InternalVoice>& voices = bank.voices;
-  std::vector<bool> marked(voices.size(), false);
   const InternalPreset* preset = nullptr;
-  for (const PresetNode& node : bank.presets)
-    if (node.preset.has_value() && node.preset->status < kItemUnused && node.preset->number == presetNumber) {
-      preset = &*node.preset;
-      break;
-    }
+  if (index != nullptr) {
+    if (const auto found = index->presets.find(presetNumber); found != index->presets.end()) preset = found->second;
+    // A preset made unusable since is passed over as the walk passes it.
+    if (preset != nullptr && preset->status >= kItemUnused) preset = nullptr, index = nullptr;
+  }
+  if (preset == nullptr && index == nullptr) {
+    for (const PresetNode& node : bank.presets)
+      if (node.preset.has_value() && node.preset->status < kItemUnused && node.preset->number == presetNumber) {
+        preset = &*node.preset;
+        break;
+      }
+  }
   if (preset == nullptr) {
     std::string name;
     ResultRecord r = GetSamplerTypeName(ctx, samplerType,
@@ -76,6 +132,11 @@ ResultRecord ComputeEiiiPresetSize(CallContext& ctx, const InternalBank& bank, s
     return MakeResult(738, 'F', Format("Inconsistency error. Preset %d not found during translation to %s format.",
                                        presetNumber, name.c_str()));
   }
+  if (index != nullptr) {
+    if (size != nullptr) *size = IndexedPresetSize(bank, *preset, *index);
+    return InitResultRecord();
+  }
+  std::vector<bool> marked(voices.size(), false);
   std::int32_t groups = 0;
   for (const InternalVoicegroup& g : preset->voicegroups) {
     if (g.status >= kItemUnused) continue;

@@ -2,7 +2,11 @@
 // the family's 96-step attenuation scale.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "base/call_context.h"
 #include "base/result_record.h"
@@ -30,10 +34,22 @@ struct EiiiSizeRules {
 ResultRecord ComputeEiiiSampleSize(CallContext& ctx, const SampleInfo& sample, std::int32_t rate, int guards,
                                    int stereo, int header, EiiiSizeRules& rules, std::int64_t* size,
                                    std::int32_t* outRate = nullptr);
+// The bank's usable presets (the first of each number) and the positions of
+// its usable voices by number, for the many preset sizes of a pass that
+// changes no voice's status meanwhile (a preset made unusable is allowed for).
+struct EiiiPresetSizeIndex {
+  std::unordered_map<std::int32_t, const InternalPreset*> presets;
+  std::unordered_map<std::int32_t, std::vector<std::size_t>> voices;
+  std::unordered_set<std::int32_t> validPresets; // numbers of the presets of status 1
+};
+EiiiPresetSizeIndex IndexEiiiPresetSizes(const InternalBank& bank);
+
 // Parameter bytes of a usable preset: its block, 4 per usable voicegroup and
 // 48 per distinct usable voice. A missing preset is 738 'F' and size 0.
+// With an index of the bank, the same without walking its lists.
 ResultRecord ComputeEiiiPresetSize(CallContext& ctx, const InternalBank& bank, std::int32_t presetNumber,
-                                   SamplerType samplerType, std::int32_t* size);
+                                   SamplerType samplerType, std::int32_t* size,
+                                   const EiiiPresetSizeIndex* index = nullptr);
 
 std::int32_t EiiiLevelToAttenuation(CallContext& ctx, std::int32_t level);
 std::int32_t EiiiAttenuationToLevel(CallContext& ctx, std::int32_t attenuation);

@@ -342,16 +342,27 @@ ResultRecord TranslatePresetToEiii(CallContext& ctx, const ClusterPreset& entry,
 ResultRecord TranslateSampleToEiii(CallContext& ctx, const ClusterSample& entry, const ClusterWavLookup& lookup,
                                    const InternalBank& bank, std::int32_t, int modelCode, EiiiSample* out,
                                    std::int32_t* size) {
-  const auto s = std::find_if(bank.samples.begin(), bank.samples.end(), [&](const InternalSample& x) {
-    return x.status == kItemValid && x.number == entry.number;
-  });
-  if (s == bank.samples.end())
+  const InternalSample* s = nullptr;
+  if (lookup.validSamples != nullptr) {
+    if (const auto found = lookup.validSamples->find(entry.number); found != lookup.validSamples->end())
+      s = found->second;
+  } else {
+    const auto at = std::find_if(bank.samples.begin(), bank.samples.end(), [&](const InternalSample& x) {
+      return x.status == kItemValid && x.number == entry.number;
+    });
+    if (at != bank.samples.end()) s = &*at;
+  }
+  if (s == nullptr)
     return MakeResult(746, 'F', Format("Inconsistency error. Could not find sample %d during sample conversion.", entry.number));
   const WavFileRecord* wav = nullptr;
   if (lookup.clusterNumber != -1 && lookup.position != -1 && lookup.wavs != nullptr) {
     const std::int32_t id = ComposeNumber(ctx, lookup.numberBase, lookup.clusterNumber, lookup.position);
-    for (const WavFileRecord& w : *lookup.wavs)
-      if (w.id == id) wav = &w;
+    if (lookup.wavsById != nullptr) {
+      if (const auto found = lookup.wavsById->find(id); found != lookup.wavsById->end()) wav = found->second;
+    } else {
+      for (const WavFileRecord& w : *lookup.wavs)
+        if (w.id == id) wav = &w;
+    }
     if (wav == nullptr) {
       std::string typeName;
       int named = 0;
@@ -536,6 +547,13 @@ ResultRecord AssembleEiiiBanks(CallContext& ctx, const BankClusterList& clusters
   const int code = TranslateSamplerCode(ctx, type, 1);
   const bool three = type == kSamplerEmulatorIII;
   const std::int32_t idBase = GetClusterNumberBase(ctx, clusters);
+  // Every member sample of every cluster asks for its sample and its file.
+  std::unordered_map<std::int32_t, const WavFileRecord*> wavsById;
+  if (clusterWavs != nullptr)
+    for (const WavFileRecord& w : *clusterWavs) wavsById[w.id] = &w;
+  std::unordered_map<std::int32_t, const InternalSample*> validSamples;
+  for (const InternalSample& x : bank.samples)
+    if (x.status == kItemValid) validSamples.emplace(x.number, &x);
   for (std::size_t k = 0; k < clusters.size(); ++k) {
     const BankCluster& cluster = clusters[k];
     EiiiBank out = NewEiiiBank(ctx);
@@ -551,7 +569,9 @@ ResultRecord AssembleEiiiBanks(CallContext& ctx, const BankClusterList& clusters
       const ClusterWavLookup wav{.wavs = clusterWavs,
                                  .numberBase = idBase,
                                  .clusterNumber = cluster.number,
-                                 .position = static_cast<std::int32_t>(i)};
+                                 .position = static_cast<std::int32_t>(i),
+                                 .wavsById = &wavsById,
+                                 .validSamples = &validSamples};
       r = TranslateSampleToEiii(ctx, cs, wav, bank, sampleBytes, modelCode, &s, &size);
       if (!r.ok()) break;
       layout.samples.push_back({s.number, sampleBytes});

@@ -102,5 +102,42 @@ TEST_F(EiiiSizeRulesTest, PresetBytes) {
   EXPECT_EQ(size, 0);
 }
 
+// The index of a bank answers as the walk of its lists does: voices named
+// twice, in both slots, in one, missing, unusable, and presets of one number.
+TEST_F(EiiiSizeRulesTest, PresetBytesFromTheIndexOfTheBank) {
+  testing::BankBuilder b(ctx);
+  b.Sample(0);
+  b.Voice(0, 0);
+  b.Voice(1, 0);
+  b.Voice(1, 0);
+  b.Voice(2, 0);
+  b.Voice(0, 0);
+  b.Voice(3, 0);
+  b.Preset(0, {{0, 1}, {1, 1}, {-1, 2}});
+  b.Preset(1, {{1, -1}, {0, 0}, {5, 2}});
+  b.Preset(2, {{3, 0}, {2, 2}, {-1, -1}});
+  b.Preset(3, {{5, 6}});
+  b.Preset(3, {{0, 3}});
+  b.bank.voices[3].status = kItemUnused;
+  b.bank.presets[3].preset->status = kItemUnused;
+  const EiiiPresetSizeIndex index = IndexEiiiPresetSizes(b.bank);
+  for (std::int32_t preset = 0; preset <= 4; ++preset) {
+    SCOPED_TRACE(preset);
+    std::int32_t walked = -1, indexed = -1;
+    const ResultRecord a = ComputeEiiiPresetSize(ctx, b.bank, preset, kSamplerEmulatorIII, &walked);
+    const ResultRecord c = ComputeEiiiPresetSize(ctx, b.bank, preset, kSamplerEmulatorIII, &indexed, &index);
+    EXPECT_EQ(a.code, c.code);
+    EXPECT_EQ(walked, indexed);
+  }
+  std::int32_t size = 0;
+  ASSERT_TRUE(ComputeEiiiPresetSize(ctx, b.bank, 0, kSamplerEmulatorIII, &size, &index).ok());
+  EXPECT_EQ(size, 142 + 3 * 4 + 2 * 48) << "the first voices 0 and 1 fill the slots";
+  ASSERT_TRUE(ComputeEiiiPresetSize(ctx, b.bank, 3, kSamplerEmulatorIII, &size, &index).ok());
+  EXPECT_EQ(size, 142 + 4 + 2 * 48) << "the usable preset of the number";
+  // A preset made unusable after the index was made is passed over.
+  b.bank.presets[4].preset->status = 504;
+  EXPECT_EQ(ComputeEiiiPresetSize(ctx, b.bank, 3, kSamplerEmulatorIII, &size, &index).code, 738);
+}
+
 } // namespace
 } // namespace qorv
