@@ -101,6 +101,59 @@ int OctavesToReach(int key, int root) {
   return 0;
 }
 
+// The copies a preset's keys ask for, and what each adds to it: a copy lower
+// by octaves holds that many times the points. They are taken cheapest first
+// while the preset still fits an Emulator II bank with its voices; keys whose
+// copy does not fit keep the octave fitting.
+template <typename Copyable, typename PlannedCopy, typename ShiftsOf>
+ResultRecord ChooseEiiOctaveCopies(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset,
+                                   std::int32_t rate, Copyable copyable, PlannedCopy plannedCopy, ShiftsOf shiftsOf,
+                                   std::set<std::pair<std::int32_t, int>>& taken) {
+  std::map<std::pair<std::int32_t, int>, std::int64_t> wanted;
+  for (int key = kEiiFirstKey; key <= kEiiTopKey; ++key) {
+    const InternalVoicegroup* g = FindVoicegroup(ctx, preset, preset.keyMap[static_cast<std::size_t>(key)]);
+    if (g == nullptr || g->status != kItemValid) continue;
+    int shift[2];
+    shiftsOf(*g, key, shift);
+    for (int slot = 0; slot < 2; ++slot) {
+      const std::int32_t voice = slot == 0 ? g->priVoice : g->secVoice;
+      if (shift[slot] == 0 || wanted.contains({voice, shift[slot]})) continue;
+      const InternalSample* s = copyable(voice);
+      std::int64_t size = -1;
+      if (s != nullptr) {
+        const ResultRecord r = ComputeTargetSampleSize(ctx, plannedCopy(*s, shift[slot]), 0, rate, 1, nullptr, &size);
+        if (!r.ok()) return r;
+      }
+      wanted[{voice, shift[slot]}] = size;
+    }
+  }
+  if (wanted.empty()) return InitResultRecord();
+  std::int64_t total = 0;
+  ResultRecord r = EiiSampleTotal(ctx, EiiPresetSamples(ctx, bank, preset), rate, &total);
+  if (!r.ok()) return r;
+  auto voiceCount = static_cast<std::int64_t>(EiiPresetVoices(bank, preset).size());
+  auto sampleCount = static_cast<std::int64_t>(EiiPresetSamples(ctx, bank, preset).size());
+  std::vector<std::pair<std::int64_t, std::pair<std::int32_t, int>>> order;
+  for (const auto& [pair, size] : wanted)
+    if (size >= 0) order.push_back({size, pair});
+  std::sort(order.begin(), order.end());
+  std::set<std::pair<std::int32_t, int>> takenSamples;
+  for (const auto& [size, pair] : order) {
+    const std::int32_t sample = copyable(pair.first)->number;
+    const bool newSample = !takenSamples.contains({sample, pair.second});
+    const std::int64_t points = total + (newSample ? size + kEiiCopyPadRoom : 0);
+    const std::int64_t parameters = kEiiCopyParameterRoom + 256 * (voiceCount + 1);
+    if (voiceCount + 1 > kEiiPresetVoiceLimit || sampleCount + (newSample ? 1 : 0) > kEiiPresetVoiceLimit ||
+        points > kEiiPresetSampleLimit || points + parameters > kEiiBankMemoryTop)
+      continue;
+    taken.insert(pair);
+    if (newSample) takenSamples.insert({sample, pair.second}), ++sampleCount;
+    total = points;
+    ++voiceCount;
+  }
+  return InitResultRecord();
+}
+
 } // namespace
 
 ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRecordList& wavList,
@@ -198,52 +251,10 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
   for (PresetNode& node : bank.presets) {
     InternalPreset* preset = PresetOf(node);
     if (preset == nullptr || preset->status != kItemValid) continue;
-    // The copies the preset's keys ask for, and what each adds to it: a
-    // copy lower by octaves holds that many times the points. They are
-    // taken cheapest first while the preset still fits an Emulator II bank
-    // with its voices; keys whose copy does not fit keep the octave fitting.
-    std::map<std::pair<std::int32_t, int>, std::int64_t> wanted;
-    for (int key = kEiiFirstKey; key <= kEiiTopKey; ++key) {
-      const InternalVoicegroup* g = FindVoicegroup(ctx, *preset, preset->keyMap[static_cast<std::size_t>(key)]);
-      if (g == nullptr || g->status != kItemValid) continue;
-      int shift[2];
-      shiftsOf(*g, key, shift);
-      for (int slot = 0; slot < 2; ++slot) {
-        const std::int32_t voice = slot == 0 ? g->priVoice : g->secVoice;
-        if (shift[slot] == 0 || wanted.contains({voice, shift[slot]})) continue;
-        const InternalSample* s = copyable(voice);
-        std::int64_t size = -1;
-        if (s != nullptr) {
-          const ResultRecord r = ComputeTargetSampleSize(ctx, plannedCopy(*s, shift[slot]), 0, rate, 1, nullptr, &size);
-          if (!r.ok()) return r;
-        }
-        wanted[{voice, shift[slot]}] = size;
-      }
-    }
-    if (wanted.empty()) continue;
-    std::int64_t total = 0;
-    ResultRecord r = EiiSampleTotal(ctx, EiiPresetSamples(ctx, bank, *preset), rate, &total);
+    std::set<std::pair<std::int32_t, int>> taken;
+    ResultRecord r = ChooseEiiOctaveCopies(ctx, bank, *preset, rate, copyable, plannedCopy, shiftsOf, taken);
     if (!r.ok()) return r;
-    auto voiceCount = static_cast<std::int64_t>(EiiPresetVoices(bank, *preset).size());
-    auto sampleCount = static_cast<std::int64_t>(EiiPresetSamples(ctx, bank, *preset).size());
-    std::vector<std::pair<std::int64_t, std::pair<std::int32_t, int>>> order;
-    for (const auto& [pair, size] : wanted)
-      if (size >= 0) order.push_back({size, pair});
-    std::sort(order.begin(), order.end());
-    std::set<std::pair<std::int32_t, int>> taken, takenSamples;
-    for (const auto& [size, pair] : order) {
-      const std::int32_t sample = copyable(pair.first)->number;
-      const bool newSample = !takenSamples.contains({sample, pair.second});
-      const std::int64_t points = total + (newSample ? size + kEiiCopyPadRoom : 0);
-      const std::int64_t parameters = kEiiCopyParameterRoom + 256 * (voiceCount + 1);
-      if (voiceCount + 1 > kEiiPresetVoiceLimit || sampleCount + (newSample ? 1 : 0) > kEiiPresetVoiceLimit ||
-          points > kEiiPresetSampleLimit || points + parameters > kEiiBankMemoryTop)
-        continue;
-      taken.insert(pair);
-      if (newSample) takenSamples.insert({sample, pair.second}), ++sampleCount;
-      total = points;
-      ++voiceCount;
-    }
+    if (taken.empty()) continue;
     std::int32_t nextGroup = 0;
     for (const InternalVoicegroup& g : preset->voicegroups) nextGroup = std::max(nextGroup, g.number + 1);
     std::map<std::tuple<std::int32_t, int, int>, std::int32_t> groups;

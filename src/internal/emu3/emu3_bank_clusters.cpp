@@ -168,10 +168,20 @@ namespace {
 // fill (the samples and the minimum stay as they are meanwhile).
 using LeastWords = std::unordered_map<std::int32_t, std::int64_t>;
 
-ResultRecord FitSamples(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
-                        const UsableSamples* given, BankCluster* cluster, std::int32_t minRate, std::int32_t maxRate,
-                        std::int64_t sampleMemory, SamplerType samplerType, int* fits,
-                        LeastWords* leastWords = nullptr, const EntryPositions* positions = nullptr) {
+// The lookups one fill builds once and its trials share; each may be absent.
+struct ClusterFillIndexes {
+  const UsableSamples* usable = nullptr;
+  const EiiiPresetSizeIndex* sizes = nullptr;
+  LeastWords* leastWords = nullptr;
+  const EntryPositions* positions = nullptr;
+};
+
+ResultRecord FitSamples(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank, BankCluster* cluster,
+                        std::int32_t minRate, std::int32_t maxRate, std::int64_t sampleMemory,
+                        SamplerType samplerType, int* fits, const ClusterFillIndexes& indexes = {}) {
+  const UsableSamples* given = indexes.usable;
+  LeastWords* leastWords = indexes.leastWords;
+  const EntryPositions* positions = indexes.positions;
   if (fits != nullptr) *fits = 0;
   // The sizes below are held to this same record of the type.
   EiiiSizeRules rules{.samplerType = samplerType, .asked = true};
@@ -241,9 +251,8 @@ ResultRecord FitSamples(CallContext& ctx, const ClusterPreset& entry, const Inte
 }
 
 ResultRecord TryAddPreset(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
-                          const UsableSamples* usable, std::int32_t minRate, std::int32_t maxRate, int modelCode,
-                          BankCluster* cluster, int* added, const EiiiPresetSizeIndex* sizes = nullptr,
-                          LeastWords* leastWords = nullptr, const EntryPositions* positions = nullptr) {
+                          std::int32_t minRate, std::int32_t maxRate, int modelCode, BankCluster* cluster, int* added,
+                          const ClusterFillIndexes& indexes = {}) {
   if (added != nullptr) *added = 0;
   const SamplerType type = GetEiiiTargetSamplerType(ctx, modelCode);
   SamplerTypeInfo info;
@@ -252,10 +261,9 @@ ResultRecord TryAddPreset(CallContext& ctx, const ClusterPreset& entry, const In
   BankCluster trial = *cluster;
   std::int32_t size = 0;
   int fits = 0;
-  r = AddPresetParametersToCluster(ctx, entry, bank, &trial, type, &size, &fits, sizes);
+  r = AddPresetParametersToCluster(ctx, entry, bank, &trial, type, &size, &fits, indexes.sizes);
   if (r.ok() && fits == 1)
-    r = FitSamples(ctx, entry, bank, usable, &trial, minRate, maxRate, info.MaxSamplePoints, type, &fits, leastWords,
-                   positions);
+    r = FitSamples(ctx, entry, bank, &trial, minRate, maxRate, info.MaxSamplePoints, type, &fits, indexes);
   if (!r.ok() || fits != 1) return r;
   *cluster = std::move(trial);
   if (added != nullptr) *added = 1;
@@ -267,13 +275,13 @@ ResultRecord TryAddPreset(CallContext& ctx, const ClusterPreset& entry, const In
 ResultRecord FitPresetSamplesInCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
                                        BankCluster* cluster, std::int32_t minRate, std::int32_t maxRate,
                                        std::int64_t sampleMemory, SamplerType samplerType, int* fits) {
-  return FitSamples(ctx, entry, bank, nullptr, cluster, minRate, maxRate, sampleMemory, samplerType, fits);
+  return FitSamples(ctx, entry, bank, cluster, minRate, maxRate, sampleMemory, samplerType, fits);
 }
 
 ResultRecord TryAddPresetToEiiiCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
                                        std::int32_t minRate, std::int32_t maxRate, int modelCode,
                                        BankCluster* cluster, int* added) {
-  return TryAddPreset(ctx, entry, bank, nullptr, minRate, maxRate, modelCode, cluster, added);
+  return TryAddPreset(ctx, entry, bank, minRate, maxRate, modelCode, cluster, added);
 }
 
 ResultRecord FillEiiiBankCluster(CallContext& ctx, InternalBank& bank, const PresetDemand& seed, BankCluster* cluster,
@@ -295,8 +303,8 @@ ResultRecord FillEiiiBankCluster(CallContext& ctx, InternalBank& bank, const Pre
   for (const ClusterPreset& entry : seed.presets) {
     if (placed >= info.MaxPresets) break;
     int added = 0;
-    r = TryAddPreset(ctx, entry, bank, &usable, minRate, maxRate, modelCode, cluster, &added, &sizes, &leastWords,
-                     &positions);
+    r = TryAddPreset(ctx, entry, bank, minRate, maxRate, modelCode, cluster, &added,
+                     {.usable = &usable, .sizes = &sizes, .leastWords = &leastWords, .positions = &positions});
     if (!r.ok()) return r;
     placed += added;
   }
