@@ -10,11 +10,8 @@
 
 namespace qorv {
 
-using FlowHandler = void (*)(ApplicationState& app, const EventObject& turn);
-
-// The handler of an event type of these flows; nullptr for any other type.
-// Its switch names the screens each handler below serves.
-FlowHandler FindFlowHandler(int eventType);
+// The screen records (app/screen_records.h) name the screens each handler
+// below serves.
 
 // Emax bank, EMX and SoundDesigner files.
 void HandleEmaxIFileList(ApplicationState& app, const EventObject& turn);
