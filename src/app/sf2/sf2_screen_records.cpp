@@ -7,12 +7,12 @@ namespace qorv {
 namespace {
 
 constexpr ScreenRecord kSoundFontScreens[] = {
-    {.type = kScreenSoundFontFileOverview, .handler = HandleSf2FileList},
-    {.type = kScreenSoundFontFileMenu, .handler = HandleSf2FileMenu},
+    {.type = kScreenSoundFontFileOverview, .handler = HandleSf2FileList, .checkKeys = {"WVBC", "W"}},
+    {.type = kScreenSoundFontFileMenu, .handler = HandleSf2FileMenu, .checkKeys = {"12346"}},
     {.type = kScreenSoundFontPresetOverview, .handler = HandleSf2ItemList},
     {.type = kScreenSoundFontPresetMenu, .handler = HandleSf2ItemMenu},
-    {.type = kScreenSoundFontSampleOverview, .handler = HandleSf2ItemList},
-    {.type = kScreenSoundFontSampleMenu, .handler = HandleSf2ItemMenu},
+    {.type = kScreenSoundFontSampleOverview, .handler = HandleSf2ItemList, .checkKeys = {"YW"}},
+    {.type = kScreenSoundFontSampleMenu, .handler = HandleSf2ItemMenu, .checkKeys = {"12"}},
     {.type = kScreenSoundFontInstrumentOverview, .handler = HandleSf2ItemList},
     {.type = kScreenSoundFontInstrumentMenu, .handler = HandleSf2ItemMenu},
     {.type = kScreenSoundFontPresetZoneOverview, .handler = HandleSf2ItemList},
