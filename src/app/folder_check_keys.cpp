@@ -11,8 +11,7 @@
 namespace qorv {
 namespace {
 
-// One group of keys per legend row of a list screen; a menu uses group 0 for
-// its option digits.
+// One group of keys per legend row of a list screen.
 using KeyGroups = std::array<std::string_view, 5>;
 
 void FillKeyGroups(CallContext& ctx, const EventObject& object, KeyGroups& groups) {
@@ -28,8 +27,16 @@ void FillKeyGroups(CallContext& ctx, const EventObject& object, KeyGroups& group
   }
   const ScreenRecord* record = FindScreenRecord(object.type);
   if (record == nullptr) return;
-  for (std::size_t g = 0; g < record->checkKeys.size(); ++g)
-    if (record->checkKeys[g] != nullptr) groups[g] = record->checkKeys[g];
+  for (std::size_t g = 0; g < record->legendCheckKeys.size(); ++g)
+    if (record->legendCheckKeys[g] != nullptr) groups[g] = record->legendCheckKeys[g];
+}
+
+// A menu's line whose key needs the check.
+bool IsCheckedMenuKey(const ScreenRecord* record, char key) {
+  if (record == nullptr) return false;
+  for (const MenuLine& line : record->lines)
+    if (line.key == key && line.folderCheck) return true;
+  return false;
 }
 
 } // namespace
@@ -40,6 +47,7 @@ int NeedsFolderCheck(CallContext& ctx, const EventObject& object) {
   const int group = object.item >= 0 && object.item <= 4 && static_cast<signed char>(key) >= 0 && !lowerCase
                         ? object.item
                         : 0;
+  if (group == 0 && IsCheckedMenuKey(FindScreenRecord(object.type), key)) return 1;
   KeyGroups groups;
   FillKeyGroups(ctx, object, groups);
   return groups[static_cast<std::size_t>(group)].find(key) != std::string::npos ? 1 : 0;

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <span>
+#include <string_view>
 
 #include "app/akai/akai_screen_records.h"
 #include "app/emax/emax_screen_records.h"
@@ -14,6 +15,7 @@
 #include "app/sf2/sf2_screen_records.h"
 #include "app/shared_screen_records.h"
 #include "app/sp12/sp12_screen_records.h"
+#include "screen/event_object.h"
 #include "screen/event_types.h"
 
 namespace qorv {
@@ -53,6 +55,60 @@ TEST(ScreenRecords, HandlersFollowTheRecords) {
     EXPECT_NE(record->handler, nullptr) << type;
     EXPECT_EQ(FindFlowHandler(type), record->handler) << type;
   }
+}
+
+int CountPlaces(std::string_view text) {
+  int places = 0;
+  for (std::size_t at = text.find("%s"); at != std::string_view::npos; at = text.find("%s", at + 2)) ++places;
+  return places;
+}
+
+TEST(ScreenRecords, MenuLinesAreWellFormed) {
+  int menus = 0;
+  for (const std::span<const ScreenRecord> table : AllTables())
+    for (const ScreenRecord& record : table) {
+      if (record.lines.empty()) {
+        EXPECT_EQ(record.menuNumber, 0) << record.type;
+        continue;
+      }
+      ++menus;
+      EXPECT_NE(record.menuNumber, 0) << record.type;
+      char last = '1';
+      for (const MenuLine& line : record.lines) {
+        EXPECT_GE(line.key, last) << record.type << " " << line.text;
+        EXPECT_LE(line.key, '9') << record.type;
+        last = line.key;
+        int names = 0;
+        for (const MenuName name : line.names) {
+          if (name == nullptr) break;
+          ++names;
+          if (name == &MenuNames::own) {
+            EXPECT_NE(record.own, nullptr) << record.type << " " << line.text;
+          }
+          if (name == &MenuNames::other) {
+            EXPECT_NE(record.other, nullptr) << record.type << " " << line.text;
+          }
+        }
+        EXPECT_EQ(CountPlaces(line.text), names) << record.type << " " << line.text;
+        EXPECT_EQ(line.text.find('%', 0) == std::string_view::npos, names == 0) << line.text;
+      }
+    }
+  EXPECT_GT(menus, 200);
+}
+
+TEST(ScreenRecords, AMenuKeyNeedsTheFolderCheckWhereItsLineSaysSo) {
+  CallContext ctx;
+  const ScreenRecord* record = FindScreenRecord(kScreenEmaxIHardDiskBankMenu);
+  ASSERT_NE(record, nullptr);
+  std::string checked;
+  for (const MenuLine& line : record->lines) {
+    EventObject menu;
+    menu.type = record->type;
+    menu.key = line.key;
+    EXPECT_EQ(NeedsFolderCheck(ctx, menu), line.folderCheck ? 1 : 0) << line.key;
+    if (line.folderCheck) checked += line.key;
+  }
+  EXPECT_EQ(checked, "123478");
 }
 
 } // namespace

@@ -1,42 +1,199 @@
 #include "app/sp12/sp12_screen_records.h"
 
 #include "app/flow_handlers.h"
+#include "app/shared_menu_lines.h"
 #include "screen/event_types.h"
 
 namespace qorv {
 namespace {
 
+constexpr MenuLine kSp12SamplerMenuLines[] = {
+    {.key = '1', .text = "Manage %s Sound Bank Files", .names = {&MenuNames::sp12}},
+    {.key = '2', .text = "Manage %s Sequence Files", .names = {&MenuNames::sp12}},
+    {.key = '3', .text = "Receive Sound Banks from %s via MIDI", .names = {&MenuNames::sp12}, .folderCheck = true},
+    {.key = '4', .text = "Receive Sequences from %s via MIDI", .names = {&MenuNames::sp12}, .folderCheck = true},
+};
+
+constexpr MenuLine kSp12SoundBankFileMenuLines[] = {
+    {.key = '1', .text = "Copy to other %s File", .names = {&MenuNames::sp12}, .folderCheck = true},
+    {.key = '2', .text = "Convert to Other Sampler Format", .folderCheck = true},
+    {.key = '3', .text = "Extract all Samples to %s Files", .names = {&MenuNames::wav}, .folderCheck = true},
+    {.key = '4', .text = "Play all %s Samples", .names = {&MenuNames::sp12}, .folderCheck = true},
+    {.key = '5',
+     .text = "Send %s Sound Bank File(s) to %s via MIDI",
+     .names = {&MenuNames::sp12, &MenuNames::sp12},
+     .folderCheck = true},
+    {.key = '6', .text = "Create Bank/Sound Overview Report"},
+    {.key = '7',
+     .text = "Send Individual Sounds from %s Sound Bank File to %s via MIDI",
+     .names = {&MenuNames::sp12, &MenuNames::sp12},
+     .shown = MenuLineShown::kOneSelected},
+    {.key = '8', .text = "Show Sound File Details", .shown = MenuLineShown::kOneSelected},
+    {.key = '9', .text = "Show More Details", .shown = MenuLineShown::kOneSelected},
+};
+
+constexpr MenuLine kSp12SequenceFileMenuLines[] = {
+    {.key = '1',
+     .text = "Send %s Sequence File(s) to %s via MIDI",
+     .names = {&MenuNames::sp12, &MenuNames::sp12},
+     .folderCheck = true},
+    {.key = '2', .text = "Create Bank/Sequence Overview Report"},
+    {.key = '3',
+     .text = "Send Individual Segments from %s Sequence File to %s via MIDI",
+     .names = {&MenuNames::sp12, &MenuNames::sp12},
+     .shown = MenuLineShown::kOneSelected},
+    {.key = '4', .text = "Show All Segments", .shown = MenuLineShown::kOneSelected},
+    {.key = '5', .text = "Show Defined Segments only", .shown = MenuLineShown::kOneSelected},
+    {.key = '6', .text = "Show All Songs", .shown = MenuLineShown::kOneSelected},
+    {.key = '7', .text = "Show Defined Songs only", .shown = MenuLineShown::kOneSelected},
+    {.key = '8', .text = "Show Mixes", .shown = MenuLineShown::kOneSelected},
+    {.key = '9', .text = "Show Sequence File Details", .shown = MenuLineShown::kOneSelected},
+};
+
+constexpr MenuLine kSp12SoundBankFileWithItemsMenuLines[] = {
+    {.key = '1', .text = "Copy to other %s File", .names = {&MenuNames::sp12}, .folderCheck = true},
+    {.key = '2', .text = "Convert to Other Sampler Format", .folderCheck = true},
+    {.key = '3', .text = "Extract all Samples to %s Files", .names = {&MenuNames::wav}, .folderCheck = true},
+    {.key = '4', .text = "Play all %s Samples", .names = {&MenuNames::sp12}, .folderCheck = true},
+    {.key = '5',
+     .text = "Send %s Sound Bank File (or any of its Sounds) to %s via MIDI",
+     .names = {&MenuNames::sp12, &MenuNames::sp12},
+     .folderCheck = true},
+    {.key = '6', .text = "Create Bank/Sound Overview Report"},
+    {.key = '7',
+     .text = "Send Individual Sounds from %s Sound Bank File to %s via MIDI",
+     .names = {&MenuNames::sp12, &MenuNames::sp12}},
+    {.key = '8', .text = "Show Sound File Details"},
+    {.key = '9', .text = "Show More Details"},
+};
+
+constexpr MenuLine kSp12SequenceFileWithItemsMenuLines[] = {
+    {.key = '1',
+     .text = "Send %s Sequence File (or any of its Segments) to %s via MIDI",
+     .names = {&MenuNames::sp12, &MenuNames::sp12},
+     .folderCheck = true},
+    {.key = '2', .text = "Create Bank/Sequence Overview Report"},
+    {.key = '3',
+     .text = "Send Individual Segments from %s Sequence File to %s via MIDI",
+     .names = {&MenuNames::sp12, &MenuNames::sp12}},
+    {.key = '4', .text = "Show All Segments"},
+    {.key = '5', .text = "Show Defined Segments only"},
+    {.key = '6', .text = "Show All Songs"},
+    {.key = '7', .text = "Show Defined Songs only"},
+    {.key = '8', .text = "Show Mixes"},
+    {.key = '9', .text = "Show Sequence File Details"},
+};
+
+constexpr MenuLine kSp12SoundBankFileDetailsMenuLines[] = {
+    {.key = '1', .text = "Show All Sounds"},         {.key = '2', .text = "Show RAM Sounds only"},
+    {.key = '3', .text = "Show All Samples"},        {.key = '4', .text = "Show RAM Samples only"},
+    {.key = '5', .text = "Show Sound File Details"},
+};
+
+constexpr MenuLine kSp12MixMenuLines[] = {
+    {.key = '1', .text = "Show Mix Details"},
+};
+
+constexpr MenuLine kSp12RamSoundMenuLines[] = {
+    {.key = '1', .text = "Send Sound(s) to %s via MIDI", .names = {&MenuNames::sp12}, .folderCheck = true},
+    {.key = '2', .text = "Assign User-Defined Name to Sound(s)", .folderCheck = true},
+    {.key = '3', .text = "Show Sample", .shown = MenuLineShown::kOneSelected},
+    {.key = '4', .text = "Show Sound Details", .shown = MenuLineShown::kOneSelected},
+};
+
+constexpr MenuLine kSp12DefinedSegmentMenuLines[] = {
+    {.key = '1', .text = "Send Segment(s) to %s via MIDI", .names = {&MenuNames::sp12}, .folderCheck = true},
+    {.key = '2', .text = "Assign User-Defined Name to Segment(s)", .folderCheck = true},
+    {.key = '3', .text = "Show Segment Details", .shown = MenuLineShown::kOneSelected},
+};
+
+constexpr MenuLine kSp12DefinedSongMenuLines[] = {
+    {.key = '1', .text = "Assign User-Defined Name to Song(s)", .folderCheck = true},
+    {.key = '2', .text = "Show All Segments", .shown = MenuLineShown::kOneSelected},
+    {.key = '3', .text = "Show Defined Segments only", .shown = MenuLineShown::kOneSelected},
+    {.key = '4', .text = "Show Mixes", .shown = MenuLineShown::kOneSelected},
+    {.key = '5', .text = "Show Song Details", .shown = MenuLineShown::kOneSelected},
+};
+
+constexpr MenuLine kSp12SequenceFileDetailsMenuLines[] = {
+    {.key = '1', .text = "Show All Segments"}, {.key = '2', .text = "Show Defined Segments only"},
+    {.key = '3', .text = "Show All Songs"},    {.key = '4', .text = "Show Defined Songs only"},
+    {.key = '5', .text = "Show Mixes"},        {.key = '6', .text = "Show Sequence File Details"},
+};
+
 constexpr ScreenRecord kSp12Screens[] = {
-    {.type = kScreenSp12SamplerMenu, .handler = HandleSp12SamplerMenu, .checkKeys = {"34"}},
-    {.type = kScreenSp12SoundBankFileOverview, .handler = HandleSp12SoundFileList, .checkKeys = {"YWVBC"}},
-    {.type = kScreenSp12SoundBankFileMenu, .handler = HandleSp12SoundFileMenu, .checkKeys = {"12345"}},
-    {.type = kScreenSp12SequenceFileOverview, .handler = HandleSp12SequenceFileList, .checkKeys = {"B"}},
-    {.type = kScreenSp12SequenceFileMenu, .handler = HandleSp12SequenceFileMenu, .checkKeys = {"1"}},
-    {.type = kScreenSp12SoundBankFileWithItemsOverview, .checkKeys = {"YWVBC"}},
-    {.type = kScreenSp12SoundBankFileWithItemsMenu, .handler = HandleSp12SoundFileMenu, .checkKeys = {"12345"}},
-    {.type = kScreenSp12SequenceFileWithItemsOverview, .checkKeys = {"B"}},
-    {.type = kScreenSp12SequenceFileWithItemsMenu, .handler = HandleSp12SequenceFileMenu, .checkKeys = {"1"}},
-    {.type = kScreenSp12SoundBankFileDetailsMenu, .handler = HandleSp12SoundFileDetailsMenu},
-    {.type = kScreenSp12SoundOverview, .handler = HandleSp12SoundList, .checkKeys = {"WV"}},
-    {.type = kScreenSp12SoundMenu, .handler = HandleSp12SoundMenu, .checkKeys = {"12"}},
-    {.type = kScreenSp12SoundForUploadOverview, .handler = HandleSp12SendList, .checkKeys = {"DY"}},
-    {.type = kScreenSp12SongOverview, .handler = HandleSp12SongList, .checkKeys = {"B"}},
-    {.type = kScreenSp12SongMenu, .handler = HandleSp12SongMenu, .checkKeys = {"1"}},
-    {.type = kScreenSp12SegmentOverview, .handler = HandleSp12SegmentList, .checkKeys = {"YW"}},
-    {.type = kScreenSp12SegmentMenu, .handler = HandleSp12SegmentMenu, .checkKeys = {"12"}},
-    {.type = kScreenSp12SegmentForUploadOverview, .handler = HandleSp12SendList, .checkKeys = {"DY"}},
+    {.type = kScreenSp12SamplerMenu,
+     .handler = HandleSp12SamplerMenu,
+     .menuNumber = -245,
+     .lines = kSp12SamplerMenuLines},
+    {.type = kScreenSp12SoundBankFileOverview, .handler = HandleSp12SoundFileList, .legendCheckKeys = {"YWVBC"}},
+    {.type = kScreenSp12SoundBankFileMenu,
+     .handler = HandleSp12SoundFileMenu,
+     .menuNumber = -246,
+     .lines = kSp12SoundBankFileMenuLines},
+    {.type = kScreenSp12SequenceFileOverview, .handler = HandleSp12SequenceFileList, .legendCheckKeys = {"B"}},
+    {.type = kScreenSp12SequenceFileMenu,
+     .handler = HandleSp12SequenceFileMenu,
+     .menuNumber = -247,
+     .lines = kSp12SequenceFileMenuLines},
+    {.type = kScreenSp12SoundBankFileWithItemsOverview, .legendCheckKeys = {"YWVBC"}},
+    {.type = kScreenSp12SoundBankFileWithItemsMenu,
+     .handler = HandleSp12SoundFileMenu,
+     .menuNumber = -248,
+     .lines = kSp12SoundBankFileWithItemsMenuLines},
+    {.type = kScreenSp12SequenceFileWithItemsOverview, .legendCheckKeys = {"B"}},
+    {.type = kScreenSp12SequenceFileWithItemsMenu,
+     .handler = HandleSp12SequenceFileMenu,
+     .menuNumber = -249,
+     .lines = kSp12SequenceFileWithItemsMenuLines},
+    {.type = kScreenSp12SoundBankFileDetailsMenu,
+     .handler = HandleSp12SoundFileDetailsMenu,
+     .menuNumber = -250,
+     .lines = kSp12SoundBankFileDetailsMenuLines},
+    {.type = kScreenSp12SoundOverview, .handler = HandleSp12SoundList, .legendCheckKeys = {"WV"}},
+    {.type = kScreenSp12SoundMenu, .handler = HandleSp12SoundMenu, .menuNumber = -257, .lines = kSp12RamSoundMenuLines},
+    {.type = kScreenSp12SoundForUploadOverview, .handler = HandleSp12SendList, .legendCheckKeys = {"DY"}},
+    {.type = kScreenSp12SongOverview, .handler = HandleSp12SongList, .legendCheckKeys = {"B"}},
+    {.type = kScreenSp12SongMenu,
+     .handler = HandleSp12SongMenu,
+     .menuNumber = -259,
+     .lines = kSp12DefinedSongMenuLines},
+    {.type = kScreenSp12SegmentOverview, .handler = HandleSp12SegmentList, .legendCheckKeys = {"YW"}},
+    {.type = kScreenSp12SegmentMenu,
+     .handler = HandleSp12SegmentMenu,
+     .menuNumber = -258,
+     .lines = kSp12DefinedSegmentMenuLines},
+    {.type = kScreenSp12SegmentForUploadOverview, .handler = HandleSp12SendList, .legendCheckKeys = {"DY"}},
     {.type = kScreenSp12MixOverview, .handler = HandleSp12MixList},
-    {.type = kScreenSp12MixMenu, .handler = HandleSp12MixMenu},
-    {.type = kScreenSp12RamSoundOverview, .handler = HandleSp12SoundList, .checkKeys = {"WV"}},
-    {.type = kScreenSp12RamSoundMenu, .handler = HandleSp12SoundMenu, .checkKeys = {"12"}},
-    {.type = kScreenSp12DefinedSegmentOverview, .handler = HandleSp12SegmentList, .checkKeys = {"YW"}},
-    {.type = kScreenSp12DefinedSegmentMenu, .handler = HandleSp12SegmentMenu, .checkKeys = {"12"}},
-    {.type = kScreenSp12DefinedSongOverview, .handler = HandleSp12SongList, .checkKeys = {"B"}},
-    {.type = kScreenSp12DefinedSongMenu, .handler = HandleSp12SongMenu, .checkKeys = {"1"}},
-    {.type = kScreenSp12SampleOverview, .handler = HandleSp12SampleList, .checkKeys = {"YW"}},
-    {.type = kScreenSp12SampleMenu, .handler = HandleSp12SampleMenu, .checkKeys = {"12"}},
-    {.type = kScreenSp12RamSampleOverview, .handler = HandleSp12SampleList, .checkKeys = {"YW"}},
-    {.type = kScreenSp12RamSampleMenu, .handler = HandleSp12SampleMenu, .checkKeys = {"12"}},
+    {.type = kScreenSp12MixMenu, .handler = HandleSp12MixMenu, .menuNumber = -256, .lines = kSp12MixMenuLines},
+    {.type = kScreenSp12RamSoundOverview, .handler = HandleSp12SoundList, .legendCheckKeys = {"WV"}},
+    {.type = kScreenSp12RamSoundMenu,
+     .handler = HandleSp12SoundMenu,
+     .menuNumber = -257,
+     .lines = kSp12RamSoundMenuLines},
+    {.type = kScreenSp12DefinedSegmentOverview, .handler = HandleSp12SegmentList, .legendCheckKeys = {"YW"}},
+    {.type = kScreenSp12DefinedSegmentMenu,
+     .handler = HandleSp12SegmentMenu,
+     .menuNumber = -258,
+     .lines = kSp12DefinedSegmentMenuLines},
+    {.type = kScreenSp12DefinedSongOverview, .handler = HandleSp12SongList, .legendCheckKeys = {"B"}},
+    {.type = kScreenSp12DefinedSongMenu,
+     .handler = HandleSp12SongMenu,
+     .menuNumber = -259,
+     .lines = kSp12DefinedSongMenuLines},
+    {.type = kScreenSp12SampleOverview, .handler = HandleSp12SampleList, .legendCheckKeys = {"YW"}},
+    {.type = kScreenSp12SampleMenu,
+     .handler = HandleSp12SampleMenu,
+     .menuNumber = -341,
+     .lines = kSampleMenuLines,
+     .own = &MenuNames::sp12},
+    {.type = kScreenSp12RamSampleOverview, .handler = HandleSp12SampleList, .legendCheckKeys = {"YW"}},
+    {.type = kScreenSp12RamSampleMenu,
+     .handler = HandleSp12SampleMenu,
+     .menuNumber = -341,
+     .lines = kSampleMenuLines,
+     .own = &MenuNames::sp12},
+    {.type = kScreenSp12SequenceFileDetailsMenu, .menuNumber = -267, .lines = kSp12SequenceFileDetailsMenuLines},
 };
 
 } // namespace
