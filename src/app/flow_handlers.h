@@ -76,10 +76,8 @@ void HandleEmuIItemMenu(ApplicationState& app, const EventObject& turn);
 
 // SoundFont 2 files and their items.
 void HandleSf2FileList(ApplicationState& app, const EventObject& turn);
-void HandleSf2FileMenu(ApplicationState& app, const EventObject& turn);
-void HandleSf2BankDetailsMenu(ApplicationState& app, const EventObject& turn);
 void HandleSf2ItemList(ApplicationState& app, const EventObject& turn);
-void HandleSf2ItemMenu(ApplicationState& app, const EventObject& turn);
+void HandleSf2SampleMenu(ApplicationState& app, const EventObject& turn);
 
 // Emax and Emulator II bank items.
 void HandlePresetList(ApplicationState& app, const EventObject& turn);

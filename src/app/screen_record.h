@@ -1,6 +1,6 @@
 // The record of one screen of the program: what handles its turns, the lines
-// of a menu and which of its keys create, delete or fill files in the working
-// folders. Each sampler family states the records of its own screens in its
+// of a menu (with what their keys do, where a line says so) and which of its
+// keys create, delete or fill files in the working folders. Each sampler family states the records of its own screens in its
 // folder (app/<family>/<family>_screen_records.cpp); the screens no family
 // owns are stated in app/shared_screen_records.cpp, the preference menus in
 // app/preference_screen_records.cpp, and app/screen_records.h looks them up.
@@ -16,6 +16,7 @@
 namespace qorv {
 
 using FlowHandler = void (*)(ApplicationState& app, const EventObject& turn);
+using MenuAction = void (*)(ApplicationState& app);
 
 // The names the menu texts embed, fetched once per menu.
 struct MenuNames {
@@ -43,6 +44,10 @@ struct MenuLine {
   std::array<MenuName, 4> names{};
   MenuLineShown shown = MenuLineShown::kAlways;
   bool folderCheck = false;   // the main loop checks the working folders before the handler gets the key
+  // What the key does, on the menu as the current screen. A menu whose record
+  // names no handler runs the action of the line of the turn's key; a key
+  // without a line or action does nothing.
+  MenuAction action = nullptr;
 };
 
 struct ScreenRecord {

@@ -12,6 +12,7 @@
 #include "app/sf2/sf2_screen_records.h"
 #include "app/shared_screen_records.h"
 #include "app/sp12/sp12_screen_records.h"
+#include "screen/event_object.h"
 
 namespace qorv {
 namespace {
@@ -28,6 +29,23 @@ RecordIndex IndexAllRecords() {
   return index;
 }
 
+bool HasLineActions(const ScreenRecord& record) {
+  for (const MenuLine& line : record.lines)
+    if (line.action != nullptr) return true;
+  return false;
+}
+
+// The handler of a menu whose lines state their actions.
+void RunMenuLineAction(ApplicationState& app, const EventObject& turn) {
+  const ScreenRecord* record = FindScreenRecord(turn.type);
+  if (record == nullptr) return;
+  for (const MenuLine& line : record->lines) {
+    if (line.key != turn.key || line.action == nullptr) continue;
+    line.action(app);
+    return;
+  }
+}
+
 } // namespace
 
 const ScreenRecord* FindScreenRecord(int eventType) {
@@ -38,7 +56,9 @@ const ScreenRecord* FindScreenRecord(int eventType) {
 
 FlowHandler FindFlowHandler(int eventType) {
   const ScreenRecord* record = FindScreenRecord(eventType);
-  return record != nullptr ? record->handler : nullptr;
+  if (record == nullptr) return nullptr;
+  if (record->handler == nullptr && HasLineActions(*record)) return RunMenuLineAction;
+  return record->handler;
 }
 
 } // namespace qorv

@@ -73,6 +73,14 @@ TEST(ScreenRecords, MenuLinesAreWellFormed) {
       }
       ++menus;
       EXPECT_NE(record.menuNumber, 0) << record.type;
+      // A menu's keys act through its handler or through its lines' actions, never both.
+      int actions = 0;
+      for (const MenuLine& line : record.lines) actions += line.action != nullptr ? 1 : 0;
+      if (actions > 0) {
+        EXPECT_EQ(record.handler, nullptr) << record.type;
+        EXPECT_EQ(actions, static_cast<int>(record.lines.size())) << record.type;
+        EXPECT_NE(FindFlowHandler(record.type), nullptr) << record.type;
+      }
       char last = '1';
       for (const MenuLine& line : record.lines) {
         EXPECT_GE(line.key, last) << record.type << " " << line.text;
