@@ -220,7 +220,7 @@ constexpr MenuLine kEmuSamplerRelatedCopyConversionPreferencesMenuLines[] = {
     {.key = '6', .text = "Define if Confirmation is required when writing to existing HD Image"},
 };
 
-constexpr MenuLine kSp12RelatedCopyConversionPreferencesMenuLines[] = {
+constexpr MenuLine kSamplerRelatedCopyConversionPreferencesMenuLines[] = {
     {.key = '1', .text = "Define Copy/Conversion Settings for Copy/Conversions to %s", .names = {&MenuNames::own}},
     {.key = '2', .text = "Define Copy/Conversion Settings for Copy/Conversions from %s", .names = {&MenuNames::own}},
 };
@@ -369,7 +369,7 @@ constexpr ScreenRecord kPreferenceScreens[] = {
      .lines = kEmaxRelatedCopyConversionPreferencesMenuLines},
     {.type = kScreenEmulatorIRelatedCopyConversionPreferencesMenu,
      .menuNumber = -263,
-     .lines = kSp12RelatedCopyConversionPreferencesMenuLines,
+     .lines = kSamplerRelatedCopyConversionPreferencesMenuLines,
      .own = &MenuNames::emulatorI},
     {.type = kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu,
      .menuNumber = -198,
@@ -413,7 +413,7 @@ constexpr ScreenRecord kPreferenceScreens[] = {
      .lines = kEmuSamplerRelatedCopyConversionPreferencesMenuLines},
     {.type = kScreenSp12RelatedCopyConversionPreferencesMenu,
      .menuNumber = -263,
-     .lines = kSp12RelatedCopyConversionPreferencesMenuLines,
+     .lines = kSamplerRelatedCopyConversionPreferencesMenuLines,
      .own = &MenuNames::sp12},
     {.type = kScreenConversionToSp12PreferencesMenu,
      .menuNumber = -264,

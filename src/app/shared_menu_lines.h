@@ -82,13 +82,13 @@ inline constexpr MenuLine kVoiceMenuLines[] = {
     {.key = '2', .text = "Show Voice details"},
 };
 
-inline constexpr MenuLine kHardDiskImageBankDetailsMenuLines[] = {
+inline constexpr MenuLine kHardDiskBankDetailsMenuLines[] = {
     {.key = '1', .text = "Show Presets"},
     {.key = '2', .text = "Show Samples"},
     {.key = '3', .text = "Show Bank Details"},
 };
 
-inline constexpr MenuLine kRs422HardDiskImageBankUploadMenuLines[] = {
+inline constexpr MenuLine kRs422UploadMenuLines[] = {
     {.key = '1',
      .text = "Send %s Bank(s) to %s via RS422",
      .names = {&MenuNames::own, &MenuNames::own},

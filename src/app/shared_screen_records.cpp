@@ -128,7 +128,7 @@ constexpr MenuLine kHtmlReportMenuLines[] = {
     {.key = '2', .text = "Create HTML Report including %s Files", .names = {&MenuNames::wav}, .folderCheck = true},
 };
 
-constexpr MenuLine kMainMenuTypeLines[] = {
+constexpr MenuLine kMainMenuLines[] = {
     {.key = '1', .text = "Manage EMU Files and Disks"},
     {.key = '2', .text = "Manage %s Files and Disks", .names = {&MenuNames::akai}},
     {.key = '3', .text = "Manage %s Files", .names = {&MenuNames::wav}},
@@ -156,7 +156,7 @@ constexpr MenuLine kWavFileMenuLines[] = {
 
 constexpr ScreenRecord kSharedScreens[] = {
     {.type = kScreenHtmlReportMenu, .menuNumber = 'h', .lines = kHtmlReportMenuLines},
-    {.type = kMainMenuType, .handler = HandleMainMenu, .menuNumber = 'm', .lines = kMainMenuTypeLines},
+    {.type = kMainMenuType, .handler = HandleMainMenu, .menuNumber = 'm', .lines = kMainMenuLines},
     {.type = kScreenWavFileOverview, .handler = HandleWavFileList, .legendCheckKeys = {"XYWVBC", "XY"}},
     {.type = kScreenWavFileMenu, .handler = HandleWavFileMenu, .menuNumber = 'w', .lines = kWavFileMenuLines},
     {.type = kScreenMirageSamplerMenu, .menuNumber = -145, .lines = kMirageSamplerMenuLines},

@@ -203,7 +203,7 @@ constexpr MenuLine kAkaiHxcFloppyImageFileMenuLines[] = {
      .shown = MenuLineShown::kOneSelected},
 };
 
-constexpr MenuLine kAkaiHxcFloppyImageMenuLines[] = {
+constexpr MenuLine kAkaiImageMenuLines[] = {
     {.key = '1', .text = "Manage existing %s %sFloppy Disk Images", .names = {&MenuNames::akai, &MenuNames::own}},
     {.key = '2',
      .text = "Create new (blank) %s %sFloppy Disk Image",
@@ -310,7 +310,7 @@ constexpr ScreenRecord kAkaiScreens[] = {
     {.type = kScreenAkaiFloppyDiskImageMenu,
      .handler = HandleAkaiImageEntryMenu,
      .menuNumber = -292,
-     .lines = kAkaiHxcFloppyImageMenuLines,
+     .lines = kAkaiImageMenuLines,
      .own = &MenuNames::plain},
     {.type = kScreenAkaiHxcFloppyImageFileOverview, .handler = HandleAkaiImageList, .legendCheckKeys = {"VBC", "VB"}},
     {.type = kScreenAkaiHxcFloppyImageFileMenu,
@@ -320,7 +320,7 @@ constexpr ScreenRecord kAkaiScreens[] = {
     {.type = kScreenAkaiHxcFloppyImageMenu,
      .handler = HandleAkaiImageEntryMenu,
      .menuNumber = -292,
-     .lines = kAkaiHxcFloppyImageMenuLines,
+     .lines = kAkaiImageMenuLines,
      .own = &MenuNames::hxc},
     {.type = kScreenAkaiFloppyDiskImageCopyMenu,
      .handler = HandleAkaiImageCopyMenu,

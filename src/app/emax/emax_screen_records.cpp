@@ -86,7 +86,7 @@ constexpr MenuLine kEmaxIRs422SounddesignerForEmaxFileUploadMenuLines[] = {
      .folderCheck = true},
 };
 
-constexpr MenuLine kEmaxIIHardDiskMenuLines[] = {
+constexpr MenuLine kEmaxHardDiskMenuLines[] = {
     {.key = '1', .text = "Manage Banks on %s Hard Disk", .names = {&MenuNames::own}},
     {.key = '2', .text = "Format %s Hard Disk", .names = {&MenuNames::own}, .folderCheck = true},
     {.key = '3', .text = "Manage Operating System on %s Hard Disk", .names = {&MenuNames::own}},
@@ -101,7 +101,7 @@ constexpr MenuLine kEmaxIIHardDiskMenuLines[] = {
     {.key = '6', .text = "Show Details of %s Hard Disk", .names = {&MenuNames::own}},
 };
 
-constexpr MenuLine kEmaxIIHardDiskImageFileMenuLines[] = {
+constexpr MenuLine kEmaxHardDiskImageFileMenuLines[] = {
     {.key = '1', .text = "Manage Banks on %s Hard Disk Image", .names = {&MenuNames::own}},
     {.key = '2', .text = "Manage Operating System on %s Hard Disk Image", .names = {&MenuNames::own}},
     {.key = '3',
@@ -115,7 +115,7 @@ constexpr MenuLine kEmaxIIHardDiskImageFileMenuLines[] = {
     {.key = '5', .text = "Show Details of %s Hard Disk Image", .names = {&MenuNames::own}},
 };
 
-constexpr MenuLine kEmaxIIEmxFileMenuLines[] = {
+constexpr MenuLine kEmaxIIFileMenuLines[] = {
     {.key = '1', .text = "Copy to other %s File or Disk", .names = {&MenuNames::emaxII}, .folderCheck = true},
     {.key = '2', .text = "Convert to Other Sampler Format", .folderCheck = true},
     {.key = '3', .text = "Extract all Samples to %s Files", .names = {&MenuNames::wav}, .folderCheck = true},
@@ -126,7 +126,7 @@ constexpr MenuLine kEmaxIIEmxFileMenuLines[] = {
     {.key = '8', .text = "Show Bank Details", .shown = MenuLineShown::kOneSelected},
 };
 
-constexpr MenuLine kEmaxIIFloppyDiskBankMenuLines[] = {
+constexpr MenuLine kEmaxFloppyDiskBankMenuLines[] = {
     {.key = '1', .text = "Copy to other %s File or Disk", .names = {&MenuNames::own}, .folderCheck = true},
     {.key = '2', .text = "Convert to Other Sampler Format", .folderCheck = true},
     {.key = '3', .text = "Extract all Samples to %s Files", .names = {&MenuNames::wav}, .folderCheck = true},
@@ -286,7 +286,7 @@ constexpr MenuLine kEmaxIAdditionalSamplerMenuLines[] = {
     {.key = '2', .text = "Manage %s Floppy Disks", .names = {&MenuNames::emaxIAndII}},
 };
 
-constexpr MenuLine kEmaxIIHxcFloppyImageDetailsMenuLines[] = {
+constexpr MenuLine kEmaxFloppyImageDetailsMenuLines[] = {
     {.key = '1', .text = "Show Presets"},
     {.key = '2', .text = "Show Samples"},
     {.key = '3', .text = "Show Operating System Details"},
@@ -308,7 +308,7 @@ constexpr MenuLine kEmaxIFloppyDiskCopyMenuLines[] = {
      .folderCheck = true},
 };
 
-constexpr MenuLine kEmaxIIFloppyDiskImageCopyMenuLines[] = {
+constexpr MenuLine kEmaxFloppyDiskImageCopyMenuLines[] = {
     {.key = '1', .text = "Copy Floppy Disk Image to %s Floppy Disk", .names = {&MenuNames::emax}, .folderCheck = true},
     {.key = '2',
      .text = "Copy Floppy Disk Image to %s HxC Floppy Disk Image",
@@ -320,7 +320,7 @@ constexpr MenuLine kEmaxIIFloppyDiskImageCopyMenuLines[] = {
      .folderCheck = true},
 };
 
-constexpr MenuLine kEmaxIIHxcFloppyImageCopyMenuLines[] = {
+constexpr MenuLine kEmaxHxcFloppyImageCopyMenuLines[] = {
     {.key = '1',
      .text = "Copy HxC Floppy Disk Image to %s Floppy Disk",
      .names = {&MenuNames::emax},
@@ -346,7 +346,7 @@ constexpr MenuLine kEmaxIRs422EmxFileUploadMenuLines[] = {
      .folderCheck = true},
 };
 
-constexpr MenuLine kEmaxIIOperatingSystemToFloppyImageMenuLines[] = {
+constexpr MenuLine kEmaxIIToFloppyImageMenuLines[] = {
     {.key = '1',
      .text = "Copy Operating System to %s Floppy Disk Image",
      .names = {&MenuNames::emaxI},
@@ -550,13 +550,13 @@ constexpr ScreenRecord kEmaxScreens[] = {
     {.type = kScreenEmaxIHardDiskImageFileMenu,
      .handler = HandleHardDiskImageMenu,
      .menuNumber = -219,
-     .lines = kEmaxIIHardDiskImageFileMenuLines,
+     .lines = kEmaxHardDiskImageFileMenuLines,
      .own = &MenuNames::emaxI},
     {.type = kScreenEmaxIFloppyDiskBankOverview, .handler = HandleFloppyBankList, .legendCheckKeys = {"WVBC"}},
     {.type = kScreenEmaxIFloppyDiskBankMenu,
      .handler = HandleBankActionMenu,
      .menuNumber = -221,
-     .lines = kEmaxIIFloppyDiskBankMenuLines,
+     .lines = kEmaxFloppyDiskBankMenuLines,
      .own = &MenuNames::emaxI},
     {.type = kScreenEmaxIUnstoredSample, .legendCheckKeys = {"YW"}},
     {.type = kScreenEmaxIUnstoredSampleMenu,
@@ -583,7 +583,7 @@ constexpr ScreenRecord kEmaxScreens[] = {
     {.type = kScreenEmaxIHardDiskMenu,
      .handler = HandleHardDiskMenu,
      .menuNumber = -217,
-     .lines = kEmaxIIHardDiskMenuLines,
+     .lines = kEmaxHardDiskMenuLines,
      .own = &MenuNames::emaxI},
     {.type = kScreenEmaxISounddesignerForEmaxFileOverview,
      .handler = HandleEmaxIFileList,
@@ -612,29 +612,29 @@ constexpr ScreenRecord kEmaxScreens[] = {
     {.type = kScreenEmaxIIHardDiskMenu,
      .handler = HandleHardDiskMenu,
      .menuNumber = -217,
-     .lines = kEmaxIIHardDiskMenuLines,
+     .lines = kEmaxHardDiskMenuLines,
      .own = &MenuNames::emaxII},
     {.type = kScreenEmaxIIBankFileOverview, .handler = HandleEmaxIIFileList, .legendCheckKeys = {"WVBC"}},
     {.type = kScreenEmaxIIBankFileMenu,
      .handler = HandleBankActionMenu,
      .menuNumber = -220,
-     .lines = kEmaxIIEmxFileMenuLines},
+     .lines = kEmaxIIFileMenuLines},
     {.type = kScreenEmaxIIHardDiskImageFileOverview, .handler = HandleHardDiskImageList, .legendCheckKeys = {"C", "X"}},
     {.type = kScreenEmaxIIHardDiskImageFileMenu,
      .handler = HandleHardDiskImageMenu,
      .menuNumber = -219,
-     .lines = kEmaxIIHardDiskImageFileMenuLines,
+     .lines = kEmaxHardDiskImageFileMenuLines,
      .own = &MenuNames::emaxII},
     {.type = kScreenEmaxIIEmxFileOverview, .handler = HandleEmaxIIFileList, .legendCheckKeys = {"WVBC"}},
     {.type = kScreenEmaxIIEmxFileMenu,
      .handler = HandleBankActionMenu,
      .menuNumber = -220,
-     .lines = kEmaxIIEmxFileMenuLines},
+     .lines = kEmaxIIFileMenuLines},
     {.type = kScreenEmaxIIFloppyDiskBankOverview, .handler = HandleFloppyBankList, .legendCheckKeys = {"WVBC"}},
     {.type = kScreenEmaxIIFloppyDiskBankMenu,
      .handler = HandleBankActionMenu,
      .menuNumber = -221,
-     .lines = kEmaxIIFloppyDiskBankMenuLines,
+     .lines = kEmaxFloppyDiskBankMenuLines,
      .own = &MenuNames::emaxII},
     {.type = kScreenEmaxIIHardDiskBankOverview, .handler = HandleHardDiskBankList, .legendCheckKeys = {"WVBC", "YV"}},
     {.type = kScreenEmaxIIHardDiskBankMenu,
@@ -712,12 +712,12 @@ constexpr ScreenRecord kEmaxScreens[] = {
     {.type = kScreenEmaxIFloppyImageDetailsMenu,
      .handler = HandleImageDetailsMenu,
      .menuNumber = -289,
-     .lines = kEmaxIIHxcFloppyImageDetailsMenuLines,
+     .lines = kEmaxFloppyImageDetailsMenuLines,
      .own = &MenuNames::plain},
     {.type = kScreenEmaxIIFloppyImageDetailsMenu,
      .handler = HandleImageDetailsMenu,
      .menuNumber = -289,
-     .lines = kEmaxIIHxcFloppyImageDetailsMenuLines,
+     .lines = kEmaxFloppyImageDetailsMenuLines,
      .own = &MenuNames::plain},
     {.type = kScreenEmaxIHxcFloppyImageFileOverview,
      .handler = HandleEmaxIImageList,
@@ -740,12 +740,12 @@ constexpr ScreenRecord kEmaxScreens[] = {
     {.type = kScreenEmaxIHxcFloppyImageDetailsMenu,
      .handler = HandleImageDetailsMenu,
      .menuNumber = -289,
-     .lines = kEmaxIIHxcFloppyImageDetailsMenuLines,
+     .lines = kEmaxFloppyImageDetailsMenuLines,
      .own = &MenuNames::hxc},
     {.type = kScreenEmaxIIHxcFloppyImageDetailsMenu,
      .handler = HandleImageDetailsMenu,
      .menuNumber = -289,
-     .lines = kEmaxIIHxcFloppyImageDetailsMenuLines,
+     .lines = kEmaxFloppyImageDetailsMenuLines,
      .own = &MenuNames::hxc},
     {.type = kScreenEmaxIFloppyDiskCopyMenu,
      .handler = HandleFloppyCopyMenu,
@@ -754,26 +754,26 @@ constexpr ScreenRecord kEmaxScreens[] = {
     {.type = kScreenEmaxIIOsFileToFloppyImageMenu,
      .handler = HandleOsFloppyImageMenu,
      .menuNumber = -323,
-     .lines = kEmaxIIOperatingSystemToFloppyImageMenuLines},
+     .lines = kEmaxIIToFloppyImageMenuLines},
     {.type = kScreenEmaxIFloppyDiskImageCopyMenu,
      .handler = HandleImageCopyMenu,
      .menuNumber = -297,
-     .lines = kEmaxIIFloppyDiskImageCopyMenuLines,
+     .lines = kEmaxFloppyDiskImageCopyMenuLines,
      .own = &MenuNames::emaxI},
     {.type = kScreenEmaxIHxcFloppyImageCopyMenu,
      .handler = HandleImageCopyMenu,
      .menuNumber = -298,
-     .lines = kEmaxIIHxcFloppyImageCopyMenuLines,
+     .lines = kEmaxHxcFloppyImageCopyMenuLines,
      .own = &MenuNames::emaxI},
     {.type = kScreenEmaxIIFloppyDiskImageCopyMenu,
      .handler = HandleImageCopyMenu,
      .menuNumber = -297,
-     .lines = kEmaxIIFloppyDiskImageCopyMenuLines,
+     .lines = kEmaxFloppyDiskImageCopyMenuLines,
      .own = &MenuNames::emaxII},
     {.type = kScreenEmaxIIHxcFloppyImageCopyMenu,
      .handler = HandleImageCopyMenu,
      .menuNumber = -298,
-     .lines = kEmaxIIHxcFloppyImageCopyMenuLines,
+     .lines = kEmaxHxcFloppyImageCopyMenuLines,
      .own = &MenuNames::emaxII},
     {.type = kScreenEmaxIRs422EmxFileUploadMenu,
      .handler = HandleRs422UploadMenu,
@@ -782,39 +782,39 @@ constexpr ScreenRecord kEmaxScreens[] = {
     {.type = kScreenEmaxIRs422HardDiskBankUploadMenu,
      .handler = HandleRs422UploadMenu,
      .menuNumber = -354,
-     .lines = kRs422HardDiskImageBankUploadMenuLines,
+     .lines = kRs422UploadMenuLines,
      .own = &MenuNames::emaxI,
      .other = &MenuNames::emaxII},
     {.type = kScreenEmaxIRs422HardDiskImageBankUploadMenu,
      .handler = HandleRs422UploadMenu,
      .menuNumber = -354,
-     .lines = kRs422HardDiskImageBankUploadMenuLines,
+     .lines = kRs422UploadMenuLines,
      .own = &MenuNames::emaxI,
      .other = &MenuNames::emaxII},
     {.type = kScreenEmaxIRs422FloppyImageFileUploadMenu,
      .handler = HandleRs422UploadMenu,
      .menuNumber = -354,
-     .lines = kRs422HardDiskImageBankUploadMenuLines,
+     .lines = kRs422UploadMenuLines,
      .own = &MenuNames::emaxI,
      .other = &MenuNames::emaxII},
     {.type = kScreenEmaxIRs422HxcFloppyImageFileUploadMenu,
      .handler = HandleRs422UploadMenu,
      .menuNumber = -354,
-     .lines = kRs422HardDiskImageBankUploadMenuLines,
+     .lines = kRs422UploadMenuLines,
      .own = &MenuNames::emaxI,
      .other = &MenuNames::emaxII},
     {.type = kScreenEmaxIHardDiskBankDetailsMenu,
      .handler = HandleBankDetailsMenu,
      .menuNumber = -351,
-     .lines = kHardDiskImageBankDetailsMenuLines},
+     .lines = kHardDiskBankDetailsMenuLines},
     {.type = kScreenEmaxIHardDiskImageBankDetailsMenu,
      .handler = HandleBankDetailsMenu,
      .menuNumber = -351,
-     .lines = kHardDiskImageBankDetailsMenuLines},
+     .lines = kHardDiskBankDetailsMenuLines},
     {.type = kScreenEmaxIIOperatingSystemToFloppyImageMenu,
      .handler = HandleOsFloppyImageMenu,
      .menuNumber = -323,
-     .lines = kEmaxIIOperatingSystemToFloppyImageMenuLines},
+     .lines = kEmaxIIToFloppyImageMenuLines},
     {.type = kScreenEmaxIIBootableFloppyImageGenerationMenu,
      .handler = HandleBootableImageMenu,
      .menuNumber = -324,
@@ -822,11 +822,11 @@ constexpr ScreenRecord kEmaxScreens[] = {
     {.type = kScreenEmaxIIHardDiskBankDetailsMenu,
      .handler = HandleBankDetailsMenu,
      .menuNumber = -351,
-     .lines = kHardDiskImageBankDetailsMenuLines},
+     .lines = kHardDiskBankDetailsMenuLines},
     {.type = kScreenEmaxIIHardDiskImageBankDetailsMenu,
      .handler = HandleBankDetailsMenu,
      .menuNumber = -351,
-     .lines = kHardDiskImageBankDetailsMenuLines},
+     .lines = kHardDiskBankDetailsMenuLines},
 };
 
 } // namespace

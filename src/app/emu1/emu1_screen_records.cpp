@@ -98,7 +98,7 @@ constexpr MenuLine kEmulatorIHxcFloppyImageFileMenuLines[] = {
     {.key = '9', .text = "Show More Details", .shown = MenuLineShown::kOneSelected},
 };
 
-constexpr MenuLine kEmulatorIHxcFloppyImageDetailsMenuLines[] = {
+constexpr MenuLine kEmulatorIFloppyImageDetailsMenuLines[] = {
     {.key = '1', .text = "Show Lower/Upper Sounds"},
     {.key = '2', .text = "Show Samples"},
     {.key = '3', .text = "Show Operating System"},
@@ -157,7 +157,7 @@ constexpr ScreenRecord kEmulatorIScreens[] = {
     {.type = kScreenEmulatorIFloppyImageDetailsMenu,
      .handler = HandleEmuIImageDetailsMenu,
      .menuNumber = -286,
-     .lines = kEmulatorIHxcFloppyImageDetailsMenuLines,
+     .lines = kEmulatorIFloppyImageDetailsMenuLines,
      .own = &MenuNames::plain},
     {.type = kScreenEmulatorIHxcFloppyImageFileOverview,
      .handler = HandleEmuIFileList,
@@ -169,7 +169,7 @@ constexpr ScreenRecord kEmulatorIScreens[] = {
     {.type = kScreenEmulatorIHxcFloppyImageDetailsMenu,
      .handler = HandleEmuIImageDetailsMenu,
      .menuNumber = -286,
-     .lines = kEmulatorIHxcFloppyImageDetailsMenuLines,
+     .lines = kEmulatorIFloppyImageDetailsMenuLines,
      .own = &MenuNames::hxc},
     {.type = kScreenEmulatorIFloppyDiskImageCopyMenu,
      .handler = HandleEmuIImageCopyMenu,

@@ -150,7 +150,7 @@ constexpr MenuLine kEmulatorIIHxcFloppyImageFileMenuLines[] = {
     {.key = '9', .text = "Show Details", .shown = MenuLineShown::kOneSelected},
 };
 
-constexpr MenuLine kEmulatorIIHxcFloppyImageDetailsMenuLines[] = {
+constexpr MenuLine kEmulatorIIFloppyImageDetailsMenuLines[] = {
     {.key = '1', .text = "Show Presets"},
     {.key = '2', .text = "Show Samples"},
     {.key = '3', .text = "Show Voices"},
@@ -158,7 +158,7 @@ constexpr MenuLine kEmulatorIIHxcFloppyImageDetailsMenuLines[] = {
     {.key = '5', .text = "Show Operating System Details"},
 };
 
-constexpr MenuLine kEmulatorIIRs422HxcFloppyImageFileUploadMenuLines[] = {
+constexpr MenuLine kEmulatorIIRs422FloppyImageFileUploadMenuLines[] = {
     {.key = '1',
      .text = "Send %s Bank to %s via RS422",
      .names = {&MenuNames::emulatorII, &MenuNames::emulatorII},
@@ -235,14 +235,14 @@ constexpr MenuLine kEmulatorIIHardDiskImageBankMenuLines[] = {
     {.key = '9', .text = "Show Details", .shown = MenuLineShown::kOneSelected},
 };
 
-constexpr MenuLine kEmulatorIIHardDiskImageBankDetailsMenuLines[] = {
+constexpr MenuLine kEmulatorIIDetailsMenuLines[] = {
     {.key = '1', .text = "Show Presets"},
     {.key = '2', .text = "Show Samples"},
     {.key = '3', .text = "Show Voices"},
     {.key = '4', .text = "Show Bank Details"},
 };
 
-constexpr MenuLine kEmulatorIIHxcFloppyImageAdditionalOptionsMenuLines[] = {
+constexpr MenuLine kEmulatorIIFloppyImageAdditionalOptionsMenuLines[] = {
     {.key = '1', .text = "Replace Operating System", .folderCheck = true},
     {.key = '2', .text = "Assign Filesystem to %s Hard Disk Physical Configuration", .names = {&MenuNames::emulatorII}},
 };
@@ -294,12 +294,12 @@ constexpr ScreenRecord kEmulatorIIScreens[] = {
     {.type = kScreenEmulatorIIFloppyImageDetailsMenu,
      .handler = HandleEiiDetailsMenu,
      .menuNumber = -285,
-     .lines = kEmulatorIIHxcFloppyImageDetailsMenuLines,
+     .lines = kEmulatorIIFloppyImageDetailsMenuLines,
      .own = &MenuNames::plain},
     {.type = kScreenEmulatorIIBankImageDetailsMenu,
      .handler = HandleEiiDetailsMenu,
      .menuNumber = -336,
-     .lines = kEmulatorIIHardDiskImageBankDetailsMenuLines},
+     .lines = kEmulatorIIDetailsMenuLines},
     {.type = kScreenEmulatorIIHxcFloppyImageFileOverview,
      .handler = HandleEiiFloppyImageList,
      .legendCheckKeys = {"YWVBC", "VBC", "W"}},
@@ -310,16 +310,16 @@ constexpr ScreenRecord kEmulatorIIScreens[] = {
     {.type = kScreenEmulatorIIHxcFloppyImageDetailsMenu,
      .handler = HandleEiiDetailsMenu,
      .menuNumber = -285,
-     .lines = kEmulatorIIHxcFloppyImageDetailsMenuLines,
+     .lines = kEmulatorIIFloppyImageDetailsMenuLines,
      .own = &MenuNames::hxc},
     {.type = kScreenEmulatorIIRs422FloppyImageFileUploadMenu,
      .handler = HandleEiiUploadMenu,
      .menuNumber = -311,
-     .lines = kEmulatorIIRs422HxcFloppyImageFileUploadMenuLines},
+     .lines = kEmulatorIIRs422FloppyImageFileUploadMenuLines},
     {.type = kScreenEmulatorIIRs422HxcFloppyImageFileUploadMenu,
      .handler = HandleEiiUploadMenu,
      .menuNumber = -311,
-     .lines = kEmulatorIIRs422HxcFloppyImageFileUploadMenuLines},
+     .lines = kEmulatorIIRs422FloppyImageFileUploadMenuLines},
     {.type = kScreenEmulatorIIFloppyDiskImageCopyMenu,
      .handler = HandleEiiImageCopyMenu,
      .menuNumber = -328,
@@ -359,19 +359,19 @@ constexpr ScreenRecord kEmulatorIIScreens[] = {
     {.type = kScreenEmulatorIIHardDiskBankDetailsMenu,
      .handler = HandleEiiDetailsMenu,
      .menuNumber = -336,
-     .lines = kEmulatorIIHardDiskImageBankDetailsMenuLines},
+     .lines = kEmulatorIIDetailsMenuLines},
     {.type = kScreenEmulatorIIHardDiskImageBankDetailsMenu,
      .handler = HandleEiiDetailsMenu,
      .menuNumber = -336,
-     .lines = kEmulatorIIHardDiskImageBankDetailsMenuLines},
+     .lines = kEmulatorIIDetailsMenuLines},
     {.type = kScreenEmulatorIIFloppyImageAdditionalOptionsMenu,
      .handler = HandleEiiImageOptionsMenu,
      .menuNumber = -338,
-     .lines = kEmulatorIIHxcFloppyImageAdditionalOptionsMenuLines},
+     .lines = kEmulatorIIFloppyImageAdditionalOptionsMenuLines},
     {.type = kScreenEmulatorIIHxcFloppyImageAdditionalOptionsMenu,
      .handler = HandleEiiImageOptionsMenu,
      .menuNumber = -338,
-     .lines = kEmulatorIIHxcFloppyImageAdditionalOptionsMenuLines},
+     .lines = kEmulatorIIFloppyImageAdditionalOptionsMenuLines},
     {.type = kScreenEmulatorIIHardDiskImageMenu,
      .handler = HandleEiiHardDiskImagesMenu,
      .menuNumber = -339,
@@ -380,13 +380,13 @@ constexpr ScreenRecord kEmulatorIIScreens[] = {
     {.type = kScreenEmulatorIIRs422HardDiskBankUploadMenu,
      .handler = HandleEiiUploadMenu,
      .menuNumber = -354,
-     .lines = kRs422HardDiskImageBankUploadMenuLines,
+     .lines = kRs422UploadMenuLines,
      .own = &MenuNames::emulatorII,
      .other = &MenuNames::dpx1},
     {.type = kScreenEmulatorIIRs422HardDiskImageBankUploadMenu,
      .handler = HandleEiiUploadMenu,
      .menuNumber = -354,
-     .lines = kRs422HardDiskImageBankUploadMenuLines,
+     .lines = kRs422UploadMenuLines,
      .own = &MenuNames::emulatorII,
      .other = &MenuNames::dpx1},
 };

@@ -54,7 +54,7 @@ constexpr MenuLine kEmulatorIIIHardDiskImageFileMenuLines[] = {
     {.key = '8', .text = "Show Details of %s Hard Disk Image", .names = {&MenuNames::emulatorIIIFamily}},
 };
 
-constexpr MenuLine kEmulatorIIIXOperatingSystemFileMenuLines[] = {
+constexpr MenuLine kEmulatorIIIOperatingSystemFileMenuLines[] = {
     {.key = '1', .text = "Create Bootable %s OS Floppy Disk", .names = {&MenuNames::own}, .folderCheck = true},
     {.key = '2', .text = "Generate Bootable %s OS Floppy Disk Image", .names = {&MenuNames::own}, .folderCheck = true},
     {.key = '3',
@@ -75,7 +75,7 @@ constexpr MenuLine kEmulatorIIIXOperatingSystemFileMenuLines[] = {
      .folderCheck = true},
 };
 
-constexpr MenuLine kEmulatorIIIXOperatingSystemItemMenuLines[] = {
+constexpr MenuLine kEmulatorIIIOperatingSystemItemMenuLines[] = {
     {.key = '1', .text = "Create Bootable %s OS Floppy Disk", .names = {&MenuNames::own}, .folderCheck = true},
     {.key = '2', .text = "Generate Bootable %s OS Floppy Disk Image", .names = {&MenuNames::own}, .folderCheck = true},
     {.key = '3',
@@ -114,14 +114,14 @@ constexpr MenuLine kEmulatorIIIFloppyDiskMenuLines[] = {
      .folderCheck = true},
 };
 
-constexpr MenuLine kEmulatorIIIXOperatingSystemMenuLines[] = {
+constexpr MenuLine kEmulatorIIIOperatingSystemMenuLines[] = {
     {.key = '1', .text = "Manage %s Operating System Files", .names = {&MenuNames::own}},
     {.key = '2', .text = "Manage %s Operating System Floppy Disk Images", .names = {&MenuNames::own}},
     {.key = '3', .text = "Manage %s Operating System HxC Floppy Disk Images", .names = {&MenuNames::own}},
     {.key = '4', .text = "Manage %s Operating System Floppy Disks", .names = {&MenuNames::emulatorIIIAndX}},
 };
 
-constexpr MenuLine kEmulatorIIIXOsFloppyImageFileMenuLines[] = {
+constexpr MenuLine kEmulatorIIIOsFloppyImageFileMenuLines[] = {
     {.key = '1',
      .text = "Copy OS Floppy Disk Image to %s HxC OS Floppy Disk Image",
      .names = {&MenuNames::own},
@@ -151,7 +151,7 @@ constexpr MenuLine kEmulatorIIIXOsFloppyImageFileMenuLines[] = {
      .folderCheck = true},
 };
 
-constexpr MenuLine kEmulatorIIIXOsHxcFloppyImageFileMenuLines[] = {
+constexpr MenuLine kEmulatorIIIOsHxcFloppyImageFileMenuLines[] = {
     {.key = '1',
      .text = "Copy HxC OS Floppy Disk Image to %s OS Floppy Disk Image",
      .names = {&MenuNames::own},
@@ -181,7 +181,7 @@ constexpr MenuLine kEmulatorIIIXOsHxcFloppyImageFileMenuLines[] = {
      .folderCheck = true},
 };
 
-constexpr MenuLine kEsiBankFileMenuLines[] = {
+constexpr MenuLine kEmulatorIIIBankFileMenuLines[] = {
     {.key = '1', .text = "Copy to other %s File or Disk", .names = {&MenuNames::own}, .folderCheck = true},
     {.key = '2', .text = "Convert to Other Sampler Format", .folderCheck = true},
     {.key = '3', .text = "Extract all Samples to %s Files", .names = {&MenuNames::wav}, .folderCheck = true},
@@ -228,7 +228,7 @@ constexpr ScreenRecord kEmulatorIIIScreens[] = {
     {.type = kScreenEmulatorIIIBankFileMenu,
      .handler = HandleEiiiBankFileMenu,
      .menuNumber = -340,
-     .lines = kEsiBankFileMenuLines,
+     .lines = kEmulatorIIIBankFileMenuLines,
      .own = &MenuNames::emulatorIII},
     {.type = kScreenEmulatorIIIHardDiskImageFileOverview,
      .handler = HandleEiiiImageList,
@@ -258,7 +258,7 @@ constexpr ScreenRecord kEmulatorIIIScreens[] = {
     {.type = kScreenEmulatorIIIXBankFileMenu,
      .handler = HandleEiiiBankFileMenu,
      .menuNumber = -340,
-     .lines = kEsiBankFileMenuLines,
+     .lines = kEmulatorIIIBankFileMenuLines,
      .own = &MenuNames::emulatorIIIX},
     {.type = kScreenEmulatorIIIXSampleOverview, .handler = HandleEiiiSampleList, .legendCheckKeys = {"YW"}},
     {.type = kScreenEmulatorIIIXSampleMenu,
@@ -285,7 +285,7 @@ constexpr ScreenRecord kEmulatorIIIScreens[] = {
     {.type = kScreenEmulatorIIIOperatingSystemFileMenu,
      .handler = HandleEiiiOsListMenu,
      .menuNumber = -313,
-     .lines = kEmulatorIIIXOperatingSystemFileMenuLines,
+     .lines = kEmulatorIIIOperatingSystemFileMenuLines,
      .own = &MenuNames::emulatorIII},
     {.type = kScreenEmulatorIIIXOperatingSystemFileOverview,
      .handler = HandleEiiiOsList,
@@ -293,7 +293,7 @@ constexpr ScreenRecord kEmulatorIIIScreens[] = {
     {.type = kScreenEmulatorIIIXOperatingSystemFileMenu,
      .handler = HandleEiiiOsListMenu,
      .menuNumber = -313,
-     .lines = kEmulatorIIIXOperatingSystemFileMenuLines,
+     .lines = kEmulatorIIIOperatingSystemFileMenuLines,
      .own = &MenuNames::emulatorIIIX},
     {.type = kScreenEmulatorIIIOperatingSystemItemOverview,
      .handler = HandleEiiiOsList,
@@ -301,7 +301,7 @@ constexpr ScreenRecord kEmulatorIIIScreens[] = {
     {.type = kScreenEmulatorIIIOperatingSystemItemMenu,
      .handler = HandleEiiiOsListMenu,
      .menuNumber = -315,
-     .lines = kEmulatorIIIXOperatingSystemItemMenuLines,
+     .lines = kEmulatorIIIOperatingSystemItemMenuLines,
      .own = &MenuNames::emulatorIII},
     {.type = kScreenEmulatorIIIXOperatingSystemItemOverview,
      .handler = HandleEiiiOsList,
@@ -309,7 +309,7 @@ constexpr ScreenRecord kEmulatorIIIScreens[] = {
     {.type = kScreenEmulatorIIIXOperatingSystemItemMenu,
      .handler = HandleEiiiOsListMenu,
      .menuNumber = -315,
-     .lines = kEmulatorIIIXOperatingSystemItemMenuLines,
+     .lines = kEmulatorIIIOperatingSystemItemMenuLines,
      .own = &MenuNames::emulatorIIIX},
     {.type = kScreenEmulatorIIIFloppyDiskOverview,
      .handler = HandleEiiiOsFloppyDriveList,
@@ -324,7 +324,7 @@ constexpr ScreenRecord kEmulatorIIIScreens[] = {
     {.type = kScreenEmulatorIIIOsFloppyImageFileMenu,
      .handler = HandleEiiiOsImageMenu,
      .menuNumber = -321,
-     .lines = kEmulatorIIIXOsFloppyImageFileMenuLines,
+     .lines = kEmulatorIIIOsFloppyImageFileMenuLines,
      .own = &MenuNames::emulatorIII},
     {.type = kScreenEmulatorIIIOsHxcFloppyImageFileOverview,
      .handler = HandleEiiiOsImageList,
@@ -332,17 +332,17 @@ constexpr ScreenRecord kEmulatorIIIScreens[] = {
     {.type = kScreenEmulatorIIIOsHxcFloppyImageFileMenu,
      .handler = HandleEiiiOsImageMenu,
      .menuNumber = -322,
-     .lines = kEmulatorIIIXOsHxcFloppyImageFileMenuLines,
+     .lines = kEmulatorIIIOsHxcFloppyImageFileMenuLines,
      .own = &MenuNames::emulatorIII},
     {.type = kScreenEmulatorIIIOperatingSystemMenu,
      .handler = HandleEiiiOsMenu,
      .menuNumber = -320,
-     .lines = kEmulatorIIIXOperatingSystemMenuLines,
+     .lines = kEmulatorIIIOperatingSystemMenuLines,
      .own = &MenuNames::emulatorIII},
     {.type = kScreenEmulatorIIIXOperatingSystemMenu,
      .handler = HandleEiiiOsMenu,
      .menuNumber = -320,
-     .lines = kEmulatorIIIXOperatingSystemMenuLines,
+     .lines = kEmulatorIIIOperatingSystemMenuLines,
      .own = &MenuNames::emulatorIIIX},
     {.type = kScreenEmulatorIIIXOsFloppyImageFileOverview,
      .handler = HandleEiiiOsImageList,
@@ -350,7 +350,7 @@ constexpr ScreenRecord kEmulatorIIIScreens[] = {
     {.type = kScreenEmulatorIIIXOsFloppyImageFileMenu,
      .handler = HandleEiiiOsImageMenu,
      .menuNumber = -321,
-     .lines = kEmulatorIIIXOsFloppyImageFileMenuLines,
+     .lines = kEmulatorIIIOsFloppyImageFileMenuLines,
      .own = &MenuNames::emulatorIIIX},
     {.type = kScreenEmulatorIIIXOsHxcFloppyImageFileOverview,
      .handler = HandleEiiiOsImageList,
@@ -358,13 +358,13 @@ constexpr ScreenRecord kEmulatorIIIScreens[] = {
     {.type = kScreenEmulatorIIIXOsHxcFloppyImageFileMenu,
      .handler = HandleEiiiOsImageMenu,
      .menuNumber = -322,
-     .lines = kEmulatorIIIXOsHxcFloppyImageFileMenuLines,
+     .lines = kEmulatorIIIOsHxcFloppyImageFileMenuLines,
      .own = &MenuNames::emulatorIIIX},
     {.type = kScreenEsiBankFileOverview, .handler = HandleEiiiBankFileList, .legendCheckKeys = {"WVBC", "Y"}},
     {.type = kScreenEsiBankFileMenu,
      .handler = HandleEiiiBankFileMenu,
      .menuNumber = -340,
-     .lines = kEsiBankFileMenuLines,
+     .lines = kEmulatorIIIBankFileMenuLines,
      .own = &MenuNames::esi},
     {.type = kScreenEsiSampleOverview, .handler = HandleEiiiSampleList, .legendCheckKeys = {"YW"}},
     {.type = kScreenEsiSampleMenu,
@@ -381,11 +381,11 @@ constexpr ScreenRecord kEmulatorIIIScreens[] = {
     {.type = kScreenEmulatorIIIHardDiskBankDetailsMenu,
      .handler = HandleEiiiBankDetailsMenu,
      .menuNumber = -351,
-     .lines = kHardDiskImageBankDetailsMenuLines},
+     .lines = kHardDiskBankDetailsMenuLines},
     {.type = kScreenEmulatorIIIHardDiskImageBankDetailsMenu,
      .handler = HandleEiiiBankDetailsMenu,
      .menuNumber = -351,
-     .lines = kHardDiskImageBankDetailsMenuLines},
+     .lines = kHardDiskBankDetailsMenuLines},
 };
 
 } // namespace

@@ -94,20 +94,20 @@ constexpr MenuLine kSp12MixMenuLines[] = {
     {.key = '1', .text = "Show Mix Details"},
 };
 
-constexpr MenuLine kSp12RamSoundMenuLines[] = {
+constexpr MenuLine kSp12SoundMenuLines[] = {
     {.key = '1', .text = "Send Sound(s) to %s via MIDI", .names = {&MenuNames::sp12}, .folderCheck = true},
     {.key = '2', .text = "Assign User-Defined Name to Sound(s)", .folderCheck = true},
     {.key = '3', .text = "Show Sample", .shown = MenuLineShown::kOneSelected},
     {.key = '4', .text = "Show Sound Details", .shown = MenuLineShown::kOneSelected},
 };
 
-constexpr MenuLine kSp12DefinedSegmentMenuLines[] = {
+constexpr MenuLine kSp12SegmentMenuLines[] = {
     {.key = '1', .text = "Send Segment(s) to %s via MIDI", .names = {&MenuNames::sp12}, .folderCheck = true},
     {.key = '2', .text = "Assign User-Defined Name to Segment(s)", .folderCheck = true},
     {.key = '3', .text = "Show Segment Details", .shown = MenuLineShown::kOneSelected},
 };
 
-constexpr MenuLine kSp12DefinedSongMenuLines[] = {
+constexpr MenuLine kSp12SongMenuLines[] = {
     {.key = '1', .text = "Assign User-Defined Name to Song(s)", .folderCheck = true},
     {.key = '2', .text = "Show All Segments", .shown = MenuLineShown::kOneSelected},
     {.key = '3', .text = "Show Defined Segments only", .shown = MenuLineShown::kOneSelected},
@@ -151,36 +151,30 @@ constexpr ScreenRecord kSp12Screens[] = {
      .menuNumber = -250,
      .lines = kSp12SoundBankFileDetailsMenuLines},
     {.type = kScreenSp12SoundOverview, .handler = HandleSp12SoundList, .legendCheckKeys = {"WV"}},
-    {.type = kScreenSp12SoundMenu, .handler = HandleSp12SoundMenu, .menuNumber = -257, .lines = kSp12RamSoundMenuLines},
+    {.type = kScreenSp12SoundMenu, .handler = HandleSp12SoundMenu, .menuNumber = -257, .lines = kSp12SoundMenuLines},
     {.type = kScreenSp12SoundForUploadOverview, .handler = HandleSp12SendList, .legendCheckKeys = {"DY"}},
     {.type = kScreenSp12SongOverview, .handler = HandleSp12SongList, .legendCheckKeys = {"B"}},
-    {.type = kScreenSp12SongMenu,
-     .handler = HandleSp12SongMenu,
-     .menuNumber = -259,
-     .lines = kSp12DefinedSongMenuLines},
+    {.type = kScreenSp12SongMenu, .handler = HandleSp12SongMenu, .menuNumber = -259, .lines = kSp12SongMenuLines},
     {.type = kScreenSp12SegmentOverview, .handler = HandleSp12SegmentList, .legendCheckKeys = {"YW"}},
     {.type = kScreenSp12SegmentMenu,
      .handler = HandleSp12SegmentMenu,
      .menuNumber = -258,
-     .lines = kSp12DefinedSegmentMenuLines},
+     .lines = kSp12SegmentMenuLines},
     {.type = kScreenSp12SegmentForUploadOverview, .handler = HandleSp12SendList, .legendCheckKeys = {"DY"}},
     {.type = kScreenSp12MixOverview, .handler = HandleSp12MixList},
     {.type = kScreenSp12MixMenu, .handler = HandleSp12MixMenu, .menuNumber = -256, .lines = kSp12MixMenuLines},
     {.type = kScreenSp12RamSoundOverview, .handler = HandleSp12SoundList, .legendCheckKeys = {"WV"}},
-    {.type = kScreenSp12RamSoundMenu,
-     .handler = HandleSp12SoundMenu,
-     .menuNumber = -257,
-     .lines = kSp12RamSoundMenuLines},
+    {.type = kScreenSp12RamSoundMenu, .handler = HandleSp12SoundMenu, .menuNumber = -257, .lines = kSp12SoundMenuLines},
     {.type = kScreenSp12DefinedSegmentOverview, .handler = HandleSp12SegmentList, .legendCheckKeys = {"YW"}},
     {.type = kScreenSp12DefinedSegmentMenu,
      .handler = HandleSp12SegmentMenu,
      .menuNumber = -258,
-     .lines = kSp12DefinedSegmentMenuLines},
+     .lines = kSp12SegmentMenuLines},
     {.type = kScreenSp12DefinedSongOverview, .handler = HandleSp12SongList, .legendCheckKeys = {"B"}},
     {.type = kScreenSp12DefinedSongMenu,
      .handler = HandleSp12SongMenu,
      .menuNumber = -259,
-     .lines = kSp12DefinedSongMenuLines},
+     .lines = kSp12SongMenuLines},
     {.type = kScreenSp12SampleOverview, .handler = HandleSp12SampleList, .legendCheckKeys = {"YW"}},
     {.type = kScreenSp12SampleMenu,
      .handler = HandleSp12SampleMenu,
