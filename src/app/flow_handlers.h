@@ -65,7 +65,6 @@ void HandleEmaxIIHardDiskBankMenu(ApplicationState& app, const EventObject& turn
 void HandleBankDetailsMenu(ApplicationState& app, const EventObject& turn);
 
 // The Emulator I files, images, operating systems and their items.
-void HandleEmuIMenu(ApplicationState& app, const EventObject& turn);
 void HandleEmuIFileList(ApplicationState& app, const EventObject& turn);
 void HandleEmuIFileMenu(ApplicationState& app, const EventObject& turn);
 void HandleEmuIImageCopyMenu(ApplicationState& app, const EventObject& turn);

@@ -1,21 +1,38 @@
 #include "app/preference_screen_records.h"
 
-#include "app/family_menus.h"
 #include "screen/event_types.h"
 
 namespace qorv {
 namespace {
 
 constexpr MenuLine kPreferencesMenuLines[] = {
-    {.key = '1', .text = "Manage Automation/Workflow Preferences"},
-    {.key = '2', .text = "Manage Copy/Conversion Preferences"},
-    {.key = '3', .text = "Manage Look and Feel Preferences"},
-    {.key = '4', .text = "Manage File/Drive Preferences"},
-    {.key = '5', .text = "Manage Communication Preferences"},
-    {.key = '6', .text = "Manage Audio Preferences"},
-    {.key = '7', .text = "Manage Report and Log Preferences"},
-    {.key = '8', .text = "Manage Other Preferences"},
-    {.key = '9', .text = "Reset  Preferences to Factory Default Values"},
+    {.key = '1',
+     .text = "Manage Automation/Workflow Preferences",
+     .action = [](ApplicationState& app) { app.PushScreen(kScreenAutomationWorkflowPreferencesMenu); }},
+    {.key = '2',
+     .text = "Manage Copy/Conversion Preferences",
+     .action = [](ApplicationState& app) { app.PushScreen(kScreenCopyConversionPreferencesMenu); }},
+    {.key = '3',
+     .text = "Manage Look and Feel Preferences",
+     .action = [](ApplicationState& app) { app.PushScreen(kScreenLookAndFeelPreferencesMenu); }},
+    {.key = '4',
+     .text = "Manage File/Drive Preferences",
+     .action = [](ApplicationState& app) { app.PushScreen(kScreenFileDrivePreferencesMenu); }},
+    {.key = '5',
+     .text = "Manage Communication Preferences",
+     .action = [](ApplicationState& app) { app.PushScreen(kScreenCommunicationPreferencesMenu); }},
+    {.key = '6',
+     .text = "Manage Audio Preferences",
+     .action = [](ApplicationState& app) { app.PushScreen(kScreenAudioPreferencesMenu); }},
+    {.key = '7',
+     .text = "Manage Report and Log Preferences",
+     .action = [](ApplicationState& app) { app.PushScreen(kScreenReportAndLogPreferencesMenu); }},
+    {.key = '8',
+     .text = "Manage Other Preferences",
+     .action = [](ApplicationState& app) { app.PushScreen(kScreenOtherPreferencesMenu); }},
+    {.key = '9',
+     .text = "Reset  Preferences to Factory Default Values",
+     .action = [](ApplicationState& app) { app.PushScreen(kScreenResetPreferencesMenu); }},
 };
 
 constexpr MenuLine kCommunicationPreferencesMenuLines[] = {
@@ -357,10 +374,7 @@ constexpr MenuLine kEmulatorIIIBankAndFileNamingPreferencesMenuLines[] = {
 };
 
 constexpr ScreenRecord kPreferenceScreens[] = {
-    {.type = kScreenPreferencesMenu,
-     .handler = HandlePreferencesMenu,
-     .menuNumber = -155,
-     .lines = kPreferencesMenuLines},
+    {.type = kScreenPreferencesMenu, .menuNumber = -155, .lines = kPreferencesMenuLines},
     {.type = kScreenCommunicationPreferencesMenu, .menuNumber = -177, .lines = kCommunicationPreferencesMenuLines},
     {.type = kScreenCopyConversionPreferencesMenu, .menuNumber = -178, .lines = kCopyConversionPreferencesMenuLines},
     {.type = kScreenLookAndFeelPreferencesMenu, .menuNumber = -194, .lines = kLookAndFeelPreferencesMenuLines},

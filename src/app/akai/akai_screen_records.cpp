@@ -1,7 +1,8 @@
 #include "app/akai/akai_screen_records.h"
 
-#include "app/family_menus.h"
 #include "app/flow_handlers.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "screen/event_types.h"
 
 namespace qorv {
@@ -137,15 +138,40 @@ constexpr MenuLine kAkaiVolumeOperatingSystemFileMenuLines[] = {
     {.key = '2', .text = "Erase %s Operating System", .names = {&MenuNames::akai}, .folderCheck = true},
 };
 
+// The Akai overviews read the catalogue of what they list.
 constexpr MenuLine kAkaiSamplerMenuLines[] = {
-    {.key = '1', .text = "Manage %s Files (all Sample, Program, Drums)", .names = {&MenuNames::akai}},
-    {.key = '2', .text = "Manage %s Program Files only", .names = {&MenuNames::akai}},
-    {.key = '3', .text = "Manage %s Sample Files only", .names = {&MenuNames::akai}},
-    {.key = '4', .text = "Manage %s Drums Files only", .names = {&MenuNames::akai}},
-    {.key = '5', .text = "Manage %s Operating System Files", .names = {&MenuNames::akai}},
-    {.key = '6', .text = "Manage %s Floppy Disk Images", .names = {&MenuNames::akai}},
-    {.key = '7', .text = "Manage %s HxC Floppy Disk Images", .names = {&MenuNames::akai}},
-    {.key = '8', .text = "Manage %s Floppy Disks", .names = {&MenuNames::akai}},
+    {.key = '1',
+     .text = "Manage %s Files (all Sample, Program, Drums)",
+     .names = {&MenuNames::akai},
+     .action = [](ApplicationState& app) { app.RequestFileOverview(kImageTypeAkaiAnyFile, kSamplerNone, 1); }},
+    {.key = '2',
+     .text = "Manage %s Program Files only",
+     .names = {&MenuNames::akai},
+     .action = [](ApplicationState& app) { app.RequestFileOverview(kImageTypeAkaiProgram, kSamplerNone, 1); }},
+    {.key = '3',
+     .text = "Manage %s Sample Files only",
+     .names = {&MenuNames::akai},
+     .action = [](ApplicationState& app) { app.RequestFileOverview(kImageTypeAkaiSample, kSamplerNone, 1); }},
+    {.key = '4',
+     .text = "Manage %s Drums Files only",
+     .names = {&MenuNames::akai},
+     .action = [](ApplicationState& app) { app.RequestFileOverview(kImageTypeAkaiDrums, kSamplerNone, 1); }},
+    {.key = '5',
+     .text = "Manage %s Operating System Files",
+     .names = {&MenuNames::akai},
+     .action = [](ApplicationState& app) { app.RequestFileOverview(kImageTypeAkaiOs, kSamplerNone, 1); }},
+    {.key = '6',
+     .text = "Manage %s Floppy Disk Images",
+     .names = {&MenuNames::akai},
+     .action = [](ApplicationState& app) { app.PushScreen(kScreenAkaiFloppyDiskImageMenu); }},
+    {.key = '7',
+     .text = "Manage %s HxC Floppy Disk Images",
+     .names = {&MenuNames::akai},
+     .action = [](ApplicationState& app) { app.PushScreen(kScreenAkaiHxcFloppyImageMenu); }},
+    {.key = '8',
+     .text = "Manage %s Floppy Disks",
+     .names = {&MenuNames::akai},
+     .action = [](ApplicationState& app) { app.RequestDriveSelection(kImageTypeAkaiFloppyDisk, 0); }},
 };
 
 constexpr MenuLine kAkaiVolumeDrumsFileMenuLines[] = {
@@ -291,7 +317,7 @@ constexpr ScreenRecord kAkaiScreens[] = {
      .handler = HandleAkaiVolumeFileMenu,
      .menuNumber = -12,
      .lines = kAkaiVolumeOperatingSystemFileMenuLines},
-    {.type = kScreenAkaiSamplerMenu, .handler = HandleAkaiMenu, .menuNumber = -15, .lines = kAkaiSamplerMenuLines},
+    {.type = kScreenAkaiSamplerMenu, .menuNumber = -15, .lines = kAkaiSamplerMenuLines},
     {.type = kScreenAkaiVolumeDrumsFileOverview, .handler = HandleAkaiVolumeFileList, .legendCheckKeys = {"XY"}},
     {.type = kScreenAkaiVolumeDrumsFileMenu,
      .handler = HandleAkaiVolumeFileMenu,

@@ -3,21 +3,50 @@
 #include "app/family_menus.h"
 #include "app/flow_handlers.h"
 #include "app/shared_menu_lines.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "screen/event_types.h"
 
 namespace qorv {
 namespace {
 
 constexpr MenuLine kEmaxISamplerMenuLines[] = {
-    {.key = '1', .text = "Manage %s Bank Files", .names = {&MenuNames::emaxI}},
-    {.key = '2', .text = "Manage %s EMX Files", .names = {&MenuNames::emaxI}},
-    {.key = '3', .text = "Manage %s Operating System Files", .names = {&MenuNames::emaxI}},
-    {.key = '4', .text = "Manage %s Hard Disk Images", .names = {&MenuNames::emaxI}},
-    {.key = '5', .text = "Manage %s Hard Disks", .names = {&MenuNames::emaxI}},
-    {.key = '6', .text = "Manage %s Floppy Disk Images", .names = {&MenuNames::emaxI}},
-    {.key = '7', .text = "Manage %s HxC Floppy Disk Images", .names = {&MenuNames::emaxI}},
-    {.key = '8', .text = "Manage other %s Files and Disks", .names = {&MenuNames::emaxI}},
-    {.key = '9', .text = "Receive Banks or Samples from %s via RS422/MIDI", .names = {&MenuNames::emaxI}},
+    {.key = '1',
+     .text = "Manage %s Bank Files",
+     .names = {&MenuNames::emaxI},
+     .action = [](ApplicationState& app) { app.RequestFileOverview(kImageTypeEmaxIBank); }},
+    {.key = '2',
+     .text = "Manage %s EMX Files",
+     .names = {&MenuNames::emaxI},
+     .action = [](ApplicationState& app) { app.RequestFileOverview(kImageTypeEmaxIEmx); }},
+    {.key = '3',
+     .text = "Manage %s Operating System Files",
+     .names = {&MenuNames::emaxI},
+     .action = [](ApplicationState& app) { app.RequestFileOverview(kImageTypeEmaxOs, kSamplerEmaxI); }},
+    {.key = '4',
+     .text = "Manage %s Hard Disk Images",
+     .names = {&MenuNames::emaxI},
+     .action = [](ApplicationState& app) { app.PushScreen(kScreenEmaxIHardDiskImageMenu); }},
+    {.key = '5',
+     .text = "Manage %s Hard Disks",
+     .names = {&MenuNames::emaxI},
+     .action = [](ApplicationState& app) { app.RequestDriveSelection(kImageTypeEmaxIHardDisk, 2); }},
+    {.key = '6',
+     .text = "Manage %s Floppy Disk Images",
+     .names = {&MenuNames::emaxI},
+     .action = [](ApplicationState& app) { app.RequestFileOverview(kImageTypeEmaxIFloppyImage); }},
+    {.key = '7',
+     .text = "Manage %s HxC Floppy Disk Images",
+     .names = {&MenuNames::emaxI},
+     .action = [](ApplicationState& app) { app.RequestFileOverview(kImageTypeEmaxIHxcImage); }},
+    {.key = '8',
+     .text = "Manage other %s Files and Disks",
+     .names = {&MenuNames::emaxI},
+     .action = [](ApplicationState& app) { app.PushScreen(kScreenEmaxIAdditionalSamplerMenu); }},
+    {.key = '9',
+     .text = "Receive Banks or Samples from %s via RS422/MIDI",
+     .names = {&MenuNames::emaxI},
+     .action = [](ApplicationState& app) { app.PushScreen(kScreenEmaxIRs422OrMidiDownloadMenu); }},
 };
 
 constexpr MenuLine kEmaxISounddesignerForEmaxFileMenuLines[] = {
@@ -138,15 +167,42 @@ constexpr MenuLine kEmaxFloppyDiskBankMenuLines[] = {
 };
 
 constexpr MenuLine kEmaxIISamplerMenuLines[] = {
-    {.key = '1', .text = "Manage %s Bank Files", .names = {&MenuNames::emaxII}},
-    {.key = '2', .text = "Manage %s EMX Files", .names = {&MenuNames::emaxII}},
-    {.key = '3', .text = "Manage %s Operating System Files", .names = {&MenuNames::emaxII}},
-    {.key = '4', .text = "Manage %s Hard Disk Images", .names = {&MenuNames::emaxII}},
-    {.key = '5', .text = "Manage %s Hard Disks", .names = {&MenuNames::emaxII}},
-    {.key = '6', .text = "Manage %s Floppy Disk Images", .names = {&MenuNames::emaxII}},
-    {.key = '7', .text = "Manage %s HxC Floppy Disk Images", .names = {&MenuNames::emaxII}},
-    {.key = '8', .text = "Manage %s Floppy Disks", .names = {&MenuNames::emaxIAndII}},
-    {.key = '9', .text = "Receive Samples from %s via RS422/MIDI", .names = {&MenuNames::emaxII}},
+    {.key = '1',
+     .text = "Manage %s Bank Files",
+     .names = {&MenuNames::emaxII},
+     .action = [](ApplicationState& app) { app.RequestFileOverview(kImageTypeEmaxIIBank); }},
+    {.key = '2',
+     .text = "Manage %s EMX Files",
+     .names = {&MenuNames::emaxII},
+     .action = [](ApplicationState& app) { app.RequestFileOverview(kImageTypeEmaxIIEmx); }},
+    {.key = '3',
+     .text = "Manage %s Operating System Files",
+     .names = {&MenuNames::emaxII},
+     .action = [](ApplicationState& app) { app.RequestFileOverview(kImageTypeEmaxOs, kSamplerEmaxII); }},
+    {.key = '4',
+     .text = "Manage %s Hard Disk Images",
+     .names = {&MenuNames::emaxII},
+     .action = [](ApplicationState& app) { app.PushScreen(kScreenEmaxIIHardDiskImageMenu); }},
+    {.key = '5',
+     .text = "Manage %s Hard Disks",
+     .names = {&MenuNames::emaxII},
+     .action = [](ApplicationState& app) { app.RequestDriveSelection(kImageTypeEmaxIIHardDisk, 2); }},
+    {.key = '6',
+     .text = "Manage %s Floppy Disk Images",
+     .names = {&MenuNames::emaxII},
+     .action = [](ApplicationState& app) { app.RequestFileOverview(kImageTypeEmaxIIFloppyImage); }},
+    {.key = '7',
+     .text = "Manage %s HxC Floppy Disk Images",
+     .names = {&MenuNames::emaxII},
+     .action = [](ApplicationState& app) { app.RequestFileOverview(kImageTypeEmaxIIHxcImage); }},
+    {.key = '8',
+     .text = "Manage %s Floppy Disks",
+     .names = {&MenuNames::emaxIAndII},
+     .action = [](ApplicationState& app) { app.RequestDriveSelection(kImageTypeEmaxFloppyDisk, 0); }},
+    {.key = '9',
+     .text = "Receive Samples from %s via RS422/MIDI",
+     .names = {&MenuNames::emaxII},
+     .action = [](ApplicationState& app) { app.PushScreen(kScreenEmaxIIRs422OrMidiSampleDownloadMenu); }},
 };
 
 constexpr MenuLine kEmaxIIOperatingSystemFileMenuLines[] = {
@@ -282,8 +338,14 @@ constexpr MenuLine kEmaxIIHxcFloppyImageFileMenuLines[] = {
 };
 
 constexpr MenuLine kEmaxIAdditionalSamplerMenuLines[] = {
-    {.key = '1', .text = "Manage SoundDesigner for %s Files", .names = {&MenuNames::emax}},
-    {.key = '2', .text = "Manage %s Floppy Disks", .names = {&MenuNames::emaxIAndII}},
+    {.key = '1',
+     .text = "Manage SoundDesigner for %s Files",
+     .names = {&MenuNames::emax},
+     .action = [](ApplicationState& app) { app.RequestFileOverview(kImageTypeEmaxISounddesigner); }},
+    {.key = '2',
+     .text = "Manage %s Floppy Disks",
+     .names = {&MenuNames::emaxIAndII},
+     .action = [](ApplicationState& app) { app.RequestDriveSelection(kImageTypeEmaxFloppyDisk, 0); }},
 };
 
 constexpr MenuLine kEmaxFloppyImageDetailsMenuLines[] = {
@@ -504,7 +566,7 @@ constexpr MenuLine kEmaxIOperatingSystemFileMenuLines[] = {
 };
 
 constexpr ScreenRecord kEmaxScreens[] = {
-    {.type = kScreenEmaxISamplerMenu, .handler = HandleEmaxIMenu, .menuNumber = -14, .lines = kEmaxISamplerMenuLines},
+    {.type = kScreenEmaxISamplerMenu, .menuNumber = -14, .lines = kEmaxISamplerMenuLines},
     {.type = kScreenEmaxIHardDiskImageMenu,
      .handler = HandleEmaxHardDiskImageMenu,
      .menuNumber = -339,
@@ -668,10 +730,7 @@ constexpr ScreenRecord kEmaxScreens[] = {
      .menuNumber = -341,
      .lines = kSampleMenuLines,
      .own = &MenuNames::emaxII},
-    {.type = kScreenEmaxIISamplerMenu,
-     .handler = HandleEmaxIIMenu,
-     .menuNumber = -235,
-     .lines = kEmaxIISamplerMenuLines},
+    {.type = kScreenEmaxIISamplerMenu, .menuNumber = -235, .lines = kEmaxIISamplerMenuLines},
     {.type = kScreenEmaxIIOperatingSystemFileOverview,
      .handler = HandleOsFileList,
      .legendCheckKeys = {"XYWVBC", "XYWVBC"}},
@@ -733,10 +792,7 @@ constexpr ScreenRecord kEmaxScreens[] = {
      .handler = HandleEmaxIIImageMenu,
      .menuNumber = -283,
      .lines = kEmaxIIHxcFloppyImageFileMenuLines},
-    {.type = kScreenEmaxIAdditionalSamplerMenu,
-     .handler = HandleEmaxIAdditionalMenu,
-     .menuNumber = -287,
-     .lines = kEmaxIAdditionalSamplerMenuLines},
+    {.type = kScreenEmaxIAdditionalSamplerMenu, .menuNumber = -287, .lines = kEmaxIAdditionalSamplerMenuLines},
     {.type = kScreenEmaxIHxcFloppyImageDetailsMenu,
      .handler = HandleImageDetailsMenu,
      .menuNumber = -289,

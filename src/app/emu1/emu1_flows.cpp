@@ -43,17 +43,6 @@ void ThroughRelay(ApplicationState& app, char relayKey) {
 
 } // namespace
 
-void HandleEmuIMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': app.RequestFileOverview(kImageTypeEmuIBank); return;
-  case '2': app.RequestFileOverview(kImageTypeEmuIHalfBank); return;
-  case '3': app.RequestFileOverview(kImageTypeEmuIFloppyImage); return;
-  case '4': app.RequestFileOverview(kImageTypeEmuIHxcImage); return;
-  case '5': app.RequestFileOverview(kImageTypeEmuIOs); return;
-  default: return;
-  }
-}
-
 void HandleEmuIFileList(ApplicationState& app, const EventObject& turn) {
   const FlowCalls& f = Flows(app.ctx);
   if (turn.key == 'D') {

@@ -2,17 +2,33 @@
 
 #include "app/flow_handlers.h"
 #include "app/shared_menu_lines.h"
+#include "catalogue/image_types.h"
 #include "screen/event_types.h"
 
 namespace qorv {
 namespace {
 
 constexpr MenuLine kEmulatorISamplerMenuLines[] = {
-    {.key = '1', .text = "Manage %s Bank Files", .names = {&MenuNames::emulatorI}},
-    {.key = '2', .text = "Manage %s Lower/Upper Sound Files", .names = {&MenuNames::emulatorI}},
-    {.key = '3', .text = "Manage %s Floppy Disk Images", .names = {&MenuNames::emulatorI}},
-    {.key = '4', .text = "Manage %s HxC Floppy Disk Images", .names = {&MenuNames::emulatorI}},
-    {.key = '5', .text = "Manage %s Operating System Files", .names = {&MenuNames::emulatorI}},
+    {.key = '1',
+     .text = "Manage %s Bank Files",
+     .names = {&MenuNames::emulatorI},
+     .action = [](ApplicationState& app) { app.RequestFileOverview(kImageTypeEmuIBank); }},
+    {.key = '2',
+     .text = "Manage %s Lower/Upper Sound Files",
+     .names = {&MenuNames::emulatorI},
+     .action = [](ApplicationState& app) { app.RequestFileOverview(kImageTypeEmuIHalfBank); }},
+    {.key = '3',
+     .text = "Manage %s Floppy Disk Images",
+     .names = {&MenuNames::emulatorI},
+     .action = [](ApplicationState& app) { app.RequestFileOverview(kImageTypeEmuIFloppyImage); }},
+    {.key = '4',
+     .text = "Manage %s HxC Floppy Disk Images",
+     .names = {&MenuNames::emulatorI},
+     .action = [](ApplicationState& app) { app.RequestFileOverview(kImageTypeEmuIHxcImage); }},
+    {.key = '5',
+     .text = "Manage %s Operating System Files",
+     .names = {&MenuNames::emulatorI},
+     .action = [](ApplicationState& app) { app.RequestFileOverview(kImageTypeEmuIOs); }},
 };
 
 constexpr MenuLine kEmulatorIBankFileMenuLines[] = {
@@ -106,10 +122,7 @@ constexpr MenuLine kEmulatorIFloppyImageDetailsMenuLines[] = {
 };
 
 constexpr ScreenRecord kEmulatorIScreens[] = {
-    {.type = kScreenEmulatorISamplerMenu,
-     .handler = HandleEmuIMenu,
-     .menuNumber = -166,
-     .lines = kEmulatorISamplerMenuLines},
+    {.type = kScreenEmulatorISamplerMenu, .menuNumber = -166, .lines = kEmulatorISamplerMenuLines},
     {.type = kScreenEmulatorIBankFileOverview, .handler = HandleEmuIFileList, .legendCheckKeys = {"WVBC"}},
     {.type = kScreenEmulatorIBankFileMenu,
      .handler = HandleEmuIFileMenu,

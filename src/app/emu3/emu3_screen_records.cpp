@@ -3,19 +3,41 @@
 #include "app/family_menus.h"
 #include "app/flow_handlers.h"
 #include "app/shared_menu_lines.h"
+#include "catalogue/image_types.h"
 #include "screen/event_types.h"
 
 namespace qorv {
 namespace {
 
 constexpr MenuLine kEmulatorIIISamplerMenuLines[] = {
-    {.key = '1', .text = "Manage %s Bank Files", .names = {&MenuNames::emulatorIII}},
-    {.key = '2', .text = "Manage %s Bank Files", .names = {&MenuNames::emulatorIIIX}},
-    {.key = '3', .text = "Manage %s Bank Files", .names = {&MenuNames::esi}},
-    {.key = '4', .text = "Manage %s Hard Disk Images", .names = {&MenuNames::emulatorIIIFamily}},
-    {.key = '5', .text = "Manage %s Hard Disks", .names = {&MenuNames::emulatorIIIFamily}},
-    {.key = '6', .text = "Manage %s Operating System Files and Disks", .names = {&MenuNames::emulatorIII}},
-    {.key = '7', .text = "Manage %s Operating System Files and Disks", .names = {&MenuNames::emulatorIIIX}},
+    {.key = '1',
+     .text = "Manage %s Bank Files",
+     .names = {&MenuNames::emulatorIII},
+     .action = [](ApplicationState& app) { app.RequestFileOverview(kImageTypeEmuIIIBank); }},
+    {.key = '2',
+     .text = "Manage %s Bank Files",
+     .names = {&MenuNames::emulatorIIIX},
+     .action = [](ApplicationState& app) { app.RequestFileOverview(kImageTypeEmuIIIXBank); }},
+    {.key = '3',
+     .text = "Manage %s Bank Files",
+     .names = {&MenuNames::esi},
+     .action = [](ApplicationState& app) { app.RequestFileOverview(kImageTypeEsiBank); }},
+    {.key = '4',
+     .text = "Manage %s Hard Disk Images",
+     .names = {&MenuNames::emulatorIIIFamily},
+     .action = [](ApplicationState& app) { app.PushScreen(kScreenEmulatorIIIHardDiskImageMenu); }},
+    {.key = '5',
+     .text = "Manage %s Hard Disks",
+     .names = {&MenuNames::emulatorIIIFamily},
+     .action = [](ApplicationState& app) { app.RequestDriveSelection(kImageTypeEmuIIIHardDisk, 2); }},
+    {.key = '6',
+     .text = "Manage %s Operating System Files and Disks",
+     .names = {&MenuNames::emulatorIII},
+     .action = [](ApplicationState& app) { app.PushScreen(kScreenEmulatorIIIOperatingSystemMenu); }},
+    {.key = '7',
+     .text = "Manage %s Operating System Files and Disks",
+     .names = {&MenuNames::emulatorIIIX},
+     .action = [](ApplicationState& app) { app.PushScreen(kScreenEmulatorIIIXOperatingSystemMenu); }},
 };
 
 constexpr MenuLine kEmulatorIIIHardDiskMenuLines[] = {
@@ -193,10 +215,7 @@ constexpr MenuLine kEmulatorIIIBankFileMenuLines[] = {
 };
 
 constexpr ScreenRecord kEmulatorIIIScreens[] = {
-    {.type = kScreenEmulatorIIISamplerMenu,
-     .handler = HandleEmulatorIIIMenu,
-     .menuNumber = -16,
-     .lines = kEmulatorIIISamplerMenuLines},
+    {.type = kScreenEmulatorIIISamplerMenu, .menuNumber = -16, .lines = kEmulatorIIISamplerMenuLines},
     {.type = kScreenEmulatorIIIHardDiskOverview,
      .handler = HandleEiiiHardDiskList,
      .legendCheckKeys = {nullptr, "YWV"}},
