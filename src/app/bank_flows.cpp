@@ -284,14 +284,4 @@ void HandleSampleMenu(ApplicationState& app, const EventObject& turn) {
   }
 }
 
-// ---- Reports ---------------------------------------------------------------------------
-
-void HandleReportMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::BankReport(app, 0); return;
-  case '2': flow::BankReport(app, 1); return;
-  default: return;
-  }
-}
-
 } // namespace qorv

@@ -138,8 +138,6 @@ void HandleEmaxIIOsMenu(ApplicationState& app, const EventObject& turn);
 // WAV files and reports.
 void HandleWavFileList(ApplicationState& app, const EventObject& turn);
 void HandleWavConversionList(ApplicationState& app, const EventObject& turn);
-void HandleWavFileMenu(ApplicationState& app, const EventObject& turn);
-void HandleReportMenu(ApplicationState& app, const EventObject& turn);
 
 // The sample menu of a sample list: kScreenEmaxISampleMenu or
 // kScreenEmaxIISampleMenu for banks of bank files and hard disks (and their

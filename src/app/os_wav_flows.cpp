@@ -192,15 +192,4 @@ void HandleWavConversionList(ApplicationState& app, const EventObject& turn) {
   else if (flow::SlotOf(turn) == Slot('X', 0)) flow::PlayWavFiles(app);
 }
 
-void HandleWavFileMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::ConvertWavFiles(app); return;
-  case '2': app.PushScreen(kScreenEmaxIRs422OrMidiSampleUploadMenu); return;
-  case '3': flow::SendWav(app, 1, kSamplerEmulatorII, 0); return;
-  case '4': flow::SendWav(app, 5, kSamplerSp12, 1); return;
-  case '5': flow::PlayWavFiles(app); return;
-  default: return;
-  }
-}
-
 } // namespace qorv

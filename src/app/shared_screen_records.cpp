@@ -2,8 +2,10 @@
 
 #include "app/construction_flows.h"
 #include "app/family_menus.h"
+#include "app/flow_actions.h"
 #include "app/flow_handlers.h"
 #include "app/main_menu.h"
+#include "catalogue/sampler_types.h"
 #include "screen/event_types.h"
 
 namespace qorv {
@@ -33,8 +35,14 @@ constexpr MenuLine kUnloadSampleKeyMapMenuLines[] = {
 };
 
 constexpr MenuLine kBankPresetReportMenuLines[] = {
-    {.key = '1', .text = "Create Bank/Preset Report in TXT format", .folderCheck = true},
-    {.key = '2', .text = "Create Bank/Preset Report in CSV format", .folderCheck = true},
+    {.key = '1',
+     .text = "Create Bank/Preset Report in TXT format",
+     .folderCheck = true,
+     .action = [](ApplicationState& app) { flow::BankReport(app, 0); }},
+    {.key = '2',
+     .text = "Create Bank/Preset Report in CSV format",
+     .folderCheck = true,
+     .action = [](ApplicationState& app) { flow::BankReport(app, 1); }},
 };
 
 constexpr MenuLine kConstructionEmulatorIIIMenuLines[] = {
@@ -132,13 +140,25 @@ constexpr MenuLine kEmuSamplerMenuLines[] = {
 };
 
 constexpr MenuLine kBankSoundReportMenuLines[] = {
-    {.key = '1', .text = "Create Bank/Sound Report in TXT format", .folderCheck = true},
-    {.key = '2', .text = "Create Bank/Sound Report in CSV format", .folderCheck = true},
+    {.key = '1',
+     .text = "Create Bank/Sound Report in TXT format",
+     .folderCheck = true,
+     .action = [](ApplicationState& app) { flow::BankReport(app, 0); }},
+    {.key = '2',
+     .text = "Create Bank/Sound Report in CSV format",
+     .folderCheck = true,
+     .action = [](ApplicationState& app) { flow::BankReport(app, 1); }},
 };
 
 constexpr MenuLine kBankSequenceReportMenuLines[] = {
-    {.key = '1', .text = "Create Bank/Sequence Report in TXT format", .folderCheck = true},
-    {.key = '2', .text = "Create Bank/Sequence Report in CSV format", .folderCheck = true},
+    {.key = '1',
+     .text = "Create Bank/Sequence Report in TXT format",
+     .folderCheck = true,
+     .action = [](ApplicationState& app) { flow::BankReport(app, 0); }},
+    {.key = '2',
+     .text = "Create Bank/Sequence Report in CSV format",
+     .folderCheck = true,
+     .action = [](ApplicationState& app) { flow::BankReport(app, 1); }},
 };
 
 constexpr MenuLine kHtmlReportMenuLines[] = {
@@ -159,24 +179,34 @@ constexpr MenuLine kWavFileMenuLines[] = {
     {.key = '1',
      .text = "Convert selected %s File(s) to Other Sampler Format",
      .names = {&MenuNames::wav},
-     .folderCheck = true},
-    {.key = '2', .text = "Send %s File(s) to %s via RS422/MIDI", .names = {&MenuNames::wav, &MenuNames::emax}},
+     .folderCheck = true,
+     .action = [](ApplicationState& app) { flow::ConvertWavFiles(app); }},
+    {.key = '2',
+     .text = "Send %s File(s) to %s via RS422/MIDI",
+     .names = {&MenuNames::wav, &MenuNames::emax},
+     .action = [](ApplicationState& app) { app.PushScreen(kScreenEmaxIRs422OrMidiSampleUploadMenu); }},
     {.key = '3',
      .text = "Send %s File(s) to %s via RS422",
      .names = {&MenuNames::wav, &MenuNames::emulatorII},
-     .folderCheck = true},
+     .folderCheck = true,
+     .action = [](ApplicationState& app) { flow::SendWav(app, 1, kSamplerEmulatorII, 0); }},
     {.key = '4',
      .text = "Send %s File(s) to %s via MIDI",
      .names = {&MenuNames::wav, &MenuNames::sp12},
-     .folderCheck = true},
-    {.key = '5', .text = "Play selected %s File(s)", .names = {&MenuNames::wav}, .folderCheck = true},
+     .folderCheck = true,
+     .action = [](ApplicationState& app) { flow::SendWav(app, 5, kSamplerSp12, 1); }},
+    {.key = '5',
+     .text = "Play selected %s File(s)",
+     .names = {&MenuNames::wav},
+     .folderCheck = true,
+     .action = [](ApplicationState& app) { flow::PlayWavFiles(app); }},
 };
 
 constexpr ScreenRecord kSharedScreens[] = {
     {.type = kScreenHtmlReportMenu, .menuNumber = 'h', .lines = kHtmlReportMenuLines},
     {.type = kMainMenuType, .handler = HandleMainMenu, .menuNumber = 'm', .lines = kMainMenuLines},
     {.type = kScreenWavFileOverview, .handler = HandleWavFileList, .legendCheckKeys = {"XYWVBC", "XY"}},
-    {.type = kScreenWavFileMenu, .handler = HandleWavFileMenu, .menuNumber = 'w', .lines = kWavFileMenuLines},
+    {.type = kScreenWavFileMenu, .menuNumber = 'w', .lines = kWavFileMenuLines},
     {.type = kScreenMirageSamplerMenu, .menuNumber = -145, .lines = kMirageSamplerMenuLines},
     {.type = kScreenMirageFloppyDiskMenu, .menuNumber = -146, .lines = kMirageFloppyDiskMenuLines},
     {.type = kScreenUnloadSampleKeyMapOverview, .handler = HandleUnloadKeyMap, .legendCheckKeys = {"WVBC"}},
@@ -185,10 +215,7 @@ constexpr ScreenRecord kSharedScreens[] = {
      .menuNumber = -158,
      .lines = kUnloadSampleKeyMapMenuLines},
     {.type = kScreenUploadSampleKeyMapOverview, .handler = HandleUploadKeyMap},
-    {.type = kScreenBankPresetReportMenu,
-     .handler = HandleReportMenu,
-     .menuNumber = -164,
-     .lines = kBankPresetReportMenuLines},
+    {.type = kScreenBankPresetReportMenu, .menuNumber = -164, .lines = kBankPresetReportMenuLines},
     {.type = kScreenConstructionEmulatorIIIMenu,
      .handler = HandleConstructionStartMenu,
      .menuNumber = -176,
@@ -225,14 +252,8 @@ constexpr ScreenRecord kSharedScreens[] = {
      .menuNumber = -188,
      .lines = kConstructionFileMenuLines},
     {.type = kScreenEmuSamplerMenu, .menuNumber = -239, .lines = kEmuSamplerMenuLines},
-    {.type = kScreenBankSoundReportMenu,
-     .handler = HandleReportMenu,
-     .menuNumber = -268,
-     .lines = kBankSoundReportMenuLines},
-    {.type = kScreenBankSequenceReportMenu,
-     .handler = HandleReportMenu,
-     .menuNumber = -269,
-     .lines = kBankSequenceReportMenuLines},
+    {.type = kScreenBankSoundReportMenu, .menuNumber = -268, .lines = kBankSoundReportMenuLines},
+    {.type = kScreenBankSequenceReportMenu, .menuNumber = -269, .lines = kBankSequenceReportMenuLines},
 };
 
 } // namespace
