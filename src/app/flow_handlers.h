@@ -1,9 +1,10 @@
 // The handlers of the Emax, WAV and Emulator III screen flows: file lists,
 // drive lists, hard-disk image lists, bank lists, operating-system screens,
 // bank item lists, WAV lists, the Emulator III hard disks and images with
-// their banks, the Emax floppy and HxC images, every menu of these screens
-// and the report menus. Each reads the key and item of the turn copy and acts
-// on the live current screen; a key it does not know ends the turn unchanged.
+// their banks, the Emax floppy and HxC images and the menus of these screens
+// whose lines do not state their actions. Each reads the key and item of the
+// turn copy and acts on the live current screen; a key it does not know ends
+// the turn unchanged.
 #pragma once
 
 #include "app/app_state.h"
@@ -135,7 +136,7 @@ void HandleEmaxIIOsScreen(ApplicationState& app, const EventObject& turn);
 void HandleEmaxIOsMenu(ApplicationState& app, const EventObject& turn);
 void HandleEmaxIIOsMenu(ApplicationState& app, const EventObject& turn);
 
-// WAV files and reports.
+// WAV files.
 void HandleWavFileList(ApplicationState& app, const EventObject& turn);
 void HandleWavConversionList(ApplicationState& app, const EventObject& turn);
 

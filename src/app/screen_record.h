@@ -1,8 +1,9 @@
 // The record of one screen of the program: what handles its turns, the lines
 // of a menu (with what their keys do, where a line says so) and which of its
-// keys create, delete or fill files in the working folders. Each sampler family states the records of its own screens in its
-// folder (app/<family>/<family>_screen_records.cpp); the screens no family
-// owns are stated in app/shared_screen_records.cpp, the preference menus in
+// keys create, delete or fill files in the working folders. Each sampler
+// family states the records of its own screens in its folder
+// (app/<family>/<family>_screen_records.cpp); the screens no family owns are
+// stated in app/shared_screen_records.cpp, the preference menus in
 // app/preference_screen_records.cpp, and app/screen_records.h looks them up.
 #pragma once
 
