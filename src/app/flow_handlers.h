@@ -162,21 +162,13 @@ void HandleAkaiImageEntryMenu(ApplicationState& app, const EventObject& turn);
 void HandleEmuIImageDetailsMenu(ApplicationState& app, const EventObject& turn);
 
 // SP-12 files and items.
-void HandleSp12SamplerMenu(ApplicationState& app, const EventObject& turn);
 void HandleSp12SoundFileList(ApplicationState& app, const EventObject& turn);
 void HandleSp12SequenceFileList(ApplicationState& app, const EventObject& turn);
-void HandleSp12SoundFileMenu(ApplicationState& app, const EventObject& turn);
-void HandleSp12SequenceFileMenu(ApplicationState& app, const EventObject& turn);
-void HandleSp12SoundFileDetailsMenu(ApplicationState& app, const EventObject& turn);
 void HandleSp12SoundList(ApplicationState& app, const EventObject& turn);
-void HandleSp12SoundMenu(ApplicationState& app, const EventObject& turn);
 void HandleSp12SendList(ApplicationState& app, const EventObject& turn);
 void HandleSp12SongList(ApplicationState& app, const EventObject& turn);
-void HandleSp12SongMenu(ApplicationState& app, const EventObject& turn);
 void HandleSp12SegmentList(ApplicationState& app, const EventObject& turn);
-void HandleSp12SegmentMenu(ApplicationState& app, const EventObject& turn);
 void HandleSp12MixList(ApplicationState& app, const EventObject& turn);
-void HandleSp12MixMenu(ApplicationState& app, const EventObject& turn);
 void HandleSp12SampleList(ApplicationState& app, const EventObject& turn);
 void HandleSp12SampleMenu(ApplicationState& app, const EventObject& turn);
 
