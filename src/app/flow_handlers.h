@@ -67,12 +67,10 @@ void HandleBankDetailsMenu(ApplicationState& app, const EventObject& turn);
 
 // The Emulator I files, images, operating systems and their items.
 void HandleEmuIFileList(ApplicationState& app, const EventObject& turn);
-void HandleEmuIFileMenu(ApplicationState& app, const EventObject& turn);
 void HandleEmuIImageCopyMenu(ApplicationState& app, const EventObject& turn);
 void HandleEmuIOsList(ApplicationState& app, const EventObject& turn);
-void HandleEmuIOsMenu(ApplicationState& app, const EventObject& turn);
 void HandleEmuIItemList(ApplicationState& app, const EventObject& turn);
-void HandleEmuIItemMenu(ApplicationState& app, const EventObject& turn);
+void HandleEmuISampleMenu(ApplicationState& app, const EventObject& turn);
 
 // SoundFont 2 files and their items.
 void HandleSf2FileList(ApplicationState& app, const EventObject& turn);
