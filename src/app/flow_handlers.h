@@ -61,7 +61,6 @@ void HandleEiiiSampleMenu(ApplicationState& app, const EventObject& turn);
 // Emax bank lists.
 void HandleFloppyBankList(ApplicationState& app, const EventObject& turn);
 void HandleHardDiskBankList(ApplicationState& app, const EventObject& turn);
-void HandleEmaxIHardDiskBankMenu(ApplicationState& app, const EventObject& turn);
 void HandleEmaxIIHardDiskBankMenu(ApplicationState& app, const EventObject& turn);
 void HandleBankDetailsMenu(ApplicationState& app, const EventObject& turn);
 
