@@ -126,8 +126,6 @@ void HandleEiiiBankFileMenu(ApplicationState& app, const EventObject& turn);
 void HandleOsFileList(ApplicationState& app, const EventObject& turn);
 void HandleOsFileMenu(ApplicationState& app, const EventObject& turn);
 void HandleEmaxIIOsFileMenu(ApplicationState& app, const EventObject& turn);
-void HandleOsFloppyImageMenu(ApplicationState& app, const EventObject& turn);
-void HandleBootableImageMenu(ApplicationState& app, const EventObject& turn);
 void HandleEmaxIOsScreen(ApplicationState& app, const EventObject& turn);
 void HandleEmaxIIOsScreen(ApplicationState& app, const EventObject& turn);
 void HandleEmaxIOsMenu(ApplicationState& app, const EventObject& turn);

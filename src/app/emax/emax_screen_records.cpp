@@ -413,30 +413,48 @@ constexpr MenuLine kEmaxIIToFloppyImageMenuLines[] = {
     {.key = '1',
      .text = "Copy Operating System to %s Floppy Disk Image",
      .names = {&MenuNames::emaxI},
-     .folderCheck = true},
+     .folderCheck = true,
+     .action = [](ApplicationState& app) { flow::OsCopy(app, kImageTypeEmaxIFloppyImage, flow::OsCopyMode::kCopy); }},
     {.key = '2',
      .text = "Copy Operating System to %s HxC Floppy Disk Image",
      .names = {&MenuNames::emaxI},
-     .folderCheck = true},
+     .folderCheck = true,
+     .action = [](ApplicationState& app) { flow::OsCopy(app, kImageTypeEmaxIHxcImage, flow::OsCopyMode::kCopy); }},
     {.key = '3',
      .text = "Generate Empty Bootable %s Floppy Disk Image",
      .names = {&MenuNames::emaxI},
-     .folderCheck = true},
+     .folderCheck = true,
+     .action =
+         [](ApplicationState& app) {
+           flow::OsCopy(app, kImageTypeEmaxIFloppyImage, flow::OsCopyMode::kNewBootableImage);
+         }},
     {.key = '4',
      .text = "Generate Empty Bootable %s HxC Floppy Disk Image",
      .names = {&MenuNames::emaxI},
-     .folderCheck = true},
+     .folderCheck = true,
+     .action =
+         [](ApplicationState& app) {
+           flow::OsCopy(app, kImageTypeEmaxIHxcImage, flow::OsCopyMode::kNewBootableImage);
+         }},
 };
 
 constexpr MenuLine kEmaxIIBootableFloppyImageGenerationMenuLines[] = {
     {.key = '1',
      .text = "Generate Empty Bootable %s Floppy Disk Image",
      .names = {&MenuNames::emaxII},
-     .folderCheck = true},
+     .folderCheck = true,
+     .action =
+         [](ApplicationState& app) {
+           flow::OsCopy(app, kImageTypeEmaxIIFloppyImage, flow::OsCopyMode::kNewBootableImage);
+         }},
     {.key = '2',
      .text = "Generate Empty Bootable %s HxC Floppy Disk Image",
      .names = {&MenuNames::emaxII},
-     .folderCheck = true},
+     .folderCheck = true,
+     .action =
+         [](ApplicationState& app) {
+           flow::OsCopy(app, kImageTypeEmaxIIHxcImage, flow::OsCopyMode::kNewBootableImage);
+         }},
 };
 
 constexpr MenuLine kEmaxIHardDiskBankMenuLines[] = {
@@ -862,10 +880,7 @@ constexpr ScreenRecord kEmaxScreens[] = {
      .handler = HandleFloppyCopyMenu,
      .menuNumber = -290,
      .lines = kEmaxIFloppyDiskCopyMenuLines},
-    {.type = kScreenEmaxIIOsFileToFloppyImageMenu,
-     .handler = HandleOsFloppyImageMenu,
-     .menuNumber = -323,
-     .lines = kEmaxIIToFloppyImageMenuLines},
+    {.type = kScreenEmaxIIOsFileToFloppyImageMenu, .menuNumber = -323, .lines = kEmaxIIToFloppyImageMenuLines},
     {.type = kScreenEmaxIFloppyDiskImageCopyMenu,
      .handler = HandleImageCopyMenu,
      .menuNumber = -297,
@@ -922,12 +937,8 @@ constexpr ScreenRecord kEmaxScreens[] = {
      .handler = HandleBankDetailsMenu,
      .menuNumber = -351,
      .lines = kHardDiskBankDetailsMenuLines},
-    {.type = kScreenEmaxIIOperatingSystemToFloppyImageMenu,
-     .handler = HandleOsFloppyImageMenu,
-     .menuNumber = -323,
-     .lines = kEmaxIIToFloppyImageMenuLines},
+    {.type = kScreenEmaxIIOperatingSystemToFloppyImageMenu, .menuNumber = -323, .lines = kEmaxIIToFloppyImageMenuLines},
     {.type = kScreenEmaxIIBootableFloppyImageGenerationMenu,
-     .handler = HandleBootableImageMenu,
      .menuNumber = -324,
      .lines = kEmaxIIBootableFloppyImageGenerationMenuLines},
     {.type = kScreenEmaxIIHardDiskBankDetailsMenu,
