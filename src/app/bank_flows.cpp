@@ -78,26 +78,6 @@ void HandleHardDiskBankList(ApplicationState& app, const EventObject& turn) {
   }
 }
 
-void HandleEmaxIHardDiskBankMenu(ApplicationState& app, const EventObject& turn) {
-  const bool image = turn.type == kScreenEmaxIHardDiskImageBankMenu;
-  switch (turn.key) {
-  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
-  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
-  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
-  case '5':
-    app.PushScreen(image ? kScreenEmaxIRs422HardDiskImageBankUploadMenu : kScreenEmaxIRs422HardDiskBankUploadMenu);
-    return;
-  case '6': flow::ReportMenu(app); return;
-  case '7': flow::EraseSelected(app); return;
-  case '8': flow::RenameBanks(app); return;
-  case '9':
-    app.PushScreen(image ? kScreenEmaxIHardDiskImageBankDetailsMenu : kScreenEmaxIHardDiskBankDetailsMenu);
-    return;
-  default: return;
-  }
-}
-
 void HandleEmaxIIHardDiskBankMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
   case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
@@ -280,16 +260,6 @@ void HandleSampleMenu(ApplicationState& app, const EventObject& turn) {
   case '1': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
   case '2': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case '3': flow::ItemDetails(app, 'S'); return;
-  default: return;
-  }
-}
-
-// ---- Reports ---------------------------------------------------------------------------
-
-void HandleReportMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::BankReport(app, 0); return;
-  case '2': flow::BankReport(app, 1); return;
   default: return;
   }
 }

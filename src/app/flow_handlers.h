@@ -1,20 +1,18 @@
 // The handlers of the Emax, WAV and Emulator III screen flows: file lists,
 // drive lists, hard-disk image lists, bank lists, operating-system screens,
 // bank item lists, WAV lists, the Emulator III hard disks and images with
-// their banks, the Emax floppy and HxC images, every menu of these screens
-// and the report menus. Each reads the key and item of the turn copy and acts
-// on the live current screen; a key it does not know ends the turn unchanged.
+// their banks, the Emax floppy and HxC images and the menus of these screens
+// whose lines do not state their actions. Each reads the key and item of the
+// turn copy and acts on the live current screen; a key it does not know ends
+// the turn unchanged.
 #pragma once
 
 #include "app/app_state.h"
 
 namespace qorv {
 
-using FlowHandler = void (*)(ApplicationState& app, const EventObject& turn);
-
-// The handler of an event type of these flows; nullptr for any other type.
-// Its switch names the screens each handler below serves.
-FlowHandler FindFlowHandler(int eventType);
+// The screen records (app/screen_records.h) name the screens each handler
+// below serves.
 
 // Emax bank, EMX and SoundDesigner files.
 void HandleEmaxIFileList(ApplicationState& app, const EventObject& turn);
@@ -63,26 +61,20 @@ void HandleEiiiSampleMenu(ApplicationState& app, const EventObject& turn);
 // Emax bank lists.
 void HandleFloppyBankList(ApplicationState& app, const EventObject& turn);
 void HandleHardDiskBankList(ApplicationState& app, const EventObject& turn);
-void HandleEmaxIHardDiskBankMenu(ApplicationState& app, const EventObject& turn);
 void HandleEmaxIIHardDiskBankMenu(ApplicationState& app, const EventObject& turn);
 void HandleBankDetailsMenu(ApplicationState& app, const EventObject& turn);
 
 // The Emulator I files, images, operating systems and their items.
-void HandleEmuIMenu(ApplicationState& app, const EventObject& turn);
 void HandleEmuIFileList(ApplicationState& app, const EventObject& turn);
-void HandleEmuIFileMenu(ApplicationState& app, const EventObject& turn);
 void HandleEmuIImageCopyMenu(ApplicationState& app, const EventObject& turn);
 void HandleEmuIOsList(ApplicationState& app, const EventObject& turn);
-void HandleEmuIOsMenu(ApplicationState& app, const EventObject& turn);
 void HandleEmuIItemList(ApplicationState& app, const EventObject& turn);
-void HandleEmuIItemMenu(ApplicationState& app, const EventObject& turn);
+void HandleEmuISampleMenu(ApplicationState& app, const EventObject& turn);
 
 // SoundFont 2 files and their items.
 void HandleSf2FileList(ApplicationState& app, const EventObject& turn);
-void HandleSf2FileMenu(ApplicationState& app, const EventObject& turn);
-void HandleSf2BankDetailsMenu(ApplicationState& app, const EventObject& turn);
 void HandleSf2ItemList(ApplicationState& app, const EventObject& turn);
-void HandleSf2ItemMenu(ApplicationState& app, const EventObject& turn);
+void HandleSf2SampleMenu(ApplicationState& app, const EventObject& turn);
 
 // Emax and Emulator II bank items.
 void HandlePresetList(ApplicationState& app, const EventObject& turn);
@@ -134,18 +126,14 @@ void HandleEiiiBankFileMenu(ApplicationState& app, const EventObject& turn);
 void HandleOsFileList(ApplicationState& app, const EventObject& turn);
 void HandleOsFileMenu(ApplicationState& app, const EventObject& turn);
 void HandleEmaxIIOsFileMenu(ApplicationState& app, const EventObject& turn);
-void HandleOsFloppyImageMenu(ApplicationState& app, const EventObject& turn);
-void HandleBootableImageMenu(ApplicationState& app, const EventObject& turn);
 void HandleEmaxIOsScreen(ApplicationState& app, const EventObject& turn);
 void HandleEmaxIIOsScreen(ApplicationState& app, const EventObject& turn);
 void HandleEmaxIOsMenu(ApplicationState& app, const EventObject& turn);
 void HandleEmaxIIOsMenu(ApplicationState& app, const EventObject& turn);
 
-// WAV files and reports.
+// WAV files.
 void HandleWavFileList(ApplicationState& app, const EventObject& turn);
 void HandleWavConversionList(ApplicationState& app, const EventObject& turn);
-void HandleWavFileMenu(ApplicationState& app, const EventObject& turn);
-void HandleReportMenu(ApplicationState& app, const EventObject& turn);
 
 // The sample menu of a sample list: kScreenEmaxISampleMenu or
 // kScreenEmaxIISampleMenu for banks of bank files and hard disks (and their
@@ -169,21 +157,13 @@ void HandleAkaiImageEntryMenu(ApplicationState& app, const EventObject& turn);
 void HandleEmuIImageDetailsMenu(ApplicationState& app, const EventObject& turn);
 
 // SP-12 files and items.
-void HandleSp12SamplerMenu(ApplicationState& app, const EventObject& turn);
 void HandleSp12SoundFileList(ApplicationState& app, const EventObject& turn);
 void HandleSp12SequenceFileList(ApplicationState& app, const EventObject& turn);
-void HandleSp12SoundFileMenu(ApplicationState& app, const EventObject& turn);
-void HandleSp12SequenceFileMenu(ApplicationState& app, const EventObject& turn);
-void HandleSp12SoundFileDetailsMenu(ApplicationState& app, const EventObject& turn);
 void HandleSp12SoundList(ApplicationState& app, const EventObject& turn);
-void HandleSp12SoundMenu(ApplicationState& app, const EventObject& turn);
 void HandleSp12SendList(ApplicationState& app, const EventObject& turn);
 void HandleSp12SongList(ApplicationState& app, const EventObject& turn);
-void HandleSp12SongMenu(ApplicationState& app, const EventObject& turn);
 void HandleSp12SegmentList(ApplicationState& app, const EventObject& turn);
-void HandleSp12SegmentMenu(ApplicationState& app, const EventObject& turn);
 void HandleSp12MixList(ApplicationState& app, const EventObject& turn);
-void HandleSp12MixMenu(ApplicationState& app, const EventObject& turn);
 void HandleSp12SampleList(ApplicationState& app, const EventObject& turn);
 void HandleSp12SampleMenu(ApplicationState& app, const EventObject& turn);
 

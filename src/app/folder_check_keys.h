@@ -1,6 +1,6 @@
-// The keys that create, delete or fill files in the working folders, per
-// screen: before the main loop hands such a key to its screen's handler it
-// checks the working folders.
+// The keys that create, delete or fill files in the working folders, as each
+// screen's record states them: before the main loop hands such a key to its
+// screen's handler it checks the working folders.
 #pragma once
 
 #include "base/call_context.h"

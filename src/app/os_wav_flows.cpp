@@ -97,24 +97,6 @@ void HandleEmaxIIOsFileMenu(ApplicationState& app, const EventObject& turn) {
   }
 }
 
-void HandleOsFloppyImageMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::OsCopy(app, kImageTypeEmaxIFloppyImage, flow::OsCopyMode::kCopy); return;
-  case '2': flow::OsCopy(app, kImageTypeEmaxIHxcImage, flow::OsCopyMode::kCopy); return;
-  case '3': flow::OsCopy(app, kImageTypeEmaxIFloppyImage, flow::OsCopyMode::kNewBootableImage); return;
-  case '4': flow::OsCopy(app, kImageTypeEmaxIHxcImage, flow::OsCopyMode::kNewBootableImage); return;
-  default: return;
-  }
-}
-
-void HandleBootableImageMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::OsCopy(app, kImageTypeEmaxIIFloppyImage, flow::OsCopyMode::kNewBootableImage); return;
-  case '2': flow::OsCopy(app, kImageTypeEmaxIIHxcImage, flow::OsCopyMode::kNewBootableImage); return;
-  default: return;
-  }
-}
-
 void HandleEmaxIOsScreen(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
     flow::PushWithLists(app, kScreenEmaxIOperatingSystemMenu, flow::kOsList);
@@ -190,17 +172,6 @@ void HandleWavFileList(ApplicationState& app, const EventObject& turn) {
 void HandleWavConversionList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') flow::ConvertWavFiles(app);
   else if (flow::SlotOf(turn) == Slot('X', 0)) flow::PlayWavFiles(app);
-}
-
-void HandleWavFileMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::ConvertWavFiles(app); return;
-  case '2': app.PushScreen(kScreenEmaxIRs422OrMidiSampleUploadMenu); return;
-  case '3': flow::SendWav(app, 1, kSamplerEmulatorII, 0); return;
-  case '4': flow::SendWav(app, 5, kSamplerSp12, 1); return;
-  case '5': flow::PlayWavFiles(app); return;
-  default: return;
-  }
 }
 
 } // namespace qorv

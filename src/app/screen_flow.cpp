@@ -1,11 +1,8 @@
 #include "app/screen_flow.h"
 
-#include "app/construction_flows.h"
-#include "app/family_menus.h"
-#include "app/flow_handlers.h"
-#include "app/main_menu.h"
 #include "app/preference_menus.h"
 #include "app/program_wiring.h"
+#include "app/screen_records.h"
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
 #include "screen/event_types.h"
@@ -69,29 +66,6 @@ void ApplicationState::ShowNotAvailable(ResultRecord r) {
 
 ScreenHandler FindScreenHandler(int eventType) {
   if (const FlowHandler flow = FindFlowHandler(eventType)) return flow;
-  switch (eventType) {
-  case kMainMenuType: return HandleMainMenu;
-  case kScreenEmuSamplerMenu: return HandleEmuSamplerMenu;
-  case kScreenWavFormatMenu: return HandleWavFormatMenu;
-  case kScreenEmaxISamplerMenu: return HandleEmaxIMenu;
-  case kScreenEmaxIAdditionalSamplerMenu: return HandleEmaxIAdditionalMenu;
-  case kScreenEmaxIISamplerMenu: return HandleEmaxIIMenu;
-  case kScreenAkaiSamplerMenu: return HandleAkaiMenu;
-  case kScreenEmulatorIIISamplerMenu: return HandleEmulatorIIIMenu;
-  case kScreenEmulatorIIIHardDiskImageMenu: return HandleEmulatorIIIHardDiskImageMenu;
-  case kScreenEmaxIHardDiskImageMenu: case kScreenEmaxIIHardDiskImageMenu: return HandleEmaxHardDiskImageMenu;
-  case kScreenPreferencesMenu: return HandlePreferencesMenu;
-  case kScreenConstructionMainMenu: case kScreenConstructionEmulatorIIIMenu: return HandleConstructionStartMenu;
-  case kScreenConstructionFileOverview: return HandleConstructionFileList;
-  case kScreenConstructionFileMenu: return HandleConstructionGenerateMenu;
-  case kScreenPresetSelectionForBankConstructionOverview: return HandleConstructionPresetList;
-  case kScreenKeySelectionForKeyAreaConstructionOverview: return HandleConstructionKeySelection;
-  case kScreenPresetSelectionForBankConstructionMenu: return HandleConstructionPresetMenu;
-  case kScreenKeySelectionForKeyAreaConstructionMenu: return HandleConstructionKeyMenu;
-  case kScreenConstructionPresetManagementMenu: return HandlePresetManagementMenu;
-  case kScreenConstructionBankAndPresetDetailsMenu: return HandleBankPresetDetailsMenu;
-  default: break;
-  }
   if (IsPreferenceMenu(eventType)) return HandlePreferenceMenu;
   return nullptr;
 }

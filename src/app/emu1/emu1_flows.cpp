@@ -1,7 +1,11 @@
-// The Emulator I screens: its sampler menu, the overviews of bank files,
-// sound files, floppy and HxC images and operating-system files with their
-// menus, and the lists of sounds, key areas, samples and the operating system
-// of an image below them.
+// The Emulator I screens: the overviews of bank files, sound files, floppy and
+// HxC images and operating-system files, the lists of sounds, key areas,
+// samples and the operating system of an image below them, and the image copy
+// and sample menus. What the keys of the other Emulator I menus do is stated
+// in their lines (app/emu1/emu1_screen_records.cpp), with the helpers they
+// share with the lists.
+#include "app/emu1/emu1_flows.h"
+
 #include "app/flow_actions.h"
 #include "app/flow_handlers.h"
 #include "browse/flow_calls.h"
@@ -9,15 +13,15 @@
 #include "screen/event_types.h"
 
 namespace qorv {
-namespace {
 
 using flow::Slot;
 
-void EmuIList(ApplicationState& app, char key, int autoSelect = 0) {
+namespace emu1flow {
+
+void EmuIList(ApplicationState& app, char key, int autoSelect) {
   app.current = Flows(app.ctx).DispatchDetailsKey(app.ctx, app.current, &app.depth, key, autoSelect, nullptr, &app.status);
 }
 
-using EmuIPage = EventObject* (*)(CallContext&, EventObject*, int*, int*);
 void EmuIDetails(ApplicationState& app, EmuIPage page) {
   app.current = page(app.ctx, app.current, &app.depth, &app.status);
 }
@@ -41,18 +45,12 @@ void ThroughRelay(ApplicationState& app, char relayKey) {
   app.Pop();
 }
 
-} // namespace
+} // namespace emu1flow
 
-void HandleEmuIMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': app.RequestFileOverview(kImageTypeEmuIBank); return;
-  case '2': app.RequestFileOverview(kImageTypeEmuIHalfBank); return;
-  case '3': app.RequestFileOverview(kImageTypeEmuIFloppyImage); return;
-  case '4': app.RequestFileOverview(kImageTypeEmuIHxcImage); return;
-  case '5': app.RequestFileOverview(kImageTypeEmuIOs); return;
-  default: return;
-  }
-}
+using emu1flow::BootRom;
+using emu1flow::EmuIDetails;
+using emu1flow::EmuIList;
+using emu1flow::ThroughRelay;
 
 void HandleEmuIFileList(ApplicationState& app, const EventObject& turn) {
   const FlowCalls& f = Flows(app.ctx);
@@ -96,49 +94,6 @@ void HandleEmuIFileList(ApplicationState& app, const EventObject& turn) {
   }
 }
 
-void HandleEmuIFileMenu(ApplicationState& app, const EventObject& turn) {
-  const FlowCalls& f = Flows(app.ctx);
-  switch (turn.key) {
-  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
-  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
-  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
-  default: break;
-  }
-  switch (turn.type) {
-  case kScreenEmulatorIBankFileMenu:
-    switch (turn.key) {
-    case '5': EmuIList(app, 'P'); return;
-    case '6': EmuIList(app, 'S'); return;
-    case '7': EmuIDetails(app, f.ShowEmuIBankDetails); return;
-    default: return;
-    }
-  case kScreenEmulatorILowerUpperSoundFileMenu:
-    switch (turn.key) {
-    case '5': ThroughRelay(app, 'W'); return;
-    case '6': ThroughRelay(app, 'Y'); return;
-    case '7': ThroughRelay(app, 0); return;
-    case '8': EmuIDetails(app, f.ShowEmuIBankDetails); return;
-    default: return;
-    }
-  default:
-    switch (turn.key) {
-    case '5':
-      app.PushScreen(turn.type == kScreenEmulatorIHxcFloppyImageFileMenu ? kScreenEmulatorIHxcFloppyImageCopyMenu
-                                                                         : kScreenEmulatorIFloppyDiskImageCopyMenu);
-      return;
-    case '6': BootRom(app); return;
-    case '7': flow::OsUpdate(app); return;
-    case '8': EmuIDetails(app, f.ShowEmuIBankDetails); return;
-    case '9':
-      app.PushScreen(turn.type == kScreenEmulatorIHxcFloppyImageFileMenu ? kScreenEmulatorIHxcFloppyImageDetailsMenu
-                                                                         : kScreenEmulatorIFloppyImageDetailsMenu);
-      return;
-    default: return;
-    }
-  }
-}
-
 void HandleEmuIImageCopyMenu(ApplicationState& app, const EventObject& turn) {
   const bool fromHxc = turn.type == kScreenEmulatorIHxcFloppyImageCopyMenu;
   switch (turn.key) {
@@ -164,19 +119,6 @@ void HandleEmuIOsList(ApplicationState& app, const EventObject& turn) {
   case Slot('V', 0): flow::OsCopy(app, kImageTypeEmuIFloppyImage, flow::OsCopyMode::kNewBootableImage); return;
   case Slot('B', 0): flow::OsCopy(app, kImageTypeEmuIHxcImage, flow::OsCopyMode::kCopy); return;
   case Slot('C', 0): flow::OsCopy(app, kImageTypeEmuIHxcImage, flow::OsCopyMode::kNewBootableImage); return;
-  default: return;
-  }
-}
-
-void HandleEmuIOsMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::OsCopy(app, kImageTypeEmuIOs, flow::OsCopyMode::kCopy); return;
-  case '2': flow::OsCopy(app, kImageTypeEmuIFloppyImage, flow::OsCopyMode::kCopy); return;
-  case '3': flow::OsCopy(app, kImageTypeEmuIHxcImage, flow::OsCopyMode::kCopy); return;
-  case '4': flow::OsCopy(app, kImageTypeEmuIFloppyImage, flow::OsCopyMode::kNewBootableImage); return;
-  case '5': flow::OsCopy(app, kImageTypeEmuIHxcImage, flow::OsCopyMode::kNewBootableImage); return;
-  case '6': BootRom(app); return;
-  case '7': EmuIDetails(app, Flows(app.ctx).ShowEmuIOsDetails); return;
   default: return;
   }
 }
@@ -227,31 +169,11 @@ void HandleEmuIItemList(ApplicationState& app, const EventObject& turn) {
   }
 }
 
-void HandleEmuIItemMenu(ApplicationState& app, const EventObject& turn) {
-  const FlowCalls& f = Flows(app.ctx);
-  switch (turn.type) {
-  case kScreenEmulatorILowerUpperSoundMenu:
-    switch (turn.key) {
-    case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
-    case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
-    case '3': EmuIList(app, 'K'); return;
-    case '4': EmuIList(app, 'S'); return;
-    case '5': EmuIDetails(app, f.ShowEmuISoundDetails); return;
-    default: return;
-    }
-  case kScreenEmulatorIKeyAreaMenu:
-    switch (turn.key) {
-    case '1': EmuIList(app, 'S'); return;
-    case '2': EmuIDetails(app, f.ShowEmuIKeyAreaDetails); return;
-    default: return;
-    }
-  case kScreenEmulatorISampleMenu:
-    switch (turn.key) {
-    case '1': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-    case '2': flow::BankAction(app, flow::BankActionMode::kPlay); return;
-    case '3': EmuIDetails(app, f.ShowEmuISampleDetails); return;
-    default: return;
-    }
+void HandleEmuISampleMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kPlay); return;
+  case '3': EmuIDetails(app, Flows(app.ctx).ShowEmuISampleDetails); return;
   default: return;
   }
 }

@@ -1,5 +1,7 @@
 // The SoundFont 2 screens: the file overview with its menus, and the lists
 // of a file's presets, samples, instruments and zones with theirs.
+#include "app/sf2/sf2_flows.h"
+
 #include "app/flow_actions.h"
 #include "app/flow_handlers.h"
 #include "browse/flow_calls.h"
@@ -10,16 +12,15 @@ namespace {
 
 using flow::Slot;
 
+} // namespace
+
 void Sf2List(ApplicationState& app, char key) {
   app.current = Flows(app.ctx).ShowSf2ObjectList(app.ctx, app.current, &app.depth, key, "-", 0, &app.status);
 }
 
-using Sf2Page = EventObject* (*)(CallContext&, EventObject*, int*, int*);
 void Sf2Details(ApplicationState& app, Sf2Page page) {
   app.current = page(app.ctx, app.current, &app.depth, &app.status);
 }
-
-} // namespace
 
 void HandleSf2FileList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
@@ -37,31 +38,6 @@ void HandleSf2FileList(ApplicationState& app, const EventObject& turn) {
   case Slot('Y', 1): Sf2List(app, 'I'); return;
   case Slot('W', 1): flow::RenameBanks(app); return;
   case Slot('V', 1): flow::ReportMenu(app); return;
-  default: return;
-  }
-}
-
-void HandleSf2FileMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
-  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
-  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
-  case '5': flow::ReportMenu(app); return;
-  case '6': flow::RenameBanks(app); return;
-  case '7': Sf2List(app, 'P'); return;
-  case '8': Sf2Details(app, Flows(app.ctx).ShowSf2BankDetails); return;
-  case '9': app.PushScreen(kScreenSoundFontBankDetailsMenu); return;
-  default: return;
-  }
-}
-
-void HandleSf2BankDetailsMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': Sf2List(app, 'P'); return;
-  case '2': Sf2List(app, 'S'); return;
-  case '3': Sf2List(app, 'I'); return;
-  case '4': Sf2Details(app, Flows(app.ctx).ShowSf2BankDetails); return;
   default: return;
   }
 }
@@ -105,37 +81,11 @@ void HandleSf2ItemList(ApplicationState& app, const EventObject& turn) {
   }
 }
 
-void HandleSf2ItemMenu(ApplicationState& app, const EventObject& turn) {
-  const FlowCalls& f = Flows(app.ctx);
-  switch (turn.type) {
-  case kScreenSoundFontPresetMenu:
-    switch (turn.key) {
-    case '1': Sf2List(app, 'Z'); return;
-    case '2': Sf2List(app, 'I'); return;
-    case '3': Sf2Details(app, f.ShowSf2PresetDetails); return;
-    default: return;
-    }
-  case kScreenSoundFontSampleMenu:
-    switch (turn.key) {
-    case '1': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-    case '2': flow::BankAction(app, flow::BankActionMode::kPlay); return;
-    case '3': Sf2Details(app, f.ShowSf2SampleDetails); return;
-    default: return;
-    }
-  case kScreenSoundFontInstrumentMenu:
-    switch (turn.key) {
-    case '1': Sf2List(app, 'Z'); return;
-    case '2': Sf2List(app, 'S'); return;
-    case '3': Sf2Details(app, f.ShowSf2InstrumentDetails); return;
-    default: return;
-    }
-  case kScreenSoundFontPresetZoneMenu:
-  case kScreenSoundFontInstrumentZoneMenu:
-    switch (turn.key) {
-    case '1': Sf2List(app, turn.type == kScreenSoundFontPresetZoneMenu ? 'I' : 'S'); return;
-    case '2': Sf2Details(app, f.ShowSf2ZoneDetails); return;
-    default: return;
-    }
+void HandleSf2SampleMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kPlay); return;
+  case '3': Sf2Details(app, Flows(app.ctx).ShowSf2SampleDetails); return;
   default: return;
   }
 }

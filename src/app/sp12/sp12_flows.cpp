@@ -1,6 +1,10 @@
-// The SP-12 screens: the sampler menu, the sound bank and sequence file
-// lists with their menus, and the lists and menus of sounds, samples,
-// segments, songs and mixes.
+// The SP-12 screens: the sound bank and sequence file lists, the lists of
+// sounds, samples, segments, songs and mixes, and the sample menu. What the
+// keys of the other SP-12 menus do is stated in their lines
+// (app/sp12/sp12_screen_records.cpp), with the helpers they share with the
+// lists.
+#include "app/sp12/sp12_flows.h"
+
 #include "app/flow_actions.h"
 #include "app/flow_handlers.h"
 #include "browse/flow_calls.h"
@@ -11,7 +15,7 @@ namespace qorv {
 
 using flow::Slot;
 
-namespace {
+namespace sp12flow {
 
 constexpr int kSp12MidiPort = 5;
 constexpr int kMidiLink = 1;
@@ -68,17 +72,14 @@ void Unload(ApplicationState& app, ImageType imageType) {
                                                 kSp12MidiPort, imageType, kMidiLink);
 }
 
-} // namespace
+} // namespace sp12flow
 
-void HandleSp12SamplerMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': app.RequestFileOverview(kImageTypeSp12SoundBank); return;
-  case '2': app.RequestFileOverview(kImageTypeSp12Sequences); return;
-  case '3': Unload(app, kImageTypeSp12SoundBank); return;
-  case '4': Unload(app, kImageTypeSp12Sequences); return;
-  default: return;
-  }
-}
+using sp12flow::Items;
+using sp12flow::OpenFileMenu;
+using sp12flow::Rename;
+using sp12flow::SendItems;
+using sp12flow::SendOneAtATime;
+using sp12flow::UploadFile;
 
 void HandleSp12SoundFileList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
@@ -121,53 +122,6 @@ void HandleSp12SequenceFileList(ApplicationState& app, const EventObject& turn) 
   }
 }
 
-void HandleSp12SoundFileMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
-  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
-  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
-  case '5': SendFiles(app, turn.type == kScreenSp12SoundBankFileWithItemsMenu ? 1 : 0); return;
-  case '6': app.PushScreen(kScreenBankSoundReportMenu); return;
-  case '7':
-    Items(app, 'R');
-    app.askMidiPort = 1;
-    return;
-  case '8': flow::BankDetails(app); return;
-  case '9': app.PushScreen(kScreenSp12SoundBankFileDetailsMenu); return;
-  default: return;
-  }
-}
-
-void HandleSp12SequenceFileMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': SendFiles(app, turn.type == kScreenSp12SequenceFileWithItemsMenu ? 1 : 0); return;
-  case '2': app.PushScreen(kScreenBankSequenceReportMenu); return;
-  case '3':
-    Items(app, 'G');
-    app.askMidiPort = 1;
-    return;
-  case '4': Items(app, 'Q'); return;
-  case '5': Items(app, 'H'); return;
-  case '6': Items(app, 'P'); return;
-  case '7': Items(app, 'N'); return;
-  case '8': Items(app, 'M'); return;
-  case '9': flow::BankDetails(app); return;
-  default: return;
-  }
-}
-
-void HandleSp12SoundFileDetailsMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': Items(app, 'V'); return;
-  case '2': Items(app, 'T'); return;
-  case '3': Items(app, 'S'); return;
-  case '4': Items(app, 'A'); return;
-  case '5': flow::BankDetails(app); return;
-  default: return;
-  }
-}
-
 void HandleSp12SoundList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
     app.PushScreen(turn.type == kScreenSp12SoundOverview ? kScreenSp12SoundMenu : kScreenSp12RamSoundMenu);
@@ -178,16 +132,6 @@ void HandleSp12SoundList(ApplicationState& app, const EventObject& turn) {
   case Slot('Y', 0): Items(app, 'S'); return;
   case Slot('W', 0): SendItems(app, 1); return;
   case Slot('V', 0): Rename(app); return;
-  default: return;
-  }
-}
-
-void HandleSp12SoundMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': SendItems(app, 1); return;
-  case '2': Rename(app); return;
-  case '3': Items(app, 'S'); return;
-  case '4': flow::ItemDetails(app, 'V'); return;
   default: return;
   }
 }
@@ -219,17 +163,6 @@ void HandleSp12SongList(ApplicationState& app, const EventObject& turn) {
   }
 }
 
-void HandleSp12SongMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': Rename(app); return;
-  case '2': Items(app, 'Q'); return;
-  case '3': Items(app, 'H'); return;
-  case '4': Items(app, 'M'); return;
-  case '5': flow::ItemDetails(app, 'P'); return;
-  default: return;
-  }
-}
-
 void HandleSp12SegmentList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
     app.PushScreen(turn.type == kScreenSp12SegmentOverview ? kScreenSp12SegmentMenu : kScreenSp12DefinedSegmentMenu);
@@ -243,25 +176,12 @@ void HandleSp12SegmentList(ApplicationState& app, const EventObject& turn) {
   }
 }
 
-void HandleSp12SegmentMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': SendItems(app, 1); return;
-  case '2': Rename(app); return;
-  case '3': flow::ItemDetails(app, 'V'); return;
-  default: return;
-  }
-}
-
 void HandleSp12MixList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
     app.PushScreen(kScreenSp12MixMenu);
     return;
   }
   if (flow::SlotOf(turn) == Slot('X', 0)) flow::ItemDetails(app, 'V');
-}
-
-void HandleSp12MixMenu(ApplicationState& app, const EventObject& turn) {
-  if (turn.key == '1') flow::ItemDetails(app, 'V');
 }
 
 void HandleSp12SampleList(ApplicationState& app, const EventObject& turn) {

@@ -1,0 +1,117 @@
+#include "app/sf2/sf2_screen_records.h"
+
+#include "app/flow_actions.h"
+#include "app/flow_handlers.h"
+#include "app/sf2/sf2_flows.h"
+#include "app/shared_menu_lines.h"
+#include "browse/flow_calls.h"
+#include "screen/event_types.h"
+
+namespace qorv {
+namespace {
+
+constexpr MenuLine kSoundFontFileMenuLines[] = {
+    {.key = '1',
+     .text = "Copy to other %s File",
+     .names = {&MenuNames::soundfont2},
+     .folderCheck = true,
+     .action = [](ApplicationState& app) { flow::BankAction(app, flow::BankActionMode::kCopy); }},
+    {.key = '2',
+     .text = "Convert to Other Sampler Format",
+     .folderCheck = true,
+     .action = [](ApplicationState& app) { flow::BankAction(app, flow::BankActionMode::kConvert); }},
+    {.key = '3',
+     .text = "Extract all Samples to %s Files",
+     .names = {&MenuNames::wav},
+     .folderCheck = true,
+     .action = [](ApplicationState& app) { flow::BankAction(app, flow::BankActionMode::kSamplesToWav); }},
+    {.key = '4',
+     .text = "Play all %s Samples",
+     .names = {&MenuNames::soundfont2},
+     .folderCheck = true,
+     .action = [](ApplicationState& app) { flow::BankAction(app, flow::BankActionMode::kPlay); }},
+    {.key = '5',
+     .text = "Create Bank/Preset Overview Report",
+     .action = [](ApplicationState& app) { flow::ReportMenu(app); }},
+    {.key = '6',
+     .text = "Change Bank Name",
+     .folderCheck = true,
+     .action = [](ApplicationState& app) { flow::RenameBanks(app); }},
+    {.key = '7',
+     .text = "Show Presets",
+     .shown = MenuLineShown::kOneSelected,
+     .action = [](ApplicationState& app) { Sf2List(app, 'P'); }},
+    {.key = '8',
+     .text = "Show Bank Details",
+     .shown = MenuLineShown::kOneSelected,
+     .action = [](ApplicationState& app) { Sf2Details(app, Flows(app.ctx).ShowSf2BankDetails); }},
+    {.key = '9',
+     .text = "Show More Details",
+     .shown = MenuLineShown::kOneSelected,
+     .action = [](ApplicationState& app) { app.PushScreen(kScreenSoundFontBankDetailsMenu); }},
+};
+
+constexpr MenuLine kSoundFontPresetMenuLines[] = {
+    {.key = '1', .text = "Show Zones", .action = [](ApplicationState& app) { Sf2List(app, 'Z'); }},
+    {.key = '2', .text = "Show Instruments", .action = [](ApplicationState& app) { Sf2List(app, 'I'); }},
+    {.key = '3',
+     .text = "Show Preset details",
+     .action = [](ApplicationState& app) { Sf2Details(app, Flows(app.ctx).ShowSf2PresetDetails); }},
+};
+
+constexpr MenuLine kSoundFontInstrumentMenuLines[] = {
+    {.key = '1', .text = "Show Zones", .action = [](ApplicationState& app) { Sf2List(app, 'Z'); }},
+    {.key = '2', .text = "Show Samples", .action = [](ApplicationState& app) { Sf2List(app, 'S'); }},
+    {.key = '3',
+     .text = "Show Instrument details",
+     .action = [](ApplicationState& app) { Sf2Details(app, Flows(app.ctx).ShowSf2InstrumentDetails); }},
+};
+
+constexpr MenuLine kSoundFontPresetZoneMenuLines[] = {
+    {.key = '1', .text = "Show Instruments", .action = [](ApplicationState& app) { Sf2List(app, 'I'); }},
+    {.key = '2',
+     .text = "Show Zone details",
+     .action = [](ApplicationState& app) { Sf2Details(app, Flows(app.ctx).ShowSf2ZoneDetails); }},
+};
+
+constexpr MenuLine kSoundFontInstrumentZoneMenuLines[] = {
+    {.key = '1', .text = "Show Samples", .action = [](ApplicationState& app) { Sf2List(app, 'S'); }},
+    {.key = '2',
+     .text = "Show Zone details",
+     .action = [](ApplicationState& app) { Sf2Details(app, Flows(app.ctx).ShowSf2ZoneDetails); }},
+};
+
+constexpr MenuLine kSoundFontBankDetailsMenuLines[] = {
+    {.key = '1', .text = "Show Presets", .action = [](ApplicationState& app) { Sf2List(app, 'P'); }},
+    {.key = '2', .text = "Show Samples", .action = [](ApplicationState& app) { Sf2List(app, 'S'); }},
+    {.key = '3', .text = "Show Instruments", .action = [](ApplicationState& app) { Sf2List(app, 'I'); }},
+    {.key = '4',
+     .text = "Show Bank Details",
+     .action = [](ApplicationState& app) { Sf2Details(app, Flows(app.ctx).ShowSf2BankDetails); }},
+};
+
+constexpr ScreenRecord kSoundFontScreens[] = {
+    {.type = kScreenSoundFontFileOverview, .handler = HandleSf2FileList, .legendCheckKeys = {"WVBC", "W"}},
+    {.type = kScreenSoundFontFileMenu, .menuNumber = -132, .lines = kSoundFontFileMenuLines},
+    {.type = kScreenSoundFontPresetOverview, .handler = HandleSf2ItemList},
+    {.type = kScreenSoundFontPresetMenu, .menuNumber = -138, .lines = kSoundFontPresetMenuLines},
+    {.type = kScreenSoundFontSampleOverview, .handler = HandleSf2ItemList, .legendCheckKeys = {"YW"}},
+    {.type = kScreenSoundFontSampleMenu,
+     .handler = HandleSf2SampleMenu,
+     .menuNumber = -341,
+     .lines = kSampleMenuLines,
+     .own = &MenuNames::soundfont2},
+    {.type = kScreenSoundFontInstrumentOverview, .handler = HandleSf2ItemList},
+    {.type = kScreenSoundFontInstrumentMenu, .menuNumber = -140, .lines = kSoundFontInstrumentMenuLines},
+    {.type = kScreenSoundFontPresetZoneOverview, .handler = HandleSf2ItemList},
+    {.type = kScreenSoundFontPresetZoneMenu, .menuNumber = -142, .lines = kSoundFontPresetZoneMenuLines},
+    {.type = kScreenSoundFontInstrumentZoneOverview, .handler = HandleSf2ItemList},
+    {.type = kScreenSoundFontInstrumentZoneMenu, .menuNumber = -143, .lines = kSoundFontInstrumentZoneMenuLines},
+    {.type = kScreenSoundFontBankDetailsMenu, .menuNumber = -352, .lines = kSoundFontBankDetailsMenuLines},
+};
+
+} // namespace
+
+std::span<const ScreenRecord> SoundFontScreenRecords() { return kSoundFontScreens; }
+
+} // namespace qorv
