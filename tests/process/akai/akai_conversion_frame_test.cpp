@@ -146,6 +146,24 @@ TEST_F(AkaiConversionFrameTest, CancelStopsAndEarlierItemsStayReported) {
   EXPECT_EQ(seen.writeToFile, 0);
 }
 
+// The question after a failed item names that item by its place among the
+// selected ones and counts the items still to go.
+TEST_F(AkaiConversionFrameTest, TheCancelQuestionNamesWhichItemOfHowManyFailed) {
+  BankList({Bank("ONE"), CorruptBank("BAD"), Bank("THREE")});
+  Prefs().EscapeWithPendingRequests = 1;
+  Prefs().AutomaticProcessingFlags = 1;
+  std::string asked;
+  try {
+    // The error screen of the second item takes the key; the question finds none.
+    (void)Run(false, "x", false);
+  } catch (const plat::testing::ScriptExhausted& e) {
+    asked = e.screen();
+  }
+  EXPECT_NE(asked.find("PROCESSING ITEM 2/3 - PLEASE CONFIRM"), std::string::npos) << asked;
+  EXPECT_NE(asked.find("Do you want to cancel all remaining conversions (still 1 to go) ?"), std::string::npos)
+      << asked;
+}
+
 // A report that cannot be written: 1645 (1647 for WAV files), status 2.
 TEST_F(AkaiConversionFrameTest, ReportFailureIsShown) {
   BankList({Bank("BANK1")});
