@@ -123,6 +123,9 @@ struct ImageTypeTraits {
   // A floppy disk whose sides are laid out as those of an HFE image type
   // (kNoTraitImageType: none).
   ImageType sidesAsHfeType = kNoTraitImageType;
+  // A bank file that a write from its first byte replaces whole: what
+  // followed the written range is not kept.
+  bool rewrittenWhole = false;
 };
 
 // A type not in the table answers with these.
@@ -130,7 +133,10 @@ inline constexpr ImageTypeTraits kDefaultImageTypeTraits{};
 
 inline constexpr ImageTypeTraits kImageTypeTraits[] = {
     {.imageType = kImageTypeEmaxIEmx, .uploadTemporaryType = kImageTypeEmaxISounddesigner, .unloadedToFile = true},
-    {.imageType = kImageTypeEmaxIBank, .uploadTemporaryType = kImageTypeEmaxISounddesigner, .unloadedToFile = true},
+    {.imageType = kImageTypeEmaxIBank,
+     .uploadTemporaryType = kImageTypeEmaxISounddesigner,
+     .unloadedToFile = true,
+     .rewrittenWhole = true},
     {.imageType = kImageTypeEmaxFloppyDisk,
      .takesOsCopy = true,
      .floppyBankTypes = kEmaxEmxTypes,
@@ -340,7 +346,8 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
      .osType = 10,
      .osFile = true,
      .osTransfer = OsTransferKind::kOsFile,
-     .osFamily = OsFamily::kEmuIII},
+     .osFamily = OsFamily::kEmuIII,
+     .rewrittenWhole = true},
     {.imageType = kImageTypeEmuIIIOsFloppyDisk,
      .takesOsCopy = true,
      .osModelIndex = 5,
@@ -398,6 +405,9 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
     {.imageType = kImageTypeEmaxISounddesigner, .unloadedToFile = true},
     {.imageType = kImageTypeAkaiAnyFile, .typedByExtension = true},
     {.imageType = kImageTypeReportAny, .typedByExtension = true},
+    {.imageType = kImageTypeEmuIIIBank, .rewrittenWhole = true},
+    {.imageType = kImageTypeEmaxIIBank, .rewrittenWhole = true},
+    {.imageType = kImageTypeEmuIIIXBank, .rewrittenWhole = true},
 };
 
 constexpr const ImageTypeTraits& GetImageTypeTraits(ImageType imageType) {
@@ -428,5 +438,7 @@ constexpr DrumContent DrumContentOf(ImageType imageType) { return GetImageTypeTr
 constexpr OsFamily OsFamilyOf(ImageType imageType) { return GetImageTypeTraits(imageType).osFamily; }
 
 constexpr VolumeFileKind VolumeFileOf(ImageType imageType) { return GetImageTypeTraits(imageType).volumeFile; }
+
+constexpr bool IsRewrittenWhole(ImageType imageType) { return GetImageTypeTraits(imageType).rewrittenWhole; }
 
 } // namespace qorv

@@ -377,5 +377,12 @@ TEST(ImageTypeTraits, TheEmaxFloppyDiskIsLaidOutAsItsHfeImages) {
         << "image type " << t;
 }
 
+TEST(ImageTypeTraits, BankFilesRewrittenWholeFromTheirFirstByte) {
+  ExpectExactly(IsRewrittenWhole,
+                {kImageTypeEmaxIBank, kImageTypeEmuIIIBank, kImageTypeEmaxIIBank, kImageTypeEmuIIIXBank,
+                 kImageTypeEmuIIIOs},
+                "rewritten whole");
+}
+
 } // namespace
 } // namespace qorv
