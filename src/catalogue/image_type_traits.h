@@ -126,6 +126,12 @@ struct ImageTypeTraits {
   // A bank file that a write from its first byte replaces whole: what
   // followed the written range is not kept.
   bool rewrittenWhole = false;
+  // A file of both sounds of a two-sound bank, which a conversion writes
+  // whole rather than as the bank's halves.
+  bool wholeTwoSoundBank = false;
+  // A floppy disk in a drive that holds one disk of a bank spanning several:
+  // the next one is asked for and read from the same drive.
+  bool nextDiskInDrive = false;
 };
 
 // A type not in the table answers with these.
@@ -147,7 +153,8 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
      .osFamily = OsFamily::kEmax,
      .osFixedSize = true,
      .eitherModelFloppy = true,
-     .sidesAsHfeType = kImageTypeEmaxIHxcImage},
+     .sidesAsHfeType = kImageTypeEmaxIHxcImage,
+     .nextDiskInDrive = true},
     {.imageType = kImageTypeEmaxIIHardDisk,
      .generationImageType = kImageTypeEmaxIIHardDiskImage,
      .takesOsCopy = true,
@@ -220,7 +227,10 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
      .osTransfer = OsTransferKind::kHardDiskRuns,
      .osFamily = OsFamily::kEmuIII},
     {.imageType = kImageTypeEmuIIBank, .uploadItemKind = 1, .unloadedToFile = true},
-    {.imageType = kImageTypeEmuIBank, .excludedCopyTarget = kImageTypeEmuIHalfBank, .excludedOnlyUnfixed = true},
+    {.imageType = kImageTypeEmuIBank,
+     .excludedCopyTarget = kImageTypeEmuIHalfBank,
+     .excludedOnlyUnfixed = true,
+     .wholeTwoSoundBank = true},
     {.imageType = kImageTypeEmuIFloppyImage,
      .takesOsCopy = true,
      .osModelIndex = 3,
@@ -440,5 +450,9 @@ constexpr OsFamily OsFamilyOf(ImageType imageType) { return GetImageTypeTraits(i
 constexpr VolumeFileKind VolumeFileOf(ImageType imageType) { return GetImageTypeTraits(imageType).volumeFile; }
 
 constexpr bool IsRewrittenWhole(ImageType imageType) { return GetImageTypeTraits(imageType).rewrittenWhole; }
+
+constexpr bool IsWholeTwoSoundBank(ImageType imageType) { return GetImageTypeTraits(imageType).wholeTwoSoundBank; }
+
+constexpr bool TakesNextDiskInDrive(ImageType imageType) { return GetImageTypeTraits(imageType).nextDiskInDrive; }
 
 } // namespace qorv

@@ -384,5 +384,10 @@ TEST(ImageTypeTraits, BankFilesRewrittenWholeFromTheirFirstByte) {
                 "rewritten whole");
 }
 
+TEST(ImageTypeTraits, OneTypeEachIsAWholeTwoSoundBankAndTakesTheNextDiskInItsDrive) {
+  ExpectExactly(IsWholeTwoSoundBank, {kImageTypeEmuIBank}, "whole two-sound bank");
+  ExpectExactly(TakesNextDiskInDrive, {kImageTypeEmaxFloppyDisk}, "next disk in drive");
+}
+
 } // namespace
 } // namespace qorv
