@@ -409,8 +409,8 @@ void AddReportToOverviewPreferenceRows(std::vector<Row>& rows) {
   });
 }
 
-// The SP-12, audio, warning, screen, extension, disk and naming menus.
-void AddSp12ToNamingPreferenceRows(std::vector<Row>& rows) {
+// The SP-12, audio and communication menus.
+void AddSp12ToCommunicationPreferenceRows(std::vector<Row>& rows) {
   rows.insert(rows.end(), {
       // EMU SAMPLER RELATED COPY/CONVERSION PREFERENCES
       Push(kScreenEmuSamplerRelatedCopyConversionPreferencesMenu, '1', kScreenEmaxRelatedCopyConversionPreferencesMenu),
@@ -482,6 +482,12 @@ void AddSp12ToNamingPreferenceRows(std::vector<Row>& rows) {
       Call(kScreenOtherCommunicationPreferencesMenu, '3', "ChooseAlwaysAskDevice", AlwaysAskRow<0>),
       Call(kScreenOtherCommunicationPreferencesMenu, '4', "ChooseAlwaysAskDevice", AlwaysAskRow<1>),
       Call(kScreenOtherCommunicationPreferencesMenu, '5', "ChooseBaudRateMode", ProceedRow<&ChooseBaudRateMode>),
+  });
+}
+
+// The warning, screen, extension, disk, display and naming menus.
+void AddWarningToNamingPreferenceRows(std::vector<Row>& rows) {
+  rows.insert(rows.end(), {
       // FILE AND DISK MANAGER WARNING PREFERENCES
       Call(kScreenFileAndDiskManagerWarningPreferencesMenu, '1', "ChooseInvalidFileWarnings",
            ValueRow<&ChooseInvalidFileWarnings>),
@@ -576,7 +582,8 @@ std::vector<Row> BuiltInRows() {
   std::vector<Row> rows;
   AddGeneralAndEmuPreferenceRows(rows);
   AddReportToOverviewPreferenceRows(rows);
-  AddSp12ToNamingPreferenceRows(rows);
+  AddSp12ToCommunicationPreferenceRows(rows);
+  AddWarningToNamingPreferenceRows(rows);
   return rows;
 }
 

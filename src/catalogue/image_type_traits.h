@@ -123,6 +123,15 @@ struct ImageTypeTraits {
   // A floppy disk whose sides are laid out as those of an HFE image type
   // (kNoTraitImageType: none).
   ImageType sidesAsHfeType = kNoTraitImageType;
+  // A bank file that a write from its first byte replaces whole: what
+  // followed the written range is not kept.
+  bool rewrittenWhole = false;
+  // A file of both sounds of a two-sound bank, which a conversion writes
+  // whole rather than as the bank's halves.
+  bool wholeTwoSoundBank = false;
+  // A floppy disk in a drive that holds one disk of a bank spanning several:
+  // the next one is asked for and read from the same drive.
+  bool nextDiskInDrive = false;
 };
 
 // A type not in the table answers with these.
@@ -130,7 +139,10 @@ inline constexpr ImageTypeTraits kDefaultImageTypeTraits{};
 
 inline constexpr ImageTypeTraits kImageTypeTraits[] = {
     {.imageType = kImageTypeEmaxIEmx, .uploadTemporaryType = kImageTypeEmaxISounddesigner, .unloadedToFile = true},
-    {.imageType = kImageTypeEmaxIBank, .uploadTemporaryType = kImageTypeEmaxISounddesigner, .unloadedToFile = true},
+    {.imageType = kImageTypeEmaxIBank,
+     .uploadTemporaryType = kImageTypeEmaxISounddesigner,
+     .unloadedToFile = true,
+     .rewrittenWhole = true},
     {.imageType = kImageTypeEmaxFloppyDisk,
      .takesOsCopy = true,
      .floppyBankTypes = kEmaxEmxTypes,
@@ -141,7 +153,8 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
      .osFamily = OsFamily::kEmax,
      .osFixedSize = true,
      .eitherModelFloppy = true,
-     .sidesAsHfeType = kImageTypeEmaxIHxcImage},
+     .sidesAsHfeType = kImageTypeEmaxIHxcImage,
+     .nextDiskInDrive = true},
     {.imageType = kImageTypeEmaxIIHardDisk,
      .generationImageType = kImageTypeEmaxIIHardDiskImage,
      .takesOsCopy = true,
@@ -214,7 +227,10 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
      .osTransfer = OsTransferKind::kHardDiskRuns,
      .osFamily = OsFamily::kEmuIII},
     {.imageType = kImageTypeEmuIIBank, .uploadItemKind = 1, .unloadedToFile = true},
-    {.imageType = kImageTypeEmuIBank, .excludedCopyTarget = kImageTypeEmuIHalfBank, .excludedOnlyUnfixed = true},
+    {.imageType = kImageTypeEmuIBank,
+     .excludedCopyTarget = kImageTypeEmuIHalfBank,
+     .excludedOnlyUnfixed = true,
+     .wholeTwoSoundBank = true},
     {.imageType = kImageTypeEmuIFloppyImage,
      .takesOsCopy = true,
      .osModelIndex = 3,
@@ -340,7 +356,8 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
      .osType = 10,
      .osFile = true,
      .osTransfer = OsTransferKind::kOsFile,
-     .osFamily = OsFamily::kEmuIII},
+     .osFamily = OsFamily::kEmuIII,
+     .rewrittenWhole = true},
     {.imageType = kImageTypeEmuIIIOsFloppyDisk,
      .takesOsCopy = true,
      .osModelIndex = 5,
@@ -398,6 +415,9 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
     {.imageType = kImageTypeEmaxISounddesigner, .unloadedToFile = true},
     {.imageType = kImageTypeAkaiAnyFile, .typedByExtension = true},
     {.imageType = kImageTypeReportAny, .typedByExtension = true},
+    {.imageType = kImageTypeEmuIIIBank, .rewrittenWhole = true},
+    {.imageType = kImageTypeEmaxIIBank, .rewrittenWhole = true},
+    {.imageType = kImageTypeEmuIIIXBank, .rewrittenWhole = true},
 };
 
 constexpr const ImageTypeTraits& GetImageTypeTraits(ImageType imageType) {
@@ -428,5 +448,11 @@ constexpr DrumContent DrumContentOf(ImageType imageType) { return GetImageTypeTr
 constexpr OsFamily OsFamilyOf(ImageType imageType) { return GetImageTypeTraits(imageType).osFamily; }
 
 constexpr VolumeFileKind VolumeFileOf(ImageType imageType) { return GetImageTypeTraits(imageType).volumeFile; }
+
+constexpr bool IsRewrittenWhole(ImageType imageType) { return GetImageTypeTraits(imageType).rewrittenWhole; }
+
+constexpr bool IsWholeTwoSoundBank(ImageType imageType) { return GetImageTypeTraits(imageType).wholeTwoSoundBank; }
+
+constexpr bool TakesNextDiskInDrive(ImageType imageType) { return GetImageTypeTraits(imageType).nextDiskInDrive; }
 
 } // namespace qorv

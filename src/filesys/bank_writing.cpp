@@ -10,6 +10,7 @@
 #include "catalogue/code_maps.h"
 #include "catalogue/family_areas.h"
 #include "catalogue/image_disk_traits.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/image_type_groups.h"
 #include "catalogue/labels.h"
@@ -760,9 +761,7 @@ ResultRecord WriteBankClusters(CallContext& ctx, const BankHeader& bank, const L
                        .progress = progress,
                        .level = req.progress.progressLevel,
                        .step = step};
-  const bool anew =
-      req.first == 0 && (type == kImageTypeEmaxIBank || type == kImageTypeEmuIIIBank || type == kImageTypeEmaxIIBank ||
-                         type == kImageTypeEmuIIIXBank || type == kImageTypeEmuIIIOs);
+  const bool anew = req.first == 0 && IsRewrittenWhole(type);
   if (loaded) {
     MediumHandle medium = context->medium;
     r = WriteRuns(ctx, context->osHandle, medium, plan, how, w);

@@ -500,7 +500,7 @@ void FillCopyFunctionRequest(CallContext&, const FlowExecution& run, const FlowS
   // The Emulator I conversion stage writes a whole bank, or the bank's
   // halves on the way to a floppy image.
   if (stage.isConversion == 1 && StepFamilyTraitsOf(stage.targetSamplerType).twoSounds)
-    settings.imageSubtype = stage.targetImageType == kImageTypeEmuIBank ? 0 : 4;
+    settings.imageSubtype = IsWholeTwoSoundBank(stage.targetImageType) ? 0 : 4;
   settings.lowerRate = format.minSampleRate;
   settings.upperRate = format.maxSampleRate;
   settings.chorusMode = format.chorusToDetunedVoices;

@@ -10,6 +10,7 @@
 #include "catalogue/code_maps.h"
 #include "catalogue/conversion_source_traits.h"
 #include "catalogue/image_type_groups.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
@@ -459,9 +460,9 @@ EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* de
                      Format(kPartFileNotExpectedText, label.c_str(), label.c_str(),
                             expected, total, sampler.c_str(), bankName.c_str()));
     } else {
-      if ((answeredBefore == 1 || missedCandidate) && (file || imageType == kImageTypeEmaxFloppyDisk))
+      if ((answeredBefore == 1 || missedCandidate) && (file || TakesNextDiskInDrive(imageType)))
         WarnWrongPart(ctx, depth, c, file, label, expected, total, sampler, bankName);
-      if (imageType == kImageTypeEmaxFloppyDisk) {
+      if (TakesNextDiskInDrive(imageType)) {
         if (asked != nullptr) *asked = 1;
         next.location = part.merged == 1 && c.imageIndex >= 1 && c.prevLocation
                             ? *c.prevLocation

@@ -28,16 +28,16 @@ plat::HANDLE OpenForReading(CallContext& ctx, const WavFileRecord& record, Mediu
 
 ResultRecord ReadWavFrames(CallContext& ctx, plat::HANDLE* handle, MediumHandle* state,
                            const WavFileRecord& record, int channel, std::int32_t first, std::int32_t last,
-                           std::int32_t previousLast, std::span<std::uint8_t> buffer, const WavReadSteps* steps,
-                           const std::string& givenNoun, const std::string& givenName) {
+                           std::int32_t previousLast, std::span<std::uint8_t> buffer, const WavReadFailureNames& failures) {
   static const WavReadSteps kOwnSteps{607, kProblemOpening, 608, kProblemInitializing,
                                       609, kProblemReading, 2053, kProblemClosing};
+  const WavReadSteps* steps = failures.steps;
   const WavReadSteps& step = steps != nullptr ? *steps : kOwnSteps;
-  std::string noun = givenNoun;
+  std::string noun = failures.noun;
   ResultRecord r = InitResultRecord();
   if (steps == nullptr) r = GetWavFileNoun(ctx, &noun);
   if (!r.ok()) return r;
-  const std::string name = steps != nullptr ? givenName : GetWavNameText(ctx, record);
+  const std::string name = steps != nullptr ? failures.name : GetWavNameText(ctx, record);
   if (handle != nullptr && state == nullptr)
     return MakeResult(kWavMetaDataMissing);
 

@@ -15,21 +15,28 @@
 
 namespace qorv {
 
+// How a caller names a read's failures: given steps, their codes and texts
+// name them and noun and name the file; without, the reader's own codes
+// (607, 608, 609, 2053) and the file's own noun and name.
+struct WavReadFailureNames {
+  const WavReadSteps* steps = nullptr;
+  std::string noun;
+  std::string name;
+};
+
 // Bytes `first`..`last` (inclusive) of one channel's stream of 16-bit
 // samples (frame f at 2f and 2f + 1) into the buffer: channel -1 both of a
 // stereo file interleaved, 1 the left, any other value the right; a mono
 // file its only one. With a handle (and its state) the file is read through
 // it and stays open; without, it is opened and closed here. previousLast is
 // the last position a kept handle read (or -1): a read that goes on from it
-// needs no positioning. Given steps, their codes and texts name the failures
-// and noun and name the file; else the reader's own (607, 608, 609, 2053).
-// The buffer holds (last - first + 1) bytes, twice
-// that for both channels; what the file lacks at its end reads as zero.
+// needs no positioning. The failures are named as `failures` says. The
+// buffer holds (last - first + 1) bytes, twice that for both channels; what
+// the file lacks at its end reads as zero.
 ResultRecord ReadWavFrames(CallContext& ctx, plat::HANDLE* handle, MediumHandle* state,
                            const WavFileRecord& record, int channel, std::int32_t first, std::int32_t last,
                            std::int32_t previousLast, std::span<std::uint8_t> buffer,
-                           const WavReadSteps* steps = nullptr, const std::string& noun = {},
-                           const std::string& name = {});
+                           const WavReadFailureNames& failures = {});
 
 // open 1 opens the record's file for reading into *handle (and *state when
 // given); open 0 closes *handle through *state.

@@ -377,5 +377,17 @@ TEST(ImageTypeTraits, TheEmaxFloppyDiskIsLaidOutAsItsHfeImages) {
         << "image type " << t;
 }
 
+TEST(ImageTypeTraits, BankFilesRewrittenWholeFromTheirFirstByte) {
+  ExpectExactly(IsRewrittenWhole,
+                {kImageTypeEmaxIBank, kImageTypeEmuIIIBank, kImageTypeEmaxIIBank, kImageTypeEmuIIIXBank,
+                 kImageTypeEmuIIIOs},
+                "rewritten whole");
+}
+
+TEST(ImageTypeTraits, OneTypeEachIsAWholeTwoSoundBankAndTakesTheNextDiskInItsDrive) {
+  ExpectExactly(IsWholeTwoSoundBank, {kImageTypeEmuIBank}, "whole two-sound bank");
+  ExpectExactly(TakesNextDiskInDrive, {kImageTypeEmaxFloppyDisk}, "next disk in drive");
+}
+
 } // namespace
 } // namespace qorv

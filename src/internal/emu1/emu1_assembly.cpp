@@ -179,12 +179,12 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
   MakeGroupedId(ctx, preset.sourceNumber, soundIndex, &out.auxNumber);
   out.status = kStatusValid;
 
-  int lowerCount = 0, upperCount = 0;
-  EmuIAreaList lower{}, upper{};
-  std::array<int, 2> resampled{};
-  ResultRecord r = FitEmuIKeyAreas(ctx, bank, preset.number, 1, bothInOne == 1 ? 2 : soundIndex, selection, &lowerCount,
-                                   &upperCount, &lower, &upper, &resampled);
+  EmuIKeyAreaFit fit;
+  ResultRecord r = FitEmuIKeyAreas(ctx, bank, preset.number, 1, bothInOne == 1 ? 2 : soundIndex, selection, &fit);
   if (!r.ok()) return r;
+  const int lowerCount = fit.counts[0], upperCount = fit.counts[1];
+  const EmuIAreaList &lower = fit.areas[0], &upper = fit.areas[1];
+  const std::array<int, 2>& resampled = fit.resampled;
   const int count = soundIndex == 0 ? lowerCount : upperCount;
   const int resample = resampled[soundIndex == 0 ? 0 : 1];
   std::array<int, 6> semitones{};

@@ -233,8 +233,7 @@ ResultRecord ListEmuIKeyAreaCombinations(CallContext& ctx, const InternalBank& b
 }
 
 ResultRecord FitEmuIKeyAreas(CallContext& ctx, const InternalBank& bank, std::int32_t presetNumber, int statusFlag,
-                             int soundMode, const EmuISelection& selection, int* lowerCount, int* upperCount,
-                             EmuIAreaList* lower, EmuIAreaList* upper, std::array<int, 2>* resampled) {
+                             int soundMode, const EmuISelection& selection, EmuIKeyAreaFit* fit) {
   const int replication = selection.replication, primary = selection.primary, secondary = selection.secondary;
   EmuIAreaList lists[2];
   int counts[2] = {0, 0};
@@ -242,11 +241,10 @@ ResultRecord FitEmuIKeyAreas(CallContext& ctx, const InternalBank& bank, std::in
   lists[0].fill(-1);
   lists[1].fill(-1);
   auto deliver = [&] {
-    if (lowerCount != nullptr) *lowerCount = counts[0];
-    if (upperCount != nullptr) *upperCount = counts[1];
-    if (lower != nullptr) *lower = lists[0];
-    if (upper != nullptr) *upper = lists[1];
-    if (resampled != nullptr) *resampled = resampledSounds;
+    if (fit == nullptr) return;
+    fit->counts = {counts[0], counts[1]};
+    fit->areas = {lists[0], lists[1]};
+    fit->resampled = resampledSounds;
   };
   deliver();
   SamplerTypeInfo info;

@@ -52,15 +52,24 @@ struct EmuISelection {
   int secondary = 0;
 };
 
+// What the key-area fitting chose for each sound (0 the lower, 1 the upper):
+// the number of areas (0 when no combination fits), the voicegroup numbers
+// of areas 1..count (-1 for an empty area and the entries past the count),
+// and whether the sound's samples are resampled (1) or keep their pitch (0).
+struct EmuIKeyAreaFit {
+  std::array<int, 2> counts{0, 0};
+  std::array<EmuIAreaList, 2> areas{};
+  std::array<int, 2> resampled{1, 1};
+};
+
 // statusFlag 1 also accepts the statuses an earlier marking gave (401, 513,
 // 502); soundMode 2 when both sounds go into one bank. A missing or not
 // accepted preset gives counts 0. The areas are sized as the copies of their
-// samples that play the voices' tunings (FitEmuIAreaPitch); *resampled (per
-// sound) is 0 where the samples keep their own pitch instead, because their
-// copies would keep less of the preset.
+// samples that play the voices' tunings (FitEmuIAreaPitch); a sound's
+// resampled entry is 0 where the samples keep their own pitch instead,
+// because their copies would keep less of the preset.
 ResultRecord FitEmuIKeyAreas(CallContext& ctx, const InternalBank& bank, std::int32_t presetNumber, int statusFlag,
-                             int soundMode, const EmuISelection& selection, int* lowerCount, int* upperCount,
-                             EmuIAreaList* lower, EmuIAreaList* upper, std::array<int, 2>* resampled = nullptr);
+                             int soundMode, const EmuISelection& selection, EmuIKeyAreaFit* fit);
 
 // The combinations of one sound in enumeration order, as the fitting scores
 // them before it sorts, with the samples at their own pitch (for checks of

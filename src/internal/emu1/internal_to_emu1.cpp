@@ -43,10 +43,10 @@ ResultRecord MarkEmuIFittingItems(CallContext& ctx, InternalBank& bank, int fitt
   for (PresetNode& node : bank.presets) {
     InternalPreset* preset = PresetOf(node);
     if (preset == nullptr || preset->status != kItemValid) continue;
-    int counts[2] = {0, 0};
-    EmuIAreaList lists[2];
-    ResultRecord r = FitEmuIKeyAreas(ctx, bank, preset->number, 1, fittingSoundMode, selection, &counts[0],
-                                     &counts[1], &lists[0], &lists[1]);
+    EmuIKeyAreaFit fit;
+    ResultRecord r = FitEmuIKeyAreas(ctx, bank, preset->number, 1, fittingSoundMode, selection, &fit);
+    const std::array<int, 2>& counts = fit.counts;
+    const std::array<EmuIAreaList, 2>& lists = fit.areas;
     if (!r.ok()) return r;
     bool kept = false;
     for (int sound = 0; sound < 2; ++sound)
@@ -101,10 +101,10 @@ ResultRecord MarkItemsOfRequestedSound(CallContext& ctx, InternalBank& bank, con
       if (preset == nullptr || preset->status != kItemValid) continue;
       // The sound's items are those its assembly chose: the same fitting
       // again, rather than source ids, which several voices may share.
-      int counts[2] = {0, 0};
-      EmuIAreaList lists[2];
-      ResultRecord r = FitEmuIKeyAreas(ctx, bank, preset->number, 1, soundMode == 2 ? 1 : 0, selection, &counts[0],
-                                       &counts[1], &lists[0], &lists[1]);
+      EmuIKeyAreaFit fit;
+      ResultRecord r = FitEmuIKeyAreas(ctx, bank, preset->number, 1, soundMode == 2 ? 1 : 0, selection, &fit);
+      const std::array<int, 2>& counts = fit.counts;
+      const std::array<EmuIAreaList, 2>& lists = fit.areas;
       if (!r.ok()) return r;
       Mark(preset->status);
       const int s = index == 1 ? 1 : 0;

@@ -616,9 +616,8 @@ ResultRecord WriteEiiiSampleData(CallContext& ctx, const EiiiBank& bank, EiiiSam
     if (take <= 0) continue;
     const int channel = channels == 2 ? (c == 0 ? 1 : 2) : 1;
     std::span<std::uint8_t> into = image.subspan(static_cast<std::size_t>(p + lead), static_cast<std::size_t>(take));
-    ResultRecord r =
-        ReadWavFrames(ctx, nullptr, nullptr, wav, channel, 0, static_cast<std::int32_t>(take - 1), -1, into, &steps,
-                      text.noun, text.name);
+    ResultRecord r = ReadWavFrames(ctx, nullptr, nullptr, wav, channel, 0, static_cast<std::int32_t>(take - 1), -1,
+                                   into, {.steps = &steps, .noun = text.noun, .name = text.name});
     if (!r.ok()) return r;
   }
   return InitResultRecord();

@@ -44,9 +44,14 @@ protected:
   };
   Fit Run(const InternalBank& bank, int soundMode = 0, int replication = 0, int primary = 0, int secondary = 0) {
     Fit f;
+    EmuIKeyAreaFit fit;
     const ResultRecord r = FitEmuIKeyAreas(ctx, bank, 0, 1, soundMode,
                                            {.replication = replication, .primary = primary, .secondary = secondary},
-                                           &f.lower, &f.upper, &f.lowerGroups, &f.upperGroups);
+                                           &fit);
+    f.lower = fit.counts[0];
+    f.upper = fit.counts[1];
+    f.lowerGroups = fit.areas[0];
+    f.upperGroups = fit.areas[1];
     EXPECT_TRUE(r.ok()) << r.text;
     return f;
   }
