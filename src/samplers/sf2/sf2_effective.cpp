@@ -379,8 +379,11 @@ const Sf2GeneratorList* ViewSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& b
   return r.ok() ? &scratch : nullptr;
 }
 
-ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, const Sf2Bank& bank, Sf2Generator& entry, int op, int zone,
-                                     char level, int preset, int instrument, int apply, char form, int presetZone) {
+ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, const Sf2Bank& bank, Sf2Generator& entry, int op,
+                                     const Sf2ZoneQuestion& asked, char form) {
+  const int zone = asked.zone, preset = asked.preset, instrument = asked.instrument, apply = asked.apply;
+  const int presetZone = asked.presetZone;
+  const char level = asked.level;
   Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank);
   if (memo == nullptr || op < 0 || op >= kSf2OperatorCount) {
     Sf2GeneratorList table;

@@ -202,11 +202,22 @@ ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2
 const Sf2GeneratorList* ViewSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorList& scratch,
                                               int zone, char level, int preset, int instrument, int apply,
                                               int presetZone, ResultRecord& r);
+// Which zone's table a question asks for, as CollectSf2ZoneGenerators takes
+// it: the zone, its level, the preset and instrument it is reached under
+// (-1: none), apply 1 to add the global and preset levels, and the preset
+// zone it is reached through (-1: the preset's first one linking to it).
+struct Sf2ZoneQuestion {
+  int zone = 0;
+  char level = 'I';
+  int preset = -1;
+  int instrument = -1;
+  int apply = 1;
+  int presetZone = -1;
+};
 // One operator's entry of that table; while a memo lives, without copying
 // the table.
-ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, const Sf2Bank& bank, Sf2Generator& entry, int op, int zone,
-                                     char level, int preset, int instrument, int apply, char form,
-                                     int presetZone = -1);
+ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, const Sf2Bank& bank, Sf2Generator& entry, int op,
+                                     const Sf2ZoneQuestion& asked, char form);
 // The modulators are those of an instrument zone.
 ResultRecord CollectSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& list, int* count,
                                       int zone, int preset, int instrument, int apply, char form,

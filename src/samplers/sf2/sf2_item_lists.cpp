@@ -167,8 +167,8 @@ ResultRecord CountSf2InstrumentKeys(CallContext& ctx, Sf2ZoneInfoList& out, cons
         if (!(r = GetSf2ZoneInstrument(ctx, linked, bank, z.number)).ok()) return r;
         if (linked.number != inst.number) continue;
         Sf2Generator range;
-        if (!(r = CollectSf2ZoneGenerator(ctx, bank, range, kSf2OpKeyRange, z.number, 'P', preset, -1, 1, 'I')).ok())
-          return r;
+        const Sf2ZoneQuestion asked{.zone = z.number, .level = 'P', .preset = preset, .instrument = -1, .apply = 1};
+        if (!(r = CollectSf2ZoneGenerator(ctx, bank, range, kSf2OpKeyRange, asked, 'I')).ok()) return r;
         lowOfInterest = range.amount;
         highOfInterest = range.amount2;
         break;

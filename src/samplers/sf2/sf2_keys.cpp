@@ -18,8 +18,9 @@ namespace {
 // amount2 the high one.
 ResultRecord EffectiveRange(CallContext& ctx, const Sf2Bank& bank, int zone, char level, int preset,
                             int instrument, int apply, int presetZone, Sf2Generator& range) {
-  return CollectSf2ZoneGenerator(ctx, bank, range, kSf2OpKeyRange, zone, level, preset, instrument, apply, 'I',
-                                 presetZone);
+  const Sf2ZoneQuestion asked{.zone = zone, .level = level, .preset = preset, .instrument = instrument,
+                              .apply = apply, .presetZone = presetZone};
+  return CollectSf2ZoneGenerator(ctx, bank, range, kSf2OpKeyRange, asked, 'I');
 }
 
 bool Local(const Sf2Zone& z) { return z.status == 99 && z.isGlobal != 1; }

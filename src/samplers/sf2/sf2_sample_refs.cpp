@@ -25,8 +25,8 @@ ResultRecord GatherInstrumentRefs(CallContext& ctx, const Sf2Bank& bank, int pre
   for (const Sf2Zone& z : zones) {
     if (z.status != 99 || z.isGlobal == 1) continue;
     Sf2Generator id;
-    if (!(r = CollectSf2ZoneGenerator(ctx, bank, id, kSf2OpSampleId, z.number, 'I', preset, instrument, 1, 'E')).ok())
-      return r;
+    const Sf2ZoneQuestion asked{.zone = z.number, .level = 'I', .preset = preset, .instrument = instrument, .apply = 1};
+    if (!(r = CollectSf2ZoneGenerator(ctx, bank, id, kSf2OpSampleId, asked, 'E')).ok()) return r;
     if (id.number == -1 || id.status != 99) continue;
     const int running = refs.back().running;
     if (running >= 0) refs.push_back(Sf2SampleRefEntry{});

@@ -81,10 +81,11 @@ ResultRecord FindSf2VelocityLayerPairs(CallContext& ctx, const Sf2Bank& bank, in
   if (count != nullptr) *count = 0;
   Sf2Generator rangeA;
   Sf2Generator rangeB;
-  ResultRecord r = CollectSf2ZoneGenerator(ctx, bank, rangeA, kSf2OpVelRange, zoneA, 'I', preset, instrumentA, 1, 'I');
+  const Sf2ZoneQuestion askedA{.zone = zoneA, .level = 'I', .preset = preset, .instrument = instrumentA, .apply = 1};
+  const Sf2ZoneQuestion askedB{.zone = zoneB, .level = 'I', .preset = preset, .instrument = instrumentB, .apply = 1};
+  ResultRecord r = CollectSf2ZoneGenerator(ctx, bank, rangeA, kSf2OpVelRange, askedA, 'I');
   if (!r.ok()) return r;
-  if (!(r = CollectSf2ZoneGenerator(ctx, bank, rangeB, kSf2OpVelRange, zoneB, 'I', preset, instrumentB, 1, 'I')).ok())
-    return r;
+  if (!(r = CollectSf2ZoneGenerator(ctx, bank, rangeB, kSf2OpVelRange, askedB, 'I')).ok()) return r;
   const int lowA = rangeA.amount;
   const int highA = rangeA.amount2;
   const int lowB = rangeB.amount;

@@ -125,8 +125,9 @@ TEST_F(Navigation, AMemoGivesTheTablesMadeWithoutIt) {
       // One entry at a time: the same entries, the same failures.
       for (int op = 0; op < kSf2OperatorCount; ++op) {
         Sf2Generator entry;
-        const ResultRecord r3 = CollectSf2ZoneGenerator(ctx, b.bank, entry, op, a.zone, a.level, a.preset,
-                                                        a.instrument, a.apply, a.form, a.presetZone);
+        const Sf2ZoneQuestion asked{.zone = a.zone, .level = a.level, .preset = a.preset, .instrument = a.instrument,
+                                    .apply = a.apply, .presetZone = a.presetZone};
+        const ResultRecord r3 = CollectSf2ZoneGenerator(ctx, b.bank, entry, op, asked, a.form);
         ASSERT_EQ(r3.code, r1.code) << "operator " << op;
         if (!r3.ok()) break;
         const Sf2Generator& want = plain[static_cast<std::size_t>(op)];
