@@ -21,6 +21,8 @@
 #include "platform/config.h"
 #include "platform/raw_device.h"
 #include "platform/testing/wave_capture.h"
+#include "samplers/akai/akai_sample_write.h"
+#include "samplers/akai/akai_volume_builder.h"
 #include "screen_walker.h"
 
 namespace qorv::menujobs {
@@ -44,6 +46,8 @@ enum class Medium {
   kEmuIIImage,    // an Emulator II floppy image file holding one bank, WALK
   kEmaxIIHdImage, // an Emax II hard-disk image file holding one bank, WALK
   kEmuIImage,     // an Emulator I floppy image file holding a system and one bank, WALK
+  kAkaiImage,     // an Akai S1000 floppy image file holding one sample file, WALK
+  kEmuIIIHdImage, // an Emulator III hard-disk image file holding one bank, WALK
 };
 
 struct MenuJob {
@@ -119,6 +123,8 @@ protected:
     case Medium::kEmuIImage: return "Images/WALK.EMUFD";
     case Medium::kEmuIIImage: return "Images/WALK.EMUIIFD";
     case Medium::kEmaxIIHdImage: return "Images/WALK.EZ2";
+    case Medium::kAkaiImage: return "Akais1000/WALK.AKI";
+    case Medium::kEmuIIIHdImage: return "Images/WALK.EZ3";
     default: return "b.img";
     }
   }
@@ -155,7 +161,55 @@ protected:
     case Medium::kEmuIIImage:
       apptest::MakeRampBank(app.ctx, drive, kSamplerEmulatorII, "WALK", kImageTypeEmuIIFloppyImage);
       break;
+    case Medium::kEmuIIIHdImage: {
+      // The bank as the program writes its file, in the disk's second cluster.
+      apptest::MakeRampBank(app.ctx, drive, kSamplerEmulatorIII, "WALK");
+      std::string bank;
+      for (const std::string& f : apptest::FilesUnder(drive.hostRoot()))
+        if (apptest::Extension(f) == "EB3") bank = drive.ReadHostFile(f);
+      ASSERT_FALSE(bank.empty());
+      testing::HardDiskImageBuilder b;
+      b.signature = "EMU3";
+      b.dataSector = 32;
+      b.totalSectors = 32 + 16 * 128;
+      b.fillData = false;
+      b.AddEntry(0, "GRAND", {2}, static_cast<std::uint32_t>(bank.size()));
+      std::vector<std::uint8_t> disk = b.Build();
+      std::copy(bank.begin(), bank.end(), disk.begin() + b.DataStart() + b.ClusterSize());
+      PutImage("WALK.EZ3", disk);
+      break;
     }
+    case Medium::kAkaiImage: {
+      const std::vector<std::uint8_t> volume = AkaiVolumeWithSample();
+      ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), std::string(volume.begin(), volume.end())));
+      break;
+    }
+    }
+  }
+  // A floppy volume whose one sample file holds a ramp of 3000 points.
+  std::vector<std::uint8_t> AkaiVolumeWithSample() {
+    testing::AkaiVolumeBuilder b;
+    b.name = "WALK";
+    b.Start();
+    AkaiSample sample;
+    sample.status = 1;
+    sample.name = "RAMP";
+    sample.length = 3000;
+    sample.playEnd = 2999;
+    sample.rate = 22050;
+    sample.nominalRate = 22050;
+    std::vector<std::uint8_t> file(150, 0);
+    EXPECT_TRUE(BuildAkaiSampleHeader(app.ctx, sample, file).ok());
+    for (std::uint32_t i = 0; i < sample.length; ++i) {
+      const std::uint16_t word = static_cast<std::uint16_t>(i * 20 - 30000);
+      file.push_back(static_cast<std::uint8_t>(word & 0xFF));
+      file.push_back(static_cast<std::uint8_t>(word >> 8));
+    }
+    std::vector<std::uint32_t> blocks;
+    for (std::uint32_t k = 0; k * 1024 < file.size(); ++k) blocks.push_back(4 + k);
+    b.File(0, "RAMP", 's', static_cast<std::uint32_t>(file.size()), blocks);
+    std::copy(file.begin(), file.end(), b.bytes.begin() + 4 * 1024);
+    return b.bytes;
   }
   ApplicationState app;
   std::string osBytes;
@@ -391,31 +445,79 @@ std::vector<MenuJob> OtherImageJobs() {
   return jobs;
 }
 
-// The jobs of the menu of a bank of an Emax II hard-disk image. Its one
-// sample is read in place, from the bank read with the image.
+// The jobs of the menu of a bank of a hard-disk image. Its one sample is
+// read in place, from the bank read with the image.
+struct HardDiskFamily {
+  std::string name;
+  Medium medium;
+  std::vector<std::string> menus;
+  std::string banks;  // the image menu's line of its banks
+  std::string bankExt;
+  bool extract = true; // whether its Extract entry is walked
+};
+
 std::vector<MenuJob> HardDiskImageJobs() {
-  const std::vector<std::string> menus{"Manage EMU Files", "EMAX-II Files and Disks", "Manage EMAX-II Hard Disk Images",
-                                       "Manage existing EMAX-II Hard Disk Images"};
-  const std::vector<Step> toMenu{{"Manage Banks on", "Manage Banks on", ""}, {"GRAND", "GRAND", "\r"}};
+  const std::string emu = "Manage EMU Files";
+  const std::vector<HardDiskFamily> families{
+      {"EmaxII", Medium::kEmaxIIHdImage,
+       {emu, "EMAX-II Files and Disks", "Manage EMAX-II Hard Disk Images", "Manage existing EMAX-II Hard Disk Images"},
+       "Manage Banks on", "EB2"},
+      {"EmuIII", Medium::kEmuIIIHdImage,
+       {emu, "EMULATOR-III", "Hard Disk Images", "Manage existing"}, "Manage all Banks on", "EB3", false},
+  };
   const std::string back = "2.  Convert to Other Sampler Format";
+  std::vector<MenuJob> jobs;
+  for (const HardDiskFamily& f : families) {
+    const std::vector<Step> toMenu{{f.banks, f.banks, ""}, {"GRAND", "GRAND", "\r"}};
+    for (const bool batch : {true, false}) {
+      const std::string mode = batch ? "Batch" : "Manual";
+      const Step& level = batch ? kBatch : kManual;
+      jobs.push_back({f.name + "CopyBank" + mode, f.medium, f.menus, "Copy to other",
+                      {{"FILE/DISK TYPE", "", "01\r"}, {"SELECT PREFERENCES FOR COPYING", "", "\r"},
+                       {"SPECIFY TO WHAT EXTENT", "", batch ? "02\r" : "01\r"}, Proposals("REPORT: ")},
+                      {{f.bankExt, 1}}, 0, false, back, 1, false, toMenu});
+      jobs.push_back({f.name + "Convert" + mode, f.medium, f.menus, "Convert to Other Sampler Format",
+                      {{"SELECT TARGET SAMPLER FORMAT", "SOUNDFONT2", ""}, level, Proposals("REPORT: ")}, {{"SF2", 1}},
+                      0, false, back, 1, false, toMenu});
+      if (f.extract)
+        jobs.push_back({f.name + "Extract" + mode, f.medium, f.menus, "Extract all Samples",
+                        {level, Proposals("REPORT: ")}, {{"WAV", 1}}, 0, false, back, 1, false, toMenu});
+    }
+    jobs.push_back({f.name + "Play", f.medium, f.menus, "Play all",
+                    {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false, back, 0, false,
+                    toMenu});
+  }
+  return jobs;
+}
+
+// The jobs of the menu of an Akai floppy image file and of its copy menu.
+std::vector<MenuJob> AkaiImageJobs() {
+  const std::vector<std::string> menus{"AKAI S1000 Files and Disks", "Manage AKAI S1000 Floppy Disk Images",
+                                       "Manage existing"};
+  const std::string back = "9.  Show AKAI S1000 Floppy Disk Image Details";
+  const std::string copy = "Copy AKAI S1000 Floppy Disk Image to Floppy Disk or";
   std::vector<MenuJob> jobs;
   for (const bool batch : {true, false}) {
     const std::string mode = batch ? "Batch" : "Manual";
-    const Step& level = batch ? kBatch : kManual;
-    jobs.push_back({"EmaxIICopyBank" + mode, Medium::kEmaxIIHdImage, menus, "Copy to other",
-                    {{"FILE/DISK TYPE", "", "01\r"}, {"SELECT PREFERENCES FOR COPYING", "", "\r"},
-                     {"SPECIFY TO WHAT EXTENT", "", batch ? "02\r" : "01\r"}, Proposals("REPORT: ")},
-                    {{"EB2", 1}}, 0, false, back, 1, false, toMenu});
-    jobs.push_back({"EmaxIIConvert" + mode, Medium::kEmaxIIHdImage, menus, "Convert to Other Sampler Format",
-                    {{"SELECT TARGET SAMPLER FORMAT", "SOUNDFONT2", ""}, level, Proposals("REPORT: ")}, {{"SF2", 1}}, 0,
-                    false, back, 1, false, toMenu});
-    jobs.push_back({"EmaxIIExtract" + mode, Medium::kEmaxIIHdImage, menus, "Extract all Samples",
-                    {level, Proposals("REPORT: ")}, {{"WAV", 1}}, 0, false, back, 1, false, toMenu});
+    jobs.push_back({"AkaiExtract" + mode, Medium::kAkaiImage, menus, "Extract all Sample Files to",
+                    {batch ? kBatch : kManual, Proposals("REPORT: ")}, {{"WAV", 1}}, 0, false, back});
   }
-  jobs.push_back({"EmaxIIPlay", Medium::kEmaxIIHdImage, menus, "Play all",
-                  {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false, back, 0, false, toMenu});
+  jobs.push_back({"AkaiPlay", Medium::kAkaiImage, menus, "Play all AKAI",
+                  {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false, back, 0});
+  // A copy into the overview's own folder comes back to the sampler's menu.
+  jobs.push_back({"AkaiCopyImage", Medium::kAkaiImage, menus, copy,
+                  {{"to other Floppy Disk Image", "to other Floppy Disk Image", ""},
+                   {"There is already", "", "n"},
+                   {"Please specify a filename", "", "COPY\r"},
+                   Proposals("REPORT: ")},
+                  {{"AKI", 1}}, 0, false, menus.back()});
+  jobs.push_back({"AkaiCopyToHxc", Medium::kAkaiImage, menus, copy,
+                  {{"to HxC Floppy Disk Image", "to HxC Floppy Disk Image", ""}, Proposals("REPORT: ")},
+                  {{"HFE", 1}}, 0, false, "2.  Copy AKAI S1000 Floppy Disk Image to HxC"});
   return jobs;
 }
+
+INSTANTIATE_TEST_SUITE_P(AkaiImageMenu, MenuJobTest, ::testing::ValuesIn(AkaiImageJobs()), JobName);
 
 INSTANTIATE_TEST_SUITE_P(HardDiskImageMenu, MenuJobTest, ::testing::ValuesIn(HardDiskImageJobs()), JobName);
 

@@ -172,9 +172,12 @@ EventObject* DefineWavFileNameFormat(CallContext& ctx, EventObject* current, int
   std::vector<std::string> texts;
   std::vector<ScreenLine> roles;
   std::vector<std::pair<int, int>> choices; // line index -> (group, value)
+  // The first choice of each group leads it: the list counts its leaders
+  // as the choices Enter needs, one a group.
   const auto add = [&](const std::string& text, int kind, const char* group, int g, int value) {
+    const bool leader = kind == 0 && value == 0;
     texts.push_back(text);
-    roles.push_back(NameFormatRole(kind, group));
+    roles.push_back(NameFormatRole(leader ? 1 : kind, group));
     choices.emplace_back(g, value);
   };
   if (!groupNames[0].empty()) {

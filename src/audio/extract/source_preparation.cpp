@@ -18,6 +18,7 @@
 #include "records/emu3/emu3_view_data.h"
 #include "records/sampler_family.h"
 #include "samplers/akai/akai_sample.h"
+#include "samplers/emu3/emu3_bank_loading.h"
 #include "samplers/sf2/sf2_file_list.h"
 #include "screen/event_types.h"
 #include "screen/result_screen.h"
@@ -125,6 +126,13 @@ EventObject* SourcePreparer::Run() {
   // the item's own bank, read with its disk, is the model its writer reads.
   const bool inPlaceBank = !copy_ && !akaiCopy_ && !inPlaceFile && request_.bankRecord != nullptr;
   if (r_.ok() && cancelled_ == 0 && inPlaceBank && !request_.loadedBank) request_.loadedBank = *request_.bankRecord;
+  // An Emulator III bank's writer reads its own model: loaded here from the
+  // bank's place on its disk.
+  if (r_.ok() && cancelled_ == 0 && inPlaceBank && request_.eiiiBankAddress != nullptr && !request_.loadedEiiiBank) {
+    EiiiBank bank = NewEiiiBank(ctx_);
+    r_ = LoadEiiiBank(ctx_, request_.source, *request_.bankRecord, &bank, *request_.eiiiBankAddress, nullptr);
+    if (r_.ok()) request_.loadedEiiiBank = std::move(bank);
+  }
 
   if (!r_.ok() || cancelled_ == 1) Fail();
   if (out_.result != nullptr) *out_.result = r_;

@@ -57,5 +57,25 @@ TEST_F(ExtractionScreensTest, ThePreferenceMenuFormShowsBothGroupsAndEscKeepsThe
   EXPECT_TRUE(Shows("AKAI")) << console.Dump();
 }
 
+// Enter takes the marked line of each group, whichever groups are shown.
+TEST_F(ExtractionScreensTest, EnterTakesTheMarkedFormatOfEachGroup) {
+  struct Case {
+    std::vector<SamplerType> types;
+    int mode;
+  };
+  for (const Case& c : {Case{{kSamplerSoundFont}, 0}, Case{{kSamplerAkai}, 0}, Case{{}, 1}}) {
+    SCOPED_TRACE(c.mode);
+    status = shown = -1;
+    keys.Type("\r");
+    ExpectBack(DefineWavFileNameFormat(ctx, menu, &depth,
+                                       {.mode = c.mode, .count = static_cast<int>(c.types.size()),
+                                        .samplerTypes = c.types.data(), .noNames = c.mode, .show = 1},
+                                       nullptr, &shown, &status));
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(status, 1) << console.Dump();
+    EXPECT_FALSE(Shows("Wrong choice")) << console.Dump();
+  }
+}
+
 } // namespace
 } // namespace qorv
