@@ -252,8 +252,12 @@ ssize_t MemoryTransfer(int fd, void* in, const void* out, std::size_t count, con
   std::size_t moved = 0;
   if (writing) {
     if (count > 0) {
-      if (n.bytes.size() < start + count) n.bytes.resize(start + count, 0);
-      std::memcpy(n.bytes.data() + start, out, count);
+      // Bytes past the end are appended, not zero-filled and then copied over.
+      if (n.bytes.size() < start) n.bytes.resize(start, 0);
+      const auto* from = static_cast<const char*>(out);
+      const std::size_t inside = std::min(count, n.bytes.size() - start);
+      if (inside > 0) std::memcpy(n.bytes.data() + start, from, inside);
+      n.bytes.insert(n.bytes.end(), from + inside, from + count);
       n.size = std::max(n.size, start + count);
       n.write = n.change = MemoryNow();
     }

@@ -84,6 +84,10 @@ TEST(MemoryTree, AnswersAsTheHostsFileCalls) {
   ASSERT_EQ(Pwrite(fd, "z", 1, 3), 1);
   ASSERT_EQ(Lseek(fd, 0, SEEK_SET), 0);
   EXPECT_EQ(ReadAll(fd), std::string("\0\0\0z", 4));
+  // A write across the end replaces the bytes before it and lengthens the file.
+  ASSERT_EQ(Pwrite(fd, "xyw", 3, 2), 3);
+  ASSERT_EQ(Lseek(fd, 0, SEEK_SET), 0);
+  EXPECT_EQ(ReadAll(fd), std::string("\0\0xyw", 5));
   EXPECT_EQ(Ftruncate(fd, 1), 0);
   ASSERT_EQ(Fstat(fd, &st), 0);
   EXPECT_EQ(st.st_size, 1);
