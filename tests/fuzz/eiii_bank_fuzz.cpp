@@ -19,7 +19,7 @@
 #include "fuzz/fuzz_target.h"
 #include "internal/emu3/emu3_to_internal.h"
 #include "platform/config.h"
-#include "platform/testing/temp_drive.h"
+#include "platform/host_fs.h"
 #include "prefs/working_folders.h"
 #include "samplers/emu3/emu3_bank_generation.h"
 #include "samplers/emu3/emu3_bank_header.h"
@@ -33,31 +33,19 @@ using namespace qorv;
 constexpr std::array<ImageType, 3> kEiiiImageTypes{kImageTypeEmuIIIBank, kImageTypeEmuIIIXBank, kImageTypeEsiBank};
 
 // The bank file, its written-back copy and the Temp folder, on a drive of
-// their own that lives as long as the process: names one folder deep are
-// found at once (a path from the host's root walks every folder on the way
-// at each opening), and runs side by side on one host each have their own.
-struct EiiiFuzzFiles {
-  plat::testing::TempDrive drive{'E'};
-  std::string windows = drive.Win("fuzz.bin");
-  std::string host = drive.Host("fuzz.bin");
-  std::string backWindows = drive.Win("back.bin");
-  std::string backHost = drive.Host("back.bin");
-  std::string tempWindows = drive.Win("TEMP") + "\\";
-  std::string tempHost = drive.Host("TEMP");
-  EiiiFuzzFiles() { (void)drive.MakeHostFolder("TEMP"); }
-};
-
-// Mapped again for every input, as other targets of the test program map
-// and reset drives.
-const EiiiFuzzFiles& TheEiiiFuzzFiles() {
-  static const EiiiFuzzFiles files;
-  plat::testing::MapFolderDrive(files.drive.letter(), files.drive.hostRoot());
-  return files;
+// the process's own memory tree: no host call is made for the up-to-4 MB
+// input, the copy written back or the WAV files, and runs side by side on
+// one host share nothing. The two files stay from one input to the next and
+// are overwritten, so that their storage is taken once; the Temp folder is
+// emptied at the end of each input.
+const fuzz::FuzzWorkDrive& TheEiiiFuzzDrive() {
+  static const fuzz::FuzzWorkDrive drive('E', {"TEMP"});
+  return drive;
 }
 
 bool Exists(const std::string& host) {
   struct stat st {};
-  return ::stat(host.c_str(), &st) == 0;
+  return plat::host::Stat(host.c_str(), &st) == 0;
 }
 
 // The presets lie in order between the header and the sample area, and the
@@ -76,18 +64,18 @@ bool IsWritableLayout(const EiiiBank& bank, std::size_t fileSize) {
 }
 
 void CheckWriteBack(CallContext& ctx, const EiiiBank& bank, ImageType imageType, const std::uint8_t* file, std::size_t size) {
-  const EiiiFuzzFiles& files = TheEiiiFuzzFiles();
   if (!IsWritableLayout(bank, size)) return;
+  const fuzz::FuzzWorkDrive& drive = TheEiiiFuzzDrive();
   // The file as it is, its header and preset area assembled anew: the
   // assembly clears and fills only what it writes, not the samples behind.
   static std::vector<std::uint8_t> image; // its storage taken once
   image.assign(file, file + size);
   const std::size_t area = 76 + static_cast<std::size_t>(bank.layout->sampleAreaStart);
   QORV_FUZZ_CHECK(AssembleEiiiBankImage(ctx, bank, std::span<std::uint8_t>(image).first(area)).ok());
-  (void)fuzz::WriteHostFileBytes(files.backHost, image); // a short write shows in the reading back
+  (void)fuzz::WriteHostFileBytes(drive.Host("back.bin"), image); // a short write shows in the reading back
   LocationRecord loc = NewLocation(ctx);
   loc.imageType = imageType;
-  loc.fullPath = files.backWindows;
+  loc.fullPath = drive.Win("back.bin");
   loc.name = "BACK.E3B";
   loc.status = 1;
   BankHeader header;
@@ -106,13 +94,15 @@ void CheckWriteBack(CallContext& ctx, const EiiiBank& bank, ImageType imageType,
 // run; a low threshold keeps that list short.
 QORV_FUZZ_TARGET_WITH_FLAG(eiii_bank, "-entropic_feature_frequency_threshold=32") {
   if (size < 1) return;
-  const EiiiFuzzFiles& files = TheEiiiFuzzFiles();
-  (void)fuzz::WriteHostFileBytes(files.host, {data + 1, size - 1}); // a file that can not be written reads as missing
+  const fuzz::FuzzWorkDrive& drive = TheEiiiFuzzDrive();
+  if (!drive.Prepare("fuzz.bin", {data + 1, size - 1})) return;
+  const fuzz::ClearedAtEnd cleared(drive);
   CallContext ctx;
-  SetTypeFolder(ctx, kImageTypeTemporary, 0, files.tempWindows.c_str());
+  const std::string temp = drive.Win("TEMP\\");
+  SetTypeFolder(ctx, kImageTypeTemporary, 0, temp.c_str());
   LocationRecord loc = NewLocation(ctx);
   loc.imageType = kEiiiImageTypes[data[0] % 3];
-  loc.fullPath = files.windows;
+  loc.fullPath = drive.Win("fuzz.bin");
   loc.name = "FUZZ.E3B";
   loc.status = 1;
 
@@ -150,7 +140,7 @@ QORV_FUZZ_TARGET_WITH_FLAG(eiii_bank, "-entropic_feature_frequency_threshold=32"
   if (count > 0) {
     QORV_FUZZ_CHECK(static_cast<std::int32_t>(wavs.size()) == count);
     for (const WavFileRecord& w : wavs) {
-      QORV_FUZZ_CHECK(Exists(files.tempHost + "/" + w.name));
+      QORV_FUZZ_CHECK(Exists(drive.Host("TEMP/" + w.name)));
       (void)DeleteTemporaryFile(ctx, w.path);
     }
   }

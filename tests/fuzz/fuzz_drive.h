@@ -59,6 +59,8 @@ public:
   }
 
   std::string Win(const std::string& relative) const { return drive_.Win(relative); }
+  // The host path of the same name, for the platform's host calls.
+  std::string Host(const std::string& relative) const { return drive_.Host(relative); }
 
   // Empties the folders again, so that what the program keeps about the
   // files of an input is freed within that input's run: libFuzzer runs an
