@@ -87,13 +87,15 @@ ResultRecord WriteSp12BankFile(CallContext& ctx, const BankRecord* bank) {
     return MakeResult(kSp12NoBankToWrite,
                       Format(kSp12NoBankToWriteText,
                              name.c_str(), name.c_str()));
-  std::vector<std::uint8_t> file(static_cast<std::size_t>(fileSize), 0);
-  std::size_t at = 0;
+  // The parts one after the other, cut at the file's size; zeros fill what they leave.
+  const auto total = static_cast<std::size_t>(fileSize);
+  std::vector<std::uint8_t> file;
+  file.reserve(total);
   for (const auto* part : {&header, &directory, &memory, &names}) {
-    const std::size_t n = std::min(part->size(), file.size() - at);
-    std::copy_n(part->begin(), n, file.begin() + static_cast<std::ptrdiff_t>(at));
-    at += n;
+    const std::size_t n = std::min(part->size(), total - file.size());
+    file.insert(file.end(), part->begin(), part->begin() + static_cast<std::ptrdiff_t>(n));
   }
+  file.resize(total, 0);
   const LocationRecord& location = bank->locations.front();
   return WriteBufferToFile(ctx, location.imageType, location.fullPath, &location.addressScheme, 0,
                            static_cast<std::uint64_t>(fileSize - 1), 0, file);
@@ -194,11 +196,13 @@ ResultRecord PackSp12SampleData(CallContext& ctx, BankSample sample, BankSample 
     if (!r.ok()) return r;
   }
   // Frames as signed 16-bit values: lead silence, the file, the last frame repeated.
-  std::vector<std::int16_t> buffer(static_cast<std::size_t>(std::max(sample.leadPoints, 0)), 0);
+  const auto lead = static_cast<std::size_t>(std::max(sample.leadPoints, 0));
+  const auto count = static_cast<std::size_t>(frames);
+  std::vector<std::int16_t> buffer(lead + count + static_cast<std::size_t>(std::max(sample.tailPoints, 0)), 0);
   ByteReader in(data);
-  for (std::int64_t i = 0; i < frames; ++i) buffer.push_back(in.GetLeI16(static_cast<std::size_t>(2 * i)));
-  const std::int16_t lastFrame = frames > 0 ? buffer.back() : 0;
-  for (int i = 0; i < sample.tailPoints; ++i) buffer.push_back(lastFrame);
+  for (std::size_t i = 0; i < count; ++i) buffer[lead + i] = in.GetLeI16(2 * i);
+  const std::int16_t lastFrame = count > 0 ? buffer[lead + count - 1] : 0;
+  std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(lead + count), buffer.end(), lastFrame);
 
   std::int16_t saved[kSp12SavedWordCount] = {0, 0, 0, 0, 0};
   const std::int64_t from = static_cast<std::int64_t>(ownSample.start) - sample.start;
