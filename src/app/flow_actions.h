@@ -37,6 +37,11 @@ void PushWithFirstSelectedLocation(ApplicationState& app, int type, int code);
 // entry takes the value as its mode.
 enum class BankActionMode { kCopy = 0, kConvert = 1, kSamplesToWav = 2, kPlay = 3 };
 void BankAction(ApplicationState& app, BankActionMode mode);
+// The same as a menu line's action, one job each.
+template <BankActionMode mode>
+void BankJob(ApplicationState& app) {
+  BankAction(app, mode);
+}
 // The banks of the selected disk or image; with kSamplerNone all of them.
 void BankOverview(ApplicationState& app, SamplerType samplerType = kSamplerNone);
 void OsOverview(ApplicationState& app);
