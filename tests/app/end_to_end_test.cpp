@@ -2025,3 +2025,132 @@ TEST(EndToEnd, AConstructionGeneratedOntoAFloppyDrive) {
   EXPECT_EQ(same, pcm.size());
   qorv::plat::testing::RemoveHostTree(folder);
 }
+
+// The README's first steps, key by key as it gives them, on a terminal of
+// 80 x 25: a blank floppy image in drive A: formatted, then a floppy holding
+// a bank converted to one SoundFont in BATCH, the run ended with ESC at the
+// next-floppy request, and the program left.
+TEST(EndToEnd, TheFirstStepsOfTheReadmeFormatAFloppyAndConvertItsBank) {
+  const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
+  ASSERT_EQ(access(binary.c_str(), X_OK), 0) << "the program is not built: " << binary;
+  char pattern[] = "/tmp/qorv-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  const std::string image = folder + "/a.img";
+  {
+    std::ofstream out(image, std::ios::binary);
+    const std::vector<char> zeros(819200, 0);
+    out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    std::ofstream cfg(folder + "/qorv.cfg");
+    cfg << "[drives]\nZ = folder:/\nA = floppy:" << image << ", driver\n";
+  }
+  const auto toFloppyMenu = [](Session& s) {
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("EMU SAMPLER MENU")) << s.screen().Text();
+    s.Send("2");
+    ASSERT_TRUE(s.WaitFor("1.  Manage EMAX-II Bank Files")) << s.screen().Text();
+    s.Send("8");
+    ASSERT_TRUE(s.WaitFor("A:")) << s.screen().Text();
+    s.Send("1");
+    s.Send("\r");
+  };
+  const auto leave = [](Session& s) {
+    // Step 5: ESC back to the main menu, ESC once more.
+    for (const char* title : {"PLEASE SELECT AN EMAX FLOPPY DISK DRIVE", "EMAX-II SAMPLER MENU", "EMU SAMPLER MENU",
+                              "QORV V3.11.05 MENU"}) {
+      s.Send("\x1b");
+      ASSERT_TRUE(s.WaitFor(title)) << s.screen().Text();
+    }
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("Are you sure you want to leave QORV ?")) << s.screen().Text();
+    s.Send("y");
+    ASSERT_TRUE(s.WaitFor("Press a key...")) << s.screen().Text();
+    s.Send("x");
+    EXPECT_EQ(s.WaitForExit(), 0);
+  };
+  {
+    // Step 3: format the blank image.
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    toFloppyMenu(s);
+    ASSERT_TRUE(s.WaitFor("2.  Format EMAX Floppy Disk")) << s.screen().Text();
+    s.Send("2");
+    ASSERT_TRUE(s.WaitFor("PLEASE INSERT A TARGET DISK IN DRIVE A")) << s.screen().Text();
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("SELECT THE OPERATING SYSTEM THAT SHOULD BE ADDED")) << s.screen().Text();
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("Are you sure you want to continue ?")) << s.screen().Text();
+    s.Send("y");
+    ASSERT_TRUE(s.WaitFor("has been formatted in drive A")) << s.screen().Text();
+    s.Send("n");
+    leave(s);
+  }
+  ASSERT_EQ(FileSize(image), 819200);
+  {
+    // Step 4 takes a floppy that holds a bank.
+    const std::vector<std::uint8_t> bank = TwoPresetEmaxIBank();
+    std::vector<std::uint8_t> disk(819200, 0);
+    const auto& layout = qorv::kEmaxFloppyLayout;
+    std::copy(bank.begin(), bank.begin() + 28672, disk.begin() + layout.bankParameters.first);
+    std::copy(bank.begin() + 28672, bank.end(), disk.begin() + layout.bankSamples.first);
+    std::ofstream out(image, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(disk.data()), static_cast<std::streamsize>(disk.size()));
+  }
+  {
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    toFloppyMenu(s);
+    ASSERT_TRUE(s.WaitFor("6.  Convert Banks of Floppy Disk(s) to Other Sampler Format")) << s.screen().Text();
+    s.Send("6");
+    ASSERT_TRUE(s.WaitFor("SELECT TARGET SAMPLER FORMAT")) << s.screen().Text();
+    s.Send("7");
+    ASSERT_TRUE(s.WaitFor("(BATCH)")) << s.screen().Text();
+    s.Send("01");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("SELECT TARGET FOLDER")) << s.screen().Text();
+    s.Send("u");
+    ASSERT_TRUE(s.WaitFor("PLEASE INSERT THE NEXT")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("OR PRESS ESCAPE")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("REPORT: COPY/CONVERSION TO SOUNDFONT2 BANK(S)")) << s.screen().Text();
+    EXPECT_TRUE(s.WaitFor("...HAS BEEN CONVERTED TO...")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("6.  Convert Banks of Floppy Disk(s) to Other Sampler Format")) << s.screen().Text();
+    leave(s);
+  }
+  int soundFonts = 0;
+  std::string written;
+  for (const char* sub : {"Images", "Temp", "Wav", "Os", "Akais1000", ""}) {
+    DIR* dir = opendir((folder + "/" + sub).c_str());
+    if (dir == nullptr) continue;
+    while (const dirent* e = readdir(dir)) {
+      const std::string name = e->d_name;
+      if (name.size() > 4 && name.substr(name.size() - 4) == ".SF2") {
+        ++soundFonts;
+        written = folder + "/" + sub + "/" + name;
+      }
+    }
+    closedir(dir);
+  }
+  ASSERT_EQ(soundFonts, 1);
+  {
+    // Both presets of the bank, and its looped sample.
+    std::ifstream in(written, std::ios::binary);
+    const std::vector<std::uint8_t> font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    qorv::CallContext ctx{.services = &qorv::ProgramServices()};
+    qorv::Sf2Bank read;
+    ASSERT_TRUE(qorv::sf2test::ReadBack(ctx, font, read).ok());
+    int presets = 0;
+    for (const qorv::Sf2Preset& p : read.presets)
+      if (p.name != "EOP") ++presets;
+    EXPECT_EQ(presets, 2);
+    bool looped = false;
+    for (const qorv::Sf2Sample& sample : read.samples)
+      if (sample.name != "EOS" && sample.loopEnd > sample.loopStart) looped = true;
+    EXPECT_TRUE(looped);
+  }
+  EXPECT_EQ(CountFiles(folder + "/Logs", "QORVCOPY2SF2LOG_"), 1);
+  EXPECT_EQ(CountFiles(folder + "/Temp", ""), 0) << "nothing is left in Temp";
+  qorv::plat::testing::RemoveHostTree(folder);
+}
