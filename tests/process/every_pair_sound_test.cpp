@@ -1276,6 +1276,181 @@ TEST_F(ConversionPitchTest, EmulatorIBanksKeepEveryKeysPitchOnTheEmulatorII) {
   }
 }
 
+// What an Emulator I bank plays on each key, read from its bytes alone: the
+// sound that holds the key, its key area (the upper sound's top key belongs
+// to its last area), the area's sample (a sine of 50 points at 27,778 Hz)
+// and the tuning word of the key; a single-sample sound plays its sample at
+// its own pitch on key 27 and in semitone steps from there; an area that does
+// not transpose plays on every key what its lowest key plays. 0 where the
+// bank plays nothing.
+std::vector<double> EmuIDiskKeyPitches(const std::vector<std::uint8_t>& bank, bool soundFile = false) {
+  // Lowest, highest and original key of area a of n (lower sound).
+  static constexpr int kAreas[7][6][3] = {{},
+                                          {{15, 38, 27}},
+                                          {{15, 26, 22}, {27, 38, 34}},
+                                          {{15, 22, 19}, {23, 30, 27}, {31, 38, 35}},
+                                          {{15, 20, 18}, {21, 26, 24}, {27, 32, 30}, {33, 38, 36}},
+                                          {},
+                                          {{15, 18, 17}, {19, 22, 21}, {23, 26, 25}, {27, 30, 29}, {31, 34, 33}, {35, 38, 37}}};
+  std::vector<double> pitches(kPresetKeyCount, 0.0);
+  for (int s = 0; s < (soundFile ? 1 : 2); ++s) {
+    const std::size_t at = 57344 * static_cast<std::size_t>(s);
+    const auto byte = [&](std::size_t i) { return static_cast<int>(bank[at + i]); };
+    const auto word = [&](std::size_t i) { return byte(i) + 256 * byte(i + 1); };
+    const bool multi = (byte(0) & 16) != 0;
+    const int mode = byte(0) & 3;
+    const int n = multi ? byte(16) : 1;
+    if (mode == 3 || (byte(0) & 0xE8) != 0 || n < 1 || n > 6 || n == 5) continue;
+    for (int j = 15; j <= (s == 1 ? 39 : 38); ++j) {
+      int a = n - 1;
+      for (int i = 0; i < n; ++i)
+        if (kAreas[n][i][0] <= j && j <= kAreas[n][i][1]) a = i;
+      const std::size_t block = multi ? 20 + 16 * static_cast<std::size_t>(a) : 4;
+      bool empty = true;
+      for (std::size_t i = 0; i < 12; ++i) empty = empty && byte(block + i) == 0;
+      if (empty) continue;
+      const int played = mode == 2 ? kAreas[n][a][0] : j;
+      double cents = 100.0 * (played - 27);
+      if (multi) {
+        const int v = word(static_cast<std::size_t>(word(block - 2) - 8192 + 2 * (played - 15))) & 1023;
+        cents = -1200 * std::log2((1023.31 - v) / 415.31);
+      }
+      pitches[static_cast<std::size_t>(j + 24 * s)] = 27778.0 / 50 * std::pow(2.0, cents / 1200);
+    }
+  }
+  return pitches;
+}
+
+// Emulator I banks as they may lie on a disk, converted to the Emulator II:
+// every key plays there what the disk's tuning words give it, within 20
+// cents, at the split between the sounds, at the top key of the upper sound,
+// beside areas without a sample, for single-sample sounds, a sound of its
+// own and a bank of one valid sound, with tunings on both sides of half a
+// semitone.
+TEST_F(ConversionPitchTest, EmulatorIDisksPlayEveryKeyAtItsTuningWordsPitchOnTheEmulatorII) {
+  BuildMuLawTable();
+  const CodecTable& table = MuLawTable();
+  const auto sineCode = [&](int i) {
+    const double want = 0.6 * table[127] * std::sin(2 * 3.14159265358979 * i / 50.0);
+    int best = 1;
+    for (int c = 1; c < 256; ++c)
+      if (c != 128 && std::abs(table[static_cast<std::size_t>(c)] - want) < std::abs(table[static_cast<std::size_t>(best)] - want))
+        best = c;
+    return static_cast<std::uint8_t>(best);
+  };
+  // An area of `size` points tuned by `cents`; size 0 leaves it without a sample.
+  struct Area {
+    int size, cents;
+  };
+  // A sound of the areas; one area with single set is a single-sample
+  // sound; flags are ORed into its byte 0 (3 makes it invalid).
+  const auto sound = [&](const std::vector<Area>& areas, int mode, bool single = false, int flags = 0) {
+    const int n = static_cast<int>(areas.size());
+    Emu1Sound s = Emu1Sound::Multi(n, mode);
+    if (single) {
+      s = Emu1Sound();
+      s.bytes()[0] = static_cast<std::uint8_t>(mode);
+      const int size = areas.front().size;
+      if (size > 0) s.SetHeader(4, MakeEmu1Header(0, size / 4, size / 2, size - size / 4 - size / 2, false));
+      for (int i = 0; i < size; ++i) s.bytes()[static_cast<std::size_t>(16 + i)] = sineCode(i);
+      s.bytes()[0] = static_cast<std::uint8_t>(s.bytes()[0] | flags);
+      return s;
+    }
+    int start = 0, tuning = 0;
+    for (int k = 0; k < n; ++k) {
+      const Area& a = areas[static_cast<std::size_t>(k)];
+      if (a.size > 0) s.SetBlock(k, MakeEmu1Header(start, a.size / 4, a.size / 2, a.size - a.size / 4 - a.size / 2));
+      for (int i = 0; i < a.size; ++i) s.bytes()[static_cast<std::size_t>(256 + start + i)] = sineCode(i);
+      start += a.size;
+      int written = 0;
+      EXPECT_TRUE(WriteEmuIKeyTuning(ctx, n, k + 1, a.cents,
+                                     std::span<std::uint8_t>(s.bytes()).subspan(static_cast<std::size_t>(192 + tuning)), &written)
+                      .ok());
+      tuning += written;
+    }
+    s.bytes()[0] = static_cast<std::uint8_t>(s.bytes()[0] | flags);
+    return s;
+  };
+  struct Half {
+    std::vector<Area> areas;
+    bool single = false;
+    int flags = 0;
+  };
+  struct Case {
+    std::string name;
+    Half lower, upper;
+    int mode = 0;
+    bool floppy = false;
+    bool soundFile = false; // the lower sound alone, as a sound file
+  };
+  const std::vector<Case> cases{
+      {"split key: lower tuned up, upper tuned down", {{{3000, 117}}}, {{{3000, -118}}}},
+      {"split key: lower tuned down, upper tuned up", {{{3000, -118}}}, {{{3000, 117}}}},
+      {"half a semitone up", {{{3000, 50}}}, {{{3000, 50}}}},
+      {"half a semitone down", {{{3000, -50}}}, {{{3000, -50}}}},
+      {"just below half a semitone", {{{3000, 49}}}, {{{3000, -49}}}},
+      {"tunings the Emulator II holds at its ends", {{{3000, 48}}}, {{{3000, -48}}}},
+      {"single-sample sounds", {{{3000, 0}}, true}, {{{3000, 0}}, true}},
+      {"a single-sample lower sound, an upper tuned down", {{{3000, 0}}, true}, {{{3000, -100}}}},
+      {"a single-sample upper sound", {{{3000, 40}, {3000, -90}}}, {{{4000, 0}}, true}},
+      {"the upper sound alone", {{{3000, 0}}, false, 8}, {{{3000, -100}}}},
+      {"the upper sound alone, four areas", {{{3000, 0}}, false, 8}, {{{1000, -100}, {1000, 0}, {1000, 100}, {1000, -150}}}},
+      {"the lower sound alone", {{{3000, -100}}}, {{{0, 0}}, true}},
+      {"an empty first upper area", {{{3000, 0}, {3000, 0}}}, {{{0, 0}, {3000, -100}}}},
+      {"an empty last upper area", {{{3000, 0}, {3000, 0}}}, {{{3000, -100}, {0, 0}}}},
+      {"an empty last lower area", {{{3000, 0}, {0, 0}}}, {{{3000, -100}, {3000, 100}}}},
+      {"empty areas between", {{{1000, 0}, {0, 0}, {1000, -100}, {0, 0}, {1000, 100}, {0, 0}}},
+       {{{0, 0}, {1000, -100}, {0, 0}, {1000, 100}, {0, 0}, {1000, -200}}}},
+      {"six areas at their limits", {{{1000, -213}, {1000, 209}, {1000, -213}, {1000, 209}, {1000, -213}, {1000, 209}}},
+       {{{1000, 209}, {1000, -213}, {1000, 209}, {1000, -213}, {1000, 209}, {1000, -213}}}},
+      {"one upper area tuned down on a floppy image", {{{3000, 0}, {3000, 0}, {3000, 0}}}, {{{3000, -100}}}, 0, true},
+      {"not transposed, one area tuned down", {{{3000, -100}}}, {{{3000, -100}}}, 2},
+      {"a sound file tuned down", {{{3000, -100}}}, {{{3000, 0}}}, 0, false, true},
+      {"a sound file tuned up, six areas", {{{500, 200}, {500, 0}, {500, 0}, {500, 0}, {500, 0}, {500, 200}}}, {{{3000, 0}}}, 0, false, true}};
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    const Case& t = cases[c];
+    const std::string folder = Format("E1d_%zu", c);
+    ASSERT_TRUE(drive_->MakeHostFolder("QORV/" + folder));
+    std::vector<std::uint8_t> bytes = MakeEmu1Bank(sound(t.lower.areas, t.mode, t.lower.single, t.lower.flags),
+                                                   sound(t.upper.areas, t.mode, t.upper.single, t.upper.flags));
+    const std::vector<double> disk = EmuIDiskKeyPitches(bytes, t.soundFile);
+    if (t.soundFile) bytes.resize(57344);
+    ImageType type = kImageTypeNotChosen;
+    if (t.floppy) bytes = MakeEmu1Image(bytes, MakeEmu1Os(0x0123)), type = kImageTypeEmuIFloppyImage;
+    if (t.soundFile) type = kImageTypeEmuIHalfBank;
+    ASSERT_TRUE(drive_->WriteHostFile("QORV/" + folder + "/SRC.EMU", std::string(bytes.begin(), bytes.end())));
+    const std::unique_ptr<Loaded> emu1 = Load(kSamplerEmulatorI, folder, "SRC.EMU", type);
+    ASSERT_TRUE(emu1->result.ok()) << t.name << ": " << emu1->result.text;
+    // The bank's own translation plays what the disk does.
+    const std::vector<double> source = KeyPitches(*emu1);
+    ResultRecord r;
+    const std::vector<std::string> made = ConvertAsProcess(kSamplerEmulatorI, emu1.get(), nullptr, kSamplerEmulatorII, folder + "_2", &r);
+    ASSERT_TRUE(r.ok() && !made.empty()) << t.name << ": " << r.text;
+    const std::unique_ptr<Loaded> eii = Load(kSamplerEmulatorII, folder + "_2", made.front());
+    ASSERT_TRUE(eii->result.ok()) << t.name << ": " << eii->result.text;
+    const std::vector<double> played = KeyPitches(*eii);
+    int keys = 0;
+    for (int k = 0; k < kPresetKeyCount; ++k) {
+      const double want = disk[static_cast<std::size_t>(k)];
+      for (const auto& [what, got] : {std::pair{"the Emulator I translation", source[static_cast<std::size_t>(k)]},
+                                      std::pair{"the Emulator II", played[static_cast<std::size_t>(k)]}}) {
+        if (want <= 0) {
+          EXPECT_EQ(got, 0) << t.name << ": key " << k << " plays " << got << " Hz on " << what << " for nothing";
+          continue;
+        }
+        EXPECT_GT(got, 0) << t.name << ": key " << k << " plays nothing on " << what;
+        if (got > 0) {
+          EXPECT_LE(std::abs(1200 * std::log2(got / want)), 20)
+              << t.name << ": key " << k << " plays " << got << " Hz on " << what << " for " << want << " ("
+              << 1200 * std::log2(got / want) << " cents)";
+        }
+      }
+      keys += want > 0 ? 1 : 0;
+    }
+    EXPECT_GT(keys, 0) << t.name;
+  }
+}
+
 // A sine on a wide key area of one, two or three presets that share its
 // voice and sample, converted from a SoundFont to the Emulator II: every
 // preset is there under its name and plays every key of the area at the
