@@ -1581,6 +1581,126 @@ TEST_F(ConversionPitchTest, PresetsSharingASampleKeepEveryKeysPitchOnTheEmulator
   EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
 }
 
+// One long sine that three presets share over zones that differ (other key
+// ranges, one range at other original keys, a zone too wide for all its
+// octave copies), as a SoundFont and as an Emulator III bank, converted to
+// the Emulator II: every preset plays every key of its zone at the source's
+// pitch, or off by whole octaves only where its line of the report names a
+// transposition problem, which it does only for a preset whose copies do
+// not fit beside the sample.
+TEST_F(ConversionPitchTest, PresetsSharingASampleOverDifferentZonesKeepEveryKeysPitchOnTheEmulatorII) {
+  struct Zone {
+    int low, high, originalKey;
+    bool fits = true; // its octave copies fit beside the sample
+  };
+  struct Case {
+    const char* name;
+    int points;
+    std::vector<Zone> zones; // one preset each
+    bool ownVoices = false;  // each preset plays a voice of its own on the sample
+  };
+  const std::vector<Case> cases{
+      {"other ranges", 40000, {{15, 75, 45}, {30, 60, 45}, {15, 40, 45}}},
+      {"other original keys", 40000, {{15, 75, 40}, {15, 75, 45}, {15, 75, 50}}},
+      {"other original keys, voices of their own", 40000, {{15, 75, 40}, {15, 75, 45}, {15, 75, 50}}, true},
+      {"other ranges and keys, voices of their own", 30000, {{15, 63, 39}, {39, 75, 60}, {20, 70, 45}}, true},
+      {"one zone too wide for its copies", 70000, {{15, 75, 45, false}, {33, 57, 45}, {21, 69, 45}}},
+      {"one zone too wide for its copies, voices of their own", 70000, {{15, 75, 45, false}, {33, 57, 45}, {21, 69, 45}}, true}};
+  std::vector<std::int16_t> sine;
+  const auto point = [](std::size_t i) {
+    return static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * 3.14159265358979 * static_cast<double>(i) / 50)));
+  };
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    const Case& t = cases[c];
+    sine.resize(static_cast<std::size_t>(t.points));
+    for (std::size_t i = 0; i < sine.size(); ++i) sine[i] = point(i);
+    const std::string wav = Format("ZONES%zu.WAV", c);
+    PutPcm(wav, 1, 27778, sine);
+    BankBuilder b(ctx);
+    b.bank.name = "ZONES";
+    b.bank.sourceName = "PRESET 0";
+    b.Sample(0, 1, t.points, 27778, Path(wav));
+    std::vector<std::string> names;
+    for (std::size_t n = 0; n < t.zones.size(); ++n) {
+      const std::int32_t voice = t.ownVoices ? static_cast<std::int32_t>(n) : 0;
+      if (n == 0 || t.ownVoices) b.Voice(voice, 0);
+      InternalPreset& p = b.Preset(static_cast<std::int32_t>(n), {{voice, -1}, {-1, -1}});
+      names.push_back(Format("PRESET %zu", n));
+      p.name = names.back();
+      p.keyMap.fill(1);
+      MapKeys(p, t.zones[n].low, t.zones[n].high, 0);
+      p.voicegroups[0].priSlot[kVoiceSlotOriginalKey] = t.zones[n].originalKey;
+    }
+    // The SoundFont, and the Emulator III bank made from it.
+    ResultRecord r;
+    const std::string sf2Folder = Format("Zones%zu", c);
+    const std::vector<std::string> sf2File = Convert(kConstruction, nullptr, &b.bank, kSamplerSoundFont, sf2Folder, &r);
+    ASSERT_TRUE(r.ok() && !sf2File.empty()) << t.name << ": " << r.text;
+    const std::unique_ptr<Loaded> sf2 = Load(kSamplerSoundFont, sf2Folder, sf2File.front());
+    ASSERT_TRUE(sf2->result.ok()) << t.name << ": " << sf2->result.text;
+    for (const SamplerType source : {kSamplerSoundFont, kSamplerEmulatorIII}) {
+      const std::string pair = Format("%s from %s", t.name, NameOf(source).c_str());
+      const std::string folder = Format("Zones%zu_%d", c, source.value());
+      std::unique_ptr<Loaded> loaded;
+      if (source == kSamplerSoundFont) {
+        loaded = Load(kSamplerSoundFont, sf2Folder, sf2File.front());
+      } else {
+        const std::vector<std::string> made = Convert(kSamplerSoundFont, sf2.get(), nullptr, source, folder, &r);
+        ASSERT_TRUE(r.ok() && !made.empty()) << pair << ": " << r.text;
+        loaded = Load(source, folder, made.front());
+      }
+      ASSERT_TRUE(loaded->result.ok()) << pair << ": " << loaded->result.text;
+      std::vector<std::string> sourceNames;
+      const std::vector<std::vector<double>> sourcePitches = PresetKeyPitches(*loaded, &sourceNames);
+      ASSERT_EQ(sourcePitches.size(), names.size()) << pair;
+      std::vector<std::string> report;
+      const std::vector<std::string> eii = Convert(source, loaded.get(), nullptr, kSamplerEmulatorII, folder + "_2", &r,
+                                                   kImageTypeNotChosen, 0, nullptr, &report);
+      ASSERT_TRUE(r.ok() && !eii.empty()) << pair << ": " << r.text;
+      std::string all;
+      for (const std::string& line : report) all += line + "\n";
+      std::vector<std::string> played;
+      std::vector<std::vector<double>> pitches;
+      for (const std::string& file : eii) {
+        const std::unique_ptr<Loaded> read = Load(kSamplerEmulatorII, folder + "_2", file);
+        ASSERT_TRUE(read->result.ok()) << pair << ": " << read->result.text;
+        for (std::vector<double>& p : PresetKeyPitches(*read, &played)) pitches.push_back(std::move(p));
+      }
+      ASSERT_EQ(played.size(), names.size()) << pair << "\n" << all;
+      for (std::size_t n = 0; n < names.size(); ++n) {
+        const Zone& z = t.zones[n];
+        std::size_t at = 0;
+        while (at < played.size() && played[at].find(names[n]) == std::string::npos) ++at;
+        ASSERT_LT(at, played.size()) << pair << ": no " << names[n] << "\n" << all;
+        std::string line;
+        for (const std::string& l : report)
+          if (l.find(names[n]) != std::string::npos && l.find("Transposition problem !") != std::string::npos) line = l;
+        const bool noted = !line.empty();
+        int off = 0;
+        for (int k = z.low; k <= z.high; ++k) {
+          const double want = 555.56 * std::pow(2.0, (k - z.originalKey) / 12.0);
+          EXPECT_NEAR(sourcePitches[n][static_cast<std::size_t>(k)], want, want / 100) << pair << ", " << names[n] << ": source key " << k;
+          const double got = pitches[at][static_cast<std::size_t>(k)];
+          EXPECT_GT(got, 0) << pair << ", " << names[n] << ": key " << k << " plays nothing";
+          if (got <= 0) continue;
+          const double cents = 1200 * std::log2(got / want);
+          if (std::abs(cents) <= 20) continue;
+          ++off;
+          EXPECT_NEAR(std::remainder(cents, 1200), 0, 20) << pair << ", " << names[n] << ": key " << k << " plays " << got << " Hz for " << want;
+          EXPECT_FALSE(z.fits) << pair << ", " << names[n] << ": key " << k << " plays " << got << " Hz for " << want << " ("
+                               << cents << " cents)\n" << all;
+        }
+        for (int k = 15; k <= 75; ++k)
+          if (k < z.low || k > z.high) {
+            EXPECT_EQ(pitches[at][static_cast<std::size_t>(k)], 0) << pair << ", " << names[n] << ": key " << k << " outside the zone plays";
+          }
+        EXPECT_EQ(noted, off > 0) << pair << ", " << names[n] << ": " << off << " keys off pitch\n" << all;
+      }
+    }
+  }
+  EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
+}
+
 // A SoundFont zone whose coarse tune moves it by octaves, converted to the
 // Emax and Emulator III families and the Emulator II: every key of the zone
 // plays at the SoundFont's pitch, or, where the original key that would
