@@ -1695,6 +1695,7 @@ TEST_F(ConversionPitchTest, PresetsSharingASampleOverDifferentZonesKeepEveryKeys
             EXPECT_EQ(pitches[at][static_cast<std::size_t>(k)], 0) << pair << ", " << names[n] << ": key " << k << " outside the zone plays";
           }
         EXPECT_EQ(noted, off > 0) << pair << ", " << names[n] << ": " << off << " keys off pitch\n" << all;
+        EXPECT_EQ(off > 0, !z.fits) << pair << ", " << names[n] << ": " << off << " keys off pitch";
       }
     }
   }
