@@ -319,7 +319,7 @@ protected:
   // for the target's format.
   std::vector<std::string> ConvertAsProcess(SamplerType source, const Loaded* loaded, const InternalBank* construction,
                                             SamplerType target, const std::string& folder, ResultRecord* result,
-                                            int constructionSubtype = 0) {
+                                            int constructionSubtype = 0, std::vector<std::string>* report = nullptr) {
     EXPECT_TRUE(drive_->MakeHostFolder("QORV/" + folder));
     const ImageType imageType = GetSamplerBankImageType(ctx, target);
     SamplerFormat format;
@@ -356,6 +356,7 @@ protected:
     request.settings.stereoLayerMode = format.stereoLayerMode;
     request.settings.stereoMode = format.stereoSampleHandling;
     *result = GenerateAndConvertBank(ctx, request, {.progressShare = 1000}, {});
+    if (report != nullptr && request.reportScreen) *report = ReportTexts(*request.reportScreen.get());
     return Names(folder);
   }
   // The internal samples that the family's translation makes of a loaded bank.
@@ -1654,8 +1655,8 @@ TEST_F(ConversionPitchTest, PresetsSharingASampleOverDifferentZonesKeepEveryKeys
       const std::vector<std::vector<double>> sourcePitches = PresetKeyPitches(*loaded, &sourceNames);
       ASSERT_EQ(sourcePitches.size(), names.size()) << pair;
       std::vector<std::string> report;
-      const std::vector<std::string> eii = Convert(source, loaded.get(), nullptr, kSamplerEmulatorII, folder + "_2", &r,
-                                                   kImageTypeNotChosen, 0, nullptr, &report);
+      const std::vector<std::string> eii =
+          ConvertAsProcess(source, loaded.get(), nullptr, kSamplerEmulatorII, folder + "_2", &r, 0, &report);
       ASSERT_TRUE(r.ok() && !eii.empty()) << pair << ": " << r.text;
       std::string all;
       for (const std::string& line : report) all += line + "\n";
@@ -1697,6 +1698,119 @@ TEST_F(ConversionPitchTest, PresetsSharingASampleOverDifferentZonesKeepEveryKeys
         EXPECT_EQ(noted, off > 0) << pair << ", " << names[n] << ": " << off << " keys off pitch\n" << all;
         EXPECT_EQ(off > 0, !z.fits) << pair << ", " << names[n] << ": " << off << " keys off pitch";
       }
+    }
+  }
+  EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
+}
+
+// One long sine of a SoundFont that three presets play through instruments
+// of their own, their zones differing as those of a SoundFont made elsewhere
+// do (the loop switched off in one, a start offset in another, the sample's
+// own root key, tunings, a stereo pair), converted to the Emulator II: every
+// preset plays every key at the SoundFont's pitch, or off by whole octaves
+// only where its line of the report names a transposition problem.
+TEST_F(ConversionPitchTest, SoundFontZonesSharingALongSampleKeepEveryKeysPitchOnTheEmulatorII) {
+  struct Zone {
+    int low, high, root; // MIDI keys; root -1: the sample's own (60)
+    int modes = 1, startOffset = 0, coarse = 0, fine = 0;
+  };
+  struct Case {
+    const char* name;
+    int points;
+    std::vector<Zone> zones; // one preset each
+    bool stereo = false;
+    bool fits = true;
+  };
+  const std::vector<Case> cases{
+      {"a zone without its loop", 60000, {{36, 96, 66}, {36, 96, 66, 0}, {36, 96, 66}}},
+      {"a zone with a start offset", 60000, {{36, 96, 66}, {36, 96, 66, 1, 200}, {36, 96, 66}}},
+      {"one preset, a narrow zone with a start offset", 60000, {{60, 70, 66, 1, 200}}},
+      {"the sample's own root key", 60000, {{36, 96, -1}, {40, 90, -1}, {36, 70, -1}}},
+      {"tuned zones", 60000, {{36, 96, 66, 1, 0, 0, 30}, {36, 96, 66, 1, 0, 1}, {36, 96, 66, 1, 0, -2, -20}}},
+      {"other roots, no loop in one", 60000, {{36, 96, 60}, {36, 96, 66, 0}, {36, 96, 72}}},
+      {"a stereo pair", 30000, {{36, 96, 66}, {36, 96, 60}, {40, 80, 66}}, true}};
+  const auto point = [](std::uint64_t i) {
+    return static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * 3.14159265358979 * static_cast<double>(i) / 50)));
+  };
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    const Case& t = cases[c];
+    sf2test::BankBuilder b;
+    const auto points = static_cast<std::uint32_t>(t.points);
+    const int left = b.Sample("SINE L", points, 100, t.points - 100, t.stereo ? 4 : 1, t.stereo ? 1 : 0);
+    if (t.stereo) b.Sample("SINE R", points, 100, t.points - 100, 2, 0);
+    for (std::size_t n = 0; n < t.zones.size(); ++n) {
+      const Zone& z = t.zones[n];
+      b.Instrument(Format("INST %zu", n));
+      for (int s = 0; s < (t.stereo ? 2 : 1); ++s) {
+        std::vector<sf2test::Gen> gens{{kSf2OpKeyRange, z.low, z.high}, {kSf2OpSampleModes, z.modes}};
+        if (z.root != -1) gens.push_back({kSf2OpOverridingRootKey, z.root});
+        if (z.startOffset != 0) gens.push_back({kSf2OpStartOffset, z.startOffset});
+        if (z.coarse != 0) gens.push_back({kSf2OpCoarseTune, z.coarse});
+        if (z.fine != 0) gens.push_back({52, z.fine});
+        if (t.stereo) gens.push_back({kSf2OpPan, s == 0 ? -500 : 500});
+        gens.push_back({kSf2OpSampleId, left + s});
+        b.InstrumentZone(gens);
+      }
+      b.Preset(Format("PRESET %zu", n), static_cast<int>(n));
+      b.PresetZone({{kSf2OpInstrument, static_cast<int>(n)}});
+    }
+    if (t.stereo) b.bank.samples[static_cast<std::size_t>(left)].link = left + 1, b.bank.samples[static_cast<std::size_t>(left) + 1].link = left;
+    std::vector<std::uint8_t> image;
+    const auto sound = [&](const Sf2Sample&, std::uint64_t first, std::span<std::uint8_t> out) {
+      for (std::size_t k = 0; k + 1 < out.size(); k += 2) {
+        const auto v = static_cast<std::uint16_t>(point((first + k) / 2));
+        out[k] = static_cast<std::uint8_t>(v & 0xFF);
+        out[k + 1] = static_cast<std::uint8_t>(v >> 8);
+      }
+      return InitResultRecord();
+    };
+    CallContext& context = ctx;
+    ASSERT_TRUE(BuildSf2FileImage(context, b.Finish(context, true), sound, image).ok()) << t.name;
+    const std::string folder = Format("Sf2Zones%zu", c);
+    ASSERT_TRUE(drive_->MakeHostFolder("QORV/" + folder));
+    ASSERT_TRUE(drive_->WriteHostFile("QORV/" + folder + "/IN.SF2", std::string(image.begin(), image.end())));
+    const std::unique_ptr<Loaded> sf2 = Load(kSamplerSoundFont, folder, "IN.SF2");
+    ASSERT_TRUE(sf2->result.ok()) << t.name << ": " << sf2->result.text;
+    std::vector<std::string> sourceNames;
+    const std::vector<std::vector<double>> source = PresetKeyPitches(*sf2, &sourceNames);
+    ASSERT_EQ(source.size(), t.zones.size()) << t.name;
+    ResultRecord r;
+    std::vector<std::string> report;
+    const std::vector<std::string> eii =
+        ConvertAsProcess(kSamplerSoundFont, sf2.get(), nullptr, kSamplerEmulatorII, folder + "_2", &r, 0, &report);
+    ASSERT_TRUE(r.ok() && !eii.empty()) << t.name << ": " << r.text;
+    std::string all;
+    for (const std::string& line : report) all += line + "\n";
+    std::vector<std::string> played;
+    std::vector<std::vector<double>> pitches;
+    for (const std::string& file : eii) {
+      const std::unique_ptr<Loaded> read = Load(kSamplerEmulatorII, folder + "_2", file);
+      ASSERT_TRUE(read->result.ok()) << t.name << ": " << read->result.text;
+      for (std::vector<double>& p : PresetKeyPitches(*read, &played)) pitches.push_back(std::move(p));
+    }
+    ASSERT_EQ(played.size(), t.zones.size()) << t.name << "\n" << all;
+    for (std::size_t n = 0; n < t.zones.size(); ++n) {
+      std::size_t at = 0;
+      while (at < played.size() && played[at].find(sourceNames[n]) == std::string::npos) ++at;
+      ASSERT_LT(at, played.size()) << t.name << ": no " << sourceNames[n] << "\n" << all;
+      bool noted = false;
+      for (const std::string& l : report)
+        noted = noted || (l.find(sourceNames[n]) != std::string::npos && l.find("Transposition problem !") != std::string::npos);
+      int off = 0, keys = 0;
+      for (int k = 15; k <= 75; ++k) {
+        const double want = source[n][static_cast<std::size_t>(k)], got = pitches[at][static_cast<std::size_t>(k)];
+        if (want <= 0) continue;
+        ++keys;
+        EXPECT_GT(got, 0) << t.name << ", " << sourceNames[n] << ": key " << k << " plays nothing";
+        if (got <= 0) continue;
+        const double cents = 1200 * std::log2(got / want);
+        if (std::abs(cents) <= 20) continue;
+        ++off;
+        EXPECT_NEAR(std::remainder(cents, 1200), 0, 20) << t.name << ", " << sourceNames[n] << ": key " << k << " plays " << got << " Hz for " << want;
+        EXPECT_FALSE(t.fits) << t.name << ", " << sourceNames[n] << ": key " << k << " plays " << got << " Hz for " << want << " (" << cents << " cents)\n" << all;
+      }
+      EXPECT_GT(keys, 0) << t.name << ", " << sourceNames[n];
+      EXPECT_EQ(noted, off > 0) << t.name << ", " << sourceNames[n] << ": " << off << " keys off pitch\n" << all;
     }
   }
   EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
