@@ -319,7 +319,7 @@ protected:
   // for the target's format.
   std::vector<std::string> ConvertAsProcess(SamplerType source, const Loaded* loaded, const InternalBank* construction,
                                             SamplerType target, const std::string& folder, ResultRecord* result,
-                                            int constructionSubtype = 0) {
+                                            int constructionSubtype = 0, std::vector<std::string>* report = nullptr) {
     EXPECT_TRUE(drive_->MakeHostFolder("QORV/" + folder));
     const ImageType imageType = GetSamplerBankImageType(ctx, target);
     SamplerFormat format;
@@ -356,6 +356,7 @@ protected:
     request.settings.stereoLayerMode = format.stereoLayerMode;
     request.settings.stereoMode = format.stereoSampleHandling;
     *result = GenerateAndConvertBank(ctx, request, {.progressShare = 1000}, {});
+    if (report != nullptr && request.reportScreen) *report = ReportTexts(*request.reportScreen.get());
     return Names(folder);
   }
   // The internal samples that the family's translation makes of a loaded bank.
@@ -1276,6 +1277,181 @@ TEST_F(ConversionPitchTest, EmulatorIBanksKeepEveryKeysPitchOnTheEmulatorII) {
   }
 }
 
+// What an Emulator I bank plays on each key, read from its bytes alone: the
+// sound that holds the key, its key area (the upper sound's top key belongs
+// to its last area), the area's sample (a sine of 50 points at 27,778 Hz)
+// and the tuning word of the key; a single-sample sound plays its sample at
+// its own pitch on key 27 and in semitone steps from there; an area that does
+// not transpose plays on every key what its lowest key plays. 0 where the
+// bank plays nothing.
+std::vector<double> EmuIDiskKeyPitches(const std::vector<std::uint8_t>& bank, bool soundFile = false) {
+  // Lowest, highest and original key of area a of n (lower sound).
+  static constexpr int kAreas[7][6][3] = {{},
+                                          {{15, 38, 27}},
+                                          {{15, 26, 22}, {27, 38, 34}},
+                                          {{15, 22, 19}, {23, 30, 27}, {31, 38, 35}},
+                                          {{15, 20, 18}, {21, 26, 24}, {27, 32, 30}, {33, 38, 36}},
+                                          {},
+                                          {{15, 18, 17}, {19, 22, 21}, {23, 26, 25}, {27, 30, 29}, {31, 34, 33}, {35, 38, 37}}};
+  std::vector<double> pitches(kPresetKeyCount, 0.0);
+  for (int s = 0; s < (soundFile ? 1 : 2); ++s) {
+    const std::size_t at = 57344 * static_cast<std::size_t>(s);
+    const auto byte = [&](std::size_t i) { return static_cast<int>(bank[at + i]); };
+    const auto word = [&](std::size_t i) { return byte(i) + 256 * byte(i + 1); };
+    const bool multi = (byte(0) & 16) != 0;
+    const int mode = byte(0) & 3;
+    const int n = multi ? byte(16) : 1;
+    if (mode == 3 || (byte(0) & 0xE8) != 0 || n < 1 || n > 6 || n == 5) continue;
+    for (int j = 15; j <= (s == 1 ? 39 : 38); ++j) {
+      int a = n - 1;
+      for (int i = 0; i < n; ++i)
+        if (kAreas[n][i][0] <= j && j <= kAreas[n][i][1]) a = i;
+      const std::size_t block = multi ? 20 + 16 * static_cast<std::size_t>(a) : 4;
+      bool empty = true;
+      for (std::size_t i = 0; i < 12; ++i) empty = empty && byte(block + i) == 0;
+      if (empty) continue;
+      const int played = mode == 2 ? kAreas[n][a][0] : j;
+      double cents = 100.0 * (played - 27);
+      if (multi) {
+        const int v = word(static_cast<std::size_t>(word(block - 2) - 8192 + 2 * (played - 15))) & 1023;
+        cents = -1200 * std::log2((1023.31 - v) / 415.31);
+      }
+      pitches[static_cast<std::size_t>(j + 24 * s)] = 27778.0 / 50 * std::pow(2.0, cents / 1200);
+    }
+  }
+  return pitches;
+}
+
+// Emulator I banks as they may lie on a disk, converted to the Emulator II:
+// every key plays there what the disk's tuning words give it, within 20
+// cents, at the split between the sounds, at the top key of the upper sound,
+// beside areas without a sample, for single-sample sounds, a sound of its
+// own and a bank of one valid sound, with tunings on both sides of half a
+// semitone.
+TEST_F(ConversionPitchTest, EmulatorIDisksPlayEveryKeyAtItsTuningWordsPitchOnTheEmulatorII) {
+  BuildMuLawTable();
+  const CodecTable& table = MuLawTable();
+  const auto sineCode = [&](int i) {
+    const double want = 0.6 * table[127] * std::sin(2 * 3.14159265358979 * i / 50.0);
+    int best = 1;
+    for (int c = 1; c < 256; ++c)
+      if (c != 128 && std::abs(table[static_cast<std::size_t>(c)] - want) < std::abs(table[static_cast<std::size_t>(best)] - want))
+        best = c;
+    return static_cast<std::uint8_t>(best);
+  };
+  // An area of `size` points tuned by `cents`; size 0 leaves it without a sample.
+  struct Area {
+    int size, cents;
+  };
+  // A sound of the areas; one area with single set is a single-sample
+  // sound; flags are ORed into its byte 0 (3 makes it invalid).
+  const auto sound = [&](const std::vector<Area>& areas, int mode, bool single = false, int flags = 0) {
+    const int n = static_cast<int>(areas.size());
+    Emu1Sound s = Emu1Sound::Multi(n, mode);
+    if (single) {
+      s = Emu1Sound();
+      s.bytes()[0] = static_cast<std::uint8_t>(mode);
+      const int size = areas.front().size;
+      if (size > 0) s.SetHeader(4, MakeEmu1Header(0, size / 4, size / 2, size - size / 4 - size / 2, false));
+      for (int i = 0; i < size; ++i) s.bytes()[static_cast<std::size_t>(16 + i)] = sineCode(i);
+      s.bytes()[0] = static_cast<std::uint8_t>(s.bytes()[0] | flags);
+      return s;
+    }
+    int start = 0, tuning = 0;
+    for (int k = 0; k < n; ++k) {
+      const Area& a = areas[static_cast<std::size_t>(k)];
+      if (a.size > 0) s.SetBlock(k, MakeEmu1Header(start, a.size / 4, a.size / 2, a.size - a.size / 4 - a.size / 2));
+      for (int i = 0; i < a.size; ++i) s.bytes()[static_cast<std::size_t>(256 + start + i)] = sineCode(i);
+      start += a.size;
+      int written = 0;
+      EXPECT_TRUE(WriteEmuIKeyTuning(ctx, n, k + 1, a.cents,
+                                     std::span<std::uint8_t>(s.bytes()).subspan(static_cast<std::size_t>(192 + tuning)), &written)
+                      .ok());
+      tuning += written;
+    }
+    s.bytes()[0] = static_cast<std::uint8_t>(s.bytes()[0] | flags);
+    return s;
+  };
+  struct Half {
+    std::vector<Area> areas;
+    bool single = false;
+    int flags = 0;
+  };
+  struct Case {
+    std::string name;
+    Half lower, upper;
+    int mode = 0;
+    bool floppy = false;
+    bool soundFile = false; // the lower sound alone, as a sound file
+  };
+  const std::vector<Case> cases{
+      {"split key: lower tuned up, upper tuned down", {{{3000, 117}}}, {{{3000, -118}}}},
+      {"split key: lower tuned down, upper tuned up", {{{3000, -118}}}, {{{3000, 117}}}},
+      {"half a semitone up", {{{3000, 50}}}, {{{3000, 50}}}},
+      {"half a semitone down", {{{3000, -50}}}, {{{3000, -50}}}},
+      {"just below half a semitone", {{{3000, 49}}}, {{{3000, -49}}}},
+      {"tunings the Emulator II holds at its ends", {{{3000, 48}}}, {{{3000, -48}}}},
+      {"single-sample sounds", {{{3000, 0}}, true}, {{{3000, 0}}, true}},
+      {"a single-sample lower sound, an upper tuned down", {{{3000, 0}}, true}, {{{3000, -100}}}},
+      {"a single-sample upper sound", {{{3000, 40}, {3000, -90}}}, {{{4000, 0}}, true}},
+      {"the upper sound alone", {{{3000, 0}}, false, 8}, {{{3000, -100}}}},
+      {"the upper sound alone, four areas", {{{3000, 0}}, false, 8}, {{{1000, -100}, {1000, 0}, {1000, 100}, {1000, -150}}}},
+      {"the lower sound alone", {{{3000, -100}}}, {{{0, 0}}, true}},
+      {"an empty first upper area", {{{3000, 0}, {3000, 0}}}, {{{0, 0}, {3000, -100}}}},
+      {"an empty last upper area", {{{3000, 0}, {3000, 0}}}, {{{3000, -100}, {0, 0}}}},
+      {"an empty last lower area", {{{3000, 0}, {0, 0}}}, {{{3000, -100}, {3000, 100}}}},
+      {"empty areas between", {{{1000, 0}, {0, 0}, {1000, -100}, {0, 0}, {1000, 100}, {0, 0}}},
+       {{{0, 0}, {1000, -100}, {0, 0}, {1000, 100}, {0, 0}, {1000, -200}}}},
+      {"six areas at their limits", {{{1000, -213}, {1000, 209}, {1000, -213}, {1000, 209}, {1000, -213}, {1000, 209}}},
+       {{{1000, 209}, {1000, -213}, {1000, 209}, {1000, -213}, {1000, 209}, {1000, -213}}}},
+      {"one upper area tuned down on a floppy image", {{{3000, 0}, {3000, 0}, {3000, 0}}}, {{{3000, -100}}}, 0, true},
+      {"not transposed, one area tuned down", {{{3000, -100}}}, {{{3000, -100}}}, 2},
+      {"a sound file tuned down", {{{3000, -100}}}, {{{3000, 0}}}, 0, false, true},
+      {"a sound file tuned up, six areas", {{{500, 200}, {500, 0}, {500, 0}, {500, 0}, {500, 0}, {500, 200}}}, {{{3000, 0}}}, 0, false, true}};
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    const Case& t = cases[c];
+    const std::string folder = Format("E1d_%zu", c);
+    ASSERT_TRUE(drive_->MakeHostFolder("QORV/" + folder));
+    std::vector<std::uint8_t> bytes = MakeEmu1Bank(sound(t.lower.areas, t.mode, t.lower.single, t.lower.flags),
+                                                   sound(t.upper.areas, t.mode, t.upper.single, t.upper.flags));
+    const std::vector<double> disk = EmuIDiskKeyPitches(bytes, t.soundFile);
+    if (t.soundFile) bytes.resize(57344);
+    ImageType type = kImageTypeNotChosen;
+    if (t.floppy) bytes = MakeEmu1Image(bytes, MakeEmu1Os(0x0123)), type = kImageTypeEmuIFloppyImage;
+    if (t.soundFile) type = kImageTypeEmuIHalfBank;
+    ASSERT_TRUE(drive_->WriteHostFile("QORV/" + folder + "/SRC.EMU", std::string(bytes.begin(), bytes.end())));
+    const std::unique_ptr<Loaded> emu1 = Load(kSamplerEmulatorI, folder, "SRC.EMU", type);
+    ASSERT_TRUE(emu1->result.ok()) << t.name << ": " << emu1->result.text;
+    // The bank's own translation plays what the disk does.
+    const std::vector<double> source = KeyPitches(*emu1);
+    ResultRecord r;
+    const std::vector<std::string> made = ConvertAsProcess(kSamplerEmulatorI, emu1.get(), nullptr, kSamplerEmulatorII, folder + "_2", &r);
+    ASSERT_TRUE(r.ok() && !made.empty()) << t.name << ": " << r.text;
+    const std::unique_ptr<Loaded> eii = Load(kSamplerEmulatorII, folder + "_2", made.front());
+    ASSERT_TRUE(eii->result.ok()) << t.name << ": " << eii->result.text;
+    const std::vector<double> played = KeyPitches(*eii);
+    int keys = 0;
+    for (int k = 0; k < kPresetKeyCount; ++k) {
+      const double want = disk[static_cast<std::size_t>(k)];
+      for (const auto& [what, got] : {std::pair{"the Emulator I translation", source[static_cast<std::size_t>(k)]},
+                                      std::pair{"the Emulator II", played[static_cast<std::size_t>(k)]}}) {
+        if (want <= 0) {
+          EXPECT_EQ(got, 0) << t.name << ": key " << k << " plays " << got << " Hz on " << what << " for nothing";
+          continue;
+        }
+        EXPECT_GT(got, 0) << t.name << ": key " << k << " plays nothing on " << what;
+        if (got > 0) {
+          EXPECT_LE(std::abs(1200 * std::log2(got / want)), 20)
+              << t.name << ": key " << k << " plays " << got << " Hz on " << what << " for " << want << " ("
+              << 1200 * std::log2(got / want) << " cents)";
+        }
+      }
+      keys += want > 0 ? 1 : 0;
+    }
+    EXPECT_GT(keys, 0) << t.name;
+  }
+}
+
 // A sine on a wide key area of one, two or three presets that share its
 // voice and sample, converted from a SoundFont to the Emulator II: every
 // preset is there under its name and plays every key of the area at the
@@ -1401,6 +1577,240 @@ TEST_F(ConversionPitchTest, PresetsSharingASampleKeepEveryKeysPitchOnTheEmulator
     }
     if (!t.fits) {
       EXPECT_GT(offInAll, 0) << t.name << ": the copies were to be too long";
+    }
+  }
+  EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
+}
+
+// One long sine that three presets share over zones that differ (other key
+// ranges, one range at other original keys, a zone too wide for all its
+// octave copies), as a SoundFont and as an Emulator III bank, converted to
+// the Emulator II: every preset plays every key of its zone at the source's
+// pitch, or off by whole octaves only where its line of the report names a
+// transposition problem, which it does only for a preset whose copies do
+// not fit beside the sample.
+TEST_F(ConversionPitchTest, PresetsSharingASampleOverDifferentZonesKeepEveryKeysPitchOnTheEmulatorII) {
+  struct Zone {
+    int low, high, originalKey;
+    bool fits = true; // its octave copies fit beside the sample
+  };
+  struct Case {
+    const char* name;
+    int points;
+    std::vector<Zone> zones; // one preset each
+    bool ownVoices = false;  // each preset plays a voice of its own on the sample
+  };
+  const std::vector<Case> cases{
+      {"other ranges", 40000, {{15, 75, 45}, {30, 60, 45}, {15, 40, 45}}},
+      {"other original keys", 40000, {{15, 75, 40}, {15, 75, 45}, {15, 75, 50}}},
+      {"other original keys, voices of their own", 40000, {{15, 75, 40}, {15, 75, 45}, {15, 75, 50}}, true},
+      {"other ranges and keys, voices of their own", 30000, {{15, 63, 39}, {39, 75, 60}, {20, 70, 45}}, true},
+      {"one zone too wide for its copies", 70000, {{15, 75, 45, false}, {33, 57, 45}, {21, 69, 45}}},
+      {"one zone too wide for its copies, voices of their own", 70000, {{15, 75, 45, false}, {33, 57, 45}, {21, 69, 45}}, true}};
+  std::vector<std::int16_t> sine;
+  const auto point = [](std::size_t i) {
+    return static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * 3.14159265358979 * static_cast<double>(i) / 50)));
+  };
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    const Case& t = cases[c];
+    sine.resize(static_cast<std::size_t>(t.points));
+    for (std::size_t i = 0; i < sine.size(); ++i) sine[i] = point(i);
+    const std::string wav = Format("ZONES%zu.WAV", c);
+    PutPcm(wav, 1, 27778, sine);
+    BankBuilder b(ctx);
+    b.bank.name = "ZONES";
+    b.bank.sourceName = "PRESET 0";
+    b.Sample(0, 1, t.points, 27778, Path(wav));
+    std::vector<std::string> names;
+    for (std::size_t n = 0; n < t.zones.size(); ++n) {
+      const std::int32_t voice = t.ownVoices ? static_cast<std::int32_t>(n) : 0;
+      if (n == 0 || t.ownVoices) b.Voice(voice, 0);
+      InternalPreset& p = b.Preset(static_cast<std::int32_t>(n), {{voice, -1}, {-1, -1}});
+      names.push_back(Format("PRESET %zu", n));
+      p.name = names.back();
+      p.keyMap.fill(1);
+      MapKeys(p, t.zones[n].low, t.zones[n].high, 0);
+      p.voicegroups[0].priSlot[kVoiceSlotOriginalKey] = t.zones[n].originalKey;
+    }
+    // The SoundFont, and the Emulator III bank made from it.
+    ResultRecord r;
+    const std::string sf2Folder = Format("Zones%zu", c);
+    const std::vector<std::string> sf2File = Convert(kConstruction, nullptr, &b.bank, kSamplerSoundFont, sf2Folder, &r);
+    ASSERT_TRUE(r.ok() && !sf2File.empty()) << t.name << ": " << r.text;
+    const std::unique_ptr<Loaded> sf2 = Load(kSamplerSoundFont, sf2Folder, sf2File.front());
+    ASSERT_TRUE(sf2->result.ok()) << t.name << ": " << sf2->result.text;
+    for (const SamplerType source : {kSamplerSoundFont, kSamplerEmulatorIII}) {
+      const std::string pair = Format("%s from %s", t.name, NameOf(source).c_str());
+      const std::string folder = Format("Zones%zu_%d", c, source.value());
+      std::unique_ptr<Loaded> loaded;
+      if (source == kSamplerSoundFont) {
+        loaded = Load(kSamplerSoundFont, sf2Folder, sf2File.front());
+      } else {
+        const std::vector<std::string> made = Convert(kSamplerSoundFont, sf2.get(), nullptr, source, folder, &r);
+        ASSERT_TRUE(r.ok() && !made.empty()) << pair << ": " << r.text;
+        loaded = Load(source, folder, made.front());
+      }
+      ASSERT_TRUE(loaded->result.ok()) << pair << ": " << loaded->result.text;
+      std::vector<std::string> sourceNames;
+      const std::vector<std::vector<double>> sourcePitches = PresetKeyPitches(*loaded, &sourceNames);
+      ASSERT_EQ(sourcePitches.size(), names.size()) << pair;
+      std::vector<std::string> report;
+      const std::vector<std::string> eii =
+          ConvertAsProcess(source, loaded.get(), nullptr, kSamplerEmulatorII, folder + "_2", &r, 0, &report);
+      ASSERT_TRUE(r.ok() && !eii.empty()) << pair << ": " << r.text;
+      std::string all;
+      for (const std::string& line : report) all += line + "\n";
+      std::vector<std::string> played;
+      std::vector<std::vector<double>> pitches;
+      for (const std::string& file : eii) {
+        const std::unique_ptr<Loaded> read = Load(kSamplerEmulatorII, folder + "_2", file);
+        ASSERT_TRUE(read->result.ok()) << pair << ": " << read->result.text;
+        for (std::vector<double>& p : PresetKeyPitches(*read, &played)) pitches.push_back(std::move(p));
+      }
+      ASSERT_EQ(played.size(), names.size()) << pair << "\n" << all;
+      for (std::size_t n = 0; n < names.size(); ++n) {
+        const Zone& z = t.zones[n];
+        std::size_t at = 0;
+        while (at < played.size() && played[at].find(names[n]) == std::string::npos) ++at;
+        ASSERT_LT(at, played.size()) << pair << ": no " << names[n] << "\n" << all;
+        std::string line;
+        for (const std::string& l : report)
+          if (l.find(names[n]) != std::string::npos && l.find("Transposition problem !") != std::string::npos) line = l;
+        const bool noted = !line.empty();
+        int off = 0;
+        for (int k = z.low; k <= z.high; ++k) {
+          const double want = 555.56 * std::pow(2.0, (k - z.originalKey) / 12.0);
+          EXPECT_NEAR(sourcePitches[n][static_cast<std::size_t>(k)], want, want / 100) << pair << ", " << names[n] << ": source key " << k;
+          const double got = pitches[at][static_cast<std::size_t>(k)];
+          EXPECT_GT(got, 0) << pair << ", " << names[n] << ": key " << k << " plays nothing";
+          if (got <= 0) continue;
+          const double cents = 1200 * std::log2(got / want);
+          if (std::abs(cents) <= 20) continue;
+          ++off;
+          EXPECT_NEAR(std::remainder(cents, 1200), 0, 20) << pair << ", " << names[n] << ": key " << k << " plays " << got << " Hz for " << want;
+          EXPECT_FALSE(z.fits) << pair << ", " << names[n] << ": key " << k << " plays " << got << " Hz for " << want << " ("
+                               << cents << " cents)\n" << all;
+        }
+        for (int k = 15; k <= 75; ++k)
+          if (k < z.low || k > z.high) {
+            EXPECT_EQ(pitches[at][static_cast<std::size_t>(k)], 0) << pair << ", " << names[n] << ": key " << k << " outside the zone plays";
+          }
+        EXPECT_EQ(noted, off > 0) << pair << ", " << names[n] << ": " << off << " keys off pitch\n" << all;
+        EXPECT_EQ(off > 0, !z.fits) << pair << ", " << names[n] << ": " << off << " keys off pitch";
+      }
+    }
+  }
+  EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
+}
+
+// One long sine of a SoundFont that three presets play through instruments
+// of their own, their zones differing as those of a SoundFont made elsewhere
+// do (the loop switched off in one, a start offset in another, the sample's
+// own root key, tunings, a stereo pair), converted to the Emulator II: every
+// preset plays every key at the SoundFont's pitch, or off by whole octaves
+// only where its line of the report names a transposition problem.
+TEST_F(ConversionPitchTest, SoundFontZonesSharingALongSampleKeepEveryKeysPitchOnTheEmulatorII) {
+  struct Zone {
+    int low, high, root; // MIDI keys; root -1: the sample's own (60)
+    int modes = 1, startOffset = 0, coarse = 0, fine = 0;
+  };
+  struct Case {
+    const char* name;
+    int points;
+    std::vector<Zone> zones; // one preset each
+    bool stereo = false;
+    bool fits = true;
+  };
+  const std::vector<Case> cases{
+      {"a zone without its loop", 60000, {{36, 96, 66}, {36, 96, 66, 0}, {36, 96, 66}}},
+      {"a zone with a start offset", 60000, {{36, 96, 66}, {36, 96, 66, 1, 200}, {36, 96, 66}}},
+      {"one preset, a narrow zone with a start offset", 60000, {{60, 70, 66, 1, 200}}},
+      {"the sample's own root key", 60000, {{36, 96, -1}, {40, 90, -1}, {36, 70, -1}}},
+      {"tuned zones", 60000, {{36, 96, 66, 1, 0, 0, 30}, {36, 96, 66, 1, 0, 1}, {36, 96, 66, 1, 0, -2, -20}}},
+      {"other roots, no loop in one", 60000, {{36, 96, 60}, {36, 96, 66, 0}, {36, 96, 72}}},
+      {"a stereo pair", 30000, {{36, 96, 66}, {36, 96, 60}, {40, 80, 66}}, true}};
+  const auto point = [](std::uint64_t i) {
+    return static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * 3.14159265358979 * static_cast<double>(i) / 50)));
+  };
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    const Case& t = cases[c];
+    sf2test::BankBuilder b;
+    const auto points = static_cast<std::uint32_t>(t.points);
+    const int left = b.Sample("SINE L", points, 100, t.points - 100, t.stereo ? 4 : 1, t.stereo ? 1 : 0);
+    if (t.stereo) b.Sample("SINE R", points, 100, t.points - 100, 2, 0);
+    for (std::size_t n = 0; n < t.zones.size(); ++n) {
+      const Zone& z = t.zones[n];
+      b.Instrument(Format("INST %zu", n));
+      for (int s = 0; s < (t.stereo ? 2 : 1); ++s) {
+        std::vector<sf2test::Gen> gens{{kSf2OpKeyRange, z.low, z.high}, {kSf2OpSampleModes, z.modes}};
+        if (z.root != -1) gens.push_back({kSf2OpOverridingRootKey, z.root});
+        if (z.startOffset != 0) gens.push_back({kSf2OpStartOffset, z.startOffset});
+        if (z.coarse != 0) gens.push_back({kSf2OpCoarseTune, z.coarse});
+        if (z.fine != 0) gens.push_back({52, z.fine});
+        if (t.stereo) gens.push_back({kSf2OpPan, s == 0 ? -500 : 500});
+        gens.push_back({kSf2OpSampleId, left + s});
+        b.InstrumentZone(gens);
+      }
+      b.Preset(Format("PRESET %zu", n), static_cast<int>(n));
+      b.PresetZone({{kSf2OpInstrument, static_cast<int>(n)}});
+    }
+    if (t.stereo) b.bank.samples[static_cast<std::size_t>(left)].link = left + 1, b.bank.samples[static_cast<std::size_t>(left) + 1].link = left;
+    std::vector<std::uint8_t> image;
+    const auto sound = [&](const Sf2Sample&, std::uint64_t first, std::span<std::uint8_t> out) {
+      for (std::size_t k = 0; k + 1 < out.size(); k += 2) {
+        const auto v = static_cast<std::uint16_t>(point((first + k) / 2));
+        out[k] = static_cast<std::uint8_t>(v & 0xFF);
+        out[k + 1] = static_cast<std::uint8_t>(v >> 8);
+      }
+      return InitResultRecord();
+    };
+    CallContext& context = ctx;
+    ASSERT_TRUE(BuildSf2FileImage(context, b.Finish(context, true), sound, image).ok()) << t.name;
+    const std::string folder = Format("Sf2Zones%zu", c);
+    ASSERT_TRUE(drive_->MakeHostFolder("QORV/" + folder));
+    ASSERT_TRUE(drive_->WriteHostFile("QORV/" + folder + "/IN.SF2", std::string(image.begin(), image.end())));
+    const std::unique_ptr<Loaded> sf2 = Load(kSamplerSoundFont, folder, "IN.SF2");
+    ASSERT_TRUE(sf2->result.ok()) << t.name << ": " << sf2->result.text;
+    std::vector<std::string> sourceNames;
+    const std::vector<std::vector<double>> source = PresetKeyPitches(*sf2, &sourceNames);
+    ASSERT_EQ(source.size(), t.zones.size()) << t.name;
+    ResultRecord r;
+    std::vector<std::string> report;
+    const std::vector<std::string> eii =
+        ConvertAsProcess(kSamplerSoundFont, sf2.get(), nullptr, kSamplerEmulatorII, folder + "_2", &r, 0, &report);
+    ASSERT_TRUE(r.ok() && !eii.empty()) << t.name << ": " << r.text;
+    std::string all;
+    for (const std::string& line : report) all += line + "\n";
+    std::vector<std::string> played;
+    std::vector<std::vector<double>> pitches;
+    for (const std::string& file : eii) {
+      const std::unique_ptr<Loaded> read = Load(kSamplerEmulatorII, folder + "_2", file);
+      ASSERT_TRUE(read->result.ok()) << t.name << ": " << read->result.text;
+      for (std::vector<double>& p : PresetKeyPitches(*read, &played)) pitches.push_back(std::move(p));
+    }
+    ASSERT_EQ(played.size(), t.zones.size()) << t.name << "\n" << all;
+    for (std::size_t n = 0; n < t.zones.size(); ++n) {
+      std::size_t at = 0;
+      while (at < played.size() && played[at].find(sourceNames[n]) == std::string::npos) ++at;
+      ASSERT_LT(at, played.size()) << t.name << ": no " << sourceNames[n] << "\n" << all;
+      bool noted = false;
+      for (const std::string& l : report)
+        noted = noted || (l.find(sourceNames[n]) != std::string::npos && l.find("Transposition problem !") != std::string::npos);
+      int off = 0, keys = 0;
+      for (int k = 15; k <= 75; ++k) {
+        const double want = source[n][static_cast<std::size_t>(k)], got = pitches[at][static_cast<std::size_t>(k)];
+        if (want <= 0) continue;
+        ++keys;
+        EXPECT_GT(got, 0) << t.name << ", " << sourceNames[n] << ": key " << k << " plays nothing";
+        if (got <= 0) continue;
+        const double cents = 1200 * std::log2(got / want);
+        if (std::abs(cents) <= 20) continue;
+        ++off;
+        EXPECT_NEAR(std::remainder(cents, 1200), 0, 20) << t.name << ", " << sourceNames[n] << ": key " << k << " plays " << got << " Hz for " << want;
+        EXPECT_FALSE(t.fits) << t.name << ", " << sourceNames[n] << ": key " << k << " plays " << got << " Hz for " << want << " (" << cents << " cents)\n" << all;
+      }
+      EXPECT_GT(keys, 0) << t.name << ", " << sourceNames[n];
+      EXPECT_EQ(noted, off > 0) << t.name << ", " << sourceNames[n] << ": " << off << " keys off pitch\n" << all;
     }
   }
   EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";

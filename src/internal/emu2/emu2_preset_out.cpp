@@ -54,8 +54,20 @@ void FillEiiLayer(CallContext& ctx, BankVoiceGroup& g, int layer, std::int32_t v
   g.values[b + 3] = std::min(low - 1, high - 1);
 }
 
+// A layer at fixed pitch plays on every key of its group what the group's
+// first key plays: a part cut off a group keeps that pitch by moving the
+// layer's root with its first key.
+void KeepEiiFixedPitch(BankVoiceGroup& part, std::int32_t formerLow) {
+  for (int layer = 0; layer < 2; ++layer) {
+    const std::size_t base = EiiLayerBase(layer);
+    if (part.values[5 + static_cast<std::size_t>(layer)] != kEiiNoVoiceSlot && part.values[base] != 0)
+      part.values[base + 1] += part.values[0] - formerLow;
+  }
+}
+
 // Moves or splits the groups whose layer reaches more than 12 keys from its
-// root, until a sweep changes nothing.
+// root, until a sweep changes nothing. A layer at fixed pitch needs to reach
+// only its group's first key; it is moved, never split.
 void FitEiiOctaves(std::vector<BankVoiceGroup>& groups, std::int32_t* validCount, std::int32_t* count) {
   std::int32_t topNumber = 0, topOwner = 0;
   for (const BankVoiceGroup& g : groups) {
@@ -80,7 +92,8 @@ void FitEiiOctaves(std::vector<BankVoiceGroup>& groups, std::int32_t* validCount
         const std::int32_t root = g.values[rootAt];
         const std::int32_t lo = std::clamp(root - 12, kEiiFirstKey, kEiiLastKey);
         const std::int32_t hi = std::clamp(root + 12, kEiiFirstKey, kEiiLastKey);
-        const std::int32_t low = g.values[0], high = g.values[1];
+        const std::int32_t low = g.values[0];
+        const std::int32_t high = g.values[EiiLayerBase(layer)] != 0 ? low : g.values[1];
         if (high < lo) {
           g.values[rootAt] = root - 12;
           g.values[2] = kEiiTransposedMark;
@@ -99,6 +112,7 @@ void FitEiiOctaves(std::vector<BankVoiceGroup>& groups, std::int32_t* validCount
             renew(below);
             BankVoiceGroup middle = former;
             middle.values[0] = lo;
+            KeepEiiFixedPitch(middle, low);
             groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(++at), middle);
           }
           if (high > hi) {
@@ -106,6 +120,7 @@ void FitEiiOctaves(std::vector<BankVoiceGroup>& groups, std::int32_t* validCount
             BankVoiceGroup above = former;
             above.values[0] = hi + 1;
             above.values[rootAt] = root + 12;
+            KeepEiiFixedPitch(above, low);
             renew(above);
             groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(++at), above);
           }

@@ -157,6 +157,7 @@ ResultRecord TranslateSampleToEii(CallContext& ctx, const ClusterSample& cluster
   if (ok == 1 && !upper.empty()) wavName = upper;
   SampleInfo settings;
   std::int32_t mainLength = 0, tail = 0, cut = 0;
+  const InternalSample* laidOut = nullptr;
   if (form == 0) {
     const InternalSample* s = ValidEiiSample(bank, clusterSample.number);
     if (s == nullptr)
@@ -176,6 +177,7 @@ ResultRecord TranslateSampleToEii(CallContext& ctx, const ClusterSample& cluster
     settings.number = main->number;
     settings.sourceNumber = main->sourceNumber;
     mainLength = main->length;
+    laidOut = main;
     tail = mainLength - own->length - own->start;
     cut = own->start == 0 && tail == 0 ? 0 : 1;
   }
@@ -184,6 +186,14 @@ ResultRecord TranslateSampleToEii(CallContext& ctx, const ClusterSample& cluster
   int b = 0, a = 0;
   ResultRecord res = ComputeEiiSamplePads(ctx, r, 1, &b, &a);
   if (!res.ok()) return res;
+  if (laidOut != nullptr) {
+    // A voice's cut lies in its bank sample's area, whose points begin and
+    // end at that sample's pads, not at those the cut's own loop would ask for.
+    SampleInfo main;
+    RescaleSampleInfo(ctx, clusterSample.rate, *laidOut, &main);
+    res = ComputeEiiSamplePads(ctx, main, 1, &b, &a);
+    if (!res.ok()) return res;
+  }
   const std::int32_t before = form == 0 || settings.start == 0 ? b : 0;
   const std::int32_t after = form == 0 || tail == 0 ? a : 0;
   std::string path;
@@ -207,7 +217,10 @@ ResultRecord TranslateSampleToEii(CallContext& ctx, const ClusterSample& cluster
   e.auxNumber = settings.sourceNumber;
   const std::int64_t start = address + (form == 1 && settings.start != 0 ? b + r.start : 0);
   e.start = static_cast<std::int32_t>(start);
-  e.end = static_cast<std::int32_t>(start + before + after + r.length);
+  std::int64_t end = start + before + after + r.length;
+  // Rounded positions of a cut may reach a point past its bank sample.
+  if (laidOut != nullptr) end = std::min<std::int64_t>(end, address + b + mainScaled + a);
+  e.end = static_cast<std::int32_t>(end);
   std::int64_t loopStart = static_cast<std::int64_t>(r.loopStart) + b + r.start;
   std::int64_t loopLength = r.loopLength;
   if (loopStart < 4) loopStart = 4;

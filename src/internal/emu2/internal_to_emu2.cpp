@@ -1,6 +1,7 @@
 #include "internal/emu2/internal_to_emu2.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -114,7 +115,7 @@ ResultRecord ChooseEiiOctaveCopies(CallContext& ctx, const InternalBank& bank, c
     const InternalVoicegroup* g = FindVoicegroup(ctx, preset, preset.keyMap[static_cast<std::size_t>(key)]);
     if (g == nullptr || g->status != kItemValid) continue;
     int shift[2];
-    shiftsOf(*g, key, shift);
+    shiftsOf(preset.keyMap, *g, key, shift);
     for (int slot = 0; slot < 2; ++slot) {
       const std::int32_t voice = slot == 0 ? g->priVoice : g->secVoice;
       if (shift[slot] == 0 || wanted.contains({voice, shift[slot]})) continue;
@@ -237,15 +238,19 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
     voices[{number, octaves}] = copy.number;
     return copy.number;
   };
-  // The octaves each transposing slot of a key needs.
-  const auto shiftsOf = [&](const InternalVoicegroup& g, int key, int shift[2]) {
+  // The octaves each slot of a key needs. A slot that does not transpose
+  // plays on every key of its run what the run's first key plays: that key
+  // is the one its root must reach.
+  const auto shiftsOf = [&](const std::array<std::int32_t, kPresetKeyCount>& map, const InternalVoicegroup& g, int key,
+                            int shift[2]) {
+    int first = key;
+    while (first > kEiiFirstKey && map[static_cast<std::size_t>(first) - 1] == map[static_cast<std::size_t>(key)]) --first;
     for (int slot = 0; slot < 2; ++slot) {
       shift[slot] = 0;
       const auto& words = SlotWords(g, slot);
-      if ((slot == 0 ? g.priVoice : g.secVoice) == -1 ||
-          words[static_cast<std::size_t>(kVoiceSlotTransposition)] == 1)
-        continue;
-      shift[slot] = OctavesToReach(key, words[static_cast<std::size_t>(kVoiceSlotOriginalKey)]);
+      if ((slot == 0 ? g.priVoice : g.secVoice) == -1) continue;
+      const bool fixed = words[static_cast<std::size_t>(kVoiceSlotTransposition)] == 1;
+      shift[slot] = OctavesToReach(fixed ? first : key, words[static_cast<std::size_t>(kVoiceSlotOriginalKey)]);
     }
   };
   for (PresetNode& node : bank.presets) {
@@ -258,13 +263,15 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
     std::int32_t nextGroup = 0;
     for (const InternalVoicegroup& g : preset->voicegroups) nextGroup = std::max(nextGroup, g.number + 1);
     std::map<std::tuple<std::int32_t, int, int>, std::int32_t> groups;
+    // The runs as they were: the keys are moved to the copies as they go.
+    const std::array<std::int32_t, kPresetKeyCount> runs = preset->keyMap;
     for (int key = kEiiFirstKey; key <= kEiiTopKey; ++key) {
       const std::int32_t entry = preset->keyMap[static_cast<std::size_t>(key)];
       const InternalVoicegroup* found = FindVoicegroup(ctx, *preset, entry);
       if (found == nullptr || found->status != kItemValid) continue;
       const InternalVoicegroup g = *found;
       int shift[2];
-      shiftsOf(g, key, shift);
+      shiftsOf(runs, g, key, shift);
       for (int slot = 0; slot < 2; ++slot)
         if (!taken.contains({slot == 0 ? g.priVoice : g.secVoice, shift[slot]})) shift[slot] = 0;
       if (shift[0] == 0 && shift[1] == 0) continue;

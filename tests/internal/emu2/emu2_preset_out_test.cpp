@@ -117,6 +117,49 @@ TEST(EiiPresetOut, OctaveFitting) {
   }
 }
 
+// A layer at fixed pitch plays on every key what its group's first key
+// plays: only that key needs to lie within 12 keys of its root. It is moved
+// by octaves, never split; a part split off for the other layer keeps the
+// fixed layer's pitch (first key minus root).
+TEST(EiiPresetOut, OctaveFittingKeepsAFixedPitchLayersPitch) {
+  const struct {
+    int low, high, root, secRoot; // secRoot -1: no secondary voice
+    std::vector<std::array<int, 5>> groups; // low, high, primary root, secondary root, marked
+  } cases[] = {
+      {15, 38, 27, -1, {{15, 38, 27, -1, 0}}},
+      {15, 38, 28, -1, {{15, 38, 16, -1, 1}}},
+      {40, 75, 45, -1, {{40, 75, 45, -1, 0}}},
+      {50, 60, 30, -1, {{50, 60, 42, -1, 1}}},
+      // Split for the transposing secondary layer.
+      {15, 50, 20, 30, {{15, 17, 20, 18, 1}, {18, 42, 23, 30, 0}, {43, 50, 48, 42, 1}}},
+  };
+  for (const auto& c : cases) {
+    CallContext ctx;
+    BankBuilder b(ctx);
+    (void)b.Voice(0, 0);
+    (void)b.Voice(1, 0);
+    InternalPreset& p = b.Preset(1, {{0, c.secRoot == -1 ? -1 : 1}});
+    p.voicegroups[0].priSlot[0] = 1;
+    p.voicegroups[0].priSlot[1] = c.root;
+    p.voicegroups[0].secSlot[1] = c.secRoot;
+    for (int k = c.low; k <= c.high; ++k) p.keyMap[static_cast<std::size_t>(k)] = 0;
+    const Built built = Build(ctx, p);
+    ASSERT_TRUE(built.result.ok()) << built.result.text;
+    ASSERT_EQ(built.groups.size(), c.groups.size()) << c.low << ".." << c.high << " root " << c.root;
+    for (std::size_t i = 0; i < c.groups.size(); ++i) {
+      const BankVoiceGroup& g = built.groups[i];
+      EXPECT_EQ(g.values[0], c.groups[i][0]) << i;
+      EXPECT_EQ(g.values[1], c.groups[i][1]) << i;
+      EXPECT_EQ(g.values[7], 1) << i;
+      EXPECT_EQ(g.values[8], c.groups[i][2]) << i;
+      if (c.secRoot != -1) {
+        EXPECT_EQ(g.values[12], c.groups[i][3]) << i;
+      }
+      EXPECT_EQ(g.values[2] == kEiiTransposedMark, c.groups[i][4] == 1) << i;
+    }
+  }
+}
+
 TEST(EiiPresetOut, RunsOwnersAndEmptyLayers) {
   CallContext ctx;
   BankBuilder b(ctx);

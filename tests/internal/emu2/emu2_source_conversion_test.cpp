@@ -141,7 +141,14 @@ TEST_F(EiiSourceConversionTest, AnEmulatorIITargetKeepsVoicesKeysAndTheLoop) {
   EXPECT_EQ(looped.name.substr(0, 6), "LOOPED");
   EXPECT_EQ(looped.sample.sustainLoop, 1);
   EXPECT_EQ(looped.sample.loopLength, kLoopLength);
-  EXPECT_EQ(looped.sample.loopStart, kLoopStart + 2) << "after the sample's 2 lead points";
+  // The loop lies where its points lie in the bank sample: after that
+  // sample's lead points.
+  const auto main = std::find_if(made.samples.begin(), made.samples.end(),
+                                 [&](const BankSample& x) { return x.number == looped.params[45]; });
+  ASSERT_NE(main, made.samples.end());
+  EXPECT_EQ(looped.sample.loopStart, kLoopStart + main->leadPoints) << "after the sample's " << main->leadPoints << " lead points";
+  EXPECT_EQ(looped.sample.start, main->start);
+  EXPECT_EQ(looped.sample.end, main->end);
   EXPECT_EQ(made.voices[1].name.substr(0, 5), "PLAIN");
   EXPECT_EQ(made.voices[1].sample.sustainLoop, 0);
   for (const BankVoice& v : made.voices) {

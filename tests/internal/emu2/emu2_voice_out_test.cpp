@@ -134,17 +134,28 @@ TEST(EiiVoiceOut, SampleRecords) {
   EXPECT_EQ(size, 1004);
   EXPECT_EQ(s.truncated, 0);
 
-  // A cut over the whole main sample gets both pads; a later cut none before.
+  // A cut over the whole main sample gets both pads of the main sample,
+  // whose points it plays; a later cut none before, and it starts where its
+  // first point lies in the main sample.
   SampleInfo cut = bank.samples[0];
   cut.loopStart = 100;
   ASSERT_TRUE(TranslateSampleToEii(ctx, cs, {}, bank, &cut, 1, 3000, &s, &size).ok());
-  EXPECT_EQ(s.leadPoints, 2);
+  EXPECT_EQ(s.leadPoints, 4);
+  EXPECT_EQ(s.start, 3000);
+  EXPECT_EQ(s.end, 3000 + 1004);
   EXPECT_EQ(s.truncated, 0);
   cut.start = 10, cut.length = 990;
   ASSERT_TRUE(TranslateSampleToEii(ctx, cs, {}, bank, &cut, 1, 3000, &s, &size).ok());
   EXPECT_EQ(s.leadPoints, 0);
-  EXPECT_EQ(s.start, 3000 + 2 + 10);
+  EXPECT_EQ(s.start, 3000 + 4 + 10);
+  EXPECT_EQ(s.end, 3000 + 1004);
   EXPECT_EQ(s.truncated, 1);
+  // A cut whose loop runs to its end still ends with the main sample.
+  cut.loopStart = 0, cut.loopLength = 990;
+  ASSERT_TRUE(TranslateSampleToEii(ctx, cs, {}, bank, &cut, 1, 3000, &s, &size).ok());
+  EXPECT_EQ(s.start, 3000 + 4 + 10);
+  EXPECT_LE(s.end, 3000 + 1004);
+  EXPECT_LE(s.loopStart + s.loopLength, 1004 - 4);
   // A loop leaving 2 points after it is shortened so that 4 remain.
   SampleInfo late = bank.samples[0];
   late.loopStart = 500, late.loopLength = 498;
