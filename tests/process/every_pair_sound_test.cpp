@@ -1801,7 +1801,8 @@ TEST_F(CutBankFileTest, ACutBankFileConvertsNothingItDoesNotHold) {
     ResultRecord r;
     std::vector<std::string> report;
     const std::vector<std::string> out =
-        Convert(row.family, l.get(), nullptr, kSamplerSoundFont, cut + "O", &r, kImageTypeNotChosen, 0, nullptr, &report);
+        Convert(row.family, l.get(), nullptr, kSamplerSoundFont, cut + "O", &r, kImageTypeNotChosen, 0, nullptr,
+                &report);
     if (row.code != 0) {
       EXPECT_EQ(r.code, row.code) << r.text;
       EXPECT_EQ(r.severity, 'E');
