@@ -71,6 +71,8 @@ struct MenuJob {
   std::vector<Step> atOverview = {}; // the warnings of the overview, before the file's line
   bool refused = false;              // the overview lists no file of the medium: no job starts
   std::string logged = "";           // a line of a report file of the run
+  bool bankAtEnd = false;            // a hard-disk image's bank lies in its last cluster
+  bool unread = false;               // the file's menu opens, its bank is not read: no job starts
 };
 
 class MenuJobTest : public apptest::AppTest, public ::testing::WithParamInterface<MenuJob> {
@@ -156,9 +158,9 @@ protected:
       b.totalSectors = 8 + 16 * 128;
       b.fillData = false;
       b.AddEntry(120, "EMAX2 Software", {1}, 1000);
-      b.AddEntry(2, "GRAND", {2}, static_cast<std::uint32_t>(bank.size()));
+      b.AddEntry(2, "GRAND", {bankCluster}, static_cast<std::uint32_t>(bank.size()));
       std::vector<std::uint8_t> disk = b.Build();
-      std::copy(bank.begin(), bank.end(), disk.begin() + b.DataStart() + b.ClusterSize());
+      std::copy(bank.begin(), bank.end(), disk.begin() + b.DataStart() + (bankCluster - 1) * b.ClusterSize());
       PutImage("WALK.EZ2", disk);
       break;
     }
@@ -187,9 +189,9 @@ protected:
       b.dataSector = 32;
       b.totalSectors = 32 + 16 * 128;
       b.fillData = false;
-      b.AddEntry(0, "GRAND", {2}, static_cast<std::uint32_t>(bank.size()));
+      b.AddEntry(0, "GRAND", {bankCluster}, static_cast<std::uint32_t>(bank.size()));
       std::vector<std::uint8_t> disk = b.Build();
-      std::copy(bank.begin(), bank.end(), disk.begin() + b.DataStart() + b.ClusterSize());
+      std::copy(bank.begin(), bank.end(), disk.begin() + b.DataStart() + (bankCluster - 1) * b.ClusterSize());
       PutImage("WALK.EZ3", disk);
       break;
     }
@@ -226,12 +228,14 @@ protected:
     return b.bytes;
   }
   ApplicationState app;
+  std::uint16_t bankCluster = 2; // of the bank of a hard-disk image: the second, or the last of 16
   std::string osBytes;
   std::vector<std::vector<std::uint8_t>> set;
 };
 
 TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   const MenuJob& job = GetParam();
+  if (job.bankAtEnd) bankCluster = 16;
   Put(job.medium);
   if (job.cut != 0) {
     std::string bytes = drive.ReadHostFile(MediumFile(job.medium));
@@ -248,14 +252,12 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   for (const Step& s : job.atOverview) steps.push_back(s);
   if (floppy) steps.push_back({"CURRENT DRIVE", "", "1\r"});
   else if (!job.refused) steps.push_back({"WALK", "WALK", "\r"}); // the file's line of its overview, and its menu
-  if (!job.refused) {
-    for (const Step& s : job.toMenu) steps.push_back(s);
-    steps.push_back({job.entry, job.entry, ""});
-  }
+  if (!job.refused) for (const Step& s : job.toMenu) steps.push_back(s);
+  if (!job.refused && !job.unread) steps.push_back({job.entry, job.entry, ""});
   // The prompt for the next disk of a bank, or Enter at the next-disk screen
   // of a run: the set's next disk goes in.
   std::size_t disk = 0;
-  for (Step s : job.refused ? std::vector<Step>{} : job.steps) {
+  for (Step s : job.refused || job.unread ? std::vector<Step>{} : job.steps) {
     if ((s.awaited == kBankDiskPrompt || s.awaited == kNextDisk) && !s.enter)
       s.act = [this, &disk] {
         const std::vector<std::uint8_t>& next = set.at(++disk);
@@ -264,7 +266,7 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
     steps.push_back(s);
   }
   if (job.series) steps.push_back({"PLEASE INSERT THE NEXT", "", "\x1b"});
-  if (job.reports > 0 && !job.refused) steps.push_back({"REPORT: ", "", "\x1b"});
+  if (job.reports > 0 && !job.refused && !job.unread) steps.push_back({"REPORT: ", "", "\x1b"});
   steps.push_back({job.menuBack, "", ""});
 
   const std::set<std::string> before = apptest::FilesUnder(drive.hostRoot());
@@ -639,7 +641,8 @@ std::vector<MenuJob> CutMediumJobs() {
       {"EmaxIIFile", Medium::kEmaxIIBankFile, {emu, "EMAX-II Files", "Manage EMAX-II Bank Files"}, {}, true, true,
        {eb2Reading, "is not a valid Emax-II bank file. Errorcode = 17."}, {false, true}, {{none, none}, {none, none}}},
       {"EmuIIFile", Medium::kEmuIIBankFile, {emu, "EMULATOR-II Files", "Manage EMULATOR-II Bank Files"}, {}, true, true,
-       {"is not a valid Emulator-II bank file. Errorcode = 17.", "is not a valid Emulator-II bank file. Errorcode = 17."},
+       {"is not a valid Emulator-II bank file. Errorcode = 17.",
+        "is not a valid Emulator-II bank file. Errorcode = 17."},
        {true, true}, {{none, none}, {none, none}}},
       // The last word of the bank's one sample is cut: the sample is left out.
       {"EmuIIIFile", Medium::kEmuIIIBankFile, {emu, "EMULATOR-III/X/ESI", "Manage EMULATOR-III Bank"}, {}, true, true,
@@ -661,7 +664,8 @@ std::vector<MenuJob> CutMediumJobs() {
         job.shown = c.shown[i];
         job.refused = c.refused[i];
         // The overview's warning; an overview that lists nothing stays empty.
-        if (c.shown[i].find("is not a valid") != std::string::npos || c.shown[i] == smaller) job.atOverview = {detected};
+        if (c.shown[i].find("is not a valid") != std::string::npos || c.shown[i] == smaller)
+          job.atOverview = {detected};
         if (job.refused) {
           job.atOverview.push_back(noneFound);
           job.menuBack = "-- CHANGE FOLDER --";
@@ -669,11 +673,32 @@ std::vector<MenuJob> CutMediumJobs() {
         }
         jobs.push_back(job);
       }
+  // The bank in the hard-disk image's last cluster: cut to half, the image
+  // loses it, and its bank list fails with the reading problem; one byte
+  // short, it stays whole.
+  const std::size_t count = jobs.size();
+  for (std::size_t k = 0; k < count; ++k)
+    if (jobs[k].name.find("HdImage") != std::string::npos) {
+      MenuJob j = jobs[k];
+      j.name += "BankAtEnd";
+      j.bankAtEnd = true;
+      if (j.cut == 2) {
+        j.unread = true;
+        j.toMenu = {j.toMenu.front(), {"Errorcode 11", "", " "}};
+        j.shown = j.medium == Medium::kEmaxIIHdImage ? "Problem reading file T:\\Images\\WALK.EZ2."
+                                                     : "Problem reading file T:\\Images\\WALK.EZ3.";
+        j.menuBack = j.toMenu.front().awaited;
+        j.made.clear();
+        j.reports = 0;
+      }
+      jobs.push_back(j);
+    }
   // The Emulator III bank's one sample left out: the conversion has no preset
   // left and fails; the extraction's own report names the sample (the run's
   // report counts no error).
   for (MenuJob& job : jobs)
-    if (job.name == "EmuIIIFileConvertOneByteShort") job.shown = "This conversion process gave an error (errorcode 1824)";
+    if (job.name == "EmuIIIFileConvertOneByteShort")
+      job.shown = "This conversion process gave an error (errorcode 1824)";
     else if (job.name == "EmuIIIFileExtractOneByteShort") job.logged = "    S01 RAMP  (invalid code: 3)";
   return jobs;
 }
