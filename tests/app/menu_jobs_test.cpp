@@ -673,6 +673,27 @@ std::vector<MenuJob> CutMediumJobs() {
         }
         jobs.push_back(job);
       }
+  // The play of the two bank files that open: the Emax II bank's sample
+  // fails with the reading problem, the Emulator III bank's sample is named
+  // as one that can't be played.
+  for (const MenuJob& j : std::vector<MenuJob>(jobs))
+    if (j.name == "EmuIIIFileConvertOneByteShort" || j.name == "EmaxIIFileConvertOneByteShort") {
+      const bool emax = j.medium == Medium::kEmaxIIBankFile;
+      MenuJob play = j;
+      play.name = emax ? "EmaxIIFilePlayOneByteShort" : "EmuIIIFilePlayOneByteShort";
+      play.entry = "Play all";
+      play.shown = emax ? "Problem reading file T:\\Images\\WALK.EB2." : "    S01 RAMP  (invalid code: 3)";
+      play.steps = {{"SELECT AUDIO DEVICE", "", "\r"}};
+      if (emax) {
+        play.steps.push_back({"Errorcode 11", "", " "});
+      } else {
+        play.steps.push_back({"SOME EMULATOR-III SAMPLES CAN NOT BE PLAYED", "", "\x1b"});
+        play.steps.push_back({"contain samples that can be played.", "", " "});
+      }
+      play.made.clear();
+      play.reports = 0;
+      jobs.push_back(play);
+    }
   // The bank in the hard-disk image's last cluster: cut to half, the image
   // loses it, and its bank list fails with the reading problem; one byte
   // short, it stays whole.
