@@ -48,6 +48,9 @@ enum class Medium {
   kEmuIImage,     // an Emulator I floppy image file holding a system and one bank, WALK
   kAkaiImage,     // an Akai S1000 floppy image file holding one sample file, WALK
   kEmuIIIHdImage, // an Emulator III hard-disk image file holding one bank, WALK
+  kEmaxIIBankFile, // an Emax II bank file of one ramp, WALK, in its working folder
+  kEmuIIBankFile,  // an Emulator II bank file of one ramp, WALK
+  kEmuIIIBankFile, // an Emulator III bank file of one ramp, WALK
 };
 
 struct MenuJob {
@@ -63,6 +66,13 @@ struct MenuJob {
   int reports = 1;                 // report files of the run
   bool osWritten = false;          // the medium holds the system of the Os folder
   std::vector<Step> toMenu = {};   // from the file's menu to the job's menu
+  int cut = 0;                     // the medium's file cut short: 1 by one byte, 2 to half its size
+  std::string shown = "";          // a text that a screen of the run shows (the message of a cut medium)
+  std::vector<Step> atOverview = {}; // the warnings of the overview, before the file's line
+  bool refused = false;              // the overview lists no file of the medium: no job starts
+  std::string logged = "";           // a line of a report file of the run
+  bool bankAtEnd = false;            // a hard-disk image's bank lies in its last cluster
+  bool unread = false;               // the file's menu opens, its bank is not read: no job starts
 };
 
 class MenuJobTest : public apptest::AppTest, public ::testing::WithParamInterface<MenuJob> {
@@ -116,7 +126,10 @@ protected:
     osBytes = std::string(os.begin(), os.end());
   }
   // The medium's file on the host.
-  static std::string MediumFile(Medium medium) {
+  std::string MediumFile(Medium medium) const {
+    if (medium == Medium::kEmaxIIBankFile || medium == Medium::kEmuIIBankFile || medium == Medium::kEmuIIIBankFile)
+      for (const std::string& f : apptest::FilesUnder(drive.hostRoot()))
+        if (f.find("/WALK.") != std::string::npos) return f;
     switch (medium) {
     case Medium::kEmaxIImage: return "Images/WALK.EM1FD";
     case Medium::kEmaxIIImage: return "Images/WALK.EM2FD";
@@ -135,6 +148,9 @@ protected:
     case Medium::kEmaxIISet: set = apptest::EmaxIIFloppySet(); PutFloppy(set.front()); break;
     case Medium::kEmaxIImage: PutImage("WALK.EM1FD", apptest::EmaxIFloppyWithBank()); break;
     case Medium::kEmaxIIImage: PutImage("WALK.EM2FD", apptest::EmaxIFloppyWithBank(1, kSamplerCodeEmaxII)); break;
+    case Medium::kEmaxIIBankFile: apptest::MakeRampBank(app.ctx, drive, kSamplerEmaxII, "WALK"); break;
+    case Medium::kEmuIIBankFile: apptest::MakeRampBank(app.ctx, drive, kSamplerEmulatorII, "WALK"); break;
+    case Medium::kEmuIIIBankFile: apptest::MakeRampBank(app.ctx, drive, kSamplerEmulatorIII, "WALK"); break;
     case Medium::kEmaxIIHdImage: {
       const std::vector<std::uint8_t> bank = apptest::TwoPresetEmaxIBank(1, kSamplerCodeEmaxII);
       testing::HardDiskImageBuilder b;
@@ -142,9 +158,9 @@ protected:
       b.totalSectors = 8 + 16 * 128;
       b.fillData = false;
       b.AddEntry(120, "EMAX2 Software", {1}, 1000);
-      b.AddEntry(2, "GRAND", {2}, static_cast<std::uint32_t>(bank.size()));
+      b.AddEntry(2, "GRAND", {bankCluster}, static_cast<std::uint32_t>(bank.size()));
       std::vector<std::uint8_t> disk = b.Build();
-      std::copy(bank.begin(), bank.end(), disk.begin() + b.DataStart() + b.ClusterSize());
+      std::copy(bank.begin(), bank.end(), disk.begin() + b.DataStart() + (bankCluster - 1) * b.ClusterSize());
       PutImage("WALK.EZ2", disk);
       break;
     }
@@ -173,9 +189,9 @@ protected:
       b.dataSector = 32;
       b.totalSectors = 32 + 16 * 128;
       b.fillData = false;
-      b.AddEntry(0, "GRAND", {2}, static_cast<std::uint32_t>(bank.size()));
+      b.AddEntry(0, "GRAND", {bankCluster}, static_cast<std::uint32_t>(bank.size()));
       std::vector<std::uint8_t> disk = b.Build();
-      std::copy(bank.begin(), bank.end(), disk.begin() + b.DataStart() + b.ClusterSize());
+      std::copy(bank.begin(), bank.end(), disk.begin() + b.DataStart() + (bankCluster - 1) * b.ClusterSize());
       PutImage("WALK.EZ3", disk);
       break;
     }
@@ -212,27 +228,36 @@ protected:
     return b.bytes;
   }
   ApplicationState app;
+  std::uint16_t bankCluster = 2; // of the bank of a hard-disk image: the second, or the last of 16
   std::string osBytes;
   std::vector<std::vector<std::uint8_t>> set;
 };
 
 TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   const MenuJob& job = GetParam();
+  if (job.bankAtEnd) bankCluster = 16;
   Put(job.medium);
+  if (job.cut != 0) {
+    std::string bytes = drive.ReadHostFile(MediumFile(job.medium));
+    ASSERT_GT(bytes.size(), 2u);
+    bytes.resize(job.cut == 1 ? bytes.size() - 1 : bytes.size() / 2);
+    ASSERT_TRUE(drive.WriteHostFile(MediumFile(job.medium), bytes));
+  }
   if (job.medium == Medium::kEmuIImage) PutEmuIOs();
   else PutOs(job.medium == Medium::kEmaxIIFloppy || job.medium == Medium::kEmaxIIImage);
   std::vector<Step> steps;
   for (const std::string& menu : job.menus) steps.push_back({menu, menu, ""});
   const bool floppy =
       job.medium == Medium::kEmaxIFloppy || job.medium == Medium::kEmaxIIFloppy || job.medium == Medium::kEmaxIISet;
+  for (const Step& s : job.atOverview) steps.push_back(s);
   if (floppy) steps.push_back({"CURRENT DRIVE", "", "1\r"});
-  else steps.push_back({"WALK", "WALK", "\r"}); // the file's line of its overview, and its menu
-  for (const Step& s : job.toMenu) steps.push_back(s);
-  steps.push_back({job.entry, job.entry, ""});
+  else if (!job.refused) steps.push_back({"WALK", "WALK", "\r"}); // the file's line of its overview, and its menu
+  if (!job.refused) for (const Step& s : job.toMenu) steps.push_back(s);
+  if (!job.refused && !job.unread) steps.push_back({job.entry, job.entry, ""});
   // The prompt for the next disk of a bank, or Enter at the next-disk screen
   // of a run: the set's next disk goes in.
   std::size_t disk = 0;
-  for (Step s : job.steps) {
+  for (Step s : job.refused || job.unread ? std::vector<Step>{} : job.steps) {
     if ((s.awaited == kBankDiskPrompt || s.awaited == kNextDisk) && !s.enter)
       s.act = [this, &disk] {
         const std::vector<std::uint8_t>& next = set.at(++disk);
@@ -241,7 +266,7 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
     steps.push_back(s);
   }
   if (job.series) steps.push_back({"PLEASE INSERT THE NEXT", "", "\x1b"});
-  if (job.reports > 0) steps.push_back({"REPORT: ", "", "\x1b"});
+  if (job.reports > 0 && !job.refused && !job.unread) steps.push_back({"REPORT: ", "", "\x1b"});
   steps.push_back({job.menuBack, "", ""});
 
   const std::set<std::string> before = apptest::FilesUnder(drive.hostRoot());
@@ -256,14 +281,26 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   EXPECT_TRUE(walk.problems.empty()) << walk.screens << " screens\n" << problems;
   EXPECT_TRUE(walk.Done());
 
+  if (!job.shown.empty()) {
+    bool shown = false;
+    for (const std::vector<std::string>& screen : walk.seen)
+      for (const std::string& row : screen) shown = shown || row.find(job.shown) != std::string::npos;
+    std::string screens;
+    for (const std::vector<std::string>& screen : walk.seen)
+      for (const std::string& row : screen) screens += row + "\n";
+    EXPECT_TRUE(shown) << "no screen shows \"" << job.shown << "\":\n" << screens;
+  }
+
   std::map<std::string, int> made;
   std::string names;
   int reports = 0;
+  bool logged = job.logged.empty();
   for (const std::string& f : apptest::FilesUnder(drive.hostRoot())) {
     if (before.count(f)) continue;
     if (f == "QORVNCFG.BYT") continue; // the preferences
     names += f + "\n";
     if (f.rfind("Logs/", 0) == 0) {
+      logged = logged || drive.ReadHostFile(f).find(job.logged) != std::string::npos;
       if (f.rfind("Logs/log2", 0) != 0) names += drive.ReadHostFile(f) + "\n";
       reports += f.rfind("Logs/QORV", 0) == 0 ? 1 : 0;
       continue;
@@ -285,6 +322,7 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   for (const auto& [ext, count] : job.made) wanted += count;
   EXPECT_EQ(outputs, wanted) << names;
   EXPECT_EQ(reports, job.reports) << names;
+  EXPECT_TRUE(logged) << "no report file holds \"" << job.logged << "\":\n" << names;
   // A system's first part lies at the start of the disk.
   const std::string medium = drive.ReadHostFile(MediumFile(job.medium));
   const std::size_t part = std::min<std::size_t>(188416, osBytes.size());
@@ -554,6 +592,139 @@ std::vector<MenuJob> EmaxIISetJobs() {
                   {}, 1, true, kFloppyMenuLine, 0});
   return jobs;
 }
+
+// The conversion and the extraction of a medium cut short (a copy that
+// stopped, a truncated download), by one byte and to half its size. A cut
+// that the overview finds (an image shorter than its formatted size, a bank
+// file of the wrong size) is shown when the overview opens; a job then
+// makes nothing from bytes that are gone: it fails with its reading
+// problem, or leaves out and reports a sample that lies outside the bank.
+std::vector<MenuJob> CutMediumJobs() {
+  const std::string emu = "Manage EMU Files";
+  const std::string back = "2.  Convert to Other Sampler Format";
+  const Step toSf2{"SELECT TARGET SAMPLER FORMAT", "SOUNDFONT2", ""};
+  const Step detected{"QORV detected that file", "", " "};
+  const Step noneFound{"could be found", "", " "};
+  struct Cut {
+    std::string name;
+    Medium medium;
+    std::vector<std::string> menus;
+    std::vector<Step> toMenu;
+    bool convert, extract;          // whether its Convert and Extract entries are walked
+    std::string shown[2];           // by one byte, to half
+    bool refused[2];                // the overview lists no file
+    std::map<std::string, int> made[2][2]; // [cut][convert, extract]
+  };
+  const std::vector<Step> grand{{"Manage Banks on", "Manage Banks on", ""}, {"GRAND", "GRAND", "\r"}};
+  const std::vector<Step> grand3{{"Manage all Banks on", "Manage all Banks on", ""}, {"GRAND", "GRAND", "\r"}};
+  const std::string smaller = "has a smaller size than the Emu formatted size.";
+  const std::string eb2Reading = "[Problem reading file T:\\Images\\WALK.EB2. Make sure the file is not in";
+  const std::map<std::string, int> none;
+  const std::vector<Cut> cuts{
+      // The bank lies in the part of the hard-disk image that is left.
+      {"EmaxIIHdImage", Medium::kEmaxIIHdImage,
+       {emu, "EMAX-II Files and Disks", "Manage EMAX-II Hard Disk Images", "Manage existing EMAX-II Hard Disk Images"},
+       grand, true, true, {smaller, smaller}, {false, false},
+       {{{{"SF2", 1}}, {{"WAV", 1}}}, {{{"SF2", 1}}, {{"WAV", 1}}}}},
+      {"EmuIIIHdImage", Medium::kEmuIIIHdImage, {emu, "EMULATOR-III", "Hard Disk Images", "Manage existing"}, grand3,
+       true, false, {smaller, smaller}, {false, false}, {{{{"SF2", 1}}, none}, {{{"SF2", 1}}, none}}},
+      {"EmuIIImage", Medium::kEmuIIImage, {emu, "EMULATOR-II Files", "Manage EMULATOR-II Floppy Disk Images"}, {},
+       true, true,
+       {"is not a valid Emulator-II floppy disk image file. Errorcode = 17.",
+        "is not a valid Emulator-II floppy disk image file. Errorcode = 17."},
+       {true, true}, {{none, none}, {none, none}}},
+      {"AkaiImage", Medium::kAkaiImage,
+       {"AKAI S1000 Files and Disks", "Manage AKAI S1000 Floppy Disk Images", "Manage existing"}, {}, false, true,
+       {"is not a valid Akai s1000 floppy disk image file. Errorcode = 50.",
+        "is not a valid Akai s1000 floppy disk image file. Errorcode = 50."},
+       {true, true}, {{none, none}, {none, none}}},
+      {"EmaxIIFile", Medium::kEmaxIIBankFile, {emu, "EMAX-II Files", "Manage EMAX-II Bank Files"}, {}, true, true,
+       {eb2Reading, "is not a valid Emax-II bank file. Errorcode = 17."}, {false, true}, {{none, none}, {none, none}}},
+      {"EmuIIFile", Medium::kEmuIIBankFile, {emu, "EMULATOR-II Files", "Manage EMULATOR-II Bank Files"}, {}, true, true,
+       {"is not a valid Emulator-II bank file. Errorcode = 17.",
+        "is not a valid Emulator-II bank file. Errorcode = 17."},
+       {true, true}, {{none, none}, {none, none}}},
+      // The last word of the bank's one sample is cut: the sample is left out.
+      {"EmuIIIFile", Medium::kEmuIIIBankFile, {emu, "EMULATOR-III/X/ESI", "Manage EMULATOR-III Bank"}, {}, true, true,
+       {"", "is not a valid Emulator-III bank file. Errorcode = 36."}, {false, true}, {{none, none}, {none, none}}},
+  };
+  std::vector<MenuJob> jobs;
+  for (const Cut& c : cuts)
+    for (const int cut : {1, 2})
+      for (const bool extract : {false, true}) {
+        if (extract ? !c.extract : !c.convert) continue;
+        const int i = cut - 1;
+        MenuJob job{c.name + (extract ? "Extract" : "Convert") + (cut == 1 ? "OneByteShort" : "CutToHalf"), c.medium,
+                    c.menus, extract ? "Extract all Sample" : "Convert to Other Sampler Format",
+                    extract ? std::vector<Step>{kBatch, Proposals("REPORT: ")}
+                            : std::vector<Step>{toSf2, kBatch, Proposals("REPORT: ")},
+                    c.made[i][extract ? 1 : 0], 0, false, back};
+        job.toMenu = c.toMenu;
+        job.cut = cut;
+        job.shown = c.shown[i];
+        job.refused = c.refused[i];
+        // The overview's warning; an overview that lists nothing stays empty.
+        if (c.shown[i].find("is not a valid") != std::string::npos || c.shown[i] == smaller)
+          job.atOverview = {detected};
+        if (job.refused) {
+          job.atOverview.push_back(noneFound);
+          job.menuBack = "-- CHANGE FOLDER --";
+          job.reports = 0;
+        }
+        jobs.push_back(job);
+      }
+  // The play of the two bank files that open: the Emax II bank's sample
+  // fails with the reading problem, the Emulator III bank's sample is named
+  // as one that can't be played.
+  for (const MenuJob& j : std::vector<MenuJob>(jobs))
+    if (j.name == "EmuIIIFileConvertOneByteShort" || j.name == "EmaxIIFileConvertOneByteShort") {
+      const bool emax = j.medium == Medium::kEmaxIIBankFile;
+      MenuJob play = j;
+      play.name = emax ? "EmaxIIFilePlayOneByteShort" : "EmuIIIFilePlayOneByteShort";
+      play.entry = "Play all";
+      play.shown = emax ? "Problem reading file T:\\Images\\WALK.EB2." : "    S01 RAMP  (invalid code: 3)";
+      play.steps = {{"SELECT AUDIO DEVICE", "", "\r"}};
+      if (emax) {
+        play.steps.push_back({"Errorcode 11", "", " "});
+      } else {
+        play.steps.push_back({"SOME EMULATOR-III SAMPLES CAN NOT BE PLAYED", "", "\x1b"});
+        play.steps.push_back({"contain samples that can be played.", "", " "});
+      }
+      play.made.clear();
+      play.reports = 0;
+      jobs.push_back(play);
+    }
+  // The bank in the hard-disk image's last cluster: cut to half, the image
+  // loses it, and its bank list fails with the reading problem; one byte
+  // short, it stays whole.
+  const std::size_t count = jobs.size();
+  for (std::size_t k = 0; k < count; ++k)
+    if (jobs[k].name.find("HdImage") != std::string::npos) {
+      MenuJob j = jobs[k];
+      j.name += "BankAtEnd";
+      j.bankAtEnd = true;
+      if (j.cut == 2) {
+        j.unread = true;
+        j.toMenu = {j.toMenu.front(), {"Errorcode 11", "", " "}};
+        j.shown = j.medium == Medium::kEmaxIIHdImage ? "Problem reading file T:\\Images\\WALK.EZ2."
+                                                     : "Problem reading file T:\\Images\\WALK.EZ3.";
+        j.menuBack = j.toMenu.front().awaited;
+        j.made.clear();
+        j.reports = 0;
+      }
+      jobs.push_back(j);
+    }
+  // The Emulator III bank's one sample left out: the conversion has no preset
+  // left and fails; the extraction's own report names the sample (the run's
+  // report counts no error).
+  for (MenuJob& job : jobs)
+    if (job.name == "EmuIIIFileConvertOneByteShort")
+      job.shown = "This conversion process gave an error (errorcode 1824)";
+    else if (job.name == "EmuIIIFileExtractOneByteShort") job.logged = "    S01 RAMP  (invalid code: 3)";
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(CutMedium, MenuJobTest, ::testing::ValuesIn(CutMediumJobs()), JobName);
 
 INSTANTIATE_TEST_SUITE_P(EmaxIIFloppySet, MenuJobTest, ::testing::ValuesIn(EmaxIISetJobs()), JobName);
 

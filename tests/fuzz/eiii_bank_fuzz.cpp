@@ -33,7 +33,7 @@ using namespace qorv;
 constexpr std::array<ImageType, 3> kEiiiImageTypes{kImageTypeEmuIIIBank, kImageTypeEmuIIIXBank, kImageTypeEsiBank};
 
 // The bank file, its written-back copy and the Temp folder, on a drive of
-// the process's own memory tree: no host call is made for the up-to-4 MB
+// the process's own memory tree: no host call is made for the up-to-1 MB
 // input, the copy written back or the WAV files, and runs side by side on
 // one host share nothing. The two files stay from one input to the next and
 // are overwritten, so that their storage is taken once; the Temp folder is

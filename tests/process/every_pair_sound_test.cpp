@@ -2134,5 +2134,105 @@ TEST_F(EveryPairSoundTest, ABankOfAnotherToolConvertsToEveryOfferedFamily) {
   EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
 }
 
+// A bank file cut short (a copy that stopped, a truncated download) is not
+// converted as if it were whole: a sample whose data the file no longer
+// holds is reported, never converted as silence, and what needs missing
+// bytes fails with a message instead of reading zeros.
+class CutBankFileTest : public EveryPairSoundTest {
+protected:
+  // Two presets, each on a sample of its own: a long one first, whose end
+  // lies in the second half of the bank, and a short one after it.
+  void TwoPresets(BankBuilder& b) {
+    b.bank.name = "CUT";
+    b.bank.sourceName = "PRESET 0";
+    const int lengths[] = {300000, 20000};
+    const char* names[] = {"LONG.WAV", "SHORT.WAV"};
+    for (int n = 0; n < 2; ++n) {
+      std::vector<std::int16_t> points(static_cast<std::size_t>(lengths[n]));
+      for (std::size_t i = 0; i < points.size(); ++i)
+        points[i] = static_cast<std::int16_t>(static_cast<int>(i % 2000) * 10 - 9000 + 7 * n);
+      PutPcm(names[n], 1, 27778, points);
+      b.Sample(n, 1, lengths[n], 27778, Path(names[n]));
+      b.Voice(n, n);
+      InternalPreset& p = b.Preset(n, {{n, -1}, {-1, -1}});
+      p.name = Format("PRESET %d", n);
+      p.keyMap.fill(1);
+      for (std::size_t k = 15; k <= 18; ++k) p.keyMap[k] = 0;
+      p.voicegroups[0].priSlot[1] = 17;
+    }
+  }
+};
+
+TEST_F(CutBankFileTest, ACutBankFileConvertsNothingItDoesNotHold) {
+  BankBuilder b(ctx);
+  TwoPresets(b);
+  struct Row {
+    SamplerType family;
+    bool half;       // else one byte short
+    int code;        // of the conversion's failure, 0 for a conversion of what is whole
+    const char* text; // of the failure, or the line of the report naming the sample left out
+  };
+  const char* reading = "Problem reading file P:\\QORV\\";
+  const char* nothingValid = "can not be translated because none of its presets or samples are valid";
+  const Row rows[] = {
+      {kSamplerEmaxII, true, 11, reading},
+      {kSamplerEmaxII, false, 11, reading},
+      {kSamplerEmulatorII, true, 11, reading},
+      // The last word of the last sample is cut: the sample lies partly
+      // outside the bank; its preset is left out and the report says so.
+      {kSamplerEmulatorIII, false, 0, "    S002                    (Unused/Invalid/Out of Keyb/Exceeds #Layers)"},
+      {kSamplerEmulatorIII, true, 1824, nothingValid},
+  };
+  std::map<int, std::string> made;
+  std::map<int, std::vector<Sound>> whole;
+  for (const Row& row : rows) {
+    const std::string label = Format("%d cut %s", row.family.value(), row.half ? "to half" : "one byte short");
+    SCOPED_TRACE(label);
+    const std::string folder = Format("Src%d", row.family.value());
+    if (made.count(row.family.value()) == 0) {
+      ResultRecord r;
+      const std::vector<std::string> files = Convert(kConstruction, nullptr, &b.bank, row.family, folder, &r);
+      ASSERT_TRUE(r.ok()) << r.text;
+      ASSERT_EQ(files.size(), 1u);
+      made[row.family.value()] = files.front();
+      const std::unique_ptr<Loaded> all = Load(row.family, folder, files.front());
+      ASSERT_TRUE(all->result.ok()) << all->result.text;
+      whole[row.family.value()] = Sounds(*all);
+      ASSERT_EQ(whole[row.family.value()].size(), 2u) << "the whole bank holds both samples";
+    }
+    const std::string name = made[row.family.value()];
+    Bytes bytes = Host(folder + "/" + name);
+    bytes.resize(row.half ? bytes.size() / 2 : bytes.size() - 1);
+    const std::string cut = Format("Cut%d%s", row.family.value(), row.half ? "H" : "S");
+    ASSERT_TRUE(drive_->MakeHostFolder("QORV/" + cut));
+    ASSERT_TRUE(drive_->WriteHostFile("QORV/" + cut + "/" + name, std::string(bytes.begin(), bytes.end())));
+    const std::unique_ptr<Loaded> l = Load(row.family, cut, name);
+    ASSERT_TRUE(l->result.ok()) << l->result.text;
+    ResultRecord r;
+    std::vector<std::string> report;
+    const std::vector<std::string> out =
+        Convert(row.family, l.get(), nullptr, kSamplerSoundFont, cut + "O", &r, kImageTypeNotChosen, 0, nullptr,
+                &report);
+    if (row.code != 0) {
+      EXPECT_EQ(r.code, row.code) << r.text;
+      EXPECT_EQ(r.severity, 'E');
+      EXPECT_NE(r.text.find(row.text), std::string::npos) << r.text;
+      EXPECT_TRUE(out.empty()) << out.front();
+      continue;
+    }
+    ASSERT_TRUE(r.ok()) << r.text;
+    EXPECT_NE(std::find(report.begin(), report.end(), "  - 1 samples have NOT been translated (see end of report)."),
+              report.end());
+    EXPECT_NE(std::find(report.begin(), report.end(), row.text), report.end()) << "the sample left out is named";
+    ASSERT_EQ(out.size(), 1u);
+    const std::unique_ptr<Loaded> sf2 = Load(kSamplerSoundFont, cut + "O", out.front());
+    ASSERT_TRUE(sf2->result.ok()) << sf2->result.text;
+    const std::vector<Sound> sounds = Sounds(*sf2);
+    ASSERT_EQ(sounds.size(), 1u) << "only the sample the file holds whole";
+    EXPECT_EQ(sounds[0].points, whole[row.family.value()][0].points) << "the long sample, as the whole bank holds it";
+  }
+  EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
+}
+
 } // namespace
 } // namespace qorv

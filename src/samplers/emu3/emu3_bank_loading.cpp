@@ -472,10 +472,11 @@ ResultRecord LoadEiiiBank(CallContext& ctx, LocationRecord location, BankHeader 
     r = DecodeEiiiSample(ctx, node, location, header, block, &s);
     if (r.code == kEiiiSampleCorrupt) r = InitResultRecord();
     if (!r.ok()) break;
-    // Channel data past the bank's end: the sample is corrupt, not read.
+    // Channel data past the bank's end: the sample is corrupt, not read. A
+    // channel's end is the address of its last word, which must be whole.
     for (std::size_t c = 0; c < 2; ++c)
       if ((s.status == kEiiiSampleValid || s.status == kEiiiSampleShort) && s.channelPresent[c] == 1 &&
-          first + static_cast<std::uint32_t>(s.end[c]) > bankSize)
+          first + static_cast<std::uint32_t>(s.end[c]) + 2 > bankSize)
         s.status = 3;
     bank->samples.push_back(std::move(s));
   }

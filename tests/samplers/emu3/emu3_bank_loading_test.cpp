@@ -442,6 +442,30 @@ TEST_F(EiiiBankLoadingTest, NothingIsReadOutsideTheBank) {
   EXPECT_EQ(bank.samples[1].status, 3) << "its block lies past the bank's end";
 }
 
+// A bank file cut inside the last word of its last sample, mono or stereo:
+// that sample lies partly outside the bank and is not read; the one before
+// it, and the same sample in the whole file, load as valid.
+TEST_F(EiiiBankLoadingTest, ASampleWhoseLastWordIsCutLiesOutsideTheBank) {
+  for (const std::uint8_t flags : {std::uint8_t{0x20}, std::uint8_t{0x60}}) {
+    SCOPED_TRACE(flags);
+    EiiiSampleSpec last;
+    last.number = 2;
+    last.flags = flags;
+    EiiiBankBuilder b;
+    b.samples.push_back({1, EiiiSampleBytes({})});
+    b.samples.push_back({2, EiiiSampleBytes(last)});
+    EiiiBytes bytes = b.Build();
+    ASSERT_TRUE(Load(bytes).ok());
+    ASSERT_EQ(bank.samples.size(), 2u);
+    EXPECT_EQ(bank.samples[1].status, kEiiiSampleValid) << "the whole file";
+    bytes.pop_back();
+    ASSERT_TRUE(Load(bytes).ok());
+    ASSERT_EQ(bank.samples.size(), 2u);
+    EXPECT_EQ(bank.samples[0].status, kEiiiSampleValid);
+    EXPECT_EQ(bank.samples[1].status, 3) << "its last word is not whole";
+  }
+}
+
 TEST_F(EiiiBankLoadingTest, MediumFailuresEndTheLoad) {
   using plat::testing::FaultCall;
   const EiiiBankBuilder b = OnePreset(3, EiiiPresetBlock(3), {EiiiVoicegroupEntry(0)}, {EiiiVoiceBlock()});

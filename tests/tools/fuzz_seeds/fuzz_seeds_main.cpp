@@ -333,7 +333,9 @@ int main(int argc, char** argv) {
   ok = ok && Save(corpus, "emax_bank", "converted_long_samples", {0}, bank);
   ok = ok && ConvertedBank(ctx, drive, kSamplerEmulatorII, "EII", 4, 100000, 44100, bank);
   ok = ok && Save(corpus, "eii_bank", "converted_long_samples", {}, bank);
-  ok = ok && ConvertedBank(ctx, drive, kSamplerEmulatorIII, "E3B", 8, 250000, 44100, bank);
+  // The Emulator III bank, within its target's 1 MB, holds one sample whose
+  // WAV file takes two write blocks.
+  ok = ok && ConvertedBank(ctx, drive, kSamplerEmulatorIII, "E3B", 1, 450000, 44100, bank);
   ok = ok && Save(corpus, "eiii_bank", "converted_long_samples", {0}, bank);
   ok = ok && ConvertedBank(ctx, drive, kSamplerSp12, "SP12", 4, 32000, 26040, bank);
   // The sound file read whole (byte 0: sound kind, whole data section), the
