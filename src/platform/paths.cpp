@@ -23,6 +23,7 @@
 #include "platform/console.h"
 #include "platform/host_fs.h"
 #include "platform/path_status.h"
+#include "platform/working_copies.h"
 
 namespace qorv::plat {
 
@@ -1013,24 +1014,33 @@ BOOL Resolve(const std::string& path, ResolvedPath& out, LookupStatus& taken, bo
   return TRUE;
 }
 
+// A target of a set of files being replaced together resolves as its working
+// copy, for every call by its path; a pattern is no target.
+BOOL ToWorkingCopy(BOOL resolved, ResolvedPath& out, LookupStatus& taken, Expected expected) {
+  std::string working;
+  if (!resolved || out.form != PathForm::DrivePath || !WorkingCopyOf(out.fullPath, working)) return resolved;
+  return Resolve(working, out, taken, false, nullptr, expected);
+}
+
 } // namespace
 
 BOOL ResolveWindowsPath(const std::string& path, ResolvedPath& out, LookupStatus& taken, bool wildcardLeaf) {
-  return Resolve(path, out, taken, wildcardLeaf, nullptr);
+  const BOOL resolved = Resolve(path, out, taken, wildcardLeaf, nullptr);
+  return wildcardLeaf ? resolved : ToWorkingCopy(resolved, out, taken, Expected::Nothing);
 }
 
 BOOL ResolveExistingWindowsPath(const std::string& path, ResolvedPath& out, LookupStatus& taken) {
-  return Resolve(path, out, taken, false, nullptr, Expected::Entry);
+  return ToWorkingCopy(Resolve(path, out, taken, false, nullptr, Expected::Entry), out, taken, Expected::Entry);
 }
 
 BOOL ResolveNewWindowsPath(const std::string& path, ResolvedPath& out, LookupStatus& taken) {
-  return Resolve(path, out, taken, false, nullptr, Expected::Folder);
+  return ToWorkingCopy(Resolve(path, out, taken, false, nullptr, Expected::Folder), out, taken, Expected::Folder);
 }
 
 BOOL ResolveWindowsPathBeside(const std::string& path, const ResolvedPath& sibling, const LookupStatus& siblingTaken,
                               ResolvedPath& out, LookupStatus& taken) {
   const SiblingFolder folder{sibling, siblingTaken};
-  return Resolve(path, out, taken, false, &folder);
+  return ToWorkingCopy(Resolve(path, out, taken, false, &folder), out, taken, Expected::Nothing);
 }
 
 BOOL WindowsPathToHostPath(const std::string& path, std::string& hostPath) {

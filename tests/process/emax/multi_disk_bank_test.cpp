@@ -152,6 +152,13 @@ protected:
       if (n.size() > 6 && n.substr(n.size() - 6) == ".EM2FD") found.push_back(n);
     return found;
   }
+  // The temporary files of the images in the program folder.
+  std::vector<std::string> WorkingCopies() const {
+    std::vector<std::string> found;
+    for (const std::string& n : Names(""))
+      if (n.size() > 5 && n.substr(n.size() - 5) == "_.tmp") found.push_back(n);
+    return found;
+  }
   // Disk k of the set holds the bank's parameters marked as part k and the
   // k-th 512 KB of its sample data.
   void ExpectDisk(const Bytes& disk, int k) {
@@ -405,7 +412,8 @@ TEST_F(MultiDiskBankTest, ASetOfFloppyImagesThatFailsLeavesNoImageOfIt) {
 // before the next image, and the incomplete set is taken away.
 TEST_F(MultiDiskBankTest, ESCWhileASetOfFloppyImagesIsWrittenStopsAndLeavesNoImageOfIt) {
   BankList(BigBank("BIG"));
-  keys.pressedWhen = [&] { return !Images().empty(); };
+  // The first image is written in its working copy beside its place.
+  keys.pressedWhen = [&] { return !Images().empty() || !WorkingCopies().empty(); };
   const Outcome o = Run("08\ru\x1b\x1b", kImageTypeEmaxIIFloppyImage); // the folder; ESC; the report
   keys.pressedWhen = nullptr;
   EXPECT_EQ(o.exitStatus, -1) << console.Dump();
