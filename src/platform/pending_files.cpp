@@ -13,7 +13,7 @@
 
 #include "platform/host_fs.h"
 #include "platform/paths.h"
-#include "platform/working_copies.h"
+#include "platform/path_status.h"
 
 namespace qorv::plat {
 

@@ -6,7 +6,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/pending_files.h"
-#include "platform/working_copies.h"
+#include "platform/path_status.h"
 
 namespace qorv::plat {
 
