@@ -333,12 +333,14 @@ int FlowRun::RunPart(FlowStage& stage, int s, int p, int partStatus) {
 
   // A bank spread over several image files is a set: its images are written
   // in working copies, which take the places of the files only when every
-  // image of the set is written.
+  // image of the set is written. A single floppy or HxC image goes the same
+  // way, so that its bank and its operating system, written in steps of
+  // their own, stand only together.
   plat::FileSetReplacement set;
-  set_ = stage.lastKind != 0 && part.split == 1 && imageCount > 1 &&
-                 (stage.targetMediumClass == 0 || stage.targetMediumClass == 1)
-             ? &set
-             : nullptr;
+  const bool spread = part.split == 1 && imageCount > 1 &&
+                      (stage.targetMediumClass == 0 || stage.targetMediumClass == 1);
+  const bool single = imageCount == 1 && stage.targetMediumClass == 1;
+  set_ = stage.lastKind != 0 && (spread || single) ? &set : nullptr;
   int imageStatus = partStatus;
   for (int i = 0; i < imageCount && imageStatus == 1; ++i) {
     FlowImage img;

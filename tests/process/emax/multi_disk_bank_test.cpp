@@ -356,53 +356,73 @@ TEST_F(MultiDiskBankTest, AMissingImageOfASetIsAskedFor) {
   EXPECT_TRUE(Names("Temp").empty());
 }
 
-// On a floppy drive every further disk of the set is asked for.
 // A set of two floppy images written over an older set of the same bank,
 // and the bytes of both sets.
 class ImageSetOverOldSetTest : public MultiDiskBankTest {
 protected:
   void SetUp() override {
     MultiDiskBankTest::SetUp();
-    BankList(BigBank("BIG", 2, 1, kSetPoints, 2));
-    ASSERT_EQ(Run(kTyped, kImageTypeEmaxIIFloppyImage).state, 1) << console.Dump();
-    oldSet = ImageBytes();
-    FreeEventObjectChain(ctx, list);
-    list = nullptr;
-    BankList(BigBank("BIG", 2, 0, kSetPoints, 2));
+    if (overOld) {
+      BankList(BigBank(bank, images, 1, points, images));
+      ASSERT_EQ(Run(kTyped, kImageTypeEmaxIIFloppyImage).state, 1) << console.Dump();
+      oldSet = ImageBytes();
+      ASSERT_EQ(oldSet.size(), static_cast<std::size_t>(images));
+      FreeEventObjectChain(ctx, list);
+      list = nullptr;
+    }
+    names = Images();
+    BankList(BigBank(bank, images, 0, points, images));
     ASSERT_EQ(Run(kTyped, kImageTypeEmaxIIFloppyImage).state, 1) << console.Dump();
     newSet = ImageBytes();
-    ASSERT_EQ(oldSet.size(), 2u);
-    ASSERT_EQ(newSet.size(), 2u);
+    ASSERT_EQ(newSet.size(), static_cast<std::size_t>(images));
+    if (!overOld) names = Images();
+    ASSERT_EQ(Images(), names);
     ASSERT_NE(oldSet, newSet);
+    where = "P:\\QORV\\" + bank + "*";
   }
   std::vector<Bytes> ImageBytes() const {
     std::vector<Bytes> set;
     for (const std::string& n : Images()) set.push_back(HostBytes(n));
     return set;
   }
-  // The old set in place again, and nothing else of a run beside it.
+  // The old set in place again (or no image), and nothing else of a run beside it.
   void PutOldSetBack() {
     for (const std::string& n : WorkingCopies()) ASSERT_EQ(std::remove(drive_->Host("QORV/" + n).c_str()), 0);
+    for (const std::string& n : Images()) ASSERT_EQ(std::remove(drive_->Host("QORV/" + n).c_str()), 0);
     for (std::size_t k = 0; k < oldSet.size(); ++k)
-      ASSERT_TRUE(drive_->WriteHostFile(Format("QORV/BIG_1_%zu.EM2FD", k + 1),
-                                        std::string(oldSet[k].begin(), oldSet[k].end())));
+      ASSERT_TRUE(drive_->WriteHostFile("QORV/" + names[k], std::string(oldSet[k].begin(), oldSet[k].end())));
   }
-  // Each image as the old set or the new one has it: 'o', 'n', or '?' for neither.
+  // Each image as the old set or the new one has it: 'o', 'n', '-' for none,
+  // or '?' for neither; a '+' for an image of another name.
   std::string States() const {
     std::string states;
-    const std::vector<Bytes> now = ImageBytes();
-    for (std::size_t k = 0; k < now.size(); ++k)
-      states += now[k] == oldSet[k] ? 'o' : k < newSet.size() && now[k] == newSet[k] ? 'n' : '?';
+    const std::vector<std::string> now = Images();
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      if (std::find(now.begin(), now.end(), names[k]) == now.end()) {
+        states += '-';
+        continue;
+      }
+      const Bytes bytes = HostBytes(names[k]);
+      states += k < oldSet.size() && bytes == oldSet[k] ? 'o' : bytes == newSet[k] ? 'n' : '?';
+    }
+    for (const std::string& n : now)
+      if (std::find(names.begin(), names.end(), n) == names.end()) states += '+';
     return states;
   }
+  // What every image is before the run.
+  char Before() const { return overOld ? 'o' : '-'; }
   // The start of the program after a run: the journals of runs that are gone are worked off.
   void NextStart() {
     (void)plat::OpenPendingFileJournal(Win("Logs\\"), "");
     plat::ClosePendingFileJournal();
   }
 
-  // Two samples whose data fill the first disk and take a little of the second.
-  static constexpr int kSetPoints = (524288 + 20480) / 4;
+  // The bank, and how many images its data need: by default two samples whose
+  // data fill the first disk and take a little of the second.
+  std::string bank = "BIG";
+  int images = 2;
+  bool overOld = true; // else the images are made new
+  int points = (524288 + 20480) / 4;
   static constexpr const char* kTyped = "08\ru\x1b"; // the folder shown; the report
   // The next call to try after the nth. An image is written in some eighty
   // chunks, each of them a point like the one before it: of the writes, the
@@ -410,99 +430,128 @@ protected:
   static int Next(plat::testing::FaultCall call, int nth) {
     return call == plat::testing::FaultCall::WriteFile && nth >= 3 ? nth + 7 : nth + 1;
   }
-  static constexpr const char* kImages = "P:\\QORV\\BIG_1_*"; // the images, their working copies and temporaries
+
+  std::string All(char state) const { return std::string(static_cast<std::size_t>(images), state); }
+  // Whether the first images are new and the others as before: the renames of the finished set went so far.
+  bool Renamed(const std::string& states) const {
+    const std::size_t old = states.find_first_not_of('n');
+    return old != std::string::npos && states.find_first_not_of(Before(), old) == std::string::npos;
+  }
+
+  // A run killed before a write, flush or rename of the images leaves, at
+  // the next start, the old set or the new one, each image whole, and no
+  // temporary file. Only while the finished set takes the places of the old
+  // images, one after the other, can the first be new and the second old.
+  void KillAtEachPoint() {
+    using plat::testing::FaultCall;
+    const std::vector<std::pair<FaultCall, const char*>> kinds = {
+        {FaultCall::WriteFile, "write"}, {FaultCall::FlushFileBuffers, "sync"}, {FaultCall::MoveFileExA, "rename"}};
+    int kills = 0, mixed = 0;
+    for (const auto& [call, kind] : kinds) {
+      for (int nth = 1;; nth = Next(call, nth)) {
+        const std::string point = std::string("killed before ") + kind + " " + std::to_string(nth);
+        SCOPED_TRACE(point);
+        PutOldSetBack();
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+          (void)plat::OpenPendingFileJournal(Win("Logs\\"), "");
+          plat::testing::ResetFaults();
+          plat::testing::KillAtNthCall(call, where, nth);
+          (void)Run(kTyped, kImageTypeEmaxIIFloppyImage);
+          _exit(plat::testing::PendingFaults() == 0 ? 0 : 3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (WIFEXITED(status)) {
+          EXPECT_EQ(WEXITSTATUS(status), 3) << "no such point: the run went through";
+          EXPECT_EQ(States(), All('n'));
+          break;
+        }
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ++kills;
+        NextStart();
+        const std::string states = States();
+        const bool between = states != All(Before()) && states != All('n') && Renamed(states);
+        EXPECT_TRUE(states == All(Before()) || states == All('n') || (between && call == FaultCall::MoveFileExA)) << states;
+        if (between) ++mixed;
+        EXPECT_TRUE(WorkingCopies().empty()) << WorkingCopies().front();
+        for (const std::string& n : Names("Logs")) EXPECT_EQ(n.find("pending_"), std::string::npos) << n;
+      }
+    }
+    EXPECT_GT(kills, 0);
+    EXPECT_EQ(mixed, images - 1) << "the kills between the renames of the finished set";
+    std::printf("[ kills ] %d\n", kills);
+  }
+
+  // A failure at any open, cut, write, flush or rename of the images fails the
+  // item and leaves the old set byte for byte and no temporary file. From a
+  // failing write, flush or open on, every later one fails too (a disk that
+  // stays full or goes away): nothing written after it can mend the set. A
+  // rename fails once: the images renamed before it are put back by renames.
+  void FailAtEachStep() {
+    using plat::testing::FaultCall;
+    struct Case {
+      FaultCall call;
+      const char* kind;
+      int failing; // calls that fail from the nth on
+    };
+    const std::vector<Case> cases = {
+        {FaultCall::WriteFile, "every write", 1000}, {FaultCall::FlushFileBuffers, "every flush", 1000},
+        {FaultCall::MoveFileExA, "rename", 1},       {FaultCall::CreateFileA, "every open", 1000},
+        {FaultCall::SetEndOfFile, "cut", 1},
+    };
+    int failures = 0;
+    for (const Case& c : cases) {
+      for (int nth = 1;; nth = Next(c.call, nth)) {
+        SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(nth));
+        PutOldSetBack();
+        plat::testing::ResetFaults();
+        for (int k = 0; k < c.failing; ++k) plat::testing::FailNthCall(c.call, where, nth + k, plat::ERROR_DISK_FULL);
+        const Outcome o = Run(kTyped, kImageTypeEmaxIIFloppyImage);
+        const bool fired = plat::testing::PendingFaults() < static_cast<std::size_t>(c.failing);
+        plat::testing::ResetFaults();
+        EXPECT_EQ(o.exitStatus, -1) << console.Dump();
+        if (!fired) {
+          EXPECT_EQ(States(), All('n')) << "no such call: the run went through";
+          break;
+        }
+        ++failures;
+        EXPECT_TRUE(Shown("** This copy process gave an error")) << console.Dump();
+        EXPECT_EQ(States(), All(Before()));
+        EXPECT_TRUE(WorkingCopies().empty()) << WorkingCopies().front();
+        EXPECT_TRUE(Names("Temp").empty());
+      }
+    }
+    EXPECT_GT(failures, 0);
+    std::printf("[ failures ] %d\n", failures);
+  }
+
+  std::string where; // the images, their working copies and temporaries
+  std::vector<std::string> names;
   std::vector<Bytes> oldSet, newSet;
 };
 
-// A run killed before a write, flush or rename of the images leaves, at
-// the next start, the old set or the new one, each image whole, and no
-// temporary file. Only while the finished set takes the places of the old
-// images, one after the other, can the first be new and the second old.
-TEST_F(ImageSetOverOldSetTest, AKilledRunLeavesTheOldSetOrTheNewOne) {
-  using plat::testing::FaultCall;
-  const std::vector<std::pair<FaultCall, const char*>> kinds = {
-      {FaultCall::WriteFile, "write"}, {FaultCall::FlushFileBuffers, "sync"}, {FaultCall::MoveFileExA, "rename"}};
-  int kills = 0, mixed = 0;
-  for (const auto& [call, kind] : kinds) {
-    for (int nth = 1;; nth = Next(call, nth)) {
-      const std::string point = std::string("killed before ") + kind + " " + std::to_string(nth);
-      SCOPED_TRACE(point);
-      PutOldSetBack();
-      std::fflush(nullptr);
-      const pid_t child = fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        (void)plat::OpenPendingFileJournal(Win("Logs\\"), "");
-        plat::testing::ResetFaults();
-        plat::testing::KillAtNthCall(call, kImages, nth);
-        (void)Run(kTyped, kImageTypeEmaxIIFloppyImage);
-        _exit(plat::testing::PendingFaults() == 0 ? 0 : 3);
-      }
-      int status = 0;
-      ASSERT_EQ(waitpid(child, &status, 0), child);
-      if (WIFEXITED(status)) {
-        EXPECT_EQ(WEXITSTATUS(status), 3) << "no such point: the run went through";
-        EXPECT_EQ(States(), "nn");
-        break;
-      }
-      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-      ++kills;
-      NextStart();
-      const std::string states = States();
-      EXPECT_TRUE(states == "oo" || states == "nn" || (states == "no" && call == FaultCall::MoveFileExA)) << states;
-      if (states == "no") ++mixed;
-      EXPECT_TRUE(WorkingCopies().empty()) << WorkingCopies().front();
-      for (const std::string& n : Names("Logs")) EXPECT_EQ(n.find("pending_"), std::string::npos) << n;
-    }
+// The same for a bank on a single floppy image, made new (a copy to a
+// single image gives it a name of its own beside an image that stands).
+class NewImageTest : public ImageSetOverOldSetTest {
+protected:
+  void SetUp() override {
+    bank = "ONE";
+    images = 1;
+    points = 1000;
+    overOld = false;
+    ImageSetOverOldSetTest::SetUp();
   }
-  EXPECT_GT(kills, 0);
-  EXPECT_EQ(mixed, 1) << "the kill between the two renames of the finished set";
-  std::printf("[ kills ] %d\n", kills);
-}
+};
 
-// A failure at any open, cut, write, flush or rename of the images fails the
-// item and leaves the old set byte for byte and no temporary file. From a
-// failing write, flush or open on, every later one fails too (a disk that
-// stays full or goes away): nothing written after it can mend the set. A
-// rename fails once: the images renamed before it are put back by renames.
-TEST_F(ImageSetOverOldSetTest, AFailureAtAnyStepLeavesTheOldSet) {
-  using plat::testing::FaultCall;
-  struct Case {
-    FaultCall call;
-    const char* kind;
-    int failing; // calls that fail from the nth on
-  };
-  const std::vector<Case> cases = {
-      {FaultCall::WriteFile, "every write", 1000}, {FaultCall::FlushFileBuffers, "every flush", 1000},
-      {FaultCall::MoveFileExA, "rename", 1},       {FaultCall::CreateFileA, "every open", 1000},
-      {FaultCall::SetEndOfFile, "cut", 1},
-  };
-  int failures = 0;
-  for (const Case& c : cases) {
-    for (int nth = 1;; nth = Next(c.call, nth)) {
-      SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(nth));
-      PutOldSetBack();
-      plat::testing::ResetFaults();
-      for (int k = 0; k < c.failing; ++k) plat::testing::FailNthCall(c.call, kImages, nth + k, plat::ERROR_DISK_FULL);
-      const Outcome o = Run(kTyped, kImageTypeEmaxIIFloppyImage);
-      const bool fired = plat::testing::PendingFaults() < static_cast<std::size_t>(c.failing);
-      plat::testing::ResetFaults();
-      EXPECT_EQ(o.exitStatus, -1) << console.Dump();
-      if (!fired) {
-        EXPECT_EQ(States(), "nn") << "no such call: the run went through";
-        break;
-      }
-      ++failures;
-      EXPECT_TRUE(Shown("** This copy process gave an error")) << console.Dump();
-      EXPECT_EQ(States(), "oo");
-      EXPECT_TRUE(WorkingCopies().empty()) << WorkingCopies().front();
-      EXPECT_TRUE(Names("Temp").empty());
-    }
-  }
-  EXPECT_GT(failures, 0);
-  std::printf("[ failures ] %d\n", failures);
-}
+TEST_F(ImageSetOverOldSetTest, AKilledRunLeavesTheOldSetOrTheNewOne) { KillAtEachPoint(); }
+TEST_F(ImageSetOverOldSetTest, AFailureAtAnyStepLeavesTheOldSet) { FailAtEachStep(); }
+TEST_F(NewImageTest, AKilledRunLeavesNoImageOrTheWholeNewOne) { KillAtEachPoint(); }
+TEST_F(NewImageTest, AFailureAtAnyStepLeavesNoImage) { FailAtEachStep(); }
 
+// On a floppy drive every further disk of the set is asked for.
 TEST_F(MultiDiskBankTest, ABankFileIsCopiedToAsManyFloppyDisksAsItNeeds) {
   const std::vector<Bytes> disks = WriteSetToFloppies();
   ASSERT_EQ(disks.size(), 3u);
