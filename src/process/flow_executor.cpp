@@ -221,8 +221,8 @@ private:
   FlowWork work_;
   int status_ = 1;
   int sortOrder_ = 0;
-  // The set of target image files the current part writes, when the part
-  // spreads a bank over several image files.
+  // The target image files the current part writes, replaced together: a
+  // bank spread over several image files, or a single image file.
   plat::FileSetReplacement* set_ = nullptr;
   LocationList temporaryTargets_;
 };
