@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -1013,24 +1014,33 @@ BOOL Resolve(const std::string& path, ResolvedPath& out, LookupStatus& taken, bo
   return TRUE;
 }
 
+// A target of a set of files being replaced together resolves as its working
+// copy, for every call by its path; a pattern is no target.
+BOOL ToWorkingCopy(BOOL resolved, ResolvedPath& out, LookupStatus& taken, Expected expected) {
+  std::string working;
+  if (!resolved || out.form != PathForm::DrivePath || !WorkingCopyOf(out.fullPath, working)) return resolved;
+  return Resolve(working, out, taken, false, nullptr, expected);
+}
+
 } // namespace
 
 BOOL ResolveWindowsPath(const std::string& path, ResolvedPath& out, LookupStatus& taken, bool wildcardLeaf) {
-  return Resolve(path, out, taken, wildcardLeaf, nullptr);
+  const BOOL resolved = Resolve(path, out, taken, wildcardLeaf, nullptr);
+  return wildcardLeaf ? resolved : ToWorkingCopy(resolved, out, taken, Expected::Nothing);
 }
 
 BOOL ResolveExistingWindowsPath(const std::string& path, ResolvedPath& out, LookupStatus& taken) {
-  return Resolve(path, out, taken, false, nullptr, Expected::Entry);
+  return ToWorkingCopy(Resolve(path, out, taken, false, nullptr, Expected::Entry), out, taken, Expected::Entry);
 }
 
 BOOL ResolveNewWindowsPath(const std::string& path, ResolvedPath& out, LookupStatus& taken) {
-  return Resolve(path, out, taken, false, nullptr, Expected::Folder);
+  return ToWorkingCopy(Resolve(path, out, taken, false, nullptr, Expected::Folder), out, taken, Expected::Folder);
 }
 
 BOOL ResolveWindowsPathBeside(const std::string& path, const ResolvedPath& sibling, const LookupStatus& siblingTaken,
                               ResolvedPath& out, LookupStatus& taken) {
   const SiblingFolder folder{sibling, siblingTaken};
-  return Resolve(path, out, taken, false, &folder);
+  return ToWorkingCopy(Resolve(path, out, taken, false, &folder), out, taken, Expected::Nothing);
 }
 
 BOOL WindowsPathToHostPath(const std::string& path, std::string& hostPath) {
@@ -1162,5 +1172,78 @@ void RestoreStartFolder() {
 std::size_t CountFolderListingReads() { return Listings().reads(); }
 
 } // namespace testing
+
+// ---- working copies ------------------------------------------------------
+
+namespace {
+
+struct WorkingCopy {
+  std::string target, working, workingHost;
+};
+
+struct WorkingCopies {
+  std::mutex lock;
+  std::atomic<bool> any{false}; // every file call asks; without a set that is all it costs
+  std::vector<WorkingCopy> copies;
+};
+
+WorkingCopies& WorkingCopyTable() {
+  static WorkingCopies table;
+  return table;
+}
+
+// Windows names are the same in either case.
+bool SamePath(const std::string& a, const std::string& b) {
+  return CompareHostNamesIgnoringCase(a, b) == 0;
+}
+
+} // namespace
+
+void AddWorkingCopy(const std::string& targetFullPath, const std::string& workingFullPath,
+                    const std::string& workingHostPath) {
+  WorkingCopies& t = WorkingCopyTable();
+  std::lock_guard<std::mutex> guard(t.lock);
+  t.copies.push_back({targetFullPath, workingFullPath, workingHostPath});
+  t.any = true;
+}
+
+void DropWorkingCopy(const std::string& targetFullPath) {
+  WorkingCopies& t = WorkingCopyTable();
+  std::lock_guard<std::mutex> guard(t.lock);
+  std::erase_if(t.copies, [&](const WorkingCopy& c) { return SamePath(c.target, targetFullPath); });
+  t.any = !t.copies.empty();
+}
+
+bool WorkingCopyOf(const std::string& fullPath, std::string& workingFullPath) {
+  WorkingCopies& t = WorkingCopyTable();
+  if (!t.any) return false;
+  std::lock_guard<std::mutex> guard(t.lock);
+  for (const WorkingCopy& c : t.copies)
+    if (SamePath(c.target, fullPath)) {
+      workingFullPath = c.working;
+      return true;
+    }
+  return false;
+}
+
+bool AnyWorkingCopies() { return WorkingCopyTable().any; }
+
+bool IsWorkingCopyPath(const std::string& fullPath) {
+  WorkingCopies& t = WorkingCopyTable();
+  if (!t.any) return false;
+  std::lock_guard<std::mutex> guard(t.lock);
+  for (const WorkingCopy& c : t.copies)
+    if (SamePath(c.working, fullPath)) return true;
+  return false;
+}
+
+bool IsWorkingCopyHostPath(const std::string& hostPath) {
+  WorkingCopies& t = WorkingCopyTable();
+  if (!t.any) return false;
+  std::lock_guard<std::mutex> guard(t.lock);
+  for (const WorkingCopy& c : t.copies)
+    if (c.workingHost == hostPath) return true;
+  return false;
+}
 
 } // namespace qorv::plat

@@ -13,6 +13,7 @@
 
 #include "platform/host_fs.h"
 #include "platform/paths.h"
+#include "platform/path_status.h"
 
 namespace qorv::plat {
 
@@ -200,6 +201,9 @@ std::string NotePendingFile(const std::string& windowsPath, PendingKind kind) {
 void ForgetPendingFile(const std::string& hostPath) {
   Journal& j = TheJournal();
   if (j.fd < 0) return;
+  // A working copy of a set stays pending while the set is open, whatever is
+  // done to it by its target's path (renamed onto, deleted and made again).
+  if (IsWorkingCopyHostPath(hostPath)) return;
   std::lock_guard<std::mutex> guard(j.lock);
   if (j.fd < 0 || j.pending.erase(hostPath) == 0) return;
   // Nothing pending: the journal starts again empty, so that it stays small.

@@ -4,7 +4,9 @@
 
 #include "base/format.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/pending_files.h"
+#include "platform/path_status.h"
 
 namespace qorv::plat {
 
@@ -45,10 +47,19 @@ HANDLE CreateNoted(const std::string& path, PendingKind kind) {
   return h;
 }
 
+// Whether a path is the working copy of a target of an open set: that name
+// is taken even while no file stands there yet.
+bool IsWorkingCopyName(const std::string& path) {
+  if (!AnyWorkingCopies()) return false;
+  ResolvedPath rp;
+  return ResolveWindowsPath(path, rp) && IsWorkingCopyPath(rp.fullPath);
+}
+
 // Creates the first free temporary name: a name taken meanwhile is passed over.
 HANDLE CreateTemporary(const std::string& target, std::string& temporary) {
   for (int n = 0; n < kTemporaryNameTries; ++n) {
     temporary = TemporaryName(target, n);
+    if (IsWorkingCopyName(temporary)) continue;
     const HANDLE h = CreateNoted(temporary, PendingKind::Temporary);
     if (h != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return h;
   }
@@ -66,6 +77,55 @@ BOOL WriteAll(HANDLE h, std::span<const std::uint8_t> bytes) {
     done += written;
   }
   return TRUE;
+}
+
+// The whole contents of an existing file.
+BOOL ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+  const HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+  if (h == INVALID_HANDLE_VALUE) return FALSE;
+  LargeInteger size;
+  BOOL ok = GetFileSizeEx(h, &size);
+  if (ok) bytes.resize(static_cast<std::size_t>(std::max<LONGLONG>(size.QuadPart, 0)));
+  std::size_t done = 0;
+  while (ok && done < bytes.size()) {
+    const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+    DWORD read = 0;
+    ok = ReadFile(h, bytes.data() + done, chunk, &read, nullptr);
+    if (ok && read == 0) ok = FailWith(ERROR_HANDLE_EOF); // the file shrank meanwhile
+    done += read;
+  }
+  const DWORD error = ok ? 0 : GetLastError();
+  if (!CloseHandle(h) && ok) return FALSE;
+  return ok ? TRUE : FailWith(error);
+}
+
+// The first free name of the temporary form beside `target`.
+BOOL FreeTemporaryName(const std::string& target, std::string& name) {
+  for (int n = 0; n < kTemporaryNameTries; ++n) {
+    name = TemporaryName(target, n);
+    if (GetFileAttributesA(name) == INVALID_FILE_ATTRIBUTES && !IsWorkingCopyName(name)) return TRUE;
+  }
+  return FailWith(ERROR_FILE_EXISTS);
+}
+
+bool FileStands(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// Flushes a file that stands, through a handle of its own.
+BOOL FlushStandingFile(const std::string& path, ReplaceStep* failed) {
+  const HANDLE h = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, 0);
+  *failed = ReplaceStep::Flush;
+  if (h == INVALID_HANDLE_VALUE) return FALSE;
+  const BOOL flushed = FlushFileBuffers(h);
+  const DWORD error = flushed ? 0 : GetLastError();
+  if (!CloseHandle(h)) {
+    if (flushed) *failed = ReplaceStep::Close;
+    return flushed ? FALSE : FailWith(error);
+  }
+  return flushed ? TRUE : FailWith(error);
 }
 
 } // namespace
@@ -224,6 +284,120 @@ BOOL FileReplacement::Abandon() {
   }
   kept_ = inPlace_ = false;
   return closed ? TRUE : FailWith(error);
+}
+
+} // namespace qorv::plat
+
+namespace qorv::plat {
+
+FileSetReplacement::~FileSetReplacement() {
+  // Not committed: the targets stay as they were.
+  (void)Abandon();
+}
+
+BOOL FileSetReplacement::Add(const std::string& target) {
+  ResolvedPath rp;
+  if (!ResolveWindowsPath(target, rp)) return FALSE;
+  if (rp.form != PathForm::DrivePath) return FailWith(ERROR_INVALID_PARAMETER);
+  if (IsWorkingCopyPath(rp.fullPath)) return TRUE; // resolved as a working copy: added before
+  Member m;
+  m.target = target;
+  m.targetFull = rp.fullPath;
+  m.existed = FileStands(target);
+  if (m.existed && !ReadWholeFile(target, m.before)) return FALSE;
+  if (!FreeTemporaryName(target, m.working)) return FALSE;
+  ResolvedPath working;
+  if (!ResolveWindowsPath(m.working, working)) return FALSE;
+  m.working = working.fullPath;
+  m.workingHost = working.hostPath;
+  if (m.existed) {
+    const HANDLE h = CreateNoted(m.working, PendingKind::Temporary);
+    if (h == INVALID_HANDLE_VALUE) return FALSE;
+    BOOL ok = WriteAll(h, m.before);
+    const DWORD error = ok ? 0 : GetLastError();
+    if (!CloseHandle(h) && ok) ok = FALSE;
+    if (!ok) {
+      const DWORD reason = error != 0 ? error : GetLastError();
+      (void)DeleteFileA(m.working);
+      return FailWith(reason);
+    }
+  } else {
+    // No file yet: the name is noted now, as the file will be made by its target's path.
+    (void)NotePendingFile(m.working, PendingKind::Temporary);
+  }
+  AddWorkingCopy(m.targetFull, m.working, m.workingHost);
+  members_.push_back(std::move(m));
+  return TRUE;
+}
+
+// Lets the targets from `from` on stand for themselves again and deletes
+// their working copies.
+void FileSetReplacement::Release(std::size_t from) {
+  for (std::size_t k = from; k < members_.size(); ++k) DropWorkingCopy(members_[k].targetFull);
+  for (std::size_t k = from; k < members_.size(); ++k) {
+    if (FileStands(members_[k].working)) (void)DeleteFileA(members_[k].working);
+    ForgetPendingFile(members_[k].workingHost);
+  }
+}
+
+// The targets before `renamed` were replaced: each gets its old contents
+// back, or goes where the set made it.
+void FileSetReplacement::PutBack(std::size_t renamed) {
+  for (std::size_t k = renamed; k-- > 0;) {
+    const Member& m = members_[k];
+    BOOL ok = TRUE;
+    if (m.existed) {
+      FileReplacement back;
+      ok = back.Open(m.target) && back.Write(m.before.data(), m.before.size()) && back.Commit(nullptr);
+    } else if (FileStands(m.target)) {
+      ok = DeleteFileA(m.target);
+    }
+    if (!ok) notPutBack_.push_back({m.target, GetLastError()});
+  }
+}
+
+BOOL FileSetReplacement::Commit(ReplaceStep* failed, std::string* failedTarget) {
+  notPutBack_.clear();
+  ReplaceStep step = ReplaceStep::Flush;
+  auto fail = [&](std::size_t k, std::size_t renamed) {
+    const DWORD error = GetLastError();
+    if (failed != nullptr) *failed = step;
+    if (failedTarget != nullptr) *failedTarget = members_[k].target;
+    Release(renamed);
+    PutBack(renamed);
+    members_.clear();
+    return FailWith(error);
+  };
+  // Everything is on the medium before the first target changes.
+  for (std::size_t k = 0; k < members_.size(); ++k)
+    if (FileStands(members_[k].working) && !FlushStandingFile(members_[k].working, &step)) return fail(k, 0);
+  for (const Member& m : members_) DropWorkingCopy(m.targetFull);
+  step = ReplaceStep::Rename;
+  for (std::size_t k = 0; k < members_.size(); ++k) {
+    const Member& m = members_[k];
+    BOOL ok = TRUE;
+    if (FileStands(m.working)) ok = MoveFileExA(m.working, m.target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    else if (m.existed && FileStands(m.target)) ok = DeleteFileA(m.target); // the set deleted it
+    if (!ok) return fail(k, k);
+    ForgetPendingFile(m.workingHost);
+  }
+  members_.clear();
+  return TRUE;
+}
+
+BOOL FileSetReplacement::Abandon() {
+  BOOL deleted = TRUE;
+  DWORD error = 0;
+  for (const Member& m : members_) DropWorkingCopy(m.targetFull);
+  for (const Member& m : members_) {
+    if (FileStands(m.working) && !DeleteFileA(m.working) && deleted) {
+      deleted = FALSE;
+      error = GetLastError();
+    }
+    ForgetPendingFile(m.workingHost);
+  }
+  members_.clear();
+  return deleted ? TRUE : FailWith(error);
 }
 
 } // namespace qorv::plat

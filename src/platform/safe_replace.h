@@ -7,6 +7,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "base/call_context.h"
 #include "base/result_record.h"
@@ -92,6 +93,61 @@ private:
   bool kept_ = false;
   bool inPlace_ = false; // OpenScratch made the target itself
   std::size_t unflushed_ = 0; // bytes written since the host was last asked to start writing them out
+};
+
+// Several files replaced as one set (a bank written over several image
+// files). From Add on, every file call by a target's path works on the
+// target's working copy beside it, "<folder><name without extension>_t<n>_.tmp"
+// (noted in the run's journal), which starts as a copy of the target, or as
+// no file where none stands; listings of the folder show the files as they
+// are. Commit flushes every working copy, then renames each over its target
+// in the order they were added (a target whose working copy is gone is
+// deleted). A set abandoned, or not committed when it goes, deletes its
+// working copies: the targets were never touched. A run killed before the
+// renames leaves every target as it was; one killed during them leaves the
+// targets renamed so far new and the others old, each whole. The next start
+// removes the working copies left behind.
+class FileSetReplacement {
+public:
+  FileSetReplacement() = default;
+  ~FileSetReplacement();
+  FileSetReplacement(const FileSetReplacement&) = delete;
+  FileSetReplacement& operator=(const FileSetReplacement&) = delete;
+
+  // FALSE with the Windows error when the target can not be read or its
+  // working copy not made. A target of an open set is not added again.
+  BOOL Add(const std::string& target);
+  // FALSE with the Windows error of the first step that failed: *failed (may
+  // be null) is Flush, Close or Rename, *failedTarget (may be null) the target
+  // it concerned. After a failed rename the targets renamed before get their
+  // old contents back (or go, where the set made them); those that can not be
+  // put back are in notPutBack(). Every working copy is deleted.
+  BOOL Commit(ReplaceStep* failed, std::string* failedTarget);
+  // Deletes the working copies; FALSE when one of them can not be deleted.
+  BOOL Abandon();
+
+  // A target that kept its new contents after a failed commit, and why.
+  struct Left {
+    std::string target;
+    DWORD error = 0;
+  };
+  bool empty() const { return members_.empty(); }
+  const std::vector<Left>& notPutBack() const { return notPutBack_; }
+
+private:
+  struct Member {
+    std::string target;      // as the caller named it
+    std::string targetFull;  // resolved
+    std::string working;     // full Windows path
+    std::string workingHost;
+    bool existed = false;
+    std::vector<std::uint8_t> before; // the target's contents when it was added
+  };
+  void Release(std::size_t from);
+  void PutBack(std::size_t renamed);
+
+  std::vector<Member> members_;
+  std::vector<Left> notPutBack_;
 };
 
 } // namespace qorv::plat

@@ -179,14 +179,6 @@ struct FlowImage {
   bool converted = false;
 };
 
-// A file of a set of target images as it was before the set was written:
-// its bytes, or none when the set made it.
-struct SetFileBefore {
-  std::string path;
-  bool existed = false;
-  std::vector<std::uint8_t> bytes;
-};
-
 // One run of ExecuteProcessFlow over the stages, parts and images of an item.
 class FlowRun {
 public:
@@ -203,8 +195,8 @@ private:
   void PlanTargetParts(int* partStatus);
   void RunImage(FlowStage& stage, FlowImage& img);
   void StopOnEscape(const FlowStage& stage, FlowImage& img);
-  void KeepSetFile(const FlowImage& img);
-  void PutSetBack(int* partStatus);
+  void AddSetFile(FlowImage& img);
+  void CommitSet(int* partStatus);
   void ReadSource(FlowStage& stage, FlowImage& img);
   void PrepareTarget(FlowStage& stage, FlowImage& img);
   void TransferSourceOs(FlowStage& stage, FlowImage& img);
@@ -229,9 +221,9 @@ private:
   FlowWork work_;
   int status_ = 1;
   int sortOrder_ = 0;
-  // The files of the set of target images the current part writes, when the
-  // part spreads a bank over several image files.
-  std::vector<SetFileBefore>* setFiles_ = nullptr;
+  // The target image files the current part writes, replaced together: a
+  // bank spread over several image files, or a single image file.
+  plat::FileSetReplacement* set_ = nullptr;
   LocationList temporaryTargets_;
 };
 
@@ -339,13 +331,16 @@ int FlowRun::RunPart(FlowStage& stage, int s, int p, int partStatus) {
   if (run_.sourceBank != nullptr) work_.workingBank = *run_.sourceBank;
   LocationList producedFiles;
 
-  // A bank spread over several image files is a set: it stands only when
-  // every image of it is written, else its files are put back as they were.
-  std::vector<SetFileBefore> setFiles;
-  setFiles_ = stage.lastKind != 0 && part.split == 1 && imageCount > 1 &&
-                      (stage.targetMediumClass == 0 || stage.targetMediumClass == 1)
-                  ? &setFiles
-                  : nullptr;
+  // A bank spread over several image files is a set: its images are written
+  // in working copies, which take the places of the files only when every
+  // image of the set is written. A single floppy or HxC image goes the same
+  // way, so that its bank and its operating system, written in steps of
+  // their own, stand only together.
+  plat::FileSetReplacement set;
+  const bool spread = part.split == 1 && imageCount > 1 &&
+                      (stage.targetMediumClass == 0 || stage.targetMediumClass == 1);
+  const bool single = imageCount == 1 && stage.targetMediumClass == 1;
+  set_ = stage.lastKind != 0 && (spread || single) ? &set : nullptr;
   int imageStatus = partStatus;
   for (int i = 0; i < imageCount && imageStatus == 1; ++i) {
     FlowImage img;
@@ -368,8 +363,11 @@ int FlowRun::RunPart(FlowStage& stage, int s, int p, int partStatus) {
   }
 
   partStatus = imageStatus;
-  if (partStatus != 1 && setFiles_ != nullptr) PutSetBack(&partStatus);
-  setFiles_ = nullptr;
+  if (set_ != nullptr) {
+    if (partStatus == 1) CommitSet(&partStatus);
+    else (void)set.Abandon(); // the files were never touched; a working copy left is removed at the next start
+  }
+  set_ = nullptr;
   if (partStatus == 1 && s == work_.conversionStageIndex && work_.banksKnown) PlanTargetParts(&partStatus);
   for (const LocationRecord& produced : producedFiles) {
     // A file that stays behind is no failure of the item.
@@ -408,7 +406,7 @@ void FlowRun::RunImage(FlowStage& stage, FlowImage& img) {
   PrepareTarget(stage, img);
   TransferSourceOs(stage, img);
   DecideTargetOs(stage, img);
-  KeepSetFile(img);
+  AddSetFile(img);
   Convert(stage, img);
   KeepTemporaryTargets(stage, img);
   if (img.status == 1 && (stage.lastKind == 1 || stage.lastKind == 2)) {
@@ -452,38 +450,26 @@ void FlowRun::StopOnEscape(const FlowStage& stage, FlowImage& img) {
   ShowSkippablePrompt(ctx_, notice.get(), Format("PROCESSING ITEM %d/%d - WARNING", run_.itemNumber, run_.itemCount));
 }
 
-// Before an image of a set is written: what its file holds.
-void FlowRun::KeepSetFile(const FlowImage& img) {
-  if (setFiles_ == nullptr || img.status != 1 || !img.item || !img.item->targetName) return;
-  SetFileBefore before;
-  before.path = CompleteHostPath(ctx_, img.item->targetName->location.fullPath);
-  for (const SetFileBefore& kept : *setFiles_)
-    if (kept.path == before.path) return;
-  if (GetFileReadOnlyState(ctx_, before.path) != 2) {
-    // A file whose old contents can not be read is neither put back nor
-    // removed: the write alone decides what it holds.
-    std::uint32_t low = 0, high = 0;
-    int fits = 0;
-    if (!GetFileSizeChecked(ctx_, nullptr, before.path, nullptr, 1, &low, &high, &fits).ok() || fits != 1) return;
-    before.bytes.resize(low);
-    if (low > 0 && !ReadFileRange(ctx_, kImageTypeWav, before.path, nullptr, 0, low - 1, before.bytes).ok()) return;
-    before.existed = true;
-  }
-  setFiles_->push_back(std::move(before));
+// Before an image of a set is written: from now on its file is written in
+// its working copy, whoever writes it by its path.
+void FlowRun::AddSetFile(FlowImage& img) {
+  if (set_ == nullptr || img.status != 1 || !img.item || !img.item->targetName) return;
+  const std::string path = CompleteHostPath(ctx_, img.item->targetName->location.fullPath);
+  if (!set_->Add(path))
+    FailImage(plat::DescribeReplaceFailure(plat::ReplaceStep::Open, path, plat::GetLastError(), ""), &img.status,
+              &itemResult_);
 }
 
-// A set that ends early, by ESC or a failure, is put back: the files it made
-// go, and the files it wrote over get their old contents again.
-void FlowRun::PutSetBack(int* partStatus) {
-  for (auto kept = setFiles_->rbegin(); kept != setFiles_->rend(); ++kept) {
-    ResultRecord r = kept->existed ? plat::SafeReplaceFile(ctx_, kept->path, kept->bytes)
-                     : GetFileReadOnlyState(ctx_, kept->path) == 2 ? InitResultRecord()
-                                                                   : DeleteFileChecked(ctx_, kept->path);
-    if (r.ok()) continue;
-    if (itemResult_.ok()) itemResult_ = r;
-    else AppendSecondaryFailure(itemResult_, r);
-    *partStatus = 2;
-  }
+// Every image of the set is written: the working copies take the files'
+// places. A failure puts the files replaced so far back as they were.
+void FlowRun::CommitSet(int* partStatus) {
+  plat::ReplaceStep step = plat::ReplaceStep::Rename;
+  std::string target;
+  if (set_->Commit(&step, &target)) return;
+  FailImage(plat::DescribeReplaceFailure(step, target, plat::GetLastError(), ""), partStatus, &itemResult_);
+  for (const plat::FileSetReplacement::Left& left : set_->notPutBack())
+    AppendSecondaryFailure(itemResult_, plat::DescribeReplaceFailure(plat::ReplaceStep::Rename, left.target,
+                                                                     left.error, ""));
 }
 
 // 1. The source.

@@ -163,6 +163,75 @@ TEST_F(PendingFilesTest, AWriterKilledAtAnyPointLeavesTheOldOrTheNewFileAndTheNe
   EXPECT_EQ(kills, 3 + 3 + 5 + 5 + 1) << "every writer was killed at each of its points";
 }
 
+// A set of two files replaced together, each written by its path as a whole
+// replacement, killed at each write, sync and rename: the next start finds
+// both files old or both new, or, killed between the renames that put the
+// set in place, the first new and the second old; and no temporary file.
+TEST_F(PendingFilesTest, ASetKilledAtAnyPointLeavesTheOldFilesOrTheNewOnes) {
+  const std::vector<std::string> names = {"DISK1.IMG", "DISK2.IMG"};
+  const std::vector<std::string> old = {"old disk 1", "old disk 2"}, written = {"new disk 1, longer", "new disk 2"};
+  const std::vector<std::pair<FaultCall, const char*>> kinds = {
+      {FaultCall::WriteFile, "write"}, {FaultCall::FlushFileBuffers, "sync"}, {FaultCall::MoveFileExA, "rename"}};
+  int kills = 0, mixed = 0;
+  for (const bool existed : {true, false}) {
+    for (const auto& [call, kind] : kinds) {
+      for (int nth = 1;; ++nth) {
+        const std::string point = std::string(existed ? "over old files" : "new files") + ", killed before " + kind +
+                                  " " + std::to_string(nth);
+        testing::ResetFaults();
+        for (const std::string& n : Names("data")) ASSERT_EQ(unlink(drive_->Host("data/" + n).c_str()), 0);
+        for (std::size_t k = 0; existed && k < names.size(); ++k)
+          ASSERT_TRUE(drive_->WriteHostFile("data/" + names[k], old[k]));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+          (void)Start();
+          testing::KillAtNthCall(call, "T:", nth);
+          FileSetReplacement set;
+          for (std::size_t k = 0; k < names.size(); ++k) {
+            const std::string target = drive_->Win("data\\" + names[k]);
+            if (!set.Add(target) || !SafeReplaceFile(ctx, target, PendingBytes(written[k])).ok()) _exit(4);
+          }
+          if (!set.Commit(nullptr, nullptr)) _exit(4);
+          _exit(testing::PendingFaults() == 0 ? 0 : 3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (WIFEXITED(status)) {
+          EXPECT_EQ(WEXITSTATUS(status), 3) << point << ": no such point, the run went through";
+          break;
+        }
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << point;
+        ++kills;
+        (void)Start();
+        ClosePendingFileJournal();
+        std::string states;
+        for (std::size_t k = 0; k < names.size(); ++k) {
+          const std::vector<std::string> left = Names("data");
+          if (std::find(left.begin(), left.end(), names[k]) == left.end()) {
+            states += '-';
+            continue;
+          }
+          const std::string now = drive_->ReadHostFile("data/" + names[k]);
+          states += now == written[k] ? 'n' : existed && now == old[k] ? 'o' : '?';
+        }
+        const std::string before = existed ? "oo" : "--";
+        const std::string between = existed ? "no" : "n-";
+        EXPECT_TRUE(states == before || states == "nn" || (states == between && call == FaultCall::MoveFileExA))
+            << point << ": " << states;
+        if (states == between) ++mixed;
+        std::vector<std::string> expected;
+        for (std::size_t k = 0; k < names.size(); ++k)
+          if (states[k] != '-') expected.push_back(names[k]);
+        EXPECT_EQ(Names("data"), expected) << point << ": the next start leaves no temporary file";
+        EXPECT_TRUE(Names("prog").empty()) << point << ": no journal is left";
+      }
+    }
+  }
+  EXPECT_EQ(mixed, 2) << "the kill between the renames of each set";
+  EXPECT_GT(kills, 0);
+}
+
 TEST_F(PendingFilesTest, AJournalOfARunStillGoingAndAUsersFilesAreLeftAlone) {
   ASSERT_TRUE(drive_->WriteHostFile("data/OUT_t0_.tmp", "a live run's"));
   ASSERT_TRUE(drive_->WriteHostFile("temp/BANK_t0_.tmp", "its bank"));

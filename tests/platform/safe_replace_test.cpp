@@ -274,5 +274,126 @@ TEST_F(SafeReplaceTest, AScratchFileOverAnExistingOneIsASafeReplacement) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"s_0.wav"}));
 }
 
+// Reads a file by its path through the platform.
+std::string ReadByPath(const std::string& path) {
+  const HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+  if (h == INVALID_HANDLE_VALUE) return "(none)";
+  std::string text(4096, '\0');
+  DWORD read = 0;
+  (void)ReadFile(h, text.data(), static_cast<DWORD>(text.size()), &read, nullptr);
+  (void)CloseHandle(h);
+  text.resize(read);
+  return text;
+}
+
+// Writes bytes at a position of a file opened by its path (made where none stands).
+bool WriteAt(const std::string& path, LONG at, const std::string& bytes) {
+  const HANDLE h = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, 0);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool ok = SetFilePointer(h, at, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
+                  WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                  written == bytes.size();
+  return CloseHandle(h) && ok;
+}
+
+// While a set is open, every call by a target's path works on its working
+// copy: a whole replacement, writes in place, a read, a question after the
+// file. The targets change only when the set is committed.
+TEST_F(SafeReplaceTest, TheFilesOfASetChangeOnlyWhenTheSetIsCommitted) {
+  ASSERT_TRUE(drive_->WriteHostFile("data/A.IMG", "old A"));
+  FileSetReplacement set;
+  ASSERT_TRUE(set.Add("T:\\data\\A.IMG"));
+  ASSERT_TRUE(set.Add("T:\\data\\b.img"));
+  ASSERT_TRUE(set.Add("T:\\data\\a.img")) << "a target added before";
+  EXPECT_EQ(ReadByPath("T:\\data\\A.IMG"), "old A") << "the working copy starts as the target";
+  EXPECT_EQ(GetFileAttributesA("T:\\data\\B.IMG"), INVALID_FILE_ATTRIBUTES) << "no file where none stands";
+  ASSERT_TRUE(SafeReplaceFile(ctx, "T:\\data\\A.IMG", AsBytes("new A, longer")).ok());
+  ASSERT_TRUE(WriteAt("T:\\data\\A.IMG", 0, "NEW"));
+  ASSERT_TRUE(WriteAt("T:\\data\\B.IMG", 0, "new B"));
+  EXPECT_EQ(ReadByPath("T:\\data\\a.img"), "NEW A, longer");
+  EXPECT_EQ(ReadByPath("T:\\data\\B.IMG"), "new B");
+  EXPECT_EQ(drive_->ReadHostFile("data/A.IMG"), "old A");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"A.IMG", "A_t0_.tmp", "b_t0_.tmp"})) << "each working copy beside its target";
+
+  ReplaceStep failed = ReplaceStep::Open;
+  ASSERT_TRUE(set.Commit(&failed, nullptr));
+  EXPECT_EQ(drive_->ReadHostFile("data/A.IMG"), "NEW A, longer");
+  EXPECT_EQ(drive_->ReadHostFile("data/b.img"), "new B");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"A.IMG", "b.img"}));
+  ASSERT_TRUE(SafeReplaceFile(ctx, "T:\\data\\A.IMG", AsBytes("after")).ok());
+  EXPECT_EQ(drive_->ReadHostFile("data/A.IMG"), "after") << "after the commit the path is the target's again";
+}
+
+// A set that is abandoned, or goes without a commit, leaves its targets as
+// they were and no working copy; a target the set deleted goes at the commit.
+TEST_F(SafeReplaceTest, ASetThatIsNotCommittedLeavesItsTargets) {
+  ASSERT_TRUE(drive_->WriteHostFile("data/A.IMG", "old A"));
+  for (const bool abandon : {true, false}) {
+    FileSetReplacement set;
+    ASSERT_TRUE(set.Add("T:\\data\\A.IMG"));
+    ASSERT_TRUE(set.Add("T:\\data\\B.IMG"));
+    ASSERT_TRUE(SafeReplaceFile(ctx, "T:\\data\\A.IMG", AsBytes("new A")).ok());
+    ASSERT_TRUE(SafeReplaceFile(ctx, "T:\\data\\B.IMG", AsBytes("new B")).ok());
+    if (abandon) {
+      ASSERT_TRUE(set.Abandon());
+      EXPECT_EQ(ReadByPath("T:\\data\\A.IMG"), "old A");
+    }
+  }
+  EXPECT_EQ(drive_->ReadHostFile("data/A.IMG"), "old A");
+  EXPECT_EQ(Names(), std::vector<std::string>{"A.IMG"});
+
+  FileSetReplacement set;
+  ASSERT_TRUE(set.Add("T:\\data\\A.IMG"));
+  ASSERT_TRUE(DeleteFileA("T:\\data\\A.IMG"));
+  EXPECT_EQ(GetFileAttributesA("T:\\data\\A.IMG"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(Names(), std::vector<std::string>{"A.IMG"});
+  ASSERT_TRUE(set.Commit(nullptr, nullptr));
+  EXPECT_TRUE(Names().empty());
+}
+
+// A failure at the commit leaves every target as it was: a flush fails
+// before any target changes; a rename fails after the targets before it were
+// replaced, and those get their old contents back (a target the set made goes).
+TEST_F(SafeReplaceTest, ACommitThatFailsLeavesEveryTargetAsItWas) {
+  struct Case {
+    const char* what;
+    FaultCall call;
+    const char* where;
+    int nth;
+    ReplaceStep step;
+    const char* target;
+  };
+  const std::vector<Case> cases = {
+      {"the flush of the second", FaultCall::FlushFileBuffers, "T:\\data\\B_t0_.tmp", 1, ReplaceStep::Flush, "B"},
+      {"the rename of the second", FaultCall::MoveFileExA, "T:\\data\\B.IMG", 1, ReplaceStep::Rename, "B"},
+      {"the rename of the third", FaultCall::MoveFileExA, "T:\\data\\C.IMG", 1, ReplaceStep::Rename, "C"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& n : Names()) ASSERT_EQ(std::remove(drive_->Host("data/" + n).c_str()), 0);
+    ASSERT_TRUE(drive_->WriteHostFile("data/A.IMG", "old A"));
+    ASSERT_TRUE(drive_->WriteHostFile("data/B.IMG", "old B"));
+    FileSetReplacement set;
+    for (const char* n : {"A", "B", "C"}) {
+      const std::string target = std::string("T:\\data\\") + n + ".IMG";
+      ASSERT_TRUE(set.Add(target));
+      ASSERT_TRUE(SafeReplaceFile(ctx, target, AsBytes(std::string("new ") + n)).ok());
+    }
+    testing::ResetFaults();
+    testing::FailNthCall(c.call, c.where, c.nth, ERROR_ACCESS_DENIED);
+    ReplaceStep failed = ReplaceStep::Open;
+    std::string target;
+    EXPECT_FALSE(set.Commit(&failed, &target));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(failed, c.step);
+    EXPECT_EQ(target, std::string("T:\\data\\") + c.target + ".IMG");
+    EXPECT_TRUE(set.notPutBack().empty());
+    EXPECT_EQ(drive_->ReadHostFile("data/A.IMG"), "old A");
+    EXPECT_EQ(drive_->ReadHostFile("data/B.IMG"), "old B");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A.IMG", "B.IMG"})) << "no working copy, nor the file the set made";
+  }
+}
+
 } // namespace
 } // namespace qorv::plat

@@ -11,6 +11,7 @@
 #include "base/format.h"
 #include "files/program_drive_fixture.h"
 #include "platform/base.h"
+#include "platform/safe_replace.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"
 #include "prefs/naming_prefs.h"
@@ -553,14 +554,16 @@ TEST_F(FlowExecutorTest, ABankOverThreeFilesIsReadImageByImage) {
 
 // A bank spread over several target image files stands only as a whole set:
 // when the set ends early, by a failure or by ESC between its images, the
-// files it wrote over get their old contents back and the files it made go.
+// files it would write over keep their old contents and the files it would
+// make are not there; a set written to its end replaces them all.
 TEST_F(FlowExecutorTest, ASetOfTargetFilesThatEndsEarlyIsPutBackAsItWas) {
   struct Case {
     const char* name;
-    bool escape;        // ESC pressed while the first image is written, else the third image fails
+    bool escape;        // ESC pressed while the first image is written
+    bool fails;         // the third image fails
     int imagesConverted;
   };
-  const std::vector<Case> cases = {{"a failure", false, 3}, {"ESC", true, 1}};
+  const std::vector<Case> cases = {{"a failure", false, true, 3}, {"ESC", true, false, 1}, {"the whole set", false, false, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     stages.clear();
@@ -584,16 +587,24 @@ TEST_F(FlowExecutorTest, ASetOfTargetFilesThatEndsEarlyIsPutBackAsItWas) {
     doubles.onConvert = [&](CopyFunctionRequest& r, Answer& a) {
       if (r.stageIndex != last) return;
       ++converted;
-      Touch("Images/" + image(r.partIteration), "new bank");
+      // Written as the image writers write, by the image's path through the platform.
+      const std::string bank = Format("new bank, disk %d", r.partIteration + 1);
+      const std::vector<std::uint8_t> bytes(bank.begin(), bank.end());
+      EXPECT_TRUE(plat::SafeReplaceFile(ctx, Win("Images\\" + image(r.partIteration)), bytes).ok());
       if (c.escape && r.partIteration == 0) keys.Type("\x1b");
-      if (!c.escape && r.partIteration == 2) a = {2, MakeResult(1, 'E', "the disk is full"), 1};
+      if (c.fails && r.partIteration == 2) a = {2, MakeResult(1, 'E', "the disk is full"), 1};
     };
     Run(doubles, 1);
-    EXPECT_EQ(status, c.escape ? 0 : 2) << result.text;
+    const bool whole = !c.escape && !c.fails;
+    EXPECT_EQ(status, c.escape ? 0 : whole ? 1 : 2) << result.text;
     EXPECT_EQ(converted, c.imagesConverted);
-    EXPECT_EQ(drive_->ReadHostFile("QORV/Images/" + image(0)), "old bank, disk 1");
-    EXPECT_EQ(drive_->ReadHostFile("QORV/Images/" + image(1)), "old bank, disk 2");
-    EXPECT_EQ(Names("Images"), (std::vector<std::string>{image(0), image(1)}));
+    EXPECT_EQ(drive_->ReadHostFile("QORV/Images/" + image(0)), whole ? "new bank, disk 1" : "old bank, disk 1");
+    EXPECT_EQ(drive_->ReadHostFile("QORV/Images/" + image(1)), whole ? "new bank, disk 2" : "old bank, disk 2");
+    if (whole) {
+      EXPECT_EQ(drive_->ReadHostFile("QORV/Images/" + image(2)), "new bank, disk 3");
+    }
+    EXPECT_EQ(Names("Images"), whole ? (std::vector<std::string>{image(0), image(1), image(2)})
+                                     : (std::vector<std::string>{image(0), image(1)}));
     EXPECT_EQ(keys.Remaining(), 0u);
   }
 }

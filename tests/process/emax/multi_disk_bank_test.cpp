@@ -2,6 +2,9 @@
 // back over a set of floppy images and floppy disks, through the screens.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -9,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "base/format.h"
 #include "catalogue/emax/emax_floppy_layout.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "platform/config.h"
+#include "platform/pending_files.h"
 #include "platform/raw_device.h"
 #include "platform/testing/faults.h"
 #include "platform/testing/scripted_keys.h"
@@ -77,20 +82,25 @@ protected:
     list = nullptr;
     EmaxBankFilesTest::TearDown();
   }
-  // An Emax II bank file of three samples whose data need three disks.
-  BankHeader BigBank(const std::string& name) {
-    BankRecord bank = MakeBank(kSamplerCodeEmaxII, {"PIANO", "BASS", "DRUMS"}, 3, name);
-    for (int n = 1; n <= 3; ++n) {
+  // An Emax II bank file of three samples (or fewer) whose data need a disk
+  // each, or as many disks as `points` a sample need; `salt` makes other
+  // sample data.
+  BankHeader BigBank(const std::string& name, int samples = 3, int salt = 0, int points = kPoints,
+                     int disks = 0) {
+    const std::vector<std::string> presets = {"PIANO", "BASS", "DRUMS"};
+    BankRecord bank = MakeBank(kSamplerCodeEmaxII, {presets.begin(), presets.begin() + samples}, samples, name);
+    for (int n = 1; n <= samples; ++n) {
       BankSample& s = bank.samples[static_cast<std::size_t>(n - 1)];
-      s.start = (n - 1) * kPoints;
-      s.end = n * kPoints - 1;
+      s.start = (n - 1) * points;
+      s.end = n * points - 1;
     }
-    bank.totalSampleBytes = 3 * kPoints * 2;
+    bank.totalSampleBytes = samples * points * 2;
     bank.sampleDataEnd = 28672 + bank.totalSampleBytes;
     Bytes block(28672, 0);
     const ResultRecord e = EncodeBankParameters(ctx, bank, block);
     EXPECT_TRUE(e.ok()) << e.text;
-    for (int i = 0; i < bank.totalSampleBytes; ++i) block.push_back(static_cast<std::uint8_t>(i * 7 + i / 4096 + i / 524288 * 101));
+    for (int i = 0; i < bank.totalSampleBytes; ++i)
+      block.push_back(static_cast<std::uint8_t>(i * 7 + i / 4096 + i / 524288 * 101 + salt));
     bankBytes = block;
     EXPECT_TRUE(drive_->WriteHostFile("QORV/Images/" + name + ".EB2", std::string(block.begin(), block.end())));
     LocationRecord file = NewLocation(ctx);
@@ -101,7 +111,7 @@ protected:
     BankHeader header;
     const ResultRecord r = ValidateBankHeader(ctx, 0, file, &header, 0, {}, 0, nullptr);
     EXPECT_TRUE(r.ok()) << r.text;
-    EXPECT_EQ(header.requiredDisks, 3);
+    EXPECT_EQ(header.requiredDisks, disks != 0 ? disks : samples);
     return header;
   }
   void BankList(const BankHeader& bank) {
@@ -150,6 +160,13 @@ protected:
     std::vector<std::string> found;
     for (const std::string& n : Names(""))
       if (n.size() > 6 && n.substr(n.size() - 6) == ".EM2FD") found.push_back(n);
+    return found;
+  }
+  // The temporary files of the images in the program folder.
+  std::vector<std::string> WorkingCopies() const {
+    std::vector<std::string> found;
+    for (const std::string& n : Names(""))
+      if (n.size() > 5 && n.substr(n.size() - 5) == "_.tmp") found.push_back(n);
     return found;
   }
   // Disk k of the set holds the bank's parameters marked as part k and the
@@ -339,6 +356,201 @@ TEST_F(MultiDiskBankTest, AMissingImageOfASetIsAskedFor) {
   EXPECT_TRUE(Names("Temp").empty());
 }
 
+// A set of two floppy images written over an older set of the same bank,
+// and the bytes of both sets.
+class ImageSetOverOldSetTest : public MultiDiskBankTest {
+protected:
+  void SetUp() override {
+    MultiDiskBankTest::SetUp();
+    if (overOld) {
+      BankList(BigBank(bank, images, 1, points, images));
+      ASSERT_EQ(Run(kTyped, kImageTypeEmaxIIFloppyImage).state, 1) << console.Dump();
+      oldSet = ImageBytes();
+      ASSERT_EQ(oldSet.size(), static_cast<std::size_t>(images));
+      FreeEventObjectChain(ctx, list);
+      list = nullptr;
+    }
+    names = Images();
+    BankList(BigBank(bank, images, 0, points, images));
+    ASSERT_EQ(Run(kTyped, kImageTypeEmaxIIFloppyImage).state, 1) << console.Dump();
+    newSet = ImageBytes();
+    ASSERT_EQ(newSet.size(), static_cast<std::size_t>(images));
+    if (!overOld) names = Images();
+    ASSERT_EQ(Images(), names);
+    ASSERT_NE(oldSet, newSet);
+    where = "P:\\QORV\\" + bank + "*";
+  }
+  std::vector<Bytes> ImageBytes() const {
+    std::vector<Bytes> set;
+    for (const std::string& n : Images()) set.push_back(HostBytes(n));
+    return set;
+  }
+  // The old set in place again (or no image), and nothing else of a run beside it.
+  void PutOldSetBack() {
+    for (const std::string& n : WorkingCopies()) ASSERT_EQ(std::remove(drive_->Host("QORV/" + n).c_str()), 0);
+    for (const std::string& n : Images()) ASSERT_EQ(std::remove(drive_->Host("QORV/" + n).c_str()), 0);
+    for (std::size_t k = 0; k < oldSet.size(); ++k)
+      ASSERT_TRUE(drive_->WriteHostFile("QORV/" + names[k], std::string(oldSet[k].begin(), oldSet[k].end())));
+  }
+  // Each image as the old set or the new one has it: 'o', 'n', '-' for none,
+  // or '?' for neither; a '+' for an image of another name.
+  std::string States() const {
+    std::string states;
+    const std::vector<std::string> now = Images();
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      if (std::find(now.begin(), now.end(), names[k]) == now.end()) {
+        states += '-';
+        continue;
+      }
+      const Bytes bytes = HostBytes(names[k]);
+      states += k < oldSet.size() && bytes == oldSet[k] ? 'o' : bytes == newSet[k] ? 'n' : '?';
+    }
+    for (const std::string& n : now)
+      if (std::find(names.begin(), names.end(), n) == names.end()) states += '+';
+    return states;
+  }
+  // What every image is before the run.
+  char Before() const { return overOld ? 'o' : '-'; }
+  // The start of the program after a run: the journals of runs that are gone are worked off.
+  void NextStart() {
+    (void)plat::OpenPendingFileJournal(Win("Logs\\"), "");
+    plat::ClosePendingFileJournal();
+  }
+
+  // The bank, and how many images its data need: by default two samples whose
+  // data fill the first disk and take a little of the second.
+  std::string bank = "BIG";
+  int images = 2;
+  bool overOld = true; // else the images are made new
+  int points = (524288 + 20480) / 4;
+  static constexpr const char* kTyped = "08\ru\x1b"; // the folder shown; the report
+  // The next call to try after the nth. An image is written in some eighty
+  // chunks, each of them a point like the one before it: of the writes, the
+  // first three and every seventh are tried, so that the test stays fast.
+  static int Next(plat::testing::FaultCall call, int nth) {
+    return call == plat::testing::FaultCall::WriteFile && nth >= 3 ? nth + 7 : nth + 1;
+  }
+
+  std::string All(char state) const { return std::string(static_cast<std::size_t>(images), state); }
+  // Whether the first images are new and the others as before: the renames of the finished set went so far.
+  bool Renamed(const std::string& states) const {
+    const std::size_t old = states.find_first_not_of('n');
+    return old != std::string::npos && states.find_first_not_of(Before(), old) == std::string::npos;
+  }
+
+  // A run killed before a write, flush or rename of the images leaves, at
+  // the next start, the old set or the new one, each image whole, and no
+  // temporary file. Only while the finished set takes the places of the old
+  // images, one after the other, can the first be new and the second old.
+  void KillAtEachPoint() {
+    using plat::testing::FaultCall;
+    const std::vector<std::pair<FaultCall, const char*>> kinds = {
+        {FaultCall::WriteFile, "write"}, {FaultCall::FlushFileBuffers, "sync"}, {FaultCall::MoveFileExA, "rename"}};
+    int kills = 0, mixed = 0;
+    for (const auto& [call, kind] : kinds) {
+      for (int nth = 1;; nth = Next(call, nth)) {
+        const std::string point = std::string("killed before ") + kind + " " + std::to_string(nth);
+        SCOPED_TRACE(point);
+        PutOldSetBack();
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+          (void)plat::OpenPendingFileJournal(Win("Logs\\"), "");
+          plat::testing::ResetFaults();
+          plat::testing::KillAtNthCall(call, where, nth);
+          (void)Run(kTyped, kImageTypeEmaxIIFloppyImage);
+          _exit(plat::testing::PendingFaults() == 0 ? 0 : 3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (WIFEXITED(status)) {
+          EXPECT_EQ(WEXITSTATUS(status), 3) << "no such point: the run went through";
+          EXPECT_EQ(States(), All('n'));
+          break;
+        }
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ++kills;
+        NextStart();
+        const std::string states = States();
+        const bool between = states != All(Before()) && states != All('n') && Renamed(states);
+        EXPECT_TRUE(states == All(Before()) || states == All('n') || (between && call == FaultCall::MoveFileExA)) << states;
+        if (between) ++mixed;
+        EXPECT_TRUE(WorkingCopies().empty()) << WorkingCopies().front();
+        for (const std::string& n : Names("Logs")) EXPECT_EQ(n.find("pending_"), std::string::npos) << n;
+      }
+    }
+    EXPECT_GT(kills, 0);
+    EXPECT_EQ(mixed, images - 1) << "the kills between the renames of the finished set";
+    std::printf("[ kills ] %d\n", kills);
+  }
+
+  // A failure at any open, cut, write, flush or rename of the images fails the
+  // item and leaves the old set byte for byte and no temporary file. From a
+  // failing write, flush or open on, every later one fails too (a disk that
+  // stays full or goes away): nothing written after it can mend the set. A
+  // rename fails once: the images renamed before it are put back by renames.
+  void FailAtEachStep() {
+    using plat::testing::FaultCall;
+    struct Case {
+      FaultCall call;
+      const char* kind;
+      int failing; // calls that fail from the nth on
+    };
+    const std::vector<Case> cases = {
+        {FaultCall::WriteFile, "every write", 1000}, {FaultCall::FlushFileBuffers, "every flush", 1000},
+        {FaultCall::MoveFileExA, "rename", 1},       {FaultCall::CreateFileA, "every open", 1000},
+        {FaultCall::SetEndOfFile, "cut", 1},
+    };
+    int failures = 0;
+    for (const Case& c : cases) {
+      for (int nth = 1;; nth = Next(c.call, nth)) {
+        SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(nth));
+        PutOldSetBack();
+        plat::testing::ResetFaults();
+        for (int k = 0; k < c.failing; ++k) plat::testing::FailNthCall(c.call, where, nth + k, plat::ERROR_DISK_FULL);
+        const Outcome o = Run(kTyped, kImageTypeEmaxIIFloppyImage);
+        const bool fired = plat::testing::PendingFaults() < static_cast<std::size_t>(c.failing);
+        plat::testing::ResetFaults();
+        EXPECT_EQ(o.exitStatus, -1) << console.Dump();
+        if (!fired) {
+          EXPECT_EQ(States(), All('n')) << "no such call: the run went through";
+          break;
+        }
+        ++failures;
+        EXPECT_TRUE(Shown("** This copy process gave an error")) << console.Dump();
+        EXPECT_EQ(States(), All(Before()));
+        EXPECT_TRUE(WorkingCopies().empty()) << WorkingCopies().front();
+        EXPECT_TRUE(Names("Temp").empty());
+      }
+    }
+    EXPECT_GT(failures, 0);
+    std::printf("[ failures ] %d\n", failures);
+  }
+
+  std::string where; // the images, their working copies and temporaries
+  std::vector<std::string> names;
+  std::vector<Bytes> oldSet, newSet;
+};
+
+// The same for a bank on a single floppy image, made new (a copy to a
+// single image gives it a name of its own beside an image that stands).
+class NewImageTest : public ImageSetOverOldSetTest {
+protected:
+  void SetUp() override {
+    bank = "ONE";
+    images = 1;
+    points = 1000;
+    overOld = false;
+    ImageSetOverOldSetTest::SetUp();
+  }
+};
+
+TEST_F(ImageSetOverOldSetTest, AKilledRunLeavesTheOldSetOrTheNewOne) { KillAtEachPoint(); }
+TEST_F(ImageSetOverOldSetTest, AFailureAtAnyStepLeavesTheOldSet) { FailAtEachStep(); }
+TEST_F(NewImageTest, AKilledRunLeavesNoImageOrTheWholeNewOne) { KillAtEachPoint(); }
+TEST_F(NewImageTest, AFailureAtAnyStepLeavesNoImage) { FailAtEachStep(); }
+
 // On a floppy drive every further disk of the set is asked for.
 TEST_F(MultiDiskBankTest, ABankFileIsCopiedToAsManyFloppyDisksAsItNeeds) {
   const std::vector<Bytes> disks = WriteSetToFloppies();
@@ -405,7 +617,8 @@ TEST_F(MultiDiskBankTest, ASetOfFloppyImagesThatFailsLeavesNoImageOfIt) {
 // before the next image, and the incomplete set is taken away.
 TEST_F(MultiDiskBankTest, ESCWhileASetOfFloppyImagesIsWrittenStopsAndLeavesNoImageOfIt) {
   BankList(BigBank("BIG"));
-  keys.pressedWhen = [&] { return !Images().empty(); };
+  // The first image is written in its working copy beside its place.
+  keys.pressedWhen = [&] { return !Images().empty() || !WorkingCopies().empty(); };
   const Outcome o = Run("08\ru\x1b\x1b", kImageTypeEmaxIIFloppyImage); // the folder; ESC; the report
   keys.pressedWhen = nullptr;
   EXPECT_EQ(o.exitStatus, -1) << console.Dump();
@@ -639,3 +852,4 @@ TEST_F(MultiDiskBankTest, ExtractingASetOfFloppyDisksCountsEveryDiskRead) {
 
 } // namespace
 } // namespace qorv
+
