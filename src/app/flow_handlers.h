@@ -66,15 +66,12 @@ void HandleBankDetailsMenu(ApplicationState& app, const EventObject& turn);
 
 // The Emulator I files, images, operating systems and their items.
 void HandleEmuIFileList(ApplicationState& app, const EventObject& turn);
-void HandleEmuIImageCopyMenu(ApplicationState& app, const EventObject& turn);
 void HandleEmuIOsList(ApplicationState& app, const EventObject& turn);
 void HandleEmuIItemList(ApplicationState& app, const EventObject& turn);
-void HandleEmuISampleMenu(ApplicationState& app, const EventObject& turn);
 
 // SoundFont 2 files and their items.
 void HandleSf2FileList(ApplicationState& app, const EventObject& turn);
 void HandleSf2ItemList(ApplicationState& app, const EventObject& turn);
-void HandleSf2SampleMenu(ApplicationState& app, const EventObject& turn);
 
 // Emax and Emulator II bank items.
 void HandlePresetList(ApplicationState& app, const EventObject& turn);
@@ -154,7 +151,6 @@ void HandleAkaiVolumeFileMenu(ApplicationState& app, const EventObject& turn);
 void HandleAkaiComputerFileList(ApplicationState& app, const EventObject& turn);
 void HandleAkaiComputerFileMenu(ApplicationState& app, const EventObject& turn);
 void HandleAkaiImageEntryMenu(ApplicationState& app, const EventObject& turn);
-void HandleEmuIImageDetailsMenu(ApplicationState& app, const EventObject& turn);
 
 // SP-12 files and items.
 void HandleSp12SoundFileList(ApplicationState& app, const EventObject& turn);
@@ -165,7 +161,6 @@ void HandleSp12SongList(ApplicationState& app, const EventObject& turn);
 void HandleSp12SegmentList(ApplicationState& app, const EventObject& turn);
 void HandleSp12MixList(ApplicationState& app, const EventObject& turn);
 void HandleSp12SampleList(ApplicationState& app, const EventObject& turn);
-void HandleSp12SampleMenu(ApplicationState& app, const EventObject& turn);
 
 // The sampler link menus and key maps.
 void HandleEmulatorIISamplerMenu(ApplicationState& app, const EventObject& turn);
