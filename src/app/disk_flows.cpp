@@ -61,15 +61,6 @@ void HandleFloppyDriveMenu(ApplicationState& app, const EventObject& turn) {
   }
 }
 
-void HandleFloppyCopyMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::DiskCopy(app, kImageTypeEmaxIFloppyImage); return;
-  case '2': flow::DiskCopy(app, kImageTypeEmaxIHxcImage); return;
-  case '3': flow::DiskCopy(app, kImageTypeEmaxFloppyDisk); return;
-  default: return;
-  }
-}
-
 // ---- Emax and Akai hard disks ------------------------------------------------------
 
 void HandleHardDiskList(ApplicationState& app, const EventObject& turn) {
@@ -141,17 +132,6 @@ void HandleHardDiskImageList(ApplicationState& app, const EventObject& turn) {
   case Slot('B', 0): flow::OsOverview(app); return;
   case Slot('C', 0): flow::BackupRestore(app, flow::BackupTarget::kDisk); return; // restore to a hard disk
   case Slot('X', 1): flow::BackupRestore(app, flow::BackupTarget::kImageFile); return; // clone to another image
-  default: return;
-  }
-}
-
-void HandleHardDiskImageMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::BankOverview(app); return;
-  case '2': flow::OsOverview(app); return;
-  case '3': flow::BackupRestore(app, flow::BackupTarget::kDisk); return;
-  case '4': flow::BackupRestore(app, flow::BackupTarget::kImageFile); return;
-  case '5': flow::DiskDetails(app); return;
   default: return;
   }
 }

@@ -305,15 +305,9 @@ constexpr ScreenRecord kSp12Screens[] = {
     {.type = kScreenSp12DefinedSongOverview, .handler = HandleSp12SongList, .legendCheckKeys = {"B"}},
     {.type = kScreenSp12DefinedSongMenu, .menuNumber = -259, .lines = kSp12SongMenuLines},
     {.type = kScreenSp12SampleOverview, .handler = HandleSp12SampleList, .legendCheckKeys = {"YW"}},
-    {.type = kScreenSp12SampleMenu,
-     .menuNumber = -341,
-     .lines = kSp12SampleMenuLines,
-     .own = &MenuNames::sp12},
+    {.type = kScreenSp12SampleMenu, .menuNumber = -341, .lines = kSp12SampleMenuLines, .own = &MenuNames::sp12},
     {.type = kScreenSp12RamSampleOverview, .handler = HandleSp12SampleList, .legendCheckKeys = {"YW"}},
-    {.type = kScreenSp12RamSampleMenu,
-     .menuNumber = -341,
-     .lines = kSp12SampleMenuLines,
-     .own = &MenuNames::sp12},
+    {.type = kScreenSp12RamSampleMenu, .menuNumber = -341, .lines = kSp12SampleMenuLines, .own = &MenuNames::sp12},
     {.type = kScreenSp12SequenceFileDetailsMenu, .menuNumber = -267, .lines = kSp12SequenceFileDetailsMenuLines},
 };
 
