@@ -24,9 +24,7 @@ void HandleEmaxIIImageList(ApplicationState& app, const EventObject& turn);
 
 // Emax floppy disks, hard disks and hard-disk images.
 void HandleFloppyDriveList(ApplicationState& app, const EventObject& turn);
-void HandleFloppyDriveMenu(ApplicationState& app, const EventObject& turn);
 void HandleHardDiskList(ApplicationState& app, const EventObject& turn);
-void HandleHardDiskMenu(ApplicationState& app, const EventObject& turn);
 void HandleAkaiHardDiskList(ApplicationState& app, const EventObject& turn);
 void HandleAkaiHardDiskMenu(ApplicationState& app, const EventObject& turn);
 void HandleHardDiskImageList(ApplicationState& app, const EventObject& turn);

@@ -65,6 +65,9 @@ struct ScreenRecord {
   // working folders for before the handler gets them; a row without any is
   // nullptr.
   std::array<const char*, 3> legendCheckKeys{};
+  // A menu whose lines state their actions: what it does on its drawing turn
+  // (no key), e.g. the drive step of a drive menu; nullptr for nothing.
+  MenuAction drawingTurn = nullptr;
 };
 
 } // namespace qorv

@@ -195,6 +195,8 @@ constexpr MenuLine kEmaxIRs422SounddesignerForEmaxFileUploadMenuLines[] = {
      .action = [](ApplicationState& app) { flow::Upload(app, 3); }},
 };
 
+// The lines of the hard-disk menus of both families; each menu's record gives
+// them the actions of its own family below.
 constexpr MenuLine kEmaxHardDiskMenuLines[] = {
     {.key = '1', .text = "Manage Banks on %s Hard Disk", .names = {&MenuNames::own}},
     {.key = '2', .text = "Format %s Hard Disk", .names = {&MenuNames::own}, .folderCheck = true},
@@ -208,6 +210,30 @@ constexpr MenuLine kEmaxHardDiskMenuLines[] = {
      .names = {&MenuNames::own, &MenuNames::own},
      .folderCheck = true},
     {.key = '6', .text = "Show Details of %s Hard Disk", .names = {&MenuNames::own}},
+};
+
+constexpr MenuLine kEmaxIHardDiskMenuLines[] = {
+    WithAction(kEmaxHardDiskMenuLines[0], [](ApplicationState& app) { flow::BankOverview(app); }),
+    WithAction(kEmaxHardDiskMenuLines[1],
+               [](ApplicationState& app) { flow::FormatDisk(app, kImageTypeEmaxIHardDisk); }),
+    WithAction(kEmaxHardDiskMenuLines[2], [](ApplicationState& app) { flow::OsOverview(app); }),
+    WithAction(kEmaxHardDiskMenuLines[3],
+               [](ApplicationState& app) { flow::BackupRestore(app, flow::BackupTarget::kImageFile); }),
+    WithAction(kEmaxHardDiskMenuLines[4],
+               [](ApplicationState& app) { flow::BackupRestore(app, flow::BackupTarget::kDisk); }),
+    WithAction(kEmaxHardDiskMenuLines[5], [](ApplicationState& app) { flow::DiskDetails(app); }),
+};
+
+constexpr MenuLine kEmaxIIHardDiskMenuLines[] = {
+    WithAction(kEmaxHardDiskMenuLines[0], [](ApplicationState& app) { flow::BankOverview(app); }),
+    WithAction(kEmaxHardDiskMenuLines[1],
+               [](ApplicationState& app) { flow::FormatDisk(app, kImageTypeEmaxIIHardDisk); }),
+    WithAction(kEmaxHardDiskMenuLines[2], [](ApplicationState& app) { flow::OsOverview(app); }),
+    WithAction(kEmaxHardDiskMenuLines[3],
+               [](ApplicationState& app) { flow::BackupRestore(app, flow::BackupTarget::kImageFile); }),
+    WithAction(kEmaxHardDiskMenuLines[4],
+               [](ApplicationState& app) { flow::BackupRestore(app, flow::BackupTarget::kDisk); }),
+    WithAction(kEmaxHardDiskMenuLines[5], [](ApplicationState& app) { flow::DiskDetails(app); }),
 };
 
 constexpr MenuLine kEmaxHardDiskImageFileMenuLines[] = {
@@ -989,23 +1015,44 @@ constexpr MenuLine kEmaxIEmxFileMenuLines[] = {
 };
 
 constexpr MenuLine kEmaxIFloppyDiskMenuLines[] = {
-    {.key = '1', .text = "Manage Banks on Floppy Disk"},
-    {.key = '2', .text = "Format %s Floppy Disk", .names = {&MenuNames::emax}, .folderCheck = true},
-    {.key = '3', .text = "Manage Operating System on Floppy Disk"},
+    {.key = '1',
+     .text = "Manage Banks on Floppy Disk",
+     .action = [](ApplicationState& app) { flow::BankOverview(app); }},
+    {.key = '2',
+     .text = "Format %s Floppy Disk",
+     .names = {&MenuNames::emax},
+     .folderCheck = true,
+     .action = [](ApplicationState& app) { flow::FormatDisk(app, kImageTypeEmaxFloppyDisk); }},
+    {.key = '3',
+     .text = "Manage Operating System on Floppy Disk",
+     .action = [](ApplicationState& app) { flow::OsOverview(app); }},
     {.key = '4',
      .text = "Copy Banks of Floppy Disk(s) to Other %s File(s) or Disk(s)",
      .names = {&MenuNames::emax},
-     .folderCheck = true},
+     .folderCheck = true,
+     .action = flow::BankJob<flow::BankActionMode::kCopy>},
     {.key = '5',
      .text = "Copy Floppy Disk(s) to %s Floppy Disk Image(s) or Other Disk(s)",
-     .names = {&MenuNames::emax}},
-    {.key = '6', .text = "Convert Banks of Floppy Disk(s) to Other Sampler Format", .folderCheck = true},
+     .names = {&MenuNames::emax},
+     .action = [](ApplicationState& app) { app.PushScreen(kScreenEmaxIFloppyDiskCopyMenu); }},
+    {.key = '6',
+     .text = "Convert Banks of Floppy Disk(s) to Other Sampler Format",
+     .folderCheck = true,
+     .action = flow::BankJob<flow::BankActionMode::kConvert>},
     {.key = '7',
      .text = "Extract all Samples from Floppy Disk(s) to %s Files",
      .names = {&MenuNames::wav},
-     .folderCheck = true},
-    {.key = '8', .text = "Play all Samples from %s Floppy Disk(s)", .names = {&MenuNames::emax}, .folderCheck = true},
-    {.key = '9', .text = "Replace Operating System on Floppy Disk(s)", .folderCheck = true},
+     .folderCheck = true,
+     .action = flow::BankJob<flow::BankActionMode::kSamplesToWav>},
+    {.key = '8',
+     .text = "Play all Samples from %s Floppy Disk(s)",
+     .names = {&MenuNames::emax},
+     .folderCheck = true,
+     .action = flow::BankJob<flow::BankActionMode::kPlay>},
+    {.key = '9',
+     .text = "Replace Operating System on Floppy Disk(s)",
+     .folderCheck = true,
+     .action = [](ApplicationState& app) { flow::OsUpdate(app); }},
 };
 
 constexpr MenuLine kEmaxIOperatingSystemFileMenuLines[] = {
@@ -1190,9 +1237,9 @@ constexpr ScreenRecord kEmaxScreens[] = {
      .handler = HandleFloppyDriveList,
      .legendCheckKeys = {"BC", "XYWVBC", "X"}},
     {.type = kScreenEmaxIFloppyDiskMenu,
-     .handler = HandleFloppyDriveMenu,
      .menuNumber = 'f',
-     .lines = kEmaxIFloppyDiskMenuLines},
+     .lines = kEmaxIFloppyDiskMenuLines,
+     .drawingTurn = [](ApplicationState& app) { flow::AlignDriveLocation(app, kScreenEmaxIFloppyDiskOverview); }},
     {.type = kScreenEmaxIKeyAreaOverview, .handler = HandleKeyAreaList},
     {.type = kScreenEmaxIKeyAreaMenu, .menuNumber = -344, .lines = kEmaxKeyAreaMenuLines},
     {.type = kScreenEmaxIHardDiskImageFileOverview, .handler = HandleHardDiskImageList, .legendCheckKeys = {"C", "X"}},
@@ -1220,10 +1267,10 @@ constexpr ScreenRecord kEmaxScreens[] = {
     {.type = kScreenEmaxIVoiceMenu, .menuNumber = -345, .lines = kEmaxVoiceMenuLines},
     {.type = kScreenEmaxIHardDiskOverview, .handler = HandleHardDiskList, .legendCheckKeys = {nullptr, "YWV"}},
     {.type = kScreenEmaxIHardDiskMenu,
-     .handler = HandleHardDiskMenu,
      .menuNumber = -217,
-     .lines = kEmaxHardDiskMenuLines,
-     .own = &MenuNames::emaxI},
+     .lines = kEmaxIHardDiskMenuLines,
+     .own = &MenuNames::emaxI,
+     .drawingTurn = [](ApplicationState& app) { flow::AlignDriveLocation(app, kScreenEmaxIHardDiskOverview); }},
     {.type = kScreenEmaxISounddesignerForEmaxFileOverview,
      .handler = HandleEmaxIFileList,
      .legendCheckKeys = {"WVBC", "WV"}},
@@ -1240,10 +1287,10 @@ constexpr ScreenRecord kEmaxScreens[] = {
      .lines = kEmaxIRs422SounddesignerForEmaxFileUploadMenuLines},
     {.type = kScreenEmaxIIHardDiskOverview, .handler = HandleHardDiskList, .legendCheckKeys = {nullptr, "YWV"}},
     {.type = kScreenEmaxIIHardDiskMenu,
-     .handler = HandleHardDiskMenu,
      .menuNumber = -217,
-     .lines = kEmaxHardDiskMenuLines,
-     .own = &MenuNames::emaxII},
+     .lines = kEmaxIIHardDiskMenuLines,
+     .own = &MenuNames::emaxII,
+     .drawingTurn = [](ApplicationState& app) { flow::AlignDriveLocation(app, kScreenEmaxIIHardDiskOverview); }},
     {.type = kScreenEmaxIIBankFileOverview, .handler = HandleEmaxIIFileList, .legendCheckKeys = {"WVBC"}},
     {.type = kScreenEmaxIIBankFileMenu, .menuNumber = -220, .lines = kEmaxIIFileMenuLines},
     {.type = kScreenEmaxIIHardDiskImageFileOverview, .handler = HandleHardDiskImageList, .legendCheckKeys = {"C", "X"}},
