@@ -48,8 +48,8 @@ TEST(ScreenRecords, TypesWithoutARecordHaveNoHandler) {
 }
 
 TEST(ScreenRecords, HandlersFollowTheRecords) {
-  for (const int type : {kMainMenuType, kScreenEmaxIIHardDiskOverview, kScreenSoundFontFileOverview,
-                         kScreenAkaiFloppyDiskMenu, kScreenEmulatorIIIHardDiskOverview}) {
+  for (const int type : {kScreenUnloadSampleKeyMapMenu, kScreenEmaxIIHardDiskOverview, kScreenSoundFontFileOverview,
+                         kScreenAkaiFloppyDiskOverview, kScreenEmulatorIIIHardDiskOverview}) {
     const ScreenRecord* record = FindScreenRecord(type);
     ASSERT_NE(record, nullptr) << type;
     EXPECT_NE(record->handler, nullptr) << type;
@@ -76,14 +76,14 @@ TEST(ScreenRecords, MenuLinesAreWellFormed) {
       // A menu's keys act through its handler or through its lines' actions, never both.
       int actions = 0;
       for (const MenuLine& line : record.lines) actions += line.action != nullptr ? 1 : 0;
-      // Only the runner of the lines' actions takes a drawing-turn step.
-      if (record.drawingTurn != nullptr) {
-        EXPECT_GT(actions, 0) << record.type;
-      }
       if (actions > 0) {
         EXPECT_EQ(record.handler, nullptr) << record.type;
         EXPECT_EQ(actions, static_cast<int>(record.lines.size())) << record.type;
         EXPECT_NE(FindFlowHandler(record.type), nullptr) << record.type;
+      }
+      // A turn step only runs beside the lines' actions.
+      if (record.turnStep != nullptr) {
+        EXPECT_GT(actions, 0) << record.type;
       }
       char last = '1';
       for (const MenuLine& line : record.lines) {

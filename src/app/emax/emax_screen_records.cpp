@@ -12,6 +12,19 @@
 namespace qorv {
 namespace {
 
+// The drive menus realign their drive screen's location on the drawing turn.
+void AlignEmaxFloppyDiskMenu(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 0) flow::AlignDriveLocation(app, kScreenEmaxIFloppyDiskOverview);
+}
+
+void AlignEmaxIHardDiskMenu(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 0) flow::AlignDriveLocation(app, kScreenEmaxIHardDiskOverview);
+}
+
+void AlignEmaxIIHardDiskMenu(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 0) flow::AlignDriveLocation(app, kScreenEmaxIIHardDiskOverview);
+}
+
 // Receives a file of the image type from the Emax I over RS422.
 void UnloadToFile(ApplicationState& app, ImageType imageType) {
   app.current = Flows(app.ctx).UnloadBankToFile(app.ctx, app.current, &app.depth, &app.ports[0], 0, imageType, 0);
@@ -1239,7 +1252,7 @@ constexpr ScreenRecord kEmaxScreens[] = {
     {.type = kScreenEmaxIFloppyDiskMenu,
      .menuNumber = 'f',
      .lines = kEmaxIFloppyDiskMenuLines,
-     .drawingTurn = [](ApplicationState& app) { flow::AlignDriveLocation(app, kScreenEmaxIFloppyDiskOverview); }},
+     .turnStep = AlignEmaxFloppyDiskMenu},
     {.type = kScreenEmaxIKeyAreaOverview, .handler = HandleKeyAreaList},
     {.type = kScreenEmaxIKeyAreaMenu, .menuNumber = -344, .lines = kEmaxKeyAreaMenuLines},
     {.type = kScreenEmaxIHardDiskImageFileOverview, .handler = HandleHardDiskImageList, .legendCheckKeys = {"C", "X"}},
@@ -1270,7 +1283,7 @@ constexpr ScreenRecord kEmaxScreens[] = {
      .menuNumber = -217,
      .lines = kEmaxIHardDiskMenuLines,
      .own = &MenuNames::emaxI,
-     .drawingTurn = [](ApplicationState& app) { flow::AlignDriveLocation(app, kScreenEmaxIHardDiskOverview); }},
+     .turnStep = AlignEmaxIHardDiskMenu},
     {.type = kScreenEmaxISounddesignerForEmaxFileOverview,
      .handler = HandleEmaxIFileList,
      .legendCheckKeys = {"WVBC", "WV"}},
@@ -1290,7 +1303,7 @@ constexpr ScreenRecord kEmaxScreens[] = {
      .menuNumber = -217,
      .lines = kEmaxIIHardDiskMenuLines,
      .own = &MenuNames::emaxII,
-     .drawingTurn = [](ApplicationState& app) { flow::AlignDriveLocation(app, kScreenEmaxIIHardDiskOverview); }},
+     .turnStep = AlignEmaxIIHardDiskMenu},
     {.type = kScreenEmaxIIBankFileOverview, .handler = HandleEmaxIIFileList, .legendCheckKeys = {"WVBC"}},
     {.type = kScreenEmaxIIBankFileMenu, .menuNumber = -220, .lines = kEmaxIIFileMenuLines},
     {.type = kScreenEmaxIIHardDiskImageFileOverview, .handler = HandleHardDiskImageList, .legendCheckKeys = {"C", "X"}},
