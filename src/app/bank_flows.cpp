@@ -78,33 +78,6 @@ void HandleHardDiskBankList(ApplicationState& app, const EventObject& turn) {
   }
 }
 
-void HandleEmaxIIHardDiskBankMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
-  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
-  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
-  case '5': flow::ReportMenu(app); return;
-  case '6': flow::EraseSelected(app); return;
-  case '7': flow::RenameBanks(app); return;
-  case '8': flow::BankDetails(app); return;
-  case '9':
-    app.PushScreen(turn.type == kScreenEmaxIIHardDiskImageBankMenu ? kScreenEmaxIIHardDiskImageBankDetailsMenu
-                                                                   : kScreenEmaxIIHardDiskBankDetailsMenu);
-    return;
-  default: return;
-  }
-}
-
-void HandleBankDetailsMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::FileDetailsKey(app, 'P'); return;
-  case '2': flow::FileDetailsKey(app, 'S'); return;
-  case '3': flow::BankDetails(app); return;
-  default: return;
-  }
-}
-
 // ---- Emulator III family banks ----------------------------------------------------------
 
 void HandleEiiiBankList(ApplicationState& app, const EventObject& turn) {

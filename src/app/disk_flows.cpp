@@ -45,31 +45,6 @@ void HandleFloppyDriveList(ApplicationState& app, const EventObject& turn) {
   }
 }
 
-void HandleFloppyDriveMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case 0: flow::AlignDriveLocation(app, kScreenEmaxIFloppyDiskOverview); return;
-  case '1': flow::BankOverview(app); return;
-  case '2': flow::FormatDisk(app, kImageTypeEmaxFloppyDisk); return;
-  case '3': flow::OsOverview(app); return;
-  case '4': flow::BankAction(app, flow::BankActionMode::kCopy); return;
-  case '5': app.PushScreen(kScreenEmaxIFloppyDiskCopyMenu); return;
-  case '6': flow::BankAction(app, flow::BankActionMode::kConvert); return;
-  case '7': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case '8': flow::BankAction(app, flow::BankActionMode::kPlay); return;
-  case '9': flow::OsUpdate(app); return;
-  default: return;
-  }
-}
-
-void HandleFloppyCopyMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::DiskCopy(app, kImageTypeEmaxIFloppyImage); return;
-  case '2': flow::DiskCopy(app, kImageTypeEmaxIHxcImage); return;
-  case '3': flow::DiskCopy(app, kImageTypeEmaxFloppyDisk); return;
-  default: return;
-  }
-}
-
 // ---- Emax and Akai hard disks ------------------------------------------------------
 
 void HandleHardDiskList(ApplicationState& app, const EventObject& turn) {
@@ -92,20 +67,6 @@ void HandleHardDiskList(ApplicationState& app, const EventObject& turn) {
   case Slot('Y', 1): flow::FormatDisk(app, emaxI ? kImageTypeEmaxIHardDisk : kImageTypeEmaxIIHardDisk); return;
   case Slot('W', 1): flow::BackupRestore(app, flow::BackupTarget::kImageFile); return;
   case Slot('V', 1): flow::BackupRestore(app, flow::BackupTarget::kDisk); return;
-  default: return;
-  }
-}
-
-void HandleHardDiskMenu(ApplicationState& app, const EventObject& turn) {
-  const bool emaxI = turn.type == kScreenEmaxIHardDiskMenu;
-  switch (turn.key) {
-  case 0: flow::AlignDriveLocation(app, emaxI ? kScreenEmaxIHardDiskOverview : kScreenEmaxIIHardDiskOverview); return;
-  case '1': flow::BankOverview(app); return;
-  case '2': flow::FormatDisk(app, emaxI ? kImageTypeEmaxIHardDisk : kImageTypeEmaxIIHardDisk); return;
-  case '3': flow::OsOverview(app); return;
-  case '4': flow::BackupRestore(app, flow::BackupTarget::kImageFile); return;
-  case '5': flow::BackupRestore(app, flow::BackupTarget::kDisk); return;
-  case '6': flow::DiskDetails(app); return;
   default: return;
   }
 }
@@ -141,17 +102,6 @@ void HandleHardDiskImageList(ApplicationState& app, const EventObject& turn) {
   case Slot('B', 0): flow::OsOverview(app); return;
   case Slot('C', 0): flow::BackupRestore(app, flow::BackupTarget::kDisk); return; // restore to a hard disk
   case Slot('X', 1): flow::BackupRestore(app, flow::BackupTarget::kImageFile); return; // clone to another image
-  default: return;
-  }
-}
-
-void HandleHardDiskImageMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::BankOverview(app); return;
-  case '2': flow::OsOverview(app); return;
-  case '3': flow::BackupRestore(app, flow::BackupTarget::kDisk); return;
-  case '4': flow::BackupRestore(app, flow::BackupTarget::kImageFile); return;
-  case '5': flow::DiskDetails(app); return;
   default: return;
   }
 }

@@ -40,14 +40,4 @@ void HandleEmulatorIIIHardDiskImageMenu(ApplicationState& app, const EventObject
   }
 }
 
-void HandleEmaxHardDiskImageMenu(ApplicationState& app, const EventObject& turn) {
-  const ImageType imageType =
-      turn.type == kScreenEmaxIHardDiskImageMenu ? kImageTypeEmaxIHardDiskImage : kImageTypeEmaxIIHardDiskImage;
-  switch (turn.key) {
-  case '1': app.RequestFileOverview(imageType); return;
-  case '2': flow::CreateBlankImage(app, imageType); return;
-  default: return;
-  }
-}
-
 } // namespace qorv

@@ -1,8 +1,8 @@
 // The menus between the main menu and the file, disk and image screens of
 // the sampler families whose keys are not stated in their lines (the sampler
 // menus' and the preferences menu's are, in their screen records): the WAV
-// menu and the hard-disk image menus. Each acts on its option keys; any other
-// key ends the turn.
+// menu and the Emulator III hard-disk image menu. Each acts on its option keys;
+// any other key ends the turn.
 #pragma once
 
 #include "app/app_state.h"
@@ -11,6 +11,5 @@ namespace qorv {
 
 void HandleWavFormatMenu(ApplicationState& app, const EventObject& turn);
 void HandleEmulatorIIIHardDiskImageMenu(ApplicationState& app, const EventObject& turn);
-void HandleEmaxHardDiskImageMenu(ApplicationState& app, const EventObject& turn);
 
 } // namespace qorv

@@ -17,27 +17,17 @@ namespace qorv {
 // Emax bank, EMX and SoundDesigner files.
 void HandleEmaxIFileList(ApplicationState& app, const EventObject& turn);
 void HandleEmaxIIFileList(ApplicationState& app, const EventObject& turn);
-void HandleEmaxIFileMenu(ApplicationState& app, const EventObject& turn);
-void HandleBankActionMenu(ApplicationState& app, const EventObject& turn);
 
 // Emax floppy and HxC images.
 void HandleEmaxIImageList(ApplicationState& app, const EventObject& turn);
 void HandleEmaxIIImageList(ApplicationState& app, const EventObject& turn);
-void HandleEmaxIImageMenu(ApplicationState& app, const EventObject& turn);
-void HandleEmaxIIImageMenu(ApplicationState& app, const EventObject& turn);
-void HandleImageCopyMenu(ApplicationState& app, const EventObject& turn);
-void HandleImageDetailsMenu(ApplicationState& app, const EventObject& turn);
 
 // Emax floppy disks, hard disks and hard-disk images.
 void HandleFloppyDriveList(ApplicationState& app, const EventObject& turn);
-void HandleFloppyDriveMenu(ApplicationState& app, const EventObject& turn);
-void HandleFloppyCopyMenu(ApplicationState& app, const EventObject& turn);
 void HandleHardDiskList(ApplicationState& app, const EventObject& turn);
-void HandleHardDiskMenu(ApplicationState& app, const EventObject& turn);
 void HandleAkaiHardDiskList(ApplicationState& app, const EventObject& turn);
 void HandleAkaiHardDiskMenu(ApplicationState& app, const EventObject& turn);
 void HandleHardDiskImageList(ApplicationState& app, const EventObject& turn);
-void HandleHardDiskImageMenu(ApplicationState& app, const EventObject& turn);
 
 // Emulator III hard disks and images.
 void HandleEiiiHardDiskList(ApplicationState& app, const EventObject& turn);
@@ -61,20 +51,15 @@ void HandleEiiiSampleMenu(ApplicationState& app, const EventObject& turn);
 // Emax bank lists.
 void HandleFloppyBankList(ApplicationState& app, const EventObject& turn);
 void HandleHardDiskBankList(ApplicationState& app, const EventObject& turn);
-void HandleEmaxIIHardDiskBankMenu(ApplicationState& app, const EventObject& turn);
-void HandleBankDetailsMenu(ApplicationState& app, const EventObject& turn);
 
 // The Emulator I files, images, operating systems and their items.
 void HandleEmuIFileList(ApplicationState& app, const EventObject& turn);
-void HandleEmuIImageCopyMenu(ApplicationState& app, const EventObject& turn);
 void HandleEmuIOsList(ApplicationState& app, const EventObject& turn);
 void HandleEmuIItemList(ApplicationState& app, const EventObject& turn);
-void HandleEmuISampleMenu(ApplicationState& app, const EventObject& turn);
 
 // SoundFont 2 files and their items.
 void HandleSf2FileList(ApplicationState& app, const EventObject& turn);
 void HandleSf2ItemList(ApplicationState& app, const EventObject& turn);
-void HandleSf2SampleMenu(ApplicationState& app, const EventObject& turn);
 
 // Emax and Emulator II bank items.
 void HandlePresetList(ApplicationState& app, const EventObject& turn);
@@ -124,12 +109,8 @@ void HandleEiiiBankFileMenu(ApplicationState& app, const EventObject& turn);
 
 // Emax operating systems.
 void HandleOsFileList(ApplicationState& app, const EventObject& turn);
-void HandleOsFileMenu(ApplicationState& app, const EventObject& turn);
-void HandleEmaxIIOsFileMenu(ApplicationState& app, const EventObject& turn);
 void HandleEmaxIOsScreen(ApplicationState& app, const EventObject& turn);
 void HandleEmaxIIOsScreen(ApplicationState& app, const EventObject& turn);
-void HandleEmaxIOsMenu(ApplicationState& app, const EventObject& turn);
-void HandleEmaxIIOsMenu(ApplicationState& app, const EventObject& turn);
 
 // WAV files.
 void HandleWavFileList(ApplicationState& app, const EventObject& turn);
@@ -154,7 +135,6 @@ void HandleAkaiVolumeFileMenu(ApplicationState& app, const EventObject& turn);
 void HandleAkaiComputerFileList(ApplicationState& app, const EventObject& turn);
 void HandleAkaiComputerFileMenu(ApplicationState& app, const EventObject& turn);
 void HandleAkaiImageEntryMenu(ApplicationState& app, const EventObject& turn);
-void HandleEmuIImageDetailsMenu(ApplicationState& app, const EventObject& turn);
 
 // SP-12 files and items.
 void HandleSp12SoundFileList(ApplicationState& app, const EventObject& turn);
@@ -165,14 +145,12 @@ void HandleSp12SongList(ApplicationState& app, const EventObject& turn);
 void HandleSp12SegmentList(ApplicationState& app, const EventObject& turn);
 void HandleSp12MixList(ApplicationState& app, const EventObject& turn);
 void HandleSp12SampleList(ApplicationState& app, const EventObject& turn);
-void HandleSp12SampleMenu(ApplicationState& app, const EventObject& turn);
 
 // The sampler link menus and key maps.
 void HandleEmulatorIISamplerMenu(ApplicationState& app, const EventObject& turn);
-void HandleEmaxIDownloadMenu(ApplicationState& app, const EventObject& turn);
-void HandleEmaxIIDownloadMenu(ApplicationState& app, const EventObject& turn);
-void HandleWavUploadMenu(ApplicationState& app, const EventObject& turn);
-void HandleRs422UploadMenu(ApplicationState& app, const EventObject& turn);
+// An Emax download menu option: the unload key map of the port entry and
+// medium (0 RS422, 1 MIDI) starts with a fresh unload state.
+void EnterUnloadKeyMap(ApplicationState& app, int port, int medium);
 void HandleUnloadKeyMap(ApplicationState& app, const EventObject& turn);
 void HandleUnloadKeyMapMenu(ApplicationState& app, const EventObject& turn);
 void HandleUploadKeyMap(ApplicationState& app, const EventObject& turn);

@@ -67,12 +67,15 @@ void Retrieve(ApplicationState& app, int port, SamplerType samplerType, int medi
   app.current = RetrieveCurrentPreset(app.ctx, app.current, &app.depth, &app.ports[static_cast<std::size_t>(port)], q);
 }
 
-// A download menu option: the key map starts with a fresh unload state.
+} // namespace
+
 void EnterUnloadKeyMap(ApplicationState& app, int port, int medium) {
   Retrieve(app, port, kSamplerEmaxI, medium, 0, 1);
   app.unloadAskSettings = 1;
   InitLocation(app.ctx, &app.unloadTarget);
 }
+
+namespace {
 
 void Unload(ApplicationState& app, const KeyMapLink& link, int mode) {
   int status = 0;
@@ -138,20 +141,6 @@ void DrawKeyMap(ApplicationState& app, int type) {
 
 } // namespace
 
-void HandleEmaxIDownloadMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': app.current = Flows(app.ctx).UnloadBankToFile(app.ctx, app.current, &app.depth, &app.ports[0], 0,
-                                                          kImageTypeEmaxIBank, 0); return;
-  case '2': app.current = Flows(app.ctx).UnloadBankToFile(app.ctx, app.current, &app.depth, &app.ports[0], 0,
-                                                          kImageTypeEmaxIEmx, 0); return;
-  case '3': app.current = Flows(app.ctx).UnloadBankToFile(app.ctx, app.current, &app.depth, &app.ports[0], 0,
-                                                          kImageTypeEmaxISounddesigner, 0); return;
-  case '4': EnterUnloadKeyMap(app, 0, 0); return;
-  case '5': EnterUnloadKeyMap(app, 2, 1); return;
-  default: return;
-  }
-}
-
 // The Emulator II sampler menu: its files, images and disks, and options 7
 // and 8, which reach the sampler over RS422.
 void HandleEmulatorIISamplerMenu(ApplicationState& app, const EventObject& turn) {
@@ -171,30 +160,6 @@ void HandleEmulatorIISamplerMenu(ApplicationState& app, const EventObject& turn)
     return;
   default: return;
   }
-}
-
-void HandleEmaxIIDownloadMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': EnterUnloadKeyMap(app, 3, 0); return;
-  case '2': EnterUnloadKeyMap(app, 4, 1); return;
-  default: return;
-  }
-}
-
-void HandleWavUploadMenu(ApplicationState& app, const EventObject& turn) {
-  static constexpr int ports[] = {0, 3, 2, 4};
-  if (turn.key < '1' || turn.key > '4') return;
-  const int option = turn.key - '1';
-  app.current = Flows(app.ctx).UploadWavToSamplerKey(app.ctx, app.current, &app.depth, &app.ports[static_cast<std::size_t>(ports[option])],
-                                                     ports[option], kSamplerEmaxI, option >= 2 ? 1 : 0, &app.status);
-}
-
-void HandleRs422UploadMenu(ApplicationState& app, const EventObject& turn) {
-  if (turn.key != '1' && turn.key != '2') return;
-  const int port = turn.key == '1' ? 0 : 3;
-  app.current = Flows(app.ctx).UploadItemsToSampler(
-      app.ctx, app.current, &app.depth,
-      {.port = &app.ports[static_cast<std::size_t>(port)], .portIndex = port, .selectPort = 1}, &app.status);
 }
 
 void HandleUnloadKeyMap(ApplicationState& app, const EventObject& turn) {

@@ -5,7 +5,6 @@
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_type_names.h"
 #include "screen/event_types.h"
-#include "screen/item_selection.h"
 
 namespace qorv {
 
@@ -50,21 +49,6 @@ bool HandleEmaxIImageKey(ApplicationState& app, const EventObject& turn) {
   }
 }
 
-// Options 1 to 6 of the operating-system menus.
-bool HandleOsCopyOption(ApplicationState& app, char key, const OsTargets& t) {
-  switch (key) {
-  case '1': flow::OsCopy(app, kImageTypeEmaxOs, flow::OsCopyMode::kCopy); return true;
-  case '2': flow::OsCopy(app, kImageTypeEmaxFloppyDisk, flow::OsCopyMode::kCopy); return true;
-  case '3': flow::OsCopy(app, t.hardDisk, flow::OsCopyMode::kCopy); return true;
-  case '4': flow::OsCopy(app, t.hardDiskImage, flow::OsCopyMode::kCopy); return true;
-  case '5': flow::OsCopy(app, t.floppyImage, flow::OsCopyMode::kCopy); return true;
-  case '6': flow::OsCopy(app, t.hxcImage, flow::OsCopyMode::kCopy); return true;
-  default: return false;
-  }
-}
-
-bool UnderHardDisk(ApplicationState& app) { return IsBankScreenContext(app.ctx, app.current) == 1; }
-
 } // namespace
 
 void HandleOsFileList(ApplicationState& app, const EventObject& turn) {
@@ -76,25 +60,6 @@ void HandleOsFileList(ApplicationState& app, const EventObject& turn) {
   }
   if (HandleOsCopyKey(app, turn, emaxI ? kEmaxIOs : kEmaxIIOs)) return;
   if (!emaxI) HandleEmaxIImageKey(app, turn);
-}
-
-void HandleOsFileMenu(ApplicationState& app, const EventObject& turn) {
-  if (HandleOsCopyOption(app, turn.key, kEmaxIOs)) return;
-  switch (turn.key) {
-  case '7': flow::OsCopy(app, kImageTypeEmaxIFloppyImage, flow::OsCopyMode::kNewBootableImage); return;
-  case '8': flow::OsCopy(app, kImageTypeEmaxIHxcImage, flow::OsCopyMode::kNewBootableImage); return;
-  default: return;
-  }
-}
-
-void HandleEmaxIIOsFileMenu(ApplicationState& app, const EventObject& turn) {
-  if (HandleOsCopyOption(app, turn.key, kEmaxIIOs)) return;
-  switch (turn.key) {
-  case '7': flow::OsCopy(app, kImageTypeEmaxIIFloppyImage, flow::OsCopyMode::kNewBootableImage); return;
-  case '8': flow::OsCopy(app, kImageTypeEmaxIIHxcImage, flow::OsCopyMode::kNewBootableImage); return;
-  case '9': flow::PushWithLists(app, kScreenEmaxIIOsFileToFloppyImageMenu, flow::kOsList); return;
-  default: return;
-  }
 }
 
 void HandleEmaxIOsScreen(ApplicationState& app, const EventObject& turn) {
@@ -114,39 +79,6 @@ void HandleEmaxIIOsScreen(ApplicationState& app, const EventObject& turn) {
   }
   if (HandleOsCopyKey(app, turn, kEmaxIIOs) || HandleEmaxIImageKey(app, turn)) return;
   if (flow::SlotOf(turn) == Slot('X', 2)) flow::EraseSelected(app);
-}
-
-void HandleEmaxIOsMenu(ApplicationState& app, const EventObject& turn) {
-  if (HandleOsCopyOption(app, turn.key, kEmaxIOs)) return;
-  switch (turn.key) {
-  case '7': flow::OsCopy(app, kImageTypeEmaxIFloppyImage, flow::OsCopyMode::kNewBootableImage); return;
-  case '8': flow::OsCopy(app, kImageTypeEmaxIHxcImage, flow::OsCopyMode::kNewBootableImage); return;
-  case '9':
-    if (UnderHardDisk(app)) flow::EraseSelected(app);
-    return;
-  default: return;
-  }
-}
-
-void HandleEmaxIIOsMenu(ApplicationState& app, const EventObject& turn) {
-  if (HandleOsCopyOption(app, turn.key, kEmaxIIOs)) return;
-  // The menu builder asks the same question when it writes the items.
-  const bool hardDisk = UnderHardDisk(app);
-  switch (turn.key) {
-  case '7':
-    if (hardDisk) flow::PushWithLists(app, kScreenEmaxIIBootableFloppyImageGenerationMenu, flow::kOsList);
-    else flow::OsCopy(app, kImageTypeEmaxIIFloppyImage, flow::OsCopyMode::kNewBootableImage);
-    return;
-  case '8':
-    if (hardDisk) flow::PushWithLists(app, kScreenEmaxIIOperatingSystemToFloppyImageMenu, flow::kOsList);
-    else flow::OsCopy(app, kImageTypeEmaxIIHxcImage, flow::OsCopyMode::kNewBootableImage);
-    return;
-  case '9':
-    if (hardDisk) flow::EraseSelected(app);
-    else flow::PushWithLists(app, kScreenEmaxIIOperatingSystemToFloppyImageMenu, flow::kOsList);
-    return;
-  default: return;
-  }
 }
 
 // ---- WAV files ---------------------------------------------------------------------

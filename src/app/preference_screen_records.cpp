@@ -1,9 +1,186 @@
 #include "app/preference_screen_records.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "app/preference_calls.h"
+#include "audio/extract/extraction_screens.h"
+#include "base/result_record.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
+#include "prefs/preference_tables.h"
+#include "prefscreens/display_format_screens.h"
+#include "prefscreens/emu2/emu2_config_screens.h"
+#include "prefscreens/emu2/emu2_detection_screens.h"
+#include "prefscreens/file_and_unload_choices.h"
+#include "prefscreens/fx_conversion.h"
+#include "prefscreens/layer_conversion.h"
+#include "prefscreens/legend_and_drive_screens.h"
+#include "prefscreens/link_preference_screens.h"
+#include "prefscreens/naming_rules.h"
+#include "prefscreens/sample_settings_screens.h"
+#include "prefscreens/sample_amplification.h"
+#include "prefscreens/sp12/sp12_conversion_screens.h"
+#include "prefscreens/target_settings_screens.h"
+#include "prefscreens/wav_loop_screens.h"
+#include "process/conversion_settings.h"
 #include "screen/event_types.h"
+#include "screen/result_screen.h"
 
 namespace qorv {
 namespace {
+
+using Row = PreferenceMenuRow;
+
+// A line that pushes a further menu, and a line that opens a preference screen.
+constexpr Row Push(MenuLine line, int target) { return Row{line, target, nullptr, nullptr}; }
+constexpr Row Call(MenuLine line, const char* screen, EventObject* (*open)(ApplicationState&)) {
+  return Row{line, 0, screen, open};
+}
+
+// The lines of a menu's rows, for its record.
+template <std::size_t N>
+constexpr std::array<MenuLine, N> LinesOf(const Row (&rows)[N]) {
+  std::array<MenuLine, N> lines{};
+  for (std::size_t i = 0; i < N; ++i) lines[i] = rows[i].line;
+  return lines;
+}
+
+EventObject* Communication(ApplicationState& a, int entry, SamplerType samplerType, int medium, int variant) {
+  return PreferenceScreens(a.ctx).EditCommunicationSettings(a.ctx, a.current, &a.depth, &a.ports[entry], samplerType,
+                                                            medium, variant);
+}
+
+// A screen of the form (context, screen, depth, status).
+template <EventObject* (*PreferenceCalls::*Screen)(CallContext&, EventObject*, int*, int*)>
+EventObject* Status(ApplicationState& a) {
+  return (PreferenceScreens(a.ctx).*Screen)(a.ctx, a.current, &a.depth, &a.status);
+}
+
+// The naming rules of a source family (-1: the common rules) from a menu.
+template <int SourceType> EventObject* NamingRules(ApplicationState& a) {
+  NamingRulesRequest request;
+  request.sourceType = SourceType;
+  NamingRulesOutcome outcome;
+  EventObject* after = PreferenceScreens(a.ctx).EditNamingRules(a.ctx, a.current, &a.depth, request, &outcome);
+  a.status = outcome.status;
+  return after;
+}
+
+template <int Mode> EventObject* UsePreferences(ApplicationState& a) {
+  return PreferenceScreens(a.ctx).AskUsePreferences(a.ctx, Mode, a.current, &a.depth, &a.status);
+}
+
+template <std::int32_t Target> EventObject* CopyMethod(ApplicationState& a) {
+  return PreferenceScreens(a.ctx).EditCopyPreferences(a.ctx, a.current, &a.depth, SamplerType{Target}, &a.status);
+}
+
+// From a menu, for the three Akai media types, failures shown.
+template <int Direction> EventObject* NameAssignment(ApplicationState& a) {
+  return PreferenceScreens(a.ctx).ChooseFileNameAssignment(a.ctx, a.current, &a.depth, 0, Direction, kImageTypeNone, 1, &a.status);
+}
+
+template <int Mode> EventObject* OverwriteConfirmation(ApplicationState& a) {
+  return PreferenceScreens(a.ctx).ChooseOverwriteConfirmation(a.ctx, a.current, &a.depth, Mode, &a.status);
+}
+
+// The reset of a group; the groups that reset the port entries get the
+// main loop's table.
+template <int Group, bool Ports = false> EventObject* Reset(ApplicationState& a) {
+  return PreferenceScreens(a.ctx).ResetPreferencesScreen(a.ctx, a.current, &a.depth, Group, Ports ? &a.ports : nullptr,
+                                                         &a.status);
+}
+
+template <int Mode> EventObject* GenericExtensions(ApplicationState& a) {
+  return PreferenceScreens(a.ctx).DefineGenericExtensionParameters(a.ctx, a.current, &a.depth, Mode, &a.status);
+}
+
+template <int Question> EventObject* HardDiskAcceptance(ApplicationState& a) {
+  return PreferenceScreens(a.ctx).ChooseHardDiskAcceptance(a.ctx, a.current, &a.depth, 0, Question, &a.status);
+}
+
+// The stored mode, taken into the turn's context at once.
+EventObject* CompatibilityModeRow(ApplicationState& a) {
+  EventObject* after = PreferenceScreens(a.ctx).ChooseCompatibilityMode(a.ctx, &CompatibilityMode, a.current, &a.depth,
+                                                                        &a.status);
+  a.ctx.compressedMode = CompatibilityMode;
+  return after;
+}
+
+// The stored preference of the kind, for any target sampler.
+template <int Kind> EventObject* KeyboardHalf(ApplicationState& a) {
+  return PreferenceScreens(a.ctx).ChooseKeyboardHalf(a.ctx, a.current, &a.depth, 0, Kind, 0, -1, -1, &a.scratch,
+                                                     &a.status);
+}
+
+// The conversion settings of a target family; the main loop's source kind is 1.
+template <std::int32_t Target> EventObject* TargetSettings(ApplicationState& a) {
+  return AskConversionSettingsFromMenu(a.ctx, a.current, &a.depth, 1, SamplerType{Target}, &a.status);
+}
+
+// The Emulator I's amplification (direction 1) or attenuation (0), for
+// converting and playing, with the summary.
+template <int Direction> EventObject* Amplification(ApplicationState& a) {
+  return ChooseSampleAmplification(a.ctx, a.current, &a.depth, {kAmplifyFromMenu, 1, kSamplerEmulatorI, Direction, 1},
+                                   nullptr, nullptr, &a.status);
+}
+
+template <int Question> EventObject* FxQuestion(ApplicationState& a) {
+  return EditFxConversionPreferences(a.ctx, a.current, &a.depth, {0, Question, -2, 0, -2, 0, -1}, nullptr,
+                                     &a.status);
+}
+
+template <int SourceType> EventObject* SoundAssignment(ApplicationState& a) {
+  return ChooseSoundAssignment(a.ctx, a.current, &a.depth, SourceType, 0, &a.status);
+}
+
+template <int TargetType> EventObject* KeyAssignment(ApplicationState& a) {
+  return ChooseKeyAssignment(a.ctx, a.current, &a.depth, TargetType, &a.status);
+}
+
+template <int Which> EventObject* MappingKey(ApplicationState& a) {
+  return ChooseMappingKey(a.ctx, a.current, &a.depth, Which, &a.status);
+}
+
+// The SP-12 model of the stored preference; a failure is shown.
+EventObject* Sp12ModelRow(ApplicationState& a) {
+  int model = 0;
+  const ResultRecord r = ChooseSp12Model(a.ctx, a.current, &a.depth, &model, 0, &a.status);
+  if (r.ok()) return a.current;
+  a.status = 2;
+  return ShowResultScreen(a.ctx, r, a.current, 0, &a.depth);
+}
+
+// The SP-12's layer pair as stored.
+EventObject* Sp12LayersRow(ApplicationState& a) {
+  LayerConversionChoice layers{.layers = 0, .stereoLayerMode = 1};
+  return ChooseLayerConversion(a.ctx, a.current, &a.depth, kSamplerSp12, &layers, 0, &a.status);
+}
+
+// A screen of the form (context, screen, depth, proceed) that is no entry of the calls table.
+template <EventObject* (*Screen)(CallContext&, EventObject*, int*, int*)> EventObject* ProceedRow(ApplicationState& a) {
+  return Screen(a.ctx, a.current, &a.depth, &a.status);
+}
+
+// A choice of the form (context, screen, depth, value, use-passed, proceed), the stored value marked.
+template <EventObject* (*Screen)(CallContext&, EventObject*, int*, int*, int, int*)>
+EventObject* ValueRow(ApplicationState& a) {
+  return Screen(a.ctx, a.current, &a.depth, &a.scratch, 0, &a.status);
+}
+
+template <int DeviceClass> EventObject* AlwaysAskRow(ApplicationState& a) {
+  return ChooseAlwaysAskDevice(a.ctx, a.current, &a.depth, DeviceClass, &a.status);
+}
+
+EventObject* NaturalReleaseRow(ApplicationState& a) {
+  return ChooseNaturalReleaseMode(a.ctx, a.current, &a.depth, &a.status);
+}
+
+constexpr int kRs422 = 0;
+constexpr int kMidi = 1;
+constexpr int kAudioDevice = 2;
+
 
 constexpr MenuLine kPreferencesMenuLines[] = {
     {.key = '1',
@@ -35,343 +212,692 @@ constexpr MenuLine kPreferencesMenuLines[] = {
      .action = [](ApplicationState& app) { app.PushScreen(kScreenResetPreferencesMenu); }},
 };
 
-constexpr MenuLine kCommunicationPreferencesMenuLines[] = {
-    {.key = '1', .text = "Manage %s RS422 Communication Preferences", .names = {&MenuNames::emulatorII}},
-    {.key = '2', .text = "Manage %s RS422 Communication Preferences", .names = {&MenuNames::dpx1}},
-    {.key = '3', .text = "Manage %s RS422 Communication Preferences", .names = {&MenuNames::emaxI}},
-    {.key = '4', .text = "Manage %s RS422 Communication Preferences", .names = {&MenuNames::emaxII}},
-    {.key = '5', .text = "Manage %s MIDI Communication Preferences", .names = {&MenuNames::emaxI}},
-    {.key = '6', .text = "Manage %s MIDI Communication Preferences", .names = {&MenuNames::emaxII}},
-    {.key = '7', .text = "Manage %s MIDI Communication Preferences", .names = {&MenuNames::sp12}},
-    {.key = '8', .text = "Manage Other RS422 and MIDI Preferences"},
-    {.key = '9', .text = "Reset Communication Preferences to Factory Defaults"},
+constexpr Row kCommunicationPreferencesMenuRows[] = {
+    Call({.key = '1', .text = "Manage %s RS422 Communication Preferences", .names = {&MenuNames::emulatorII}},
+         "EditCommunicationSettings",
+         [](ApplicationState& a) { return Communication(a, 1, kSamplerEmulatorII, kRs422, 0); }),
+    Call({.key = '2', .text = "Manage %s RS422 Communication Preferences", .names = {&MenuNames::dpx1}},
+         "EditCommunicationSettings",
+         [](ApplicationState& a) { return Communication(a, 7, kSamplerEmulatorII, kRs422, 1); }),
+    Call({.key = '3', .text = "Manage %s RS422 Communication Preferences", .names = {&MenuNames::emaxI}},
+         "EditCommunicationSettings",
+         [](ApplicationState& a) { return Communication(a, 0, kSamplerEmaxI, kRs422, 0); }),
+    Call({.key = '4', .text = "Manage %s RS422 Communication Preferences", .names = {&MenuNames::emaxII}},
+         "EditCommunicationSettings",
+         [](ApplicationState& a) { return Communication(a, 3, kSamplerEmaxII, kRs422, 0); }),
+    Call({.key = '5', .text = "Manage %s MIDI Communication Preferences", .names = {&MenuNames::emaxI}},
+         "EditCommunicationSettings", [](ApplicationState& a) { return Communication(a, 2, kSamplerEmaxI, kMidi, 0); }),
+    Call({.key = '6', .text = "Manage %s MIDI Communication Preferences", .names = {&MenuNames::emaxII}},
+         "EditCommunicationSettings",
+         [](ApplicationState& a) { return Communication(a, 4, kSamplerEmaxII, kMidi, 0); }),
+    Call({.key = '7', .text = "Manage %s MIDI Communication Preferences", .names = {&MenuNames::sp12}},
+         "EditCommunicationSettings", [](ApplicationState& a) { return Communication(a, 5, kSamplerSp12, kMidi, 0); }),
+    Push({.key = '8', .text = "Manage Other RS422 and MIDI Preferences"}, kScreenOtherCommunicationPreferencesMenu),
+    Call({.key = '9', .text = "Reset Communication Preferences to Factory Defaults"}, "ResetPreferencesScreen",
+         Reset<6, true>),
 };
+constexpr auto kCommunicationPreferencesMenuLines = LinesOf(kCommunicationPreferencesMenuRows);
 
-constexpr MenuLine kCopyConversionPreferencesMenuLines[] = {
-    {.key = '1', .text = "Manage EMU related Copy/Conversion Preferences"},
-    {.key = '2', .text = "Manage %s related Copy/Conversion Preferences", .names = {&MenuNames::soundfont2}},
-    {.key = '3', .text = "Manage EMU and %s shared Copy/Conversion Preferences", .names = {&MenuNames::soundfont2}},
-    {.key = '4', .text = "Manage %s related Copy/Conversion Preferences", .names = {&MenuNames::akai}},
-    {.key = '5', .text = "Manage %s related Copy/Conversion Preferences", .names = {&MenuNames::wav}},
-    {.key = '6', .text = "Define Operating System (OS) related Copy/Conversion Preferences"},
-    {.key = '7', .text = "Define %s HD OS specific Copy/Conversion Preferences", .names = {&MenuNames::emulatorII}},
-    {.key = '8', .text = "Reset Copy/Conversion Preferences to Factory Defaults"},
+constexpr Row kCopyConversionPreferencesMenuRows[] = {
+    Push({.key = '1', .text = "Manage EMU related Copy/Conversion Preferences"},
+         kScreenEmuSamplerRelatedCopyConversionPreferencesMenu),
+    Push({.key = '2', .text = "Manage %s related Copy/Conversion Preferences", .names = {&MenuNames::soundfont2}},
+         kScreenSoundfont2RelatedCopyConversionPreferencesMenu),
+    Push(
+        {.key = '3', .text = "Manage EMU and %s shared Copy/Conversion Preferences", .names = {&MenuNames::soundfont2}},
+        kScreenEmuAndSoundfont2SharedCopyConversionPreferencesMenu),
+    Push({.key = '4', .text = "Manage %s related Copy/Conversion Preferences", .names = {&MenuNames::akai}},
+         kScreenAkaiS1000RelatedCopyConversionPreferencesMenu),
+    Push({.key = '5', .text = "Manage %s related Copy/Conversion Preferences", .names = {&MenuNames::wav}},
+         kScreenWavRelatedCopyConversionPreferencesMenu),
+    Call({.key = '6', .text = "Define Operating System (OS) related Copy/Conversion Preferences"}, "EditOsPreferences",
+         Status<&PreferenceCalls::EditOsPreferences>),
+    Call(
+        {.key = '7', .text = "Define %s HD OS specific Copy/Conversion Preferences", .names = {&MenuNames::emulatorII}},
+        "ChooseOsCopyConfiguration", Status<&PreferenceCalls::ChooseOsCopyConfiguration>),
+    Call({.key = '8', .text = "Reset Copy/Conversion Preferences to Factory Defaults"}, "ResetPreferencesScreen",
+         Reset<4>),
 };
+constexpr auto kCopyConversionPreferencesMenuLines = LinesOf(kCopyConversionPreferencesMenuRows);
 
-constexpr MenuLine kLookAndFeelPreferencesMenuLines[] = {
-    {.key = '1', .text = "Define Size of QORV Screens"},
-    {.key = '2', .text = "Define Cursor Symbol in Overview Screens"},
-    {.key = '3', .text = "Define which Available Keys should be displayed in Overview Screens"},
-    {.key = '4', .text = "Define Shortcut Key and Item Selection Ranges in Overview Screens"},
-    {.key = '5', .text = "Define Appearance of File and Folder Overview Screens"},
-    {.key = '6', .text = "Define if User Response Area should be pre-filled with Suggested Response"},
-    {.key = '7', .text = "Define some Display Formats and Notations"},
-    {.key = '8', .text = "Define Alternative Bank List Screen View for some Samplers"},
-    {.key = '9', .text = "Reset Look and Feel Preferences to Factory Defaults"},
+constexpr Row kLookAndFeelPreferencesMenuRows[] = {
+    Push({.key = '1', .text = "Define Size of QORV Screens"}, kScreenScreenSizeAndConsoleModePreferencesMenu),
+    Call({.key = '2', .text = "Define Cursor Symbol in Overview Screens"}, "DefineCursorLook",
+         Status<&PreferenceCalls::DefineCursorLook>),
+    Call({.key = '3', .text = "Define which Available Keys should be displayed in Overview Screens"},
+         "ChooseKeyLegendMode", ProceedRow<&ChooseKeyLegendMode>),
+    Call({.key = '4', .text = "Define Shortcut Key and Item Selection Ranges in Overview Screens"},
+         "ChooseOverviewRanges",
+         [](ApplicationState& a) { return ChooseOverviewRanges(a.ctx, a.current, &a.depth, &a.status); }),
+    Push({.key = '5', .text = "Define Appearance of File and Folder Overview Screens"},
+         kScreenFileAndFolderOverviewAppearancePreferencesMenu),
+    Call({.key = '6', .text = "Define if User Response Area should be pre-filled with Suggested Response"},
+         "DefinePrefillResponse", Status<&PreferenceCalls::DefinePrefillResponse>),
+    Push({.key = '7', .text = "Define some Display Formats and Notations"},
+         kScreenDisplayFormatAndNotationPreferencesMenu),
+    Call({.key = '8', .text = "Define Alternative Bank List Screen View for some Samplers"}, "DefineBankOverviewModes",
+         Status<&PreferenceCalls::DefineBankOverviewModes>),
+    Call({.key = '9', .text = "Reset Look and Feel Preferences to Factory Defaults"}, "ResetPreferencesScreen",
+         Reset<5>),
 };
+constexpr auto kLookAndFeelPreferencesMenuLines = LinesOf(kLookAndFeelPreferencesMenuRows);
 
-constexpr MenuLine kEmaxRelatedCopyConversionPreferencesMenuLines[] = {
-    {.key = '1', .text = "Define %s Compatibility Mode for Compressed Samples", .names = {&MenuNames::emaxI}},
-    {.key = '2',
-     .text = "Define %s <--> %s Conversion Method Settings",
-     .names = {&MenuNames::emaxI, &MenuNames::emaxII}},
-    {.key = '3', .text = "Define %s Copy Method Settings", .names = {&MenuNames::emaxI}},
-    {.key = '4', .text = "Define %s Copy Method Settings", .names = {&MenuNames::emaxII}},
-    {.key = '5', .text = "Define Conversion Settings for Conversions to %s", .names = {&MenuNames::emaxI}},
-    {.key = '6', .text = "Define Conversion Settings for Conversions to %s", .names = {&MenuNames::emaxII}},
-    {.key = '7', .text = "Define Bank/File Naming Rules when Copying/Converting from %s", .names = {&MenuNames::emaxI}},
-    {.key = '8',
-     .text = "Define Bank/File Naming Rules when Copying/Converting from %s",
-     .names = {&MenuNames::emaxII}},
+constexpr Row kEmaxRelatedCopyConversionPreferencesMenuRows[] = {
+    Call({.key = '1', .text = "Define %s Compatibility Mode for Compressed Samples", .names = {&MenuNames::emaxI}},
+         "ChooseCompatibilityMode", CompatibilityModeRow),
+    Call({.key = '2',
+          .text = "Define %s <--> %s Conversion Method Settings",
+          .names = {&MenuNames::emaxI, &MenuNames::emaxII}},
+         "EditConversionMethodPreferences", Status<&PreferenceCalls::EditConversionMethodPreferences>),
+    Call({.key = '3', .text = "Define %s Copy Method Settings", .names = {&MenuNames::emaxI}}, "EditCopyPreferences",
+         CopyMethod<kSamplerEmaxI>),
+    Call({.key = '4', .text = "Define %s Copy Method Settings", .names = {&MenuNames::emaxII}}, "EditCopyPreferences",
+         CopyMethod<kSamplerEmaxII>),
+    Call({.key = '5', .text = "Define Conversion Settings for Conversions to %s", .names = {&MenuNames::emaxI}},
+         "AskConversionSettingsFromMenu", TargetSettings<kSamplerEmaxI>),
+    Call({.key = '6', .text = "Define Conversion Settings for Conversions to %s", .names = {&MenuNames::emaxII}},
+         "AskConversionSettingsFromMenu", TargetSettings<kSamplerEmaxII>),
+    Call({.key = '7',
+          .text = "Define Bank/File Naming Rules when Copying/Converting from %s",
+          .names = {&MenuNames::emaxI}},
+         "EditNamingRules", NamingRules<kSamplerEmaxI>),
+    Call({.key = '8',
+          .text = "Define Bank/File Naming Rules when Copying/Converting from %s",
+          .names = {&MenuNames::emaxII}},
+         "EditNamingRules", NamingRules<kSamplerEmaxII>),
 };
+constexpr auto kEmaxRelatedCopyConversionPreferencesMenuLines = LinesOf(kEmaxRelatedCopyConversionPreferencesMenuRows);
 
-constexpr MenuLine kEmulatorIIIXEsiRelatedCopyConversionPreferencesMenuLines[] = {
-    {.key = '1', .text = "Define %s Copy Method Settings", .names = {&MenuNames::emulatorIII}},
-    {.key = '2', .text = "Define %s Copy Method Settings", .names = {&MenuNames::emulatorIIIX}},
-    {.key = '3', .text = "Define %s Copy Method Settings", .names = {&MenuNames::esi}},
-    {.key = '4', .text = "Define Conversion Settings for Conversions to %s", .names = {&MenuNames::emulatorIII}},
-    {.key = '5', .text = "Define Conversion Settings for Conversions to %s", .names = {&MenuNames::emulatorIIIX}},
-    {.key = '6', .text = "Define Conversion Settings for Conversions to %s", .names = {&MenuNames::esi}},
-    {.key = '7', .text = "Define Conversion Settings for Conversions from %s", .names = {&MenuNames::esi}},
-    {.key = '8', .text = "Define Bank Naming Rule when Copying/Converting to %s", .names = {&MenuNames::eIIIFamily}},
-    {.key = '9',
-     .text = "Define Bank/File Naming Rules when Copying/Converting from %s",
-     .names = {&MenuNames::eIIIFamily}},
+constexpr Row kEmulatorIIIXEsiRelatedCopyConversionPreferencesMenuRows[] = {
+    Call({.key = '1', .text = "Define %s Copy Method Settings", .names = {&MenuNames::emulatorIII}},
+         "EditCopyPreferences", CopyMethod<kSamplerEmulatorIII>),
+    Call({.key = '2', .text = "Define %s Copy Method Settings", .names = {&MenuNames::emulatorIIIX}},
+         "EditCopyPreferences", CopyMethod<kSamplerEmulatorIIIX>),
+    Call({.key = '3', .text = "Define %s Copy Method Settings", .names = {&MenuNames::esi}}, "EditCopyPreferences",
+         CopyMethod<kSamplerEsi>),
+    Call({.key = '4', .text = "Define Conversion Settings for Conversions to %s", .names = {&MenuNames::emulatorIII}},
+         "AskConversionSettingsFromMenu", TargetSettings<kSamplerEmulatorIII>),
+    Call({.key = '5', .text = "Define Conversion Settings for Conversions to %s", .names = {&MenuNames::emulatorIIIX}},
+         "AskConversionSettingsFromMenu", TargetSettings<kSamplerEmulatorIIIX>),
+    Call({.key = '6', .text = "Define Conversion Settings for Conversions to %s", .names = {&MenuNames::esi}},
+         "AskConversionSettingsFromMenu", TargetSettings<kSamplerEsi>),
+    Call({.key = '7', .text = "Define Conversion Settings for Conversions from %s", .names = {&MenuNames::esi}},
+         "AskEsiSourceConversionSettings",
+         [](ApplicationState& a) { return AskEsiSourceConversionSettings(a.ctx, a.current, &a.depth, &a.status); }),
+    Call({.key = '8',
+          .text = "Define Bank Naming Rule when Copying/Converting to %s",
+          .names = {&MenuNames::eIIIFamily}},
+         "ChooseXSuffixNamingRule", Status<&PreferenceCalls::ChooseXSuffixNamingRule>),
+    Push({.key = '9',
+          .text = "Define Bank/File Naming Rules when Copying/Converting from %s",
+          .names = {&MenuNames::eIIIFamily}},
+         kScreenEmulatorIIIBankAndFileNamingPreferencesMenu),
 };
+constexpr auto kEmulatorIIIXEsiRelatedCopyConversionPreferencesMenuLines =
+    LinesOf(kEmulatorIIIXEsiRelatedCopyConversionPreferencesMenuRows);
 
-constexpr MenuLine kEmulatorIIRelatedCopyConversionPreferencesMenuLines[] = {
-    {.key = '1', .text = "Define Chorus Handling when Converting to %s", .names = {&MenuNames::emulatorII}},
-    {.key = '2',
-     .text = "Define Bank/File Naming Rules when Copying/Converting from %s",
-     .names = {&MenuNames::emulatorII}},
-    {.key = '3',
-     .text = "Define Character Set to be used when Copying/Converting to %s",
-     .names = {&MenuNames::emulatorII}},
+constexpr Row kEmulatorIIRelatedCopyConversionPreferencesMenuRows[] = {
+    Call({.key = '1', .text = "Define Chorus Handling when Converting to %s", .names = {&MenuNames::emulatorII}},
+         "AskConversionSettingsFromMenu", TargetSettings<kSamplerEmulatorII>),
+    Call({.key = '2',
+          .text = "Define Bank/File Naming Rules when Copying/Converting from %s",
+          .names = {&MenuNames::emulatorII}},
+         "EditNamingRules", NamingRules<kSamplerEmulatorII>),
+    Call({.key = '3',
+          .text = "Define Character Set to be used when Copying/Converting to %s",
+          .names = {&MenuNames::emulatorII}},
+         "EditNameCharsetPreference", Status<&PreferenceCalls::EditNameCharsetPreference>),
 };
+constexpr auto kEmulatorIIRelatedCopyConversionPreferencesMenuLines =
+    LinesOf(kEmulatorIIRelatedCopyConversionPreferencesMenuRows);
 
-constexpr MenuLine kConversionToEmulatorIPreferencesMenuLines[] = {
-    {.key = '1', .text = "Define Sample Amplification Level when converting to %s", .names = {&MenuNames::emulatorI}},
-    {.key = '2', .text = "Define Voice Conversion Priority for Conversion to %s", .names = {&MenuNames::emulatorI}},
-    {.key = '3', .text = "Enable/Disable %s Natural Release Mode", .names = {&MenuNames::emulatorI}},
-    {.key = '4',
-     .text = "Define Lower/Upper & PRI/SEC Handling when converting to %s",
-     .names = {&MenuNames::emulatorI}},
+constexpr Row kConversionToEmulatorIPreferencesMenuRows[] = {
+    Call({.key = '1',
+          .text = "Define Sample Amplification Level when converting to %s",
+          .names = {&MenuNames::emulatorI}},
+         "ChooseSampleAmplification", Amplification<kAmplification>),
+    Call(
+        {.key = '2', .text = "Define Voice Conversion Priority for Conversion to %s", .names = {&MenuNames::emulatorI}},
+        "ChooseVoicePriority",
+        [](ApplicationState& a) { return ChooseVoicePriority(a.ctx, a.current, &a.depth, &a.status); }),
+    Call({.key = '3', .text = "Enable/Disable %s Natural Release Mode", .names = {&MenuNames::emulatorI}},
+         "ChooseNaturalReleaseMode", NaturalReleaseRow),
+    Call({.key = '4',
+          .text = "Define Lower/Upper & PRI/SEC Handling when converting to %s",
+          .names = {&MenuNames::emulatorI}},
+         "AskConversionSettingsFromMenu", TargetSettings<kSamplerEmulatorI>),
 };
+constexpr auto kConversionToEmulatorIPreferencesMenuLines = LinesOf(kConversionToEmulatorIPreferencesMenuRows);
 
-constexpr MenuLine kCopyConversionFromEmulatorIPreferencesMenuLines[] = {
-    {.key = '1',
-     .text = "Define Sample Attenuation Factor when converting from or playing %s",
-     .names = {&MenuNames::emuI}},
-    {.key = '2', .text = "Enable/Disable %s Natural Release Mode", .names = {&MenuNames::emulatorI}},
-    {.key = '3',
-     .text = "Define Sound Location when converting from %s Lower/Upper Sounds",
-     .names = {&MenuNames::emulatorI}},
-    {.key = '4',
-     .text = "Define Sound Location when converting from %s Lower/Upper Files",
-     .names = {&MenuNames::emulatorI}},
-    {.key = '5',
-     .text = "Define Bank/File Naming Rules when Copying/Converting from %s",
-     .names = {&MenuNames::emulatorI}},
+constexpr Row kCopyConversionFromEmulatorIPreferencesMenuRows[] = {
+    Call({.key = '1',
+          .text = "Define Sample Attenuation Factor when converting from or playing %s",
+          .names = {&MenuNames::emuI}},
+         "ChooseSampleAmplification", Amplification<kAttenuation>),
+    Call({.key = '2', .text = "Enable/Disable %s Natural Release Mode", .names = {&MenuNames::emulatorI}},
+         "ChooseNaturalReleaseMode", NaturalReleaseRow),
+    Call({.key = '3',
+          .text = "Define Sound Location when converting from %s Lower/Upper Sounds",
+          .names = {&MenuNames::emulatorI}},
+         "ChooseKeyboardHalf", KeyboardHalf<0>),
+    Call({.key = '4',
+          .text = "Define Sound Location when converting from %s Lower/Upper Files",
+          .names = {&MenuNames::emulatorI}},
+         "ChooseKeyboardHalf", KeyboardHalf<1>),
+    Call({.key = '5',
+          .text = "Define Bank/File Naming Rules when Copying/Converting from %s",
+          .names = {&MenuNames::emulatorI}},
+         "EditNamingRules", NamingRules<kSamplerEmulatorI>),
 };
+constexpr auto kCopyConversionFromEmulatorIPreferencesMenuLines =
+    LinesOf(kCopyConversionFromEmulatorIPreferencesMenuRows);
 
-constexpr MenuLine kReportAndLogPreferencesMenuLines[] = {
-    {.key = '1', .text = "Define how Copy/Conversion/Unload results will be written to Reports"},
-    {.key = '2', .text = "Define Delimiter Character for CSV Reports"},
-    {.key = '3', .text = "Reset Logging and Reporting Preferences to Factory Defaults"},
+constexpr Row kReportAndLogPreferencesMenuRows[] = {
+    Call({.key = '1', .text = "Define how Copy/Conversion/Unload results will be written to Reports"},
+         "DefineReportPreferences", Status<&PreferenceCalls::DefineReportPreferences>),
+    Call({.key = '2', .text = "Define Delimiter Character for CSV Reports"}, "EnterCsvDelimiter",
+         [](ApplicationState& a) { return EnterCsvDelimiter(a.ctx, a.current, &a.depth); }),
+    Call({.key = '3', .text = "Reset Logging and Reporting Preferences to Factory Defaults"}, "ResetPreferencesScreen",
+         Reset<7>),
 };
+constexpr auto kReportAndLogPreferencesMenuLines = LinesOf(kReportAndLogPreferencesMenuRows);
 
-constexpr MenuLine kSoundfont2RelatedCopyConversionPreferencesMenuLines[] = {
-    {.key = '1',
-     .text = "Define how %s Samples should be played or extracted to %s Files",
-     .names = {&MenuNames::soundfont2, &MenuNames::wav}},
-    {.key = '2', .text = "Define how %s Modulators should be converted", .names = {&MenuNames::soundfont2}},
-    {.key = '3', .text = "Define how %s Sample Names should look like", .names = {&MenuNames::soundfont2}},
-    {.key = '4',
-     .text = "Define how %s Exclusive Class Generators should be converted",
-     .names = {&MenuNames::soundfont2}},
-    {.key = '5',
-     .text = "Define Bank/File Naming Rules when Copying/Converting from %s",
-     .names = {&MenuNames::soundfont2}},
+constexpr Row kSoundfont2RelatedCopyConversionPreferencesMenuRows[] = {
+    // SOUNDFONT2 RELATED COPY/CONVERSION PREFERENCES: linked samples
+    // played and extracted both ways, for SoundFont 2.
+    Call({.key = '1',
+          .text = "Define how %s Samples should be played or extracted to %s Files",
+          .names = {&MenuNames::soundfont2, &MenuNames::wav}},
+         "ChooseStereoLinkHandling",
+         [](ApplicationState& a) {
+           return PreferenceScreens(a.ctx).ChooseStereoLinkHandling(a.ctx, a.current, &a.depth, 2, kSamplerSoundFont,
+                                                                    nullptr, 1, &a.scratch, &a.status);
+         }),
+    Call({.key = '2', .text = "Define how %s Modulators should be converted", .names = {&MenuNames::soundfont2}},
+         "ChooseModulatorConversion",
+         [](ApplicationState& a) {
+           return PreferenceScreens(a.ctx).ChooseModulatorConversion(a.ctx, a.current, &a.depth, 1, &a.status);
+         }),
+    // Sample names and exclusive classes: every question, neutral texts.
+    Call({.key = '3', .text = "Define how %s Sample Names should look like", .names = {&MenuNames::soundfont2}},
+         "ChooseSampleNameFormat",
+         [](ApplicationState& a) {
+           return PreferenceScreens(a.ctx).ChooseSampleNameFormat(a.ctx, a.current, &a.depth, 0, nullptr, 1, nullptr,
+                                                                  &a.status);
+         }),
+    Call({.key = '4',
+          .text = "Define how %s Exclusive Class Generators should be converted",
+          .names = {&MenuNames::soundfont2}},
+         "ChooseExclusiveClassConversion",
+         [](ApplicationState& a) {
+           return PreferenceScreens(a.ctx).ChooseExclusiveClassConversion(a.ctx, a.current, &a.depth, 0, 2, nullptr, 1,
+                                                                          nullptr, &a.status);
+         }),
+    Call({.key = '5',
+          .text = "Define Bank/File Naming Rules when Copying/Converting from %s",
+          .names = {&MenuNames::soundfont2}},
+         "EditNamingRules", NamingRules<kSamplerSoundFont>),
 };
+constexpr auto kSoundfont2RelatedCopyConversionPreferencesMenuLines =
+    LinesOf(kSoundfont2RelatedCopyConversionPreferencesMenuRows);
 
-constexpr MenuLine kWavRelatedCopyConversionPreferencesMenuLines[] = {
-    {.key = '1',
-     .text = "Define %s File Name format when converting Samples to %s Files",
-     .names = {&MenuNames::wav, &MenuNames::wav}},
-    {.key = '2', .text = "Define if Loop Settings should be converted to/from %s Files", .names = {&MenuNames::wav}},
-    {.key = '3', .text = "Define which %s Loops should be used", .names = {&MenuNames::wav}},
-    {.key = '4',
-     .text = "Define which %s Loop Type should be converted to Sampler Sustain Loops",
-     .names = {&MenuNames::wav}},
-    {.key = '5', .text = "Define to which Sampler Loop Type %s Loops should be converted", .names = {&MenuNames::wav}},
-    {.key = '6',
-     .text = "Define which %s/%s/%s Sample Settings should be converted to %s",
-     .names = {&MenuNames::emuII, &MenuNames::sf2, &MenuNames::sp12, &MenuNames::wav}},
+constexpr Row kWavRelatedCopyConversionPreferencesMenuRows[] = {
+    // WAV RELATED COPY/CONVERSION PREFERENCES: the preference mode with
+    // the "assignable" prefix, for sampler types some of which have no
+    // sample names.
+    Call({.key = '1',
+          .text = "Define %s File Name format when converting Samples to %s Files",
+          .names = {&MenuNames::wav, &MenuNames::wav}},
+         "DefineWavFileNameFormat",
+         [](ApplicationState& a) {
+           return PreferenceScreens(a.ctx).DefineWavFileNameFormat(
+               a.ctx, a.current, &a.depth, {.mode = 1, .noNames = 1, .show = 1}, nullptr, &a.scratch, &a.status);
+         }),
+    // WAV loops and sample settings in both directions, for any sampler.
+    Call({.key = '2',
+          .text = "Define if Loop Settings should be converted to/from %s Files",
+          .names = {&MenuNames::wav}},
+         "EditLoopConversionPreferences",
+         [](ApplicationState& a) {
+           return EditLoopConversionPreferences(a.ctx, a.current, &a.depth, 0, 0, kSamplerNone, &a.status);
+         }),
+    Call({.key = '3', .text = "Define which %s Loops should be used", .names = {&MenuNames::wav}},
+         "ChooseLoopSelection",
+         [](ApplicationState& a) { return ChooseLoopSelection(a.ctx, a.current, &a.depth, 2, 0, &a.status); }),
+    Call({.key = '4',
+          .text = "Define which %s Loop Type should be converted to Sampler Sustain Loops",
+          .names = {&MenuNames::wav}},
+         "ChooseLoopTypePriority",
+         [](ApplicationState& a) { return ChooseLoopTypePriority(a.ctx, a.current, &a.depth, 0, &a.status); }),
+    Call({.key = '5',
+          .text = "Define to which Sampler Loop Type %s Loops should be converted",
+          .names = {&MenuNames::wav}},
+         "ChooseLoopTypeConversion",
+         [](ApplicationState& a) { return ChooseLoopTypeConversion(a.ctx, a.current, &a.depth, 0, &a.status); }),
+    Call({.key = '6',
+          .text = "Define which %s/%s/%s Sample Settings should be converted to %s",
+          .names = {&MenuNames::emuII, &MenuNames::sf2, &MenuNames::sp12, &MenuNames::wav}},
+         "ChooseSampleSettingsSource",
+         [](ApplicationState& a) {
+           return ChooseSampleSettingsSource(a.ctx, a.current, &a.depth, kSamplerAny, 0, &a.status);
+         }),
 };
+constexpr auto kWavRelatedCopyConversionPreferencesMenuLines = LinesOf(kWavRelatedCopyConversionPreferencesMenuRows);
 
-constexpr MenuLine kAkaiS1000RelatedCopyConversionPreferencesMenuLines[] = {
-    {.key = '1', .text = "Define Conversion Settings for Conversions to %s", .names = {&MenuNames::akai}},
-    {.key = '2',
-     .text = "Define %s File Name format when copying from Floppy/Floppy Image",
-     .names = {&MenuNames::akai}},
-    {.key = '3', .text = "Define Maximum Size of %s File Names on Floppy/Floppy Image", .names = {&MenuNames::akai}},
-    {.key = '4', .text = "Define Automation Level when copying from Floppy/Floppy Image"},
-    {.key = '5', .text = "Define Automation Level when copying to Floppy/Floppy Image"},
-    {.key = '6', .text = "Define if Confirmation is required when copying to existing Floppy Image"},
+constexpr Row kAkaiS1000RelatedCopyConversionPreferencesMenuRows[] = {
+    Call({.key = '1', .text = "Define Conversion Settings for Conversions to %s", .names = {&MenuNames::akai}},
+         "AskConversionSettingsFromMenu", TargetSettings<kSamplerAkai>),
+    // The Akai media types together, from the menu.
+    Call({.key = '2',
+          .text = "Define %s File Name format when copying from Floppy/Floppy Image",
+          .names = {&MenuNames::akai}},
+         "ChooseCopiedFileNameFormat",
+         [](ApplicationState& a) {
+           return PreferenceScreens(a.ctx).ChooseCopiedFileNameFormat(a.ctx, a.current, &a.depth, 0, kImageTypeAny, 0,
+                                                                      nullptr, &a.status);
+         }),
+    Call({.key = '3',
+          .text = "Define Maximum Size of %s File Names on Floppy/Floppy Image",
+          .names = {&MenuNames::akai}},
+         "ChooseAkaiFileNameSize", Status<&PreferenceCalls::ChooseAkaiFileNameSize>),
+    Call({.key = '4', .text = "Define Automation Level when copying from Floppy/Floppy Image"},
+         "ChooseFileNameAssignment", NameAssignment<0>),
+    Call({.key = '5', .text = "Define Automation Level when copying to Floppy/Floppy Image"},
+         "ChooseFileNameAssignment", NameAssignment<1>),
+    Call({.key = '6', .text = "Define if Confirmation is required when copying to existing Floppy Image"},
+         "ChooseOverwriteConfirmation", OverwriteConfirmation<0>),
 };
+constexpr auto kAkaiS1000RelatedCopyConversionPreferencesMenuLines =
+    LinesOf(kAkaiS1000RelatedCopyConversionPreferencesMenuRows);
 
-constexpr MenuLine kFileDrivePreferencesMenuLines[] = {
-    {.key = '1', .text = "Define file and drive location preferences"},
-    {.key = '2', .text = "Define if these preferences should be updated automatically"},
-    {.key = '3', .text = "Define some file extension related settings"},
-    {.key = '4', .text = "Define SCSI2SD related settings"},
-    {.key = '5', .text = "Define what to do if default folders are not found at start-up time"},
-    {.key = '6', .text = "Define whether USB floppy drives should be ignored or not"},
-    {.key = '7', .text = "Manage warning settings for invalid files, folders and disks"},
-    {.key = '8', .text = "Manage %s disk and disk image preferences", .names = {&MenuNames::emulatorII}},
-    {.key = '9', .text = "Reset file and drive related preferences"},
+constexpr Row kFileDrivePreferencesMenuRows[] = {
+    Call({.key = '1', .text = "Define file and drive location preferences"}, "SetDefaultFoldersScreen",
+         Status<&PreferenceCalls::SetDefaultFoldersScreen>),
+    Call({.key = '2', .text = "Define if these preferences should be updated automatically"},
+         "ChooseLocationPreferenceUpdate", ProceedRow<&ChooseLocationPreferenceUpdate>),
+    Push({.key = '3', .text = "Define some file extension related settings"}, kScreenFileExtensionPreferencesMenu),
+    Push({.key = '4', .text = "Define SCSI2SD related settings"}, kScreenScsi2sdPreferencesMenu),
+    Call({.key = '5', .text = "Define what to do if default folders are not found at start-up time"},
+         "ChooseFolderResetAtStartup", ProceedRow<&ChooseFolderResetAtStartup>),
+    Call({.key = '6', .text = "Define whether USB floppy drives should be ignored or not"}, "ChooseUsbFloppyDrives",
+         ProceedRow<&ChooseUsbFloppyDrives>),
+    Push({.key = '7', .text = "Manage warning settings for invalid files, folders and disks"},
+         kScreenFileAndDiskManagerWarningPreferencesMenu),
+    Push({.key = '8', .text = "Manage %s disk and disk image preferences", .names = {&MenuNames::emulatorII}},
+         kScreenEmulatorIIHardDiskHardDiskImagePreferencesMenu),
+    Push({.key = '9', .text = "Reset file and drive related preferences"},
+         kScreenResetFileAndDriveRelatedPreferencesMenu),
 };
+constexpr auto kFileDrivePreferencesMenuLines = LinesOf(kFileDrivePreferencesMenuRows);
 
-constexpr MenuLine kAutomationWorkflowPreferencesMenuLines[] = {
-    {.key = '1', .text = "Quick Definition of Settings for Automated or Manual Processing"},
-    {.key = '2', .text = "Advanced Setup of Automated and Manual Processing"},
+constexpr Row kAutomationWorkflowPreferencesMenuRows[] = {
+    // AUTOMATION/WORKFLOW PREFERENCES: the quick definition of the
+    // preferred level.
+    Call({.key = '1', .text = "Quick Definition of Settings for Automated or Manual Processing"},
+         "SelectAutomationLevel",
+         [](ApplicationState& a) {
+           return PreferenceScreens(a.ctx).SelectAutomationLevel(a.ctx, a.current, &a.depth, 0, nullptr, nullptr,
+                                                                 &a.status);
+         }),
+    Push({.key = '2', .text = "Advanced Setup of Automated and Manual Processing"},
+         kScreenAdvancedAutomationPreferencesMenu),
 };
+constexpr auto kAutomationWorkflowPreferencesMenuLines = LinesOf(kAutomationWorkflowPreferencesMenuRows);
 
-constexpr MenuLine kAdvancedAutomationPreferencesMenuLines[] = {
-    {.key = '1', .text = "Define if Copy/Conversion/Unload Preferences should always be asked"},
-    {.key = '2', .text = "Define Preferences about automated Copy/Conversion/Unload Processing"},
-    {.key = '3', .text = "Define if Sample Play Preferences should always be asked"},
-    {.key = '4', .text = "Define Behaviour when ESC is pressed while processing multiple Items"},
-    {.key = '5', .text = "Reset Automation/Workflow Preferences to Factory Defaults"},
+constexpr Row kAdvancedAutomationPreferencesMenuRows[] = {
+    Call({.key = '1', .text = "Define if Copy/Conversion/Unload Preferences should always be asked"},
+         "AskUsePreferences", UsePreferences<0>),
+    Call({.key = '2', .text = "Define Preferences about automated Copy/Conversion/Unload Processing"},
+         "EditAutomationPreferences", Status<&PreferenceCalls::EditAutomationPreferences>),
+    Call({.key = '3', .text = "Define if Sample Play Preferences should always be asked"}, "AskUsePreferences",
+         UsePreferences<9>),
+    Call({.key = '4', .text = "Define Behaviour when ESC is pressed while processing multiple Items"},
+         "DefineEscapePreference", Status<&PreferenceCalls::DefineEscapePreference>),
+    Call({.key = '5', .text = "Reset Automation/Workflow Preferences to Factory Defaults"}, "ResetPreferencesScreen",
+         Reset<3>),
 };
+constexpr auto kAdvancedAutomationPreferencesMenuLines = LinesOf(kAdvancedAutomationPreferencesMenuRows);
 
-constexpr MenuLine kResetPreferencesMenuLines[] = {
-    {.key = '1', .text = "Reset All Preferences to Factory Defaults"},
-    {.key = '2', .text = "Reset All Preferences except File/Drive Locations to Factory Defaults"},
+constexpr Row kResetPreferencesMenuRows[] = {
+    Call({.key = '1', .text = "Reset All Preferences to Factory Defaults"}, "ResetPreferencesScreen", Reset<0, true>),
+    Call({.key = '2', .text = "Reset All Preferences except File/Drive Locations to Factory Defaults"},
+         "ResetPreferencesScreen", Reset<9, true>),
 };
+constexpr auto kResetPreferencesMenuLines = LinesOf(kResetPreferencesMenuRows);
 
-constexpr MenuLine kOtherPreferencesMenuLines[] = {
-    {.key = '1', .text = "Define Undo/Redo Buffer Size for %s-to-Bank Constructions", .names = {&MenuNames::wav}},
-    {.key = '2', .text = "Show   WINE Version"},
-    {.key = '3', .text = "Reset  Other Preferences to Factory Default Values"},
+constexpr Row kOtherPreferencesMenuRows[] = {
+    Call({.key = '1', .text = "Define Undo/Redo Buffer Size for %s-to-Bank Constructions", .names = {&MenuNames::wav}},
+         "EnterUndoBufferSize", [](ApplicationState& a) { return EnterUndoBufferSize(a.ctx, a.current, &a.depth); }),
+    Call({.key = '2', .text = "Show   WINE Version"}, "ShowWineVersion",
+         [](ApplicationState& a) { return PreferenceScreens(a.ctx).ShowWineVersion(a.ctx, a.current, &a.depth); }),
+    Call({.key = '3', .text = "Reset  Other Preferences to Factory Default Values"}, "ResetPreferencesScreen",
+         Reset<8>),
 };
+constexpr auto kOtherPreferencesMenuLines = LinesOf(kOtherPreferencesMenuRows);
 
-constexpr MenuLine kResetFileAndDriveRelatedPreferencesMenuLines[] = {
-    {.key = '1', .text = "Reset File and Drive Location Preferences to Factory Defaults"},
-    {.key = '2', .text = "Reset the other File/Drive related Preferences to Factory Defaults"},
+constexpr Row kResetFileAndDriveRelatedPreferencesMenuRows[] = {
+    Call({.key = '1', .text = "Reset File and Drive Location Preferences to Factory Defaults"},
+         "ResetPreferencesScreen", Reset<1>),
+    Call({.key = '2', .text = "Reset the other File/Drive related Preferences to Factory Defaults"},
+         "ResetPreferencesScreen", Reset<2>),
 };
+constexpr auto kResetFileAndDriveRelatedPreferencesMenuLines = LinesOf(kResetFileAndDriveRelatedPreferencesMenuRows);
 
-constexpr MenuLine kFileAndFolderOverviewAppearancePreferencesMenuLines[] = {
-    {.key = '1', .text = "Define Appearance of File Names in QORV Overview Screens"},
-    {.key = '2', .text = "Define Appearance of Folder Names in QORV Overview Screens"},
-    {.key = '3', .text = "Define if Current Folder should be shown in File Overview Screens"},
-    {.key = '4', .text = "Define if Existing Files should be shown when QORV asks for a Target File"},
+constexpr Row kFileAndFolderOverviewAppearancePreferencesMenuRows[] = {
+    Call({.key = '1', .text = "Define Appearance of File Names in QORV Overview Screens"},
+         "DefineOverviewNamePreferences",
+         [](ApplicationState& a) {
+           return PreferenceScreens(a.ctx).DefineOverviewNamePreferences(a.ctx, a.current, &a.depth, 0,
+                                                                         PrefTables().FileNameDisplay, &a.status);
+         }),
+    Call({.key = '2', .text = "Define Appearance of Folder Names in QORV Overview Screens"},
+         "DefineOverviewNamePreferences",
+         [](ApplicationState& a) {
+           return PreferenceScreens(a.ctx).DefineOverviewNamePreferences(a.ctx, a.current, &a.depth, 1,
+                                                                         PrefTables().FolderNameDisplay, &a.status);
+         }),
+    Call({.key = '3', .text = "Define if Current Folder should be shown in File Overview Screens"},
+         "ChooseFolderInTitleBar", ValueRow<&ChooseFolderInTitleBar>),
+    Call({.key = '4', .text = "Define if Existing Files should be shown when QORV asks for a Target File"},
+         "ChooseTargetFileOverview", ValueRow<&ChooseTargetFileOverview>),
 };
+constexpr auto kFileAndFolderOverviewAppearancePreferencesMenuLines =
+    LinesOf(kFileAndFolderOverviewAppearancePreferencesMenuRows);
 
-constexpr MenuLine kEmuSamplerRelatedCopyConversionPreferencesMenuLines[] = {
-    {.key = '1', .text = "Manage %s related Copy/Conversion Preferences", .names = {&MenuNames::emax}},
-    {.key = '2', .text = "Manage %s related Copy/Conversion Preferences", .names = {&MenuNames::emulatorI}},
-    {.key = '3', .text = "Manage %s related Copy/Conversion Preferences", .names = {&MenuNames::emulatorII}},
-    {.key = '4', .text = "Manage %s related Copy/Conversion Preferences", .names = {&MenuNames::emulatorIIIFamily}},
-    {.key = '5', .text = "Manage %s related Copy/Conversion Preferences", .names = {&MenuNames::sp12}},
-    {.key = '6', .text = "Define if Confirmation is required when writing to existing HD Image"},
+constexpr Row kEmuSamplerRelatedCopyConversionPreferencesMenuRows[] = {
+    Push({.key = '1', .text = "Manage %s related Copy/Conversion Preferences", .names = {&MenuNames::emax}},
+         kScreenEmaxRelatedCopyConversionPreferencesMenu),
+    Push({.key = '2', .text = "Manage %s related Copy/Conversion Preferences", .names = {&MenuNames::emulatorI}},
+         kScreenEmulatorIRelatedCopyConversionPreferencesMenu),
+    Push({.key = '3', .text = "Manage %s related Copy/Conversion Preferences", .names = {&MenuNames::emulatorII}},
+         kScreenEmulatorIIRelatedCopyConversionPreferencesMenu),
+    Push(
+        {.key = '4', .text = "Manage %s related Copy/Conversion Preferences", .names = {&MenuNames::emulatorIIIFamily}},
+        kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu),
+    Push({.key = '5', .text = "Manage %s related Copy/Conversion Preferences", .names = {&MenuNames::sp12}},
+         kScreenSp12RelatedCopyConversionPreferencesMenu),
+    Call({.key = '6', .text = "Define if Confirmation is required when writing to existing HD Image"},
+         "ChooseOverwriteConfirmation", OverwriteConfirmation<1>),
 };
+constexpr auto kEmuSamplerRelatedCopyConversionPreferencesMenuLines =
+    LinesOf(kEmuSamplerRelatedCopyConversionPreferencesMenuRows);
 
 constexpr MenuLine kSamplerRelatedCopyConversionPreferencesMenuLines[] = {
     {.key = '1', .text = "Define Copy/Conversion Settings for Copy/Conversions to %s", .names = {&MenuNames::own}},
     {.key = '2', .text = "Define Copy/Conversion Settings for Copy/Conversions from %s", .names = {&MenuNames::own}},
 };
 
-constexpr MenuLine kConversionToSp12PreferencesMenuLines[] = {
-    {.key = '1', .text = "Define Key/Sample Mapping for conversions to %s", .names = {&MenuNames::sp12}},
-    {.key = '2', .text = "Define Output/Filter Assignment for conversions to %s", .names = {&MenuNames::sp12}},
-    {.key = '3',
-     .text = "Define Tune/Decay Handling for conversions from %s to %s",
-     .names = {&MenuNames::wav, &MenuNames::sp12}},
-    {.key = '4',
-     .text = "Define Tune/Decay Handling for conversions from non-%s to %s",
-     .names = {&MenuNames::sp12, &MenuNames::sp12}},
-    {.key = '5',
-     .text = "Define Target %s Memory Size for conversions to %s",
-     .names = {&MenuNames::sp12, &MenuNames::sp12}},
-    {.key = '6', .text = "Define Source PRI/SEC Layer Handling for conversions to %s", .names = {&MenuNames::sp12}},
+constexpr Row kEmulatorIRelatedCopyConversionPreferencesMenuRows[] = {
+    Push(kSamplerRelatedCopyConversionPreferencesMenuLines[0], kScreenConversionToEmulatorIPreferencesMenu),
+    Push(kSamplerRelatedCopyConversionPreferencesMenuLines[1], kScreenCopyConversionFromEmulatorIPreferencesMenu),
 };
+constexpr auto kEmulatorIRelatedCopyConversionPreferencesMenuLines =
+    LinesOf(kEmulatorIRelatedCopyConversionPreferencesMenuRows);
 
-constexpr MenuLine kCopyConversionFromSp12PreferencesMenuLines[] = {
-    {.key = '1',
-     .text = "Define Sample/Key Mapping for conversions from %s to %s",
-     .names = {&MenuNames::sp12, &MenuNames::sp12}},
-    {.key = '2',
-     .text = "Define Sample/Key Mapping for conversions from %s to non-%s",
-     .names = {&MenuNames::sp12, &MenuNames::emulatorI}},
-    {.key = '3',
-     .text = "Define Sample/Key Mapping for conversions from %s to %s",
-     .names = {&MenuNames::sp12, &MenuNames::emulatorI}},
-    {.key = '4',
-     .text = "Define Start Key for Key Mappings from %s to non-%s",
-     .names = {&MenuNames::sp12, &MenuNames::emulatorI}},
-    {.key = '5',
-     .text = "Define if %s Output Filters and Dynamic Buttons should be converted",
-     .names = {&MenuNames::sp12}},
-    {.key = '6', .text = "Define Bank/File Naming Rules when Copying/Converting from %s", .names = {&MenuNames::sp12}},
+constexpr Row kSp12RelatedCopyConversionPreferencesMenuRows[] = {
+    Push(kSamplerRelatedCopyConversionPreferencesMenuLines[0], kScreenConversionToSp12PreferencesMenu),
+    Push(kSamplerRelatedCopyConversionPreferencesMenuLines[1], kScreenCopyConversionFromSp12PreferencesMenu),
 };
+constexpr auto kSp12RelatedCopyConversionPreferencesMenuLines = LinesOf(kSp12RelatedCopyConversionPreferencesMenuRows);
 
-constexpr MenuLine kConversionToSp12KeySampleAssignmentPreferencesMenuLines[] = {
-    {.key = '1',
-     .text = "Define Key/Sample Mapping for conversions from %s to %s",
-     .names = {&MenuNames::sp12, &MenuNames::sp12}},
-    {.key = '2',
-     .text = "Define Key/Sample Mapping for conversions from %s to %s",
-     .names = {&MenuNames::wav, &MenuNames::sp12}},
-    {.key = '3',
-     .text = "Define Key/Sample Mapping for conversions from other format to %s",
-     .names = {&MenuNames::sp12}},
-    {.key = '4', .text = "Define Start Key for Key Mappings to %s", .names = {&MenuNames::sp12}},
-    {.key = '5', .text = "Define End Key for Key Mappings to %s", .names = {&MenuNames::sp12}},
-    {.key = '6', .text = "Define Key/Sample Priority for conversions to %s", .names = {&MenuNames::sp12}},
+constexpr Row kConversionToSp12PreferencesMenuRows[] = {
+    Push({.key = '1', .text = "Define Key/Sample Mapping for conversions to %s", .names = {&MenuNames::sp12}},
+         kScreenConversionToSp12KeySampleAssignmentPreferencesMenu),
+    Call({.key = '2', .text = "Define Output/Filter Assignment for conversions to %s", .names = {&MenuNames::sp12}},
+         "ChooseOutputChannelAssignment",
+         [](ApplicationState& a) { return ChooseOutputChannelAssignment(a.ctx, a.current, &a.depth, &a.status); }),
+    Call({.key = '3',
+          .text = "Define Tune/Decay Handling for conversions from %s to %s",
+          .names = {&MenuNames::wav, &MenuNames::sp12}},
+         "ChooseWavSoundTuneDecay",
+         [](ApplicationState& a) { return ChooseWavSoundTuneDecay(a.ctx, a.current, &a.depth, 0, &a.status); }),
+    Call({.key = '4',
+          .text = "Define Tune/Decay Handling for conversions from non-%s to %s",
+          .names = {&MenuNames::sp12, &MenuNames::sp12}},
+         "ChooseSoundTuneDecay",
+         [](ApplicationState& a) { return ChooseSoundTuneDecay(a.ctx, a.current, &a.depth, 0, &a.status); }),
+    Call({.key = '5',
+          .text = "Define Target %s Memory Size for conversions to %s",
+          .names = {&MenuNames::sp12, &MenuNames::sp12}},
+         "ChooseSp12Model", Sp12ModelRow),
+    Call(
+        {.key = '6', .text = "Define Source PRI/SEC Layer Handling for conversions to %s", .names = {&MenuNames::sp12}},
+        "ChooseLayerConversion", Sp12LayersRow),
 };
+constexpr auto kConversionToSp12PreferencesMenuLines = LinesOf(kConversionToSp12PreferencesMenuRows);
 
-constexpr MenuLine kAudioPreferencesMenuLines[] = {
-    {.key = '1', .text = "Manage Audio Device Preferences"},
-    {.key = '2', .text = "Define if Audio Device should always be asked"},
-    {.key = '3', .text = "Define Disk Cache Size for playing Samples from multiple Files"},
-    {.key = '4', .text = "Define if Audio Player should automatically start"},
-    {.key = '5', .text = "Manage the automated sequential play of multiple Samples/Files"},
-    {.key = '6', .text = "Reset Audio Preferences to Factory Defaults"},
+constexpr Row kCopyConversionFromSp12PreferencesMenuRows[] = {
+    Call({.key = '1',
+          .text = "Define Sample/Key Mapping for conversions from %s to %s",
+          .names = {&MenuNames::sp12, &MenuNames::sp12}},
+         "ChooseSoundAssignment", SoundAssignment<9>),
+    Call({.key = '2',
+          .text = "Define Sample/Key Mapping for conversions from %s to non-%s",
+          .names = {&MenuNames::sp12, &MenuNames::emulatorI}},
+         "ChooseKeyAssignment", KeyAssignment<-2>),
+    Call({.key = '3',
+          .text = "Define Sample/Key Mapping for conversions from %s to %s",
+          .names = {&MenuNames::sp12, &MenuNames::emulatorI}},
+         "ChooseKeyAssignment", KeyAssignment<6>),
+    Call({.key = '4',
+          .text = "Define Start Key for Key Mappings from %s to non-%s",
+          .names = {&MenuNames::sp12, &MenuNames::emulatorI}},
+         "ChooseMappingKey", MappingKey<kSp12TargetStartKey>),
+    Call({.key = '5',
+          .text = "Define if %s Output Filters and Dynamic Buttons should be converted",
+          .names = {&MenuNames::sp12}},
+         "ChooseFilterVelocitySettings",
+         [](ApplicationState& a) { return ChooseFilterVelocitySettings(a.ctx, a.current, &a.depth, &a.status); }),
+    Call({.key = '6',
+          .text = "Define Bank/File Naming Rules when Copying/Converting from %s",
+          .names = {&MenuNames::sp12}},
+         "EditNamingRules", NamingRules<kSamplerSp12>),
 };
+constexpr auto kCopyConversionFromSp12PreferencesMenuLines = LinesOf(kCopyConversionFromSp12PreferencesMenuRows);
 
-constexpr MenuLine kOtherCommunicationPreferencesMenuLines[] = {
-    {.key = '1', .text = "Manage %s Sample Unload Preferences", .names = {&MenuNames::emulatorII}},
-    {.key = '2', .text = "Manage RS422 and MIDI Communication Timer Preferences"},
-    {.key = '3', .text = "Define if RS422 COM Port should always be asked"},
-    {.key = '4', .text = "Define if MIDI Ports should always be asked"},
-    {.key = '5', .text = "Define RS422 Baud Rate Mode (Windows vs POSIX/Wine)"},
+constexpr Row kConversionToSp12KeySampleAssignmentPreferencesMenuRows[] = {
+    Call({.key = '1',
+          .text = "Define Key/Sample Mapping for conversions from %s to %s",
+          .names = {&MenuNames::sp12, &MenuNames::sp12}},
+         "ChooseSoundAssignment", SoundAssignment<9>),
+    Call({.key = '2',
+          .text = "Define Key/Sample Mapping for conversions from %s to %s",
+          .names = {&MenuNames::wav, &MenuNames::sp12}},
+         "ChooseSoundAssignment", SoundAssignment<-1>),
+    Call({.key = '3',
+          .text = "Define Key/Sample Mapping for conversions from other format to %s",
+          .names = {&MenuNames::sp12}},
+         "ChooseSoundAssignment", SoundAssignment<-2>),
+    Call({.key = '4', .text = "Define Start Key for Key Mappings to %s", .names = {&MenuNames::sp12}},
+         "ChooseMappingKey", MappingKey<kSp12MappingStartKey>),
+    Call({.key = '5', .text = "Define End Key for Key Mappings to %s", .names = {&MenuNames::sp12}}, "ChooseMappingKey",
+         MappingKey<kSp12MappingEndKey>),
+    Call({.key = '6', .text = "Define Key/Sample Priority for conversions to %s", .names = {&MenuNames::sp12}},
+         "ChooseConversionPriority",
+         [](ApplicationState& a) { return ChooseConversionPriority(a.ctx, a.current, &a.depth, &a.status); }),
 };
+constexpr auto kConversionToSp12KeySampleAssignmentPreferencesMenuLines =
+    LinesOf(kConversionToSp12KeySampleAssignmentPreferencesMenuRows);
 
-constexpr MenuLine kFileAndDiskManagerWarningPreferencesMenuLines[] = {
-    {.key = '1', .text = "Define if Warnings should be shown when Invalid Files are detected"},
-    {.key = '2', .text = "Define if Warnings should be shown when Unavailable Folders are detected"},
-    {.key = '3', .text = "Define if Warnings should be shown when Unavailable Drives are detected"},
-    {.key = '4', .text = "Define if Warnings should be shown when Incorrect HD Sizes are detected"},
+constexpr Row kAudioPreferencesMenuRows[] = {
+    // AUDIO PREFERENCES: the audio device is port entry 6, of no sampler.
+    Call({.key = '1', .text = "Manage Audio Device Preferences"}, "EditCommunicationSettings",
+         [](ApplicationState& a) { return Communication(a, 6, kSamplerWav, kAudioDevice, 0); }),
+    Call({.key = '2', .text = "Define if Audio Device should always be asked"}, "ChooseAlwaysAskDevice",
+         AlwaysAskRow<2>),
+    Call({.key = '3', .text = "Define Disk Cache Size for playing Samples from multiple Files"}, "EditAudioCacheSize",
+         [](ApplicationState& a) { return PreferenceScreens(a.ctx).EditAudioCacheSize(a.ctx, a.current, &a.depth); }),
+    Call({.key = '4', .text = "Define if Audio Player should automatically start"}, "EditPlayerAutoStart",
+         [](ApplicationState& a) {
+           return PreferenceScreens(a.ctx).EditPlayerAutoStart(a.ctx, a.current, &a.depth, &a.status);
+         }),
+    Call({.key = '5', .text = "Manage the automated sequential play of multiple Samples/Files"},
+         "EditSequentialPlayPreferences",
+         [](ApplicationState& a) {
+           return PreferenceScreens(a.ctx).EditSequentialPlayPreferences(a.ctx, a.current, &a.depth, &a.status);
+         }),
+    Call({.key = '6', .text = "Reset Audio Preferences to Factory Defaults"}, "ResetPreferencesScreen",
+         Reset<10, true>),
 };
+constexpr auto kAudioPreferencesMenuLines = LinesOf(kAudioPreferencesMenuRows);
 
-constexpr MenuLine kScreenSizeAndConsoleModePreferencesMenuLines[] = {
-    {.key = '1', .text = "Define Size of QORV Screens"},
-    {.key = '2', .text = "Define if Command Prompt Window Size should automatically be adjusted"},
-    {.key = '3', .text = "Define how QORV Screens should be updated and refreshed"},
-    {.key = '4', .text = "Define Command Prompt Window Size Detection Mode"},
-    {.key = '5', .text = "Define Retrial Limit for Command Prompt Window Resizing"},
+constexpr Row kOtherCommunicationPreferencesMenuRows[] = {
+    // The Emulator II's entry, as stored.
+    Call({.key = '1', .text = "Manage %s Sample Unload Preferences", .names = {&MenuNames::emulatorII}},
+         "ChooseTruncatedSampleUnload",
+         [](ApplicationState& a) {
+           return ChooseTruncatedSampleUnload(a.ctx, a.current, &a.depth, &a.scratch, 0, kSamplerEmulatorII, 0,
+                                              &a.status);
+         }),
+    Call({.key = '2', .text = "Manage RS422 and MIDI Communication Timer Preferences"}, "ChooseTimerResolution",
+         ProceedRow<&ChooseTimerResolution>),
+    Call({.key = '3', .text = "Define if RS422 COM Port should always be asked"}, "ChooseAlwaysAskDevice",
+         AlwaysAskRow<0>),
+    Call({.key = '4', .text = "Define if MIDI Ports should always be asked"}, "ChooseAlwaysAskDevice", AlwaysAskRow<1>),
+    Call({.key = '5', .text = "Define RS422 Baud Rate Mode (Windows vs POSIX/Wine)"}, "ChooseBaudRateMode",
+         ProceedRow<&ChooseBaudRateMode>),
 };
+constexpr auto kOtherCommunicationPreferencesMenuLines = LinesOf(kOtherCommunicationPreferencesMenuRows);
 
-constexpr MenuLine kFileExtensionPreferencesMenuLines[] = {
-    {.key = '1', .text = "Define the default file extension for some specific file types"},
-    {.key = '2', .text = "Define support for generic extensions for some specific file types"},
-    {.key = '3', .text = "Define what to do with incompatible files with a generic file extension"},
+constexpr Row kFileAndDiskManagerWarningPreferencesMenuRows[] = {
+    Call({.key = '1', .text = "Define if Warnings should be shown when Invalid Files are detected"},
+         "ChooseInvalidFileWarnings", ValueRow<&ChooseInvalidFileWarnings>),
+    Call({.key = '2', .text = "Define if Warnings should be shown when Unavailable Folders are detected"},
+         "ChooseUnavailableFolderWarnings", ValueRow<&ChooseUnavailableFolderWarnings>),
+    Call({.key = '3', .text = "Define if Warnings should be shown when Unavailable Drives are detected"},
+         "ChooseUnavailableDriveWarnings", ValueRow<&ChooseUnavailableDriveWarnings>),
+    Call({.key = '4', .text = "Define if Warnings should be shown when Incorrect HD Sizes are detected"},
+         "ChooseHdSizeWarnings", ProceedRow<&ChooseHdSizeWarnings>),
 };
+constexpr auto kFileAndDiskManagerWarningPreferencesMenuLines = LinesOf(kFileAndDiskManagerWarningPreferencesMenuRows);
 
-constexpr MenuLine kScsi2sdPreferencesMenuLines[] = {
-    {.key = '1', .text = "Define SCSI2SD device configurations"},
-    {.key = '2', .text = "Define SCSI2SD defaults per hard disk and hard disk image type"},
-    {.key = '3', .text = "Overrule the configured rules for minimum number of detected devices"},
-    {.key = '4', .text = "Overrule the configured rules for minimum detected physical device size"},
-    {.key = '5', .text = "Overrule the configured rules for maximum detected logical device size"},
-    {.key = '6', .text = "Define SCSI2SD device identifier to be displayed in QORV"},
+constexpr Row kScreenSizeAndConsoleModePreferencesMenuRows[] = {
+    Call({.key = '1', .text = "Define Size of QORV Screens"}, "DefineScreenHeight",
+         Status<&PreferenceCalls::DefineScreenHeight>),
+    Call({.key = '2', .text = "Define if Command Prompt Window Size should automatically be adjusted"},
+         "DefineWindowSizing", Status<&PreferenceCalls::DefineWindowSizing>),
+    Call({.key = '3', .text = "Define how QORV Screens should be updated and refreshed"}, "DefineScreenUpdateMode",
+         Status<&PreferenceCalls::DefineScreenUpdateMode>),
+    Call({.key = '4', .text = "Define Command Prompt Window Size Detection Mode"}, "DefineResizeRetryMode",
+         Status<&PreferenceCalls::DefineResizeRetryMode>),
+    Call({.key = '5', .text = "Define Retrial Limit for Command Prompt Window Resizing"}, "DefineResizeRetryLimit",
+         Status<&PreferenceCalls::DefineResizeRetryLimit>),
 };
+constexpr auto kScreenSizeAndConsoleModePreferencesMenuLines = LinesOf(kScreenSizeAndConsoleModePreferencesMenuRows);
 
-constexpr MenuLine kDisplayFormatAndNotationPreferencesMenuLines[] = {
-    {.key = '1', .text = "Define Date Format"},
-    {.key = '2', .text = "Define Pitch/Octave Number Notation (Display Middle C as C3 or as C4 ?)"},
+constexpr Row kFileExtensionPreferencesMenuRows[] = {
+    Call({.key = '1', .text = "Define the default file extension for some specific file types"},
+         "DefineDefaultExtensions", Status<&PreferenceCalls::DefineDefaultExtensions>),
+    Call({.key = '2', .text = "Define support for generic extensions for some specific file types"},
+         "DefineGenericExtensionParameters", GenericExtensions<0>),
+    Call({.key = '3', .text = "Define what to do with incompatible files with a generic file extension"},
+         "DefineGenericExtensionParameters", GenericExtensions<1>),
 };
+constexpr auto kFileExtensionPreferencesMenuLines = LinesOf(kFileExtensionPreferencesMenuRows);
 
-constexpr MenuLine kEmulatorIIHardDiskHardDiskImagePreferencesMenuLines[] = {
-    {.key = '1', .text = "Define %s Hard Disk/HD Image Physical Formats", .names = {&MenuNames::emulatorII}},
-    {.key = '2', .text = "Define %s Hard Disk/HD Image Configurations", .names = {&MenuNames::emulatorII}},
-    {.key = '3', .text = "Define %s HD Image DREM Specific Handling", .names = {&MenuNames::emulatorII}},
-    {.key = '4', .text = "Define %s Hard Disk/HD Image Bad Sector Handling", .names = {&MenuNames::emulatorII}},
-    {.key = '5', .text = "Define %s Hard Disk/HD Image Bad Sector Location Mode", .names = {&MenuNames::emulatorII}},
-    {.key = '6',
-     .text = "Define %s Hard Disk/HD Image Physical Format Detection Mode",
-     .names = {&MenuNames::emulatorII}},
-    {.key = '7', .text = "Define %s Hard Disk/HD Image Empty Bank Detection Mode", .names = {&MenuNames::emulatorII}},
-    {.key = '8', .text = "Define %s Floppy Disk Bank Load Speed Mode", .names = {&MenuNames::emulatorII}},
+constexpr Row kScsi2sdPreferencesMenuRows[] = {
+    // SCSI2SD PREFERENCES: the profiles defined, of no image type and no
+    // profile in use.
+    Call({.key = '1', .text = "Define SCSI2SD device configurations"}, "ShowPartitionProfileList",
+         [](ApplicationState& a) {
+           return PreferenceScreens(a.ctx).ShowPartitionProfileList(a.ctx, a.current, &a.depth,
+                                                                    {.mode = 0, .imageType = kImageTypeNotChosen},
+                                                                    nullptr, nullptr, nullptr, &a.status);
+         }),
+    Call({.key = '2', .text = "Define SCSI2SD defaults per hard disk and hard disk image type"},
+         "ChooseDefaultPartitionProfile",
+         [](ApplicationState& a) {
+           return PreferenceScreens(a.ctx).ChooseDefaultPartitionProfile(a.ctx, a.current, &a.depth, 0, &a.status);
+         }),
+    // The SCSI2SD partition type (0) for each question.
+    Call({.key = '3', .text = "Overrule the configured rules for minimum number of detected devices"},
+         "ChooseHardDiskAcceptance", HardDiskAcceptance<0>),
+    Call({.key = '4', .text = "Overrule the configured rules for minimum detected physical device size"},
+         "ChooseHardDiskAcceptance", HardDiskAcceptance<2>),
+    Call({.key = '5', .text = "Overrule the configured rules for maximum detected logical device size"},
+         "ChooseHardDiskAcceptance", HardDiskAcceptance<3>),
+    Call({.key = '6', .text = "Define SCSI2SD device identifier to be displayed in QORV"}, "ChooseHardDiskAcceptance",
+         HardDiskAcceptance<1>),
 };
+constexpr auto kScsi2sdPreferencesMenuLines = LinesOf(kScsi2sdPreferencesMenuRows);
 
-constexpr MenuLine kEmuAndSoundfont2SharedCopyConversionPreferencesMenuLines[] = {
-    {.key = '1', .text = "Define how to convert from source sampler FX processor settings"},
-    {.key = '2', .text = "Define how to convert to target sampler FX processor settings"},
-    {.key = '3', .text = "Define how to convert polyphony/voice channel assignments"},
-    {.key = '4', .text = "Define bank/file naming rules for copying/converting sound banks"},
+constexpr Row kDisplayFormatAndNotationPreferencesMenuRows[] = {
+    Call({.key = '1', .text = "Define Date Format"}, "ChooseDateFormat",
+         [](ApplicationState& a) { return ChooseDateFormat(a.ctx, a.current, &a.depth, &a.status); }),
+    Call({.key = '2', .text = "Define Pitch/Octave Number Notation (Display Middle C as C3 or as C4 ?)"},
+         "DefineOctaveNotation", Status<&PreferenceCalls::DefineOctaveNotation>),
 };
+constexpr auto kDisplayFormatAndNotationPreferencesMenuLines = LinesOf(kDisplayFormatAndNotationPreferencesMenuRows);
 
-constexpr MenuLine kEmulatorIIIBankAndFileNamingPreferencesMenuLines[] = {
-    {.key = '1',
-     .text = "Define Bank/File Naming Rules when Copying/Converting from %s",
-     .names = {&MenuNames::emulatorIII}},
-    {.key = '2',
-     .text = "Define Bank/File Naming Rules when Copying/Converting from %s",
-     .names = {&MenuNames::emulatorIIIX}},
-    {.key = '3', .text = "Define Bank/File Naming Rules when Copying/Converting from %s", .names = {&MenuNames::esi}},
+constexpr Row kEmulatorIIHardDiskHardDiskImagePreferencesMenuRows[] = {
+    // EMULATOR-II HARD DISK/HARD DISK IMAGE PREFERENCES: both lists to view
+    // and edit, for no target, nothing chosen beforehand.
+    Call({.key = '1', .text = "Define %s Hard Disk/HD Image Physical Formats", .names = {&MenuNames::emulatorII}},
+         "ShowPhysicalFormatList",
+         [](ApplicationState& a) {
+           return PreferenceScreens(a.ctx).ShowPhysicalFormatList(a.ctx, a.current, &a.depth, 0, nullptr, -1, nullptr,
+                                                                  nullptr, &a.status);
+         }),
+    Call({.key = '2', .text = "Define %s Hard Disk/HD Image Configurations", .names = {&MenuNames::emulatorII}},
+         "ShowPhysicalConfigurationList",
+         [](ApplicationState& a) {
+           return PreferenceScreens(a.ctx).ShowPhysicalConfigurationList(a.ctx, a.current, &a.depth, {}, nullptr,
+                                                                         &a.status);
+         }),
+    Call({.key = '3', .text = "Define %s HD Image DREM Specific Handling", .names = {&MenuNames::emulatorII}},
+         "ChooseDremCreationOptions",
+         [](ApplicationState& a) {
+           return PreferenceScreens(a.ctx).ChooseDremCreationOptions(a.ctx, a.current, &a.depth, 0, &a.status);
+         }),
+    Call({.key = '4', .text = "Define %s Hard Disk/HD Image Bad Sector Handling", .names = {&MenuNames::emulatorII}},
+         "ChooseBadSectorHandling", Status<&PreferenceCalls::ChooseBadSectorHandling>),
+    Call({.key = '5',
+          .text = "Define %s Hard Disk/HD Image Bad Sector Location Mode",
+          .names = {&MenuNames::emulatorII}},
+         "ChooseBadSectorLocationMode", Status<&PreferenceCalls::ChooseBadSectorLocationMode>),
+    Call({.key = '6',
+          .text = "Define %s Hard Disk/HD Image Physical Format Detection Mode",
+          .names = {&MenuNames::emulatorII}},
+         "ChooseEiiFormatDetection", ProceedRow<&ChooseEiiFormatDetection>),
+    Call({.key = '7',
+          .text = "Define %s Hard Disk/HD Image Empty Bank Detection Mode",
+          .names = {&MenuNames::emulatorII}},
+         "ChooseEiiEmptyBankDetection", ProceedRow<&ChooseEiiEmptyBankDetection>),
+    Call({.key = '8', .text = "Define %s Floppy Disk Bank Load Speed Mode", .names = {&MenuNames::emulatorII}},
+         "ChooseFastLoadMode", Status<&PreferenceCalls::ChooseFastLoadMode>),
 };
+constexpr auto kEmulatorIIHardDiskHardDiskImagePreferencesMenuLines =
+    LinesOf(kEmulatorIIHardDiskHardDiskImagePreferencesMenuRows);
+
+constexpr Row kEmuAndSoundfont2SharedCopyConversionPreferencesMenuRows[] = {
+    Call({.key = '1', .text = "Define how to convert from source sampler FX processor settings"},
+         "EditFxConversionPreferences", FxQuestion<kFxToVoice>),
+    Call({.key = '2', .text = "Define how to convert to target sampler FX processor settings"},
+         "EditFxConversionPreferences", FxQuestion<kVoiceToFx>),
+    Call({.key = '3', .text = "Define how to convert polyphony/voice channel assignments"},
+         "EditFxConversionPreferences", FxQuestion<kFxVoiceChannels>),
+    Call({.key = '4', .text = "Define bank/file naming rules for copying/converting sound banks"}, "EditNamingRules",
+         NamingRules<-1>),
+};
+constexpr auto kEmuAndSoundfont2SharedCopyConversionPreferencesMenuLines =
+    LinesOf(kEmuAndSoundfont2SharedCopyConversionPreferencesMenuRows);
+
+constexpr Row kEmulatorIIIBankAndFileNamingPreferencesMenuRows[] = {
+    Call({.key = '1',
+          .text = "Define Bank/File Naming Rules when Copying/Converting from %s",
+          .names = {&MenuNames::emulatorIII}},
+         "EditNamingRules", NamingRules<kSamplerEmulatorIII>),
+    Call({.key = '2',
+          .text = "Define Bank/File Naming Rules when Copying/Converting from %s",
+          .names = {&MenuNames::emulatorIIIX}},
+         "EditNamingRules", NamingRules<kSamplerEmulatorIIIX>),
+    Call({.key = '3',
+          .text = "Define Bank/File Naming Rules when Copying/Converting from %s",
+          .names = {&MenuNames::esi}},
+         "EditNamingRules", NamingRules<kSamplerEsi>),
+};
+constexpr auto kEmulatorIIIBankAndFileNamingPreferencesMenuLines =
+    LinesOf(kEmulatorIIIBankAndFileNamingPreferencesMenuRows);
 
 constexpr ScreenRecord kPreferenceScreens[] = {
     {.type = kScreenPreferencesMenu, .menuNumber = -155, .lines = kPreferencesMenuLines},
@@ -383,7 +909,7 @@ constexpr ScreenRecord kPreferenceScreens[] = {
      .lines = kEmaxRelatedCopyConversionPreferencesMenuLines},
     {.type = kScreenEmulatorIRelatedCopyConversionPreferencesMenu,
      .menuNumber = -263,
-     .lines = kSamplerRelatedCopyConversionPreferencesMenuLines,
+     .lines = kEmulatorIRelatedCopyConversionPreferencesMenuLines,
      .own = &MenuNames::emulatorI},
     {.type = kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu,
      .menuNumber = -198,
@@ -427,7 +953,7 @@ constexpr ScreenRecord kPreferenceScreens[] = {
      .lines = kEmuSamplerRelatedCopyConversionPreferencesMenuLines},
     {.type = kScreenSp12RelatedCopyConversionPreferencesMenu,
      .menuNumber = -263,
-     .lines = kSamplerRelatedCopyConversionPreferencesMenuLines,
+     .lines = kSp12RelatedCopyConversionPreferencesMenuLines,
      .own = &MenuNames::sp12},
     {.type = kScreenConversionToSp12PreferencesMenu,
      .menuNumber = -264,
@@ -464,8 +990,61 @@ constexpr ScreenRecord kPreferenceScreens[] = {
      .lines = kEmulatorIIIBankAndFileNamingPreferencesMenuLines},
 };
 
+// The rows of each menu below Preferences, for its handler.
+struct MenuRows {
+  int type;
+  std::span<const Row> rows;
+};
+
+constexpr MenuRows kPreferenceMenuRows[] = {
+    {kScreenCommunicationPreferencesMenu, kCommunicationPreferencesMenuRows},
+    {kScreenCopyConversionPreferencesMenu, kCopyConversionPreferencesMenuRows},
+    {kScreenLookAndFeelPreferencesMenu, kLookAndFeelPreferencesMenuRows},
+    {kScreenEmaxRelatedCopyConversionPreferencesMenu, kEmaxRelatedCopyConversionPreferencesMenuRows},
+    {kScreenEmulatorIRelatedCopyConversionPreferencesMenu, kEmulatorIRelatedCopyConversionPreferencesMenuRows},
+    {kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu,
+     kEmulatorIIIXEsiRelatedCopyConversionPreferencesMenuRows},
+    {kScreenEmulatorIIRelatedCopyConversionPreferencesMenu, kEmulatorIIRelatedCopyConversionPreferencesMenuRows},
+    {kScreenConversionToEmulatorIPreferencesMenu, kConversionToEmulatorIPreferencesMenuRows},
+    {kScreenCopyConversionFromEmulatorIPreferencesMenu, kCopyConversionFromEmulatorIPreferencesMenuRows},
+    {kScreenReportAndLogPreferencesMenu, kReportAndLogPreferencesMenuRows},
+    {kScreenSoundfont2RelatedCopyConversionPreferencesMenu, kSoundfont2RelatedCopyConversionPreferencesMenuRows},
+    {kScreenWavRelatedCopyConversionPreferencesMenu, kWavRelatedCopyConversionPreferencesMenuRows},
+    {kScreenAkaiS1000RelatedCopyConversionPreferencesMenu, kAkaiS1000RelatedCopyConversionPreferencesMenuRows},
+    {kScreenFileDrivePreferencesMenu, kFileDrivePreferencesMenuRows},
+    {kScreenAutomationWorkflowPreferencesMenu, kAutomationWorkflowPreferencesMenuRows},
+    {kScreenAdvancedAutomationPreferencesMenu, kAdvancedAutomationPreferencesMenuRows},
+    {kScreenResetPreferencesMenu, kResetPreferencesMenuRows},
+    {kScreenOtherPreferencesMenu, kOtherPreferencesMenuRows},
+    {kScreenResetFileAndDriveRelatedPreferencesMenu, kResetFileAndDriveRelatedPreferencesMenuRows},
+    {kScreenFileAndFolderOverviewAppearancePreferencesMenu, kFileAndFolderOverviewAppearancePreferencesMenuRows},
+    {kScreenEmuSamplerRelatedCopyConversionPreferencesMenu, kEmuSamplerRelatedCopyConversionPreferencesMenuRows},
+    {kScreenSp12RelatedCopyConversionPreferencesMenu, kSp12RelatedCopyConversionPreferencesMenuRows},
+    {kScreenConversionToSp12PreferencesMenu, kConversionToSp12PreferencesMenuRows},
+    {kScreenCopyConversionFromSp12PreferencesMenu, kCopyConversionFromSp12PreferencesMenuRows},
+    {kScreenConversionToSp12KeySampleAssignmentPreferencesMenu,
+     kConversionToSp12KeySampleAssignmentPreferencesMenuRows},
+    {kScreenAudioPreferencesMenu, kAudioPreferencesMenuRows},
+    {kScreenOtherCommunicationPreferencesMenu, kOtherCommunicationPreferencesMenuRows},
+    {kScreenFileAndDiskManagerWarningPreferencesMenu, kFileAndDiskManagerWarningPreferencesMenuRows},
+    {kScreenScreenSizeAndConsoleModePreferencesMenu, kScreenSizeAndConsoleModePreferencesMenuRows},
+    {kScreenFileExtensionPreferencesMenu, kFileExtensionPreferencesMenuRows},
+    {kScreenScsi2sdPreferencesMenu, kScsi2sdPreferencesMenuRows},
+    {kScreenDisplayFormatAndNotationPreferencesMenu, kDisplayFormatAndNotationPreferencesMenuRows},
+    {kScreenEmulatorIIHardDiskHardDiskImagePreferencesMenu, kEmulatorIIHardDiskHardDiskImagePreferencesMenuRows},
+    {kScreenEmuAndSoundfont2SharedCopyConversionPreferencesMenu,
+     kEmuAndSoundfont2SharedCopyConversionPreferencesMenuRows},
+    {kScreenEmulatorIIIBankAndFileNamingPreferencesMenu, kEmulatorIIIBankAndFileNamingPreferencesMenuRows},
+};
+
 } // namespace
 
 std::span<const ScreenRecord> PreferenceScreenRecords() { return kPreferenceScreens; }
+
+std::span<const PreferenceMenuRow> PreferenceMenuRows(int menu) {
+  for (const MenuRows& m : kPreferenceMenuRows)
+    if (m.type == menu) return m.rows;
+  return {};
+}
 
 } // namespace qorv

@@ -99,4 +99,11 @@ inline constexpr MenuLine kRs422UploadMenuLines[] = {
      .folderCheck = true},
 };
 
+// A shared line with the action one family's menu gives its key: the text,
+// names, listing and folder check stay those of the shared line.
+constexpr MenuLine WithAction(MenuLine line, MenuAction action) {
+  line.action = action;
+  return line;
+}
+
 } // namespace qorv

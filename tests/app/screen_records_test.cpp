@@ -48,8 +48,8 @@ TEST(ScreenRecords, TypesWithoutARecordHaveNoHandler) {
 }
 
 TEST(ScreenRecords, HandlersFollowTheRecords) {
-  for (const int type : {kMainMenuType, kScreenEmaxIIHardDiskBankMenu, kScreenSoundFontFileOverview,
-                         kScreenAkaiFloppyDiskMenu, kScreenEmulatorIIIHardDiskOverview}) {
+  for (const int type : {kScreenUnloadSampleKeyMapMenu, kScreenEmaxIIHardDiskOverview, kScreenSoundFontFileOverview,
+                         kScreenAkaiFloppyDiskOverview, kScreenEmulatorIIIHardDiskOverview}) {
     const ScreenRecord* record = FindScreenRecord(type);
     ASSERT_NE(record, nullptr) << type;
     EXPECT_NE(record->handler, nullptr) << type;
@@ -80,6 +80,10 @@ TEST(ScreenRecords, MenuLinesAreWellFormed) {
         EXPECT_EQ(record.handler, nullptr) << record.type;
         EXPECT_EQ(actions, static_cast<int>(record.lines.size())) << record.type;
         EXPECT_NE(FindFlowHandler(record.type), nullptr) << record.type;
+      }
+      // A turn step only runs beside the lines' actions.
+      if (record.turnStep != nullptr) {
+        EXPECT_GT(actions, 0) << record.type;
       }
       char last = '1';
       for (const MenuLine& line : record.lines) {

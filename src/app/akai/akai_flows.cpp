@@ -285,7 +285,7 @@ void HandleAkaiComputerFileMenu(ApplicationState& app, const EventObject& turn) 
   }
 }
 
-// ---- Image entry menus and the Emulator I image details ------------------------
+// ---- Image entry menus ------------------------------------------------------------
 
 void HandleAkaiImageEntryMenu(ApplicationState& app, const EventObject& turn) {
   const ImageType imageType = turn.type == kScreenAkaiHxcFloppyImageMenu ? kImageTypeAkaiHxcImage : kImageTypeAkaiFloppyImage;
@@ -296,19 +296,6 @@ void HandleAkaiImageEntryMenu(ApplicationState& app, const EventObject& turn) {
         app.ctx, app.current, &app.depth, {.imageType = imageType, .progress = {.progressOn = 1}, .completion = 1},
         &app.status);
     return;
-  default: return;
-  }
-}
-
-void HandleEmuIImageDetailsMenu(ApplicationState& app, const EventObject& turn) {
-  auto details = [&](char key) {
-    app.current = Flows(app.ctx).DispatchDetailsKey(app.ctx, app.current, &app.depth, key, 0, nullptr, &app.status);
-  };
-  switch (turn.key) {
-  case '1': details('P'); return;
-  case '2': details('S'); return;
-  case '3': details('O'); return;
-  case '4': app.current = Flows(app.ctx).ShowEmuIBankDetails(app.ctx, app.current, &app.depth, &app.status); return;
   default: return;
   }
 }

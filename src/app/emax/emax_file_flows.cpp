@@ -1,5 +1,6 @@
-// Emax bank, EMX and SoundDesigner files on the computer, and the Emax
-// floppy and HxC image files.
+// The lists of Emax bank, EMX and SoundDesigner files on the computer and of
+// the Emax floppy and HxC image files. What the keys of their menus do is
+// stated in their lines (app/emax/emax_screen_records.cpp).
 #include "app/flow_actions.h"
 #include "app/flow_handlers.h"
 #include "catalogue/image_types.h"
@@ -51,41 +52,6 @@ void HandleEmaxIIFileList(ApplicationState& app, const EventObject& turn) {
   case Slot('Y', 0): flow::FileDetailsKey(app, 'S'); return;
   case Slot('X', 1): flow::BankDetails(app); return;
   case Slot('Y', 1): flow::ReportMenu(app); return;
-  default: return;
-  }
-}
-
-void HandleEmaxIFileMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
-  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
-  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
-  case '5':
-    app.PushScreen(turn.type == kScreenEmaxIBankFileMenu      ? kScreenEmaxIRs422BankFileUploadMenu
-                       : turn.type == kScreenEmaxIEmxFileMenu ? kScreenEmaxIRs422EmxFileUploadMenu
-                                                              : kScreenEmaxIRs422SounddesignerForEmaxFileUploadMenu);
-    return;
-  case '6': flow::ReportMenu(app); return;
-  case '7': flow::FileDetailsKey(app, 'P'); return;
-  case '8': flow::FileDetailsKey(app, 'S'); return;
-  case '9': flow::BankDetails(app); return;
-  default: return;
-  }
-}
-
-// The menu of an Emax II bank file and of a bank of an Emax floppy: the same
-// options in the same order.
-void HandleBankActionMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
-  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
-  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
-  case '5': flow::ReportMenu(app); return;
-  case '6': flow::FileDetailsKey(app, 'P'); return;
-  case '7': flow::FileDetailsKey(app, 'S'); return;
-  case '8': flow::BankDetails(app); return;
   default: return;
   }
 }
@@ -142,76 +108,6 @@ void HandleEmaxIIImageList(ApplicationState& app, const EventObject& turn) {
   case Slot('B', 1): flow::DiskCopy(app, kImageTypeEmaxFloppyDisk); return;
   case Slot('C', 1): flow::OsUpdate(app); return;
   case Slot('X', 2): flow::ReportMenu(app); return;
-  default: return;
-  }
-}
-
-void HandleEmaxIImageMenu(ApplicationState& app, const EventObject& turn) {
-  const bool hxc = turn.type == kScreenEmaxIHxcFloppyImageFileMenu;
-  switch (turn.key) {
-  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
-  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
-  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
-  case '5':
-    app.PushScreen(hxc ? kScreenEmaxIRs422HxcFloppyImageFileUploadMenu : kScreenEmaxIRs422FloppyImageFileUploadMenu);
-    return;
-  case '6': flow::ReportMenu(app); return;
-  case '7': app.PushScreen(hxc ? kScreenEmaxIHxcFloppyImageCopyMenu : kScreenEmaxIFloppyDiskImageCopyMenu); return;
-  case '8': flow::OsUpdate(app); return;
-  case '9': app.PushScreen(hxc ? kScreenEmaxIHxcFloppyImageDetailsMenu : kScreenEmaxIFloppyImageDetailsMenu); return;
-  default: return;
-  }
-}
-
-void HandleEmaxIIImageMenu(ApplicationState& app, const EventObject& turn) {
-  const bool hxc = turn.type == kScreenEmaxIIHxcFloppyImageFileMenu;
-  switch (turn.key) {
-  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
-  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
-  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
-  case '5': flow::ReportMenu(app); return;
-  case '6': app.PushScreen(hxc ? kScreenEmaxIIHxcFloppyImageCopyMenu : kScreenEmaxIIFloppyDiskImageCopyMenu); return;
-  case '7': flow::OsUpdate(app); return;
-  case '8': flow::BankDetails(app); return;
-  case '9': app.PushScreen(hxc ? kScreenEmaxIIHxcFloppyImageDetailsMenu : kScreenEmaxIIFloppyImageDetailsMenu); return;
-  default: return;
-  }
-}
-
-void HandleImageCopyMenu(ApplicationState& app, const EventObject& turn) {
-  // Options 2 and 3: the other layout of the family, then the same layout.
-  ImageType other{}, same{};
-  switch (turn.type) {
-  case kScreenEmaxIFloppyDiskImageCopyMenu:
-    other = kImageTypeEmaxIHxcImage, same = kImageTypeEmaxIFloppyImage;
-    break;
-  case kScreenEmaxIHxcFloppyImageCopyMenu:
-    other = kImageTypeEmaxIFloppyImage, same = kImageTypeEmaxIHxcImage;
-    break;
-  case kScreenEmaxIIFloppyDiskImageCopyMenu:
-    other = kImageTypeEmaxIIHxcImage, same = kImageTypeEmaxIIFloppyImage;
-    break;
-  case kScreenEmaxIIHxcFloppyImageCopyMenu:
-    other = kImageTypeEmaxIIFloppyImage, same = kImageTypeEmaxIIHxcImage;
-    break;
-  default: return;
-  }
-  switch (turn.key) {
-  case '1': flow::DiskCopy(app, kImageTypeEmaxFloppyDisk); return;
-  case '2': flow::DiskCopy(app, other); return;
-  case '3': flow::DiskCopy(app, same); return;
-  default: return;
-  }
-}
-
-void HandleImageDetailsMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::FileDetailsKey(app, 'P'); return;
-  case '2': flow::FileDetailsKey(app, 'S'); return;
-  case '3': flow::FileDetailsKey(app, 'O'); return;
-  case '4': flow::BankDetails(app); return;
   default: return;
   }
 }

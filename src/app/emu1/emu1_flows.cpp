@@ -1,9 +1,9 @@
 // The Emulator I screens: the overviews of bank files, sound files, floppy and
-// HxC images and operating-system files, the lists of sounds, key areas,
-// samples and the operating system of an image below them, and the image copy
-// and sample menus. What the keys of the other Emulator I menus do is stated
-// in their lines (app/emu1/emu1_screen_records.cpp), with the helpers they
-// share with the lists.
+// HxC images and operating-system files, and the lists of sounds, key areas,
+// samples and the operating system of an image below them. What the keys of
+// the Emulator I menus do is stated in their lines
+// (app/emu1/emu1_screen_records.cpp), with the helpers they share with the
+// lists.
 #include "app/emu1/emu1_flows.h"
 
 #include "app/flow_actions.h"
@@ -94,15 +94,6 @@ void HandleEmuIFileList(ApplicationState& app, const EventObject& turn) {
   }
 }
 
-void HandleEmuIImageCopyMenu(ApplicationState& app, const EventObject& turn) {
-  const bool fromHxc = turn.type == kScreenEmulatorIHxcFloppyImageCopyMenu;
-  switch (turn.key) {
-  case '1': flow::DiskCopy(app, fromHxc ? kImageTypeEmuIFloppyImage : kImageTypeEmuIHxcImage); return;
-  case '2': flow::DiskCopy(app, fromHxc ? kImageTypeEmuIHxcImage : kImageTypeEmuIFloppyImage); return;
-  default: return;
-  }
-}
-
 void HandleEmuIOsList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
     flow::PushWithLists(app, -turn.type,
@@ -165,15 +156,6 @@ void HandleEmuIItemList(ApplicationState& app, const EventObject& turn) {
     case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
     default: return;
     }
-  default: return;
-  }
-}
-
-void HandleEmuISampleMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case '2': flow::BankAction(app, flow::BankActionMode::kPlay); return;
-  case '3': EmuIDetails(app, Flows(app.ctx).ShowEmuISampleDetails); return;
   default: return;
   }
 }

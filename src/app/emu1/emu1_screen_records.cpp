@@ -261,10 +261,39 @@ constexpr MenuLine kEmulatorIHxcFloppyImageFileMenuLines[] = {
 };
 
 constexpr MenuLine kEmulatorIFloppyImageDetailsMenuLines[] = {
-    {.key = '1', .text = "Show Lower/Upper Sounds"},
-    {.key = '2', .text = "Show Samples"},
-    {.key = '3', .text = "Show Operating System"},
-    {.key = '4', .text = "Show %sFloppy Disk Image Details", .names = {&MenuNames::own}},
+    {.key = '1',
+     .text = "Show Lower/Upper Sounds",
+     .action = [](ApplicationState& app) { emu1flow::EmuIList(app, 'P'); }},
+    {.key = '2', .text = "Show Samples", .action = [](ApplicationState& app) { emu1flow::EmuIList(app, 'S'); }},
+    {.key = '3',
+     .text = "Show Operating System",
+     .action = [](ApplicationState& app) { emu1flow::EmuIList(app, 'O'); }},
+    {.key = '4',
+     .text = "Show %sFloppy Disk Image Details",
+     .names = {&MenuNames::own},
+     .action = [](ApplicationState& app) { emu1flow::EmuIDetails(app, Flows(app.ctx).ShowEmuIBankDetails); }},
+};
+
+constexpr MenuLine kEmulatorISampleMenuLines[] = {
+    WithAction(kSampleMenuLines[0], flow::BankJob<flow::BankActionMode::kSamplesToWav>),
+    WithAction(kSampleMenuLines[1], flow::BankJob<flow::BankActionMode::kPlay>),
+    WithAction(kSampleMenuLines[2],
+               [](ApplicationState& app) { emu1flow::EmuIDetails(app, Flows(app.ctx).ShowEmuISampleDetails); }),
+};
+
+// Copies of an image to the other layout, then to the same one.
+constexpr MenuLine kEmulatorIFloppyDiskImageCopyMenuLines[] = {
+    WithAction(kFloppyDiskImageCopyMenuLines[0],
+               [](ApplicationState& app) { flow::DiskCopy(app, kImageTypeEmuIHxcImage); }),
+    WithAction(kFloppyDiskImageCopyMenuLines[1],
+               [](ApplicationState& app) { flow::DiskCopy(app, kImageTypeEmuIFloppyImage); }),
+};
+
+constexpr MenuLine kEmulatorIHxcFloppyImageCopyMenuLines[] = {
+    WithAction(kHxcFloppyImageCopyMenuLines[0],
+               [](ApplicationState& app) { flow::DiskCopy(app, kImageTypeEmuIFloppyImage); }),
+    WithAction(kHxcFloppyImageCopyMenuLines[1],
+               [](ApplicationState& app) { flow::DiskCopy(app, kImageTypeEmuIHxcImage); }),
 };
 
 constexpr ScreenRecord kEmulatorIScreens[] = {
@@ -290,14 +319,12 @@ constexpr ScreenRecord kEmulatorIScreens[] = {
     {.type = kScreenEmulatorIKeyAreaMenu, .menuNumber = -173, .lines = kEmulatorIKeyAreaMenuLines},
     {.type = kScreenEmulatorISampleOverview, .handler = HandleEmuIItemList, .legendCheckKeys = {"YW"}},
     {.type = kScreenEmulatorISampleMenu,
-     .handler = HandleEmuISampleMenu,
      .menuNumber = -341,
-     .lines = kSampleMenuLines,
+     .lines = kEmulatorISampleMenuLines,
      .own = &MenuNames::emulatorI},
     {.type = kScreenEmulatorIOperatingSystemOverview, .handler = HandleEmuIOsList, .legendCheckKeys = {"YWVBC"}},
     {.type = kScreenEmulatorIOperatingSystemMenu, .menuNumber = -175, .lines = kEmulatorIOperatingSystemMenuLines},
     {.type = kScreenEmulatorIFloppyImageDetailsMenu,
-     .handler = HandleEmuIImageDetailsMenu,
      .menuNumber = -286,
      .lines = kEmulatorIFloppyImageDetailsMenuLines,
      .own = &MenuNames::plain},
@@ -308,19 +335,16 @@ constexpr ScreenRecord kEmulatorIScreens[] = {
      .menuNumber = -280,
      .lines = kEmulatorIHxcFloppyImageFileMenuLines},
     {.type = kScreenEmulatorIHxcFloppyImageDetailsMenu,
-     .handler = HandleEmuIImageDetailsMenu,
      .menuNumber = -286,
      .lines = kEmulatorIFloppyImageDetailsMenuLines,
      .own = &MenuNames::hxc},
     {.type = kScreenEmulatorIFloppyDiskImageCopyMenu,
-     .handler = HandleEmuIImageCopyMenu,
      .menuNumber = -328,
-     .lines = kFloppyDiskImageCopyMenuLines,
+     .lines = kEmulatorIFloppyDiskImageCopyMenuLines,
      .own = &MenuNames::emulatorI},
     {.type = kScreenEmulatorIHxcFloppyImageCopyMenu,
-     .handler = HandleEmuIImageCopyMenu,
      .menuNumber = -329,
-     .lines = kHxcFloppyImageCopyMenuLines,
+     .lines = kEmulatorIHxcFloppyImageCopyMenuLines,
      .own = &MenuNames::emulatorI},
 };
 

@@ -81,13 +81,4 @@ void HandleSf2ItemList(ApplicationState& app, const EventObject& turn) {
   }
 }
 
-void HandleSf2SampleMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case '2': flow::BankAction(app, flow::BankActionMode::kPlay); return;
-  case '3': Sf2Details(app, Flows(app.ctx).ShowSf2SampleDetails); return;
-  default: return;
-  }
-}
-
 } // namespace qorv

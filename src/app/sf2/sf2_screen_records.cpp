@@ -90,6 +90,13 @@ constexpr MenuLine kSoundFontBankDetailsMenuLines[] = {
      .action = [](ApplicationState& app) { Sf2Details(app, Flows(app.ctx).ShowSf2BankDetails); }},
 };
 
+constexpr MenuLine kSoundFontSampleMenuLines[] = {
+    WithAction(kSampleMenuLines[0], flow::BankJob<flow::BankActionMode::kSamplesToWav>),
+    WithAction(kSampleMenuLines[1], flow::BankJob<flow::BankActionMode::kPlay>),
+    WithAction(kSampleMenuLines[2],
+               [](ApplicationState& app) { Sf2Details(app, Flows(app.ctx).ShowSf2SampleDetails); }),
+};
+
 constexpr ScreenRecord kSoundFontScreens[] = {
     {.type = kScreenSoundFontFileOverview, .handler = HandleSf2FileList, .legendCheckKeys = {"WVBC", "W"}},
     {.type = kScreenSoundFontFileMenu, .menuNumber = -132, .lines = kSoundFontFileMenuLines},
@@ -97,9 +104,8 @@ constexpr ScreenRecord kSoundFontScreens[] = {
     {.type = kScreenSoundFontPresetMenu, .menuNumber = -138, .lines = kSoundFontPresetMenuLines},
     {.type = kScreenSoundFontSampleOverview, .handler = HandleSf2ItemList, .legendCheckKeys = {"YW"}},
     {.type = kScreenSoundFontSampleMenu,
-     .handler = HandleSf2SampleMenu,
      .menuNumber = -341,
-     .lines = kSampleMenuLines,
+     .lines = kSoundFontSampleMenuLines,
      .own = &MenuNames::soundfont2},
     {.type = kScreenSoundFontInstrumentOverview, .handler = HandleSf2ItemList},
     {.type = kScreenSoundFontInstrumentMenu, .menuNumber = -140, .lines = kSoundFontInstrumentMenuLines},

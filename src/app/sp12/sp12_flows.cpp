@@ -1,8 +1,7 @@
-// The SP-12 screens: the sound bank and sequence file lists, the lists of
-// sounds, samples, segments, songs and mixes, and the sample menu. What the
-// keys of the other SP-12 menus do is stated in their lines
-// (app/sp12/sp12_screen_records.cpp), with the helpers they share with the
-// lists.
+// The SP-12 screens: the sound bank and sequence file lists and the lists of
+// sounds, samples, segments, songs and mixes. What the keys of the SP-12
+// menus do is stated in their lines (app/sp12/sp12_screen_records.cpp), with
+// the helpers they share with the lists.
 #include "app/sp12/sp12_flows.h"
 
 #include "app/flow_actions.h"
@@ -193,15 +192,6 @@ void HandleSp12SampleList(ApplicationState& app, const EventObject& turn) {
   case Slot('X', 0): flow::ItemDetails(app, 'S'); return;
   case Slot('Y', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
   case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
-  default: return;
-  }
-}
-
-void HandleSp12SampleMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case '2': flow::BankAction(app, flow::BankActionMode::kPlay); return;
-  case '3': flow::ItemDetails(app, 'S'); return;
   default: return;
   }
 }

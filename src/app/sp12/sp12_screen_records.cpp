@@ -271,6 +271,12 @@ constexpr MenuLine kSp12SequenceFileDetailsMenuLines[] = {
     {.key = '6', .text = "Show Sequence File Details"},
 };
 
+constexpr MenuLine kSp12SampleMenuLines[] = {
+    WithAction(kSampleMenuLines[0], flow::BankJob<flow::BankActionMode::kSamplesToWav>),
+    WithAction(kSampleMenuLines[1], flow::BankJob<flow::BankActionMode::kPlay>),
+    WithAction(kSampleMenuLines[2], [](ApplicationState& app) { flow::ItemDetails(app, 'S'); }),
+};
+
 constexpr ScreenRecord kSp12Screens[] = {
     {.type = kScreenSp12SamplerMenu, .menuNumber = -245, .lines = kSp12SamplerMenuLines},
     {.type = kScreenSp12SoundBankFileOverview, .handler = HandleSp12SoundFileList, .legendCheckKeys = {"YWVBC"}},
@@ -299,17 +305,9 @@ constexpr ScreenRecord kSp12Screens[] = {
     {.type = kScreenSp12DefinedSongOverview, .handler = HandleSp12SongList, .legendCheckKeys = {"B"}},
     {.type = kScreenSp12DefinedSongMenu, .menuNumber = -259, .lines = kSp12SongMenuLines},
     {.type = kScreenSp12SampleOverview, .handler = HandleSp12SampleList, .legendCheckKeys = {"YW"}},
-    {.type = kScreenSp12SampleMenu,
-     .handler = HandleSp12SampleMenu,
-     .menuNumber = -341,
-     .lines = kSampleMenuLines,
-     .own = &MenuNames::sp12},
+    {.type = kScreenSp12SampleMenu, .menuNumber = -341, .lines = kSp12SampleMenuLines, .own = &MenuNames::sp12},
     {.type = kScreenSp12RamSampleOverview, .handler = HandleSp12SampleList, .legendCheckKeys = {"YW"}},
-    {.type = kScreenSp12RamSampleMenu,
-     .handler = HandleSp12SampleMenu,
-     .menuNumber = -341,
-     .lines = kSampleMenuLines,
-     .own = &MenuNames::sp12},
+    {.type = kScreenSp12RamSampleMenu, .menuNumber = -341, .lines = kSp12SampleMenuLines, .own = &MenuNames::sp12},
     {.type = kScreenSp12SequenceFileDetailsMenu, .menuNumber = -267, .lines = kSp12SequenceFileDetailsMenuLines},
 };
 
