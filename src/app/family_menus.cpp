@@ -32,14 +32,6 @@ void HandleWavFormatMenu(ApplicationState& app, const EventObject& turn) {
   }
 }
 
-void HandleEmulatorIIIHardDiskImageMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': app.RequestFileOverview(kImageTypeEmuIIIHardDiskImage); return;
-  case '2': flow::CreateBlankImage(app, kImageTypeEmuIIIHardDiskImage); return;
-  default: return;
-  }
-}
-
 void HandleEmaxHardDiskImageMenu(ApplicationState& app, const EventObject& turn) {
   const ImageType imageType =
       turn.type == kScreenEmaxIHardDiskImageMenu ? kImageTypeEmaxIHardDiskImage : kImageTypeEmaxIIHardDiskImage;

@@ -10,7 +10,6 @@
 namespace qorv {
 
 void HandleWavFormatMenu(ApplicationState& app, const EventObject& turn);
-void HandleEmulatorIIIHardDiskImageMenu(ApplicationState& app, const EventObject& turn);
 void HandleEmaxHardDiskImageMenu(ApplicationState& app, const EventObject& turn);
 
 } // namespace qorv

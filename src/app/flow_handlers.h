@@ -41,22 +41,14 @@ void HandleHardDiskImageMenu(ApplicationState& app, const EventObject& turn);
 
 // Emulator III hard disks and images.
 void HandleEiiiHardDiskList(ApplicationState& app, const EventObject& turn);
-void HandleEiiiHardDiskMenu(ApplicationState& app, const EventObject& turn);
 void HandleEiiiImageList(ApplicationState& app, const EventObject& turn);
-void HandleEiiiImageMenu(ApplicationState& app, const EventObject& turn);
 void HandleEiiiBankList(ApplicationState& app, const EventObject& turn);
-void HandleEiiiBankMenu(ApplicationState& app, const EventObject& turn);
-void HandleEiiiBankDetailsMenu(ApplicationState& app, const EventObject& turn);
 
 // The objects of a loaded Emulator III family bank.
 void HandleEiiiPresetList(ApplicationState& app, const EventObject& turn);
-void HandleEiiiPresetMenu(ApplicationState& app, const EventObject& turn);
 void HandleEiiiKeyAreaList(ApplicationState& app, const EventObject& turn);
-void HandleEiiiKeyAreaMenu(ApplicationState& app, const EventObject& turn);
 void HandleEiiiVoiceList(ApplicationState& app, const EventObject& turn);
-void HandleEiiiVoiceMenu(ApplicationState& app, const EventObject& turn);
 void HandleEiiiSampleList(ApplicationState& app, const EventObject& turn);
-void HandleEiiiSampleMenu(ApplicationState& app, const EventObject& turn);
 
 // Emax bank lists.
 void HandleFloppyBankList(ApplicationState& app, const EventObject& turn);
@@ -112,15 +104,10 @@ void HandleEiiHardDiskBankMenu(ApplicationState& app, const EventObject& turn);
 void HandleEiiHardDiskImagesMenu(ApplicationState& app, const EventObject& turn);
 
 // Emulator III family operating systems and bank files.
-void HandleEiiiOsMenu(ApplicationState& app, const EventObject& turn);
 void HandleEiiiOsList(ApplicationState& app, const EventObject& turn);
-void HandleEiiiOsListMenu(ApplicationState& app, const EventObject& turn);
 void HandleEiiiOsFloppyDriveList(ApplicationState& app, const EventObject& turn);
-void HandleEiiiOsFloppyDriveMenu(ApplicationState& app, const EventObject& turn);
 void HandleEiiiOsImageList(ApplicationState& app, const EventObject& turn);
-void HandleEiiiOsImageMenu(ApplicationState& app, const EventObject& turn);
 void HandleEiiiBankFileList(ApplicationState& app, const EventObject& turn);
-void HandleEiiiBankFileMenu(ApplicationState& app, const EventObject& turn);
 
 // Emax operating systems.
 void HandleOsFileList(ApplicationState& app, const EventObject& turn);

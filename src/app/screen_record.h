@@ -65,6 +65,11 @@ struct ScreenRecord {
   // working folders for before the handler gets them; a row without any is
   // nullptr.
   std::array<const char*, 3> legendCheckKeys{};
+  // A menu whose lines state their actions: what it does on each turn before
+  // the action of the key's line, where that is not one line's (a drive
+  // menu's drawing turn, the main menu's ESC, a key served beyond the lines
+  // shown); nullptr for nothing.
+  FlowHandler turnStep = nullptr;
 };
 
 } // namespace qorv

@@ -39,6 +39,7 @@ bool HasLineActions(const ScreenRecord& record) {
 void RunMenuLineAction(ApplicationState& app, const EventObject& turn) {
   const ScreenRecord* record = FindScreenRecord(turn.type);
   if (record == nullptr) return;
+  if (record->turnStep != nullptr) record->turnStep(app, turn);
   for (const MenuLine& line : record->lines) {
     if (line.key != turn.key || line.action == nullptr) continue;
     line.action(app);

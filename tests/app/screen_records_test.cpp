@@ -81,6 +81,10 @@ TEST(ScreenRecords, MenuLinesAreWellFormed) {
         EXPECT_EQ(actions, static_cast<int>(record.lines.size())) << record.type;
         EXPECT_NE(FindFlowHandler(record.type), nullptr) << record.type;
       }
+      // A turn step only runs beside the lines' actions.
+      if (record.turnStep != nullptr) {
+        EXPECT_GT(actions, 0) << record.type;
+      }
       char last = '1';
       for (const MenuLine& line : record.lines) {
         EXPECT_GE(line.key, last) << record.type << " " << line.text;
