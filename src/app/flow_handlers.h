@@ -80,28 +80,17 @@ void HandleSampleMenu(ApplicationState& app, const EventObject& turn);
 
 // Emulator II bank files.
 void HandleEiiBankFileList(ApplicationState& app, const EventObject& turn);
-void HandleEiiBankFileMenu(ApplicationState& app, const EventObject& turn);
 
 // Emulator II floppy and HxC images.
 void HandleEiiFloppyImageList(ApplicationState& app, const EventObject& turn);
-void HandleEiiFloppyImageMenu(ApplicationState& app, const EventObject& turn);
-void HandleEiiImageCopyMenu(ApplicationState& app, const EventObject& turn);
-void HandleEiiImageOptionsMenu(ApplicationState& app, const EventObject& turn);
-void HandleEiiUploadMenu(ApplicationState& app, const EventObject& turn);
-void HandleEiiDetailsMenu(ApplicationState& app, const EventObject& turn);
 
 // Emulator II operating systems.
 void HandleEiiOsList(ApplicationState& app, const EventObject& turn);
-void HandleEiiOsMenu(ApplicationState& app, const EventObject& turn);
 
 // Emulator II hard disks and hard-disk images.
 void HandleEiiHardDiskList(ApplicationState& app, const EventObject& turn);
-void HandleEiiHardDiskMenu(ApplicationState& app, const EventObject& turn);
 void HandleEiiHardDiskImageList(ApplicationState& app, const EventObject& turn);
-void HandleEiiHardDiskImageMenu(ApplicationState& app, const EventObject& turn);
 void HandleEiiHardDiskBankList(ApplicationState& app, const EventObject& turn);
-void HandleEiiHardDiskBankMenu(ApplicationState& app, const EventObject& turn);
-void HandleEiiHardDiskImagesMenu(ApplicationState& app, const EventObject& turn);
 
 // Emulator III family operating systems and bank files.
 void HandleEiiiOsList(ApplicationState& app, const EventObject& turn);
@@ -155,7 +144,6 @@ void HandleSp12SampleList(ApplicationState& app, const EventObject& turn);
 void HandleSp12SampleMenu(ApplicationState& app, const EventObject& turn);
 
 // The sampler link menus and key maps.
-void HandleEmulatorIISamplerMenu(ApplicationState& app, const EventObject& turn);
 void HandleEmaxIDownloadMenu(ApplicationState& app, const EventObject& turn);
 void HandleEmaxIIDownloadMenu(ApplicationState& app, const EventObject& turn);
 void HandleWavUploadMenu(ApplicationState& app, const EventObject& turn);

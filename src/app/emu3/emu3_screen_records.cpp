@@ -16,31 +16,31 @@ using emu3flow::EiiiObjectList;
 
 // The copies of an operating system into existing targets, options 4 to 6 of
 // every operating-system menu.
-void CopyOsToFile(ApplicationState& app) { flow::OsCopy(app, kImageTypeEmuIIIOs, flow::OsCopyMode::kCopy); }
-void CopyOsToHardDisk(ApplicationState& app) {
+void CopyEiiiOsToFile(ApplicationState& app) { flow::OsCopy(app, kImageTypeEmuIIIOs, flow::OsCopyMode::kCopy); }
+void CopyEiiiOsToHardDisk(ApplicationState& app) {
   flow::OsCopy(app, kImageTypeEmuIIIHardDisk, flow::OsCopyMode::kCopy);
 }
-void CopyOsToHardDiskImage(ApplicationState& app) {
+void CopyEiiiOsToHardDiskImage(ApplicationState& app) {
   flow::OsCopy(app, kImageTypeEmuIIIHardDiskImage, flow::OsCopyMode::kCopy);
 }
 
 // The member whose operating systems an operating-system menu manages.
-SamplerType OsMenuSampler(const ApplicationState& app) {
+SamplerType EiiiOsMenuSampler(const ApplicationState& app) {
   return app.current->type == kScreenEmulatorIIIOperatingSystemMenu ? kSamplerEmulatorIII : kSamplerEmulatorIIIX;
 }
 
 // The drawing turn of the OS floppy disk menu keeps the drive list's location.
-void AlignFloppyDiskMenu(ApplicationState& app, const EventObject& turn) {
+void AlignEiiiFloppyDiskMenu(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 0) flow::AlignDriveLocation(app, kScreenEmulatorIIIFloppyDiskOverview);
 }
 
-void AlignHardDiskMenu(ApplicationState& app, const EventObject& turn) {
+void AlignEiiiHardDiskMenu(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 0) flow::AlignDriveLocation(app, kScreenEmulatorIIIHardDiskOverview);
 }
 
 // A bank file menu lists six options, or eight with one bank file selected
 // below it; option 9 is served all the same.
-void BankFileMenuDetails(ApplicationState& app, const EventObject& turn) {
+void EiiiBankFileMenuDetails(ApplicationState& app, const EventObject& turn) {
   if (turn.key == '9') flow::BankDetails(app);
 }
 
@@ -164,27 +164,31 @@ constexpr MenuLine kEmulatorIIIOperatingSystemFileMenuLines[] = {
      .text = "Generate Bootable %s OS Floppy Disk Image",
      .names = {&MenuNames::own},
      .folderCheck = true,
-     .action = [](ApplicationState& app) { flow::OsCopy(app, kImageTypeEmuIIIOsFloppyImage, flow::OsCopyMode::kNewBootableImage); }},
+     .action = [](ApplicationState& app) {
+       flow::OsCopy(app, kImageTypeEmuIIIOsFloppyImage, flow::OsCopyMode::kNewBootableImage);
+     }},
     {.key = '3',
      .text = "Generate Bootable %s HxC OS Floppy Disk Image",
      .names = {&MenuNames::own},
      .folderCheck = true,
-     .action = [](ApplicationState& app) { flow::OsCopy(app, kImageTypeEmuIIIOsHxcImage, flow::OsCopyMode::kNewBootableImage); }},
+     .action = [](ApplicationState& app) {
+       flow::OsCopy(app, kImageTypeEmuIIIOsHxcImage, flow::OsCopyMode::kNewBootableImage);
+     }},
     {.key = '4',
      .text = "Copy Operating System to %s Operating System File",
      .names = {&MenuNames::own},
      .folderCheck = true,
-     .action = CopyOsToFile},
+     .action = CopyEiiiOsToFile},
     {.key = '5',
      .text = "Copy Operating System to %s Hard Disk",
      .names = {&MenuNames::emulatorIIIFamily},
      .folderCheck = true,
-     .action = CopyOsToHardDisk},
+     .action = CopyEiiiOsToHardDisk},
     {.key = '6',
      .text = "Copy Operating System to %s Hard Disk Image",
      .names = {&MenuNames::emulatorIIIFamily},
      .folderCheck = true,
-     .action = CopyOsToHardDiskImage},
+     .action = CopyEiiiOsToHardDiskImage},
 };
 
 constexpr MenuLine kEmulatorIIIOperatingSystemItemMenuLines[] = {
@@ -197,27 +201,31 @@ constexpr MenuLine kEmulatorIIIOperatingSystemItemMenuLines[] = {
      .text = "Generate Bootable %s OS Floppy Disk Image",
      .names = {&MenuNames::own},
      .folderCheck = true,
-     .action = [](ApplicationState& app) { flow::OsCopy(app, kImageTypeEmuIIIOsFloppyImage, flow::OsCopyMode::kNewBootableImage); }},
+     .action = [](ApplicationState& app) {
+       flow::OsCopy(app, kImageTypeEmuIIIOsFloppyImage, flow::OsCopyMode::kNewBootableImage);
+     }},
     {.key = '3',
      .text = "Generate Bootable %s HxC OS Floppy Disk Image",
      .names = {&MenuNames::own},
      .folderCheck = true,
-     .action = [](ApplicationState& app) { flow::OsCopy(app, kImageTypeEmuIIIOsHxcImage, flow::OsCopyMode::kNewBootableImage); }},
+     .action = [](ApplicationState& app) {
+       flow::OsCopy(app, kImageTypeEmuIIIOsHxcImage, flow::OsCopyMode::kNewBootableImage);
+     }},
     {.key = '4',
      .text = "Copy Operating System to %s Operating System File",
      .names = {&MenuNames::own},
      .folderCheck = true,
-     .action = CopyOsToFile},
+     .action = CopyEiiiOsToFile},
     {.key = '5',
      .text = "Copy Operating System to %s Hard Disk",
      .names = {&MenuNames::emulatorIIIFamily},
      .folderCheck = true,
-     .action = CopyOsToHardDisk},
+     .action = CopyEiiiOsToHardDisk},
     {.key = '6',
      .text = "Copy Operating System to %s Hard Disk Image",
      .names = {&MenuNames::emulatorIIIFamily},
      .folderCheck = true,
-     .action = CopyOsToHardDiskImage},
+     .action = CopyEiiiOsToHardDiskImage},
     {.key = '7',
      .text = "Erase Operating System",
      .shown = MenuLineShown::kUnderHardDisk,
@@ -255,15 +263,19 @@ constexpr MenuLine kEmulatorIIIOperatingSystemMenuLines[] = {
     {.key = '1',
      .text = "Manage %s Operating System Files",
      .names = {&MenuNames::own},
-     .action = [](ApplicationState& app) { app.RequestFileOverview(kImageTypeEmuIIIOs, OsMenuSampler(app)); }},
+     .action = [](ApplicationState& app) { app.RequestFileOverview(kImageTypeEmuIIIOs, EiiiOsMenuSampler(app)); }},
     {.key = '2',
      .text = "Manage %s Operating System Floppy Disk Images",
      .names = {&MenuNames::own},
-     .action = [](ApplicationState& app) { app.RequestFileOverview(kImageTypeEmuIIIOsFloppyImage, OsMenuSampler(app)); }},
+     .action = [](ApplicationState& app) {
+       app.RequestFileOverview(kImageTypeEmuIIIOsFloppyImage, EiiiOsMenuSampler(app));
+     }},
     {.key = '3',
      .text = "Manage %s Operating System HxC Floppy Disk Images",
      .names = {&MenuNames::own},
-     .action = [](ApplicationState& app) { app.RequestFileOverview(kImageTypeEmuIIIOsHxcImage, OsMenuSampler(app)); }},
+     .action = [](ApplicationState& app) {
+       app.RequestFileOverview(kImageTypeEmuIIIOsHxcImage, EiiiOsMenuSampler(app));
+     }},
     {.key = '4',
      .text = "Manage %s Operating System Floppy Disks",
      .names = {&MenuNames::emulatorIIIAndX},
@@ -291,19 +303,19 @@ constexpr MenuLine kEmulatorIIIOsFloppyImageFileMenuLines[] = {
      .names = {&MenuNames::own},
      .shown = MenuLineShown::kOneSelected,
      .folderCheck = true,
-     .action = CopyOsToFile},
+     .action = CopyEiiiOsToFile},
     {.key = '5',
      .text = "Copy Operating System to %s Hard Disk",
      .names = {&MenuNames::emulatorIIIFamily},
      .shown = MenuLineShown::kOneSelected,
      .folderCheck = true,
-     .action = CopyOsToHardDisk},
+     .action = CopyEiiiOsToHardDisk},
     {.key = '6',
      .text = "Copy Operating System to %s Hard Disk Image",
      .names = {&MenuNames::emulatorIIIFamily},
      .shown = MenuLineShown::kOneSelected,
      .folderCheck = true,
-     .action = CopyOsToHardDiskImage},
+     .action = CopyEiiiOsToHardDiskImage},
 };
 
 constexpr MenuLine kEmulatorIIIOsHxcFloppyImageFileMenuLines[] = {
@@ -327,19 +339,19 @@ constexpr MenuLine kEmulatorIIIOsHxcFloppyImageFileMenuLines[] = {
      .names = {&MenuNames::own},
      .shown = MenuLineShown::kOneSelected,
      .folderCheck = true,
-     .action = CopyOsToFile},
+     .action = CopyEiiiOsToFile},
     {.key = '5',
      .text = "Copy Operating System to %s Hard Disk",
      .names = {&MenuNames::emulatorIIIFamily},
      .shown = MenuLineShown::kOneSelected,
      .folderCheck = true,
-     .action = CopyOsToHardDisk},
+     .action = CopyEiiiOsToHardDisk},
     {.key = '6',
      .text = "Copy Operating System to %s Hard Disk Image",
      .names = {&MenuNames::emulatorIIIFamily},
      .shown = MenuLineShown::kOneSelected,
      .folderCheck = true,
-     .action = CopyOsToHardDiskImage},
+     .action = CopyEiiiOsToHardDiskImage},
 };
 
 constexpr MenuLine kEmulatorIIIBankFileMenuLines[] = {
@@ -448,7 +460,7 @@ constexpr ScreenRecord kEmulatorIIIScreens[] = {
     {.type = kScreenEmulatorIIIHardDiskMenu,
      .menuNumber = -17,
      .lines = kEmulatorIIIHardDiskMenuLines,
-     .turnStep = AlignHardDiskMenu},
+     .turnStep = AlignEiiiHardDiskMenu},
     {.type = kScreenEmulatorIIIHardDiskBankOverview, .handler = HandleEiiiBankList, .legendCheckKeys = {"WVBC", "YV"}},
     {.type = kScreenEmulatorIIIHardDiskBankMenu,
      .menuNumber = -222,
@@ -471,7 +483,7 @@ constexpr ScreenRecord kEmulatorIIIScreens[] = {
      .menuNumber = -340,
      .lines = kEmulatorIIIBankFileMenuLines,
      .own = &MenuNames::emulatorIII,
-     .turnStep = BankFileMenuDetails},
+     .turnStep = EiiiBankFileMenuDetails},
     {.type = kScreenEmulatorIIIHardDiskImageFileOverview,
      .handler = HandleEiiiImageList,
      .legendCheckKeys = {"C", "X"}},
@@ -493,7 +505,7 @@ constexpr ScreenRecord kEmulatorIIIScreens[] = {
      .menuNumber = -340,
      .lines = kEmulatorIIIBankFileMenuLines,
      .own = &MenuNames::emulatorIIIX,
-     .turnStep = BankFileMenuDetails},
+     .turnStep = EiiiBankFileMenuDetails},
     {.type = kScreenEmulatorIIIXSampleOverview, .handler = HandleEiiiSampleList, .legendCheckKeys = {"YW"}},
     {.type = kScreenEmulatorIIIXSampleMenu,
      .menuNumber = -341,
@@ -537,7 +549,7 @@ constexpr ScreenRecord kEmulatorIIIScreens[] = {
     {.type = kScreenEmulatorIIIFloppyDiskMenu,
      .menuNumber = -316,
      .lines = kEmulatorIIIFloppyDiskMenuLines,
-     .turnStep = AlignFloppyDiskMenu},
+     .turnStep = AlignEiiiFloppyDiskMenu},
     {.type = kScreenEmulatorIIIOsFloppyImageFileOverview,
      .handler = HandleEiiiOsImageList,
      .legendCheckKeys = {"XYWVBC"}},
@@ -579,7 +591,7 @@ constexpr ScreenRecord kEmulatorIIIScreens[] = {
      .menuNumber = -340,
      .lines = kEmulatorIIIBankFileMenuLines,
      .own = &MenuNames::esi,
-     .turnStep = BankFileMenuDetails},
+     .turnStep = EiiiBankFileMenuDetails},
     {.type = kScreenEsiSampleOverview, .handler = HandleEiiiSampleList, .legendCheckKeys = {"YW"}},
     {.type = kScreenEsiSampleMenu, .menuNumber = -341, .lines = kEmulatorIIISampleMenuLines, .own = &MenuNames::esi},
     {.type = kScreenEsiPresetOverview, .handler = HandleEiiiPresetList},
