@@ -119,17 +119,10 @@ int ChooseSampleMenu(const EventObject& sampleList);
 
 // Akai S1000 images, floppies, volumes and files.
 void HandleAkaiImageList(ApplicationState& app, const EventObject& turn);
-void HandleAkaiImageMenu(ApplicationState& app, const EventObject& turn);
-void HandleAkaiImageCopyMenu(ApplicationState& app, const EventObject& turn);
 void HandleAkaiFloppyDriveList(ApplicationState& app, const EventObject& turn);
-void HandleAkaiFloppyMenu(ApplicationState& app, const EventObject& turn);
 void HandleAkaiVolume(ApplicationState& app, const EventObject& turn);
-void HandleAkaiVolumeMenu(ApplicationState& app, const EventObject& turn);
 void HandleAkaiVolumeFileList(ApplicationState& app, const EventObject& turn);
-void HandleAkaiVolumeFileMenu(ApplicationState& app, const EventObject& turn);
 void HandleAkaiComputerFileList(ApplicationState& app, const EventObject& turn);
-void HandleAkaiComputerFileMenu(ApplicationState& app, const EventObject& turn);
-void HandleAkaiImageEntryMenu(ApplicationState& app, const EventObject& turn);
 void HandleEmuIImageDetailsMenu(ApplicationState& app, const EventObject& turn);
 
 // SP-12 files and items.

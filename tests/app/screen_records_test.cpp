@@ -49,7 +49,7 @@ TEST(ScreenRecords, TypesWithoutARecordHaveNoHandler) {
 
 TEST(ScreenRecords, HandlersFollowTheRecords) {
   for (const int type : {kMainMenuType, kScreenEmaxIIHardDiskBankMenu, kScreenSoundFontFileOverview,
-                         kScreenAkaiFloppyDiskMenu, kScreenEmulatorIIIHardDiskOverview}) {
+                         kScreenAkaiFloppyDiskOverview, kScreenEmulatorIIIHardDiskOverview}) {
     const ScreenRecord* record = FindScreenRecord(type);
     ASSERT_NE(record, nullptr) << type;
     EXPECT_NE(record->handler, nullptr) << type;
