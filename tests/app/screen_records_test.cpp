@@ -48,7 +48,7 @@ TEST(ScreenRecords, TypesWithoutARecordHaveNoHandler) {
 }
 
 TEST(ScreenRecords, HandlersFollowTheRecords) {
-  for (const int type : {kMainMenuType, kScreenEmaxIIHardDiskBankMenu, kScreenSoundFontFileOverview,
+  for (const int type : {kScreenUnloadSampleKeyMapMenu, kScreenEmaxIIHardDiskBankMenu, kScreenSoundFontFileOverview,
                          kScreenAkaiFloppyDiskOverview, kScreenEmulatorIIIHardDiskOverview}) {
     const ScreenRecord* record = FindScreenRecord(type);
     ASSERT_NE(record, nullptr) << type;
