@@ -6,13 +6,6 @@
 
 namespace qorv {
 
-// A family's own copy of a line that its menus share with others, with what
-// the key does in that family.
-constexpr MenuLine WithAction(MenuLine line, MenuAction action) {
-  line.action = action;
-  return line;
-}
-
 inline constexpr MenuLine kHardDiskBankMenuLines[] = {
     {.key = '1', .text = "Copy to other %s File or Disk", .names = {&MenuNames::own}, .folderCheck = true},
     {.key = '2', .text = "Convert to Other Sampler Format", .folderCheck = true},
@@ -105,5 +98,12 @@ inline constexpr MenuLine kRs422UploadMenuLines[] = {
      .names = {&MenuNames::own, &MenuNames::other},
      .folderCheck = true},
 };
+
+// A shared line with the action one family's menu gives its key: the text,
+// names, listing and folder check stay those of the shared line.
+constexpr MenuLine WithAction(MenuLine line, MenuAction action) {
+  line.action = action;
+  return line;
+}
 
 } // namespace qorv
