@@ -106,33 +106,6 @@ void HandleEiiiBankList(ApplicationState& app, const EventObject& turn) {
   }
 }
 
-void HandleEiiiBankMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
-  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
-  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
-  case '5': flow::ReportMenu(app); return;
-  case '6': flow::EraseSelected(app); return;
-  case '7': flow::RenameBanks(app); return;
-  case '8': flow::BankDetails(app); return;
-  case '9':
-    app.PushScreen(turn.type == kScreenEmulatorIIIHardDiskBankMenu ? kScreenEmulatorIIIHardDiskBankDetailsMenu
-                                                                   : kScreenEmulatorIIIHardDiskImageBankDetailsMenu);
-    return;
-  default: return;
-  }
-}
-
-void HandleEiiiBankDetailsMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::BankItemList(app, 'P'); return;
-  case '2': flow::BankItemList(app, 'S'); return;
-  case '3': flow::BankDetails(app); return;
-  default: return;
-  }
-}
-
 // ---- Items of an Emax bank ------------------------------------------------------------
 
 // Every item list hands its menu copies of its bank list and bank record.

@@ -1,7 +1,8 @@
-// The screens of the bank under construction: the menus that start a
-// construction, the construction file chooser with its generation menu, the
-// editor's preset list and key selection screens, their menus and the
-// preset management menu.
+// The screens of the bank under construction: the construction file chooser
+// and the editor's preset list and key selection screens. What the keys of
+// the construction menus do is stated in their lines
+// (app/shared_screen_records.cpp), with the calls they share with these
+// screens.
 #include "app/construction_flows.h"
 
 #include "app/flow_actions.h"
@@ -26,6 +27,10 @@ namespace {
 using flow::Slot;
 
 constexpr int kEditorAudioPort = 6;
+
+} // namespace
+
+namespace constructionflow {
 
 void Start(ApplicationState& app, SamplerType samplerType) {
   app.current = NewConstruction(app.ctx, app.current, &app.depth, samplerType);
@@ -56,7 +61,6 @@ void PresetDetails(ApplicationState& app) {
   app.current = EditConstructionPreset(app.ctx, app.current, &app.depth, &app.status);
 }
 
-// *ok 1 when the preset action went through.
 bool ManagePreset(ApplicationState& app, int mode, PresetActionTag tag) {
   int status = 0;
   app.current = ManageConstructionPreset(app.ctx, app.current, &app.depth, mode, tag, &status);
@@ -68,6 +72,19 @@ void KeyArea(ApplicationState& app, int code) {
                                         &app.status);
 }
 
+} // namespace constructionflow
+
+using constructionflow::Generate;
+using constructionflow::GenerateFiles;
+using constructionflow::KeyArea;
+using constructionflow::ManagePreset;
+using constructionflow::PresetDetails;
+using constructionflow::Save;
+using constructionflow::Settings;
+using constructionflow::Undo;
+
+namespace {
+
 void StoreKeys(ApplicationState& app) { app.current = StoreKeySelection(app.ctx, app.current, &app.depth); }
 
 bool KeysAllowed(ApplicationState& app) {
@@ -77,46 +94,7 @@ bool KeysAllowed(ApplicationState& app) {
   return ok == 1;
 }
 
-// Items 5 to 9 of the editor menus.
-bool EditorMenuCommon(ApplicationState& app, char key) {
-  switch (key) {
-  case '5': Undo(app, 0); return true;
-  case '6': Undo(app, 1); return true;
-  case '7': Save(app, 0); return true;
-  case '8': Save(app, 1); return true;
-  case '9': Generate(app); return true;
-  default: return false;
-  }
-}
-
 } // namespace
-
-void HandleConstructionStartMenu(ApplicationState& app, const EventObject& turn) {
-  if (turn.key == 0) {
-    // The reference a construction started here left on the menu.
-    FreeScreenContextSet(app.ctx, app.current->source.contexts);
-    return;
-  }
-  if (turn.type == kScreenConstructionEmulatorIIIMenu) {
-    switch (turn.key) {
-    case '1': Start(app, kSamplerEmulatorIII); return;
-    case '2': Start(app, kSamplerEmulatorIIIX); return;
-    case '3': Start(app, kSamplerEsi); return;
-    default: return;
-    }
-  }
-  switch (turn.key) {
-  case '1': Start(app, kSamplerEmaxI); return;
-  case '2': Start(app, kSamplerEmaxII); return;
-  case '3': Start(app, kSamplerEmulatorI); return;
-  case '4': Start(app, kSamplerEmulatorII); return;
-  case '5': app.PushScreen(kScreenConstructionEmulatorIIIMenu); return;
-  case '6': Start(app, kSamplerSoundFont); return;
-  case '7': Start(app, kSamplerSp12); return;
-  case '8': app.RequestFileOverview(kImageTypeConstruction, kSamplerNone, 0, std::string(), kNoScreenOverride); return;
-  default: return;
-  }
-}
 
 void HandleConstructionFileList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
@@ -129,10 +107,6 @@ void HandleConstructionFileList(ApplicationState& app, const EventObject& turn) 
   case Slot('Y', 0): GenerateFiles(app); return;
   default: return;
   }
-}
-
-void HandleConstructionGenerateMenu(ApplicationState& app, const EventObject& turn) {
-  if (turn.key == '1') GenerateFiles(app);
 }
 
 void HandleConstructionPresetList(ApplicationState& app, const EventObject& turn) {
@@ -236,52 +210,6 @@ void HandleConstructionKeySelection(ApplicationState& app, const EventObject& tu
     else if (twoLayers) KeyArea(app, 12026);
     else app.ClearKey();
     return;
-  default: return;
-  }
-}
-
-void HandleConstructionPresetMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1':
-    if (ManagePreset(app, kPresetActionSelect, PresetActionTag{})) {
-      flow::PushWithLists(app, kKeySelectionScreen, flow::kContexts);
-    } else {
-      app.ClearKey();
-    }
-    return;
-  case '2': Settings(app); return;
-  case '3': PresetDetails(app); return;
-  case '4': flow::PushWithLists(app, kPresetManagementMenu, flow::kContexts); return;
-  default: EditorMenuCommon(app, turn.key); return;
-  }
-}
-
-void HandleConstructionKeyMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': KeyArea(app, -1); return;
-  case '2': Settings(app); return;
-  case '3': PresetDetails(app); return;
-  case '4': app.Pop(); return;
-  default: EditorMenuCommon(app, turn.key); return;
-  }
-}
-
-void HandlePresetManagementMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1':
-    app.Pop();
-    app.Pop();
-    return;
-  case '2': ManagePreset(app, kPresetActionCopy, PresetActionTag{}); return;
-  case '3': ManagePreset(app, kPresetActionRemove, PresetActionTag{}); return;
-  default: return;
-  }
-}
-
-void HandleBankPresetDetailsMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': Settings(app); return;
-  case '2': PresetDetails(app); return;
   default: return;
   }
 }

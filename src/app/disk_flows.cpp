@@ -139,22 +139,6 @@ void HandleEiiiHardDiskList(ApplicationState& app, const EventObject& turn) {
   }
 }
 
-void HandleEiiiHardDiskMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case 0: flow::AlignDriveLocation(app, kScreenEmulatorIIIHardDiskOverview); return;
-  case '1': flow::BankOverview(app, kSamplerNone); return;
-  case '2': flow::BankOverview(app, kSamplerEmulatorIII); return;
-  case '3': flow::BankOverview(app, kSamplerEmulatorIIIX); return;
-  case '4': flow::BankOverview(app, kSamplerEsi); return;
-  case '5': flow::OsOverview(app); return;
-  case '6': FormatEiiiHardDisk(app); return;
-  case '7': flow::BackupRestore(app, flow::BackupTarget::kImageFile); return;
-  case '8': flow::BackupRestore(app, flow::BackupTarget::kDisk); return;
-  case '9': flow::DiskDetails(app); return;
-  default: return;
-  }
-}
-
 void HandleEiiiImageList(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
   case 'D':
@@ -171,20 +155,6 @@ void HandleEiiiImageList(ApplicationState& app, const EventObject& turn) {
   case Slot('Y', 1): flow::BankOverview(app, kSamplerEmulatorIII); return;
   case Slot('W', 1): flow::BankOverview(app, kSamplerEmulatorIIIX); return;
   case Slot('V', 1): flow::BankOverview(app, kSamplerEsi); return;
-  default: return;
-  }
-}
-
-void HandleEiiiImageMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::BankOverview(app, kSamplerNone); return;
-  case '2': flow::BankOverview(app, kSamplerEmulatorIII); return;
-  case '3': flow::BankOverview(app, kSamplerEmulatorIIIX); return;
-  case '4': flow::BankOverview(app, kSamplerEsi); return;
-  case '5': flow::OsOverview(app); return;
-  case '6': flow::BackupRestore(app, flow::BackupTarget::kDisk); return;
-  case '7': flow::BackupRestore(app, flow::BackupTarget::kImageFile); return;
-  case '8': flow::DiskDetails(app); return;
   default: return;
   }
 }

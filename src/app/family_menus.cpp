@@ -8,36 +8,17 @@
 #include "catalogue/image_types.h"
 
 namespace qorv {
-void HandleWavFormatMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1':
-    app.RequestFileOverview(kImageTypeWav);
-    return;
-  case '2': {
-    app.RequestFileOverview(kImageTypeWav, kSamplerNone, 0, std::string(), kScreenWavConversionFileOverview);
-    std::string wavName;
-    const ResultRecord r = DescribeEventType(app.ctx, app.current, turn.type, {.form = 1, .samplerCaseMode = 1},
-                                             {.samplerName = &wavName});
-    if (!r.ok()) {
-      app.running = 0;
-      app.ShowResult(r);
-      return;
-    }
-    app.fileOverview.title = Format("SELECT %s FILES TO BE CONVERTED", wavName.c_str());
+void RequestWavConversion(ApplicationState& app) {
+  app.RequestFileOverview(kImageTypeWav, kSamplerNone, 0, std::string(), kScreenWavConversionFileOverview);
+  std::string wavName;
+  const ResultRecord r = DescribeEventType(app.ctx, app.current, app.current->type, {.form = 1, .samplerCaseMode = 1},
+                                           {.samplerName = &wavName});
+  if (!r.ok()) {
+    app.running = 0;
+    app.ShowResult(r);
     return;
   }
-  case '3': app.PushScreen(kScreenConstructionMainMenu); return;
-  default:
-    return;
-  }
-}
-
-void HandleEmulatorIIIHardDiskImageMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': app.RequestFileOverview(kImageTypeEmuIIIHardDiskImage); return;
-  case '2': flow::CreateBlankImage(app, kImageTypeEmuIIIHardDiskImage); return;
-  default: return;
-  }
+  app.fileOverview.title = Format("SELECT %s FILES TO BE CONVERTED", wavName.c_str());
 }
 
 } // namespace qorv

@@ -1,15 +1,12 @@
-// The menus between the main menu and the file, disk and image screens of
-// the sampler families whose keys are not stated in their lines (the sampler
-// menus' and the preferences menu's are, in their screen records): the WAV
-// menu and the Emulator III hard-disk image menu. Each acts on its option keys;
-// any other key ends the turn.
+// The conversion option of the WAV menu, which asks for its files before the
+// menu's line can act; every menu's keys are stated in its screen record.
 #pragma once
 
 #include "app/app_state.h"
 
 namespace qorv {
 
-void HandleWavFormatMenu(ApplicationState& app, const EventObject& turn);
-void HandleEmulatorIIIHardDiskImageMenu(ApplicationState& app, const EventObject& turn);
+// Option 2 of the WAV menu: the WAV files to be converted, under their title.
+void RequestWavConversion(ApplicationState& app);
 
 } // namespace qorv

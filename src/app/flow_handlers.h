@@ -31,22 +31,14 @@ void HandleHardDiskImageList(ApplicationState& app, const EventObject& turn);
 
 // Emulator III hard disks and images.
 void HandleEiiiHardDiskList(ApplicationState& app, const EventObject& turn);
-void HandleEiiiHardDiskMenu(ApplicationState& app, const EventObject& turn);
 void HandleEiiiImageList(ApplicationState& app, const EventObject& turn);
-void HandleEiiiImageMenu(ApplicationState& app, const EventObject& turn);
 void HandleEiiiBankList(ApplicationState& app, const EventObject& turn);
-void HandleEiiiBankMenu(ApplicationState& app, const EventObject& turn);
-void HandleEiiiBankDetailsMenu(ApplicationState& app, const EventObject& turn);
 
 // The objects of a loaded Emulator III family bank.
 void HandleEiiiPresetList(ApplicationState& app, const EventObject& turn);
-void HandleEiiiPresetMenu(ApplicationState& app, const EventObject& turn);
 void HandleEiiiKeyAreaList(ApplicationState& app, const EventObject& turn);
-void HandleEiiiKeyAreaMenu(ApplicationState& app, const EventObject& turn);
 void HandleEiiiVoiceList(ApplicationState& app, const EventObject& turn);
-void HandleEiiiVoiceMenu(ApplicationState& app, const EventObject& turn);
 void HandleEiiiSampleList(ApplicationState& app, const EventObject& turn);
-void HandleEiiiSampleMenu(ApplicationState& app, const EventObject& turn);
 
 // Emax bank lists.
 void HandleFloppyBankList(ApplicationState& app, const EventObject& turn);
@@ -73,39 +65,23 @@ void HandleSampleMenu(ApplicationState& app, const EventObject& turn);
 
 // Emulator II bank files.
 void HandleEiiBankFileList(ApplicationState& app, const EventObject& turn);
-void HandleEiiBankFileMenu(ApplicationState& app, const EventObject& turn);
 
 // Emulator II floppy and HxC images.
 void HandleEiiFloppyImageList(ApplicationState& app, const EventObject& turn);
-void HandleEiiFloppyImageMenu(ApplicationState& app, const EventObject& turn);
-void HandleEiiImageCopyMenu(ApplicationState& app, const EventObject& turn);
-void HandleEiiImageOptionsMenu(ApplicationState& app, const EventObject& turn);
-void HandleEiiUploadMenu(ApplicationState& app, const EventObject& turn);
-void HandleEiiDetailsMenu(ApplicationState& app, const EventObject& turn);
 
 // Emulator II operating systems.
 void HandleEiiOsList(ApplicationState& app, const EventObject& turn);
-void HandleEiiOsMenu(ApplicationState& app, const EventObject& turn);
 
 // Emulator II hard disks and hard-disk images.
 void HandleEiiHardDiskList(ApplicationState& app, const EventObject& turn);
-void HandleEiiHardDiskMenu(ApplicationState& app, const EventObject& turn);
 void HandleEiiHardDiskImageList(ApplicationState& app, const EventObject& turn);
-void HandleEiiHardDiskImageMenu(ApplicationState& app, const EventObject& turn);
 void HandleEiiHardDiskBankList(ApplicationState& app, const EventObject& turn);
-void HandleEiiHardDiskBankMenu(ApplicationState& app, const EventObject& turn);
-void HandleEiiHardDiskImagesMenu(ApplicationState& app, const EventObject& turn);
 
 // Emulator III family operating systems and bank files.
-void HandleEiiiOsMenu(ApplicationState& app, const EventObject& turn);
 void HandleEiiiOsList(ApplicationState& app, const EventObject& turn);
-void HandleEiiiOsListMenu(ApplicationState& app, const EventObject& turn);
 void HandleEiiiOsFloppyDriveList(ApplicationState& app, const EventObject& turn);
-void HandleEiiiOsFloppyDriveMenu(ApplicationState& app, const EventObject& turn);
 void HandleEiiiOsImageList(ApplicationState& app, const EventObject& turn);
-void HandleEiiiOsImageMenu(ApplicationState& app, const EventObject& turn);
 void HandleEiiiBankFileList(ApplicationState& app, const EventObject& turn);
-void HandleEiiiBankFileMenu(ApplicationState& app, const EventObject& turn);
 
 // Emax operating systems.
 void HandleOsFileList(ApplicationState& app, const EventObject& turn);
@@ -124,17 +100,10 @@ int ChooseSampleMenu(const EventObject& sampleList);
 
 // Akai S1000 images, floppies, volumes and files.
 void HandleAkaiImageList(ApplicationState& app, const EventObject& turn);
-void HandleAkaiImageMenu(ApplicationState& app, const EventObject& turn);
-void HandleAkaiImageCopyMenu(ApplicationState& app, const EventObject& turn);
 void HandleAkaiFloppyDriveList(ApplicationState& app, const EventObject& turn);
-void HandleAkaiFloppyMenu(ApplicationState& app, const EventObject& turn);
 void HandleAkaiVolume(ApplicationState& app, const EventObject& turn);
-void HandleAkaiVolumeMenu(ApplicationState& app, const EventObject& turn);
 void HandleAkaiVolumeFileList(ApplicationState& app, const EventObject& turn);
-void HandleAkaiVolumeFileMenu(ApplicationState& app, const EventObject& turn);
 void HandleAkaiComputerFileList(ApplicationState& app, const EventObject& turn);
-void HandleAkaiComputerFileMenu(ApplicationState& app, const EventObject& turn);
-void HandleAkaiImageEntryMenu(ApplicationState& app, const EventObject& turn);
 
 // SP-12 files and items.
 void HandleSp12SoundFileList(ApplicationState& app, const EventObject& turn);
@@ -147,7 +116,6 @@ void HandleSp12MixList(ApplicationState& app, const EventObject& turn);
 void HandleSp12SampleList(ApplicationState& app, const EventObject& turn);
 
 // The sampler link menus and key maps.
-void HandleEmulatorIISamplerMenu(ApplicationState& app, const EventObject& turn);
 // An Emax download menu option: the unload key map of the port entry and
 // medium (0 RS422, 1 MIDI) starts with a fresh unload state.
 void EnterUnloadKeyMap(ApplicationState& app, int port, int medium);

@@ -1,6 +1,7 @@
 // The sampler link menus and the two key-map screens: which port, sampler
 // type and medium each key uses, and the unload state that lives across the
 // unloads of one visit to the unload key map.
+#include "app/emu2/emu2_flows.h"
 #include "app/flow_handlers.h"
 #include "app/menu_lookup.h"
 #include "app/screen_flow.h"
@@ -141,25 +142,17 @@ void DrawKeyMap(ApplicationState& app, int type) {
 
 } // namespace
 
-// The Emulator II sampler menu: its files, images and disks, and options 7
-// and 8, which reach the sampler over RS422.
-void HandleEmulatorIISamplerMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': app.RequestFileOverview(kImageTypeEmuIIBank); return;
-  case '2': app.RequestFileOverview(kImageTypeEmuIIFloppyImage); return;
-  case '3': app.RequestFileOverview(kImageTypeEmuIIHxcImage); return;
-  case '4': app.PushScreen(kScreenEmulatorIIHardDiskImageMenu); return;
-  case '5': app.RequestDriveSelection(kImageTypeEmuIIHardDisk, 2); return;
-  case '6': app.RequestFileOverview(kImageTypeEmuIIOs); return;
-  case '7': app.current = Flows(app.ctx).UnloadBankToFile(app.ctx, app.current, &app.depth, &app.ports[1], 1,
-                                                          kImageTypeEmuIIBank, 0); return;
-  case '8':
-    Retrieve(app, 1, kSamplerEmulatorII, 0, 0, 1);
-    app.unloadAskSettings = 1;
-    InitLocation(app.ctx, &app.unloadTarget);
-    return;
-  default: return;
-  }
+// Options 7 and 8 of the Emulator II sampler menu, which reach the sampler
+// over RS422.
+void emu2flow::ReceiveBanks(ApplicationState& app) {
+  app.current = Flows(app.ctx).UnloadBankToFile(app.ctx, app.current, &app.depth, &app.ports[1], 1,
+                                                kImageTypeEmuIIBank, 0);
+}
+
+void emu2flow::ReceiveSamples(ApplicationState& app) {
+  Retrieve(app, 1, kSamplerEmulatorII, 0, 0, 1);
+  app.unloadAskSettings = 1;
+  InitLocation(app.ctx, &app.unloadTarget);
 }
 
 void HandleUnloadKeyMap(ApplicationState& app, const EventObject& turn) {

@@ -1,7 +1,5 @@
 #include "app/main_menu.h"
 
-#include "catalogue/image_types.h"
-#include "catalogue/sampler_types.h"
 #include "media/partition.h"
 #include "screen/event_types.h"
 #include "screen/prompts.h"
@@ -29,18 +27,9 @@ void AskToLeave(ApplicationState& app) {
 
 } // namespace
 
-void HandleMainMenu(ApplicationState& app, const EventObject& turn) {
+void MainMenuTurnStep(ApplicationState& app, const EventObject& turn) {
   ResetProfileUsage(app.ctx);
-  switch (turn.key) {
-  case '1': app.PushScreen(kScreenEmuSamplerMenu); return;
-  case '2': app.PushScreen(kScreenAkaiSamplerMenu); return;
-  case '3': app.PushScreen(kScreenWavFormatMenu); return;
-  case '4': app.RequestFileOverview(kImageTypeSoundFontBank, kSamplerNone, 1); return;
-  case '5': app.PushScreen(kScreenConstructionMainMenu); return;
-  case '6': app.PushScreen(kScreenPreferencesMenu); return;
-  case 'Z': AskToLeave(app); return;
-  default: return;
-  }
+  if (turn.key == 'Z') AskToLeave(app);
 }
 
 } // namespace qorv

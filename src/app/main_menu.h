@@ -5,8 +5,10 @@
 
 namespace qorv {
 
-// Options 1..6 open the five areas of the program and the preferences; ESC
-// asks whether to leave, and Y releases the main menu and ends the run.
-void HandleMainMenu(ApplicationState& app, const EventObject& turn);
+// What the main menu does on each turn beside its options (which open the
+// five areas of the program and the preferences, app/shared_screen_records.cpp):
+// it clears the partition profiles in use, and ESC asks whether to leave, where
+// Y releases the main menu and ends the run.
+void MainMenuTurnStep(ApplicationState& app, const EventObject& turn);
 
 } // namespace qorv

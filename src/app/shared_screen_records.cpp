@@ -1,15 +1,36 @@
 #include "app/shared_screen_records.h"
 
+#include <string>
+
 #include "app/construction_flows.h"
 #include "app/family_menus.h"
 #include "app/flow_actions.h"
 #include "app/flow_handlers.h"
 #include "app/main_menu.h"
+#include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
+#include "construct/construction_editor.h"
+#include "construct/construction_presets.h"
 #include "screen/event_types.h"
+#include "screen/screen_context.h"
 
 namespace qorv {
 namespace {
+
+// A start menu's drawing turn drops the reference that a construction
+// started from it left on the menu.
+void ReleaseConstructionStart(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 0) FreeScreenContextSet(app.ctx, app.current->source.contexts);
+}
+
+// Option 1 of the preset menu edits the key areas of the current preset.
+void OpenKeySelection(ApplicationState& app) {
+  if (constructionflow::ManagePreset(app, kPresetActionSelect, PresetActionTag{})) {
+    flow::PushWithLists(app, kKeySelectionScreen, flow::kContexts);
+  } else {
+    app.ClearKey();
+  }
+}
 
 constexpr MenuLine kMirageSamplerMenuLines[] = {
     {.key = '1', .text = "(N/A) Manage %s Floppy Disk Images", .names = {&MenuNames::mirage}},
@@ -46,70 +67,174 @@ constexpr MenuLine kBankPresetReportMenuLines[] = {
 };
 
 constexpr MenuLine kConstructionEmulatorIIIMenuLines[] = {
-    {.key = '1', .text = "Construct %s Bank from %s Files", .names = {&MenuNames::emulatorIII, &MenuNames::wav}},
-    {.key = '2', .text = "Construct %s Bank from %s Files", .names = {&MenuNames::emulatorIIIX, &MenuNames::wav}},
-    {.key = '3', .text = "Construct %s Bank from %s Files", .names = {&MenuNames::esi, &MenuNames::wav}},
+    {.key = '1',
+     .text = "Construct %s Bank from %s Files",
+     .names = {&MenuNames::emulatorIII, &MenuNames::wav},
+     .action = [](ApplicationState& app) { constructionflow::Start(app, kSamplerEmulatorIII); }},
+    {.key = '2',
+     .text = "Construct %s Bank from %s Files",
+     .names = {&MenuNames::emulatorIIIX, &MenuNames::wav},
+     .action = [](ApplicationState& app) { constructionflow::Start(app, kSamplerEmulatorIIIX); }},
+    {.key = '3',
+     .text = "Construct %s Bank from %s Files",
+     .names = {&MenuNames::esi, &MenuNames::wav},
+     .action = [](ApplicationState& app) { constructionflow::Start(app, kSamplerEsi); }},
 };
 
 constexpr MenuLine kWavFormatMenuLines[] = {
-    {.key = '1', .text = "Manage   %s Files", .names = {&MenuNames::wav}},
-    {.key = '2', .text = "Basic    %s-to-Sampler Conversion (automatic)", .names = {&MenuNames::wav}},
+    {.key = '1',
+     .text = "Manage   %s Files",
+     .names = {&MenuNames::wav},
+     .action = [](ApplicationState& app) { app.RequestFileOverview(kImageTypeWav); }},
+    {.key = '2',
+     .text = "Basic    %s-to-Sampler Conversion (automatic)",
+     .names = {&MenuNames::wav},
+     .action = RequestWavConversion},
     {.key = '3',
      .text = "Advanced %s-to-Sampler Conversion (%s)",
-     .names = {&MenuNames::wav, &MenuNames::construction}},
+     .names = {&MenuNames::wav, &MenuNames::construction},
+     .action = [](ApplicationState& app) { app.PushScreen(kScreenConstructionMainMenu); }},
 };
 
 constexpr MenuLine kConstructionMainMenuLines[] = {
-    {.key = '1', .text = "Construct %s Bank from %s Files", .names = {&MenuNames::emaxI, &MenuNames::wav}},
-    {.key = '2', .text = "Construct %s Bank from %s Files", .names = {&MenuNames::emaxII, &MenuNames::wav}},
-    {.key = '3', .text = "Construct %s Bank from %s Files", .names = {&MenuNames::emulatorI, &MenuNames::wav}},
-    {.key = '4', .text = "Construct %s Bank from %s Files", .names = {&MenuNames::emulatorII, &MenuNames::wav}},
-    {.key = '5', .text = "Construct %s Bank from %s Files", .names = {&MenuNames::emulatorIIIFamily, &MenuNames::wav}},
-    {.key = '6', .text = "Construct %s Bank from %s Files", .names = {&MenuNames::soundfont2, &MenuNames::wav}},
-    {.key = '7', .text = "Construct %s Bank from %s Files", .names = {&MenuNames::sp12, &MenuNames::wav}},
-    {.key = '8', .text = "Manage existing %s Files", .names = {&MenuNames::construction}},
+    {.key = '1',
+     .text = "Construct %s Bank from %s Files",
+     .names = {&MenuNames::emaxI, &MenuNames::wav},
+     .action = [](ApplicationState& app) { constructionflow::Start(app, kSamplerEmaxI); }},
+    {.key = '2',
+     .text = "Construct %s Bank from %s Files",
+     .names = {&MenuNames::emaxII, &MenuNames::wav},
+     .action = [](ApplicationState& app) { constructionflow::Start(app, kSamplerEmaxII); }},
+    {.key = '3',
+     .text = "Construct %s Bank from %s Files",
+     .names = {&MenuNames::emulatorI, &MenuNames::wav},
+     .action = [](ApplicationState& app) { constructionflow::Start(app, kSamplerEmulatorI); }},
+    {.key = '4',
+     .text = "Construct %s Bank from %s Files",
+     .names = {&MenuNames::emulatorII, &MenuNames::wav},
+     .action = [](ApplicationState& app) { constructionflow::Start(app, kSamplerEmulatorII); }},
+    {.key = '5',
+     .text = "Construct %s Bank from %s Files",
+     .names = {&MenuNames::emulatorIIIFamily, &MenuNames::wav},
+     .action = [](ApplicationState& app) { app.PushScreen(kScreenConstructionEmulatorIIIMenu); }},
+    {.key = '6',
+     .text = "Construct %s Bank from %s Files",
+     .names = {&MenuNames::soundfont2, &MenuNames::wav},
+     .action = [](ApplicationState& app) { constructionflow::Start(app, kSamplerSoundFont); }},
+    {.key = '7',
+     .text = "Construct %s Bank from %s Files",
+     .names = {&MenuNames::sp12, &MenuNames::wav},
+     .action = [](ApplicationState& app) { constructionflow::Start(app, kSamplerSp12); }},
+    {.key = '8',
+     .text = "Manage existing %s Files",
+     .names = {&MenuNames::construction},
+     .action = [](ApplicationState& app) {
+       app.RequestFileOverview(kImageTypeConstruction, kSamplerNone, 0, std::string(), kNoScreenOverride);
+     }},
 };
 
 constexpr MenuLine kPresetSelectionForBankConstructionMenuLines[] = {
-    {.key = '1', .text = "Manage Key Areas / Assign %s Files", .names = {&MenuNames::wav}},
-    {.key = '2', .text = "Manage Bank Details"},
-    {.key = '3', .text = "Manage Preset Details"},
-    {.key = '4', .text = "Manage other Presets or Add/Copy/Remove Preset"},
-    {.key = '5', .text = "Undo most recent Change"},
-    {.key = '6', .text = "Redo most recent undone Change"},
-    {.key = '7', .text = "Save Bank", .folderCheck = true},
-    {.key = '8', .text = "Save Bank as...", .folderCheck = true},
-    {.key = '9', .text = "Generate Bank in Target Sampler Format", .folderCheck = true},
+    {.key = '1',
+     .text = "Manage Key Areas / Assign %s Files",
+     .names = {&MenuNames::wav},
+     .action = OpenKeySelection},
+    {.key = '2',
+     .text = "Manage Bank Details",
+     .action = constructionflow::Settings},
+    {.key = '3',
+     .text = "Manage Preset Details",
+     .action = constructionflow::PresetDetails},
+    {.key = '4',
+     .text = "Manage other Presets or Add/Copy/Remove Preset",
+     .action = [](ApplicationState& app) { flow::PushWithLists(app, kPresetManagementMenu, flow::kContexts); }},
+    {.key = '5',
+     .text = "Undo most recent Change",
+     .action = [](ApplicationState& app) { constructionflow::Undo(app, 0); }},
+    {.key = '6',
+     .text = "Redo most recent undone Change",
+     .action = [](ApplicationState& app) { constructionflow::Undo(app, 1); }},
+    {.key = '7',
+     .text = "Save Bank",
+     .folderCheck = true,
+     .action = [](ApplicationState& app) { constructionflow::Save(app, 0); }},
+    {.key = '8',
+     .text = "Save Bank as...",
+     .folderCheck = true,
+     .action = [](ApplicationState& app) { constructionflow::Save(app, 1); }},
+    {.key = '9',
+     .text = "Generate Bank in Target Sampler Format",
+     .folderCheck = true,
+     .action = constructionflow::Generate},
 };
 
 constexpr MenuLine kKeySelectionForKeyAreaConstructionMenuLines[] = {
-    {.key = '1', .text = "Assign %s Files and other Key Area Parameters", .names = {&MenuNames::wav}},
-    {.key = '2', .text = "Manage Bank Details"},
-    {.key = '3', .text = "Manage Preset Details"},
-    {.key = '4', .text = "Manage other Key Areas"},
-    {.key = '5', .text = "Undo most recent Change"},
-    {.key = '6', .text = "Redo most recent undone Change"},
-    {.key = '7', .text = "Save Bank", .folderCheck = true},
-    {.key = '8', .text = "Save Bank as...", .folderCheck = true},
-    {.key = '9', .text = "Generate Bank in Target Sampler Format", .folderCheck = true},
+    {.key = '1',
+     .text = "Assign %s Files and other Key Area Parameters",
+     .names = {&MenuNames::wav},
+     .action = [](ApplicationState& app) { constructionflow::KeyArea(app, -1); }},
+    {.key = '2',
+     .text = "Manage Bank Details",
+     .action = constructionflow::Settings},
+    {.key = '3',
+     .text = "Manage Preset Details",
+     .action = constructionflow::PresetDetails},
+    {.key = '4',
+     .text = "Manage other Key Areas",
+     .action = [](ApplicationState& app) { app.Pop(); }},
+    {.key = '5',
+     .text = "Undo most recent Change",
+     .action = [](ApplicationState& app) { constructionflow::Undo(app, 0); }},
+    {.key = '6',
+     .text = "Redo most recent undone Change",
+     .action = [](ApplicationState& app) { constructionflow::Undo(app, 1); }},
+    {.key = '7',
+     .text = "Save Bank",
+     .folderCheck = true,
+     .action = [](ApplicationState& app) { constructionflow::Save(app, 0); }},
+    {.key = '8',
+     .text = "Save Bank as...",
+     .folderCheck = true,
+     .action = [](ApplicationState& app) { constructionflow::Save(app, 1); }},
+    {.key = '9',
+     .text = "Generate Bank in Target Sampler Format",
+     .folderCheck = true,
+     .action = constructionflow::Generate},
 };
 
 constexpr MenuLine kConstructionBankAndPresetDetailsMenuLines[] = {
-    {.key = '1', .text = "Manage Construction Bank Parameters"},
-    {.key = '2', .text = "Manage Preset Parameters"},
+    {.key = '1',
+     .text = "Manage Construction Bank Parameters",
+     .action = constructionflow::Settings},
+    {.key = '2',
+     .text = "Manage Preset Parameters",
+     .action = constructionflow::PresetDetails},
 };
 
 constexpr MenuLine kConstructionPresetManagementMenuLines[] = {
-    {.key = '1', .text = "Manage other Presets or Add new Preset"},
-    {.key = '2', .text = "Copy current Preset"},
-    {.key = '3', .text = "Remove current Preset"},
+    {.key = '1',
+     .text = "Manage other Presets or Add new Preset",
+     .action = [](ApplicationState& app) {
+       app.Pop();
+       app.Pop();
+     }},
+    {.key = '2',
+     .text = "Copy current Preset",
+     .action = [](ApplicationState& app) {
+       constructionflow::ManagePreset(app, kPresetActionCopy, PresetActionTag{});
+     }},
+    {.key = '3',
+     .text = "Remove current Preset",
+     .action = [](ApplicationState& app) {
+       constructionflow::ManagePreset(app, kPresetActionRemove, PresetActionTag{});
+     }},
 };
 
 constexpr MenuLine kConstructionFileMenuLines[] = {
     {.key = '1',
      .text = "Generate Target Sampler File(s) from %s File(s)",
      .names = {&MenuNames::construction},
-     .folderCheck = true},
+     .folderCheck = true,
+     .action = constructionflow::GenerateFiles},
 };
 
 constexpr MenuLine kEmuSamplerMenuLines[] = {
@@ -167,12 +292,28 @@ constexpr MenuLine kHtmlReportMenuLines[] = {
 };
 
 constexpr MenuLine kMainMenuLines[] = {
-    {.key = '1', .text = "Manage EMU Files and Disks"},
-    {.key = '2', .text = "Manage %s Files and Disks", .names = {&MenuNames::akai}},
-    {.key = '3', .text = "Manage %s Files", .names = {&MenuNames::wav}},
-    {.key = '4', .text = "Manage %s Files", .names = {&MenuNames::soundfont2}},
-    {.key = '5', .text = "Manage %s Files", .names = {&MenuNames::construction}},
-    {.key = '6', .text = "Preferences"},
+    {.key = '1',
+     .text = "Manage EMU Files and Disks",
+     .action = [](ApplicationState& app) { app.PushScreen(kScreenEmuSamplerMenu); }},
+    {.key = '2',
+     .text = "Manage %s Files and Disks",
+     .names = {&MenuNames::akai},
+     .action = [](ApplicationState& app) { app.PushScreen(kScreenAkaiSamplerMenu); }},
+    {.key = '3',
+     .text = "Manage %s Files",
+     .names = {&MenuNames::wav},
+     .action = [](ApplicationState& app) { app.PushScreen(kScreenWavFormatMenu); }},
+    {.key = '4',
+     .text = "Manage %s Files",
+     .names = {&MenuNames::soundfont2},
+     .action = [](ApplicationState& app) { app.RequestFileOverview(kImageTypeSoundFontBank, kSamplerNone, 1); }},
+    {.key = '5',
+     .text = "Manage %s Files",
+     .names = {&MenuNames::construction},
+     .action = [](ApplicationState& app) { app.PushScreen(kScreenConstructionMainMenu); }},
+    {.key = '6',
+     .text = "Preferences",
+     .action = [](ApplicationState& app) { app.PushScreen(kScreenPreferencesMenu); }},
 };
 
 constexpr MenuLine kWavFileMenuLines[] = {
@@ -204,7 +345,7 @@ constexpr MenuLine kWavFileMenuLines[] = {
 
 constexpr ScreenRecord kSharedScreens[] = {
     {.type = kScreenHtmlReportMenu, .menuNumber = 'h', .lines = kHtmlReportMenuLines},
-    {.type = kMainMenuType, .handler = HandleMainMenu, .menuNumber = 'm', .lines = kMainMenuLines},
+    {.type = kMainMenuType, .menuNumber = 'm', .lines = kMainMenuLines, .turnStep = MainMenuTurnStep},
     {.type = kScreenWavFileOverview, .handler = HandleWavFileList, .legendCheckKeys = {"XYWVBC", "XY"}},
     {.type = kScreenWavFileMenu, .menuNumber = 'w', .lines = kWavFileMenuLines},
     {.type = kScreenMirageSamplerMenu, .menuNumber = -145, .lines = kMirageSamplerMenuLines},
@@ -217,40 +358,33 @@ constexpr ScreenRecord kSharedScreens[] = {
     {.type = kScreenUploadSampleKeyMapOverview, .handler = HandleUploadKeyMap},
     {.type = kScreenBankPresetReportMenu, .menuNumber = -164, .lines = kBankPresetReportMenuLines},
     {.type = kScreenConstructionEmulatorIIIMenu,
-     .handler = HandleConstructionStartMenu,
      .menuNumber = -176,
-     .lines = kConstructionEmulatorIIIMenuLines},
-    {.type = kScreenWavFormatMenu, .handler = HandleWavFormatMenu, .menuNumber = -179, .lines = kWavFormatMenuLines},
+     .lines = kConstructionEmulatorIIIMenuLines,
+     .turnStep = ReleaseConstructionStart},
+    {.type = kScreenWavFormatMenu, .menuNumber = -179, .lines = kWavFormatMenuLines},
     {.type = kScreenConstructionMainMenu,
-     .handler = HandleConstructionStartMenu,
      .menuNumber = -180,
-     .lines = kConstructionMainMenuLines},
+     .lines = kConstructionMainMenuLines,
+     .turnStep = ReleaseConstructionStart},
     {.type = kScreenPresetSelectionForBankConstructionOverview,
      .handler = HandleConstructionPresetList,
      .legendCheckKeys = {"ZBC", "Y"}},
     {.type = kScreenPresetSelectionForBankConstructionMenu,
-     .handler = HandleConstructionPresetMenu,
      .menuNumber = -181,
      .lines = kPresetSelectionForBankConstructionMenuLines},
     {.type = kScreenKeySelectionForKeyAreaConstructionOverview, .handler = HandleConstructionKeySelection},
     {.type = kScreenKeySelectionForKeyAreaConstructionMenu,
-     .handler = HandleConstructionKeyMenu,
      .menuNumber = -182,
      .lines = kKeySelectionForKeyAreaConstructionMenuLines},
     {.type = kScreenConstructionBankAndPresetDetailsMenu,
-     .handler = HandleBankPresetDetailsMenu,
      .menuNumber = -183,
      .lines = kConstructionBankAndPresetDetailsMenuLines},
     {.type = kScreenWavConversionFileOverview, .handler = HandleWavConversionList, .legendCheckKeys = {"DX"}},
     {.type = kScreenConstructionPresetManagementMenu,
-     .handler = HandlePresetManagementMenu,
      .menuNumber = -186,
      .lines = kConstructionPresetManagementMenuLines},
     {.type = kScreenConstructionFileOverview, .handler = HandleConstructionFileList, .legendCheckKeys = {"Y"}},
-    {.type = kScreenConstructionFileMenu,
-     .handler = HandleConstructionGenerateMenu,
-     .menuNumber = -188,
-     .lines = kConstructionFileMenuLines},
+    {.type = kScreenConstructionFileMenu, .menuNumber = -188, .lines = kConstructionFileMenuLines},
     {.type = kScreenEmuSamplerMenu, .menuNumber = -239, .lines = kEmuSamplerMenuLines},
     {.type = kScreenBankSoundReportMenu, .menuNumber = -268, .lines = kBankSoundReportMenuLines},
     {.type = kScreenBankSequenceReportMenu, .menuNumber = -269, .lines = kBankSequenceReportMenuLines},

@@ -407,6 +407,9 @@ TEST_F(FlowHandlerTest, DrawingTurnsRealignTheDriveScreens) {
       {kScreenAkaiHardDisk, kScreenAkaiHardDiskMenu, "RealignDriveScreenLocation 5"},
       {0, kScreenEmulatorIIIHardDiskOverview, "RealignDriveScreenLocation 17"},
       {kScreenEmulatorIIIHardDiskOverview, kScreenEmulatorIIIHardDiskMenu, "RealignDriveScreenLocation 17"},
+      {kScreenEmulatorIIIFloppyDiskOverview, kScreenEmulatorIIIFloppyDiskMenu, "RealignDriveScreenLocation 316"},
+      {kScreenEmulatorIIHardDiskOverview, kScreenEmulatorIIHardDiskMenu, "RealignDriveScreenLocation 330"},
+      {kScreenAkaiFloppyDiskOverview, kScreenAkaiFloppyDiskMenu, "RealignDriveScreenLocation 4"},
       // The other screens and menus do nothing in the drawing turn.
       {0, kScreenEmaxIHardDiskImageFileOverview, ""},
       {kScreenEmaxIHardDiskImageFileOverview, kScreenEmaxIHardDiskImageFileMenu, ""},

@@ -16,6 +16,7 @@
 #include "platform/config.h"
 #include "platform/raw_device.h"
 #include "prefs/folder_prefs.h"
+#include "prefs/partition_prefs.h"
 #include "prefs/preference_catalogue.h"
 #include "screen/event_types.h"
 
@@ -133,6 +134,24 @@ TEST_F(MainLoopTest, EscapeOnTheMainMenuAsksBeforeLeaving) {
   EXPECT_EQ(app.depth, 0);
   EXPECT_EQ(app.running, 0);
   EXPECT_FALSE(RunTurn(app));
+}
+
+// The main menu forgets the partition profiles that the screens above it
+// counted as in use, on the turn of an option too, before the option runs.
+TEST_F(MainLoopTest, TheMainMenuReleasesThePartitionProfilesInUseOnEachTurn) {
+  PartitionTypeInfo info;
+  ASSERT_TRUE(GetPartitionTypeInfo(app.ctx, 0, info).ok());
+  const int profile = info.minProfileId;
+  const int freshUse = IsProfileInUse(app.ctx, 0, -1, profile);
+  for (const char key : {'\0', '1'}) {
+    AddProfileUsage(app.ctx, 0, profile, 1);
+    ASSERT_NE(IsProfileInUse(app.ctx, 0, -1, profile), freshUse);
+    ASSERT_EQ(app.current->type, kMainMenuType);
+    app.current->key = key;
+    DispatchTurn(app, TakeTurnCopy(app.current));
+    EXPECT_EQ(IsProfileInUse(app.ctx, 0, -1, profile), freshUse) << static_cast<int>(key);
+  }
+  EXPECT_EQ(app.current->type, kScreenEmuSamplerMenu);
 }
 
 TEST_F(MainLoopTest, TypesWithoutHandlerAreNotDispatched) {

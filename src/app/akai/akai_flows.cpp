@@ -1,5 +1,9 @@
 // Akai S1000 floppy images, HxC images, floppy disks and their volumes, the
-// files inside a volume and the Akai files of the computer, with their menus.
+// files inside a volume and the Akai files of the computer. What the keys of
+// their menus do is stated in the menus' lines
+// (app/akai/akai_screen_records.cpp), with the helpers they share.
+#include "app/akai/akai_flows.h"
+
 #include "app/flow_actions.h"
 #include "app/flow_handlers.h"
 #include "browse/flow_calls.h"
@@ -11,13 +15,7 @@ namespace qorv {
 
 using flow::Slot;
 
-namespace {
-
-// FindAkaiFiles kinds.
-constexpr int kListPrograms = 1;
-constexpr int kListSamples = 2;
-constexpr int kListDrums = 3;
-constexpr int kListAll = 4;
+namespace akaiflow {
 
 void ListAkaiFiles(ApplicationState& app, int kind) {
   app.current = Flows(app.ctx).FindAkaiFiles(app.ctx, app.current, &app.depth, kind, &app.status);
@@ -41,6 +39,10 @@ void FormatAkaiFloppy(ApplicationState& app, int highDensity) {
                                                  &app.status);
 }
 
+} // namespace akaiflow
+
+namespace {
+
 // Rebuilds the catalogue of an image or file list on its drawing turn; a
 // failure also leaves the list.
 void RefreshAkaiCatalogue(ApplicationState& app) {
@@ -48,6 +50,10 @@ void RefreshAkaiCatalogue(ApplicationState& app) {
   const ResultRecord r = Flows(app.ctx).BuildAkaiItemList(app.ctx, app.current, &app.depth);
   if (!r.ok()) app.ShowResult(r, 1);
 }
+
+} // namespace
+
+namespace akaiflow {
 
 // Erasing pops a fixed number of levels: three from a menu, two from a file
 // screen, then leaves the screen that is current.
@@ -62,7 +68,17 @@ void EraseAkaiFiles(ApplicationState& app, bool fromMenu) {
   app.ClearKey();
 }
 
-} // namespace
+} // namespace akaiflow
+
+using akaiflow::AkaiDiskInformation;
+using akaiflow::CopyAkaiFiles;
+using akaiflow::EraseAkaiFiles;
+using akaiflow::FormatAkaiFloppy;
+using akaiflow::kListAll;
+using akaiflow::kListDrums;
+using akaiflow::kListPrograms;
+using akaiflow::kListSamples;
+using akaiflow::ListAkaiFiles;
 
 void HandleAkaiImageList(ApplicationState& app, const EventObject& turn) {
   const bool hxc = turn.type == kScreenAkaiHxcFloppyImageFileOverview;
@@ -91,51 +107,6 @@ void HandleAkaiImageList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'C') flow::BankAction(app, flow::BankActionMode::kPlay);
 }
 
-void HandleAkaiImageMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1':
-    flow::PushWithLists(app,
-                        turn.type == kScreenAkaiHxcFloppyImageFileMenu ? kScreenAkaiHxcFloppyImageCopyMenu
-                                                                       : kScreenAkaiFloppyDiskImageCopyMenu,
-                        flow::kLocations | flow::kBanks | flow::kDevice | flow::kContexts);
-    return;
-  case '2': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case '3': flow::BankAction(app, flow::BankActionMode::kPlay); return;
-  case '4': ListAkaiFiles(app, kListAll); return;
-  case '5': ListAkaiFiles(app, kListPrograms); return;
-  case '6': ListAkaiFiles(app, kListSamples); return;
-  case '7': ListAkaiFiles(app, kListDrums); return;
-  case '8': flow::OsOverview(app); return;
-  case '9': AkaiDiskInformation(app); return;
-  default: return;
-  }
-}
-
-void HandleAkaiImageCopyMenu(ApplicationState& app, const EventObject& turn) {
-  const bool hxc = turn.type == kScreenAkaiHxcFloppyImageCopyMenu;
-  switch (turn.key) {
-  case '1': flow::DiskCopy(app, kImageTypeAkaiFloppyDisk); return;
-  case '2': flow::DiskCopy(app, hxc ? kImageTypeAkaiFloppyImage : kImageTypeAkaiHxcImage); return;
-  case '3': flow::DiskCopy(app, hxc ? kImageTypeAkaiHxcImage : kImageTypeAkaiFloppyImage); return;
-  default: return;
-  }
-}
-
-void HandleAkaiFloppyMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case 0: flow::AlignDriveLocation(app, kScreenAkaiFloppyDiskOverview); return;
-  case '1': app.RequestFileOverview(kImageTypeAkaiFloppyDisk, kSamplerNone, 1); return;
-  case '2': FormatAkaiFloppy(app, 0); return;
-  case '3': FormatAkaiFloppy(app, 1); return;
-  case '4': flow::DiskCopy(app, kImageTypeAkaiFloppyImage); return;
-  case '5': flow::DiskCopy(app, kImageTypeAkaiHxcImage); return;
-  case '6': flow::DiskCopy(app, kImageTypeAkaiFloppyDisk); return;
-  case '7': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case '8': flow::BankAction(app, flow::BankActionMode::kPlay); return;
-  default: return;
-  }
-}
-
 void HandleAkaiFloppyDriveList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 0) {
     flow::AlignDriveLocation(app, kScreenAkaiFloppyDiskOverview);
@@ -157,20 +128,6 @@ void HandleAkaiFloppyDriveList(ApplicationState& app, const EventObject& turn) {
   }
   if (turn.key == 'B') flow::BankAction(app, flow::BankActionMode::kPlay);
   else if (turn.key == 'C') FormatAkaiFloppy(app, 1);
-}
-
-void HandleAkaiVolumeMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': ListAkaiFiles(app, kListAll); return;
-  case '2': ListAkaiFiles(app, kListPrograms); return;
-  case '3': ListAkaiFiles(app, kListSamples); return;
-  case '4': ListAkaiFiles(app, kListDrums); return;
-  case '5': flow::OsOverview(app); return;
-  case '6': AkaiDiskInformation(app); return;
-  case '7': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case '8': flow::BankAction(app, flow::BankActionMode::kPlay); return;
-  default: return;
-  }
 }
 
 void HandleAkaiVolume(ApplicationState& app, const EventObject& turn) {
@@ -232,22 +189,6 @@ void HandleAkaiVolumeFileList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'Y') EraseAkaiFiles(app, false);
 }
 
-void HandleAkaiVolumeFileMenu(ApplicationState& app, const EventObject& turn) {
-  if (turn.key == '1') {
-    CopyAkaiFiles(app, VolumeCopyTarget(turn.type));
-    return;
-  }
-  if (turn.type == kScreenAkaiVolumeSampleFileMenu) {
-    switch (turn.key) {
-    case '2': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-    case '3': flow::BankAction(app, flow::BankActionMode::kPlay); return;
-    case '4': EraseAkaiFiles(app, true); return;
-    default: return;
-    }
-  }
-  if (turn.key == '2') EraseAkaiFiles(app, true);
-}
-
 // ---- Akai files of the computer -------------------------------------------------
 
 void HandleAkaiComputerFileList(ApplicationState& app, const EventObject& turn) {
@@ -273,31 +214,12 @@ void HandleAkaiComputerFileList(ApplicationState& app, const EventObject& turn) 
   }
 }
 
-void HandleAkaiComputerFileMenu(ApplicationState& app, const EventObject& turn) {
-  const bool samples = turn.type == kScreenAkaiComputerSampleFileMenu || turn.type == kScreenAkaiComputerFileMenu;
-  switch (turn.key) {
-  case '1': CopyAkaiFiles(app, kImageTypeAkaiFloppyDisk); return;
-  case '2': CopyAkaiFiles(app, kImageTypeAkaiFloppyImage); return;
-  case '3': CopyAkaiFiles(app, kImageTypeAkaiHxcImage); return;
-  case '4': if (samples) flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case '5': if (samples) flow::BankAction(app, flow::BankActionMode::kPlay); return;
-  default: return;
-  }
-}
-
 // ---- Image entry menus ------------------------------------------------------------
 
-void HandleAkaiImageEntryMenu(ApplicationState& app, const EventObject& turn) {
-  const ImageType imageType = turn.type == kScreenAkaiHxcFloppyImageMenu ? kImageTypeAkaiHxcImage : kImageTypeAkaiFloppyImage;
-  switch (turn.key) {
-  case '1': app.RequestFileOverview(imageType, kSamplerNone, 1); return;
-  case '2':
-    app.current = Flows(app.ctx).RunFormatOrCreate(
-        app.ctx, app.current, &app.depth, {.imageType = imageType, .progress = {.progressOn = 1}, .completion = 1},
-        &app.status);
-    return;
-  default: return;
-  }
+void akaiflow::CreateAkaiImage(ApplicationState& app, ImageType imageType) {
+  app.current = Flows(app.ctx).RunFormatOrCreate(
+      app.ctx, app.current, &app.depth, {.imageType = imageType, .progress = {.progressOn = 1}, .completion = 1},
+      &app.status);
 }
 
 } // namespace qorv

@@ -36,24 +36,4 @@ void HandleEiiBankFileList(ApplicationState& app, const EventObject& turn) {
   }
 }
 
-// Options 8 and 9 are offered only with one bank file selected; the menu
-// text leaves them out otherwise.
-void HandleEiiBankFileMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
-  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
-  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
-  case '5': flow::Upload(app, kEmulatorIIPort); return;
-  case '6': flow::Upload(app, kDpxPort); return;
-  case '7': flow::ReportMenu(app); return;
-  case '8': flow::BankDetails(app); return;
-  case '9':
-    flow::PushWithLists(app, kScreenEmulatorIIBankImageDetailsMenu,
-                        flow::kLocations | flow::kBanks | flow::kBank | flow::kBuffer);
-    return;
-  default: return;
-  }
-}
-
 } // namespace qorv

@@ -1,5 +1,8 @@
 // Emulator II floppy and HxC images, operating systems, hard disks and
-// hard-disk images: their lists, menus and the small menus reached from them.
+// hard-disk images: their lists. What the keys of their menus do is stated in
+// the menus' lines (app/emu2/emu2_screen_records.cpp).
+#include "app/emu2/emu2_flows.h"
+
 #include "app/flow_actions.h"
 #include "app/flow_handlers.h"
 #include "catalogue/image_types.h"
@@ -12,16 +15,8 @@ using flow::Slot;
 // Code of a hard-disk image list whose selected line has no location.
 inline constexpr int kEiiImageMenuLocationMissing = 1413;
 
-namespace {
-
-// Port entries of the two RS422 peers of these screens.
-constexpr int kEiiUploadPort = 1;
-constexpr int kDpxUploadPort = 7;
-
-// The copies the image menus hand the menus they push.
-constexpr unsigned kEiiImageMenuLists = flow::kLocations | flow::kBanks | flow::kBank | flow::kBuffer;
-
-} // namespace
+using emu2flow::kDpxUploadPort;
+using emu2flow::kEiiUploadPort;
 
 // ---- Floppy and HxC images ------------------------------------------------------
 
@@ -59,90 +54,6 @@ void HandleEiiFloppyImageList(ApplicationState& app, const EventObject& turn) {
   }
 }
 
-void HandleEiiFloppyImageMenu(ApplicationState& app, const EventObject& turn) {
-  const bool floppy = turn.type == kScreenEmulatorIIFloppyDiskImageFileMenu;
-  switch (turn.key) {
-  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
-  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
-  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
-  case '5':
-    flow::PushWithLists(app,
-                        floppy ? kScreenEmulatorIIFloppyDiskImageCopyMenu : kScreenEmulatorIIHxcFloppyImageCopyMenu,
-                        kEiiImageMenuLists);
-    return;
-  case '6':
-    app.PushScreen(floppy ? kScreenEmulatorIIRs422FloppyImageFileUploadMenu
-                          : kScreenEmulatorIIRs422HxcFloppyImageFileUploadMenu);
-    return;
-  case '7': flow::ReportMenu(app); return;
-  case '8': {
-    // With one image marked on the list below, the menu offers the
-    // configuration too; with more the operating system is replaced at once.
-    const EventObject* list = app.current->parent;
-    if (list != nullptr && list->selectedCount == 1)
-      flow::PushWithLists(app,
-                          floppy ? kScreenEmulatorIIFloppyImageAdditionalOptionsMenu
-                                 : kScreenEmulatorIIHxcFloppyImageAdditionalOptionsMenu,
-                          kEiiImageMenuLists);
-    else
-      flow::OsUpdate(app);
-    return;
-  }
-  case '9':
-    flow::PushWithLists(app,
-                        floppy ? kScreenEmulatorIIFloppyImageDetailsMenu : kScreenEmulatorIIHxcFloppyImageDetailsMenu,
-                        kEiiImageMenuLists);
-    return;
-  default: return;
-  }
-}
-
-void HandleEiiImageCopyMenu(ApplicationState& app, const EventObject& turn) {
-  // -328 copies floppy images, -329 HxC images: each offers the other layout first.
-  const ImageType other =
-      turn.type == kScreenEmulatorIIFloppyDiskImageCopyMenu ? kImageTypeEmuIIHxcImage : kImageTypeEmuIIFloppyImage;
-  const ImageType same =
-      turn.type == kScreenEmulatorIIFloppyDiskImageCopyMenu ? kImageTypeEmuIIFloppyImage : kImageTypeEmuIIHxcImage;
-  switch (turn.key) {
-  case '1': flow::DiskCopy(app, other); return;
-  case '2': flow::DiskCopy(app, same); return;
-  default: return;
-  }
-}
-
-void HandleEiiImageOptionsMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::OsUpdate(app); return;
-  case '2': flow::AssignToConfiguration(app); return;
-  default: return;
-  }
-}
-
-// The RS422 upload menus of the images and of the hard-disk banks.
-void HandleEiiUploadMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::Upload(app, kEiiUploadPort); return;
-  case '2': flow::Upload(app, kDpxUploadPort); return;
-  default: return;
-  }
-}
-
-void HandleEiiDetailsMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::FileDetailsKey(app, 'P'); return;
-  case '2': flow::FileDetailsKey(app, 'S'); return;
-  case '3': flow::FileDetailsKey(app, 'V'); return;
-  case '4': flow::BankDetails(app); return;
-  case '5':
-    // Only the image details menus show the operating system.
-    if (turn.type == kScreenEmulatorIIFloppyImageDetailsMenu || turn.type == kScreenEmulatorIIHxcFloppyImageDetailsMenu)
-      flow::FileDetailsKey(app, 'O');
-    return;
-  default: return;
-  }
-}
-
 // ---- Operating systems --------------------------------------------------------------
 
 void HandleEiiOsList(ApplicationState& app, const EventObject& turn) {
@@ -169,28 +80,6 @@ void HandleEiiOsList(ApplicationState& app, const EventObject& turn) {
   case 'V': flow::OsCopy(app, kImageTypeEmuIIHardDiskImage, flow::OsCopyMode::kCopy); return;
   case 'B': flow::OsCopy(app, kImageTypeEmuIIFloppyImage, flow::OsCopyMode::kCopy); return;
   case 'C': flow::OsCopy(app, kImageTypeEmuIIFloppyImage, flow::OsCopyMode::kNewBootableImage); return;
-  default: return;
-  }
-}
-
-void HandleEiiOsMenu(ApplicationState& app, const EventObject& turn) {
-  const bool file = turn.type == kScreenEmulatorIIOperatingSystemFileMenu;
-  switch (turn.key) {
-  case '1': flow::OsCopy(app, kImageTypeEmuIIOs, flow::OsCopyMode::kCopy); return;
-  case '2': flow::OsCopy(app, kImageTypeEmuIIHardDisk, flow::OsCopyMode::kCopy); return;
-  case '3': flow::OsCopy(app, kImageTypeEmuIIHardDiskImage, flow::OsCopyMode::kCopy); return;
-  case '4': flow::OsCopy(app, kImageTypeEmuIIFloppyImage, flow::OsCopyMode::kCopy); return;
-  case '5': flow::OsCopy(app, kImageTypeEmuIIHxcImage, flow::OsCopyMode::kCopy); return;
-  case '6': flow::OsCopy(app, kImageTypeEmuIIFloppyImage, flow::OsCopyMode::kNewBootableImage); return;
-  case '7': flow::OsCopy(app, kImageTypeEmuIIHxcImage, flow::OsCopyMode::kNewBootableImage); return;
-  case '8':
-    if (file) flow::AssignToConfiguration(app);
-    else flow::OsDetails(app);
-    return;
-  case '9':
-    if (file) flow::OsDetails(app);
-    else flow::EraseOnHardDisk(app);
-    return;
   default: return;
   }
 }
@@ -222,20 +111,6 @@ void HandleEiiHardDiskList(ApplicationState& app, const EventObject& turn) {
   }
 }
 
-void HandleEiiHardDiskMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case 0: flow::AlignDriveLocation(app, kScreenEmulatorIIHardDiskOverview); return;
-  case '1': flow::BankOverview(app); return;
-  case '2': flow::FormatDisk(app, kImageTypeEmuIIHardDisk); return;
-  case '3': flow::OsOverview(app); return;
-  case '4': flow::BackupRestore(app, flow::BackupTarget::kImageFile); return;
-  case '5': flow::BackupRestore(app, flow::BackupTarget::kDisk); return;
-  case '6': flow::DiskDetails(app); return;
-  case '7': flow::AssignToConfiguration(app); return;
-  default: return;
-  }
-}
-
 void HandleEiiHardDiskImageList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
     // The menu works on one chosen image: with none chosen there is nothing
@@ -254,18 +129,6 @@ void HandleEiiHardDiskImageList(ApplicationState& app, const EventObject& turn) 
   case Slot('V', 0): flow::BackupRestore(app, flow::BackupTarget::kDisk); return; // restore to a hard disk
   case Slot('B', 0): flow::BackupRestore(app, flow::BackupTarget::kImageFile); return; // clone to another image
   case Slot('C', 0): flow::AssignToConfiguration(app); return;
-  default: return;
-  }
-}
-
-void HandleEiiHardDiskImageMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::BankOverview(app); return;
-  case '2': flow::OsOverview(app); return;
-  case '3': flow::BackupRestore(app, flow::BackupTarget::kDisk); return;
-  case '4': flow::BackupRestore(app, flow::BackupTarget::kImageFile); return;
-  case '5': flow::DiskDetails(app); return;
-  case '6': flow::AssignToConfiguration(app); return;
   default: return;
   }
 }
@@ -292,37 +155,6 @@ void HandleEiiHardDiskBankList(ApplicationState& app, const EventObject& turn) {
   case Slot('B', 1): flow::Upload(app, kDpxUploadPort); return;
   case Slot('C', 1): flow::ReportMenu(app); return;
   case Slot('X', 2): flow::EraseSelected(app); return;
-  default: return;
-  }
-}
-
-void HandleEiiHardDiskBankMenu(ApplicationState& app, const EventObject& turn) {
-  const bool disk = turn.type == kScreenEmulatorIIHardDiskBankMenu;
-  switch (turn.key) {
-  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
-  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
-  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
-  case '5':
-    app.PushScreen(disk ? kScreenEmulatorIIRs422HardDiskBankUploadMenu
-                        : kScreenEmulatorIIRs422HardDiskImageBankUploadMenu);
-    return;
-  case '6': flow::ReportMenu(app); return;
-  case '7': flow::EraseSelected(app); return;
-  case '8': flow::RenameBanks(app); return;
-  case '9':
-    flow::PushWithLists(app,
-                        disk ? kScreenEmulatorIIHardDiskBankDetailsMenu : kScreenEmulatorIIHardDiskImageBankDetailsMenu,
-                        flow::kLocations | flow::kBanks | flow::kDevice);
-    return;
-  default: return;
-  }
-}
-
-void HandleEiiHardDiskImagesMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': app.RequestFileOverview(kImageTypeEmuIIHardDiskImage); return;
-  case '2': flow::CreateBlankImage(app, kImageTypeEmuIIHardDiskImage); return;
   default: return;
   }
 }

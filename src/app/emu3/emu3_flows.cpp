@@ -1,6 +1,7 @@
 // The Emulator III family's operating systems (files, the system of a disk,
 // the OS floppy disk, OS floppy and HxC images) and its bank files on the
-// computer, with their menus.
+// computer. What the keys of their menus do is stated in the menus' lines
+// (app/emu3/emu3_screen_records.cpp).
 #include "app/flow_actions.h"
 #include "app/flow_handlers.h"
 #include "catalogue/image_types.h"
@@ -26,31 +27,9 @@ bool CopyEiiiOsByKey(ApplicationState& app, const EventObject& turn) {
   }
 }
 
-// The same copies as options 4 to 6 of their menus.
-bool CopyEiiiOsByOption(ApplicationState& app, char option) {
-  switch (option) {
-  case '4': flow::OsCopy(app, kImageTypeEmuIIIOs, flow::OsCopyMode::kCopy); return true;
-  case '5': flow::OsCopy(app, kImageTypeEmuIIIHardDisk, flow::OsCopyMode::kCopy); return true;
-  case '6': flow::OsCopy(app, kImageTypeEmuIIIHardDiskImage, flow::OsCopyMode::kCopy); return true;
-  default: return false;
-  }
-}
-
 } // namespace
 
 // ---- Operating systems --------------------------------------------------------------
-
-void HandleEiiiOsMenu(ApplicationState& app, const EventObject& turn) {
-  const SamplerType samplerType =
-      turn.type == kScreenEmulatorIIIOperatingSystemMenu ? kSamplerEmulatorIII : kSamplerEmulatorIIIX;
-  switch (turn.key) {
-  case '1': app.RequestFileOverview(kImageTypeEmuIIIOs, samplerType); return;
-  case '2': app.RequestFileOverview(kImageTypeEmuIIIOsFloppyImage, samplerType); return;
-  case '3': app.RequestFileOverview(kImageTypeEmuIIIOsHxcImage, samplerType); return;
-  case '4': app.RequestDriveSelection(kImageTypeEmuIIIOsFloppyDisk, 0); return;
-  default: return;
-  }
-}
 
 void HandleEiiiOsList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
@@ -66,21 +45,6 @@ void HandleEiiiOsList(ApplicationState& app, const EventObject& turn) {
     // Only the operating system of a disk or image can be erased.
     if (turn.type == kScreenEmulatorIIIOperatingSystemItemOverview ||
         turn.type == kScreenEmulatorIIIXOperatingSystemItemOverview)
-      flow::EraseOnHardDisk(app);
-    return;
-  default: return;
-  }
-}
-
-void HandleEiiiOsListMenu(ApplicationState& app, const EventObject& turn) {
-  if (CopyEiiiOsByOption(app, turn.key)) return;
-  switch (turn.key) {
-  case '1': flow::OsCopy(app, kImageTypeEmuIIIOsFloppyDisk, flow::OsCopyMode::kCopy); return;
-  case '2': flow::OsCopy(app, kImageTypeEmuIIIOsFloppyImage, flow::OsCopyMode::kNewBootableImage); return;
-  case '3': flow::OsCopy(app, kImageTypeEmuIIIOsHxcImage, flow::OsCopyMode::kNewBootableImage); return;
-  case '7':
-    if (turn.type == kScreenEmulatorIIIOperatingSystemItemMenu ||
-        turn.type == kScreenEmulatorIIIXOperatingSystemItemMenu)
       flow::EraseOnHardDisk(app);
     return;
   default: return;
@@ -110,18 +74,6 @@ void HandleEiiiOsFloppyDriveList(ApplicationState& app, const EventObject& turn)
   }
 }
 
-void HandleEiiiOsFloppyDriveMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case 0: flow::AlignDriveLocation(app, kScreenEmulatorIIIFloppyDiskOverview); return;
-  case '1': flow::OsOverview(app); return;
-  case '2': flow::FormatDisk(app, kImageTypeEmuIIIOsFloppyDisk); return;
-  case '3': flow::DiskCopy(app, kImageTypeEmuIIIOsFloppyImage); return;
-  case '4': flow::DiskCopy(app, kImageTypeEmuIIIOsHxcImage); return;
-  case '5': flow::DiskCopy(app, kImageTypeEmuIIIOsFloppyDisk); return;
-  default: return;
-  }
-}
-
 void HandleEiiiOsImageList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
     flow::PushWithLists(app, -turn.type, flow::kOsList);
@@ -133,19 +85,6 @@ void HandleEiiiOsImageList(ApplicationState& app, const EventObject& turn) {
   case Slot('V', 0): flow::DiskCopy(app, kImageTypeEmuIIIOsFloppyDisk); return;
   case Slot('B', 0): flow::DiskCopy(app, kImageTypeEmuIIIOsFloppyImage); return;
   case Slot('C', 0): flow::DiskCopy(app, kImageTypeEmuIIIOsHxcImage); return;
-  default: return;
-  }
-}
-
-void HandleEiiiOsImageMenu(ApplicationState& app, const EventObject& turn) {
-  if (CopyEiiiOsByOption(app, turn.key)) return;
-  // Floppy-image menus offer the HxC layout first, HxC-image menus the floppy one.
-  const bool floppy =
-      turn.type == kScreenEmulatorIIIOsFloppyImageFileMenu || turn.type == kScreenEmulatorIIIXOsFloppyImageFileMenu;
-  switch (turn.key) {
-  case '1': flow::DiskCopy(app, floppy ? kImageTypeEmuIIIOsHxcImage : kImageTypeEmuIIIOsFloppyImage); return;
-  case '2': flow::DiskCopy(app, floppy ? kImageTypeEmuIIIOsFloppyImage : kImageTypeEmuIIIOsHxcImage); return;
-  case '3': flow::DiskCopy(app, kImageTypeEmuIIIOsFloppyDisk); return;
   default: return;
   }
 }
@@ -171,23 +110,6 @@ void HandleEiiiBankFileList(ApplicationState& app, const EventObject& turn) {
   case Slot('Y', 1): flow::RenameBanks(app); return;
   case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
   case Slot('W', 1): flow::ReportMenu(app); return;
-  default: return;
-  }
-}
-
-// The menu lists six options, or eight with one bank file selected below
-// it; option 9 is served all the same.
-void HandleEiiiBankFileMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
-  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
-  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
-  case '5': flow::ReportMenu(app); return;
-  case '6': flow::RenameBanks(app); return;
-  case '7': flow::BankItemList(app, 'P'); return;
-  case '8': flow::BankItemList(app, 'S'); return;
-  case '9': flow::BankDetails(app); return;
   default: return;
   }
 }

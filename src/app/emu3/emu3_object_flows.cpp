@@ -1,5 +1,9 @@
 // The preset, key area, voice and sample lists of a loaded Emulator III
-// family bank and their menus: one handler per kind serves all three members.
+// family bank: one handler per kind serves all three members. What the keys of
+// their menus do is stated in the menus' lines
+// (app/emu3/emu3_screen_records.cpp), with the helpers they share.
+#include "app/emu3/emu3_object_flows.h"
+
 #include "app/flow_actions.h"
 #include "app/flow_handlers.h"
 #include "browse/emu3/emu3_object_lists.h"
@@ -20,6 +24,10 @@ void PushEiiiObjectMenu(ApplicationState& app, int menu) {
   flow::PushWithLists(app, menu, flow::kBanks | flow::kContexts);
 }
 
+} // namespace
+
+namespace emu3flow {
+
 // The list of the letter, run at once: its first key is read inside the call.
 void EiiiObjectList(ApplicationState& app, char letter) {
   app.current = Flows(app.ctx).ShowBankObjectList(app.ctx, app.current, &app.depth, letter, "-", 1, &app.status);
@@ -33,6 +41,13 @@ void EiiiDetails(ApplicationState& app, char kind) {
                              : f.ShowEiiiSampleDetails;
   app.current = page(app.ctx, app.current, &app.depth, &app.status);
 }
+
+} // namespace emu3flow
+
+using emu3flow::EiiiDetails;
+using emu3flow::EiiiObjectList;
+
+namespace {
 
 // Sample menus serve banks that lie on a disk, an image or in a bank file.
 bool EiiiSampleMenuOffered(EventObject* sampleList) {
@@ -56,15 +71,6 @@ void HandleEiiiPresetList(ApplicationState& app, const EventObject& turn) {
   }
 }
 
-void HandleEiiiPresetMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': EiiiObjectList(app, 'V'); return;
-  case '2': EiiiObjectList(app, 'K'); return;
-  case '3': EiiiDetails(app, 'P'); return;
-  default: return;
-  }
-}
-
 void HandleEiiiKeyAreaList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
     PushEiiiObjectMenu(app, -turn.type);
@@ -77,14 +83,6 @@ void HandleEiiiKeyAreaList(ApplicationState& app, const EventObject& turn) {
   }
 }
 
-void HandleEiiiKeyAreaMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': EiiiObjectList(app, 'V'); return;
-  case '2': EiiiDetails(app, 'K'); return;
-  default: return;
-  }
-}
-
 void HandleEiiiVoiceList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
     PushEiiiObjectMenu(app, -turn.type);
@@ -93,14 +91,6 @@ void HandleEiiiVoiceList(ApplicationState& app, const EventObject& turn) {
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): EiiiDetails(app, 'V'); return;
   case Slot('Y', 0): EiiiObjectList(app, 'S'); return;
-  default: return;
-  }
-}
-
-void HandleEiiiVoiceMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': EiiiObjectList(app, 'S'); return;
-  case '2': EiiiDetails(app, 'V'); return;
   default: return;
   }
 }
@@ -122,15 +112,6 @@ void HandleEiiiSampleList(ApplicationState& app, const EventObject& turn) {
   case Slot('X', 0): EiiiDetails(app, 'S'); return;
   case Slot('Y', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
   case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
-  default: return;
-  }
-}
-
-void HandleEiiiSampleMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case '2': flow::BankAction(app, flow::BankActionMode::kPlay); return;
-  case '3': EiiiDetails(app, 'S'); return;
   default: return;
   }
 }
