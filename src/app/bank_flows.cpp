@@ -126,15 +126,6 @@ void HandlePresetList(ApplicationState& app, const EventObject& turn) {
   }
 }
 
-void HandlePresetMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::ItemList(app, 'V'); return;
-  case '2': flow::ItemList(app, 'K'); return;
-  case '3': flow::ItemDetails(app, 'P'); return;
-  default: return;
-  }
-}
-
 void HandleKeyAreaList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
     PushItemMenu(app, turn.type == kScreenEmaxIKeyAreaOverview ? kScreenEmaxIKeyAreaMenu : -turn.type);
@@ -147,14 +138,6 @@ void HandleKeyAreaList(ApplicationState& app, const EventObject& turn) {
   }
 }
 
-void HandleKeyAreaMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::ItemList(app, 'V'); return;
-  case '2': flow::ItemDetails(app, 'K'); return;
-  default: return;
-  }
-}
-
 void HandleVoiceList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
     PushItemMenu(app, turn.type == kScreenEmaxIVoiceOverview ? kScreenEmaxIVoiceMenu : -turn.type);
@@ -163,14 +146,6 @@ void HandleVoiceList(ApplicationState& app, const EventObject& turn) {
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): flow::ItemDetails(app, 'V'); return;
   case Slot('Y', 0): flow::ItemList(app, 'S'); return;
-  default: return;
-  }
-}
-
-void HandleVoiceMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::ItemList(app, 'S'); return;
-  case '2': flow::ItemDetails(app, 'V'); return;
   default: return;
   }
 }
@@ -197,15 +172,6 @@ void HandleSampleList(ApplicationState& app, const EventObject& turn) {
   case Slot('X', 0): flow::ItemDetails(app, 'S'); return;
   case Slot('Y', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
   case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
-  default: return;
-  }
-}
-
-void HandleSampleMenu(ApplicationState& app, const EventObject& turn) {
-  switch (turn.key) {
-  case '1': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case '2': flow::BankAction(app, flow::BankActionMode::kPlay); return;
-  case '3': flow::ItemDetails(app, 'S'); return;
   default: return;
   }
 }

@@ -55,13 +55,9 @@ void HandleSf2ItemList(ApplicationState& app, const EventObject& turn);
 
 // Emax and Emulator II bank items.
 void HandlePresetList(ApplicationState& app, const EventObject& turn);
-void HandlePresetMenu(ApplicationState& app, const EventObject& turn);
 void HandleKeyAreaList(ApplicationState& app, const EventObject& turn);
-void HandleKeyAreaMenu(ApplicationState& app, const EventObject& turn);
 void HandleVoiceList(ApplicationState& app, const EventObject& turn);
-void HandleVoiceMenu(ApplicationState& app, const EventObject& turn);
 void HandleSampleList(ApplicationState& app, const EventObject& turn);
-void HandleSampleMenu(ApplicationState& app, const EventObject& turn);
 
 // Emulator II bank files.
 void HandleEiiBankFileList(ApplicationState& app, const EventObject& turn);
