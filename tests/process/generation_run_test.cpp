@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -280,9 +281,13 @@ TEST_F(GenerationRunTest, ItemsForTwoSamplersAreGeneratedUnderOneReport) {
     }
     screen->selectedCount = 2;
     keys.Clear();
-    // The Emax II bank file, the SP-12 sound bank file, their folders; the
-    // report's ESC is already there when the first item ends: the run asks
-    // whether it goes on, and goes on.
+    // The Emax II bank file, the SP-12 sound bank file, their folders; ESC
+    // typed once the first item's bank is written: the run asks whether it
+    // goes on, and goes on.
+    keys.HoldKeysFromPolls(true);
+    keys.LetNextKeyThroughWhen([&] {
+      return std::filesystem::exists(drive->Host("Emax2")) && !std::filesystem::is_empty(drive->Host("Emax2"));
+    });
     keys.Type(c.wavFilesThere ? "11\r\r\x1bn\x1b" : "11\r\r\x1b");
     if (c.reportBlocked) {
       plat::testing::FailNextCalls(plat::testing::FaultCall::MoveFileExA, "*QORVCOPYWAV*", 10,

@@ -1,0 +1,121 @@
+// ESC pressed between the steps of a conversion, through the screens.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/main_loop.h"
+#include "app/program_entry.h"
+#include "app_test_support.h"
+#include "emax_floppy_fixture.h"
+#include "platform/config.h"
+#include "platform/raw_device.h"
+#include "step_keys.h"
+
+namespace qorv::conversion_escape {
+namespace {
+
+using apptest::FilesWithExtension;
+using apptest::StepKeys;
+
+class ConversionEscapeTest : public apptest::AppTest {
+protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    ASSERT_EQ(StartApplication(app), StartOutcome::kReady);
+    plat::InstallRawDeviceHooks();
+    const std::vector<std::uint8_t> disk = apptest::EmaxIFloppyWithBank(2);
+    ASSERT_TRUE(drive.WriteHostFile("b.img", std::string(disk.begin(), disk.end())));
+    plat::DriveMapping m;
+    std::vector<std::string> unused;
+    ASSERT_TRUE(plat::ParseDriveValue('B', "floppy:" + drive.Host("b.img") + ",driver", "/", m, unused));
+    plat::testing::MapDrive(m);
+  }
+  void TearDown() override {
+    app.log.reset();
+    app.ctx.logFile = nullptr;
+    AppTest::TearDown();
+  }
+  bool Walk(std::vector<StepKeys::Step> steps) {
+    StepKeys walk(console, std::move(steps));
+    try {
+      RunMainLoop(app);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+      return false;
+    }
+    seen = walk.seen;
+    return walk.Done();
+  }
+  ApplicationState app;
+  std::vector<std::string> seen;
+};
+
+// Whether a file with the extension lies in the folder below the drive's root.
+bool HasFile(const std::string& root, const std::string& folder, const std::string& extension) {
+  for (const auto& [name, bytes] : FilesWithExtension(root, extension))
+    if (name.rfind(folder + "/", 0) == 0) return true;
+  return false;
+}
+
+// The moment ESC is typed while an Emax-I bank on a floppy is converted to a
+// SoundFont: the disk is copied to a file, the bank taken from it,
+// translated (its samples written as WAV files), the SoundFont written to
+// the Temp folder and then copied to its place.
+struct EscMoment {
+  std::string name;
+  std::string folderKeys;                // typed at the target folder
+  std::string folder, extension;         // ESC once such a file is there, or at once
+  bool translationReported = false;      // the translation's report was written before ESC
+};
+
+void PrintTo(const EscMoment& at, std::ostream* os) { *os << at.name; }
+
+class ConversionEscapeAt : public ConversionEscapeTest, public ::testing::WithParamInterface<EscMoment> {};
+
+// ESC between the steps of the conversion cancels the item there: the
+// user's own file of the target's name stays as it was, no SoundFont is
+// written, no temporary file stays, and the report names the user.
+TEST_P(ConversionEscapeAt, CancelsTheItemBeforeItsTargetIsWritten) {
+  const EscMoment& at = GetParam();
+  const std::string own = "a SoundFont of the user's own";
+  ASSERT_TRUE(drive.WriteHostFile("Images/GRAND.SF2", own));
+  const std::string root = drive.hostRoot();
+  std::vector<StepKeys::Step> steps{{"Manage EMU Files", "Manage EMU Files", ""},
+                                    {"EMAX-II Files and Disks", "EMAX-II Files and Disks", ""},
+                                    {"Floppy Disks", "Floppy Disks", ""},
+                                    {"CURRENT DRIVE", "", "1\r"},
+                                    {"Convert Banks of Floppy", "Convert Banks of Floppy", ""},
+                                    {"SELECT TARGET SAMPLER FORMAT", "SOUNDFONT2", ""},
+                                    {"(BATCH)", "", "01\r"},
+                                    {"SELECT TARGET FOLDER", "", at.folderKeys}};
+  if (!at.folder.empty())
+    steps.push_back({"", "", "\x1b", nullptr, [&] { return HasFile(root, at.folder, at.extension); }});
+  steps.push_back({"You have pressed ESC while converting", "", "y"});
+  steps.push_back({"REPORT: ", "", "\x1b"});
+  steps.push_back({"6.  Convert Banks of Floppy", "", ""});
+  ASSERT_TRUE(Walk(steps));
+  const std::map<std::string, std::string> soundFonts = FilesWithExtension(root, "SF2");
+  ASSERT_EQ(soundFonts.size(), 1u);
+  EXPECT_EQ(soundFonts.begin()->first, "Images/GRAND.SF2");
+  EXPECT_EQ(soundFonts.begin()->second, own);
+  for (const auto& [name, bytes] : FilesWithExtension(root, "")) EXPECT_NE(name.rfind("Temp/", 0), 0u) << name;
+  EXPECT_EQ(FilesWithExtension(root, "TXT").count("Logs/EMAXI2SF2_GRAND.TXT") == 1, at.translationReported);
+  std::string report;
+  for (const std::string& screen : seen)
+    if (screen.find("REPORT: ") != std::string::npos) report = screen;
+  EXPECT_NE(report.find("** This conversion process has been cancelled by the user **"), std::string::npos) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EmaxFloppyToSoundFont, ConversionEscapeAt,
+    ::testing::Values(EscMoment{"AsTheItemStarts", "u\x1b", "", ""},
+                      EscMoment{"OnceTheDiskIsCopied", "u", "Temp", "EM1"},
+                      EscMoment{"WhileTheBankIsTranslated", "u", "Temp", "WAV"},
+                      EscMoment{"OnceTheSoundFontIsInTemp", "u", "Temp", "SF2", true}),
+    [](const ::testing::TestParamInfo<EscMoment>& info) { return info.param.name; });
+
+} // namespace
+} // namespace qorv::conversion_escape
