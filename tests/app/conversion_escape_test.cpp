@@ -44,7 +44,6 @@ protected:
       RunMainLoop(app);
     } catch (const std::exception& e) {
       ADD_FAILURE() << e.what();
-      return false;
     }
     seen = walk.seen;
     return walk.Done();
