@@ -136,5 +136,30 @@ INSTANTIATE_TEST_SUITE_P(
                   "Images/GRAND.EB1", "copying", "copy"}),
     [](const ::testing::TestParamInfo<EscMoment>& info) { return info.param.name; });
 
+// ESC pressed while the disk of an extraction is copied to a temporary file
+// cancels the item there: no sample is written and no temporary file stays.
+TEST_F(ConversionEscapeTest, EscWhileTheDiskOfAnExtractionIsCopiedStopsTheItem) {
+  const std::string root = drive.hostRoot();
+  std::vector<StepKeys::Step> steps{{"Manage EMU Files", "Manage EMU Files", ""},
+                                    {"EMAX-II Files and Disks", "EMAX-II Files and Disks", ""},
+                                    {"Floppy Disks", "Floppy Disks", ""},
+                                    {"CURRENT DRIVE", "", "1\r"},
+                                    {"Extract all Samples from Floppy", "Extract all Samples from Floppy", ""},
+                                    {"(BATCH)", "", "01\r"},
+                                    {"SELECT TARGET FOLDER", "", "u"},
+                                    {"", "", "\x1b", nullptr, [&] { return HasFile(root, "Temp", "EM1"); }},
+                                    {"You have pressed ESC while QORV was creating", "", "y"},
+                                    {"REPORT: ", "", "\x1b"},
+                                    {"6.  Convert Banks of Floppy", "", ""}};
+  ASSERT_TRUE(Walk(steps));
+  EXPECT_TRUE(FilesWithExtension(root, "WAV").empty());
+  for (const auto& [name, bytes] : FilesWithExtension(root, "")) EXPECT_NE(name.rfind("Temp/", 0), 0u) << name;
+  std::string report;
+  for (const std::string& screen : seen)
+    if (screen.find("REPORT: ") != std::string::npos) report = screen;
+  EXPECT_NE(report.find("0 of the 2 selected samples were processed"), std::string::npos) << report;
+  EXPECT_NE(report.find("** This copy process has been cancelled by the user **"), std::string::npos) << report;
+}
+
 } // namespace
 } // namespace qorv::conversion_escape
