@@ -153,7 +153,6 @@ struct TargetConversionRequest {
   std::vector<std::string> bankNames;
   std::vector<std::int32_t> bankPartCounts; // as in the CopyFunctionRequest
   ConversionSettings settings;
-  std::int32_t cancelled = 0; // 1: ESC pressed after the translation; no target was written
 };
 
 // The input and output of the translation of the source into the internal
