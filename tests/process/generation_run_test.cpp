@@ -120,6 +120,32 @@ TEST_F(GenerationRunTest, APreparationForTheSp12MakesOneReadableSoundFileInTemp)
   EXPECT_EQ(bank.name, "ONE");
 }
 
+// ESC pressed as the bank of a WAV file set is generated cancels it before
+// anything is written: no file in Temp and none handed on. The run's state
+// is 1 whatever its items did.
+TEST_F(GenerationRunTest, EscAsTheBankIsGeneratedWritesNothing) {
+  SamplerFormat format;
+  std::unique_ptr<ConstructionRecord> record = WavSetRecord(kSamplerSp12, kImageTypeSp12SoundBank, &format);
+  LocationList generated;
+  int count = 0, state = -1;
+  GenerationRunRequest passed;
+  passed.fixedTarget = 1;
+  passed.fixedImageType = format.imageType;
+  passed.fixedObjectKind = format.objectKind;
+  passed.results = &generated;
+  passed.resultCount = &count;
+  keys.Clear();
+  keys.Type("\x1b");
+  EventObject* after = GenerateFromConstructedBank(ctx, nullptr, &depth, 2, 0, record.get(), passed, &state);
+  EXPECT_EQ(after, nullptr);
+  EXPECT_EQ(depth, 0);
+  EXPECT_EQ(state, 1) << console.Dump();
+  EXPECT_EQ(keys.Remaining(), 0u);
+  EXPECT_EQ(count, 0);
+  EXPECT_TRUE(generated.empty());
+  EXPECT_TRUE(std::filesystem::is_empty(drive->Host("Temp")));
+}
+
 TEST_F(GenerationRunTest, TwoWavFilesPreparedForTheEmaxIIMakeOneBankFileInTemp) {
   SamplerFormat format;
   int status = 0;
