@@ -36,6 +36,7 @@
 #include "samplers/emax/bank_parameters.h"
 #include "samplers/emax/emax_bank_copy.h"
 #include "samplers/emax/emax_conversion.h"
+#include "screen/console_writer.h"
 #include "screen/display_name_lists.h"
 #include "screen/line_editor.h"
 #include "screen/progress.h"
@@ -575,6 +576,9 @@ public:
       current = PopEventObject(ctx, prompt, depth);
     }
 
+    // ESC pressed while the names were settled, or while the bank before
+    // was converted, cancels this bank before any of its files is written.
+    if (item.state == 1 && TakeEscapeKey()) item.state = 0;
     int chorusFlag = 0;
     if (item.state == 1 && chorusChoice == 1) {
       r = BankHasChorusVoice(ctx, location, bank, &chorusFlag);

@@ -195,6 +195,7 @@ EventObject* RunConversionStep(CallContext& ctx, EventObject* current, int* dept
                           .progressStep = progressStep,
                           .progressShare = progressSize,
                           .progressStart = progressStart});
+  if (r.ok() && job.cancelled == 1) *outcome = 0; // the user's ESC: no target was written
   if (!r.ok()) {
     *outcome = 2;
     if (r.severity == 'F') {

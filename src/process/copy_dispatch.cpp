@@ -114,7 +114,8 @@ ResultRecord ConvertThroughInternalBank(CallContext& ctx, CopyFunctionRequest& j
   conversion->settings = job.settings;
   ResultRecord r = calls.GenerateAndConvert ? calls.GenerateAndConvert(ctx, *conversion, progress)
                                             : GenerateAndConvertBank(ctx, *conversion, progress);
-  if (r.ok()) {
+  job.cancelled = conversion->cancelled;
+  if (r.ok() && job.cancelled == 0) {
     job.reportScreen.CopyFrom(ctx, conversion->reportScreen.get());
     job.reportName = conversion->reportName;
     job.reportNamed = conversion->reportNamed;

@@ -104,6 +104,7 @@ struct CopyFunctionRequest {
   std::int32_t kindChange = -1;
   LocationList producedLocations; // files made by the Emax-family copy
   std::int32_t nameProduced = 0;
+  std::int32_t cancelled = 0; // 1: ESC stopped the conversion before it wrote its target
 };
 
 // The input and output of the generate-and-convert step.
@@ -127,6 +128,7 @@ struct ConversionRequest {
   std::vector<std::string> bankNames;
   std::vector<std::int32_t> bankPartCounts; // as in the CopyFunctionRequest
   ConversionSettings settings;
+  std::int32_t cancelled = 0; // 1: ESC pressed after the translation; no target was written
 };
 
 // The input and output of the conversion into the target family.

@@ -401,10 +401,16 @@ void FlowRun::PlanTargetParts(int* partStatus) {
 }
 
 void FlowRun::RunImage(FlowStage& stage, FlowImage& img) {
-  if (img.i > 0 || img.p > 0) StopOnEscape(stage, img);
+  // ESC is looked at before each step that comes before the write: a cancel
+  // there leaves the target as it was, and the flow's temporary files go at
+  // its end. The write and the target's operating system are one step.
+  StopOnEscape(stage, img);
   ReadSource(stage, img);
+  StopOnEscape(stage, img);
   PrepareTarget(stage, img);
+  StopOnEscape(stage, img);
   TransferSourceOs(stage, img);
+  StopOnEscape(stage, img);
   DecideTargetOs(stage, img);
   AddSetFile(img);
   Convert(stage, img);
@@ -430,9 +436,9 @@ void FlowRun::RunImage(FlowStage& stage, FlowImage& img) {
   else work_.carried = CarriedImageData{};
 }
 
-// ESC pressed while a disk of a set, or a bank of the item, was done
-// cancels the item before the next one; any other key stays for the screen
-// that reads it.
+// ESC pressed while a step of the item, a disk of a set or a bank of the
+// item was done cancels the item before its next step; any other key stays
+// for the screen that reads it.
 void FlowRun::StopOnEscape(const FlowStage& stage, FlowImage& img) {
   if (img.status != 1 || !TakeEscapeKey()) return;
   img.status = 0;

@@ -15,6 +15,7 @@
 #include "internal/target_validation.h"
 #include "process/source_bank_ops.h"
 #include "records/sampler_family.h"
+#include "screen/console_writer.h"
 #include "wav/wav_temporary_files.h"
 
 namespace qorv {
@@ -170,8 +171,11 @@ ResultRecord GenerateAndConvertBank(CallContext& ctx, ConversionRequest& request
                 .progressShare = weight,
                 .progressStart = progressStart});
 
+  // ESC pressed while the source was translated stops the conversion
+  // before anything of its target is written.
+  if (r.ok() && TakeEscapeKey()) request.cancelled = 1;
   std::unique_ptr<TargetConversionRequest> target;
-  if (r.ok()) {
+  if (r.ok() && request.cancelled == 0) {
     target = NewTargetConversionRequest(ctx);
     target->sourceName = request.sourceName;
     target->sourceBank = request.sourceBank;
@@ -193,7 +197,7 @@ ResultRecord GenerateAndConvertBank(CallContext& ctx, ConversionRequest& request
                                 .progressStart = progressStart + weight},
                                calls.target);
   }
-  if (r.ok()) {
+  if (r.ok() && request.cancelled == 0) {
     request.reportScreen.CopyFrom(ctx, target->reportScreen.get());
     request.reportName = target->reportName;
     request.reportNamed = target->reportNamed;

@@ -531,9 +531,15 @@ INSTANTIATE_TEST_SUITE_P(
         FloppyJob{"Extract all Samples from Floppy", {kManual, kToNextDisk}, {{"WAV", 1}}, false}),
     FloppyJobName);
 
-// ESC pressed while a disk's bank is converted: the run asks whether the
+// ESC pressed once a disk's bank was written: the run asks whether the
 // remaining disks go on, and yes ends it with its report.
 TEST_F(FloppyMenuJobsTest, EscDuringAJobAsksWhetherTheRunGoesOn) {
+  const std::set<std::string> before = FilesUnder(drive.hostRoot());
+  const auto written = [&] {
+    for (const std::string& f : FilesUnder(drive.hostRoot()))
+      if (Extension(f) == "SF2" && f.rfind("Temp/", 0) != 0 && !before.count(f)) return true;
+    return false;
+  };
   const std::map<std::string, int> made =
       Run("esc", {{"Manage EMU Files", "Manage EMU Files", ""},
                   {"EMAX-II Files and Disks", "EMAX-II Files and Disks", ""},
@@ -542,7 +548,8 @@ TEST_F(FloppyMenuJobsTest, EscDuringAJobAsksWhetherTheRunGoesOn) {
                   {"Convert Banks of Floppy", "Convert Banks of Floppy", ""},
                   {"SELECT TARGET SAMPLER FORMAT", "SOUNDFONT2", ""},
                   kBatch,
-                  {"SELECT TARGET FOLDER", "", "u\x1b"},
+                  {"SELECT TARGET FOLDER", "", "u"},
+                  {"", "", "\x1b", false, false, nullptr, written},
                   {"You have pressed ESC while converting", "", "y"},
                   {"REPORT: ", "", "\x1b"},
                   {"6.  Convert Banks of Floppy", "", ""}});

@@ -111,6 +111,7 @@ public:
     bool back = false;  // ESC until the text shows
     bool enter = false; // Enter until the text shows
     std::function<void()> act = nullptr; // done before the keys are typed (a disk put in)
+    std::function<bool()> when = nullptr; // besides the text: the moment the keys are typed
   };
   ConversionWalker(plat::testing::VirtualConsole& console, std::string name, std::vector<Step> steps)
       : ScreenChecks(console), name_(std::move(name)), steps_(std::move(steps)) {}
@@ -160,7 +161,8 @@ public:
       return ++polls_ > 200;
     if (next_ < steps_.size()) {
       if (++polls_ > 200000) Stop("\"" + steps_[next_].awaited + "\" does not show");
-      return Shows(steps_[next_].awaited);
+      const Step& step = steps_[next_];
+      return (!step.when || step.when()) && Shows(step.awaited);
     }
     return ++polls_ > 200;
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,9 @@ protected:
     Prefs().ReviewAutomation = 0;
     Prefs().AutomaticProcessingFlags = 7;
     ASSERT_TRUE(drive_->MakeHostFolder("QORV/Logs"));
+    // The report's ESC is typed ahead: it must not reach the run as an ESC
+    // pressed between the steps of an item.
+    keys.HoldKeysFromPolls(true);
   }
   void TearDown() override {
     plat::testing::ResetFaults();
@@ -138,7 +142,9 @@ TEST_F(CopyConvertDriverTest, BackingOutOfTheTargetFolderEndsQuietly) {
 
 TEST_F(CopyConvertDriverTest, SeveralBanksAreCountedInTheReport) {
   BankList({Bank("BANK1"), Bank("BANK2")});
-  // ESC typed during the first bank: the run asks whether it goes on; no.
+  // ESC typed once the first bank is written: the run asks whether it goes
+  // on; no.
+  keys.LetNextKeyThroughWhen([&] { return std::filesystem::exists(drive_->Host("QORV/Out/BANK1.EB2")); });
   const Outcome o = Run("08\ru\x1bn\x1b");
   EXPECT_EQ(keys.Remaining(), 0u);
   EXPECT_EQ(o.state, 1);

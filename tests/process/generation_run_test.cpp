@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,6 +118,32 @@ TEST_F(GenerationRunTest, APreparationForTheSp12MakesOneReadableSoundFileInTemp)
   std::int32_t reason = 0;
   EXPECT_EQ(ReadSp12FileItems(ctx, generated[0], 1, &bank, &reason).code, 0);
   EXPECT_EQ(bank.name, "ONE");
+}
+
+// ESC pressed as the bank of a WAV file set is generated cancels it before
+// anything is written: no file in Temp and none handed on. The run's state
+// is 1 whatever its items did.
+TEST_F(GenerationRunTest, EscAsTheBankIsGeneratedWritesNothing) {
+  SamplerFormat format;
+  std::unique_ptr<ConstructionRecord> record = WavSetRecord(kSamplerSp12, kImageTypeSp12SoundBank, &format);
+  LocationList generated;
+  int count = 0, state = -1;
+  GenerationRunRequest passed;
+  passed.fixedTarget = 1;
+  passed.fixedImageType = format.imageType;
+  passed.fixedObjectKind = format.objectKind;
+  passed.results = &generated;
+  passed.resultCount = &count;
+  keys.Clear();
+  keys.Type("\x1b");
+  EventObject* after = GenerateFromConstructedBank(ctx, nullptr, &depth, 2, 0, record.get(), passed, &state);
+  EXPECT_EQ(after, nullptr);
+  EXPECT_EQ(depth, 0);
+  EXPECT_EQ(state, 1) << console.Dump();
+  EXPECT_EQ(keys.Remaining(), 0u);
+  EXPECT_EQ(count, 0);
+  EXPECT_TRUE(generated.empty());
+  EXPECT_TRUE(std::filesystem::is_empty(drive->Host("Temp")));
 }
 
 TEST_F(GenerationRunTest, TwoWavFilesPreparedForTheEmaxIIMakeOneBankFileInTemp) {
@@ -280,9 +307,13 @@ TEST_F(GenerationRunTest, ItemsForTwoSamplersAreGeneratedUnderOneReport) {
     }
     screen->selectedCount = 2;
     keys.Clear();
-    // The Emax II bank file, the SP-12 sound bank file, their folders; the
-    // report's ESC is already there when the first item ends: the run asks
-    // whether it goes on, and goes on.
+    // The Emax II bank file, the SP-12 sound bank file, their folders; ESC
+    // typed once the first item's bank is written: the run asks whether it
+    // goes on, and goes on.
+    keys.HoldKeysFromPolls(true);
+    keys.LetNextKeyThroughWhen([&] {
+      return std::filesystem::exists(drive->Host("Emax2")) && !std::filesystem::is_empty(drive->Host("Emax2"));
+    });
     keys.Type(c.wavFilesThere ? "11\r\r\x1bn\x1b" : "11\r\r\x1b");
     if (c.reportBlocked) {
       plat::testing::FailNextCalls(plat::testing::FaultCall::MoveFileExA, "*QORVCOPYWAV*", 10,

@@ -81,13 +81,18 @@ int ScriptedKeys::ReadKeyByte() {
   const int b = entries_.front().byte;
   entries_.pop_front();
   ++consumed_;
+  keyThrough_ = false;
   waitStartTicks_ = Clock().MonotonicTicks();
   return b;
 }
 
 bool ScriptedKeys::IsKeyWaiting() {
   FlushConsole();
-  if (holdFromPolls_) {
+  if (holdFromPolls_ && keyThroughWhen_ && keyThroughWhen_()) {
+    keyThroughWhen_ = nullptr;
+    keyThrough_ = true;
+  }
+  if (holdFromPolls_ && !keyThrough_) {
     if (++idlePolls_ > idlePollLimit_) Exhausted();
     return false;
   }

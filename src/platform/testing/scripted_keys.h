@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -52,6 +53,13 @@ public:
   // With true, queued keys go to reads only and a poll sees none: the user
   // presses each key once its screen asks for it, never while a job runs.
   void HoldKeysFromPolls(bool hold) { holdFromPolls_ = hold; }
+  // While keys are held from the polls: once the moment has come (a file
+  // written), the next key reaches a poll as well, as a key the user presses
+  // while the job runs; the keys after it are held again.
+  void LetNextKeyThroughWhen(std::function<bool()> moment) {
+    keyThroughWhen_ = std::move(moment);
+    keyThrough_ = false;
+  }
 
   // KeySource
   int ReadKeyByte() override;
@@ -72,6 +80,8 @@ private:
   long idlePolls_ = 0;
   long idlePollLimit_ = 1000000;
   bool holdFromPolls_ = false;
+  std::function<bool()> keyThroughWhen_;
+  bool keyThrough_ = false;
 };
 
 } // namespace qorv::plat::testing

@@ -28,6 +28,7 @@
 #include "process/process_records.h"
 #include "records/file_name_request.h"
 #include "screen/choice_list.h"
+#include "screen/console_writer.h"
 #include "screen/display_name_lists.h"
 #include "screen/item_selection.h"
 #include "screen/line_editor.h"
@@ -171,6 +172,9 @@ public:
       for (char& c : name) c = AkaiCharToAscii(AsciiToAkaiChar(c));
     }
 
+    // ESC pressed while the names were settled, or while the file before
+    // was written, cancels this file before anything of it is written.
+    if (item.state == 1 && TakeEscapeKey()) item.state = 0;
     std::vector<std::string> sampleNames;
     LocationList targets;
     if (item.state == 1) PlaceSampleTargets(ctx, record, name, &sampleNames, &targets);

@@ -48,6 +48,9 @@ protected:
     Prefs().ReviewOs = 0;
     Prefs().ReviewCopyConversion = 0;
     Prefs().AutomaticProcessingFlags = 1;
+    // The report's ESC is typed ahead: it must not reach the run as an ESC
+    // pressed while an item is converted.
+    keys.HoldKeysFromPolls(true);
     calls.SelectTargetLocation = [this](CallContext&, EventObject* current, int*, const TargetLocationRequest& request,
                                         LocationRecord* location, ResultRecord*, int* shown, int* state) {
       const ImageType imageType = request.imageType;
