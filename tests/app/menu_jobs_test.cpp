@@ -463,7 +463,7 @@ std::vector<MenuJob> HardDiskImageJobs() {
        {emu, "EMAX-II Files and Disks", "Manage EMAX-II Hard Disk Images", "Manage existing EMAX-II Hard Disk Images"},
        "Manage Banks on", "EB2"},
       {"EmuIII", Medium::kEmuIIIHdImage,
-       {emu, "EMULATOR-III", "Hard Disk Images", "Manage existing"}, "Manage all Banks on", "EB3", false},
+       {emu, "EMULATOR-III", "Hard Disk Images", "Manage existing"}, "Manage all Banks on", "EB3"},
   };
   const std::string back = "2.  Convert to Other Sampler Format";
   std::vector<MenuJob> jobs;
