@@ -17,6 +17,7 @@
 #include "app_test_support.h"
 #include "emax_floppy_fixture.h"
 #include "filesys/hard_disk_image.h"
+#include "media/hfe_memory.h"
 #include "ramp_bank_fixture.h"
 #include "platform/config.h"
 #include "platform/raw_device.h"
@@ -48,6 +49,7 @@ enum class Medium {
   kEmuIImage,     // an Emulator I floppy image file holding a system and one bank, WALK
   kAkaiImage,     // an Akai S1000 floppy image file holding one sample file, WALK
   kEmuIIIHdImage, // an Emulator III hard-disk image file holding one bank, WALK
+  kAkaiHxcImage,  // an Akai S1000 HxC image file holding one sample file, WALK
 };
 
 struct MenuJob {
@@ -63,6 +65,7 @@ struct MenuJob {
   int reports = 1;                 // report files of the run
   bool osWritten = false;          // the medium holds the system of the Os folder
   std::vector<Step> toMenu = {};   // from the file's menu to the job's menu
+  bool toFloppy = false;           // the floppy of drive B gets the medium's volume
 };
 
 class MenuJobTest : public apptest::AppTest, public ::testing::WithParamInterface<MenuJob> {
@@ -78,11 +81,14 @@ protected:
     app.ctx.logFile = nullptr;
     AppTest::TearDown();
   }
-  void PutFloppy(const std::vector<std::uint8_t>& disk) {
+  // The disk in drive B, of the recorded floppy format given (by default the
+  // one its size tells).
+  void PutFloppy(const std::vector<std::uint8_t>& disk, const std::string& format = "") {
     ASSERT_TRUE(drive.WriteHostFile("b.img", std::string(disk.begin(), disk.end())));
     plat::DriveMapping m;
     std::vector<std::string> unused;
-    ASSERT_TRUE(plat::ParseDriveValue('B', "floppy:" + drive.Host("b.img") + ",driver", "/", m, unused));
+    ASSERT_TRUE(plat::ParseDriveValue('B', "floppy:" + drive.Host("b.img") + ",driver" + (format.empty() ? "" : ",format=" + format), "/",
+                                  m, unused));
     plat::testing::MapDrive(m);
   }
   void PutImage(const std::string& name, const std::vector<std::uint8_t>& bytes) {
@@ -125,6 +131,7 @@ protected:
     case Medium::kEmaxIIHdImage: return "Images/WALK.EZ2";
     case Medium::kAkaiImage: return "Akais1000/WALK.AKI";
     case Medium::kEmuIIIHdImage: return "Images/WALK.EZ3";
+    case Medium::kAkaiHxcImage: return "Akais1000/WALK.HFE";
     default: return "b.img";
     }
   }
@@ -184,12 +191,21 @@ protected:
       ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), std::string(volume.begin(), volume.end())));
       break;
     }
+    case Medium::kAkaiHxcImage: {
+      // The volume on the tracks of a double-density HxC image, as a copy writes it.
+      const std::vector<std::uint8_t> volume = AkaiVolumeWithSample();
+      std::vector<std::uint8_t> hfe;
+      ASSERT_TRUE(EncodeHfeImageBytes(app.ctx, kImageTypeAkaiHxcImage, 0, volume, &hfe).ok());
+      ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), std::string(hfe.begin(), hfe.end())));
+      break;
+    }
     }
   }
   // A floppy volume whose one sample file holds a ramp of 3000 points.
-  std::vector<std::uint8_t> AkaiVolumeWithSample() {
+  std::vector<std::uint8_t> AkaiVolumeWithSample(std::uint32_t size = 0) {
     testing::AkaiVolumeBuilder b;
     b.name = "WALK";
+    if (size != 0) b.size = size;
     b.Start();
     AkaiSample sample;
     sample.status = 1;
@@ -209,11 +225,13 @@ protected:
     for (std::uint32_t k = 0; k * 1024 < file.size(); ++k) blocks.push_back(4 + k);
     b.File(0, "RAMP", 's', static_cast<std::uint32_t>(file.size()), blocks);
     std::copy(file.begin(), file.end(), b.bytes.begin() + 4 * 1024);
+    volume = b.bytes;
     return b.bytes;
   }
   ApplicationState app;
   std::string osBytes;
   std::vector<std::vector<std::uint8_t>> set;
+  std::vector<std::uint8_t> volume; // the Akai volume of the medium
 };
 
 TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
@@ -221,6 +239,13 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   Put(job.medium);
   if (job.medium == Medium::kEmuIImage) PutEmuIOs();
   else PutOs(job.medium == Medium::kEmaxIIFloppy || job.medium == Medium::kEmaxIIImage);
+  // An empty Akai disk in drive B.
+  if (job.toFloppy) {
+    testing::AkaiVolumeBuilder empty;
+    empty.name = "EMPTY";
+    empty.Start();
+    PutFloppy(empty.bytes, "akai-dd");
+  }
   std::vector<Step> steps;
   for (const std::string& menu : job.menus) steps.push_back({menu, menu, ""});
   const bool floppy =
@@ -294,6 +319,9 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   for (const plat::testing::CapturedWaveOpen& open : plat::testing::CapturedWaveOpens())
     played += open.blocks.empty() ? 0 : 1;
   EXPECT_EQ(played, job.played);
+  if (job.toFloppy) {
+    EXPECT_TRUE(drive.ReadHostFile("b.img") == std::string(volume.begin(), volume.end()));
+  }
 }
 
 void PrintTo(const MenuJob& job, std::ostream* os) { *os << job.name; }
@@ -514,8 +542,44 @@ std::vector<MenuJob> AkaiImageJobs() {
   jobs.push_back({"AkaiCopyToHxc", Medium::kAkaiImage, menus, copy,
                   {{"to HxC Floppy Disk Image", "to HxC Floppy Disk Image", ""}, Proposals("REPORT: ")},
                   {{"HFE", 1}}, 0, false, "2.  Copy AKAI S1000 Floppy Disk Image to HxC"});
+  jobs.push_back({"AkaiCopyToFloppy", Medium::kAkaiImage, menus, copy,
+                  {{"Image to Floppy Disk", "Image to Floppy Disk", ""}, {"FLOPPY DISK DRIVE", "", "1\r"}, Proposals("REPORT: ")},
+                  {}, 0, false, "1.  Copy AKAI S1000 Floppy Disk Image to Floppy Disk", 1, false, {}, true});
   return jobs;
 }
+
+// The jobs of the menu of an Akai HxC image file and of its copy menu.
+std::vector<MenuJob> AkaiHxcImageJobs() {
+  const std::vector<std::string> menus{"AKAI S1000 Files and Disks", "Manage AKAI S1000 HxC Floppy Disk Images",
+                                       "Manage existing"};
+  const std::string back = "9.  Show AKAI S1000 HxC Floppy Disk Image Details";
+  const std::string copy = "Copy AKAI S1000 HxC Floppy Image to Floppy Disk or";
+  const Medium hxc = Medium::kAkaiHxcImage;
+  std::vector<MenuJob> jobs;
+  for (const bool batch : {true, false}) {
+    const std::string mode = batch ? "Batch" : "Manual";
+    jobs.push_back({"AkaiHxcExtract" + mode, hxc, menus, "Extract all Sample Files to",
+                    {batch ? kBatch : kManual, Proposals("REPORT: ")}, {{"WAV", 1}}, 0, false, back});
+  }
+  jobs.push_back({"AkaiHxcPlay", hxc, menus, "Play all AKAI", {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}},
+                  {}, 1, false, back, 0});
+  jobs.push_back({"AkaiHxcCopyToImage", hxc, menus, copy,
+                  {{"Image to Floppy Disk Image", "Image to Floppy Disk Image", ""}, Proposals("REPORT: ")},
+                  {{"AKI", 1}}, 0, false, "2.  Copy AKAI S1000 HxC Floppy Disk Image to Floppy Disk Image"});
+  // A copy into the overview's own folder comes back to the sampler's menu.
+  jobs.push_back({"AkaiHxcCopyImage", hxc, menus, copy,
+                  {{"to other HxC Floppy Disk Image", "to other HxC Floppy Disk Image", ""},
+                   {"There is already", "", "n"},
+                   {"Please specify a filename", "", "COPY\r"},
+                   Proposals("REPORT: ")},
+                  {{"HFE", 1}}, 0, false, menus.back()});
+  jobs.push_back({"AkaiHxcCopyToFloppy", hxc, menus, copy,
+                  {{"Image to Floppy Disk", "Image to Floppy Disk", ""}, {"FLOPPY DISK DRIVE", "", "1\r"}, Proposals("REPORT: ")},
+                  {}, 0, false, "1.  Copy AKAI S1000 HxC Floppy Disk Image to Floppy Disk", 1, false, {}, true});
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(AkaiHxcImageMenu, MenuJobTest, ::testing::ValuesIn(AkaiHxcImageJobs()), JobName);
 
 INSTANTIATE_TEST_SUITE_P(AkaiImageMenu, MenuJobTest, ::testing::ValuesIn(AkaiImageJobs()), JobName);
 
