@@ -16,6 +16,8 @@
 #include "app/program_entry.h"
 #include "app_test_support.h"
 #include "emax_floppy_fixture.h"
+#include "filesys/bank_writing.h"
+#include "filesys/fs_generation.h"
 #include "filesys/hard_disk_image.h"
 #include "media/hfe_memory.h"
 #include "ramp_bank_fixture.h"
@@ -50,6 +52,7 @@ enum class Medium {
   kAkaiImage,     // an Akai S1000 floppy image file holding one sample file, WALK
   kEmuIIIHdImage, // an Emulator III hard-disk image file holding one bank, WALK
   kAkaiHxcImage,  // an Akai S1000 HxC image file holding one sample file, WALK
+  kEmaxIHdImage,  // an Emax-I hard-disk image file holding one bank, WALK
 };
 
 struct MenuJob {
@@ -132,6 +135,7 @@ protected:
     case Medium::kAkaiImage: return "Akais1000/WALK.AKI";
     case Medium::kEmuIIIHdImage: return "Images/WALK.EZ3";
     case Medium::kAkaiHxcImage: return "Akais1000/WALK.HFE";
+    case Medium::kEmaxIHdImage: return "Images/WALK.EZ1";
     default: return "b.img";
     }
   }
@@ -191,6 +195,9 @@ protected:
       ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), std::string(volume.begin(), volume.end())));
       break;
     }
+    case Medium::kEmaxIHdImage:
+      PutHardDiskImage(kImageTypeEmaxIHardDiskImage, "WALK.EZ1", apptest::TwoPresetEmaxIBank(), kSamplerCodeEmaxI);
+      break;
     case Medium::kAkaiHxcImage: {
       // The volume on the tracks of a double-density HxC image, as a copy writes it.
       const std::vector<std::uint8_t> volume = AkaiVolumeWithSample();
@@ -200,6 +207,34 @@ protected:
       break;
     }
     }
+  }
+  // A hard-disk image of the family, made and given its bank as the program
+  // makes and writes them: an empty file system, then bank 2 "GRAND".
+  void PutHardDiskImage(ImageType type, const std::string& name, const std::vector<std::uint8_t>& bank,
+                        std::int8_t code) {
+    LocationRecord l;
+    InitLocation(app.ctx, &l);
+    l.imageType = type;
+    l.name = name;
+    l.fullPath = drive.Win("Images\\" + name);
+    l.device.path = "\\\\.\\T:";
+    l.status = 1;
+    FileSystemGenerationRequest made;
+    made.diskImageType = type;
+    made.location = l;
+    ResultRecord r = GenerateFileSystem(app.ctx, made);
+    ASSERT_TRUE(r.ok()) << r.text;
+    BankHeader header;
+    header.bankNumber = 2;
+    header.name = "GRAND";
+    header.samplerCode = code;
+    header.bankSize = static_cast<std::int32_t>(bank.size());
+    BankReadingContext context = NewBankReadingContext(app.ctx);
+    r = WriteBankClusters(app.ctx, header, l,
+                          {.first = 0, .last = static_cast<std::uint32_t>(bank.size() - 1), .data = bank, .updateIndex = 1},
+                          &context, SavingArgs{});
+    FreeBankReadingContext(app.ctx, &context);
+    ASSERT_TRUE(r.ok()) << r.text;
   }
   // A floppy volume whose one sample file holds a ramp of 3000 points.
   std::vector<std::uint8_t> AkaiVolumeWithSample(std::uint32_t size = 0) {
@@ -490,6 +525,9 @@ std::vector<MenuJob> HardDiskImageJobs() {
       {"EmaxII", Medium::kEmaxIIHdImage,
        {emu, "EMAX-II Files and Disks", "Manage EMAX-II Hard Disk Images", "Manage existing EMAX-II Hard Disk Images"},
        "Manage Banks on", "EB2"},
+      {"EmaxI", Medium::kEmaxIHdImage,
+       {emu, "EMAX-I Files and Disks", "Manage EMAX-I Hard Disk Images", "Manage existing EMAX-I Hard Disk Images"},
+       "Manage Banks on", "EB1"},
       {"EmuIII", Medium::kEmuIIIHdImage,
        {emu, "EMULATOR-III", "Hard Disk Images", "Manage existing"}, "Manage all Banks on", "EB3"},
   };
