@@ -53,6 +53,7 @@ enum class Medium {
   kEmuIIIHdImage, // an Emulator III hard-disk image file holding one bank, WALK
   kAkaiHxcImage,  // an Akai S1000 HxC image file holding one sample file, WALK
   kEmaxIHdImage,  // an Emax-I hard-disk image file holding one bank, WALK
+  kEmuIIHdImage,  // an Emulator II hard-disk image file holding one bank, WALK
 };
 
 struct MenuJob {
@@ -136,6 +137,7 @@ protected:
     case Medium::kEmuIIIHdImage: return "Images/WALK.EZ3";
     case Medium::kAkaiHxcImage: return "Akais1000/WALK.HFE";
     case Medium::kEmaxIHdImage: return "Images/WALK.EZ1";
+    case Medium::kEmuIIHdImage: return "Images/WALK.EMUIIHD";
     default: return "b.img";
     }
   }
@@ -198,6 +200,15 @@ protected:
     case Medium::kEmaxIHdImage:
       PutHardDiskImage(kImageTypeEmaxIHardDiskImage, "WALK.EZ1", apptest::TwoPresetEmaxIBank(), kSamplerCodeEmaxI);
       break;
+    case Medium::kEmuIIHdImage: {
+      apptest::MakeRampBank(app.ctx, drive, kSamplerEmulatorII, "WALK");
+      std::string bank;
+      for (const std::string& f : apptest::FilesUnder(drive.hostRoot()))
+        if (apptest::Extension(f) == "EII") bank = drive.ReadHostFile(f);
+      ASSERT_FALSE(bank.empty());
+      PutHardDiskImage(kImageTypeEmuIIHardDiskImage, "WALK.EMUIIHD", std::vector<std::uint8_t>(bank.begin(), bank.end()), 5);
+      break;
+    }
     case Medium::kAkaiHxcImage: {
       // The volume on the tracks of a double-density HxC image, as a copy writes it.
       const std::vector<std::uint8_t> volume = AkaiVolumeWithSample();
@@ -516,7 +527,7 @@ struct HardDiskFamily {
   std::vector<std::string> menus;
   std::string banks;  // the image menu's line of its banks
   std::string bankExt;
-  bool extract = true; // whether its Extract entry is walked
+  bool copyPreferences = true; // whether a copy asks its preferences for copying
 };
 
 std::vector<MenuJob> HardDiskImageJobs() {
@@ -528,6 +539,9 @@ std::vector<MenuJob> HardDiskImageJobs() {
       {"EmaxI", Medium::kEmaxIHdImage,
        {emu, "EMAX-I Files and Disks", "Manage EMAX-I Hard Disk Images", "Manage existing EMAX-I Hard Disk Images"},
        "Manage Banks on", "EB1"},
+      {"EmuII", Medium::kEmuIIHdImage,
+       {emu, "EMULATOR-II Files", "Manage EMULATOR-II Hard Disk Images", "Manage existing"}, "Manage Banks on", "EII",
+       false},
       {"EmuIII", Medium::kEmuIIIHdImage,
        {emu, "EMULATOR-III", "Hard Disk Images", "Manage existing"}, "Manage all Banks on", "EB3"},
   };
@@ -538,16 +552,16 @@ std::vector<MenuJob> HardDiskImageJobs() {
     for (const bool batch : {true, false}) {
       const std::string mode = batch ? "Batch" : "Manual";
       const Step& level = batch ? kBatch : kManual;
-      jobs.push_back({f.name + "CopyBank" + mode, f.medium, f.menus, "Copy to other",
-                      {{"FILE/DISK TYPE", "", "01\r"}, {"SELECT PREFERENCES FOR COPYING", "", "\r"},
-                       {"SPECIFY TO WHAT EXTENT", "", batch ? "02\r" : "01\r"}, Proposals("REPORT: ")},
-                      {{f.bankExt, 1}}, 0, false, back, 1, false, toMenu});
+      std::vector<Step> copy{{"FILE/DISK TYPE", "", "01\r"}, {"SELECT PREFERENCES FOR COPYING", "", "\r"},
+                             {"SPECIFY TO WHAT EXTENT", "", batch ? "02\r" : "01\r"}, Proposals("REPORT: ")};
+      if (!f.copyPreferences) copy.erase(copy.begin() + 1);
+      jobs.push_back({f.name + "CopyBank" + mode, f.medium, f.menus, "Copy to other", copy, {{f.bankExt, 1}}, 0, false,
+                      back, 1, false, toMenu});
       jobs.push_back({f.name + "Convert" + mode, f.medium, f.menus, "Convert to Other Sampler Format",
                       {{"SELECT TARGET SAMPLER FORMAT", "SOUNDFONT2", ""}, level, Proposals("REPORT: ")}, {{"SF2", 1}},
                       0, false, back, 1, false, toMenu});
-      if (f.extract)
-        jobs.push_back({f.name + "Extract" + mode, f.medium, f.menus, "Extract all Samples",
-                        {level, Proposals("REPORT: ")}, {{"WAV", 1}}, 0, false, back, 1, false, toMenu});
+      jobs.push_back({f.name + "Extract" + mode, f.medium, f.menus, "Extract all Samples",
+                      {level, Proposals("REPORT: ")}, {{"WAV", 1}}, 0, false, back, 1, false, toMenu});
     }
     jobs.push_back({f.name + "Play", f.medium, f.menus, "Play all",
                     {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false, back, 0, false,
