@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -54,7 +56,30 @@ enum class Medium {
   kAkaiHxcImage,  // an Akai S1000 HxC image file holding one sample file, WALK
   kEmaxIHdImage,  // an Emax-I hard-disk image file holding one bank, WALK
   kEmuIIHdImage,  // an Emulator II hard-disk image file holding one bank, WALK
+  kEmaxIHxc,      // an Emax-I HxC image file holding one bank, WALK
+  kEmaxIIHxc,     // an Emax II HxC image file holding one bank, WALK
+  kEmuIIHxc,      // an Emulator II HxC image file holding one bank, WALK
+  kEmuIHxc,       // an Emulator I HxC image file holding a system and one bank, WALK
 };
+
+// The floppy image an HxC medium holds, and the HxC image type.
+struct HxcMedium {
+  Medium plain;
+  ImageType type;
+};
+std::optional<HxcMedium> HxcOf(Medium medium) {
+  switch (medium) {
+  case Medium::kEmaxIHxc: return HxcMedium{Medium::kEmaxIImage, kImageTypeEmaxIHxcImage};
+  case Medium::kEmaxIIHxc: return HxcMedium{Medium::kEmaxIIImage, kImageTypeEmaxIIHxcImage};
+  case Medium::kEmuIIHxc: return HxcMedium{Medium::kEmuIIImage, kImageTypeEmuIIHxcImage};
+  case Medium::kEmuIHxc: return HxcMedium{Medium::kEmuIImage, kImageTypeEmuIHxcImage};
+  default: return std::nullopt;
+  }
+}
+bool IsEmaxII(Medium m) {
+  return m == Medium::kEmaxIIFloppy || m == Medium::kEmaxIIImage || m == Medium::kEmaxIIHxc;
+}
+bool IsEmuI(Medium m) { return m == Medium::kEmuIImage || m == Medium::kEmuIHxc; }
 
 struct MenuJob {
   std::string name;
@@ -138,10 +163,23 @@ protected:
     case Medium::kAkaiHxcImage: return "Akais1000/WALK.HFE";
     case Medium::kEmaxIHdImage: return "Images/WALK.EZ1";
     case Medium::kEmuIIHdImage: return "Images/WALK.EMUIIHD";
+    case Medium::kEmaxIHxc: case Medium::kEmaxIIHxc: case Medium::kEmuIIHxc: case Medium::kEmuIHxc:
+      return "Images/WALK.HFE";
     default: return "b.img";
     }
   }
   void Put(Medium medium) {
+    if (const std::optional<HxcMedium> hxc = HxcOf(medium)) {
+      // The floppy image's tracks in an HxC image, in place of the image.
+      Put(hxc->plain);
+      const std::string plain = drive.ReadHostFile(MediumFile(hxc->plain));
+      std::vector<std::uint8_t> hfe;
+      ASSERT_TRUE(EncodeHfeImageBytes(app.ctx, hxc->type, -1, std::vector<std::uint8_t>(plain.begin(), plain.end()), &hfe)
+                      .ok());
+      ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), std::string(hfe.begin(), hfe.end())));
+      ASSERT_TRUE(std::filesystem::remove(drive.Host(MediumFile(hxc->plain))));
+      return;
+    }
     switch (medium) {
     case Medium::kEmaxIFloppy: PutFloppy(apptest::EmaxIFloppyWithBank()); break;
     case Medium::kEmaxIIFloppy: PutFloppy(apptest::EmaxIFloppyWithBank(1, kSamplerCodeEmaxII)); break;
@@ -197,6 +235,7 @@ protected:
       ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), std::string(volume.begin(), volume.end())));
       break;
     }
+    case Medium::kEmaxIHxc: case Medium::kEmaxIIHxc: case Medium::kEmuIIHxc: case Medium::kEmuIHxc: break;
     case Medium::kEmaxIHdImage:
       PutHardDiskImage(kImageTypeEmaxIHardDiskImage, "WALK.EZ1", apptest::TwoPresetEmaxIBank(), kSamplerCodeEmaxI);
       break;
@@ -283,8 +322,8 @@ protected:
 TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   const MenuJob& job = GetParam();
   Put(job.medium);
-  if (job.medium == Medium::kEmuIImage) PutEmuIOs();
-  else PutOs(job.medium == Medium::kEmaxIIFloppy || job.medium == Medium::kEmaxIIImage);
+  if (IsEmuI(job.medium)) PutEmuIOs();
+  else PutOs(IsEmaxII(job.medium));
   // An empty Akai disk in drive B.
   if (job.toFloppy) {
     testing::AkaiVolumeBuilder empty;
@@ -357,7 +396,13 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   EXPECT_EQ(outputs, wanted) << names;
   EXPECT_EQ(reports, job.reports) << names;
   // A system's first part lies at the start of the disk.
-  const std::string medium = drive.ReadHostFile(MediumFile(job.medium));
+  std::string medium = drive.ReadHostFile(MediumFile(job.medium));
+  if (const std::optional<HxcMedium> hxc = HxcOf(job.medium)) {
+    std::vector<std::uint8_t> tracks;
+    ASSERT_TRUE(DecodeHfeImageBytes(app.ctx, hxc->type, std::vector<std::uint8_t>(medium.begin(), medium.end()), &tracks)
+                    .ok());
+    medium.assign(tracks.begin(), tracks.end());
+  }
   const std::size_t part = std::min<std::size_t>(188416, osBytes.size());
   EXPECT_EQ(medium.compare(0, part, osBytes, 0, part) == 0, job.osWritten);
   // The samples heard: the opens of the sound device that were given sound.
@@ -422,15 +467,16 @@ std::vector<MenuJob> EmaxFloppyJobs() {
   return jobs;
 }
 
-// The jobs of the menu of an Emax floppy image file.
-std::vector<MenuJob> EmaxImageJobs() {
+// The jobs of the menu of an Emax floppy image file or HxC image file.
+std::vector<MenuJob> EmaxImageJobs(bool hxc) {
   std::vector<MenuJob> jobs;
   for (const bool two : {false, true}) {
-    const Medium medium = two ? Medium::kEmaxIIImage : Medium::kEmaxIImage;
-    const std::string family = two ? "EmaxII" : "EmaxI";
-    const std::vector<std::string> menus{"Manage EMU Files", two ? "EMAX-II Files and Disks" : "EMAX-I Files and Disks",
-                                         two ? "Manage EMAX-II Floppy Disk Images"
-                                             : "Manage EMAX-I Floppy Disk Images"};
+    const Medium medium = hxc ? (two ? Medium::kEmaxIIHxc : Medium::kEmaxIHxc)
+                              : (two ? Medium::kEmaxIIImage : Medium::kEmaxIImage);
+    const std::string model = two ? "EMAX-II" : "EMAX-I";
+    const std::string family = std::string(two ? "EmaxII" : "EmaxI") + (hxc ? "Hxc" : "");
+    const std::vector<std::string> menus{"Manage EMU Files", model + " Files and Disks",
+                                         "Manage " + model + (hxc ? " HxC" : "") + " Floppy Disk Images"};
     const std::string bank = two ? "EB2" : "EB1";
     const std::string back = "2.  Convert to Other Sampler Format";
     for (const bool batch : {true, false}) {
@@ -452,11 +498,19 @@ std::vector<MenuJob> EmaxImageJobs() {
     // A copy into the overview's own folder, and a system written into a file
     // of it, leave that overview, whose list no longer shows the folder: both
     // come back to the sampler's menu.
-    const std::string toImage = "Copy Floppy Disk Image to other";
-    jobs.push_back({family + "CopyImage", medium, menus, "Copy Floppy Disk Image to",
+    // The Emax II's line says "Floppy Image", the copy menu's lines "Floppy Disk Image".
+    const std::string entry = hxc ? "Copy HxC Floppy" : "Copy Floppy Disk Image to";
+    const std::string copy = hxc ? "Copy HxC Floppy Disk Image to" : "Copy Floppy Disk Image to";
+    const std::string toImage = copy + " other";
+    jobs.push_back({family + "CopyImage", medium, menus, entry,
                     {{toImage, toImage, ""}, {"There is already", "", "n"}, {"Please specify a filename", "", "COPY\r"},
                      Proposals("REPORT: ")},
-                    {{two ? "EM2FD" : "EM1FD", 1}}, 0, false, menus.back()});
+                    {{hxc ? "HFE" : two ? "EM2FD" : "EM1FD", 1}}, 0, false, menus.back()});
+    if (hxc) {
+      const std::string toPlain = copy + " " + model + " Floppy Disk Image";
+      jobs.push_back({family + "CopyToImage", medium, menus, entry, {{toPlain, toPlain, ""}, Proposals("REPORT: ")},
+                      {{two ? "EM2FD" : "EM1FD", 1}}, 0, false, "2.  " + toPlain});
+    }
     jobs.push_back({family + "ReplaceOs", medium, menus, "Replace Operating System",
                     {{"SELECT OS TO BE COPIED", "SYS", "\r"}, {"Are you sure you want to continue", "", "y"},
                      Proposals("REPORT: ")},
@@ -465,8 +519,9 @@ std::vector<MenuJob> EmaxImageJobs() {
   return jobs;
 }
 
-// The jobs of the menu of a floppy image file of the other families. A copy
-// into the overview's own folder comes back to the sampler's menu.
+// The jobs of the menu of a floppy image file or HxC image file of the other
+// families. A copy into the overview's own list comes back to the sampler's
+// menu.
 struct ImageFamily {
   std::string name;
   Medium medium;
@@ -475,6 +530,7 @@ struct ImageFamily {
   std::string copyImage;  // the menu's image-copy line
   std::string imageExt, bankExt;
   std::string osFile = "";  // the system file of the Os folder, where one is put
+  std::string copyExt = ""; // what the image copy makes, where not imageExt
 };
 
 std::vector<MenuJob> OtherImageJobs() {
@@ -484,6 +540,10 @@ std::vector<MenuJob> OtherImageJobs() {
        "Copy Bank to other", "Copy Floppy Disk Image to", "EMUIIFD", "EB"},
       {"EmuI", Medium::kEmuIImage, {emu, "EMULATOR-I Files", "Manage EMULATOR-I Floppy Disk Images"},
        "Copy Sounds to other", "Copy Floppy Disk Image to", "EMUFD", "E1B", "SYSTEM"},
+      {"EmuIIHxc", Medium::kEmuIIHxc, {emu, "EMULATOR-II Files", "Manage EMULATOR-II HxC Floppy Disk Images"},
+       "Copy Bank to other", "Copy HxC Floppy Disk Image to", "EMUIIFD", "EB", "", "HFE"},
+      {"EmuIHxc", Medium::kEmuIHxc, {emu, "EMULATOR-I Files", "Manage EMULATOR-I HxC Floppy Disk Images"},
+       "Copy Sounds to other", "Copy HxC Floppy Disk Image to", "EMUFD", "E1B", "SYSTEM", "HFE"},
   };
   std::vector<MenuJob> jobs;
   for (const ImageFamily& f : families) {
@@ -497,7 +557,7 @@ std::vector<MenuJob> OtherImageJobs() {
                         {{"SF2", 1}}, 0, false, back});
         jobs.push_back({f.name + "CopyBank" + mode, f.medium, f.menus, f.copyBank,
                         {{"Floppy Disk Image File", "Floppy Disk Image File", ""}, level, Proposals("REPORT: ")},
-                        {{f.imageExt, 1}}, 0, false, f.menus.back()});
+                        {{f.imageExt, 1}}, 0, false, f.copyExt.empty() ? f.menus.back() : back});
       }
       jobs.push_back({f.name + "Extract" + mode, f.medium, f.menus, "Extract all Sample",
                       {level, Proposals("REPORT: ")}, {{"WAV", 1}}, 0, false, back});
@@ -509,7 +569,7 @@ std::vector<MenuJob> OtherImageJobs() {
                      {"There is already", "", "n"},
                      {"Please specify a filename", "", "COPY\r"},
                      Proposals("REPORT: ")},
-                    {{f.imageExt, 1}}, 0, false, f.menus.back()});
+                    {{f.copyExt.empty() ? f.imageExt : f.copyExt, 1}}, 0, false, f.menus.back()});
     if (f.osFile.empty()) continue;
     std::vector<Step> os{{"SELECT OS TO BE COPIED", f.osFile, "\r"}, {"Are you sure you want to continue", "", "y"},
                          Proposals("REPORT: ")};
@@ -639,7 +699,9 @@ INSTANTIATE_TEST_SUITE_P(HardDiskImageMenu, MenuJobTest, ::testing::ValuesIn(Har
 
 INSTANTIATE_TEST_SUITE_P(OtherImageMenu, MenuJobTest, ::testing::ValuesIn(OtherImageJobs()), JobName);
 
-INSTANTIATE_TEST_SUITE_P(EmaxImageMenu, MenuJobTest, ::testing::ValuesIn(EmaxImageJobs()), JobName);
+INSTANTIATE_TEST_SUITE_P(EmaxImageMenu, MenuJobTest, ::testing::ValuesIn(EmaxImageJobs(false)), JobName);
+
+INSTANTIATE_TEST_SUITE_P(EmaxHxcImageMenu, MenuJobTest, ::testing::ValuesIn(EmaxImageJobs(true)), JobName);
 
 // The jobs of the Emax floppy menu on a bank that spans two disks: the
 // bank's second disk is asked for, put in and read once.
