@@ -80,6 +80,7 @@ bool IsEmaxII(Medium m) {
   return m == Medium::kEmaxIIFloppy || m == Medium::kEmaxIIImage || m == Medium::kEmaxIIHxc;
 }
 bool IsEmuI(Medium m) { return m == Medium::kEmuIImage || m == Medium::kEmuIHxc; }
+bool IsEmuII(Medium m) { return m == Medium::kEmuIIImage || m == Medium::kEmuIIHxc || m == Medium::kEmuIIHdImage; }
 
 struct MenuJob {
   std::string name;
@@ -136,6 +137,15 @@ protected:
   void PutEmuIOs() {
     osBytes = EmuIOs('\x02');
     ASSERT_TRUE(drive.WriteHostFile("Os/SYSTEM.E1O", osBytes));
+  }
+  // An Emulator II floppy system file in the Os folder, with its name and
+  // the marks its version check knows.
+  void PutEmuIIOs() {
+    osBytes.assign(72704, '\x03');
+    osBytes.replace(544, 16, "Software Rev.3.1");
+    osBytes.replace(2560, 4, "\x32\xD8\x32\xD8");
+    osBytes.replace(3068, 4, "\x23\x7E\x32\x38");
+    ASSERT_TRUE(drive.WriteHostFile("Os/SYSTEM.E2O", osBytes));
   }
   // An Emax operating system file in the Os folder, of the model of the family.
   void PutOs(bool emaxII) {
@@ -323,6 +333,7 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   const MenuJob& job = GetParam();
   Put(job.medium);
   if (IsEmuI(job.medium)) PutEmuIOs();
+  else if (IsEmuII(job.medium)) PutEmuIIOs();
   else PutOs(IsEmaxII(job.medium));
   // An empty Akai disk in drive B.
   if (job.toFloppy) {
@@ -537,11 +548,11 @@ std::vector<MenuJob> OtherImageJobs() {
   const std::string emu = "Manage EMU Files";
   const std::vector<ImageFamily> families{
       {"EmuII", Medium::kEmuIIImage, {emu, "EMULATOR-II Files", "Manage EMULATOR-II Floppy Disk Images"},
-       "Copy Bank to other", "Copy Floppy Disk Image to", "EMUIIFD", "EB"},
+       "Copy Bank to other", "Copy Floppy Disk Image to", "EMUIIFD", "EB", "SYSTEM"},
       {"EmuI", Medium::kEmuIImage, {emu, "EMULATOR-I Files", "Manage EMULATOR-I Floppy Disk Images"},
        "Copy Sounds to other", "Copy Floppy Disk Image to", "EMUFD", "E1B", "SYSTEM"},
       {"EmuIIHxc", Medium::kEmuIIHxc, {emu, "EMULATOR-II Files", "Manage EMULATOR-II HxC Floppy Disk Images"},
-       "Copy Bank to other", "Copy HxC Floppy Disk Image to", "EMUIIFD", "EB", "", "HFE"},
+       "Copy Bank to other", "Copy HxC Floppy Disk Image to", "EMUIIFD", "EB", "SYSTEM", "HFE"},
       {"EmuIHxc", Medium::kEmuIHxc, {emu, "EMULATOR-I Files", "Manage EMULATOR-I HxC Floppy Disk Images"},
        "Copy Sounds to other", "Copy HxC Floppy Disk Image to", "EMUFD", "E1B", "SYSTEM", "HFE"},
   };
@@ -573,6 +584,12 @@ std::vector<MenuJob> OtherImageJobs() {
     if (f.osFile.empty()) continue;
     std::vector<Step> os{{"SELECT OS TO BE COPIED", f.osFile, "\r"}, {"Are you sure you want to continue", "", "y"},
                          Proposals("REPORT: ")};
+    // The Emulator II's line opens a menu of the system's options; its disks
+    // take the proposed physical configuration with the system.
+    if (f.copyBank == "Copy Bank to other") {
+      os.insert(os.begin() + 1, {"PHYSICAL CONFIGURATION", "", "\r"});
+      os.insert(os.begin(), {"ADDITIONAL OPTIONS MENU", "Replace Operating System", ""});
+    }
     jobs.push_back({f.name + "ReplaceOs", f.medium, f.menus, "Replace Operating System", os, {}, 0, false,
                     f.menus.back(), 1, true});
   }
