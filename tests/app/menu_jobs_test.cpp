@@ -77,7 +77,8 @@ std::optional<HxcMedium> HxcOf(Medium medium) {
   }
 }
 bool IsEmaxII(Medium m) {
-  return m == Medium::kEmaxIIFloppy || m == Medium::kEmaxIIImage || m == Medium::kEmaxIIHxc;
+  return m == Medium::kEmaxIIFloppy || m == Medium::kEmaxIIImage || m == Medium::kEmaxIIHxc ||
+         m == Medium::kEmaxIIHdImage;
 }
 bool IsEmuI(Medium m) { return m == Medium::kEmuIImage || m == Medium::kEmuIHxc; }
 bool IsEmuII(Medium m) { return m == Medium::kEmuIIImage || m == Medium::kEmuIIHxc || m == Medium::kEmuIIHdImage; }
@@ -96,6 +97,7 @@ struct MenuJob {
   bool osWritten = false;          // the medium holds the system of the Os folder
   std::vector<Step> toMenu = {};   // from the file's menu to the job's menu
   bool toFloppy = false;           // the floppy of drive B gets the medium's volume
+  std::string item = "WALK";       // the line of the file overview the job starts from
 };
 
 class MenuJobTest : public apptest::AppTest, public ::testing::WithParamInterface<MenuJob> {
@@ -203,9 +205,10 @@ protected:
       b.totalSectors = 8 + 16 * 128;
       b.fillData = false;
       b.AddEntry(120, "EMAX2 Software", {1}, 1000);
-      b.AddEntry(2, "GRAND", {2}, static_cast<std::uint32_t>(bank.size()));
+      // The bank behind the clusters a system takes.
+      b.AddEntry(2, "GRAND", {8}, static_cast<std::uint32_t>(bank.size()));
       std::vector<std::uint8_t> disk = b.Build();
-      std::copy(bank.begin(), bank.end(), disk.begin() + b.DataStart() + b.ClusterSize());
+      std::copy(bank.begin(), bank.end(), disk.begin() + b.DataStart() + 7 * b.ClusterSize());
       PutImage("WALK.EZ2", disk);
       break;
     }
@@ -347,7 +350,7 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   const bool floppy =
       job.medium == Medium::kEmaxIFloppy || job.medium == Medium::kEmaxIIFloppy || job.medium == Medium::kEmaxIISet;
   if (floppy) steps.push_back({"CURRENT DRIVE", "", "1\r"});
-  else steps.push_back({"WALK", "WALK", "\r"}); // the file's line of its overview, and its menu
+  else steps.push_back({job.item, job.item, "\r"}); // the file's line of its overview, and its menu
   for (const Step& s : job.toMenu) steps.push_back(s);
   steps.push_back({job.entry, job.entry, ""});
   // The prompt for the next disk of a bank, or Enter at the next-disk screen
@@ -406,7 +409,8 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   for (const auto& [ext, count] : job.made) wanted += count;
   EXPECT_EQ(outputs, wanted) << names;
   EXPECT_EQ(reports, job.reports) << names;
-  // A system's first part lies at the start of the disk.
+  // A system's first part lies at the start of a floppy, in the clusters
+  // of its entry on a hard disk.
   std::string medium = drive.ReadHostFile(MediumFile(job.medium));
   if (const std::optional<HxcMedium> hxc = HxcOf(job.medium)) {
     std::vector<std::uint8_t> tracks;
@@ -415,7 +419,17 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
     medium.assign(tracks.begin(), tracks.end());
   }
   const std::size_t part = std::min<std::size_t>(188416, osBytes.size());
-  EXPECT_EQ(medium.compare(0, part, osBytes, 0, part) == 0, job.osWritten);
+  const bool hardDisk = job.medium == Medium::kEmaxIIHdImage || job.medium == Medium::kEmaxIHdImage ||
+                        job.medium == Medium::kEmuIIHdImage || job.medium == Medium::kEmuIIIHdImage;
+  bool written = !hardDisk && medium.compare(0, part, osBytes, 0, part) == 0;
+  // The system's first bytes that are not zero, then the whole part where
+  // they stand.
+  const std::size_t lead = osBytes.find_first_not_of('\0');
+  const std::string head = osBytes.substr(lead, 16);
+  for (std::size_t at = medium.find(head, lead); hardDisk && !written && at != std::string::npos;
+       at = medium.find(head, at + 1))
+    written = medium.compare(at - lead, part, osBytes, 0, part) == 0;
+  EXPECT_EQ(written, job.osWritten);
   // The samples heard: the opens of the sound device that were given sound.
   int played = 0;
   for (const plat::testing::CapturedWaveOpen& open : plat::testing::CapturedWaveOpens())
@@ -639,6 +653,15 @@ std::vector<MenuJob> HardDiskImageJobs() {
                       0, false, back, 1, false, toMenu});
       jobs.push_back({f.name + "Extract" + mode, f.medium, f.menus, "Extract all Samples",
                       {level, Proposals("REPORT: ")}, {{"WAV", 1}}, 0, false, back, 1, false, toMenu});
+    }
+    // A system file's copy onto the image replaces the image's system.
+    if (f.medium == Medium::kEmaxIIHdImage) {
+      MenuJob os{"EmaxIIOsToHdImage", f.medium, {emu, "EMAX-II Files and Disks", "Manage EMAX-II Operating System Files"},
+                 "Copy Operating System to EMAX-II Hard Disk Image",
+                 {{"POSSIBLE TARGET", "", "2\r"}, {"PLEASE CONFIRM", "", "y"}, {"COPY OF OS COMPLETED", "", " "}}, {}, 0,
+                 false, "4.  Copy Operating System to EMAX-II Hard Disk Image", 0, true};
+      os.item = "SYS";
+      jobs.push_back(os);
     }
     jobs.push_back({f.name + "Play", f.medium, f.menus, "Play all",
                     {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false, back, 0, false,
