@@ -140,13 +140,13 @@ protected:
     osBytes = EmuIOs('\x02');
     ASSERT_TRUE(drive.WriteHostFile("Os/SYSTEM.E1O", osBytes));
   }
-  // An Emulator II floppy system file in the Os folder, with its name and
-  // the marks its version check knows.
-  void PutEmuIIOs() {
+  // An Emulator II system file (for floppies or for hard disks) in the Os
+  // folder, with its name and the marks its version check knows.
+  void PutEmuIIOs(bool hardDisk) {
     osBytes.assign(72704, '\x03');
-    osBytes.replace(544, 16, "Software Rev.3.1");
-    osBytes.replace(2560, 4, "\x32\xD8\x32\xD8");
-    osBytes.replace(3068, 4, "\x23\x7E\x32\x38");
+    osBytes.replace(544, 16, hardDisk ? "HardDisk 20 R3.1" : "Software Rev.3.1");
+    osBytes.replace(2560, 4, hardDisk ? "\x32\x87\x32\x8E" : "\x32\xD8\x32\xD8");
+    osBytes.replace(3068, 4, hardDisk ? "\x04\xFE\x05\x38" : "\x23\x7E\x32\x38");
     ASSERT_TRUE(drive.WriteHostFile("Os/SYSTEM.E2O", osBytes));
   }
   // An Emax operating system file in the Os folder, of the model of the family.
@@ -336,7 +336,7 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   const MenuJob& job = GetParam();
   Put(job.medium);
   if (IsEmuI(job.medium)) PutEmuIOs();
-  else if (IsEmuII(job.medium)) PutEmuIIOs();
+  else if (IsEmuII(job.medium)) PutEmuIIOs(job.medium == Medium::kEmuIIHdImage);
   else PutOs(IsEmaxII(job.medium));
   // An empty Akai disk in drive B.
   if (job.toFloppy) {
@@ -418,7 +418,10 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
                     .ok());
     medium.assign(tracks.begin(), tracks.end());
   }
-  const std::size_t part = std::min<std::size_t>(188416, osBytes.size());
+  // An Emulator II hard disk keeps its physical configuration behind the
+  // system's first 68096 bytes.
+  const std::size_t part =
+      std::min<std::size_t>(job.medium == Medium::kEmuIIHdImage ? 68096 : 188416, osBytes.size());
   const bool hardDisk = job.medium == Medium::kEmaxIIHdImage || job.medium == Medium::kEmaxIHdImage ||
                         job.medium == Medium::kEmuIIHdImage || job.medium == Medium::kEmuIIIHdImage;
   bool written = !hardDisk && medium.compare(0, part, osBytes, 0, part) == 0;
@@ -661,6 +664,14 @@ std::vector<MenuJob> HardDiskImageJobs() {
                  {{"POSSIBLE TARGET", "", "2\r"}, {"PLEASE CONFIRM", "", "y"}, {"COPY OF OS COMPLETED", "", " "}}, {}, 0,
                  false, "4.  Copy Operating System to EMAX-II Hard Disk Image", 0, true};
       os.item = "SYS";
+      jobs.push_back(os);
+    }
+    if (f.medium == Medium::kEmuIIHdImage) {
+      MenuJob os{"EmuIIOsToHdImage", f.medium, {emu, "EMULATOR-II Files", "Manage EMULATOR-II Operating System Files"},
+                 "Copy Operating System to EMULATOR-II Hard Disk Image",
+                 {{"POSSIBLE TARGET", "", "2\r"}, {"PLEASE CONFIRM", "", "y"}, {"PHYSICAL CONFIGURATION", "", "\r"}, {"COPY OF OS COMPLETED", "", " "}},
+                 {}, 0, false, "3.  Copy Operating System to EMULATOR-II Hard Disk Image", 0, true};
+      os.item = "SYSTEM";
       jobs.push_back(os);
     }
     jobs.push_back({f.name + "Play", f.medium, f.menus, "Play all",
