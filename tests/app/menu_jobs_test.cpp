@@ -705,9 +705,13 @@ std::vector<MenuJob> AkaiImageJobs() {
   jobs.push_back({"AkaiCopyToHxc", Medium::kAkaiImage, menus, copy,
                   {{"to HxC Floppy Disk Image", "to HxC Floppy Disk Image", ""}, Proposals("REPORT: ")},
                   {{"HFE", 1}}, 0, false, "2.  Copy AKAI S1000 Floppy Disk Image to HxC"});
-  jobs.push_back({"AkaiCopyToFloppy", Medium::kAkaiImage, menus, copy,
-                  {{"Image to Floppy Disk", "Image to Floppy Disk", ""}, {"FLOPPY DISK DRIVE", "", "1\r"}, Proposals("REPORT: ")},
-                  {}, 0, false, "1.  Copy AKAI S1000 Floppy Disk Image to Floppy Disk", 1, false, {}, true});
+  // The copy onto a disk in the drive: the disk holds the volume afterwards.
+  MenuJob toFloppy{"AkaiCopyToFloppy", Medium::kAkaiImage, menus, copy,
+                   {{"Image to Floppy Disk", "Image to Floppy Disk", ""}, {"FLOPPY DISK DRIVE", "", "1\r"},
+                    Proposals("REPORT: ")},
+                   {}, 0, false, "1.  Copy AKAI S1000 Floppy Disk Image to Floppy Disk"};
+  toFloppy.toFloppy = true;
+  jobs.push_back(toFloppy);
   return jobs;
 }
 
@@ -736,9 +740,12 @@ std::vector<MenuJob> AkaiHxcImageJobs() {
                    {"Please specify a filename", "", "COPY\r"},
                    Proposals("REPORT: ")},
                   {{"HFE", 1}}, 0, false, menus.back()});
-  jobs.push_back({"AkaiHxcCopyToFloppy", hxc, menus, copy,
-                  {{"Image to Floppy Disk", "Image to Floppy Disk", ""}, {"FLOPPY DISK DRIVE", "", "1\r"}, Proposals("REPORT: ")},
-                  {}, 0, false, "1.  Copy AKAI S1000 HxC Floppy Disk Image to Floppy Disk", 1, false, {}, true});
+  MenuJob toFloppy{"AkaiHxcCopyToFloppy", hxc, menus, copy,
+                   {{"Image to Floppy Disk", "Image to Floppy Disk", ""}, {"FLOPPY DISK DRIVE", "", "1\r"},
+                    Proposals("REPORT: ")},
+                   {}, 0, false, "1.  Copy AKAI S1000 HxC Floppy Disk Image to Floppy Disk"};
+  toFloppy.toFloppy = true;
+  jobs.push_back(toFloppy);
   return jobs;
 }
 
