@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,7 +18,10 @@
 #include "app/program_entry.h"
 #include "app_test_support.h"
 #include "emax_floppy_fixture.h"
+#include "filesys/bank_writing.h"
+#include "filesys/fs_generation.h"
 #include "filesys/hard_disk_image.h"
+#include "media/hfe_memory.h"
 #include "ramp_bank_fixture.h"
 #include "platform/config.h"
 #include "platform/raw_device.h"
@@ -51,7 +56,35 @@ enum class Medium {
   kEmaxIIBankFile, // an Emax II bank file of one ramp, WALK, in its working folder
   kEmuIIBankFile,  // an Emulator II bank file of one ramp, WALK
   kEmuIIIBankFile, // an Emulator III bank file of one ramp, WALK
+  kAkaiHxcImage,  // an Akai S1000 HxC image file holding one sample file, WALK
+  kEmaxIHdImage,  // an Emax-I hard-disk image file holding one bank, WALK
+  kEmuIIHdImage,  // an Emulator II hard-disk image file holding one bank, WALK
+  kEmaxIHxc,      // an Emax-I HxC image file holding one bank, WALK
+  kEmaxIIHxc,     // an Emax II HxC image file holding one bank, WALK
+  kEmuIIHxc,      // an Emulator II HxC image file holding one bank, WALK
+  kEmuIHxc,       // an Emulator I HxC image file holding a system and one bank, WALK
 };
+
+// The floppy image an HxC medium holds, and the HxC image type.
+struct HxcMedium {
+  Medium plain;
+  ImageType type;
+};
+std::optional<HxcMedium> HxcOf(Medium medium) {
+  switch (medium) {
+  case Medium::kEmaxIHxc: return HxcMedium{Medium::kEmaxIImage, kImageTypeEmaxIHxcImage};
+  case Medium::kEmaxIIHxc: return HxcMedium{Medium::kEmaxIIImage, kImageTypeEmaxIIHxcImage};
+  case Medium::kEmuIIHxc: return HxcMedium{Medium::kEmuIIImage, kImageTypeEmuIIHxcImage};
+  case Medium::kEmuIHxc: return HxcMedium{Medium::kEmuIImage, kImageTypeEmuIHxcImage};
+  default: return std::nullopt;
+  }
+}
+bool IsEmaxII(Medium m) {
+  return m == Medium::kEmaxIIFloppy || m == Medium::kEmaxIIImage || m == Medium::kEmaxIIHxc ||
+         m == Medium::kEmaxIIHdImage;
+}
+bool IsEmuI(Medium m) { return m == Medium::kEmuIImage || m == Medium::kEmuIHxc; }
+bool IsEmuII(Medium m) { return m == Medium::kEmuIIImage || m == Medium::kEmuIIHxc || m == Medium::kEmuIIHdImage; }
 
 struct MenuJob {
   std::string name;
@@ -73,6 +106,8 @@ struct MenuJob {
   std::string logged = "";           // a line of a report file of the run
   bool bankAtEnd = false;            // a hard-disk image's bank lies in its last cluster
   bool unread = false;               // the file's menu opens, its bank is not read: no job starts
+  bool toFloppy = false;           // the floppy of drive B gets the medium's volume
+  std::string item = "WALK";       // the line of the file overview the job starts from
 };
 
 class MenuJobTest : public apptest::AppTest, public ::testing::WithParamInterface<MenuJob> {
@@ -88,11 +123,14 @@ protected:
     app.ctx.logFile = nullptr;
     AppTest::TearDown();
   }
-  void PutFloppy(const std::vector<std::uint8_t>& disk) {
+  // The disk in drive B, of the recorded floppy format given (by default the
+  // one its size tells).
+  void PutFloppy(const std::vector<std::uint8_t>& disk, const std::string& format = "") {
     ASSERT_TRUE(drive.WriteHostFile("b.img", std::string(disk.begin(), disk.end())));
     plat::DriveMapping m;
     std::vector<std::string> unused;
-    ASSERT_TRUE(plat::ParseDriveValue('B', "floppy:" + drive.Host("b.img") + ",driver", "/", m, unused));
+    ASSERT_TRUE(plat::ParseDriveValue('B', "floppy:" + drive.Host("b.img") + ",driver" + (format.empty() ? "" : ",format=" + format), "/",
+                                  m, unused));
     plat::testing::MapDrive(m);
   }
   void PutImage(const std::string& name, const std::vector<std::uint8_t>& bytes) {
@@ -111,6 +149,15 @@ protected:
   void PutEmuIOs() {
     osBytes = EmuIOs('\x02');
     ASSERT_TRUE(drive.WriteHostFile("Os/SYSTEM.E1O", osBytes));
+  }
+  // An Emulator II system file (for floppies or for hard disks) in the Os
+  // folder, with its name and the marks its version check knows.
+  void PutEmuIIOs(bool hardDisk) {
+    osBytes.assign(72704, '\x03');
+    osBytes.replace(544, 16, hardDisk ? "HardDisk 20 R3.1" : "Software Rev.3.1");
+    osBytes.replace(2560, 4, hardDisk ? "\x32\x87\x32\x8E" : "\x32\xD8\x32\xD8");
+    osBytes.replace(3068, 4, hardDisk ? "\x04\xFE\x05\x38" : "\x23\x7E\x32\x38");
+    ASSERT_TRUE(drive.WriteHostFile("Os/SYSTEM.E2O", osBytes));
   }
   // An Emax operating system file in the Os folder, of the model of the family.
   void PutOs(bool emaxII) {
@@ -138,10 +185,26 @@ protected:
     case Medium::kEmaxIIHdImage: return "Images/WALK.EZ2";
     case Medium::kAkaiImage: return "Akais1000/WALK.AKI";
     case Medium::kEmuIIIHdImage: return "Images/WALK.EZ3";
+    case Medium::kAkaiHxcImage: return "Akais1000/WALK.HFE";
+    case Medium::kEmaxIHdImage: return "Images/WALK.EZ1";
+    case Medium::kEmuIIHdImage: return "Images/WALK.EMUIIHD";
+    case Medium::kEmaxIHxc: case Medium::kEmaxIIHxc: case Medium::kEmuIIHxc: case Medium::kEmuIHxc:
+      return "Images/WALK.HFE";
     default: return "b.img";
     }
   }
   void Put(Medium medium) {
+    if (const std::optional<HxcMedium> hxc = HxcOf(medium)) {
+      // The floppy image's tracks in an HxC image, in place of the image.
+      Put(hxc->plain);
+      const std::string plain = drive.ReadHostFile(MediumFile(hxc->plain));
+      std::vector<std::uint8_t> hfe;
+      ASSERT_TRUE(EncodeHfeImageBytes(app.ctx, hxc->type, -1, std::vector<std::uint8_t>(plain.begin(), plain.end()), &hfe)
+                      .ok());
+      ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), std::string(hfe.begin(), hfe.end())));
+      ASSERT_TRUE(std::filesystem::remove(drive.Host(MediumFile(hxc->plain))));
+      return;
+    }
     switch (medium) {
     case Medium::kEmaxIFloppy: PutFloppy(apptest::EmaxIFloppyWithBank()); break;
     case Medium::kEmaxIIFloppy: PutFloppy(apptest::EmaxIFloppyWithBank(1, kSamplerCodeEmaxII)); break;
@@ -158,9 +221,11 @@ protected:
       b.totalSectors = 8 + 16 * 128;
       b.fillData = false;
       b.AddEntry(120, "EMAX2 Software", {1}, 1000);
-      b.AddEntry(2, "GRAND", {bankCluster}, static_cast<std::uint32_t>(bank.size()));
+      // The bank behind the clusters a system takes, or in the last cluster.
+      const std::uint16_t cluster = bankCluster == 16 ? bankCluster : 8;
+      b.AddEntry(2, "GRAND", {cluster}, static_cast<std::uint32_t>(bank.size()));
       std::vector<std::uint8_t> disk = b.Build();
-      std::copy(bank.begin(), bank.end(), disk.begin() + b.DataStart() + (bankCluster - 1) * b.ClusterSize());
+      std::copy(bank.begin(), bank.end(), disk.begin() + b.DataStart() + (cluster - 1) * b.ClusterSize());
       PutImage("WALK.EZ2", disk);
       break;
     }
@@ -200,12 +265,62 @@ protected:
       ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), std::string(volume.begin(), volume.end())));
       break;
     }
+    case Medium::kEmaxIHxc: case Medium::kEmaxIIHxc: case Medium::kEmuIIHxc: case Medium::kEmuIHxc: break;
+    case Medium::kEmaxIHdImage:
+      PutHardDiskImage(kImageTypeEmaxIHardDiskImage, "WALK.EZ1", apptest::TwoPresetEmaxIBank(), kSamplerCodeEmaxI);
+      break;
+    case Medium::kEmuIIHdImage: {
+      apptest::MakeRampBank(app.ctx, drive, kSamplerEmulatorII, "WALK");
+      std::string bank;
+      for (const std::string& f : apptest::FilesUnder(drive.hostRoot()))
+        if (apptest::Extension(f) == "EII") bank = drive.ReadHostFile(f);
+      ASSERT_FALSE(bank.empty());
+      PutHardDiskImage(kImageTypeEmuIIHardDiskImage, "WALK.EMUIIHD", std::vector<std::uint8_t>(bank.begin(), bank.end()), 5);
+      break;
+    }
+    case Medium::kAkaiHxcImage: {
+      // The volume on the tracks of a double-density HxC image, as a copy writes it.
+      const std::vector<std::uint8_t> volume = AkaiVolumeWithSample();
+      std::vector<std::uint8_t> hfe;
+      ASSERT_TRUE(EncodeHfeImageBytes(app.ctx, kImageTypeAkaiHxcImage, 0, volume, &hfe).ok());
+      ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), std::string(hfe.begin(), hfe.end())));
+      break;
+    }
     }
   }
+  // A hard-disk image of the family, made and given its bank as the program
+  // makes and writes them: an empty file system, then bank 2 "GRAND".
+  void PutHardDiskImage(ImageType type, const std::string& name, const std::vector<std::uint8_t>& bank,
+                        std::int8_t code) {
+    LocationRecord l;
+    InitLocation(app.ctx, &l);
+    l.imageType = type;
+    l.name = name;
+    l.fullPath = drive.Win("Images\\" + name);
+    l.device.path = "\\\\.\\T:";
+    l.status = 1;
+    FileSystemGenerationRequest made;
+    made.diskImageType = type;
+    made.location = l;
+    ResultRecord r = GenerateFileSystem(app.ctx, made);
+    ASSERT_TRUE(r.ok()) << r.text;
+    BankHeader header;
+    header.bankNumber = 2;
+    header.name = "GRAND";
+    header.samplerCode = code;
+    header.bankSize = static_cast<std::int32_t>(bank.size());
+    BankReadingContext context = NewBankReadingContext(app.ctx);
+    r = WriteBankClusters(app.ctx, header, l,
+                          {.first = 0, .last = static_cast<std::uint32_t>(bank.size() - 1), .data = bank, .updateIndex = 1},
+                          &context, SavingArgs{});
+    FreeBankReadingContext(app.ctx, &context);
+    ASSERT_TRUE(r.ok()) << r.text;
+  }
   // A floppy volume whose one sample file holds a ramp of 3000 points.
-  std::vector<std::uint8_t> AkaiVolumeWithSample() {
+  std::vector<std::uint8_t> AkaiVolumeWithSample(std::uint32_t size = 0) {
     testing::AkaiVolumeBuilder b;
     b.name = "WALK";
+    if (size != 0) b.size = size;
     b.Start();
     AkaiSample sample;
     sample.status = 1;
@@ -225,12 +340,14 @@ protected:
     for (std::uint32_t k = 0; k * 1024 < file.size(); ++k) blocks.push_back(4 + k);
     b.File(0, "RAMP", 's', static_cast<std::uint32_t>(file.size()), blocks);
     std::copy(file.begin(), file.end(), b.bytes.begin() + 4 * 1024);
+    volume = b.bytes;
     return b.bytes;
   }
   ApplicationState app;
   std::uint16_t bankCluster = 2; // of the bank of a hard-disk image: the second, or the last of 16
   std::string osBytes;
   std::vector<std::vector<std::uint8_t>> set;
+  std::vector<std::uint8_t> volume; // the Akai volume of the medium
 };
 
 TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
@@ -243,15 +360,23 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
     bytes.resize(job.cut == 1 ? bytes.size() - 1 : bytes.size() / 2);
     ASSERT_TRUE(drive.WriteHostFile(MediumFile(job.medium), bytes));
   }
-  if (job.medium == Medium::kEmuIImage) PutEmuIOs();
-  else PutOs(job.medium == Medium::kEmaxIIFloppy || job.medium == Medium::kEmaxIIImage);
+  if (IsEmuI(job.medium)) PutEmuIOs();
+  else if (IsEmuII(job.medium)) PutEmuIIOs(job.medium == Medium::kEmuIIHdImage);
+  else PutOs(IsEmaxII(job.medium));
+  // An empty Akai disk in drive B.
+  if (job.toFloppy) {
+    testing::AkaiVolumeBuilder empty;
+    empty.name = "EMPTY";
+    empty.Start();
+    PutFloppy(empty.bytes, "akai-dd");
+  }
   std::vector<Step> steps;
   for (const std::string& menu : job.menus) steps.push_back({menu, menu, ""});
   const bool floppy =
       job.medium == Medium::kEmaxIFloppy || job.medium == Medium::kEmaxIIFloppy || job.medium == Medium::kEmaxIISet;
   for (const Step& s : job.atOverview) steps.push_back(s);
   if (floppy) steps.push_back({"CURRENT DRIVE", "", "1\r"});
-  else if (!job.refused) steps.push_back({"WALK", "WALK", "\r"}); // the file's line of its overview, and its menu
+  else if (!job.refused) steps.push_back({job.item, job.item, "\r"}); // the file's line of its overview, and its menu
   if (!job.refused) for (const Step& s : job.toMenu) steps.push_back(s);
   if (!job.refused && !job.unread) steps.push_back({job.entry, job.entry, ""});
   // The prompt for the next disk of a bank, or Enter at the next-disk screen
@@ -323,15 +448,38 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   EXPECT_EQ(outputs, wanted) << names;
   EXPECT_EQ(reports, job.reports) << names;
   EXPECT_TRUE(logged) << "no report file holds \"" << job.logged << "\":\n" << names;
-  // A system's first part lies at the start of the disk.
-  const std::string medium = drive.ReadHostFile(MediumFile(job.medium));
-  const std::size_t part = std::min<std::size_t>(188416, osBytes.size());
-  EXPECT_EQ(medium.compare(0, part, osBytes, 0, part) == 0, job.osWritten);
+  // A system's first part lies at the start of a floppy, in the clusters
+  // of its entry on a hard disk.
+  std::string medium = drive.ReadHostFile(MediumFile(job.medium));
+  if (const std::optional<HxcMedium> hxc = HxcOf(job.medium)) {
+    std::vector<std::uint8_t> tracks;
+    ASSERT_TRUE(DecodeHfeImageBytes(app.ctx, hxc->type, std::vector<std::uint8_t>(medium.begin(), medium.end()), &tracks)
+                    .ok());
+    medium.assign(tracks.begin(), tracks.end());
+  }
+  // An Emulator II hard disk keeps its physical configuration behind the
+  // system's first 68096 bytes.
+  const std::size_t part =
+      std::min<std::size_t>(job.medium == Medium::kEmuIIHdImage ? 68096 : 188416, osBytes.size());
+  const bool hardDisk = job.medium == Medium::kEmaxIIHdImage || job.medium == Medium::kEmaxIHdImage ||
+                        job.medium == Medium::kEmuIIHdImage || job.medium == Medium::kEmuIIIHdImage;
+  bool written = !hardDisk && medium.compare(0, part, osBytes, 0, part) == 0;
+  // The system's first bytes that are not zero, then the whole part where
+  // they stand.
+  const std::size_t lead = osBytes.find_first_not_of('\0');
+  const std::string head = osBytes.substr(lead, 16);
+  for (std::size_t at = medium.find(head, lead); hardDisk && !written && at != std::string::npos;
+       at = medium.find(head, at + 1))
+    written = medium.compare(at - lead, part, osBytes, 0, part) == 0;
+  EXPECT_EQ(written, job.osWritten);
   // The samples heard: the opens of the sound device that were given sound.
   int played = 0;
   for (const plat::testing::CapturedWaveOpen& open : plat::testing::CapturedWaveOpens())
     played += open.blocks.empty() ? 0 : 1;
   EXPECT_EQ(played, job.played);
+  if (job.toFloppy) {
+    EXPECT_TRUE(drive.ReadHostFile("b.img") == std::string(volume.begin(), volume.end()));
+  }
 }
 
 void PrintTo(const MenuJob& job, std::ostream* os) { *os << job.name; }
@@ -386,15 +534,16 @@ std::vector<MenuJob> EmaxFloppyJobs() {
   return jobs;
 }
 
-// The jobs of the menu of an Emax floppy image file.
-std::vector<MenuJob> EmaxImageJobs() {
+// The jobs of the menu of an Emax floppy image file or HxC image file.
+std::vector<MenuJob> EmaxImageJobs(bool hxc) {
   std::vector<MenuJob> jobs;
   for (const bool two : {false, true}) {
-    const Medium medium = two ? Medium::kEmaxIIImage : Medium::kEmaxIImage;
-    const std::string family = two ? "EmaxII" : "EmaxI";
-    const std::vector<std::string> menus{"Manage EMU Files", two ? "EMAX-II Files and Disks" : "EMAX-I Files and Disks",
-                                         two ? "Manage EMAX-II Floppy Disk Images"
-                                             : "Manage EMAX-I Floppy Disk Images"};
+    const Medium medium = hxc ? (two ? Medium::kEmaxIIHxc : Medium::kEmaxIHxc)
+                              : (two ? Medium::kEmaxIIImage : Medium::kEmaxIImage);
+    const std::string model = two ? "EMAX-II" : "EMAX-I";
+    const std::string family = std::string(two ? "EmaxII" : "EmaxI") + (hxc ? "Hxc" : "");
+    const std::vector<std::string> menus{"Manage EMU Files", model + " Files and Disks",
+                                         "Manage " + model + (hxc ? " HxC" : "") + " Floppy Disk Images"};
     const std::string bank = two ? "EB2" : "EB1";
     const std::string back = "2.  Convert to Other Sampler Format";
     for (const bool batch : {true, false}) {
@@ -416,11 +565,19 @@ std::vector<MenuJob> EmaxImageJobs() {
     // A copy into the overview's own folder, and a system written into a file
     // of it, leave that overview, whose list no longer shows the folder: both
     // come back to the sampler's menu.
-    const std::string toImage = "Copy Floppy Disk Image to other";
-    jobs.push_back({family + "CopyImage", medium, menus, "Copy Floppy Disk Image to",
+    // The Emax II's line says "Floppy Image", the copy menu's lines "Floppy Disk Image".
+    const std::string entry = hxc ? "Copy HxC Floppy" : "Copy Floppy Disk Image to";
+    const std::string copy = hxc ? "Copy HxC Floppy Disk Image to" : "Copy Floppy Disk Image to";
+    const std::string toImage = copy + " other";
+    jobs.push_back({family + "CopyImage", medium, menus, entry,
                     {{toImage, toImage, ""}, {"There is already", "", "n"}, {"Please specify a filename", "", "COPY\r"},
                      Proposals("REPORT: ")},
-                    {{two ? "EM2FD" : "EM1FD", 1}}, 0, false, menus.back()});
+                    {{hxc ? "HFE" : two ? "EM2FD" : "EM1FD", 1}}, 0, false, menus.back()});
+    if (hxc) {
+      const std::string toPlain = copy + " " + model + " Floppy Disk Image";
+      jobs.push_back({family + "CopyToImage", medium, menus, entry, {{toPlain, toPlain, ""}, Proposals("REPORT: ")},
+                      {{two ? "EM2FD" : "EM1FD", 1}}, 0, false, "2.  " + toPlain});
+    }
     jobs.push_back({family + "ReplaceOs", medium, menus, "Replace Operating System",
                     {{"SELECT OS TO BE COPIED", "SYS", "\r"}, {"Are you sure you want to continue", "", "y"},
                      Proposals("REPORT: ")},
@@ -429,8 +586,9 @@ std::vector<MenuJob> EmaxImageJobs() {
   return jobs;
 }
 
-// The jobs of the menu of a floppy image file of the other families. A copy
-// into the overview's own folder comes back to the sampler's menu.
+// The jobs of the menu of a floppy image file or HxC image file of the other
+// families. A copy into the overview's own list comes back to the sampler's
+// menu.
 struct ImageFamily {
   std::string name;
   Medium medium;
@@ -439,15 +597,20 @@ struct ImageFamily {
   std::string copyImage;  // the menu's image-copy line
   std::string imageExt, bankExt;
   std::string osFile = "";  // the system file of the Os folder, where one is put
+  std::string copyExt = ""; // what the image copy makes, where not imageExt
 };
 
 std::vector<MenuJob> OtherImageJobs() {
   const std::string emu = "Manage EMU Files";
   const std::vector<ImageFamily> families{
       {"EmuII", Medium::kEmuIIImage, {emu, "EMULATOR-II Files", "Manage EMULATOR-II Floppy Disk Images"},
-       "Copy Bank to other", "Copy Floppy Disk Image to", "EMUIIFD", "EB"},
+       "Copy Bank to other", "Copy Floppy Disk Image to", "EMUIIFD", "EB", "SYSTEM"},
       {"EmuI", Medium::kEmuIImage, {emu, "EMULATOR-I Files", "Manage EMULATOR-I Floppy Disk Images"},
        "Copy Sounds to other", "Copy Floppy Disk Image to", "EMUFD", "E1B", "SYSTEM"},
+      {"EmuIIHxc", Medium::kEmuIIHxc, {emu, "EMULATOR-II Files", "Manage EMULATOR-II HxC Floppy Disk Images"},
+       "Copy Bank to other", "Copy HxC Floppy Disk Image to", "EMUIIFD", "EB", "SYSTEM", "HFE"},
+      {"EmuIHxc", Medium::kEmuIHxc, {emu, "EMULATOR-I Files", "Manage EMULATOR-I HxC Floppy Disk Images"},
+       "Copy Sounds to other", "Copy HxC Floppy Disk Image to", "EMUFD", "E1B", "SYSTEM", "HFE"},
   };
   std::vector<MenuJob> jobs;
   for (const ImageFamily& f : families) {
@@ -461,7 +624,7 @@ std::vector<MenuJob> OtherImageJobs() {
                         {{"SF2", 1}}, 0, false, back});
         jobs.push_back({f.name + "CopyBank" + mode, f.medium, f.menus, f.copyBank,
                         {{"Floppy Disk Image File", "Floppy Disk Image File", ""}, level, Proposals("REPORT: ")},
-                        {{f.imageExt, 1}}, 0, false, f.menus.back()});
+                        {{f.imageExt, 1}}, 0, false, f.copyExt.empty() ? f.menus.back() : back});
       }
       jobs.push_back({f.name + "Extract" + mode, f.medium, f.menus, "Extract all Sample",
                       {level, Proposals("REPORT: ")}, {{"WAV", 1}}, 0, false, back});
@@ -473,10 +636,16 @@ std::vector<MenuJob> OtherImageJobs() {
                      {"There is already", "", "n"},
                      {"Please specify a filename", "", "COPY\r"},
                      Proposals("REPORT: ")},
-                    {{f.imageExt, 1}}, 0, false, f.menus.back()});
+                    {{f.copyExt.empty() ? f.imageExt : f.copyExt, 1}}, 0, false, f.menus.back()});
     if (f.osFile.empty()) continue;
     std::vector<Step> os{{"SELECT OS TO BE COPIED", f.osFile, "\r"}, {"Are you sure you want to continue", "", "y"},
                          Proposals("REPORT: ")};
+    // The Emulator II's line opens a menu of the system's options; its disks
+    // take the proposed physical configuration with the system.
+    if (f.copyBank == "Copy Bank to other") {
+      os.insert(os.begin() + 1, {"PHYSICAL CONFIGURATION", "", "\r"});
+      os.insert(os.begin(), {"ADDITIONAL OPTIONS MENU", "Replace Operating System", ""});
+    }
     jobs.push_back({f.name + "ReplaceOs", f.medium, f.menus, "Replace Operating System", os, {}, 0, false,
                     f.menus.back(), 1, true});
   }
@@ -491,7 +660,7 @@ struct HardDiskFamily {
   std::vector<std::string> menus;
   std::string banks;  // the image menu's line of its banks
   std::string bankExt;
-  bool extract = true; // whether its Extract entry is walked
+  bool copyPreferences = true; // whether a copy asks its preferences for copying
 };
 
 std::vector<MenuJob> HardDiskImageJobs() {
@@ -500,8 +669,14 @@ std::vector<MenuJob> HardDiskImageJobs() {
       {"EmaxII", Medium::kEmaxIIHdImage,
        {emu, "EMAX-II Files and Disks", "Manage EMAX-II Hard Disk Images", "Manage existing EMAX-II Hard Disk Images"},
        "Manage Banks on", "EB2"},
+      {"EmaxI", Medium::kEmaxIHdImage,
+       {emu, "EMAX-I Files and Disks", "Manage EMAX-I Hard Disk Images", "Manage existing EMAX-I Hard Disk Images"},
+       "Manage Banks on", "EB1"},
+      {"EmuII", Medium::kEmuIIHdImage,
+       {emu, "EMULATOR-II Files", "Manage EMULATOR-II Hard Disk Images", "Manage existing"}, "Manage Banks on", "EII",
+       false},
       {"EmuIII", Medium::kEmuIIIHdImage,
-       {emu, "EMULATOR-III", "Hard Disk Images", "Manage existing"}, "Manage all Banks on", "EB3", false},
+       {emu, "EMULATOR-III", "Hard Disk Images", "Manage existing"}, "Manage all Banks on", "EB3"},
   };
   const std::string back = "2.  Convert to Other Sampler Format";
   std::vector<MenuJob> jobs;
@@ -510,16 +685,33 @@ std::vector<MenuJob> HardDiskImageJobs() {
     for (const bool batch : {true, false}) {
       const std::string mode = batch ? "Batch" : "Manual";
       const Step& level = batch ? kBatch : kManual;
-      jobs.push_back({f.name + "CopyBank" + mode, f.medium, f.menus, "Copy to other",
-                      {{"FILE/DISK TYPE", "", "01\r"}, {"SELECT PREFERENCES FOR COPYING", "", "\r"},
-                       {"SPECIFY TO WHAT EXTENT", "", batch ? "02\r" : "01\r"}, Proposals("REPORT: ")},
-                      {{f.bankExt, 1}}, 0, false, back, 1, false, toMenu});
+      std::vector<Step> copy{{"FILE/DISK TYPE", "", "01\r"}, {"SELECT PREFERENCES FOR COPYING", "", "\r"},
+                             {"SPECIFY TO WHAT EXTENT", "", batch ? "02\r" : "01\r"}, Proposals("REPORT: ")};
+      if (!f.copyPreferences) copy.erase(copy.begin() + 1);
+      jobs.push_back({f.name + "CopyBank" + mode, f.medium, f.menus, "Copy to other", copy, {{f.bankExt, 1}}, 0, false,
+                      back, 1, false, toMenu});
       jobs.push_back({f.name + "Convert" + mode, f.medium, f.menus, "Convert to Other Sampler Format",
                       {{"SELECT TARGET SAMPLER FORMAT", "SOUNDFONT2", ""}, level, Proposals("REPORT: ")}, {{"SF2", 1}},
                       0, false, back, 1, false, toMenu});
-      if (f.extract)
-        jobs.push_back({f.name + "Extract" + mode, f.medium, f.menus, "Extract all Samples",
-                        {level, Proposals("REPORT: ")}, {{"WAV", 1}}, 0, false, back, 1, false, toMenu});
+      jobs.push_back({f.name + "Extract" + mode, f.medium, f.menus, "Extract all Samples",
+                      {level, Proposals("REPORT: ")}, {{"WAV", 1}}, 0, false, back, 1, false, toMenu});
+    }
+    // A system file's copy onto the image replaces the image's system.
+    if (f.medium == Medium::kEmaxIIHdImage) {
+      MenuJob os{"EmaxIIOsToHdImage", f.medium, {emu, "EMAX-II Files and Disks", "Manage EMAX-II Operating System Files"},
+                 "Copy Operating System to EMAX-II Hard Disk Image",
+                 {{"POSSIBLE TARGET", "", "2\r"}, {"PLEASE CONFIRM", "", "y"}, {"COPY OF OS COMPLETED", "", " "}}, {}, 0,
+                 false, "4.  Copy Operating System to EMAX-II Hard Disk Image", 0, true};
+      os.item = "SYS";
+      jobs.push_back(os);
+    }
+    if (f.medium == Medium::kEmuIIHdImage) {
+      MenuJob os{"EmuIIOsToHdImage", f.medium, {emu, "EMULATOR-II Files", "Manage EMULATOR-II Operating System Files"},
+                 "Copy Operating System to EMULATOR-II Hard Disk Image",
+                 {{"POSSIBLE TARGET", "", "2\r"}, {"PLEASE CONFIRM", "", "y"}, {"PHYSICAL CONFIGURATION", "", "\r"}, {"COPY OF OS COMPLETED", "", " "}},
+                 {}, 0, false, "3.  Copy Operating System to EMULATOR-II Hard Disk Image", 0, true};
+      os.item = "SYSTEM";
+      jobs.push_back(os);
     }
     jobs.push_back({f.name + "Play", f.medium, f.menus, "Play all",
                     {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false, back, 0, false,
@@ -552,8 +744,51 @@ std::vector<MenuJob> AkaiImageJobs() {
   jobs.push_back({"AkaiCopyToHxc", Medium::kAkaiImage, menus, copy,
                   {{"to HxC Floppy Disk Image", "to HxC Floppy Disk Image", ""}, Proposals("REPORT: ")},
                   {{"HFE", 1}}, 0, false, "2.  Copy AKAI S1000 Floppy Disk Image to HxC"});
+  // The copy onto a disk in the drive: the disk holds the volume afterwards.
+  MenuJob toFloppy{"AkaiCopyToFloppy", Medium::kAkaiImage, menus, copy,
+                   {{"Image to Floppy Disk", "Image to Floppy Disk", ""}, {"FLOPPY DISK DRIVE", "", "1\r"},
+                    Proposals("REPORT: ")},
+                   {}, 0, false, "1.  Copy AKAI S1000 Floppy Disk Image to Floppy Disk"};
+  toFloppy.toFloppy = true;
+  jobs.push_back(toFloppy);
   return jobs;
 }
+
+// The jobs of the menu of an Akai HxC image file and of its copy menu.
+std::vector<MenuJob> AkaiHxcImageJobs() {
+  const std::vector<std::string> menus{"AKAI S1000 Files and Disks", "Manage AKAI S1000 HxC Floppy Disk Images",
+                                       "Manage existing"};
+  const std::string back = "9.  Show AKAI S1000 HxC Floppy Disk Image Details";
+  const std::string copy = "Copy AKAI S1000 HxC Floppy Image to Floppy Disk or";
+  const Medium hxc = Medium::kAkaiHxcImage;
+  std::vector<MenuJob> jobs;
+  for (const bool batch : {true, false}) {
+    const std::string mode = batch ? "Batch" : "Manual";
+    jobs.push_back({"AkaiHxcExtract" + mode, hxc, menus, "Extract all Sample Files to",
+                    {batch ? kBatch : kManual, Proposals("REPORT: ")}, {{"WAV", 1}}, 0, false, back});
+  }
+  jobs.push_back({"AkaiHxcPlay", hxc, menus, "Play all AKAI", {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}},
+                  {}, 1, false, back, 0});
+  jobs.push_back({"AkaiHxcCopyToImage", hxc, menus, copy,
+                  {{"Image to Floppy Disk Image", "Image to Floppy Disk Image", ""}, Proposals("REPORT: ")},
+                  {{"AKI", 1}}, 0, false, "2.  Copy AKAI S1000 HxC Floppy Disk Image to Floppy Disk Image"});
+  // A copy into the overview's own folder comes back to the sampler's menu.
+  jobs.push_back({"AkaiHxcCopyImage", hxc, menus, copy,
+                  {{"to other HxC Floppy Disk Image", "to other HxC Floppy Disk Image", ""},
+                   {"There is already", "", "n"},
+                   {"Please specify a filename", "", "COPY\r"},
+                   Proposals("REPORT: ")},
+                  {{"HFE", 1}}, 0, false, menus.back()});
+  MenuJob toFloppy{"AkaiHxcCopyToFloppy", hxc, menus, copy,
+                   {{"Image to Floppy Disk", "Image to Floppy Disk", ""}, {"FLOPPY DISK DRIVE", "", "1\r"},
+                    Proposals("REPORT: ")},
+                   {}, 0, false, "1.  Copy AKAI S1000 HxC Floppy Disk Image to Floppy Disk"};
+  toFloppy.toFloppy = true;
+  jobs.push_back(toFloppy);
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(AkaiHxcImageMenu, MenuJobTest, ::testing::ValuesIn(AkaiHxcImageJobs()), JobName);
 
 INSTANTIATE_TEST_SUITE_P(AkaiImageMenu, MenuJobTest, ::testing::ValuesIn(AkaiImageJobs()), JobName);
 
@@ -561,7 +796,9 @@ INSTANTIATE_TEST_SUITE_P(HardDiskImageMenu, MenuJobTest, ::testing::ValuesIn(Har
 
 INSTANTIATE_TEST_SUITE_P(OtherImageMenu, MenuJobTest, ::testing::ValuesIn(OtherImageJobs()), JobName);
 
-INSTANTIATE_TEST_SUITE_P(EmaxImageMenu, MenuJobTest, ::testing::ValuesIn(EmaxImageJobs()), JobName);
+INSTANTIATE_TEST_SUITE_P(EmaxImageMenu, MenuJobTest, ::testing::ValuesIn(EmaxImageJobs(false)), JobName);
+
+INSTANTIATE_TEST_SUITE_P(EmaxHxcImageMenu, MenuJobTest, ::testing::ValuesIn(EmaxImageJobs(true)), JobName);
 
 // The jobs of the Emax floppy menu on a bank that spans two disks: the
 // bank's second disk is asked for, put in and read once.
@@ -644,9 +881,10 @@ std::vector<MenuJob> CutMediumJobs() {
        {"is not a valid Emulator-II bank file. Errorcode = 17.",
         "is not a valid Emulator-II bank file. Errorcode = 17."},
        {true, true}, {{none, none}, {none, none}}},
-      // The last word of the bank's one sample is cut: the sample is left out.
+      // The last word of the bank's one sample is cut, or half of its points:
+      // the sample is left out.
       {"EmuIIIFile", Medium::kEmuIIIBankFile, {emu, "EMULATOR-III/X/ESI", "Manage EMULATOR-III Bank"}, {}, true, true,
-       {"", "is not a valid Emulator-III bank file. Errorcode = 36."}, {false, true}, {{none, none}, {none, none}}},
+       {"", ""}, {false, false}, {{none, none}, {none, none}}},
   };
   std::vector<MenuJob> jobs;
   for (const Cut& c : cuts)
@@ -718,9 +956,10 @@ std::vector<MenuJob> CutMediumJobs() {
   // left and fails; the extraction's own report names the sample (the run's
   // report counts no error).
   for (MenuJob& job : jobs)
-    if (job.name == "EmuIIIFileConvertOneByteShort")
+    if (job.name == "EmuIIIFileConvertOneByteShort" || job.name == "EmuIIIFileConvertCutToHalf")
       job.shown = "This conversion process gave an error (errorcode 1824)";
-    else if (job.name == "EmuIIIFileExtractOneByteShort") job.logged = "    S01 RAMP  (invalid code: 3)";
+    else if (job.name == "EmuIIIFileExtractOneByteShort" || job.name == "EmuIIIFileExtractCutToHalf")
+      job.logged = "    S01 RAMP  (invalid code: 3)";
   return jobs;
 }
 

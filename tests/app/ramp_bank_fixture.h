@@ -70,6 +70,9 @@ inline void MakeRampBank(CallContext& ctx, plat::testing::TempDrive& drive, Samp
   request.settings.targetSamplerType = family;
   request.settings.targetImageType = imageType;
   request.settings.memoryVariant = GetDefaultSamplerSubtype(ctx, family, imageType);
+  // The ramp keeps its rate and so its points: a family that lowers a
+  // sample's rate to its upper limit would otherwise take no limit as 0 Hz.
+  request.settings.upperRate = kRampRate;
   const ResultRecord r = GenerateAndConvertBank(ctx, request, {.progressShare = 1000}, {});
   ASSERT_TRUE(r.ok()) << base << ": " << r.text;
 }

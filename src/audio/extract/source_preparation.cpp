@@ -18,6 +18,7 @@
 #include "records/emu3/emu3_view_data.h"
 #include "records/sampler_family.h"
 #include "samplers/akai/akai_sample.h"
+#include "samplers/emax/bank_parameters.h"
 #include "samplers/emu3/emu3_bank_loading.h"
 #include "samplers/sf2/sf2_file_list.h"
 #include "screen/event_types.h"
@@ -125,6 +126,14 @@ EventObject* SourcePreparer::Run() {
   // A bank read in place from a disk or a disk image has no file to load:
   // the item's own bank, read with its disk, is the model its writer reads.
   const bool inPlaceBank = !copy_ && !akaiCopy_ && !inPlaceFile && request_.bankRecord != nullptr;
+  // The bank as the disk's list holds it is its header alone: the samples
+  // and voices a writer reads (the main sample a voice's own sample is cut
+  // from) are read from the bank's place on its disk.
+  if (r_.ok() && cancelled_ == 0 && inPlaceBank && !request_.loadedBank && request_.eiiiBankAddress == nullptr) {
+    BankRecord bank = NewBankRecord(ctx_);
+    r_ = ValidateBankParameters(ctx_, request_.source, *request_.bankRecord, &bank, 0, {});
+    if (r_.ok()) request_.loadedBank = std::move(bank);
+  }
   if (r_.ok() && cancelled_ == 0 && inPlaceBank && !request_.loadedBank) request_.loadedBank = *request_.bankRecord;
   // An Emulator III bank's writer reads its own model: loaded here from the
   // bank's place on its disk.

@@ -77,6 +77,10 @@ ResultRecord CheckShown(CallContext& ctx, const BankReadingContext& shown, const
 }
 
 plat::HANDLE OpenVolume(CallContext& ctx, Side& s, bool write) {
+  // The reading of the index left the handle untyped: an HxC image is read
+  // through its track decoder only when the handle names its type.
+  s.fresh.medium.imageType = s.location.imageType;
+  s.fresh.medium.addressScheme = s.location.addressScheme;
   const plat::DWORD access = write ? plat::GENERIC_READ | plat::GENERIC_WRITE : plat::GENERIC_READ;
   if (s.drive)
     return OpenMedium(ctx, s.location.device.path, access, 1, nullptr, plat::OPEN_EXISTING,
