@@ -5,6 +5,7 @@
 #include <map>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "app/akai/akai_screen_records.h"
 #include "app/emax/emax_screen_records.h"
@@ -55,6 +56,16 @@ TEST(ScreenRecords, HandlersFollowTheRecords) {
     EXPECT_NE(record->handler, nullptr) << type;
     EXPECT_EQ(FindFlowHandler(type), record->handler) << type;
   }
+}
+
+// A menu's keys act through its lines; only the unload key-map menu keeps a
+// handler beside its lines, as it finds its sampler link on every turn.
+TEST(ScreenRecords, OnlyTheUnloadKeyMapMenuNamesAHandlerBesideItsLines) {
+  std::vector<int> withHandler;
+  for (const std::span<const ScreenRecord> table : AllTables())
+    for (const ScreenRecord& record : table)
+      if (!record.lines.empty() && record.handler != nullptr) withHandler.push_back(record.type);
+  EXPECT_EQ(withHandler, std::vector<int>{kScreenUnloadSampleKeyMapMenu});
 }
 
 int CountPlaces(std::string_view text) {
