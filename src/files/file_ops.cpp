@@ -153,23 +153,32 @@ ResultRecord ReplaceWholeFile(CallContext& ctx, const WriteCodes& codes, const s
   auto failure = [&](plat::ReplaceStep step, plat::DWORD error, const std::string& temporary) {
     return ReplaceStepFailure(codes, target, medium, noun, name, step, error, temporary);
   };
-  if (!IsInTemporaryFolder(ctx, target)) return plat::SafeReplaceFile(ctx, target, bytes, failure);
+  return WriteWholeFile(ctx, target, bytes, failure);
+}
+
+} // namespace
+
+ResultRecord WriteWholeFile(CallContext& ctx, const std::string& target, std::span<const std::uint8_t> bytes,
+                            const plat::ReplaceFailureText& failureText) {
+  if (!IsInTemporaryFolder(ctx, target)) return plat::SafeReplaceFile(ctx, target, bytes, failureText);
+  auto failure = [&](plat::ReplaceStep step, plat::DWORD error, const std::string& temporary) {
+    return failureText ? failureText(step, error, temporary)
+                       : plat::DescribeReplaceFailure(step, target, error, temporary);
+  };
   // A new file of the run's own is written in place: there are no old
   // contents to keep safe, and a file that is deleted again needs no flush.
   // Where a file stands, the scratch file is a safe replacement after all.
   plat::FileReplacement file;
   if (!file.OpenScratch(target)) return failure(plat::ReplaceStep::Open, plat::GetLastError(), std::string());
   if (!file.Write(bytes.data(), bytes.size())) {
-    r = failure(plat::ReplaceStep::Write, plat::GetLastError(), file.temporary());
+    ResultRecord r = failure(plat::ReplaceStep::Write, plat::GetLastError(), file.temporary());
     if (!file.Abandon()) AppendSecondaryFailure(r, failure(plat::ReplaceStep::Close, plat::GetLastError(), std::string()));
     return r;
   }
   plat::ReplaceStep failed = plat::ReplaceStep::Flush;
   if (!file.Commit(&failed)) return failure(failed, plat::GetLastError(), std::string());
-  return r;
+  return InitResultRecord();
 }
-
-} // namespace
 
 ResultRecord DeleteFileChecked(CallContext& ctx, std::string_view path) {
   if (path.empty() || GetFileNamePart(ctx, path, nullptr).empty())

@@ -26,6 +26,14 @@ ResultRecord DeleteFileChecked(CallContext& ctx, std::string_view path);
 // never deleted; a failed deletion is 114 with DeleteFileChecked's message.
 ResultRecord DeleteLocationFile(CallContext& ctx, const LocationRecord& location);
 
+// Puts `bytes` in place of the file `target` through plat::SafeReplaceFile,
+// worded by `failureText` as there. A file in the Temp folder is the run's
+// own scratch file instead: made new in place and noted in the run's journal
+// (so that a run killed before it deletes the file leaves nothing there that
+// the next start does not remove), and deleted again on a failure.
+ResultRecord WriteWholeFile(CallContext& ctx, const std::string& target, std::span<const std::uint8_t> bytes,
+                            const plat::ReplaceFailureText& failureText = nullptr);
+
 // Writes bytes first..last (inclusive) of the target from the start of the
 // buffer, through the medium handle (image type -2 for a plain file; a scheme
 // names a partition). A write from offset 0 with keep 0 makes the file anew:

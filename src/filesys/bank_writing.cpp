@@ -149,7 +149,7 @@ ResultRecord WriteEmaxutilText(CallContext& ctx, const LocationRecord& location,
     if (old == plat::INVALID_HANDLE_VALUE) return failure(71, "opening", plat::GetLastError());
     (void)CloseMedium(ctx, old, &medium); // nothing was written through it
   }
-  return plat::SafeReplaceFile(ctx, path, text, [&](plat::ReplaceStep step, plat::DWORD error, const std::string& temp) {
+  return WriteWholeFile(ctx, path, text, [&](plat::ReplaceStep step, plat::DWORD error, const std::string& temp) {
     switch (step) {
     case plat::ReplaceStep::Open: return failure(71, "opening", error);
     case plat::ReplaceStep::Close: return failure(2017, "closing", error);

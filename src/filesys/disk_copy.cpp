@@ -416,6 +416,8 @@ private:
     tmp_.kind = kKindHardDiskImage;
     tmp_.newImage = true;
     Prepare(ctx_, tmp_);
+    // A run killed before the image is deleted leaves it to the next start to remove.
+    tempNoted_ = plat::NotePendingFile(tmp_.location.fullPath, plat::PendingKind::Scratch);
     return r;
   }
 
@@ -427,6 +429,8 @@ private:
     // The temporary image never outlives the copy.
     if (tempCreated_)
       (void)DeleteLocationFile(ctx_, tmp_.location); // a leftover temporary file does not change the outcome
+    else if (!tempNoted_.empty() && plat::GetFileAttributesA(tmp_.location.fullPath) == plat::INVALID_FILE_ATTRIBUTES)
+      plat::ForgetPendingFile(tempNoted_); // never made
     if (targetGenerated_) {
       if (result.ok() && plat::MoveFileExA(tgt_.location.fullPath, finalPath_, plat::MOVEFILE_REPLACE_EXISTING) ==
                              plat::FALSE)
@@ -709,6 +713,7 @@ private:
 
   std::vector<std::uint8_t> buffer_;
   bool tempCreated_ = false;
+  std::string tempNoted_; // the temporary image's host path in the run's journal
   bool targetGenerated_ = false;
   int earlierSizeMode_ = 0;
   std::uint64_t bytes_ = 0;

@@ -173,7 +173,7 @@ ResultRecord CopyEiiBankFile(CallContext& ctx, LocationRecord source, int source
     r = ReadFileRange(ctx, source.imageType, source.fullPath, &source.addressScheme, static_cast<std::uint64_t>(sf),
                       static_cast<std::uint64_t>(sl), bank);
     if (!r.ok()) return r;
-    return plat::SafeReplaceFile(ctx, targetPath, bank);
+    return WriteWholeFile(ctx, targetPath, bank);
   }
 
   // An image is put together in a temporary file, from the old target when
@@ -217,7 +217,7 @@ ResultRecord WriteEiiBank(CallContext& ctx, const BankRecord* bank, const WavRec
   r = BuildEiiBankImage(ctx, *bank, wavs, &image);
   if (!r.ok()) return r;
   if (!IsEiiImageTarget(targetImageType))
-    return plat::SafeReplaceFile(ctx, CompleteHostPath(ctx, target.fullPath), image);
+    return WriteWholeFile(ctx, CompleteHostPath(ctx, target.fullPath), image);
 
   // An image is built in a temporary file and takes the target's place
   // only when complete.

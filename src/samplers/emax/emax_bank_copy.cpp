@@ -292,7 +292,7 @@ ResultRecord WriteTarget(CallContext& ctx, const BankRecord& source, const BankR
                                 std::span(file).subspan(text.size() + static_cast<std::size_t>(kEmaxParameterBytes + p.address),
                                                         static_cast<std::size_t>(p.length)));
     }
-    if (r.ok()) r = plat::SafeReplaceFile(ctx, CompleteHostPath(ctx, location.fullPath), file);
+    if (r.ok()) r = WriteWholeFile(ctx, CompleteHostPath(ctx, location.fullPath), file);
     if (r.ok()) progress.Share(progress.targetParameters + progress.targetSamples);
     return r;
   }

@@ -93,7 +93,7 @@ ResultRecord WriteEmaxBank(CallContext& ctx, const BankRecord* bank, LocationRec
   if (r.ok()) {
     std::vector<std::uint8_t> file;
     r = ReadAssembledFile(ctx, target.imageType, work.fullPath, &work.addressScheme, file);
-    if (r.ok()) r = plat::SafeReplaceFile(ctx, CompleteHostPath(ctx, target.fullPath), file);
+    if (r.ok()) r = WriteWholeFile(ctx, CompleteHostPath(ctx, target.fullPath), file);
   }
   if (HostFileSize(work.fullPath) >= 0) (void)plat::DeleteFileA(work.fullPath);
   return r;

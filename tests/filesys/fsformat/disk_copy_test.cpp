@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "filesys/filesys_fixture.h"
 #include "media/partition.h"
 #include "prefs/preference_table_checks.h"
+#include "platform/pending_files.h"
 #include "platform/testing/faults.h"
 #include "platform/time.h"
 #include "prefs/working_folders.h"
@@ -118,6 +120,48 @@ TEST_F(DiskCopyTest, ALinkToTheSourceIsTheSameMediumAndGoesThroughATemporaryImag
   EXPECT_EQ(plat::testing::PendingFaults(), 0u);
   EXPECT_TRUE(HostBytes("card.img") == std::string(image.begin(), image.end()));
   EXPECT_TRUE(TempEmpty());
+}
+
+// A copy through a temporary image in Temp, killed at any write, sync or
+// rename there: the next start leaves nothing of the run in Temp.
+TEST_F(DiskCopyTest, ACopyKilledAtAnyPointLeavesNothingInTemp) {
+  using plat::testing::FaultCall;
+  ASSERT_TRUE(drive_->MakeHostFolder("Logs"));
+  WriteBytes("card.img", Pattern(204800));
+  ASSERT_EQ(::symlink(drive_->Host("card.img").c_str(), drive_->Host("link.img").c_str()), 0);
+  const std::vector<std::pair<FaultCall, const char*>> kinds = {
+      {FaultCall::WriteFile, "write"}, {FaultCall::FlushFileBuffers, "sync"}, {FaultCall::MoveFileExA, "rename"}};
+  int kills = 0;
+  for (const auto& [call, kind] : kinds) {
+    for (int nth = 1;; ++nth) {
+      SCOPED_TRACE(std::string("killed before ") + kind + " " + std::to_string(nth));
+      for (const auto& e : std::filesystem::directory_iterator(drive_->Host("Temp"))) std::filesystem::remove(e.path());
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        (void)plat::OpenPendingFileJournal(drive_->Win("Logs\\"), drive_->Win("Temp\\"));
+        plat::testing::ResetFaults();
+        plat::testing::KillAtNthCall(call, drive_->Win("Temp\\*"), nth);
+        (void)Copy(3, FileLocation("card.img", kImageTypeEmaxIIHardDiskImage),
+                   FileLocation("link.img", kImageTypeEmaxIIHardDiskImage), 204800);
+        _exit(plat::testing::PendingFaults() == 0 ? 0 : 3);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      if (WIFEXITED(status)) {
+        EXPECT_EQ(WEXITSTATUS(status), 3) << "no such point: the copy went through";
+        EXPECT_TRUE(TempEmpty());
+        break;
+      }
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+      ++kills;
+      (void)plat::OpenPendingFileJournal(drive_->Win("Logs\\"), drive_->Win("Temp\\")); // the next start
+      plat::ClosePendingFileJournal();
+      EXPECT_TRUE(TempEmpty());
+      EXPECT_TRUE(std::filesystem::is_empty(drive_->Host("Logs"))) << "no journal is left";
+    }
+  }
+  EXPECT_GT(kills, 0);
 }
 
 TEST_F(DiskCopyTest, EachOfTwoPassesFillsHalfTheShare) {

@@ -22,6 +22,7 @@
 #include "platform/testing/faults.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"
+#include "prefs/working_folders.h"
 #include "process/copy_convert_entry.h"
 #include "process/copy_convert_run.h"
 #include "process/emax_bank_files.h"
@@ -558,10 +559,10 @@ TEST_F(MultiDiskBankTest, ABankFileIsCopiedToAsManyFloppyDisksAsItNeeds) {
   for (int k = 1; k <= 3; ++k) ExpectDisk(disks[static_cast<std::size_t>(k - 1)], k);
 }
 
-// A failure at any write, flush or rename of the parts or of an image, of
-// the copy over floppy images
-// ends the item with its message, not the program; the source stays as it
-// was and no temporary part is left behind.
+// A failure at any write or close of the parts (files of the run's own
+// in Temp, written in place) or at any write, flush or rename of an image, of
+// the copy over floppy images, ends the item with its message, not the
+// program; the source stays as it was and no part is left behind.
 TEST_F(MultiDiskBankTest, AFailureWhileTheSetIsWrittenFailsTheItem) {
   struct Case {
     plat::testing::FaultCall call;
@@ -571,8 +572,8 @@ TEST_F(MultiDiskBankTest, AFailureWhileTheSetIsWrittenFailsTheItem) {
       {plat::testing::FaultCall::WriteFile, "*Temp*BIG_1_1_1*"},
       {plat::testing::FaultCall::WriteFile, "*Temp*BIG_1_1_2*"},
       {plat::testing::FaultCall::WriteFile, "*Temp*BIG_1_1_3*"},
-      {plat::testing::FaultCall::FlushFileBuffers, "*Temp*BIG_1_1_2*"},
-      {plat::testing::FaultCall::MoveFileExA, "*Temp*BIG_1_1_2*"},
+      {plat::testing::FaultCall::CloseHandle, "*Temp*BIG_1_1_2*"},
+      {plat::testing::FaultCall::CloseHandle, "*Temp*BIG_1_1_3*"},
       // Each image is written beside its place and put there whole.
       {plat::testing::FaultCall::WriteFile, "*BIG_1_1_t*_.tmp"},
       {plat::testing::FaultCall::WriteFile, "*BIG_1_2_t*_.tmp"},
@@ -595,6 +596,56 @@ TEST_F(MultiDiskBankTest, AFailureWhileTheSetIsWrittenFailsTheItem) {
     EXPECT_TRUE(HostBytes("Images/BIG.EB2") == source);
     EXPECT_TRUE(Names("Temp").empty()) << Names("Temp").front();
   }
+}
+
+// The bank's parts for the disks of the set are made in the Temp folder, as
+// files of the run under names of the bank's own: a run killed at any write,
+// sync or rename there leaves, once the program starts again, nothing of it
+// in Temp (nor beside the images).
+TEST_F(MultiDiskBankTest, ARunKilledWhileThePartsAreMadeLeavesNothingInTemp) {
+  using plat::testing::FaultCall;
+  const std::vector<std::pair<FaultCall, const char*>> kinds = {
+      {FaultCall::WriteFile, "write"}, {FaultCall::FlushFileBuffers, "sync"}, {FaultCall::MoveFileExA, "rename"}};
+  BankList(BigBank("BIG"));
+  const std::string temp = GetTypeFolder(ctx, kImageTypeTemporary);
+  int kills = 0, partsLeft = 0;
+  for (const auto& [call, kind] : kinds) {
+    for (int nth = 1;; ++nth) {
+      SCOPED_TRACE(std::string("killed before ") + kind + " " + std::to_string(nth));
+      for (const std::string& n : Names("Temp")) ASSERT_EQ(std::remove(drive_->Host("QORV/Temp/" + n).c_str()), 0);
+      for (const std::string& n : Images()) ASSERT_EQ(std::remove(drive_->Host("QORV/" + n).c_str()), 0);
+      std::fflush(nullptr);
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        (void)plat::OpenPendingFileJournal(Win("Logs\\"), temp);
+        plat::testing::ResetFaults();
+        plat::testing::KillAtNthCall(call, temp + "*", nth);
+        (void)Run("08\ru\x1b", kImageTypeEmaxIIFloppyImage);
+        _exit(plat::testing::PendingFaults() == 0 ? 0 : 3);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      if (WIFEXITED(status)) {
+        EXPECT_EQ(WEXITSTATUS(status), 3) << "no such point: the run went through";
+        EXPECT_EQ(Images().size(), 3u);
+        EXPECT_TRUE(Names("Temp").empty()) << Names("Temp").front();
+        break;
+      }
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+      ++kills;
+      for (const std::string& n : Names("Temp"))
+        if (!plat::IsTemporaryFileName(n)) ++partsLeft;
+      (void)plat::OpenPendingFileJournal(Win("Logs\\"), temp); // the next start
+      plat::ClosePendingFileJournal();
+      EXPECT_TRUE(Names("Temp").empty()) << Names("Temp").front();
+      EXPECT_TRUE(WorkingCopies().empty()) << WorkingCopies().front();
+      for (const std::string& n : Names("Logs")) EXPECT_EQ(n.find("pending_"), std::string::npos) << n;
+    }
+  }
+  EXPECT_GT(kills, 0);
+  EXPECT_GT(partsLeft, 0) << "no kill came while a part stood in Temp";
+  std::printf("[ kills ] %d\n", kills);
 }
 
 // A set of floppy images stands only when every image of it is written: a
