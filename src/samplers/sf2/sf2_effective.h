@@ -148,6 +148,32 @@ public:
   // Room for an instrument's global zone table while a zone's own part is
   // made (which asks for no other table meanwhile).
   Sf2GeneratorList globalScratch;
+  // The two parts of an instrument zone's table under a preset, each
+  // resolved once (as a kept table) in a flat list by the position of the
+  // zone (or preset) it belongs to: a question reads its entry of each and
+  // adds them, instead of making, keeping and finding a table per zone and
+  // preset zone (tens of thousands in a General MIDI bank, each asked for
+  // its key range).
+  struct ZoneParts {
+    static constexpr std::uint8_t kNotMade = 0, kKept = 1, kAddsNothing = 2;
+    static constexpr std::uint8_t kUnusable = 3; // asked the slow way, which reports why
+    struct Slot {
+      std::int32_t owner = -1; // the owner it was made under
+      std::uint8_t state = kNotMade;
+      KeptTable kept;
+    };
+    std::vector<Slot> slots;
+    std::vector<Sf2Generator> entries; // of the kept tables
+  };
+  // By instrument zone: its own generators with its instrument's global zone
+  // and the defaults filling in (the same under every preset).
+  ZoneParts instrumentParts;
+  // By preset zone: what the preset level adds to the instrument zones
+  // reached through it, the preset's global zone filling in.
+  ZoneParts presetZoneParts;
+  // By preset: what it adds where no zone of it links to the instrument.
+  ZoneParts presetGlobalParts;
+  Sf2GeneratorList partScratch;
   // The key maps of instruments (BuildSf2KeyMap), by instrument and content:
   // every preset zone linking to one asks for its map.
   std::map<std::pair<int, char>, Sf2KeyMapList> instrumentKeyMaps;
