@@ -4,7 +4,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <span>
 
 #include "base/format.h"
@@ -157,27 +156,40 @@ ResultRecord MergeSf2Generators(CallContext&, Sf2GeneratorList& target, const Sf
 namespace {
 thread_local Sf2GeneratorMemo* g_memo = nullptr;
 
-// Entries are compared bit for bit, as a copy keeps them.
-static_assert(sizeof(Sf2Generator) == 4 * sizeof(std::uint64_t), "an entry without padding");
+// Entries are compared field by field, the value bit for bit, as a copy
+// keeps them. (Not as whole words: the entry has padding, and a table just
+// written field by field stalls a read of whole words.)
 bool SameEntry(const Sf2Generator& a, const Sf2Generator& b) {
-  std::array<std::uint64_t, 4> x, y;
-  std::memcpy(x.data(), &a, sizeof a);
-  std::memcpy(y.data(), &b, sizeof b);
-  return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+  return a.number == b.number && a.status == b.status && a.op == b.op && a.amount == b.amount &&
+         a.amount2 == b.amount2 && std::bit_cast<std::uint64_t>(a.value) == std::bit_cast<std::uint64_t>(b.value);
 }
 
 constexpr std::size_t kMarkedEntries = 64;
 
-// The entries of a table where it differs from its level's defaults, kept
-// at the end of `entries` (the memo's, or a part list's).
+// The base a kept table differs from: the defaults of a rule level (0, 1),
+// or (kClampedRules) the instrument level's clamped at that level, as a
+// zone's own part is kept for adding a preset's part to.
+constexpr int kClampedRules = 2;
+const Sf2GeneratorList& KeptBase(CallContext& ctx, int rules) {
+  if (rules != kClampedRules) return Sf2DefaultGeneratorTable(ctx, rules);
+  static const Sf2GeneratorList kClamped = [&ctx] {
+    Sf2GeneratorList table = Sf2DefaultGeneratorTable(ctx, 1);
+    ClampSf2Generators(table, 1);
+    return table;
+  }();
+  return kClamped;
+}
+
+// The entries of a table where it differs from its base, kept at the end of
+// `entries` (the memo's, or a part list's).
 template <class Entries>
 Sf2GeneratorMemo::KeptTable KeepTableIn(CallContext& ctx, Entries& entries, const Sf2GeneratorList& table,
-                                        char level) {
+                                        int rules) {
   Sf2GeneratorMemo::KeptTable kept;
   kept.first = static_cast<std::uint32_t>(entries.size());
   kept.size = static_cast<std::uint32_t>(table.size());
-  kept.rules = Sf2RuleLevel(level);
-  const Sf2GeneratorList& base = Sf2DefaultGeneratorTable(ctx, kept.rules);
+  kept.rules = rules;
+  const Sf2GeneratorList& base = KeptBase(ctx, kept.rules);
   if (table.size() > kMarkedEntries || base.size() < table.size()) {
     entries.insert(entries.end(), table.begin(), table.end());
   } else {
@@ -193,7 +205,7 @@ Sf2GeneratorMemo::KeptTable KeepTableIn(CallContext& ctx, Entries& entries, cons
 
 Sf2GeneratorMemo::KeptTable KeepTable(CallContext& ctx, Sf2GeneratorMemo& memo, const Sf2GeneratorList& table,
                                       char level) {
-  return KeepTableIn(ctx, memo.entries, table, level);
+  return KeepTableIn(ctx, memo.entries, table, Sf2RuleLevel(level));
 }
 
 template <class Entries>
@@ -204,7 +216,7 @@ void UnpackTableFrom(CallContext& ctx, const Entries& entries, const Sf2Generato
     out.assign(own, own + kept.size);
     return;
   }
-  const Sf2GeneratorList& base = Sf2DefaultGeneratorTable(ctx, kept.rules);
+  const Sf2GeneratorList& base = KeptBase(ctx, kept.rules);
   out.assign(base.begin(), base.begin() + static_cast<std::ptrdiff_t>(kept.size));
   std::size_t i = kept.first;
   for (std::uint64_t left = kept.present; left != 0; left &= left - 1)
@@ -223,7 +235,7 @@ const Sf2Generator& KeptEntryIn(CallContext& ctx, const Entries& entries, const 
   const std::uint64_t bit = std::uint64_t{1} << at;
   if ((kept.present & bit) != 0)
     return entries[kept.first + static_cast<std::size_t>(std::popcount(kept.present & (bit - 1)))];
-  return Sf2DefaultGeneratorTable(ctx, kept.rules)[at];
+  return KeptBase(ctx, kept.rules)[at];
 }
 
 Sf2Generator KeptEntry(CallContext& ctx, const Sf2GeneratorMemo& memo, const Sf2GeneratorMemo::KeptTable& kept,
@@ -375,9 +387,10 @@ ZoneParts::Slot* PartSlot(ZoneParts& parts, std::ptrdiff_t position, std::size_t
   return &parts.slots[static_cast<std::size_t>(position)];
 }
 
-// Keeps `table` of `level` (nullptr: adds nothing; made false: failed) in the slot.
+// Keeps `table` of `level` (nullptr: adds nothing; made false: failed) in
+// the slot; an instrument zone's also clamped, as adding to it clamps it.
 void KeepPart(CallContext& ctx, ZoneParts& parts, ZoneParts::Slot& slot, std::int32_t owner,
-              const Sf2GeneratorList* table, char level, bool made) {
+              Sf2GeneratorList* table, char level, bool made) {
   slot.owner = owner;
   if (!made || (table != nullptr && !InTableOrder(*table))) {
     slot.state = ZoneParts::kUnusable;
@@ -385,7 +398,11 @@ void KeepPart(CallContext& ctx, ZoneParts& parts, ZoneParts::Slot& slot, std::in
     slot.state = ZoneParts::kAddsNothing;
   } else {
     slot.state = ZoneParts::kKept;
-    slot.kept = KeepTableIn(ctx, parts.entries, *table, level);
+    slot.kept = KeepTableIn(ctx, parts.entries, *table, Sf2RuleLevel(level));
+    if (level == 'I') {
+      ClampSf2Generators(*table, 1);
+      slot.clamped = KeepTableIn(ctx, parts.entries, *table, kClampedRules);
+    }
   }
 }
 
@@ -393,6 +410,7 @@ void KeepPart(CallContext& ctx, ZoneParts& parts, ZoneParts::Slot& slot, std::in
 struct PartRef {
   const ZoneParts* parts = nullptr;
   const Sf2GeneratorMemo::KeptTable* kept = nullptr;
+  const Sf2GeneratorMemo::KeptTable* clamped = nullptr; // of an instrument zone's
 };
 
 // An instrument zone's own part under `instrument`; false where the flat
@@ -409,7 +427,7 @@ bool InstrumentPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& mem
     KeepPart(ctx, parts, *slot, instrument, &table, 'I', made);
   }
   if (slot->owner != instrument || slot->state != ZoneParts::kKept) return false;
-  own = {&parts, &slot->kept};
+  own = {&parts, &slot->kept, &slot->clamped};
   return true;
 }
 
@@ -466,30 +484,49 @@ void AddPresetEntry(Sf2Generator& t, const Sf2Generator& s) {
   }
 }
 
-// One entry of an instrument zone's table: its own part's, with the preset
-// level's added and clamped at the instrument level when that adds.
-Sf2Generator ResolvedEntry(CallContext& ctx, const PartRef& own, const PartRef& added, std::size_t op) {
-  Sf2Generator t = KeptEntryIn(ctx, own.parts->entries, *own.kept, op);
-  if (added.kept == nullptr) return t;
+// One entry of an instrument zone's table, into `t`: its own part's, with
+// the preset level's added and clamped at the instrument level when that
+// adds. (Worked out in place: a copy read whole after its fields were
+// written one by one stalls.)
+void ResolveEntry(CallContext& ctx, const PartRef& own, const PartRef& added, std::size_t op, Sf2Generator& t) {
+  t = KeptEntryIn(ctx, own.parts->entries, *own.kept, op);
+  if (added.kept == nullptr) return;
   AddPresetEntry(t, KeptEntryIn(ctx, added.parts->entries, *added.kept, op));
   ClampSf2Generators(std::span<Sf2Generator>(&t, 1), 1);
-  return t;
 }
 
-// The whole table so, in one walk of each part.
+// The operators whose preset-level default changes an entry it is added to
+// (the ranges, which intersect, and any default amount but 0).
+std::uint64_t DefaultsAdding(CallContext& ctx) {
+  static const std::uint64_t kMask = [&ctx] {
+    const Sf2GeneratorList& base = Sf2DefaultGeneratorTable(ctx, 0);
+    std::uint64_t mask = 0;
+    for (std::size_t op = 0; op < base.size() && op < 64; ++op) {
+      const Sf2Generator& s = base[op];
+      const bool range = s.op == kSf2OpKeyRange || s.op == kSf2OpVelRange;
+      if (s.status == 99 && !NotMerged(s.op) && (range || s.amount != 0)) mask |= std::uint64_t{1} << op;
+    }
+    return mask;
+  }();
+  return kMask;
+}
+
+// The whole table so. Adding a part clamps every entry, so an entry the
+// preset's part leaves as it is reads as the own part clamped; only the
+// entries it can change are added and clamped one by one.
 void ResolvedTable(CallContext& ctx, const PartRef& own, const PartRef& added, Sf2GeneratorList& table) {
-  UnpackTableFrom(ctx, own.parts->entries, *own.kept, table);
-  if (added.kept == nullptr) return;
-  const Sf2GeneratorMemo::KeptTable& kept = *added.kept;
-  const Sf2Generator* entry = added.parts->entries.data() + kept.first;
-  if (kept.count == kept.size && kept.present == 0) {
-    for (std::size_t op = 0; op < table.size(); ++op) AddPresetEntry(table[op], entry[op]);
-  } else {
-    const Sf2GeneratorList& base = Sf2DefaultGeneratorTable(ctx, kept.rules);
-    for (std::size_t op = 0; op < table.size(); ++op)
-      AddPresetEntry(table[op], (kept.present >> op & 1) != 0 ? *entry++ : base[op]);
+  if (added.kept == nullptr) {
+    UnpackTableFrom(ctx, own.parts->entries, *own.kept, table);
+    return;
   }
-  ClampSf2Generators(table, 1);
+  UnpackTableFrom(ctx, own.parts->entries, *own.clamped, table);
+  const Sf2GeneratorMemo::KeptTable& kept = *added.kept;
+  const bool whole = kept.count == kept.size && kept.present == 0;
+  const std::uint64_t all = table.size() >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << table.size()) - 1;
+  for (std::uint64_t left = whole ? all : (kept.present | DefaultsAdding(ctx)) & all; left != 0; left &= left - 1) {
+    const auto op = static_cast<std::size_t>(std::countr_zero(left));
+    ResolveEntry(ctx, own, added, op, table[op]);
+  }
 }
 
 } // namespace
@@ -565,7 +602,7 @@ ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, const Sf2Bank& bank, Sf2G
   ResultRecord r = InitResultRecord();
   PartRef own, added;
   if (ResolvedParts(ctx, bank, *memo, asked, own, added)) {
-    entry = ResolvedEntry(ctx, own, added, static_cast<std::size_t>(op));
+    ResolveEntry(ctx, own, added, static_cast<std::size_t>(op), entry);
     if (form == 'E') (void)ConvertSf2GeneratorToUnits(ctx, entry, level);
     return r;
   }

@@ -161,6 +161,7 @@ public:
       std::int32_t owner = -1; // the owner it was made under
       std::uint8_t state = kNotMade;
       KeptTable kept;
+      KeptTable clamped; // an instrument zone's clamped at the instrument level
     };
     std::vector<Slot> slots;
     std::vector<Sf2Generator> entries; // of the kept tables

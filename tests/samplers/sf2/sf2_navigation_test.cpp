@@ -196,12 +196,15 @@ TEST_F(Navigation, AMemoKeepsOfATableTheEntriesOffTheDefaultsAlone) {
   EXPECT_EQ(table[kSf2OpKeyRange].amount, 15);
   EXPECT_EQ(table[kSf2OpCoarseTune].amount, 12);
   // The zone's own part (the key range, the sample and the global zone's
-  // coarse tune) and the preset zone's (its key range and instrument).
+  // coarse tune), also clamped, and the preset zone's (its key range and
+  // instrument).
   ASSERT_EQ(memo.instrumentParts.slots.size(), 2u);
-  const Sf2GeneratorMemo::KeptTable& own = memo.instrumentParts.slots[static_cast<std::size_t>(zone)].kept;
-  EXPECT_EQ(own.size, static_cast<std::uint32_t>(kSf2OperatorCount));
-  EXPECT_EQ(own.count, 3u);
-  EXPECT_EQ(memo.instrumentParts.entries.size(), 3u);
+  const auto& slot = memo.instrumentParts.slots[static_cast<std::size_t>(zone)];
+  for (const Sf2GeneratorMemo::KeptTable* own : {&slot.kept, &slot.clamped}) {
+    EXPECT_EQ(own->size, static_cast<std::uint32_t>(kSf2OperatorCount));
+    EXPECT_EQ(own->count, 3u);
+  }
+  EXPECT_EQ(memo.instrumentParts.entries.size(), 6u);
   ASSERT_EQ(memo.presetZoneParts.slots.size(), 1u);
   EXPECT_EQ(memo.presetZoneParts.slots[0].kept.count, 2u);
   EXPECT_EQ(memo.presetZoneParts.entries.size(), 2u);
