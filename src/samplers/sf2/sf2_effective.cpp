@@ -622,6 +622,34 @@ ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, const Sf2Bank& bank, Sf2G
   return r;
 }
 
+ResultRecord Sf2ZoneTableReader::Open(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneQuestion& asked) {
+  own_ = added_ = nullptr;
+  ownParts_ = addedParts_ = nullptr;
+  PartRef own, added;
+  if (Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank);
+      memo != nullptr && ResolvedParts(ctx, bank, *memo, asked, own, added)) {
+    ownParts_ = own.parts;
+    own_ = own.kept;
+    addedParts_ = added.parts;
+    added_ = added.kept;
+    return InitResultRecord();
+  }
+  return CollectSf2ZoneGenerators(ctx, bank, table_, asked.zone, asked.level, asked.preset, asked.instrument,
+                                  asked.apply, 'I', asked.presetZone);
+}
+
+Sf2Generator Sf2ZoneTableReader::Entry(CallContext& ctx, int op) const {
+  Sf2Generator entry;
+  if (op < 0 || op >= kSf2OperatorCount) return entry;
+  if (own_ == nullptr) {
+    if (static_cast<std::size_t>(op) < table_.size()) entry = table_[static_cast<std::size_t>(op)];
+    return entry;
+  }
+  ResolveEntry(ctx, PartRef{ownParts_, own_, nullptr}, PartRef{addedParts_, added_, nullptr},
+               static_cast<std::size_t>(op), entry);
+  return entry;
+}
+
 namespace {
 
 // The ten default modulators; every zone's list is compared with them, so

@@ -245,6 +245,22 @@ struct Sf2ZoneQuestion {
 // the table.
 ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, const Sf2Bank& bank, Sf2Generator& entry, int op,
                                      const Sf2ZoneQuestion& asked, char form);
+// The entries of one question's table (form 'I') for a reader of a few of
+// them: while a memo lives, from the zone's resolved parts, one entry at a
+// time without the table; else from the table made once. Open fails as
+// CollectSf2ZoneGenerators fails; Entry is for an opened reader.
+class Sf2ZoneTableReader {
+public:
+  ResultRecord Open(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneQuestion& asked);
+  Sf2Generator Entry(CallContext& ctx, int op) const;
+
+private:
+  const Sf2GeneratorMemo::ZoneParts* ownParts_ = nullptr;
+  const Sf2GeneratorMemo::KeptTable* own_ = nullptr;
+  const Sf2GeneratorMemo::ZoneParts* addedParts_ = nullptr;
+  const Sf2GeneratorMemo::KeptTable* added_ = nullptr; // nullptr: the preset level adds nothing
+  Sf2GeneratorList table_; // without parts
+};
 // The modulators are those of an instrument zone.
 ResultRecord CollectSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& list, int* count,
                                       int zone, int preset, int instrument, int apply, char form,

@@ -13,6 +13,7 @@
 #include "samplers/sf2/sf2_limits.h"
 #include "samplers/sf2/sf2_lookups.h"
 #include "samplers/sf2/sf2_queries.h"
+#include "samplers/sf2/sf2_units.h"
 #include "samplers/sf2/sf2_zone_pairs.h"
 #include "samplers/sf2/sf2_test_bank.h"
 
@@ -278,6 +279,12 @@ TEST_F(Navigation, TheResolvedZonePartsGiveTheEntriesMadeWithoutThem) {
         ASSERT_EQ(r1.code, r2.code);
         EXPECT_EQ(r1.text, r2.text);
         ASSERT_EQ(plain.size(), kept.size());
+        // The readers of a few entries, from the parts and from a table.
+        Sf2ZoneTableReader fromParts, fromTable;
+        const ResultRecord r3 = fromParts.Open(ctx, b.bank, asked);
+        const ResultRecord r4 = fromTable.Open(ctx, copy, asked);
+        ASSERT_EQ(r3.code, r1.code);
+        ASSERT_EQ(r4.code, r1.code);
         // Without a memo, one entry is that entry of the table.
         for (int op = 0; op < kSf2OperatorCount; ++op) {
           Sf2Generator got;
@@ -285,7 +292,10 @@ TEST_F(Navigation, TheResolvedZonePartsGiveTheEntriesMadeWithoutThem) {
           ASSERT_EQ(g.code, r1.code) << "operator " << op;
           if (!g.ok()) break;
           const Sf2Generator& want = plain[static_cast<std::size_t>(op)];
-          for (const Sf2Generator* entry : {&got, &kept[static_cast<std::size_t>(op)]}) {
+          Sf2Generator read[2] = {fromParts.Entry(ctx, op), fromTable.Entry(ctx, op)};
+          if (form == 'E')
+            for (Sf2Generator& e : read) (void)ConvertSf2GeneratorToUnits(ctx, e, 'I');
+          for (const Sf2Generator* entry : {&got, &kept[static_cast<std::size_t>(op)], &read[0], &read[1]}) {
             EXPECT_EQ(entry->number, want.number) << "operator " << op;
             EXPECT_EQ(entry->status, want.status) << "operator " << op;
             EXPECT_EQ(entry->op, want.op) << "operator " << op;
