@@ -58,7 +58,7 @@ public:
       const std::uint32_t at = slots_[slot];
       if (at == 0) return nullptr;
       const Entry& e = At(at - 1);
-      if (e.first == key) return &e.second;
+      if (Same(e.first, key)) return &e.second;
     }
   }
   V& emplace(const K& key, V value) {
@@ -77,6 +77,17 @@ public:
 
 private:
   static constexpr std::size_t kBlock = 256;
+  // Keys of a few numbers compared number by number: comparing them whole
+  // calls memcmp for every look at a place.
+  static bool Same(const K& a, const K& b) {
+    if constexpr (requires { a.size(); a[0] == b[0]; }) {
+      for (std::size_t i = 0; i < a.size(); ++i)
+        if (!(a[i] == b[i])) return false;
+      return true;
+    } else {
+      return a == b;
+    }
+  }
   const Entry& At(std::size_t at) const { return blocks_[at / kBlock][at % kBlock]; }
   std::size_t Slot(const K& key) const {
     // The high bits of a multiplied hash: the index has a power-of-two size.
