@@ -51,15 +51,18 @@ std::int32_t DestinationCode(int destination) {
 // What the counted keys and layers of one preset play, each zone's lists
 // made once.
 struct Keyboard {
+  // The entries of a zone's table that the parameters read.
+  struct Entries {
+    Sf2Generator chorus, reverb, velocities;
+  };
   struct Cell {
     const Sf2ModulatorList* modulators = nullptr; // the counted ones; null when the layer is not counted
-    const Sf2GeneratorList* generators = nullptr;
+    const Entries* generators = nullptr;
   };
   std::array<std::array<Cell, 2>, kKeyboardKeys> cells{};
   std::array<const Sf2ZoneInfoList*, kKeyboardKeys> pairs{}; // null without two layers
   std::map<std::tuple<int, int, int>, Sf2ModulatorList> modulators;
-  // Each zone's table in place, and its own copy where no memo keeps it.
-  std::map<std::tuple<int, int, int>, std::pair<Sf2GeneratorList, const Sf2GeneratorList*>> generators;
+  std::map<std::tuple<int, int, int>, Entries> generators;
   std::map<std::tuple<int, int, int, int>, Sf2ZoneInfoList> layerPairs;
   // What each source (index, MIDI flag) drives, counted over every cell's
   // modulators once: the ranks of each source start from it.
@@ -84,10 +87,14 @@ ResultRecord BuildKeyboard(CallContext& ctx, const Sf2Bank& bank, const Sf2KeyLa
         for (const Sf2Modulator& mod : *all)
           if (mod.status == 99 && IsModulatorConverted(ctx, mod) == 1) counted.push_back(mod);
         m = kb.modulators.emplace(id, std::move(counted)).first;
-        auto& [own, table] = kb.generators[id];
-        if ((table = ViewSf2ZoneGenerators(ctx, bank, own, zone, 'I', preset, inst, 1, pz, r)) == nullptr) return r;
+        Sf2ZoneTableReader table;
+        if (!(r = table.Open(ctx, bank, {.zone = zone, .level = 'I', .preset = preset, .instrument = inst, .apply = 1,
+                                         .presetZone = pz}))
+                 .ok())
+          return r;
+        kb.generators[id] = {table.Entry(ctx, 15), table.Entry(ctx, 16), table.Entry(ctx, kSf2OpVelRange)};
       }
-      kb.cells[static_cast<std::size_t>(k)][l] = {&m->second, kb.generators[id].second};
+      kb.cells[static_cast<std::size_t>(k)][l] = {&m->second, &kb.generators[id]};
     }
     const int i0 = maps.instrument[key][0], z0 = maps.zone[key][0];
     const int i1 = maps.instrument[key][1], z1 = maps.zone[key][1];
@@ -197,17 +204,17 @@ Averages AverageVelocityAndEffects(const Keyboard& kb) {
   for (const auto& key : kb.cells)
     for (std::size_t l = 0; l < 2; ++l) {
       std::int32_t low = 0, high = 127;
-      const Sf2GeneratorList* g = key[l].generators;
+      const Keyboard::Entries* g = key[l].generators;
       for (std::size_t s = 0; s < 2; ++s) {
-        const Sf2Generator* send = g != nullptr ? &(*g)[s == 0 ? 15 : 16] : nullptr;
+        const Sf2Generator* send = g != nullptr ? (s == 0 ? &g->chorus : &g->reverb) : nullptr;
         if (send == nullptr || send->number == -1)
           allSet[s] = false;
         else
           sends[s].push_back(send->amount);
       }
       if (g != nullptr) {
-        low = (*g)[kSf2OpVelRange].amount;
-        high = (*g)[kSf2OpVelRange].amount2;
+        low = g->velocities.amount;
+        high = g->velocities.amount2;
       }
       sums[l][0] += low;
       sums[l][1] += high;

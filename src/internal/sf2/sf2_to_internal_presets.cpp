@@ -316,7 +316,6 @@ ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const
     if (par[static_cast<std::size_t>(7 + f)] == 10) crossfadeSources.push_back({par[static_cast<std::size_t>(28 + f)], 1});
   const int classPref = Prefs().ExclusiveClassToTarget;
   std::map<std::int32_t, int> classes;
-  Sf2GeneratorList scratch; // each slot's table in turn
   for (InternalVoicegroup& g : preset->voicegroups) {
     g.voiceMode = 0;
     g.priSubmix = g.secSubmix = 0;
@@ -382,26 +381,28 @@ ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const
       words[0] = 0;
       words[1] = 0;
       if (l.zone == -1) continue;
-      const Sf2GeneratorList* kept =
-          ViewSf2ZoneGenerators(ctx, bank, scratch, l.zone, 'I', sf2Preset.number, l.instrument, 1, l.presetZone, r);
-      if (kept == nullptr) return r;
-      const Sf2GeneratorList& table = *kept;
-      words[0] = table[56].amount < 50 ? 1 : 0;
+      Sf2ZoneTableReader table;
+      if (!(r = table.Open(ctx, bank, {.zone = l.zone, .level = 'I', .preset = sf2Preset.number,
+                                       .instrument = l.instrument, .apply = 1, .presetZone = l.presetZone}))
+               .ok())
+        return r;
+      words[0] = table.Entry(ctx, 56).amount < 50 ? 1 : 0;
       std::int32_t root = 0;
-      if (table[kSf2OpOverridingRootKey].amount != -1) {
-        root = table[kSf2OpOverridingRootKey].amount - kFirstKey;
+      if (const Sf2Generator rootKey = table.Entry(ctx, kSf2OpOverridingRootKey); rootKey.amount != -1) {
+        root = rootKey.amount - kFirstKey;
       } else {
-        const Sf2Sample* s = FindSf2RecordByNumber(bank.samples, table[kSf2OpSampleId].amount);
+        const Sf2Generator id = table.Entry(ctx, kSf2OpSampleId);
+        const Sf2Sample* s = FindSf2RecordByNumber(bank.samples, id.amount);
         if (s == nullptr)
           return MakeResult(893, 'F',
-                            Format("Inconsistency error. SF2 Sample %d (%d) not found in SF2 sample list.",
-                                   table[kSf2OpSampleId].amount, table[kSf2OpSampleId].number));
+                            Format("Inconsistency error. SF2 Sample %d (%d) not found in SF2 sample list.", id.amount,
+                                   id.number));
         root = (s->rootKey == 255 ? 60 : s->rootKey) - kFirstKey;
       }
       while (root < 0) root += 12;
       while (root >= 89) root -= 12;
       words[1] = root;
-      const std::int32_t cls = table[kSf2OpExclusiveClass].amount;
+      const std::int32_t cls = table.Entry(ctx, kSf2OpExclusiveClass).amount;
       if ((classPref == 1 || classPref == 3) && cls >= 1 && cls <= 127) {
         ConvertRangeScale(ctx, 0, channels, channels, cls, cls, &words[2], &words[3]);
         classes[cls] = 0;

@@ -48,7 +48,12 @@ ResultRecord IndexSamples(CallContext& ctx, const std::vector<InternalSample>& s
 struct VoiceScratch {
   Sf2GeneratorList plain;
   Sf2ModulatorList mods;
+  std::vector<const Sf2Modulator*> counted;
 };
+
+// The modulators the conversion counts, sorted out once per voice: each
+// parameter below walks them again.
+using CountedModulators = std::vector<const Sf2Modulator*>;
 
 ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPreset& preset, const SampleIndex& index,
                        VoiceScratch& scratch, InternalVoice& voice);
@@ -56,7 +61,7 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
 bool Counted(CallContext& ctx, const Sf2Modulator& m) { return m.status == 99 && IsModulatorConverted(ctx, m) == 1; }
 
 // Velocity sensitivities 35..43 from the plain modulators.
-void VelocityParameters(CallContext& ctx, const Sf2ModulatorList& mods, std::int64_t sampleLength,
+void VelocityParameters(CallContext& ctx, const CountedModulators& mods, std::int64_t sampleLength,
                         std::array<std::int32_t, kVoiceParameterCount>& par) {
   struct Row {
     int index, first, second;
@@ -66,8 +71,9 @@ void VelocityParameters(CallContext& ctx, const Sf2ModulatorList& mods, std::int
   for (const Row& row : rows) {
     std::int64_t p1 = 0, p2 = 0, n1 = 0, n2 = 0;
     bool any = false;
-    for (const Sf2Modulator& m : mods) {
-      if (!Counted(ctx, m) || m.source.index != 2 || m.source.midiCc != 0) continue;
+    for (const Sf2Modulator* counted : mods) {
+      const Sf2Modulator& m = *counted;
+      if (m.source.index != 2 || m.source.midiCc != 0) continue;
       if (m.destination != row.first && m.destination != row.second) continue;
       any = true;
       std::int64_t amount = m.amount;
@@ -128,12 +134,12 @@ void VelocityParameters(CallContext& ctx, const Sf2ModulatorList& mods, std::int
 }
 
 // Filter key tracking (34) from the key-number modulators of the cutoff.
-std::int32_t KeyTrackingParameter(CallContext& ctx, const Sf2ModulatorList& mods) {
+std::int32_t KeyTrackingParameter(const CountedModulators& mods) {
   std::int64_t s = 0;
   bool any = false;
-  for (const Sf2Modulator& m : mods) {
-    if (!Counted(ctx, m) || m.destination != kSf2OpInitialFilterFc || m.source.index != 3 || m.source.midiCc != 0)
-      continue;
+  for (const Sf2Modulator* counted : mods) {
+    const Sf2Modulator& m = *counted;
+    if (m.destination != kSf2OpInitialFilterFc || m.source.index != 3 || m.source.midiCc != 0) continue;
     std::int64_t amount = m.source.direction == 1 ? -static_cast<std::int64_t>(m.amount) : m.amount;
     if (m.source.polarity == 1) amount /= 2;
     s += amount;
@@ -145,11 +151,11 @@ std::int32_t KeyTrackingParameter(CallContext& ctx, const Sf2ModulatorList& mods
 
 // The realtime-control enables (44..51, 62): 1 where a source other than
 // none, velocity and key modulates either destination.
-void RealtimeEnableParameters(CallContext& ctx, const Sf2ModulatorList& mods,
-                              std::array<std::int32_t, kVoiceParameterCount>& par) {
+void RealtimeEnableParameters(const CountedModulators& mods, std::array<std::int32_t, kVoiceParameterCount>& par) {
   const auto realtime = [&](int a, int b) {
-    for (const Sf2Modulator& m : mods) {
-      if (!Counted(ctx, m) || (m.destination != a && m.destination != b)) continue;
+    for (const Sf2Modulator* counted : mods) {
+      const Sf2Modulator& m = *counted;
+      if (m.destination != a && m.destination != b) continue;
       if (m.source.midiCc == 0 && (m.source.index == 0 || m.source.index == 2 || m.source.index == 3)) continue;
       return 1;
     }
@@ -282,11 +288,15 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
               0, 100);
     par[33] = P(7) < 0 ? -a : a;
   }
-  par[34] = KeyTrackingParameter(ctx, plainMods);
-  VelocityParameters(ctx, plainMods, static_cast<std::int64_t>(sample.end) - static_cast<std::int64_t>(sample.start),
+  CountedModulators& counted = scratch.counted;
+  counted.clear();
+  for (const Sf2Modulator& m : plainMods)
+    if (Counted(ctx, m)) counted.push_back(&m);
+  par[34] = KeyTrackingParameter(counted);
+  VelocityParameters(ctx, counted, static_cast<std::int64_t>(sample.end) - static_cast<std::int64_t>(sample.start),
                      par);
   // Display units change only amounts, which the enables do not read.
-  RealtimeEnableParameters(ctx, plainMods, par);
+  RealtimeEnableParameters(counted, par);
   const int classPref = Prefs().ExclusiveClassToTarget;
   par[52] = (classPref == 2 || classPref == 3) && P(kSf2OpExclusiveClass) > 0 ? 1 : 0;
   par[53] = 0;

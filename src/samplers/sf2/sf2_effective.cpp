@@ -4,7 +4,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <span>
 
 #include "base/format.h"
@@ -16,7 +15,7 @@
 namespace qorv {
 namespace {
 
-bool NotMerged(int op) {
+constexpr bool NotMergedOp(int op) {
   switch (op) {
     case 0: case 1: case 2: case 3: case 4: case 12: case 45: case 50: case 41: case 53: case 54: case 57: case 58:
     case 14: case 18: case 19: case 20: case 42: case 49: case 55:
@@ -24,6 +23,16 @@ bool NotMerged(int op) {
     default: return false;
   }
 }
+
+// The same as a mask of the operators: the merges ask it for every entry.
+constexpr std::uint64_t kNotMerged = [] {
+  std::uint64_t mask = 0;
+  for (int op = 0; op < 64; ++op)
+    if (NotMergedOp(op)) mask |= std::uint64_t{1} << op;
+  return mask;
+}();
+
+bool NotMerged(int op) { return op >= 0 && op < 64 ? (kNotMerged >> op & 1) != 0 : NotMergedOp(op); }
 
 // Within one zone and against the defaults.
 bool SameInZone(const Sf2Modulator& a, const Sf2Modulator& b) {
@@ -147,58 +156,91 @@ ResultRecord MergeSf2Generators(CallContext&, Sf2GeneratorList& target, const Sf
 namespace {
 thread_local Sf2GeneratorMemo* g_memo = nullptr;
 
-// Entries are compared bit for bit, as a copy keeps them.
-static_assert(sizeof(Sf2Generator) == 4 * sizeof(std::uint64_t), "an entry without padding");
+// Entries are compared field by field, the value bit for bit, as a copy
+// keeps them. (Not as whole words: the entry has padding, and a table just
+// written field by field stalls a read of whole words.)
 bool SameEntry(const Sf2Generator& a, const Sf2Generator& b) {
-  std::array<std::uint64_t, 4> x, y;
-  std::memcpy(x.data(), &a, sizeof a);
-  std::memcpy(y.data(), &b, sizeof b);
-  return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+  return a.number == b.number && a.status == b.status && a.op == b.op && a.amount == b.amount &&
+         a.amount2 == b.amount2 && std::bit_cast<std::uint64_t>(a.value) == std::bit_cast<std::uint64_t>(b.value);
 }
 
 constexpr std::size_t kMarkedEntries = 64;
 
-Sf2GeneratorMemo::KeptTable KeepTable(CallContext& ctx, Sf2GeneratorMemo& memo, const Sf2GeneratorList& table,
-                                      char level) {
+// The base a kept table differs from: the defaults of a rule level (0, 1),
+// or (kClampedRules) the instrument level's clamped at that level, as a
+// zone's own part is kept for adding a preset's part to.
+constexpr int kClampedRules = 2;
+const Sf2GeneratorList& KeptBase(CallContext& ctx, int rules) {
+  if (rules != kClampedRules) return Sf2DefaultGeneratorTable(ctx, rules);
+  static const Sf2GeneratorList kClamped = [&ctx] {
+    Sf2GeneratorList table = Sf2DefaultGeneratorTable(ctx, 1);
+    ClampSf2Generators(table, 1);
+    return table;
+  }();
+  return kClamped;
+}
+
+// The entries of a table where it differs from its base, kept at the end of
+// `entries` (the memo's, or a part list's).
+template <class Entries>
+Sf2GeneratorMemo::KeptTable KeepTableIn(CallContext& ctx, Entries& entries, const Sf2GeneratorList& table,
+                                        int rules) {
   Sf2GeneratorMemo::KeptTable kept;
-  kept.first = static_cast<std::uint32_t>(memo.entries.size());
+  kept.first = static_cast<std::uint32_t>(entries.size());
   kept.size = static_cast<std::uint32_t>(table.size());
-  kept.rules = Sf2RuleLevel(level);
-  const Sf2GeneratorList& base = Sf2DefaultGeneratorTable(ctx, kept.rules);
+  kept.rules = rules;
+  const Sf2GeneratorList& base = KeptBase(ctx, kept.rules);
   if (table.size() > kMarkedEntries || base.size() < table.size()) {
-    memo.entries.insert(memo.entries.end(), table.begin(), table.end());
+    entries.insert(entries.end(), table.begin(), table.end());
   } else {
     for (std::size_t at = 0; at < table.size(); ++at)
       if (!SameEntry(table[at], base[at])) {
-        memo.entries.push_back(table[at]);
+        entries.push_back(table[at]);
         kept.present |= std::uint64_t{1} << at;
       }
   }
-  kept.count = static_cast<std::uint32_t>(memo.entries.size()) - kept.first;
+  kept.count = static_cast<std::uint32_t>(entries.size()) - kept.first;
   return kept;
 }
 
-void UnpackTable(CallContext& ctx, const Sf2GeneratorMemo& memo, const Sf2GeneratorMemo::KeptTable& kept,
-                 Sf2GeneratorList& out) {
-  const auto own = memo.entries.begin() + kept.first;
+Sf2GeneratorMemo::KeptTable KeepTable(CallContext& ctx, Sf2GeneratorMemo& memo, const Sf2GeneratorList& table,
+                                      char level) {
+  return KeepTableIn(ctx, memo.entries, table, Sf2RuleLevel(level));
+}
+
+template <class Entries>
+void UnpackTableFrom(CallContext& ctx, const Entries& entries, const Sf2GeneratorMemo::KeptTable& kept,
+                     Sf2GeneratorList& out) {
+  const auto own = entries.begin() + kept.first;
   if (kept.count == kept.size && kept.present == 0) {
     out.assign(own, own + kept.size);
     return;
   }
-  const Sf2GeneratorList& base = Sf2DefaultGeneratorTable(ctx, kept.rules);
+  const Sf2GeneratorList& base = KeptBase(ctx, kept.rules);
   out.assign(base.begin(), base.begin() + static_cast<std::ptrdiff_t>(kept.size));
   std::size_t i = kept.first;
   for (std::uint64_t left = kept.present; left != 0; left &= left - 1)
-    out[static_cast<std::size_t>(std::countr_zero(left))] = memo.entries[i++];
+    out[static_cast<std::size_t>(std::countr_zero(left))] = entries[i++];
+}
+
+void UnpackTable(CallContext& ctx, const Sf2GeneratorMemo& memo, const Sf2GeneratorMemo::KeptTable& kept,
+                 Sf2GeneratorList& out) {
+  UnpackTableFrom(ctx, memo.entries, kept, out);
+}
+
+template <class Entries>
+const Sf2Generator& KeptEntryIn(CallContext& ctx, const Entries& entries, const Sf2GeneratorMemo::KeptTable& kept,
+                                std::size_t at) {
+  if (kept.count == kept.size && kept.present == 0) return entries[kept.first + at];
+  const std::uint64_t bit = std::uint64_t{1} << at;
+  if ((kept.present & bit) != 0)
+    return entries[kept.first + static_cast<std::size_t>(std::popcount(kept.present & (bit - 1)))];
+  return KeptBase(ctx, kept.rules)[at];
 }
 
 Sf2Generator KeptEntry(CallContext& ctx, const Sf2GeneratorMemo& memo, const Sf2GeneratorMemo::KeptTable& kept,
                        std::size_t at) {
-  if (kept.count == kept.size && kept.present == 0) return memo.entries[kept.first + at];
-  const std::uint64_t bit = std::uint64_t{1} << at;
-  if ((kept.present & bit) != 0)
-    return memo.entries[kept.first + static_cast<std::size_t>(std::popcount(kept.present & (bit - 1)))];
-  return Sf2DefaultGeneratorTable(ctx, kept.rules)[at];
+  return KeptEntryIn(ctx, memo.entries, kept, at);
 }
 
 // What the preset level adds to an instrument zone of `instrument` reached
@@ -327,6 +369,166 @@ const Sf2GeneratorMemo::KeptTable* MemoTable(CallContext& ctx, const Sf2Bank& ba
   return &memo.tables.emplace(key, KeepTable(ctx, memo, table, level));
 }
 
+using ZoneParts = Sf2GeneratorMemo::ZoneParts;
+
+// A part is kept only as a whole table in table order (entry n of operator n).
+bool InTableOrder(const Sf2GeneratorList& table) {
+  if (table.size() != static_cast<std::size_t>(kSf2OperatorCount)) return false;
+  for (std::size_t op = 0; op < table.size(); ++op)
+    if (table[op].op != static_cast<int>(op)) return false;
+  return true;
+}
+
+// The slot of the part at `position` of `count` (the list's room made on
+// first use), or nullptr for a position the list does not have.
+ZoneParts::Slot* PartSlot(ZoneParts& parts, std::ptrdiff_t position, std::size_t count) {
+  if (position < 0 || static_cast<std::size_t>(position) >= count) return nullptr;
+  if (parts.slots.size() != count) parts.slots.assign(count, ZoneParts::Slot{});
+  return &parts.slots[static_cast<std::size_t>(position)];
+}
+
+// Keeps `table` of `level` (nullptr: adds nothing; made false: failed) in
+// the slot; an instrument zone's also clamped, as adding to it clamps it.
+void KeepPart(CallContext& ctx, ZoneParts& parts, ZoneParts::Slot& slot, std::int32_t owner,
+              Sf2GeneratorList* table, char level, bool made) {
+  slot.owner = owner;
+  if (!made || (table != nullptr && !InTableOrder(*table))) {
+    slot.state = ZoneParts::kUnusable;
+  } else if (table == nullptr) {
+    slot.state = ZoneParts::kAddsNothing;
+  } else {
+    slot.state = ZoneParts::kKept;
+    slot.kept = KeepTableIn(ctx, parts.entries, *table, Sf2RuleLevel(level));
+    if (level == 'I') {
+      ClampSf2Generators(*table, 1);
+      slot.clamped = KeepTableIn(ctx, parts.entries, *table, kClampedRules);
+    }
+  }
+}
+
+// A kept part as the slot holds it.
+struct PartRef {
+  const ZoneParts* parts = nullptr;
+  const Sf2GeneratorMemo::KeptTable* kept = nullptr;
+  const Sf2GeneratorMemo::KeptTable* clamped = nullptr; // of an instrument zone's
+};
+
+// An instrument zone's own part under `instrument`; false where the flat
+// parts cannot answer.
+bool InstrumentPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int zone, int instrument,
+                    PartRef& own) {
+  ZoneParts& parts = memo.instrumentParts;
+  ZoneParts::Slot* slot =
+      PartSlot(parts, FindSf2RecordIndex(bank.instrumentZones, zone), bank.instrumentZones.size());
+  if (slot == nullptr) return false;
+  if (slot->state == ZoneParts::kNotMade) {
+    Sf2GeneratorList& table = memo.partScratch;
+    const bool made = MakeZoneGenerators(ctx, bank, table, zone, 'I', -1, instrument, 1, -1, nullptr).ok();
+    KeepPart(ctx, parts, *slot, instrument, &table, 'I', made);
+  }
+  if (slot->owner != instrument || slot->state != ZoneParts::kKept) return false;
+  own = {&parts, &slot->kept, &slot->clamped};
+  return true;
+}
+
+// What the preset level adds under `preset` reached through preset zone
+// `reached` (-2: none; `presetZone` as asked): false where the flat parts
+// cannot answer, else `added` without a table when it adds nothing.
+bool PresetPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int preset, int instrument,
+                int presetZone, int reached, PartRef& added) {
+  // Through a zone, its part is its own; without one, the preset's global
+  // zone alone adds, the same for every instrument.
+  ZoneParts& parts = reached >= 0 ? memo.presetZoneParts : memo.presetGlobalParts;
+  ZoneParts::Slot* slot = reached >= 0
+                              ? PartSlot(parts, FindSf2RecordIndex(bank.presetZones, reached), bank.presetZones.size())
+                              : PartSlot(parts, FindSf2RecordIndex(bank.presets, preset), bank.presets.size());
+  if (slot == nullptr) return false;
+  if (slot->state == ZoneParts::kNotMade) {
+    Sf2GeneratorList& table = memo.partScratch;
+    bool adds = false;
+    const bool made =
+        PresetLevelTable(ctx, bank, preset, instrument, reached >= 0 ? reached : presetZone, table, adds).ok();
+    KeepPart(ctx, parts, *slot, preset, adds ? &table : nullptr, 'P', made);
+  }
+  if (slot->owner != preset || slot->state == ZoneParts::kUnusable) return false;
+  added = slot->state == ZoneParts::kKept ? PartRef{&parts, &slot->kept} : PartRef{};
+  return true;
+}
+
+// The parts of the table an instrument zone's question asks for: its own
+// and what the preset level adds. False where the flat parts cannot answer;
+// the question is then asked the slow way, which reports any failure.
+bool ResolvedParts(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, const Sf2ZoneQuestion& asked,
+                   PartRef& own, PartRef& added) {
+  if (asked.level != 'I' || asked.apply != 1 || asked.instrument == -1) return false;
+  added = PartRef{};
+  if (asked.preset != -1) {
+    int reached = -2;
+    ResultRecord r = InitResultRecord();
+    if (!ReachedPresetZone(ctx, bank, memo, asked.preset, asked.instrument, asked.presetZone, reached, r))
+      return false;
+    if (!PresetPart(ctx, bank, memo, asked.preset, asked.instrument, asked.presetZone, reached, added)) return false;
+  }
+  return InstrumentPart(ctx, bank, memo, asked.zone, asked.instrument, own);
+}
+
+// The preset level's entry added to the zone's own, as MergeSf2Generators
+// adds a table (mode 'A'; the clamp is the caller's).
+void AddPresetEntry(Sf2Generator& t, const Sf2Generator& s) {
+  if (t.status != 99 || s.status != 99 || NotMerged(t.op)) return;
+  if (t.op == kSf2OpKeyRange || t.op == kSf2OpVelRange) {
+    t.amount = std::max(t.amount, s.amount);
+    t.amount2 = std::min(t.amount2, s.amount2);
+  } else {
+    t.amount += s.amount;
+  }
+}
+
+// One entry of an instrument zone's table, into `t`: its own part's, with
+// the preset level's added and clamped at the instrument level when that
+// adds. (Worked out in place: a copy read whole after its fields were
+// written one by one stalls.)
+void ResolveEntry(CallContext& ctx, const PartRef& own, const PartRef& added, std::size_t op, Sf2Generator& t) {
+  t = KeptEntryIn(ctx, own.parts->entries, *own.kept, op);
+  if (added.kept == nullptr) return;
+  AddPresetEntry(t, KeptEntryIn(ctx, added.parts->entries, *added.kept, op));
+  ClampSf2Generators(std::span<Sf2Generator>(&t, 1), 1);
+}
+
+// The operators whose preset-level default changes an entry it is added to
+// (the ranges, which intersect, and any default amount but 0).
+std::uint64_t DefaultsAdding(CallContext& ctx) {
+  static const std::uint64_t kMask = [&ctx] {
+    const Sf2GeneratorList& base = Sf2DefaultGeneratorTable(ctx, 0);
+    std::uint64_t mask = 0;
+    for (std::size_t op = 0; op < base.size() && op < 64; ++op) {
+      const Sf2Generator& s = base[op];
+      const bool range = s.op == kSf2OpKeyRange || s.op == kSf2OpVelRange;
+      if (s.status == 99 && !NotMerged(s.op) && (range || s.amount != 0)) mask |= std::uint64_t{1} << op;
+    }
+    return mask;
+  }();
+  return kMask;
+}
+
+// The whole table so. Adding a part clamps every entry, so an entry the
+// preset's part leaves as it is reads as the own part clamped; only the
+// entries it can change are added and clamped one by one.
+void ResolvedTable(CallContext& ctx, const PartRef& own, const PartRef& added, Sf2GeneratorList& table) {
+  if (added.kept == nullptr) {
+    UnpackTableFrom(ctx, own.parts->entries, *own.kept, table);
+    return;
+  }
+  UnpackTableFrom(ctx, own.parts->entries, *own.clamped, table);
+  const Sf2GeneratorMemo::KeptTable& kept = *added.kept;
+  const bool whole = kept.count == kept.size && kept.present == 0;
+  const std::uint64_t all = table.size() >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << table.size()) - 1;
+  for (std::uint64_t left = whole ? all : (kept.present | DefaultsAdding(ctx)) & all; left != 0; left &= left - 1) {
+    const auto op = static_cast<std::size_t>(std::countr_zero(left));
+    ResolveEntry(ctx, own, added, op, table[op]);
+  }
+}
+
 } // namespace
 
 Sf2GeneratorMemo::Sf2GeneratorMemo(const Sf2Bank& bank) : bank_(bank), outer_(g_memo) {
@@ -357,8 +559,13 @@ ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2
                                       int presetZone) {
   Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank);
   ResultRecord r = InitResultRecord();
+  PartRef own, added;
+  const Sf2ZoneQuestion asked{.zone = zone, .level = level, .preset = preset, .instrument = instrument,
+                              .apply = apply, .presetZone = presetZone};
   if (memo == nullptr) {
     r = MakeZoneGenerators(ctx, bank, table, zone, level, preset, instrument, apply, presetZone, memo);
+  } else if (ResolvedParts(ctx, bank, *memo, asked, own, added)) {
+    ResolvedTable(ctx, own, added, table);
   } else if (const Sf2GeneratorMemo::KeptTable* kept =
                  MemoTable(ctx, bank, *memo, zone, level, preset, instrument, apply, presetZone, r)) {
     UnpackTable(ctx, *memo, *kept, table);
@@ -393,6 +600,12 @@ ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, const Sf2Bank& bank, Sf2G
     return r;
   }
   ResultRecord r = InitResultRecord();
+  PartRef own, added;
+  if (ResolvedParts(ctx, bank, *memo, asked, own, added)) {
+    ResolveEntry(ctx, own, added, static_cast<std::size_t>(op), entry);
+    if (form == 'E') (void)ConvertSf2GeneratorToUnits(ctx, entry, level);
+    return r;
+  }
   const Sf2GeneratorMemo::KeptTable* kept =
       MemoTable(ctx, bank, *memo, zone, level, preset, instrument, apply, presetZone, r);
   if (kept == nullptr) {
@@ -407,6 +620,34 @@ ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, const Sf2Bank& bank, Sf2G
   // Each entry converts on its own.
   if (form == 'E') (void)ConvertSf2GeneratorToUnits(ctx, entry, level);
   return r;
+}
+
+ResultRecord Sf2ZoneTableReader::Open(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneQuestion& asked) {
+  own_ = added_ = nullptr;
+  ownParts_ = addedParts_ = nullptr;
+  PartRef own, added;
+  if (Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank);
+      memo != nullptr && ResolvedParts(ctx, bank, *memo, asked, own, added)) {
+    ownParts_ = own.parts;
+    own_ = own.kept;
+    addedParts_ = added.parts;
+    added_ = added.kept;
+    return InitResultRecord();
+  }
+  return CollectSf2ZoneGenerators(ctx, bank, table_, asked.zone, asked.level, asked.preset, asked.instrument,
+                                  asked.apply, 'I', asked.presetZone);
+}
+
+Sf2Generator Sf2ZoneTableReader::Entry(CallContext& ctx, int op) const {
+  Sf2Generator entry;
+  if (op < 0 || op >= kSf2OperatorCount) return entry;
+  if (own_ == nullptr) {
+    if (static_cast<std::size_t>(op) < table_.size()) entry = table_[static_cast<std::size_t>(op)];
+    return entry;
+  }
+  ResolveEntry(ctx, PartRef{ownParts_, own_, nullptr}, PartRef{addedParts_, added_, nullptr},
+               static_cast<std::size_t>(op), entry);
+  return entry;
 }
 
 namespace {

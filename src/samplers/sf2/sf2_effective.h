@@ -58,7 +58,7 @@ public:
       const std::uint32_t at = slots_[slot];
       if (at == 0) return nullptr;
       const Entry& e = At(at - 1);
-      if (e.first == key) return &e.second;
+      if (Same(e.first, key)) return &e.second;
     }
   }
   V& emplace(const K& key, V value) {
@@ -77,6 +77,17 @@ public:
 
 private:
   static constexpr std::size_t kBlock = 256;
+  // Keys of a few numbers compared number by number: comparing them whole
+  // calls memcmp for every look at a place.
+  static bool Same(const K& a, const K& b) {
+    if constexpr (requires { a.size(); a[0] == b[0]; }) {
+      for (std::size_t i = 0; i < a.size(); ++i)
+        if (!(a[i] == b[i])) return false;
+      return true;
+    } else {
+      return a == b;
+    }
+  }
   const Entry& At(std::size_t at) const { return blocks_[at / kBlock][at % kBlock]; }
   std::size_t Slot(const K& key) const {
     // The high bits of a multiplied hash: the index has a power-of-two size.
@@ -148,6 +159,33 @@ public:
   // Room for an instrument's global zone table while a zone's own part is
   // made (which asks for no other table meanwhile).
   Sf2GeneratorList globalScratch;
+  // The two parts of an instrument zone's table under a preset, each
+  // resolved once (as a kept table) in a flat list by the position of the
+  // zone (or preset) it belongs to: a question reads its entry of each and
+  // adds them, instead of making, keeping and finding a table per zone and
+  // preset zone (tens of thousands in a General MIDI bank, each asked for
+  // its key range).
+  struct ZoneParts {
+    static constexpr std::uint8_t kNotMade = 0, kKept = 1, kAddsNothing = 2;
+    static constexpr std::uint8_t kUnusable = 3; // asked the slow way, which reports why
+    struct Slot {
+      std::int32_t owner = -1; // the owner it was made under
+      std::uint8_t state = kNotMade;
+      KeptTable kept;
+      KeptTable clamped; // an instrument zone's clamped at the instrument level
+    };
+    std::vector<Slot> slots;
+    std::vector<Sf2Generator> entries; // of the kept tables
+  };
+  // By instrument zone: its own generators with its instrument's global zone
+  // and the defaults filling in (the same under every preset).
+  ZoneParts instrumentParts;
+  // By preset zone: what the preset level adds to the instrument zones
+  // reached through it, the preset's global zone filling in.
+  ZoneParts presetZoneParts;
+  // By preset: what it adds where no zone of it links to the instrument.
+  ZoneParts presetGlobalParts;
+  Sf2GeneratorList partScratch;
   // The key maps of instruments (BuildSf2KeyMap), by instrument and content:
   // every preset zone linking to one asks for its map.
   std::map<std::pair<int, char>, Sf2KeyMapList> instrumentKeyMaps;
@@ -218,6 +256,22 @@ struct Sf2ZoneQuestion {
 // the table.
 ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, const Sf2Bank& bank, Sf2Generator& entry, int op,
                                      const Sf2ZoneQuestion& asked, char form);
+// The entries of one question's table (form 'I') for a reader of a few of
+// them: while a memo lives, from the zone's resolved parts, one entry at a
+// time without the table; else from the table made once. Open fails as
+// CollectSf2ZoneGenerators fails; Entry is for an opened reader.
+class Sf2ZoneTableReader {
+public:
+  ResultRecord Open(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneQuestion& asked);
+  Sf2Generator Entry(CallContext& ctx, int op) const;
+
+private:
+  const Sf2GeneratorMemo::ZoneParts* ownParts_ = nullptr;
+  const Sf2GeneratorMemo::KeptTable* own_ = nullptr;
+  const Sf2GeneratorMemo::ZoneParts* addedParts_ = nullptr;
+  const Sf2GeneratorMemo::KeptTable* added_ = nullptr; // nullptr: the preset level adds nothing
+  Sf2GeneratorList table_; // without parts
+};
 // The modulators are those of an instrument zone.
 ResultRecord CollectSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& list, int* count,
                                       int zone, int preset, int instrument, int apply, char form,

@@ -174,14 +174,13 @@ ResultRecord GetZoneSampleBounds(CallContext& ctx, const Sf2Bank& bank, const Sa
   (void)InitSampleInfo(ctx, generic.number, &fresh);
   if (info != nullptr) *info = fresh;
   if (changed != nullptr) *changed = 0;
-  Sf2GeneratorList scratch;
-  ResultRecord r = InitResultRecord();
-  const Sf2GeneratorList* table = ViewSf2ZoneGenerators(ctx, bank, scratch, zone, 'I', preset, instrument, 1, -1, r);
-  if (table == nullptr) return r;
+  Sf2ZoneTableReader table;
+  const ResultRecord r = table.Open(
+      ctx, bank, {.zone = zone, .level = 'I', .preset = preset, .instrument = instrument, .apply = 1});
+  if (!r.ok()) return r;
   // The display units of the few entries read, each converted on its own.
   const auto amount = [&](int op) -> std::int64_t {
-    if (static_cast<std::size_t>(op) >= table->size()) return 0;
-    Sf2Generator e = (*table)[static_cast<std::size_t>(op)];
+    Sf2Generator e = table.Entry(ctx, op);
     (void)ConvertSf2GeneratorToUnits(ctx, e, 'I'); // never fails
     return e.amount;
   };

@@ -1,6 +1,8 @@
 #include "samplers/sf2/sf2_units.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "catalogue/text_utils.h"
 #include "samplers/sf2/sf2_generator_rules.h"
@@ -20,6 +22,35 @@ Unit UnitOf(int op) {
   }
 }
 
+int InstrumentUnits(Unit unit, double c) {
+  switch (unit) {
+    case Unit::Cutoff: return RoundToNearest(440.0 * std::pow(2.0, (c / 100.0 - 69.0) / 12.0));
+    case Unit::Time: return RoundToNearest(1000.0 * std::pow(2.0, c / 1200.0));
+    case Unit::LfoFrequency: return RoundToNearest(440000.0 * std::pow(2.0, (c / 100.0 - 69.0) / 12.0));
+    case Unit::None: break;
+  }
+  return static_cast<int>(c);
+}
+
+// The instrument level's conversions made last, by unit and amount: a
+// translation converts a dozen entries of every voice, mostly the same few
+// amounts, and each conversion is a power.
+struct KnownUnits {
+  Unit unit = Unit::None;
+  int amount = 0;
+  int units = 0;
+};
+constexpr std::size_t kKnownUnits = 1024;
+
+int CachedInstrumentUnits(Unit unit, int amount) {
+  thread_local std::array<KnownUnits, kKnownUnits> known{};
+  const auto at = (static_cast<std::size_t>(static_cast<unsigned>(amount)) * 4 + static_cast<std::size_t>(unit)) %
+                  kKnownUnits;
+  KnownUnits& k = known[at];
+  if (k.unit != unit || k.amount != amount) k = {unit, amount, InstrumentUnits(unit, amount)};
+  return k.units;
+}
+
 } // namespace
 
 ResultRecord ConvertSf2GeneratorToUnits(CallContext&, Sf2Generator& e, char level) {
@@ -27,14 +58,7 @@ ResultRecord ConvertSf2GeneratorToUnits(CallContext&, Sf2Generator& e, char leve
   if (unit == Unit::None) return InitResultRecord();
   const double c = e.amount;
   if (level == 'I') {
-    switch (unit) {
-      case Unit::Cutoff: e.amount = RoundToNearest(440.0 * std::pow(2.0, (c / 100.0 - 69.0) / 12.0)); break;
-      case Unit::Time: e.amount = RoundToNearest(1000.0 * std::pow(2.0, c / 1200.0)); break;
-      case Unit::LfoFrequency:
-        e.amount = RoundToNearest(440000.0 * std::pow(2.0, (c / 100.0 - 69.0) / 12.0));
-        break;
-      case Unit::None: break;
-    }
+    e.amount = CachedInstrumentUnits(unit, e.amount);
     return InitResultRecord();
   }
   const double ratio = std::pow(2.0, c / 1200.0);

@@ -13,6 +13,7 @@
 #include "samplers/sf2/sf2_limits.h"
 #include "samplers/sf2/sf2_lookups.h"
 #include "samplers/sf2/sf2_queries.h"
+#include "samplers/sf2/sf2_units.h"
 #include "samplers/sf2/sf2_zone_pairs.h"
 #include "samplers/sf2/sf2_test_bank.h"
 
@@ -195,14 +196,134 @@ TEST_F(Navigation, AMemoKeepsOfATableTheEntriesOffTheDefaultsAlone) {
   ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, table, zone, 'I', 0, 0, 1, 'I').ok());
   EXPECT_EQ(table[kSf2OpKeyRange].amount, 15);
   EXPECT_EQ(table[kSf2OpCoarseTune].amount, 12);
-  // The instrument's part and the part under the preset, each of the key
-  // range, the sample and the global zone's coarse tune.
-  ASSERT_EQ(memo.tables.size(), 2u);
-  for (const auto& [key, kept] : memo.tables) {
-    EXPECT_EQ(kept.size, static_cast<std::uint32_t>(kSf2OperatorCount));
-    EXPECT_EQ(kept.count, 3u);
+  // The zone's own part (the key range, the sample and the global zone's
+  // coarse tune), also clamped, and the preset zone's (its key range and
+  // instrument).
+  ASSERT_EQ(memo.instrumentParts.slots.size(), 2u);
+  const auto& slot = memo.instrumentParts.slots[static_cast<std::size_t>(zone)];
+  for (const Sf2GeneratorMemo::KeptTable* own : {&slot.kept, &slot.clamped}) {
+    EXPECT_EQ(own->size, static_cast<std::uint32_t>(kSf2OperatorCount));
+    EXPECT_EQ(own->count, 3u);
   }
-  EXPECT_EQ(memo.entries.size(), 6u);
+  EXPECT_EQ(memo.instrumentParts.entries.size(), 6u);
+  ASSERT_EQ(memo.presetZoneParts.slots.size(), 1u);
+  EXPECT_EQ(memo.presetZoneParts.slots[0].kept.count, 2u);
+  EXPECT_EQ(memo.presetZoneParts.entries.size(), 2u);
+  // A table the parts do not give (the zone alone) is kept so too.
+  ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, table, zone, 'I', -1, -1, 0, 'I').ok());
+  ASSERT_EQ(memo.tables.size(), 1u);
+  EXPECT_EQ(memo.tables.begin()->second.count, 2u);
+  EXPECT_EQ(memo.entries.size(), 2u);
+}
+
+// Each zone's part resolved once (its global zone and the defaults filling
+// in, the preset level's part with the preset's global zone) gives every
+// entry the tables made without a memo give: overriding, additive and
+// intersected ranges, clamps after adding, operators the preset level may
+// not set, and the questions the parts cannot answer.
+TEST_F(Navigation, TheResolvedZonePartsGiveTheEntriesMadeWithoutThem) {
+  const int s = b.Sample("S", 100, 10, 90);
+  const int t = b.Sample("T", 100, 10, 90);
+  b.Instrument("I");
+  b.InstrumentZone({{kSf2OpKeyRange, 20, 100}, {kSf2OpCoarseTune, 12}, {kSf2OpInitialAttenuation, 1400},
+                    {kSf2OpPan, 300}, {kSf2OpSampleModes, 1}, {kSf2OpExclusiveClass, 3}});
+  const int a = b.InstrumentZone({{kSf2OpKeyRange, 0, 59}, {kSf2OpPan, 400}, {kSf2OpSampleId, s}});
+  const int c = b.InstrumentZone({{kSf2OpKeyRange, 60, 127}, {kSf2OpVelRange, 0, 90}, {kSf2OpInitialAttenuation, 300},
+                                  {kSf2OpOverridingRootKey, 64}, {kSf2OpSampleId, t}});
+  const int d = b.InstrumentZone({{kSf2OpCoarseTune, -3}, {kSf2OpSampleModes, 3}, {kSf2OpSampleId, s}});
+  const int invalid = b.InstrumentZone({{kSf2OpKeyRange, 10, 20}, {kSf2OpSampleId, s}});
+  b.Instrument("J");
+  const int e = b.InstrumentZone({{kSf2OpKeyRange, 40, 80}, {52, 10}, {kSf2OpSampleId, t}});
+  const int f = b.InstrumentZone({{kSf2OpInitialAttenuation, 1440}, {kSf2OpPan, -500}, {kSf2OpSampleId, s}});
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpKeyRange, 30, 90}, {kSf2OpCoarseTune, 5}, {kSf2OpPan, 900}, {kSf2OpInitialAttenuation, 100},
+                {52, 7}, {kSf2OpSampleModes, 3}});
+  const int p1 = b.PresetZone({{kSf2OpKeyRange, 48, 96}, {kSf2OpVelRange, 10, 127}, {kSf2OpInitialAttenuation, -200},
+                               {kSf2OpInstrument, 0}});
+  const int p2 = b.PresetZone({{kSf2OpKeyRange, 0, 40}, {kSf2OpCoarseTune, -7}, {kSf2OpInstrument, 0}});
+  const int p3 = b.PresetZone({{kSf2OpPan, -1000}, {kSf2OpInstrument, 1}});
+  b.Preset("Q", 1);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  const int q2 = b.PresetZone({{kSf2OpInitialAttenuation, 200}, {kSf2OpCoarseTune, 120}, {kSf2OpInstrument, 1}});
+  b.Preset("R", 2);
+  b.PresetZone({{kSf2OpCoarseTune, 2}, {kSf2OpPan, -200}});
+  b.PresetZone({{kSf2OpInstrument, 1}});
+  b.Preset("S", 3);
+  b.Finish(ctx);
+  b.bank.instrumentZones[static_cast<std::size_t>(invalid)].status = 5;
+  struct Ask {
+    int zone, preset, instrument, apply, presetZone;
+  };
+  std::vector<Ask> asks;
+  for (const int zone : {0, a, c, d, invalid, e, f, 77})
+    for (const int preset : {-1, 0, 1, 2, 3, 9})
+      for (const int instrument : {-1, 0, 1})
+        for (const int presetZone : {-1, p1, p2, p3, q2, 99})
+          asks.push_back({zone, preset, instrument, 1, presetZone});
+  asks.push_back({a, 0, 0, 0, p1}); // the zone alone
+  const Sf2Bank copy = b.bank; // a memo keeps the parts of its own bank only
+  Sf2GeneratorMemo memo(b.bank);
+  for (int pass = 0; pass < 2; ++pass) { // made, then kept
+    for (const Ask& k : asks) {
+      const Sf2ZoneQuestion asked{.zone = k.zone, .level = 'I', .preset = k.preset, .instrument = k.instrument,
+                                  .apply = k.apply, .presetZone = k.presetZone};
+      for (const char form : {'I', 'E'}) {
+        SCOPED_TRACE(testing::Message() << "zone " << k.zone << " preset " << k.preset << " instrument "
+                                        << k.instrument << " apply " << k.apply << " preset zone " << k.presetZone
+                                        << " form " << form << " pass " << pass);
+        Sf2GeneratorList plain, kept;
+        const ResultRecord r1 = CollectSf2ZoneGenerators(ctx, copy, plain, k.zone, 'I', k.preset, k.instrument,
+                                                         k.apply, form, k.presetZone);
+        const ResultRecord r2 = CollectSf2ZoneGenerators(ctx, b.bank, kept, k.zone, 'I', k.preset, k.instrument,
+                                                         k.apply, form, k.presetZone);
+        ASSERT_EQ(r1.code, r2.code);
+        EXPECT_EQ(r1.text, r2.text);
+        ASSERT_EQ(plain.size(), kept.size());
+        // The readers of a few entries, from the parts and from a table.
+        Sf2ZoneTableReader fromParts, fromTable;
+        const ResultRecord r3 = fromParts.Open(ctx, b.bank, asked);
+        const ResultRecord r4 = fromTable.Open(ctx, copy, asked);
+        ASSERT_EQ(r3.code, r1.code);
+        ASSERT_EQ(r4.code, r1.code);
+        // Without a memo, one entry is that entry of the table.
+        for (int op = 0; op < kSf2OperatorCount; ++op) {
+          Sf2Generator got;
+          const ResultRecord g = CollectSf2ZoneGenerator(ctx, b.bank, got, op, asked, form);
+          ASSERT_EQ(g.code, r1.code) << "operator " << op;
+          if (!g.ok()) break;
+          const Sf2Generator& want = plain[static_cast<std::size_t>(op)];
+          Sf2Generator read[2] = {fromParts.Entry(ctx, op), fromTable.Entry(ctx, op)};
+          if (form == 'E')
+            for (Sf2Generator& e : read) (void)ConvertSf2GeneratorToUnits(ctx, e, 'I');
+          for (const Sf2Generator* entry : {&got, &kept[static_cast<std::size_t>(op)], &read[0], &read[1]}) {
+            EXPECT_EQ(entry->number, want.number) << "operator " << op;
+            EXPECT_EQ(entry->status, want.status) << "operator " << op;
+            EXPECT_EQ(entry->op, want.op) << "operator " << op;
+            EXPECT_EQ(entry->amount, want.amount) << "operator " << op;
+            EXPECT_EQ(entry->amount2, want.amount2) << "operator " << op;
+            EXPECT_EQ(entry->value, want.value) << "operator " << op;
+          }
+        }
+      }
+    }
+  }
+  // The parts answered: one per valid zone under its own instrument, one per
+  // preset zone reached, one per preset without a zone reached.
+  EXPECT_EQ(memo.instrumentParts.slots.size(), b.bank.instrumentZones.size());
+  EXPECT_FALSE(memo.instrumentParts.entries.empty());
+  EXPECT_FALSE(memo.presetZoneParts.entries.empty());
+  EXPECT_EQ(memo.presetGlobalParts.slots.size(), b.bank.presets.size());
+  // An example worked by hand: zone a under P through p1 adds the preset
+  // zone's attenuation to the global zone's, P's global zone filling in the
+  // coarse tune; the key ranges intersect.
+  Sf2GeneratorList table;
+  ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, table, a, 'I', 0, 0, 1, 'I', p1).ok());
+  EXPECT_EQ(table[kSf2OpInitialAttenuation].amount, 1200);
+  EXPECT_EQ(table[kSf2OpCoarseTune].amount, 17);
+  EXPECT_EQ(table[kSf2OpPan].amount, 500) << "the zone's own pan, with the preset's added and clamped";
+  EXPECT_EQ(table[kSf2OpKeyRange].amount, 48);
+  EXPECT_EQ(table[kSf2OpKeyRange].amount2, 59);
+  EXPECT_EQ(table[kSf2OpSampleModes].amount, 1) << "a preset may not set the sample modes";
 }
 
 TEST_F(Navigation, AMemoGivesTheKeyMapsMadeWithoutIt) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "catalogue/text_utils.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "samplers/sf2/sf2_units.h"
 
@@ -105,6 +106,27 @@ TEST(Sf2Rules, ATableIsClampedAsEachEntryOnItsOwn) {
       }
     }
   }
+}
+
+// The instrument level's conversions are kept as they are made: amounts
+// that meet in one place, asked in turn and again, convert as worked out.
+TEST(Sf2Units, KeptConversionsAreTheConversions) {
+  CallContext ctx;
+  const auto worked = [](int op, int amount) {
+    const double c = amount;
+    if (op == 8) return RoundToNearest(440.0 * std::pow(2.0, (c / 100.0 - 69.0) / 12.0));
+    if (op == 22) return RoundToNearest(440000.0 * std::pow(2.0, (c / 100.0 - 69.0) / 12.0));
+    return RoundToNearest(1000.0 * std::pow(2.0, c / 1200.0));
+  };
+  for (int pass = 0; pass < 2; ++pass)
+    for (const int op : {8, 21, 22, 34})
+      for (int amount = -12000; amount <= 12000; amount += pass == 0 ? 256 : 1000) {
+        Sf2Generator g;
+        g.op = op;
+        g.amount = amount;
+        ConvertSf2GeneratorToUnits(ctx, g, 'I');
+        EXPECT_EQ(g.amount, worked(op, amount)) << "operator " << op << " amount " << amount;
+      }
 }
 
 TEST(Sf2Units, ForwardAndBack) {
