@@ -21,6 +21,7 @@
 #include "platform/config.h"
 #include "platform/raw_device.h"
 #include "platform/testing/wave_capture.h"
+#include "samplers/akai/akai_program.h"
 #include "samplers/akai/akai_sample_write.h"
 #include "samplers/akai/akai_volume_builder.h"
 #include "screen_walker.h"
@@ -51,6 +52,8 @@ enum class Medium {
   kEmaxIIBankFile, // an Emax II bank file of one ramp, WALK, in its working folder
   kEmuIIBankFile,  // an Emulator II bank file of one ramp, WALK
   kEmuIIIBankFile, // an Emulator III bank file of one ramp, WALK
+  kAkaiSampleFile,  // an Akai S1000 sample file of one ramp, WALK.S, in the Akai folder
+  kAkaiProgramFile, // an Akai S1000 program file of one keygroup at its own size, WALK.P
 };
 
 struct MenuJob {
@@ -137,6 +140,8 @@ protected:
     case Medium::kEmuIIImage: return "Images/WALK.EMUIIFD";
     case Medium::kEmaxIIHdImage: return "Images/WALK.EZ2";
     case Medium::kAkaiImage: return "Akais1000/WALK.AKI";
+    case Medium::kAkaiSampleFile: return "Akais1000/WALK.S";
+    case Medium::kAkaiProgramFile: return "Akais1000/WALK.P";
     case Medium::kEmuIIIHdImage: return "Images/WALK.EZ3";
     default: return "b.img";
     }
@@ -200,6 +205,25 @@ protected:
       ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), std::string(volume.begin(), volume.end())));
       break;
     }
+    case Medium::kAkaiSampleFile: {
+      const std::vector<std::uint8_t> file = AkaiRampSampleFile();
+      ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), std::string(file.begin(), file.end())));
+      break;
+    }
+    case Medium::kAkaiProgramFile: {
+      // As a volume holds it: the header and the keygroup, no padding.
+      AkaiProgram program;
+      program.name = "WALK";
+      program.lowestKey = 24;
+      program.highestKey = 127;
+      program.keygroupCount = 1;
+      program.keygroups.push_back(AkaiKeygroup{.number = 1});
+      std::vector<std::uint8_t> file(kAkaiProgramBufferSize, 0);
+      ASSERT_TRUE(EncodeAkaiProgramHeader(app.ctx, program, file).ok());
+      file.resize(2 * kAkaiProgramBlockSize);
+      ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), std::string(file.begin(), file.end())));
+      break;
+    }
     }
   }
   // A floppy volume whose one sample file holds a ramp of 3000 points.
@@ -207,6 +231,15 @@ protected:
     testing::AkaiVolumeBuilder b;
     b.name = "WALK";
     b.Start();
+    const std::vector<std::uint8_t> file = AkaiRampSampleFile();
+    std::vector<std::uint32_t> blocks;
+    for (std::uint32_t k = 0; k * 1024 < file.size(); ++k) blocks.push_back(4 + k);
+    b.File(0, "RAMP", 's', static_cast<std::uint32_t>(file.size()), blocks);
+    std::copy(file.begin(), file.end(), b.bytes.begin() + 4 * 1024);
+    return b.bytes;
+  }
+  // A sample file of a ramp of 3000 points.
+  std::vector<std::uint8_t> AkaiRampSampleFile() {
     AkaiSample sample;
     sample.status = 1;
     sample.name = "RAMP";
@@ -221,11 +254,7 @@ protected:
       file.push_back(static_cast<std::uint8_t>(word & 0xFF));
       file.push_back(static_cast<std::uint8_t>(word >> 8));
     }
-    std::vector<std::uint32_t> blocks;
-    for (std::uint32_t k = 0; k * 1024 < file.size(); ++k) blocks.push_back(4 + k);
-    b.File(0, "RAMP", 's', static_cast<std::uint32_t>(file.size()), blocks);
-    std::copy(file.begin(), file.end(), b.bytes.begin() + 4 * 1024);
-    return b.bytes;
+    return file;
   }
   ApplicationState app;
   std::uint16_t bankCluster = 2; // of the bank of a hard-disk image: the second, or the last of 16
@@ -557,6 +586,60 @@ std::vector<MenuJob> AkaiImageJobs() {
 
 INSTANTIATE_TEST_SUITE_P(AkaiImageMenu, MenuJobTest, ::testing::ValuesIn(AkaiImageJobs()), JobName);
 
+// The jobs of the menus of Akai sample and program files on the computer.
+std::vector<MenuJob> AkaiFileJobs() {
+  const std::vector<std::string> samples{"AKAI S1000 Files and Disks", "Manage AKAI S1000 Sample Files only"};
+  const std::vector<std::string> programs{"AKAI S1000 Files and Disks", "Manage AKAI S1000 Program Files only"};
+  const std::vector<Step> toImage{{"DEFINE IF FILE NAMES CAN AUTOMATICALLY", "", "\r"},
+                                  Proposals("COPY PROCESS COMPLETED"), {"COPY PROCESS COMPLETED", "", " "}};
+  std::vector<MenuJob> jobs;
+  jobs.push_back({"AkaiSampleFileCopyToImage", Medium::kAkaiSampleFile, samples,
+                  "Copy AKAI S1000 Sample File(s) to Floppy Disk Image", toImage, {{"AKI", 1}}, 0, false,
+                  "2.  Copy AKAI S1000 Sample File(s) to Floppy Disk Image", 0});
+  jobs.push_back({"AkaiSampleFileExtract", Medium::kAkaiSampleFile, samples, "Create WAV File(s) from",
+                  {kBatch, Proposals("REPORT: ")}, {{"WAV", 1}}, 0, false, "5.  Play selected"});
+  jobs.push_back({"AkaiSampleFilePlay", Medium::kAkaiSampleFile, samples, "Play selected",
+                  {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false, "5.  Play selected", 0});
+  jobs.push_back({"AkaiProgramFileCopyToImage", Medium::kAkaiProgramFile, programs,
+                  "Copy AKAI S1000 Program File(s) to Floppy Disk Image", toImage, {{"AKI", 1}}, 0, false,
+                  "2.  Copy AKAI S1000 Program File(s) to Floppy Disk Image", 0});
+  // The same jobs from the overview of all Akai files.
+  const std::vector<std::string> all{"AKAI S1000 Files and Disks", "Manage AKAI S1000 Files (all"};
+  for (const MenuJob& own : std::vector<MenuJob>(jobs)) {
+    MenuJob job = own;
+    job.name.replace(0, 4, "AkaiAllFiles");
+    job.menus = all;
+    if (job.entry.rfind("Copy", 0) == 0) job.entry = "Copy AKAI S1000 File(s) to Floppy Disk Image";
+    job.menuBack = own.menuBack.rfind("2.", 0) == 0 ? "2.  Copy AKAI S1000 File(s) to Floppy Disk Image" : own.menuBack;
+    jobs.push_back(job);
+  }
+  // Cut short, by one byte and to half its size, a file holds less than its
+  // header declares: the overview names it as not valid and lists nothing,
+  // so no job starts.
+  for (const MenuJob& whole : std::vector<MenuJob>(jobs))
+    for (const int cut : {1, 2}) {
+      MenuJob job = whole;
+      job.name += cut == 1 ? "OneByteShort" : "CutToHalf";
+      job.cut = cut;
+      // The overview names the file by the label of what it lists.
+      const std::string label = whole.menus.back() == all.back()              ? ""
+                                : whole.medium == Medium::kAkaiSampleFile ? "sample "
+                                                                          : "program ";
+      job.shown = "is not a valid Akai s1000 " + label + "file. Errorcode = 58.";
+      job.atOverview = {{"QORV detected that file", "", " "}, {"could be found", "", " "}};
+      job.refused = true;
+      job.made.clear();
+      job.played = 0;
+      job.reports = 0;
+      job.menuBack = "-- CHANGE FOLDER --";
+      jobs.push_back(job);
+    }
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(AkaiFileMenu, MenuJobTest, ::testing::ValuesIn(AkaiFileJobs()), JobName);
+
+
 INSTANTIATE_TEST_SUITE_P(HardDiskImageMenu, MenuJobTest, ::testing::ValuesIn(HardDiskImageJobs()), JobName);
 
 INSTANTIATE_TEST_SUITE_P(OtherImageMenu, MenuJobTest, ::testing::ValuesIn(OtherImageJobs()), JobName);
@@ -694,6 +777,18 @@ std::vector<MenuJob> CutMediumJobs() {
       play.reports = 0;
       jobs.push_back(play);
     }
+  // The play of the hard-disk images, whose bank is left whole: its sample is heard.
+  for (const MenuJob& j : std::vector<MenuJob>(jobs))
+    if (j.name.find("HdImageConvert") != std::string::npos) {
+      MenuJob play = j;
+      play.name.replace(play.name.find("Convert"), 7, "Play");
+      play.entry = "Play all";
+      play.steps = {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}};
+      play.made.clear();
+      play.played = 1;
+      play.reports = 0;
+      jobs.push_back(play);
+    }
   // The bank in the hard-disk image's last cluster: cut to half, the image
   // loses it, and its bank list fails with the reading problem; one byte
   // short, it stays whole.
@@ -710,6 +805,7 @@ std::vector<MenuJob> CutMediumJobs() {
                                                      : "Problem reading file T:\\Images\\WALK.EZ3.";
         j.menuBack = j.toMenu.front().awaited;
         j.made.clear();
+        j.played = 0;
         j.reports = 0;
       }
       jobs.push_back(j);
