@@ -76,6 +76,7 @@ struct MenuJob {
   std::string logged = "";           // a line of a report file of the run
   bool bankAtEnd = false;            // a hard-disk image's bank lies in its last cluster
   bool unread = false;               // the file's menu opens, its bank is not read: no job starts
+  int entryCut = 0;                  // the Akai volume's sample file cut short: 1 by one byte, 2 to half
 };
 
 class MenuJobTest : public apptest::AppTest, public ::testing::WithParamInterface<MenuJob> {
@@ -231,7 +232,8 @@ protected:
     testing::AkaiVolumeBuilder b;
     b.name = "WALK";
     b.Start();
-    const std::vector<std::uint8_t> file = AkaiRampSampleFile();
+    std::vector<std::uint8_t> file = AkaiRampSampleFile();
+    if (entryCut != 0) file.resize(entryCut == 1 ? file.size() - 1 : file.size() / 2);
     std::vector<std::uint32_t> blocks;
     for (std::uint32_t k = 0; k * 1024 < file.size(); ++k) blocks.push_back(4 + k);
     b.File(0, "RAMP", 's', static_cast<std::uint32_t>(file.size()), blocks);
@@ -257,6 +259,7 @@ protected:
     return file;
   }
   ApplicationState app;
+  int entryCut = 0;
   std::uint16_t bankCluster = 2; // of the bank of a hard-disk image: the second, or the last of 16
   std::string osBytes;
   std::vector<std::vector<std::uint8_t>> set;
@@ -265,6 +268,7 @@ protected:
 TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   const MenuJob& job = GetParam();
   if (job.bankAtEnd) bankCluster = 16;
+  entryCut = job.entryCut;
   Put(job.medium);
   if (job.cut != 0) {
     std::string bytes = drive.ReadHostFile(MediumFile(job.medium));
@@ -581,6 +585,28 @@ std::vector<MenuJob> AkaiImageJobs() {
   jobs.push_back({"AkaiCopyToHxc", Medium::kAkaiImage, menus, copy,
                   {{"to HxC Floppy Disk Image", "to HxC Floppy Disk Image", ""}, Proposals("REPORT: ")},
                   {{"HFE", 1}}, 0, false, "2.  Copy AKAI S1000 Floppy Disk Image to HxC"});
+  // The volume's sample file cut short (its directory length below what its
+  // header declares, by one byte or to half): the sample is named as invalid
+  // and neither extracted nor played.
+  for (const MenuJob& whole : std::vector<MenuJob>(jobs)) {
+    const bool play = whole.name == "AkaiPlay";
+    if (!play && whole.name.find("AkaiExtract") != 0) continue;
+    for (const int cut : {1, 2}) {
+      MenuJob job = whole;
+      job.name += cut == 1 ? "SampleOneByteShort" : "SampleCutToHalf";
+      job.entryCut = cut;
+      job.made.clear();
+      job.played = 0;
+      if (play) {
+        job.steps = {{"SELECT AUDIO DEVICE", "", "\r"}, {"SOME AKAI S1000 SAMPLES CAN NOT BE PLAYED", "", "\x1b"},
+                     {"contain samples that can be played.", "", " "}};
+        job.shown = "    RAMP  (invalid code: 9)";
+      } else {
+        job.logged = "    RAMP  (invalid code: 9)";
+      }
+      jobs.push_back(job);
+    }
+  }
   return jobs;
 }
 
