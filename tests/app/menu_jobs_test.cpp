@@ -585,12 +585,21 @@ std::vector<MenuJob> AkaiImageJobs() {
   jobs.push_back({"AkaiCopyToHxc", Medium::kAkaiImage, menus, copy,
                   {{"to HxC Floppy Disk Image", "to HxC Floppy Disk Image", ""}, Proposals("REPORT: ")},
                   {{"HFE", 1}}, 0, false, "2.  Copy AKAI S1000 Floppy Disk Image to HxC"});
+  // The volume's sample files screen: its menu extracts and plays the sample chosen.
+  const std::vector<Step> toSample{{"Show AKAI S1000 Sample Files only", "Show AKAI S1000 Sample Files only", ""},
+                                   {"RAMP", "RAMP", "\r"}};
+  const std::string sampleMenu = "2.  Create WAV File(s) from selected";
+  jobs.push_back({"AkaiVolumeSampleExtract", Medium::kAkaiImage, menus, "Create WAV File(s) from selected",
+                  {kBatch, Proposals("REPORT: ")}, {{"WAV", 1}}, 0, false, sampleMenu, 1, false, toSample});
+  jobs.push_back({"AkaiVolumeSamplePlay", Medium::kAkaiImage, menus, "Play selected",
+                  {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false, sampleMenu, 0, false,
+                  toSample});
   // The volume's sample file cut short (its directory length below what its
   // header declares, by one byte or to half): the sample is named as invalid
   // and neither extracted nor played.
   for (const MenuJob& whole : std::vector<MenuJob>(jobs)) {
-    const bool play = whole.name == "AkaiPlay";
-    if (!play && whole.name.find("AkaiExtract") != 0) continue;
+    const bool play = whole.name.find("Play") != std::string::npos;
+    if (!play && whole.name.find("Extract") == std::string::npos) continue;
     for (const int cut : {1, 2}) {
       MenuJob job = whole;
       job.name += cut == 1 ? "SampleOneByteShort" : "SampleCutToHalf";
