@@ -26,6 +26,7 @@
 #include "platform/config.h"
 #include "platform/raw_device.h"
 #include "platform/testing/wave_capture.h"
+#include "samplers/akai/akai_program.h"
 #include "samplers/akai/akai_sample_write.h"
 #include "samplers/akai/akai_volume_builder.h"
 #include "screen_walker.h"
@@ -63,6 +64,8 @@ enum class Medium {
   kEmaxIIHxc,     // an Emax II HxC image file holding one bank, WALK
   kEmuIIHxc,      // an Emulator II HxC image file holding one bank, WALK
   kEmuIHxc,       // an Emulator I HxC image file holding a system and one bank, WALK
+  kAkaiSampleFile,  // an Akai S1000 sample file of one ramp, WALK.S, in the Akai folder
+  kAkaiProgramFile, // an Akai S1000 program file of one keygroup at its own size, WALK.P
 };
 
 // The floppy image an HxC medium holds, and the HxC image type.
@@ -108,6 +111,7 @@ struct MenuJob {
   bool unread = false;               // the file's menu opens, its bank is not read: no job starts
   bool toFloppy = false;           // the floppy of drive B gets the medium's volume
   std::string item = "WALK";       // the line of the file overview the job starts from
+  int entryCut = 0;                  // the Akai volume's sample file cut short: 1 by one byte, 2 to half
 };
 
 class MenuJobTest : public apptest::AppTest, public ::testing::WithParamInterface<MenuJob> {
@@ -184,6 +188,8 @@ protected:
     case Medium::kEmuIIImage: return "Images/WALK.EMUIIFD";
     case Medium::kEmaxIIHdImage: return "Images/WALK.EZ2";
     case Medium::kAkaiImage: return "Akais1000/WALK.AKI";
+    case Medium::kAkaiSampleFile: return "Akais1000/WALK.S";
+    case Medium::kAkaiProgramFile: return "Akais1000/WALK.P";
     case Medium::kEmuIIIHdImage: return "Images/WALK.EZ3";
     case Medium::kAkaiHxcImage: return "Akais1000/WALK.HFE";
     case Medium::kEmaxIHdImage: return "Images/WALK.EZ1";
@@ -286,6 +292,25 @@ protected:
       ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), std::string(hfe.begin(), hfe.end())));
       break;
     }
+    case Medium::kAkaiSampleFile: {
+      const std::vector<std::uint8_t> file = AkaiRampSampleFile();
+      ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), std::string(file.begin(), file.end())));
+      break;
+    }
+    case Medium::kAkaiProgramFile: {
+      // As a volume holds it: the header and the keygroup, no padding.
+      AkaiProgram program;
+      program.name = "WALK";
+      program.lowestKey = 24;
+      program.highestKey = 127;
+      program.keygroupCount = 1;
+      program.keygroups.push_back(AkaiKeygroup{.number = 1});
+      std::vector<std::uint8_t> file(kAkaiProgramBufferSize, 0);
+      ASSERT_TRUE(EncodeAkaiProgramHeader(app.ctx, program, file).ok());
+      file.resize(2 * kAkaiProgramBlockSize);
+      ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), std::string(file.begin(), file.end())));
+      break;
+    }
     }
   }
   // A hard-disk image of the family, made and given its bank as the program
@@ -322,6 +347,17 @@ protected:
     b.name = "WALK";
     if (size != 0) b.size = size;
     b.Start();
+    std::vector<std::uint8_t> file = AkaiRampSampleFile();
+    if (entryCut != 0) file.resize(entryCut == 1 ? file.size() - 1 : file.size() / 2);
+    std::vector<std::uint32_t> blocks;
+    for (std::uint32_t k = 0; k * 1024 < file.size(); ++k) blocks.push_back(4 + k);
+    b.File(0, "RAMP", 's', static_cast<std::uint32_t>(file.size()), blocks);
+    std::copy(file.begin(), file.end(), b.bytes.begin() + 4 * 1024);
+    volume = b.bytes;
+    return b.bytes;
+  }
+  // A sample file of a ramp of 3000 points.
+  std::vector<std::uint8_t> AkaiRampSampleFile() {
     AkaiSample sample;
     sample.status = 1;
     sample.name = "RAMP";
@@ -336,14 +372,10 @@ protected:
       file.push_back(static_cast<std::uint8_t>(word & 0xFF));
       file.push_back(static_cast<std::uint8_t>(word >> 8));
     }
-    std::vector<std::uint32_t> blocks;
-    for (std::uint32_t k = 0; k * 1024 < file.size(); ++k) blocks.push_back(4 + k);
-    b.File(0, "RAMP", 's', static_cast<std::uint32_t>(file.size()), blocks);
-    std::copy(file.begin(), file.end(), b.bytes.begin() + 4 * 1024);
-    volume = b.bytes;
-    return b.bytes;
+    return file;
   }
   ApplicationState app;
+  int entryCut = 0;
   std::uint16_t bankCluster = 2; // of the bank of a hard-disk image: the second, or the last of 16
   std::string osBytes;
   std::vector<std::vector<std::uint8_t>> set;
@@ -353,6 +385,7 @@ protected:
 TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   const MenuJob& job = GetParam();
   if (job.bankAtEnd) bankCluster = 16;
+  entryCut = job.entryCut;
   Put(job.medium);
   if (job.cut != 0) {
     std::string bytes = drive.ReadHostFile(MediumFile(job.medium));
@@ -751,6 +784,37 @@ std::vector<MenuJob> AkaiImageJobs() {
                    {}, 0, false, "1.  Copy AKAI S1000 Floppy Disk Image to Floppy Disk"};
   toFloppy.toFloppy = true;
   jobs.push_back(toFloppy);
+  // The volume's sample files screen: its menu extracts and plays the sample chosen.
+  const std::vector<Step> toSample{{"Show AKAI S1000 Sample Files only", "Show AKAI S1000 Sample Files only", ""},
+                                   {"RAMP", "RAMP", "\r"}};
+  const std::string sampleMenu = "2.  Create WAV File(s) from selected";
+  jobs.push_back({"AkaiVolumeSampleExtract", Medium::kAkaiImage, menus, "Create WAV File(s) from selected",
+                  {kBatch, Proposals("REPORT: ")}, {{"WAV", 1}}, 0, false, sampleMenu, 1, false, toSample});
+  jobs.push_back({"AkaiVolumeSamplePlay", Medium::kAkaiImage, menus, "Play selected",
+                  {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false, sampleMenu, 0, false,
+                  toSample});
+  // The volume's sample file cut short (its directory length below what its
+  // header declares, by one byte or to half): the sample is named as invalid
+  // and neither extracted nor played.
+  for (const MenuJob& whole : std::vector<MenuJob>(jobs)) {
+    const bool play = whole.name.find("Play") != std::string::npos;
+    if (!play && whole.name.find("Extract") == std::string::npos) continue;
+    for (const int cut : {1, 2}) {
+      MenuJob job = whole;
+      job.name += cut == 1 ? "SampleOneByteShort" : "SampleCutToHalf";
+      job.entryCut = cut;
+      job.made.clear();
+      job.played = 0;
+      if (play) {
+        job.steps = {{"SELECT AUDIO DEVICE", "", "\r"}, {"SOME AKAI S1000 SAMPLES CAN NOT BE PLAYED", "", "\x1b"},
+                     {"contain samples that can be played.", "", " "}};
+        job.shown = "    RAMP  (invalid code: 9)";
+      } else {
+        job.logged = "    RAMP  (invalid code: 9)";
+      }
+      jobs.push_back(job);
+    }
+  }
   return jobs;
 }
 
@@ -791,6 +855,60 @@ std::vector<MenuJob> AkaiHxcImageJobs() {
 INSTANTIATE_TEST_SUITE_P(AkaiHxcImageMenu, MenuJobTest, ::testing::ValuesIn(AkaiHxcImageJobs()), JobName);
 
 INSTANTIATE_TEST_SUITE_P(AkaiImageMenu, MenuJobTest, ::testing::ValuesIn(AkaiImageJobs()), JobName);
+
+// The jobs of the menus of Akai sample and program files on the computer.
+std::vector<MenuJob> AkaiFileJobs() {
+  const std::vector<std::string> samples{"AKAI S1000 Files and Disks", "Manage AKAI S1000 Sample Files only"};
+  const std::vector<std::string> programs{"AKAI S1000 Files and Disks", "Manage AKAI S1000 Program Files only"};
+  const std::vector<Step> toImage{{"DEFINE IF FILE NAMES CAN AUTOMATICALLY", "", "\r"},
+                                  Proposals("COPY PROCESS COMPLETED"), {"COPY PROCESS COMPLETED", "", " "}};
+  std::vector<MenuJob> jobs;
+  jobs.push_back({"AkaiSampleFileCopyToImage", Medium::kAkaiSampleFile, samples,
+                  "Copy AKAI S1000 Sample File(s) to Floppy Disk Image", toImage, {{"AKI", 1}}, 0, false,
+                  "2.  Copy AKAI S1000 Sample File(s) to Floppy Disk Image", 0});
+  jobs.push_back({"AkaiSampleFileExtract", Medium::kAkaiSampleFile, samples, "Create WAV File(s) from",
+                  {kBatch, Proposals("REPORT: ")}, {{"WAV", 1}}, 0, false, "5.  Play selected"});
+  jobs.push_back({"AkaiSampleFilePlay", Medium::kAkaiSampleFile, samples, "Play selected",
+                  {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false, "5.  Play selected", 0});
+  jobs.push_back({"AkaiProgramFileCopyToImage", Medium::kAkaiProgramFile, programs,
+                  "Copy AKAI S1000 Program File(s) to Floppy Disk Image", toImage, {{"AKI", 1}}, 0, false,
+                  "2.  Copy AKAI S1000 Program File(s) to Floppy Disk Image", 0});
+  // The same jobs from the overview of all Akai files.
+  const std::vector<std::string> all{"AKAI S1000 Files and Disks", "Manage AKAI S1000 Files (all"};
+  for (const MenuJob& own : std::vector<MenuJob>(jobs)) {
+    MenuJob job = own;
+    job.name.replace(0, 4, "AkaiAllFiles");
+    job.menus = all;
+    if (job.entry.rfind("Copy", 0) == 0) job.entry = "Copy AKAI S1000 File(s) to Floppy Disk Image";
+    job.menuBack = own.menuBack.rfind("2.", 0) == 0 ? "2.  Copy AKAI S1000 File(s) to Floppy Disk Image" : own.menuBack;
+    jobs.push_back(job);
+  }
+  // Cut short, by one byte and to half its size, a file holds less than its
+  // header declares: the overview names it as not valid and lists nothing,
+  // so no job starts.
+  for (const MenuJob& whole : std::vector<MenuJob>(jobs))
+    for (const int cut : {1, 2}) {
+      MenuJob job = whole;
+      job.name += cut == 1 ? "OneByteShort" : "CutToHalf";
+      job.cut = cut;
+      // The overview names the file by the label of what it lists.
+      const std::string label = whole.menus.back() == all.back()              ? ""
+                                : whole.medium == Medium::kAkaiSampleFile ? "sample "
+                                                                          : "program ";
+      job.shown = "is not a valid Akai s1000 " + label + "file. Errorcode = 58.";
+      job.atOverview = {{"QORV detected that file", "", " "}, {"could be found", "", " "}};
+      job.refused = true;
+      job.made.clear();
+      job.played = 0;
+      job.reports = 0;
+      job.menuBack = "-- CHANGE FOLDER --";
+      jobs.push_back(job);
+    }
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(AkaiFileMenu, MenuJobTest, ::testing::ValuesIn(AkaiFileJobs()), JobName);
+
 
 INSTANTIATE_TEST_SUITE_P(HardDiskImageMenu, MenuJobTest, ::testing::ValuesIn(HardDiskImageJobs()), JobName);
 
@@ -932,6 +1050,18 @@ std::vector<MenuJob> CutMediumJobs() {
       play.reports = 0;
       jobs.push_back(play);
     }
+  // The play of the hard-disk images, whose bank is left whole: its sample is heard.
+  for (const MenuJob& j : std::vector<MenuJob>(jobs))
+    if (j.name.find("HdImageConvert") != std::string::npos) {
+      MenuJob play = j;
+      play.name.replace(play.name.find("Convert"), 7, "Play");
+      play.entry = "Play all";
+      play.steps = {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}};
+      play.made.clear();
+      play.played = 1;
+      play.reports = 0;
+      jobs.push_back(play);
+    }
   // The bank in the hard-disk image's last cluster: cut to half, the image
   // loses it, and its bank list fails with the reading problem; one byte
   // short, it stays whole.
@@ -948,6 +1078,7 @@ std::vector<MenuJob> CutMediumJobs() {
                                                      : "Problem reading file T:\\Images\\WALK.EZ3.";
         j.menuBack = j.toMenu.front().awaited;
         j.made.clear();
+        j.played = 0;
         j.reports = 0;
       }
       jobs.push_back(j);

@@ -75,7 +75,8 @@ private:
   void CopyThroughFlow();
   void RunTemporaryCopy(TargetImageSpec& target, FlowStageArray& stages);
   void CopyAkaiFiles();
-  void CopyAkaiSamples(EventObject* files, const std::string& family, const std::vector<std::int32_t>& copiedNumbers);
+  void CopyAkaiSamples(EventObject* files, const std::string& family, const std::vector<std::int32_t>& copiedNumbers,
+                       const std::vector<std::uint32_t>& copiedLengths);
   void ReadInPlace();
   void Fail();
 
@@ -334,6 +335,7 @@ void SourcePreparer::CopyAkaiFiles() {
   EventObject* files = PushEventObject(ctx_, overview, depth_, kPrepAkaiFileScreen, &lists);
   int selected = 0;
   std::vector<std::int32_t> copiedNumbers; // the volume's entry numbers, in the order the files are written
+  std::vector<std::uint32_t> copiedLengths; // and their lengths in the volume's directory
   const DiskIndexEntryList none;
   const DiskIndexEntryList& all = request_.akaiIndex != nullptr ? request_.akaiIndex->entries : none;
   const DiskIndexEntryList& wanted = request_.akaiVolumeIndex != nullptr ? request_.akaiVolumeIndex->entries : none;
@@ -347,6 +349,7 @@ void SourcePreparer::CopyAkaiFiles() {
     if (line.selected == 1) {
       ++selected;
       copiedNumbers.push_back(all[i].number);
+      copiedLengths.push_back(all[i].size);
     }
   }
   files->selectedCount = selected;
@@ -358,14 +361,15 @@ void SourcePreparer::CopyAkaiFiles() {
                            "samples on %s disk/file. Reason code is %d/%d. QORV can not continue.",
                            family.c_str(), static_cast<int>(wanted.size()), selected));
   else
-    CopyAkaiSamples(files, family, copiedNumbers);
+    CopyAkaiSamples(files, family, copiedNumbers, copiedLengths);
   current_ = PopEventObject(ctx_, files, depth_);
   current_ = PopEventObject(ctx_, overview, depth_);
 }
 
 // The selected Akai samples copied to the temporary folder and read back.
 void SourcePreparer::CopyAkaiSamples(EventObject* files, const std::string& family,
-                                     const std::vector<std::int32_t>& copiedNumbers) {
+                                     const std::vector<std::int32_t>& copiedNumbers,
+                                     const std::vector<std::uint32_t>& copiedLengths) {
   LocationRecord temporaryFolder = NewLocation(ctx_);
   temporaryFolder.imageType = kImageTypeTemporary;
   temporaryFolder.fullPath = GetTypeFolder(ctx_, kImageTypeTemporary);
@@ -408,6 +412,11 @@ void SourcePreparer::CopyAkaiSamples(EventObject* files, const std::string& fami
     // A file read alone knows no volume entry: without its number every
     // sample would take the first sample's target name.
     if (i < copiedNumbers.size()) sample.number = copiedNumbers[i];
+    // A copy holds the entry's whole last block: words that reach past the
+    // entry's length would be read from what follows it in that block.
+    if ((sample.status == 1 || sample.status == 98) && i < copiedLengths.size() &&
+        kAkaiSampleHeaderSize + 2ull * sample.length > static_cast<std::uint64_t>(copiedLengths[i]))
+      sample.status = kAkaiSampleCutShort;
     request_.preparedAkaiSamples.push_back(sample);
   }
   if (!r_.ok()) {

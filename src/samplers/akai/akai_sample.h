@@ -26,7 +26,9 @@ struct AkaiLoop {
 };
 
 // Status: 1 valid; 2 more than 8 loops; 3 play mode above 3; 4 play end
-// before play start; 5 play end beyond play start + length; 98 empty.
+// before play start; 5 play end beyond play start + length; 9 the sample
+// words reach past the end of its file (a volume entry cut short); 98 empty.
+inline constexpr std::int32_t kAkaiSampleCutShort = 9;
 struct AkaiSample {
   std::int32_t number = 0;
   std::int32_t status = 0;

@@ -291,6 +291,35 @@ TEST_F(AkaiTest, SingleFilesAreCheckedWithTheirReason) {
   }
 }
 
+// A program or sample file cut short, by one byte, to half, or into its
+// header, holds less than its header declares: never taken as valid.
+TEST_F(AkaiTest, CutSingleFilesFailWithTheShortFileReason) {
+  for (const ImageType type : {kImageTypeAkaiSample, kImageTypeAkaiProgram}) {
+    const bool sample = type == kImageTypeAkaiSample;
+    std::vector<std::uint8_t> whole(sample ? 150 + 2 * 1000 : 150 * 3, 0);
+    if (sample) {
+      whole[0] = 3;
+      whole[2] = 60;
+      PutLe32(whole.data() + 26, 1000);
+      PutLe16(whole.data() + 138, 44100);
+    } else {
+      whole[0] = 1;
+      whole[19] = 24;
+      whole[20] = 127;
+      whole[42] = 2;
+    }
+    for (const std::size_t size : {whole.size() - 1, whole.size() / 2, std::size_t{100}}) {
+      SCOPED_TRACE(::testing::Message() << type.value() << " cut to " << size);
+      WriteBytes("one.s", std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)));
+      DiskIndexEntry e;
+      const ResultRecord r = CheckAkaiFileCharacteristics(ctx, FileLocation("one.s", type), &e);
+      EXPECT_EQ(r.code, 407);
+      EXPECT_EQ(r.severity, 'E');
+      EXPECT_EQ(r.text, "File one.s is not a valid AKAI S1000 file. Errorcode = 9.");
+    }
+  }
+}
+
 TEST_F(AkaiTest, FilesAddedTakeTheFreeRunsInOrder) {
   AkaiVolumeBuilder b;
   b.Start();
