@@ -17,6 +17,7 @@
 #include "app/main_loop.h"
 #include "app/program_entry.h"
 #include "app_test_support.h"
+#include "base/endian.h"
 #include "emax_floppy_fixture.h"
 #include "filesys/bank_writing.h"
 #include "filesys/fs_generation.h"
@@ -66,6 +67,7 @@ enum class Medium {
   kEmuIHxc,       // an Emulator I HxC image file holding a system and one bank, WALK
   kAkaiSampleFile,  // an Akai S1000 sample file of one ramp, WALK.S, in the Akai folder
   kAkaiProgramFile, // an Akai S1000 program file of one keygroup at its own size, WALK.P
+  kAkaiHdHxcImage, // a high-density Akai S1000 HxC image file holding one sample file, WALK
 };
 
 // The floppy image an HxC medium holds, and the HxC image type.
@@ -85,6 +87,9 @@ std::optional<HxcMedium> HxcOf(Medium medium) {
 bool IsEmaxII(Medium m) {
   return m == Medium::kEmaxIIFloppy || m == Medium::kEmaxIIImage || m == Medium::kEmaxIIHxc ||
          m == Medium::kEmaxIIHdImage;
+}
+bool IsAkai(Medium m) {
+  return m == Medium::kAkaiImage || m == Medium::kAkaiHxcImage || m == Medium::kAkaiHdHxcImage;
 }
 bool IsEmuI(Medium m) { return m == Medium::kEmuIImage || m == Medium::kEmuIHxc; }
 bool IsEmuII(Medium m) { return m == Medium::kEmuIIImage || m == Medium::kEmuIIHxc || m == Medium::kEmuIIHdImage; }
@@ -191,7 +196,7 @@ protected:
     case Medium::kAkaiSampleFile: return "Akais1000/WALK.S";
     case Medium::kAkaiProgramFile: return "Akais1000/WALK.P";
     case Medium::kEmuIIIHdImage: return "Images/WALK.EZ3";
-    case Medium::kAkaiHxcImage: return "Akais1000/WALK.HFE";
+    case Medium::kAkaiHxcImage: case Medium::kAkaiHdHxcImage: return "Akais1000/WALK.HFE";
     case Medium::kEmaxIHdImage: return "Images/WALK.EZ1";
     case Medium::kEmuIIHdImage: return "Images/WALK.EMUIIHD";
     case Medium::kEmaxIHxc: case Medium::kEmaxIIHxc: case Medium::kEmuIIHxc: case Medium::kEmuIHxc:
@@ -311,6 +316,15 @@ protected:
       ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), std::string(file.begin(), file.end())));
       break;
     }
+    case Medium::kAkaiHdHxcImage: {
+      // A high-density volume in an HxC image of the type's default variant.
+      const std::vector<std::uint8_t> volume = AkaiVolumeWithSample(1638400);
+      std::vector<std::uint8_t> hfe;
+      ASSERT_TRUE(EncodeHfeImageBytes(app.ctx, kImageTypeAkaiHxcImage, -1, volume, &hfe).ok());
+      ASSERT_EQ(hfe.size(), 4015104u);
+      ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), std::string(hfe.begin(), hfe.end())));
+      break;
+    }
     }
   }
   // A hard-disk image of the family, made and given its bank as the program
@@ -349,10 +363,13 @@ protected:
     b.Start();
     std::vector<std::uint8_t> file = AkaiRampSampleFile();
     if (entryCut != 0) file.resize(entryCut == 1 ? file.size() - 1 : file.size() / 2);
+    // The file's blocks start right after the header area (4 blocks on a
+    // double-density volume, 5 on a high-density one).
+    const std::uint32_t first = b.HeaderBlocks();
     std::vector<std::uint32_t> blocks;
-    for (std::uint32_t k = 0; k * 1024 < file.size(); ++k) blocks.push_back(4 + k);
+    for (std::uint32_t k = 0; k * 1024 < file.size(); ++k) blocks.push_back(first + k);
     b.File(0, "RAMP", 's', static_cast<std::uint32_t>(file.size()), blocks);
-    std::copy(file.begin(), file.end(), b.bytes.begin() + 4 * 1024);
+    std::copy(file.begin(), file.end(), b.bytes.begin() + first * 1024);
     volume = b.bytes;
     return b.bytes;
   }
@@ -470,6 +487,11 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
       const std::size_t data = wav.find("data");
       ASSERT_NE(data, std::string::npos) << f;
       EXPECT_GE(wav.size() - data - 8, 2000u) << f;
+      // The Akai volumes hold one ramp of 3000 16-bit points.
+      if (IsAkai(job.medium)) {
+        ASSERT_GE(wav.size(), data + 8) << f;
+        EXPECT_EQ(GetLe32(reinterpret_cast<const std::uint8_t*>(wav.data()) + data + 4), 6000u) << f;
+      }
     }
   }
   for (const auto& [ext, count] : job.made)
@@ -849,6 +871,10 @@ std::vector<MenuJob> AkaiHxcImageJobs() {
                    {}, 0, false, "1.  Copy AKAI S1000 HxC Floppy Disk Image to Floppy Disk"};
   toFloppy.toFloppy = true;
   jobs.push_back(toFloppy);
+  // A high-density image, as the program makes it by default, is listed and
+  // its sample extracted.
+  jobs.push_back({"AkaiHdHxcExtractBatch", Medium::kAkaiHdHxcImage, menus, "Extract all Sample Files to",
+                  {kBatch, Proposals("REPORT: ")}, {{"WAV", 1}}, 0, false, back});
   return jobs;
 }
 

@@ -9,6 +9,7 @@
 #include "filesys/bank_index.h"
 #include "filesys/cluster_chains.h"
 #include "filesys/filesys_fixture.h"
+#include "media/hfe_memory.h"
 #include "platform/testing/faults.h"
 #include "samplers/akai/akai_names.h"
 #include "samplers/akai/akai_reading.h"
@@ -145,6 +146,32 @@ TEST_F(AkaiTest, ValidationNamesTheFirstFailingCheck) {
   ComputeAkaiVolumeLayout(ctx, 10240 * 1024, nullptr, &blocks, nullptr);
   EXPECT_EQ(blocks, 22u);
   EXPECT_EQ(AkaiVolumeNameOffset(10240 * 1024), 22016u);
+}
+
+// An HxC image is checked by the volume its tracks hold: a volume of either
+// density on tracks of its own density is valid; a double-density volume on
+// high-density tracks is read with the layout of the larger size and refused.
+TEST_F(AkaiTest, AnHxcImageIsValidatedAsTheVolumeOfItsTracks) {
+  struct Case {
+    std::uint32_t volumeSize;
+    std::int32_t variant; // of the HxC image: 0 double density, -1 the default (high density)
+    int code;
+  } cases[] = {{819200, 0, 0}, {1638400, -1, 0}, {819200, -1, 1010}};
+  for (const Case& c : cases) {
+    AkaiVolumeBuilder b;
+    b.size = c.volumeSize;
+    b.Start();
+    std::vector<std::uint8_t> hfe;
+    ASSERT_TRUE(EncodeHfeImageBytes(ctx, kImageTypeAkaiHxcImage, c.variant, b.bytes, &hfe).ok());
+    WriteBytes("v.hfe", hfe);
+    const ResultRecord r = ValidateAkaiVolumeImage(ctx, FileLocation("v.hfe", kImageTypeAkaiHxcImage), nullptr, 0, 0);
+    EXPECT_EQ(r.code, c.code) << c.volumeSize << " " << c.variant << ": " << r.text;
+    if (c.code != 0) {
+      EXPECT_NE(r.text.find("is not an Akai S1000 Volume Image. Invalid file index - wrong address in map."),
+                std::string::npos)
+          << r.text;
+    }
+  }
 }
 
 TEST_F(AkaiTest, SampleHeadersParseWithTheirStatus) {
