@@ -17,6 +17,7 @@
 #include "app/main_loop.h"
 #include "app/program_entry.h"
 #include "app_test_support.h"
+#include "base/byte_access.h"
 #include "emax_floppy_fixture.h"
 #include "filesys/bank_writing.h"
 #include "filesys/fs_generation.h"
@@ -163,15 +164,34 @@ protected:
     osBytes.replace(3068, 4, hardDisk ? "\x04\xFE\x05\x38" : "\x23\x7E\x32\x38");
     ASSERT_TRUE(drive.WriteHostFile("Os/SYSTEM.E2O", osBytes));
   }
-  // An Emax operating system file in the Os folder, of the model of the family.
-  void PutOs(bool emaxII) {
+  // An Emulator III system file in the Os folder: its header names the model
+  // and gives its size, 128 blocks of 1024 bytes; its release date is that
+  // of its name.
+  void PutEmuIIIOs() {
+    // Each byte tells its place, so that each part is found only where it is.
+    osBytes.resize(131072);
+    for (std::size_t i = 0; i < osBytes.size(); ++i) osBytes[i] = static_cast<char>(i % 251 + 1);
+    const std::string head = std::string("\x78\x56\x34\x12", 4) + "Software:EIII  V2.42";
+    osBytes.replace(0, head.size(), head);
+    osBytes.replace(32668, 20, "Feb 11, 1993   v2.42");
+    std::vector<std::uint8_t> bytes(osBytes.begin(), osBytes.end());
+    ByteWriter w(bytes);
+    w.PutLe32(36, 1);
+    w.PutLe32(40, 128);
+    w.PutLe32(56, 0);
+    osBytes.assign(bytes.begin(), bytes.end());
+    ASSERT_TRUE(drive.WriteHostFile("Os/SYSTEM.E3O", osBytes));
+  }
+  // An Emax operating system file in the Os folder, of the model of the family
+  // (an Emax-I's for hard disks where asked).
+  void PutOs(bool emaxII, bool hardDisk = false) {
     std::vector<std::uint8_t> os(266240, 0);
     const std::uint8_t emaxI[14] = {0x00, 0xF0, 0x00, 0x00, 0x00, 0x23, 0x01, 0x00, 0x00, 0x8E, 0x00, 0x00, 0x01, 0x00};
     const std::uint8_t emaxIIModel[14] = {0x00, 0xF0, 0x00, 0x00, 0x00, 0x00, 0x00,
                                           0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00};
     const std::uint8_t* head = emaxII ? emaxIIModel : emaxI;
     std::copy(head, head + 14, os.begin());
-    const std::string name = emaxII ? "EMAX II REV 2.14" : "SOFTWARE REV.3.2";
+    const std::string name = emaxII ? "EMAX II REV 2.14" : hardDisk ? "EMAX HD REV. 1.1" : "SOFTWARE REV.3.2";
     std::copy(name.begin(), name.end(), os.begin() + 0x1F000);
     ASSERT_TRUE(drive.WriteHostFile("Os/SYS.EMX", std::string(os.begin(), os.end())));
     osBytes = std::string(os.begin(), os.end());
@@ -395,7 +415,8 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   }
   if (IsEmuI(job.medium)) PutEmuIOs();
   else if (IsEmuII(job.medium)) PutEmuIIOs(job.medium == Medium::kEmuIIHdImage);
-  else PutOs(IsEmaxII(job.medium));
+  else if (job.medium == Medium::kEmuIIIHdImage) PutEmuIIIOs();
+  else PutOs(IsEmaxII(job.medium), job.medium == Medium::kEmaxIHdImage);
   // An empty Akai disk in drive B.
   if (job.toFloppy) {
     testing::AkaiVolumeBuilder empty;
@@ -504,6 +525,12 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   for (std::size_t at = medium.find(head, lead); hardDisk && !written && at != std::string::npos;
        at = medium.find(head, at + 1))
     written = medium.compare(at - lead, part, osBytes, 0, part) == 0;
+  // An Emulator III system lies in clusters of 64 KiB, each whole.
+  if (job.medium == Medium::kEmuIIIHdImage) {
+    written = true;
+    for (std::size_t at = 0; at < osBytes.size(); at += 65536)
+      written = written && medium.find(osBytes.substr(at, 65536)) != std::string::npos;
+  }
   EXPECT_EQ(written, job.osWritten);
   // The samples heard: the opens of the sound device that were given sound.
   int played = 0;
@@ -736,6 +763,24 @@ std::vector<MenuJob> HardDiskImageJobs() {
                  {{"POSSIBLE TARGET", "", "2\r"}, {"PLEASE CONFIRM", "", "y"}, {"COPY OF OS COMPLETED", "", " "}}, {}, 0,
                  false, "4.  Copy Operating System to EMAX-II Hard Disk Image", 0, true};
       os.item = "SYS";
+      jobs.push_back(os);
+    }
+    if (f.medium == Medium::kEmaxIHdImage) {
+      MenuJob os{"EmaxIOsToHdImage", f.medium, {emu, "EMAX-I Files and Disks", "Manage EMAX-I Operating System Files"},
+                 "Copy Operating System to EMAX-I Hard Disk Image",
+                 {{"POSSIBLE TARGET", "", "2\r"}, {"PLEASE CONFIRM", "", "y"}, {"COPY OF OS COMPLETED", "", " "}}, {}, 0,
+                 false, "4.  Copy Operating System to EMAX-I Hard Disk Image", 0, true};
+      os.item = "SYS";
+      jobs.push_back(os);
+    }
+    if (f.medium == Medium::kEmuIIIHdImage) {
+      MenuJob os{"EmuIIIOsToHdImage", f.medium,
+                 {emu, "EMULATOR-III", "Manage EMULATOR-III Operating System Files and Disks",
+                  "Manage EMULATOR-III Operating System Files"},
+                 "Copy Operating System to EMULATOR-III/X/ESI Hard Disk Image",
+                 {{"operating system is unverified", "", "y"}, {"POSSIBLE TARGET", "", "2\r"}, {"PLEASE CONFIRM", "", "y"}, {"COPY OF OS COMPLETED", "", " "}}, {}, 0,
+                 false, "6.  Copy Operating System to EMULATOR-III/X/ESI Hard Disk Image", 0, true};
+      os.item = "SYSTEM";
       jobs.push_back(os);
     }
     if (f.medium == Medium::kEmuIIHdImage) {
