@@ -27,6 +27,8 @@
 #include "platform/config.h"
 #include "platform/raw_device.h"
 #include "platform/testing/wave_capture.h"
+#include "os/os_transfer.h"
+#include "records/os_info.h"
 #include "samplers/akai/akai_program.h"
 #include "samplers/akai/akai_sample_write.h"
 #include "samplers/akai/akai_volume_builder.h"
@@ -67,6 +69,7 @@ enum class Medium {
   kEmuIHxc,       // an Emulator I HxC image file holding a system and one bank, WALK
   kAkaiSampleFile,  // an Akai S1000 sample file of one ramp, WALK.S, in the Akai folder
   kAkaiProgramFile, // an Akai S1000 program file of one keygroup at its own size, WALK.P
+  kEmuIIIOsFloppy,  // an Emulator III system floppy in drive B
 };
 
 // The floppy image an HxC medium holds, and the HxC image type.
@@ -317,6 +320,31 @@ protected:
       ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), std::string(file.begin(), file.end())));
       break;
     }
+    case Medium::kEmuIIIOsFloppy: {
+      // A blank disk's bytes given the system as the program writes it.
+      PutEmuIIIOs();
+      ASSERT_TRUE(drive.WriteHostFile("Images/OS3.E3OFD", std::string(819200, '\0')));
+      LocationRecord l;
+      InitLocation(app.ctx, &l);
+      l.imageType = kImageTypeEmuIIIOsFloppyImage;
+      l.name = "OS3.E3OFD";
+      l.fullPath = drive.Win("Images\\OS3.E3OFD");
+      l.status = 1;
+      OsInfo os;
+      InitOsInfo(app.ctx, &os);
+      os.location = l;
+      os.modelIndex = 5;
+      os.size = static_cast<std::int32_t>(osBytes.size());
+      const std::vector<std::uint8_t> bytes(osBytes.begin(), osBytes.end());
+      const ResultRecord r =
+          WriteOsData(app.ctx, os, 0, static_cast<std::uint32_t>(bytes.size() - 1), bytes, {}, {});
+      ASSERT_TRUE(r.ok()) << r.text;
+      const std::string disk = drive.ReadHostFile("Images/OS3.E3OFD");
+      ASSERT_TRUE(std::filesystem::remove(drive.Host("Images/OS3.E3OFD")));
+      ASSERT_TRUE(std::filesystem::remove(drive.Host("Os/SYSTEM.E3O")));
+      PutFloppy(std::vector<std::uint8_t>(disk.begin(), disk.end()), "emu3os");
+      break;
+    }
     case Medium::kAkaiProgramFile: {
       // As a volume holds it: the header and the keygroup, no padding.
       AkaiProgram program;
@@ -415,7 +443,7 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   }
   if (IsEmuI(job.medium)) PutEmuIOs();
   else if (IsEmuII(job.medium)) PutEmuIIOs(job.medium == Medium::kEmuIIHdImage);
-  else if (job.medium == Medium::kEmuIIIHdImage) PutEmuIIIOs();
+  else if (job.medium == Medium::kEmuIIIHdImage || job.medium == Medium::kEmuIIIOsFloppy) PutEmuIIIOs();
   else PutOs(IsEmaxII(job.medium), job.medium == Medium::kEmaxIHdImage);
   // An empty Akai disk in drive B.
   if (job.toFloppy) {
@@ -426,7 +454,7 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   }
   std::vector<Step> steps;
   for (const std::string& menu : job.menus) steps.push_back({menu, menu, ""});
-  const bool floppy =
+  const bool floppy = job.medium == Medium::kEmuIIIOsFloppy ||
       job.medium == Medium::kEmaxIFloppy || job.medium == Medium::kEmaxIIFloppy || job.medium == Medium::kEmaxIISet;
   for (const Step& s : job.atOverview) steps.push_back(s);
   if (floppy) steps.push_back({"CURRENT DRIVE", "", "1\r"});
@@ -485,6 +513,10 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
       continue;
     }
     ++made[apptest::Extension(f)];
+    // A system floppy's image holds the disk's bytes.
+    if (job.medium == Medium::kEmuIIIOsFloppy && apptest::Extension(f) == "E3OFD") {
+      EXPECT_TRUE(drive.ReadHostFile(f) == drive.ReadHostFile("b.img")) << f;
+    }
     // A sample written holds its sound: thousands of points.
     if (apptest::Extension(f) == "WAV" && f.rfind("Temp/", 0) != 0) {
       const std::string wav = drive.ReadHostFile(f);
@@ -1144,6 +1176,23 @@ INSTANTIATE_TEST_SUITE_P(CutMedium, MenuJobTest, ::testing::ValuesIn(CutMediumJo
 INSTANTIATE_TEST_SUITE_P(EmaxIIFloppySet, MenuJobTest, ::testing::ValuesIn(EmaxIISetJobs()), JobName);
 
 INSTANTIATE_TEST_SUITE_P(EmaxFloppyMenu, MenuJobTest, ::testing::ValuesIn(EmaxFloppyJobs()), JobName);
+
+// The jobs of the Emulator III system floppy menu.
+std::vector<MenuJob> EmuIIIOsFloppyJobs() {
+  const std::vector<std::string> menus{"Manage EMU Files", "EMULATOR-III",
+                                       "Manage EMULATOR-III Operating System Files and Disks",
+                                       "Manage EMULATOR-III/X Operating System Floppy Disks"};
+  std::vector<MenuJob> jobs;
+  const Step insert{"PLEASE INSERT AN EMULATOR-III/X OS FLOPPY DISK", "", "\r"};
+  // The disk is read once and written into one image; the disk keeps its system.
+  jobs.push_back({"EmuIIIOsFloppyCopyToImage", Medium::kEmuIIIOsFloppy, menus, "to EMULATOR-III/X OS Floppy Disk Image(s)",
+                  {insert}, {{"E3OFD", 1}}, 0, true, "3.  Copy OS Floppy Disk(s)", 1, true});
+  jobs.push_back({"EmuIIIOsFloppyCopyToHxc", Medium::kEmuIIIOsFloppy, menus, "HxC OS Floppy Disk Image(s)",
+                  {insert}, {{"HFE", 1}}, 0, true, "3.  Copy OS Floppy Disk(s)", 1, true});
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(EmuIIIOsFloppyMenu, MenuJobTest, ::testing::ValuesIn(EmuIIIOsFloppyJobs()), JobName);
 
 } // namespace
 } // namespace qorv::menujobs
