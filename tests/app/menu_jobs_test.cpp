@@ -17,6 +17,7 @@
 #include "app/main_loop.h"
 #include "app/program_entry.h"
 #include "app_test_support.h"
+#include "base/byte_access.h"
 #include "base/endian.h"
 #include "emax_floppy_fixture.h"
 #include "filesys/bank_writing.h"
@@ -27,6 +28,8 @@
 #include "platform/config.h"
 #include "platform/raw_device.h"
 #include "platform/testing/wave_capture.h"
+#include "os/os_transfer.h"
+#include "records/os_info.h"
 #include "samplers/akai/akai_program.h"
 #include "samplers/akai/akai_sample_write.h"
 #include "samplers/akai/akai_volume_builder.h"
@@ -68,6 +71,7 @@ enum class Medium {
   kAkaiSampleFile,  // an Akai S1000 sample file of one ramp, WALK.S, in the Akai folder
   kAkaiProgramFile, // an Akai S1000 program file of one keygroup at its own size, WALK.P
   kAkaiHdHxcImage, // a high-density Akai S1000 HxC image file holding one sample file, WALK
+  kEmuIIIOsFloppy,  // an Emulator III system floppy in drive B
 };
 
 // The floppy image an HxC medium holds, and the HxC image type.
@@ -168,15 +172,34 @@ protected:
     osBytes.replace(3068, 4, hardDisk ? "\x04\xFE\x05\x38" : "\x23\x7E\x32\x38");
     ASSERT_TRUE(drive.WriteHostFile("Os/SYSTEM.E2O", osBytes));
   }
-  // An Emax operating system file in the Os folder, of the model of the family.
-  void PutOs(bool emaxII) {
+  // An Emulator III system file in the Os folder: its header names the model
+  // and gives its size, 128 blocks of 1024 bytes; its release date is that
+  // of its name.
+  void PutEmuIIIOs() {
+    // Each byte tells its place, so that each part is found only where it is.
+    osBytes.resize(131072);
+    for (std::size_t i = 0; i < osBytes.size(); ++i) osBytes[i] = static_cast<char>(i % 251 + 1);
+    const std::string head = std::string("\x78\x56\x34\x12", 4) + "Software:EIII  V2.42";
+    osBytes.replace(0, head.size(), head);
+    osBytes.replace(32668, 20, "Feb 11, 1993   v2.42");
+    std::vector<std::uint8_t> bytes(osBytes.begin(), osBytes.end());
+    ByteWriter w(bytes);
+    w.PutLe32(36, 1);
+    w.PutLe32(40, 128);
+    w.PutLe32(56, 0);
+    osBytes.assign(bytes.begin(), bytes.end());
+    ASSERT_TRUE(drive.WriteHostFile("Os/SYSTEM.E3O", osBytes));
+  }
+  // An Emax operating system file in the Os folder, of the model of the family
+  // (an Emax-I's for hard disks where asked).
+  void PutOs(bool emaxII, bool hardDisk = false) {
     std::vector<std::uint8_t> os(266240, 0);
     const std::uint8_t emaxI[14] = {0x00, 0xF0, 0x00, 0x00, 0x00, 0x23, 0x01, 0x00, 0x00, 0x8E, 0x00, 0x00, 0x01, 0x00};
     const std::uint8_t emaxIIModel[14] = {0x00, 0xF0, 0x00, 0x00, 0x00, 0x00, 0x00,
                                           0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00};
     const std::uint8_t* head = emaxII ? emaxIIModel : emaxI;
     std::copy(head, head + 14, os.begin());
-    const std::string name = emaxII ? "EMAX II REV 2.14" : "SOFTWARE REV.3.2";
+    const std::string name = emaxII ? "EMAX II REV 2.14" : hardDisk ? "EMAX HD REV. 1.1" : "SOFTWARE REV.3.2";
     std::copy(name.begin(), name.end(), os.begin() + 0x1F000);
     ASSERT_TRUE(drive.WriteHostFile("Os/SYS.EMX", std::string(os.begin(), os.end())));
     osBytes = std::string(os.begin(), os.end());
@@ -302,6 +325,31 @@ protected:
       ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), std::string(file.begin(), file.end())));
       break;
     }
+    case Medium::kEmuIIIOsFloppy: {
+      // A blank disk's bytes given the system as the program writes it.
+      PutEmuIIIOs();
+      ASSERT_TRUE(drive.WriteHostFile("Images/OS3.E3OFD", std::string(819200, '\0')));
+      LocationRecord l;
+      InitLocation(app.ctx, &l);
+      l.imageType = kImageTypeEmuIIIOsFloppyImage;
+      l.name = "OS3.E3OFD";
+      l.fullPath = drive.Win("Images\\OS3.E3OFD");
+      l.status = 1;
+      OsInfo os;
+      InitOsInfo(app.ctx, &os);
+      os.location = l;
+      os.modelIndex = 5;
+      os.size = static_cast<std::int32_t>(osBytes.size());
+      const std::vector<std::uint8_t> bytes(osBytes.begin(), osBytes.end());
+      const ResultRecord r =
+          WriteOsData(app.ctx, os, 0, static_cast<std::uint32_t>(bytes.size() - 1), bytes, {}, {});
+      ASSERT_TRUE(r.ok()) << r.text;
+      const std::string disk = drive.ReadHostFile("Images/OS3.E3OFD");
+      ASSERT_TRUE(std::filesystem::remove(drive.Host("Images/OS3.E3OFD")));
+      ASSERT_TRUE(std::filesystem::remove(drive.Host("Os/SYSTEM.E3O")));
+      PutFloppy(std::vector<std::uint8_t>(disk.begin(), disk.end()), "emu3os");
+      break;
+    }
     case Medium::kAkaiProgramFile: {
       // As a volume holds it: the header and the keygroup, no padding.
       AkaiProgram program;
@@ -412,7 +460,8 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   }
   if (IsEmuI(job.medium)) PutEmuIOs();
   else if (IsEmuII(job.medium)) PutEmuIIOs(job.medium == Medium::kEmuIIHdImage);
-  else PutOs(IsEmaxII(job.medium));
+  else if (job.medium == Medium::kEmuIIIHdImage || job.medium == Medium::kEmuIIIOsFloppy) PutEmuIIIOs();
+  else PutOs(IsEmaxII(job.medium), job.medium == Medium::kEmaxIHdImage);
   // An empty Akai disk in drive B.
   if (job.toFloppy) {
     testing::AkaiVolumeBuilder empty;
@@ -422,7 +471,7 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   }
   std::vector<Step> steps;
   for (const std::string& menu : job.menus) steps.push_back({menu, menu, ""});
-  const bool floppy =
+  const bool floppy = job.medium == Medium::kEmuIIIOsFloppy ||
       job.medium == Medium::kEmaxIFloppy || job.medium == Medium::kEmaxIIFloppy || job.medium == Medium::kEmaxIISet;
   for (const Step& s : job.atOverview) steps.push_back(s);
   if (floppy) steps.push_back({"CURRENT DRIVE", "", "1\r"});
@@ -481,6 +530,10 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
       continue;
     }
     ++made[apptest::Extension(f)];
+    // A system floppy's image holds the disk's bytes.
+    if (job.medium == Medium::kEmuIIIOsFloppy && apptest::Extension(f) == "E3OFD") {
+      EXPECT_TRUE(drive.ReadHostFile(f) == drive.ReadHostFile("b.img")) << f;
+    }
     // A sample written holds its sound: thousands of points.
     if (apptest::Extension(f) == "WAV" && f.rfind("Temp/", 0) != 0) {
       const std::string wav = drive.ReadHostFile(f);
@@ -526,6 +579,12 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   for (std::size_t at = medium.find(head, lead); hardDisk && !written && at != std::string::npos;
        at = medium.find(head, at + 1))
     written = medium.compare(at - lead, part, osBytes, 0, part) == 0;
+  // An Emulator III system lies in clusters of 64 KiB, each whole.
+  if (job.medium == Medium::kEmuIIIHdImage) {
+    written = true;
+    for (std::size_t at = 0; at < osBytes.size(); at += 65536)
+      written = written && medium.find(osBytes.substr(at, 65536)) != std::string::npos;
+  }
   EXPECT_EQ(written, job.osWritten);
   // The samples heard: the opens of the sound device that were given sound.
   int played = 0;
@@ -758,6 +817,24 @@ std::vector<MenuJob> HardDiskImageJobs() {
                  {{"POSSIBLE TARGET", "", "2\r"}, {"PLEASE CONFIRM", "", "y"}, {"COPY OF OS COMPLETED", "", " "}}, {}, 0,
                  false, "4.  Copy Operating System to EMAX-II Hard Disk Image", 0, true};
       os.item = "SYS";
+      jobs.push_back(os);
+    }
+    if (f.medium == Medium::kEmaxIHdImage) {
+      MenuJob os{"EmaxIOsToHdImage", f.medium, {emu, "EMAX-I Files and Disks", "Manage EMAX-I Operating System Files"},
+                 "Copy Operating System to EMAX-I Hard Disk Image",
+                 {{"POSSIBLE TARGET", "", "2\r"}, {"PLEASE CONFIRM", "", "y"}, {"COPY OF OS COMPLETED", "", " "}}, {}, 0,
+                 false, "4.  Copy Operating System to EMAX-I Hard Disk Image", 0, true};
+      os.item = "SYS";
+      jobs.push_back(os);
+    }
+    if (f.medium == Medium::kEmuIIIHdImage) {
+      MenuJob os{"EmuIIIOsToHdImage", f.medium,
+                 {emu, "EMULATOR-III", "Manage EMULATOR-III Operating System Files and Disks",
+                  "Manage EMULATOR-III Operating System Files"},
+                 "Copy Operating System to EMULATOR-III/X/ESI Hard Disk Image",
+                 {{"operating system is unverified", "", "y"}, {"POSSIBLE TARGET", "", "2\r"}, {"PLEASE CONFIRM", "", "y"}, {"COPY OF OS COMPLETED", "", " "}}, {}, 0,
+                 false, "6.  Copy Operating System to EMULATOR-III/X/ESI Hard Disk Image", 0, true};
+      os.item = "SYSTEM";
       jobs.push_back(os);
     }
     if (f.medium == Medium::kEmuIIHdImage) {
@@ -1125,6 +1202,23 @@ INSTANTIATE_TEST_SUITE_P(CutMedium, MenuJobTest, ::testing::ValuesIn(CutMediumJo
 INSTANTIATE_TEST_SUITE_P(EmaxIIFloppySet, MenuJobTest, ::testing::ValuesIn(EmaxIISetJobs()), JobName);
 
 INSTANTIATE_TEST_SUITE_P(EmaxFloppyMenu, MenuJobTest, ::testing::ValuesIn(EmaxFloppyJobs()), JobName);
+
+// The jobs of the Emulator III system floppy menu.
+std::vector<MenuJob> EmuIIIOsFloppyJobs() {
+  const std::vector<std::string> menus{"Manage EMU Files", "EMULATOR-III",
+                                       "Manage EMULATOR-III Operating System Files and Disks",
+                                       "Manage EMULATOR-III/X Operating System Floppy Disks"};
+  std::vector<MenuJob> jobs;
+  const Step insert{"PLEASE INSERT AN EMULATOR-III/X OS FLOPPY DISK", "", "\r"};
+  // The disk is read once and written into one image; the disk keeps its system.
+  jobs.push_back({"EmuIIIOsFloppyCopyToImage", Medium::kEmuIIIOsFloppy, menus, "to EMULATOR-III/X OS Floppy Disk Image(s)",
+                  {insert}, {{"E3OFD", 1}}, 0, true, "3.  Copy OS Floppy Disk(s)", 1, true});
+  jobs.push_back({"EmuIIIOsFloppyCopyToHxc", Medium::kEmuIIIOsFloppy, menus, "HxC OS Floppy Disk Image(s)",
+                  {insert}, {{"HFE", 1}}, 0, true, "3.  Copy OS Floppy Disk(s)", 1, true});
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(EmuIIIOsFloppyMenu, MenuJobTest, ::testing::ValuesIn(EmuIIIOsFloppyJobs()), JobName);
 
 } // namespace
 } // namespace qorv::menujobs
