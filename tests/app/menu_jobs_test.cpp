@@ -1215,6 +1215,12 @@ std::vector<MenuJob> EmuIIIOsFloppyJobs() {
                   {insert}, {{"E3OFD", 1}}, 0, true, "3.  Copy OS Floppy Disk(s)", 1, true});
   jobs.push_back({"EmuIIIOsFloppyCopyToHxc", Medium::kEmuIIIOsFloppy, menus, "HxC OS Floppy Disk Image(s)",
                   {insert}, {{"HFE", 1}}, 0, true, "3.  Copy OS Floppy Disk(s)", 1, true});
+  // Onto another disk: a copy to the selection's own type ends on the drive
+  // list with ESC, which goes back to the system menu.
+  jobs.push_back({"EmuIIIOsFloppyCopyToFloppy", Medium::kEmuIIIOsFloppy, menus, "to EMULATOR-III/X OS Floppy Disk(s)",
+                  {insert, {"SELECT TARGET EMULATOR-III FLOPPY DISK DRIVE", "", "1\r"},
+                   {"Please insert a target disk in drive B", "", "\r"}},
+                  {}, 0, true, "Manage EMULATOR-III/X Operating System Floppy Disks", 1, true});
   return jobs;
 }
 
