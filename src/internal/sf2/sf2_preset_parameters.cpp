@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <map>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -59,11 +58,23 @@ struct Keyboard {
     const Sf2ModulatorList* modulators = nullptr; // the counted ones; null when the layer is not counted
     const Entries* generators = nullptr;
   };
+  // A zone as one layer plays it (instrument, zone, preset zone), with the
+  // number of cells that play it. Few per preset, and a key mostly plays
+  // the zones of the key below it: a short vector beats a map here.
+  struct Zone {
+    std::array<int, 3> id{};
+    Sf2ModulatorList modulators;
+    Entries generators;
+    int cells = 0;
+  };
+  struct LayerPair {
+    std::array<int, 4> id{};
+    Sf2ZoneInfoList list;
+  };
   std::array<std::array<Cell, 2>, kKeyboardKeys> cells{};
   std::array<const Sf2ZoneInfoList*, kKeyboardKeys> pairs{}; // null without two layers
-  std::map<std::tuple<int, int, int>, Sf2ModulatorList> modulators;
-  std::map<std::tuple<int, int, int>, Entries> generators;
-  std::map<std::tuple<int, int, int, int>, Sf2ZoneInfoList> layerPairs;
+  std::vector<Zone> zones;          // reserved for every cell: the cells' pointers stay put
+  std::vector<LayerPair> layerPairs; // reserved for every key, likewise
   // What each source (index, MIDI flag) drives, counted over every cell's
   // modulators once: the ranks of each source start from it.
   std::map<std::pair<std::int32_t, std::int32_t>, std::array<int, 102>> sourceTallies;
@@ -72,41 +83,52 @@ struct Keyboard {
 ResultRecord BuildKeyboard(CallContext& ctx, const Sf2Bank& bank, const Sf2KeyLayerMaps& maps, Keyboard& kb) {
   const int preset = maps.preset;
   ResultRecord r = InitResultRecord();
+  kb.zones.reserve(2 * kKeyboardKeys);
+  kb.layerPairs.reserve(kKeyboardKeys);
+  const auto known = [](auto& list, const auto& id) {
+    const auto at = std::find_if(list.rbegin(), list.rend(), [&](const auto& e) { return e.id == id; });
+    return at == list.rend() ? nullptr : &*at;
+  };
   for (int k = 0; k < kKeyboardKeys; ++k) {
     const auto key = static_cast<std::size_t>(kKeyboardFirstKey + k);
     for (std::size_t l = 0; l < 2; ++l) {
       const int inst = maps.instrument[key][l], zone = maps.zone[key][l], pz = maps.presetZone[key][l];
       if (inst == -1 || zone == -1) continue;
-      const auto id = std::tuple{inst, zone, pz};
-      auto m = kb.modulators.find(id);
-      if (m == kb.modulators.end()) {
+      const std::array<int, 3> id{inst, zone, pz};
+      Keyboard::Zone* m = known(kb.zones, id);
+      if (m == nullptr) {
         Sf2ModulatorList scratch, counted;
         const Sf2ModulatorList* all = ViewSf2ZoneModulators(ctx, bank, scratch, zone, preset, inst, 1, pz, r);
         if (all == nullptr) return r;
         counted.reserve(all->size());
         for (const Sf2Modulator& mod : *all)
           if (mod.status == 99 && IsModulatorConverted(ctx, mod) == 1) counted.push_back(mod);
-        m = kb.modulators.emplace(id, std::move(counted)).first;
         Sf2ZoneTableReader table;
         if (!(r = table.Open(ctx, bank, {.zone = zone, .level = 'I', .preset = preset, .instrument = inst, .apply = 1,
                                          .presetZone = pz}))
                  .ok())
           return r;
-        kb.generators[id] = {table.Entry(ctx, 15), table.Entry(ctx, 16), table.Entry(ctx, kSf2OpVelRange)};
+        m = &kb.zones.emplace_back();
+        m->id = id;
+        m->modulators = std::move(counted);
+        m->generators = {table.Entry(ctx, 15), table.Entry(ctx, 16), table.Entry(ctx, kSf2OpVelRange)};
       }
-      kb.cells[static_cast<std::size_t>(k)][l] = {&m->second, &kb.generators[id]};
+      ++m->cells;
+      kb.cells[static_cast<std::size_t>(k)][l] = {&m->modulators, &m->generators};
     }
     const int i0 = maps.instrument[key][0], z0 = maps.zone[key][0];
     const int i1 = maps.instrument[key][1], z1 = maps.zone[key][1];
     if (z0 == -1 || z1 == -1 || i0 == -1 || i1 == -1) continue;
-    const auto id = std::tuple{i0, z0, i1, z1};
-    auto p = kb.layerPairs.find(id);
-    if (p == kb.layerPairs.end()) {
+    const std::array<int, 4> id{i0, z0, i1, z1};
+    Keyboard::LayerPair* p = known(kb.layerPairs, id);
+    if (p == nullptr) {
       Sf2ZoneInfoList list;
       if (!(r = FindSf2VelocityLayerPairs(ctx, bank, preset, i0, z0, i1, z1, list, nullptr)).ok()) return r;
-      p = kb.layerPairs.emplace(id, std::move(list)).first;
+      p = &kb.layerPairs.emplace_back();
+      p->id = id;
+      p->list = std::move(list);
     }
-    kb.pairs[static_cast<std::size_t>(k)] = &p->second;
+    kb.pairs[static_cast<std::size_t>(k)] = &p->list;
   }
   return r;
 }
@@ -114,18 +136,8 @@ ResultRecord BuildKeyboard(CallContext& ctx, const Sf2Bank& bank, const Sf2KeyLa
 // Each counted cell's modulators with the number of cells that share the
 // list (a zone plays many keys): a tally adds that number once per list.
 template <class F> void EachModulator(const Keyboard& kb, F f) {
-  std::vector<std::pair<const Sf2ModulatorList*, int>> lists;
-  for (const auto& key : kb.cells)
-    for (const auto& cell : key) {
-      if (cell.modulators == nullptr) continue;
-      auto known = std::find_if(lists.begin(), lists.end(), [&](const auto& l) { return l.first == cell.modulators; });
-      if (known == lists.end())
-        lists.push_back({cell.modulators, 1});
-      else
-        ++known->second;
-    }
-  for (const auto& [list, cells] : lists)
-    for (const Sf2Modulator& m : *list) f(m, cells);
+  for (const Keyboard::Zone& z : kb.zones)
+    for (const Sf2Modulator& m : z.modulators) f(m, z.cells);
 }
 
 void TallySources(Keyboard& kb) {

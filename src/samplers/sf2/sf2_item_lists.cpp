@@ -238,13 +238,22 @@ ResultRecord MeasureSf2ZoneKeyRanges(CallContext& ctx, Sf2ZoneInfoList& out, con
 ResultRecord SortSf2ZonesByKeyWidth(CallContext& ctx, const Sf2Bank& bank, Sf2ZoneList& list, int preset,
                                     int instrument) {
   if (bank.header.instrumentZoneCount == 0 || list.empty()) return InitResultRecord();
-  Sf2ZoneInfoList widths;
-  ResultRecord r = MeasureSf2ZoneKeyRanges(ctx, widths, list, bank, preset, instrument);
-  if (!r.ok()) return r;
+  // Only the width under the preset orders the zones; the range without it
+  // (which MeasureSf2ZoneKeyRanges also gives) is not needed here.
   std::vector<int> keys;
-  for (const Sf2ZoneInfoRecord& w : widths) keys.push_back(w.words[0]);
+  keys.reserve(list.size());
+  for (const Sf2Zone& z : list) {
+    int width = -1;
+    if (z.status == 99) {
+      int low = -1, high = -1;
+      ResultRecord r = GetSf2ZoneKeyRange(ctx, &low, &high, bank, z.number, 'I', preset, instrument);
+      if (!r.ok()) return r;
+      width = high - low + 1;
+    }
+    keys.push_back(width);
+  }
   ReorderByKeys(list, keys, [](int a, int b) { return a > b; });
-  return r;
+  return InitResultRecord();
 }
 
 ResultRecord SortSf2ZoneList(CallContext& ctx, const Sf2Bank& bank, Sf2ZoneList& list, int preset, int instrument,
