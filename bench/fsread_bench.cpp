@@ -249,7 +249,7 @@ bool PreparePieceBanks(PieceBankInputs& in) {
                          static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(n), 128, 512, 0x80, false});
     first += n;
   }
-  in.drive = std::make_unique<qorv::plat::testing::TempDrive>('P');
+  in.drive = std::make_unique<qorv::plat::testing::TempDrive>('Q');
   {
     const std::vector<std::uint8_t> head = b.Build();
     std::ofstream file(in.drive->Host("pieces.img"), std::ios::binary);

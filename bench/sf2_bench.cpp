@@ -41,7 +41,7 @@ struct WriteInputs {
 };
 
 void MakeWriteInputs(WriteInputs& in) {
-  in.drive = std::make_unique<plat::testing::TempDrive>('B');
+  in.drive = std::make_unique<plat::testing::TempDrive>('S');
   BankBuilder b;
   for (int i = 0; i < kSamples; ++i) b.Sample(Format("S%d", i), kPoints, 100, kPoints - 100);
   for (int i = 0; i < kSamples / 100; ++i) {

@@ -152,7 +152,7 @@ struct GmInputs {
 GmInputs& Gm() {
   static GmInputs in = [] {
     GmInputs t;
-    t.drive = std::make_unique<plat::testing::TempDrive>('G');
+    t.drive = std::make_unique<plat::testing::TempDrive>('T');
     {
       const std::vector<std::uint8_t> image = GmLikeImage(t.ctx, 1, kGmPoints);
       t.gm = ParsedBank(t.ctx, image);
@@ -190,7 +190,7 @@ struct GmSizeInputs {
 GmSizeInputs& GmSize() {
   static GmSizeInputs in = [] {
     GmSizeInputs t;
-    t.drive = std::make_unique<plat::testing::TempDrive>('M');
+    t.drive = std::make_unique<plat::testing::TempDrive>('U');
     const std::vector<std::uint8_t> image = GmLikeImage(t.ctx, 1, kGmSizePoints, kGmSize);
     t.bank = ParsedBank(t.ctx, image);
     t.fileBytes = image.size();
