@@ -13,10 +13,14 @@
 // "peak MB" is the most heap memory one run of the case held beyond what was
 // in use when it began: the working copies an operation makes, not the
 // buffers it fills.
-// Usage: qorv_bench [--seconds S] [name part ...]
+// Usage: qorv_bench [--seconds S] [--workers N] [name part ...]
+// --workers: the most threads a pass that spreads its items starts (1: every
+// pass on one thread; default: the machine's cores, at most 8).
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -28,6 +32,7 @@
 
 #include "app/program_wiring.h"
 #include "bench/bench.h"
+#include "platform/work_spread.h"
 
 namespace qorv::bench {
 
@@ -51,22 +56,42 @@ std::unique_ptr<plat::testing::TempDrive> MemoryBackedDrive(char letter) {
 
 } // namespace qorv::bench
 
-// Heap use, counted by the program's own operator new and delete.
+// Heap use, counted by the program's own operator new and delete. A thread
+// counts in a tally of its own and hands it on to the shared count by the
+// 64 KB (the translations spread over several threads, which would otherwise
+// all write one count at every allocation); the peak is the shared count's.
 namespace {
-std::size_t g_heapInUse = 0;
-std::size_t g_heapPeak = 0;
+std::atomic<std::int64_t> g_heapInUse{0};
+std::atomic<std::int64_t> g_heapPeak{0};
+constexpr std::int64_t kHandOn = 64 * 1024;
+thread_local std::int64_t t_heapTally = 0;
+
+void Count(std::int64_t bytes, bool handOn = false) {
+  t_heapTally += bytes;
+  if (!handOn && t_heapTally < kHandOn && t_heapTally > -kHandOn) return;
+  const std::int64_t now = g_heapInUse.fetch_add(t_heapTally, std::memory_order_relaxed) + t_heapTally;
+  t_heapTally = 0;
+  std::int64_t peak = g_heapPeak.load(std::memory_order_relaxed);
+  while (now > peak && !g_heapPeak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+  }
+}
+
+// The shared count, this thread's tally handed on.
+std::int64_t HeapInUse() {
+  Count(0, true);
+  return g_heapInUse.load(std::memory_order_relaxed);
+}
 
 void* Allocate(std::size_t size) {
   void* p = std::malloc(size == 0 ? 1 : size);
   if (p == nullptr) throw std::bad_alloc();
-  g_heapInUse += malloc_usable_size(p);
-  g_heapPeak = std::max(g_heapPeak, g_heapInUse);
+  Count(static_cast<std::int64_t>(malloc_usable_size(p)));
   return p;
 }
 
 void Release(void* p) {
   if (p == nullptr) return;
-  g_heapInUse -= malloc_usable_size(p);
+  Count(-static_cast<std::int64_t>(malloc_usable_size(p)));
   std::free(p);
 }
 } // namespace
@@ -85,12 +110,13 @@ using qorv::bench::BenchCase;
 
 // One timed run; `peak` grows to the heap the run held beyond its start.
 double TimedRun(const BenchCase& c, std::size_t& peak) {
-  const std::size_t before = g_heapInUse;
-  g_heapPeak = before;
+  const std::int64_t before = HeapInUse();
+  g_heapPeak.store(before);
   const Clock::time_point t0 = Clock::now();
   c.run();
   const double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
-  peak = std::max(peak, g_heapPeak - before);
+  const std::int64_t held = std::max<std::int64_t>(std::max(g_heapPeak.load(), HeapInUse()) - before, 0);
+  peak = std::max(peak, static_cast<std::size_t>(held));
   return c.partSeconds ? c.partSeconds() : elapsed;
 }
 
@@ -165,6 +191,8 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--seconds" && i + 1 < argc)
       seconds = std::atof(argv[++i]);
+    else if (arg == "--workers" && i + 1 < argc)
+      qorv::plat::SetWorkerLimit(std::atoi(argv[++i]));
     else
       wanted.push_back(arg);
   }
