@@ -9,6 +9,7 @@
 #include "platform/raw_device.h"
 #include "platform/testing/platform_state.h"
 #include "platform/time.h"
+#include "platform/work_spread.h"
 #include "ports/link_timing.h"
 #include "prefs/config_image.h"
 #include "prefs/folder_prefs.h"
@@ -30,6 +31,7 @@ void ResetProcessStateForTest() {
   plat::SetSleepHook(nullptr);
   plat::SetClock(nullptr);
   plat::SetLastError(0);
+  plat::SetWorkerLimit(0);
   ResetLinkTimerCalibration();
 
   ResetPreferencesForTest();
