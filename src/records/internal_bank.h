@@ -65,6 +65,8 @@ struct SampleInfo {
   std::int32_t status = kItemEmpty;
   std::string wavPath;    // the WAV file of the sample data (16-bit PCM)
   std::string secondPath; // a second WAV path kept with the sample
+
+  bool operator==(const SampleInfo&) const = default;
 };
 
 // A sample of the bank's list.
@@ -85,6 +87,8 @@ struct InternalVoicegroup {
   std::array<std::int32_t, kVoiceSlotWords> secSlot{0, 0, 1, 128, 0};
   std::int32_t priSubmix = 0;
   std::int32_t secSubmix = 0;
+
+  bool operator==(const InternalVoicegroup&) const = default;
 };
 
 std::array<std::int32_t, kPresetParameterCount> DefaultPresetParameters();
@@ -101,6 +105,8 @@ struct InternalPreset {
   std::vector<InternalVoicegroup> voicegroups;
   std::int32_t sp12DefaultDecay = -1; // the SP-12 source bank's decay of tuned sounds; -1 none
 
+  bool operator==(const InternalPreset&) const = default;
+
   static std::array<std::int32_t, kPresetKeyCount> FilledKeyMap(std::int32_t value) {
     std::array<std::int32_t, kPresetKeyCount> map{};
     map.fill(value);
@@ -111,6 +117,8 @@ struct InternalPreset {
 // A preset-list node: it owns its preset (none in a new node).
 struct PresetNode {
   std::optional<InternalPreset> preset;
+
+  bool operator==(const PresetNode&) const = default;
 };
 
 // Defaults equal InitVoice with number 0.
@@ -123,6 +131,8 @@ struct InternalVoice {
   std::array<std::int32_t, kVoiceParameterCount> parameters = DefaultVoiceParameters();
   SampleInfo ownSample = UnnumberedSample(); // used when parameter 59 is 1
   std::int32_t naturalRelease = -1; // the Emulator I source sound's natural-release flag; -1 none
+
+  bool operator==(const InternalVoice&) const = default;
 
   static SampleInfo UnnumberedSample() {
     SampleInfo info;
@@ -156,6 +166,8 @@ struct InternalBank {
   std::vector<InternalSample> samples;
   std::vector<InternalVoice> voices;
   std::vector<PresetNode> presets;
+
+  bool operator==(const InternalBank&) const = default;
 };
 
 ResultRecord InitBankHeader(CallContext& ctx, std::int32_t number, InternalBank* bank);
