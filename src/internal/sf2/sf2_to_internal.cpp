@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/work_spread.h"
 #include "catalogue/sampler_type_names.h"
 #include "catalogue/text_utils.h"
 #include "internal/level_scale.h"
@@ -53,6 +54,9 @@ ResultRecord RefuseSf2Bank(const Sf2Bank& bank) {
   return InitResultRecord();
 }
 
+// Zones and presets whose parts one worker makes at the least.
+constexpr std::size_t kPartsPerWorker = 64;
+
 } // namespace
 
 ResultRecord TranslateSf2BankRecords(CallContext& ctx, const Sf2Bank& bank, LocationRecord source,
@@ -71,6 +75,11 @@ ResultRecord TranslateSf2BankRecords(CallContext& ctx, const Sf2Bank& bank, Loca
   // The presets, the sample references and the voices all ask for the zones'
   // tables: each is made once for the whole translation.
   Sf2GeneratorMemo memo(bank);
+  // Where the presets and voices are spread over several workers, the zones'
+  // parts are made first, once for all of them.
+  if (const int workers = plat::WorkersFor(bank.instrumentZones.size() + bank.presetZones.size(), kPartsPerWorker);
+      workers > 1 && plat::WorkersFor(bank.presets.size(), kSf2PresetsPerWorker) > 1)
+    memo.MakeAllParts(ctx, workers);
   ResultRecord r = TranslateSf2Presets(ctx, bank, presets, voices, &presetCount, &voiceCount, progress);
   if (r.ok()) r = CollectSf2SampleZoneUsage(ctx, &bank, 0, -1, &usage);
   Sf2SampleRefList refs;

@@ -1,16 +1,19 @@
 #include "internal/sf2/sf2_to_internal_presets.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "base/format.h"
 #include "base/progress_sink.h"
+#include "platform/work_spread.h"
 #include "catalogue/sampler_types.h"
 #include "internal/preset_controls.h"
 #include "samplers/sf2/sf2_effective.h"
@@ -266,6 +269,102 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
   return r;
 }
 
+namespace {
+
+// One preset translated by a worker, its voices numbered from 0.
+struct TranslatedPreset {
+  PresetNode node;
+  std::vector<InternalVoice> voices;
+  ResultRecord result;
+  int voiceCount = 0;
+  std::atomic<bool> finished{false};
+};
+
+// The instrument zones a preset reaches through its zones: about what its
+// translation costs.
+std::size_t PresetWeight(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset) {
+  std::span<const Sf2Zone> zones;
+  if (Sf2OwnerZones(bank, 'P', preset.number, zones) != 0) return 0;
+  std::size_t weight = zones.size();
+  for (const Sf2Zone& z : zones) {
+    Sf2Instrument inst;
+    if (z.status != 99 || z.isGlobal == 1 || !GetSf2ZoneInstrument(ctx, inst, bank, z.number).ok()) continue;
+    weight += static_cast<std::size_t>(std::max(inst.zoneCount, 0));
+  }
+  return weight;
+}
+
+// Moves a preset's voices, numbered from 0, behind the `first` before them.
+void NumberVoicesFrom(std::int32_t first, InternalPreset& preset, std::vector<InternalVoice>& voices) {
+  for (InternalVoice& v : voices) v.number += first;
+  for (InternalVoicegroup& g : preset.voicegroups)
+    for (std::int32_t* voice : {&g.priVoice, &g.secVoice})
+      if (*voice != -1) *voice += first;
+}
+
+// A preset's translation does not depend on the ones before it but for the
+// number of its first voice: the presets of a large bank are translated by
+// several workers, each with its own tables, and joined in order. Progress
+// is told in order from the caller's thread, as the presets before are done.
+ResultRecord TranslatePresetsOnWorkers(CallContext& ctx, const Sf2Bank& bank, int workers,
+                                       std::vector<PresetNode>& presets, std::vector<InternalVoice>& voices,
+                                       const ProgressPart& progress) {
+  const std::size_t count = bank.presets.size();
+  std::vector<TranslatedPreset> done(count);
+  std::size_t told = 0; // presets whose progress is told
+  const auto tell = [&] {
+    for (; told < count && done[told].finished.load() && done[told].result.ok(); ++told)
+      if (progress.progressOn != 0)
+        AdvanceProgress(ctx, 0, progress.progressLevel, progress.progressStep + 1, static_cast<double>(told + 1));
+  };
+  // The presets that play the most zones first: a large one left to the end
+  // would keep one worker busy while the others wait.
+  std::vector<std::pair<std::size_t, std::size_t>> order; // (zones reached, position)
+  order.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) order.push_back({PresetWeight(ctx, bank, bank.presets[i]), i});
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  plat::WorkQueue queue(count);
+  const Sf2GeneratorMemo* shared = Sf2GeneratorMemo::For(bank);
+  plat::RunOnWorkers(workers, [&](int worker) {
+    // Each worker keeps the tables it asks for in a memo of its own, reading
+    // the zones' parts the caller's memo made (nothing changes it meanwhile).
+    const Sf2GeneratorMemo own(bank, shared);
+    std::size_t begin = 0, end = 0;
+    while (queue.Next(begin, end))
+      for (std::size_t at = begin; at < end; ++at) {
+        const std::size_t i = order[at].second;
+        TranslatedPreset& t = done[i];
+        t.node = NewPresetNode(ctx);
+        t.node.preset = NewInternalPreset(ctx);
+        t.result = TranslateSf2Preset(ctx, bank, bank.presets[i], static_cast<int>(i), 0, &*t.node.preset,
+                                      t.voices, &t.voiceCount);
+        t.finished.store(true);
+        if (worker == 0) tell();
+      }
+  });
+  tell();
+  for (std::size_t i = 0; i < count; ++i) {
+    TranslatedPreset& t = done[i];
+    const auto first = static_cast<std::int32_t>(voices.size());
+    if (!t.result.ok()) {
+      // Made again in its place, so that a report names the voices as the
+      // translation in order does.
+      t.node = NewPresetNode(ctx);
+      t.node.preset = NewInternalPreset(ctx);
+      const ResultRecord r = TranslateSf2Preset(ctx, bank, bank.presets[i], static_cast<int>(i), first,
+                                                &*t.node.preset, t.voices, &t.voiceCount);
+      presets.push_back(std::move(t.node));
+      return r;
+    }
+    NumberVoicesFrom(first, *t.node.preset, t.voices);
+    presets.push_back(std::move(t.node));
+    voices.insert(voices.end(), std::make_move_iterator(t.voices.begin()), std::make_move_iterator(t.voices.end()));
+  }
+  return InitResultRecord();
+}
+
+} // namespace
+
 ResultRecord TranslateSf2Presets(CallContext& ctx, const Sf2Bank& bank, std::vector<PresetNode>& presets,
                                  std::vector<InternalVoice>& voices, int* presetCount, int* voiceCount,
                                  const ProgressPart& progress) {
@@ -280,6 +379,11 @@ ResultRecord TranslateSf2Presets(CallContext& ctx, const Sf2Bank& bank, std::vec
     BeginProgressStep(ctx, progressLevel, progressStep + 1, static_cast<double>(bank.presets.size()), progressShare);
   presets.reserve(bank.presets.size());
   ResultRecord r = InitResultRecord();
+  if (const int workers = plat::WorkersFor(bank.presets.size(), kSf2PresetsPerWorker); workers > 1) {
+    r = TranslatePresetsOnWorkers(ctx, bank, workers, presets, voices, progress);
+    if (r.ok() && voiceCount != nullptr) *voiceCount = static_cast<int>(voices.size());
+    return r;
+  }
   int position = 0;
   std::vector<InternalVoice> made; // each preset's in turn, in the room of the ones before
   for (const Sf2Preset& p : bank.presets) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -32,7 +33,11 @@ inline constexpr std::int32_t kSf2VoicePaired = 99;
 ResultRecord BuildSf2KeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset,
                                   Sf2KeyLayerMaps* maps);
 
-// One preset per SoundFont preset into `presets`, their voices into `voices`.
+// Presets per worker below which more workers cost more than they save.
+inline constexpr std::size_t kSf2PresetsPerWorker = 8;
+
+// One preset per SoundFont preset into `presets`, their voices into `voices`;
+// a large bank's on several workers.
 ResultRecord TranslateSf2Presets(CallContext& ctx, const Sf2Bank& bank, std::vector<PresetNode>& presets,
                                  std::vector<InternalVoice>& voices, int* presetCount, int* voiceCount,
                                  const ProgressPart& progress);

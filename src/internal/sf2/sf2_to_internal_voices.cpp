@@ -1,11 +1,13 @@
 #include "internal/sf2/sf2_to_internal_voices.h"
 
 #include <algorithm>
+#include <optional>
 #include <map>
 #include <cstdlib>
 #include <string>
 
 #include "base/format.h"
+#include "platform/work_spread.h"
 #include "internal/level_scale.h"
 #include "internal/preset_controls.h"
 #include "internal/sf2/sf2_to_internal_presets.h"
@@ -317,6 +319,10 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   return r;
 }
 
+// Voices handed to a worker at a time, and per worker at the least.
+constexpr std::size_t kVoicesPerRun = 16;
+constexpr std::size_t kVoicesPerWorker = 64;
+
 } // namespace
 
 ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std::vector<PresetNode>& presets,
@@ -361,30 +367,62 @@ ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std
   std::vector<const InternalPreset*> byNumber(static_cast<std::size_t>(maxPreset) + 1, nullptr);
   for (const PresetNode& n : presets)
     if (n.preset && n.preset->number >= 0) byNumber[static_cast<std::size_t>(n.preset->number)] = &*n.preset;
-  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank);
-  const InternalPreset* previous = nullptr;
-  VoiceScratch scratch;
-  for (InternalVoice& v : voices) {
-    // Each voice asks for its own zone's modulators once: none are kept.
-    if (memo != nullptr) memo->modulatorLists.clear();
-    const int reason = v.number < 0 ? 1 : (owner[static_cast<std::size_t>(v.number)] == -1 ? 2 : 0);
-    const InternalPreset* preset =
-        reason == 0 ? byNumber[static_cast<std::size_t>(owner[static_cast<std::size_t>(v.number)])] : nullptr;
-    if (reason != 0 || preset == nullptr)
-      return MakeResult(2553, 'F',
-                        Format("Inconsistency error. Unexpected inconsistency in usage of voice by presets. "
-                               "Reasoncode is %d/%d. QORV can not continue",
-                               v.number, reason != 0 ? reason : 2));
-    // A preset's voices come one after another: what their lists share is
-    // kept while they are filled.
-    if (memo != nullptr && preset != previous) {
-      memo->globalModulators.clear();
-      memo->presetLevelModulators.clear();
-      memo->bareZoneModulators.clear();
-    }
-    previous = preset;
-    if (!(r = FillVoice(ctx, bank, *preset, index, scratch, v)).ok()) return r;
+  // Each voice's preset, or nullptr where the voice's use is not as checked
+  // above (it fails in its turn).
+  std::vector<const InternalPreset*> presetOf(voices.size(), nullptr);
+  for (std::size_t i = 0; i < voices.size(); ++i) {
+    const std::int32_t number = voices[i].number;
+    if (number >= 0 && owner[static_cast<std::size_t>(number)] != -1)
+      presetOf[i] = byNumber[static_cast<std::size_t>(owner[static_cast<std::size_t>(number)])];
   }
+  // The voices fill independently of each other: a large bank's are spread
+  // over several workers, each with its own tables, in runs of a preset's
+  // voices mostly.
+  std::vector<ResultRecord> results(voices.size());
+  plat::WorkQueue queue(voices.size(), kVoicesPerRun);
+  const int workers = plat::WorkersFor(voices.size(), kVoicesPerWorker);
+  const Sf2GeneratorMemo* shared = Sf2GeneratorMemo::For(bank);
+  plat::RunOnWorkers(workers, [&](int) {
+    // Several workers each keep the tables they ask for in a memo of their
+    // own, reading the zones' parts the caller's memo made (nothing changes
+    // it meanwhile); one works in the caller's.
+    std::optional<Sf2GeneratorMemo> own;
+    if (workers > 1 || shared == nullptr) own.emplace(bank, workers > 1 ? shared : nullptr);
+    Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank);
+    const InternalPreset* previous = nullptr;
+    VoiceScratch scratch;
+    std::size_t begin = 0, end = 0;
+    while (queue.Next(begin, end))
+      for (std::size_t i = begin; i < end; ++i) {
+        InternalVoice& v = voices[i];
+        // Each voice asks for its own zone's modulators once: none are kept.
+        if (memo != nullptr) memo->modulatorLists.clear();
+        const InternalPreset* preset = presetOf[i];
+        if (preset == nullptr) {
+          const int reason = v.number < 0 ? 1 : 2;
+          results[i] = MakeResult(2553, 'F',
+                                  Format("Inconsistency error. Unexpected inconsistency in usage of voice by presets. "
+                                         "Reasoncode is %d/%d. QORV can not continue",
+                                         v.number, reason));
+        } else {
+          // A preset's voices come one after another: what their lists share
+          // is kept while they are filled.
+          if (memo != nullptr && preset != previous) {
+            memo->globalModulators.clear();
+            memo->presetLevelModulators.clear();
+            memo->bareZoneModulators.clear();
+          }
+          previous = preset;
+          results[i] = FillVoice(ctx, bank, *preset, index, scratch, v);
+        }
+        if (!results[i].ok()) {
+          queue.StopAfter(i);
+          break;
+        }
+      }
+  });
+  for (const ResultRecord& result : results)
+    if (!result.ok()) return result;
   return r;
 }
 

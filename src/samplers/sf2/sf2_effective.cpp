@@ -7,6 +7,7 @@
 #include <span>
 
 #include "base/format.h"
+#include "platform/work_spread.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "samplers/sf2/sf2_lookups.h"
 #include "samplers/sf2/sf2_mod_source.h"
@@ -379,6 +380,18 @@ bool InTableOrder(const Sf2GeneratorList& table) {
   return true;
 }
 
+// The parts list that holds the part at `position`: the shared memo's where
+// it made that part (it is read only then), else the memo's own.
+ZoneParts& SharedOrOwn(Sf2GeneratorMemo& memo, ZoneParts Sf2GeneratorMemo::*list, std::ptrdiff_t position) {
+  if (const Sf2GeneratorMemo* shared = memo.SharedParts(); shared != nullptr && position >= 0) {
+    const ZoneParts& parts = shared->*list;
+    if (static_cast<std::size_t>(position) < parts.slots.size() &&
+        parts.slots[static_cast<std::size_t>(position)].state != ZoneParts::kNotMade)
+      return const_cast<ZoneParts&>(parts); // a made slot is never written again
+  }
+  return memo.*list;
+}
+
 // The slot of the part at `position` of `count` (the list's room made on
 // first use), or nullptr for a position the list does not have.
 ZoneParts::Slot* PartSlot(ZoneParts& parts, std::ptrdiff_t position, std::size_t count) {
@@ -389,7 +402,7 @@ ZoneParts::Slot* PartSlot(ZoneParts& parts, std::ptrdiff_t position, std::size_t
 
 // Keeps `table` of `level` (nullptr: adds nothing; made false: failed) in
 // the slot; an instrument zone's also clamped, as adding to it clamps it.
-void KeepPart(CallContext& ctx, ZoneParts& parts, ZoneParts::Slot& slot, std::int32_t owner,
+void KeepPart(CallContext& ctx, std::vector<Sf2Generator>& entries, ZoneParts::Slot& slot, std::int32_t owner,
               Sf2GeneratorList* table, char level, bool made) {
   slot.owner = owner;
   if (!made || (table != nullptr && !InTableOrder(*table))) {
@@ -398,10 +411,10 @@ void KeepPart(CallContext& ctx, ZoneParts& parts, ZoneParts::Slot& slot, std::in
     slot.state = ZoneParts::kAddsNothing;
   } else {
     slot.state = ZoneParts::kKept;
-    slot.kept = KeepTableIn(ctx, parts.entries, *table, Sf2RuleLevel(level));
+    slot.kept = KeepTableIn(ctx, entries, *table, Sf2RuleLevel(level));
     if (level == 'I') {
       ClampSf2Generators(*table, 1);
-      slot.clamped = KeepTableIn(ctx, parts.entries, *table, kClampedRules);
+      slot.clamped = KeepTableIn(ctx, entries, *table, kClampedRules);
     }
   }
 }
@@ -417,14 +430,14 @@ struct PartRef {
 // parts cannot answer.
 bool InstrumentPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int zone, int instrument,
                     PartRef& own) {
-  ZoneParts& parts = memo.instrumentParts;
-  ZoneParts::Slot* slot =
-      PartSlot(parts, FindSf2RecordIndex(bank.instrumentZones, zone), bank.instrumentZones.size());
+  const std::ptrdiff_t at = FindSf2RecordIndex(bank.instrumentZones, zone);
+  ZoneParts& parts = SharedOrOwn(memo, &Sf2GeneratorMemo::instrumentParts, at);
+  ZoneParts::Slot* slot = PartSlot(parts, at, bank.instrumentZones.size());
   if (slot == nullptr) return false;
   if (slot->state == ZoneParts::kNotMade) {
     Sf2GeneratorList& table = memo.partScratch;
     const bool made = MakeZoneGenerators(ctx, bank, table, zone, 'I', -1, instrument, 1, -1, nullptr).ok();
-    KeepPart(ctx, parts, *slot, instrument, &table, 'I', made);
+    KeepPart(ctx, parts.entries, *slot, instrument, &table, 'I', made);
   }
   if (slot->owner != instrument || slot->state != ZoneParts::kKept) return false;
   own = {&parts, &slot->kept, &slot->clamped};
@@ -438,17 +451,19 @@ bool PresetPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, i
                 int presetZone, int reached, PartRef& added) {
   // Through a zone, its part is its own; without one, the preset's global
   // zone alone adds, the same for every instrument.
-  ZoneParts& parts = reached >= 0 ? memo.presetZoneParts : memo.presetGlobalParts;
-  ZoneParts::Slot* slot = reached >= 0
-                              ? PartSlot(parts, FindSf2RecordIndex(bank.presetZones, reached), bank.presetZones.size())
-                              : PartSlot(parts, FindSf2RecordIndex(bank.presets, preset), bank.presets.size());
+  const std::ptrdiff_t at =
+      reached >= 0 ? FindSf2RecordIndex(bank.presetZones, reached) : FindSf2RecordIndex(bank.presets, preset);
+  ZoneParts& parts = SharedOrOwn(memo, reached >= 0 ? &Sf2GeneratorMemo::presetZoneParts
+                                                    : &Sf2GeneratorMemo::presetGlobalParts, at);
+  ZoneParts::Slot* slot =
+      PartSlot(parts, at, reached >= 0 ? bank.presetZones.size() : bank.presets.size());
   if (slot == nullptr) return false;
   if (slot->state == ZoneParts::kNotMade) {
     Sf2GeneratorList& table = memo.partScratch;
     bool adds = false;
     const bool made =
         PresetLevelTable(ctx, bank, preset, instrument, reached >= 0 ? reached : presetZone, table, adds).ok();
-    KeepPart(ctx, parts, *slot, preset, adds ? &table : nullptr, 'P', made);
+    KeepPart(ctx, parts.entries, *slot, preset, adds ? &table : nullptr, 'P', made);
   }
   if (slot->owner != preset || slot->state == ZoneParts::kUnusable) return false;
   added = slot->state == ZoneParts::kKept ? PartRef{&parts, &slot->kept} : PartRef{};
@@ -531,7 +546,8 @@ void ResolvedTable(CallContext& ctx, const PartRef& own, const PartRef& added, S
 
 } // namespace
 
-Sf2GeneratorMemo::Sf2GeneratorMemo(const Sf2Bank& bank) : bank_(bank), outer_(g_memo) {
+Sf2GeneratorMemo::Sf2GeneratorMemo(const Sf2Bank& bank, const Sf2GeneratorMemo* shared)
+    : bank_(bank), outer_(g_memo), shared_(shared) {
   // About two tables a zone (its own part and the one under its preset):
   // room made once instead of rehashing the growing tables.
   tables.reserve(2 * (bank.instrumentZones.size() + bank.presetZones.size()));
@@ -550,6 +566,106 @@ void Sf2GeneratorMemo::DropPresetParts() {
     if (spareKeyMaps.size() < kSpareKeyMaps) spareKeyMaps.push_back(std::move(map));
   instrumentKeyMaps.clear();
 }
+namespace {
+
+// One part to make: an instrument zone's own under its instrument, what a
+// preset zone adds to its instrument's zones, or what a preset's global zone
+// adds where no zone of it links to the instrument.
+struct PartJob {
+  ZoneParts Sf2GeneratorMemo::*list = nullptr;
+  std::size_t position = 0;
+  int zone = -1, owner = -1, instrument = -1;
+};
+
+// One job per slot: a zone in the zones of two owners (a damaged bank) is
+// made under the first.
+std::vector<PartJob> PartJobs(CallContext& ctx, const Sf2Bank& bank) {
+  std::vector<PartJob> jobs;
+  std::vector<char> queued(bank.instrumentZones.size(), 0);
+  for (const Sf2Instrument& inst : bank.instruments) {
+    std::span<const Sf2Zone> zones;
+    if (Sf2OwnerZones(bank, 'I', inst.number, zones) != 0) continue;
+    for (const Sf2Zone& z : zones) {
+      const auto at = static_cast<std::size_t>(&z - bank.instrumentZones.data());
+      if (queued[at] != 0) continue;
+      queued[at] = 1;
+      jobs.push_back({&Sf2GeneratorMemo::instrumentParts, at, z.number, inst.number, -1});
+    }
+  }
+  queued.assign(bank.presetZones.size(), 0);
+  for (std::size_t at = 0; at < bank.presets.size(); ++at) {
+    const Sf2Preset& preset = bank.presets[at];
+    jobs.push_back({&Sf2GeneratorMemo::presetGlobalParts, at, -1, preset.number, -1});
+    std::span<const Sf2Zone> zones;
+    if (Sf2OwnerZones(bank, 'P', preset.number, zones) != 0) continue;
+    for (const Sf2Zone& z : zones) {
+      // Only a valid local zone linking to an instrument is ever reached.
+      Sf2Instrument linked;
+      const auto position = static_cast<std::size_t>(&z - bank.presetZones.data());
+      if (z.status != 99 || z.isGlobal == 1 || queued[position] != 0 ||
+          !GetSf2ZoneInstrument(ctx, linked, bank, z.number).ok())
+        continue;
+      queued[position] = 1;
+      jobs.push_back({&Sf2GeneratorMemo::presetZoneParts, position, z.number, preset.number, linked.number});
+    }
+  }
+  return jobs;
+}
+
+// Makes one part into its slot, its entries at the end of `entries`; false
+// for a slot made already (a zone of two owners keeps the first).
+bool MakePart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, const PartJob& job,
+              std::vector<Sf2Generator>& entries, Sf2GeneratorList& table) {
+  ZoneParts::Slot& slot = (memo.*job.list).slots[job.position];
+  if (slot.state != ZoneParts::kNotMade) return false;
+  if (job.list == &Sf2GeneratorMemo::instrumentParts) {
+    const bool made = MakeZoneGenerators(ctx, bank, table, job.zone, 'I', -1, job.owner, 1, -1, nullptr).ok();
+    KeepPart(ctx, entries, slot, job.owner, &table, 'I', made);
+  } else {
+    bool adds = false;
+    const bool made = PresetLevelTable(ctx, bank, job.owner, job.instrument, job.zone, table, adds).ok();
+    KeepPart(ctx, entries, slot, job.owner, adds ? &table : nullptr, 'P', made);
+  }
+  return true;
+}
+
+} // namespace
+
+void Sf2GeneratorMemo::MakeAllParts(CallContext& ctx, int workers) {
+  const std::vector<PartJob> jobs = PartJobs(ctx, bank_);
+  for (auto [list, count] : {std::pair{&Sf2GeneratorMemo::instrumentParts, bank_.instrumentZones.size()},
+                             std::pair{&Sf2GeneratorMemo::presetZoneParts, bank_.presetZones.size()},
+                             std::pair{&Sf2GeneratorMemo::presetGlobalParts, bank_.presets.size()}})
+    if ((this->*list).slots.size() != count) (this->*list).slots.assign(count, ZoneParts::Slot{});
+  // Each worker makes a run of the jobs, writing only their slots and an
+  // entries list of its own; the lists are then joined into the memo's and
+  // the slots pointed at their place there.
+  workers = std::max(1, std::min<int>(workers, static_cast<int>(jobs.size())));
+  const auto from = [&](int w) { return jobs.size() * static_cast<std::size_t>(w) / static_cast<std::size_t>(workers); };
+  std::vector<std::vector<Sf2Generator>> made(static_cast<std::size_t>(workers));
+  std::vector<std::vector<std::size_t>> madeJobs(static_cast<std::size_t>(workers));
+  plat::RunOnWorkers(workers, [&](int w) {
+    Sf2GeneratorList table;
+    for (std::size_t j = from(w); j < from(w + 1); ++j)
+      if (MakePart(ctx, bank_, *this, jobs[j], made[static_cast<std::size_t>(w)], table))
+        madeJobs[static_cast<std::size_t>(w)].push_back(j);
+  });
+  for (int w = 0; w < workers; ++w)
+    for (const std::size_t j : madeJobs[static_cast<std::size_t>(w)]) {
+      ZoneParts& parts = this->*jobs[j].list;
+      ZoneParts::Slot& slot = parts.slots[jobs[j].position];
+      if (slot.state != ZoneParts::kKept) continue;
+      // Each kept table's entries, from the worker's list into the memo's.
+      const std::vector<Sf2Generator>& own = made[static_cast<std::size_t>(w)];
+      for (KeptTable* kept : {&slot.kept, &slot.clamped}) {
+        if (kept == &slot.clamped && jobs[j].list != &Sf2GeneratorMemo::instrumentParts) continue;
+        const auto first = static_cast<std::uint32_t>(parts.entries.size());
+        parts.entries.insert(parts.entries.end(), own.begin() + kept->first, own.begin() + kept->first + kept->count);
+        kept->first = first;
+      }
+    }
+}
+
 Sf2GeneratorMemo* Sf2GeneratorMemo::For(const Sf2Bank& bank) {
   return g_memo != nullptr && &g_memo->bank_ == &bank ? g_memo : nullptr;
 }

@@ -115,7 +115,10 @@ private:
 // per thread; a nested one stands in for the outer one while it lives.
 class Sf2GeneratorMemo {
 public:
-  explicit Sf2GeneratorMemo(const Sf2Bank& bank);
+  // `shared`: a memo of the same bank, on another thread or outer to this
+  // one, whose parts (below) this one reads where it made them, and which
+  // nothing changes while this one lives.
+  explicit Sf2GeneratorMemo(const Sf2Bank& bank, const Sf2GeneratorMemo* shared = nullptr);
   ~Sf2GeneratorMemo();
   Sf2GeneratorMemo(const Sf2GeneratorMemo&) = delete;
   Sf2GeneratorMemo& operator=(const Sf2GeneratorMemo&) = delete;
@@ -128,6 +131,10 @@ public:
   // keys are walked; an instrument's key map by the presets that play it,
   // mostly one), so that a large bank's translation keeps to the cache.
   void DropPresetParts();
+  // Makes the parts (below) of every zone and preset at once, spread over
+  // `workers` threads: the memos of several workers then share them.
+  void MakeAllParts(CallContext& ctx, int workers);
+  const Sf2GeneratorMemo* SharedParts() const { return shared_; }
   using Key = std::array<int, 6>;
   struct KeyHash {
     std::size_t operator()(const Key& key) const {
@@ -226,6 +233,7 @@ public:
 private:
   const Sf2Bank& bank_;
   Sf2GeneratorMemo* outer_;
+  const Sf2GeneratorMemo* shared_;
 };
 
 // presetZone names the preset zone through which the zone is reached; -1
