@@ -258,7 +258,9 @@ struct ScreenInputs {
 };
 
 ScreenInputs& Screens() {
-  static ScreenInputs in;
+  // Left to the process's end: destroyed at exit after the screen engine's
+  // own event objects, the program state would walk its freed chain.
+  static ScreenInputs& in = *new ScreenInputs;
   return in;
 }
 
