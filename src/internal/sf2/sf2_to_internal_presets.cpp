@@ -258,9 +258,11 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
     previous = now;
     if (key <= kLastKey) preset->keyMap[static_cast<std::size_t>(key - kFirstKey)] = groups;
   }
-  if (!(r = SetSf2PresetParameters(ctx, bank, sf2Preset, position, maps, preset)).ok()) return r;
-  if (groups > 0 &&
-      !(r = CompleteSf2Voicegroups(ctx, bank, sf2Preset, voices.empty() ? nullptr : &voices, maps, preset)).ok())
+  Sf2LayerPairs layerPairs;
+  if (!(r = SetSf2PresetParameters(ctx, bank, sf2Preset, position, maps, preset, &layerPairs)).ok()) return r;
+  if (groups > 0 && !(r = CompleteSf2Voicegroups(ctx, bank, sf2Preset, voices.empty() ? nullptr : &voices, maps,
+                                                 preset, &layerPairs))
+                         .ok())
     return r;
   if (voiceCount != nullptr) *voiceCount = static_cast<int>(voices.size());
   return r;
@@ -300,7 +302,7 @@ ResultRecord TranslateSf2Presets(CallContext& ctx, const Sf2Bank& bank, std::vec
 
 ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset,
                                     const std::vector<InternalVoice>* voices, const Sf2KeyLayerMaps&,
-                                    InternalPreset* preset) {
+                                    InternalPreset* preset, const Sf2LayerPairs* known) {
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, kSamplerSoundFont, -1, &info);
   if (!r.ok()) return r;
@@ -349,11 +351,16 @@ ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const
     g.crossfadeDirection = 0;
     g.crossfadeType = 0;
     if (layer[0].zone != -1 && layer[1].zone != -1) {
-      Sf2ZoneInfoList pairs;
-      if (!(r = FindSf2VelocityLayerPairs(ctx, bank, sf2Preset.number, layer[0].instrument, layer[0].zone,
-                                          layer[1].instrument, layer[1].zone, pairs, nullptr))
+      Sf2ZoneInfoList own;
+      const Sf2ZoneInfoList* found =
+          known != nullptr ? known->Find({layer[0].instrument, layer[0].zone, layer[1].instrument, layer[1].zone})
+                           : nullptr;
+      if (found == nullptr &&
+          !(r = FindSf2VelocityLayerPairs(ctx, bank, sf2Preset.number, layer[0].instrument, layer[0].zone,
+                                          layer[1].instrument, layer[1].zone, own, nullptr))
                .ok())
         return r;
+      const Sf2ZoneInfoList& pairs = found != nullptr ? *found : own;
       const Sf2ZoneInfoRecord* chosen = nullptr;
       bool velocity = false;
       for (const Sf2ZoneInfoRecord& pr : pairs)
