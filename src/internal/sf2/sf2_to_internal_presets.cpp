@@ -217,6 +217,11 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
     for (int key = kFirstKey; key <= kLastKey; ++key) {
       const Layer mine = LayerAt(maps, key, layer);
       if (!mine.set()) continue;
+      // A key that plays what the key below it plays has its voice already:
+      // most keys do.
+      if (key > kFirstKey && LayerAt(maps, key, 0) == LayerAt(maps, key - 1, 0) &&
+          LayerAt(maps, key, 1) == LayerAt(maps, key - 1, 1))
+        continue;
       VoiceKey k;
       if (!(r = KeyOf(ctx, bank, p, pairs, mine, LayerAt(maps, key, 0), LayerAt(maps, key, 1), &k)).ok()) return r;
       if (FindLayerVoice(voices, k) != nullptr) continue;
@@ -228,7 +233,7 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
       v.sourceVoiceNumber = k.second;
       v.status = k.status;
       v.parameters[kVoiceSampleNumber] = sample.number;
-      voices.push_back(v);
+      voices.push_back(std::move(v));
     }
   }
   std::array<Layer, 2> previous{};
