@@ -9,6 +9,7 @@
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "internal/sf2/sf2_to_internal_presets.h"
+#include "internal/sf2/sf2_to_internal_voices.h"
 #include "samplers/sf2/sf2_effective.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "samplers/sf2/sf2_zone_pairs.h"
@@ -89,6 +90,7 @@ struct Keyboard {
 ResultRecord BuildKeyboard(CallContext& ctx, const Sf2Bank& bank, const Sf2KeyLayerMaps& maps, Keyboard& kb) {
   const int preset = maps.preset;
   ResultRecord r = InitResultRecord();
+  Sf2VoiceModulatorMemo* voiceModulators = Sf2VoiceModulatorMemo::For(bank);
   kb.zones.reserve(2 * kKeyboardKeys);
   kb.layerPairs->entries.clear();
   kb.layerPairs->entries.reserve(kKeyboardKeys);
@@ -122,6 +124,8 @@ ResultRecord BuildKeyboard(CallContext& ctx, const Sf2Bank& bank, const Sf2KeyLa
                                          .presetZone = pz}))
                  .ok())
           return r;
+        // The voices filled later count the same modulators.
+        if (voiceModulators != nullptr) voiceModulators->Keep({preset, inst, zone, pz}, counted);
         m = &kb.zones.emplace_back();
         m->id = id;
         m->modulators = std::move(counted);

@@ -71,6 +71,8 @@ ResultRecord TranslateSf2BankRecords(CallContext& ctx, const Sf2Bank& bank, Loca
   // The presets, the sample references and the voices all ask for the zones'
   // tables: each is made once for the whole translation.
   Sf2GeneratorMemo memo(bank);
+  // The presets' parameters sort out the modulators each zone's voice counts.
+  Sf2VoiceModulatorMemo voiceModulators(bank);
   ResultRecord r = TranslateSf2Presets(ctx, bank, presets, voices, &presetCount, &voiceCount, progress);
   if (r.ok()) r = CollectSf2SampleZoneUsage(ctx, &bank, 0, -1, &usage);
   Sf2SampleRefList refs;

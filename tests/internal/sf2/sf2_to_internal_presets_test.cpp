@@ -198,6 +198,29 @@ TEST_F(Sf2Presets, AVoiceTakesWhatItsPresetZoneAddsAndItsZoneOffsets) {
   }
 }
 
+// A voice counts its zone's own modulators with what its preset zone adds
+// to them: one instrument under two presets gives two voices.
+TEST_F(Sf2Presets, AVoiceCountsTheModulatorsOfItsZoneUnderItsPreset) {
+  Prefs().DefaultModulatorConversion = 0;
+  Prefs().ExplicitModulatorConversion = 0;
+  constexpr std::uint16_t kKeyNumber = 0x0003, kModWheel = 0x0081;
+  b.Sample("S", 1000, 200, 500);
+  b.Instrument("I");
+  b.InstrumentZone({{kSf2OpSampleId, 0}}, {{kKeyNumber, kSf2OpInitialFilterFc, 3000}, {kModWheel, kSf2OpPan, 200}});
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}}, {{kKeyNumber, kSf2OpInitialFilterFc, 1200}});
+  b.Preset("Q", 1);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  const InternalBank bank = Translate(Loaded());
+  ASSERT_EQ(bank.voices.size(), 2u);
+  EXPECT_EQ(bank.voices[0].parameters[34], 4200 / 60);
+  EXPECT_EQ(bank.voices[1].parameters[34], 3000 / 60);
+  for (const InternalVoice& v : bank.voices) {
+    EXPECT_EQ(v.parameters[44], 1); // the mod wheel moves the pan
+    EXPECT_EQ(v.parameters[45], 0);
+  }
+}
+
 TEST_F(Sf2Presets, WithoutConvertedModulatorsTheirParametersAreZero) {
   Prefs().DefaultModulatorConversion = 0;
   b.Sample("S", 1000, 0, 500);
