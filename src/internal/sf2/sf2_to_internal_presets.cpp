@@ -213,6 +213,9 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
   StereoPairs pairs(bank, p);
   ResultRecord r = BuildKeyLayerMaps(ctx, bank, sf2Preset, pairs, &maps);
   if (!r.ok()) return r;
+  // Each new voice starts as a copy of one made once: making one formats
+  // its name.
+  const InternalVoice blank = NewInternalVoice(ctx);
   for (int layer = 0; layer < 2; ++layer) {
     for (int key = kFirstKey; key <= kLastKey; ++key) {
       const Layer mine = LayerAt(maps, key, layer);
@@ -227,7 +230,7 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
       if (FindLayerVoice(voices, k) != nullptr) continue;
       Sf2Sample sample;
       if (!(r = GetSf2ZoneSample(ctx, sample, bank, mine.zone)).ok()) return r;
-      InternalVoice v = NewInternalVoice(ctx);
+      InternalVoice v = blank;
       v.number = firstVoice + static_cast<std::int32_t>(voices.size());
       v.sourcePresetNumber = k.first;
       v.sourceVoiceNumber = k.second;
