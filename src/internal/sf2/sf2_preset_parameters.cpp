@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <map>
 #include <utility>
 #include <vector>
 
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "internal/sf2/sf2_to_internal_presets.h"
+#include "internal/sf2/sf2_to_internal_voices.h"
 #include "samplers/sf2/sf2_effective.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "samplers/sf2/sf2_zone_pairs.h"
@@ -67,26 +67,42 @@ struct Keyboard {
     Entries generators;
     int cells = 0;
   };
-  struct LayerPair {
-    std::array<int, 4> id{};
-    Sf2ZoneInfoList list;
-  };
   std::array<std::array<Cell, 2>, kKeyboardKeys> cells{};
   std::array<const Sf2ZoneInfoList*, kKeyboardKeys> pairs{}; // null without two layers
-  std::vector<Zone> zones;          // reserved for every cell: the cells' pointers stay put
-  std::vector<LayerPair> layerPairs; // reserved for every key, likewise
+  std::vector<Zone> zones; // reserved for every cell: the cells' pointers stay put
+  Sf2LayerPairs ownPairs;
+  Sf2LayerPairs* layerPairs = &ownPairs; // its entries reserved for every key, likewise
   // What each source (index, MIDI flag) drives, counted over every cell's
-  // modulators once: the ranks of each source start from it.
-  std::map<std::pair<std::int32_t, std::int32_t>, std::array<int, 102>> sourceTallies;
+  // modulators once: the ranks of each source start from it. A preset's
+  // modulators have a few sources: a short vector beats a map here.
+  struct SourceTally {
+    std::int32_t index = 0, cc = 0;
+    std::array<int, 102> tally{};
+  };
+  std::vector<SourceTally> sourceTallies;
+  const SourceTally* TallyOf(std::int32_t index, std::int32_t cc) const {
+    for (const SourceTally& t : sourceTallies)
+      if (t.index == index && t.cc == cc) return &t;
+    return nullptr;
+  }
 };
 
 ResultRecord BuildKeyboard(CallContext& ctx, const Sf2Bank& bank, const Sf2KeyLayerMaps& maps, Keyboard& kb) {
   const int preset = maps.preset;
   ResultRecord r = InitResultRecord();
+  Sf2VoiceModulatorMemo* voiceModulators = Sf2VoiceModulatorMemo::For(bank);
   kb.zones.reserve(2 * kKeyboardKeys);
-  kb.layerPairs.reserve(kKeyboardKeys);
+  kb.layerPairs->entries.clear();
+  kb.layerPairs->entries.reserve(kKeyboardKeys);
+  // The ids compared number by number: comparing them whole calls memcmp
+  // for every zone of every key.
   const auto known = [](auto& list, const auto& id) {
-    const auto at = std::find_if(list.rbegin(), list.rend(), [&](const auto& e) { return e.id == id; });
+    const auto same = [&](const auto& e) {
+      for (std::size_t i = 0; i < id.size(); ++i)
+        if (e.id[i] != id[i]) return false;
+      return true;
+    };
+    const auto at = std::find_if(list.rbegin(), list.rend(), same);
     return at == list.rend() ? nullptr : &*at;
   };
   for (int k = 0; k < kKeyboardKeys; ++k) {
@@ -108,6 +124,8 @@ ResultRecord BuildKeyboard(CallContext& ctx, const Sf2Bank& bank, const Sf2KeyLa
                                          .presetZone = pz}))
                  .ok())
           return r;
+        // The voices filled later count the same modulators.
+        if (voiceModulators != nullptr) voiceModulators->Keep({preset, inst, zone, pz}, counted);
         m = &kb.zones.emplace_back();
         m->id = id;
         m->modulators = std::move(counted);
@@ -119,12 +137,12 @@ ResultRecord BuildKeyboard(CallContext& ctx, const Sf2Bank& bank, const Sf2KeyLa
     const int i0 = maps.instrument[key][0], z0 = maps.zone[key][0];
     const int i1 = maps.instrument[key][1], z1 = maps.zone[key][1];
     if (z0 == -1 || z1 == -1 || i0 == -1 || i1 == -1) continue;
-    const std::array<int, 4> id{i0, z0, i1, z1};
-    Keyboard::LayerPair* p = known(kb.layerPairs, id);
+    const std::array<std::int32_t, 4> id{i0, z0, i1, z1};
+    Sf2LayerPairs::Entry* p = known(kb.layerPairs->entries, id);
     if (p == nullptr) {
       Sf2ZoneInfoList list;
       if (!(r = FindSf2VelocityLayerPairs(ctx, bank, preset, i0, z0, i1, z1, list, nullptr)).ok()) return r;
-      p = &kb.layerPairs.emplace_back();
+      p = &kb.layerPairs->entries.emplace_back();
       p->id = id;
       p->list = std::move(list);
     }
@@ -143,7 +161,12 @@ template <class F> void EachModulator(const Keyboard& kb, F f) {
 void TallySources(Keyboard& kb) {
   EachModulator(kb, [&](const Sf2Modulator& m, int cells) {
     if (m.destination > 58 || m.amount == 0 || !Convertible(m.destination)) return;
-    kb.sourceTallies[{m.source.index, m.source.midiCc}][m.destination == 52 ? 51 : m.destination] += cells;
+    auto& tallies = kb.sourceTallies;
+    auto t = std::find_if(tallies.begin(), tallies.end(), [&](const Keyboard::SourceTally& known) {
+      return known.index == m.source.index && known.cc == m.source.midiCc;
+    });
+    if (t == tallies.end()) t = tallies.insert(t, {m.source.index, m.source.midiCc, {}});
+    t->tally[m.destination == 52 ? 51 : m.destination] += cells;
   });
 }
 
@@ -152,8 +175,7 @@ void TallySources(Keyboard& kb) {
 // source, where a walk over the ranks asks for each.
 std::array<std::int32_t, 102> RankDestinations(const Keyboard& kb, std::int32_t index, std::int32_t cc) {
   std::array<int, 102> tally{};
-  if (const auto counted = kb.sourceTallies.find({index, cc}); counted != kb.sourceTallies.end())
-    tally = counted->second;
+  if (const Keyboard::SourceTally* counted = kb.TallyOf(index, cc); counted != nullptr) tally = counted->tally;
   const int weight = tally[48] > 0 ? 3 : 2;
   for (const Sf2ZoneInfoList* pairs : kb.pairs) {
     if (pairs == nullptr) continue;
@@ -259,6 +281,12 @@ Averages AverageVelocityAndEffects(const Keyboard& kb) {
 
 } // namespace
 
+const Sf2ZoneInfoList* Sf2LayerPairs::Find(const std::array<std::int32_t, 4>& id) const {
+  for (const Entry& e : entries)
+    if (e.id[0] == id[0] && e.id[1] == id[1] && e.id[2] == id[2] && e.id[3] == id[3]) return &e.list;
+  return nullptr;
+}
+
 int IsModulatorConverted(CallContext&, const Sf2Modulator& m) {
   if (m.number == -1) {
     switch (Prefs().DefaultModulatorConversion) {
@@ -272,7 +300,7 @@ int IsModulatorConverted(CallContext&, const Sf2Modulator& m) {
 }
 
 ResultRecord SetSf2PresetParameters(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset, int position,
-                                    const Sf2KeyLayerMaps& maps, InternalPreset* preset) {
+                                    const Sf2KeyLayerMaps& maps, InternalPreset* preset, Sf2LayerPairs* pairs) {
   preset->number = position;
   preset->sourceNumber = sf2Preset.number;
   preset->name = sf2Preset.name.substr(0, 16);
@@ -283,6 +311,7 @@ ResultRecord SetSf2PresetParameters(CallContext& ctx, const Sf2Bank& bank, const
   if (!r.ok()) return r;
   par[71] = info.TargetPolyphony;
   Keyboard kb;
+  if (pairs != nullptr) kb.layerPairs = pairs;
   if (!(r = BuildKeyboard(ctx, bank, maps, kb)).ok()) return r;
   TallySources(kb);
   const std::array<std::int32_t, 3> abc = ChooseControllers(kb);

@@ -216,22 +216,30 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
   StereoPairs pairs(bank, p);
   ResultRecord r = BuildKeyLayerMaps(ctx, bank, sf2Preset, pairs, &maps);
   if (!r.ok()) return r;
+  // Each new voice starts as a copy of one made once: making one formats
+  // its name.
+  const InternalVoice blank = NewInternalVoice(ctx);
   for (int layer = 0; layer < 2; ++layer) {
     for (int key = kFirstKey; key <= kLastKey; ++key) {
       const Layer mine = LayerAt(maps, key, layer);
       if (!mine.set()) continue;
+      // A key that plays what the key below it plays has its voice already:
+      // most keys do.
+      if (key > kFirstKey && LayerAt(maps, key, 0) == LayerAt(maps, key - 1, 0) &&
+          LayerAt(maps, key, 1) == LayerAt(maps, key - 1, 1))
+        continue;
       VoiceKey k;
       if (!(r = KeyOf(ctx, bank, p, pairs, mine, LayerAt(maps, key, 0), LayerAt(maps, key, 1), &k)).ok()) return r;
       if (FindLayerVoice(voices, k) != nullptr) continue;
       Sf2Sample sample;
       if (!(r = GetSf2ZoneSample(ctx, sample, bank, mine.zone)).ok()) return r;
-      InternalVoice v = NewInternalVoice(ctx);
+      InternalVoice v = blank;
       v.number = firstVoice + static_cast<std::int32_t>(voices.size());
       v.sourcePresetNumber = k.first;
       v.sourceVoiceNumber = k.second;
       v.status = k.status;
       v.parameters[kVoiceSampleNumber] = sample.number;
-      voices.push_back(v);
+      voices.push_back(std::move(v));
     }
   }
   std::array<Layer, 2> previous{};
@@ -261,9 +269,11 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
     previous = now;
     if (key <= kLastKey) preset->keyMap[static_cast<std::size_t>(key - kFirstKey)] = groups;
   }
-  if (!(r = SetSf2PresetParameters(ctx, bank, sf2Preset, position, maps, preset)).ok()) return r;
-  if (groups > 0 &&
-      !(r = CompleteSf2Voicegroups(ctx, bank, sf2Preset, voices.empty() ? nullptr : &voices, maps, preset)).ok())
+  Sf2LayerPairs layerPairs;
+  if (!(r = SetSf2PresetParameters(ctx, bank, sf2Preset, position, maps, preset, &layerPairs)).ok()) return r;
+  if (groups > 0 && !(r = CompleteSf2Voicegroups(ctx, bank, sf2Preset, voices.empty() ? nullptr : &voices, maps,
+                                                 preset, &layerPairs))
+                         .ok())
     return r;
   if (voiceCount != nullptr) *voiceCount = static_cast<int>(voices.size());
   return r;
@@ -404,7 +414,7 @@ ResultRecord TranslateSf2Presets(CallContext& ctx, const Sf2Bank& bank, std::vec
 
 ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset,
                                     const std::vector<InternalVoice>* voices, const Sf2KeyLayerMaps&,
-                                    InternalPreset* preset) {
+                                    InternalPreset* preset, const Sf2LayerPairs* known) {
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, kSamplerSoundFont, -1, &info);
   if (!r.ok()) return r;
@@ -453,11 +463,16 @@ ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const
     g.crossfadeDirection = 0;
     g.crossfadeType = 0;
     if (layer[0].zone != -1 && layer[1].zone != -1) {
-      Sf2ZoneInfoList pairs;
-      if (!(r = FindSf2VelocityLayerPairs(ctx, bank, sf2Preset.number, layer[0].instrument, layer[0].zone,
-                                          layer[1].instrument, layer[1].zone, pairs, nullptr))
+      Sf2ZoneInfoList own;
+      const Sf2ZoneInfoList* found =
+          known != nullptr ? known->Find({layer[0].instrument, layer[0].zone, layer[1].instrument, layer[1].zone})
+                           : nullptr;
+      if (found == nullptr &&
+          !(r = FindSf2VelocityLayerPairs(ctx, bank, sf2Preset.number, layer[0].instrument, layer[0].zone,
+                                          layer[1].instrument, layer[1].zone, own, nullptr))
                .ok())
         return r;
+      const Sf2ZoneInfoList& pairs = found != nullptr ? *found : own;
       const Sf2ZoneInfoRecord* chosen = nullptr;
       bool velocity = false;
       for (const Sf2ZoneInfoRecord& pr : pairs)

@@ -44,13 +44,29 @@ ResultRecord TranslateSf2Presets(CallContext& ctx, const Sf2Bank& bank, std::vec
 ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset, int position,
                                 std::int32_t firstVoice, InternalPreset* preset, std::vector<InternalVoice>& voices,
                                 int* voiceCount);
+// The velocity layer pairs (FindSf2VelocityLayerPairs) of a preset's keys
+// that play two zones, by the instrument and zone of each layer: the preset
+// parameters find them for every such key, the voicegroups read them again.
+struct Sf2LayerPairs {
+  struct Entry {
+    std::array<std::int32_t, 4> id{}; // instrument and zone of layer 0, then of layer 1
+    Sf2ZoneInfoList list;
+  };
+  std::vector<Entry> entries;
+  // The pairs of the two zones, or nullptr where they were not found.
+  const Sf2ZoneInfoList* Find(const std::array<std::int32_t, 4>& id) const;
+};
+
+// `pairs`, when given, are those the preset parameters found.
 ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset,
                                     const std::vector<InternalVoice>* voices, const Sf2KeyLayerMaps& maps,
-                                    InternalPreset* preset);
+                                    InternalPreset* preset, const Sf2LayerPairs* pairs = nullptr);
 
-// The 72 preset parameters from the zones' modulators and generators.
+// The 72 preset parameters from the zones' modulators and generators;
+// `pairs`, when given, receives the layer pairs found on the way.
 ResultRecord SetSf2PresetParameters(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset, int position,
-                                    const Sf2KeyLayerMaps& maps, InternalPreset* preset);
+                                    const Sf2KeyLayerMaps& maps, InternalPreset* preset,
+                                    Sf2LayerPairs* pairs = nullptr);
 
 // Whether the conversion preferences take a modulator into account.
 int IsModulatorConverted(CallContext& ctx, const Sf2Modulator& modulator);

@@ -46,21 +46,23 @@ ResultRecord IndexSamples(CallContext& ctx, const std::vector<InternalSample>& s
   return InitResultRecord();
 }
 
+using Counted = Sf2VoiceModulatorMemo::Counted;
+
 // Room for a voice's zone table and modulators, reused from voice to voice.
 struct VoiceScratch {
   Sf2GeneratorList plain;
   Sf2ModulatorList mods;
-  std::vector<const Sf2Modulator*> counted;
+  std::vector<Counted> counted;
 };
 
-// The modulators the conversion counts, sorted out once per voice: each
+// The modulators the conversion counts, sorted out once per zone: each
 // parameter below walks them again.
-using CountedModulators = std::vector<const Sf2Modulator*>;
+using CountedModulators = std::span<const Counted>;
 
 ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPreset& preset, const SampleIndex& index,
                        VoiceScratch& scratch, InternalVoice& voice);
 
-bool Counted(CallContext& ctx, const Sf2Modulator& m) { return m.status == 99 && IsModulatorConverted(ctx, m) == 1; }
+bool IsCounted(CallContext& ctx, const Sf2Modulator& m) { return m.status == 99 && IsModulatorConverted(ctx, m) == 1; }
 
 // Velocity sensitivities 35..43 from the plain modulators.
 void VelocityParameters(CallContext& ctx, const CountedModulators& mods, std::int64_t sampleLength,
@@ -73,15 +75,14 @@ void VelocityParameters(CallContext& ctx, const CountedModulators& mods, std::in
   for (const Row& row : rows) {
     std::int64_t p1 = 0, p2 = 0, n1 = 0, n2 = 0;
     bool any = false;
-    for (const Sf2Modulator* counted : mods) {
-      const Sf2Modulator& m = *counted;
-      if (m.source.index != 2 || m.source.midiCc != 0) continue;
+    for (const Counted& m : mods) {
+      if (m.index != 2 || m.midiCc != 0) continue;
       if (m.destination != row.first && m.destination != row.second) continue;
       any = true;
       std::int64_t amount = m.amount;
-      if (m.source.polarity == 1) amount /= 2;
+      if (m.polarity == 1) amount /= 2;
       const bool first = m.destination == row.first;
-      if (m.source.direction == 0)
+      if (m.direction == 0)
         (first ? p1 : p2) += amount;
       else
         (first ? n1 : n2) += amount;
@@ -139,11 +140,10 @@ void VelocityParameters(CallContext& ctx, const CountedModulators& mods, std::in
 std::int32_t KeyTrackingParameter(const CountedModulators& mods) {
   std::int64_t s = 0;
   bool any = false;
-  for (const Sf2Modulator* counted : mods) {
-    const Sf2Modulator& m = *counted;
-    if (m.destination != kSf2OpInitialFilterFc || m.source.index != 3 || m.source.midiCc != 0) continue;
-    std::int64_t amount = m.source.direction == 1 ? -static_cast<std::int64_t>(m.amount) : m.amount;
-    if (m.source.polarity == 1) amount /= 2;
+  for (const Counted& m : mods) {
+    if (m.destination != kSf2OpInitialFilterFc || m.index != 3 || m.midiCc != 0) continue;
+    std::int64_t amount = m.direction == 1 ? -static_cast<std::int64_t>(m.amount) : m.amount;
+    if (m.polarity == 1) amount /= 2;
     s += amount;
     any = true;
   }
@@ -155,10 +155,9 @@ std::int32_t KeyTrackingParameter(const CountedModulators& mods) {
 // none, velocity and key modulates either destination.
 void RealtimeEnableParameters(const CountedModulators& mods, std::array<std::int32_t, kVoiceParameterCount>& par) {
   const auto realtime = [&](int a, int b) {
-    for (const Sf2Modulator* counted : mods) {
-      const Sf2Modulator& m = *counted;
+    for (const Counted& m : mods) {
       if (m.destination != a && m.destination != b) continue;
-      if (m.source.midiCc == 0 && (m.source.index == 0 || m.source.index == 2 || m.source.index == 3)) continue;
+      if (m.midiCc == 0 && (m.index == 0 || m.index == 2 || m.index == 3)) continue;
       return 1;
     }
     return 0;
@@ -175,6 +174,39 @@ void RealtimeEnableParameters(const CountedModulators& mods, std::array<std::int
 }
 
 } // namespace
+
+namespace {
+thread_local Sf2VoiceModulatorMemo* g_voiceModulators = nullptr;
+} // namespace
+
+Sf2VoiceModulatorMemo::Sf2VoiceModulatorMemo(const Sf2Bank& bank) : bank_(bank), outer_(g_voiceModulators) {
+  index_.reserve(bank.instrumentZones.size() + bank.presetZones.size());
+  g_voiceModulators = this;
+}
+Sf2VoiceModulatorMemo::~Sf2VoiceModulatorMemo() { g_voiceModulators = outer_; }
+Sf2VoiceModulatorMemo* Sf2VoiceModulatorMemo::For(const Sf2Bank& bank) {
+  return g_voiceModulators != nullptr && &g_voiceModulators->bank_ == &bank ? g_voiceModulators : nullptr;
+}
+Sf2VoiceModulatorMemo::Counted Sf2VoiceModulatorMemo::Of(const Sf2Modulator& m) {
+  return {.amount = m.amount,
+          .destination = m.destination,
+          .index = static_cast<std::int16_t>(m.source.index),
+          .midiCc = static_cast<std::int8_t>(m.source.midiCc),
+          .polarity = static_cast<std::int8_t>(m.source.polarity),
+          .direction = static_cast<std::int8_t>(m.source.direction)};
+}
+void Sf2VoiceModulatorMemo::Keep(const Key& zone, const Sf2ModulatorList& counted) {
+  if (index_.find(zone) != nullptr) return;
+  const auto first = static_cast<std::uint32_t>(counted_.size());
+  for (const Sf2Modulator& m : counted) counted_.push_back(Of(m));
+  index_.emplace(zone, {first, static_cast<std::uint32_t>(counted.size())});
+}
+bool Sf2VoiceModulatorMemo::Find(const Key& zone, std::span<const Counted>& out) const {
+  const auto* at = index_.find(zone);
+  if (at == nullptr) return false;
+  out = std::span<const Counted>(counted_).subspan(at->first, at->second);
+  return true;
+}
 
 ResultRecord TranslateSf2Voice(CallContext& ctx, const Sf2Bank& bank, const InternalPreset& preset,
                                const std::vector<InternalSample>& samples, InternalVoice& voice) {
@@ -201,9 +233,18 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   const Sf2GeneratorList* kept = ViewSf2ZoneGenerators(ctx, bank, plainScratch, iz, 'I', p, inst, 1, pz, r);
   if (kept == nullptr) return r;
   const Sf2GeneratorList& plain = *kept;
-  const Sf2ModulatorList* keptMods = ViewSf2ZoneModulators(ctx, bank, modsScratch, iz, p, inst, 1, pz, r);
-  if (keptMods == nullptr) return r;
-  const Sf2ModulatorList& plainMods = *keptMods;
+  // The counted modulators: as the preset parameters sorted them out, or
+  // from the zone's list.
+  CountedModulators counted;
+  const Sf2VoiceModulatorMemo* countedMemo = Sf2VoiceModulatorMemo::For(bank);
+  if (countedMemo == nullptr || !countedMemo->Find({p, inst, iz, pz}, counted)) {
+    const Sf2ModulatorList* keptMods = ViewSf2ZoneModulators(ctx, bank, modsScratch, iz, p, inst, 1, pz, r);
+    if (keptMods == nullptr) return r;
+    scratch.counted.clear();
+    for (const Sf2Modulator& m : *keptMods)
+      if (IsCounted(ctx, m)) scratch.counted.push_back(Sf2VoiceModulatorMemo::Of(m));
+    counted = scratch.counted;
+  }
   // The display units of an entry: the plain entry converted on its own, for
   // the few entries read.
   const auto C = [&](int op) -> std::int64_t {
@@ -290,10 +331,6 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
               0, 100);
     par[33] = P(7) < 0 ? -a : a;
   }
-  CountedModulators& counted = scratch.counted;
-  counted.clear();
-  for (const Sf2Modulator& m : plainMods)
-    if (Counted(ctx, m)) counted.push_back(&m);
   par[34] = KeyTrackingParameter(counted);
   VelocityParameters(ctx, counted, static_cast<std::int64_t>(sample.end) - static_cast<std::int64_t>(sample.start),
                      par);

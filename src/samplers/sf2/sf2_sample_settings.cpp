@@ -170,35 +170,48 @@ ResultRecord BuildInternalSampleFromSf2(CallContext& ctx, int linkErrorFlag, con
 ResultRecord GetZoneSampleBounds(CallContext& ctx, const Sf2Bank& bank, const SampleInfo& generic,
                                  std::int32_t preset, std::int32_t instrument, std::int32_t zone, SampleInfo* info,
                                  int* changed) {
-  SampleInfo fresh;
-  (void)InitSampleInfo(ctx, generic.number, &fresh);
-  if (info != nullptr) *info = fresh;
+  if (info == &generic) {
+    const SampleInfo copy = generic;
+    return GetZoneSampleBounds(ctx, bank, copy, preset, instrument, zone, info, changed);
+  }
   if (changed != nullptr) *changed = 0;
   Sf2ZoneTableReader table;
   const ResultRecord r = table.Open(
       ctx, bank, {.zone = zone, .level = 'I', .preset = preset, .instrument = instrument, .apply = 1});
-  if (!r.ok()) return r;
-  // The display units of the few entries read, each converted on its own.
+  if (!r.ok()) {
+    if (info != nullptr) (void)InitSampleInfo(ctx, generic.number, info);
+    return r;
+  }
+  // The display units of the few entries read, each converted on its own
+  // and read once.
   const auto amount = [&](int op) -> std::int64_t {
     Sf2Generator e = table.Entry(ctx, op);
     (void)ConvertSf2GeneratorToUnits(ctx, e, 'I'); // never fails
     return e.amount;
   };
+  const std::int64_t start = amount(kSf2OpStartOffset), startCoarse = amount(kSf2OpStartCoarseOffset);
+  const std::int64_t end = amount(kSf2OpEndOffset), endCoarse = amount(kSf2OpEndCoarseOffset);
+  const std::int64_t loopStart = amount(kSf2OpStartLoopOffset), loopStartCoarse = amount(kSf2OpStartLoopCoarseOffset);
+  const std::int64_t loopEnd = amount(kSf2OpEndLoopOffset), loopEndCoarse = amount(kSf2OpEndLoopCoarseOffset);
+  const std::int64_t modes = amount(kSf2OpSampleModes) & 3;
   // Offsets in 64 bits: a coarse amount of 32767 times 32768 does not fit in 32.
-  const std::int64_t startOffset = kCoarseUnit * amount(kSf2OpStartCoarseOffset) + amount(kSf2OpStartOffset);
-  const std::int64_t endOffset = kCoarseUnit * amount(kSf2OpEndCoarseOffset) + amount(kSf2OpEndOffset);
-  const std::int64_t loopStartOffset =
-      kCoarseUnit * amount(kSf2OpStartLoopCoarseOffset) + amount(kSf2OpStartLoopOffset);
-  const std::int64_t loopEndOffset = kCoarseUnit * amount(kSf2OpEndLoopCoarseOffset) + amount(kSf2OpEndLoopOffset);
-  SampleInfo s = generic;
-  const bool anyOffset = amount(0) != 0 || amount(1) != 0 || amount(2) != 0 || amount(3) != 0 || amount(4) != 0 ||
-                         amount(12) != 0 || amount(45) != 0 || amount(50) != 0;
+  const std::int64_t startOffset = kCoarseUnit * startCoarse + start;
+  const std::int64_t endOffset = kCoarseUnit * endCoarse + end;
+  const std::int64_t loopStartOffset = kCoarseUnit * loopStartCoarse + loopStart;
+  const std::int64_t loopEndOffset = kCoarseUnit * loopEndCoarse + loopEnd;
+  // The zone's settings made in place: a sample's record holds its name and
+  // path, which each copy allocates again.
+  SampleInfo own;
+  SampleInfo& s = info != nullptr ? *info : own;
+  s = generic;
+  const bool anyOffset = start != 0 || end != 0 || loopStart != 0 || loopEnd != 0 || startCoarse != 0 ||
+                         endCoarse != 0 || loopStartCoarse != 0 || loopEndCoarse != 0;
   if (anyOffset) {
     const std::int64_t n = generic.length;
-    std::int64_t start = s.start, length = s.length;
+    std::int64_t first = s.start, length = s.length;
     std::int64_t loop[2][2] = {{s.loopStart, s.loopLength}, {s.releaseLoopStart, s.releaseLoopLength}};
     if (startOffset > 0) {
-      start = startOffset;
+      first = startOffset;
       length -= startOffset;
       loop[0][0] -= startOffset;
       loop[1][0] -= startOffset;
@@ -208,9 +221,9 @@ ResultRecord GetZoneSampleBounds(CallContext& ctx, const Sf2Bank& bank, const Sa
       l[0] += loopStartOffset;
       l[1] += loopEndOffset - loopStartOffset;
     }
-    if (start > n - 1) start = n - 1;
-    if (start < 0) start = 0;
-    if (start + length >= n) length = n - start;
+    if (first > n - 1) first = n - 1;
+    if (first < 0) first = 0;
+    if (first + length >= n) length = n - first;
     if (length < 0) length = 0;
     for (auto& l : loop) {
       if (l[0] < 0) l[0] = 0;
@@ -218,7 +231,7 @@ ResultRecord GetZoneSampleBounds(CallContext& ctx, const Sf2Bank& bank, const Sa
       if (l[0] + l[1] >= length) l[1] = length - l[0];
       if (l[1] < 0) l[1] = 0;
     }
-    s.start = static_cast<std::int32_t>(start);
+    s.start = static_cast<std::int32_t>(first);
     s.length = static_cast<std::int32_t>(length);
     s.loopStart = static_cast<std::int32_t>(loop[0][0]);
     s.loopLength = static_cast<std::int32_t>(loop[0][1]);
@@ -226,14 +239,12 @@ ResultRecord GetZoneSampleBounds(CallContext& ctx, const Sf2Bank& bank, const Sa
     s.releaseLoopLength = static_cast<std::int32_t>(loop[1][1]);
     if (s.length == 0) s.status = kItemEmpty;
   }
-  const std::int64_t modes = amount(kSf2OpSampleModes) & 3;
   s.loopOn = modes == 1 || modes == 3 ? 1 : 0;
   s.releaseLoopOn = modes == 1 ? 1 : 0;
   const bool same = s.loopOn == generic.loopOn && s.releaseLoopOn == generic.releaseLoopOn &&
                     s.start == generic.start && s.length == generic.length && s.loopStart == generic.loopStart &&
                     s.loopLength == generic.loopLength && s.releaseLoopStart == generic.releaseLoopStart &&
                     s.releaseLoopLength == generic.releaseLoopLength;
-  if (info != nullptr) *info = s;
   if (changed != nullptr) *changed = same ? 0 : 1;
   return r;
 }

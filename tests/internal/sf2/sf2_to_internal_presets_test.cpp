@@ -161,6 +161,66 @@ TEST_F(Sf2Presets, VoiceParametersFromGeneratorsAndModulators) {
   }
 }
 
+// What the preset zone adds counts in the voice, each voice under the zone
+// that plays it; the zone's offsets and loop mode move its own sample.
+TEST_F(Sf2Presets, AVoiceTakesWhatItsPresetZoneAddsAndItsZoneOffsets) {
+  constexpr int kSustainVolEnv = 37;
+  b.Sample("S", 1000, 200, 500);
+  b.Instrument("I");
+  b.InstrumentZone({{kSf2OpPan, 100}, {kSf2OpCoarseTune, 2}, {kSustainVolEnv, 100}, {kSf2OpStartOffset, 100},
+                    {kSf2OpSampleModes, 1}, {kSf2OpSampleId, 0}});
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpKeyRange, 0, 63}, {kSf2OpPan, 150}, {kSf2OpCoarseTune, 1}, {kSustainVolEnv, 200},
+                {kSf2OpInstrument, 0}});
+  b.PresetZone({{kSf2OpKeyRange, 64, 127}, {kSf2OpPan, -100}, {kSf2OpInstrument, 0}});
+  const InternalBank bank = Translate(Loaded());
+  ASSERT_EQ(bank.voices.size(), 2u);
+  struct Expected {
+    std::int32_t pan, tune, level;
+  };
+  const Expected expected[] = {{50, 300, AttenuationToLevel(ctx, 30, 144) * 1000},
+                               {0, 200, AttenuationToLevel(ctx, 10, 144) * 1000}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const InternalVoice& v = bank.voices[i];
+    EXPECT_EQ(v.parameters[28], expected[i].pan) << i;
+    EXPECT_EQ(v.parameters[26], expected[i].tune) << i;
+    EXPECT_EQ(v.parameters[3], expected[i].level) << i;
+    EXPECT_EQ(v.parameters[kVoiceOwnSampleUsed], 1) << i;
+    EXPECT_EQ(v.ownSample.status, kItemValid);
+    EXPECT_EQ(v.ownSample.start, 100);
+    EXPECT_EQ(v.ownSample.length, 900);
+    EXPECT_EQ(v.ownSample.loopStart, 100);
+    EXPECT_EQ(v.ownSample.loopLength, 300);
+    EXPECT_EQ(v.ownSample.loopOn, 1);
+    EXPECT_EQ(v.ownSample.releaseLoopOn, 1);
+    EXPECT_EQ(v.ownSample.name, bank.samples[0].name);
+    EXPECT_EQ(v.ownSample.wavPath, bank.samples[0].wavPath);
+  }
+}
+
+// A voice counts its zone's own modulators with what its preset zone adds
+// to them: one instrument under two presets gives two voices.
+TEST_F(Sf2Presets, AVoiceCountsTheModulatorsOfItsZoneUnderItsPreset) {
+  Prefs().DefaultModulatorConversion = 0;
+  Prefs().ExplicitModulatorConversion = 0;
+  constexpr std::uint16_t kKeyNumber = 0x0003, kModWheel = 0x0081;
+  b.Sample("S", 1000, 200, 500);
+  b.Instrument("I");
+  b.InstrumentZone({{kSf2OpSampleId, 0}}, {{kKeyNumber, kSf2OpInitialFilterFc, 3000}, {kModWheel, kSf2OpPan, 200}});
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}}, {{kKeyNumber, kSf2OpInitialFilterFc, 1200}});
+  b.Preset("Q", 1);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  const InternalBank bank = Translate(Loaded());
+  ASSERT_EQ(bank.voices.size(), 2u);
+  EXPECT_EQ(bank.voices[0].parameters[34], 4200 / 60);
+  EXPECT_EQ(bank.voices[1].parameters[34], 3000 / 60);
+  for (const InternalVoice& v : bank.voices) {
+    EXPECT_EQ(v.parameters[44], 1); // the mod wheel moves the pan
+    EXPECT_EQ(v.parameters[45], 0);
+  }
+}
+
 TEST_F(Sf2Presets, WithoutConvertedModulatorsTheirParametersAreZero) {
   Prefs().DefaultModulatorConversion = 0;
   b.Sample("S", 1000, 0, 500);
