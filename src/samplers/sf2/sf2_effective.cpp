@@ -650,6 +650,44 @@ Sf2Generator Sf2ZoneTableReader::Entry(CallContext& ctx, int op) const {
   return entry;
 }
 
+void Sf2PresetPartReader::Open(CallContext& ctx, const Sf2Bank& bank, int preset, int instrument, int presetZone) {
+  bank_ = &bank;
+  preset_ = preset;
+  instrument_ = instrument;
+  presetZone_ = presetZone;
+  addedParts_ = nullptr;
+  added_ = nullptr;
+  memo_ = Sf2GeneratorMemo::For(bank);
+  if (memo_ == nullptr || instrument == -1) {
+    memo_ = nullptr;
+    return;
+  }
+  PartRef added;
+  if (preset != -1) {
+    int reached = -2;
+    ResultRecord r = InitResultRecord();
+    if (!ReachedPresetZone(ctx, bank, *memo_, preset, instrument, presetZone, reached, r) ||
+        !PresetPart(ctx, bank, *memo_, preset, instrument, presetZone, reached, added)) {
+      memo_ = nullptr; // each question then fails or is answered as without the reader
+      return;
+    }
+  }
+  addedParts_ = added.parts;
+  added_ = added.kept;
+}
+
+ResultRecord Sf2PresetPartReader::Entry(CallContext& ctx, int zone, int op, Sf2Generator& entry) const {
+  PartRef own;
+  if (memo_ != nullptr && op >= 0 && op < kSf2OperatorCount &&
+      InstrumentPart(ctx, *bank_, *memo_, zone, instrument_, own)) {
+    ResolveEntry(ctx, own, PartRef{addedParts_, added_, nullptr}, static_cast<std::size_t>(op), entry);
+    return InitResultRecord();
+  }
+  const Sf2ZoneQuestion asked{.zone = zone, .level = 'I', .preset = preset_, .instrument = instrument_, .apply = 1,
+                              .presetZone = presetZone_};
+  return CollectSf2ZoneGenerator(ctx, *bank_, entry, op, asked, 'I');
+}
+
 namespace {
 
 // The ten default modulators; every zone's list is compared with them, so

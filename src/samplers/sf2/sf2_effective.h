@@ -272,6 +272,24 @@ private:
   const Sf2GeneratorMemo::KeptTable* added_ = nullptr; // nullptr: the preset level adds nothing
   Sf2GeneratorList table_; // without parts
 };
+// The entries of the tables of an instrument's zones under one preset,
+// reached through one preset zone, for a walk over those zones (each asks
+// for its key range): the preset's part is resolved once at Open, and a
+// question reads the zone's own part and adds it. Entry gives what
+// CollectSf2ZoneGenerator gives in form 'I' for {zone, 'I', preset,
+// instrument, 1, presetZone}, failures alike.
+class Sf2PresetPartReader {
+public:
+  void Open(CallContext& ctx, const Sf2Bank& bank, int preset, int instrument, int presetZone);
+  ResultRecord Entry(CallContext& ctx, int zone, int op, Sf2Generator& entry) const;
+
+private:
+  const Sf2Bank* bank_ = nullptr;
+  Sf2GeneratorMemo* memo_ = nullptr; // nullptr: each question is asked whole
+  int preset_ = -1, instrument_ = -1, presetZone_ = -1;
+  const Sf2GeneratorMemo::ZoneParts* addedParts_ = nullptr;
+  const Sf2GeneratorMemo::KeptTable* added_ = nullptr; // nullptr: the preset level adds nothing
+};
 // The modulators are those of an instrument zone.
 ResultRecord CollectSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& list, int* count,
                                       int zone, int preset, int instrument, int apply, char form,

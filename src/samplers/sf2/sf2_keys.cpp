@@ -39,11 +39,13 @@ ResultRecord AddPresetZoneRange(CallContext& ctx, const Sf2Bank& bank, int prese
   if (!r.ok()) return r;
   std::span<const Sf2Zone> zones;
   if (!(r = OwnerSpan(ctx, bank, 'I', inst.number, zones)).ok()) return r;
+  // The preset's part is the same for every zone of the walk.
+  Sf2PresetPartReader reader;
+  reader.Open(ctx, bank, preset, inst.number, presetZone.number);
   for (const Sf2Zone& z : zones) {
     if (!Local(z)) continue;
     Sf2Generator range;
-    if (!(r = EffectiveRange(ctx, bank, z.number, 'I', preset, inst.number, 1, presetZone.number, range)).ok())
-      return r;
+    if (!(r = reader.Entry(ctx, z.number, kSf2OpKeyRange, range)).ok()) return r;
     if (onlyValidRanges && range.status != 99) continue;
     low = std::min(low, range.amount);
     high = std::max(high, range.amount2);
