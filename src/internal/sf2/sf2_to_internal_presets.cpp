@@ -105,9 +105,8 @@ ResultRecord BuildKeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2P
   Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank);
   Sf2KeyMapList& instruments = memo != nullptr ? memo->presetKeyMaps[0] : ownInstruments;
   Sf2KeyMapList& presetZones = memo != nullptr ? memo->presetKeyMaps[1] : ownPresetZones;
-  ResultRecord r = BuildSf2KeyMap(ctx, instruments, bank, preset.number, 'P', 'I');
+  ResultRecord r = BuildSf2PresetKeyMaps(ctx, bank, preset.number, instruments, presetZones);
   if (!r.ok()) return r;
-  if (!(r = BuildSf2KeyMap(ctx, presetZones, bank, preset.number, 'P', 'B')).ok()) return r;
   Sf2InstrumentList ordered;
   if (!(r = GetSf2InstrumentList(ctx, ordered, nullptr, bank, preset.number, 'P', -1)).ok()) return r;
   if (!(r = SortSf2InstrumentsByKeyCount(ctx, bank, ordered, preset.number)).ok()) return r;

@@ -248,8 +248,9 @@ ResultRecord AddSf2KeyMapValue(CallContext&, Sf2KeyMapList& map, int value, int 
 
 namespace {
 
+// zoneMap, for a preset: its map by preset zone, made in the same walk.
 ResultRecord MakeSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank& bank, int owner, char level,
-                           char content);
+                           char content, Sf2KeyMapList* zoneMap = nullptr);
 
 } // namespace
 
@@ -272,6 +273,11 @@ const Sf2KeyMapList* ViewSf2KeyMap(CallContext& ctx, const Sf2Bank& bank, Sf2Key
   return &memo->instrumentKeyMaps.emplace(key, std::move(scratch)).first->second;
 }
 
+ResultRecord BuildSf2PresetKeyMaps(CallContext& ctx, const Sf2Bank& bank, int preset, Sf2KeyMapList& instruments,
+                                   Sf2KeyMapList& zones) {
+  return MakeSf2KeyMap(ctx, instruments, bank, preset, 'P', 'I', &zones);
+}
+
 ResultRecord BuildSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank& bank, int owner, char level,
                             char content) {
   ResultRecord r = InitResultRecord();
@@ -282,16 +288,21 @@ ResultRecord BuildSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank&
 
 namespace {
 
-ResultRecord MakeSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank& bank, int owner, char level,
-                           char content) {
-  // A map made before keeps the room of its keys' values: a translation
-  // makes such maps for every preset.
+// 128 empty keys of `owner`. A map made before keeps the room of its keys'
+// values: a translation makes such maps for every preset.
+void ResetKeyMap(CallContext& ctx, Sf2KeyMapList& map, int owner) {
   map.resize(128, NewSf2KeyMapEntry(ctx));
   for (int key = 0; key < 128; ++key) {
     Sf2KeyMapEntry& e = map[static_cast<std::size_t>(key)];
     e = Sf2KeyMapEntry{.owner = owner, .key = key, .values = std::move(e.values)};
     e.values.clear();
   }
+}
+
+ResultRecord MakeSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank& bank, int owner, char level,
+                           char content, Sf2KeyMapList* zoneMap) {
+  ResetKeyMap(ctx, map, owner);
+  if (zoneMap != nullptr) ResetKeyMap(ctx, *zoneMap, owner);
   Sf2ZoneList zones;
   ResultRecord r = GetSf2ZoneList(ctx, zones, nullptr, owner, bank, level, 0);
   if (!r.ok()) return r;
@@ -308,8 +319,12 @@ ResultRecord MakeSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank& 
       if (instrumentMap == nullptr) return r;
       if (low < 0) continue;
       const int value = content == 'B' ? z.number : inst.number;
-      for (const Sf2KeyMapEntry& e : *instrumentMap)
-        if (e.key >= low && e.key <= high && !e.values.empty()) (void)AddSf2KeyMapValue(ctx, map, value, e.key);
+      // Both maps hold their keys at their own positions, as made above.
+      for (const Sf2KeyMapEntry& e : *instrumentMap) {
+        if (e.key < low || e.key > high || e.values.empty()) continue;
+        AddValue(map[static_cast<std::size_t>(e.key)].values, value);
+        if (zoneMap != nullptr) AddValue((*zoneMap)[static_cast<std::size_t>(e.key)].values, z.number);
+      }
     } else {
       if (!(r = GetSf2ZoneKeyRange(ctx, &low, &high, bank, z.number, 'I', -1, owner)).ok()) return r;
       int value = z.number;
@@ -319,7 +334,7 @@ ResultRecord MakeSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank& 
         value = sample.number;
       }
       if (low < 0) continue;
-      for (int key = low; key <= high && key < 128; ++key) (void)AddSf2KeyMapValue(ctx, map, value, key);
+      for (int key = low; key <= high && key < 128; ++key) AddValue(map[static_cast<std::size_t>(key)].values, value);
     }
   }
   return r;

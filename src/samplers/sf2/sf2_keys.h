@@ -25,6 +25,10 @@ ResultRecord GetSf2ZoneList(CallContext& ctx, Sf2ZoneList& out, int* count, int 
 // (preset level) or samples (instrument level).
 ResultRecord BuildSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank& bank, int owner, char level,
                             char content);
+// A preset's two maps at once, as BuildSf2KeyMap makes them: by instrument
+// (content 'I') and by preset zone ('B'), in one walk of its zones.
+ResultRecord BuildSf2PresetKeyMaps(CallContext& ctx, const Sf2Bank& bank, int preset, Sf2KeyMapList& instruments,
+                                   Sf2KeyMapList& zones);
 // The same map in place: for an instrument the live memo's own (valid as
 // long as it), else made into `scratch`. nullptr with r the failure.
 const Sf2KeyMapList* ViewSf2KeyMap(CallContext& ctx, const Sf2Bank& bank, Sf2KeyMapList& scratch, int owner,

@@ -374,6 +374,54 @@ TEST_F(Navigation, AMemoGivesTheKeyMapsMadeWithoutIt) {
   EXPECT_FALSE(memo.instrumentKeyMaps.empty());
 }
 
+TEST_F(Navigation, APresetsTwoKeyMapsComeFromOneWalk) {
+  const int s = b.Sample("S", 100, 10, 90);
+  b.Instrument("I");
+  b.InstrumentZone({{kSf2OpKeyRange, 20, 30}});
+  b.InstrumentZone({{kSf2OpKeyRange, 0, 59}, {kSf2OpSampleId, s}});
+  b.InstrumentZone({{kSf2OpKeyRange, 50, 127}, {kSf2OpSampleId, s}});
+  b.Instrument("J");
+  b.InstrumentZone({{kSf2OpKeyRange, 40, 80}, {kSf2OpSampleId, s}});
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpKeyRange, 30, 70}, {kSf2OpInstrument, 0}});
+  b.PresetZone({{kSf2OpKeyRange, 60, 90}, {kSf2OpInstrument, 1}});
+  b.PresetZone({{kSf2OpKeyRange, 65, 66}, {kSf2OpInstrument, 0}});
+  b.Preset("Q", 1);
+  b.PresetZone({{kSf2OpInstrument, 1}});
+  b.Finish(ctx);
+  for (const bool withMemo : {false, true}) {
+    std::optional<Sf2GeneratorMemo> memo;
+    if (withMemo) memo.emplace(b.bank);
+    for (const int preset : {0, 1, 7}) {
+      SCOPED_TRACE(testing::Message() << "preset " << preset << (withMemo ? " with a memo" : ""));
+      Sf2KeyMapList byInstrument, byZone, instruments, zones;
+      const ResultRecord one = BuildSf2KeyMap(ctx, byInstrument, b.bank, preset, 'P', 'I');
+      const ResultRecord two = BuildSf2KeyMap(ctx, byZone, b.bank, preset, 'P', 'B');
+      const ResultRecord both = BuildSf2PresetKeyMaps(ctx, b.bank, preset, instruments, zones);
+      ASSERT_EQ(both.code, one.code);
+      ASSERT_EQ(both.code, two.code);
+      EXPECT_EQ(both.text, one.text);
+      EXPECT_EQ(one.ok(), preset != 7) << "no preset 7";
+      if (!one.ok()) continue;
+      ASSERT_EQ(instruments.size(), 128u);
+      ASSERT_EQ(zones.size(), 128u);
+      for (std::size_t key = 0; key < 128; ++key) {
+        EXPECT_EQ(instruments[key].owner, byInstrument[key].owner);
+        EXPECT_EQ(instruments[key].key, byInstrument[key].key);
+        EXPECT_EQ(instruments[key].values, byInstrument[key].values) << "key " << key;
+        EXPECT_EQ(zones[key].owner, byZone[key].owner);
+        EXPECT_EQ(zones[key].key, byZone[key].key);
+        EXPECT_EQ(zones[key].values, byZone[key].values) << "key " << key;
+      }
+      if (preset == 0) {
+        EXPECT_EQ(instruments[65].values, (std::vector<int>{0, 1, 0}));
+        EXPECT_EQ(zones[65].values, (std::vector<int>{0, 1, 2}));
+        EXPECT_EQ(zones[85].values, (std::vector<int>{})) << "J plays up to 80";
+      }
+    }
+  }
+}
+
 TEST_F(Navigation, AMemoGivesTheKeyRangesAndModulatorsMadeWithoutIt) {
   const int s = b.Sample("S", 100, 10, 90);
   b.Instrument("I");
