@@ -387,8 +387,37 @@ ZoneParts::Slot* PartSlot(ZoneParts& parts, std::ptrdiff_t position, std::size_t
   return &parts.slots[static_cast<std::size_t>(position)];
 }
 
+// The instrument zone's table kept as `kept` keeps it, clamped at the
+// instrument level, against the clamped defaults. Clamping makes equal
+// entries equal, so only the entries where the table differs from the
+// defaults can differ from the clamped defaults: only those are clamped
+// and compared.
+Sf2GeneratorMemo::KeptTable KeepClampedIn(CallContext& ctx, std::vector<Sf2Generator>& entries,
+                                          Sf2GeneratorList& table, const Sf2GeneratorMemo::KeptTable& kept) {
+  const Sf2GeneratorList& base = KeptBase(ctx, kClampedRules);
+  if ((kept.count == kept.size && kept.present == 0) || table.size() > kMarkedEntries || base.size() < table.size()) {
+    ClampSf2Generators(table, 1);
+    return KeepTableIn(ctx, entries, table, kClampedRules);
+  }
+  Sf2GeneratorMemo::KeptTable clamped;
+  clamped.first = static_cast<std::uint32_t>(entries.size());
+  clamped.size = static_cast<std::uint32_t>(table.size());
+  clamped.rules = kClampedRules;
+  for (std::uint64_t left = kept.present; left != 0; left &= left - 1) {
+    const auto at = static_cast<std::size_t>(std::countr_zero(left));
+    Sf2Generator& e = table[at];
+    ClampSf2Generators(std::span<Sf2Generator>(&e, 1), 1);
+    if (SameEntry(e, base[at])) continue;
+    entries.push_back(e);
+    clamped.present |= std::uint64_t{1} << at;
+  }
+  clamped.count = static_cast<std::uint32_t>(entries.size()) - clamped.first;
+  return clamped;
+}
+
 // Keeps `table` of `level` (nullptr: adds nothing; made false: failed) in
 // the slot; an instrument zone's also clamped, as adding to it clamps it.
+// The table is left as scratch.
 void KeepPart(CallContext& ctx, ZoneParts& parts, ZoneParts::Slot& slot, std::int32_t owner,
               Sf2GeneratorList* table, char level, bool made) {
   slot.owner = owner;
@@ -399,11 +428,27 @@ void KeepPart(CallContext& ctx, ZoneParts& parts, ZoneParts::Slot& slot, std::in
   } else {
     slot.state = ZoneParts::kKept;
     slot.kept = KeepTableIn(ctx, parts.entries, *table, Sf2RuleLevel(level));
-    if (level == 'I') {
-      ClampSf2Generators(*table, 1);
-      slot.clamped = KeepTableIn(ctx, parts.entries, *table, kClampedRules);
-    }
+    if (level == 'I') slot.clamped = KeepClampedIn(ctx, parts.entries, *table, slot.kept);
   }
+}
+
+// An instrument zone's own part as MakeZoneGenerators makes it under no
+// preset: its generators with the instrument's global zone filling in. The
+// global zone's table is made once for the zones of an instrument in a row.
+bool MakeInstrumentPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int zone, int instrument,
+                        Sf2GeneratorList& table) {
+  if (!GetSf2ZoneGenerators(ctx, table, bank, zone, 'I', 'I', 1).ok()) return false;
+  std::span<const Sf2Zone> zones;
+  if (!ZonesOf(ctx, bank, 'I', instrument, zones).ok()) return false;
+  const Sf2Zone* g = FirstGlobal(zones);
+  if (g == nullptr || g->number == zone) return true;
+  if (memo.partGlobalZone != g->number) {
+    memo.partGlobalZone = -1;
+    if (!GetSf2ZoneGenerators(ctx, memo.partGlobal, bank, g->number, 'I', 'I', 1).ok()) return false;
+    memo.partGlobalZone = g->number;
+  }
+  (void)MergeSf2Generators(ctx, table, memo.partGlobal, 'R', 1); // never fails
+  return true;
 }
 
 // A kept part as the slot holds it.
@@ -423,7 +468,7 @@ bool InstrumentPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& mem
   if (slot == nullptr) return false;
   if (slot->state == ZoneParts::kNotMade) {
     Sf2GeneratorList& table = memo.partScratch;
-    const bool made = MakeZoneGenerators(ctx, bank, table, zone, 'I', -1, instrument, 1, -1, nullptr).ok();
+    const bool made = MakeInstrumentPart(ctx, bank, memo, zone, instrument, table);
     KeepPart(ctx, parts, *slot, instrument, &table, 'I', made);
   }
   if (slot->owner != instrument || slot->state != ZoneParts::kKept) return false;

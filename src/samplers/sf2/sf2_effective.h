@@ -186,6 +186,10 @@ public:
   // By preset: what it adds where no zone of it links to the instrument.
   ZoneParts presetGlobalParts;
   Sf2GeneratorList partScratch;
+  // The table of the global zone numbered partGlobalZone (-1: none yet), for
+  // the parts of its instrument's zones.
+  Sf2GeneratorList partGlobal;
+  int partGlobalZone = -1;
   // The key maps of instruments (BuildSf2KeyMap), by instrument and content:
   // every preset zone linking to one asks for its map.
   std::map<std::pair<int, char>, Sf2KeyMapList> instrumentKeyMaps;

@@ -290,12 +290,21 @@ TEST_F(Navigation, TheResolvedZonePartsGiveTheEntriesMadeWithoutThem) {
           Sf2Generator got;
           const ResultRecord g = CollectSf2ZoneGenerator(ctx, b.bank, got, op, asked, form);
           ASSERT_EQ(g.code, r1.code) << "operator " << op;
+          // A walk's reader, opened once for the preset's part, fails and reads alike.
+          Sf2Generator walked;
+          Sf2PresetPartReader walk;
+          walk.Open(ctx, b.bank, k.preset, k.instrument, k.presetZone);
+          if (k.apply == 1) {
+            ASSERT_EQ(walk.Entry(ctx, k.zone, op, walked).code, r1.code) << "operator " << op;
+          }
           if (!g.ok()) break;
           const Sf2Generator& want = plain[static_cast<std::size_t>(op)];
-          Sf2Generator read[2] = {fromParts.Entry(ctx, op), fromTable.Entry(ctx, op)};
+          Sf2Generator read[3] = {fromParts.Entry(ctx, op), fromTable.Entry(ctx, op), walked};
           if (form == 'E')
             for (Sf2Generator& e : read) (void)ConvertSf2GeneratorToUnits(ctx, e, 'I');
-          for (const Sf2Generator* entry : {&got, &kept[static_cast<std::size_t>(op)], &read[0], &read[1]}) {
+          std::vector<const Sf2Generator*> entries{&got, &kept[static_cast<std::size_t>(op)], &read[0], &read[1]};
+          if (k.apply == 1) entries.push_back(&read[2]);
+          for (const Sf2Generator* entry : entries) {
             EXPECT_EQ(entry->number, want.number) << "operator " << op;
             EXPECT_EQ(entry->status, want.status) << "operator " << op;
             EXPECT_EQ(entry->op, want.op) << "operator " << op;
