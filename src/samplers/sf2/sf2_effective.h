@@ -70,6 +70,12 @@ public:
     Place(key, static_cast<std::uint32_t>(++size_));
     return e.second;
   }
+  // Forgets every key, keeping the room of the index and of the values
+  // (which stay until a new key takes their place).
+  void clear() {
+    std::fill(slots_.begin(), slots_.end(), 0u);
+    size_ = 0;
+  }
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   Iterator begin() const { return {this, 0}; }
@@ -213,7 +219,7 @@ public:
   // Key ranges (GetSf2ZoneKeyRange, low and high) by zone, level, preset,
   // instrument and preset zone: the key maps and the zone orders of every
   // preset ask for each again.
-  std::unordered_map<Key, std::pair<int, int>, KeyHash> keyRanges;
+  Sf2MemoIndex<Key, std::pair<int, int>, KeyHash> keyRanges;
   // Modulator lists (CollectSf2ZoneModulators, form 'I') by zone, preset,
   // instrument, apply and preset zone.
   std::unordered_map<Key, Sf2ModulatorList, KeyHash> modulatorLists;

@@ -63,9 +63,9 @@ ResultRecord GetSf2ZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, con
   Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank);
   if (memo == nullptr) return MakeZoneKeyRange(ctx, lowOut, highOut, bank, zone, level, preset, instrument, presetZone);
   const Sf2GeneratorMemo::Key key{zone, level, preset, instrument, presetZone, 0};
-  if (const auto it = memo->keyRanges.find(key); it != memo->keyRanges.end()) {
-    if (lowOut != nullptr) *lowOut = it->second.first;
-    if (highOut != nullptr) *highOut = it->second.second;
+  if (const std::pair<int, int>* known = memo->keyRanges.find(key)) {
+    if (lowOut != nullptr) *lowOut = known->first;
+    if (highOut != nullptr) *highOut = known->second;
     return InitResultRecord();
   }
   int low = -1, high = -1;

@@ -181,6 +181,14 @@ TEST(MemoIndex, FindsWhatWasMadeKeepsItInPlaceAndGivesItInOrder) {
   Sf2MemoIndex<std::array<int, 3>, int, TwoPlaces> crowded;
   EXPECT_TRUE(crowded.empty());
   check(crowded);
+  // Cleared, it holds nothing and is made again as new.
+  for (int round = 0; round < 2; ++round) {
+    crowded.clear();
+    EXPECT_TRUE(crowded.empty());
+    EXPECT_EQ(crowded.begin(), crowded.end());
+    EXPECT_EQ(crowded.find(std::array{5, -5, 7}), nullptr);
+    check(crowded);
+  }
 }
 
 TEST_F(Navigation, AMemoKeepsOfATableTheEntriesOffTheDefaultsAlone) {
