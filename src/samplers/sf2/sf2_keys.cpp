@@ -53,15 +53,19 @@ ResultRecord AddPresetZoneRange(CallContext& ctx, const Sf2Bank& bank, int prese
   return r;
 }
 
+// reader: opened for the preset, instrument and preset zone asked, for an
+// instrument zone's range (nullptr: none).
 ResultRecord MakeZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const Sf2Bank& bank, int zone,
-                              char level, int preset, int instrument, int presetZone);
+                              char level, int preset, int instrument, int presetZone,
+                              const Sf2PresetPartReader* reader);
 
-} // namespace
-
-ResultRecord GetSf2ZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const Sf2Bank& bank, int zone,
-                                char level, int preset, int instrument, int presetZone) {
+// GetSf2ZoneKeyRange, with the reader of MakeZoneKeyRange.
+ResultRecord KeptZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const Sf2Bank& bank, int zone,
+                              char level, int preset, int instrument, int presetZone,
+                              const Sf2PresetPartReader* reader) {
   Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank);
-  if (memo == nullptr) return MakeZoneKeyRange(ctx, lowOut, highOut, bank, zone, level, preset, instrument, presetZone);
+  if (memo == nullptr)
+    return MakeZoneKeyRange(ctx, lowOut, highOut, bank, zone, level, preset, instrument, presetZone, reader);
   const Sf2GeneratorMemo::Key key{zone, level, preset, instrument, presetZone, 0};
   if (const std::pair<int, int>* known = memo->keyRanges.find(key)) {
     if (lowOut != nullptr) *lowOut = known->first;
@@ -69,7 +73,7 @@ ResultRecord GetSf2ZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, con
     return InitResultRecord();
   }
   int low = -1, high = -1;
-  ResultRecord r = MakeZoneKeyRange(ctx, &low, &high, bank, zone, level, preset, instrument, presetZone);
+  ResultRecord r = MakeZoneKeyRange(ctx, &low, &high, bank, zone, level, preset, instrument, presetZone, reader);
   if (!r.ok()) return r; // a failure sets neither key, and is not kept
   memo->keyRanges.emplace(key, std::pair{low, high});
   if (lowOut != nullptr) *lowOut = low;
@@ -77,10 +81,34 @@ ResultRecord GetSf2ZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, con
   return r;
 }
 
+} // namespace
+
+ResultRecord GetSf2ZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const Sf2Bank& bank, int zone,
+                                char level, int preset, int instrument, int presetZone) {
+  return KeptZoneKeyRange(ctx, lowOut, highOut, bank, zone, level, preset, instrument, presetZone, nullptr);
+}
+
+ResultRecord GetSf2InstrumentZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneList& zones,
+                                           int preset, int instrument, std::vector<std::pair<int, int>>& ranges) {
+  ranges.assign(zones.size(), std::pair{-1, -1});
+  // The preset's part is the same for every zone.
+  Sf2PresetPartReader reader;
+  reader.Open(ctx, bank, preset, instrument, -1);
+  for (std::size_t at = 0; at < zones.size(); ++at) {
+    if (zones[at].status != 99) continue;
+    std::pair<int, int>& range = ranges[at];
+    ResultRecord r = KeptZoneKeyRange(ctx, &range.first, &range.second, bank, zones[at].number, 'I', preset,
+                                      instrument, -1, &reader);
+    if (!r.ok()) return r;
+  }
+  return InitResultRecord();
+}
+
 namespace {
 
 ResultRecord MakeZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const Sf2Bank& bank, int zone,
-                              char level, int preset, int instrument, int presetZone) {
+                              char level, int preset, int instrument, int presetZone,
+                              const Sf2PresetPartReader* reader) {
   int low = 127;
   int high = 0;
   ResultRecord r = InitResultRecord();
@@ -93,7 +121,9 @@ ResultRecord MakeZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const
     for (const Sf2Zone& m : set) {
       if (!Local(m)) continue;
       Sf2Generator range;
-      if (!(r = EffectiveRange(ctx, bank, m.number, 'I', preset, instrument, 1, presetZone, range)).ok()) return r;
+      r = reader != nullptr ? reader->Entry(ctx, m.number, kSf2OpKeyRange, range)
+                            : EffectiveRange(ctx, bank, m.number, 'I', preset, instrument, 1, presetZone, range);
+      if (!r.ok()) return r;
       low = std::min(low, range.amount);
       high = std::max(high, range.amount2);
     }

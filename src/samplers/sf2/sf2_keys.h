@@ -2,6 +2,9 @@
 // key order, and key maps: per key what sounds on it.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "records/sf2/sf2_records.h"
@@ -11,6 +14,11 @@ namespace qorv {
 // -1 and -1 when nothing is covered. presetZone: see CollectSf2ZoneGenerators.
 ResultRecord GetSf2ZoneKeyRange(CallContext& ctx, int* low, int* high, const Sf2Bank& bank, int zone, char level,
                                 int preset, int instrument, int presetZone = -1);
+// GetSf2ZoneKeyRange of each of an instrument's `zones` under `preset`
+// (level 'I', preset zone -1), in their order; -1 and -1 for an invalid
+// zone. Fails at the first zone that fails.
+ResultRecord GetSf2InstrumentZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneList& zones,
+                                           int preset, int instrument, std::vector<std::pair<int, int>>& ranges);
 ResultRecord GetSf2InstrumentKeyRange(CallContext& ctx, const Sf2Bank& bank, int instrument, int preset, int* low,
                                       int* high);
 ResultRecord GetSf2PresetKeyRange(CallContext& ctx, const Sf2Bank& bank, int preset, int* low, int* high);

@@ -439,6 +439,58 @@ TEST_F(Navigation, APresetsTwoKeyMapsComeFromOneWalk) {
   }
 }
 
+TEST_F(Navigation, AnInstrumentsZoneKeyRangesAreEachZonesOwn) {
+  const int s = b.Sample("S", 100, 10, 90);
+  b.Instrument("I");
+  b.InstrumentZone({{kSf2OpKeyRange, 20, 100}, {kSf2OpCoarseTune, 3}});
+  b.InstrumentZone({{kSf2OpKeyRange, 0, 59}, {kSf2OpSampleId, s}});
+  const int invalid = b.InstrumentZone({{kSf2OpKeyRange, 10, 20}, {kSf2OpSampleId, s}});
+  b.InstrumentZone({{kSf2OpKeyRange, 50, 127}, {kSf2OpSampleId, s}});
+  b.InstrumentZone({{kSf2OpSampleId, s}}); // the global zone's keys
+  b.Instrument("J");
+  b.InstrumentZone({{kSf2OpKeyRange, 40, 80}, {kSf2OpSampleId, s}});
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpKeyRange, 0, 30}});
+  b.PresetZone({{kSf2OpKeyRange, 30, 70}, {kSf2OpInstrument, 0}});
+  b.PresetZone({{kSf2OpKeyRange, 60, 90}, {kSf2OpInstrument, 0}});
+  b.Preset("Q", 1);
+  b.PresetZone({{kSf2OpInstrument, 1}});
+  b.Finish(ctx);
+  b.bank.instrumentZones[static_cast<std::size_t>(invalid)].status = 5;
+  Sf2ZoneList zones;
+  ASSERT_TRUE(GetSf2ZoneList(ctx, zones, nullptr, 0, b.bank, 'I', -1).ok());
+  Sf2ZoneList missing = zones;
+  missing[3].number = 77; // no such zone
+  for (const bool withMemo : {false, true}) {
+    std::optional<Sf2GeneratorMemo> memo;
+    if (withMemo) memo.emplace(b.bank);
+    for (const int preset : {-1, 0, 1, 9})
+      for (const int instrument : {-1, 0, 1})
+        for (const Sf2ZoneList* list : {&zones, &missing}) {
+          SCOPED_TRACE(testing::Message() << "preset " << preset << " instrument " << instrument
+                                          << (list == &missing ? " a zone missing" : "")
+                                          << (withMemo ? " with a memo" : ""));
+          ResultRecord each = InitResultRecord();
+          std::vector<std::pair<int, int>> one(list->size(), std::pair{-1, -1}), all;
+          for (std::size_t at = 0; at < list->size() && each.ok(); ++at)
+            if ((*list)[at].status == 99)
+              each = GetSf2ZoneKeyRange(ctx, &one[at].first, &one[at].second, b.bank, (*list)[at].number, 'I',
+                                        preset, instrument);
+          const ResultRecord r = GetSf2InstrumentZoneKeyRanges(ctx, b.bank, *list, preset, instrument, all);
+          ASSERT_EQ(r.code, each.code);
+          EXPECT_EQ(r.text, each.text);
+          EXPECT_EQ(r.ok(), list == &zones && (preset != 9 || instrument == -1)) << "no zone 77, no preset 9";
+          if (r.ok()) {
+            EXPECT_EQ(all, one);
+          }
+        }
+  }
+  std::vector<std::pair<int, int>> ranges;
+  ASSERT_TRUE(GetSf2InstrumentZoneKeyRanges(ctx, b.bank, zones, 0, 0, ranges).ok());
+  EXPECT_EQ(ranges, (std::vector<std::pair<int, int>>{{30, 70}, {30, 59}, {-1, -1}, {50, 70}, {30, 70}}))
+      << "under the preset's first zone linking to the instrument; the global zone's the others' together";
+}
+
 TEST_F(Navigation, AMemoGivesTheKeyRangesAndModulatorsMadeWithoutIt) {
   const int s = b.Sample("S", 100, 10, 90);
   b.Instrument("I");
