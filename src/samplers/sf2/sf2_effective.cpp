@@ -447,7 +447,24 @@ bool MakeInstrumentPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo&
     if (!GetSf2ZoneGenerators(ctx, memo.partGlobal, bank, g->number, 'I', 'I', 1).ok()) return false;
     memo.partGlobalZone = g->number;
   }
-  (void)MergeSf2Generators(ctx, table, memo.partGlobal, 'R', 1); // never fails
+  const Sf2GeneratorList& global = memo.partGlobal;
+  if (table.size() != global.size()) {
+    (void)MergeSf2Generators(ctx, table, global, 'R', 1); // never fails
+    return true;
+  }
+  // MergeSf2Generators (mode 'R', clamped) of two tables by operator, as the
+  // zone tables are: an entry standing for its default takes the global
+  // zone's valid one.
+  for (std::size_t op = 0; op < table.size(); ++op) {
+    Sf2Generator& t = table[op];
+    const Sf2Generator& g = global[op];
+    if (t.status != 99 || t.number != -1 || g.status != 99) continue;
+    t.number = g.number;
+    t.status = g.status;
+    t.amount = g.amount;
+    t.amount2 = g.amount2;
+  }
+  ClampSf2Generators(table, 1);
   return true;
 }
 
