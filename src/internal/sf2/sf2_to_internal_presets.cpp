@@ -108,55 +108,75 @@ ResultRecord BuildKeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2P
   Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank);
   Sf2KeyMapList& instruments = memo != nullptr ? memo->presetKeyMaps[0] : ownInstruments;
   Sf2KeyMapList& presetZones = memo != nullptr ? memo->presetKeyMaps[1] : ownPresetZones;
-  ResultRecord r = BuildSf2KeyMap(ctx, instruments, bank, preset.number, 'P', 'I');
+  ResultRecord r = BuildSf2PresetKeyMaps(ctx, bank, preset.number, instruments, presetZones);
   if (!r.ok()) return r;
-  if (!(r = BuildSf2KeyMap(ctx, presetZones, bank, preset.number, 'P', 'B')).ok()) return r;
   Sf2InstrumentList ordered;
   if (!(r = GetSf2InstrumentList(ctx, ordered, nullptr, bank, preset.number, 'P', -1)).ok()) return r;
   if (!(r = SortSf2InstrumentsByKeyCount(ctx, bank, ordered, preset.number)).ok()) return r;
-  // Each instrument's zone key map and ordered zones, made once.
+  // Each instrument's zone key map and ordered zones, made once, by the
+  // instrument's place in `ordered` (never moved: a key map may be its own).
   struct InstrumentZones {
+    bool made = false;
     Sf2KeyMapList own; // the key map without a memo
     const Sf2KeyMapList* keys = nullptr;
     Sf2ZoneList zones;
     // (zone number, position in zones), by number: the zones of a key are
     // found from the key's values instead of a walk of every zone.
     std::vector<std::pair<std::int32_t, std::size_t>> byNumber;
+    // The same by number less `lowest` (-1: no zone), where the numbers are
+    // unique and close together, as an instrument's zones mostly are.
+    std::int32_t lowest = 0;
+    std::vector<std::int32_t> positionOf;
   };
-  std::map<std::int32_t, InstrumentZones> cache;
-  const auto zonesOf = [&](std::int32_t instrument, const InstrumentZones** out) {
-    auto it = cache.find(instrument);
-    if (it == cache.end()) {
-      it = cache.emplace(instrument, InstrumentZones{}).first;
-      InstrumentZones& z = it->second;
+  std::vector<InstrumentZones> cache(ordered.size());
+  const auto zonesOf = [&](std::size_t place, std::int32_t instrument, const InstrumentZones** out) {
+    InstrumentZones& z = cache[place];
+    if (!z.made) {
       ResultRecord q = InitResultRecord();
       z.keys = ViewSf2KeyMap(ctx, bank, z.own, instrument, 'I', 'B', q);
       if (q.ok()) q = GetSf2ZoneList(ctx, z.zones, nullptr, instrument, bank, 'I', -1);
       if (q.ok()) q = SortSf2ZonesByKeyWidth(ctx, bank, z.zones, preset.number, instrument);
-      if (!q.ok()) {
-        cache.erase(it);
-        return q;
-      }
+      if (!q.ok()) return q;
+      z.made = true;
       for (std::size_t at = 0; at < z.zones.size(); ++at) z.byNumber.push_back({z.zones[at].number, at});
       std::sort(z.byNumber.begin(), z.byNumber.end());
+      const auto sameNumber = [](const auto& a, const auto& b) { return a.first == b.first; };
+      if (!z.byNumber.empty() &&
+          std::adjacent_find(z.byNumber.begin(), z.byNumber.end(), sameNumber) == z.byNumber.end()) {
+        const std::int64_t span = std::int64_t{z.byNumber.back().first} - z.byNumber.front().first + 1;
+        if (span <= 4 * static_cast<std::int64_t>(z.byNumber.size()) + 16) {
+          z.lowest = z.byNumber.front().first;
+          z.positionOf.assign(static_cast<std::size_t>(span), -1);
+          for (const auto& [number, at] : z.byNumber)
+            z.positionOf[static_cast<std::size_t>(number - z.lowest)] = static_cast<std::int32_t>(at);
+        }
+      }
     }
-    *out = &it->second;
+    *out = &z;
     return InitResultRecord();
   };
   std::vector<std::size_t> holding; // positions of the zones that hold a key
   for (std::size_t key = 0; key < 128 && key < instruments.size() && key < presetZones.size(); ++key) {
     int slot = 0;
-    for (const Sf2Instrument& inst : ordered) {
+    for (std::size_t place = 0; place < ordered.size(); ++place) {
+      const Sf2Instrument& inst = ordered[place];
       if (slot == 2) break;
       const Sf2KeyMapEntry& at = instruments[key];
       for (std::size_t pos = 0; pos < at.values.size() && slot < 2; ++pos) {
         if (at.values[pos] != inst.number || pos >= presetZones[key].values.size()) continue;
         const std::int32_t pz = presetZones[key].values[pos];
         const InstrumentZones* iz = nullptr;
-        if (!(r = zonesOf(inst.number, &iz)).ok()) return r;
+        if (!(r = zonesOf(place, inst.number, &iz)).ok()) return r;
         if (key >= iz->keys->size()) continue;
         holding.clear();
         for (const std::int32_t value : (*iz->keys)[key].values) {
+          if (!iz->positionOf.empty()) {
+            const std::int64_t offset = std::int64_t{value} - iz->lowest;
+            if (offset >= 0 && offset < static_cast<std::int64_t>(iz->positionOf.size()))
+              if (const std::int32_t found = iz->positionOf[static_cast<std::size_t>(offset)]; found >= 0)
+                holding.push_back(static_cast<std::size_t>(found));
+            continue;
+          }
           auto at = std::lower_bound(iz->byNumber.begin(), iz->byNumber.end(), std::pair{value, std::size_t{0}});
           for (; at != iz->byNumber.end() && at->first == value; ++at) holding.push_back(at->second);
         }

@@ -400,8 +400,37 @@ ZoneParts::Slot* PartSlot(ZoneParts& parts, std::ptrdiff_t position, std::size_t
   return &parts.slots[static_cast<std::size_t>(position)];
 }
 
+// The instrument zone's table kept as `kept` keeps it, clamped at the
+// instrument level, against the clamped defaults. Clamping makes equal
+// entries equal, so only the entries where the table differs from the
+// defaults can differ from the clamped defaults: only those are clamped
+// and compared.
+Sf2GeneratorMemo::KeptTable KeepClampedIn(CallContext& ctx, std::vector<Sf2Generator>& entries,
+                                          Sf2GeneratorList& table, const Sf2GeneratorMemo::KeptTable& kept) {
+  const Sf2GeneratorList& base = KeptBase(ctx, kClampedRules);
+  if ((kept.count == kept.size && kept.present == 0) || table.size() > kMarkedEntries || base.size() < table.size()) {
+    ClampSf2Generators(table, 1);
+    return KeepTableIn(ctx, entries, table, kClampedRules);
+  }
+  Sf2GeneratorMemo::KeptTable clamped;
+  clamped.first = static_cast<std::uint32_t>(entries.size());
+  clamped.size = static_cast<std::uint32_t>(table.size());
+  clamped.rules = kClampedRules;
+  for (std::uint64_t left = kept.present; left != 0; left &= left - 1) {
+    const auto at = static_cast<std::size_t>(std::countr_zero(left));
+    Sf2Generator& e = table[at];
+    ClampSf2Generators(std::span<Sf2Generator>(&e, 1), 1);
+    if (SameEntry(e, base[at])) continue;
+    entries.push_back(e);
+    clamped.present |= std::uint64_t{1} << at;
+  }
+  clamped.count = static_cast<std::uint32_t>(entries.size()) - clamped.first;
+  return clamped;
+}
+
 // Keeps `table` of `level` (nullptr: adds nothing; made false: failed) in
 // the slot; an instrument zone's also clamped, as adding to it clamps it.
+// The table is left as scratch.
 void KeepPart(CallContext& ctx, std::vector<Sf2Generator>& entries, ZoneParts::Slot& slot, std::int32_t owner,
               Sf2GeneratorList* table, char level, bool made) {
   slot.owner = owner;
@@ -412,11 +441,44 @@ void KeepPart(CallContext& ctx, std::vector<Sf2Generator>& entries, ZoneParts::S
   } else {
     slot.state = ZoneParts::kKept;
     slot.kept = KeepTableIn(ctx, entries, *table, Sf2RuleLevel(level));
-    if (level == 'I') {
-      ClampSf2Generators(*table, 1);
-      slot.clamped = KeepTableIn(ctx, entries, *table, kClampedRules);
-    }
+    if (level == 'I') slot.clamped = KeepClampedIn(ctx, entries, *table, slot.kept);
   }
+}
+
+// An instrument zone's own part as MakeZoneGenerators makes it under no
+// preset: its generators with the instrument's global zone filling in. The
+// global zone's table is made once for the zones of an instrument in a row.
+bool MakeInstrumentPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int zone, int instrument,
+                        Sf2GeneratorList& table) {
+  if (!GetSf2ZoneGenerators(ctx, table, bank, zone, 'I', 'I', 1).ok()) return false;
+  std::span<const Sf2Zone> zones;
+  if (!ZonesOf(ctx, bank, 'I', instrument, zones).ok()) return false;
+  const Sf2Zone* g = FirstGlobal(zones);
+  if (g == nullptr || g->number == zone) return true;
+  if (memo.partGlobalZone != g->number) {
+    memo.partGlobalZone = -1;
+    if (!GetSf2ZoneGenerators(ctx, memo.partGlobal, bank, g->number, 'I', 'I', 1).ok()) return false;
+    memo.partGlobalZone = g->number;
+  }
+  const Sf2GeneratorList& global = memo.partGlobal;
+  if (table.size() != global.size()) {
+    (void)MergeSf2Generators(ctx, table, global, 'R', 1); // never fails
+    return true;
+  }
+  // MergeSf2Generators (mode 'R', clamped) of two tables by operator, as the
+  // zone tables are: an entry standing for its default takes the global
+  // zone's valid one.
+  for (std::size_t op = 0; op < table.size(); ++op) {
+    Sf2Generator& t = table[op];
+    const Sf2Generator& g = global[op];
+    if (t.status != 99 || t.number != -1 || g.status != 99) continue;
+    t.number = g.number;
+    t.status = g.status;
+    t.amount = g.amount;
+    t.amount2 = g.amount2;
+  }
+  ClampSf2Generators(table, 1);
+  return true;
 }
 
 // A kept part as the slot holds it.
@@ -436,7 +498,7 @@ bool InstrumentPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& mem
   if (slot == nullptr) return false;
   if (slot->state == ZoneParts::kNotMade) {
     Sf2GeneratorList& table = memo.partScratch;
-    const bool made = MakeZoneGenerators(ctx, bank, table, zone, 'I', -1, instrument, 1, -1, nullptr).ok();
+    const bool made = MakeInstrumentPart(ctx, bank, memo, zone, instrument, table);
     KeepPart(ctx, parts.entries, *slot, instrument, &table, 'I', made);
   }
   if (slot->owner != instrument || slot->state != ZoneParts::kKept) return false;
@@ -614,12 +676,14 @@ std::vector<PartJob> PartJobs(CallContext& ctx, const Sf2Bank& bank) {
 
 // Makes one part into its slot, its entries at the end of `entries`; false
 // for a slot made already (a zone of two owners keeps the first).
+// `scratch` is the worker's own memo, for the global zone's table that the
+// zones of an instrument share.
 bool MakePart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, const PartJob& job,
-              std::vector<Sf2Generator>& entries, Sf2GeneratorList& table) {
+              std::vector<Sf2Generator>& entries, Sf2GeneratorList& table, Sf2GeneratorMemo& scratch) {
   ZoneParts::Slot& slot = (memo.*job.list).slots[job.position];
   if (slot.state != ZoneParts::kNotMade) return false;
   if (job.list == &Sf2GeneratorMemo::instrumentParts) {
-    const bool made = MakeZoneGenerators(ctx, bank, table, job.zone, 'I', -1, job.owner, 1, -1, nullptr).ok();
+    const bool made = MakeInstrumentPart(ctx, bank, scratch, job.zone, job.owner, table);
     KeepPart(ctx, entries, slot, job.owner, &table, 'I', made);
   } else {
     bool adds = false;
@@ -646,8 +710,9 @@ void Sf2GeneratorMemo::MakeAllParts(CallContext& ctx, int workers) {
   std::vector<std::vector<std::size_t>> madeJobs(static_cast<std::size_t>(workers));
   plat::RunOnWorkers(workers, [&](int w) {
     Sf2GeneratorList table;
+    Sf2GeneratorMemo scratch(bank_);
     for (std::size_t j = from(w); j < from(w + 1); ++j)
-      if (MakePart(ctx, bank_, *this, jobs[j], made[static_cast<std::size_t>(w)], table))
+      if (MakePart(ctx, bank_, *this, jobs[j], made[static_cast<std::size_t>(w)], table, scratch))
         madeJobs[static_cast<std::size_t>(w)].push_back(j);
   });
   for (int w = 0; w < workers; ++w)
@@ -764,6 +829,44 @@ Sf2Generator Sf2ZoneTableReader::Entry(CallContext& ctx, int op) const {
   ResolveEntry(ctx, PartRef{ownParts_, own_, nullptr}, PartRef{addedParts_, added_, nullptr},
                static_cast<std::size_t>(op), entry);
   return entry;
+}
+
+void Sf2PresetPartReader::Open(CallContext& ctx, const Sf2Bank& bank, int preset, int instrument, int presetZone) {
+  bank_ = &bank;
+  preset_ = preset;
+  instrument_ = instrument;
+  presetZone_ = presetZone;
+  addedParts_ = nullptr;
+  added_ = nullptr;
+  memo_ = Sf2GeneratorMemo::For(bank);
+  if (memo_ == nullptr || instrument == -1) {
+    memo_ = nullptr;
+    return;
+  }
+  PartRef added;
+  if (preset != -1) {
+    int reached = -2;
+    ResultRecord r = InitResultRecord();
+    if (!ReachedPresetZone(ctx, bank, *memo_, preset, instrument, presetZone, reached, r) ||
+        !PresetPart(ctx, bank, *memo_, preset, instrument, presetZone, reached, added)) {
+      memo_ = nullptr; // each question then fails or is answered as without the reader
+      return;
+    }
+  }
+  addedParts_ = added.parts;
+  added_ = added.kept;
+}
+
+ResultRecord Sf2PresetPartReader::Entry(CallContext& ctx, int zone, int op, Sf2Generator& entry) const {
+  PartRef own;
+  if (memo_ != nullptr && op >= 0 && op < kSf2OperatorCount &&
+      InstrumentPart(ctx, *bank_, *memo_, zone, instrument_, own)) {
+    ResolveEntry(ctx, own, PartRef{addedParts_, added_, nullptr}, static_cast<std::size_t>(op), entry);
+    return InitResultRecord();
+  }
+  const Sf2ZoneQuestion asked{.zone = zone, .level = 'I', .preset = preset_, .instrument = instrument_, .apply = 1,
+                              .presetZone = presetZone_};
+  return CollectSf2ZoneGenerator(ctx, *bank_, entry, op, asked, 'I');
 }
 
 namespace {

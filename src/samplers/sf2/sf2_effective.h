@@ -70,6 +70,12 @@ public:
     Place(key, static_cast<std::uint32_t>(++size_));
     return e.second;
   }
+  // Forgets every key, keeping the room of the index and of the values
+  // (which stay until a new key takes their place).
+  void clear() {
+    std::fill(slots_.begin(), slots_.end(), 0u);
+    size_ = 0;
+  }
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   Iterator begin() const { return {this, 0}; }
@@ -193,6 +199,10 @@ public:
   // By preset: what it adds where no zone of it links to the instrument.
   ZoneParts presetGlobalParts;
   Sf2GeneratorList partScratch;
+  // The table of the global zone numbered partGlobalZone (-1: none yet), for
+  // the parts of its instrument's zones.
+  Sf2GeneratorList partGlobal;
+  int partGlobalZone = -1;
   // The key maps of instruments (BuildSf2KeyMap), by instrument and content:
   // every preset zone linking to one asks for its map.
   std::map<std::pair<int, char>, Sf2KeyMapList> instrumentKeyMaps;
@@ -216,7 +226,7 @@ public:
   // Key ranges (GetSf2ZoneKeyRange, low and high) by zone, level, preset,
   // instrument and preset zone: the key maps and the zone orders of every
   // preset ask for each again.
-  std::unordered_map<Key, std::pair<int, int>, KeyHash> keyRanges;
+  Sf2MemoIndex<Key, std::pair<int, int>, KeyHash> keyRanges;
   // Modulator lists (CollectSf2ZoneModulators, form 'I') by zone, preset,
   // instrument, apply and preset zone.
   std::unordered_map<Key, Sf2ModulatorList, KeyHash> modulatorLists;
@@ -279,6 +289,24 @@ private:
   const Sf2GeneratorMemo::ZoneParts* addedParts_ = nullptr;
   const Sf2GeneratorMemo::KeptTable* added_ = nullptr; // nullptr: the preset level adds nothing
   Sf2GeneratorList table_; // without parts
+};
+// The entries of the tables of an instrument's zones under one preset,
+// reached through one preset zone, for a walk over those zones (each asks
+// for its key range): the preset's part is resolved once at Open, and a
+// question reads the zone's own part and adds it. Entry gives what
+// CollectSf2ZoneGenerator gives in form 'I' for {zone, 'I', preset,
+// instrument, 1, presetZone}, failures alike.
+class Sf2PresetPartReader {
+public:
+  void Open(CallContext& ctx, const Sf2Bank& bank, int preset, int instrument, int presetZone);
+  ResultRecord Entry(CallContext& ctx, int zone, int op, Sf2Generator& entry) const;
+
+private:
+  const Sf2Bank* bank_ = nullptr;
+  Sf2GeneratorMemo* memo_ = nullptr; // nullptr: each question is asked whole
+  int preset_ = -1, instrument_ = -1, presetZone_ = -1;
+  const Sf2GeneratorMemo::ZoneParts* addedParts_ = nullptr;
+  const Sf2GeneratorMemo::KeptTable* added_ = nullptr; // nullptr: the preset level adds nothing
 };
 // The modulators are those of an instrument zone.
 ResultRecord CollectSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& list, int* count,

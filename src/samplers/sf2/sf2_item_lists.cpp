@@ -240,18 +240,13 @@ ResultRecord SortSf2ZonesByKeyWidth(CallContext& ctx, const Sf2Bank& bank, Sf2Zo
   if (bank.header.instrumentZoneCount == 0 || list.empty()) return InitResultRecord();
   // Only the width under the preset orders the zones; the range without it
   // (which MeasureSf2ZoneKeyRanges also gives) is not needed here.
+  std::vector<std::pair<int, int>> ranges;
+  ResultRecord r = GetSf2InstrumentZoneKeyRanges(ctx, bank, list, preset, instrument, ranges);
+  if (!r.ok()) return r;
   std::vector<int> keys;
   keys.reserve(list.size());
-  for (const Sf2Zone& z : list) {
-    int width = -1;
-    if (z.status == 99) {
-      int low = -1, high = -1;
-      ResultRecord r = GetSf2ZoneKeyRange(ctx, &low, &high, bank, z.number, 'I', preset, instrument);
-      if (!r.ok()) return r;
-      width = high - low + 1;
-    }
-    keys.push_back(width);
-  }
+  for (std::size_t at = 0; at < list.size(); ++at)
+    keys.push_back(list[at].status == 99 ? ranges[at].second - ranges[at].first + 1 : -1);
   ReorderByKeys(list, keys, [](int a, int b) { return a > b; });
   return InitResultRecord();
 }

@@ -39,11 +39,13 @@ ResultRecord AddPresetZoneRange(CallContext& ctx, const Sf2Bank& bank, int prese
   if (!r.ok()) return r;
   std::span<const Sf2Zone> zones;
   if (!(r = OwnerSpan(ctx, bank, 'I', inst.number, zones)).ok()) return r;
+  // The preset's part is the same for every zone of the walk.
+  Sf2PresetPartReader reader;
+  reader.Open(ctx, bank, preset, inst.number, presetZone.number);
   for (const Sf2Zone& z : zones) {
     if (!Local(z)) continue;
     Sf2Generator range;
-    if (!(r = EffectiveRange(ctx, bank, z.number, 'I', preset, inst.number, 1, presetZone.number, range)).ok())
-      return r;
+    if (!(r = reader.Entry(ctx, z.number, kSf2OpKeyRange, range)).ok()) return r;
     if (onlyValidRanges && range.status != 99) continue;
     low = std::min(low, range.amount);
     high = std::max(high, range.amount2);
@@ -51,23 +53,27 @@ ResultRecord AddPresetZoneRange(CallContext& ctx, const Sf2Bank& bank, int prese
   return r;
 }
 
+// reader: opened for the preset, instrument and preset zone asked, for an
+// instrument zone's range (nullptr: none).
 ResultRecord MakeZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const Sf2Bank& bank, int zone,
-                              char level, int preset, int instrument, int presetZone);
+                              char level, int preset, int instrument, int presetZone,
+                              const Sf2PresetPartReader* reader);
 
-} // namespace
-
-ResultRecord GetSf2ZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const Sf2Bank& bank, int zone,
-                                char level, int preset, int instrument, int presetZone) {
+// GetSf2ZoneKeyRange, with the reader of MakeZoneKeyRange.
+ResultRecord KeptZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const Sf2Bank& bank, int zone,
+                              char level, int preset, int instrument, int presetZone,
+                              const Sf2PresetPartReader* reader) {
   Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank);
-  if (memo == nullptr) return MakeZoneKeyRange(ctx, lowOut, highOut, bank, zone, level, preset, instrument, presetZone);
+  if (memo == nullptr)
+    return MakeZoneKeyRange(ctx, lowOut, highOut, bank, zone, level, preset, instrument, presetZone, reader);
   const Sf2GeneratorMemo::Key key{zone, level, preset, instrument, presetZone, 0};
-  if (const auto it = memo->keyRanges.find(key); it != memo->keyRanges.end()) {
-    if (lowOut != nullptr) *lowOut = it->second.first;
-    if (highOut != nullptr) *highOut = it->second.second;
+  if (const std::pair<int, int>* known = memo->keyRanges.find(key)) {
+    if (lowOut != nullptr) *lowOut = known->first;
+    if (highOut != nullptr) *highOut = known->second;
     return InitResultRecord();
   }
   int low = -1, high = -1;
-  ResultRecord r = MakeZoneKeyRange(ctx, &low, &high, bank, zone, level, preset, instrument, presetZone);
+  ResultRecord r = MakeZoneKeyRange(ctx, &low, &high, bank, zone, level, preset, instrument, presetZone, reader);
   if (!r.ok()) return r; // a failure sets neither key, and is not kept
   memo->keyRanges.emplace(key, std::pair{low, high});
   if (lowOut != nullptr) *lowOut = low;
@@ -75,10 +81,34 @@ ResultRecord GetSf2ZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, con
   return r;
 }
 
+} // namespace
+
+ResultRecord GetSf2ZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const Sf2Bank& bank, int zone,
+                                char level, int preset, int instrument, int presetZone) {
+  return KeptZoneKeyRange(ctx, lowOut, highOut, bank, zone, level, preset, instrument, presetZone, nullptr);
+}
+
+ResultRecord GetSf2InstrumentZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneList& zones,
+                                           int preset, int instrument, std::vector<std::pair<int, int>>& ranges) {
+  ranges.assign(zones.size(), std::pair{-1, -1});
+  // The preset's part is the same for every zone.
+  Sf2PresetPartReader reader;
+  reader.Open(ctx, bank, preset, instrument, -1);
+  for (std::size_t at = 0; at < zones.size(); ++at) {
+    if (zones[at].status != 99) continue;
+    std::pair<int, int>& range = ranges[at];
+    ResultRecord r = KeptZoneKeyRange(ctx, &range.first, &range.second, bank, zones[at].number, 'I', preset,
+                                      instrument, -1, &reader);
+    if (!r.ok()) return r;
+  }
+  return InitResultRecord();
+}
+
 namespace {
 
 ResultRecord MakeZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const Sf2Bank& bank, int zone,
-                              char level, int preset, int instrument, int presetZone) {
+                              char level, int preset, int instrument, int presetZone,
+                              const Sf2PresetPartReader* reader) {
   int low = 127;
   int high = 0;
   ResultRecord r = InitResultRecord();
@@ -91,7 +121,9 @@ ResultRecord MakeZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const
     for (const Sf2Zone& m : set) {
       if (!Local(m)) continue;
       Sf2Generator range;
-      if (!(r = EffectiveRange(ctx, bank, m.number, 'I', preset, instrument, 1, presetZone, range)).ok()) return r;
+      r = reader != nullptr ? reader->Entry(ctx, m.number, kSf2OpKeyRange, range)
+                            : EffectiveRange(ctx, bank, m.number, 'I', preset, instrument, 1, presetZone, range);
+      if (!r.ok()) return r;
       low = std::min(low, range.amount);
       high = std::max(high, range.amount2);
     }
@@ -246,8 +278,9 @@ ResultRecord AddSf2KeyMapValue(CallContext&, Sf2KeyMapList& map, int value, int 
 
 namespace {
 
+// zoneMap, for a preset: its map by preset zone, made in the same walk.
 ResultRecord MakeSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank& bank, int owner, char level,
-                           char content);
+                           char content, Sf2KeyMapList* zoneMap = nullptr);
 
 } // namespace
 
@@ -270,6 +303,11 @@ const Sf2KeyMapList* ViewSf2KeyMap(CallContext& ctx, const Sf2Bank& bank, Sf2Key
   return &memo->instrumentKeyMaps.emplace(key, std::move(scratch)).first->second;
 }
 
+ResultRecord BuildSf2PresetKeyMaps(CallContext& ctx, const Sf2Bank& bank, int preset, Sf2KeyMapList& instruments,
+                                   Sf2KeyMapList& zones) {
+  return MakeSf2KeyMap(ctx, instruments, bank, preset, 'P', 'I', &zones);
+}
+
 ResultRecord BuildSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank& bank, int owner, char level,
                             char content) {
   ResultRecord r = InitResultRecord();
@@ -280,16 +318,21 @@ ResultRecord BuildSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank&
 
 namespace {
 
-ResultRecord MakeSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank& bank, int owner, char level,
-                           char content) {
-  // A map made before keeps the room of its keys' values: a translation
-  // makes such maps for every preset.
+// 128 empty keys of `owner`. A map made before keeps the room of its keys'
+// values: a translation makes such maps for every preset.
+void ResetKeyMap(CallContext& ctx, Sf2KeyMapList& map, int owner) {
   map.resize(128, NewSf2KeyMapEntry(ctx));
   for (int key = 0; key < 128; ++key) {
     Sf2KeyMapEntry& e = map[static_cast<std::size_t>(key)];
     e = Sf2KeyMapEntry{.owner = owner, .key = key, .values = std::move(e.values)};
     e.values.clear();
   }
+}
+
+ResultRecord MakeSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank& bank, int owner, char level,
+                           char content, Sf2KeyMapList* zoneMap) {
+  ResetKeyMap(ctx, map, owner);
+  if (zoneMap != nullptr) ResetKeyMap(ctx, *zoneMap, owner);
   Sf2ZoneList zones;
   ResultRecord r = GetSf2ZoneList(ctx, zones, nullptr, owner, bank, level, 0);
   if (!r.ok()) return r;
@@ -306,8 +349,12 @@ ResultRecord MakeSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank& 
       if (instrumentMap == nullptr) return r;
       if (low < 0) continue;
       const int value = content == 'B' ? z.number : inst.number;
-      for (const Sf2KeyMapEntry& e : *instrumentMap)
-        if (e.key >= low && e.key <= high && !e.values.empty()) (void)AddSf2KeyMapValue(ctx, map, value, e.key);
+      // Both maps hold their keys at their own positions, as made above.
+      for (const Sf2KeyMapEntry& e : *instrumentMap) {
+        if (e.key < low || e.key > high || e.values.empty()) continue;
+        AddValue(map[static_cast<std::size_t>(e.key)].values, value);
+        if (zoneMap != nullptr) AddValue((*zoneMap)[static_cast<std::size_t>(e.key)].values, z.number);
+      }
     } else {
       if (!(r = GetSf2ZoneKeyRange(ctx, &low, &high, bank, z.number, 'I', -1, owner)).ok()) return r;
       int value = z.number;
@@ -317,7 +364,7 @@ ResultRecord MakeSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank& 
         value = sample.number;
       }
       if (low < 0) continue;
-      for (int key = low; key <= high && key < 128; ++key) (void)AddSf2KeyMapValue(ctx, map, value, key);
+      for (int key = low; key <= high && key < 128; ++key) AddValue(map[static_cast<std::size_t>(key)].values, value);
     }
   }
   return r;

@@ -2,6 +2,9 @@
 // key order, and key maps: per key what sounds on it.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "records/sf2/sf2_records.h"
@@ -11,6 +14,11 @@ namespace qorv {
 // -1 and -1 when nothing is covered. presetZone: see CollectSf2ZoneGenerators.
 ResultRecord GetSf2ZoneKeyRange(CallContext& ctx, int* low, int* high, const Sf2Bank& bank, int zone, char level,
                                 int preset, int instrument, int presetZone = -1);
+// GetSf2ZoneKeyRange of each of an instrument's `zones` under `preset`
+// (level 'I', preset zone -1), in their order; -1 and -1 for an invalid
+// zone. Fails at the first zone that fails.
+ResultRecord GetSf2InstrumentZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneList& zones,
+                                           int preset, int instrument, std::vector<std::pair<int, int>>& ranges);
 ResultRecord GetSf2InstrumentKeyRange(CallContext& ctx, const Sf2Bank& bank, int instrument, int preset, int* low,
                                       int* high);
 ResultRecord GetSf2PresetKeyRange(CallContext& ctx, const Sf2Bank& bank, int preset, int* low, int* high);
@@ -25,6 +33,10 @@ ResultRecord GetSf2ZoneList(CallContext& ctx, Sf2ZoneList& out, int* count, int 
 // (preset level) or samples (instrument level).
 ResultRecord BuildSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank& bank, int owner, char level,
                             char content);
+// A preset's two maps at once, as BuildSf2KeyMap makes them: by instrument
+// (content 'I') and by preset zone ('B'), in one walk of its zones.
+ResultRecord BuildSf2PresetKeyMaps(CallContext& ctx, const Sf2Bank& bank, int preset, Sf2KeyMapList& instruments,
+                                   Sf2KeyMapList& zones);
 // The same map in place: for an instrument the live memo's own (valid as
 // long as it), else made into `scratch`. nullptr with r the failure.
 const Sf2KeyMapList* ViewSf2KeyMap(CallContext& ctx, const Sf2Bank& bank, Sf2KeyMapList& scratch, int owner,

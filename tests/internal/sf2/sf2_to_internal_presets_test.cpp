@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "internal/level_scale.h"
 #include "internal/sf2/sf2_to_internal.h"
 #include "internal/sf2/sf2_to_internal_presets.h"
 #include "internal/sf2/sf2_to_internal_voices.h"
+#include "samplers/sf2/sf2_effective.h"
 #include "samplers/sf2/sf2_generator_rules.h"
+#include "samplers/sf2/sf2_keys.h"
 #include "samplers/sf2/sf2_test_bank.h"
 #include "settings/preferences.h"
 
@@ -268,6 +272,88 @@ TEST_F(Sf2Presets, AnInvalidPresetKeepsItsNameOnly) {
   EXPECT_EQ(bank.presets[0].preset->name, "P");
   EXPECT_TRUE(bank.presets[0].preset->voicegroups.empty());
   EXPECT_TRUE(bank.voices.empty());
+}
+
+// Presets sharing instruments through several zones each, with global zones
+// at both levels: what a whole bank's translation keeps from one preset to
+// the next must give every preset the key layers and key ranges it has on
+// its own.
+TEST_F(Sf2Presets, SharedInstrumentsGiveEachPresetItsOwnKeyLayers) {
+  for (const char* name : {"A", "B", "C", "D"}) b.Sample(name, 1000, 0, 500);
+  b.Instrument("Keys");
+  b.InstrumentZone({{kSf2OpKeyRange, 10, 120}, {kSf2OpCoarseTune, 3}});
+  b.InstrumentZone({{kSf2OpKeyRange, 0, 47}, {kSf2OpSampleId, 0}});
+  b.InstrumentZone({{kSf2OpKeyRange, 48, 71}, {kSf2OpSampleId, 1}});
+  b.InstrumentZone({{kSf2OpKeyRange, 72, 127}, {kSf2OpSampleId, 2}});
+  b.InstrumentZone({{kSf2OpSampleId, 3}}); // the global zone's keys
+  b.Instrument("Pad");
+  b.InstrumentZone({{kSf2OpKeyRange, 30, 90}, {kSf2OpVelRange, 0, 63}, {kSf2OpSampleId, 1}});
+  b.InstrumentZone({{kSf2OpKeyRange, 30, 90}, {kSf2OpVelRange, 64, 127}, {kSf2OpSampleId, 2}});
+  b.Instrument("Bass");
+  b.InstrumentZone({{kSf2OpKeyRange, 20, 40}, {kSf2OpSampleId, 0}});
+  b.InstrumentZone({{kSf2OpKeyRange, 41, 60}, {kSf2OpSampleId, 3}});
+  b.Preset("Split", 0);
+  b.PresetZone({{kSf2OpKeyRange, 24, 100}, {kSf2OpPan, 100}});
+  b.PresetZone({{kSf2OpKeyRange, 0, 59}, {kSf2OpInstrument, 0}});
+  b.PresetZone({{kSf2OpKeyRange, 60, 127}, {kSf2OpCoarseTune, -12}, {kSf2OpInstrument, 0}});
+  b.PresetZone({{kSf2OpInstrument, 1}});
+  b.Preset("Layer", 1);
+  b.PresetZone({{kSf2OpKeyRange, 36, 50}, {kSf2OpInstrument, 2}});
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  b.Preset("Pads", 2);
+  b.PresetZone({{kSf2OpKeyRange, 50, 80}, {kSf2OpInstrument, 1}});
+  b.PresetZone({{kSf2OpInstrument, 2}});
+  b.PresetZone({{kSf2OpKeyRange, 100, 110}, {kSf2OpInstrument, 2}}); // no key of the instrument's
+  const Sf2Bank bank = Loaded();
+  ASSERT_EQ(bank.presets.size(), 3u);
+
+  std::vector<Sf2KeyLayerMaps> alone(bank.presets.size());
+  std::vector<std::pair<int, int>> ranges;
+  for (std::size_t p = 0; p < bank.presets.size(); ++p)
+    ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, bank, bank.presets[p], &alone[p]).ok());
+  for (const Sf2Zone& z : bank.presetZones) {
+    const int preset = z.number < 4 ? 0 : z.number < 6 ? 1 : 2;
+    std::pair<int, int> keys{-5, -5};
+    ASSERT_TRUE(GetSf2ZoneKeyRange(ctx, &keys.first, &keys.second, bank, z.number, 'P', preset, -1).ok());
+    ranges.push_back(keys);
+  }
+  EXPECT_EQ(ranges, (std::vector<std::pair<int, int>>{
+                        {0, 127}, {0, 59}, {60, 127}, {30, 90}, {36, 50}, {0, 127}, {50, 80}, {20, 60}, {-1, -1}}));
+  {
+    Sf2GeneratorMemo memo(bank); // as the bank's translation keeps it
+    for (int pass = 0; pass < 2; ++pass)
+      for (std::size_t p = 0; p < bank.presets.size(); ++p) {
+        SCOPED_TRACE(::testing::Message() << "preset " << p << " pass " << pass);
+        memo.DropPresetParts();
+        Sf2KeyLayerMaps kept;
+        ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, bank, bank.presets[p], &kept).ok());
+        EXPECT_EQ(kept.instrument, alone[p].instrument);
+        EXPECT_EQ(kept.zone, alone[p].zone);
+        EXPECT_EQ(kept.presetZone, alone[p].presetZone);
+        for (const Sf2Zone& z : bank.presetZones) {
+          const int preset = z.number < 4 ? 0 : z.number < 6 ? 1 : 2;
+          if (preset != static_cast<int>(p)) continue;
+          std::pair<int, int> keys{-5, -5};
+          ASSERT_TRUE(GetSf2ZoneKeyRange(ctx, &keys.first, &keys.second, bank, z.number, 'P', preset, -1).ok());
+          EXPECT_EQ(keys, ranges[static_cast<std::size_t>(z.number)]) << "preset zone " << z.number;
+        }
+      }
+  }
+  // Key 40 of "Split": the two velocity layers of the pad, which holds the
+  // most keys of the preset's instruments.
+  EXPECT_EQ(alone[0].zone[40], (std::array<std::int32_t, 2>{5, 6}));
+  EXPECT_EQ(alone[0].presetZone[40], (std::array<std::int32_t, 2>{3, 3}));
+  std::vector<int> layered; // the keys with two layers, per preset
+  for (const Sf2KeyLayerMaps& m : alone)
+    layered.push_back(
+        static_cast<int>(std::count_if(m.zone.begin(), m.zone.end(), [](const auto& k) { return k[1] != -1; })));
+  EXPECT_EQ(layered, (std::vector<int>{111, 111, 31}));
+  const InternalBank translated = Translate(bank);
+  ASSERT_EQ(translated.presets.size(), 3u);
+  std::vector<std::size_t> groups;
+  for (const PresetNode& n : translated.presets) groups.push_back(n.preset->voicegroups.size());
+  EXPECT_EQ(groups, (std::vector<std::size_t>{3, 3, 5}));
+  EXPECT_EQ(translated.voices.size(), 14u);
 }
 
 } // namespace

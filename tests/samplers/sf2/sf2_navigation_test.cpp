@@ -181,6 +181,14 @@ TEST(MemoIndex, FindsWhatWasMadeKeepsItInPlaceAndGivesItInOrder) {
   Sf2MemoIndex<std::array<int, 3>, int, TwoPlaces> crowded;
   EXPECT_TRUE(crowded.empty());
   check(crowded);
+  // Cleared, it holds nothing and is made again as new.
+  for (int round = 0; round < 2; ++round) {
+    crowded.clear();
+    EXPECT_TRUE(crowded.empty());
+    EXPECT_EQ(crowded.begin(), crowded.end());
+    EXPECT_EQ(crowded.find(std::array{5, -5, 7}), nullptr);
+    check(crowded);
+  }
 }
 
 TEST_F(Navigation, AMemoKeepsOfATableTheEntriesOffTheDefaultsAlone) {
@@ -290,12 +298,21 @@ TEST_F(Navigation, TheResolvedZonePartsGiveTheEntriesMadeWithoutThem) {
           Sf2Generator got;
           const ResultRecord g = CollectSf2ZoneGenerator(ctx, b.bank, got, op, asked, form);
           ASSERT_EQ(g.code, r1.code) << "operator " << op;
+          // A walk's reader, opened once for the preset's part, fails and reads alike.
+          Sf2Generator walked;
+          Sf2PresetPartReader walk;
+          walk.Open(ctx, b.bank, k.preset, k.instrument, k.presetZone);
+          if (k.apply == 1) {
+            ASSERT_EQ(walk.Entry(ctx, k.zone, op, walked).code, r1.code) << "operator " << op;
+          }
           if (!g.ok()) break;
           const Sf2Generator& want = plain[static_cast<std::size_t>(op)];
-          Sf2Generator read[2] = {fromParts.Entry(ctx, op), fromTable.Entry(ctx, op)};
+          Sf2Generator read[3] = {fromParts.Entry(ctx, op), fromTable.Entry(ctx, op), walked};
           if (form == 'E')
             for (Sf2Generator& e : read) (void)ConvertSf2GeneratorToUnits(ctx, e, 'I');
-          for (const Sf2Generator* entry : {&got, &kept[static_cast<std::size_t>(op)], &read[0], &read[1]}) {
+          std::vector<const Sf2Generator*> entries{&got, &kept[static_cast<std::size_t>(op)], &read[0], &read[1]};
+          if (k.apply == 1) entries.push_back(&read[2]);
+          for (const Sf2Generator* entry : entries) {
             EXPECT_EQ(entry->number, want.number) << "operator " << op;
             EXPECT_EQ(entry->status, want.status) << "operator " << op;
             EXPECT_EQ(entry->op, want.op) << "operator " << op;
@@ -372,6 +389,106 @@ TEST_F(Navigation, AMemoGivesTheKeyMapsMadeWithoutIt) {
     }
   }
   EXPECT_FALSE(memo.instrumentKeyMaps.empty());
+}
+
+TEST_F(Navigation, APresetsTwoKeyMapsComeFromOneWalk) {
+  const int s = b.Sample("S", 100, 10, 90);
+  b.Instrument("I");
+  b.InstrumentZone({{kSf2OpKeyRange, 20, 30}});
+  b.InstrumentZone({{kSf2OpKeyRange, 0, 59}, {kSf2OpSampleId, s}});
+  b.InstrumentZone({{kSf2OpKeyRange, 50, 127}, {kSf2OpSampleId, s}});
+  b.Instrument("J");
+  b.InstrumentZone({{kSf2OpKeyRange, 40, 80}, {kSf2OpSampleId, s}});
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpKeyRange, 30, 70}, {kSf2OpInstrument, 0}});
+  b.PresetZone({{kSf2OpKeyRange, 60, 90}, {kSf2OpInstrument, 1}});
+  b.PresetZone({{kSf2OpKeyRange, 65, 66}, {kSf2OpInstrument, 0}});
+  b.Preset("Q", 1);
+  b.PresetZone({{kSf2OpInstrument, 1}});
+  b.Finish(ctx);
+  for (const bool withMemo : {false, true}) {
+    std::optional<Sf2GeneratorMemo> memo;
+    if (withMemo) memo.emplace(b.bank);
+    for (const int preset : {0, 1, 7}) {
+      SCOPED_TRACE(testing::Message() << "preset " << preset << (withMemo ? " with a memo" : ""));
+      Sf2KeyMapList byInstrument, byZone, instruments, zones;
+      const ResultRecord one = BuildSf2KeyMap(ctx, byInstrument, b.bank, preset, 'P', 'I');
+      const ResultRecord two = BuildSf2KeyMap(ctx, byZone, b.bank, preset, 'P', 'B');
+      const ResultRecord both = BuildSf2PresetKeyMaps(ctx, b.bank, preset, instruments, zones);
+      ASSERT_EQ(both.code, one.code);
+      ASSERT_EQ(both.code, two.code);
+      EXPECT_EQ(both.text, one.text);
+      EXPECT_EQ(one.ok(), preset != 7) << "no preset 7";
+      if (!one.ok()) continue;
+      ASSERT_EQ(instruments.size(), 128u);
+      ASSERT_EQ(zones.size(), 128u);
+      for (std::size_t key = 0; key < 128; ++key) {
+        EXPECT_EQ(instruments[key].owner, byInstrument[key].owner);
+        EXPECT_EQ(instruments[key].key, byInstrument[key].key);
+        EXPECT_EQ(instruments[key].values, byInstrument[key].values) << "key " << key;
+        EXPECT_EQ(zones[key].owner, byZone[key].owner);
+        EXPECT_EQ(zones[key].key, byZone[key].key);
+        EXPECT_EQ(zones[key].values, byZone[key].values) << "key " << key;
+      }
+      if (preset == 0) {
+        EXPECT_EQ(instruments[65].values, (std::vector<int>{0, 1, 0}));
+        EXPECT_EQ(zones[65].values, (std::vector<int>{0, 1, 2}));
+        EXPECT_EQ(zones[85].values, (std::vector<int>{})) << "J plays up to 80";
+      }
+    }
+  }
+}
+
+TEST_F(Navigation, AnInstrumentsZoneKeyRangesAreEachZonesOwn) {
+  const int s = b.Sample("S", 100, 10, 90);
+  b.Instrument("I");
+  b.InstrumentZone({{kSf2OpKeyRange, 20, 100}, {kSf2OpCoarseTune, 3}});
+  b.InstrumentZone({{kSf2OpKeyRange, 0, 59}, {kSf2OpSampleId, s}});
+  const int invalid = b.InstrumentZone({{kSf2OpKeyRange, 10, 20}, {kSf2OpSampleId, s}});
+  b.InstrumentZone({{kSf2OpKeyRange, 50, 127}, {kSf2OpSampleId, s}});
+  b.InstrumentZone({{kSf2OpSampleId, s}}); // the global zone's keys
+  b.Instrument("J");
+  b.InstrumentZone({{kSf2OpKeyRange, 40, 80}, {kSf2OpSampleId, s}});
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpKeyRange, 0, 30}});
+  b.PresetZone({{kSf2OpKeyRange, 30, 70}, {kSf2OpInstrument, 0}});
+  b.PresetZone({{kSf2OpKeyRange, 60, 90}, {kSf2OpInstrument, 0}});
+  b.Preset("Q", 1);
+  b.PresetZone({{kSf2OpInstrument, 1}});
+  b.Finish(ctx);
+  b.bank.instrumentZones[static_cast<std::size_t>(invalid)].status = 5;
+  Sf2ZoneList zones;
+  ASSERT_TRUE(GetSf2ZoneList(ctx, zones, nullptr, 0, b.bank, 'I', -1).ok());
+  Sf2ZoneList missing = zones;
+  missing[3].number = 77; // no such zone
+  for (const bool withMemo : {false, true}) {
+    std::optional<Sf2GeneratorMemo> memo;
+    if (withMemo) memo.emplace(b.bank);
+    for (const int preset : {-1, 0, 1, 9})
+      for (const int instrument : {-1, 0, 1})
+        for (const Sf2ZoneList* list : {&zones, &missing}) {
+          SCOPED_TRACE(testing::Message() << "preset " << preset << " instrument " << instrument
+                                          << (list == &missing ? " a zone missing" : "")
+                                          << (withMemo ? " with a memo" : ""));
+          ResultRecord each = InitResultRecord();
+          std::vector<std::pair<int, int>> one(list->size(), std::pair{-1, -1}), all;
+          for (std::size_t at = 0; at < list->size() && each.ok(); ++at)
+            if ((*list)[at].status == 99)
+              each = GetSf2ZoneKeyRange(ctx, &one[at].first, &one[at].second, b.bank, (*list)[at].number, 'I',
+                                        preset, instrument);
+          const ResultRecord r = GetSf2InstrumentZoneKeyRanges(ctx, b.bank, *list, preset, instrument, all);
+          ASSERT_EQ(r.code, each.code);
+          EXPECT_EQ(r.text, each.text);
+          EXPECT_EQ(r.ok(), list == &zones && (preset != 9 || instrument == -1)) << "no zone 77, no preset 9";
+          if (r.ok()) {
+            EXPECT_EQ(all, one);
+          }
+        }
+  }
+  std::vector<std::pair<int, int>> ranges;
+  ASSERT_TRUE(GetSf2InstrumentZoneKeyRanges(ctx, b.bank, zones, 0, 0, ranges).ok());
+  EXPECT_EQ(ranges, (std::vector<std::pair<int, int>>{{30, 70}, {30, 59}, {-1, -1}, {50, 70}, {30, 70}}))
+      << "under the preset's first zone linking to the instrument; the global zone's the others' together";
 }
 
 TEST_F(Navigation, AMemoGivesTheKeyRangesAndModulatorsMadeWithoutIt) {
