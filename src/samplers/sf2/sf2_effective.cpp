@@ -701,19 +701,22 @@ void Sf2GeneratorMemo::MakeAllParts(CallContext& ctx, int workers) {
                              std::pair{&Sf2GeneratorMemo::presetZoneParts, bank_.presetZones.size()},
                              std::pair{&Sf2GeneratorMemo::presetGlobalParts, bank_.presets.size()}})
     if ((this->*list).slots.size() != count) (this->*list).slots.assign(count, ZoneParts::Slot{});
-  // Each worker makes a run of the jobs, writing only their slots and an
+  // Each worker makes runs of the jobs, writing only their slots and an
   // entries list of its own; the lists are then joined into the memo's and
   // the slots pointed at their place there.
   workers = std::max(1, std::min<int>(workers, static_cast<int>(jobs.size())));
-  const auto from = [&](int w) { return jobs.size() * static_cast<std::size_t>(w) / static_cast<std::size_t>(workers); };
   std::vector<std::vector<Sf2Generator>> made(static_cast<std::size_t>(workers));
   std::vector<std::vector<std::size_t>> madeJobs(static_cast<std::size_t>(workers));
+  constexpr std::size_t kJobsPerRun = 32; // the jobs of a preset zone cost more than an instrument zone's
+  plat::WorkQueue queue(jobs.size(), kJobsPerRun);
   plat::RunOnWorkers(workers, [&](int w) {
     Sf2GeneratorList table;
     Sf2GeneratorMemo scratch(bank_);
-    for (std::size_t j = from(w); j < from(w + 1); ++j)
-      if (MakePart(ctx, bank_, *this, jobs[j], made[static_cast<std::size_t>(w)], table, scratch))
-        madeJobs[static_cast<std::size_t>(w)].push_back(j);
+    std::size_t begin = 0, end = 0;
+    while (queue.Next(begin, end))
+      for (std::size_t j = begin; j < end; ++j)
+        if (MakePart(ctx, bank_, *this, jobs[j], made[static_cast<std::size_t>(w)], table, scratch))
+          madeJobs[static_cast<std::size_t>(w)].push_back(j);
   });
   for (int w = 0; w < workers; ++w)
     for (const std::size_t j : madeJobs[static_cast<std::size_t>(w)]) {
