@@ -16,6 +16,7 @@
 #include "platform/work_spread.h"
 #include "catalogue/sampler_types.h"
 #include "internal/preset_controls.h"
+#include "internal/sf2/sf2_voice_modulators.h"
 #include "samplers/sf2/sf2_effective.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "samplers/sf2/sf2_item_lists.h"
@@ -355,10 +356,15 @@ ResultRecord TranslatePresetsOnWorkers(CallContext& ctx, const Sf2Bank& bank, in
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   plat::WorkQueue queue(count);
   const Sf2GeneratorMemo* shared = Sf2GeneratorMemo::For(bank);
+  Sf2VoiceModulatorMemo* counted = Sf2VoiceModulatorMemo::For(bank);
   plat::RunOnWorkers(workers, [&](int worker) {
     // Each worker keeps the tables it asks for in a memo of its own, reading
-    // the zones' parts the caller's memo made (nothing changes it meanwhile).
+    // the zones' parts the caller's memo made (nothing changes it meanwhile),
+    // and the voices' modulators in one of its own, handed to the caller's
+    // at the end.
     const Sf2GeneratorMemo own(bank, shared);
+    std::optional<Sf2VoiceModulatorMemo> countedHere;
+    if (counted != nullptr) countedHere.emplace(bank);
     std::size_t begin = 0, end = 0;
     while (queue.Next(begin, end))
       for (std::size_t at = begin; at < end; ++at) {
@@ -371,6 +377,7 @@ ResultRecord TranslatePresetsOnWorkers(CallContext& ctx, const Sf2Bank& bank, in
         t.finished.store(true);
         if (worker == 0) tell();
       }
+    if (countedHere) counted->Adopt(*countedHere);
   });
   tell();
   for (std::size_t i = 0; i < count; ++i) {

@@ -175,39 +175,6 @@ void RealtimeEnableParameters(const CountedModulators& mods, std::array<std::int
 
 } // namespace
 
-namespace {
-thread_local Sf2VoiceModulatorMemo* g_voiceModulators = nullptr;
-} // namespace
-
-Sf2VoiceModulatorMemo::Sf2VoiceModulatorMemo(const Sf2Bank& bank) : bank_(bank), outer_(g_voiceModulators) {
-  index_.reserve(bank.instrumentZones.size() + bank.presetZones.size());
-  g_voiceModulators = this;
-}
-Sf2VoiceModulatorMemo::~Sf2VoiceModulatorMemo() { g_voiceModulators = outer_; }
-Sf2VoiceModulatorMemo* Sf2VoiceModulatorMemo::For(const Sf2Bank& bank) {
-  return g_voiceModulators != nullptr && &g_voiceModulators->bank_ == &bank ? g_voiceModulators : nullptr;
-}
-Sf2VoiceModulatorMemo::Counted Sf2VoiceModulatorMemo::Of(const Sf2Modulator& m) {
-  return {.amount = m.amount,
-          .destination = m.destination,
-          .index = static_cast<std::int16_t>(m.source.index),
-          .midiCc = static_cast<std::int8_t>(m.source.midiCc),
-          .polarity = static_cast<std::int8_t>(m.source.polarity),
-          .direction = static_cast<std::int8_t>(m.source.direction)};
-}
-void Sf2VoiceModulatorMemo::Keep(const Key& zone, const Sf2ModulatorList& counted) {
-  if (index_.find(zone) != nullptr) return;
-  const auto first = static_cast<std::uint32_t>(counted_.size());
-  for (const Sf2Modulator& m : counted) counted_.push_back(Of(m));
-  index_.emplace(zone, {first, static_cast<std::uint32_t>(counted.size())});
-}
-bool Sf2VoiceModulatorMemo::Find(const Key& zone, std::span<const Counted>& out) const {
-  const auto* at = index_.find(zone);
-  if (at == nullptr) return false;
-  out = std::span<const Counted>(counted_).subspan(at->first, at->second);
-  return true;
-}
-
 ResultRecord TranslateSf2Voice(CallContext& ctx, const Sf2Bank& bank, const InternalPreset& preset,
                                const std::vector<InternalSample>& samples, InternalVoice& voice) {
   SampleIndex index;
@@ -419,12 +386,16 @@ ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std
   plat::WorkQueue queue(voices.size(), kVoicesPerRun);
   const int workers = plat::WorkersFor(voices.size(), kVoicesPerWorker);
   const Sf2GeneratorMemo* shared = Sf2GeneratorMemo::For(bank);
+  Sf2VoiceModulatorMemo* counted = Sf2VoiceModulatorMemo::For(bank);
   plat::RunOnWorkers(workers, [&](int) {
     // Several workers each keep the tables they ask for in a memo of their
-    // own, reading the zones' parts the caller's memo made (nothing changes
-    // it meanwhile); one works in the caller's.
+    // own, reading the zones' parts the caller's memo made, and find the
+    // counted modulators in the caller's (nothing changes either meanwhile);
+    // one works in the caller's.
     std::optional<Sf2GeneratorMemo> own;
     if (workers > 1 || shared == nullptr) own.emplace(bank, workers > 1 ? shared : nullptr);
+    std::optional<Sf2VoiceModulatorMemo> countedHere;
+    if (workers > 1 && counted != nullptr) countedHere.emplace(bank, counted);
     Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank);
     const InternalPreset* previous = nullptr;
     VoiceScratch scratch;

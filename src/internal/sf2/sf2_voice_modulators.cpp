@@ -1,0 +1,50 @@
+#include "internal/sf2/sf2_voice_modulators.h"
+
+namespace qorv {
+
+namespace {
+thread_local Sf2VoiceModulatorMemo* g_voiceModulators = nullptr;
+} // namespace
+
+Sf2VoiceModulatorMemo::Sf2VoiceModulatorMemo(const Sf2Bank& bank, Sf2VoiceModulatorMemo* shared)
+    : bank_(bank), outer_(g_voiceModulators), shared_(shared) {
+  if (shared == nullptr) index_.reserve(bank.instrumentZones.size() + bank.presetZones.size());
+  g_voiceModulators = this;
+}
+Sf2VoiceModulatorMemo::~Sf2VoiceModulatorMemo() { g_voiceModulators = outer_; }
+Sf2VoiceModulatorMemo* Sf2VoiceModulatorMemo::For(const Sf2Bank& bank) {
+  return g_voiceModulators != nullptr && &g_voiceModulators->bank_ == &bank ? g_voiceModulators : nullptr;
+}
+Sf2VoiceModulatorMemo::Counted Sf2VoiceModulatorMemo::Of(const Sf2Modulator& m) {
+  return {.amount = m.amount,
+          .destination = m.destination,
+          .index = static_cast<std::int16_t>(m.source.index),
+          .midiCc = static_cast<std::int8_t>(m.source.midiCc),
+          .polarity = static_cast<std::int8_t>(m.source.polarity),
+          .direction = static_cast<std::int8_t>(m.source.direction)};
+}
+void Sf2VoiceModulatorMemo::Keep(const Key& zone, const Sf2ModulatorList& counted) {
+  if (index_.find(zone) != nullptr) return;
+  const auto first = static_cast<std::uint32_t>(counted_.size());
+  for (const Sf2Modulator& m : counted) counted_.push_back(Of(m));
+  index_.emplace(zone, {first, static_cast<std::uint32_t>(counted.size())});
+}
+void Sf2VoiceModulatorMemo::Adopt(const Sf2VoiceModulatorMemo& other) {
+  const std::lock_guard<std::mutex> one(adopting_);
+  for (const auto& [zone, at] : other.index_) {
+    if (index_.find(zone) != nullptr) continue;
+    const auto first = static_cast<std::uint32_t>(counted_.size());
+    const auto from = other.counted_.begin() + at.first;
+    counted_.insert(counted_.end(), from, from + at.second);
+    index_.emplace(zone, {first, at.second});
+  }
+}
+bool Sf2VoiceModulatorMemo::Find(const Key& zone, std::span<const Counted>& out) const {
+  if (shared_ != nullptr) return shared_->Find(zone, out);
+  const auto* at = index_.find(zone);
+  if (at == nullptr) return false;
+  out = std::span<const Counted>(counted_).subspan(at->first, at->second);
+  return true;
+}
+
+} // namespace qorv
