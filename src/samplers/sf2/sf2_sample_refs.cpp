@@ -1,9 +1,12 @@
 #include "samplers/sf2/sf2_sample_refs.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 #include <unordered_map>
 
 #include "base/format.h"
+#include "platform/work_spread.h"
 #include "catalogue/sampler_types.h"
 #include "samplers/sf2/sf2_effective.h"
 #include "samplers/sf2/sf2_generator_rules.h"
@@ -183,23 +186,68 @@ ResultRecord MissingSf2BankResult(CallContext& ctx) {
                            name.c_str()));
 }
 
+namespace {
+
+// One preset's references, numbered from 0, and the positions of the
+// instruments it uses.
+struct PresetRefs {
+  Sf2SampleRefList refs;
+  std::vector<std::ptrdiff_t> used;
+  ResultRecord result;
+};
+
+void GatherPresetRefs(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& p, PresetRefs& out) {
+  if (p.status != 99) return;
+  Sf2InstrumentList used;
+  if (!(out.result = CollectSf2PresetInstruments(ctx, used, nullptr, bank, p.number, 'P')).ok()) return;
+  for (const Sf2Instrument& i : used) {
+    if (i.status != 99) continue;
+    out.used.push_back(FindSf2RecordIndex(bank.instruments, i.number));
+    if (!(out.result = GatherInstrumentRefs(ctx, bank, p.number, i.number, out.refs)).ok()) return;
+  }
+}
+
+// Presets per worker below which more workers cost more than they save.
+constexpr std::size_t kPresetsPerWorker = 8;
+
+} // namespace
+
 ResultRecord GatherSf2SampleRefs(CallContext& ctx, const Sf2Bank* bank, Sf2SampleRefList* refs) {
   if (bank == nullptr) return MissingSf2BankResult(ctx);
   Sf2SampleRefList scratch;
   Sf2SampleRefList& list = refs != nullptr ? *refs : scratch;
   std::vector<char> marked(bank->instruments.size(), 0);
-  ResultRecord r = InitResultRecord();
-  for (const Sf2Preset& p : bank->presets) {
-    if (p.status != 99) continue;
-    Sf2InstrumentList used;
-    if (!(r = CollectSf2PresetInstruments(ctx, used, nullptr, *bank, p.number, 'P')).ok()) return r;
-    for (const Sf2Instrument& i : used) {
-      if (i.status != 99) continue;
-      const std::ptrdiff_t at = FindSf2RecordIndex(bank->instruments, i.number);
+  // Each preset's references are gathered on their own (a large bank's on
+  // several workers, each with its own tables over the zones' parts the
+  // caller's memo made), then put after one another in order.
+  std::vector<PresetRefs> each(bank->presets.size());
+  const int workers = plat::WorkersFor(bank->presets.size(), kPresetsPerWorker);
+  const Sf2GeneratorMemo* shared = Sf2GeneratorMemo::For(*bank);
+  plat::WorkQueue queue(bank->presets.size());
+  plat::RunOnWorkers(workers, [&](int) {
+    std::optional<Sf2GeneratorMemo> own;
+    if (workers > 1) own.emplace(*bank, shared);
+    std::size_t begin = 0, end = 0;
+    while (queue.Next(begin, end))
+      for (std::size_t i = begin; i < end; ++i) {
+        GatherPresetRefs(ctx, *bank, bank->presets[i], each[i]);
+        if (!each[i].result.ok()) queue.StopAfter(i);
+      }
+  });
+  for (const PresetRefs& p : each) {
+    for (const std::ptrdiff_t at : p.used)
       if (at >= 0) marked[static_cast<std::size_t>(at)] = 1;
-      if (!(r = GatherInstrumentRefs(ctx, *bank, p.number, i.number, list)).ok()) return r;
+    if (!p.used.empty() && list.empty()) list.push_back(Sf2SampleRefEntry{}); // as a gathering starts
+    for (const Sf2SampleRefEntry& e : p.refs) {
+      if (e.running < 0) continue;
+      const int running = list.back().running;
+      if (running >= 0) list.push_back(Sf2SampleRefEntry{});
+      list.back() = e;
+      list.back().running = running + 1;
     }
+    if (!p.result.ok()) return p.result;
   }
+  ResultRecord r = InitResultRecord();
   for (std::size_t k = 0; k < bank->instruments.size(); ++k) {
     const Sf2Instrument& i = bank->instruments[k];
     if (i.status != 99 || marked[k] != 0) continue;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -66,11 +67,11 @@ struct Sf2TranslationWorkers : ::testing::Test {
   CallContext ctx;
   Sf2Bank bank = LargeBank(ctx);
 
+  Sf2SampleRefList sorted; // the sample references of the last translation, by sample
   InternalBank Translate(int workers, ResultRecord& r) {
     plat::SetWorkerLimit(workers);
     InternalBank out;
     Sf2SampleZoneUsageList usage;
-    Sf2SampleRefList sorted;
     r = TranslateSf2BankRecords(ctx, bank, bank.header.location, 3, out, usage, sorted, {});
     plat::SetWorkerLimit(0);
     return out;
@@ -81,6 +82,8 @@ TEST_F(Sf2TranslationWorkers, GiveTheBankOfOneThread) {
   ResultRecord one, four;
   const InternalBank alone = Translate(1, one);
   ASSERT_TRUE(one.ok()) << one.text;
+  const Sf2SampleRefList refsAlone = sorted;
+  ASSERT_GT(refsAlone.size(), 48u);
   ASSERT_EQ(alone.presets.size(), 48u);
   // Each preset's groups name voices of their own, after the ones of the
   // presets before.
@@ -106,6 +109,13 @@ TEST_F(Sf2TranslationWorkers, GiveTheBankOfOneThread) {
     for (std::size_t v = 0; v < alone.voices.size() && v < spread.voices.size(); ++v)
       EXPECT_EQ(spread.voices[v], alone.voices[v]) << "voice " << v << " on " << workers << " workers";
     EXPECT_EQ(spread.samples, alone.samples);
+    ASSERT_EQ(sorted.size(), refsAlone.size());
+    for (std::size_t e = 0; e < sorted.size(); ++e) {
+      const auto fields = [](const Sf2SampleRefEntry& r) {
+        return std::array{r.running, r.preset, r.instrument, r.zone, r.sample};
+      };
+      EXPECT_EQ(fields(sorted[e]), fields(refsAlone[e])) << "reference " << e << " on " << workers << " workers";
+    }
     EXPECT_TRUE(spread == alone) << "the bank on " << workers << " workers";
   }
 }
