@@ -6,7 +6,6 @@
 #include <exception>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 #include <unistd.h>
 
@@ -21,15 +20,15 @@ constexpr int kMostWorkers = 8;
 
 bool WorkQueue::Next(std::size_t& begin, std::size_t& end) {
   begin = next_.fetch_add(chunk_);
-  const std::size_t last = std::min(count_, stop_.load() == static_cast<std::size_t>(-1) ? count_ : stop_.load() + 1);
+  const std::size_t last = end_.load();
   if (begin >= last) return false;
   end = std::min(begin + chunk_, last);
   return true;
 }
 
 void WorkQueue::StopAfter(std::size_t item) {
-  std::size_t now = stop_.load();
-  while (item < now && !stop_.compare_exchange_weak(now, item)) {
+  std::size_t now = end_.load();
+  while (item + 1 < now && !end_.compare_exchange_weak(now, item + 1)) {
   }
 }
 

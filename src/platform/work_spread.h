@@ -12,7 +12,7 @@ namespace qorv::plat {
 // Hands out items [0, count) in order, `chunk` at a time, to any thread.
 class WorkQueue {
 public:
-  explicit WorkQueue(std::size_t count, std::size_t chunk = 1) : count_(count), chunk_(chunk == 0 ? 1 : chunk) {}
+  explicit WorkQueue(std::size_t count, std::size_t chunk = 1) : chunk_(chunk == 0 ? 1 : chunk), end_(count) {}
   // The next items [begin, end); false when none are left before the stop.
   bool Next(std::size_t& begin, std::size_t& end);
   // No item after `item` is handed out from now on (a pass that stops at
@@ -20,9 +20,9 @@ public:
   void StopAfter(std::size_t item);
 
 private:
-  std::size_t count_, chunk_;
+  std::size_t chunk_;
   std::atomic<std::size_t> next_{0};
-  std::atomic<std::size_t> stop_{static_cast<std::size_t>(-1)};
+  std::atomic<std::size_t> end_; // items from here on are not handed out
 };
 
 // Workers worth starting for `items` items of which each worker should get
