@@ -78,6 +78,21 @@ void RenameBanks(ApplicationState& app);
 // bootable image of it.
 enum class OsCopyMode { kCopy = 0, kNewBootableImage = 1 };
 void OsCopy(ApplicationState& app, ImageType targetImageType, OsCopyMode mode);
+// The same as a menu line's action, one target image type each.
+template <std::int32_t targetImageType, OsCopyMode mode = OsCopyMode::kCopy>
+void OsCopyTo(ApplicationState& app) {
+  OsCopy(app, ImageType{targetImageType}, mode);
+}
+// A menu line's action that opens the screen of the event type.
+template <std::int32_t type>
+void Open(ApplicationState& app) {
+  app.PushScreen(type);
+}
+// A menu line's action that lists the files of the image type.
+template <std::int32_t imageType, std::int32_t samplerType = kSamplerNone>
+void Files(ApplicationState& app) {
+  app.RequestFileOverview(ImageType{imageType}, SamplerType{samplerType});
+}
 // 'P' presets, 'S' samples of the selected Emulator III family bank.
 void BankItemList(ApplicationState& app, char letter);
 void ReportMenu(ApplicationState& app);

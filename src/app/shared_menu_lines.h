@@ -2,6 +2,7 @@
 // filled with the names of the menu that shows it.
 #pragma once
 
+#include "app/flow_actions.h"
 #include "app/screen_record.h"
 
 namespace qorv {
@@ -105,5 +106,83 @@ constexpr MenuLine WithAction(MenuLine line, MenuAction action) {
   line.action = action;
   return line;
 }
+
+// A shared line under the key one menu lists it with, and its action where
+// the menu's family gives it another.
+constexpr MenuLine OnKey(char key, MenuLine line) {
+  line.key = key;
+  return line;
+}
+constexpr MenuLine OnKey(char key, MenuLine line, MenuAction action) { return WithAction(OnKey(key, line), action); }
+
+// The same, listed only while exactly one line is selected.
+constexpr MenuLine OnKeyOneSelected(char key, MenuLine line) {
+  line.key = key;
+  line.shown = MenuLineShown::kOneSelected;
+  return line;
+}
+constexpr MenuLine OnKeyOneSelected(char key, MenuLine line, MenuAction action) {
+  return WithAction(OnKeyOneSelected(key, line), action);
+}
+
+// The jobs on the banks of a bank file, floppy or image, as the file menus of
+// every family list them; the menu's key comes with `OnKey`.
+inline constexpr MenuLine kCopyToOtherFileOrDiskLine = {.text = "Copy to other %s File or Disk",
+                                                        .names = {&MenuNames::own},
+                                                        .folderCheck = true,
+                                                        .action = flow::BankJob<flow::BankActionMode::kCopy>};
+inline constexpr MenuLine kCopyBankToOtherFileOrDiskLine = {.text = "Copy Bank to other %s File or Disk",
+                                                            .names = {&MenuNames::own},
+                                                            .folderCheck = true,
+                                                            .action = flow::BankJob<flow::BankActionMode::kCopy>};
+inline constexpr MenuLine kConvertLine = {.text = "Convert to Other Sampler Format",
+                                          .folderCheck = true,
+                                          .action = flow::BankJob<flow::BankActionMode::kConvert>};
+inline constexpr MenuLine kExtractSamplesLine = {.text = "Extract all Samples to %s Files",
+                                                 .names = {&MenuNames::wav},
+                                                 .folderCheck = true,
+                                                 .action = flow::BankJob<flow::BankActionMode::kSamplesToWav>};
+inline constexpr MenuLine kPlaySamplesLine = {.text = "Play all %s Samples",
+                                              .names = {&MenuNames::own},
+                                              .folderCheck = true,
+                                              .action = flow::BankJob<flow::BankActionMode::kPlay>};
+inline constexpr MenuLine kReportLine = {.text = "Create Bank/Preset Overview Report", .action = flow::ReportMenu};
+inline constexpr MenuLine kReplaceOsLine = {.text = "Replace Operating System",
+                                            .folderCheck = true,
+                                            .action = flow::OsUpdate};
+inline constexpr MenuLine kShowPresetsLine = {.text = "Show Presets",
+                                              .action = [](ApplicationState& app) { flow::FileDetailsKey(app, 'P'); }};
+inline constexpr MenuLine kShowSamplesLine = {.text = "Show Samples",
+                                              .action = [](ApplicationState& app) { flow::FileDetailsKey(app, 'S'); }};
+inline constexpr MenuLine kShowBankDetailsLine = {.text = "Show Bank Details", .action = flow::BankDetails};
+inline constexpr MenuLine kShowMoreDetailsLine = {.text = "Show More Details", .shown = MenuLineShown::kOneSelected};
+inline constexpr MenuLine kShowDetailsLine = {.text = "Show Details", .shown = MenuLineShown::kOneSelected};
+
+// The copies of an operating system to one image type of the menu's own
+// family; the action comes with `OnKey` (`flow::OsCopyTo`).
+inline constexpr MenuLine kOsToOsFileLine = {.text = "Copy Operating System to %s Operating System File",
+                                             .names = {&MenuNames::own},
+                                             .folderCheck = true};
+inline constexpr MenuLine kOsToFloppyDiskLine = {.text = "Copy Operating System to %s Floppy Disk",
+                                                 .names = {&MenuNames::own},
+                                                 .folderCheck = true};
+inline constexpr MenuLine kOsToHardDiskLine = {.text = "Copy Operating System to %s Hard Disk",
+                                               .names = {&MenuNames::own},
+                                               .folderCheck = true};
+inline constexpr MenuLine kOsToHardDiskImageLine = {.text = "Copy Operating System to %s Hard Disk Image",
+                                                    .names = {&MenuNames::own},
+                                                    .folderCheck = true};
+inline constexpr MenuLine kOsToFloppyImageLine = {.text = "Copy Operating System to %s Floppy Disk Image",
+                                                  .names = {&MenuNames::own},
+                                                  .folderCheck = true};
+inline constexpr MenuLine kOsToHxcImageLine = {.text = "Copy Operating System to %s HxC Floppy Disk Image",
+                                               .names = {&MenuNames::own},
+                                               .folderCheck = true};
+inline constexpr MenuLine kNewBootableFloppyImageLine = {.text = "Generate Empty Bootable %s Floppy Disk Image",
+                                                         .names = {&MenuNames::own},
+                                                         .folderCheck = true};
+inline constexpr MenuLine kNewBootableHxcImageLine = {.text = "Generate Empty Bootable %s HxC Floppy Disk Image",
+                                                      .names = {&MenuNames::own},
+                                                      .folderCheck = true};
 
 } // namespace qorv
