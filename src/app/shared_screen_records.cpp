@@ -82,10 +82,7 @@ constexpr MenuLine kConstructionEmulatorIIIMenuLines[] = {
 };
 
 constexpr MenuLine kWavFormatMenuLines[] = {
-    {.key = '1',
-     .text = "Manage   %s Files",
-     .names = {&MenuNames::wav},
-     .action = [](ApplicationState& app) { app.RequestFileOverview(kImageTypeWav); }},
+    {.key = '1', .text = "Manage   %s Files", .names = {&MenuNames::wav}, .action = flow::Files<kImageTypeWav>},
     {.key = '2',
      .text = "Basic    %s-to-Sampler Conversion (automatic)",
      .names = {&MenuNames::wav},
@@ -93,7 +90,7 @@ constexpr MenuLine kWavFormatMenuLines[] = {
     {.key = '3',
      .text = "Advanced %s-to-Sampler Conversion (%s)",
      .names = {&MenuNames::wav, &MenuNames::construction},
-     .action = [](ApplicationState& app) { app.PushScreen(kScreenConstructionMainMenu); }},
+     .action = flow::Open<kScreenConstructionMainMenu>},
 };
 
 constexpr MenuLine kConstructionMainMenuLines[] = {
@@ -116,7 +113,7 @@ constexpr MenuLine kConstructionMainMenuLines[] = {
     {.key = '5',
      .text = "Construct %s Bank from %s Files",
      .names = {&MenuNames::emulatorIIIFamily, &MenuNames::wav},
-     .action = [](ApplicationState& app) { app.PushScreen(kScreenConstructionEmulatorIIIMenu); }},
+     .action = flow::Open<kScreenConstructionEmulatorIIIMenu>},
     {.key = '6',
      .text = "Construct %s Bank from %s Files",
      .names = {&MenuNames::soundfont2, &MenuNames::wav},
@@ -128,22 +125,13 @@ constexpr MenuLine kConstructionMainMenuLines[] = {
     {.key = '8',
      .text = "Manage existing %s Files",
      .names = {&MenuNames::construction},
-     .action = [](ApplicationState& app) {
-       app.RequestFileOverview(kImageTypeConstruction, kSamplerNone, 0, std::string(), kNoScreenOverride);
-     }},
+     .action = [](ApplicationState& app) { app.RequestFileOverview(kImageTypeConstruction, kSamplerNone, 0, std::string(), kNoScreenOverride); }},
 };
 
 constexpr MenuLine kPresetSelectionForBankConstructionMenuLines[] = {
-    {.key = '1',
-     .text = "Manage Key Areas / Assign %s Files",
-     .names = {&MenuNames::wav},
-     .action = OpenKeySelection},
-    {.key = '2',
-     .text = "Manage Bank Details",
-     .action = constructionflow::Settings},
-    {.key = '3',
-     .text = "Manage Preset Details",
-     .action = constructionflow::PresetDetails},
+    {.key = '1', .text = "Manage Key Areas / Assign %s Files", .names = {&MenuNames::wav}, .action = OpenKeySelection},
+    {.key = '2', .text = "Manage Bank Details", .action = constructionflow::Settings},
+    {.key = '3', .text = "Manage Preset Details", .action = constructionflow::PresetDetails},
     {.key = '4',
      .text = "Manage other Presets or Add/Copy/Remove Preset",
      .action = [](ApplicationState& app) { flow::PushWithLists(app, kPresetManagementMenu, flow::kContexts); }},
@@ -172,15 +160,9 @@ constexpr MenuLine kKeySelectionForKeyAreaConstructionMenuLines[] = {
      .text = "Assign %s Files and other Key Area Parameters",
      .names = {&MenuNames::wav},
      .action = [](ApplicationState& app) { constructionflow::KeyArea(app, -1); }},
-    {.key = '2',
-     .text = "Manage Bank Details",
-     .action = constructionflow::Settings},
-    {.key = '3',
-     .text = "Manage Preset Details",
-     .action = constructionflow::PresetDetails},
-    {.key = '4',
-     .text = "Manage other Key Areas",
-     .action = [](ApplicationState& app) { app.Pop(); }},
+    {.key = '2', .text = "Manage Bank Details", .action = constructionflow::Settings},
+    {.key = '3', .text = "Manage Preset Details", .action = constructionflow::PresetDetails},
+    {.key = '4', .text = "Manage other Key Areas", .action = [](ApplicationState& app) { app.Pop(); }},
     {.key = '5',
      .text = "Undo most recent Change",
      .action = [](ApplicationState& app) { constructionflow::Undo(app, 0); }},
@@ -202,31 +184,20 @@ constexpr MenuLine kKeySelectionForKeyAreaConstructionMenuLines[] = {
 };
 
 constexpr MenuLine kConstructionBankAndPresetDetailsMenuLines[] = {
-    {.key = '1',
-     .text = "Manage Construction Bank Parameters",
-     .action = constructionflow::Settings},
-    {.key = '2',
-     .text = "Manage Preset Parameters",
-     .action = constructionflow::PresetDetails},
+    {.key = '1', .text = "Manage Construction Bank Parameters", .action = constructionflow::Settings},
+    {.key = '2', .text = "Manage Preset Parameters", .action = constructionflow::PresetDetails},
 };
 
 constexpr MenuLine kConstructionPresetManagementMenuLines[] = {
     {.key = '1',
      .text = "Manage other Presets or Add new Preset",
-     .action = [](ApplicationState& app) {
-       app.Pop();
-       app.Pop();
-     }},
+     .action = [](ApplicationState& app) { app.Pop(); app.Pop(); }},
     {.key = '2',
      .text = "Copy current Preset",
-     .action = [](ApplicationState& app) {
-       constructionflow::ManagePreset(app, kPresetActionCopy, PresetActionTag{});
-     }},
+     .action = [](ApplicationState& app) { constructionflow::ManagePreset(app, kPresetActionCopy, PresetActionTag{}); }},
     {.key = '3',
      .text = "Remove current Preset",
-     .action = [](ApplicationState& app) {
-       constructionflow::ManagePreset(app, kPresetActionRemove, PresetActionTag{});
-     }},
+     .action = [](ApplicationState& app) { constructionflow::ManagePreset(app, kPresetActionRemove, PresetActionTag{}); }},
 };
 
 constexpr MenuLine kConstructionFileMenuLines[] = {
@@ -241,27 +212,27 @@ constexpr MenuLine kEmuSamplerMenuLines[] = {
     {.key = '1',
      .text = "Manage EMU %s Files and Disks",
      .names = {&MenuNames::emaxI},
-     .action = [](ApplicationState& app) { app.PushScreen(kScreenEmaxISamplerMenu); }},
+     .action = flow::Open<kScreenEmaxISamplerMenu>},
     {.key = '2',
      .text = "Manage EMU %s Files and Disks",
      .names = {&MenuNames::emaxII},
-     .action = [](ApplicationState& app) { app.PushScreen(kScreenEmaxIISamplerMenu); }},
+     .action = flow::Open<kScreenEmaxIISamplerMenu>},
     {.key = '3',
      .text = "Manage EMU %s Files",
      .names = {&MenuNames::emulatorI},
-     .action = [](ApplicationState& app) { app.PushScreen(kScreenEmulatorISamplerMenu); }},
+     .action = flow::Open<kScreenEmulatorISamplerMenu>},
     {.key = '4',
      .text = "Manage EMU %s Files and Disks",
      .names = {&MenuNames::emulatorII},
-     .action = [](ApplicationState& app) { app.PushScreen(kScreenEmulatorIISamplerMenu); }},
+     .action = flow::Open<kScreenEmulatorIISamplerMenu>},
     {.key = '5',
      .text = "Manage EMU %s Files and Disks",
      .names = {&MenuNames::emulatorIIIFamily},
-     .action = [](ApplicationState& app) { app.PushScreen(kScreenEmulatorIIISamplerMenu); }},
+     .action = flow::Open<kScreenEmulatorIIISamplerMenu>},
     {.key = '6',
      .text = "Manage EMU %s Files",
      .names = {&MenuNames::sp12},
-     .action = [](ApplicationState& app) { app.PushScreen(kScreenSp12SamplerMenu); }},
+     .action = flow::Open<kScreenSp12SamplerMenu>},
 };
 
 constexpr MenuLine kBankSoundReportMenuLines[] = {
@@ -292,17 +263,12 @@ constexpr MenuLine kHtmlReportMenuLines[] = {
 };
 
 constexpr MenuLine kMainMenuLines[] = {
-    {.key = '1',
-     .text = "Manage EMU Files and Disks",
-     .action = [](ApplicationState& app) { app.PushScreen(kScreenEmuSamplerMenu); }},
+    {.key = '1', .text = "Manage EMU Files and Disks", .action = flow::Open<kScreenEmuSamplerMenu>},
     {.key = '2',
      .text = "Manage %s Files and Disks",
      .names = {&MenuNames::akai},
-     .action = [](ApplicationState& app) { app.PushScreen(kScreenAkaiSamplerMenu); }},
-    {.key = '3',
-     .text = "Manage %s Files",
-     .names = {&MenuNames::wav},
-     .action = [](ApplicationState& app) { app.PushScreen(kScreenWavFormatMenu); }},
+     .action = flow::Open<kScreenAkaiSamplerMenu>},
+    {.key = '3', .text = "Manage %s Files", .names = {&MenuNames::wav}, .action = flow::Open<kScreenWavFormatMenu>},
     {.key = '4',
      .text = "Manage %s Files",
      .names = {&MenuNames::soundfont2},
@@ -310,10 +276,8 @@ constexpr MenuLine kMainMenuLines[] = {
     {.key = '5',
      .text = "Manage %s Files",
      .names = {&MenuNames::construction},
-     .action = [](ApplicationState& app) { app.PushScreen(kScreenConstructionMainMenu); }},
-    {.key = '6',
-     .text = "Preferences",
-     .action = [](ApplicationState& app) { app.PushScreen(kScreenPreferencesMenu); }},
+     .action = flow::Open<kScreenConstructionMainMenu>},
+    {.key = '6', .text = "Preferences", .action = flow::Open<kScreenPreferencesMenu>},
 };
 
 constexpr MenuLine kWavFileMenuLines[] = {
@@ -321,11 +285,11 @@ constexpr MenuLine kWavFileMenuLines[] = {
      .text = "Convert selected %s File(s) to Other Sampler Format",
      .names = {&MenuNames::wav},
      .folderCheck = true,
-     .action = [](ApplicationState& app) { flow::ConvertWavFiles(app); }},
+     .action = flow::ConvertWavFiles},
     {.key = '2',
      .text = "Send %s File(s) to %s via RS422/MIDI",
      .names = {&MenuNames::wav, &MenuNames::emax},
-     .action = [](ApplicationState& app) { app.PushScreen(kScreenEmaxIRs422OrMidiSampleUploadMenu); }},
+     .action = flow::Open<kScreenEmaxIRs422OrMidiSampleUploadMenu>},
     {.key = '3',
      .text = "Send %s File(s) to %s via RS422",
      .names = {&MenuNames::wav, &MenuNames::emulatorII},
@@ -340,7 +304,7 @@ constexpr MenuLine kWavFileMenuLines[] = {
      .text = "Play selected %s File(s)",
      .names = {&MenuNames::wav},
      .folderCheck = true,
-     .action = [](ApplicationState& app) { flow::PlayWavFiles(app); }},
+     .action = flow::PlayWavFiles},
 };
 
 constexpr ScreenRecord kSharedScreens[] = {

@@ -3,6 +3,7 @@
 #include "app/akai/akai_flows.h"
 #include "app/flow_actions.h"
 #include "app/flow_handlers.h"
+#include "app/shared_menu_lines.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "screen/event_types.h"
@@ -46,11 +47,7 @@ constexpr MenuLine kAkaiFloppyDiskImageFileMenuLines[] = {
      .names = {&MenuNames::wav},
      .folderCheck = true,
      .action = flow::BankJob<flow::BankActionMode::kSamplesToWav>},
-    {.key = '3',
-     .text = "Play all %s Samples",
-     .names = {&MenuNames::akai},
-     .folderCheck = true,
-     .action = flow::BankJob<flow::BankActionMode::kPlay>},
+    OnKey('3', kPlaySamplesLine),
     {.key = '4',
      .text = "Show all %s Files on Floppy Disk Image",
      .names = {&MenuNames::akai},
@@ -191,24 +188,14 @@ constexpr MenuLine kAkaiDiskVolumeMenuLines[] = {
      .text = "Show %s Drums Files only",
      .names = {&MenuNames::akai},
      .action = [](ApplicationState& app) { ListAkaiFiles(app, kListDrums); }},
-    {.key = '5',
-     .text = "Show %s Operating System Files",
-     .names = {&MenuNames::akai},
-     .action = flow::OsOverview},
-    {.key = '6',
-     .text = "Show %s Floppy Disk Details",
-     .names = {&MenuNames::akai},
-     .action = AkaiDiskInformation},
+    {.key = '5', .text = "Show %s Operating System Files", .names = {&MenuNames::akai}, .action = flow::OsOverview},
+    {.key = '6', .text = "Show %s Floppy Disk Details", .names = {&MenuNames::akai}, .action = AkaiDiskInformation},
     {.key = '7',
      .text = "Extract all Sample Files to %s Files",
      .names = {&MenuNames::wav},
      .folderCheck = true,
      .action = flow::BankJob<flow::BankActionMode::kSamplesToWav>},
-    {.key = '8',
-     .text = "Play all %s Samples",
-     .names = {&MenuNames::akai},
-     .folderCheck = true,
-     .action = flow::BankJob<flow::BankActionMode::kPlay>},
+    OnKey('8', kPlaySamplesLine),
 };
 
 constexpr MenuLine kAkaiComputerProgramFileMenuLines[] = {
@@ -313,11 +300,11 @@ constexpr MenuLine kAkaiSamplerMenuLines[] = {
     {.key = '6',
      .text = "Manage %s Floppy Disk Images",
      .names = {&MenuNames::akai},
-     .action = [](ApplicationState& app) { app.PushScreen(kScreenAkaiFloppyDiskImageMenu); }},
+     .action = flow::Open<kScreenAkaiFloppyDiskImageMenu>},
     {.key = '7',
      .text = "Manage %s HxC Floppy Disk Images",
      .names = {&MenuNames::akai},
-     .action = [](ApplicationState& app) { app.PushScreen(kScreenAkaiHxcFloppyImageMenu); }},
+     .action = flow::Open<kScreenAkaiHxcFloppyImageMenu>},
     {.key = '8',
      .text = "Manage %s Floppy Disks",
      .names = {&MenuNames::akai},
@@ -393,11 +380,7 @@ constexpr MenuLine kAkaiHxcFloppyImageFileMenuLines[] = {
      .names = {&MenuNames::wav},
      .folderCheck = true,
      .action = flow::BankJob<flow::BankActionMode::kSamplesToWav>},
-    {.key = '3',
-     .text = "Play all %s Samples",
-     .names = {&MenuNames::akai},
-     .folderCheck = true,
-     .action = flow::BankJob<flow::BankActionMode::kPlay>},
+    OnKey('3', kPlaySamplesLine),
     {.key = '4',
      .text = "Show all %s Files on HxC Floppy Disk Image",
      .names = {&MenuNames::akai},
@@ -478,7 +461,7 @@ constexpr MenuLine kAkaiHxcFloppyImageCopyMenuLines[] = {
 
 constexpr ScreenRecord kAkaiScreens[] = {
     {.type = kScreenAkaiFloppyDiskImageFileOverview, .handler = HandleAkaiImageList, .legendCheckKeys = {"VBC", "VB"}},
-    {.type = kScreenAkaiFloppyDiskImageFileMenu, .menuNumber = -2, .lines = kAkaiFloppyDiskImageFileMenuLines},
+    {.type = kScreenAkaiFloppyDiskImageFileMenu, .menuNumber = -2, .lines = kAkaiFloppyDiskImageFileMenuLines, .own = &MenuNames::akai},
     {.type = kScreenAkaiVolumeFileOverview, .handler = HandleAkaiVolumeFileList, .legendCheckKeys = {"XY"}},
     {.type = kScreenAkaiVolumeFileMenu, .menuNumber = -3, .lines = kAkaiVolumeFileMenuLines},
     {.type = kScreenAkaiFloppyDiskOverview, .handler = HandleAkaiFloppyDriveList, .legendCheckKeys = {"VBC", "XYWV"}},
@@ -493,7 +476,7 @@ constexpr ScreenRecord kAkaiScreens[] = {
     {.type = kScreenAkaiVolumeSampleFileOverview, .handler = HandleAkaiVolumeFileList, .legendCheckKeys = {"XYWV"}},
     {.type = kScreenAkaiVolumeSampleFileMenu, .menuNumber = -7, .lines = kAkaiVolumeSampleFileMenuLines},
     {.type = kScreenAkaiDiskVolumeOverview, .handler = HandleAkaiVolume, .legendCheckKeys = {"BC"}},
-    {.type = kScreenAkaiDiskVolumeMenu, .menuNumber = -8, .lines = kAkaiDiskVolumeMenuLines},
+    {.type = kScreenAkaiDiskVolumeMenu, .menuNumber = -8, .lines = kAkaiDiskVolumeMenuLines, .own = &MenuNames::akai},
     {.type = kScreenAkaiComputerProgramFileOverview, .handler = HandleAkaiComputerFileList, .legendCheckKeys = {"XYW"}},
     {.type = kScreenAkaiComputerProgramFileMenu, .menuNumber = -9, .lines = kAkaiComputerProgramFileMenuLines},
     {.type = kScreenAkaiComputerSampleFileOverview,
@@ -524,7 +507,7 @@ constexpr ScreenRecord kAkaiScreens[] = {
      .lines = kAkaiImageMenuLines,
      .own = &MenuNames::plain},
     {.type = kScreenAkaiHxcFloppyImageFileOverview, .handler = HandleAkaiImageList, .legendCheckKeys = {"VBC", "VB"}},
-    {.type = kScreenAkaiHxcFloppyImageFileMenu, .menuNumber = -284, .lines = kAkaiHxcFloppyImageFileMenuLines},
+    {.type = kScreenAkaiHxcFloppyImageFileMenu, .menuNumber = -284, .lines = kAkaiHxcFloppyImageFileMenuLines, .own = &MenuNames::akai},
     {.type = kScreenAkaiHxcFloppyImageMenu, .menuNumber = -292, .lines = kAkaiImageMenuLines, .own = &MenuNames::hxc},
     {.type = kScreenAkaiFloppyDiskImageCopyMenu, .menuNumber = -293, .lines = kAkaiFloppyDiskImageCopyMenuLines},
     {.type = kScreenAkaiHxcFloppyImageCopyMenu, .menuNumber = -294, .lines = kAkaiHxcFloppyImageCopyMenuLines},

@@ -16,39 +16,14 @@ constexpr MenuLine kSoundFontFileMenuLines[] = {
      .names = {&MenuNames::soundfont2},
      .folderCheck = true,
      .action = flow::BankJob<flow::BankActionMode::kCopy>},
-    {.key = '2',
-     .text = "Convert to Other Sampler Format",
-     .folderCheck = true,
-     .action = flow::BankJob<flow::BankActionMode::kConvert>},
-    {.key = '3',
-     .text = "Extract all Samples to %s Files",
-     .names = {&MenuNames::wav},
-     .folderCheck = true,
-     .action = flow::BankJob<flow::BankActionMode::kSamplesToWav>},
-    {.key = '4',
-     .text = "Play all %s Samples",
-     .names = {&MenuNames::soundfont2},
-     .folderCheck = true,
-     .action = flow::BankJob<flow::BankActionMode::kPlay>},
-    {.key = '5',
-     .text = "Create Bank/Preset Overview Report",
-     .action = [](ApplicationState& app) { flow::ReportMenu(app); }},
-    {.key = '6',
-     .text = "Change Bank Name",
-     .folderCheck = true,
-     .action = [](ApplicationState& app) { flow::RenameBanks(app); }},
-    {.key = '7',
-     .text = "Show Presets",
-     .shown = MenuLineShown::kOneSelected,
-     .action = [](ApplicationState& app) { Sf2List(app, 'P'); }},
-    {.key = '8',
-     .text = "Show Bank Details",
-     .shown = MenuLineShown::kOneSelected,
-     .action = [](ApplicationState& app) { Sf2Details(app, Flows(app.ctx).ShowSf2BankDetails); }},
-    {.key = '9',
-     .text = "Show More Details",
-     .shown = MenuLineShown::kOneSelected,
-     .action = [](ApplicationState& app) { app.PushScreen(kScreenSoundFontBankDetailsMenu); }},
+    OnKey('2', kConvertLine),
+    OnKey('3', kExtractSamplesLine),
+    OnKey('4', kPlaySamplesLine),
+    OnKey('5', kReportLine),
+    {.key = '6', .text = "Change Bank Name", .folderCheck = true, .action = flow::RenameBanks},
+    OnKeyOneSelected('7', kShowPresetsLine, [](ApplicationState& app) { Sf2List(app, 'P'); }),
+    OnKeyOneSelected('8', kShowBankDetailsLine, [](ApplicationState& app) { Sf2Details(app, Flows(app.ctx).ShowSf2BankDetails); }),
+    OnKey('9', kShowMoreDetailsLine, flow::Open<kScreenSoundFontBankDetailsMenu>),
 };
 
 constexpr MenuLine kSoundFontPresetMenuLines[] = {
@@ -61,7 +36,7 @@ constexpr MenuLine kSoundFontPresetMenuLines[] = {
 
 constexpr MenuLine kSoundFontInstrumentMenuLines[] = {
     {.key = '1', .text = "Show Zones", .action = [](ApplicationState& app) { Sf2List(app, 'Z'); }},
-    {.key = '2', .text = "Show Samples", .action = [](ApplicationState& app) { Sf2List(app, 'S'); }},
+    OnKey('2', kShowSamplesLine, [](ApplicationState& app) { Sf2List(app, 'S'); }),
     {.key = '3',
      .text = "Show Instrument details",
      .action = [](ApplicationState& app) { Sf2Details(app, Flows(app.ctx).ShowSf2InstrumentDetails); }},
@@ -75,19 +50,17 @@ constexpr MenuLine kSoundFontPresetZoneMenuLines[] = {
 };
 
 constexpr MenuLine kSoundFontInstrumentZoneMenuLines[] = {
-    {.key = '1', .text = "Show Samples", .action = [](ApplicationState& app) { Sf2List(app, 'S'); }},
+    OnKey('1', kShowSamplesLine, [](ApplicationState& app) { Sf2List(app, 'S'); }),
     {.key = '2',
      .text = "Show Zone details",
      .action = [](ApplicationState& app) { Sf2Details(app, Flows(app.ctx).ShowSf2ZoneDetails); }},
 };
 
 constexpr MenuLine kSoundFontBankDetailsMenuLines[] = {
-    {.key = '1', .text = "Show Presets", .action = [](ApplicationState& app) { Sf2List(app, 'P'); }},
-    {.key = '2', .text = "Show Samples", .action = [](ApplicationState& app) { Sf2List(app, 'S'); }},
+    OnKey('1', kShowPresetsLine, [](ApplicationState& app) { Sf2List(app, 'P'); }),
+    OnKey('2', kShowSamplesLine, [](ApplicationState& app) { Sf2List(app, 'S'); }),
     {.key = '3', .text = "Show Instruments", .action = [](ApplicationState& app) { Sf2List(app, 'I'); }},
-    {.key = '4',
-     .text = "Show Bank Details",
-     .action = [](ApplicationState& app) { Sf2Details(app, Flows(app.ctx).ShowSf2BankDetails); }},
+    OnKey('4', kShowBankDetailsLine, [](ApplicationState& app) { Sf2Details(app, Flows(app.ctx).ShowSf2BankDetails); }),
 };
 
 constexpr MenuLine kSoundFontSampleMenuLines[] = {
@@ -99,7 +72,7 @@ constexpr MenuLine kSoundFontSampleMenuLines[] = {
 
 constexpr ScreenRecord kSoundFontScreens[] = {
     {.type = kScreenSoundFontFileOverview, .handler = HandleSf2FileList, .legendCheckKeys = {"WVBC", "W"}},
-    {.type = kScreenSoundFontFileMenu, .menuNumber = -132, .lines = kSoundFontFileMenuLines},
+    {.type = kScreenSoundFontFileMenu, .menuNumber = -132, .lines = kSoundFontFileMenuLines, .own = &MenuNames::soundfont2},
     {.type = kScreenSoundFontPresetOverview, .handler = HandleSf2ItemList},
     {.type = kScreenSoundFontPresetMenu, .menuNumber = -138, .lines = kSoundFontPresetMenuLines},
     {.type = kScreenSoundFontSampleOverview, .handler = HandleSf2ItemList, .legendCheckKeys = {"YW"}},

@@ -14,11 +14,11 @@ constexpr MenuLine kSp12SamplerMenuLines[] = {
     {.key = '1',
      .text = "Manage %s Sound Bank Files",
      .names = {&MenuNames::sp12},
-     .action = [](ApplicationState& app) { app.RequestFileOverview(kImageTypeSp12SoundBank); }},
+     .action = flow::Files<kImageTypeSp12SoundBank>},
     {.key = '2',
      .text = "Manage %s Sequence Files",
      .names = {&MenuNames::sp12},
-     .action = [](ApplicationState& app) { app.RequestFileOverview(kImageTypeSp12Sequences); }},
+     .action = flow::Files<kImageTypeSp12Sequences>},
     {.key = '3',
      .text = "Receive Sound Banks from %s via MIDI",
      .names = {&MenuNames::sp12},
@@ -37,45 +37,22 @@ constexpr MenuLine kSp12SoundBankFileMenuLines[] = {
      .names = {&MenuNames::sp12},
      .folderCheck = true,
      .action = flow::BankJob<flow::BankActionMode::kCopy>},
-    {.key = '2',
-     .text = "Convert to Other Sampler Format",
-     .folderCheck = true,
-     .action = flow::BankJob<flow::BankActionMode::kConvert>},
-    {.key = '3',
-     .text = "Extract all Samples to %s Files",
-     .names = {&MenuNames::wav},
-     .folderCheck = true,
-     .action = flow::BankJob<flow::BankActionMode::kSamplesToWav>},
-    {.key = '4',
-     .text = "Play all %s Samples",
-     .names = {&MenuNames::sp12},
-     .folderCheck = true,
-     .action = flow::BankJob<flow::BankActionMode::kPlay>},
+    OnKey('2', kConvertLine),
+    OnKey('3', kExtractSamplesLine),
+    OnKey('4', kPlaySamplesLine),
     {.key = '5',
      .text = "Send %s Sound Bank File(s) to %s via MIDI",
      .names = {&MenuNames::sp12, &MenuNames::sp12},
      .folderCheck = true,
      .action = [](ApplicationState& app) { sp12flow::SendFiles(app, 0); }},
-    {.key = '6',
-     .text = "Create Bank/Sound Overview Report",
-     .action = [](ApplicationState& app) { app.PushScreen(kScreenBankSoundReportMenu); }},
+    {.key = '6', .text = "Create Bank/Sound Overview Report", .action = flow::Open<kScreenBankSoundReportMenu>},
     {.key = '7',
      .text = "Send Individual Sounds from %s Sound Bank File to %s via MIDI",
      .names = {&MenuNames::sp12, &MenuNames::sp12},
      .shown = MenuLineShown::kOneSelected,
-     .action =
-         [](ApplicationState& app) {
-           sp12flow::Items(app, 'R');
-           app.askMidiPort = 1;
-         }},
-    {.key = '8',
-     .text = "Show Sound File Details",
-     .shown = MenuLineShown::kOneSelected,
-     .action = [](ApplicationState& app) { flow::BankDetails(app); }},
-    {.key = '9',
-     .text = "Show More Details",
-     .shown = MenuLineShown::kOneSelected,
-     .action = [](ApplicationState& app) { app.PushScreen(kScreenSp12SoundBankFileDetailsMenu); }},
+     .action = [](ApplicationState& app) { sp12flow::Items(app, 'R'); app.askMidiPort = 1; }},
+    {.key = '8', .text = "Show Sound File Details", .shown = MenuLineShown::kOneSelected, .action = flow::BankDetails},
+    OnKey('9', kShowMoreDetailsLine, flow::Open<kScreenSp12SoundBankFileDetailsMenu>),
 };
 
 constexpr MenuLine kSp12SequenceFileMenuLines[] = {
@@ -84,18 +61,12 @@ constexpr MenuLine kSp12SequenceFileMenuLines[] = {
      .names = {&MenuNames::sp12, &MenuNames::sp12},
      .folderCheck = true,
      .action = [](ApplicationState& app) { sp12flow::SendFiles(app, 0); }},
-    {.key = '2',
-     .text = "Create Bank/Sequence Overview Report",
-     .action = [](ApplicationState& app) { app.PushScreen(kScreenBankSequenceReportMenu); }},
+    {.key = '2', .text = "Create Bank/Sequence Overview Report", .action = flow::Open<kScreenBankSequenceReportMenu>},
     {.key = '3',
      .text = "Send Individual Segments from %s Sequence File to %s via MIDI",
      .names = {&MenuNames::sp12, &MenuNames::sp12},
      .shown = MenuLineShown::kOneSelected,
-     .action =
-         [](ApplicationState& app) {
-           sp12flow::Items(app, 'G');
-           app.askMidiPort = 1;
-         }},
+     .action = [](ApplicationState& app) { sp12flow::Items(app, 'G'); app.askMidiPort = 1; }},
     {.key = '4',
      .text = "Show All Segments",
      .shown = MenuLineShown::kOneSelected,
@@ -119,7 +90,7 @@ constexpr MenuLine kSp12SequenceFileMenuLines[] = {
     {.key = '9',
      .text = "Show Sequence File Details",
      .shown = MenuLineShown::kOneSelected,
-     .action = [](ApplicationState& app) { flow::BankDetails(app); }},
+     .action = flow::BankDetails},
 };
 
 constexpr MenuLine kSp12SoundBankFileWithItemsMenuLines[] = {
@@ -128,40 +99,21 @@ constexpr MenuLine kSp12SoundBankFileWithItemsMenuLines[] = {
      .names = {&MenuNames::sp12},
      .folderCheck = true,
      .action = flow::BankJob<flow::BankActionMode::kCopy>},
-    {.key = '2',
-     .text = "Convert to Other Sampler Format",
-     .folderCheck = true,
-     .action = flow::BankJob<flow::BankActionMode::kConvert>},
-    {.key = '3',
-     .text = "Extract all Samples to %s Files",
-     .names = {&MenuNames::wav},
-     .folderCheck = true,
-     .action = flow::BankJob<flow::BankActionMode::kSamplesToWav>},
-    {.key = '4',
-     .text = "Play all %s Samples",
-     .names = {&MenuNames::sp12},
-     .folderCheck = true,
-     .action = flow::BankJob<flow::BankActionMode::kPlay>},
+    OnKey('2', kConvertLine),
+    OnKey('3', kExtractSamplesLine),
+    OnKey('4', kPlaySamplesLine),
     {.key = '5',
      .text = "Send %s Sound Bank File (or any of its Sounds) to %s via MIDI",
      .names = {&MenuNames::sp12, &MenuNames::sp12},
      .folderCheck = true,
      .action = [](ApplicationState& app) { sp12flow::SendFiles(app, 1); }},
-    {.key = '6',
-     .text = "Create Bank/Sound Overview Report",
-     .action = [](ApplicationState& app) { app.PushScreen(kScreenBankSoundReportMenu); }},
+    {.key = '6', .text = "Create Bank/Sound Overview Report", .action = flow::Open<kScreenBankSoundReportMenu>},
     {.key = '7',
      .text = "Send Individual Sounds from %s Sound Bank File to %s via MIDI",
      .names = {&MenuNames::sp12, &MenuNames::sp12},
-     .action =
-         [](ApplicationState& app) {
-           sp12flow::Items(app, 'R');
-           app.askMidiPort = 1;
-         }},
-    {.key = '8', .text = "Show Sound File Details", .action = [](ApplicationState& app) { flow::BankDetails(app); }},
-    {.key = '9',
-     .text = "Show More Details",
-     .action = [](ApplicationState& app) { app.PushScreen(kScreenSp12SoundBankFileDetailsMenu); }},
+     .action = [](ApplicationState& app) { sp12flow::Items(app, 'R'); app.askMidiPort = 1; }},
+    {.key = '8', .text = "Show Sound File Details", .action = flow::BankDetails},
+    {.key = '9', .text = "Show More Details", .action = flow::Open<kScreenSp12SoundBankFileDetailsMenu>},
 };
 
 constexpr MenuLine kSp12SequenceFileWithItemsMenuLines[] = {
@@ -170,17 +122,11 @@ constexpr MenuLine kSp12SequenceFileWithItemsMenuLines[] = {
      .names = {&MenuNames::sp12, &MenuNames::sp12},
      .folderCheck = true,
      .action = [](ApplicationState& app) { sp12flow::SendFiles(app, 1); }},
-    {.key = '2',
-     .text = "Create Bank/Sequence Overview Report",
-     .action = [](ApplicationState& app) { app.PushScreen(kScreenBankSequenceReportMenu); }},
+    {.key = '2', .text = "Create Bank/Sequence Overview Report", .action = flow::Open<kScreenBankSequenceReportMenu>},
     {.key = '3',
      .text = "Send Individual Segments from %s Sequence File to %s via MIDI",
      .names = {&MenuNames::sp12, &MenuNames::sp12},
-     .action =
-         [](ApplicationState& app) {
-           sp12flow::Items(app, 'G');
-           app.askMidiPort = 1;
-         }},
+     .action = [](ApplicationState& app) { sp12flow::Items(app, 'G'); app.askMidiPort = 1; }},
     {.key = '4', .text = "Show All Segments", .action = [](ApplicationState& app) { sp12flow::Items(app, 'Q'); }},
     {.key = '5',
      .text = "Show Defined Segments only",
@@ -188,7 +134,7 @@ constexpr MenuLine kSp12SequenceFileWithItemsMenuLines[] = {
     {.key = '6', .text = "Show All Songs", .action = [](ApplicationState& app) { sp12flow::Items(app, 'P'); }},
     {.key = '7', .text = "Show Defined Songs only", .action = [](ApplicationState& app) { sp12flow::Items(app, 'N'); }},
     {.key = '8', .text = "Show Mixes", .action = [](ApplicationState& app) { sp12flow::Items(app, 'M'); }},
-    {.key = '9', .text = "Show Sequence File Details", .action = [](ApplicationState& app) { flow::BankDetails(app); }},
+    {.key = '9', .text = "Show Sequence File Details", .action = flow::BankDetails},
 };
 
 constexpr MenuLine kSp12SoundBankFileDetailsMenuLines[] = {
@@ -196,7 +142,7 @@ constexpr MenuLine kSp12SoundBankFileDetailsMenuLines[] = {
     {.key = '2', .text = "Show RAM Sounds only", .action = [](ApplicationState& app) { sp12flow::Items(app, 'T'); }},
     {.key = '3', .text = "Show All Samples", .action = [](ApplicationState& app) { sp12flow::Items(app, 'S'); }},
     {.key = '4', .text = "Show RAM Samples only", .action = [](ApplicationState& app) { sp12flow::Items(app, 'A'); }},
-    {.key = '5', .text = "Show Sound File Details", .action = [](ApplicationState& app) { flow::BankDetails(app); }},
+    {.key = '5', .text = "Show Sound File Details", .action = flow::BankDetails},
 };
 
 constexpr MenuLine kSp12MixMenuLines[] = {
@@ -280,11 +226,11 @@ constexpr MenuLine kSp12SampleMenuLines[] = {
 constexpr ScreenRecord kSp12Screens[] = {
     {.type = kScreenSp12SamplerMenu, .menuNumber = -245, .lines = kSp12SamplerMenuLines},
     {.type = kScreenSp12SoundBankFileOverview, .handler = HandleSp12SoundFileList, .legendCheckKeys = {"YWVBC"}},
-    {.type = kScreenSp12SoundBankFileMenu, .menuNumber = -246, .lines = kSp12SoundBankFileMenuLines},
+    {.type = kScreenSp12SoundBankFileMenu, .menuNumber = -246, .lines = kSp12SoundBankFileMenuLines, .own = &MenuNames::sp12},
     {.type = kScreenSp12SequenceFileOverview, .handler = HandleSp12SequenceFileList, .legendCheckKeys = {"B"}},
     {.type = kScreenSp12SequenceFileMenu, .menuNumber = -247, .lines = kSp12SequenceFileMenuLines},
     {.type = kScreenSp12SoundBankFileWithItemsOverview, .legendCheckKeys = {"YWVBC"}},
-    {.type = kScreenSp12SoundBankFileWithItemsMenu, .menuNumber = -248, .lines = kSp12SoundBankFileWithItemsMenuLines},
+    {.type = kScreenSp12SoundBankFileWithItemsMenu, .menuNumber = -248, .lines = kSp12SoundBankFileWithItemsMenuLines, .own = &MenuNames::sp12},
     {.type = kScreenSp12SequenceFileWithItemsOverview, .legendCheckKeys = {"B"}},
     {.type = kScreenSp12SequenceFileWithItemsMenu, .menuNumber = -249, .lines = kSp12SequenceFileWithItemsMenuLines},
     {.type = kScreenSp12SoundBankFileDetailsMenu, .menuNumber = -250, .lines = kSp12SoundBankFileDetailsMenuLines},
