@@ -88,6 +88,16 @@ template <std::int32_t type>
 void Open(ApplicationState& app) {
   app.PushScreen(type);
 }
+// A menu line's action that copies the selected disks or images to the image type.
+template <std::int32_t targetImageType>
+void DiskCopyTo(ApplicationState& app) {
+  DiskCopy(app, ImageType{targetImageType});
+}
+// A menu line's action that lists the drives of the image type.
+template <std::int32_t imageType, int driveClass>
+void Drives(ApplicationState& app) {
+  app.RequestDriveSelection(ImageType{imageType}, driveClass);
+}
 // A menu line's action that lists the files of the image type.
 template <std::int32_t imageType, std::int32_t samplerType = kSamplerNone>
 void Files(ApplicationState& app) {

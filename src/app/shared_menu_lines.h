@@ -115,6 +115,17 @@ constexpr MenuLine OnKey(char key, MenuLine line) {
 }
 constexpr MenuLine OnKey(char key, MenuLine line, MenuAction action) { return WithAction(OnKey(key, line), action); }
 
+// A shared line that names another family than the menu's own in its first
+// `own` place.
+constexpr MenuLine Naming(MenuLine line, MenuName name) {
+  for (MenuName& place : line.names)
+    if (place == &MenuNames::own) {
+      place = name;
+      break;
+    }
+  return line;
+}
+
 // The same, listed only while exactly one line is selected.
 constexpr MenuLine OnKeyOneSelected(char key, MenuLine line) {
   line.key = key;

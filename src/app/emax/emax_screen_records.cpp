@@ -73,7 +73,7 @@ constexpr MenuLine kEmaxISamplerMenuLines[] = {
     {.key = '5',
      .text = "Manage %s Hard Disks",
      .names = {&MenuNames::emaxI},
-     .action = [](ApplicationState& app) { app.RequestDriveSelection(kImageTypeEmaxIHardDisk, 2); }},
+     .action = flow::Drives<kImageTypeEmaxIHardDisk, 2>},
     {.key = '6',
      .text = "Manage %s Floppy Disk Images",
      .names = {&MenuNames::emaxI},
@@ -287,7 +287,7 @@ constexpr MenuLine kEmaxIISamplerMenuLines[] = {
     {.key = '5',
      .text = "Manage %s Hard Disks",
      .names = {&MenuNames::emaxII},
-     .action = [](ApplicationState& app) { app.RequestDriveSelection(kImageTypeEmaxIIHardDisk, 2); }},
+     .action = flow::Drives<kImageTypeEmaxIIHardDisk, 2>},
     {.key = '6',
      .text = "Manage %s Floppy Disk Images",
      .names = {&MenuNames::emaxII},
@@ -299,7 +299,7 @@ constexpr MenuLine kEmaxIISamplerMenuLines[] = {
     {.key = '8',
      .text = "Manage %s Floppy Disks",
      .names = {&MenuNames::emaxIAndII},
-     .action = [](ApplicationState& app) { app.RequestDriveSelection(kImageTypeEmaxFloppyDisk, 0); }},
+     .action = flow::Drives<kImageTypeEmaxFloppyDisk, 0>},
     {.key = '9',
      .text = "Receive Samples from %s via RS422/MIDI",
      .names = {&MenuNames::emaxII},
@@ -308,11 +308,7 @@ constexpr MenuLine kEmaxIISamplerMenuLines[] = {
 
 constexpr MenuLine kEmaxIIOperatingSystemFileMenuLines[] = {
     OnKey('1', kOsToOsFileLine, flow::OsCopyTo<kImageTypeEmaxOs>),
-    {.key = '2',
-     .text = "Copy Operating System to %s Floppy Disk",
-     .names = {&MenuNames::emax},
-     .folderCheck = true,
-     .action = flow::OsCopyTo<kImageTypeEmaxFloppyDisk>},
+    OnKey('2', Naming(kOsToFloppyDiskLine, &MenuNames::emax), flow::OsCopyTo<kImageTypeEmaxFloppyDisk>),
     OnKey('3', kOsToHardDiskLine, flow::OsCopyTo<kImageTypeEmaxIIHardDisk>),
     OnKey('4', kOsToHardDiskImageLine, flow::OsCopyTo<kImageTypeEmaxIIHardDiskImage>),
     OnKey('5', kOsToFloppyImageLine, flow::OsCopyTo<kImageTypeEmaxIIFloppyImage>),
@@ -327,11 +323,7 @@ constexpr MenuLine kEmaxIIOperatingSystemFileMenuLines[] = {
 
 constexpr MenuLine kEmaxIIOperatingSystemMenuLines[] = {
     OnKey('1', kOsToOsFileLine, flow::OsCopyTo<kImageTypeEmaxOs>),
-    {.key = '2',
-     .text = "Copy Operating System to %s Floppy Disk",
-     .names = {&MenuNames::emax},
-     .folderCheck = true,
-     .action = flow::OsCopyTo<kImageTypeEmaxFloppyDisk>},
+    OnKey('2', Naming(kOsToFloppyDiskLine, &MenuNames::emax), flow::OsCopyTo<kImageTypeEmaxFloppyDisk>),
     OnKey('3', kOsToHardDiskLine, flow::OsCopyTo<kImageTypeEmaxIIHardDisk>),
     OnKey('4', kOsToHardDiskImageLine, flow::OsCopyTo<kImageTypeEmaxIIHardDiskImage>),
     OnKey('5', kOsToFloppyImageLine, flow::OsCopyTo<kImageTypeEmaxIIFloppyImage>),
@@ -453,7 +445,7 @@ constexpr MenuLine kEmaxIAdditionalSamplerMenuLines[] = {
     {.key = '2',
      .text = "Manage %s Floppy Disks",
      .names = {&MenuNames::emaxIAndII},
-     .action = [](ApplicationState& app) { app.RequestDriveSelection(kImageTypeEmaxFloppyDisk, 0); }},
+     .action = flow::Drives<kImageTypeEmaxFloppyDisk, 0>},
 };
 
 constexpr MenuLine kEmaxFloppyImageDetailsMenuLines[] = {
@@ -470,17 +462,17 @@ constexpr MenuLine kEmaxIFloppyDiskCopyMenuLines[] = {
      .text = "Copy Floppy Disk(s) to %s Floppy Disk Image(s)",
      .names = {&MenuNames::emax},
      .folderCheck = true,
-     .action = [](ApplicationState& app) { flow::DiskCopy(app, kImageTypeEmaxIFloppyImage); }},
+     .action = flow::DiskCopyTo<kImageTypeEmaxIFloppyImage>},
     {.key = '2',
      .text = "Copy Floppy Disk(s) to %s HxC Floppy Disk Image(s)",
      .names = {&MenuNames::emax},
      .folderCheck = true,
-     .action = [](ApplicationState& app) { flow::DiskCopy(app, kImageTypeEmaxIHxcImage); }},
+     .action = flow::DiskCopyTo<kImageTypeEmaxIHxcImage>},
     {.key = '3',
      .text = "Copy Floppy Disk(s) to other %s Floppy Disk(s)",
      .names = {&MenuNames::emax},
      .folderCheck = true,
-     .action = [](ApplicationState& app) { flow::DiskCopy(app, kImageTypeEmaxFloppyDisk); }},
+     .action = flow::DiskCopyTo<kImageTypeEmaxFloppyDisk>},
 };
 
 // The lines of the image copy menus of both families; each menu's record
@@ -592,11 +584,7 @@ constexpr MenuLine kEmaxIHardDiskImageBankMenuLines[] = {
 
 constexpr MenuLine kEmaxIOperatingSystemMenuLines[] = {
     OnKey('1', kOsToOsFileLine, flow::OsCopyTo<kImageTypeEmaxOs>),
-    {.key = '2',
-     .text = "Copy Operating System to %s Floppy Disk",
-     .names = {&MenuNames::emax},
-     .folderCheck = true,
-     .action = flow::OsCopyTo<kImageTypeEmaxFloppyDisk>},
+    OnKey('2', Naming(kOsToFloppyDiskLine, &MenuNames::emax), flow::OsCopyTo<kImageTypeEmaxFloppyDisk>),
     OnKey('3', kOsToHardDiskLine, flow::OsCopyTo<kImageTypeEmaxIHardDisk>),
     OnKey('4', kOsToHardDiskImageLine, flow::OsCopyTo<kImageTypeEmaxIHardDiskImage>),
     OnKey('5', kOsToFloppyImageLine, flow::OsCopyTo<kImageTypeEmaxIFloppyImage>),
@@ -663,11 +651,7 @@ constexpr MenuLine kEmaxIFloppyDiskMenuLines[] = {
 
 constexpr MenuLine kEmaxIOperatingSystemFileMenuLines[] = {
     OnKey('1', kOsToOsFileLine, flow::OsCopyTo<kImageTypeEmaxOs>),
-    {.key = '2',
-     .text = "Copy Operating System to %s Floppy Disk",
-     .names = {&MenuNames::emax},
-     .folderCheck = true,
-     .action = flow::OsCopyTo<kImageTypeEmaxFloppyDisk>},
+    OnKey('2', Naming(kOsToFloppyDiskLine, &MenuNames::emax), flow::OsCopyTo<kImageTypeEmaxFloppyDisk>),
     OnKey('3', kOsToHardDiskLine, flow::OsCopyTo<kImageTypeEmaxIHardDisk>),
     OnKey('4', kOsToHardDiskImageLine, flow::OsCopyTo<kImageTypeEmaxIHardDiskImage>),
     OnKey('5', kOsToFloppyImageLine, flow::OsCopyTo<kImageTypeEmaxIFloppyImage>),
