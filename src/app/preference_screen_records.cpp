@@ -3,10 +3,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "app/preference_calls.h"
+#include "app/shared_menu_lines.h"
 #include "audio/extract/extraction_screens.h"
 #include "base/result_record.h"
+#include "base/stand_in_answers.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_type_names.h"
 #include "prefs/preference_tables.h"
@@ -39,11 +42,14 @@ constexpr Row Call(MenuLine line, const char* screen, EventObject* (*open)(Appli
   return Row{line, 0, screen, open};
 }
 
-// The lines of a menu's rows, for its record.
+// What every option of these menus does: its row's push or screen.
+void RunPreferenceRow(ApplicationState& app);
+
+// The lines of a menu's rows, for its record; each runs its row.
 template <std::size_t N>
 constexpr std::array<MenuLine, N> LinesOf(const Row (&rows)[N]) {
   std::array<MenuLine, N> lines{};
-  for (std::size_t i = 0; i < N; ++i) lines[i] = rows[i].line;
+  for (std::size_t i = 0; i < N; ++i) lines[i] = WithAction(rows[i].line, RunPreferenceRow);
   return lines;
 }
 
@@ -1046,5 +1052,44 @@ std::span<const PreferenceMenuRow> PreferenceMenuRows(int menu) {
     if (m.type == menu) return m.rows;
   return {};
 }
+
+namespace {
+
+void ShowFunctionNotAvailable(ApplicationState& app, const char* name) {
+  ResultRecord r;
+  NotAvailableYet(r, name);
+  app.ShowNotAvailable(r);
+}
+
+void RunPreferenceRow(ApplicationState& app) {
+  EventObject* const menu = app.current;
+  const int key = menu->key;
+  const PreferenceMenuRow* row = nullptr;
+  for (const PreferenceMenuRow& r : PreferenceMenuRows(menu->type))
+    if (r.line.key == key) row = &r;
+  if (row == nullptr) return;
+  if (row->push != 0) {
+    app.PushScreen(row->push);
+    return;
+  }
+  if (row->open == nullptr) {
+    ShowFunctionNotAvailable(app, "This function");
+    return;
+  }
+  const std::string name = row->screen != nullptr ? row->screen : "This function";
+  const std::uint64_t mark = StandInMark();
+  app.current = row->open(app);
+  bool shown = false;
+  if (StandInAnsweredSince(mark, name, &shown) && !shown) {
+    // A stand-in that showed nothing: the option must not end as if its
+    // screen had run.
+    ShowFunctionNotAvailable(app, name.c_str());
+  } else if (app.current == menu && menu->key == key) {
+    // A screen that pushed nothing left the key: draw the menu again.
+    app.ClearKey();
+  }
+}
+
+} // namespace
 
 } // namespace qorv

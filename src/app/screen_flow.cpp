@@ -1,6 +1,5 @@
 #include "app/screen_flow.h"
 
-#include "app/preference_menus.h"
 #include "app/program_wiring.h"
 #include "app/screen_records.h"
 #include "base/format.h"
@@ -65,9 +64,7 @@ void ApplicationState::ShowNotAvailable(ResultRecord r) {
 }
 
 ScreenHandler FindScreenHandler(int eventType) {
-  if (const FlowHandler flow = FindFlowHandler(eventType)) return flow;
-  if (IsPreferenceMenu(eventType)) return HandlePreferenceMenu;
-  return nullptr;
+  return FindFlowHandler(eventType);
 }
 
 void DispatchTurn(ApplicationState& app, const EventObject& turn) {

@@ -331,7 +331,8 @@ protected:
 
 TEST_F(PreferenceMenuTest, EveryOptionOfTheMenusHasARowAndNoneLiesBeyond) {
   for (const int menu : kPreferenceMenus) {
-    EXPECT_EQ(FindScreenHandler(menu), &HandlePreferenceMenu) << menu;
+    // The same runner as every other menu whose lines state their actions.
+    EXPECT_EQ(FindScreenHandler(menu), FindScreenHandler(kScreenEmaxIISamplerMenu)) << menu;
     const int count = ItemCount(ctx, menu);
     ASSERT_GT(count, 0) << menu;
     for (char option = '1'; option <= '9'; ++option)
