@@ -1943,6 +1943,8 @@ TEST_F(ConversionPitchTest, SoundFontZoneShapesKeepEveryKeysPitchOrNameTheKeys) 
                                   {"root 112 over 93-108", {{93, 108, 112, 0, 100, 4000, 50, 27778}}},
                                   {"root 117 over 90-108", {{90, 108, 117, 0, 100, 4000, 50, 27778}}},
                                   {"coarse -24 over 81-112, root 90", {{81, 112, 90, -24, 100, 4000, 50, 27778}}},
+                                  {"coarse -24 over 46 and 81-112, root 90",
+                                   {{46, 46, 90, -24, 100, 4000, 50, 27778}, {81, 112, 90, -24, 100, 4000, 60, 27778}}},
                                   {"one pitch over 21-108", {{21, 108, 60, 0, 0, 4000, 74, 27778}}},
                                   {"one pitch over 36-96, root 69", {{36, 96, 69, 0, 0, 4000, 74, 27778}}},
                                   {"bass over 48-84, root 48", {bass.back()}},
@@ -2035,6 +2037,7 @@ TEST_F(ConversionPitchTest, SoundFontZoneShapesKeepEveryKeysPitchOrNameTheKeys) 
       const std::vector<double> played = KeyPitches(*read);
       for (int k = low; k <= high; ++k) {
         const double w = want(k + 21), got = played[static_cast<std::size_t>(k)];
+        if (w == 0) continue;
         EXPECT_GT(got, 0) << pair << ": key " << k + 21 << " plays nothing";
         if (got <= 0 || std::abs(1200 * std::log2(got / w)) <= 20) continue;
         const bool noted = target == kSamplerEmulatorII
