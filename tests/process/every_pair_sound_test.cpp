@@ -1919,11 +1919,13 @@ TEST_F(ConversionPitchTest, ACoarseTunedSoundFontZoneKeepsItsPitchOrIsReported) 
 // SoundFont zones of the shapes real SoundFonts hold, each converted to the
 // Emax, Emulator III and Emulator II families: a root key above the
 // keyboard (110, 112, 117), a coarse tune of two octaves down over keys
-// that run past the keyboard, one pitch on every key (scaleTuning 0, also
-// with the root above the lowest key) and a bass zone three octaves wide.
-// Every key plays the pitch the SoundFont gives it, within 20 cents, or the
-// preset's line of the report names a key range that holds it (the
-// Emulator II's marks the preset).
+// that run past the keyboard (alone and beside a one-key zone tuned so
+// too), one pitch on every key (scaleTuning 0, also with the root above the
+// lowest key), a bass zone three octaves wide, alone and with the other
+// zones and sample lengths of a General MIDI fingered bass. Every key the
+// family's keyboard has plays the pitch the SoundFont's generators give it,
+// within 20 cents, or the preset's line of the report names a key range
+// that holds it (the Emulator II's marks the preset).
 TEST_F(ConversionPitchTest, SoundFontZoneShapesKeepEveryKeysPitchOrNameTheKeys) {
   struct Zone {
     int low, high, rootKey, coarse, scale; // MIDI keys, semitones, cents per key as the SoundFont holds them
