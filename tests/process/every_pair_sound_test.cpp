@@ -39,6 +39,7 @@
 #include "samplers/emu1_image.h"
 #include "bank/parameter_encodings.h"
 #include "bank/sample_codec_tables.h"
+#include "bank/sample_codecs.h"
 #include "samplers/emu2/emu2_bank.h"
 #include "samplers/emu3/emu3_bank_header.h"
 #include "samplers/emu3/emu3_bank_loading.h"
@@ -1916,6 +1917,47 @@ TEST_F(ConversionPitchTest, ACoarseTunedSoundFontZoneKeepsItsPitchOrIsReported) 
 }
 
 
+// What an Emulator II bank plays on each key of its current preset, read
+// from its bytes alone: per key of its 61 the first layer's voice page and
+// pitch offset (16 plays the sample at its own pitch, and so does a layer at
+// fixed pitch), the voice's tuning code and its sample's start and length;
+// the sample's 8-bit delta codes decoded and played at 27,778 Hz. Internal
+// keys, 0 where the key plays nothing.
+std::vector<double> EiiBankKeyPitches(const Bytes& image) {
+  std::vector<double> pitches(kPresetKeyCount, 0.0);
+  if (image.size() < 1280) return pitches;
+  const auto byte = [&](std::size_t at) -> int { return at < image.size() ? image[at] : 0; };
+  const auto address = [&](std::size_t at) { return byte(at) + 256 * byte(at + 1) + 65536 * byte(at + 2) - 38400; };
+  // The tuning codes 0x00..0x1F upward and 0xFF..0xE0 downward, in cents.
+  static constexpr std::array<int, 32> kUp{0,  2,  3,  5,  6,  8,  9,  11, 12, 14, 15, 17, 18, 20, 21, 23,
+                                           25, 27, 28, 30, 31, 33, 34, 36, 37, 39, 40, 42, 43, 45, 46, 48};
+  static constexpr std::array<int, 32> kDown{-2,  -4,  -5,  -7,  -8,  -10, -11, -13, -14, -16, -17,
+                                             -19, -20, -22, -23, -25, -27, -29, -30, -32, -33, -35,
+                                             -36, -38, -39, -41, -42, -44, -45, -47, -48, -50};
+  std::map<std::pair<int, int>, double> hzOf;
+  for (int k = 0; k < 61; ++k) {
+    const int page = byte(73 + static_cast<std::size_t>(k));
+    if (byte(12 + static_cast<std::size_t>(k)) == 0 || page < 155) continue;
+    const std::size_t voice = static_cast<std::size_t>(256 * page - 38400);
+    const int code = byte(voice + 26);
+    const int cents = code <= 0x1F ? kUp[static_cast<std::size_t>(code)] : code >= 0xE0 ? kDown[static_cast<std::size_t>(0xFF - code)] : 0;
+    const int start = address(voice + 199);
+    const int length = byte(voice + 202) + 256 * byte(voice + 203) + 65536 * byte(voice + 204);
+    if (!hzOf.contains({start, length})) {
+      Sound sound{{}, 27778};
+      std::int32_t previous = 0;
+      for (int i = 0; i < length; ++i) {
+        previous = DecodeDeltaByte51(0, previous, static_cast<std::uint8_t>(byte(static_cast<std::size_t>(start + i))));
+        sound.points.push_back(static_cast<std::int16_t>(previous));
+      }
+      hzOf[{start, length}] = SineHz(sound);
+    }
+    const int offset = byte(134 + static_cast<std::size_t>(k));
+    pitches[static_cast<std::size_t>(k) + 15] = hzOf[{start, length}] * std::pow(2.0, (offset - 16) / 12.0 + cents / 1200.0);
+  }
+  return pitches;
+}
+
 // SoundFont zones of the shapes real SoundFonts hold, each converted to the
 // Emax, Emulator III and Emulator II families: a root key above the
 // keyboard (110, 112, 117), a coarse tune of two octaves down over keys
@@ -2036,7 +2078,9 @@ TEST_F(ConversionPitchTest, SoundFontZoneShapesKeepEveryKeysPitchOrNameTheKeys) 
       }
       const std::unique_ptr<Loaded> read = Load(target, out, files.front());
       ASSERT_TRUE(read->result.ok()) << pair << ": " << read->result.text;
-      const std::vector<double> played = KeyPitches(*read);
+      // The Emulator II's bank is read from its bytes.
+      const std::vector<double> played =
+          target == kSamplerEmulatorII ? EiiBankKeyPitches(Host(out + "/" + files.front())) : KeyPitches(*read);
       for (int k = low; k <= high; ++k) {
         const double w = want(k + 21), got = played[static_cast<std::size_t>(k)];
         if (w == 0) continue;
