@@ -39,6 +39,7 @@
 #include "samplers/emu1_image.h"
 #include "bank/parameter_encodings.h"
 #include "bank/sample_codec_tables.h"
+#include "bank/sample_codecs.h"
 #include "samplers/emu2/emu2_bank.h"
 #include "samplers/emu3/emu3_bank_header.h"
 #include "samplers/emu3/emu3_bank_loading.h"
@@ -1913,6 +1914,189 @@ TEST_F(ConversionPitchTest, ACoarseTunedSoundFontZoneKeepsItsPitchOrIsReported) 
     }
   }
   EXPECT_GE(converted, 4 * 4) << "the Emax II, the Emulator II, the Emulator III and the ESI are among the targets";
+}
+
+
+// What an Emulator II bank plays on each key of its current preset, read
+// from its bytes alone: per key of its 61 the first layer's voice page and
+// pitch offset (16 plays the sample at its own pitch, and so does a layer at
+// fixed pitch), the voice's tuning code and its sample's start and length;
+// the sample's 8-bit delta codes decoded and played at 27,778 Hz. Internal
+// keys, 0 where the key plays nothing.
+std::vector<double> EiiBankKeyPitches(const Bytes& image) {
+  std::vector<double> pitches(kPresetKeyCount, 0.0);
+  if (image.size() < 1280) return pitches;
+  const auto byte = [&](std::size_t at) -> int { return at < image.size() ? image[at] : 0; };
+  const auto address = [&](std::size_t at) { return byte(at) + 256 * byte(at + 1) + 65536 * byte(at + 2) - 38400; };
+  // The tuning codes 0x00..0x1F upward and 0xFF..0xE0 downward, in cents.
+  static constexpr std::array<int, 32> kUp{0,  2,  3,  5,  6,  8,  9,  11, 12, 14, 15, 17, 18, 20, 21, 23,
+                                           25, 27, 28, 30, 31, 33, 34, 36, 37, 39, 40, 42, 43, 45, 46, 48};
+  static constexpr std::array<int, 32> kDown{-2,  -4,  -5,  -7,  -8,  -10, -11, -13, -14, -16, -17,
+                                             -19, -20, -22, -23, -25, -27, -29, -30, -32, -33, -35,
+                                             -36, -38, -39, -41, -42, -44, -45, -47, -48, -50};
+  std::map<std::pair<int, int>, double> hzOf;
+  for (int k = 0; k < 61; ++k) {
+    const int page = byte(73 + static_cast<std::size_t>(k));
+    if (byte(12 + static_cast<std::size_t>(k)) == 0 || page < 155) continue;
+    const std::size_t voice = static_cast<std::size_t>(256 * page - 38400);
+    const int code = byte(voice + 26);
+    const int cents = code <= 0x1F ? kUp[static_cast<std::size_t>(code)] : code >= 0xE0 ? kDown[static_cast<std::size_t>(0xFF - code)] : 0;
+    const int start = address(voice + 199);
+    const int length = byte(voice + 202) + 256 * byte(voice + 203) + 65536 * byte(voice + 204);
+    if (!hzOf.contains({start, length})) {
+      Sound sound{{}, 27778};
+      std::int32_t previous = 0;
+      for (int i = 0; i < length; ++i) {
+        previous = DecodeDeltaByte51(0, previous, static_cast<std::uint8_t>(byte(static_cast<std::size_t>(start + i))));
+        sound.points.push_back(static_cast<std::int16_t>(previous));
+      }
+      hzOf[{start, length}] = SineHz(sound);
+    }
+    const int offset = byte(134 + static_cast<std::size_t>(k));
+    pitches[static_cast<std::size_t>(k) + 15] = hzOf[{start, length}] * std::pow(2.0, (offset - 16) / 12.0 + cents / 1200.0);
+  }
+  return pitches;
+}
+
+// SoundFont zones of the shapes real SoundFonts hold, each converted to the
+// Emax, Emulator III and Emulator II families: a root key above the
+// keyboard (110, 112, 117), a coarse tune of two octaves down over keys
+// that run past the keyboard (alone and beside a one-key zone tuned so
+// too), one pitch on every key (scaleTuning 0, also with the root above the
+// lowest key), a bass zone three octaves wide, alone and with the other
+// zones and sample lengths of a General MIDI fingered bass. Every key the
+// family's keyboard has plays the pitch the SoundFont's generators give it,
+// within 20 cents, or the preset's line of the report names a key range
+// that holds it (the Emulator II's marks the preset).
+TEST_F(ConversionPitchTest, SoundFontZoneShapesKeepEveryKeysPitchOrNameTheKeys) {
+  struct Zone {
+    int low, high, rootKey, coarse, scale; // MIDI keys, semitones, cents per key as the SoundFont holds them
+    int points, period, rate;              // its sine: the length, the period in points, the rate
+  };
+  struct Shape {
+    const char* name;
+    std::vector<Zone> zones;
+  };
+  // The bass: the zones of a General MIDI fingered bass, its samples' lengths.
+  const std::vector<Zone> bass{{0, 28, 28, 0, 100, 84656, 180, 22050},  {29, 30, 30, 0, 100, 79312, 170, 22050},
+                               {31, 32, 32, 0, 100, 70112, 160, 22050}, {33, 34, 34, 0, 100, 61824, 150, 22050},
+                               {35, 37, 36, 0, 100, 76264, 140, 22050}, {38, 39, 39, 0, 100, 68592, 130, 22050},
+                               {40, 42, 41, 0, 100, 65208, 120, 22050}, {43, 47, 43, 0, 100, 95808, 110, 22050},
+                               {48, 84, 48, 0, 100, 64480, 200, 22050}};
+  const std::vector<Shape> shapes{{"root 110 over 94-108", {{94, 108, 110, 0, 100, 4000, 50, 27778}}},
+                                  {"root 112 over 93-108", {{93, 108, 112, 0, 100, 4000, 50, 27778}}},
+                                  {"root 117 over 90-108", {{90, 108, 117, 0, 100, 4000, 50, 27778}}},
+                                  {"coarse -24 over 81-112, root 90", {{81, 112, 90, -24, 100, 4000, 50, 27778}}},
+                                  {"coarse -24 over 46 and 81-112, root 90",
+                                   {{46, 46, 90, -24, 100, 4000, 50, 27778}, {81, 112, 90, -24, 100, 4000, 60, 27778}}},
+                                  {"one pitch over 21-108", {{21, 108, 60, 0, 0, 4000, 74, 27778}}},
+                                  {"one pitch over 36-96, root 69", {{36, 96, 69, 0, 0, 4000, 74, 27778}}},
+                                  {"bass over 48-84, root 48", {bass.back()}},
+                                  {"fingered bass", bass}};
+  const std::vector<SamplerType> targets{kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorIII,
+                                         kSamplerEmulatorIIIX, kSamplerEsi, kSamplerEmulatorII};
+  // The internal key of a note name as the reports write it.
+  std::map<std::string, int> keyOf;
+  for (int k = 0; k < kPresetKeyCount; ++k) keyOf[NoteName(ctx, k)] = k;
+  for (std::size_t c = 0; c < shapes.size(); ++c) {
+    const Shape& t = shapes[c];
+    sf2test::BankBuilder b;
+    b.Instrument("SHAPE");
+    for (const Zone& z : t.zones) {
+      const int s = b.Sample(Format("SINE%d", z.low), static_cast<std::uint32_t>(z.points), 100, z.points - 100);
+      b.bank.samples[static_cast<std::size_t>(s)].rate = z.rate;
+      std::vector<sf2test::Gen> gens{{kSf2OpKeyRange, z.low, z.high}, {kSf2OpSampleModes, 1},
+                                     {kSf2OpOverridingRootKey, z.rootKey}};
+      if (z.coarse != 0) gens.push_back({kSf2OpCoarseTune, z.coarse});
+      if (z.scale != 100) gens.push_back({56, z.scale});
+      gens.push_back({kSf2OpSampleId, s});
+      b.InstrumentZone(gens);
+    }
+    b.Preset("SHAPE", 0);
+    b.PresetZone({{kSf2OpInstrument, 0}});
+    const Sf2Bank bank = b.Finish(ctx, true);
+    // Each sample a sine of its zone's period.
+    const auto sine = [&](const Sf2Sample& sample, std::uint64_t first, std::span<std::uint8_t> out) {
+      const int period = t.zones[static_cast<std::size_t>(sample.number)].period;
+      for (std::size_t k = 0; k + 1 < out.size(); k += 2) {
+        const double at = static_cast<double>((first + k) / 2);
+        const auto v = static_cast<std::uint16_t>(
+            static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * 3.14159265358979 * at / period))));
+        out[k] = static_cast<std::uint8_t>(v & 0xFF);
+        out[k + 1] = static_cast<std::uint8_t>(v >> 8);
+      }
+      return InitResultRecord();
+    };
+    std::vector<std::uint8_t> image;
+    ASSERT_TRUE(BuildSf2FileImage(ctx, bank, sine, image).ok()) << t.name;
+    const std::string folder = Format("Shape%zu", c);
+    ASSERT_TRUE(drive_->MakeHostFolder("QORV/" + folder));
+    ASSERT_TRUE(drive_->WriteHostFile("QORV/" + folder + "/IN.SF2", std::string(image.begin(), image.end())));
+    const std::unique_ptr<Loaded> sf2 = Load(kSamplerSoundFont, folder, "IN.SF2");
+    ASSERT_TRUE(sf2->result.ok()) << t.name << ": " << sf2->result.text;
+    // What the SoundFont plays on a key, from its own generators; 0 on a
+    // key no zone holds.
+    const auto want = [&t](int midiKey) {
+      for (const Zone& z : t.zones)
+        if (z.low <= midiKey && midiKey <= z.high) {
+          const double cents = z.scale * (midiKey - z.rootKey) + 100.0 * z.coarse;
+          return static_cast<double>(z.rate) / z.period * std::pow(2.0, cents / 1200);
+        }
+      return 0.0;
+    };
+    const int zonesLow = t.zones.front().low, zonesHigh = t.zones.back().high;
+    for (const SamplerType target : targets) {
+      // The keys of the zone that the family's keyboard has.
+      SamplerTypeInfo info;
+      ASSERT_TRUE(GetSamplerTypeInfo(ctx, target, -1, &info).ok());
+      const int low = std::max(zonesLow - 21, info.LowestKey), high = std::min(zonesHigh - 21, info.HighestKey);
+      const std::string pair = Format("%s on %s", t.name, NameOf(target).c_str());
+      const std::string out = Format("%s_%d", folder.c_str(), target.value());
+      ResultRecord r;
+      std::vector<std::string> report;
+      const std::vector<std::string> files =
+          Convert(kSamplerSoundFont, sf2.get(), nullptr, target, out, &r, kImageTypeNotChosen, 0, nullptr, &report);
+      EXPECT_TRUE(r.ok() && !files.empty()) << pair << ": " << r.text;
+      if (!r.ok() || files.empty()) continue;
+      // The key ranges the report names on the preset's lines.
+      std::string all;
+      bool marked = false;
+      std::vector<std::pair<int, int>> named;
+      for (const std::string& line : report) {
+        all += line + "\n";
+        if (line.find("SHAPE") == std::string::npos) continue;
+        if (line.find("Transposition problem !") != std::string::npos) marked = true;
+        const std::size_t at = line.find("Transpos. problem in ");
+        if (at == std::string::npos) continue;
+        const std::string range = line.substr(at + 21);
+        const std::size_t arrow = range.find("-->");
+        ASSERT_NE(arrow, std::string::npos) << line;
+        std::string upper = range.substr(arrow + 3);
+        upper = upper.substr(0, upper.find_first_of(" \n"));
+        ASSERT_TRUE(keyOf.contains(range.substr(0, arrow)) && keyOf.contains(upper)) << line;
+        named.emplace_back(keyOf[range.substr(0, arrow)], keyOf[upper]);
+      }
+      const std::unique_ptr<Loaded> read = Load(target, out, files.front());
+      ASSERT_TRUE(read->result.ok()) << pair << ": " << read->result.text;
+      // The Emulator II's bank is read from its bytes.
+      const std::vector<double> played =
+          target == kSamplerEmulatorII ? EiiBankKeyPitches(Host(out + "/" + files.front())) : KeyPitches(*read);
+      for (int k = low; k <= high; ++k) {
+        const double w = want(k + 21), got = played[static_cast<std::size_t>(k)];
+        if (w == 0) continue;
+        EXPECT_GT(got, 0) << pair << ": key " << k + 21 << " plays nothing";
+        if (got <= 0 || std::abs(1200 * std::log2(got / w)) <= 20) continue;
+        const bool noted = target == kSamplerEmulatorII
+                               ? marked
+                               : std::any_of(named.begin(), named.end(), [k](const std::pair<int, int>& n) {
+                                   return n.first <= k && k <= n.second;
+                                 });
+        EXPECT_TRUE(noted) << pair << ": key " << k + 21 << " plays " << 1200 * std::log2(got / w)
+                           << " cents off and the report does not name it\n"
+                           << all;
+      }
+    }
+  }
 }
 
 // A sine on an Emax bank's key area, converted to Akai sample and program

@@ -188,6 +188,10 @@ ResultRecord BuildEiiVoiceGroups(CallContext& ctx, InternalPreset preset, std::i
     }
     FillEiiLayer(ctx, g, 0, g.values[5], view.priSlot, resolution);
     FillEiiLayer(ctx, g, 1, g.values[6], view.secSlot, resolution);
+    // A run that begins below the keyboard is cut at its first key.
+    int runFirst = low;
+    while (runFirst > 0 && keyMap[static_cast<std::size_t>(runFirst) - 1] == entry) --runFirst;
+    KeepEiiFixedPitch(g, runFirst);
     groups.push_back(g);
   }
   FitEiiOctaves(groups, &valid, &count);

@@ -244,7 +244,8 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
   const auto shiftsOf = [&](const std::array<std::int32_t, kPresetKeyCount>& map, const InternalVoicegroup& g, int key,
                             int shift[2]) {
     int first = key;
-    while (first > kEiiFirstKey && map[static_cast<std::size_t>(first) - 1] == map[static_cast<std::size_t>(key)]) --first;
+    // The run may begin below the keyboard: its pitch is that key's.
+    while (first > 0 && map[static_cast<std::size_t>(first) - 1] == map[static_cast<std::size_t>(key)]) --first;
     for (int slot = 0; slot < 2; ++slot) {
       shift[slot] = 0;
       const auto& words = SlotWords(g, slot);

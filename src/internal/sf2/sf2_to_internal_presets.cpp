@@ -439,6 +439,15 @@ ResultRecord TranslateSf2Presets(CallContext& ctx, const Sf2Bank& bank, std::vec
   return r;
 }
 
+std::int32_t Sf2RootOnKeyboard(std::int32_t midiRoot, std::int32_t* octaveCents) {
+  std::int32_t root = (midiRoot == 255 ? 60 : midiRoot) - kFirstKey;
+  std::int32_t cents = 0;
+  while (root < 0) root += 12, cents += 1200;
+  while (root >= 89) root -= 12, cents -= 1200;
+  if (octaveCents != nullptr) *octaveCents = cents;
+  return root;
+}
+
 ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset,
                                     const std::vector<InternalVoice>* voices, const Sf2KeyLayerMaps&,
                                     InternalPreset* preset, const Sf2LayerPairs* known) {
@@ -535,7 +544,7 @@ ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const
       words[0] = table.Entry(ctx, 56).amount < 50 ? 1 : 0;
       std::int32_t root = 0;
       if (const Sf2Generator rootKey = table.Entry(ctx, kSf2OpOverridingRootKey); rootKey.amount != -1) {
-        root = rootKey.amount - kFirstKey;
+        root = rootKey.amount;
       } else {
         const Sf2Generator id = table.Entry(ctx, kSf2OpSampleId);
         const Sf2Sample* s = FindSf2RecordByNumber(bank.samples, id.amount);
@@ -543,10 +552,16 @@ ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const
           return MakeResult(893, 'F',
                             Format("Inconsistency error. SF2 Sample %d (%d) not found in SF2 sample list.", id.amount,
                                    id.number));
-        root = (s->rootKey == 255 ? 60 : s->rootKey) - kFirstKey;
+        root = s->rootKey;
       }
-      while (root < 0) root += 12;
-      while (root >= 89) root -= 12;
+      root = Sf2RootOnKeyboard(root, nullptr);
+      // A layer at one pitch plays on every key what its run's first key
+      // plays: the root on that key plays the sample's own pitch however the
+      // target reads a fixed pitch.
+      if (words[0] == 1) {
+        const auto first = std::find(preset->keyMap.begin(), preset->keyMap.end(), g.number);
+        if (first != preset->keyMap.end()) root = static_cast<std::int32_t>(first - preset->keyMap.begin());
+      }
       words[1] = root;
       const std::int32_t cls = table.Entry(ctx, kSf2OpExclusiveClass).amount;
       if ((classPref == 1 || classPref == 3) && cls >= 1 && cls <= 127) {

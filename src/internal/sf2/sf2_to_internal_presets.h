@@ -71,4 +71,9 @@ ResultRecord SetSf2PresetParameters(CallContext& ctx, const Sf2Bank& bank, const
 // Whether the conversion preferences take a modulator into account.
 int IsModulatorConverted(CallContext& ctx, const Sf2Modulator& modulator);
 
+// A zone's root key (MIDI key; 255 none) as a voicegroup's root on the 88
+// keys, moved by whole octaves onto them; the cents those octaves move the
+// pitch back by go to octaveCents, which the voice's tuning carries.
+std::int32_t Sf2RootOnKeyboard(std::int32_t midiRoot, std::int32_t* octaveCents);
+
 } // namespace qorv

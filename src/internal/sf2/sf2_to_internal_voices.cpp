@@ -277,6 +277,14 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   par[24] = 0;
   par[25] = static_cast<std::int32_t>(P(48) / 10);
   par[26] = static_cast<std::int32_t>(sample.correction + 100 * P(51) + P(52));
+  // A root beyond the keyboard lies octaves away on the voicegroup; the
+  // tuning takes them back where the keys follow it.
+  if (P(56) >= 50) {
+    std::int32_t octaves = 0;
+    const std::int32_t root = static_cast<std::int32_t>(P(kSf2OpOverridingRootKey));
+    (void)Sf2RootOnKeyboard(root != -1 ? root : sample.rootKey, &octaves);
+    par[26] += octaves;
+  }
   par[27] = static_cast<std::int32_t>(C(33));
   par[28] = stereo ? 0 : static_cast<std::int32_t>(P(17) / 5);
   if (Prefs().FxToVoiceConversion == 1) {

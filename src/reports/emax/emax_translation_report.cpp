@@ -1,5 +1,7 @@
 #include "reports/emax/emax_translation_report.h"
 
+#include <algorithm>
+
 #include "bank/parameter_encodings.h"
 #include "bank/sample_limits.h"
 #include "base/format.h"
@@ -31,21 +33,24 @@ bool HasShortEmaxLoop(const BankSample& s) {
 ResultRecord EmaxPresetLine(CallContext& ctx, const ReportFrame& frame, const BankRecord& target,
                             const BankPreset& preset, std::string* text) {
   std::string note;
+  // The keys named hold every key area that plays off.
+  int first = -1, last = -1;
+  const auto widen = [&](int low, int high) {
+    first = first == -1 ? low : std::min(first, low);
+    last = std::max(last, high);
+  };
   if (target.samplerCode == kSamplerCodeEmaxI) {
     EmaxITranspositionProblem problem;
     ResultRecord r = CheckEmaxITransposition(ctx, preset.voiceGroups, preset.voices, target.samples, problem);
     if (!r.ok()) return r;
-    if (problem.found == 1)
-      note = Format("Transpos. problem in %s-->%s", NoteName(ctx, problem.firstKey).c_str(),
-                    NoteName(ctx, problem.lastKey).c_str());
+    if (problem.found == 1) widen(problem.firstKey, problem.lastKey);
   }
   // A key area whose voice is tuned further than the sampler holds plays
   // off by the rest; it is named as a key area the voice cannot reach.
-  for (const BankVoiceGroup& g : preset.voiceGroups) {
-    if (!note.empty()) break;
-    if (g.values[kEmaxGroupTuningHeld] == 1)
-      note = Format("Transpos. problem in %s-->%s", NoteName(ctx, g.values[0]).c_str(), NoteName(ctx, g.values[1]).c_str());
-  }
+  for (const BankVoiceGroup& g : preset.voiceGroups)
+    if (g.values[kEmaxGroupTuningHeld] == 1) widen(g.values[0], g.values[1]);
+  if (first != -1)
+    note = Format("Transpos. problem in %s-->%s", NoteName(ctx, first).c_str(), NoteName(ctx, last).c_str());
   std::string line = Format("P%s %s", FormatReportNumber(ctx, preset.number, 2).c_str(), preset.name.c_str());
   if (frame.sourceCode == kReportSourceEmuI)
     line = Format("%s (original: %s)", line.c_str(), ReportEmuISoundName(ctx, frame, preset.auxNumber).c_str());

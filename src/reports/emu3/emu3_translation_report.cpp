@@ -1,5 +1,7 @@
 #include "reports/emu3/emu3_translation_report.h"
 
+#include <algorithm>
+
 #include "bank/parameter_encodings.h"
 #include "base/format.h"
 #include "samplers/emu3/emu3_transposition_check.h"
@@ -23,23 +25,26 @@ std::string EiiiStereoVerdict(int handling, int verdict) {
 ResultRecord EiiiPresetLine(CallContext& ctx, const ReportFrame& frame, const EiiiBank& target,
                             const EiiiPreset& preset, std::string* text) {
   std::string note;
+  // The keys named hold every range that plays off.
+  int first = -1, last = -1;
+  const auto widen = [&](int low, int high) {
+    first = first == -1 ? low : std::min(first, low);
+    last = std::max(last, high);
+  };
   // Only the Emulator III lacks the reach to transpose every sample across
   // a wide key range.
   if (target.header.get() != nullptr && target.header->samplerCode == kEiiiBankCode) {
     EiiiTranspositionProblem problem;
     ResultRecord r = CheckEiiiTransposition(ctx, preset, target.samples, problem);
     if (!r.ok()) return r;
-    if (problem.found == 1)
-      note = Format("Transpos. problem in %s-->%s", NoteName(ctx, problem.firstKey).c_str(),
-                    NoteName(ctx, problem.lastKey).c_str());
+    if (problem.found == 1) widen(problem.firstKey, problem.lastKey);
   }
   // A key range whose voice is tuned further than the family holds plays
   // off by the rest, on every model.
-  for (const EiiiKeyRange& range : preset.keyRanges) {
-    if (!note.empty()) break;
-    if (range.tuningHeld == 1)
-      note = Format("Transpos. problem in %s-->%s", NoteName(ctx, range.firstKey).c_str(), NoteName(ctx, range.lastKey).c_str());
-  }
+  for (const EiiiKeyRange& range : preset.keyRanges)
+    if (range.tuningHeld == 1) widen(range.firstKey, range.lastKey);
+  if (first != -1)
+    note = Format("Transpos. problem in %s-->%s", NoteName(ctx, first).c_str(), NoteName(ctx, last).c_str());
   std::string line = Format("P%s %s", FormatReportNumber(ctx, preset.number, 3).c_str(), preset.name.c_str());
   if (frame.sourceCode == kReportSourceEmuI)
     line = Format("%s (original: %s)", line.c_str(), ReportEmuISoundName(ctx, frame, preset.sourceNumber).c_str());
