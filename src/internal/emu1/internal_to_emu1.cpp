@@ -145,6 +145,9 @@ ResultRecord ConvertBankToEmulatorI(CallContext& ctx, InternalBank& bank, const 
   // A sample too large for a sound is left out; its preset may still fit.
   if (r.ok()) r = MarkOversizedSamples(ctx, bank, kEmuISamplerType, 0, rate, 1);
   if (r.ok()) r = ChooseEmuIVoices(ctx, bank, layerMode, stereoMode);
+  // A voicegroup left with only a voice too large to hold plays nothing: the
+  // fitting must not give it an area, which the assembly could not fill.
+  if (r.ok()) r = MarkMissingReferences(ctx, bank);
   const int fittingShare = progressShare * 3 / 10;
   if (r.ok())
     r = MarkEmuIFittingItems(ctx, bank, fittingMode, selection,

@@ -394,6 +394,12 @@ ResultRecord ZoneBuild::AddLayerModulators() {
             plain = true;
           }
         }
+        // A switch plays each layer over its own velocities: the layer
+        // keeps the voice's own velocity sensitivity, never a fade.
+        if (M == 2) {
+          amount = 0;
+          plain = true;
+        }
       } else {
         amount = T == 4 ? 960 : 0;
       }

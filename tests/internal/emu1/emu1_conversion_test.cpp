@@ -7,6 +7,7 @@
 #include "internal/emu1/emu1_fitting.h"
 #include "internal/emu1/emu1_fixture.h"
 #include "internal/emu1/emu1_voice_words.h"
+#include "internal/marking_passes.h"
 
 namespace qorv {
 namespace {
@@ -153,6 +154,43 @@ TEST_F(Emu1Conversion, OnlyOneSoundLeavesTheOtherOut) {
     EXPECT_EQ(bank.presets[0].preset->voicegroups[1].status, c.upper);
     EXPECT_EQ(VoiceStatus(bank, 1), kItemNotChosenByRequest);
     EXPECT_EQ(bank.presets[0].preset->status, kItemValid);
+  }
+}
+
+TEST_F(Emu1Conversion, AVoiceTooLargeForASoundLeavesItsKeysOutAndTheRestIsWritten) {
+  // The lower keys lie in voicegroups of two keys each whose PRI voice plays
+  // a sample too large for the Emulator I, though tuned so high that a
+  // sound's copy of it would fit, and whose SEC voice is small; the upper
+  // keys play a small sample.
+  BankBuilder b(ctx);
+  b.Sample(0, 1, 120000, 27778);
+  VoiceTuning(b.Voice(0, 0)) = 1400;
+  AddSample(b, 1);
+  b.Voice(1, 1);
+  AddSample(b, 2);
+  b.Voice(2, 2);
+  std::vector<std::pair<std::int32_t, std::int32_t>> groups(12, {0, 1});
+  groups.push_back({2, -1});
+  InternalPreset& p = b.Preset(0, groups);
+  p.sourceNumber = 0;
+  for (int k = 15; k <= 38; ++k) p.keyMap[static_cast<std::size_t>(k)] = (k - 15) / 2;
+  for (int k = 39; k <= 63; ++k) p.keyMap[static_cast<std::size_t>(k)] = 12;
+  for (InternalVoicegroup& g : p.voicegroups) g.priSlot[kSlotOriginalKey] = g.secSlot[kSlotOriginalKey] = 27;
+  p.voicegroups[12].priSlot[kSlotOriginalKey] = 51;
+  {
+    InternalBank bank = b.bank;
+    Outcome o = Convert(bank, 0, kImageTypeEmuIBank);
+    ASSERT_TRUE(o.result.ok()) << o.result.text;
+    ASSERT_EQ(o.banks.size(), 1u);
+    EXPECT_EQ(o.count, 1);
+    // The upper sound plays its sample; the lower one, whose chosen voice
+    // is too large, plays nothing, and the large sample is named.
+    const BankRecord& written = o.banks.front();
+    ASSERT_EQ(written.presets.size(), 2u);
+    EXPECT_EQ(written.presets[1].voices.size(), 1u);
+    EXPECT_EQ(written.presets[0].voices.size(), 0u);
+    EXPECT_EQ(bank.samples[0].status, kItemSampleTooLarge);
+    EXPECT_EQ(VoiceStatus(bank, 0), kItemSampleTooLarge);
   }
 }
 

@@ -1,0 +1,308 @@
+// SoundFonts converted to the E-mu families and read back by QORV: the
+// read-back holds what the target bank holds, and the keys' envelopes
+// arrive or the report names the presets. Each written file is read from
+// its own bytes here.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/format.h"
+#include "catalogue/image_types.h"
+#include "catalogue/memory_options.h"
+#include "catalogue/sampler_types.h"
+#include "process/generate_convert.h"
+#include "prefs/preference_tables.h"
+#include "records/emu3/emu3_records.h"
+#include "reports/report_test_support.h"
+#include "samplers/emax/bank_header.h"
+#include "samplers/emax/bank_parameters.h"
+#include "samplers/emu3/emu3_bank_header.h"
+#include "samplers/emu3/emu3_bank_loading.h"
+#include "samplers/sf2/sf2_file_list.h"
+#include "samplers/sf2/sf2_parser.h"
+#include "samplers/sf2/sf2_test_bank.h"
+#include "wav/wav_test_support.h"
+
+namespace qorv {
+namespace {
+
+using namespace testing;
+using sf2test::BankBuilder;
+
+// The records of a SoundFont's pdta chunks, read from the file's bytes.
+struct Sf2Mod {
+  int source, destination, amount, amountSource, transform;
+};
+struct Sf2Zone {
+  std::map<int, int> gens; // operator to amount (ranges as low + 256 * high)
+  std::vector<Sf2Mod> mods;
+};
+struct Sf2Item {
+  std::string name;
+  int number = 0, bank = 0;
+  std::vector<Sf2Zone> zones;
+};
+struct Sf2File {
+  std::vector<Sf2Item> presets, instruments;
+  bool ok = false;
+};
+
+int Le16(const Bytes& b, std::size_t at) { return b[at] | b[at + 1] << 8; }
+std::uint32_t Le32(const Bytes& b, std::size_t at) { return static_cast<std::uint32_t>(Le16(b, at) | Le16(b, at + 2) << 16); }
+
+Sf2File ReadSf2Bytes(const Bytes& b) {
+  Sf2File f;
+  std::map<std::string, std::pair<std::size_t, std::size_t>> chunks;
+  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0) return f;
+  for (std::size_t at = 12; at + 8 <= b.size();) {
+    const std::size_t size = Le32(b, at + 4);
+    if (std::memcmp(&b[at], "LIST", 4) == 0 && at + 12 <= b.size() && std::memcmp(&b[at + 8], "pdta", 4) == 0)
+      for (std::size_t p = at + 12; p + 8 <= at + 8 + size && p + 8 <= b.size();) {
+        const std::size_t s = Le32(b, p + 4);
+        chunks[std::string(reinterpret_cast<const char*>(&b[p]), 4)] = {p + 8, s};
+        p += 8 + s + (s & 1);
+      }
+    at += 8 + size + (size & 1);
+  }
+  for (const char* c : {"phdr", "pbag", "pmod", "pgen", "inst", "ibag", "imod", "igen"})
+    if (chunks.count(c) == 0) return f;
+  const auto items = [&](const char* hdr, std::size_t hdrSize, std::size_t bagAt, const char* bag, const char* mod,
+                         const char* gen, bool preset) {
+    std::vector<Sf2Item> out;
+    const auto [h, hs] = chunks[hdr];
+    const auto [bg, bs] = chunks[bag];
+    const auto [md, ms] = chunks[mod];
+    const auto [gn, gs] = chunks[gen];
+    const std::size_t count = hs / hdrSize;
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+      Sf2Item item;
+      const char* name = reinterpret_cast<const char*>(&b[h + i * hdrSize]);
+      item.name = std::string(name, strnlen(name, 20));
+      if (preset) item.number = Le16(b, h + i * hdrSize + 20), item.bank = Le16(b, h + i * hdrSize + 22);
+      const std::size_t z0 = static_cast<std::size_t>(Le16(b, h + i * hdrSize + bagAt));
+      const std::size_t z1 = static_cast<std::size_t>(Le16(b, h + (i + 1) * hdrSize + bagAt));
+      for (std::size_t z = z0; z < z1 && 4 * z + 8 <= bs; ++z) {
+        Sf2Zone zone;
+        for (std::size_t g = static_cast<std::size_t>(Le16(b, bg + 4 * z)); g < static_cast<std::size_t>(Le16(b, bg + 4 * z + 4)) && 4 * g + 4 <= gs; ++g)
+          zone.gens[Le16(b, gn + 4 * g)] = static_cast<std::int16_t>(Le16(b, gn + 4 * g + 2));
+        for (std::size_t m = static_cast<std::size_t>(Le16(b, bg + 4 * z + 2)); m < static_cast<std::size_t>(Le16(b, bg + 4 * z + 6)) && 10 * m + 10 <= ms; ++m)
+          zone.mods.push_back({Le16(b, md + 10 * m), Le16(b, md + 10 * m + 2), static_cast<std::int16_t>(Le16(b, md + 10 * m + 4)),
+                               Le16(b, md + 10 * m + 6), Le16(b, md + 10 * m + 8)});
+        item.zones.push_back(zone);
+      }
+      out.push_back(item);
+    }
+    return out;
+  };
+  f.presets = items("phdr", 38, 24, "pbag", "pmod", "pgen", true);
+  f.instruments = items("inst", 22, 20, "ibag", "imod", "igen", false);
+  f.ok = true;
+  return f;
+}
+
+// What a modulator of the velocity adds to the attenuation, in centibels,
+// at the velocity: the curve types of the format (linear, concave, convex).
+double VelocityAttenuation(const Sf2Mod& m, int velocity) {
+  if ((m.source & 0xFF) != 2 || (m.source & 0x80) != 0 || m.destination != 48 || m.amountSource != 0) return 0;
+  double x = velocity / 127.0;
+  if ((m.source & 0x100) != 0) x = 1 - x;
+  if ((m.source & 0x200) != 0) x = 2 * x - 1;
+  const int type = m.source >> 10;
+  double y = x;
+  if (type == 1) y = x >= 1 ? 1 : std::min(1.0, -20.0 / 96 * std::log10((1 - x) * (1 - x)));
+  if (type == 2) y = x <= 0 ? 0 : std::max(0.0, 1 + 20.0 / 96 * std::log10(x * x));
+  return m.amount * y;
+}
+
+// What the velocity modulators of the zone playing the key at the velocity
+// add to its attenuation: the format's default one, replaced by an
+// identical one of the instrument's global zone, replaced by one of the
+// zone's own; -1 when no zone plays there. The presets of these files hold
+// no velocity modulator.
+double KeyVelocityAttenuation(const Sf2File& file, int key, int velocity) {
+  const auto within = [](const Sf2Zone& z, int op, int value) {
+    const auto g = z.gens.find(op);
+    return g == z.gens.end() || ((g->second & 0xFF) <= value && value <= ((g->second >> 8) & 0xFF));
+  };
+  const auto same = [](const Sf2Mod& a, const Sf2Mod& b) {
+    return a.source == b.source && a.destination == b.destination && a.amountSource == b.amountSource &&
+           a.transform == b.transform;
+  };
+  const auto over = [&](std::vector<Sf2Mod> base, const std::vector<Sf2Mod>& top) {
+    for (const Sf2Mod& m : top) {
+      bool replaced = false;
+      for (Sf2Mod& b : base)
+        if (same(b, m)) b = m, replaced = true;
+      if (!replaced) base.push_back(m);
+    }
+    return base;
+  };
+  for (const Sf2Item& item : file.instruments) {
+    const bool global = !item.zones.empty() && item.zones.front().gens.count(kSf2OpSampleId) == 0;
+    for (const Sf2Zone& z : item.zones) {
+      if (z.gens.count(kSf2OpSampleId) == 0 || !within(z, kSf2OpKeyRange, key) || !within(z, kSf2OpVelRange, velocity))
+        continue;
+      std::vector<Sf2Mod> mods = over({{0x0502, 48, 960, 0, 0}}, global ? item.zones.front().mods : std::vector<Sf2Mod>{});
+      double total = 0;
+      for (const Sf2Mod& m : over(mods, z.mods)) total += VelocityAttenuation(m, velocity);
+      return total;
+    }
+  }
+  return -1;
+}
+
+class Sf2ReadBackTest : public WavTest {
+protected:
+  struct Loaded {
+    SamplerType family = kSamplerSoundFont;
+    LocationRecord location;
+    BankRecord bank;
+    EiiiBank eiii;
+    Sf2Bank sf2;
+    ResultRecord result;
+  };
+  LocationRecord Location(const std::string& folder, const std::string& name, ImageType imageType) {
+    LocationRecord l;
+    InitLocation(ctx, &l);
+    l.imageType = imageType;
+    l.name = name;
+    l.fullPath = Win(folder + "\\" + name);
+    l.status = 1;
+    return l;
+  }
+  Bytes Host(const std::string& relative) const {
+    const std::string s = drive_->ReadHostFile("QORV/" + relative);
+    return Bytes(s.begin(), s.end());
+  }
+  // The family's reader on a file of it.
+  std::unique_ptr<Loaded> Load(SamplerType family, const std::string& folder, const std::string& name) {
+    auto l = std::make_unique<Loaded>();
+    l->family = family;
+    l->location = Location(folder, name, GetSamplerBankImageType(ctx, family));
+    l->eiii = NewEiiiBank(ctx);
+    InitBankRecord(ctx, &l->bank);
+    ResultRecord& r = l->result;
+    if (family == kSamplerSoundFont) {
+      Sf2InfoHeader header;
+      r = LoadSf2File(ctx, l->location, header);
+      if (r.ok()) r = ParseSf2Pdta(ctx, header, l->sf2);
+    } else if (family == kSamplerEmaxI || family == kSamplerEmaxII) {
+      BankHeader header;
+      r = ValidateBankHeader(ctx, 0, l->location, &header, 0, {}, 0, nullptr);
+      if (r.ok()) r = ValidateBankParameters(ctx, l->location, header, &l->bank, 0, {});
+    } else {
+      BankHeader header;
+      EiiiBankLayout layout;
+      r = ReadEiiiBankHeader(ctx, l->location, &header, &layout);
+      if (r.ok()) r = LoadEiiiBank(ctx, l->location, header, &l->eiii, layout, nullptr);
+    }
+    return l;
+  }
+  // Writes the SoundFont into the folder and reads it as a source.
+  std::unique_ptr<Loaded> Source(BankBuilder& b, const std::string& folder) {
+    b.Finish(ctx, true);
+    EXPECT_TRUE(b.finishResult.ok()) << b.finishResult.text;
+    const std::vector<std::uint8_t> image = sf2test::Image(ctx, b.bank);
+    EXPECT_FALSE(image.empty());
+    EXPECT_TRUE(drive_->MakeHostFolder("QORV/" + folder));
+    EXPECT_TRUE(drive_->WriteHostFile("QORV/" + folder + "/IN.SF2", std::string(image.begin(), image.end())));
+    return Load(kSamplerSoundFont, folder, "IN.SF2");
+  }
+  // Converts a loaded bank into the target family's bank file in the
+  // folder, with the settings the process takes for the target's format;
+  // the files made there.
+  std::vector<std::string> Convert(const Loaded& source, SamplerType target, const std::string& folder,
+                                   ResultRecord* result, std::vector<std::string>* report = nullptr) {
+    EXPECT_TRUE(drive_->MakeHostFolder("QORV/" + folder));
+    const ImageType imageType = GetSamplerBankImageType(ctx, target);
+    SamplerFormat format;
+    *result = BuildSamplerFormat(ctx, 0, target, imageType, &format);
+    if (!result->ok()) return {};
+    ConversionRequest request;
+    LocationRecord item = source.location;
+    request.sourceBank = &source.bank;
+    request.sourceEiiiBank = &source.eiii;
+    request.sourceSf2Bank = &source.sf2;
+    request.itemLocation = &item;
+    request.conversionKind = 1;
+    request.lastKind = 1;
+    request.targetName.baseName = "OUT";
+    request.targetName.folder = Win(folder + "\\");
+    request.targetName.extension = target == kSamplerSoundFont ? "SF2" : "BNK";
+    request.targetName.location.imageType = imageType;
+    request.settings.sourceSamplerType = source.family;
+    request.settings.targetSamplerType = target;
+    request.settings.targetImageType = imageType;
+    request.settings.memoryVariant = format.memoryOption;
+    request.settings.imageSubtype = format.category;
+    request.settings.lowerRate = format.minSampleRate;
+    request.settings.upperRate = format.maxSampleRate;
+    request.settings.chorusMode = format.chorusToDetunedVoices;
+    request.settings.layerSelection = format.layerSelection;
+    request.settings.stereoLayerMode = format.stereoLayerMode;
+    request.settings.stereoMode = format.stereoSampleHandling;
+    *result = GenerateAndConvertBank(ctx, request, {.progressShare = 1000}, {});
+    if (report != nullptr && request.reportScreen) *report = ReportTexts(*request.reportScreen.get());
+    return Names(folder);
+  }
+  // A drum kit without modulators: one instrument whose zones lie on a key
+  // each, each with a sample of its own rooted there.
+  static void DrumKit(BankBuilder& b) {
+    const int keys[] = {36, 38, 42, 46};
+    for (const int k : keys) {
+      b.Sample(Format("Drum%d", k), 3000, 0, 0, 1);
+      b.bank.samples.back().rootKey = k;
+    }
+    b.Sample("SnareL", 3000, 0, 0, 4, 5);
+    b.Sample("SnareR", 3000, 0, 0, 2, 4);
+    b.Instrument("Kit");
+    for (int i = 0; i < 4; ++i) b.InstrumentZone({{kSf2OpKeyRange, keys[i], keys[i]}, {kSf2OpSampleId, i}});
+    b.InstrumentZone({{kSf2OpKeyRange, 40, 40}, {kSf2OpPan, -500}, {kSf2OpSampleId, 4}});
+    b.InstrumentZone({{kSf2OpKeyRange, 40, 40}, {kSf2OpPan, 500}, {kSf2OpSampleId, 5}});
+    b.InstrumentZone({{kSf2OpKeyRange, 44, 44}, {kSf2OpVelRange, 0, 63}, {kSf2OpSampleId, 0}});
+    b.InstrumentZone({{kSf2OpKeyRange, 44, 44}, {kSf2OpVelRange, 64, 127}, {kSf2OpSampleId, 1}});
+    b.Preset("Standard Kit", 0, 128);
+    b.PresetZone({{kSf2OpInstrument, 0}});
+  }
+};
+
+const SamplerType kEmuTargets[] = {kSamplerEmaxII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi};
+
+std::string Name(SamplerType t) {
+  return t == kSamplerEmaxII ? "Emax II" : t == kSamplerEmulatorIII ? "EIII" : t == kSamplerEmulatorIIIX ? "EIIIX" : "ESI";
+}
+
+TEST_F(Sf2ReadBackTest, AKitWithoutModulatorsReadBackPlaysAtTheLevelOfTheBank) {
+  BankBuilder b;
+  DrumKit(b);
+  const std::unique_ptr<Loaded> source = Source(b, "Src");
+  ASSERT_TRUE(source->result.ok()) << source->result.text;
+  for (const SamplerType target : kEmuTargets) {
+    SCOPED_TRACE(Name(target));
+    ResultRecord r;
+    const std::string folder = Format("T%d", target.value());
+    const std::vector<std::string> made = Convert(*source, target, folder, &r);
+    ASSERT_TRUE(r.ok() && !made.empty()) << r.text;
+    const std::unique_ptr<Loaded> bank = Load(target, folder, made.front());
+    ASSERT_TRUE(bank->result.ok()) << bank->result.text;
+    const std::vector<std::string> back = Convert(*bank, kSamplerSoundFont, folder + "B", &r);
+    ASSERT_TRUE(r.ok() && !back.empty()) << r.text;
+    const Sf2File file = ReadSf2Bytes(Host(folder + "B/" + back.front()));
+    ASSERT_TRUE(file.ok);
+    ASSERT_FALSE(file.instruments.empty());
+    // The bank holds one velocity sensitivity for the kit: the key whose
+    // two samples the velocity switches plays at velocity 100 at the level
+    // of a key with one sample.
+    const double plain = KeyVelocityAttenuation(file, 36, 100), layered = KeyVelocityAttenuation(file, 44, 100);
+    EXPECT_GE(plain, 0);
+    EXPECT_NEAR(layered, plain, 1) << "the switched layer is attenuated by " << layered << " cB for " << plain;
+  }
+}
+
+} // namespace
+} // namespace qorv
