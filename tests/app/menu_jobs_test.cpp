@@ -72,6 +72,8 @@ enum class Medium {
   kAkaiProgramFile, // an Akai S1000 program file of one keygroup at its own size, WALK.P
   kAkaiHdHxcImage, // a high-density Akai S1000 HxC image file holding one sample file, WALK
   kEmuIIIOsFloppy,  // an Emulator III system floppy in drive B
+  kAkaiFloppy,      // a double-density Akai S1000 floppy holding one sample file, in drive B
+  kAkaiHdFloppy,    // a high-density Akai S1000 floppy holding one sample file, in drive B
 };
 
 // The floppy image an HxC medium holds, and the HxC image type.
@@ -93,7 +95,8 @@ bool IsEmaxII(Medium m) {
          m == Medium::kEmaxIIHdImage;
 }
 bool IsAkai(Medium m) {
-  return m == Medium::kAkaiImage || m == Medium::kAkaiHxcImage || m == Medium::kAkaiHdHxcImage;
+  return m == Medium::kAkaiImage || m == Medium::kAkaiHxcImage || m == Medium::kAkaiHdHxcImage ||
+         m == Medium::kAkaiFloppy || m == Medium::kAkaiHdFloppy;
 }
 bool IsEmuI(Medium m) { return m == Medium::kEmuIImage || m == Medium::kEmuIHxc; }
 bool IsEmuII(Medium m) { return m == Medium::kEmuIIImage || m == Medium::kEmuIIHxc || m == Medium::kEmuIIHdImage; }
@@ -364,6 +367,8 @@ protected:
       ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), std::string(file.begin(), file.end())));
       break;
     }
+    case Medium::kAkaiFloppy: PutFloppy(AkaiVolumeWithSample()); break;
+    case Medium::kAkaiHdFloppy: PutFloppy(AkaiVolumeWithSample(1638400)); break;
     case Medium::kAkaiHdHxcImage: {
       // A high-density volume in an HxC image of the type's default variant.
       const std::vector<std::uint8_t> volume = AkaiVolumeWithSample(1638400);
@@ -471,7 +476,8 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   }
   std::vector<Step> steps;
   for (const std::string& menu : job.menus) steps.push_back({menu, menu, ""});
-  const bool floppy = job.medium == Medium::kEmuIIIOsFloppy ||
+  const bool floppy = job.medium == Medium::kEmuIIIOsFloppy || job.medium == Medium::kAkaiFloppy ||
+      job.medium == Medium::kAkaiHdFloppy ||
       job.medium == Medium::kEmaxIFloppy || job.medium == Medium::kEmaxIIFloppy || job.medium == Medium::kEmaxIISet;
   for (const Step& s : job.atOverview) steps.push_back(s);
   if (floppy) steps.push_back({"CURRENT DRIVE", "", "1\r"});
@@ -499,6 +505,12 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
     RunMainLoop(app);
   } catch (const std::exception& e) {
     ADD_FAILURE() << e.what();
+  } catch (const plat::ProcessExit& e) {
+    // The program ended: the screens up to its end say why.
+    std::string screens;
+    for (std::size_t k = walk.seen.size() > 3 ? walk.seen.size() - 3 : 0; k < walk.seen.size(); ++k)
+      for (const std::string& row : walk.seen[k]) screens += row + "\n";
+    ADD_FAILURE() << "the program ended with " << e.status << " after:\n" << screens;
   }
   std::string problems;
   for (const std::string& p : walk.problems) problems += p + "\n";
@@ -958,6 +970,26 @@ std::vector<MenuJob> AkaiHxcImageJobs() {
 INSTANTIATE_TEST_SUITE_P(AkaiHxcImageMenu, MenuJobTest, ::testing::ValuesIn(AkaiHxcImageJobs()), JobName);
 
 INSTANTIATE_TEST_SUITE_P(AkaiImageMenu, MenuJobTest, ::testing::ValuesIn(AkaiImageJobs()), JobName);
+
+// The jobs of the Akai floppy menu, on a double- and a high-density disk
+// holding one sample file.
+std::vector<MenuJob> AkaiFloppyJobs() {
+  const std::vector<std::string> menus{"AKAI S1000 Files and Disks", "Manage AKAI S1000 Floppy Disks"};
+  const std::string back = "8.  Play all Samples from AKAI S1000 Floppy Disk(s)";
+  std::vector<MenuJob> jobs;
+  for (const bool hd : {false, true}) {
+    const Medium medium = hd ? Medium::kAkaiHdFloppy : Medium::kAkaiFloppy;
+    const std::string family = hd ? "AkaiHdFloppy" : "AkaiFloppy";
+    for (const bool batch : {true, false}) {
+      const std::string mode = batch ? "Batch" : "Manual";
+      jobs.push_back({family + "Extract" + mode, medium, menus, "Extract all Samples from Floppy",
+                      {batch ? kBatch : kManual, Proposals("PLEASE INSERT THE NEXT")}, {{"WAV", 1}}, 0, true, back});
+    }
+  }
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(AkaiFloppyMenu, MenuJobTest, ::testing::ValuesIn(AkaiFloppyJobs()), JobName);
 
 // The jobs of the menus of Akai sample and program files on the computer.
 std::vector<MenuJob> AkaiFileJobs() {
