@@ -74,6 +74,7 @@ enum class Medium {
   kEmuIIIOsFloppy,  // an Emulator III system floppy in drive B
   kAkaiFloppy,      // a double-density Akai S1000 floppy holding one sample file, in drive B
   kAkaiHdFloppy,    // a high-density Akai S1000 floppy holding one sample file, in drive B
+  kAkaiS3000SampleFile, // an Akai S3000 sample file of one ramp (a header of 192 bytes), named WALK.S
 };
 
 // The floppy image an HxC medium holds, and the HxC image type.
@@ -221,6 +222,7 @@ protected:
     case Medium::kAkaiImage: return "Akais1000/WALK.AKI";
     case Medium::kAkaiSampleFile: return "Akais1000/WALK.S";
     case Medium::kAkaiProgramFile: return "Akais1000/WALK.P";
+    case Medium::kAkaiS3000SampleFile: return "Akais1000/WALK.S";
     case Medium::kEmuIIIHdImage: return "Images/WALK.EZ3";
     case Medium::kAkaiHxcImage: case Medium::kAkaiHdHxcImage: return "Akais1000/WALK.HFE";
     case Medium::kEmaxIHdImage: return "Images/WALK.EZ1";
@@ -368,6 +370,13 @@ protected:
       break;
     }
     case Medium::kAkaiFloppy: PutFloppy(AkaiVolumeWithSample()); break;
+    case Medium::kAkaiS3000SampleFile: {
+      // The S1000 header's 150 bytes, then the 42 more of the later model's header.
+      std::vector<std::uint8_t> file = AkaiRampSampleFile();
+      file.insert(file.begin() + 150, 42, 0);
+      ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), std::string(file.begin(), file.end())));
+      break;
+    }
     case Medium::kAkaiHdFloppy: PutFloppy(AkaiVolumeWithSample(1638400)); break;
     case Medium::kAkaiHdHxcImage: {
       // A high-density volume in an HxC image of the type's default variant.
@@ -1008,6 +1017,22 @@ std::vector<MenuJob> AkaiFileJobs() {
   jobs.push_back({"AkaiProgramFileCopyToImage", Medium::kAkaiProgramFile, programs,
                   "Copy AKAI S1000 Program File(s) to Floppy Disk Image", toImage, {{"AKI", 1}}, 0, false,
                   "2.  Copy AKAI S1000 Program File(s) to Floppy Disk Image", 0});
+  // An S3000 sample file (its header of 192 bytes) is listed to be refused,
+  // named as such, and no job starts.
+  for (const MenuJob& own : std::vector<MenuJob>(jobs))
+    if (own.medium == Medium::kAkaiSampleFile) {
+      MenuJob job = own;
+      job.name.replace(0, 14, "AkaiS3000SampleFile");
+      job.medium = Medium::kAkaiS3000SampleFile;
+      job.shown = "is an AKAI S3000 sample file";
+      job.atOverview = {{"QORV detected that file", "", " "}, {"could be found", "", " "}};
+      job.refused = true;
+      job.made.clear();
+      job.played = 0;
+      job.reports = 0;
+      job.menuBack = "-- CHANGE FOLDER --";
+      jobs.push_back(job);
+    }
   // The same jobs from the overview of all Akai files.
   const std::vector<std::string> all{"AKAI S1000 Files and Disks", "Manage AKAI S1000 Files (all"};
   for (const MenuJob& own : std::vector<MenuJob>(jobs)) {
@@ -1023,6 +1048,7 @@ std::vector<MenuJob> AkaiFileJobs() {
   // so no job starts.
   for (const MenuJob& whole : std::vector<MenuJob>(jobs))
     for (const int cut : {1, 2}) {
+      if (whole.medium == Medium::kAkaiS3000SampleFile) continue;
       MenuJob job = whole;
       job.name += cut == 1 ? "OneByteShort" : "CutToHalf";
       job.cut = cut;
