@@ -732,5 +732,8 @@ inline constexpr char kEmaxSampleTableMismatchText[] = "Internal error. The samp
 inline constexpr ResultCode kEmaxSampleTableMismatch{5122, 'F', kEmaxSampleTableMismatchText};
 inline constexpr char kSizeFileNotOpenedText[] = "Problem opening %s %s. Reasoncode is %u.%s";
 inline constexpr ResultCode kSizeFileNotOpened{5123, 'E', kSizeFileNotOpenedText};
+inline constexpr char kAkaiLaterModelFileText[] = "File %s is an AKAI S3000 %s file. QORV reads only AKAI S1000 "
+    "files.";
+inline constexpr ResultCode kAkaiLaterModelFile{5141, 'E', kAkaiLaterModelFileText};
 
 } // namespace qorv

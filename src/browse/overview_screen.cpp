@@ -378,6 +378,7 @@ bool OverviewRun::OpenAkaiFloppyDrive() {
   check.imageType = imageType_;
   check.samplerType = samplerType_;
   check.promptTitle = IsGivenText(req().driveTitle) ? req().driveTitle : "-";
+  check.driveFirst = req().askDiskFirst == 1 ? 1 : 0;
   check.name = req().purposeText;  // heads the check's titles
   check.nounPrefix = req().qualifierText;
   check.diskCheck = 1;

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <vector>
 
+#include "base/byte_access.h"
 #include "base/endian.h"
 #include "platform/config.h"
 #include "platform/paths.h"
@@ -155,6 +156,21 @@ bool ShapeFromFloppySize(std::uint64_t size, Shape& s) {
   default: return false;
   }
 }
+
+} // namespace
+
+bool HoldsAkaiDoubleDensityHeader(std::span<const std::uint8_t> start) {
+  if (start.size() < kAkaiDdHeaderProbeSize) return false;
+  ByteReader in(start);
+  for (std::size_t entry = 0; entry < 64; ++entry)
+    for (std::size_t i = 12; i < 16; ++i)
+      if (in.GetU8(entry * 24 + i) != 0x20) return false;
+  for (std::size_t block = 0; block < 4; ++block)
+    if (in.GetLe16(0x600 + 2 * block) != 0x4000) return false;
+  return !in.overrun();
+}
+
+namespace {
 
 // Without the controller driver a floppy drive reports only the PC media types.
 DWORD PlainFloppyMediaType(DWORD type, std::uint64_t size) {
@@ -305,6 +321,21 @@ public:
     return true;
   }
 
+  // The shape of a disk whose format this session did not write: the one
+  // the drive map records, else the one its size and first bytes tell.
+  bool UnrecordedFloppyShape(Shape& s) const {
+    if (ShapeFromFormat(mapping.format, s)) return true;
+    std::uint64_t size = 0;
+    if (!MediumSize(size) || !ShapeFromFloppySize(size, s)) return false;
+    if (size == 819200 && fd_ >= 0) {
+      std::vector<std::uint8_t> start(kAkaiDdHeaderProbeSize, 0);
+      const ssize_t n = ::pread(fd_, start.data(), start.size(), 0);
+      if (n == static_cast<ssize_t>(start.size()) && HoldsAkaiDoubleDensityHeader(start))
+        s = {80, 2, 5, 1024, MEDIA_TYPE_DRIVER_AKAI_DD};
+    }
+    return true;
+  }
+
   DWORD SectorSize() const {
     if (mapping.sectorSize != 0) return mapping.sectorSize;
     if (StateOf(letter).formatted) return StateOf(letter).formattedBytes;
@@ -314,9 +345,7 @@ public:
     }
     if (mapping.kind == DriveKind::Floppy) {
       Shape s{};
-      std::uint64_t size = 0;
-      if (ShapeFromFormat(mapping.format, s) || (MediumSize(size) && ShapeFromFloppySize(size, s)))
-        return s.bytes;
+      if (UnrecordedFloppyShape(s)) return s.bytes;
     }
     return 512;
   }
@@ -334,7 +363,7 @@ public:
       if (st.formatted)
         s = {st.formattedCylinders, st.formattedHeads, st.formattedSectors, st.formattedBytes,
              st.formattedMedia};
-      else if (!ShapeFromFormat(mapping.format, s) && !ShapeFromFloppySize(size, s))
+      else if (!UnrecordedFloppyShape(s))
         s = {static_cast<DWORD>(size / bytes), 1, 1, bytes, MEDIA_TYPE_F3_720_512};
       g.Cylinders = s.cylinders;
       g.TracksPerCylinder = s.heads;

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,14 @@ inline constexpr DWORD MEDIA_TYPE_DRIVER_MIRAGE = 0x0F10E514;  // 80, 1, 11 x 51
 // (i64) at 0, media type at 8, tracks per cylinder at 12, sectors per track
 // at 16, bytes per sector at 20. The extended record (40 bytes) adds the
 // disk size (i64) at 24. The length record is the size (i64) alone.
+// Whether the first bytes of an 819,200-byte floppy are those of a low-density
+// Akai volume (a directory of 64 entries whose names end in four spaces, the
+// map marking its first four blocks as the header). Such a disk has sectors
+// of 1024 bytes; a copy of its bytes no longer shows them, so the drive tells
+// the format from these bytes instead of from the size alone.
+inline constexpr std::size_t kAkaiDdHeaderProbeSize = 0x600 + 8;
+bool HoldsAkaiDoubleDensityHeader(std::span<const std::uint8_t> start);
+
 struct DiskGeometry {
   LONGLONG Cylinders = 0;
   DWORD MediaType = 0;

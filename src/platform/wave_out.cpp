@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -251,6 +252,26 @@ void CutWaveQueue(OpenWaveOut& dev, std::int64_t now) {
   dev.lastEndPlay = dev.playClock;
 }
 
+// The highest number of the captures of a wav= path already in its folder
+// (`<path>_NNN.wav`), so that a new session writes over none of them.
+int HighestCaptureNumber(const std::string& wavPath) {
+  namespace fs = std::filesystem;
+  const fs::path base(wavPath);
+  const std::string stem = base.filename().string() + "_";
+  std::error_code ec;
+  const fs::path folder = base.has_parent_path() ? base.parent_path() : fs::path(".");
+  int highest = 0;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= stem.size() + 4 || name.compare(0, stem.size(), stem) != 0) continue;
+    if (name.compare(name.size() - 4, 4, ".wav") != 0) continue;
+    const std::string digits = name.substr(stem.size(), name.size() - stem.size() - 4);
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    highest = std::max(highest, std::stoi(digits));
+  }
+  return highest;
+}
+
 // What an open heard, as the next numbered file of its wav= path. An open
 // that heard nothing (one made only to set the volume) leaves no file, so
 // the numbers count the plays.
@@ -258,7 +279,9 @@ void WriteHeardWav(OpenWaveOut& dev) {
   if (dev.info.wavPath.empty()) return;
   const testing::CapturedWaveOpen& cap = testing::MutableWaveCaptures()[dev.capture];
   if (cap.heard.empty()) return;
-  dev.serial = ++WaveState().serials[dev.info.wavPath];
+  auto [serial, first] = WaveState().serials.try_emplace(dev.info.wavPath, 0);
+  if (first) serial->second = HighestCaptureNumber(dev.info.wavPath);
+  dev.serial = ++serial->second;
   char suffix[24]; // room for any serial, not only three digits
   std::snprintf(suffix, sizeof suffix, "_%03d.wav", dev.serial);
   std::ofstream out(dev.info.wavPath + suffix, std::ios::binary | std::ios::trunc);

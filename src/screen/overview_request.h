@@ -67,6 +67,7 @@ struct OverviewRequest {
   std::int32_t checkFolderOnAccept = 0;
   std::int32_t quietAccept = 0;
   std::int32_t driveOption = 0;
+  std::int32_t askDiskFirst = 0;     // 1: an Akai floppy's disk is asked for before it is read (a series' next disk)
   LocationRecord excludedLocation;
   std::int32_t allowExcluded = 1;
   std::string excludedWarning1, excludedWarning2, excludedWarning3;

@@ -72,6 +72,9 @@ enum class Medium {
   kAkaiProgramFile, // an Akai S1000 program file of one keygroup at its own size, WALK.P
   kAkaiHdHxcImage, // a high-density Akai S1000 HxC image file holding one sample file, WALK
   kEmuIIIOsFloppy,  // an Emulator III system floppy in drive B
+  kAkaiFloppy,      // a double-density Akai S1000 floppy holding one sample file, in drive B
+  kAkaiHdFloppy,    // a high-density Akai S1000 floppy holding one sample file, in drive B
+  kAkaiS3000SampleFile, // an Akai S3000 sample file of one ramp (a header of 192 bytes), named WALK.S
 };
 
 // The floppy image an HxC medium holds, and the HxC image type.
@@ -93,7 +96,8 @@ bool IsEmaxII(Medium m) {
          m == Medium::kEmaxIIHdImage;
 }
 bool IsAkai(Medium m) {
-  return m == Medium::kAkaiImage || m == Medium::kAkaiHxcImage || m == Medium::kAkaiHdHxcImage;
+  return m == Medium::kAkaiImage || m == Medium::kAkaiHxcImage || m == Medium::kAkaiHdHxcImage ||
+         m == Medium::kAkaiFloppy || m == Medium::kAkaiHdFloppy;
 }
 bool IsEmuI(Medium m) { return m == Medium::kEmuIImage || m == Medium::kEmuIHxc; }
 bool IsEmuII(Medium m) { return m == Medium::kEmuIIImage || m == Medium::kEmuIIHxc || m == Medium::kEmuIIHdImage; }
@@ -218,6 +222,7 @@ protected:
     case Medium::kAkaiImage: return "Akais1000/WALK.AKI";
     case Medium::kAkaiSampleFile: return "Akais1000/WALK.S";
     case Medium::kAkaiProgramFile: return "Akais1000/WALK.P";
+    case Medium::kAkaiS3000SampleFile: return "Akais1000/WALK.S";
     case Medium::kEmuIIIHdImage: return "Images/WALK.EZ3";
     case Medium::kAkaiHxcImage: case Medium::kAkaiHdHxcImage: return "Akais1000/WALK.HFE";
     case Medium::kEmaxIHdImage: return "Images/WALK.EZ1";
@@ -364,6 +369,15 @@ protected:
       ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), std::string(file.begin(), file.end())));
       break;
     }
+    case Medium::kAkaiFloppy: PutFloppy(AkaiVolumeWithSample()); break;
+    case Medium::kAkaiS3000SampleFile: {
+      // The S1000 header's 150 bytes, then the 42 more of the later model's header.
+      std::vector<std::uint8_t> file = AkaiRampSampleFile();
+      file.insert(file.begin() + 150, 42, 0);
+      ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), std::string(file.begin(), file.end())));
+      break;
+    }
+    case Medium::kAkaiHdFloppy: PutFloppy(AkaiVolumeWithSample(1638400)); break;
     case Medium::kAkaiHdHxcImage: {
       // A high-density volume in an HxC image of the type's default variant.
       const std::vector<std::uint8_t> volume = AkaiVolumeWithSample(1638400);
@@ -471,7 +485,8 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   }
   std::vector<Step> steps;
   for (const std::string& menu : job.menus) steps.push_back({menu, menu, ""});
-  const bool floppy = job.medium == Medium::kEmuIIIOsFloppy ||
+  const bool floppy = job.medium == Medium::kEmuIIIOsFloppy || job.medium == Medium::kAkaiFloppy ||
+      job.medium == Medium::kAkaiHdFloppy ||
       job.medium == Medium::kEmaxIFloppy || job.medium == Medium::kEmaxIIFloppy || job.medium == Medium::kEmaxIISet;
   for (const Step& s : job.atOverview) steps.push_back(s);
   if (floppy) steps.push_back({"CURRENT DRIVE", "", "1\r"});
@@ -499,6 +514,12 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
     RunMainLoop(app);
   } catch (const std::exception& e) {
     ADD_FAILURE() << e.what();
+  } catch (const plat::ProcessExit& e) {
+    // The program ended: the screens up to its end say why.
+    std::string screens;
+    for (std::size_t k = walk.seen.size() > 3 ? walk.seen.size() - 3 : 0; k < walk.seen.size(); ++k)
+      for (const std::string& row : walk.seen[k]) screens += row + "\n";
+    ADD_FAILURE() << "the program ended with " << e.status << " after:\n" << screens;
   }
   std::string problems;
   for (const std::string& p : walk.problems) problems += p + "\n";
@@ -959,6 +980,26 @@ INSTANTIATE_TEST_SUITE_P(AkaiHxcImageMenu, MenuJobTest, ::testing::ValuesIn(Akai
 
 INSTANTIATE_TEST_SUITE_P(AkaiImageMenu, MenuJobTest, ::testing::ValuesIn(AkaiImageJobs()), JobName);
 
+// The jobs of the Akai floppy menu, on a double- and a high-density disk
+// holding one sample file.
+std::vector<MenuJob> AkaiFloppyJobs() {
+  const std::vector<std::string> menus{"AKAI S1000 Files and Disks", "Manage AKAI S1000 Floppy Disks"};
+  const std::string back = "8.  Play all Samples from AKAI S1000 Floppy Disk(s)";
+  std::vector<MenuJob> jobs;
+  for (const bool hd : {false, true}) {
+    const Medium medium = hd ? Medium::kAkaiHdFloppy : Medium::kAkaiFloppy;
+    const std::string family = hd ? "AkaiHdFloppy" : "AkaiFloppy";
+    for (const bool batch : {true, false}) {
+      const std::string mode = batch ? "Batch" : "Manual";
+      jobs.push_back({family + "Extract" + mode, medium, menus, "Extract all Samples from Floppy",
+                      {batch ? kBatch : kManual, Proposals("PLEASE INSERT THE NEXT")}, {{"WAV", 1}}, 0, true, back});
+    }
+  }
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(AkaiFloppyMenu, MenuJobTest, ::testing::ValuesIn(AkaiFloppyJobs()), JobName);
+
 // The jobs of the menus of Akai sample and program files on the computer.
 std::vector<MenuJob> AkaiFileJobs() {
   const std::vector<std::string> samples{"AKAI S1000 Files and Disks", "Manage AKAI S1000 Sample Files only"};
@@ -976,6 +1017,22 @@ std::vector<MenuJob> AkaiFileJobs() {
   jobs.push_back({"AkaiProgramFileCopyToImage", Medium::kAkaiProgramFile, programs,
                   "Copy AKAI S1000 Program File(s) to Floppy Disk Image", toImage, {{"AKI", 1}}, 0, false,
                   "2.  Copy AKAI S1000 Program File(s) to Floppy Disk Image", 0});
+  // An S3000 sample file (its header of 192 bytes) is listed to be refused,
+  // named as such, and no job starts.
+  for (const MenuJob& own : std::vector<MenuJob>(jobs))
+    if (own.medium == Medium::kAkaiSampleFile) {
+      MenuJob job = own;
+      job.name.replace(0, 14, "AkaiS3000SampleFile");
+      job.medium = Medium::kAkaiS3000SampleFile;
+      job.shown = "is an AKAI S3000 sample file";
+      job.atOverview = {{"QORV detected that file", "", " "}, {"could be found", "", " "}};
+      job.refused = true;
+      job.made.clear();
+      job.played = 0;
+      job.reports = 0;
+      job.menuBack = "-- CHANGE FOLDER --";
+      jobs.push_back(job);
+    }
   // The same jobs from the overview of all Akai files.
   const std::vector<std::string> all{"AKAI S1000 Files and Disks", "Manage AKAI S1000 Files (all"};
   for (const MenuJob& own : std::vector<MenuJob>(jobs)) {
@@ -991,6 +1048,7 @@ std::vector<MenuJob> AkaiFileJobs() {
   // so no job starts.
   for (const MenuJob& whole : std::vector<MenuJob>(jobs))
     for (const int cut : {1, 2}) {
+      if (whole.medium == Medium::kAkaiS3000SampleFile) continue;
       MenuJob job = whole;
       job.name += cut == 1 ? "OneByteShort" : "CutToHalf";
       job.cut = cut;

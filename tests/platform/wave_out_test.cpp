@@ -261,5 +261,30 @@ TEST_F(WaveAlsaTest, WavOptionLeavesTheHeardPcmAndItsLogPerOpen) {
   EXPECT_EQ(closes, 2u);
 }
 
+// A new session (the device state reset) numbers its captures on from the
+// highest file already there and leaves every earlier file as it was.
+TEST_F(WaveAlsaTest, ANewSessionNumbersOnFromTheHighestCaptureThere) {
+  const std::string base = drive_.Host("h");
+  ASSERT_TRUE(drive_.WriteHostFile("h_001.wav", "first"));
+  ASSERT_TRUE(drive_.WriteHostFile("h_007.wav", "seventh"));
+  ASSERT_TRUE(drive_.WriteHostFile("h_x12.wav", "not a capture"));
+  ASSERT_TRUE(drive_.WriteHostFile("hh_020.wav", "another base"));
+  for (int session = 0; session < 2; ++session) {
+    testing::ResetWaveDevices();
+    UseWaveDevices("out0=null,wav=" + base);
+    const WAVEFORMATEX f = Pcm16(1, 22050);
+    HWAVEOUT h = 0;
+    ASSERT_EQ(waveOutOpen(&h, 0, &f, 0, 0, 0), MMSYSERR_NOERROR);
+    std::vector<std::vector<char>> blocks = {Ramp(64, session)};
+    ASSERT_TRUE(PlayBlocks(h, blocks));
+  }
+  EXPECT_EQ(drive_.ReadHostFile("h_001.wav"), "first");
+  EXPECT_EQ(drive_.ReadHostFile("h_007.wav"), "seventh");
+  EXPECT_EQ(drive_.ReadHostFile("h_008.wav").size(), 44u + 64u);
+  EXPECT_EQ(drive_.ReadHostFile("h_009.wav").size(), 44u + 64u);
+  EXPECT_FALSE(std::filesystem::exists(drive_.Host("h_002.wav")));
+  EXPECT_FALSE(std::filesystem::exists(drive_.Host("h_021.wav")));
+}
+
 } // namespace
 } // namespace qorv::plat

@@ -15,6 +15,7 @@
 #include "audio/player/player_state.h"
 #include "base/format.h"
 #include "browse/flow_calls.h"
+#include "browse/overview_screen.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/image_type_groups.h"
@@ -34,6 +35,7 @@
 #include "screen/event_object.h"
 #include "screen/choice_list.h"
 #include "screen/event_types.h"
+#include "screen/overview_request.h"
 #include "screen/progress.h"
 #include "screen/prompts.h"
 #include "screen/result_screen.h"
@@ -1131,9 +1133,22 @@ bool ExtractDriver::InsertNextDisk() {
   const std::string prompt = Format(never ? "PLEASE INSERT THE NEXT %s OR PRESS ESCAPE" : "PLEASE INSERT THE %s OR PRESS ESCAPE",
                                     seriesLabel_.c_str());
   int s = 1, recorded = 0;
-  current_ = Flows(ctx_).RunBankOverviewScreen(ctx_, current_, depth_,
-                                               {.driveFlag = 1, .driveText = prompt.c_str(), .listKind = 11}, &s,
-                                               &recorded);
+  if (request_.commonImageType == kImageTypeAkaiFloppyDisk) {
+    // An Akai floppy holds a volume, not banks: its file overview reads the next disk.
+    std::unique_ptr<OverviewRequest> overview = NewOverviewRequest(ctx_);
+    SetupFileOverviewRequest(ctx_, kImageTypeAkaiFloppyDisk, overview.get());
+    overview->imageType = kImageTypeAkaiFloppyDisk;
+    overview->showList = 0;
+    overview->refreshInPlace = 0; // the disk just read keeps its screen until it is popped
+    overview->driveTitle = prompt;
+    overview->askDiskFirst = 1;
+    current_ = RunOverviewScreen(ctx_, current_, depth_, overview.get(), request_.portSettings, 0, {.progressOn = 1},
+                                 nullptr, &s);
+  } else {
+    current_ = Flows(ctx_).RunBankOverviewScreen(ctx_, current_, depth_,
+                                                 {.driveFlag = 1, .driveText = prompt.c_str(), .listKind = 11}, &s,
+                                                 &recorded);
+  }
   if (orderFlag_ == 0) orderFlag_ = recorded;
   if (s != 1) {
     state_ = s == 0 ? DriverState::kCancelled : DriverState::kFailed;

@@ -5,9 +5,11 @@
 
 #include "base/byte_access.h"
 #include "base/format.h"
+#include "base/result_codes.h"
 #include "catalogue/akai/akai_chars.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
+#include "catalogue/text_utils.h"
 #include "files/host_files.h"
 #include "filesys/bank_index.h"
 #include "filesys/index_summary.h"
@@ -397,6 +399,14 @@ ResultRecord CheckAkaiFileCharacteristics(CallContext& ctx, const LocationRecord
   ByteReader b(header);
   const int reason =
       SingleFileReason(t, b, static_cast<std::uint64_t>(size), akai.MinSampleRate, akai.MaxSampleRate);
+  // A later model's file, by its size or by its name, is never read as an
+  // S1000 file: its header is longer and its points would come late.
+  const bool laterSize = (t == kImageTypeAkaiSample && reason == 11) || (t == kImageTypeAkaiProgram && reason == 10);
+  const bool laterName =
+      CompareTextEnd(location.name, t == kImageTypeAkaiProgram ? ".A3P" : ".A3S") == 0 && t != kImageTypeAkaiDrums;
+  if (laterSize || laterName)
+    return MakeResult(kAkaiLaterModelFile, Format(kAkaiLaterModelFileText, location.name.c_str(),
+                                                  t == kImageTypeAkaiProgram ? "program" : "sample"));
   if (reason != 0)
     return MakeResult(407, 'E', Format("File %s is not a valid %s file. Errorcode = %d.", location.name.c_str(),
                                        "AKAI S1000", reason));

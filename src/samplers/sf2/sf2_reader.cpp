@@ -109,6 +109,16 @@ struct Sf2Failure {
                                              words.taggedName.c_str(), reason);
     return MakeResult(Sf2ReasonResultCode(reason), 'E', text);
   }
+  // Version 3 keeps its samples compressed (Ogg Vorbis), which are not read:
+  // the refusal says so, naming the file where there is one.
+  ResultRecord Compressed() const {
+    const std::string text =
+        words.taggedName.empty()
+            ? std::string("The SoundFont data holds compressed samples (SoundFont version 3), which QORV does not read")
+            : Format("%s %s holds compressed samples (SoundFont version 3), which QORV does not read",
+                     words.noun.c_str(), words.taggedName.c_str());
+    return MakeResult(Sf2ReasonResultCode(8), 'E', text);
+  }
 };
 
 // INFO sub-chunks, each of odd size followed by its pad byte as in any
@@ -161,6 +171,7 @@ ResultRecord ReadSf2InfoChunks(Source& src, std::uint64_t infoEnd, const Sf2Fail
     pos += 8 + chunk + pad;
   }
   if (reachedEnd && ifils != 1) return fail(7);
+  if (h.versionMajor == 3) return fail.Compressed();
   if (h.versionMajor != 2 || h.versionMinor > 4) return fail(8);
   return r;
 }

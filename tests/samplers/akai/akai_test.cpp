@@ -555,12 +555,37 @@ TEST_F(AkaiTest, SingleFilesOfTheLaterModelsAreRefusedByTheirSize) {
       EXPECT_TRUE(r.ok()) << r.text;
       EXPECT_EQ(e.size, c.type == kImageTypeAkaiSample ? 150 + 2 * c.count : 150 * (1 + c.count));
     } else {
-      EXPECT_EQ(r.code, 407);
+      // Refused as what it is, never read as an S1000 file.
+      EXPECT_EQ(r.code, 5141);
       EXPECT_EQ(r.severity, 'E');
-      EXPECT_NE(r.text.find("File one.s is not a valid AKAI S1000 file. Errorcode = " + std::to_string(c.reason) + "."),
-                std::string::npos)
-          << r.text;
+      EXPECT_EQ(r.text, std::string("File one.s is an AKAI S3000 ") +
+                            (c.type == kImageTypeAkaiSample ? "sample" : "program") +
+                            " file. QORV reads only AKAI S1000 files.");
     }
+  }
+}
+
+// A later model's file named as such (.A3S, .A3P) is refused by its name,
+// whatever its size.
+TEST_F(AkaiTest, LaterModelFilesAreRefusedByTheirName) {
+  for (const auto& [name, type] : {std::pair{"one.a3s", kImageTypeAkaiSample}, std::pair{"ONE.A3P", kImageTypeAkaiProgram}}) {
+    std::vector<std::uint8_t> f(3072, 0);
+    if (type == kImageTypeAkaiSample) {
+      f[0] = 3;
+      f[2] = 60;
+      PutLe32(f.data() + 26, 1000);
+      PutLe16(f.data() + 138, 44100);
+    } else {
+      f[0] = 1;
+      f[19] = 24;
+      f[20] = 127;
+      f[42] = 2;
+    }
+    WriteBytes(name, f);
+    DiskIndexEntry e;
+    const ResultRecord r = CheckAkaiFileCharacteristics(ctx, FileLocation(name, type), &e);
+    EXPECT_EQ(r.code, 5141) << name;
+    EXPECT_NE(r.text.find(std::string("File ") + name + " is an AKAI S3000"), std::string::npos) << r.text;
   }
 }
 

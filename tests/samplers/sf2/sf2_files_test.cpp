@@ -72,6 +72,22 @@ TEST_F(Files, LoadingChecksTheSizeFirst) {
   EXPECT_EQ(LoadSf2File(ctx, huge, h).code, 1486);
 }
 
+// A version 3 file keeps its samples compressed: the refusal names the file
+// and says why, under the code of an unsupported version.
+TEST_F(Files, ACompressedSoundFontIsRefusedSayingItsSamplesAreCompressed) {
+  std::vector<std::uint8_t> image = sf2test::Image(ctx, SmallBank(ctx));
+  ASSERT_EQ(GetLe16(image.data() + 32), 2u); // ifil's major version
+  PutLe16(image.data() + 32, 3);
+  PutLe16(image.data() + 34, 1);
+  Sf2InfoHeader h;
+  const ResultRecord r = LoadSf2File(ctx, Put("piano.sf3", image), h);
+  EXPECT_EQ(r.code, 796);
+  EXPECT_EQ(r.severity, 'E');
+  EXPECT_NE(r.text.find(drive.Win("piano.sf3")), std::string::npos) << r.text;
+  EXPECT_NE(r.text.find("compressed samples"), std::string::npos) << r.text;
+  EXPECT_NE(r.text.find("does not read"), std::string::npos) << r.text;
+}
+
 TEST_F(Files, TheChooserRatesEachFileAndGoesOn) {
   std::vector<std::uint8_t> image = sf2test::Image(ctx, SmallBank(ctx));
   std::vector<std::uint8_t> version = image;
