@@ -94,6 +94,7 @@ struct StepWork {
   int targetCount = 1;
   int perPreset = 0;   // one target bank per source preset
   int namesPerPart = 0;
+  int ownPrefix = 0;   // a set whose prefix is this part's own, not the one the first part settled
   int prefixMark = 0;
   int nameRequirement = 0, maxNameLength = 0, nameRequired = 0;
   int separatorStyle = 0;
@@ -304,10 +305,13 @@ ResultRecord ProposeConvertedNames(CallContext& ctx, const ItemStepContext& c, c
   displayName = StripCharacter(ctx, displayName, ' ', 1);
   const int partCount = std::max(static_cast<int>(stage.parts.size()), 1);
   const std::string given = in.derived.empty() ? w.bankName : in.derived;
-  if (c.hasLaterImagesName == 1 && namingMode == 0) {
+  // The parts of a set that share a prefix are named by the one the first
+  // part settled, which made every name of the set free.
+  if (c.hasLaterImagesName == 1 && namingMode != 1 && w.namesPerPart == 0) {
     w.prefix = c.laterImagesName;
   } else if (namingMode == 1) {
     w.prefix = w.bankName;
+    w.ownPrefix = w.namesPerPart == 0 ? 1 : 0;
   } else {
     TargetPresetNameRequest prefixRule = in.named;
     prefixRule.nameKind = in.styleMark;
@@ -428,10 +432,43 @@ NameSuffixPlan StepSuffixPlan(const ItemStepContext& c, const StepWork& w) {
           .partTotal = c.part->targetPartCount};
 }
 
+// The suffixes of every file whose name this step settles: the images of
+// this part, or of every part of the stage when the parts share the prefix
+// settled here. Empty when the step writes one file under its name.
+std::vector<std::string> SettledNameSuffixes(CallContext& ctx, const ItemStepContext& c, const StepWork& w,
+                                             bool shared) {
+  const std::vector<FlowPart>& parts = c.stage->parts;
+  const int first = shared ? 0 : c.partIndex;
+  const int last = shared ? static_cast<int>(parts.size()) - 1 : c.partIndex;
+  std::vector<std::string> suffixes;
+  for (int p = first; p <= last; ++p) {
+    const FlowPart& part = p >= 0 && static_cast<std::size_t>(p) < parts.size() ? parts[static_cast<std::size_t>(p)]
+                                                                                : *c.part;
+    const int images = part.split == 1 ? std::max(part.targetPartCount, 1) : 1;
+    for (int i = 0; i < images; ++i) {
+      NameSuffixPlan plan = StepSuffixPlan(c, w);
+      plan.firstNumber = p;
+      plan.secondNumber = i;
+      plan.multi = part.targetMulti;
+      plan.partTotal = part.targetPartCount;
+      FileNameRecord member;
+      InitFileNameRecord(ctx, &member);
+      int appended = 0;
+      if (!AppendNameSuffixes(ctx, &member, plan, &appended).ok()) appended = 0;
+      suffixes.push_back(appended == 1 ? member.suffix : std::string());
+    }
+  }
+  if (suffixes.size() == 1 && suffixes.front().empty()) suffixes.clear();
+  return suffixes;
+}
+
 // What the file-name screen asks the user for the target file (or the
-// prefix of a set) proposed.
+// prefix of a set) proposed; a name that numbers files is checked for each.
 FileNameRequest TargetFileRequest(CallContext& ctx, const ItemStepContext& c, const StepWork& w,
-                                  const FileNameSpec& naming, const FileNameRecord& proposal, bool single) {
+                                  const FileNameSpec& naming, const FileNameRecord& proposal, bool single,
+                                  const std::vector<std::string>& members) {
+  // A name that numbers files names them as their prefix.
+  single = single && members.empty();
   FileNameRequest request;
   InitFileNameRequest(ctx, &request);
   request.proposal = proposal;
@@ -457,6 +494,12 @@ FileNameRequest TargetFileRequest(CallContext& ctx, const ItemStepContext& c, co
   request.newFileText = single ? "-- NEW FILE -------" : "-- NEW FILES ------";
   request.title = w.texts.fileChoiceTitle;
   request.purposeText = "target";
+  if (!members.empty()) {
+    request.singleFile = 0;
+    request.setCheckKind = 1;
+    request.memberSuffixCount = static_cast<std::int32_t>(members.size());
+    request.memberSuffixes = members;
+  }
   return request;
 }
 
@@ -465,7 +508,7 @@ EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth
                               const ProgressPart& progress) {
   const FlowStage& stage = *c.stage;
   const bool single = w.prefix.empty() || w.namesPerPart != 0;
-  const bool settledHere = (c.partIndex == 0 || w.namesPerPart != 0) && c.imageIndex == 0;
+  const bool settledHere = (c.partIndex == 0 || w.namesPerPart != 0 || w.ownPrefix != 0) && c.imageIndex == 0;
   int willNumber = 0;
   ResultRecord r = AppendNameSuffixes(ctx, nullptr, StepSuffixPlan(c, w), &willNumber);
   if (!r.ok()) {
@@ -498,23 +541,32 @@ EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth
     return current;
   }
   FileNameRecord proposal = naming.Result;
+  // Every file the names settled here will name: each must be free, so
+  // that no later part or image replaces a file of the folder.
+  const std::vector<std::string> members =
+      settledHere ? SettledNameSuffixes(ctx, c, w, !single && w.ownPrefix == 0) : std::vector<std::string>{};
   if (settledHere) {
     int found = 0;
     FileNameRecord unique;
-    r = MakeUniqueFileName(ctx, naming.Result,
-                           // A prefix that no number follows names the file itself:
-                           // that name must be free, and its number part of it.
-                           {.nameMode = single || willNumber == 0 ? 1 : 0,
-                            .setLayout = single || willNumber == 0 ? 0 : 1,
-                            .separatorStyle = w.separatorStyle,
-                            .memberCount = w.targetCount},
-                           &unique, &found);
+    if (!members.empty())
+      r = MakeUniqueFileSetName(ctx, naming.Result, {.separatorStyle = w.separatorStyle},
+                                static_cast<int>(members.size()), members, &unique, &found);
+    else
+      r = MakeUniqueFileName(ctx, naming.Result, {.nameMode = 1, .separatorStyle = w.separatorStyle}, &unique,
+                             &found);
     if (!r.ok()) {
       Fail(w, r);
       return current;
     }
     if (found == 1) {
       proposal = unique;
+      // The numbers appended below follow the free prefix.
+      if (!members.empty()) {
+        proposal.baseName += proposal.suffix;
+        proposal.suffix.clear();
+        proposal.numberPending = 0;
+        ComposeFileRecordNames(ctx, &proposal);
+      }
     } else if (c.errorAutomation == 0) {
       w.askMark = 1;
     } else {
@@ -525,7 +577,7 @@ EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth
     }
   }
   if (w.askMark == 1 && settledHere) {
-    FileNameRequest request = TargetFileRequest(ctx, c, w, naming, proposal, single);
+    FileNameRequest request = TargetFileRequest(ctx, c, w, naming, proposal, single, members);
     w.redraw = 1;
     int status = 0;
     ResultRecord screenResult = InitResultRecord();

@@ -373,7 +373,13 @@ protected:
     }
     names = Images();
     BankList(BigBank(bank, images, 0, points, images));
-    ASSERT_EQ(Run(kTyped, kImageTypeEmaxIIFloppyImage).state, 1) << console.Dump();
+    // A set goes over the old one only where the user says so: the old
+    // prefix typed for the free one proposed, and the overwrite confirmed.
+    if (overOld) {
+      Prefs().AutomaticProcessingFlags = 6;
+      typed = "08\r\b\ry\x1b";
+    }
+    ASSERT_EQ(Run(typed, kImageTypeEmaxIIFloppyImage).state, 1) << console.Dump();
     newSet = ImageBytes();
     ASSERT_EQ(newSet.size(), static_cast<std::size_t>(images));
     if (!overOld) names = Images();
@@ -425,6 +431,7 @@ protected:
   bool overOld = true; // else the images are made new
   int points = (524288 + 20480) / 4;
   static constexpr const char* kTyped = "08\ru\x1b"; // the folder shown; the report
+  std::string typed = kTyped;                          // the keys of the runs tried
   // The next call to try after the nth. An image is written in some eighty
   // chunks, each of them a point like the one before it: of the writes, the
   // first three and every seventh are tried, so that the test stays fast.
@@ -460,7 +467,7 @@ protected:
           (void)plat::OpenPendingFileJournal(Win("Logs\\"), "");
           plat::testing::ResetFaults();
           plat::testing::KillAtNthCall(call, where, nth);
-          (void)Run(kTyped, kImageTypeEmaxIIFloppyImage);
+          (void)Run(typed, kImageTypeEmaxIIFloppyImage);
           _exit(plat::testing::PendingFaults() == 0 ? 0 : 3);
         }
         int status = 0;
@@ -510,7 +517,7 @@ protected:
         PutOldSetBack();
         plat::testing::ResetFaults();
         for (int k = 0; k < c.failing; ++k) plat::testing::FailNthCall(c.call, where, nth + k, plat::ERROR_DISK_FULL);
-        const Outcome o = Run(kTyped, kImageTypeEmaxIIFloppyImage);
+        const Outcome o = Run(typed, kImageTypeEmaxIIFloppyImage);
         const bool fired = plat::testing::PendingFaults() < static_cast<std::size_t>(c.failing);
         plat::testing::ResetFaults();
         EXPECT_EQ(o.exitStatus, -1) << console.Dump();
