@@ -27,6 +27,9 @@ ResultRecord ImageFileReplacement::Begin(CallContext& ctx, const LocationRecord&
   Abandon();
   if (!IsWholeImageFile(ctx, target)) return InitResultRecord();
   const std::string path = CompleteHostPath(ctx, target.fullPath);
+  // A file that could not be written in place is refused the same way.
+  const ResultRecord usable = CheckNewFileTarget(ctx, DescribeNewFile(ctx, target.imageType, path));
+  if (!usable.ok()) return usable;
   if (set_.Add(path)) {
     imageType_ = target.imageType;
     path_ = path;

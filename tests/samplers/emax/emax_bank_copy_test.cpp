@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -21,7 +18,7 @@
 #include "samplers/emax/emax_bank_copy.h"
 #include "samplers/emax/emax_image_layouts.h"
 #include "files/file_ops.h"
-#include "platform/pending_files.h"
+#include "support/image_fault_tables.h"
 #include "filesys/filesys_fixture.h"
 #include "filesys/fs_generation.h"
 #include "filesys/hard_disk_image.h"
@@ -506,25 +503,12 @@ TEST_F(EmaxCopyTest, FloppyImageKeepsItsOperatingSystem) {
 }
 
 
-// Every file of the drive, by its path under the root, with its bytes.
-std::vector<std::pair<std::string, std::string>> DriveFiles(const plat::testing::TempDrive& drive) {
-  std::vector<std::pair<std::string, std::string>> files;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(drive.hostRoot()))
-    if (e.is_regular_file()) {
-      const std::string rel = std::filesystem::relative(e.path(), drive.hostRoot()).string();
-      files.emplace_back(rel, drive.ReadHostFile(rel));
-    }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 // A bank copied into an existing floppy or HxC image changes the image only
 // as a whole: a write, sync, close or rename that fails once or from then on,
 // and a run killed before any of them followed by the next start in the same
 // folder, leave every file of the drive as before or the image as after,
 // byte for byte, and no file of the run behind.
 TEST_F(EmaxCopyTest, ABankCopiedIntoAnImageFileLeavesTheOldImageOrTheNewOne) {
-  using plat::testing::FaultCall;
   const BankRecord made = MakeBank(1, 1000);
   std::vector<std::uint8_t> file = Block(made, 1);
   file.resize(28672 + 4000);
@@ -539,96 +523,17 @@ TEST_F(EmaxCopyTest, ABankCopiedIntoAnImageFileLeavesTheOldImageOrTheNewOne) {
                                 floppy)
                   .ok());
   ASSERT_TRUE(drive_->MakeHostFolder("prog"));
-  const std::string temp = GetTypeFolder(ctx, kImageTypeTemporary);
-  const auto copy = [&](const char* image, ImageType type) {
-    return CopyBankBetweenLocations(ctx, FileLocation("B.EB2", kImageTypeEmaxIIBank), FileLocation(image, type));
-  };
-  struct Target {
-    const char* file;
-    ImageType type;
-  };
-  for (const Target& t : {Target{"F.IMG", kImageTypeEmaxIIFloppyImage}, Target{"F.HFE", kImageTypeEmaxIIHxcImage}}) {
-    SCOPED_TRACE(t.file);
-    const auto before = DriveFiles(*drive_);
-    const std::string old = drive_->ReadHostFile(t.file);
-    ResultRecord r = copy(t.file, t.type);
-    ASSERT_TRUE(r.ok()) << r.text;
-    const std::string fresh = drive_->ReadHostFile(t.file);
-    ASSERT_NE(fresh, old);
-    auto after = before;
-    for (auto& [name, bytes] : after)
-      if (name == t.file) bytes = fresh;
-    ASSERT_TRUE(drive_->WriteHostFile(t.file, old));
-    const auto oldOrNew = [&](const std::string& point, bool ok) {
-      const auto now = DriveFiles(*drive_);
-      const bool isOld = now == before, isNew = now == after;
-      std::string names;
-      for (const auto& [name, bytes] : now) names += " " + name + (bytes == old ? "(old)" : bytes == fresh ? "(new)" : "");
-      EXPECT_TRUE(isOld || isNew) << point << ": the drive holds the old image or the new one, nothing else:" << names;
-      if (ok) {
-        EXPECT_TRUE(isNew) << point << ": a copy reported done is in the image";
-      }
-      if (!isOld) {
-        ASSERT_TRUE(drive_->WriteHostFile(t.file, old));
-      }
-    };
-
-    const FaultCall calls[] = {FaultCall::WriteFile, FaultCall::FlushFileBuffers, FaultCall::CloseHandle,
-                               FaultCall::MoveFileExA};
-    int faulted = 0;
-    for (const FaultCall call : calls)
-      for (const bool staying : {false, true})
-        for (int nth = 1;; ++nth) {
-          const std::string point = std::to_string(static_cast<int>(call)) + (staying ? " from " : " at ") +
-                                    std::to_string(nth);
-          plat::testing::ResetFaults();
-          // A staying fault: the nth call and every one after it fail.
-          const int armed = staying ? 300 : 1;
-          for (int k = 0; k < armed; ++k) plat::testing::FailNthCall(call, "T:", nth + k, plat::ERROR_IO_DEVICE);
-          r = copy(t.file, t.type);
-          const bool fired = plat::testing::PendingFaults() < static_cast<std::size_t>(armed);
-          plat::testing::ResetFaults();
-          if (!fired) {
-            ASSERT_TRUE(r.ok()) << point << ": " << r.text;
-            oldOrNew(point, true);
-            break;
-          }
-          ++faulted;
-          EXPECT_EQ(r.text.find(".tmp\\"), std::string::npos) << point << ": " << r.text;
-          oldOrNew(point, r.ok());
-          ASSERT_LT(nth, 200);
-        }
-    EXPECT_GT(faulted, 8);
-
-    int kills = 0;
-    for (const FaultCall call : {FaultCall::WriteFile, FaultCall::FlushFileBuffers, FaultCall::MoveFileExA})
-      for (int nth = 1;; ++nth) {
-        const std::string point = "killed before " + std::to_string(static_cast<int>(call)) + " " + std::to_string(nth);
-        plat::testing::ResetFaults();
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-          (void)plat::OpenPendingFileJournal(drive_->Win("prog\\"), temp);
-          plat::testing::KillAtNthCall(call, "T:", nth);
-          const ResultRecord done = copy(t.file, t.type);
-          _exit(plat::testing::PendingFaults() == 0 ? 0 : done.ok() ? 3 : 4);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        // The next start in the same folder.
-        (void)plat::OpenPendingFileJournal(drive_->Win("prog\\"), temp);
-        plat::ClosePendingFileJournal();
-        if (WIFEXITED(status)) {
-          EXPECT_EQ(WEXITSTATUS(status), 3) << point << ": no such point, the copy went through";
-          oldOrNew(point, true);
-          break;
-        }
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << point;
-        ++kills;
-        oldOrNew(point, false);
-        ASSERT_LT(nth, 200);
-      }
-    EXPECT_GT(kills, 4);
+  for (const auto& [name, type] : {std::pair{"F.IMG", kImageTypeEmaxIIFloppyImage}, std::pair{"F.HFE", kImageTypeEmaxIIHxcImage}}) {
+    WriterTables t{.writer = name,
+                   .write = [&] {
+                     return CopyBankBetweenLocations(ctx, FileLocation("B.EB2", kImageTypeEmaxIIBank),
+                                                     FileLocation(name, type));
+                   },
+                   .journalFolder = drive_->Win("prog\\"),
+                   .tempFolder = GetTypeFolder(ctx, kImageTypeTemporary)};
+    RunWriterTables(*drive_, t);
+    EXPECT_GT(t.faulted, 8) << name;
+    EXPECT_GT(t.kills, 4) << name;
   }
 }
 
