@@ -55,6 +55,14 @@ ResultRecord PlanRuns(CallContext& ctx, std::span<const ClusterChainNode> map, c
   const double unitsPerCluster = req.progress ? static_cast<double>(req.progressTotal) / static_cast<double>(count) : 0;
   auto valid = [&](std::int64_t c) { return c >= 1 && static_cast<std::uint64_t>(c) <= N; };
   auto next = [&](std::uint64_t c) { return static_cast<std::int64_t>(map[c - 1].value); };
+  // A chain that comes back to a cluster it passed would be read round and
+  // round as if it went on: it is broken there (reason 3).
+  std::vector<bool> passed(static_cast<std::size_t>(N) + 1, false);
+  auto loops = [&](std::int64_t c) {
+    const bool again = passed[static_cast<std::size_t>(c)];
+    passed[static_cast<std::size_t>(c)] = true;
+    return again;
+  };
 
   if (!valid(static_cast<std::int64_t>(req.firstCluster))) return BrokenChain(w, req.bank, 1, 0, req.m);
   std::uint64_t c = req.firstCluster;
@@ -72,9 +80,11 @@ ResultRecord PlanRuns(CallContext& ctx, std::span<const ClusterChainNode> map, c
     previous = at->previous;
     from = at->bankCluster;
   }
+  (void)loops(static_cast<std::int64_t>(c));
   for (std::uint64_t j = from; j < req.k; ++j) {
     const std::int64_t n = next(c);
     if (!valid(n)) return BrokenChain(w, req.bank, 1, j, req.m);
+    if (loops(n)) return BrokenChain(w, req.bank, 3, j, req.m);
     previous = c;
     c = static_cast<std::uint64_t>(n);
   }
@@ -87,6 +97,7 @@ ResultRecord PlanRuns(CallContext& ctx, std::span<const ClusterChainNode> map, c
     while (j + L - 1 < req.m) {
       const std::int64_t n = next(c);
       if (n != static_cast<std::int64_t>(c + 1) || !valid(n)) break;
+      if (loops(n)) return BrokenChain(w, req.bank, 3, j + L - 1, req.m);
       ++L;
       previous = c;
       c = static_cast<std::uint64_t>(n);
@@ -140,6 +151,7 @@ ResultRecord PlanRuns(CallContext& ctx, std::span<const ClusterChainNode> map, c
       // The range goes on past this run: the chain must too.
       const std::int64_t n = next(c);
       if (!valid(n)) return BrokenChain(w, req.bank, 1, j - 1, req.m);
+      if (loops(n)) return BrokenChain(w, req.bank, 3, j - 1, req.m);
       previous = c;
       c = static_cast<std::uint64_t>(n);
     }

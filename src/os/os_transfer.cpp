@@ -21,6 +21,8 @@
 #include "filesys/emu2/emu2_physical_config.h"
 #include "filesys/image_areas.h"
 #include "files/file_ops.h"
+#include "files/image_file_replacement.h"
+#include "media/hfe_geometry.h"
 #include "media/floppy_access.h"
 #include "media/location_text.h"
 #include "media/medium.h"
@@ -371,7 +373,8 @@ ResultRecord PrepareFloppyImageForOs(CallContext& ctx, const LocationRecord& loc
   const plat::DWORD attributes = plat::GetFileAttributesA(loc.fullPath);
   const bool missing = attributes == plat::INVALID_FILE_ATTRIBUTES && plat::GetLastError() != 5;
   bool wrongSize = false;
-  if (!missing) {
+  // An HxC image's file holds its tracks encoded: its size is no image size.
+  if (!missing && IsHfeImageType(ctx, loc.imageType) == 0) {
     FixedImageLayout sizes;
     plat::Win32FileAttributeData data;
     if (GetImageTypeSizes(ctx, loc.imageType, 1, sizes).ok() && sizes.total > 0 &&
@@ -624,9 +627,14 @@ private:
       if (req_.buffer.size() < length_) r_ = TooSmallBuffer(req_.buffer.size(), length_);
       // A floppy disk needs no image prepared.
       if (r_.ok() && !IsFloppyDiskType(type_)) r_ = PrepareFloppyImageForOs(ctx_, loc_, words_);
+      // An image file takes the system, written in pieces, in a working
+      // copy that replaces it only when complete.
+      ImageFileReplacement replacement;
+      if (r_.ok()) r_ = replacement.Begin(ctx_, loc_);
       if (r_.ok())
         r_ = WriteFloppyOs(ctx_, os_, req_.configIndex == -2 ? static_cast<std::int32_t>(size_) : -1,
                            req_.buffer.first(static_cast<std::size_t>(length_)), req_.progress);
+      if (r_.ok()) r_ = replacement.Commit(ctx_);
     }
     DescribeWhole();
   }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -21,12 +22,22 @@ namespace {
 
 constexpr const char* kJournalPrefix = "pending_";
 constexpr const char* kJournalSuffix = ".lst";
+// Between the paths of a set's line: a character no file name holds.
+constexpr char kSetSeparator = '\x1f';
 
 struct Journal {
   std::mutex lock;
   int fd = -1;
   std::string path;
   std::unordered_map<std::string, PendingKind> pending; // by host path
+  std::map<int, bool> sets;                              // sets being renamed, by id
+  int lastSet = 0;
+};
+
+// What a journal of an earlier run leaves to do.
+struct JournalContents {
+  std::unordered_map<std::string, PendingKind> pending;
+  std::map<int, std::vector<PendingSetMember>> sets; // in the order they were noted
 };
 
 Journal& TheJournal() {
@@ -68,11 +79,35 @@ bool WriteLine(int fd, char mark, char kind, const std::string& hostPath) {
   return host::Write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
 }
 
-// The pending files a journal lists: "+" lines not struck off by a later "-".
-std::unordered_map<std::string, PendingKind> ReadJournal(const std::string& path) {
-  std::unordered_map<std::string, PendingKind> pending;
+// A set's line after its "C": "<id>", then per member the separator, the
+// working copy's host path (empty: the target goes), the separator and the
+// target's host path.
+bool ParseSetLine(const std::string& line, int& id, std::vector<PendingSetMember>& members) {
+  std::size_t at = line.find(kSetSeparator, 1);
+  const std::string digits = line.substr(1, at == std::string::npos ? std::string::npos : at - 1);
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+  id = std::atoi(digits.c_str());
+  members.clear();
+  while (at != std::string::npos) {
+    const std::size_t mid = line.find(kSetSeparator, at + 1);
+    if (mid == std::string::npos) return false;
+    const std::size_t end = line.find(kSetSeparator, mid + 1);
+    PendingSetMember m;
+    m.workingHost = line.substr(at + 1, mid - at - 1);
+    m.targetHost = line.substr(mid + 1, end == std::string::npos ? std::string::npos : end - mid - 1);
+    if (m.targetHost.empty()) return false;
+    members.push_back(std::move(m));
+    at = end;
+  }
+  return !members.empty();
+}
+
+// The pending files a journal lists: "+" lines not struck off by a later
+// "-"; and the sets noted by a "C" line not struck off by an "X".
+JournalContents ReadJournal(const std::string& path) {
+  JournalContents contents;
   const int fd = host::Open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return pending;
+  if (fd < 0) return contents;
   std::string text;
   char buffer[4096];
   for (;;) {
@@ -87,17 +122,43 @@ std::unordered_map<std::string, PendingKind> ReadJournal(const std::string& path
     if (end == std::string::npos) break; // a line without its end was never whole
     const std::string line = text.substr(at, end - at);
     at = end + 1;
+    if (line.size() < 2) continue;
+    int id = 0;
+    std::vector<PendingSetMember> members;
+    if (line[0] == 'C' && ParseSetLine(line, id, members)) contents.sets[id] = std::move(members);
+    if (line[0] == 'X') contents.sets.erase(std::atoi(line.c_str() + 1));
     if (line.size() < 3) continue;
     const std::string hostPath = line.substr(2);
-    if (line[0] == '+') pending[hostPath] = line[1] == 'S' ? PendingKind::Scratch : PendingKind::Temporary;
-    else if (line[0] == '-') pending.erase(hostPath);
+    if (line[0] == '+') contents.pending[hostPath] = line[1] == 'S' ? PendingKind::Scratch : PendingKind::Temporary;
+    else if (line[0] == '-') contents.pending.erase(hostPath);
   }
-  return pending;
+  return contents;
+}
+
+bool IsHostFile(const std::string& hostPath) {
+  struct stat st {};
+  return host::Lstat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool RemoveHostFile(const std::string& hostPath) {
-  struct stat st {};
-  return host::Lstat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && host::Unlink(hostPath.c_str()) == 0;
+  return IsHostFile(hostPath) && host::Unlink(hostPath.c_str()) == 0;
+}
+
+// The renames of a set that a run began and did not end: every working copy
+// was complete, so what is left of them takes its target's place, in the
+// set's order; a working copy gone was renamed already. A target the set
+// deletes goes. Answers the working copies put in place.
+int FinishSet(const std::vector<PendingSetMember>& members) {
+  int finished = 0;
+  for (const PendingSetMember& m : members) {
+    if (m.workingHost.empty()) {
+      (void)RemoveHostFile(m.targetHost);
+    } else if (IsTemporaryFileName(Leaf(m.workingHost)) && IsHostFile(m.workingHost) &&
+               host::Rename(m.workingHost.c_str(), m.targetHost.c_str()) == 0) {
+      ++finished;
+    }
+  }
+  return finished;
 }
 
 // The process id in a journal's name, 0 when the name is not a journal's.
@@ -156,7 +217,9 @@ PendingFilesCleanup OpenPendingFileJournal(const std::string& folder, const std:
       continue;
     }
     const std::string journal = WithSlash(hostFolder) + name;
-    for (const auto& [hostPath, kind] : ReadJournal(journal)) {
+    const JournalContents contents = ReadJournal(journal);
+    for (const auto& [id, members] : contents.sets) cleanup.finished += FinishSet(members);
+    for (const auto& [hostPath, kind] : contents.pending) {
       if (kind == PendingKind::Temporary && !IsTemporaryFileName(Leaf(hostPath))) continue;
       if (RemoveHostFile(hostPath)) ++cleanup.removed;
     }
@@ -179,10 +242,11 @@ void ClosePendingFileJournal() {
   std::lock_guard<std::mutex> guard(j.lock);
   if (j.fd < 0) return;
   (void)host::Close(j.fd);
-  if (j.pending.empty()) (void)host::Unlink(j.path.c_str());
+  if (j.pending.empty() && j.sets.empty()) (void)host::Unlink(j.path.c_str());
   j.fd = -1;
   j.path.clear();
   j.pending.clear();
+  j.sets.clear();
 }
 
 bool PendingFileJournalOpen() { return TheJournal().fd >= 0; }
@@ -207,8 +271,42 @@ void ForgetPendingFile(const std::string& hostPath) {
   std::lock_guard<std::mutex> guard(j.lock);
   if (j.fd < 0 || j.pending.erase(hostPath) == 0) return;
   // Nothing pending: the journal starts again empty, so that it stays small.
-  if (j.pending.empty()) (void)host::Ftruncate(j.fd, 0);
+  if (j.pending.empty() && j.sets.empty()) (void)host::Ftruncate(j.fd, 0);
   else (void)WriteLine(j.fd, '-', ' ', hostPath);
+}
+
+int NotePendingSetCommit(const std::vector<PendingSetMember>& members) {
+  Journal& j = TheJournal();
+  std::lock_guard<std::mutex> guard(j.lock);
+  if (j.fd < 0 || members.empty()) return 0;
+  const int id = ++j.lastSet;
+  std::string line = "C" + std::to_string(id);
+  for (const PendingSetMember& m : members) {
+    if (m.targetHost.empty()) return 0;
+    line += kSetSeparator;
+    line += m.workingHost;
+    line += kSetSeparator;
+    line += m.targetHost;
+  }
+  line += '\n';
+  // In one write, and on the medium before the first rename; a line written
+  // is struck off again at the end, even where the sync failed.
+  if (host::Write(j.fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return 0;
+  (void)host::Fsync(j.fd);
+  j.sets[id] = true;
+  return id;
+}
+
+void ForgetPendingSetCommit(int id) {
+  Journal& j = TheJournal();
+  std::lock_guard<std::mutex> guard(j.lock);
+  if (j.fd < 0 || j.sets.erase(id) == 0) return;
+  if (j.pending.empty() && j.sets.empty()) {
+    (void)host::Ftruncate(j.fd, 0);
+    return;
+  }
+  const std::string line = "X" + std::to_string(id) + "\n";
+  (void)host::Write(j.fd, line.data(), line.size());
 }
 
 } // namespace qorv::plat

@@ -7,13 +7,15 @@
 //
 // The journal is a text file "pending_<process id>.lst" in the folder given
 // at the start, one line per event: "+<host path>" when a file is about to
-// be made, "-<host path>" when it is gone; it is emptied whenever nothing is
-// pending. Only a run that opened its journal keeps one: without it every
+// be made, "-<host path>" when it is gone, "C<id>" with the working copies
+// and targets of a set about to be renamed, "X<id>" when it is done; it is
+// emptied whenever nothing is pending. Only a run that opened its journal keeps one: without it every
 // call here does nothing.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qorv::plat {
 
@@ -26,6 +28,7 @@ enum class PendingKind {
 
 struct PendingFilesCleanup {
   int removed = 0;          // files of earlier runs removed
+  int finished = 0;         // working copies of a set killed during its renames put in their targets' places
   bool otherRunLive = false; // a journal of a run that is still going was seen (and left alone)
 };
 
@@ -46,6 +49,21 @@ bool PendingFileJournalOpen();
 std::string NotePendingFile(const std::string& windowsPath, PendingKind kind);
 // A host path that no longer holds a journaled file (renamed or deleted).
 void ForgetPendingFile(const std::string& hostPath);
+
+// One target of a set whose renames are about to begin: its complete
+// working copy takes its place, or, with no working copy, it is deleted.
+struct PendingSetMember {
+  std::string workingHost; // "" when the set deletes the target
+  std::string targetHost;
+};
+// A set whose working copies are all complete and on the medium, in one line
+// of the journal before the first rename, so that the next start after a
+// run killed among the renames finishes them in that order instead of
+// removing the complete copies. Answers the note's id, 0 when it was not
+// noted (no journal, or the journal could not be written).
+int NotePendingSetCommit(const std::vector<PendingSetMember>& members);
+// The set's renames are done (or given up and put back): nothing is left to finish.
+void ForgetPendingSetCommit(int id);
 
 // Whether a file name has the form of a replacement's temporary file:
 // something, then "_t", one or more digits and "_.tmp" (case ignored).

@@ -303,6 +303,7 @@ BOOL FileSetReplacement::Add(const std::string& target) {
   Member m;
   m.target = target;
   m.targetFull = rp.fullPath;
+  m.targetHost = rp.hostPath;
   m.existed = FileStands(target);
   if (m.existed && !ReadWholeFile(target, m.before)) return FALSE;
   if (!FreeTemporaryName(target, m.working)) return FALSE;
@@ -359,10 +360,12 @@ void FileSetReplacement::PutBack(std::size_t renamed) {
 BOOL FileSetReplacement::Commit(ReplaceStep* failed, std::string* failedTarget) {
   notPutBack_.clear();
   ReplaceStep step = ReplaceStep::Flush;
+  int noted = 0;
   auto fail = [&](std::size_t k, std::size_t renamed) {
     const DWORD error = GetLastError();
     if (failed != nullptr) *failed = step;
     if (failedTarget != nullptr) *failedTarget = members_[k].target;
+    ForgetPendingSetCommit(noted); // not to be finished: what was renamed goes back
     Release(renamed);
     PutBack(renamed);
     members_.clear();
@@ -372,15 +375,27 @@ BOOL FileSetReplacement::Commit(ReplaceStep* failed, std::string* failedTarget) 
   for (std::size_t k = 0; k < members_.size(); ++k)
     if (FileStands(members_[k].working) && !FlushStandingFile(members_[k].working, &step)) return fail(k, 0);
   for (const Member& m : members_) DropWorkingCopy(m.targetFull);
+  // The renames, noted as one, so that a run killed among them has the next
+  // start finish them: the set stands old or new, never both.
+  std::vector<bool> renames(members_.size(), false);
+  std::vector<PendingSetMember> journaled;
+  for (std::size_t k = 0; k < members_.size(); ++k) {
+    const Member& m = members_[k];
+    renames[k] = FileStands(m.working);
+    if (renames[k]) journaled.push_back({m.workingHost, m.targetHost});
+    else if (m.existed && FileStands(m.target)) journaled.push_back({std::string(), m.targetHost});
+  }
+  noted = NotePendingSetCommit(journaled);
   step = ReplaceStep::Rename;
   for (std::size_t k = 0; k < members_.size(); ++k) {
     const Member& m = members_[k];
     BOOL ok = TRUE;
-    if (FileStands(m.working)) ok = MoveFileExA(m.working, m.target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (renames[k]) ok = MoveFileExA(m.working, m.target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     else if (m.existed && FileStands(m.target)) ok = DeleteFileA(m.target); // the set deleted it
     if (!ok) return fail(k, k);
     ForgetPendingFile(m.workingHost);
   }
+  ForgetPendingSetCommit(noted);
   members_.clear();
   return TRUE;
 }

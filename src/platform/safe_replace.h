@@ -104,9 +104,10 @@ private:
 // in the order they were added (a target whose working copy is gone is
 // deleted). A set abandoned, or not committed when it goes, deletes its
 // working copies: the targets were never touched. A run killed before the
-// renames leaves every target as it was; one killed during them leaves the
-// targets renamed so far new and the others old, each whole. The next start
-// removes the working copies left behind.
+// renames leaves every target as it was, and the next start removes the
+// working copies left behind. The renames begin only once the journal notes
+// the set (every working copy complete): a run killed among them has the
+// next start finish them, so that the set stands old or new, never mixed.
 class FileSetReplacement {
 public:
   FileSetReplacement() = default;
@@ -138,6 +139,7 @@ private:
   struct Member {
     std::string target;      // as the caller named it
     std::string targetFull;  // resolved
+    std::string targetHost;
     std::string working;     // full Windows path
     std::string workingHost;
     bool existed = false;

@@ -191,6 +191,13 @@ TEST_F(BankClustersTest, RefusesBadAddressesAndBrokenChains) {
   EXPECT_EQ(Read(5, broken, 0, 132071, out).code, 2401);
   EXPECT_EQ(Read(5, broken, 0, 1048575, out).code, 2401);
   EXPECT_EQ(Read(9, broken, 0, 10, out).code, 26);
+  // A chain that comes back to a cluster it passed is broken there, not read round again.
+  b.map[7] = 7;
+  const LocationRecord looped = HardDisk(b);
+  r = Read(5, looped, 0, 132071, out);
+  EXPECT_EQ(r.code, 2401);
+  EXPECT_EQ(r.text, "Inconsistency error. Addressing information in file " + looped.fullPath +
+                        " is invalid. Reasoncode is 5.3.2.3");
 }
 
 TEST_F(BankClustersTest, ADiskWithoutBanksIsAFindingNotAnEnd) {

@@ -10,7 +10,10 @@
 #include "filesys/bank_index.h"
 #include "os/os_fixture.h"
 #include "platform/files.h"
+#include "files/file_ops.h"
 #include "platform/testing/faults.h"
+#include "prefs/working_folders.h"
+#include "support/image_fault_tables.h"
 
 namespace qorv::testing {
 namespace {
@@ -153,6 +156,32 @@ TEST_F(OsTransferTest, AnEmaxFloppyImageTakesTheSystemInItsThreeAreasAndKeepsIts
   std::vector<std::uint8_t> back(266240, 0);
   ASSERT_TRUE(ReadOsData(ctx, Os(f, 1), 100, 199, back, {}, kOsFloppyOsArea, nullptr).ok());
   EXPECT_EQ(back, data);
+}
+
+// A system written into an existing floppy or HxC image goes in pieces into
+// a working copy that takes the image's place whole: under every failing
+// write, sync, close or rename, once or from then on, and a run killed
+// before any of them, the image is the old one or the new one.
+TEST_F(OsTransferTest, ASystemWrittenIntoAnImageFileLeavesTheOldImageOrTheNewOne) {
+  std::vector<std::uint8_t> image(819200);
+  for (std::size_t a = 0; a < image.size(); ++a) image[a] = static_cast<std::uint8_t>(a * 3 + a / 1000);
+  WriteBytes("f.img", image);
+  ASSERT_TRUE(WriteBufferToFile(ctx, kImageTypeEmaxIIHxcImage, drive_->Win("f.hfe"), nullptr, 0, image.size() - 1, 0,
+                                image)
+                  .ok());
+  ASSERT_TRUE(drive_->MakeHostFolder("prog"));
+  std::vector<std::uint8_t> data(266240);
+  for (std::size_t a = 0; a < data.size(); ++a) data[a] = static_cast<std::uint8_t>(a % 251);
+  for (const auto& [name, type] : {std::pair{"f.img", kImageTypeEmaxIIFloppyImage}, std::pair{"f.hfe", kImageTypeEmaxIIHxcImage}}) {
+    const LocationRecord f = FileLocation(name, type);
+    WriterTables t{.writer = name,
+                   .write = [&] { return WriteOsData(ctx, Os(f, 1), 0, 266239, data, {}, {}); },
+                   .journalFolder = drive_->Win("prog\\"),
+                   .tempFolder = GetTypeFolder(ctx, kImageTypeTemporary)};
+    RunWriterTables(*drive_, t);
+    EXPECT_GT(t.faulted, 6) << name;
+    EXPECT_GT(t.kills, 2) << name;
+  }
 }
 
 TEST_F(OsTransferTest, AReadOnlyFloppyImageIsRefused) {

@@ -163,16 +163,17 @@ TEST_F(PendingFilesTest, AWriterKilledAtAnyPointLeavesTheOldOrTheNewFileAndTheNe
   EXPECT_EQ(kills, 3 + 3 + 5 + 5 + 1) << "every writer was killed at each of its points";
 }
 
-// A set of two files replaced together, each written by its path as a whole
-// replacement, killed at each write, sync and rename: the next start finds
-// both files old or both new, or, killed between the renames that put the
-// set in place, the first new and the second old; and no temporary file.
+// A set of three files replaced together, each written by its path as a whole
+// replacement (the third one deleted by the set where it stood), killed at
+// each write, sync and rename: the next start finds every file old or every
+// one new, the renames begun being finished, and no temporary file.
 TEST_F(PendingFilesTest, ASetKilledAtAnyPointLeavesTheOldFilesOrTheNewOnes) {
-  const std::vector<std::string> names = {"DISK1.IMG", "DISK2.IMG"};
-  const std::vector<std::string> old = {"old disk 1", "old disk 2"}, written = {"new disk 1, longer", "new disk 2"};
+  const std::vector<std::string> names = {"DISK1.IMG", "DISK2.IMG", "DISK3.IMG"};
+  const std::vector<std::string> old = {"old disk 1", "old disk 2", "old disk 3"};
+  const std::vector<std::string> written = {"new disk 1, longer", "new disk 2", ""}; // "": deleted
   const std::vector<std::pair<FaultCall, const char*>> kinds = {
       {FaultCall::WriteFile, "write"}, {FaultCall::FlushFileBuffers, "sync"}, {FaultCall::MoveFileExA, "rename"}};
-  int kills = 0, mixed = 0;
+  int kills = 0, finished = 0;
   for (const bool existed : {true, false}) {
     for (const auto& [call, kind] : kinds) {
       for (int nth = 1;; ++nth) {
@@ -190,7 +191,10 @@ TEST_F(PendingFilesTest, ASetKilledAtAnyPointLeavesTheOldFilesOrTheNewOnes) {
           FileSetReplacement set;
           for (std::size_t k = 0; k < names.size(); ++k) {
             const std::string target = drive_->Win("data\\" + names[k]);
-            if (!set.Add(target) || !SafeReplaceFile(ctx, target, PendingBytes(written[k])).ok()) _exit(4);
+            if (!set.Add(target)) _exit(4);
+            if (written[k].empty() ? existed && !DeleteFileA(target)
+                                   : !SafeReplaceFile(ctx, target, PendingBytes(written[k])).ok())
+              _exit(4);
           }
           if (!set.Commit(nullptr, nullptr)) _exit(4);
           _exit(testing::PendingFaults() == 0 ? 0 : 3);
@@ -203,7 +207,7 @@ TEST_F(PendingFilesTest, ASetKilledAtAnyPointLeavesTheOldFilesOrTheNewOnes) {
         }
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << point;
         ++kills;
-        (void)Start();
+        finished += Start().finished;
         ClosePendingFileJournal();
         std::string states;
         for (std::size_t k = 0; k < names.size(); ++k) {
@@ -213,13 +217,10 @@ TEST_F(PendingFilesTest, ASetKilledAtAnyPointLeavesTheOldFilesOrTheNewOnes) {
             continue;
           }
           const std::string now = drive_->ReadHostFile("data/" + names[k]);
-          states += now == written[k] ? 'n' : existed && now == old[k] ? 'o' : '?';
+          states += !written[k].empty() && now == written[k] ? 'n' : existed && now == old[k] ? 'o' : '?';
         }
-        const std::string before = existed ? "oo" : "--";
-        const std::string between = existed ? "no" : "n-";
-        EXPECT_TRUE(states == before || states == "nn" || (states == between && call == FaultCall::MoveFileExA))
-            << point << ": " << states;
-        if (states == between) ++mixed;
+        const std::string before = existed ? "ooo" : "---";
+        EXPECT_TRUE(states == before || states == "nn-") << point << ": " << states;
         std::vector<std::string> expected;
         for (std::size_t k = 0; k < names.size(); ++k)
           if (states[k] != '-') expected.push_back(names[k]);
@@ -228,7 +229,8 @@ TEST_F(PendingFilesTest, ASetKilledAtAnyPointLeavesTheOldFilesOrTheNewOnes) {
       }
     }
   }
-  EXPECT_EQ(mixed, 2) << "the kill between the renames of each set";
+  EXPECT_EQ(finished, 2 * (2 + 1)) << "killed before the first and before the second rename of each set, the "
+                                     "next start put the working copies left in place";
   EXPECT_GT(kills, 0);
 }
 

@@ -8,6 +8,7 @@
 #include "catalogue/image_types.h"
 #include "diskops/file_check.h"
 #include "files/file_ops.h"
+#include "files/image_file_replacement.h"
 #include "files/host_files.h"
 #include "media/hfe_geometry.h"
 #include "media/location_text.h"
@@ -80,9 +81,17 @@ ResultRecord CopyEmuIImagePart(CallContext& ctx, LocationRecord source, int sour
   const std::size_t size = static_cast<std::size_t>(GetEmuIFileSize(target.imageType));
   const bool hfe = IsHfeImageType(ctx, target.imageType) == 1;
 
-  if (keep && hfe)
-    return WriteBufferToFile(ctx, target.imageType, target.fullPath, &target.addressScheme,
-                             static_cast<std::uint64_t>(to), static_cast<std::uint64_t>(toLast), 1, part);
+  if (keep && hfe) {
+    // The part's tracks go into a working copy, which replaces the image
+    // only when every track is written.
+    ImageFileReplacement replacement;
+    r = replacement.Begin(ctx, target);
+    if (r.ok())
+      r = WriteBufferToFile(ctx, target.imageType, target.fullPath, &target.addressScheme,
+                            static_cast<std::uint64_t>(to), static_cast<std::uint64_t>(toLast), 1, part);
+    if (r.ok()) r = replacement.Commit(ctx);
+    return r;
+  }
   std::vector<std::uint8_t> whole(size, 0);
   if (keep) {
     r = ReadFileRange(ctx, target.imageType, target.fullPath, &target.addressScheme, 0, size - 1, whole);
@@ -91,21 +100,9 @@ ResultRecord CopyEmuIImagePart(CallContext& ctx, LocationRecord source, int sour
   if (static_cast<std::size_t>(to) + part.size() > whole.size())
     return MakeResult(kEmuIPartCopyTargetInvalid, Format(kEmuIPartCopyTargetInvalidText, targetPart, target.imageType.value()));
   std::copy(part.begin(), part.end(), whole.begin() + to);
-  if (!hfe) return WholeTarget(ctx, target, whole); // replaced only by a complete new file
-  if (absent == 1) {
-    r = WholeTarget(ctx, target, whole);
-    if (!r.ok()) (void)DeleteLocationFile(ctx, target); // what this call made; the failure is the result
-    return r;
-  }
-  // An HxC image made anew goes beside the old one and takes its place whole.
-  LocationRecord beside = target;
-  beside.fullPath = target.fullPath + ".new";
-  r = WholeTarget(ctx, beside, whole);
-  if (r.ok() && plat::MoveFileExA(beside.fullPath, target.fullPath, plat::MOVEFILE_REPLACE_EXISTING) == plat::FALSE)
-    r = MakeResult(kPartFileWriteFailed,
-                   Format(kPartFileWriteFailedText, words.noun.c_str(), target.fullPath.c_str(),
-                          static_cast<unsigned>(SplitAppErrorValue(plat::GetLastError())), ""));
-  if (!r.ok()) (void)DeleteLocationFile(ctx, beside); // the old image stays; the failure is the result
+  if (!hfe || absent != 1) return WholeTarget(ctx, target, whole); // replaced only by a complete new file
+  r = WholeTarget(ctx, target, whole);
+  if (!r.ok()) (void)DeleteLocationFile(ctx, target); // what this call made; the failure is the result
   return r;
 }
 

@@ -13,6 +13,7 @@
 #include "diskops/image_file_writing.h"
 #include "files/file_ops.h"
 #include "files/host_files.h"
+#include "files/image_file_replacement.h"
 #include "filesys/emu2/emu2_fs_transfer.h"
 #include "platform/safe_replace.h"
 #include "prefs/extension_prefs.h"
@@ -80,10 +81,16 @@ ResultRecord WriteEiiDataRange(CallContext& ctx, LocationRecord target, int mode
       return MakeResult(kEmuIIFileAddressesInconsistent, Format(kEmuIIFileAddressesInconsistentText, label.c_str(),
                                          target.name.c_str()));
   }
-  ResultRecord r = WriteBufferToFile(ctx, target.imageType, target.fullPath, &target.addressScheme, first, last,
-                                     first == 0 ? 0 : 1, bytes.first(static_cast<std::size_t>(last - first + 1)));
+  // The data and the file system that lists them are written apart: into a
+  // working copy of an image file, which then takes the image's place.
+  ImageFileReplacement replacement;
+  ResultRecord r = replacement.Begin(ctx, target);
+  if (r.ok())
+    r = WriteBufferToFile(ctx, target.imageType, target.fullPath, &target.addressScheme, first, last,
+                          first == 0 ? 0 : 1, bytes.first(static_cast<std::size_t>(last - first + 1)));
   if (r.ok() && mode != 0 && IsEiiImageTarget(target.imageType))
     r = WriteEiiFileSystemToImage(ctx, 0, mode == 1 ? 1 : 0, target, 0, nullptr, bytes);
+  if (r.ok()) r = replacement.Commit(ctx);
   return r;
 }
 
@@ -113,7 +120,11 @@ ResultRecord CopyEiiImageData(CallContext& ctx, LocationRecord source, int sourc
     return MakeResult(kEmuIICopySourceMissing, Format(kEmuIICopySourceMissingText, EiiTargetLabel(ctx, source.imageType).c_str(),
                                         source.name.c_str()));
   bool created = false;
-  ResultRecord r = InitResultRecord();
+  // The image is made, its part and its file system written, in a working
+  // copy of an image file, which then takes the image's place.
+  ImageFileReplacement replacement;
+  ResultRecord r = replacement.Begin(ctx, target);
+  if (!r.ok()) return r;
   if (initialise == 1 || !LocationExists(ctx, target)) {
     r = InitImageFile(ctx, target);
     if (!r.ok()) return r;
@@ -145,7 +156,8 @@ ResultRecord CopyEiiImageData(CallContext& ctx, LocationRecord source, int sourc
     }
     r = WriteEiiFileSystemToImage(ctx, 0, targetMode == 1 ? 1 : 0, target, 0, nullptr, bank);
   }
-  if (!r.ok() && created) (void)DeleteLocationFile(ctx, target);
+  if (r.ok()) r = replacement.Commit(ctx);
+  else if (created) (void)DeleteLocationFile(ctx, target);
   return r;
 }
 

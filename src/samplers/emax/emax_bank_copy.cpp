@@ -12,6 +12,7 @@
 #include "catalogue/sampler_types.h"
 #include "files/file_ops.h"
 #include "files/host_files.h"
+#include "files/image_file_replacement.h"
 #include "filesys/bank_clusters.h"
 #include "filesys/bank_index.h"
 #include "filesys/bank_writing.h"
@@ -311,6 +312,13 @@ ResultRecord WriteTarget(CallContext& ctx, const BankRecord& source, const BankR
     if (!r.ok()) return r;
   }
   std::vector<OverwrittenBytes> undo;
+  // A floppy or HxC image file takes its parameters and its samples in
+  // writes of their own: they go into a working copy, which takes the
+  // image's place only once all are written, so that a failure or a kill
+  // between them never leaves the new bank's name over the old samples.
+  ImageFileReplacement replacement;
+  if (!hardDisk) r = replacement.Begin(ctx, location);
+  if (!r.ok()) return r;
 
   BankReadingContext fresh = NewBankReadingContext(ctx);
   BankReadingContext c = NewBankReadingContext(ctx);
@@ -362,6 +370,7 @@ ResultRecord WriteTarget(CallContext& ctx, const BankRecord& source, const BankR
   c.indexLoaded = 0;
   FreeBankReadingContext(ctx, &c);
   FreeBankReadingContext(ctx, &before);
+  if (r.ok()) r = replacement.Commit(ctx);
   return r;
 }
 

@@ -9,6 +9,7 @@
 #include "catalogue/image_types.h"
 #include "files/file_ops.h"
 #include "files/host_files.h"
+#include "files/image_file_replacement.h"
 #include "media/location_text.h"
 #include "media/medium.h"
 #include "platform/files.h"
@@ -158,7 +159,13 @@ ResultRecord UpdateEmuIBootRom(CallContext& ctx, LocationRecord location, std::i
     return MakeResult(1156, 'F', Format("Boot Rom number can not be updated. Reasoncode is %d", location.imageType.value()));
   std::array<std::uint8_t, 2> bytes{};
   ByteWriter(bytes).PutLe16(0, static_cast<std::uint16_t>(number));
-  return WriteBufferToFile(ctx, location.imageType, location.fullPath, &location.addressScheme, 3, 4, 1, bytes);
+  // Written in place, an HxC image would change track by track: a working
+  // copy takes the new number and then the image's place.
+  ImageFileReplacement replacement;
+  ResultRecord r = replacement.Begin(ctx, location);
+  if (r.ok()) r = WriteBufferToFile(ctx, location.imageType, location.fullPath, &location.addressScheme, 3, 4, 1, bytes);
+  if (r.ok()) r = replacement.Commit(ctx);
+  return r;
 }
 
 std::string FormatWordHex(const std::uint8_t bytes[2]) { return Format("%02X%02X", bytes[1], bytes[0]); }

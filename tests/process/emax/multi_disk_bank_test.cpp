@@ -448,8 +448,8 @@ protected:
 
   // A run killed before a write, flush or rename of the images leaves, at
   // the next start, the old set or the new one, each image whole, and no
-  // temporary file. Only while the finished set takes the places of the old
-  // images, one after the other, can the first be new and the second old.
+  // temporary file: a run killed while the finished set takes the places of
+  // the old images, one after the other, has the next start finish that.
   void KillAtEachPoint() {
     using plat::testing::FaultCall;
     const std::vector<std::pair<FaultCall, const char*>> kinds = {
@@ -482,14 +482,14 @@ protected:
         NextStart();
         const std::string states = States();
         const bool between = states != All(Before()) && states != All('n') && Renamed(states);
-        EXPECT_TRUE(states == All(Before()) || states == All('n') || (between && call == FaultCall::MoveFileExA)) << states;
+        EXPECT_TRUE(states == All(Before()) || states == All('n')) << states;
         if (between) ++mixed;
         EXPECT_TRUE(WorkingCopies().empty()) << WorkingCopies().front();
         for (const std::string& n : Names("Logs")) EXPECT_EQ(n.find("pending_"), std::string::npos) << n;
       }
     }
     EXPECT_GT(kills, 0);
-    EXPECT_EQ(mixed, images - 1) << "the kills between the renames of the finished set";
+    EXPECT_EQ(mixed, 0) << "a set killed among its renames is finished at the next start";
     std::printf("[ kills ] %d\n", kills);
   }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -15,6 +16,9 @@
 #include "base/byte_access.h"
 #include "filesys/bank_index.h"
 #include "samplers/emax/emax_bank_copy.h"
+#include "samplers/emax/emax_image_layouts.h"
+#include "files/file_ops.h"
+#include "support/image_fault_tables.h"
 #include "filesys/filesys_fixture.h"
 #include "filesys/fs_generation.h"
 #include "filesys/hard_disk_image.h"
@@ -496,6 +500,41 @@ TEST_F(EmaxCopyTest, FloppyImageKeepsItsOperatingSystem) {
   EXPECT_EQ(after[0x2E001], 0x81);
   const BankRecord back = Load(FileLocation("F.IMG", kImageTypeEmaxIIFloppyImage));
   EXPECT_EQ(back.sampleCount, 2);
+}
+
+
+// A bank copied into an existing floppy or HxC image changes the image only
+// as a whole: a write, sync, close or rename that fails once or from then on,
+// and a run killed before any of them followed by the next start in the same
+// folder, leave every file of the drive as before or the image as after,
+// byte for byte, and no file of the run behind.
+TEST_F(EmaxCopyTest, ABankCopiedIntoAnImageFileLeavesTheOldImageOrTheNewOne) {
+  const BankRecord made = MakeBank(1, 1000);
+  std::vector<std::uint8_t> file = Block(made, 1);
+  file.resize(28672 + 4000);
+  for (std::size_t i = 28672; i < file.size(); ++i) file[i] = static_cast<std::uint8_t>(i * 13);
+  WriteBytes("B.EB2", file);
+  std::vector<std::uint8_t> floppy(819200, 0x5A);
+  const std::vector<std::uint8_t> empty = Block(MakeBank(1, 0), 1);
+  std::copy(empty.begin(), empty.end(), floppy.begin() + 0x2E000);
+  for (std::size_t i = 0x37000; i < 0xB7000; ++i) floppy[i] = static_cast<std::uint8_t>(i * 7 + i / 999);
+  WriteBytes("F.IMG", floppy);
+  ASSERT_TRUE(WriteBufferToFile(ctx, kImageTypeEmaxIIHxcImage, drive_->Win("F.HFE"), nullptr, 0, floppy.size() - 1, 0,
+                                floppy)
+                  .ok());
+  ASSERT_TRUE(drive_->MakeHostFolder("prog"));
+  for (const auto& [name, type] : {std::pair{"F.IMG", kImageTypeEmaxIIFloppyImage}, std::pair{"F.HFE", kImageTypeEmaxIIHxcImage}}) {
+    WriterTables t{.writer = name,
+                   .write = [&] {
+                     return CopyBankBetweenLocations(ctx, FileLocation("B.EB2", kImageTypeEmaxIIBank),
+                                                     FileLocation(name, type));
+                   },
+                   .journalFolder = drive_->Win("prog\\"),
+                   .tempFolder = GetTypeFolder(ctx, kImageTypeTemporary)};
+    RunWriterTables(*drive_, t);
+    EXPECT_GT(t.faulted, 8) << name;
+    EXPECT_GT(t.kills, 4) << name;
+  }
 }
 
 } // namespace

@@ -10,7 +10,10 @@
 #include "catalogue/image_types.h"
 #include "diskops/emu1/emu1_part_copy.h"
 #include "filesys/filesys_fixture.h"
+#include "files/file_ops.h"
 #include "platform/testing/faults.h"
+#include "prefs/working_folders.h"
+#include "support/image_fault_tables.h"
 #include "prefs/preference_tables.h"
 #include "samplers/emu1/emu1_layout.h"
 #include "samplers/emu1/emu1_os.h"
@@ -459,6 +462,37 @@ TEST_F(Emu1Files, ReadingAndUpdatingBootRoms) {
   EXPECT_EQ(after[4], 0x01);
   after[3] = before[3], after[4] = before[4];
   EXPECT_EQ(after, before);
+}
+
+// A part copied into an existing HxC image, and a new boot ROM number, go
+// track by track into a working copy that takes the image's place whole:
+// under every failing write, sync, close or rename, once or from then on,
+// and a run killed before any of them, the image is the old one or the new one.
+TEST_F(Emu1Files, WritesIntoAnHxcImageLeaveTheOldImageOrTheNewOne) {
+  Emu1Sound lower = Emu1Sound::Multi(1);
+  lower.SetBlock(0, MakeEmu1Header(0, 200, 300, 500));
+  WriteBytes("SRC.EIB", MakeEmu1Bank(lower, Emu1Sound()));
+  std::vector<std::uint8_t> image(125440);
+  for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 7);
+  ASSERT_TRUE(WriteBufferToFile(ctx, kImageTypeEmuIHxcImage, drive_->Win("DST.HFE"), nullptr, 0, image.size() - 1, 0,
+                                image)
+                  .ok());
+  ASSERT_TRUE(drive_->MakeHostFolder("prog"));
+  const LocationRecord hfe = FileLocation("DST.HFE", kImageTypeEmuIHxcImage);
+  WriterTables copy{.writer = "part copy",
+                    .write = [&] { return CopyEmuIImagePart(ctx, FileLocation("SRC.EIB", kImageTypeEmuIBank), 2, hfe, 3, 0); },
+                    .journalFolder = drive_->Win("prog\\"),
+                    .tempFolder = GetTypeFolder(ctx, kImageTypeTemporary)};
+  RunWriterTables(*drive_, copy);
+  EXPECT_GT(copy.faulted, 4);
+  EXPECT_GT(copy.kills, 2);
+  WriterTables rom = copy;
+  rom.writer = "boot ROM";
+  rom.write = [&] { return UpdateEmuIBootRom(ctx, hfe, 0x0123); };
+  rom.faulted = rom.kills = 0;
+  RunWriterTables(*drive_, rom);
+  EXPECT_GT(rom.faulted, 4);
+  EXPECT_GT(rom.kills, 2);
 }
 
 TEST_F(Emu1Files, CopyingParts) {

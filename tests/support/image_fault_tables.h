@@ -1,0 +1,144 @@
+// The fault table and the kill table of a writer that changes files of a
+// drive: every write, sync, close and rename on the drive failed once and
+// from then on, and a run killed before every write, sync and rename followed
+// by the next start in the same folder. After each, every file of the drive
+// is byte for byte as before the write or as after it, and a write reported
+// done is all there.
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "base/result_record.h"
+#include "platform/pending_files.h"
+#include "platform/testing/faults.h"
+#include "platform/testing/temp_drive.h"
+
+namespace qorv::testing {
+
+// Every file under the drive's root by its path there, with its bytes.
+inline std::map<std::string, std::string> DriveFileBytes(const plat::testing::TempDrive& drive) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(drive.hostRoot()))
+    if (e.is_regular_file()) {
+      const std::string rel = std::filesystem::relative(e.path(), drive.hostRoot()).string();
+      files[rel] = drive.ReadHostFile(rel);
+    }
+  return files;
+}
+
+// The drive's files as they were: what differs is written again, what is new goes.
+inline void PutDriveFilesBack(const plat::testing::TempDrive& drive, const std::map<std::string, std::string>& files) {
+  for (const auto& [name, bytes] : DriveFileBytes(drive)) {
+    const auto it = files.find(name);
+    if (it == files.end()) {
+      std::filesystem::remove(drive.Host(name));
+    } else if (it->second != bytes) {
+      ASSERT_TRUE(drive.WriteHostFile(name, it->second)) << name;
+    }
+  }
+  for (const auto& [name, bytes] : files) {
+    if (!std::filesystem::exists(drive.Host(name))) {
+      ASSERT_TRUE(drive.WriteHostFile(name, bytes)) << name;
+    }
+  }
+}
+
+struct WriterTables {
+  std::string writer; // what the messages call it
+  std::function<ResultRecord()> write;
+  std::string journalFolder; // Windows path of the program folder, with its journal
+  std::string tempFolder;    // Windows path of the Temp folder
+  int faulted = 0, kills = 0; // out: the points met
+};
+
+// Runs both tables; the drive holds the old files at the start and again at the end.
+inline void RunWriterTables(const plat::testing::TempDrive& drive, WriterTables& t) {
+  using plat::testing::FaultCall;
+  const std::string where = std::string(1, drive.letter()) + ":";
+  const auto before = DriveFileBytes(drive);
+  const ResultRecord first = t.write();
+  ASSERT_TRUE(first.ok()) << t.writer << ": " << first.text;
+  const auto after = DriveFileBytes(drive);
+  ASSERT_NE(after, before) << t.writer << ": the write changes something";
+  PutDriveFilesBack(drive, before);
+  const auto oldOrNew = [&](const std::string& point, bool done) {
+    const auto now = DriveFileBytes(drive);
+    std::string names;
+    for (const auto& [name, bytes] : now) {
+      const auto o = before.find(name), n = after.find(name);
+      names += " " + name + (o != before.end() && o->second == bytes ? "(old)" : n != after.end() && n->second == bytes ? "(new)" : "");
+    }
+    EXPECT_TRUE(now == before || now == after) << t.writer << ", " << point << ": neither old nor new:" << names;
+    if (done) {
+      EXPECT_TRUE(now == after) << t.writer << ", " << point << ": reported done, yet not written:" << names;
+    }
+    PutDriveFilesBack(drive, before);
+  };
+
+  for (const FaultCall call : {FaultCall::WriteFile, FaultCall::FlushFileBuffers, FaultCall::CloseHandle,
+                               FaultCall::MoveFileExA})
+    for (const bool staying : {false, true})
+      for (int nth = 1;; ++nth) {
+        const std::string point =
+            "call kind " + std::to_string(static_cast<int>(call)) + (staying ? " failing from " : " failing at ") +
+            std::to_string(nth);
+        plat::testing::ResetFaults();
+        const int armed = staying ? 300 : 1;
+        for (int k = 0; k < armed; ++k) plat::testing::FailNthCall(call, where, nth + k, plat::ERROR_IO_DEVICE);
+        const ResultRecord r = t.write();
+        const bool fired = plat::testing::PendingFaults() < static_cast<std::size_t>(armed);
+        plat::testing::ResetFaults();
+        if (!fired) {
+          EXPECT_TRUE(r.ok()) << t.writer << ", " << point << ": " << r.text;
+          oldOrNew(point, true);
+          break;
+        }
+        ++t.faulted;
+        EXPECT_EQ(r.text.find("_.tmp"), std::string::npos) << t.writer << ", " << point << ": " << r.text;
+        oldOrNew(point, r.ok());
+        ASSERT_LT(nth, 250) << t.writer;
+      }
+
+  for (const FaultCall call : {FaultCall::WriteFile, FaultCall::FlushFileBuffers, FaultCall::MoveFileExA})
+    for (int nth = 1;; ++nth) {
+      const std::string point = "killed before call kind " + std::to_string(static_cast<int>(call)) + " " +
+                                std::to_string(nth);
+      plat::testing::ResetFaults();
+      std::fflush(nullptr);
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        (void)plat::OpenPendingFileJournal(t.journalFolder, t.tempFolder);
+        plat::testing::KillAtNthCall(call, where, nth);
+        const ResultRecord done = t.write();
+        _exit(plat::testing::PendingFaults() == 0 ? 0 : done.ok() ? 3 : 4);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      // The next start in the same folder.
+      (void)plat::OpenPendingFileJournal(t.journalFolder, t.tempFolder);
+      plat::ClosePendingFileJournal();
+      if (WIFEXITED(status)) {
+        EXPECT_EQ(WEXITSTATUS(status), 3) << t.writer << ", " << point << ": no such point, the write went through";
+        oldOrNew(point, true);
+        break;
+      }
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << t.writer << ", " << point;
+      ++t.kills;
+      oldOrNew(point, false);
+      ASSERT_LT(nth, 250) << t.writer;
+    }
+}
+
+} // namespace qorv::testing
