@@ -17,12 +17,22 @@
 #include <vector>
 
 #include "app/process_state.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
 
 namespace {
 
+// Between cases no case's object lives, so a keyboard or console that a case
+// installed and left behind is dropped too.
+void ResetBetweenCases() {
+  qorv::ResetProcessStateForTest();
+  qorv::plat::SetKeySource(nullptr);
+  qorv::plat::SetConsoleDevice(nullptr);
+}
+
 class ProcessStateReset : public ::testing::EmptyTestEventListener {
-  void OnTestStart(const ::testing::TestInfo&) override { qorv::ResetProcessStateForTest(); }
-  void OnTestEnd(const ::testing::TestInfo&) override { qorv::ResetProcessStateForTest(); }
+  void OnTestStart(const ::testing::TestInfo&) override { ResetBetweenCases(); }
+  void OnTestEnd(const ::testing::TestInfo&) override { ResetBetweenCases(); }
 };
 
 // The folder of tests/ that holds the file, "" for a file outside tests/.

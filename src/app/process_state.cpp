@@ -4,6 +4,7 @@
 #include "app/program_entry.h"
 #include "app/program_wiring.h"
 #include "base/call_context.h"
+#include "base/stand_in_answers.h"
 #include "media/partition.h"
 #include "platform/base.h"
 #include "platform/raw_device.h"
@@ -33,6 +34,7 @@ void ResetProcessStateForTest() {
   plat::SetLastError(0);
   plat::SetWorkerLimit(0);
   ResetLinkTimerCalibration();
+  ResetStandInAnswersForTest();
 
   ResetPreferencesForTest();
   ResetPreferenceTablesForTest();

@@ -55,4 +55,6 @@ bool StandInAnsweredSince(std::uint64_t mark, const std::string& function, bool*
   return answered;
 }
 
+void ResetStandInAnswersForTest() { TheStandInNotes() = StandInNotes{}; }
+
 } // namespace qorv

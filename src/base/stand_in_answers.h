@@ -24,4 +24,7 @@ void NoteStandInAnswerShown(const std::string& text);
 // null) tells whether its answer was shown after the mark as well.
 bool StandInAnsweredSince(std::uint64_t mark, const std::string& function, bool* shown);
 
+// Forgets every answer, as at the start of the process.
+void ResetStandInAnswersForTest();
+
 } // namespace qorv

@@ -484,8 +484,10 @@ EventObject* EditConstructionPreset(CallContext& ctx, EventObject* current, int*
             return fail(r, screen, 1);
           }
           if (valid != 1) {
-            // Only this parameter's change is undone; earlier ones stay.
+            // A refusal of the last marked parameter drops the whole pass;
+            // the next parameter, if any, sets the status anew.
             ShowValidationResult(ctx, MakeResult(issue.code, issue.severity, issue.text), screen, 0, 0, depth);
+            parameterStatus = 0;
           } else {
             ++passChanges;
             CopyConstructionRecord(ctx, temporary.get(), working.get());

@@ -6,8 +6,13 @@
 #include "app/program_entry.h"
 #include "base/call_context.h"
 #include "media/partition.h"
+#include "base/stand_in_answers.h"
 #include "platform/base.h"
 #include "platform/config.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/testing/scripted_keys.h"
+#include "platform/testing/virtual_console.h"
 #include "platform/time.h"
 #include "prefs/config_image.h"
 #include "prefs/folder_prefs.h"
@@ -71,6 +76,38 @@ TEST(ProcessState, ResetBringsBackTheStartOfTheProcess) {
   EXPECT_EQ(plat::FindDriveMapping('Q'), nullptr);
   EXPECT_NE(&plat::Clock(), static_cast<plat::IClock*>(&clock));
   EXPECT_EQ(plat::GetLastError(), 0u);
+}
+
+// A case that leaves the terminal's keyboard or console, or a noted signal,
+// must not hand it to the next: jobs poll the keyboard while an item runs,
+// and a keyboard at the end of its input ends the process.
+TEST(ProcessState, ResetForgetsKeyboardsConsolesAndSignals) {
+  plat::testing::ScriptedKeys keys;
+  plat::testing::VirtualConsole console(80, 25);
+  plat::testing::ScriptedKeys terminalKeys;
+  plat::testing::VirtualConsole terminal(80, 25);
+  keys.Install();
+  console.Install();
+  plat::SetDefaultKeySource(&terminalKeys);
+  plat::SetBaseConsoleDevice(&terminal);
+  plat::UnreadKeyByte('x');
+  plat::testing::NoteInterruptSignal(2);
+  NoteStandInAnswer("LeftBehind");
+  const std::uint64_t before = StandInMark();
+
+  ResetProcessStateForTest();
+
+  EXPECT_EQ(plat::DefaultKeySource(), nullptr);
+  EXPECT_EQ(plat::BaseConsoleDevice(), nullptr);
+  // A fixture resets after making its own keyboard and console: they stay
+  // until they go.
+  EXPECT_EQ(plat::CurrentKeySource(), &keys);
+  EXPECT_EQ(plat::CurrentConsoleDevice(), &console);
+  keys.Uninstall();
+  EXPECT_FALSE(plat::IsKeyWaiting()) << "the unread key is forgotten";
+  EXPECT_NO_THROW(plat::ThrowIfInterrupted());
+  EXPECT_LT(StandInMark(), before);
+  EXPECT_FALSE(StandInAnsweredSince(0, "LeftBehind", nullptr));
 }
 
 } // namespace

@@ -60,9 +60,10 @@ std::int32_t VelocityAmount(std::int32_t amount, bool keepNegative) {
   return keepNegative ? std::clamp<std::int32_t>(HalfAway(amount * 23 / 100.0), -16, 15) : 0;
 }
 
-// Beyond the Emax's tuning range the value is held and the flag cleared.
+// At or beyond a bound of the Emax's tuning range the value is held and the
+// flag cleared.
 std::int32_t HoldTuning(std::int32_t v, int* clampFlag) {
-  if (v > 45 || v < -48) {
+  if (v >= 45 || v <= -48) {
     if (clampFlag != nullptr) *clampFlag = 0;
     return std::clamp<std::int32_t>(v, -48, 45);
   }

@@ -1,5 +1,6 @@
 #include "platform/testing/platform_state.h"
 
+#include "platform/base.h"
 #include "platform/comm.h"
 #include "platform/config.h"
 #include "platform/console.h"
@@ -11,7 +12,9 @@
 #include "platform/paths.h"
 #include "platform/pending_files.h"
 #include "platform/raw_device.h"
+#include "platform/terminal.h"
 #include "platform/testing/faults.h"
+#include "platform/time.h"
 #include "platform/wave_out.h"
 #include "platform/volumes.h"
 
@@ -34,6 +37,16 @@ void ResetPlatformState() {
   ResetWaveDevices();
   SetDisplayChangeHook(nullptr);
   ForgetUnreadKeyByte();
+  // The terminal's keyboard would reach the next case: jobs poll the
+  // keyboard, and one at the end of its input ends the process. The keyboard
+  // and console a case installs are its objects', which remove themselves.
+  StopTerminalConsole();
+  SetDefaultKeySource(nullptr);
+  SetBaseConsoleDevice(nullptr);
+  NoteInterruptSignal(0);
+  DrainInterruptWake();
+  SetInputDeliveryHook(nullptr);
+  SetWaveFeedHook(nullptr);
   // Tests never reach a sound card: the one output device is a null device.
   Configuration cfg = GetConfiguration();
   PortMapping out;

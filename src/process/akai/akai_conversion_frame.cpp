@@ -114,7 +114,7 @@ EventObject* RunAkaiSetup(CallContext& ctx, EventObject* current, int* depth, Ak
         if (!asked) passed = 1;
       }
     } else if (step == 2) {
-      if (p.ReviewOs != 1) {
+      if (p.ReviewAutomation != 1) {
         passed = 1;
       } else {
         AutomationAnswers answers{.targets = run.automaticNames, .conflicts = run.skipErrors};

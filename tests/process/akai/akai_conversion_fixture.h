@@ -45,6 +45,7 @@ protected:
     // Every set-up screen off unless a test turns it on.
     Prefs().AskAutomationLevel = 0;
     Prefs().ShowUsePreferencesScreen = 0;
+    Prefs().ReviewAutomation = 0;
     Prefs().ReviewOs = 0;
     Prefs().ReviewCopyConversion = 0;
     Prefs().AutomaticProcessingFlags = 1;

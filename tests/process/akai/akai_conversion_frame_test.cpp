@@ -62,7 +62,7 @@ TEST_F(AkaiConversionFrameTest, SetUpWalksBackThroughStepsWithoutAScreen) {
 TEST_F(AkaiConversionFrameTest, AutomationStepStoresBitsZeroAndTwo) {
   BankList({Bank("BANK1")});
   Prefs().AutomaticProcessingFlags = 2;
-  Prefs().ReviewOs = 1;
+  Prefs().ReviewAutomation = 1;
   int asked = 0;
   calls.DefineAutomationPreferences = [&](CallContext&, EventObject* current, int*,
                                           const AutomationQuestionRequest& request, AutomationAnswers* answers,
@@ -77,6 +77,26 @@ TEST_F(AkaiConversionFrameTest, AutomationStepStoresBitsZeroAndTwo) {
   EXPECT_EQ(Run(false), 0);
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(Prefs().AutomaticProcessingFlags, 7);
+}
+
+// The automation step follows the automation review preference alone, not
+// that of the target operating systems.
+TEST_F(AkaiConversionFrameTest, AutomationStepFollowsItsOwnReviewPreference) {
+  BankList({Bank("BANK1")});
+  for (const int reviewAutomation : {0, 1}) {
+    Prefs().ReviewAutomation = reviewAutomation;
+    Prefs().ReviewOs = 1 - reviewAutomation;
+    int asked = 0;
+    calls.DefineAutomationPreferences = [&](CallContext&, EventObject* current, int*, const AutomationQuestionRequest&,
+                                            AutomationAnswers*, int*, int* state) {
+      ++asked;
+      *state = 0;
+      return current;
+    };
+    targetAnswers = {0};
+    EXPECT_EQ(Run(false), 0);
+    EXPECT_EQ(asked, reviewAutomation) << "automation review " << reviewAutomation;
+  }
 }
 
 // ---- Item loop and report -----------------------------------------------------
