@@ -37,24 +37,12 @@ const InternalPreset* ValidPreset(const InternalBank& bank, std::int32_t number)
   return nullptr;
 }
 
-const InternalSample* ValidSample(const InternalBank& bank, std::int32_t number) {
-  for (const InternalSample& s : bank.samples)
-    if (s.status == kItemValid && s.number == number) return &s;
-  return nullptr;
-}
-
 // The rate of the Emax ladder at or below `rate`.
 std::int32_t FitDown(CallContext& ctx, std::int32_t rate, int emaxII) {
   std::uint32_t fitted = static_cast<std::uint32_t>(std::max(rate, 0));
   const int code = TranslateSamplerCode(ctx, emaxII != 0 ? 1 : 0, 1);
   (void)FitSampleRate(ctx, &fitted, fitted, static_cast<std::int8_t>(code), 0, 0); // never fails for the Emax
   return static_cast<std::int32_t>(fitted);
-}
-
-ClusterSample* FindClusterSample(BankCluster& cluster, std::int32_t number) {
-  for (ClusterSample& s : cluster.samples)
-    if (s.number == number) return &s;
-  return nullptr;
 }
 
 bool IsMember(std::int32_t flag) { return flag % 100 == 1; }
@@ -124,9 +112,87 @@ void EmaxGuardWords(CallContext& ctx, const SampleInfo& s, int emaxII, std::int3
   *b = after;
 }
 
-ResultRecord ExtraWords(CallContext& ctx, const InternalBank& bank, std::int32_t number, int emaxII,
+// The lookups by number that filling one cluster asks over and over, made
+// once for the fill: the bank's presets change their state only after it,
+// and the cluster's lists (its trial copies too) keep their items and order,
+// only their member flags change.
+class ClusterLookup {
+public:
+  ClusterLookup(const InternalBank& bank, const BankCluster& cluster) {
+    for (const InternalVoice& v : bank.voices) voices_.emplace(v.number, &v);
+    for (const InternalSample& s : bank.samples)
+      if (s.status == kItemValid) validSamples_.emplace(s.number, &s);
+    for (std::size_t i = 0; i < cluster.samples.size(); ++i) clusterSamples_[cluster.samples[i].number].push_back(i);
+    for (std::size_t i = 0; i < cluster.voices.size(); ++i) {
+      const std::int32_t number = cluster.voices[i].number;
+      clusterVoices_[number].push_back(i);
+      if (const InternalVoice* v = Voice(number)) playing_[VoiceSample(*v)].push_back(i);
+    }
+    for (std::size_t i = 0; i < cluster.presets.size(); ++i) {
+      const InternalPreset* preset = ValidPreset(bank, cluster.presets[i].number);
+      if (preset == nullptr) continue;
+      for (const InternalVoicegroup& g : preset->voicegroups) {
+        if (g.status != kItemValid || g.voiceMode != 1) continue;
+        AddPartner(g.priVoice, g.secVoice, i);
+        if (g.secVoice != g.priVoice) AddPartner(g.secVoice, g.priVoice, i);
+      }
+    }
+  }
+  // The bank's first voice of the number, of any state.
+  const InternalVoice* Voice(std::int32_t number) const {
+    if (number == -1) return nullptr;
+    const auto it = voices_.find(number);
+    return it != voices_.end() ? it->second : nullptr;
+  }
+  const InternalSample* ValidSample(std::int32_t number) const {
+    const auto it = validSamples_.find(number);
+    return it != validSamples_.end() ? it->second : nullptr;
+  }
+  ClusterSample* Sample(BankCluster& cluster, std::int32_t number) const {
+    const std::vector<std::size_t>* at = Places(clusterSamples_, number);
+    return at != nullptr ? &cluster.samples[at->front()] : nullptr;
+  }
+  // The cluster's first member sample of the number.
+  const ClusterSample* MemberSample(const BankCluster& cluster, std::int32_t number) const {
+    if (const std::vector<std::size_t>* at = Places(clusterSamples_, number))
+      for (const std::size_t i : *at)
+        if (IsMember(cluster.samples[i].member)) return &cluster.samples[i];
+    return nullptr;
+  }
+  bool MemberVoice(const BankCluster& cluster, std::int32_t number) const {
+    const std::vector<std::size_t>* at = Places(clusterVoices_, number);
+    return at != nullptr && std::any_of(at->begin(), at->end(), [&](std::size_t i) { return IsMember(cluster.voices[i].member); });
+  }
+  // The places in the cluster's voices of the number.
+  const std::vector<std::size_t>* VoicePlaces(std::int32_t number) const { return Places(clusterVoices_, number); }
+  // The places in the cluster's voices of those whose voice plays the sample, in order.
+  const std::vector<std::size_t>* Playing(std::int32_t sample) const { return Places(playing_, sample); }
+  // A voice's partners in the two-voice groups of the cluster's presets: the
+  // preset's place and the partner, by preset and group.
+  const std::vector<std::pair<std::size_t, std::int32_t>>* Partners(std::int32_t voice) const {
+    const auto it = partners_.find(voice);
+    return it != partners_.end() ? &it->second : nullptr;
+  }
+
+private:
+  using Places_ = std::unordered_map<std::int32_t, std::vector<std::size_t>>;
+  static const std::vector<std::size_t>* Places(const Places_& map, std::int32_t number) {
+    const auto it = map.find(number);
+    return it != map.end() ? &it->second : nullptr;
+  }
+  void AddPartner(std::int32_t voice, std::int32_t partner, std::size_t preset) {
+    if (partner == -1 || partner == voice) return;
+    partners_[voice].emplace_back(preset, partner);
+  }
+  std::unordered_map<std::int32_t, const InternalVoice*> voices_;
+  std::unordered_map<std::int32_t, const InternalSample*> validSamples_;
+  Places_ clusterSamples_, clusterVoices_, playing_;
+  std::unordered_map<std::int32_t, std::vector<std::pair<std::size_t, std::int32_t>>> partners_;
+};
+
+ResultRecord ExtraWords(CallContext& ctx, const ClusterLookup& lookup, std::int32_t number, int emaxII,
                         std::int32_t code, std::int32_t* a, std::int32_t* b) {
-  const InternalSample* s = ValidSample(bank, number);
+  const InternalSample* s = lookup.ValidSample(number);
   if (s == nullptr)
     return MakeResult(code, 'F',
                       code == 669
@@ -353,11 +419,15 @@ ResultRecord CollectFirstPresetDemand(CallContext& ctx, const InternalBank& bank
   return InitResultRecord();
 }
 
-ResultRecord LowerClusterSampleRate(CallContext& ctx, std::int32_t sampleNumber, const InternalBank& bank,
-                                    const BankIndex*, BankCluster* cluster, std::int32_t bound, int emaxII,
-                                    int mode, int* changed) {
+namespace {
+
+// Mode 0 normalises the sample's rate to the ladder, mode 1 lowers it one
+// step (not below the bound), with its stereo partners. It works from the
+// samples' lengths alone.
+ResultRecord LowerClusterSampleRate(CallContext& ctx, std::int32_t sampleNumber, const ClusterLookup& lookup,
+                                    BankCluster* cluster, std::int32_t bound, int emaxII, int mode, int* changed) {
   if (changed != nullptr) *changed = 0;
-  ClusterSample* sample = FindClusterSample(*cluster, sampleNumber);
+  ClusterSample* sample = lookup.Sample(*cluster, sampleNumber);
   if (sample == nullptr)
     return MakeResult(670, 'F', Format("Internal problem: sample downgrade requested for unexisting sample (%d)",
                                        sampleNumber));
@@ -374,36 +444,23 @@ ResultRecord LowerClusterSampleRate(CallContext& ctx, std::int32_t sampleNumber,
                                        sampleNumber));
   // The sample and the samples of its stereo partners in the cluster.
   std::vector<std::int32_t> group{sampleNumber};
-  for (const ClusterVoice& cv : cluster->voices) {
-    if (!IsMember(cv.member)) continue;
-    const InternalVoice* voice = FindVoice(ctx, bank, cv.number, -1, -1);
-    if (voice == nullptr || VoiceSample(*voice) != sampleNumber) continue;
-    for (const ClusterPreset& cp : cluster->presets) {
-      if (!IsMember(cp.member)) continue;
-      const InternalPreset* preset = ValidPreset(bank, cp.number);
-      if (preset == nullptr) continue;
-      for (const InternalVoicegroup& g : preset->voicegroups) {
-        if (g.status != kItemValid || g.voiceMode != 1) continue;
-        std::int32_t partner = -1;
-        if (g.priVoice == voice->number) partner = g.secVoice;
-        else if (g.secVoice == voice->number) partner = g.priVoice;
-        if (partner == -1 || partner == voice->number) continue;
-        const bool memberVoice = std::any_of(cluster->voices.begin(), cluster->voices.end(), [&](const ClusterVoice& x) {
-          return x.number == partner && IsMember(x.member);
-        });
-        if (!memberVoice) continue;
-        const InternalVoice* pv = FindVoice(ctx, bank, partner, -1, -1);
+  if (const std::vector<std::size_t>* playing = lookup.Playing(sampleNumber))
+    for (const std::size_t at : *playing) {
+      const ClusterVoice& cv = cluster->voices[at];
+      if (!IsMember(cv.member)) continue;
+      const std::vector<std::pair<std::size_t, std::int32_t>>* partners = lookup.Partners(cv.number);
+      if (partners == nullptr) continue;
+      for (const auto& [preset, partner] : *partners) {
+        if (!IsMember(cluster->presets[preset].member) || !lookup.MemberVoice(*cluster, partner)) continue;
+        const InternalVoice* pv = lookup.Voice(partner);
         if (pv == nullptr) continue;
-        for (const ClusterSample& cs : cluster->samples)
-          if (cs.number == VoiceSample(*pv) && IsMember(cs.member)) {
-            if (std::find(group.begin(), group.end(), cs.number) == group.end()) group.push_back(cs.number);
-            break;
-          }
+        if (const ClusterSample* cs = lookup.MemberSample(*cluster, VoiceSample(*pv));
+            cs != nullptr && std::find(group.begin(), group.end(), cs->number) == group.end())
+          group.push_back(cs->number);
       }
     }
-  }
   std::int32_t lowest = sample->rate;
-  for (const std::int32_t n : group) lowest = std::min(lowest, FindClusterSample(*cluster, n)->rate);
+  for (const std::int32_t n : group) lowest = std::min(lowest, lookup.Sample(*cluster, n)->rate);
   std::int32_t newRate = 0;
   if (mode == 0)
     newRate = FitDown(ctx, lowest, emaxII);
@@ -411,9 +468,9 @@ ResultRecord LowerClusterSampleRate(CallContext& ctx, std::int32_t sampleNumber,
     newRate = sample->rate == lowest ? FitDown(ctx, lowest - 1, emaxII) : FitDown(ctx, lowest, emaxII);
   int outcome = 0;
   for (const std::int32_t n : group) {
-    ClusterSample* member = FindClusterSample(*cluster, n);
+    ClusterSample* member = lookup.Sample(*cluster, n);
     std::int32_t a = 0, b = 0;
-    ResultRecord r = ExtraWords(ctx, bank, n, emaxII, 674, &a, &b);
+    ResultRecord r = ExtraWords(ctx, lookup, n, emaxII, 674, &a, &b);
     if (!r.ok()) return r;
     const std::int32_t before = member->length;
     if (mode == 0) {
@@ -437,29 +494,29 @@ ResultRecord LowerClusterSampleRate(CallContext& ctx, std::int32_t sampleNumber,
 }
 
 ResultRecord AddPresetParametersToCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
-                                          const BankIndex* index, BankCluster* cluster, std::int32_t* size,
+                                          const ClusterLookup& lookup, BankCluster* cluster, std::int32_t* size,
                                           int* fits) {
   if (ValidPreset(bank, entry.number) == nullptr)
     return MakeResult(668, 'F', "Consistency error. Requested preset not found during bank clustering process.");
   for (ClusterPreset& cp : cluster->presets)
     if (cp.number == entry.number) cp.member = 1;
   for (const ClusterVoice& ev : entry.voices)
-    for (ClusterVoice& cv : cluster->voices)
-      if (cv.number == ev.number) cv.member = 1;
+    if (const std::vector<std::size_t>* places = lookup.VoicePlaces(ev.number))
+      for (const std::size_t at : *places) cluster->voices[at].member = 1;
   std::int32_t headers = 0;
   std::set<std::int32_t> counted;
   for (const ClusterVoice& ev : entry.voices) {
-    const InternalVoice* voice = FindVoice(ctx, bank, ev.number, -1, -1);
+    const InternalVoice* voice = lookup.Voice(ev.number);
     if (voice == nullptr) continue;
     if (HasOwnSample(*voice)) {
       ++headers;
       continue;
     }
-    ClusterSample* cs = FindClusterSample(*cluster, VoiceSample(*voice));
+    ClusterSample* cs = lookup.Sample(*cluster, VoiceSample(*voice));
     if (cs != nullptr && !IsMember(cs->member) && counted.insert(cs->number).second) ++headers;
   }
   std::int32_t presetSize = 0;
-  ResultRecord r = ComputeEmaxPresetSize(ctx, 0, bank, index, entry.number, 0, 0, 0, 0, &presetSize);
+  ResultRecord r = ComputeEmaxPresetSize(ctx, 0, bank, nullptr, entry.number, 0, 0, 0, 0, &presetSize);
   if (!r.ok()) return r;
   const std::int32_t total = presetSize - 1 + 32 * headers;
   if (fits != nullptr) *fits = cluster->parameterBytes + total <= kEmaxParameterArea ? 1 : 0;
@@ -468,29 +525,29 @@ ResultRecord AddPresetParametersToCluster(CallContext& ctx, const ClusterPreset&
   return InitResultRecord();
 }
 
-ResultRecord AddPresetSamplesToCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
-                                       const BankIndex* index, BankCluster* cluster, std::int32_t minRate,
-                                       std::int32_t maxRate, std::int64_t available, int emaxII, int* fits) {
+ResultRecord AddPresetSamplesToCluster(CallContext& ctx, const ClusterPreset& entry, const ClusterLookup& lookup,
+                                       BankCluster* cluster, std::int32_t minRate, std::int32_t maxRate,
+                                       std::int64_t available, int emaxII, int* fits) {
   if (fits != nullptr) *fits = 0;
   for (const ClusterSample& es : entry.samples) {
-    ClusterSample* cs = FindClusterSample(*cluster, es.number);
+    ClusterSample* cs = lookup.Sample(*cluster, es.number);
     if (cs == nullptr || IsMember(cs->member)) continue;
     std::int32_t a = 0, b = 0;
-    ResultRecord r = ExtraWords(ctx, bank, es.number, emaxII, 669, &a, &b);
+    ResultRecord r = ExtraWords(ctx, lookup, es.number, emaxII, 669, &a, &b);
     if (!r.ok()) return r;
     cs->member = 1;
     cluster->sampleWords += static_cast<std::int64_t>(cs->channels) * cs->length + a + b;
-    r = LowerClusterSampleRate(ctx, cs->number, bank, index, cluster, maxRate, emaxII, 0, nullptr);
+    r = LowerClusterSampleRate(ctx, cs->number, lookup, cluster, maxRate, emaxII, 0, nullptr);
     if (!r.ok()) return r;
     // The guard words join the length before any lowering, which rescales
     // the sound alone.
-    cs = FindClusterSample(*cluster, es.number);
+    cs = lookup.Sample(*cluster, es.number);
     cs->length += a + b;
     while (cs->rate > maxRate) {
       int changed = 0;
-      r = LowerClusterSampleRate(ctx, cs->number, bank, index, cluster, maxRate, emaxII, 1, &changed);
+      r = LowerClusterSampleRate(ctx, cs->number, lookup, cluster, maxRate, emaxII, 1, &changed);
       if (!r.ok()) return r;
-      cs = FindClusterSample(*cluster, es.number);
+      cs = lookup.Sample(*cluster, es.number);
       if (changed == 0) break;
     }
   }
@@ -498,7 +555,7 @@ ResultRecord AddPresetSamplesToCluster(CallContext& ctx, const ClusterPreset& en
   std::int64_t least = 0;
   for (const ClusterSample& cs : cluster->samples) {
     if (!IsMember(cs.member)) continue;
-    const InternalSample* s = ValidSample(bank, cs.number);
+    const InternalSample* s = lookup.ValidSample(cs.number);
     if (s == nullptr) continue;
     std::int32_t a = 0, b = 0;
     EmaxGuardWords(ctx, *s, emaxII, &a, &b);
@@ -515,7 +572,7 @@ ResultRecord AddPresetSamplesToCluster(CallContext& ctx, const ClusterPreset& en
   while (!turn.empty() && cluster->sampleWords > available) {
     for (std::size_t i = 0; i < turn.size() && cluster->sampleWords > available;) {
       int changed = 0;
-      ResultRecord r = LowerClusterSampleRate(ctx, turn[i], bank, index, cluster, minRate, emaxII, 1, &changed);
+      ResultRecord r = LowerClusterSampleRate(ctx, turn[i], lookup, cluster, minRate, emaxII, 1, &changed);
       if (!r.ok()) return r;
       if (changed == 0)
         turn.erase(turn.begin() + static_cast<std::ptrdiff_t>(i));
@@ -528,33 +585,36 @@ ResultRecord AddPresetSamplesToCluster(CallContext& ctx, const ClusterPreset& en
 }
 
 ResultRecord TryAddPresetToCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
-                                   const BankIndex* index, std::int32_t minRate, std::int32_t maxRate,
+                                   const ClusterLookup& lookup, std::int32_t minRate, std::int32_t maxRate,
                                    std::int64_t available, int emaxII, BankCluster* cluster, int* added) {
   if (added != nullptr) *added = 0;
   BankCluster trial = *cluster;
   int fits = 0;
-  ResultRecord r = AddPresetParametersToCluster(ctx, entry, bank, index, &trial, nullptr, &fits);
+  ResultRecord r = AddPresetParametersToCluster(ctx, entry, bank, lookup, &trial, nullptr, &fits);
   if (!r.ok() || fits == 0) return r;
-  r = AddPresetSamplesToCluster(ctx, entry, bank, index, &trial, minRate, maxRate, available, emaxII, &fits);
+  r = AddPresetSamplesToCluster(ctx, entry, lookup, &trial, minRate, maxRate, available, emaxII, &fits);
   if (!r.ok() || fits == 0) return r;
   *cluster = std::move(trial);
   if (added != nullptr) *added = 1;
   return InitResultRecord();
 }
 
-ResultRecord FillBankCluster(CallContext& ctx, InternalBank& bank, const BankIndex* index, const PresetDemand& seed,
-                             BankCluster* cluster, const ClusterTarget& target, std::int32_t clusterNumber) {
+} // namespace
+
+ResultRecord FillBankCluster(CallContext& ctx, InternalBank& bank, const PresetDemand& seed, BankCluster* cluster,
+                             const ClusterTarget& target, std::int32_t clusterNumber) {
   const std::int32_t minRate = target.minRate, maxRate = target.maxRate;
   cluster->number = clusterNumber;
   cluster->parameterBytes = target.reserveB > 0 ? kClusterReserveBytes : kClusterBaseBytes;
   cluster->sampleWords = 0;
   const std::int64_t available = GetEmaxAvailableWords(ctx, target.memoryOption, target.reserveA, target.reserveB);
   const int emaxII = target.memoryOption != 0 ? 1 : 0;
+  const ClusterLookup lookup(bank, *cluster);
   int placed = 0;
   for (const ClusterPreset& entry : seed.presets) {
     if (placed >= kEmaxBankPresets) break;
     int added = 0;
-    ResultRecord r = TryAddPresetToCluster(ctx, entry, bank, index, minRate, maxRate, available, emaxII, cluster,
+    ResultRecord r = TryAddPresetToCluster(ctx, entry, bank, lookup, minRate, maxRate, available, emaxII, cluster,
                                            &added);
     if (!r.ok()) return r;
     placed += added;
@@ -608,7 +668,7 @@ ResultRecord BuildBankClusters(CallContext& ctx, InternalBank& bank, BankCluster
     }
     if (count == 0) break;
     BankCluster cluster = NewClusterState(ctx, bank);
-    r = FillBankCluster(ctx, bank, nullptr, demands[0], &cluster, target, static_cast<std::int32_t>(made.size()) + 1);
+    r = FillBankCluster(ctx, bank, demands[0], &cluster, target, static_cast<std::int32_t>(made.size()) + 1);
     if (!r.ok()) {
       restore();
       return r;
@@ -624,7 +684,7 @@ ResultRecord BuildBankClusters(CallContext& ctx, InternalBank& bank, BankCluster
         BankCluster empty = NewClusterState(ctx, bank);
         empty.parameterBytes = reserveB > 0 ? kClusterReserveBytes : kClusterBaseBytes;
         int fits = 1;
-        r = AddPresetParametersToCluster(ctx, entry, bank, nullptr, &empty, nullptr, &fits);
+        r = AddPresetParametersToCluster(ctx, entry, bank, ClusterLookup(bank, empty), &empty, nullptr, &fits);
         if (r.ok() && fits == 0) reason = kItemParametersTooLarge;
       }
       for (PresetNode& node : bank.presets)

@@ -112,22 +112,10 @@ ResultRecord BuildBankClusters(CallContext& ctx, InternalBank& bank, BankCluster
                                const ClusterTarget& target, std::int32_t* clusterCount,
                                const ProgressPart& progress);
 
-ResultRecord FillBankCluster(CallContext& ctx, InternalBank& bank, const BankIndex* index, const PresetDemand& seed,
-                             BankCluster* cluster, const ClusterTarget& target, std::int32_t clusterNumber);
-ResultRecord TryAddPresetToCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
-                                   const BankIndex* index, std::int32_t minRate, std::int32_t maxRate,
-                                   std::int64_t available, int emaxII, BankCluster* cluster, int* added);
-ResultRecord AddPresetParametersToCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
-                                          const BankIndex* index, BankCluster* cluster, std::int32_t* size,
-                                          int* fits);
-ResultRecord AddPresetSamplesToCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
-                                       const BankIndex* index, BankCluster* cluster, std::int32_t minRate,
-                                       std::int32_t maxRate, std::int64_t available, int emaxII, int* fits);
-// Mode 0 normalises the sample's rate to the ladder, mode 1 lowers it one
-// step (not below the bound), with its stereo partners.
-ResultRecord LowerClusterSampleRate(CallContext& ctx, std::int32_t sampleNumber, const InternalBank& bank,
-                                    const BankIndex* index, BankCluster* cluster, std::int32_t bound, int emaxII,
-                                    int mode, int* changed);
+// Fills the cluster from the seed's presets, most shared first, as long as
+// they fit.
+ResultRecord FillBankCluster(CallContext& ctx, InternalBank& bank, const PresetDemand& seed, BankCluster* cluster,
+                             const ClusterTarget& target, std::int32_t clusterNumber);
 
 // The WAV file of every member sample of every cluster at the cluster's
 // rate ("%s_%d_%d"), its id ComposeNumber(cluster, base, index). After a

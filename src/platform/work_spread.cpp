@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <mutex>
+#include <string>
 #include <thread>
 
+#include <sched.h>
 #include <unistd.h>
 
 namespace qorv::plat {
@@ -14,9 +18,51 @@ namespace qorv::plat {
 namespace {
 
 std::atomic<int> g_limit{0};
+std::atomic<std::size_t> g_spreadPasses{0};
 constexpr int kMostWorkers = 8;
 
+// The cores this process may run on: its CPU set, else the machine's.
+int CoresOfCpuSet() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+// The quota of the process's cgroup (v2), 0 where none is set.
+int CoresOfOwnCgroup() {
+  std::ifstream groups("/proc/self/cgroup");
+  std::string line;
+  while (std::getline(groups, line)) {
+    if (line.rfind("0::", 0) != 0) continue;
+    std::ifstream max("/sys/fs/cgroup" + line.substr(3) + "/cpu.max");
+    std::string text;
+    std::getline(max, text);
+    return CoresOfCpuQuota(text);
+  }
+  return 0;
+}
+
+// The quota is read once; the CPU set, a call of its own, at each pass
+// (taskset may move a running process).
+int UsableCores() {
+  static const int quota = CoresOfOwnCgroup();
+  const int set = CoresOfCpuSet();
+  return quota > 0 ? std::min(set, quota) : set;
+}
+
 } // namespace
+
+int CoresOfCpuQuota(const std::string& cpuMax) {
+  const char* text = cpuMax.c_str();
+  char* end = nullptr;
+  const long long quota = std::strtoll(text, &end, 10);
+  if (end == text || quota <= 0) return 0; // "max": no quota
+  const char* rest = end;
+  const long long period = std::strtoll(rest, &end, 10);
+  if (end == rest || period <= 0) return 0;
+  return static_cast<int>(std::clamp<long long>((quota + period - 1) / period, 1, 1024));
+}
 
 bool WorkQueue::Next(std::size_t& begin, std::size_t& end) {
   begin = next_.fetch_add(chunk_);
@@ -34,7 +80,7 @@ void WorkQueue::StopAfter(std::size_t item) {
 
 int WorkersFor(std::size_t items, std::size_t perWorker) {
   int most = g_limit.load();
-  if (most <= 0) most = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostWorkers);
+  if (most <= 0) most = std::min(UsableCores(), kMostWorkers);
   const std::size_t worth = perWorker == 0 ? items : items / perWorker;
   return static_cast<int>(std::clamp<std::size_t>(worth, 1, static_cast<std::size_t>(most)));
 }
@@ -112,11 +158,14 @@ thread_local int WorkerPool::t_depth = 0;
 
 } // namespace
 
+std::size_t SpreadPasses() { return g_spreadPasses.load(); }
+
 void RunOnWorkers(int workers, const std::function<void(int worker)>& body) {
   if (workers <= 1) {
     body(0);
     return;
   }
+  ++g_spreadPasses;
   if (WorkerPool::t_depth > 0) { // a pass within a pass: its workers one after another
     for (int w = 0; w < workers; ++w) body(w);
     return;

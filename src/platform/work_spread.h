@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <string>
 
 namespace qorv::plat {
 
@@ -28,9 +29,15 @@ private:
 // Workers worth starting for `items` items of which each worker should get
 // at least `perWorker`: 1 on a single core or for a short pass.
 int WorkersFor(std::size_t items, std::size_t perWorker);
-// The most workers a pass starts; 0 (the default) takes the machine's cores
-// (at most 8), 1 keeps every pass on its caller's thread.
+// The most workers a pass starts; 0 (the default) takes the cores the
+// process may use (its CPU set and its cgroup's quota, at most 8), 1 keeps
+// every pass on its caller's thread.
 void SetWorkerLimit(int limit);
+// The cores a cgroup's cpu.max text ("quota period", or "max ...") allows,
+// rounded up; 0 where it sets no quota.
+int CoresOfCpuQuota(const std::string& cpuMax);
+// Passes run on more than one worker since the process began.
+std::size_t SpreadPasses();
 
 // Runs body(worker) for workers 0 .. workers-1 at once, worker 0 on the
 // caller's thread, and returns when all are done. An exception leaving a

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_target.h"
+#include "platform/work_spread.h"
 
 namespace qorv::fuzz {
 namespace {
@@ -96,6 +97,22 @@ TEST(CorpusReplay, EverySeedRunsClean) {
       const std::vector<std::uint8_t> bytes = ReadAll(file);
       t.body(bytes.data(), bytes.size());
     }
+}
+
+// A small SoundFont is read and translated on the caller's thread alone,
+// even where many cores are free: starting workers costs more than they gain.
+TEST(CorpusReplay, SmallSoundFontsStartNoWorker) {
+  plat::SetWorkerLimit(8);
+  for (const FuzzTarget& t : FuzzTargets()) {
+    if (std::string(t.name) != "sf2_file" && std::string(t.name) != "sf2_translate") continue;
+    for (const fs::path& file : CorpusFiles(t.name)) {
+      const std::size_t before = plat::SpreadPasses();
+      const std::vector<std::uint8_t> bytes = ReadAll(file);
+      t.body(bytes.data(), bytes.size());
+      EXPECT_EQ(plat::SpreadPasses(), before) << file;
+    }
+  }
+  plat::SetWorkerLimit(0);
 }
 
 } // namespace

@@ -297,7 +297,7 @@ QORV_FUZZ_TARGET(sf2_file) {
     // The questions ask for the same zones' tables again and again, as the
     // translation does: kept once made, as there. A memo gives the tables
     // made without it, and every table is still made once.
-    Sf2GeneratorMemo memo(bank);
+    Sf2GeneratorMemo memo(ctx, bank);
     AskEverything(ctx, bank);
   }
   WriteAsReadAndPadded(ctx, bank, data, size);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "app/program_wiring.h"
 #include "internal/bank_builder.h"
 
@@ -165,6 +168,74 @@ TEST_F(ClustersTest, PresetSizesCountHeaderTableVoicesAndSamples) {
   const ResultRecord r = ComputeEmaxPresetSize(ctx, 0, b.bank, nullptr, 9, 0, 0, 0, 0, &size);
   EXPECT_EQ(r.code, 666);
   EXPECT_EQ(r.text, "Inconsistency error. Preset 9 not found during translation to Emax format.");
+}
+
+// Every field of a cluster list, as text.
+std::string Layout(const BankClusterList& clusters) {
+  std::string text;
+  char line[160];
+  for (const BankCluster& c : clusters) {
+    std::snprintf(line, sizeof line, "C%d %d %lld\n", c.number, c.parameterBytes, static_cast<long long>(c.sampleWords));
+    text += line;
+    for (const ClusterSample& s : c.samples) {
+      std::snprintf(line, sizeof line, " s%d %d %d %d %d %d %d\n", s.number, s.channels, s.rate, s.length, s.rateState,
+                    s.spare, s.member);
+      text += line;
+    }
+    for (const ClusterPreset& p : c.presets) text += " p" + std::to_string(p.number) + ":" + std::to_string(p.member);
+    for (const ClusterVoice& v : c.voices) text += " v" + std::to_string(v.number) + ":" + std::to_string(v.member);
+    text += "\n";
+  }
+  return text;
+}
+
+std::uint64_t Fnv1a(const std::string& text) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (const unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+// A bank whose presets share samples, play stereo pairs through two-voice
+// groups (some of whose partners lie in other presets) and 2-channel
+// samples, at rates above and below the ladder's, over more memory than one
+// bank holds: the clusters' rates come down the ladder sample by sample.
+void SharedStereoBank(BankBuilder& b) {
+  constexpr int kSamples = 48, kPresets = 30;
+  const std::int32_t rates[] = {44100, 48000, 32000, 22050, 41000, 27778};
+  for (int n = 0; n < kSamples; ++n)
+    b.Sample(n, n % 7 == 3 ? 2 : 1, 40000 + 9137 * (n % 11) + 500 * n, rates[n % 6]);
+  for (int v = 0; v < kSamples * 2; ++v) b.Voice(v, (v * 5) % kSamples);
+  for (int p = 0; p < kPresets; ++p) {
+    std::vector<std::pair<std::int32_t, std::int32_t>> groups;
+    for (int g = 0; g < 3 + p % 4; ++g) {
+      const int pri = (p * 7 + g * 3) % (kSamples * 2);
+      groups.emplace_back(pri, g % 2 == 0 ? (pri + 1) % (kSamples * 2) : -1);
+    }
+    InternalPreset& preset = b.Preset(p, groups);
+    preset.keyMap.fill(0);
+    for (std::size_t g = 0; g < preset.voicegroups.size(); g += 2) preset.voicegroups[g].voiceMode = 1;
+  }
+}
+
+// The layout of the clusters is pinned: the search that lowers the rates
+// may be made faster, never different.
+TEST_F(ClustersTest, TheLayoutOfACraftedBankIsPinned) {
+  struct Case {
+    int option, compressed;
+    std::int32_t minRate, maxRate;
+    std::uint64_t layout;
+  };
+  const Case cases[] = {{1, 0, 10000, 44100, 15007938963945481585ull}, {2, 2, 10000, 44100, 15111393605681474186ull},
+                        {0, 0, 10000, 31250, 13533964003422527557ull}, {1, 2, 20000, 44100, 4953478123951706046ull},
+                        {8, 0, 10000, 48000, 4077142191277992386ull}};
+  for (const Case& c : cases) {
+    ctx.compressedMode = c.compressed;
+    BankBuilder b(ctx);
+    SharedStereoBank(b);
+    const BankClusterList clusters = Build(b.bank, c.minRate, c.maxRate, c.option);
+    const std::string layout = Layout(clusters);
+    EXPECT_EQ(Fnv1a(layout), c.layout) << "option " << c.option << ", " << clusters.size() << " clusters:\n" << layout.substr(0, 600);
+  }
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <vector>
@@ -61,6 +64,31 @@ TEST(WorkSpread, WorkersFollowTheLimitAndTheItems) {
   SetWorkerLimit(0);
   EXPECT_GE(WorkersFor(1000, 8), 1);
   EXPECT_LE(WorkersFor(1000, 8), 8);
+}
+
+TEST(WorkSpread, WorkersFollowTheCoresTheProcessMayUse) {
+  cpu_set_t all;
+  CPU_ZERO(&all);
+  ASSERT_EQ(::sched_getaffinity(0, sizeof(all), &all), 0);
+  int first = 0;
+  while (!CPU_ISSET(first, &all)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(::sched_setaffinity(0, sizeof(one), &one), 0);
+  const int onOneCore = WorkersFor(1000, 8);
+  ASSERT_EQ(::sched_setaffinity(0, sizeof(all), &all), 0);
+  EXPECT_EQ(onOneCore, 1);
+  EXPECT_LE(WorkersFor(1000, 8), std::max(1, CPU_COUNT(&all)));
+}
+
+TEST(WorkSpread, ACgroupQuotaGivesItsCoresRoundedUp) {
+  const struct {
+    const char* text;
+    int cores;
+  } cases[] = {{"max 100000", 0}, {"200000 100000", 2}, {"150000 100000", 2}, {"50000 100000", 1},
+               {"", 0},           {"100000", 0},        {"-1 100000", 0},      {"100000 0", 0}};
+  for (const auto& c : cases) EXPECT_EQ(CoresOfCpuQuota(c.text), c.cores) << c.text;
 }
 
 } // namespace

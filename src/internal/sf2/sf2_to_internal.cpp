@@ -74,7 +74,7 @@ ResultRecord TranslateSf2BankRecords(CallContext& ctx, const Sf2Bank& bank, Loca
   int presetCount = 0, voiceCount = 0, sampleCount = 0, refCount = 0;
   // The presets, the sample references and the voices all ask for the zones'
   // tables: each is made once for the whole translation.
-  Sf2GeneratorMemo memo(bank);
+  Sf2GeneratorMemo memo(ctx, bank);
   // Where the presets and voices are spread over several workers, the zones'
   // parts are made first, once for all of them.
   if (const int workers = plat::WorkersFor(bank.instrumentZones.size() + bank.presetZones.size(), kPartsPerWorker);

@@ -106,7 +106,7 @@ ResultRecord BuildKeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2P
     for (auto& key : *map) key = {-1, -1};
   // The translation's memo keeps the two maps' room for the next preset.
   Sf2KeyMapList ownInstruments, ownPresetZones;
-  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank);
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
   Sf2KeyMapList& instruments = memo != nullptr ? memo->presetKeyMaps[0] : ownInstruments;
   Sf2KeyMapList& presetZones = memo != nullptr ? memo->presetKeyMaps[1] : ownPresetZones;
   ResultRecord r = BuildSf2PresetKeyMaps(ctx, bank, preset.number, instruments, presetZones);
@@ -228,8 +228,8 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
   // The key walks below ask for the same zones' tables again and again (the
   // translation of the whole bank keeps them longer).
   std::optional<Sf2GeneratorMemo> memo;
-  if (Sf2GeneratorMemo* outer = Sf2GeneratorMemo::For(bank); outer == nullptr)
-    memo.emplace(bank);
+  if (Sf2GeneratorMemo* outer = Sf2GeneratorMemo::For(ctx, bank); outer == nullptr)
+    memo.emplace(ctx, bank);
   else
     outer->DropPresetParts();
   Sf2KeyLayerMaps maps;
@@ -355,14 +355,15 @@ ResultRecord TranslatePresetsOnWorkers(CallContext& ctx, const Sf2Bank& bank, in
   for (std::size_t i = 0; i < count; ++i) order.push_back({PresetWeight(ctx, bank, bank.presets[i]), i});
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   plat::WorkQueue queue(count);
-  const Sf2GeneratorMemo* shared = Sf2GeneratorMemo::For(bank);
+  const Sf2GeneratorMemo* shared = Sf2GeneratorMemo::For(ctx, bank);
   Sf2VoiceModulatorMemo* counted = Sf2VoiceModulatorMemo::For(bank);
   plat::RunOnWorkers(workers, [&](int worker) {
     // Each worker keeps the tables it asks for in a memo of its own, reading
     // the zones' parts the caller's memo made (nothing changes it meanwhile),
     // and the voices' modulators in one of its own, handed to the caller's
     // at the end.
-    const Sf2GeneratorMemo own(bank, shared);
+    CallContext here = ctx;
+    const Sf2GeneratorMemo own(here, bank, shared);
     std::optional<Sf2VoiceModulatorMemo> countedHere;
     if (counted != nullptr) countedHere.emplace(bank);
     std::size_t begin = 0, end = 0;
@@ -370,9 +371,9 @@ ResultRecord TranslatePresetsOnWorkers(CallContext& ctx, const Sf2Bank& bank, in
       for (std::size_t at = begin; at < end; ++at) {
         const std::size_t i = order[at].second;
         TranslatedPreset& t = done[i];
-        t.node = NewPresetNode(ctx);
-        t.node.preset = NewInternalPreset(ctx);
-        t.result = TranslateSf2Preset(ctx, bank, bank.presets[i], static_cast<int>(i), 0, &*t.node.preset,
+        t.node = NewPresetNode(here);
+        t.node.preset = NewInternalPreset(here);
+        t.result = TranslateSf2Preset(here, bank, bank.presets[i], static_cast<int>(i), 0, &*t.node.preset,
                                       t.voices, &t.voiceCount);
         t.finished.store(true);
         if (worker == 0) tell();

@@ -393,18 +393,19 @@ ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std
   std::vector<ResultRecord> results(voices.size());
   plat::WorkQueue queue(voices.size(), kVoicesPerRun);
   const int workers = plat::WorkersFor(voices.size(), kVoicesPerWorker);
-  const Sf2GeneratorMemo* shared = Sf2GeneratorMemo::For(bank);
+  const Sf2GeneratorMemo* shared = Sf2GeneratorMemo::For(ctx, bank);
   Sf2VoiceModulatorMemo* counted = Sf2VoiceModulatorMemo::For(bank);
   plat::RunOnWorkers(workers, [&](int) {
     // Several workers each keep the tables they ask for in a memo of their
     // own, reading the zones' parts the caller's memo made, and find the
     // counted modulators in the caller's (nothing changes either meanwhile);
     // one works in the caller's.
+    CallContext here = ctx;
     std::optional<Sf2GeneratorMemo> own;
-    if (workers > 1 || shared == nullptr) own.emplace(bank, workers > 1 ? shared : nullptr);
+    if (workers > 1 || shared == nullptr) own.emplace(here, bank, workers > 1 ? shared : nullptr);
     std::optional<Sf2VoiceModulatorMemo> countedHere;
     if (workers > 1 && counted != nullptr) countedHere.emplace(bank, counted);
-    Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank);
+    Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(here, bank);
     const InternalPreset* previous = nullptr;
     VoiceScratch scratch;
     std::size_t begin = 0, end = 0;
@@ -429,7 +430,7 @@ ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std
             memo->bareZoneModulators.clear();
           }
           previous = preset;
-          results[i] = FillVoice(ctx, bank, *preset, index, scratch, v);
+          results[i] = FillVoice(here, bank, *preset, index, scratch, v);
         }
         if (!results[i].ok()) {
           queue.StopAfter(i);

@@ -155,7 +155,6 @@ ResultRecord MergeSf2Generators(CallContext&, Sf2GeneratorList& target, const Sf
 }
 
 namespace {
-thread_local Sf2GeneratorMemo* g_memo = nullptr;
 
 // Entries are compared field by field, the value bit for bit, as a copy
 // keeps them. (Not as whole words: the entry has padding, and a table just
@@ -608,14 +607,14 @@ void ResolvedTable(CallContext& ctx, const PartRef& own, const PartRef& added, S
 
 } // namespace
 
-Sf2GeneratorMemo::Sf2GeneratorMemo(const Sf2Bank& bank, const Sf2GeneratorMemo* shared)
-    : bank_(bank), outer_(g_memo), shared_(shared) {
+Sf2GeneratorMemo::Sf2GeneratorMemo(CallContext& ctx, const Sf2Bank& bank, const Sf2GeneratorMemo* shared)
+    : bank_(bank), ctx_(ctx), outer_(ctx.sf2Memo), shared_(shared) {
   // About two tables a zone (its own part and the one under its preset):
   // room made once instead of rehashing the growing tables.
   tables.reserve(2 * (bank.instrumentZones.size() + bank.presetZones.size()));
-  g_memo = this;
+  ctx.sf2Memo = this;
 }
-Sf2GeneratorMemo::~Sf2GeneratorMemo() { g_memo = outer_; }
+Sf2GeneratorMemo::~Sf2GeneratorMemo() { ctx_.sf2Memo = outer_; }
 void Sf2GeneratorMemo::DropPresetParts() {
   modulatorLists.clear();
   globalModulators.clear();
@@ -710,12 +709,13 @@ void Sf2GeneratorMemo::MakeAllParts(CallContext& ctx, int workers) {
   constexpr std::size_t kJobsPerRun = 32; // the jobs of a preset zone cost more than an instrument zone's
   plat::WorkQueue queue(jobs.size(), kJobsPerRun);
   plat::RunOnWorkers(workers, [&](int w) {
+    CallContext here = ctx; // a worker's own, with its own memo
     Sf2GeneratorList table;
-    Sf2GeneratorMemo scratch(bank_);
+    Sf2GeneratorMemo scratch(here, bank_);
     std::size_t begin = 0, end = 0;
     while (queue.Next(begin, end))
       for (std::size_t j = begin; j < end; ++j)
-        if (MakePart(ctx, bank_, *this, jobs[j], made[static_cast<std::size_t>(w)], table, scratch))
+        if (MakePart(here, bank_, *this, jobs[j], made[static_cast<std::size_t>(w)], table, scratch))
           madeJobs[static_cast<std::size_t>(w)].push_back(j);
   });
   for (int w = 0; w < workers; ++w)
@@ -734,14 +734,14 @@ void Sf2GeneratorMemo::MakeAllParts(CallContext& ctx, int workers) {
     }
 }
 
-Sf2GeneratorMemo* Sf2GeneratorMemo::For(const Sf2Bank& bank) {
-  return g_memo != nullptr && &g_memo->bank_ == &bank ? g_memo : nullptr;
+Sf2GeneratorMemo* Sf2GeneratorMemo::For(const CallContext& ctx, const Sf2Bank& bank) {
+  return ctx.sf2Memo != nullptr && &ctx.sf2Memo->bank_ == &bank ? ctx.sf2Memo : nullptr;
 }
 
 ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorList& table, int zone,
                                       char level, int preset, int instrument, int apply, char form,
                                       int presetZone) {
-  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank);
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
   ResultRecord r = InitResultRecord();
   PartRef own, added;
   const Sf2ZoneQuestion asked{.zone = zone, .level = level, .preset = preset, .instrument = instrument,
@@ -775,7 +775,7 @@ ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, const Sf2Bank& bank, Sf2G
   const int zone = asked.zone, preset = asked.preset, instrument = asked.instrument, apply = asked.apply;
   const int presetZone = asked.presetZone;
   const char level = asked.level;
-  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank);
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
   if (memo == nullptr || op < 0 || op >= kSf2OperatorCount) {
     Sf2GeneratorList table;
     ResultRecord r = CollectSf2ZoneGenerators(ctx, bank, table, zone, level, preset, instrument, apply, form,
@@ -810,7 +810,7 @@ ResultRecord Sf2ZoneTableReader::Open(CallContext& ctx, const Sf2Bank& bank, con
   own_ = added_ = nullptr;
   ownParts_ = addedParts_ = nullptr;
   PartRef own, added;
-  if (Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank);
+  if (Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
       memo != nullptr && ResolvedParts(ctx, bank, *memo, asked, own, added)) {
     ownParts_ = own.parts;
     own_ = own.kept;
@@ -841,7 +841,7 @@ void Sf2PresetPartReader::Open(CallContext& ctx, const Sf2Bank& bank, int preset
   presetZone_ = presetZone;
   addedParts_ = nullptr;
   added_ = nullptr;
-  memo_ = Sf2GeneratorMemo::For(bank);
+  memo_ = Sf2GeneratorMemo::For(ctx, bank);
   if (memo_ == nullptr || instrument == -1) {
     memo_ = nullptr;
     return;
@@ -1105,7 +1105,7 @@ ResultRecord MakeZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2Modula
 const Sf2ModulatorList* ViewSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& scratch,
                                               int zone, int preset, int instrument, int apply, int presetZone,
                                               ResultRecord& r) {
-  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank);
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
   // As with the tables, the key leaves out what cannot weigh in, and the
   // preset zone is the one reached.
   Sf2GeneratorMemo::Key key{zone, preset, instrument, apply, presetZone, 0};

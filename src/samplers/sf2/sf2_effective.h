@@ -117,20 +117,21 @@ private:
 
 // The effective generator tables of one bank, kept while the object lives:
 // for a pass that reads the bank, unchanged, and asks for each zone's table
-// many times (the translation of a preset walks every key). One at a time
-// per thread; a nested one stands in for the outer one while it lives.
+// many times (the translation of a preset walks every key). It is kept in the
+// context it is made with, for the calls that are handed that context; a
+// nested one stands in for the outer one while it lives.
 class Sf2GeneratorMemo {
 public:
   // `shared`: a memo of the same bank, on another thread or outer to this
   // one, whose parts (below) this one reads where it made them, and which
   // nothing changes while this one lives.
-  explicit Sf2GeneratorMemo(const Sf2Bank& bank, const Sf2GeneratorMemo* shared = nullptr);
+  Sf2GeneratorMemo(CallContext& ctx, const Sf2Bank& bank, const Sf2GeneratorMemo* shared = nullptr);
   ~Sf2GeneratorMemo();
   Sf2GeneratorMemo(const Sf2GeneratorMemo&) = delete;
   Sf2GeneratorMemo& operator=(const Sf2GeneratorMemo&) = delete;
 
-  // The live memo for `bank`, or nullptr.
-  static Sf2GeneratorMemo* For(const Sf2Bank& bank);
+  // The context's memo for `bank`, or nullptr.
+  static Sf2GeneratorMemo* For(const CallContext& ctx, const Sf2Bank& bank);
   // At a preset's start in a walk of the presets: drops what the presets
   // before asked for and later ones hardly ask for again (the modulator
   // lists, preset levels and key ranges are asked for while their preset's
@@ -242,6 +243,7 @@ public:
 
 private:
   const Sf2Bank& bank_;
+  CallContext& ctx_;
   Sf2GeneratorMemo* outer_;
   const Sf2GeneratorMemo* shared_;
 };

@@ -63,7 +63,7 @@ ResultRecord MakeZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const
 ResultRecord KeptZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const Sf2Bank& bank, int zone,
                               char level, int preset, int instrument, int presetZone,
                               const Sf2PresetPartReader* reader) {
-  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank);
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
   if (memo == nullptr)
     return MakeZoneKeyRange(ctx, lowOut, highOut, bank, zone, level, preset, instrument, presetZone, reader);
   const Sf2GeneratorMemo::Key key{zone, level, preset, instrument, presetZone, 0};
@@ -286,7 +286,7 @@ ResultRecord MakeSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank& 
 
 const Sf2KeyMapList* ViewSf2KeyMap(CallContext& ctx, const Sf2Bank& bank, Sf2KeyMapList& scratch, int owner,
                                    char level, char content, ResultRecord& r) {
-  Sf2GeneratorMemo* memo = level == 'P' ? nullptr : Sf2GeneratorMemo::For(bank);
+  Sf2GeneratorMemo* memo = level == 'P' ? nullptr : Sf2GeneratorMemo::For(ctx, bank);
   const std::pair<int, char> key{owner, content == 'B' ? 'B' : 'S'};
   if (memo != nullptr)
     if (const auto it = memo->instrumentKeyMaps.find(key); it != memo->instrumentKeyMaps.end()) {

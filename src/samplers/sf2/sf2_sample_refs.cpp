@@ -222,15 +222,16 @@ ResultRecord GatherSf2SampleRefs(CallContext& ctx, const Sf2Bank* bank, Sf2Sampl
   // caller's memo made), then put after one another in order.
   std::vector<PresetRefs> each(bank->presets.size());
   const int workers = plat::WorkersFor(bank->presets.size(), kPresetsPerWorker);
-  const Sf2GeneratorMemo* shared = Sf2GeneratorMemo::For(*bank);
+  const Sf2GeneratorMemo* shared = Sf2GeneratorMemo::For(ctx, *bank);
   plat::WorkQueue queue(bank->presets.size());
   plat::RunOnWorkers(workers, [&](int) {
+    CallContext here = ctx; // a worker's own, with its own memo
     std::optional<Sf2GeneratorMemo> own;
-    if (workers > 1) own.emplace(*bank, shared);
+    if (workers > 1) own.emplace(here, *bank, shared);
     std::size_t begin = 0, end = 0;
     while (queue.Next(begin, end))
       for (std::size_t i = begin; i < end; ++i) {
-        GatherPresetRefs(ctx, *bank, bank->presets[i], each[i]);
+        GatherPresetRefs(here, *bank, bank->presets[i], each[i]);
         if (!each[i].result.ok()) queue.StopAfter(i);
       }
   });

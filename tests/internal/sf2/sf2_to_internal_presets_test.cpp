@@ -320,7 +320,7 @@ TEST_F(Sf2Presets, SharedInstrumentsGiveEachPresetItsOwnKeyLayers) {
   EXPECT_EQ(ranges, (std::vector<std::pair<int, int>>{
                         {0, 127}, {0, 59}, {60, 127}, {30, 90}, {36, 50}, {0, 127}, {50, 80}, {20, 60}, {-1, -1}}));
   {
-    Sf2GeneratorMemo memo(bank); // as the bank's translation keeps it
+    Sf2GeneratorMemo memo(ctx, bank); // as the bank's translation keeps it
     for (int pass = 0; pass < 2; ++pass)
       for (std::size_t p = 0; p < bank.presets.size(); ++p) {
         SCOPED_TRACE(::testing::Message() << "preset " << p << " pass " << pass);

@@ -94,7 +94,7 @@ TEST_F(Navigation, AMemoGivesTheTablesMadeWithoutIt) {
     return CollectSf2ZoneGenerators(ctx, b.bank, table, a.zone, a.level, a.preset, a.instrument, a.apply, a.form,
                                     a.presetZone);
   };
-  Sf2GeneratorMemo memo(b.bank);
+  Sf2GeneratorMemo memo(ctx, b.bank);
   for (int pass = 0; pass < 3; ++pass) { // made, copied, and copied after a preset's parts were dropped
     if (pass == 2) {
       EXPECT_FALSE(memo.presetLevels.empty());
@@ -104,7 +104,7 @@ TEST_F(Navigation, AMemoGivesTheTablesMadeWithoutIt) {
       Sf2GeneratorList plain, kept;
       ResultRecord r1 = InitResultRecord(), r2 = InitResultRecord();
       {
-        Sf2GeneratorMemo other(b.bank); // stands in, then gone
+        Sf2GeneratorMemo other(ctx, b.bank); // stands in, then gone
       }
       r2 = collect(a, kept);
       {
@@ -199,7 +199,7 @@ TEST_F(Navigation, AMemoKeepsOfATableTheEntriesOffTheDefaultsAlone) {
   b.Preset("P", 0);
   b.PresetZone({{kSf2OpKeyRange, 15, 96}, {kSf2OpInstrument, 0}});
   b.Finish(ctx);
-  Sf2GeneratorMemo memo(b.bank);
+  Sf2GeneratorMemo memo(ctx, b.bank);
   Sf2GeneratorList table;
   ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, table, zone, 'I', 0, 0, 1, 'I').ok());
   EXPECT_EQ(table[kSf2OpKeyRange].amount, 15);
@@ -270,7 +270,7 @@ TEST_F(Navigation, TheResolvedZonePartsGiveTheEntriesMadeWithoutThem) {
           asks.push_back({zone, preset, instrument, 1, presetZone});
   asks.push_back({a, 0, 0, 0, p1}); // the zone alone
   const Sf2Bank copy = b.bank; // a memo keeps the parts of its own bank only
-  Sf2GeneratorMemo memo(b.bank);
+  Sf2GeneratorMemo memo(ctx, b.bank);
   for (int pass = 0; pass < 2; ++pass) { // made, then kept
     for (const Ask& k : asks) {
       const Sf2ZoneQuestion asked{.zone = k.zone, .level = 'I', .preset = k.preset, .instrument = k.instrument,
@@ -371,7 +371,7 @@ TEST_F(Navigation, AMemoGivesTheKeyMapsMadeWithoutIt) {
     plain.emplace_back();
     plainResults.push_back(BuildSf2KeyMap(ctx, plain.back(), b.bank, a.owner, a.level, a.content));
   }
-  Sf2GeneratorMemo memo(b.bank);
+  Sf2GeneratorMemo memo(ctx, b.bank);
   Sf2KeyMapList kept; // each map made where the one before was
   for (int pass = 0; pass < 3; ++pass) { // made, copied, and made again after a preset's parts were dropped
     if (pass == 2) memo.DropPresetParts();
@@ -408,7 +408,7 @@ TEST_F(Navigation, APresetsTwoKeyMapsComeFromOneWalk) {
   b.Finish(ctx);
   for (const bool withMemo : {false, true}) {
     std::optional<Sf2GeneratorMemo> memo;
-    if (withMemo) memo.emplace(b.bank);
+    if (withMemo) memo.emplace(ctx, b.bank);
     for (const int preset : {0, 1, 7}) {
       SCOPED_TRACE(testing::Message() << "preset " << preset << (withMemo ? " with a memo" : ""));
       Sf2KeyMapList byInstrument, byZone, instruments, zones;
@@ -463,7 +463,7 @@ TEST_F(Navigation, AnInstrumentsZoneKeyRangesAreEachZonesOwn) {
   missing[3].number = 77; // no such zone
   for (const bool withMemo : {false, true}) {
     std::optional<Sf2GeneratorMemo> memo;
-    if (withMemo) memo.emplace(b.bank);
+    if (withMemo) memo.emplace(ctx, b.bank);
     for (const int preset : {-1, 0, 1, 9})
       for (const int instrument : {-1, 0, 1})
         for (const Sf2ZoneList* list : {&zones, &missing}) {
@@ -525,7 +525,7 @@ TEST_F(Navigation, AMemoGivesTheKeyRangesAndModulatorsMadeWithoutIt) {
     return GetSf2ZoneKeyRange(ctx, &keys.first, &keys.second, bank, a.zone, level, a.preset,
                               a.apply == 1 ? a.instrument : -1, a.presetZone);
   };
-  Sf2GeneratorMemo memo(b.bank);
+  Sf2GeneratorMemo memo(ctx, b.bank);
   for (int pass = 0; pass < 3; ++pass) { // made, kept, and made again from the parts the zones share
     if (pass == 2) {
       EXPECT_FALSE(memo.globalModulators.empty());
@@ -587,7 +587,7 @@ TEST_F(Navigation, TheViewsShowWhatTheCopiesHold) {
   for (const bool withMemo : {false, true}) {
     SCOPED_TRACE(withMemo ? "with a memo" : "without a memo");
     std::optional<Sf2GeneratorMemo> memo;
-    if (withMemo) memo.emplace(b.bank);
+    if (withMemo) memo.emplace(ctx, b.bank);
     for (const int asked : {zone, 77}) {
       Sf2GeneratorList table, tableScratch;
       Sf2ModulatorList list, listScratch;
