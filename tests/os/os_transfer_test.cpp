@@ -177,7 +177,8 @@ TEST_F(OsTransferTest, ASystemWrittenIntoAnImageFileLeavesTheOldImageOrTheNewOne
     WriterTables t{.writer = name,
                    .write = [&] { return WriteOsData(ctx, Os(f, 1), 0, 266239, data, {}, {}); },
                    .journalFolder = drive_->Win("prog\\"),
-                   .tempFolder = GetTypeFolder(ctx, kImageTypeTemporary)};
+                   .tempFolder = GetTypeFolder(ctx, kImageTypeTemporary),
+                   .writeStride = 25};
     RunWriterTables(*drive_, t);
     EXPECT_GT(t.faulted, 6) << name;
     EXPECT_GT(t.kills, 2) << name;

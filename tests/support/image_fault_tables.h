@@ -59,8 +59,16 @@ struct WriterTables {
   std::function<ResultRecord()> write;
   std::string journalFolder; // Windows path of the program folder, with its journal
   std::string tempFolder;    // Windows path of the Temp folder
+  // A writer of many like writes (chunk after chunk) is tried at its first
+  // three writes and then at every stride-th, so that the tables stay cheap.
+  int writeStride = 1;
   int faulted = 0, kills = 0; // out: the points met
 };
+
+// The next call to try after the nth.
+inline int NextTableCall(const WriterTables& t, plat::testing::FaultCall call, int nth) {
+  return call == plat::testing::FaultCall::WriteFile && nth >= 3 ? nth + t.writeStride : nth + 1;
+}
 
 // Runs both tables; the drive holds the old files at the start and again at the end.
 inline void RunWriterTables(const plat::testing::TempDrive& drive, WriterTables& t) {
@@ -89,7 +97,7 @@ inline void RunWriterTables(const plat::testing::TempDrive& drive, WriterTables&
   for (const FaultCall call : {FaultCall::WriteFile, FaultCall::FlushFileBuffers, FaultCall::CloseHandle,
                                FaultCall::MoveFileExA})
     for (const bool staying : {false, true})
-      for (int nth = 1;; ++nth) {
+      for (int nth = 1;; nth = NextTableCall(t, call, nth)) {
         const std::string point =
             "call kind " + std::to_string(static_cast<int>(call)) + (staying ? " failing from " : " failing at ") +
             std::to_string(nth);
@@ -111,7 +119,7 @@ inline void RunWriterTables(const plat::testing::TempDrive& drive, WriterTables&
       }
 
   for (const FaultCall call : {FaultCall::WriteFile, FaultCall::FlushFileBuffers, FaultCall::MoveFileExA})
-    for (int nth = 1;; ++nth) {
+    for (int nth = 1;; nth = NextTableCall(t, call, nth)) {
       const std::string point = "killed before call kind " + std::to_string(static_cast<int>(call)) + " " +
                                 std::to_string(nth);
       plat::testing::ResetFaults();

@@ -196,6 +196,17 @@ TEST_F(BankWritingTest, AWalkBeyondTheChainFails) {
   ASSERT_TRUE(ReadDiskIndex(ctx, l, 1, 0, &c).ok());
   EXPECT_EQ(Write(Bank(2, "Strings", 20000), l, 65536, 65536 + 10, 0x01, &c, 1).code, 2401);
   EXPECT_EQ(Write(Bank(2, "Other", 20000), l, 0, 10, 0x01, &c, 1).code, 2595);
+
+  // A chain that comes back to a cluster it passed takes no write: the image keeps every byte.
+  HardDiskImageBuilder looped = HardDiskImageBuilder::Example();
+  looped.map[7] = 7;
+  WriteBytes("loop.img", looped.Build());
+  const std::vector<std::uint8_t> before = ReadAll("loop.img");
+  const LocationRecord ll = FileLocation("loop.img", kImageTypeEmaxIIHardDiskImage);
+  BankReadingContext lc = NewBankReadingContext(ctx);
+  ASSERT_TRUE(ReadDiskIndex(ctx, ll, 1, 0, &lc).ok());
+  EXPECT_EQ(Write(Bank(5, "Piano", 1000), ll, 0, 2 * 65536 + 10, 0x01, &lc, 1).code, 2401);
+  EXPECT_EQ(ReadAll("loop.img"), before);
 }
 
 TEST_F(BankWritingTest, NameFieldsAreFittedTo16) {
