@@ -72,7 +72,7 @@ void Run(std::vector<char*> argv) {
 
 bool Prepare(GmConversionInputs& in) {
   in.ctx.services = &ProgramServices();
-  in.drive = std::make_unique<plat::testing::TempDrive>('G');
+  in.drive = std::make_unique<plat::testing::TempDrive>('N');
   for (const char* folder : {"banks", "temp", "out"})
     if (!in.drive->MakeHostFolder(folder)) return false;
   in.copyFrom = in.drive->Host("banks/GM.SF2");

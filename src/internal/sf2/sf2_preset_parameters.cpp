@@ -90,7 +90,7 @@ struct Keyboard {
 ResultRecord BuildKeyboard(CallContext& ctx, const Sf2Bank& bank, const Sf2KeyLayerMaps& maps, Keyboard& kb) {
   const int preset = maps.preset;
   ResultRecord r = InitResultRecord();
-  Sf2VoiceModulatorMemo* voiceModulators = Sf2VoiceModulatorMemo::For(bank);
+  Sf2VoiceModulatorMemo* voiceModulators = Sf2VoiceModulatorMemo::For(ctx, bank);
   kb.zones.reserve(2 * kKeyboardKeys);
   kb.layerPairs->entries.clear();
   kb.layerPairs->entries.reserve(kKeyboardKeys);

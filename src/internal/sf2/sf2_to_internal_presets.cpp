@@ -356,7 +356,7 @@ ResultRecord TranslatePresetsOnWorkers(CallContext& ctx, const Sf2Bank& bank, in
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   plat::WorkQueue queue(count);
   const Sf2GeneratorMemo* shared = Sf2GeneratorMemo::For(ctx, bank);
-  Sf2VoiceModulatorMemo* counted = Sf2VoiceModulatorMemo::For(bank);
+  Sf2VoiceModulatorMemo* counted = Sf2VoiceModulatorMemo::For(ctx, bank);
   plat::RunOnWorkers(workers, [&](int worker) {
     // Each worker keeps the tables it asks for in a memo of its own, reading
     // the zones' parts the caller's memo made (nothing changes it meanwhile),
@@ -365,7 +365,7 @@ ResultRecord TranslatePresetsOnWorkers(CallContext& ctx, const Sf2Bank& bank, in
     CallContext here = ctx;
     const Sf2GeneratorMemo own(here, bank, shared);
     std::optional<Sf2VoiceModulatorMemo> countedHere;
-    if (counted != nullptr) countedHere.emplace(bank);
+    if (counted != nullptr) countedHere.emplace(here, bank);
     std::size_t begin = 0, end = 0;
     while (queue.Next(begin, end))
       for (std::size_t at = begin; at < end; ++at) {

@@ -203,7 +203,7 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   // The counted modulators: as the preset parameters sorted them out, or
   // from the zone's list.
   CountedModulators counted;
-  const Sf2VoiceModulatorMemo* countedMemo = Sf2VoiceModulatorMemo::For(bank);
+  const Sf2VoiceModulatorMemo* countedMemo = Sf2VoiceModulatorMemo::For(ctx, bank);
   if (countedMemo == nullptr || !countedMemo->Find({p, inst, iz, pz}, counted)) {
     const Sf2ModulatorList* keptMods = ViewSf2ZoneModulators(ctx, bank, modsScratch, iz, p, inst, 1, pz, r);
     if (keptMods == nullptr) return r;
@@ -394,7 +394,7 @@ ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std
   plat::WorkQueue queue(voices.size(), kVoicesPerRun);
   const int workers = plat::WorkersFor(voices.size(), kVoicesPerWorker);
   const Sf2GeneratorMemo* shared = Sf2GeneratorMemo::For(ctx, bank);
-  Sf2VoiceModulatorMemo* counted = Sf2VoiceModulatorMemo::For(bank);
+  Sf2VoiceModulatorMemo* counted = Sf2VoiceModulatorMemo::For(ctx, bank);
   plat::RunOnWorkers(workers, [&](int) {
     // Several workers each keep the tables they ask for in a memo of their
     // own, reading the zones' parts the caller's memo made, and find the
@@ -404,7 +404,7 @@ ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std
     std::optional<Sf2GeneratorMemo> own;
     if (workers > 1 || shared == nullptr) own.emplace(here, bank, workers > 1 ? shared : nullptr);
     std::optional<Sf2VoiceModulatorMemo> countedHere;
-    if (workers > 1 && counted != nullptr) countedHere.emplace(bank, counted);
+    if (workers > 1 && counted != nullptr) countedHere.emplace(here, bank, counted);
     Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(here, bank);
     const InternalPreset* previous = nullptr;
     VoiceScratch scratch;

@@ -2,18 +2,15 @@
 
 namespace qorv {
 
-namespace {
-thread_local Sf2VoiceModulatorMemo* g_voiceModulators = nullptr;
-} // namespace
-
-Sf2VoiceModulatorMemo::Sf2VoiceModulatorMemo(const Sf2Bank& bank, Sf2VoiceModulatorMemo* shared)
-    : bank_(bank), outer_(g_voiceModulators), shared_(shared) {
+Sf2VoiceModulatorMemo::Sf2VoiceModulatorMemo(CallContext& ctx, const Sf2Bank& bank, Sf2VoiceModulatorMemo* shared)
+    : bank_(bank), ctx_(ctx), outer_(ctx.sf2VoiceModulators), shared_(shared) {
   if (shared == nullptr) index_.reserve(bank.instrumentZones.size() + bank.presetZones.size());
-  g_voiceModulators = this;
+  ctx.sf2VoiceModulators = this;
 }
-Sf2VoiceModulatorMemo::~Sf2VoiceModulatorMemo() { g_voiceModulators = outer_; }
-Sf2VoiceModulatorMemo* Sf2VoiceModulatorMemo::For(const Sf2Bank& bank) {
-  return g_voiceModulators != nullptr && &g_voiceModulators->bank_ == &bank ? g_voiceModulators : nullptr;
+Sf2VoiceModulatorMemo::~Sf2VoiceModulatorMemo() { ctx_.sf2VoiceModulators = outer_; }
+Sf2VoiceModulatorMemo* Sf2VoiceModulatorMemo::For(const CallContext& ctx, const Sf2Bank& bank) {
+  Sf2VoiceModulatorMemo* memo = ctx.sf2VoiceModulators;
+  return memo != nullptr && &memo->bank_ == &bank ? memo : nullptr;
 }
 Sf2VoiceModulatorMemo::Counted Sf2VoiceModulatorMemo::Of(const Sf2Modulator& m) {
   return {.amount = m.amount,

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/call_context.h"
 #include "records/sf2/sf2_records.h"
 #include "samplers/sf2/sf2_effective.h"
 
@@ -18,9 +19,9 @@ namespace qorv {
 // The modulators a voice's parameters count (valid ones the conversion
 // takes), by the voice's zone under its preset: the preset parameters sort
 // them out for every zone a preset plays, and the voices, filled after all
-// presets, read them instead of making each zone's list again. One at a
-// time per thread, for a bank's translation; a nested one stands in for the
-// outer one while it lives.
+// presets, read them instead of making each zone's list again. Kept in the
+// context it is made with, for a bank's translation; a nested one stands in
+// for the outer one while it lives.
 class Sf2VoiceModulatorMemo {
 public:
   // What the parameters read of a counted modulator.
@@ -35,13 +36,13 @@ public:
 
   // `shared`: a memo on another thread (or outer to this one) in which this
   // one finds, while nothing keeps into or adopts into it.
-  explicit Sf2VoiceModulatorMemo(const Sf2Bank& bank, Sf2VoiceModulatorMemo* shared = nullptr);
+  Sf2VoiceModulatorMemo(CallContext& ctx, const Sf2Bank& bank, Sf2VoiceModulatorMemo* shared = nullptr);
   ~Sf2VoiceModulatorMemo();
   Sf2VoiceModulatorMemo(const Sf2VoiceModulatorMemo&) = delete;
   Sf2VoiceModulatorMemo& operator=(const Sf2VoiceModulatorMemo&) = delete;
 
-  // The live memo for `bank`, or nullptr.
-  static Sf2VoiceModulatorMemo* For(const Sf2Bank& bank);
+  // The context's memo for `bank`, or nullptr.
+  static Sf2VoiceModulatorMemo* For(const CallContext& ctx, const Sf2Bank& bank);
   static Counted Of(const Sf2Modulator& m);
   // Keeps the zone's counted modulators; a zone kept already keeps its first.
   void Keep(const Key& zone, const Sf2ModulatorList& counted);
@@ -62,6 +63,7 @@ private:
   Sf2MemoIndex<Key, std::pair<std::uint32_t, std::uint32_t>, KeyHash> index_; // first and count in counted_
   std::vector<Counted> counted_;
   const Sf2Bank& bank_;
+  CallContext& ctx_;
   Sf2VoiceModulatorMemo* outer_;
   Sf2VoiceModulatorMemo* shared_;
   std::mutex adopting_;
