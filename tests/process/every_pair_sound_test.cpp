@@ -1958,6 +1958,60 @@ std::vector<double> EiiBankKeyPitches(const Bytes& image) {
   return pitches;
 }
 
+// What an Emax bank file plays on each key of its first preset, read from
+// its bytes alone: the key's area and its primary voice, the voice's
+// original key, tuning (3-cent steps) and transpose-off flag (a voice that
+// does not transpose plays its sample's own pitch on every key), its
+// sample's entry (start, rate code) and points, 16-bit words on the Emax II
+// and 8-bit delta codes on the Emax-I, after the two lead words. 0 where the
+// key plays nothing.
+std::vector<double> EmaxBankKeyPitches(const Bytes& file) {
+  std::vector<double> pitches(kPresetKeyCount, 0.0);
+  constexpr std::size_t kBlock = 28672;
+  if (file.size() < kBlock) return pitches;
+  const auto byte = [&](std::size_t at) -> std::uint32_t { return at < file.size() ? file[at] : 0; };
+  const auto le = [&](std::size_t at, int n) {
+    std::uint32_t v = 0;
+    for (int i = n - 1; i >= 0; --i) v = v * 256 + byte(at + static_cast<std::size_t>(i));
+    return v;
+  };
+  const bool emaxI = byte(0) == 0xAC;
+  // The first preset follows the 428-byte header.
+  const std::size_t preset = 428;
+  const std::size_t areas = byte(preset + 35);
+  static constexpr std::array<int, 9> kRates{10000, 15625, 20000, 22050, 27778, 31250, 41667, 44100, 39063};
+  std::map<std::uint32_t, double> hzOf;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(kPresetKeyCount); ++k) {
+    const std::size_t area = byte(preset + 36 + k);
+    if (area == 255 || area >= areas) continue;
+    const std::size_t voice = preset + 124 + 4 * areas + 32 * byte(preset + 124 + 4 * area + 2);
+    const std::uint32_t x = (le(voice + 4, 3) >> 15) & 31;
+    const int cents = x < 16 ? 3 * static_cast<int>(x) : -3 * (32 - static_cast<int>(x));
+    const int originalKey = static_cast<int>(byte(voice + 12));
+    const bool fixed = (le(voice + 20, 4) >> 31) != 0;
+    const std::uint32_t sampleNumber = byte(voice + 13) + 1;
+    if (!hzOf.contains(sampleNumber)) {
+      const std::size_t entry = kBlock - 32 * sampleNumber;
+      const std::uint32_t start = le(entry + 4, 4), end = le(entry + 8, 4);
+      const std::uint32_t code = byte(entry + 29) & 15;
+      Sound sound{{}, code < kRates.size() ? kRates[code] : 27778};
+      std::int32_t previous = 0;
+      for (std::uint32_t i = start + 2; i < end; ++i) {
+        if (emaxI) {
+          previous = DecodeDeltaByte128(0, previous, static_cast<std::uint8_t>(byte(kBlock + i)));
+        } else {
+          previous = static_cast<std::int16_t>(le(kBlock + 2 * static_cast<std::size_t>(i), 2));
+        }
+        sound.points.push_back(static_cast<std::int16_t>(previous));
+      }
+      hzOf[sampleNumber] = SineHz(sound);
+    }
+    const int semitones = fixed ? 0 : static_cast<int>(k) - originalKey;
+    pitches[k] = hzOf[sampleNumber] * std::pow(2.0, semitones / 12.0 + cents / 1200.0);
+  }
+  return pitches;
+}
+
 // SoundFont zones of the shapes real SoundFonts hold, each converted to the
 // Emax, Emulator III and Emulator II families: a root key above the
 // keyboard (110, 112, 117), a coarse tune of two octaves down over keys
@@ -2078,9 +2132,12 @@ TEST_F(ConversionPitchTest, SoundFontZoneShapesKeepEveryKeysPitchOrNameTheKeys) 
       }
       const std::unique_ptr<Loaded> read = Load(target, out, files.front());
       ASSERT_TRUE(read->result.ok()) << pair << ": " << read->result.text;
-      // The Emulator II's bank is read from its bytes.
-      const std::vector<double> played =
-          target == kSamplerEmulatorII ? EiiBankKeyPitches(Host(out + "/" + files.front())) : KeyPitches(*read);
+      // The Emulator II's and the Emax's banks are read from their bytes.
+      const Bytes bytes = Host(out + "/" + files.front());
+      const std::vector<double> played = target == kSamplerEmulatorII ? EiiBankKeyPitches(bytes)
+                                         : target == kSamplerEmaxI || target == kSamplerEmaxII
+                                             ? EmaxBankKeyPitches(bytes)
+                                             : KeyPitches(*read);
       for (int k = low; k <= high; ++k) {
         const double w = want(k + 21), got = played[static_cast<std::size_t>(k)];
         if (w == 0) continue;
