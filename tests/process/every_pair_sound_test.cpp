@@ -2012,6 +2012,59 @@ std::vector<double> EmaxBankKeyPitches(const Bytes& file) {
   return pitches;
 }
 
+// What an Emulator III, IIIX or ESI bank file plays on each key of its
+// first preset, read from its bytes alone: the key map's voicegroup and its
+// primary voice, the voice's original key, fine tuning (a signed code of
+// 1/64 semitone steps) and non-transpose bit (such a voice plays its
+// sample's own pitch on every key), its sample's parameter block (left
+// channel's start and end, rate) and the channel's 16-bit points after the
+// two guard points. 0 where the key plays nothing.
+std::vector<double> EiiiBankKeyPitches(const Bytes& file) {
+  std::vector<double> pitches(kPresetKeyCount, 0.0);
+  if (file.size() < 1866) return pitches;
+  const auto byte = [&](std::size_t at) -> std::uint32_t { return at < file.size() ? file[at] : 0; };
+  const auto le = [&](std::size_t at, int n) {
+    std::uint32_t v = 0;
+    for (int i = n - 1; i >= 0; --i) v = v * 256 + byte(at + static_cast<std::size_t>(i));
+    return v;
+  };
+  const std::string family(file.begin(), file.begin() + 14);
+  const bool three = family == "EMULATOR THREE", esi = family.rfind("EMU SI-32", 0) == 0;
+  const std::size_t table = three ? 0x6C : 0x17CA, entries = three ? 100 : 256;
+  std::size_t preset = 0;
+  for (std::size_t i = 0; i < entries && preset == 0; ++i)
+    if (le(table + 4 * i, 4) != le(table + 4 * i + 4, 4))
+      preset = three ? le(table + 4 * i, 4) - 0x1A000 + 76 : 11122 + le(table + 4 * i, 4);
+  if (preset == 0) return pitches;
+  const std::size_t groups = byte(preset + 53);
+  const std::size_t samples = three ? 0x204 : 0x1BD2;
+  const std::size_t area = 76 + le(0x30, 4);
+  std::map<std::uint32_t, double> hzOf;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(kPresetKeyCount); ++k) {
+    const std::size_t group = byte(preset + 54 + k);
+    if (group == 0xFF || group >= groups) continue;
+    const std::size_t number = byte(preset + 142 + 4 * group + 2);
+    if (number == 0xFF) continue;
+    const std::size_t voice = preset + 142 + 4 * groups + 48 * number;
+    const int originalKey = static_cast<int>(byte(voice));
+    const std::uint32_t sampleNumber = byte(voice + 1) + 256 * (byte(voice + (esi ? 2 : 45)) >> 6);
+    const int code = static_cast<std::int8_t>(byte(voice + 41));
+    const double cents = code * 100.0 / 64;
+    const bool fixed = (byte(voice + 47) & 4) != 0;
+    if (!hzOf.contains(sampleNumber)) {
+      const std::size_t block = area + le(samples + 4 * (sampleNumber - 1), 4) - 0x400000;
+      const std::uint32_t start = le(block + 20, 4), end = le(block + 28, 4);
+      Sound sound{{}, static_cast<int>(le(block + 52, 4) & 0xFFFF)};
+      for (std::uint32_t at = start + 4; at + 1 < end; at += 2)
+        sound.points.push_back(static_cast<std::int16_t>(le(block + at, 2)));
+      hzOf[sampleNumber] = SineHz(sound);
+    }
+    const int semitones = fixed ? 0 : static_cast<int>(k) - originalKey;
+    pitches[k] = hzOf[sampleNumber] * std::pow(2.0, semitones / 12.0 + cents / 1200.0);
+  }
+  return pitches;
+}
+
 // SoundFont zones of the shapes real SoundFonts hold, each converted to the
 // Emax, Emulator III and Emulator II families: a root key above the
 // keyboard (110, 112, 117), a coarse tune of two octaves down over keys
@@ -2132,12 +2185,12 @@ TEST_F(ConversionPitchTest, SoundFontZoneShapesKeepEveryKeysPitchOrNameTheKeys) 
       }
       const std::unique_ptr<Loaded> read = Load(target, out, files.front());
       ASSERT_TRUE(read->result.ok()) << pair << ": " << read->result.text;
-      // The Emulator II's and the Emax's banks are read from their bytes.
+      // The bank is read from its bytes.
       const Bytes bytes = Host(out + "/" + files.front());
       const std::vector<double> played = target == kSamplerEmulatorII ? EiiBankKeyPitches(bytes)
                                          : target == kSamplerEmaxI || target == kSamplerEmaxII
                                              ? EmaxBankKeyPitches(bytes)
-                                             : KeyPitches(*read);
+                                             : EiiiBankKeyPitches(bytes);
       for (int k = low; k <= high; ++k) {
         const double w = want(k + 21), got = played[static_cast<std::size_t>(k)];
         if (w == 0) continue;
