@@ -2072,9 +2072,10 @@ std::vector<double> EiiiBankKeyPitches(const Bytes& file) {
 // too), one pitch on every key (scaleTuning 0, also with the root above the
 // lowest key), a bass zone three octaves wide, alone and with the other
 // zones and sample lengths of a General MIDI fingered bass. Every key the
-// family's keyboard has plays the pitch the SoundFont's generators give it,
-// within 20 cents, or the preset's line of the report names a key range
-// that holds it (the Emulator II's marks the preset).
+// family's keyboard has plays, as the bank's own bytes say, the pitch the
+// SoundFont's generators give it, within 20 cents, or the preset's line of
+// the report names a key range that holds it (the Emulator II's marks the
+// preset).
 TEST_F(ConversionPitchTest, SoundFontZoneShapesKeepEveryKeysPitchOrNameTheKeys) {
   struct Zone {
     int low, high, rootKey, coarse, scale; // MIDI keys, semitones, cents per key as the SoundFont holds them
