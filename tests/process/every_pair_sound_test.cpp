@@ -2067,7 +2067,7 @@ std::vector<double> EiiiBankKeyPitches(const Bytes& file) {
 
 // SoundFont zones of the shapes real SoundFonts hold, each converted to the
 // Emax, Emulator III and Emulator II families: a root key above the
-// keyboard (110, 112, 117), a coarse tune of two octaves down over keys
+// keyboard (109, 110, 112, 117), a coarse tune of two octaves down over keys
 // that run past the keyboard (alone and beside a one-key zone tuned so
 // too), one pitch on every key (scaleTuning 0, also with the root above the
 // lowest key), a bass zone three octaves wide, alone and with the other
@@ -2091,7 +2091,8 @@ TEST_F(ConversionPitchTest, SoundFontZoneShapesKeepEveryKeysPitchOrNameTheKeys) 
                                {35, 37, 36, 0, 100, 76264, 140, 22050}, {38, 39, 39, 0, 100, 68592, 130, 22050},
                                {40, 42, 41, 0, 100, 65208, 120, 22050}, {43, 47, 43, 0, 100, 95808, 110, 22050},
                                {48, 84, 48, 0, 100, 64480, 200, 22050}};
-  const std::vector<Shape> shapes{{"root 110 over 94-108", {{94, 108, 110, 0, 100, 4000, 50, 27778}}},
+  const std::vector<Shape> shapes{{"root 109 over 93-108", {{93, 108, 109, 0, 100, 4000, 50, 27778}}},
+                                  {"root 110 over 94-108", {{94, 108, 110, 0, 100, 4000, 50, 27778}}},
                                   {"root 112 over 93-108", {{93, 108, 112, 0, 100, 4000, 50, 27778}}},
                                   {"root 117 over 90-108", {{90, 108, 117, 0, 100, 4000, 50, 27778}}},
                                   {"coarse -24 over 81-112, root 90", {{81, 112, 90, -24, 100, 4000, 50, 27778}}},
