@@ -1958,16 +1958,124 @@ std::vector<double> EiiBankKeyPitches(const Bytes& image) {
   return pitches;
 }
 
+// What an Emax bank file plays on each key of its first preset, read from
+// its bytes alone: the key's area and its primary voice, the voice's
+// original key, tuning (3-cent steps) and transpose-off flag (a voice that
+// does not transpose plays its sample's own pitch on every key), its
+// sample's entry (start, rate code) and points, 16-bit words on the Emax II
+// and 8-bit delta codes on the Emax-I, after the two lead words. 0 where the
+// key plays nothing.
+std::vector<double> EmaxBankKeyPitches(const Bytes& file) {
+  std::vector<double> pitches(kPresetKeyCount, 0.0);
+  constexpr std::size_t kBlock = 28672;
+  if (file.size() < kBlock) return pitches;
+  const auto byte = [&](std::size_t at) -> std::uint32_t { return at < file.size() ? file[at] : 0; };
+  const auto le = [&](std::size_t at, int n) {
+    std::uint32_t v = 0;
+    for (int i = n - 1; i >= 0; --i) v = v * 256 + byte(at + static_cast<std::size_t>(i));
+    return v;
+  };
+  const bool emaxI = byte(0) == 0xAC;
+  // The first preset follows the 428-byte header.
+  const std::size_t preset = 428;
+  const std::size_t areas = byte(preset + 35);
+  static constexpr std::array<int, 9> kRates{10000, 15625, 20000, 22050, 27778, 31250, 41667, 44100, 39063};
+  std::map<std::uint32_t, double> hzOf;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(kPresetKeyCount); ++k) {
+    const std::size_t area = byte(preset + 36 + k);
+    if (area == 255 || area >= areas) continue;
+    const std::size_t voice = preset + 124 + 4 * areas + 32 * byte(preset + 124 + 4 * area + 2);
+    const std::uint32_t x = (le(voice + 4, 3) >> 15) & 31;
+    const int cents = x < 16 ? 3 * static_cast<int>(x) : -3 * (32 - static_cast<int>(x));
+    const int originalKey = static_cast<int>(byte(voice + 12));
+    const bool fixed = (le(voice + 20, 4) >> 31) != 0;
+    const std::uint32_t sampleNumber = byte(voice + 13) + 1;
+    if (!hzOf.contains(sampleNumber)) {
+      const std::size_t entry = kBlock - 32 * sampleNumber;
+      const std::uint32_t start = le(entry + 4, 4), end = le(entry + 8, 4);
+      const std::uint32_t code = byte(entry + 29) & 15;
+      Sound sound{{}, code < kRates.size() ? kRates[code] : 27778};
+      std::int32_t previous = 0;
+      for (std::uint32_t i = start + 2; i < end; ++i) {
+        if (emaxI) {
+          previous = DecodeDeltaByte128(0, previous, static_cast<std::uint8_t>(byte(kBlock + i)));
+        } else {
+          previous = static_cast<std::int16_t>(le(kBlock + 2 * static_cast<std::size_t>(i), 2));
+        }
+        sound.points.push_back(static_cast<std::int16_t>(previous));
+      }
+      hzOf[sampleNumber] = SineHz(sound);
+    }
+    const int semitones = fixed ? 0 : static_cast<int>(k) - originalKey;
+    pitches[k] = hzOf[sampleNumber] * std::pow(2.0, semitones / 12.0 + cents / 1200.0);
+  }
+  return pitches;
+}
+
+// What an Emulator III, IIIX or ESI bank file plays on each key of its
+// first preset, read from its bytes alone: the key map's voicegroup and its
+// primary voice, the voice's original key, fine tuning (a signed code of
+// 1/64 semitone steps) and non-transpose bit (such a voice plays its
+// sample's own pitch on every key), its sample's parameter block (left
+// channel's start and end, rate) and the channel's 16-bit points after the
+// two guard points. 0 where the key plays nothing.
+std::vector<double> EiiiBankKeyPitches(const Bytes& file) {
+  std::vector<double> pitches(kPresetKeyCount, 0.0);
+  if (file.size() < 1866) return pitches;
+  const auto byte = [&](std::size_t at) -> std::uint32_t { return at < file.size() ? file[at] : 0; };
+  const auto le = [&](std::size_t at, int n) {
+    std::uint32_t v = 0;
+    for (int i = n - 1; i >= 0; --i) v = v * 256 + byte(at + static_cast<std::size_t>(i));
+    return v;
+  };
+  const std::string family(file.begin(), file.begin() + 14);
+  const bool three = family == "EMULATOR THREE", esi = family.rfind("EMU SI-32", 0) == 0;
+  const std::size_t table = three ? 0x6C : 0x17CA, entries = three ? 100 : 256;
+  std::size_t preset = 0;
+  for (std::size_t i = 0; i < entries && preset == 0; ++i)
+    if (le(table + 4 * i, 4) != le(table + 4 * i + 4, 4))
+      preset = three ? le(table + 4 * i, 4) - 0x1A000 + 76 : 11122 + le(table + 4 * i, 4);
+  if (preset == 0) return pitches;
+  const std::size_t groups = byte(preset + 53);
+  const std::size_t samples = three ? 0x204 : 0x1BD2;
+  const std::size_t area = 76 + le(0x30, 4);
+  std::map<std::uint32_t, double> hzOf;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(kPresetKeyCount); ++k) {
+    const std::size_t group = byte(preset + 54 + k);
+    if (group == 0xFF || group >= groups) continue;
+    const std::size_t number = byte(preset + 142 + 4 * group + 2);
+    if (number == 0xFF) continue;
+    const std::size_t voice = preset + 142 + 4 * groups + 48 * number;
+    const int originalKey = static_cast<int>(byte(voice));
+    const std::uint32_t sampleNumber = byte(voice + 1) + 256 * (byte(voice + (esi ? 2 : 45)) >> 6);
+    const int code = static_cast<std::int8_t>(byte(voice + 41));
+    const double cents = code * 100.0 / 64;
+    const bool fixed = (byte(voice + 47) & 4) != 0;
+    if (!hzOf.contains(sampleNumber)) {
+      const std::size_t block = area + le(samples + 4 * (sampleNumber - 1), 4) - 0x400000;
+      const std::uint32_t start = le(block + 20, 4), end = le(block + 28, 4);
+      Sound sound{{}, static_cast<int>(le(block + 52, 4) & 0xFFFF)};
+      for (std::uint32_t at = start + 4; at + 1 < end; at += 2)
+        sound.points.push_back(static_cast<std::int16_t>(le(block + at, 2)));
+      hzOf[sampleNumber] = SineHz(sound);
+    }
+    const int semitones = fixed ? 0 : static_cast<int>(k) - originalKey;
+    pitches[k] = hzOf[sampleNumber] * std::pow(2.0, semitones / 12.0 + cents / 1200.0);
+  }
+  return pitches;
+}
+
 // SoundFont zones of the shapes real SoundFonts hold, each converted to the
 // Emax, Emulator III and Emulator II families: a root key above the
-// keyboard (110, 112, 117), a coarse tune of two octaves down over keys
+// keyboard (109, 110, 112, 117), a coarse tune of two octaves down over keys
 // that run past the keyboard (alone and beside a one-key zone tuned so
 // too), one pitch on every key (scaleTuning 0, also with the root above the
 // lowest key), a bass zone three octaves wide, alone and with the other
 // zones and sample lengths of a General MIDI fingered bass. Every key the
-// family's keyboard has plays the pitch the SoundFont's generators give it,
-// within 20 cents, or the preset's line of the report names a key range
-// that holds it (the Emulator II's marks the preset).
+// family's keyboard has plays, as the bank's own bytes say, the pitch the
+// SoundFont's generators give it, within 20 cents, or the preset's line of
+// the report names a key range that holds it (the Emulator II's marks the
+// preset).
 TEST_F(ConversionPitchTest, SoundFontZoneShapesKeepEveryKeysPitchOrNameTheKeys) {
   struct Zone {
     int low, high, rootKey, coarse, scale; // MIDI keys, semitones, cents per key as the SoundFont holds them
@@ -1983,7 +2091,8 @@ TEST_F(ConversionPitchTest, SoundFontZoneShapesKeepEveryKeysPitchOrNameTheKeys) 
                                {35, 37, 36, 0, 100, 76264, 140, 22050}, {38, 39, 39, 0, 100, 68592, 130, 22050},
                                {40, 42, 41, 0, 100, 65208, 120, 22050}, {43, 47, 43, 0, 100, 95808, 110, 22050},
                                {48, 84, 48, 0, 100, 64480, 200, 22050}};
-  const std::vector<Shape> shapes{{"root 110 over 94-108", {{94, 108, 110, 0, 100, 4000, 50, 27778}}},
+  const std::vector<Shape> shapes{{"root 109 over 93-108", {{93, 108, 109, 0, 100, 4000, 50, 27778}}},
+                                  {"root 110 over 94-108", {{94, 108, 110, 0, 100, 4000, 50, 27778}}},
                                   {"root 112 over 93-108", {{93, 108, 112, 0, 100, 4000, 50, 27778}}},
                                   {"root 117 over 90-108", {{90, 108, 117, 0, 100, 4000, 50, 27778}}},
                                   {"coarse -24 over 81-112, root 90", {{81, 112, 90, -24, 100, 4000, 50, 27778}}},
@@ -2078,9 +2187,12 @@ TEST_F(ConversionPitchTest, SoundFontZoneShapesKeepEveryKeysPitchOrNameTheKeys) 
       }
       const std::unique_ptr<Loaded> read = Load(target, out, files.front());
       ASSERT_TRUE(read->result.ok()) << pair << ": " << read->result.text;
-      // The Emulator II's bank is read from its bytes.
-      const std::vector<double> played =
-          target == kSamplerEmulatorII ? EiiBankKeyPitches(Host(out + "/" + files.front())) : KeyPitches(*read);
+      // The bank is read from its bytes.
+      const Bytes bytes = Host(out + "/" + files.front());
+      const std::vector<double> played = target == kSamplerEmulatorII ? EiiBankKeyPitches(bytes)
+                                         : target == kSamplerEmaxI || target == kSamplerEmaxII
+                                             ? EmaxBankKeyPitches(bytes)
+                                             : EiiiBankKeyPitches(bytes);
       for (int k = low; k <= high; ++k) {
         const double w = want(k + 21), got = played[static_cast<std::size_t>(k)];
         if (w == 0) continue;
