@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -103,6 +105,27 @@ Sf2File ReadSf2Bytes(const Bytes& b) {
   f.instruments = items("inst", 22, 20, "ibag", "imod", "igen", false);
   f.ok = true;
   return f;
+}
+
+// The presets an Emulator III-family bank file holds, read from its bytes:
+// the table of preset addresses after the header (100 entries in an
+// Emulator III bank, 256 in the later ones), a preset being there where
+// its address differs from the next one's.
+int EiiiFilePresetCount(const Bytes& b) {
+  if (b.size() < 16) return -1;
+  const bool eiii = std::memcmp(b.data(), "EMULATOR THREE", 14) == 0;
+  const std::size_t table = eiii ? 0x6C : 0x17CA;
+  const int entries = eiii ? 100 : 256;
+  if (b.size() < table + 4 * (entries + 1)) return -1;
+  int count = 0;
+  for (int i = 0; i < entries; ++i)
+    if (Le32(b, table + 4 * static_cast<std::size_t>(i)) != Le32(b, table + 4 * static_cast<std::size_t>(i + 1))) ++count;
+  return count;
+}
+
+// The crafted SoundFonts of the fixtures folder.
+std::vector<std::string> FixtureSoundFonts() {
+  return {"drum_kit.sf2", "high_root.sf2", "key_envelopes.sf2"};
 }
 
 // What a modulator of the velocity adds to the attenuation, in centibels,
@@ -203,6 +226,15 @@ protected:
     }
     return l;
   }
+  // Copies a fixture SoundFont into the folder and reads it as a source.
+  std::unique_ptr<Loaded> Fixture(const std::string& name, const std::string& folder) {
+    std::ifstream in(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/" + name, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(bytes.empty()) << name << " is missing";
+    EXPECT_TRUE(drive_->MakeHostFolder("QORV/" + folder));
+    EXPECT_TRUE(drive_->WriteHostFile("QORV/" + folder + "/IN.SF2", bytes));
+    return Load(kSamplerSoundFont, folder, "IN.SF2");
+  }
   // Writes the SoundFont into the folder and reads it as a source.
   std::unique_ptr<Loaded> Source(BankBuilder& b, const std::string& folder) {
     b.Finish(ctx, true);
@@ -301,6 +333,33 @@ TEST_F(Sf2ReadBackTest, AKitWithoutModulatorsReadBackPlaysAtTheLevelOfTheBank) {
     const double plain = KeyVelocityAttenuation(file, 36, 100), layered = KeyVelocityAttenuation(file, 44, 100);
     EXPECT_GE(plain, 0);
     EXPECT_NEAR(layered, plain, 1) << "the switched layer is attenuated by " << layered << " cB for " << plain;
+  }
+}
+
+TEST_F(Sf2ReadBackTest, EveryEmulatorIIIFamilyBankOfTheFixturesReadsBackWithEveryPreset) {
+  for (const std::string& font : FixtureSoundFonts()) {
+    const std::string stem = font.substr(0, font.find('.'));
+    const std::unique_ptr<Loaded> source = Fixture(font, stem);
+    ASSERT_TRUE(source->result.ok()) << font << ": " << source->result.text;
+    for (const SamplerType target : {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}) {
+      SCOPED_TRACE(font + " on " + Name(target));
+      ResultRecord r;
+      const std::string folder = Format("%s_%d", stem.c_str(), target.value());
+      const std::vector<std::string> made = Convert(*source, target, folder, &r);
+      ASSERT_TRUE(r.ok() && !made.empty()) << r.text;
+      for (const std::string& file : made) {
+        const int held = EiiiFilePresetCount(Host(folder + "/" + file));
+        ASSERT_GT(held, 0) << file;
+        const std::unique_ptr<Loaded> bank = Load(target, folder, file);
+        ASSERT_TRUE(bank->result.ok()) << bank->result.text;
+        const std::string back = folder + "_" + file.substr(0, file.find('.'));
+        const std::vector<std::string> again = Convert(*bank, kSamplerSoundFont, back, &r);
+        ASSERT_TRUE(r.ok() && !again.empty()) << r.text;
+        const Sf2File read = ReadSf2Bytes(Host(back + "/" + again.front()));
+        ASSERT_TRUE(read.ok);
+        EXPECT_EQ(static_cast<int>(read.presets.size()), held) << file << " read back";
+      }
+    }
   }
 }
 
