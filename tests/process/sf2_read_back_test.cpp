@@ -4,6 +4,7 @@
 // its own bytes here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -179,6 +180,29 @@ double KeyVelocityAttenuation(const Sf2File& file, int key, int velocity) {
   return -1;
 }
 
+// The generator of the zone that plays the key in the first instrument
+// whose name begins with the prefix: the zone's own, else its global
+// zone's, else the default; the key scaling of its time added for the key.
+double ZoneSeconds(const Sf2File& file, const std::string& prefix, int key, int op, int keyOp) {
+  for (const Sf2Item& item : file.instruments) {
+    if (item.name.rfind(prefix, 0) != 0) continue;
+    const Sf2Zone* global = !item.zones.empty() && item.zones.front().gens.count(kSf2OpSampleId) == 0 ? &item.zones.front() : nullptr;
+    for (const Sf2Zone& z : item.zones) {
+      const auto range = z.gens.find(kSf2OpKeyRange);
+      if (z.gens.count(kSf2OpSampleId) == 0 ||
+          (range != z.gens.end() && ((range->second & 0xFF) > key || ((range->second >> 8) & 0xFF) < key)))
+        continue;
+      const auto value = [&](int g, int fallback) {
+        if (z.gens.count(g) != 0) return z.gens.at(g);
+        if (global != nullptr && global->gens.count(g) != 0) return global->gens.at(g);
+        return fallback;
+      };
+      return std::pow(2.0, (value(op, -12000) + value(keyOp, 0) * (60 - key)) / 1200.0);
+    }
+  }
+  return -1;
+}
+
 class Sf2ReadBackTest : public WavTest {
 protected:
   struct Loaded {
@@ -333,6 +357,34 @@ TEST_F(Sf2ReadBackTest, AKitWithoutModulatorsReadBackPlaysAtTheLevelOfTheBank) {
     const double plain = KeyVelocityAttenuation(file, 36, 100), layered = KeyVelocityAttenuation(file, 44, 100);
     EXPECT_GE(plain, 0);
     EXPECT_NEAR(layered, plain, 1) << "the switched layer is attenuated by " << layered << " cB for " << plain;
+  }
+}
+
+TEST_F(Sf2ReadBackTest, EnvelopesThatFollowTheKeyKeepTheLongestNoteAndTheReportNamesThePresets) {
+  const std::unique_ptr<Loaded> source = Fixture("key_envelopes.sf2", "Src");
+  ASSERT_TRUE(source->result.ok()) << source->result.text;
+  // The decay of "Tom" and the hold of "Held" at key 36, as the SoundFont
+  // plays them: 0.6 s and 0.31 s at key 60, four times that 24 keys lower.
+  const double decay = std::pow(2.0, (-884 + 100 * 24) / 1200.0), hold = std::pow(2.0, (-2000 + 100 * 24) / 1200.0);
+  for (const SamplerType target : kEmuTargets) {
+    SCOPED_TRACE(Name(target));
+    ResultRecord r;
+    std::vector<std::string> report;
+    const std::string folder = Format("T%d", target.value());
+    const std::vector<std::string> made = Convert(*source, target, folder, &r, &report);
+    ASSERT_TRUE(r.ok() && !made.empty()) << r.text;
+    for (const char* preset : {"P000 Tom", "P001 Held"})
+      EXPECT_TRUE(std::any_of(report.begin(), report.end(), [&](const std::string& line) {
+        return line.find(preset) != std::string::npos && line.find("original") == std::string::npos;
+      })) << preset << " is not named";
+    const std::unique_ptr<Loaded> bank = Load(target, folder, made.front());
+    ASSERT_TRUE(bank->result.ok()) << bank->result.text;
+    const std::vector<std::string> back = Convert(*bank, kSamplerSoundFont, folder + "B", &r);
+    ASSERT_TRUE(r.ok() && !back.empty()) << r.text;
+    const Sf2File file = ReadSf2Bytes(Host(folder + "B/" + back.front()));
+    ASSERT_TRUE(file.ok);
+    EXPECT_GE(ZoneSeconds(file, "Tom", 36, 36, 40), decay * 2 / 3);
+    EXPECT_GE(ZoneSeconds(file, "Held", 36, 35, 39), hold * 2 / 3);
   }
 }
 
