@@ -287,10 +287,6 @@ void WriteReportFile(CallContext& ctx, const ReportFrame& frame, const FileNameR
   (void)plat::SafeReplaceFile(ctx, reportFile.location.fullPath, std::span<const std::uint8_t>(bytes, text.size()));
 }
 
-namespace {
-
-// Presets whose envelope times followed the key in the source; the keys
-// other than the one their times were taken at play longer notes.
 void AddKeyScaledEnvelopeNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank) {
   std::unordered_set<std::int32_t> scaled;
   for (const InternalVoice& v : bank.voices)
@@ -306,13 +302,11 @@ void AddKeyScaledEnvelopeNote(CallContext& ctx, ReportFrame& frame, const Intern
     if (any) names.push_back(Format("P%03d %s", p.sourceNumber, FitTextToWidth(ctx, p.name, 40, 1, 0).c_str()));
   }
   if (names.empty()) return;
-  AddReportLine(frame, kReportLevelHeading, "  Envelope times that follow the key were kept at the key of the longest note:");
-  AddReportLine(frame, kReportLevelHeading, "  other keys of these presets play longer notes than in the source.");
+  AddReportLine(frame, kReportLevelHeading, "  Hold and decay times that follow the key were kept at its longest note:");
+  AddReportLine(frame, kReportLevelHeading, "  the other keys of these presets play longer notes than in the source.");
   for (const std::string& name : names) AddReportLine(frame, kReportLevelItem, name);
   AddReportLine(frame, kReportLevelHeading, " ");
 }
-
-} // namespace
 
 ResultRecord WriteFramedTranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
                                           const TranslationReportRequest& request,

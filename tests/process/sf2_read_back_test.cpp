@@ -386,6 +386,18 @@ TEST_F(Sf2ReadBackTest, EnvelopesThatFollowTheKeyKeepTheLongestNoteAndTheReportN
     EXPECT_GE(ZoneSeconds(file, "Tom", 36, 36, 40), decay * 2 / 3);
     EXPECT_GE(ZoneSeconds(file, "Held", 36, 35, 39), hold * 2 / 3);
   }
+  // The other families' reports name them too.
+  for (const SamplerType target : {kSamplerEmaxI, kSamplerEmulatorII, kSamplerEmulatorI, kSamplerSp12}) {
+    SCOPED_TRACE(target.value());
+    ResultRecord r;
+    std::vector<std::string> report;
+    const std::vector<std::string> made = Convert(*source, target, Format("O%d", target.value()), &r, &report);
+    ASSERT_TRUE(r.ok() && !made.empty()) << r.text;
+    for (const char* preset : {"P000 Tom", "P001 Held"})
+      EXPECT_TRUE(std::any_of(report.begin(), report.end(), [&](const std::string& line) {
+        return line.find(preset) != std::string::npos && line.find("original") == std::string::npos;
+      })) << preset << " is not named";
+  }
 }
 
 TEST_F(Sf2ReadBackTest, EveryEmulatorIIIFamilyBankOfTheFixturesReadsBackWithEveryPreset) {
