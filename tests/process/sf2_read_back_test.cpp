@@ -330,6 +330,7 @@ protected:
 const SamplerType kEmuTargets[] = {kSamplerEmaxII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi};
 
 std::string Name(SamplerType t) {
+  if (t == kSamplerEmaxI) return "Emax-I";
   return t == kSamplerEmaxII ? "Emax II" : t == kSamplerEmulatorIII ? "EIII" : t == kSamplerEmulatorIIIX ? "EIIIX" : "ESI";
 }
 
@@ -400,7 +401,7 @@ TEST_F(Sf2ReadBackTest, EnvelopesThatFollowTheKeyKeepTheLongestNoteAndTheReportN
   }
 }
 
-TEST_F(Sf2ReadBackTest, EveryEmulatorIIIFamilyBankOfTheFixturesReadsBackWithEveryPreset) {
+TEST_F(Sf2ReadBackTest, EveryBankMadeOfTheFixturesReadsBackWithEveryPresetItHolds) {
   for (const std::string& font : FixtureSoundFonts()) {
     const std::string stem = font.substr(0, font.find('.'));
     const std::unique_ptr<Loaded> source = Fixture(font, stem);
@@ -423,6 +424,27 @@ TEST_F(Sf2ReadBackTest, EveryEmulatorIIIFamilyBankOfTheFixturesReadsBackWithEver
         ASSERT_TRUE(read.ok);
         EXPECT_EQ(static_cast<int>(read.presets.size()), held) << file << " read back";
       }
+    }
+    // An Emax bank file: every preset the conversion's report lists in it
+    // comes back.
+    for (const SamplerType target : {kSamplerEmaxI, kSamplerEmaxII}) {
+      SCOPED_TRACE(font + " on " + Name(target));
+      ResultRecord r;
+      std::vector<std::string> report;
+      const std::string folder = Format("%s_%d", stem.c_str(), target.value());
+      const std::vector<std::string> made = Convert(*source, target, folder, &r, &report);
+      ASSERT_TRUE(r.ok() && made.size() == 1) << r.text;
+      const auto listed = std::count_if(report.begin(), report.end(), [](const std::string& line) {
+        return line.find("(original: P") != std::string::npos;
+      });
+      ASSERT_GT(listed, 0);
+      const std::unique_ptr<Loaded> bank = Load(target, folder, made.front());
+      ASSERT_TRUE(bank->result.ok()) << bank->result.text;
+      const std::vector<std::string> again = Convert(*bank, kSamplerSoundFont, folder + "_B", &r);
+      ASSERT_TRUE(r.ok() && !again.empty()) << r.text;
+      const Sf2File read = ReadSf2Bytes(Host(folder + "_B/" + again.front()));
+      ASSERT_TRUE(read.ok);
+      EXPECT_EQ(static_cast<long>(read.presets.size()), static_cast<long>(listed)) << "read back";
     }
   }
 }
