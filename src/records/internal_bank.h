@@ -131,6 +131,7 @@ struct InternalVoice {
   std::array<std::int32_t, kVoiceParameterCount> parameters = DefaultVoiceParameters();
   SampleInfo ownSample = UnnumberedSample(); // used when parameter 59 is 1
   std::int32_t naturalRelease = -1; // the Emulator I source sound's natural-release flag; -1 none
+  std::int32_t keyScaledEnvelope = 0; // 1: the SoundFont zone's hold or decay follows the key over its keys
 
   bool operator==(const InternalVoice&) const = default;
 

@@ -1,8 +1,10 @@
 #include "reports/translation_report_frame.h"
 
+#include <algorithm>
 #include <limits>
 #include <span>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "base/format.h"
 #include "catalogue/code_maps.h"
@@ -285,6 +287,27 @@ void WriteReportFile(CallContext& ctx, const ReportFrame& frame, const FileNameR
   (void)plat::SafeReplaceFile(ctx, reportFile.location.fullPath, std::span<const std::uint8_t>(bytes, text.size()));
 }
 
+void AddKeyScaledEnvelopeNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank) {
+  std::unordered_set<std::int32_t> scaled;
+  for (const InternalVoice& v : bank.voices)
+    if (v.keyScaledEnvelope == 1) scaled.insert(v.number);
+  if (scaled.empty()) return;
+  std::vector<std::string> names;
+  for (const PresetNode& node : bank.presets) {
+    if (!node.preset || node.preset->status != kItemValid) continue;
+    const InternalPreset& p = *node.preset;
+    const bool any = std::any_of(p.voicegroups.begin(), p.voicegroups.end(), [&](const InternalVoicegroup& g) {
+      return g.status == kItemValid && (scaled.count(g.priVoice) != 0 || scaled.count(g.secVoice) != 0);
+    });
+    if (any) names.push_back(Format("P%03d %s", p.sourceNumber, FitTextToWidth(ctx, p.name, 40, 1, 0).c_str()));
+  }
+  if (names.empty()) return;
+  AddReportLine(frame, kReportLevelHeading, "  Hold and decay times that follow the key were kept at its longest note:");
+  AddReportLine(frame, kReportLevelHeading, "  the other keys of these presets play longer notes than in the source.");
+  for (const std::string& name : names) AddReportLine(frame, kReportLevelItem, name);
+  AddReportLine(frame, kReportLevelHeading, " ");
+}
+
 ResultRecord WriteFramedTranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
                                           const TranslationReportRequest& request,
                                           const std::vector<TargetBankView>& banks, const std::string& verdict,
@@ -305,6 +328,7 @@ ResultRecord WriteFramedTranslationReport(CallContext& ctx, EventObject& lines, 
     AddReportLine(frame, kReportLevelHeading, verdict);
     AddReportLine(frame, kReportLevelHeading, " ");
   }
+  AddKeyScaledEnvelopeNote(ctx, frame, bank);
   AddReportLine(frame, kReportLevelHeading, Format("%s bank overview:", tgt));
   AddReportLine(frame, kReportLevelHeading, " ");
   for (const TargetBankView& target : banks) {

@@ -174,6 +174,11 @@ struct TargetBankView {
   std::function<ResultRecord(const ReportFrame& frame, std::size_t i, std::string* text)> voiceLine;
 };
 
+// The presets whose envelope times followed the key in the source, where
+// any: their times were taken at the key of the longest note, so that their
+// other keys play longer notes.
+void AddKeyScaledEnvelopeNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank);
+
 // The whole report of a family with a list of generated banks. `verdict` is
 // the stereo verdict's line, or empty for none.
 ResultRecord WriteFramedTranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,

@@ -4,8 +4,11 @@
 // its own bytes here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -105,6 +108,27 @@ Sf2File ReadSf2Bytes(const Bytes& b) {
   return f;
 }
 
+// The presets an Emulator III-family bank file holds, read from its bytes:
+// the table of preset addresses after the header (100 entries in an
+// Emulator III bank, 256 in the later ones), a preset being there where
+// its address differs from the next one's.
+int EiiiFilePresetCount(const Bytes& b) {
+  if (b.size() < 16) return -1;
+  const bool eiii = std::memcmp(b.data(), "EMULATOR THREE", 14) == 0;
+  const std::size_t table = eiii ? 0x6C : 0x17CA;
+  const int entries = eiii ? 100 : 256;
+  if (b.size() < table + 4 * (entries + 1)) return -1;
+  int count = 0;
+  for (int i = 0; i < entries; ++i)
+    if (Le32(b, table + 4 * static_cast<std::size_t>(i)) != Le32(b, table + 4 * static_cast<std::size_t>(i + 1))) ++count;
+  return count;
+}
+
+// The crafted SoundFonts of the fixtures folder.
+std::vector<std::string> FixtureSoundFonts() {
+  return {"drum_kit.sf2", "high_root.sf2", "key_envelopes.sf2"};
+}
+
 // What a modulator of the velocity adds to the attenuation, in centibels,
 // at the velocity: the curve types of the format (linear, concave, convex).
 double VelocityAttenuation(const Sf2Mod& m, int velocity) {
@@ -156,6 +180,29 @@ double KeyVelocityAttenuation(const Sf2File& file, int key, int velocity) {
   return -1;
 }
 
+// The generator of the zone that plays the key in the first instrument
+// whose name begins with the prefix: the zone's own, else its global
+// zone's, else the default; the key scaling of its time added for the key.
+double ZoneSeconds(const Sf2File& file, const std::string& prefix, int key, int op, int keyOp) {
+  for (const Sf2Item& item : file.instruments) {
+    if (item.name.rfind(prefix, 0) != 0) continue;
+    const Sf2Zone* global = !item.zones.empty() && item.zones.front().gens.count(kSf2OpSampleId) == 0 ? &item.zones.front() : nullptr;
+    for (const Sf2Zone& z : item.zones) {
+      const auto range = z.gens.find(kSf2OpKeyRange);
+      if (z.gens.count(kSf2OpSampleId) == 0 ||
+          (range != z.gens.end() && ((range->second & 0xFF) > key || ((range->second >> 8) & 0xFF) < key)))
+        continue;
+      const auto value = [&](int g, int fallback) {
+        if (z.gens.count(g) != 0) return z.gens.at(g);
+        if (global != nullptr && global->gens.count(g) != 0) return global->gens.at(g);
+        return fallback;
+      };
+      return std::pow(2.0, (value(op, -12000) + value(keyOp, 0) * (60 - key)) / 1200.0);
+    }
+  }
+  return -1;
+}
+
 class Sf2ReadBackTest : public WavTest {
 protected:
   struct Loaded {
@@ -202,6 +249,15 @@ protected:
       if (r.ok()) r = LoadEiiiBank(ctx, l->location, header, &l->eiii, layout, nullptr);
     }
     return l;
+  }
+  // Copies a fixture SoundFont into the folder and reads it as a source.
+  std::unique_ptr<Loaded> Fixture(const std::string& name, const std::string& folder) {
+    std::ifstream in(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/" + name, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(bytes.empty()) << name << " is missing";
+    EXPECT_TRUE(drive_->MakeHostFolder("QORV/" + folder));
+    EXPECT_TRUE(drive_->WriteHostFile("QORV/" + folder + "/IN.SF2", bytes));
+    return Load(kSamplerSoundFont, folder, "IN.SF2");
   }
   // Writes the SoundFont into the folder and reads it as a source.
   std::unique_ptr<Loaded> Source(BankBuilder& b, const std::string& folder) {
@@ -274,6 +330,7 @@ protected:
 const SamplerType kEmuTargets[] = {kSamplerEmaxII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi};
 
 std::string Name(SamplerType t) {
+  if (t == kSamplerEmaxI) return "Emax-I";
   return t == kSamplerEmaxII ? "Emax II" : t == kSamplerEmulatorIII ? "EIII" : t == kSamplerEmulatorIIIX ? "EIIIX" : "ESI";
 }
 
@@ -301,6 +358,94 @@ TEST_F(Sf2ReadBackTest, AKitWithoutModulatorsReadBackPlaysAtTheLevelOfTheBank) {
     const double plain = KeyVelocityAttenuation(file, 36, 100), layered = KeyVelocityAttenuation(file, 44, 100);
     EXPECT_GE(plain, 0);
     EXPECT_NEAR(layered, plain, 1) << "the switched layer is attenuated by " << layered << " cB for " << plain;
+  }
+}
+
+TEST_F(Sf2ReadBackTest, EnvelopesThatFollowTheKeyKeepTheLongestNoteAndTheReportNamesThePresets) {
+  const std::unique_ptr<Loaded> source = Fixture("key_envelopes.sf2", "Src");
+  ASSERT_TRUE(source->result.ok()) << source->result.text;
+  // The decay of "Tom" and the hold of "Held" at key 36, as the SoundFont
+  // plays them: 0.6 s and 0.31 s at key 60, four times that 24 keys lower.
+  const double decay = std::pow(2.0, (-884 + 100 * 24) / 1200.0), hold = std::pow(2.0, (-2000 + 100 * 24) / 1200.0);
+  for (const SamplerType target : kEmuTargets) {
+    SCOPED_TRACE(Name(target));
+    ResultRecord r;
+    std::vector<std::string> report;
+    const std::string folder = Format("T%d", target.value());
+    const std::vector<std::string> made = Convert(*source, target, folder, &r, &report);
+    ASSERT_TRUE(r.ok() && !made.empty()) << r.text;
+    for (const char* preset : {"P000 Tom", "P001 Held"})
+      EXPECT_TRUE(std::any_of(report.begin(), report.end(), [&](const std::string& line) {
+        return line.find(preset) != std::string::npos && line.find("original") == std::string::npos;
+      })) << preset << " is not named";
+    const std::unique_ptr<Loaded> bank = Load(target, folder, made.front());
+    ASSERT_TRUE(bank->result.ok()) << bank->result.text;
+    const std::vector<std::string> back = Convert(*bank, kSamplerSoundFont, folder + "B", &r);
+    ASSERT_TRUE(r.ok() && !back.empty()) << r.text;
+    const Sf2File file = ReadSf2Bytes(Host(folder + "B/" + back.front()));
+    ASSERT_TRUE(file.ok);
+    EXPECT_GE(ZoneSeconds(file, "Tom", 36, 36, 40), decay * 2 / 3);
+    EXPECT_GE(ZoneSeconds(file, "Held", 36, 35, 39), hold * 2 / 3);
+  }
+  // The other families' reports name them too.
+  for (const SamplerType target : {kSamplerEmaxI, kSamplerEmulatorII, kSamplerEmulatorI, kSamplerSp12}) {
+    SCOPED_TRACE(target.value());
+    ResultRecord r;
+    std::vector<std::string> report;
+    const std::vector<std::string> made = Convert(*source, target, Format("O%d", target.value()), &r, &report);
+    ASSERT_TRUE(r.ok() && !made.empty()) << r.text;
+    for (const char* preset : {"P000 Tom", "P001 Held"})
+      EXPECT_TRUE(std::any_of(report.begin(), report.end(), [&](const std::string& line) {
+        return line.find(preset) != std::string::npos && line.find("original") == std::string::npos;
+      })) << preset << " is not named";
+  }
+}
+
+TEST_F(Sf2ReadBackTest, EveryBankMadeOfTheFixturesReadsBackWithEveryPresetItHolds) {
+  for (const std::string& font : FixtureSoundFonts()) {
+    const std::string stem = font.substr(0, font.find('.'));
+    const std::unique_ptr<Loaded> source = Fixture(font, stem);
+    ASSERT_TRUE(source->result.ok()) << font << ": " << source->result.text;
+    for (const SamplerType target : {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}) {
+      SCOPED_TRACE(font + " on " + Name(target));
+      ResultRecord r;
+      const std::string folder = Format("%s_%d", stem.c_str(), target.value());
+      const std::vector<std::string> made = Convert(*source, target, folder, &r);
+      ASSERT_TRUE(r.ok() && !made.empty()) << r.text;
+      for (const std::string& file : made) {
+        const int held = EiiiFilePresetCount(Host(folder + "/" + file));
+        ASSERT_GT(held, 0) << file;
+        const std::unique_ptr<Loaded> bank = Load(target, folder, file);
+        ASSERT_TRUE(bank->result.ok()) << bank->result.text;
+        const std::string back = folder + "_" + file.substr(0, file.find('.'));
+        const std::vector<std::string> again = Convert(*bank, kSamplerSoundFont, back, &r);
+        ASSERT_TRUE(r.ok() && !again.empty()) << r.text;
+        const Sf2File read = ReadSf2Bytes(Host(back + "/" + again.front()));
+        ASSERT_TRUE(read.ok);
+        EXPECT_EQ(static_cast<int>(read.presets.size()), held) << file << " read back";
+      }
+    }
+    // An Emax bank file: every preset the conversion's report lists in it
+    // comes back.
+    for (const SamplerType target : {kSamplerEmaxI, kSamplerEmaxII}) {
+      SCOPED_TRACE(font + " on " + Name(target));
+      ResultRecord r;
+      std::vector<std::string> report;
+      const std::string folder = Format("%s_%d", stem.c_str(), target.value());
+      const std::vector<std::string> made = Convert(*source, target, folder, &r, &report);
+      ASSERT_TRUE(r.ok() && made.size() == 1) << r.text;
+      const auto listed = std::count_if(report.begin(), report.end(), [](const std::string& line) {
+        return line.find("(original: P") != std::string::npos;
+      });
+      ASSERT_GT(listed, 0);
+      const std::unique_ptr<Loaded> bank = Load(target, folder, made.front());
+      ASSERT_TRUE(bank->result.ok()) << bank->result.text;
+      const std::vector<std::string> again = Convert(*bank, kSamplerSoundFont, folder + "_B", &r);
+      ASSERT_TRUE(r.ok() && !again.empty()) << r.text;
+      const Sf2File read = ReadSf2Bytes(Host(folder + "_B/" + again.front()));
+      ASSERT_TRUE(read.ok);
+      EXPECT_EQ(static_cast<long>(read.presets.size()), static_cast<long>(listed)) << "read back";
+    }
   }
 }
 

@@ -298,9 +298,15 @@ ResultRecord TranslateEiiiPresetToInternal(CallContext& ctx, const EiiiBank& ban
       if (eiii == -1) continue;
       const auto voice = std::find_if(preset.voices.begin(), preset.voices.end(),
                                       [&](const EiiiVoice& e) { return e.number == eiii; });
-      if (voice == preset.voices.end() || voice->status != kEiiiValid) {
+      if (voice == preset.voices.end()) {
         v.status = kItemEmpty;
         out->status = kItemInvalid;
+        continue;
+      }
+      // A voice that failed its checks is left out of its layer, and named
+      // as invalid; the preset plays on with its other voices.
+      if (voice->status != kEiiiValid) {
+        (slot == 0 ? v.priVoice : v.secVoice) = -1;
         continue;
       }
       std::int32_t first = voice->outputFirst, last = voice->outputLast;
@@ -318,6 +324,9 @@ ResultRecord TranslateEiiiPresetToInternal(CallContext& ctx, const EiiiBank& ban
       words[4] = voice->arpeggiator;
       (slot == 0 ? v.priSubmix : v.secSubmix) = voice->submix;
     }
+    if (v.status == kItemValid && v.priVoice == -1 && v.secVoice == -1 &&
+        (g.primaryVoice != -1 || g.secondaryVoice != -1))
+      v.status = kItemEmpty;
     out->voicegroups.push_back(v);
   }
   if (std::find(out->keyMap.begin(), out->keyMap.end(), kEiiiNoVoicegroup) != out->keyMap.end()) {

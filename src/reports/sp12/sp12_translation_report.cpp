@@ -213,6 +213,7 @@ ResultRecord ShowSp12TranslationReport(CallContext& ctx, EventObject& lines, con
   AddReportLine(frame, kReportLevelHeading, " ");
   const UntranslatedItems items = CollectSp12Untranslated(bank, request.sourceCode);
   AddUntranslatedCounts(frame, items);
+  AddKeyScaledEnvelopeNote(ctx, frame, bank);
   AddReportLine(frame, kReportLevelHeading, Format("%s sound bank overview:", tgt));
   AddReportLine(frame, kReportLevelHeading, " ");
   for (const BankRecord& target : targets) AddSp12Bank(ctx, frame, bank, target, request, extras);
