@@ -141,9 +141,7 @@ bool WarnAboutItem(Call& c, const ImageDetails& item) {
   if (ListsDriveVolume(c.q.imageType)) {
     subject = Format("%s %s", text.nounRef.c_str(), text.taggedName.c_str());
   } else {
-    const NameDisplaySettings& s = PrefTables().FileNameDisplay;
-    subject = "file " + ShortenTextMiddle(ctx, 1, text.taggedName, 70, s.LeadPercent * 70 / 100, s.PlaceholderLength,
-                                          s.PlaceholderCharacter);
+    subject = "file " + ShortenWithDisplayMode(ctx, PrefTables().FileNameDisplay, text.taggedName, 70);
   }
   if (std::string("QORV detected that ").size() + subject.size() < 80) {
     SetScreenLine(*note, n++, "QORV detected that " + subject);

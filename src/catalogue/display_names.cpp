@@ -33,6 +33,12 @@ std::string ShortenForDisplay(CallContext& ctx, const NameDisplaySettings& setti
                            settings.PlaceholderCharacter);
 }
 
+std::string ShortenWithDisplayMode(CallContext& ctx, const NameDisplaySettings& settings, std::string_view name,
+                                   int width) {
+  return ShortenTextMiddle(ctx, settings.PlaceholderAtEnd == 1 ? 0 : 1, name, width, width * settings.LeadPercent / 100,
+                           settings.PlaceholderLength, settings.PlaceholderCharacter);
+}
+
 void FreeNameList(CallContext&, DisplayNameList& list) { list.clear(); }
 
 DisplayNameList CopyNameList(CallContext&, const DisplayNameList& list) { return list; }

@@ -53,6 +53,10 @@ NameDisplaySettings DefaultFolderNameDisplay();
 // their share of the width kept from the start, then their placeholders.
 std::string ShortenForDisplay(CallContext& ctx, const NameDisplaySettings& settings, std::string_view name,
                               int width);
+// The same, but cut at its end instead, placeholders last, where the
+// settings place the placeholders at the end.
+std::string ShortenWithDisplayMode(CallContext& ctx, const NameDisplaySettings& settings, std::string_view name,
+                                   int width);
 
 DisplayNameNode NewNameNode(CallContext& ctx);
 // name (cut to the field) set, everything else to its initial value.

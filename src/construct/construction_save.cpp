@@ -1,6 +1,7 @@
 #include "construct/construction_save.h"
 
 #include "base/format.h"
+#include "catalogue/display_names.h"
 #include "catalogue/extensions.h"
 #include "catalogue/image_types.h"
 #include "catalogue/name_flags.h"
@@ -41,9 +42,7 @@ std::string FolderOf(const std::string& path) {
 std::string ShortLocationText(CallContext& ctx, const LocationRecord& location) {
   DetailTextRecord text;
   DescribeLocation(ctx, location, &text);
-  const NameDisplaySettings& s = PrefTables().FileNameDisplay;
-  return ShortenTextMiddle(ctx, 1, text.name, 75, s.LeadPercent * 75 / 100, s.PlaceholderLength,
-                           s.PlaceholderCharacter);
+  return ShortenWithDisplayMode(ctx, PrefTables().FileNameDisplay, text.name, 75);
 }
 
 struct SaveTexts {

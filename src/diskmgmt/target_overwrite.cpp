@@ -283,10 +283,11 @@ private:
   }
 
   void Ask() {
-    // A medium of zero bytes only holds no format, whatever its size or
-    // image type suggests: it is told as blank, not by a format's name.
-    const bool blank = !formatName_.empty() &&
-                       HoldsOnlyZeroBytes(ctx_, targetIsDisk_ ? check_.targetDrive->devicePath : target_.fullPath);
+    // A medium of zero bytes only holds no format, whatever its size, image
+    // type or the overview's verdict suggests: it is told as blank, neither
+    // by a format's name nor as holding important data.
+    const bool blank =
+        HoldsOnlyZeroBytes(ctx_, targetIsDisk_ ? check_.targetDrive->devicePath : target_.fullPath);
     if (blank) formatName_.clear();
     if (withSource_ && Overlaps(ctx_, *check_.source, target_, check_.sourceImageType))
       condition_ = kTargetOverlapsSource;

@@ -400,18 +400,11 @@ void ResizeConsoleWindow(CallContext& ctx, int unchanged) {
   if (FitConsoleWindow(ctx, tested, *notice)) WriteScreenToConsole(ctx, kWriteBlank, 0, 0, -1, -1, 0, nullptr);
 }
 
-bool ConsoleSizeGate::TakeKeyWhileTooSmall(int key) {
-  if (key == 0x1B) return true; // ESC
+void ConsoleSizeGate::DropKeyWhileTooSmall(int key) {
   if (IsKeyPrefix(key)) (void)inner_->ReadKeyByte();
-  return false;
 }
 
 int ConsoleSizeGate::ReadKeyByte() {
-  if (pending_ >= 0) {
-    const int key = pending_;
-    pending_ = -1;
-    return key;
-  }
   for (;;) {
     if (ConsoleTooSmallForScreens()) ShowConsoleSizeMessageAlone();
     const int key = inner_->ReadKeyByte();
@@ -420,12 +413,11 @@ int ConsoleSizeGate::ReadKeyByte() {
       GiveBackConsoleScreen();
       return key;
     }
-    if (TakeKeyWhileTooSmall(key)) return key;
+    DropKeyWhileTooSmall(key);
   }
 }
 
 bool ConsoleSizeGate::IsKeyWaiting() {
-  if (pending_ >= 0) return true;
   for (;;) {
     if (!ConsoleTooSmallForScreens()) {
       GiveBackConsoleScreen();
@@ -433,13 +425,9 @@ bool ConsoleSizeGate::IsKeyWaiting() {
     }
     ShowConsoleSizeMessageAlone();
     if (!inner_->IsKeyWaiting()) return false;
-    // Keys pressed while the console is too small are dropped, except ESC.
+    // Keys pressed while the console is too small are dropped.
     if (!ConsoleTooSmallForScreens()) continue;
-    const int key = inner_->ReadKeyByte();
-    if (TakeKeyWhileTooSmall(key)) {
-      pending_ = key;
-      return true;
-    }
+    DropKeyWhileTooSmall(inner_->ReadKeyByte());
   }
 }
 

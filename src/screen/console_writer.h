@@ -103,8 +103,9 @@ void CheckConsoleSizeNow();
 void ForgetConsoleSizeNote();
 
 // The keys while the console is too small for the screens: the console then
-// shows the size message alone and only ESC gets through; the screen is
-// given back whole when the console is large enough again.
+// shows the size message alone and every key goes unanswered (none acts on
+// a screen the user can not see); the screen is given back whole when the
+// console is large enough again.
 class ConsoleSizeGate : public plat::KeySource {
 public:
   // The keys come from `inner`, which stays the caller's.
@@ -114,12 +115,10 @@ public:
   bool IsKeyWaiting() override;
 
 private:
-  // One key read while the console is too small: true for ESC, which is
-  // handed on; any other key goes with its second byte.
-  bool TakeKeyWhileTooSmall(int key);
+  // One key read while the console is too small goes, with its second byte.
+  void DropKeyWhileTooSmall(int key);
 
   plat::KeySource* inner_;
-  int pending_ = -1; // an ESC taken by IsKeyWaiting, not read yet
 };
 
 // Puts the gate before the keyboard that the program reads when no other

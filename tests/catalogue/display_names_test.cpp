@@ -19,6 +19,18 @@ TEST(ShortenForDisplay, KeepsTheLeadShareAndThePlaceholders) {
   EXPECT_EQ(ShortenForDisplay(ctx, s, "SHORT", 10), "SHORT");
 }
 
+TEST(ShortenWithDisplayMode, CutsAtTheEndOrInTheMiddleAsTheSettingsSay) {
+  NameDisplaySettings s = DefaultFileNameDisplay();
+  s.LeadPercent = 50;
+  s.PlaceholderLength = 3;
+  s.PlaceholderCharacter = 0;
+  s.PlaceholderAtEnd = 1;
+  EXPECT_EQ(ShortenWithDisplayMode(ctx, s, "ABCDEFGHIJKLMN", 10), "ABCDEFG...");
+  s.PlaceholderAtEnd = 0;
+  EXPECT_EQ(ShortenWithDisplayMode(ctx, s, "ABCDEFGHIJKLMN", 10), "ABCDE...MN");
+  EXPECT_EQ(ShortenWithDisplayMode(ctx, s, "SHORT", 10), "SHORT");
+}
+
 DisplayNameList MakeList(std::initializer_list<const char*> names) {
   DisplayNameList list;
   for (const char* n : names) EXPECT_TRUE(AddNameToNameList(ctx, n, list).ok());

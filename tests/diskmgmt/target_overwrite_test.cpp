@@ -64,6 +64,7 @@ protected:
   struct Outcome {
     int confirmed = -1, condition = -1, status = -1;
   };
+  void TestZeroFilledImage(std::int32_t status);
   Outcome Run(const TargetOverwriteCheck& check) {
     Outcome o;
     int depth = 0;
@@ -269,11 +270,20 @@ TEST_F(TargetOverwriteTest, AValidImageOfStatus25IsAFormattedFile) {
   EXPECT_TRUE(Seen("Target file image.img is an EMAX-II formatted file"));
 }
 
-// A zero-filled image has no format to name, and no data to lose.
+// A zero-filled image has no format to name, and no data to lose, whether
+// the overview found it valid or not.
 TEST_F(TargetOverwriteTest, AZeroFilledImageIsToldAsBlank) {
+  TestZeroFilledImage(1);
+}
+TEST_F(TargetOverwriteTest, AZeroFilledImageWithoutAFormatIsToldAsBlank) {
+  TestZeroFilledImage(2);
+}
+
+void TargetOverwriteTest::TestZeroFilledImage(std::int32_t status) {
   ASSERT_TRUE(drive_->WriteHostFile("blank.img", std::string(819200, '\0')));
   const LocationRecord source = FileLocation("source.img", kImageTypeEmaxIIHardDiskImage);
   LocationRecord file = FileLocation("blank.img", kImageTypeEmaxIIHardDiskImage);
+  file.status = status;
   keys_.Type("n");
   const Outcome o = Run({.operation = 2, .targetImageType = kImageTypeEmaxIIHardDiskImage, .source = &source, .sourceImageType = kImageTypeEmaxIIHardDiskImage,
                          .target = &file});

@@ -223,7 +223,7 @@ private:
   VirtualConsole& vc_;
 };
 
-TEST_F(ConsoleWriterTest, WhileTheConsoleIsTooSmallOnlyTheMessageShowsAndOnlyEscGetsThrough) {
+TEST_F(ConsoleWriterTest, WhileTheConsoleIsTooSmallOnlyTheMessageShowsAndNoKeyGetsThrough) {
   VirtualConsole vc(80, 25);
   WatchConsoleSize();
   std::vector<std::string> lines;
@@ -248,18 +248,16 @@ TEST_F(ConsoleWriterTest, WhileTheConsoleIsTooSmallOnlyTheMessageShowsAndOnlyEsc
     EXPECT_EQ(keys.seen.front()[static_cast<std::size_t>(r)], r == 5 ? message : "") << r;
   for (int r = 0; r < 25; ++r) EXPECT_EQ(vc.Text(r), lines[static_cast<std::size_t>(r)]) << vc.Dump();
 
-  // ESC gets through, read or asked for.
+  // ESC goes unanswered too, read or asked for: it would leave a screen
+  // the user does not see.
   shrink();
-  keys.Type("z\x1b");
-  EXPECT_EQ(gate.ReadKeyByte(), 0x1B);
-  keys.Type("q");
+  keys.Type("z\x1bq");
   EXPECT_FALSE(gate.IsKeyWaiting());
-  keys.Type("\x1b");
-  EXPECT_TRUE(gate.IsKeyWaiting());
-  EXPECT_EQ(gate.ReadKeyByte(), 0x1B);
   EXPECT_EQ(keys.Remaining(), 0u);
   EXPECT_EQ(vc.Text(5), message);
   EXPECT_EQ(vc.Text(6), "");
+  keys.Type("\x1bg");
+  EXPECT_EQ(gate.ReadKeyByte(), 'g');
 }
 
 TEST_F(ConsoleWriterTest, FullRefreshPrintsTheSizeNoteOnce) {

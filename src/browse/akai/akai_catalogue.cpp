@@ -8,6 +8,7 @@
 #include "base/format.h"
 #include "browse/detail_frame.h"
 #include "catalogue/akai/akai_chars.h"
+#include "catalogue/display_names.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
@@ -290,9 +291,7 @@ EventObject* ShowAkaiDiskInformation(CallContext& ctx, EventObject* current, int
   const DiskIndexData& data = catalogue->indexData;
   DetailTextRecord texts;
   DescribeLocation(ctx, data.location, &texts);
-  const NameDisplaySettings& look = PrefTables().FileNameDisplay;
-  const std::string name = ShortenTextMiddle(ctx, 1, texts.taggedName, 40, look.LeadPercent * 40 / 100,
-                                             look.PlaceholderLength, look.PlaceholderCharacter);
+  const std::string name = ShortenWithDisplayMode(ctx, PrefTables().FileNameDisplay, texts.taggedName, 40);
   int files = 0, programs = 0, samples = 0, drums = 0, systems = 0;
   std::uint64_t used = 0;
   for (const DiskIndexEntry& e : catalogue->entries) {

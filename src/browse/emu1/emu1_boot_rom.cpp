@@ -8,6 +8,7 @@
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "browse/emu1/emu1_lists.h"
+#include "catalogue/display_names.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
@@ -69,9 +70,7 @@ std::vector<BootRomFile> SelectedBootRomFiles(const EventObject& screen) {
 std::string ShortBootRomName(CallContext& ctx, const LocationRecord& location) {
   DetailTextRecord text;
   DescribeLocationWithArticle(ctx, 1, 0, location, &text);
-  const NameDisplaySettings& s = PrefTables().FileNameDisplay;
-  return ShortenTextMiddle(ctx, 1, text.taggedName, 70, s.LeadPercent * 70 / 100, s.PlaceholderLength,
-                           s.PlaceholderCharacter);
+  return ShortenWithDisplayMode(ctx, PrefTables().FileNameDisplay, text.taggedName, 70);
 }
 
 // A value outside the known range is used only when confirmed.

@@ -9,6 +9,7 @@
 #include "base/format.h"
 #include "browse/detail_frame.h"
 #include "browse/emu1/emu1_lists.h"
+#include "catalogue/display_names.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
@@ -45,7 +46,7 @@ ResultRecord GetEmuIPageNames(CallContext& ctx, EmuIPageNames& names) {
   ResultRecord r = GetEmuIFamilyName(ctx, names.family);
   if (!r.ok()) return r;
   return GetSamplerTypeName(ctx, kEmuISamplerType,
-                            {.wording = {.form = kShortestName, .caseMode = kAllCapitals,
+                            {.wording = {.form = kMediumName, .caseMode = kAllCapitals,
                                          .keepPunctuation = kKeepPunctuation}},
                             nullptr, &names.shortName, nullptr);
 }
@@ -91,9 +92,7 @@ EventObject* RefuseEmuIPage(CallContext& ctx, EventObject* current, int* depth, 
 std::string EmuIDisplayName(CallContext& ctx, const LocationRecord& location) {
   DetailTextRecord text;
   DescribeLocationWithArticle(ctx, 1, 0, location, &text);
-  const NameDisplaySettings& s = PrefTables().FileNameDisplay;
-  return ShortenTextMiddle(ctx, 1, text.taggedName, 50, s.LeadPercent * 50 / 100, s.PlaceholderLength,
-                           s.PlaceholderCharacter);
+  return ShortenWithDisplayMode(ctx, PrefTables().FileNameDisplay, text.taggedName, 50);
 }
 
 std::string EmuIPageNote(CallContext& ctx, int key) {

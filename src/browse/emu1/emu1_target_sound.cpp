@@ -7,6 +7,7 @@
 #include "browse/detail_frame.h"
 #include "browse/emu1/emu1_detail_pages.h"
 #include "browse/emu1/emu1_lists.h"
+#include "catalogue/display_names.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
@@ -240,13 +241,11 @@ EventObject* SelectEmuITargetSound(CallContext& ctx, EventObject* current, int* 
     overview->lineCount = 0;
     overview->selectedCount = 0;
     if (!newTarget) {
-      const NameDisplaySettings& s = PrefTables().FileNameDisplay;
       ScreenLine line = NewScreenLine();
       line.number = 1;
       line.lineNumber = 1;
       line.ownerType = overview->type;
-      line.text = UpperCaseCopy(ShortenTextMiddle(ctx, 1, target->baseName, 20, s.LeadPercent * 20 / 100,
-                                                s.PlaceholderLength, s.PlaceholderCharacter));
+      line.text = UpperCaseCopy(ShortenWithDisplayMode(ctx, PrefTables().FileNameDisplay, target->baseName, 20));
       for (std::string& c : line.columns) c = " ";
       line.selected = 1;
       overview->lines.push_back(line);

@@ -305,11 +305,11 @@ void ZoneBuild::SetPitchAndLevel() {
   w_.Set(kSf2OpOverridingRootKey, std::clamp(slot_[1] + 21, 0, 127));
   const std::int32_t tuning = Par(pv_, kTuning);
   w_.Set(kSf2OpCoarseTune, std::clamp(tuning / 100, -120, 120));
-  w_.Set(52, std::clamp(tuning % 100, -99, 99));
+  w_.Set(kSf2OpFineTune, std::clamp(tuning % 100, -99, 99));
   const bool mutedSide = eff_.channels == 2 && ((zone_.zoneKind == 2 && Par(pv_, kLeftEnabled) == 0) ||
                                                 (zone_.zoneKind == 3 && Par(pv_, kRightEnabled) == 0));
   w_.Set(kSf2OpInitialAttenuation, mutedSide ? 1440 : std::clamp(Par(pv_, kAttenuation) * 10, 0, 1440));
-  w_.Set(56, std::clamp((1 - slot_[0]) * 100, 0, 100));
+  w_.Set(kSf2OpScaleTuning, std::clamp((1 - slot_[0]) * 100, 0, 100));
 }
 
 // The keys of this zone's run of the key area.
@@ -429,48 +429,49 @@ bool ZoneBuild::SetFilterAndLfo() {
   std::int32_t fc = ToSf2Units(ctx_, kSf2OpInitialFilterFc, std::clamp(Par(pv_, kCutoff), 20, 20000));
   if (fc == 13508) fc = 13500;
   w_.Set(kSf2OpInitialFilterFc, fc);
-  w_.Set(9, std::clamp(LevelToAttenuation(ctx_, 100 - Par(pv_, kResonance), 96) * 10, 0, 960));
+  w_.Set(kSf2OpInitialFilterQ, std::clamp(LevelToAttenuation(ctx_, 100 - Par(pv_, kResonance), 96) * 10, 0, 960));
   if (!Source(5)) return false;
-  if (index_ == -1) w_.Set(10, std::clamp(Par(pv_, kLfoToFilter) * 34, -12000, 12000));
-  w_.Set(11, std::clamp(Par(pv_, kFilterEnvAmount) * 120, -12000, 12000));
+  if (index_ == -1) w_.Set(kSf2OpModLfoToFilterFc, std::clamp(Par(pv_, kLfoToFilter) * 34, -12000, 12000));
+  w_.Set(kSf2OpModEnvToFilterFc, std::clamp(Par(pv_, kFilterEnvAmount) * 120, -12000, 12000));
   const std::int32_t tracking = Par(pv_, kKeyTracking);
   if (tracking != 0)
     w_.Mod(kSf2OpInitialFilterFc, std::min(std::abs(tracking) * 60, 12000), kSrcKey, 0, 1, tracking < 0 ? 1 : 0, 0);
-  const std::int32_t lfoDelay = Timecents(ctx_, 23, std::clamp(Par(pv_, kLfoDelay), 1, 20000));
-  w_.Set(23, lfoDelay);
-  w_.Set(21, lfoDelay);
+  const std::int32_t lfoDelay = Timecents(ctx_, kSf2OpDelayVibLfo, std::clamp(Par(pv_, kLfoDelay), 1, 20000));
+  w_.Set(kSf2OpDelayVibLfo, lfoDelay);
+  w_.Set(kSf2OpDelayModLfo, lfoDelay);
   const std::int32_t period = Par(pv_, kLfoPeriod);
   const std::int32_t mhz = std::clamp(period <= 0 ? 100000 : 1000000 / period, 1, 100000);
-  const std::int32_t freq = ToSf2Units(ctx_, 24, mhz);
-  w_.Set(24, freq);
-  w_.Set(22, freq);
+  const std::int32_t freq = ToSf2Units(ctx_, kSf2OpFreqVibLfo, mhz);
+  w_.Set(kSf2OpFreqVibLfo, freq);
+  w_.Set(kSf2OpFreqModLfo, freq);
   if (!Source(4)) return false;
   if (index_ == -1)
-    w_.Set(6, std::clamp(static_cast<std::int32_t>(std::trunc(1.3 * Par(pv_, kLfoToPitch))), -12000, 12000));
+    w_.Set(kSf2OpVibLfoToPitch,
+           std::clamp(static_cast<std::int32_t>(std::trunc(1.3 * Par(pv_, kLfoToPitch))), -12000, 12000));
   if (!Source(6)) return false;
   if (index_ == -1) {
     const std::int32_t depth = Par(pv_, kLfoToVolume);
     const std::int32_t m = std::clamp(static_cast<std::int32_t>(std::trunc(1.6 * std::abs(depth))), 0, 960);
-    w_.Set(13, depth < 0 ? -m : m);
+    w_.Set(kSf2OpModLfoToVolume, depth < 0 ? -m : m);
   }
   return true;
 }
 
 // The volume and modulation envelopes.
 void ZoneBuild::SetEnvelopes() {
-  w_.Set(33, Timecents(ctx_, 33, std::clamp(Par(pv_, kVolDelay), 1, 20000)));
-  w_.Set(34, EnvelopeTime(ctx_, 34, Par(pv_, kVolEnv + 0), 100000));
-  w_.Set(35, EnvelopeTime(ctx_, 35, Par(pv_, kVolEnv + 1), 20000));
-  w_.Set(36, EnvelopeTime(ctx_, 36, Par(pv_, kVolEnv + 2), 100000));
-  w_.Set(37, std::clamp(LevelToAttenuation(ctx_, Par(pv_, kVolEnv + 3) / 1000, 144) * 10, 0, 1440));
-  w_.Set(38, EnvelopeTime(ctx_, 38, Par(pv_, kVolEnv + 4), 100000));
+  w_.Set(kSf2OpDelayVolEnv, Timecents(ctx_, kSf2OpDelayVolEnv, std::clamp(Par(pv_, kVolDelay), 1, 20000)));
+  w_.Set(kSf2OpAttackVolEnv, EnvelopeTime(ctx_, kSf2OpAttackVolEnv, Par(pv_, kVolEnv + 0), 100000));
+  w_.Set(kSf2OpHoldVolEnv, EnvelopeTime(ctx_, kSf2OpHoldVolEnv, Par(pv_, kVolEnv + 1), 20000));
+  w_.Set(kSf2OpDecayVolEnv, EnvelopeTime(ctx_, kSf2OpDecayVolEnv, Par(pv_, kVolEnv + 2), 100000));
+  w_.Set(kSf2OpSustainVolEnv, std::clamp(LevelToAttenuation(ctx_, Par(pv_, kVolEnv + 3) / 1000, 144) * 10, 0, 1440));
+  w_.Set(kSf2OpReleaseVolEnv, EnvelopeTime(ctx_, kSf2OpReleaseVolEnv, Par(pv_, kVolEnv + 4), 100000));
   const int env = aux_ ? kAuxEnv : kFilterEnv;
-  w_.Set(26, EnvelopeTime(ctx_, 26, Par(pv_, env + 0), 100000));
-  w_.Set(27, EnvelopeTime(ctx_, 27, Par(pv_, env + 1), 20000));
-  w_.Set(28, EnvelopeTime(ctx_, 28, Par(pv_, env + 2), 100000));
-  w_.Set(29, std::clamp((100000 - Par(pv_, env + 3)) / 100, 0, 1000));
-  w_.Set(30, EnvelopeTime(ctx_, 30, Par(pv_, env + 4), 100000));
-  if (aux_) w_.Set(7, std::clamp(Par(pv_, kAuxAmount) * 34, -12000, 12000));
+  w_.Set(kSf2OpAttackModEnv, EnvelopeTime(ctx_, kSf2OpAttackModEnv, Par(pv_, env + 0), 100000));
+  w_.Set(kSf2OpHoldModEnv, EnvelopeTime(ctx_, kSf2OpHoldModEnv, Par(pv_, env + 1), 20000));
+  w_.Set(kSf2OpDecayModEnv, EnvelopeTime(ctx_, kSf2OpDecayModEnv, Par(pv_, env + 2), 100000));
+  w_.Set(kSf2OpSustainModEnv, std::clamp((100000 - Par(pv_, env + 3)) / 100, 0, 1000));
+  w_.Set(kSf2OpReleaseModEnv, EnvelopeTime(ctx_, kSf2OpReleaseModEnv, Par(pv_, env + 4), 100000));
+  if (aux_) w_.Set(kSf2OpModEnvToPitch, std::clamp(Par(pv_, kAuxAmount) * 34, -12000, 12000));
 }
 
 // Pan and the effects sends.
@@ -479,10 +480,11 @@ void ZoneBuild::SetPanAndEffects() {
          zone_.zoneKind == 2 ? -500 : zone_.zoneKind == 3 ? 500 : std::clamp(Par(own_, kPan) * 5, -500, 500));
   std::int32_t send = 0;
   if (GetPresetControlAmount(ctx_, 0, -1, 1000, preset_, &send) == 1)
-    w_.Set(15, std::clamp(send, 0, 1000));
+    w_.Set(kSf2OpChorusEffectsSend, std::clamp(send, 0, 1000));
   else if (Par(pv_, kChorusOn) > 0 && Prefs().VoiceToFxConversion == 1)
-    w_.Set(15, std::clamp(Par(pv_, kChorusDepth) * 1000 / 50, 0, 1000));
-  if (GetPresetControlAmount(ctx_, 1, -1, 1000, preset_, &send) == 1) w_.Set(16, std::clamp(send, 0, 1000));
+    w_.Set(kSf2OpChorusEffectsSend, std::clamp(Par(pv_, kChorusDepth) * 1000 / 50, 0, 1000));
+  if (GetPresetControlAmount(ctx_, 1, -1, 1000, preset_, &send) == 1)
+    w_.Set(kSf2OpReverbEffectsSend, std::clamp(send, 0, 1000));
 }
 
 ResultRecord ZoneBuild::SetExclusiveClass(Sf2ZoneCounts& counts) {
@@ -556,10 +558,10 @@ bool ZoneBuild::AddControllerModulators() {
     switch (code) {
     case 1:
       if (wheel) {
-        Sf2Modulator& m = w_.Mod(52, 12700, index, 0, 1, 0, cc);
+        Sf2Modulator& m = w_.Mod(kSf2OpFineTune, 12700, index, 0, 1, 0, cc);
         SetAmountSource(ctx_, m, kSrcBendRange, 0, 0, 0, 0);
       } else {
-        w_.Mod(52, std::abs(Par(preset_, kBendRange)) * 100, index, 0, 0, 0, cc);
+        w_.Mod(kSf2OpFineTune, std::abs(Par(preset_, kBendRange)) * 100, index, 0, 0, 0, cc);
       }
       break;
     case 2: w_.Mod(kSf2OpInitialFilterFc, 13500, index, 0, 0, 0, cc); break;
@@ -567,27 +569,27 @@ bool ZoneBuild::AddControllerModulators() {
       w_.Mod(kSf2OpInitialAttenuation, std::max(-w_.Gen(kSf2OpInitialAttenuation).amount, -960), index, 0, 0, 0, cc);
       break;
     case 4:
-      w_.Mod(6, 50, index, 0, wheel ? 1 : 0, 0, cc);
-      w_.Set(6, 0);
+      w_.Mod(kSf2OpVibLfoToPitch, 50, index, 0, wheel ? 1 : 0, 0, cc);
+      w_.Set(kSf2OpVibLfoToPitch, 0);
       break;
     case 5:
-      w_.Mod(10, 2000, index, 0, wheel ? 1 : 0, 0, cc);
-      w_.Set(10, 0);
+      w_.Mod(kSf2OpModLfoToFilterFc, 2000, index, 0, wheel ? 1 : 0, 0, cc);
+      w_.Set(kSf2OpModLfoToFilterFc, 0);
       break;
     case 6:
-      w_.Mod(13, 48, index, 0, wheel ? 1 : 0, 0, cc);
-      w_.Set(13, 0);
+      w_.Mod(kSf2OpModLfoToVolume, 48, index, 0, wheel ? 1 : 0, 0, cc);
+      w_.Set(kSf2OpModLfoToVolume, 0);
       break;
     case 7:
-      w_.Mod(34, 11341, index, 0, 0, 0, cc);
-      w_.Set(34, -12000);
+      w_.Mod(kSf2OpAttackVolEnv, 11341, index, 0, 0, 0, cc);
+      w_.Set(kSf2OpAttackVolEnv, -12000);
       if (!aux_) {
-        w_.Mod(26, 11341, index, 0, 0, 0, cc);
-        w_.Set(26, -12000);
+        w_.Mod(kSf2OpAttackModEnv, 11341, index, 0, 0, 0, cc);
+        w_.Set(kSf2OpAttackModEnv, -12000);
       }
       break;
     case 8: w_.Mod(kSf2OpPan, 1000, index, 0, wheel ? 1 : 0, 0, cc); break;
-    default: w_.Mod(9, 960, index, 0, 0, 0, cc); break;
+    default: w_.Mod(kSf2OpInitialFilterQ, 960, index, 0, 0, 0, cc); break;
     }
   }
   return true;

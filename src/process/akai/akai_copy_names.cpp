@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "browse/file_name_screen.h"
 #include "catalogue/akai/akai_chars.h"
+#include "catalogue/display_names.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
@@ -31,9 +32,7 @@ namespace qorv {
 namespace {
 
 std::string ShortenForLook(CallContext& ctx, const std::string& text, int width) {
-  const NameDisplaySettings& look = PrefTables().FileNameDisplay;
-  return ShortenTextMiddle(ctx, 1, text, width, look.LeadPercent * width / 100, look.PlaceholderLength,
-                           look.PlaceholderCharacter);
+  return ShortenWithDisplayMode(ctx, PrefTables().FileNameDisplay, text, width);
 }
 
 // Fitted to 12 and padded, every character through the Akai set and back.

@@ -15,6 +15,7 @@
 #include "filesys/filesys_fixture.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"
+#include "prefs/preference_tables.h"
 #include "samplers/emu1/emu1_layout.h"
 #include "samplers/emu1/emu1_parser.h"
 #include "samplers/emu1_image.h"
@@ -385,6 +386,38 @@ TEST_F(Emu1ScreensTest, TheOsLinesOfAnImage) {
   ShowEmuIOsDetails(ctx, top, &depth, &status);
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(Shows("OS is assumed to be valid")) << console.Dump();
+}
+
+// The pages are titled with the family's short name and a name cut to 50
+// characters as the name-shortening preference says: at its end, or in its
+// middle; the boot ROM change names its one file the same way, cut to 70.
+TEST_F(Emu1ScreensTest, DetailPagesAreTitledWithTheShortNameCutByThePreference) {
+  const std::string name = std::string(26, 'A') + std::string(34, 'B');
+  const std::string longer = name + std::string(20, 'C');
+  for (const int atEnd : {1, 0}) {
+    const auto cut = [atEnd](const std::string& text, std::size_t width) {
+      const std::size_t head = atEnd == 1 ? width - 3 : width * 45 / 100;
+      return text.substr(0, head) + "..." + (atEnd == 1 ? "" : text.substr(text.size() - (width - head - 3)));
+    };
+    while (top != nullptr) top = PopEventObject(ctx, top, &depth);
+    PrefTables().FileNameDisplay.PlaceholderAtEnd = atEnd;
+    PrefTables().FileNameDisplay.LeadPercent = 45;
+    PrefTables().FileNameDisplay.PlaceholderLength = 3;
+    PrefTables().FileNameDisplay.PlaceholderCharacter = 0;
+    Files(169, {Image(name + ".EII", OneArea(), OneArea(), 0x0123)});
+    keys.Type("\x1b");
+    int status = 0;
+    ShowEmuIBankDetails(ctx, top, &depth, &status);
+    EXPECT_TRUE(Shows("EMU-I BANK DETAILS: " + cut("T:\\" + name, 50))) << console.Dump();
+    keys.Type("\x1b");
+    ShowEmuIOsDetails(ctx, top, &depth, &status);
+    EXPECT_TRUE(Shows("EMU-I OS DETAILS: " + cut("T:\\" + name, 50))) << console.Dump();
+    while (top != nullptr) top = PopEventObject(ctx, top, &depth);
+    Files(169, {Image(longer + ".EII", OneArea(), OneArea(), 0x0123)});
+    keys.Type("\r ");
+    top = ChangeExpectedBootRom(ctx, top, &depth, &status);
+    EXPECT_TRUE(Shows(cut("T:\\" + longer, 70))) << console.Dump();
+  }
 }
 
 TEST_F(Emu1ScreensTest, AnImageWithoutOsHasNoOsPage) {
