@@ -174,6 +174,14 @@ INSTANTIATE_TEST_SUITE_P(
                       SeveralBanks{"EMAX-II", "in HxC Floppy Image", "HFE", 101, true},
                       SeveralBanks{"EMULATOR-I ", "on Floppy Disk Image", "EMUFD", 3, true},
                       SeveralBanks{"EMULATOR-II ", "on Floppy Disk Image", "EMUIIFD", 30, true},
+                      SeveralBanks{"EMAX-I ", "in EMX File", "EM1", 101},
+                      SeveralBanks{"EMAX-I ", "in Sounddesigner File", "EMS", 101},
+                      SeveralBanks{"EMAX-II", "in EMX File", "EM2", 101},
+                      SeveralBanks{"EMULATOR-I ", "in Lower/upper File", "E1H", 3},
+                      SeveralBanks{"ESI", "Bank in Bank File", "ESI", 300},
+                      SeveralBanks{"EMAX-I ", "in HxC Floppy Image", "HFE", 101, true},
+                      SeveralBanks{"EMULATOR-I ", "in HxC Floppy Image", "HFE", 3, true},
+                      SeveralBanks{"EMULATOR-II ", "in HxC Floppy Image", "HFE", 30, true},
                       // One bank over several floppy images.
                       SeveralBanks{"EMAX-II", "on Floppy Disk Image", "EM2FD", 4, true, 150000}),
     [](const ::testing::TestParamInfo<SeveralBanks>& info) {
