@@ -239,5 +239,51 @@ TEST_F(SeveralFilesTest, AkaiProgramAndSampleFilesReplaceNoFileOfTheUsers) {
   EXPECT_EQ(Changed(before).size(), first.size()) << Show(walk.seen.back());
 }
 
+// The samples of a SoundFont extracted to WAV files, twice into one folder
+// with a file of the user's under the first run's names but the first.
+TEST_F(SeveralFilesTest, ExtractedSamplesReplaceNoFileOfTheUsers) {
+  PutSoundFont("THREE", 3, 400);
+  const std::map<std::string, std::string> start = Files();
+  std::map<std::string, std::string> first, own, before;
+  const auto putOwn = [&] {
+    for (const auto& [path, bytes] : Changed(start))
+      if (path.rfind("Wav/", 0) == 0) first[path] = bytes;
+    bool kept = false;
+    for (const auto& [path, bytes] : first) {
+      if (!kept) {
+        kept = true;
+        EXPECT_TRUE(std::filesystem::remove(drive.Host(path)));
+        continue;
+      }
+      own[path] = "the user's own " + path;
+      EXPECT_TRUE(drive.WriteHostFile(path, own[path]));
+    }
+    before = Files();
+  };
+  std::vector<ConversionWalker::Step> steps;
+  for (int run = 0; run < 2; ++run) {
+    steps.push_back(
+        {"Manage SOUNDFONT2 Files", "Manage SOUNDFONT2 Files", "", false, false, run == 1 ? std::function<void()>(putOwn) : nullptr});
+    steps.push_back({"THREE", "THREE", "\r"});
+    steps.push_back({"Extract all Samples to WAV Files", "Extract all Samples to WAV Files", ""});
+    steps.push_back({"(BATCH)", "", "01\r"});
+    steps.push_back({"SELECT TARGET FOLDER", "", "u"});
+    steps.push_back({"REPORT: ", "", "\x1b"});
+    steps.push_back({"6.  Preferences", "", "", true});
+  }
+  ConversionWalker walk(console, "extract", steps);
+  try {
+    RunMainLoop(app);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  }
+  ASSERT_TRUE(walk.Done()) << console.Dump();
+  ASSERT_EQ(first.size(), 3u);
+  for (const auto& [path, bytes] : own) EXPECT_EQ(drive.ReadHostFile(path), bytes) << path << " was replaced";
+  std::size_t wavs = 0;
+  for (const auto& [path, bytes] : Changed(before)) wavs += path.rfind("Wav/", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(wavs, 3u) << Show(walk.seen.back());
+}
+
 } // namespace
 } // namespace qorv
