@@ -17,6 +17,7 @@
 #include "prefs/partition_prefs.h"
 #include "prefs/pref_records.h"
 #include "prefs/working_folders.h"
+#include "platform/keyboard.h"
 #include "records/partition_records.h"
 #include "screen/event_object.h"
 #include "screen/progress.h"
@@ -605,6 +606,9 @@ private:
     wasShown_ = 1;
     const char changeKey = ChangeKeyOffered(kind) ? 'D' : 0;
     char key = 0;
+    // The answer reads the disk: keys typed while the job before ran are
+    // no answer to it.
+    if (kind == PromptKind::kInsert || kind == PromptKind::kAccept) plat::DiscardTypedAheadKeys();
     if (kind == PromptKind::kInsert) {
       PromptActionKey(ctx_, prompt, {changeKey, "Change Drive", 2}, {}, "Disk Ready", 1, title);
       key = prompt->key;

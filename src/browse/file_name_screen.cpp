@@ -14,6 +14,7 @@
 #include "files/file_name_proposal.h"
 #include "files/name_availability.h"
 #include "files/unique_names.h"
+#include "platform/keyboard.h"
 #include "prefs/partition_prefs.h"
 #include "prefs/working_folders.h"
 #include "records/os_info.h"
@@ -411,6 +412,8 @@ void FileNameFlow::AskAboutTakenName(const PlannedCheck& check, int readOnly) {
   const std::string prefix = PurposePrefix();
   bool accept = false;
   bool escaped = false;
+  // A yes replaces files: only a key pressed for this question says it.
+  if (askOverwrite == 1) plat::DiscardTypedAheadKeys();
   if (askOverwrite == 1 && readOnly != 0) {
     SetScreenLine(*note, n++,
                   single ? "This file is read-only and can not be overwritten."

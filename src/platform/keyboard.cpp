@@ -134,6 +134,9 @@ bool IsKeyWaiting() {
 }
 void UnreadKeyByte(int key) { g_unread = key; }
 void ForgetUnreadKeyByte() { g_unread = -1; }
+void DiscardTypedAheadKeys() {
+  if (ActiveSource().DiscardTypedAhead()) g_unread = -1;
+}
 
 void SetKeySource(KeySource* source) { g_source = source; }
 void SetDefaultKeySource(KeySource* source) { g_default = source; }

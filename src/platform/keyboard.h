@@ -67,6 +67,9 @@ bool IsKeyWaiting();
 // looked at for ESC stays the user's). ForgetUnreadKeyByte drops it.
 void UnreadKeyByte(int key);
 void ForgetUnreadKeyByte();
+// Drops the keys typed before now: a question that starts a disk read, a
+// write or a replacement takes only the keys pressed after it is shown.
+void DiscardTypedAheadKeys();
 
 // Where the key bytes come from: the terminal, or a test's script.
 class KeySource {
@@ -74,6 +77,10 @@ public:
   virtual ~KeySource() = default;
   virtual int ReadKeyByte() = 0;
   virtual bool IsKeyWaiting() = 0;
+  // Drops what was typed and not read yet, and says whether it did; a
+  // source without a notion of keys typed ahead (a script typed as its
+  // screens ask) keeps its keys, the one given back among them.
+  virtual bool DiscardTypedAhead() { return false; }
 };
 // nullptr restores the default source.
 void SetKeySource(KeySource* source);

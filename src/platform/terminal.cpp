@@ -156,7 +156,7 @@ void OnInputInterrupt();
 } // namespace
 
 FdKeySource::FdKeySource(int fd, BYTE erase, bool lineFeedIsEnter)
-    : bytes_(fd, &OnInputInterrupt), decoder_(bytes_, erase, lineFeedIsEnter) {}
+    : bytes_(fd, &OnInputInterrupt), decoder_(bytes_, erase, lineFeedIsEnter), script_(lineFeedIsEnter) {}
 
 int FdKeySource::ReadKeyByte() {
   FlushConsole();
@@ -171,6 +171,14 @@ int FdKeySource::ReadKeyByte() {
 bool FdKeySource::IsKeyWaiting() {
   FlushConsole();
   return decoder_.IsKeyWaiting();
+}
+
+bool FdKeySource::DiscardTypedAhead() {
+  if (script_) return false;
+  // The end of the input stays for the next read to find.
+  for (int n = 0; n < 4096 && decoder_.IsKeyWaiting(); ++n)
+    if (decoder_.ReadKeyByte() < 0) break;
+  return true;
 }
 
 // ---- the terminal console -----------------------------------------------

@@ -82,10 +82,13 @@ public:
   FdKeySource(int fd, BYTE erase, bool lineFeedIsEnter);
   int ReadKeyByte() override;
   bool IsKeyWaiting() override;
+  // A keyboard's keys typed ahead; keys from a pipe or file are a script and stay.
+  bool DiscardTypedAhead() override;
 
 private:
   FdByteSource bytes_;
   KeyDecoder decoder_;
+  bool script_;
 };
 
 } // namespace qorv::plat

@@ -507,12 +507,20 @@ public:
       prefix.folderText = run.targetFolder;
       prefix.baseName = base.empty() ? std::string("BANK") : base;
       prefix.nameMode = 0;
+      // The prefix names program and sample files: it is free only where
+      // files of neither kind begin with it.
+      prefix.relatedExtensions = 1;
       prefix.extraText = "123456789012";
       r = GenerateUniqueFileName(ctx, &prefix);
       if (!r.ok()) {
         fail(r);
       } else if (prefix.found == 1) {
         record = prefix.resultRecord;
+        // The number that made the prefix free is part of it: the files are
+        // named by the base name alone.
+        record.baseName += record.suffix;
+        record.suffix.clear();
+        ComposeFileRecordNames(ctx, &record);
         run.targetFolder = record.folder;
       } else {
         fail(MakeResult(kNoUniqueProgramPrefix));

@@ -31,6 +31,8 @@
 #include "process/source_check.h"
 #include "process/step_family_traits.h"
 #include "process/target_naming.h"
+#include "platform/keyboard.h"
+#include "records/sampler_family.h"
 #include "records/file_name_request.h"
 #include "samplers/emax/emax_conversion.h"
 #include "screen/event_types.h"
@@ -640,10 +642,33 @@ EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth
   return current;
 }
 
+// Whether the bank on the disk in the drive may be replaced: a disk that
+// holds none may; one that holds a bank only when the user says so.
+bool MayReplaceDiskBank(CallContext& ctx, int* depth, const ItemStepContext& c, char driveLetter,
+                        const LocationRecord& disk) {
+  const SamplerFamily* family = FamilyOf(ctx, c.stage->targetSamplerType);
+  if (family == nullptr || family->readBankHeader == nullptr) return true;
+  BankHeader header;
+  LocationRecord where = disk;
+  where.imageType = c.stage->targetImageType;
+  FamilyHeaderRead read;
+  read.location = where;
+  read.imageType = c.stage->targetImageType;
+  if (!family->readBankHeader(ctx, read, &header).ok()) return true;
+  const std::string name = StripCharacter(ctx, header.name, ' ', 1);
+  TemporaryScreen question(ctx, depth);
+  SetScreenLine(*question, 1, Format("Disk in drive %c holds bank %s. Replace it?", driveLetter, name.c_str()));
+  SetScreenLine(*question, 2, "Press [Y]es to replace the bank or any other key to insert another disk.");
+  plat::DiscardTypedAheadKeys();
+  AskYesNo(ctx, question.get(), Format("PROCESSING ITEM %d/%d - PLEASE CONFIRM", c.itemNumber, c.itemCount));
+  return question->key == 'D';
+}
+
 // A whole floppy disk in a drive.
 EventObject* ChooseTargetDisk(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, StepWork& w,
                               const ProgressPart& progress) {
   int state = 1;
+  bool another = false; // the disk in the drive was refused: ask for another
   while (state == 1) {
     w.redraw = 1;
     DriveState drive;
@@ -660,7 +685,7 @@ EventObject* ChooseTargetDisk(CallContext& ctx, EventObject* current, int* depth
     drive.escAllowed = 1;
     // A later disk of a bank split over several is asked for: the disk just
     // written is still in the drive.
-    if (c.imageIndex >= 1) {
+    if (c.imageIndex >= 1 || another) {
       drive.driveFirst = 1;
       drive.acceptCurrent = 0;
     }
@@ -669,7 +694,8 @@ EventObject* ChooseTargetDisk(CallContext& ctx, EventObject* current, int* depth
     current = CheckDriveAndDisk(ctx, current, depth, &drive, progress, &r, &shown, &status);
     if (status == 1) {
       w.stepLocation.device.path = Format("\\\\.\\%c:", drive.driveLetter);
-      state = 3;
+      another = !MayReplaceDiskBank(ctx, depth, c, drive.driveLetter, w.stepLocation);
+      state = another ? 1 : 3;
     } else if (status == 2) {
       w.showMark = 2;
       Fail(w, MakeResult(kOtherTargetFailed,

@@ -2027,9 +2027,9 @@ TEST(EndToEnd, AConstructionGeneratedOntoAFloppyDrive) {
 }
 
 // The README's first steps, key by key as it gives them, on a terminal of
-// 80 x 25: a blank floppy image in drive A: formatted, then a floppy holding
-// a bank converted to one SoundFont in BATCH, the run ended with ESC at the
-// next-floppy request, and the program left.
+// 80 x 25: a blank floppy image in drive A: formatted, a SoundFont put on it
+// as an Emax II bank, that bank converted to one SoundFont in BATCH, the run
+// ended with ESC at the next-floppy request, and the program left.
 TEST(EndToEnd, TheFirstStepsOfTheReadmeFormatAFloppyAndConvertItsBank) {
   const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
   ASSERT_EQ(access(binary.c_str(), X_OK), 0) << "the program is not built: " << binary;
@@ -2088,14 +2088,59 @@ TEST(EndToEnd, TheFirstStepsOfTheReadmeFormatAFloppyAndConvertItsBank) {
   }
   ASSERT_EQ(FileSize(image), 819200);
   {
-    // Step 4 takes a floppy that holds a bank.
-    const std::vector<std::uint8_t> bank = TwoPresetEmaxIBank();
-    std::vector<std::uint8_t> disk(819200, 0);
-    const auto& layout = qorv::kEmaxFloppyLayout;
-    std::copy(bank.begin(), bank.begin() + 28672, disk.begin() + layout.bankParameters.first);
-    std::copy(bank.begin() + 28672, bank.end(), disk.begin() + layout.bankSamples.first);
-    std::ofstream out(image, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(disk.data()), static_cast<std::streamsize>(disk.size()));
+    // Step 4: a SoundFont of two presets in run/Images/ becomes the floppy's
+    // bank, through the main menu's file overview.
+    qorv::CallContext ctx{.services = &qorv::ProgramServices()};
+    qorv::sf2test::BankBuilder sf2;
+    sf2.bank.header.name = "PIANO";
+    for (int k = 0; k < 2; ++k) {
+      const int sample = sf2.Sample(k == 0 ? "Piano" : "Bass", 4410, 100, 4000);
+      sf2.Instrument(k == 0 ? "Keys" : "Low");
+      sf2.InstrumentZone({{43, 36, 96}, {53, sample}});
+      sf2.Preset(k == 0 ? "Grand" : "Upright", k);
+      sf2.PresetZone({{41, k}});
+    }
+    const std::vector<std::uint8_t> font = qorv::sf2test::Image(ctx, sf2.Finish(ctx));
+    std::ofstream out(folder + "/Images/PIANO.SF2", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(font.data()), static_cast<std::streamsize>(font.size()));
+  }
+  {
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    s.Send("4");
+    ASSERT_TRUE(s.WaitFor("SOUNDFONT2 FILE OVERVIEW")) << s.screen().Text();
+    ASSERT_TRUE(s.WaitFor("2. PIANO")) << s.screen().Text();
+    s.Send("2");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("2.  Convert to Other Sampler Format")) << s.screen().Text();
+    s.Send("2");
+    ASSERT_TRUE(s.WaitFor("2.  Convert to EMAX-II Sampler Format")) << s.screen().Text();
+    s.Send("2");
+    ASSERT_TRUE(s.WaitFor("7.  Convert to EMAX-II Bank on Floppy Disk(s)")) << s.screen().Text();
+    s.Send("7");
+    ASSERT_TRUE(s.WaitFor("(BATCH)")) << s.screen().Text();
+    s.Send("01");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("SELECT OS TO BE USED IF NO OS ON FLOPPY DISK YET")) << s.screen().Text();
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("SELECT TARGET EMAX-II FLOPPY DISK DRIVE")) << s.screen().Text();
+    s.Send("1");
+    s.Send("\r");
+    // Formatting left the empty bank "Untitled" on the disk.
+    ASSERT_TRUE(s.WaitFor("Disk in drive A holds bank Untitled. Replace it?")) << s.screen().Text();
+    s.Send("y");
+    ASSERT_TRUE(s.WaitFor("REPORT: COPY/CONVERSION TO EMAX-II FLOPPY DISK(S)")) << s.screen().Text();
+    s.Send("\x1b");
+    for (const char* title : {"SOUNDFONT2 FILE MENU", "SOUNDFONT2 FILE OVERVIEW", "QORV V3.11.05 MENU"}) {
+      ASSERT_TRUE(s.WaitFor(title)) << s.screen().Text();
+      s.Send("\x1b");
+    }
+    ASSERT_TRUE(s.WaitFor("Are you sure you want to leave QORV ?")) << s.screen().Text();
+    s.Send("y");
+    ASSERT_TRUE(s.WaitFor("Press a key...")) << s.screen().Text();
+    s.Send("x");
+    EXPECT_EQ(s.WaitForExit(), 0);
   }
   {
     Session s;
@@ -2126,7 +2171,7 @@ TEST(EndToEnd, TheFirstStepsOfTheReadmeFormatAFloppyAndConvertItsBank) {
     if (dir == nullptr) continue;
     while (const dirent* e = readdir(dir)) {
       const std::string name = e->d_name;
-      if (name.size() > 4 && name.substr(name.size() - 4) == ".SF2") {
+      if (name.size() > 4 && name.substr(name.size() - 4) == ".SF2" && name != "PIANO.SF2") {
         ++soundFonts;
         written = folder + "/" + sub + "/" + name;
       }

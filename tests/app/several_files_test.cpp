@@ -17,6 +17,7 @@
 #include "app_test_support.h"
 #include "base/format.h"
 #include "samplers/sf2/sf2_test_bank.h"
+#include "ramp_bank_fixture.h"
 #include "screen_walker.h"
 
 namespace qorv {
@@ -56,7 +57,8 @@ protected:
   std::map<std::string, std::string> Files() {
     std::map<std::string, std::string> files;
     for (const std::string& f : FilesUnder(drive.hostRoot()))
-      if (f.rfind("Images/", 0) == 0) files[f] = drive.ReadHostFile(f);
+      if (f.rfind("Logs/", 0) != 0 && f.rfind("Temp/", 0) != 0 && f.find('/') != std::string::npos)
+        files[f] = drive.ReadHostFile(f);
     return files;
   }
   // The steps of a conversion of the SoundFont through the main menu's
@@ -174,6 +176,14 @@ INSTANTIATE_TEST_SUITE_P(
                       SeveralBanks{"EMAX-II", "in HxC Floppy Image", "HFE", 101, true},
                       SeveralBanks{"EMULATOR-I ", "on Floppy Disk Image", "EMUFD", 3, true},
                       SeveralBanks{"EMULATOR-II ", "on Floppy Disk Image", "EMUIIFD", 30, true},
+                      SeveralBanks{"EMAX-I ", "in EMX File", "EM1", 101},
+                      SeveralBanks{"EMAX-I ", "in Sounddesigner File", "EMS", 101},
+                      SeveralBanks{"EMAX-II", "in EMX File", "EM2", 101},
+                      SeveralBanks{"EMULATOR-I ", "in Lower/upper File", "E1H", 3},
+                      SeveralBanks{"ESI", "Bank in Bank File", "ESI", 300},
+                      SeveralBanks{"EMAX-I ", "in HxC Floppy Image", "HFE", 101, true},
+                      SeveralBanks{"EMULATOR-I ", "in HxC Floppy Image", "HFE", 3, true},
+                      SeveralBanks{"EMULATOR-II ", "in HxC Floppy Image", "HFE", 30, true},
                       // One bank over several floppy images.
                       SeveralBanks{"EMAX-II", "on Floppy Disk Image", "EM2FD", 4, true, 150000}),
     [](const ::testing::TestParamInfo<SeveralBanks>& info) {
@@ -182,6 +192,98 @@ INSTANTIATE_TEST_SUITE_P(
         if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
       return name + (info.param.points > 400 ? "OneBank" : "");
     });
+
+// An Emax bank converted to Akai program and sample files, twice into one
+// folder with a file of the user's under the first run's names but the
+// first: the second run replaces none of them.
+TEST_F(SeveralFilesTest, AkaiProgramAndSampleFilesReplaceNoFileOfTheUsers) {
+  apptest::MakeRampBank(app.ctx, drive, kSamplerEmaxI, "FAMAKAI");
+  const std::map<std::string, std::string> start = Files();
+  std::map<std::string, std::string> first, own, before;
+  const auto putOwn = [&] {
+    first = Changed(start);
+    bool kept = false;
+    for (const auto& [path, bytes] : first) {
+      if (!kept) {
+        kept = true;
+        EXPECT_TRUE(std::filesystem::remove(drive.Host(path)));
+        continue;
+      }
+      own[path] = "the user's own " + path;
+      EXPECT_TRUE(drive.WriteHostFile(path, own[path]));
+    }
+    before = Files();
+  };
+  std::vector<ConversionWalker::Step> steps;
+  for (int run = 0; run < 2; ++run) {
+    steps.push_back({"Manage EMU Files", "Manage EMU Files", "", false, false, run == 1 ? std::function<void()>(putOwn) : nullptr});
+    steps.push_back({"EMAX-I Files", "EMAX-I Files", ""});
+    steps.push_back({"Manage EMAX-I Bank Files", "Manage EMAX-I Bank Files", ""});
+    steps.push_back({"FAMAKAI", "FAMAKAI", "\r"});
+    steps.push_back({"Convert to Other Sampler Format", "Convert to Other Sampler Format", ""});
+    steps.push_back({"SELECT TARGET SAMPLER FORMAT", "AKAI S1000", ""});
+    steps.push_back({"(BATCH)", "", "01\r"});
+    steps.push_back({"SELECT TARGET FOLDER", "", "u"});
+    steps.push_back({"REPORT: ", "", "\x1b"});
+    steps.push_back({"6.  Preferences", "", "", true});
+  }
+  ConversionWalker walk(console, "akai", steps);
+  try {
+    RunMainLoop(app);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  }
+  ASSERT_TRUE(walk.Done()) << console.Dump();
+  ASSERT_GE(first.size(), 2u) << Show(walk.seen[8]);
+  for (const auto& [path, bytes] : own) EXPECT_EQ(drive.ReadHostFile(path), bytes) << path << " was replaced";
+  EXPECT_EQ(Changed(before).size(), first.size()) << Show(walk.seen.back());
+}
+
+// The samples of a SoundFont extracted to WAV files, twice into one folder
+// with a file of the user's under the first run's names but the first.
+TEST_F(SeveralFilesTest, ExtractedSamplesReplaceNoFileOfTheUsers) {
+  PutSoundFont("THREE", 3, 400);
+  const std::map<std::string, std::string> start = Files();
+  std::map<std::string, std::string> first, own, before;
+  const auto putOwn = [&] {
+    for (const auto& [path, bytes] : Changed(start))
+      if (path.rfind("Wav/", 0) == 0) first[path] = bytes;
+    bool kept = false;
+    for (const auto& [path, bytes] : first) {
+      if (!kept) {
+        kept = true;
+        EXPECT_TRUE(std::filesystem::remove(drive.Host(path)));
+        continue;
+      }
+      own[path] = "the user's own " + path;
+      EXPECT_TRUE(drive.WriteHostFile(path, own[path]));
+    }
+    before = Files();
+  };
+  std::vector<ConversionWalker::Step> steps;
+  for (int run = 0; run < 2; ++run) {
+    steps.push_back(
+        {"Manage SOUNDFONT2 Files", "Manage SOUNDFONT2 Files", "", false, false, run == 1 ? std::function<void()>(putOwn) : nullptr});
+    steps.push_back({"THREE", "THREE", "\r"});
+    steps.push_back({"Extract all Samples to WAV Files", "Extract all Samples to WAV Files", ""});
+    steps.push_back({"(BATCH)", "", "01\r"});
+    steps.push_back({"SELECT TARGET FOLDER", "", "u"});
+    steps.push_back({"REPORT: ", "", "\x1b"});
+    steps.push_back({"6.  Preferences", "", "", true});
+  }
+  ConversionWalker walk(console, "extract", steps);
+  try {
+    RunMainLoop(app);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  }
+  ASSERT_TRUE(walk.Done()) << console.Dump();
+  ASSERT_EQ(first.size(), 3u);
+  for (const auto& [path, bytes] : own) EXPECT_EQ(drive.ReadHostFile(path), bytes) << path << " was replaced";
+  std::size_t wavs = 0;
+  for (const auto& [path, bytes] : Changed(before)) wavs += path.rfind("Wav/", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(wavs, 3u) << Show(walk.seen.back());
+}
 
 } // namespace
 } // namespace qorv

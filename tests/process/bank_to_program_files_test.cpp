@@ -328,14 +328,18 @@ TEST_F(EmaxToAkaiRunTest, CancelQuestionNamesTheBank) {
 }
 
 // The sample prefix proposed after the file-name screen: the bank's name
-// when the typed prefix extends it, else the typed prefix, cut to L - 3.
+// when the typed prefix extends it, else the typed prefix, cut to L - 3. The
+// file-name screen proposes a free prefix: once files of an earlier case
+// begin with the bank's name, the number that frees it.
 TEST_F(EmaxToAkaiRunTest, SamplePrefixProposal) {
   struct Case {
     std::string typed;
     int s950;
     std::string proposal;
+    std::string offered;
   };
-  for (const Case& c : {Case{"BANK12", 0, "BANK1"}, Case{"STRINGSETX", 0, "STRINGSET"}, Case{"STRINGSETX", 1, "STRINGS"}}) {
+  for (const Case& c : {Case{"BANK12", 0, "BANK1", "BANK1"}, Case{"STRINGSETX", 0, "STRINGSET", "BANK1_"},
+                        Case{"STRINGSETX", 1, "STRINGS", "BANK1_"}}) {
     BankList({Bank("BANK1")});
     seen = {};
     Prefs().AutomaticProcessingFlags = 0;
@@ -343,7 +347,7 @@ TEST_F(EmaxToAkaiRunTest, SamplePrefixProposal) {
     typedPrefix = c.typed;
     EXPECT_EQ(Run(false, "\r"), 1) << console.Dump();
     EXPECT_EQ(keys.Remaining(), 0u); // Enter took the proposal on the prompt
-    EXPECT_EQ(seen.screens, (std::vector<std::string>{"target 18", "file name BANK1"}));
+    EXPECT_EQ(seen.screens, (std::vector<std::string>{"target 18", "file name " + c.offered}));
     EXPECT_EQ(SampleNameOf("Out/" + c.typed + "_1.S").substr(0, c.proposal.size()), c.proposal);
     FreeEventObjectChain(ctx, list);
     list = nullptr;
