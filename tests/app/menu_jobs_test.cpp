@@ -124,7 +124,7 @@ struct MenuJob {
   bool unread = false;               // the file's menu opens, its bank is not read: no job starts
   bool toFloppy = false;           // the floppy of drive B gets the medium's volume
   std::string item = "WALK";       // the line of the file overview the job starts from
-  int entryCut = 0;                  // the Akai volume's sample file cut short: 1 by one byte, 2 to half
+  int entryCut = 0;                  // the Akai volume's sample file cut short: 1 by one byte, 2 to half; 3 an S3000 one
 };
 
 class MenuJobTest : public apptest::AppTest, public ::testing::WithParamInterface<MenuJob> {
@@ -424,7 +424,8 @@ protected:
     if (size != 0) b.size = size;
     b.Start();
     std::vector<std::uint8_t> file = AkaiRampSampleFile();
-    if (entryCut != 0) file.resize(entryCut == 1 ? file.size() - 1 : file.size() / 2);
+    if (entryCut == 3) file.insert(file.begin() + 150, 42, 0); // the later model's longer header
+    else if (entryCut != 0) file.resize(entryCut == 1 ? file.size() - 1 : file.size() / 2);
     // The file's blocks start right after the header area (4 blocks on a
     // double-density volume, 5 on a high-density one).
     const std::uint32_t first = b.HeaderBlocks();
@@ -919,18 +920,21 @@ std::vector<MenuJob> AkaiImageJobs() {
   for (const MenuJob& whole : std::vector<MenuJob>(jobs)) {
     const bool play = whole.name.find("Play") != std::string::npos;
     if (!play && whole.name.find("Extract") == std::string::npos) continue;
-    for (const int cut : {1, 2}) {
+    // And an S3000 sample file put on the volume (its header of 192 bytes):
+    // named as such, never read as an S1000 sample.
+    for (const int cut : {1, 2, 3}) {
       MenuJob job = whole;
-      job.name += cut == 1 ? "SampleOneByteShort" : "SampleCutToHalf";
+      job.name += cut == 1 ? "SampleOneByteShort" : cut == 2 ? "SampleCutToHalf" : "S3000Sample";
       job.entryCut = cut;
       job.made.clear();
       job.played = 0;
+      const std::string why = cut == 3 ? "    RAMP  (AKAI S3000 sample, not read)" : "    RAMP  (invalid code: 9)";
       if (play) {
         job.steps = {{"SELECT AUDIO DEVICE", "", "\r"}, {"SOME AKAI S1000 SAMPLES CAN NOT BE PLAYED", "", "\x1b"},
                      {"contain samples that can be played.", "", " "}};
-        job.shown = "    RAMP  (invalid code: 9)";
+        job.shown = why;
       } else {
-        job.logged = "    RAMP  (invalid code: 9)";
+        job.logged = why;
       }
       jobs.push_back(job);
     }
