@@ -989,6 +989,8 @@ INSTANTIATE_TEST_SUITE_P(AkaiImageMenu, MenuJobTest, ::testing::ValuesIn(AkaiIma
 std::vector<MenuJob> AkaiFloppyJobs() {
   const std::vector<std::string> menus{"AKAI S1000 Files and Disks", "Manage AKAI S1000 Floppy Disks"};
   const std::string back = "8.  Play all Samples from AKAI S1000 Floppy Disk(s)";
+  const std::vector<Step> toVolume{{"Manage AKAI S1000 Files on Floppy Disk", "Manage AKAI S1000 Files on Floppy Disk", ""},
+                                   {"WALK", "WALK", "\r"}};
   std::vector<MenuJob> jobs;
   for (const bool hd : {false, true}) {
     const Medium medium = hd ? Medium::kAkaiHdFloppy : Medium::kAkaiFloppy;
@@ -997,12 +999,79 @@ std::vector<MenuJob> AkaiFloppyJobs() {
       const std::string mode = batch ? "Batch" : "Manual";
       jobs.push_back({family + "Extract" + mode, medium, menus, "Extract all Samples from Floppy",
                       {batch ? kBatch : kManual, Proposals("PLEASE INSERT THE NEXT")}, {{"WAV", 1}}, 0, true, back});
+      // The volume's menu, from the files of the disk.
+      jobs.push_back({family + "VolumeExtract" + mode, medium, menus, "Extract all Sample Files to",
+                      {batch ? kBatch : kManual, Proposals("REPORT: ")}, {{"WAV", 1}}, 0, false,
+                      "8.  Play all AKAI S1000 Samples", 1, false, toVolume});
     }
+    jobs.push_back({family + "Play", medium, menus, "Play all Samples from",
+                    {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \r"}}, {}, 1, true, back, 0});
+    jobs.push_back({family + "CopyToImage", medium, menus, "Copy AKAI S1000 Floppy Disk(s) to Floppy Disk Image(s)",
+                    {Proposals("PLEASE INSERT THE NEXT")}, {{"AKI", 1}}, 0, true, back});
+    jobs.push_back({family + "CopyToHxc", medium, menus, "Copy AKAI S1000 Floppy Disk(s) to HxC",
+                    {Proposals("PLEASE INSERT THE NEXT")}, {{"HFE", 1}}, 0, true, back});
+    MenuJob format{family + "Format", medium, menus, hd ? "Format AKAI S1000 High Density" : "Format AKAI S1000 Low Density",
+                   {{"PLEASE INSERT A TARGET DISK", "", "\r"}, {"SELECT THE OPERATING SYSTEM", "", "\r"},
+                    {"PLEASE SPECIFY A VOLUME NAME", "", "\r"}, {"Are you sure you want to continue", "", "y"},
+                    {"Do you want to", "", "n"}},
+                   {}, 0, false, back, 0};
+    jobs.push_back(format);
+    jobs.push_back({family + "VolumePlay", medium, menus, "Play all AKAI S1000 Samples",
+                    {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false,
+                    "8.  Play all AKAI S1000 Samples", 0, false, toVolume});
   }
   return jobs;
 }
 
 INSTANTIATE_TEST_SUITE_P(AkaiFloppyMenu, MenuJobTest, ::testing::ValuesIn(AkaiFloppyJobs()), JobName);
+
+// A low-density disk formatted by the Akai floppy menu is told by its bytes:
+// the program started again (the drive forgets what was formatted) lists its
+// volume as the session that wrote it did, never as an Emax disk.
+class AkaiFloppySessionTest : public MenuJobTest {
+protected:
+  // One session: the program started, the steps walked to the disk's files.
+  std::vector<std::vector<std::string>> Session(ApplicationState& state, const std::string& name,
+                                                const std::vector<Step>& steps) {
+    std::vector<Step> all{{"AKAI S1000 Files and Disks", "AKAI S1000 Files and Disks", ""},
+                          {"Manage AKAI S1000 Floppy Disks", "Manage AKAI S1000 Floppy Disks", ""},
+                          {"CURRENT DRIVE", "", "1\r"}};
+    all.insert(all.end(), steps.begin(), steps.end());
+    all.push_back({"Manage AKAI S1000 Files on Floppy Disk", "Manage AKAI S1000 Files on Floppy Disk", ""});
+    all.push_back({"NOT NAMED", "", ""});
+    ConversionWalker walk(console, name, all);
+    try {
+      RunMainLoop(state);
+    } catch (const plat::ProcessExit& e) {
+      ADD_FAILURE() << name << ": the program ended with " << e.status;
+    }
+    std::string problems;
+    for (const std::string& p : walk.problems) problems += p + "\n";
+    EXPECT_TRUE(walk.problems.empty()) << problems;
+    EXPECT_TRUE(walk.Done()) << name;
+    return walk.seen;
+  }
+};
+
+TEST_F(AkaiFloppySessionTest, ALowDensityDiskFormattedHereReadsAlikeAfterARestart) {
+  PutFloppy(std::vector<std::uint8_t>(819200, 0));
+  Session(app, "format", {{"Format AKAI S1000 Low Density", "Format AKAI S1000 Low Density", ""},
+                          {"PLEASE INSERT A TARGET DISK", "", "\r"}, {"SELECT THE OPERATING SYSTEM", "", "\r"},
+                          {"PLEASE SPECIFY A VOLUME NAME", "", "\r"}, {"Are you sure you want to continue", "", "y"},
+                          {"Do you want to", "", "n"}});
+  const std::string disk = drive.ReadHostFile("b.img");
+  ASSERT_EQ(disk.size(), 819200u);
+  // The program started again: the drive knows only the disk's bytes.
+  plat::testing::ResetRawDevices();
+  ApplicationState again;
+  ASSERT_EQ(StartApplication(again), StartOutcome::kReady);
+  const std::vector<std::vector<std::string>> seen = Session(again, "restart", {});
+  again.log.reset();
+  again.ctx.logFile = nullptr;
+  for (const std::vector<std::string>& screen : seen)
+    for (const std::string& row : screen) EXPECT_EQ(row.find("emax format"), std::string::npos) << row;
+  EXPECT_EQ(drive.ReadHostFile("b.img"), disk);
+}
 
 // The jobs of the menus of Akai sample and program files on the computer.
 std::vector<MenuJob> AkaiFileJobs() {
