@@ -369,7 +369,11 @@ protected:
       ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), std::string(file.begin(), file.end())));
       break;
     }
-    case Medium::kAkaiFloppy: PutFloppy(AkaiVolumeWithSample()); break;
+    case Medium::kAkaiFloppy:
+      // A second disk of the same content, for a series' next disk.
+      set = {AkaiVolumeWithSample(), AkaiVolumeWithSample()};
+      PutFloppy(set.front());
+      break;
     case Medium::kAkaiS3000SampleFile: {
       // The S1000 header's 150 bytes, then the 42 more of the later model's header.
       std::vector<std::uint8_t> file = AkaiRampSampleFile();
@@ -1010,6 +1014,21 @@ std::vector<MenuJob> AkaiFloppyJobs() {
                     {Proposals("PLEASE INSERT THE NEXT")}, {{"AKI", 1}}, 0, true, back});
     jobs.push_back({family + "CopyToHxc", medium, menus, "Copy AKAI S1000 Floppy Disk(s) to HxC",
                     {Proposals("PLEASE INSERT THE NEXT")}, {{"HFE", 1}}, 0, true, back});
+    // A second disk put in at the next-disk screen is read and extracted too.
+    if (!hd)
+      jobs.push_back({family + "ExtractTwoDisks", medium, menus, "Extract all Samples from Floppy",
+                      {kBatch, Proposals(kNextDisk), {kNextDisk, "", "\r"}, Proposals(kNextDisk)}, {{"WAV", 2}}, 0,
+                      true, back});
+    // The volume's sample files, and the menu of the one chosen.
+    std::vector<Step> toSample = toVolume;
+    toSample.push_back({"Show AKAI S1000 Sample Files only", "Show AKAI S1000 Sample Files only", ""});
+    toSample.push_back({"RAMP", "RAMP", "\r"});
+    const std::string sampleMenu = "2.  Create WAV File(s) from selected";
+    jobs.push_back({family + "SampleExtract", medium, menus, "Create WAV File(s) from selected",
+                    {kBatch, Proposals("REPORT: ")}, {{"WAV", 1}}, 0, false, sampleMenu, 1, false, toSample});
+    jobs.push_back({family + "SamplePlay", medium, menus, "Play selected",
+                    {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false, sampleMenu, 0, false,
+                    toSample});
     MenuJob format{family + "Format", medium, menus, hd ? "Format AKAI S1000 High Density" : "Format AKAI S1000 Low Density",
                    {{"PLEASE INSERT A TARGET DISK", "", "\r"}, {"SELECT THE OPERATING SYSTEM", "", "\r"},
                     {"PLEASE SPECIFY A VOLUME NAME", "", "\r"}, {"Are you sure you want to continue", "", "y"},
