@@ -75,6 +75,7 @@ enum class Medium {
   kAkaiFloppy,      // a double-density Akai S1000 floppy holding one sample file, in drive B
   kAkaiHdFloppy,    // a high-density Akai S1000 floppy holding one sample file, in drive B
   kAkaiS3000SampleFile, // an Akai S3000 sample file of one ramp (a header of 192 bytes), named WALK.S
+  kEmuIIIOsImage,   // an Emulator III system floppy image file, OS3
 };
 
 // The floppy image an HxC medium holds, and the HxC image type.
@@ -223,6 +224,7 @@ protected:
     case Medium::kAkaiSampleFile: return "Akais1000/WALK.S";
     case Medium::kAkaiProgramFile: return "Akais1000/WALK.P";
     case Medium::kAkaiS3000SampleFile: return "Akais1000/WALK.S";
+    case Medium::kEmuIIIOsImage: return "Os/OS3.E3OFD";
     case Medium::kEmuIIIHdImage: return "Images/WALK.EZ3";
     case Medium::kAkaiHxcImage: case Medium::kAkaiHdHxcImage: return "Akais1000/WALK.HFE";
     case Medium::kEmaxIHdImage: return "Images/WALK.EZ1";
@@ -330,6 +332,7 @@ protected:
       ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), std::string(file.begin(), file.end())));
       break;
     }
+    case Medium::kEmuIIIOsImage:
     case Medium::kEmuIIIOsFloppy: {
       // A blank disk's bytes given the system as the program writes it.
       PutEmuIIIOs();
@@ -350,8 +353,14 @@ protected:
           WriteOsData(app.ctx, os, 0, static_cast<std::uint32_t>(bytes.size() - 1), bytes, {}, {});
       ASSERT_TRUE(r.ok()) << r.text;
       const std::string disk = drive.ReadHostFile("Images/OS3.E3OFD");
-      ASSERT_TRUE(std::filesystem::remove(drive.Host("Images/OS3.E3OFD")));
       ASSERT_TRUE(std::filesystem::remove(drive.Host("Os/SYSTEM.E3O")));
+      if (medium == Medium::kEmuIIIOsImage) {
+        // The image in the folder of the system files.
+        ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), disk));
+        ASSERT_TRUE(std::filesystem::remove(drive.Host("Images/OS3.E3OFD")));
+        break;
+      }
+      ASSERT_TRUE(std::filesystem::remove(drive.Host("Images/OS3.E3OFD")));
       PutFloppy(std::vector<std::uint8_t>(disk.begin(), disk.end()), "emu3os");
       break;
     }
@@ -479,7 +488,9 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   }
   if (IsEmuI(job.medium)) PutEmuIOs();
   else if (IsEmuII(job.medium)) PutEmuIIOs(job.medium == Medium::kEmuIIHdImage);
-  else if (job.medium == Medium::kEmuIIIHdImage || job.medium == Medium::kEmuIIIOsFloppy) PutEmuIIIOs();
+  else if (job.medium == Medium::kEmuIIIHdImage || job.medium == Medium::kEmuIIIOsFloppy ||
+           job.medium == Medium::kEmuIIIOsImage)
+    PutEmuIIIOs();
   else PutOs(IsEmaxII(job.medium), job.medium == Medium::kEmaxIHdImage);
   // An empty Akai disk in drive B.
   if (job.toFloppy) {
@@ -1375,6 +1386,34 @@ std::vector<MenuJob> EmuIIIOsFloppyJobs() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EmuIIIOsFloppyMenu, MenuJobTest, ::testing::ValuesIn(EmuIIIOsFloppyJobs()), JobName);
+
+// The jobs of the menu of an Emulator III system floppy image file: each
+// copy makes one file, and the image keeps its system.
+std::vector<MenuJob> EmuIIIOsImageJobs() {
+  const std::vector<std::string> menus{"Manage EMU Files", "EMULATOR-III",
+                                       "Manage EMULATOR-III Operating System Files and Disks",
+                                       "Operating System Floppy Disk Images"};
+  const std::string back = "1.  Copy OS Floppy Disk Image to";
+  std::vector<MenuJob> jobs;
+  MenuJob toHxc{"EmuIIIOsImageCopyToHxc", Medium::kEmuIIIOsImage, menus, "HxC OS Floppy Disk Image",
+                {Proposals("REPORT: ")}, {{"HFE", 1}}, 0, false, back, 1, true};
+  toHxc.item = "OS3";
+  jobs.push_back(toHxc);
+  MenuJob toImage{"EmuIIIOsImageCopyToImage", Medium::kEmuIIIOsImage, menus, "to EMULATOR-III OS Floppy Disk Image",
+                  {{"There is already", "", "n"}, {"Please specify a filename", "", "COPY\r"}, Proposals("REPORT: ")},
+                  {{"E3OFD", 1}}, 0, false, menus.back(), 1, true};
+  toImage.item = "OS3";
+  jobs.push_back(toImage);
+  MenuJob toFile{"EmuIIIOsImageCopyToOsFile", Medium::kEmuIIIOsImage, menus, "to EMULATOR-III Operating System File",
+                 {{"operating system is unverified", "", "y"}, Proposals("COPY OF OS COMPLETED"),
+                  {"COPY OF OS COMPLETED", "", " "}},
+                 {{"E3O", 1}}, 0, false, "4.  Copy Operating System to EMULATOR-III Operating System File", 0, true};
+  toFile.item = "OS3";
+  jobs.push_back(toFile);
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(EmuIIIOsImageMenu, MenuJobTest, ::testing::ValuesIn(EmuIIIOsImageJobs()), JobName);
 
 } // namespace
 } // namespace qorv::menujobs
