@@ -43,6 +43,8 @@ using Step = ConversionWalker::Step;
 
 // The prompt for a further disk of the bank being read.
 const std::string kBankDiskPrompt = "Please insert a disk in drive B and press ENTER";
+// The prompt for the target disk of a disk copy.
+const std::string kTargetDiskPrompt = "Please insert a target disk in drive B";
 // The screen between the disks of a run.
 const std::string kNextDisk = "PLEASE INSERT THE NEXT";
 
@@ -126,6 +128,7 @@ struct MenuJob {
   bool toFloppy = false;           // the floppy of drive B gets the medium's volume
   std::string item = "WALK";       // the line of the file overview the job starts from
   int entryCut = 0;                  // the Akai volume's sample file cut short: 1 by one byte, 2 to half; 3 an S3000 one
+  bool targetSwap = false;           // an empty Akai disk goes in at the target-disk prompt and gets the volume
 };
 
 class MenuJobTest : public apptest::AppTest, public ::testing::WithParamInterface<MenuJob> {
@@ -513,6 +516,14 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   // of a run: the set's next disk goes in.
   std::size_t disk = 0;
   for (Step s : job.refused || job.unread ? std::vector<Step>{} : job.steps) {
+    if (job.targetSwap && s.awaited == kTargetDiskPrompt)
+      s.act = [this] {
+        testing::AkaiVolumeBuilder empty;
+        empty.name = "EMPTY";
+        empty.size = static_cast<std::uint32_t>(volume.size()); // of the source's density
+        empty.Start();
+        ASSERT_TRUE(drive.WriteHostFile("b.img", std::string(empty.bytes.begin(), empty.bytes.end())));
+      };
     if ((s.awaited == kBankDiskPrompt || s.awaited == kNextDisk) && !s.enter)
       s.act = [this, &disk] {
         const std::vector<std::uint8_t>& next = set.at(++disk);
@@ -628,7 +639,7 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   for (const plat::testing::CapturedWaveOpen& open : plat::testing::CapturedWaveOpens())
     played += open.blocks.empty() ? 0 : 1;
   EXPECT_EQ(played, job.played);
-  if (job.toFloppy) {
+  if (job.toFloppy || job.targetSwap) {
     EXPECT_TRUE(drive.ReadHostFile("b.img") == std::string(volume.begin(), volume.end()));
   }
 }
@@ -1030,6 +1041,14 @@ std::vector<MenuJob> AkaiFloppyJobs() {
       jobs.push_back({family + "ExtractTwoDisks", medium, menus, "Extract all Samples from Floppy",
                       {kBatch, Proposals(kNextDisk), {kNextDisk, "", "\r"}, Proposals(kNextDisk)}, {{"WAV", 2}}, 0,
                       true, back});
+    // A copy onto another disk in the same drive: the empty disk put in gets
+    // the volume; the copy ends on the drive list, whose ESC leaves the floppy menu.
+    MenuJob toFloppy{family + "CopyToFloppy", medium, menus, "Copy AKAI S1000 Floppy Disk(s) to other Floppy",
+                     {{"PLEASE INSERT AN AKAI S1000 FLOPPY DISK", "", "\r"},
+                      {"SELECT TARGET AKAI S1000 FLOPPY DISK DRIVE", "", "\r"}, {kTargetDiskPrompt, "", "\r"}},
+                     {}, 0, true, "8.  Manage AKAI S1000 Floppy Disks"};
+    toFloppy.targetSwap = true;
+    jobs.push_back(toFloppy);
     // The volume's sample files, and the menu of the one chosen.
     std::vector<Step> toSample = toVolume;
     toSample.push_back({"Show AKAI S1000 Sample Files only", "Show AKAI S1000 Sample Files only", ""});
