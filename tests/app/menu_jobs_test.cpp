@@ -1037,10 +1037,13 @@ std::vector<MenuJob> AkaiFloppyJobs() {
     jobs.push_back({family + "CopyToHxc", medium, menus, "Copy AKAI S1000 Floppy Disk(s) to HxC",
                     {Proposals("PLEASE INSERT THE NEXT")}, {{"HFE", 1}}, 0, true, back});
     // A second disk put in at the next-disk screen is read and extracted too.
-    if (!hd)
-      jobs.push_back({family + "ExtractTwoDisks", medium, menus, "Extract all Samples from Floppy",
-                      {kBatch, Proposals(kNextDisk), {kNextDisk, "", "\r"}, Proposals(kNextDisk)}, {{"WAV", 2}}, 0,
-                      true, back});
+    if (!hd) {
+      MenuJob two{family + "ExtractTwoDisks", medium, menus, "Extract all Samples from Floppy",
+                  {kBatch, Proposals(kNextDisk), {kNextDisk, "", "\r"}, Proposals(kNextDisk)}, {{"WAV", 2}}, 0,
+                  true, back};
+      two.logged = "These samples were extracted from up to 2 source floppy disks";
+      jobs.push_back(two);
+    }
     // A copy onto another disk in the same drive: the empty disk put in gets
     // the volume; the copy ends on the drive list, whose ESC leaves the floppy menu.
     MenuJob toFloppy{family + "CopyToFloppy", medium, menus, "Copy AKAI S1000 Floppy Disk(s) to other Floppy",
