@@ -322,9 +322,15 @@ public:
   }
 
   // The shape of a disk whose format this session did not write: the one
-  // the drive map records, else the one its size and first bytes tell.
+  // the drive map records, else the one its size and first bytes tell. The
+  // bytes are looked at once per opened medium, so that writing them does
+  // not change the sectoring under the writer.
   bool UnrecordedFloppyShape(Shape& s) const {
     if (ShapeFromFormat(mapping.format, s)) return true;
+    if (fd_ >= 0 && shapeKnown_) {
+      s = shape_;
+      return true;
+    }
     std::uint64_t size = 0;
     if (!MediumSize(size) || !ShapeFromFloppySize(size, s)) return false;
     if (size == 819200 && fd_ >= 0) {
@@ -332,6 +338,10 @@ public:
       const ssize_t n = ::pread(fd_, start.data(), start.size(), 0);
       if (n == static_cast<ssize_t>(start.size()) && HoldsAkaiDoubleDensityHeader(start))
         s = {80, 2, 5, 1024, MEDIA_TYPE_DRIVER_AKAI_DD};
+    }
+    if (fd_ >= 0) {
+      shape_ = s;
+      shapeKnown_ = true;
     }
     return true;
   }
@@ -387,6 +397,8 @@ public:
 private:
   int fd_ = -1;
   bool blockDevice_ = false;
+  mutable bool shapeKnown_ = false; // the unrecorded shape of the open medium
+  mutable Shape shape_{};
   bool hostProtected_ = false;
   std::uint64_t position_ = 0;
 
@@ -403,6 +415,7 @@ private:
   void CloseMedium() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    shapeKnown_ = false;
   }
 
   void Release() {

@@ -43,6 +43,8 @@ using Step = ConversionWalker::Step;
 
 // The prompt for a further disk of the bank being read.
 const std::string kBankDiskPrompt = "Please insert a disk in drive B and press ENTER";
+// The prompt for the target disk of a disk copy.
+const std::string kTargetDiskPrompt = "Please insert a target disk in drive B";
 // The screen between the disks of a run.
 const std::string kNextDisk = "PLEASE INSERT THE NEXT";
 
@@ -75,6 +77,7 @@ enum class Medium {
   kAkaiFloppy,      // a double-density Akai S1000 floppy holding one sample file, in drive B
   kAkaiHdFloppy,    // a high-density Akai S1000 floppy holding one sample file, in drive B
   kAkaiS3000SampleFile, // an Akai S3000 sample file of one ramp (a header of 192 bytes), named WALK.S
+  kEmuIIIOsImage,   // an Emulator III system floppy image file, OS3
 };
 
 // The floppy image an HxC medium holds, and the HxC image type.
@@ -124,7 +127,8 @@ struct MenuJob {
   bool unread = false;               // the file's menu opens, its bank is not read: no job starts
   bool toFloppy = false;           // the floppy of drive B gets the medium's volume
   std::string item = "WALK";       // the line of the file overview the job starts from
-  int entryCut = 0;                  // the Akai volume's sample file cut short: 1 by one byte, 2 to half
+  int entryCut = 0;                  // the Akai volume's sample file cut short: 1 by one byte, 2 to half; 3 an S3000 one
+  bool targetSwap = false;           // an empty Akai disk goes in at the target-disk prompt and gets the volume
 };
 
 class MenuJobTest : public apptest::AppTest, public ::testing::WithParamInterface<MenuJob> {
@@ -223,6 +227,7 @@ protected:
     case Medium::kAkaiSampleFile: return "Akais1000/WALK.S";
     case Medium::kAkaiProgramFile: return "Akais1000/WALK.P";
     case Medium::kAkaiS3000SampleFile: return "Akais1000/WALK.S";
+    case Medium::kEmuIIIOsImage: return "Os/OS3.E3OFD";
     case Medium::kEmuIIIHdImage: return "Images/WALK.EZ3";
     case Medium::kAkaiHxcImage: case Medium::kAkaiHdHxcImage: return "Akais1000/WALK.HFE";
     case Medium::kEmaxIHdImage: return "Images/WALK.EZ1";
@@ -330,6 +335,7 @@ protected:
       ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), std::string(file.begin(), file.end())));
       break;
     }
+    case Medium::kEmuIIIOsImage:
     case Medium::kEmuIIIOsFloppy: {
       // A blank disk's bytes given the system as the program writes it.
       PutEmuIIIOs();
@@ -350,8 +356,14 @@ protected:
           WriteOsData(app.ctx, os, 0, static_cast<std::uint32_t>(bytes.size() - 1), bytes, {}, {});
       ASSERT_TRUE(r.ok()) << r.text;
       const std::string disk = drive.ReadHostFile("Images/OS3.E3OFD");
-      ASSERT_TRUE(std::filesystem::remove(drive.Host("Images/OS3.E3OFD")));
       ASSERT_TRUE(std::filesystem::remove(drive.Host("Os/SYSTEM.E3O")));
+      if (medium == Medium::kEmuIIIOsImage) {
+        // The image in the folder of the system files.
+        ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), disk));
+        ASSERT_TRUE(std::filesystem::remove(drive.Host("Images/OS3.E3OFD")));
+        break;
+      }
+      ASSERT_TRUE(std::filesystem::remove(drive.Host("Images/OS3.E3OFD")));
       PutFloppy(std::vector<std::uint8_t>(disk.begin(), disk.end()), "emu3os");
       break;
     }
@@ -369,7 +381,11 @@ protected:
       ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), std::string(file.begin(), file.end())));
       break;
     }
-    case Medium::kAkaiFloppy: PutFloppy(AkaiVolumeWithSample()); break;
+    case Medium::kAkaiFloppy:
+      // A second disk of the same content, for a series' next disk.
+      set = {AkaiVolumeWithSample(), AkaiVolumeWithSample()};
+      PutFloppy(set.front());
+      break;
     case Medium::kAkaiS3000SampleFile: {
       // The S1000 header's 150 bytes, then the 42 more of the later model's header.
       std::vector<std::uint8_t> file = AkaiRampSampleFile();
@@ -424,7 +440,8 @@ protected:
     if (size != 0) b.size = size;
     b.Start();
     std::vector<std::uint8_t> file = AkaiRampSampleFile();
-    if (entryCut != 0) file.resize(entryCut == 1 ? file.size() - 1 : file.size() / 2);
+    if (entryCut == 3) file.insert(file.begin() + 150, 42, 0); // the later model's longer header
+    else if (entryCut != 0) file.resize(entryCut == 1 ? file.size() - 1 : file.size() / 2);
     // The file's blocks start right after the header area (4 blocks on a
     // double-density volume, 5 on a high-density one).
     const std::uint32_t first = b.HeaderBlocks();
@@ -474,7 +491,9 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   }
   if (IsEmuI(job.medium)) PutEmuIOs();
   else if (IsEmuII(job.medium)) PutEmuIIOs(job.medium == Medium::kEmuIIHdImage);
-  else if (job.medium == Medium::kEmuIIIHdImage || job.medium == Medium::kEmuIIIOsFloppy) PutEmuIIIOs();
+  else if (job.medium == Medium::kEmuIIIHdImage || job.medium == Medium::kEmuIIIOsFloppy ||
+           job.medium == Medium::kEmuIIIOsImage)
+    PutEmuIIIOs();
   else PutOs(IsEmaxII(job.medium), job.medium == Medium::kEmaxIHdImage);
   // An empty Akai disk in drive B.
   if (job.toFloppy) {
@@ -497,6 +516,14 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   // of a run: the set's next disk goes in.
   std::size_t disk = 0;
   for (Step s : job.refused || job.unread ? std::vector<Step>{} : job.steps) {
+    if (job.targetSwap && s.awaited == kTargetDiskPrompt)
+      s.act = [this] {
+        testing::AkaiVolumeBuilder empty;
+        empty.name = "EMPTY";
+        empty.size = static_cast<std::uint32_t>(volume.size()); // of the source's density
+        empty.Start();
+        ASSERT_TRUE(drive.WriteHostFile("b.img", std::string(empty.bytes.begin(), empty.bytes.end())));
+      };
     if ((s.awaited == kBankDiskPrompt || s.awaited == kNextDisk) && !s.enter)
       s.act = [this, &disk] {
         const std::vector<std::uint8_t>& next = set.at(++disk);
@@ -612,7 +639,7 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   for (const plat::testing::CapturedWaveOpen& open : plat::testing::CapturedWaveOpens())
     played += open.blocks.empty() ? 0 : 1;
   EXPECT_EQ(played, job.played);
-  if (job.toFloppy) {
+  if (job.toFloppy || job.targetSwap) {
     EXPECT_TRUE(drive.ReadHostFile("b.img") == std::string(volume.begin(), volume.end()));
   }
 }
@@ -919,18 +946,21 @@ std::vector<MenuJob> AkaiImageJobs() {
   for (const MenuJob& whole : std::vector<MenuJob>(jobs)) {
     const bool play = whole.name.find("Play") != std::string::npos;
     if (!play && whole.name.find("Extract") == std::string::npos) continue;
-    for (const int cut : {1, 2}) {
+    // And an S3000 sample file put on the volume (its header of 192 bytes):
+    // named as such, never read as an S1000 sample.
+    for (const int cut : {1, 2, 3}) {
       MenuJob job = whole;
-      job.name += cut == 1 ? "SampleOneByteShort" : "SampleCutToHalf";
+      job.name += cut == 1 ? "SampleOneByteShort" : cut == 2 ? "SampleCutToHalf" : "S3000Sample";
       job.entryCut = cut;
       job.made.clear();
       job.played = 0;
+      const std::string why = cut == 3 ? "    RAMP  (AKAI S3000 sample, not read)" : "    RAMP  (invalid code: 9)";
       if (play) {
         job.steps = {{"SELECT AUDIO DEVICE", "", "\r"}, {"SOME AKAI S1000 SAMPLES CAN NOT BE PLAYED", "", "\x1b"},
                      {"contain samples that can be played.", "", " "}};
-        job.shown = "    RAMP  (invalid code: 9)";
+        job.shown = why;
       } else {
-        job.logged = "    RAMP  (invalid code: 9)";
+        job.logged = why;
       }
       jobs.push_back(job);
     }
@@ -985,6 +1015,8 @@ INSTANTIATE_TEST_SUITE_P(AkaiImageMenu, MenuJobTest, ::testing::ValuesIn(AkaiIma
 std::vector<MenuJob> AkaiFloppyJobs() {
   const std::vector<std::string> menus{"AKAI S1000 Files and Disks", "Manage AKAI S1000 Floppy Disks"};
   const std::string back = "8.  Play all Samples from AKAI S1000 Floppy Disk(s)";
+  const std::vector<Step> toVolume{{"Manage AKAI S1000 Files on Floppy Disk", "Manage AKAI S1000 Files on Floppy Disk", ""},
+                                   {"WALK", "WALK", "\r"}};
   std::vector<MenuJob> jobs;
   for (const bool hd : {false, true}) {
     const Medium medium = hd ? Medium::kAkaiHdFloppy : Medium::kAkaiFloppy;
@@ -993,12 +1025,105 @@ std::vector<MenuJob> AkaiFloppyJobs() {
       const std::string mode = batch ? "Batch" : "Manual";
       jobs.push_back({family + "Extract" + mode, medium, menus, "Extract all Samples from Floppy",
                       {batch ? kBatch : kManual, Proposals("PLEASE INSERT THE NEXT")}, {{"WAV", 1}}, 0, true, back});
+      // The volume's menu, from the files of the disk.
+      jobs.push_back({family + "VolumeExtract" + mode, medium, menus, "Extract all Sample Files to",
+                      {batch ? kBatch : kManual, Proposals("REPORT: ")}, {{"WAV", 1}}, 0, false,
+                      "8.  Play all AKAI S1000 Samples", 1, false, toVolume});
     }
+    jobs.push_back({family + "Play", medium, menus, "Play all Samples from",
+                    {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \r"}}, {}, 1, true, back, 0});
+    jobs.push_back({family + "CopyToImage", medium, menus, "Copy AKAI S1000 Floppy Disk(s) to Floppy Disk Image(s)",
+                    {Proposals("PLEASE INSERT THE NEXT")}, {{"AKI", 1}}, 0, true, back});
+    jobs.push_back({family + "CopyToHxc", medium, menus, "Copy AKAI S1000 Floppy Disk(s) to HxC",
+                    {Proposals("PLEASE INSERT THE NEXT")}, {{"HFE", 1}}, 0, true, back});
+    // A second disk put in at the next-disk screen is read and extracted too.
+    if (!hd) {
+      MenuJob two{family + "ExtractTwoDisks", medium, menus, "Extract all Samples from Floppy",
+                  {kBatch, Proposals(kNextDisk), {kNextDisk, "", "\r"}, Proposals(kNextDisk)}, {{"WAV", 2}}, 0,
+                  true, back};
+      two.logged = "These samples were extracted from up to 2 source floppy disks";
+      jobs.push_back(two);
+    }
+    // A copy onto another disk in the same drive: the empty disk put in gets
+    // the volume; the copy ends on the drive list, whose ESC leaves the floppy menu.
+    MenuJob toFloppy{family + "CopyToFloppy", medium, menus, "Copy AKAI S1000 Floppy Disk(s) to other Floppy",
+                     {{"PLEASE INSERT AN AKAI S1000 FLOPPY DISK", "", "\r"},
+                      {"SELECT TARGET AKAI S1000 FLOPPY DISK DRIVE", "", "\r"}, {kTargetDiskPrompt, "", "\r"}},
+                     {}, 0, true, "8.  Manage AKAI S1000 Floppy Disks"};
+    toFloppy.targetSwap = true;
+    jobs.push_back(toFloppy);
+    // The volume's sample files, and the menu of the one chosen.
+    std::vector<Step> toSample = toVolume;
+    toSample.push_back({"Show AKAI S1000 Sample Files only", "Show AKAI S1000 Sample Files only", ""});
+    toSample.push_back({"RAMP", "RAMP", "\r"});
+    const std::string sampleMenu = "2.  Create WAV File(s) from selected";
+    jobs.push_back({family + "SampleExtract", medium, menus, "Create WAV File(s) from selected",
+                    {kBatch, Proposals("REPORT: ")}, {{"WAV", 1}}, 0, false, sampleMenu, 1, false, toSample});
+    jobs.push_back({family + "SamplePlay", medium, menus, "Play selected",
+                    {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false, sampleMenu, 0, false,
+                    toSample});
+    MenuJob format{family + "Format", medium, menus, hd ? "Format AKAI S1000 High Density" : "Format AKAI S1000 Low Density",
+                   {{"PLEASE INSERT A TARGET DISK", "", "\r"}, {"SELECT THE OPERATING SYSTEM", "", "\r"},
+                    {"PLEASE SPECIFY A VOLUME NAME", "", "\r"}, {"Are you sure you want to continue", "", "y"},
+                    {"Do you want to", "", "n"}},
+                   {}, 0, false, back, 0};
+    jobs.push_back(format);
+    jobs.push_back({family + "VolumePlay", medium, menus, "Play all AKAI S1000 Samples",
+                    {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false,
+                    "8.  Play all AKAI S1000 Samples", 0, false, toVolume});
   }
   return jobs;
 }
 
 INSTANTIATE_TEST_SUITE_P(AkaiFloppyMenu, MenuJobTest, ::testing::ValuesIn(AkaiFloppyJobs()), JobName);
+
+// A low-density disk formatted by the Akai floppy menu is told by its bytes:
+// the program started again (the drive forgets what was formatted) lists its
+// volume as the session that wrote it did, never as an Emax disk.
+class AkaiFloppySessionTest : public MenuJobTest {
+protected:
+  // One session: the program started, the steps walked to the disk's files.
+  std::vector<std::vector<std::string>> Session(ApplicationState& state, const std::string& name,
+                                                const std::vector<Step>& steps) {
+    std::vector<Step> all{{"AKAI S1000 Files and Disks", "AKAI S1000 Files and Disks", ""},
+                          {"Manage AKAI S1000 Floppy Disks", "Manage AKAI S1000 Floppy Disks", ""},
+                          {"CURRENT DRIVE", "", "1\r"}};
+    all.insert(all.end(), steps.begin(), steps.end());
+    all.push_back({"Manage AKAI S1000 Files on Floppy Disk", "Manage AKAI S1000 Files on Floppy Disk", ""});
+    all.push_back({"NOT NAMED", "", ""});
+    ConversionWalker walk(console, name, all);
+    try {
+      RunMainLoop(state);
+    } catch (const plat::ProcessExit& e) {
+      ADD_FAILURE() << name << ": the program ended with " << e.status;
+    }
+    std::string problems;
+    for (const std::string& p : walk.problems) problems += p + "\n";
+    EXPECT_TRUE(walk.problems.empty()) << problems;
+    EXPECT_TRUE(walk.Done()) << name;
+    return walk.seen;
+  }
+};
+
+TEST_F(AkaiFloppySessionTest, ALowDensityDiskFormattedHereReadsAlikeAfterARestart) {
+  PutFloppy(std::vector<std::uint8_t>(819200, 0));
+  Session(app, "format", {{"Format AKAI S1000 Low Density", "Format AKAI S1000 Low Density", ""},
+                          {"PLEASE INSERT A TARGET DISK", "", "\r"}, {"SELECT THE OPERATING SYSTEM", "", "\r"},
+                          {"PLEASE SPECIFY A VOLUME NAME", "", "\r"}, {"Are you sure you want to continue", "", "y"},
+                          {"Do you want to", "", "n"}});
+  const std::string disk = drive.ReadHostFile("b.img");
+  ASSERT_EQ(disk.size(), 819200u);
+  // The program started again: the drive knows only the disk's bytes.
+  plat::testing::ResetRawDevices();
+  ApplicationState again;
+  ASSERT_EQ(StartApplication(again), StartOutcome::kReady);
+  const std::vector<std::vector<std::string>> seen = Session(again, "restart", {});
+  again.log.reset();
+  again.ctx.logFile = nullptr;
+  for (const std::vector<std::string>& screen : seen)
+    for (const std::string& row : screen) EXPECT_EQ(row.find("emax format"), std::string::npos) << row;
+  EXPECT_EQ(drive.ReadHostFile("b.img"), disk);
+}
 
 // The jobs of the menus of Akai sample and program files on the computer.
 std::vector<MenuJob> AkaiFileJobs() {
@@ -1283,6 +1408,34 @@ std::vector<MenuJob> EmuIIIOsFloppyJobs() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EmuIIIOsFloppyMenu, MenuJobTest, ::testing::ValuesIn(EmuIIIOsFloppyJobs()), JobName);
+
+// The jobs of the menu of an Emulator III system floppy image file: each
+// copy makes one file, and the image keeps its system.
+std::vector<MenuJob> EmuIIIOsImageJobs() {
+  const std::vector<std::string> menus{"Manage EMU Files", "EMULATOR-III",
+                                       "Manage EMULATOR-III Operating System Files and Disks",
+                                       "Operating System Floppy Disk Images"};
+  const std::string back = "1.  Copy OS Floppy Disk Image to";
+  std::vector<MenuJob> jobs;
+  MenuJob toHxc{"EmuIIIOsImageCopyToHxc", Medium::kEmuIIIOsImage, menus, "HxC OS Floppy Disk Image",
+                {Proposals("REPORT: ")}, {{"HFE", 1}}, 0, false, back, 1, true};
+  toHxc.item = "OS3";
+  jobs.push_back(toHxc);
+  MenuJob toImage{"EmuIIIOsImageCopyToImage", Medium::kEmuIIIOsImage, menus, "to EMULATOR-III OS Floppy Disk Image",
+                  {{"There is already", "", "n"}, {"Please specify a filename", "", "COPY\r"}, Proposals("REPORT: ")},
+                  {{"E3OFD", 1}}, 0, false, menus.back(), 1, true};
+  toImage.item = "OS3";
+  jobs.push_back(toImage);
+  MenuJob toFile{"EmuIIIOsImageCopyToOsFile", Medium::kEmuIIIOsImage, menus, "to EMULATOR-III Operating System File",
+                 {{"operating system is unverified", "", "y"}, Proposals("COPY OF OS COMPLETED"),
+                  {"COPY OF OS COMPLETED", "", " "}},
+                 {{"E3O", 1}}, 0, false, "4.  Copy Operating System to EMULATOR-III Operating System File", 0, true};
+  toFile.item = "OS3";
+  jobs.push_back(toFile);
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(EmuIIIOsImageMenu, MenuJobTest, ::testing::ValuesIn(EmuIIIOsImageJobs()), JobName);
 
 } // namespace
 } // namespace qorv::menujobs

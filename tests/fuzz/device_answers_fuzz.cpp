@@ -1,6 +1,7 @@
 // The answers of a drive's device queries: the storage property descriptor,
 // the device number, the volume device information, the media type listing
-// and an interface detail, each decoded from the fuzzed bytes alone.
+// an interface detail, and whether a floppy's first bytes are those of a
+// low-density Akai volume, each decoded from the fuzzed bytes alone.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -33,6 +34,12 @@ QORV_FUZZ_TARGET(device_answers) {
   const SamplerFormatsListed listed = DecodeMediaTypeListing(answer);
   QORV_FUZZ_CHECK(listed.records == size / plat::kDiskGeometrySize);
   if (listed.records == 0) QORV_FUZZ_CHECK(!listed.emax && !listed.akaiHighDensity && !listed.akaiDoubleDensity);
+
+  // The low-density Akai header: its directory's name ends and the map's
+  // header blocks, never read past the bytes given.
+  const bool akai = plat::HoldsAkaiDoubleDensityHeader(answer);
+  if (size < plat::kAkaiDdHeaderProbeSize) QORV_FUZZ_CHECK(!akai);
+  if (akai) QORV_FUZZ_CHECK(data[12] == 0x20 && data[0x600] == 0x00 && data[0x601] == 0x40);
 
   const std::size_t offset = size == 0 ? 0 : data[0] % (size + 1);
   const std::string path = DecodeInterfacePath(answer, offset);

@@ -10,6 +10,7 @@
 #include "catalogue/text_utils.h"
 #include "media/location_text.h"
 #include "platform/safe_replace.h"
+#include "samplers/akai/akai_sample.h"
 #include "screen/event_object.h"
 #include "wav/wav_records.h"
 
@@ -228,7 +229,11 @@ void AddReportSampleLines(CallContext& ctx, ReportCopies& copies, const ReportTa
                           SamplerType samplerType) {
   ReportSampleLine line;
   switch (item.status) {
-  case 3: case 4: line.reason = Format("  (invalid code: %d)", item.reasonCode); break;
+  case 3: case 4:
+    line.reason = samplerType == kSamplerAkai && item.reasonCode == kAkaiSampleLaterModel
+                      ? std::string("  (AKAI S3000 sample, not read)")
+                      : Format("  (invalid code: %d)", item.reasonCode);
+    break;
   case 5: line.reason = "  (linked sample missing)"; break;
   case 6: line.reason = "  (cancelled by user)"; break;
   case 7: line.reason = "  (automatically cancelled)"; break;

@@ -414,8 +414,14 @@ void SourcePreparer::CopyAkaiSamples(EventObject* files, const std::string& fami
     if (i < copiedNumbers.size()) sample.number = copiedNumbers[i];
     // A copy holds the entry's whole last block: words that reach past the
     // entry's length would be read from what follows it in that block.
-    if ((sample.status == 1 || sample.status == 98) && i < copiedLengths.size() &&
-        kAkaiSampleHeaderSize + 2ull * sample.length > static_cast<std::uint64_t>(copiedLengths[i]))
+    // An S3000 sample put on the volume is exactly its longer header and its
+    // words long: read as an S1000 sample its points would come late.
+    const bool readable = sample.status == 1 || sample.status == 98;
+    if (readable && i < copiedLengths.size() &&
+        kAkaiLaterModelSampleHeaderSize + 2ull * sample.length == static_cast<std::uint64_t>(copiedLengths[i]))
+      sample.status = kAkaiSampleLaterModel;
+    else if (readable && i < copiedLengths.size() &&
+             kAkaiSampleHeaderSize + 2ull * sample.length > static_cast<std::uint64_t>(copiedLengths[i]))
       sample.status = kAkaiSampleCutShort;
     request_.preparedAkaiSamples.push_back(sample);
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "base/result_codes.h"
 #include "browse/drive_check.h"
 #include "browse/drive_open.h"
 #include "browse/drive_selection.h"
@@ -526,7 +527,17 @@ void AkaiFileCopyRun::NameFiles() {
       // finding it, whatever the file is called on the computer.
       DiskIndexEntry proposed = entry;
       DiskIndexEntry inner;
-      if (!sourceVolume_ && CheckAkaiFileCharacteristics(ctx_, own, &inner).ok()) proposed.name = inner.name;
+      if (!sourceVolume_) {
+        const ResultRecord checked = CheckAkaiFileCharacteristics(ctx_, own, &inner);
+        // A later model's file would lie on the volume as an S1000 file: the
+        // run stops before anything is written.
+        if (checked.code == kAkaiLaterModelFile.code) {
+          r_ = checked;
+          loop = 2;
+          break;
+        }
+        if (checked.ok()) proposed.name = inner.name;
+      }
       DiskIndexEntry named;
       current_ = NameAkaiVolumeTarget(ctx_, current_, depth_, volumeNaming, proposed, &named, &questions_, &r_, &loop);
       if (loop == 1) targetEntries_.push_back(named);

@@ -18,6 +18,7 @@
 #include "media/medium.h"
 #include "platform/files.h"
 #include "records/bank_record.h"
+#include "samplers/akai/akai_sample.h"
 #include "samplers/akai/akai_volume.h"
 
 namespace qorv {
@@ -144,7 +145,7 @@ std::uint32_t HeaderBlocksOf(const DiskIndexData& summary) {
 // bytes tells the two apart: a file of exactly the later size is taken for
 // one of theirs, unless it is a whole number of blocks, as every file copied
 // off a volume is.
-constexpr std::uint64_t kLaterModelHeaderBytes = 192;
+constexpr std::uint64_t kLaterModelHeaderBytes = kAkaiLaterModelSampleHeaderSize;
 constexpr std::uint64_t kLaterModelKeygroupBytes = 192;
 
 bool IsLaterModelSize(std::uint64_t fileSize, std::uint64_t parts, std::uint64_t partBytes) {

@@ -27,8 +27,13 @@ struct AkaiLoop {
 
 // Status: 1 valid; 2 more than 8 loops; 3 play mode above 3; 4 play end
 // before play start; 5 play end beyond play start + length; 9 the sample
-// words reach past the end of its file (a volume entry cut short); 98 empty.
+// words reach past the end of its file (a volume entry cut short); 11 an
+// S3000 sample (a header of 192 bytes), which is not read; 98 empty.
 inline constexpr std::int32_t kAkaiSampleCutShort = 9;
+inline constexpr std::int32_t kAkaiSampleLaterModel = 11;
+// The header of a later model's sample (the S3000's), of which the first
+// 150 bytes are laid out as the S1000's.
+inline constexpr std::uint64_t kAkaiLaterModelSampleHeaderSize = 192;
 struct AkaiSample {
   std::int32_t number = 0;
   std::int32_t status = 0;

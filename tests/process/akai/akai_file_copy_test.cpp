@@ -196,6 +196,43 @@ TEST_F(AkaiFileCopyTest, ComputerFilesKeepTheirInnerNamesOnAVolume) {
   EXPECT_EQ(names, (std::vector<std::string>{program.name, program.keygroups[0].zones[0].sampleName}));
 }
 
+// An S3000 sample file (its header of 192 bytes) never goes onto an S1000
+// volume as an S1000 sample: the copy refuses it, naming it, before anything
+// is written.
+TEST_F(AkaiFileCopyTest, AnS3000SampleFileIsRefusedBeforeTheVolumeIsWritten) {
+  AkaiVolumeBuilder b;
+  b.Start();
+  LocationRecord image = Volume(b);
+  const std::vector<std::uint8_t> before = Read("vol.img");
+  AkaiSample sample = NewAkaiSample(ctx);
+  sample.name = "LATE";
+  sample.length = 100;
+  sample.playEnd = 99;
+  std::vector<std::uint8_t> s1000(kAkaiSampleHeaderSize, 0);
+  ASSERT_TRUE(BuildAkaiSampleHeader(ctx, sample, s1000).ok());
+  s1000.resize(kAkaiSampleHeaderSize + 2 * sample.length, 0);
+  std::vector<std::uint8_t> s3000 = s1000;
+  s3000.insert(s3000.begin() + kAkaiSampleHeaderSize, 42, 0);
+  LocationList locations;
+  BankList banks;
+  for (const auto& [name, bytes] : {std::pair{std::string("GOOD.S"), &s1000}, std::pair{std::string("LATE.S"), &s3000}}) {
+    WriteBytes(name, *bytes);
+    locations.push_back(FileLocation(name, kImageTypeAkaiSample));
+    BankListNode node;
+    node.name = name.substr(0, name.find('.'));
+    node.bankSize = static_cast<std::int32_t>(bytes->size());
+    banks.push_back(node);
+  }
+  Screen(23, locations, 2, banks);
+  ASSERT_TRUE(BuildAkaiItemList(ctx, top, &depth).ok());
+  int status = 1;
+  const ResultRecord r = Copy(kImageTypeAkaiFloppyImage, &image, &status);
+  EXPECT_EQ(r.code, 5141);
+  EXPECT_EQ(r.text, "File LATE.S is an AKAI S3000 sample file. QORV reads only AKAI S1000 files.");
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(Read("vol.img"), before);
+}
+
 TEST_F(AkaiFileCopyTest, AnOsGoesOnlyOntoAVolumeWithoutOne) {
   AkaiVolumeBuilder b;
   b.Start();
