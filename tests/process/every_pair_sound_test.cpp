@@ -1822,8 +1822,9 @@ TEST_F(ConversionPitchTest, SoundFontZonesSharingALongSampleKeepEveryKeysPitchOn
 // plays at the SoundFont's pitch, or, where the original key that would
 // carry the tuning lies beyond the family's keyboard and the fine tuning
 // cannot hold the rest, the preset's line of the report names the zone's
-// keys as a transposition problem (the Emulator II's marks the preset). No
-// key plays off in silence.
+// keys as a transposition problem; the Emulator II plays every key at its
+// pitch through copies of the sample octaves away. No key plays off in
+// silence.
 TEST_F(ConversionPitchTest, ACoarseTunedSoundFontZoneKeepsItsPitchOrIsReported) {
   struct Case {
     const char* name;
@@ -1905,7 +1906,8 @@ TEST_F(ConversionPitchTest, ACoarseTunedSoundFontZoneKeepsItsPitchOrIsReported) 
         }
       }
       // A zone the family can tune plays at its pitch; one it cannot is noted.
-      if (t.movable) {
+      // The Emulator II plays the octaves on copies of the sample.
+      if (t.movable || target == kSamplerEmulatorII) {
         EXPECT_EQ(off, 0) << pair << "\n" << all;
       } else {
         EXPECT_TRUE(noted) << pair << ": " << off << " keys off\n" << all;
@@ -2075,7 +2077,8 @@ std::vector<double> EiiiBankKeyPitches(const Bytes& file) {
 // family's keyboard has plays, as the bank's own bytes say, the pitch the
 // SoundFont's generators give it, within 20 cents, or the preset's line of
 // the report names a key range that holds it (the Emulator II's marks the
-// preset).
+// preset, and plays every key at its pitch where its memory holds the
+// copies of a sample an octave or two away).
 TEST_F(ConversionPitchTest, SoundFontZoneShapesKeepEveryKeysPitchOrNameTheKeys) {
   struct Zone {
     int low, high, rootKey, coarse, scale; // MIDI keys, semitones, cents per key as the SoundFont holds them
@@ -2084,6 +2087,9 @@ TEST_F(ConversionPitchTest, SoundFontZoneShapesKeepEveryKeysPitchOrNameTheKeys) 
   struct Shape {
     const char* name;
     std::vector<Zone> zones;
+    // The Emulator II has room for the copies of the samples an octave or
+    // two away that keep every key's pitch.
+    bool eiiRoom = true;
   };
   // The bass: the zones of a General MIDI fingered bass, its samples' lengths.
   const std::vector<Zone> bass{{0, 28, 28, 0, 100, 84656, 180, 22050},  {29, 30, 30, 0, 100, 79312, 170, 22050},
@@ -2101,7 +2107,7 @@ TEST_F(ConversionPitchTest, SoundFontZoneShapesKeepEveryKeysPitchOrNameTheKeys) 
                                   {"one pitch over 21-108", {{21, 108, 60, 0, 0, 4000, 74, 27778}}},
                                   {"one pitch over 36-96, root 69", {{36, 96, 69, 0, 0, 4000, 74, 27778}}},
                                   {"bass over 48-84, root 48", {bass.back()}},
-                                  {"fingered bass", bass}};
+                                  {"fingered bass", bass, false}};
   const std::vector<SamplerType> targets{kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorIII,
                                          kSamplerEmulatorIIIX, kSamplerEsi, kSamplerEmulatorII};
   // The internal key of a note name as the reports write it.
@@ -2198,6 +2204,8 @@ TEST_F(ConversionPitchTest, SoundFontZoneShapesKeepEveryKeysPitchOrNameTheKeys) 
         if (w == 0) continue;
         EXPECT_GT(got, 0) << pair << ": key " << k + 21 << " plays nothing";
         if (got <= 0 || std::abs(1200 * std::log2(got / w)) <= 20) continue;
+        EXPECT_FALSE(target == kSamplerEmulatorII && t.eiiRoom)
+            << pair << ": key " << k + 21 << " plays " << 1200 * std::log2(got / w) << " cents off";
         const bool noted = target == kSamplerEmulatorII
                                ? marked
                                : std::any_of(named.begin(), named.end(), [k](const std::pair<int, int>& n) {

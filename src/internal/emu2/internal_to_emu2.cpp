@@ -93,6 +93,9 @@ ResultRecord EiiSampleTotal(CallContext& ctx, const std::vector<const InternalSa
 }
 
 constexpr int kEiiReach = 12;
+// The fine tuning a voice holds, in cents.
+constexpr std::int32_t kEiiLowestTuning = -50;
+constexpr std::int32_t kEiiHighestTuning = 48;
 constexpr int kEiiTopKey = kEiiFirstKey + kEiiKeyCount - 1;
 
 // The octaves by which the root must move toward the key to reach it.
@@ -100,6 +103,19 @@ int OctavesToReach(int key, int root) {
   if (key < root - kEiiReach) return -((root - kEiiReach - key + 11) / 12);
   if (key > root + kEiiReach) return (key - root - kEiiReach + 11) / 12;
   return 0;
+}
+
+// The whole octaves by which a voice is tuned beyond the fine tuning (its
+// original key could not take them): it plays a copy of its sample those
+// octaves away. 0 when the rest would not fit the fine tuning either.
+int EiiTuningOctaves(CallContext& ctx, const InternalBank& bank, std::int32_t voiceNumber) {
+  const InternalVoice* v = FindVoice(ctx, bank, voiceNumber, -1, -1);
+  if (v == nullptr) return 0;
+  const std::int32_t cents = VoiceTuning(*v);
+  if (cents >= kEiiLowestTuning && cents <= kEiiHighestTuning) return 0;
+  const int octaves = static_cast<int>(std::lround(cents / 1200.0));
+  const std::int32_t rest = cents - 1200 * octaves;
+  return rest >= kEiiLowestTuning && rest <= kEiiHighestTuning ? octaves : 0;
 }
 
 // The copies a preset's keys ask for, and what each adds to it: a copy lower
@@ -217,6 +233,7 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
     samples[{number, octaves}] = copy.number;
     return copy.number;
   };
+  const auto tuningOctaves = [&](std::int32_t voiceNumber) { return EiiTuningOctaves(ctx, bank, voiceNumber); };
   const auto voiceCopy = [&](std::int32_t number, int octaves) -> std::int32_t {
     const auto known = voices.find({number, octaves});
     if (known != voices.end()) return known->second;
@@ -227,6 +244,7 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
     if (sample == -1) return -1;
     copy.number = nextVoice++;
     VoiceSample(copy) = sample;
+    VoiceTuning(copy) -= 1200 * tuningOctaves(number);
     if (HasOwnSample(copy) && copy.ownSample.sampleRate > 0) {
       SampleInfo taken = copy.ownSample;
       taken.sampleRate = static_cast<std::int32_t>(std::lround(taken.sampleRate * std::ldexp(1.0, octaves)));
@@ -251,7 +269,8 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
       const auto& words = SlotWords(g, slot);
       if ((slot == 0 ? g.priVoice : g.secVoice) == -1) continue;
       const bool fixed = words[static_cast<std::size_t>(kVoiceSlotTransposition)] == 1;
-      shift[slot] = OctavesToReach(fixed ? first : key, words[static_cast<std::size_t>(kVoiceSlotOriginalKey)]);
+      shift[slot] = OctavesToReach(fixed ? first : key, words[static_cast<std::size_t>(kVoiceSlotOriginalKey)]) +
+                    tuningOctaves(slot == 0 ? g.priVoice : g.secVoice);
     }
   };
   for (PresetNode& node : bank.presets) {
@@ -286,8 +305,10 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
       for (int slot = 0; slot < 2 && made; ++slot) {
         if (shift[slot] == 0) continue;
         std::int32_t& voice = slot == 0 ? copy.priVoice : copy.secVoice;
+        // The octaves of the tuning leave the root where it is.
+        const int rootOctaves = shift[slot] - tuningOctaves(voice);
         voice = voiceCopy(voice, shift[slot]);
-        SlotWords(copy, slot)[static_cast<std::size_t>(kVoiceSlotOriginalKey)] += 12 * shift[slot];
+        SlotWords(copy, slot)[static_cast<std::size_t>(kVoiceSlotOriginalKey)] += 12 * rootOctaves;
         made = voice != -1;
       }
       if (!failure.ok()) return failure;
