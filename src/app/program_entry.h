@@ -35,9 +35,11 @@ struct StartUpFolder {
 const std::vector<StartUpFolder>& StartUpFolders();
 
 // The warning page of "-NOSIZING", "-SCREENREFRESH" and of a console that
-// already fell back to full refresh, printed directly to the console and
-// closed with a key; nothing when none holds.
-void ShowStartUpWarnings();
+// already fell back to full refresh, and of the files (host paths) whose
+// change in place a killed run left unfinished and that were put back,
+// printed directly to the console and closed with a key; nothing when none
+// holds.
+void ShowStartUpWarnings(const std::vector<std::string>& restored = {});
 
 // How the start-up ended.
 enum class StartOutcome {

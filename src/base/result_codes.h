@@ -732,5 +732,13 @@ inline constexpr char kEmaxSampleTableMismatchText[] = "Internal error. The samp
 inline constexpr ResultCode kEmaxSampleTableMismatch{5122, 'F', kEmaxSampleTableMismatchText};
 inline constexpr char kSizeFileNotOpenedText[] = "Problem opening %s %s. Reasoncode is %u.%s";
 inline constexpr ResultCode kSizeFileNotOpened{5123, 'E', kSizeFileNotOpenedText};
+// A change written into an image where it lies that could not be made lasting.
+inline constexpr char kInPlaceChangeNotFlushedText[] =
+    "Problem flushing file %s. The change was not made.";
+inline constexpr ResultCode kInPlaceChangeNotFlushed{5188, 'E', kInPlaceChangeNotFlushedText};
+// What a failed change in place adds when the image could not be put back.
+inline constexpr char kInPlaceChangeLeftText[] =
+    " The file %s now holds part of the change of bank %d \"%s\": the bytes it held before are kept in %s, and "
+    "QORV puts them back when it starts next.";
 
 } // namespace qorv

@@ -16,6 +16,7 @@
 #include "filesys/medium_reading.h"
 #include "filesys/os_services.h"
 #include "filesys/emu2/emu2_bank_services.h"
+#include "filesys/in_place_image.h"
 #include "filesys/neighbour_services.h"
 #include "records/bank_record.h"
 #include "records/disk_index.h"
@@ -179,10 +180,8 @@ ResultRecord RemoveOne(CallContext& ctx, int reinitOnly, int force, const BankHe
   return SaveBankToHdFileSystem(ctx, kHdRemove, bank, &context, 0, nullptr, 0, 0);
 }
 
-} // namespace
-
-ResultRecord RemoveBankFromHdImage(CallContext& ctx, int reinitOnly, int force, const BankHeader& bank,
-                                   BankReadingContext* context, const ProgressPart& given) {
+ResultRecord RemoveOneBank(CallContext& ctx, int reinitOnly, int force, const BankHeader& bank,
+                           BankReadingContext* context, const ProgressPart& given) {
   BankReadingContext own = NewBankReadingContext(ctx);
   BankReadingContext& work = context != nullptr ? *context : own;
   bool os = false;
@@ -200,6 +199,15 @@ ResultRecord RemoveBankFromHdImage(CallContext& ctx, int reinitOnly, int force, 
                              "Reasoncode is %d/%d (%s)",
                              bank.name.c_str(), bank.bankNumber, reinitFailure.code, reinitFailure.text.c_str()));
   return r;
+}
+
+} // namespace
+
+ResultRecord RemoveBankFromHdImage(CallContext& ctx, int reinitOnly, int force, const BankHeader& bank,
+                                   BankReadingContext* context, const ProgressPart& given) {
+  InPlaceImageChange change(ctx, context != nullptr ? context->indexData.location
+                                 : bank.locations.empty() ? LocationRecord{} : bank.locations.front());
+  return change.End(RemoveOneBank(ctx, reinitOnly, force, bank, context, given), bank.bankNumber, bank.name);
 }
 
 ResultRecord RemoveBanks(CallContext& ctx, int reinitOnly, const LocationRecord& location, int count,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/host_fs.h"
+#include "platform/undo_file.h"
 #include "platform/paths.h"
 #include "platform/path_status.h"
 
@@ -89,7 +90,10 @@ std::unordered_map<std::string, PendingKind> ReadJournal(const std::string& path
     at = end + 1;
     if (line.size() < 3) continue;
     const std::string hostPath = line.substr(2);
-    if (line[0] == '+') pending[hostPath] = line[1] == 'S' ? PendingKind::Scratch : PendingKind::Temporary;
+    if (line[0] == '+')
+      pending[hostPath] = line[1] == 'S'   ? PendingKind::Scratch
+                          : line[1] == 'U' ? PendingKind::Undo
+                                           : PendingKind::Temporary;
     else if (line[0] == '-') pending.erase(hostPath);
   }
   return pending;
@@ -157,6 +161,14 @@ PendingFilesCleanup OpenPendingFileJournal(const std::string& folder, const std:
     }
     const std::string journal = WithSlash(hostFolder) + name;
     for (const auto& [hostPath, kind] : ReadJournal(journal)) {
+      if (kind == PendingKind::Undo) {
+        struct stat st {};
+        if (host::Lstat(hostPath.c_str(), &st) != 0) continue; // finished after all
+        std::string restored;
+        if (RestoreFromUndoFile(hostPath, &restored)) cleanup.restored.push_back(restored);
+        else cleanup.notRestored.push_back(hostPath);
+        continue;
+      }
       if (kind == PendingKind::Temporary && !IsTemporaryFileName(Leaf(hostPath))) continue;
       if (RemoveHostFile(hostPath)) ++cleanup.removed;
     }
@@ -171,6 +183,9 @@ PendingFilesCleanup OpenPendingFileJournal(const std::string& folder, const std:
   j.path = WithSlash(hostFolder) + kJournalPrefix + std::to_string(getpid()) + kJournalSuffix;
   j.fd = host::Open(j.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
   if (j.fd < 0) j.path.clear();
+  // An undo file that could not be used yet waits for a later start.
+  for (const std::string& undo : cleanup.notRestored)
+    if (j.fd >= 0 && WriteLine(j.fd, '+', 'U', undo)) j.pending[undo] = PendingKind::Undo;
   return cleanup;
 }
 
@@ -193,7 +208,8 @@ std::string NotePendingFile(const std::string& windowsPath, PendingKind kind) {
   if (!WindowsPathToHostPath(windowsPath, hostPath)) return {};
   Journal& j = TheJournal();
   std::lock_guard<std::mutex> guard(j.lock);
-  if (j.fd < 0 || !WriteLine(j.fd, '+', kind == PendingKind::Scratch ? 'S' : 'T', hostPath)) return {};
+  const char mark = kind == PendingKind::Scratch ? 'S' : kind == PendingKind::Undo ? 'U' : 'T';
+  if (j.fd < 0 || !WriteLine(j.fd, '+', mark, hostPath)) return {};
   j.pending[hostPath] = kind;
   return hostPath;
 }

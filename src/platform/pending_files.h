@@ -13,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace qorv::plat {
@@ -21,12 +22,17 @@ namespace qorv::plat {
 // it removes it.
 enum class PendingKind {
   Temporary, // a replacement's "<name>_t<n>_.tmp": removed only under a name of that form
-  Scratch    // a file the run made new under a name of its own and deletes again
+  Scratch,   // a file the run made new under a name of its own and deletes again
+  Undo       // the undo file of a file changed in place (platform/in_place_journal.h): put back, not removed
 };
 
 struct PendingFilesCleanup {
   int removed = 0;          // files of earlier runs removed
   bool otherRunLive = false; // a journal of a run that is still going was seen (and left alone)
+  // Files whose change in place a run did not finish, put back as they were
+  // before it (host paths); and those that could not be put back, whose undo
+  // files stay and are listed again in this run's journal.
+  std::vector<std::string> restored, notRestored;
 };
 
 // The start of a run: the journals in `folder` (a Windows path) of runs that
