@@ -94,7 +94,8 @@ void ShowStartUpWarnings(const std::vector<std::string>& restored) {
   for (const std::string& host : restored) {
     std::string path = host;
     (void)plat::HostPathToWindowsPath(host, path);
-    plat::ConsoleWrite(Format("* The last change of file %s did not finish when QORV stopped.\n"
+    plat::ConsoleWrite(Format("* The last change of file %s\n"
+                              "  did not finish when QORV stopped.\n"
                               "  The file was put back as it was before that change.\n",
                               path.c_str()));
   }

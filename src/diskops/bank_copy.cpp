@@ -288,6 +288,7 @@ ResultRecord CopyBanksToTarget(CallContext& ctx, const BankHeader& source, const
                                const LocationRecord& target, const BankHeader& targetBank, int* nameChanged,
                                std::string* targetBankName, const ProgressPart& progress) {
   InPlaceImageChange change(ctx, target);
+  if (ResultRecord refused = change.Refusal(); !refused.ok()) return refused;
   const ResultRecord r = CopyBankIn(ctx, source, sourceLocation, target, targetBank, nameChanged, targetBankName,
                                     progress, change.active());
   return change.End(r, targetBank.bankNumber, targetBank.name);

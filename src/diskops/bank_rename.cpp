@@ -332,7 +332,8 @@ ResultRecord RenameBanks(CallContext& ctx, int sameImage, int count, const BankR
         const BankRenameRequest& q = work[i];
         if (namesInBank) {
           InPlaceImageChange change(ctx, loc);
-          r = change.End(RenameBankInImage(ctx, q, &context), q.bankNumber, q.currentName);
+          r = change.Refusal();
+          if (r.ok()) r = change.End(RenameBankInImage(ctx, q, &context), q.bankNumber, q.currentName);
         } else {
           r = RenameIndexEntry(ctx, q.bankNumber, TranslateSamplerCode(ctx, q.samplerType, 1), q.currentName,
                                q.newName, &context);
@@ -340,8 +341,10 @@ ResultRecord RenameBanks(CallContext& ctx, int sameImage, int count, const BankR
             BankHeader empty;
             InitBankRecord(ctx, &empty);
             InPlaceImageChange change(ctx, loc);
-            r = change.End(SaveBankToHdFileSystem(ctx, kHdRewrite, empty, &context, 0, nullptr, 0, 0), q.bankNumber,
-                           q.currentName);
+            r = change.Refusal();
+            if (r.ok())
+              r = change.End(SaveBankToHdFileSystem(ctx, kHdRewrite, empty, &context, 0, nullptr, 0, 0), q.bankNumber,
+                             q.currentName);
           }
         }
         if (!r.ok()) break;
@@ -373,7 +376,8 @@ ResultRecord RenameBanks(CallContext& ctx, int sameImage, int count, const BankR
                                 context.medium.lastResult.text.c_str()));
         if (r.ok()) {
           InPlaceImageChange change(ctx, q.location);
-          r = change.End(RenameBankInImage(ctx, q, &context), q.bankNumber, q.currentName);
+          r = change.Refusal();
+          if (r.ok()) r = change.End(RenameBankInImage(ctx, q, &context), q.bankNumber, q.currentName);
         }
       }
       CloseContextMedium(ctx, context, words, 2597, r);

@@ -181,23 +181,15 @@ ResultRecord RemoveOne(CallContext& ctx, int reinitOnly, int force, const BankHe
 }
 
 ResultRecord RemoveOneBank(CallContext& ctx, int reinitOnly, int force, const BankHeader& bank,
-                           BankReadingContext* context, const ProgressPart& given) {
+                           BankReadingContext* context, const ProgressPart& given, bool* os,
+                           ResultRecord* reinitFailure) {
   BankReadingContext own = NewBankReadingContext(ctx);
   BankReadingContext& work = context != nullptr ? *context : own;
-  bool os = false;
-  ResultRecord reinitFailure = InitResultRecord();
   RemovalProgress progress{.part = given};
   if (given.progressShare == 0) progress.part.progressOn = 0;
-  ResultRecord r = RemoveOne(ctx, reinitOnly, force, bank, work, &os, &reinitFailure, progress);
+  ResultRecord r = RemoveOne(ctx, reinitOnly, force, bank, work, os, reinitFailure, progress);
   progress.End(ctx);
   if (context == nullptr) FreeBankReadingContext(ctx, &own);
-  if (!r.ok()) return Wrapped(bank, os, r);
-  // Removed from the index, though its data could not be blanked first.
-  if (os && !reinitFailure.ok())
-    return MakeResult(2317, 'E',
-                      Format("The operating system (%s) could be removed but the re-initialization for this OS failed. "
-                             "Reasoncode is %d/%d (%s)",
-                             bank.name.c_str(), bank.bankNumber, reinitFailure.code, reinitFailure.text.c_str()));
   return r;
 }
 
@@ -207,7 +199,19 @@ ResultRecord RemoveBankFromHdImage(CallContext& ctx, int reinitOnly, int force, 
                                    BankReadingContext* context, const ProgressPart& given) {
   InPlaceImageChange change(ctx, context != nullptr ? context->indexData.location
                                  : bank.locations.empty() ? LocationRecord{} : bank.locations.front());
-  return change.End(RemoveOneBank(ctx, reinitOnly, force, bank, context, given), bank.bankNumber, bank.name);
+  if (ResultRecord refused = change.Refusal(); !refused.ok()) return refused;
+  bool os = false;
+  ResultRecord reinitFailure = InitResultRecord();
+  const ResultRecord r = change.End(
+      RemoveOneBank(ctx, reinitOnly, force, bank, context, given, &os, &reinitFailure), bank.bankNumber, bank.name);
+  if (!r.ok()) return Wrapped(bank, os, r);
+  // Removed from the index, though its data could not be blanked first.
+  if (os && !reinitFailure.ok())
+    return MakeResult(2317, 'E',
+                      Format("The operating system (%s) could be removed but the re-initialization for this OS failed. "
+                             "Reasoncode is %d/%d (%s)",
+                             bank.name.c_str(), bank.bankNumber, reinitFailure.code, reinitFailure.text.c_str()));
+  return r;
 }
 
 ResultRecord RemoveBanks(CallContext& ctx, int reinitOnly, const LocationRecord& location, int count,

@@ -11,6 +11,19 @@ InPlaceImageChange::InPlaceImageChange(CallContext&, const LocationRecord& locat
     (void)change_.Begin(location.fullPath); // without an undo file the writers go on as before
 }
 
+ResultRecord InPlaceImageChange::Refusal() const {
+  const char* path = location_.fullPath.c_str();
+  switch (change_.earlier()) {
+  case plat::InPlaceChange::EarlierChange::PutBack:
+    return MakeResult(kInPlaceEarlierChangePutBack, Format(kInPlaceEarlierChangePutBackText, path));
+  case plat::InPlaceChange::EarlierChange::Stays:
+    return MakeResult(kInPlaceEarlierChangeStays,
+                      Format(kInPlaceEarlierChangeStaysText, path, change_.undoPath().c_str()));
+  case plat::InPlaceChange::EarlierChange::None: break;
+  }
+  return InitResultRecord();
+}
+
 ResultRecord InPlaceImageChange::End(ResultRecord r, int bankNumber, const std::string& bankName) {
   if (!change_.active()) return r;
   if (r.ok()) {

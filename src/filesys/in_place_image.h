@@ -20,6 +20,10 @@ public:
   // image, a folder that takes no undo file) nothing is kept.
   InPlaceImageChange(CallContext& ctx, const LocationRecord& location);
   bool active() const { return change_.active(); }
+  // A failure when an earlier run left a change of the image unfinished
+  // (the image is put back from its undo file here, when it can be): the
+  // writer must then write nothing.
+  ResultRecord Refusal() const;
   // Ends the change with the writer's result: a success is made lasting (a
   // flush that fails turns it into a failure, and the image is put back); a
   // failure puts the image back. When that fails too, the message says what

@@ -426,7 +426,7 @@ BOOL WriteNow(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytesW
   if (!f->canWrite) return FailWith(ERROR_ACCESS_DENIED);
   if (!CheckAligned(*f, bytesToWrite)) return FALSE;
   // A file changed in place keeps what the write covers first.
-  if (std::int64_t at = 0; CurrentPosition(f->fd, at) &&
+  if (std::int64_t at = 0; AnyChangeInPlaceOpen() && CurrentPosition(f->fd, at) &&
                            !KeepBytesBeforeChange(f->fd, static_cast<std::uint64_t>(at), bytesToWrite))
     return FailWith(ERROR_WRITE_FAULT);
   const auto* p = static_cast<const char*>(buffer);
@@ -588,7 +588,8 @@ BOOL SetEndOfFile(HANDLE file) {
   if (!f->canWrite) return FailWith(ERROR_ACCESS_DENIED);
   std::int64_t pos = 0;
   if (!CurrentPosition(f->fd, pos)) return FALSE;
-  if (!KeepBytesBeforeChange(f->fd, static_cast<std::uint64_t>(pos), std::numeric_limits<std::uint32_t>::max()))
+  if (AnyChangeInPlaceOpen() &&
+      !KeepBytesBeforeChange(f->fd, static_cast<std::uint64_t>(pos), std::numeric_limits<std::uint32_t>::max()))
     return FailWith(ERROR_WRITE_FAULT);
   if (host::Ftruncate(f->fd, static_cast<off_t>(pos)) != 0) return FailWithErrno(errno);
   return TRUE;

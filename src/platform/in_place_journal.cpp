@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <atomic>
 #include <mutex>
 
 #include "base/byte_access.h"
@@ -34,6 +35,8 @@ Registry& TheRegistry() {
   static Registry registry;
   return registry;
 }
+
+std::atomic<int> openChanges{0};
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   std::size_t done = 0;
@@ -82,6 +85,8 @@ bool FaultFires(testing::FaultCall call, const std::string& windowsPath) {
 
 } // namespace
 
+bool AnyChangeInPlaceOpen() { return openChanges.load(std::memory_order_relaxed) > 0; }
+
 bool KeepBytesBeforeChange(int fd, std::uint64_t at, std::uint64_t length) {
   Registry& registry = TheRegistry();
   std::lock_guard<std::mutex> guard(registry.lock);
@@ -116,6 +121,7 @@ InPlaceChange::~InPlaceChange() {
 
 bool InPlaceChange::Begin(const std::string& windowsPath) {
   if (active()) return false;
+  earlier_ = EarlierChange::None;
   windows_ = windowsPath;
   undoWindows_ = windowsPath + ".undo";
   written_ = false;
@@ -123,6 +129,22 @@ bool InPlaceChange::Begin(const std::string& windowsPath) {
   undoHost_ = host_ + ".undo";
   struct stat st {};
   if (host::Stat(host_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  {
+    // A change of this run already keeps the file's bytes.
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> guard(registry.lock);
+    for (const Open& o : registry.open)
+      if (o.device == st.st_dev && o.inode == st.st_ino) return false;
+  }
+  // An earlier change that did not finish is put back before a new one
+  // starts; one that can not be is not written over.
+  struct stat undo {};
+  if (host::Lstat(undoHost_.c_str(), &undo) == 0) {
+    std::string restored;
+    earlier_ = RestoreFromUndoFile(undoHost_, &restored) ? EarlierChange::PutBack : EarlierChange::Stays;
+    if (earlier_ == EarlierChange::PutBack) ForgetPendingFile(undoHost_);
+    return false;
+  }
   const std::string noted = NotePendingFile(undoWindows_, PendingKind::Undo);
   const int fd = host::Open(undoHost_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
@@ -148,6 +170,7 @@ bool InPlaceChange::Begin(const std::string& windowsPath) {
   Registry& registry = TheRegistry();
   std::lock_guard<std::mutex> guard(registry.lock);
   registry.open.push_back({st.st_dev, st.st_ino, fd_, &written_});
+  openChanges.fetch_add(1);
   return true;
 }
 
@@ -156,6 +179,7 @@ void InPlaceChange::Finish() {
     Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> guard(registry.lock);
     std::erase_if(registry.open, [&](const Open& o) { return o.undoFd == fd_; });
+    openChanges.fetch_sub(1);
   }
   (void)host::Close(fd_);
   fd_ = -1;

@@ -23,8 +23,10 @@ public:
   ~InPlaceChange();
 
   // Starts keeping the bytes of the existing file `windowsPath`. False when
-  // its undo file can not be made: nothing is kept, and the caller should
-  // not write.
+  // nothing is kept: a change of this run keeps them already, or the undo
+  // file can not be made; or an earlier run's undo file stands beside it
+  // (earlier() says whether the file was put back from it): then what the
+  // caller read of the file may be stale, and it must not write.
   bool Begin(const std::string& windowsPath);
   // The file flushed and the undo file removed; false when the flush
   // fails: the change stays open, to be rolled back.
@@ -34,6 +36,8 @@ public:
   bool RollBack();
 
   bool active() const { return fd_ >= 0; }
+  enum class EarlierChange { None, PutBack, Stays };
+  EarlierChange earlier() const { return earlier_; }
   // Whether any write reached the file since Begin.
   bool written() const { return written_; }
   // The Windows path of the undo file.
@@ -45,8 +49,11 @@ private:
   std::string windows_, host_, undoWindows_, undoHost_;
   int fd_ = -1;
   bool written_ = false;
+  EarlierChange earlier_ = EarlierChange::None;
 };
 
+// Whether any change is open (a cheap test before every write).
+bool AnyChangeInPlaceOpen();
 // Called by the file calls: keeps the `length` bytes at `at` of the open
 // file `fd` when a change of that file is open. False when they could not
 // be kept.

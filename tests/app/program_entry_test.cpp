@@ -224,6 +224,15 @@ TEST_F(StartUpTest, WarningPageOfTheConsoleFallBack) {
   EXPECT_EQ(console.Text(12), "Press a key to continue...");
 }
 
+TEST_F(StartUpTest, TheWarningPageNamesAFilePutBackAfterAnUnfinishedChange) {
+  keys.Type("x");
+  ShowStartUpWarnings({drive.Host("Images/hd.img")});
+  EXPECT_EQ(keys.Consumed(), 1u);
+  EXPECT_EQ(console.Text(2), "* The last change of file " + drive.Win("Images\\hd.img")) << console.Dump();
+  EXPECT_EQ(console.Text(3), "  did not finish when QORV stopped.");
+  EXPECT_EQ(console.Text(4), "  The file was put back as it was before that change.");
+}
+
 TEST_F(StartUpTest, NoWarningPageWithoutFlags) {
   ShowStartUpWarnings();
   EXPECT_EQ(keys.Consumed(), 0u);

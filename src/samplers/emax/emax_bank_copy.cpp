@@ -564,6 +564,7 @@ ResultRecord CopyConvertBanks(CallContext& ctx, BankRecord sourceBank, BankRecor
   // Into a hard-disk image the bank goes as one change of the image.
   const LocationRecord target = targetBank.locations.empty() ? LocationRecord{} : targetBank.locations.front();
   InPlaceImageChange change(ctx, target);
+  if (ResultRecord refused = change.Refusal(); !refused.ok()) return refused;
   const int number = targetBank.bankNumber;
   const std::string name = targetBank.name;
   return change.End(CopyConvertBank(ctx, std::move(sourceBank), std::move(targetBank), req, given), number, name);

@@ -271,5 +271,35 @@ TEST_F(EiiHdWriteFaultsTest, AKilledWriterLeavesTheOldImageOrTheNewOneAfterTheNe
   std::printf("[ kills ] %d\n", kills);
 }
 
+// A run killed in the middle of a copy-in and no start since: the next
+// change of the image finds its undo file, puts the image back and writes
+// nothing, and says so.
+TEST_F(EiiHdWriteFaultsTest, AChangeLeftUnfinishedIsPutBackBeforeTheNextOneAndThatOneIsRefused) {
+  const std::vector<Writer> writers = Writers();
+  const std::vector<std::uint8_t>& before = Start();
+  const BankHeader source = Listed(1), renamed = Listed(2);
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    plat::testing::ResetFaults();
+    plat::testing::KillAtNthCall(FaultCall::WriteFile, Disk().fullPath, 2);
+    (void)writers[0].run(source);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_TRUE(Bytes() != before) << "the kill came after the first write";
+  const ResultRecord r = writers[1].run(renamed);
+  EXPECT_EQ(r.code, 5189) << r.text;
+  EXPECT_EQ(r.text, "The last change of file T:\\hd.img did not finish. The file was put back as it was before that "
+                    "change, and nothing was written now: look at its banks again.");
+  EXPECT_TRUE(Bytes() == before);
+  EXPECT_TRUE(NothingLeftBeside());
+  const ResultRecord again = writers[1].run(renamed);
+  EXPECT_TRUE(again.ok()) << again.text;
+}
+
 } // namespace
 } // namespace qorv::testing
