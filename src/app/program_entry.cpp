@@ -86,9 +86,9 @@ void OpenLogFile(ApplicationState& app) {
 
 }  // namespace
 
-void ShowStartUpWarnings(const std::vector<std::string>& restored) {
+void ShowStartUpWarnings(const std::vector<std::string>& restored, const std::vector<std::string>& notRestored) {
   const int refresh = ScreenRefreshMode;
-  if (NoSizingFlag != 1 && refresh == kRefreshNormal && restored.empty()) return;
+  if (NoSizingFlag != 1 && refresh == kRefreshNormal && restored.empty() && notRestored.empty()) return;
   ClearConsole(1);
   plat::ConsoleWrite("*** WARNING ***\n\n");
   for (const std::string& host : restored) {
@@ -98,6 +98,15 @@ void ShowStartUpWarnings(const std::vector<std::string>& restored) {
                               "  did not finish when QORV stopped.\n"
                               "  The file was put back as it was before that change.\n",
                               path.c_str()));
+  }
+  for (const std::string& host : notRestored) {
+    std::string undo = host;
+    (void)plat::HostPathToWindowsPath(host, undo);
+    const std::string path = undo.size() > 5 ? undo.substr(0, undo.size() - 5) : undo; // without ".undo"
+    plat::ConsoleWrite(Format("* The last change of file %s\n"
+                              "  did not finish when QORV stopped, and the file could not be put back yet.\n"
+                              "  The bytes it held before are kept in %s.\n",
+                              path.c_str(), undo.c_str()));
   }
   if (NoSizingFlag == 1) {
     plat::ConsoleWrite("* You started QORV with the -NoSizing flag.\n"
@@ -226,7 +235,7 @@ StartOutcome StartApplication(ApplicationState& app) {
   const plat::PendingFilesCleanup cleanup =
       plat::OpenPendingFileJournal(GetTypeFolder(ctx, kImageTypeSoftware), GetTypeFolder(ctx, kImageTypeTemporary));
   OpenLogFile(app);
-  ShowStartUpWarnings(cleanup.restored);
+  ShowStartUpWarnings(cleanup.restored, cleanup.notRestored);
   CalibrateLinkTimer();
   app.result = InitResultRecord();
 
