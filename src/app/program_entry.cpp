@@ -15,6 +15,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
+#include "platform/paths.h"
 #include "platform/pending_files.h"
 #include "prefs/config_image.h"
 #include "prefs/folder_prefs.h"
@@ -85,11 +86,28 @@ void OpenLogFile(ApplicationState& app) {
 
 }  // namespace
 
-void ShowStartUpWarnings() {
+void ShowStartUpWarnings(const std::vector<std::string>& restored, const std::vector<std::string>& notRestored) {
   const int refresh = ScreenRefreshMode;
-  if (NoSizingFlag != 1 && refresh == kRefreshNormal) return;
+  if (NoSizingFlag != 1 && refresh == kRefreshNormal && restored.empty() && notRestored.empty()) return;
   ClearConsole(1);
   plat::ConsoleWrite("*** WARNING ***\n\n");
+  for (const std::string& host : restored) {
+    std::string path = host;
+    (void)plat::HostPathToWindowsPath(host, path);
+    plat::ConsoleWrite(Format("* The last change of file %s\n"
+                              "  did not finish when QORV stopped.\n"
+                              "  The file was put back as it was before that change.\n",
+                              path.c_str()));
+  }
+  for (const std::string& host : notRestored) {
+    std::string undo = host;
+    (void)plat::HostPathToWindowsPath(host, undo);
+    const std::string path = undo.size() > 5 ? undo.substr(0, undo.size() - 5) : undo; // without ".undo"
+    plat::ConsoleWrite(Format("* The last change of file %s\n"
+                              "  did not finish when QORV stopped, and the file could not be put back yet.\n"
+                              "  The bytes it held before are kept in %s.\n",
+                              path.c_str(), undo.c_str()));
+  }
   if (NoSizingFlag == 1) {
     plat::ConsoleWrite("* You started QORV with the -NoSizing flag.\n"
                        "  As a result QORV will not adapt the Command Prompt Window size\n"
@@ -214,9 +232,10 @@ StartOutcome StartApplication(ApplicationState& app) {
   // What a run that was killed left of its own: the temporary files of its
   // replacements beside the user's files and its scratch files (from its
   // journal in the program folder), and the temporary files in Temp.
-  (void)plat::OpenPendingFileJournal(GetTypeFolder(ctx, kImageTypeSoftware), GetTypeFolder(ctx, kImageTypeTemporary));
+  const plat::PendingFilesCleanup cleanup =
+      plat::OpenPendingFileJournal(GetTypeFolder(ctx, kImageTypeSoftware), GetTypeFolder(ctx, kImageTypeTemporary));
   OpenLogFile(app);
-  ShowStartUpWarnings();
+  ShowStartUpWarnings(cleanup.restored, cleanup.notRestored);
   CalibrateLinkTimer();
   app.result = InitResultRecord();
 

@@ -35,9 +35,12 @@ struct StartUpFolder {
 const std::vector<StartUpFolder>& StartUpFolders();
 
 // The warning page of "-NOSIZING", "-SCREENREFRESH" and of a console that
-// already fell back to full refresh, printed directly to the console and
-// closed with a key; nothing when none holds.
-void ShowStartUpWarnings();
+// already fell back to full refresh, and of the files whose change in place
+// a killed run left unfinished: those put back (host paths) and those whose
+// undo files (host paths) could not be used yet; printed directly to the
+// console and closed with a key; nothing when none holds.
+void ShowStartUpWarnings(const std::vector<std::string>& restored = {},
+                         const std::vector<std::string>& notRestored = {});
 
 // How the start-up ended.
 enum class StartOutcome {

@@ -735,5 +735,21 @@ inline constexpr ResultCode kSizeFileNotOpened{5123, 'E', kSizeFileNotOpenedText
 inline constexpr char kAkaiLaterModelFileText[] = "File %s is an AKAI S3000 %s file. QORV reads only AKAI S1000 "
     "files.";
 inline constexpr ResultCode kAkaiLaterModelFile{5141, 'E', kAkaiLaterModelFileText};
+// A change written into an image where it lies that could not be made lasting.
+inline constexpr char kInPlaceChangeNotFlushedText[] =
+    "Problem flushing file %s. The change was not made.";
+inline constexpr ResultCode kInPlaceChangeNotFlushed{5188, 'E', kInPlaceChangeNotFlushedText};
+// What a failed change in place adds when the image could not be put back.
+inline constexpr char kInPlaceChangeLeftText[] =
+    " The file %s now holds part of the change of bank %d \"%s\": the bytes it held before are kept in %s, and "
+    "QORV puts them back when it starts next.";
+// A change in place that an earlier run left unfinished, found when a new one starts.
+inline constexpr char kInPlaceEarlierChangePutBackText[] =
+    "The last change of file %s did not finish. The file was put back as it was before that change, and nothing "
+    "was written now: look at its banks again.";
+inline constexpr ResultCode kInPlaceEarlierChangePutBack{5189, 'E', kInPlaceEarlierChangePutBackText};
+inline constexpr char kInPlaceEarlierChangeStaysText[] =
+    "The last change of file %s did not finish, and the file could not be put back from %s. Nothing was written.";
+inline constexpr ResultCode kInPlaceEarlierChangeStays{5190, 'E', kInPlaceEarlierChangeStaysText};
 
 } // namespace qorv

@@ -15,6 +15,7 @@
 #include "filesys/bank_removal.h"
 #include "filesys/bank_writing.h"
 #include "filesys/hd_save.h"
+#include "filesys/in_place_image.h"
 #include "filesys/medium_reading.h"
 #include "filesys/neighbour_services.h"
 #include "media/location_text.h"
@@ -131,11 +132,12 @@ void CloseContext(CallContext& ctx, BankReadingContext& c, std::int32_t code, co
   c.indexLoaded = 0;
 }
 
-} // namespace
 
-ResultRecord CopyBanksToTarget(CallContext& ctx, const BankHeader& source, const LocationRecord& sourceLocation,
-                               const LocationRecord& target, const BankHeader& targetBank, int* nameChanged,
-                               std::string* targetBankName, const ProgressPart& progress) {
+// `keptWhole`: the image's bytes are kept by the change around the copy, which
+// puts them back after a failure; the copy's own putting back is left out.
+ResultRecord CopyBankIn(CallContext& ctx, const BankHeader& source, const LocationRecord& sourceLocation,
+                        const LocationRecord& target, const BankHeader& targetBank, int* nameChanged,
+                        std::string* targetBankName, const ProgressPart& progress, bool keptWhole) {
   const int progressShare = progress.progressShare, progressOn = progress.progressOn,
             progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   CopyFacts f;
@@ -235,7 +237,7 @@ ResultRecord CopyBanksToTarget(CallContext& ctx, const BankHeader& source, const
   // The registration is the last write: one that fails puts back what it
   // may have written itself.
   if (r.ok() && plan.planned) r = WriteHdIndexPlan(ctx, &written, plan);
-  if (!r.ok() && plan.planned) {
+  if (!r.ok() && plan.planned && !keptWhole) {
     // The data written into free clusters go back, the last first.
     for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
       const ResultRecord back = WriteBankClusters(
@@ -247,7 +249,7 @@ ResultRecord CopyBanksToTarget(CallContext& ctx, const BankHeader& source, const
   }
   CloseContext(ctx, written, 2031, f.target, r);
 
-  if (!r.ok() && !plan.planned) {
+  if (!r.ok() && !plan.planned && !keptWhole) {
     // Did a write reach a cluster of the bank that held the slot?
     bool oldHit = false;
     DiskIndexEntry entry;
@@ -278,6 +280,18 @@ ResultRecord CopyBanksToTarget(CallContext& ctx, const BankHeader& source, const
   FreeBankReadingContext(ctx, &written);
   FreeBankReadingContext(ctx, &given);
   return r;
+}
+
+} // namespace
+
+ResultRecord CopyBanksToTarget(CallContext& ctx, const BankHeader& source, const LocationRecord& sourceLocation,
+                               const LocationRecord& target, const BankHeader& targetBank, int* nameChanged,
+                               std::string* targetBankName, const ProgressPart& progress) {
+  InPlaceImageChange change(ctx, target);
+  if (ResultRecord refused = change.Refusal(); !refused.ok()) return refused;
+  const ResultRecord r = CopyBankIn(ctx, source, sourceLocation, target, targetBank, nameChanged, targetBankName,
+                                    progress, change.active());
+  return change.End(r, targetBank.bankNumber, targetBank.name);
 }
 
 ResultRecord CopyBankToBankFile(CallContext& ctx, const BankHeader& source, const LocationRecord& sourceLocation,

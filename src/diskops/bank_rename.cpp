@@ -12,6 +12,7 @@
 #include "filesys/bank_index.h"
 #include "filesys/bank_writing.h"
 #include "filesys/hd_save.h"
+#include "filesys/in_place_image.h"
 #include "files/file_ops.h"
 #include "files/host_files.h"
 #include "media/location_text.h"
@@ -330,14 +331,20 @@ ResultRecord RenameBanks(CallContext& ctx, int sameImage, int count, const BankR
       for (std::size_t i = 0; i < work.size() && r.ok(); ++i) {
         const BankRenameRequest& q = work[i];
         if (namesInBank) {
-          r = RenameBankInImage(ctx, q, &context);
+          InPlaceImageChange change(ctx, loc);
+          r = change.Refusal();
+          if (r.ok()) r = change.End(RenameBankInImage(ctx, q, &context), q.bankNumber, q.currentName);
         } else {
           r = RenameIndexEntry(ctx, q.bankNumber, TranslateSamplerCode(ctx, q.samplerType, 1), q.currentName,
                                q.newName, &context);
           if (r.ok() && i + 1 == work.size()) {
             BankHeader empty;
             InitBankRecord(ctx, &empty);
-            r = SaveBankToHdFileSystem(ctx, kHdRewrite, empty, &context, 0, nullptr, 0, 0);
+            InPlaceImageChange change(ctx, loc);
+            r = change.Refusal();
+            if (r.ok())
+              r = change.End(SaveBankToHdFileSystem(ctx, kHdRewrite, empty, &context, 0, nullptr, 0, 0), q.bankNumber,
+                             q.currentName);
           }
         }
         if (!r.ok()) break;
@@ -367,7 +374,11 @@ ResultRecord RenameBanks(CallContext& ctx, int sameImage, int count, const BankR
                          Format("Problem opening %s %s. Reasoncode is %u.%s", words.noun.c_str(),
                                 words.taggedName.c_str(), plat::LastErrorReason(),
                                 context.medium.lastResult.text.c_str()));
-        if (r.ok()) r = RenameBankInImage(ctx, q, &context);
+        if (r.ok()) {
+          InPlaceImageChange change(ctx, q.location);
+          r = change.Refusal();
+          if (r.ok()) r = change.End(RenameBankInImage(ctx, q, &context), q.bankNumber, q.currentName);
+        }
       }
       CloseContextMedium(ctx, context, words, 2597, r);
       FreeBankReadingContext(ctx, &context);

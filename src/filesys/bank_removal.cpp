@@ -16,6 +16,7 @@
 #include "filesys/medium_reading.h"
 #include "filesys/os_services.h"
 #include "filesys/emu2/emu2_bank_services.h"
+#include "filesys/in_place_image.h"
 #include "filesys/neighbour_services.h"
 #include "records/bank_record.h"
 #include "records/disk_index.h"
@@ -179,19 +180,30 @@ ResultRecord RemoveOne(CallContext& ctx, int reinitOnly, int force, const BankHe
   return SaveBankToHdFileSystem(ctx, kHdRemove, bank, &context, 0, nullptr, 0, 0);
 }
 
+ResultRecord RemoveOneBank(CallContext& ctx, int reinitOnly, int force, const BankHeader& bank,
+                           BankReadingContext* context, const ProgressPart& given, bool* os,
+                           ResultRecord* reinitFailure) {
+  BankReadingContext own = NewBankReadingContext(ctx);
+  BankReadingContext& work = context != nullptr ? *context : own;
+  RemovalProgress progress{.part = given};
+  if (given.progressShare == 0) progress.part.progressOn = 0;
+  ResultRecord r = RemoveOne(ctx, reinitOnly, force, bank, work, os, reinitFailure, progress);
+  progress.End(ctx);
+  if (context == nullptr) FreeBankReadingContext(ctx, &own);
+  return r;
+}
+
 } // namespace
 
 ResultRecord RemoveBankFromHdImage(CallContext& ctx, int reinitOnly, int force, const BankHeader& bank,
                                    BankReadingContext* context, const ProgressPart& given) {
-  BankReadingContext own = NewBankReadingContext(ctx);
-  BankReadingContext& work = context != nullptr ? *context : own;
+  InPlaceImageChange change(ctx, context != nullptr ? context->indexData.location
+                                 : bank.locations.empty() ? LocationRecord{} : bank.locations.front());
+  if (ResultRecord refused = change.Refusal(); !refused.ok()) return refused;
   bool os = false;
   ResultRecord reinitFailure = InitResultRecord();
-  RemovalProgress progress{.part = given};
-  if (given.progressShare == 0) progress.part.progressOn = 0;
-  ResultRecord r = RemoveOne(ctx, reinitOnly, force, bank, work, &os, &reinitFailure, progress);
-  progress.End(ctx);
-  if (context == nullptr) FreeBankReadingContext(ctx, &own);
+  const ResultRecord r = change.End(
+      RemoveOneBank(ctx, reinitOnly, force, bank, context, given, &os, &reinitFailure), bank.bankNumber, bank.name);
   if (!r.ok()) return Wrapped(bank, os, r);
   // Removed from the index, though its data could not be blanked first.
   if (os && !reinitFailure.ok())

@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "platform/comm.h"
 #include "platform/host_fs.h"
+#include "platform/in_place_journal.h"
 #include "platform/path_status.h"
 #include "platform/pending_files.h"
 #include "platform/testing/faults.h"
@@ -423,6 +425,10 @@ BOOL WriteNow(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytesW
   if (f == nullptr) return FALSE;
   if (!f->canWrite) return FailWith(ERROR_ACCESS_DENIED);
   if (!CheckAligned(*f, bytesToWrite)) return FALSE;
+  // A file changed in place keeps what the write covers first.
+  if (std::int64_t at = 0; AnyChangeInPlaceOpen() && CurrentPosition(f->fd, at) &&
+                           !KeepBytesBeforeChange(f->fd, static_cast<std::uint64_t>(at), bytesToWrite))
+    return FailWith(ERROR_WRITE_FAULT);
   const auto* p = static_cast<const char*>(buffer);
   DWORD done = 0;
   while (done < bytesToWrite) {
@@ -582,6 +588,9 @@ BOOL SetEndOfFile(HANDLE file) {
   if (!f->canWrite) return FailWith(ERROR_ACCESS_DENIED);
   std::int64_t pos = 0;
   if (!CurrentPosition(f->fd, pos)) return FALSE;
+  if (AnyChangeInPlaceOpen() &&
+      !KeepBytesBeforeChange(f->fd, static_cast<std::uint64_t>(pos), std::numeric_limits<std::uint32_t>::max()))
+    return FailWith(ERROR_WRITE_FAULT);
   if (host::Ftruncate(f->fd, static_cast<off_t>(pos)) != 0) return FailWithErrno(errno);
   return TRUE;
 }

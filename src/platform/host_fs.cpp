@@ -396,6 +396,11 @@ ssize_t Pwrite(int fd, const void* buffer, std::size_t count, off_t at) {
   if (at < 0) return MemoryFail(EINVAL);
   return MemoryTransfer(fd, nullptr, buffer, count, &at);
 }
+ssize_t Pread(int fd, void* buffer, std::size_t count, off_t at) {
+  if (!IsMemoryDescriptor(fd)) return ::pread(fd, buffer, count, at);
+  if (at < 0) return MemoryFail(EINVAL);
+  return MemoryTransfer(fd, buffer, nullptr, count, &at);
+}
 
 off_t Lseek(int fd, off_t offset, int whence) {
   if (!IsMemoryDescriptor(fd)) return ::lseek(fd, offset, whence);

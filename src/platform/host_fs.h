@@ -33,6 +33,7 @@ int Close(int fd);
 ssize_t Read(int fd, void* buffer, std::size_t count);
 ssize_t Write(int fd, const void* buffer, std::size_t count);
 ssize_t Pwrite(int fd, const void* buffer, std::size_t count, off_t at);
+ssize_t Pread(int fd, void* buffer, std::size_t count, off_t at);
 off_t Lseek(int fd, off_t offset, int whence);
 int Ftruncate(int fd, off_t length);
 int Truncate(const char* path, off_t length);

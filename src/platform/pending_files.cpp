@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/host_fs.h"
+#include "platform/undo_file.h"
 #include "platform/paths.h"
 #include "platform/path_status.h"
 
@@ -129,7 +130,10 @@ JournalContents ReadJournal(const std::string& path) {
     if (line[0] == 'X') contents.sets.erase(std::atoi(line.c_str() + 1));
     if (line.size() < 3) continue;
     const std::string hostPath = line.substr(2);
-    if (line[0] == '+') contents.pending[hostPath] = line[1] == 'S' ? PendingKind::Scratch : PendingKind::Temporary;
+    if (line[0] == '+')
+      contents.pending[hostPath] = line[1] == 'S'   ? PendingKind::Scratch
+                                   : line[1] == 'U' ? PendingKind::Undo
+                                                    : PendingKind::Temporary;
     else if (line[0] == '-') contents.pending.erase(hostPath);
   }
   return contents;
@@ -220,6 +224,14 @@ PendingFilesCleanup OpenPendingFileJournal(const std::string& folder, const std:
     const JournalContents contents = ReadJournal(journal);
     for (const auto& [id, members] : contents.sets) cleanup.finished += FinishSet(members);
     for (const auto& [hostPath, kind] : contents.pending) {
+      if (kind == PendingKind::Undo) {
+        struct stat st {};
+        if (host::Lstat(hostPath.c_str(), &st) != 0) continue; // finished after all
+        std::string restored;
+        if (RestoreFromUndoFile(hostPath, &restored)) cleanup.restored.push_back(restored);
+        else cleanup.notRestored.push_back(hostPath);
+        continue;
+      }
       if (kind == PendingKind::Temporary && !IsTemporaryFileName(Leaf(hostPath))) continue;
       if (RemoveHostFile(hostPath)) ++cleanup.removed;
     }
@@ -234,6 +246,9 @@ PendingFilesCleanup OpenPendingFileJournal(const std::string& folder, const std:
   j.path = WithSlash(hostFolder) + kJournalPrefix + std::to_string(getpid()) + kJournalSuffix;
   j.fd = host::Open(j.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
   if (j.fd < 0) j.path.clear();
+  // An undo file that could not be used yet waits for a later start.
+  for (const std::string& undo : cleanup.notRestored)
+    if (j.fd >= 0 && WriteLine(j.fd, '+', 'U', undo)) j.pending[undo] = PendingKind::Undo;
   return cleanup;
 }
 
@@ -257,7 +272,8 @@ std::string NotePendingFile(const std::string& windowsPath, PendingKind kind) {
   if (!WindowsPathToHostPath(windowsPath, hostPath)) return {};
   Journal& j = TheJournal();
   std::lock_guard<std::mutex> guard(j.lock);
-  if (j.fd < 0 || !WriteLine(j.fd, '+', kind == PendingKind::Scratch ? 'S' : 'T', hostPath)) return {};
+  const char mark = kind == PendingKind::Scratch ? 'S' : kind == PendingKind::Undo ? 'U' : 'T';
+  if (j.fd < 0 || !WriteLine(j.fd, '+', mark, hostPath)) return {};
   j.pending[hostPath] = kind;
   return hostPath;
 }

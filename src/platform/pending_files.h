@@ -14,6 +14,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 #include <string_view>
 #include <vector>
 
@@ -23,13 +24,18 @@ namespace qorv::plat {
 // it removes it.
 enum class PendingKind {
   Temporary, // a replacement's "<name>_t<n>_.tmp": removed only under a name of that form
-  Scratch    // a file the run made new under a name of its own and deletes again
+  Scratch,   // a file the run made new under a name of its own and deletes again
+  Undo       // the undo file of a file changed in place (platform/in_place_journal.h): put back, not removed
 };
 
 struct PendingFilesCleanup {
   int removed = 0;          // files of earlier runs removed
   int finished = 0;         // working copies of a set killed during its renames put in their targets' places
   bool otherRunLive = false; // a journal of a run that is still going was seen (and left alone)
+  // Files whose change in place a run did not finish, put back as they were
+  // before it (host paths); and those that could not be put back, whose undo
+  // files stay and are listed again in this run's journal.
+  std::vector<std::string> restored, notRestored;
 };
 
 // The start of a run: the journals in `folder` (a Windows path) of runs that

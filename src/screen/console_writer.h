@@ -113,11 +113,7 @@ public:
 
   int ReadKeyByte() override;
   bool IsKeyWaiting() override;
-  bool DiscardTypedAhead() override {
-    if (!inner_->DiscardTypedAhead()) return false;
-    pending_ = -1;
-    return true;
-  }
+  bool DiscardTypedAhead() override { return inner_->DiscardTypedAhead(); }
 
 private:
   // One key read while the console is too small goes, with its second byte.

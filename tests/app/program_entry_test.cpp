@@ -224,6 +224,18 @@ TEST_F(StartUpTest, WarningPageOfTheConsoleFallBack) {
   EXPECT_EQ(console.Text(12), "Press a key to continue...");
 }
 
+TEST_F(StartUpTest, TheWarningPageNamesTheFilesOfUnfinishedChanges) {
+  keys.Type("x");
+  ShowStartUpWarnings({drive.Host("Images/hd.img")}, {drive.Host("Images/e2.img.undo")});
+  EXPECT_EQ(keys.Consumed(), 1u);
+  EXPECT_EQ(console.Text(2), "* The last change of file " + drive.Win("Images\\hd.img")) << console.Dump();
+  EXPECT_EQ(console.Text(3), "  did not finish when QORV stopped.");
+  EXPECT_EQ(console.Text(4), "  The file was put back as it was before that change.");
+  EXPECT_EQ(console.Text(5), "* The last change of file " + drive.Win("Images\\e2.img"));
+  EXPECT_EQ(console.Text(6), "  did not finish when QORV stopped, and the file could not be put back yet.");
+  EXPECT_EQ(console.Text(7), "  The bytes it held before are kept in " + drive.Win("Images\\e2.img.undo") + ".");
+}
+
 TEST_F(StartUpTest, NoWarningPageWithoutFlags) {
   ShowStartUpWarnings();
   EXPECT_EQ(keys.Consumed(), 0u);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
+#include "platform/in_place_journal.h"
 #include "platform/safe_replace.h"
 #include "platform/testing/faults.h"
 #include "platform/testing/platform_state.h"
@@ -264,6 +265,64 @@ TEST_F(PendingFilesTest, AJournalOfARunStillGoingAndAUsersFilesAreLeftAlone) {
       << "a journaled name not of the temporary form, a struck-off and a torn line are kept";
   EXPECT_EQ(Names("temp"), (std::vector<std::string>{"notes.txt"}));
   EXPECT_TRUE(Names("prog").empty());
+}
+
+// A file changed in place by a run killed part way (and by one whose undo
+// file can not be used yet): the next start puts the first back byte for
+// byte and names it; the second's undo file waits for a later start.
+TEST_F(PendingFilesTest, AChangeInPlaceThatDidNotFinishIsPutBackAtTheNextStart) {
+  const std::string old(20000, 'o');
+  ASSERT_TRUE(drive_->WriteHostFile("data/hd.img", old));
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    (void)Start();
+    InPlaceChange change;
+    if (!change.Begin("T:\\data\\hd.img")) _exit(3);
+    const HANDLE h = CreateFileA("T:\\data\\hd.img", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, 0);
+    DWORD put = 0;
+    const std::string one(3000, 'a'), two(500, 'b');
+    (void)WriteFile(h, one.data(), static_cast<DWORD>(one.size()), &put, nullptr);
+    (void)SetFilePointer(h, 1000, nullptr, FILE_BEGIN);
+    (void)WriteFile(h, two.data(), static_cast<DWORD>(two.size()), &put, nullptr);
+    (void)SetFilePointer(h, 30000, nullptr, FILE_BEGIN);
+    (void)WriteFile(h, two.data(), static_cast<DWORD>(two.size()), &put, nullptr); // grows the file
+    testing::KillAtNthCall(FaultCall::WriteFile, "T:", 1);
+    (void)WriteFile(h, one.data(), static_cast<DWORD>(one.size()), &put, nullptr);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_NE(drive_->ReadHostFile("data/hd.img"), old);
+  EXPECT_EQ(Names("data"), (std::vector<std::string>{"hd.img", "hd.img.undo"}));
+  // An undo file of an image that is gone stays, listed for the next start.
+  ASSERT_TRUE(drive_->WriteHostFile("data/gone.img", "x"));
+  {
+    InPlaceChange other;
+    ASSERT_TRUE(other.Begin("T:\\data\\gone.img"));
+    const HANDLE h = CreateFileA("T:\\data\\gone.img", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, 0);
+    DWORD put = 0;
+    ASSERT_TRUE(WriteFile(h, "y", 1, &put, nullptr));
+    ASSERT_TRUE(CloseHandle(h));
+    testing::InjectFault({FaultCall::WriteFile, "T:", 1, ERROR_IO_DEVICE});
+    EXPECT_FALSE(other.RollBack());
+    testing::ResetFaults();
+    ASSERT_EQ(unlink(drive_->Host("data/gone.img").c_str()), 0);
+  }
+  ClosePendingFileJournal();
+  ASSERT_TRUE(drive_->WriteHostFile("prog/pending_999999998.lst", "+U" + drive_->Host("data/gone.img.undo") + "\n"));
+  PendingFilesCleanup cleanup = Start();
+  EXPECT_EQ(drive_->ReadHostFile("data/hd.img"), old) << "the next start puts the old bytes back";
+  EXPECT_EQ(cleanup.restored, (std::vector<std::string>{drive_->Host("data/hd.img")}));
+  EXPECT_EQ(cleanup.notRestored, (std::vector<std::string>{drive_->Host("data/gone.img.undo")}));
+  ClosePendingFileJournal();
+  EXPECT_EQ(Names("data"), (std::vector<std::string>{"gone.img.undo", "hd.img"}));
+  cleanup = Start();
+  EXPECT_EQ(cleanup.notRestored, (std::vector<std::string>{drive_->Host("data/gone.img.undo")})) << "still listed";
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "filesys/bank_index.h"
 #include "filesys/bank_writing.h"
 #include "filesys/hd_save.h"
+#include "filesys/in_place_image.h"
 #include "filesys/index_summary.h"
 #include "samplers/emax/emax_bank_conversion.h"
 #include "media/location_text.h"
@@ -418,10 +419,9 @@ CopyProgress PlanCopyProgress(CallContext& ctx, const BankCopyConversionRequest&
   return progress;
 }
 
-} // namespace
 
-ResultRecord CopyConvertBanks(CallContext& ctx, BankRecord sourceBank, BankRecord targetBank,
-                              const BankCopyConversionRequest& req, const BankCopyConversionRun& given) {
+ResultRecord CopyConvertBank(CallContext& ctx, BankRecord sourceBank, BankRecord targetBank,
+                             const BankCopyConversionRequest& req, const BankCopyConversionRun& given) {
   // A working copy: missing places are filled with local ones below.
   BankCopyConversionRun run = given;
   std::int32_t sourceNumberStore = 1, targetNumberStore = 1, moreStore = 0, stateStore = 0;
@@ -564,6 +564,19 @@ ResultRecord CopyConvertBanks(CallContext& ctx, BankRecord sourceBank, BankRecor
     }
   }
   return r;
+}
+
+} // namespace
+
+ResultRecord CopyConvertBanks(CallContext& ctx, BankRecord sourceBank, BankRecord targetBank,
+                              const BankCopyConversionRequest& req, const BankCopyConversionRun& given) {
+  // Into a hard-disk image the bank goes as one change of the image.
+  const LocationRecord target = targetBank.locations.empty() ? LocationRecord{} : targetBank.locations.front();
+  InPlaceImageChange change(ctx, target);
+  if (ResultRecord refused = change.Refusal(); !refused.ok()) return refused;
+  const int number = targetBank.bankNumber;
+  const std::string name = targetBank.name;
+  return change.End(CopyConvertBank(ctx, std::move(sourceBank), std::move(targetBank), req, given), number, name);
 }
 
 } // namespace qorv

@@ -20,6 +20,7 @@
 #include "filesys/filesys_fixture.h"
 #include "filesys/hard_disk_image.h"
 #include "filesys/hd_save.h"
+#include "platform/pending_files.h"
 #include "platform/testing/faults.h"
 #include "records/bank_record.h"
 #include "samplers/emax/bank_header.h"
@@ -41,6 +42,13 @@ protected:
   void SetUp() override {
     FilesysTest::SetUp();
     BuildDeltaTables();
+    ASSERT_TRUE(drive_->MakeHostFolder("Logs"));
+  }
+  // A start of the program in the same folder: what a killed or failed run
+  // left unfinished is put back.
+  void NextStart() {
+    (void)plat::OpenPendingFileJournal(drive_->Win("Logs\\"), "");
+    plat::ClosePendingFileJournal();
   }
 
   struct Disk {
@@ -274,7 +282,8 @@ TEST_F(HdWriteFaultsTest, AFailureAtAnyCallLeavesTheImageAsItWas) {
                           {FaultCall::WriteFile, 0, false},    {FaultCall::WriteFile, 512, false},
                           {FaultCall::FlushFileBuffers, 0, false}, {FaultCall::SetEndOfFile, 0, false},
                           {FaultCall::SetFilePointer, 0, false}, {FaultCall::WriteFile, 0, true},
-                          {FaultCall::CreateFileA, 0, true}};
+                          {FaultCall::CreateFileA, 0, true},     {FaultCall::WriteFile, 512, true},
+                          {FaultCall::FlushFileBuffers, 0, true}, {FaultCall::SetFilePointer, 0, true}};
   int runs = 0;
   for (const Disk& d : kDisks) {
     const LocationRecord l = FileLocation("hd.img", d.type);
@@ -287,6 +296,7 @@ TEST_F(HdWriteFaultsTest, AFailureAtAnyCallLeavesTheImageAsItWas) {
           const std::vector<std::uint8_t> before = Image(d);
           WriteBytes("hd.img", before);
           const std::vector<std::string> list = List(l);
+          (void)plat::OpenPendingFileJournal(drive_->Win("Logs\\"), "");
           plat::testing::ResetFaults();
           if (p.persistent) {
             // Each copy counts the calls from now: the nth and every later one fail.
@@ -309,12 +319,19 @@ TEST_F(HdWriteFaultsTest, AFailureAtAnyCallLeavesTheImageAsItWas) {
           if (r.ok()) {
             // A failed read of a retried or optional step may still end well.
             EXPECT_EQ(List(l), writer.after);
-          } else {
+          } else if (!p.persistent || Bytes() == before) {
             EXPECT_EQ(List(l), list) << r.text;
-            if (!p.persistent) {
-              EXPECT_TRUE(Bytes() == before) << r.text;
-            }
+            EXPECT_TRUE(Bytes() == before) << r.text;
+          } else {
+            // A disk that keeps failing could not be put back: the message
+            // says so and where the old bytes wait for the next start.
+            EXPECT_NE(r.text.find("now holds part of the change of bank"), std::string::npos) << r.text;
+            EXPECT_NE(r.text.find("T:\\hd.img.undo"), std::string::npos) << r.text;
+            plat::ClosePendingFileJournal();
+            NextStart();
+            EXPECT_TRUE(Bytes() == before) << "the next start did not put the image back";
           }
+          plat::ClosePendingFileJournal();
           ExpectMapMatchesList(l);
         }
       }
@@ -336,6 +353,7 @@ TEST_F(HdWriteFaultsTest, AKilledWriterLeavesTheOldListOrTheNewOne) {
       WriteBytes("hd.img", Image(d));
       ASSERT_TRUE(writer.run(l).ok()) << writer.name;
       const std::vector<std::uint8_t> whole = writer.made != 0 ? BankBytes(l, writer.made) : std::vector<std::uint8_t>{};
+      const std::vector<std::uint8_t> after = Bytes();
       for (const FaultCall call : {FaultCall::WriteFile, FaultCall::FlushFileBuffers, FaultCall::CreateFileA}) {
         for (int nth = 1; nth < 100; ++nth) {
           SCOPED_TRACE(std::string(d.label) + " " + writer.name + " call " + std::to_string(static_cast<int>(call)) +
@@ -346,6 +364,7 @@ TEST_F(HdWriteFaultsTest, AKilledWriterLeavesTheOldListOrTheNewOne) {
           const pid_t child = fork();
           ASSERT_GE(child, 0);
           if (child == 0) {
+            (void)plat::OpenPendingFileJournal(drive_->Win("Logs\\"), "");
             plat::testing::ResetFaults();
             plat::testing::KillAtNthCall(call, l.fullPath, nth);
             (void)writer.run(l);
@@ -359,6 +378,10 @@ TEST_F(HdWriteFaultsTest, AKilledWriterLeavesTheOldListOrTheNewOne) {
           if (now == writer.after && writer.made != 0) {
             EXPECT_TRUE(BankBytes(l, writer.made) == whole) << "bank " << writer.made << " listed before it was whole";
           }
+          // The next start puts back a change that did not finish: the image
+          // is then the old one or the new one byte for byte.
+          NextStart();
+          EXPECT_TRUE(Bytes() == Image(d) || Bytes() == after) << "neither the old image nor the new one";
           if (!WIFSIGNALED(status)) {
             EXPECT_EQ(now, writer.after); // the writer ran to its end
             break;

@@ -1,0 +1,38 @@
+// A bank written into, renamed in or deleted from a hard-disk image where it
+// lies, as one change: every byte the writes cover is kept first
+// (platform/in_place_journal.h), so that a failure puts the whole image back
+// as it was, and a run killed on the way has it put back at the next start.
+#pragma once
+
+#include <string>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "platform/in_place_journal.h"
+#include "records/location.h"
+
+namespace qorv {
+
+class InPlaceImageChange {
+public:
+  // Starts the change when the location is a hard-disk image file of a
+  // family that keeps banks on it; for anything else (a disk, a floppy
+  // image, a folder that takes no undo file) nothing is kept.
+  InPlaceImageChange(CallContext& ctx, const LocationRecord& location);
+  bool active() const { return change_.active(); }
+  // A failure when an earlier run left a change of the image unfinished
+  // (the image is put back from its undo file here, when it can be): the
+  // writer must then write nothing.
+  ResultRecord Refusal() const;
+  // Ends the change with the writer's result: a success is made lasting (a
+  // flush that fails turns it into a failure, and the image is put back); a
+  // failure puts the image back. When that fails too, the message says what
+  // the image now holds and where its old bytes wait for the next start.
+  ResultRecord End(ResultRecord r, int bankNumber, const std::string& bankName);
+
+private:
+  LocationRecord location_;
+  plat::InPlaceChange change_;
+};
+
+} // namespace qorv
