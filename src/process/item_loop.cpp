@@ -270,7 +270,7 @@ void SelectedItemsLoop::Begin() {
       InitTargetImageSpec(ctx_, SamplerType{t}, &targets_[static_cast<std::size_t>(t)]);
   }
   if (run_.commonImageTypeFlag == 1) {
-    labelResult_ = GetImageTypeLabel(ctx_, run_.commonImageType, 1, 1, 1, 1, 1, 0, commonLabel_);
+    labelResult_ = GetImageTypeLabel(ctx_, run_.commonImageType, 1, 1, 1, 1, 1, 1, commonLabel_);
     if (!labelResult_.ok()) state_ = LoopState::kLabelFailed;
   }
   if (progressOn_ == 1) {

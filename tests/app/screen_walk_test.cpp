@@ -497,7 +497,12 @@ TEST_P(FloppyMenuJobTest, ReadsTheDiskOnceAndEndsAtTheNextDiskScreen) {
                                             {"CURRENT DRIVE", "", "1\r"},
                                             {job.entry, job.entry, ""}};
   for (const ConversionWalker::Step& k : job.keys) steps.push_back(k);
-  steps.push_back({"PLEASE INSERT THE NEXT", "", "\x1b"});
+  // A copy or conversion names the family whose floppies the drive takes,
+  // not its first member; an extraction names the kind alone.
+  const bool extraction = job.entry.rfind("Extract", 0) == 0;
+  steps.push_back({extraction ? "PLEASE INSERT THE NEXT FLOPPY DISK OR PRESS ESCAPE"
+                              : "PLEASE INSERT THE NEXT EMAX FLOPPY DISK OR PRESS ESCAPE",
+                   "", "\x1b"});
   steps.push_back({"REPORT: ", "", "\x1b"});
   // ESC on the report leads back to the floppy menu, not to another run.
   steps.push_back({"6.  Convert Banks of Floppy", "", ""});
