@@ -15,6 +15,7 @@
 #include "catalogue/code_maps.h"
 #include "catalogue/display_names.h"
 #include "catalogue/extensions.h"
+#include "catalogue/image_medium_traits.h"
 #include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/image_type_groups.h"
@@ -768,7 +769,7 @@ ResultRecord BuildFileOverviewList(CallContext& ctx, EventObject* screen, int* d
   Call c{ctx, screen, depth, q, "", "", "", "", 0, 0, {}};
   const ImageType t = q.imageType;
   q.partitionImageType = !IsPartitionedImageFile(t)                   ? kImageTypeNotChosen
-                         : q.partitionImageType == kImageTypeNotChosen ? GetImageTypeTraits(t).defaultPartitionMember
+                         : q.partitionImageType == kImageTypeNotChosen ? ImageMediumTraitsOf(t).defaultPartitionMember
                                                                        : q.partitionImageType;
   if (q.resortOnly != 1 || ListsDriveVolume(t)) q.resortOnly = 0;
   ResultRecord r = DescribeRequest(c);

@@ -9,7 +9,7 @@
 #include "base/format.h"
 #include "base/helpers.h"
 #include "catalogue/image_type_groups.h"
-#include "catalogue/image_type_traits.h"
+#include "catalogue/image_os_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_type_traits.h"
 #include "catalogue/sampler_types.h"
@@ -34,7 +34,7 @@ bool IsIndexedOsMedium(ImageType t) {
   return IsEmaxHardDiskType(t) || IsAkaiFloppyType(t) || IsEmuIIIHardDiskType(t) || IsEmuIIHardDiskType(t);
 }
 
-bool IsFixedOsSizeType(ImageType t) { return GetImageTypeTraits(t).osFixedSize; }
+bool IsFixedOsSizeType(ImageType t) { return ImageOsTraitsOf(t).osFixedSize; }
 
 bool IsInMemoryOsType(ImageType t) {
   return IsEmaxFloppyLayoutType(t) || IsOneOf(t, {kImageTypeEmaxOs, kImageTypeEmuIOs, kImageTypeEmuIIOs}) ||
@@ -228,7 +228,7 @@ void IdentifyAkaiOs(OsInfo& os, const std::vector<std::uint8_t>& work) {
     os.status = 2;
   os.version = b28 > 99 || b29 > 99 ? std::string("??.??") : Format("%d.%d", b29, b28);
   // An Akai operating system in a file of its own is named by its version.
-  const ImageTypeTraits& place = GetImageTypeTraits(os.location.imageType);
+  const ImageOsTraits& place = ImageOsTraitsOf(os.location.imageType);
   if (place.osFile && place.osFamily == OsFamily::kAkai) os.name = Format("AKAIOS %s", os.version.c_str());
   if (os.status == 0) os.status = 1;
 }
@@ -406,7 +406,7 @@ private:
 
   void ResetRecords() {
     work_ = list_;
-    const ImageTypeTraits& family = GetImageTypeTraits(type_);
+    const ImageOsTraits& family = ImageOsTraitsOf(type_);
     for (OsInfo& os : work_) {
       os.name = "none";
       os.status = 0;
