@@ -36,18 +36,10 @@ bool IsIndexedOsMedium(ImageType t) {
 
 bool IsFixedOsSizeType(ImageType t) { return ImageOsTraitsOf(t).osFixedSize; }
 
-bool IsInMemoryOsType(ImageType t) {
-  return IsEmaxFloppyLayoutType(t) || IsOneOf(t, {kImageTypeEmaxOs, kImageTypeEmuIOs, kImageTypeEmuIIOs}) ||
-         IsEmuIFloppyType(t) || IsEmuIIFloppyType(t) ||
-         IsOneOf(t, {kImageTypeEmuIIIOs, kImageTypeEmuIIIOsFloppyDisk, kImageTypeEmuIIIOsFloppyImage,
-                     kImageTypeEmuIIIOsHxcImage});
-}
+bool IsInMemoryOsType(ImageType t) { return ImageOsTraitsOf(t).osReadInMemory; }
 
 bool IsEmaxFamilyOsType(ImageType t) { return OsFamilyOf(t) == OsFamily::kEmax; }
-bool IsEiiiFamilyOsType(ImageType t) {
-  return IsEmuIIIHardDiskType(t) || IsOneOf(t, {kImageTypeEmuIIIOs, kImageTypeEmuIIIOsFloppyDisk,
-                                                kImageTypeEmuIIIOsFloppyImage, kImageTypeEmuIIIOsHxcImage});
-}
+bool IsEiiiFamilyOsType(ImageType t) { return OsFamilyOf(t) == OsFamily::kEmuIII; }
 bool IsEiiOsType(ImageType t) { return OsFamilyOf(t) == OsFamily::kEmuII; }
 bool IsEiOsType(ImageType t) { return OsFamilyOf(t) == OsFamily::kEmuI; }
 bool IsEmaxFloppyOsType(ImageType t) { return IsEmaxFloppyLayoutType(t); }
@@ -429,8 +421,7 @@ private:
           os.size = sizes.osArea;
           os.status = kDetailsRecordStatus;
         }
-    } else if (IsOneOf(type_, {kImageTypeAkaiOs, kImageTypeEmuIIIOs, kImageTypeEmuIIIOsFloppyImage,
-                               kImageTypeEmuIIIOsHxcImage})) {
+    } else if (ImageOsTraitsOf(type_).osLocatedInFile) {
       r_ = LocateOsFile(ctx_, work_, w_);
     }
     if (!r_.ok()) return false;

@@ -32,10 +32,7 @@ namespace qorv {
 
 namespace {
 
-bool IsOsFileImageType(ImageType t) {
-  return IsOneOf(t, {kImageTypeEmaxOs, kImageTypeAkaiOs, kImageTypeEmuIOs, kImageTypeEmuIIOs, kImageTypeEmuIIIOs,
-                     kImageTypeEmuIIIOsFloppyImage, kImageTypeEmuIIIOsHxcImage});
-}
+bool IsOsFileImageType(ImageType t) { return ImageOsTraitsOf(t).osFilesInFolder; }
 
 constexpr std::size_t kOsScanExtensionSlots = 7;
 

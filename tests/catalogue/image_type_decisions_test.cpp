@@ -1,0 +1,41 @@
+// The decisions shared code takes by image type, each a field of a record per
+// type: every id answers as the types written out here, which are the sets
+// the callers named before the fields held them.
+#include "catalogue/image_os_traits.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+namespace qorv {
+namespace {
+
+void ExpectDecision(const std::function<bool(ImageType)>& has, const std::set<ImageType>& types, const char* what) {
+  for (ImageType t = kImageTypeLeftUnset; t <= kImageTypeLog; t = ImageType{t + 1})
+    EXPECT_EQ(has(t), types.count(t) == 1) << what << ", image type " << t;
+}
+
+TEST(ImageTypeDecisions, OperatingSystemsReadInMemoryLocatedInFilesAndScannedInFolders) {
+  ExpectDecision([](ImageType t) { return ImageOsTraitsOf(t).osReadInMemory; },
+                {kImageTypeEmaxFloppyDisk, kImageTypeEmaxIFloppyImage, kImageTypeEmaxIIFloppyImage,
+                 kImageTypeEmaxIHxcImage, kImageTypeEmaxIIHxcImage, kImageTypeEmaxOs, kImageTypeEmuIOs,
+                 kImageTypeEmuIIOs, kImageTypeEmuIFloppyImage, kImageTypeEmuIHxcImage, kImageTypeEmuIIFloppyImage,
+                 kImageTypeEmuIIHxcImage, kImageTypeEmuIIIOs, kImageTypeEmuIIIOsFloppyDisk,
+                 kImageTypeEmuIIIOsFloppyImage, kImageTypeEmuIIIOsHxcImage},
+                "read in memory");
+  ExpectDecision([](ImageType t) { return OsFamilyOf(t) == OsFamily::kEmuIII; },
+                {kImageTypeEmuIIIHardDisk, kImageTypeEmuIIIHardDiskImage, kImageTypeEmuIIIOs,
+                 kImageTypeEmuIIIOsFloppyDisk, kImageTypeEmuIIIOsFloppyImage, kImageTypeEmuIIIOsHxcImage},
+                "Emulator III family");
+  ExpectDecision([](ImageType t) { return ImageOsTraitsOf(t).osLocatedInFile; },
+                {kImageTypeAkaiOs, kImageTypeEmuIIIOs, kImageTypeEmuIIIOsFloppyImage, kImageTypeEmuIIIOsHxcImage},
+                "located in its file");
+  ExpectDecision([](ImageType t) { return ImageOsTraitsOf(t).osFilesInFolder; },
+                {kImageTypeEmaxOs, kImageTypeAkaiOs, kImageTypeEmuIOs, kImageTypeEmuIIOs, kImageTypeEmuIIIOs,
+                 kImageTypeEmuIIIOsFloppyImage, kImageTypeEmuIIIOsHxcImage},
+                "files in a folder");
+}
+
+} // namespace
+} // namespace qorv
