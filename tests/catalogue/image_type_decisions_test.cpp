@@ -2,6 +2,7 @@
 // type: every id answers as the types written out here, which are the sets
 // the callers named before the fields held them.
 #include "catalogue/image_os_traits.h"
+#include "catalogue/image_overview_traits.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,21 @@ TEST(ImageTypeDecisions, OperatingSystemsReadInMemoryLocatedInFilesAndScannedInF
                 {kImageTypeEmaxOs, kImageTypeAkaiOs, kImageTypeEmuIOs, kImageTypeEmuIIOs, kImageTypeEmuIIIOs,
                  kImageTypeEmuIIIOsFloppyImage, kImageTypeEmuIIIOsHxcImage},
                 "files in a folder");
+}
+
+TEST(ImageTypeDecisions, FileOverviewColumnsAndSelectedDetails) {
+  ExpectDecision([](ImageType t) { return ImageOverviewTraitsOf(t).twoSoundBankColumns; },
+                 {kImageTypeEmuIBank, kImageTypeEmuIHalfBank, kImageTypeEmuIFloppyImage, kImageTypeEmuIHxcImage},
+                 "two-sound bank columns");
+  ExpectDecision([](ImageType t) { return ImageOverviewTraitsOf(t).volumeFileColumns; },
+                 {kImageTypeAkaiProgram, kImageTypeAkaiSample, kImageTypeAkaiDrums, kImageTypeAkaiAnyFile},
+                 "volume file columns");
+  ExpectDecision([](ImageType t) { return ImageOverviewTraitsOf(t).diskColumns; },
+                 {kImageTypeEmaxIIHardDiskImage, kImageTypeEmaxIHardDiskImage, kImageTypeEmuIIIHardDiskImage,
+                  kImageTypeEmuIIHardDiskImage},
+                 "disk columns");
+  ExpectDecision([](ImageType t) { return ImageOverviewTraitsOf(t).selectsListedDetails; },
+                 {kImageTypeEmuIIIBank, kImageTypeEmuIIIXBank, kImageTypeEsiBank}, "selects listed details");
 }
 
 } // namespace
