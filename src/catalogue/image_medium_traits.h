@@ -11,6 +11,10 @@
 
 namespace qorv {
 
+// What the checks of a disk in a drive take a medium of the type for: a
+// floppy disk, a hard disk, or neither.
+enum class DriveMedium { kNone, kFloppy, kHardDisk };
+
 struct ImageMediumTraits {
   ImageType imageType = kImageTypeNone;
   // The image a new medium of the type is generated as before it is written.
@@ -46,6 +50,7 @@ struct ImageMediumTraits {
   // A file of one disk of a bank that may span several disks: a bank's
   // location on it may be missing.
   bool diskOfSet = false;
+  DriveMedium driveMedium = DriveMedium::kNone;
 };
 
 inline constexpr ImageMediumTraits kNoImageMediumTraits{};
@@ -56,17 +61,25 @@ inline constexpr ImageMediumTraits kImageMediumTraits[] = {
      .sharedFloppyFormat = true,
      .eitherModelFloppy = true,
      .sidesAsHfeType = kImageTypeEmaxIHxcImage,
-     .nextDiskInDrive = true},
-    {.imageType = kImageTypeEmaxIIHardDisk, .generationImageType = kImageTypeEmaxIIHardDiskImage},
+     .nextDiskInDrive = true,
+     .driveMedium = DriveMedium::kFloppy},
+    {.imageType = kImageTypeEmaxIIHardDisk,
+     .generationImageType = kImageTypeEmaxIIHardDiskImage,
+     .driveMedium = DriveMedium::kHardDisk},
     {.imageType = kImageTypeEmaxIIHardDiskImage, .generationImageType = kImageTypeEmaxIIHardDiskImage},
-    {.imageType = kImageTypeEmaxIHardDisk, .generationImageType = kImageTypeEmaxIHardDiskImage},
+    {.imageType = kImageTypeEmaxIHardDisk,
+     .generationImageType = kImageTypeEmaxIHardDiskImage,
+     .driveMedium = DriveMedium::kHardDisk},
     {.imageType = kImageTypeEmaxIHardDiskImage, .generationImageType = kImageTypeEmaxIHardDiskImage},
     {.imageType = kImageTypeAkaiFloppyImage, .generationImageType = kImageTypeAkaiFloppyImage},
     {.imageType = kImageTypeAkaiFloppyDisk,
      .generationImageType = kImageTypeAkaiFloppyImage,
      .driveVolume = true,
-     .floppySectorSize = 1024},
-    {.imageType = kImageTypeEmuIIIHardDisk, .generationImageType = kImageTypeEmuIIIHardDiskImage},
+     .floppySectorSize = 1024,
+     .driveMedium = DriveMedium::kFloppy},
+    {.imageType = kImageTypeEmuIIIHardDisk,
+     .generationImageType = kImageTypeEmuIIIHardDiskImage,
+     .driveMedium = DriveMedium::kHardDisk},
     {.imageType = kImageTypeEmuIIIHardDiskImage, .generationImageType = kImageTypeEmuIIIHardDiskImage},
     {.imageType = kImageTypeEmaxIFloppyImage,
      .firstModelImage = kImageTypeEmaxIFloppyImage,
@@ -83,14 +96,20 @@ inline constexpr ImageMediumTraits kImageMediumTraits[] = {
      .secondModelImage = kImageTypeEmaxIIHxcImage,
      .diskOfSet = true},
     {.imageType = kImageTypeAkaiHxcImage, .generationImageType = kImageTypeAkaiHxcImage},
-    {.imageType = kImageTypeEmuIIIOsFloppyDisk, .floppySectorSize = 512, .sharedFloppyFormat = true},
-    {.imageType = kImageTypeEmuIIHardDisk, .generationImageType = kImageTypeEmuIIHardDiskImage},
+    {.imageType = kImageTypeEmuIIIOsFloppyDisk,
+     .floppySectorSize = 512,
+     .sharedFloppyFormat = true,
+     .driveMedium = DriveMedium::kFloppy},
+    {.imageType = kImageTypeEmuIIHardDisk,
+     .generationImageType = kImageTypeEmuIIHardDiskImage,
+     .driveMedium = DriveMedium::kHardDisk},
     {.imageType = kImageTypeEmuIIHardDiskImage, .generationImageType = kImageTypeEmuIIHardDiskImage},
     {.imageType = kImageTypePartitionedHardDiskImage,
      .defaultPartitionMember = kImageTypeEmaxIIHardDiskImage,
      .partitionsInFile = true},
     {.imageType = kImageTypePartitionedHardDisk, .defaultPartitionMember = kImageTypeEmaxIIHardDisk},
     {.imageType = kImageTypeEmaxIIEmx, .diskOfSet = true},
+    {.imageType = kImageTypeMirageHardDisk, .driveMedium = DriveMedium::kFloppy},
 };
 
 // The type's row; the empty row for a type without one.

@@ -52,10 +52,8 @@ constexpr FloppyFormat kFloppyFormats[] = {
 };
 
 bool FitsClass(ImageType t, int mediumClass) {
-  return mediumClass == kFloppyClass ? IsOneOf(t, {kImageTypeEmaxFloppyDisk, kImageTypeAkaiFloppyDisk,
-                                                    kImageTypeMirageHardDisk, kImageTypeEmuIIIOsFloppyDisk})
-                                      : IsOneOf(t, {kImageTypeEmaxIIHardDisk, kImageTypeEmaxIHardDisk,
-                                                    kImageTypeEmuIIIHardDisk, kImageTypeEmuIIHardDisk});
+  const DriveMedium medium = ImageMediumTraitsOf(t).driveMedium;
+  return mediumClass == kFloppyClass ? medium == DriveMedium::kFloppy : medium == DriveMedium::kHardDisk;
 }
 
 bool Listed(const std::vector<ImageType>& list, ImageType t) { return std::find(list.begin(), list.end(), t) != list.end(); }

@@ -1,6 +1,7 @@
 // The decisions shared code takes by image type, each a field of a record per
 // type: every id answers as the types written out here, which are the sets
 // the callers named before the fields held them.
+#include "catalogue/image_medium_traits.h"
 #include "catalogue/image_os_traits.h"
 #include "catalogue/image_overview_traits.h"
 
@@ -51,6 +52,16 @@ TEST(ImageTypeDecisions, FileOverviewColumnsAndSelectedDetails) {
                  "disk columns");
   ExpectDecision([](ImageType t) { return ImageOverviewTraitsOf(t).selectsListedDetails; },
                  {kImageTypeEmuIIIBank, kImageTypeEmuIIIXBank, kImageTypeEsiBank}, "selects listed details");
+}
+
+TEST(ImageTypeDecisions, FloppyAndHardDisksThatTheDriveChecksTake) {
+  ExpectDecision([](ImageType t) { return ImageMediumTraitsOf(t).driveMedium == DriveMedium::kFloppy; },
+                 {kImageTypeEmaxFloppyDisk, kImageTypeAkaiFloppyDisk, kImageTypeMirageHardDisk,
+                  kImageTypeEmuIIIOsFloppyDisk},
+                 "floppy in a drive");
+  ExpectDecision([](ImageType t) { return ImageMediumTraitsOf(t).driveMedium == DriveMedium::kHardDisk; },
+                 {kImageTypeEmaxIIHardDisk, kImageTypeEmaxIHardDisk, kImageTypeEmuIIIHardDisk, kImageTypeEmuIIHardDisk},
+                 "hard disk in a drive");
 }
 
 } // namespace
