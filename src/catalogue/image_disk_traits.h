@@ -2,8 +2,9 @@
 // bank on the medium starts, whether the medium holds exactly one bank, and
 // for the hard disks of the families that keep banks on them (and their
 // images) the image type they are checked and formatted as and the check of
-// the file system found. One row per type that has any; every other type
-// answers as the empty row.
+// the file system found, and how the banks on it are found, shown and
+// measured. One row per type that has any; every other type answers as the
+// empty row.
 #pragma once
 
 #include <cstdint>
@@ -32,41 +33,73 @@ struct ImageDiskTraits {
   ImageType bankHardDiskImage = kImageTypeNone; // a bank hard disk's or its image's image type
   bool bankHardDisk = false;                    // the hard disk itself, not its image
   HardDiskLayoutCheck layoutCheck = HardDiskLayoutCheck::kNone; // of the image a hard disk is checked as
+  // The medium holds one bank at its start, found by checking its header.
+  bool oneBankByHeader = false;
+  // Its bank is kept outside any index of banks, so it has no backup status.
+  bool noBackupStatus = false;
+  // The sample offsets of a bank of the type are calculated from its header.
+  bool sampleOffsetsFromHeader = false;
 };
 
 inline constexpr ImageDiskTraits kNoImageDiskTraits{};
 
 inline constexpr ImageDiskTraits kImageDiskTraits[] = {
-    {.imageType = kImageTypeEmaxIEmx, .oneBank = true},
-    {.imageType = kImageTypeEmaxIBank, .oneBank = true},
-    {.imageType = kImageTypeEmaxFloppyDisk, .sampleAreaOffset = kEmaxFloppyLayout.bankSamples.first, .oneBank = true},
-    {.imageType = kImageTypeEmaxIIHardDisk, .bankHardDiskImage = kImageTypeEmaxIIHardDiskImage, .bankHardDisk = true},
+    {.imageType = kImageTypeEmaxIEmx, .oneBank = true, .oneBankByHeader = true, .noBackupStatus = true},
+    {.imageType = kImageTypeEmaxIBank,
+     .oneBank = true,
+     .oneBankByHeader = true,
+     .noBackupStatus = true,
+     .sampleOffsetsFromHeader = true},
+    {.imageType = kImageTypeEmaxFloppyDisk,
+     .sampleAreaOffset = kEmaxFloppyLayout.bankSamples.first,
+     .oneBank = true,
+     .oneBankByHeader = true,
+     .noBackupStatus = true},
+    {.imageType = kImageTypeEmaxIIHardDisk,
+     .bankHardDiskImage = kImageTypeEmaxIIHardDiskImage,
+     .bankHardDisk = true,
+     .sampleOffsetsFromHeader = true},
     {.imageType = kImageTypeEmaxIIHardDiskImage,
      .bankHardDiskImage = kImageTypeEmaxIIHardDiskImage,
-     .layoutCheck = HardDiskLayoutCheck::kSignatureLayout},
-    {.imageType = kImageTypeEmaxIHardDisk, .bankHardDiskImage = kImageTypeEmaxIHardDiskImage, .bankHardDisk = true},
+     .layoutCheck = HardDiskLayoutCheck::kSignatureLayout,
+     .sampleOffsetsFromHeader = true},
+    {.imageType = kImageTypeEmaxIHardDisk,
+     .bankHardDiskImage = kImageTypeEmaxIHardDiskImage,
+     .bankHardDisk = true,
+     .sampleOffsetsFromHeader = true},
     {.imageType = kImageTypeEmaxIHardDiskImage,
      .bankHardDiskImage = kImageTypeEmaxIHardDiskImage,
-     .layoutCheck = HardDiskLayoutCheck::kEmaxIMap},
+     .layoutCheck = HardDiskLayoutCheck::kEmaxIMap,
+     .sampleOffsetsFromHeader = true},
     {.imageType = kImageTypeEmuIIIHardDisk, .bankHardDiskImage = kImageTypeEmuIIIHardDiskImage, .bankHardDisk = true},
     {.imageType = kImageTypeEmuIIIHardDiskImage,
      .bankHardDiskImage = kImageTypeEmuIIIHardDiskImage,
      .layoutCheck = HardDiskLayoutCheck::kSignatureLayout},
-    {.imageType = kImageTypeEmuIIIBank, .oneBank = true},
-    {.imageType = kImageTypeEmuIIBank, .sampleAreaOffset = 0},
+    {.imageType = kImageTypeEmuIIIBank, .oneBank = true, .noBackupStatus = true},
+    {.imageType = kImageTypeEmuIIBank, .sampleAreaOffset = 0, .noBackupStatus = true, .sampleOffsetsFromHeader = true},
     // The sounddesigner layout keeps 8 bytes before its samples.
-    {.imageType = kImageTypeEmaxISounddesigner, .sampleAreaOffset = 28680, .oneBank = true},
-    {.imageType = kImageTypeEmuIIFloppyImage, .sampleAreaOffset = 78848},
-    {.imageType = kImageTypeEmaxIIEmx, .oneBank = true},
-    {.imageType = kImageTypeEmaxIIBank, .oneBank = true},
-    {.imageType = kImageTypeEmuIIIXBank, .oneBank = true},
+    {.imageType = kImageTypeEmaxISounddesigner,
+     .sampleAreaOffset = 28680,
+     .oneBank = true,
+     .oneBankByHeader = true,
+     .noBackupStatus = true},
+    {.imageType = kImageTypeEmuIIFloppyImage, .sampleAreaOffset = 78848, .sampleOffsetsFromHeader = true},
+    {.imageType = kImageTypeEmaxIIEmx, .oneBank = true, .oneBankByHeader = true, .noBackupStatus = true},
+    {.imageType = kImageTypeEmaxIIBank,
+     .oneBank = true,
+     .oneBankByHeader = true,
+     .noBackupStatus = true,
+     .sampleOffsetsFromHeader = true},
+    {.imageType = kImageTypeEmuIIIXBank, .oneBank = true, .noBackupStatus = true},
     {.imageType = kImageTypeEmaxIFloppyImage,
      .sampleAreaOffset = kEmaxFloppyLayout.bankSamples.first,
-     .oneBank = true},
+     .oneBank = true,
+     .oneBankByHeader = true},
     {.imageType = kImageTypeEmaxIIFloppyImage,
      .sampleAreaOffset = kEmaxFloppyLayout.bankSamples.first,
-     .oneBank = true},
-    {.imageType = kImageTypeEmuIIHxcImage, .sampleAreaOffset = 78848},
+     .oneBank = true,
+     .oneBankByHeader = true},
+    {.imageType = kImageTypeEmuIIHxcImage, .sampleAreaOffset = 78848, .sampleOffsetsFromHeader = true},
     {.imageType = kImageTypeEmaxIHxcImage, .sampleAreaOffset = kEmaxFloppyLayout.bankSamples.first, .oneBank = true},
     {.imageType = kImageTypeEmaxIIHxcImage, .sampleAreaOffset = kEmaxFloppyLayout.bankSamples.first, .oneBank = true},
     {.imageType = kImageTypeEmuIIIOs, .oneBank = true},
@@ -81,7 +114,12 @@ inline constexpr ImageDiskTraits kImageDiskTraits[] = {
      .sampleAreaOffset = 0,
      .bankHardDiskImage = kImageTypeEmuIIHardDiskImage,
      .layoutCheck = HardDiskLayoutCheck::kEmuIIFileSystem},
-    {.imageType = kImageTypeEsiBank, .oneBank = true},
+    {.imageType = kImageTypeEsiBank, .oneBank = true, .noBackupStatus = true},
+    {.imageType = kImageTypeEmuIBank, .sampleOffsetsFromHeader = true},
+    {.imageType = kImageTypeEmuIHalfBank, .sampleOffsetsFromHeader = true},
+    {.imageType = kImageTypeEmuIFloppyImage, .sampleOffsetsFromHeader = true},
+    {.imageType = kImageTypeSp12SoundBank, .sampleOffsetsFromHeader = true},
+    {.imageType = kImageTypeEmuIHxcImage, .sampleOffsetsFromHeader = true},
 };
 
 // The type's row; the empty row for a type without one.

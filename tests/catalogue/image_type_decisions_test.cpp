@@ -1,6 +1,7 @@
 // The decisions shared code takes by image type, each a field of a record per
 // type: every id answers as the types written out here, which are the sets
 // the callers named before the fields held them.
+#include "catalogue/image_disk_traits.h"
 #include "catalogue/image_medium_traits.h"
 #include "catalogue/image_os_traits.h"
 #include "catalogue/image_overview_traits.h"
@@ -62,6 +63,24 @@ TEST(ImageTypeDecisions, FloppyAndHardDisksThatTheDriveChecksTake) {
   ExpectDecision([](ImageType t) { return ImageMediumTraitsOf(t).driveMedium == DriveMedium::kHardDisk; },
                  {kImageTypeEmaxIIHardDisk, kImageTypeEmaxIHardDisk, kImageTypeEmuIIIHardDisk, kImageTypeEmuIIHardDisk},
                  "hard disk in a drive");
+}
+
+TEST(ImageTypeDecisions, BanksFoundByTheirHeaderWithoutBackupStatusAndMeasuredByTheirHeader) {
+  ExpectDecision([](ImageType t) { return ImageDiskTraitsOf(t).oneBankByHeader; },
+                 {kImageTypeEmaxIEmx, kImageTypeEmaxIBank, kImageTypeEmaxFloppyDisk, kImageTypeEmaxISounddesigner,
+                  kImageTypeEmaxIIEmx, kImageTypeEmaxIIBank, kImageTypeEmaxIFloppyImage, kImageTypeEmaxIIFloppyImage},
+                 "one bank by its header");
+  ExpectDecision([](ImageType t) { return ImageDiskTraitsOf(t).noBackupStatus; },
+                 {kImageTypeEmaxIEmx, kImageTypeEmaxIBank, kImageTypeEmaxFloppyDisk, kImageTypeEmuIIIBank,
+                  kImageTypeEmuIIBank, kImageTypeEmaxISounddesigner, kImageTypeEmaxIIEmx, kImageTypeEmaxIIBank,
+                  kImageTypeEmuIIIXBank, kImageTypeEsiBank},
+                 "no backup status");
+  ExpectDecision([](ImageType t) { return ImageDiskTraitsOf(t).sampleOffsetsFromHeader; },
+                 {kImageTypeEmaxIBank, kImageTypeEmaxIIHardDisk, kImageTypeEmaxIIHardDiskImage,
+                  kImageTypeEmaxIHardDisk, kImageTypeEmaxIHardDiskImage, kImageTypeEmuIIBank, kImageTypeEmuIBank,
+                  kImageTypeEmuIHalfBank, kImageTypeEmuIFloppyImage, kImageTypeEmuIIFloppyImage, kImageTypeEmaxIIBank,
+                  kImageTypeSp12SoundBank, kImageTypeEmuIHxcImage, kImageTypeEmuIIHxcImage},
+                 "sample offsets from the header");
 }
 
 } // namespace
