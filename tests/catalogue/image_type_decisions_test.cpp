@@ -83,5 +83,28 @@ TEST(ImageTypeDecisions, BanksFoundByTheirHeaderWithoutBackupStatusAndMeasuredBy
                  "sample offsets from the header");
 }
 
+// The ids 8 and 9 are no image type: a bank write refuses them when it asks
+// for the type's kind, before the sector size.
+TEST(ImageTypeDecisions, SectorSizesOfBankWrites) {
+  const std::set<ImageType> of512 = {
+      kImageTypeEmaxIEmx, kImageTypeEmaxIBank, kImageTypeEmaxFloppyDisk, kImageTypeEmaxIIHardDisk,
+      kImageTypeEmaxIIHardDiskImage, kImageTypeEmaxIHardDisk, kImageTypeEmaxIHardDiskImage, kImageTypeWav,
+      kImageTypeEmaxOs, kImageTypeEmuIIIHardDisk, kImageTypeEmuIIIHardDiskImage, kImageTypeEmuIIIBank,
+      kImageTypeEmaxISounddesigner, kImageTypeEmaxIIEmx, kImageTypeEmaxIIBank, kImageTypeEmuIIIXBank,
+      kImageTypeEmaxIFloppyImage, kImageTypeEmaxIIFloppyImage, kImageTypeEmaxIHxcImage, kImageTypeEmaxIIHxcImage,
+      kImageTypeEmuIIIOs, kImageTypeEmuIIIOsFloppyDisk, kImageTypeEmuIIIOsFloppyImage, kImageTypeEmuIIIOsHxcImage,
+      kImageTypeEmuIIHardDisk, kImageTypeEmuIIHardDiskImage, kImageTypeEsiBank};
+  // The Akai floppy types and the files of a volume, which a physical medium
+  // takes only with sectors of 1024.
+  const std::set<ImageType> of1024 = {kImageTypeAkaiFloppyImage, kImageTypeAkaiFloppyDisk, kImageTypeAkaiHxcImage,
+                                      kImageTypeAkaiProgram, kImageTypeAkaiSample, kImageTypeAkaiHardDisk,
+                                      kImageTypeAkaiOs, kImageTypeAkaiDrums, kImageTypeAkaiAnyFile};
+  for (ImageType t = kImageTypeLeftUnset; t <= kImageTypeLog; t = ImageType{t + 1}) {
+    if (IsUnassignedImageType(t)) continue;
+    const int want = of512.count(t) == 1 ? 512 : of1024.count(t) == 1 ? 1024 : 0;
+    EXPECT_EQ(ImageDiskTraitsOf(t).writeSectorSize, want) << "image type " << t;
+  }
+}
+
 } // namespace
 } // namespace qorv
