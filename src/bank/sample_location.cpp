@@ -7,6 +7,7 @@
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
+#include "catalogue/image_disk_traits.h"
 #include "catalogue/image_types.h"
 #include "filesys/bank_clusters.h"
 #include "filesys/neighbour_services.h"
@@ -99,12 +100,7 @@ ResultRecord ComputeSampleOffsets(CallContext& ctx, const BankHeader* header, in
   if (header != nullptr && dataGiven == 0) {
     code = header->samplerCode;
     const ImageType imageType = header->locations.empty() ? ImageType{-1} : header->locations.front().imageType;
-    if (!IsOneOf(code, {0, 1, 5, 6, 8}) &&
-        !IsOneOf(imageType, {kImageTypeEmaxIBank, kImageTypeEmaxIIHardDisk, kImageTypeEmaxIIHardDiskImage,
-                             kImageTypeEmaxIHardDisk, kImageTypeEmaxIHardDiskImage, kImageTypeEmuIIBank,
-                             kImageTypeEmuIBank, kImageTypeEmuIHalfBank, kImageTypeEmuIFloppyImage,
-                             kImageTypeEmuIIFloppyImage, kImageTypeEmaxIIBank, kImageTypeSp12SoundBank,
-                             kImageTypeEmuIHxcImage, kImageTypeEmuIIHxcImage}))
+    if (!IsOneOf(code, {0, 1, 5, 6, 8}) && !ImageDiskTraitsOf(imageType).sampleOffsetsFromHeader)
       return MakeResult(656, 'F',
                         Format("Sample offsets can not be calculated for banktype %d and imagetype %d.", code, imageType.value()));
   } else {

@@ -15,6 +15,7 @@
 #include "browse/emu2/emu2_disk_lines.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/display_names.h"
+#include "catalogue/image_disk_traits.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"
 #include "catalogue/image_type_groups.h"
@@ -248,10 +249,7 @@ ResultRecord BuildBankDetailLines(CallContext& ctx, DetailLines& l, const BankHe
   if (IsEmuIIFloppyType(mediumType)) return AddEiiOsRows(ctx, l, *location, family);
   if (IsEmaxFloppyImageType(mediumType)) {
     r = AddEmaxOsRow(ctx, l, *location);
-  } else if (IsOneOf(mediumType, {kImageTypeEmaxIEmx, kImageTypeEmaxIBank, kImageTypeEmaxFloppyDisk,
-                                  kImageTypeEmuIIIBank, kImageTypeEmuIIBank, kImageTypeEmaxISounddesigner,
-                                  kImageTypeEmaxIIEmx, kImageTypeEmaxIIBank, kImageTypeEmuIIIXBank,
-                                  kImageTypeEsiBank})) {
+  } else if (ImageDiskTraitsOf(mediumType).noBackupStatus) {
     l.Add(27, "Backup Status:", 25, "Not applicable");
   } else {
     const char* state = bank.indexState == 0x80   ? "Backup has been taken"

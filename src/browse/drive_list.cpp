@@ -5,7 +5,7 @@
 
 #include "base/format.h"
 #include "catalogue/image_maps.h"
-#include "catalogue/image_type_traits.h"
+#include "catalogue/image_medium_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/image_type_groups.h"
 #include "catalogue/labels.h"
@@ -90,7 +90,7 @@ ResultRecord BuildDriveList(CallContext& ctx, EventObject* list, int* depth, con
   if (req.progressFlag != 0) BeginProgressStep(ctx, req.progressLevel, step, req.progressAmount, 1000);
   const ImageType companion = IsPartitionedDrive(req.imageType)
                             ? (req.companionImageType == kImageTypeNotChosen
-                                   ? GetImageTypeTraits(req.imageType).defaultPartitionMember
+                                   ? ImageMediumTraitsOf(req.imageType).defaultPartitionMember
                                                                              : req.companionImageType)
                             : kImageTypeNotChosen;
   if (list == nullptr || list->source.contexts.empty())

@@ -3,7 +3,7 @@
 #include "base/format.h"
 #include "base/service_registry.h"
 #include "catalogue/image_screen_traits.h"
-#include "catalogue/image_type_traits.h"
+#include "catalogue/image_medium_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "prefs/folder_prefs.h"
@@ -229,7 +229,7 @@ private:
     markScheme_ = sel.markSource == 0 ? sel.markScheme : sel.markSource == 3 ? driveScreenScheme_ : sel.addressScheme;
     companion_ = IsPartitionedDrive(imageType_)
                      ? (sel.companionImageType == kImageTypeNotChosen
-                            ? GetImageTypeTraits(imageType_).defaultPartitionMember
+                            ? ImageMediumTraitsOf(imageType_).defaultPartitionMember
                                                                       : sel.companionImageType)
                      : kImageTypeNotChosen;
     r_ = GetImageTypeObjectKind(ctx_, imageType_, objectKind_);

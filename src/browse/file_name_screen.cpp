@@ -7,7 +7,7 @@
 #include "browse/folder_checks.h"
 #include "browse/overview_screen.h"
 #include "catalogue/extensions.h"
-#include "catalogue/image_type_traits.h"
+#include "catalogue/image_medium_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/text_utils.h"

@@ -15,6 +15,8 @@
 #include "catalogue/code_maps.h"
 #include "catalogue/display_names.h"
 #include "catalogue/extensions.h"
+#include "catalogue/image_medium_traits.h"
+#include "catalogue/image_overview_traits.h"
 #include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/image_type_groups.h"
@@ -304,8 +306,7 @@ ResultRecord DetailColumns(Call& c, const ImageDetails& item, const ImageDetails
                             &line.columns[1], &line.columns[2]);
     if (IsAkaiType(t) && bank.samplerCode == 2)
       line.columns[3] = item.indexData.dataSizeLow == 4096 ? "LOW  DENS" : "HIGH DENS";
-  } else if (IsOneOf(t, {kImageTypeEmuIBank, kImageTypeEmuIHalfBank, kImageTypeEmuIFloppyImage,
-                         kImageTypeEmuIHxcImage})) {
+  } else if (ImageOverviewTraitsOf(t).twoSoundBankColumns) {
     if (bank.status == kStatusValid) {
       if (IsHalfBankType(t)) {
         line.columns[0] = Format("#Samp: %d", bank.sampleCount);
@@ -320,7 +321,7 @@ ResultRecord DetailColumns(Call& c, const ImageDetails& item, const ImageDetails
       line.columns[0] = "-CORRUPT-";
       line.columns[1] = Format("ERROR: %d", bank.status);
     }
-  } else if (IsOneOf(t, {kImageTypeAkaiProgram, kImageTypeAkaiSample, kImageTypeAkaiDrums, kImageTypeAkaiAnyFile})) {
+  } else if (ImageOverviewTraitsOf(t).volumeFileColumns) {
     const int own = item.location.imageType;
     line.columns[0] = FitTextToWidth(ctx, bank.name, 10, 0, 0);
     line.columns[1] = own == 13 ? " PROGRAM" : own == 14 ? " SAMPLE" : " DRUM";
@@ -329,8 +330,7 @@ ResultRecord DetailColumns(Call& c, const ImageDetails& item, const ImageDetails
     else
       line.columns[2] = bank.bankSize < 1024 ? Format("%d Byte", bank.bankSize)
                                              : Format("%d Kb", bank.bankSize / 1024 + (bank.bankSize % 1024 >= 512));
-  } else if (IsOneOf(t, {kImageTypeEmaxIIHardDiskImage, kImageTypeEmaxIHardDiskImage, kImageTypeEmuIIIHardDiskImage,
-                         kImageTypeEmuIIHardDiskImage})) {
+  } else if (ImageOverviewTraitsOf(t).diskColumns) {
     return DiskColumns(c, item, keptStatus, pc, fc, line);
   } else if (DrumContentOf(t) == DrumContent::kSounds) {
     std::int64_t bytes = 0; // 64 bits: a hundred stored lengths may add up beyond 32
@@ -562,8 +562,7 @@ private:
       r = MarkUnlistedImageTypes(ctx_, t_, q_.keepPartitions, parts);
       if (!r.ok()) return r;
     }
-    if (IsOneOf(t_, {kImageTypeEmuIIIBank, kImageTypeEmuIIIXBank, kImageTypeEsiBank}) && q_.keepPartitions == 0 &&
-        !unread) {
+    if (ImageOverviewTraitsOf(t_).selectsListedDetails && q_.keepPartitions == 0 && !unread) {
       int left = 0;
       r = SelectImageDetails(ctx_, 1, t_, -1, items_.details, &items_.layouts, &items_.partitions, &left);
       if (!r.ok()) return r;
@@ -766,7 +765,7 @@ ResultRecord BuildFileOverviewList(CallContext& ctx, EventObject* screen, int* d
   Call c{ctx, screen, depth, q, "", "", "", "", 0, 0, {}};
   const ImageType t = q.imageType;
   q.partitionImageType = !IsPartitionedImageFile(t)                   ? kImageTypeNotChosen
-                         : q.partitionImageType == kImageTypeNotChosen ? GetImageTypeTraits(t).defaultPartitionMember
+                         : q.partitionImageType == kImageTypeNotChosen ? ImageMediumTraitsOf(t).defaultPartitionMember
                                                                        : q.partitionImageType;
   if (q.resortOnly != 1 || ListsDriveVolume(t)) q.resortOnly = 0;
   ResultRecord r = DescribeRequest(c);

@@ -13,7 +13,7 @@
 #include "browse/overview_screen.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/image_type_groups.h"
-#include "catalogue/image_type_traits.h"
+#include "catalogue/image_os_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
@@ -609,7 +609,7 @@ EventObject* ChooseTargetOsFile(CallContext& ctx, EventObject* current, int* dep
   pcHd.name = "PC HD";
   pcHd.fullPath = "PC HD";
   LocationRecord chosen = pcHd;
-  const bool blankFirst = GetImageTypeTraits(req.targetImageType).osTargetLeftBlank;
+  const bool blankFirst = ImageOsTraitsOf(req.targetImageType).osTargetLeftBlank;
   std::string workingName = req.initialName;
   while (state == 1) {
     FileNameRequest request;

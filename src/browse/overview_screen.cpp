@@ -37,7 +37,7 @@
 #include "browse/sf2/sf2_file_overview.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/image_overview_traits.h"
-#include "catalogue/image_type_traits.h"
+#include "catalogue/image_medium_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/image_type_groups.h"
 #include "catalogue/labels.h"
@@ -525,7 +525,7 @@ bool OverviewRun::CallBuilder(bool resort, ResultRecord& kept) {
     f.keepPartitions = scanOn_ == 1 ? partitionNumber_ : 0;
     f.partitionImageType = IsPartitionedImageFile(imageType_)
                                ? (req().memberImageType == kImageTypeNotChosen
-                                      ? GetImageTypeTraits(imageType_).defaultPartitionMember
+                                      ? ImageMediumTraitsOf(imageType_).defaultPartitionMember
                                       : req().memberImageType)
                                : kImageTypeNotChosen;
     f.location = scanOn_ == 1 && singleFile_ ? &*singleFile_ : nullptr;

@@ -10,6 +10,7 @@
 #include "browse/bank_item_traits.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/image_maps.h"
+#include "catalogue/image_medium_traits.h"
 #include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
@@ -126,7 +127,7 @@ ResultRecord LoadSelectedBank(CallContext& ctx, EventObject* screen, int waitMod
   const LocationRecord* from = nullptr;
   for (const LocationRecord& l : selected->locations) {
     const bool present = l.status == 1 && (!l.name.empty() || !memoryImage.empty());
-    if (present || !GetImageTypeTraits(l.imageType).diskOfSet) {
+    if (present || !ImageMediumTraitsOf(l.imageType).diskOfSet) {
       from = &l;
       break;
     }

@@ -34,6 +34,15 @@ struct ImageOverviewTraits {
   OverviewTableEntry entry{};
   SamplerType variantSampler = kSamplerNone; // picks variantEventType when it is not 0
   std::int32_t variantEventType = 0;
+  // What a line of the file overview shows: the lower, upper and sequence
+  // counts of a two-sound bank (or the samples of its half), the kind and
+  // size of a file of a volume, or the columns of a disk image.
+  bool twoSoundBankColumns = false;
+  bool volumeFileColumns = false;
+  bool diskColumns = false;
+  // The overview keeps only the listed details that a selection of its
+  // banks takes, while it keeps no partitions.
+  bool selectsListedDetails = false;
 };
 
 inline constexpr ImageOverviewTraits kNoImageOverviewTraits{};
@@ -44,9 +53,11 @@ inline constexpr ImageOverviewTraits kImageOverviewTraits[] = {
     {.imageType = kImageTypeEmaxIBank,
      .entry = {.eventType = 66, .builder = kBuilderFiles, .keepsLocations = true, .keepsBanks = true}},
     {.imageType = kImageTypeEmaxIIHardDiskImage,
-     .entry = {.eventType = 219, .builder = kBuilderFiles, .keepsLocations = true}},
+     .entry = {.eventType = 219, .builder = kBuilderFiles, .keepsLocations = true},
+     .diskColumns = true},
     {.imageType = kImageTypeEmaxIHardDiskImage,
-     .entry = {.eventType = 73, .builder = kBuilderFiles, .keepsLocations = true}},
+     .entry = {.eventType = 73, .builder = kBuilderFiles, .keepsLocations = true},
+     .diskColumns = true},
     {.imageType = kImageTypeWav, .entry = {.eventType = 87, .builder = kBuilderWav, .keepsWav = true}},
     {.imageType = kImageTypeEmaxOs,
      .entry = {.eventType = 79, .builder = kBuilderOs, .keepsOs = true},
@@ -57,23 +68,29 @@ inline constexpr ImageOverviewTraits kImageOverviewTraits[] = {
     {.imageType = kImageTypeAkaiFloppyDisk,
      .entry = {.eventType = 8, .builder = kBuilderFiles, .keepsLocations = true, .keepsBanks = true}},
     {.imageType = kImageTypeAkaiProgram,
-     .entry = {.eventType = 9, .builder = kBuilderFiles, .keepsLocations = true, .keepsBanks = true}},
+     .entry = {.eventType = 9, .builder = kBuilderFiles, .keepsLocations = true, .keepsBanks = true},
+     .volumeFileColumns = true},
     {.imageType = kImageTypeAkaiSample,
-     .entry = {.eventType = 10, .builder = kBuilderFiles, .keepsLocations = true, .keepsBanks = true}},
+     .entry = {.eventType = 10, .builder = kBuilderFiles, .keepsLocations = true, .keepsBanks = true},
+     .volumeFileColumns = true},
     {.imageType = kImageTypeAkaiOs,
      .entry = {.eventType = 11, .builder = kBuilderOs, .keepsLocations = true, .keepsOs = true}},
     {.imageType = kImageTypeAkaiDrums,
-     .entry = {.eventType = 22, .builder = kBuilderFiles, .keepsLocations = true, .keepsBanks = true}},
+     .entry = {.eventType = 22, .builder = kBuilderFiles, .keepsLocations = true, .keepsBanks = true},
+     .volumeFileColumns = true},
     {.imageType = kImageTypeAkaiAnyFile,
-     .entry = {.eventType = 23, .builder = kBuilderFiles, .keepsLocations = true, .keepsBanks = true}},
+     .entry = {.eventType = 23, .builder = kBuilderFiles, .keepsLocations = true, .keepsBanks = true},
+     .volumeFileColumns = true},
     {.imageType = kImageTypeEmuIIIHardDiskImage,
-     .entry = {.eventType = 27, .builder = kBuilderFiles, .keepsLocations = true, .keepsContexts = true}},
+     .entry = {.eventType = 27, .builder = kBuilderFiles, .keepsLocations = true, .keepsContexts = true},
+     .diskColumns = true},
     {.imageType = kImageTypeEmuIIIBank,
      .entry = {.eventType = 26,
                .builder = kBuilderFiles,
                .keepsLocations = true,
                .keepsBanks = true,
-               .keepsContexts = true}},
+               .keepsContexts = true},
+     .selectsListedDetails = true},
     {.imageType = kImageTypeEmuIIBank,
      .entry = {.eventType = 31, .builder = kBuilderFiles, .keepsLocations = true, .keepsBanks = true}},
     {.imageType = kImageTypeSoundFontBank,
@@ -81,11 +98,14 @@ inline constexpr ImageOverviewTraits kImageOverviewTraits[] = {
     {.imageType = kImageTypeEmaxISounddesigner,
      .entry = {.eventType = 137, .builder = kBuilderFiles, .keepsLocations = true, .keepsBanks = true}},
     {.imageType = kImageTypeEmuIBank,
-     .entry = {.eventType = 167, .builder = kBuilderFiles, .keepsLocations = true, .keepsBanks = true}},
+     .entry = {.eventType = 167, .builder = kBuilderFiles, .keepsLocations = true, .keepsBanks = true},
+     .twoSoundBankColumns = true},
     {.imageType = kImageTypeEmuIHalfBank,
-     .entry = {.eventType = 168, .builder = kBuilderEmuIHalf, .keepsLocations = true, .keepsBanks = true}},
+     .entry = {.eventType = 168, .builder = kBuilderEmuIHalf, .keepsLocations = true, .keepsBanks = true},
+     .twoSoundBankColumns = true},
     {.imageType = kImageTypeEmuIFloppyImage,
-     .entry = {.eventType = 169, .builder = kBuilderFiles, .keepsLocations = true, .keepsBanks = true}},
+     .entry = {.eventType = 169, .builder = kBuilderFiles, .keepsLocations = true, .keepsBanks = true},
+     .twoSoundBankColumns = true},
     {.imageType = kImageTypeEmuIOs, .entry = {.eventType = 170, .builder = kBuilderOs, .keepsOs = true}},
     {.imageType = kImageTypeConstruction,
      .entry = {.eventType = 188, .builder = kBuilderConstruction, .keepsLocations = true, .keepsContexts = true}},
@@ -104,7 +124,8 @@ inline constexpr ImageOverviewTraits kImageOverviewTraits[] = {
                .builder = kBuilderFiles,
                .keepsLocations = true,
                .keepsBanks = true,
-               .keepsContexts = true}},
+               .keepsContexts = true},
+     .selectsListedDetails = true},
     {.imageType = kImageTypeSp12SoundBank,
      .entry = {.eventType = 246, .builder = kBuilderFiles, .keepsLocations = true, .keepsBanks = true}},
     {.imageType = kImageTypeSp12Sequences,
@@ -114,7 +135,8 @@ inline constexpr ImageOverviewTraits kImageOverviewTraits[] = {
     {.imageType = kImageTypeEmaxIIFloppyImage,
      .entry = {.eventType = 274, .builder = kBuilderFiles, .keepsLocations = true, .keepsBanks = true}},
     {.imageType = kImageTypeEmuIHxcImage,
-     .entry = {.eventType = 280, .builder = kBuilderFiles, .keepsLocations = true, .keepsBanks = true}},
+     .entry = {.eventType = 280, .builder = kBuilderFiles, .keepsLocations = true, .keepsBanks = true},
+     .twoSoundBankColumns = true},
     {.imageType = kImageTypeEmuIIHxcImage,
      .entry = {.eventType = 281, .builder = kBuilderFiles, .keepsLocations = true, .keepsBanks = true}},
     {.imageType = kImageTypeEmaxIHxcImage,
@@ -138,13 +160,15 @@ inline constexpr ImageOverviewTraits kImageOverviewTraits[] = {
      .variantSampler = kSamplerEmulatorIIIX,
      .variantEventType = 322},
     {.imageType = kImageTypeEmuIIHardDiskImage,
-     .entry = {.eventType = 331, .builder = kBuilderFiles, .keepsLocations = true}},
+     .entry = {.eventType = 331, .builder = kBuilderFiles, .keepsLocations = true},
+     .diskColumns = true},
     {.imageType = kImageTypeEsiBank,
      .entry = {.eventType = 340,
                .builder = kBuilderFiles,
                .keepsLocations = true,
                .keepsBanks = true,
-               .keepsContexts = true}},
+               .keepsContexts = true},
+     .selectsListedDetails = true},
 };
 
 // The type's row; the empty row for a type without one.

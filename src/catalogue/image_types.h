@@ -30,6 +30,8 @@ inline constexpr ImageType kImageTypeNotChosen{-1};
 // type has its value. (A fresh LocationRecord's type is 0, the Emax I emx
 // type: what tells a filled location is where it came from, not its type.)
 inline constexpr ImageType kImageTypeLeftUnset{-3};
+// A field of a record per image type (catalogue/*_traits.h) that names no type.
+inline constexpr ImageType kNoTraitImageType{-1};
 
 // The image types, named after their labels.
 inline constexpr ImageType kImageTypeEmaxIEmx{0};

@@ -8,7 +8,7 @@
 #include "catalogue/code_maps.h"
 #include "catalogue/family_areas.h"
 #include "catalogue/image_maps.h"
-#include "catalogue/image_type_traits.h"
+#include "catalogue/image_medium_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
@@ -134,8 +134,8 @@ ResultRecord GetCopySourceKind(CallContext& ctx, ImageType sourceImageType, Copy
 
 ImageType GetCopyItemTargetType(ImageType sourceImageType, SamplerType itemSamplerType, ImageType targetImageType) {
   // An item from a floppy of either model goes to the image of its own model.
-  if (!GetImageTypeTraits(sourceImageType).eitherModelFloppy) return targetImageType;
-  const ImageTypeTraits& target = GetImageTypeTraits(targetImageType);
+  if (!ImageMediumTraitsOf(sourceImageType).eitherModelFloppy) return targetImageType;
+  const ImageMediumTraits& target = ImageMediumTraitsOf(targetImageType);
   if (target.firstModelImage == kNoTraitImageType) return targetImageType;
   return itemSamplerType == kSamplerEmaxII ? target.secondModelImage : target.firstModelImage;
 }

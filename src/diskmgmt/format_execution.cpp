@@ -8,7 +8,7 @@
 #include "browse/akai/akai_catalogue.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/image_type_groups.h"
-#include "catalogue/image_type_traits.h"
+#include "catalogue/image_medium_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/text_utils.h"

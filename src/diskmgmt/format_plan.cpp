@@ -8,7 +8,7 @@
 #include "diskmgmt/partition_profile_screens.h"
 #include "browse/file_name_screen.h"
 #include "filesys/emu2/emu2_physical_config.h"
-#include "catalogue/image_type_traits.h"
+#include "catalogue/image_medium_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
 #include "media/address_scheme.h"

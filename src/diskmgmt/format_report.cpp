@@ -2,7 +2,7 @@
 
 #include "base/format.h"
 #include "catalogue/image_type_groups.h"
-#include "catalogue/image_type_traits.h"
+#include "catalogue/image_medium_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
 #include "media/location_text.h"

@@ -8,7 +8,7 @@
 #include "diskmgmt/partition_profile_screens.h"
 #include "catalogue/akai/akai_chars.h"
 #include "catalogue/sampler_attributes.h"
-#include "catalogue/image_type_traits.h"
+#include "catalogue/image_medium_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
@@ -504,7 +504,7 @@ EventObject* EnterVolumeName(CallContext& ctx, EventObject* current, int* depth,
 // ---------------------------------------------------------------------------
 // The size.
 
-ImageType GetGenerationImageType(ImageType imageType) { return GetImageTypeTraits(imageType).generationImageType; }
+ImageType GetGenerationImageType(ImageType imageType) { return ImageMediumTraitsOf(imageType).generationImageType; }
 
 namespace {
 

@@ -7,7 +7,6 @@
 
 #include "base/format.h"
 #include "catalogue/image_type_groups.h"
-#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"

@@ -10,6 +10,7 @@
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/image_detail_traits.h"
+#include "catalogue/image_disk_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/image_type_groups.h"
 #include "catalogue/sampler_types.h"
@@ -207,9 +208,7 @@ ResultRecord FindBanks(CallContext& ctx, LocationRecord location, SamplerType sa
   if (!r.ok()) return r;
   BankList found;
   const ImageType type = location.imageType;
-  if (IsOneOf(type, {kImageTypeEmaxIEmx, kImageTypeEmaxIBank, kImageTypeEmaxFloppyDisk, kImageTypeEmaxISounddesigner,
-                     kImageTypeEmaxIIEmx, kImageTypeEmaxIIBank, kImageTypeEmaxIFloppyImage,
-                     kImageTypeEmaxIIFloppyImage})) {
+  if (ImageDiskTraitsOf(type).oneBankByHeader) {
     BankListNode node;
     node.bankNumber = 0;
     node.indexState = 0x81;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "catalogue/image_type_traits.h"
+#include "catalogue/image_medium_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "diskops/akai/akai_image_details.h"

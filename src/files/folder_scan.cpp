@@ -2,7 +2,7 @@
 
 #include "prefs/default_folders.h"
 #include "base/format.h"
-#include "catalogue/image_type_traits.h"
+#include "catalogue/image_medium_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
 #include "prefs/working_folders.h"
@@ -180,7 +180,7 @@ int IsMatchingFloppyType(CallContext& ctx, int requestedType, int foundType) {
   int kind = 0;
   if (!GetImageTypeObjectKind(ctx, ImageType{requestedType}, kind).ok() || kind != kKindFloppyDisk) return 0;
   if (requestedType == foundType) return 1;
-  const auto shared = [](int t) { return GetImageTypeTraits(ImageType{t}).sharedFloppyFormat; };
+  const auto shared = [](int t) { return ImageMediumTraitsOf(ImageType{t}).sharedFloppyFormat; };
   return shared(requestedType) && shared(foundType) ? 1 : 0;
 }
 

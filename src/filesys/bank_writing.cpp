@@ -492,14 +492,7 @@ namespace {
 // The sector size the writer widens to, 0 for types it does not write.
 std::uint64_t WriterSectorSize(ImageType t, int kind, const LocationRecord& location, std::uint64_t C) {
   if (IsPhysicalDiskKind(kind) == 1) return LocationSectorSize(location);
-  std::uint64_t S = 0;
-  if ((t >= kImageTypeEmaxIEmx && t <= kImageTypeEmaxOs) ||
-      (t >= kImageTypeEmuIIIHardDisk && t <= kImageTypeEmuIIIBank) || t == kImageTypeEmaxISounddesigner ||
-      (t >= kImageTypeEmaxIIEmx && t <= kImageTypeEmuIIIXBank) || IsEmaxFloppyImageType(t) ||
-      (t >= kImageTypeEmuIIIOs && t <= kImageTypeEmuIIHardDiskImage) || t == kImageTypeEsiBank)
-    S = 512;
-  else if ((t >= kImageTypeAkaiFloppyImage && t <= kImageTypeAkaiAnyFile) || t == kImageTypeAkaiHxcImage)
-    S = 1024;
+  std::uint64_t S = ImageDiskTraitsOf(t).writeSectorSize;
   if (S == 0 || C == 0) return S;
   if (C % S != 0 && (kind == kKindFloppyImage || kind == kKindHardDiskImage || kind == kKindHxcImage)) {
     for (S = 256; S < C && C % S != 0; S *= 2) {
@@ -661,10 +654,10 @@ std::uint64_t CheckedSectorSize(CallContext& ctx, const LocationRecord& location
       MakeResult(2513, 'E',
                  Format("Problem writing %s %s. Its sector size is not supported. Reasoncode is %d/%d",
                         w.text.noun.c_str(), w.text.taggedName.c_str(), type.value(), static_cast<int>(S)));
-  const bool akaiFile = type >= kImageTypeAkaiProgram && type <= kImageTypeAkaiAnyFile;
+  const bool sectorsOf1024 = ImageDiskTraitsOf(type).writeSectorSize == 1024;
   const bool bad =
       S == 0 || C == 0 ||
-      (w.physical && (C % S != 0 || (IsAkaiIndexType(type) || akaiFile ? S != 1024 : false) ||
+      (w.physical && (C % S != 0 || (sectorsOf1024 ? S != 1024 : false) ||
                       IsSectorSizeSupported(ctx, type, static_cast<std::int64_t>(S)) == 0)) ||
       (location.addressScheme.partitioned == kMarkerYes && location.addressScheme.partitionNumber != -1 &&
        S % 512 != 0);

@@ -7,7 +7,7 @@
 
 #include "base/format.h"
 #include "base/helpers.h"
-#include "catalogue/image_type_traits.h"
+#include "catalogue/image_medium_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/type_checks.h"
 #include "filesys/disk_content.h"
@@ -52,10 +52,8 @@ constexpr FloppyFormat kFloppyFormats[] = {
 };
 
 bool FitsClass(ImageType t, int mediumClass) {
-  return mediumClass == kFloppyClass ? IsOneOf(t, {kImageTypeEmaxFloppyDisk, kImageTypeAkaiFloppyDisk,
-                                                    kImageTypeMirageHardDisk, kImageTypeEmuIIIOsFloppyDisk})
-                                      : IsOneOf(t, {kImageTypeEmaxIIHardDisk, kImageTypeEmaxIHardDisk,
-                                                    kImageTypeEmuIIIHardDisk, kImageTypeEmuIIHardDisk});
+  const DriveMedium medium = ImageMediumTraitsOf(t).driveMedium;
+  return mediumClass == kFloppyClass ? medium == DriveMedium::kFloppy : medium == DriveMedium::kHardDisk;
 }
 
 bool Listed(const std::vector<ImageType>& list, ImageType t) { return std::find(list.begin(), list.end(), t) != list.end(); }
@@ -325,7 +323,7 @@ private:
     std::vector<ImageType> matched;
     bool adopted = false, onlyEmax = false;
     for (ImageType t : types_) {
-      if (onlyEmax && !GetImageTypeTraits(t).sharedFloppyFormat) continue;
+      if (onlyEmax && !ImageMediumTraitsOf(t).sharedFloppyFormat) continue;
       const FloppyFormat* hit = nullptr;
       for (const FloppyFormat& f : kFloppyFormats)
         if (f.type == t && Matches(f, geometry_, req_.sizeGiven == 1, size64_, sector_)) {
@@ -336,7 +334,7 @@ private:
       areaSize_ = hit->areaSize;
       loc_.device.kind = hit->deviceKind;
       matched.push_back(t);
-      if (!GetImageTypeTraits(t).sharedFloppyFormat) {
+      if (!ImageMediumTraitsOf(t).sharedFloppyFormat) {
         loc_.imageType = t;
         if (ListsDriveVolume(t)) levels_.push_back(1);
         break;

@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "browse/file_name_screen.h"
 #include "catalogue/image_type_traits.h"
+#include "catalogue/image_upload_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
@@ -27,7 +28,7 @@ namespace qorv {
 
 namespace {
 
-bool IsUnloadImageType(ImageType imageType) { return GetImageTypeTraits(imageType).unloadedToFile; }
+bool IsUnloadImageType(ImageType imageType) { return ImageUploadTraitsOf(imageType).unloadedToFile; }
 
 } // namespace
 

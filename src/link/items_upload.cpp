@@ -8,7 +8,7 @@
 
 #include "base/format.h"
 #include "catalogue/image_maps.h"
-#include "catalogue/image_type_traits.h"
+#include "catalogue/image_upload_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
@@ -56,7 +56,7 @@ struct UploadClass {
 };
 
 UploadClass ClassifyUploadItems(ImageType imageType, int individual, int wavUpload, const std::string& wavName) {
-  const ImageTypeTraits& traits = GetImageTypeTraits(imageType);
+  const ImageUploadTraits& traits = ImageUploadTraitsOf(imageType);
   UploadClass c{traits.uploadTemporaryType, traits.uploadItemKind, traits.uploadNoun};
   if (individual != 0) {
     if (traits.uploadItemAsWavFile && wavUpload == 1) c.noun = Format("%s file", wavName.c_str());

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/format.h"
-#include "catalogue/image_type_traits.h"
+#include "catalogue/image_medium_traits.h"
 #include "catalogue/image_types.h"
 #include "media/device_answers.h"
 #include "media/floppy_access.h"
@@ -25,7 +25,7 @@ ResultRecord GetDriveMediaTypes(CallContext& ctx, DeviceRecord* outDevice, Devic
                                 ImageType imageType, MediaTypeStates* states, std::int32_t* count,
                                 std::int32_t* mediaState, std::string* text) {
   ResultRecord r = InitResultRecord();
-  const std::uint16_t sectorSize = GetImageTypeTraits(imageType).floppySectorSize;
+  const std::uint16_t sectorSize = ImageMediumTraitsOf(imageType).floppySectorSize;
   const bool check512 = mode == 1 || sectorSize == 512;
   const bool check1024 = mode == 1 || sectorSize == 1024;
   MediaTypeStates found{};

@@ -2,7 +2,7 @@
 
 #include "base/format.h"
 #include "catalogue/hfe_shapes.h"
-#include "catalogue/image_type_traits.h"
+#include "catalogue/image_medium_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/image_type_groups.h"
 
@@ -85,7 +85,7 @@ HfeVariant GetHfeVariant(CallContext&, ImageType imageType, int index, std::int3
 
 HfeSectorLayout GetHfeSectorLayout(CallContext&, ImageType imageType, HfeVariant variant) {
   // A floppy disk's sides may be laid out as those of its HFE images.
-  const ImageType sidesAs = GetImageTypeTraits(imageType).sidesAsHfeType;
+  const ImageType sidesAs = ImageMediumTraitsOf(imageType).sidesAsHfeType;
   const HfeShape* shape = HfeShapeOf(sidesAs != kNoTraitImageType ? sidesAs : imageType, variant);
   const int count = shape != nullptr ? shape->sectorsPerSide : 0;
   const int size = shape != nullptr ? shape->sectorSize : 0;

@@ -6,7 +6,7 @@
 #include "base/format.h"
 #include "base/service_registry.h"
 #include "catalogue/image_types.h"
-#include "catalogue/image_type_traits.h"
+#include "catalogue/image_os_traits.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_type_traits.h"
 #include "catalogue/sampler_types.h"
@@ -281,7 +281,7 @@ ResultRecord GetOsDataForCopy(CallContext& ctx, LocationRecord location, int ide
     else os.status = 0;
   } else {
     // A file of one operating system: its family's reader, else the images'.
-    if (GetImageTypeTraits(location.imageType).osFile) {
+    if (ImageOsTraitsOf(location.imageType).osFile) {
       single = true;
       const SamplerFamily* family = FamilyOfImageType(ctx, location.imageType);
       r = family != nullptr && family->readOs != nullptr ? family->readOs(ctx, &os, 0, {}) : readImageOs(0);

@@ -9,7 +9,7 @@
 #include "base/format.h"
 #include "base/helpers.h"
 #include "catalogue/image_type_groups.h"
-#include "catalogue/image_type_traits.h"
+#include "catalogue/image_os_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_type_traits.h"
 #include "catalogue/sampler_types.h"
@@ -34,20 +34,12 @@ bool IsIndexedOsMedium(ImageType t) {
   return IsEmaxHardDiskType(t) || IsAkaiFloppyType(t) || IsEmuIIIHardDiskType(t) || IsEmuIIHardDiskType(t);
 }
 
-bool IsFixedOsSizeType(ImageType t) { return GetImageTypeTraits(t).osFixedSize; }
+bool IsFixedOsSizeType(ImageType t) { return ImageOsTraitsOf(t).osFixedSize; }
 
-bool IsInMemoryOsType(ImageType t) {
-  return IsEmaxFloppyLayoutType(t) || IsOneOf(t, {kImageTypeEmaxOs, kImageTypeEmuIOs, kImageTypeEmuIIOs}) ||
-         IsEmuIFloppyType(t) || IsEmuIIFloppyType(t) ||
-         IsOneOf(t, {kImageTypeEmuIIIOs, kImageTypeEmuIIIOsFloppyDisk, kImageTypeEmuIIIOsFloppyImage,
-                     kImageTypeEmuIIIOsHxcImage});
-}
+bool IsInMemoryOsType(ImageType t) { return ImageOsTraitsOf(t).osReadInMemory; }
 
 bool IsEmaxFamilyOsType(ImageType t) { return OsFamilyOf(t) == OsFamily::kEmax; }
-bool IsEiiiFamilyOsType(ImageType t) {
-  return IsEmuIIIHardDiskType(t) || IsOneOf(t, {kImageTypeEmuIIIOs, kImageTypeEmuIIIOsFloppyDisk,
-                                                kImageTypeEmuIIIOsFloppyImage, kImageTypeEmuIIIOsHxcImage});
-}
+bool IsEiiiFamilyOsType(ImageType t) { return OsFamilyOf(t) == OsFamily::kEmuIII; }
 bool IsEiiOsType(ImageType t) { return OsFamilyOf(t) == OsFamily::kEmuII; }
 bool IsEiOsType(ImageType t) { return OsFamilyOf(t) == OsFamily::kEmuI; }
 bool IsEmaxFloppyOsType(ImageType t) { return IsEmaxFloppyLayoutType(t); }
@@ -228,7 +220,7 @@ void IdentifyAkaiOs(OsInfo& os, const std::vector<std::uint8_t>& work) {
     os.status = 2;
   os.version = b28 > 99 || b29 > 99 ? std::string("??.??") : Format("%d.%d", b29, b28);
   // An Akai operating system in a file of its own is named by its version.
-  const ImageTypeTraits& place = GetImageTypeTraits(os.location.imageType);
+  const ImageOsTraits& place = ImageOsTraitsOf(os.location.imageType);
   if (place.osFile && place.osFamily == OsFamily::kAkai) os.name = Format("AKAIOS %s", os.version.c_str());
   if (os.status == 0) os.status = 1;
 }
@@ -406,7 +398,7 @@ private:
 
   void ResetRecords() {
     work_ = list_;
-    const ImageTypeTraits& family = GetImageTypeTraits(type_);
+    const ImageOsTraits& family = ImageOsTraitsOf(type_);
     for (OsInfo& os : work_) {
       os.name = "none";
       os.status = 0;
@@ -429,8 +421,7 @@ private:
           os.size = sizes.osArea;
           os.status = kDetailsRecordStatus;
         }
-    } else if (IsOneOf(type_, {kImageTypeAkaiOs, kImageTypeEmuIIIOs, kImageTypeEmuIIIOsFloppyImage,
-                               kImageTypeEmuIIIOsHxcImage})) {
+    } else if (ImageOsTraitsOf(type_).osLocatedInFile) {
       r_ = LocateOsFile(ctx_, work_, w_);
     }
     if (!r_.ok()) return false;

@@ -3,6 +3,7 @@
 #include "base/format.h"
 #include "base/helpers.h"
 #include "catalogue/image_type_groups.h"
+#include "catalogue/image_os_traits.h"
 #include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"

@@ -10,7 +10,7 @@
 #include "catalogue/code_maps.h"
 #include "catalogue/extensions.h"
 #include "catalogue/image_type_groups.h"
-#include "catalogue/image_type_traits.h"
+#include "catalogue/image_os_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
 #include "files/host_files.h"
@@ -32,10 +32,7 @@ namespace qorv {
 
 namespace {
 
-bool IsOsFileImageType(ImageType t) {
-  return IsOneOf(t, {kImageTypeEmaxOs, kImageTypeAkaiOs, kImageTypeEmuIOs, kImageTypeEmuIIOs, kImageTypeEmuIIIOs,
-                     kImageTypeEmuIIIOsFloppyImage, kImageTypeEmuIIIOsHxcImage});
-}
+bool IsOsFileImageType(ImageType t) { return ImageOsTraitsOf(t).osFilesInFolder; }
 
 constexpr std::size_t kOsScanExtensionSlots = 7;
 
@@ -51,7 +48,7 @@ OsInfo MakeOsFileEntry(CallContext& ctx, const LocationRecord& location) {
   OsInfo os;
   InitOsInfo(ctx, &os);
   // A file starts with its family's model and type; anything else with none.
-  const ImageTypeTraits& file = GetImageTypeTraits(location.imageType);
+  const ImageOsTraits& file = ImageOsTraitsOf(location.imageType);
   os.modelIndex = file.osFile ? file.osModelIndex : 0;
   os.osType = file.osFile ? file.osType : 0;
   os.location = location;

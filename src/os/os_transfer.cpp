@@ -9,7 +9,7 @@
 #include "base/helpers.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/image_type_groups.h"
-#include "catalogue/image_type_traits.h"
+#include "catalogue/image_os_traits.h"
 #include "catalogue/image_types.h"
 #include "diskops/file_check.h"
 #include "diskops/image_file_writing.h"
@@ -56,8 +56,8 @@ struct OsFamilyLayout {
 };
 
 bool IsEmuIIHardDiskImageType(ImageType t) { return IsEmuIIHardDiskType(t); }
-bool IsOsRunHardDiskType(ImageType t) { return GetImageTypeTraits(t).osTransfer == OsTransferKind::kHardDiskRuns; }
-bool IsAkaiOsTargetType(ImageType t) { return GetImageTypeTraits(t).osWriteRefused; }
+bool IsOsRunHardDiskType(ImageType t) { return ImageOsTraitsOf(t).osTransfer == OsTransferKind::kHardDiskRuns; }
+bool IsAkaiOsTargetType(ImageType t) { return ImageOsTraitsOf(t).osWriteRefused; }
 
 OsFamilyLayout BuildOsFamilyLayout(const OsInfo& os, bool eiiHardDiskForm) {
   OsFamilyLayout f;
@@ -169,7 +169,7 @@ struct OsBankRun {
 std::vector<OsBankRun> CutOsRequestIntoRuns(const OsFamilyLayout& f, ImageType type, std::uint32_t start,
                                             std::uint32_t end, std::uint32_t* count) {
   // Where each part's kept data begins inside its bank.
-  const std::array<int, 3> order = GetImageTypeTraits(type).osThirdPartSecond
+  const std::array<int, 3> order = ImageOsTraitsOf(type).osThirdPartSecond
                                          ? std::array<int, 3>{0, 2, 1}
                                          : std::array<int, 3>{0, 1, 2};
   std::array<std::uint32_t, 3> offsetInBank{};
@@ -497,7 +497,7 @@ private:
     osBank_.name = family_.bankName;
     osBank_.diskNumber = 0;
     SetOsBankSizes(osBank_, static_cast<std::int32_t>(size_), static_cast<std::int32_t>(size_));
-    osBank_.indexState = GetImageTypeTraits(type_).osBankIndexState;
+    osBank_.indexState = ImageOsTraitsOf(type_).osBankIndexState;
     LocationRecord bankLocation = loc_;
     osBank_.locations = {bankLocation};
     if (r_.ok()) {
@@ -540,7 +540,7 @@ private:
   }
 
   void Transfer() {
-    const OsTransferKind transfer = GetImageTypeTraits(type_).osTransfer;
+    const OsTransferKind transfer = ImageOsTraitsOf(type_).osTransfer;
     const bool floppy = transfer == OsTransferKind::kFloppy;
     const bool bankMedia = transfer == OsTransferKind::kBank;
     const bool osFile = transfer == OsTransferKind::kOsFile;

@@ -9,7 +9,6 @@
 #include "catalogue/conversion_catalogue.h"
 #include "catalogue/extensions.h"
 #include "catalogue/image_type_groups.h"
-#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"

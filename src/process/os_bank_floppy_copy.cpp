@@ -9,7 +9,7 @@
 #include "base/progress_sink.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/image_type_groups.h"
-#include "catalogue/image_type_traits.h"
+#include "catalogue/image_os_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/name_flags.h"
 #include "diskops/file_check.h"
@@ -495,7 +495,7 @@ void OsMediumCopy::WriteDisk() {
 } // namespace
 
 int IsAllowedFloppyOsCopy(ImageType diskType, ImageType otherType, ImageType osType) {
-  const ImageTypeTraits& floppy = GetImageTypeTraits(diskType);
+  const ImageOsTraits& floppy = ImageOsTraitsOf(diskType);
   if (floppy.floppyOsType == kNoTraitImageType) return 0;
   const bool bank = floppy.floppyHoldsAnyBank || IsImageTypeIn(otherType, floppy.floppyBankTypes);
   return bank && (osType == kImageTypeNone || osType == floppy.floppyOsType) ? 1 : 0;

@@ -5,7 +5,7 @@
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/image_maps.h"
-#include "catalogue/image_type_traits.h"
+#include "catalogue/image_os_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
@@ -447,7 +447,7 @@ void OsTransferRun::Transfer() {
     }
     JoinOsName(&joined_, name);
     if (req_.dataKind == 0) {
-      if (!GetImageTypeTraits(chosen_[k].location.imageType).takesOsCopy) {
+      if (!ImageOsTraitsOf(chosen_[k].location.imageType).takesOsCopy) {
         Stop(MakeResult(kOsCopyTargetUnsupported,
                         Format(kOsCopyTargetUnsupportedText,
                                chosen_[k].location.imageType.value())),

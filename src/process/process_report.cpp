@@ -8,6 +8,7 @@
 
 #include "base/format.h"
 #include "catalogue/conversion_catalogue.h"
+#include "catalogue/image_os_traits.h"
 #include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"

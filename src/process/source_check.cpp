@@ -10,7 +10,7 @@
 #include "catalogue/code_maps.h"
 #include "catalogue/conversion_source_traits.h"
 #include "catalogue/image_type_groups.h"
-#include "catalogue/image_type_traits.h"
+#include "catalogue/image_medium_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"

@@ -1,4 +1,7 @@
+#include "catalogue/image_medium_traits.h"
+#include "catalogue/image_os_traits.h"
 #include "catalogue/image_type_traits.h"
+#include "catalogue/image_upload_traits.h"
 #include "catalogue/image_detail_traits.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +38,7 @@ TEST(ImageTypeTraits, EveryTypeGeneratesAsBefore) {
   const std::map<ImageType, ImageType> pinned = PinnedGenerationTypes();
   for (ImageType t = kImageTypeNone; t <= kLastSpecialId; t = ImageType{t + 1}) {
     const auto it = pinned.find(t);
-    EXPECT_EQ(GetImageTypeTraits(t).generationImageType, it != pinned.end() ? it->second : kNoTraitImageType)
+    EXPECT_EQ(ImageMediumTraitsOf(t).generationImageType, it != pinned.end() ? it->second : kNoTraitImageType)
         << "image type " << t;
   }
 }
@@ -51,7 +54,7 @@ TEST(ImageTypeTraits, OperatingSystemsAreCopiedOntoTheTypesAsBefore) {
       kImageTypeEmuIIIOsFloppyImage,  kImageTypeEmuIIIOsHxcImage,   kImageTypeEmuIIHardDisk,
       kImageTypeEmuIIHardDiskImage};
   for (ImageType t = kImageTypeNone; t <= kLastSpecialId; t = ImageType{t + 1})
-    EXPECT_EQ(GetImageTypeTraits(t).takesOsCopy, takers.count(t) == 1) << "image type " << t;
+    EXPECT_EQ(ImageOsTraitsOf(t).takesOsCopy, takers.count(t) == 1) << "image type " << t;
 }
 
 TEST(ImageTypeTraits, OperatingSystemsStartWithTheirFamilysModelAndTypeAsBefore) {
@@ -72,8 +75,8 @@ TEST(ImageTypeTraits, OperatingSystemsStartWithTheirFamilysModelAndTypeAsBefore)
   for (ImageType t = kImageTypeNone; t <= kLastSpecialId; t = ImageType{t + 1}) {
     const auto it = pinned.find(t);
     const Default want = it != pinned.end() ? it->second : Default{0, 0};
-    EXPECT_EQ(GetImageTypeTraits(t).osModelIndex, want.modelIndex) << "image type " << t;
-    EXPECT_EQ(GetImageTypeTraits(t).osType, want.osType) << "image type " << t;
+    EXPECT_EQ(ImageOsTraitsOf(t).osModelIndex, want.modelIndex) << "image type " << t;
+    EXPECT_EQ(ImageOsTraitsOf(t).osType, want.osType) << "image type " << t;
   }
 }
 
@@ -104,7 +107,7 @@ TEST(ImageTypeTraits, TheItemsOfEveryTypeAreSentToASamplerAsBefore) {
   for (ImageType t = kImageTypeNone; t <= kLastSpecialId; t = ImageType{t + 1}) {
     const auto it = pinned.find(t);
     const Upload want = it != pinned.end() ? it->second : Upload{kNoTraitImageType, 0, "bank", "bank", false};
-    const ImageTypeTraits& got = GetImageTypeTraits(t);
+    const ImageUploadTraits& got = ImageUploadTraitsOf(t);
     EXPECT_EQ(got.uploadTemporaryType, want.temporaryType) << "image type " << t;
     EXPECT_EQ(got.uploadItemKind, want.itemKind) << "image type " << t;
     EXPECT_EQ(got.uploadNoun, want.noun) << "image type " << t;
@@ -161,7 +164,7 @@ TEST(ImageTypeTraits, TheFloppiesAnOperatingSystemIsCopiedOntoWithABankAreAsBefo
   for (ImageType t = kImageTypeNone; t <= kLastSpecialId; t = ImageType{t + 1}) {
     const auto it = pinned.find(t);
     const Floppy want = it != pinned.end() ? it->second : Floppy{{}, false, kNoTraitImageType};
-    const ImageTypeTraits& got = GetImageTypeTraits(t);
+    const ImageOsTraits& got = ImageOsTraitsOf(t);
     EXPECT_EQ(std::set<ImageType>(got.floppyBankTypes.begin(), got.floppyBankTypes.end()), want.banks)
         << "image type " << t;
     EXPECT_EQ(got.floppyHoldsAnyBank, want.anyBank) << "image type " << t;
@@ -173,7 +176,7 @@ TEST(ImageTypeTraits, TheOperatingSystemFilesAreTheFiveOfBefore) {
   const std::set<ImageType> files = {kImageTypeEmaxOs, kImageTypeAkaiOs, kImageTypeEmuIOs, kImageTypeEmuIIOs,
                                      kImageTypeEmuIIIOs};
   for (ImageType t = kImageTypeNone; t <= kLastSpecialId; t = ImageType{t + 1})
-    EXPECT_EQ(GetImageTypeTraits(t).osFile, files.count(t) == 1) << "image type " << t;
+    EXPECT_EQ(ImageOsTraitsOf(t).osFile, files.count(t) == 1) << "image type " << t;
 }
 
 // The reader of every type with details; all others have none.
@@ -260,9 +263,9 @@ void ExpectExactly(bool (*has)(ImageType), const std::set<ImageType>& types, con
 TEST(ImageTypeTraits, PartitionContainersAndTheirDefaultMembers) {
   ExpectExactly(IsPartitionedImageFile, {kImageTypePartitionedHardDiskImage}, "partitioned image file");
   ExpectExactly(IsPartitionedDrive, {kImageTypePartitionedHardDisk}, "partitioned drive");
-  EXPECT_EQ(GetImageTypeTraits(kImageTypePartitionedHardDiskImage).defaultPartitionMember,
+  EXPECT_EQ(ImageMediumTraitsOf(kImageTypePartitionedHardDiskImage).defaultPartitionMember,
             kImageTypeEmaxIIHardDiskImage);
-  EXPECT_EQ(GetImageTypeTraits(kImageTypePartitionedHardDisk).defaultPartitionMember, kImageTypeEmaxIIHardDisk);
+  EXPECT_EQ(ImageMediumTraitsOf(kImageTypePartitionedHardDisk).defaultPartitionMember, kImageTypeEmaxIIHardDisk);
 }
 
 TEST(ImageTypeTraits, OneTypeEachListsADriveVolumeAndIsAHalfBank) {
@@ -282,9 +285,9 @@ TEST(ImageTypeTraits, DrumContentVolumeFilesAndDiskSets) {
                                                             : VolumeFileKind::kNone;
     EXPECT_EQ(VolumeFileOf(t), file) << "image type " << t;
   }
-  ExpectExactly([](ImageType t) { return GetImageTypeTraits(t).diskOfSet; },
+  ExpectExactly([](ImageType t) { return ImageMediumTraitsOf(t).diskOfSet; },
                 {kImageTypeEmaxIIEmx, kImageTypeEmaxIIFloppyImage, kImageTypeEmaxIIHxcImage}, "disk of a set");
-  ExpectExactly([](ImageType t) { return GetImageTypeTraits(t).unloadedToFile; },
+  ExpectExactly([](ImageType t) { return ImageUploadTraitsOf(t).unloadedToFile; },
                 {kImageTypeEmaxIEmx, kImageTypeEmaxIBank, kImageTypeEmuIIBank, kImageTypeEmaxISounddesigner,
                  kImageTypeSp12SoundBank, kImageTypeSp12Sequences},
                 "unloaded to a file");
@@ -292,7 +295,7 @@ TEST(ImageTypeTraits, DrumContentVolumeFilesAndDiskSets) {
 
 TEST(ImageTypeTraits, FloppyDisksOfTheFloppyDriver) {
   for (ImageType t = kImageTypeNone; t <= kLastSpecialId; t = ImageType{t + 1}) {
-    const ImageTypeTraits& got = GetImageTypeTraits(t);
+    const ImageMediumTraits& got = ImageMediumTraitsOf(t);
     const bool shared = t == kImageTypeEmaxFloppyDisk || t == kImageTypeEmuIIIOsFloppyDisk;
     EXPECT_EQ(got.sharedFloppyFormat, shared) << "image type " << t;
     EXPECT_EQ(got.floppySectorSize, shared ? 512 : t == kImageTypeAkaiFloppyDisk ? 1024 : 0) << "image type " << t;
@@ -322,7 +325,7 @@ TEST(ImageTypeTraits, OperatingSystemsAreTransferredAsBefore) {
   const std::set<ImageType> emaxII = {kImageTypeEmaxIIHardDisk, kImageTypeEmaxIIHardDiskImage};
   const std::set<ImageType> emaxI = {kImageTypeEmaxIHardDisk, kImageTypeEmaxIHardDiskImage};
   for (ImageType t = kImageTypeNone; t <= kLastSpecialId; t = ImageType{t + 1}) {
-    const ImageTypeTraits& got = GetImageTypeTraits(t);
+    const ImageOsTraits& got = ImageOsTraitsOf(t);
     const auto it = kinds.find(t);
     EXPECT_EQ(got.osTransfer, it != kinds.end() ? it->second : K::kNone) << "image type " << t;
     EXPECT_EQ(got.osWriteRefused, refused.count(t) == 1) << "image type " << t;
@@ -356,7 +359,7 @@ TEST(ImageTypeTraits, OperatingSystemFamiliesAndFixedSizes) {
   for (ImageType t = kImageTypeNone; t <= kLastSpecialId; t = ImageType{t + 1}) {
     const auto it = families.find(t);
     EXPECT_EQ(OsFamilyOf(t), it != families.end() ? it->second : F::kNone) << "image type " << t;
-    EXPECT_EQ(GetImageTypeTraits(t).osFixedSize, fixed.count(t) == 1) << "image type " << t;
+    EXPECT_EQ(ImageOsTraitsOf(t).osFixedSize, fixed.count(t) == 1) << "image type " << t;
   }
 }
 
@@ -366,13 +369,13 @@ TEST(ImageTypeTraits, TypesThatTakeTheTypeOfTheirExtension) {
 }
 
 TEST(ImageTypeTraits, OperatingSystemFilesThatACopyMayLeaveBlank) {
-  ExpectExactly([](ImageType t) { return GetImageTypeTraits(t).osTargetLeftBlank; },
+  ExpectExactly([](ImageType t) { return ImageOsTraitsOf(t).osTargetLeftBlank; },
                 {kImageTypeEmuIOs, kImageTypeEmuIIOs}, "OS target left blank");
 }
 
 TEST(ImageTypeTraits, TheEmaxFloppyDiskIsLaidOutAsItsHfeImages) {
   for (ImageType t = kImageTypeNone; t <= kLastSpecialId; t = ImageType{t + 1})
-    EXPECT_EQ(GetImageTypeTraits(t).sidesAsHfeType,
+    EXPECT_EQ(ImageMediumTraitsOf(t).sidesAsHfeType,
               t == kImageTypeEmaxFloppyDisk ? kImageTypeEmaxIHxcImage : kNoTraitImageType)
         << "image type " << t;
 }
