@@ -186,6 +186,36 @@ ResultRecord TranslateSf2Voice(CallContext& ctx, const Sf2Bank& bank, const Inte
 
 namespace {
 
+// The volume envelope. Hold and decay that scale with the key are taken at
+// the zone's key of the longest note, so that no key plays shorter than in
+// the SoundFont; where the zone spans several keys the report names the
+// preset.
+void FillEnvelopeParameters(CallContext& ctx, const Sf2GeneratorList& plain, InternalVoice& voice) {
+  auto& par = voice.parameters;
+  const auto C = [&](int op) -> std::int64_t {
+    Sf2Generator e = plain[static_cast<std::size_t>(op)];
+    (void)ConvertSf2GeneratorToUnits(ctx, e, 'I'); // never fails
+    return e.amount;
+  };
+  const auto P = [&](int op) -> std::int64_t { return plain[static_cast<std::size_t>(op)].amount; };
+  const Sf2Generator& keys = plain[static_cast<std::size_t>(kSf2OpKeyRange)];
+  const auto scaled = [&](int op, int keyOp) -> std::int64_t {
+    Sf2Generator e = plain[static_cast<std::size_t>(op)];
+    const std::int64_t perKey = P(keyOp);
+    // The keys a preset maps are 21 to 108.
+    const std::int64_t key = std::clamp<std::int64_t>(perKey > 0 ? keys.amount : keys.amount2, 21, 108);
+    e.amount = static_cast<std::int32_t>(std::clamp<std::int64_t>(e.amount + perKey * (60 - key), -32768, 32767));
+    (void)ConvertSf2GeneratorToUnits(ctx, e, 'I'); // never fails
+    return e.amount;
+  };
+  voice.keyScaledEnvelope = (P(39) != 0 || P(40) != 0) && keys.amount != keys.amount2 ? 1 : 0;
+  par[0] = static_cast<std::int32_t>(C(34));
+  par[1] = static_cast<std::int32_t>(scaled(35, 39));
+  par[2] = static_cast<std::int32_t>(scaled(36, 40));
+  par[3] = AttenuationToLevel(ctx, static_cast<std::int32_t>(C(37) / 10), 144) * 1000;
+  par[4] = static_cast<std::int32_t>(C(38));
+}
+
 ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPreset& preset, const SampleIndex& index,
                        VoiceScratch& scratch, InternalVoice& voice) {
   auto& par = voice.parameters;
@@ -246,25 +276,7 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   const std::size_t keep = static_cast<std::size_t>(std::max(29 - Digits(voice.number), 0));
   voice.name = Format("%s_%d", instrument.name.substr(0, keep).c_str(), voice.number);
 
-  // Hold and decay that scale with the key are taken at the zone's key of
-  // the longest note, so that no key plays shorter than in the SoundFont;
-  // where the zone spans several keys the report names the preset.
-  const Sf2Generator& keys = plain[static_cast<std::size_t>(kSf2OpKeyRange)];
-  const auto scaled = [&](int op, int keyOp) -> std::int64_t {
-    Sf2Generator e = plain[static_cast<std::size_t>(op)];
-    const std::int64_t perKey = P(keyOp);
-    // The keys a preset maps are 21 to 108.
-    const std::int64_t key = std::clamp<std::int64_t>(perKey > 0 ? keys.amount : keys.amount2, 21, 108);
-    e.amount = static_cast<std::int32_t>(std::clamp<std::int64_t>(e.amount + perKey * (60 - key), -32768, 32767));
-    (void)ConvertSf2GeneratorToUnits(ctx, e, 'I'); // never fails
-    return e.amount;
-  };
-  voice.keyScaledEnvelope = (P(39) != 0 || P(40) != 0) && keys.amount != keys.amount2 ? 1 : 0;
-  par[0] = static_cast<std::int32_t>(C(34));
-  par[1] = static_cast<std::int32_t>(scaled(35, 39));
-  par[2] = static_cast<std::int32_t>(scaled(36, 40));
-  par[3] = AttenuationToLevel(ctx, static_cast<std::int32_t>(C(37) / 10), 144) * 1000;
-  par[4] = static_cast<std::int32_t>(C(38));
+  FillEnvelopeParameters(ctx, plain, voice);
   for (int base : {5, 10}) {
     par[static_cast<std::size_t>(base)] = static_cast<std::int32_t>(C(26));
     par[static_cast<std::size_t>(base + 1)] = static_cast<std::int32_t>(C(27));
