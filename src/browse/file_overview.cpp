@@ -154,6 +154,15 @@ bool WarnAboutItem(Call& c, const ImageDetails& item) {
   const bool akaiDisk = ListsDriveVolume(c.q.imageType);
   switch (status) {
   case kSmallerThanFormatted:
+    // A bank file cut short: its warning says what is missing.
+    if (item.failure.severity == 'W' && !item.failure.text.empty()) {
+      const std::string says = " has an incorrect size.";
+      const std::size_t at = item.failure.text.find(says);
+      SetScreenLine(*note, n++, says.substr(1));
+      const std::string rest = at == std::string::npos ? item.failure.text : item.failure.text.substr(at + says.size() + 1);
+      for (const std::string& line : WrapResultMessage(rest)) SetScreenLine(*note, n++, line);
+      break;
+    }
     SetScreenLine(*note, n++, "has a smaller size than the Emu formatted size.");
     SetScreenLine(*note, n++,
                   Format("This can cause unexpected errors when reading or writing this %s.", text.mediumNoun.c_str()));

@@ -20,6 +20,7 @@
 #include "media/open_location.h"
 #include "platform/files.h"
 #include "prefs/store_utils.h"
+#include "samplers/emu3/emu3_bank_header.h"
 #include "samplers/sf2/sf2_rename.h"
 #include "base/progress_sink.h"
 
@@ -207,6 +208,19 @@ ResultRecord RenameBankInImage(CallContext& ctx, BankRenameRequest request, Bank
       std::vector<std::uint8_t> file(std::max<std::uint32_t>(low, 512), 0);
       if (low > 0) r = ReadLocationRange(ctx, loc.imageType, loc.fullPath, &loc.addressScheme, open, 0, low - 1, file);
       if (!r.ok()) return r;
+      // A file cut short keeps what it has: its name is not written into it.
+      if (loc.imageType == kImageTypeEmuIIIBank || loc.imageType == kImageTypeEmuIIIXBank ||
+          loc.imageType == kImageTypeEsiBank) {
+        BankHeader header;
+        EiiiBankLayout layout;
+        r = ReadEiiiBankHeader(ctx, loc, &header, &layout);
+        if (r.ok()) r = CheckEiiiBankFileLength(ctx, loc, header, layout, low);
+        if (r.code == kEmuIIIBankSizeWrong.code)
+          return MakeResult(kEmuIIIBankSizeWrong, Format("%s The bank name is not changed.", r.text.c_str()));
+        // A header that fails its checks is no sign of a cut; a failed read ends the rename.
+        if (!r.ok() && (r.code < 513 || r.code > 529)) return r;
+        r = InitResultRecord();
+      }
       WriteBankNameFields(ctx, file, request.newName);
       return WriteBufferToFileOrContext(ctx, loc.imageType, loc.fullPath, &loc.addressScheme, nullptr, 0,
                                         file.size() - 1, 0, file);

@@ -1369,14 +1369,18 @@ std::vector<MenuJob> CutMediumJobs() {
       }
       jobs.push_back(j);
     }
-  // The Emulator III bank's one sample left out: the conversion has no preset
-  // left and fails; the extraction's own report names the sample (the run's
-  // report counts no error).
-  for (MenuJob& job : jobs)
+  // The Emulator III bank's one sample left out: the overview warns that the
+  // file is cut and names the sample; the conversion has no preset left and
+  // fails; the extraction's own report names the sample (the run's report
+  // counts no error).
+  for (MenuJob& job : jobs) {
+    if (job.medium == Medium::kEmuIIIBankFile)
+      job.atOverview = {{"missing: sample 1 is cut.", "", " "}};
     if (job.name == "EmuIIIFileConvertOneByteShort" || job.name == "EmuIIIFileConvertCutToHalf")
       job.shown = "This conversion process gave an error (errorcode 1824)";
     else if (job.name == "EmuIIIFileExtractOneByteShort" || job.name == "EmuIIIFileExtractCutToHalf")
       job.logged = "    S01 RAMP  (invalid code: 3)";
+  }
   return jobs;
 }
 

@@ -16,7 +16,8 @@ ResultRecord ReadEiiiBanksStatus(CallContext& ctx, const LocationRecord& locatio
   ResultRecord r = GetEiiiBankDetails(ctx, 0, list, nullptr, {.progressShare = 1000});
   if (r.ok()) *status = list.front().location.status;
   // The one image's own failure is the check's.
-  if (r.ok() && !list.front().failure.ok()) r = list.front().failure;
+  // A bank file cut short is listed with its warning, not refused here.
+  if (r.ok() && !list.front().failure.ok() && list.front().failure.severity != 'W') r = list.front().failure;
   return r;
 }
 

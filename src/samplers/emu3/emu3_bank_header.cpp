@@ -192,6 +192,38 @@ ResultRecord ReadEiiiBankHeader(CallContext& ctx, LocationRecord location, BankH
   return CheckEiiiBankHeader(ctx, location, header, layout, 0, {}, entry);
 }
 
+ResultRecord CheckEiiiBankFileLength(CallContext& ctx, const LocationRecord& location, const BankHeader& header,
+                                     const EiiiBankLayout& layout, std::uint64_t fileSize) {
+  const std::uint64_t areaStart = kEiiiFileHeaderSize + static_cast<std::uint64_t>(std::max(layout.sampleAreaStart, 0));
+  const std::uint64_t areaSize = static_cast<std::uint32_t>(header.totalSampleBytes);
+  if (fileSize >= areaStart + areaSize) return InitResultRecord();
+  const std::uint64_t there = fileSize > areaStart ? fileSize - areaStart : 0;
+  // A sample's bytes run from its block to the next sample's, the last one's
+  // to the area's end.
+  std::vector<EiiiSampleOffset> order = layout.samples;
+  std::stable_sort(order.begin(), order.end(), [](const EiiiSampleOffset& a, const EiiiSampleOffset& b) {
+    return static_cast<std::uint32_t>(a.offset) < static_cast<std::uint32_t>(b.offset);
+  });
+  std::vector<std::int32_t> cut;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const std::uint64_t end = i + 1 < order.size() ? static_cast<std::uint32_t>(order[i + 1].offset) : areaSize;
+    if (end > there) cut.push_back(order[i].sampleNumber);
+  }
+  std::sort(cut.begin(), cut.end());
+  std::string numbers;
+  for (const std::int32_t n : cut) numbers += (numbers.empty() ? "" : ", ") + Format("%d", n);
+  const std::string samples = cut.empty()        ? std::string("no sample is cut")
+                              : cut.size() == 1 ? Format("sample %s is cut", numbers.c_str())
+                                                : Format("samples %s are cut", numbers.c_str());
+  const unsigned long long missing = areaStart + areaSize - fileSize;
+  DetailTextRecord words;
+  DescribeLocation(ctx, location, &words);
+  const std::string size = Format(kEmuIIIBankSizeWrongText, words.noun.c_str(), words.taggedName.c_str());
+  return MakeResult(kEmuIIIBankSizeWrong.code, 'W',
+                    Format("%s %llu %s of its bank %s missing: %s.", size.c_str(), missing, missing == 1 ? "byte" : "bytes",
+                           missing == 1 ? "is" : "are", samples.c_str()));
+}
+
 ResultRecord GetEiiiBankDetails(CallContext& ctx, int mode, std::vector<ImageDetails>& list,
                                 EiiiBankLayoutList* layouts, const ProgressPart& progress) {
   const int progressShare = progress.progressShare, progressFlag = progress.progressOn;
@@ -232,7 +264,12 @@ ResultRecord GetEiiiBankDetails(CallContext& ctx, int mode, std::vector<ImageDet
           d.bank = header;
           if (layouts != nullptr) layouts->back() = layout;
           switch (code) {
-          case 0: loc.status = 1; break;
+          case 0: {
+            // Cut short: listed with its warning, as an image smaller than formatted is.
+            d.failure = CheckEiiiBankFileLength(ctx, loc, header, layout, d.indexData.dataSizeLow);
+            loc.status = d.failure.ok() ? 1 : 25;
+            break;
+          }
           case 513: case 514: loc.status = 30; break;
           case 515: case 516: case 517: case 518: case 519: loc.status = 31 + (code - 515); break;
           case 1484: loc.status = 36; break;

@@ -42,8 +42,15 @@ ResultRecord CheckEiiiBankHeader(CallContext& ctx, LocationRecord location, Bank
 // The same for a bank file (image types 21, 39, 58).
 ResultRecord ReadEiiiBankHeader(CallContext& ctx, LocationRecord location, BankHeader* header,
                                 EiiiBankLayout* layout);
+// A bank file shorter than the bank its header describes (a copy that
+// stopped): 1484 'W' naming the file, the bytes missing and the samples
+// that reach into them; code 0 for a whole file. The file stays readable:
+// what is whole is still of use.
+ResultRecord CheckEiiiBankFileLength(CallContext& ctx, const LocationRecord& location, const BankHeader& header,
+                                     const EiiiBankLayout& layout, std::uint64_t fileSize);
 // Sets the status of every record of an overview whose status is 1 from its
-// header check (30..36, 9 when it cannot be opened) and fills its bank; a
+// header check (30..36, 9 when it cannot be opened, 25 with the warning above
+// as its failure for a bank file cut short) and fills its bank; a
 // hard disk or image that cannot be read keeps its failure with the status
 // kImageReadFailed and the walk goes on. The layouts, when asked for, get
 // one entry per record examined, in order.

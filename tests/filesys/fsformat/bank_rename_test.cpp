@@ -14,6 +14,7 @@
 #include "filesys/filesys_fixture.h"
 #include "filesys/hard_disk_image.h"
 #include "platform/testing/faults.h"
+#include "samplers/emu3/emu3_bank_builder.h"
 #include "samplers/sf2/sf2_file_list.h"
 #include "samplers/sf2/sf2_test_bank.h"
 
@@ -223,6 +224,44 @@ TEST_F(BankRenameTest, EmulatorIIIBankFileIsRenamedInItsFirstSector) {
   std::copy(field.begin(), field.end(), expected.begin() + 16);
   std::copy(field.begin(), field.end(), expected.begin() + 76);
   EXPECT_EQ(Bytes("bank.e3b"), expected);
+}
+
+// A bank file of the family cut short in its samples takes no new name: the
+// refusal names the file and what is missing, and the file stays as it was.
+// Whole, the same file is renamed.
+TEST_F(BankRenameTest, ACutEmulatorIIIFamilyBankFileIsNotRenamed) {
+  struct Row {
+    int code;
+    SamplerType sampler;
+    ImageType type;
+  };
+  for (const Row row : {Row{3, kSamplerEmulatorIII, kImageTypeEmuIIIBank}, Row{4, kSamplerEmulatorIIIX, kImageTypeEmuIIIXBank},
+                        Row{9, kSamplerEsi, kImageTypeEsiBank}}) {
+    SCOPED_TRACE(row.code);
+    EiiiBankBuilder b;
+    b.code = row.code;
+    b.name = "STRINGS";
+    b.samples.push_back({1, EiiiSampleBytes({})});
+    std::vector<std::uint8_t> whole = b.Build();
+    std::vector<std::uint8_t> cut = whole;
+    cut.pop_back();
+    const LocationRecord l = FileLocation("bank.e3b", row.type);
+    WriteBytes("bank.e3b", cut);
+    BankRenameRequest q = Request(l, -1, row.sampler, "STRINGS", "VIOLINS");
+    const ResultRecord r = RenameBanks(ctx, 0, 1, &q, nullptr, {.progressShare = 1000});
+    EXPECT_EQ(r.code, 1484) << r.text;
+    EXPECT_EQ(r.severity, 'E');
+    EXPECT_NE(r.text.find("bank.e3b has an incorrect size. 1 byte of its bank is missing: sample 1 is cut."),
+              std::string::npos)
+        << r.text;
+    EXPECT_EQ(Bytes("bank.e3b"), cut) << "the cut file was written";
+
+    WriteBytes("bank.e3b", whole);
+    q = Request(l, -1, row.sampler, "STRINGS", "VIOLINS");
+    const ResultRecord done = RenameBanks(ctx, 0, 1, &q, nullptr, {.progressShare = 1000});
+    ASSERT_TRUE(done.ok()) << done.text;
+    EXPECT_EQ(Bytes("bank.e3b")[16], 'V');
+  }
 }
 
 // The file is replaced whole: a write, flush or rename of it that fails, or

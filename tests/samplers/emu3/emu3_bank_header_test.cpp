@@ -1,3 +1,4 @@
+#include "base/format.h"
 #include "catalogue/image_types.h"
 #include "samplers/emu3/emu3_bank_header.h"
 
@@ -215,6 +216,54 @@ TEST_F(EiiiBankHeaderTest, OverviewStatusesAndLayouts) {
   missing[0].location = list[0].location;
   missing[0].location.imageType = kImageTypeEmaxIBank;
   EXPECT_EQ(GetEiiiBankDetails(ctx, 0, missing, nullptr, {}).code, 511);
+}
+
+// A bank file cut short in its samples is listed, with a warning that names
+// the file, the bytes missing and the samples that reach into them; a file
+// cut into its header stays refused for its size.
+TEST_F(EiiiBankHeaderTest, ABankFileCutInItsSamplesIsListedWithAWarning) {
+  struct Row {
+    int code;
+    const char* file;
+    ImageType type;
+  };
+  const Row rows[] = {{3, "A.E3B", kImageTypeEmuIIIBank}, {4, "A.E3X", kImageTypeEmuIIIXBank}, {9, "A.ESI", kImageTypeEsiBank}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file);
+    EiiiBankBuilder b;
+    b.code = row.code;
+    EiiiSampleSpec two;
+    two.number = 2;
+    b.samples.push_back({1, EiiiSampleBytes({})});
+    b.samples.push_back({2, EiiiSampleBytes(two)});
+    const EiiiBytes whole = b.Build();
+    struct Cut {
+      std::size_t shorter;
+      const char* says;
+    };
+    const std::size_t last = EiiiSampleBytes(two).size();
+    const std::string intoFirst = Format("%zu bytes of its bank are missing: samples 1, 2 are cut.", last + 1);
+    const Cut cuts[] = {{0, ""}, {1, "1 byte of its bank is missing: sample 2 is cut."}, {last + 1, intoFirst.c_str()}};
+    for (const Cut& cut : cuts) {
+      SCOPED_TRACE(cut.shorter);
+      EiiiBytes bytes = whole;
+      bytes.resize(bytes.size() - cut.shorter);
+      std::vector<ImageDetails> list(1);
+      list[0].location = PutBank(row.file, bytes, row.type);
+      ASSERT_TRUE(GetEiiiBankDetails(ctx, 0, list, nullptr, {}).ok());
+      EXPECT_EQ(list[0].bank.sampleCount, 2) << "its header is read";
+      if (cut.shorter == 0) {
+        EXPECT_EQ(list[0].location.status, 1);
+        EXPECT_TRUE(list[0].failure.ok()) << list[0].failure.text;
+        continue;
+      }
+      EXPECT_EQ(list[0].location.status, 25) << "usable, as an image smaller than formatted";
+      EXPECT_EQ(list[0].failure.code, 1484);
+      EXPECT_EQ(list[0].failure.severity, 'W');
+      const std::string& text = list[0].failure.text;
+      EXPECT_NE(text.find(std::string(row.file) + " has an incorrect size. " + cut.says), std::string::npos) << text;
+    }
+  }
 }
 
 // The family's hard disks, their images and its bank files hold banks of the
