@@ -732,6 +732,13 @@ inline constexpr char kEmaxSampleTableMismatchText[] = "Internal error. The samp
 inline constexpr ResultCode kEmaxSampleTableMismatch{5122, 'F', kEmaxSampleTableMismatchText};
 inline constexpr char kSizeFileNotOpenedText[] = "Problem opening %s %s. Reasoncode is %u.%s";
 inline constexpr ResultCode kSizeFileNotOpened{5123, 'E', kSizeFileNotOpenedText};
+// An Emulator III family bank file shorter than the sample area its header
+// gives: still listed, the size message followed by what is missing.
+inline constexpr char kEiiiBankFileCutText[] = "%s %llu %s of its bank %s missing: %s.";
+inline constexpr ResultCode kEiiiBankFileCut{5124, 'W', kEiiiBankFileCutText};
+// A new bank name refused for such a file, which is left as it is.
+inline constexpr char kEiiiCutBankNotRenamedText[] = "%s The bank name is not changed.";
+inline constexpr ResultCode kEiiiCutBankNotRenamed{5125, 'E', kEiiiCutBankNotRenamedText};
 inline constexpr char kAkaiLaterModelFileText[] = "File %s is an AKAI S3000 %s file. QORV reads only AKAI S1000 "
     "files.";
 inline constexpr ResultCode kAkaiLaterModelFile{5141, 'E', kAkaiLaterModelFileText};

@@ -215,8 +215,8 @@ ResultRecord RenameBankInImage(CallContext& ctx, BankRenameRequest request, Bank
         EiiiBankLayout layout;
         r = ReadEiiiBankHeader(ctx, loc, &header, &layout);
         if (r.ok()) r = CheckEiiiBankFileLength(ctx, loc, header, layout, low);
-        if (r.code == kEmuIIIBankSizeWrong.code)
-          return MakeResult(kEmuIIIBankSizeWrong, Format("%s The bank name is not changed.", r.text.c_str()));
+        if (r.code == kEiiiBankFileCut.code)
+          return MakeResult(kEiiiCutBankNotRenamed, Format(kEiiiCutBankNotRenamedText, r.text.c_str()));
         // A header that fails its checks is no sign of a cut; a failed read ends the rename.
         if (!r.ok() && (r.code < 513 || r.code > 529)) return r;
         r = InitResultRecord();

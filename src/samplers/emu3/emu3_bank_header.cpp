@@ -219,9 +219,8 @@ ResultRecord CheckEiiiBankFileLength(CallContext& ctx, const LocationRecord& loc
   DetailTextRecord words;
   DescribeLocation(ctx, location, &words);
   const std::string size = Format(kEmuIIIBankSizeWrongText, words.noun.c_str(), words.taggedName.c_str());
-  return MakeResult(kEmuIIIBankSizeWrong.code, 'W',
-                    Format("%s %llu %s of its bank %s missing: %s.", size.c_str(), missing, missing == 1 ? "byte" : "bytes",
-                           missing == 1 ? "is" : "are", samples.c_str()));
+  return MakeResult(kEiiiBankFileCut, Format(kEiiiBankFileCutText, size.c_str(), missing, missing == 1 ? "byte" : "bytes",
+                                             missing == 1 ? "is" : "are", samples.c_str()));
 }
 
 ResultRecord GetEiiiBankDetails(CallContext& ctx, int mode, std::vector<ImageDetails>& list,

@@ -249,7 +249,7 @@ TEST_F(BankRenameTest, ACutEmulatorIIIFamilyBankFileIsNotRenamed) {
     WriteBytes("bank.e3b", cut);
     BankRenameRequest q = Request(l, -1, row.sampler, "STRINGS", "VIOLINS");
     const ResultRecord r = RenameBanks(ctx, 0, 1, &q, nullptr, {.progressShare = 1000});
-    EXPECT_EQ(r.code, 1484) << r.text;
+    EXPECT_EQ(r.code, 5125) << r.text;
     EXPECT_EQ(r.severity, 'E');
     EXPECT_NE(r.text.find("bank.e3b has an incorrect size. 1 byte of its bank is missing: sample 1 is cut."),
               std::string::npos)

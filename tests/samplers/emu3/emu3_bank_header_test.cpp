@@ -258,7 +258,7 @@ TEST_F(EiiiBankHeaderTest, ABankFileCutInItsSamplesIsListedWithAWarning) {
         continue;
       }
       EXPECT_EQ(list[0].location.status, 25) << "usable, as an image smaller than formatted";
-      EXPECT_EQ(list[0].failure.code, 1484);
+      EXPECT_EQ(list[0].failure.code, 5124);
       EXPECT_EQ(list[0].failure.severity, 'W');
       const std::string& text = list[0].failure.text;
       EXPECT_NE(text.find(std::string(row.file) + " has an incorrect size. " + cut.says), std::string::npos) << text;
