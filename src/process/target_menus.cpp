@@ -220,6 +220,10 @@ public:
                                              .siblings = familyList,
                                              .os = osFlag,
                                              .drem = dremFlag,
+                                             // What a copy, conversion or generation writes
+                                             // from a bank: no SP-12 sequence file or single
+                                             // Akai file kind.
+                                             .banksOnly = 1,
                                              .kinds = 1,
                                              .affiliations = 1},
                                             supported);
