@@ -43,6 +43,8 @@ inline constexpr char kBankAllocationMismatchText[] = "Inconsistency between ban
 inline constexpr ResultCode kBankAllocationMismatch{54, 'F', kBankAllocationMismatchText};
 inline constexpr char kLayoutNotInitializedText[] = "Problem initializing %s %s. Reasoncode is %d/%u.%s";
 inline constexpr ResultCode kLayoutNotInitialized{54, 'E', kLayoutNotInitializedText};
+inline constexpr char kBankTargetFullText[] = "%s %s is full.";
+inline constexpr ResultCode kBankTargetFull{55, 'E', kBankTargetFullText};
 inline constexpr char kMediumNotAccessibleText[] = "%s %s can not be accessed. Reason code is 1.%u.%s";
 inline constexpr ResultCode kMediumNotAccessible{87, 'E', kMediumNotAccessibleText};
 inline constexpr char kDriveDiskNotAccessibleText[] = "The disk in drive %s can not be accessed. Reasoncode is 2.%u.%s";
