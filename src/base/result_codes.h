@@ -166,6 +166,8 @@ inline constexpr char kSf2WavFileNotFoundText[] = "Inconsistency error. %s file 
 inline constexpr ResultCode kSf2WavFileNotFound{948, 'F', kSf2WavFileNotFoundText};
 inline constexpr char kNotAkaiOsFileText[] = "%s is not an Akai S1000 operating system file.";
 inline constexpr ResultCode kNotAkaiOsFile{1003, 'E', kNotAkaiOsFileText};
+inline constexpr char kAkaiVolumeSizeUnreadableText[] = "Problem reading size of %s %s. Error is %u.%s";
+inline constexpr ResultCode kAkaiVolumeSizeUnreadable{1001, 'E', kAkaiVolumeSizeUnreadableText};
 inline constexpr char kAudioDeviceRatesInsufficientText[] = "Sample rate support of the selected Audio Device is not "
     "sufficient. Reasoncode is %d.";
 inline constexpr ResultCode kAudioDeviceRatesInsufficient{1016, 'E', kAudioDeviceRatesInsufficientText};

@@ -108,8 +108,8 @@ ResultRecord CheckAkaiHxcImageWhole(CallContext& ctx, const LocationRecord& loca
   ResultRecord r = InitResultRecord();
   std::int64_t size = 0;
   if (GetMediumSize(ctx, os, &size, &medium) == plat::FALSE)
-    r = MakeResult(1001, 'E',
-                   Format("Problem reading size of %s %s. Error is %u.%s", words.noun.c_str(), words.taggedName.c_str(),
+    r = MakeResult(kAkaiVolumeSizeUnreadable,
+                   Format(kAkaiVolumeSizeUnreadableText, words.noun.c_str(), words.taggedName.c_str(),
                           static_cast<unsigned>(SplitAppErrorValue(plat::GetLastError())),
                           medium.lastResult.text.c_str()));
   else if (!HoldsItsTracks(ctx, os, medium))
@@ -138,8 +138,8 @@ ResultRecord ValidateAkaiVolumeImage(CallContext& ctx, const LocationRecord& loc
     if (os == plat::INVALID_HANDLE_VALUE) return VolumeProblem(1000, "opening", words, medium);
     std::int64_t got = 0;
     if (GetMediumSize(ctx, os, &got, &medium) == plat::FALSE) {
-      r = MakeResult(1001, 'E',
-                     Format("Problem reading size of %s %s. Error is %u.%s", words.noun.c_str(),
+      r = MakeResult(kAkaiVolumeSizeUnreadable,
+                     Format(kAkaiVolumeSizeUnreadableText, words.noun.c_str(),
                             words.taggedName.c_str(),
                             static_cast<unsigned>(SplitAppErrorValue(plat::GetLastError())),
                             medium.lastResult.text.c_str()));
