@@ -168,6 +168,10 @@ inline constexpr char kNotAkaiOsFileText[] = "%s is not an Akai S1000 operating 
 inline constexpr ResultCode kNotAkaiOsFile{1003, 'E', kNotAkaiOsFileText};
 inline constexpr char kAkaiVolumeSizeUnreadableText[] = "Problem reading size of %s %s. Error is %u.%s";
 inline constexpr ResultCode kAkaiVolumeSizeUnreadable{1001, 'E', kAkaiVolumeSizeUnreadableText};
+// Each failed check of a volume image reports its own code (1003-1010) with
+// this text; 1003 is the size that no volume has.
+inline constexpr char kNotAkaiVolumeImageText[] = "%s %s is not an Akai S1000 Volume Image. %s";
+inline constexpr ResultCode kAkaiVolumeSizeInvalid{1003, 'E', kNotAkaiVolumeImageText};
 inline constexpr char kAudioDeviceRatesInsufficientText[] = "Sample rate support of the selected Audio Device is not "
     "sufficient. Reasoncode is %d.";
 inline constexpr ResultCode kAudioDeviceRatesInsufficient{1016, 'E', kAudioDeviceRatesInsufficientText};
