@@ -32,6 +32,10 @@ struct PlainResultCode {
   }
 };
 
+// A failure with neither number nor words: the screen shows it blank, or
+// the call that is given it fills it in.
+inline constexpr char kBlankResultText[] = "";
+inline constexpr ResultCode kBlankResult{0, 'E', kBlankResultText};
 inline constexpr char kFolderMissingText[] = "Folder %s does not exist. Error is %u.";
 inline constexpr ResultCode kFolderMissing{1, 'E', kFolderMissingText};
 inline constexpr char kWrongAddressParametersText[] = "Internal error, wrong address parameters.";
