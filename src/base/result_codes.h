@@ -38,6 +38,10 @@ inline constexpr char kBlankResultText[] = "";
 inline constexpr ResultCode kBlankResult{0, 'E', kBlankResultText};
 inline constexpr char kFolderMissingText[] = "Folder %s does not exist. Error is %u.";
 inline constexpr ResultCode kFolderMissing{1, 'E', kFolderMissingText};
+// A failure without words, which the caller states in its own (a device or
+// medium that could not be opened); it has always shared 1 with the above.
+inline constexpr char kUnwordedFailureText[] = "";
+inline constexpr ResultCode kUnwordedFailure{1, 'E', kUnwordedFailureText};
 inline constexpr char kWrongAddressParametersText[] = "Internal error, wrong address parameters.";
 inline constexpr ResultCode kWrongAddressParameters{8, 'F', kWrongAddressParametersText};
 inline constexpr char kBankCorruptText[] = "Bank %s %s %s is corrupt.";
