@@ -25,10 +25,10 @@ void HandleFloppyBankList(ApplicationState& app, const EventObject& turn) {
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): flow::FileDetailsKey(app, 'P'); return;
   case Slot('Y', 0): flow::FileDetailsKey(app, 'S'); return;
-  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
-  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
-  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case Slot('C', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
+  case Slot('W', 0): flow::BankAction(app, BankActionMode::kCopy); return;
+  case Slot('V', 0): flow::BankAction(app, BankActionMode::kConvert); return;
+  case Slot('B', 0): flow::BankAction(app, BankActionMode::kSamplesToWav); return;
+  case Slot('C', 0): flow::BankAction(app, BankActionMode::kPlay); return;
   case Slot('X', 1): flow::BankDetails(app); return;
   case Slot('Y', 1): flow::ReportMenu(app); return;
   default: return;
@@ -54,10 +54,10 @@ void HandleHardDiskBankList(ApplicationState& app, const EventObject& turn) {
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): flow::FileDetailsKey(app, 'P'); return;
   case Slot('Y', 0): flow::FileDetailsKey(app, 'S'); return;
-  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
-  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
-  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case Slot('C', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
+  case Slot('W', 0): flow::BankAction(app, BankActionMode::kCopy); return;
+  case Slot('V', 0): flow::BankAction(app, BankActionMode::kConvert); return;
+  case Slot('B', 0): flow::BankAction(app, BankActionMode::kSamplesToWav); return;
+  case Slot('C', 0): flow::BankAction(app, BankActionMode::kPlay); return;
   case Slot('X', 1): flow::BankDetails(app); return;
   case Slot('Y', 1): flow::RenameBanks(app); return;
   default: break;
@@ -89,8 +89,8 @@ void HandleEiiiBankList(ApplicationState& app, const EventObject& turn) {
     return;
   }
   switch (turn.key) {
-  case 'B': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case 'C': flow::BankAction(app, flow::BankActionMode::kPlay); return;
+  case 'B': flow::BankAction(app, BankActionMode::kSamplesToWav); return;
+  case 'C': flow::BankAction(app, BankActionMode::kPlay); return;
   default: break;
   }
   switch (flow::SlotOf(turn)) {
@@ -98,9 +98,9 @@ void HandleEiiiBankList(ApplicationState& app, const EventObject& turn) {
   case Slot('X', 1): flow::BankDetails(app); return;
   case Slot('Y', 0): flow::BankItemList(app, 'S'); return;
   case Slot('Y', 1): flow::RenameBanks(app); return;
-  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case Slot('W', 0): flow::BankAction(app, BankActionMode::kCopy); return;
   case Slot('W', 1): flow::ReportMenu(app); return;
-  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case Slot('V', 0): flow::BankAction(app, BankActionMode::kConvert); return;
   case Slot('V', 1): flow::EraseSelected(app); return;
   default: return;
   }
@@ -170,8 +170,8 @@ void HandleSampleList(ApplicationState& app, const EventObject& turn) {
   }
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): flow::ItemDetails(app, 'S'); return;
-  case Slot('Y', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
+  case Slot('Y', 0): flow::BankAction(app, BankActionMode::kSamplesToWav); return;
+  case Slot('W', 0): flow::BankAction(app, BankActionMode::kPlay); return;
   default: return;
   }
 }

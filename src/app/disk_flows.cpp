@@ -32,10 +32,10 @@ void HandleFloppyDriveList(ApplicationState& app, const EventObject& turn) {
     return;
   case Slot('W', 0): flow::BankOverview(app); return;
   case Slot('V', 0): flow::OsOverview(app); return;
-  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
-  case Slot('C', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
-  case Slot('X', 1): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case Slot('Y', 1): flow::BankAction(app, flow::BankActionMode::kPlay); return;
+  case Slot('B', 0): flow::BankAction(app, BankActionMode::kCopy); return;
+  case Slot('C', 0): flow::BankAction(app, BankActionMode::kConvert); return;
+  case Slot('X', 1): flow::BankAction(app, BankActionMode::kSamplesToWav); return;
+  case Slot('Y', 1): flow::BankAction(app, BankActionMode::kPlay); return;
   case Slot('W', 1): flow::FormatDisk(app, kImageTypeEmaxFloppyDisk); return;
   case Slot('V', 1): flow::DiskCopy(app, kImageTypeEmaxIFloppyImage); return;
   case Slot('B', 1): flow::DiskCopy(app, kImageTypeEmaxIHxcImage); return;

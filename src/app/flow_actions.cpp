@@ -38,7 +38,7 @@ void PushWithFirstSelectedLocation(ApplicationState& app, int type, int code) {
 }
 
 void BankAction(ApplicationState& app, BankActionMode mode) {
-  app.current = Flows(app.ctx).StartCopyConvert(app.ctx, app.current, &app.depth, static_cast<int>(mode),
+  app.current = Flows(app.ctx).StartCopyConvert(app.ctx, app.current, &app.depth, mode,
                                                 &app.ports[6], &app.status);
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/app_state.h"
 #include "catalogue/sampler_types.h"
+#include "records/bank_action_mode.h"
 
 namespace qorv::flow {
 
@@ -33,9 +34,7 @@ void PushWithLists(ApplicationState& app, int type, unsigned lists);
 // out of step are an inconsistency (code `code`), shown on the result screen.
 void PushWithFirstSelectedLocation(ApplicationState& app, int type, int code);
 
-// What a bank action does with the selected items; the copy and convert
-// entry takes the value as its mode.
-enum class BankActionMode { kCopy = 0, kConvert = 1, kSamplesToWav = 2, kPlay = 3 };
+// Starts the copy and convert entry on the selected items.
 void BankAction(ApplicationState& app, BankActionMode mode);
 // The same as a menu line's action, one job each.
 template <BankActionMode mode>

@@ -141,22 +141,22 @@ constexpr MenuLine OnKeyOneSelected(char key, MenuLine line, MenuAction action) 
 inline constexpr MenuLine kCopyToOtherFileOrDiskLine = {.text = "Copy to other %s File or Disk",
                                                         .names = {&MenuNames::own},
                                                         .folderCheck = true,
-                                                        .action = flow::BankJob<flow::BankActionMode::kCopy>};
+                                                        .action = flow::BankJob<BankActionMode::kCopy>};
 inline constexpr MenuLine kCopyBankToOtherFileOrDiskLine = {.text = "Copy Bank to other %s File or Disk",
                                                             .names = {&MenuNames::own},
                                                             .folderCheck = true,
-                                                            .action = flow::BankJob<flow::BankActionMode::kCopy>};
+                                                            .action = flow::BankJob<BankActionMode::kCopy>};
 inline constexpr MenuLine kConvertLine = {.text = "Convert to Other Sampler Format",
                                           .folderCheck = true,
-                                          .action = flow::BankJob<flow::BankActionMode::kConvert>};
+                                          .action = flow::BankJob<BankActionMode::kConvert>};
 inline constexpr MenuLine kExtractSamplesLine = {.text = "Extract all Samples to %s Files",
                                                  .names = {&MenuNames::wav},
                                                  .folderCheck = true,
-                                                 .action = flow::BankJob<flow::BankActionMode::kSamplesToWav>};
+                                                 .action = flow::BankJob<BankActionMode::kSamplesToWav>};
 inline constexpr MenuLine kPlaySamplesLine = {.text = "Play all %s Samples",
                                               .names = {&MenuNames::own},
                                               .folderCheck = true,
-                                              .action = flow::BankJob<flow::BankActionMode::kPlay>};
+                                              .action = flow::BankJob<BankActionMode::kPlay>};
 inline constexpr MenuLine kReportLine = {.text = "Create Bank/Preset Overview Report", .action = flow::ReportMenu};
 inline constexpr MenuLine kReplaceOsLine = {.text = "Replace Operating System",
                                             .folderCheck = true,

@@ -32,8 +32,16 @@ struct PlainResultCode {
   }
 };
 
+// A failure with neither number nor words: the screen shows it blank, or
+// the call that is given it fills it in.
+inline constexpr char kBlankResultText[] = "";
+inline constexpr ResultCode kBlankResult{0, 'E', kBlankResultText};
 inline constexpr char kFolderMissingText[] = "Folder %s does not exist. Error is %u.";
 inline constexpr ResultCode kFolderMissing{1, 'E', kFolderMissingText};
+// A failure without words, which the caller states in its own (a device or
+// medium that could not be opened); it has always shared 1 with the above.
+inline constexpr char kUnwordedFailureText[] = "";
+inline constexpr ResultCode kUnwordedFailure{1, 'E', kUnwordedFailureText};
 inline constexpr char kWrongAddressParametersText[] = "Internal error, wrong address parameters.";
 inline constexpr ResultCode kWrongAddressParameters{8, 'F', kWrongAddressParametersText};
 inline constexpr char kBankCorruptText[] = "Bank %s %s %s is corrupt.";
@@ -43,6 +51,8 @@ inline constexpr char kBankAllocationMismatchText[] = "Inconsistency between ban
 inline constexpr ResultCode kBankAllocationMismatch{54, 'F', kBankAllocationMismatchText};
 inline constexpr char kLayoutNotInitializedText[] = "Problem initializing %s %s. Reasoncode is %d/%u.%s";
 inline constexpr ResultCode kLayoutNotInitialized{54, 'E', kLayoutNotInitializedText};
+inline constexpr char kBankTargetFullText[] = "%s %s is full.";
+inline constexpr ResultCode kBankTargetFull{55, 'E', kBankTargetFullText};
 inline constexpr char kMediumNotAccessibleText[] = "%s %s can not be accessed. Reason code is 1.%u.%s";
 inline constexpr ResultCode kMediumNotAccessible{87, 'E', kMediumNotAccessibleText};
 inline constexpr char kDriveDiskNotAccessibleText[] = "The disk in drive %s can not be accessed. Reasoncode is 2.%u.%s";
@@ -164,6 +174,12 @@ inline constexpr char kSf2WavFileNotFoundText[] = "Inconsistency error. %s file 
 inline constexpr ResultCode kSf2WavFileNotFound{948, 'F', kSf2WavFileNotFoundText};
 inline constexpr char kNotAkaiOsFileText[] = "%s is not an Akai S1000 operating system file.";
 inline constexpr ResultCode kNotAkaiOsFile{1003, 'E', kNotAkaiOsFileText};
+inline constexpr char kAkaiVolumeSizeUnreadableText[] = "Problem reading size of %s %s. Error is %u.%s";
+inline constexpr ResultCode kAkaiVolumeSizeUnreadable{1001, 'E', kAkaiVolumeSizeUnreadableText};
+// Each failed check of a volume image reports its own code (1003-1010) with
+// this text; 1003 is the size that no volume has.
+inline constexpr char kNotAkaiVolumeImageText[] = "%s %s is not an Akai S1000 Volume Image. %s";
+inline constexpr ResultCode kAkaiVolumeSizeInvalid{1003, 'E', kNotAkaiVolumeImageText};
 inline constexpr char kAudioDeviceRatesInsufficientText[] = "Sample rate support of the selected Audio Device is not "
     "sufficient. Reasoncode is %d.";
 inline constexpr ResultCode kAudioDeviceRatesInsufficient{1016, 'E', kAudioDeviceRatesInsufficientText};

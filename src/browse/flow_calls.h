@@ -10,6 +10,7 @@
 #include "browse/bank_overview_screen.h"
 #include "browse/link_flow_requests.h"
 #include "prefs/link_settings.h"
+#include "records/bank_action_mode.h"
 #include "records/format_or_create_request.h"
 #include "records/location.h"
 #include "screen/event_object.h"
@@ -63,7 +64,7 @@ struct FlowCalls {
   Screen (*ShowSf2InstrumentDetails)(CallContext&, EventObject*, int*, int* status);
   Screen (*ShowSf2ZoneDetails)(CallContext&, EventObject*, int*, int* status);
   // Copying, converting, playing and sending.
-  Screen (*StartCopyConvert)(CallContext&, EventObject*, int*, int mode, PortSettings* port, int* status);
+  Screen (*StartCopyConvert)(CallContext&, EventObject*, int*, BankActionMode mode, PortSettings* port, int* status);
   Screen (*ConvertSelectedFiles)(CallContext&, EventObject*, int*, int* status);
   Screen (*PlaySelectedItems)(CallContext&, EventObject*, int*, PortSettings* audioPort, int* status);
   Screen (*PrepareSamplePlay)(CallContext&, EventObject*, int*, int fromDiskListing, int play, PortSettings* port,

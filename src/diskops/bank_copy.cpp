@@ -118,7 +118,7 @@ ResultRecord OpenContext(CallContext& ctx, const LocationRecord& l, bool write, 
                                 write ? plat::FILE_FLAG_WRITE_THROUGH : plat::FILE_ATTRIBUTE_NORMAL, 0, &c.medium);
   if (c.osHandle == plat::INVALID_HANDLE_VALUE) {
     c.osHandle = 0;
-    return MakeResult(1, 'E', "");
+    return MakeResult(kUnwordedFailure);
   }
   c.indexLoaded = 1;
   return r;

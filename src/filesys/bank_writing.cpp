@@ -335,7 +335,8 @@ private:
         // counts as full for it.
         if (inUse && TakesClustersOf(slot, *plan)) {
           *plan = HdIndexPlan{};
-          return MakeResult(55, 'E', Format("%s %s is full.", words_.capNounThe.c_str(), words_.taggedName.c_str()));
+          return MakeResult(kBankTargetFull,
+                            Format(kBankTargetFullText, words_.capNounThe.c_str(), words_.taggedName.c_str()));
         }
         // Nothing is written yet: the working lists are the planned ones.
         work_.entries = plan->entries;
@@ -381,7 +382,8 @@ private:
   ResultRecord CheckRoom(const DiskIndexEntry& slot, bool inUse) {
     const DetailTextRecord& w = words_;
     const std::uint8_t model = work_.indexData.mediumModel;
-    ResultRecord full = MakeResult(55, 'E', Format("%s %s is full.", w.capNounThe.c_str(), w.taggedName.c_str()));
+    ResultRecord full =
+        MakeResult(kBankTargetFull, Format(kBankTargetFullText, w.capNounThe.c_str(), w.taggedName.c_str()));
     if (MatchOsFileKind(ctx_, bank_.bankNumber, bank_.samplerCode, 1, 0) == 1) {
       int fits = 0;
       std::uint32_t at = 0;

@@ -81,7 +81,7 @@ enum class EntryState {
 // One pass of StartCopyConvertWith.
 class CopyConvertEntry {
 public:
-  CopyConvertEntry(CallContext& ctx, EventObject* current, int* depth, int mode, PortSettings* port,
+  CopyConvertEntry(CallContext& ctx, EventObject* current, int* depth, BankActionMode mode, PortSettings* port,
                    const CopyConvertEntryCalls& calls)
       : ctx_(ctx), current_(current), depth_(depth), mode_(mode), port_(port), calls_(calls) {}
 
@@ -101,11 +101,13 @@ private:
   void RunChosen();
   void ReturnToTargetList();
   const SamplerFamily* OwnConversionFamily() const;
+  bool CopiesOrConverts() const { return mode_ == BankActionMode::kCopy || mode_ == BankActionMode::kConvert; }
+  bool ExtractsOrPlays() const { return mode_ == BankActionMode::kSamplesToWav || mode_ == BankActionMode::kPlay; }
 
   CallContext& ctx_;
   EventObject* current_;
   int* depth_;
-  const int mode_;
+  const BankActionMode mode_;
   PortSettings* port_;
   const CopyConvertEntryCalls& calls_;
   ResultRecord r_;
@@ -128,7 +130,7 @@ EventObject* CopyConvertEntry::Run(int* status) {
   ReadDriveFirst();
   FindLists();
   if (state_ == EntryState::kGoingOn && list_->type == kSoundListType) CheckSoundList();
-  if (state_ == EntryState::kGoingOn && (mode_ == 0 || mode_ == 1)) CheckOneSourceType();
+  if (state_ == EntryState::kGoingOn && CopiesOrConverts()) CheckOneSourceType();
   if (state_ == EntryState::kGoingOn && driveSource_) {
     int same = 0;
     ImageType common = kNoCommonImageType;
@@ -140,7 +142,7 @@ EventObject* CopyConvertEntry::Run(int* status) {
   CheckSourceLines();
   ChooseSourceSamplerType();
 
-  if (mode_ == 2 || mode_ == 3) {
+  if (ExtractsOrPlays()) {
     target_.samplerType = kSamplerWav;
     step_ = 3;
   }
@@ -160,7 +162,7 @@ EventObject* CopyConvertEntry::Run(int* status) {
       while (current_ != nullptr && current_ != below) current_ = PopEventObject(ctx_, current_, depth_);
       break;
     }
-  } else if ((mode_ == 0 || mode_ == 1) && produced_ && target_.imageType != kImageTypeNone &&
+  } else if (CopiesOrConverts() && produced_ && target_.imageType != kImageTypeNone &&
              state_ != EntryState::kFailedShown) {
     ReturnToTargetList();
   }
@@ -202,7 +204,7 @@ void CopyConvertEntry::FindLists() {
   }
   if (state_ == EntryState::kGoingOn) {
     std::vector<std::int32_t> wanted(kItemLists.begin(), kItemLists.end());
-    if (mode_ == 2 || mode_ == 3) wanted.insert(wanted.end(), kAkaiItemLists.begin(), kAkaiItemLists.end());
+    if (ExtractsOrPlays()) wanted.insert(wanted.end(), kAkaiItemLists.begin(), kAkaiItemLists.end());
     int n = 0, s = 1;
     list_ = CheckItemSelection(ctx_, current_, {.subcode = 1549, .wantedTypes = wanted, .noListMode = kReportFatal, .noneSelectedMode = kReportFatal, .maxSelected = 0, .showFlag = 1}, &n, &s, nullptr);
     if (list_ == nullptr || s != 1) state_ = EntryState::kFailedShown;
@@ -337,7 +339,7 @@ void CopyConvertEntry::ChooseSourceSamplerType() {
       if (sourceSamplerType_ < 0) {
         sourceSamplerType_ = SamplerType{st};
       } else if (CompareSiblingSamplerTypes(ctx_, sourceSamplerType_, SamplerType{st}, nullptr) == 0 &&
-                 !((mode_ == 2 || mode_ == 3) && sampleList_)) {
+                 !(ExtractsOrPlays() && sampleList_)) {
         r_ = MakeResult(1553, 'F',
                         "QORV does not allow a mix of source sampler types as input for a copy or conversion "
                         "process. QORV can not continue.");
@@ -346,17 +348,17 @@ void CopyConvertEntry::ChooseSourceSamplerType() {
     }
     if (kinds > 1) {
       familySource_ = 1;
-      if (mode_ == 0) familyWide_ = 1;
+      if (mode_ == BankActionMode::kCopy) familyWide_ = 1;
     }
   }
   if (state_ == EntryState::kGoingOn) {
-    target_.samplerType = mode_ == 1 ? kSamplerNone : sourceSamplerType_;
+    target_.samplerType = mode_ == BankActionMode::kConvert ? kSamplerNone : sourceSamplerType_;
     sourceName_ = UpperName(ctx_, sourceSamplerType_, familySource_);
     r_ = GetImageTypeLabel(ctx_, sourceImageType_, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithoutFamily,
                            familySource_, sourceLabel_);
     if (!r_.ok()) state_ = EntryState::kFailed;
   }
-  if (state_ == EntryState::kGoingOn && mode_ == 0) {
+  if (state_ == EntryState::kGoingOn && mode_ == BankActionMode::kCopy) {
     const ImageTypeTraits& traits = GetImageTypeTraits(sourceImageType_);
     if (traits.excludedCopyTarget != kNoTraitImageType && !(traits.excludedOnlyUnfixed && fixed_))
       exclusions_.push_back(traits.excludedCopyTarget);
@@ -365,7 +367,7 @@ void CopyConvertEntry::ChooseSourceSamplerType() {
 
 // Step 1: a conversion asks for the target sampler type.
 void CopyConvertEntry::ChooseTargetSampler() {
-  if (mode_ == 1) {
+  if (mode_ == BankActionMode::kConvert) {
     int s = 1;
     TargetSamplerFormatChoice format{.samplerType = target_.samplerType};
     current_ = calls_.SelectTargetSamplerFormat(ctx_, current_, depth_, 0, sourceSamplerType_, sourceImageType_,
@@ -419,7 +421,7 @@ void CopyConvertEntry::ChooseTargetType() {
                                    .bankTypeDefault = 1,
                                    .showSingleLine = offered != 1 ? 1 : 0,
                                    .title = title,
-                                   .processKind = mode_ == 0 ? 1 : 2,
+                                   .processKind = mode_ == BankActionMode::kCopy ? 1 : 2,
                                    .exclusions = exclusions};
   TargetTypeMenuChoice choice{.target = target_};
   current_ = calls_.BuildTargetTypeMenu(ctx_, current_, depth_, menu, choice, &s);
@@ -458,7 +460,8 @@ void CopyConvertEntry::RunChosen() {
   int s = 1;
   if (target_.samplerType == kSamplerWav) {
     if (Flows(ctx_).PrepareSamplePlay != nullptr) {
-      current_ = Flows(ctx_).PrepareSamplePlay(ctx_, current_, depth_, driveSource_, mode_ == 3 ? 1 : 0, port_, &s, nullptr);
+      current_ = Flows(ctx_).PrepareSamplePlay(ctx_, current_, depth_, driveSource_,
+                                               mode_ == BankActionMode::kPlay ? 1 : 0, port_, &s, nullptr);
     } else {
       ResultRecord absent;
       NotAvailableYet(absent, "PrepareSamplePlay");
@@ -480,9 +483,9 @@ void CopyConvertEntry::RunChosen() {
                    : family->runTargetConversion(ctx_, current_, depth_, &s);
   } else {
     TargetChoice chosen = target_;
-    if (mode_ == 0) chosen.samplerType = kSamplerNone; // a copy: the image type decides
+    if (mode_ == BankActionMode::kCopy) chosen.samplerType = kSamplerNone; // a copy: the image type decides
     const CopyConvertTarget target{.target = chosen,
-                                   .convertSameType = mode_ == 1 ? 1 : 0,
+                                   .convertSameType = mode_ == BankActionMode::kConvert ? 1 : 0,
                                    .diskSelection = driveSource_};
     CopyConvertRunOutputs outputs;
     current_ = calls_.RunCopyConvertProcess(ctx_, current_, depth_, target, outputs, &s);
@@ -493,7 +496,7 @@ void CopyConvertEntry::RunChosen() {
     step_ = 0;
   } else if (s == 0) {
     state_ = EntryState::kBackedOut;
-    step_ = (mode_ == 2 || mode_ == 3) ? 0 : 2;
+    step_ = ExtractsOrPlays() ? 0 : 2;
   } else {
     state_ = EntryState::kGoingOn;
     step_ = 0;
@@ -529,13 +532,13 @@ void CopyConvertEntry::ReturnToTargetList() {
 
 } // namespace
 
-EventObject* StartCopyConvert(CallContext& ctx, EventObject* current, int* depth, int mode, PortSettings* port,
-                              int* status) {
+EventObject* StartCopyConvert(CallContext& ctx, EventObject* current, int* depth, BankActionMode mode,
+                              PortSettings* port, int* status) {
   return StartCopyConvertWith(ctx, current, depth, mode, port, status, CopyConvertEntryCalls{});
 }
 
-EventObject* StartCopyConvertWith(CallContext& ctx, EventObject* current, int* depth, int mode, PortSettings* port,
-                                  int* status, const CopyConvertEntryCalls& calls) {
+EventObject* StartCopyConvertWith(CallContext& ctx, EventObject* current, int* depth, BankActionMode mode,
+                                  PortSettings* port, int* status, const CopyConvertEntryCalls& calls) {
   CopyConvertEntry entry(ctx, current, depth, mode, port, calls);
   return entry.Run(status);
 }

@@ -9,15 +9,15 @@
 #include "prefs/link_settings.h"
 #include "process/copy_convert_run.h"
 #include "process/target_menus.h"
+#include "records/bank_action_mode.h"
 #include "screen/event_object.h"
 
 namespace qorv {
 
-// mode: 0 copy, 1 convert, 2 samples to WAV files, 3 play. The port goes on
-// unchanged to the player. *status (may be null): 1 done, 0 backed out, 2
-// failed (shown). Returns the screen current afterwards.
-EventObject* StartCopyConvert(CallContext& ctx, EventObject* current, int* depth, int mode, PortSettings* port,
-                              int* status);
+// The port goes on unchanged to the player. *status (may be null): 1 done,
+// 0 backed out, 2 failed (shown). Returns the screen current afterwards.
+EventObject* StartCopyConvert(CallContext& ctx, EventObject* current, int* depth, BankActionMode mode,
+                              PortSettings* port, int* status);
 
 // The screens and runs the entry hands on to, in the order it may call
 // them; the real ones unless a test puts doubles in their place.
@@ -32,7 +32,7 @@ struct CopyConvertEntryCalls {
 };
 
 // StartCopyConvert with the calls given.
-EventObject* StartCopyConvertWith(CallContext& ctx, EventObject* current, int* depth, int mode, PortSettings* port,
-                                  int* status, const CopyConvertEntryCalls& calls);
+EventObject* StartCopyConvertWith(CallContext& ctx, EventObject* current, int* depth, BankActionMode mode,
+                                  PortSettings* port, int* status, const CopyConvertEntryCalls& calls);
 
 } // namespace qorv

@@ -582,7 +582,7 @@ EventObject* WavFilesConversion::Run(const std::string& wavName, int* state) {
   if (dialogState == 3) {
     finalState_ = 2;
     if (failure_.ok() && !validation_.ok()) current_ = ShowValidationResult(ctx_, validation_, current_, 0, 1, depth_);
-    else current_ = ShowResultScreen(ctx_, failure_.ok() ? MakeResult(0, 'E', "") : failure_, current_, 0, depth_);
+    else current_ = ShowResultScreen(ctx_, failure_.ok() ? MakeResult(kBlankResult) : failure_, current_, 0, depth_);
   } else if (dialogState == 2) {
     finalState_ = 2;
   }

@@ -181,8 +181,8 @@ inline void RecordFlowCalls(CallContext& ctx, PortSettings* ports) {
     return Record(c, "ShowSf2InstrumentDetails");
   };
   f.ShowSf2ZoneDetails = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ShowSf2ZoneDetails"); };
-  f.StartCopyConvert = [](CallContext&, EventObject* c, int*, int mode, PortSettings* port, int*) {
-    return Record(c, "StartCopyConvert", mode, port);
+  f.StartCopyConvert = [](CallContext&, EventObject* c, int*, BankActionMode mode, PortSettings* port, int*) {
+    return Record(c, "StartCopyConvert", static_cast<int>(mode), port);
   };
   f.ConvertSelectedFiles = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ConvertSelectedFiles"); };
   f.PlaySelectedItems = [](CallContext&, EventObject* c, int*, PortSettings* port, int*) {

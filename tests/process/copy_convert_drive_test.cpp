@@ -81,7 +81,7 @@ TEST_F(CopyConvertDriveTest, TheDisksBankListIsPoppedWhenTheUserBacksOut) {
   const int before = depth;
   keys.Type("\x1b");
   int status = -1;
-  EXPECT_EQ(StartCopyConvert(ctx, drive, &depth, 0, nullptr, &status), drive);
+  EXPECT_EQ(StartCopyConvert(ctx, drive, &depth, BankActionMode::kCopy, nullptr, &status), drive);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(depth, before);
   EXPECT_EQ(drive->child, nullptr);

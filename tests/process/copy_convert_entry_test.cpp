@@ -63,7 +63,7 @@ protected:
     keys.Type(typed);
     int status = -1;
     try {
-      EventObject* after = StartCopyConvertWith(ctx, list, &depth, mode, nullptr, &status, calls);
+      EventObject* after = StartCopyConvertWith(ctx, list, &depth, static_cast<BankActionMode>(mode), nullptr, &status, calls);
       EXPECT_EQ(after, list);
     } catch (const plat::ProcessExit& e) {
       EXPECT_EQ(e.status, 99);
@@ -393,7 +393,7 @@ TEST_F(CopyConvertEntryTest, AProducingRunLeavesTheTargetsOverviewFurtherUp) {
     keys.Clear();
     keys.Type("x");
     int status = -1;
-    EventObject* after = StartCopyConvertWith(ctx, list, &depth, 1, nullptr, &status, doubles.Calls());
+    EventObject* after = StartCopyConvertWith(ctx, list, &depth, BankActionMode::kConvert, nullptr, &status, doubles.Calls());
     EXPECT_EQ(status, c.runState == 1 ? 1 : 2) << c.what;
     if (c.popped) {
       EXPECT_EQ(after, bottom) << c.what;

@@ -100,11 +100,11 @@ void HandleAkaiImageList(ApplicationState& app, const EventObject& turn) {
   case Slot('W', 1): ListAkaiFiles(app, kListDrums); return;
   case Slot('V', 0): flow::DiskCopy(app, hxc ? kImageTypeAkaiFloppyImage : kImageTypeAkaiHxcImage); return;
   case Slot('V', 1): flow::DiskCopy(app, hxc ? kImageTypeAkaiHxcImage : kImageTypeAkaiFloppyImage); return;
-  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case Slot('B', 0): flow::BankAction(app, BankActionMode::kSamplesToWav); return;
   case Slot('B', 1): flow::DiskCopy(app, kImageTypeAkaiFloppyDisk); return;
   default: break;
   }
-  if (turn.key == 'C') flow::BankAction(app, flow::BankActionMode::kPlay);
+  if (turn.key == 'C') flow::BankAction(app, BankActionMode::kPlay);
 }
 
 void HandleAkaiFloppyDriveList(ApplicationState& app, const EventObject& turn) {
@@ -122,11 +122,11 @@ void HandleAkaiFloppyDriveList(ApplicationState& app, const EventObject& turn) {
   case Slot('Y', 1): flow::DiskCopy(app, kImageTypeAkaiFloppyImage); return;
   case Slot('W', 0): app.RequestFileOverview(kImageTypeAkaiFloppyDisk, kSamplerNone, 1); return;
   case Slot('W', 1): flow::DiskCopy(app, kImageTypeAkaiHxcImage); return;
-  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case Slot('V', 0): flow::BankAction(app, BankActionMode::kSamplesToWav); return;
   case Slot('V', 1): flow::DiskCopy(app, kImageTypeAkaiFloppyDisk); return;
   default: break;
   }
-  if (turn.key == 'B') flow::BankAction(app, flow::BankActionMode::kPlay);
+  if (turn.key == 'B') flow::BankAction(app, BankActionMode::kPlay);
   else if (turn.key == 'C') FormatAkaiFloppy(app, 1);
 }
 
@@ -146,8 +146,8 @@ void HandleAkaiVolume(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
   case 'W': ListAkaiFiles(app, kListSamples); return;
   case 'V': flow::OsOverview(app); return;
-  case 'B': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case 'C': flow::BankAction(app, flow::BankActionMode::kPlay); return;
+  case 'B': flow::BankAction(app, BankActionMode::kSamplesToWav); return;
+  case 'C': flow::BankAction(app, BankActionMode::kPlay); return;
   default: return;
   }
 }
@@ -180,8 +180,8 @@ void HandleAkaiVolumeFileList(ApplicationState& app, const EventObject& turn) {
   }
   if (turn.type == kScreenAkaiVolumeSampleFileOverview) {
     switch (turn.key) {
-    case 'Y': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-    case 'W': flow::BankAction(app, flow::BankActionMode::kPlay); return;
+    case 'Y': flow::BankAction(app, BankActionMode::kSamplesToWav); return;
+    case 'W': flow::BankAction(app, BankActionMode::kPlay); return;
     case 'V': EraseAkaiFiles(app, false); return;
     default: return;
     }
@@ -208,8 +208,8 @@ void HandleAkaiComputerFileList(ApplicationState& app, const EventObject& turn) 
   case 'X': CopyAkaiFiles(app, kImageTypeAkaiFloppyDisk); return;
   case 'Y': CopyAkaiFiles(app, kImageTypeAkaiFloppyImage); return;
   case 'W': CopyAkaiFiles(app, kImageTypeAkaiHxcImage); return;
-  case 'V': if (samples) flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case 'B': if (samples) flow::BankAction(app, flow::BankActionMode::kPlay); return;
+  case 'V': if (samples) flow::BankAction(app, BankActionMode::kSamplesToWav); return;
+  case 'B': if (samples) flow::BankAction(app, BankActionMode::kPlay); return;
   default: return;
   }
 }

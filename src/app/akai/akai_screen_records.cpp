@@ -46,7 +46,7 @@ constexpr MenuLine kAkaiFloppyDiskImageFileMenuLines[] = {
      .text = "Extract all Sample Files to %s Files",
      .names = {&MenuNames::wav},
      .folderCheck = true,
-     .action = flow::BankJob<flow::BankActionMode::kSamplesToWav>},
+     .action = flow::BankJob<BankActionMode::kSamplesToWav>},
     OnKey('3', kPlaySamplesLine),
     {.key = '4',
      .text = "Show all %s Files on Floppy Disk Image",
@@ -127,12 +127,12 @@ constexpr MenuLine kAkaiFloppyDiskMenuLines[] = {
      .text = "Extract all Samples from Floppy Disk(s) to %s Files",
      .names = {&MenuNames::wav},
      .folderCheck = true,
-     .action = flow::BankJob<flow::BankActionMode::kSamplesToWav>},
+     .action = flow::BankJob<BankActionMode::kSamplesToWav>},
     {.key = '8',
      .text = "Play all Samples from %s Floppy Disk(s)",
      .names = {&MenuNames::akai},
      .folderCheck = true,
-     .action = flow::BankJob<flow::BankActionMode::kPlay>},
+     .action = flow::BankJob<BankActionMode::kPlay>},
 };
 
 constexpr MenuLine kAkaiVolumeProgramFileMenuLines[] = {
@@ -158,12 +158,12 @@ constexpr MenuLine kAkaiVolumeSampleFileMenuLines[] = {
      .text = "Create %s File(s) from selected %s Sample File(s)",
      .names = {&MenuNames::wav, &MenuNames::akai},
      .folderCheck = true,
-     .action = flow::BankJob<flow::BankActionMode::kSamplesToWav>},
+     .action = flow::BankJob<BankActionMode::kSamplesToWav>},
     {.key = '3',
      .text = "Play selected %s Sample File(s)",
      .names = {&MenuNames::akai},
      .folderCheck = true,
-     .action = flow::BankJob<flow::BankActionMode::kPlay>},
+     .action = flow::BankJob<BankActionMode::kPlay>},
     {.key = '4',
      .text = "Erase %s Sample File(s)",
      .names = {&MenuNames::akai},
@@ -194,7 +194,7 @@ constexpr MenuLine kAkaiDiskVolumeMenuLines[] = {
      .text = "Extract all Sample Files to %s Files",
      .names = {&MenuNames::wav},
      .folderCheck = true,
-     .action = flow::BankJob<flow::BankActionMode::kSamplesToWav>},
+     .action = flow::BankJob<BankActionMode::kSamplesToWav>},
     OnKey('8', kPlaySamplesLine),
 };
 
@@ -236,12 +236,12 @@ constexpr MenuLine kAkaiComputerSampleFileMenuLines[] = {
      .text = "Create %s File(s) from %s Sample File(s)",
      .names = {&MenuNames::wav, &MenuNames::akai},
      .folderCheck = true,
-     .action = flow::BankJob<flow::BankActionMode::kSamplesToWav>},
+     .action = flow::BankJob<BankActionMode::kSamplesToWav>},
     {.key = '5',
      .text = "Play selected %s Sample File(s)",
      .names = {&MenuNames::akai},
      .folderCheck = true,
-     .action = flow::BankJob<flow::BankActionMode::kPlay>},
+     .action = flow::BankJob<BankActionMode::kPlay>},
 };
 
 constexpr MenuLine kAkaiComputerOperatingSystemFileMenuLines[] = {
@@ -362,12 +362,12 @@ constexpr MenuLine kAkaiComputerFileMenuLines[] = {
      .text = "Create %s File(s) from %s Sample File(s)",
      .names = {&MenuNames::wav, &MenuNames::akai},
      .folderCheck = true,
-     .action = flow::BankJob<flow::BankActionMode::kSamplesToWav>},
+     .action = flow::BankJob<BankActionMode::kSamplesToWav>},
     {.key = '5',
      .text = "Play selected %s Sample File(s)",
      .names = {&MenuNames::akai},
      .folderCheck = true,
-     .action = flow::BankJob<flow::BankActionMode::kPlay>},
+     .action = flow::BankJob<BankActionMode::kPlay>},
 };
 
 constexpr MenuLine kAkaiHxcFloppyImageFileMenuLines[] = {
@@ -379,7 +379,7 @@ constexpr MenuLine kAkaiHxcFloppyImageFileMenuLines[] = {
      .text = "Extract all Sample Files to %s Files",
      .names = {&MenuNames::wav},
      .folderCheck = true,
-     .action = flow::BankJob<flow::BankActionMode::kSamplesToWav>},
+     .action = flow::BankJob<BankActionMode::kSamplesToWav>},
     OnKey('3', kPlaySamplesLine),
     {.key = '4',
      .text = "Show all %s Files on HxC Floppy Disk Image",

@@ -21,10 +21,10 @@ void HandleEmaxIFileList(ApplicationState& app, const EventObject& turn) {
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): flow::FileDetailsKey(app, 'P'); return;
   case Slot('Y', 0): flow::FileDetailsKey(app, 'S'); return;
-  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
-  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
-  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case Slot('C', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
+  case Slot('W', 0): flow::BankAction(app, BankActionMode::kCopy); return;
+  case Slot('V', 0): flow::BankAction(app, BankActionMode::kConvert); return;
+  case Slot('B', 0): flow::BankAction(app, BankActionMode::kSamplesToWav); return;
+  case Slot('C', 0): flow::BankAction(app, BankActionMode::kPlay); return;
   case Slot('X', 1): flow::BankDetails(app); return;
   case Slot('Y', 1): flow::Upload(app, 0); return;
   case Slot('W', 1): flow::Upload(app, 3); return;
@@ -41,10 +41,10 @@ void HandleEmaxIIFileList(ApplicationState& app, const EventObject& turn) {
         flow::kLocations | flow::kBanks);
     return;
   // The bank actions keep their slots in every row.
-  case 'W': flow::BankAction(app, flow::BankActionMode::kCopy); return;
-  case 'V': flow::BankAction(app, flow::BankActionMode::kConvert); return;
-  case 'B': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case 'C': flow::BankAction(app, flow::BankActionMode::kPlay); return;
+  case 'W': flow::BankAction(app, BankActionMode::kCopy); return;
+  case 'V': flow::BankAction(app, BankActionMode::kConvert); return;
+  case 'B': flow::BankAction(app, BankActionMode::kSamplesToWav); return;
+  case 'C': flow::BankAction(app, BankActionMode::kPlay); return;
   default: break;
   }
   switch (flow::SlotOf(turn)) {
@@ -69,10 +69,10 @@ void HandleEmaxIImageList(ApplicationState& app, const EventObject& turn) {
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): flow::FileDetailsKey(app, 'P'); return;
   case Slot('Y', 0): flow::FileDetailsKey(app, 'S'); return;
-  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
-  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
-  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case Slot('C', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
+  case Slot('W', 0): flow::BankAction(app, BankActionMode::kCopy); return;
+  case Slot('V', 0): flow::BankAction(app, BankActionMode::kConvert); return;
+  case Slot('B', 0): flow::BankAction(app, BankActionMode::kSamplesToWav); return;
+  case Slot('C', 0): flow::BankAction(app, BankActionMode::kPlay); return;
   case Slot('X', 1): flow::BankDetails(app); return;
   case Slot('Y', 1): flow::FileDetailsKey(app, 'O'); return;
   case Slot('W', 1): flow::Upload(app, 0); return;
@@ -97,10 +97,10 @@ void HandleEmaxIIImageList(ApplicationState& app, const EventObject& turn) {
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): flow::FileDetailsKey(app, 'P'); return;
   case Slot('Y', 0): flow::FileDetailsKey(app, 'S'); return;
-  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
-  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
-  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case Slot('C', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
+  case Slot('W', 0): flow::BankAction(app, BankActionMode::kCopy); return;
+  case Slot('V', 0): flow::BankAction(app, BankActionMode::kConvert); return;
+  case Slot('B', 0): flow::BankAction(app, BankActionMode::kSamplesToWav); return;
+  case Slot('C', 0): flow::BankAction(app, BankActionMode::kPlay); return;
   case Slot('X', 1): flow::BankDetails(app); return;
   case Slot('Y', 1): flow::FileDetailsKey(app, 'O'); return;
   case Slot('W', 1): flow::DiskCopy(app, kImageTypeEmaxIIFloppyImage); return;

@@ -627,7 +627,7 @@ constexpr MenuLine kEmaxIFloppyDiskMenuLines[] = {
      .text = "Copy Banks of Floppy Disk(s) to Other %s File(s) or Disk(s)",
      .names = {&MenuNames::emax},
      .folderCheck = true,
-     .action = flow::BankJob<flow::BankActionMode::kCopy>},
+     .action = flow::BankJob<BankActionMode::kCopy>},
     {.key = '5',
      .text = "Copy Floppy Disk(s) to %s Floppy Disk Image(s) or Other Disk(s)",
      .names = {&MenuNames::emax},
@@ -635,17 +635,17 @@ constexpr MenuLine kEmaxIFloppyDiskMenuLines[] = {
     {.key = '6',
      .text = "Convert Banks of Floppy Disk(s) to Other Sampler Format",
      .folderCheck = true,
-     .action = flow::BankJob<flow::BankActionMode::kConvert>},
+     .action = flow::BankJob<BankActionMode::kConvert>},
     {.key = '7',
      .text = "Extract all Samples from Floppy Disk(s) to %s Files",
      .names = {&MenuNames::wav},
      .folderCheck = true,
-     .action = flow::BankJob<flow::BankActionMode::kSamplesToWav>},
+     .action = flow::BankJob<BankActionMode::kSamplesToWav>},
     {.key = '8',
      .text = "Play all Samples from %s Floppy Disk(s)",
      .names = {&MenuNames::emax},
      .folderCheck = true,
-     .action = flow::BankJob<flow::BankActionMode::kPlay>},
+     .action = flow::BankJob<BankActionMode::kPlay>},
     {.key = '9', .text = "Replace Operating System on Floppy Disk(s)", .folderCheck = true, .action = flow::OsUpdate},
 };
 
@@ -691,8 +691,8 @@ constexpr MenuLine kEmaxVoiceMenuLines[] = {
 };
 
 constexpr MenuLine kEmaxSampleMenuLines[] = {
-    WithAction(kSampleMenuLines[0], flow::BankJob<flow::BankActionMode::kSamplesToWav>),
-    WithAction(kSampleMenuLines[1], flow::BankJob<flow::BankActionMode::kPlay>),
+    WithAction(kSampleMenuLines[0], flow::BankJob<BankActionMode::kSamplesToWav>),
+    WithAction(kSampleMenuLines[1], flow::BankJob<BankActionMode::kPlay>),
     WithAction(kSampleMenuLines[2], [](ApplicationState& app) { flow::ItemDetails(app, 'S'); }),
 };
 
@@ -708,10 +708,10 @@ constexpr MenuLine kEmaxRs422UploadMenuLines[] = {
 };
 
 constexpr MenuLine kEmaxIIHardDiskBankMenuLines[] = {
-    WithAction(kHardDiskBankMenuLines[0], flow::BankJob<flow::BankActionMode::kCopy>),
-    WithAction(kHardDiskBankMenuLines[1], flow::BankJob<flow::BankActionMode::kConvert>),
-    WithAction(kHardDiskBankMenuLines[2], flow::BankJob<flow::BankActionMode::kSamplesToWav>),
-    WithAction(kHardDiskBankMenuLines[3], flow::BankJob<flow::BankActionMode::kPlay>),
+    WithAction(kHardDiskBankMenuLines[0], flow::BankJob<BankActionMode::kCopy>),
+    WithAction(kHardDiskBankMenuLines[1], flow::BankJob<BankActionMode::kConvert>),
+    WithAction(kHardDiskBankMenuLines[2], flow::BankJob<BankActionMode::kSamplesToWav>),
+    WithAction(kHardDiskBankMenuLines[3], flow::BankJob<BankActionMode::kPlay>),
     WithAction(kHardDiskBankMenuLines[4], [](ApplicationState& app) { flow::ReportMenu(app); }),
     WithAction(kHardDiskBankMenuLines[5], [](ApplicationState& app) { flow::EraseSelected(app); }),
     WithAction(kHardDiskBankMenuLines[6], [](ApplicationState& app) { flow::RenameBanks(app); }),
@@ -721,10 +721,10 @@ constexpr MenuLine kEmaxIIHardDiskBankMenuLines[] = {
 };
 
 constexpr MenuLine kEmaxIIHardDiskImageBankMenuLines[] = {
-    WithAction(kHardDiskImageBankMenuLines[0], flow::BankJob<flow::BankActionMode::kCopy>),
-    WithAction(kHardDiskImageBankMenuLines[1], flow::BankJob<flow::BankActionMode::kConvert>),
-    WithAction(kHardDiskImageBankMenuLines[2], flow::BankJob<flow::BankActionMode::kSamplesToWav>),
-    WithAction(kHardDiskImageBankMenuLines[3], flow::BankJob<flow::BankActionMode::kPlay>),
+    WithAction(kHardDiskImageBankMenuLines[0], flow::BankJob<BankActionMode::kCopy>),
+    WithAction(kHardDiskImageBankMenuLines[1], flow::BankJob<BankActionMode::kConvert>),
+    WithAction(kHardDiskImageBankMenuLines[2], flow::BankJob<BankActionMode::kSamplesToWav>),
+    WithAction(kHardDiskImageBankMenuLines[3], flow::BankJob<BankActionMode::kPlay>),
     WithAction(kHardDiskImageBankMenuLines[4], [](ApplicationState& app) { flow::ReportMenu(app); }),
     WithAction(kHardDiskImageBankMenuLines[5], [](ApplicationState& app) { flow::EraseSelected(app); }),
     WithAction(kHardDiskImageBankMenuLines[6], [](ApplicationState& app) { flow::RenameBanks(app); }),

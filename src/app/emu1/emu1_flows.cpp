@@ -62,10 +62,10 @@ void HandleEmuIFileList(ApplicationState& app, const EventObject& turn) {
     return;
   }
   switch (flow::SlotOf(turn)) {
-  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
-  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
-  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case Slot('C', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
+  case Slot('W', 0): flow::BankAction(app, BankActionMode::kCopy); return;
+  case Slot('V', 0): flow::BankAction(app, BankActionMode::kConvert); return;
+  case Slot('B', 0): flow::BankAction(app, BankActionMode::kSamplesToWav); return;
+  case Slot('C', 0): flow::BankAction(app, BankActionMode::kPlay); return;
   default: break;
   }
   if (turn.type == kScreenEmulatorILowerUpperSoundFileOverview) {
@@ -124,8 +124,8 @@ void HandleEmuIItemList(ApplicationState& app, const EventObject& turn) {
     case 'X': EmuIDetails(app, f.ShowEmuISoundDetails); return;
     case 'Y': EmuIList(app, 'S'); return;
     case 'W': EmuIList(app, 'K'); return;
-    case 'V': flow::BankAction(app, flow::BankActionMode::kCopy); return;
-    case 'B': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+    case 'V': flow::BankAction(app, BankActionMode::kCopy); return;
+    case 'B': flow::BankAction(app, BankActionMode::kConvert); return;
     default: return;
     }
   }
@@ -139,8 +139,8 @@ void HandleEmuIItemList(ApplicationState& app, const EventObject& turn) {
     case Slot('X', 0): EmuIDetails(app, f.ShowEmuISoundDetails); return;
     case Slot('Y', 0): EmuIList(app, 'S'); return;
     case Slot('W', 0): EmuIList(app, 'K'); return;
-    case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
-    case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
+    case Slot('V', 0): flow::BankAction(app, BankActionMode::kCopy); return;
+    case Slot('B', 0): flow::BankAction(app, BankActionMode::kConvert); return;
     default: return;
     }
   case kScreenEmulatorIKeyAreaOverview:
@@ -152,8 +152,8 @@ void HandleEmuIItemList(ApplicationState& app, const EventObject& turn) {
   case kScreenEmulatorISampleOverview:
     switch (flow::SlotOf(turn)) {
     case Slot('X', 0): EmuIDetails(app, f.ShowEmuISampleDetails); return;
-    case Slot('Y', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-    case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
+    case Slot('Y', 0): flow::BankAction(app, BankActionMode::kSamplesToWav); return;
+    case Slot('W', 0): flow::BankAction(app, BankActionMode::kPlay); return;
     default: return;
     }
   default: return;

@@ -23,10 +23,10 @@ void HandleEiiBankFileList(ApplicationState& app, const EventObject& turn) {
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): flow::FileDetailsKey(app, 'P'); return;
   case Slot('Y', 0): flow::FileDetailsKey(app, 'S'); return;
-  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
-  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
-  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case Slot('C', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
+  case Slot('W', 0): flow::BankAction(app, BankActionMode::kCopy); return;
+  case Slot('V', 0): flow::BankAction(app, BankActionMode::kConvert); return;
+  case Slot('B', 0): flow::BankAction(app, BankActionMode::kSamplesToWav); return;
+  case Slot('C', 0): flow::BankAction(app, BankActionMode::kPlay); return;
   case Slot('X', 1): flow::BankDetails(app); return;
   case Slot('Y', 1): flow::FileDetailsKey(app, 'V'); return;
   case Slot('W', 1): flow::Upload(app, kEmulatorIIPort); return;

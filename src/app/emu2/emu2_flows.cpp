@@ -36,20 +36,20 @@ void HandleEiiFloppyImageList(ApplicationState& app, const EventObject& turn) {
   case Slot('Y', 0): flow::Upload(app, kEiiUploadPort); return;
   case Slot('Y', 1): flow::FileDetailsKey(app, 'S'); return;
   case Slot('Y', 2): flow::OsUpdate(app); return;
-  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case Slot('W', 0): flow::BankAction(app, BankActionMode::kCopy); return;
   case Slot('W', 1): flow::FileDetailsKey(app, 'O'); return;
   case Slot('W', 2): flow::AssignToConfiguration(app); return;
-  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case Slot('V', 0): flow::BankAction(app, BankActionMode::kConvert); return;
   case Slot('V', 1): flow::Upload(app, kDpxUploadPort); return;
   case Slot('V', 2): flow::ReportMenu(app); return;
   default: break;
   }
   // B and C are ToWav and Play on row 0 and whole-image copies on the others.
   if (turn.key == 'B') {
-    if (turn.item == 0) flow::BankAction(app, flow::BankActionMode::kSamplesToWav);
+    if (turn.item == 0) flow::BankAction(app, BankActionMode::kSamplesToWav);
     else flow::DiskCopy(app, kImageTypeEmuIIFloppyImage);
   } else if (turn.key == 'C') {
-    if (turn.item == 0) flow::BankAction(app, flow::BankActionMode::kPlay);
+    if (turn.item == 0) flow::BankAction(app, BankActionMode::kPlay);
     else flow::DiskCopy(app, kImageTypeEmuIIHxcImage);
   }
 }
@@ -144,10 +144,10 @@ void HandleEiiHardDiskBankList(ApplicationState& app, const EventObject& turn) {
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): flow::FileDetailsKey(app, 'P'); return;
   case Slot('Y', 0): flow::FileDetailsKey(app, 'S'); return;
-  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
-  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
-  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case Slot('C', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
+  case Slot('W', 0): flow::BankAction(app, BankActionMode::kCopy); return;
+  case Slot('V', 0): flow::BankAction(app, BankActionMode::kConvert); return;
+  case Slot('B', 0): flow::BankAction(app, BankActionMode::kSamplesToWav); return;
+  case Slot('C', 0): flow::BankAction(app, BankActionMode::kPlay); return;
   case Slot('X', 1): flow::BankDetails(app); return;
   case Slot('Y', 1): flow::FileDetailsKey(app, 'V'); return;
   case Slot('W', 1): flow::RenameBanks(app); return;

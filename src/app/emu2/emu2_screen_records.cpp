@@ -323,8 +323,8 @@ constexpr MenuLine kEmulatorIIFloppyImageAdditionalOptionsMenuLines[] = {
 };
 
 constexpr MenuLine kEmulatorIISampleMenuLines[] = {
-    WithAction(kSampleMenuLines[0], flow::BankJob<flow::BankActionMode::kSamplesToWav>),
-    WithAction(kSampleMenuLines[1], flow::BankJob<flow::BankActionMode::kPlay>),
+    WithAction(kSampleMenuLines[0], flow::BankJob<BankActionMode::kSamplesToWav>),
+    WithAction(kSampleMenuLines[1], flow::BankJob<BankActionMode::kPlay>),
     WithAction(kSampleMenuLines[2], [](ApplicationState& app) { flow::ItemDetails(app, 'S'); }),
 };
 

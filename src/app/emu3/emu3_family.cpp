@@ -28,7 +28,7 @@ SamplerFamily EmulatorIIIFamily() {
           .samplerTypes = {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi},
           .validateLimits = [](CallContext& ctx, const FamilyLimitQuery& q, InternalBank& bank, int* valid,
                                ValidationIssue* issue) {
-            ResultRecord worded = MakeResult(0, 'E', "");
+            ResultRecord worded = MakeResult(kBlankResult);
             ResultRecord r = ValidateEmuIIILimits(ctx, 0, q.samplerType, q.subtype, q.minRate, q.contentFlag, bank,
                                                   valid, &worded);
             issue->code = worded.code;

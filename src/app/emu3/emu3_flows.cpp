@@ -98,9 +98,9 @@ void HandleEiiiBankFileList(ApplicationState& app, const EventObject& turn) {
     return;
   }
   switch (turn.key) {
-  case 'V': flow::BankAction(app, flow::BankActionMode::kConvert); return;
-  case 'B': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case 'C': flow::BankAction(app, flow::BankActionMode::kPlay); return;
+  case 'V': flow::BankAction(app, BankActionMode::kConvert); return;
+  case 'B': flow::BankAction(app, BankActionMode::kSamplesToWav); return;
+  case 'C': flow::BankAction(app, BankActionMode::kPlay); return;
   default: break;
   }
   switch (flow::SlotOf(turn)) {
@@ -108,7 +108,7 @@ void HandleEiiiBankFileList(ApplicationState& app, const EventObject& turn) {
   case Slot('X', 1): flow::BankDetails(app); return;
   case Slot('Y', 0): flow::BankItemList(app, 'S'); return;
   case Slot('Y', 1): flow::RenameBanks(app); return;
-  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case Slot('W', 0): flow::BankAction(app, BankActionMode::kCopy); return;
   case Slot('W', 1): flow::ReportMenu(app); return;
   default: return;
   }

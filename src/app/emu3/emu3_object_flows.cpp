@@ -110,8 +110,8 @@ void HandleEiiiSampleList(ApplicationState& app, const EventObject& turn) {
   }
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): EiiiDetails(app, 'S'); return;
-  case Slot('Y', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
+  case Slot('Y', 0): flow::BankAction(app, BankActionMode::kSamplesToWav); return;
+  case Slot('W', 0): flow::BankAction(app, BankActionMode::kPlay); return;
   default: return;
   }
 }

@@ -295,10 +295,10 @@ constexpr MenuLine kEmulatorIIIBankFileMenuLines[] = {
 };
 
 constexpr MenuLine kEmulatorIIIHardDiskBankMenuLines[] = {
-    WithAction(kHardDiskBankMenuLines[0], flow::BankJob<flow::BankActionMode::kCopy>),
-    WithAction(kHardDiskBankMenuLines[1], flow::BankJob<flow::BankActionMode::kConvert>),
-    WithAction(kHardDiskBankMenuLines[2], flow::BankJob<flow::BankActionMode::kSamplesToWav>),
-    WithAction(kHardDiskBankMenuLines[3], flow::BankJob<flow::BankActionMode::kPlay>),
+    WithAction(kHardDiskBankMenuLines[0], flow::BankJob<BankActionMode::kCopy>),
+    WithAction(kHardDiskBankMenuLines[1], flow::BankJob<BankActionMode::kConvert>),
+    WithAction(kHardDiskBankMenuLines[2], flow::BankJob<BankActionMode::kSamplesToWav>),
+    WithAction(kHardDiskBankMenuLines[3], flow::BankJob<BankActionMode::kPlay>),
     WithAction(kHardDiskBankMenuLines[4], flow::ReportMenu),
     WithAction(kHardDiskBankMenuLines[5], flow::EraseSelected),
     WithAction(kHardDiskBankMenuLines[6], flow::RenameBanks),
@@ -308,10 +308,10 @@ constexpr MenuLine kEmulatorIIIHardDiskBankMenuLines[] = {
 };
 
 constexpr MenuLine kEmulatorIIIHardDiskImageBankMenuLines[] = {
-    WithAction(kHardDiskImageBankMenuLines[0], flow::BankJob<flow::BankActionMode::kCopy>),
-    WithAction(kHardDiskImageBankMenuLines[1], flow::BankJob<flow::BankActionMode::kConvert>),
-    WithAction(kHardDiskImageBankMenuLines[2], flow::BankJob<flow::BankActionMode::kSamplesToWav>),
-    WithAction(kHardDiskImageBankMenuLines[3], flow::BankJob<flow::BankActionMode::kPlay>),
+    WithAction(kHardDiskImageBankMenuLines[0], flow::BankJob<BankActionMode::kCopy>),
+    WithAction(kHardDiskImageBankMenuLines[1], flow::BankJob<BankActionMode::kConvert>),
+    WithAction(kHardDiskImageBankMenuLines[2], flow::BankJob<BankActionMode::kSamplesToWav>),
+    WithAction(kHardDiskImageBankMenuLines[3], flow::BankJob<BankActionMode::kPlay>),
     WithAction(kHardDiskImageBankMenuLines[4], flow::ReportMenu),
     WithAction(kHardDiskImageBankMenuLines[5], flow::EraseSelected),
     WithAction(kHardDiskImageBankMenuLines[6], flow::RenameBanks),
@@ -327,8 +327,8 @@ constexpr MenuLine kEmulatorIIIBankDetailsMenuLines[] = {
 };
 
 constexpr MenuLine kEmulatorIIISampleMenuLines[] = {
-    WithAction(kSampleMenuLines[0], flow::BankJob<flow::BankActionMode::kSamplesToWav>),
-    WithAction(kSampleMenuLines[1], flow::BankJob<flow::BankActionMode::kPlay>),
+    WithAction(kSampleMenuLines[0], flow::BankJob<BankActionMode::kSamplesToWav>),
+    WithAction(kSampleMenuLines[1], flow::BankJob<BankActionMode::kPlay>),
     WithAction(kSampleMenuLines[2], [](ApplicationState& app) { EiiiDetails(app, 'S'); }),
 };
 

@@ -30,10 +30,10 @@ void HandleSf2FileList(ApplicationState& app, const EventObject& turn) {
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): Sf2List(app, 'P'); return;
   case Slot('Y', 0): Sf2List(app, 'S'); return;
-  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
-  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
-  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case Slot('C', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
+  case Slot('W', 0): flow::BankAction(app, BankActionMode::kCopy); return;
+  case Slot('V', 0): flow::BankAction(app, BankActionMode::kConvert); return;
+  case Slot('B', 0): flow::BankAction(app, BankActionMode::kSamplesToWav); return;
+  case Slot('C', 0): flow::BankAction(app, BankActionMode::kPlay); return;
   case Slot('X', 1): Sf2Details(app, Flows(app.ctx).ShowSf2BankDetails); return;
   case Slot('Y', 1): Sf2List(app, 'I'); return;
   case Slot('W', 1): flow::RenameBanks(app); return;
@@ -59,8 +59,8 @@ void HandleSf2ItemList(ApplicationState& app, const EventObject& turn) {
   case kScreenSoundFontSampleOverview:
     switch (flow::SlotOf(turn)) {
     case Slot('X', 0): Sf2Details(app, f.ShowSf2SampleDetails); return;
-    case Slot('Y', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-    case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
+    case Slot('Y', 0): flow::BankAction(app, BankActionMode::kSamplesToWav); return;
+    case Slot('W', 0): flow::BankAction(app, BankActionMode::kPlay); return;
     default: return;
     }
   case kScreenSoundFontInstrumentOverview:

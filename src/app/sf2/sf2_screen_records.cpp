@@ -15,7 +15,7 @@ constexpr MenuLine kSoundFontFileMenuLines[] = {
      .text = "Copy to other %s File",
      .names = {&MenuNames::soundfont2},
      .folderCheck = true,
-     .action = flow::BankJob<flow::BankActionMode::kCopy>},
+     .action = flow::BankJob<BankActionMode::kCopy>},
     OnKey('2', kConvertLine),
     OnKey('3', kExtractSamplesLine),
     OnKey('4', kPlaySamplesLine),
@@ -64,8 +64,8 @@ constexpr MenuLine kSoundFontBankDetailsMenuLines[] = {
 };
 
 constexpr MenuLine kSoundFontSampleMenuLines[] = {
-    WithAction(kSampleMenuLines[0], flow::BankJob<flow::BankActionMode::kSamplesToWav>),
-    WithAction(kSampleMenuLines[1], flow::BankJob<flow::BankActionMode::kPlay>),
+    WithAction(kSampleMenuLines[0], flow::BankJob<BankActionMode::kSamplesToWav>),
+    WithAction(kSampleMenuLines[1], flow::BankJob<BankActionMode::kPlay>),
     WithAction(kSampleMenuLines[2],
                [](ApplicationState& app) { Sf2Details(app, Flows(app.ctx).ShowSf2SampleDetails); }),
 };

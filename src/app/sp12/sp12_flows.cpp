@@ -88,10 +88,10 @@ void HandleSp12SoundFileList(ApplicationState& app, const EventObject& turn) {
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): Items(app, 'V'); return;
   case Slot('Y', 0): UploadFile(app, kScreenSp12SoundBankFileWithItemsMenu); return;
-  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
-  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
-  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case Slot('C', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
+  case Slot('W', 0): flow::BankAction(app, BankActionMode::kCopy); return;
+  case Slot('V', 0): flow::BankAction(app, BankActionMode::kConvert); return;
+  case Slot('B', 0): flow::BankAction(app, BankActionMode::kSamplesToWav); return;
+  case Slot('C', 0): flow::BankAction(app, BankActionMode::kPlay); return;
   case Slot('X', 1): flow::BankDetails(app); return;
   case Slot('Y', 1): Items(app, 'R'); return;
   case Slot('W', 1): Items(app, 'S'); return;
@@ -190,8 +190,8 @@ void HandleSp12SampleList(ApplicationState& app, const EventObject& turn) {
   }
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): flow::ItemDetails(app, 'S'); return;
-  case Slot('Y', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
-  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
+  case Slot('Y', 0): flow::BankAction(app, BankActionMode::kSamplesToWav); return;
+  case Slot('W', 0): flow::BankAction(app, BankActionMode::kPlay); return;
   default: return;
   }
 }

@@ -36,7 +36,7 @@ constexpr MenuLine kSp12SoundBankFileMenuLines[] = {
      .text = "Copy to other %s File",
      .names = {&MenuNames::sp12},
      .folderCheck = true,
-     .action = flow::BankJob<flow::BankActionMode::kCopy>},
+     .action = flow::BankJob<BankActionMode::kCopy>},
     OnKey('2', kConvertLine),
     OnKey('3', kExtractSamplesLine),
     OnKey('4', kPlaySamplesLine),
@@ -98,7 +98,7 @@ constexpr MenuLine kSp12SoundBankFileWithItemsMenuLines[] = {
      .text = "Copy to other %s File",
      .names = {&MenuNames::sp12},
      .folderCheck = true,
-     .action = flow::BankJob<flow::BankActionMode::kCopy>},
+     .action = flow::BankJob<BankActionMode::kCopy>},
     OnKey('2', kConvertLine),
     OnKey('3', kExtractSamplesLine),
     OnKey('4', kPlaySamplesLine),
@@ -218,8 +218,8 @@ constexpr MenuLine kSp12SequenceFileDetailsMenuLines[] = {
 };
 
 constexpr MenuLine kSp12SampleMenuLines[] = {
-    WithAction(kSampleMenuLines[0], flow::BankJob<flow::BankActionMode::kSamplesToWav>),
-    WithAction(kSampleMenuLines[1], flow::BankJob<flow::BankActionMode::kPlay>),
+    WithAction(kSampleMenuLines[0], flow::BankJob<BankActionMode::kSamplesToWav>),
+    WithAction(kSampleMenuLines[1], flow::BankJob<BankActionMode::kPlay>),
     WithAction(kSampleMenuLines[2], [](ApplicationState& app) { flow::ItemDetails(app, 'S'); }),
 };
 

@@ -44,7 +44,7 @@ ResultRecord BorrowWaveDevice(CallContext& ctx, const PortSettings& settings, co
   }
   if (format == nullptr) {
     *reason = 1;
-    SetResult(r, 1, 'E', "");
+    SetResult(r, kUnwordedFailure);
     return r;
   }
   ClearPortRecord(ctx, b.own);

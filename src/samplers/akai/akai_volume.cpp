@@ -108,13 +108,14 @@ ResultRecord CheckAkaiHxcImageWhole(CallContext& ctx, const LocationRecord& loca
   ResultRecord r = InitResultRecord();
   std::int64_t size = 0;
   if (GetMediumSize(ctx, os, &size, &medium) == plat::FALSE)
-    r = MakeResult(1001, 'E',
-                   Format("Problem reading size of %s %s. Error is %u.%s", words.noun.c_str(), words.taggedName.c_str(),
+    r = MakeResult(kAkaiVolumeSizeUnreadable,
+                   Format(kAkaiVolumeSizeUnreadableText, words.noun.c_str(), words.taggedName.c_str(),
                           static_cast<unsigned>(SplitAppErrorValue(plat::GetLastError())),
                           medium.lastResult.text.c_str()));
   else if (!HoldsItsTracks(ctx, os, medium))
-    r = MakeResult(1003, 'E', Format("%s %s is not an Akai S1000 Volume Image. %s", words.capNoun.c_str(),
-                                     words.taggedName.c_str(), AkaiCheckText(1003)));
+    r = MakeResult(kAkaiVolumeSizeInvalid,
+                   Format(kNotAkaiVolumeImageText, words.capNoun.c_str(), words.taggedName.c_str(),
+                          AkaiCheckText(kAkaiVolumeSizeInvalid.code)));
   if (CloseMedium(ctx, os, &medium) == plat::FALSE)
     AppendSecondaryFailure(r, VolumeProblem(2028, "closing", words, medium));
   return r;
@@ -138,8 +139,8 @@ ResultRecord ValidateAkaiVolumeImage(CallContext& ctx, const LocationRecord& loc
     if (os == plat::INVALID_HANDLE_VALUE) return VolumeProblem(1000, "opening", words, medium);
     std::int64_t got = 0;
     if (GetMediumSize(ctx, os, &got, &medium) == plat::FALSE) {
-      r = MakeResult(1001, 'E',
-                     Format("Problem reading size of %s %s. Error is %u.%s", words.noun.c_str(),
+      r = MakeResult(kAkaiVolumeSizeUnreadable,
+                     Format(kAkaiVolumeSizeUnreadableText, words.noun.c_str(),
                             words.taggedName.c_str(),
                             static_cast<unsigned>(SplitAppErrorValue(plat::GetLastError())),
                             medium.lastResult.text.c_str()));
@@ -149,7 +150,7 @@ ResultRecord ValidateAkaiVolumeImage(CallContext& ctx, const LocationRecord& loc
   std::int32_t code = 0;
   if (r.ok()) {
     if (size < kAkaiMinVolumeSize || size % kAkaiBlockSize != 0) {
-      code = 1003;
+      code = kAkaiVolumeSizeInvalid.code;
     } else if (own) {
       bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size, size / 512 + 2560)));
       plat::DWORD done = 0;
@@ -166,8 +167,8 @@ ResultRecord ValidateAkaiVolumeImage(CallContext& ctx, const LocationRecord& loc
                                                          words.taggedName.c_str()));
     }
     if (r.ok() && code != 0)
-      r = MakeResult(code, 'E', Format("%s %s is not an Akai S1000 Volume Image. %s", words.capNoun.c_str(),
-                                       words.taggedName.c_str(), AkaiCheckText(code)));
+      r = MakeResult(code, 'E', Format(kNotAkaiVolumeImageText, words.capNoun.c_str(), words.taggedName.c_str(),
+                                       AkaiCheckText(code)));
   }
   if (own && CloseMedium(ctx, os, &medium) == plat::FALSE)
     AppendSecondaryFailure(r, VolumeProblem(2028, "closing", words, medium));

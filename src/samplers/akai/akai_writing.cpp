@@ -333,10 +333,10 @@ ResultRecord CheckAkaiFreeSpace(CallContext& ctx, DiskIndexData indexData, const
       entries.size() < kAkaiDirectoryEntries ? kAkaiDirectoryEntries - static_cast<std::uint32_t>(entries.size()) : 0;
   if (freeBlocks != nullptr) *freeBlocks = blocks;
   if (freeEntries != nullptr) *freeEntries = slots;
-  const std::string text =
-      Format("There's not enough free space on the target %s.", TargetText(ctx, indexData.location.imageType).c_str());
+  // Too few directory entries (412) reads as too few blocks.
+  const std::string text = Format(kAkaiNoFreeBlocksText, TargetText(ctx, indexData.location.imageType).c_str());
   if (entries.size() + entriesNeeded > kAkaiDirectoryEntries) return MakeResult(412, 'E', text);
-  if (blocksNeeded > blocks) return MakeResult(409, 'E', text);
+  if (blocksNeeded > blocks) return MakeResult(kAkaiNoFreeBlocks, text);
   return InitResultRecord();
 }
 

@@ -271,7 +271,7 @@ protected:
     keys.Type(typed);
     int status = -1;
     try {
-      (void)StartCopyConvert(ctx, list, &depth, 0, nullptr, &status);
+      (void)StartCopyConvert(ctx, list, &depth, BankActionMode::kCopy, nullptr, &status);
     } catch (const plat::ProcessExit& e) {
       ADD_FAILURE() << "the program ended: " << e.status;
     } catch (const plat::testing::ScriptExhausted& e) {
@@ -896,7 +896,7 @@ TEST_F(MultiDiskBankTest, ExtractingASetOfFloppyDisksCountsEveryDiskRead) {
   keys.Type("u\r\r\x1b\x1b"); // the folder shown; disks 2 and 3; no next disk; the report
   int status = -1;
   try {
-    (void)StartCopyConvert(ctx, list, &depth, 2, nullptr, &status);
+    (void)StartCopyConvert(ctx, list, &depth, BankActionMode::kSamplesToWav, nullptr, &status);
   } catch (const plat::testing::ScriptExhausted& e) {
     ADD_FAILURE() << "keys ran out: " << e.screen();
   }
