@@ -416,10 +416,27 @@ void CopyConvertRun::NameReportFile(const std::string& base, int* writeFile, Fil
   BuildFileNameRecord(ctx_, where, reportFile);
 }
 
+// The one sampler type of the targets produced, or none when they differ.
+SamplerType SingleProducedSampler(const RequestList& requests) {
+  SamplerType found = kSamplerNone;
+  for (const ProcessRequest& request : requests) {
+    if (!request.flow) continue;
+    for (const ProcessStep& step : request.flow->steps) {
+      if (step.locationCount <= 0 || step.samplerType < 0) continue;
+      if (found >= 0 && step.samplerType != found) return kSamplerNone;
+      found = step.samplerType;
+    }
+  }
+  return found;
+}
+
 void CopyConvertRun::Report() {
   if (runState_ != 1) return;
   SamplerType samplerForName = single_;
   if (samplerForName < 0 && target_.samplerType >= 0) samplerForName = target_.samplerType;
+  // A target type shared by a family (an Emax floppy) names its first member:
+  // the targets the items produced name the report when they agree.
+  if (samplerForName < 0) samplerForName = SingleProducedSampler(requests_);
   if (samplerForName < 0) (void)GetImageTypeSamplerType(ctx_, target_.imageType, samplerForName);
   const std::string shortName = samplerForName >= 0 ? ShortSamplerName(ctx_, samplerForName) : std::string();
   std::string reportLong;

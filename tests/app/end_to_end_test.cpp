@@ -659,6 +659,58 @@ TEST(EndToEnd, BanksOfAnEmaxFloppyInADrive) {
   qorv::plat::testing::RemoveHostTree(folder);
 }
 
+// A whole Emax floppy copied to the Emax bank files: the bank produced is an
+// Emax II bank, and the report is named after it, not after the first member
+// of the family that shares the floppy type.
+TEST(EndToEnd, CopyReportOfAnEmaxIIFloppyNamesTheEmaxII) {
+  const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
+  if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "the program is not built: " << binary;
+  char pattern[] = "/tmp/qorv-e2e-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  {
+    qorv::CallContext ctx{.services = &qorv::ProgramServices()};
+    std::vector<std::uint8_t> disk(819200, 0);
+    std::vector<std::uint8_t> bank(28672, 0);
+    ASSERT_TRUE(qorv::BuildEmptyBankData(ctx, 1, bank).ok());
+    std::copy(bank.begin(), bank.end(), disk.begin() + 0x2E000);
+    std::ofstream out(folder + "/a.img", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(disk.data()), static_cast<std::streamsize>(disk.size()));
+    std::ofstream cfg(folder + "/qorv.cfg");
+    cfg << "[drives]\nZ = folder:/\nA = floppy:" << folder << "/a.img, driver\n";
+  }
+  {
+    Session s;
+    ASSERT_TRUE(s.Start(binary, folder));
+    ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
+    s.Send("1");
+    ASSERT_TRUE(s.WaitFor("EMU SAMPLER MENU")) << s.screen().Text();
+    s.Send("2");
+    ASSERT_TRUE(s.WaitFor("1.  Manage EMAX-II Bank Files")) << s.screen().Text();
+    s.Send("8");
+    ASSERT_TRUE(s.WaitFor("PLEASE SELECT AN EMAX FLOPPY DISK DRIVE")) << s.screen().Text();
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("4.  Copy Banks of Floppy Disk(s) to Other EMAX File(s) or Disk(s)")) << s.screen().Text();
+    s.Send("4");
+    ASSERT_TRUE(s.WaitFor("01. Copy to EMAX Bank File(s)")) << s.screen().Text();
+    s.Send("01");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("(BATCH)")) << s.screen().Text();
+    s.Send("01");
+    s.Send("\r");
+    ASSERT_TRUE(s.WaitFor("SELECT TARGET FOLDER FOR EMAX-I BANK FILES")) << s.screen().Text();
+    s.Send("u");
+    ASSERT_TRUE(s.WaitFor("SELECT TARGET FOLDER FOR EMAX-II BANK FILES")) << s.screen().Text();
+    s.Send("u");
+    ASSERT_TRUE(s.WaitFor("PLEASE INSERT THE NEXT EMAX FLOPPY DISK OR PRESS ESCAPE")) << s.screen().Text();
+    s.Send("\x1b");
+    ASSERT_TRUE(s.WaitFor("...HAS BEEN COPIED TO...")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("EMAX-II bank file (Bank Untitled):")) << s.screen().Text();
+    EXPECT_TRUE(s.screen().Shows("REPORT: COPY/CONVERSION TO EMAX-II BANK(S)")) << s.screen().Text();
+  }
+  qorv::plat::testing::RemoveHostTree(folder);
+}
+
 
 TEST(EndToEnd, FormattingAnEmaxFloppyWithAnEmaxIIOs) {
   const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
