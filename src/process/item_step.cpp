@@ -486,12 +486,15 @@ FileNameRequest TargetFileRequest(CallContext& ctx, const ItemStepContext& c, co
   request.introLine3 = w.texts.locationLine;
   request.introLine4 = w.texts.countLine;
   request.nameList = c.selectedLocations;
-  request.takenText1 = single ? Format("One of the selected source files matches %s %s", request.nounText.c_str(),
+  // The guard against the selected sources is the check of the name list:
+  // it refuses, where a file of the folder is offered for overwriting.
+  request.takenText2 = single ? Format("One of the selected source files matches %s %s", request.nounText.c_str(),
                                        request.kindText.c_str())
                               : Format("Some of the selected source files use the same %s %s",
                                        request.nounText.c_str(), request.kindText.c_str());
-  request.takenText2 = single ? "and will be overwritten. Overwriting source files is not allowed."
-                              : "and may be overwritten. Overwriting source files is not allowed.";
+  request.overwriteText2 = single ? "and will be overwritten. Overwriting source files is not allowed."
+                                  : "and may be overwritten. Overwriting source files is not allowed.";
+  request.askOverwrite2 = 0;
   request.separatorStyle = w.separatorStyle;
   request.newFileText = single ? "-- NEW FILE -------" : "-- NEW FILES ------";
   request.title = w.texts.fileChoiceTitle;
@@ -509,7 +512,9 @@ FileNameRequest TargetFileRequest(CallContext& ctx, const ItemStepContext& c, co
 EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, StepWork& w,
                               const ProgressPart& progress) {
   const FlowStage& stage = *c.stage;
-  const bool single = w.prefix.empty() || w.namesPerPart != 0;
+  // A step that makes one file names it as a single file, even where its
+  // name was proposed as a prefix.
+  const bool single = w.singleFile == 1 || w.prefix.empty() || w.namesPerPart != 0;
   const bool settledHere = (c.partIndex == 0 || w.namesPerPart != 0 || w.ownPrefix != 0) && c.imageIndex == 0;
   int willNumber = 0;
   ResultRecord r = AppendNameSuffixes(ctx, nullptr, StepSuffixPlan(c, w), &willNumber);
@@ -532,7 +537,8 @@ EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth
     naming.UseFolderText = 1;
     naming.FolderText = w.stepLocation.fullPath;
   }
-  naming.BaseName = single ? w.baseName : w.prefix;
+  // The name proposed stays the prefix's where one was made, one file or more.
+  naming.BaseName = w.prefix.empty() || w.namesPerPart != 0 ? w.baseName : w.prefix;
   naming.SuffixText = suffix;
   r = ComposeFileNameSpec(ctx, &naming);
   if (!r.ok() || naming.Fits != 1) {

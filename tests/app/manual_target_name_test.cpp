@@ -1,0 +1,119 @@
+// A conversion that asks for its target: the one file it writes is named as
+// a single file, by the name the user typed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/main_loop.h"
+#include "app/program_entry.h"
+#include "app_test_support.h"
+#include "emax_floppy_fixture.h"
+#include "platform/config.h"
+#include "platform/raw_device.h"
+#include "step_keys.h"
+
+namespace qorv::manual_target_name {
+namespace {
+
+using apptest::FilesWithExtension;
+using apptest::StepKeys;
+
+class ManualTargetNameTest : public apptest::AppTest {
+protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    ASSERT_EQ(StartApplication(app), StartOutcome::kReady);
+    plat::InstallRawDeviceHooks();
+    const std::vector<std::uint8_t> disk = apptest::EmaxIFloppyWithBank(2);
+    ASSERT_TRUE(drive.WriteHostFile("b.img", std::string(disk.begin(), disk.end())));
+    plat::DriveMapping m;
+    std::vector<std::string> unused;
+    ASSERT_TRUE(plat::ParseDriveValue('B', "floppy:" + drive.Host("b.img") + ",driver", "/", m, unused));
+    plat::testing::MapDrive(m);
+  }
+  void TearDown() override {
+    app.log.reset();
+    app.ctx.logFile = nullptr;
+    AppTest::TearDown();
+  }
+  bool Walk(std::vector<StepKeys::Step> steps) {
+    StepKeys walk(console, std::move(steps));
+    try {
+      RunMainLoop(app);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+    seen = walk.seen;
+    return walk.Done();
+  }
+  ApplicationState app;
+  std::vector<std::string> seen;
+};
+
+// The steps from the main menu to the target's file-name screen of a
+// conversion of the floppy's bank to a SoundFont that asks for everything.
+std::vector<StepKeys::Step> ToTheFileNameScreen() {
+  return {{"Manage EMU Files", "Manage EMU Files", ""},
+          {"EMAX-II Files and Disks", "EMAX-II Files and Disks", ""},
+          {"Floppy Disks", "Floppy Disks", ""},
+          {"CURRENT DRIVE", "", "1\r"},
+          {"Convert Banks of Floppy", "Convert Banks of Floppy", ""},
+          {"SELECT TARGET SAMPLER FORMAT", "SOUNDFONT2", ""},
+          {"(BATCH)", "", "02\r"},
+          {"SPECIFY TO WHAT EXTENT", "", "\r"},
+          {"EXCLUSIVE CLASS", "", "\r"},
+          {"WHEN CONVERTING TO SOUNDFONT2", "", "\r"},
+          {"FX settings", "", "\r"}};
+}
+
+// The one SoundFont of the bank is asked for as a single file and written
+// under exactly the name typed; with a file of that name already there the
+// question is the single file's, and a yes replaces it.
+class ManualTargetNameAt : public ManualTargetNameTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ManualTargetNameAt, TheOneFileIsAskedForAsASingleFileAndTakesTheTypedName) {
+  const bool taken = GetParam();
+  {
+    const std::string root = drive.hostRoot();
+    for (const auto& [name, bytes] : FilesWithExtension(root, "SF2")) {
+      ASSERT_TRUE(std::filesystem::remove(drive.Host(name)));
+    }
+    const std::string own = "a SoundFont of the user's own";
+    if (taken) {
+      ASSERT_TRUE(drive.WriteHostFile("Images/TESTMAN6.SF2", own));
+    }
+    std::vector<StepKeys::Step> steps = ToTheFileNameScreen();
+    steps.push_back({"CREATE FILENAME FILE", "", "\x7f\x7f\x7f\x7f\x7fTESTMAN6\r"});
+    if (taken) steps.push_back({"Do you want QORV to overwrite the existing file ?", "", "y"});
+    steps.push_back({"PLEASE PROVIDE A NAME OF THE BANK", "", "\r"});
+    steps.push_back({"PLEASE INSERT THE NEXT", "", "\x1b"});
+    steps.push_back({"REPORT: ", "", "\x1b"});
+    steps.push_back({"6.  Convert Banks of Floppy", "", ""});
+    const bool done = Walk(steps);
+    ASSERT_TRUE(done) << console.Dump();
+    const std::string& entry = seen[steps.size() - (taken ? 6 : 5)];
+    EXPECT_NE(entry.find("Please specify a SF2 bank for the filename file."), std::string::npos) << entry;
+    EXPECT_EQ(entry.find("prefix"), std::string::npos) << entry;
+    if (taken) {
+      const std::string& question = seen[steps.size() - 5];
+      EXPECT_NE(question.find("There is already a filename file with SF2 bank"), std::string::npos) << question;
+      EXPECT_EQ(question.find("file(s)"), std::string::npos) << question;
+      EXPECT_EQ(question.find("source files"), std::string::npos) << question;
+    }
+    const std::map<std::string, std::string> written = FilesWithExtension(root, "SF2");
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written.begin()->first, "Images/TESTMAN6.SF2");
+    EXPECT_EQ(written.begin()->second.substr(0, 4), "RIFF");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(NameFreeOrTaken, ManualTargetNameAt, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "NameTaken" : "NameFree";
+                         });
+
+} // namespace
+} // namespace qorv::manual_target_name
