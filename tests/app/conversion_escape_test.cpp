@@ -9,6 +9,7 @@
 #include "app/main_loop.h"
 #include "app/program_entry.h"
 #include "app_test_support.h"
+#include "emax_floppy_walk.h"
 #include "emax_floppy_fixture.h"
 #include "platform/config.h"
 #include "platform/raw_device.h"
@@ -20,37 +21,7 @@ namespace {
 using apptest::FilesWithExtension;
 using apptest::StepKeys;
 
-class ConversionEscapeTest : public apptest::AppTest {
-protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    ASSERT_EQ(StartApplication(app), StartOutcome::kReady);
-    plat::InstallRawDeviceHooks();
-    const std::vector<std::uint8_t> disk = apptest::EmaxIFloppyWithBank(2);
-    ASSERT_TRUE(drive.WriteHostFile("b.img", std::string(disk.begin(), disk.end())));
-    plat::DriveMapping m;
-    std::vector<std::string> unused;
-    ASSERT_TRUE(plat::ParseDriveValue('B', "floppy:" + drive.Host("b.img") + ",driver", "/", m, unused));
-    plat::testing::MapDrive(m);
-  }
-  void TearDown() override {
-    app.log.reset();
-    app.ctx.logFile = nullptr;
-    AppTest::TearDown();
-  }
-  bool Walk(std::vector<StepKeys::Step> steps) {
-    StepKeys walk(console, std::move(steps));
-    try {
-      RunMainLoop(app);
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << e.what();
-    }
-    seen = walk.seen;
-    return walk.Done();
-  }
-  ApplicationState app;
-  std::vector<std::string> seen;
-};
+class ConversionEscapeTest : public apptest::EmaxFloppyWalkTest {};
 
 // Whether a file with the extension lies in the folder below the drive's root.
 bool HasFile(const std::string& root, const std::string& folder, const std::string& extension) {
