@@ -6,6 +6,7 @@
 
 #include "base/format.h"
 #include "base/progress_sink.h"
+#include "browse/overview_folder_files.h"
 #include "catalogue/display_names.h"
 #include "catalogue/extensions.h"
 #include "catalogue/image_types.h"
@@ -13,7 +14,6 @@
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
-#include "filesys/file_listing.h"
 #include "internal/construction_file.h"
 #include "media/location_text.h"
 #include "prefs/date_format.h"
@@ -176,10 +176,10 @@ std::string FormatConstructionCount(const char* label, std::int32_t count) {
 
 ResultRecord ShowConstructionFileOverview(CallContext& ctx, EventObject* screen, int* depth,
                                           const OverviewBuilderArgs& a) {
-  const int total = a.progressSpan;
-  const int listShare = total / 20, nameShare = total / 10, readShare = total - listShare - nameShare;
-  const int step = a.progressStart + 1;
-  const bool progress = a.progressShown == 1;
+  const OverviewShares shares = OverviewSharesOf(a);
+  const int total = shares.total, listShare = shares.list, nameShare = shares.name, readShare = shares.read;
+  const int step = shares.step;
+  const bool progress = shares.shown;
   if (a.resortOnly == 1) {
     if (screen->lineCount <= a.specialLines) return InitResultRecord();
     if (progress) BeginProgressStep(ctx, a.progressLevel, step, total, total);
@@ -197,21 +197,8 @@ ResultRecord ShowConstructionFileOverview(CallContext& ctx, EventObject* screen,
   LocationList& locations =
       screen->source.locations ? *screen->source.locations : screen->source.locations.Set(LocationList{});
   int count = 0;
-  if (r.ok()) {
-    std::string folder = a.folder.empty() ? GetTypeFolder(ctx, kImageTypeConstruction) : a.folder;
-    if (!folder.empty() && folder.back() != '\\') folder += '\\';
-    if (IsExistingFolder(ctx, folder) != 1)
-      r = MakeResult(1654, 'E', Format("Path %s is not valid or does not exist.", folder.c_str()));
-    if (r.ok()) {
-      const DeviceRecord device = screen->source.device ? *screen->source.device : NewDeviceRecord();
-      r = ListFilesOfType(ctx, 0, 0, 0, device, kImageTypeConstruction, folder, locations, &count,
-                          {.progressOn = a.progressShown, .progressLevel = a.progressLevel,
-                           .progressStep = a.progressStart, .progressShare = listShare});
-      if (progress) AdvanceProgress(ctx, 0, a.progressLevel, step, listShare);
-      if (r.ok() && (count == 0 || locations.empty()))
-        r = MakeResult(1319, 'E', Format("No %s files found !", t.typeName.c_str()));
-    }
-  }
+  if (r.ok())
+    r = ListOverviewFolderFiles(ctx, *screen, a, {kImageTypeConstruction, 1654, 1319, t.typeName}, locations, &count);
   if (r.ok()) {
     r = LoadConstructionFileDetails(ctx, locations, &records,
                                     {.progressOn = a.progressShown,

@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "base/progress_sink.h"
+#include "browse/overview_folder_files.h"
 #include "browse/sf2/sf2_owners.h"
 #include "catalogue/display_names.h"
 #include "catalogue/extensions.h"
@@ -13,7 +14,6 @@
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
-#include "filesys/file_listing.h"
 #include "media/location_text.h"
 #include "prefs/date_format.h"
 #include "prefs/extension_prefs.h"
@@ -128,10 +128,10 @@ std::string FormatSf2Count(const char* label, std::int32_t count) {
 }
 
 ResultRecord ShowSf2FileOverview(CallContext& ctx, EventObject* screen, int* depth, const OverviewBuilderArgs& a) {
-  const int total = a.progressSpan;
-  const int listShare = total / 20, nameShare = total / 10, readShare = total - listShare - nameShare;
-  const int step = a.progressStart + 1;
-  const bool progress = a.progressShown == 1;
+  const OverviewShares shares = OverviewSharesOf(a);
+  const int total = shares.total, listShare = shares.list, nameShare = shares.name, readShare = shares.read;
+  const int step = shares.step;
+  const bool progress = shares.shown;
   if (progress) BeginProgressStep(ctx, a.progressLevel, step, total, total);
   Sf2OverviewTexts t;
   ResultRecord r = DescribeSf2Overview(ctx, a, t);
@@ -142,21 +142,8 @@ ResultRecord ShowSf2FileOverview(CallContext& ctx, EventObject* screen, int* dep
   LocationList& locations =
       screen->source.locations ? *screen->source.locations : screen->source.locations.Set(LocationList{});
   int count = 0;
-  if (r.ok()) {
-    std::string folder = a.folder.empty() ? GetTypeFolder(ctx, kImageTypeSoundFontBank) : a.folder;
-    if (!folder.empty() && folder.back() != '\\') folder += '\\';
-    if (IsExistingFolder(ctx, folder) != 1)
-      r = MakeResult(1653, 'E', Format("Path %s is not valid or does not exist.", folder.c_str()));
-    if (r.ok()) {
-      const DeviceRecord device = screen->source.device ? *screen->source.device : NewDeviceRecord();
-      r = ListFilesOfType(ctx, 0, 0, 0, device, kImageTypeSoundFontBank, folder, locations, &count,
-                          {.progressOn = a.progressShown, .progressLevel = a.progressLevel,
-                           .progressStep = a.progressStart, .progressShare = listShare});
-      if (progress) AdvanceProgress(ctx, 0, a.progressLevel, step, listShare);
-      if (r.ok() && (count == 0 || locations.empty()))
-        r = MakeResult(690, 'E', Format("No %s files found !", t.sampler.c_str()));
-    }
-  }
+  if (r.ok())
+    r = ListOverviewFolderFiles(ctx, *screen, a, {kImageTypeSoundFontBank, 1653, 690, t.sampler}, locations, &count);
   if (r.ok()) {
     for (const LocationRecord& l : locations) {
       Sf2FileListEntry e = NewSf2FileListEntry(ctx);
