@@ -68,6 +68,37 @@ void HandSf2BankToList(CallContext& ctx, EventObject& list, const EventObject& s
   FreeSf2Bank(ctx, bank);
 }
 
+// A list of a file's, an instrument's or an instrument zone's items (a
+// preset's or a preset zone's) shows the selection of the screen below it;
+// one of the whole file (level 'B') first reads the selected file's bank
+// afresh and hands it to the list.
+struct Sf2ItemListSource {
+  std::int32_t screen = 0;
+  int missingCode = 0; // no line of that screen selected
+  int corruptCode = 0; // the file's bank is corrupt
+  const char* items = "";
+};
+
+ResultRecord TakeSf2ListSource(CallContext& ctx, EventObject* list, char level, const Sf2ItemListSource& from,
+                               std::string& sampler) {
+  const std::array<std::int32_t, 1> wanted{from.screen};
+  ResultRecord r = InitResultRecord();
+  EventObject* source = FindSf2Selection(ctx, list, wanted, from.missingCode, 0, &r);
+  if (source == nullptr) return r;
+  if (!(r = GetSf2SamplerName(ctx, 1, sampler)).ok()) return r;
+  if (level != 'B') return r;
+  Sf2Bank bank;
+  if (!(r = ReadSelectedSf2Bank(ctx, *source, bank)).ok()) return r;
+  if (bank.outcomes[kSf2OutBank] == 0) {
+    FreeSf2Bank(ctx, bank);
+    return MakeResult(from.corruptCode, 'E',
+                      Format("The %s file is corrupt. It's not possible to get %s from this %s file.", sampler.c_str(),
+                             from.items, sampler.c_str()));
+  }
+  HandSf2BankToList(ctx, *list, *source, bank);
+  return r;
+}
+
 ResultRecord ChannelColumns(CallContext& ctx, const Sf2Bank& bank, const Sf2Sample& s,
                             std::array<std::string, 4>& columns) {
   columns[2] = "Mono";
@@ -211,24 +242,11 @@ ResultRecord ListSf2Samples(CallContext& ctx, EventObject* list) {
   ResultRecord r = CollectSf2SelectedSamples(ctx, list, samples, found);
   const char level = found.level;
   if (!r.ok()) return r;
-  const std::array<std::int32_t, 1> wanted{level == 'B'   ? kSf2FileScreen
-                                           : level == 'I' ? kSf2InstrumentScreen
-                                                          : kSf2InstrumentZoneScreen};
-  EventObject* source = FindSf2Selection(ctx, list, wanted, 1427, 0, &r);
-  if (source == nullptr) return r;
+  const std::int32_t below = level == 'B'   ? kSf2FileScreen
+                            : level == 'I' ? kSf2InstrumentScreen
+                                           : kSf2InstrumentZoneScreen;
   std::string sampler;
-  if (!(r = GetSf2SamplerName(ctx, 1, sampler)).ok()) return r;
-  if (level == 'B') {
-    Sf2Bank bank;
-    if (!(r = ReadSelectedSf2Bank(ctx, *source, bank)).ok()) return r;
-    if (bank.outcomes[kSf2OutBank] == 0) {
-      FreeSf2Bank(ctx, bank);
-      return MakeResult(1428, 'E',
-                        Format("The %s file is corrupt. It's not possible to get samples from this %s file.",
-                               sampler.c_str(), sampler.c_str()));
-    }
-    HandSf2BankToList(ctx, *list, *source, bank);
-  }
+  if (!(r = TakeSf2ListSource(ctx, list, level, {below, 1427, 1428, "samples"}, sampler)).ok()) return r;
   const Sf2FileContext* held = Sf2ContextOf(*list);
   if (samples.empty()) return MakeResult(861, 'E', Format("No %s samples found.", sampler.c_str()));
   if (held == nullptr) return MakeResult(kSf2SampleListNoBank);
@@ -253,24 +271,11 @@ ResultRecord ListSf2Instruments(CallContext& ctx, EventObject* list, int*) {
   ResultRecord r = ShowSf2ItemDetails(ctx, list, instruments, found);
   const char level = found.level;
   if (!r.ok()) return r;
-  const std::array<std::int32_t, 1> wanted{level == 'B'   ? kSf2FileScreen
-                                           : level == 'P' ? kSf2PresetScreen
-                                                          : kSf2PresetZoneScreen};
-  EventObject* parent = FindSf2Selection(ctx, list, wanted, 1430, 0, &r);
-  if (parent == nullptr) return r;
+  const std::int32_t below = level == 'B'   ? kSf2FileScreen
+                            : level == 'P' ? kSf2PresetScreen
+                                           : kSf2PresetZoneScreen;
   std::string sampler;
-  if (!(r = GetSf2SamplerName(ctx, 1, sampler)).ok()) return r;
-  if (level == 'B') {
-    Sf2Bank bank;
-    if (!(r = ReadSelectedSf2Bank(ctx, *parent, bank)).ok()) return r;
-    if (bank.outcomes[kSf2OutBank] == 0) {
-      FreeSf2Bank(ctx, bank);
-      return MakeResult(1431, 'E',
-                        Format("The %s file is corrupt. It's not possible to get instruments from this %s file.",
-                               sampler.c_str(), sampler.c_str()));
-    }
-    HandSf2BankToList(ctx, *list, *parent, bank);
-  }
+  if (!(r = TakeSf2ListSource(ctx, list, level, {below, 1430, 1431, "instruments"}, sampler)).ok()) return r;
   const Sf2FileContext* held = Sf2ContextOf(*list);
   if (instruments.empty()) return MakeResult(845, 'E', Format("No %s instruments found.", sampler.c_str()));
   if (held == nullptr) return MakeResult(kSf2InstrumentListNoBank);
