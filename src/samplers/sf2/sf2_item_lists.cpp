@@ -33,6 +33,52 @@ template <class T, class Less> void ReorderByKeys(std::vector<T>& list, const st
 
 bool LocalZone(const Sf2Zone& z) { return z.status == 99 && z.isGlobal != 1; }
 
+// Where the items that an owner's zones link to are found: the bank's zones
+// of that level, the scope that names a single zone, and the codes and words
+// of the two failures of a single zone.
+struct ZoneLinks {
+  const Sf2ZoneList* zones = nullptr;
+  char level = 'I';     // 'I' instrument zones, 'P' preset zones
+  char zoneScope = 'Z'; // the scope of one zone
+  int missingCode = 0;
+  int invalidCode = 0;
+  const char* owner = ""; // "Instrument", "Preset"
+  const char* items = ""; // "samples", "instruments"
+};
+
+// The distinct items that the local zones of one owner (or one zone of it)
+// link to, in zone order.
+template <class Item, class Link>
+ResultRecord CollectLinkedItems(CallContext& ctx, std::vector<Item>& out, int* count, const Sf2Bank& bank, int number,
+                                char scope, const ZoneLinks& links, Link link) {
+  out.clear();
+  if (count != nullptr) *count = 0;
+  Sf2ZoneList zones;
+  ResultRecord r = InitResultRecord();
+  if (scope == links.zoneScope) {
+    const Sf2Zone* z = FindSf2RecordByNumber(*links.zones, number);
+    if (z == nullptr)
+      return MakeResult(links.missingCode, 'E',
+                        Format("Inconsistency error. %s zone %d not found.", links.owner, number));
+    if (z->status != 99)
+      return MakeResult(links.invalidCode, 'E',
+                        Format("%s zone %d is invalid. No linked %s can be found. Errorcode %d.", links.owner, number,
+                               links.items, z->status));
+    zones.push_back(*z);
+  } else if (!(r = GetSf2ZoneList(ctx, zones, nullptr, number, bank, links.level, 0)).ok()) {
+    return r;
+  }
+  std::unordered_set<int> seen;
+  for (const Sf2Zone& z : zones) {
+    if (!LocalZone(z)) continue;
+    Item item;
+    if (!(r = link(item, z.number)).ok()) return r;
+    if (seen.insert(item.number).second) out.push_back(item);
+  }
+  if (count != nullptr) *count = static_cast<int>(out.size());
+  return r;
+}
+
 } // namespace
 
 ResultRecord SortSf2SamplesByName(CallContext&, const Sf2Bank& bank, Sf2SampleList& list) {
@@ -60,56 +106,16 @@ ResultRecord GetSf2SampleList(CallContext& ctx, Sf2SampleList& out, int* count, 
 
 ResultRecord CollectSf2InstrumentSamples(CallContext& ctx, Sf2SampleList& out, int* count, const Sf2Bank& bank,
                                          int number, char scope) {
-  out.clear();
-  if (count != nullptr) *count = 0;
-  Sf2ZoneList zones;
-  ResultRecord r = InitResultRecord();
-  if (scope == 'Z') {
-    const Sf2Zone* z = FindSf2RecordByNumber(bank.instrumentZones, number);
-    if (z == nullptr) return MakeResult(851, 'E', Format("Inconsistency error. Instrument zone %d not found.", number));
-    if (z->status != 99)
-      return MakeResult(852, 'E', Format("Instrument zone %d is invalid. No linked samples can be found. Errorcode %d.",
-                                         number, z->status));
-    zones.push_back(*z);
-  } else if (!(r = GetSf2ZoneList(ctx, zones, nullptr, number, bank, 'I', 0)).ok()) {
-    return r;
-  }
-  std::unordered_set<int> seen;
-  for (const Sf2Zone& z : zones) {
-    if (!LocalZone(z)) continue;
-    Sf2Sample s;
-    if (!(r = GetSf2ZoneSample(ctx, s, bank, z.number)).ok()) return r;
-    if (seen.insert(s.number).second) out.push_back(s);
-  }
-  if (count != nullptr) *count = static_cast<int>(out.size());
-  return r;
+  const ZoneLinks links{&bank.instrumentZones, 'I', 'Z', 851, 852, "Instrument", "samples"};
+  return CollectLinkedItems(ctx, out, count, bank, number, scope, links,
+                            [&](Sf2Sample& s, int zone) { return GetSf2ZoneSample(ctx, s, bank, zone); });
 }
 
 ResultRecord CollectSf2PresetInstruments(CallContext& ctx, Sf2InstrumentList& out, int* count, const Sf2Bank& bank,
                                          int number, char scope) {
-  out.clear();
-  if (count != nullptr) *count = 0;
-  Sf2ZoneList zones;
-  ResultRecord r = InitResultRecord();
-  if (scope == 'I') {
-    const Sf2Zone* z = FindSf2RecordByNumber(bank.presetZones, number);
-    if (z == nullptr) return MakeResult(833, 'E', Format("Inconsistency error. Preset zone %d not found.", number));
-    if (z->status != 99)
-      return MakeResult(834, 'E', Format("Preset zone %d is invalid. No linked instruments can be found. Errorcode %d.",
-                                         number, z->status));
-    zones.push_back(*z);
-  } else if (!(r = GetSf2ZoneList(ctx, zones, nullptr, number, bank, 'P', 0)).ok()) {
-    return r;
-  }
-  std::unordered_set<int> seen;
-  for (const Sf2Zone& z : zones) {
-    if (!LocalZone(z)) continue;
-    Sf2Instrument i;
-    if (!(r = GetSf2ZoneInstrument(ctx, i, bank, z.number)).ok()) return r;
-    if (seen.insert(i.number).second) out.push_back(i);
-  }
-  if (count != nullptr) *count = static_cast<int>(out.size());
-  return r;
+  const ZoneLinks links{&bank.presetZones, 'P', 'I', 833, 834, "Preset", "instruments"};
+  return CollectLinkedItems(ctx, out, count, bank, number, scope, links,
+                            [&](Sf2Instrument& i, int zone) { return GetSf2ZoneInstrument(ctx, i, bank, zone); });
 }
 
 ResultRecord GetSf2InstrumentList(CallContext& ctx, Sf2InstrumentList& out, int* count, const Sf2Bank& bank,

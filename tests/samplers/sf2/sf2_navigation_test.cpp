@@ -754,6 +754,44 @@ TEST_F(Navigation, ItemListsAndOrders) {
   EXPECT_EQ(count, 1);
 }
 
+TEST_F(Navigation, TheItemsOfOneZoneAreRefusedWhenTheZoneIsMissingOrInvalid) {
+  const int s = b.Sample("S", 100, 10, 90);
+  b.Instrument("I");
+  const int iz = b.InstrumentZone({{kSf2OpSampleId, s}});
+  b.Preset("P", 0);
+  const int pz = b.PresetZone({{kSf2OpInstrument, 0}});
+  b.Finish(ctx);
+  Sf2SampleList samples;
+  Sf2InstrumentList instruments;
+  int count = -1;
+  ASSERT_TRUE(CollectSf2InstrumentSamples(ctx, samples, &count, b.bank, iz, 'Z').ok());
+  EXPECT_EQ(count, 1);
+  ASSERT_TRUE(CollectSf2PresetInstruments(ctx, instruments, &count, b.bank, pz, 'I').ok());
+  EXPECT_EQ(count, 1);
+  b.bank.instrumentZones[static_cast<std::size_t>(iz)].status = 7;
+  b.bank.presetZones[static_cast<std::size_t>(pz)].status = 7;
+  struct Case {
+    bool preset;
+    int zone;
+    int code;
+    const char* text;
+  };
+  const Case cases[] = {
+      {false, 9, 851, "Inconsistency error. Instrument zone 9 not found."},
+      {false, iz, 852, "Instrument zone 0 is invalid. No linked samples can be found. Errorcode 7."},
+      {true, 9, 833, "Inconsistency error. Preset zone 9 not found."},
+      {true, pz, 834, "Preset zone 0 is invalid. No linked instruments can be found. Errorcode 7."},
+  };
+  for (const Case& c : cases) {
+    count = -1;
+    const ResultRecord r = c.preset ? CollectSf2PresetInstruments(ctx, instruments, &count, b.bank, c.zone, 'I')
+                                    : CollectSf2InstrumentSamples(ctx, samples, &count, b.bank, c.zone, 'Z');
+    EXPECT_EQ(r.code, c.code) << c.text;
+    EXPECT_EQ(r.text, c.text);
+    EXPECT_EQ(count, 0) << c.text;
+  }
+}
+
 TEST_F(Navigation, StereoZonesAndVelocityLayers) {
   const int left = b.Sample("L", 100, 10, 90, 3, 1);
   const int right = b.Sample("R", 100, 10, 90, 2, 0);
