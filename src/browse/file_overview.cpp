@@ -331,10 +331,10 @@ ResultRecord DetailColumns(Call& c, const ImageDetails& item, const ImageDetails
       line.columns[1] = Format("ERROR: %d", bank.status);
     }
   } else if (ImageOverviewTraitsOf(t).volumeFileColumns) {
-    const int own = item.location.imageType;
+    const ImageOverviewTraits& file = ImageOverviewTraitsOf(item.location.imageType);
     line.columns[0] = FitTextToWidth(ctx, bank.name, 10, 0, 0);
-    line.columns[1] = own == 13 ? " PROGRAM" : own == 14 ? " SAMPLE" : " DRUM";
-    if (own == 13 || own == 17)
+    line.columns[1] = file.volumeFileKind != nullptr ? file.volumeFileKind : " DRUM";
+    if (file.volumeFileSizeInBytes)
       line.columns[2] = Format("%d Byte", bank.bankSize);
     else
       line.columns[2] = bank.bankSize < 1024 ? Format("%d Byte", bank.bankSize)

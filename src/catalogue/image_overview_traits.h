@@ -40,6 +40,10 @@ struct ImageOverviewTraits {
   bool twoSoundBankColumns = false;
   bool volumeFileColumns = false;
   bool diskColumns = false;
+  // A file of a volume: the kind its line shows (none: it shows as drums)
+  // and whether its size is given in bytes, never rounded to Kb.
+  const char* volumeFileKind = nullptr;
+  bool volumeFileSizeInBytes = false;
   // The overview keeps only the listed details that a selection of its
   // banks takes, while it keeps no partitions.
   bool selectsListedDetails = false;
@@ -69,15 +73,20 @@ inline constexpr ImageOverviewTraits kImageOverviewTraits[] = {
      .entry = {.eventType = 8, .builder = kBuilderFiles, .keepsLocations = true, .keepsBanks = true}},
     {.imageType = kImageTypeAkaiProgram,
      .entry = {.eventType = 9, .builder = kBuilderFiles, .keepsLocations = true, .keepsBanks = true},
-     .volumeFileColumns = true},
+     .volumeFileColumns = true,
+     .volumeFileKind = " PROGRAM",
+     .volumeFileSizeInBytes = true},
     {.imageType = kImageTypeAkaiSample,
      .entry = {.eventType = 10, .builder = kBuilderFiles, .keepsLocations = true, .keepsBanks = true},
-     .volumeFileColumns = true},
+     .volumeFileColumns = true,
+     .volumeFileKind = " SAMPLE"},
     {.imageType = kImageTypeAkaiOs,
      .entry = {.eventType = 11, .builder = kBuilderOs, .keepsLocations = true, .keepsOs = true}},
     {.imageType = kImageTypeAkaiDrums,
      .entry = {.eventType = 22, .builder = kBuilderFiles, .keepsLocations = true, .keepsBanks = true},
-     .volumeFileColumns = true},
+     .volumeFileColumns = true,
+     .volumeFileKind = " DRUM",
+     .volumeFileSizeInBytes = true},
     {.imageType = kImageTypeAkaiAnyFile,
      .entry = {.eventType = 23, .builder = kBuilderFiles, .keepsLocations = true, .keepsBanks = true},
      .volumeFileColumns = true},

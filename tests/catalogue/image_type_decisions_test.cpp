@@ -47,6 +47,16 @@ TEST(ImageTypeDecisions, FileOverviewColumnsAndSelectedDetails) {
   ExpectDecision([](ImageType t) { return ImageOverviewTraitsOf(t).volumeFileColumns; },
                  {kImageTypeAkaiProgram, kImageTypeAkaiSample, kImageTypeAkaiDrums, kImageTypeAkaiAnyFile},
                  "volume file columns");
+  ExpectDecision([](ImageType t) { return ImageOverviewTraitsOf(t).volumeFileSizeInBytes; },
+                 {kImageTypeAkaiProgram, kImageTypeAkaiDrums}, "volume file size in bytes");
+  for (ImageType t = kImageTypeLeftUnset; t <= kImageTypeLog; t = ImageType{t + 1}) {
+    const char* kind = ImageOverviewTraitsOf(t).volumeFileKind;
+    const char* expected = t == kImageTypeAkaiProgram ? " PROGRAM"
+                           : t == kImageTypeAkaiSample ? " SAMPLE"
+                           : t == kImageTypeAkaiDrums  ? " DRUM"
+                                                       : nullptr;
+    EXPECT_STREQ(kind, expected) << "volume file kind, image type " << t;
+  }
   ExpectDecision([](ImageType t) { return ImageOverviewTraitsOf(t).diskColumns; },
                  {kImageTypeEmaxIIHardDiskImage, kImageTypeEmaxIHardDiskImage, kImageTypeEmuIIIHardDiskImage,
                   kImageTypeEmuIIHardDiskImage},
