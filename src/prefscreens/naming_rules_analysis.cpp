@@ -342,7 +342,7 @@ void ChooseNamingSections(CallContext& ctx, NamingAnalysis& a, const NamingFacts
   }
   if (q.callerMode != 0)
     for (const NamingTarget& t : f.targets)
-      if (t.counted && (t.type == 3 || t.type == 4 || t.type == 10)) s[6] = 1;
+      if (t.counted && PrefScreenModelOf(t.type).bankNamePosition16Rule) s[6] = 1;
   a.offerBankNames = f.sourceBankNames;
   a.offerFileNames = f.sourceFileNames;
   const int offered = (f.sourceBankNames ? 1 : 0) + (f.sourceFileNames ? 1 : 0) + (a.offerPresetNames ? 1 : 0) +
@@ -402,7 +402,7 @@ NamingTitleParts ComposeNamingTitles(CallContext& ctx, NamingAnalysis& a, const 
   }
   std::string tgtObjects;
   if (!tgt.known) tgtObjects = "objects ";
-  else if (q.operation != 1 || q.soundFlag == 1 || a.targetImage == 19 || a.targetImage == 20)
+  else if (q.operation != 1 || q.soundFlag == 1 || IsEmuIIIHardDiskType(a.targetImage))
     tgtObjects = Format("%ss %s ", objectNoun.c_str(), tgt.preposition.c_str());
   auto phrase = [](const std::string& family, const std::string& objects, const MediumLabel& m) {
     const std::string article = (m.known && m.plural.empty()) ? m.article + " " : "";

@@ -42,6 +42,8 @@ struct PrefScreenModel {
   bool effectsPerInstrument = false;
   // The 16th character of its bank names is an 'X'.
   bool bankNameEndsInX = false;
+  // The naming rules say what the 16th character of its bank names may be.
+  bool bankNamePosition16Rule = false;
   // Its loops may be switched off in replaced samples (not so where WAV files
   // become sound files of their own).
   bool replacesLoopedSamples = true;
@@ -69,12 +71,19 @@ inline constexpr PrefScreenModel kPrefScreenModels[] = {
      .rateLimits = RateLimitChoice::kFixed,
      .sampleItemTitle = "VOICE",
      .sampleItemWord = "Voice"},
-    {.samplerType = kSamplerEmulatorIII, .rateLimits = RateLimitChoice::kLadder, .choosesMemorySize = true},
+    {.samplerType = kSamplerEmulatorIII,
+     .rateLimits = RateLimitChoice::kLadder,
+     .choosesMemorySize = true,
+     .bankNamePosition16Rule = true},
     {.samplerType = kSamplerEmulatorIIIX,
      .rateLimits = RateLimitChoice::kLadder,
      .choosesMemorySize = true,
-     .bankNameEndsInX = true},
-    {.samplerType = kSamplerEsi, .rateLimits = RateLimitChoice::kLadder, .choosesMemorySize = true},
+     .bankNameEndsInX = true,
+     .bankNamePosition16Rule = true},
+    {.samplerType = kSamplerEsi,
+     .rateLimits = RateLimitChoice::kLadder,
+     .choosesMemorySize = true,
+     .bankNamePosition16Rule = true},
     {.samplerType = kSamplerSoundFont,
      .rateLimits = RateLimitChoice::kOriginal,
      .effectsPerInstrument = true,

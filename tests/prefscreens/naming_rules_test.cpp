@@ -9,6 +9,7 @@
 #include "catalogue/image_types.h"
 #include "preference_screen_test_support.h"
 #include "prefs/naming_prefs.h"
+#include "prefscreens/pref_screen_model.h"
 
 namespace qorv {
 namespace {
@@ -67,6 +68,15 @@ TEST_F(NamingRulesTest, TheAnalysisFindsTheSectionsThatApply) {
   }
   const NamingRulesOutcome two = Run("", Analysis(0, 0, kImageTypeEmaxIFloppyImage, {2, 3}, kImageTypeEmuIIIBank));
   EXPECT_NE(two.result.text.find("Reasoncode is 3/2/0/0."), std::string::npos) << two.result.text;
+}
+
+TEST(NamingRuleSections, OnlyTheEmulatorIIIFamilyHasARuleForTheSixteenthCharacterOfItsBankNames) {
+  for (int n = kSamplerNone; n <= kSamplerEsi + 1; ++n) {
+    const SamplerType t{n};
+    const bool expected = t == kSamplerEmulatorIII || t == kSamplerEmulatorIIIX || t == kSamplerEsi;
+    EXPECT_EQ(PrefScreenModelOf(t).bankNamePosition16Rule, expected) << "sampler type " << n;
+  }
+  EXPECT_FALSE(PrefScreenModelOf(kSamplerConstruction).bankNamePosition16Rule);
 }
 
 TEST_F(NamingRulesTest, TheCommonRulesFromTheMenuShowTheirTitleAndNoFamilySections) {
