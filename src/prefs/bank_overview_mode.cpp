@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "catalogue/sampler_pref_traits.h"
 #include "catalogue/sampler_type_names.h"
 #include "prefs/preference_table_checks.h"
 #include "prefs/preference_tables.h"
@@ -10,7 +11,7 @@
 namespace qorv {
 
 int SetBankOverviewModePref(CallContext& ctx, SamplerType samplerType, int value) {
-  if (samplerType < 0 || samplerType > 29) return 0;
+  if (samplerType < 0 || samplerType >= kSamplerTableSize) return 0;
   const BankOverviewModeSetting setting = GetBankOverviewModePref(ctx, samplerType);
   const int stored = value >= setting.minimum && value <= setting.maximum ? value : setting.defaultValue;
   PrefTables().BankOverviewMode[static_cast<std::size_t>(samplerType)] = stored;
@@ -19,7 +20,7 @@ int SetBankOverviewModePref(CallContext& ctx, SamplerType samplerType, int value
 
 int GetBankOverviewModeName(CallContext&, int value, int textKind, int caseMode, SamplerType samplerType,
                             std::string* out) {
-  const bool valid = (value == 0 || value == 1) && samplerType >= kSamplerEmaxI && samplerType <= kSamplerEmulatorII;
+  const bool valid = (value == 0 || value == 1) && SamplerPrefTraitsOf(samplerType).bankListWithSequences;
   const int shown = valid ? value : 0;
   std::string text;
   if (textKind == 1)

@@ -493,7 +493,7 @@ int AccessNamePatternPref(CallContext& ctx, int operation, int follow, int kind,
   if (usedCommon != nullptr) *usedCommon = 0;
   if (kind < 0 || kind > 3) return 0;
   if (operation == 1 || operation == 2) {
-    if (follow != 0 && samplerType >= 0 && samplerType <= 29 &&
+    if (follow != 0 && samplerType >= 0 && samplerType < kSamplerTableSize &&
         (follow != 1 || AccessCommonRulesFlag(ctx, 2, samplerType, 0) == 1)) {
       const std::string common = operation == 1 ? std::string() : PatternTexts(kind)[0];
       if (IsValidPatternText(ctx, kind, common)) {

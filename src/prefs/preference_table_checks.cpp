@@ -84,7 +84,9 @@ bool IsValidDefaultProfile(CallContext& ctx, int partitionType, int value) {
 
 bool IsValidLoopSelection(int value) { return !InRange(value, 241, 253); }
 
-int BankOverviewMaximum(SamplerType samplerType) { return InRange(samplerType, 0, 2) ? 1 : 0; }
+int BankOverviewMaximum(SamplerType samplerType) {
+  return SamplerPrefTraitsOf(samplerType).bankListWithSequences ? 1 : 0;
+}
 
 template <typename Table, typename Valid, typename Default>
 void CheckEntries(Table& table, Valid valid, Default def) {
@@ -162,8 +164,10 @@ void ValidatePartitionProfiles(CallContext&) {
 void ResetSamplerEntry(CallContext& ctx, PrefTable table, SamplerType s) {
   PreferenceTables& t = PrefTables();
   switch (table) {
-  case PrefTable::UnloadTruncatedSamples: t.UnloadTruncatedSamples[At(s)] = s == 2 ? 1 : 0; break;
-  case PrefTable::ExtractLinkedAsStereo: t.ExtractLinkedAsStereo[At(s)] = s == 5 ? 1 : 0; break;
+  case PrefTable::UnloadTruncatedSamples:
+    t.UnloadTruncatedSamples[At(s)] = DefaultUnloadTruncatedSamples()[At(s)];
+    break;
+  case PrefTable::ExtractLinkedAsStereo: t.ExtractLinkedAsStereo[At(s)] = DefaultExtractLinkedAsStereo()[At(s)]; break;
   case PrefTable::SiblingCopyMode: t.SiblingCopyMode[At(s)] = 0; break;
   case PrefTable::SiblingCopyOption: t.SiblingCopyOption[At(s)] = 0; break;
   case PrefTable::SiblingCopyTarget: t.SiblingCopyTarget[At(s)] = SiblingTargetDefault(ctx, s); break;
@@ -206,10 +210,10 @@ void ValidatePrefTable(CallContext& ctx, PrefTable table) {
   const auto range = [](int lo, int hi) { return [lo, hi](int, int v) { return InRange(v, lo, hi); }; };
   switch (table) {
   case PrefTable::UnloadTruncatedSamples:
-    CheckEntries(t.UnloadTruncatedSamples, range(0, 1), [](int s) { return s == 2 ? 1 : 0; });
+    CheckEntries(t.UnloadTruncatedSamples, range(0, 1), [](int s) { return DefaultUnloadTruncatedSamples()[At(s)]; });
     break;
   case PrefTable::ExtractLinkedAsStereo:
-    CheckEntries(t.ExtractLinkedAsStereo, range(0, 1), [](int s) { return s == 5 ? 1 : 0; });
+    CheckEntries(t.ExtractLinkedAsStereo, range(0, 1), [](int s) { return DefaultExtractLinkedAsStereo()[At(s)]; });
     break;
   case PrefTable::SiblingCopyMode: CheckRange(t.SiblingCopyMode, 0, 2, 0); break;
   case PrefTable::SiblingCopyOption: CheckRange(t.SiblingCopyOption, 0, 1, 0); break;

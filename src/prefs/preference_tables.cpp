@@ -81,13 +81,15 @@ int GetDefaultReportInvalidBits(CallContext& ctx, ImageType imageType) {
 
 SamplerTable DefaultUnloadTruncatedSamples() {
   SamplerTable t{};
-  t[2] = 1;
+  for (int s = 0; s < kSamplerTableSize; ++s)
+    t[At(s)] = SamplerPrefTraitsOf(SamplerType{s}).unloadsTruncatedSamples ? 1 : 0;
   return t;
 }
 
 SamplerTable DefaultExtractLinkedAsStereo() {
   SamplerTable t{};
-  t[5] = 1;
+  for (int s = 0; s < kSamplerTableSize; ++s)
+    t[At(s)] = SamplerPrefTraitsOf(SamplerType{s}).extractsLinkedAsStereo ? 1 : 0;
   return t;
 }
 
