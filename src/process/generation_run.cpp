@@ -595,7 +595,7 @@ void WavFilesConversion::RunStep(int step, int* st) {
   switch (step) {
   case 1: ChooseTargetSampler(st); break;
   case 2:
-    if (target_ == 7) {
+    if (StepFamilyTraitsOf(target_).programAndSampleFiles) {
       int akaiState = 1;
       current_ = RunWavToAkaiConversion(ctx_, current_, depth_, &akaiState);
       finalState_ = akaiState;

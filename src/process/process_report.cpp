@@ -193,7 +193,7 @@ void ReportItemLines::NameItem() {
     case 2: name_ = Format("Sound%s", quoted.c_str()); break;
     default: name_ = quoted.empty() ? "Lower and Upper Sound" : Format("Sounds%s", quoted.c_str()); break;
     }
-  } else if (working_ == 7) {
+  } else if (StepFamilyTraitsOf(working_).programAndSampleFiles) {
     int programs = 2, samples = 2;
     if (targets_ > 0 && !step_.locations.empty()) {
       programs = samples = 0;
@@ -213,12 +213,14 @@ void ReportItemLines::NameItem() {
 }
 
 void ReportItemLines::ChooseBankWord() {
+  const StepFamilyTraits& family = StepFamilyTraitsOf(working_);
+  const bool banks = !family.twoSounds && !family.programAndSampleFiles; // the items are whole banks
   if (extraction_ && side_ == 0) {
     if (!name_.empty())
       bankWord_ = "Bank ";
-    else if (processed_ && !StepFamilyTraitsOf(working_).twoSounds && working_ != 7)
+    else if (processed_ && banks)
       bankWord_ = "Bank";
-  } else if (!extraction_ && !StepFamilyTraitsOf(working_).twoSounds && working_ != 7 && !wavItem_) {
+  } else if (!extraction_ && banks && !wavItem_) {
     const char* part = step_.partDesignation == 0 ? "Lower part(s) of "
                        : step_.partDesignation == 1 ? "Upper part(s) of "
                                                     : "";

@@ -49,6 +49,10 @@ struct StepFamilyTraits {
   // Floppies of the type are copied as their banks, never whole with their
   // operating system by the floppy medium copy.
   bool skipsFloppyMediumCopy = false;
+  // The type keeps no banks but a volume's program and sample files: a step
+  // names and counts them by their kinds, and WAV files become them through
+  // a conversion run of their own.
+  bool programAndSampleFiles = false;
 };
 
 inline constexpr StepFamilyTraits kNoStepFamilyTraits{};
@@ -78,6 +82,7 @@ inline constexpr StepFamilyTraits kStepFamilyTraits[] = {
      .skipsFloppyMediumCopy = true},
     {.samplerType = kSamplerSp12, .shownAsSounds = true, .soundsAssigned = true},
     {.samplerType = kSamplerSoundFont, .keptOnSameType = true, .asksClassesAndSampleNames = true},
+    {.samplerType = kSamplerAkai, .programAndSampleFiles = true},
 };
 
 constexpr const StepFamilyTraits& StepFamilyTraitsOf(SamplerType samplerType) {
