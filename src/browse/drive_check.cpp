@@ -317,7 +317,7 @@ private:
     prepared_.imageType = imageType_;
     prepared_.status = 2;
     prepared_.addressScheme = s_.addressScheme;
-    InitDeviceRecord(ctx_, imageType_ >= kImageTypeSoftware ? ImageType{0} : imageType_, &prepared_.device);
+    InitDeviceRecord(ctx_, IsProgramFolderId(imageType_) ? ImageType{0} : imageType_, &prepared_.device);
     defaultPath_ = prepared_.device.path;
     prepared_.device.path = Format("\\\\.\\%c:", std::toupper(static_cast<unsigned char>(s_.driveLetter)));
     q_.imageType = imageType_;

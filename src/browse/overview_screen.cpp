@@ -332,7 +332,7 @@ bool OverviewRun::Resolve() {
   }
   if (entry_.builder == kBuilderNone) entry_ = GetOverviewTableEntry(GetScreenImageType(ctx_, eventType_), samplerType_);
   if (entry_.builder == kBuilderNone) entry_.builder = kBuilderFiles, entry_.keepsLocations = true;
-  if (imageType_ < 1000 && imageType_ >= 0 && static_cast<std::size_t>(imageType_) < FolderPrefs().defaultDevices.size())
+  if (!IsProgramFolderId(imageType_) && imageType_ >= 0 && static_cast<std::size_t>(imageType_) < FolderPrefs().defaultDevices.size())
     device_ = FolderPrefs().defaultDevices[static_cast<std::size_t>(imageType_)];
   newFileLine_ = req().offerNewFile == 1 && req().mode == 1 && !ListsDriveVolume(imageType_);
   changeFolderLine_ = req().offerChangeFolder == 1 && !ListsDriveVolume(imageType_);

@@ -98,6 +98,10 @@ inline constexpr ImageType kImageTypeLog{1002};       // the log
 inline constexpr int kImageTypeCount = 59;             // ids 0..58
 inline constexpr int kImageTypeTableSize = 70;         // per-image-type preference tables
 
+// The ids from kImageTypeSoftware up name the program's own folders, not
+// a type of file or medium.
+constexpr bool IsProgramFolderId(ImageType t) { return t >= kImageTypeSoftware; }
+
 // 8 and 9 lie among the ids but name no type.
 constexpr bool IsUnassignedImageType(ImageType t) { return t == 8 || t == 9; }
 

@@ -24,7 +24,7 @@ bool IsFolderImageType(ImageType imageType) {
 // The stored folder text of a type or id known to IsFolderImageType.
 std::string& StoredFolder(ImageType imageType) {
   FolderPreferenceState& s = FolderPrefs();
-  if (imageType >= kImageTypeSoftware) return s.extraFolders[static_cast<std::size_t>(imageType - kImageTypeSoftware)];
+  if (IsProgramFolderId(imageType)) return s.extraFolders[static_cast<std::size_t>(imageType - kImageTypeSoftware)];
   return s.typeFolders[static_cast<std::size_t>(imageType)];
 }
 
@@ -123,7 +123,7 @@ void SetTypeFolder(CallContext& ctx, ImageType imageType, int withRelated, const
   }
   for (int i = 0; i < typeCount; ++i) {
     StoredFolder(types[i]) = stored;
-    if (types[i] < kImageTypeSoftware) DeriveDeviceFromFolder(ctx, types[i], stored);
+    if (!IsProgramFolderId(types[i])) DeriveDeviceFromFolder(ctx, types[i], stored);
   }
 }
 

@@ -205,7 +205,7 @@ ResultRecord BuildFolderTypeTable(CallContext& ctx, std::vector<FolderTypeEntry>
     ResultRecord r = FillFolderRelations(ctx, e);
     if (r.ok()) r = FillFolderNouns(ctx, e);
     if (!r.ok()) return r;
-    if (t >= 1000) {
+    if (IsProgramFolderId(t)) {
       e.shortFamily = e.shortNoun;
       e.longFamily = e.longNoun;
       e.shortNoun.clear();
@@ -216,7 +216,7 @@ ResultRecord BuildFolderTypeTable(CallContext& ctx, std::vector<FolderTypeEntry>
       e.shortFamily = "part.";
       e.longFamily = "partitioned";
       if (!IsDiskTypeEntry(e)) (void)FolderExtensionText(ctx, t, e.extension, nullptr);
-    } else if (t >= 1000) {
+    } else if (IsProgramFolderId(t)) {
       if (FolderExtensionText(ctx, t, e.extension, nullptr).ok() && e.extension.empty()) e.extension = "(ANY)";
     } else if (IsDiskTypeEntry(e)) {
       e.shortFamily = e.longFamily = "Disk";
