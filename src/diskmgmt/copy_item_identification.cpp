@@ -348,16 +348,16 @@ ResultRecord IdentifyCopyItem(CallContext& ctx, const CopyItemRequest& q, CopyIt
 
 ResultRecord GetSelectedLinesImageType(CallContext& ctx, const EventObject& screen, int unsupportedCode,
                                        int mixCode, const char* mixText, ImageType* imageType) {
-  ImageType first{-3};
+  ImageType first = kImageTypeLeftUnset;
   for (const ScreenLine& line : screen.lines) {
     if (line.selected != 1) continue;
     const ImageType lineType = GetScreenImageType(ctx, line.ownerType);
-    if (lineType == -2)
+    if (lineType == kImageTypeNone)
       return MakeResult(unsupportedCode, 'F',
                         Format("Inconsistency problem. Selected item %d of type %d is not a supported image type. "
                                "QORV can not continue.",
                                line.number, line.ownerType));
-    if (first == -3) first = lineType;
+    if (first == kImageTypeLeftUnset) first = lineType;
     if (lineType != first) return MakeResult(mixCode, 'F', mixText);
   }
   *imageType = first;

@@ -196,12 +196,12 @@ void OsCopyRun::DescribeTargetType() {
 
 // One image type for all selected lines, and whether the disks are one kind.
 void OsCopyRun::CheckTargetTypes() {
-  ImageType common{-3};
+  ImageType common = kImageTypeLeftUnset;
   result_ = GetSelectedLinesImageType(
       ctx_, *S_, 1980, 1981,
       "QORV does not allow copying an operating system to a mix of image types. QORV can not continue.", &common);
   if (!result_.ok()) status_ = 2;
-  else if (common != -3) targetType_ = common;
+  else if (common != kImageTypeLeftUnset) targetType_ = common;
   if (status_ == 1 && diskMode_ == 1) {
     int same = 0;
     ImageType commonType = kImageTypeNotChosen;

@@ -249,7 +249,7 @@ ResultRecord ReserveOsParts(CallContext& ctx, ImageType imageType, const std::ve
       res.wholeLastCluster = info.MainCodeFlag;
       res.clusters = static_cast<std::uint32_t>(cluster_runs::CeilDiv(res.size, g.clusterSize));
       res.bytesInLastCluster = res.wholeLastCluster == 1 ? g.clusterSize : res.size - (res.clusters - 1) * g.clusterSize;
-      res.name = FitTextToWidth(ctx, info.Name, type == 1 ? 14 : 16, 0, 1);
+      res.name = FitTextToWidth(ctx, info.Name, type == kSamplerEmaxII ? 14 : 16, 0, 1);
       g.reservations.push_back(res);
     }
   }

@@ -419,7 +419,7 @@ bool ItemsUpload::Prepare() {
     return false;
   }
   if (!ClassifySelection()) return false;
-  if (kind_.temporaryType != -1 && !CheckTemporaryRoute()) return false;
+  if (kind_.temporaryType != kNoTraitImageType && !CheckTemporaryRoute()) return false;
   if (individualItems_ == 1 && selected_ > 1) {
     SetResult(r_, 1792, 'F',
               Format("More than one %s %s file has been selected. It's not possible to load individual %ss. QORV "
@@ -510,7 +510,7 @@ bool ItemsUpload::UploadItem(const ScreenLine& line) {
 
   // The form the sampler takes: a temporary file made by the copy process,
   // or the item itself.
-  if (!repeat_ && kind_.temporaryType != -1) MakeTemporaryFile(location, bank);
+  if (!repeat_ && kind_.temporaryType != kNoTraitImageType) MakeTemporaryFile(location, bank);
   else if (!repeat_) upload_ = *location;
   if (Transfer() == LinkBankTransfer::kSp12Items && state_ == UploadState::kGoingOn && !repeat_) ReadSp12Data();
   repeat_ = false;

@@ -253,7 +253,7 @@ EventObject* AskFxConversionSettings(CallContext& ctx, EventObject* parent, int*
   std::array<int, 30> targets{};
   for (std::size_t s = 0; s < targets.size(); ++s) {
     const SourceSamplerRow& e = (*table)[s];
-    targets[s] = e.itemCount > 0 && e.convert == 1 && e.conversionMethod == 0 && e.targetSamplerType != -2
+    targets[s] = e.itemCount > 0 && e.convert == 1 && e.conversionMethod == 0 && e.targetSamplerType != kSamplerNone
                      ? e.targetSamplerType
                      : SamplerType{-2};
   }

@@ -105,12 +105,12 @@ ResultRecord PlanChainPass(CallContext& ctx, const ImageTypeLookup& lookup, cons
         return PlanFailure(1468, Format("Temporary image type %d is not supported. QORV can not continue.", affiliated.value()));
       if (!PlanListsSampler(from, pass.sourceSamplerType) || from.IntermediatePriority == -1 || affiliated == produced)
         continue;
-      if (chosen == -1 || from.IntermediatePriority < chosenRank) {
+      if (chosen == kImageTypeNotChosen || from.IntermediatePriority < chosenRank) {
         chosen = affiliated;
         chosenRank = from.IntermediatePriority;
       }
     }
-    if (chosen == -1)
+    if (chosen == kImageTypeNotChosen)
       return PlanFailure(1555, Format("No image type exists which can be used to generate intermediary image type %d. "
                                 "QORV can not continue.",
                                 produced.value()));
@@ -128,9 +128,10 @@ ResultRecord PlanChainPass(CallContext& ctx, const ImageTypeLookup& lookup, cons
 // an earlier one until both are known).
 ResultRecord PlanBankImageTypes(CallContext& ctx, const ImageTypeLookup& lookup, const FlowSpec& itemPlan,
                                 bool sourceSingle, bool targetSingle, ImageType* sourceBank, ImageType* targetBank) {
-  *sourceBank = sourceSingle ? itemPlan.sourceImageType : ImageType{-1};
-  *targetBank = targetSingle ? itemPlan.targetImageType : ImageType{-1};
-  for (int t = 0; t <= kPlanLastScannedType && (*sourceBank == -1 || *targetBank == -1); ++t) {
+  *sourceBank = sourceSingle ? itemPlan.sourceImageType : kImageTypeNotChosen;
+  *targetBank = targetSingle ? itemPlan.targetImageType : kImageTypeNotChosen;
+  const auto missing = [&] { return *sourceBank == kImageTypeNotChosen || *targetBank == kImageTypeNotChosen; };
+  for (int t = 0; t <= kPlanLastScannedType && missing(); ++t) {
     ImageTypeInfo info;
     int present = 0;
     if (!lookup(ctx, ImageType{t}, info, present).ok() || present == 0 || info.BankFileTarget != 1) continue;
@@ -140,7 +141,7 @@ ResultRecord PlanBankImageTypes(CallContext& ctx, const ImageTypeLookup& lookup,
       if (!targetSingle && listed == itemPlan.targetSamplerType) *targetBank = ImageType{t};
     }
   }
-  if (*sourceBank == -1 || *targetBank == -1)
+  if (missing())
     return PlanFailure(1466, Format("No bank image type can be found for source sampler type %d and/or target sampler "
                               "type %d. QORV can not continue.",
                               itemPlan.sourceSamplerType.value(), itemPlan.targetSamplerType.value()));

@@ -73,7 +73,7 @@ EventObject* SelectTargetSamplerFormat(CallContext& ctx, EventObject* current, i
   std::vector<SamplerType> types;
   std::vector<int> grp;
   for (std::size_t i = 0; i < targets.size(); ++i) {
-    if (intermediates[i] != -2 && intermediates[i] != sourceImageType) continue;
+    if (intermediates[i] != kImageTypeNone && intermediates[i] != sourceImageType) continue;
     types.push_back(SamplerType{targets[i]});
     grp.push_back(groups[i]);
   }

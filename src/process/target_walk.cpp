@@ -123,7 +123,7 @@ private:
     for (int t = 0; t < kTypes; ++t) {
       auto& row = table_[static_cast<std::size_t>(t)];
       if (row.itemCount <= 0) continue;
-      if (r0 != -2) {
+      if (r0 != kSamplerNone) {
         if (q_.target.affiliated == 0) {
           if (t == r0) someKept_ = true;
           else someChanged_ = true;
@@ -149,7 +149,7 @@ private:
         row.targetSamplerType = kSamplerNone;
       } else if (q_.target.affiliated == 1) {
         row.targetSamplerType = SamplerType{t};
-      } else if (r0 == -2) {
+      } else if (r0 == kSamplerNone) {
         row.targetSamplerType =
             CompareSiblingSamplerTypes(ctx_, SamplerType{t}, targetType_, nullptr) != 0 ? SamplerType{t} : targetType_;
       } else {

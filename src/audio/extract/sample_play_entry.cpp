@@ -402,7 +402,7 @@ void SamplePlayPreparation::NameTypes() {
   for (int t = 0; t < kExtractSamplerTypes; ++t) {
     if (rows_[static_cast<std::size_t>(t)].selected != 1) continue;
     ++types;
-    if (first == -1) first = SamplerType{t};
+    if (first == kSamplerNotChosen) first = SamplerType{t};
     else if (CompareSiblingSamplerTypes(ctx_, first, SamplerType{t}, nullptr) == 1) sibling = 1;
   }
   if (types == 1 || (types > 1 && sibling == 1)) {

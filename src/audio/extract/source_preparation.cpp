@@ -186,14 +186,14 @@ void SourcePreparer::Decide() {
                              "can not continue.",
                              request_.imageType.value(), mode));
   } else {
-    for (int t = 0; t < kPrepImageTypes && temporaryType_ == -1; ++t) {
+    for (int t = 0; t < kPrepImageTypes && temporaryType_ == kImageTypeNotChosen; ++t) {
       ImageTypeInfo candidate;
       int has = 0;
       if (!GetImageTypeInfo(ctx_, ImageType{t}, candidate, has).ok() || has == 0) continue;
       if (ListsSamplerType(candidate, request_.samplerType) && candidate.SingleBankWhole == 1)
         temporaryType_ = ImageType{t};
     }
-    if (temporaryType_ == -1)
+    if (temporaryType_ == kImageTypeNotChosen)
       r_ = MakeResult(1626, 'F',
                       Format("It's not possible to extract samples from the input image/disk. Reason is %d. QORV can "
                              "not continue.",
