@@ -249,5 +249,11 @@ TEST(ImageTypeLayout, TypesWithoutFixedSize) {
   EXPECT_EQ(r.text, "The image type has no fixed size. Reasoncode is 4.");
 }
 
+TEST(ImageTypeIds, OnlyTheSpecialIdsNameTheProgramsOwnFolders) {
+  for (ImageType t : {kImageTypeSoftware, kImageTypeTemporary, kImageTypeLog}) EXPECT_TRUE(IsProgramFolderId(t)) << t;
+  for (ImageType t : {kImageTypeNone, kImageTypeAny, kImageTypeLeftUnset, kImageTypeEmaxIEmx, kImageTypeEsiBank})
+    EXPECT_FALSE(IsProgramFolderId(t)) << t;
+}
+
 } // namespace
 } // namespace qorv
