@@ -28,4 +28,7 @@ inline constexpr SamplerType kSamplerEsi{10};
 // The sampler type of a bank under construction in a process's plans.
 inline constexpr SamplerType kSamplerConstruction{999};
 
+// The ids of the sampler families: neither WAV nor none, nor construction.
+constexpr bool IsSamplerFamilyId(SamplerType t) { return t >= kSamplerEmaxI && t < kSamplerConstruction; }
+
 } // namespace qorv

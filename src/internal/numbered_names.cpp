@@ -67,8 +67,8 @@ std::int32_t MakeNumberedTargetName(CallContext& ctx, int part, SamplerType numb
                                     const std::string* record, std::string* out) {
   if (record == nullptr) return -1;
   if (numberingSamplerType == kSamplerWav && part != 0) return -1;
-  const bool inRange = numberingSamplerType >= kSamplerWav && numberingSamplerType < kSamplerConstruction &&
-                       targetSamplerType >= kSamplerEmaxI && targetSamplerType < kSamplerConstruction;
+  const bool inRange = (numberingSamplerType == kSamplerWav || IsSamplerFamilyId(numberingSamplerType)) &&
+                       IsSamplerFamilyId(targetSamplerType);
 
   int width = 3;
   int nameLength = kNumberedNamePartWidth;

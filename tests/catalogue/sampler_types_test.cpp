@@ -497,5 +497,12 @@ TEST_F(SamplerTypes, BankOverviewTypesInTheirOrder) {
   EXPECT_EQ(ListBankOverviewSamplerTypes(ctx, 0, nullptr), 9);
 }
 
+TEST(SamplerTypeIds, TheFamilyIdsAreTheSamplersWithoutWavNoneAndConstructionFiles) {
+  EXPECT_FALSE(IsSamplerFamilyId(kSamplerNone));
+  EXPECT_FALSE(IsSamplerFamilyId(kSamplerWav));
+  EXPECT_FALSE(IsSamplerFamilyId(kSamplerConstruction));
+  for (int n = kSamplerEmaxI; n <= kSamplerEsi; ++n) EXPECT_TRUE(IsSamplerFamilyId(SamplerType{n})) << n;
+}
+
 } // namespace
 } // namespace qorv
