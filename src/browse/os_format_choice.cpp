@@ -132,7 +132,7 @@ EventObject* ChooseOsForFormat(CallContext& ctx, EventObject* current, int* dept
     request->refreshInPlace = 0;
     request->offerNewFile = 1;
     request->newFileText = "-- LEAVE OS BLANK--";
-    request->samplerType = nameVariant == 0 ? samplerType : SamplerType{-2};
+    request->samplerType = nameVariant == 0 ? samplerType : kSamplerNone;
     request->title = UpperCaseCopy(Format("SELECT THE OPERATING SYSTEM THAT SHOULD BE ADDED TO THE %s\n%s AFTER "
                                           "FORMATTING (OR LEAVE THE OS PART BLANK)",
                                           samplerName.c_str(), noun.c_str()));

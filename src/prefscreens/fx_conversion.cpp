@@ -255,7 +255,7 @@ EventObject* AskFxConversionSettings(CallContext& ctx, EventObject* parent, int*
     const SourceSamplerRow& e = (*table)[s];
     targets[s] = e.itemCount > 0 && e.convert == 1 && e.conversionMethod == 0 && e.targetSamplerType != kSamplerNone
                      ? e.targetSamplerType
-                     : SamplerType{-2};
+                     : kSamplerNone;
   }
   static constexpr std::array<int, 8> kOrder = {kFxSubmixChannels, kFxAssumedSource, kFxAssumedTarget,
                                                 kFxTurboOption,    kFxToVoice,       kVoiceToFx,

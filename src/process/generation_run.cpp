@@ -457,7 +457,7 @@ EventObject* GenerateFromConstructedBank(CallContext& ctx, EventObject* current,
     if (state != nullptr) *state = 2;
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
-  const SamplerType sourceType = kind == 0 ? kSamplerConstruction : SamplerType{-1};
+  const SamplerType sourceType = kind == 0 ? kSamplerConstruction : kSamplerWav;
   const int saveKind = kind == 0 ? 1 : 2;
   const SamplerType target = chosen->header.targetSamplerType;
   std::string extension, targetName, sourceName;

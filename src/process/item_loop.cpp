@@ -470,7 +470,7 @@ void SelectedItemsLoop::ChooseTypes(LoopItem& item) {
   }
   item.mainStep.imageType = item.plan.sourceImageType;
   item.mainStep.constructionSubtype = item.samplerType == kSamplerConstruction ? item.subtype : 999;
-  item.mainStep.constructionTarget = item.samplerType == kSamplerConstruction ? item.plan.targetSamplerType : SamplerType{999};
+  item.mainStep.constructionTarget = item.samplerType == kSamplerConstruction ? item.plan.targetSamplerType : kSamplerConstruction;
 }
 
 // The item's stages and the texts of a later question.

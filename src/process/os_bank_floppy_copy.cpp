@@ -247,7 +247,7 @@ void OsMediumCopy::DecideOs() {
 void OsMediumCopy::CheckWhatIsCopied() {
   const bool chosenOs = targetOs_ != nullptr && targetOs_->transferUsed == 1 && targetOs_->transferOs != nullptr;
   if (osState_ == 1 && direction_ == 1 && !chosenOs) osState_ = 2;
-  const ImageType reasonOs = osState_ == 0 ? ImageType{-2} : osImageType_;
+  const ImageType reasonOs = osState_ == 0 ? kImageTypeNone : osImageType_;
   if (osState_ == 0 && !bankFlag_)
     r_ = MakeResult(2326, 'F',
                     Format("There is no data to be copied. Reasoncode is %d/%d/%d/%d. QORV can not continue.",

@@ -96,7 +96,7 @@ EventObject* RunOsTransferStep(CallContext& ctx, EventObject* current, int* dept
         req.direction = 0;
         req.source = source;
         req.targetImageType = osImageType;
-        req.compatibleImageType = context.lastStage != nullptr ? context.lastStage->targetImageType : ImageType{-2};
+        req.compatibleImageType = context.lastStage != nullptr ? context.lastStage->targetImageType : kImageTypeNone;
         req.noun = context.osNoun != nullptr ? *context.osNoun : std::string();
         if (context.lastStage != nullptr) req.targetSamplerTypes = {context.lastStage->targetSamplerType};
         req.progress = {.progressOn = dataGiven == 1 ? 0 : progress.progressOn,

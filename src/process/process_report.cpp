@@ -117,7 +117,7 @@ public:
         extraction_(request.extraction == 1),
         constructionItem_(side_ == 0 && step_.samplerType == kSamplerConstruction),
         working_(side_ == 0 && step_.constructionSubtype == 2 && step_.samplerType == kSamplerConstruction
-                     ? SamplerType{-1}
+                     ? kSamplerWav
                      : step_.samplerType),
         processed_(step_.state == 1), kind_(step_.mediumClass), targets_(step_.locationCount),
         wavItem_(side_ == 0 && step_.samplerType == kSamplerWav && step_.constructionSubtype == 999),
@@ -662,7 +662,7 @@ void ProcessReportWriter::WriteSubreport(const ProcessFlow& flow, int k, int tot
     if (main->partDesignation == 0 || main->partDesignation == 1) part = main->partDesignation;
     r_ = FormatReportItemLines(ctx_, {extraction_, 0, flow.hasConversion, main}, lists_, nullptr, nullptr);
     if (!r_.ok()) return;
-    r_ = LongSamplerName(ctx_, generatesWavSets_ ? SamplerType{-1} : main->samplerType, &sourceName);
+    r_ = LongSamplerName(ctx_, generatesWavSets_ ? kSamplerWav : main->samplerType, &sourceName);
     if (!r_.ok()) return;
     if (main->locationCount >= 1) {
       for (const ProcessStep& s : flow.steps) {

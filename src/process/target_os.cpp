@@ -71,7 +71,7 @@ EventObject* SelectTargetOs(CallContext& ctx, EventObject* current, int* depth, 
     // A list of operating systems of its own: never the caller's file
     // overview rescanned for its type, which would also drop its lines.
     request->refreshInPlace = 0;
-    request->samplerType = osSide.SamplerTypeCount < 2 ? osSide.SamplerTypes[0] : SamplerType{-2};
+    request->samplerType = osSide.SamplerTypeCount < 2 ? osSide.SamplerTypes[0] : kSamplerNone;
     request->offerNewFile = q.blankEntry == 1 ? 1 : 0;
     if (q.blankEntry == 1) request->newFileText = "-- LEAVE OS BLANK--";
     request->notFoundAdvice = Format("Change the OS preferences, or make sure %s %s OS file is available.",
