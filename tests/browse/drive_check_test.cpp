@@ -545,3 +545,29 @@ TEST_F(DriveCheckTest, AnEmaxFloppyDriveComesBackAsAFloppyDrive) {
 
 } // namespace
 } // namespace qorv
+
+namespace qorv {
+namespace {
+
+// The Emax floppy type serves both Emax samplers: a disk of it that holds
+// no bank is named for the family, whichever sampler's disk was wanted.
+TEST_F(DriveCheckTest, AnEmaxFloppyWithoutABankIsNamedForTheFamily) {
+  ASSERT_TRUE(drive.WriteHostFile("emax.img", std::string(819200, '\0')));
+  Map('B', "floppy:" + drive.Host("emax.img") + ",driver");
+  DriveState* s = NewDriveState(ctx);
+  s->driveLetter = 'B';
+  s->imageType = kImageTypeEmaxFloppyDisk;
+  s->diskCheck = 1;
+  s->diskRequired = 1;
+  s->expectedContent = 4;
+  s->escAllowed = 1;
+  keys.Press(plat::Key::Escape);
+  int status = -1;
+  CheckDriveAndDisk(ctx, menu, &depth, s, {}, nullptr, nullptr, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(ScreenShows("The disk in drive B does not contain a valid EMAX bank.")) << console.Dump();
+  FreeDriveState(ctx, s);
+}
+
+} // namespace
+} // namespace qorv
