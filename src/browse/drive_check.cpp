@@ -401,7 +401,7 @@ private:
       if (named.ok() && !name.empty()) words_.samplerName = name;
     }
     r_ = GetImageTypeLabel(ctx_, imageType_, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithFamily,
-                           kFirstFamilyVariant, words_.label);
+                           familyVariant_, words_.label);
     if (!r_.ok()) return Fail(r_);
     if (q_.objectKind != kObjectFloppy && q_.objectKind != kObjectHardDisk) words_.label += " file";
     words_.labelArticle = GetIndefiniteArticle(ctx_, words_.label, 0);

@@ -356,6 +356,8 @@ TEST_F(DriveCheckTest, AnEmaxFloppyIsOfferedForAnOsFloppyAndYAcceptsIt) {
   EXPECT_EQ(s->driveInfo.location.status, 1);
   EXPECT_TRUE(ScreenShows("PLEASE ACCEPT DISK OR INSERT ANOTHER DISK IN DRIVE B")) << console.Dump();
   EXPECT_TRUE(ScreenShows("or press [Y] if you want to use the current disk anyway"));
+  // The system floppy serves the whole Emulator III family.
+  EXPECT_TRUE(ScreenShows("while an EMULATOR-III/X OS floppy disk is requested.")) << console.Dump();
   FreeDriveState(ctx, s);
 }
 
