@@ -336,6 +336,9 @@ private:
     if (!r_.ok()) return Fail(r_);
     const bool osType = present == 1 && info.HoldsOs == 1 && info.SamplerTypeCount == 0;
     words_.objectNoun = osType ? "operating system" : "bank";
+    // A type that several samplers share (the Emax floppy) is named for
+    // their family: its disk may be any member's.
+    familyVariant_ = present == 1 && info.SamplerTypeCount > 1 ? info.FamilyVariant : kFirstFamilyVariant;
     return true;
   }
 
@@ -394,11 +397,11 @@ private:
       SamplerType samplerType = kSamplerNone;
       std::string name;
       const ResultRecord named = GetImageTypeSamplerType(ctx_, imageType_, kLongName, kAllCapitals, kKeepPunctuation,
-                                                         kFirstFamilyVariant, samplerType, &name);
+                                                         familyVariant_, samplerType, &name);
       if (named.ok() && !name.empty()) words_.samplerName = name;
     }
     r_ = GetImageTypeLabel(ctx_, imageType_, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithFamily,
-                           kFirstFamilyVariant, words_.label);
+                           familyVariant_, words_.label);
     if (!r_.ok()) return Fail(r_);
     if (q_.objectKind != kObjectFloppy && q_.objectKind != kObjectHardDisk) words_.label += " file";
     words_.labelArticle = GetIndefiniteArticle(ctx_, words_.label, 0);
@@ -712,6 +715,7 @@ private:
   DriveCheckRequest q_;
   bool partitioned_ = false;
   int relatedCount_ = 0;
+  int familyVariant_ = kFirstFamilyVariant;
   VerdictWords words_;
   std::string upperNounPrefix_, namePrefix_;
 

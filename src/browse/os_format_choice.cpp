@@ -23,12 +23,13 @@ namespace qorv {
 namespace {
 
 // The target's label, with " file" unless it is a disk in a drive.
-ResultRecord OsTargetNoun(CallContext& ctx, ImageType imageType, int variant, std::string* noun) {
+ResultRecord OsTargetNoun(CallContext& ctx, ImageType imageType, int variant, std::string* noun,
+                          int withFamily = kWithFamily) {
   int kind = 0;
   ResultRecord r = GetImageTypeObjectKind(ctx, imageType, kind);
   if (!r.ok()) return r;
-  r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, 1, variant, *noun);
-  if (!r.ok()) return r;
+  r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, withFamily, variant,
+                        *noun);
   if (kind != kKindFloppyDisk && kind != kKindHardDisk) *noun += " file";
   return r;
 }
@@ -120,8 +121,9 @@ EventObject* ChooseOsForFormat(CallContext& ctx, EventObject* current, int* dept
   int known = 0;
   GetSamplerTypeNameUpper(ctx, samplerType, nameVariant, &samplerName, &known);
   if (known != 1) samplerName.clear();
+  // The title names the sampler before the medium: the medium goes without it.
   std::string noun;
-  ResultRecord r = OsTargetNoun(ctx, targetImageType, nameVariant, &noun);
+  ResultRecord r = OsTargetNoun(ctx, targetImageType, nameVariant, &noun, kWithoutFamily);
   if (!r.ok()) return finish(r, 2);
   int state = 1;
   while (state == 1) {

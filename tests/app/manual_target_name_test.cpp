@@ -81,6 +81,46 @@ TEST_P(ManualTargetNameAt, TheOneFileIsAskedForAsASingleFileAndTakesTheTypedName
   }
 }
 
+// The name typed stands as typed when the proposal was a free name made up
+// beside a user's file, and again in a second run that finds the first
+// run's file under it: the second replaces it after the question, and no
+// numbered name appears.
+TEST_F(ManualTargetNameTest, ATypedNameStaysAsTypedBesideAMadeUpProposalAndInASecondRun) {
+  const std::string root = drive.hostRoot();
+  for (const auto& [name, bytes] : FilesWithExtension(root, "SF2")) {
+    ASSERT_TRUE(std::filesystem::remove(drive.Host(name)));
+  }
+  const std::string own = "a SoundFont of the user's own";
+  ASSERT_TRUE(drive.WriteHostFile("Images/GRAND.SF2", own));
+  std::vector<StepKeys::Step> steps;
+  for (int run = 1; run <= 2; ++run) {
+    std::vector<StepKeys::Step> to = ToTheFileNameScreen();
+    steps.insert(steps.end(), run == 1 ? to.begin() : to.begin() + 4, to.end());
+    steps.push_back({"CREATE FILENAME FILE", "", "\x7fTESTMAN6\r"});
+    if (run == 2) steps.push_back({"Do you want QORV to overwrite the existing file ?", "", "y"});
+    steps.push_back({"PLEASE PROVIDE A NAME OF THE BANK", "", "\r"});
+    steps.push_back({"PLEASE INSERT THE NEXT", "", "\x1b"});
+    steps.push_back({"REPORT: ", "", "\x1b"});
+  }
+  steps.push_back({"6.  Convert Banks of Floppy", "", ""});
+  ASSERT_TRUE(Walk(steps)) << console.Dump();
+  for (const std::string& screen : seen) {
+    if (screen.find("CREATE FILENAME FILE") != std::string::npos) {
+      EXPECT_NE(screen.find("[GRAND_]"), std::string::npos) << screen;
+    }
+    if (screen.find("REPORT: ") != std::string::npos) {
+      EXPECT_NE(screen.find("TESTMAN6.SF2"), std::string::npos) << screen;
+    }
+  }
+  const std::map<std::string, std::string> written = FilesWithExtension(root, "SF2");
+  std::string names;
+  for (const auto& [name, bytes] : written) names += name + " ";
+  ASSERT_EQ(written.size(), 2u) << names;
+  EXPECT_EQ(written.at("Images/GRAND.SF2"), own) << names;
+  ASSERT_EQ(written.count("Images/TESTMAN6.SF2"), 1u) << names;
+  EXPECT_EQ(written.at("Images/TESTMAN6.SF2").substr(0, 4), "RIFF");
+}
+
 INSTANTIATE_TEST_SUITE_P(NameFreeOrTaken, ManualTargetNameAt, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "NameTaken" : "NameFree";

@@ -356,6 +356,8 @@ TEST_F(DriveCheckTest, AnEmaxFloppyIsOfferedForAnOsFloppyAndYAcceptsIt) {
   EXPECT_EQ(s->driveInfo.location.status, 1);
   EXPECT_TRUE(ScreenShows("PLEASE ACCEPT DISK OR INSERT ANOTHER DISK IN DRIVE B")) << console.Dump();
   EXPECT_TRUE(ScreenShows("or press [Y] if you want to use the current disk anyway"));
+  // The system floppy serves the whole Emulator III family.
+  EXPECT_TRUE(ScreenShows("while an EMULATOR-III/X OS floppy disk is requested.")) << console.Dump();
   FreeDriveState(ctx, s);
 }
 
@@ -540,6 +542,32 @@ TEST_F(DriveCheckTest, AnEmaxFloppyDriveComesBackAsAFloppyDrive) {
   EXPECT_EQ(device.driveClass, 1);
   EXPECT_EQ(device.kind, 1);
   EXPECT_EQ(device.mediaVariant, 1) << "served by the driver";
+  FreeDriveState(ctx, s);
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+// The Emax floppy type serves both Emax samplers: a disk of it that holds
+// no bank is named for the family, whichever sampler's disk was wanted.
+TEST_F(DriveCheckTest, AnEmaxFloppyWithoutABankIsNamedForTheFamily) {
+  ASSERT_TRUE(drive.WriteHostFile("emax.img", std::string(819200, '\0')));
+  Map('B', "floppy:" + drive.Host("emax.img") + ",driver");
+  DriveState* s = NewDriveState(ctx);
+  s->driveLetter = 'B';
+  s->imageType = kImageTypeEmaxFloppyDisk;
+  s->diskCheck = 1;
+  s->diskRequired = 1;
+  s->expectedContent = 4;
+  s->escAllowed = 1;
+  keys.Press(plat::Key::Escape);
+  int status = -1;
+  CheckDriveAndDisk(ctx, menu, &depth, s, {}, nullptr, nullptr, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(ScreenShows("The disk in drive B does not contain a valid EMAX bank.")) << console.Dump();
   FreeDriveState(ctx, s);
 }
 

@@ -104,6 +104,36 @@ TEST_F(OsFormatChoiceTest, LeavingTheOsBlankChoosesNothing) {
   EXPECT_EQ(depth, 1);
 }
 
+// The title names the sampler, then the medium it formats: the medium's
+// words do not name the sampler a second time.
+TEST_F(OsFormatChoiceTest, TheTitleNamesTheSamplerOnce) {
+  struct Case {
+    OsFormatTarget target;
+    const char* first;  // the end of the title's first line
+    const char* second; // its second line
+  } cases[] = {
+      {{kImageTypeEmaxFloppyDisk, kSamplerEmaxI, 1}, "ADDED TO THE EMAX",
+       "FLOPPY DISK AFTER FORMATTING (OR LEAVE THE OS PART BLANK)"},
+      {{kImageTypeEmaxIIHardDiskImage, kSamplerEmaxII, 0}, "ADDED TO THE EMAX-II",
+       "HARD DISK IMAGE FILE AFTER FORMATTING (OR LEAVE THE OS PART BLANK)"},
+  };
+  for (const Case& c : cases) {
+    watching.Clear();
+    watching.screens.clear();
+    watching.Type("\x1b");
+    int chosen = -1, status = -1;
+    OsInfo os;
+    ChooseOsForFormat(ctx, menu, &depth, c.target, {}, &chosen, &os, nullptr, &status);
+    EXPECT_EQ(status, 0) << Seen();
+    ASSERT_FALSE(watching.screens.empty());
+    const std::vector<std::string> rows = console.Lines();
+    ASSERT_GE(rows.size(), 2u);
+    const std::string first = rows[0].substr(0, rows[0].find_last_not_of(' ') + 1);
+    EXPECT_EQ(first.substr(first.size() - std::string(c.first).size()), c.first) << Seen();
+    EXPECT_EQ(rows[1].substr(rows[1].find_first_not_of(' '), std::string(c.second).size()), c.second) << Seen();
+  }
+}
+
 TEST_F(OsFormatChoiceTest, EscapeInTheListEndsWithStatusZero) {
   watching.Type("\x1b");
   int chosen = -1, status = -1;

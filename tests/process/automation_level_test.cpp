@@ -71,6 +71,28 @@ TEST_F(AutomationLevelTest, CustomKeepsTheMixAndEscapeChangesNothing) {
   EXPECT_EQ(flags.partialFiles, 1);
 }
 
+// The custom line is labelled with the level the current preferences make:
+// a pure mix reads as BATCH or MANUAL, any other as SEMI-MANUAL, whatever
+// level was stored.
+TEST_F(AutomationLevelTest, TheCustomLineShowsTheLevelTheCurrentMixMakes) {
+  const std::string custom = "Use custom automation level";
+  struct Case {
+    int stored, reviews, reviewOs, flags;
+    const char* label;
+  } cases[] = {{2, 0, 0, 7, "(BATCH)"},       {2, 1, 1, 0, "(MANUAL)"},      {1, 1, 1, 0, "(MANUAL)"},
+               {1, 1, 0, 0, "(SEMI-MANUAL)"}, {0, 0, 0, 3, "(SEMI-MANUAL)"}, {2, 1, 1, 4, "(SEMI-MANUAL)"}};
+  for (const Case& c : cases) {
+    Prefs().AutomationLevel = c.stored;
+    Prefs().ReviewCopyConversion = c.reviews;
+    Prefs().ReviewAutomation = c.reviews;
+    Prefs().ReviewOs = c.reviewOs;
+    Prefs().AutomaticProcessingFlags = c.flags;
+    EXPECT_EQ(Run("\x1b"), 0);
+    const std::string line = custom + std::string(68 - custom.size() - std::string(c.label).size(), ' ') + c.label;
+    EXPECT_TRUE(Shows(line)) << c.label << console.Dump();
+  }
+}
+
 TEST_F(AutomationLevelTest, TheLastLineTurnsTheScreenOff) {
   EXPECT_EQ(Run("19\r"), 1);
   EXPECT_TRUE(Shows("Don't show this screen anymore"));
