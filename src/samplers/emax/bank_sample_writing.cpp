@@ -66,17 +66,22 @@ ResultRecord StreamSampleData(CallContext& ctx, const BankHeader& header, const 
     const std::int64_t bodyLast = std::min(last, lead + body);
     if (bodyLast > bodyFirst) {
       const std::int64_t count = bodyLast - bodyFirst;
-      words.assign(static_cast<std::size_t>(2 * count), 0);
       const std::int64_t from = bodyFirst - lead;
-      ResultRecord r = ReadWavFrames(ctx, nullptr, nullptr, wav, 0, static_cast<std::int32_t>(2 * from),
-                                     static_cast<std::int32_t>(2 * (from + count) - 1), -1, words);
-      if (!r.ok()) return r;
-      ByteReader in(words);
-      ByteWriter out(block);
       const std::size_t at = static_cast<std::size_t>(unit * (bodyFirst - first));
-      for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-        if (unit == 2) out.PutLe16(at + 2 * i, in.GetLe16(2 * i));
-        else out.PutU8(at + i, encoder.Encode(in.GetLeI16(2 * i)));
+      // Emax II points are the WAV's own 16-bit little-endian words: they are
+      // read into their place; Emax-I points are delta codes of them.
+      if (unit != 2) words.assign(static_cast<std::size_t>(2 * count), 0);
+      const std::span<std::uint8_t> into =
+          unit == 2 ? std::span<std::uint8_t>(block).subspan(at, static_cast<std::size_t>(2 * count))
+                    : std::span<std::uint8_t>(words);
+      ResultRecord r = ReadWavFrames(ctx, nullptr, nullptr, wav, 0, static_cast<std::int32_t>(2 * from),
+                                     static_cast<std::int32_t>(2 * (from + count) - 1), -1, into);
+      if (!r.ok()) return r;
+      if (unit != 2) {
+        ByteReader in(words);
+        ByteWriter out(block);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i)
+          out.PutU8(at + i, encoder.Encode(in.GetLeI16(2 * i)));
       }
     }
     ResultRecord r = sink(position, block);
