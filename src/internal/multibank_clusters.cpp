@@ -112,46 +112,6 @@ void EmaxGuardWords(CallContext& ctx, const SampleInfo& s, int emaxII, std::int3
   *b = after;
 }
 
-// The bank's presets, voices and samples by number, each number's in list
-// order, for the sizes of many presets. The states are read from the items
-// themselves, so the lookups hold while only states change.
-class ItemsByNumber {
-public:
-  explicit ItemsByNumber(const InternalBank& bank) {
-    for (const PresetNode& node : bank.presets)
-      if (node.preset) presets_[node.preset->number].push_back(&*node.preset);
-    for (const InternalVoice& v : bank.voices) voices_[v.number].push_back(&v);
-    for (const InternalSample& s : bank.samples) samples_.emplace(s.number, &s);
-  }
-  // The first preset or voice of the number whose state passes `valid`.
-  template <typename Valid>
-  const InternalPreset* Preset(std::int32_t number, const Valid& valid) const {
-    return First(presets_, number, valid);
-  }
-  template <typename Valid>
-  const InternalVoice* Voice(std::int32_t number, const Valid& valid) const {
-    return First(voices_, number, valid);
-  }
-  const InternalSample* Sample(std::int32_t number) const {
-    const auto it = samples_.find(number);
-    return it != samples_.end() ? it->second : nullptr;
-  }
-
-private:
-  template <typename Item, typename Valid>
-  static const Item* First(const std::unordered_map<std::int32_t, std::vector<const Item*>>& map, std::int32_t number,
-                           const Valid& valid) {
-    const auto it = map.find(number);
-    if (it != map.end())
-      for (const Item* item : it->second)
-        if (valid(item->status)) return item;
-    return nullptr;
-  }
-  std::unordered_map<std::int32_t, std::vector<const InternalPreset*>> presets_;
-  std::unordered_map<std::int32_t, std::vector<const InternalVoice*>> voices_;
-  std::unordered_map<std::int32_t, const InternalSample*> samples_;
-};
-
 // The parameter bytes of one preset, as ComputeEmaxPresetSize counts them;
 // with `items` the lookups go through it instead of walking the lists.
 ResultRecord PresetParameterBytes(CallContext& ctx, int mode, const InternalBank& bank, const ItemsByNumber* items,
@@ -161,13 +121,20 @@ ResultRecord PresetParameterBytes(CallContext& ctx, int mode, const InternalBank
     return mode == 1 ? status == kItemValid : status >= 0 && status <= 499;
   };
   std::int32_t total = (addHeader != 0 ? 428 : 0) + (addTable != 0 ? 100 : 0);
-  const InternalPreset* preset = items != nullptr ? items->Preset(presetNumber, valid) : nullptr;
-  if (items == nullptr)
+  const InternalPreset* preset = nullptr;
+  if (items != nullptr) {
+    for (const std::size_t at : items->Presets(presetNumber))
+      if (valid(bank.presets[at].preset->status)) {
+        preset = &*bank.presets[at].preset;
+        break;
+      }
+  } else {
     for (const PresetNode& node : bank.presets)
       if (node.preset && node.preset->number == presetNumber && valid(node.preset->status)) {
         preset = &*node.preset;
         break;
       }
+  }
   if (preset == nullptr)
     return MakeResult(666, 'F',
                       Format("Inconsistency error. Preset %d not found during translation to Emax format.", presetNumber));
@@ -179,16 +146,24 @@ ResultRecord PresetParameterBytes(CallContext& ctx, int mode, const InternalBank
     ++groups;
     for (const std::int32_t number : {g.priVoice, g.secVoice}) {
       if (number == -1 || voices.count(number) != 0) continue;
-      const InternalVoice* v = items != nullptr ? items->Voice(number, valid) : nullptr;
-      if (items == nullptr)
+      const InternalVoice* v = nullptr;
+      if (items != nullptr) {
+        for (const std::size_t at : items->Voices(number))
+          if (valid(bank.voices[at].status)) {
+            v = &bank.voices[at];
+            break;
+          }
+      } else {
         for (const InternalVoice& candidate : bank.voices)
           if (candidate.number == number && valid(candidate.status)) {
             v = &candidate;
             break;
           }
+      }
       if (v == nullptr) continue;
       voices.insert(number);
-      const InternalSample* s = items != nullptr ? items->Sample(VoiceSample(*v)) : FindSample(ctx, bank, VoiceSample(*v));
+      const InternalSample* s =
+          items != nullptr ? items->Sample(bank, VoiceSample(*v)) : FindSample(ctx, bank, VoiceSample(*v));
       if (s != nullptr && samples.insert(s->number).second) marked.push_back(s);
     }
   }
@@ -345,6 +320,13 @@ ResultRecord ComputeEmaxPresetSize(CallContext& ctx, int mode, const InternalBan
                                    std::int32_t presetNumber, int countSamples, int addHeader, int splitStereo,
                                    int addTable, std::int32_t* size) {
   return PresetParameterBytes(ctx, mode, bank, nullptr, presetNumber, countSamples, addHeader, splitStereo, addTable,
+                              size);
+}
+
+ResultRecord ComputeEmaxPresetSize(CallContext& ctx, int mode, const InternalBank& bank, const ItemsByNumber& items,
+                                   std::int32_t presetNumber, int countSamples, int addHeader, int splitStereo,
+                                   int addTable, std::int32_t* size) {
+  return PresetParameterBytes(ctx, mode, bank, &items, presetNumber, countSamples, addHeader, splitStereo, addTable,
                               size);
 }
 
