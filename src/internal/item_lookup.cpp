@@ -131,6 +131,13 @@ const InternalSample* FindSample(CallContext&, const InternalBank& bank, std::in
   return FindSampleIn<const InternalBank, const InternalSample>(bank, number);
 }
 
+ItemsByNumber::ItemsByNumber(const InternalBank& bank) {
+  for (std::size_t i = 0; i < bank.presets.size(); ++i)
+    if (bank.presets[i].preset) presets_[bank.presets[i].preset->number].push_back(i);
+  for (std::size_t i = 0; i < bank.voices.size(); ++i) voices_[bank.voices[i].number].push_back(i);
+  for (std::size_t i = 0; i < bank.samples.size(); ++i) samples_.emplace(bank.samples[i].number, i);
+}
+
 ResultRecord GetSampleUsage(CallContext&, const InternalBank& bank, std::int32_t sampleNumber,
                             std::int32_t exceptedVoice, int* usage) {
   int answer = kUsageNone;

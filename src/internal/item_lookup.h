@@ -3,7 +3,10 @@
 // reference following, and moving a preset within the preset list.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "base/call_context.h"
@@ -32,6 +35,31 @@ const InternalVoice* FindVoice(CallContext& ctx, const InternalBank& bank, std::
                                std::int32_t sourceNumber, std::int32_t sourcePart);
 InternalSample* FindSample(CallContext& ctx, InternalBank& bank, std::int32_t number);
 const InternalSample* FindSample(CallContext& ctx, const InternalBank& bank, std::int32_t number);
+
+// The places of a bank's presets, voices and samples in their lists by
+// number, each number's in list order, for passes that look up many numbers.
+// The places hold while the lists keep their items (states may change).
+class ItemsByNumber {
+public:
+  explicit ItemsByNumber(const InternalBank& bank);
+  std::span<const std::size_t> Presets(std::int32_t number) const { return Of(presets_, number); }
+  std::span<const std::size_t> Voices(std::int32_t number) const { return Of(voices_, number); }
+  // The first sample of the number, as FindSample finds it.
+  template <typename Bank>
+  auto* Sample(Bank& bank, std::int32_t number) const {
+    const auto it = samples_.find(number);
+    return it != samples_.end() ? &bank.samples[it->second] : nullptr;
+  }
+
+private:
+  using Places = std::unordered_map<std::int32_t, std::vector<std::size_t>>;
+  static std::span<const std::size_t> Of(const Places& map, std::int32_t number) {
+    const auto it = map.find(number);
+    return it != map.end() ? std::span<const std::size_t>(it->second) : std::span<const std::size_t>();
+  }
+  Places presets_, voices_;
+  std::unordered_map<std::int32_t, std::size_t> samples_;
+};
 
 // Usage among voices (voicegroups) of status 1 or 2; -1 excepts nothing.
 ResultRecord GetSampleUsage(CallContext& ctx, const InternalBank& bank, std::int32_t sampleNumber,

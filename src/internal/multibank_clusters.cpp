@@ -112,13 +112,92 @@ void EmaxGuardWords(CallContext& ctx, const SampleInfo& s, int emaxII, std::int3
   *b = after;
 }
 
+// The parameter bytes of one preset, as ComputeEmaxPresetSize counts them;
+// with `items` the lookups go through it instead of walking the lists.
+ResultRecord PresetParameterBytes(CallContext& ctx, int mode, const InternalBank& bank, const ItemsByNumber* items,
+                                  std::int32_t presetNumber, int countSamples, int addHeader, int splitStereo,
+                                  int addTable, std::int32_t* size) {
+  const auto valid = [&](std::int32_t status) {
+    return mode == 1 ? status == kItemValid : status >= 0 && status <= 499;
+  };
+  std::int32_t total = (addHeader != 0 ? 428 : 0) + (addTable != 0 ? 100 : 0);
+  const InternalPreset* preset = nullptr;
+  if (items != nullptr) {
+    for (const std::size_t at : items->Presets(presetNumber))
+      if (valid(bank.presets[at].preset->status)) {
+        preset = &*bank.presets[at].preset;
+        break;
+      }
+  } else {
+    for (const PresetNode& node : bank.presets)
+      if (node.preset && node.preset->number == presetNumber && valid(node.preset->status)) {
+        preset = &*node.preset;
+        break;
+      }
+  }
+  if (preset == nullptr)
+    return MakeResult(666, 'F',
+                      Format("Inconsistency error. Preset %d not found during translation to Emax format.", presetNumber));
+  std::set<std::int32_t> voices, samples;
+  std::vector<const InternalSample*> marked;
+  std::int32_t groups = 0;
+  for (const InternalVoicegroup& g : preset->voicegroups) {
+    if (!valid(g.status)) continue;
+    ++groups;
+    for (const std::int32_t number : {g.priVoice, g.secVoice}) {
+      if (number == -1 || voices.count(number) != 0) continue;
+      const InternalVoice* v = nullptr;
+      if (items != nullptr) {
+        for (const std::size_t at : items->Voices(number))
+          if (valid(bank.voices[at].status)) {
+            v = &bank.voices[at];
+            break;
+          }
+      } else {
+        for (const InternalVoice& candidate : bank.voices)
+          if (candidate.number == number && valid(candidate.status)) {
+            v = &candidate;
+            break;
+          }
+      }
+      if (v == nullptr) continue;
+      voices.insert(number);
+      const InternalSample* s =
+          items != nullptr ? items->Sample(bank, VoiceSample(*v)) : FindSample(ctx, bank, VoiceSample(*v));
+      if (s != nullptr && samples.insert(s->number).second) marked.push_back(s);
+    }
+  }
+  std::int32_t extraSamples = 0, extraVoices = 0;
+  if (splitStereo != 0)
+    for (const InternalSample* s : marked) {
+      if (s->channels != 2) continue;
+      std::int32_t es = 0, ev = 0;
+      ResultRecord r = CountSampleStereoUses(ctx,
+                                             {.scope = kScopeOnly,
+                                              .statusFilter = mode == 1 ? 1 : 0,
+                                              .splitFlag = 1,
+                                              .bank = &bank,
+                                              .sample = *s,
+                                              .presetNumber = presetNumber},
+                                             {.extraSamples = &es, .extraVoices = &ev});
+      if (!r.ok()) return r;
+      extraSamples += es;
+      extraVoices += ev;
+    }
+  total += 124 + 4 * groups + 32 * (static_cast<std::int32_t>(voices.size()) + extraVoices);
+  if (countSamples != 0) total += 32 * (static_cast<std::int32_t>(samples.size()) + extraSamples);
+  if (size != nullptr) *size = total;
+  return InitResultRecord();
+}
+
+
 // The lookups by number that filling one cluster asks over and over, made
 // once for the fill: the bank's presets change their state only after it,
 // and the cluster's lists (its trial copies too) keep their items and order,
 // only their member flags change.
 class ClusterLookup {
 public:
-  ClusterLookup(const InternalBank& bank, const BankCluster& cluster) {
+  ClusterLookup(const InternalBank& bank, const BankCluster& cluster) : items_(bank) {
     for (const InternalVoice& v : bank.voices) voices_.emplace(v.number, &v);
     for (const InternalSample& s : bank.samples)
       if (s.status == kItemValid) validSamples_.emplace(s.number, &s);
@@ -173,6 +252,7 @@ public:
     const auto it = partners_.find(voice);
     return it != partners_.end() ? &it->second : nullptr;
   }
+  const ItemsByNumber& Items() const { return items_; }
 
 private:
   using Places_ = std::unordered_map<std::int32_t, std::vector<std::size_t>>;
@@ -184,6 +264,7 @@ private:
     if (partner == -1 || partner == voice) return;
     partners_[voice].emplace_back(preset, partner);
   }
+  ItemsByNumber items_;
   std::unordered_map<std::int32_t, const InternalVoice*> voices_;
   std::unordered_map<std::int32_t, const InternalSample*> validSamples_;
   Places_ clusterSamples_, clusterVoices_, playing_;
@@ -238,60 +319,15 @@ std::int64_t GetEmaxAvailableWords(CallContext& ctx, int memoryOption, std::int3
 ResultRecord ComputeEmaxPresetSize(CallContext& ctx, int mode, const InternalBank& bank, const BankIndex*,
                                    std::int32_t presetNumber, int countSamples, int addHeader, int splitStereo,
                                    int addTable, std::int32_t* size) {
-  const auto valid = [&](std::int32_t status) {
-    return mode == 1 ? status == kItemValid : status >= 0 && status <= 499;
-  };
-  std::int32_t total = (addHeader != 0 ? 428 : 0) + (addTable != 0 ? 100 : 0);
-  const InternalPreset* preset = nullptr;
-  for (const PresetNode& node : bank.presets)
-    if (node.preset && node.preset->number == presetNumber && valid(node.preset->status)) {
-      preset = &*node.preset;
-      break;
-    }
-  if (preset == nullptr)
-    return MakeResult(666, 'F',
-                      Format("Inconsistency error. Preset %d not found during translation to Emax format.", presetNumber));
-  std::set<std::int32_t> voices, samples;
-  std::vector<const InternalSample*> marked;
-  std::int32_t groups = 0;
-  for (const InternalVoicegroup& g : preset->voicegroups) {
-    if (!valid(g.status)) continue;
-    ++groups;
-    for (const std::int32_t number : {g.priVoice, g.secVoice}) {
-      if (number == -1 || voices.count(number) != 0) continue;
-      const InternalVoice* v = nullptr;
-      for (const InternalVoice& candidate : bank.voices)
-        if (candidate.number == number && valid(candidate.status)) {
-          v = &candidate;
-          break;
-        }
-      if (v == nullptr) continue;
-      voices.insert(number);
-      const InternalSample* s = FindSample(ctx, bank, VoiceSample(*v));
-      if (s != nullptr && samples.insert(s->number).second) marked.push_back(s);
-    }
-  }
-  std::int32_t extraSamples = 0, extraVoices = 0;
-  if (splitStereo != 0)
-    for (const InternalSample* s : marked) {
-      if (s->channels != 2) continue;
-      std::int32_t es = 0, ev = 0;
-      ResultRecord r = CountSampleStereoUses(ctx,
-                                             {.scope = kScopeOnly,
-                                              .statusFilter = mode == 1 ? 1 : 0,
-                                              .splitFlag = 1,
-                                              .bank = &bank,
-                                              .sample = *s,
-                                              .presetNumber = presetNumber},
-                                             {.extraSamples = &es, .extraVoices = &ev});
-      if (!r.ok()) return r;
-      extraSamples += es;
-      extraVoices += ev;
-    }
-  total += 124 + 4 * groups + 32 * (static_cast<std::int32_t>(voices.size()) + extraVoices);
-  if (countSamples != 0) total += 32 * (static_cast<std::int32_t>(samples.size()) + extraSamples);
-  if (size != nullptr) *size = total;
-  return InitResultRecord();
+  return PresetParameterBytes(ctx, mode, bank, nullptr, presetNumber, countSamples, addHeader, splitStereo, addTable,
+                              size);
+}
+
+ResultRecord ComputeEmaxPresetSize(CallContext& ctx, int mode, const InternalBank& bank, const ItemsByNumber& items,
+                                   std::int32_t presetNumber, int countSamples, int addHeader, int splitStereo,
+                                   int addTable, std::int32_t* size) {
+  return PresetParameterBytes(ctx, mode, bank, &items, presetNumber, countSamples, addHeader, splitStereo, addTable,
+                              size);
 }
 
 BankCluster NewClusterState(CallContext& ctx, const InternalBank& bank) {
@@ -516,7 +552,7 @@ ResultRecord AddPresetParametersToCluster(CallContext& ctx, const ClusterPreset&
     if (cs != nullptr && !IsMember(cs->member) && counted.insert(cs->number).second) ++headers;
   }
   std::int32_t presetSize = 0;
-  ResultRecord r = ComputeEmaxPresetSize(ctx, 0, bank, nullptr, entry.number, 0, 0, 0, 0, &presetSize);
+  ResultRecord r = PresetParameterBytes(ctx, 0, bank, &lookup.Items(), entry.number, 0, 0, 0, 0, &presetSize);
   if (!r.ok()) return r;
   const std::int32_t total = presetSize - 1 + 32 * headers;
   if (fits != nullptr) *fits = cluster->parameterBytes + total <= kEmaxParameterArea ? 1 : 0;
@@ -657,18 +693,18 @@ ResultRecord BuildBankClusters(CallContext& ctx, InternalBank& bank, BankCluster
     for (PresetNode& node : bank.presets)
       if (node.preset && node.preset->status == kPlaced) node.preset->status = kItemValid;
   };
-  PresetDemandList demands;
   for (;;) {
-    FreePresetDemandList(ctx, demands); // the last round's
+    // Each round fills from the demand listed first; the others are not made.
+    PresetDemand seed = NewPresetDemand(ctx);
     std::int32_t count = 0;
-    ResultRecord r = CollectPresetDependencies(ctx, bank, &demands, &count);
+    ResultRecord r = CollectFirstPresetDemand(ctx, bank, &seed, &count);
     if (!r.ok()) {
       restore();
       return r;
     }
     if (count == 0) break;
     BankCluster cluster = NewClusterState(ctx, bank);
-    r = FillBankCluster(ctx, bank, demands[0], &cluster, target, static_cast<std::int32_t>(made.size()) + 1);
+    r = FillBankCluster(ctx, bank, seed, &cluster, target, static_cast<std::int32_t>(made.size()) + 1);
     if (!r.ok()) {
       restore();
       return r;
@@ -679,8 +715,8 @@ ResultRecord BuildBankClusters(CallContext& ctx, InternalBank& bank, BankCluster
       // The seed fits no empty bank: it is left out with its reason, so
       // that the next repetition places something else.
       std::int32_t reason = kItemPresetTooLarge;
-      for (const ClusterPreset& entry : demands[0].presets) {
-        if (entry.number != demands[0].number) continue;
+      for (const ClusterPreset& entry : seed.presets) {
+        if (entry.number != seed.number) continue;
         BankCluster empty = NewClusterState(ctx, bank);
         empty.parameterBytes = reserveB > 0 ? kClusterReserveBytes : kClusterBaseBytes;
         int fits = 1;
@@ -688,7 +724,7 @@ ResultRecord BuildBankClusters(CallContext& ctx, InternalBank& bank, BankCluster
         if (r.ok() && fits == 0) reason = kItemParametersTooLarge;
       }
       for (PresetNode& node : bank.presets)
-        if (node.preset && node.preset->status == kItemValid && node.preset->number == demands[0].number)
+        if (node.preset && node.preset->status == kItemValid && node.preset->number == seed.number)
           node.preset->status = reason;
       continue;
     }

@@ -13,6 +13,7 @@
 #include "base/progress_part.h"
 #include "base/result_record.h"
 #include "internal/bank_snapshot.h"
+#include "internal/item_lookup.h"
 #include "records/internal_bank.h"
 #include "wav/wav_records.h"
 
@@ -86,6 +87,10 @@ std::int32_t GetClusterNumberBase(CallContext& ctx, const BankClusterList& clust
 // The parameter bytes of one preset: mode 1 counts items of status 1, mode 0
 // of 0..499. 666 'F' when the preset is missing.
 ResultRecord ComputeEmaxPresetSize(CallContext& ctx, int mode, const InternalBank& bank, const BankIndex* index,
+                                   std::int32_t presetNumber, int countSamples, int addHeader, int splitStereo,
+                                   int addTable, std::int32_t* size);
+// The same, looking the bank's items up through `items`, made of the bank.
+ResultRecord ComputeEmaxPresetSize(CallContext& ctx, int mode, const InternalBank& bank, const ItemsByNumber& items,
                                    std::int32_t presetNumber, int countSamples, int addHeader, int splitStereo,
                                    int addTable, std::int32_t* size);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <span>
 
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
@@ -23,7 +24,7 @@ constexpr std::int32_t kMaxPresetSamples = 256;
 bool Below(std::int32_t status, std::int32_t limit) { return status < limit; }
 
 // The distinct samples a preset reaches through usable key areas and voices.
-std::vector<const InternalSample*> PresetSamples(CallContext& ctx, const InternalBank& bank,
+std::vector<const InternalSample*> PresetSamples(const InternalBank& bank, const ItemsByNumber& items,
                                                  const InternalPreset& preset) {
   std::vector<const InternalSample*> out;
   std::set<std::int32_t> seen;
@@ -32,13 +33,13 @@ std::vector<const InternalSample*> PresetSamples(CallContext& ctx, const Interna
     for (const std::int32_t number : {g.priVoice, g.secVoice}) {
       if (number == -1) continue;
       const InternalVoice* v = nullptr;
-      for (const InternalVoice& candidate : bank.voices)
-        if (candidate.number == number && Below(candidate.status, kItemUnused)) {
-          v = &candidate;
+      for (const std::size_t at : items.Voices(number))
+        if (Below(bank.voices[at].status, kItemUnused)) {
+          v = &bank.voices[at];
           break;
         }
       if (v == nullptr) continue;
-      const InternalSample* s = FindSample(ctx, bank, VoiceSample(*v));
+      const InternalSample* s = items.Sample(bank, VoiceSample(*v));
       if (s != nullptr && seen.insert(s->number).second) out.push_back(s);
     }
   }
@@ -52,7 +53,8 @@ ResultRecord EmaxSize(CallContext& ctx, const InternalSample& s, std::int32_t mi
 
 // Items that no usable preset still reaches take the status; with
 // groupsTakePreset a missed voicegroup takes its preset's status instead.
-void ReachMark(CallContext& ctx, InternalBank& bank, std::int32_t status, bool groupsTakePreset) {
+void ReachMark(InternalBank& bank, std::int32_t status, bool groupsTakePreset) {
+  const ItemsByNumber items(bank);
   for (PresetNode& node : bank.presets) {
     if (!node.preset || !Below(node.preset->status, kItemUnused)) continue;
     InternalPreset& p = *node.preset;
@@ -60,12 +62,17 @@ void ReachMark(CallContext& ctx, InternalBank& bank, std::int32_t status, bool g
     for (InternalVoicegroup& g : p.voicegroups) {
       if (!Below(g.status, kItemUnused)) continue;
       g.status += kItemInUseMark;
-      for (InternalVoice& v : bank.voices) {
-        if ((v.number != g.priVoice && v.number != g.secVoice) || v.number == -1 || !Below(v.status, kItemInUseMark))
-          continue;
-        v.status += kItemInUseMark;
-        InternalSample* s = FindSample(ctx, bank, VoiceSample(v));
-        if (s != nullptr && Below(s->status, kItemInUseMark)) s->status += kItemInUseMark;
+      // A voice or sample is marked once, whichever of the group's voices reaches it first.
+      const std::int32_t numbers[] = {g.priVoice, g.secVoice};
+      for (const std::int32_t number : numbers) {
+        if (number == -1) continue;
+        for (const std::size_t at : items.Voices(number)) {
+          InternalVoice& v = bank.voices[at];
+          if (!Below(v.status, kItemInUseMark)) continue;
+          v.status += kItemInUseMark;
+          InternalSample* s = items.Sample(bank, VoiceSample(v));
+          if (s != nullptr && Below(s->status, kItemInUseMark)) s->status += kItemInUseMark;
+        }
       }
     }
   }
@@ -155,19 +162,23 @@ ResultRecord MarkSamplesExceedingEmaxMemory(CallContext& ctx, InternalBank& bank
     if (!r.ok()) return r;
     if (words > available) s.status = kItemSampleTooLarge;
   }
+  const ItemsByNumber items(bank);
   for (InternalVoice& v : bank.voices) {
     if (!Below(v.status, kItemUnused)) continue;
-    const InternalSample* s = FindSample(ctx, bank, VoiceSample(v));
+    const InternalSample* s = items.Sample(bank, VoiceSample(v));
     if (s != nullptr && s->status == kItemSampleTooLarge) v.status = kItemSampleTooLarge;
   }
+  const auto tooLarge = [&](std::int32_t number) {
+    const std::span<const std::size_t> places = items.Voices(number);
+    return number != -1 && std::any_of(places.begin(), places.end(), [&](std::size_t at) {
+             return bank.voices[at].status == kItemSampleTooLarge;
+           });
+  };
   for (PresetNode& node : bank.presets) {
     if (!node.preset || !Below(node.preset->status, kItemUnused)) continue;
     for (InternalVoicegroup& g : node.preset->voicegroups) {
       if (!Below(g.status, kItemUnused)) continue;
-      bool large = false;
-      for (const InternalVoice& v : bank.voices)
-        large = large || ((v.number == g.priVoice || v.number == g.secVoice) && v.number != -1 &&
-                          v.status == kItemSampleTooLarge);
+      const bool large = tooLarge(g.priVoice) || tooLarge(g.secVoice);
       if (large) {
         g.status = kItemSampleTooLarge;
         node.preset->status = kItemSampleTooLarge;
@@ -177,16 +188,17 @@ ResultRecord MarkSamplesExceedingEmaxMemory(CallContext& ctx, InternalBank& bank
   return InitResultRecord();
 }
 
-ResultRecord MarkPresetsWithTooManySamples(CallContext& ctx, InternalBank& bank, std::int32_t reserveB) {
+ResultRecord MarkPresetsWithTooManySamples(CallContext&, InternalBank& bank, std::int32_t reserveB) {
   std::vector<InternalPreset*> refused;
+  const ItemsByNumber items(bank);
   for (PresetNode& node : bank.presets) {
     if (!node.preset || !Below(node.preset->status, kItemUnused)) continue;
-    const auto count = static_cast<std::int32_t>(PresetSamples(ctx, bank, *node.preset).size()) + (reserveB > 0 ? 1 : 0);
+    const auto count = static_cast<std::int32_t>(PresetSamples(bank, items, *node.preset).size()) + (reserveB > 0 ? 1 : 0);
     if (count > kMaxPresetSamples) refused.push_back(&*node.preset);
   }
   if (refused.empty()) return InitResultRecord();
   for (InternalPreset* p : refused) p->status = kItemTooManySamples;
-  ReachMark(ctx, bank, kItemTooManySamples, false);
+  ReachMark(bank, kItemTooManySamples, false);
   return InitResultRecord();
 }
 
@@ -195,10 +207,11 @@ ResultRecord MarkPresetsExceedingEmaxMemory(CallContext& ctx, InternalBank& bank
   const std::int64_t available = GetEmaxAvailableWords(ctx, memoryOption, reserveA, reserveB);
   const int emaxII = memoryOption != 0 ? 1 : 0;
   std::vector<InternalPreset*> refused;
+  const ItemsByNumber items(bank);
   for (PresetNode& node : bank.presets) {
     if (!node.preset || !Below(node.preset->status, kItemUnused)) continue;
     std::int64_t total = 0;
-    for (const InternalSample* s : PresetSamples(ctx, bank, *node.preset)) {
+    for (const InternalSample* s : PresetSamples(bank, items, *node.preset)) {
       std::int64_t words = 0;
       ResultRecord r = EmaxSize(ctx, *s, minRate, emaxII, &words);
       if (!r.ok()) return r;
@@ -208,22 +221,23 @@ ResultRecord MarkPresetsExceedingEmaxMemory(CallContext& ctx, InternalBank& bank
   }
   if (refused.empty()) return InitResultRecord();
   for (InternalPreset* p : refused) p->status = kItemPresetTooLarge;
-  ReachMark(ctx, bank, kItemPresetTooLarge, false);
+  ReachMark(bank, kItemPresetTooLarge, false);
   return InitResultRecord();
 }
 
 ResultRecord MarkPresetsExceedingParameterSpace(CallContext& ctx, InternalBank& bank) {
   std::vector<InternalPreset*> refused;
+  const ItemsByNumber items(bank);
   for (PresetNode& node : bank.presets) {
     if (!node.preset || !Below(node.preset->status, kItemUnused)) continue;
     std::int32_t size = 0;
-    ResultRecord r = ComputeEmaxPresetSize(ctx, 0, bank, nullptr, node.preset->number, 1, 1, 0, 1, &size);
+    ResultRecord r = ComputeEmaxPresetSize(ctx, 0, bank, items, node.preset->number, 1, 1, 0, 1, &size);
     if (!r.ok()) return r;
     if (size > kEmaxParameterArea) refused.push_back(&*node.preset);
   }
   if (refused.empty()) return InitResultRecord();
   for (InternalPreset* p : refused) p->status = kItemParametersTooLarge;
-  ReachMark(ctx, bank, kItemParametersTooLarge, true);
+  ReachMark(bank, kItemParametersTooLarge, true);
   return InitResultRecord();
 }
 

@@ -66,17 +66,22 @@ ResultRecord StreamSampleData(CallContext& ctx, const BankHeader& header, const 
     const std::int64_t bodyLast = std::min(last, lead + body);
     if (bodyLast > bodyFirst) {
       const std::int64_t count = bodyLast - bodyFirst;
-      words.assign(static_cast<std::size_t>(2 * count), 0);
       const std::int64_t from = bodyFirst - lead;
-      ResultRecord r = ReadWavFrames(ctx, nullptr, nullptr, wav, 0, static_cast<std::int32_t>(2 * from),
-                                     static_cast<std::int32_t>(2 * (from + count) - 1), -1, words);
-      if (!r.ok()) return r;
-      ByteReader in(words);
-      ByteWriter out(block);
       const std::size_t at = static_cast<std::size_t>(unit * (bodyFirst - first));
-      for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-        if (unit == 2) out.PutLe16(at + 2 * i, in.GetLe16(2 * i));
-        else out.PutU8(at + i, encoder.Encode(in.GetLeI16(2 * i)));
+      // Emax II points are the WAV's own 16-bit little-endian words: they are
+      // read into their place; Emax-I points are delta codes of them.
+      if (unit != 2) words.assign(static_cast<std::size_t>(2 * count), 0);
+      const std::span<std::uint8_t> into =
+          unit == 2 ? std::span<std::uint8_t>(block).subspan(at, static_cast<std::size_t>(2 * count))
+                    : std::span<std::uint8_t>(words);
+      ResultRecord r = ReadWavFrames(ctx, nullptr, nullptr, wav, 0, static_cast<std::int32_t>(2 * from),
+                                     static_cast<std::int32_t>(2 * (from + count) - 1), -1, into);
+      if (!r.ok()) return r;
+      if (unit != 2) {
+        ByteReader in(words);
+        ByteWriter out(block);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i)
+          out.PutU8(at + i, encoder.Encode(in.GetLeI16(2 * i)));
       }
     }
     ResultRecord r = sink(position, block);
@@ -86,49 +91,19 @@ ResultRecord StreamSampleData(CallContext& ctx, const BankHeader& header, const 
   return InitResultRecord();
 }
 
-ResultRecord WriteBankSampleData(CallContext& ctx, const BankRecord& bank, LocationRecord location,
-                                 const WavRecordList& wavs, const std::string& sePath) {
-  const std::int64_t memory = static_cast<std::int64_t>(bank.sampleDataEnd) - kParameterBlockSize;
-  const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(std::min(memory, kClearBlock)), 0);
-  for (std::int64_t at = 0; at < memory; at += kClearBlock) {
-    const std::int64_t n = std::min(kClearBlock, memory - at);
-    ResultRecord r = WriteDataToLocation(ctx, location, static_cast<std::uint64_t>(at), static_cast<std::uint64_t>(at + n - 1),
-                                         std::span<const std::uint8_t>(zeros).first(static_cast<std::size_t>(n)), "S");
-    if (!r.ok()) return r;
-  }
-  const SampleDataSink toLocation = [&](std::int64_t position, std::span<const std::uint8_t> bytes) {
+namespace {
+
+// The sink of a bank's location: the positions count from the sample memory.
+SampleDataSink LocationSink(CallContext& ctx, const LocationRecord& location) {
+  return [&ctx, &location](std::int64_t position, std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) return InitResultRecord();
     return WriteDataToLocation(ctx, location, static_cast<std::uint64_t>(position),
                                static_cast<std::uint64_t>(position) + bytes.size() - 1, bytes, "S");
   };
-  for (int n = 1; n <= bank.sampleCount; ++n) {
-    const BankSample* s = FindSampleByNumber(bank.samples, n);
-    if (s == nullptr)
-      return MakeResult(604, 'F', Format("Inconsistency in bank %s. Sample %d not found.", bank.name.c_str(), n));
-    if (s->romFlag == 1) {
-      ResultRecord r = WriteSeData(ctx, bank, location, *s, sePath);
-      if (!r.ok()) return r;
-      continue;
-    }
-    WavRecordList list = wavs;
-    const WavFileRecord* wav = FindWavRecordByPath(ctx, list, s->sourceText);
-    if (wav == nullptr)
-      return MakeResult(605, 'F', Format("Inconsistency in bank %s. Wav for sample %d not found.", bank.name.c_str(), n));
-    const std::int64_t bytes = 2 * (static_cast<std::int64_t>(s->end) - s->start - s->leadPoints - s->tailPoints);
-    if (wav->bitsPerSample != 16 || wav->channels != 1 || wav->sampleRate != s->rate ||
-        static_cast<std::int64_t>(GetWavDataLength(*wav)) != bytes)
-      return MakeResult(606, 'F', Format("Inconsistency: WAV %s does not correspond to sample %d in bank %s",
-                                         wav->path.c_str(), n, bank.name.c_str()));
-    ResultRecord r = StreamSampleData(ctx, bank, *s, *wav, toLocation);
-    if (!r.ok()) return r;
-  }
-  return InitResultRecord();
 }
 
-ResultRecord WriteSeData(CallContext& ctx, BankHeader header, LocationRecord location, BankSample sample,
-                         const std::string& sePath) {
-  if (!IsEmaxBankFileType(location.imageType))
-    return RefuseImageType(ctx, true);
+ResultRecord WriteSeBytes(CallContext& ctx, const BankHeader& header, const BankSample& sample,
+                          const std::string& sePath, const SampleDataSink& sink) {
   if (sample.romFlag != 1) return MakeResult(625, 'F', "SE data can only be created for SE sample areas.");
   std::vector<std::uint8_t> source;
   ResultRecord r = ReadSourceFile(ctx, sePath, static_cast<std::int64_t>(sample.end) - sample.start, &source);
@@ -136,13 +111,62 @@ ResultRecord WriteSeData(CallContext& ctx, BankHeader header, LocationRecord loc
   const std::vector<std::uint8_t> bytes = ComposeSeBytes(header.samplerCode, source);
   if (bytes.empty()) return r;
   const std::int64_t f = header.samplerCode + 1;
-  return WriteDataToLocation(ctx, location, static_cast<std::uint64_t>(f * sample.start),
-                             static_cast<std::uint64_t>(f * sample.start) + bytes.size() - 1, bytes, "S");
+  return sink(f * sample.start, bytes);
 }
 
-ResultRecord WriteSequenceData(CallContext& ctx, BankHeader header, LocationRecord location,
-                               const std::string& sequencePath) {
+} // namespace
+
+ResultRecord WriteBankSampleData(CallContext& ctx, const BankRecord& bank, ImageType imageType,
+                                 const WavRecordList& wavs, const std::string& sePath, const SampleDataSink& sink) {
+  const std::int64_t memory = static_cast<std::int64_t>(bank.sampleDataEnd) - kParameterBlockSize;
+  const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(std::clamp<std::int64_t>(memory, 0, kClearBlock)), 0);
+  for (std::int64_t at = 0; at < memory; at += kClearBlock) {
+    const std::int64_t n = std::min(kClearBlock, memory - at);
+    ResultRecord r = sink(at, std::span<const std::uint8_t>(zeros).first(static_cast<std::size_t>(n)));
+    if (!r.ok()) return r;
+  }
+  // One lookup table of the WAV files for all samples.
+  WavRecordList list = wavs;
+  const WavPathIndex byPath(list);
+  for (int n = 1; n <= bank.sampleCount; ++n) {
+    const BankSample* s = FindSampleByNumber(bank.samples, n);
+    if (s == nullptr)
+      return MakeResult(604, 'F', Format("Inconsistency in bank %s. Sample %d not found.", bank.name.c_str(), n));
+    if (s->romFlag == 1) {
+      if (!IsEmaxBankFileType(imageType)) return RefuseImageType(ctx, true);
+      ResultRecord r = WriteSeBytes(ctx, bank, *s, sePath, sink);
+      if (!r.ok()) return r;
+      continue;
+    }
+    const WavFileRecord* wav = byPath.Find(ctx, s->sourceText);
+    if (wav == nullptr)
+      return MakeResult(605, 'F', Format("Inconsistency in bank %s. Wav for sample %d not found.", bank.name.c_str(), n));
+    const std::int64_t bytes = 2 * (static_cast<std::int64_t>(s->end) - s->start - s->leadPoints - s->tailPoints);
+    if (wav->bitsPerSample != 16 || wav->channels != 1 || wav->sampleRate != s->rate ||
+        static_cast<std::int64_t>(GetWavDataLength(*wav)) != bytes)
+      return MakeResult(606, 'F', Format("Inconsistency: WAV %s does not correspond to sample %d in bank %s",
+                                         wav->path.c_str(), n, bank.name.c_str()));
+    ResultRecord r = StreamSampleData(ctx, bank, *s, *wav, sink);
+    if (!r.ok()) return r;
+  }
+  return InitResultRecord();
+}
+
+ResultRecord WriteBankSampleData(CallContext& ctx, const BankRecord& bank, LocationRecord location,
+                                 const WavRecordList& wavs, const std::string& sePath) {
+  return WriteBankSampleData(ctx, bank, location.imageType, wavs, sePath, LocationSink(ctx, location));
+}
+
+ResultRecord WriteSeData(CallContext& ctx, BankHeader header, LocationRecord location, BankSample sample,
+                         const std::string& sePath) {
   if (!IsEmaxBankFileType(location.imageType))
+    return RefuseImageType(ctx, true);
+  return WriteSeBytes(ctx, header, sample, sePath, LocationSink(ctx, location));
+}
+
+ResultRecord WriteSequenceData(CallContext& ctx, const BankHeader& header, ImageType imageType,
+                               const std::string& sequencePath, const SampleDataSink& sink) {
+  if (!IsEmaxBankFileType(imageType))
     return RefuseImageType(ctx, false);
   if (header.sequenceDataSize <= 0) return InitResultRecord();
   const std::int64_t count = header.samplerCode == kSamplerCodeEmaxI ? header.sequenceDataSize : header.sequenceDataSize / 2;
@@ -150,10 +174,13 @@ ResultRecord WriteSequenceData(CallContext& ctx, BankHeader header, LocationReco
   ResultRecord r = ReadSourceFile(ctx, sequencePath, count, &source);
   if (!r.ok()) return r;
   const std::vector<std::uint8_t> bytes = ComposeSeBytes(header.samplerCode, source);
-  const std::int64_t at = static_cast<std::int64_t>(header.sampleDataEnd) - kParameterBlockSize;
   if (bytes.empty()) return r;
-  return WriteDataToLocation(ctx, location, static_cast<std::uint64_t>(at),
-                             static_cast<std::uint64_t>(at) + bytes.size() - 1, bytes, "S");
+  return sink(static_cast<std::int64_t>(header.sampleDataEnd) - kParameterBlockSize, bytes);
+}
+
+ResultRecord WriteSequenceData(CallContext& ctx, BankHeader header, LocationRecord location,
+                               const std::string& sequencePath) {
+  return WriteSequenceData(ctx, header, location.imageType, sequencePath, LocationSink(ctx, location));
 }
 
 } // namespace qorv

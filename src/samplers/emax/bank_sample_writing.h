@@ -12,6 +12,7 @@
 #include "records/bank_record.h"
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/type_kinds.h"
 #include "records/location.h"
 #include "wav/wav_records.h"
 
@@ -26,6 +27,12 @@ ResultRecord WriteSeData(CallContext& ctx, BankHeader header, LocationRecord loc
                          const std::string& sePath);
 ResultRecord WriteSequenceData(CallContext& ctx, BankHeader header, LocationRecord location,
                                const std::string& sequencePath);
+// The same writes handed to a sink, by their positions in the sample memory,
+// for a bank file of the image type (the refusals are the type's).
+ResultRecord WriteBankSampleData(CallContext& ctx, const BankRecord& bank, ImageType imageType,
+                                 const WavRecordList& wavs, const std::string& sePath, const SampleDataSink& sink);
+ResultRecord WriteSequenceData(CallContext& ctx, const BankHeader& header, ImageType imageType,
+                               const std::string& sequencePath, const SampleDataSink& sink);
 
 // The points of one sample, read from its WAV file and handed on in blocks of
 // at most 0x40000 points: the lead zeros, the sound (16-bit words for Emax II,

@@ -40,32 +40,47 @@ ResultRecord WriteEmaxBanks(CallContext& ctx, const BankPointerList& banks, cons
 
 namespace {
 
-// The writers' steps of one bank on a location.
-ResultRecord WriteBankParts(CallContext& ctx, const BankRecord& bank, const LocationRecord& target,
-                            const WavRecordList& wavs, const std::string& sequenceFile, const std::string& seFile) {
+// The bank file's bytes as the writes of its parts lay them down in a file:
+// a write behind the end leaves zeros before it.
+void PutBytes(std::vector<std::uint8_t>& file, std::uint64_t at, std::span<const std::uint8_t> bytes) {
+  if (file.size() < at + bytes.size()) file.resize(at + bytes.size(), 0);
+  std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+// The writers' steps of one bank: the parameter data through the bank
+// writer into the file at `work`, read back, and the sample memory and
+// sequence behind it laid down in memory, the whole file in `file`.
+ResultRecord AssembleBankFile(CallContext& ctx, const BankRecord& bank, LocationRecord& work,
+                              const WavRecordList& wavs, const std::string& sequenceFile, const std::string& seFile,
+                              std::vector<std::uint8_t>& file) {
   std::vector<std::uint8_t> block(kEmaxParameterBytes, 0);
   ResultRecord r = EncodeBankParameters(ctx, bank, block);
   if (!r.ok()) return r;
   BankReadingContext context = NewBankReadingContext(ctx);
-  r = WriteBankParameterData(ctx, bank, target, block, {}, &context);
+  r = WriteBankParameterData(ctx, bank, work, block, {}, &context);
   FreeBankReadingContext(ctx, &context);
+  if (r.ok()) r = ReadAssembledFile(ctx, work.imageType, work.fullPath, &work.addressScheme, file);
   if (!r.ok()) return r;
+  // The sample memory's positions count from the end of the parameter block.
+  const SampleDataSink toFile = [&file](std::int64_t position, std::span<const std::uint8_t> bytes) {
+    PutBytes(file, static_cast<std::uint64_t>(kParameterBlockSize + position), bytes);
+    return InitResultRecord();
+  };
 
   // Without an SE file the SE areas keep the zeros the sample writer clears them to.
   BankRecord samples = bank;
   if (seFile.empty())
     for (BankSample& s : samples.samples)
       if (s.romFlag == 1) s.end = s.start;
-  r = WriteBankSampleData(ctx, samples, target, wavs, seFile);
+  r = WriteBankSampleData(ctx, samples, work.imageType, wavs, seFile, toFile);
   if (!r.ok()) return r;
 
   if (bank.sequenceDataSize > 0 && sequenceFile.empty()) {
     // No sequence file named: zeros, so that the bank file reaches its full size.
     const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(bank.sequenceDataSize), 0);
-    const std::uint64_t at = static_cast<std::uint64_t>(bank.sampleDataEnd) - kEmaxParameterBytes;
-    return WriteDataToLocation(ctx, target, at, at + zeros.size() - 1, zeros, "S");
+    return toFile(static_cast<std::int64_t>(bank.sampleDataEnd) - kEmaxParameterBytes, zeros);
   }
-  return WriteSequenceData(ctx, bank, target, sequenceFile);
+  return WriteSequenceData(ctx, bank, work.imageType, sequenceFile, toFile);
 }
 
 std::int64_t HostFileSize(const std::string& path) {
@@ -85,16 +100,14 @@ ResultRecord WriteEmaxBank(CallContext& ctx, const BankRecord* bank, LocationRec
   ResultRecord r = WriteSequenceData(ctx, probe, target, "");
   if (!r.ok()) return r;
 
-  // The bank file is assembled in the temporary folder and takes the place
-  // of the target only when complete: a failure leaves an existing file.
+  // The bank file is assembled (its parameter data in the temporary folder,
+  // the rest in memory) and takes the place of the target only when
+  // complete: a failure leaves an existing file.
   LocationRecord work = target;
   work.fullPath = CompleteHostPath(ctx, GetTemporaryCopyPath(ctx, target, kBankAssemblyFile));
-  r = WriteBankParts(ctx, *bank, work, wavs, sequenceFile, seFile);
-  if (r.ok()) {
-    std::vector<std::uint8_t> file;
-    r = ReadAssembledFile(ctx, target.imageType, work.fullPath, &work.addressScheme, file);
-    if (r.ok()) r = WriteWholeFile(ctx, CompleteHostPath(ctx, target.fullPath), file);
-  }
+  std::vector<std::uint8_t> file;
+  r = AssembleBankFile(ctx, *bank, work, wavs, sequenceFile, seFile, file);
+  if (r.ok()) r = WriteWholeFile(ctx, CompleteHostPath(ctx, target.fullPath), file);
   if (HostFileSize(work.fullPath) >= 0) (void)plat::DeleteFileA(work.fullPath);
   return r;
 }

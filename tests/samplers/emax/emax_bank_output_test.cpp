@@ -7,6 +7,7 @@
 #include "catalogue/image_types.h"
 #include "records/bank_record.h"
 #include "bank/sample_codec_tables.h"
+#include "platform/testing/faults.h"
 #include "samplers/emax/emax_bank_output.h"
 #include "wav/wav_test_support.h"
 
@@ -68,6 +69,47 @@ TEST_F(EmaxBankOutputTest, FailedBankLeavesTheOldFile) {
   EXPECT_EQ(r.code, 605);
   EXPECT_EQ(Get("KEEP.EB2"), old);
   EXPECT_TRUE(Names("Temp").empty());
+}
+
+// Under every failing write, sync, close or rename, once or from then on, the
+// bank file is the old one or the new one (the new one whole where the write
+// is reported done), and nothing is left beside it or in the temporary folder.
+TEST_F(EmaxBankOutputTest, AFailureAtAnyCallLeavesTheOldBankFileOrTheNewOne) {
+  using plat::testing::FaultCall;
+  std::vector<std::int16_t> points(100);
+  for (std::size_t i = 0; i < points.size(); ++i) points[i] = static_cast<std::int16_t>(77 * i - 3000);
+  PutPcm("s.wav", 1, 31250, points);
+  const WavRecordList wavs = {Read("s.wav")};
+  ASSERT_TRUE(WriteEmaxBanks(ctx, {MakeBank("OUT.EB2")}, wavs, {}).ok());
+  const Bytes made = Get("OUT.EB2");
+  const Bytes old(40000, 0x55);
+  int faulted = 0;
+  for (const FaultCall call : {FaultCall::WriteFile, FaultCall::FlushFileBuffers, FaultCall::CloseHandle,
+                               FaultCall::MoveFileExA})
+    for (const bool staying : {false, true})
+      for (int nth = 1; nth < 100; ++nth) {
+        SCOPED_TRACE(::testing::Message() << "call kind " << static_cast<int>(call)
+                                          << (staying ? " failing from " : " failing at ") << nth);
+        Put("OUT.EB2", old);
+        const int armed = staying ? 100 : 1;
+        for (int k = 0; k < armed; ++k) plat::testing::FailNthCall(call, "P:", nth + k, plat::ERROR_IO_DEVICE);
+        const ResultRecord r = WriteEmaxBanks(ctx, {MakeBank("OUT.EB2")}, wavs, {});
+        const bool fired = plat::testing::PendingFaults() < static_cast<std::size_t>(armed);
+        plat::testing::ResetFaults();
+        const Bytes now = Get("OUT.EB2");
+        EXPECT_TRUE(now == old || now == made);
+        if (r.ok()) {
+          EXPECT_EQ(now, made);
+        }
+        EXPECT_TRUE(Names("Temp").empty());
+        EXPECT_EQ(Names("Wav"), (std::vector<std::string>{"OUT.EB2", "s.wav"}));
+        if (!fired) {
+          EXPECT_TRUE(r.ok()) << r.text;
+          break;
+        }
+        ++faulted;
+      }
+  EXPECT_GT(faulted, 6);
 }
 
 } // namespace
