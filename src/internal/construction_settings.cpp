@@ -20,10 +20,6 @@ std::int32_t& Slot(ConstructionFileHeader* header, int slot) {
   return header->settings[static_cast<std::size_t>(slot)];
 }
 
-std::size_t PrefIndexOf(SamplerType samplerType) {
-  return static_cast<std::size_t>(std::clamp(samplerType.value(), 0, kSamplerTableSize - 1));
-}
-
 // One of the type's memory sizes, or any value when the type has none.
 // A type whose options give no size (SoundFont 2) has no memory sizes.
 bool IsMemorySizeOf(CallContext& ctx, SamplerType type, std::int32_t value) {
@@ -49,7 +45,7 @@ std::int32_t DefaultMemorySize(CallContext& ctx, SamplerType type, int preferenc
   const int n = GetSamplerMemorySize(ctx, type, -1);
   if (n <= 0) return 0;
   if (preferences == 1) {
-    const int size = GetSamplerMemorySize(ctx, type, PrefTables().SamplerMemoryOption[PrefIndexOf(type)]);
+    const int size = GetSamplerMemorySize(ctx, type, PrefTables().SamplerMemoryOption[SamplerTableIndex(type)]);
     if (size > 0) return size;
   }
   int largest = 0;
@@ -61,7 +57,7 @@ void SetDefaultRates(CallContext& ctx, SamplerType type, int preferences, const 
                      ConstructionFileHeader* header) {
   const int n = GetSamplerRateOfIndex(ctx, type, -1);
   if (preferences == 1 && n > 0) {
-    const std::size_t at = PrefIndexOf(type);
+    const std::size_t at = SamplerTableIndex(type);
     Slot(header, 1) = GetSamplerRateOfIndex(ctx, type, PrefTables().MinSampleRateIndex[at] + 1);
     Slot(header, 7) = GetSamplerRateOfIndex(ctx, type, PrefTables().MaxSampleRateIndex[at] + 1);
     return;

@@ -93,7 +93,7 @@ int RunUnloadPreferenceSteps(CallContext& ctx, EventObject*& current, int* depth
       break;
     case 2:
       if (Prefs().ReviewCopyConversion == 1 && LinkModelOf(samplerType).truncatesSamples) {
-        int choice = PrefTables().UnloadTruncatedSamples[static_cast<std::size_t>(samplerType + 1)];
+        int choice = UnloadTruncatedChoiceOf(samplerType);
         current = ChooseTruncatedSampleUnload(ctx, current, depth, &choice, 0, samplerType, 0, &st);
         if (st == 1) *truncatedChoice = choice;
       }
@@ -210,8 +210,7 @@ EventObject* KeySampleUnloadRun::FailShown(const ResultRecord& failure) {
 
 EventObject* KeySampleUnloadRun::Run() {
   *status_ = 1;
-  truncatedChoice_ =
-      PrefTables().UnloadTruncatedSamples[static_cast<std::size_t>(std::clamp(a_.samplerType.value(), -1, 29) + 1)];
+  truncatedChoice_ = UnloadTruncatedChoiceOf(a_.samplerType);
   wavDisplay_ = UnloadName(ctx_, kSamplerWav, 1, 1, &r_);
   if (r_.code != 0) return FailShown(r_);
   wavTag_ = UnloadName(ctx_, kSamplerWav, 0, 0, &r_);
@@ -613,6 +612,10 @@ void KeySampleUnloadRun::ShowReport() {
 }
 
 } // namespace
+
+int UnloadTruncatedChoiceOf(SamplerType samplerType) {
+  return PrefTables().UnloadTruncatedSamples[SamplerTableIndex(samplerType)];
+}
 
 EventObject* UnloadKeySamplesToWav(CallContext& ctx, EventObject* current, int* depth,
                                    const KeyUnloadRequest& request, int* status) {

@@ -4,11 +4,16 @@
 
 #include "base/call_context.h"
 #include "browse/link_flow_requests.h"
+#include "catalogue/type_kinds.h"
 #include "prefs/link_settings.h"
 #include "records/location.h"
 #include "screen/event_object.h"
 
 namespace qorv {
+
+// Whether a key unload of the sampler type starts out unloading the truncated
+// samples (1) or the original ones (0), as its preference says.
+int UnloadTruncatedChoiceOf(SamplerType samplerType);
 
 // *status 1 done, 0 the rest cancelled, 2 failed.
 EventObject* UnloadKeySamplesToWav(CallContext& ctx, EventObject* current, int* depth,

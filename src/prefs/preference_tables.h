@@ -11,7 +11,9 @@
 // read; it resets only failing entries) and a resetter.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -67,6 +69,12 @@ NamingTable DefaultNamingRuleTens();
 NamingTable DefaultNamingRuleUnits();
 NamingTable DefaultNamingRuleFlagB();
 NamingTable DefaultNamingRuleSource();
+
+// The entry of a table by sampler type that a type reads; a type outside
+// 0..29 reads the nearest entry.
+constexpr std::size_t SamplerTableIndex(SamplerType samplerType) {
+  return static_cast<std::size_t>(std::clamp(samplerType.value(), 0, kSamplerTableSize - 1));
+}
 
 template <typename Table>
 constexpr Table FilledTable(std::int32_t value) {

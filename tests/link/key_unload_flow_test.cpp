@@ -15,6 +15,7 @@
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/temp_drive.h"
 #include "platform/testing/virtual_console.h"
+#include "prefs/preference_tables.h"
 #include "prefs/working_folders.h"
 #include "screen/screen_context.h"
 #include "settings/preferences.h"
@@ -217,6 +218,30 @@ TEST_F(KeyUnloadFlowTest, ARememberedDestinationOfADashIsNotUsedAndTheFolderUsed
   for (const auto& e : std::filesystem::directory_iterator(drive_.Host("wav")))
     if (e.path().extension() == ".WAV") ++written;
   EXPECT_EQ(written, 1);
+}
+
+TEST(KeyUnloadTruncatedChoice, EachSamplerTypeStartsFromItsOwnEntry) {
+  // Neighbouring entries differ, so a neighbour's entry taken for a type shows.
+  SamplerTable& table = PrefTables().UnloadTruncatedSamples;
+  for (int t = 0; t < kSamplerTableSize; ++t) table[static_cast<std::size_t>(t)] = t % 2;
+  for (int t = 0; t < kSamplerTableSize; ++t) EXPECT_EQ(UnloadTruncatedChoiceOf(SamplerType{t}), t % 2) << t;
+}
+
+TEST(KeyUnloadTruncatedChoice, TheEmulatorIIUnloadsTruncatedSamplesByDefault) {
+  EXPECT_EQ(UnloadTruncatedChoiceOf(kSamplerEmulatorII), 1);
+  EXPECT_EQ(UnloadTruncatedChoiceOf(kSamplerEmulatorIII), 0);
+}
+
+TEST(KeyUnloadTruncatedChoice, ATypeOutsideTheTableTakesTheNearestEntry) {
+  SamplerTable& table = PrefTables().UnloadTruncatedSamples;
+  table.fill(0);
+  table.front() = table.back() = 1;
+  const struct {
+    SamplerType type;
+    int choice;
+  } cases[] = {{kSamplerWav, 1}, {kSamplerNone, 1}, {SamplerType{kSamplerTableSize - 1}, 1},
+               {SamplerType{kSamplerTableSize}, 1}, {kSamplerConstruction, 1}};
+  for (const auto& c : cases) EXPECT_EQ(UnloadTruncatedChoiceOf(c.type), c.choice) << c.type.value();
 }
 
 } // namespace
