@@ -2,6 +2,10 @@
 // filled with the names of the menu that shows it.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <type_traits>
+
 #include "app/flow_actions.h"
 #include "app/screen_record.h"
 
@@ -134,6 +138,26 @@ constexpr MenuLine OnKeyOneSelected(char key, MenuLine line) {
 }
 constexpr MenuLine OnKeyOneSelected(char key, MenuLine line, MenuAction action) {
   return WithAction(OnKeyOneSelected(key, line), action);
+}
+
+// A menu's lines stated in parts, in turn: a set that several menus share and
+// the menu's own lines.
+template <typename Lines>
+constexpr std::size_t LineCount() {
+  if constexpr (std::is_array_v<Lines>) return std::extent_v<Lines>;
+  else return std::tuple_size_v<Lines>;
+}
+template <typename First, typename Then>
+constexpr std::array<MenuLine, LineCount<First>() + LineCount<Then>()> JoinLines(const First& first, const Then& then) {
+  std::array<MenuLine, LineCount<First>() + LineCount<Then>()> lines{};
+  std::size_t n = 0;
+  for (const MenuLine& line : first) lines[n++] = line;
+  for (const MenuLine& line : then) lines[n++] = line;
+  return lines;
+}
+template <typename First, std::size_t M>
+constexpr std::array<MenuLine, LineCount<First>() + M> JoinLines(const First& first, const MenuLine (&then)[M]) {
+  return JoinLines<First, MenuLine[M]>(first, then);
 }
 
 // The jobs on the banks of a bank file, floppy or image, as the file menus of
