@@ -193,6 +193,15 @@ inline constexpr MenuLine kShowBankDetailsLine = {.text = "Show Bank Details", .
 inline constexpr MenuLine kShowMoreDetailsLine = {.text = "Show More Details", .shown = MenuLineShown::kOneSelected};
 inline constexpr MenuLine kShowDetailsLine = {.text = "Show Details", .shown = MenuLineShown::kOneSelected};
 
+// Keys 1 to 4 of the file menu of a floppy disk image, plain or HxC: the jobs
+// on its banks.
+inline constexpr MenuLine kImageBankJobLines[] = {
+    OnKey('1', kCopyBankToOtherFileOrDiskLine),
+    OnKey('2', kConvertLine),
+    OnKey('3', kExtractSamplesLine),
+    OnKey('4', kPlaySamplesLine),
+};
+
 // The copies of an operating system to one image type of the menu's own
 // family; the action comes with `OnKey` (`flow::OsCopyTo`).
 inline constexpr MenuLine kOsToOsFileLine = {.text = "Copy Operating System to %s Operating System File",

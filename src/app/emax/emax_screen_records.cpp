@@ -365,77 +365,61 @@ constexpr MenuLine kEmaxIIRs422OrMidiSampleDownloadMenuLines[] = {
      .action = [](ApplicationState& app) { EnterUnloadKeyMap(app, 4, 1); }},
 };
 
-constexpr MenuLine kEmaxIFloppyDiskImageFileMenuLines[] = {
-    OnKey('1', kCopyBankToOtherFileOrDiskLine),
-    OnKey('2', kConvertLine),
-    OnKey('3', kExtractSamplesLine),
-    OnKey('4', kPlaySamplesLine),
-    {.key = '5',
-     .text = "Send %s Bank(s) to %s via RS422",
-     .names = {&MenuNames::emaxI, &MenuNames::emax},
-     .action = flow::Open<kScreenEmaxIRs422FloppyImageFileUploadMenu>},
-    OnKey('6', kReportLine),
-    {.key = '7',
-     .text = "Copy Floppy Disk Image to %s Floppy Disk or %s (HxC) Floppy Image",
-     .names = {&MenuNames::emax, &MenuNames::emaxI},
-     .action = flow::Open<kScreenEmaxIFloppyDiskImageCopyMenu>},
-    OnKey('8', kReplaceOsLine),
-    OnKey('9', kShowDetailsLine, flow::Open<kScreenEmaxIFloppyImageDetailsMenu>),
-};
+// The file menus of an Emax I and of an Emax II floppy disk image, HxC or
+// plain: `image` names which in their texts; their keys open the upload,
+// copy and details menus of the image.
+template <std::int32_t uploadMenu, std::int32_t copyMenu, std::int32_t detailsMenu>
+constexpr auto EmaxIImageFileMenuLines(MenuName image) {
+  return JoinLines(kImageBankJobLines,
+                   {
+                       {.key = '5',
+                        .text = "Send %s Bank(s) to %s via RS422",
+                        .names = {&MenuNames::emaxI, &MenuNames::emax},
+                        .action = flow::Open<uploadMenu>},
+                       OnKey('6', kReportLine),
+                       {.key = '7',
+                        .text = "Copy %sFloppy Disk Image to %s Floppy Disk or %s (HxC) Floppy Image",
+                        .names = {image, &MenuNames::emax, &MenuNames::emaxI},
+                        .action = flow::Open<copyMenu>},
+                       OnKey('8', kReplaceOsLine),
+                       OnKey('9', kShowDetailsLine, flow::Open<detailsMenu>),
+                   });
+}
 
-constexpr MenuLine kEmaxIIFloppyDiskImageFileMenuLines[] = {
-    OnKey('1', kCopyBankToOtherFileOrDiskLine),
-    OnKey('2', kConvertLine),
-    OnKey('3', kExtractSamplesLine),
-    OnKey('4', kPlaySamplesLine),
-    OnKey('5', kReportLine),
-    {.key = '6',
-     .text = "Copy Floppy Disk Image to %s Floppy Disk or %s (HxC) Floppy Image",
-     .names = {&MenuNames::emax, &MenuNames::emaxII},
-     .action = flow::Open<kScreenEmaxIIFloppyDiskImageCopyMenu>},
-    OnKey('7', kReplaceOsLine),
-    {.key = '8',
-     .text = "Show Floppy Disk Image Details",
-     .shown = MenuLineShown::kOneSelected,
-     .action = flow::BankDetails},
-    OnKey('9', kShowMoreDetailsLine, flow::Open<kScreenEmaxIIFloppyImageDetailsMenu>),
-};
+template <std::int32_t copyMenu, std::int32_t detailsMenu>
+constexpr auto EmaxIIImageFileMenuLines(std::string_view copyText, MenuName image) {
+  return JoinLines(kImageBankJobLines,
+                   {
+                       OnKey('5', kReportLine),
+                       {.key = '6',
+                        .text = copyText,
+                        .names = {&MenuNames::emax, &MenuNames::emaxII},
+                        .action = flow::Open<copyMenu>},
+                       OnKey('7', kReplaceOsLine),
+                       {.key = '8',
+                        .text = "Show %sFloppy Disk Image Details",
+                        .names = {image},
+                        .shown = MenuLineShown::kOneSelected,
+                        .action = flow::BankDetails},
+                       OnKey('9', kShowMoreDetailsLine, flow::Open<detailsMenu>),
+                   });
+}
 
-constexpr MenuLine kEmaxIHxcFloppyImageFileMenuLines[] = {
-    OnKey('1', kCopyBankToOtherFileOrDiskLine),
-    OnKey('2', kConvertLine),
-    OnKey('3', kExtractSamplesLine),
-    OnKey('4', kPlaySamplesLine),
-    {.key = '5',
-     .text = "Send %s Bank(s) to %s via RS422",
-     .names = {&MenuNames::emaxI, &MenuNames::emax},
-     .action = flow::Open<kScreenEmaxIRs422HxcFloppyImageFileUploadMenu>},
-    OnKey('6', kReportLine),
-    {.key = '7',
-     .text = "Copy HxC Floppy Disk Image to %s Floppy Disk or %s (HxC) Floppy Image",
-     .names = {&MenuNames::emax, &MenuNames::emaxI},
-     .action = flow::Open<kScreenEmaxIHxcFloppyImageCopyMenu>},
-    OnKey('8', kReplaceOsLine),
-    OnKey('9', kShowDetailsLine, flow::Open<kScreenEmaxIHxcFloppyImageDetailsMenu>),
-};
+constexpr auto kEmaxIFloppyDiskImageFileMenuLines =
+    EmaxIImageFileMenuLines<kScreenEmaxIRs422FloppyImageFileUploadMenu, kScreenEmaxIFloppyDiskImageCopyMenu,
+                            kScreenEmaxIFloppyImageDetailsMenu>(&MenuNames::plain);
 
-constexpr MenuLine kEmaxIIHxcFloppyImageFileMenuLines[] = {
-    OnKey('1', kCopyBankToOtherFileOrDiskLine),
-    OnKey('2', kConvertLine),
-    OnKey('3', kExtractSamplesLine),
-    OnKey('4', kPlaySamplesLine),
-    OnKey('5', kReportLine),
-    {.key = '6',
-     .text = "Copy HxC Floppy Image to %s Floppy Disk or %s (HxC) Floppy Image",
-     .names = {&MenuNames::emax, &MenuNames::emaxII},
-     .action = flow::Open<kScreenEmaxIIHxcFloppyImageCopyMenu>},
-    OnKey('7', kReplaceOsLine),
-    {.key = '8',
-     .text = "Show HxC Floppy Disk Image Details",
-     .shown = MenuLineShown::kOneSelected,
-     .action = flow::BankDetails},
-    OnKey('9', kShowMoreDetailsLine, flow::Open<kScreenEmaxIIHxcFloppyImageDetailsMenu>),
-};
+constexpr auto kEmaxIIFloppyDiskImageFileMenuLines =
+    EmaxIIImageFileMenuLines<kScreenEmaxIIFloppyDiskImageCopyMenu, kScreenEmaxIIFloppyImageDetailsMenu>(
+        "Copy Floppy Disk Image to %s Floppy Disk or %s (HxC) Floppy Image", &MenuNames::plain);
+
+constexpr auto kEmaxIHxcFloppyImageFileMenuLines =
+    EmaxIImageFileMenuLines<kScreenEmaxIRs422HxcFloppyImageFileUploadMenu, kScreenEmaxIHxcFloppyImageCopyMenu,
+                            kScreenEmaxIHxcFloppyImageDetailsMenu>(&MenuNames::hxc);
+
+constexpr auto kEmaxIIHxcFloppyImageFileMenuLines =
+    EmaxIIImageFileMenuLines<kScreenEmaxIIHxcFloppyImageCopyMenu, kScreenEmaxIIHxcFloppyImageDetailsMenu>(
+        "Copy HxC Floppy Image to %s Floppy Disk or %s (HxC) Floppy Image", &MenuNames::hxc);
 
 constexpr MenuLine kEmaxIAdditionalSamplerMenuLines[] = {
     {.key = '1',
