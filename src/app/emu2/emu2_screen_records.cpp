@@ -82,33 +82,44 @@ constexpr MenuLine kEmulatorIIBankFileMenuLines[] = {
     OnKey('9', kShowMoreDetailsLine, [](ApplicationState& app) { flow::PushWithLists(app, kScreenEmulatorIIBankImageDetailsMenu, emu2flow::kImageMenuLists); }),
 };
 
-constexpr MenuLine kEmulatorIIFloppyDiskImageFileMenuLines[] = {
-    OnKey('1', kCopyBankToOtherFileOrDiskLine),
-    OnKey('2', kConvertLine),
-    OnKey('3', kExtractSamplesLine),
-    OnKey('4', kPlaySamplesLine),
-    {.key = '5',
-     .text = "Copy Floppy Disk Image to %s (HxC) Floppy Disk Image",
-     .names = {&MenuNames::emulatorII},
-     .folderCheck = true,
-     .action = [](ApplicationState& app) { flow::PushWithLists(app, kScreenEmulatorIIFloppyDiskImageCopyMenu, emu2flow::kImageMenuLists); }},
-    {.key = '6',
-     .text = "Send %s Bank to %s or %s via RS422",
-     .names = {&MenuNames::emulatorII, &MenuNames::emulatorII, &MenuNames::dpx1},
-     .action = flow::Open<kScreenEmulatorIIRs422FloppyImageFileUploadMenu>},
-    {.key = '7', .text = "Create Bank/Preset Overview Report", .folderCheck = true, .action = flow::ReportMenu},
-    {.key = '8',
-     .text = "Replace Operating System or assign Filesystem to HD Configuration",
-     .shown = MenuLineShown::kOneSelected,
-     .folderCheck = true,
-     .action = [](ApplicationState& app) { ReplaceEiiOsOrOpenOptions(app, kScreenEmulatorIIFloppyImageAdditionalOptionsMenu); }},
-    {.key = '8',
-     .text = "Replace Operating System",
-     .shown = MenuLineShown::kNotOneSelected,
-     .folderCheck = true,
-     .action = [](ApplicationState& app) { ReplaceEiiOsOrOpenOptions(app, kScreenEmulatorIIFloppyImageAdditionalOptionsMenu); }},
-    OnKey('9', kShowDetailsLine, [](ApplicationState& app) { flow::PushWithLists(app, kScreenEmulatorIIFloppyImageDetailsMenu, emu2flow::kImageMenuLists); }),
-};
+// The file menu of an Emulator II floppy disk image, HxC or plain: `image`
+// names which in its texts; its keys open the copy, upload, options and
+// details menus of the image.
+template <std::int32_t copyMenu, std::int32_t uploadMenu, std::int32_t optionsMenu, std::int32_t detailsMenu>
+constexpr auto EmulatorIIImageFileMenuLines(MenuName image) {
+  return JoinLines(
+      kImageBankJobLines,
+      {
+          {.key = '5',
+           .text = "Copy %sFloppy Disk Image to %s (HxC) Floppy Disk Image",
+           .names = {image, &MenuNames::emulatorII},
+           .folderCheck = true,
+           .action = [](ApplicationState& app) { flow::PushWithLists(app, copyMenu, emu2flow::kImageMenuLists); }},
+          {.key = '6',
+           .text = "Send %s Bank to %s or %s via RS422",
+           .names = {&MenuNames::emulatorII, &MenuNames::emulatorII, &MenuNames::dpx1},
+           .action = flow::Open<uploadMenu>},
+          {.key = '7', .text = "Create Bank/Preset Overview Report", .folderCheck = true, .action = flow::ReportMenu},
+          {.key = '8',
+           .text = "Replace Operating System or assign Filesystem to HD Configuration",
+           .shown = MenuLineShown::kOneSelected,
+           .folderCheck = true,
+           .action = [](ApplicationState& app) { ReplaceEiiOsOrOpenOptions(app, optionsMenu); }},
+          {.key = '8',
+           .text = "Replace Operating System",
+           .shown = MenuLineShown::kNotOneSelected,
+           .folderCheck = true,
+           .action = [](ApplicationState& app) { ReplaceEiiOsOrOpenOptions(app, optionsMenu); }},
+          OnKey('9', kShowDetailsLine,
+                [](ApplicationState& app) { flow::PushWithLists(app, detailsMenu, emu2flow::kImageMenuLists); }),
+      });
+}
+
+constexpr auto kEmulatorIIFloppyDiskImageFileMenuLines =
+    EmulatorIIImageFileMenuLines<kScreenEmulatorIIFloppyDiskImageCopyMenu,
+                                 kScreenEmulatorIIRs422FloppyImageFileUploadMenu,
+                                 kScreenEmulatorIIFloppyImageAdditionalOptionsMenu,
+                                 kScreenEmulatorIIFloppyImageDetailsMenu>(&MenuNames::plain);
 
 constexpr MenuLine kEmulatorIIOperatingSystemFileMenuLines[] = {
     OnKey('1', kOsToOsFileLine, flow::OsCopyTo<kImageTypeEmuIIOs>),
@@ -153,33 +164,11 @@ constexpr MenuLine kEmulatorIIOperatingSystemMenuLines[] = {
      .action = flow::EraseOnHardDisk},
 };
 
-constexpr MenuLine kEmulatorIIHxcFloppyImageFileMenuLines[] = {
-    OnKey('1', kCopyBankToOtherFileOrDiskLine),
-    OnKey('2', kConvertLine),
-    OnKey('3', kExtractSamplesLine),
-    OnKey('4', kPlaySamplesLine),
-    {.key = '5',
-     .text = "Copy HxC Floppy Disk Image to %s (HxC) Floppy Disk Image",
-     .names = {&MenuNames::emulatorII},
-     .folderCheck = true,
-     .action = [](ApplicationState& app) { flow::PushWithLists(app, kScreenEmulatorIIHxcFloppyImageCopyMenu, emu2flow::kImageMenuLists); }},
-    {.key = '6',
-     .text = "Send %s Bank to %s or %s via RS422",
-     .names = {&MenuNames::emulatorII, &MenuNames::emulatorII, &MenuNames::dpx1},
-     .action = flow::Open<kScreenEmulatorIIRs422HxcFloppyImageFileUploadMenu>},
-    {.key = '7', .text = "Create Bank/Preset Overview Report", .folderCheck = true, .action = flow::ReportMenu},
-    {.key = '8',
-     .text = "Replace Operating System or assign Filesystem to HD Configuration",
-     .shown = MenuLineShown::kOneSelected,
-     .folderCheck = true,
-     .action = [](ApplicationState& app) { ReplaceEiiOsOrOpenOptions(app, kScreenEmulatorIIHxcFloppyImageAdditionalOptionsMenu); }},
-    {.key = '8',
-     .text = "Replace Operating System",
-     .shown = MenuLineShown::kNotOneSelected,
-     .folderCheck = true,
-     .action = [](ApplicationState& app) { ReplaceEiiOsOrOpenOptions(app, kScreenEmulatorIIHxcFloppyImageAdditionalOptionsMenu); }},
-    OnKey('9', kShowDetailsLine, [](ApplicationState& app) { flow::PushWithLists(app, kScreenEmulatorIIHxcFloppyImageDetailsMenu, emu2flow::kImageMenuLists); }),
-};
+constexpr auto kEmulatorIIHxcFloppyImageFileMenuLines =
+    EmulatorIIImageFileMenuLines<kScreenEmulatorIIHxcFloppyImageCopyMenu,
+                                 kScreenEmulatorIIRs422HxcFloppyImageFileUploadMenu,
+                                 kScreenEmulatorIIHxcFloppyImageAdditionalOptionsMenu,
+                                 kScreenEmulatorIIHxcFloppyImageDetailsMenu>(&MenuNames::hxc);
 
 constexpr MenuLine kEmulatorIIFloppyImageDetailsMenuLines[] = {
     OnKey('1', kShowPresetsLine),
