@@ -72,30 +72,41 @@ constexpr MenuLine kEmulatorILowerUpperSoundFileMenuLines[] = {
     OnKeyOneSelected('8', kShowBankDetailsLine, [](ApplicationState& app) { emu1flow::EmuIDetails(app, Flows(app.ctx).ShowEmuIBankDetails); }),
 };
 
-constexpr MenuLine kEmulatorIFloppyDiskImageFileMenuLines[] = {
-    {.key = '1',
-     .text = "Copy Sounds to other %s File",
-     .names = {&MenuNames::emulatorI},
-     .folderCheck = true,
-     .action = flow::BankJob<BankActionMode::kCopy>},
-    OnKey('2', kConvertLine),
-    OnKey('3', kExtractSamplesLine),
-    OnKey('4', kPlaySamplesLine),
-    {.key = '5',
-     .text = "Copy Floppy Disk Image to %s (HxC) Floppy Disk Image",
-     .names = {&MenuNames::emulatorI},
-     .action = flow::Open<kScreenEmulatorIFloppyDiskImageCopyMenu>},
-    {.key = '6',
-     .text = "Change Expected Boot Rom Version",
-     .folderCheck = true,
-     .action = [](ApplicationState& app) { emu1flow::BootRom(app); }},
-    OnKey('7', kReplaceOsLine),
-    {.key = '8',
-     .text = "Show Floppy Disk Image Details",
-     .shown = MenuLineShown::kOneSelected,
-     .action = [](ApplicationState& app) { emu1flow::EmuIDetails(app, Flows(app.ctx).ShowEmuIBankDetails); }},
-    OnKey('9', kShowMoreDetailsLine, flow::Open<kScreenEmulatorIFloppyImageDetailsMenu>),
-};
+// The file menu of an Emulator I floppy disk image, HxC or plain: `image`
+// names which in its texts; its keys open the copy and details menus of the
+// image.
+template <std::int32_t copyMenu, std::int32_t detailsMenu>
+constexpr std::array<MenuLine, 9> EmulatorIImageFileMenuLines(MenuName image) {
+  return {{
+      {.key = '1',
+       .text = "Copy Sounds to other %s File",
+       .names = {&MenuNames::emulatorI},
+       .folderCheck = true,
+       .action = flow::BankJob<BankActionMode::kCopy>},
+      OnKey('2', kConvertLine),
+      OnKey('3', kExtractSamplesLine),
+      OnKey('4', kPlaySamplesLine),
+      {.key = '5',
+       .text = "Copy %sFloppy Disk Image to %s (HxC) Floppy Disk Image",
+       .names = {image, &MenuNames::emulatorI},
+       .action = flow::Open<copyMenu>},
+      {.key = '6',
+       .text = "Change Expected Boot Rom Version",
+       .folderCheck = true,
+       .action = [](ApplicationState& app) { emu1flow::BootRom(app); }},
+      OnKey('7', kReplaceOsLine),
+      {.key = '8',
+       .text = "Show %sFloppy Disk Image Details",
+       .names = {image},
+       .shown = MenuLineShown::kOneSelected,
+       .action = [](ApplicationState& app) { emu1flow::EmuIDetails(app, Flows(app.ctx).ShowEmuIBankDetails); }},
+      OnKey('9', kShowMoreDetailsLine, flow::Open<detailsMenu>),
+  }};
+}
+
+constexpr auto kEmulatorIFloppyDiskImageFileMenuLines =
+    EmulatorIImageFileMenuLines<kScreenEmulatorIFloppyDiskImageCopyMenu, kScreenEmulatorIFloppyImageDetailsMenu>(
+        &MenuNames::plain);
 
 constexpr MenuLine kEmulatorILowerUpperSoundMenuLines[] = {
     {.key = '1',
@@ -137,30 +148,9 @@ constexpr MenuLine kEmulatorIOperatingSystemMenuLines[] = {
      .action = [](ApplicationState& app) { emu1flow::EmuIDetails(app, Flows(app.ctx).ShowEmuIOsDetails); }},
 };
 
-constexpr MenuLine kEmulatorIHxcFloppyImageFileMenuLines[] = {
-    {.key = '1',
-     .text = "Copy Sounds to other %s File",
-     .names = {&MenuNames::emulatorI},
-     .folderCheck = true,
-     .action = flow::BankJob<BankActionMode::kCopy>},
-    OnKey('2', kConvertLine),
-    OnKey('3', kExtractSamplesLine),
-    OnKey('4', kPlaySamplesLine),
-    {.key = '5',
-     .text = "Copy HxC Floppy Disk Image to %s (HxC) Floppy Disk Image",
-     .names = {&MenuNames::emulatorI},
-     .action = flow::Open<kScreenEmulatorIHxcFloppyImageCopyMenu>},
-    {.key = '6',
-     .text = "Change Expected Boot Rom Version",
-     .folderCheck = true,
-     .action = [](ApplicationState& app) { emu1flow::BootRom(app); }},
-    OnKey('7', kReplaceOsLine),
-    {.key = '8',
-     .text = "Show HxC Floppy Disk Image Details",
-     .shown = MenuLineShown::kOneSelected,
-     .action = [](ApplicationState& app) { emu1flow::EmuIDetails(app, Flows(app.ctx).ShowEmuIBankDetails); }},
-    OnKey('9', kShowMoreDetailsLine, flow::Open<kScreenEmulatorIHxcFloppyImageDetailsMenu>),
-};
+constexpr auto kEmulatorIHxcFloppyImageFileMenuLines =
+    EmulatorIImageFileMenuLines<kScreenEmulatorIHxcFloppyImageCopyMenu, kScreenEmulatorIHxcFloppyImageDetailsMenu>(
+        &MenuNames::hxc);
 
 constexpr MenuLine kEmulatorIFloppyImageDetailsMenuLines[] = {
     {.key = '1',
