@@ -202,6 +202,16 @@ inline constexpr MenuLine kImageBankJobLines[] = {
     OnKey('4', kPlaySamplesLine),
 };
 
+// What a family's sampler menu manages of the family's own; the menu's key and
+// action come with `OnKey`.
+inline constexpr MenuLine kManageBankFilesLine = {.text = "Manage %s Bank Files", .names = {&MenuNames::own}};
+inline constexpr MenuLine kManageOsFilesLine = {.text = "Manage %s Operating System Files", .names = {&MenuNames::own}};
+inline constexpr MenuLine kManageHardDiskImagesLine = {.text = "Manage %s Hard Disk Images", .names = {&MenuNames::own}};
+inline constexpr MenuLine kManageHardDisksLine = {.text = "Manage %s Hard Disks", .names = {&MenuNames::own}};
+inline constexpr MenuLine kManageFloppyImagesLine = {.text = "Manage %s Floppy Disk Images", .names = {&MenuNames::own}};
+inline constexpr MenuLine kManageHxcImagesLine = {.text = "Manage %s HxC Floppy Disk Images",
+                                                  .names = {&MenuNames::own}};
+
 // The copies of an operating system to one image type of the menu's own
 // family; the action comes with `OnKey` (`flow::OsCopyTo`).
 inline constexpr MenuLine kOsToOsFileLine = {.text = "Copy Operating System to %s Operating System File",

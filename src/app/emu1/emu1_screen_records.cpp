@@ -12,26 +12,14 @@ namespace qorv {
 namespace {
 
 constexpr MenuLine kEmulatorISamplerMenuLines[] = {
-    {.key = '1',
-     .text = "Manage %s Bank Files",
-     .names = {&MenuNames::emulatorI},
-     .action = flow::Files<kImageTypeEmuIBank>},
+    OnKey('1', kManageBankFilesLine, flow::Files<kImageTypeEmuIBank>),
     {.key = '2',
      .text = "Manage %s Lower/Upper Sound Files",
      .names = {&MenuNames::emulatorI},
      .action = flow::Files<kImageTypeEmuIHalfBank>},
-    {.key = '3',
-     .text = "Manage %s Floppy Disk Images",
-     .names = {&MenuNames::emulatorI},
-     .action = flow::Files<kImageTypeEmuIFloppyImage>},
-    {.key = '4',
-     .text = "Manage %s HxC Floppy Disk Images",
-     .names = {&MenuNames::emulatorI},
-     .action = flow::Files<kImageTypeEmuIHxcImage>},
-    {.key = '5',
-     .text = "Manage %s Operating System Files",
-     .names = {&MenuNames::emulatorI},
-     .action = flow::Files<kImageTypeEmuIOs>},
+    OnKey('3', kManageFloppyImagesLine, flow::Files<kImageTypeEmuIFloppyImage>),
+    OnKey('4', kManageHxcImagesLine, flow::Files<kImageTypeEmuIHxcImage>),
+    OnKey('5', kManageOsFilesLine, flow::Files<kImageTypeEmuIOs>),
 };
 
 constexpr MenuLine kEmulatorIBankFileMenuLines[] = {
@@ -189,7 +177,7 @@ constexpr MenuLine kEmulatorIHxcFloppyImageCopyMenuLines[] = {
 };
 
 constexpr ScreenRecord kEmulatorIScreens[] = {
-    {.type = kScreenEmulatorISamplerMenu, .menuNumber = -166, .lines = kEmulatorISamplerMenuLines},
+    {.type = kScreenEmulatorISamplerMenu, .menuNumber = -166, .lines = kEmulatorISamplerMenuLines, .own = &MenuNames::emulatorI},
     {.type = kScreenEmulatorIBankFileOverview, .handler = HandleEmuIFileList, .legendCheckKeys = {"WVBC"}},
     {.type = kScreenEmulatorIBankFileMenu, .menuNumber = -167, .lines = kEmulatorIBankFileMenuLines, .own = &MenuNames::emulatorI},
     {.type = kScreenEmulatorILowerUpperSoundFileOverview, .handler = HandleEmuIFileList, .legendCheckKeys = {"WVBC"}},
