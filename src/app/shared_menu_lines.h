@@ -202,13 +202,71 @@ inline constexpr MenuLine kImageBankJobLines[] = {
     OnKey('4', kPlaySamplesLine),
 };
 
+// The menu of a hard disk of the family's own: its banks, a format to the
+// hard-disk type, its operating system, a backup to an image, a clone and its
+// details.
+template <std::int32_t hardDiskType>
+constexpr std::array<MenuLine, 6> HardDiskMenuLines() {
+  return {{
+      {.key = '1',
+       .text = "Manage Banks on %s Hard Disk",
+       .names = {&MenuNames::own},
+       .action = [](ApplicationState& app) { flow::BankOverview(app); }},
+      {.key = '2',
+       .text = "Format %s Hard Disk",
+       .names = {&MenuNames::own},
+       .folderCheck = true,
+       .action = [](ApplicationState& app) { flow::FormatDisk(app, ImageType{hardDiskType}); }},
+      {.key = '3',
+       .text = "Manage Operating System on %s Hard Disk",
+       .names = {&MenuNames::own},
+       .action = flow::OsOverview},
+      {.key = '4',
+       .text = "Copy %s Hard Disk to %s Hard Disk Image (Backup)",
+       .names = {&MenuNames::own, &MenuNames::own},
+       .folderCheck = true,
+       .action = [](ApplicationState& app) { flow::BackupRestore(app, flow::BackupTarget::kImageFile); }},
+      {.key = '5',
+       .text = "Copy %s Hard Disk to other %s Hard Disk (Clone)",
+       .names = {&MenuNames::own, &MenuNames::own},
+       .folderCheck = true,
+       .action = [](ApplicationState& app) { flow::BackupRestore(app, flow::BackupTarget::kDisk); }},
+      {.key = '6', .text = "Show Details of %s Hard Disk", .names = {&MenuNames::own}, .action = flow::DiskDetails},
+  }};
+}
+
+// The file menu of a hard-disk image of the family's own.
+inline constexpr MenuLine kHardDiskImageFileMenuLines[] = {
+    {.key = '1',
+     .text = "Manage Banks on %s Hard Disk Image",
+     .names = {&MenuNames::own},
+     .action = [](ApplicationState& app) { flow::BankOverview(app); }},
+    {.key = '2',
+     .text = "Manage Operating System on %s Hard Disk Image",
+     .names = {&MenuNames::own},
+     .action = flow::OsOverview},
+    {.key = '3',
+     .text = "Copy %s Hard Disk Image to %s Hard Disk (Restore)",
+     .names = {&MenuNames::own, &MenuNames::own},
+     .folderCheck = true,
+     .action = [](ApplicationState& app) { flow::BackupRestore(app, flow::BackupTarget::kDisk); }},
+    {.key = '4',
+     .text = "Copy %s Hard Disk Image to other %s Hard Disk Image (Clone)",
+     .names = {&MenuNames::own, &MenuNames::own},
+     .folderCheck = true,
+     .action = [](ApplicationState& app) { flow::BackupRestore(app, flow::BackupTarget::kImageFile); }},
+    {.key = '5', .text = "Show Details of %s Hard Disk Image", .names = {&MenuNames::own}, .action = flow::DiskDetails},
+};
+
 // What a family's sampler menu manages of the family's own; the menu's key and
 // action come with `OnKey`.
 inline constexpr MenuLine kManageBankFilesLine = {.text = "Manage %s Bank Files", .names = {&MenuNames::own}};
 inline constexpr MenuLine kManageOsFilesLine = {.text = "Manage %s Operating System Files", .names = {&MenuNames::own}};
-inline constexpr MenuLine kManageHardDiskImagesLine = {.text = "Manage %s Hard Disk Images", .names = {&MenuNames::own}};
+inline constexpr MenuLine kManageHardDiskImagesLine = {.text = "Manage %s Hard Disk Images",
+                                                       .names = {&MenuNames::own}};
 inline constexpr MenuLine kManageHardDisksLine = {.text = "Manage %s Hard Disks", .names = {&MenuNames::own}};
-inline constexpr MenuLine kManageFloppyImagesLine = {.text = "Manage %s Floppy Disk Images", .names = {&MenuNames::own}};
+inline constexpr MenuLine kManageFloppyImagesLine = {.text = "Manage %s Floppy Disk Images",
+                                                     .names = {&MenuNames::own}};
 inline constexpr MenuLine kManageHxcImagesLine = {.text = "Manage %s HxC Floppy Disk Images",
                                                   .names = {&MenuNames::own}};
 

@@ -164,68 +164,9 @@ constexpr MenuLine kEmaxIRs422SounddesignerForEmaxFileUploadMenuLines[] = {
      .action = [](ApplicationState& app) { flow::Upload(app, 3); }},
 };
 
-// The lines of the hard-disk menus of both families; each menu's record gives
-// them the actions of its own family below.
-constexpr MenuLine kEmaxHardDiskMenuLines[] = {
-    {.key = '1', .text = "Manage Banks on %s Hard Disk", .names = {&MenuNames::own}},
-    {.key = '2', .text = "Format %s Hard Disk", .names = {&MenuNames::own}, .folderCheck = true},
-    {.key = '3', .text = "Manage Operating System on %s Hard Disk", .names = {&MenuNames::own}},
-    {.key = '4',
-     .text = "Copy %s Hard Disk to %s Hard Disk Image (Backup)",
-     .names = {&MenuNames::own, &MenuNames::own},
-     .folderCheck = true},
-    {.key = '5',
-     .text = "Copy %s Hard Disk to other %s Hard Disk (Clone)",
-     .names = {&MenuNames::own, &MenuNames::own},
-     .folderCheck = true},
-    {.key = '6', .text = "Show Details of %s Hard Disk", .names = {&MenuNames::own}},
-};
+constexpr auto kEmaxIHardDiskMenuLines = HardDiskMenuLines<kImageTypeEmaxIHardDisk>();
 
-constexpr MenuLine kEmaxIHardDiskMenuLines[] = {
-    WithAction(kEmaxHardDiskMenuLines[0], [](ApplicationState& app) { flow::BankOverview(app); }),
-    WithAction(kEmaxHardDiskMenuLines[1],
-               [](ApplicationState& app) { flow::FormatDisk(app, kImageTypeEmaxIHardDisk); }),
-    WithAction(kEmaxHardDiskMenuLines[2], [](ApplicationState& app) { flow::OsOverview(app); }),
-    WithAction(kEmaxHardDiskMenuLines[3],
-               [](ApplicationState& app) { flow::BackupRestore(app, flow::BackupTarget::kImageFile); }),
-    WithAction(kEmaxHardDiskMenuLines[4],
-               [](ApplicationState& app) { flow::BackupRestore(app, flow::BackupTarget::kDisk); }),
-    WithAction(kEmaxHardDiskMenuLines[5], [](ApplicationState& app) { flow::DiskDetails(app); }),
-};
-
-constexpr MenuLine kEmaxIIHardDiskMenuLines[] = {
-    WithAction(kEmaxHardDiskMenuLines[0], [](ApplicationState& app) { flow::BankOverview(app); }),
-    WithAction(kEmaxHardDiskMenuLines[1],
-               [](ApplicationState& app) { flow::FormatDisk(app, kImageTypeEmaxIIHardDisk); }),
-    WithAction(kEmaxHardDiskMenuLines[2], [](ApplicationState& app) { flow::OsOverview(app); }),
-    WithAction(kEmaxHardDiskMenuLines[3],
-               [](ApplicationState& app) { flow::BackupRestore(app, flow::BackupTarget::kImageFile); }),
-    WithAction(kEmaxHardDiskMenuLines[4],
-               [](ApplicationState& app) { flow::BackupRestore(app, flow::BackupTarget::kDisk); }),
-    WithAction(kEmaxHardDiskMenuLines[5], [](ApplicationState& app) { flow::DiskDetails(app); }),
-};
-
-constexpr MenuLine kEmaxHardDiskImageFileMenuLines[] = {
-    {.key = '1',
-     .text = "Manage Banks on %s Hard Disk Image",
-     .names = {&MenuNames::own},
-     .action = [](ApplicationState& app) { flow::BankOverview(app); }},
-    {.key = '2',
-     .text = "Manage Operating System on %s Hard Disk Image",
-     .names = {&MenuNames::own},
-     .action = flow::OsOverview},
-    {.key = '3',
-     .text = "Copy %s Hard Disk Image to %s Hard Disk (Restore)",
-     .names = {&MenuNames::own, &MenuNames::own},
-     .folderCheck = true,
-     .action = [](ApplicationState& app) { flow::BackupRestore(app, flow::BackupTarget::kDisk); }},
-    {.key = '4',
-     .text = "Copy %s Hard Disk Image to other %s Hard Disk Image (Clone)",
-     .names = {&MenuNames::own, &MenuNames::own},
-     .folderCheck = true,
-     .action = [](ApplicationState& app) { flow::BackupRestore(app, flow::BackupTarget::kImageFile); }},
-    {.key = '5', .text = "Show Details of %s Hard Disk Image", .names = {&MenuNames::own}, .action = flow::DiskDetails},
-};
+constexpr auto kEmaxIIHardDiskMenuLines = HardDiskMenuLines<kImageTypeEmaxIIHardDisk>();
 
 constexpr MenuLine kEmaxIIFileMenuLines[] = {
     OnKey('1', kCopyToOtherFileOrDiskLine),
@@ -749,7 +690,7 @@ constexpr ScreenRecord kEmaxScreens[] = {
     {.type = kScreenEmaxIHardDiskImageFileOverview, .handler = HandleHardDiskImageList, .legendCheckKeys = {"C", "X"}},
     {.type = kScreenEmaxIHardDiskImageFileMenu,
      .menuNumber = -219,
-     .lines = kEmaxHardDiskImageFileMenuLines,
+     .lines = kHardDiskImageFileMenuLines,
      .own = &MenuNames::emaxI},
     {.type = kScreenEmaxIFloppyDiskBankOverview, .handler = HandleFloppyBankList, .legendCheckKeys = {"WVBC"}},
     {.type = kScreenEmaxIFloppyDiskBankMenu,
@@ -800,7 +741,7 @@ constexpr ScreenRecord kEmaxScreens[] = {
     {.type = kScreenEmaxIIHardDiskImageFileOverview, .handler = HandleHardDiskImageList, .legendCheckKeys = {"C", "X"}},
     {.type = kScreenEmaxIIHardDiskImageFileMenu,
      .menuNumber = -219,
-     .lines = kEmaxHardDiskImageFileMenuLines,
+     .lines = kHardDiskImageFileMenuLines,
      .own = &MenuNames::emaxII},
     {.type = kScreenEmaxIIEmxFileOverview, .handler = HandleEmaxIIFileList, .legendCheckKeys = {"WVBC"}},
     {.type = kScreenEmaxIIEmxFileMenu, .menuNumber = -220, .lines = kEmaxIIFileMenuLines, .own = &MenuNames::emaxII},
