@@ -297,4 +297,20 @@ inline constexpr MenuLine kNewBootableHxcImageLine = {.text = "Generate Empty Bo
                                                       .names = {&MenuNames::own},
                                                       .folderCheck = true};
 
+
+// The copies of an operating system to a floppy disk image and an HxC floppy
+// disk image of the image types, then new bootable images of each, on the four
+// keys from `first` on.
+template <std::int32_t floppyImageType, std::int32_t hxcImageType>
+constexpr std::array<MenuLine, 4> OsToFloppyImageLines(char first) {
+  return {{
+      OnKey(first, kOsToFloppyImageLine, flow::OsCopyTo<floppyImageType>),
+      OnKey(static_cast<char>(first + 1), kOsToHxcImageLine, flow::OsCopyTo<hxcImageType>),
+      OnKey(static_cast<char>(first + 2), kNewBootableFloppyImageLine,
+            flow::OsCopyTo<floppyImageType, flow::OsCopyMode::kNewBootableImage>),
+      OnKey(static_cast<char>(first + 3), kNewBootableHxcImageLine,
+            flow::OsCopyTo<hxcImageType, flow::OsCopyMode::kNewBootableImage>),
+  }};
+}
+
 } // namespace qorv

@@ -211,53 +211,65 @@ constexpr MenuLine kEmaxIISamplerMenuLines[] = {
      .action = flow::Open<kScreenEmaxIIRs422OrMidiSampleDownloadMenu>},
 };
 
-constexpr MenuLine kEmaxIIOperatingSystemFileMenuLines[] = {
-    OnKey('1', kOsToOsFileLine, flow::OsCopyTo<kImageTypeEmaxOs>),
-    OnKey('2', Naming(kOsToFloppyDiskLine, &MenuNames::emax), flow::OsCopyTo<kImageTypeEmaxFloppyDisk>),
-    OnKey('3', kOsToHardDiskLine, flow::OsCopyTo<kImageTypeEmaxIIHardDisk>),
-    OnKey('4', kOsToHardDiskImageLine, flow::OsCopyTo<kImageTypeEmaxIIHardDiskImage>),
-    OnKey('5', kOsToFloppyImageLine, flow::OsCopyTo<kImageTypeEmaxIIFloppyImage>),
-    OnKey('6', kOsToHxcImageLine, flow::OsCopyTo<kImageTypeEmaxIIHxcImage>),
-    OnKey('7', kNewBootableFloppyImageLine, flow::OsCopyTo<kImageTypeEmaxIIFloppyImage, flow::OsCopyMode::kNewBootableImage>),
-    OnKey('8', kNewBootableHxcImageLine, flow::OsCopyTo<kImageTypeEmaxIIHxcImage, flow::OsCopyMode::kNewBootableImage>),
-    {.key = '9',
-     .text = "Copy OS to or Generate Empty Bootable %s Floppy Disk Image",
-     .names = {&MenuNames::emaxI},
-     .action = [](ApplicationState& app) { flow::PushWithLists(app, kScreenEmaxIIOsFileToFloppyImageMenu, flow::kOsList); }},
-};
+// The copies of an Emax operating system to a file, an Emax floppy disk and a
+// hard disk and hard-disk image of the types, keys 1 to 4.
+template <std::int32_t hardDiskType, std::int32_t hardDiskImageType>
+constexpr std::array<MenuLine, 4> EmaxOsToFileAndDiskLines() {
+  return {{
+      OnKey('1', kOsToOsFileLine, flow::OsCopyTo<kImageTypeEmaxOs>),
+      OnKey('2', Naming(kOsToFloppyDiskLine, &MenuNames::emax), flow::OsCopyTo<kImageTypeEmaxFloppyDisk>),
+      OnKey('3', kOsToHardDiskLine, flow::OsCopyTo<hardDiskType>),
+      OnKey('4', kOsToHardDiskImageLine, flow::OsCopyTo<hardDiskImageType>),
+  }};
+}
 
-constexpr MenuLine kEmaxIIOperatingSystemMenuLines[] = {
-    OnKey('1', kOsToOsFileLine, flow::OsCopyTo<kImageTypeEmaxOs>),
-    OnKey('2', Naming(kOsToFloppyDiskLine, &MenuNames::emax), flow::OsCopyTo<kImageTypeEmaxFloppyDisk>),
-    OnKey('3', kOsToHardDiskLine, flow::OsCopyTo<kImageTypeEmaxIIHardDisk>),
-    OnKey('4', kOsToHardDiskImageLine, flow::OsCopyTo<kImageTypeEmaxIIHardDiskImage>),
-    OnKey('5', kOsToFloppyImageLine, flow::OsCopyTo<kImageTypeEmaxIIFloppyImage>),
-    OnKey('6', kOsToHxcImageLine, flow::OsCopyTo<kImageTypeEmaxIIHxcImage>),
-    OnKey('7', kNewBootableFloppyImageLine, EmaxIIOsKey7),
-    {.key = '8',
-     .text = "Copy OS to or Generate Empty Bootable %s Floppy Disk Image",
-     .names = {&MenuNames::emaxI},
-     .shown = MenuLineShown::kUnderHardDisk,
-     .folderCheck = true,
-     .action = EmaxIIOsKey8},
-    {.key = '8',
-     .text = "Generate Empty Bootable %s HxC Floppy Disk Image",
-     .names = {&MenuNames::emaxII},
-     .shown = MenuLineShown::kNotUnderHardDisk,
-     .folderCheck = true,
-     .action = EmaxIIOsKey8},
-    {.key = '9',
-     .text = "Erase Operating System",
-     .shown = MenuLineShown::kUnderHardDisk,
-     .folderCheck = true,
-     .action = EmaxIIOsKey9},
-    {.key = '9',
-     .text = "Copy OS to or Generate Empty Bootable %s Floppy Disk Image",
-     .names = {&MenuNames::emaxI},
-     .shown = MenuLineShown::kNotUnderHardDisk,
-     .folderCheck = true,
-     .action = EmaxIIOsKey9},
-};
+// Keys 1 to 8 of the operating-system menus of each family.
+constexpr auto kEmaxIOsCopyLines =
+    JoinLines(EmaxOsToFileAndDiskLines<kImageTypeEmaxIHardDisk, kImageTypeEmaxIHardDiskImage>(),
+              OsToFloppyImageLines<kImageTypeEmaxIFloppyImage, kImageTypeEmaxIHxcImage>('5'));
+constexpr auto kEmaxIIOsCopyLines =
+    JoinLines(EmaxOsToFileAndDiskLines<kImageTypeEmaxIIHardDisk, kImageTypeEmaxIIHardDiskImage>(),
+              OsToFloppyImageLines<kImageTypeEmaxIIFloppyImage, kImageTypeEmaxIIHxcImage>('5'));
+
+constexpr auto kEmaxIIOperatingSystemFileMenuLines = JoinLines(
+    kEmaxIIOsCopyLines,
+    {
+        {.key = '9',
+         .text = "Copy OS to or Generate Empty Bootable %s Floppy Disk Image",
+         .names = {&MenuNames::emaxI},
+         .action = [](ApplicationState& app) { flow::PushWithLists(app, kScreenEmaxIIOsFileToFloppyImageMenu, flow::kOsList); }},
+    });
+
+constexpr auto kEmaxIIOperatingSystemMenuLines =
+    JoinLines(EmaxOsToFileAndDiskLines<kImageTypeEmaxIIHardDisk, kImageTypeEmaxIIHardDiskImage>(),
+              {
+                  OnKey('5', kOsToFloppyImageLine, flow::OsCopyTo<kImageTypeEmaxIIFloppyImage>),
+                  OnKey('6', kOsToHxcImageLine, flow::OsCopyTo<kImageTypeEmaxIIHxcImage>),
+                  OnKey('7', kNewBootableFloppyImageLine, EmaxIIOsKey7),
+                  {.key = '8',
+                   .text = "Copy OS to or Generate Empty Bootable %s Floppy Disk Image",
+                   .names = {&MenuNames::emaxI},
+                   .shown = MenuLineShown::kUnderHardDisk,
+                   .folderCheck = true,
+                   .action = EmaxIIOsKey8},
+                  {.key = '8',
+                   .text = "Generate Empty Bootable %s HxC Floppy Disk Image",
+                   .names = {&MenuNames::emaxII},
+                   .shown = MenuLineShown::kNotUnderHardDisk,
+                   .folderCheck = true,
+                   .action = EmaxIIOsKey8},
+                  {.key = '9',
+                   .text = "Erase Operating System",
+                   .shown = MenuLineShown::kUnderHardDisk,
+                   .folderCheck = true,
+                   .action = EmaxIIOsKey9},
+                  {.key = '9',
+                   .text = "Copy OS to or Generate Empty Bootable %s Floppy Disk Image",
+                   .names = {&MenuNames::emaxI},
+                   .shown = MenuLineShown::kNotUnderHardDisk,
+                   .folderCheck = true,
+                   .action = EmaxIIOsKey9},
+              });
 
 constexpr MenuLine kEmaxIIRs422OrMidiSampleDownloadMenuLines[] = {
     {.key = '1',
@@ -406,12 +418,8 @@ constexpr MenuLine kEmaxIRs422EmxFileUploadMenuLines[] = {
      .action = [](ApplicationState& app) { flow::Upload(app, 3); }},
 };
 
-constexpr MenuLine kEmaxIIToFloppyImageMenuLines[] = {
-    OnKey('1', kOsToFloppyImageLine, flow::OsCopyTo<kImageTypeEmaxIFloppyImage>),
-    OnKey('2', kOsToHxcImageLine, flow::OsCopyTo<kImageTypeEmaxIHxcImage>),
-    OnKey('3', kNewBootableFloppyImageLine, flow::OsCopyTo<kImageTypeEmaxIFloppyImage, flow::OsCopyMode::kNewBootableImage>),
-    OnKey('4', kNewBootableHxcImageLine, flow::OsCopyTo<kImageTypeEmaxIHxcImage, flow::OsCopyMode::kNewBootableImage>),
-};
+constexpr auto kEmaxIIToFloppyImageMenuLines =
+    OsToFloppyImageLines<kImageTypeEmaxIFloppyImage, kImageTypeEmaxIHxcImage>('1');
 
 constexpr MenuLine kEmaxIIBootableFloppyImageGenerationMenuLines[] = {
     OnKey('1', kNewBootableFloppyImageLine, flow::OsCopyTo<kImageTypeEmaxIIFloppyImage, flow::OsCopyMode::kNewBootableImage>),
@@ -471,21 +479,15 @@ constexpr MenuLine kEmaxIHardDiskImageBankMenuLines[] = {
     OnKey('9', kShowDetailsLine, flow::Open<kScreenEmaxIHardDiskImageBankDetailsMenu>),
 };
 
-constexpr MenuLine kEmaxIOperatingSystemMenuLines[] = {
-    OnKey('1', kOsToOsFileLine, flow::OsCopyTo<kImageTypeEmaxOs>),
-    OnKey('2', Naming(kOsToFloppyDiskLine, &MenuNames::emax), flow::OsCopyTo<kImageTypeEmaxFloppyDisk>),
-    OnKey('3', kOsToHardDiskLine, flow::OsCopyTo<kImageTypeEmaxIHardDisk>),
-    OnKey('4', kOsToHardDiskImageLine, flow::OsCopyTo<kImageTypeEmaxIHardDiskImage>),
-    OnKey('5', kOsToFloppyImageLine, flow::OsCopyTo<kImageTypeEmaxIFloppyImage>),
-    OnKey('6', kOsToHxcImageLine, flow::OsCopyTo<kImageTypeEmaxIHxcImage>),
-    OnKey('7', kNewBootableFloppyImageLine, flow::OsCopyTo<kImageTypeEmaxIFloppyImage, flow::OsCopyMode::kNewBootableImage>),
-    OnKey('8', kNewBootableHxcImageLine, flow::OsCopyTo<kImageTypeEmaxIHxcImage, flow::OsCopyMode::kNewBootableImage>),
-    {.key = '9',
-     .text = "Erase Operating System",
-     .shown = MenuLineShown::kUnderHardDisk,
-     .folderCheck = true,
-     .action = [](ApplicationState& app) { EraseUnderHardDisk(app); }},
-};
+constexpr auto kEmaxIOperatingSystemMenuLines = JoinLines(
+    kEmaxIOsCopyLines,
+    {
+        {.key = '9',
+         .text = "Erase Operating System",
+         .shown = MenuLineShown::kUnderHardDisk,
+         .folderCheck = true,
+         .action = [](ApplicationState& app) { EraseUnderHardDisk(app); }},
+    });
 
 constexpr MenuLine kEmaxIEmxFileMenuLines[] = {
     OnKey('1', kCopyToOtherFileOrDiskLine),
@@ -538,16 +540,7 @@ constexpr MenuLine kEmaxIFloppyDiskMenuLines[] = {
     {.key = '9', .text = "Replace Operating System on Floppy Disk(s)", .folderCheck = true, .action = flow::OsUpdate},
 };
 
-constexpr MenuLine kEmaxIOperatingSystemFileMenuLines[] = {
-    OnKey('1', kOsToOsFileLine, flow::OsCopyTo<kImageTypeEmaxOs>),
-    OnKey('2', Naming(kOsToFloppyDiskLine, &MenuNames::emax), flow::OsCopyTo<kImageTypeEmaxFloppyDisk>),
-    OnKey('3', kOsToHardDiskLine, flow::OsCopyTo<kImageTypeEmaxIHardDisk>),
-    OnKey('4', kOsToHardDiskImageLine, flow::OsCopyTo<kImageTypeEmaxIHardDiskImage>),
-    OnKey('5', kOsToFloppyImageLine, flow::OsCopyTo<kImageTypeEmaxIFloppyImage>),
-    OnKey('6', kOsToHxcImageLine, flow::OsCopyTo<kImageTypeEmaxIHxcImage>),
-    OnKey('7', kNewBootableFloppyImageLine, flow::OsCopyTo<kImageTypeEmaxIFloppyImage, flow::OsCopyMode::kNewBootableImage>),
-    OnKey('8', kNewBootableHxcImageLine, flow::OsCopyTo<kImageTypeEmaxIHxcImage, flow::OsCopyMode::kNewBootableImage>),
-};
+constexpr auto kEmaxIOperatingSystemFileMenuLines = kEmaxIOsCopyLines;
 
 constexpr MenuLine kEmaxIHardDiskImageMenuLines[] = {
     WithAction(kHardDiskImageMenuLines[0],
