@@ -121,20 +121,21 @@ constexpr MenuLine kEmulatorIKeyAreaMenuLines[] = {
      .action = [](ApplicationState& app) { emu1flow::EmuIDetails(app, Flows(app.ctx).ShowEmuIKeyAreaDetails); }},
 };
 
-constexpr MenuLine kEmulatorIOperatingSystemMenuLines[] = {
-    OnKey('1', kOsToOsFileLine, flow::OsCopyTo<kImageTypeEmuIOs>),
-    OnKey('2', kOsToFloppyImageLine, flow::OsCopyTo<kImageTypeEmuIFloppyImage>),
-    OnKey('3', kOsToHxcImageLine, flow::OsCopyTo<kImageTypeEmuIHxcImage>),
-    OnKey('4', kNewBootableFloppyImageLine, flow::OsCopyTo<kImageTypeEmuIFloppyImage, flow::OsCopyMode::kNewBootableImage>),
-    OnKey('5', kNewBootableHxcImageLine, flow::OsCopyTo<kImageTypeEmuIHxcImage, flow::OsCopyMode::kNewBootableImage>),
-    {.key = '6',
-     .text = "Change Expected Boot Rom Version",
-     .action = [](ApplicationState& app) { emu1flow::BootRom(app); }},
-    {.key = '7',
-     .text = "Show Operating System Details",
-     .shown = MenuLineShown::kOneSelected,
-     .action = [](ApplicationState& app) { emu1flow::EmuIDetails(app, Flows(app.ctx).ShowEmuIOsDetails); }},
-};
+constexpr auto kEmulatorIOsCopyLines =
+    JoinLines(std::array{OnKey('1', kOsToOsFileLine, flow::OsCopyTo<kImageTypeEmuIOs>)},
+              OsToFloppyImageLines<kImageTypeEmuIFloppyImage, kImageTypeEmuIHxcImage>('2'));
+
+constexpr auto kEmulatorIOperatingSystemMenuLines = JoinLines(
+    kEmulatorIOsCopyLines,
+    {
+        {.key = '6',
+         .text = "Change Expected Boot Rom Version",
+         .action = [](ApplicationState& app) { emu1flow::BootRom(app); }},
+        {.key = '7',
+         .text = "Show Operating System Details",
+         .shown = MenuLineShown::kOneSelected,
+         .action = [](ApplicationState& app) { emu1flow::EmuIDetails(app, Flows(app.ctx).ShowEmuIOsDetails); }},
+    });
 
 constexpr auto kEmulatorIHxcFloppyImageFileMenuLines =
     EmulatorIImageFileMenuLines<kScreenEmulatorIHxcFloppyImageCopyMenu, kScreenEmulatorIHxcFloppyImageDetailsMenu>(
