@@ -106,7 +106,9 @@ constexpr auto kEmulatorIIFloppyDiskImageFileMenuLines =
                                  kScreenEmulatorIIFloppyImageAdditionalOptionsMenu,
                                  kScreenEmulatorIIFloppyImageDetailsMenu>(&MenuNames::plain);
 
-constexpr MenuLine kEmulatorIIOperatingSystemFileMenuLines[] = {
+// Keys 1 to 7 of both operating-system menus: the copies of the operating
+// system and new bootable images.
+constexpr MenuLine kEmulatorIIOsCopyLines[] = {
     OnKey('1', kOsToOsFileLine, flow::OsCopyTo<kImageTypeEmuIIOs>),
     OnKey('2', kOsToHardDiskLine, flow::OsCopyTo<kImageTypeEmuIIHardDisk>),
     OnKey('3', kOsToHardDiskImageLine, flow::OsCopyTo<kImageTypeEmuIIHardDiskImage>),
@@ -118,36 +120,32 @@ constexpr MenuLine kEmulatorIIOperatingSystemFileMenuLines[] = {
      .folderCheck = true,
      .action = flow::OsCopyTo<kImageTypeEmuIIFloppyImage, flow::OsCopyMode::kNewBootableImage>},
     OnKey('7', kNewBootableHxcImageLine, flow::OsCopyTo<kImageTypeEmuIIHxcImage, flow::OsCopyMode::kNewBootableImage>),
-    {.key = '8',
-     .text = "Assign Filesystem to %s Hard Disk Physical Configuration",
-     .names = {&MenuNames::emulatorII},
-     .shown = MenuLineShown::kOneSelected,
-     .action = flow::AssignToConfiguration},
-    {.key = '9',
-     .text = "Show Operating System Details",
-     .shown = MenuLineShown::kOneSelected,
-     .action = flow::OsDetails},
 };
 
-constexpr MenuLine kEmulatorIIOperatingSystemMenuLines[] = {
-    OnKey('1', kOsToOsFileLine, flow::OsCopyTo<kImageTypeEmuIIOs>),
-    OnKey('2', kOsToHardDiskLine, flow::OsCopyTo<kImageTypeEmuIIHardDisk>),
-    OnKey('3', kOsToHardDiskImageLine, flow::OsCopyTo<kImageTypeEmuIIHardDiskImage>),
-    OnKey('4', kOsToFloppyImageLine, flow::OsCopyTo<kImageTypeEmuIIFloppyImage>),
-    OnKey('5', kOsToHxcImageLine, flow::OsCopyTo<kImageTypeEmuIIHxcImage>),
-    {.key = '6',
-     .text = "Generate Empty Bootable %s Floppy Disk Image (Overlay file)",
-     .names = {&MenuNames::emulatorII},
-     .folderCheck = true,
-     .action = flow::OsCopyTo<kImageTypeEmuIIFloppyImage, flow::OsCopyMode::kNewBootableImage>},
-    OnKey('7', kNewBootableHxcImageLine, flow::OsCopyTo<kImageTypeEmuIIHxcImage, flow::OsCopyMode::kNewBootableImage>),
-    {.key = '8', .text = "Show Operating System Details", .action = flow::OsDetails},
-    {.key = '9',
-     .text = "Erase Operating System",
-     .shown = MenuLineShown::kUnderHardDisk,
-     .folderCheck = true,
-     .action = flow::EraseOnHardDisk},
-};
+constexpr auto kEmulatorIIOperatingSystemFileMenuLines = JoinLines(
+    kEmulatorIIOsCopyLines,
+    {
+        {.key = '8',
+         .text = "Assign Filesystem to %s Hard Disk Physical Configuration",
+         .names = {&MenuNames::emulatorII},
+         .shown = MenuLineShown::kOneSelected,
+         .action = flow::AssignToConfiguration},
+        {.key = '9',
+         .text = "Show Operating System Details",
+         .shown = MenuLineShown::kOneSelected,
+         .action = flow::OsDetails},
+    });
+
+constexpr auto kEmulatorIIOperatingSystemMenuLines = JoinLines(
+    kEmulatorIIOsCopyLines,
+    {
+        {.key = '8', .text = "Show Operating System Details", .action = flow::OsDetails},
+        {.key = '9',
+         .text = "Erase Operating System",
+         .shown = MenuLineShown::kUnderHardDisk,
+         .folderCheck = true,
+         .action = flow::EraseOnHardDisk},
+    });
 
 constexpr auto kEmulatorIIHxcFloppyImageFileMenuLines =
     EmulatorIIImageFileMenuLines<kScreenEmulatorIIHxcFloppyImageCopyMenu,
