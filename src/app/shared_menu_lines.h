@@ -11,30 +11,6 @@
 
 namespace qorv {
 
-inline constexpr MenuLine kHardDiskBankMenuLines[] = {
-    {.key = '1', .text = "Copy to other %s File or Disk", .names = {&MenuNames::own}, .folderCheck = true},
-    {.key = '2', .text = "Convert to Other Sampler Format", .folderCheck = true},
-    {.key = '3', .text = "Extract all Samples to %s Files", .names = {&MenuNames::wav}, .folderCheck = true},
-    {.key = '4', .text = "Play all %s Samples", .names = {&MenuNames::own}, .folderCheck = true},
-    {.key = '5', .text = "Create Bank/Preset Overview Report"},
-    {.key = '6', .text = "Erase Bank(s) from %s Hard Disk", .names = {&MenuNames::own}, .folderCheck = true},
-    {.key = '7', .text = "Change Bank Name(s)", .folderCheck = true},
-    {.key = '8', .text = "Show Bank Details", .shown = MenuLineShown::kOneSelected},
-    {.key = '9', .text = "Show More Details", .shown = MenuLineShown::kOneSelected},
-};
-
-inline constexpr MenuLine kHardDiskImageBankMenuLines[] = {
-    {.key = '1', .text = "Copy to other %s File or Disk", .names = {&MenuNames::own}, .folderCheck = true},
-    {.key = '2', .text = "Convert to Other Sampler Format", .folderCheck = true},
-    {.key = '3', .text = "Extract all Samples to %s Files", .names = {&MenuNames::wav}, .folderCheck = true},
-    {.key = '4', .text = "Play all %s Samples", .names = {&MenuNames::own}, .folderCheck = true},
-    {.key = '5', .text = "Create Bank/Preset Overview Report"},
-    {.key = '6', .text = "Erase Bank(s) from %s Hard Disk Image", .names = {&MenuNames::own}, .folderCheck = true},
-    {.key = '7', .text = "Change Bank Name(s)", .folderCheck = true},
-    {.key = '8', .text = "Show Bank Details", .shown = MenuLineShown::kOneSelected},
-    {.key = '9', .text = "Show More Details", .shown = MenuLineShown::kOneSelected},
-};
-
 inline constexpr MenuLine kFloppyDiskImageCopyMenuLines[] = {
     {.key = '1',
      .text = "Copy %s Floppy Disk Image to HxC Floppy Disk Image",
@@ -192,6 +168,38 @@ inline constexpr MenuLine kShowSamplesLine = {.text = "Show Samples",
 inline constexpr MenuLine kShowBankDetailsLine = {.text = "Show Bank Details", .action = flow::BankDetails};
 inline constexpr MenuLine kShowMoreDetailsLine = {.text = "Show More Details", .shown = MenuLineShown::kOneSelected};
 inline constexpr MenuLine kShowDetailsLine = {.text = "Show Details", .shown = MenuLineShown::kOneSelected};
+
+// Keys 1 to 8 of the bank menus of a hard disk and of a hard-disk image; the
+// family's menu adds "Show More Details" on key 9 with its details menu.
+inline constexpr MenuLine kHardDiskBankMenuLines[] = {
+    OnKey('1', kCopyToOtherFileOrDiskLine),
+    OnKey('2', kConvertLine),
+    OnKey('3', kExtractSamplesLine),
+    OnKey('4', kPlaySamplesLine),
+    OnKey('5', kReportLine),
+    {.key = '6',
+     .text = "Erase Bank(s) from %s Hard Disk",
+     .names = {&MenuNames::own},
+     .folderCheck = true,
+     .action = flow::EraseSelected},
+    {.key = '7', .text = "Change Bank Name(s)", .folderCheck = true, .action = flow::RenameBanks},
+    OnKeyOneSelected('8', kShowBankDetailsLine),
+};
+
+inline constexpr MenuLine kHardDiskImageBankMenuLines[] = {
+    OnKey('1', kCopyToOtherFileOrDiskLine),
+    OnKey('2', kConvertLine),
+    OnKey('3', kExtractSamplesLine),
+    OnKey('4', kPlaySamplesLine),
+    OnKey('5', kReportLine),
+    {.key = '6',
+     .text = "Erase Bank(s) from %s Hard Disk Image",
+     .names = {&MenuNames::own},
+     .folderCheck = true,
+     .action = flow::EraseSelected},
+    {.key = '7', .text = "Change Bank Name(s)", .folderCheck = true, .action = flow::RenameBanks},
+    OnKeyOneSelected('8', kShowBankDetailsLine),
+};
 
 // Keys 1 to 4 of the file menu of a floppy disk image, plain or HxC: the jobs
 // on its banks.

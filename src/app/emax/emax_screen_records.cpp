@@ -589,31 +589,11 @@ constexpr MenuLine kEmaxRs422UploadMenuLines[] = {
     WithAction(kRs422UploadMenuLines[1], [](ApplicationState& app) { flow::Upload(app, 3); }),
 };
 
-constexpr MenuLine kEmaxIIHardDiskBankMenuLines[] = {
-    WithAction(kHardDiskBankMenuLines[0], flow::BankJob<BankActionMode::kCopy>),
-    WithAction(kHardDiskBankMenuLines[1], flow::BankJob<BankActionMode::kConvert>),
-    WithAction(kHardDiskBankMenuLines[2], flow::BankJob<BankActionMode::kSamplesToWav>),
-    WithAction(kHardDiskBankMenuLines[3], flow::BankJob<BankActionMode::kPlay>),
-    WithAction(kHardDiskBankMenuLines[4], [](ApplicationState& app) { flow::ReportMenu(app); }),
-    WithAction(kHardDiskBankMenuLines[5], [](ApplicationState& app) { flow::EraseSelected(app); }),
-    WithAction(kHardDiskBankMenuLines[6], [](ApplicationState& app) { flow::RenameBanks(app); }),
-    WithAction(kHardDiskBankMenuLines[7], [](ApplicationState& app) { flow::BankDetails(app); }),
-    WithAction(kHardDiskBankMenuLines[8],
-               [](ApplicationState& app) { app.PushScreen(kScreenEmaxIIHardDiskBankDetailsMenu); }),
-};
+constexpr auto kEmaxIIHardDiskBankMenuLines =
+    JoinLines(kHardDiskBankMenuLines, {OnKey('9', kShowMoreDetailsLine, flow::Open<kScreenEmaxIIHardDiskBankDetailsMenu>)});
 
-constexpr MenuLine kEmaxIIHardDiskImageBankMenuLines[] = {
-    WithAction(kHardDiskImageBankMenuLines[0], flow::BankJob<BankActionMode::kCopy>),
-    WithAction(kHardDiskImageBankMenuLines[1], flow::BankJob<BankActionMode::kConvert>),
-    WithAction(kHardDiskImageBankMenuLines[2], flow::BankJob<BankActionMode::kSamplesToWav>),
-    WithAction(kHardDiskImageBankMenuLines[3], flow::BankJob<BankActionMode::kPlay>),
-    WithAction(kHardDiskImageBankMenuLines[4], [](ApplicationState& app) { flow::ReportMenu(app); }),
-    WithAction(kHardDiskImageBankMenuLines[5], [](ApplicationState& app) { flow::EraseSelected(app); }),
-    WithAction(kHardDiskImageBankMenuLines[6], [](ApplicationState& app) { flow::RenameBanks(app); }),
-    WithAction(kHardDiskImageBankMenuLines[7], [](ApplicationState& app) { flow::BankDetails(app); }),
-    WithAction(kHardDiskImageBankMenuLines[8],
-               [](ApplicationState& app) { app.PushScreen(kScreenEmaxIIHardDiskImageBankDetailsMenu); }),
-};
+constexpr auto kEmaxIIHardDiskImageBankMenuLines =
+    JoinLines(kHardDiskImageBankMenuLines, {OnKey('9', kShowMoreDetailsLine, flow::Open<kScreenEmaxIIHardDiskImageBankDetailsMenu>)});
 
 // The copies of an image: to a floppy disk, to the family's other image
 // layout, to the same one.
