@@ -172,31 +172,16 @@ constexpr MenuLine kEmulatorIIIOperatingSystemFileMenuLines[] = {
     OnKey('6', Naming(kOsToHardDiskImageLine, &MenuNames::emulatorIIIFamily), CopyEiiiOsToHardDiskImage),
 };
 
-constexpr MenuLine kEmulatorIIIOperatingSystemItemMenuLines[] = {
-    {.key = '1',
-     .text = "Create Bootable %s OS Floppy Disk",
-     .names = {&MenuNames::own},
-     .folderCheck = true,
-     .action = flow::OsCopyTo<kImageTypeEmuIIIOsFloppyDisk>},
-    {.key = '2',
-     .text = "Generate Bootable %s OS Floppy Disk Image",
-     .names = {&MenuNames::own},
-     .folderCheck = true,
-     .action = flow::OsCopyTo<kImageTypeEmuIIIOsFloppyImage, flow::OsCopyMode::kNewBootableImage>},
-    {.key = '3',
-     .text = "Generate Bootable %s HxC OS Floppy Disk Image",
-     .names = {&MenuNames::own},
-     .folderCheck = true,
-     .action = flow::OsCopyTo<kImageTypeEmuIIIOsHxcImage, flow::OsCopyMode::kNewBootableImage>},
-    OnKey('4', kOsToOsFileLine, CopyEiiiOsToFile),
-    OnKey('5', Naming(kOsToHardDiskLine, &MenuNames::emulatorIIIFamily), CopyEiiiOsToHardDisk),
-    OnKey('6', Naming(kOsToHardDiskImageLine, &MenuNames::emulatorIIIFamily), CopyEiiiOsToHardDiskImage),
-    {.key = '7',
-     .text = "Erase Operating System",
-     .shown = MenuLineShown::kUnderHardDisk,
-     .folderCheck = true,
-     .action = flow::EraseOnHardDisk},
-};
+// The item menu of an operating system adds the erase to the lines of its file menu.
+constexpr auto kEmulatorIIIOperatingSystemItemMenuLines = JoinLines(
+    kEmulatorIIIOperatingSystemFileMenuLines,
+    {
+        {.key = '7',
+         .text = "Erase Operating System",
+         .shown = MenuLineShown::kUnderHardDisk,
+         .folderCheck = true,
+         .action = flow::EraseOnHardDisk},
+    });
 
 constexpr MenuLine kEmulatorIIIFloppyDiskMenuLines[] = {
     {.key = '1', .text = "Manage Operating System on Floppy Disk", .action = flow::OsOverview},
