@@ -45,14 +45,6 @@ constexpr Row Call(MenuLine line, const char* screen, EventObject* (*open)(Appli
 // What every option of these menus does: its row's push or screen.
 void RunPreferenceRow(ApplicationState& app);
 
-// The lines of a menu's rows, for its record; each runs its row.
-template <std::size_t N>
-constexpr std::array<MenuLine, N> LinesOf(const Row (&rows)[N]) {
-  std::array<MenuLine, N> lines{};
-  for (std::size_t i = 0; i < N; ++i) lines[i] = WithAction(rows[i].line, RunPreferenceRow);
-  return lines;
-}
-
 EventObject* Communication(ApplicationState& a, int entry, SamplerType samplerType, int medium, int variant) {
   return PreferenceScreens(a.ctx).EditCommunicationSettings(a.ctx, a.current, &a.depth, &a.ports[entry], samplerType,
                                                             medium, variant);
@@ -187,7 +179,6 @@ constexpr int kRs422 = 0;
 constexpr int kMidi = 1;
 constexpr int kAudioDevice = 2;
 
-
 constexpr MenuLine kPreferencesMenuLines[] = {
     {.key = '1',
      .text = "Manage Automation/Workflow Preferences",
@@ -242,7 +233,6 @@ constexpr Row kCommunicationPreferencesMenuRows[] = {
     Call({.key = '9', .text = "Reset Communication Preferences to Factory Defaults"}, "ResetPreferencesScreen",
          Reset<6, true>),
 };
-constexpr auto kCommunicationPreferencesMenuLines = LinesOf(kCommunicationPreferencesMenuRows);
 
 constexpr Row kCopyConversionPreferencesMenuRows[] = {
     Push({.key = '1', .text = "Manage EMU related Copy/Conversion Preferences"},
@@ -264,7 +254,6 @@ constexpr Row kCopyConversionPreferencesMenuRows[] = {
     Call({.key = '8', .text = "Reset Copy/Conversion Preferences to Factory Defaults"}, "ResetPreferencesScreen",
          Reset<4>),
 };
-constexpr auto kCopyConversionPreferencesMenuLines = LinesOf(kCopyConversionPreferencesMenuRows);
 
 constexpr Row kLookAndFeelPreferencesMenuRows[] = {
     Push({.key = '1', .text = "Define Size of QORV Screens"}, kScreenScreenSizeAndConsoleModePreferencesMenu),
@@ -286,7 +275,6 @@ constexpr Row kLookAndFeelPreferencesMenuRows[] = {
     Call({.key = '9', .text = "Reset Look and Feel Preferences to Factory Defaults"}, "ResetPreferencesScreen",
          Reset<5>),
 };
-constexpr auto kLookAndFeelPreferencesMenuLines = LinesOf(kLookAndFeelPreferencesMenuRows);
 
 constexpr Row kEmaxRelatedCopyConversionPreferencesMenuRows[] = {
     Call({.key = '1', .text = "Define %s Compatibility Mode for Compressed Samples", .names = {&MenuNames::emaxI}},
@@ -312,7 +300,6 @@ constexpr Row kEmaxRelatedCopyConversionPreferencesMenuRows[] = {
           .names = {&MenuNames::emaxII}},
          "EditNamingRules", NamingRules<kSamplerEmaxII>),
 };
-constexpr auto kEmaxRelatedCopyConversionPreferencesMenuLines = LinesOf(kEmaxRelatedCopyConversionPreferencesMenuRows);
 
 constexpr Row kEmulatorIIIXEsiRelatedCopyConversionPreferencesMenuRows[] = {
     Call({.key = '1', .text = "Define %s Copy Method Settings", .names = {&MenuNames::emulatorIII}},
@@ -339,8 +326,6 @@ constexpr Row kEmulatorIIIXEsiRelatedCopyConversionPreferencesMenuRows[] = {
           .names = {&MenuNames::eIIIFamily}},
          kScreenEmulatorIIIBankAndFileNamingPreferencesMenu),
 };
-constexpr auto kEmulatorIIIXEsiRelatedCopyConversionPreferencesMenuLines =
-    LinesOf(kEmulatorIIIXEsiRelatedCopyConversionPreferencesMenuRows);
 
 constexpr Row kEmulatorIIRelatedCopyConversionPreferencesMenuRows[] = {
     Call({.key = '1', .text = "Define Chorus Handling when Converting to %s", .names = {&MenuNames::emulatorII}},
@@ -354,8 +339,6 @@ constexpr Row kEmulatorIIRelatedCopyConversionPreferencesMenuRows[] = {
           .names = {&MenuNames::emulatorII}},
          "EditNameCharsetPreference", Status<&PreferenceCalls::EditNameCharsetPreference>),
 };
-constexpr auto kEmulatorIIRelatedCopyConversionPreferencesMenuLines =
-    LinesOf(kEmulatorIIRelatedCopyConversionPreferencesMenuRows);
 
 constexpr Row kConversionToEmulatorIPreferencesMenuRows[] = {
     Call({.key = '1',
@@ -373,7 +356,6 @@ constexpr Row kConversionToEmulatorIPreferencesMenuRows[] = {
           .names = {&MenuNames::emulatorI}},
          "AskConversionSettingsFromMenu", TargetSettings<kSamplerEmulatorI>),
 };
-constexpr auto kConversionToEmulatorIPreferencesMenuLines = LinesOf(kConversionToEmulatorIPreferencesMenuRows);
 
 constexpr Row kCopyConversionFromEmulatorIPreferencesMenuRows[] = {
     Call({.key = '1',
@@ -395,8 +377,6 @@ constexpr Row kCopyConversionFromEmulatorIPreferencesMenuRows[] = {
           .names = {&MenuNames::emulatorI}},
          "EditNamingRules", NamingRules<kSamplerEmulatorI>),
 };
-constexpr auto kCopyConversionFromEmulatorIPreferencesMenuLines =
-    LinesOf(kCopyConversionFromEmulatorIPreferencesMenuRows);
 
 constexpr Row kReportAndLogPreferencesMenuRows[] = {
     Call({.key = '1', .text = "Define how Copy/Conversion/Unload results will be written to Reports"},
@@ -406,7 +386,6 @@ constexpr Row kReportAndLogPreferencesMenuRows[] = {
     Call({.key = '3', .text = "Reset Logging and Reporting Preferences to Factory Defaults"}, "ResetPreferencesScreen",
          Reset<7>),
 };
-constexpr auto kReportAndLogPreferencesMenuLines = LinesOf(kReportAndLogPreferencesMenuRows);
 
 constexpr Row kSoundfont2RelatedCopyConversionPreferencesMenuRows[] = {
     // SOUNDFONT2 RELATED COPY/CONVERSION PREFERENCES: linked samples
@@ -444,8 +423,6 @@ constexpr Row kSoundfont2RelatedCopyConversionPreferencesMenuRows[] = {
           .names = {&MenuNames::soundfont2}},
          "EditNamingRules", NamingRules<kSamplerSoundFont>),
 };
-constexpr auto kSoundfont2RelatedCopyConversionPreferencesMenuLines =
-    LinesOf(kSoundfont2RelatedCopyConversionPreferencesMenuRows);
 
 constexpr Row kWavRelatedCopyConversionPreferencesMenuRows[] = {
     // WAV RELATED COPY/CONVERSION PREFERENCES: the preference mode with
@@ -488,7 +465,6 @@ constexpr Row kWavRelatedCopyConversionPreferencesMenuRows[] = {
            return ChooseSampleSettingsSource(a.ctx, a.current, &a.depth, kSamplerAny, 0, &a.status);
          }),
 };
-constexpr auto kWavRelatedCopyConversionPreferencesMenuLines = LinesOf(kWavRelatedCopyConversionPreferencesMenuRows);
 
 constexpr Row kAkaiS1000RelatedCopyConversionPreferencesMenuRows[] = {
     Call({.key = '1', .text = "Define Conversion Settings for Conversions to %s", .names = {&MenuNames::akai}},
@@ -513,8 +489,6 @@ constexpr Row kAkaiS1000RelatedCopyConversionPreferencesMenuRows[] = {
     Call({.key = '6', .text = "Define if Confirmation is required when copying to existing Floppy Image"},
          "ChooseOverwriteConfirmation", OverwriteConfirmation<0>),
 };
-constexpr auto kAkaiS1000RelatedCopyConversionPreferencesMenuLines =
-    LinesOf(kAkaiS1000RelatedCopyConversionPreferencesMenuRows);
 
 constexpr Row kFileDrivePreferencesMenuRows[] = {
     Call({.key = '1', .text = "Define file and drive location preferences"}, "SetDefaultFoldersScreen",
@@ -534,7 +508,6 @@ constexpr Row kFileDrivePreferencesMenuRows[] = {
     Push({.key = '9', .text = "Reset file and drive related preferences"},
          kScreenResetFileAndDriveRelatedPreferencesMenu),
 };
-constexpr auto kFileDrivePreferencesMenuLines = LinesOf(kFileDrivePreferencesMenuRows);
 
 constexpr Row kAutomationWorkflowPreferencesMenuRows[] = {
     // AUTOMATION/WORKFLOW PREFERENCES: the quick definition of the
@@ -548,7 +521,6 @@ constexpr Row kAutomationWorkflowPreferencesMenuRows[] = {
     Push({.key = '2', .text = "Advanced Setup of Automated and Manual Processing"},
          kScreenAdvancedAutomationPreferencesMenu),
 };
-constexpr auto kAutomationWorkflowPreferencesMenuLines = LinesOf(kAutomationWorkflowPreferencesMenuRows);
 
 constexpr Row kAdvancedAutomationPreferencesMenuRows[] = {
     Call({.key = '1', .text = "Define if Copy/Conversion/Unload Preferences should always be asked"},
@@ -562,14 +534,12 @@ constexpr Row kAdvancedAutomationPreferencesMenuRows[] = {
     Call({.key = '5', .text = "Reset Automation/Workflow Preferences to Factory Defaults"}, "ResetPreferencesScreen",
          Reset<3>),
 };
-constexpr auto kAdvancedAutomationPreferencesMenuLines = LinesOf(kAdvancedAutomationPreferencesMenuRows);
 
 constexpr Row kResetPreferencesMenuRows[] = {
     Call({.key = '1', .text = "Reset All Preferences to Factory Defaults"}, "ResetPreferencesScreen", Reset<0, true>),
     Call({.key = '2', .text = "Reset All Preferences except File/Drive Locations to Factory Defaults"},
          "ResetPreferencesScreen", Reset<9, true>),
 };
-constexpr auto kResetPreferencesMenuLines = LinesOf(kResetPreferencesMenuRows);
 
 constexpr Row kOtherPreferencesMenuRows[] = {
     Call({.key = '1', .text = "Define Undo/Redo Buffer Size for %s-to-Bank Constructions", .names = {&MenuNames::wav}},
@@ -579,7 +549,6 @@ constexpr Row kOtherPreferencesMenuRows[] = {
     Call({.key = '3', .text = "Reset  Other Preferences to Factory Default Values"}, "ResetPreferencesScreen",
          Reset<8>),
 };
-constexpr auto kOtherPreferencesMenuLines = LinesOf(kOtherPreferencesMenuRows);
 
 constexpr Row kResetFileAndDriveRelatedPreferencesMenuRows[] = {
     Call({.key = '1', .text = "Reset File and Drive Location Preferences to Factory Defaults"},
@@ -587,7 +556,6 @@ constexpr Row kResetFileAndDriveRelatedPreferencesMenuRows[] = {
     Call({.key = '2', .text = "Reset the other File/Drive related Preferences to Factory Defaults"},
          "ResetPreferencesScreen", Reset<2>),
 };
-constexpr auto kResetFileAndDriveRelatedPreferencesMenuLines = LinesOf(kResetFileAndDriveRelatedPreferencesMenuRows);
 
 constexpr Row kFileAndFolderOverviewAppearancePreferencesMenuRows[] = {
     Call({.key = '1', .text = "Define Appearance of File Names in QORV Overview Screens"},
@@ -607,8 +575,6 @@ constexpr Row kFileAndFolderOverviewAppearancePreferencesMenuRows[] = {
     Call({.key = '4', .text = "Define if Existing Files should be shown when QORV asks for a Target File"},
          "ChooseTargetFileOverview", ValueRow<&ChooseTargetFileOverview>),
 };
-constexpr auto kFileAndFolderOverviewAppearancePreferencesMenuLines =
-    LinesOf(kFileAndFolderOverviewAppearancePreferencesMenuRows);
 
 constexpr Row kEmuSamplerRelatedCopyConversionPreferencesMenuRows[] = {
     Push({.key = '1', .text = "Manage %s related Copy/Conversion Preferences", .names = {&MenuNames::emax}},
@@ -625,8 +591,6 @@ constexpr Row kEmuSamplerRelatedCopyConversionPreferencesMenuRows[] = {
     Call({.key = '6', .text = "Define if Confirmation is required when writing to existing HD Image"},
          "ChooseOverwriteConfirmation", OverwriteConfirmation<1>),
 };
-constexpr auto kEmuSamplerRelatedCopyConversionPreferencesMenuLines =
-    LinesOf(kEmuSamplerRelatedCopyConversionPreferencesMenuRows);
 
 constexpr MenuLine kSamplerRelatedCopyConversionPreferencesMenuLines[] = {
     {.key = '1', .text = "Define Copy/Conversion Settings for Copy/Conversions to %s", .names = {&MenuNames::own}},
@@ -637,14 +601,11 @@ constexpr Row kEmulatorIRelatedCopyConversionPreferencesMenuRows[] = {
     Push(kSamplerRelatedCopyConversionPreferencesMenuLines[0], kScreenConversionToEmulatorIPreferencesMenu),
     Push(kSamplerRelatedCopyConversionPreferencesMenuLines[1], kScreenCopyConversionFromEmulatorIPreferencesMenu),
 };
-constexpr auto kEmulatorIRelatedCopyConversionPreferencesMenuLines =
-    LinesOf(kEmulatorIRelatedCopyConversionPreferencesMenuRows);
 
 constexpr Row kSp12RelatedCopyConversionPreferencesMenuRows[] = {
     Push(kSamplerRelatedCopyConversionPreferencesMenuLines[0], kScreenConversionToSp12PreferencesMenu),
     Push(kSamplerRelatedCopyConversionPreferencesMenuLines[1], kScreenCopyConversionFromSp12PreferencesMenu),
 };
-constexpr auto kSp12RelatedCopyConversionPreferencesMenuLines = LinesOf(kSp12RelatedCopyConversionPreferencesMenuRows);
 
 constexpr Row kConversionToSp12PreferencesMenuRows[] = {
     Push({.key = '1', .text = "Define Key/Sample Mapping for conversions to %s", .names = {&MenuNames::sp12}},
@@ -670,7 +631,6 @@ constexpr Row kConversionToSp12PreferencesMenuRows[] = {
         {.key = '6', .text = "Define Source PRI/SEC Layer Handling for conversions to %s", .names = {&MenuNames::sp12}},
         "ChooseLayerConversion", Sp12LayersRow),
 };
-constexpr auto kConversionToSp12PreferencesMenuLines = LinesOf(kConversionToSp12PreferencesMenuRows);
 
 constexpr Row kCopyConversionFromSp12PreferencesMenuRows[] = {
     Call({.key = '1',
@@ -699,7 +659,6 @@ constexpr Row kCopyConversionFromSp12PreferencesMenuRows[] = {
           .names = {&MenuNames::sp12}},
          "EditNamingRules", NamingRules<kSamplerSp12>),
 };
-constexpr auto kCopyConversionFromSp12PreferencesMenuLines = LinesOf(kCopyConversionFromSp12PreferencesMenuRows);
 
 constexpr Row kConversionToSp12KeySampleAssignmentPreferencesMenuRows[] = {
     Call({.key = '1',
@@ -722,8 +681,6 @@ constexpr Row kConversionToSp12KeySampleAssignmentPreferencesMenuRows[] = {
          "ChooseConversionPriority",
          [](ApplicationState& a) { return ChooseConversionPriority(a.ctx, a.current, &a.depth, &a.status); }),
 };
-constexpr auto kConversionToSp12KeySampleAssignmentPreferencesMenuLines =
-    LinesOf(kConversionToSp12KeySampleAssignmentPreferencesMenuRows);
 
 constexpr Row kAudioPreferencesMenuRows[] = {
     // AUDIO PREFERENCES: the audio device is port entry 6, of no sampler.
@@ -745,7 +702,6 @@ constexpr Row kAudioPreferencesMenuRows[] = {
     Call({.key = '6', .text = "Reset Audio Preferences to Factory Defaults"}, "ResetPreferencesScreen",
          Reset<10, true>),
 };
-constexpr auto kAudioPreferencesMenuLines = LinesOf(kAudioPreferencesMenuRows);
 
 constexpr Row kOtherCommunicationPreferencesMenuRows[] = {
     // The Emulator II's entry, as stored.
@@ -763,7 +719,6 @@ constexpr Row kOtherCommunicationPreferencesMenuRows[] = {
     Call({.key = '5', .text = "Define RS422 Baud Rate Mode (Windows vs POSIX/Wine)"}, "ChooseBaudRateMode",
          ProceedRow<&ChooseBaudRateMode>),
 };
-constexpr auto kOtherCommunicationPreferencesMenuLines = LinesOf(kOtherCommunicationPreferencesMenuRows);
 
 constexpr Row kFileAndDiskManagerWarningPreferencesMenuRows[] = {
     Call({.key = '1', .text = "Define if Warnings should be shown when Invalid Files are detected"},
@@ -775,7 +730,6 @@ constexpr Row kFileAndDiskManagerWarningPreferencesMenuRows[] = {
     Call({.key = '4', .text = "Define if Warnings should be shown when Incorrect HD Sizes are detected"},
          "ChooseHdSizeWarnings", ProceedRow<&ChooseHdSizeWarnings>),
 };
-constexpr auto kFileAndDiskManagerWarningPreferencesMenuLines = LinesOf(kFileAndDiskManagerWarningPreferencesMenuRows);
 
 constexpr Row kScreenSizeAndConsoleModePreferencesMenuRows[] = {
     Call({.key = '1', .text = "Define Size of QORV Screens"}, "DefineScreenHeight",
@@ -789,7 +743,6 @@ constexpr Row kScreenSizeAndConsoleModePreferencesMenuRows[] = {
     Call({.key = '5', .text = "Define Retrial Limit for Command Prompt Window Resizing"}, "DefineResizeRetryLimit",
          Status<&PreferenceCalls::DefineResizeRetryLimit>),
 };
-constexpr auto kScreenSizeAndConsoleModePreferencesMenuLines = LinesOf(kScreenSizeAndConsoleModePreferencesMenuRows);
 
 constexpr Row kFileExtensionPreferencesMenuRows[] = {
     Call({.key = '1', .text = "Define the default file extension for some specific file types"},
@@ -799,7 +752,6 @@ constexpr Row kFileExtensionPreferencesMenuRows[] = {
     Call({.key = '3', .text = "Define what to do with incompatible files with a generic file extension"},
          "DefineGenericExtensionParameters", GenericExtensions<1>),
 };
-constexpr auto kFileExtensionPreferencesMenuLines = LinesOf(kFileExtensionPreferencesMenuRows);
 
 constexpr Row kScsi2sdPreferencesMenuRows[] = {
     // SCSI2SD PREFERENCES: the profiles defined, of no image type and no
@@ -825,7 +777,6 @@ constexpr Row kScsi2sdPreferencesMenuRows[] = {
     Call({.key = '6', .text = "Define SCSI2SD device identifier to be displayed in QORV"}, "ChooseHardDiskAcceptance",
          HardDiskAcceptance<1>),
 };
-constexpr auto kScsi2sdPreferencesMenuLines = LinesOf(kScsi2sdPreferencesMenuRows);
 
 constexpr Row kDisplayFormatAndNotationPreferencesMenuRows[] = {
     Call({.key = '1', .text = "Define Date Format"}, "ChooseDateFormat",
@@ -833,7 +784,6 @@ constexpr Row kDisplayFormatAndNotationPreferencesMenuRows[] = {
     Call({.key = '2', .text = "Define Pitch/Octave Number Notation (Display Middle C as C3 or as C4 ?)"},
          "DefineOctaveNotation", Status<&PreferenceCalls::DefineOctaveNotation>),
 };
-constexpr auto kDisplayFormatAndNotationPreferencesMenuLines = LinesOf(kDisplayFormatAndNotationPreferencesMenuRows);
 
 constexpr Row kEmulatorIIHardDiskHardDiskImagePreferencesMenuRows[] = {
     // EMULATOR-II HARD DISK/HARD DISK IMAGE PREFERENCES: both lists to view
@@ -872,8 +822,6 @@ constexpr Row kEmulatorIIHardDiskHardDiskImagePreferencesMenuRows[] = {
     Call({.key = '8', .text = "Define %s Floppy Disk Bank Load Speed Mode", .names = {&MenuNames::emulatorII}},
          "ChooseFastLoadMode", Status<&PreferenceCalls::ChooseFastLoadMode>),
 };
-constexpr auto kEmulatorIIHardDiskHardDiskImagePreferencesMenuLines =
-    LinesOf(kEmulatorIIHardDiskHardDiskImagePreferencesMenuRows);
 
 constexpr Row kEmuAndSoundfont2SharedCopyConversionPreferencesMenuRows[] = {
     Call({.key = '1', .text = "Define how to convert from source sampler FX processor settings"},
@@ -885,8 +833,6 @@ constexpr Row kEmuAndSoundfont2SharedCopyConversionPreferencesMenuRows[] = {
     Call({.key = '4', .text = "Define bank/file naming rules for copying/converting sound banks"}, "EditNamingRules",
          NamingRules<-1>),
 };
-constexpr auto kEmuAndSoundfont2SharedCopyConversionPreferencesMenuLines =
-    LinesOf(kEmuAndSoundfont2SharedCopyConversionPreferencesMenuRows);
 
 constexpr Row kEmulatorIIIBankAndFileNamingPreferencesMenuRows[] = {
     Call({.key = '1',
@@ -902,153 +848,104 @@ constexpr Row kEmulatorIIIBankAndFileNamingPreferencesMenuRows[] = {
           .names = {&MenuNames::esi}},
          "EditNamingRules", NamingRules<kSamplerEsi>),
 };
-constexpr auto kEmulatorIIIBankAndFileNamingPreferencesMenuLines =
-    LinesOf(kEmulatorIIIBankAndFileNamingPreferencesMenuRows);
 
-constexpr ScreenRecord kPreferenceScreens[] = {
-    {.type = kScreenPreferencesMenu, .menuNumber = -155, .lines = kPreferencesMenuLines},
-    {.type = kScreenCommunicationPreferencesMenu, .menuNumber = -177, .lines = kCommunicationPreferencesMenuLines},
-    {.type = kScreenCopyConversionPreferencesMenu, .menuNumber = -178, .lines = kCopyConversionPreferencesMenuLines},
-    {.type = kScreenLookAndFeelPreferencesMenu, .menuNumber = -194, .lines = kLookAndFeelPreferencesMenuLines},
-    {.type = kScreenEmaxRelatedCopyConversionPreferencesMenu,
-     .menuNumber = -196,
-     .lines = kEmaxRelatedCopyConversionPreferencesMenuLines},
-    {.type = kScreenEmulatorIRelatedCopyConversionPreferencesMenu,
-     .menuNumber = -263,
-     .lines = kEmulatorIRelatedCopyConversionPreferencesMenuLines,
-     .own = &MenuNames::emulatorI},
-    {.type = kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu,
-     .menuNumber = -198,
-     .lines = kEmulatorIIIXEsiRelatedCopyConversionPreferencesMenuLines},
-    {.type = kScreenEmulatorIIRelatedCopyConversionPreferencesMenu,
-     .menuNumber = -199,
-     .lines = kEmulatorIIRelatedCopyConversionPreferencesMenuLines},
-    {.type = kScreenConversionToEmulatorIPreferencesMenu,
-     .menuNumber = -200,
-     .lines = kConversionToEmulatorIPreferencesMenuLines},
-    {.type = kScreenCopyConversionFromEmulatorIPreferencesMenu,
-     .menuNumber = -201,
-     .lines = kCopyConversionFromEmulatorIPreferencesMenuLines},
-    {.type = kScreenReportAndLogPreferencesMenu, .menuNumber = -202, .lines = kReportAndLogPreferencesMenuLines},
-    {.type = kScreenSoundfont2RelatedCopyConversionPreferencesMenu,
-     .menuNumber = -203,
-     .lines = kSoundfont2RelatedCopyConversionPreferencesMenuLines},
-    {.type = kScreenWavRelatedCopyConversionPreferencesMenu,
-     .menuNumber = -204,
-     .lines = kWavRelatedCopyConversionPreferencesMenuLines},
-    {.type = kScreenAkaiS1000RelatedCopyConversionPreferencesMenu,
-     .menuNumber = -210,
-     .lines = kAkaiS1000RelatedCopyConversionPreferencesMenuLines},
-    {.type = kScreenFileDrivePreferencesMenu, .menuNumber = -214, .lines = kFileDrivePreferencesMenuLines},
-    {.type = kScreenAutomationWorkflowPreferencesMenu,
-     .menuNumber = -215,
-     .lines = kAutomationWorkflowPreferencesMenuLines},
-    {.type = kScreenAdvancedAutomationPreferencesMenu,
-     .menuNumber = -216,
-     .lines = kAdvancedAutomationPreferencesMenuLines},
-    {.type = kScreenResetPreferencesMenu, .menuNumber = -241, .lines = kResetPreferencesMenuLines},
-    {.type = kScreenOtherPreferencesMenu, .menuNumber = -242, .lines = kOtherPreferencesMenuLines},
-    {.type = kScreenResetFileAndDriveRelatedPreferencesMenu,
-     .menuNumber = -243,
-     .lines = kResetFileAndDriveRelatedPreferencesMenuLines},
-    {.type = kScreenFileAndFolderOverviewAppearancePreferencesMenu,
-     .menuNumber = -244,
-     .lines = kFileAndFolderOverviewAppearancePreferencesMenuLines},
-    {.type = kScreenEmuSamplerRelatedCopyConversionPreferencesMenu,
-     .menuNumber = -262,
-     .lines = kEmuSamplerRelatedCopyConversionPreferencesMenuLines},
-    {.type = kScreenSp12RelatedCopyConversionPreferencesMenu,
-     .menuNumber = -263,
-     .lines = kSp12RelatedCopyConversionPreferencesMenuLines,
-     .own = &MenuNames::sp12},
-    {.type = kScreenConversionToSp12PreferencesMenu,
-     .menuNumber = -264,
-     .lines = kConversionToSp12PreferencesMenuLines},
-    {.type = kScreenCopyConversionFromSp12PreferencesMenu,
-     .menuNumber = -265,
-     .lines = kCopyConversionFromSp12PreferencesMenuLines},
-    {.type = kScreenConversionToSp12KeySampleAssignmentPreferencesMenu,
-     .menuNumber = -266,
-     .lines = kConversionToSp12KeySampleAssignmentPreferencesMenuLines},
-    {.type = kScreenAudioPreferencesMenu, .menuNumber = -270, .lines = kAudioPreferencesMenuLines},
-    {.type = kScreenOtherCommunicationPreferencesMenu,
-     .menuNumber = -271,
-     .lines = kOtherCommunicationPreferencesMenuLines},
-    {.type = kScreenFileAndDiskManagerWarningPreferencesMenu,
-     .menuNumber = -272,
-     .lines = kFileAndDiskManagerWarningPreferencesMenuLines},
-    {.type = kScreenScreenSizeAndConsoleModePreferencesMenu,
-     .menuNumber = -279,
-     .lines = kScreenSizeAndConsoleModePreferencesMenuLines},
-    {.type = kScreenFileExtensionPreferencesMenu, .menuNumber = -306, .lines = kFileExtensionPreferencesMenuLines},
-    {.type = kScreenScsi2sdPreferencesMenu, .menuNumber = -307, .lines = kScsi2sdPreferencesMenuLines},
-    {.type = kScreenDisplayFormatAndNotationPreferencesMenu,
-     .menuNumber = -325,
-     .lines = kDisplayFormatAndNotationPreferencesMenuLines},
-    {.type = kScreenEmulatorIIHardDiskHardDiskImagePreferencesMenu,
-     .menuNumber = -334,
-     .lines = kEmulatorIIHardDiskHardDiskImagePreferencesMenuLines},
-    {.type = kScreenEmuAndSoundfont2SharedCopyConversionPreferencesMenu,
-     .menuNumber = -346,
-     .lines = kEmuAndSoundfont2SharedCopyConversionPreferencesMenuLines},
-    {.type = kScreenEmulatorIIIBankAndFileNamingPreferencesMenu,
-     .menuNumber = -347,
-     .lines = kEmulatorIIIBankAndFileNamingPreferencesMenuLines},
+// Each menu below Preferences: its event type, number, rows and the name it
+// fills into its lines' `own` places.
+struct PreferenceMenu {
+  int type = 0;
+  int menuNumber = 0;
+  std::span<const Row> rows{};
+  MenuName own = nullptr;
 };
 
-// The rows of each menu below Preferences, for its handler.
-struct MenuRows {
-  int type;
-  std::span<const Row> rows;
-};
-
-constexpr MenuRows kPreferenceMenuRows[] = {
-    {kScreenCommunicationPreferencesMenu, kCommunicationPreferencesMenuRows},
-    {kScreenCopyConversionPreferencesMenu, kCopyConversionPreferencesMenuRows},
-    {kScreenLookAndFeelPreferencesMenu, kLookAndFeelPreferencesMenuRows},
-    {kScreenEmaxRelatedCopyConversionPreferencesMenu, kEmaxRelatedCopyConversionPreferencesMenuRows},
-    {kScreenEmulatorIRelatedCopyConversionPreferencesMenu, kEmulatorIRelatedCopyConversionPreferencesMenuRows},
+constexpr PreferenceMenu kPreferenceMenus[] = {
+    {kScreenCommunicationPreferencesMenu, -177, kCommunicationPreferencesMenuRows},
+    {kScreenCopyConversionPreferencesMenu, -178, kCopyConversionPreferencesMenuRows},
+    {kScreenLookAndFeelPreferencesMenu, -194, kLookAndFeelPreferencesMenuRows},
+    {kScreenEmaxRelatedCopyConversionPreferencesMenu, -196, kEmaxRelatedCopyConversionPreferencesMenuRows},
+    {kScreenEmulatorIRelatedCopyConversionPreferencesMenu,
+     -263,
+     kEmulatorIRelatedCopyConversionPreferencesMenuRows,
+     &MenuNames::emulatorI},
     {kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu,
+     -198,
      kEmulatorIIIXEsiRelatedCopyConversionPreferencesMenuRows},
-    {kScreenEmulatorIIRelatedCopyConversionPreferencesMenu, kEmulatorIIRelatedCopyConversionPreferencesMenuRows},
-    {kScreenConversionToEmulatorIPreferencesMenu, kConversionToEmulatorIPreferencesMenuRows},
-    {kScreenCopyConversionFromEmulatorIPreferencesMenu, kCopyConversionFromEmulatorIPreferencesMenuRows},
-    {kScreenReportAndLogPreferencesMenu, kReportAndLogPreferencesMenuRows},
-    {kScreenSoundfont2RelatedCopyConversionPreferencesMenu, kSoundfont2RelatedCopyConversionPreferencesMenuRows},
-    {kScreenWavRelatedCopyConversionPreferencesMenu, kWavRelatedCopyConversionPreferencesMenuRows},
-    {kScreenAkaiS1000RelatedCopyConversionPreferencesMenu, kAkaiS1000RelatedCopyConversionPreferencesMenuRows},
-    {kScreenFileDrivePreferencesMenu, kFileDrivePreferencesMenuRows},
-    {kScreenAutomationWorkflowPreferencesMenu, kAutomationWorkflowPreferencesMenuRows},
-    {kScreenAdvancedAutomationPreferencesMenu, kAdvancedAutomationPreferencesMenuRows},
-    {kScreenResetPreferencesMenu, kResetPreferencesMenuRows},
-    {kScreenOtherPreferencesMenu, kOtherPreferencesMenuRows},
-    {kScreenResetFileAndDriveRelatedPreferencesMenu, kResetFileAndDriveRelatedPreferencesMenuRows},
-    {kScreenFileAndFolderOverviewAppearancePreferencesMenu, kFileAndFolderOverviewAppearancePreferencesMenuRows},
-    {kScreenEmuSamplerRelatedCopyConversionPreferencesMenu, kEmuSamplerRelatedCopyConversionPreferencesMenuRows},
-    {kScreenSp12RelatedCopyConversionPreferencesMenu, kSp12RelatedCopyConversionPreferencesMenuRows},
-    {kScreenConversionToSp12PreferencesMenu, kConversionToSp12PreferencesMenuRows},
-    {kScreenCopyConversionFromSp12PreferencesMenu, kCopyConversionFromSp12PreferencesMenuRows},
+    {kScreenEmulatorIIRelatedCopyConversionPreferencesMenu, -199, kEmulatorIIRelatedCopyConversionPreferencesMenuRows},
+    {kScreenConversionToEmulatorIPreferencesMenu, -200, kConversionToEmulatorIPreferencesMenuRows},
+    {kScreenCopyConversionFromEmulatorIPreferencesMenu, -201, kCopyConversionFromEmulatorIPreferencesMenuRows},
+    {kScreenReportAndLogPreferencesMenu, -202, kReportAndLogPreferencesMenuRows},
+    {kScreenSoundfont2RelatedCopyConversionPreferencesMenu, -203, kSoundfont2RelatedCopyConversionPreferencesMenuRows},
+    {kScreenWavRelatedCopyConversionPreferencesMenu, -204, kWavRelatedCopyConversionPreferencesMenuRows},
+    {kScreenAkaiS1000RelatedCopyConversionPreferencesMenu, -210, kAkaiS1000RelatedCopyConversionPreferencesMenuRows},
+    {kScreenFileDrivePreferencesMenu, -214, kFileDrivePreferencesMenuRows},
+    {kScreenAutomationWorkflowPreferencesMenu, -215, kAutomationWorkflowPreferencesMenuRows},
+    {kScreenAdvancedAutomationPreferencesMenu, -216, kAdvancedAutomationPreferencesMenuRows},
+    {kScreenResetPreferencesMenu, -241, kResetPreferencesMenuRows},
+    {kScreenOtherPreferencesMenu, -242, kOtherPreferencesMenuRows},
+    {kScreenResetFileAndDriveRelatedPreferencesMenu, -243, kResetFileAndDriveRelatedPreferencesMenuRows},
+    {kScreenFileAndFolderOverviewAppearancePreferencesMenu, -244, kFileAndFolderOverviewAppearancePreferencesMenuRows},
+    {kScreenEmuSamplerRelatedCopyConversionPreferencesMenu, -262, kEmuSamplerRelatedCopyConversionPreferencesMenuRows},
+    {kScreenSp12RelatedCopyConversionPreferencesMenu,
+     -263,
+     kSp12RelatedCopyConversionPreferencesMenuRows,
+     &MenuNames::sp12},
+    {kScreenConversionToSp12PreferencesMenu, -264, kConversionToSp12PreferencesMenuRows},
+    {kScreenCopyConversionFromSp12PreferencesMenu, -265, kCopyConversionFromSp12PreferencesMenuRows},
     {kScreenConversionToSp12KeySampleAssignmentPreferencesMenu,
+     -266,
      kConversionToSp12KeySampleAssignmentPreferencesMenuRows},
-    {kScreenAudioPreferencesMenu, kAudioPreferencesMenuRows},
-    {kScreenOtherCommunicationPreferencesMenu, kOtherCommunicationPreferencesMenuRows},
-    {kScreenFileAndDiskManagerWarningPreferencesMenu, kFileAndDiskManagerWarningPreferencesMenuRows},
-    {kScreenScreenSizeAndConsoleModePreferencesMenu, kScreenSizeAndConsoleModePreferencesMenuRows},
-    {kScreenFileExtensionPreferencesMenu, kFileExtensionPreferencesMenuRows},
-    {kScreenScsi2sdPreferencesMenu, kScsi2sdPreferencesMenuRows},
-    {kScreenDisplayFormatAndNotationPreferencesMenu, kDisplayFormatAndNotationPreferencesMenuRows},
-    {kScreenEmulatorIIHardDiskHardDiskImagePreferencesMenu, kEmulatorIIHardDiskHardDiskImagePreferencesMenuRows},
+    {kScreenAudioPreferencesMenu, -270, kAudioPreferencesMenuRows},
+    {kScreenOtherCommunicationPreferencesMenu, -271, kOtherCommunicationPreferencesMenuRows},
+    {kScreenFileAndDiskManagerWarningPreferencesMenu, -272, kFileAndDiskManagerWarningPreferencesMenuRows},
+    {kScreenScreenSizeAndConsoleModePreferencesMenu, -279, kScreenSizeAndConsoleModePreferencesMenuRows},
+    {kScreenFileExtensionPreferencesMenu, -306, kFileExtensionPreferencesMenuRows},
+    {kScreenScsi2sdPreferencesMenu, -307, kScsi2sdPreferencesMenuRows},
+    {kScreenDisplayFormatAndNotationPreferencesMenu, -325, kDisplayFormatAndNotationPreferencesMenuRows},
+    {kScreenEmulatorIIHardDiskHardDiskImagePreferencesMenu, -334, kEmulatorIIHardDiskHardDiskImagePreferencesMenuRows},
     {kScreenEmuAndSoundfont2SharedCopyConversionPreferencesMenu,
+     -346,
      kEmuAndSoundfont2SharedCopyConversionPreferencesMenuRows},
-    {kScreenEmulatorIIIBankAndFileNamingPreferencesMenu, kEmulatorIIIBankAndFileNamingPreferencesMenuRows},
+    {kScreenEmulatorIIIBankAndFileNamingPreferencesMenu, -347, kEmulatorIIIBankAndFileNamingPreferencesMenuRows},
 };
+
+// The lines of every menu below Preferences, in the order of the menus; each
+// runs its row.
+constexpr std::size_t kPreferenceLineCount = [] {
+  std::size_t count = 0;
+  for (const PreferenceMenu& menu : kPreferenceMenus) count += menu.rows.size();
+  return count;
+}();
+
+constexpr auto kPreferenceMenuLines = [] {
+  std::array<MenuLine, kPreferenceLineCount> lines{};
+  std::size_t n = 0;
+  for (const PreferenceMenu& menu : kPreferenceMenus)
+    for (const Row& row : menu.rows) lines[n++] = WithAction(row.line, RunPreferenceRow);
+  return lines;
+}();
+
+// The Preferences menu, then the menus below it.
+constexpr auto kPreferenceScreens = [] {
+  std::array<ScreenRecord, 1 + std::size(kPreferenceMenus)> records{};
+  records[0] = {.type = kScreenPreferencesMenu, .menuNumber = -155, .lines = kPreferencesMenuLines};
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < std::size(kPreferenceMenus); ++i) {
+    const PreferenceMenu& menu = kPreferenceMenus[i];
+    records[i + 1] = {.type = menu.type,
+                      .menuNumber = menu.menuNumber,
+                      .lines = std::span<const MenuLine>(kPreferenceMenuLines).subspan(first, menu.rows.size()),
+                      .own = menu.own};
+    first += menu.rows.size();
+  }
+  return records;
+}();
 
 } // namespace
 
 std::span<const ScreenRecord> PreferenceScreenRecords() { return kPreferenceScreens; }
 
 std::span<const PreferenceMenuRow> PreferenceMenuRows(int menu) {
-  for (const MenuRows& m : kPreferenceMenuRows)
+  for (const PreferenceMenu& m : kPreferenceMenus)
     if (m.type == menu) return m.rows;
   return {};
 }

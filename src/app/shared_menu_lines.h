@@ -2,34 +2,14 @@
 // filled with the names of the menu that shows it.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <type_traits>
+
 #include "app/flow_actions.h"
 #include "app/screen_record.h"
 
 namespace qorv {
-
-inline constexpr MenuLine kHardDiskBankMenuLines[] = {
-    {.key = '1', .text = "Copy to other %s File or Disk", .names = {&MenuNames::own}, .folderCheck = true},
-    {.key = '2', .text = "Convert to Other Sampler Format", .folderCheck = true},
-    {.key = '3', .text = "Extract all Samples to %s Files", .names = {&MenuNames::wav}, .folderCheck = true},
-    {.key = '4', .text = "Play all %s Samples", .names = {&MenuNames::own}, .folderCheck = true},
-    {.key = '5', .text = "Create Bank/Preset Overview Report"},
-    {.key = '6', .text = "Erase Bank(s) from %s Hard Disk", .names = {&MenuNames::own}, .folderCheck = true},
-    {.key = '7', .text = "Change Bank Name(s)", .folderCheck = true},
-    {.key = '8', .text = "Show Bank Details", .shown = MenuLineShown::kOneSelected},
-    {.key = '9', .text = "Show More Details", .shown = MenuLineShown::kOneSelected},
-};
-
-inline constexpr MenuLine kHardDiskImageBankMenuLines[] = {
-    {.key = '1', .text = "Copy to other %s File or Disk", .names = {&MenuNames::own}, .folderCheck = true},
-    {.key = '2', .text = "Convert to Other Sampler Format", .folderCheck = true},
-    {.key = '3', .text = "Extract all Samples to %s Files", .names = {&MenuNames::wav}, .folderCheck = true},
-    {.key = '4', .text = "Play all %s Samples", .names = {&MenuNames::own}, .folderCheck = true},
-    {.key = '5', .text = "Create Bank/Preset Overview Report"},
-    {.key = '6', .text = "Erase Bank(s) from %s Hard Disk Image", .names = {&MenuNames::own}, .folderCheck = true},
-    {.key = '7', .text = "Change Bank Name(s)", .folderCheck = true},
-    {.key = '8', .text = "Show Bank Details", .shown = MenuLineShown::kOneSelected},
-    {.key = '9', .text = "Show More Details", .shown = MenuLineShown::kOneSelected},
-};
 
 inline constexpr MenuLine kFloppyDiskImageCopyMenuLines[] = {
     {.key = '1',
@@ -136,6 +116,26 @@ constexpr MenuLine OnKeyOneSelected(char key, MenuLine line, MenuAction action) 
   return WithAction(OnKeyOneSelected(key, line), action);
 }
 
+// A menu's lines stated in parts, in turn: a set that several menus share and
+// the menu's own lines.
+template <typename Lines>
+constexpr std::size_t LineCount() {
+  if constexpr (std::is_array_v<Lines>) return std::extent_v<Lines>;
+  else return std::tuple_size_v<Lines>;
+}
+template <typename First, typename Then>
+constexpr std::array<MenuLine, LineCount<First>() + LineCount<Then>()> JoinLines(const First& first, const Then& then) {
+  std::array<MenuLine, LineCount<First>() + LineCount<Then>()> lines{};
+  std::size_t n = 0;
+  for (const MenuLine& line : first) lines[n++] = line;
+  for (const MenuLine& line : then) lines[n++] = line;
+  return lines;
+}
+template <typename First, std::size_t M>
+constexpr std::array<MenuLine, LineCount<First>() + M> JoinLines(const First& first, const MenuLine (&then)[M]) {
+  return JoinLines<First, MenuLine[M]>(first, then);
+}
+
 // The jobs on the banks of a bank file, floppy or image, as the file menus of
 // every family list them; the menu's key comes with `OnKey`.
 inline constexpr MenuLine kCopyToOtherFileOrDiskLine = {.text = "Copy to other %s File or Disk",
@@ -169,6 +169,115 @@ inline constexpr MenuLine kShowBankDetailsLine = {.text = "Show Bank Details", .
 inline constexpr MenuLine kShowMoreDetailsLine = {.text = "Show More Details", .shown = MenuLineShown::kOneSelected};
 inline constexpr MenuLine kShowDetailsLine = {.text = "Show Details", .shown = MenuLineShown::kOneSelected};
 
+// Keys 1 to 8 of the bank menus of a hard disk and of a hard-disk image; the
+// family's menu adds "Show More Details" on key 9 with its details menu.
+inline constexpr MenuLine kHardDiskBankMenuLines[] = {
+    OnKey('1', kCopyToOtherFileOrDiskLine),
+    OnKey('2', kConvertLine),
+    OnKey('3', kExtractSamplesLine),
+    OnKey('4', kPlaySamplesLine),
+    OnKey('5', kReportLine),
+    {.key = '6',
+     .text = "Erase Bank(s) from %s Hard Disk",
+     .names = {&MenuNames::own},
+     .folderCheck = true,
+     .action = flow::EraseSelected},
+    {.key = '7', .text = "Change Bank Name(s)", .folderCheck = true, .action = flow::RenameBanks},
+    OnKeyOneSelected('8', kShowBankDetailsLine),
+};
+
+inline constexpr MenuLine kHardDiskImageBankMenuLines[] = {
+    OnKey('1', kCopyToOtherFileOrDiskLine),
+    OnKey('2', kConvertLine),
+    OnKey('3', kExtractSamplesLine),
+    OnKey('4', kPlaySamplesLine),
+    OnKey('5', kReportLine),
+    {.key = '6',
+     .text = "Erase Bank(s) from %s Hard Disk Image",
+     .names = {&MenuNames::own},
+     .folderCheck = true,
+     .action = flow::EraseSelected},
+    {.key = '7', .text = "Change Bank Name(s)", .folderCheck = true, .action = flow::RenameBanks},
+    OnKeyOneSelected('8', kShowBankDetailsLine),
+};
+
+// Keys 1 to 4 of the file menu of a floppy disk image, plain or HxC: the jobs
+// on its banks.
+inline constexpr MenuLine kImageBankJobLines[] = {
+    OnKey('1', kCopyBankToOtherFileOrDiskLine),
+    OnKey('2', kConvertLine),
+    OnKey('3', kExtractSamplesLine),
+    OnKey('4', kPlaySamplesLine),
+};
+
+// The menu of a hard disk of the family's own: its banks, a format to the
+// hard-disk type, its operating system, a backup to an image, a clone and its
+// details.
+template <std::int32_t hardDiskType>
+constexpr std::array<MenuLine, 6> HardDiskMenuLines() {
+  return {{
+      {.key = '1',
+       .text = "Manage Banks on %s Hard Disk",
+       .names = {&MenuNames::own},
+       .action = [](ApplicationState& app) { flow::BankOverview(app); }},
+      {.key = '2',
+       .text = "Format %s Hard Disk",
+       .names = {&MenuNames::own},
+       .folderCheck = true,
+       .action = [](ApplicationState& app) { flow::FormatDisk(app, ImageType{hardDiskType}); }},
+      {.key = '3',
+       .text = "Manage Operating System on %s Hard Disk",
+       .names = {&MenuNames::own},
+       .action = flow::OsOverview},
+      {.key = '4',
+       .text = "Copy %s Hard Disk to %s Hard Disk Image (Backup)",
+       .names = {&MenuNames::own, &MenuNames::own},
+       .folderCheck = true,
+       .action = [](ApplicationState& app) { flow::BackupRestore(app, flow::BackupTarget::kImageFile); }},
+      {.key = '5',
+       .text = "Copy %s Hard Disk to other %s Hard Disk (Clone)",
+       .names = {&MenuNames::own, &MenuNames::own},
+       .folderCheck = true,
+       .action = [](ApplicationState& app) { flow::BackupRestore(app, flow::BackupTarget::kDisk); }},
+      {.key = '6', .text = "Show Details of %s Hard Disk", .names = {&MenuNames::own}, .action = flow::DiskDetails},
+  }};
+}
+
+// The file menu of a hard-disk image of the family's own.
+inline constexpr MenuLine kHardDiskImageFileMenuLines[] = {
+    {.key = '1',
+     .text = "Manage Banks on %s Hard Disk Image",
+     .names = {&MenuNames::own},
+     .action = [](ApplicationState& app) { flow::BankOverview(app); }},
+    {.key = '2',
+     .text = "Manage Operating System on %s Hard Disk Image",
+     .names = {&MenuNames::own},
+     .action = flow::OsOverview},
+    {.key = '3',
+     .text = "Copy %s Hard Disk Image to %s Hard Disk (Restore)",
+     .names = {&MenuNames::own, &MenuNames::own},
+     .folderCheck = true,
+     .action = [](ApplicationState& app) { flow::BackupRestore(app, flow::BackupTarget::kDisk); }},
+    {.key = '4',
+     .text = "Copy %s Hard Disk Image to other %s Hard Disk Image (Clone)",
+     .names = {&MenuNames::own, &MenuNames::own},
+     .folderCheck = true,
+     .action = [](ApplicationState& app) { flow::BackupRestore(app, flow::BackupTarget::kImageFile); }},
+    {.key = '5', .text = "Show Details of %s Hard Disk Image", .names = {&MenuNames::own}, .action = flow::DiskDetails},
+};
+
+// What a family's sampler menu manages of the family's own; the menu's key and
+// action come with `OnKey`.
+inline constexpr MenuLine kManageBankFilesLine = {.text = "Manage %s Bank Files", .names = {&MenuNames::own}};
+inline constexpr MenuLine kManageOsFilesLine = {.text = "Manage %s Operating System Files", .names = {&MenuNames::own}};
+inline constexpr MenuLine kManageHardDiskImagesLine = {.text = "Manage %s Hard Disk Images",
+                                                       .names = {&MenuNames::own}};
+inline constexpr MenuLine kManageHardDisksLine = {.text = "Manage %s Hard Disks", .names = {&MenuNames::own}};
+inline constexpr MenuLine kManageFloppyImagesLine = {.text = "Manage %s Floppy Disk Images",
+                                                     .names = {&MenuNames::own}};
+inline constexpr MenuLine kManageHxcImagesLine = {.text = "Manage %s HxC Floppy Disk Images",
+                                                  .names = {&MenuNames::own}};
+
 // The copies of an operating system to one image type of the menu's own
 // family; the action comes with `OnKey` (`flow::OsCopyTo`).
 inline constexpr MenuLine kOsToOsFileLine = {.text = "Copy Operating System to %s Operating System File",
@@ -195,5 +304,21 @@ inline constexpr MenuLine kNewBootableFloppyImageLine = {.text = "Generate Empty
 inline constexpr MenuLine kNewBootableHxcImageLine = {.text = "Generate Empty Bootable %s HxC Floppy Disk Image",
                                                       .names = {&MenuNames::own},
                                                       .folderCheck = true};
+
+
+// The copies of an operating system to a floppy disk image and an HxC floppy
+// disk image of the image types, then new bootable images of each, on the four
+// keys from `first` on.
+template <std::int32_t floppyImageType, std::int32_t hxcImageType>
+constexpr std::array<MenuLine, 4> OsToFloppyImageLines(char first) {
+  return {{
+      OnKey(first, kOsToFloppyImageLine, flow::OsCopyTo<floppyImageType>),
+      OnKey(static_cast<char>(first + 1), kOsToHxcImageLine, flow::OsCopyTo<hxcImageType>),
+      OnKey(static_cast<char>(first + 2), kNewBootableFloppyImageLine,
+            flow::OsCopyTo<floppyImageType, flow::OsCopyMode::kNewBootableImage>),
+      OnKey(static_cast<char>(first + 3), kNewBootableHxcImageLine,
+            flow::OsCopyTo<hxcImageType, flow::OsCopyMode::kNewBootableImage>),
+  }};
+}
 
 } // namespace qorv

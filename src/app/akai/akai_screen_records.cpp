@@ -37,48 +37,99 @@ void AlignAkaiFloppyDiskMenu(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 0) flow::AlignDriveLocation(app, kScreenAkaiFloppyDiskOverview);
 }
 
-constexpr MenuLine kAkaiFloppyDiskImageFileMenuLines[] = {
-    {.key = '1',
-     .text = "Copy %s Floppy Disk Image to Floppy Disk or (HxC) Floppy Image",
-     .names = {&MenuNames::akai},
-     .action = [](ApplicationState& app) { PushAkaiImageMenu(app, kScreenAkaiFloppyDiskImageCopyMenu); }},
-    {.key = '2',
-     .text = "Extract all Sample Files to %s Files",
-     .names = {&MenuNames::wav},
+// Copies the selected files to a medium of the image type.
+template <std::int32_t targetImageType>
+void CopyAkaiFilesTo(ApplicationState& app) {
+  CopyAkaiFiles(app, ImageType{targetImageType});
+}
+
+// The copies of the selected computer files to a floppy disk, a floppy disk
+// image and an HxC floppy disk image, each text naming what the menu copies.
+constexpr std::array<MenuLine, 3> AkaiCopyToMediaLines(std::string_view toFloppyDisk, std::string_view toFloppyImage,
+                                                       std::string_view toHxcImage) {
+  return {{
+      {.key = '1',
+       .text = toFloppyDisk,
+       .names = {&MenuNames::akai},
+       .folderCheck = true,
+       .action = CopyAkaiFilesTo<kImageTypeAkaiFloppyDisk>},
+      {.key = '2',
+       .text = toFloppyImage,
+       .names = {&MenuNames::akai},
+       .folderCheck = true,
+       .action = CopyAkaiFilesTo<kImageTypeAkaiFloppyImage>},
+      {.key = '3',
+       .text = toHxcImage,
+       .names = {&MenuNames::akai},
+       .folderCheck = true,
+       .action = CopyAkaiFilesTo<kImageTypeAkaiHxcImage>},
+  }};
+}
+
+// What the menus of computer files holding samples do with them besides copying.
+constexpr MenuLine kAkaiSampleFileJobLines[] = {
+    {.key = '4',
+     .text = "Create %s File(s) from %s Sample File(s)",
+     .names = {&MenuNames::wav, &MenuNames::akai},
      .folderCheck = true,
      .action = flow::BankJob<BankActionMode::kSamplesToWav>},
-    OnKey('3', kPlaySamplesLine),
-    {.key = '4',
-     .text = "Show all %s Files on Floppy Disk Image",
-     .names = {&MenuNames::akai},
-     .shown = MenuLineShown::kOneSelected,
-     .action = [](ApplicationState& app) { ListAkaiFiles(app, kListAll); }},
     {.key = '5',
-     .text = "Show %s Program Files only",
+     .text = "Play selected %s Sample File(s)",
      .names = {&MenuNames::akai},
-     .shown = MenuLineShown::kOneSelected,
-     .action = [](ApplicationState& app) { ListAkaiFiles(app, kListPrograms); }},
-    {.key = '6',
-     .text = "Show %s Sample Files only",
-     .names = {&MenuNames::akai},
-     .shown = MenuLineShown::kOneSelected,
-     .action = [](ApplicationState& app) { ListAkaiFiles(app, kListSamples); }},
-    {.key = '7',
-     .text = "Show %s Drums Files only",
-     .names = {&MenuNames::akai},
-     .shown = MenuLineShown::kOneSelected,
-     .action = [](ApplicationState& app) { ListAkaiFiles(app, kListDrums); }},
-    {.key = '8',
-     .text = "Manage Operating System on %s Floppy Disk Image",
-     .names = {&MenuNames::akai},
-     .shown = MenuLineShown::kOneSelected,
-     .action = flow::OsOverview},
-    {.key = '9',
-     .text = "Show %s Floppy Disk Image Details",
-     .names = {&MenuNames::akai},
-     .shown = MenuLineShown::kOneSelected,
-     .action = AkaiDiskInformation},
+     .folderCheck = true,
+     .action = flow::BankJob<BankActionMode::kPlay>},
 };
+
+// The file menu of an Akai floppy disk image, HxC or plain: `image` names
+// which in its texts; its copy line opens the copy menu of the image.
+template <std::int32_t copyMenu>
+constexpr std::array<MenuLine, 9> AkaiImageFileMenuLines(std::string_view copyText, MenuName image) {
+  return {{
+      {.key = '1',
+       .text = copyText,
+       .names = {&MenuNames::akai},
+       .action = [](ApplicationState& app) { PushAkaiImageMenu(app, copyMenu); }},
+      {.key = '2',
+       .text = "Extract all Sample Files to %s Files",
+       .names = {&MenuNames::wav},
+       .folderCheck = true,
+       .action = flow::BankJob<BankActionMode::kSamplesToWav>},
+      OnKey('3', kPlaySamplesLine),
+      {.key = '4',
+       .text = "Show all %s Files on %sFloppy Disk Image",
+       .names = {&MenuNames::akai, image},
+       .shown = MenuLineShown::kOneSelected,
+       .action = [](ApplicationState& app) { ListAkaiFiles(app, kListAll); }},
+      {.key = '5',
+       .text = "Show %s Program Files only",
+       .names = {&MenuNames::akai},
+       .shown = MenuLineShown::kOneSelected,
+       .action = [](ApplicationState& app) { ListAkaiFiles(app, kListPrograms); }},
+      {.key = '6',
+       .text = "Show %s Sample Files only",
+       .names = {&MenuNames::akai},
+       .shown = MenuLineShown::kOneSelected,
+       .action = [](ApplicationState& app) { ListAkaiFiles(app, kListSamples); }},
+      {.key = '7',
+       .text = "Show %s Drums Files only",
+       .names = {&MenuNames::akai},
+       .shown = MenuLineShown::kOneSelected,
+       .action = [](ApplicationState& app) { ListAkaiFiles(app, kListDrums); }},
+      {.key = '8',
+       .text = "Manage Operating System on %s %sFloppy Disk Image",
+       .names = {&MenuNames::akai, image},
+       .shown = MenuLineShown::kOneSelected,
+       .action = flow::OsOverview},
+      {.key = '9',
+       .text = "Show %s %sFloppy Disk Image Details",
+       .names = {&MenuNames::akai, image},
+       .shown = MenuLineShown::kOneSelected,
+       .action = AkaiDiskInformation},
+  }};
+}
+
+constexpr auto kAkaiFloppyDiskImageFileMenuLines = AkaiImageFileMenuLines<kScreenAkaiFloppyDiskImageCopyMenu>(
+    "Copy %s Floppy Disk Image to Floppy Disk or (HxC) Floppy Image", &MenuNames::plain);
 
 constexpr MenuLine kAkaiVolumeFileMenuLines[] = {
     {.key = '1',
@@ -198,69 +249,18 @@ constexpr MenuLine kAkaiDiskVolumeMenuLines[] = {
     OnKey('8', kPlaySamplesLine),
 };
 
-constexpr MenuLine kAkaiComputerProgramFileMenuLines[] = {
-    {.key = '1',
-     .text = "Copy %s Program File(s) to Floppy Disk",
-     .names = {&MenuNames::akai},
-     .folderCheck = true,
-     .action = [](ApplicationState& app) { CopyAkaiFiles(app, kImageTypeAkaiFloppyDisk); }},
-    {.key = '2',
-     .text = "Copy %s Program File(s) to Floppy Disk Image",
-     .names = {&MenuNames::akai},
-     .folderCheck = true,
-     .action = [](ApplicationState& app) { CopyAkaiFiles(app, kImageTypeAkaiFloppyImage); }},
-    {.key = '3',
-     .text = "Copy %s Program File(s) to HxC Floppy Disk Image",
-     .names = {&MenuNames::akai},
-     .folderCheck = true,
-     .action = [](ApplicationState& app) { CopyAkaiFiles(app, kImageTypeAkaiHxcImage); }},
-};
+constexpr auto kAkaiComputerProgramFileMenuLines =
+    AkaiCopyToMediaLines("Copy %s Program File(s) to Floppy Disk", "Copy %s Program File(s) to Floppy Disk Image",
+                         "Copy %s Program File(s) to HxC Floppy Disk Image");
 
-constexpr MenuLine kAkaiComputerSampleFileMenuLines[] = {
-    {.key = '1',
-     .text = "Copy %s Sample File(s) to Floppy Disk",
-     .names = {&MenuNames::akai},
-     .folderCheck = true,
-     .action = [](ApplicationState& app) { CopyAkaiFiles(app, kImageTypeAkaiFloppyDisk); }},
-    {.key = '2',
-     .text = "Copy %s Sample File(s) to Floppy Disk Image",
-     .names = {&MenuNames::akai},
-     .folderCheck = true,
-     .action = [](ApplicationState& app) { CopyAkaiFiles(app, kImageTypeAkaiFloppyImage); }},
-    {.key = '3',
-     .text = "Copy %s Sample File(s) to HxC Floppy Disk Image",
-     .names = {&MenuNames::akai},
-     .folderCheck = true,
-     .action = [](ApplicationState& app) { CopyAkaiFiles(app, kImageTypeAkaiHxcImage); }},
-    {.key = '4',
-     .text = "Create %s File(s) from %s Sample File(s)",
-     .names = {&MenuNames::wav, &MenuNames::akai},
-     .folderCheck = true,
-     .action = flow::BankJob<BankActionMode::kSamplesToWav>},
-    {.key = '5',
-     .text = "Play selected %s Sample File(s)",
-     .names = {&MenuNames::akai},
-     .folderCheck = true,
-     .action = flow::BankJob<BankActionMode::kPlay>},
-};
+constexpr auto kAkaiComputerSampleFileMenuLines = JoinLines(
+    AkaiCopyToMediaLines("Copy %s Sample File(s) to Floppy Disk", "Copy %s Sample File(s) to Floppy Disk Image",
+                         "Copy %s Sample File(s) to HxC Floppy Disk Image"),
+    kAkaiSampleFileJobLines);
 
-constexpr MenuLine kAkaiComputerOperatingSystemFileMenuLines[] = {
-    {.key = '1',
-     .text = "Copy %s Operating System to Floppy Disk",
-     .names = {&MenuNames::akai},
-     .folderCheck = true,
-     .action = [](ApplicationState& app) { CopyAkaiFiles(app, kImageTypeAkaiFloppyDisk); }},
-    {.key = '2',
-     .text = "Copy %s Operating System to Floppy Disk Image",
-     .names = {&MenuNames::akai},
-     .folderCheck = true,
-     .action = [](ApplicationState& app) { CopyAkaiFiles(app, kImageTypeAkaiFloppyImage); }},
-    {.key = '3',
-     .text = "Copy %s Operating System to HxC Floppy Disk Image",
-     .names = {&MenuNames::akai},
-     .folderCheck = true,
-     .action = [](ApplicationState& app) { CopyAkaiFiles(app, kImageTypeAkaiHxcImage); }},
-};
+constexpr auto kAkaiComputerOperatingSystemFileMenuLines =
+    AkaiCopyToMediaLines("Copy %s Operating System to Floppy Disk", "Copy %s Operating System to Floppy Disk Image",
+                         "Copy %s Operating System to HxC Floppy Disk Image");
 
 constexpr MenuLine kAkaiVolumeOperatingSystemFileMenuLines[] = {
     {.key = '1',
@@ -324,94 +324,17 @@ constexpr MenuLine kAkaiVolumeDrumsFileMenuLines[] = {
      .action = [](ApplicationState& app) { EraseAkaiFiles(app, true); }},
 };
 
-constexpr MenuLine kAkaiComputerDrumsFileMenuLines[] = {
-    {.key = '1',
-     .text = "Copy %s Drums File(s) to Floppy Disk",
-     .names = {&MenuNames::akai},
-     .folderCheck = true,
-     .action = [](ApplicationState& app) { CopyAkaiFiles(app, kImageTypeAkaiFloppyDisk); }},
-    {.key = '2',
-     .text = "Copy %s Drums File(s) to Floppy Disk Image",
-     .names = {&MenuNames::akai},
-     .folderCheck = true,
-     .action = [](ApplicationState& app) { CopyAkaiFiles(app, kImageTypeAkaiFloppyImage); }},
-    {.key = '3',
-     .text = "Copy %s Drums File(s) to HxC Floppy Disk Image",
-     .names = {&MenuNames::akai},
-     .folderCheck = true,
-     .action = [](ApplicationState& app) { CopyAkaiFiles(app, kImageTypeAkaiHxcImage); }},
-};
+constexpr auto kAkaiComputerDrumsFileMenuLines =
+    AkaiCopyToMediaLines("Copy %s Drums File(s) to Floppy Disk", "Copy %s Drums File(s) to Floppy Disk Image",
+                         "Copy %s Drums File(s) to HxC Floppy Disk Image");
 
-constexpr MenuLine kAkaiComputerFileMenuLines[] = {
-    {.key = '1',
-     .text = "Copy %s File(s) to Floppy Disk",
-     .names = {&MenuNames::akai},
-     .folderCheck = true,
-     .action = [](ApplicationState& app) { CopyAkaiFiles(app, kImageTypeAkaiFloppyDisk); }},
-    {.key = '2',
-     .text = "Copy %s File(s) to Floppy Disk Image",
-     .names = {&MenuNames::akai},
-     .folderCheck = true,
-     .action = [](ApplicationState& app) { CopyAkaiFiles(app, kImageTypeAkaiFloppyImage); }},
-    {.key = '3',
-     .text = "Copy %s File(s) to HxC Floppy Disk Image",
-     .names = {&MenuNames::akai},
-     .folderCheck = true,
-     .action = [](ApplicationState& app) { CopyAkaiFiles(app, kImageTypeAkaiHxcImage); }},
-    {.key = '4',
-     .text = "Create %s File(s) from %s Sample File(s)",
-     .names = {&MenuNames::wav, &MenuNames::akai},
-     .folderCheck = true,
-     .action = flow::BankJob<BankActionMode::kSamplesToWav>},
-    {.key = '5',
-     .text = "Play selected %s Sample File(s)",
-     .names = {&MenuNames::akai},
-     .folderCheck = true,
-     .action = flow::BankJob<BankActionMode::kPlay>},
-};
+constexpr auto kAkaiComputerFileMenuLines = JoinLines(
+    AkaiCopyToMediaLines("Copy %s File(s) to Floppy Disk", "Copy %s File(s) to Floppy Disk Image",
+                         "Copy %s File(s) to HxC Floppy Disk Image"),
+    kAkaiSampleFileJobLines);
 
-constexpr MenuLine kAkaiHxcFloppyImageFileMenuLines[] = {
-    {.key = '1',
-     .text = "Copy %s HxC Floppy Image to Floppy Disk or (HxC) Floppy Image",
-     .names = {&MenuNames::akai},
-     .action = [](ApplicationState& app) { PushAkaiImageMenu(app, kScreenAkaiHxcFloppyImageCopyMenu); }},
-    {.key = '2',
-     .text = "Extract all Sample Files to %s Files",
-     .names = {&MenuNames::wav},
-     .folderCheck = true,
-     .action = flow::BankJob<BankActionMode::kSamplesToWav>},
-    OnKey('3', kPlaySamplesLine),
-    {.key = '4',
-     .text = "Show all %s Files on HxC Floppy Disk Image",
-     .names = {&MenuNames::akai},
-     .shown = MenuLineShown::kOneSelected,
-     .action = [](ApplicationState& app) { ListAkaiFiles(app, kListAll); }},
-    {.key = '5',
-     .text = "Show %s Program Files only",
-     .names = {&MenuNames::akai},
-     .shown = MenuLineShown::kOneSelected,
-     .action = [](ApplicationState& app) { ListAkaiFiles(app, kListPrograms); }},
-    {.key = '6',
-     .text = "Show %s Sample Files only",
-     .names = {&MenuNames::akai},
-     .shown = MenuLineShown::kOneSelected,
-     .action = [](ApplicationState& app) { ListAkaiFiles(app, kListSamples); }},
-    {.key = '7',
-     .text = "Show %s Drums Files only",
-     .names = {&MenuNames::akai},
-     .shown = MenuLineShown::kOneSelected,
-     .action = [](ApplicationState& app) { ListAkaiFiles(app, kListDrums); }},
-    {.key = '8',
-     .text = "Manage Operating System on %s HxC Floppy Disk Image",
-     .names = {&MenuNames::akai},
-     .shown = MenuLineShown::kOneSelected,
-     .action = flow::OsOverview},
-    {.key = '9',
-     .text = "Show %s HxC Floppy Disk Image Details",
-     .names = {&MenuNames::akai},
-     .shown = MenuLineShown::kOneSelected,
-     .action = AkaiDiskInformation},
-};
+constexpr auto kAkaiHxcFloppyImageFileMenuLines = AkaiImageFileMenuLines<kScreenAkaiHxcFloppyImageCopyMenu>(
+    "Copy %s HxC Floppy Image to Floppy Disk or (HxC) Floppy Image", &MenuNames::hxc);
 
 constexpr MenuLine kAkaiImageMenuLines[] = {
     {.key = '1',

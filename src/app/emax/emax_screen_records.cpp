@@ -54,34 +54,16 @@ void EmaxIIOsKey9(ApplicationState& app) {
 }
 
 constexpr MenuLine kEmaxISamplerMenuLines[] = {
-    {.key = '1',
-     .text = "Manage %s Bank Files",
-     .names = {&MenuNames::emaxI},
-     .action = flow::Files<kImageTypeEmaxIBank>},
+    OnKey('1', kManageBankFilesLine, flow::Files<kImageTypeEmaxIBank>),
     {.key = '2',
      .text = "Manage %s EMX Files",
      .names = {&MenuNames::emaxI},
      .action = flow::Files<kImageTypeEmaxIEmx>},
-    {.key = '3',
-     .text = "Manage %s Operating System Files",
-     .names = {&MenuNames::emaxI},
-     .action = flow::Files<kImageTypeEmaxOs, kSamplerEmaxI>},
-    {.key = '4',
-     .text = "Manage %s Hard Disk Images",
-     .names = {&MenuNames::emaxI},
-     .action = flow::Open<kScreenEmaxIHardDiskImageMenu>},
-    {.key = '5',
-     .text = "Manage %s Hard Disks",
-     .names = {&MenuNames::emaxI},
-     .action = flow::Drives<kImageTypeEmaxIHardDisk, 2>},
-    {.key = '6',
-     .text = "Manage %s Floppy Disk Images",
-     .names = {&MenuNames::emaxI},
-     .action = flow::Files<kImageTypeEmaxIFloppyImage>},
-    {.key = '7',
-     .text = "Manage %s HxC Floppy Disk Images",
-     .names = {&MenuNames::emaxI},
-     .action = flow::Files<kImageTypeEmaxIHxcImage>},
+    OnKey('3', kManageOsFilesLine, flow::Files<kImageTypeEmaxOs, kSamplerEmaxI>),
+    OnKey('4', kManageHardDiskImagesLine, flow::Open<kScreenEmaxIHardDiskImageMenu>),
+    OnKey('5', kManageHardDisksLine, flow::Drives<kImageTypeEmaxIHardDisk, 2>),
+    OnKey('6', kManageFloppyImagesLine, flow::Files<kImageTypeEmaxIFloppyImage>),
+    OnKey('7', kManageHxcImagesLine, flow::Files<kImageTypeEmaxIHxcImage>),
     {.key = '8',
      .text = "Manage other %s Files and Disks",
      .names = {&MenuNames::emaxI},
@@ -182,68 +164,9 @@ constexpr MenuLine kEmaxIRs422SounddesignerForEmaxFileUploadMenuLines[] = {
      .action = [](ApplicationState& app) { flow::Upload(app, 3); }},
 };
 
-// The lines of the hard-disk menus of both families; each menu's record gives
-// them the actions of its own family below.
-constexpr MenuLine kEmaxHardDiskMenuLines[] = {
-    {.key = '1', .text = "Manage Banks on %s Hard Disk", .names = {&MenuNames::own}},
-    {.key = '2', .text = "Format %s Hard Disk", .names = {&MenuNames::own}, .folderCheck = true},
-    {.key = '3', .text = "Manage Operating System on %s Hard Disk", .names = {&MenuNames::own}},
-    {.key = '4',
-     .text = "Copy %s Hard Disk to %s Hard Disk Image (Backup)",
-     .names = {&MenuNames::own, &MenuNames::own},
-     .folderCheck = true},
-    {.key = '5',
-     .text = "Copy %s Hard Disk to other %s Hard Disk (Clone)",
-     .names = {&MenuNames::own, &MenuNames::own},
-     .folderCheck = true},
-    {.key = '6', .text = "Show Details of %s Hard Disk", .names = {&MenuNames::own}},
-};
+constexpr auto kEmaxIHardDiskMenuLines = HardDiskMenuLines<kImageTypeEmaxIHardDisk>();
 
-constexpr MenuLine kEmaxIHardDiskMenuLines[] = {
-    WithAction(kEmaxHardDiskMenuLines[0], [](ApplicationState& app) { flow::BankOverview(app); }),
-    WithAction(kEmaxHardDiskMenuLines[1],
-               [](ApplicationState& app) { flow::FormatDisk(app, kImageTypeEmaxIHardDisk); }),
-    WithAction(kEmaxHardDiskMenuLines[2], [](ApplicationState& app) { flow::OsOverview(app); }),
-    WithAction(kEmaxHardDiskMenuLines[3],
-               [](ApplicationState& app) { flow::BackupRestore(app, flow::BackupTarget::kImageFile); }),
-    WithAction(kEmaxHardDiskMenuLines[4],
-               [](ApplicationState& app) { flow::BackupRestore(app, flow::BackupTarget::kDisk); }),
-    WithAction(kEmaxHardDiskMenuLines[5], [](ApplicationState& app) { flow::DiskDetails(app); }),
-};
-
-constexpr MenuLine kEmaxIIHardDiskMenuLines[] = {
-    WithAction(kEmaxHardDiskMenuLines[0], [](ApplicationState& app) { flow::BankOverview(app); }),
-    WithAction(kEmaxHardDiskMenuLines[1],
-               [](ApplicationState& app) { flow::FormatDisk(app, kImageTypeEmaxIIHardDisk); }),
-    WithAction(kEmaxHardDiskMenuLines[2], [](ApplicationState& app) { flow::OsOverview(app); }),
-    WithAction(kEmaxHardDiskMenuLines[3],
-               [](ApplicationState& app) { flow::BackupRestore(app, flow::BackupTarget::kImageFile); }),
-    WithAction(kEmaxHardDiskMenuLines[4],
-               [](ApplicationState& app) { flow::BackupRestore(app, flow::BackupTarget::kDisk); }),
-    WithAction(kEmaxHardDiskMenuLines[5], [](ApplicationState& app) { flow::DiskDetails(app); }),
-};
-
-constexpr MenuLine kEmaxHardDiskImageFileMenuLines[] = {
-    {.key = '1',
-     .text = "Manage Banks on %s Hard Disk Image",
-     .names = {&MenuNames::own},
-     .action = [](ApplicationState& app) { flow::BankOverview(app); }},
-    {.key = '2',
-     .text = "Manage Operating System on %s Hard Disk Image",
-     .names = {&MenuNames::own},
-     .action = flow::OsOverview},
-    {.key = '3',
-     .text = "Copy %s Hard Disk Image to %s Hard Disk (Restore)",
-     .names = {&MenuNames::own, &MenuNames::own},
-     .folderCheck = true,
-     .action = [](ApplicationState& app) { flow::BackupRestore(app, flow::BackupTarget::kDisk); }},
-    {.key = '4',
-     .text = "Copy %s Hard Disk Image to other %s Hard Disk Image (Clone)",
-     .names = {&MenuNames::own, &MenuNames::own},
-     .folderCheck = true,
-     .action = [](ApplicationState& app) { flow::BackupRestore(app, flow::BackupTarget::kImageFile); }},
-    {.key = '5', .text = "Show Details of %s Hard Disk Image", .names = {&MenuNames::own}, .action = flow::DiskDetails},
-};
+constexpr auto kEmaxIIHardDiskMenuLines = HardDiskMenuLines<kImageTypeEmaxIIHardDisk>();
 
 constexpr MenuLine kEmaxIIFileMenuLines[] = {
     OnKey('1', kCopyToOtherFileOrDiskLine),
@@ -268,34 +191,16 @@ constexpr MenuLine kEmaxFloppyDiskBankMenuLines[] = {
 };
 
 constexpr MenuLine kEmaxIISamplerMenuLines[] = {
-    {.key = '1',
-     .text = "Manage %s Bank Files",
-     .names = {&MenuNames::emaxII},
-     .action = flow::Files<kImageTypeEmaxIIBank>},
+    OnKey('1', kManageBankFilesLine, flow::Files<kImageTypeEmaxIIBank>),
     {.key = '2',
      .text = "Manage %s EMX Files",
      .names = {&MenuNames::emaxII},
      .action = flow::Files<kImageTypeEmaxIIEmx>},
-    {.key = '3',
-     .text = "Manage %s Operating System Files",
-     .names = {&MenuNames::emaxII},
-     .action = flow::Files<kImageTypeEmaxOs, kSamplerEmaxII>},
-    {.key = '4',
-     .text = "Manage %s Hard Disk Images",
-     .names = {&MenuNames::emaxII},
-     .action = flow::Open<kScreenEmaxIIHardDiskImageMenu>},
-    {.key = '5',
-     .text = "Manage %s Hard Disks",
-     .names = {&MenuNames::emaxII},
-     .action = flow::Drives<kImageTypeEmaxIIHardDisk, 2>},
-    {.key = '6',
-     .text = "Manage %s Floppy Disk Images",
-     .names = {&MenuNames::emaxII},
-     .action = flow::Files<kImageTypeEmaxIIFloppyImage>},
-    {.key = '7',
-     .text = "Manage %s HxC Floppy Disk Images",
-     .names = {&MenuNames::emaxII},
-     .action = flow::Files<kImageTypeEmaxIIHxcImage>},
+    OnKey('3', kManageOsFilesLine, flow::Files<kImageTypeEmaxOs, kSamplerEmaxII>),
+    OnKey('4', kManageHardDiskImagesLine, flow::Open<kScreenEmaxIIHardDiskImageMenu>),
+    OnKey('5', kManageHardDisksLine, flow::Drives<kImageTypeEmaxIIHardDisk, 2>),
+    OnKey('6', kManageFloppyImagesLine, flow::Files<kImageTypeEmaxIIFloppyImage>),
+    OnKey('7', kManageHxcImagesLine, flow::Files<kImageTypeEmaxIIHxcImage>),
     {.key = '8',
      .text = "Manage %s Floppy Disks",
      .names = {&MenuNames::emaxIAndII},
@@ -306,53 +211,65 @@ constexpr MenuLine kEmaxIISamplerMenuLines[] = {
      .action = flow::Open<kScreenEmaxIIRs422OrMidiSampleDownloadMenu>},
 };
 
-constexpr MenuLine kEmaxIIOperatingSystemFileMenuLines[] = {
-    OnKey('1', kOsToOsFileLine, flow::OsCopyTo<kImageTypeEmaxOs>),
-    OnKey('2', Naming(kOsToFloppyDiskLine, &MenuNames::emax), flow::OsCopyTo<kImageTypeEmaxFloppyDisk>),
-    OnKey('3', kOsToHardDiskLine, flow::OsCopyTo<kImageTypeEmaxIIHardDisk>),
-    OnKey('4', kOsToHardDiskImageLine, flow::OsCopyTo<kImageTypeEmaxIIHardDiskImage>),
-    OnKey('5', kOsToFloppyImageLine, flow::OsCopyTo<kImageTypeEmaxIIFloppyImage>),
-    OnKey('6', kOsToHxcImageLine, flow::OsCopyTo<kImageTypeEmaxIIHxcImage>),
-    OnKey('7', kNewBootableFloppyImageLine, flow::OsCopyTo<kImageTypeEmaxIIFloppyImage, flow::OsCopyMode::kNewBootableImage>),
-    OnKey('8', kNewBootableHxcImageLine, flow::OsCopyTo<kImageTypeEmaxIIHxcImage, flow::OsCopyMode::kNewBootableImage>),
-    {.key = '9',
-     .text = "Copy OS to or Generate Empty Bootable %s Floppy Disk Image",
-     .names = {&MenuNames::emaxI},
-     .action = [](ApplicationState& app) { flow::PushWithLists(app, kScreenEmaxIIOsFileToFloppyImageMenu, flow::kOsList); }},
-};
+// The copies of an Emax operating system to a file, an Emax floppy disk and a
+// hard disk and hard-disk image of the types, keys 1 to 4.
+template <std::int32_t hardDiskType, std::int32_t hardDiskImageType>
+constexpr std::array<MenuLine, 4> EmaxOsToFileAndDiskLines() {
+  return {{
+      OnKey('1', kOsToOsFileLine, flow::OsCopyTo<kImageTypeEmaxOs>),
+      OnKey('2', Naming(kOsToFloppyDiskLine, &MenuNames::emax), flow::OsCopyTo<kImageTypeEmaxFloppyDisk>),
+      OnKey('3', kOsToHardDiskLine, flow::OsCopyTo<hardDiskType>),
+      OnKey('4', kOsToHardDiskImageLine, flow::OsCopyTo<hardDiskImageType>),
+  }};
+}
 
-constexpr MenuLine kEmaxIIOperatingSystemMenuLines[] = {
-    OnKey('1', kOsToOsFileLine, flow::OsCopyTo<kImageTypeEmaxOs>),
-    OnKey('2', Naming(kOsToFloppyDiskLine, &MenuNames::emax), flow::OsCopyTo<kImageTypeEmaxFloppyDisk>),
-    OnKey('3', kOsToHardDiskLine, flow::OsCopyTo<kImageTypeEmaxIIHardDisk>),
-    OnKey('4', kOsToHardDiskImageLine, flow::OsCopyTo<kImageTypeEmaxIIHardDiskImage>),
-    OnKey('5', kOsToFloppyImageLine, flow::OsCopyTo<kImageTypeEmaxIIFloppyImage>),
-    OnKey('6', kOsToHxcImageLine, flow::OsCopyTo<kImageTypeEmaxIIHxcImage>),
-    OnKey('7', kNewBootableFloppyImageLine, EmaxIIOsKey7),
-    {.key = '8',
-     .text = "Copy OS to or Generate Empty Bootable %s Floppy Disk Image",
-     .names = {&MenuNames::emaxI},
-     .shown = MenuLineShown::kUnderHardDisk,
-     .folderCheck = true,
-     .action = EmaxIIOsKey8},
-    {.key = '8',
-     .text = "Generate Empty Bootable %s HxC Floppy Disk Image",
-     .names = {&MenuNames::emaxII},
-     .shown = MenuLineShown::kNotUnderHardDisk,
-     .folderCheck = true,
-     .action = EmaxIIOsKey8},
-    {.key = '9',
-     .text = "Erase Operating System",
-     .shown = MenuLineShown::kUnderHardDisk,
-     .folderCheck = true,
-     .action = EmaxIIOsKey9},
-    {.key = '9',
-     .text = "Copy OS to or Generate Empty Bootable %s Floppy Disk Image",
-     .names = {&MenuNames::emaxI},
-     .shown = MenuLineShown::kNotUnderHardDisk,
-     .folderCheck = true,
-     .action = EmaxIIOsKey9},
-};
+// Keys 1 to 8 of the operating-system menus of each family.
+constexpr auto kEmaxIOsCopyLines =
+    JoinLines(EmaxOsToFileAndDiskLines<kImageTypeEmaxIHardDisk, kImageTypeEmaxIHardDiskImage>(),
+              OsToFloppyImageLines<kImageTypeEmaxIFloppyImage, kImageTypeEmaxIHxcImage>('5'));
+constexpr auto kEmaxIIOsCopyLines =
+    JoinLines(EmaxOsToFileAndDiskLines<kImageTypeEmaxIIHardDisk, kImageTypeEmaxIIHardDiskImage>(),
+              OsToFloppyImageLines<kImageTypeEmaxIIFloppyImage, kImageTypeEmaxIIHxcImage>('5'));
+
+constexpr auto kEmaxIIOperatingSystemFileMenuLines = JoinLines(
+    kEmaxIIOsCopyLines,
+    {
+        {.key = '9',
+         .text = "Copy OS to or Generate Empty Bootable %s Floppy Disk Image",
+         .names = {&MenuNames::emaxI},
+         .action = [](ApplicationState& app) { flow::PushWithLists(app, kScreenEmaxIIOsFileToFloppyImageMenu, flow::kOsList); }},
+    });
+
+constexpr auto kEmaxIIOperatingSystemMenuLines =
+    JoinLines(EmaxOsToFileAndDiskLines<kImageTypeEmaxIIHardDisk, kImageTypeEmaxIIHardDiskImage>(),
+              {
+                  OnKey('5', kOsToFloppyImageLine, flow::OsCopyTo<kImageTypeEmaxIIFloppyImage>),
+                  OnKey('6', kOsToHxcImageLine, flow::OsCopyTo<kImageTypeEmaxIIHxcImage>),
+                  OnKey('7', kNewBootableFloppyImageLine, EmaxIIOsKey7),
+                  {.key = '8',
+                   .text = "Copy OS to or Generate Empty Bootable %s Floppy Disk Image",
+                   .names = {&MenuNames::emaxI},
+                   .shown = MenuLineShown::kUnderHardDisk,
+                   .folderCheck = true,
+                   .action = EmaxIIOsKey8},
+                  {.key = '8',
+                   .text = "Generate Empty Bootable %s HxC Floppy Disk Image",
+                   .names = {&MenuNames::emaxII},
+                   .shown = MenuLineShown::kNotUnderHardDisk,
+                   .folderCheck = true,
+                   .action = EmaxIIOsKey8},
+                  {.key = '9',
+                   .text = "Erase Operating System",
+                   .shown = MenuLineShown::kUnderHardDisk,
+                   .folderCheck = true,
+                   .action = EmaxIIOsKey9},
+                  {.key = '9',
+                   .text = "Copy OS to or Generate Empty Bootable %s Floppy Disk Image",
+                   .names = {&MenuNames::emaxI},
+                   .shown = MenuLineShown::kNotUnderHardDisk,
+                   .folderCheck = true,
+                   .action = EmaxIIOsKey9},
+              });
 
 constexpr MenuLine kEmaxIIRs422OrMidiSampleDownloadMenuLines[] = {
     {.key = '1',
@@ -365,77 +282,61 @@ constexpr MenuLine kEmaxIIRs422OrMidiSampleDownloadMenuLines[] = {
      .action = [](ApplicationState& app) { EnterUnloadKeyMap(app, 4, 1); }},
 };
 
-constexpr MenuLine kEmaxIFloppyDiskImageFileMenuLines[] = {
-    OnKey('1', kCopyBankToOtherFileOrDiskLine),
-    OnKey('2', kConvertLine),
-    OnKey('3', kExtractSamplesLine),
-    OnKey('4', kPlaySamplesLine),
-    {.key = '5',
-     .text = "Send %s Bank(s) to %s via RS422",
-     .names = {&MenuNames::emaxI, &MenuNames::emax},
-     .action = flow::Open<kScreenEmaxIRs422FloppyImageFileUploadMenu>},
-    OnKey('6', kReportLine),
-    {.key = '7',
-     .text = "Copy Floppy Disk Image to %s Floppy Disk or %s (HxC) Floppy Image",
-     .names = {&MenuNames::emax, &MenuNames::emaxI},
-     .action = flow::Open<kScreenEmaxIFloppyDiskImageCopyMenu>},
-    OnKey('8', kReplaceOsLine),
-    OnKey('9', kShowDetailsLine, flow::Open<kScreenEmaxIFloppyImageDetailsMenu>),
-};
+// The file menus of an Emax I and of an Emax II floppy disk image, HxC or
+// plain: `image` names which in their texts; their keys open the upload,
+// copy and details menus of the image.
+template <std::int32_t uploadMenu, std::int32_t copyMenu, std::int32_t detailsMenu>
+constexpr auto EmaxIImageFileMenuLines(MenuName image) {
+  return JoinLines(kImageBankJobLines,
+                   {
+                       {.key = '5',
+                        .text = "Send %s Bank(s) to %s via RS422",
+                        .names = {&MenuNames::emaxI, &MenuNames::emax},
+                        .action = flow::Open<uploadMenu>},
+                       OnKey('6', kReportLine),
+                       {.key = '7',
+                        .text = "Copy %sFloppy Disk Image to %s Floppy Disk or %s (HxC) Floppy Image",
+                        .names = {image, &MenuNames::emax, &MenuNames::emaxI},
+                        .action = flow::Open<copyMenu>},
+                       OnKey('8', kReplaceOsLine),
+                       OnKey('9', kShowDetailsLine, flow::Open<detailsMenu>),
+                   });
+}
 
-constexpr MenuLine kEmaxIIFloppyDiskImageFileMenuLines[] = {
-    OnKey('1', kCopyBankToOtherFileOrDiskLine),
-    OnKey('2', kConvertLine),
-    OnKey('3', kExtractSamplesLine),
-    OnKey('4', kPlaySamplesLine),
-    OnKey('5', kReportLine),
-    {.key = '6',
-     .text = "Copy Floppy Disk Image to %s Floppy Disk or %s (HxC) Floppy Image",
-     .names = {&MenuNames::emax, &MenuNames::emaxII},
-     .action = flow::Open<kScreenEmaxIIFloppyDiskImageCopyMenu>},
-    OnKey('7', kReplaceOsLine),
-    {.key = '8',
-     .text = "Show Floppy Disk Image Details",
-     .shown = MenuLineShown::kOneSelected,
-     .action = flow::BankDetails},
-    OnKey('9', kShowMoreDetailsLine, flow::Open<kScreenEmaxIIFloppyImageDetailsMenu>),
-};
+template <std::int32_t copyMenu, std::int32_t detailsMenu>
+constexpr auto EmaxIIImageFileMenuLines(std::string_view copyText, MenuName image) {
+  return JoinLines(kImageBankJobLines,
+                   {
+                       OnKey('5', kReportLine),
+                       {.key = '6',
+                        .text = copyText,
+                        .names = {&MenuNames::emax, &MenuNames::emaxII},
+                        .action = flow::Open<copyMenu>},
+                       OnKey('7', kReplaceOsLine),
+                       {.key = '8',
+                        .text = "Show %sFloppy Disk Image Details",
+                        .names = {image},
+                        .shown = MenuLineShown::kOneSelected,
+                        .action = flow::BankDetails},
+                       OnKey('9', kShowMoreDetailsLine, flow::Open<detailsMenu>),
+                   });
+}
 
-constexpr MenuLine kEmaxIHxcFloppyImageFileMenuLines[] = {
-    OnKey('1', kCopyBankToOtherFileOrDiskLine),
-    OnKey('2', kConvertLine),
-    OnKey('3', kExtractSamplesLine),
-    OnKey('4', kPlaySamplesLine),
-    {.key = '5',
-     .text = "Send %s Bank(s) to %s via RS422",
-     .names = {&MenuNames::emaxI, &MenuNames::emax},
-     .action = flow::Open<kScreenEmaxIRs422HxcFloppyImageFileUploadMenu>},
-    OnKey('6', kReportLine),
-    {.key = '7',
-     .text = "Copy HxC Floppy Disk Image to %s Floppy Disk or %s (HxC) Floppy Image",
-     .names = {&MenuNames::emax, &MenuNames::emaxI},
-     .action = flow::Open<kScreenEmaxIHxcFloppyImageCopyMenu>},
-    OnKey('8', kReplaceOsLine),
-    OnKey('9', kShowDetailsLine, flow::Open<kScreenEmaxIHxcFloppyImageDetailsMenu>),
-};
+constexpr auto kEmaxIFloppyDiskImageFileMenuLines =
+    EmaxIImageFileMenuLines<kScreenEmaxIRs422FloppyImageFileUploadMenu, kScreenEmaxIFloppyDiskImageCopyMenu,
+                            kScreenEmaxIFloppyImageDetailsMenu>(&MenuNames::plain);
 
-constexpr MenuLine kEmaxIIHxcFloppyImageFileMenuLines[] = {
-    OnKey('1', kCopyBankToOtherFileOrDiskLine),
-    OnKey('2', kConvertLine),
-    OnKey('3', kExtractSamplesLine),
-    OnKey('4', kPlaySamplesLine),
-    OnKey('5', kReportLine),
-    {.key = '6',
-     .text = "Copy HxC Floppy Image to %s Floppy Disk or %s (HxC) Floppy Image",
-     .names = {&MenuNames::emax, &MenuNames::emaxII},
-     .action = flow::Open<kScreenEmaxIIHxcFloppyImageCopyMenu>},
-    OnKey('7', kReplaceOsLine),
-    {.key = '8',
-     .text = "Show HxC Floppy Disk Image Details",
-     .shown = MenuLineShown::kOneSelected,
-     .action = flow::BankDetails},
-    OnKey('9', kShowMoreDetailsLine, flow::Open<kScreenEmaxIIHxcFloppyImageDetailsMenu>),
-};
+constexpr auto kEmaxIIFloppyDiskImageFileMenuLines =
+    EmaxIIImageFileMenuLines<kScreenEmaxIIFloppyDiskImageCopyMenu, kScreenEmaxIIFloppyImageDetailsMenu>(
+        "Copy Floppy Disk Image to %s Floppy Disk or %s (HxC) Floppy Image", &MenuNames::plain);
+
+constexpr auto kEmaxIHxcFloppyImageFileMenuLines =
+    EmaxIImageFileMenuLines<kScreenEmaxIRs422HxcFloppyImageFileUploadMenu, kScreenEmaxIHxcFloppyImageCopyMenu,
+                            kScreenEmaxIHxcFloppyImageDetailsMenu>(&MenuNames::hxc);
+
+constexpr auto kEmaxIIHxcFloppyImageFileMenuLines =
+    EmaxIIImageFileMenuLines<kScreenEmaxIIHxcFloppyImageCopyMenu, kScreenEmaxIIHxcFloppyImageDetailsMenu>(
+        "Copy HxC Floppy Image to %s Floppy Disk or %s (HxC) Floppy Image", &MenuNames::hxc);
 
 constexpr MenuLine kEmaxIAdditionalSamplerMenuLines[] = {
     {.key = '1',
@@ -517,12 +418,8 @@ constexpr MenuLine kEmaxIRs422EmxFileUploadMenuLines[] = {
      .action = [](ApplicationState& app) { flow::Upload(app, 3); }},
 };
 
-constexpr MenuLine kEmaxIIToFloppyImageMenuLines[] = {
-    OnKey('1', kOsToFloppyImageLine, flow::OsCopyTo<kImageTypeEmaxIFloppyImage>),
-    OnKey('2', kOsToHxcImageLine, flow::OsCopyTo<kImageTypeEmaxIHxcImage>),
-    OnKey('3', kNewBootableFloppyImageLine, flow::OsCopyTo<kImageTypeEmaxIFloppyImage, flow::OsCopyMode::kNewBootableImage>),
-    OnKey('4', kNewBootableHxcImageLine, flow::OsCopyTo<kImageTypeEmaxIHxcImage, flow::OsCopyMode::kNewBootableImage>),
-};
+constexpr auto kEmaxIIToFloppyImageMenuLines =
+    OsToFloppyImageLines<kImageTypeEmaxIFloppyImage, kImageTypeEmaxIHxcImage>('1');
 
 constexpr MenuLine kEmaxIIBootableFloppyImageGenerationMenuLines[] = {
     OnKey('1', kNewBootableFloppyImageLine, flow::OsCopyTo<kImageTypeEmaxIIFloppyImage, flow::OsCopyMode::kNewBootableImage>),
@@ -582,21 +479,15 @@ constexpr MenuLine kEmaxIHardDiskImageBankMenuLines[] = {
     OnKey('9', kShowDetailsLine, flow::Open<kScreenEmaxIHardDiskImageBankDetailsMenu>),
 };
 
-constexpr MenuLine kEmaxIOperatingSystemMenuLines[] = {
-    OnKey('1', kOsToOsFileLine, flow::OsCopyTo<kImageTypeEmaxOs>),
-    OnKey('2', Naming(kOsToFloppyDiskLine, &MenuNames::emax), flow::OsCopyTo<kImageTypeEmaxFloppyDisk>),
-    OnKey('3', kOsToHardDiskLine, flow::OsCopyTo<kImageTypeEmaxIHardDisk>),
-    OnKey('4', kOsToHardDiskImageLine, flow::OsCopyTo<kImageTypeEmaxIHardDiskImage>),
-    OnKey('5', kOsToFloppyImageLine, flow::OsCopyTo<kImageTypeEmaxIFloppyImage>),
-    OnKey('6', kOsToHxcImageLine, flow::OsCopyTo<kImageTypeEmaxIHxcImage>),
-    OnKey('7', kNewBootableFloppyImageLine, flow::OsCopyTo<kImageTypeEmaxIFloppyImage, flow::OsCopyMode::kNewBootableImage>),
-    OnKey('8', kNewBootableHxcImageLine, flow::OsCopyTo<kImageTypeEmaxIHxcImage, flow::OsCopyMode::kNewBootableImage>),
-    {.key = '9',
-     .text = "Erase Operating System",
-     .shown = MenuLineShown::kUnderHardDisk,
-     .folderCheck = true,
-     .action = [](ApplicationState& app) { EraseUnderHardDisk(app); }},
-};
+constexpr auto kEmaxIOperatingSystemMenuLines = JoinLines(
+    kEmaxIOsCopyLines,
+    {
+        {.key = '9',
+         .text = "Erase Operating System",
+         .shown = MenuLineShown::kUnderHardDisk,
+         .folderCheck = true,
+         .action = [](ApplicationState& app) { EraseUnderHardDisk(app); }},
+    });
 
 constexpr MenuLine kEmaxIEmxFileMenuLines[] = {
     OnKey('1', kCopyToOtherFileOrDiskLine),
@@ -649,16 +540,7 @@ constexpr MenuLine kEmaxIFloppyDiskMenuLines[] = {
     {.key = '9', .text = "Replace Operating System on Floppy Disk(s)", .folderCheck = true, .action = flow::OsUpdate},
 };
 
-constexpr MenuLine kEmaxIOperatingSystemFileMenuLines[] = {
-    OnKey('1', kOsToOsFileLine, flow::OsCopyTo<kImageTypeEmaxOs>),
-    OnKey('2', Naming(kOsToFloppyDiskLine, &MenuNames::emax), flow::OsCopyTo<kImageTypeEmaxFloppyDisk>),
-    OnKey('3', kOsToHardDiskLine, flow::OsCopyTo<kImageTypeEmaxIHardDisk>),
-    OnKey('4', kOsToHardDiskImageLine, flow::OsCopyTo<kImageTypeEmaxIHardDiskImage>),
-    OnKey('5', kOsToFloppyImageLine, flow::OsCopyTo<kImageTypeEmaxIFloppyImage>),
-    OnKey('6', kOsToHxcImageLine, flow::OsCopyTo<kImageTypeEmaxIHxcImage>),
-    OnKey('7', kNewBootableFloppyImageLine, flow::OsCopyTo<kImageTypeEmaxIFloppyImage, flow::OsCopyMode::kNewBootableImage>),
-    OnKey('8', kNewBootableHxcImageLine, flow::OsCopyTo<kImageTypeEmaxIHxcImage, flow::OsCopyMode::kNewBootableImage>),
-};
+constexpr auto kEmaxIOperatingSystemFileMenuLines = kEmaxIOsCopyLines;
 
 constexpr MenuLine kEmaxIHardDiskImageMenuLines[] = {
     WithAction(kHardDiskImageMenuLines[0],
@@ -707,31 +589,11 @@ constexpr MenuLine kEmaxRs422UploadMenuLines[] = {
     WithAction(kRs422UploadMenuLines[1], [](ApplicationState& app) { flow::Upload(app, 3); }),
 };
 
-constexpr MenuLine kEmaxIIHardDiskBankMenuLines[] = {
-    WithAction(kHardDiskBankMenuLines[0], flow::BankJob<BankActionMode::kCopy>),
-    WithAction(kHardDiskBankMenuLines[1], flow::BankJob<BankActionMode::kConvert>),
-    WithAction(kHardDiskBankMenuLines[2], flow::BankJob<BankActionMode::kSamplesToWav>),
-    WithAction(kHardDiskBankMenuLines[3], flow::BankJob<BankActionMode::kPlay>),
-    WithAction(kHardDiskBankMenuLines[4], [](ApplicationState& app) { flow::ReportMenu(app); }),
-    WithAction(kHardDiskBankMenuLines[5], [](ApplicationState& app) { flow::EraseSelected(app); }),
-    WithAction(kHardDiskBankMenuLines[6], [](ApplicationState& app) { flow::RenameBanks(app); }),
-    WithAction(kHardDiskBankMenuLines[7], [](ApplicationState& app) { flow::BankDetails(app); }),
-    WithAction(kHardDiskBankMenuLines[8],
-               [](ApplicationState& app) { app.PushScreen(kScreenEmaxIIHardDiskBankDetailsMenu); }),
-};
+constexpr auto kEmaxIIHardDiskBankMenuLines =
+    JoinLines(kHardDiskBankMenuLines, {OnKey('9', kShowMoreDetailsLine, flow::Open<kScreenEmaxIIHardDiskBankDetailsMenu>)});
 
-constexpr MenuLine kEmaxIIHardDiskImageBankMenuLines[] = {
-    WithAction(kHardDiskImageBankMenuLines[0], flow::BankJob<BankActionMode::kCopy>),
-    WithAction(kHardDiskImageBankMenuLines[1], flow::BankJob<BankActionMode::kConvert>),
-    WithAction(kHardDiskImageBankMenuLines[2], flow::BankJob<BankActionMode::kSamplesToWav>),
-    WithAction(kHardDiskImageBankMenuLines[3], flow::BankJob<BankActionMode::kPlay>),
-    WithAction(kHardDiskImageBankMenuLines[4], [](ApplicationState& app) { flow::ReportMenu(app); }),
-    WithAction(kHardDiskImageBankMenuLines[5], [](ApplicationState& app) { flow::EraseSelected(app); }),
-    WithAction(kHardDiskImageBankMenuLines[6], [](ApplicationState& app) { flow::RenameBanks(app); }),
-    WithAction(kHardDiskImageBankMenuLines[7], [](ApplicationState& app) { flow::BankDetails(app); }),
-    WithAction(kHardDiskImageBankMenuLines[8],
-               [](ApplicationState& app) { app.PushScreen(kScreenEmaxIIHardDiskImageBankDetailsMenu); }),
-};
+constexpr auto kEmaxIIHardDiskImageBankMenuLines =
+    JoinLines(kHardDiskImageBankMenuLines, {OnKey('9', kShowMoreDetailsLine, flow::Open<kScreenEmaxIIHardDiskImageBankDetailsMenu>)});
 
 // The copies of an image: to a floppy disk, to the family's other image
 // layout, to the same one.
@@ -772,7 +634,7 @@ constexpr MenuLine kEmaxIIHxcFloppyImageCopyMenuLines[] = {
 };
 
 constexpr ScreenRecord kEmaxScreens[] = {
-    {.type = kScreenEmaxISamplerMenu, .menuNumber = -14, .lines = kEmaxISamplerMenuLines},
+    {.type = kScreenEmaxISamplerMenu, .menuNumber = -14, .lines = kEmaxISamplerMenuLines, .own = &MenuNames::emaxI},
     {.type = kScreenEmaxIHardDiskImageMenu,
      .menuNumber = -339,
      .lines = kEmaxIHardDiskImageMenuLines,
@@ -801,7 +663,7 @@ constexpr ScreenRecord kEmaxScreens[] = {
     {.type = kScreenEmaxIHardDiskImageFileOverview, .handler = HandleHardDiskImageList, .legendCheckKeys = {"C", "X"}},
     {.type = kScreenEmaxIHardDiskImageFileMenu,
      .menuNumber = -219,
-     .lines = kEmaxHardDiskImageFileMenuLines,
+     .lines = kHardDiskImageFileMenuLines,
      .own = &MenuNames::emaxI},
     {.type = kScreenEmaxIFloppyDiskBankOverview, .handler = HandleFloppyBankList, .legendCheckKeys = {"WVBC"}},
     {.type = kScreenEmaxIFloppyDiskBankMenu,
@@ -852,7 +714,7 @@ constexpr ScreenRecord kEmaxScreens[] = {
     {.type = kScreenEmaxIIHardDiskImageFileOverview, .handler = HandleHardDiskImageList, .legendCheckKeys = {"C", "X"}},
     {.type = kScreenEmaxIIHardDiskImageFileMenu,
      .menuNumber = -219,
-     .lines = kEmaxHardDiskImageFileMenuLines,
+     .lines = kHardDiskImageFileMenuLines,
      .own = &MenuNames::emaxII},
     {.type = kScreenEmaxIIEmxFileOverview, .handler = HandleEmaxIIFileList, .legendCheckKeys = {"WVBC"}},
     {.type = kScreenEmaxIIEmxFileMenu, .menuNumber = -220, .lines = kEmaxIIFileMenuLines, .own = &MenuNames::emaxII},
@@ -886,7 +748,7 @@ constexpr ScreenRecord kEmaxScreens[] = {
      .menuNumber = -341,
      .lines = kEmaxSampleMenuLines,
      .own = &MenuNames::emaxII},
-    {.type = kScreenEmaxIISamplerMenu, .menuNumber = -235, .lines = kEmaxIISamplerMenuLines},
+    {.type = kScreenEmaxIISamplerMenu, .menuNumber = -235, .lines = kEmaxIISamplerMenuLines, .own = &MenuNames::emaxII},
     {.type = kScreenEmaxIIOperatingSystemFileOverview,
      .handler = HandleOsFileList,
      .legendCheckKeys = {"XYWVBC", "XYWVBC"}},

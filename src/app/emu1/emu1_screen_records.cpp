@@ -12,26 +12,14 @@ namespace qorv {
 namespace {
 
 constexpr MenuLine kEmulatorISamplerMenuLines[] = {
-    {.key = '1',
-     .text = "Manage %s Bank Files",
-     .names = {&MenuNames::emulatorI},
-     .action = flow::Files<kImageTypeEmuIBank>},
+    OnKey('1', kManageBankFilesLine, flow::Files<kImageTypeEmuIBank>),
     {.key = '2',
      .text = "Manage %s Lower/Upper Sound Files",
      .names = {&MenuNames::emulatorI},
      .action = flow::Files<kImageTypeEmuIHalfBank>},
-    {.key = '3',
-     .text = "Manage %s Floppy Disk Images",
-     .names = {&MenuNames::emulatorI},
-     .action = flow::Files<kImageTypeEmuIFloppyImage>},
-    {.key = '4',
-     .text = "Manage %s HxC Floppy Disk Images",
-     .names = {&MenuNames::emulatorI},
-     .action = flow::Files<kImageTypeEmuIHxcImage>},
-    {.key = '5',
-     .text = "Manage %s Operating System Files",
-     .names = {&MenuNames::emulatorI},
-     .action = flow::Files<kImageTypeEmuIOs>},
+    OnKey('3', kManageFloppyImagesLine, flow::Files<kImageTypeEmuIFloppyImage>),
+    OnKey('4', kManageHxcImagesLine, flow::Files<kImageTypeEmuIHxcImage>),
+    OnKey('5', kManageOsFilesLine, flow::Files<kImageTypeEmuIOs>),
 };
 
 constexpr MenuLine kEmulatorIBankFileMenuLines[] = {
@@ -72,30 +60,41 @@ constexpr MenuLine kEmulatorILowerUpperSoundFileMenuLines[] = {
     OnKeyOneSelected('8', kShowBankDetailsLine, [](ApplicationState& app) { emu1flow::EmuIDetails(app, Flows(app.ctx).ShowEmuIBankDetails); }),
 };
 
-constexpr MenuLine kEmulatorIFloppyDiskImageFileMenuLines[] = {
-    {.key = '1',
-     .text = "Copy Sounds to other %s File",
-     .names = {&MenuNames::emulatorI},
-     .folderCheck = true,
-     .action = flow::BankJob<BankActionMode::kCopy>},
-    OnKey('2', kConvertLine),
-    OnKey('3', kExtractSamplesLine),
-    OnKey('4', kPlaySamplesLine),
-    {.key = '5',
-     .text = "Copy Floppy Disk Image to %s (HxC) Floppy Disk Image",
-     .names = {&MenuNames::emulatorI},
-     .action = flow::Open<kScreenEmulatorIFloppyDiskImageCopyMenu>},
-    {.key = '6',
-     .text = "Change Expected Boot Rom Version",
-     .folderCheck = true,
-     .action = [](ApplicationState& app) { emu1flow::BootRom(app); }},
-    OnKey('7', kReplaceOsLine),
-    {.key = '8',
-     .text = "Show Floppy Disk Image Details",
-     .shown = MenuLineShown::kOneSelected,
-     .action = [](ApplicationState& app) { emu1flow::EmuIDetails(app, Flows(app.ctx).ShowEmuIBankDetails); }},
-    OnKey('9', kShowMoreDetailsLine, flow::Open<kScreenEmulatorIFloppyImageDetailsMenu>),
-};
+// The file menu of an Emulator I floppy disk image, HxC or plain: `image`
+// names which in its texts; its keys open the copy and details menus of the
+// image.
+template <std::int32_t copyMenu, std::int32_t detailsMenu>
+constexpr std::array<MenuLine, 9> EmulatorIImageFileMenuLines(MenuName image) {
+  return {{
+      {.key = '1',
+       .text = "Copy Sounds to other %s File",
+       .names = {&MenuNames::emulatorI},
+       .folderCheck = true,
+       .action = flow::BankJob<BankActionMode::kCopy>},
+      OnKey('2', kConvertLine),
+      OnKey('3', kExtractSamplesLine),
+      OnKey('4', kPlaySamplesLine),
+      {.key = '5',
+       .text = "Copy %sFloppy Disk Image to %s (HxC) Floppy Disk Image",
+       .names = {image, &MenuNames::emulatorI},
+       .action = flow::Open<copyMenu>},
+      {.key = '6',
+       .text = "Change Expected Boot Rom Version",
+       .folderCheck = true,
+       .action = [](ApplicationState& app) { emu1flow::BootRom(app); }},
+      OnKey('7', kReplaceOsLine),
+      {.key = '8',
+       .text = "Show %sFloppy Disk Image Details",
+       .names = {image},
+       .shown = MenuLineShown::kOneSelected,
+       .action = [](ApplicationState& app) { emu1flow::EmuIDetails(app, Flows(app.ctx).ShowEmuIBankDetails); }},
+      OnKey('9', kShowMoreDetailsLine, flow::Open<detailsMenu>),
+  }};
+}
+
+constexpr auto kEmulatorIFloppyDiskImageFileMenuLines =
+    EmulatorIImageFileMenuLines<kScreenEmulatorIFloppyDiskImageCopyMenu, kScreenEmulatorIFloppyImageDetailsMenu>(
+        &MenuNames::plain);
 
 constexpr MenuLine kEmulatorILowerUpperSoundMenuLines[] = {
     {.key = '1',
@@ -122,45 +121,25 @@ constexpr MenuLine kEmulatorIKeyAreaMenuLines[] = {
      .action = [](ApplicationState& app) { emu1flow::EmuIDetails(app, Flows(app.ctx).ShowEmuIKeyAreaDetails); }},
 };
 
-constexpr MenuLine kEmulatorIOperatingSystemMenuLines[] = {
-    OnKey('1', kOsToOsFileLine, flow::OsCopyTo<kImageTypeEmuIOs>),
-    OnKey('2', kOsToFloppyImageLine, flow::OsCopyTo<kImageTypeEmuIFloppyImage>),
-    OnKey('3', kOsToHxcImageLine, flow::OsCopyTo<kImageTypeEmuIHxcImage>),
-    OnKey('4', kNewBootableFloppyImageLine, flow::OsCopyTo<kImageTypeEmuIFloppyImage, flow::OsCopyMode::kNewBootableImage>),
-    OnKey('5', kNewBootableHxcImageLine, flow::OsCopyTo<kImageTypeEmuIHxcImage, flow::OsCopyMode::kNewBootableImage>),
-    {.key = '6',
-     .text = "Change Expected Boot Rom Version",
-     .action = [](ApplicationState& app) { emu1flow::BootRom(app); }},
-    {.key = '7',
-     .text = "Show Operating System Details",
-     .shown = MenuLineShown::kOneSelected,
-     .action = [](ApplicationState& app) { emu1flow::EmuIDetails(app, Flows(app.ctx).ShowEmuIOsDetails); }},
-};
+constexpr auto kEmulatorIOsCopyLines =
+    JoinLines(std::array{OnKey('1', kOsToOsFileLine, flow::OsCopyTo<kImageTypeEmuIOs>)},
+              OsToFloppyImageLines<kImageTypeEmuIFloppyImage, kImageTypeEmuIHxcImage>('2'));
 
-constexpr MenuLine kEmulatorIHxcFloppyImageFileMenuLines[] = {
-    {.key = '1',
-     .text = "Copy Sounds to other %s File",
-     .names = {&MenuNames::emulatorI},
-     .folderCheck = true,
-     .action = flow::BankJob<BankActionMode::kCopy>},
-    OnKey('2', kConvertLine),
-    OnKey('3', kExtractSamplesLine),
-    OnKey('4', kPlaySamplesLine),
-    {.key = '5',
-     .text = "Copy HxC Floppy Disk Image to %s (HxC) Floppy Disk Image",
-     .names = {&MenuNames::emulatorI},
-     .action = flow::Open<kScreenEmulatorIHxcFloppyImageCopyMenu>},
-    {.key = '6',
-     .text = "Change Expected Boot Rom Version",
-     .folderCheck = true,
-     .action = [](ApplicationState& app) { emu1flow::BootRom(app); }},
-    OnKey('7', kReplaceOsLine),
-    {.key = '8',
-     .text = "Show HxC Floppy Disk Image Details",
-     .shown = MenuLineShown::kOneSelected,
-     .action = [](ApplicationState& app) { emu1flow::EmuIDetails(app, Flows(app.ctx).ShowEmuIBankDetails); }},
-    OnKey('9', kShowMoreDetailsLine, flow::Open<kScreenEmulatorIHxcFloppyImageDetailsMenu>),
-};
+constexpr auto kEmulatorIOperatingSystemMenuLines = JoinLines(
+    kEmulatorIOsCopyLines,
+    {
+        {.key = '6',
+         .text = "Change Expected Boot Rom Version",
+         .action = [](ApplicationState& app) { emu1flow::BootRom(app); }},
+        {.key = '7',
+         .text = "Show Operating System Details",
+         .shown = MenuLineShown::kOneSelected,
+         .action = [](ApplicationState& app) { emu1flow::EmuIDetails(app, Flows(app.ctx).ShowEmuIOsDetails); }},
+    });
+
+constexpr auto kEmulatorIHxcFloppyImageFileMenuLines =
+    EmulatorIImageFileMenuLines<kScreenEmulatorIHxcFloppyImageCopyMenu, kScreenEmulatorIHxcFloppyImageDetailsMenu>(
+        &MenuNames::hxc);
 
 constexpr MenuLine kEmulatorIFloppyImageDetailsMenuLines[] = {
     {.key = '1',
@@ -199,7 +178,7 @@ constexpr MenuLine kEmulatorIHxcFloppyImageCopyMenuLines[] = {
 };
 
 constexpr ScreenRecord kEmulatorIScreens[] = {
-    {.type = kScreenEmulatorISamplerMenu, .menuNumber = -166, .lines = kEmulatorISamplerMenuLines},
+    {.type = kScreenEmulatorISamplerMenu, .menuNumber = -166, .lines = kEmulatorISamplerMenuLines, .own = &MenuNames::emulatorI},
     {.type = kScreenEmulatorIBankFileOverview, .handler = HandleEmuIFileList, .legendCheckKeys = {"WVBC"}},
     {.type = kScreenEmulatorIBankFileMenu, .menuNumber = -167, .lines = kEmulatorIBankFileMenuLines, .own = &MenuNames::emulatorI},
     {.type = kScreenEmulatorILowerUpperSoundFileOverview, .handler = HandleEmuIFileList, .legendCheckKeys = {"WVBC"}},

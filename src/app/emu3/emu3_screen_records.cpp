@@ -172,31 +172,16 @@ constexpr MenuLine kEmulatorIIIOperatingSystemFileMenuLines[] = {
     OnKey('6', Naming(kOsToHardDiskImageLine, &MenuNames::emulatorIIIFamily), CopyEiiiOsToHardDiskImage),
 };
 
-constexpr MenuLine kEmulatorIIIOperatingSystemItemMenuLines[] = {
-    {.key = '1',
-     .text = "Create Bootable %s OS Floppy Disk",
-     .names = {&MenuNames::own},
-     .folderCheck = true,
-     .action = flow::OsCopyTo<kImageTypeEmuIIIOsFloppyDisk>},
-    {.key = '2',
-     .text = "Generate Bootable %s OS Floppy Disk Image",
-     .names = {&MenuNames::own},
-     .folderCheck = true,
-     .action = flow::OsCopyTo<kImageTypeEmuIIIOsFloppyImage, flow::OsCopyMode::kNewBootableImage>},
-    {.key = '3',
-     .text = "Generate Bootable %s HxC OS Floppy Disk Image",
-     .names = {&MenuNames::own},
-     .folderCheck = true,
-     .action = flow::OsCopyTo<kImageTypeEmuIIIOsHxcImage, flow::OsCopyMode::kNewBootableImage>},
-    OnKey('4', kOsToOsFileLine, CopyEiiiOsToFile),
-    OnKey('5', Naming(kOsToHardDiskLine, &MenuNames::emulatorIIIFamily), CopyEiiiOsToHardDisk),
-    OnKey('6', Naming(kOsToHardDiskImageLine, &MenuNames::emulatorIIIFamily), CopyEiiiOsToHardDiskImage),
-    {.key = '7',
-     .text = "Erase Operating System",
-     .shown = MenuLineShown::kUnderHardDisk,
-     .folderCheck = true,
-     .action = flow::EraseOnHardDisk},
-};
+// The item menu of an operating system adds the erase to the lines of its file menu.
+constexpr auto kEmulatorIIIOperatingSystemItemMenuLines = JoinLines(
+    kEmulatorIIIOperatingSystemFileMenuLines,
+    {
+        {.key = '7',
+         .text = "Erase Operating System",
+         .shown = MenuLineShown::kUnderHardDisk,
+         .folderCheck = true,
+         .action = flow::EraseOnHardDisk},
+    });
 
 constexpr MenuLine kEmulatorIIIFloppyDiskMenuLines[] = {
     {.key = '1', .text = "Manage Operating System on Floppy Disk", .action = flow::OsOverview},
@@ -294,31 +279,11 @@ constexpr MenuLine kEmulatorIIIBankFileMenuLines[] = {
     OnKeyOneSelected('8', kShowSamplesLine, [](ApplicationState& app) { flow::BankItemList(app, 'S'); }),
 };
 
-constexpr MenuLine kEmulatorIIIHardDiskBankMenuLines[] = {
-    WithAction(kHardDiskBankMenuLines[0], flow::BankJob<BankActionMode::kCopy>),
-    WithAction(kHardDiskBankMenuLines[1], flow::BankJob<BankActionMode::kConvert>),
-    WithAction(kHardDiskBankMenuLines[2], flow::BankJob<BankActionMode::kSamplesToWav>),
-    WithAction(kHardDiskBankMenuLines[3], flow::BankJob<BankActionMode::kPlay>),
-    WithAction(kHardDiskBankMenuLines[4], flow::ReportMenu),
-    WithAction(kHardDiskBankMenuLines[5], flow::EraseSelected),
-    WithAction(kHardDiskBankMenuLines[6], flow::RenameBanks),
-    WithAction(kHardDiskBankMenuLines[7], flow::BankDetails),
-    WithAction(kHardDiskBankMenuLines[8],
-               [](ApplicationState& app) { app.PushScreen(kScreenEmulatorIIIHardDiskBankDetailsMenu); }),
-};
+constexpr auto kEmulatorIIIHardDiskBankMenuLines =
+    JoinLines(kHardDiskBankMenuLines, {OnKey('9', kShowMoreDetailsLine, flow::Open<kScreenEmulatorIIIHardDiskBankDetailsMenu>)});
 
-constexpr MenuLine kEmulatorIIIHardDiskImageBankMenuLines[] = {
-    WithAction(kHardDiskImageBankMenuLines[0], flow::BankJob<BankActionMode::kCopy>),
-    WithAction(kHardDiskImageBankMenuLines[1], flow::BankJob<BankActionMode::kConvert>),
-    WithAction(kHardDiskImageBankMenuLines[2], flow::BankJob<BankActionMode::kSamplesToWav>),
-    WithAction(kHardDiskImageBankMenuLines[3], flow::BankJob<BankActionMode::kPlay>),
-    WithAction(kHardDiskImageBankMenuLines[4], flow::ReportMenu),
-    WithAction(kHardDiskImageBankMenuLines[5], flow::EraseSelected),
-    WithAction(kHardDiskImageBankMenuLines[6], flow::RenameBanks),
-    WithAction(kHardDiskImageBankMenuLines[7], flow::BankDetails),
-    WithAction(kHardDiskImageBankMenuLines[8],
-               [](ApplicationState& app) { app.PushScreen(kScreenEmulatorIIIHardDiskImageBankDetailsMenu); }),
-};
+constexpr auto kEmulatorIIIHardDiskImageBankMenuLines =
+    JoinLines(kHardDiskImageBankMenuLines, {OnKey('9', kShowMoreDetailsLine, flow::Open<kScreenEmulatorIIIHardDiskImageBankDetailsMenu>)});
 
 constexpr MenuLine kEmulatorIIIBankDetailsMenuLines[] = {
     WithAction(kHardDiskBankDetailsMenuLines[0], [](ApplicationState& app) { flow::BankItemList(app, 'P'); }),
