@@ -129,6 +129,8 @@ struct MenuJob {
   std::string item = "WALK";       // the line of the file overview the job starts from
   int entryCut = 0;                  // the Akai volume's sample file cut short: 1 by one byte, 2 to half; 3 an S3000 one
   bool targetSwap = false;           // an empty Akai disk goes in at the target-disk prompt and gets the volume
+  bool rewrites = false;             // the job writes the medium itself (a format, an erase, a rename)
+  std::vector<std::string> names = {}; // the outputs' file names, where a row names them
 };
 
 class MenuJobTest : public apptest::AppTest, public ::testing::WithParamInterface<MenuJob> {
@@ -250,11 +252,14 @@ protected:
       return;
     }
     switch (medium) {
-    case Medium::kEmaxIFloppy: PutFloppy(apptest::EmaxIFloppyWithBank()); break;
-    case Medium::kEmaxIIFloppy: PutFloppy(apptest::EmaxIFloppyWithBank(1, kSamplerCodeEmaxII)); break;
+    case Medium::kEmaxIFloppy: volume = apptest::EmaxIFloppyWithBank(); PutFloppy(volume); break;
+    case Medium::kEmaxIIFloppy: volume = apptest::EmaxIFloppyWithBank(1, kSamplerCodeEmaxII); PutFloppy(volume); break;
     case Medium::kEmaxIISet: set = apptest::EmaxIIFloppySet(); PutFloppy(set.front()); break;
-    case Medium::kEmaxIImage: PutImage("WALK.EM1FD", apptest::EmaxIFloppyWithBank()); break;
-    case Medium::kEmaxIIImage: PutImage("WALK.EM2FD", apptest::EmaxIFloppyWithBank(1, kSamplerCodeEmaxII)); break;
+    case Medium::kEmaxIImage: volume = apptest::EmaxIFloppyWithBank(); PutImage("WALK.EM1FD", volume); break;
+    case Medium::kEmaxIIImage:
+      volume = apptest::EmaxIFloppyWithBank(1, kSamplerCodeEmaxII);
+      PutImage("WALK.EM2FD", volume);
+      break;
     case Medium::kEmaxIIBankFile: apptest::MakeRampBank(app.ctx, drive, kSamplerEmaxII, "WALK"); break;
     case Medium::kEmuIIBankFile: apptest::MakeRampBank(app.ctx, drive, kSamplerEmulatorII, "WALK"); break;
     case Medium::kEmuIIIBankFile: apptest::MakeRampBank(app.ctx, drive, kSamplerEmulatorIII, "WALK"); break;
@@ -495,12 +500,14 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
            job.medium == Medium::kEmuIIIOsImage)
     PutEmuIIIOs();
   else PutOs(IsEmaxII(job.medium), job.medium == Medium::kEmaxIHdImage);
-  // An empty Akai disk in drive B.
-  if (job.toFloppy) {
+  // An empty disk of the family in drive B.
+  if (job.toFloppy && IsAkai(job.medium)) {
     testing::AkaiVolumeBuilder empty;
     empty.name = "EMPTY";
     empty.Start();
     PutFloppy(empty.bytes, "akai-dd");
+  } else if (job.toFloppy) {
+    PutFloppy(std::vector<std::uint8_t>(819200, 0));
   }
   std::vector<Step> steps;
   for (const std::string& menu : job.menus) steps.push_back({menu, menu, ""});
@@ -515,8 +522,11 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   // The prompt for the next disk of a bank, or Enter at the next-disk screen
   // of a run: the set's next disk goes in.
   std::size_t disk = 0;
+  std::map<std::string, std::string> kept; // the user's files before the run, by name
   for (Step s : job.refused || job.unread ? std::vector<Step>{} : job.steps) {
-    if (job.targetSwap && s.awaited == kTargetDiskPrompt)
+    if (job.targetSwap && s.awaited == kTargetDiskPrompt && !IsAkai(job.medium))
+      s.act = [this] { ASSERT_TRUE(drive.WriteHostFile("b.img", std::string(819200, '\0'))); };
+    else if (job.targetSwap && s.awaited == kTargetDiskPrompt)
       s.act = [this] {
         testing::AkaiVolumeBuilder empty;
         empty.name = "EMPTY";
@@ -525,9 +535,10 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
         ASSERT_TRUE(drive.WriteHostFile("b.img", std::string(empty.bytes.begin(), empty.bytes.end())));
       };
     if ((s.awaited == kBankDiskPrompt || s.awaited == kNextDisk) && !s.enter)
-      s.act = [this, &disk] {
+      s.act = [this, &disk, &kept] {
         const std::vector<std::uint8_t>& next = set.at(++disk);
         ASSERT_TRUE(drive.WriteHostFile("b.img", std::string(next.begin(), next.end())));
+        kept["b.img"] = std::string(next.begin(), next.end());
       };
     steps.push_back(s);
   }
@@ -536,6 +547,9 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   steps.push_back({job.menuBack, "", ""});
 
   const std::set<std::string> before = apptest::FilesUnder(drive.hostRoot());
+  // The user's files, each of which keeps its bytes unless the job writes it.
+  for (const std::string& f : before)
+    if (f.rfind("Logs/", 0) != 0 && f != "QORVNCFG.BYT") kept[f] = drive.ReadHostFile(f);
   ConversionWalker walk(console, job.name, steps);
   try {
     RunMainLoop(app);
@@ -552,6 +566,9 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   for (const std::string& p : walk.problems) problems += p + "\n";
   EXPECT_TRUE(walk.problems.empty()) << walk.screens << " screens\n" << problems;
   EXPECT_TRUE(walk.Done());
+  if (std::getenv("H01DEBUG"))
+    for (const std::vector<std::string>& screen : walk.seen)
+      for (const std::string& row : screen) std::cerr << row << "\n";
 
   if (!job.shown.empty()) {
     bool shown = false;
@@ -575,6 +592,8 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
       logged = logged || drive.ReadHostFile(f).find(job.logged) != std::string::npos;
       if (f.rfind("Logs/log2", 0) != 0) names += drive.ReadHostFile(f) + "\n";
       reports += f.rfind("Logs/QORV", 0) == 0 ? 1 : 0;
+      // A bank report the job writes is an output.
+      if (f.find("_BankPreset") != std::string::npos) ++made[apptest::Extension(f)];
       continue;
     }
     ++made[apptest::Extension(f)];
@@ -597,6 +616,17 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   }
   for (const auto& [ext, count] : job.made)
     EXPECT_EQ(made.count(ext) ? made.at(ext) : 0, count) << ext << " files made:\n" << names;
+  for (const std::string& name : job.names)
+    EXPECT_TRUE(!before.count(name) && apptest::FilesUnder(drive.hostRoot()).count(name)) << name << " not made:\n" << names;
+  // Only the medium the job writes changes; every other file keeps its bytes.
+  const bool mediumWritten = job.osWritten || job.rewrites;
+  const bool floppyWritten = job.toFloppy || job.targetSwap || (mediumWritten && MediumFile(job.medium) == "b.img");
+  for (const auto& [f, bytes] : kept) {
+    if (f == MediumFile(job.medium) && mediumWritten) continue;
+    if (f == "b.img" && floppyWritten) continue;
+    EXPECT_TRUE(std::filesystem::exists(drive.Host(f))) << f << " is gone";
+    EXPECT_TRUE(drive.ReadHostFile(f) == bytes) << f << " was changed";
+  }
   int outputs = 0;
   for (const auto& [ext, count] : made) outputs += ext == "TMP" ? 0 : count;
   int wanted = 0;
@@ -659,6 +689,12 @@ const std::vector<std::string> kEmaxIFloppyMenu{"Manage EMU Files", "EMAX-I File
 const std::vector<std::string> kEmaxIIFloppyMenu{"Manage EMU Files", "EMAX-II Files and Disks", "Floppy Disks"};
 const std::string kFloppyMenuLine = "6.  Convert Banks of Floppy";
 const std::string kToImages = "Copy Floppy Disk(s) to EMAX Floppy Disk Image";
+// A bank report in text, under its proposed name, read and left.
+const std::vector<Step> kTextReport{{"TXT format", "TXT format", ""},
+                                    {"PLEASE SPECIFY A NAME FOR THE TARGET TEXT REPORT FILE", "", "\r"},
+                                    {"Please enter a label", "", "\r"}, {"PROCESS COMPLETED", "", " "},
+                                    {"BANK-PRESET OVERVIEW REPORT", "", "\x1b"},
+                                    {"BANK/PRESET REPORT MENU", "", "\x1b"}};
 
 // The jobs of the Emax floppy menu, for a disk of each family.
 std::vector<MenuJob> EmaxFloppyJobs() {
@@ -692,6 +728,48 @@ std::vector<MenuJob> EmaxFloppyJobs() {
                     {{"SELECT OS TO BE COPIED", "SYS", "\r"}, {"Are you sure you want to continue", "", "y"},
                      Proposals("PLEASE INSERT THE NEXT")},
                     {}, 0, true, kFloppyMenuLine, 1, true});
+    // The copy menu's other targets: an HxC image, and another disk put in
+    // at the target prompt, which gets the disk's bytes.
+    const std::string toHxc = "Copy Floppy Disk(s) to EMAX HxC Floppy Disk Image";
+    jobs.push_back({family + "CopyDisksToHxc", medium, menus, "Copy Floppy Disk(s) to",
+                    {{toHxc, toHxc, ""}, {"PLEASE INSERT AN EMAX FLOPPY DISK", "", "\r"}}, {{"HFE", 1}}, 0, true,
+                    "2.  " + toHxc});
+    const std::string toDisk = "Copy Floppy Disk(s) to other EMAX Floppy Disk";
+    MenuJob toFloppy{family + "CopyDisksToFloppy", medium, menus, "Copy Floppy Disk(s) to",
+                     {{toDisk, toDisk, ""}, {"PLEASE INSERT AN EMAX FLOPPY DISK", "", "\r"},
+                      {"SELECT TARGET EMAX", "", "1\r"}, {kTargetDiskPrompt, "", "\r"}},
+                     {}, 0, true, "Manage EMAX-I/EMAX-II Floppy Disks"};
+    toFloppy.targetSwap = true;
+    jobs.push_back(toFloppy);
+    // Formatting the disk leaves it without a bank.
+    MenuJob format{family + "Format", medium, menus, "Format EMAX Floppy Disk",
+                   {{"PLEASE INSERT A TARGET DISK", "", "\r"}, {"SELECT THE OPERATING SYSTEM", "", "\r"},
+                    {"Are you sure you want to continue", "", "y"}, {"Do you want to format another", "", "n"}},
+                   {}, 0, false, kFloppyMenuLine, 0};
+    format.rewrites = true;
+    jobs.push_back(format);
+    // The menu of the disk's bank, from its bank list.
+    const std::vector<Step> toBank{{"Manage Banks on Floppy Disk", "Manage Banks on Floppy Disk", ""},
+                                   {"GRAND", "GRAND", "\r"}};
+    const std::string bankBack = "2.  Convert to Other Sampler Format";
+    for (const bool batch : {true, false}) {
+      const std::string mode = batch ? "Batch" : "Manual";
+      const Step& level = batch ? kBatch : kManual;
+      jobs.push_back({family + "BankCopy" + mode, medium, menus, "Copy to other",
+                      {{"FILE/DISK TYPE", "", "01\r"}, {"SELECT PREFERENCES FOR COPYING", "", "\r"},
+                       {"SPECIFY TO WHAT EXTENT", "", batch ? "02\r" : "01\r"}, Proposals("REPORT: ")},
+                      {{bank, 1}}, 0, false, bankBack, 1, false, toBank});
+      jobs.push_back({family + "BankConvert" + mode, medium, menus, "Convert to Other Sampler Format",
+                      {{"SELECT TARGET SAMPLER FORMAT", "SOUNDFONT2", ""}, level, Proposals("REPORT: ")},
+                      {{"SF2", 1}}, 0, false, bankBack, 1, false, toBank});
+      jobs.push_back({family + "BankExtract" + mode, medium, menus, "Extract all Samples to",
+                      {level, Proposals("REPORT: ")}, {{"WAV", 1}}, 0, false, bankBack, 1, false, toBank});
+    }
+    jobs.push_back({family + "BankPlay", medium, menus, "Play all",
+                    {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false, bankBack, 0, false,
+                    toBank});
+    jobs.push_back({family + "BankReport", medium, menus, "Create Bank/Preset Overview Report", kTextReport,
+                    {{"TXT", 1}}, 0, false, bankBack, 0, false, toBank});
   }
   return jobs;
 }
@@ -744,6 +822,20 @@ std::vector<MenuJob> EmaxImageJobs(bool hxc) {
                     {{"SELECT OS TO BE COPIED", "SYS", "\r"}, {"Are you sure you want to continue", "", "y"},
                      Proposals("REPORT: ")},
                     {}, 0, false, menus.back(), 1, true});
+    jobs.push_back({family + "Report", medium, menus, "Create Bank/Preset Overview Report", kTextReport, {{"TXT", 1}},
+                    0, false, back, 0});
+    // The copy onto an empty disk in drive B: the disk holds the image's bytes.
+    const std::string toDisk = copy + " EMAX Floppy Disk";
+    MenuJob toFloppy{family + "CopyToFloppy", medium, menus, entry,
+                     {{toDisk, toDisk, ""}, {"FLOPPY DISK DRIVE", "", "1\r"}, Proposals("REPORT: ")}, {}, 0, false,
+                     "1.  " + toDisk};
+    toFloppy.toFloppy = true;
+    jobs.push_back(toFloppy);
+    if (!hxc) {
+      const std::string toHxc = copy + " " + model + " HxC Floppy Disk Image";
+      jobs.push_back({family + "CopyToHxc", medium, menus, entry, {{toHxc, toHxc, ""}, Proposals("REPORT: ")},
+                      {{"HFE", 1}}, 0, false, "2.  " + toHxc});
+    }
   }
   return jobs;
 }
@@ -1067,6 +1159,7 @@ std::vector<MenuJob> AkaiFloppyJobs() {
                     {"PLEASE SPECIFY A VOLUME NAME", "", "\r"}, {"Are you sure you want to continue", "", "y"},
                     {"Do you want to", "", "n"}},
                    {}, 0, false, back, 0};
+    format.rewrites = true;
     jobs.push_back(format);
     jobs.push_back({family + "VolumePlay", medium, menus, "Play all AKAI S1000 Samples",
                     {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false,
