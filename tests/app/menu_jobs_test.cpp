@@ -78,6 +78,7 @@ enum class Medium {
   kAkaiHdFloppy,    // a high-density Akai S1000 floppy holding one sample file, in drive B
   kAkaiS3000SampleFile, // an Akai S3000 sample file of one ramp (a header of 192 bytes), named WALK.S
   kEmuIIIOsImage,   // an Emulator III system floppy image file, OS3
+  kEmuIIIBlankFloppy, // a blank disk in drive B, an Emulator III system file in the Os folder
 };
 
 // The floppy image an HxC medium holds, and the HxC image type.
@@ -131,6 +132,8 @@ struct MenuJob {
   bool targetSwap = false;           // an empty Akai disk goes in at the target-disk prompt and gets the volume
   bool rewrites = false;             // the job writes the medium itself (a format, an erase, a rename)
   std::vector<std::string> names = {}; // the outputs' file names, where a row names them
+  bool viaFiles = false;             // the job starts from a line of a file overview, its medium a floppy
+  std::map<std::size_t, std::uint8_t> mediumBytes = {}; // bytes of the medium (an HxC image's tracks) after the job
 };
 
 class MenuJobTest : public apptest::AppTest, public ::testing::WithParamInterface<MenuJob> {
@@ -399,6 +402,7 @@ protected:
       break;
     }
     case Medium::kAkaiHdFloppy: PutFloppy(AkaiVolumeWithSample(1638400)); break;
+    case Medium::kEmuIIIBlankFloppy: PutFloppy(std::vector<std::uint8_t>(819200, 0)); break;
     case Medium::kAkaiHdHxcImage: {
       // A high-density volume in an HxC image of the type's default variant.
       const std::vector<std::uint8_t> volume = AkaiVolumeWithSample(1638400);
@@ -497,7 +501,7 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   if (IsEmuI(job.medium)) PutEmuIOs();
   else if (IsEmuII(job.medium)) PutEmuIIOs(job.medium == Medium::kEmuIIHdImage);
   else if (job.medium == Medium::kEmuIIIHdImage || job.medium == Medium::kEmuIIIOsFloppy ||
-           job.medium == Medium::kEmuIIIOsImage)
+           job.medium == Medium::kEmuIIIOsImage || job.medium == Medium::kEmuIIIBlankFloppy)
     PutEmuIIIOs();
   else PutOs(IsEmaxII(job.medium), job.medium == Medium::kEmaxIHdImage);
   // An empty disk of the family in drive B.
@@ -515,7 +519,7 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
       job.medium == Medium::kAkaiHdFloppy ||
       job.medium == Medium::kEmaxIFloppy || job.medium == Medium::kEmaxIIFloppy || job.medium == Medium::kEmaxIISet;
   for (const Step& s : job.atOverview) steps.push_back(s);
-  if (floppy) steps.push_back({"CURRENT DRIVE", "", "1\r"});
+  if (floppy && !job.viaFiles) steps.push_back({"CURRENT DRIVE", "", "1\r"});
   else if (!job.refused) steps.push_back({job.item, job.item, "\r"}); // the file's line of its overview, and its menu
   if (!job.refused) for (const Step& s : job.toMenu) steps.push_back(s);
   if (!job.refused && !job.unread) steps.push_back({job.entry, job.entry, ""});
@@ -642,6 +646,10 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
     ASSERT_TRUE(DecodeHfeImageBytes(app.ctx, hxc->type, std::vector<std::uint8_t>(medium.begin(), medium.end()), &tracks)
                     .ok());
     medium.assign(tracks.begin(), tracks.end());
+  }
+  for (const auto& [at, value] : job.mediumBytes) {
+    ASSERT_LT(at, medium.size());
+    EXPECT_EQ(static_cast<std::uint8_t>(medium[at]), value) << "byte " << at << " of the medium";
   }
   // An Emulator II hard disk keeps its physical configuration behind the
   // system's first 68096 bytes.
@@ -852,19 +860,20 @@ struct ImageFamily {
   std::string imageExt, bankExt;
   std::string osFile = "";  // the system file of the Os folder, where one is put
   std::string copyExt = ""; // what the image copy makes, where not imageExt
+  std::string model = "";   // the family's name in the menus
 };
 
 std::vector<MenuJob> OtherImageJobs() {
   const std::string emu = "Manage EMU Files";
   const std::vector<ImageFamily> families{
       {"EmuII", Medium::kEmuIIImage, {emu, "EMULATOR-II Files", "Manage EMULATOR-II Floppy Disk Images"},
-       "Copy Bank to other", "Copy Floppy Disk Image to", "EMUIIFD", "EB", "SYSTEM"},
+       "Copy Bank to other", "Copy Floppy Disk Image to", "EMUIIFD", "EB", "SYSTEM", "", "EMULATOR-II"},
       {"EmuI", Medium::kEmuIImage, {emu, "EMULATOR-I Files", "Manage EMULATOR-I Floppy Disk Images"},
-       "Copy Sounds to other", "Copy Floppy Disk Image to", "EMUFD", "E1B", "SYSTEM"},
+       "Copy Sounds to other", "Copy Floppy Disk Image to", "EMUFD", "E1B", "SYSTEM", "", "EMULATOR-I"},
       {"EmuIIHxc", Medium::kEmuIIHxc, {emu, "EMULATOR-II Files", "Manage EMULATOR-II HxC Floppy Disk Images"},
-       "Copy Bank to other", "Copy HxC Floppy Disk Image to", "EMUIIFD", "EB", "SYSTEM", "HFE"},
+       "Copy Bank to other", "Copy HxC Floppy Disk Image to", "EMUIIFD", "EB", "SYSTEM", "HFE", "EMULATOR-II"},
       {"EmuIHxc", Medium::kEmuIHxc, {emu, "EMULATOR-I Files", "Manage EMULATOR-I HxC Floppy Disk Images"},
-       "Copy Sounds to other", "Copy HxC Floppy Disk Image to", "EMUFD", "E1B", "SYSTEM", "HFE"},
+       "Copy Sounds to other", "Copy HxC Floppy Disk Image to", "EMUFD", "E1B", "SYSTEM", "HFE", "EMULATOR-I"},
   };
   std::vector<MenuJob> jobs;
   for (const ImageFamily& f : families) {
@@ -902,6 +911,24 @@ std::vector<MenuJob> OtherImageJobs() {
     }
     jobs.push_back({f.name + "ReplaceOs", f.medium, f.menus, "Replace Operating System", os, {}, 0, false,
                     f.menus.back(), 1, true});
+    // The copy menu's other layout: a plain image becomes an HxC one, and back.
+    const bool hxc = !f.copyExt.empty();
+    const std::string layout = hxc ? "HxC Floppy Disk Image to Floppy Disk Image" : "Floppy Disk Image to HxC Floppy Disk Image";
+    jobs.push_back({f.name + "CopyToOtherLayout", f.medium, f.menus, f.copyImage,
+                    {{layout, layout, ""}, Proposals("REPORT: ")}, {{hxc ? f.imageExt : "HFE", 1}}, 0, false,
+                    "1.  Copy " + f.model + " " + layout});
+    if (f.model == "EMULATOR-II") {
+      jobs.push_back({f.name + "Report", f.medium, f.menus, "Create Bank/Preset Overview Report", kTextReport,
+                      {{"TXT", 1}}, 0, false, back, 0});
+    } else {
+      // The boot ROM version the disk's system expects is written into the image.
+      MenuJob rom{f.name + "BootRom", f.medium, f.menus, "Change Expected Boot Rom Version",
+                  {{"Please enter a value", "", "\b\b\b\b0007\r"}, {"PROCESS COMPLETED", "", " "}}, {}, 0, false,
+                  back, 0};
+      rom.rewrites = true;
+      rom.mediumBytes = {{3, 7}, {4, 0}};
+      jobs.push_back(rom);
+    }
   }
   return jobs;
 }
@@ -1533,6 +1560,96 @@ std::vector<MenuJob> EmuIIIOsImageJobs() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EmuIIIOsImageMenu, MenuJobTest, ::testing::ValuesIn(EmuIIIOsImageJobs()), JobName);
+
+// The jobs of the menus of a family's system file: a copy into an image or
+// onto a disk of the family holding a bank gives it the system and keeps the
+// bank; a new bootable image, or a copy into a file, makes one file.
+struct OsFileFamily {
+  std::string name;
+  std::vector<std::string> menus;
+  std::string model;  // the family's name in the lines
+  std::string item;   // the system file's line
+  Medium image, hxc;  // an image and an HxC image holding a bank
+  std::string imageExt;
+  Medium floppy = Medium::kEmaxIFloppy; // a disk holding a bank, where the menu copies onto a disk
+  bool disk = false;
+};
+
+std::vector<MenuJob> OsFileJobs() {
+  const std::string emu = "Manage EMU Files";
+  const std::vector<OsFileFamily> families{
+      {"EmaxII", {emu, "EMAX-II Files and Disks", "Manage EMAX-II Operating System Files"}, "EMAX-II", "SYS",
+       Medium::kEmaxIIImage, Medium::kEmaxIIHxc, "EM2FD", Medium::kEmaxIIFloppy, true},
+      {"EmaxI", {emu, "EMAX-I Files and Disks", "Manage EMAX-I Operating System Files"}, "EMAX-I", "SYS",
+       Medium::kEmaxIImage, Medium::kEmaxIHxc, "EM1FD", Medium::kEmaxIFloppy, true},
+      {"EmuII", {emu, "EMULATOR-II Files", "Manage EMULATOR-II Operating System Files"}, "EMULATOR-II", "SYSTEM",
+       Medium::kEmuIIImage, Medium::kEmuIIHxc, "EMUIIFD"},
+      {"EmuI", {emu, "EMULATOR-I Files", "Manage EMULATOR-I Operating System Files"}, "EMULATOR-I", "SYSTEM",
+       Medium::kEmuIImage, Medium::kEmuIHxc, "EMUFD"},
+  };
+  const Step target{"POSSIBLE TARGET", "WALK", "\r"};
+  const Step done{"COPY OF OS COMPLETED", "", " "};
+  // A file named as proposed, and the result shown.
+  const std::vector<Step> named{Proposals("Press a key"), {"Press a key", "", " "}};
+  std::vector<MenuJob> jobs;
+  for (const OsFileFamily& f : families) {
+    const auto add = [&](const std::string& name, Medium medium, const std::string& line, std::vector<Step> steps,
+                         std::map<std::string, int> made, bool written) {
+      // A file made in the overview's own folder leaves the overview for the sampler's menu.
+      const bool toOs = name == "ToOsFile";
+      MenuJob job{f.name + "OsFile" + name, medium, f.menus, line, std::move(steps), std::move(made), 0, false,
+                  toOs ? "Manage " + f.model + " Operating System Files" : ".  " + line, 0, written};
+      job.item = f.item;
+      job.viaFiles = true;
+      jobs.push_back(job);
+    };
+    // Onto an Emulator I image, which holds a system, the copy asks first; an Emulator II's
+    // takes the proposed physical configuration.
+    std::vector<Step> onto{target};
+    if (f.name == "EmuI") onto.push_back({"PLEASE CONFIRM", "", "y"});
+    if (f.name == "EmuII") onto.push_back({"PHYSICAL CONFIGURATION", "", "\r"});
+    onto.push_back(done);
+    add("ToImage", f.image, "Copy Operating System to " + f.model + " Floppy Disk Image", onto, {}, true);
+    add("ToHxc", f.hxc, "Copy Operating System to " + f.model + " HxC Floppy Disk Image", onto, {}, true);
+    add("NewImage", f.image, "Generate Empty Bootable " + f.model + " Floppy Disk Image",
+        named, {{f.imageExt, 1}}, false);
+    add("NewHxc", f.image, "Generate Empty Bootable " + f.model + " HxC Floppy Disk Image",
+        named, {{"HFE", 1}}, false);
+    add("ToOsFile", f.image, "Copy Operating System to " + f.model + " Operating System File",
+        named, {{f.item == "SYS" ? "EMX" : f.name == "EmuII" ? "E2O" : "E1O", 1}},
+        false);
+    if (f.disk)
+      add("ToFloppy", f.floppy, "Copy Operating System to EMAX Floppy Disk",
+          {{"SELECT A TARGET DRIVE", "", "1\r"}, done}, {}, true);
+  }
+  // The Emulator III's: a bootable disk made on a blank one, new images, a copy into a file.
+  const std::vector<std::string> eiii{emu, "EMULATOR-III", "Manage EMULATOR-III Operating System Files and Disks",
+                                      "Manage EMULATOR-III Operating System Files"};
+  const auto addEiii = [&](const std::string& name, Medium medium, const std::string& line,
+                           std::map<std::string, int> made, bool written) {
+    std::vector<Step> steps{{"operating system is unverified", "", "y"}};
+    if (name == "ToFloppy") steps.push_back({"SELECT A TARGET DRIVE", "", "1\r"});
+    steps.push_back(Proposals("Press a key"));
+    steps.push_back({"Press a key", "", " "});
+    if (name == "ToFloppy") steps = {steps[0], steps[1], done};
+    MenuJob job{"EmuIIIOsFile" + name, medium, eiii, line, steps,
+                std::move(made), 0, false,
+                name == "ToOsFile" ? "Manage EMULATOR-III Operating System Files" : ".  " + line, 0, written};
+    job.item = "SYSTEM";
+    job.viaFiles = true;
+    jobs.push_back(job);
+  };
+  addEiii("ToFloppy", Medium::kEmuIIIBlankFloppy, "Create Bootable EMULATOR-III OS Floppy Disk", {}, true);
+  addEiii("NewImage", Medium::kEmuIIIBlankFloppy, "Generate Bootable EMULATOR-III OS Floppy Disk Image", {{"E3OFD", 1}},
+          false);
+  addEiii("NewHxc", Medium::kEmuIIIBlankFloppy, "Generate Bootable EMULATOR-III HxC OS Floppy Disk Image", {{"HFE", 1}},
+          false);
+  addEiii("ToOsFile", Medium::kEmuIIIBlankFloppy, "Copy Operating System to EMULATOR-III Operating System File",
+          {{"E3O", 1}}, false);
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(OsFileMenu, MenuJobTest, ::testing::ValuesIn(OsFileJobs()), JobName);
 
 } // namespace
 } // namespace qorv::menujobs
