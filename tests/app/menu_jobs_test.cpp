@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/main_loop.h"
@@ -79,6 +80,7 @@ enum class Medium {
   kAkaiS3000SampleFile, // an Akai S3000 sample file of one ramp (a header of 192 bytes), named WALK.S
   kEmuIIIOsImage,   // an Emulator III system floppy image file, OS3
   kEmuIIIBlankFloppy, // a blank disk in drive B, an Emulator III system file in the Os folder
+  kEmuIIIOsHxc,       // an Emulator III system HxC image file, OS3
 };
 
 // The floppy image an HxC medium holds, and the HxC image type.
@@ -92,6 +94,7 @@ std::optional<HxcMedium> HxcOf(Medium medium) {
   case Medium::kEmaxIIHxc: return HxcMedium{Medium::kEmaxIIImage, kImageTypeEmaxIIHxcImage};
   case Medium::kEmuIIHxc: return HxcMedium{Medium::kEmuIIImage, kImageTypeEmuIIHxcImage};
   case Medium::kEmuIHxc: return HxcMedium{Medium::kEmuIImage, kImageTypeEmuIHxcImage};
+  case Medium::kEmuIIIOsHxc: return HxcMedium{Medium::kEmuIIIOsImage, kImageTypeEmuIIIOsHxcImage};
   default: return std::nullopt;
   }
 }
@@ -134,6 +137,7 @@ struct MenuJob {
   std::vector<std::string> names = {}; // the outputs' file names, where a row names them
   bool viaFiles = false;             // the job starts from a line of a file overview, its medium a floppy
   std::map<std::size_t, std::uint8_t> mediumBytes = {}; // bytes of the medium (an HxC image's tracks) after the job
+  std::string entryKey = "";         // the entry's key, where its text is also part of another line
 };
 
 class MenuJobTest : public apptest::AppTest, public ::testing::WithParamInterface<MenuJob> {
@@ -233,6 +237,7 @@ protected:
     case Medium::kAkaiProgramFile: return "Akais1000/WALK.P";
     case Medium::kAkaiS3000SampleFile: return "Akais1000/WALK.S";
     case Medium::kEmuIIIOsImage: return "Os/OS3.E3OFD";
+    case Medium::kEmuIIIOsHxc: return "Os/OS3.HFE";
     case Medium::kEmuIIIHdImage: return "Images/WALK.EZ3";
     case Medium::kAkaiHxcImage: case Medium::kAkaiHdHxcImage: return "Akais1000/WALK.HFE";
     case Medium::kEmaxIHdImage: return "Images/WALK.EZ1";
@@ -317,7 +322,8 @@ protected:
       ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), std::string(volume.begin(), volume.end())));
       break;
     }
-    case Medium::kEmaxIHxc: case Medium::kEmaxIIHxc: case Medium::kEmuIIHxc: case Medium::kEmuIHxc: break;
+    case Medium::kEmaxIHxc: case Medium::kEmaxIIHxc: case Medium::kEmuIIHxc: case Medium::kEmuIHxc:
+    case Medium::kEmuIIIOsHxc: break;
     case Medium::kEmaxIHdImage:
       PutHardDiskImage(kImageTypeEmaxIHardDiskImage, "WALK.EZ1", apptest::TwoPresetEmaxIBank(), kSamplerCodeEmaxI);
       break;
@@ -365,6 +371,7 @@ protected:
       ASSERT_TRUE(r.ok()) << r.text;
       const std::string disk = drive.ReadHostFile("Images/OS3.E3OFD");
       ASSERT_TRUE(std::filesystem::remove(drive.Host("Os/SYSTEM.E3O")));
+      volume.assign(disk.begin(), disk.end());
       if (medium == Medium::kEmuIIIOsImage) {
         // The image in the folder of the system files.
         ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), disk));
@@ -501,7 +508,8 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   if (IsEmuI(job.medium)) PutEmuIOs();
   else if (IsEmuII(job.medium)) PutEmuIIOs(job.medium == Medium::kEmuIIHdImage);
   else if (job.medium == Medium::kEmuIIIHdImage || job.medium == Medium::kEmuIIIOsFloppy ||
-           job.medium == Medium::kEmuIIIOsImage || job.medium == Medium::kEmuIIIBlankFloppy)
+           job.medium == Medium::kEmuIIIOsImage || job.medium == Medium::kEmuIIIBlankFloppy ||
+           job.medium == Medium::kEmuIIIOsHxc)
     PutEmuIIIOs();
   else PutOs(IsEmaxII(job.medium), job.medium == Medium::kEmaxIHdImage);
   // An empty disk of the family in drive B.
@@ -522,7 +530,8 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   if (floppy && !job.viaFiles) steps.push_back({"CURRENT DRIVE", "", "1\r"});
   else if (!job.refused) steps.push_back({job.item, job.item, "\r"}); // the file's line of its overview, and its menu
   if (!job.refused) for (const Step& s : job.toMenu) steps.push_back(s);
-  if (!job.refused && !job.unread) steps.push_back({job.entry, job.entry, ""});
+  if (!job.refused && !job.unread)
+    steps.push_back(job.entryKey.empty() ? Step{job.entry, job.entry, ""} : Step{job.entry, "", job.entryKey});
   // The prompt for the next disk of a bank, or Enter at the next-disk screen
   // of a run: the set's next disk goes in.
   std::size_t disk = 0;
@@ -1560,6 +1569,72 @@ std::vector<MenuJob> EmuIIIOsImageJobs() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EmuIIIOsImageMenu, MenuJobTest, ::testing::ValuesIn(EmuIIIOsImageJobs()), JobName);
+
+// The Emulator III system menus' other entries: the system floppy's format
+// and its system's menu, an image's copy onto a blank disk, and the menu of
+// an HxC system image.
+std::vector<MenuJob> EmuIIIOsMoreJobs() {
+  const std::vector<std::string> os{"Manage EMU Files", "EMULATOR-III",
+                                    "Manage EMULATOR-III Operating System Files and Disks"};
+  std::vector<std::string> floppyMenus = os;
+  floppyMenus.push_back("Manage EMULATOR-III/X Operating System Floppy Disks");
+  const Step named{"Press a key", "", " "};
+  std::vector<MenuJob> jobs;
+  MenuJob format{"EmuIIIOsFloppyFormat", Medium::kEmuIIIOsFloppy, floppyMenus, "Format EMULATOR-III/X OS Floppy Disk",
+                 {{"PLEASE INSERT A TARGET DISK", "", "\r"}, {"SELECT THE OPERATING SYSTEM", "SYSTEM", "\r"},
+                  {"Are you sure you want to continue", "", "y"}, {"Do you want to", "", "n"}}, {}, 0, false,
+                 "2.  Format EMULATOR-III/X OS Floppy Disk", 0, true};
+  format.rewrites = true;
+  jobs.push_back(format);
+  // The disk's system, and its copies into new images and into a file.
+  const std::vector<Step> toOs{{"Manage Operating System on Floppy Disk", "Manage Operating System on Floppy Disk", ""},
+                               {"Unknown", "Unknown", "\r"}};
+  for (const auto& [name, line, ext] : std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"NewImage", "Generate Bootable EMULATOR-III OS Floppy Disk Image", "E3OFD"},
+           {"NewHxc", "Generate Bootable EMULATOR-III HxC OS Floppy Disk Image", "HFE"},
+           {"ToOsFile", "Copy Operating System to EMULATOR-III Operating System File", "E3O"}}) {
+    jobs.push_back({"EmuIIIOsFloppyOs" + name, Medium::kEmuIIIOsFloppy, floppyMenus, line,
+                    {{"operating system is unverified", "", "y"}, Proposals("Press a key"), named}, {{ext, 1}}, 0,
+                    false, ".  " + line, 0, true, toOs});
+  }
+  // An image's system copied onto a blank disk in drive B.
+  std::vector<std::string> imageMenus = os;
+  imageMenus.push_back("Operating System Floppy Disk Images");
+  MenuJob toDisk{"EmuIIIOsImageCopyToFloppy", Medium::kEmuIIIOsImage, imageMenus,
+                 "Copy OS Floppy Disk Image to EMULATOR-III OS Floppy Disk",
+                 {{"FLOPPY DISK DRIVE", "", "1\r"}, {"INSERT A TARGET", "", "\r"}, Proposals("REPORT: ")}, {}, 0, false,
+                 "3.  Copy OS Floppy Disk Image to EMULATOR-III OS Floppy Disk", 1, true};
+  toDisk.item = "OS3";
+  toDisk.toFloppy = true;
+  toDisk.entryKey = "3";
+  jobs.push_back(toDisk);
+  // The menu of an HxC system image.
+  std::vector<std::string> hxcMenus = os;
+  hxcMenus.push_back("Operating System HxC Floppy Disk Images");
+  const std::string copy = "Copy HxC OS Floppy Disk Image to EMULATOR-III ";
+  MenuJob toImage{"EmuIIIOsHxcCopyToImage", Medium::kEmuIIIOsHxc, hxcMenus, copy + "OS Floppy Disk Image",
+                  {Proposals("REPORT: ")}, {{"E3OFD", 1}}, 0, false, "1.  " + copy + "OS Floppy Disk Image", 1, true};
+  MenuJob toHxc{"EmuIIIOsHxcCopyToHxc", Medium::kEmuIIIOsHxc, hxcMenus, copy + "HxC OS Floppy Disk Image",
+                {{"There is already", "", "n"}, {"Please specify a filename", "", "COPY\r"}, Proposals("REPORT: ")},
+                {{"HFE", 1}}, 0, false, hxcMenus.back(), 1, true};
+  MenuJob hxcToDisk{"EmuIIIOsHxcCopyToFloppy", Medium::kEmuIIIOsHxc, hxcMenus, copy + "OS Floppy Disk",
+                    {{"FLOPPY DISK DRIVE", "", "1\r"}, {"INSERT A TARGET", "", "\r"}, Proposals("REPORT: ")}, {}, 0,
+                    false, "3.  " + copy + "OS Floppy Disk", 1, true};
+  hxcToDisk.toFloppy = true;
+  hxcToDisk.entryKey = "3";
+  MenuJob toFile{"EmuIIIOsHxcCopyToOsFile", Medium::kEmuIIIOsHxc, hxcMenus,
+                 "to EMULATOR-III Operating System File",
+                 {{"operating system is unverified", "", "y"}, Proposals("COPY OF OS COMPLETED"),
+                  {"COPY OF OS COMPLETED", "", " "}},
+                 {{"E3O", 1}}, 0, false, "4.  Copy Operating System to EMULATOR-III Operating System File", 0, true};
+  for (MenuJob* j : {&toImage, &toHxc, &hxcToDisk, &toFile}) {
+    j->item = "OS3";
+    jobs.push_back(*j);
+  }
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(EmuIIIOsMenus, MenuJobTest, ::testing::ValuesIn(EmuIIIOsMoreJobs()), JobName);
 
 // The jobs of the menus of a family's system file: a copy into an image or
 // onto a disk of the family holding a bank gives it the system and keeps the
