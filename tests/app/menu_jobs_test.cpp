@@ -21,6 +21,7 @@
 #include "base/byte_access.h"
 #include "base/endian.h"
 #include "emax_floppy_fixture.h"
+#include "filesys/bank_index.h"
 #include "filesys/bank_writing.h"
 #include "filesys/fs_generation.h"
 #include "filesys/hard_disk_image.h"
@@ -138,7 +139,20 @@ struct MenuJob {
   bool viaFiles = false;             // the job starts from a line of a file overview, its medium a floppy
   std::map<std::size_t, std::uint8_t> mediumBytes = {}; // bytes of the medium (an HxC image's tracks) after the job
   std::string entryKey = "";         // the entry's key, where its text is also part of another line
+  std::optional<std::vector<std::string>> banksAfter = std::nullopt; // the banks the medium's index lists after the job
+  bool copyOf = false;               // the one output starts with the medium's bytes
 };
+
+// The medium's file name, by its family.
+std::string MediumFileName(Medium medium) {
+  switch (medium) {
+  case Medium::kEmaxIIHdImage: return "WALK.EZ2";
+  case Medium::kEmaxIHdImage: return "WALK.EZ1";
+  case Medium::kEmuIIHdImage: return "WALK.EMUIIHD";
+  case Medium::kEmuIIIHdImage: return "WALK.EZ3";
+  default: return "";
+  }
+}
 
 class MenuJobTest : public apptest::AppTest, public ::testing::WithParamInterface<MenuJob> {
 protected:
@@ -421,6 +435,35 @@ protected:
     }
     }
   }
+  // The names of the banks the medium's index lists.
+  std::vector<std::string> BanksOn(Medium medium) {
+    ImageType type = kImageTypeEmaxIFloppyImage;
+    switch (medium) {
+    case Medium::kEmaxIIHdImage: type = kImageTypeEmaxIIHardDiskImage; break;
+    case Medium::kEmaxIHdImage: type = kImageTypeEmaxIHardDiskImage; break;
+    case Medium::kEmuIIHdImage: type = kImageTypeEmuIIHardDiskImage; break;
+    case Medium::kEmuIIIHdImage: type = kImageTypeEmuIIIHardDiskImage; break;
+    case Medium::kEmaxIIImage: type = kImageTypeEmaxIIFloppyImage; break;
+    default: break;
+    }
+    std::string path = MediumFile(medium);
+    std::replace(path.begin(), path.end(), '/', '\\');
+    LocationRecord l;
+    InitLocation(app.ctx, &l);
+    l.imageType = type;
+    l.name = path.substr(path.rfind('\\') == std::string::npos ? 0 : path.rfind('\\') + 1);
+    l.fullPath = drive.Win(path);
+    l.device.path = "\\\\.\\T:";
+    l.status = 1;
+    BankReadingContext index = NewBankReadingContext(app.ctx);
+    const ResultRecord r = ReadDiskIndex(app.ctx, l, 1, 0, &index);
+    EXPECT_TRUE(r.ok()) << r.text;
+    std::vector<std::string> names;
+    for (const DiskIndexEntry& e : index.entries)
+      if (e.state != 0 && e.number < 100) names.push_back(e.name.substr(0, e.name.find_last_not_of(' ') + 1));
+    FreeBankReadingContext(app.ctx, &index);
+    return names;
+  }
   // A hard-disk image of the family, made and given its bank as the program
   // makes and writes them: an empty file system, then bank 2 "GRAND".
   void PutHardDiskImage(ImageType type, const std::string& name, const std::vector<std::uint8_t>& bank,
@@ -610,6 +653,14 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
       continue;
     }
     ++made[apptest::Extension(f)];
+    if (job.copyOf) {
+      const std::string copy = drive.ReadHostFile(f), original = kept[MediumFile(job.medium)];
+      std::size_t at = 0;
+      while (at < copy.size() && at < original.size() && copy[at] == original[at]) ++at;
+      // The copy holds every byte of the image, in its place.
+      EXPECT_GE(at, original.size()) << f << " is not a copy: " << copy.size() << " bytes of " << original.size()
+                                     << ", the first differing at " << at;
+    }
     // A system floppy's image holds the disk's bytes.
     if (job.medium == Medium::kEmuIIIOsFloppy && apptest::Extension(f) == "E3OFD") {
       EXPECT_TRUE(drive.ReadHostFile(f) == drive.ReadHostFile("b.img")) << f;
@@ -655,6 +706,12 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
     ASSERT_TRUE(DecodeHfeImageBytes(app.ctx, hxc->type, std::vector<std::uint8_t>(medium.begin(), medium.end()), &tracks)
                     .ok());
     medium.assign(tracks.begin(), tracks.end());
+  }
+  if (job.banksAfter) {
+    std::string listed;
+    const std::vector<std::string> banks = BanksOn(job.medium);
+    for (const std::string& b : banks) listed += "\"" + b + "\" ";
+    EXPECT_TRUE(banks == *job.banksAfter) << "the medium lists " << listed;
   }
   for (const auto& [at, value] : job.mediumBytes) {
     ASSERT_LT(at, medium.size());
@@ -1024,6 +1081,34 @@ std::vector<MenuJob> HardDiskImageJobs() {
     jobs.push_back({f.name + "Play", f.medium, f.menus, "Play all",
                     {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false, back, 0, false,
                     toMenu});
+    jobs.push_back({f.name + "Report", f.medium, f.menus, "Create Bank/Preset Overview Report", kTextReport,
+                    {{"TXT", 1}}, 0, false, back, 0, false, toMenu});
+    // The bank erased from the image, and renamed in it.
+    MenuJob erase{f.name + "Erase", f.medium, f.menus, "Erase Bank(s) from",
+                  {{"Are you sure you want to remove", "", "y"}, {"You are about to delete", "", "y"},
+                   {"PROCESS COMPLETED", "", " "}},
+                  {}, 0, false, "Create new (blank)", 0, false, toMenu};
+    erase.rewrites = true;
+    erase.banksAfter = std::vector<std::string>{};
+    jobs.push_back(erase);
+    MenuJob rename{f.name + "Rename", f.medium, f.menus, "Change Bank Name(s)",
+                   {{"Please enter a name", "", "\b\b\b\b\bNEWNM\r"}, {"PROCESS COMPLETED", "", " "}}, {}, 0, false,
+                   f.banks, 0, false, toMenu};
+    rename.rewrites = true;
+    rename.banksAfter = std::vector<std::string>{"NEWNM"};
+    jobs.push_back(rename);
+    // The whole image copied into a new one.
+    MenuJob clone{f.name + "Clone", f.medium, f.menus, "(Clone)",
+                  {{"Please enter a name", "", "\r"}, {"PROCESS COMPLETED", "", " "}},
+                  {{apptest::Extension(MediumFileName(f.medium)), 1}}, 0, false, "2.  Create new (blank)", 0};
+    // An Emulator II image's copy is written with the physical configuration
+    // chosen, beside its configuration file.
+    clone.copyOf = f.copyPreferences;
+    if (!f.copyPreferences) {
+      clone.steps.insert(clone.steps.begin() + 1, {"PHYSICAL CONFIGURATION", "", "\r"});
+      clone.made = {{"DSK", 1}, {"CFG", 1}};
+    }
+    jobs.push_back(clone);
   }
   return jobs;
 }
