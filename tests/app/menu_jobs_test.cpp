@@ -1153,6 +1153,21 @@ std::vector<MenuJob> AkaiImageJobs() {
   jobs.push_back({"AkaiVolumeSamplePlay", Medium::kAkaiImage, menus, "Play selected",
                   {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false, sampleMenu, 0, false,
                   toSample});
+  // The sample file copied to the computer as it is, and erased from the volume.
+  // Its names asked file by file (manual), or derived (automatic).
+  for (const bool automatic : {true, false})
+    jobs.push_back({std::string("AkaiVolumeSampleCopyToComputer") + (automatic ? "Automatic" : "Manual"),
+                    Medium::kAkaiImage, menus, "Copy AKAI S1000 Sample File(s) to Computer",
+                    {{"DEFINE IF FILE NAMES CAN AUTOMATICALLY", "", automatic ? "2\r" : "1\r"},
+                     Proposals("COPY PROCESS COMPLETED"), {"COPY PROCESS COMPLETED", "", " "}},
+                    {{"S", 1}}, 0, false, sampleMenu, 0, false, toSample});
+  MenuJob erase{"AkaiVolumeSampleErase", Medium::kAkaiImage, menus, "Erase AKAI S1000 Sample File(s)",
+                {{"Are you sure you want to delete", "", "y"}, {"PROCESS COMPLETED", "", " "}}, {}, 0, false,
+                "Create new (blank)", 0, false, toSample};
+  erase.rewrites = true;
+  // The first block of the file, the fifth of the volume, is free in the block map.
+  erase.mediumBytes = {{1536 + 2 * 4, 0}, {1536 + 2 * 4 + 1, 0}};
+  jobs.push_back(erase);
   // The volume's sample file cut short (its directory length below what its
   // header declares, by one byte or to half): the sample is named as invalid
   // and neither extracted nor played.
@@ -1275,6 +1290,19 @@ std::vector<MenuJob> AkaiFloppyJobs() {
     jobs.push_back({family + "SamplePlay", medium, menus, "Play selected",
                     {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false, sampleMenu, 0, false,
                     toSample});
+    jobs.push_back({family + "SampleCopyToComputer", medium, menus, "Copy AKAI S1000 Sample File(s) to Computer",
+                    {{"DEFINE IF FILE NAMES CAN AUTOMATICALLY", "", "2\r"}, Proposals("COPY PROCESS COMPLETED"),
+                     {"COPY PROCESS COMPLETED", "", " "}},
+                    {{"S", 1}}, 0, false, sampleMenu, 0, false, toSample});
+    MenuJob erase{family + "SampleErase", medium, menus, "Erase AKAI S1000 Sample File(s)",
+                  {{"Are you sure you want to delete", "", "y"}, {"PROCESS COMPLETED", "", " "}}, {}, 0, false,
+                  "Manage AKAI S1000 Files on Floppy Disk", 0, false, toSample};
+    erase.rewrites = true;
+    // The file's first block (behind a header of 4 blocks, or 5 on a
+    // high-density disk) is free in the block map.
+    const std::size_t first = hd ? 5 : 4;
+    erase.mediumBytes = {{1536 + 2 * first, 0}, {1536 + 2 * first + 1, 0}};
+    jobs.push_back(erase);
     MenuJob format{family + "Format", medium, menus, hd ? "Format AKAI S1000 High Density" : "Format AKAI S1000 Low Density",
                    {{"PLEASE INSERT A TARGET DISK", "", "\r"}, {"SELECT THE OPERATING SYSTEM", "", "\r"},
                     {"PLEASE SPECIFY A VOLUME NAME", "", "\r"}, {"Are you sure you want to continue", "", "y"},
