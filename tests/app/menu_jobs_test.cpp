@@ -131,7 +131,7 @@ struct MenuJob {
   bool bankAtEnd = false;            // a hard-disk image's bank lies in its last cluster
   bool unread = false;               // the file's menu opens, its bank is not read: no job starts
   bool toFloppy = false;           // the floppy of drive B gets the medium's volume
-  std::string item = "WALK";       // the line of the file overview the job starts from
+  std::string item = "WALK";       // the line of the file overview the job starts from; "" for a job of the menu above it
   int entryCut = 0;                  // the Akai volume's sample file cut short: 1 by one byte, 2 to half; 3 an S3000 one
   bool targetSwap = false;           // an empty Akai disk goes in at the target-disk prompt and gets the volume
   bool rewrites = false;             // the job writes the medium itself (a format, an erase, a rename)
@@ -571,7 +571,8 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
       job.medium == Medium::kEmaxIFloppy || job.medium == Medium::kEmaxIIFloppy || job.medium == Medium::kEmaxIISet;
   for (const Step& s : job.atOverview) steps.push_back(s);
   if (floppy && !job.viaFiles) steps.push_back({"CURRENT DRIVE", "", "1\r"});
-  else if (!job.refused) steps.push_back({job.item, job.item, "\r"}); // the file's line of its overview, and its menu
+  else if (!job.refused && !job.item.empty())
+    steps.push_back({job.item, job.item, "\r"}); // the file's line of its overview, and its menu
   if (!job.refused) for (const Step& s : job.toMenu) steps.push_back(s);
   if (!job.refused && !job.unread)
     steps.push_back(job.entryKey.empty() ? Step{job.entry, job.entry, ""} : Step{job.entry, "", job.entryKey});
@@ -977,6 +978,15 @@ std::vector<MenuJob> OtherImageJobs() {
     }
     jobs.push_back({f.name + "ReplaceOs", f.medium, f.menus, "Replace Operating System", os, {}, 0, false,
                     f.menus.back(), 1, true});
+    // The Emulator II's options: the disk's file system given to a hard-disk
+    // configuration, refused for a disk whose system is not a hard-disk one.
+    if (f.copyBank == "Copy Bank to other")
+      jobs.push_back({f.name + "AssignToConfiguration", f.medium, f.menus, "Replace Operating System or assign",
+                      {{"Assign Filesystem to", "Assign Filesystem to", ""},
+                       {"PLEASE DEFINE TO WHICH CONFIGURATION", "", "05\r"},
+                       {"does not contain a (known) emulator-II Hard Disk Operating System", "", " "},
+                       {"PLEASE DEFINE TO WHICH CONFIGURATION", "", "\x1b"}},
+                      {}, 0, false, "2.  Assign Filesystem to", 0});
     // The copy menu's other layout: a plain image becomes an HxC one, and back.
     const bool hxc = !f.copyExt.empty();
     const std::string layout = hxc ? "HxC Floppy Disk Image to Floppy Disk Image" : "Floppy Disk Image to HxC Floppy Disk Image";
@@ -1125,6 +1135,12 @@ std::vector<MenuJob> AkaiImageJobs() {
     jobs.push_back({"AkaiExtract" + mode, Medium::kAkaiImage, menus, "Extract all Sample Files to",
                     {batch ? kBatch : kManual, Proposals("REPORT: ")}, {{"WAV", 1}}, 0, false, back});
   }
+  // A blank image made beside the user's one, from the menu above its overview.
+  MenuJob blank{"AkaiNewBlankImage", Medium::kAkaiImage, {menus[0], menus[1]}, "Create new (blank)",
+                {{"SELECT THE SIZE", "", "1\r"}, Proposals("2.  Create new (blank)")},
+                {{"AKI", 1}}, 0, false, "Create new (blank)", 0};
+  blank.item = "";
+  jobs.push_back(blank);
   jobs.push_back({"AkaiPlay", Medium::kAkaiImage, menus, "Play all AKAI",
                   {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false, back, 0});
   // A copy into the overview's own folder comes back to the sampler's menu.
