@@ -623,9 +623,6 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   for (const std::string& p : walk.problems) problems += p + "\n";
   EXPECT_TRUE(walk.problems.empty()) << walk.screens << " screens\n" << problems;
   EXPECT_TRUE(walk.Done());
-  if (std::getenv("H01DEBUG"))
-    for (const std::vector<std::string>& screen : walk.seen)
-      for (const std::string& row : screen) std::cerr << row << "\n";
 
   if (!job.shown.empty()) {
     bool shown = false;
