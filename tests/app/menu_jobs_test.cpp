@@ -82,6 +82,7 @@ enum class Medium {
   kEmuIIIOsImage,   // an Emulator III system floppy image file, OS3
   kEmuIIIBlankFloppy, // a blank disk in drive B, an Emulator III system file in the Os folder
   kEmuIIIOsHxc,       // an Emulator III system HxC image file, OS3
+  kEmaxIIOsFloppy,    // an Emax II floppy holding the system of the Os folder and one bank, in drive B
 };
 
 // The floppy image an HxC medium holds, and the HxC image type.
@@ -100,7 +101,7 @@ std::optional<HxcMedium> HxcOf(Medium medium) {
   }
 }
 bool IsEmaxII(Medium m) {
-  return m == Medium::kEmaxIIFloppy || m == Medium::kEmaxIIImage || m == Medium::kEmaxIIHxc ||
+  return m == Medium::kEmaxIIFloppy || m == Medium::kEmaxIIImage || m == Medium::kEmaxIIHxc || m == Medium::kEmaxIIOsFloppy ||
          m == Medium::kEmaxIIHdImage;
 }
 bool IsAkai(Medium m) {
@@ -424,6 +425,19 @@ protected:
     }
     case Medium::kAkaiHdFloppy: PutFloppy(AkaiVolumeWithSample(1638400)); break;
     case Medium::kEmuIIIBlankFloppy: PutFloppy(std::vector<std::uint8_t>(819200, 0)); break;
+    case Medium::kEmaxIIOsFloppy: {
+      // The system in the disk's three system areas, around the bank.
+      PutOs(true);
+      volume = apptest::EmaxIFloppyWithBank(1, kSamplerCodeEmaxII);
+      const auto& layout = kEmaxFloppyLayout;
+      std::size_t from = 0;
+      for (const ByteRange& area : {layout.osStart, layout.osMiddle, layout.osEnd}) {
+        std::copy(osBytes.begin() + from, osBytes.begin() + from + area.size(), volume.begin() + area.first);
+        from += area.size();
+      }
+      PutFloppy(volume);
+      break;
+    }
     case Medium::kAkaiHdHxcImage: {
       // A high-density volume in an HxC image of the type's default variant.
       const std::vector<std::uint8_t> volume = AkaiVolumeWithSample(1638400);
@@ -568,7 +582,8 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   for (const std::string& menu : job.menus) steps.push_back({menu, menu, ""});
   const bool floppy = job.medium == Medium::kEmuIIIOsFloppy || job.medium == Medium::kAkaiFloppy ||
       job.medium == Medium::kAkaiHdFloppy ||
-      job.medium == Medium::kEmaxIFloppy || job.medium == Medium::kEmaxIIFloppy || job.medium == Medium::kEmaxIISet;
+      job.medium == Medium::kEmaxIFloppy || job.medium == Medium::kEmaxIIFloppy || job.medium == Medium::kEmaxIISet ||
+      job.medium == Medium::kEmaxIIOsFloppy;
   for (const Step& s : job.atOverview) steps.push_back(s);
   if (floppy && !job.viaFiles) steps.push_back({"CURRENT DRIVE", "", "1\r"});
   else if (!job.refused && !job.item.empty())
@@ -1644,6 +1659,24 @@ INSTANTIATE_TEST_SUITE_P(CutMedium, MenuJobTest, ::testing::ValuesIn(CutMediumJo
 INSTANTIATE_TEST_SUITE_P(EmaxIIFloppySet, MenuJobTest, ::testing::ValuesIn(EmaxIISetJobs()), JobName);
 
 INSTANTIATE_TEST_SUITE_P(EmaxFloppyMenu, MenuJobTest, ::testing::ValuesIn(EmaxFloppyJobs()), JobName);
+
+// The jobs of the menu of the system on an Emax floppy: copied into a file,
+// and into new bootable images; the disk keeps its system and its bank.
+std::vector<MenuJob> EmaxFloppyOsJobs() {
+  const std::vector<Step> toOs{{"Manage Operating System on Floppy Disk", "Manage Operating System on Floppy Disk", ""},
+                               {"EMAX II REV", "EMAX II REV", "\r"}};
+  const std::vector<Step> named{Proposals("Press a key"), {"Press a key", "", " "}};
+  std::vector<MenuJob> jobs;
+  for (const auto& [name, line, ext] : std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"ToOsFile", "Copy Operating System to EMAX-II Operating System File", "EMX"},
+           {"NewImage", "Generate Empty Bootable EMAX-II Floppy Disk Image", "EM2FD"},
+           {"NewHxc", "Generate Empty Bootable EMAX-II HxC Floppy Disk Image", "HFE"}})
+    jobs.push_back({"EmaxIIFloppyOs" + name, Medium::kEmaxIIOsFloppy, kEmaxIIFloppyMenu, line, named, {{ext, 1}}, 0,
+                    false, ".  " + line, 0, true, toOs});
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(EmaxFloppyOsMenu, MenuJobTest, ::testing::ValuesIn(EmaxFloppyOsJobs()), JobName);
 
 // The jobs of the Emulator III system floppy menu.
 std::vector<MenuJob> EmuIIIOsFloppyJobs() {
