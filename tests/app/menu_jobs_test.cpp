@@ -142,6 +142,7 @@ struct MenuJob {
   std::string entryKey = "";         // the entry's key, where its text is also part of another line
   std::optional<std::vector<std::string>> banksAfter = std::nullopt; // the banks the medium's index lists after the job
   bool copyOf = false;               // the one output starts with the medium's bytes
+  bool toHardDisk = false;           // an empty hard disk in drive E gets the image's bytes
 };
 
 // The medium's file name, by its family.
@@ -578,6 +579,13 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   } else if (job.toFloppy) {
     PutFloppy(std::vector<std::uint8_t>(819200, 0));
   }
+  if (job.toHardDisk) {
+    ASSERT_TRUE(drive.WriteHostFile("e.img", std::string(4 << 20, '\0')));
+    plat::DriveMapping m;
+    std::vector<std::string> unused;
+    ASSERT_TRUE(plat::ParseDriveValue('E', "disk:" + drive.Host("e.img") + ", sector=512", "/", m, unused));
+    plat::testing::MapDrive(m);
+  }
   std::vector<Step> steps;
   for (const std::string& menu : job.menus) steps.push_back({menu, menu, ""});
   const bool floppy = job.medium == Medium::kEmuIIIOsFloppy || job.medium == Medium::kAkaiFloppy ||
@@ -701,6 +709,7 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   for (const auto& [f, bytes] : kept) {
     if (f == MediumFile(job.medium) && mediumWritten) continue;
     if (f == "b.img" && floppyWritten) continue;
+    if (f == "e.img" && job.toHardDisk) continue;
     EXPECT_TRUE(std::filesystem::exists(drive.Host(f))) << f << " is gone";
     EXPECT_TRUE(drive.ReadHostFile(f) == bytes) << f << " was changed";
   }
@@ -756,6 +765,10 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   for (const plat::testing::CapturedWaveOpen& open : plat::testing::CapturedWaveOpens())
     played += open.blocks.empty() ? 0 : 1;
   EXPECT_EQ(played, job.played);
+  if (job.toHardDisk) {
+    const std::string disk = drive.ReadHostFile("e.img"), image = kept[MediumFile(job.medium)];
+    EXPECT_TRUE(disk.compare(0, image.size(), image) == 0) << "the hard disk does not hold the image";
+  }
   if (job.toFloppy || job.targetSwap) {
     EXPECT_TRUE(drive.ReadHostFile("b.img") == std::string(volume.begin(), volume.end()));
   }
@@ -1120,6 +1133,15 @@ std::vector<MenuJob> HardDiskImageJobs() {
     rename.banksAfter = std::vector<std::string>{"NEWNM"};
     jobs.push_back(rename);
     // The whole image copied into a new one.
+    // The image restored onto an empty hard disk.
+    if (f.medium == Medium::kEmaxIIHdImage || f.medium == Medium::kEmuIIIHdImage) {
+      MenuJob restore{f.name + "Restore", f.medium, f.menus, "(Restore)",
+                      {{"SELECT A TARGET DRIVE", "", "1\r"}, {"Are you sure you want to continue", "", "y"},
+                       {"PROCESS COMPLETED", "", " "}},
+                      {}, 0, false, "(Restore)", 0};
+      restore.toHardDisk = true;
+      jobs.push_back(restore);
+    }
     MenuJob clone{f.name + "Clone", f.medium, f.menus, "(Clone)",
                   {{"Please enter a name", "", "\r"}, {"PROCESS COMPLETED", "", " "}},
                   {{apptest::Extension(MediumFileName(f.medium)), 1}}, 0, false, "2.  Create new (blank)", 0};
