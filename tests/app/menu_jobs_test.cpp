@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/main_loop.h"
@@ -20,6 +21,7 @@
 #include "base/byte_access.h"
 #include "base/endian.h"
 #include "emax_floppy_fixture.h"
+#include "filesys/bank_index.h"
 #include "filesys/bank_writing.h"
 #include "filesys/fs_generation.h"
 #include "filesys/hard_disk_image.h"
@@ -78,6 +80,9 @@ enum class Medium {
   kAkaiHdFloppy,    // a high-density Akai S1000 floppy holding one sample file, in drive B
   kAkaiS3000SampleFile, // an Akai S3000 sample file of one ramp (a header of 192 bytes), named WALK.S
   kEmuIIIOsImage,   // an Emulator III system floppy image file, OS3
+  kEmuIIIBlankFloppy, // a blank disk in drive B, an Emulator III system file in the Os folder
+  kEmuIIIOsHxc,       // an Emulator III system HxC image file, OS3
+  kEmaxIIOsFloppy,    // an Emax II floppy holding the system of the Os folder and one bank, in drive B
 };
 
 // The floppy image an HxC medium holds, and the HxC image type.
@@ -91,11 +96,12 @@ std::optional<HxcMedium> HxcOf(Medium medium) {
   case Medium::kEmaxIIHxc: return HxcMedium{Medium::kEmaxIIImage, kImageTypeEmaxIIHxcImage};
   case Medium::kEmuIIHxc: return HxcMedium{Medium::kEmuIIImage, kImageTypeEmuIIHxcImage};
   case Medium::kEmuIHxc: return HxcMedium{Medium::kEmuIImage, kImageTypeEmuIHxcImage};
+  case Medium::kEmuIIIOsHxc: return HxcMedium{Medium::kEmuIIIOsImage, kImageTypeEmuIIIOsHxcImage};
   default: return std::nullopt;
   }
 }
 bool IsEmaxII(Medium m) {
-  return m == Medium::kEmaxIIFloppy || m == Medium::kEmaxIIImage || m == Medium::kEmaxIIHxc ||
+  return m == Medium::kEmaxIIFloppy || m == Medium::kEmaxIIImage || m == Medium::kEmaxIIHxc || m == Medium::kEmaxIIOsFloppy ||
          m == Medium::kEmaxIIHdImage;
 }
 bool IsAkai(Medium m) {
@@ -126,10 +132,29 @@ struct MenuJob {
   bool bankAtEnd = false;            // a hard-disk image's bank lies in its last cluster
   bool unread = false;               // the file's menu opens, its bank is not read: no job starts
   bool toFloppy = false;           // the floppy of drive B gets the medium's volume
-  std::string item = "WALK";       // the line of the file overview the job starts from
+  std::string item = "WALK";       // the line of the file overview the job starts from; "" for a job of the menu above it
   int entryCut = 0;                  // the Akai volume's sample file cut short: 1 by one byte, 2 to half; 3 an S3000 one
   bool targetSwap = false;           // an empty Akai disk goes in at the target-disk prompt and gets the volume
+  bool rewrites = false;             // the job writes the medium itself (a format, an erase, a rename)
+  std::vector<std::string> names = {}; // the outputs' file names, where a row names them
+  bool viaFiles = false;             // the job starts from a line of a file overview, its medium a floppy
+  std::map<std::size_t, std::uint8_t> mediumBytes = {}; // bytes of the medium (an HxC image's tracks) after the job
+  std::string entryKey = "";         // the entry's key, where its text is also part of another line
+  std::optional<std::vector<std::string>> banksAfter = std::nullopt; // the banks the medium's index lists after the job
+  bool copyOf = false;               // the one output starts with the medium's bytes
+  bool toHardDisk = false;           // an empty hard disk in drive E gets the image's bytes
 };
+
+// The medium's file name, by its family.
+std::string MediumFileName(Medium medium) {
+  switch (medium) {
+  case Medium::kEmaxIIHdImage: return "WALK.EZ2";
+  case Medium::kEmaxIHdImage: return "WALK.EZ1";
+  case Medium::kEmuIIHdImage: return "WALK.EMUIIHD";
+  case Medium::kEmuIIIHdImage: return "WALK.EZ3";
+  default: return "";
+  }
+}
 
 class MenuJobTest : public apptest::AppTest, public ::testing::WithParamInterface<MenuJob> {
 protected:
@@ -228,6 +253,7 @@ protected:
     case Medium::kAkaiProgramFile: return "Akais1000/WALK.P";
     case Medium::kAkaiS3000SampleFile: return "Akais1000/WALK.S";
     case Medium::kEmuIIIOsImage: return "Os/OS3.E3OFD";
+    case Medium::kEmuIIIOsHxc: return "Os/OS3.HFE";
     case Medium::kEmuIIIHdImage: return "Images/WALK.EZ3";
     case Medium::kAkaiHxcImage: case Medium::kAkaiHdHxcImage: return "Akais1000/WALK.HFE";
     case Medium::kEmaxIHdImage: return "Images/WALK.EZ1";
@@ -250,11 +276,14 @@ protected:
       return;
     }
     switch (medium) {
-    case Medium::kEmaxIFloppy: PutFloppy(apptest::EmaxIFloppyWithBank()); break;
-    case Medium::kEmaxIIFloppy: PutFloppy(apptest::EmaxIFloppyWithBank(1, kSamplerCodeEmaxII)); break;
+    case Medium::kEmaxIFloppy: volume = apptest::EmaxIFloppyWithBank(); PutFloppy(volume); break;
+    case Medium::kEmaxIIFloppy: volume = apptest::EmaxIFloppyWithBank(1, kSamplerCodeEmaxII); PutFloppy(volume); break;
     case Medium::kEmaxIISet: set = apptest::EmaxIIFloppySet(); PutFloppy(set.front()); break;
-    case Medium::kEmaxIImage: PutImage("WALK.EM1FD", apptest::EmaxIFloppyWithBank()); break;
-    case Medium::kEmaxIIImage: PutImage("WALK.EM2FD", apptest::EmaxIFloppyWithBank(1, kSamplerCodeEmaxII)); break;
+    case Medium::kEmaxIImage: volume = apptest::EmaxIFloppyWithBank(); PutImage("WALK.EM1FD", volume); break;
+    case Medium::kEmaxIIImage:
+      volume = apptest::EmaxIFloppyWithBank(1, kSamplerCodeEmaxII);
+      PutImage("WALK.EM2FD", volume);
+      break;
     case Medium::kEmaxIIBankFile: apptest::MakeRampBank(app.ctx, drive, kSamplerEmaxII, "WALK"); break;
     case Medium::kEmuIIBankFile: apptest::MakeRampBank(app.ctx, drive, kSamplerEmulatorII, "WALK"); break;
     case Medium::kEmuIIIBankFile: apptest::MakeRampBank(app.ctx, drive, kSamplerEmulatorIII, "WALK"); break;
@@ -309,7 +338,8 @@ protected:
       ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), std::string(volume.begin(), volume.end())));
       break;
     }
-    case Medium::kEmaxIHxc: case Medium::kEmaxIIHxc: case Medium::kEmuIIHxc: case Medium::kEmuIHxc: break;
+    case Medium::kEmaxIHxc: case Medium::kEmaxIIHxc: case Medium::kEmuIIHxc: case Medium::kEmuIHxc:
+    case Medium::kEmuIIIOsHxc: break;
     case Medium::kEmaxIHdImage:
       PutHardDiskImage(kImageTypeEmaxIHardDiskImage, "WALK.EZ1", apptest::TwoPresetEmaxIBank(), kSamplerCodeEmaxI);
       break;
@@ -357,6 +387,7 @@ protected:
       ASSERT_TRUE(r.ok()) << r.text;
       const std::string disk = drive.ReadHostFile("Images/OS3.E3OFD");
       ASSERT_TRUE(std::filesystem::remove(drive.Host("Os/SYSTEM.E3O")));
+      volume.assign(disk.begin(), disk.end());
       if (medium == Medium::kEmuIIIOsImage) {
         // The image in the folder of the system files.
         ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), disk));
@@ -394,6 +425,20 @@ protected:
       break;
     }
     case Medium::kAkaiHdFloppy: PutFloppy(AkaiVolumeWithSample(1638400)); break;
+    case Medium::kEmuIIIBlankFloppy: PutFloppy(std::vector<std::uint8_t>(819200, 0)); break;
+    case Medium::kEmaxIIOsFloppy: {
+      // The system in the disk's three system areas, around the bank.
+      PutOs(true);
+      volume = apptest::EmaxIFloppyWithBank(1, kSamplerCodeEmaxII);
+      const auto& layout = kEmaxFloppyLayout;
+      std::size_t from = 0;
+      for (const ByteRange& area : {layout.osStart, layout.osMiddle, layout.osEnd}) {
+        std::copy(osBytes.begin() + from, osBytes.begin() + from + area.size(), volume.begin() + area.first);
+        from += area.size();
+      }
+      PutFloppy(volume);
+      break;
+    }
     case Medium::kAkaiHdHxcImage: {
       // A high-density volume in an HxC image of the type's default variant.
       const std::vector<std::uint8_t> volume = AkaiVolumeWithSample(1638400);
@@ -404,6 +449,35 @@ protected:
       break;
     }
     }
+  }
+  // The names of the banks the medium's index lists.
+  std::vector<std::string> BanksOn(Medium medium) {
+    ImageType type = kImageTypeEmaxIFloppyImage;
+    switch (medium) {
+    case Medium::kEmaxIIHdImage: type = kImageTypeEmaxIIHardDiskImage; break;
+    case Medium::kEmaxIHdImage: type = kImageTypeEmaxIHardDiskImage; break;
+    case Medium::kEmuIIHdImage: type = kImageTypeEmuIIHardDiskImage; break;
+    case Medium::kEmuIIIHdImage: type = kImageTypeEmuIIIHardDiskImage; break;
+    case Medium::kEmaxIIImage: type = kImageTypeEmaxIIFloppyImage; break;
+    default: break;
+    }
+    std::string path = MediumFile(medium);
+    std::replace(path.begin(), path.end(), '/', '\\');
+    LocationRecord l;
+    InitLocation(app.ctx, &l);
+    l.imageType = type;
+    l.name = path.substr(path.rfind('\\') == std::string::npos ? 0 : path.rfind('\\') + 1);
+    l.fullPath = drive.Win(path);
+    l.device.path = "\\\\.\\T:";
+    l.status = 1;
+    BankReadingContext index = NewBankReadingContext(app.ctx);
+    const ResultRecord r = ReadDiskIndex(app.ctx, l, 1, 0, &index);
+    EXPECT_TRUE(r.ok()) << r.text;
+    std::vector<std::string> names;
+    for (const DiskIndexEntry& e : index.entries)
+      if (e.state != 0 && e.number < 100) names.push_back(e.name.substr(0, e.name.find_last_not_of(' ') + 1));
+    FreeBankReadingContext(app.ctx, &index);
+    return names;
   }
   // A hard-disk image of the family, made and given its bank as the program
   // makes and writes them: an empty file system, then bank 2 "GRAND".
@@ -492,31 +566,47 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   if (IsEmuI(job.medium)) PutEmuIOs();
   else if (IsEmuII(job.medium)) PutEmuIIOs(job.medium == Medium::kEmuIIHdImage);
   else if (job.medium == Medium::kEmuIIIHdImage || job.medium == Medium::kEmuIIIOsFloppy ||
-           job.medium == Medium::kEmuIIIOsImage)
+           job.medium == Medium::kEmuIIIOsImage || job.medium == Medium::kEmuIIIBlankFloppy ||
+           job.medium == Medium::kEmuIIIOsHxc)
     PutEmuIIIOs();
   else PutOs(IsEmaxII(job.medium), job.medium == Medium::kEmaxIHdImage);
-  // An empty Akai disk in drive B.
-  if (job.toFloppy) {
+  // An empty disk of the family in drive B.
+  if (job.toFloppy && IsAkai(job.medium)) {
     testing::AkaiVolumeBuilder empty;
     empty.name = "EMPTY";
     empty.Start();
     PutFloppy(empty.bytes, "akai-dd");
+  } else if (job.toFloppy) {
+    PutFloppy(std::vector<std::uint8_t>(819200, 0));
+  }
+  if (job.toHardDisk) {
+    ASSERT_TRUE(drive.WriteHostFile("e.img", std::string(4 << 20, '\0')));
+    plat::DriveMapping m;
+    std::vector<std::string> unused;
+    ASSERT_TRUE(plat::ParseDriveValue('E', "disk:" + drive.Host("e.img") + ", sector=512", "/", m, unused));
+    plat::testing::MapDrive(m);
   }
   std::vector<Step> steps;
   for (const std::string& menu : job.menus) steps.push_back({menu, menu, ""});
   const bool floppy = job.medium == Medium::kEmuIIIOsFloppy || job.medium == Medium::kAkaiFloppy ||
       job.medium == Medium::kAkaiHdFloppy ||
-      job.medium == Medium::kEmaxIFloppy || job.medium == Medium::kEmaxIIFloppy || job.medium == Medium::kEmaxIISet;
+      job.medium == Medium::kEmaxIFloppy || job.medium == Medium::kEmaxIIFloppy || job.medium == Medium::kEmaxIISet ||
+      job.medium == Medium::kEmaxIIOsFloppy;
   for (const Step& s : job.atOverview) steps.push_back(s);
-  if (floppy) steps.push_back({"CURRENT DRIVE", "", "1\r"});
-  else if (!job.refused) steps.push_back({job.item, job.item, "\r"}); // the file's line of its overview, and its menu
+  if (floppy && !job.viaFiles) steps.push_back({"CURRENT DRIVE", "", "1\r"});
+  else if (!job.refused && !job.item.empty())
+    steps.push_back({job.item, job.item, "\r"}); // the file's line of its overview, and its menu
   if (!job.refused) for (const Step& s : job.toMenu) steps.push_back(s);
-  if (!job.refused && !job.unread) steps.push_back({job.entry, job.entry, ""});
+  if (!job.refused && !job.unread)
+    steps.push_back(job.entryKey.empty() ? Step{job.entry, job.entry, ""} : Step{job.entry, "", job.entryKey});
   // The prompt for the next disk of a bank, or Enter at the next-disk screen
   // of a run: the set's next disk goes in.
   std::size_t disk = 0;
+  std::map<std::string, std::string> kept; // the user's files before the run, by name
   for (Step s : job.refused || job.unread ? std::vector<Step>{} : job.steps) {
-    if (job.targetSwap && s.awaited == kTargetDiskPrompt)
+    if (job.targetSwap && s.awaited == kTargetDiskPrompt && !IsAkai(job.medium))
+      s.act = [this] { ASSERT_TRUE(drive.WriteHostFile("b.img", std::string(819200, '\0'))); };
+    else if (job.targetSwap && s.awaited == kTargetDiskPrompt)
       s.act = [this] {
         testing::AkaiVolumeBuilder empty;
         empty.name = "EMPTY";
@@ -525,9 +615,10 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
         ASSERT_TRUE(drive.WriteHostFile("b.img", std::string(empty.bytes.begin(), empty.bytes.end())));
       };
     if ((s.awaited == kBankDiskPrompt || s.awaited == kNextDisk) && !s.enter)
-      s.act = [this, &disk] {
+      s.act = [this, &disk, &kept] {
         const std::vector<std::uint8_t>& next = set.at(++disk);
         ASSERT_TRUE(drive.WriteHostFile("b.img", std::string(next.begin(), next.end())));
+        kept["b.img"] = std::string(next.begin(), next.end());
       };
     steps.push_back(s);
   }
@@ -536,6 +627,9 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   steps.push_back({job.menuBack, "", ""});
 
   const std::set<std::string> before = apptest::FilesUnder(drive.hostRoot());
+  // The user's files, each of which keeps its bytes unless the job writes it.
+  for (const std::string& f : before)
+    if (f.rfind("Logs/", 0) != 0 && f != "QORVNCFG.BYT") kept[f] = drive.ReadHostFile(f);
   ConversionWalker walk(console, job.name, steps);
   try {
     RunMainLoop(app);
@@ -575,9 +669,19 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
       logged = logged || drive.ReadHostFile(f).find(job.logged) != std::string::npos;
       if (f.rfind("Logs/log2", 0) != 0) names += drive.ReadHostFile(f) + "\n";
       reports += f.rfind("Logs/QORV", 0) == 0 ? 1 : 0;
+      // A bank report the job writes is an output.
+      if (f.find("_BankPreset") != std::string::npos) ++made[apptest::Extension(f)];
       continue;
     }
     ++made[apptest::Extension(f)];
+    if (job.copyOf) {
+      const std::string copy = drive.ReadHostFile(f), original = kept[MediumFile(job.medium)];
+      std::size_t at = 0;
+      while (at < copy.size() && at < original.size() && copy[at] == original[at]) ++at;
+      // The copy holds every byte of the image, in its place.
+      EXPECT_GE(at, original.size()) << f << " is not a copy: " << copy.size() << " bytes of " << original.size()
+                                     << ", the first differing at " << at;
+    }
     // A system floppy's image holds the disk's bytes.
     if (job.medium == Medium::kEmuIIIOsFloppy && apptest::Extension(f) == "E3OFD") {
       EXPECT_TRUE(drive.ReadHostFile(f) == drive.ReadHostFile("b.img")) << f;
@@ -597,6 +701,18 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   }
   for (const auto& [ext, count] : job.made)
     EXPECT_EQ(made.count(ext) ? made.at(ext) : 0, count) << ext << " files made:\n" << names;
+  for (const std::string& name : job.names)
+    EXPECT_TRUE(!before.count(name) && apptest::FilesUnder(drive.hostRoot()).count(name)) << name << " not made:\n" << names;
+  // Only the medium the job writes changes; every other file keeps its bytes.
+  const bool mediumWritten = job.osWritten || job.rewrites;
+  const bool floppyWritten = job.toFloppy || job.targetSwap || (mediumWritten && MediumFile(job.medium) == "b.img");
+  for (const auto& [f, bytes] : kept) {
+    if (f == MediumFile(job.medium) && mediumWritten) continue;
+    if (f == "b.img" && floppyWritten) continue;
+    if (f == "e.img" && job.toHardDisk) continue;
+    EXPECT_TRUE(std::filesystem::exists(drive.Host(f))) << f << " is gone";
+    EXPECT_TRUE(drive.ReadHostFile(f) == bytes) << f << " was changed";
+  }
   int outputs = 0;
   for (const auto& [ext, count] : made) outputs += ext == "TMP" ? 0 : count;
   int wanted = 0;
@@ -612,6 +728,16 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
     ASSERT_TRUE(DecodeHfeImageBytes(app.ctx, hxc->type, std::vector<std::uint8_t>(medium.begin(), medium.end()), &tracks)
                     .ok());
     medium.assign(tracks.begin(), tracks.end());
+  }
+  if (job.banksAfter) {
+    std::string listed;
+    const std::vector<std::string> banks = BanksOn(job.medium);
+    for (const std::string& b : banks) listed += "\"" + b + "\" ";
+    EXPECT_TRUE(banks == *job.banksAfter) << "the medium lists " << listed;
+  }
+  for (const auto& [at, value] : job.mediumBytes) {
+    ASSERT_LT(at, medium.size());
+    EXPECT_EQ(static_cast<std::uint8_t>(medium[at]), value) << "byte " << at << " of the medium";
   }
   // An Emulator II hard disk keeps its physical configuration behind the
   // system's first 68096 bytes.
@@ -639,6 +765,10 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   for (const plat::testing::CapturedWaveOpen& open : plat::testing::CapturedWaveOpens())
     played += open.blocks.empty() ? 0 : 1;
   EXPECT_EQ(played, job.played);
+  if (job.toHardDisk) {
+    const std::string disk = drive.ReadHostFile("e.img"), image = kept[MediumFile(job.medium)];
+    EXPECT_TRUE(disk.compare(0, image.size(), image) == 0) << "the hard disk does not hold the image";
+  }
   if (job.toFloppy || job.targetSwap) {
     EXPECT_TRUE(drive.ReadHostFile("b.img") == std::string(volume.begin(), volume.end()));
   }
@@ -659,6 +789,12 @@ const std::vector<std::string> kEmaxIFloppyMenu{"Manage EMU Files", "EMAX-I File
 const std::vector<std::string> kEmaxIIFloppyMenu{"Manage EMU Files", "EMAX-II Files and Disks", "Floppy Disks"};
 const std::string kFloppyMenuLine = "6.  Convert Banks of Floppy";
 const std::string kToImages = "Copy Floppy Disk(s) to EMAX Floppy Disk Image";
+// A bank report in text, under its proposed name, read and left.
+const std::vector<Step> kTextReport{{"TXT format", "TXT format", ""},
+                                    {"PLEASE SPECIFY A NAME FOR THE TARGET TEXT REPORT FILE", "", "\r"},
+                                    {"Please enter a label", "", "\r"}, {"PROCESS COMPLETED", "", " "},
+                                    {"BANK-PRESET OVERVIEW REPORT", "", "\x1b"},
+                                    {"BANK/PRESET REPORT MENU", "", "\x1b"}};
 
 // The jobs of the Emax floppy menu, for a disk of each family.
 std::vector<MenuJob> EmaxFloppyJobs() {
@@ -692,6 +828,48 @@ std::vector<MenuJob> EmaxFloppyJobs() {
                     {{"SELECT OS TO BE COPIED", "SYS", "\r"}, {"Are you sure you want to continue", "", "y"},
                      Proposals("PLEASE INSERT THE NEXT")},
                     {}, 0, true, kFloppyMenuLine, 1, true});
+    // The copy menu's other targets: an HxC image, and another disk put in
+    // at the target prompt, which gets the disk's bytes.
+    const std::string toHxc = "Copy Floppy Disk(s) to EMAX HxC Floppy Disk Image";
+    jobs.push_back({family + "CopyDisksToHxc", medium, menus, "Copy Floppy Disk(s) to",
+                    {{toHxc, toHxc, ""}, {"PLEASE INSERT AN EMAX FLOPPY DISK", "", "\r"}}, {{"HFE", 1}}, 0, true,
+                    "2.  " + toHxc});
+    const std::string toDisk = "Copy Floppy Disk(s) to other EMAX Floppy Disk";
+    MenuJob toFloppy{family + "CopyDisksToFloppy", medium, menus, "Copy Floppy Disk(s) to",
+                     {{toDisk, toDisk, ""}, {"PLEASE INSERT AN EMAX FLOPPY DISK", "", "\r"},
+                      {"SELECT TARGET EMAX", "", "1\r"}, {kTargetDiskPrompt, "", "\r"}},
+                     {}, 0, true, "Manage EMAX-I/EMAX-II Floppy Disks"};
+    toFloppy.targetSwap = true;
+    jobs.push_back(toFloppy);
+    // Formatting the disk leaves it without a bank.
+    MenuJob format{family + "Format", medium, menus, "Format EMAX Floppy Disk",
+                   {{"PLEASE INSERT A TARGET DISK", "", "\r"}, {"SELECT THE OPERATING SYSTEM", "", "\r"},
+                    {"Are you sure you want to continue", "", "y"}, {"Do you want to format another", "", "n"}},
+                   {}, 0, false, kFloppyMenuLine, 0};
+    format.rewrites = true;
+    jobs.push_back(format);
+    // The menu of the disk's bank, from its bank list.
+    const std::vector<Step> toBank{{"Manage Banks on Floppy Disk", "Manage Banks on Floppy Disk", ""},
+                                   {"GRAND", "GRAND", "\r"}};
+    const std::string bankBack = "2.  Convert to Other Sampler Format";
+    for (const bool batch : {true, false}) {
+      const std::string mode = batch ? "Batch" : "Manual";
+      const Step& level = batch ? kBatch : kManual;
+      jobs.push_back({family + "BankCopy" + mode, medium, menus, "Copy to other",
+                      {{"FILE/DISK TYPE", "", "01\r"}, {"SELECT PREFERENCES FOR COPYING", "", "\r"},
+                       {"SPECIFY TO WHAT EXTENT", "", batch ? "02\r" : "01\r"}, Proposals("REPORT: ")},
+                      {{bank, 1}}, 0, false, bankBack, 1, false, toBank});
+      jobs.push_back({family + "BankConvert" + mode, medium, menus, "Convert to Other Sampler Format",
+                      {{"SELECT TARGET SAMPLER FORMAT", "SOUNDFONT2", ""}, level, Proposals("REPORT: ")},
+                      {{"SF2", 1}}, 0, false, bankBack, 1, false, toBank});
+      jobs.push_back({family + "BankExtract" + mode, medium, menus, "Extract all Samples to",
+                      {level, Proposals("REPORT: ")}, {{"WAV", 1}}, 0, false, bankBack, 1, false, toBank});
+    }
+    jobs.push_back({family + "BankPlay", medium, menus, "Play all",
+                    {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false, bankBack, 0, false,
+                    toBank});
+    jobs.push_back({family + "BankReport", medium, menus, "Create Bank/Preset Overview Report", kTextReport,
+                    {{"TXT", 1}}, 0, false, bankBack, 0, false, toBank});
   }
   return jobs;
 }
@@ -744,6 +922,20 @@ std::vector<MenuJob> EmaxImageJobs(bool hxc) {
                     {{"SELECT OS TO BE COPIED", "SYS", "\r"}, {"Are you sure you want to continue", "", "y"},
                      Proposals("REPORT: ")},
                     {}, 0, false, menus.back(), 1, true});
+    jobs.push_back({family + "Report", medium, menus, "Create Bank/Preset Overview Report", kTextReport, {{"TXT", 1}},
+                    0, false, back, 0});
+    // The copy onto an empty disk in drive B: the disk holds the image's bytes.
+    const std::string toDisk = copy + " EMAX Floppy Disk";
+    MenuJob toFloppy{family + "CopyToFloppy", medium, menus, entry,
+                     {{toDisk, toDisk, ""}, {"FLOPPY DISK DRIVE", "", "1\r"}, Proposals("REPORT: ")}, {}, 0, false,
+                     "1.  " + toDisk};
+    toFloppy.toFloppy = true;
+    jobs.push_back(toFloppy);
+    if (!hxc) {
+      const std::string toHxc = copy + " " + model + " HxC Floppy Disk Image";
+      jobs.push_back({family + "CopyToHxc", medium, menus, entry, {{toHxc, toHxc, ""}, Proposals("REPORT: ")},
+                      {{"HFE", 1}}, 0, false, "2.  " + toHxc});
+    }
   }
   return jobs;
 }
@@ -760,19 +952,20 @@ struct ImageFamily {
   std::string imageExt, bankExt;
   std::string osFile = "";  // the system file of the Os folder, where one is put
   std::string copyExt = ""; // what the image copy makes, where not imageExt
+  std::string model = "";   // the family's name in the menus
 };
 
 std::vector<MenuJob> OtherImageJobs() {
   const std::string emu = "Manage EMU Files";
   const std::vector<ImageFamily> families{
       {"EmuII", Medium::kEmuIIImage, {emu, "EMULATOR-II Files", "Manage EMULATOR-II Floppy Disk Images"},
-       "Copy Bank to other", "Copy Floppy Disk Image to", "EMUIIFD", "EB", "SYSTEM"},
+       "Copy Bank to other", "Copy Floppy Disk Image to", "EMUIIFD", "EB", "SYSTEM", "", "EMULATOR-II"},
       {"EmuI", Medium::kEmuIImage, {emu, "EMULATOR-I Files", "Manage EMULATOR-I Floppy Disk Images"},
-       "Copy Sounds to other", "Copy Floppy Disk Image to", "EMUFD", "E1B", "SYSTEM"},
+       "Copy Sounds to other", "Copy Floppy Disk Image to", "EMUFD", "E1B", "SYSTEM", "", "EMULATOR-I"},
       {"EmuIIHxc", Medium::kEmuIIHxc, {emu, "EMULATOR-II Files", "Manage EMULATOR-II HxC Floppy Disk Images"},
-       "Copy Bank to other", "Copy HxC Floppy Disk Image to", "EMUIIFD", "EB", "SYSTEM", "HFE"},
+       "Copy Bank to other", "Copy HxC Floppy Disk Image to", "EMUIIFD", "EB", "SYSTEM", "HFE", "EMULATOR-II"},
       {"EmuIHxc", Medium::kEmuIHxc, {emu, "EMULATOR-I Files", "Manage EMULATOR-I HxC Floppy Disk Images"},
-       "Copy Sounds to other", "Copy HxC Floppy Disk Image to", "EMUFD", "E1B", "SYSTEM", "HFE"},
+       "Copy Sounds to other", "Copy HxC Floppy Disk Image to", "EMUFD", "E1B", "SYSTEM", "HFE", "EMULATOR-I"},
   };
   std::vector<MenuJob> jobs;
   for (const ImageFamily& f : families) {
@@ -810,6 +1003,33 @@ std::vector<MenuJob> OtherImageJobs() {
     }
     jobs.push_back({f.name + "ReplaceOs", f.medium, f.menus, "Replace Operating System", os, {}, 0, false,
                     f.menus.back(), 1, true});
+    // The Emulator II's options: the disk's file system given to a hard-disk
+    // configuration, refused for a disk whose system is not a hard-disk one.
+    if (f.copyBank == "Copy Bank to other")
+      jobs.push_back({f.name + "AssignToConfiguration", f.medium, f.menus, "Replace Operating System or assign",
+                      {{"Assign Filesystem to", "Assign Filesystem to", ""},
+                       {"PLEASE DEFINE TO WHICH CONFIGURATION", "", "05\r"},
+                       {"does not contain a (known) emulator-II Hard Disk Operating System", "", " "},
+                       {"PLEASE DEFINE TO WHICH CONFIGURATION", "", "\x1b"}},
+                      {}, 0, false, "2.  Assign Filesystem to", 0});
+    // The copy menu's other layout: a plain image becomes an HxC one, and back.
+    const bool hxc = !f.copyExt.empty();
+    const std::string layout = hxc ? "HxC Floppy Disk Image to Floppy Disk Image" : "Floppy Disk Image to HxC Floppy Disk Image";
+    jobs.push_back({f.name + "CopyToOtherLayout", f.medium, f.menus, f.copyImage,
+                    {{layout, layout, ""}, Proposals("REPORT: ")}, {{hxc ? f.imageExt : "HFE", 1}}, 0, false,
+                    "1.  Copy " + f.model + " " + layout});
+    if (f.model == "EMULATOR-II") {
+      jobs.push_back({f.name + "Report", f.medium, f.menus, "Create Bank/Preset Overview Report", kTextReport,
+                      {{"TXT", 1}}, 0, false, back, 0});
+    } else {
+      // The boot ROM version the disk's system expects is written into the image.
+      MenuJob rom{f.name + "BootRom", f.medium, f.menus, "Change Expected Boot Rom Version",
+                  {{"Please enter a value", "", "\b\b\b\b0007\r"}, {"PROCESS COMPLETED", "", " "}}, {}, 0, false,
+                  back, 0};
+      rom.rewrites = true;
+      rom.mediumBytes = {{3, 7}, {4, 0}};
+      jobs.push_back(rom);
+    }
   }
   return jobs;
 }
@@ -896,6 +1116,43 @@ std::vector<MenuJob> HardDiskImageJobs() {
     jobs.push_back({f.name + "Play", f.medium, f.menus, "Play all",
                     {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false, back, 0, false,
                     toMenu});
+    jobs.push_back({f.name + "Report", f.medium, f.menus, "Create Bank/Preset Overview Report", kTextReport,
+                    {{"TXT", 1}}, 0, false, back, 0, false, toMenu});
+    // The bank erased from the image, and renamed in it.
+    MenuJob erase{f.name + "Erase", f.medium, f.menus, "Erase Bank(s) from",
+                  {{"Are you sure you want to remove", "", "y"}, {"You are about to delete", "", "y"},
+                   {"PROCESS COMPLETED", "", " "}},
+                  {}, 0, false, "Create new (blank)", 0, false, toMenu};
+    erase.rewrites = true;
+    erase.banksAfter = std::vector<std::string>{};
+    jobs.push_back(erase);
+    MenuJob rename{f.name + "Rename", f.medium, f.menus, "Change Bank Name(s)",
+                   {{"Please enter a name", "", "\b\b\b\b\bNEWNM\r"}, {"PROCESS COMPLETED", "", " "}}, {}, 0, false,
+                   f.banks, 0, false, toMenu};
+    rename.rewrites = true;
+    rename.banksAfter = std::vector<std::string>{"NEWNM"};
+    jobs.push_back(rename);
+    // The whole image copied into a new one.
+    // The image restored onto an empty hard disk.
+    if (f.medium == Medium::kEmaxIIHdImage || f.medium == Medium::kEmuIIIHdImage) {
+      MenuJob restore{f.name + "Restore", f.medium, f.menus, "(Restore)",
+                      {{"SELECT A TARGET DRIVE", "", "1\r"}, {"Are you sure you want to continue", "", "y"},
+                       {"PROCESS COMPLETED", "", " "}},
+                      {}, 0, false, "(Restore)", 0};
+      restore.toHardDisk = true;
+      jobs.push_back(restore);
+    }
+    MenuJob clone{f.name + "Clone", f.medium, f.menus, "(Clone)",
+                  {{"Please enter a name", "", "\r"}, {"PROCESS COMPLETED", "", " "}},
+                  {{apptest::Extension(MediumFileName(f.medium)), 1}}, 0, false, "2.  Create new (blank)", 0};
+    // An Emulator II image's copy is written with the physical configuration
+    // chosen, beside its configuration file.
+    clone.copyOf = f.copyPreferences;
+    if (!f.copyPreferences) {
+      clone.steps.insert(clone.steps.begin() + 1, {"PHYSICAL CONFIGURATION", "", "\r"});
+      clone.made = {{"DSK", 1}, {"CFG", 1}};
+    }
+    jobs.push_back(clone);
   }
   return jobs;
 }
@@ -912,6 +1169,12 @@ std::vector<MenuJob> AkaiImageJobs() {
     jobs.push_back({"AkaiExtract" + mode, Medium::kAkaiImage, menus, "Extract all Sample Files to",
                     {batch ? kBatch : kManual, Proposals("REPORT: ")}, {{"WAV", 1}}, 0, false, back});
   }
+  // A blank image made beside the user's one, from the menu above its overview.
+  MenuJob blank{"AkaiNewBlankImage", Medium::kAkaiImage, {menus[0], menus[1]}, "Create new (blank)",
+                {{"SELECT THE SIZE", "", "1\r"}, Proposals("2.  Create new (blank)")},
+                {{"AKI", 1}}, 0, false, "Create new (blank)", 0};
+  blank.item = "";
+  jobs.push_back(blank);
   jobs.push_back({"AkaiPlay", Medium::kAkaiImage, menus, "Play all AKAI",
                   {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false, back, 0});
   // A copy into the overview's own folder comes back to the sampler's menu.
@@ -940,6 +1203,21 @@ std::vector<MenuJob> AkaiImageJobs() {
   jobs.push_back({"AkaiVolumeSamplePlay", Medium::kAkaiImage, menus, "Play selected",
                   {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false, sampleMenu, 0, false,
                   toSample});
+  // The sample file copied to the computer as it is, and erased from the volume.
+  // Its names asked file by file (manual), or derived (automatic).
+  for (const bool automatic : {true, false})
+    jobs.push_back({std::string("AkaiVolumeSampleCopyToComputer") + (automatic ? "Automatic" : "Manual"),
+                    Medium::kAkaiImage, menus, "Copy AKAI S1000 Sample File(s) to Computer",
+                    {{"DEFINE IF FILE NAMES CAN AUTOMATICALLY", "", automatic ? "2\r" : "1\r"},
+                     Proposals("COPY PROCESS COMPLETED"), {"COPY PROCESS COMPLETED", "", " "}},
+                    {{"S", 1}}, 0, false, sampleMenu, 0, false, toSample});
+  MenuJob erase{"AkaiVolumeSampleErase", Medium::kAkaiImage, menus, "Erase AKAI S1000 Sample File(s)",
+                {{"Are you sure you want to delete", "", "y"}, {"PROCESS COMPLETED", "", " "}}, {}, 0, false,
+                "Create new (blank)", 0, false, toSample};
+  erase.rewrites = true;
+  // The first block of the file, the fifth of the volume, is free in the block map.
+  erase.mediumBytes = {{1536 + 2 * 4, 0}, {1536 + 2 * 4 + 1, 0}};
+  jobs.push_back(erase);
   // The volume's sample file cut short (its directory length below what its
   // header declares, by one byte or to half): the sample is named as invalid
   // and neither extracted nor played.
@@ -1062,11 +1340,25 @@ std::vector<MenuJob> AkaiFloppyJobs() {
     jobs.push_back({family + "SamplePlay", medium, menus, "Play selected",
                     {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false, sampleMenu, 0, false,
                     toSample});
+    jobs.push_back({family + "SampleCopyToComputer", medium, menus, "Copy AKAI S1000 Sample File(s) to Computer",
+                    {{"DEFINE IF FILE NAMES CAN AUTOMATICALLY", "", "2\r"}, Proposals("COPY PROCESS COMPLETED"),
+                     {"COPY PROCESS COMPLETED", "", " "}},
+                    {{"S", 1}}, 0, false, sampleMenu, 0, false, toSample});
+    MenuJob erase{family + "SampleErase", medium, menus, "Erase AKAI S1000 Sample File(s)",
+                  {{"Are you sure you want to delete", "", "y"}, {"PROCESS COMPLETED", "", " "}}, {}, 0, false,
+                  "Manage AKAI S1000 Files on Floppy Disk", 0, false, toSample};
+    erase.rewrites = true;
+    // The file's first block (behind a header of 4 blocks, or 5 on a
+    // high-density disk) is free in the block map.
+    const std::size_t first = hd ? 5 : 4;
+    erase.mediumBytes = {{1536 + 2 * first, 0}, {1536 + 2 * first + 1, 0}};
+    jobs.push_back(erase);
     MenuJob format{family + "Format", medium, menus, hd ? "Format AKAI S1000 High Density" : "Format AKAI S1000 Low Density",
                    {{"PLEASE INSERT A TARGET DISK", "", "\r"}, {"SELECT THE OPERATING SYSTEM", "", "\r"},
                     {"PLEASE SPECIFY A VOLUME NAME", "", "\r"}, {"Are you sure you want to continue", "", "y"},
                     {"Do you want to", "", "n"}},
                    {}, 0, false, back, 0};
+    format.rewrites = true;
     jobs.push_back(format);
     jobs.push_back({family + "VolumePlay", medium, menus, "Play all AKAI S1000 Samples",
                     {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false,
@@ -1390,6 +1682,24 @@ INSTANTIATE_TEST_SUITE_P(EmaxIIFloppySet, MenuJobTest, ::testing::ValuesIn(EmaxI
 
 INSTANTIATE_TEST_SUITE_P(EmaxFloppyMenu, MenuJobTest, ::testing::ValuesIn(EmaxFloppyJobs()), JobName);
 
+// The jobs of the menu of the system on an Emax floppy: copied into a file,
+// and into new bootable images; the disk keeps its system and its bank.
+std::vector<MenuJob> EmaxFloppyOsJobs() {
+  const std::vector<Step> toOs{{"Manage Operating System on Floppy Disk", "Manage Operating System on Floppy Disk", ""},
+                               {"EMAX II REV", "EMAX II REV", "\r"}};
+  const std::vector<Step> named{Proposals("Press a key"), {"Press a key", "", " "}};
+  std::vector<MenuJob> jobs;
+  for (const auto& [name, line, ext] : std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"ToOsFile", "Copy Operating System to EMAX-II Operating System File", "EMX"},
+           {"NewImage", "Generate Empty Bootable EMAX-II Floppy Disk Image", "EM2FD"},
+           {"NewHxc", "Generate Empty Bootable EMAX-II HxC Floppy Disk Image", "HFE"}})
+    jobs.push_back({"EmaxIIFloppyOs" + name, Medium::kEmaxIIOsFloppy, kEmaxIIFloppyMenu, line, named, {{ext, 1}}, 0,
+                    false, ".  " + line, 0, true, toOs});
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(EmaxFloppyOsMenu, MenuJobTest, ::testing::ValuesIn(EmaxFloppyOsJobs()), JobName);
+
 // The jobs of the Emulator III system floppy menu.
 std::vector<MenuJob> EmuIIIOsFloppyJobs() {
   const std::vector<std::string> menus{"Manage EMU Files", "EMULATOR-III",
@@ -1440,6 +1750,162 @@ std::vector<MenuJob> EmuIIIOsImageJobs() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EmuIIIOsImageMenu, MenuJobTest, ::testing::ValuesIn(EmuIIIOsImageJobs()), JobName);
+
+// The Emulator III system menus' other entries: the system floppy's format
+// and its system's menu, an image's copy onto a blank disk, and the menu of
+// an HxC system image.
+std::vector<MenuJob> EmuIIIOsMoreJobs() {
+  const std::vector<std::string> os{"Manage EMU Files", "EMULATOR-III",
+                                    "Manage EMULATOR-III Operating System Files and Disks"};
+  std::vector<std::string> floppyMenus = os;
+  floppyMenus.push_back("Manage EMULATOR-III/X Operating System Floppy Disks");
+  const Step named{"Press a key", "", " "};
+  std::vector<MenuJob> jobs;
+  MenuJob format{"EmuIIIOsFloppyFormat", Medium::kEmuIIIOsFloppy, floppyMenus, "Format EMULATOR-III/X OS Floppy Disk",
+                 {{"PLEASE INSERT A TARGET DISK", "", "\r"}, {"SELECT THE OPERATING SYSTEM", "SYSTEM", "\r"},
+                  {"Are you sure you want to continue", "", "y"}, {"Do you want to", "", "n"}}, {}, 0, false,
+                 "2.  Format EMULATOR-III/X OS Floppy Disk", 0, true};
+  format.rewrites = true;
+  jobs.push_back(format);
+  // The disk's system, and its copies into new images and into a file.
+  const std::vector<Step> toOs{{"Manage Operating System on Floppy Disk", "Manage Operating System on Floppy Disk", ""},
+                               {"Unknown", "Unknown", "\r"}};
+  for (const auto& [name, line, ext] : std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"NewImage", "Generate Bootable EMULATOR-III OS Floppy Disk Image", "E3OFD"},
+           {"NewHxc", "Generate Bootable EMULATOR-III HxC OS Floppy Disk Image", "HFE"},
+           {"ToOsFile", "Copy Operating System to EMULATOR-III Operating System File", "E3O"}}) {
+    jobs.push_back({"EmuIIIOsFloppyOs" + name, Medium::kEmuIIIOsFloppy, floppyMenus, line,
+                    {{"operating system is unverified", "", "y"}, Proposals("Press a key"), named}, {{ext, 1}}, 0,
+                    false, ".  " + line, 0, true, toOs});
+  }
+  // An image's system copied onto a blank disk in drive B.
+  std::vector<std::string> imageMenus = os;
+  imageMenus.push_back("Operating System Floppy Disk Images");
+  MenuJob toDisk{"EmuIIIOsImageCopyToFloppy", Medium::kEmuIIIOsImage, imageMenus,
+                 "Copy OS Floppy Disk Image to EMULATOR-III OS Floppy Disk",
+                 {{"FLOPPY DISK DRIVE", "", "1\r"}, {"INSERT A TARGET", "", "\r"}, Proposals("REPORT: ")}, {}, 0, false,
+                 "3.  Copy OS Floppy Disk Image to EMULATOR-III OS Floppy Disk", 1, true};
+  toDisk.item = "OS3";
+  toDisk.toFloppy = true;
+  toDisk.entryKey = "3";
+  jobs.push_back(toDisk);
+  // The menu of an HxC system image.
+  std::vector<std::string> hxcMenus = os;
+  hxcMenus.push_back("Operating System HxC Floppy Disk Images");
+  const std::string copy = "Copy HxC OS Floppy Disk Image to EMULATOR-III ";
+  MenuJob toImage{"EmuIIIOsHxcCopyToImage", Medium::kEmuIIIOsHxc, hxcMenus, copy + "OS Floppy Disk Image",
+                  {Proposals("REPORT: ")}, {{"E3OFD", 1}}, 0, false, "1.  " + copy + "OS Floppy Disk Image", 1, true};
+  MenuJob toHxc{"EmuIIIOsHxcCopyToHxc", Medium::kEmuIIIOsHxc, hxcMenus, copy + "HxC OS Floppy Disk Image",
+                {{"There is already", "", "n"}, {"Please specify a filename", "", "COPY\r"}, Proposals("REPORT: ")},
+                {{"HFE", 1}}, 0, false, hxcMenus.back(), 1, true};
+  MenuJob hxcToDisk{"EmuIIIOsHxcCopyToFloppy", Medium::kEmuIIIOsHxc, hxcMenus, copy + "OS Floppy Disk",
+                    {{"FLOPPY DISK DRIVE", "", "1\r"}, {"INSERT A TARGET", "", "\r"}, Proposals("REPORT: ")}, {}, 0,
+                    false, "3.  " + copy + "OS Floppy Disk", 1, true};
+  hxcToDisk.toFloppy = true;
+  hxcToDisk.entryKey = "3";
+  MenuJob toFile{"EmuIIIOsHxcCopyToOsFile", Medium::kEmuIIIOsHxc, hxcMenus,
+                 "to EMULATOR-III Operating System File",
+                 {{"operating system is unverified", "", "y"}, Proposals("COPY OF OS COMPLETED"),
+                  {"COPY OF OS COMPLETED", "", " "}},
+                 {{"E3O", 1}}, 0, false, "4.  Copy Operating System to EMULATOR-III Operating System File", 0, true};
+  for (MenuJob* j : {&toImage, &toHxc, &hxcToDisk, &toFile}) {
+    j->item = "OS3";
+    jobs.push_back(*j);
+  }
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(EmuIIIOsMenus, MenuJobTest, ::testing::ValuesIn(EmuIIIOsMoreJobs()), JobName);
+
+// The jobs of the menus of a family's system file: a copy into an image or
+// onto a disk of the family holding a bank gives it the system and keeps the
+// bank; a new bootable image, or a copy into a file, makes one file.
+struct OsFileFamily {
+  std::string name;
+  std::vector<std::string> menus;
+  std::string model;  // the family's name in the lines
+  std::string item;   // the system file's line
+  Medium image, hxc;  // an image and an HxC image holding a bank
+  std::string imageExt;
+  Medium floppy = Medium::kEmaxIFloppy; // a disk holding a bank, where the menu copies onto a disk
+  bool disk = false;
+};
+
+std::vector<MenuJob> OsFileJobs() {
+  const std::string emu = "Manage EMU Files";
+  const std::vector<OsFileFamily> families{
+      {"EmaxII", {emu, "EMAX-II Files and Disks", "Manage EMAX-II Operating System Files"}, "EMAX-II", "SYS",
+       Medium::kEmaxIIImage, Medium::kEmaxIIHxc, "EM2FD", Medium::kEmaxIIFloppy, true},
+      {"EmaxI", {emu, "EMAX-I Files and Disks", "Manage EMAX-I Operating System Files"}, "EMAX-I", "SYS",
+       Medium::kEmaxIImage, Medium::kEmaxIHxc, "EM1FD", Medium::kEmaxIFloppy, true},
+      {"EmuII", {emu, "EMULATOR-II Files", "Manage EMULATOR-II Operating System Files"}, "EMULATOR-II", "SYSTEM",
+       Medium::kEmuIIImage, Medium::kEmuIIHxc, "EMUIIFD"},
+      {"EmuI", {emu, "EMULATOR-I Files", "Manage EMULATOR-I Operating System Files"}, "EMULATOR-I", "SYSTEM",
+       Medium::kEmuIImage, Medium::kEmuIHxc, "EMUFD"},
+  };
+  const Step target{"POSSIBLE TARGET", "WALK", "\r"};
+  const Step done{"COPY OF OS COMPLETED", "", " "};
+  // A file named as proposed, and the result shown.
+  const std::vector<Step> named{Proposals("Press a key"), {"Press a key", "", " "}};
+  std::vector<MenuJob> jobs;
+  for (const OsFileFamily& f : families) {
+    const auto add = [&](const std::string& name, Medium medium, const std::string& line, std::vector<Step> steps,
+                         std::map<std::string, int> made, bool written) {
+      // A file made in the overview's own folder leaves the overview for the sampler's menu.
+      const bool toOs = name == "ToOsFile";
+      MenuJob job{f.name + "OsFile" + name, medium, f.menus, line, std::move(steps), std::move(made), 0, false,
+                  toOs ? "Manage " + f.model + " Operating System Files" : ".  " + line, 0, written};
+      job.item = f.item;
+      job.viaFiles = true;
+      jobs.push_back(job);
+    };
+    // Onto an Emulator I image, which holds a system, the copy asks first; an Emulator II's
+    // takes the proposed physical configuration.
+    std::vector<Step> onto{target};
+    if (f.name == "EmuI") onto.push_back({"PLEASE CONFIRM", "", "y"});
+    if (f.name == "EmuII") onto.push_back({"PHYSICAL CONFIGURATION", "", "\r"});
+    onto.push_back(done);
+    add("ToImage", f.image, "Copy Operating System to " + f.model + " Floppy Disk Image", onto, {}, true);
+    add("ToHxc", f.hxc, "Copy Operating System to " + f.model + " HxC Floppy Disk Image", onto, {}, true);
+    add("NewImage", f.image, "Generate Empty Bootable " + f.model + " Floppy Disk Image",
+        named, {{f.imageExt, 1}}, false);
+    add("NewHxc", f.image, "Generate Empty Bootable " + f.model + " HxC Floppy Disk Image",
+        named, {{"HFE", 1}}, false);
+    add("ToOsFile", f.image, "Copy Operating System to " + f.model + " Operating System File",
+        named, {{f.item == "SYS" ? "EMX" : f.name == "EmuII" ? "E2O" : "E1O", 1}},
+        false);
+    if (f.disk)
+      add("ToFloppy", f.floppy, "Copy Operating System to EMAX Floppy Disk",
+          {{"SELECT A TARGET DRIVE", "", "1\r"}, done}, {}, true);
+  }
+  // The Emulator III's: a bootable disk made on a blank one, new images, a copy into a file.
+  const std::vector<std::string> eiii{emu, "EMULATOR-III", "Manage EMULATOR-III Operating System Files and Disks",
+                                      "Manage EMULATOR-III Operating System Files"};
+  const auto addEiii = [&](const std::string& name, Medium medium, const std::string& line,
+                           std::map<std::string, int> made, bool written) {
+    std::vector<Step> steps{{"operating system is unverified", "", "y"}};
+    if (name == "ToFloppy") steps.push_back({"SELECT A TARGET DRIVE", "", "1\r"});
+    steps.push_back(Proposals("Press a key"));
+    steps.push_back({"Press a key", "", " "});
+    if (name == "ToFloppy") steps = {steps[0], steps[1], done};
+    MenuJob job{"EmuIIIOsFile" + name, medium, eiii, line, steps,
+                std::move(made), 0, false,
+                name == "ToOsFile" ? "Manage EMULATOR-III Operating System Files" : ".  " + line, 0, written};
+    job.item = "SYSTEM";
+    job.viaFiles = true;
+    jobs.push_back(job);
+  };
+  addEiii("ToFloppy", Medium::kEmuIIIBlankFloppy, "Create Bootable EMULATOR-III OS Floppy Disk", {}, true);
+  addEiii("NewImage", Medium::kEmuIIIBlankFloppy, "Generate Bootable EMULATOR-III OS Floppy Disk Image", {{"E3OFD", 1}},
+          false);
+  addEiii("NewHxc", Medium::kEmuIIIBlankFloppy, "Generate Bootable EMULATOR-III HxC OS Floppy Disk Image", {{"HFE", 1}},
+          false);
+  addEiii("ToOsFile", Medium::kEmuIIIBlankFloppy, "Copy Operating System to EMULATOR-III Operating System File",
+          {{"E3O", 1}}, false);
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(OsFileMenu, MenuJobTest, ::testing::ValuesIn(OsFileJobs()), JobName);
 
 } // namespace
 } // namespace qorv::menujobs
