@@ -211,7 +211,8 @@ TEST_F(FolderSelectionTest, PhysicalDiskTypesAreRefused) {
   keys.Type("x");
   EXPECT_EQ(Select(s), 0);
   EXPECT_TRUE(ScreenShows("It's not possible to change or select folders"));
-  EXPECT_TRUE(ScreenShows("on EMAX-I floppy disks."));
+  // The Emax floppy serves both Emax samplers: it is named for their family.
+  EXPECT_TRUE(ScreenShows("on EMAX floppy disks.")) << console.Dump();
 }
 
 TEST_F(FolderSelectionTest, TheTempConflictQuestionNamesTheTypes) {
