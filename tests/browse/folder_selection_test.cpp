@@ -406,3 +406,31 @@ TEST_F(FolderSelectionTest, AFolderNamedOutsideAsciiIsShownAndEntered) {
 
 } // namespace
 } // namespace qorv
+
+namespace qorv {
+namespace {
+
+// The hard-disk images of the Emulator III family serve every member: the
+// warning about a folder names the family.
+TEST_F(FolderSelectionTest, TheFolderWarningNamesTheFamilyOfASharedType) {
+  ASSERT_TRUE(drive.MakeHostFolder("Images/.Hidden"));
+  EventObject* screen = PushEventObject(ctx, menu, &depth, 211);
+  FolderKindArray lines{}, avail{}, listed{};
+  keys.Type("x");
+  const ResultRecord r = BuildFolderList(ctx, screen, &depth,
+                                         {.imageType = kImageTypeEmuIIIHardDiskImage,
+                                          .flags = FolderKindArray{1, 1, 1, 1, 0, 0, 0},
+                                          .keys = FolderEntryKeys{'U', 'D', 'T', '<', '>', 'F', 'O'},
+                                          .displayed = drive.Win("Images"),
+                                          .warn = 1,
+                                          .progressAmount = 1000,
+                                          .progressLevel = 1},
+                                         {.lineNumbers = &lines, .available = &avail, .listed = &listed});
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_TRUE(ScreenShows("While looking for folders for EMULATOR-III/X/ESI hard disk image files"))
+      << console.Dump();
+  PopEventObject(ctx, screen, &depth);
+}
+
+} // namespace
+} // namespace qorv
