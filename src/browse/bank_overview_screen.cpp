@@ -23,6 +23,7 @@
 #include "platform/paths.h"
 #include "records/emu3/emu3_view_data.h"
 #include "catalogue/labels.h"
+#include "catalogue/sampler_attributes.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "screen/item_selection.h"
@@ -211,9 +212,11 @@ private:
   }
 
   bool PushBankScreen() {
+    // A disk type that several samplers share (the Emax floppy, the Emulator
+    // III hard disk) is named for their family: the disk may be any member's.
     std::string label;
-    r_ = GetImageTypeLabel(ctx_, imageType_, kMediumName, kAsWritten, kAsWritten, kBlankPunctuation, kWithFamily,
-                           kFirstFamilyVariant, label);
+    r_ = GetImageTypeLabel(ctx_, imageType_, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithFamily,
+                           GetImageTypeLastFlag(ctx_, imageType_), label);
     if (!r_.ok()) return Fail(true);
     BeginProgressLevel(ctx_, "FINDING BANKS", Format("QORV is looking for banks on the %s", label.c_str()),
                        "This can take a while", 0, 0);

@@ -15,6 +15,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/image_type_groups.h"
 #include "catalogue/labels.h"
+#include "catalogue/sampler_attributes.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "files/folder_scan.h"
@@ -200,7 +201,7 @@ private:
   ResultRecord NothingFound(int code) const {
     std::string typeLabel;
     (void)GetImageTypeLabel(ctx_, item_.imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation,
-                            kWithFamily, kFirstFamilyVariant, typeLabel);
+                            kWithFamily, GetImageTypeLastFlag(ctx_, item_.imageType), typeLabel);
     return MakeResult(code, 'E', Format("No %s found. No details can be displayed.", typeLabel.c_str()));
   }
 
@@ -232,10 +233,11 @@ private:
 
   bool ComposeTitle() {
     std::string label;
+    // A type that several samplers share is named for their family.
     const bool family = !wholeMedium_ && item_.status != 29;
     const ResultRecord r = GetImageTypeLabel(ctx_, item_.imageType, kLongName, kAsWritten, kAllCapitals,
                                              kKeepPunctuation, family ? kWithFamily : kWithoutFamily,
-                                             kFirstFamilyVariant, label);
+                                             GetImageTypeLastFlag(ctx_, item_.imageType), label);
     if (!r.ok()) return Fail(r);
     title_ = inDriveKind_ ? Format("%s DETAILS - DRIVE %s", label.c_str(), itemTexts_.taggedDrive.c_str())
                           : Format("%s DETAILS OF %s", label.c_str(), itemTexts_.taggedName.c_str());
@@ -360,7 +362,8 @@ private:
       SamplerType samplerType = kSamplerNone;
       std::string name;
       const ResultRecord r = GetImageTypeSamplerType(ctx_, d.location.imageType, kLongName, kAllCapitals,
-                                                     kKeepPunctuation, kFirstFamilyVariant, samplerType, &name);
+                                                     kKeepPunctuation, GetImageTypeLastFlag(ctx_, d.location.imageType),
+                                                     samplerType, &name);
       if (!r.ok()) return Fail(r);
       samplerName = name;
     }

@@ -10,6 +10,7 @@
 #include "catalogue/image_type_groups.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
+#include "catalogue/sampler_attributes.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "filesys/drive_scan.h"
@@ -100,10 +101,11 @@ ResultRecord BuildDriveList(CallContext& ctx, EventObject* list, int* depth, con
   int kind = 0;
   ResultRecord r = GetImageTypeObjectKind(ctx, req.imageType, kind);
   if (!r.ok()) return r;
+  // A type that several samplers share (the Emax floppy) is named for their family.
   std::string label;
   const bool withFamily = !(IsPartitionedType(req.imageType) && req.scanOn == 1);
   r = GetImageTypeLabel(ctx, req.imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation,
-                        withFamily ? kWithFamily : kWithoutFamily, kFirstFamilyVariant, label);
+                        withFamily ? kWithFamily : kWithoutFamily, GetImageTypeLastFlag(ctx, req.imageType), label);
   if (!r.ok()) return r;
   const std::string description = kind == 3 || kind == 4 ? Format("%s%s drives", prefix.c_str(), label.c_str())
                                                          : Format("drives for %s%s files", prefix.c_str(), label.c_str());

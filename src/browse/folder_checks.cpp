@@ -4,6 +4,7 @@
 #include "base/result_record.h"
 #include "catalogue/display_names.h"
 #include "catalogue/labels.h"
+#include "catalogue/sampler_attributes.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "files/folder_probe.h"
@@ -109,9 +110,12 @@ ResultRecord DescribeFolderNoun(CallContext& ctx, ImageType imageType, SamplerTy
   int kind = 0;
   ResultRecord r = GetImageTypeObjectKind(ctx, imageType, kind);
   if (!r.ok()) return r;
+  // A type that several samplers share (the Emax floppy) is named for
+  // their family.
+  const int familyVariant = GetImageTypeLastFlag(ctx, imageType);
   std::string label;
   r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation,
-                        samplerType == kSamplerNone ? kWithFamily : kWithoutFamily, kFirstFamilyVariant, label);
+                        samplerType == kSamplerNone ? kWithFamily : kWithoutFamily, familyVariant, label);
   if (!r.ok()) return r;
   if (samplerType != kSamplerNone) {
     std::string sampler;
@@ -119,7 +123,7 @@ ResultRecord DescribeFolderNoun(CallContext& ctx, ImageType imageType, SamplerTy
     GetSamplerTypeNameUpper(ctx, samplerType, 0, &sampler, &found);
     if (label.empty()) {
       r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithFamily,
-                            kFirstFamilyVariant, label);
+                            familyVariant, label);
       if (!r.ok()) return r;
     } else if (found != 0) {
       label = sampler + " " + label;
@@ -297,7 +301,7 @@ EventObject* CheckFolderUsable(CallContext& ctx, EventObject* current, int* dept
   } else if (imageType != kImageTypeNone) {
     std::string label;
     const ResultRecord r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation,
-                                             kWithFamily, kFirstFamilyVariant, label);
+                                             kWithFamily, GetImageTypeLastFlag(ctx, imageType), label);
     if (!r.ok()) return fail(r);
     purpose = Format("for %s files", label.c_str());
   }

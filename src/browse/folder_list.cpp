@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "catalogue/display_names.h"
 #include "catalogue/labels.h"
+#include "catalogue/sampler_attributes.h"
 #include "catalogue/text_utils.h"
 #include "files/host_files.h"
 #include "platform/paths.h"
@@ -189,9 +190,10 @@ ResultRecord BuildFolderList(CallContext& ctx, EventObject* screen, int* depth, 
   const int step = req.progressStep + 1;
   if (req.progressFlag != 0) BeginProgressStep(ctx, req.progressLevel, step, req.progressAmount, 1000);
 
+  // A type that several samplers share is named for their family.
   std::string label;
   ResultRecord r = GetImageTypeLabel(ctx, req.imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation,
-                                     kWithFamily, kFirstFamilyVariant, label);
+                                     kWithFamily, GetImageTypeLastFlag(ctx, req.imageType), label);
   if (!r.ok()) return r;
   const std::string labelText = label + " files";
   const std::string prefixText = IsGivenText(req.nounPrefix) ? std::string(req.nounPrefix) : std::string();

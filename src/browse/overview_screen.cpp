@@ -41,6 +41,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/image_type_groups.h"
 #include "catalogue/labels.h"
+#include "catalogue/sampler_attributes.h"
 #include "catalogue/text_utils.h"
 #include "filesys/bank_index.h"
 #include "media/disk_access.h"
@@ -306,9 +307,11 @@ bool OverviewRun::Resolve() {
     GetSamplerTypeNameUpper(ctx_, samplerType_, 0, &name, &ok);
     if (ok == 1) prefix = name + " ";
   }
+  // A type that several samplers share is named for their family.
   std::string label;
   ResultRecord r = GetImageTypeLabel(ctx_, imageType_, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation,
-                                     prefix.empty() ? kWithFamily : kWithoutFamily, kFirstFamilyVariant, label);
+                                     prefix.empty() ? kWithFamily : kWithoutFamily,
+                                     GetImageTypeLastFlag(ctx_, imageType_), label);
   if (!r.ok()) {
     Fail(r, false);
     return false;

@@ -25,6 +25,7 @@
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"
 #include "screen/event_object.h"
+#include "screen/progress.h"
 #include "samplers/emu3/emu3_bank_builder.h"
 #include "catalogue/sampler_type_names.h"
 
@@ -275,6 +276,51 @@ TEST_F(BankOverviewScreenTest, BanksOfAnEmulatorIiiImageAreListedWithTheirCheckS
   EXPECT_EQ((*list->source.banks)[0].status, 1) << "no family text";
   EXPECT_EQ((*list->source.banks)[1].status, kStatusValid);
   EXPECT_EQ((*list->source.banks)[1].samplerCode, 3);
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+// A disk type that several samplers share is named for their family while its
+// banks are looked for (the disk may be any member's); a type of one sampler
+// by that sampler.
+TEST_F(BankOverviewScreenTest, TheSearchNamesTheFamilyOfASharedDiskType) {
+  std::vector<std::uint8_t> disk(819200, 0);
+  const std::vector<std::uint8_t> bank = EmptyBank(1);
+  std::copy(bank.begin(), bank.end(), disk.begin() + kEmaxFloppyLayout.bankParameters.first);
+  testing::HardDiskImageBuilder b;
+  b.signature = "EMU3";
+  b.AddEntry(3, "Strings", {5}, 20000);
+  std::vector<std::uint8_t> image = b.Build();
+  const std::vector<std::uint8_t> e3 = testing::EiiiBankBuilder{}.Build();
+  std::copy(e3.begin(), e3.end(), image.begin() + b.DataStart() + 5 * b.ClusterSize());
+  WriteBytes("e3.img", image);
+  struct Case {
+    LocationRecord location;
+    int sourceType;
+    SamplerType samplerType;
+    const char* line;
+  };
+  const Case cases[] = {
+      {MapRawDisk('A', disk, 512, kImageTypeEmaxFloppyDisk), 70, kSamplerNone,
+       "QORV is looking for banks on the EMAX floppy disk"},
+      {FileLocation("e3.img", kImageTypeEmuIIIHardDiskImage), 27, kSamplerEmulatorIII,
+       "QORV is looking for banks on the EMULATOR-III/X/ESI hard disk image"},
+      {HardDiskImage(), 219, kSamplerNone, "QORV is looking for banks on the EMAX-II hard disk image"},
+  };
+  for (const Case& c : cases) {
+    EventObject* source = Source(c.sourceType, {c.location});
+    EventObject* list = Run(source, c.samplerType);
+    ASSERT_EQ(status, 1) << c.line;
+    ASSERT_GE(GetProgressLevel(0).text.size(), 2u);
+    EXPECT_EQ(GetProgressLevel(0).text[0], c.line);
+    EXPECT_EQ(GetProgressLevel(0).text[1], "This can take a while");
+    PopEventObject(ctx, list, &depth);
+    PopEventObject(ctx, source, &depth);
+  }
 }
 
 } // namespace

@@ -212,3 +212,25 @@ TEST_F(DiskDetailsTest, NoSelectedLineIsFatal) {
 } // namespace
 } // namespace qorv
 
+
+namespace qorv {
+namespace {
+
+// The hard-disk image of the Emulator III family serves every member: its
+// details name the family in the title and as the sampler type.
+TEST_F(DiskDetailsTest, AnImageOfASharedTypeIsNamedForTheFamily) {
+  testing::HardDiskImageBuilder b;
+  b.signature = "EMU3";
+  b.dataSector = 8;
+  b.totalSectors = 8 + 16 * 128;
+  const std::vector<std::uint8_t> bytes = b.Build();
+  EventObject* list = ImageList("e3.img", bytes.size(), kImageTypeEmuIIIHardDiskImage);
+  ASSERT_TRUE(drive.WriteHostFile("e3.img", std::string(bytes.begin(), bytes.end())));
+  EXPECT_EQ(Show(list), 1) << console.Dump();
+  EXPECT_TRUE(ScreenShows("EMULATOR-III/X/ESI HARD DISK IMAGE DETAILS OF T:\\E3.IMG")) << console.Dump();
+  EXPECT_TRUE(ScreenShows("Sampler Type:               EMULATOR-III/X/ESI")) << console.Dump();
+  PopEventObject(ctx, list, &depth);
+}
+
+} // namespace
+} // namespace qorv

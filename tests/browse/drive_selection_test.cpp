@@ -438,3 +438,24 @@ TEST_F(DriveSelectionTest, APartitionLineShowsItsIdAndShortKind) {
 
 } // namespace
 } // namespace qorv
+
+namespace qorv {
+namespace {
+
+// The hard disk of the Emulator III family serves every member: the drive
+// warning names the family.
+TEST_F(DriveSelectionTest, TheDriveWarningNamesTheFamilyOfASharedDiskType) {
+  Map('E', "disk:" + drive.Host("gone-e.img"));
+  EventObject* list = PushEventObject(ctx, menu, &depth, 217);
+  list->source.contexts = NewScreenContextSet(ctx);
+  keys.Press(Key::Escape);
+  const ResultRecord r = BuildDriveList(
+      ctx, list, &depth,
+      {.disksMode = 1, .imageType = kImageTypeEmuIIIHardDisk, .warn = 1, .currentLetter = 'E', .progressAmount = 1000, .progressLevel = 1});
+  EXPECT_TRUE(r.ok() || r.code == 1672) << r.text;
+  EXPECT_TRUE(ScreenShows("While looking for EMULATOR-III/X/ESI hard disk drives")) << console.Dump();
+  PopEventObject(ctx, list, &depth);
+}
+
+} // namespace
+} // namespace qorv

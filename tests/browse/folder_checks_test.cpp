@@ -109,6 +109,10 @@ TEST_F(FolderChecksTest, WarningsNameTheFolderAndTheReason) {
       {"read-only folder for banks", kImageTypeEmaxIBank, "Locked", nullptr, nullptr,
        {"Folder " + drive.Win("Locked"), "for EMAX-I bank files is read only.", "Please select another folder."},
        "WARNING"},
+      // The images of a family's hard disk serve every member.
+      {"read-only folder for a family's images", kImageTypeEmuIIIHardDiskImage, "Locked", nullptr, nullptr,
+       {"Folder " + drive.Win("Locked"), "for EMULATOR-III/X/ESI hard disk image files is read only."},
+       "WARNING"},
       {"temporary files on an unmapped drive", kImageTypeTemporary, "Q:\\Temp", "-", "-",
        {"Folder or disk Q:\\Temp", "for temporary files is not available.", "Please select another folder or disk."},
        "WARNING"},

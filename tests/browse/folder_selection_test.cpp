@@ -211,7 +211,8 @@ TEST_F(FolderSelectionTest, PhysicalDiskTypesAreRefused) {
   keys.Type("x");
   EXPECT_EQ(Select(s), 0);
   EXPECT_TRUE(ScreenShows("It's not possible to change or select folders"));
-  EXPECT_TRUE(ScreenShows("on EMAX-I floppy disks."));
+  // The Emax floppy serves both Emax samplers: it is named for their family.
+  EXPECT_TRUE(ScreenShows("on EMAX floppy disks.")) << console.Dump();
 }
 
 TEST_F(FolderSelectionTest, TheTempConflictQuestionNamesTheTypes) {
@@ -400,6 +401,34 @@ TEST_F(FolderSelectionTest, AFolderNamedOutsideAsciiIsShownAndEntered) {
   ASSERT_EQ(screen->lineCount, 4);
   EXPECT_EQ(screen->lines[3].text.rfind(" |-> " + shown + " ", 0), 0u) << screen->lines[3].text;
   EXPECT_EQ((*screen->source.locations)[3].fullPath, drive.Win("Images\\" + name + "\\"));
+  PopEventObject(ctx, screen, &depth);
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+// The hard-disk images of the Emulator III family serve every member: the
+// warning about a folder names the family.
+TEST_F(FolderSelectionTest, TheFolderWarningNamesTheFamilyOfASharedType) {
+  ASSERT_TRUE(drive.MakeHostFolder("Images/.Hidden"));
+  EventObject* screen = PushEventObject(ctx, menu, &depth, 211);
+  FolderKindArray lines{}, avail{}, listed{};
+  keys.Type("x");
+  const ResultRecord r = BuildFolderList(ctx, screen, &depth,
+                                         {.imageType = kImageTypeEmuIIIHardDiskImage,
+                                          .flags = FolderKindArray{1, 1, 1, 1, 0, 0, 0},
+                                          .keys = FolderEntryKeys{'U', 'D', 'T', '<', '>', 'F', 'O'},
+                                          .displayed = drive.Win("Images"),
+                                          .warn = 1,
+                                          .progressAmount = 1000,
+                                          .progressLevel = 1},
+                                         {.lineNumbers = &lines, .available = &avail, .listed = &listed});
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_TRUE(ScreenShows("While looking for folders for EMULATOR-III/X/ESI hard disk image files"))
+      << console.Dump();
   PopEventObject(ctx, screen, &depth);
 }
 

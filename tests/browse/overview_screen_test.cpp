@@ -467,3 +467,22 @@ TEST_F(OverviewOfFilesTest, InPlaceRefreshReusesTheOverviewScreen) {
 
 } // namespace
 } // namespace qorv
+
+namespace qorv {
+namespace {
+
+// The hard-disk images of the Emulator III family serve every member: an
+// empty folder of them names the family.
+TEST_F(OverviewScreenTest, TheFilesOfASharedTypeAreNamedForTheFamily) {
+  Prefs().InvalidFileWarnings = 2;
+  OverviewRequest r;
+  SetupFileOverviewRequest(ctx, kImageTypeEmuIIIHardDiskImage, &r);
+  r.readContents = 0;
+  r.folder = Win("Other\\");
+  const std::string screen = RunUntilKeysRunOut(r);
+  EXPECT_TRUE(Shows(screen, "No EMULATOR-III/X/ESI hard disk image files could be found")) << screen;
+  DropScreensAboveMenu();
+}
+
+} // namespace
+} // namespace qorv
