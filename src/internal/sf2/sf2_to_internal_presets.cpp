@@ -284,7 +284,7 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
                                    -1));
         voice = found->number;
       }
-      preset->voicegroups.push_back(g);
+      preset->voicegroups.push_back(std::move(g));
       ++groups;
     }
     previous = now;
@@ -471,7 +471,7 @@ ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const
     g.voiceMode = 0;
     g.priSubmix = g.secSubmix = 0;
     g.status = kItemValid;
-    g.name = Format("VG %d", g.number);
+    g.name = "VG " + std::to_string(g.number); // for every key area: no format
     std::array<Layer, 2> layer{};
     for (int slot = 0; slot < 2; ++slot) {
       auto& words = slot == 0 ? g.priSlot : g.secSlot;

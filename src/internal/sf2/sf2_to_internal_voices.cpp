@@ -5,6 +5,7 @@
 #include <map>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "base/format.h"
 #include "platform/work_spread.h"
@@ -274,7 +275,11 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
     return r;
   }
   const std::size_t keep = static_cast<std::size_t>(std::max(29 - Digits(voice.number), 0));
-  voice.name = Format("%s_%d", instrument.name.substr(0, keep).c_str(), voice.number);
+  // As "%s_%d" formats it (the name up to a NUL), without a format per voice.
+  const std::string_view name(instrument.name.c_str());
+  voice.name.assign(name.substr(0, keep));
+  voice.name += '_';
+  voice.name += std::to_string(voice.number);
 
   FillEnvelopeParameters(ctx, plain, voice);
   for (int base : {5, 10}) {
@@ -432,6 +437,14 @@ ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std
     std::optional<Sf2VoiceModulatorMemo> countedHere;
     if (workers > 1 && counted != nullptr) countedHere.emplace(here, bank, counted);
     Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(here, bank);
+    // The lists the presets kept go with their room: clearing a map clears
+    // all its buckets, and the walk below clears them at every voice.
+    if (memo != nullptr) {
+      memo->modulatorLists = {};
+      memo->globalModulators = {};
+      memo->presetLevelModulators.clear();
+      memo->bareZoneModulators.clear();
+    }
     const InternalPreset* previous = nullptr;
     VoiceScratch scratch;
     std::size_t begin = 0, end = 0;
@@ -439,7 +452,7 @@ ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std
       for (std::size_t i = begin; i < end; ++i) {
         InternalVoice& v = voices[i];
         // Each voice asks for its own zone's modulators once: none are kept.
-        if (memo != nullptr) memo->modulatorLists.clear();
+        if (memo != nullptr && !memo->modulatorLists.empty()) memo->modulatorLists.clear();
         const InternalPreset* preset = presetOf[i];
         if (preset == nullptr) {
           const int reason = v.number < 0 ? 1 : 2;

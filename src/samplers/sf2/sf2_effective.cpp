@@ -170,14 +170,18 @@ constexpr std::size_t kMarkedEntries = 64;
 // or (kClampedRules) the instrument level's clamped at that level, as a
 // zone's own part is kept for adding a preset's part to.
 constexpr int kClampedRules = 2;
+// The three bases found once: every entry read from a kept table asks for one.
 const Sf2GeneratorList& KeptBase(CallContext& ctx, int rules) {
-  if (rules != kClampedRules) return Sf2DefaultGeneratorTable(ctx, rules);
-  static const Sf2GeneratorList kClamped = [&ctx] {
-    Sf2GeneratorList table = Sf2DefaultGeneratorTable(ctx, 1);
-    ClampSf2Generators(table, 1);
-    return table;
+  static const std::array<const Sf2GeneratorList*, 3> kBases = [&ctx] {
+    static const Sf2GeneratorList kClamped = [&ctx] {
+      Sf2GeneratorList table = Sf2DefaultGeneratorTable(ctx, 1);
+      ClampSf2Generators(table, 1);
+      return table;
+    }();
+    return std::array<const Sf2GeneratorList*, 3>{&Sf2DefaultGeneratorTable(ctx, 0),
+                                                   &Sf2DefaultGeneratorTable(ctx, 1), &kClamped};
   }();
-  return kClamped;
+  return *kBases[rules == kClampedRules ? 2 : rules == 0 ? 0 : 1];
 }
 
 // The entries of a table where it differs from its base, kept at the end of
