@@ -228,6 +228,9 @@ public:
   // instrument and preset zone: the key maps and the zone orders of every
   // preset ask for each again.
   Sf2MemoIndex<Key, std::pair<int, int>, KeyHash> keyRanges;
+  // The same for preset zones, kept for the whole pass: the presets' zone
+  // orders ask for them, and the gathering of the sample references again.
+  Sf2MemoIndex<Key, std::pair<int, int>, KeyHash> presetZoneKeyRanges;
   // Modulator lists (CollectSf2ZoneModulators, form 'I') by zone, preset,
   // instrument, apply and preset zone.
   std::unordered_map<Key, Sf2ModulatorList, KeyHash> modulatorLists;

@@ -67,7 +67,8 @@ ResultRecord KeptZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const
   if (memo == nullptr)
     return MakeZoneKeyRange(ctx, lowOut, highOut, bank, zone, level, preset, instrument, presetZone, reader);
   const Sf2GeneratorMemo::Key key{zone, level, preset, instrument, presetZone, 0};
-  if (const std::pair<int, int>* known = memo->keyRanges.find(key)) {
+  auto& ranges = level == 'P' ? memo->presetZoneKeyRanges : memo->keyRanges;
+  if (const std::pair<int, int>* known = ranges.find(key)) {
     if (lowOut != nullptr) *lowOut = known->first;
     if (highOut != nullptr) *highOut = known->second;
     return InitResultRecord();
@@ -75,7 +76,7 @@ ResultRecord KeptZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const
   int low = -1, high = -1;
   ResultRecord r = MakeZoneKeyRange(ctx, &low, &high, bank, zone, level, preset, instrument, presetZone, reader);
   if (!r.ok()) return r; // a failure sets neither key, and is not kept
-  memo->keyRanges.emplace(key, std::pair{low, high});
+  ranges.emplace(key, std::pair{low, high});
   if (lowOut != nullptr) *lowOut = low;
   if (highOut != nullptr) *highOut = high;
   return r;
