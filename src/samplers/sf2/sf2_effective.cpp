@@ -876,6 +876,42 @@ ResultRecord Sf2PresetPartReader::Entry(CallContext& ctx, int zone, int op, Sf2G
   return CollectSf2ZoneGenerator(ctx, *bank_, entry, op, asked, 'I');
 }
 
+bool Sf2PresetPartReader::KeyRanges(CallContext& ctx, std::span<const Sf2Zone> zones,
+                                    std::vector<Sf2Generator>& ranges) const {
+  ranges.clear();
+  if (memo_ == nullptr) return false;
+  const std::ptrdiff_t at = FindSf2RecordIndex(bank_->instruments, instrument_);
+  if (at < 0) return false;
+  if (memo_->ownKeyRanges.size() != bank_->instruments.size())
+    memo_->ownKeyRanges.assign(bank_->instruments.size(), Sf2GeneratorMemo::OwnKeyRanges{});
+  Sf2GeneratorMemo::OwnKeyRanges& own = memo_->ownKeyRanges[static_cast<std::size_t>(at)];
+  if (own.instrument != instrument_ || own.first != zones.data() || own.count != zones.size()) {
+    own.instrument = instrument_;
+    own.first = zones.data();
+    own.count = zones.size();
+    own.usable = true;
+    own.entries.clear();
+    for (const Sf2Zone& z : zones) {
+      if (z.status != 99 || z.isGlobal == 1) continue;
+      PartRef part;
+      if (!InstrumentPart(ctx, *bank_, *memo_, z.number, instrument_, part)) {
+        own.usable = false;
+        break;
+      }
+      own.entries.push_back(KeptEntryIn(ctx, part.parts->entries, *part.kept, kSf2OpKeyRange));
+    }
+  }
+  if (!own.usable) return false;
+  // What ResolveEntry makes of each, the preset level's entry read once.
+  ranges = own.entries;
+  if (added_ != nullptr) {
+    const Sf2Generator& s = KeptEntryIn(ctx, addedParts_->entries, *added_, kSf2OpKeyRange);
+    for (Sf2Generator& t : ranges) AddPresetEntry(t, s);
+    ClampSf2Generators(ranges, 1);
+  }
+  return true;
+}
+
 namespace {
 
 // The ten default modulators; every zone's list is compared with them, so

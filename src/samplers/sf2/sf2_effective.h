@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <span>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -231,6 +232,17 @@ public:
   // The same for preset zones, kept for the whole pass: the presets' zone
   // orders ask for them, and the gathering of the sample references again.
   Sf2MemoIndex<Key, std::pair<int, int>, KeyHash> presetZoneKeyRanges;
+  // By instrument position: the key range entries of its own parts, for its
+  // valid local zones in order (the same under every preset), made once;
+  // every preset zone linking to the instrument walks them.
+  struct OwnKeyRanges {
+    std::int32_t instrument = -1; // -1: not made
+    const Sf2Zone* first = nullptr; // the zones they were made for
+    std::size_t count = 0;
+    bool usable = false;
+    std::vector<Sf2Generator> entries;
+  };
+  std::vector<OwnKeyRanges> ownKeyRanges;
   // Modulator lists (CollectSf2ZoneModulators, form 'I') by zone, preset,
   // instrument, apply and preset zone.
   std::unordered_map<Key, Sf2ModulatorList, KeyHash> modulatorLists;
@@ -305,6 +317,10 @@ class Sf2PresetPartReader {
 public:
   void Open(CallContext& ctx, const Sf2Bank& bank, int preset, int instrument, int presetZone);
   ResultRecord Entry(CallContext& ctx, int zone, int op, Sf2Generator& entry) const;
+  // The key range entries (Entry's for kSf2OpKeyRange) of the valid local
+  // zones of `zones`, the instrument's own, in order; false where the flat
+  // parts cannot answer every one (Entry then answers each).
+  bool KeyRanges(CallContext& ctx, std::span<const Sf2Zone> zones, std::vector<Sf2Generator>& ranges) const;
 
 private:
   const Sf2Bank* bank_ = nullptr;

@@ -42,6 +42,15 @@ ResultRecord AddPresetZoneRange(CallContext& ctx, const Sf2Bank& bank, int prese
   // The preset's part is the same for every zone of the walk.
   Sf2PresetPartReader reader;
   reader.Open(ctx, bank, preset, inst.number, presetZone.number);
+  std::vector<Sf2Generator> ranges;
+  if (reader.KeyRanges(ctx, zones, ranges)) {
+    for (const Sf2Generator& range : ranges) {
+      if (onlyValidRanges && range.status != 99) continue;
+      low = std::min(low, range.amount);
+      high = std::max(high, range.amount2);
+    }
+    return r;
+  }
   for (const Sf2Zone& z : zones) {
     if (!Local(z)) continue;
     Sf2Generator range;
