@@ -217,6 +217,16 @@ void FillEnvelopeParameters(CallContext& ctx, const Sf2GeneratorList& plain, Int
   par[4] = static_cast<std::int32_t>(C(38));
 }
 
+// The sample numbered `number` in place; nullptr with r the failure FindSf2Sample reports.
+const Sf2Sample* SampleNumbered(CallContext& ctx, const Sf2Bank& bank, std::int32_t number, ResultRecord& r) {
+  const Sf2Sample* found = FindSf2RecordByNumber(bank.samples, number);
+  if (found == nullptr) {
+    Sf2Sample none;
+    r = FindSf2Sample(ctx, bank.samples, number, none);
+  }
+  return found;
+}
+
 ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPreset& preset, const SampleIndex& index,
                        VoiceScratch& scratch, InternalVoice& voice) {
   auto& par = voice.parameters;
@@ -251,8 +261,9 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
     return e.amount;
   };
   const auto P = [&](int op) -> std::int64_t { return plain[static_cast<std::size_t>(op)].amount; };
-  Sf2Sample sample;
-  if (!(r = FindSf2Sample(ctx, bank.samples, static_cast<std::int32_t>(P(kSf2OpSampleId)), sample)).ok()) return r;
+  const Sf2Sample* played = SampleNumbered(ctx, bank, static_cast<std::int32_t>(P(kSf2OpSampleId)), r);
+  if (played == nullptr) return r;
+  const Sf2Sample& sample = *played;
   if (sample.status != 99) {
     voice.status = kItemEmpty;
     return r;
@@ -260,16 +271,17 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   bool stereo = false;
   std::int32_t rightChannel = sample.number;
   if ((sample.sampleType == 2 || sample.sampleType == 3) && voice.status != kSf2VoiceAlone) {
-    Sf2Sample partner;
-    if (!(r = FindSf2Sample(ctx, bank.samples, sample.link, partner)).ok()) return r;
+    const Sf2Sample* partner = SampleNumbered(ctx, bank, sample.link, r);
+    if (partner == nullptr) return r;
     int answer = 0;
-    if (!(r = CheckSf2StereoPair(ctx, sample, partner, &answer)).ok()) return r;
+    if (!(r = CheckSf2StereoPair(ctx, sample, *partner, &answer)).ok()) return r;
     stereo = answer == 2;
-    if (stereo && sample.sampleType != 2) rightChannel = partner.number;
+    if (stereo && sample.sampleType != 2) rightChannel = partner->number;
   }
   voice.status = kItemValid;
-  Sf2Instrument instrument;
-  if (!(r = GetSf2ZoneInstrument(ctx, instrument, bank, pz)).ok()) return r;
+  const Sf2Instrument* linked = FindSf2ZoneInstrument(bank, pz, r);
+  if (linked == nullptr) return r;
+  const Sf2Instrument& instrument = *linked;
   if (instrument.status != 99) {
     voice.status = kItemEmpty;
     return r;

@@ -75,7 +75,7 @@ const Sf2Zone* FirstGlobal(std::span<const Sf2Zone> zones) {
 
 // The preset zone of `zones` through which `instrument` is reached: the
 // given one when it qualifies, else the first valid local zone linking to it.
-ResultRecord FindPresetZone(CallContext& ctx, const Sf2Bank& bank, std::span<const Sf2Zone> zones,
+ResultRecord FindPresetZone(CallContext&, const Sf2Bank& bank, std::span<const Sf2Zone> zones,
                             int instrument, int presetZone, const Sf2Zone** out) {
   *out = nullptr;
   if (presetZone >= 0) {
@@ -89,10 +89,10 @@ ResultRecord FindPresetZone(CallContext& ctx, const Sf2Bank& bank, std::span<con
   for (const Sf2Zone& z : zones) {
     if (z.status != 99 || z.isGlobal == 1) continue;
     if (presetZone >= 0 && z.number != presetZone) continue;
-    Sf2Instrument linked;
-    ResultRecord r = GetSf2ZoneInstrument(ctx, linked, bank, z.number);
-    if (!r.ok()) return r;
-    if (linked.number == instrument) {
+    ResultRecord r = InitResultRecord();
+    const Sf2Instrument* linked = FindSf2ZoneInstrument(bank, z.number, r);
+    if (linked == nullptr) return r;
+    if (linked->number == instrument) {
       *out = &z;
       return r;
     }

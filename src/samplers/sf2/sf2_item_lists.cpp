@@ -77,9 +77,9 @@ ResultRecord CollectSf2InstrumentSamples(CallContext& ctx, Sf2SampleList& out, i
   std::unordered_set<int> seen;
   for (const Sf2Zone& z : zones) {
     if (!LocalZone(z)) continue;
-    Sf2Sample s;
-    if (!(r = GetSf2ZoneSample(ctx, s, bank, z.number)).ok()) return r;
-    if (seen.insert(s.number).second) out.push_back(s);
+    const Sf2Sample* s = FindSf2ZoneSample(bank, z.number, r);
+    if (s == nullptr) return r;
+    if (seen.insert(s->number).second) out.push_back(*s);
   }
   if (count != nullptr) *count = static_cast<int>(out.size());
   return r;
@@ -104,9 +104,9 @@ ResultRecord CollectSf2PresetInstruments(CallContext& ctx, Sf2InstrumentList& ou
   std::unordered_set<int> seen;
   for (const Sf2Zone& z : zones) {
     if (!LocalZone(z)) continue;
-    Sf2Instrument i;
-    if (!(r = GetSf2ZoneInstrument(ctx, i, bank, z.number)).ok()) return r;
-    if (seen.insert(i.number).second) out.push_back(i);
+    const Sf2Instrument* i = FindSf2ZoneInstrument(bank, z.number, r);
+    if (i == nullptr) return r;
+    if (seen.insert(i->number).second) out.push_back(*i);
   }
   if (count != nullptr) *count = static_cast<int>(out.size());
   return r;
@@ -163,9 +163,9 @@ ResultRecord CountSf2InstrumentKeys(CallContext& ctx, Sf2ZoneInfoList& out, cons
     if (inst.status == 99 && preset != -1) {
       for (const Sf2Zone& z : presetZones) {
         if (!LocalZone(z)) continue;
-        Sf2Instrument linked;
-        if (!(r = GetSf2ZoneInstrument(ctx, linked, bank, z.number)).ok()) return r;
-        if (linked.number != inst.number) continue;
+        const Sf2Instrument* linked = FindSf2ZoneInstrument(bank, z.number, r);
+        if (linked == nullptr) return r;
+        if (linked->number != inst.number) continue;
         Sf2Generator range;
         const Sf2ZoneQuestion asked{.zone = z.number, .level = 'P', .preset = preset, .instrument = -1, .apply = 1};
         if (!(r = CollectSf2ZoneGenerator(ctx, bank, range, kSf2OpKeyRange, asked, 'I')).ok()) return r;
