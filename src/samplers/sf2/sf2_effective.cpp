@@ -1003,7 +1003,10 @@ ResultRecord GetSf2ZoneModulators(CallContext& ctx, Sf2ModulatorList& list, cons
       if (!present) list.push_back(d);
     }
   }
-  if (!list.empty() && repair == 1) {
+  // The repair changes only entries that are not valid: most lists have none.
+  const bool anyInvalid =
+      std::any_of(list.begin(), list.end(), [](const Sf2Modulator& m) { return m.status != 99; });
+  if (!list.empty() && repair == 1 && anyInvalid) {
     for (const Sf2Modulator& d : defaults) {
       auto same = std::find_if(list.begin(), list.end(), [&](const Sf2Modulator& o) { return SameInZone(o, d); });
       if (same != list.end() && same->status != 99) {
@@ -1082,20 +1085,25 @@ ResultRecord PresetLevelModulators(CallContext& ctx, const Sf2Bank& bank, std::s
   return r;
 }
 
+// Whether the zone's whole list is the one kept for the zones without
+// modulators of their own (bareZoneModulators).
+bool BareZone(CallContext& ctx, const Sf2Bank& bank, const Sf2GeneratorMemo* memo, int zone, int preset,
+              int instrument, int apply) {
+  if (memo == nullptr || apply != 1 || instrument == -1 || preset == -1) return false;
+  const Sf2Zone* z = FindSf2RecordByNumber(bank.instrumentZones, zone);
+  std::span<const Sf2Zone> zones;
+  if (z == nullptr || z->status != 99 || z->modulatorCount != 0 || !ZonesOf(ctx, bank, 'I', instrument, zones).ok())
+    return false;
+  const Sf2Zone* g = FirstGlobal(zones);
+  return g == nullptr || g->number != zone;
+}
+
 // The modulators of CollectSf2ZoneModulators in form 'I', into `list`; the
 // parts shared by the zones of an instrument kept in `memo` when given.
 ResultRecord MakeZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& list, int zone, int preset,
                                 int instrument, int apply, int presetZone, Sf2GeneratorMemo* memo) {
   const std::array<int, 3> bareKey{preset, instrument, presetZone};
-  bool bare = false;
-  if (memo != nullptr && apply == 1 && instrument != -1 && preset != -1) {
-    const Sf2Zone* z = FindSf2RecordByNumber(bank.instrumentZones, zone);
-    std::span<const Sf2Zone> zones;
-    if (z != nullptr && z->status == 99 && z->modulatorCount == 0 && ZonesOf(ctx, bank, 'I', instrument, zones).ok()) {
-      const Sf2Zone* g = FirstGlobal(zones);
-      bare = g == nullptr || g->number != zone;
-    }
-  }
+  const bool bare = BareZone(ctx, bank, memo, zone, preset, instrument, apply);
   if (bare)
     if (const auto known = memo->bareZoneModulators.find(bareKey); known != memo->bareZoneModulators.end()) {
       list = known->second;
@@ -1160,6 +1168,14 @@ const Sf2ModulatorList* ViewSf2ZoneModulators(CallContext& ctx, const Sf2Bank& b
     if (const auto it = memo->modulatorLists.find(key); it != memo->modulatorLists.end()) {
       r = InitResultRecord();
       return &it->second;
+    }
+  // A zone without modulators of its own has the list kept for such zones:
+  // read in place, as the kept lists are, instead of copied into one more.
+  if (memo != nullptr && BareZone(ctx, bank, memo, zone, preset, instrument, apply))
+    if (const auto known = memo->bareZoneModulators.find({preset, instrument, presetZone});
+        known != memo->bareZoneModulators.end()) {
+      r = InitResultRecord();
+      return &known->second;
     }
   // A failure leaves the list as it leaves it without a memo.
   r = MakeZoneModulators(ctx, bank, scratch, zone, preset, instrument, apply, presetZone, memo);
