@@ -367,7 +367,13 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   par[kVoiceSampleNumber] = found->number;
   par[55] = par[56] = par[57] = 1;
   int changed = 0;
-  if (!(r = GetZoneSampleBounds(ctx, bank, *found, p, inst, iz, &voice.ownSample, &changed)).ok()) return r;
+  // The zone's bounds read from its table made above where the question of
+  // the bounds (the first preset zone linking to the instrument) reaches it
+  // through the same preset zone, as it mostly does.
+  if (Sf2ReachesThroughOneZone(ctx, bank, p, inst, pz, -1))
+    GetZoneSampleBoundsFrom(ctx, plain, *found, &voice.ownSample, &changed);
+  else if (!(r = GetZoneSampleBounds(ctx, bank, *found, p, inst, iz, &voice.ownSample, &changed)).ok())
+    return r;
   par[kVoiceOwnSampleUsed] = changed;
   par[58] = 1;
   if (voice.ownSample.status != kItemValid) voice.status = kItemInvalid;

@@ -810,6 +810,16 @@ ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, const Sf2Bank& bank, Sf2G
   return r;
 }
 
+bool Sf2ReachesThroughOneZone(CallContext& ctx, const Sf2Bank& bank, int preset, int instrument, int a, int b) {
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
+  if (memo == nullptr || preset == -1 || instrument == -1) return false;
+  if (a == b) return true;
+  int reachedA = -2, reachedB = -2;
+  ResultRecord r = InitResultRecord();
+  return ReachedPresetZone(ctx, bank, *memo, preset, instrument, a, reachedA, r) &&
+         ReachedPresetZone(ctx, bank, *memo, preset, instrument, b, reachedB, r) && reachedA == reachedB;
+}
+
 ResultRecord Sf2ZoneTableReader::Open(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneQuestion& asked) {
   own_ = added_ = nullptr;
   ownParts_ = addedParts_ = nullptr;

@@ -287,6 +287,11 @@ struct Sf2ZoneQuestion {
   int apply = 1;
   int presetZone = -1;
 };
+// Whether two questions about a zone of `instrument` under `preset`, asked
+// through preset zones `a` and `b` (-1: the first linking to it), reach it
+// through one preset zone, so that their tables are one: answered while a
+// memo lives (false without one, or where either fails).
+bool Sf2ReachesThroughOneZone(CallContext& ctx, const Sf2Bank& bank, int preset, int instrument, int a, int b);
 // One operator's entry of that table; while a memo lives, without copying
 // the table.
 ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, const Sf2Bank& bank, Sf2Generator& entry, int op,
