@@ -194,6 +194,7 @@ Sf2GeneratorMemo::KeptTable KeepTableIn(CallContext& ctx, Entries& entries, cons
   kept.size = static_cast<std::uint32_t>(table.size());
   kept.rules = rules;
   const Sf2GeneratorList& base = KeptBase(ctx, kept.rules);
+  kept.base = base.data();
   if (table.size() > kMarkedEntries || base.size() < table.size()) {
     entries.insert(entries.end(), table.begin(), table.end());
   } else {
@@ -232,14 +233,23 @@ void UnpackTable(CallContext& ctx, const Sf2GeneratorMemo& memo, const Sf2Genera
   UnpackTableFrom(ctx, memo.entries, kept, out);
 }
 
+// The set bits of a word, worked out in place: std::popcount is a library
+// call where the target lacks the instruction, and every entry read asks.
+constexpr std::size_t SetBits(std::uint64_t v) {
+  v = v - ((v >> 1) & 0x5555555555555555u);
+  v = (v & 0x3333333333333333u) + ((v >> 2) & 0x3333333333333333u);
+  v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<std::size_t>((v * 0x0101010101010101u) >> 56);
+}
+static_assert(SetBits(0) == 0 && SetBits(0xF0F0) == 8 && SetBits(~std::uint64_t{0}) == 64);
+
 template <class Entries>
 const Sf2Generator& KeptEntryIn(CallContext& ctx, const Entries& entries, const Sf2GeneratorMemo::KeptTable& kept,
                                 std::size_t at) {
   if (kept.count == kept.size && kept.present == 0) return entries[kept.first + at];
   const std::uint64_t bit = std::uint64_t{1} << at;
-  if ((kept.present & bit) != 0)
-    return entries[kept.first + static_cast<std::size_t>(std::popcount(kept.present & (bit - 1)))];
-  return KeptBase(ctx, kept.rules)[at];
+  if ((kept.present & bit) != 0) return entries[kept.first + SetBits(kept.present & (bit - 1))];
+  return kept.base != nullptr ? kept.base[at] : KeptBase(ctx, kept.rules)[at];
 }
 
 Sf2Generator KeptEntry(CallContext& ctx, const Sf2GeneratorMemo& memo, const Sf2GeneratorMemo::KeptTable& kept,
@@ -419,6 +429,7 @@ Sf2GeneratorMemo::KeptTable KeepClampedIn(CallContext& ctx, std::vector<Sf2Gener
   clamped.first = static_cast<std::uint32_t>(entries.size());
   clamped.size = static_cast<std::uint32_t>(table.size());
   clamped.rules = kClampedRules;
+  clamped.base = base.data();
   for (std::uint64_t left = kept.present; left != 0; left &= left - 1) {
     const auto at = static_cast<std::size_t>(std::countr_zero(left));
     Sf2Generator& e = table[at];

@@ -163,6 +163,7 @@ public:
     std::uint32_t count = 0;
     std::uint32_t size = 0;
     int rules = 1;
+    const Sf2Generator* base = nullptr; // the entries of that base, set where the table is kept
   };
   // Asked for tens of thousands of times in a large bank's translation.
   Sf2MemoIndex<Key, KeptTable, KeyHash> tables;
