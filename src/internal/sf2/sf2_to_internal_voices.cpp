@@ -217,6 +217,16 @@ void FillEnvelopeParameters(CallContext& ctx, const Sf2GeneratorList& plain, Int
   par[4] = static_cast<std::int32_t>(C(38));
 }
 
+// The instrument's name cut to leave room for "_<number>": as "%s_%d"
+// formats it (the name up to a NUL), without a format per voice.
+void SetVoiceName(const std::string& instrumentName, InternalVoice& voice) {
+  const std::size_t keep = static_cast<std::size_t>(std::max(29 - Digits(voice.number), 0));
+  const std::string_view name(instrumentName.c_str());
+  voice.name.assign(name.substr(0, keep));
+  voice.name += '_';
+  voice.name += std::to_string(voice.number);
+}
+
 // The sample numbered `number` in place; nullptr with r the failure FindSf2Sample reports.
 const Sf2Sample* SampleNumbered(CallContext& ctx, const Sf2Bank& bank, std::int32_t number, ResultRecord& r) {
   const Sf2Sample* found = FindSf2RecordByNumber(bank.samples, number);
@@ -286,12 +296,7 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
     voice.status = kItemEmpty;
     return r;
   }
-  const std::size_t keep = static_cast<std::size_t>(std::max(29 - Digits(voice.number), 0));
-  // As "%s_%d" formats it (the name up to a NUL), without a format per voice.
-  const std::string_view name(instrument.name.c_str());
-  voice.name.assign(name.substr(0, keep));
-  voice.name += '_';
-  voice.name += std::to_string(voice.number);
+  SetVoiceName(instrument.name, voice);
 
   FillEnvelopeParameters(ctx, plain, voice);
   for (int base : {5, 10}) {
