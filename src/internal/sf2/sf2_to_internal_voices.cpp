@@ -1,6 +1,7 @@
 #include "internal/sf2/sf2_to_internal_voices.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <map>
 #include <cstdlib>
@@ -299,13 +300,12 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   SetVoiceName(instrument.name, voice);
 
   FillEnvelopeParameters(ctx, plain, voice);
-  for (int base : {5, 10}) {
-    par[static_cast<std::size_t>(base)] = static_cast<std::int32_t>(C(26));
-    par[static_cast<std::size_t>(base + 1)] = static_cast<std::int32_t>(C(27));
-    par[static_cast<std::size_t>(base + 2)] = static_cast<std::int32_t>(C(28));
-    par[static_cast<std::size_t>(base + 3)] = static_cast<std::int32_t>(100000 - 100 * C(29));
-    par[static_cast<std::size_t>(base + 4)] = static_cast<std::int32_t>(C(30));
-  }
+  // Both envelopes take the modulation envelope's five entries, converted once.
+  const std::array<std::int32_t, 5> envelope{static_cast<std::int32_t>(C(26)), static_cast<std::int32_t>(C(27)),
+                                             static_cast<std::int32_t>(C(28)),
+                                             static_cast<std::int32_t>(100000 - 100 * C(29)),
+                                             static_cast<std::int32_t>(C(30))};
+  for (const std::size_t base : {5, 10}) std::copy(envelope.begin(), envelope.end(), par.begin() + base);
   const int modUse = (P(5) != 0) + (P(10) != 0) + (P(13) != 0);
   const int vibUse = P(6) != 0 ? 1 : 0;
   const bool modLfo = modUse >= vibUse;
