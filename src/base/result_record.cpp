@@ -5,7 +5,6 @@
 
 namespace qorv {
 
-ResultRecord InitResultRecord() { return ResultRecord{}; }
 
 std::string FitResultText(std::string text) {
   if (text.size() > kResultTextMax) text.resize(kResultTextMax);

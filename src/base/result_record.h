@@ -23,7 +23,8 @@ struct [[nodiscard]] ResultRecord {
   bool ok() const { return code == 0; }
 };
 
-ResultRecord InitResultRecord();
+// Inline: nearly every call makes one.
+inline ResultRecord InitResultRecord() { return ResultRecord{}; }
 
 // A failure record; the text is cut to the field's length.
 ResultRecord MakeResult(std::int32_t code, char severity, std::string text);

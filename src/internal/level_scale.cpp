@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 
 #include "internal/bank_fields.h"
 #include "internal/item_lookup.h"
@@ -19,6 +20,37 @@ std::array<std::int32_t, 11> Attenuations(std::int32_t maximum) {
 }
 
 std::int32_t NormalisedMaximum(std::int32_t maximum) { return maximum == 144 ? 144 : 96; }
+
+// The first item of each number, as a look-up by number finds it: by
+// position where the numbers are close to 0 and to the count (a translated
+// bank's are 0 on), else in a map.
+template <class T> class FirstByNumber {
+public:
+  explicit FirstByNumber(const std::vector<T>& items) {
+    std::int32_t low = 0, high = -1;
+    for (const T& item : items) low = std::min(low, item.number), high = std::max(high, item.number);
+    if (low >= 0 && static_cast<std::size_t>(high) < 4 * items.size() + 16) {
+      flat_.assign(static_cast<std::size_t>(high) + 1, nullptr);
+      for (const T& item : items)
+        if (flat_[static_cast<std::size_t>(item.number)] == nullptr) flat_[static_cast<std::size_t>(item.number)] = &item;
+      direct_ = true;
+    } else {
+      for (const T& item : items) map_.emplace(item.number, &item);
+    }
+  }
+  const T* Find(std::int32_t number) const {
+    if (direct_)
+      return number >= 0 && static_cast<std::size_t>(number) < flat_.size() ? flat_[static_cast<std::size_t>(number)]
+                                                                             : nullptr;
+    const auto at = map_.find(number);
+    return at == map_.end() ? nullptr : at->second;
+  }
+
+private:
+  bool direct_ = false;
+  std::vector<const T*> flat_;
+  std::unordered_map<std::int32_t, const T*> map_;
+};
 
 } // namespace
 
@@ -48,14 +80,12 @@ ResultRecord MarkInvalidVoicesAndPresets(CallContext&, InternalBank& bank) {
   // The first sample and the first voice of each number, as the look-ups by
   // number find them: a look-up for every voice and every voicegroup grew
   // with the square of the bank.
-  std::unordered_map<std::int32_t, const InternalSample*> samples;
-  for (const InternalSample& s : bank.samples) samples.emplace(s.number, &s);
-  std::unordered_map<std::int32_t, const InternalVoice*> voices;
-  for (const InternalVoice& v : bank.voices) voices.emplace(v.number, &v);
+  const FirstByNumber<InternalSample> samples(bank.samples);
+  const FirstByNumber<InternalVoice> voices(bank.voices);
   for (InternalVoice& voice : bank.voices) {
     if (voice.status != kItemValid) continue;
-    const auto sample = samples.find(VoiceSample(voice));
-    if (sample == samples.end() || sample->second->status != kItemValid) voice.status = kItemInvalid;
+    const InternalSample* sample = samples.Find(VoiceSample(voice));
+    if (sample == nullptr || sample->status != kItemValid) voice.status = kItemInvalid;
   }
   bool anyBad = false;
   for (PresetNode& node : bank.presets) {
@@ -66,8 +96,8 @@ ResultRecord MarkInvalidVoicesAndPresets(CallContext&, InternalBank& bank) {
       if (g.status == kItemValid) {
         for (const std::int32_t number : {g.priVoice, g.secVoice}) {
           if (number == -1) continue;
-          const auto voice = voices.find(number);
-          if (voice == voices.end() || voice->second->status != kItemValid) {
+          const InternalVoice* voice = voices.Find(number);
+          if (voice == nullptr || voice->status != kItemValid) {
             g.status = kItemInvalid;
             break;
           }

@@ -58,7 +58,7 @@ ResultRecord InitVoicegroup(CallContext&, std::int32_t number, InternalVoicegrou
   if (voicegroup == nullptr) return InitResultRecord();
   *voicegroup = InternalVoicegroup{};
   voicegroup->number = number;
-  voicegroup->name = Format("VOICEGROUP %d", number);
+  voicegroup->name = "VOICEGROUP " + std::to_string(number);
   return InitResultRecord();
 }
 
@@ -79,7 +79,7 @@ ResultRecord InitVoice(CallContext& ctx, std::int32_t number, InternalVoice* voi
   if (voice == nullptr) return InitResultRecord();
   *voice = InternalVoice{};
   voice->number = number;
-  voice->name = Format("VOICE %d", number);
+  voice->name = "VOICE " + std::to_string(number);
   return InitSampleInfo(ctx, -1, &voice->ownSample);
 }
 

@@ -252,14 +252,14 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
       VoiceKey k;
       if (!(r = KeyOf(ctx, bank, p, pairs, mine, LayerAt(maps, key, 0), LayerAt(maps, key, 1), &k)).ok()) return r;
       if (FindLayerVoice(voices, k) != nullptr) continue;
-      Sf2Sample sample;
-      if (!(r = GetSf2ZoneSample(ctx, sample, bank, mine.zone)).ok()) return r;
+      const Sf2Sample* sample = FindSf2ZoneSample(bank, mine.zone, r);
+      if (sample == nullptr) return r;
       InternalVoice v = blank;
       v.number = firstVoice + static_cast<std::int32_t>(voices.size());
       v.sourcePresetNumber = k.first;
       v.sourceVoiceNumber = k.second;
       v.status = k.status;
-      v.parameters[kVoiceSampleNumber] = sample.number;
+      v.parameters[kVoiceSampleNumber] = sample->number;
       voices.push_back(std::move(v));
     }
   }
@@ -284,7 +284,7 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
                                    -1));
         voice = found->number;
       }
-      preset->voicegroups.push_back(g);
+      preset->voicegroups.push_back(std::move(g));
       ++groups;
     }
     previous = now;
@@ -313,14 +313,15 @@ struct TranslatedPreset {
 
 // The instrument zones a preset reaches through its zones: about what its
 // translation costs.
-std::size_t PresetWeight(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset) {
+std::size_t PresetWeight(CallContext&, const Sf2Bank& bank, const Sf2Preset& preset) {
   std::span<const Sf2Zone> zones;
   if (Sf2OwnerZones(bank, 'P', preset.number, zones) != 0) return 0;
   std::size_t weight = zones.size();
   for (const Sf2Zone& z : zones) {
-    Sf2Instrument inst;
-    if (z.status != 99 || z.isGlobal == 1 || !GetSf2ZoneInstrument(ctx, inst, bank, z.number).ok()) continue;
-    weight += static_cast<std::size_t>(std::max(inst.zoneCount, 0));
+    ResultRecord r = InitResultRecord();
+    const Sf2Instrument* inst = z.status != 99 || z.isGlobal == 1 ? nullptr : FindSf2ZoneInstrument(bank, z.number, r);
+    if (inst == nullptr) continue;
+    weight += static_cast<std::size_t>(std::max(inst->zoneCount, 0));
   }
   return weight;
 }
@@ -471,7 +472,7 @@ ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const
     g.voiceMode = 0;
     g.priSubmix = g.secSubmix = 0;
     g.status = kItemValid;
-    g.name = Format("VG %d", g.number);
+    g.name = "VG " + std::to_string(g.number); // for every key area: no format
     std::array<Layer, 2> layer{};
     for (int slot = 0; slot < 2; ++slot) {
       auto& words = slot == 0 ? g.priSlot : g.secSlot;

@@ -1,10 +1,12 @@
 #include "internal/sf2/sf2_to_internal_voices.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <map>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "base/format.h"
 #include "platform/work_spread.h"
@@ -216,6 +218,26 @@ void FillEnvelopeParameters(CallContext& ctx, const Sf2GeneratorList& plain, Int
   par[4] = static_cast<std::int32_t>(C(38));
 }
 
+// The instrument's name cut to leave room for "_<number>": as "%s_%d"
+// formats it (the name up to a NUL), without a format per voice.
+void SetVoiceName(const std::string& instrumentName, InternalVoice& voice) {
+  const std::size_t keep = static_cast<std::size_t>(std::max(29 - Digits(voice.number), 0));
+  const std::string_view name(instrumentName.c_str());
+  voice.name.assign(name.substr(0, keep));
+  voice.name += '_';
+  voice.name += std::to_string(voice.number);
+}
+
+// The sample numbered `number` in place; nullptr with r the failure FindSf2Sample reports.
+const Sf2Sample* SampleNumbered(CallContext& ctx, const Sf2Bank& bank, std::int32_t number, ResultRecord& r) {
+  const Sf2Sample* found = FindSf2RecordByNumber(bank.samples, number);
+  if (found == nullptr) {
+    Sf2Sample none;
+    r = FindSf2Sample(ctx, bank.samples, number, none);
+  }
+  return found;
+}
+
 ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPreset& preset, const SampleIndex& index,
                        VoiceScratch& scratch, InternalVoice& voice) {
   auto& par = voice.parameters;
@@ -250,8 +272,9 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
     return e.amount;
   };
   const auto P = [&](int op) -> std::int64_t { return plain[static_cast<std::size_t>(op)].amount; };
-  Sf2Sample sample;
-  if (!(r = FindSf2Sample(ctx, bank.samples, static_cast<std::int32_t>(P(kSf2OpSampleId)), sample)).ok()) return r;
+  const Sf2Sample* played = SampleNumbered(ctx, bank, static_cast<std::int32_t>(P(kSf2OpSampleId)), r);
+  if (played == nullptr) return r;
+  const Sf2Sample& sample = *played;
   if (sample.status != 99) {
     voice.status = kItemEmpty;
     return r;
@@ -259,31 +282,30 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   bool stereo = false;
   std::int32_t rightChannel = sample.number;
   if ((sample.sampleType == 2 || sample.sampleType == 3) && voice.status != kSf2VoiceAlone) {
-    Sf2Sample partner;
-    if (!(r = FindSf2Sample(ctx, bank.samples, sample.link, partner)).ok()) return r;
+    const Sf2Sample* partner = SampleNumbered(ctx, bank, sample.link, r);
+    if (partner == nullptr) return r;
     int answer = 0;
-    if (!(r = CheckSf2StereoPair(ctx, sample, partner, &answer)).ok()) return r;
+    if (!(r = CheckSf2StereoPair(ctx, sample, *partner, &answer)).ok()) return r;
     stereo = answer == 2;
-    if (stereo && sample.sampleType != 2) rightChannel = partner.number;
+    if (stereo && sample.sampleType != 2) rightChannel = partner->number;
   }
   voice.status = kItemValid;
-  Sf2Instrument instrument;
-  if (!(r = GetSf2ZoneInstrument(ctx, instrument, bank, pz)).ok()) return r;
+  const Sf2Instrument* linked = FindSf2ZoneInstrument(bank, pz, r);
+  if (linked == nullptr) return r;
+  const Sf2Instrument& instrument = *linked;
   if (instrument.status != 99) {
     voice.status = kItemEmpty;
     return r;
   }
-  const std::size_t keep = static_cast<std::size_t>(std::max(29 - Digits(voice.number), 0));
-  voice.name = Format("%s_%d", instrument.name.substr(0, keep).c_str(), voice.number);
+  SetVoiceName(instrument.name, voice);
 
   FillEnvelopeParameters(ctx, plain, voice);
-  for (int base : {5, 10}) {
-    par[static_cast<std::size_t>(base)] = static_cast<std::int32_t>(C(26));
-    par[static_cast<std::size_t>(base + 1)] = static_cast<std::int32_t>(C(27));
-    par[static_cast<std::size_t>(base + 2)] = static_cast<std::int32_t>(C(28));
-    par[static_cast<std::size_t>(base + 3)] = static_cast<std::int32_t>(100000 - 100 * C(29));
-    par[static_cast<std::size_t>(base + 4)] = static_cast<std::int32_t>(C(30));
-  }
+  // Both envelopes take the modulation envelope's five entries, converted once.
+  const std::array<std::int32_t, 5> envelope{static_cast<std::int32_t>(C(26)), static_cast<std::int32_t>(C(27)),
+                                             static_cast<std::int32_t>(C(28)),
+                                             static_cast<std::int32_t>(100000 - 100 * C(29)),
+                                             static_cast<std::int32_t>(C(30))};
+  for (const std::size_t base : {5, 10}) std::copy(envelope.begin(), envelope.end(), par.begin() + base);
   const int modUse = (P(5) != 0) + (P(10) != 0) + (P(13) != 0);
   const int vibUse = P(6) != 0 ? 1 : 0;
   const bool modLfo = modUse >= vibUse;
@@ -350,7 +372,13 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   par[kVoiceSampleNumber] = found->number;
   par[55] = par[56] = par[57] = 1;
   int changed = 0;
-  if (!(r = GetZoneSampleBounds(ctx, bank, *found, p, inst, iz, &voice.ownSample, &changed)).ok()) return r;
+  // The zone's bounds read from its table made above where the question of
+  // the bounds (the first preset zone linking to the instrument) reaches it
+  // through the same preset zone, as it mostly does.
+  if (Sf2ReachesThroughOneZone(ctx, bank, p, inst, pz, -1))
+    GetZoneSampleBoundsFrom(ctx, plain, *found, &voice.ownSample, &changed);
+  else if (!(r = GetZoneSampleBounds(ctx, bank, *found, p, inst, iz, &voice.ownSample, &changed)).ok())
+    return r;
   par[kVoiceOwnSampleUsed] = changed;
   par[58] = 1;
   if (voice.ownSample.status != kItemValid) voice.status = kItemInvalid;
@@ -432,6 +460,14 @@ ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std
     std::optional<Sf2VoiceModulatorMemo> countedHere;
     if (workers > 1 && counted != nullptr) countedHere.emplace(here, bank, counted);
     Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(here, bank);
+    // The lists the presets kept go with their room: clearing a map clears
+    // all its buckets, and the walk below clears them at every voice.
+    if (memo != nullptr) {
+      memo->modulatorLists = {};
+      memo->globalModulators = {};
+      memo->presetLevelModulators.clear();
+      memo->bareZoneModulators.clear();
+    }
     const InternalPreset* previous = nullptr;
     VoiceScratch scratch;
     std::size_t begin = 0, end = 0;
@@ -439,7 +475,7 @@ ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std
       for (std::size_t i = begin; i < end; ++i) {
         InternalVoice& v = voices[i];
         // Each voice asks for its own zone's modulators once: none are kept.
-        if (memo != nullptr) memo->modulatorLists.clear();
+        if (memo != nullptr && !memo->modulatorLists.empty()) memo->modulatorLists.clear();
         const InternalPreset* preset = presetOf[i];
         if (preset == nullptr) {
           const int reason = v.number < 0 ? 1 : 2;

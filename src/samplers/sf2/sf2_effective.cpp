@@ -75,7 +75,7 @@ const Sf2Zone* FirstGlobal(std::span<const Sf2Zone> zones) {
 
 // The preset zone of `zones` through which `instrument` is reached: the
 // given one when it qualifies, else the first valid local zone linking to it.
-ResultRecord FindPresetZone(CallContext& ctx, const Sf2Bank& bank, std::span<const Sf2Zone> zones,
+ResultRecord FindPresetZone(CallContext&, const Sf2Bank& bank, std::span<const Sf2Zone> zones,
                             int instrument, int presetZone, const Sf2Zone** out) {
   *out = nullptr;
   if (presetZone >= 0) {
@@ -89,10 +89,10 @@ ResultRecord FindPresetZone(CallContext& ctx, const Sf2Bank& bank, std::span<con
   for (const Sf2Zone& z : zones) {
     if (z.status != 99 || z.isGlobal == 1) continue;
     if (presetZone >= 0 && z.number != presetZone) continue;
-    Sf2Instrument linked;
-    ResultRecord r = GetSf2ZoneInstrument(ctx, linked, bank, z.number);
-    if (!r.ok()) return r;
-    if (linked.number == instrument) {
+    ResultRecord r = InitResultRecord();
+    const Sf2Instrument* linked = FindSf2ZoneInstrument(bank, z.number, r);
+    if (linked == nullptr) return r;
+    if (linked->number == instrument) {
       *out = &z;
       return r;
     }
@@ -170,14 +170,18 @@ constexpr std::size_t kMarkedEntries = 64;
 // or (kClampedRules) the instrument level's clamped at that level, as a
 // zone's own part is kept for adding a preset's part to.
 constexpr int kClampedRules = 2;
+// The three bases found once: every entry read from a kept table asks for one.
 const Sf2GeneratorList& KeptBase(CallContext& ctx, int rules) {
-  if (rules != kClampedRules) return Sf2DefaultGeneratorTable(ctx, rules);
-  static const Sf2GeneratorList kClamped = [&ctx] {
-    Sf2GeneratorList table = Sf2DefaultGeneratorTable(ctx, 1);
-    ClampSf2Generators(table, 1);
-    return table;
+  static const std::array<const Sf2GeneratorList*, 3> kBases = [&ctx] {
+    static const Sf2GeneratorList kClamped = [&ctx] {
+      Sf2GeneratorList table = Sf2DefaultGeneratorTable(ctx, 1);
+      ClampSf2Generators(table, 1);
+      return table;
+    }();
+    return std::array<const Sf2GeneratorList*, 3>{&Sf2DefaultGeneratorTable(ctx, 0),
+                                                   &Sf2DefaultGeneratorTable(ctx, 1), &kClamped};
   }();
-  return kClamped;
+  return *kBases[rules == kClampedRules ? 2 : rules == 0 ? 0 : 1];
 }
 
 // The entries of a table where it differs from its base, kept at the end of
@@ -190,6 +194,7 @@ Sf2GeneratorMemo::KeptTable KeepTableIn(CallContext& ctx, Entries& entries, cons
   kept.size = static_cast<std::uint32_t>(table.size());
   kept.rules = rules;
   const Sf2GeneratorList& base = KeptBase(ctx, kept.rules);
+  kept.base = base.data();
   if (table.size() > kMarkedEntries || base.size() < table.size()) {
     entries.insert(entries.end(), table.begin(), table.end());
   } else {
@@ -228,14 +233,23 @@ void UnpackTable(CallContext& ctx, const Sf2GeneratorMemo& memo, const Sf2Genera
   UnpackTableFrom(ctx, memo.entries, kept, out);
 }
 
+// The set bits of a word, worked out in place: std::popcount is a library
+// call where the target lacks the instruction, and every entry read asks.
+constexpr std::size_t SetBits(std::uint64_t v) {
+  v = v - ((v >> 1) & 0x5555555555555555u);
+  v = (v & 0x3333333333333333u) + ((v >> 2) & 0x3333333333333333u);
+  v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<std::size_t>((v * 0x0101010101010101u) >> 56);
+}
+static_assert(SetBits(0) == 0 && SetBits(0xF0F0) == 8 && SetBits(~std::uint64_t{0}) == 64);
+
 template <class Entries>
 const Sf2Generator& KeptEntryIn(CallContext& ctx, const Entries& entries, const Sf2GeneratorMemo::KeptTable& kept,
                                 std::size_t at) {
   if (kept.count == kept.size && kept.present == 0) return entries[kept.first + at];
   const std::uint64_t bit = std::uint64_t{1} << at;
-  if ((kept.present & bit) != 0)
-    return entries[kept.first + static_cast<std::size_t>(std::popcount(kept.present & (bit - 1)))];
-  return KeptBase(ctx, kept.rules)[at];
+  if ((kept.present & bit) != 0) return entries[kept.first + SetBits(kept.present & (bit - 1))];
+  return kept.base != nullptr ? kept.base[at] : KeptBase(ctx, kept.rules)[at];
 }
 
 Sf2Generator KeptEntry(CallContext& ctx, const Sf2GeneratorMemo& memo, const Sf2GeneratorMemo::KeptTable& kept,
@@ -415,6 +429,7 @@ Sf2GeneratorMemo::KeptTable KeepClampedIn(CallContext& ctx, std::vector<Sf2Gener
   clamped.first = static_cast<std::uint32_t>(entries.size());
   clamped.size = static_cast<std::uint32_t>(table.size());
   clamped.rules = kClampedRules;
+  clamped.base = base.data();
   for (std::uint64_t left = kept.present; left != 0; left &= left - 1) {
     const auto at = static_cast<std::size_t>(std::countr_zero(left));
     Sf2Generator& e = table[at];
@@ -806,6 +821,16 @@ ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, const Sf2Bank& bank, Sf2G
   return r;
 }
 
+bool Sf2ReachesThroughOneZone(CallContext& ctx, const Sf2Bank& bank, int preset, int instrument, int a, int b) {
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
+  if (memo == nullptr || preset == -1 || instrument == -1) return false;
+  if (a == b) return true;
+  int reachedA = -2, reachedB = -2;
+  ResultRecord r = InitResultRecord();
+  return ReachedPresetZone(ctx, bank, *memo, preset, instrument, a, reachedA, r) &&
+         ReachedPresetZone(ctx, bank, *memo, preset, instrument, b, reachedB, r) && reachedA == reachedB;
+}
+
 ResultRecord Sf2ZoneTableReader::Open(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneQuestion& asked) {
   own_ = added_ = nullptr;
   ownParts_ = addedParts_ = nullptr;
@@ -870,6 +895,42 @@ ResultRecord Sf2PresetPartReader::Entry(CallContext& ctx, int zone, int op, Sf2G
   const Sf2ZoneQuestion asked{.zone = zone, .level = 'I', .preset = preset_, .instrument = instrument_, .apply = 1,
                               .presetZone = presetZone_};
   return CollectSf2ZoneGenerator(ctx, *bank_, entry, op, asked, 'I');
+}
+
+bool Sf2PresetPartReader::KeyRanges(CallContext& ctx, std::span<const Sf2Zone> zones,
+                                    std::vector<Sf2Generator>& ranges) const {
+  ranges.clear();
+  if (memo_ == nullptr) return false;
+  const std::ptrdiff_t at = FindSf2RecordIndex(bank_->instruments, instrument_);
+  if (at < 0) return false;
+  if (memo_->ownKeyRanges.size() != bank_->instruments.size())
+    memo_->ownKeyRanges.assign(bank_->instruments.size(), Sf2GeneratorMemo::OwnKeyRanges{});
+  Sf2GeneratorMemo::OwnKeyRanges& own = memo_->ownKeyRanges[static_cast<std::size_t>(at)];
+  if (own.instrument != instrument_ || own.first != zones.data() || own.count != zones.size()) {
+    own.instrument = instrument_;
+    own.first = zones.data();
+    own.count = zones.size();
+    own.usable = true;
+    own.entries.clear();
+    for (const Sf2Zone& z : zones) {
+      if (z.status != 99 || z.isGlobal == 1) continue;
+      PartRef part;
+      if (!InstrumentPart(ctx, *bank_, *memo_, z.number, instrument_, part)) {
+        own.usable = false;
+        break;
+      }
+      own.entries.push_back(KeptEntryIn(ctx, part.parts->entries, *part.kept, kSf2OpKeyRange));
+    }
+  }
+  if (!own.usable) return false;
+  // What ResolveEntry makes of each, the preset level's entry read once.
+  ranges = own.entries;
+  if (added_ != nullptr) {
+    const Sf2Generator& s = KeptEntryIn(ctx, addedParts_->entries, *added_, kSf2OpKeyRange);
+    for (Sf2Generator& t : ranges) AddPresetEntry(t, s);
+    ClampSf2Generators(ranges, 1);
+  }
+  return true;
 }
 
 namespace {
@@ -963,7 +1024,10 @@ ResultRecord GetSf2ZoneModulators(CallContext& ctx, Sf2ModulatorList& list, cons
       if (!present) list.push_back(d);
     }
   }
-  if (!list.empty() && repair == 1) {
+  // The repair changes only entries that are not valid: most lists have none.
+  const bool anyInvalid =
+      std::any_of(list.begin(), list.end(), [](const Sf2Modulator& m) { return m.status != 99; });
+  if (!list.empty() && repair == 1 && anyInvalid) {
     for (const Sf2Modulator& d : defaults) {
       auto same = std::find_if(list.begin(), list.end(), [&](const Sf2Modulator& o) { return SameInZone(o, d); });
       if (same != list.end() && same->status != 99) {
@@ -1042,20 +1106,25 @@ ResultRecord PresetLevelModulators(CallContext& ctx, const Sf2Bank& bank, std::s
   return r;
 }
 
+// Whether the zone's whole list is the one kept for the zones without
+// modulators of their own (bareZoneModulators).
+bool BareZone(CallContext& ctx, const Sf2Bank& bank, const Sf2GeneratorMemo* memo, int zone, int preset,
+              int instrument, int apply) {
+  if (memo == nullptr || apply != 1 || instrument == -1 || preset == -1) return false;
+  const Sf2Zone* z = FindSf2RecordByNumber(bank.instrumentZones, zone);
+  std::span<const Sf2Zone> zones;
+  if (z == nullptr || z->status != 99 || z->modulatorCount != 0 || !ZonesOf(ctx, bank, 'I', instrument, zones).ok())
+    return false;
+  const Sf2Zone* g = FirstGlobal(zones);
+  return g == nullptr || g->number != zone;
+}
+
 // The modulators of CollectSf2ZoneModulators in form 'I', into `list`; the
 // parts shared by the zones of an instrument kept in `memo` when given.
 ResultRecord MakeZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& list, int zone, int preset,
                                 int instrument, int apply, int presetZone, Sf2GeneratorMemo* memo) {
   const std::array<int, 3> bareKey{preset, instrument, presetZone};
-  bool bare = false;
-  if (memo != nullptr && apply == 1 && instrument != -1 && preset != -1) {
-    const Sf2Zone* z = FindSf2RecordByNumber(bank.instrumentZones, zone);
-    std::span<const Sf2Zone> zones;
-    if (z != nullptr && z->status == 99 && z->modulatorCount == 0 && ZonesOf(ctx, bank, 'I', instrument, zones).ok()) {
-      const Sf2Zone* g = FirstGlobal(zones);
-      bare = g == nullptr || g->number != zone;
-    }
-  }
+  const bool bare = BareZone(ctx, bank, memo, zone, preset, instrument, apply);
   if (bare)
     if (const auto known = memo->bareZoneModulators.find(bareKey); known != memo->bareZoneModulators.end()) {
       list = known->second;
@@ -1120,6 +1189,14 @@ const Sf2ModulatorList* ViewSf2ZoneModulators(CallContext& ctx, const Sf2Bank& b
     if (const auto it = memo->modulatorLists.find(key); it != memo->modulatorLists.end()) {
       r = InitResultRecord();
       return &it->second;
+    }
+  // A zone without modulators of its own has the list kept for such zones:
+  // read in place, as the kept lists are, instead of copied into one more.
+  if (memo != nullptr && BareZone(ctx, bank, memo, zone, preset, instrument, apply))
+    if (const auto known = memo->bareZoneModulators.find({preset, instrument, presetZone});
+        known != memo->bareZoneModulators.end()) {
+      r = InitResultRecord();
+      return &known->second;
     }
   // A failure leaves the list as it leaves it without a memo.
   r = MakeZoneModulators(ctx, bank, scratch, zone, preset, instrument, apply, presetZone, memo);

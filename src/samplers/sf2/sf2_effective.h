@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <span>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -162,6 +163,7 @@ public:
     std::uint32_t count = 0;
     std::uint32_t size = 0;
     int rules = 1;
+    const Sf2Generator* base = nullptr; // the entries of that base, set where the table is kept
   };
   // Asked for tens of thousands of times in a large bank's translation.
   Sf2MemoIndex<Key, KeptTable, KeyHash> tables;
@@ -228,6 +230,20 @@ public:
   // instrument and preset zone: the key maps and the zone orders of every
   // preset ask for each again.
   Sf2MemoIndex<Key, std::pair<int, int>, KeyHash> keyRanges;
+  // The same for preset zones, kept for the whole pass: the presets' zone
+  // orders ask for them, and the gathering of the sample references again.
+  Sf2MemoIndex<Key, std::pair<int, int>, KeyHash> presetZoneKeyRanges;
+  // By instrument position: the key range entries of its own parts, for its
+  // valid local zones in order (the same under every preset), made once;
+  // every preset zone linking to the instrument walks them.
+  struct OwnKeyRanges {
+    std::int32_t instrument = -1; // -1: not made
+    const Sf2Zone* first = nullptr; // the zones they were made for
+    std::size_t count = 0;
+    bool usable = false;
+    std::vector<Sf2Generator> entries;
+  };
+  std::vector<OwnKeyRanges> ownKeyRanges;
   // Modulator lists (CollectSf2ZoneModulators, form 'I') by zone, preset,
   // instrument, apply and preset zone.
   std::unordered_map<Key, Sf2ModulatorList, KeyHash> modulatorLists;
@@ -272,6 +288,11 @@ struct Sf2ZoneQuestion {
   int apply = 1;
   int presetZone = -1;
 };
+// Whether two questions about a zone of `instrument` under `preset`, asked
+// through preset zones `a` and `b` (-1: the first linking to it), reach it
+// through one preset zone, so that their tables are one: answered while a
+// memo lives (false without one, or where either fails).
+bool Sf2ReachesThroughOneZone(CallContext& ctx, const Sf2Bank& bank, int preset, int instrument, int a, int b);
 // One operator's entry of that table; while a memo lives, without copying
 // the table.
 ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, const Sf2Bank& bank, Sf2Generator& entry, int op,
@@ -302,6 +323,10 @@ class Sf2PresetPartReader {
 public:
   void Open(CallContext& ctx, const Sf2Bank& bank, int preset, int instrument, int presetZone);
   ResultRecord Entry(CallContext& ctx, int zone, int op, Sf2Generator& entry) const;
+  // The key range entries (Entry's for kSf2OpKeyRange) of the valid local
+  // zones of `zones`, the instrument's own, in order; false where the flat
+  // parts cannot answer every one (Entry then answers each).
+  bool KeyRanges(CallContext& ctx, std::span<const Sf2Zone> zones, std::vector<Sf2Generator>& ranges) const;
 
 private:
   const Sf2Bank* bank_ = nullptr;

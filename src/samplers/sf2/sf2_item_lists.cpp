@@ -71,9 +71,9 @@ ResultRecord CollectLinkedItems(CallContext& ctx, std::vector<Item>& out, int* c
   std::unordered_set<int> seen;
   for (const Sf2Zone& z : zones) {
     if (!LocalZone(z)) continue;
-    Item item;
-    if (!(r = link(item, z.number)).ok()) return r;
-    if (seen.insert(item.number).second) out.push_back(item);
+    const Item* item = link(z.number, r);
+    if (item == nullptr) return r;
+    if (seen.insert(item->number).second) out.push_back(*item);
   }
   if (count != nullptr) *count = static_cast<int>(out.size());
   return r;
@@ -108,14 +108,14 @@ ResultRecord CollectSf2InstrumentSamples(CallContext& ctx, Sf2SampleList& out, i
                                          int number, char scope) {
   const ZoneLinks links{&bank.instrumentZones, 'I', 'Z', 851, 852, "Instrument", "samples"};
   return CollectLinkedItems(ctx, out, count, bank, number, scope, links,
-                            [&](Sf2Sample& s, int zone) { return GetSf2ZoneSample(ctx, s, bank, zone); });
+                            [&](int zone, ResultRecord& found) { return FindSf2ZoneSample(bank, zone, found); });
 }
 
 ResultRecord CollectSf2PresetInstruments(CallContext& ctx, Sf2InstrumentList& out, int* count, const Sf2Bank& bank,
                                          int number, char scope) {
   const ZoneLinks links{&bank.presetZones, 'P', 'I', 833, 834, "Preset", "instruments"};
   return CollectLinkedItems(ctx, out, count, bank, number, scope, links,
-                            [&](Sf2Instrument& i, int zone) { return GetSf2ZoneInstrument(ctx, i, bank, zone); });
+                            [&](int zone, ResultRecord& found) { return FindSf2ZoneInstrument(bank, zone, found); });
 }
 
 ResultRecord GetSf2InstrumentList(CallContext& ctx, Sf2InstrumentList& out, int* count, const Sf2Bank& bank,
@@ -169,9 +169,9 @@ ResultRecord CountSf2InstrumentKeys(CallContext& ctx, Sf2ZoneInfoList& out, cons
     if (inst.status == 99 && preset != -1) {
       for (const Sf2Zone& z : presetZones) {
         if (!LocalZone(z)) continue;
-        Sf2Instrument linked;
-        if (!(r = GetSf2ZoneInstrument(ctx, linked, bank, z.number)).ok()) return r;
-        if (linked.number != inst.number) continue;
+        const Sf2Instrument* linked = FindSf2ZoneInstrument(bank, z.number, r);
+        if (linked == nullptr) return r;
+        if (linked->number != inst.number) continue;
         Sf2Generator range;
         const Sf2ZoneQuestion asked{.zone = z.number, .level = 'P', .preset = preset, .instrument = -1, .apply = 1};
         if (!(r = CollectSf2ZoneGenerator(ctx, bank, range, kSf2OpKeyRange, asked, 'I')).ok()) return r;

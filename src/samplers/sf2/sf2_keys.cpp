@@ -34,14 +34,24 @@ ResultRecord OwnerSpan(CallContext& ctx, const Sf2Bank& bank, char level, int ow
 // Widens [low, high] by the instrument zones under one preset zone.
 ResultRecord AddPresetZoneRange(CallContext& ctx, const Sf2Bank& bank, int preset, const Sf2Zone& presetZone,
                                 bool onlyValidRanges, int& low, int& high) {
-  Sf2Instrument inst;
-  ResultRecord r = GetSf2ZoneInstrument(ctx, inst, bank, presetZone.number);
-  if (!r.ok()) return r;
+  ResultRecord r = InitResultRecord();
+  const Sf2Instrument* linked = FindSf2ZoneInstrument(bank, presetZone.number, r);
+  if (linked == nullptr) return r;
+  const int instrument = linked->number;
   std::span<const Sf2Zone> zones;
-  if (!(r = OwnerSpan(ctx, bank, 'I', inst.number, zones)).ok()) return r;
+  if (!(r = OwnerSpan(ctx, bank, 'I', instrument, zones)).ok()) return r;
   // The preset's part is the same for every zone of the walk.
   Sf2PresetPartReader reader;
-  reader.Open(ctx, bank, preset, inst.number, presetZone.number);
+  reader.Open(ctx, bank, preset, instrument, presetZone.number);
+  std::vector<Sf2Generator> ranges;
+  if (reader.KeyRanges(ctx, zones, ranges)) {
+    for (const Sf2Generator& range : ranges) {
+      if (onlyValidRanges && range.status != 99) continue;
+      low = std::min(low, range.amount);
+      high = std::max(high, range.amount2);
+    }
+    return r;
+  }
   for (const Sf2Zone& z : zones) {
     if (!Local(z)) continue;
     Sf2Generator range;
@@ -67,7 +77,8 @@ ResultRecord KeptZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const
   if (memo == nullptr)
     return MakeZoneKeyRange(ctx, lowOut, highOut, bank, zone, level, preset, instrument, presetZone, reader);
   const Sf2GeneratorMemo::Key key{zone, level, preset, instrument, presetZone, 0};
-  if (const std::pair<int, int>* known = memo->keyRanges.find(key)) {
+  auto& ranges = level == 'P' ? memo->presetZoneKeyRanges : memo->keyRanges;
+  if (const std::pair<int, int>* known = ranges.find(key)) {
     if (lowOut != nullptr) *lowOut = known->first;
     if (highOut != nullptr) *highOut = known->second;
     return InitResultRecord();
@@ -75,7 +86,7 @@ ResultRecord KeptZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const
   int low = -1, high = -1;
   ResultRecord r = MakeZoneKeyRange(ctx, &low, &high, bank, zone, level, preset, instrument, presetZone, reader);
   if (!r.ok()) return r; // a failure sets neither key, and is not kept
-  memo->keyRanges.emplace(key, std::pair{low, high});
+  ranges.emplace(key, std::pair{low, high});
   if (lowOut != nullptr) *lowOut = low;
   if (highOut != nullptr) *highOut = high;
   return r;
@@ -342,13 +353,14 @@ ResultRecord MakeSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank& 
     int high = -1;
     if (level == 'P') {
       if (!(r = GetSf2ZoneKeyRange(ctx, &low, &high, bank, z.number, 'P', owner, -1)).ok()) return r;
-      Sf2Instrument inst;
-      if (!(r = GetSf2ZoneInstrument(ctx, inst, bank, z.number)).ok()) return r;
+      const Sf2Instrument* inst = FindSf2ZoneInstrument(bank, z.number, r);
+      if (inst == nullptr) return r;
+      const int instrument = inst->number;
       Sf2KeyMapList scratch;
-      const Sf2KeyMapList* instrumentMap = ViewSf2KeyMap(ctx, bank, scratch, inst.number, 'I', 'B', r);
+      const Sf2KeyMapList* instrumentMap = ViewSf2KeyMap(ctx, bank, scratch, instrument, 'I', 'B', r);
       if (instrumentMap == nullptr) return r;
       if (low < 0) continue;
-      const int value = content == 'B' ? z.number : inst.number;
+      const int value = content == 'B' ? z.number : instrument;
       // Both maps hold their keys at their own positions, as made above.
       for (const Sf2KeyMapEntry& e : *instrumentMap) {
         if (e.key < low || e.key > high || e.values.empty()) continue;
@@ -359,9 +371,9 @@ ResultRecord MakeSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank& 
       if (!(r = GetSf2ZoneKeyRange(ctx, &low, &high, bank, z.number, 'I', -1, owner)).ok()) return r;
       int value = z.number;
       if (content != 'B') {
-        Sf2Sample sample;
-        if (!(r = GetSf2ZoneSample(ctx, sample, bank, z.number)).ok()) return r;
-        value = sample.number;
+        const Sf2Sample* sample = FindSf2ZoneSample(bank, z.number, r);
+        if (sample == nullptr) return r;
+        value = sample->number;
       }
       if (low < 0) continue;
       for (int key = low; key <= high && key < 128; ++key) AddValue(map[static_cast<std::size_t>(key)].values, value);

@@ -129,30 +129,42 @@ ResultRecord GetSf2ZoneGenerators(CallContext& ctx, Sf2GeneratorList& table, con
   return InitResultRecord();
 }
 
-ResultRecord GetSf2ZoneSample(CallContext&, Sf2Sample& out, const Sf2Bank& bank, int zone) {
+const Sf2Sample* FindSf2ZoneSample(const Sf2Bank& bank, int zone, ResultRecord& r) {
   Sf2Generator id;
-  ResultRecord r = ZoneLink(id, bank, zone, 'I', kSf2OpSampleId);
-  if (!r.ok()) return r;
-  if (id.number == -1)
-    return MakeResult(849, 'E', Format("Inconsistency error. No sample link found for instrument zone %d.", zone));
+  if (!(r = ZoneLink(id, bank, zone, 'I', kSf2OpSampleId)).ok()) return nullptr;
+  if (id.number == -1) {
+    r = MakeResult(849, 'E', Format("Inconsistency error. No sample link found for instrument zone %d.", zone));
+    return nullptr;
+  }
   const Sf2Sample* s = FindSf2RecordByNumber(bank.samples, id.amount);
   if (s == nullptr)
-    return MakeResult(850, 'E', Format("Inconsistency error. No sample found for instrument zone %d.", zone));
-  out = *s;
-  return InitResultRecord();
+    r = MakeResult(850, 'E', Format("Inconsistency error. No sample found for instrument zone %d.", zone));
+  return s;
+}
+
+const Sf2Instrument* FindSf2ZoneInstrument(const Sf2Bank& bank, int zone, ResultRecord& r) {
+  Sf2Generator link;
+  if (!(r = ZoneLink(link, bank, zone, 'P', kSf2OpInstrument)).ok()) return nullptr;
+  if (link.number == -1) {
+    r = MakeResult(824, 'E', Format("Inconsistency error. No instrument link found for preset zone %d.", zone));
+    return nullptr;
+  }
+  const Sf2Instrument* i = FindSf2RecordByNumber(bank.instruments, link.amount);
+  if (i == nullptr)
+    r = MakeResult(825, 'E', Format("Inconsistency error. No instrument found for preset zone %d.", zone));
+  return i;
+}
+
+ResultRecord GetSf2ZoneSample(CallContext&, Sf2Sample& out, const Sf2Bank& bank, int zone) {
+  ResultRecord r = InitResultRecord();
+  if (const Sf2Sample* s = FindSf2ZoneSample(bank, zone, r)) out = *s;
+  return r;
 }
 
 ResultRecord GetSf2ZoneInstrument(CallContext&, Sf2Instrument& out, const Sf2Bank& bank, int zone) {
-  Sf2Generator link;
-  ResultRecord r = ZoneLink(link, bank, zone, 'P', kSf2OpInstrument);
-  if (!r.ok()) return r;
-  if (link.number == -1)
-    return MakeResult(824, 'E', Format("Inconsistency error. No instrument link found for preset zone %d.", zone));
-  const Sf2Instrument* i = FindSf2RecordByNumber(bank.instruments, link.amount);
-  if (i == nullptr)
-    return MakeResult(825, 'E', Format("Inconsistency error. No instrument found for preset zone %d.", zone));
-  out = *i;
-  return InitResultRecord();
+  ResultRecord r = InitResultRecord();
+  if (const Sf2Instrument* i = FindSf2ZoneInstrument(bank, zone, r)) out = *i;
+  return r;
 }
 
 int Sf2OwnerZones(const Sf2Bank& bank, char level, int owner, std::span<const Sf2Zone>& zones) {

@@ -53,6 +53,9 @@ const Sf2GeneratorList& Sf2DefaultGeneratorTable(CallContext& ctx, int rules);
 ResultRecord GetSf2ZoneGenerators(CallContext& ctx, Sf2GeneratorList& table, const Sf2Bank& bank, int zone,
                                   char level, char form, int clamp);
 ResultRecord GetSf2ZoneSample(CallContext& ctx, Sf2Sample& out, const Sf2Bank& bank, int zone);
+// The same in place, without a copy of the record: nullptr with `r` the failure.
+const Sf2Sample* FindSf2ZoneSample(const Sf2Bank& bank, int zone, ResultRecord& r);
+const Sf2Instrument* FindSf2ZoneInstrument(const Sf2Bank& bank, int zone, ResultRecord& r);
 ResultRecord GetSf2ZoneInstrument(CallContext& ctx, Sf2Instrument& out, const Sf2Bank& bank, int zone);
 // The zones of a preset ('P') or instrument in place, without copies: 0 and
 // the span; 1 no such owner; 2 its first zone is not there.

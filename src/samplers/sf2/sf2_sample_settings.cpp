@@ -167,25 +167,17 @@ ResultRecord BuildInternalSampleFromSf2(CallContext& ctx, int linkErrorFlag, con
       info, made, parts);
 }
 
-ResultRecord GetZoneSampleBounds(CallContext& ctx, const Sf2Bank& bank, const SampleInfo& generic,
-                                 std::int32_t preset, std::int32_t instrument, std::int32_t zone, SampleInfo* info,
-                                 int* changed) {
-  if (info == &generic) {
-    const SampleInfo copy = generic;
-    return GetZoneSampleBounds(ctx, bank, copy, preset, instrument, zone, info, changed);
-  }
-  if (changed != nullptr) *changed = 0;
-  Sf2ZoneTableReader table;
-  const ResultRecord r = table.Open(
-      ctx, bank, {.zone = zone, .level = 'I', .preset = preset, .instrument = instrument, .apply = 1});
-  if (!r.ok()) {
-    if (info != nullptr) (void)InitSampleInfo(ctx, generic.number, info);
-    return r;
-  }
+namespace {
+
+// The zone's settings from the entries of its table, read by `entryOf`
+// (op to entry, form 'I'); `generic` is not `info`.
+template <class EntryOf>
+void FillZoneSampleBounds(CallContext& ctx, const EntryOf& entryOf, const SampleInfo& generic, SampleInfo* info,
+                          int* changed) {
   // The display units of the few entries read, each converted on its own
   // and read once.
   const auto amount = [&](int op) -> std::int64_t {
-    Sf2Generator e = table.Entry(ctx, op);
+    Sf2Generator e = entryOf(op);
     (void)ConvertSf2GeneratorToUnits(ctx, e, 'I'); // never fails
     return e.amount;
   };
@@ -246,7 +238,40 @@ ResultRecord GetZoneSampleBounds(CallContext& ctx, const Sf2Bank& bank, const Sa
                     s.loopLength == generic.loopLength && s.releaseLoopStart == generic.releaseLoopStart &&
                     s.releaseLoopLength == generic.releaseLoopLength;
   if (changed != nullptr) *changed = same ? 0 : 1;
+}
+
+} // namespace
+
+ResultRecord GetZoneSampleBounds(CallContext& ctx, const Sf2Bank& bank, const SampleInfo& generic,
+                                 std::int32_t preset, std::int32_t instrument, std::int32_t zone, SampleInfo* info,
+                                 int* changed) {
+  if (info == &generic) {
+    const SampleInfo copy = generic;
+    return GetZoneSampleBounds(ctx, bank, copy, preset, instrument, zone, info, changed);
+  }
+  if (changed != nullptr) *changed = 0;
+  Sf2ZoneTableReader table;
+  const ResultRecord r = table.Open(
+      ctx, bank, {.zone = zone, .level = 'I', .preset = preset, .instrument = instrument, .apply = 1});
+  if (!r.ok()) {
+    if (info != nullptr) (void)InitSampleInfo(ctx, generic.number, info);
+    return r;
+  }
+  FillZoneSampleBounds(ctx, [&](int op) { return table.Entry(ctx, op); }, generic, info, changed);
   return r;
 }
+
+void GetZoneSampleBoundsFrom(CallContext& ctx, const Sf2GeneratorList& table, const SampleInfo& generic,
+                             SampleInfo* info, int* changed) {
+  if (info == &generic) {
+    const SampleInfo copy = generic;
+    return GetZoneSampleBoundsFrom(ctx, table, copy, info, changed);
+  }
+  if (changed != nullptr) *changed = 0;
+  FillZoneSampleBounds(ctx, [&](int op) {
+    return op >= 0 && static_cast<std::size_t>(op) < table.size() ? table[static_cast<std::size_t>(op)] : Sf2Generator{};
+  }, generic, info, changed);
+}
+
 
 } // namespace qorv

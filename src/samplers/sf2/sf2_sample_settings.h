@@ -45,5 +45,9 @@ ResultRecord BuildInternalSampleFromSf2(CallContext& ctx, int linkErrorFlag, con
 ResultRecord GetZoneSampleBounds(CallContext& ctx, const Sf2Bank& bank, const SampleInfo& generic,
                                  std::int32_t preset, std::int32_t instrument, std::int32_t zone, SampleInfo* info,
                                  int* changed);
+// The same from the zone's table (form 'I') as that question gives it, made
+// already; it cannot fail.
+void GetZoneSampleBoundsFrom(CallContext& ctx, const Sf2GeneratorList& table, const SampleInfo& generic,
+                             SampleInfo* info, int* changed);
 
 } // namespace qorv

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "samplers/sf2/sf2_limits.h"
 #include "samplers/sf2/sf2_lookups.h"
 #include "samplers/sf2/sf2_queries.h"
+#include "samplers/sf2/sf2_sample_settings.h"
 #include "samplers/sf2/sf2_units.h"
 #include "samplers/sf2/sf2_zone_pairs.h"
 #include "samplers/sf2/sf2_test_bank.h"
@@ -341,6 +343,94 @@ TEST_F(Navigation, TheResolvedZonePartsGiveTheEntriesMadeWithoutThem) {
   EXPECT_EQ(table[kSf2OpKeyRange].amount, 48);
   EXPECT_EQ(table[kSf2OpKeyRange].amount2, 59);
   EXPECT_EQ(table[kSf2OpSampleModes].amount, 1) << "a preset may not set the sample modes";
+}
+
+// What the translation reads at once or from a table made already gives
+// what the question of each zone gives: the key ranges of a walk over an
+// instrument's zones (kept by the memo for every preset zone linking to the
+// instrument), a preset zone's key range after a preset's parts were
+// dropped, and a zone's sample bounds from its table where the two
+// questions reach the zone through one preset zone.
+TEST_F(Navigation, TheKeyRangesOfAWalkAndTheBoundsFromATableAreThoseOfEachQuestion) {
+  const int s = b.Sample("S", 100, 10, 90);
+  b.Instrument("I");
+  b.InstrumentZone({{kSf2OpKeyRange, 20, 100}, {kSf2OpStartOffset, 4}});
+  const int a = b.InstrumentZone({{kSf2OpKeyRange, 0, 59}, {kSf2OpSampleId, s}});
+  const int c = b.InstrumentZone(
+      {{kSf2OpKeyRange, 60, 127}, {kSf2OpEndOffset, -6}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, s}});
+  const int invalid = b.InstrumentZone({{kSf2OpKeyRange, 10, 20}, {kSf2OpSampleId, s}});
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpKeyRange, 30, 90}});
+  const int p1 = b.PresetZone({{kSf2OpKeyRange, 48, 96}, {kSf2OpInstrument, 0}});
+  const int p2 = b.PresetZone({{kSf2OpKeyRange, 0, 40}, {kSf2OpStartLoopOffset, 2}, {kSf2OpInstrument, 0}});
+  b.Preset("Q", 1);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  b.Finish(ctx);
+  b.bank.instrumentZones[static_cast<std::size_t>(invalid)].status = 5;
+  const Sf2Bank copy = b.bank; // a memo keeps the parts of its own bank only
+  Sf2GeneratorMemo memo(ctx, b.bank);
+  std::span<const Sf2Zone> zones;
+  ASSERT_EQ(Sf2OwnerZones(b.bank, 'I', 0, zones), 0);
+  const auto same = [](const Sf2Generator& x, const Sf2Generator& y) {
+    return x.number == y.number && x.status == y.status && x.amount == y.amount && x.amount2 == y.amount2;
+  };
+  for (int pass = 0; pass < 2; ++pass) { // made, then kept
+    if (pass == 1) memo.DropPresetParts();
+    for (const int zone : {p1, p2}) {
+      int low = 0, high = 0, wantLow = 1, wantHigh = 1;
+      ASSERT_TRUE(GetSf2ZoneKeyRange(ctx, &low, &high, b.bank, zone, 'P', 0, -1).ok());
+      ASSERT_TRUE(GetSf2ZoneKeyRange(ctx, &wantLow, &wantHigh, copy, zone, 'P', 0, -1).ok());
+      EXPECT_EQ(std::pair(low, high), std::pair(wantLow, wantHigh)) << "preset zone " << zone << " pass " << pass;
+    }
+    for (const int preset : {0, 1})
+      for (const int presetZone : {-1, p1, p2}) {
+        SCOPED_TRACE(testing::Message() << "preset " << preset << " preset zone " << presetZone << " pass " << pass);
+        Sf2PresetPartReader walk;
+        walk.Open(ctx, b.bank, preset, 0, presetZone);
+        std::vector<Sf2Generator> ranges;
+        ASSERT_TRUE(walk.KeyRanges(ctx, zones, ranges));
+        std::vector<Sf2Generator> want;
+        for (const Sf2Zone& z : zones) {
+          if (z.status != 99 || z.isGlobal == 1) continue;
+          const Sf2ZoneQuestion asked{.zone = z.number, .level = 'I', .preset = preset, .instrument = 0, .apply = 1,
+                                      .presetZone = presetZone};
+          Sf2Generator e;
+          ASSERT_TRUE(CollectSf2ZoneGenerator(ctx, copy, e, kSf2OpKeyRange, asked, 'I').ok());
+          want.push_back(e);
+        }
+        ASSERT_EQ(ranges.size(), 2u);
+        ASSERT_EQ(want.size(), ranges.size());
+        for (std::size_t at = 0; at < want.size(); ++at) EXPECT_TRUE(same(ranges[at], want[at])) << "zone " << at;
+        // The first preset zone linking to the instrument is p1 in P, and
+        // Q's own in Q, where p1 and p2 reach nothing.
+        const bool one = Sf2ReachesThroughOneZone(ctx, b.bank, preset, 0, presetZone, -1);
+        EXPECT_EQ(one, presetZone == -1 || (preset == 0 && presetZone == p1));
+        for (const int zone : {a, c}) {
+          SampleInfo generic;
+          generic.name = "S";
+          generic.length = 80;
+          generic.loopStart = 10;
+          generic.loopLength = 60;
+          SampleInfo fromQuestion, fromTable;
+          int changedByQuestion = -1, changedByTable = -1;
+          ASSERT_TRUE(GetZoneSampleBounds(ctx, copy, generic, preset, 0, zone, &fromQuestion, &changedByQuestion).ok());
+          if (!one) continue;
+          Sf2GeneratorList table;
+          ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, table, zone, 'I', preset, 0, 1, 'I', presetZone).ok());
+          GetZoneSampleBoundsFrom(ctx, table, generic, &fromTable, &changedByTable);
+          EXPECT_EQ(fromTable, fromQuestion) << "zone " << zone;
+          EXPECT_EQ(changedByTable, changedByQuestion) << "zone " << zone;
+        }
+      }
+  }
+  // Worked by hand: zone c under P through p2 keeps keys 60 to 40, none;
+  // zone a there keeps 0 to 40, and its bounds start 4 points in.
+  Sf2PresetPartReader walk;
+  walk.Open(ctx, b.bank, 0, 0, p2);
+  std::vector<Sf2Generator> ranges;
+  ASSERT_TRUE(walk.KeyRanges(ctx, zones, ranges));
+  EXPECT_EQ(std::pair(ranges[0].amount, ranges[0].amount2), std::pair(0, 40));
+  EXPECT_EQ(std::pair(ranges[1].amount, ranges[1].amount2), std::pair(60, 40));
 }
 
 TEST_F(Navigation, AMemoGivesTheKeyMapsMadeWithoutIt) {
