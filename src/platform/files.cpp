@@ -859,6 +859,7 @@ BOOL SetAttributeOverlay(const std::string& windowsPath, DWORD attributes) {
 }
 
 void ResetFiles() {
+  DropHeldFiles();
   ResetShares();
   Overlays().clear();
   DeviceHook() = nullptr;
