@@ -20,6 +20,7 @@
 #include "internal/layer_passes.h"
 #include "internal/marking_passes.h"
 #include "internal/multibank_clusters.h"
+#include "internal/sample_wav_lists.h"
 #include "internal/sample_settings.h"
 #include "internal/stereo_passes.h"
 #include "internal/wav_resample.h"
@@ -181,6 +182,11 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
   for (const InternalSample& s : bank.samples) nextSample = std::max(nextSample, s.number + 1);
   for (const InternalVoice& v : bank.voices) nextVoice = std::max(nextVoice, v.number + 1);
   std::map<std::pair<std::int32_t, int>, std::int32_t> samples, voices;
+  // The list's paths and next id, kept as copies are added: worked out from
+  // the list for every copy they grew with the square of the copies.
+  TakenPathSet taken = TakenWavPaths(ctx, wavList);
+  std::int32_t nextId = 0;
+  for (const WavFileRecord& w : wavList) nextId = std::max(nextId, w.id + 1);
   // Points taken as recorded at 2^octaves times their rate sound that many
   // octaves higher: the copy is the sample resampled from there back to its
   // own rate.
@@ -212,11 +218,10 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
     if (!failure.ok()) return -1;
     WavFileRecord target = NewWavRecord(ctx);
     int named = 0;
-    failure = MakeTemporaryWavName(ctx, Format("O%d_%d", octaves + 8, s->number), &wavList, &target.name,
+    failure = MakeTemporaryWavName(ctx, Format("O%d_%d", octaves + 8, s->number), taken, &target.name,
                                    &target.path, &named);
     if (!failure.ok()) return -1;
-    target.id = 0;
-    for (const WavFileRecord& w : wavList) target.id = std::max(target.id, w.id + 1);
+    target.id = nextId;
     target.bitsPerSample = 16;
     target.channels = source.channels;
     target.sampleRate = source.sampleRate;
@@ -224,6 +229,8 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
     failure = PrepareWavForImport(ctx, source, target);
     if (!failure.ok()) return -1;
     wavList.push_back(target);
+    taken.Add(target.path);
+    nextId = std::max(nextId, target.id + 1);
     InternalSample copy = plannedCopy(*s, octaves);
     copy.number = nextSample++;
     copy.wavPath = target.path;
