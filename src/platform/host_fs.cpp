@@ -624,6 +624,14 @@ void StartWriteOut(int fd) {
   if (!IsMemoryDescriptor(fd)) (void)sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
+void ExpectSize(int fd, std::size_t bytes) {
+  if (!IsMemoryDescriptor(fd)) return;
+  MemoryTree& t = MemoryTreeOf();
+  const std::lock_guard<std::mutex> g(t.lock);
+  MemoryOpenFile* f = FindMemoryOpen(t, fd);
+  if (f != nullptr && f->canWrite && !f->node->folder && bytes <= (std::size_t{1} << 32)) f->node->bytes.reserve(bytes);
+}
+
 int Rename(const char* from, const char* to) {
   if (IsMemoryPath(from)) return MemoryRename(from, to);
   if (IsMemoryPath(to)) return MemoryFail(EXDEV);

@@ -60,6 +60,8 @@ int Truncate(const char* path, off_t length);
 int Fsync(int fd);
 // The write-out of a whole open file begun (sync_file_range); nothing for a memory file.
 void StartWriteOut(int fd);
+// Room for `bytes` in a memory file (nothing for a host file).
+void ExpectSize(int fd, std::size_t bytes);
 int Rename(const char* from, const char* to);
 int Unlink(const char* path);
 int Mkdir(const char* path, mode_t mode);

@@ -221,6 +221,10 @@ BOOL FileReplacement::OpenScratch(const std::string& target, bool hold) {
   return TRUE;
 }
 
+void FileReplacement::Expect(std::uint64_t bytes) const {
+  if (open()) ExpectFileSize(handle_, bytes);
+}
+
 BOOL FileReplacement::Write(const void* bytes, std::size_t count) {
   if (!open()) return FailWith(ERROR_INVALID_HANDLE);
   if (!WriteAll(handle_, {static_cast<const std::uint8_t*>(bytes), count})) return FALSE;

@@ -72,6 +72,8 @@ public:
   // (host::HoldNewFiles): one the run reads back and deletes never costs disk.
   BOOL OpenScratch(const std::string& target, bool hold = false);
   BOOL Write(const void* bytes, std::size_t count);
+  // The size the file will have (ExpectFileSize): only a hint.
+  void Expect(std::uint64_t bytes) const;
   // *failed (may be null) receives the step that failed: Flush, Close or
   // Rename; after a failure the temporary file is deleted.
   BOOL Commit(ReplaceStep* failed);

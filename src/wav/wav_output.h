@@ -96,6 +96,8 @@ public:
   // while a HoldTemporaryWavFiles is open it is held in memory where there is room.
   ResultRecord Create(CallContext& ctx, const std::string& path);
   ResultRecord WriteHeader(const std::uint8_t* bytes, std::size_t count);
+  // The size the whole file will have, as a hint to the file's store.
+  void Expect(std::uint64_t bytes) const { file_.Expect(bytes); }
   ResultRecord WriteData(const std::uint8_t* bytes, std::size_t count);
   // Puts the file in place; a failure (the close code) leaves the old file.
   ResultRecord Finish();

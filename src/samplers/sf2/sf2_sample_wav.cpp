@@ -99,6 +99,7 @@ ResultRecord WriteSf2SampleData(CallContext& ctx, const Sf2Bank& bank, const Sf2
 
   WavOutputFile out(kSf2Steps, label, GetWavNameText(ctx, record), record.name);
   r = out.Create(ctx, record.path);
+  if (r.ok()) out.Expect(dataStart + dataLength);
   if (r.ok()) r = out.WriteHeader(header.data(), header.size());
   const double total = static_cast<double>(Blocks(rangeBytes) * parts.size() + Blocks(dataLength));
   if (r.ok() && progressFlag != 0) BeginProgressStep(ctx, progressLevel, progressStep + 1, total, progressShare);
