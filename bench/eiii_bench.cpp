@@ -19,6 +19,7 @@
 #include "base/call_context.h"
 #include "catalogue/image_types.h"
 #include "internal/emu3/emu3_to_internal.h"
+#include "platform/files.h"
 #include "platform/testing/temp_drive.h"
 #include "prefs/working_folders.h"
 #include "samplers/emu3/emu3_bank_header.h"
@@ -103,15 +104,32 @@ void TranslateBenchBank(EiiiBenchInputs& in) {
   for (const qorv::WavFileRecord& w : wavs) (void)qorv::DeleteTemporaryFile(in.ctx, w.path);
 }
 
+// A file as the program reads it (a temporary one may be held in memory).
+std::string ReadProgramFile(const std::string& path) {
+  namespace plat = qorv::plat;
+  const plat::HANDLE h = plat::CreateFileA(path, plat::GENERIC_READ, plat::FILE_SHARE_READ, nullptr,
+                                           plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0);
+  if (h == plat::INVALID_HANDLE_VALUE) return {};
+  plat::LargeInteger size{};
+  std::string bytes;
+  if (plat::GetFileSizeEx(h, &size)) bytes.resize(static_cast<std::size_t>(size.QuadPart));
+  plat::DWORD got = 0;
+  if (!bytes.empty() &&
+      (!plat::ReadFile(h, bytes.data(), static_cast<plat::DWORD>(bytes.size()), &got, nullptr) || got != bytes.size()))
+    bytes.clear();
+  (void)plat::CloseHandle(h);
+  return bytes;
+}
+
 // The WAV files one translation makes, kept as bytes for the plain writes.
 bool KeepTranslationWavs(EiiiBenchInputs& in) {
   qorv::WavRecordList wavs;
   if (!TranslateIntoTemporaryFolder(in, wavs)) return false;
   for (const qorv::WavFileRecord& w : wavs) {
     const std::string host = in.drive->Host("temp/" + w.name);
-    in.wavFiles.emplace_back(host, in.drive->ReadHostFile("temp/" + w.name));
+    in.wavFiles.emplace_back(host, ReadProgramFile(w.path));
     in.wavBytes += in.wavFiles.back().second.size();
-    if (in.wavFiles.back().second.empty() || ::unlink(host.c_str()) != 0) return false;
+    if (in.wavFiles.back().second.empty() || !qorv::DeleteTemporaryFile(in.ctx, w.path).ok()) return false;
   }
   return true;
 }

@@ -580,6 +580,13 @@ void StartFileFlush(HANDLE file) {
   SetLastError(saved);
 }
 
+void ExpectFileSize(HANDLE file, std::uint64_t bytes) {
+  const DWORD saved = GetLastError();
+  FileObject* f = LookupFile(file);
+  if (f != nullptr && f->canWrite) host::ExpectSize(f->fd, bytes);
+  SetLastError(saved);
+}
+
 BOOL SetEndOfFile(HANDLE file) {
   if (const testing::FaultHit hit = testing::CheckHandleCall(testing::FaultCall::SetEndOfFile, file); hit.fires)
     return FailWith(hit.error);
@@ -859,6 +866,7 @@ BOOL SetAttributeOverlay(const std::string& windowsPath, DWORD attributes) {
 }
 
 void ResetFiles() {
+  DropHeldFiles();
   ResetShares();
   Overlays().clear();
   DeviceHook() = nullptr;

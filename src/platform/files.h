@@ -107,6 +107,10 @@ BOOL FlushFileBuffers(HANDLE file);
 // while the caller goes on producing. Only a hint: nothing for devices or
 // handles without write access, and the last error stays as it was.
 void StartFileFlush(HANDLE file);
+// Tells the host how large the file being written will grow, so that a file
+// held in memory takes its room once instead of growing by copies. Only a
+// hint, like StartFileFlush.
+void ExpectFileSize(HANDLE file, std::uint64_t bytes);
 // Cuts or extends the file at the position (needs write access, else 5).
 BOOL SetEndOfFile(HANDLE file);
 // Deletes a file: 2/3 missing, 5 folder or read-only, 19 read-only drive, 32 open without delete sharing.

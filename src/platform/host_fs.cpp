@@ -46,6 +46,7 @@ struct MemoryNode {
   // never written (a hole, as a host file extended by truncation has).
   std::vector<char> bytes;
   std::size_t size = 0;
+  bool held = false; // a file held at a host path, whose bytes count against the limit
   std::map<std::string, std::shared_ptr<MemoryNode>, std::less<>> entries; // a folder's, in byte order
   timespec access{}, write{}, change{}, birth{};
 };
@@ -66,6 +67,13 @@ struct MemoryTree {
   int nextFd = kMemoryFdBase;
   int nextFolder = 1;
   std::unordered_map<int, MemoryOpenFile> open;
+  std::unordered_map<std::string, std::shared_ptr<MemoryNode>> held; // by host path
+  std::size_t heldBytes = 0;                                          // the bytes of the held files
+
+  // The bytes of a node changed from `before` bytes: a held file's count.
+  void Resized(const MemoryNode& n, std::size_t before) {
+    if (n.held) heldBytes = heldBytes + n.bytes.size() - before;
+  }
   MemoryParts scratch; // the parts of the path looked up last, kept for its storage
 
   MemoryTree() { root = NewNode(true, 0777); }
@@ -87,6 +95,18 @@ MemoryTree& MemoryTreeOf() {
   return *tree;
 }
 
+
+// Held files, counted for the calls that look for them only while there are any.
+std::atomic<std::size_t> g_heldFiles{0};
+thread_local int t_holding = 0;
+constexpr int kNotHeld = -2;
+
+bool AnyHeld() { return g_heldFiles.load(std::memory_order_relaxed) != 0; }
+
+std::shared_ptr<MemoryNode> HeldAt(MemoryTree& t, const char* path) {
+  const auto it = t.held.find(path);
+  return it == t.held.end() ? nullptr : it->second;
+}
 
 bool IsMemoryDescriptor(int fd) { return fd >= kMemoryFdBase && g_memoryInUse.load(std::memory_order_relaxed); }
 
@@ -199,29 +219,46 @@ MemoryOpenFile* FindMemoryOpen(MemoryTree& t, int fd) {
   return &it->second;
 }
 
-int MemoryOpen(const char* path, int flags, mode_t mode) {
-  MemoryTree& t = MemoryTreeOf();
-  const std::lock_guard<std::mutex> g(t.lock);
-  const MemoryParts& parts = PartsOf(t, path);
+MemoryOpenFile OpenFileOf(int flags) {
   const int access = flags & O_ACCMODE;
   MemoryOpenFile f;
   f.canRead = access == O_RDONLY || access == O_RDWR;
   f.canWrite = access == O_WRONLY || access == O_RDWR;
   f.append = (flags & O_APPEND) != 0;
   f.pathOnly = (flags & O_PATH) != 0;
+  return f;
+}
+
+// An existing node opened as `flags` ask: -1 with errno where they do not fit it.
+int OpenExistingNode(MemoryTree& t, const std::shared_ptr<MemoryNode>& n, int flags) {
+  MemoryOpenFile f = OpenFileOf(flags);
+  if ((flags & O_CREAT) != 0 && (flags & O_EXCL) != 0) return MemoryFail(EEXIST);
+  if ((flags & O_DIRECTORY) != 0 && !n->folder) return MemoryFail(ENOTDIR);
+  if (f.pathOnly) {
+    f.canRead = f.canWrite = false;
+  } else if (n->folder && f.canWrite) {
+    return MemoryFail(EISDIR);
+  } else if ((flags & O_TRUNC) != 0 && f.canWrite && n->size > 0) {
+    const std::size_t before = n->bytes.size();
+    n->bytes.clear();
+    t.Resized(*n, before);
+    n->size = 0;
+    n->write = n->change = MemoryNow();
+  }
+  f.node = n;
+  const int fd = t.nextFd++;
+  t.open[fd] = std::move(f);
+  return fd;
+}
+
+int MemoryOpen(const char* path, int flags, mode_t mode) {
+  MemoryTree& t = MemoryTreeOf();
+  const std::lock_guard<std::mutex> g(t.lock);
+  const MemoryParts& parts = PartsOf(t, path);
+  MemoryOpenFile f = OpenFileOf(flags);
   std::shared_ptr<MemoryNode> n = MemoryWalk(t, parts, parts.size());
   if (n != nullptr) {
-    if ((flags & O_CREAT) != 0 && (flags & O_EXCL) != 0) return MemoryFail(EEXIST);
-    if ((flags & O_DIRECTORY) != 0 && !n->folder) return MemoryFail(ENOTDIR);
-    if (f.pathOnly) {
-      f.canRead = f.canWrite = false;
-    } else if (n->folder && f.canWrite) {
-      return MemoryFail(EISDIR);
-    } else if ((flags & O_TRUNC) != 0 && f.canWrite && n->size > 0) {
-      n->bytes.clear();
-      n->size = 0;
-      n->write = n->change = MemoryNow();
-    }
+    return OpenExistingNode(t, n, flags);
   } else {
     if (errno != ENOENT || (flags & O_CREAT) == 0) return -1;
     std::string name;
@@ -252,6 +289,7 @@ ssize_t MemoryTransfer(int fd, void* in, const void* out, std::size_t count, con
   std::size_t moved = 0;
   if (writing) {
     if (count > 0) {
+      const std::size_t before = n.bytes.size();
       // Bytes past the end are appended, not zero-filled and then copied over.
       if (n.bytes.size() < start) n.bytes.resize(start, 0);
       const auto* from = static_cast<const char*>(out);
@@ -260,6 +298,7 @@ ssize_t MemoryTransfer(int fd, void* in, const void* out, std::size_t count, con
       n.bytes.insert(n.bytes.end(), from + inside, from + count);
       n.size = std::max(n.size, start + count);
       n.write = n.change = MemoryNow();
+      t.Resized(n, before);
     }
     moved = count;
   } else {
@@ -324,6 +363,112 @@ int MemoryRemove(const char* path, bool folder) {
   return 0;
 }
 
+std::string ParentFolderOf(const char* path) {
+  const std::string_view p(path);
+  const std::size_t slash = p.find_last_of('/');
+  if (slash == std::string_view::npos) return ".";
+  return slash == 0 ? std::string("/") : std::string(p.substr(0, slash));
+}
+
+// A held file opened by its path, a new one made while this thread holds new
+// files, or kNotHeld for the host to answer.
+int HeldOpen(const char* path, int flags, mode_t mode) {
+  MemoryTree& t = MemoryTreeOf();
+  const std::lock_guard<std::mutex> g(t.lock);
+  if (const std::shared_ptr<MemoryNode> n = HeldAt(t, path)) return OpenExistingNode(t, n, flags);
+  if (t_holding == 0 || (flags & O_CREAT) == 0 || (flags & O_ACCMODE) == O_RDONLY) return kNotHeld;
+  if (t.heldBytes >= kHeldBytesLimit) return kNotHeld;
+  // Only a name free on the host, in a folder it has, is held.
+  struct stat st{};
+  if (::lstat(path, &st) == 0 || errno != ENOENT) return kNotHeld;
+  if (::stat(ParentFolderOf(path).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kNotHeld;
+  g_memoryInUse.store(true);
+  const std::shared_ptr<MemoryNode> n = t.NewNode(false, mode & ~static_cast<mode_t>(022));
+  n->held = true;
+  t.held[path] = n;
+  g_heldFiles.fetch_add(1, std::memory_order_relaxed);
+  return OpenExistingNode(t, n, flags & ~O_EXCL);
+}
+
+// The held file's status; false when none is held there.
+bool HeldStatus(const char* path, struct stat* st) {
+  if (!AnyHeld()) return false;
+  MemoryTree& t = MemoryTreeOf();
+  const std::lock_guard<std::mutex> g(t.lock);
+  const std::shared_ptr<MemoryNode> n = HeldAt(t, path);
+  if (n == nullptr) return false;
+  FillMemoryStatus(*n, st);
+  return true;
+}
+
+// Drops the held file at `path`; false when none is held there.
+bool DropHeld(MemoryTree& t, const char* path) {
+  const auto it = t.held.find(path);
+  if (it == t.held.end()) return false;
+  // A descriptor still open keeps the bytes, which no longer count.
+  t.heldBytes -= it->second->bytes.size();
+  it->second->held = false;
+  t.held.erase(it);
+  g_heldFiles.fetch_sub(1, std::memory_order_relaxed);
+  return true;
+}
+
+bool AnyHeldIn(MemoryTree& t, const char* folder) {
+  for (const auto& [name, node] : t.held)
+    if (ParentFolderOf(name.c_str()) == folder) return true;
+  return false;
+}
+
+// The held file written to the host at `to` (through a file beside it, renamed
+// over it once complete and flushed) and no longer held.
+int WriteOutHeld(MemoryTree& t, const char* from, const char* to) {
+  const std::shared_ptr<MemoryNode> n = HeldAt(t, from);
+  const std::string temporary = std::string(to) + ".held~";
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, n->mode);
+  if (fd < 0) return -1;
+  bool ok = true;
+  for (std::size_t done = 0; ok && done < n->size;) {
+    static const std::vector<char> zeros(65536, 0);
+    const bool inside = done < n->bytes.size();
+    const char* bytes = inside ? n->bytes.data() + done : zeros.data();
+    const std::size_t count = inside ? n->bytes.size() - done : std::min(zeros.size(), n->size - done);
+    const ssize_t w = ::write(fd, bytes, count);
+    if (w < 0 && errno == EINTR) continue;
+    ok = w > 0;
+    if (ok) done += static_cast<std::size_t>(w);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  const int saved = errno;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok || ::rename(temporary.c_str(), to) != 0) {
+    const int error = ok ? errno : saved;
+    ::unlink(temporary.c_str());
+    return MemoryFail(error);
+  }
+  DropHeld(t, from);
+  return 0;
+}
+
+int HeldRename(const char* from, const char* to) {
+  MemoryTree& t = MemoryTreeOf();
+  const std::lock_guard<std::mutex> g(t.lock);
+  const std::shared_ptr<MemoryNode> moving = HeldAt(t, from);
+  if (moving == nullptr) {
+    // A host file renamed over a held one takes its place.
+    if (::rename(from, to) != 0) return -1;
+    DropHeld(t, to);
+    return 0;
+  }
+  if (IsMemoryPath(to)) return MemoryFail(EXDEV);
+  if (DropHeld(t, to)) { // one held file over another
+    t.held.erase(from);
+    t.held[to] = moving;
+    moving->change = MemoryNow();
+    return 0;
+  }
+  return WriteOutHeld(t, from, to);
+}
+
 // A C stream's calls on a memory descriptor.
 ssize_t MemoryStreamRead(void* cookie, char* buffer, std::size_t size) {
   return Read(static_cast<int>(reinterpret_cast<std::intptr_t>(cookie)), buffer, size);
@@ -353,13 +498,33 @@ namespace {
 std::atomic<std::size_t> g_hostStatusLookups{0};
 } // namespace
 
+HoldNewFiles::HoldNewFiles() { ++t_holding; }
+HoldNewFiles::~HoldNewFiles() { --t_holding; }
+
+bool HoldsAnyFiles() { return AnyHeld(); }
+
+bool HeldRoomLeft() {
+  MemoryTree& t = MemoryTreeOf();
+  const std::lock_guard<std::mutex> g(t.lock);
+  return t.heldBytes < kHeldBytesLimit;
+}
+
+bool IsHeldPath(const char* path) {
+  if (!AnyHeld()) return false;
+  MemoryTree& t = MemoryTreeOf();
+  const std::lock_guard<std::mutex> g(t.lock);
+  return HeldAt(t, path) != nullptr;
+}
+
 int Lstat(const char* path, struct stat* st) {
   if (IsMemoryPath(path)) return MemoryStat(path, st);
+  if (HeldStatus(path, st)) return 0;
   g_hostStatusLookups.fetch_add(1, std::memory_order_relaxed);
   return ::lstat(path, st);
 }
 int Stat(const char* path, struct stat* st) {
   if (IsMemoryPath(path)) return MemoryStat(path, st);
+  if (HeldStatus(path, st)) return 0;
   g_hostStatusLookups.fetch_add(1, std::memory_order_relaxed);
   return ::stat(path, st);
 }
@@ -375,7 +540,10 @@ int Fstat(int fd, struct stat* st) {
 }
 
 int Open(const char* path, int flags, mode_t mode) {
-  return IsMemoryPath(path) ? MemoryOpen(path, flags, mode) : ::open(path, flags, mode);
+  if (IsMemoryPath(path)) return MemoryOpen(path, flags, mode);
+  if (AnyHeld() || t_holding > 0)
+    if (const int fd = HeldOpen(path, flags, mode); fd != kNotHeld) return fd;
+  return ::open(path, flags, mode);
 }
 
 int Close(int fd) {
@@ -426,15 +594,18 @@ int Ftruncate(int fd, off_t length) {
   if (f == nullptr) return -1;
   if (!f->canWrite || f->node->folder || length < 0) return MemoryFail(EINVAL);
   const auto size = static_cast<std::size_t>(length);
-  if (f->node->bytes.size() > size) f->node->bytes.resize(size);
+  const std::size_t before = f->node->bytes.size();
+  if (before > size) f->node->bytes.resize(size);
+  t.Resized(*f->node, before);
   f->node->size = size;
   f->node->write = f->node->change = MemoryNow();
   return 0;
 }
 
 int Truncate(const char* path, off_t length) {
-  if (!IsMemoryPath(path)) return ::truncate(path, length);
-  const int fd = MemoryOpen(path, O_WRONLY, 0);
+  const bool held = IsHeldPath(path);
+  if (!IsMemoryPath(path) && !held) return ::truncate(path, length);
+  const int fd = held ? HeldOpen(path, O_WRONLY, 0) : MemoryOpen(path, O_WRONLY, 0);
   if (fd < 0) return -1;
   const int r = Ftruncate(fd, length);
   const int saved = errno;
@@ -453,16 +624,42 @@ void StartWriteOut(int fd) {
   if (!IsMemoryDescriptor(fd)) (void)sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
+void ExpectSize(int fd, std::size_t bytes) {
+  if (!IsMemoryDescriptor(fd)) return;
+  MemoryTree& t = MemoryTreeOf();
+  const std::lock_guard<std::mutex> g(t.lock);
+  MemoryOpenFile* f = FindMemoryOpen(t, fd);
+  if (f != nullptr && f->canWrite && !f->node->folder && bytes <= (std::size_t{1} << 32)) f->node->bytes.reserve(bytes);
+}
+
 int Rename(const char* from, const char* to) {
   if (IsMemoryPath(from)) return MemoryRename(from, to);
   if (IsMemoryPath(to)) return MemoryFail(EXDEV);
+  if (AnyHeld()) return HeldRename(from, to);
   return ::rename(from, to);
 }
 
-int Unlink(const char* path) { return IsMemoryPath(path) ? MemoryRemove(path, false) : ::unlink(path); }
-int Rmdir(const char* path) { return IsMemoryPath(path) ? MemoryRemove(path, true) : ::rmdir(path); }
+int Unlink(const char* path) {
+  if (IsMemoryPath(path)) return MemoryRemove(path, false);
+  if (AnyHeld()) {
+    MemoryTree& t = MemoryTreeOf();
+    const std::lock_guard<std::mutex> g(t.lock);
+    if (DropHeld(t, path)) return 0;
+  }
+  return ::unlink(path);
+}
+int Rmdir(const char* path) {
+  if (IsMemoryPath(path)) return MemoryRemove(path, true);
+  if (AnyHeld()) {
+    MemoryTree& t = MemoryTreeOf();
+    const std::lock_guard<std::mutex> g(t.lock);
+    if (AnyHeldIn(t, path)) return MemoryFail(ENOTEMPTY);
+  }
+  return ::rmdir(path);
+}
 
 int Mkdir(const char* path, mode_t mode) {
+  if (IsHeldPath(path)) return MemoryFail(EEXIST);
   if (!IsMemoryPath(path)) return ::mkdir(path, mode);
   MemoryTree& t = MemoryTreeOf();
   const std::lock_guard<std::mutex> g(t.lock);
@@ -487,11 +684,12 @@ int SetMemoryMode(MemoryNode& n, mode_t mode) {
 } // namespace
 
 int Chmod(const char* path, mode_t mode) {
-  if (!IsMemoryPath(path)) return ::chmod(path, mode);
+  const bool held = IsHeldPath(path);
+  if (!IsMemoryPath(path) && !held) return ::chmod(path, mode);
   MemoryTree& t = MemoryTreeOf();
   const std::lock_guard<std::mutex> g(t.lock);
   const MemoryParts& parts = PartsOf(t, path);
-  const std::shared_ptr<MemoryNode> n = MemoryWalk(t, parts, parts.size());
+  const std::shared_ptr<MemoryNode> n = held ? HeldAt(t, path) : MemoryWalk(t, parts, parts.size());
   return n == nullptr ? -1 : SetMemoryMode(*n, mode);
 }
 
@@ -520,6 +718,7 @@ int Futimens(int fd, const timespec times[2]) {
 }
 
 int Statfs(const char* path, struct statfs* fs) {
+  if (IsHeldPath(path)) return ::statfs(ParentFolderOf(path).c_str(), fs);
   if (!IsMemoryPath(path)) return ::statfs(path, fs);
   struct stat st{};
   if (MemoryStat(path, &st) != 0) return -1;
@@ -532,6 +731,7 @@ int Statfs(const char* path, struct statfs* fs) {
 }
 
 int Statvfs(const char* path, struct statvfs* vfs) {
+  if (IsHeldPath(path)) return ::statvfs(ParentFolderOf(path).c_str(), vfs);
   if (!IsMemoryPath(path)) return ::statvfs(path, vfs);
   struct stat st{};
   if (MemoryStat(path, &st) != 0) return -1;
@@ -545,11 +745,11 @@ int Statvfs(const char* path, struct statvfs* vfs) {
 }
 
 bool BirthTime(const char* path, int flags, timespec& birth) {
-  if (IsMemoryPath(path)) {
+  if (const bool held = IsHeldPath(path); held || IsMemoryPath(path)) {
     MemoryTree& t = MemoryTreeOf();
     const std::lock_guard<std::mutex> g(t.lock);
     const MemoryParts& parts = PartsOf(t, path);
-    const std::shared_ptr<MemoryNode> n = MemoryWalk(t, parts, parts.size());
+    const std::shared_ptr<MemoryNode> n = held ? HeldAt(t, path) : MemoryWalk(t, parts, parts.size());
     if (n == nullptr) return false;
     birth = n->birth;
     return true;
@@ -574,7 +774,15 @@ FolderReader::~FolderReader() {
 bool FolderReader::Open(const char* path) {
   if (!IsMemoryPath(path)) {
     dir_ = opendir(path);
-    return dir_ != nullptr;
+    if (dir_ == nullptr || !AnyHeld()) return dir_ != nullptr;
+    // The files held in the folder follow its own entries.
+    std::string folder(path);
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    MemoryTree& t = MemoryTreeOf();
+    const std::lock_guard<std::mutex> g(t.lock);
+    for (const auto& [name, node] : t.held)
+      if (ParentFolderOf(name.c_str()) == folder) names_.push_back(name.substr(name.find_last_of('/') + 1));
+    return true;
   }
   MemoryTree& t = MemoryTreeOf();
   const std::lock_guard<std::mutex> g(t.lock);
@@ -592,8 +800,12 @@ bool FolderReader::Open(const char* path) {
 const char* FolderReader::Next() {
   errno = 0;
   if (dir_ != nullptr) {
-    const dirent* e = readdir(dir_);
-    return e != nullptr ? e->d_name : nullptr;
+    if (!hostDone_) {
+      if (const dirent* e = readdir(dir_)) return e->d_name;
+      if (errno != 0) return nullptr;
+      hostDone_ = true; // the held files follow
+    }
+    return next_ < names_.size() ? names_[next_++].c_str() : nullptr;
   }
   return next_ < names_.size() ? names_[next_++].c_str() : nullptr;
 }
@@ -610,6 +822,17 @@ int FolderReader::Status(struct stat* st) const {
 namespace qorv::plat::testing {
 
 std::size_t CountHostStatusLookups() { return host::g_hostStatusLookups.load(std::memory_order_relaxed); }
+
+std::size_t CountHeldFiles() { return host::g_heldFiles.load(std::memory_order_relaxed); }
+
+void DropHeldFiles() {
+  host::MemoryTree& t = host::MemoryTreeOf();
+  const std::lock_guard<std::mutex> g(t.lock);
+  for (const auto& [name, node] : t.held) node->held = false;
+  t.held.clear();
+  t.heldBytes = 0;
+  host::g_heldFiles.store(0);
+}
 
 std::string MakeMemoryFolder() {
   host::g_memoryInUse.store(true);

@@ -25,6 +25,26 @@ extern const char* const kMemoryRoot;
 bool IsMemoryPath(const char* path);
 inline bool IsMemoryPath(const std::string& path) { return IsMemoryPath(path.c_str()); }
 
+// While one is open on a thread, a file that thread makes new by a host path
+// (outside the memory root) is held in this process instead of being written
+// to the host: a run's own temporary file, read back by the run and deleted
+// again, costs no disk and leaves nothing behind a killed run. Every call by
+// its path or descriptor serves it until it is deleted; a rename writes it
+// to the host. Once the held files reach kHeldBytesLimit, new files go to
+// the host again.
+class HoldNewFiles {
+public:
+  HoldNewFiles();
+  ~HoldNewFiles();
+  HoldNewFiles(const HoldNewFiles&) = delete;
+  HoldNewFiles& operator=(const HoldNewFiles&) = delete;
+};
+inline constexpr std::size_t kHeldBytesLimit = std::size_t{1} << 29;
+bool IsHeldPath(const char* path);
+bool HoldsAnyFiles();
+// Whether the held files leave room for another.
+bool HeldRoomLeft();
+
 int Lstat(const char* path, struct stat* st);
 int Stat(const char* path, struct stat* st);
 int Fstat(int fd, struct stat* st);
@@ -40,6 +60,8 @@ int Truncate(const char* path, off_t length);
 int Fsync(int fd);
 // The write-out of a whole open file begun (sync_file_range); nothing for a memory file.
 void StartWriteOut(int fd);
+// Room for `bytes` in a memory file (nothing for a host file).
+void ExpectSize(int fd, std::size_t bytes);
 int Rename(const char* from, const char* to);
 int Unlink(const char* path);
 int Mkdir(const char* path, mode_t mode);
@@ -73,10 +95,11 @@ public:
 
 private:
   DIR* dir_ = nullptr;
-  std::vector<std::string> names_; // a memory folder's entries as they were at Open
+  std::vector<std::string> names_; // a memory folder's entries as they were at Open, or a host folder's held files
   std::size_t next_ = 0;
   struct stat memoryStatus_{};
   bool memory_ = false;
+  bool hostDone_ = false; // a host folder's own entries are all read; its held files follow
 };
 
 } // namespace qorv::plat::host
@@ -89,5 +112,9 @@ std::string MakeMemoryFolder();
 
 // Lstat and Stat calls made on host paths since the process began.
 std::size_t CountHostStatusLookups();
+
+// The files held in this process at host paths, and their dropping between tests.
+std::size_t CountHeldFiles();
+void DropHeldFiles();
 
 } // namespace qorv::plat::testing

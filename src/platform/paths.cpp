@@ -474,6 +474,14 @@ bool FindHostEntry(const std::string& folder, const std::string& winName, std::s
                    bool& folderInMemory, bool& drained) {
   statusTaken = false;
   folderInMemory = false;
+  // A file held in this process is in no listing: it answers by its own bytes.
+  if (host::HoldsAnyFiles()) {
+    HostJoinInto(hostPath, folder, winName);
+    if (host::Lstat(hostPath.c_str(), &status) == 0 && host::IsHeldPath(hostPath.c_str())) {
+      statusTaken = true;
+      return true;
+    }
+  }
   if (folderStatus != nullptr) {
     const std::vector<std::string>* same = nullptr;
     bool inMemory = false;

@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "platform/files.h"
+#include "platform/host_fs.h"
 #include "platform/paths.h"
 #include "platform/pending_files.h"
 #include "platform/path_status.h"
@@ -201,9 +202,16 @@ BOOL FileReplacement::Open(const std::string& target) {
   return open() ? TRUE : FALSE;
 }
 
-BOOL FileReplacement::OpenScratch(const std::string& target) {
+BOOL FileReplacement::OpenScratch(const std::string& target, bool hold) {
   (void)Abandon();
-  const HANDLE h = CreateNoted(target, PendingKind::Scratch);
+  HANDLE h = INVALID_HANDLE_VALUE;
+  if (hold && host::HeldRoomLeft()) {
+    // A held file is gone with the process: a killed run leaves nothing to note.
+    const host::HoldNewFiles holding;
+    h = CreateFileA(target, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, 0);
+  } else {
+    h = CreateNoted(target, PendingKind::Scratch);
+  }
   if (h == INVALID_HANDLE_VALUE) return Open(target);
   target_ = target;
   temporary_ = target; // what an abandoned one deletes
@@ -211,6 +219,10 @@ BOOL FileReplacement::OpenScratch(const std::string& target) {
   inPlace_ = true;
   unflushed_ = 0;
   return TRUE;
+}
+
+void FileReplacement::Expect(std::uint64_t bytes) const {
+  if (open()) ExpectFileSize(handle_, bytes);
 }
 
 BOOL FileReplacement::Write(const void* bytes, std::size_t count) {

@@ -67,9 +67,13 @@ public:
   // at `target`, the target itself is made new and written in place, and
   // Commit only closes it (there are no old contents to keep safe, and a
   // file that is deleted needs no flush); an abandoned one is deleted. Where
-  // a file stands, or the new file can not be made, this is Open.
-  BOOL OpenScratch(const std::string& target);
+  // a file stands, or the new file can not be made, this is Open. With
+  // `hold` the new file is held in this process while there is room
+  // (host::HoldNewFiles): one the run reads back and deletes never costs disk.
+  BOOL OpenScratch(const std::string& target, bool hold = false);
   BOOL Write(const void* bytes, std::size_t count);
+  // The size the file will have (ExpectFileSize): only a hint.
+  void Expect(std::uint64_t bytes) const;
   // *failed (may be null) receives the step that failed: Flush, Close or
   // Rename; after a failure the temporary file is deleted.
   BOOL Commit(ReplaceStep* failed);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "base/format.h"
 #include "base/progress_sink.h"
@@ -16,6 +17,7 @@
 #include "process/source_bank_ops.h"
 #include "records/sampler_family.h"
 #include "screen/console_writer.h"
+#include "wav/wav_output.h"
 #include "wav/wav_temporary_files.h"
 
 namespace qorv {
@@ -156,6 +158,10 @@ ResultRecord GenerateAndConvertBank(CallContext& ctx, ConversionRequest& request
   generation->constructionOption = s.constructionOption;
   generation->eiKindChange = s.eiKindChange;
 
+  // The translation's WAV files are read back by the target's writing and
+  // deleted below: they stay in memory. A bank under construction keeps its own.
+  std::optional<HoldTemporaryWavFiles> holding;
+  if (!construction) holding.emplace();
   int weight = 0;
   ResultRecord r = GetGenerationWeight(ctx, *generation, &weight);
   if (!r.ok()) {

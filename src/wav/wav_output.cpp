@@ -57,8 +57,15 @@ ResultRecord WavOutputFile::Failure(std::int32_t code, const MediumText& text, c
   return MediumStepFailure(code, 'E', text, noun_, name, nullptr);
 }
 
+namespace {
+thread_local int t_holdingWavs = 0;
+} // namespace
+
+HoldTemporaryWavFiles::HoldTemporaryWavFiles() { ++t_holdingWavs; }
+HoldTemporaryWavFiles::~HoldTemporaryWavFiles() { --t_holdingWavs; }
+
 ResultRecord WavOutputFile::Create(CallContext& ctx, const std::string& path) {
-  if (!(IsInTemporaryFolder(ctx, path) ? file_.OpenScratch(path) : file_.Open(path)))
+  if (!(IsInTemporaryFolder(ctx, path) ? file_.OpenScratch(path, t_holdingWavs > 0) : file_.Open(path)))
     return Failure(steps_.openCode, steps_.openText, openName_);
   return InitResultRecord();
 }

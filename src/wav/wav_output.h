@@ -55,6 +55,18 @@ void KeepLoopsInsideFrames(CallContext& ctx, WavFileRecord& record, std::uint32_
 ResultRecord CheckWavFileSize(CallContext& ctx, const std::string& noun, const std::string& name,
                               std::uint64_t fileSize);
 
+// While one is open on a thread, the new temporary WAV files its writers make
+// are held in memory: for a job that reads them back and deletes them itself
+// (a bank's translation and its target's writing), never for one whose files
+// are left for others to read.
+class HoldTemporaryWavFiles {
+public:
+  HoldTemporaryWavFiles();
+  ~HoldTemporaryWavFiles();
+  HoldTemporaryWavFiles(const HoldTemporaryWavFiles&) = delete;
+  HoldTemporaryWavFiles& operator=(const HoldTemporaryWavFiles&) = delete;
+};
+
 // The codes and texts of a writer's steps; texts take noun, name, reason and
 // the medium text.
 struct WavWriteSteps {
@@ -80,9 +92,12 @@ public:
 
   // A new file in the folder for temporary files is one of the run's own,
   // which it deletes again: it is written in place, without the flush and
-  // the rename that keep a user's file safe (plat::FileReplacement::OpenScratch).
+  // the rename that keep a user's file safe (plat::FileReplacement::OpenScratch);
+  // while a HoldTemporaryWavFiles is open it is held in memory where there is room.
   ResultRecord Create(CallContext& ctx, const std::string& path);
   ResultRecord WriteHeader(const std::uint8_t* bytes, std::size_t count);
+  // The size the whole file will have, as a hint to the file's store.
+  void Expect(std::uint64_t bytes) const { file_.Expect(bytes); }
   ResultRecord WriteData(const std::uint8_t* bytes, std::size_t count);
   // Puts the file in place; a failure (the close code) leaves the old file.
   ResultRecord Finish();

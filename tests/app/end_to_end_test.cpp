@@ -28,6 +28,7 @@
 #include "media/disk_access.h"
 #include "filesys/hard_disk_image.h"
 #include "base/call_context.h"
+#include "platform/host_fs.h"
 #include "platform/testing/temp_drive.h"
 #include "samplers/emu1_image.h"
 #include "samplers/akai/akai_volume_builder.h"
@@ -224,14 +225,15 @@ private:
 };
 
 // The files of a folder whose names start with the prefix.
+// The files the program holds in memory there count too.
 int CountFiles(const std::string& folder, const std::string& prefix) {
   int n = 0;
-  if (DIR* d = opendir(folder.c_str())) {
-    while (const dirent* e = readdir(d)) {
-      const std::string name = e->d_name;
+  qorv::plat::host::FolderReader d;
+  if (d.Open(folder.c_str())) {
+    while (const char* e = d.Next()) {
+      const std::string name = e;
       if (name != "." && name != ".." && name.rfind(prefix, 0) == 0) ++n;
     }
-    closedir(d);
   }
   return n;
 }

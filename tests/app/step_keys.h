@@ -2,6 +2,10 @@
 // chooses (a file written, a screen shown), and the files a job left.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host_fs.h"
 #include "platform/keyboard.h"
 #include "platform/testing/virtual_console.h"
 
@@ -111,18 +116,43 @@ private:
 };
 
 // The files below the folder with the extension (every file for an empty
-// one), by path, with their bytes.
-inline std::map<std::string, std::string> FilesWithExtension(const std::string& root, const std::string& extension) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    if (!entry.is_regular_file()) continue;
-    std::string ext = entry.path().extension().string();
+// one), by path, with their bytes; the files the program holds in memory
+// there are among them.
+inline void CollectFilesWithExtension(const std::string& root, const std::string& below, const std::string& extension,
+                                      std::map<std::string, std::string>& files) {
+  plat::host::FolderReader dir;
+  if (!dir.Open((root + "/" + below).c_str())) return;
+  std::vector<std::string> names;
+  while (const char* entry = dir.Next())
+    if (std::string(entry) != "." && std::string(entry) != "..") names.push_back(entry);
+  for (const std::string& name : names) {
+    const std::string relative = below.empty() ? name : below + "/" + name;
+    const std::string path = root + "/" + relative;
+    struct stat st{};
+    if (plat::host::Lstat(path.c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) CollectFilesWithExtension(root, relative, extension, files);
+    if (!S_ISREG(st.st_mode)) continue;
+    std::string ext = std::filesystem::path(name).extension().string();
     for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (!extension.empty() && ext != "." + extension) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    files[std::filesystem::relative(entry.path(), root).string()].assign(std::istreambuf_iterator<char>(in),
-                                                                           std::istreambuf_iterator<char>());
+    std::string& bytes = files[relative];
+    const int fd = plat::host::Open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = plat::host::Read(fd, bytes.data() + done, bytes.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    plat::host::Close(fd);
   }
+}
+
+inline std::map<std::string, std::string> FilesWithExtension(const std::string& root, const std::string& extension) {
+  std::map<std::string, std::string> files;
+  CollectFilesWithExtension(root, "", extension, files);
   return files;
 }
 

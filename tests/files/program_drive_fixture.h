@@ -19,6 +19,7 @@
 #include "media/address_scheme.h"
 #include "media/partition.h"
 #include "platform/base.h"
+#include "platform/host_fs.h"
 #include "platform/paths.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/temp_drive.h"
@@ -47,16 +48,16 @@ protected:
   }
   // The Windows path of a name below P:\QORV\ ("Images\\A.EB1").
   std::string Win(const std::string& relative) const { return "P:\\QORV\\" + relative; }
-  // The names in a host folder below P:\QORV\, sorted.
+  // The names in a host folder below P:\QORV\, sorted, with the files the
+  // program holds there in memory.
   std::vector<std::string> Names(const std::string& relative) const {
     std::vector<std::string> names;
-    DIR* dir = opendir(drive_->Host("QORV/" + relative).c_str());
-    if (dir == nullptr) return names;
-    while (dirent* e = readdir(dir)) {
-      const std::string n = e->d_name;
+    plat::host::FolderReader dir;
+    if (!dir.Open(drive_->Host("QORV/" + relative).c_str())) return names;
+    while (const char* entry = dir.Next()) {
+      const std::string n = entry;
       if (n != "." && n != "..") names.push_back(n);
     }
-    closedir(dir);
     std::sort(names.begin(), names.end());
     return names;
   }

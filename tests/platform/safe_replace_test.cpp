@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
+#include "platform/host_fs.h"
 #include "platform/testing/faults.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/temp_drive.h"
@@ -284,6 +285,69 @@ std::string ReadByPath(const std::string& path) {
   (void)CloseHandle(h);
   text.resize(read);
   return text;
+}
+
+// The names a wildcard finds through the platform.
+std::vector<std::string> Found(const std::string& pattern) {
+  std::vector<std::string> names;
+  Win32FindData d;
+  const HANDLE h = FindFirstFileA(pattern, &d);
+  if (h == INVALID_HANDLE_VALUE) return names;
+  do
+    if (d.cFileName != "." && d.cFileName != "..") names.push_back(d.cFileName);
+  while (FindNextFileA(h, &d));
+  (void)FindClose(h);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A held scratch file costs the host nothing: every call by its path finds
+// it until it is deleted, a rename writes it out, and a failed write leaves
+// nothing anywhere.
+TEST_F(SafeReplaceTest, AHeldScratchFileLivesInMemoryUntilItIsDeletedOrMoved) {
+  const char* kScratch = "T:\\data\\S_0.WAV";
+  ASSERT_TRUE(drive_->WriteHostFile("data/OTHER.WAV", "host"));
+  {
+    FileReplacement scratch;
+    ASSERT_TRUE(scratch.OpenScratch(kScratch, true));
+    ASSERT_TRUE(scratch.Write("RIFF", 4) && scratch.Write("WAVE data", 9));
+    ASSERT_TRUE(scratch.Commit(nullptr));
+  }
+  EXPECT_EQ(Names(), (std::vector<std::string>{"OTHER.WAV"})) << "nothing on the host";
+  EXPECT_EQ(testing::CountHeldFiles(), 1u);
+  EXPECT_EQ(ReadByPath(kScratch), "RIFFWAVE data");
+  EXPECT_EQ(Found("T:\\data\\*.WAV"), (std::vector<std::string>{"OTHER.WAV", "S_0.WAV"}));
+  Win32FileAttributeData data;
+  ASSERT_TRUE(GetFileAttributesExA(kScratch, 0, &data));
+  EXPECT_EQ(data.nFileSizeLow, 13u);
+  EXPECT_EQ(CreateFileA(kScratch, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, 0),
+            INVALID_HANDLE_VALUE) << "the name is taken";
+  ASSERT_TRUE(DeleteFileA(kScratch));
+  EXPECT_EQ(ReadByPath(kScratch), "(none)");
+  EXPECT_EQ(testing::CountHeldFiles(), 0u);
+
+  {
+    FileReplacement scratch;
+    ASSERT_TRUE(scratch.OpenScratch(kScratch, true));
+    ASSERT_TRUE(scratch.Write("kept", 4));
+    ASSERT_TRUE(scratch.Commit(nullptr));
+  }
+  ASSERT_TRUE(MoveFileExA(kScratch, "T:\\data\\OTHER.WAV", MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+  EXPECT_EQ(drive_->ReadHostFile("data/OTHER.WAV"), "kept") << "written out over the old file";
+  EXPECT_EQ(Names(), (std::vector<std::string>{"OTHER.WAV"}));
+  EXPECT_EQ(testing::CountHeldFiles(), 0u);
+
+  testing::FailNthCall(FaultCall::WriteFile, kScratch, 2, ERROR_IO_DEVICE);
+  {
+    FileReplacement scratch;
+    ASSERT_TRUE(scratch.OpenScratch(kScratch, true));
+    EXPECT_TRUE(scratch.Write("RIFF", 4));
+    EXPECT_FALSE(scratch.Write("WAVE", 4));
+    EXPECT_TRUE(scratch.Abandon());
+  }
+  EXPECT_EQ(ReadByPath(kScratch), "(none)");
+  EXPECT_EQ(testing::CountHeldFiles(), 0u);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"OTHER.WAV"}));
 }
 
 // Writes bytes at a position of a file opened by its path (made where none stands).

@@ -4,6 +4,8 @@
 // its own bytes here.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -29,6 +31,8 @@
 #include "samplers/sf2/sf2_file_list.h"
 #include "samplers/sf2/sf2_parser.h"
 #include "samplers/sf2/sf2_test_bank.h"
+#include "platform/files.h"
+#include "platform/host_fs.h"
 #include "wav/wav_test_support.h"
 
 namespace qorv {
@@ -273,7 +277,8 @@ protected:
   // folder, with the settings the process takes for the target's format;
   // the files made there.
   std::vector<std::string> Convert(const Loaded& source, SamplerType target, const std::string& folder,
-                                   ResultRecord* result, std::vector<std::string>* report = nullptr) {
+                                   ResultRecord* result, std::vector<std::string>* report = nullptr,
+                                   const GenerateConvertCalls& calls = {}) {
     EXPECT_TRUE(drive_->MakeHostFolder("QORV/" + folder));
     const ImageType imageType = GetSamplerBankImageType(ctx, target);
     SamplerFormat format;
@@ -302,7 +307,7 @@ protected:
     request.settings.layerSelection = format.layerSelection;
     request.settings.stereoLayerMode = format.stereoLayerMode;
     request.settings.stereoMode = format.stereoSampleHandling;
-    *result = GenerateAndConvertBank(ctx, request, {.progressShare = 1000}, {});
+    *result = GenerateAndConvertBank(ctx, request, {.progressShare = 1000}, calls);
     if (report != nullptr && request.reportScreen) *report = ReportTexts(*request.reportScreen.get());
     return Names(folder);
   }
@@ -358,6 +363,41 @@ TEST_F(Sf2ReadBackTest, AKitWithoutModulatorsReadBackPlaysAtTheLevelOfTheBank) {
     const double plain = KeyVelocityAttenuation(file, 36, 100), layered = KeyVelocityAttenuation(file, 44, 100);
     EXPECT_GE(plain, 0);
     EXPECT_NEAR(layered, plain, 1) << "the switched layer is attenuated by " << layered << " cB for " << plain;
+  }
+}
+
+// The translation's WAV files are read back by the target's writing only:
+// they stay in the program's memory, never reach the host's folder, and are
+// gone once the bank is written.
+TEST_F(Sf2ReadBackTest, TheTranslationsWavFilesStayInMemoryUntilTheTargetIsWritten) {
+  BankBuilder b;
+  DrumKit(b);
+  const std::unique_ptr<Loaded> source = Source(b, "Src");
+  ASSERT_TRUE(source->result.ok()) << source->result.text;
+  for (const SamplerType target : {kSamplerEmaxII, kSamplerEmulatorIII, kSamplerEmulatorII, kSamplerSoundFont}) {
+    SCOPED_TRACE(target.value());
+    std::size_t made = 0, readable = 0, onHost = 0;
+    GenerateConvertCalls calls;
+    calls.Generate = [&](CallContext& c, GenerationRequest& g, const ProgressPart& p) {
+      const ResultRecord r = GenerateTargetBank(c, g, p);
+      for (const WavFileRecord& w : g.wavFiles) {
+        ++made;
+        if (plat::GetFileAttributesA(w.path) != plat::INVALID_FILE_ATTRIBUTES) ++readable;
+      }
+      if (DIR* dir = opendir(drive_->Host("QORV/Temp").c_str())) {
+        while (const dirent* e = readdir(dir)) onHost += e->d_name[0] != '.' ? 1 : 0;
+        closedir(dir);
+      }
+      return r;
+    };
+    ResultRecord r;
+    const std::vector<std::string> out = Convert(*source, target, Format("T%d", target.value()), &r, nullptr, calls);
+    ASSERT_TRUE(r.ok() && !out.empty()) << r.text;
+    EXPECT_GE(made, 6u);
+    EXPECT_EQ(readable, made) << "every file is there for the program";
+    EXPECT_EQ(onHost, 0u) << "none on the host";
+    EXPECT_TRUE(Names("Temp").empty());
+    EXPECT_EQ(plat::testing::CountHeldFiles(), 0u);
   }
 }
 

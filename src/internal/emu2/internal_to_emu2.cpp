@@ -20,6 +20,7 @@
 #include "internal/layer_passes.h"
 #include "internal/marking_passes.h"
 #include "internal/multibank_clusters.h"
+#include "internal/sample_wav_lists.h"
 #include "internal/sample_settings.h"
 #include "internal/stereo_passes.h"
 #include "internal/wav_resample.h"
@@ -171,6 +172,17 @@ ResultRecord ChooseEiiOctaveCopies(CallContext& ctx, const InternalBank& bank, c
   return InitResultRecord();
 }
 
+// Points taken as recorded at 2^octaves times their rate sound that many
+// octaves higher: the copy is the sample resampled from there back to its
+// own rate.
+InternalSample PlannedEiiCopy(CallContext& ctx, const InternalSample& s, int octaves) {
+  InternalSample taken = s;
+  taken.sampleRate = static_cast<std::int32_t>(std::lround(s.sampleRate * std::ldexp(1.0, octaves)));
+  InternalSample copy;
+  RescaleSampleInfo(ctx, s.sampleRate, taken, &copy);
+  return copy;
+}
+
 } // namespace
 
 ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRecordList& wavList,
@@ -181,16 +193,11 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
   for (const InternalSample& s : bank.samples) nextSample = std::max(nextSample, s.number + 1);
   for (const InternalVoice& v : bank.voices) nextVoice = std::max(nextVoice, v.number + 1);
   std::map<std::pair<std::int32_t, int>, std::int32_t> samples, voices;
-  // Points taken as recorded at 2^octaves times their rate sound that many
-  // octaves higher: the copy is the sample resampled from there back to its
-  // own rate.
-  const auto plannedCopy = [&](const InternalSample& s, int octaves) {
-    InternalSample taken = s;
-    taken.sampleRate = static_cast<std::int32_t>(std::lround(s.sampleRate * std::ldexp(1.0, octaves)));
-    InternalSample copy;
-    RescaleSampleInfo(ctx, s.sampleRate, taken, &copy);
-    return copy;
-  };
+  // The list's paths and next id, kept as copies are added: worked out from
+  // the list for every copy they grew with the square of the copies.
+  TakenPathSet takenPaths = TakenWavPaths(ctx, wavList);
+  std::int32_t nextId = 0;
+  for (const WavFileRecord& w : wavList) nextId = std::max(nextId, w.id + 1);
   const auto copyable = [&](std::int32_t voiceNumber) -> const InternalSample* {
     const InternalVoice* v = FindVoice(ctx, bank, voiceNumber, -1, -1);
     if (v == nullptr || v->status != kItemValid) return nullptr;
@@ -212,11 +219,10 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
     if (!failure.ok()) return -1;
     WavFileRecord target = NewWavRecord(ctx);
     int named = 0;
-    failure = MakeTemporaryWavName(ctx, Format("O%d_%d", octaves + 8, s->number), &wavList, &target.name,
+    failure = MakeTemporaryWavName(ctx, Format("O%d_%d", octaves + 8, s->number), takenPaths, &target.name,
                                    &target.path, &named);
     if (!failure.ok()) return -1;
-    target.id = 0;
-    for (const WavFileRecord& w : wavList) target.id = std::max(target.id, w.id + 1);
+    target.id = nextId;
     target.bitsPerSample = 16;
     target.channels = source.channels;
     target.sampleRate = source.sampleRate;
@@ -224,7 +230,9 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
     failure = PrepareWavForImport(ctx, source, target);
     if (!failure.ok()) return -1;
     wavList.push_back(target);
-    InternalSample copy = plannedCopy(*s, octaves);
+    takenPaths.Add(target.path);
+    nextId = std::max(nextId, target.id + 1);
+    InternalSample copy = PlannedEiiCopy(ctx, *s, octaves);
     copy.number = nextSample++;
     copy.wavPath = target.path;
     bank.samples.push_back(copy);
@@ -233,6 +241,7 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
     samples[{number, octaves}] = copy.number;
     return copy.number;
   };
+  const auto plannedCopy = [&](const InternalSample& s, int octaves) { return PlannedEiiCopy(ctx, s, octaves); };
   const auto tuningOctaves = [&](std::int32_t voiceNumber) { return EiiTuningOctaves(ctx, bank, voiceNumber); };
   const auto voiceCopy = [&](std::int32_t number, int octaves) -> std::int32_t {
     const auto known = voices.find({number, octaves});

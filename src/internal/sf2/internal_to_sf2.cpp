@@ -35,10 +35,11 @@ namespace {
 
 constexpr std::uint32_t kSf2SampleGap = 46; // zero points after every sample
 
-bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
+// A path as compared without regard to case (letters of the C locale).
+std::string LowerCaseKey(const std::string& text) {
+  std::string key = text;
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return key;
 }
 
 // Whether the voicegroup's two voices form a matched stereo pair.
@@ -393,6 +394,12 @@ ResultRecord WriteSf2SampleWavFiles(CallContext& ctx, const InternalBank& bank, 
     if (s.status == 99) ++valid;
   if (progressFlag != 0) BeginProgressStep(ctx, level, step + 1, valid, progressShare);
   const std::string safe = MakeSafeFileNameTrimmed(ctx, 0, sf2.header.name.substr(0, 230));
+  // The bank's files by their path without regard to case (the first of a
+  // path), and the paths taken so far: a search of both lists for every
+  // sample grew with the square of the samples.
+  std::unordered_map<std::string, const WavFileRecord*> wavByPath;
+  for (const WavFileRecord& w : bankWavs) wavByPath.emplace(LowerCaseKey(w.path), &w);
+  TakenPathSet taken = TakenWavPaths(ctx, out);
   ResultRecord r = InitResultRecord();
   for (const Sf2Sample& s : sf2.samples) {
     if (s.status != 99) continue;
@@ -400,12 +407,8 @@ ResultRecord WriteSf2SampleWavFiles(CallContext& ctx, const InternalBank& bank, 
     if (sample == nullptr)
       return MakeResult(946, 'F',
                         Format("Inconsistency error. Emu sample %d not found in Emu sample list.", s.sourceRefs[0]));
-    const WavFileRecord* source = nullptr;
-    for (const WavFileRecord& w : bankWavs)
-      if (SameTextIgnoringCase(w.path, sample->wavPath)) {
-        source = &w;
-        break;
-      }
+    const auto known = wavByPath.find(LowerCaseKey(sample->wavPath));
+    const WavFileRecord* source = known == wavByPath.end() ? nullptr : known->second;
     if (source == nullptr)
       return MakeResult(kSf2WavNotInList,
                         Format(kSf2WavNotInListText, sample->wavPath.c_str()));
@@ -418,7 +421,7 @@ ResultRecord WriteSf2SampleWavFiles(CallContext& ctx, const InternalBank& bank, 
       int found = 0;
       ResultRecord n = FindTemporaryWavName(ctx,
                                             step ? Format("%d_SFT_%s", s.number, safe.c_str())
-                                                 : Format("%d_SF_%s", s.number, safe.c_str()), &out, &record.name,
+                                                 : Format("%d_SF_%s", s.number, safe.c_str()), taken, &record.name,
                                             &record.path, &found);
       if (n.ok() && found != 1) n = MakeResult(kSf2WavNotInList, Format(kSf2WavNotInListText,
                                                                sample->wavPath.c_str()));
@@ -449,6 +452,7 @@ ResultRecord WriteSf2SampleWavFiles(CallContext& ctx, const InternalBank& bank, 
     record.channels = 1;
     record.bitsPerSample = 16;
     out.push_back(record);
+    taken.Add(record.path);
     ++*count;
     if (progressFlag != 0) AdvanceProgress(ctx, 0, level, step + 1, *count);
   }

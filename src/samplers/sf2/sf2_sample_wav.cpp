@@ -1,6 +1,8 @@
 #include "samplers/sf2/sf2_sample_wav.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "base/format.h"
@@ -97,6 +99,7 @@ ResultRecord WriteSf2SampleData(CallContext& ctx, const Sf2Bank& bank, const Sf2
 
   WavOutputFile out(kSf2Steps, label, GetWavNameText(ctx, record), record.name);
   r = out.Create(ctx, record.path);
+  if (r.ok()) out.Expect(dataStart + dataLength);
   if (r.ok()) r = out.WriteHeader(header.data(), header.size());
   const double total = static_cast<double>(Blocks(rangeBytes) * parts.size() + Blocks(dataLength));
   if (r.ok() && progressFlag != 0) BeginProgressStep(ctx, progressLevel, progressStep + 1, total, progressShare);
@@ -105,8 +108,10 @@ ResultRecord WriteSf2SampleData(CallContext& ctx, const Sf2Bank& bank, const Sf2
   const LocationRecord& bankFile = bank.header.location;
   DetailTextRecord words;
   DescribeLocation(ctx, bankFile, &words);
-  std::vector<std::uint8_t> data(r.ok() ? dataLength : 0, 0);
-  std::vector<std::uint8_t> block(kWavBlockSize);
+  // Every byte of the data is read before it is written: a mono range is
+  // read straight into it, a stereo pair's channels through a block.
+  const std::unique_ptr<std::uint8_t[]> data(new std::uint8_t[r.ok() ? dataLength : 0]);
+  std::vector<std::uint8_t> block(channels == 2 ? std::min<std::uint64_t>(rangeBytes, kWavBlockSize) : 0);
   for (std::size_t c = 0; r.ok() && c < parts.size(); ++c) {
     WavSourceFile in(ctx, kSf2BankSteps, words.noun, words.name);
     const std::uint64_t from =
@@ -114,20 +119,18 @@ ResultRecord WriteSf2SampleData(CallContext& ctx, const Sf2Bank& bank, const Sf2
     r = in.Open(bankFile.fullPath, from, bankFile.imageType);
     for (std::uint64_t at = 0; r.ok() && at < rangeBytes; at += kWavBlockSize) {
       const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(rangeBytes - at, kWavBlockSize));
-      r = in.Read(block.data(), n);
+      r = in.Read(channels == 2 ? block.data() : data.get() + at, n);
       if (!r.ok()) break;
-      for (std::uint32_t i = 0; i + 1 < n; i += 2) {
-        const std::uint64_t point = (at + i) / 2;
-        const std::uint64_t to = channels == 2 ? point * 4 + 2 * c : point * 2;
-        data[to] = block[i];
-        data[to + 1] = block[i + 1];
+      if (channels == 2) {
+        std::uint8_t* to = data.get() + at * 2 + 2 * c;
+        for (std::uint32_t i = 0; i + 1 < n; i += 2, to += 4) std::memcpy(to, block.data() + i, 2);
       }
       if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, ++done);
     }
     in.Close(r);
   }
   for (std::uint64_t at = 0; r.ok() && at < dataLength; at += kWavBlockSize) {
-    r = out.WriteData(data.data() + at, static_cast<std::size_t>(std::min<std::uint64_t>(dataLength - at, kWavBlockSize)));
+    r = out.WriteData(data.get() + at, static_cast<std::size_t>(std::min<std::uint64_t>(dataLength - at, kWavBlockSize)));
     if (r.ok() && progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, ++done);
   }
   if (r.ok() && progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, total);

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 
 #include "internal/emu1/emu1_to_internal.h"
 #include "internal/emu1/internal_to_emu1.h"
 #include "internal/emu1/emu1_fixture.h"
+#include "platform/files.h"
 #include "platform/testing/faults.h"
 #include "samplers/emu1/emu1_layout.h"
 #include "samplers/emu1/emu1_writer.h"
@@ -122,7 +122,7 @@ TEST_F(Emu1RoundTrip, BanksComeBackAsTheyWere) {
       for (const WavFileRecord& w : *l) listed.insert(w.name);
     const std::vector<std::string> names = TempNames();
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), listed);
-    for (const std::string& n : names) std::filesystem::remove(drive_->Host("QORV/Temp/" + n));
+    for (const std::string& n : names) ASSERT_TRUE(plat::DeleteFileA(Win("Temp\\" + n))) << n;
   }
 }
 
