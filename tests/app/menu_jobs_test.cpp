@@ -678,9 +678,15 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
       const std::string copy = drive.ReadHostFile(f), original = kept[MediumFile(job.medium)];
       std::size_t at = 0;
       while (at < copy.size() && at < original.size() && copy[at] == original[at]) ++at;
-      // The copy holds every byte of the image, in its place.
+      // The copy holds every byte of the image, in its place, then zeros:
+      // it is copied in ten blocks and more, the last one's write rounded up
+      // to whole units of 2048 bytes.
       EXPECT_GE(at, original.size()) << f << " is not a copy: " << copy.size() << " bytes of " << original.size()
                                      << ", the first differing at " << at;
+      const std::size_t block = std::min<std::size_t>(original.size() / 10, 1048576);
+      const std::size_t last = (original.size() - 1) / block * block;
+      EXPECT_EQ(copy.size(), last + (original.size() - last + 2047) / 2048 * 2048) << f << " of " << original.size() << " bytes";
+      EXPECT_EQ(copy.find_first_not_of('\0', std::min(original.size(), copy.size())), std::string::npos) << f;
     }
     // A system floppy's image holds the disk's bytes.
     if (job.medium == Medium::kEmuIIIOsFloppy && apptest::Extension(f) == "E3OFD") {
