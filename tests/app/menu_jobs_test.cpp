@@ -580,7 +580,10 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
     PutFloppy(std::vector<std::uint8_t>(819200, 0));
   }
   if (job.toHardDisk) {
-    ASSERT_TRUE(drive.WriteHostFile("e.img", std::string(4 << 20, '\0')));
+    // Of whole megabytes, large enough for the image.
+    const std::uintmax_t image = std::filesystem::file_size(drive.Host(MediumFile(job.medium)));
+    ASSERT_TRUE(drive.WriteHostFile("e.img", ""));
+    std::filesystem::resize_file(drive.Host("e.img"), std::max<std::uintmax_t>(4 << 20, ((image >> 20) + 1) << 20));
     plat::DriveMapping m;
     std::vector<std::string> unused;
     ASSERT_TRUE(plat::ParseDriveValue('E', "disk:" + drive.Host("e.img") + ", sector=512", "/", m, unused));
@@ -773,7 +776,16 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   EXPECT_EQ(played, job.played);
   if (job.toHardDisk) {
     const std::string disk = drive.ReadHostFile("e.img"), image = kept[MediumFile(job.medium)];
-    EXPECT_TRUE(disk.compare(0, image.size(), image) == 0) << "the hard disk does not hold the image";
+    std::size_t at = 0;
+    while (at < image.size() && at < disk.size() && disk[at] == image[at]) ++at;
+    if (IsEmuII(job.medium)) {
+      // An Emulator II image's additional cylinder (its last one, of the
+      // image's error list) is not copied: the disk keeps its own bytes there.
+      EXPECT_GT(at + 65536, image.size()) << "the hard disk holds " << at << " bytes of the image's " << image.size();
+      EXPECT_EQ(disk.find_first_not_of('\0', at), std::string::npos) << "the rest of the hard disk is written";
+    } else {
+      EXPECT_EQ(at, image.size()) << "the hard disk holds " << at << " bytes of the image's " << image.size();
+    }
   }
   if (job.toFloppy || job.targetSwap) {
     EXPECT_TRUE(drive.ReadHostFile("b.img") == std::string(volume.begin(), volume.end()));
@@ -1140,11 +1152,12 @@ std::vector<MenuJob> HardDiskImageJobs() {
     jobs.push_back(rename);
     // The whole image copied into a new one.
     // The image restored onto an empty hard disk.
-    if (f.medium == Medium::kEmaxIIHdImage || f.medium == Medium::kEmuIIIHdImage) {
+    {
       MenuJob restore{f.name + "Restore", f.medium, f.menus, "(Restore)",
                       {{"SELECT A TARGET DRIVE", "", "1\r"}, {"Are you sure you want to continue", "", "y"},
                        {"PROCESS COMPLETED", "", " "}},
                       {}, 0, false, "(Restore)", 0};
+      if (!f.copyPreferences) restore.steps.insert(restore.steps.begin() + 1, {"PHYSICAL CONFIGURATION", "", "\r"});
       restore.toHardDisk = true;
       jobs.push_back(restore);
     }
