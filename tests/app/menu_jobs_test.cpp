@@ -143,6 +143,7 @@ struct MenuJob {
   std::optional<std::vector<std::string>> banksAfter = std::nullopt; // the banks the medium's index lists after the job
   bool copyOf = false;               // the one output starts with the medium's bytes
   bool toHardDisk = false;           // an empty hard disk in drive E gets the image's bytes
+  bool emptyMade = false;            // the new image of the medium's family has a file system and no bank
 };
 
 // The medium's file name, by its family.
@@ -451,7 +452,7 @@ protected:
     }
   }
   // The names of the banks the medium's index lists.
-  std::vector<std::string> BanksOn(Medium medium) {
+  std::vector<std::string> BanksOn(Medium medium, std::string path = "") {
     ImageType type = kImageTypeEmaxIFloppyImage;
     switch (medium) {
     case Medium::kEmaxIIHdImage: type = kImageTypeEmaxIIHardDiskImage; break;
@@ -461,7 +462,7 @@ protected:
     case Medium::kEmaxIIImage: type = kImageTypeEmaxIIFloppyImage; break;
     default: break;
     }
-    std::string path = MediumFile(medium);
+    if (path.empty()) path = MediumFile(medium);
     std::replace(path.begin(), path.end(), '/', '\\');
     LocationRecord l;
     InitLocation(app.ctx, &l);
@@ -737,6 +738,13 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
     ASSERT_TRUE(DecodeHfeImageBytes(app.ctx, hxc->type, std::vector<std::uint8_t>(medium.begin(), medium.end()), &tracks)
                     .ok());
     medium.assign(tracks.begin(), tracks.end());
+  }
+  if (job.emptyMade) {
+    std::string made;
+    for (const std::string& f : apptest::FilesUnder(drive.hostRoot()))
+      if (!before.count(f) && f.rfind("Images/", 0) == 0 && apptest::Extension(f) != "CFG") made = f;
+    ASSERT_FALSE(made.empty());
+    EXPECT_TRUE(BanksOn(job.medium, made).empty()) << made;
   }
   if (job.banksAfter) {
     std::string listed;
@@ -1172,6 +1180,17 @@ std::vector<MenuJob> HardDiskImageJobs() {
       clone.made = {{"DSK", 1}, {"CFG", 1}};
     }
     jobs.push_back(clone);
+    // A blank image made beside the user's one, from the menu above its overview.
+    MenuJob blank{f.name + "NewBlankImage", f.medium, {f.menus.begin(), f.menus.end() - 1}, "Create new (blank)",
+                  {{"SELECT THE TYPE OF", "", "\r"}, Proposals("2.  Create new (blank)")},
+                  {{apptest::Extension(MediumFileName(f.medium)), 1}}, 0, false, "Create new (blank)", 0};
+    blank.item = "";
+    blank.emptyMade = true;
+    if (!f.copyPreferences) {
+      blank.steps.erase(blank.steps.begin());
+      blank.made = {{"DSK", 1}, {"CFG", 1}};
+    }
+    jobs.push_back(blank);
   }
   return jobs;
 }
