@@ -143,6 +143,7 @@ struct MenuJob {
   std::optional<std::vector<std::string>> banksAfter = std::nullopt; // the banks the medium's index lists after the job
   bool copyOf = false;               // the one output starts with the medium's bytes
   bool toHardDisk = false;           // an empty hard disk in drive E gets the image's bytes
+  bool osOnImage = false;            // the Emax II hard-disk image holds the system of the Os folder
   bool emptyMade = false;            // the new image of the medium's family has a file system and no bank
 };
 
@@ -571,6 +572,21 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
            job.medium == Medium::kEmuIIIOsHxc)
     PutEmuIIIOs();
   else PutOs(IsEmaxII(job.medium), job.medium == Medium::kEmaxIHdImage);
+  if (job.osOnImage) {
+    // Written as a system copy writes it, into the clusters before the bank.
+    OsInfo os;
+    InitOsInfo(app.ctx, &os);
+    InitLocation(app.ctx, &os.location);
+    os.location.imageType = kImageTypeEmaxIIHardDiskImage;
+    os.location.name = "WALK.EZ2";
+    os.location.fullPath = drive.Win("Images\\WALK.EZ2");
+    os.location.device.path = "\\\\.\\T:";
+    os.location.status = 1;
+    os.modelIndex = 1;
+    const std::vector<std::uint8_t> bytes(osBytes.begin(), osBytes.end());
+    const ResultRecord r = WriteOsData(app.ctx, os, 0, static_cast<std::uint32_t>(bytes.size() - 1), bytes, {}, {});
+    ASSERT_TRUE(r.ok()) << r.text;
+  }
   // An empty disk of the family in drive B.
   if (job.toFloppy && IsAkai(job.medium)) {
     testing::AkaiVolumeBuilder empty;
@@ -714,7 +730,7 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   for (const std::string& name : job.names)
     EXPECT_TRUE(!before.count(name) && apptest::FilesUnder(drive.hostRoot()).count(name)) << name << " not made:\n" << names;
   // Only the medium the job writes changes; every other file keeps its bytes.
-  const bool mediumWritten = job.osWritten || job.rewrites;
+  const bool mediumWritten = (job.osWritten && !job.osOnImage) || job.rewrites;
   const bool floppyWritten = job.toFloppy || job.targetSwap || (mediumWritten && MediumFile(job.medium) == "b.img");
   for (const auto& [f, bytes] : kept) {
     if (f == MediumFile(job.medium) && mediumWritten) continue;
@@ -1180,6 +1196,14 @@ std::vector<MenuJob> HardDiskImageJobs() {
       clone.made = {{"DSK", 1}, {"CFG", 1}};
     }
     jobs.push_back(clone);
+    // The image's system, listed from the image's menu and left.
+    if (f.medium == Medium::kEmaxIIHdImage) {
+      MenuJob os{f.name + "ManageOs", f.medium, f.menus, "Manage Operating System on",
+                 {{"EMAX-II OPERATING SYSTEM OVERVIEW", "EMAX II REV 2.14      EMAX-II    2.14", "\x1b"}}, {}, 0,
+                 false, "Manage Operating System on", 0, true};
+      os.osOnImage = true;
+      jobs.push_back(os);
+    }
     // A blank image made beside the user's one, from the menu above its overview.
     MenuJob blank{f.name + "NewBlankImage", f.medium, {f.menus.begin(), f.menus.end() - 1}, "Create new (blank)",
                   {{"SELECT THE TYPE OF", "", "\r"}, Proposals("2.  Create new (blank)")},
