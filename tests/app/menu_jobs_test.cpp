@@ -1204,6 +1204,26 @@ std::vector<MenuJob> HardDiskImageJobs() {
       os.osOnImage = true;
       jobs.push_back(os);
     }
+    // The lists of one model's banks: the Emulator III bank is on the
+    // Emulator III's own list.
+    if (f.medium == Medium::kEmuIIIHdImage)
+      jobs.push_back({"EmuIIIBanksOnly", f.medium, f.menus, "Manage EMULATOR-III Banks only",
+                      {{"GRAND", "GRAND", "\x1b"}}, {}, 0, false, "Manage all Banks on", 0});
+    // The Emulator IIIX's and the ESI's lists have none: a message says so.
+    if (f.medium == Medium::kEmuIIIHdImage)
+      for (const std::string model : {"EMULATOR-IIIX", "ESI-V3"})
+        jobs.push_back({std::string(model == "ESI-V3" ? "EmuIIIEsiBanksOnly" : "EmuIIIXBanksOnly"), f.medium, f.menus,
+                        "Manage " + model + " Banks only", {{"No " + model + " banks found.", "", " "}}, {}, 0, false,
+                        "Manage all Banks on", 0});
+    // The Emulator II image's physical format given to a user configuration:
+    // the list shown again names it after the image, with the image's format.
+    if (f.medium == Medium::kEmuIIHdImage)
+      jobs.push_back({"EmuIIAddToConfigurations", f.medium, f.menus, "Add Hard Disk Image to list of default",
+                      {{"PLEASE DEFINE TO WHICH CONFIGURATION", "", "05\r"},
+                       {"Add Hard Disk Image to list of default", "", "6"},
+                       {"05. WALK                  ON", "", ""},
+                       {"11 MB   612x2x18x512", "", "\x1b"}},
+                      {}, 0, false, "Add Hard Disk Image to list of default", 0});
     // A blank image made beside the user's one, from the menu above its overview.
     MenuJob blank{f.name + "NewBlankImage", f.medium, {f.menus.begin(), f.menus.end() - 1}, "Create new (blank)",
                   {{"SELECT THE TYPE OF", "", "\r"}, Proposals("2.  Create new (blank)")},
