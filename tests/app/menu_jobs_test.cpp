@@ -143,6 +143,8 @@ struct MenuJob {
   std::optional<std::vector<std::string>> banksAfter = std::nullopt; // the banks the medium's index lists after the job
   bool copyOf = false;               // the one output starts with the medium's bytes
   bool toHardDisk = false;           // an empty hard disk in drive E gets the image's bytes
+  bool osOnImage = false;            // the Emax II hard-disk image holds the system of the Os folder
+  bool emptyMade = false;            // the new image of the medium's family has a file system and no bank
 };
 
 // The medium's file name, by its family.
@@ -451,7 +453,7 @@ protected:
     }
   }
   // The names of the banks the medium's index lists.
-  std::vector<std::string> BanksOn(Medium medium) {
+  std::vector<std::string> BanksOn(Medium medium, std::string path = "") {
     ImageType type = kImageTypeEmaxIFloppyImage;
     switch (medium) {
     case Medium::kEmaxIIHdImage: type = kImageTypeEmaxIIHardDiskImage; break;
@@ -461,7 +463,7 @@ protected:
     case Medium::kEmaxIIImage: type = kImageTypeEmaxIIFloppyImage; break;
     default: break;
     }
-    std::string path = MediumFile(medium);
+    if (path.empty()) path = MediumFile(medium);
     std::replace(path.begin(), path.end(), '/', '\\');
     LocationRecord l;
     InitLocation(app.ctx, &l);
@@ -570,6 +572,21 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
            job.medium == Medium::kEmuIIIOsHxc)
     PutEmuIIIOs();
   else PutOs(IsEmaxII(job.medium), job.medium == Medium::kEmaxIHdImage);
+  if (job.osOnImage) {
+    // Written as a system copy writes it, into the clusters before the bank.
+    OsInfo os;
+    InitOsInfo(app.ctx, &os);
+    InitLocation(app.ctx, &os.location);
+    os.location.imageType = kImageTypeEmaxIIHardDiskImage;
+    os.location.name = "WALK.EZ2";
+    os.location.fullPath = drive.Win("Images\\WALK.EZ2");
+    os.location.device.path = "\\\\.\\T:";
+    os.location.status = 1;
+    os.modelIndex = 1;
+    const std::vector<std::uint8_t> bytes(osBytes.begin(), osBytes.end());
+    const ResultRecord r = WriteOsData(app.ctx, os, 0, static_cast<std::uint32_t>(bytes.size() - 1), bytes, {}, {});
+    ASSERT_TRUE(r.ok()) << r.text;
+  }
   // An empty disk of the family in drive B.
   if (job.toFloppy && IsAkai(job.medium)) {
     testing::AkaiVolumeBuilder empty;
@@ -580,7 +597,10 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
     PutFloppy(std::vector<std::uint8_t>(819200, 0));
   }
   if (job.toHardDisk) {
-    ASSERT_TRUE(drive.WriteHostFile("e.img", std::string(4 << 20, '\0')));
+    // Of whole megabytes, large enough for the image.
+    const std::uintmax_t image = std::filesystem::file_size(drive.Host(MediumFile(job.medium)));
+    ASSERT_TRUE(drive.WriteHostFile("e.img", ""));
+    std::filesystem::resize_file(drive.Host("e.img"), std::max<std::uintmax_t>(4 << 20, ((image >> 20) + 1) << 20));
     plat::DriveMapping m;
     std::vector<std::string> unused;
     ASSERT_TRUE(plat::ParseDriveValue('E', "disk:" + drive.Host("e.img") + ", sector=512", "/", m, unused));
@@ -678,9 +698,15 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
       const std::string copy = drive.ReadHostFile(f), original = kept[MediumFile(job.medium)];
       std::size_t at = 0;
       while (at < copy.size() && at < original.size() && copy[at] == original[at]) ++at;
-      // The copy holds every byte of the image, in its place.
+      // The copy holds every byte of the image, in its place, then zeros:
+      // it is copied in ten blocks and more, the last one's write rounded up
+      // to whole units of 2048 bytes.
       EXPECT_GE(at, original.size()) << f << " is not a copy: " << copy.size() << " bytes of " << original.size()
                                      << ", the first differing at " << at;
+      const std::size_t block = std::min<std::size_t>(original.size() / 10, 1048576);
+      const std::size_t last = (original.size() - 1) / block * block;
+      EXPECT_EQ(copy.size(), last + (original.size() - last + 2047) / 2048 * 2048) << f << " of " << original.size() << " bytes";
+      EXPECT_EQ(copy.find_first_not_of('\0', std::min(original.size(), copy.size())), std::string::npos) << f;
     }
     // A system floppy's image holds the disk's bytes.
     if (job.medium == Medium::kEmuIIIOsFloppy && apptest::Extension(f) == "E3OFD") {
@@ -704,7 +730,7 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   for (const std::string& name : job.names)
     EXPECT_TRUE(!before.count(name) && apptest::FilesUnder(drive.hostRoot()).count(name)) << name << " not made:\n" << names;
   // Only the medium the job writes changes; every other file keeps its bytes.
-  const bool mediumWritten = job.osWritten || job.rewrites;
+  const bool mediumWritten = (job.osWritten && !job.osOnImage) || job.rewrites;
   const bool floppyWritten = job.toFloppy || job.targetSwap || (mediumWritten && MediumFile(job.medium) == "b.img");
   for (const auto& [f, bytes] : kept) {
     if (f == MediumFile(job.medium) && mediumWritten) continue;
@@ -728,6 +754,13 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
     ASSERT_TRUE(DecodeHfeImageBytes(app.ctx, hxc->type, std::vector<std::uint8_t>(medium.begin(), medium.end()), &tracks)
                     .ok());
     medium.assign(tracks.begin(), tracks.end());
+  }
+  if (job.emptyMade) {
+    std::string made;
+    for (const std::string& f : apptest::FilesUnder(drive.hostRoot()))
+      if (!before.count(f) && f.rfind("Images/", 0) == 0 && apptest::Extension(f) != "CFG") made = f;
+    ASSERT_FALSE(made.empty());
+    EXPECT_TRUE(BanksOn(job.medium, made).empty()) << made;
   }
   if (job.banksAfter) {
     std::string listed;
@@ -767,7 +800,16 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   EXPECT_EQ(played, job.played);
   if (job.toHardDisk) {
     const std::string disk = drive.ReadHostFile("e.img"), image = kept[MediumFile(job.medium)];
-    EXPECT_TRUE(disk.compare(0, image.size(), image) == 0) << "the hard disk does not hold the image";
+    std::size_t at = 0;
+    while (at < image.size() && at < disk.size() && disk[at] == image[at]) ++at;
+    if (IsEmuII(job.medium)) {
+      // An Emulator II image's additional cylinder (its last one, of the
+      // image's error list) is not copied: the disk keeps its own bytes there.
+      EXPECT_GT(at + 65536, image.size()) << "the hard disk holds " << at << " bytes of the image's " << image.size();
+      EXPECT_EQ(disk.find_first_not_of('\0', at), std::string::npos) << "the rest of the hard disk is written";
+    } else {
+      EXPECT_EQ(at, image.size()) << "the hard disk holds " << at << " bytes of the image's " << image.size();
+    }
   }
   if (job.toFloppy || job.targetSwap) {
     EXPECT_TRUE(drive.ReadHostFile("b.img") == std::string(volume.begin(), volume.end()));
@@ -1134,11 +1176,12 @@ std::vector<MenuJob> HardDiskImageJobs() {
     jobs.push_back(rename);
     // The whole image copied into a new one.
     // The image restored onto an empty hard disk.
-    if (f.medium == Medium::kEmaxIIHdImage || f.medium == Medium::kEmuIIIHdImage) {
+    {
       MenuJob restore{f.name + "Restore", f.medium, f.menus, "(Restore)",
                       {{"SELECT A TARGET DRIVE", "", "1\r"}, {"Are you sure you want to continue", "", "y"},
                        {"PROCESS COMPLETED", "", " "}},
                       {}, 0, false, "(Restore)", 0};
+      if (!f.copyPreferences) restore.steps.insert(restore.steps.begin() + 1, {"PHYSICAL CONFIGURATION", "", "\r"});
       restore.toHardDisk = true;
       jobs.push_back(restore);
     }
@@ -1153,6 +1196,45 @@ std::vector<MenuJob> HardDiskImageJobs() {
       clone.made = {{"DSK", 1}, {"CFG", 1}};
     }
     jobs.push_back(clone);
+    // The image's system, listed from the image's menu and left.
+    if (f.medium == Medium::kEmaxIIHdImage) {
+      MenuJob os{f.name + "ManageOs", f.medium, f.menus, "Manage Operating System on",
+                 {{"EMAX-II OPERATING SYSTEM OVERVIEW", "EMAX II REV 2.14      EMAX-II    2.14", "\x1b"}}, {}, 0,
+                 false, "Manage Operating System on", 0, true};
+      os.osOnImage = true;
+      jobs.push_back(os);
+    }
+    // The lists of one model's banks: the Emulator III bank is on the
+    // Emulator III's own list.
+    if (f.medium == Medium::kEmuIIIHdImage)
+      jobs.push_back({"EmuIIIBanksOnly", f.medium, f.menus, "Manage EMULATOR-III Banks only",
+                      {{"GRAND", "GRAND", "\x1b"}}, {}, 0, false, "Manage all Banks on", 0});
+    // The Emulator IIIX's and the ESI's lists have none: a message says so.
+    if (f.medium == Medium::kEmuIIIHdImage)
+      for (const std::string model : {"EMULATOR-IIIX", "ESI-V3"})
+        jobs.push_back({std::string(model == "ESI-V3" ? "EmuIIIEsiBanksOnly" : "EmuIIIXBanksOnly"), f.medium, f.menus,
+                        "Manage " + model + " Banks only", {{"No " + model + " banks found.", "", " "}}, {}, 0, false,
+                        "Manage all Banks on", 0});
+    // The Emulator II image's physical format given to a user configuration:
+    // the list shown again names it after the image, with the image's format.
+    if (f.medium == Medium::kEmuIIHdImage)
+      jobs.push_back({"EmuIIAddToConfigurations", f.medium, f.menus, "Add Hard Disk Image to list of default",
+                      {{"PLEASE DEFINE TO WHICH CONFIGURATION", "", "05\r"},
+                       {"Add Hard Disk Image to list of default", "", "6"},
+                       {"05. WALK                  ON", "", ""},
+                       {"11 MB   612x2x18x512", "", "\x1b"}},
+                      {}, 0, false, "Add Hard Disk Image to list of default", 0});
+    // A blank image made beside the user's one, from the menu above its overview.
+    MenuJob blank{f.name + "NewBlankImage", f.medium, {f.menus.begin(), f.menus.end() - 1}, "Create new (blank)",
+                  {{"SELECT THE TYPE OF", "", "\r"}, Proposals("2.  Create new (blank)")},
+                  {{apptest::Extension(MediumFileName(f.medium)), 1}}, 0, false, "Create new (blank)", 0};
+    blank.item = "";
+    blank.emptyMade = true;
+    if (!f.copyPreferences) {
+      blank.steps.erase(blank.steps.begin());
+      blank.made = {{"DSK", 1}, {"CFG", 1}};
+    }
+    jobs.push_back(blank);
   }
   return jobs;
 }
