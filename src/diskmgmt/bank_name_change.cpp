@@ -11,6 +11,7 @@
 #include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
+#include "catalogue/sampler_attributes.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "diskops/bank_file_traits.h"
@@ -45,8 +46,10 @@ std::string TrimRight(CallContext& ctx, std::string_view text) { return StripCha
 // The image type's label, with " file" for what is not a disk.
 std::string LabelOf(CallContext& ctx, ImageType imageType) {
   std::string label;
-  (void)GetImageTypeLabel(ctx, imageType, kMediumName, kAsWritten, kAsWritten, kBlankPunctuation, kWithFamily,
-                          kFirstFamilyVariant, label); // an unknown type has an empty label
+  // A type that several samplers share is named for their family; an unknown
+  // type has an empty label.
+  (void)GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithFamily,
+                          GetImageTypeLastFlag(ctx, imageType), label);
   int kind = -1;
   (void)GetImageTypeObjectKind(ctx, imageType, kind);
   if (kind != kKindFloppyDisk && kind != kKindHardDisk) label += " file";

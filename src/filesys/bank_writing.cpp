@@ -14,6 +14,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/image_type_groups.h"
 #include "catalogue/labels.h"
+#include "catalogue/sampler_attributes.h"
 #include "catalogue/os_parts.h"
 #include "catalogue/text_utils.h"
 #include "catalogue/type_checks.h"
@@ -228,8 +229,9 @@ private:
     ResultRecord r = GetImageTypeObjectKind(ctx_, location_.imageType, kind);
     if (!r.ok()) return r;
     const bool physical = IsPhysicalDiskKind(kind) == 1;
-    r = GetImageTypeLabel(ctx_, location_.imageType, kMediumName, kAsWritten, kAsWritten, kBlankPunctuation,
-                          kWithFamily, kFirstFamilyVariant, label_);
+    // A type that several samplers share is named for their family.
+    r = GetImageTypeLabel(ctx_, location_.imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation,
+                          kWithFamily, GetImageTypeLastFlag(ctx_, location_.imageType), label_);
     if (!r.ok()) return r;
     if (!physical) label_ += " file";
     SamplerType targetSampler{};

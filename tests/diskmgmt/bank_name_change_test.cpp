@@ -208,3 +208,24 @@ TEST_F(BankNameChangeTest, ASoundFontWithALongNameIsShownOnSeveralLinesAndRename
 
 } // namespace
 } // namespace qorv::testing
+
+namespace qorv::testing {
+namespace {
+
+// The question names a disk type that several samplers share for their family:
+// the image may be any member's.
+TEST_F(BankNameChangeTest, TheQuestionNamesTheFamilyOfASharedDiskType) {
+  HardDiskImageBuilder b = HardDiskImageBuilder::Example();
+  b.signature = "EMU3";
+  b.AddEntry(9, "Organ", {6}, 3000);
+  WriteBytes("e3.img", b.Build());
+  disk_ = FileLocation("e3.img", kImageTypeEmuIIIHardDiskImage);
+  EventObject* listing = Listing();
+  keys_.Press(plat::Key::Escape).Type("Y").Press(plat::Key::Escape).Type("Y").Press(plat::Key::Escape).Type("Y");
+  int status = -1;
+  ChangeBankNamesInImages(ctx, listing, &depth_, &status);
+  EXPECT_TRUE(SeenOnAny("in EMULATOR-III/X/ESI hard disk image file e3.img"));
+}
+
+} // namespace
+} // namespace qorv::testing

@@ -221,3 +221,25 @@ TEST_F(BankWritingTest, NameFieldsAreFittedTo16) {
 
 } // namespace
 } // namespace qorv::testing
+
+namespace qorv::testing {
+namespace {
+
+// A refusal names a disk type that several samplers share for their family:
+// the image may be any member's.
+TEST_F(BankWritingTest, ARefusalNamesTheFamilyOfASharedDiskType) {
+  HardDiskImageBuilder b = HardDiskImageBuilder::Example();
+  b.signature = "EMU3";
+  const std::vector<std::uint8_t> image = b.Build();
+  WriteBytes("e3.img", image);
+  LocationRecord l = FileLocation("e3.img", kImageTypeEmuIIIHardDiskImage);
+  l.device.sectorSize = 1000;
+  BankReadingContext given = NewBankReadingContext(ctx);
+  const ResultRecord r = WriteBankToDisk(ctx, Bank(3, "B", 20000), l, 0, &given, 0, SavingArgs{});
+  EXPECT_EQ(r.code, 478) << r.text;
+  EXPECT_EQ(r.text, "QORV can not write to EMULATOR-III/X/ESI hard disk image files having a sectorsize of 1000 Bytes");
+  EXPECT_EQ(ReadAll("e3.img"), image);
+}
+
+} // namespace
+} // namespace qorv::testing
