@@ -78,5 +78,50 @@ TEST_F(FileOverviewPartitions, ThePartitionLabelStandsInColumnZero) {
   PopEventObject(ctx, screen, &depth);
 }
 
+TEST_F(FileOverviewPartitions, APartitionedImageCountsItsPartitionsAndNamesTheFirst) {
+  PartitionProfile p = SaveProfile({{kMiB, 2 * kMiB, 3}, {3 * kMiB, kMiB, 4}});
+  p.minPhysicalSize = 1;
+  p.requiredEnabled = 1;
+  ASSERT_TRUE(SetPartitionProfile(ctx, 0, 0, p).ok());
+  ASSERT_TRUE(drive_->MakeHostFolder("cards"));
+  // A card whose first partition holds an Emulator III disk.
+  HardDiskImageBuilder disk;
+  disk.signature = "EMU3";
+  disk.dataSector = 32;
+  disk.totalSectors = 32 + 16 * 128;
+  disk.AddEntry(3, "Strings", {5}, 20000);
+  std::vector<std::uint8_t> card(5u << 20, 0);
+  const std::vector<std::uint8_t> image = disk.Build();
+  ASSERT_LE(image.size(), std::size_t{2} << 20);
+  std::copy(image.begin(), image.end(), card.begin() + 512 * kMiB);
+  WriteBytes("cards/CARD.IMG", card);
+  int depth = 0;
+  ObjectLists lists;
+  lists.locations.Set(LocationList{});
+  EventObject* screen = PushEventObject(ctx, nullptr, &depth, 67, &lists);
+  FileOverviewRequest q;
+  q.imageType = kImageTypePartitionedHardDiskImage;
+  const std::string folder = drive_->Win("cards");
+  q.folder = folder.c_str();
+  q.invalidWarnings = 0;
+  q.partitionImageType = kImageTypeEmuIIIHardDiskImage;
+  q.partitioned = 1;
+  q.useProfile = 1;
+  q.profileIndex = 1;
+  q.keepPartitions = 1;
+  const ResultRecord r = BuildFileOverviewList(ctx, screen, &depth, q);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(screen->lineCount, 1);
+  EXPECT_EQ(screen->lines[0].columns[0], "#Device:2");
+  EXPECT_EQ(screen->lines[0].columns[1], "#EMU:1");
+  // The first partition by its SCSI id and a name of its family, within the
+  // column's ten characters.
+  const std::string& first = screen->lines[0].columns[2];
+  EXPECT_EQ(first.substr(0, 3), "#3:");
+  EXPECT_NE(first, "#3:NOT EMU");
+  EXPECT_LE(first.size(), 10u) << first;
+  PopEventObject(ctx, screen, &depth);
+}
+
 } // namespace
 } // namespace qorv::testing
