@@ -18,11 +18,13 @@
 #include "platform/paths.h"
 #include "records/os_info.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 #include "screen/item_selection.h"
 #include "screen/list_screen.h"
 #include "screen/overview_return.h"
 #include "screen/progress.h"
 #include "screen/result_screen.h"
+#include "screen/screen_context.h"
 #include "screen/screen_descriptors.h"
 #include "screen/screen_header.h"
 
@@ -37,6 +39,8 @@ bool IsFloppyDriveList(int type) { return type == 70 || type == 316; }
 bool IsHardDiskDriveList(int type) { return type == 90 || type == 217 || type == 17 || type == 330; }
 
 bool MayHoldSeveralModels(ImageType imageType) { return ImageScreenTraitsOf(imageType).severalOsModels; }
+
+bool HoldsAkaiCatalogue(const ObjectLists& lists) { return lists.contexts && lists.contexts->akaiIndex; }
 
 // Pops the screens pushed here, down to `below`.
 EventObject* PopOverview(CallContext& ctx, EventObject* top, EventObject* below, int* depth) {
@@ -177,6 +181,15 @@ EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* de
       UpperCaseCopy(Format("FINDING %s OPERATING SYSTEM%s", samplerName.c_str(), suffix.c_str()));
 
   ObjectLists lists = list->source;
+  // The system of an Akai volume is copied and erased by the volume's
+  // catalogue and location, which the volume screen holds and a drive list
+  // below it does not.
+  if (overviewType == kScreenAkaiVolumeOperatingSystemFileOverview && !HoldsAkaiCatalogue(lists))
+    for (const EventObject* s = current; s != nullptr && s != list; s = s->parent)
+      if (HoldsAkaiCatalogue(s->source)) {
+        lists = s->source;
+        break;
+      }
   EventObject* overview = PushEventObject(ctx, current, depth, overviewType, &lists, &list->target);
   if (waitMode == 0 || waitMode == 2)
     ShowWaitScreen(ctx, overview, waitTitle, waitLine, "This can take a while", "PLEASE WAIT...",

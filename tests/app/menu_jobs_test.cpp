@@ -78,6 +78,9 @@ enum class Medium {
   kEmuIIIOsFloppy,  // an Emulator III system floppy in drive B
   kAkaiFloppy,      // a double-density Akai S1000 floppy holding one sample file, in drive B
   kAkaiHdFloppy,    // a high-density Akai S1000 floppy holding one sample file, in drive B
+  kAkaiKindsImage,    // an Akai S1000 floppy image file, WALK, holding a program, a sample, a drums and a system file
+  kAkaiKindsHxcImage, // the same volume in an Akai S1000 HxC image file, WALK
+  kAkaiKindsFloppy,   // the same volume on a double-density floppy in drive B
   kAkaiS3000SampleFile, // an Akai S3000 sample file of one ramp (a header of 192 bytes), named WALK.S
   kEmuIIIOsImage,   // an Emulator III system floppy image file, OS3
   kEmuIIIBlankFloppy, // a blank disk in drive B, an Emulator III system file in the Os folder
@@ -106,7 +109,8 @@ bool IsEmaxII(Medium m) {
 }
 bool IsAkai(Medium m) {
   return m == Medium::kAkaiImage || m == Medium::kAkaiHxcImage || m == Medium::kAkaiHdHxcImage ||
-         m == Medium::kAkaiFloppy || m == Medium::kAkaiHdFloppy;
+         m == Medium::kAkaiFloppy || m == Medium::kAkaiHdFloppy || m == Medium::kAkaiKindsImage ||
+         m == Medium::kAkaiKindsHxcImage || m == Medium::kAkaiKindsFloppy;
 }
 bool IsEmuI(Medium m) { return m == Medium::kEmuIImage || m == Medium::kEmuIHxc; }
 bool IsEmuII(Medium m) { return m == Medium::kEmuIIImage || m == Medium::kEmuIIHxc || m == Medium::kEmuIIHdImage; }
@@ -141,6 +145,7 @@ struct MenuJob {
   std::map<std::size_t, std::uint8_t> mediumBytes = {}; // bytes of the medium (an HxC image's tracks) after the job
   std::string entryKey = "";         // the entry's key, where its text is also part of another line
   std::optional<std::vector<std::string>> banksAfter = std::nullopt; // the banks the medium's index lists after the job
+  std::map<std::string, std::pair<std::size_t, std::size_t>> madeFrom = {}; // an output, by name: the Akai volume's bytes from, count
   bool copyOf = false;               // the one output starts with the medium's bytes
   bool toHardDisk = false;           // an empty hard disk in drive E gets the image's bytes
   bool osOnImage = false;            // the Emax II hard-disk image holds the system of the Os folder
@@ -250,14 +255,15 @@ protected:
     case Medium::kEmuIImage: return "Images/WALK.EMUFD";
     case Medium::kEmuIIImage: return "Images/WALK.EMUIIFD";
     case Medium::kEmaxIIHdImage: return "Images/WALK.EZ2";
-    case Medium::kAkaiImage: return "Akais1000/WALK.AKI";
+    case Medium::kAkaiImage: case Medium::kAkaiKindsImage: return "Akais1000/WALK.AKI";
     case Medium::kAkaiSampleFile: return "Akais1000/WALK.S";
     case Medium::kAkaiProgramFile: return "Akais1000/WALK.P";
     case Medium::kAkaiS3000SampleFile: return "Akais1000/WALK.S";
     case Medium::kEmuIIIOsImage: return "Os/OS3.E3OFD";
     case Medium::kEmuIIIOsHxc: return "Os/OS3.HFE";
     case Medium::kEmuIIIHdImage: return "Images/WALK.EZ3";
-    case Medium::kAkaiHxcImage: case Medium::kAkaiHdHxcImage: return "Akais1000/WALK.HFE";
+    case Medium::kAkaiHxcImage: case Medium::kAkaiHdHxcImage: case Medium::kAkaiKindsHxcImage:
+      return "Akais1000/WALK.HFE";
     case Medium::kEmaxIHdImage: return "Images/WALK.EZ1";
     case Medium::kEmuIIHdImage: return "Images/WALK.EMUIIHD";
     case Medium::kEmaxIHxc: case Medium::kEmaxIIHxc: case Medium::kEmuIIHxc: case Medium::kEmuIHxc:
@@ -427,6 +433,18 @@ protected:
       break;
     }
     case Medium::kAkaiHdFloppy: PutFloppy(AkaiVolumeWithSample(1638400)); break;
+    case Medium::kAkaiKindsImage: {
+      const std::vector<std::uint8_t> kinds = AkaiVolumeOfEveryKind();
+      ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), std::string(kinds.begin(), kinds.end())));
+      break;
+    }
+    case Medium::kAkaiKindsHxcImage: {
+      std::vector<std::uint8_t> hfe;
+      ASSERT_TRUE(EncodeHfeImageBytes(app.ctx, kImageTypeAkaiHxcImage, 0, AkaiVolumeOfEveryKind(), &hfe).ok());
+      ASSERT_TRUE(drive.WriteHostFile(MediumFile(medium), std::string(hfe.begin(), hfe.end())));
+      break;
+    }
+    case Medium::kAkaiKindsFloppy: PutFloppy(AkaiVolumeOfEveryKind(), "akai-dd"); break;
     case Medium::kEmuIIIBlankFloppy: PutFloppy(std::vector<std::uint8_t>(819200, 0)); break;
     case Medium::kEmaxIIOsFloppy: {
       // The system in the disk's three system areas, around the bank.
@@ -528,6 +546,38 @@ protected:
     volume = b.bytes;
     return b.bytes;
   }
+  // A volume holding a file of each kind, each in its own blocks behind the
+  // header: program PROG, sample RAMP, drums DRUMS and system AKAIOS.
+  std::vector<std::uint8_t> AkaiVolumeOfEveryKind() {
+    testing::AkaiVolumeBuilder b;
+    b.name = "WALK";
+    b.Start();
+    AkaiProgram program;
+    program.name = "PROG";
+    program.lowestKey = 24;
+    program.highestKey = 127;
+    program.keygroupCount = 1;
+    program.keygroups.push_back(AkaiKeygroup{.number = 1});
+    std::vector<std::uint8_t> prog(kAkaiProgramBufferSize, 0);
+    EXPECT_TRUE(EncodeAkaiProgramHeader(app.ctx, program, prog).ok());
+    prog.resize(2 * kAkaiProgramBlockSize);
+    // Drums settings and a system: bytes that tell their place.
+    std::vector<std::uint8_t> drums(162), os(2600);
+    for (std::size_t i = 0; i < drums.size(); ++i) drums[i] = static_cast<std::uint8_t>(i % 37 + 1);
+    for (std::size_t i = 0; i < os.size(); ++i) os[i] = static_cast<std::uint8_t>(i % 241 + 7);
+    std::uint32_t next = b.HeaderBlocks();
+    std::uint32_t slot = 0;
+    for (const auto& [name, kind, file] : std::vector<std::tuple<std::string, char, std::vector<std::uint8_t>>>{
+             {"PROG", 'p', prog}, {"RAMP", 's', AkaiRampSampleFile()}, {"DRUMS", 'd', drums}, {"AKAIOS", 'c', os}}) {
+      std::vector<std::uint32_t> blocks;
+      for (std::uint32_t k = 0; k * 1024 < file.size(); ++k) blocks.push_back(next + k);
+      b.File(slot++, name, kind, static_cast<std::uint32_t>(file.size()), blocks);
+      std::copy(file.begin(), file.end(), b.bytes.begin() + next * 1024);
+      next += static_cast<std::uint32_t>(blocks.size());
+    }
+    volume = b.bytes;
+    return b.bytes;
+  }
   // A sample file of a ramp of 3000 points.
   std::vector<std::uint8_t> AkaiRampSampleFile() {
     AkaiSample sample;
@@ -609,7 +659,7 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   std::vector<Step> steps;
   for (const std::string& menu : job.menus) steps.push_back({menu, menu, ""});
   const bool floppy = job.medium == Medium::kEmuIIIOsFloppy || job.medium == Medium::kAkaiFloppy ||
-      job.medium == Medium::kAkaiHdFloppy ||
+      job.medium == Medium::kAkaiHdFloppy || job.medium == Medium::kAkaiKindsFloppy ||
       job.medium == Medium::kEmaxIFloppy || job.medium == Medium::kEmaxIIFloppy || job.medium == Medium::kEmaxIISet ||
       job.medium == Medium::kEmaxIIOsFloppy;
   for (const Step& s : job.atOverview) steps.push_back(s);
@@ -727,6 +777,12 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   }
   for (const auto& [ext, count] : job.made)
     EXPECT_EQ(made.count(ext) ? made.at(ext) : 0, count) << ext << " files made:\n" << names;
+  for (const auto& [name, range] : job.madeFrom) {
+    const auto& [from, count] = range;
+    ASSERT_LE(from + count, volume.size()) << name;
+    EXPECT_TRUE(!before.count(name) && drive.ReadHostFile(name) == std::string(volume.begin() + from, volume.begin() + from + count))
+        << name << " does not hold the volume's " << count << " bytes from " << from << ":\n" << names;
+  }
   for (const std::string& name : job.names)
     EXPECT_TRUE(!before.count(name) && apptest::FilesUnder(drive.hostRoot()).count(name)) << name << " not made:\n" << names;
   // Only the medium the job writes changes; every other file keeps its bytes.
@@ -753,6 +809,11 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
     std::vector<std::uint8_t> tracks;
     ASSERT_TRUE(DecodeHfeImageBytes(app.ctx, hxc->type, std::vector<std::uint8_t>(medium.begin(), medium.end()), &tracks)
                     .ok());
+    medium.assign(tracks.begin(), tracks.end());
+  } else if (job.medium == Medium::kAkaiKindsHxcImage) {
+    std::vector<std::uint8_t> tracks;
+    ASSERT_TRUE(DecodeHfeImageBytes(app.ctx, kImageTypeAkaiHxcImage, std::vector<std::uint8_t>(medium.begin(), medium.end()),
+                                    &tracks).ok());
     medium.assign(tracks.begin(), tracks.end());
   }
   if (job.emptyMade) {
@@ -1450,6 +1511,102 @@ std::vector<MenuJob> AkaiFloppyJobs() {
 }
 
 INSTANTIATE_TEST_SUITE_P(AkaiFloppyMenu, MenuJobTest, ::testing::ValuesIn(AkaiFloppyJobs()), JobName);
+
+// The jobs of the menus of each kind of file on an Akai volume (an image, an
+// HxC image, a floppy) holding a program, a sample, a drums and a system file,
+// each reached through the volume's listing of its kind. A file copied to the
+// computer holds its blocks as the volume has them; an erased one leaves the
+// directory and the block map, and the other files keep their entries and blocks.
+struct AkaiKind {
+  std::string name;   // of the rows
+  std::string list;   // the listing's line
+  std::string item;   // the file's line in the listing
+  std::string copy;   // the item menu's lines
+  std::string erase;
+  std::string ext;    // of the file copied to the computer
+  std::uint32_t slot; // in the directory
+  std::size_t first, blocks; // its blocks
+};
+
+std::vector<MenuJob> AkaiVolumeKindJobs() {
+  struct Volume {
+    std::string name;
+    Medium medium;
+    std::vector<std::string> menus;
+    std::vector<Step> toVolume;
+    std::string os;     // the listing line of the system
+    std::string erased; // a line of the menu an erase comes back to
+  };
+  const std::string akai = "AKAI S1000 Files and Disks";
+  const std::vector<Volume> volumes{
+      {"AkaiKindsImage", Medium::kAkaiKindsImage, {akai, "Manage AKAI S1000 Floppy Disk Images", "Manage existing"}, {},
+       "Manage Operating System on AKAI S1000 Floppy Disk Image", "Create new (blank)"},
+      {"AkaiKindsHxc", Medium::kAkaiKindsHxcImage, {akai, "Manage AKAI S1000 HxC Floppy Disk Images", "Manage existing"},
+       {}, "Manage Operating System on AKAI S1000 HxC Floppy Disk Image", "Create new (blank)"},
+      {"AkaiKindsFloppy", Medium::kAkaiKindsFloppy, {akai, "Manage AKAI S1000 Floppy Disks"},
+       {{"Manage AKAI S1000 Files on Floppy Disk", "Manage AKAI S1000 Files on Floppy Disk", ""}, {"WALK", "WALK", "\r"}},
+       "Show AKAI S1000 Operating System Files", "Manage AKAI S1000 Files on Floppy Disk"},
+  };
+  // The files' blocks follow the header's four: one, seven, one and three.
+  const std::vector<AkaiKind> kinds{
+      {"Program", "Show AKAI S1000 Program Files only", "PROG", "Copy AKAI S1000 Program File(s) to Computer",
+       "Erase AKAI S1000 Program File(s)", "P", 0, 4, 1},
+      {"Sample", "Show AKAI S1000 Sample Files only", "RAMP", "Copy AKAI S1000 Sample File(s) to Computer",
+       "Erase AKAI S1000 Sample File(s)", "S", 1, 5, 7},
+      {"Drums", "Show AKAI S1000 Drums Files only", "DRUMS", "Copy AKAI S1000 Drums File(s) to Computer",
+       "Erase AKAI S1000 Drums File(s)", "AKD", 2, 12, 1},
+      {"Os", "", "AKAIOS", "Copy AKAI S1000 Operating System to Computer", "Erase AKAI S1000 Operating System", "AKO",
+       3, 13, 3},
+  };
+  std::vector<MenuJob> jobs;
+  for (const Volume& v : volumes)
+    for (const AkaiKind& k : kinds) {
+      std::vector<Step> toItem = v.toVolume;
+      const std::string list = k.list.empty() ? v.os : k.list;
+      toItem.push_back({list, list, ""});
+      // The one system of a volume is listed selected.
+      toItem.push_back({k.item, k.list.empty() ? "" : k.item, "\r"});
+      const std::string itemMenu = "1.  " + k.copy;
+      // Named file by file (manual) or derived (automatic).
+      for (const bool automatic : {true, false}) {
+        MenuJob copy{v.name + k.name + "CopyToComputer" + (automatic ? "Automatic" : "Manual"), v.medium, v.menus,
+                     k.copy,
+                     {{"DEFINE IF FILE NAMES CAN AUTOMATICALLY", "", automatic ? "2\r" : "1\r"},
+                      Proposals("COPY PROCESS COMPLETED"), {"COPY PROCESS COMPLETED", "", " "}},
+                     {{k.ext, 1}}, 0, false, itemMenu, 0, false, toItem};
+        copy.madeFrom = {{"Akais1000/" + k.item + "." + k.ext, {k.first * 1024, k.blocks * 1024}}};
+        jobs.push_back(copy);
+      }
+      MenuJob erase{v.name + k.name + "Erase", v.medium, v.menus, k.erase,
+                    {{"Are you sure you want to delete", "", "y"}, {"PROCESS COMPLETED", "", " "}}, {}, 0, false,
+                    v.erased, 0, false, toItem};
+      erase.rewrites = true;
+      // The file's slot and blocks are free; the other files keep theirs.
+      for (const AkaiKind& other : kinds) {
+        const bool gone = other.slot == k.slot;
+        const std::uint8_t letter = other.name == "Program" ? 'p' : other.name == "Sample" ? 's' : other.name == "Drums" ? 'd' : 'c';
+        erase.mediumBytes[other.slot * 24 + 16] = gone ? 0 : letter;
+        for (std::size_t b = other.first; b < other.first + other.blocks; ++b) {
+          const std::uint16_t link = b + 1 == other.first + other.blocks ? 0xC000 : static_cast<std::uint16_t>(b + 1);
+          erase.mediumBytes[1536 + 2 * b] = gone ? 0 : static_cast<std::uint8_t>(link & 0xFF);
+          erase.mediumBytes[1536 + 2 * b + 1] = gone ? 0 : static_cast<std::uint8_t>(link >> 8);
+        }
+      }
+      jobs.push_back(erase);
+      if (k.name != "Sample") continue;
+      const std::string sampleMenu = "2.  Create WAV File(s) from selected";
+      for (const bool batch : {true, false})
+        jobs.push_back({v.name + "SampleExtract" + (batch ? "Batch" : "Manual"), v.medium, v.menus,
+                        "Create WAV File(s) from selected", {batch ? kBatch : kManual, Proposals("REPORT: ")},
+                        {{"WAV", 1}}, 0, false, sampleMenu, 1, false, toItem});
+      jobs.push_back({v.name + "SamplePlay", v.medium, v.menus, "Play selected",
+                      {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false, sampleMenu, 0, false,
+                      toItem});
+    }
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(AkaiVolumeKindMenus, MenuJobTest, ::testing::ValuesIn(AkaiVolumeKindJobs()), JobName);
 
 // A low-density disk formatted by the Akai floppy menu is told by its bytes:
 // the program started again (the drive forgets what was formatted) lists its

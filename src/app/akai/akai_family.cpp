@@ -49,6 +49,9 @@ SamplerFamily AkaiFamily() {
             std::int32_t flag = 0;
             const ResultRecord r = ExtractAkaiSampleAudio(ctx, request.mode, write.target, write.source, request.mode,
                                                           wav, settings, &flag);
+            // The file read alone knows no volume entry: its settings keep the
+            // number of the sample written, by which the player finds them.
+            if (settings != nullptr) settings->number = write.sampleNumber;
             *kind = flag;
             return r;
           },
