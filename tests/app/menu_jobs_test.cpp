@@ -81,6 +81,15 @@ enum class Medium {
   kAkaiKindsImage,    // an Akai S1000 floppy image file, WALK, holding a program, a sample, a drums and a system file
   kAkaiKindsHxcImage, // the same volume in an Akai S1000 HxC image file, WALK
   kAkaiKindsFloppy,   // the same volume on a double-density floppy in drive B
+  // An Emax-I floppy image file (or HxC image file) holding one bank, WALK, an
+  // Emax II system in the Os folder: alone, beside an Emax II floppy holding
+  // that system in drive B, or beside an Emax II hard-disk image, WALK.
+  kEmaxIImageEmaxIIOs,
+  kEmaxIHxcEmaxIIOs,
+  kEmaxIIOsFloppyEmaxIImage,
+  kEmaxIIOsFloppyEmaxIHxc,
+  kEmaxIIHdImageEmaxIImage,
+  kEmaxIIHdImageEmaxIHxc,
   kAkaiS3000SampleFile, // an Akai S3000 sample file of one ramp (a header of 192 bytes), named WALK.S
   kEmuIIIOsImage,   // an Emulator III system floppy image file, OS3
   kEmuIIIBlankFloppy, // a blank disk in drive B, an Emulator III system file in the Os folder
@@ -100,12 +109,17 @@ std::optional<HxcMedium> HxcOf(Medium medium) {
   case Medium::kEmuIIHxc: return HxcMedium{Medium::kEmuIIImage, kImageTypeEmuIIHxcImage};
   case Medium::kEmuIHxc: return HxcMedium{Medium::kEmuIImage, kImageTypeEmuIHxcImage};
   case Medium::kEmuIIIOsHxc: return HxcMedium{Medium::kEmuIIIOsImage, kImageTypeEmuIIIOsHxcImage};
+  case Medium::kEmaxIHxcEmaxIIOs: return HxcMedium{Medium::kEmaxIImageEmaxIIOs, kImageTypeEmaxIHxcImage};
+  case Medium::kEmaxIIOsFloppyEmaxIHxc: return HxcMedium{Medium::kEmaxIIOsFloppyEmaxIImage, kImageTypeEmaxIHxcImage};
+  case Medium::kEmaxIIHdImageEmaxIHxc: return HxcMedium{Medium::kEmaxIIHdImageEmaxIImage, kImageTypeEmaxIHxcImage};
   default: return std::nullopt;
   }
 }
 bool IsEmaxII(Medium m) {
   return m == Medium::kEmaxIIFloppy || m == Medium::kEmaxIIImage || m == Medium::kEmaxIIHxc || m == Medium::kEmaxIIOsFloppy ||
-         m == Medium::kEmaxIIHdImage;
+         m == Medium::kEmaxIIHdImage || m == Medium::kEmaxIImageEmaxIIOs || m == Medium::kEmaxIHxcEmaxIIOs ||
+         m == Medium::kEmaxIIOsFloppyEmaxIImage || m == Medium::kEmaxIIOsFloppyEmaxIHxc ||
+         m == Medium::kEmaxIIHdImageEmaxIImage || m == Medium::kEmaxIIHdImageEmaxIHxc;
 }
 bool IsAkai(Medium m) {
   return m == Medium::kAkaiImage || m == Medium::kAkaiHxcImage || m == Medium::kAkaiHdHxcImage ||
@@ -250,7 +264,9 @@ protected:
       for (const std::string& f : apptest::FilesUnder(drive.hostRoot()))
         if (f.find("/WALK.") != std::string::npos) return f;
     switch (medium) {
-    case Medium::kEmaxIImage: return "Images/WALK.EM1FD";
+    case Medium::kEmaxIImage: case Medium::kEmaxIImageEmaxIIOs: case Medium::kEmaxIIOsFloppyEmaxIImage:
+    case Medium::kEmaxIIHdImageEmaxIImage:
+      return "Images/WALK.EM1FD";
     case Medium::kEmaxIIImage: return "Images/WALK.EM2FD";
     case Medium::kEmuIImage: return "Images/WALK.EMUFD";
     case Medium::kEmuIIImage: return "Images/WALK.EMUIIFD";
@@ -267,6 +283,7 @@ protected:
     case Medium::kEmaxIHdImage: return "Images/WALK.EZ1";
     case Medium::kEmuIIHdImage: return "Images/WALK.EMUIIHD";
     case Medium::kEmaxIHxc: case Medium::kEmaxIIHxc: case Medium::kEmuIIHxc: case Medium::kEmuIHxc:
+    case Medium::kEmaxIHxcEmaxIIOs: case Medium::kEmaxIIOsFloppyEmaxIHxc: case Medium::kEmaxIIHdImageEmaxIHxc:
       return "Images/WALK.HFE";
     default: return "b.img";
     }
@@ -445,6 +462,10 @@ protected:
       break;
     }
     case Medium::kAkaiKindsFloppy: PutFloppy(AkaiVolumeOfEveryKind(), "akai-dd"); break;
+    case Medium::kEmaxIImageEmaxIIOs: Put(Medium::kEmaxIImage); break;
+    case Medium::kEmaxIIOsFloppyEmaxIImage: Put(Medium::kEmaxIIOsFloppy); Put(Medium::kEmaxIImage); break;
+    case Medium::kEmaxIIHdImageEmaxIImage: Put(Medium::kEmaxIIHdImage); Put(Medium::kEmaxIImage); break;
+    case Medium::kEmaxIHxcEmaxIIOs: case Medium::kEmaxIIOsFloppyEmaxIHxc: case Medium::kEmaxIIHdImageEmaxIHxc: break;
     case Medium::kEmuIIIBlankFloppy: PutFloppy(std::vector<std::uint8_t>(819200, 0)); break;
     case Medium::kEmaxIIOsFloppy: {
       // The system in the disk's three system areas, around the bank.
@@ -660,6 +681,7 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   for (const std::string& menu : job.menus) steps.push_back({menu, menu, ""});
   const bool floppy = job.medium == Medium::kEmuIIIOsFloppy || job.medium == Medium::kAkaiFloppy ||
       job.medium == Medium::kAkaiHdFloppy || job.medium == Medium::kAkaiKindsFloppy ||
+      job.medium == Medium::kEmaxIIOsFloppyEmaxIImage || job.medium == Medium::kEmaxIIOsFloppyEmaxIHxc ||
       job.medium == Medium::kEmaxIFloppy || job.medium == Medium::kEmaxIIFloppy || job.medium == Medium::kEmaxIISet ||
       job.medium == Medium::kEmaxIIOsFloppy;
   for (const Step& s : job.atOverview) steps.push_back(s);
@@ -1607,6 +1629,71 @@ std::vector<MenuJob> AkaiVolumeKindJobs() {
 }
 
 INSTANTIATE_TEST_SUITE_P(AkaiVolumeKindMenus, MenuJobTest, ::testing::ValuesIn(AkaiVolumeKindJobs()), JobName);
+
+// The Emax II system menus' submenu of Emax-I floppy images, from a system
+// file, from the system of an Emax II floppy and from that of an Emax II
+// hard-disk image: the system copied onto an Emax-I image (or HxC image)
+// holding a bank, which keeps its bank, or a new bootable Emax-I image made.
+std::vector<MenuJob> EmaxIIToEmaxIImageJobs() {
+  struct Source {
+    std::string name;
+    std::vector<std::string> menus;
+    std::vector<Step> toOs;   // from the line of the medium or file to the system's menu
+    std::string item;         // the line of the file overview, "" for a floppy
+    Medium image, hxc;        // an Emax-I image and an HxC image holding a bank
+    bool onImage = false;     // the system lies on the hard-disk image
+  };
+  const std::string emu = "Manage EMU Files";
+  const std::string submenu = "Copy OS to or Generate Empty Bootable EMAX-I Floppy Disk Image";
+  const std::vector<Source> sources{
+      {"EmaxIIOsFile", {emu, "EMAX-II Files and Disks", "Manage EMAX-II Operating System Files"}, {}, "SYS",
+       Medium::kEmaxIImageEmaxIIOs, Medium::kEmaxIHxcEmaxIIOs},
+      {"EmaxIIFloppyOs", kEmaxIIFloppyMenu,
+       {{"Manage Operating System on Floppy Disk", "Manage Operating System on Floppy Disk", ""},
+        {"EMAX II REV", "EMAX II REV", "\r"}},
+       "", Medium::kEmaxIIOsFloppyEmaxIImage, Medium::kEmaxIIOsFloppyEmaxIHxc},
+      {"EmaxIIHdImageOs",
+       {emu, "EMAX-II Files and Disks", "Manage EMAX-II Hard Disk Images", "Manage existing EMAX-II Hard Disk Images"},
+       {{"Manage Operating System on", "Manage Operating System on", ""}, {"EMAX II REV", "EMAX II REV", "\r"}}, "WALK",
+       Medium::kEmaxIIHdImageEmaxIImage, Medium::kEmaxIIHdImageEmaxIHxc, true},
+  };
+  // The bank of the Emax-I image: its parameters' and its samples' first bytes.
+  const std::vector<std::uint8_t> disk = apptest::EmaxIFloppyWithBank();
+  std::map<std::size_t, std::uint8_t> bank;
+  for (const std::size_t from : {kEmaxFloppyLayout.bankParameters.first, kEmaxFloppyLayout.bankSamples.first})
+    for (std::size_t at = from; at < from + 64; ++at) bank[at] = disk[at];
+  const Step done{"COPY OF OS COMPLETED", "", " "};
+  const std::vector<Step> named{Proposals("Press a key"), {"Press a key", "", " "}};
+  std::vector<MenuJob> jobs;
+  for (const Source& src : sources) {
+    std::vector<Step> toMenu = src.toOs;
+    toMenu.push_back({submenu, submenu, ""});
+    const auto add = [&](const std::string& name, Medium medium, const std::string& line, std::vector<Step> steps,
+                         std::map<std::string, int> made, bool written) {
+      MenuJob job{src.name + "ToEmaxI" + name, medium, src.menus, line, std::move(steps), std::move(made), 0, false,
+                  ".  " + line, 0, written, toMenu};
+      job.item = src.item;
+      job.viaFiles = !src.item.empty() && !src.onImage;
+      job.osOnImage = src.onImage;
+      // The Emax-I image is written beside the hard-disk image that holds the system.
+      job.rewrites = src.onImage && written;
+      if (written) job.mediumBytes = bank;
+      // A new Emax-I image has a file system and no bank.
+      job.emptyMade = name == "NewImage";
+      jobs.push_back(job);
+    };
+    add("ToImage", src.image, "Copy Operating System to EMAX-I Floppy Disk Image",
+        {{"POSSIBLE TARGET", "WALK", "\r"}, done}, {}, true);
+    add("ToHxc", src.hxc, "Copy Operating System to EMAX-I HxC Floppy Disk Image",
+        {{"POSSIBLE TARGET", "WALK", "\r"}, done}, {}, true);
+    // A new image beside the Emax-I one, which keeps its bytes.
+    add("NewImage", src.image, "Generate Empty Bootable EMAX-I Floppy Disk Image", named, {{"EM1FD", 1}}, false);
+    add("NewHxc", src.image, "Generate Empty Bootable EMAX-I HxC Floppy Disk Image", named, {{"HFE", 1}}, false);
+  }
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(EmaxIIToEmaxIImageMenu, MenuJobTest, ::testing::ValuesIn(EmaxIIToEmaxIImageJobs()), JobName);
 
 // A low-density disk formatted by the Akai floppy menu is told by its bytes:
 // the program started again (the drive forgets what was formatted) lists its
