@@ -1558,16 +1558,20 @@ std::vector<MenuJob> AkaiVolumeKindJobs() {
     std::vector<Step> toVolume;
     std::string os;     // the listing line of the system
     std::string erased; // a line of the menu an erase comes back to
+    std::string all;    // the listing line of every file
   };
   const std::string akai = "AKAI S1000 Files and Disks";
   const std::vector<Volume> volumes{
       {"AkaiKindsImage", Medium::kAkaiKindsImage, {akai, "Manage AKAI S1000 Floppy Disk Images", "Manage existing"}, {},
-       "Manage Operating System on AKAI S1000 Floppy Disk Image", "Create new (blank)"},
+       "Manage Operating System on AKAI S1000 Floppy Disk Image", "Create new (blank)",
+       "Show all AKAI S1000 Files on Floppy Disk Image"},
       {"AkaiKindsHxc", Medium::kAkaiKindsHxcImage, {akai, "Manage AKAI S1000 HxC Floppy Disk Images", "Manage existing"},
-       {}, "Manage Operating System on AKAI S1000 HxC Floppy Disk Image", "Create new (blank)"},
+       {}, "Manage Operating System on AKAI S1000 HxC Floppy Disk Image", "Create new (blank)",
+       "Show all AKAI S1000 Files on HxC Floppy Disk Image"},
       {"AkaiKindsFloppy", Medium::kAkaiKindsFloppy, {akai, "Manage AKAI S1000 Floppy Disks"},
        {{"Manage AKAI S1000 Files on Floppy Disk", "Manage AKAI S1000 Files on Floppy Disk", ""}, {"WALK", "WALK", "\r"}},
-       "Show AKAI S1000 Operating System Files", "Manage AKAI S1000 Files on Floppy Disk"},
+       "Show AKAI S1000 Operating System Files", "Manage AKAI S1000 Files on Floppy Disk",
+       "Show all AKAI S1000 Files on Floppy Disk"},
   };
   // The files' blocks follow the header's four: one, seven, one and three.
   const std::vector<AkaiKind> kinds{
@@ -1580,11 +1584,14 @@ std::vector<MenuJob> AkaiVolumeKindJobs() {
       {"Os", "", "AKAIOS", "Copy AKAI S1000 Operating System to Computer", "Erase AKAI S1000 Operating System", "AKO",
        3, 13, 3},
   };
+  // And the program from the listing of every file: a copy keeps its kind.
+  std::vector<AkaiKind> listed = kinds;
+  listed.push_back({"All", "*", "PROG", "Copy AKAI S1000 File(s) to Computer", "Erase AKAI S1000 File(s)", "P", 0, 4, 1});
   std::vector<MenuJob> jobs;
   for (const Volume& v : volumes)
-    for (const AkaiKind& k : kinds) {
+    for (const AkaiKind& k : listed) {
       std::vector<Step> toItem = v.toVolume;
-      const std::string list = k.list.empty() ? v.os : k.list;
+      const std::string list = k.list.empty() ? v.os : k.list == "*" ? v.all : k.list;
       toItem.push_back({list, list, ""});
       // The one system of a volume is listed selected.
       toItem.push_back({k.item, k.list.empty() ? "" : k.item, "\r"});
