@@ -1559,19 +1559,20 @@ std::vector<MenuJob> AkaiVolumeKindJobs() {
     std::string os;     // the listing line of the system
     std::string erased; // a line of the menu an erase comes back to
     std::string all;    // the listing line of every file
+    std::string back;   // a line of the volume's menu
   };
   const std::string akai = "AKAI S1000 Files and Disks";
   const std::vector<Volume> volumes{
       {"AkaiKindsImage", Medium::kAkaiKindsImage, {akai, "Manage AKAI S1000 Floppy Disk Images", "Manage existing"}, {},
        "Manage Operating System on AKAI S1000 Floppy Disk Image", "Create new (blank)",
-       "Show all AKAI S1000 Files on Floppy Disk Image"},
+       "Show all AKAI S1000 Files on Floppy Disk Image", "9.  Show AKAI S1000 Floppy Disk Image Details"},
       {"AkaiKindsHxc", Medium::kAkaiKindsHxcImage, {akai, "Manage AKAI S1000 HxC Floppy Disk Images", "Manage existing"},
        {}, "Manage Operating System on AKAI S1000 HxC Floppy Disk Image", "Create new (blank)",
-       "Show all AKAI S1000 Files on HxC Floppy Disk Image"},
+       "Show all AKAI S1000 Files on HxC Floppy Disk Image", "9.  Show AKAI S1000 HxC Floppy Disk Image Details"},
       {"AkaiKindsFloppy", Medium::kAkaiKindsFloppy, {akai, "Manage AKAI S1000 Floppy Disks"},
        {{"Manage AKAI S1000 Files on Floppy Disk", "Manage AKAI S1000 Files on Floppy Disk", ""}, {"WALK", "WALK", "\r"}},
        "Show AKAI S1000 Operating System Files", "Manage AKAI S1000 Files on Floppy Disk",
-       "Show all AKAI S1000 Files on Floppy Disk"},
+       "Show all AKAI S1000 Files on Floppy Disk", "8.  Play all AKAI S1000 Samples"},
   };
   // The files' blocks follow the header's four: one, seven, one and three.
   const std::vector<AkaiKind> kinds{
@@ -1632,6 +1633,16 @@ std::vector<MenuJob> AkaiVolumeKindJobs() {
                       {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false, sampleMenu, 0, false,
                       toItem});
     }
+  // The volume's own menu finds its one sample among the other files.
+  for (const Volume& v : volumes) {
+    for (const bool batch : {true, false})
+      jobs.push_back({v.name + "VolumeExtract" + (batch ? "Batch" : "Manual"), v.medium, v.menus,
+                      "Extract all Sample Files to", {batch ? kBatch : kManual, Proposals("REPORT: ")}, {{"WAV", 1}}, 0,
+                      false, v.back, 1, false, v.toVolume});
+    jobs.push_back({v.name + "VolumePlay", v.medium, v.menus, "Play all AKAI S1000 Samples",
+                    {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false, v.back, 0, false,
+                    v.toVolume});
+  }
   return jobs;
 }
 
