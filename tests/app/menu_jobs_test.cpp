@@ -1713,6 +1713,21 @@ std::vector<MenuJob> EmaxIIToEmaxIImageJobs() {
 
 INSTANTIATE_TEST_SUITE_P(EmaxIIToEmaxIImageMenu, MenuJobTest, ::testing::ValuesIn(EmaxIIToEmaxIImageJobs()), JobName);
 
+// The Emax II's floppy menu serves Emax-I disks too: the jobs of an Emax-I
+// floppy, started from there.
+std::vector<MenuJob> EmaxIFloppyViaEmaxIIJobs() {
+  std::vector<MenuJob> jobs;
+  for (MenuJob job : EmaxFloppyJobs()) {
+    if (job.medium != Medium::kEmaxIFloppy) continue;
+    job.name.replace(0, 5, "EmaxIViaEmaxII");
+    job.menus = kEmaxIIFloppyMenu;
+    jobs.push_back(job);
+  }
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(EmaxIFloppyViaEmaxIIMenu, MenuJobTest, ::testing::ValuesIn(EmaxIFloppyViaEmaxIIJobs()), JobName);
+
 // A low-density disk formatted by the Akai floppy menu is told by its bytes:
 // the program started again (the drive forgets what was formatted) lists its
 // volume as the session that wrote it did, never as an Emax disk.
