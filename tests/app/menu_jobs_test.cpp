@@ -82,6 +82,8 @@ enum class Medium {
   kEmuIIIOsImage,   // an Emulator III system floppy image file, OS3
   kEmuIIIBlankFloppy, // a blank disk in drive B, an Emulator III system file in the Os folder
   kEmuIIIOsHxc,       // an Emulator III system HxC image file, OS3
+  kEmuIOsFile,        // an Emulator I system file, SYSTEM, in the Os folder
+  kEmuIIOsFile,       // an Emulator II system file for hard disks, SYSTEM, in the Os folder
   kEmaxIIOsFloppy,    // an Emax II floppy holding the system of the Os folder and one bank, in drive B
 };
 
@@ -108,8 +110,10 @@ bool IsAkai(Medium m) {
   return m == Medium::kAkaiImage || m == Medium::kAkaiHxcImage || m == Medium::kAkaiHdHxcImage ||
          m == Medium::kAkaiFloppy || m == Medium::kAkaiHdFloppy;
 }
-bool IsEmuI(Medium m) { return m == Medium::kEmuIImage || m == Medium::kEmuIHxc; }
-bool IsEmuII(Medium m) { return m == Medium::kEmuIIImage || m == Medium::kEmuIIHxc || m == Medium::kEmuIIHdImage; }
+bool IsEmuI(Medium m) { return m == Medium::kEmuIImage || m == Medium::kEmuIHxc || m == Medium::kEmuIOsFile; }
+bool IsEmuII(Medium m) {
+  return m == Medium::kEmuIIImage || m == Medium::kEmuIIHxc || m == Medium::kEmuIIHdImage || m == Medium::kEmuIIOsFile;
+}
 
 struct MenuJob {
   std::string name;
@@ -143,8 +147,14 @@ struct MenuJob {
   std::optional<std::vector<std::string>> banksAfter = std::nullopt; // the banks the medium's index lists after the job
   bool copyOf = false;               // the one output starts with the medium's bytes
   bool toHardDisk = false;           // an empty hard disk in drive E gets the image's bytes
-  bool osOnImage = false;            // the Emax II hard-disk image holds the system of the Os folder
+  bool osOnImage = false;            // the hard-disk image holds the system of the Os folder
   bool emptyMade = false;            // the new image of the medium's family has a file system and no bank
+  // A hard-disk image of the medium's family put beside it (or onto the hard
+  // disk of drive E, where `osTargetDisk`): the job gives it the system, and
+  // it keeps its bank.
+  std::optional<Medium> osTarget = std::nullopt;
+  bool osTargetDisk = false;
+  bool blankInD = false; // a blank disk in a second floppy drive, D, which the job makes the medium's like
 };
 
 // The medium's file name, by its family.
@@ -155,6 +165,24 @@ std::string MediumFileName(Medium medium) {
   case Medium::kEmuIIHdImage: return "WALK.EMUIIHD";
   case Medium::kEmuIIIHdImage: return "WALK.EZ3";
   default: return "";
+  }
+}
+
+// The hard-disk image type of the medium's family, and its system's model.
+ImageType HardDiskTypeOf(Medium medium) {
+  switch (medium) {
+  case Medium::kEmaxIHdImage: return kImageTypeEmaxIHardDiskImage;
+  case Medium::kEmuIIHdImage: return kImageTypeEmuIIHardDiskImage;
+  case Medium::kEmuIIIHdImage: return kImageTypeEmuIIIHardDiskImage;
+  default: return kImageTypeEmaxIIHardDiskImage;
+  }
+}
+std::int8_t OsModelOf(Medium medium) {
+  switch (medium) {
+  case Medium::kEmaxIHdImage: return 0;
+  case Medium::kEmuIIHdImage: return 4;
+  case Medium::kEmuIIIHdImage: return 5;
+  default: return 1;
   }
 }
 
@@ -256,6 +284,8 @@ protected:
     case Medium::kAkaiS3000SampleFile: return "Akais1000/WALK.S";
     case Medium::kEmuIIIOsImage: return "Os/OS3.E3OFD";
     case Medium::kEmuIIIOsHxc: return "Os/OS3.HFE";
+    case Medium::kEmuIOsFile: return "Os/SYSTEM.E1O";
+    case Medium::kEmuIIOsFile: return "Os/SYSTEM.E2O";
     case Medium::kEmuIIIHdImage: return "Images/WALK.EZ3";
     case Medium::kAkaiHxcImage: case Medium::kAkaiHdHxcImage: return "Akais1000/WALK.HFE";
     case Medium::kEmaxIHdImage: return "Images/WALK.EZ1";
@@ -342,6 +372,7 @@ protected:
     }
     case Medium::kEmaxIHxc: case Medium::kEmaxIIHxc: case Medium::kEmuIIHxc: case Medium::kEmuIHxc:
     case Medium::kEmuIIIOsHxc: break;
+    case Medium::kEmuIOsFile: case Medium::kEmuIIOsFile: break; // the system file put with the family's system
     case Medium::kEmaxIHdImage:
       PutHardDiskImage(kImageTypeEmaxIHardDiskImage, "WALK.EZ1", apptest::TwoPresetEmaxIBank(), kSamplerCodeEmaxI);
       break;
@@ -566,7 +597,7 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
     ASSERT_TRUE(drive.WriteHostFile(MediumFile(job.medium), bytes));
   }
   if (IsEmuI(job.medium)) PutEmuIOs();
-  else if (IsEmuII(job.medium)) PutEmuIIOs(job.medium == Medium::kEmuIIHdImage);
+  else if (IsEmuII(job.medium)) PutEmuIIOs(job.medium == Medium::kEmuIIHdImage || job.medium == Medium::kEmuIIOsFile);
   else if (job.medium == Medium::kEmuIIIHdImage || job.medium == Medium::kEmuIIIOsFloppy ||
            job.medium == Medium::kEmuIIIOsImage || job.medium == Medium::kEmuIIIBlankFloppy ||
            job.medium == Medium::kEmuIIIOsHxc)
@@ -577,15 +608,35 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
     OsInfo os;
     InitOsInfo(app.ctx, &os);
     InitLocation(app.ctx, &os.location);
-    os.location.imageType = kImageTypeEmaxIIHardDiskImage;
-    os.location.name = "WALK.EZ2";
-    os.location.fullPath = drive.Win("Images\\WALK.EZ2");
+    os.location.imageType = HardDiskTypeOf(job.medium);
+    os.location.name = MediumFileName(job.medium);
+    os.location.fullPath = drive.Win("Images\\" + MediumFileName(job.medium));
     os.location.device.path = "\\\\.\\T:";
     os.location.status = 1;
-    os.modelIndex = 1;
+    os.modelIndex = OsModelOf(job.medium);
+    if (job.medium == Medium::kEmuIIIHdImage) os.size = static_cast<std::int32_t>(osBytes.size());
     const std::vector<std::uint8_t> bytes(osBytes.begin(), osBytes.end());
     const ResultRecord r = WriteOsData(app.ctx, os, 0, static_cast<std::uint32_t>(bytes.size() - 1), bytes, {}, {});
     ASSERT_TRUE(r.ok()) << r.text;
+  }
+  if (job.blankInD) {
+    ASSERT_TRUE(drive.WriteHostFile("d.img", std::string(819200, '\0')));
+    plat::DriveMapping m;
+    std::vector<std::string> unused;
+    ASSERT_TRUE(plat::ParseDriveValue('D', "floppy:" + drive.Host("d.img") + ",driver", "/", m, unused));
+    plat::testing::MapDrive(m);
+  }
+  if (job.osTarget) {
+    Put(*job.osTarget);
+    if (job.osTargetDisk) {
+      // The image's bytes on a hard disk in drive E.
+      ASSERT_TRUE(drive.WriteHostFile("e.img", drive.ReadHostFile(MediumFile(*job.osTarget))));
+      ASSERT_TRUE(std::filesystem::remove(drive.Host(MediumFile(*job.osTarget))));
+      plat::DriveMapping m;
+      std::vector<std::string> unused;
+      ASSERT_TRUE(plat::ParseDriveValue('E', "disk:" + drive.Host("e.img") + ", sector=512", "/", m, unused));
+      plat::testing::MapDrive(m);
+    }
   }
   // An empty disk of the family in drive B.
   if (job.toFloppy && IsAkai(job.medium)) {
@@ -736,6 +787,8 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
     if (f == MediumFile(job.medium) && mediumWritten) continue;
     if (f == "b.img" && floppyWritten) continue;
     if (f == "e.img" && job.toHardDisk) continue;
+    if (f == "d.img" && job.blankInD) continue;
+    if (job.osTarget && f == (job.osTargetDisk ? "e.img" : MediumFile(*job.osTarget))) continue;
     EXPECT_TRUE(std::filesystem::exists(drive.Host(f))) << f << " is gone";
     EXPECT_TRUE(drive.ReadHostFile(f) == bytes) << f << " was changed";
   }
@@ -813,6 +866,17 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   }
   if (job.toFloppy || job.targetSwap) {
     EXPECT_TRUE(drive.ReadHostFile("b.img") == std::string(volume.begin(), volume.end()));
+  }
+  if (job.blankInD) {
+    EXPECT_TRUE(drive.ReadHostFile("d.img") == std::string(volume.begin(), volume.end()));
+  }
+  if (job.osTarget) {
+    // The Emulator III's system in whole clusters of 64 KiB, the bank kept.
+    const std::string target = job.osTargetDisk ? "e.img" : MediumFile(*job.osTarget);
+    const std::string disk = drive.ReadHostFile(target);
+    for (std::size_t at = 0; at < osBytes.size(); at += 65536)
+      EXPECT_NE(disk.find(osBytes.substr(at, 65536)), std::string::npos) << target << " lacks the system's bytes from " << at;
+    EXPECT_EQ(BanksOn(*job.osTarget, target), std::vector<std::string>{"GRAND"}) << target;
   }
 }
 
@@ -1898,6 +1962,175 @@ std::vector<MenuJob> EmuIIIOsMoreJobs() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EmuIIIOsMenus, MenuJobTest, ::testing::ValuesIn(EmuIIIOsMoreJobs()), JobName);
+
+// The system menus of the hard-disk images and the system floppies: the
+// system on an image listed, copied into a file and into new bootable
+// images, and erased; a system floppy's or image's system copied onto an
+// Emulator III hard-disk image and hard disk; a system file's boot ROM
+// number and its file system given to a hard-disk configuration.
+struct HardDiskOsFamily {
+  std::string name;
+  Medium medium;
+  std::vector<std::string> menus; // to the image's overview
+  std::string manage;             // the image menu's line of its system
+  std::string os;                 // the system's line of the overview
+  std::string model;              // the family's name in the lines
+  std::string osExt;
+  std::vector<std::tuple<std::string, std::string, std::string>> images; // new bootable images: name, line, extension
+};
+
+std::vector<MenuJob> HardDiskOsJobs() {
+  const std::string emu = "Manage EMU Files";
+  const std::vector<HardDiskOsFamily> families{
+      {"EmaxII", Medium::kEmaxIIHdImage,
+       {emu, "EMAX-II Files and Disks", "Manage EMAX-II Hard Disk Images", "Manage existing EMAX-II Hard Disk Images"},
+       "Manage Operating System on", "EMAX II REV 2.14", "EMAX-II", "EMX", {}},
+      {"EmaxI", Medium::kEmaxIHdImage,
+       {emu, "EMAX-I Files and Disks", "Manage EMAX-I Hard Disk Images", "Manage existing EMAX-I Hard Disk Images"},
+       "Manage Operating System on", "EMAX HD REV. 1.1", "EMAX-I", "EMX",
+       {{"NewImage", "Generate Empty Bootable EMAX-I Floppy Disk Image", "EM1FD"},
+        {"NewHxc", "Generate Empty Bootable EMAX-I HxC Floppy Disk Image", "HFE"}}},
+      {"EmuII", Medium::kEmuIIHdImage, {emu, "EMULATOR-II Files", "Manage EMULATOR-II Hard Disk Images", "Manage existing"},
+       "Manage Operating System on", "HardDisk 20 R3.1", "EMULATOR-II", "E2O",
+       {{"NewImage", "Generate Empty Bootable EMULATOR-II Floppy Disk Image (Overlay file)", "EMUIIFD"},
+        {"NewHxc", "Generate Empty Bootable EMULATOR-II HxC Floppy Disk Image", "HFE"}}},
+      {"EmuIII", Medium::kEmuIIIHdImage, {emu, "EMULATOR-III", "Hard Disk Images", "Manage existing"},
+       "Manage Operating System(s) on", "Unknown", "EMULATOR-III", "E3O",
+       {{"NewImage", "Generate Bootable EMULATOR-III OS Floppy Disk Image", "E3OFD"},
+        {"NewHxc", "Generate Bootable EMULATOR-III HxC OS Floppy Disk Image", "HFE"}}},
+  };
+  const std::vector<Step> named{Proposals("Press a key"), {"Press a key", "", " "}};
+  std::vector<MenuJob> jobs;
+  for (const HardDiskOsFamily& f : families) {
+    const bool eiii = f.medium == Medium::kEmuIIIHdImage;
+    std::vector<Step> toOs{{f.manage, f.manage, ""}, {"OPERATING SYSTEM OVERVIEW", f.os, "\r"}};
+    // The Emulator II's system put on the image by the program's own copy,
+    // from the system file's menu, with the proposed physical configuration.
+    const bool copied = f.medium == Medium::kEmuIIHdImage;
+    std::vector<std::string> menus = f.menus;
+    std::vector<Step> put;
+    if (copied) {
+      menus = {emu, "EMULATOR-II Files", "Manage EMULATOR-II Operating System Files"};
+      const std::string line = "Copy Operating System to EMULATOR-II Hard Disk Image";
+      put = {{line, line, ""}, {"POSSIBLE TARGET", "", "2\r"}, {"PLEASE CONFIRM", "", "y"},
+             {"PHYSICAL CONFIGURATION", "", "\r"}, {"COPY OF OS COMPLETED", "", " "}, {emu, emu, "", true}};
+      for (std::size_t k = 1; k < f.menus.size(); ++k) put.push_back({f.menus[k], f.menus[k], ""});
+      put.push_back({"WALK", "WALK", "\r"});
+      toOs.insert(toOs.begin(), put.begin(), put.end());
+    }
+    // A copy of the Emulator III's system asks first about its origin.
+    const auto add = [&](MenuJob job, bool copy = true) {
+      if (eiii && copy) job.steps.insert(job.steps.begin(), {"operating system is unverified", "", "y"});
+      job.toMenu = toOs;
+      job.osOnImage = !copied;
+      if (copied) {
+        job.menus = menus;
+        job.item = "SYSTEM";
+      }
+      jobs.push_back(job);
+    };
+    // The system listed from the image's menu, and left (the Emax II's is walked above).
+    if (f.medium != Medium::kEmaxIIHdImage) {
+      MenuJob list{f.name + "HdImageManageOs", f.medium, menus, f.manage,
+                   {{"OPERATING SYSTEM OVERVIEW", f.os, "\x1b"}}, {}, 0, false, f.manage, 0, true, put};
+      list.osOnImage = !copied;
+      if (copied) list.item = "SYSTEM";
+      jobs.push_back(list);
+    }
+    const std::string toFile = "Copy Operating System to " + f.model + " Operating System File";
+    add({f.name + "HdImageOsToOsFile", f.medium, f.menus, toFile, named, {{f.osExt, 1}}, 0, false, ".  " + toFile, 0,
+         true});
+    for (const auto& [name, line, ext] : f.images)
+      add({f.name + "HdImageOs" + name, f.medium, f.menus, line, named, {{ext, 1}}, 0, false, ".  " + line, 0, true});
+    // Erased, the system leaves the image; the bank stays.
+    MenuJob erase{f.name + "HdImageOsErase", f.medium, f.menus, "Erase Operating System",
+                  {{"may be an important backup of", "", "y"}, {"You are about to delete operating system", "", "y"},
+                   {"PROCESS COMPLETED", "", " "}}, {}, 0, false, "Create new (blank)", 0, false};
+    erase.rewrites = true;
+    erase.banksAfter = std::vector<std::string>{"GRAND"};
+    add(erase, false);
+  }
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(HardDiskOsMenu, MenuJobTest, ::testing::ValuesIn(HardDiskOsJobs()), JobName);
+
+std::vector<MenuJob> EmuIIIOsToHardDiskJobs() {
+  const std::vector<std::string> os{"Manage EMU Files", "EMULATOR-III",
+                                    "Manage EMULATOR-III Operating System Files and Disks"};
+  std::vector<std::string> floppyMenus = os;
+  floppyMenus.push_back("Manage EMULATOR-III/X Operating System Floppy Disks");
+  std::vector<std::string> imageMenus = os;
+  imageMenus.push_back("Operating System Floppy Disk Images");
+  const std::vector<Step> toOs{{"Manage Operating System on Floppy Disk", "Manage Operating System on Floppy Disk", ""},
+                               {"Unknown", "Unknown", "\r"}};
+  const Step unverified{"operating system is unverified", "", "y"};
+  const Step done{"COPY OF OS COMPLETED", "", " "};
+  const std::string toImage = "Copy Operating System to EMULATOR-III/X/ESI Hard Disk Image";
+  const std::string toDisk = "Copy Operating System to EMULATOR-III/X/ESI Hard Disk";
+  std::vector<MenuJob> jobs;
+  for (const bool image : {false, true}) {
+    const std::string from = image ? "EmuIIIOsImage" : "EmuIIIOsFloppyOs";
+    const Medium medium = image ? Medium::kEmuIIIOsImage : Medium::kEmuIIIOsFloppy;
+    const auto& menus = image ? imageMenus : floppyMenus;
+    MenuJob hdImage{from + "ToHdImage", medium, menus, toImage,
+                    {unverified, {"POSSIBLE TARGET", "WALK", "\r"}, {"PLEASE CONFIRM", "", "y"}, done}, {}, 0, false,
+                    ".  " + toImage, 0, true};
+    hdImage.osTarget = Medium::kEmuIIIHdImage;
+    hdImage.entryKey = "6";
+    MenuJob hardDisk{from + "ToHardDisk", medium, menus, toDisk,
+                     {unverified, {"SELECT A TARGET DRIVE", "E:  Hard Disk", "\r"}, done}, {}, 0,
+                     false, ".  " + toDisk, 0, true};
+    hardDisk.osTarget = Medium::kEmuIIIHdImage;
+    hardDisk.osTargetDisk = true;
+    hardDisk.entryKey = "5";
+    for (MenuJob* j : {&hdImage, &hardDisk}) {
+      if (image) j->item = "OS3";
+      else j->toMenu = toOs;
+      jobs.push_back(*j);
+    }
+  }
+  // The floppy's system onto a blank disk in another drive (the drive list
+  // refuses the source's own): the disk becomes the same bootable disk. A
+  // copy between disks of one type leaves the drive list.
+  const std::string bootable = "Create Bootable EMULATOR-III OS Floppy Disk";
+  MenuJob create{"EmuIIIOsFloppyOsCreateBootable", Medium::kEmuIIIOsFloppy, floppyMenus, bootable,
+                 {unverified, {"SELECT A TARGET DRIVE", "D:", "\r"}, done}, {}, 0, false,
+                 "4.  Manage EMULATOR-III/X Operating System Floppy Disks", 0, true, toOs};
+  create.blankInD = true;
+  jobs.push_back(create);
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(EmuIIIOsToHardDisk, MenuJobTest, ::testing::ValuesIn(EmuIIIOsToHardDiskJobs()), JobName);
+
+std::vector<MenuJob> OsFileMoreJobs() {
+  const std::string emu = "Manage EMU Files";
+  std::vector<MenuJob> jobs;
+  // The boot ROM number the system expects, written into the file.
+  MenuJob rom{"EmuIOsFileBootRom", Medium::kEmuIOsFile, {emu, "EMULATOR-I Files", "Manage EMULATOR-I Operating System Files"},
+              "Change Expected Boot Rom Version",
+              {{"Please enter a value", "", "\b\b\b\b0007\r"}, {"PROCESS COMPLETED", "", " "}}, {}, 0, false,
+              "6.  Change Expected Boot Rom Version", 0};
+  rom.item = "SYSTEM";
+  rom.rewrites = true;
+  rom.mediumBytes = {{3, 7}, {4, 0}};
+  jobs.push_back(rom);
+  // A hard-disk system file's file system given to configuration 5.
+  MenuJob assign{"EmuIIOsFileAssignToConfiguration", Medium::kEmuIIOsFile,
+                 {emu, "EMULATOR-II Files", "Manage EMULATOR-II Operating System Files"}, "Assign Filesystem to",
+                 {{"PLEASE DEFINE TO WHICH CONFIGURATION", "", "05\r"},
+                  // A system file holds neither a file system nor an error list: the defaults are taken.
+                  {"does not contain a valid filesystem nor a valid error list", "", "y"},
+                  // The list shown again names the configuration after the file.
+                  {"8.  Assign Filesystem to", "", "8"}, {"05. SYSTEM", "", "\x1b"}},
+                 {}, 0, false, "8.  Assign Filesystem to", 0, true};
+  assign.item = "SYSTEM";
+  jobs.push_back(assign);
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(OsFileMoreMenu, MenuJobTest, ::testing::ValuesIn(OsFileMoreJobs()), JobName);
 
 // The jobs of the menus of a family's system file: a copy into an image or
 // onto a disk of the family holding a bank gives it the system and keeps the
