@@ -154,7 +154,10 @@ struct MenuJob {
   // it keeps its bank.
   std::optional<Medium> osTarget = std::nullopt;
   bool osTargetDisk = false;
-  bool blankInD = false; // a blank disk in a second floppy drive, D, which the job makes the medium's like
+  bool blankInD = false;
+  // A hard-disk image of the family holding the system of the Os folder, put
+  // beside the medium: the job copies its system onto the medium.
+  std::optional<Medium> osSource = std::nullopt; // a blank disk in a second floppy drive, D, which the job makes the medium's like
 };
 
 // The medium's file name, by its family.
@@ -483,6 +486,23 @@ protected:
     }
     }
   }
+  // The system of the Os folder written into the hard-disk image as a system
+  // copy writes it, into the clusters before the bank.
+  void PutOsOnImage(Medium medium) {
+    OsInfo os;
+    InitOsInfo(app.ctx, &os);
+    InitLocation(app.ctx, &os.location);
+    os.location.imageType = HardDiskTypeOf(medium);
+    os.location.name = MediumFileName(medium);
+    os.location.fullPath = drive.Win("Images\\" + MediumFileName(medium));
+    os.location.device.path = "\\\\.\\T:";
+    os.location.status = 1;
+    os.modelIndex = OsModelOf(medium);
+    if (medium == Medium::kEmuIIIHdImage) os.size = static_cast<std::int32_t>(osBytes.size());
+    const std::vector<std::uint8_t> bytes(osBytes.begin(), osBytes.end());
+    const ResultRecord r = WriteOsData(app.ctx, os, 0, static_cast<std::uint32_t>(bytes.size() - 1), bytes, {}, {});
+    ASSERT_TRUE(r.ok()) << r.text;
+  }
   // The names of the banks the medium's index lists.
   std::vector<std::string> BanksOn(Medium medium, std::string path = "") {
     ImageType type = kImageTypeEmaxIFloppyImage;
@@ -602,22 +622,11 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
            job.medium == Medium::kEmuIIIOsImage || job.medium == Medium::kEmuIIIBlankFloppy ||
            job.medium == Medium::kEmuIIIOsHxc)
     PutEmuIIIOs();
-  else PutOs(IsEmaxII(job.medium), job.medium == Medium::kEmaxIHdImage);
-  if (job.osOnImage) {
-    // Written as a system copy writes it, into the clusters before the bank.
-    OsInfo os;
-    InitOsInfo(app.ctx, &os);
-    InitLocation(app.ctx, &os.location);
-    os.location.imageType = HardDiskTypeOf(job.medium);
-    os.location.name = MediumFileName(job.medium);
-    os.location.fullPath = drive.Win("Images\\" + MediumFileName(job.medium));
-    os.location.device.path = "\\\\.\\T:";
-    os.location.status = 1;
-    os.modelIndex = OsModelOf(job.medium);
-    if (job.medium == Medium::kEmuIIIHdImage) os.size = static_cast<std::int32_t>(osBytes.size());
-    const std::vector<std::uint8_t> bytes(osBytes.begin(), osBytes.end());
-    const ResultRecord r = WriteOsData(app.ctx, os, 0, static_cast<std::uint32_t>(bytes.size() - 1), bytes, {}, {});
-    ASSERT_TRUE(r.ok()) << r.text;
+  else PutOs(IsEmaxII(job.medium), job.medium == Medium::kEmaxIHdImage || job.osSource == Medium::kEmaxIHdImage);
+  if (job.osOnImage) PutOsOnImage(job.medium);
+  if (job.osSource) {
+    Put(*job.osSource);
+    PutOsOnImage(*job.osSource);
   }
   if (job.blankInD) {
     ASSERT_TRUE(drive.WriteHostFile("d.img", std::string(819200, '\0')));
@@ -866,6 +875,21 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   }
   if (job.toFloppy || job.targetSwap) {
     EXPECT_TRUE(drive.ReadHostFile("b.img") == std::string(volume.begin(), volume.end()));
+  }
+  if (job.osSource && !volume.empty()) {
+    // An Emax disk's system lies in its three areas, around the bank: the
+    // disk holds the system there, and its own bytes everywhere else.
+    ASSERT_EQ(medium.size(), volume.size());
+    const auto& layout = kEmaxFloppyLayout;
+    std::string expected(volume.begin(), volume.end());
+    std::size_t from = 0;
+    for (const ByteRange& area : {layout.osStart, layout.osMiddle, layout.osEnd}) {
+      expected.replace(area.first, area.size(), osBytes, from, area.size());
+      from += area.size();
+    }
+    std::size_t at = 0;
+    while (at < medium.size() && medium[at] == expected[at]) ++at;
+    EXPECT_EQ(at, medium.size()) << "the disk differs at byte " << at;
   }
   if (job.blankInD) {
     EXPECT_TRUE(drive.ReadHostFile("d.img") == std::string(volume.begin(), volume.end()));
@@ -2049,6 +2073,27 @@ std::vector<MenuJob> HardDiskOsJobs() {
     erase.rewrites = true;
     erase.banksAfter = std::vector<std::string>{"GRAND"};
     add(erase, false);
+    // The image's system copied onto a floppy image holding a bank and onto
+    // a disk: each gets the system and keeps its bank.
+    const auto onto = [&](const std::string& name, Medium target, const std::string& line, std::vector<Step> steps) {
+      MenuJob job{f.name + "HdImageOs" + name, target, f.menus, line, std::move(steps), {}, 0, false, ".  " + line, 0,
+                  true};
+      add(job);
+      jobs.back().osOnImage = false;
+      jobs.back().osSource = f.medium;
+      jobs.back().viaFiles = true;
+    };
+    const Step done{"COPY OF OS COMPLETED", "", " "};
+    if (f.medium == Medium::kEmaxIIHdImage || f.medium == Medium::kEmaxIHdImage) {
+      const bool two = f.medium == Medium::kEmaxIIHdImage;
+      onto("ToImage", two ? Medium::kEmaxIIImage : Medium::kEmaxIImage,
+           "Copy Operating System to " + f.model + " Floppy Disk Image", {{"POSSIBLE TARGET", "WALK", "\r"}, done});
+      onto("ToFloppy", two ? Medium::kEmaxIIFloppy : Medium::kEmaxIFloppy, "Copy Operating System to EMAX Floppy Disk",
+           {{"SELECT A TARGET DRIVE", "", "1\r"}, done});
+    }
+    if (eiii)
+      onto("ToFloppy", Medium::kEmuIIIBlankFloppy, "Create Bootable EMULATOR-III OS Floppy Disk",
+           {{"SELECT A TARGET DRIVE", "", "1\r"}, done});
   }
   return jobs;
 }
