@@ -486,6 +486,31 @@ protected:
     }
     }
   }
+  // Whether the bytes of a medium of the family hold the system of the Os
+  // folder: at a floppy's start, in the clusters of its entry on a hard disk.
+  bool HoldsSystem(const std::string& medium, Medium family) const {
+    // An Emulator II hard disk keeps its physical configuration behind the
+    // system's first 68096 bytes.
+    const std::size_t part =
+        std::min<std::size_t>(family == Medium::kEmuIIHdImage ? 68096 : 188416, osBytes.size());
+    const bool hardDisk = family == Medium::kEmaxIIHdImage || family == Medium::kEmaxIHdImage ||
+                          family == Medium::kEmuIIHdImage || family == Medium::kEmuIIIHdImage;
+    bool written = !hardDisk && medium.compare(0, part, osBytes, 0, part) == 0;
+    // The system's first bytes that are not zero, then the whole part where
+    // they stand.
+    const std::size_t lead = osBytes.find_first_not_of('\0');
+    const std::string head = osBytes.substr(lead, 16);
+    for (std::size_t at = medium.find(head, lead); hardDisk && !written && at != std::string::npos;
+         at = medium.find(head, at + 1))
+      written = medium.compare(at - lead, part, osBytes, 0, part) == 0;
+    // An Emulator III system lies in clusters of 64 KiB, each whole.
+    if (family == Medium::kEmuIIIHdImage) {
+      written = true;
+      for (std::size_t at = 0; at < osBytes.size(); at += 65536)
+        written = written && medium.find(osBytes.substr(at, 65536)) != std::string::npos;
+    }
+    return written;
+  }
   // The system of the Os folder written into the hard-disk image as a system
   // copy writes it, into the clusters before the bank.
   void PutOsOnImage(Medium medium) {
@@ -623,6 +648,22 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
            job.medium == Medium::kEmuIIIOsHxc)
     PutEmuIIIOs();
   else PutOs(IsEmaxII(job.medium), job.medium == Medium::kEmaxIHdImage || job.osSource == Medium::kEmaxIHdImage);
+  if (job.osTarget) {
+    // A target of the medium's own family is the medium as it was before it
+    // got its system.
+    if (*job.osTarget != job.medium) Put(*job.osTarget);
+    if (job.osTargetDisk) {
+      // The image's bytes on a hard disk in drive E.
+      ASSERT_TRUE(drive.WriteHostFile("e.img", drive.ReadHostFile(MediumFile(*job.osTarget))));
+      if (*job.osTarget != job.medium) {
+        ASSERT_TRUE(std::filesystem::remove(drive.Host(MediumFile(*job.osTarget))));
+      }
+      plat::DriveMapping m;
+      std::vector<std::string> unused;
+      ASSERT_TRUE(plat::ParseDriveValue('E', "disk:" + drive.Host("e.img") + ", sector=512", "/", m, unused));
+      plat::testing::MapDrive(m);
+    }
+  }
   if (job.osOnImage) PutOsOnImage(job.medium);
   if (job.osSource) {
     Put(*job.osSource);
@@ -634,18 +675,6 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
     std::vector<std::string> unused;
     ASSERT_TRUE(plat::ParseDriveValue('D', "floppy:" + drive.Host("d.img") + ",driver", "/", m, unused));
     plat::testing::MapDrive(m);
-  }
-  if (job.osTarget) {
-    Put(*job.osTarget);
-    if (job.osTargetDisk) {
-      // The image's bytes on a hard disk in drive E.
-      ASSERT_TRUE(drive.WriteHostFile("e.img", drive.ReadHostFile(MediumFile(*job.osTarget))));
-      ASSERT_TRUE(std::filesystem::remove(drive.Host(MediumFile(*job.osTarget))));
-      plat::DriveMapping m;
-      std::vector<std::string> unused;
-      ASSERT_TRUE(plat::ParseDriveValue('E', "disk:" + drive.Host("e.img") + ", sector=512", "/", m, unused));
-      plat::testing::MapDrive(m);
-    }
   }
   // An empty disk of the family in drive B.
   if (job.toFloppy && IsAkai(job.medium)) {
@@ -834,27 +863,7 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
     ASSERT_LT(at, medium.size());
     EXPECT_EQ(static_cast<std::uint8_t>(medium[at]), value) << "byte " << at << " of the medium";
   }
-  // An Emulator II hard disk keeps its physical configuration behind the
-  // system's first 68096 bytes.
-  const std::size_t part =
-      std::min<std::size_t>(job.medium == Medium::kEmuIIHdImage ? 68096 : 188416, osBytes.size());
-  const bool hardDisk = job.medium == Medium::kEmaxIIHdImage || job.medium == Medium::kEmaxIHdImage ||
-                        job.medium == Medium::kEmuIIHdImage || job.medium == Medium::kEmuIIIHdImage;
-  bool written = !hardDisk && medium.compare(0, part, osBytes, 0, part) == 0;
-  // The system's first bytes that are not zero, then the whole part where
-  // they stand.
-  const std::size_t lead = osBytes.find_first_not_of('\0');
-  const std::string head = osBytes.substr(lead, 16);
-  for (std::size_t at = medium.find(head, lead); hardDisk && !written && at != std::string::npos;
-       at = medium.find(head, at + 1))
-    written = medium.compare(at - lead, part, osBytes, 0, part) == 0;
-  // An Emulator III system lies in clusters of 64 KiB, each whole.
-  if (job.medium == Medium::kEmuIIIHdImage) {
-    written = true;
-    for (std::size_t at = 0; at < osBytes.size(); at += 65536)
-      written = written && medium.find(osBytes.substr(at, 65536)) != std::string::npos;
-  }
-  EXPECT_EQ(written, job.osWritten);
+  EXPECT_EQ(HoldsSystem(medium, job.medium), job.osWritten);
   // The samples heard: the opens of the sound device that were given sound.
   int played = 0;
   for (const plat::testing::CapturedWaveOpen& open : plat::testing::CapturedWaveOpens())
@@ -895,11 +904,8 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
     EXPECT_TRUE(drive.ReadHostFile("d.img") == std::string(volume.begin(), volume.end()));
   }
   if (job.osTarget) {
-    // The Emulator III's system in whole clusters of 64 KiB, the bank kept.
     const std::string target = job.osTargetDisk ? "e.img" : MediumFile(*job.osTarget);
-    const std::string disk = drive.ReadHostFile(target);
-    for (std::size_t at = 0; at < osBytes.size(); at += 65536)
-      EXPECT_NE(disk.find(osBytes.substr(at, 65536)), std::string::npos) << target << " lacks the system's bytes from " << at;
+    EXPECT_TRUE(HoldsSystem(drive.ReadHostFile(target), *job.osTarget)) << target;
     EXPECT_EQ(BanksOn(*job.osTarget, target), std::vector<std::string>{"GRAND"}) << target;
   }
 }
@@ -2094,6 +2100,16 @@ std::vector<MenuJob> HardDiskOsJobs() {
     if (eiii)
       onto("ToFloppy", Medium::kEmuIIIBlankFloppy, "Create Bootable EMULATOR-III OS Floppy Disk",
            {{"SELECT A TARGET DRIVE", "", "1\r"}, done});
+    // Onto a hard disk in drive E holding the image's bank but no system.
+    if (!copied) {
+      const std::string line = "Copy Operating System to " + (eiii ? "EMULATOR-III/X/ESI" : f.model) + " Hard Disk";
+      MenuJob disk{f.name + "HdImageOsToHardDisk", f.medium, f.menus, line,
+                   {{"SELECT A TARGET DRIVE", "E:  Hard Disk", "\r"}, done}, {}, 0, false, ".  " + line, 0, true};
+      disk.entryKey = eiii ? "5" : "3";
+      disk.osTarget = f.medium;
+      disk.osTargetDisk = true;
+      add(disk);
+    }
   }
   return jobs;
 }
