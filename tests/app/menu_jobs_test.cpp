@@ -157,7 +157,8 @@ struct MenuJob {
   bool blankInD = false;
   // A hard-disk image of the family holding the system of the Os folder, put
   // beside the medium: the job copies its system onto the medium.
-  std::optional<Medium> osSource = std::nullopt; // a blank disk in a second floppy drive, D, which the job makes the medium's like
+  std::optional<Medium> osSource = std::nullopt;
+  bool osInMade = false; // the new floppy image made holds the system at its start // a blank disk in a second floppy drive, D, which the job makes the medium's like
 };
 
 // The medium's file name, by its family.
@@ -783,6 +784,11 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
       continue;
     }
     ++made[apptest::Extension(f)];
+    if (job.osInMade && f.rfind("Images/", 0) == 0) {
+      // An Emulator II hard disk holds its system's first 68096 bytes only.
+      const Medium family = job.medium == Medium::kEmuIIHdImage ? job.medium : Medium::kEmaxIImage;
+      EXPECT_TRUE(HoldsSystem(drive.ReadHostFile(f), family)) << f << " lacks the system";
+    }
     if (job.copyOf) {
       const std::string copy = drive.ReadHostFile(f), original = kept[MediumFile(job.medium)];
       std::size_t at = 0;
@@ -2070,8 +2076,10 @@ std::vector<MenuJob> HardDiskOsJobs() {
     const std::string toFile = "Copy Operating System to " + f.model + " Operating System File";
     add({f.name + "HdImageOsToOsFile", f.medium, f.menus, toFile, named, {{f.osExt, 1}}, 0, false, ".  " + toFile, 0,
          true});
-    for (const auto& [name, line, ext] : f.images)
+    for (const auto& [name, line, ext] : f.images) {
       add({f.name + "HdImageOs" + name, f.medium, f.menus, line, named, {{ext, 1}}, 0, false, ".  " + line, 0, true});
+      jobs.back().osInMade = ext != "HFE";
+    }
     // Erased, the system leaves the image; the bank stays.
     MenuJob erase{f.name + "HdImageOsErase", f.medium, f.menus, "Erase Operating System",
                   {{"may be an important backup of", "", "y"}, {"You are about to delete operating system", "", "y"},
@@ -2100,6 +2108,25 @@ std::vector<MenuJob> HardDiskOsJobs() {
     if (eiii)
       onto("ToFloppy", Medium::kEmuIIIBlankFloppy, "Create Bootable EMULATOR-III OS Floppy Disk",
            {{"SELECT A TARGET DRIVE", "", "1\r"}, done});
+    // The Emax II's item menu under a hard disk opens the new bootable
+    // images from two menus of their own: its own model's, and the Emax-I's.
+    if (f.medium == Medium::kEmaxIIHdImage)
+      for (const auto& [name, line, menu, target, ext] :
+           std::vector<std::tuple<std::string, std::string, std::string, std::string, std::string>>{
+               {"NewImage", "Generate Empty Bootable EMAX-II Floppy Disk Image", "GENERATION MENU",
+                "Generate Empty Bootable EMAX-II Floppy Disk Image", "EM2FD"},
+               {"NewHxc", "Generate Empty Bootable EMAX-II Floppy Disk Image", "GENERATION MENU",
+                "Generate Empty Bootable EMAX-II HxC Floppy Disk Image", "HFE"},
+               {"NewEmaxIImage", "Copy OS to or Generate Empty Bootable EMAX-I Floppy Disk Image", "TO EMAX-I FLOPPY",
+                "Generate Empty Bootable EMAX-I Floppy Disk Image", "EM1FD"},
+               {"NewEmaxIHxc", "Copy OS to or Generate Empty Bootable EMAX-I Floppy Disk Image", "TO EMAX-I FLOPPY",
+                "Generate Empty Bootable EMAX-I HxC Floppy Disk Image", "HFE"}}) {
+        std::vector<Step> steps{{menu, target, ""}};
+        steps.insert(steps.end(), named.begin(), named.end());
+        add({f.name + "HdImageOs" + name, f.medium, f.menus, line, steps, {{ext, 1}}, 0, false, ".  " + target, 0,
+             true});
+        jobs.back().osInMade = ext != "HFE";
+      }
     // Onto a hard disk in drive E holding the image's bank but no system.
     if (!copied) {
       const std::string line = "Copy Operating System to " + (eiii ? "EMULATOR-III/X/ESI" : f.model) + " Hard Disk";
