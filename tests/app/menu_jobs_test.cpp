@@ -158,7 +158,8 @@ struct MenuJob {
   // A hard-disk image of the family holding the system of the Os folder, put
   // beside the medium: the job copies its system onto the medium.
   std::optional<Medium> osSource = std::nullopt;
-  bool osInMade = false; // the new floppy image made holds the system at its start // a blank disk in a second floppy drive, D, which the job makes the medium's like
+  bool osInMade = false; // the new floppy image made holds the system at its start
+  bool onlyBytes = false; // the medium keeps every byte but those of `mediumBytes` // a blank disk in a second floppy drive, D, which the job makes the medium's like
 };
 
 // The medium's file name, by its family.
@@ -868,6 +869,12 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   for (const auto& [at, value] : job.mediumBytes) {
     ASSERT_LT(at, medium.size());
     EXPECT_EQ(static_cast<std::uint8_t>(medium[at]), value) << "byte " << at << " of the medium";
+  }
+  if (job.onlyBytes) {
+    std::string expected = kept[MediumFile(job.medium)];
+    ASSERT_EQ(medium.size(), expected.size());
+    for (const auto& [at, value] : job.mediumBytes) expected[at] = static_cast<char>(value);
+    EXPECT_TRUE(medium == expected) << "the medium's other bytes changed";
   }
   EXPECT_EQ(HoldsSystem(medium, job.medium), job.osWritten);
   // The samples heard: the opens of the sound device that were given sound.
@@ -2203,6 +2210,7 @@ std::vector<MenuJob> OsFileMoreJobs() {
   rom.item = "SYSTEM";
   rom.rewrites = true;
   rom.mediumBytes = {{3, 7}, {4, 0}};
+  rom.onlyBytes = true;
   jobs.push_back(rom);
   // A hard-disk system file's file system given to configuration 5.
   MenuJob assign{"EmuIIOsFileAssignToConfiguration", Medium::kEmuIIOsFile,
