@@ -513,6 +513,14 @@ protected:
     }
     return written;
   }
+  // The file of the job's target of the system: a hard disk's, or another
+  // image of the medium's family beside it.
+  std::string OsTargetFile(const MenuJob& job) const {
+    if (job.osTargetDisk) return "e.img";
+    if (*job.osTarget != job.medium) return MediumFile(*job.osTarget);
+    const std::string own = MediumFile(job.medium);
+    return "Images/OTHER" + own.substr(own.rfind('.'));
+  }
   // The system of the Os folder written into the hard-disk image as a system
   // copy writes it, into the clusters before the bank.
   void PutOsOnImage(Medium medium) {
@@ -664,6 +672,8 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
       std::vector<std::string> unused;
       ASSERT_TRUE(plat::ParseDriveValue('E', "disk:" + drive.Host("e.img") + ", sector=512", "/", m, unused));
       plat::testing::MapDrive(m);
+    } else if (*job.osTarget == job.medium) {
+      ASSERT_TRUE(drive.WriteHostFile(OsTargetFile(job), drive.ReadHostFile(MediumFile(job.medium))));
     }
   }
   if (job.osOnImage) PutOsOnImage(job.medium);
@@ -833,7 +843,7 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
     if (f == "b.img" && floppyWritten) continue;
     if (f == "e.img" && job.toHardDisk) continue;
     if (f == "d.img" && job.blankInD) continue;
-    if (job.osTarget && f == (job.osTargetDisk ? "e.img" : MediumFile(*job.osTarget))) continue;
+    if (job.osTarget && f == OsTargetFile(job)) continue;
     EXPECT_TRUE(std::filesystem::exists(drive.Host(f))) << f << " is gone";
     EXPECT_TRUE(drive.ReadHostFile(f) == bytes) << f << " was changed";
   }
@@ -917,7 +927,7 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
     EXPECT_TRUE(drive.ReadHostFile("d.img") == std::string(volume.begin(), volume.end()));
   }
   if (job.osTarget) {
-    const std::string target = job.osTargetDisk ? "e.img" : MediumFile(*job.osTarget);
+    const std::string target = OsTargetFile(job);
     EXPECT_TRUE(HoldsSystem(drive.ReadHostFile(target), *job.osTarget)) << target;
     EXPECT_EQ(BanksOn(*job.osTarget, target), std::vector<std::string>{"GRAND"}) << target;
   }
@@ -2134,6 +2144,19 @@ std::vector<MenuJob> HardDiskOsJobs() {
              true});
         jobs.back().osInMade = ext != "HFE";
       }
+    // Onto another image of the family holding the image's bank but no
+    // system: the image itself is refused as the target; a copy between
+    // images of one type leaves their list.
+    if (!copied) {
+      const std::string line = "Copy Operating System to " + (eiii ? "EMULATOR-III/X/ESI" : f.model) + " Hard Disk Image";
+      MenuJob other{f.name + "HdImageOsToHdImage", f.medium, f.menus, line,
+                    {{"POSSIBLE TARGET", "WALK", "\r"}, {"must be different", "", " "}, {"POSSIBLE TARGET", "OTHER", "\r"},
+                     {"may be an important backup", "", "y"}, done},
+                    {}, 0, false, "Create new (blank)", 0, true};
+      other.entryKey = eiii ? "6" : "4";
+      other.osTarget = f.medium;
+      add(other);
+    }
     // Onto a hard disk in drive E holding the image's bank but no system.
     if (!copied) {
       const std::string line = "Copy Operating System to " + (eiii ? "EMULATOR-III/X/ESI" : f.model) + " Hard Disk";
