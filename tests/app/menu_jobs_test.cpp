@@ -652,7 +652,9 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
     ASSERT_TRUE(drive.WriteHostFile(MediumFile(job.medium), bytes));
   }
   if (IsEmuI(job.medium)) PutEmuIOs();
-  else if (IsEmuII(job.medium)) PutEmuIIOs(job.medium == Medium::kEmuIIHdImage || job.medium == Medium::kEmuIIOsFile);
+  else if (IsEmuII(job.medium))
+    PutEmuIIOs(job.medium == Medium::kEmuIIHdImage || job.medium == Medium::kEmuIIOsFile ||
+               job.osSource == Medium::kEmuIIHdImage);
   else if (job.medium == Medium::kEmuIIIHdImage || job.medium == Medium::kEmuIIIOsFloppy ||
            job.medium == Medium::kEmuIIIOsImage || job.medium == Medium::kEmuIIIBlankFloppy ||
            job.medium == Medium::kEmuIIIOsHxc)
@@ -886,7 +888,8 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
     for (const auto& [at, value] : job.mediumBytes) expected[at] = static_cast<char>(value);
     EXPECT_TRUE(medium == expected) << "the medium's other bytes changed";
   }
-  EXPECT_EQ(HoldsSystem(medium, job.medium), job.osWritten);
+  // A hard-disk system carries its first 68096 bytes, its configuration behind.
+  EXPECT_EQ(HoldsSystem(medium, job.osSource == Medium::kEmuIIHdImage ? *job.osSource : job.medium), job.osWritten);
   // The samples heard: the opens of the sound device that were given sound.
   int played = 0;
   for (const plat::testing::CapturedWaveOpen& open : plat::testing::CapturedWaveOpens())
@@ -907,6 +910,13 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   }
   if (job.toFloppy || job.targetSwap) {
     EXPECT_TRUE(drive.ReadHostFile("b.img") == std::string(volume.begin(), volume.end()));
+  }
+  if (job.osSource && job.medium == Medium::kEmuIIImage) {
+    // An Emulator II disk's bank lies behind its system area of 72704 bytes.
+    const std::string before = kept[MediumFile(job.medium)];
+    ASSERT_EQ(medium.size(), before.size());
+    EXPECT_TRUE(medium.compare(72704, std::string::npos, before, 72704) == 0) << "the disk's bank changed";
+    EXPECT_FALSE(medium.compare(0, 72704, before, 0, 72704) == 0) << "the disk's system area is unchanged";
   }
   if (job.osSource && !volume.empty()) {
     // An Emax disk's system lies in its three areas, around the bank: the
@@ -2112,6 +2122,10 @@ std::vector<MenuJob> HardDiskOsJobs() {
       add(job);
       jobs.back().osOnImage = false;
       jobs.back().osSource = f.medium;
+      // The source's system is written in the set-up, the Emulator II's too.
+      jobs.back().menus = f.menus;
+      jobs.back().item = "WALK";
+      jobs.back().toMenu = {toOs.end() - 2, toOs.end()};
       jobs.back().viaFiles = true;
     };
     const Step done{"COPY OF OS COMPLETED", "", " "};
@@ -2122,6 +2136,10 @@ std::vector<MenuJob> HardDiskOsJobs() {
       onto("ToFloppy", two ? Medium::kEmaxIIFloppy : Medium::kEmaxIFloppy, "Copy Operating System to EMAX Floppy Disk",
            {{"SELECT A TARGET DRIVE", "", "1\r"}, done});
     }
+    // A hard-disk system given to a floppy image takes a physical configuration.
+    if (f.medium == Medium::kEmuIIHdImage)
+      onto("ToImage", Medium::kEmuIIImage, "Copy Operating System to EMULATOR-II Floppy Disk Image",
+           {{"POSSIBLE TARGET", "WALK", "\r"}, {"PHYSICAL CONFIGURATION", "", "\r"}, done});
     if (eiii)
       onto("ToFloppy", Medium::kEmuIIIBlankFloppy, "Create Bootable EMULATOR-III OS Floppy Disk",
            {{"SELECT A TARGET DRIVE", "", "1\r"}, done});
