@@ -94,6 +94,8 @@ enum class Medium {
   kEmuIIIOsImage,   // an Emulator III system floppy image file, OS3
   kEmuIIIBlankFloppy, // a blank disk in drive B, an Emulator III system file in the Os folder
   kEmuIIIOsHxc,       // an Emulator III system HxC image file, OS3
+  kEmuIOsFile,        // an Emulator I system file, SYSTEM, in the Os folder
+  kEmuIIOsFile,       // an Emulator II system file for hard disks, SYSTEM, in the Os folder
   kEmaxIIOsFloppy,    // an Emax II floppy holding the system of the Os folder and one bank, in drive B
 };
 
@@ -126,8 +128,10 @@ bool IsAkai(Medium m) {
          m == Medium::kAkaiFloppy || m == Medium::kAkaiHdFloppy || m == Medium::kAkaiKindsImage ||
          m == Medium::kAkaiKindsHxcImage || m == Medium::kAkaiKindsFloppy;
 }
-bool IsEmuI(Medium m) { return m == Medium::kEmuIImage || m == Medium::kEmuIHxc; }
-bool IsEmuII(Medium m) { return m == Medium::kEmuIIImage || m == Medium::kEmuIIHxc || m == Medium::kEmuIIHdImage; }
+bool IsEmuI(Medium m) { return m == Medium::kEmuIImage || m == Medium::kEmuIHxc || m == Medium::kEmuIOsFile; }
+bool IsEmuII(Medium m) {
+  return m == Medium::kEmuIIImage || m == Medium::kEmuIIHxc || m == Medium::kEmuIIHdImage || m == Medium::kEmuIIOsFile;
+}
 
 struct MenuJob {
   std::string name;
@@ -162,8 +166,19 @@ struct MenuJob {
   std::map<std::string, std::pair<std::size_t, std::size_t>> madeFrom = {}; // an output, by name: the Akai volume's bytes from, count
   bool copyOf = false;               // the one output starts with the medium's bytes
   bool toHardDisk = false;           // an empty hard disk in drive E gets the image's bytes
-  bool osOnImage = false;            // the Emax II hard-disk image holds the system of the Os folder
+  bool osOnImage = false;            // the hard-disk image holds the system of the Os folder
   bool emptyMade = false;            // the new image of the medium's family has a file system and no bank
+  // A hard-disk image of the medium's family put beside it (or onto the hard
+  // disk of drive E, where `osTargetDisk`): the job gives it the system, and
+  // it keeps its bank.
+  std::optional<Medium> osTarget = std::nullopt;
+  bool osTargetDisk = false;
+  bool blankInD = false;
+  // A hard-disk image of the family holding the system of the Os folder, put
+  // beside the medium: the job copies its system onto the medium.
+  std::optional<Medium> osSource = std::nullopt;
+  bool osInMade = false; // the new floppy image made holds the system at its start
+  bool onlyBytes = false; // the medium keeps every byte but those of `mediumBytes` // a blank disk in a second floppy drive, D, which the job makes the medium's like
 };
 
 // The medium's file name, by its family.
@@ -174,6 +189,24 @@ std::string MediumFileName(Medium medium) {
   case Medium::kEmuIIHdImage: return "WALK.EMUIIHD";
   case Medium::kEmuIIIHdImage: return "WALK.EZ3";
   default: return "";
+  }
+}
+
+// The hard-disk image type of the medium's family, and its system's model.
+ImageType HardDiskTypeOf(Medium medium) {
+  switch (medium) {
+  case Medium::kEmaxIHdImage: return kImageTypeEmaxIHardDiskImage;
+  case Medium::kEmuIIHdImage: return kImageTypeEmuIIHardDiskImage;
+  case Medium::kEmuIIIHdImage: return kImageTypeEmuIIIHardDiskImage;
+  default: return kImageTypeEmaxIIHardDiskImage;
+  }
+}
+std::int8_t OsModelOf(Medium medium) {
+  switch (medium) {
+  case Medium::kEmaxIHdImage: return 0;
+  case Medium::kEmuIIHdImage: return 4;
+  case Medium::kEmuIIIHdImage: return 5;
+  default: return 1;
   }
 }
 
@@ -277,6 +310,8 @@ protected:
     case Medium::kAkaiS3000SampleFile: return "Akais1000/WALK.S";
     case Medium::kEmuIIIOsImage: return "Os/OS3.E3OFD";
     case Medium::kEmuIIIOsHxc: return "Os/OS3.HFE";
+    case Medium::kEmuIOsFile: return "Os/SYSTEM.E1O";
+    case Medium::kEmuIIOsFile: return "Os/SYSTEM.E2O";
     case Medium::kEmuIIIHdImage: return "Images/WALK.EZ3";
     case Medium::kAkaiHxcImage: case Medium::kAkaiHdHxcImage: case Medium::kAkaiKindsHxcImage:
       return "Akais1000/WALK.HFE";
@@ -365,6 +400,7 @@ protected:
     }
     case Medium::kEmaxIHxc: case Medium::kEmaxIIHxc: case Medium::kEmuIIHxc: case Medium::kEmuIHxc:
     case Medium::kEmuIIIOsHxc: break;
+    case Medium::kEmuIOsFile: case Medium::kEmuIIOsFile: break; // the system file put with the family's system
     case Medium::kEmaxIHdImage:
       PutHardDiskImage(kImageTypeEmaxIHardDiskImage, "WALK.EZ1", apptest::TwoPresetEmaxIBank(), kSamplerCodeEmaxI);
       break;
@@ -490,6 +526,56 @@ protected:
       break;
     }
     }
+  }
+  // Whether the bytes of a medium of the family hold the system of the Os
+  // folder: at a floppy's start, in the clusters of its entry on a hard disk.
+  bool HoldsSystem(const std::string& medium, Medium family) const {
+    // An Emulator II hard disk keeps its physical configuration behind the
+    // system's first 68096 bytes.
+    const std::size_t part =
+        std::min<std::size_t>(family == Medium::kEmuIIHdImage ? 68096 : 188416, osBytes.size());
+    const bool hardDisk = family == Medium::kEmaxIIHdImage || family == Medium::kEmaxIHdImage ||
+                          family == Medium::kEmuIIHdImage || family == Medium::kEmuIIIHdImage;
+    bool written = !hardDisk && medium.compare(0, part, osBytes, 0, part) == 0;
+    // The system's first bytes that are not zero, then the whole part where
+    // they stand.
+    const std::size_t lead = osBytes.find_first_not_of('\0');
+    const std::string head = osBytes.substr(lead, 16);
+    for (std::size_t at = medium.find(head, lead); hardDisk && !written && at != std::string::npos;
+         at = medium.find(head, at + 1))
+      written = medium.compare(at - lead, part, osBytes, 0, part) == 0;
+    // An Emulator III system lies in clusters of 64 KiB, each whole.
+    if (family == Medium::kEmuIIIHdImage) {
+      written = true;
+      for (std::size_t at = 0; at < osBytes.size(); at += 65536)
+        written = written && medium.find(osBytes.substr(at, 65536)) != std::string::npos;
+    }
+    return written;
+  }
+  // The file of the job's target of the system: a hard disk's, or another
+  // image of the medium's family beside it.
+  std::string OsTargetFile(const MenuJob& job) const {
+    if (job.osTargetDisk) return "e.img";
+    if (*job.osTarget != job.medium) return MediumFile(*job.osTarget);
+    const std::string own = MediumFile(job.medium);
+    return "Images/OTHER" + own.substr(own.rfind('.'));
+  }
+  // The system of the Os folder written into the hard-disk image as a system
+  // copy writes it, into the clusters before the bank.
+  void PutOsOnImage(Medium medium) {
+    OsInfo os;
+    InitOsInfo(app.ctx, &os);
+    InitLocation(app.ctx, &os.location);
+    os.location.imageType = HardDiskTypeOf(medium);
+    os.location.name = MediumFileName(medium);
+    os.location.fullPath = drive.Win("Images\\" + MediumFileName(medium));
+    os.location.device.path = "\\\\.\\T:";
+    os.location.status = 1;
+    os.modelIndex = OsModelOf(medium);
+    if (medium == Medium::kEmuIIIHdImage) os.size = static_cast<std::int32_t>(osBytes.size());
+    const std::vector<std::uint8_t> bytes(osBytes.begin(), osBytes.end());
+    const ResultRecord r = WriteOsData(app.ctx, os, 0, static_cast<std::uint32_t>(bytes.size() - 1), bytes, {}, {});
+    ASSERT_TRUE(r.ok()) << r.text;
   }
   // The names of the banks the medium's index lists.
   std::vector<std::string> BanksOn(Medium medium, std::string path = "") {
@@ -637,26 +723,43 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
     ASSERT_TRUE(drive.WriteHostFile(MediumFile(job.medium), bytes));
   }
   if (IsEmuI(job.medium)) PutEmuIOs();
-  else if (IsEmuII(job.medium)) PutEmuIIOs(job.medium == Medium::kEmuIIHdImage);
+  else if (IsEmuII(job.medium))
+    PutEmuIIOs(job.medium == Medium::kEmuIIHdImage || job.medium == Medium::kEmuIIOsFile ||
+               job.osSource == Medium::kEmuIIHdImage);
   else if (job.medium == Medium::kEmuIIIHdImage || job.medium == Medium::kEmuIIIOsFloppy ||
            job.medium == Medium::kEmuIIIOsImage || job.medium == Medium::kEmuIIIBlankFloppy ||
            job.medium == Medium::kEmuIIIOsHxc)
     PutEmuIIIOs();
-  else PutOs(IsEmaxII(job.medium), job.medium == Medium::kEmaxIHdImage);
-  if (job.osOnImage) {
-    // Written as a system copy writes it, into the clusters before the bank.
-    OsInfo os;
-    InitOsInfo(app.ctx, &os);
-    InitLocation(app.ctx, &os.location);
-    os.location.imageType = kImageTypeEmaxIIHardDiskImage;
-    os.location.name = "WALK.EZ2";
-    os.location.fullPath = drive.Win("Images\\WALK.EZ2");
-    os.location.device.path = "\\\\.\\T:";
-    os.location.status = 1;
-    os.modelIndex = 1;
-    const std::vector<std::uint8_t> bytes(osBytes.begin(), osBytes.end());
-    const ResultRecord r = WriteOsData(app.ctx, os, 0, static_cast<std::uint32_t>(bytes.size() - 1), bytes, {}, {});
-    ASSERT_TRUE(r.ok()) << r.text;
+  else PutOs(IsEmaxII(job.medium), job.medium == Medium::kEmaxIHdImage || job.osSource == Medium::kEmaxIHdImage);
+  if (job.osTarget) {
+    // A target of the medium's own family is the medium as it was before it
+    // got its system.
+    if (*job.osTarget != job.medium) Put(*job.osTarget);
+    if (job.osTargetDisk) {
+      // The image's bytes on a hard disk in drive E.
+      ASSERT_TRUE(drive.WriteHostFile("e.img", drive.ReadHostFile(MediumFile(*job.osTarget))));
+      if (*job.osTarget != job.medium) {
+        ASSERT_TRUE(std::filesystem::remove(drive.Host(MediumFile(*job.osTarget))));
+      }
+      plat::DriveMapping m;
+      std::vector<std::string> unused;
+      ASSERT_TRUE(plat::ParseDriveValue('E', "disk:" + drive.Host("e.img") + ", sector=512", "/", m, unused));
+      plat::testing::MapDrive(m);
+    } else if (*job.osTarget == job.medium) {
+      ASSERT_TRUE(drive.WriteHostFile(OsTargetFile(job), drive.ReadHostFile(MediumFile(job.medium))));
+    }
+  }
+  if (job.osOnImage) PutOsOnImage(job.medium);
+  if (job.osSource) {
+    Put(*job.osSource);
+    PutOsOnImage(*job.osSource);
+  }
+  if (job.blankInD) {
+    ASSERT_TRUE(drive.WriteHostFile("d.img", std::string(819200, '\0')));
+    plat::DriveMapping m;
+    std::vector<std::string> unused;
+    ASSERT_TRUE(plat::ParseDriveValue('D', "floppy:" + drive.Host("d.img") + ",driver", "/", m, unused));
+    plat::testing::MapDrive(m);
   }
   // An empty disk of the family in drive B.
   if (job.toFloppy && IsAkai(job.medium)) {
@@ -766,6 +869,11 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
       continue;
     }
     ++made[apptest::Extension(f)];
+    if (job.osInMade && f.rfind("Images/", 0) == 0) {
+      // An Emulator II hard disk holds its system's first 68096 bytes only.
+      const Medium family = job.medium == Medium::kEmuIIHdImage ? job.medium : Medium::kEmaxIImage;
+      EXPECT_TRUE(HoldsSystem(drive.ReadHostFile(f), family)) << f << " lacks the system";
+    }
     if (job.copyOf) {
       const std::string copy = drive.ReadHostFile(f), original = kept[MediumFile(job.medium)];
       std::size_t at = 0;
@@ -814,6 +922,8 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
     if (f == MediumFile(job.medium) && mediumWritten) continue;
     if (f == "b.img" && floppyWritten) continue;
     if (f == "e.img" && job.toHardDisk) continue;
+    if (f == "d.img" && job.blankInD) continue;
+    if (job.osTarget && f == OsTargetFile(job)) continue;
     EXPECT_TRUE(std::filesystem::exists(drive.Host(f))) << f << " is gone";
     EXPECT_TRUE(drive.ReadHostFile(f) == bytes) << f << " was changed";
   }
@@ -855,27 +965,14 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
     ASSERT_LT(at, medium.size());
     EXPECT_EQ(static_cast<std::uint8_t>(medium[at]), value) << "byte " << at << " of the medium";
   }
-  // An Emulator II hard disk keeps its physical configuration behind the
-  // system's first 68096 bytes.
-  const std::size_t part =
-      std::min<std::size_t>(job.medium == Medium::kEmuIIHdImage ? 68096 : 188416, osBytes.size());
-  const bool hardDisk = job.medium == Medium::kEmaxIIHdImage || job.medium == Medium::kEmaxIHdImage ||
-                        job.medium == Medium::kEmuIIHdImage || job.medium == Medium::kEmuIIIHdImage;
-  bool written = !hardDisk && medium.compare(0, part, osBytes, 0, part) == 0;
-  // The system's first bytes that are not zero, then the whole part where
-  // they stand.
-  const std::size_t lead = osBytes.find_first_not_of('\0');
-  const std::string head = osBytes.substr(lead, 16);
-  for (std::size_t at = medium.find(head, lead); hardDisk && !written && at != std::string::npos;
-       at = medium.find(head, at + 1))
-    written = medium.compare(at - lead, part, osBytes, 0, part) == 0;
-  // An Emulator III system lies in clusters of 64 KiB, each whole.
-  if (job.medium == Medium::kEmuIIIHdImage) {
-    written = true;
-    for (std::size_t at = 0; at < osBytes.size(); at += 65536)
-      written = written && medium.find(osBytes.substr(at, 65536)) != std::string::npos;
+  if (job.onlyBytes) {
+    std::string expected = kept[MediumFile(job.medium)];
+    ASSERT_EQ(medium.size(), expected.size());
+    for (const auto& [at, value] : job.mediumBytes) expected[at] = static_cast<char>(value);
+    EXPECT_TRUE(medium == expected) << "the medium's other bytes changed";
   }
-  EXPECT_EQ(written, job.osWritten);
+  // A hard-disk system carries its first 68096 bytes, its configuration behind.
+  EXPECT_EQ(HoldsSystem(medium, job.osSource == Medium::kEmuIIHdImage ? *job.osSource : job.medium), job.osWritten);
   // The samples heard: the opens of the sound device that were given sound.
   int played = 0;
   for (const plat::testing::CapturedWaveOpen& open : plat::testing::CapturedWaveOpens())
@@ -896,6 +993,36 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   }
   if (job.toFloppy || job.targetSwap) {
     EXPECT_TRUE(drive.ReadHostFile("b.img") == std::string(volume.begin(), volume.end()));
+  }
+  if (job.osSource && job.medium == Medium::kEmuIIImage) {
+    // An Emulator II disk's bank lies behind its system area of 72704 bytes.
+    const std::string before = kept[MediumFile(job.medium)];
+    ASSERT_EQ(medium.size(), before.size());
+    EXPECT_TRUE(medium.compare(72704, std::string::npos, before, 72704) == 0) << "the disk's bank changed";
+    EXPECT_FALSE(medium.compare(0, 72704, before, 0, 72704) == 0) << "the disk's system area is unchanged";
+  }
+  if (job.osSource && !volume.empty()) {
+    // An Emax disk's system lies in its three areas, around the bank: the
+    // disk holds the system there, and its own bytes everywhere else.
+    ASSERT_EQ(medium.size(), volume.size());
+    const auto& layout = kEmaxFloppyLayout;
+    std::string expected(volume.begin(), volume.end());
+    std::size_t from = 0;
+    for (const ByteRange& area : {layout.osStart, layout.osMiddle, layout.osEnd}) {
+      expected.replace(area.first, area.size(), osBytes, from, area.size());
+      from += area.size();
+    }
+    std::size_t at = 0;
+    while (at < medium.size() && medium[at] == expected[at]) ++at;
+    EXPECT_EQ(at, medium.size()) << "the disk differs at byte " << at;
+  }
+  if (job.blankInD) {
+    EXPECT_TRUE(drive.ReadHostFile("d.img") == std::string(volume.begin(), volume.end()));
+  }
+  if (job.osTarget) {
+    const std::string target = OsTargetFile(job);
+    EXPECT_TRUE(HoldsSystem(drive.ReadHostFile(target), *job.osTarget)) << target;
+    EXPECT_EQ(BanksOn(*job.osTarget, target), std::vector<std::string>{"GRAND"}) << target;
   }
 }
 
@@ -2175,6 +2302,249 @@ std::vector<MenuJob> EmuIIIOsMoreJobs() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EmuIIIOsMenus, MenuJobTest, ::testing::ValuesIn(EmuIIIOsMoreJobs()), JobName);
+
+// The system menus of the hard-disk images and the system floppies: the
+// system on an image listed, copied into a file and into new bootable
+// images, and erased; a system floppy's or image's system copied onto an
+// Emulator III hard-disk image and hard disk; a system file's boot ROM
+// number and its file system given to a hard-disk configuration.
+struct HardDiskOsFamily {
+  std::string name;
+  Medium medium;
+  std::vector<std::string> menus; // to the image's overview
+  std::string manage;             // the image menu's line of its system
+  std::string os;                 // the system's line of the overview
+  std::string model;              // the family's name in the lines
+  std::string osExt;
+  std::vector<std::tuple<std::string, std::string, std::string>> images; // new bootable images: name, line, extension
+};
+
+std::vector<MenuJob> HardDiskOsJobs() {
+  const std::string emu = "Manage EMU Files";
+  const std::vector<HardDiskOsFamily> families{
+      {"EmaxII", Medium::kEmaxIIHdImage,
+       {emu, "EMAX-II Files and Disks", "Manage EMAX-II Hard Disk Images", "Manage existing EMAX-II Hard Disk Images"},
+       "Manage Operating System on", "EMAX II REV 2.14", "EMAX-II", "EMX", {}},
+      {"EmaxI", Medium::kEmaxIHdImage,
+       {emu, "EMAX-I Files and Disks", "Manage EMAX-I Hard Disk Images", "Manage existing EMAX-I Hard Disk Images"},
+       "Manage Operating System on", "EMAX HD REV. 1.1", "EMAX-I", "EMX",
+       {{"NewImage", "Generate Empty Bootable EMAX-I Floppy Disk Image", "EM1FD"},
+        {"NewHxc", "Generate Empty Bootable EMAX-I HxC Floppy Disk Image", "HFE"}}},
+      {"EmuII", Medium::kEmuIIHdImage, {emu, "EMULATOR-II Files", "Manage EMULATOR-II Hard Disk Images", "Manage existing"},
+       "Manage Operating System on", "HardDisk 20 R3.1", "EMULATOR-II", "E2O",
+       {{"NewImage", "Generate Empty Bootable EMULATOR-II Floppy Disk Image (Overlay file)", "EMUIIFD"},
+        {"NewHxc", "Generate Empty Bootable EMULATOR-II HxC Floppy Disk Image", "HFE"}}},
+      {"EmuIII", Medium::kEmuIIIHdImage, {emu, "EMULATOR-III", "Hard Disk Images", "Manage existing"},
+       "Manage Operating System(s) on", "Unknown", "EMULATOR-III", "E3O",
+       {{"NewImage", "Generate Bootable EMULATOR-III OS Floppy Disk Image", "E3OFD"},
+        {"NewHxc", "Generate Bootable EMULATOR-III HxC OS Floppy Disk Image", "HFE"}}},
+  };
+  const std::vector<Step> named{Proposals("Press a key"), {"Press a key", "", " "}};
+  std::vector<MenuJob> jobs;
+  for (const HardDiskOsFamily& f : families) {
+    const bool eiii = f.medium == Medium::kEmuIIIHdImage;
+    std::vector<Step> toOs{{f.manage, f.manage, ""}, {"OPERATING SYSTEM OVERVIEW", f.os, "\r"}};
+    // The Emulator II's system put on the image by the program's own copy,
+    // from the system file's menu, with the proposed physical configuration.
+    const bool copied = f.medium == Medium::kEmuIIHdImage;
+    std::vector<std::string> menus = f.menus;
+    std::vector<Step> put;
+    if (copied) {
+      menus = {emu, "EMULATOR-II Files", "Manage EMULATOR-II Operating System Files"};
+      const std::string line = "Copy Operating System to EMULATOR-II Hard Disk Image";
+      put = {{line, line, ""}, {"POSSIBLE TARGET", "", "2\r"}, {"PLEASE CONFIRM", "", "y"},
+             {"PHYSICAL CONFIGURATION", "", "\r"}, {"COPY OF OS COMPLETED", "", " "}, {emu, emu, "", true}};
+      for (std::size_t k = 1; k < f.menus.size(); ++k) put.push_back({f.menus[k], f.menus[k], ""});
+      put.push_back({"WALK", "WALK", "\r"});
+      toOs.insert(toOs.begin(), put.begin(), put.end());
+    }
+    // A copy of the Emulator III's system asks first about its origin.
+    const auto add = [&](MenuJob job, bool copy = true) {
+      if (eiii && copy) job.steps.insert(job.steps.begin(), {"operating system is unverified", "", "y"});
+      job.toMenu = toOs;
+      job.osOnImage = !copied;
+      if (copied) {
+        job.menus = menus;
+        job.item = "SYSTEM";
+      }
+      jobs.push_back(job);
+    };
+    // The system listed from the image's menu, and left (the Emax II's is walked above).
+    if (f.medium != Medium::kEmaxIIHdImage) {
+      MenuJob list{f.name + "HdImageManageOs", f.medium, menus, f.manage,
+                   {{"OPERATING SYSTEM OVERVIEW", f.os, "\x1b"}}, {}, 0, false, f.manage, 0, true, put};
+      list.osOnImage = !copied;
+      if (copied) list.item = "SYSTEM";
+      jobs.push_back(list);
+    }
+    const std::string toFile = "Copy Operating System to " + f.model + " Operating System File";
+    add({f.name + "HdImageOsToOsFile", f.medium, f.menus, toFile, named, {{f.osExt, 1}}, 0, false, ".  " + toFile, 0,
+         true});
+    for (const auto& [name, line, ext] : f.images) {
+      add({f.name + "HdImageOs" + name, f.medium, f.menus, line, named, {{ext, 1}}, 0, false, ".  " + line, 0, true});
+      jobs.back().osInMade = ext != "HFE";
+    }
+    // Erased, the system leaves the image; the bank stays.
+    MenuJob erase{f.name + "HdImageOsErase", f.medium, f.menus, "Erase Operating System",
+                  {{"may be an important backup of", "", "y"}, {"You are about to delete operating system", "", "y"},
+                   {"PROCESS COMPLETED", "", " "}}, {}, 0, false, "Create new (blank)", 0, false};
+    erase.rewrites = true;
+    erase.banksAfter = std::vector<std::string>{"GRAND"};
+    add(erase, false);
+    // The image's system copied onto a floppy image holding a bank and onto
+    // a disk: each gets the system and keeps its bank.
+    const auto onto = [&](const std::string& name, Medium target, const std::string& line, std::vector<Step> steps) {
+      MenuJob job{f.name + "HdImageOs" + name, target, f.menus, line, std::move(steps), {}, 0, false, ".  " + line, 0,
+                  true};
+      add(job);
+      jobs.back().osOnImage = false;
+      jobs.back().osSource = f.medium;
+      // The source's system is written in the set-up, the Emulator II's too.
+      jobs.back().menus = f.menus;
+      jobs.back().item = "WALK";
+      jobs.back().toMenu = {toOs.end() - 2, toOs.end()};
+      jobs.back().viaFiles = true;
+    };
+    const Step done{"COPY OF OS COMPLETED", "", " "};
+    if (f.medium == Medium::kEmaxIIHdImage || f.medium == Medium::kEmaxIHdImage) {
+      const bool two = f.medium == Medium::kEmaxIIHdImage;
+      onto("ToImage", two ? Medium::kEmaxIIImage : Medium::kEmaxIImage,
+           "Copy Operating System to " + f.model + " Floppy Disk Image", {{"POSSIBLE TARGET", "WALK", "\r"}, done});
+      onto("ToFloppy", two ? Medium::kEmaxIIFloppy : Medium::kEmaxIFloppy, "Copy Operating System to EMAX Floppy Disk",
+           {{"SELECT A TARGET DRIVE", "", "1\r"}, done});
+    }
+    // A hard-disk system given to a floppy image takes a physical configuration.
+    if (f.medium == Medium::kEmuIIHdImage)
+      onto("ToImage", Medium::kEmuIIImage, "Copy Operating System to EMULATOR-II Floppy Disk Image",
+           {{"POSSIBLE TARGET", "WALK", "\r"}, {"PHYSICAL CONFIGURATION", "", "\r"}, done});
+    if (eiii)
+      onto("ToFloppy", Medium::kEmuIIIBlankFloppy, "Create Bootable EMULATOR-III OS Floppy Disk",
+           {{"SELECT A TARGET DRIVE", "", "1\r"}, done});
+    // The Emax II's item menu under a hard disk opens the new bootable
+    // images from two menus of their own: its own model's, and the Emax-I's.
+    if (f.medium == Medium::kEmaxIIHdImage)
+      for (const auto& [name, line, menu, target, ext] :
+           std::vector<std::tuple<std::string, std::string, std::string, std::string, std::string>>{
+               {"NewImage", "Generate Empty Bootable EMAX-II Floppy Disk Image", "GENERATION MENU",
+                "Generate Empty Bootable EMAX-II Floppy Disk Image", "EM2FD"},
+               {"NewHxc", "Generate Empty Bootable EMAX-II Floppy Disk Image", "GENERATION MENU",
+                "Generate Empty Bootable EMAX-II HxC Floppy Disk Image", "HFE"},
+               {"NewEmaxIImage", "Copy OS to or Generate Empty Bootable EMAX-I Floppy Disk Image", "TO EMAX-I FLOPPY",
+                "Generate Empty Bootable EMAX-I Floppy Disk Image", "EM1FD"},
+               {"NewEmaxIHxc", "Copy OS to or Generate Empty Bootable EMAX-I Floppy Disk Image", "TO EMAX-I FLOPPY",
+                "Generate Empty Bootable EMAX-I HxC Floppy Disk Image", "HFE"}}) {
+        std::vector<Step> steps{{menu, target, ""}};
+        steps.insert(steps.end(), named.begin(), named.end());
+        add({f.name + "HdImageOs" + name, f.medium, f.menus, line, steps, {{ext, 1}}, 0, false, ".  " + target, 0,
+             true});
+        jobs.back().osInMade = ext != "HFE";
+      }
+    // Onto another image of the family holding the image's bank but no
+    // system: the image itself is refused as the target; a copy between
+    // images of one type leaves their list.
+    if (!copied) {
+      const std::string line = "Copy Operating System to " + (eiii ? "EMULATOR-III/X/ESI" : f.model) + " Hard Disk Image";
+      MenuJob other{f.name + "HdImageOsToHdImage", f.medium, f.menus, line,
+                    {{"POSSIBLE TARGET", "WALK", "\r"}, {"must be different", "", " "}, {"POSSIBLE TARGET", "OTHER", "\r"},
+                     {"may be an important backup", "", "y"}, done},
+                    {}, 0, false, "Create new (blank)", 0, true};
+      other.entryKey = eiii ? "6" : "4";
+      other.osTarget = f.medium;
+      add(other);
+    }
+    // Onto a hard disk in drive E holding the image's bank but no system.
+    if (!copied) {
+      const std::string line = "Copy Operating System to " + (eiii ? "EMULATOR-III/X/ESI" : f.model) + " Hard Disk";
+      MenuJob disk{f.name + "HdImageOsToHardDisk", f.medium, f.menus, line,
+                   {{"SELECT A TARGET DRIVE", "E:  Hard Disk", "\r"}, done}, {}, 0, false, ".  " + line, 0, true};
+      disk.entryKey = eiii ? "5" : "3";
+      disk.osTarget = f.medium;
+      disk.osTargetDisk = true;
+      add(disk);
+    }
+  }
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(HardDiskOsMenu, MenuJobTest, ::testing::ValuesIn(HardDiskOsJobs()), JobName);
+
+std::vector<MenuJob> EmuIIIOsToHardDiskJobs() {
+  const std::vector<std::string> os{"Manage EMU Files", "EMULATOR-III",
+                                    "Manage EMULATOR-III Operating System Files and Disks"};
+  std::vector<std::string> floppyMenus = os;
+  floppyMenus.push_back("Manage EMULATOR-III/X Operating System Floppy Disks");
+  std::vector<std::string> imageMenus = os;
+  imageMenus.push_back("Operating System Floppy Disk Images");
+  const std::vector<Step> toOs{{"Manage Operating System on Floppy Disk", "Manage Operating System on Floppy Disk", ""},
+                               {"Unknown", "Unknown", "\r"}};
+  const Step unverified{"operating system is unverified", "", "y"};
+  const Step done{"COPY OF OS COMPLETED", "", " "};
+  const std::string toImage = "Copy Operating System to EMULATOR-III/X/ESI Hard Disk Image";
+  const std::string toDisk = "Copy Operating System to EMULATOR-III/X/ESI Hard Disk";
+  std::vector<MenuJob> jobs;
+  for (const bool image : {false, true}) {
+    const std::string from = image ? "EmuIIIOsImage" : "EmuIIIOsFloppyOs";
+    const Medium medium = image ? Medium::kEmuIIIOsImage : Medium::kEmuIIIOsFloppy;
+    const auto& menus = image ? imageMenus : floppyMenus;
+    MenuJob hdImage{from + "ToHdImage", medium, menus, toImage,
+                    {unverified, {"POSSIBLE TARGET", "WALK", "\r"}, {"PLEASE CONFIRM", "", "y"}, done}, {}, 0, false,
+                    ".  " + toImage, 0, true};
+    hdImage.osTarget = Medium::kEmuIIIHdImage;
+    hdImage.entryKey = "6";
+    MenuJob hardDisk{from + "ToHardDisk", medium, menus, toDisk,
+                     {unverified, {"SELECT A TARGET DRIVE", "E:  Hard Disk", "\r"}, done}, {}, 0,
+                     false, ".  " + toDisk, 0, true};
+    hardDisk.osTarget = Medium::kEmuIIIHdImage;
+    hardDisk.osTargetDisk = true;
+    hardDisk.entryKey = "5";
+    for (MenuJob* j : {&hdImage, &hardDisk}) {
+      if (image) j->item = "OS3";
+      else j->toMenu = toOs;
+      jobs.push_back(*j);
+    }
+  }
+  // The floppy's system onto a blank disk in another drive (the drive list
+  // refuses the source's own): the disk becomes the same bootable disk. A
+  // copy between disks of one type leaves the drive list.
+  const std::string bootable = "Create Bootable EMULATOR-III OS Floppy Disk";
+  MenuJob create{"EmuIIIOsFloppyOsCreateBootable", Medium::kEmuIIIOsFloppy, floppyMenus, bootable,
+                 {unverified, {"SELECT A TARGET DRIVE", "D:", "\r"}, done}, {}, 0, false,
+                 "4.  Manage EMULATOR-III/X Operating System Floppy Disks", 0, true, toOs};
+  create.blankInD = true;
+  jobs.push_back(create);
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(EmuIIIOsToHardDisk, MenuJobTest, ::testing::ValuesIn(EmuIIIOsToHardDiskJobs()), JobName);
+
+std::vector<MenuJob> OsFileMoreJobs() {
+  const std::string emu = "Manage EMU Files";
+  std::vector<MenuJob> jobs;
+  // The boot ROM number the system expects, written into the file.
+  MenuJob rom{"EmuIOsFileBootRom", Medium::kEmuIOsFile, {emu, "EMULATOR-I Files", "Manage EMULATOR-I Operating System Files"},
+              "Change Expected Boot Rom Version",
+              {{"Please enter a value", "", "\b\b\b\b0007\r"}, {"PROCESS COMPLETED", "", " "}}, {}, 0, false,
+              "6.  Change Expected Boot Rom Version", 0};
+  rom.item = "SYSTEM";
+  rom.rewrites = true;
+  rom.mediumBytes = {{3, 7}, {4, 0}};
+  rom.onlyBytes = true;
+  jobs.push_back(rom);
+  // A hard-disk system file's file system given to configuration 5.
+  MenuJob assign{"EmuIIOsFileAssignToConfiguration", Medium::kEmuIIOsFile,
+                 {emu, "EMULATOR-II Files", "Manage EMULATOR-II Operating System Files"}, "Assign Filesystem to",
+                 {{"PLEASE DEFINE TO WHICH CONFIGURATION", "", "05\r"},
+                  // A system file holds neither a file system nor an error list: the defaults are taken.
+                  {"does not contain a valid filesystem nor a valid error list", "", "y"},
+                  // The list shown again names the configuration after the file.
+                  {"8.  Assign Filesystem to", "", "8"}, {"05. SYSTEM", "", "\x1b"}},
+                 {}, 0, false, "8.  Assign Filesystem to", 0, true};
+  assign.item = "SYSTEM";
+  jobs.push_back(assign);
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(OsFileMoreMenu, MenuJobTest, ::testing::ValuesIn(OsFileMoreJobs()), JobName);
 
 // The jobs of the menus of a family's system file: a copy into an image or
 // onto a disk of the family holding a bank gives it the system and keeps the

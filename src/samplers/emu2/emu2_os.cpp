@@ -143,7 +143,7 @@ ResultRecord ReadEiiOperatingSystem(CallContext& ctx, OsInfo* info, int fromMemo
   } else if (hd) {
     BankReadingContext reading = NewBankReadingContext(ctx);
     r = ReadBankClusters(
-        ctx, 0, copy.location,
+        ctx, copy.number, copy.location,
         {.last = static_cast<std::uint32_t>(blockSize) - 1, .buffer = block, .progress = {.progressShare = 1000}},
         &reading);
     FreeBankReadingContext(ctx, &reading);
