@@ -173,18 +173,20 @@ struct MenuJob {
   // it keeps its bank.
   std::optional<Medium> osTarget = std::nullopt;
   bool osTargetDisk = false;
-  bool blankInD = false;
+  bool blankInD = false; // a blank disk in a second floppy drive, D, which the job makes the medium's like
   // A hard-disk image of the family holding the system of the Os folder, put
   // beside the medium: the job copies its system onto the medium.
   std::optional<Medium> osSource = std::nullopt;
   bool osInMade = false; // the new floppy image made holds the system at its start
-  bool onlyBytes = false; // the medium keeps every byte but those of `mediumBytes` // a blank disk in a second floppy drive, D, which the job makes the medium's like
+  bool onlyBytes = false; // the medium keeps every byte but those of `mediumBytes`
 };
 
 // The medium's file name, by its family.
 std::string MediumFileName(Medium medium) {
   switch (medium) {
-  case Medium::kEmaxIIHdImage: return "WALK.EZ2";
+  case Medium::kEmaxIIHdImage:
+  case Medium::kEmaxIIHdImageEmaxIImage:
+  case Medium::kEmaxIIHdImageEmaxIHxc: return "WALK.EZ2";
   case Medium::kEmaxIHdImage: return "WALK.EZ1";
   case Medium::kEmuIIHdImage: return "WALK.EMUIIHD";
   case Medium::kEmuIIIHdImage: return "WALK.EZ3";
