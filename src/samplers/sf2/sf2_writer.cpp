@@ -642,6 +642,19 @@ ResultRecord WriteSf2FileFromSound(CallContext& ctx, const Sf2Bank& bank, const 
   return r;
 }
 
+ResultRecord CheckSf2SampleSound(CallContext& ctx, const Sf2Sample& sample, std::uint64_t frames, int bits,
+                                 const std::string& path) {
+  std::string wavName = "WAV";
+  std::string name;
+  int ok = 0;
+  GetSamplerTypeNameUpper(ctx, kSamplerWav, 0, &name, &ok);
+  if (ok == 1) wavName = name;
+  const std::uint64_t points = static_cast<std::uint64_t>(sample.end) - sample.start - Lead(sample) - Tail(sample);
+  if (frames < points || bits != 16)
+    return Refuse(Format("%s file %s is shorter than sample %d", wavName.c_str(), path.c_str(), sample.number));
+  return InitResultRecord();
+}
+
 ResultRecord WriteSf2File(CallContext& ctx, const Sf2Bank& bank, const std::vector<WavFileRecord>& wavs,
                           const ProgressPart& progress) {
   std::string wavName = "WAV";
@@ -662,9 +675,8 @@ ResultRecord WriteSf2File(CallContext& ctx, const Sf2Bank& bank, const std::vect
         return MakeResult(kSf2WavFileNotFound, Format(kSf2WavFileNotFoundText,
                                            wavName.c_str(), s.number));
       const WavFileRecord& wav = *found->second;
-      const std::uint64_t points = static_cast<std::uint64_t>(s.end) - s.start - Lead(s) - Tail(s);
-      if (static_cast<std::uint64_t>(GetWavFrameCount(wav)) < points || wav.bitsPerSample != 16)
-        return Refuse(Format("%s file %s is shorter than sample %d", wavName.c_str(), wav.path.c_str(), s.number));
+      const ResultRecord r = CheckSf2SampleSound(ctx, s, GetWavFrameCount(wav), wav.bitsPerSample, wav.path);
+      if (!r.ok()) return r;
       source[i] = &wav;
     }
   }

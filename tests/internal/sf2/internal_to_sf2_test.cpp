@@ -1,5 +1,6 @@
 #include "catalogue/sampler_type_names.h"
 #include "internal/sf2/internal_to_sf2.h"
+#include "internal/sf2/sf2_sample_sounds.h"
 
 #include <gtest/gtest.h>
 
@@ -77,13 +78,20 @@ TEST_F(InternalToSf2Test, AnEmaxBankBecomesAFileWhosePointsAreTheInternalWavs) {
   WavRecordList bankWavs;
   ASSERT_TRUE(ToInternal(TwoSampleBank(), internal, bankWavs).ok());
   Sf2Bank sf2 = NewSf2Bank(ctx);
-  WavRecordList wavs;
-  std::int32_t count = 0;
-  const ResultRecord r = TranslateEmuBankToSf2(ctx, kSamplerEmulatorIII, internal, Naming(), sf2, wavs, bankWavs,
-                                               &count, {});
+  const std::size_t tempBefore = Names("Temp").size();
+  const ResultRecord r = TranslateEmuBankToSf2(ctx, kSamplerEmulatorIII, internal, Naming(), sf2, bankWavs, {});
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(sf2.samples.size(), 2u);
-  ASSERT_EQ(count, 2);
+  // Each sample's sound is its internal sample's range of the bank's WAV file.
+  std::vector<Sf2SampleSound> sounds;
+  ASSERT_TRUE(FindSf2SampleSounds(ctx, internal, sf2, bankWavs, sounds).ok());
+  ASSERT_EQ(sounds.size(), 2u);
+  for (std::size_t k = 0; k < 2; ++k) {
+    ASSERT_NE(sounds[k].file, nullptr);
+    EXPECT_EQ(sounds[k].file->path, internal.samples[k].wavPath);
+    EXPECT_EQ(sounds[k].firstByte, 2u * static_cast<std::uint32_t>(internal.samples[k].start));
+    EXPECT_EQ(sounds[k].frames, static_cast<std::uint32_t>(internal.samples[k].length));
+  }
   EXPECT_EQ(sf2.outcomes[kSf2OutBank], 99);
   EXPECT_TRUE(CheckSf2BankForWriting(ctx, sf2).ok());
   ASSERT_EQ(sf2.presets.size(), 1u);
@@ -105,7 +113,7 @@ TEST_F(InternalToSf2Test, AnEmaxBankBecomesAFileWhosePointsAreTheInternalWavs) {
   EXPECT_EQ(samples, (std::vector<int>{0, 1}));
   // The second sample starts 46 points after the first (with any padding).
   EXPECT_EQ(sf2.samples[1].start, sf2.samples[0].end + 46);
-  ASSERT_TRUE(WriteSf2File(ctx, sf2, wavs, {}).ok());
+  ASSERT_TRUE(WriteSf2BankFile(ctx, internal, sf2, bankWavs, {}).ok());
   const std::string file = drive_->ReadHostFile("QORV/Images/" + sf2.header.location.name);
   ASSERT_FALSE(file.empty());
   Sf2Bank read;
@@ -134,26 +142,33 @@ TEST_F(InternalToSf2Test, AnEmaxBankBecomesAFileWhosePointsAreTheInternalWavs) {
   }
   // The looped sample loops at its loop start and for its length.
   EXPECT_EQ(read.samples[1].loopEnd - read.samples[1].loopStart, internal.samples[1].loopLength);
-  DeleteAll(wavs);
-  EXPECT_TRUE(Names("Temp").size() == bankWavs.size());
+  // The file is written from the bank's own WAV files: Temp holds nothing more.
+  EXPECT_EQ(Names("Temp").size(), tempBefore);
 }
 
-TEST_F(InternalToSf2Test, AFailedWavWriteLeavesNoFileOfItsOwn) {
+TEST_F(InternalToSf2Test, AFailedWriteOrReadLeavesNoFileOfItsOwn) {
   InternalBank internal;
   WavRecordList bankWavs;
   ASSERT_TRUE(ToInternal(TwoSampleBank(), internal, bankWavs).ok());
-  const std::size_t before = Names("Temp").size();
-  for (int nth = 1; nth <= 2; ++nth) {
+  const std::size_t temp = Names("Temp").size();
+  const auto images = Names("Images");
+  // The bank file's write, or the read of the first or the second sample's sound.
+  const struct {
+    plat::testing::FaultCall call;
+    const char* where;
+    int nth;
+  } faults[] = {{plat::testing::FaultCall::WriteFile, "P:\\QORV\\Images\\*", 1},
+                {plat::testing::FaultCall::ReadFile, "P:\\QORV\\Temp\\*", 1},
+                {plat::testing::FaultCall::ReadFile, "P:\\QORV\\Temp\\*", 2}};
+  for (const auto& f : faults) {
     Sf2Bank sf2 = NewSf2Bank(ctx);
-    WavRecordList wavs;
-    std::int32_t count = 0;
-    plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "P:\\QORV\\Temp\\*", nth, 112);
-    const ResultRecord r =
-        TranslateEmuBankToSf2(ctx, kSamplerEmulatorIII, internal, Naming(), sf2, wavs, bankWavs, &count, {});
+    ASSERT_TRUE(TranslateEmuBankToSf2(ctx, kSamplerEmulatorIII, internal, Naming(), sf2, bankWavs, {}).ok());
+    plat::testing::FailNthCall(f.call, f.where, f.nth, 112);
+    const ResultRecord r = WriteSf2BankFile(ctx, internal, sf2, bankWavs, {});
     plat::testing::ResetFaults();
-    EXPECT_FALSE(r.ok());
-    DeleteAll(wavs);
-    EXPECT_EQ(Names("Temp").size(), before) << nth;
+    EXPECT_FALSE(r.ok()) << f.where << " " << f.nth;
+    EXPECT_EQ(Names("Images"), images) << f.where << " " << f.nth;
+    EXPECT_EQ(Names("Temp").size(), temp) << f.where << " " << f.nth;
   }
 }
 
