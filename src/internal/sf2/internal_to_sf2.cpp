@@ -1,6 +1,7 @@
 #include "internal/sf2/internal_to_sf2.h"
 
 #include <algorithm>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -32,6 +33,14 @@ namespace qorv {
 namespace {
 
 constexpr std::uint32_t kSf2SampleGap = 46; // zero points after every sample
+
+// A voice by number as FindVoice finds it, through the places when given.
+const InternalVoice* Sf2VoiceByNumber(CallContext& ctx, const InternalBank& bank, std::int32_t number,
+                                      const ItemsByNumber* places) {
+  if (places == nullptr) return FindVoice(ctx, bank, number, -1, -1);
+  const std::span<const std::size_t> at = places->Voices(number);
+  return number == -1 || at.empty() ? nullptr : &bank.voices[at.front()];
+}
 
 // Whether the voicegroup's two voices form a matched stereo pair.
 ResultRecord IsMatchedPair(CallContext& ctx, const InternalBank& bank, const InternalVoicegroup& vg, bool* pair) {
@@ -193,7 +202,8 @@ ResultRecord BuildSf2SampleRecord(CallContext& ctx, int ownSampleNames, const In
 }
 
 ResultRecord BuildSf2PresetRecords(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset,
-                                   Sf2Bank& sf2, std::int32_t presetIndex, Sf2PresetRecordCounts& counts) {
+                                   Sf2Bank& sf2, std::int32_t presetIndex, Sf2PresetRecordCounts& counts,
+                                   const ItemsByNumber* places) {
   counts = {};
   ResultRecord r = InitResultRecord();
   // 1. Which instruments the key areas need.
@@ -269,7 +279,7 @@ ResultRecord BuildSf2PresetRecords(CallContext& ctx, const InternalBank& bank, c
   // one zone (two for a stereo sample) per run of keys.
   auto frames = [&](const InternalVoicegroup& vg, std::int32_t voiceNumber, int kindIfPair, bool pair,
                     int instrumentAt) -> ResultRecord {
-    const InternalVoice* voice = FindVoice(ctx, bank, voiceNumber, -1, -1);
+    const InternalVoice* voice = Sf2VoiceByNumber(ctx, bank, voiceNumber, places);
     if (voice == nullptr)
       return MakeResult(923, 'F', Format("Inconsistency error. Voice %d not found in Emu voice list.", voiceNumber));
     std::vector<int> kinds;
@@ -277,8 +287,16 @@ ResultRecord BuildSf2PresetRecords(CallContext& ctx, const InternalBank& bank, c
       kinds = {kindIfPair};
     } else {
       int channels = 0;
-      ResultRecord c = GetVoiceSampleChannels(ctx, bank, voiceNumber, &channels);
-      if (!c.ok()) return c;
+      // A valid voice of a valid sample is answered here; any other gets
+      // its refusal from the full check.
+      const InternalSample* sample =
+          places != nullptr && voice->status == kItemValid ? places->Sample(bank, VoiceSample(*voice)) : nullptr;
+      if (sample != nullptr && sample->status == kItemValid) {
+        channels = sample->channels == 2 ? 2 : 0;
+      } else {
+        ResultRecord c = GetVoiceSampleChannels(ctx, bank, voiceNumber, &channels);
+        if (!c.ok()) return c;
+      }
       kinds = channels == 2 ? std::vector<int>{2, 3} : std::vector<int>{0};
     }
     for (const int run : RunsOf(preset, vg.number))
@@ -390,12 +408,13 @@ ResultRecord TranslateInternalBankToSf2(CallContext& ctx, int ownSampleNames, co
     std::int32_t last = -1;
   };
   std::vector<Range> ranges;
+  const ItemsByNumber places(bank);
   std::int32_t presetIndex = 0;
   for (const PresetNode& node : bank.presets) {
     if (!node.preset || node.preset->status != kItemValid) continue;
     const std::int32_t firstZone = static_cast<std::int32_t>(sf2.instrumentZones.size());
     Sf2PresetRecordCounts counts;
-    if (!(r = BuildSf2PresetRecords(ctx, bank, *node.preset, sf2, presetIndex, counts)).ok()) return r;
+    if (!(r = BuildSf2PresetRecords(ctx, bank, *node.preset, sf2, presetIndex, counts, &places)).ok()) return r;
     Range range;
     const std::int32_t made = static_cast<std::int32_t>(sf2.instrumentZones.size()) - firstZone;
     if (made > 0) range = {firstZone, firstZone + made - 1};

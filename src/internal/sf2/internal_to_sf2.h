@@ -13,6 +13,7 @@
 #include "base/progress_part.h"
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
+#include "internal/item_lookup.h"
 #include "internal/target_names.h"
 #include "records/internal_bank.h"
 #include "records/sf2/sf2_records.h"
@@ -40,9 +41,11 @@ struct Sf2PresetRecordCounts {
 
 // One preset's SoundFont preset, instruments, preset zones and generators
 // and its instrument zone frames, appended to the bank's lists. `counts` is
-// zeroed first and set once all is appended.
+// zeroed first and set once all is appended. `places`, when given, finds the
+// bank's voices and samples for a pass over all presets.
 ResultRecord BuildSf2PresetRecords(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset,
-                                   Sf2Bank& sf2, std::int32_t presetIndex, Sf2PresetRecordCounts& counts);
+                                   Sf2Bank& sf2, std::int32_t presetIndex, Sf2PresetRecordCounts& counts,
+                                   const ItemsByNumber* places = nullptr);
 
 // One sample record (part 1, then 2 for the right half of a stereo sample
 // while *more comes back 1).
