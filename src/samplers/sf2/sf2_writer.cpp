@@ -406,7 +406,7 @@ ResultRecord PutBytes(Sf2FileBytes& out, std::span<const std::uint8_t> bytes) {
   return InitResultRecord();
 }
 
-// n bytes of 16-bit values `value`, the first at file offset `at`.
+// n bytes of `even` at even file offsets and `odd` at odd ones, the first at offset `at`.
 ResultRecord PutPattern(Sf2FileBytes& out, std::size_t at, std::size_t n, std::uint8_t even, std::uint8_t odd) {
   for (std::size_t k = 0; k < n; k += kCopyBlock) {
     const std::size_t m = std::min(kCopyBlock, n - k);
