@@ -71,8 +71,7 @@ TEST_F(TranslatedBankReportsTest, AnEmaxIIBankTranslatedToSoundFont2) {
   naming.baseName = "GRAND";
   naming.folder = Win("Images\\");
   Sf2Bank sf2 = NewSf2Bank(ctx);
-  std::int32_t count = 0;
-  ResultRecord r = TranslateEmuBankToSf2(ctx, kSamplerEmaxII, internal, naming, sf2, outWavs_, bankWavs_, &count, {});
+  ResultRecord r = TranslateEmuBankToSf2(ctx, kSamplerEmaxII, internal, naming, sf2, bankWavs_, {});
   ASSERT_TRUE(r.ok()) << r.text;
   int depth = 0;
   TemporaryScreen lines(ctx, &depth, kLineContainerType);

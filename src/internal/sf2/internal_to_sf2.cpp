@@ -1,7 +1,7 @@
 #include "internal/sf2/internal_to_sf2.h"
 
 #include <algorithm>
-#include <cctype>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +18,7 @@
 #include "internal/sample_wav_lists.h"
 #include "internal/sf2/sf2_global_zones.h"
 #include "internal/sf2/sf2_instrument_zones.h"
+#include "internal/sf2/sf2_sample_sounds.h"
 #include "internal/target_names.h"
 #include "internal/voice_layers.h"
 #include "platform/time.h"
@@ -26,8 +27,6 @@
 #include "samplers/sf2/sf2_minimums.h"
 #include "samplers/sf2/sf2_writer.h"
 #include "settings/preferences.h"
-#include "wav/wav_temporary_files.h"
-#include "wav/wav_transform.h"
 
 namespace qorv {
 
@@ -35,11 +34,12 @@ namespace {
 
 constexpr std::uint32_t kSf2SampleGap = 46; // zero points after every sample
 
-// A path as compared without regard to case (letters of the C locale).
-std::string LowerCaseKey(const std::string& text) {
-  std::string key = text;
-  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return key;
+// A voice by number as FindVoice finds it, through the places when given.
+const InternalVoice* Sf2VoiceByNumber(CallContext& ctx, const InternalBank& bank, std::int32_t number,
+                                      const ItemsByNumber* places) {
+  if (places == nullptr) return FindVoice(ctx, bank, number, -1, -1);
+  const std::span<const std::size_t> at = places->Voices(number);
+  return number == -1 || at.empty() ? nullptr : &bank.voices[at.front()];
 }
 
 // Whether the voicegroup's two voices form a matched stereo pair.
@@ -202,7 +202,8 @@ ResultRecord BuildSf2SampleRecord(CallContext& ctx, int ownSampleNames, const In
 }
 
 ResultRecord BuildSf2PresetRecords(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset,
-                                   Sf2Bank& sf2, std::int32_t presetIndex, Sf2PresetRecordCounts& counts) {
+                                   Sf2Bank& sf2, std::int32_t presetIndex, Sf2PresetRecordCounts& counts,
+                                   const ItemsByNumber* places) {
   counts = {};
   ResultRecord r = InitResultRecord();
   // 1. Which instruments the key areas need.
@@ -278,7 +279,7 @@ ResultRecord BuildSf2PresetRecords(CallContext& ctx, const InternalBank& bank, c
   // one zone (two for a stereo sample) per run of keys.
   auto frames = [&](const InternalVoicegroup& vg, std::int32_t voiceNumber, int kindIfPair, bool pair,
                     int instrumentAt) -> ResultRecord {
-    const InternalVoice* voice = FindVoice(ctx, bank, voiceNumber, -1, -1);
+    const InternalVoice* voice = Sf2VoiceByNumber(ctx, bank, voiceNumber, places);
     if (voice == nullptr)
       return MakeResult(923, 'F', Format("Inconsistency error. Voice %d not found in Emu voice list.", voiceNumber));
     std::vector<int> kinds;
@@ -286,8 +287,16 @@ ResultRecord BuildSf2PresetRecords(CallContext& ctx, const InternalBank& bank, c
       kinds = {kindIfPair};
     } else {
       int channels = 0;
-      ResultRecord c = GetVoiceSampleChannels(ctx, bank, voiceNumber, &channels);
-      if (!c.ok()) return c;
+      // A valid voice of a valid sample is answered here; any other gets
+      // its refusal from the full check.
+      const InternalSample* sample =
+          places != nullptr && voice->status == kItemValid ? places->Sample(bank, VoiceSample(*voice)) : nullptr;
+      if (sample != nullptr && sample->status == kItemValid) {
+        channels = sample->channels == 2 ? 2 : 0;
+      } else {
+        ResultRecord c = GetVoiceSampleChannels(ctx, bank, voiceNumber, &channels);
+        if (!c.ok()) return c;
+      }
       kinds = channels == 2 ? std::vector<int>{2, 3} : std::vector<int>{0};
     }
     for (const int run : RunsOf(preset, vg.number))
@@ -381,84 +390,6 @@ ResultRecord BuildSf2Header(CallContext& ctx, const InternalBank& bank, Sf2Bank&
   return r;
 }
 
-ResultRecord WriteSf2SampleWavFiles(CallContext& ctx, const InternalBank& bank, const Sf2Bank& sf2,
-                                    const WavRecordList& bankWavs, WavRecordList& out, std::int32_t* count,
-                                    const ProgressPart& progress) {
-  const int progressShare = progress.progressShare, progressFlag = progress.progressOn;
-  const int level = progress.progressLevel, step = progress.progressStep;
-  *count = 0;
-  // The list comes in as one empty record; it must not stand for sample 0.
-  if (out.size() == 1 && out.front().path.empty()) out.clear();
-  int valid = 0;
-  for (const Sf2Sample& s : sf2.samples)
-    if (s.status == 99) ++valid;
-  if (progressFlag != 0) BeginProgressStep(ctx, level, step + 1, valid, progressShare);
-  const std::string safe = MakeSafeFileNameTrimmed(ctx, 0, sf2.header.name.substr(0, 230));
-  // The bank's files by their path without regard to case (the first of a
-  // path), and the paths taken so far: a search of both lists for every
-  // sample grew with the square of the samples.
-  std::unordered_map<std::string, const WavFileRecord*> wavByPath;
-  for (const WavFileRecord& w : bankWavs) wavByPath.emplace(LowerCaseKey(w.path), &w);
-  TakenPathSet taken = TakenWavPaths(ctx, out);
-  ResultRecord r = InitResultRecord();
-  for (const Sf2Sample& s : sf2.samples) {
-    if (s.status != 99) continue;
-    const InternalSample* sample = FindSample(ctx, bank, s.sourceRefs[0]);
-    if (sample == nullptr)
-      return MakeResult(946, 'F',
-                        Format("Inconsistency error. Emu sample %d not found in Emu sample list.", s.sourceRefs[0]));
-    const auto known = wavByPath.find(LowerCaseKey(sample->wavPath));
-    const WavFileRecord* source = known == wavByPath.end() ? nullptr : known->second;
-    if (source == nullptr)
-      return MakeResult(kSf2WavNotInList,
-                        Format(kSf2WavNotInListText, sample->wavPath.c_str()));
-    auto target = [&](bool step, WavFileRecord& record) -> ResultRecord {
-      record = NewWavRecord(ctx);
-      record.id = s.number;
-      record.channels = 1;
-      record.bitsPerSample = 16;
-      record.sampleRate = source->sampleRate;
-      int found = 0;
-      ResultRecord n = FindTemporaryWavName(ctx,
-                                            step ? Format("%d_SFT_%s", s.number, safe.c_str())
-                                                 : Format("%d_SF_%s", s.number, safe.c_str()), taken, &record.name,
-                                            &record.path, &found);
-      if (n.ok() && found != 1) n = MakeResult(kSf2WavNotInList, Format(kSf2WavNotInListText,
-                                                               sample->wavPath.c_str()));
-      return n;
-    };
-    WavFileRecord record;
-    if (!(r = target(false, record)).ok()) return r;
-    const std::int32_t first = sample->start;
-    const std::int32_t last = sample->start + sample->length - 1;
-    if (source->channels == 1) {
-      r = CopyWavFrameRange(ctx, *source, record, first, last);
-    } else if (sample->start == 0) {
-      r = SplitStereoWav(ctx, *source, record, s.sourceRefs[2] == 2 ? 2 : 1);
-    } else {
-      WavFileRecord split;
-      r = target(true, split);
-      if (r.ok()) r = SplitStereoWav(ctx, *source, split, s.sourceRefs[2] == 2 ? 2 : 1);
-      if (r.ok()) r = CopyWavFrameRange(ctx, split, record, first, last);
-      // The channel's whole file was only a step.
-      if (!split.path.empty()) (void)DeleteTemporaryFile(ctx, split.path);
-    }
-    if (!r.ok()) {
-      // Nothing of a file that was not made whole stays behind.
-      (void)DeleteTemporaryFile(ctx, record.path);
-      return r;
-    }
-    record.id = s.number;
-    record.channels = 1;
-    record.bitsPerSample = 16;
-    out.push_back(record);
-    taken.Add(record.path);
-    ++*count;
-    if (progressFlag != 0) AdvanceProgress(ctx, 0, level, step + 1, *count);
-  }
-  return r;
-}
-
 ResultRecord TranslateInternalBankToSf2(CallContext& ctx, int ownSampleNames, const InternalBank& bank, Sf2Bank& sf2,
                                         const TargetNamingRecord& naming, const ProgressPart& progress) {
   const int progressStart = progress.progressStart, progressAmount = progress.progressShare;
@@ -477,12 +408,13 @@ ResultRecord TranslateInternalBankToSf2(CallContext& ctx, int ownSampleNames, co
     std::int32_t last = -1;
   };
   std::vector<Range> ranges;
+  const ItemsByNumber places(bank);
   std::int32_t presetIndex = 0;
   for (const PresetNode& node : bank.presets) {
     if (!node.preset || node.preset->status != kItemValid) continue;
     const std::int32_t firstZone = static_cast<std::int32_t>(sf2.instrumentZones.size());
     Sf2PresetRecordCounts counts;
-    if (!(r = BuildSf2PresetRecords(ctx, bank, *node.preset, sf2, presetIndex, counts)).ok()) return r;
+    if (!(r = BuildSf2PresetRecords(ctx, bank, *node.preset, sf2, presetIndex, counts, &places)).ok()) return r;
     Range range;
     const std::int32_t made = static_cast<std::int32_t>(sf2.instrumentZones.size()) - firstZone;
     if (made > 0) range = {firstZone, firstZone + made - 1};
@@ -579,12 +511,10 @@ ResultRecord TranslateInternalBankToSf2(CallContext& ctx, int ownSampleNames, co
 }
 
 ResultRecord TranslateEmuBankToSf2(CallContext& ctx, SamplerType sourceType, InternalBank& bank,
-                                   const TargetNamingRecord& naming, Sf2Bank& sf2, WavRecordList& wavs,
-                                   const WavRecordList& bankWavs, std::int32_t* wavCount,
+                                   const TargetNamingRecord& naming, Sf2Bank& sf2, const WavRecordList& bankWavs,
                                    const ProgressPart& progress) {
   const int progressStart = progress.progressStart, progressAmount = progress.progressShare;
   const int progressFlag = progress.progressOn, level = progress.progressLevel, step = progress.progressStep;
-  *wavCount = 0;
   int ownNames = 0;
   if (sourceType == kSamplerConstruction) {
     ownNames = 1;
@@ -607,11 +537,15 @@ ResultRecord TranslateEmuBankToSf2(CallContext& ctx, SamplerType sourceType, Int
                                         .progressStart = progressStart}))
            .ok())
     return r;
-  return WriteSf2SampleWavFiles(ctx, bank, sf2, bankWavs, wavs, wavCount,
-                                {.progressOn = progressFlag,
-                                 .progressLevel = level,
-                                 .progressStep = step + 1,
-                                 .progressShare = progressAmount - first});
+  // Every sample's sound is found in the bank's WAV files now, so that what
+  // can not be written is refused with the translation; the writing reads
+  // the points from there.
+  std::vector<Sf2SampleSound> sounds;
+  return FindSf2SampleSounds(ctx, bank, sf2, bankWavs, sounds,
+                             {.progressOn = progressFlag,
+                              .progressLevel = level,
+                              .progressStep = step + 1,
+                              .progressShare = progressAmount - first});
 }
 
 } // namespace qorv

@@ -13,6 +13,7 @@
 #include "base/progress_part.h"
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
+#include "internal/item_lookup.h"
 #include "internal/target_names.h"
 #include "records/internal_bank.h"
 #include "records/sf2/sf2_records.h"
@@ -21,11 +22,10 @@
 namespace qorv {
 
 // sourceType is a sampler type, or 999 for a bank built from a
-// construction file. `wavs` receives one mono WAV record per valid
-// SoundFont sample, its id the sample's number.
+// construction file. Every valid SoundFont sample's sound is found in
+// `bankWavs` (FindSf2SampleSounds), which WriteSf2BankFile writes the file from.
 ResultRecord TranslateEmuBankToSf2(CallContext& ctx, SamplerType sourceType, InternalBank& bank,
-                                   const TargetNamingRecord& naming, Sf2Bank& sf2, WavRecordList& wavs,
-                                   const WavRecordList& bankWavs, std::int32_t* wavCount,
+                                   const TargetNamingRecord& naming, Sf2Bank& sf2, const WavRecordList& bankWavs,
                                    const ProgressPart& progress);
 
 ResultRecord TranslateInternalBankToSf2(CallContext& ctx, int ownSampleNames, const InternalBank& bank, Sf2Bank& sf2,
@@ -41,9 +41,11 @@ struct Sf2PresetRecordCounts {
 
 // One preset's SoundFont preset, instruments, preset zones and generators
 // and its instrument zone frames, appended to the bank's lists. `counts` is
-// zeroed first and set once all is appended.
+// zeroed first and set once all is appended. `places`, when given, finds the
+// bank's voices and samples for a pass over all presets.
 ResultRecord BuildSf2PresetRecords(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset,
-                                   Sf2Bank& sf2, std::int32_t presetIndex, Sf2PresetRecordCounts& counts);
+                                   Sf2Bank& sf2, std::int32_t presetIndex, Sf2PresetRecordCounts& counts,
+                                   const ItemsByNumber* places = nullptr);
 
 // One sample record (part 1, then 2 for the right half of a stereo sample
 // while *more comes back 1).
@@ -54,12 +56,6 @@ ResultRecord BuildSf2SampleRecord(CallContext& ctx, int ownSampleNames, const In
 // The header: INFO texts, file location, bank name, counts and layout; its
 // status 100..108 when a count exceeds the file format.
 ResultRecord BuildSf2Header(CallContext& ctx, const InternalBank& bank, Sf2Bank& sf2, const TargetNamingRecord& naming);
-
-// One mono WAV file per valid SoundFont sample, in the temporary folder.
-// What was made before a failure stays in `out` for the caller to delete.
-ResultRecord WriteSf2SampleWavFiles(CallContext& ctx, const InternalBank& bank, const Sf2Bank& sf2,
-                                    const WavRecordList& bankWavs, WavRecordList& out, std::int32_t* count,
-                                    const ProgressPart& progress);
 
 // "%s %d, %d" of an English month, day and year.
 std::string FormatSf2CreationDate(int year, int month, int day);

@@ -1,5 +1,7 @@
 #include "internal/sf2/sf2_global_zones.h"
 
+#include <array>
+#include <map>
 #include <unordered_map>
 
 #include "base/format.h"
@@ -44,6 +46,13 @@ bool SameRouting(const Sf2Modulator& a, const Sf2Modulator& b) {
   return a.source.rawLow == b.source.rawLow && a.source.rawHigh == b.source.rawHigh &&
          a.amountSource.rawLow == b.amountSource.rawLow && a.amountSource.rawHigh == b.amountSource.rawHigh &&
          a.destination == b.destination;
+}
+
+// What SameModulator compares of two modulators of one status.
+std::array<std::int32_t, 11> ModulatorKey(const Sf2Modulator& m) {
+  return {m.destination,         m.amount,           m.source.status,    m.source.rawLow,
+          m.source.rawHigh,      m.amountSource.status, m.amountSource.rawLow, m.amountSource.rawHigh,
+          m.transform.status,    m.transform.rawLow, m.transform.rawHigh};
 }
 
 // The positions of an instrument's zones in the zone list.
@@ -123,20 +132,24 @@ ResultRecord ExtractSf2GlobalZone(CallContext& ctx, Sf2Bank& bank, std::int32_t 
     g.internalPreset = bank.instrumentZones[zones.front()].internalPreset;
     g.internalAlternate = bank.instrumentZones[zones.front()].internalAlternate;
   }
-  // Tallies of the kept items, first seen first.
+  // Tallies of the kept items, first seen first; each found by what makes
+  // two kept items the same (SameGenerator, SameModulator), so that an
+  // instrument of many zones is not searched tally by tally.
   Sf2GeneratorTallyList gens;
   Sf2ModulatorTallyList mods;
+  std::map<std::array<std::int32_t, 3>, std::size_t> genAt;
+  std::map<std::array<std::int32_t, 11>, std::size_t> modAt;
   ResultRecord r = InitResultRecord();
   for (const std::size_t z : zones) {
     const Sf2Zone zone = bank.instrumentZones[z];
     r = ForZoneItems(zone, bank.instrumentGenerators, zone.firstGenerator, zone.generatorCount, 939, "Generator",
                      [&](Sf2Generator& x) {
                        if (x.status != kSf2ItemKept) return;
-                       for (Sf2GeneratorTally& t : gens)
-                         if (SameGenerator(ctx, t.generator, x)) {
-                           ++t.occurrences;
-                           return;
-                         }
+                       const auto [at, fresh] = genAt.try_emplace({x.op, x.amount, x.amount2}, gens.size());
+                       if (!fresh) {
+                         ++gens[at->second].occurrences;
+                         return;
+                       }
                        Sf2GeneratorTally t = NewSf2GeneratorTally(ctx);
                        t.generator = x;
                        t.occurrences = 1;
@@ -146,11 +159,11 @@ ResultRecord ExtractSf2GlobalZone(CallContext& ctx, Sf2Bank& bank, std::int32_t 
     r = ForZoneItems(zone, bank.instrumentModulators, zone.firstModulator, zone.modulatorCount, 940, "Modulator",
                      [&](Sf2Modulator& x) {
                        if (x.status != kSf2ItemKept) return;
-                       for (Sf2ModulatorTally& t : mods)
-                         if (SameModulator(ctx, t.modulator, x)) {
-                           ++t.occurrences;
-                           return;
-                         }
+                       const auto [at, fresh] = modAt.try_emplace(ModulatorKey(x), mods.size());
+                       if (!fresh) {
+                         ++mods[at->second].occurrences;
+                         return;
+                       }
                        Sf2ModulatorTally t = NewSf2ModulatorTally(ctx);
                        t.modulator = x;
                        t.occurrences = 1;
@@ -170,11 +183,16 @@ ResultRecord ExtractSf2GlobalZone(CallContext& ctx, Sf2Bank& bank, std::int32_t 
         if (items[i].status == kSf2ItemKept && same(items[i], winner)) items[i].status = kSf2ItemMoved;
     }
   };
+  // The tallies of each operator, in their order.
+  std::vector<std::vector<const Sf2GeneratorTally*>> tallyOf(kSf2OperatorCount);
+  for (const Sf2GeneratorTally& t : gens)
+    if (t.generator.op >= 0 && t.generator.op < kSf2OperatorCount)
+      tallyOf[static_cast<std::size_t>(t.generator.op)].push_back(&t);
   for (int op = 0; op < kSf2OperatorCount; ++op) {
     std::int32_t sum = 0;
     const Sf2GeneratorTally* winner = nullptr;
-    for (const Sf2GeneratorTally& t : gens) {
-      if (t.generator.op != op) continue;
+    for (const Sf2GeneratorTally* tally : tallyOf[static_cast<std::size_t>(op)]) {
+      const Sf2GeneratorTally& t = *tally;
       sum += t.occurrences;
       if (t.occurrences > 2 && (winner == nullptr || t.occurrences > winner->occurrences)) winner = &t;
     }

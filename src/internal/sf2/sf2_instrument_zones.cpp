@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <span>
+#include <unordered_map>
 
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
@@ -655,9 +658,26 @@ ResultRecord TranslateSf2InstrumentZones(CallContext& ctx, const InternalBank& b
                                          Sf2InstrumentZoneTotals& totals) {
   totals = {};
   ResultRecord r = InitResultRecord();
+  // The bank's items and the sample records by number, each found as the
+  // searches of the lists find it (the first of a number): a search of every
+  // list for each zone grew with the square of the voices.
+  const ItemsByNumber places(bank);
+  const auto first = [](std::span<const std::size_t> at, std::int32_t number) {
+    return number == -1 || at.empty() ? std::optional<std::size_t>() : std::optional<std::size_t>(at.front());
+  };
+  const auto voiceOf = [&](std::int32_t number) -> const InternalVoice* {
+    const auto at = first(places.Voices(number), number);
+    return at ? &bank.voices[*at] : nullptr;
+  };
+  const auto recordKey = [](std::int32_t sample, std::int32_t part) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(sample)) << 32 | static_cast<std::uint32_t>(part);
+  };
+  std::unordered_map<std::uint64_t, const Sf2Sample*> records;
+  for (const Sf2Sample& s : sf2.samples) records.emplace(recordKey(s.sourceRefs[0], s.sourceRefs[2]), &s);
   for (Sf2Zone& zone : sf2.instrumentZones) {
     ++totals.zoneCount;
-    const PresetNode* node = FindPreset(ctx, bank, zone.internalPreset, -1);
+    const auto presetAt = first(places.Presets(zone.internalPreset), zone.internalPreset);
+    const PresetNode* node = presetAt ? &bank.presets[*presetAt] : nullptr;
     if (node == nullptr || !node->preset || node->preset->status != kItemValid)
       return MakeResult(931, 'F', Format("Inconsistency error. Preset %d not found in Emu list.", zone.internalPreset));
     const InternalPreset& preset = *node->preset;
@@ -665,26 +685,22 @@ ResultRecord TranslateSf2InstrumentZones(CallContext& ctx, const InternalBank& b
     if (vg == nullptr || vg->status != kItemValid)
       return MakeResult(932, 'F', Format("Inconsistency error. Voicegroup %d of preset %d not found in Emu list.",
                                          zone.voicegroupNumber, zone.internalPreset));
-    const InternalVoice* own = FindVoice(ctx, bank, zone.voiceNumber, -1, -1);
+    const InternalVoice* own = voiceOf(zone.voiceNumber);
     if (own == nullptr || own->status != kItemValid)
       return MakeResult(933, 'F', Format("Inconsistency error. Voice %d not found in Emu list.", zone.voiceNumber));
     const InternalVoice* pri = own;
     if (zone.zoneKind == 1) {
-      pri = FindVoice(ctx, bank, vg->priVoice, -1, -1);
+      pri = voiceOf(vg->priVoice);
       if (pri == nullptr || pri->status != kItemValid)
         return MakeResult(934, 'F', Format("Inconsistency error. Voice %d not found in Emu list.", vg->priVoice));
     }
     const std::int32_t sampleNumber = Par(*own, kVoiceSampleNumber);
-    const InternalSample* sample = FindSample(ctx, bank, sampleNumber);
+    const InternalSample* sample = places.Sample(bank, sampleNumber);
     if (sample == nullptr || sample->status != kItemValid)
       return MakeResult(kSf2EmuSampleNotFound, Format(kSf2EmuSampleNotFoundText, sampleNumber));
     const int part = zone.zoneKind == 2 ? 1 : zone.zoneKind == 3 ? 2 : 0;
-    const Sf2Sample* record = nullptr;
-    for (const Sf2Sample& s : sf2.samples)
-      if (s.sourceRefs[0] == sampleNumber && s.sourceRefs[2] == part) {
-        record = &s;
-        break;
-      }
+    const auto found = records.find(recordKey(sampleNumber, part));
+    const Sf2Sample* record = found == records.end() ? nullptr : found->second;
     if (record == nullptr)
       return MakeResult(kSf2EmuSampleNotFound, Format(kSf2EmuSampleNotFoundText, sampleNumber));
     Sf2ZoneSource source;

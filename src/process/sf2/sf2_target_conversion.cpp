@@ -1,6 +1,7 @@
 #include "process/sf2/sf2_target_conversion.h"
 
 #include "internal/sf2/internal_to_sf2.h"
+#include "internal/sf2/sf2_sample_sounds.h"
 #include "reports/sf2/sf2_translation_report.h"
 #include "samplers/sf2/sf2_writer.h"
 
@@ -8,14 +9,14 @@ namespace qorv {
 
 ResultRecord TranslateToSf2Target(CallContext& ctx, TargetConversionWork& w) {
   const ConversionSettings& s = *w.settings;
-  const ResultRecord r = TranslateEmuBankToSf2(ctx, s.sourceSamplerType, *w.bank, w.naming, w.sf2, w.outputWavs,
-                                               *w.wavFiles, &w.outputWavCount, w.progress);
+  const ResultRecord r =
+      TranslateEmuBankToSf2(ctx, s.sourceSamplerType, *w.bank, w.naming, w.sf2, *w.wavFiles, w.progress);
   w.count = 1;
   return r;
 }
 
 ResultRecord WriteSf2TargetFile(CallContext& ctx, TargetConversionWork& w) {
-  return WriteSf2File(ctx, w.sf2, w.outputWavs, w.progress);
+  return WriteSf2BankFile(ctx, *w.bank, w.sf2, *w.wavFiles, w.progress);
 }
 
 ResultRecord ReportSf2TargetTranslation(CallContext& ctx, TargetConversionWork& w) {

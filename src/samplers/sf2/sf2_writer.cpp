@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
 #include "files/file_ops.h"
+#include "platform/paths.h"
+#include "platform/safe_replace.h"
+#include "prefs/working_folders.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "base/progress_sink.h"
 #include "wav/wav_frames.h"
@@ -364,22 +368,61 @@ ResultRecord CheckSf2BankForWriting(CallContext&, const Sf2Bank& bank) {
   return InitResultRecord();
 }
 
-ResultRecord BuildSf2FileImage(CallContext& ctx, const Sf2Bank& bank, const Sf2SoundSource& sound,
-                               std::vector<std::uint8_t>& image, const ProgressPart& progress) {
-  return BuildSf2FileImageInPlace(
-      ctx, bank, sound,
-      [&](std::size_t size) {
-        image.resize(size);
-        return std::span<std::uint8_t>(image);
-      },
-      progress);
+namespace {
+
+// The file's bytes in their order: each piece is the next bytes of the file,
+// filled by the caller before the next one is asked for.
+class Sf2FileBytes {
+public:
+  virtual ~Sf2FileBytes() = default;
+  // Room for the next n bytes (n at most kCopyBlock).
+  virtual ResultRecord Next(std::size_t n, std::span<std::uint8_t>& piece) = 0;
+};
+
+// The pieces in an image of the file's size.
+class Sf2ImageBytes : public Sf2FileBytes {
+public:
+  explicit Sf2ImageBytes(std::span<std::uint8_t> image) : image_(image) {}
+  ResultRecord Next(std::size_t n, std::span<std::uint8_t>& piece) override {
+    if (n > image_.size() - at_) return Refuse("layout");
+    piece = image_.subspan(at_, n);
+    at_ += n;
+    return InitResultRecord();
+  }
+  std::size_t written() const { return at_; }
+
+private:
+  std::span<std::uint8_t> image_;
+  std::size_t at_ = 0;
+};
+
+ResultRecord PutBytes(Sf2FileBytes& out, std::span<const std::uint8_t> bytes) {
+  for (std::size_t k = 0; k < bytes.size(); k += kCopyBlock) {
+    const std::size_t n = std::min(kCopyBlock, bytes.size() - k);
+    std::span<std::uint8_t> piece;
+    if (const ResultRecord r = out.Next(n, piece); !r.ok()) return r;
+    std::memcpy(piece.data(), bytes.data() + k, n);
+  }
+  return InitResultRecord();
 }
 
-ResultRecord BuildSf2FileImageInPlace(CallContext& ctx, const Sf2Bank& bank, const Sf2SoundSource& sound,
-                                      const std::function<std::span<std::uint8_t>(std::size_t)>& place,
-                                      const ProgressPart& progress) {
-  const int progressShare = progress.progressShare, progressFlag = progress.progressOn;
-  const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
+// n bytes of `even` at even file offsets and `odd` at odd ones, the first at offset `at`.
+ResultRecord PutPattern(Sf2FileBytes& out, std::size_t at, std::size_t n, std::uint8_t even, std::uint8_t odd) {
+  for (std::size_t k = 0; k < n; k += kCopyBlock) {
+    const std::size_t m = std::min(kCopyBlock, n - k);
+    std::span<std::uint8_t> piece;
+    if (const ResultRecord r = out.Next(m, piece); !r.ok()) return r;
+    if (even == odd) {
+      std::memset(piece.data(), even, m);
+      continue;
+    }
+    for (std::size_t i = 0; i < m; ++i) piece[i] = (at + k + i) % 2 == 0 ? even : odd;
+  }
+  return InitResultRecord();
+}
+
+// The outcome and consistency checks that come before any byte is made.
+ResultRecord CheckSf2FileToBuild(CallContext& ctx, const Sf2Bank& bank) {
   std::string sf2 = "SOUNDFONT2";
   int ok = 0;
   std::string name;
@@ -407,38 +450,45 @@ ResultRecord BuildSf2FileImageInPlace(CallContext& ctx, const Sf2Bank& bank, con
     return MakeResult(kSf2BankInvalid, Format(kSf2BankInvalidText, sf2.c_str(),
                                        sf2.c_str(), reasons.c_str()));
   }
-  ResultRecord r = CheckSf2BankForWriting(ctx, bank);
-  if (!r.ok()) return r;
+  return CheckSf2BankForWriting(ctx, bank);
+}
+
+// RIFF header, INFO list and the heads of sdta and smpl: everything before
+// the sample data.
+std::vector<std::uint8_t> Sf2FileHead(CallContext& ctx, const Sf2Bank& bank, const Layout& l) {
+  const Sf2InfoHeader& h = bank.header;
+  std::vector<std::uint8_t> head = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 's', 'f', 'b', 'k',
+                                    'L', 'I', 'S', 'T', 0, 0, 0, 0, 'I', 'N', 'F', 'O',
+                                    'i', 'f', 'i', 'l', 4, 0, 0, 0, 0, 0, 0, 0};
+  ByteWriter fixed(head);
+  fixed.PutLe32(4, static_cast<std::uint32_t>(l.file - 8));
+  fixed.PutLe32(16, static_cast<std::uint32_t>(l.info - 8));
+  fixed.PutLe16(32, static_cast<std::uint16_t>(h.versionMajor));
+  fixed.PutLe16(34, static_cast<std::uint16_t>(h.versionMinor));
+  (void)WriteSf2InfoSubChunk(ctx, "isng", h.engine, head, nullptr);
+  (void)WriteSf2InfoSubChunk(ctx, "INAM", h.name, head, nullptr);
+  (void)WriteSf2InfoSubChunk(ctx, "ICRD", h.creationDate, head, nullptr);
+  (void)WriteSf2InfoSubChunk(ctx, "ISFT", kSf2SoftwareText, head, nullptr);
+  const std::size_t at = head.size();
+  head.resize(at + 20);
+  ByteWriter out(head);
+  const std::size_t sdta = PutChunkHeader(out, at, "LIST", l.data + 12);
+  PutId(out, sdta, "sdta");
+  (void)PutChunkHeader(out, sdta + 4, "smpl", l.data);
+  return head;
+}
+
+// Every byte of the checked bank's file, in order.
+ResultRecord EmitSf2File(CallContext& ctx, const Sf2Bank& bank, const Sf2SoundSource& sound, Sf2FileBytes& out,
+                         const ProgressPart& progress) {
+  const int progressShare = progress.progressShare, progressFlag = progress.progressOn;
+  const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   const Layout l = PlanLayout(bank);
+  const std::vector<std::uint8_t> head = Sf2FileHead(ctx, bank, l);
+  ResultRecord r = PutBytes(out, head);
+  if (!r.ok()) return r;
 
-  // Every byte is written below; the regions of samples that are not
-  // written get the pre-fill pattern of 16-bit values 255.
-  const std::span<std::uint8_t> image = place(static_cast<std::size_t>(l.file));
-  if (image.size() != l.file) return Refuse("layout");
-  ByteWriter out(image);
-  PutId(out, 0, "RIFF");
-  out.PutLe32(4, static_cast<std::uint32_t>(l.file - 8));
-  PutId(out, 8, "sfbk");
-  std::vector<std::uint8_t> info;
-  const std::uint8_t head[12] = {'L', 'I', 'S', 'T', 0, 0, 0, 0, 'I', 'N', 'F', 'O'};
-  info.assign(head, head + 12);
-  ByteWriter(info).PutLe32(4, static_cast<std::uint32_t>(l.info - 8));
-  const std::uint8_t ifil[12] = {'i', 'f', 'i', 'l', 4, 0, 0, 0, 0, 0, 0, 0};
-  info.insert(info.end(), ifil, ifil + 12);
-  ByteWriter version(info);
-  version.PutLe16(20, static_cast<std::uint16_t>(h.versionMajor));
-  version.PutLe16(22, static_cast<std::uint16_t>(h.versionMinor));
-  (void)WriteSf2InfoSubChunk(ctx, "isng", h.engine, info, nullptr);
-  (void)WriteSf2InfoSubChunk(ctx, "INAM", h.name, info, nullptr);
-  (void)WriteSf2InfoSubChunk(ctx, "ICRD", h.creationDate, info, nullptr);
-  (void)WriteSf2InfoSubChunk(ctx, "ISFT", kSf2SoftwareText, info, nullptr);
-  std::memcpy(image.data() + 12, info.data(), info.size());
-  std::size_t at = 12 + info.size();
-  at = PutChunkHeader(out, at, "LIST", l.data + 12);
-  PutId(out, at, "sdta");
-  at = PutChunkHeader(out, at + 4, "smpl", l.data);
-
-  const std::size_t data = at;
+  const std::size_t data = head.size();
   int total = 0;
   for (const Sf2Sample& s : bank.samples) total += WrittenSample(s) ? 1 : 0;
   const int share = static_cast<int>(progressShare * 0.75 + 0.5);
@@ -449,28 +499,160 @@ ResultRecord BuildSf2FileImageInPlace(CallContext& ctx, const Sf2Bank& bank, con
     const std::size_t region = data + 2 * static_cast<std::size_t>(s.start);
     if (!WrittenSample(s)) {
       // Nothing is written for it: its region keeps the pre-fill pattern.
-      for (std::size_t k = 0; k < length; ++k) image[region + k] = (region + k) % 2 == 0 ? 0xFF : 0x00;
+      if (!(r = PutPattern(out, region, length, 0xFF, 0x00)).ok()) return r;
       continue;
     }
     const std::size_t lead = 2 * static_cast<std::size_t>(Lead(s));
     const std::size_t tail = 2 * static_cast<std::size_t>(Tail(s));
     const std::size_t bytes = length - 92 - lead - tail;
-    std::memset(image.data() + region, 0, lead);
+    if (!(r = PutPattern(out, region, lead, 0, 0)).ok()) return r;
     for (std::size_t k = 0; k < bytes; k += kCopyBlock) {
       const std::size_t n = std::min(kCopyBlock, bytes - k);
-      if (!(r = sound(s, k, std::span<std::uint8_t>(image.data() + region + lead + k, n))).ok()) return r;
+      std::span<std::uint8_t> piece;
+      if (!(r = out.Next(n, piece)).ok() || !(r = sound(s, k, piece)).ok()) return r;
     }
-    std::memset(image.data() + region + lead + bytes, 0, tail + 92);
+    if (!(r = PutPattern(out, region + lead + bytes, tail + 92, 0, 0)).ok()) return r;
     ++done;
     if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, done);
   }
-  BuildPdta(bank, out, static_cast<std::size_t>(h.pdtaOffset - 8));
+  std::vector<std::uint8_t> pdta(static_cast<std::size_t>(l.pdta));
+  ByteWriter pdtaOut(pdta);
+  BuildPdta(bank, pdtaOut, 0);
+  if (pdtaOut.overrun()) return Refuse("layout");
+  if (!(r = PutBytes(out, pdta)).ok()) return r;
   if (progressFlag != 0) {
     BeginProgressStep(ctx, progressLevel, progressStep + 1, 1, progressShare - share);
     AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, 1);
   }
-  if (out.overrun()) return Refuse("layout");
   return r;
+}
+
+// The file as it is made, through a buffer of a few blocks, in place of the
+// old one the way WriteBufferToFile puts a new plain file there: the 148 MB
+// of a General MIDI bank are never held whole.
+class Sf2FileStream : public Sf2FileBytes {
+public:
+  Sf2FileStream(CallContext& ctx, const NewFileReport& file) : ctx_(ctx), file_(file) {}
+  ResultRecord Open() {
+    ResultRecord r = CheckNewFileTarget(ctx_, file_);
+    if (!r.ok()) return r;
+    // A file of the run's own in Temp is written in place, as WriteWholeFile does.
+    const bool opened = IsInTemporaryFolder(ctx_, file_.fullPath) ? out_.OpenScratch(file_.fullPath)
+                                                                  : out_.Open(file_.fullPath);
+    if (!opened) return Failure(plat::ReplaceStep::Open, "");
+    buffer_.reset(new std::uint8_t[kBufferBytes]);
+    return r;
+  }
+  ResultRecord Next(std::size_t n, std::span<std::uint8_t>& piece) override {
+    if (used_ + n > kBufferBytes) {
+      if (const ResultRecord r = Drain(); !r.ok()) return r;
+    }
+    piece = std::span<std::uint8_t>(buffer_.get() + used_, n);
+    used_ += n;
+    return InitResultRecord();
+  }
+  // What is left goes out and the file takes the old one's place.
+  ResultRecord Commit() {
+    ResultRecord r = Drain();
+    if (!r.ok()) return r;
+    plat::ReplaceStep failed = plat::ReplaceStep::Flush;
+    if (!out_.Commit(&failed)) return Failure(failed, "");
+    return r;
+  }
+  // After `r` failed: the new file goes, the old one stays.
+  void Abandon(ResultRecord& r) {
+    if (!out_.Abandon()) AppendSecondaryFailure(r, Failure(plat::ReplaceStep::Close, ""));
+  }
+
+private:
+  static constexpr std::size_t kBufferBytes = 2 * kCopyBlock;
+  ResultRecord Drain() {
+    const std::size_t n = used_;
+    used_ = 0;
+    if (n == 0 || out_.Write(buffer_.get(), n)) return InitResultRecord();
+    return Failure(plat::ReplaceStep::Write, out_.temporary());
+  }
+  ResultRecord Failure(plat::ReplaceStep step, const std::string& temporary) const {
+    return DescribeNewFileFailure(file_, step, plat::GetLastError(), temporary);
+  }
+
+  CallContext& ctx_;
+  const NewFileReport& file_;
+  plat::FileReplacement out_;
+  std::unique_ptr<std::uint8_t[]> buffer_;
+  std::size_t used_ = 0;
+};
+
+} // namespace
+
+ResultRecord BuildSf2FileImage(CallContext& ctx, const Sf2Bank& bank, const Sf2SoundSource& sound,
+                               std::vector<std::uint8_t>& image, const ProgressPart& progress) {
+  return BuildSf2FileImageInPlace(
+      ctx, bank, sound,
+      [&](std::size_t size) {
+        image.resize(size);
+        return std::span<std::uint8_t>(image);
+      },
+      progress);
+}
+
+ResultRecord BuildSf2FileImageInPlace(CallContext& ctx, const Sf2Bank& bank, const Sf2SoundSource& sound,
+                                      const std::function<std::span<std::uint8_t>(std::size_t)>& place,
+                                      const ProgressPart& progress) {
+  ResultRecord r = CheckSf2FileToBuild(ctx, bank);
+  if (!r.ok()) return r;
+  const Layout l = PlanLayout(bank);
+  // Every byte is written by the emission; the regions of samples that are
+  // not written get the pre-fill pattern of 16-bit values 255.
+  const std::span<std::uint8_t> image = place(static_cast<std::size_t>(l.file));
+  if (image.size() != l.file) return Refuse("layout");
+  Sf2ImageBytes out(image);
+  if (!(r = EmitSf2File(ctx, bank, sound, out, progress)).ok()) return r;
+  if (out.written() != image.size()) return Refuse("layout");
+  return r;
+}
+
+ResultRecord WriteSf2FileFromSound(CallContext& ctx, const Sf2Bank& bank, const Sf2SoundSource& sound,
+                                   const ProgressPart& progress) {
+  const LocationRecord& target = bank.header.location;
+  if (plat::RawDriveLetter(target.fullPath) != 0 || target.addressScheme.partitioned == kMarkerYes) {
+    // A drive or a partition is written in place, from the whole image.
+    std::unique_ptr<std::uint8_t[]> memory;
+    std::span<std::uint8_t> image;
+    ResultRecord r = BuildSf2FileImageInPlace(
+        ctx, bank, sound,
+        [&](std::size_t size) {
+          memory.reset(new std::uint8_t[size]);
+          image = std::span<std::uint8_t>(memory.get(), size);
+          return image;
+        },
+        progress);
+    if (!r.ok()) return r;
+    return WriteBufferToFile(ctx, target.imageType, target.fullPath, &target.addressScheme, 0, image.size() - 1, 0,
+                             image);
+  }
+  ResultRecord r = CheckSf2FileToBuild(ctx, bank);
+  if (!r.ok()) return r;
+  const NewFileReport file = DescribeNewFile(ctx, target.imageType, target.fullPath);
+  Sf2FileStream out(ctx, file);
+  if (!(r = out.Open()).ok()) return r;
+  r = EmitSf2File(ctx, bank, sound, out, progress);
+  if (r.ok()) r = out.Commit();
+  else out.Abandon(r);
+  return r;
+}
+
+ResultRecord CheckSf2SampleSound(CallContext& ctx, const Sf2Sample& sample, std::uint64_t frames, int bits,
+                                 const std::string& path) {
+  std::string wavName = "WAV";
+  std::string name;
+  int ok = 0;
+  GetSamplerTypeNameUpper(ctx, kSamplerWav, 0, &name, &ok);
+  if (ok == 1) wavName = name;
+  const std::uint64_t points = static_cast<std::uint64_t>(sample.end) - sample.start - Lead(sample) - Tail(sample);
+  if (frames < points || bits != 16)
+    return Refuse(Format("%s file %s is shorter than sample %d", wavName.c_str(), path.c_str(), sample.number));
+  return InitResultRecord();
 }
 
 ResultRecord WriteSf2File(CallContext& ctx, const Sf2Bank& bank, const std::vector<WavFileRecord>& wavs,
@@ -483,17 +665,19 @@ ResultRecord WriteSf2File(CallContext& ctx, const Sf2Bank& bank, const std::vect
   // Every sample's WAV file, found and long enough, before anything is built.
   std::vector<const WavFileRecord*> source(bank.samples.size(), nullptr);
   if (bank.outcomes[kSf2OutBank] == 99) {
+    std::unordered_map<std::int32_t, const WavFileRecord*> byId;
+    for (auto w = wavs.rbegin(); w != wavs.rend(); ++w) byId[w->id] = &*w;
     for (std::size_t i = 0; i < bank.samples.size(); ++i) {
       const Sf2Sample& s = bank.samples[i];
       if (!WrittenSample(s)) continue;
-      auto found = std::find_if(wavs.begin(), wavs.end(), [&](const WavFileRecord& w) { return w.id == s.number; });
-      if (found == wavs.end())
+      const auto found = byId.find(s.number);
+      if (found == byId.end())
         return MakeResult(kSf2WavFileNotFound, Format(kSf2WavFileNotFoundText,
                                            wavName.c_str(), s.number));
-      const std::uint64_t points = static_cast<std::uint64_t>(s.end) - s.start - Lead(s) - Tail(s);
-      if (static_cast<std::uint64_t>(GetWavFrameCount(*found)) < points || found->bitsPerSample != 16)
-        return Refuse(Format("%s file %s is shorter than sample %d", wavName.c_str(), found->path.c_str(), s.number));
-      source[i] = &*found;
+      const WavFileRecord& wav = *found->second;
+      const ResultRecord r = CheckSf2SampleSound(ctx, s, GetWavFrameCount(wav), wav.bitsPerSample, wav.path);
+      if (!r.ok()) return r;
+      source[i] = &wav;
     }
   }
   auto sound = [&](const Sf2Sample& s, std::uint64_t first, std::span<std::uint8_t> out) {
@@ -501,21 +685,7 @@ ResultRecord WriteSf2File(CallContext& ctx, const Sf2Bank& bank, const std::vect
     return ReadWavFrames(ctx, nullptr, nullptr, *source[at], 1, static_cast<std::int32_t>(first),
                          static_cast<std::int32_t>(first + out.size() - 1), -1, out);
   };
-  // Every byte of the image is written by the build: no need to clear it first.
-  std::unique_ptr<std::uint8_t[]> memory;
-  std::span<std::uint8_t> image;
-  ResultRecord r = BuildSf2FileImageInPlace(
-      ctx, bank, sound,
-      [&](std::size_t size) {
-        memory.reset(new std::uint8_t[size]);
-        image = std::span<std::uint8_t>(memory.get(), size);
-        return image;
-      },
-      progress);
-  if (!r.ok()) return r;
-  const LocationRecord& target = bank.header.location;
-  return WriteBufferToFile(ctx, target.imageType, target.fullPath, &target.addressScheme, 0, image.size() - 1, 0,
-                           image);
+  return WriteSf2FileFromSound(ctx, bank, sound, progress);
 }
 
 } // namespace qorv

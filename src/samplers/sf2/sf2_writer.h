@@ -52,8 +52,18 @@ ResultRecord BuildSf2FileImageInPlace(CallContext& ctx, const Sf2Bank& bank, con
                                       const std::function<std::span<std::uint8_t>(std::size_t)>& place,
                                       const ProgressPart& progress = {});
 
-// Writes the bank to the file its header's location names; every sample's
-// sound comes from the WAV file whose identifier is its number.
+// Refuses (3950 'F') a sound of `frames` frames of `bits` bits, the file at
+// `path`, for a sample that takes more points or whose points are not 16-bit.
+ResultRecord CheckSf2SampleSound(CallContext& ctx, const Sf2Sample& sample, std::uint64_t frames, int bits,
+                                 const std::string& path);
+
+// Writes the bank to the file its header's location names, after the checks
+// of the build; the bytes go out as they are made, and only a complete file
+// takes the old one's place.
+ResultRecord WriteSf2FileFromSound(CallContext& ctx, const Sf2Bank& bank, const Sf2SoundSource& sound,
+                                   const ProgressPart& progress);
+// The same where every sample's sound comes from the WAV file whose
+// identifier is its number.
 ResultRecord WriteSf2File(CallContext& ctx, const Sf2Bank& bank, const std::vector<WavFileRecord>& wavs,
                           const ProgressPart& progress);
 

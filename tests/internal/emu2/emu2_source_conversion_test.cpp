@@ -219,8 +219,7 @@ TEST_F(EiiSourceConversionTest, ASoundFontTargetGetsAZoneForEachKeyAreaWithAVoic
   naming.baseName = "OUT";
   naming.folder = Win("Images\\");
   Sf2Bank sf2;
-  std::int32_t files = 0;
-  const ResultRecord r = TranslateEmuBankToSf2(ctx, kSamplerEmulatorII, internal_, naming, sf2, out_, wavs_, &files,
+  const ResultRecord r = TranslateEmuBankToSf2(ctx, kSamplerEmulatorII, internal_, naming, sf2, wavs_,
                                                {.progressShare = 1000});
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(sf2.samples.size(), 2u);

@@ -1,5 +1,7 @@
+#include "base/format.h"
 #include "catalogue/sampler_type_names.h"
 #include "internal/sf2/internal_to_sf2.h"
+#include "internal/sf2/sf2_sample_sounds.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,8 @@
 #include "samplers/sf2/sf2_test_bank.h"
 #include "samplers/sf2/sf2_writer.h"
 #include "settings/preferences.h"
+#include "wav/wav_file.h"
+#include "wav/wav_transform.h"
 #include "wav/wav_temporary_files.h"
 
 namespace qorv {
@@ -77,13 +81,20 @@ TEST_F(InternalToSf2Test, AnEmaxBankBecomesAFileWhosePointsAreTheInternalWavs) {
   WavRecordList bankWavs;
   ASSERT_TRUE(ToInternal(TwoSampleBank(), internal, bankWavs).ok());
   Sf2Bank sf2 = NewSf2Bank(ctx);
-  WavRecordList wavs;
-  std::int32_t count = 0;
-  const ResultRecord r = TranslateEmuBankToSf2(ctx, kSamplerEmulatorIII, internal, Naming(), sf2, wavs, bankWavs,
-                                               &count, {});
+  const std::size_t tempBefore = Names("Temp").size();
+  const ResultRecord r = TranslateEmuBankToSf2(ctx, kSamplerEmulatorIII, internal, Naming(), sf2, bankWavs, {});
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(sf2.samples.size(), 2u);
-  ASSERT_EQ(count, 2);
+  // Each sample's sound is its internal sample's range of the bank's WAV file.
+  std::vector<Sf2SampleSound> sounds;
+  ASSERT_TRUE(FindSf2SampleSounds(ctx, internal, sf2, bankWavs, sounds).ok());
+  ASSERT_EQ(sounds.size(), 2u);
+  for (std::size_t k = 0; k < 2; ++k) {
+    ASSERT_NE(sounds[k].file, nullptr);
+    EXPECT_EQ(sounds[k].file->path, internal.samples[k].wavPath);
+    EXPECT_EQ(sounds[k].firstByte, 2u * static_cast<std::uint32_t>(internal.samples[k].start));
+    EXPECT_EQ(sounds[k].frames, static_cast<std::uint32_t>(internal.samples[k].length));
+  }
   EXPECT_EQ(sf2.outcomes[kSf2OutBank], 99);
   EXPECT_TRUE(CheckSf2BankForWriting(ctx, sf2).ok());
   ASSERT_EQ(sf2.presets.size(), 1u);
@@ -105,7 +116,7 @@ TEST_F(InternalToSf2Test, AnEmaxBankBecomesAFileWhosePointsAreTheInternalWavs) {
   EXPECT_EQ(samples, (std::vector<int>{0, 1}));
   // The second sample starts 46 points after the first (with any padding).
   EXPECT_EQ(sf2.samples[1].start, sf2.samples[0].end + 46);
-  ASSERT_TRUE(WriteSf2File(ctx, sf2, wavs, {}).ok());
+  ASSERT_TRUE(WriteSf2BankFile(ctx, internal, sf2, bankWavs, {}).ok());
   const std::string file = drive_->ReadHostFile("QORV/Images/" + sf2.header.location.name);
   ASSERT_FALSE(file.empty());
   Sf2Bank read;
@@ -134,26 +145,110 @@ TEST_F(InternalToSf2Test, AnEmaxBankBecomesAFileWhosePointsAreTheInternalWavs) {
   }
   // The looped sample loops at its loop start and for its length.
   EXPECT_EQ(read.samples[1].loopEnd - read.samples[1].loopStart, internal.samples[1].loopLength);
-  DeleteAll(wavs);
-  EXPECT_TRUE(Names("Temp").size() == bankWavs.size());
+  // The file is written from the bank's own WAV files: Temp holds nothing more.
+  EXPECT_EQ(Names("Temp").size(), tempBefore);
 }
 
-TEST_F(InternalToSf2Test, AFailedWavWriteLeavesNoFileOfItsOwn) {
+TEST_F(InternalToSf2Test, AFailedWriteOrReadLeavesNoFileOfItsOwn) {
   InternalBank internal;
   WavRecordList bankWavs;
   ASSERT_TRUE(ToInternal(TwoSampleBank(), internal, bankWavs).ok());
-  const std::size_t before = Names("Temp").size();
-  for (int nth = 1; nth <= 2; ++nth) {
+  const std::size_t temp = Names("Temp").size();
+  const auto images = Names("Images");
+  // The bank file's write, or the read of the first or the second sample's sound.
+  const struct {
+    plat::testing::FaultCall call;
+    const char* where;
+    int nth;
+  } faults[] = {{plat::testing::FaultCall::WriteFile, "P:\\QORV\\Images\\*", 1},
+                {plat::testing::FaultCall::ReadFile, "P:\\QORV\\Temp\\*", 1},
+                {plat::testing::FaultCall::ReadFile, "P:\\QORV\\Temp\\*", 2}};
+  for (const auto& f : faults) {
     Sf2Bank sf2 = NewSf2Bank(ctx);
-    WavRecordList wavs;
-    std::int32_t count = 0;
-    plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "P:\\QORV\\Temp\\*", nth, 112);
-    const ResultRecord r =
-        TranslateEmuBankToSf2(ctx, kSamplerEmulatorIII, internal, Naming(), sf2, wavs, bankWavs, &count, {});
+    ASSERT_TRUE(TranslateEmuBankToSf2(ctx, kSamplerEmulatorIII, internal, Naming(), sf2, bankWavs, {}).ok());
+    plat::testing::FailNthCall(f.call, f.where, f.nth, 112);
+    const ResultRecord r = WriteSf2BankFile(ctx, internal, sf2, bankWavs, {});
     plat::testing::ResetFaults();
-    EXPECT_FALSE(r.ok());
-    DeleteAll(wavs);
-    EXPECT_EQ(Names("Temp").size(), before) << nth;
+    EXPECT_FALSE(r.ok()) << f.where << " " << f.nth;
+    EXPECT_EQ(Names("Images"), images) << f.where << " " << f.nth;
+    EXPECT_EQ(Names("Temp").size(), temp) << f.where << " " << f.nth;
+  }
+}
+
+// The file written from the bank's WAV files holds the very bytes of one
+// written from a copy of every sample's range (a channel's file first for a
+// stereo WAV file), as the files were made before.
+TEST_F(InternalToSf2Test, TheFileFromTheBankWavsEqualsTheFileFromCopiesOfTheirRanges) {
+  const struct {
+    const char* name;
+    std::int32_t monoStart;   // of the first sample, shortened as much at its end
+    std::int32_t stereoStart; // of the second, a stereo file
+  } cases[] = {{"whole", 0, 0}, {"mono range", 5, 0}, {"stereo range", 0, 7}, {"both ranges", 11, 3}};
+  for (const auto& c : cases) {
+    InternalBank internal;
+    WavRecordList bankWavs;
+    ASSERT_TRUE(ToInternal(TwoSampleBank(), internal, bankWavs).ok()) << c.name;
+    InternalSample& mono = internal.samples[0];
+    mono.start = c.monoStart;
+    mono.length -= 2 * c.monoStart;
+    // The second sample's sound in a stereo file, its two channels apart.
+    InternalSample& stereo = internal.samples[1];
+    WavFileRecord file = NewWavRecord(ctx);
+    file.id = static_cast<std::int32_t>(bankWavs.size());
+    file.name = Format("ST%d.WAV", c.stereoStart);
+    file.path = Win("Temp\\" + file.name);
+    file.channels = 2;
+    file.bitsPerSample = 16;
+    file.sampleRate = 44100;
+    const std::uint32_t frames = static_cast<std::uint32_t>(stereo.start + stereo.length);
+    std::vector<std::uint8_t> left(2 * frames), right(2 * frames);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+      const auto l = static_cast<std::uint16_t>(i * 37 + 1), r = static_cast<std::uint16_t>(60000 - i * 11);
+      left[2 * i] = l & 0xFF, left[2 * i + 1] = l >> 8;
+      right[2 * i] = r & 0xFF, right[2 * i + 1] = r >> 8;
+    }
+    ASSERT_TRUE(WriteWavFile(ctx, file, left, right, frames).ok()) << c.name;
+    bankWavs.push_back(file);
+    stereo.wavPath = file.path;
+    stereo.channels = 2;
+    stereo.start = c.stereoStart;
+    stereo.length -= 2 * c.stereoStart;
+    Sf2Bank sf2 = NewSf2Bank(ctx);
+    ASSERT_TRUE(TranslateEmuBankToSf2(ctx, kSamplerEmulatorIII, internal, Naming(), sf2, bankWavs, {}).ok()) << c.name;
+    ASSERT_EQ(sf2.samples.size(), 3u) << c.name;
+    ASSERT_TRUE(WriteSf2BankFile(ctx, internal, sf2, bankWavs, {}).ok()) << c.name;
+    const std::string direct = drive_->ReadHostFile("QORV/Images/" + sf2.header.location.name);
+    // The copies, each WAV file named by its sample's number.
+    WavRecordList copies;
+    for (const Sf2Sample& s : sf2.samples) {
+      const InternalSample& is = internal.samples[s.sourceRefs[0] == mono.number ? 0 : 1];
+      const WavFileRecord* source = nullptr;
+      for (const WavFileRecord& w : bankWavs)
+        if (w.path == is.wavPath) source = &w;
+      ASSERT_NE(source, nullptr) << c.name;
+      WavFileRecord copy = NewWavRecord(ctx);
+      copy.id = s.number;
+      copy.path = Win(Format("Temp\\C%d.WAV", s.number));
+      if (source->channels == 1) {
+        ASSERT_TRUE(CopyWavFrameRange(ctx, *source, copy, is.start, is.start + is.length - 1).ok()) << c.name;
+      } else {
+        WavFileRecord split = NewWavRecord(ctx);
+        split.path = Win(Format("Temp\\S%d.WAV", s.number));
+        ASSERT_TRUE(SplitStereoWav(ctx, *source, is.start == 0 ? copy : split, s.sourceRefs[2] == 2 ? 2 : 1).ok());
+        if (is.start != 0) {
+          ASSERT_TRUE(CopyWavFrameRange(ctx, split, copy, is.start, is.start + is.length - 1).ok()) << c.name;
+        }
+      }
+      copy.id = s.number;
+      copies.push_back(copy);
+    }
+    sf2.header.location.fullPath = Win("Images\\COPIES.SF2");
+    ASSERT_TRUE(WriteSf2File(ctx, sf2, copies, {}).ok()) << c.name;
+    const std::string fromCopies = drive_->ReadHostFile("QORV/Images/COPIES.SF2");
+    ASSERT_FALSE(direct.empty()) << c.name;
+    EXPECT_TRUE(direct == fromCopies) << c.name;
+    // The right channel is not the left one: the test tells them apart.
+    EXPECT_NE(sf2.samples[1].sourceRefs[2], sf2.samples[2].sourceRefs[2]) << c.name;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "internal/emax/emax_fixture.h"
 #include "internal/emax/emax_to_internal.h"
 #include "internal/sf2/internal_to_sf2.h"
+#include "internal/sf2/sf2_sample_sounds.h"
 #include "internal/sf2/sf2_to_internal.h"
 #include "platform/testing/faults.h"
 #include "records/item_origin_refs.h"
@@ -67,10 +68,8 @@ protected:
     naming.baseName = "GRAND";
     naming.folder = Win("Images\\");
     Sf2Bank sf2 = NewSf2Bank(ctx);
-    WavRecordList wavs;
-    ASSERT_TRUE(TranslateEmuBankToSf2(ctx, kSamplerEmulatorIII, internal, naming, sf2, wavs, bankWavs, &count, {}).ok());
-    ASSERT_TRUE(WriteSf2File(ctx, sf2, wavs, {}).ok());
-    DeleteAll(wavs);
+    ASSERT_TRUE(TranslateEmuBankToSf2(ctx, kSamplerEmulatorIII, internal, naming, sf2, bankWavs, {}).ok());
+    ASSERT_TRUE(WriteSf2BankFile(ctx, internal, sf2, bankWavs, {}).ok());
     const std::string file = drive_->ReadHostFile("QORV/Images/" + sf2.header.location.name);
     ASSERT_FALSE(file.empty());
     ASSERT_TRUE(sf2test::ReadBack(ctx, std::vector<std::uint8_t>(file.begin(), file.end()), read).ok());

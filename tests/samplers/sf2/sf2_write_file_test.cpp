@@ -125,6 +125,12 @@ TEST_F(WriteFile, AFailureAtAnyStepLeavesTheOldFile) {
     EXPECT_EQ(drive.ReadHostFile("out.sf2"), "the old bank") << static_cast<int>(step);
     EXPECT_EQ(Files(), (std::vector<std::string>{"out.sf2", "s0.wav", "s1.wav", "s2.wav"})) << static_cast<int>(step);
   }
+  // The file goes out in pieces: a later one that fails leaves the old file too.
+  plat::testing::ResetFaults();
+  plat::testing::FailNthCall(FaultCall::WriteFile, drive.Win("out_t*"), 2, plat::ERROR_GEN_FAILURE);
+  EXPECT_FALSE(WriteSf2File(ctx, b.bank, wavs, {.progressShare = 1000}).ok());
+  EXPECT_EQ(drive.ReadHostFile("out.sf2"), "the old bank");
+  EXPECT_EQ(Files(), (std::vector<std::string>{"out.sf2", "s0.wav", "s1.wav", "s2.wav"}));
   plat::testing::ResetFaults();
   plat::testing::ShortenNthWrite(drive.Win("out_t*"), 1, 100);
   EXPECT_FALSE(WriteSf2File(ctx, b.bank, wavs, {.progressShare = 1000}).ok());
