@@ -90,10 +90,13 @@ ResultRecord KeyOf(CallContext& ctx, const Sf2Bank& bank, std::int32_t preset, S
   return LayerStatus(ctx, pairs, a, b, &key->status);
 }
 
-const InternalVoice* FindLayerVoice(const std::vector<InternalVoice>& voices, const VoiceKey& k) {
-  for (const InternalVoice& v : voices)
-    if (v.sourcePresetNumber == k.first && v.sourceVoiceNumber == k.second && v.status == k.status) return &v;
-  return nullptr;
+// The position in `keys` (those of a preset's voices, in order) of the
+// voice made for `k`, or -1: the keys lie together, the voices do not.
+std::ptrdiff_t FindLayerVoice(const std::vector<VoiceKey>& keys, const VoiceKey& k) {
+  for (std::size_t at = 0; at < keys.size(); ++at)
+    if (keys[at].first == k.first && keys[at].second == k.second && keys[at].status == k.status)
+      return static_cast<std::ptrdiff_t>(at);
+  return -1;
 }
 
 // The key layers with the stereo tests of the preset's translation, which
@@ -240,6 +243,7 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
   // Each new voice starts as a copy of one made once: making one formats
   // its name.
   const InternalVoice blank = NewInternalVoice(ctx);
+  std::vector<VoiceKey> voiceKeys; // of `voices`, in their order
   for (int layer = 0; layer < 2; ++layer) {
     for (int key = kFirstKey; key <= kLastKey; ++key) {
       const Layer mine = LayerAt(maps, key, layer);
@@ -251,7 +255,7 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
         continue;
       VoiceKey k;
       if (!(r = KeyOf(ctx, bank, p, pairs, mine, LayerAt(maps, key, 0), LayerAt(maps, key, 1), &k)).ok()) return r;
-      if (FindLayerVoice(voices, k) != nullptr) continue;
+      if (FindLayerVoice(voiceKeys, k) != -1) continue;
       const Sf2Sample* sample = FindSf2ZoneSample(bank, mine.zone, r);
       if (sample == nullptr) return r;
       InternalVoice v = blank;
@@ -261,6 +265,7 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
       v.status = k.status;
       v.parameters[kVoiceSampleNumber] = sample->number;
       voices.push_back(std::move(v));
+      voiceKeys.push_back(k);
     }
   }
   std::array<Layer, 2> previous{};
@@ -277,7 +282,8 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
         if (mine.zone == -1) continue;
         VoiceKey k;
         if (!(r = KeyOf(ctx, bank, p, pairs, mine, previous[0], previous[1], &k)).ok()) return r;
-        const InternalVoice* found = FindLayerVoice(voices, k);
+        const std::ptrdiff_t at = FindLayerVoice(voiceKeys, k);
+        const InternalVoice* found = at == -1 ? nullptr : &voices[static_cast<std::size_t>(at)];
         if (found == nullptr)
           return MakeResult(kSf2VoicegroupVoiceNotFound,
                             Format(kSf2VoicegroupVoiceNotFoundText,
@@ -458,6 +464,11 @@ ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const
   if (!r.ok()) return r;
   const std::int32_t channels = std::max(info.TargetPolyphony, 1);
   const auto& par = preset->parameters;
+  // A preset's voices are numbered one after another, as its translation
+  // makes them: a voicegroup's voice is then found by its number at once.
+  bool consecutive = voices != nullptr && !voices->empty();
+  for (std::size_t at = 1; consecutive && at < voices->size(); ++at)
+    consecutive = std::int64_t{(*voices)[at].number} == std::int64_t{(*voices)[at - 1].number} + 1;
   // Crossfade sources: (index, MIDI flag) of the controllers routed to "Crossfade".
   std::vector<std::pair<std::int32_t, std::int32_t>> crossfadeSources;
   const std::array<std::pair<std::int32_t, std::int32_t>, 7> slotSources{
@@ -481,12 +492,16 @@ ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const
       const std::int32_t number = slot == 0 ? g.priVoice : g.secVoice;
       if (number == -1) continue;
       const InternalVoice* v = nullptr;
-      if (voices != nullptr)
+      if (consecutive) {
+        const std::int64_t at = std::int64_t{number} - voices->front().number;
+        if (at >= 0 && at < static_cast<std::int64_t>(voices->size())) v = &(*voices)[static_cast<std::size_t>(at)];
+      } else if (voices != nullptr) {
         for (const InternalVoice& c : *voices)
           if (c.number == number) {
             v = &c;
             break;
           }
+      }
       if (v == nullptr)
         return MakeResult(kSf2VoicegroupVoiceNotFound,
                           Format(kSf2VoicegroupVoiceNotFoundText,

@@ -230,7 +230,10 @@ ResultRecord CollectSf2ZonesByKey(CallContext& ctx, Sf2ZoneList& out, int* count
     int key;
     const Sf2Zone* zone;
   };
+  // Room for every zone at once: a preset's zone orders are made for each
+  // preset, and growing the list a zone at a time costs a few allocations.
   std::vector<Keyed> middle;
+  middle.reserve(zones.size());
   std::vector<const Sf2Zone*> invalid;
   const Sf2Zone* global = nullptr;
   for (const Sf2Zone& z : zones) {
@@ -248,7 +251,20 @@ ResultRecord CollectSf2ZonesByKey(CallContext& ctx, Sf2ZoneList& out, int* count
     if (!r.ok()) return r;
     middle.push_back({low, &z});
   }
-  std::stable_sort(middle.begin(), middle.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+  const auto lower = [](const Keyed& a, const Keyed& b) { return a.key < b.key; };
+  // A few zones, mostly in key order already: an insertion sort keeps their
+  // order as the stable sort does, without the sort's buffer.
+  constexpr std::size_t kInsertionSortMost = 64;
+  if (middle.size() <= kInsertionSortMost) {
+    for (std::size_t at = 1; at < middle.size(); ++at) {
+      const Keyed moved = middle[at];
+      std::size_t to = at;
+      for (; to > 0 && lower(moved, middle[to - 1]); --to) middle[to] = middle[to - 1];
+      middle[to] = moved;
+    }
+  } else {
+    std::stable_sort(middle.begin(), middle.end(), lower);
+  }
   out.reserve(zones.size());
   if (global != nullptr) out.push_back(*global);
   for (const Keyed& k : middle) out.push_back(*k.zone);
