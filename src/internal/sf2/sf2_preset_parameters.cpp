@@ -231,7 +231,16 @@ struct Averages {
 
 Averages AverageVelocityAndEffects(const Keyboard& kb) {
   Averages out;
-  std::array<std::vector<std::int32_t>, 2> sends;
+  // At most one send a cell: room on the stack for all of them.
+  struct Sends {
+    std::array<std::int32_t, 2 * kKeyboardKeys> values{};
+    std::size_t count = 0;
+    bool empty() const { return count == 0; }
+    void push_back(std::int32_t v) { values[count++] = v; }
+    const std::int32_t* begin() const { return values.data(); }
+    const std::int32_t* end() const { return values.data() + count; }
+  };
+  std::array<Sends, 2> sends;
   std::array<bool, 2> allSet{true, true};
   std::array<std::array<std::int64_t, 3>, 2> sums{}; // low, high, width
   std::array<std::int32_t, 2> minLow{127, 127}, maxHigh{0, 0};

@@ -7,7 +7,6 @@
 #include <map>
 #include <optional>
 #include <span>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -52,20 +51,38 @@ public:
   StereoPairs(const Sf2Bank& bank, std::int32_t preset) : bank_(bank), preset_(preset) {}
   ResultRecord Check(CallContext& ctx, std::int32_t instrumentA, std::int32_t zoneA, std::int32_t instrumentB,
                      std::int32_t zoneB, int* answer) {
-    const auto id = std::tuple{instrumentA, zoneA, instrumentB, zoneB};
-    if (const auto it = known_.find(id); it != known_.end()) {
+    const std::array<std::int32_t, 4> id{instrumentA, zoneA, instrumentB, zoneB};
+    for (const Known& k : few_)
+      if (k.id[0] == id[0] && k.id[1] == id[1] && k.id[2] == id[2] && k.id[3] == id[3]) {
+        *answer = k.answer;
+        return InitResultRecord();
+      }
+    if (const auto it = more_.find(id); it != more_.end()) {
       *answer = it->second;
       return InitResultRecord();
     }
     ResultRecord r = CheckSf2StereoZonePair(ctx, bank_, preset_, instrumentA, zoneA, preset_, instrumentB, zoneB, answer);
-    if (r.ok()) known_.emplace(id, *answer);
+    if (!r.ok()) return r;
+    if (few_.capacity() == 0) few_.reserve(kFew);
+    if (few_.size() < kFew)
+      few_.push_back({id, *answer});
+    else
+      more_.emplace(id, *answer);
     return r;
   }
 
 private:
+  // A preset has a few pairs mostly: a short list, searched whole, beats a
+  // node per pair; the pairs of a large preset beyond it go to a map.
+  static constexpr std::size_t kFew = 64;
+  struct Known {
+    std::array<std::int32_t, 4> id;
+    int answer;
+  };
   const Sf2Bank& bank_;
   std::int32_t preset_;
-  std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t>, int> known_;
+  std::vector<Known> few_;
+  std::map<std::array<std::int32_t, 4>, int> more_;
 };
 
 ResultRecord LayerStatus(CallContext& ctx, StereoPairs& pairs, const Layer& a, const Layer& b, std::int32_t* status) {
