@@ -92,6 +92,42 @@ ResultRecord KeptZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const
   return r;
 }
 
+// The ranges GetSf2InstrumentZoneKeyRanges gives `zones` (the instrument's
+// own, in order), read at once from the reader's key range entries of its
+// local zones: false where those cannot answer, or `zones` are not the
+// bank's zones of the instrument one for one.
+bool KnownZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneList& zones, int instrument,
+                        const Sf2PresetPartReader& reader, std::vector<std::pair<int, int>>& ranges) {
+  std::span<const Sf2Zone> own;
+  if (Sf2OwnerZones(bank, 'I', instrument, own) != 0 || own.size() != zones.size()) return false;
+  for (std::size_t at = 0; at < own.size(); ++at)
+    if (own[at].number != zones[at].number || own[at].status != zones[at].status ||
+        own[at].isGlobal != zones[at].isGlobal || FindSf2RecordByNumber(bank.instrumentZones, own[at].number) != &own[at])
+      return false;
+  std::vector<Sf2Generator> entries;
+  if (!reader.KeyRanges(ctx, own, entries)) return false;
+  // As MakeZoneKeyRange makes them: a local zone's own range, a global
+  // zone's spanning those of the local ones.
+  int allLow = 127, allHigh = 0;
+  for (const Sf2Generator& e : entries) {
+    allLow = std::min(allLow, e.amount);
+    allHigh = std::max(allHigh, e.amount2);
+  }
+  std::size_t local = 0;
+  for (std::size_t at = 0; at < own.size(); ++at) {
+    const Sf2Zone& z = own[at];
+    if (z.status != 99) continue;
+    int low = allLow, high = allHigh;
+    if (z.isGlobal != 1) {
+      low = std::min(127, entries[local].amount);
+      high = std::max(0, entries[local].amount2);
+      ++local;
+    }
+    ranges[at] = low > high ? std::pair{-1, -1} : std::pair{low, high};
+  }
+  return true;
+}
+
 } // namespace
 
 ResultRecord GetSf2ZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const Sf2Bank& bank, int zone,
@@ -105,6 +141,7 @@ ResultRecord GetSf2InstrumentZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank
   // The preset's part is the same for every zone.
   Sf2PresetPartReader reader;
   reader.Open(ctx, bank, preset, instrument, -1);
+  if (KnownZoneKeyRanges(ctx, bank, zones, instrument, reader, ranges)) return InitResultRecord();
   for (std::size_t at = 0; at < zones.size(); ++at) {
     if (zones[at].status != 99) continue;
     std::pair<int, int>& range = ranges[at];
