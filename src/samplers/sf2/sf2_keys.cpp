@@ -96,14 +96,27 @@ ResultRecord KeptZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const
 // own, in order), read at once from the reader's key range entries of its
 // local zones: false where those cannot answer, or `zones` are not the
 // bank's zones of the instrument one for one.
+bool OwnZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank, std::span<const Sf2Zone> own,
+                      const Sf2PresetPartReader& reader, std::vector<std::pair<int, int>>& ranges);
+
 bool KnownZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneList& zones, int instrument,
                         const Sf2PresetPartReader& reader, std::vector<std::pair<int, int>>& ranges) {
   std::span<const Sf2Zone> own;
   if (Sf2OwnerZones(bank, 'I', instrument, own) != 0 || own.size() != zones.size()) return false;
   for (std::size_t at = 0; at < own.size(); ++at)
     if (own[at].number != zones[at].number || own[at].status != zones[at].status ||
-        own[at].isGlobal != zones[at].isGlobal || FindSf2RecordByNumber(bank.instrumentZones, own[at].number) != &own[at])
+        own[at].isGlobal != zones[at].isGlobal)
       return false;
+  return OwnZoneKeyRanges(ctx, bank, own, reader, ranges);
+}
+
+// The same by position in `own`, the bank's zones of the reader's
+// instrument (each the zone its number finds).
+bool OwnZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank, std::span<const Sf2Zone> own,
+                      const Sf2PresetPartReader& reader, std::vector<std::pair<int, int>>& ranges) {
+  for (const Sf2Zone& z : own)
+    if (FindSf2RecordByNumber(bank.instrumentZones, z.number) != &z) return false;
+  ranges.assign(own.size(), std::pair{-1, -1});
   std::vector<Sf2Generator> entries;
   if (!reader.KeyRanges(ctx, own, entries)) return false;
   // As MakeZoneKeyRange makes them: a local zone's own range, a global
@@ -273,6 +286,15 @@ ResultRecord CollectSf2ZonesByKey(CallContext& ctx, Sf2ZoneList& out, int* count
   middle.reserve(zones.size());
   std::vector<const Sf2Zone*> invalid;
   const Sf2Zone* global = nullptr;
+  // An instrument's zone ranges read at once, where its zones' key range
+  // entries answer them (kept as the ranges asked for one by one are).
+  std::vector<std::pair<int, int>> known;
+  Sf2GeneratorMemo* memo = preset ? nullptr : Sf2GeneratorMemo::For(ctx, bank);
+  if (memo != nullptr) {
+    Sf2PresetPartReader reader;
+    reader.Open(ctx, bank, -1, owner, -1);
+    if (!OwnZoneKeyRanges(ctx, bank, zones, reader, known)) known.clear();
+  }
   for (const Sf2Zone& z : zones) {
     if (z.status != 99) {
       invalid.push_back(&z);
@@ -283,9 +305,16 @@ ResultRecord CollectSf2ZonesByKey(CallContext& ctx, Sf2ZoneList& out, int* count
       continue;
     }
     int low = -1;
-    ResultRecord r = GetSf2ZoneKeyRange(ctx, &low, nullptr, bank, z.number, level, preset ? owner : -1,
-                                        preset ? -1 : owner);
-    if (!r.ok()) return r;
+    if (!known.empty()) {
+      const std::pair<int, int>& range = known[static_cast<std::size_t>(&z - zones.data())];
+      const Sf2GeneratorMemo::Key key{z.number, 'I', -1, owner, -1, 0};
+      if (memo->keyRanges.find(key) == nullptr) memo->keyRanges.emplace(key, range);
+      low = range.first;
+    } else {
+      ResultRecord r = GetSf2ZoneKeyRange(ctx, &low, nullptr, bank, z.number, level, preset ? owner : -1,
+                                          preset ? -1 : owner);
+      if (!r.ok()) return r;
+    }
     middle.push_back({low, &z});
   }
   const auto lower = [](const Keyed& a, const Keyed& b) { return a.key < b.key; };
