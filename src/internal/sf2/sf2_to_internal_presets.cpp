@@ -52,37 +52,54 @@ public:
   ResultRecord Check(CallContext& ctx, std::int32_t instrumentA, std::int32_t zoneA, std::int32_t instrumentB,
                      std::int32_t zoneB, int* answer) {
     const std::array<std::int32_t, 4> id{instrumentA, zoneA, instrumentB, zoneB};
-    for (const Known& k : few_)
-      if (k.id[0] == id[0] && k.id[1] == id[1] && k.id[2] == id[2] && k.id[3] == id[3]) {
-        *answer = k.answer;
-        return InitResultRecord();
-      }
-    if (const auto it = more_.find(id); it != more_.end()) {
-      *answer = it->second;
+    if (const Known* k = Find(id); k != nullptr) {
+      *answer = k->answer;
       return InitResultRecord();
     }
     ResultRecord r = CheckSf2StereoZonePair(ctx, bank_, preset_, instrumentA, zoneA, preset_, instrumentB, zoneB, answer);
-    if (!r.ok()) return r;
-    if (few_.capacity() == 0) few_.reserve(kFew);
-    if (few_.size() < kFew)
-      few_.push_back({id, *answer});
-    else
-      more_.emplace(id, *answer);
+    if (r.ok()) Add(id, *answer);
     return r;
   }
 
 private:
-  // A preset has a few pairs mostly: a short list, searched whole, beats a
-  // node per pair; the pairs of a large preset beyond it go to a map.
-  static constexpr std::size_t kFew = 64;
+  // Open addressing over a power-of-two room kept at most half full: the
+  // key walks ask for a pair tens of thousands of times in a large bank,
+  // and a node per pair or a walk of a list costs more.
   struct Known {
-    std::array<std::int32_t, 4> id;
-    int answer;
+    std::array<std::int32_t, 4> id{};
+    int answer = 0;
+    bool used = false;
   };
+  std::size_t SlotOf(const std::array<std::int32_t, 4>& id) const {
+    std::uint64_t h = 0;
+    for (const std::int32_t part : id) h = (h ^ static_cast<std::uint32_t>(part)) * 0x9E3779B97F4A7C15u;
+    return static_cast<std::size_t>(h >> 32) & (slots_.size() - 1);
+  }
+  const Known* Find(const std::array<std::int32_t, 4>& id) const {
+    if (slots_.empty()) return nullptr;
+    for (std::size_t at = SlotOf(id);; at = (at + 1) & (slots_.size() - 1)) {
+      const Known& k = slots_[at];
+      if (!k.used) return nullptr;
+      if (k.id[0] == id[0] && k.id[1] == id[1] && k.id[2] == id[2] && k.id[3] == id[3]) return &k;
+    }
+  }
+  void Add(const std::array<std::int32_t, 4>& id, int answer) {
+    if (2 * (count_ + 1) > slots_.size()) {
+      std::vector<Known> old = std::move(slots_);
+      slots_.assign(std::max<std::size_t>(64, 2 * old.size()), Known{});
+      count_ = 0;
+      for (const Known& k : old)
+        if (k.used) Add(k.id, k.answer);
+    }
+    std::size_t at = SlotOf(id);
+    while (slots_[at].used) at = (at + 1) & (slots_.size() - 1);
+    slots_[at] = {id, answer, true};
+    ++count_;
+  }
   const Sf2Bank& bank_;
   std::int32_t preset_;
-  std::vector<Known> few_;
-  std::map<std::array<std::int32_t, 4>, int> more_;
+  std::vector<Known> slots_;
+  std::size_t count_ = 0;
 };
 
 ResultRecord LayerStatus(CallContext& ctx, StereoPairs& pairs, const Layer& a, const Layer& b, std::int32_t* status) {
