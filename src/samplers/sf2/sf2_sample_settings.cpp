@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "base/format.h"
 #include "catalogue/image_types.h"
@@ -123,8 +124,16 @@ ResultRecord MakeInternalSample(CallContext& ctx, int linkErrorFlag, const Sf2Ba
   if (s.loopStart + s.loopLength > s.length) s.loopLength = s.length - s.loopStart;
   s.sampleRate = static_cast<std::int32_t>(sample.rate);
   if (shared == nullptr) own.stem = WavPathStem(ctx, bank);
-  s.wavPath = Format("%s_%d%c.%s", (shared != nullptr ? shared->stem : own.stem).c_str(), number,
-                     channels == 2 ? 'S' : 'M', extension.c_str());
+  // As "%s_%d%c.%s" formats it (each text up to a NUL), without a format
+  // per sample.
+  const std::string_view stem((shared != nullptr ? shared->stem : own.stem).c_str());
+  s.wavPath.reserve(stem.size() + extension.size() + 16);
+  s.wavPath.assign(stem);
+  s.wavPath += '_';
+  s.wavPath += std::to_string(number);
+  s.wavPath += channels == 2 ? 'S' : 'M';
+  s.wavPath += '.';
+  s.wavPath += std::string_view(extension.c_str());
   s.forwardBackwardLoop = 0;
   s.backwardPlay = 0;
   s.leftInUse = 1;
