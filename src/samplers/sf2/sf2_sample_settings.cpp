@@ -181,15 +181,11 @@ namespace {
 // The zone's settings from the entries of its table, read by `entryOf`
 // (op to entry, form 'I'); `generic` is not `info`.
 template <class EntryOf>
-void FillZoneSampleBounds(CallContext& ctx, const EntryOf& entryOf, const SampleInfo& generic, SampleInfo* info,
+void FillZoneSampleBounds(CallContext&, const EntryOf& entryOf, const SampleInfo& generic, SampleInfo* info,
                           int* changed) {
   // The display units of the few entries read, each converted on its own
   // and read once.
-  const auto amount = [&](int op) -> std::int64_t {
-    Sf2Generator e = entryOf(op);
-    (void)ConvertSf2GeneratorToUnits(ctx, e, 'I'); // never fails
-    return e.amount;
-  };
+  const auto amount = [&](int op) -> std::int64_t { return Sf2InstrumentAmountInUnits(entryOf(op)); };
   const std::int64_t start = amount(kSf2OpStartOffset), startCoarse = amount(kSf2OpStartCoarseOffset);
   const std::int64_t end = amount(kSf2OpEndOffset), endCoarse = amount(kSf2OpEndCoarseOffset);
   const std::int64_t loopStart = amount(kSf2OpStartLoopOffset), loopStartCoarse = amount(kSf2OpStartLoopCoarseOffset);
