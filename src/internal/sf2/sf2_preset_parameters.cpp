@@ -69,6 +69,7 @@ struct Keyboard {
   };
   std::array<std::array<Cell, 2>, kKeyboardKeys> cells{};
   std::array<const Sf2ZoneInfoList*, kKeyboardKeys> pairs{}; // null without two layers
+  bool anyPairs = false; // whether any of them holds a pair
   std::vector<Zone> zones; // reserved for every cell: the cells' pointers stay put
   Sf2LayerPairs ownPairs;
   Sf2LayerPairs* layerPairs = &ownPairs; // its entries reserved for every key, likewise
@@ -147,6 +148,7 @@ ResultRecord BuildKeyboard(CallContext& ctx, const Sf2Bank& bank, const Sf2KeyLa
       p->list = std::move(list);
     }
     kb.pairs[static_cast<std::size_t>(k)] = &p->list;
+    if (!p->list.empty()) kb.anyPairs = true;
   }
   return r;
 }
@@ -178,6 +180,7 @@ std::array<std::int32_t, 102> RankDestinations(const Keyboard& kb, std::int32_t 
   if (const Keyboard::SourceTally* counted = kb.TallyOf(index, cc); counted != nullptr) tally = counted->tally;
   const int weight = tally[48] > 0 ? 3 : 2;
   for (const Sf2ZoneInfoList* pairs : kb.pairs) {
+    if (!kb.anyPairs) break;
     if (pairs == nullptr) continue;
     for (const Sf2ZoneInfoRecord& p : *pairs)
       if (p.words[2] == index && p.words[3] == cc) tally[p.words[0] == 1 ? kCrossfadeDestination : kVoiceSwitchDestination] += weight;
@@ -231,7 +234,16 @@ struct Averages {
 
 Averages AverageVelocityAndEffects(const Keyboard& kb) {
   Averages out;
-  std::array<std::vector<std::int32_t>, 2> sends;
+  // At most one send a cell: room on the stack for all of them.
+  struct Sends {
+    std::array<std::int32_t, 2 * kKeyboardKeys> values{};
+    std::size_t count = 0;
+    bool empty() const { return count == 0; }
+    void push_back(std::int32_t v) { values[count++] = v; }
+    const std::int32_t* begin() const { return values.data(); }
+    const std::int32_t* end() const { return values.data() + count; }
+  };
+  std::array<Sends, 2> sends;
   std::array<bool, 2> allSet{true, true};
   std::array<std::array<std::int64_t, 3>, 2> sums{}; // low, high, width
   std::array<std::int32_t, 2> minLow{127, 127}, maxHigh{0, 0};

@@ -7,7 +7,6 @@
 #include <map>
 #include <optional>
 #include <span>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -52,20 +51,55 @@ public:
   StereoPairs(const Sf2Bank& bank, std::int32_t preset) : bank_(bank), preset_(preset) {}
   ResultRecord Check(CallContext& ctx, std::int32_t instrumentA, std::int32_t zoneA, std::int32_t instrumentB,
                      std::int32_t zoneB, int* answer) {
-    const auto id = std::tuple{instrumentA, zoneA, instrumentB, zoneB};
-    if (const auto it = known_.find(id); it != known_.end()) {
-      *answer = it->second;
+    const std::array<std::int32_t, 4> id{instrumentA, zoneA, instrumentB, zoneB};
+    if (const Known* k = Find(id); k != nullptr) {
+      *answer = k->answer;
       return InitResultRecord();
     }
     ResultRecord r = CheckSf2StereoZonePair(ctx, bank_, preset_, instrumentA, zoneA, preset_, instrumentB, zoneB, answer);
-    if (r.ok()) known_.emplace(id, *answer);
+    if (r.ok()) Add(id, *answer);
     return r;
   }
 
 private:
+  // Open addressing over a power-of-two room kept at most half full: the
+  // key walks ask for a pair tens of thousands of times in a large bank,
+  // and a node per pair or a walk of a list costs more.
+  struct Known {
+    std::array<std::int32_t, 4> id{};
+    int answer = 0;
+    bool used = false;
+  };
+  std::size_t SlotOf(const std::array<std::int32_t, 4>& id) const {
+    std::uint64_t h = 0;
+    for (const std::int32_t part : id) h = (h ^ static_cast<std::uint32_t>(part)) * 0x9E3779B97F4A7C15u;
+    return static_cast<std::size_t>(h >> 32) & (slots_.size() - 1);
+  }
+  const Known* Find(const std::array<std::int32_t, 4>& id) const {
+    if (slots_.empty()) return nullptr;
+    for (std::size_t at = SlotOf(id);; at = (at + 1) & (slots_.size() - 1)) {
+      const Known& k = slots_[at];
+      if (!k.used) return nullptr;
+      if (k.id[0] == id[0] && k.id[1] == id[1] && k.id[2] == id[2] && k.id[3] == id[3]) return &k;
+    }
+  }
+  void Add(const std::array<std::int32_t, 4>& id, int answer) {
+    if (2 * (count_ + 1) > slots_.size()) {
+      std::vector<Known> old = std::move(slots_);
+      slots_.assign(std::max<std::size_t>(64, 2 * old.size()), Known{});
+      count_ = 0;
+      for (const Known& k : old)
+        if (k.used) Add(k.id, k.answer);
+    }
+    std::size_t at = SlotOf(id);
+    while (slots_[at].used) at = (at + 1) & (slots_.size() - 1);
+    slots_[at] = {id, answer, true};
+    ++count_;
+  }
   const Sf2Bank& bank_;
   std::int32_t preset_;
-  std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t>, int> known_;
+  std::vector<Known> slots_;
+  std::size_t count_ = 0;
 };
 
 ResultRecord LayerStatus(CallContext& ctx, StereoPairs& pairs, const Layer& a, const Layer& b, std::int32_t* status) {
@@ -90,10 +124,13 @@ ResultRecord KeyOf(CallContext& ctx, const Sf2Bank& bank, std::int32_t preset, S
   return LayerStatus(ctx, pairs, a, b, &key->status);
 }
 
-const InternalVoice* FindLayerVoice(const std::vector<InternalVoice>& voices, const VoiceKey& k) {
-  for (const InternalVoice& v : voices)
-    if (v.sourcePresetNumber == k.first && v.sourceVoiceNumber == k.second && v.status == k.status) return &v;
-  return nullptr;
+// The position in `keys` (those of a preset's voices, in order) of the
+// voice made for `k`, or -1: the keys lie together, the voices do not.
+std::ptrdiff_t FindLayerVoice(const std::vector<VoiceKey>& keys, const VoiceKey& k) {
+  for (std::size_t at = 0; at < keys.size(); ++at)
+    if (keys[at].first == k.first && keys[at].second == k.second && keys[at].status == k.status)
+      return static_cast<std::ptrdiff_t>(at);
+  return -1;
 }
 
 // The key layers with the stereo tests of the preset's translation, which
@@ -240,6 +277,7 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
   // Each new voice starts as a copy of one made once: making one formats
   // its name.
   const InternalVoice blank = NewInternalVoice(ctx);
+  std::vector<VoiceKey> voiceKeys; // of `voices`, in their order
   for (int layer = 0; layer < 2; ++layer) {
     for (int key = kFirstKey; key <= kLastKey; ++key) {
       const Layer mine = LayerAt(maps, key, layer);
@@ -251,7 +289,7 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
         continue;
       VoiceKey k;
       if (!(r = KeyOf(ctx, bank, p, pairs, mine, LayerAt(maps, key, 0), LayerAt(maps, key, 1), &k)).ok()) return r;
-      if (FindLayerVoice(voices, k) != nullptr) continue;
+      if (FindLayerVoice(voiceKeys, k) != -1) continue;
       const Sf2Sample* sample = FindSf2ZoneSample(bank, mine.zone, r);
       if (sample == nullptr) return r;
       InternalVoice v = blank;
@@ -261,6 +299,7 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
       v.status = k.status;
       v.parameters[kVoiceSampleNumber] = sample->number;
       voices.push_back(std::move(v));
+      voiceKeys.push_back(k);
     }
   }
   std::array<Layer, 2> previous{};
@@ -277,7 +316,8 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
         if (mine.zone == -1) continue;
         VoiceKey k;
         if (!(r = KeyOf(ctx, bank, p, pairs, mine, previous[0], previous[1], &k)).ok()) return r;
-        const InternalVoice* found = FindLayerVoice(voices, k);
+        const std::ptrdiff_t at = FindLayerVoice(voiceKeys, k);
+        const InternalVoice* found = at == -1 ? nullptr : &voices[static_cast<std::size_t>(at)];
         if (found == nullptr)
           return MakeResult(kSf2VoicegroupVoiceNotFound,
                             Format(kSf2VoicegroupVoiceNotFoundText,
@@ -458,6 +498,11 @@ ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const
   if (!r.ok()) return r;
   const std::int32_t channels = std::max(info.TargetPolyphony, 1);
   const auto& par = preset->parameters;
+  // A preset's voices are numbered one after another, as its translation
+  // makes them: a voicegroup's voice is then found by its number at once.
+  bool consecutive = voices != nullptr && !voices->empty();
+  for (std::size_t at = 1; consecutive && at < voices->size(); ++at)
+    consecutive = std::int64_t{(*voices)[at].number} == std::int64_t{(*voices)[at - 1].number} + 1;
   // Crossfade sources: (index, MIDI flag) of the controllers routed to "Crossfade".
   std::vector<std::pair<std::int32_t, std::int32_t>> crossfadeSources;
   const std::array<std::pair<std::int32_t, std::int32_t>, 7> slotSources{
@@ -481,12 +526,16 @@ ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const
       const std::int32_t number = slot == 0 ? g.priVoice : g.secVoice;
       if (number == -1) continue;
       const InternalVoice* v = nullptr;
-      if (voices != nullptr)
+      if (consecutive) {
+        const std::int64_t at = std::int64_t{number} - voices->front().number;
+        if (at >= 0 && at < static_cast<std::int64_t>(voices->size())) v = &(*voices)[static_cast<std::size_t>(at)];
+      } else if (voices != nullptr) {
         for (const InternalVoice& c : *voices)
           if (c.number == number) {
             v = &c;
             break;
           }
+      }
       if (v == nullptr)
         return MakeResult(kSf2VoicegroupVoiceNotFound,
                           Format(kSf2VoicegroupVoiceNotFoundText,

@@ -195,9 +195,7 @@ namespace {
 void FillEnvelopeParameters(CallContext& ctx, const Sf2GeneratorList& plain, InternalVoice& voice) {
   auto& par = voice.parameters;
   const auto C = [&](int op) -> std::int64_t {
-    Sf2Generator e = plain[static_cast<std::size_t>(op)];
-    (void)ConvertSf2GeneratorToUnits(ctx, e, 'I'); // never fails
-    return e.amount;
+    return Sf2InstrumentAmountInUnits(plain[static_cast<std::size_t>(op)]);
   };
   const auto P = [&](int op) -> std::int64_t { return plain[static_cast<std::size_t>(op)].amount; };
   const Sf2Generator& keys = plain[static_cast<std::size_t>(kSf2OpKeyRange)];
@@ -207,8 +205,7 @@ void FillEnvelopeParameters(CallContext& ctx, const Sf2GeneratorList& plain, Int
     // The keys a preset maps are 21 to 108.
     const std::int64_t key = std::clamp<std::int64_t>(perKey > 0 ? keys.amount : keys.amount2, 21, 108);
     e.amount = static_cast<std::int32_t>(std::clamp<std::int64_t>(e.amount + perKey * (60 - key), -32768, 32767));
-    (void)ConvertSf2GeneratorToUnits(ctx, e, 'I'); // never fails
-    return e.amount;
+    return Sf2InstrumentAmountInUnits(e);
   };
   voice.keyScaledEnvelope = (P(39) != 0 || P(40) != 0) && keys.amount != keys.amount2 ? 1 : 0;
   par[0] = static_cast<std::int32_t>(C(34));
@@ -267,9 +264,7 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   // The display units of an entry: the plain entry converted on its own, for
   // the few entries read.
   const auto C = [&](int op) -> std::int64_t {
-    Sf2Generator e = plain[static_cast<std::size_t>(op)];
-    (void)ConvertSf2GeneratorToUnits(ctx, e, 'I'); // never fails
-    return e.amount;
+    return Sf2InstrumentAmountInUnits(plain[static_cast<std::size_t>(op)]);
   };
   const auto P = [&](int op) -> std::int64_t { return plain[static_cast<std::size_t>(op)].amount; };
   const Sf2Sample* played = SampleNumbered(ctx, bank, static_cast<std::int32_t>(P(kSf2OpSampleId)), r);

@@ -281,8 +281,11 @@ void ClampWith(std::span<Sf2Generator> generators, const std::array<ClampStep, k
       continue;
     }
     const ClampStep& step = steps[static_cast<std::size_t>(g.op)];
-    g.amount = std::clamp(g.amount, step.lo, step.hi);
-    g.amount2 = std::min(g.amount2, step.hi2);
+    // By value, as std::clamp gives it: its reference makes the compiler
+    // pick an address per entry instead of a value.
+    const int amount = g.amount;
+    g.amount = amount < step.lo ? step.lo : (step.hi < amount ? step.hi : amount);
+    g.amount2 = step.hi2 < g.amount2 ? step.hi2 : g.amount2;
     g.status = step.status;
   }
 }

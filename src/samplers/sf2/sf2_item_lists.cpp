@@ -22,6 +22,8 @@ std::string UpperName(const std::string& name) {
 
 // Reorders `list` stably by keys (one per record, in list order).
 template <class T, class Less> void ReorderByKeys(std::vector<T>& list, const std::vector<int>& keys, Less less) {
+  // A list in order already (mostly so) stays as it is.
+  if (std::is_sorted(keys.begin(), keys.end(), less)) return;
   std::vector<std::size_t> order(list.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return less(keys[a], keys[b]); });

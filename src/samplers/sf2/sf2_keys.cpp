@@ -92,6 +92,55 @@ ResultRecord KeptZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const
   return r;
 }
 
+// The ranges GetSf2InstrumentZoneKeyRanges gives `zones` (the instrument's
+// own, in order), read at once from the reader's key range entries of its
+// local zones: false where those cannot answer, or `zones` are not the
+// bank's zones of the instrument one for one.
+bool OwnZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank, std::span<const Sf2Zone> own,
+                      const Sf2PresetPartReader& reader, std::vector<std::pair<int, int>>& ranges);
+
+bool KnownZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneList& zones, int instrument,
+                        const Sf2PresetPartReader& reader, std::vector<std::pair<int, int>>& ranges) {
+  std::span<const Sf2Zone> own;
+  if (Sf2OwnerZones(bank, 'I', instrument, own) != 0 || own.size() != zones.size()) return false;
+  for (std::size_t at = 0; at < own.size(); ++at)
+    if (own[at].number != zones[at].number || own[at].status != zones[at].status ||
+        own[at].isGlobal != zones[at].isGlobal)
+      return false;
+  return OwnZoneKeyRanges(ctx, bank, own, reader, ranges);
+}
+
+// The same by position in `own`, the bank's zones of the reader's
+// instrument (each the zone its number finds).
+bool OwnZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank, std::span<const Sf2Zone> own,
+                      const Sf2PresetPartReader& reader, std::vector<std::pair<int, int>>& ranges) {
+  for (const Sf2Zone& z : own)
+    if (FindSf2RecordByNumber(bank.instrumentZones, z.number) != &z) return false;
+  ranges.assign(own.size(), std::pair{-1, -1});
+  std::vector<Sf2Generator> entries;
+  if (!reader.KeyRanges(ctx, own, entries)) return false;
+  // As MakeZoneKeyRange makes them: a local zone's own range, a global
+  // zone's spanning those of the local ones.
+  int allLow = 127, allHigh = 0;
+  for (const Sf2Generator& e : entries) {
+    allLow = std::min(allLow, e.amount);
+    allHigh = std::max(allHigh, e.amount2);
+  }
+  std::size_t local = 0;
+  for (std::size_t at = 0; at < own.size(); ++at) {
+    const Sf2Zone& z = own[at];
+    if (z.status != 99) continue;
+    int low = allLow, high = allHigh;
+    if (z.isGlobal != 1) {
+      low = std::min(127, entries[local].amount);
+      high = std::max(0, entries[local].amount2);
+      ++local;
+    }
+    ranges[at] = low > high ? std::pair{-1, -1} : std::pair{low, high};
+  }
+  return true;
+}
+
 } // namespace
 
 ResultRecord GetSf2ZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const Sf2Bank& bank, int zone,
@@ -105,6 +154,7 @@ ResultRecord GetSf2InstrumentZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank
   // The preset's part is the same for every zone.
   Sf2PresetPartReader reader;
   reader.Open(ctx, bank, preset, instrument, -1);
+  if (KnownZoneKeyRanges(ctx, bank, zones, instrument, reader, ranges)) return InitResultRecord();
   for (std::size_t at = 0; at < zones.size(); ++at) {
     if (zones[at].status != 99) continue;
     std::pair<int, int>& range = ranges[at];
@@ -230,9 +280,21 @@ ResultRecord CollectSf2ZonesByKey(CallContext& ctx, Sf2ZoneList& out, int* count
     int key;
     const Sf2Zone* zone;
   };
+  // Room for every zone at once: a preset's zone orders are made for each
+  // preset, and growing the list a zone at a time costs a few allocations.
   std::vector<Keyed> middle;
+  middle.reserve(zones.size());
   std::vector<const Sf2Zone*> invalid;
   const Sf2Zone* global = nullptr;
+  // An instrument's zone ranges read at once, where its zones' key range
+  // entries answer them (kept as the ranges asked for one by one are).
+  std::vector<std::pair<int, int>> known;
+  Sf2GeneratorMemo* memo = preset ? nullptr : Sf2GeneratorMemo::For(ctx, bank);
+  if (memo != nullptr) {
+    Sf2PresetPartReader reader;
+    reader.Open(ctx, bank, -1, owner, -1);
+    if (!OwnZoneKeyRanges(ctx, bank, zones, reader, known)) known.clear();
+  }
   for (const Sf2Zone& z : zones) {
     if (z.status != 99) {
       invalid.push_back(&z);
@@ -243,12 +305,32 @@ ResultRecord CollectSf2ZonesByKey(CallContext& ctx, Sf2ZoneList& out, int* count
       continue;
     }
     int low = -1;
-    ResultRecord r = GetSf2ZoneKeyRange(ctx, &low, nullptr, bank, z.number, level, preset ? owner : -1,
-                                        preset ? -1 : owner);
-    if (!r.ok()) return r;
+    if (!known.empty()) {
+      const std::pair<int, int>& range = known[static_cast<std::size_t>(&z - zones.data())];
+      const Sf2GeneratorMemo::Key key{z.number, 'I', -1, owner, -1, 0};
+      if (memo->keyRanges.find(key) == nullptr) memo->keyRanges.emplace(key, range);
+      low = range.first;
+    } else {
+      ResultRecord r = GetSf2ZoneKeyRange(ctx, &low, nullptr, bank, z.number, level, preset ? owner : -1,
+                                          preset ? -1 : owner);
+      if (!r.ok()) return r;
+    }
     middle.push_back({low, &z});
   }
-  std::stable_sort(middle.begin(), middle.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+  const auto lower = [](const Keyed& a, const Keyed& b) { return a.key < b.key; };
+  // A few zones, mostly in key order already: an insertion sort keeps their
+  // order as the stable sort does, without the sort's buffer.
+  constexpr std::size_t kInsertionSortMost = 64;
+  if (middle.size() <= kInsertionSortMost) {
+    for (std::size_t at = 1; at < middle.size(); ++at) {
+      const Keyed moved = middle[at];
+      std::size_t to = at;
+      for (; to > 0 && lower(moved, middle[to - 1]); --to) middle[to] = middle[to - 1];
+      middle[to] = moved;
+    }
+  } else {
+    std::stable_sort(middle.begin(), middle.end(), lower);
+  }
   out.reserve(zones.size());
   if (global != nullptr) out.push_back(*global);
   for (const Keyed& k : middle) out.push_back(*k.zone);

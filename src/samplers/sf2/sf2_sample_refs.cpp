@@ -13,6 +13,7 @@
 #include "samplers/sf2/sf2_item_lists.h"
 #include "samplers/sf2/sf2_keys.h"
 #include "samplers/sf2/sf2_lookups.h"
+#include "samplers/sf2/sf2_units.h"
 
 namespace qorv {
 namespace {
@@ -25,11 +26,14 @@ ResultRecord GatherInstrumentRefs(CallContext& ctx, const Sf2Bank& bank, int pre
   Sf2ZoneList zones;
   ResultRecord r = GetSf2ZoneList(ctx, zones, nullptr, instrument, bank, 'I', -1);
   if (!r.ok()) return r;
+  // The preset's part is the same for every zone.
+  Sf2PresetPartReader reader;
+  reader.Open(ctx, bank, preset, instrument, -1);
   for (const Sf2Zone& z : zones) {
     if (z.status != 99 || z.isGlobal == 1) continue;
     Sf2Generator id;
-    const Sf2ZoneQuestion asked{.zone = z.number, .level = 'I', .preset = preset, .instrument = instrument, .apply = 1};
-    if (!(r = CollectSf2ZoneGenerator(ctx, bank, id, kSf2OpSampleId, asked, 'E')).ok()) return r;
+    if (!(r = reader.Entry(ctx, z.number, kSf2OpSampleId, id)).ok()) return r;
+    (void)ConvertSf2GeneratorToUnits(ctx, id, 'I'); // never fails
     if (id.number == -1 || id.status != 99) continue;
     const int running = refs.back().running;
     if (running >= 0) refs.push_back(Sf2SampleRefEntry{});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "base/format.h"
 #include "catalogue/image_types.h"
@@ -123,8 +124,16 @@ ResultRecord MakeInternalSample(CallContext& ctx, int linkErrorFlag, const Sf2Ba
   if (s.loopStart + s.loopLength > s.length) s.loopLength = s.length - s.loopStart;
   s.sampleRate = static_cast<std::int32_t>(sample.rate);
   if (shared == nullptr) own.stem = WavPathStem(ctx, bank);
-  s.wavPath = Format("%s_%d%c.%s", (shared != nullptr ? shared->stem : own.stem).c_str(), number,
-                     channels == 2 ? 'S' : 'M', extension.c_str());
+  // As "%s_%d%c.%s" formats it (each text up to a NUL), without a format
+  // per sample.
+  const std::string_view stem((shared != nullptr ? shared->stem : own.stem).c_str());
+  s.wavPath.reserve(stem.size() + extension.size() + 16);
+  s.wavPath.assign(stem);
+  s.wavPath += '_';
+  s.wavPath += std::to_string(number);
+  s.wavPath += channels == 2 ? 'S' : 'M';
+  s.wavPath += '.';
+  s.wavPath += std::string_view(extension.c_str());
   s.forwardBackwardLoop = 0;
   s.backwardPlay = 0;
   s.leftInUse = 1;
@@ -172,15 +181,11 @@ namespace {
 // The zone's settings from the entries of its table, read by `entryOf`
 // (op to entry, form 'I'); `generic` is not `info`.
 template <class EntryOf>
-void FillZoneSampleBounds(CallContext& ctx, const EntryOf& entryOf, const SampleInfo& generic, SampleInfo* info,
+void FillZoneSampleBounds(CallContext&, const EntryOf& entryOf, const SampleInfo& generic, SampleInfo* info,
                           int* changed) {
   // The display units of the few entries read, each converted on its own
   // and read once.
-  const auto amount = [&](int op) -> std::int64_t {
-    Sf2Generator e = entryOf(op);
-    (void)ConvertSf2GeneratorToUnits(ctx, e, 'I'); // never fails
-    return e.amount;
-  };
+  const auto amount = [&](int op) -> std::int64_t { return Sf2InstrumentAmountInUnits(entryOf(op)); };
   const std::int64_t start = amount(kSf2OpStartOffset), startCoarse = amount(kSf2OpStartCoarseOffset);
   const std::int64_t end = amount(kSf2OpEndOffset), endCoarse = amount(kSf2OpEndCoarseOffset);
   const std::int64_t loopStart = amount(kSf2OpStartLoopOffset), loopStartCoarse = amount(kSf2OpStartLoopCoarseOffset);

@@ -67,6 +67,11 @@ ResultRecord ConvertSf2GeneratorToUnits(CallContext&, Sf2Generator& e, char leve
   return InitResultRecord();
 }
 
+std::int32_t Sf2InstrumentAmountInUnits(const Sf2Generator& entry) {
+  const Unit unit = UnitOf(entry.op);
+  return unit == Unit::None ? entry.amount : CachedInstrumentUnits(unit, entry.amount);
+}
+
 ResultRecord ConvertSf2GeneratorFromUnits(CallContext& ctx, Sf2Generator& e, char level) {
   const Unit unit = UnitOf(e.op);
   if (unit == Unit::None) return InitResultRecord();

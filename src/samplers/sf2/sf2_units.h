@@ -14,6 +14,9 @@ namespace qorv {
 // Level 'I' converts absolute amounts; any other level relative ones, whose
 // display form is a ratio kept in the value. Never fail.
 ResultRecord ConvertSf2GeneratorToUnits(CallContext& ctx, Sf2Generator& entry, char level);
+// The amount level 'I' gives, without changing the entry: for the readers of
+// a few entries of every voice.
+std::int32_t Sf2InstrumentAmountInUnits(const Sf2Generator& entry);
 // Back again; at the preset level from the value. An amount (or value) of 0
 // or less has no logarithm and gives the operator's minimum.
 ResultRecord ConvertSf2GeneratorFromUnits(CallContext& ctx, Sf2Generator& entry, char level);

@@ -581,6 +581,97 @@ TEST_F(Navigation, AnInstrumentsZoneKeyRangesAreEachZonesOwn) {
       << "under the preset's first zone linking to the instrument; the global zone's the others' together";
 }
 
+// The zone orders by low key and by width are stable sorts of the zones'
+// own ranges, with and without a memo: of zones in order already, out of
+// order, and of more zones than a short list sorts in place.
+TEST_F(Navigation, ZoneOrdersAreStableSortsOfTheZonesRangesWithAndWithoutAMemo) {
+  const int s = b.Sample("S", 100, 10, 90);
+  b.Instrument("Mixed");
+  b.InstrumentZone({{kSf2OpCoarseTune, 3}});
+  const std::vector<std::pair<int, int>> mixed{{60, 70}, {0, 10}, {30, 40}, {30, 35}, {90, 127}, {20, 25},
+                                               {30, 50}, {0, 127}, {64, 64}, {5, 6}};
+  std::vector<int> zones;
+  for (const auto& [low, high] : mixed)
+    zones.push_back(b.InstrumentZone({{kSf2OpKeyRange, low, high}, {kSf2OpSampleId, s}}));
+  b.Instrument("InOrder");
+  for (int k = 0; k < 12; ++k) b.InstrumentZone({{kSf2OpKeyRange, 10 * k, 10 * k + 5}, {kSf2OpSampleId, s}});
+  b.Instrument("Many"); // more than a short list: downwards, widths repeating
+  for (int k = 0; k < 80; ++k)
+    b.InstrumentZone({{kSf2OpKeyRange, 127 - k, std::min(127, 127 - k + k % 5)}, {kSf2OpSampleId, s}});
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpKeyRange, 20, 40}, {kSf2OpInstrument, 0}});
+  b.PresetZone({{kSf2OpKeyRange, 0, 64}, {kSf2OpInstrument, 2}});
+  b.PresetZone({{kSf2OpInstrument, 1}});
+  b.PresetZone({{kSf2OpKeyRange, 50, 60}, {kSf2OpInstrument, 2}});
+  b.Finish(ctx);
+  b.bank.instrumentZones[static_cast<std::size_t>(zones[2])].status = 5;   // invalid: last
+  b.bank.instrumentZones[static_cast<std::size_t>(zones[6])].isGlobal = 1; // a second global zone: by its keys
+  const auto numbers = [](const Sf2ZoneList& list) {
+    std::vector<int> out;
+    for (const Sf2Zone& z : list) out.push_back(z.number);
+    return out;
+  };
+  for (const bool withMemo : {false, true}) {
+    std::optional<Sf2GeneratorMemo> memo;
+    if (withMemo) memo.emplace(ctx, b.bank);
+    for (const int owner : {0, 1, 2}) {
+      SCOPED_TRACE(testing::Message() << "instrument " << owner << (withMemo ? " with a memo" : ""));
+      Sf2ZoneList own, byKey;
+      ASSERT_TRUE(GetSf2ZoneList(ctx, own, nullptr, owner, b.bank, 'I', -1).ok());
+      ASSERT_TRUE(GetSf2ZoneList(ctx, byKey, nullptr, owner, b.bank, 'I', 0).ok());
+      // The first global zone, the valid others by low key, the invalid ones.
+      std::vector<std::pair<int, int>> keyed; // low key, number
+      std::vector<int> want, invalid;
+      bool global = false;
+      for (const Sf2Zone& z : own) {
+        if (z.status != 99) {
+          invalid.push_back(z.number);
+        } else if (!global && z.isGlobal == 1) {
+          global = true;
+          want.push_back(z.number);
+        } else {
+          int low = -1;
+          ASSERT_TRUE(GetSf2ZoneKeyRange(ctx, &low, nullptr, b.bank, z.number, 'I', -1, owner).ok());
+          keyed.push_back({low, z.number});
+        }
+      }
+      std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& c) { return a.first < c.first; });
+      for (const auto& k : keyed) want.push_back(k.second);
+      want.insert(want.end(), invalid.begin(), invalid.end());
+      EXPECT_EQ(numbers(byKey), want);
+      for (const int preset : {-1, 0}) {
+        // Widest first under the preset, equal widths in file order.
+        std::vector<std::pair<int, int>> ranges;
+        ASSERT_TRUE(GetSf2InstrumentZoneKeyRanges(ctx, b.bank, own, preset, owner, ranges).ok());
+        std::vector<std::pair<int, int>> widths; // width, number
+        for (std::size_t at = 0; at < own.size(); ++at)
+          widths.push_back({own[at].status == 99 ? ranges[at].second - ranges[at].first + 1 : -1, own[at].number});
+        std::stable_sort(widths.begin(), widths.end(), [](const auto& a, const auto& c) { return a.first > c.first; });
+        std::vector<int> wide;
+        for (const auto& w : widths) wide.push_back(w.second);
+        Sf2ZoneList sorted = own;
+        ASSERT_TRUE(SortSf2ZonesByKeyWidth(ctx, b.bank, sorted, preset, owner).ok());
+        EXPECT_EQ(numbers(sorted), wide) << "preset " << preset;
+      }
+    }
+    Sf2InstrumentList instruments;
+    ASSERT_TRUE(GetSf2InstrumentList(ctx, instruments, nullptr, b.bank, 0, 'P', -1).ok());
+    ASSERT_TRUE(SortSf2InstrumentsByKeyCount(ctx, b.bank, instruments, 0).ok());
+    std::vector<int> order;
+    for (const Sf2Instrument& i : instruments) order.push_back(i.number);
+    EXPECT_EQ(order, (std::vector<int>{1, 0, 2})) << "most keys inside the preset's range first: 72, 21, 17";
+  }
+  // The orders made: out of key order, in it, and of many zones.
+  Sf2ZoneList byKey;
+  ASSERT_TRUE(GetSf2ZoneList(ctx, byKey, nullptr, 0, b.bank, 'I', 0).ok());
+  EXPECT_EQ(numbers(byKey), (std::vector<int>{0, zones[1], zones[6], zones[7], zones[9], zones[5], zones[3],
+                                              zones[0], zones[8], zones[4], zones[2]}))
+      << "the second global zone by the keys of the local ones";
+  ASSERT_TRUE(GetSf2ZoneList(ctx, byKey, nullptr, 2, b.bank, 'I', 0).ok());
+  ASSERT_EQ(byKey.size(), 80u);
+  EXPECT_EQ(byKey.front().number, zones.back() + 12 + 80) << "the lowest key last in the file";
+}
+
 TEST_F(Navigation, AMemoGivesTheKeyRangesAndModulatorsMadeWithoutIt) {
   const int s = b.Sample("S", 100, 10, 90);
   b.Instrument("I");
