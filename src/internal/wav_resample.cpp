@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "base/byte_access.h"
@@ -68,7 +70,7 @@ constexpr std::uint64_t kNoneWanted = ~std::uint64_t{0};
 // frame comes from its position alone, so that nothing but p carries from
 // frame to frame, and the channel count is fixed.
 template <std::uint32_t Channels>
-std::uint64_t InterpolateFrames(Interpolation& st, const BlockView& view, std::vector<std::uint8_t>& output) {
+std::uint64_t InterpolateFrames(Interpolation& st, const BlockView& view, std::span<std::uint8_t> output) {
   constexpr std::uint32_t frameSize = 2 * Channels;
   // Locals throughout: the byte stores could otherwise reach any of the fields.
   const std::uint64_t last = st.S - 1;
@@ -173,11 +175,14 @@ ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavF
   WavSourceFile in(ctx, kResampleSource, noun, sourceName);
   if (r.ok()) r = in.Open(source.path, source.dataStart);
 
-  // Blocks no larger than the data they hold: a short sample takes no
-  // zero-filled buffer of a full block.
-  std::vector<std::uint8_t> block(std::min(sourceLength, kWavBlockSize));
+  // Blocks no larger than the data they hold, and not cleared: only bytes
+  // read or made are used.
+  const std::size_t blockSize = std::min(sourceLength, kWavBlockSize);
+  const auto block = std::make_unique_for_overwrite<std::uint8_t[]>(blockSize);
   const std::uint64_t targetLength = static_cast<std::uint64_t>(T) * frameSize;
-  std::vector<std::uint8_t> output(static_cast<std::size_t>(std::min<std::uint64_t>(targetLength, kWavBlockSize)));
+  const std::size_t outputSize = static_cast<std::size_t>(std::min<std::uint64_t>(targetLength, kWavBlockSize));
+  const auto outputBytes = std::make_unique_for_overwrite<std::uint8_t[]>(outputSize);
+  const std::span<std::uint8_t> output(outputBytes.get(), outputSize);
   std::uint64_t blockStart = 0; // source data byte of block[0]
   std::uint32_t blockLength = 0;
   bool firstBlock = true;
@@ -187,7 +192,7 @@ ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavF
       blockStart += blockLength;
       blockLength = static_cast<std::uint32_t>(std::min<std::uint64_t>(sourceLength - blockStart, kWavBlockSize));
       static constexpr MediumText kLater = kProblemReading;
-      r = firstBlock ? in.Read(block.data(), blockLength) : in.Read(block.data(), blockLength, 441, &kLater);
+      r = firstBlock ? in.Read(block.get(), blockLength) : in.Read(block.get(), blockLength, 441, &kLater);
       firstBlock = false;
     }
   };
@@ -198,9 +203,9 @@ ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavF
   if (r.ok() && T == S && T > 0 && target.channels == source.channels) {
     static constexpr MediumText kLater = kProblemReading;
     for (std::uint64_t done = 0; r.ok() && done < targetLength;) {
-      const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(targetLength - done, block.size()));
-      r = done == 0 ? in.Read(block.data(), n) : in.Read(block.data(), n, 441, &kLater);
-      if (r.ok()) r = out.WriteData(block.data(), n);
+      const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(targetLength - done, blockSize));
+      r = done == 0 ? in.Read(block.get(), n) : in.Read(block.get(), n, 441, &kLater);
+      if (r.ok()) r = out.WriteData(block.get(), n);
       done += n;
     }
     return FinishWavStreams(r, in, out);
@@ -212,7 +217,7 @@ ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavF
     state.T = T;
     loadFor(0);
     while (r.ok() && state.j < T) {
-      const BlockView view{block.data(), blockStart, blockStart + blockLength};
+      const BlockView view{block.get(), blockStart, blockStart + blockLength};
       const std::uint64_t wanted = target.channels == 1 ? InterpolateFrames<1>(state, view, output)
                                                         : InterpolateFrames<2>(state, view, output);
       if (wanted != kNoneWanted) {
