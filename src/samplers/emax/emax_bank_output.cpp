@@ -82,7 +82,8 @@ ResultRecord AssembleBankFile(CallContext& ctx, const BankRecord& bank, Location
   if (seFile.empty())
     for (BankSample& s : samples.samples)
       if (s.romFlag == 1) s.end = s.start;
-  r = WriteBankSampleData(ctx, samples, work.imageType, wavs, seFile, toFile);
+  r = WriteBankSampleData(ctx, samples, work.imageType, wavs, seFile,
+                          SampleMemory{.bytes = &file, .offset = static_cast<std::size_t>(kParameterBlockSize)});
   if (!r.ok()) return r;
 
   if (bank.sequenceDataSize > 0 && sequenceFile.empty()) {
