@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "base/byte_access.h"
-#include "base/endian.h"
 #include "base/format.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_type_names.h"
@@ -76,9 +75,9 @@ std::uint64_t InterpolateFrames(Interpolation& st, const BlockView& view, std::s
   const std::uint64_t last = st.S - 1;
   const std::uint32_t T = st.T;
   const double step = st.step;
-  const std::uint8_t* const from = view.data;
+  ByteReader from(view.data, static_cast<std::size_t>(view.blockEnd - view.blockStart));
   const std::uint64_t firstFrame = view.blockStart / frameSize, endFrame = view.blockEnd / frameSize;
-  std::uint8_t* const to = output.data();
+  ByteWriter to(output);
   const std::size_t size = output.size();
   double p = st.p;
   std::uint32_t j = st.j;
@@ -93,18 +92,19 @@ std::uint64_t InterpolateFrames(Interpolation& st, const BlockView& view, std::s
       // holds it, is kept for the next block.
       if (prev < endFrame)
         for (std::uint32_t c = 0; c < Channels; ++c)
-          st.held[c] = GetLeI16(from + (prev - firstFrame) * frameSize + 2 * c);
+          st.held[c] = from.GetLeI16(static_cast<std::size_t>((prev - firstFrame) * frameSize + 2 * c));
       wanted = (prev < endFrame ? next : prev) * frameSize;
       break;
     }
     const double fraction = p - static_cast<double>(below);
     for (std::uint32_t c = 0; c < Channels; ++c) {
       // Before the block only the frame kept from the last one can be asked.
-      const double a = prev >= firstFrame ? GetLeI16(from + (prev - firstFrame) * frameSize + 2 * c) : held[c];
-      const double v = GetLeI16(from + (next - firstFrame) * frameSize + 2 * c);
+      const double a =
+          prev >= firstFrame ? from.GetLeI16(static_cast<std::size_t>((prev - firstFrame) * frameSize + 2 * c)) : held[c];
+      const double v = from.GetLeI16(static_cast<std::size_t>((next - firstFrame) * frameSize + 2 * c));
       // Between a and v, so inside 16 bits: the conversion truncates toward zero.
       const double value = a + fraction * (v - a);
-      PutLe16(to + at + 2 * c, static_cast<std::uint16_t>(static_cast<std::int16_t>(static_cast<int>(value))));
+      to.PutLe16(at + 2 * c, static_cast<std::uint16_t>(static_cast<std::int16_t>(static_cast<int>(value))));
     }
     at += frameSize;
     p += step;
