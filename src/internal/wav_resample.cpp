@@ -55,9 +55,10 @@ struct Interpolation {
   std::array<double, 2> held{};
 };
 
-// The source data bytes blockStart..blockEnd - 1 (whole frames), held at `data`.
+// The points of source data bytes blockStart..blockEnd - 1 (whole frames),
+// read from them at `points`.
 struct BlockView {
-  const std::uint8_t* data;
+  const std::int16_t* points;
   std::uint64_t blockStart, blockEnd;
 };
 
@@ -75,7 +76,7 @@ std::uint64_t InterpolateFrames(Interpolation& st, const BlockView& view, std::s
   const std::uint64_t last = st.S - 1;
   const std::uint32_t T = st.T;
   const double step = st.step;
-  ByteReader from(view.data, static_cast<std::size_t>(view.blockEnd - view.blockStart));
+  const std::int16_t* const from = view.points;
   const std::uint64_t firstFrame = view.blockStart / frameSize, endFrame = view.blockEnd / frameSize;
   ByteWriter to(output);
   const std::size_t size = output.size();
@@ -92,16 +93,15 @@ std::uint64_t InterpolateFrames(Interpolation& st, const BlockView& view, std::s
       // holds it, is kept for the next block.
       if (prev < endFrame)
         for (std::uint32_t c = 0; c < Channels; ++c)
-          st.held[c] = from.GetLeI16(static_cast<std::size_t>((prev - firstFrame) * frameSize + 2 * c));
+          st.held[c] = from[(prev - firstFrame) * Channels + c];
       wanted = (prev < endFrame ? next : prev) * frameSize;
       break;
     }
     const double fraction = p - static_cast<double>(below);
     for (std::uint32_t c = 0; c < Channels; ++c) {
       // Before the block only the frame kept from the last one can be asked.
-      const double a =
-          prev >= firstFrame ? from.GetLeI16(static_cast<std::size_t>((prev - firstFrame) * frameSize + 2 * c)) : held[c];
-      const double v = from.GetLeI16(static_cast<std::size_t>((next - firstFrame) * frameSize + 2 * c));
+      const double a = prev >= firstFrame ? from[(prev - firstFrame) * Channels + c] : held[c];
+      const double v = from[(next - firstFrame) * Channels + c];
       // Between a and v, so inside 16 bits: the conversion truncates toward zero.
       const double value = a + fraction * (v - a);
       to.PutLe16(at + 2 * c, static_cast<std::uint16_t>(static_cast<std::int16_t>(static_cast<int>(value))));
@@ -215,13 +215,21 @@ ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavF
     state.step = static_cast<double>(S) / static_cast<double>(T);
     state.S = S;
     state.T = T;
+    // The block's points, read once for all the frames that ask them.
+    const auto points = std::make_unique_for_overwrite<std::int16_t[]>(blockSize / 2);
+    const auto readPoints = [&] {
+      ByteReader bytes(block.get(), blockLength);
+      for (std::uint32_t i = 0; i < blockLength / 2; ++i) points[i] = bytes.GetLeI16(2 * static_cast<std::size_t>(i));
+    };
     loadFor(0);
+    readPoints();
     while (r.ok() && state.j < T) {
-      const BlockView view{block.get(), blockStart, blockStart + blockLength};
+      const BlockView view{points.get(), blockStart, blockStart + blockLength};
       const std::uint64_t wanted = target.channels == 1 ? InterpolateFrames<1>(state, view, output)
                                                         : InterpolateFrames<2>(state, view, output);
       if (wanted != kNoneWanted) {
         loadFor(wanted);
+        readPoints();
         continue;
       }
       r = out.WriteData(output.data(), state.at);
