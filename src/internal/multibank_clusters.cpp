@@ -1,6 +1,7 @@
 #include "internal/multibank_clusters.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -193,20 +194,36 @@ ResultRecord PresetParameterBytes(CallContext& ctx, int mode, const InternalBank
 
 // The lookups by number that filling one cluster asks over and over, made
 // once for the fill: the bank's presets change their state only after it,
-// and the cluster's lists (its trial copies too) keep their items and order,
-// only their member flags change.
+// and the cluster's lists keep their items and order, only their member
+// flags change. The lookups of the bank's voices and samples and of the
+// cluster's voices and samples hold for every cluster of the bank (these
+// keep their states while the clusters are made), and are shared.
 class ClusterLookup {
 public:
-  ClusterLookup(const InternalBank& bank, const BankCluster& cluster) : items_(bank) {
-    for (const InternalVoice& v : bank.voices) voices_.emplace(v.number, &v);
-    for (const InternalSample& s : bank.samples)
-      if (s.status == kItemValid) validSamples_.emplace(s.number, &s);
-    for (std::size_t i = 0; i < cluster.samples.size(); ++i) clusterSamples_[cluster.samples[i].number].push_back(i);
-    for (std::size_t i = 0; i < cluster.voices.size(); ++i) {
-      const std::int32_t number = cluster.voices[i].number;
-      clusterVoices_[number].push_back(i);
-      if (const InternalVoice* v = Voice(number)) playing_[VoiceSample(*v)].push_back(i);
+  struct Lists {
+    Lists(const InternalBank& bank, const BankCluster& cluster) : items(bank) {
+      for (const InternalVoice& v : bank.voices) voices.emplace(v.number, &v);
+      for (const InternalSample& s : bank.samples)
+        if (s.status == kItemValid) validSamples.emplace(s.number, &s);
+      for (std::size_t i = 0; i < cluster.samples.size(); ++i) clusterSamples[cluster.samples[i].number].push_back(i);
+      for (std::size_t i = 0; i < cluster.voices.size(); ++i) {
+        const std::int32_t number = cluster.voices[i].number;
+        clusterVoices[number].push_back(i);
+        if (number == -1) continue;
+        if (const auto it = voices.find(number); it != voices.end()) playing[VoiceSample(*it->second)].push_back(i);
+      }
     }
+    ItemsByNumber items;
+    std::unordered_map<std::int32_t, const InternalVoice*> voices;
+    std::unordered_map<std::int32_t, const InternalSample*> validSamples;
+    std::unordered_map<std::int32_t, std::vector<std::size_t>> clusterSamples, clusterVoices, playing;
+  };
+
+  ClusterLookup(const InternalBank& bank, const BankCluster& cluster)
+      : ClusterLookup(std::make_shared<const Lists>(bank, cluster), bank, cluster) {}
+  // With the lists of another cluster state of the same bank.
+  ClusterLookup(std::shared_ptr<const Lists> lists, const InternalBank& bank, const BankCluster& cluster)
+      : lists_(std::move(lists)) {
     for (std::size_t i = 0; i < cluster.presets.size(); ++i) {
       const InternalPreset* preset = ValidPreset(bank, cluster.presets[i].number);
       if (preset == nullptr) continue;
@@ -217,46 +234,47 @@ public:
       }
     }
   }
+  const std::shared_ptr<const Lists>& SharedLists() const { return lists_; }
   // The bank's first voice of the number, of any state.
   const InternalVoice* Voice(std::int32_t number) const {
     if (number == -1) return nullptr;
-    const auto it = voices_.find(number);
-    return it != voices_.end() ? it->second : nullptr;
+    const auto it = lists_->voices.find(number);
+    return it != lists_->voices.end() ? it->second : nullptr;
   }
   const InternalSample* ValidSample(std::int32_t number) const {
-    const auto it = validSamples_.find(number);
-    return it != validSamples_.end() ? it->second : nullptr;
+    const auto it = lists_->validSamples.find(number);
+    return it != lists_->validSamples.end() ? it->second : nullptr;
   }
   ClusterSample* Sample(BankCluster& cluster, std::int32_t number) const {
-    const std::vector<std::size_t>* at = Places(clusterSamples_, number);
+    const std::vector<std::size_t>* at = Places(lists_->clusterSamples, number);
     return at != nullptr ? &cluster.samples[at->front()] : nullptr;
   }
   // The cluster's first member sample of the number.
   const ClusterSample* MemberSample(const BankCluster& cluster, std::int32_t number) const {
-    if (const std::vector<std::size_t>* at = Places(clusterSamples_, number))
+    if (const std::vector<std::size_t>* at = Places(lists_->clusterSamples, number))
       for (const std::size_t i : *at)
         if (IsMember(cluster.samples[i].member)) return &cluster.samples[i];
     return nullptr;
   }
   bool MemberVoice(const BankCluster& cluster, std::int32_t number) const {
-    const std::vector<std::size_t>* at = Places(clusterVoices_, number);
+    const std::vector<std::size_t>* at = Places(lists_->clusterVoices, number);
     return at != nullptr && std::any_of(at->begin(), at->end(), [&](std::size_t i) { return IsMember(cluster.voices[i].member); });
   }
   // The places in the cluster's voices of the number.
-  const std::vector<std::size_t>* VoicePlaces(std::int32_t number) const { return Places(clusterVoices_, number); }
+  const std::vector<std::size_t>* VoicePlaces(std::int32_t number) const { return Places(lists_->clusterVoices, number); }
   // The places in the cluster's voices of those whose voice plays the sample, in order.
-  const std::vector<std::size_t>* Playing(std::int32_t sample) const { return Places(playing_, sample); }
+  const std::vector<std::size_t>* Playing(std::int32_t sample) const { return Places(lists_->playing, sample); }
   // A voice's partners in the two-voice groups of the cluster's presets: the
   // preset's place and the partner, by preset and group.
   const std::vector<std::pair<std::size_t, std::int32_t>>* Partners(std::int32_t voice) const {
     const auto it = partners_.find(voice);
     return it != partners_.end() ? &it->second : nullptr;
   }
-  const ItemsByNumber& Items() const { return items_; }
+  const ItemsByNumber& Items() const { return lists_->items; }
 
 private:
-  using Places_ = std::unordered_map<std::int32_t, std::vector<std::size_t>>;
-  static const std::vector<std::size_t>* Places(const Places_& map, std::int32_t number) {
+  static const std::vector<std::size_t>* Places(const std::unordered_map<std::int32_t, std::vector<std::size_t>>& map,
+                                                std::int32_t number) {
     const auto it = map.find(number);
     return it != map.end() ? &it->second : nullptr;
   }
@@ -264,10 +282,7 @@ private:
     if (partner == -1 || partner == voice) return;
     partners_[voice].emplace_back(preset, partner);
   }
-  ItemsByNumber items_;
-  std::unordered_map<std::int32_t, const InternalVoice*> voices_;
-  std::unordered_map<std::int32_t, const InternalSample*> validSamples_;
-  Places_ clusterSamples_, clusterVoices_, playing_;
+  std::shared_ptr<const Lists> lists_;
   std::unordered_map<std::int32_t, std::vector<std::pair<std::size_t, std::int32_t>>> partners_;
 };
 
@@ -423,11 +438,11 @@ ResultRecord CollectPresetDependencies(CallContext& ctx, const InternalBank& ban
   return InitResultRecord();
 }
 
-ResultRecord CollectFirstPresetDemand(CallContext& ctx, const InternalBank& bank, PresetDemand* first,
-                                      std::int32_t* count) {
-  std::vector<const InternalPreset*> valid;
-  std::vector<ClusterPreset> entries;
-  CollectPresetReach(ctx, bank, valid, entries);
+namespace {
+
+// The first demand of the valid presets and their reach (in bank order).
+ResultRecord FirstDemandOf(CallContext& ctx, const std::vector<const InternalPreset*>& valid,
+                           const std::vector<ClusterPreset>& entries, PresetDemand* first, std::int32_t* count) {
   if (count != nullptr) *count = static_cast<std::int32_t>(valid.size());
   if (valid.empty()) return InitResultRecord();
   // A demand's shared total is, over its preset's distinct samples, how
@@ -453,6 +468,38 @@ ResultRecord CollectFirstPresetDemand(CallContext& ctx, const InternalBank& bank
   }
   if (first != nullptr) *first = DemandOfPreset(ctx, valid, entries, best);
   return InitResultRecord();
+}
+
+// The reach of the presets valid when the clusters are begun, made once:
+// filling a cluster changes the presets' states alone, so each round's
+// valid presets are those of them still valid, with the same reach.
+class PresetReachCache {
+public:
+  PresetReachCache(CallContext& ctx, const InternalBank& bank) { CollectPresetReach(ctx, bank, valid_, entries_); }
+  ResultRecord FirstDemand(CallContext& ctx, PresetDemand* first, std::int32_t* count) const {
+    std::vector<const InternalPreset*> valid;
+    std::vector<ClusterPreset> entries;
+    for (std::size_t i = 0; i < valid_.size(); ++i)
+      if (valid_[i]->status == kItemValid) {
+        valid.push_back(valid_[i]);
+        entries.push_back(entries_[i]);
+      }
+    return FirstDemandOf(ctx, valid, entries, first, count);
+  }
+
+private:
+  std::vector<const InternalPreset*> valid_;
+  std::vector<ClusterPreset> entries_;
+};
+
+} // namespace
+
+ResultRecord CollectFirstPresetDemand(CallContext& ctx, const InternalBank& bank, PresetDemand* first,
+                                      std::int32_t* count) {
+  std::vector<const InternalPreset*> valid;
+  std::vector<ClusterPreset> entries;
+  CollectPresetReach(ctx, bank, valid, entries);
+  return FirstDemandOf(ctx, valid, entries, first, count);
 }
 
 namespace {
@@ -620,32 +667,80 @@ ResultRecord AddPresetSamplesToCluster(CallContext& ctx, const ClusterPreset& en
   return InitResultRecord();
 }
 
+// What adding a preset may change in a cluster, kept so that a trial that
+// fails leaves the cluster as it was without a copy of all of it: the
+// totals, the preset's and its voices' flags, and the samples of the preset
+// and of the members (lowerings reach these alone, by the first place of
+// their numbers).
+class ClusterTrial {
+public:
+  ClusterTrial(const ClusterPreset& entry, const ClusterLookup& lookup, BankCluster& cluster)
+      : cluster_(cluster), parameterBytes_(cluster.parameterBytes), sampleWords_(cluster.sampleWords) {
+    for (std::size_t i = 0; i < cluster.presets.size(); ++i)
+      if (cluster.presets[i].number == entry.number) presets_.emplace_back(i, cluster.presets[i].member);
+    for (const ClusterVoice& ev : entry.voices)
+      if (const std::vector<std::size_t>* places = lookup.VoicePlaces(ev.number))
+        for (const std::size_t at : *places) voices_.emplace_back(at, cluster.voices[at].member);
+    const auto keep = [&](std::int32_t number) {
+      if (const ClusterSample* cs = lookup.Sample(cluster, number))
+        samples_.emplace_back(static_cast<std::size_t>(cs - cluster.samples.data()), *cs);
+    };
+    for (const ClusterSample& es : entry.samples) keep(es.number);
+    for (const ClusterSample& cs : cluster.samples)
+      if (IsMember(cs.member)) keep(cs.number);
+  }
+  // The kept values back, the earliest kept of a place last.
+  void Undo() {
+    for (auto it = samples_.rbegin(); it != samples_.rend(); ++it) cluster_.samples[it->first] = it->second;
+    for (auto it = voices_.rbegin(); it != voices_.rend(); ++it) cluster_.voices[it->first].member = it->second;
+    for (auto it = presets_.rbegin(); it != presets_.rend(); ++it) cluster_.presets[it->first].member = it->second;
+    cluster_.parameterBytes = parameterBytes_;
+    cluster_.sampleWords = sampleWords_;
+  }
+
+private:
+  BankCluster& cluster_;
+  std::int32_t parameterBytes_;
+  std::int64_t sampleWords_;
+  std::vector<std::pair<std::size_t, std::int32_t>> presets_, voices_;
+  std::vector<std::pair<std::size_t, ClusterSample>> samples_;
+};
+
 ResultRecord TryAddPresetToCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
                                    const ClusterLookup& lookup, std::int32_t minRate, std::int32_t maxRate,
                                    std::int64_t available, int emaxII, BankCluster* cluster, int* added) {
   if (added != nullptr) *added = 0;
-  BankCluster trial = *cluster;
+  ClusterTrial trial(entry, lookup, *cluster);
   int fits = 0;
-  ResultRecord r = AddPresetParametersToCluster(ctx, entry, bank, lookup, &trial, nullptr, &fits);
-  if (!r.ok() || fits == 0) return r;
-  r = AddPresetSamplesToCluster(ctx, entry, lookup, &trial, minRate, maxRate, available, emaxII, &fits);
-  if (!r.ok() || fits == 0) return r;
-  *cluster = std::move(trial);
+  ResultRecord r = AddPresetParametersToCluster(ctx, entry, bank, lookup, cluster, nullptr, &fits);
+  if (r.ok() && fits != 0)
+    r = AddPresetSamplesToCluster(ctx, entry, lookup, cluster, minRate, maxRate, available, emaxII, &fits);
+  if (!r.ok() || fits == 0) {
+    trial.Undo();
+    return r;
+  }
   if (added != nullptr) *added = 1;
   return InitResultRecord();
 }
 
 } // namespace
 
-ResultRecord FillBankCluster(CallContext& ctx, InternalBank& bank, const PresetDemand& seed, BankCluster* cluster,
-                             const ClusterTarget& target, std::int32_t clusterNumber) {
+namespace {
+
+// With `lists`, when set, the lookups of the bank's clusters shared; else
+// they are made and left there.
+ResultRecord FillCluster(CallContext& ctx, InternalBank& bank, const PresetDemand& seed, BankCluster* cluster,
+                         const ClusterTarget& target, std::int32_t clusterNumber,
+                         std::shared_ptr<const ClusterLookup::Lists>* lists) {
   const std::int32_t minRate = target.minRate, maxRate = target.maxRate;
   cluster->number = clusterNumber;
   cluster->parameterBytes = target.reserveB > 0 ? kClusterReserveBytes : kClusterBaseBytes;
   cluster->sampleWords = 0;
   const std::int64_t available = GetEmaxAvailableWords(ctx, target.memoryOption, target.reserveA, target.reserveB);
   const int emaxII = target.memoryOption != 0 ? 1 : 0;
-  const ClusterLookup lookup(bank, *cluster);
+  const ClusterLookup lookup = lists != nullptr && *lists != nullptr ? ClusterLookup(*lists, bank, *cluster)
+                                                                     : ClusterLookup(bank, *cluster);
+  if (lists != nullptr) *lists = lookup.SharedLists();
   int placed = 0;
   for (const ClusterPreset& entry : seed.presets) {
     if (placed >= kEmaxBankPresets) break;
@@ -662,6 +757,13 @@ ResultRecord FillBankCluster(CallContext& ctx, InternalBank& bank, const PresetD
         node.preset->status = kPlaced;
   }
   return InitResultRecord();
+}
+
+} // namespace
+
+ResultRecord FillBankCluster(CallContext& ctx, InternalBank& bank, const PresetDemand& seed, BankCluster* cluster,
+                             const ClusterTarget& target, std::int32_t clusterNumber) {
+  return FillCluster(ctx, bank, seed, cluster, target, clusterNumber, nullptr);
 }
 
 ResultRecord BuildBankClusters(CallContext& ctx, InternalBank& bank, BankClusterList* clusters,
@@ -693,18 +795,20 @@ ResultRecord BuildBankClusters(CallContext& ctx, InternalBank& bank, BankCluster
     for (PresetNode& node : bank.presets)
       if (node.preset && node.preset->status == kPlaced) node.preset->status = kItemValid;
   };
+  const PresetReachCache reach(ctx, bank);
+  std::shared_ptr<const ClusterLookup::Lists> lists; // every round's cluster state lists the same voices and samples
   for (;;) {
     // Each round fills from the demand listed first; the others are not made.
     PresetDemand seed = NewPresetDemand(ctx);
     std::int32_t count = 0;
-    ResultRecord r = CollectFirstPresetDemand(ctx, bank, &seed, &count);
+    ResultRecord r = reach.FirstDemand(ctx, &seed, &count);
     if (!r.ok()) {
       restore();
       return r;
     }
     if (count == 0) break;
     BankCluster cluster = NewClusterState(ctx, bank);
-    r = FillBankCluster(ctx, bank, seed, &cluster, target, static_cast<std::int32_t>(made.size()) + 1);
+    r = FillCluster(ctx, bank, seed, &cluster, target, static_cast<std::int32_t>(made.size()) + 1, &lists);
     if (!r.ok()) {
       restore();
       return r;
@@ -720,7 +824,7 @@ ResultRecord BuildBankClusters(CallContext& ctx, InternalBank& bank, BankCluster
         BankCluster empty = NewClusterState(ctx, bank);
         empty.parameterBytes = reserveB > 0 ? kClusterReserveBytes : kClusterBaseBytes;
         int fits = 1;
-        r = AddPresetParametersToCluster(ctx, entry, bank, ClusterLookup(bank, empty), &empty, nullptr, &fits);
+        r = AddPresetParametersToCluster(ctx, entry, bank, ClusterLookup(lists, bank, empty), &empty, nullptr, &fits);
         if (r.ok() && fits == 0) reason = kItemParametersTooLarge;
       }
       for (PresetNode& node : bank.presets)

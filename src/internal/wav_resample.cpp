@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "base/byte_access.h"
@@ -38,6 +40,81 @@ ResultRecord CheckResampling(const std::string& label, const WavFileRecord& sour
                     Format("%s file %s can not be converted from %d channel(s) at %d Hz to %d channel(s) at %d Hz.",
                            label.c_str(), source.name.c_str(), source.channels, source.sampleRate, target.channels,
                            target.sampleRate));
+}
+
+// Where the linear interpolation stands: p is the source position of
+// output frame j, between frames floor(p) and floor(p) + 1 (the last frame
+// standing in past the end). `held` is the frame before the block, when
+// the pair spans two blocks.
+struct Interpolation {
+  double step = 0.0;
+  double p = 0.0;
+  std::uint32_t j = 0;
+  std::uint32_t S = 0, T = 0;
+  std::size_t at = 0; // bytes of the output block made
+  std::array<double, 2> held{};
+};
+
+// The points of source data bytes blockStart..blockEnd - 1 (whole frames),
+// read from them at `points`.
+struct BlockView {
+  const std::int16_t* points;
+  std::uint64_t blockStart, blockEnd;
+};
+
+constexpr std::uint64_t kNoneWanted = ~std::uint64_t{0};
+
+// The output frames whose source frames the block holds, up to a full
+// output block; returns the source byte to read on to, or kNoneWanted when
+// the output block is full or the frames are all made. The pair of each
+// frame comes from its position alone, so that nothing but p carries from
+// frame to frame, and the channel count is fixed.
+template <std::uint32_t Channels>
+std::uint64_t InterpolateFrames(Interpolation& st, const BlockView& view, std::span<std::uint8_t> output) {
+  constexpr std::uint32_t frameSize = 2 * Channels;
+  // Locals throughout: the byte stores could otherwise reach any of the fields.
+  const std::uint64_t last = st.S - 1;
+  const std::uint32_t T = st.T;
+  const double step = st.step;
+  const std::int16_t* const from = view.points;
+  const std::uint64_t firstFrame = view.blockStart / frameSize, endFrame = view.blockEnd / frameSize;
+  ByteWriter to(output);
+  const std::size_t size = output.size();
+  double p = st.p;
+  std::uint32_t j = st.j;
+  std::size_t at = st.at;
+  const std::array<double, 2> held = st.held;
+  std::uint64_t wanted = kNoneWanted;
+  while (j < T) {
+    const auto below = static_cast<std::uint64_t>(p); // p >= 0: its floor
+    const std::uint64_t prev = std::min(below, last), next = std::min(below + 1, last);
+    if (next >= endFrame) {
+      // The later frame lies behind the block: the earlier one, when the block
+      // holds it, is kept for the next block.
+      if (prev < endFrame)
+        for (std::uint32_t c = 0; c < Channels; ++c)
+          st.held[c] = from[(prev - firstFrame) * Channels + c];
+      wanted = (prev < endFrame ? next : prev) * frameSize;
+      break;
+    }
+    const double fraction = p - static_cast<double>(below);
+    for (std::uint32_t c = 0; c < Channels; ++c) {
+      // Before the block only the frame kept from the last one can be asked.
+      const double a = prev >= firstFrame ? from[(prev - firstFrame) * Channels + c] : held[c];
+      const double v = from[(next - firstFrame) * Channels + c];
+      // Between a and v, so inside 16 bits: the conversion truncates toward zero.
+      const double value = a + fraction * (v - a);
+      to.PutLe16(at + 2 * c, static_cast<std::uint16_t>(static_cast<std::int16_t>(static_cast<int>(value))));
+    }
+    at += frameSize;
+    p += step;
+    ++j;
+    if (at == size) break;
+  }
+  st.p = p;
+  st.j = j;
+  st.at = at;
+  return wanted;
 }
 
 } // namespace
@@ -98,11 +175,14 @@ ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavF
   WavSourceFile in(ctx, kResampleSource, noun, sourceName);
   if (r.ok()) r = in.Open(source.path, source.dataStart);
 
-  // Blocks no larger than the data they hold: a short sample takes no
-  // zero-filled buffer of a full block.
-  std::vector<std::uint8_t> block(std::min(sourceLength, kWavBlockSize));
+  // Blocks no larger than the data they hold, and not cleared: only bytes
+  // read or made are used.
+  const std::size_t blockSize = std::min(sourceLength, kWavBlockSize);
+  const auto block = std::make_unique_for_overwrite<std::uint8_t[]>(blockSize);
   const std::uint64_t targetLength = static_cast<std::uint64_t>(T) * frameSize;
-  std::vector<std::uint8_t> output(static_cast<std::size_t>(std::min<std::uint64_t>(targetLength, kWavBlockSize)));
+  const std::size_t outputSize = static_cast<std::size_t>(std::min<std::uint64_t>(targetLength, kWavBlockSize));
+  const auto outputBytes = std::make_unique_for_overwrite<std::uint8_t[]>(outputSize);
+  const std::span<std::uint8_t> output(outputBytes.get(), outputSize);
   std::uint64_t blockStart = 0; // source data byte of block[0]
   std::uint32_t blockLength = 0;
   bool firstBlock = true;
@@ -112,7 +192,7 @@ ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavF
       blockStart += blockLength;
       blockLength = static_cast<std::uint32_t>(std::min<std::uint64_t>(sourceLength - blockStart, kWavBlockSize));
       static constexpr MediumText kLater = kProblemReading;
-      r = firstBlock ? in.Read(block.data(), blockLength) : in.Read(block.data(), blockLength, 441, &kLater);
+      r = firstBlock ? in.Read(block.get(), blockLength) : in.Read(block.get(), blockLength, 441, &kLater);
       firstBlock = false;
     }
   };
@@ -123,71 +203,37 @@ ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavF
   if (r.ok() && T == S && T > 0 && target.channels == source.channels) {
     static constexpr MediumText kLater = kProblemReading;
     for (std::uint64_t done = 0; r.ok() && done < targetLength;) {
-      const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(targetLength - done, block.size()));
-      r = done == 0 ? in.Read(block.data(), n) : in.Read(block.data(), n, 441, &kLater);
-      if (r.ok()) r = out.WriteData(block.data(), n);
+      const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(targetLength - done, blockSize));
+      r = done == 0 ? in.Read(block.get(), n) : in.Read(block.get(), n, 441, &kLater);
+      if (r.ok()) r = out.WriteData(block.get(), n);
       done += n;
     }
     return FinishWavStreams(r, in, out);
   }
   if (r.ok() && T > 0 && S > 0) {
-    const double step = static_cast<double>(S) / static_cast<double>(T);
-    const auto channels = static_cast<std::uint32_t>(target.channels);
-    double p = 0.0;
-    std::uint32_t k = 1;
-    std::array<double, 2> previous{};
+    Interpolation state;
+    state.step = static_cast<double>(S) / static_cast<double>(T);
+    state.S = S;
+    state.T = T;
+    // The block's points, read once for all the frames that ask them.
+    const auto points = std::make_unique_for_overwrite<std::int16_t[]>(blockSize / 2);
+    const auto readPoints = [&] {
+      ByteReader bytes(block.get(), blockLength);
+      for (std::uint32_t i = 0; i < blockLength / 2; ++i) points[i] = bytes.GetLeI16(2 * static_cast<std::size_t>(i));
+    };
     loadFor(0);
-    for (std::uint32_t c = 0; r.ok() && c < channels; ++c) previous[c] = ByteReader(block).GetLeI16(2 * c);
-    std::size_t at = 0;
-    std::uint32_t j = 0;
-    while (r.ok() && j < T) {
-      // The frames whose source frames the block holds, up to a full output
-      // block, go without a call, so that the position stays in a register.
-      const std::uint64_t blockEnd = blockStart + blockLength;
-      ByteReader from(block);
-      ByteWriter to(output);
-      std::uint64_t wanted = 0;
-      bool needed = false;
-      while (j < T) {
-        // k - 1 <= p holds throughout, as p only grows: the pair moves on while p >= k.
-        while (p >= static_cast<double>(k)) {
-          // The previous frame becomes k - 1; past the last source frame the last one stands in.
-          const std::uint64_t prev = static_cast<std::uint64_t>(std::min(k, S - 1)) * frameSize;
-          if (prev >= blockEnd) {
-            wanted = prev;
-            needed = true;
-            break;
-          }
-          ++k;
-          for (std::uint32_t c = 0; c < channels; ++c)
-            previous[c] = from.GetLeI16(static_cast<std::size_t>(prev - blockStart) + 2 * c);
-        }
-        if (needed) break;
-        const std::uint64_t next = static_cast<std::uint64_t>(std::min(k, S - 1)) * frameSize;
-        if (next >= blockEnd) {
-          wanted = next;
-          needed = true;
-          break;
-        }
-        const double fraction = p - (static_cast<double>(k) - 1);
-        for (std::uint32_t c = 0; c < channels; ++c) {
-          const double a = previous[c];
-          const double v = from.GetLeI16(static_cast<std::size_t>(next - blockStart) + 2 * c);
-          // Between a and v, so inside 16 bits: the conversion truncates toward zero.
-          const double value = a + fraction * (v - a);
-          to.PutLe16(at + 2 * c, static_cast<std::uint16_t>(static_cast<std::int16_t>(static_cast<int>(value))));
-        }
-        at += frameSize;
-        p += step;
-        ++j;
-        if (at == output.size() || j == T) break;
-      }
-      if (needed) {
+    readPoints();
+    while (r.ok() && state.j < T) {
+      const BlockView view{points.get(), blockStart, blockStart + blockLength};
+      const std::uint64_t wanted = target.channels == 1 ? InterpolateFrames<1>(state, view, output)
+                                                        : InterpolateFrames<2>(state, view, output);
+      if (wanted != kNoneWanted) {
         loadFor(wanted);
+        readPoints();
         continue;
       }
-      r = out.WriteData(output.data(), at);
-      at = 0;
+      r = out.WriteData(output.data(), state.at);
+      state.at = 0;
     }
   }
   return FinishWavStreams(r, in, out);

@@ -238,5 +238,39 @@ TEST_F(ClustersTest, TheLayoutOfACraftedBankIsPinned) {
   }
 }
 
+// A preset that does not fit leaves no trace: the cluster filled from the
+// whole demand is the one filled from the presets it took alone.
+TEST_F(ClustersTest, APresetThatDoesNotFitLeavesTheClusterAsItWas) {
+  struct Case {
+    int option, compressed;
+    std::int32_t minRate, maxRate;
+  };
+  const Case cases[] = {{1, 0, 10000, 44100}, {2, 2, 10000, 44100}, {0, 0, 10000, 31250}, {1, 2, 20000, 44100}};
+  for (const Case& c : cases) {
+    ctx.compressedMode = c.compressed;
+    const ClusterTarget target{c.minRate, c.maxRate, c.option, 0, 0};
+    BankBuilder b(ctx);
+    SharedStereoBank(b);
+    PresetDemand seed;
+    std::int32_t count = 0;
+    ASSERT_TRUE(CollectFirstPresetDemand(ctx, b.bank, &seed, &count).ok());
+    BankCluster whole = NewClusterState(ctx, b.bank);
+    ASSERT_TRUE(FillBankCluster(ctx, b.bank, seed, &whole, target, 1).ok());
+    PresetDemand taken = seed;
+    taken.presets.clear();
+    for (const ClusterPreset& entry : seed.presets)
+      for (const ClusterPreset& cp : whole.presets)
+        if (cp.number == entry.number && cp.member == 1) taken.presets.push_back(entry);
+    EXPECT_GT(taken.presets.size(), 0u) << "option " << c.option;
+    EXPECT_LT(taken.presets.size(), seed.presets.size()) << "option " << c.option << ": some presets must be left out";
+
+    BankBuilder again(ctx);
+    SharedStereoBank(again);
+    BankCluster alone = NewClusterState(ctx, again.bank);
+    ASSERT_TRUE(FillBankCluster(ctx, again.bank, taken, &alone, target, 1).ok());
+    EXPECT_EQ(Layout({whole}), Layout({alone})) << "option " << c.option;
+  }
+}
+
 } // namespace
 } // namespace qorv

@@ -48,32 +48,82 @@ std::vector<std::uint8_t> ComposeSeBytes(int samplerCode, std::span<const std::u
   return out;
 }
 
-ResultRecord StreamSampleData(CallContext& ctx, const BankHeader& header, const BankSample& sample,
-                              const WavFileRecord& wav, const SampleDataSink& sink) {
+namespace {
+
+// Where the sample memory's bytes go: through a sink, or straight into
+// bytes laid out in memory from `offset` on, where a write behind the end
+// leaves zeros before it.
+class SampleDestination {
+public:
+  explicit SampleDestination(const SampleDataSink& sink) : sink_(&sink) {}
+  explicit SampleDestination(const SampleMemory& memory) : memory_(memory) {}
+  ResultRecord Put(std::int64_t position, std::span<const std::uint8_t> bytes) const {
+    if (sink_ != nullptr) return (*sink_)(position, bytes);
+    const std::span<std::uint8_t> room = Room(position, bytes.size());
+    std::copy(bytes.begin(), bytes.end(), room.begin());
+    return InitResultRecord();
+  }
+  // `count` zero bytes from the position: what the memory gains is zero already.
+  ResultRecord Clear(std::int64_t position, std::span<const std::uint8_t> zeros) const {
+    if (sink_ != nullptr) return (*sink_)(position, zeros);
+    const std::size_t at = memory_.offset + static_cast<std::size_t>(position);
+    const std::size_t held = memory_.bytes->size();
+    (void)Room(position, zeros.size());
+    if (at < held) std::fill_n(memory_.bytes->begin() + static_cast<std::ptrdiff_t>(at), std::min(held - at, zeros.size()), 0);
+    return InitResultRecord();
+  }
+  // The memory's bytes from the position, to be filled in place; empty
+  // through a sink.
+  std::span<std::uint8_t> Room(std::int64_t position, std::size_t count) const {
+    if (sink_ != nullptr) return {};
+    std::vector<std::uint8_t>& bytes = *memory_.bytes;
+    const std::size_t at = memory_.offset + static_cast<std::size_t>(position);
+    if (bytes.size() < at + count) bytes.resize(at + count, 0);
+    return std::span<std::uint8_t>(bytes).subspan(at, count);
+  }
+
+private:
+  const SampleDataSink* sink_ = nullptr;
+  SampleMemory memory_{};
+};
+
+// The points of one sample, in blocks; in memory each block is made in its place.
+ResultRecord StreamSample(CallContext& ctx, const BankHeader& header, const BankSample& sample,
+                          const WavFileRecord& wav, const SampleDestination& destination) {
   const std::int64_t unit = header.samplerCode + 1;
   const std::int64_t points = static_cast<std::int64_t>(sample.end) - sample.start;
   const std::int64_t lead = std::clamp<std::int64_t>(sample.leadPoints, 0, points);
   const std::int64_t body = std::max<std::int64_t>(0, points - lead - sample.tailPoints);
   DeltaEncoder128 encoder;
-  std::vector<std::uint8_t> words, block;
+  std::vector<std::uint8_t> words, own;
   std::int64_t position = unit * sample.start;
   // The sample's points are laid out once (lead, body, tail); the blocks
   // only cut that layout.
   for (std::int64_t first = 0; first < points; first += kPointBlock) {
     const std::int64_t last = std::min(points, first + kPointBlock); // exclusive
-    block.assign(static_cast<std::size_t>(unit * (last - first)), 0);
+    const auto length = static_cast<std::size_t>(unit * (last - first));
+    std::span<std::uint8_t> block = destination.Room(position, length);
+    const bool inPlace = !block.empty();
+    if (!inPlace) {
+      own.resize(length);
+      block = own;
+    }
     const std::int64_t bodyFirst = std::max(first, lead);
     const std::int64_t bodyLast = std::min(last, lead + body);
+    // Zeros outside the sound; the sound's own bytes are all written below.
+    const std::size_t soundFrom = static_cast<std::size_t>(unit * (std::max(bodyFirst, first) - first));
+    const std::size_t soundTo = bodyLast > bodyFirst ? static_cast<std::size_t>(unit * (bodyLast - first)) : soundFrom;
+    std::fill(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(soundFrom), 0);
+    std::fill(block.begin() + static_cast<std::ptrdiff_t>(soundTo), block.end(), 0);
     if (bodyLast > bodyFirst) {
       const std::int64_t count = bodyLast - bodyFirst;
       const std::int64_t from = bodyFirst - lead;
-      const std::size_t at = static_cast<std::size_t>(unit * (bodyFirst - first));
+      const std::size_t at = soundFrom;
       // Emax II points are the WAV's own 16-bit little-endian words: they are
       // read into their place; Emax-I points are delta codes of them.
       if (unit != 2) words.assign(static_cast<std::size_t>(2 * count), 0);
       const std::span<std::uint8_t> into =
-          unit == 2 ? std::span<std::uint8_t>(block).subspan(at, static_cast<std::size_t>(2 * count))
-                    : std::span<std::uint8_t>(words);
+          unit == 2 ? block.subspan(at, static_cast<std::size_t>(2 * count)) : std::span<std::uint8_t>(words);
       ResultRecord r = ReadWavFrames(ctx, nullptr, nullptr, wav, 0, static_cast<std::int32_t>(2 * from),
                                      static_cast<std::int32_t>(2 * (from + count) - 1), -1, into);
       if (!r.ok()) return r;
@@ -84,11 +134,20 @@ ResultRecord StreamSampleData(CallContext& ctx, const BankHeader& header, const 
           out.PutU8(at + i, encoder.Encode(in.GetLeI16(2 * i)));
       }
     }
-    ResultRecord r = sink(position, block);
-    if (!r.ok()) return r;
-    position += static_cast<std::int64_t>(block.size());
+    if (!inPlace) {
+      ResultRecord r = destination.Put(position, block);
+      if (!r.ok()) return r;
+    }
+    position += static_cast<std::int64_t>(length);
   }
   return InitResultRecord();
+}
+
+} // namespace
+
+ResultRecord StreamSampleData(CallContext& ctx, const BankHeader& header, const BankSample& sample,
+                              const WavFileRecord& wav, const SampleDataSink& sink) {
+  return StreamSample(ctx, header, sample, wav, SampleDestination(sink));
 }
 
 namespace {
@@ -103,7 +162,7 @@ SampleDataSink LocationSink(CallContext& ctx, const LocationRecord& location) {
 }
 
 ResultRecord WriteSeBytes(CallContext& ctx, const BankHeader& header, const BankSample& sample,
-                          const std::string& sePath, const SampleDataSink& sink) {
+                          const std::string& sePath, const SampleDestination& destination) {
   if (sample.romFlag != 1) return MakeResult(625, 'F', "SE data can only be created for SE sample areas.");
   std::vector<std::uint8_t> source;
   ResultRecord r = ReadSourceFile(ctx, sePath, static_cast<std::int64_t>(sample.end) - sample.start, &source);
@@ -111,18 +170,20 @@ ResultRecord WriteSeBytes(CallContext& ctx, const BankHeader& header, const Bank
   const std::vector<std::uint8_t> bytes = ComposeSeBytes(header.samplerCode, source);
   if (bytes.empty()) return r;
   const std::int64_t f = header.samplerCode + 1;
-  return sink(f * sample.start, bytes);
+  return destination.Put(f * sample.start, bytes);
 }
 
 } // namespace
 
-ResultRecord WriteBankSampleData(CallContext& ctx, const BankRecord& bank, ImageType imageType,
-                                 const WavRecordList& wavs, const std::string& sePath, const SampleDataSink& sink) {
+namespace {
+
+ResultRecord WriteSampleMemory(CallContext& ctx, const BankRecord& bank, ImageType imageType, const WavRecordList& wavs,
+                               const std::string& sePath, const SampleDestination& destination) {
   const std::int64_t memory = static_cast<std::int64_t>(bank.sampleDataEnd) - kParameterBlockSize;
   const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(std::clamp<std::int64_t>(memory, 0, kClearBlock)), 0);
   for (std::int64_t at = 0; at < memory; at += kClearBlock) {
     const std::int64_t n = std::min(kClearBlock, memory - at);
-    ResultRecord r = sink(at, std::span<const std::uint8_t>(zeros).first(static_cast<std::size_t>(n)));
+    ResultRecord r = destination.Clear(at, std::span<const std::uint8_t>(zeros).first(static_cast<std::size_t>(n)));
     if (!r.ok()) return r;
   }
   // One lookup table of the WAV files for all samples.
@@ -134,7 +195,7 @@ ResultRecord WriteBankSampleData(CallContext& ctx, const BankRecord& bank, Image
       return MakeResult(604, 'F', Format("Inconsistency in bank %s. Sample %d not found.", bank.name.c_str(), n));
     if (s->romFlag == 1) {
       if (!IsEmaxBankFileType(imageType)) return RefuseImageType(ctx, true);
-      ResultRecord r = WriteSeBytes(ctx, bank, *s, sePath, sink);
+      ResultRecord r = WriteSeBytes(ctx, bank, *s, sePath, destination);
       if (!r.ok()) return r;
       continue;
     }
@@ -146,10 +207,22 @@ ResultRecord WriteBankSampleData(CallContext& ctx, const BankRecord& bank, Image
         static_cast<std::int64_t>(GetWavDataLength(*wav)) != bytes)
       return MakeResult(606, 'F', Format("Inconsistency: WAV %s does not correspond to sample %d in bank %s",
                                          wav->path.c_str(), n, bank.name.c_str()));
-    ResultRecord r = StreamSampleData(ctx, bank, *s, *wav, sink);
+    ResultRecord r = StreamSample(ctx, bank, *s, *wav, destination);
     if (!r.ok()) return r;
   }
   return InitResultRecord();
+}
+
+} // namespace
+
+ResultRecord WriteBankSampleData(CallContext& ctx, const BankRecord& bank, ImageType imageType,
+                                 const WavRecordList& wavs, const std::string& sePath, const SampleDataSink& sink) {
+  return WriteSampleMemory(ctx, bank, imageType, wavs, sePath, SampleDestination(sink));
+}
+
+ResultRecord WriteBankSampleData(CallContext& ctx, const BankRecord& bank, ImageType imageType,
+                                 const WavRecordList& wavs, const std::string& sePath, const SampleMemory& memory) {
+  return WriteSampleMemory(ctx, bank, imageType, wavs, sePath, SampleDestination(memory));
 }
 
 ResultRecord WriteBankSampleData(CallContext& ctx, const BankRecord& bank, LocationRecord location,
@@ -161,7 +234,8 @@ ResultRecord WriteSeData(CallContext& ctx, BankHeader header, LocationRecord loc
                          const std::string& sePath) {
   if (!IsEmaxBankFileType(location.imageType))
     return RefuseImageType(ctx, true);
-  return WriteSeBytes(ctx, header, sample, sePath, LocationSink(ctx, location));
+  const SampleDataSink sink = LocationSink(ctx, location);
+  return WriteSeBytes(ctx, header, sample, sePath, SampleDestination(sink));
 }
 
 ResultRecord WriteSequenceData(CallContext& ctx, const BankHeader& header, ImageType imageType,

@@ -31,6 +31,14 @@ ResultRecord WriteSequenceData(CallContext& ctx, BankHeader header, LocationReco
 // for a bank file of the image type (the refusals are the type's).
 ResultRecord WriteBankSampleData(CallContext& ctx, const BankRecord& bank, ImageType imageType,
                                  const WavRecordList& wavs, const std::string& sePath, const SampleDataSink& sink);
+// The sample memory laid out in `bytes` from `offset` on: the same writes
+// made in place, the sound read straight into it.
+struct SampleMemory {
+  std::vector<std::uint8_t>* bytes = nullptr;
+  std::size_t offset = 0;
+};
+ResultRecord WriteBankSampleData(CallContext& ctx, const BankRecord& bank, ImageType imageType,
+                                 const WavRecordList& wavs, const std::string& sePath, const SampleMemory& memory);
 ResultRecord WriteSequenceData(CallContext& ctx, const BankHeader& header, ImageType imageType,
                                const std::string& sequencePath, const SampleDataSink& sink);
 

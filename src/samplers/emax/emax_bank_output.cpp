@@ -43,6 +43,13 @@ namespace {
 // The bank file's bytes as the writes of its parts lay them down in a file:
 // a write behind the end leaves zeros before it.
 void PutBytes(std::vector<std::uint8_t>& file, std::uint64_t at, std::span<const std::uint8_t> bytes) {
+  if (at >= file.size()) {
+    // Behind the end (the usual case: the parts come in order): appended,
+    // without zeros written first and then overwritten.
+    file.resize(static_cast<std::size_t>(at), 0);
+    file.insert(file.end(), bytes.begin(), bytes.end());
+    return;
+  }
   if (file.size() < at + bytes.size()) file.resize(at + bytes.size(), 0);
   std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
 }
@@ -61,6 +68,9 @@ ResultRecord AssembleBankFile(CallContext& ctx, const BankRecord& bank, Location
   FreeBankReadingContext(ctx, &context);
   if (r.ok()) r = ReadAssembledFile(ctx, work.imageType, work.fullPath, &work.addressScheme, file);
   if (!r.ok()) return r;
+  // Room for the whole file at once: the sample memory is most of it.
+  const std::int64_t whole = static_cast<std::int64_t>(bank.sampleDataEnd) + std::max<std::int64_t>(bank.sequenceDataSize, 0);
+  file.reserve(static_cast<std::size_t>(std::max<std::int64_t>(whole, static_cast<std::int64_t>(file.size()))));
   // The sample memory's positions count from the end of the parameter block.
   const SampleDataSink toFile = [&file](std::int64_t position, std::span<const std::uint8_t> bytes) {
     PutBytes(file, static_cast<std::uint64_t>(kParameterBlockSize + position), bytes);
@@ -72,7 +82,8 @@ ResultRecord AssembleBankFile(CallContext& ctx, const BankRecord& bank, Location
   if (seFile.empty())
     for (BankSample& s : samples.samples)
       if (s.romFlag == 1) s.end = s.start;
-  r = WriteBankSampleData(ctx, samples, work.imageType, wavs, seFile, toFile);
+  r = WriteBankSampleData(ctx, samples, work.imageType, wavs, seFile,
+                          SampleMemory{.bytes = &file, .offset = static_cast<std::size_t>(kParameterBlockSize)});
   if (!r.ok()) return r;
 
   if (bank.sequenceDataSize > 0 && sequenceFile.empty()) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
 #include <vector>
 
 #include "bank/sample_codec_tables.h"
@@ -142,6 +144,72 @@ TEST_F(SampleWriting, RefusalsBeforeAnyWrite) {
   EXPECT_EQ(WriteSeData(ctx, bank, loc, s, "").code, 625);
   bank.sequenceDataSize = 0;
   EXPECT_TRUE(WriteSequenceData(ctx, bank, loc, "").ok());
+}
+
+TEST_F(SampleWriting, InMemoryLayoutIsWhatTheSinkWrites) {
+  // The same bank through a sink (each write laid down as a file would take
+  // it) and straight into memory: a sample of more than one block with lead
+  // and tail, one that overwrites part of it, an SE area, and memory past
+  // the samples; the memory holds other bytes before and in the sample area.
+  std::vector<std::uint8_t> se(300);
+  for (std::size_t i = 0; i < se.size(); ++i) se[i] = static_cast<std::uint8_t>(3 * i + 1);
+  Put("se.dat", testing::Bytes(se.begin(), se.end()));
+  struct Case {
+    int samplerCode;
+    bool withSe;
+  };
+  for (const Case c : {Case{1, true}, Case{0, true}, Case{1, false}, Case{0, false}}) {
+    const std::int64_t unit = c.samplerCode + 1;
+    BankRecord bank;
+    bank.name = "M";
+    bank.samplerCode = c.samplerCode;
+    const std::vector<std::array<std::int32_t, 4>> layout = {// start, end, lead, tail
+                                                             {10, 10 + 0x40000 + 700, 2, 40},
+                                                             {0x30000, 0x30000 + 900, 2, 3},
+                                                             {0x50000, 0x50000 + 300, 0, 0}};
+    WavRecordList wavs;
+    for (std::size_t n = 0; n < layout.size(); ++n) {
+      const auto [start, end, lead, tail] = layout[n];
+      BankSample s;
+      s.number = static_cast<std::int32_t>(n + 1), s.start = start, s.end = end, s.leadPoints = lead,
+      s.tailPoints = tail, s.rate = 31250;
+      s.romFlag = n == 2 ? 1 : 0;
+      if (s.romFlag == 1 && !c.withSe) continue;
+      if (s.romFlag != 1) {
+        std::vector<std::int16_t> points(static_cast<std::size_t>(end - start - lead - tail));
+        for (std::size_t i = 0; i < points.size(); ++i)
+          points[i] = static_cast<std::int16_t>((i * 7919 + 13 * n) % 20000 - 10000);
+        const std::string name = "s" + std::to_string(n) + ".wav";
+        PutPcm(name, 1, 31250, points);
+        wavs.push_back(Read(name));
+        s.sourceText = Path(name);
+      }
+      bank.samples.push_back(s);
+    }
+    bank.sampleCount = static_cast<std::int32_t>(bank.samples.size());
+    bank.sampleDataEnd = static_cast<std::int32_t>(28672 + unit * (0x50000 + 4000));
+    const ImageType type = c.samplerCode == 1 ? kImageTypeEmaxIIBank : kImageTypeEmaxIBank;
+    const std::string sePath = c.withSe ? Path("se.dat") : "";
+
+    std::vector<std::uint8_t> before(28672, 0xAA);
+    before.resize(28672 + 5000, 0x55);
+    std::vector<std::uint8_t> viaSink = before;
+    ResultRecord r = WriteBankSampleData(ctx, bank, type, wavs, sePath,
+                                         [&](std::int64_t at, std::span<const std::uint8_t> b) {
+                                           const auto from = static_cast<std::size_t>(28672 + at);
+                                           if (viaSink.size() < from + b.size()) viaSink.resize(from + b.size(), 0);
+                                           std::copy(b.begin(), b.end(), viaSink.begin() + static_cast<std::ptrdiff_t>(from));
+                                           return InitResultRecord();
+                                         });
+    ASSERT_TRUE(r.ok()) << r.text;
+    std::vector<std::uint8_t> inMemory = before;
+    r = WriteBankSampleData(ctx, bank, type, wavs, sePath, SampleMemory{.bytes = &inMemory, .offset = 28672});
+    ASSERT_TRUE(r.ok()) << r.text;
+    ASSERT_EQ(inMemory.size(), viaSink.size()) << c.samplerCode;
+    EXPECT_TRUE(inMemory == viaSink) << c.samplerCode << " " << c.withSe;
+    EXPECT_EQ(inMemory[100], 0xAA) << "the bytes before the sample memory stay";
+    EXPECT_EQ(inMemory[28672 + 5], 0) << "the sample memory is cleared";
+  }
 }
 
 } // namespace
