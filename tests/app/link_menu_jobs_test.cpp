@@ -1,0 +1,406 @@
+// The entries of the Emax-I floppy image, HxC image and file menus that send
+// a bank to a sampler over RS422, and those of its receive menu, each run
+// through the screens with the simulated sampler on COM 3: what the sampler
+// got is the bank of the medium (or the file written holds what it sent), the
+// job ends once and comes back to its menu, ESC while the bank travels ends
+// it cleanly, and every user file keeps its bytes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../link/sampler_sim.h"
+#include "app/main_loop.h"
+#include "app/program_entry.h"
+#include "app_test_support.h"
+#include "catalogue/emax/emax_floppy_layout.h"
+#include "catalogue/extensions.h"
+#include "catalogue/image_types.h"
+#include "emax_floppy_fixture.h"
+#include "link/sample_dumps.h"
+#include "media/hfe_memory.h"
+#include "platform/comm.h"
+#include "prefs/port_settings.h"
+#include "prefs/working_folders.h"
+#include "ramp_bank_fixture.h"
+#include "screen_walker.h"
+
+namespace qorv::linkjobs {
+namespace {
+
+using apptest::ConversionWalker;
+using Step = ConversionWalker::Step;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::size_t kParameterBytes = 28672;
+constexpr std::size_t kSdSamplesAt = kParameterBytes + 8; // the sample memory of a sounddesigner image
+constexpr std::size_t kSampleMemory = 524288;
+const std::string kEmxHead = "emaxutil v1.1 Fri Mar 19 13:31:05 1993\n";
+
+enum class Medium {
+  kNone,          // a receive: nothing but the user's files
+  kEmaxIImage,    // an Emax-I floppy image file holding one bank, WALK
+  kEmaxIHxc,      // the same bank in an HxC image file, WALK
+  kEmaxISd,       // a sounddesigner file of the bank, WALK
+  kEmaxIEmx,      // an EMX file of the bank, WALK
+  kEmaxIBankFile, // an Emax-I bank file of one ramp, WALK
+};
+
+// When ESC is pressed: never, while the bank travels, or while the
+// temporary file the sampler gets is made.
+enum class Esc { kNone, kTransfer, kPreparing };
+
+struct LinkJob {
+  std::string name;
+  Medium medium;
+  std::vector<std::string> menus; // from the main menu to the overview, or to the menu of the entry
+  std::string entry;              // the line of the file's menu that opens the send menu ("" for a receive)
+  std::string choice;             // the line of the send or receive menu
+  std::vector<Step> steps;        // after the choice, up to the way back
+  std::string menuBack;           // a text of the menu the job comes back to
+  int port = 0;                   // the port entry the job uses: 0 the Emax-I, 3 the Emax II
+  ImageType received = kImageTypeNone; // a receive: the type of the file written
+  Esc esc = Esc::kNone;
+};
+
+void PrintTo(const LinkJob& job, std::ostream* os) { *os << job.name; }
+
+// Keys of a walk that give one ESC at a moment the walk does not see: the
+// sampler's progress or a screen shown while the program reads no key.
+class EscapeAt : public plat::KeySource {
+public:
+  EscapeAt(plat::KeySource& walk, std::function<bool()> when) : walk_(walk), when_(std::move(when)) {
+    plat::SetKeySource(this);
+  }
+  ~EscapeAt() override { plat::SetKeySource(&walk_); }
+  int ReadKeyByte() override {
+    if (Due()) {
+      taken = true;
+      screenAtTaking = shown();
+      return 0x1B;
+    }
+    return walk_.ReadKeyByte();
+  }
+  bool IsKeyWaiting() override { return Due() || walk_.IsKeyWaiting(); }
+  bool taken = false;
+  std::string screenAtTaking;
+  std::function<std::string()> shown = [] { return std::string(); };
+
+private:
+  bool Due() {
+    armed_ = armed_ || when_();
+    return armed_ && !taken;
+  }
+  plat::KeySource& walk_;
+  std::function<bool()> when_;
+  bool armed_ = false;
+};
+
+class LinkMenuJobTest : public apptest::AppTest, public ::testing::WithParamInterface<LinkJob> {
+protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    ASSERT_EQ(StartApplication(app), StartOutcome::kReady);
+    sim = std::make_shared<testing::SamplerSim>();
+    sim->latencyMs = 1;
+    sim->osName = "SOFTWARE REV.3.2";
+    plat::testing::SetComPeer(3, std::make_shared<testing::SimComPeer>(sim));
+    // COM3 is the stored port of both Emax links: no port selection shows.
+    for (int entry : {0, 3}) {
+      PortSettings& port = app.ports[static_cast<std::size_t>(entry)];
+      port.portNumber = 3;
+      SetPortSetting(port, 12, GetNameCode(app.ctx, "COM3"));
+    }
+  }
+  void TearDown() override {
+    plat::testing::SetComPeer(3, nullptr);
+    app.log.reset();
+    app.ctx.logFile = nullptr;
+    AppTest::TearDown();
+  }
+  // The host path, under the drive, of a working folder.
+  std::string FolderOf(ImageType type) {
+    std::string folder = GetTypeFolder(app.ctx, type);
+    const std::string root = drive.Win("");
+    EXPECT_EQ(folder.rfind(root, 0), 0u) << folder;
+    folder = folder.substr(root.size());
+    std::replace(folder.begin(), folder.end(), '\\', '/');
+    return folder;
+  }
+  // The medium's file: WALK in the working folder of the type, with its extension.
+  std::string NameOf(ImageType type) {
+    std::string extension;
+    EXPECT_TRUE(GetFileExtensionsOfVariant(app.ctx, type, 0, 0, extension).ok());
+    return FolderOf(type) + "WALK." + extension;
+  }
+  void Write(const std::string& path, const Bytes& bytes) {
+    ASSERT_TRUE(drive.WriteHostFile(path, std::string(bytes.begin(), bytes.end())));
+  }
+  // The medium, and the sounddesigner image of its bank that the sampler is
+  // to get (empty where only its parts are known).
+  void Put(Medium medium) {
+    const Bytes bank = apptest::TwoPresetEmaxIBank();
+    Bytes sd(kParameterBytes, 0);
+    std::copy(bank.begin(), bank.begin() + kParameterBytes, sd.begin());
+    sd.resize(kSdSamplesAt, 0);
+    Bytes memory(bank.begin() + kParameterBytes, bank.end());
+    memory.resize(kSampleMemory, 0);
+    sd.insert(sd.end(), memory.begin(), memory.end());
+    sd.insert(sd.end(), memory.begin(), memory.begin() + 112);
+    switch (medium) {
+    case Medium::kNone: return;
+    case Medium::kEmaxIImage: Write(FolderOf(kImageTypeEmaxIFloppyImage) + "WALK.EM1FD", apptest::EmaxIFloppyWithBank()); break;
+    case Medium::kEmaxIHxc: {
+      Bytes hfe;
+      ASSERT_TRUE(EncodeHfeImageBytes(app.ctx, kImageTypeEmaxIHxcImage, -1, apptest::EmaxIFloppyWithBank(), &hfe).ok());
+      Write(FolderOf(kImageTypeEmaxIHxcImage) + "WALK.HFE", hfe);
+      break;
+    }
+    case Medium::kEmaxISd: Write(NameOf(kImageTypeEmaxISounddesigner), sd); break;
+    case Medium::kEmaxIEmx: {
+      Bytes emx(kEmxHead.begin(), kEmxHead.end());
+      emx.insert(emx.end(), bank.begin(), bank.begin() + kParameterBytes);
+      emx.insert(emx.end(), memory.begin(), memory.end());
+      Write(NameOf(kImageTypeEmaxIEmx), emx);
+      break;
+    }
+    case Medium::kEmaxIBankFile: apptest::MakeRampBank(app.ctx, drive, kSamplerEmaxI, "WALK"); sd.clear(); break;
+    }
+    expected = sd;
+  }
+  // The bank the simulator sends: a sounddesigner image whose every byte
+  // tells its place.
+  void FillSamplerBank() {
+    Put(Medium::kEmaxISd);
+    std::filesystem::remove(drive.Host(NameOf(kImageTypeEmaxISounddesigner)));
+    sim->bankToSend = expected;
+    for (std::size_t i = kSdSamplesAt; i < kSdSamplesAt + 4000; ++i) sim->bankToSend[i] = static_cast<std::uint8_t>(i * 7);
+    expected.clear();
+  }
+  int Sent(int manufacturer, int command) const {
+    int n = 0;
+    for (const auto& r : sim->requests)
+      if (r.size() > 3 && r[1] == manufacturer && r[3] == command) ++n;
+    return n;
+  }
+  ApplicationState app;
+  std::shared_ptr<testing::SamplerSim> sim;
+  Bytes expected;
+};
+
+std::string Screens(const std::vector<std::vector<std::string>>& seen) {
+  std::string all;
+  for (const auto& screen : seen)
+    for (const std::string& row : screen) all += row + "\n";
+  return all;
+}
+
+TEST_P(LinkMenuJobTest, SendsOrReceivesTheBankOnceAndComesBackToItsMenu) {
+  const LinkJob& job = GetParam();
+  Put(job.medium);
+  const bool receive = job.received != kImageTypeNone;
+  if (receive) FillSamplerBank();
+  // A user's file of each name the job might take: the proposed name of a
+  // received file, and a file of the temporary folder named after the medium.
+  if (receive) {
+    std::string extension;
+    ASSERT_TRUE(GetFileExtensionsOfVariant(app.ctx, job.received, 0, 0, extension).ok());
+    ASSERT_TRUE(drive.WriteHostFile(FolderOf(job.received) + "EMAXIUNLOAD." + extension, "the user's own"));
+  }
+  std::string sdExtension;
+  ASSERT_TRUE(GetFileExtensionsOfVariant(app.ctx, kImageTypeEmaxISounddesigner, 0, 0, sdExtension).ok());
+  ASSERT_TRUE(drive.WriteHostFile(FolderOf(kImageTypeTemporary) + "WALK." + sdExtension, "kept in temp"));
+
+  std::vector<Step> steps;
+  for (const std::string& menu : job.menus) steps.push_back({menu, menu, ""});
+  if (!job.entry.empty()) {
+    steps.push_back({"WALK", "WALK", "\r"});
+    steps.push_back({job.entry, job.entry, ""});
+  }
+  steps.push_back({job.choice, job.choice, ""});
+  for (const Step& s : job.steps) steps.push_back(s);
+  steps.push_back({job.menuBack, "", ""});
+
+  const std::set<std::string> before = apptest::FilesUnder(drive.hostRoot());
+  std::map<std::string, std::string> kept;
+  for (const std::string& f : before)
+    if (f.rfind("Logs/", 0) != 0 && f != "QORVNCFG.BYT") kept[f] = drive.ReadHostFile(f);
+  ConversionWalker walk(console, job.name, steps);
+  // Half of the bank's packets travelled, or the temporary file is being made.
+  const std::size_t half = kEmaxBankDumpBytes / 120 / 2;
+  auto when = [&]() -> bool {
+    if (job.esc == Esc::kPreparing) {
+      for (const std::string& row : console.Lines())
+        if (row.find("PREPARING") != std::string::npos) return true;
+      return false;
+    }
+    const std::size_t packets = receive ? static_cast<std::size_t>(Sent(0x7E, 0x7F)) : static_cast<std::size_t>(sim->packetsReceived);
+    return job.esc == Esc::kTransfer && packets >= half;
+  };
+  EscapeAt escape(walk, when);
+  escape.shown = [&] { return console.Dump(); };
+  try {
+    RunMainLoop(app);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  } catch (const plat::ProcessExit& e) {
+    ADD_FAILURE() << "the program ended with " << e.status << " after:\n" << Screens(walk.seen);
+  }
+  std::string problems;
+  for (const std::string& p : walk.problems) problems += p + "\n";
+  EXPECT_TRUE(walk.problems.empty()) << problems;
+  EXPECT_TRUE(walk.Done());
+  EXPECT_EQ(escape.taken, job.esc != Esc::kNone);
+  // The transfer reads no key: an ESC pressed while the bank travels is
+  // taken by the screen after it, which it leaves.
+  if (job.esc == Esc::kTransfer) {
+    const std::string after = receive ? "Do you want to unload another" : "has been uploaded";
+    EXPECT_NE(escape.screenAtTaking.find(after), std::string::npos) << escape.screenAtTaking;
+  }
+
+  // What travelled: one bank, whole, and no second one.
+  const int announced = Sent(0x18, receive ? 0x09 : 0x0F);
+  if (job.esc == Esc::kPreparing) {
+    EXPECT_EQ(announced, 0) << "a bank cancelled before it travelled was sent";
+    EXPECT_TRUE(sim->receivedBank.empty());
+  } else {
+    EXPECT_EQ(announced, 1);
+  }
+  if (!receive && job.esc != Esc::kPreparing) {
+    ASSERT_EQ(sim->receivedBank.size(), static_cast<std::size_t>(kEmaxBankDumpBytes));
+    if (!expected.empty()) {
+      EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + kParameterBytes, sim->receivedBank.begin()))
+          << "the parameters differ";
+      EXPECT_TRUE(std::equal(expected.begin() + kSdSamplesAt, expected.end(), sim->receivedBank.begin() + kSdSamplesAt))
+          << "the samples differ";
+    } else {
+      const std::string preset = "WALK";
+      EXPECT_NE(std::search(sim->receivedBank.begin(), sim->receivedBank.begin() + kParameterBytes, preset.begin(),
+                            preset.end()),
+                sim->receivedBank.begin() + kParameterBytes);
+      EXPECT_NE(std::find_if(sim->receivedBank.begin() + kSdSamplesAt, sim->receivedBank.end(),
+                             [](std::uint8_t b) { return b != 0; }),
+                sim->receivedBank.end());
+    }
+  }
+
+  // The files the job made: none but the one received; the temporary file
+  // the sampler got is gone.
+  std::vector<std::string> made;
+  for (const std::string& f : apptest::FilesUnder(drive.hostRoot()))
+    if (!before.count(f) && f.rfind("Logs/", 0) != 0 && f != "QORVNCFG.BYT") made.push_back(f);
+  std::string names;
+  for (const std::string& f : made) names += f + "\n";
+  if (!receive) {
+    EXPECT_TRUE(made.empty()) << names;
+  } else {
+    ASSERT_EQ(made.size(), 1u) << names;
+    const std::string text = drive.ReadHostFile(made.front());
+    const Bytes file(text.begin(), text.end());
+    const Bytes& sent = sim->bankToSend;
+    if (job.received == kImageTypeEmaxISounddesigner) {
+      EXPECT_TRUE(file == sent) << made.front() << " is not the bank sent";
+    } else if (job.received == kImageTypeEmaxIEmx) {
+      ASSERT_EQ(file.size(), kEmxHead.size() + kParameterBytes + kSampleMemory);
+      EXPECT_TRUE(std::equal(sent.begin(), sent.begin() + kParameterBytes, file.begin() + static_cast<long>(kEmxHead.size())));
+      EXPECT_TRUE(std::equal(sent.begin() + kSdSamplesAt, sent.begin() + kSdSamplesAt + kSampleMemory,
+                             file.begin() + static_cast<long>(kEmxHead.size() + kParameterBytes)));
+    } else {
+      // A bank file: the bank's parameters, then the samples it uses.
+      ASSERT_GE(file.size(), kParameterBytes + 4000);
+      EXPECT_NE(text.find("GRAND"), std::string::npos);
+      const std::string samples(sent.begin() + kSdSamplesAt, sent.begin() + kSdSamplesAt + 4000);
+      EXPECT_NE(text.find(samples), std::string::npos) << "the samples differ";
+    }
+  }
+  for (const auto& [f, bytes] : kept) {
+    EXPECT_TRUE(std::filesystem::exists(drive.Host(f))) << f << " is gone";
+    EXPECT_TRUE(drive.ReadHostFile(f) == bytes) << f << " was changed";
+  }
+}
+
+std::string JobName(const ::testing::TestParamInfo<LinkJob>& info) { return info.param.name; }
+
+const std::string kEmu = "Manage EMU Files";
+const std::string kEmaxI = "EMAX-I Files and Disks";
+// The confirmation of a bank, and the notice after it.
+const Step kConfirm{"Ready to upload bank", "", " "};
+const Step kUploaded{"has been uploaded", "", " "};
+
+std::vector<LinkJob> SendJobs() {
+  struct Menu {
+    std::string name;
+    Medium medium;
+    std::vector<std::string> menus;
+    std::string entry;
+    std::string back; // the send menu's title
+  };
+  const std::vector<Menu> menus{
+      {"EmaxIImage", Medium::kEmaxIImage, {kEmu, kEmaxI, "Manage EMAX-I Floppy Disk Images"},
+       "Send EMAX-I Bank(s) to EMAX via RS422", "RS422 FLOPPY IMAGE FILE UPLOAD"},
+      {"EmaxIHxc", Medium::kEmaxIHxc, {kEmu, kEmaxI, "Manage EMAX-I HxC Floppy Disk Images"},
+       "Send EMAX-I Bank(s) to EMAX via RS422", "RS422 HXC FLOPPY IMAGE FILE UPLOAD"},
+      {"EmaxIBankFile", Medium::kEmaxIBankFile, {kEmu, kEmaxI, "Manage EMAX-I Bank Files"},
+       "Send EMAX-I Bank File(s) to EMAX via RS422", "RS422 BANK FILE UPLOAD"},
+      {"EmaxIEmx", Medium::kEmaxIEmx, {kEmu, kEmaxI, "Manage EMAX-I EMX Files"},
+       "Send EMAX-I EMX File(s) to EMAX via RS422", "RS422 EMX FILE UPLOAD"},
+      {"EmaxISd", Medium::kEmaxISd, {kEmu, kEmaxI, "Manage other EMAX-I Files", "Manage SoundDesigner for EMAX Files"},
+       "Send SoundDesigner for EMAX File(s) to EMAX via RS422", "RS422 SOUNDDESIGNER FOR EMAX FILE UPLOAD"},
+  };
+  std::vector<LinkJob> jobs;
+  for (const Menu& m : menus) {
+    for (const bool two : {false, true}) {
+      const std::string to = two ? "EMAX-II via RS422" : "EMAX-I via RS422";
+      jobs.push_back({m.name + (two ? "ToEmaxII" : "ToEmaxI"), m.medium, m.menus, m.entry, to, {kConfirm, kUploaded},
+                      m.back, two ? 3 : 0});
+    }
+    // ESC while the bank travels: the transfer is not broken off; the key
+    // waits for the notice after it.
+    jobs.push_back({m.name + "EscDuringTransfer", m.medium, m.menus, m.entry, "EMAX-I via RS422", {kConfirm}, m.back, 0,
+                    kImageTypeNone, Esc::kTransfer});
+  }
+  // ESC while the temporary file the sampler gets is made: nothing is sent.
+  jobs.push_back({"EmaxIImageEscWhilePreparing", Medium::kEmaxIImage, menus[0].menus, menus[0].entry, "EMAX-I via RS422",
+                  {}, menus[0].back, 0, kImageTypeNone, Esc::kPreparing});
+  return jobs;
+}
+
+std::vector<LinkJob> ReceiveJobs() {
+  const std::vector<std::string> menus{kEmu, kEmaxI, "Receive Banks or Samples from EMAX-I via RS422/MIDI"};
+  const std::string back = "RS422 OR MIDI DOWNLOAD";
+  struct Kind {
+    std::string name;
+    std::string choice;
+    ImageType type;
+  };
+  const std::vector<Kind> kinds{{"BankFile", "Receive Bank File from", kImageTypeEmaxIBank},
+                                {"Emx", "Receive EMX File from", kImageTypeEmaxIEmx},
+                                {"Sd", "Receive SoundDesigner for", kImageTypeEmaxISounddesigner}};
+  // A new file, of the proposed name.
+  const Step name{"PLEASE SPECIFY A NAME FOR THE TARGET", "", "1\r"};
+  // The proposed name is that of a user's file, which stays: another name.
+  const Step proposed{"Please specify a file name", "", "\r"};
+  const Step keep{"Do you want QORV to overwrite the existing file ?", "", "n"};
+  const Step other{"Please specify a file name", "", "RECEIVED\r"};
+  const Step noOther{"Do you want to unload another EMAX-I bank via RS422 ?", "", "n"};
+  std::vector<LinkJob> jobs;
+  for (const Kind& k : kinds) {
+    jobs.push_back({"Receive" + k.name, Medium::kNone, menus, "", k.choice, {name, proposed, keep, name, other, noOther}, back, 0, k.type});
+    jobs.push_back({"Receive" + k.name + "EscDuringTransfer", Medium::kNone, menus, "", k.choice, {name, proposed, keep, name, other}, back, 0,
+                    k.type, Esc::kTransfer});
+  }
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(EmaxISendMenus, LinkMenuJobTest, ::testing::ValuesIn(SendJobs()), JobName);
+INSTANTIATE_TEST_SUITE_P(EmaxIReceiveMenu, LinkMenuJobTest, ::testing::ValuesIn(ReceiveJobs()), JobName);
+
+} // namespace
+} // namespace qorv::linkjobs
