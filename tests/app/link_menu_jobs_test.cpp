@@ -1,6 +1,6 @@
-// The entries of the Emax-I floppy image, HxC image and file menus that send
-// a bank to a sampler over RS422, and those of its receive menu, each run
-// through the screens with the simulated sampler on COM 3: what the sampler
+// The entries of the Emax-I and Emulator II floppy image, HxC image and file
+// menus that send a bank to a sampler over RS422, and those of their receive
+// menus, each run through the screens with the simulated sampler on COM 3: what the sampler
 // got is the bank of the medium (or the file written holds what it sent), the
 // job ends once and comes back to its menu, ESC while the bank travels ends
 // it cleanly, and every user file keeps its bytes.
@@ -51,7 +51,15 @@ enum class Medium {
   kEmaxISd,       // a sounddesigner file of the bank, WALK
   kEmaxIEmx,      // an EMX file of the bank, WALK
   kEmaxIBankFile, // an Emax-I bank file of one ramp, WALK
+  kEmuIIBankFile, // an Emulator II bank file of one ramp, WALK
+  kEmuIIImage,    // an Emulator II floppy image file holding the bank, WALK
+  kEmuIIHxc,      // the same image's tracks in an HxC image file, WALK
 };
+
+// The Emulator II bank image travels without its last byte; the dpx-1 takes
+// it whole.
+constexpr std::size_t kEiiBankBytes = 485888;
+constexpr std::size_t kEiiImageBankAt = 78848; // where an image holds it
 
 // When ESC is pressed: never, while the bank travels, or while the
 // temporary file the sampler gets is made.
@@ -65,9 +73,10 @@ struct LinkJob {
   std::string choice;             // the line of the send or receive menu
   std::vector<Step> steps;        // after the choice, up to the way back
   std::string menuBack;           // a text of the menu the job comes back to
-  int port = 0;                   // the port entry the job uses: 0 the Emax-I, 3 the Emax II
+  int port = 0;                   // the port entry the job uses: 0 the Emax-I, 3 the Emax II, 1 the Emulator II, 7 the dpx-1
   ImageType received = kImageTypeNone; // a receive: the type of the file written
   Esc esc = Esc::kNone;
+  std::string proposed = "EMAXIUNLOAD"; // a receive: the name proposed for the file
 };
 
 void PrintTo(const LinkJob& job, std::ostream* os) { *os << job.name; }
@@ -112,8 +121,8 @@ protected:
     sim->latencyMs = 1;
     sim->osName = "SOFTWARE REV.3.2";
     plat::testing::SetComPeer(3, std::make_shared<testing::SimComPeer>(sim));
-    // COM3 is the stored port of both Emax links: no port selection shows.
-    for (int entry : {0, 3}) {
+    // COM3 is the stored port of every RS422 link: no port selection shows.
+    for (int entry : {0, 1, 3, 7}) {
       PortSettings& port = app.ports[static_cast<std::size_t>(entry)];
       port.portNumber = 3;
       SetPortSetting(port, 12, GetNameCode(app.ctx, "COM3"));
@@ -172,8 +181,29 @@ protected:
       break;
     }
     case Medium::kEmaxIBankFile: apptest::MakeRampBank(app.ctx, drive, kSamplerEmaxI, "WALK"); sd.clear(); break;
+    case Medium::kEmuIIBankFile: case Medium::kEmuIIImage: case Medium::kEmuIIHxc: PutEmuII(medium); return;
     }
     expected = sd;
+  }
+  // An Emulator II medium; `expected` is the bank image it holds.
+  void PutEmuII(Medium medium) {
+    const bool image = medium != Medium::kEmuIIBankFile;
+    apptest::MakeRampBank(app.ctx, drive, kSamplerEmulatorII, "WALK", image ? kImageTypeEmuIIFloppyImage : kImageTypeNone);
+    std::string path;
+    for (const std::string& f : apptest::FilesUnder(drive.hostRoot()))
+      if (f.find("/WALK.") != std::string::npos) path = f;
+    ASSERT_FALSE(path.empty());
+    const std::string bytes = drive.ReadHostFile(path);
+    const std::size_t at = image ? kEiiImageBankAt : 0;
+    ASSERT_GE(bytes.size(), at + kEiiBankBytes - 1);
+    expected.assign(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(std::min(bytes.size(), at + kEiiBankBytes)));
+    expected.resize(kEiiBankBytes, 0);
+    if (medium == Medium::kEmuIIHxc) {
+      Bytes hfe;
+      ASSERT_TRUE(EncodeHfeImageBytes(app.ctx, kImageTypeEmuIIHxcImage, -1, Bytes(bytes.begin(), bytes.end()), &hfe).ok());
+      ASSERT_TRUE(std::filesystem::remove(drive.Host(path)));
+      Write(FolderOf(kImageTypeEmuIIHxcImage) + "WALK.HFE", hfe);
+    }
   }
   // The bank the simulator sends: a sounddesigner image whose every byte
   // tells its place.
@@ -190,10 +220,82 @@ protected:
       if (r.size() > 3 && r[1] == manufacturer && r[3] == command) ++n;
     return n;
   }
+  static bool IsEmuII(const LinkJob& job) { return job.port == 1 || job.port == 7; }
+  void CheckEmaxTransfer(const LinkJob& job);
+  void CheckEiiTransfer(const LinkJob& job);
+  void CheckReceived(const LinkJob& job, const std::string& path);
   ApplicationState app;
   std::shared_ptr<testing::SamplerSim> sim;
   Bytes expected;
 };
+
+void LinkMenuJobTest::CheckEmaxTransfer(const LinkJob& job) {
+  const bool receive = job.received != kImageTypeNone;
+  const int announced = Sent(0x18, receive ? 0x09 : 0x0F);
+  if (job.esc == Esc::kPreparing) {
+    EXPECT_EQ(announced, 0) << "a bank cancelled before it travelled was sent";
+    EXPECT_TRUE(sim->receivedBank.empty());
+    return;
+  }
+  EXPECT_EQ(announced, 1);
+  if (receive) return;
+  ASSERT_EQ(sim->receivedBank.size(), static_cast<std::size_t>(kEmaxBankDumpBytes));
+  if (!expected.empty()) {
+    EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + kParameterBytes, sim->receivedBank.begin()))
+        << "the parameters differ";
+    EXPECT_TRUE(std::equal(expected.begin() + kSdSamplesAt, expected.end(), sim->receivedBank.begin() + kSdSamplesAt))
+        << "the samples differ";
+    return;
+  }
+  const std::string preset = "WALK";
+  EXPECT_NE(std::search(sim->receivedBank.begin(), sim->receivedBank.begin() + kParameterBytes, preset.begin(), preset.end()),
+            sim->receivedBank.begin() + kParameterBytes);
+  EXPECT_NE(std::find_if(sim->receivedBank.begin() + kSdSamplesAt, sim->receivedBank.end(),
+                         [](std::uint8_t b) { return b != 0; }),
+            sim->receivedBank.end());
+}
+
+// The sampler's memory holds the bank image, but for its last byte on an
+// Emulator II; what the fast way leaves out is empty memory in the image.
+void LinkMenuJobTest::CheckEiiTransfer(const LinkJob& job) {
+  if (job.received != kImageTypeNone) {
+    EXPECT_GT(sim->eiiBlocksRead, 0);
+    EXPECT_EQ(sim->eiiBlocksWritten, 0);
+    return;
+  }
+  EXPECT_GT(sim->eiiBlocksWritten, 0);
+  EXPECT_EQ(sim->eiiBlocksRead, 0);
+  const std::size_t sent = job.port == 7 ? kEiiBankBytes : kEiiBankBytes - 1;
+  std::size_t differ = 0, first = 0;
+  for (std::size_t o = 0; o < kEiiBankBytes; ++o) {
+    const std::uint8_t want = o < sent ? expected[o] : 0;
+    if (sim->eiiMemory[testing::SamplerSim::EiiImageAt(o)] != want && differ++ == 0) first = o;
+  }
+  EXPECT_EQ(differ, 0u) << "the sampler's memory differs from the bank at " << differ << " bytes, the first at " << first;
+}
+
+void LinkMenuJobTest::CheckReceived(const LinkJob& job, const std::string& path) {
+  const std::string text = drive.ReadHostFile(path);
+  const Bytes file(text.begin(), text.end());
+  const Bytes& sent = sim->bankToSend;
+  if (job.received == kImageTypeEmuIIBank) {
+    // All but the image's last byte, which the sampler does not send.
+    EXPECT_TRUE(file == Bytes(expected.begin(), expected.end() - 1)) << path << " is not the bank sent";
+  } else if (job.received == kImageTypeEmaxISounddesigner) {
+    EXPECT_TRUE(file == sent) << path << " is not the bank sent";
+  } else if (job.received == kImageTypeEmaxIEmx) {
+    ASSERT_EQ(file.size(), kEmxHead.size() + kParameterBytes + kSampleMemory);
+    EXPECT_TRUE(std::equal(sent.begin(), sent.begin() + kParameterBytes, file.begin() + static_cast<long>(kEmxHead.size())));
+    EXPECT_TRUE(std::equal(sent.begin() + kSdSamplesAt, sent.begin() + kSdSamplesAt + kSampleMemory,
+                           file.begin() + static_cast<long>(kEmxHead.size() + kParameterBytes)));
+  } else {
+    // A bank file: the bank's parameters, then the samples it uses.
+    ASSERT_GE(file.size(), kParameterBytes + 4000);
+    EXPECT_NE(text.find("GRAND"), std::string::npos);
+    const std::string samples(sent.begin() + kSdSamplesAt, sent.begin() + kSdSamplesAt + 4000);
+    EXPECT_NE(text.find(samples), std::string::npos) << "the samples differ";
+  }
+}
 
 std::string Screens(const std::vector<std::vector<std::string>>& seen) {
   std::string all;
@@ -206,13 +308,25 @@ TEST_P(LinkMenuJobTest, SendsOrReceivesTheBankOnceAndComesBackToItsMenu) {
   const LinkJob& job = GetParam();
   Put(job.medium);
   const bool receive = job.received != kImageTypeNone;
-  if (receive) FillSamplerBank();
+  sim->eiiMemoryOn = IsEmuII(job);
+  if (job.port == 7) sim->osName = "dpx-1";
+  if (receive && IsEmuII(job)) {
+    // The sampler holds the bank of a bank file, which is not the user's.
+    Put(Medium::kEmuIIBankFile);
+    for (std::size_t o = 0; o + 1 < kEiiBankBytes; ++o) sim->eiiMemory[testing::SamplerSim::EiiImageAt(o)] = expected[o];
+    for (const std::string& f : apptest::FilesUnder(drive.hostRoot())) {
+      if (f.find("/WALK.") == std::string::npos) continue;
+      ASSERT_TRUE(std::filesystem::remove(drive.Host(f)));
+    }
+  } else if (receive) {
+    FillSamplerBank();
+  }
   // A user's file of each name the job might take: the proposed name of a
   // received file, and a file of the temporary folder named after the medium.
   if (receive) {
     std::string extension;
     ASSERT_TRUE(GetFileExtensionsOfVariant(app.ctx, job.received, 0, 0, extension).ok());
-    ASSERT_TRUE(drive.WriteHostFile(FolderOf(job.received) + "EMAXIUNLOAD." + extension, "the user's own"));
+    ASSERT_TRUE(drive.WriteHostFile(FolderOf(job.received) + job.proposed + "." + extension, "the user's own"));
   }
   std::string sdExtension;
   ASSERT_TRUE(GetFileExtensionsOfVariant(app.ctx, kImageTypeEmaxISounddesigner, 0, 0, sdExtension).ok());
@@ -224,7 +338,7 @@ TEST_P(LinkMenuJobTest, SendsOrReceivesTheBankOnceAndComesBackToItsMenu) {
     steps.push_back({"WALK", "WALK", "\r"});
     steps.push_back({job.entry, job.entry, ""});
   }
-  steps.push_back({job.choice, job.choice, ""});
+  if (!job.choice.empty()) steps.push_back({job.choice, job.choice, ""});
   for (const Step& s : job.steps) steps.push_back(s);
   steps.push_back({job.menuBack, "", ""});
 
@@ -241,6 +355,7 @@ TEST_P(LinkMenuJobTest, SendsOrReceivesTheBankOnceAndComesBackToItsMenu) {
         if (row.find("PREPARING") != std::string::npos) return true;
       return false;
     }
+    if (IsEmuII(job)) return job.esc == Esc::kTransfer && sim->eiiBlocksRead + sim->eiiBlocksWritten >= 8;
     const std::size_t packets = receive ? static_cast<std::size_t>(Sent(0x7E, 0x7F)) : static_cast<std::size_t>(sim->packetsReceived);
     return job.esc == Esc::kTransfer && packets >= half;
   };
@@ -266,30 +381,8 @@ TEST_P(LinkMenuJobTest, SendsOrReceivesTheBankOnceAndComesBackToItsMenu) {
   }
 
   // What travelled: one bank, whole, and no second one.
-  const int announced = Sent(0x18, receive ? 0x09 : 0x0F);
-  if (job.esc == Esc::kPreparing) {
-    EXPECT_EQ(announced, 0) << "a bank cancelled before it travelled was sent";
-    EXPECT_TRUE(sim->receivedBank.empty());
-  } else {
-    EXPECT_EQ(announced, 1);
-  }
-  if (!receive && job.esc != Esc::kPreparing) {
-    ASSERT_EQ(sim->receivedBank.size(), static_cast<std::size_t>(kEmaxBankDumpBytes));
-    if (!expected.empty()) {
-      EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + kParameterBytes, sim->receivedBank.begin()))
-          << "the parameters differ";
-      EXPECT_TRUE(std::equal(expected.begin() + kSdSamplesAt, expected.end(), sim->receivedBank.begin() + kSdSamplesAt))
-          << "the samples differ";
-    } else {
-      const std::string preset = "WALK";
-      EXPECT_NE(std::search(sim->receivedBank.begin(), sim->receivedBank.begin() + kParameterBytes, preset.begin(),
-                            preset.end()),
-                sim->receivedBank.begin() + kParameterBytes);
-      EXPECT_NE(std::find_if(sim->receivedBank.begin() + kSdSamplesAt, sim->receivedBank.end(),
-                             [](std::uint8_t b) { return b != 0; }),
-                sim->receivedBank.end());
-    }
-  }
+  if (IsEmuII(job)) CheckEiiTransfer(job);
+  else CheckEmaxTransfer(job);
 
   // The files the job made: none but the one received; the temporary file
   // the sampler got is gone.
@@ -302,23 +395,7 @@ TEST_P(LinkMenuJobTest, SendsOrReceivesTheBankOnceAndComesBackToItsMenu) {
     EXPECT_TRUE(made.empty()) << names;
   } else {
     ASSERT_EQ(made.size(), 1u) << names;
-    const std::string text = drive.ReadHostFile(made.front());
-    const Bytes file(text.begin(), text.end());
-    const Bytes& sent = sim->bankToSend;
-    if (job.received == kImageTypeEmaxISounddesigner) {
-      EXPECT_TRUE(file == sent) << made.front() << " is not the bank sent";
-    } else if (job.received == kImageTypeEmaxIEmx) {
-      ASSERT_EQ(file.size(), kEmxHead.size() + kParameterBytes + kSampleMemory);
-      EXPECT_TRUE(std::equal(sent.begin(), sent.begin() + kParameterBytes, file.begin() + static_cast<long>(kEmxHead.size())));
-      EXPECT_TRUE(std::equal(sent.begin() + kSdSamplesAt, sent.begin() + kSdSamplesAt + kSampleMemory,
-                             file.begin() + static_cast<long>(kEmxHead.size() + kParameterBytes)));
-    } else {
-      // A bank file: the bank's parameters, then the samples it uses.
-      ASSERT_GE(file.size(), kParameterBytes + 4000);
-      EXPECT_NE(text.find("GRAND"), std::string::npos);
-      const std::string samples(sent.begin() + kSdSamplesAt, sent.begin() + kSdSamplesAt + 4000);
-      EXPECT_NE(text.find(samples), std::string::npos) << "the samples differ";
-    }
+    CheckReceived(job, made.front());
   }
   for (const auto& [f, bytes] : kept) {
     EXPECT_TRUE(std::filesystem::exists(drive.Host(f))) << f << " is gone";
@@ -399,6 +476,59 @@ std::vector<LinkJob> ReceiveJobs() {
   return jobs;
 }
 
+// The Emulator II's: its floppy image and HxC image menus open a send menu,
+// its bank file menu sends at once; each to the Emulator II or to a dpx-1.
+std::vector<LinkJob> EmuIIJobs() {
+  const std::vector<std::string> files{kEmu, "EMULATOR-II Files"};
+  struct Menu {
+    std::string name;
+    Medium medium;
+    std::string overview;
+    std::string entry; // "" where the file's menu sends itself
+    std::string back;
+  };
+  const std::string send = "Send EMULATOR-II Bank to EMULATOR-II or DPX-1 via RS422";
+  const std::vector<Menu> menus{
+      {"EmuIIImage", Medium::kEmuIIImage, "Manage EMULATOR-II Floppy Disk Images", send, "RS422 FLOPPY IMAGE FILE UPLOAD"},
+      {"EmuIIHxc", Medium::kEmuIIHxc, "Manage EMULATOR-II HxC Floppy Disk Images", send,
+       "RS422 HXC FLOPPY IMAGE FILE UPLOAD"},
+      {"EmuIIBankFile", Medium::kEmuIIBankFile, "Manage EMULATOR-II Bank Files", "", "Create Bank/Preset Overview Report"},
+  };
+  std::vector<LinkJob> jobs;
+  for (const Menu& m : menus) {
+    std::vector<std::string> path = files;
+    path.push_back(m.overview);
+    for (const bool dpx : {false, true}) {
+      const std::string to = m.entry.empty() ? std::string(dpx ? "Bank File(s) to DPX-1 via" : "Bank File(s) to EMULATOR-II via")
+                                             : std::string(dpx ? "to DPX-1 via RS422" : "to EMULATOR-II via RS422");
+      LinkJob job{m.name + (dpx ? "ToDpx1" : "ToEmuII"), m.medium, path, m.entry.empty() ? to : m.entry,
+                  m.entry.empty() ? "" : to, {kConfirm, kUploaded}, m.back, dpx ? 7 : 1};
+      jobs.push_back(job);
+    }
+    LinkJob esc{m.name + "EscDuringTransfer", m.medium, path, m.entry.empty() ? "Bank File(s) to EMULATOR-II via" : m.entry,
+                m.entry.empty() ? "" : "to EMULATOR-II via RS422", {kConfirm}, m.back, 1, kImageTypeNone, Esc::kTransfer};
+    jobs.push_back(esc);
+  }
+  const std::vector<std::string> receive{kEmu, "EMULATOR-II Files"};
+  const Step name{"PLEASE SPECIFY A NAME FOR THE TARGET", "", "1\r"};
+  const Step proposed{"Please specify a file name", "", "\r"};
+  const Step keep{"Do you want QORV to overwrite the existing file ?", "", "n"};
+  const Step other{"Please specify a file name", "", "RECEIVED\r"};
+  const Step noOther{"Do you want to unload another", "", "n"};
+  const std::string back = "Receive Samples from EMULATOR-II via RS422";
+  LinkJob bank{"ReceiveEmuIIBank", Medium::kNone, receive, "", "Receive Banks from EMULATOR-II via RS422",
+               {name, proposed, keep, name, other, noOther}, back, 1, kImageTypeEmuIIBank};
+  bank.proposed = "EMUIIUNLOAD";
+  jobs.push_back(bank);
+  LinkJob escape = bank;
+  escape.name = "ReceiveEmuIIBankEscDuringTransfer";
+  escape.steps = {name, proposed, keep, name, other};
+  escape.esc = Esc::kTransfer;
+  jobs.push_back(escape);
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(EmuIIMenus, LinkMenuJobTest, ::testing::ValuesIn(EmuIIJobs()), JobName);
 INSTANTIATE_TEST_SUITE_P(EmaxISendMenus, LinkMenuJobTest, ::testing::ValuesIn(SendJobs()), JobName);
 INSTANTIATE_TEST_SUITE_P(EmaxIReceiveMenu, LinkMenuJobTest, ::testing::ValuesIn(ReceiveJobs()), JobName);
 
