@@ -24,6 +24,10 @@
 #include "catalogue/extensions.h"
 #include "catalogue/image_types.h"
 #include "emax_floppy_fixture.h"
+#include "filesys/bank_index.h"
+#include "filesys/bank_writing.h"
+#include "filesys/fs_generation.h"
+#include "base/format.h"
 #include "link/sample_dumps.h"
 #include "media/hfe_memory.h"
 #include "platform/comm.h"
@@ -54,6 +58,8 @@ enum class Medium {
   kEmuIIBankFile, // an Emulator II bank file of one ramp, WALK
   kEmuIIImage,    // an Emulator II floppy image file holding the bank, WALK
   kEmuIIHxc,      // the same image's tracks in an HxC image file, WALK
+  kEmaxIHdImage,  // an Emax-I hard-disk image file holding the bank as bank 2 "GRAND", WALK
+  kEmuIIHdImage,  // an Emulator II hard-disk image file holding a bank of one ramp as bank 2 "GRAND", WALK
 };
 
 // The Emulator II bank image travels without its last byte; the dpx-1 takes
@@ -77,6 +83,7 @@ struct LinkJob {
   ImageType received = kImageTypeNone; // a receive: the type of the file written
   Esc esc = Esc::kNone;
   std::string proposed = "EMAXIUNLOAD"; // a receive: the name proposed for the file
+  std::vector<Step> toMenu = {};        // from the file's menu to the menu of the entry
 };
 
 void PrintTo(const LinkJob& job, std::ostream* os) { *os << job.name; }
@@ -182,8 +189,47 @@ protected:
     }
     case Medium::kEmaxIBankFile: apptest::MakeRampBank(app.ctx, drive, kSamplerEmaxI, "WALK"); sd.clear(); break;
     case Medium::kEmuIIBankFile: case Medium::kEmuIIImage: case Medium::kEmuIIHxc: PutEmuII(medium); return;
+    case Medium::kEmaxIHdImage: PutHardDiskImage(kImageTypeEmaxIHardDiskImage, "WALK.EZ1", bank, kSamplerCodeEmaxI); break;
+    case Medium::kEmuIIHdImage: {
+      PutEmuII(Medium::kEmuIIBankFile);
+      for (const std::string& f : apptest::FilesUnder(drive.hostRoot())) {
+        if (f.find("/WALK.") == std::string::npos) continue;
+        const std::string file = drive.ReadHostFile(f);
+        ASSERT_TRUE(std::filesystem::remove(drive.Host(f)));
+        PutHardDiskImage(kImageTypeEmuIIHardDiskImage, "WALK.EMUIIHD", Bytes(file.begin(), file.end()), 5);
+      }
+      return;
+    }
     }
     expected = sd;
+  }
+  // A hard-disk image of the family, made and given its bank as the program
+  // makes and writes them: an empty file system, then bank 2 "GRAND".
+  void PutHardDiskImage(ImageType type, const std::string& name, const Bytes& bank, std::int8_t code) {
+    LocationRecord l;
+    InitLocation(app.ctx, &l);
+    l.imageType = type;
+    l.name = name;
+    l.fullPath = drive.Win(FolderOf(type) + name);
+    std::replace(l.fullPath.begin(), l.fullPath.end(), '/', '\\');
+    l.device.path = "\\\\.\\T:";
+    l.status = 1;
+    FileSystemGenerationRequest made;
+    made.diskImageType = type;
+    made.location = l;
+    ResultRecord r = GenerateFileSystem(app.ctx, made);
+    ASSERT_TRUE(r.ok()) << r.text;
+    BankHeader header;
+    header.bankNumber = 2;
+    header.name = "GRAND";
+    header.samplerCode = code;
+    header.bankSize = static_cast<std::int32_t>(bank.size());
+    BankReadingContext context = NewBankReadingContext(app.ctx);
+    r = WriteBankClusters(app.ctx, header, l,
+                          {.first = 0, .last = static_cast<std::uint32_t>(bank.size() - 1), .data = bank, .updateIndex = 1},
+                          &context, SavingArgs{});
+    FreeBankReadingContext(app.ctx, &context);
+    ASSERT_TRUE(r.ok()) << r.text;
   }
   // An Emulator II medium; `expected` is the bank image it holds.
   void PutEmuII(Medium medium) {
@@ -229,6 +275,16 @@ protected:
   Bytes expected;
 };
 
+// Where two images part: the first differing byte from `from` and the bytes there.
+std::string Diff(const Bytes& want, const Bytes& got, std::size_t from) {
+  std::size_t at = from;
+  while (at < want.size() && at < got.size() && want[at] == got[at]) ++at;
+  if (at >= want.size() || at >= got.size()) return "";
+  std::size_t same = at;
+  while (same < want.size() && same < got.size() && want[same] != got[same]) ++same;
+  return Format(": from byte %zu to %zu (%u, not %u)", at, same, got[at], want[at]);
+}
+
 void LinkMenuJobTest::CheckEmaxTransfer(const LinkJob& job) {
   const bool receive = job.received != kImageTypeNone;
   const int announced = Sent(0x18, receive ? 0x09 : 0x0F);
@@ -243,8 +299,11 @@ void LinkMenuJobTest::CheckEmaxTransfer(const LinkJob& job) {
   if (!expected.empty()) {
     EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + kParameterBytes, sim->receivedBank.begin()))
         << "the parameters differ";
-    EXPECT_TRUE(std::equal(expected.begin() + kSdSamplesAt, expected.end(), sim->receivedBank.begin() + kSdSamplesAt))
-        << "the samples differ";
+    // The memory behind the bank's 4000 sample bytes is the sampler's free
+    // memory; a bank of a hard-disk image fills it otherwise than with zeros.
+    const auto end = job.medium == Medium::kEmaxIHdImage ? expected.begin() + kSdSamplesAt + 4000 : expected.end();
+    EXPECT_TRUE(std::equal(expected.begin() + kSdSamplesAt, end, sim->receivedBank.begin() + kSdSamplesAt))
+        << "the samples differ" << Diff(expected, sim->receivedBank, kSdSamplesAt);
     return;
   }
   const std::string preset = "WALK";
@@ -336,6 +395,7 @@ TEST_P(LinkMenuJobTest, SendsOrReceivesTheBankOnceAndComesBackToItsMenu) {
   for (const std::string& menu : job.menus) steps.push_back({menu, menu, ""});
   if (!job.entry.empty()) {
     steps.push_back({"WALK", "WALK", "\r"});
+    for (const Step& s : job.toMenu) steps.push_back(s);
     steps.push_back({job.entry, job.entry, ""});
   }
   if (!job.choice.empty()) steps.push_back({job.choice, job.choice, ""});
@@ -443,6 +503,16 @@ std::vector<LinkJob> SendJobs() {
     jobs.push_back({m.name + "EscDuringTransfer", m.medium, m.menus, m.entry, "EMAX-I via RS422", {kConfirm}, m.back, 0,
                     kImageTypeNone, Esc::kTransfer});
   }
+  // A bank of a hard-disk image, from the image's bank list.
+  const std::vector<Step> toBank{{"Manage Banks on", "Manage Banks on", ""}, {"GRAND", "GRAND", "\r"}};
+  for (const bool two : {false, true}) {
+    LinkJob hd{std::string("EmaxIHdImage") + (two ? "ToEmaxII" : "ToEmaxI"), Medium::kEmaxIHdImage,
+               {kEmu, kEmaxI, "Manage EMAX-I Hard Disk Images", "Manage existing EMAX-I Hard Disk Images"},
+               "Send EMAX-I Bank(s) to EMAX via RS422", two ? "EMAX-II via RS422" : "EMAX-I via RS422",
+               {kConfirm, kUploaded}, "RS422 HARD DISK IMAGE BANK UPLOAD", two ? 3 : 0};
+    hd.toMenu = toBank;
+    jobs.push_back(hd);
+  }
   // ESC while the temporary file the sampler gets is made: nothing is sent.
   jobs.push_back({"EmaxIImageEscWhilePreparing", Medium::kEmaxIImage, menus[0].menus, menus[0].entry, "EMAX-I via RS422",
                   {}, menus[0].back, 0, kImageTypeNone, Esc::kPreparing});
@@ -508,6 +578,16 @@ std::vector<LinkJob> EmuIIJobs() {
     LinkJob esc{m.name + "EscDuringTransfer", m.medium, path, m.entry.empty() ? "Bank File(s) to EMULATOR-II via" : m.entry,
                 m.entry.empty() ? "" : "to EMULATOR-II via RS422", {kConfirm}, m.back, 1, kImageTypeNone, Esc::kTransfer};
     jobs.push_back(esc);
+  }
+  const std::vector<Step> toBank{{"Manage Banks on", "Manage Banks on", ""}, {"GRAND", "GRAND", "\r"}};
+  for (const bool dpx : {false, true}) {
+    LinkJob hd{std::string("EmuIIHdImage") + (dpx ? "ToDpx1" : "ToEmuII"), Medium::kEmuIIHdImage,
+               {kEmu, "EMULATOR-II Files", "Manage EMULATOR-II Hard Disk Images", "Manage existing"},
+               "Send EMULATOR-II Bank(s) to EMULATOR-II or DPX-1 via RS422",
+               dpx ? "to DPX-1 via RS422" : "to EMULATOR-II via RS422", {kConfirm, kUploaded},
+               "RS422 HARD DISK IMAGE BANK UPLOAD", dpx ? 7 : 1};
+    hd.toMenu = toBank;
+    jobs.push_back(hd);
   }
   const std::vector<std::string> receive{kEmu, "EMULATOR-II Files"};
   const Step name{"PLEASE SPECIFY A NAME FOR THE TARGET", "", "1\r"};
