@@ -299,11 +299,17 @@ void LinkMenuJobTest::CheckEmaxTransfer(const LinkJob& job) {
   if (!expected.empty()) {
     EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + kParameterBytes, sim->receivedBank.begin()))
         << "the parameters differ";
-    // The memory behind the bank's 4000 sample bytes is the sampler's free
-    // memory; a bank of a hard-disk image fills it otherwise than with zeros.
-    const auto end = job.medium == Medium::kEmaxIHdImage ? expected.begin() + kSdSamplesAt + 4000 : expected.end();
+    // A hard disk holds a bank packed: the memory behind its 4000 sample
+    // bytes is filled with 0xF6 as the whole memory is made.
+    const bool packed = job.medium == Medium::kEmaxIHdImage;
+    const auto end = packed ? expected.begin() + kSdSamplesAt + 4000 : expected.end();
     EXPECT_TRUE(std::equal(expected.begin() + kSdSamplesAt, end, sim->receivedBank.begin() + kSdSamplesAt))
         << "the samples differ" << Diff(expected, sim->receivedBank, kSdSamplesAt);
+    if (packed) {
+      EXPECT_EQ(std::count(sim->receivedBank.begin() + kSdSamplesAt + 4000, sim->receivedBank.begin() + kSdSamplesAt + kSampleMemory,
+                           0xF6),
+                static_cast<long>(kSampleMemory - 4000));
+    }
     return;
   }
   const std::string preset = "WALK";
