@@ -84,6 +84,7 @@ struct LinkJob {
   Esc esc = Esc::kNone;
   std::string proposed = "EMAXIUNLOAD"; // a receive: the name proposed for the file
   std::vector<Step> toMenu = {};        // from the file's menu to the menu of the entry
+  bool fails = false;                   // the sampler breaks the transfer off
 };
 
 void PrintTo(const LinkJob& job, std::ostream* os) { *os << job.name; }
@@ -295,6 +296,10 @@ void LinkMenuJobTest::CheckEmaxTransfer(const LinkJob& job) {
   }
   EXPECT_EQ(announced, 1);
   if (receive) return;
+  if (job.fails) {
+    EXPECT_TRUE(sim->receivedBank.empty());
+    return;
+  }
   ASSERT_EQ(sim->receivedBank.size(), static_cast<std::size_t>(kEmaxBankDumpBytes));
   if (!expected.empty()) {
     EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + kParameterBytes, sim->receivedBank.begin()))
@@ -374,6 +379,8 @@ TEST_P(LinkMenuJobTest, SendsOrReceivesTheBankOnceAndComesBackToItsMenu) {
   Put(job.medium);
   const bool receive = job.received != kImageTypeNone;
   sim->eiiMemoryOn = IsEmuII(job);
+  if (job.fails && receive) sim->badChecksumPacket = 100;
+  if (job.fails && !receive) sim->nakPacket = 100, sim->nakTimes = 10;
   if (job.port == 7) sim->osName = "dpx-1";
   if (receive && IsEmuII(job)) {
     // The sampler holds the bank of a bank file, which is not the user's.
@@ -457,7 +464,7 @@ TEST_P(LinkMenuJobTest, SendsOrReceivesTheBankOnceAndComesBackToItsMenu) {
     if (!before.count(f) && f.rfind("Logs/", 0) != 0 && f != "QORVNCFG.BYT") made.push_back(f);
   std::string names;
   for (const std::string& f : made) names += f + "\n";
-  if (!receive) {
+  if (!receive || job.fails) {
     EXPECT_TRUE(made.empty()) << names;
   } else {
     ASSERT_EQ(made.size(), 1u) << names;
@@ -519,6 +526,14 @@ std::vector<LinkJob> SendJobs() {
     hd.toMenu = toBank;
     jobs.push_back(hd);
   }
+  // The sampler breaks the transfer off: the failure is shown, and the
+  // notice after it says the bank was uploaded, with the error line.
+  LinkJob failed{"EmaxIImageSamplerFails", Medium::kEmaxIImage, menus[0].menus, menus[0].entry, "EMAX-I via RS422",
+                 {kConfirm, {"Communication has been lost and resends failed.", "", " "},
+                  {"But an error has occurred during the upload.", "", " "}},
+                 menus[0].back, 0};
+  failed.fails = true;
+  jobs.push_back(failed);
   // ESC while the temporary file the sampler gets is made: nothing is sent.
   jobs.push_back({"EmaxIImageEscWhilePreparing", Medium::kEmaxIImage, menus[0].menus, menus[0].entry, "EMAX-I via RS422",
                   {}, menus[0].back, 0, kImageTypeNone, Esc::kPreparing});
@@ -546,6 +561,11 @@ std::vector<LinkJob> ReceiveJobs() {
   std::vector<LinkJob> jobs;
   for (const Kind& k : kinds) {
     jobs.push_back({"Receive" + k.name, Medium::kNone, menus, "", k.choice, {name, proposed, keep, name, other, noOther}, back, 0, k.type});
+    LinkJob failed{"Receive" + k.name + "SamplerFails", Medium::kNone, menus, "", k.choice,
+                   {name, proposed, keep, name, other, {"Received data is not reliable. Checksum failure.", "", " "}, noOther},
+                   back, 0, k.type};
+    failed.fails = true;
+    jobs.push_back(failed);
     jobs.push_back({"Receive" + k.name + "EscDuringTransfer", Medium::kNone, menus, "", k.choice, {name, proposed, keep, name, other}, back, 0,
                     k.type, Esc::kTransfer});
   }
