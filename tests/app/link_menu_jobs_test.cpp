@@ -634,6 +634,116 @@ std::vector<LinkJob> EmuIIJobs() {
   return jobs;
 }
 
+// The receive entries that lead to the current preset's keys over RS422: a
+// key's primary sample unloaded into a WAV file, back to the key list.
+struct KeyJob {
+  std::string name;
+  std::vector<std::string> menus; // from the main menu to the receive menu
+  std::string choice;
+  std::string osName; // the sampler's
+  std::string wav;    // the name proposed for the WAV file, which a user's file has
+};
+
+void PrintTo(const KeyJob& job, std::ostream* os) { *os << job.name; }
+
+class KeyUnloadWalkTest : public apptest::AppTest, public ::testing::WithParamInterface<KeyJob> {
+protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    ASSERT_EQ(StartApplication(app), StartOutcome::kReady);
+    sim = std::make_shared<testing::SamplerSim>();
+    sim->latencyMs = 1;
+    testing::FillSimplePreset(*sim);
+    plat::testing::SetComPeer(3, std::make_shared<testing::SimComPeer>(sim));
+    for (int entry : {0, 3}) {
+      PortSettings& port = app.ports[static_cast<std::size_t>(entry)];
+      port.portNumber = 3;
+      SetPortSetting(port, 12, GetNameCode(app.ctx, "COM3"));
+    }
+  }
+  void TearDown() override {
+    plat::testing::SetComPeer(3, nullptr);
+    app.log.reset();
+    app.ctx.logFile = nullptr;
+    AppTest::TearDown();
+  }
+  ApplicationState app;
+  std::shared_ptr<testing::SamplerSim> sim;
+};
+
+TEST_P(KeyUnloadWalkTest, APrimarySampleBecomesAWavFileAndTheKeyListComesBack) {
+  const KeyJob& job = GetParam();
+  sim->osName = job.osName;
+  // The first key's voices: a ramp of 1000 points that twelve bits keep.
+  std::vector<std::int16_t> ramp(1000);
+  for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<std::int16_t>((static_cast<int>(i) * 48 - 24000) & ~15);
+  sim->samples[0][0] = ramp;
+  sim->samples[0][1] = std::vector<std::int16_t>(1000, 0);
+  std::vector<Step> steps;
+  for (const std::string& menu : job.menus) steps.push_back({menu, menu, ""});
+  steps.push_back({job.choice, job.choice, ""});
+  // The first key, its primary sample; every question takes its proposal.
+  steps.push_back({"SELECT SOURCE KEY(S) IN P7 - GRAND PIANO", "", " P"});
+  // The proposed name is a user's file, which stays: another name.
+  steps.push_back({"Do you want QORV to overwrite the existing file ?", "", "n", false, true});
+  steps.push_back({"Please specify a", "", "KEY1\r", false, true});
+  steps.push_back({"REPORT: ", "", "\x1b", false, true});
+  steps.push_back({"SELECT SOURCE KEY(S) IN P7 - GRAND PIANO", "", "\x1b"});
+  steps.push_back({"DOWNLOAD", "", ""});
+  ASSERT_TRUE(drive.WriteHostFile("Wav/" + job.wav, "the user's own"));
+  const std::set<std::string> before = apptest::FilesUnder(drive.hostRoot());
+  ConversionWalker walk(console, job.name, steps);
+  try {
+    RunMainLoop(app);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  } catch (const plat::ProcessExit& e) {
+    ADD_FAILURE() << "the program ended with " << e.status << " after:\n" << Screens(walk.seen);
+  }
+  EXPECT_TRUE(walk.Done());
+  std::string problems;
+  for (const std::string& p : walk.problems) problems += p + "\n";
+  EXPECT_TRUE(walk.problems.empty()) << problems;
+  // One dump asked, of the first key's primary layer.
+  int asked = 0;
+  for (const auto& r : sim->requests)
+    if (r.size() == 7 && r[1] == 0x18 && (r[3] == 0x07 || r[3] == 0x0A)) asked += r[4] == 0 && r[5] == 0 ? 1 : 100;
+  EXPECT_EQ(asked, 1);
+  // One WAV file holding the sample, point by point, and one report.
+  std::vector<std::string> wavs;
+  int reports = 0;
+  std::string names;
+  for (const std::string& f : apptest::FilesUnder(drive.hostRoot())) {
+    if (before.count(f) || f == "QORVNCFG.BYT") continue;
+    names += f + "\n";
+    if (apptest::Extension(f) == "WAV") wavs.push_back(f);
+    else if (f.rfind("Logs/QORVUNLOAD", 0) == 0) ++reports;
+  }
+  EXPECT_EQ(reports, 1) << names;
+  ASSERT_EQ(wavs.size(), 1u) << names;
+  const std::string wav = drive.ReadHostFile(wavs.front());
+  const std::size_t data = wav.find("data");
+  ASSERT_NE(data, std::string::npos);
+  // The sampler's first two points of a sample are not part of the sound.
+  constexpr std::size_t kHead = 2;
+  ASSERT_EQ(wav.size(), data + 8 + (ramp.size() - kHead) * 2) << wavs.front();
+  for (std::size_t i = kHead; i < ramp.size(); ++i) {
+    const auto at = reinterpret_cast<const std::uint8_t*>(wav.data()) + data + 8 + 2 * (i - kHead);
+    ASSERT_EQ(static_cast<std::int16_t>(at[0] | at[1] << 8), ramp[i]) << "point " << i;
+  }
+  EXPECT_EQ(drive.ReadHostFile("Wav/" + job.wav), "the user's own");
+}
+
+std::string KeyJobName(const ::testing::TestParamInfo<KeyJob>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rs422KeyUnload, KeyUnloadWalkTest,
+    ::testing::Values(KeyJob{"EmaxI", {kEmu, kEmaxI, "Receive Banks or Samples from EMAX-I via RS422/MIDI"},
+                             "Receive Samples from EMAX-I via RS422", "SOFTWARE REV.3.2", "EMAXI_P07 GRAND PIANO_A-1_PRI.WAV"},
+                      KeyJob{"EmaxII", {kEmu, "EMAX-II Files and Disks", "Receive Samples from EMAX-II via RS422/MIDI"},
+                             "Receive Samples from EMAX-II via RS422", "EMAX II REV 2.14", "EMAXII_P07 GRAND PIANO_A-1_PRI.WAV"}),
+    KeyJobName);
+
 INSTANTIATE_TEST_SUITE_P(EmuIIMenus, LinkMenuJobTest, ::testing::ValuesIn(EmuIIJobs()), JobName);
 INSTANTIATE_TEST_SUITE_P(EmaxISendMenus, LinkMenuJobTest, ::testing::ValuesIn(SendJobs()), JobName);
 INSTANTIATE_TEST_SUITE_P(EmaxIReceiveMenu, LinkMenuJobTest, ::testing::ValuesIn(ReceiveJobs()), JobName);
