@@ -79,6 +79,15 @@ public:
   int stopAfterPackets = -1;             // download: send only this many packets (-1 all the sample has)
   int extraSamplePoints = 0;             // download: points beyond the reported length
 
+  // The Emulator II's memory, for its block writes (FF o p n, then n bytes)
+  // and block reads (FE o p n) in the memory bank selected last; off unless
+  // asked for. By bank, page and byte; the bytes a bank image holds at an
+  // offset are found through EiiImageAt.
+  bool eiiMemoryOn = false;
+  std::vector<std::uint8_t> eiiMemory = std::vector<std::uint8_t>(16 * 65536, 0);
+  int eiiBlocksWritten = 0, eiiBlocksRead = 0;
+  static std::size_t EiiImageAt(std::size_t offset);
+
 private:
   std::vector<std::uint8_t> Answer(const std::vector<std::uint8_t>& request);
   // Dump messages: true when the request was one (answers sent through `send`).
@@ -86,6 +95,11 @@ private:
                   const std::function<void(const std::vector<std::uint8_t>&, std::int64_t)>& send);
   void StoreDump();
   std::vector<std::uint8_t> DumpPacket(int index) const;
+  // True when the byte belongs to an Emulator II block command or its data.
+  bool EiiMemoryByte(std::uint8_t b, std::int64_t arrivedMs,
+                     const std::function<void(const std::vector<std::uint8_t>&, std::int64_t)>& send);
+  int eiiBlockLeft_ = 0;
+  std::size_t eiiBlockAt_ = 0;
   std::vector<std::uint8_t> pending_;
   std::int64_t inLineFreeUs_ = 0; // when the last byte received so far was in
   // The dump under way: 0 none, 1 receiving, 2 sending.
@@ -486,6 +500,54 @@ inline bool SamplerSim::AnswerDump(const std::vector<std::uint8_t>& q, std::int6
   return dumpState_ != 0 && (c == 0x7F || c == 0x7E);
 }
 
+inline std::size_t SamplerSim::EiiImageAt(std::size_t o) {
+  // The header and parameters lie in pages 150 on of bank 1, every further
+  // 32768 bytes in pages 128 to 255 of the next bank.
+  const std::size_t bank = o < 27136 ? 1 : (o - 27136) / 32768 + 2;
+  const std::size_t page = bank == 1 ? o / 256 + 150 : ((o - 27136) - (bank - 2) * 32768) / 256 + 128;
+  return bank * 65536 + page * 256 + o % 256;
+}
+
+inline bool SamplerSim::EiiMemoryByte(std::uint8_t b, std::int64_t arrivedMs,
+                                      const std::function<void(const std::vector<std::uint8_t>&, std::int64_t)>& send) {
+  if (!eiiMemoryOn) return false;
+  const std::int64_t at = arrivedMs + latencyMs + extraDelayMs;
+  if (eiiBlockLeft_ > 0) {
+    if (eiiBlockAt_ < eiiMemory.size()) eiiMemory[eiiBlockAt_] = b;
+    ++eiiBlockAt_;
+    if (--eiiBlockLeft_ == 0) {
+      ++eiiBlocksWritten;
+      send({'A'}, at);
+    }
+    return true;
+  }
+  if (pending_.empty() && b != 0xFF && b != 0xFE) return false;
+  if (!pending_.empty() && pending_[0] != 0xFF && pending_[0] != 0xFE) return false;
+  pending_.push_back(b);
+  if (pending_.size() < 4) return true;
+  requests.push_back(pending_);
+  int bank = 1;
+  for (auto r = requests.rbegin(); r != requests.rend(); ++r)
+    if (r->size() == 4 && (*r)[0] == 0xFB) {
+      bank = (*r)[3];
+      break;
+    }
+  const int n = pending_[3] == 0 ? 256 : pending_[3];
+  const std::size_t from = static_cast<std::size_t>(bank) * 65536 + pending_[2] * 256u + pending_[1];
+  if (pending_[0] == 0xFF) {
+    eiiBlockLeft_ = n;
+    eiiBlockAt_ = from;
+    send({'R'}, at);
+  } else {
+    std::vector<std::uint8_t> answer{'S'};
+    for (int i = 0; i < n; ++i) answer.push_back(from + i < eiiMemory.size() ? eiiMemory[from + static_cast<std::size_t>(i)] : 0);
+    ++eiiBlocksRead;
+    send(answer, at + static_cast<std::int64_t>(answer.size()) * 10 * 1000 / std::max(1, baud));
+  }
+  pending_.clear();
+  return true;
+}
+
 inline void SamplerSim::Feed(const std::vector<std::uint8_t>& bytes, std::int64_t nowMs,
                       const std::function<void(const std::vector<std::uint8_t>&, std::int64_t)>& send) {
   // The bytes come one after another at the line's rate, after any still on
@@ -493,6 +555,7 @@ inline void SamplerSim::Feed(const std::vector<std::uint8_t>& bytes, std::int64_
   const std::int64_t byteUs = 10000000 / std::max(1, baud);
   for (std::uint8_t b : bytes) {
     inLineFreeUs_ = std::max(inLineFreeUs_, nowMs * 1000) + byteUs;
+    if (EiiMemoryByte(b, (inLineFreeUs_ + 999) / 1000, send)) continue;
     // Raw handshake bytes of the Emulator II stand alone.
     if (pending_.empty() && (b == 0xFC || b == 0xFB || b == 0xFD)) pending_.push_back(b);
     else if (!pending_.empty() || b == 0xF0) pending_.push_back(b);
