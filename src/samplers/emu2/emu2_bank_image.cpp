@@ -93,6 +93,7 @@ ResultRecord WriteEiiSampleMemory(CallContext& ctx, const WavRecordList& wavs, c
                              static_cast<long long>(memory.size())));
   std::fill(memory.begin(), memory.end(), std::uint8_t{0});
   std::size_t at = 0;
+  const DeltaCodeLookup codes = DeltaCodeLookup51();
   for (const EiiWavPart& part : parts) {
     const int channels = part.record.channels;
     const std::size_t frames = part.data.size() / (2 * static_cast<std::size_t>(channels));
@@ -103,9 +104,17 @@ ResultRecord WriteEiiSampleMemory(CallContext& ctx, const WavRecordList& wavs, c
       for (std::size_t f = 0; f < frames; ++f) {
         const std::size_t byte = (f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)) * 2;
         const std::int16_t sample = in.GetLeI16(byte);
-        const DeltaCode code = EncodeDeltaByte51(0, previous, sample - previous);
-        memory[at++] = code.code;
-        previous += code.step;
+        // The encoder's table looked up here, a call only past its ends.
+        const std::int32_t leak = previous / 51;
+        const std::int64_t entry = static_cast<std::int64_t>(sample) - previous + leak - codes.lowest;
+        if (entry < 0 || entry >= codes.size) [[unlikely]] {
+          const DeltaCode code = EncodeDeltaByte51(0, previous, sample - previous);
+          memory[at++] = code.code;
+          previous += code.step;
+          continue;
+        }
+        memory[at++] = codes.codes[entry];
+        previous += codes.steps[entry] - leak;
       }
       at += static_cast<std::size_t>(std::max(part.tail, 0));
     }
