@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
@@ -136,6 +137,23 @@ const InternalPreset* ValidEiiPreset(const InternalBank& bank, std::int32_t numb
   for (const PresetNode& node : bank.presets)
     if (node.preset && node.preset->status == kItemValid && node.preset->number == number) return &*node.preset;
   return nullptr;
+}
+
+// The first voice of each number the groups' layers play, found in one walk
+// of the bank's voices.
+std::unordered_map<std::int32_t, const InternalVoice*> GroupVoices(const InternalBank& bank,
+                                                                   const std::vector<BankVoiceGroup>& groups) {
+  std::unordered_map<std::int32_t, const InternalVoice*> voices;
+  for (const BankVoiceGroup& g : groups)
+    for (const std::int32_t voice : {g.values[5], g.values[6]})
+      if (voice != kEiiNoVoiceSlot) voices.emplace(voice, nullptr);
+  std::size_t left = voices.size();
+  for (const InternalVoice& v : bank.voices) {
+    if (left == 0) break;
+    const auto it = voices.find(v.number);
+    if (it != voices.end() && it->second == nullptr) it->second = &v, --left;
+  }
+  return voices;
 }
 
 } // namespace
@@ -281,9 +299,11 @@ ResultRecord TranslatePresetToEii(CallContext& ctx, const ClusterPreset& cluster
   // A voice tuned further than the Emulator II holds, with no original key
   // left to carry the rest, plays off on its keys: such a group is marked as
   // one whose keys do not play at their pitch.
+  const std::unordered_map<std::int32_t, const InternalVoice*> voices = GroupVoices(bank, groups);
   for (BankVoiceGroup& g : groups)
     for (const std::int32_t voice : {g.values[5], g.values[6]}) {
-      const InternalVoice* v = voice == kEiiNoVoiceSlot ? nullptr : FindVoice(ctx, bank, voice, -1, -1);
+      const auto found = voices.find(voice);
+      const InternalVoice* v = found != voices.end() ? found->second : nullptr;
       // Cents lost to the fine tuning's reach; half a semitone is a key off.
       const std::int32_t tuning = v != nullptr ? VoiceTuning(*v) : 0;
       if (v != nullptr && std::abs(tuning - std::clamp(tuning, -50, 48)) >= kHeldTuningCents)
