@@ -32,6 +32,19 @@ InternalPreset* ValidClusterPreset(InternalBank& bank, std::int32_t number) {
   return nullptr;
 }
 
+// For each wanted number, the first item of the list with that number that
+// `takes` accepts, in one walk of the list.
+template <typename List, typename Takes, typename Found>
+void FirstOfEachNumber(const std::vector<ClusterSample>& wanted, List& list, Takes takes, std::vector<Found>& found) {
+  std::size_t left = wanted.size();
+  for (auto& item : list) {
+    if (left == 0) return;
+    if (!takes(item)) continue;
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+      if (found[i] == nullptr && wanted[i].number == item.number) found[i] = &item, --left;
+  }
+}
+
 ClusterSample* ClusterSampleEntry(BankCluster& cluster, std::int32_t number) {
   for (ClusterSample& s : cluster.samples)
     if (s.number == number) return &s;
@@ -88,12 +101,16 @@ void RemarkEiiUnreachedItems(CallContext& ctx, InternalBank& bank, std::int32_t 
   for (InternalSample& s : bank.samples) CloseReach(s.status, reason);
 }
 
-ResultRecord DowngradeEiiClusterSample(CallContext& ctx, std::int32_t sampleNumber, const InternalBank& bank,
-                                       BankCluster* cluster, std::int32_t, int rateRequest, int channelRequest,
-                                       int* rateChanged, int* channelsChanged) {
+namespace {
+
+// The downgrade of a cluster's entry of a sample (nullptr when it has none);
+// `valid` finds the bank's valid sample of the number when the rate needs it.
+template <typename ValidSample>
+ResultRecord DowngradeClusterEntry(CallContext& ctx, std::int32_t sampleNumber, ClusterSample* e, ValidSample valid,
+                                   BankCluster* cluster, int rateRequest, int channelRequest, int* rateChanged,
+                                   int* channelsChanged) {
   if (rateChanged != nullptr) *rateChanged = 0;
   if (channelsChanged != nullptr) *channelsChanged = 0;
-  ClusterSample* e = ClusterSampleEntry(*cluster, sampleNumber);
   if (e == nullptr)
     return MakeResult(635, 'F',
                       Format("Internal problem: sample downgrade requested for unexisting sample (%d)", sampleNumber));
@@ -111,7 +128,7 @@ ResultRecord DowngradeEiiClusterSample(CallContext& ctx, std::int32_t sampleNumb
                              sampleNumber));
   int before = 0, after = 0;
   if (rateRequest != 9999) {
-    const InternalSample* s = ValidClusterSample(bank, sampleNumber);
+    const InternalSample* s = valid();
     if (s == nullptr)
       return MakeResult(658, 'F',
                         Format("Consistency error: sample %d not found for samplerate conversion during Emu-II "
@@ -145,6 +162,17 @@ ResultRecord DowngradeEiiClusterSample(CallContext& ctx, std::int32_t sampleNumb
   return InitResultRecord();
 }
 
+} // namespace
+
+ResultRecord DowngradeEiiClusterSample(CallContext& ctx, std::int32_t sampleNumber, const InternalBank& bank,
+                                       BankCluster* cluster, std::int32_t, int rateRequest, int channelRequest,
+                                       int* rateChanged, int* channelsChanged) {
+  return DowngradeClusterEntry(
+      ctx, sampleNumber, ClusterSampleEntry(*cluster, sampleNumber),
+      [&] { return ValidClusterSample(bank, sampleNumber); }, cluster, rateRequest, channelRequest, rateChanged,
+      channelsChanged);
+}
+
 ResultRecord FitEiiClusterParameters(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank,
                                      BankCluster* trial, std::int32_t* bytesAdded, int* fits) {
   if (bytesAdded != nullptr) *bytesAdded = 0;
@@ -159,13 +187,17 @@ ResultRecord FitEiiClusterParameters(CallContext& ctx, const ClusterPreset& pres
   std::int32_t size = 0;
   ResultRecord r = ComputeEiiPresetParameterSize(ctx, 0, &preset, preset.number, bank, &size);
   if (!r.ok()) return r;
+  // Every entry of a wanted number joins, in one walk of the entries.
+  std::vector<std::int32_t> wanted;
+  for (const ClusterVoice& w : preset.voices) wanted.push_back(w.number);
+  std::sort(wanted.begin(), wanted.end());
   std::int32_t added = 0;
-  for (const ClusterVoice& wanted : preset.voices)
-    for (ClusterVoice& v : trial->voices)
-      if (v.number == wanted.number && v.member != 1) {
-        v.member = 1;
-        ++added;
-      }
+  for (ClusterVoice& v : trial->voices)
+    if (v.member != 1 && !wanted.empty() && v.number >= wanted.front() && v.number <= wanted.back() &&
+        std::binary_search(wanted.begin(), wanted.end(), v.number)) {
+      v.member = 1;
+      ++added;
+    }
   const std::int32_t bytes = size + 256 * added;
   const auto voices = std::count_if(trial->voices.begin(), trial->voices.end(),
                                     [](const ClusterVoice& v) { return v.member == 1; });
@@ -177,12 +209,21 @@ ResultRecord FitEiiClusterParameters(CallContext& ctx, const ClusterPreset& pres
 }
 
 ResultRecord FitEiiClusterSamples(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank,
-                                  BankCluster* trial, std::int32_t rate, int* fits) {
+                                  BankCluster* trial, std::int32_t, int* fits) {
   if (fits != nullptr) *fits = 0;
-  for (const ClusterSample& wanted : preset.samples) {
-    ClusterSample* e = ClusterSampleEntry(*trial, wanted.number);
+  // The entries and the valid samples of the preset's samples, each list
+  // walked once for all of them: the lists hold every sample of the bank.
+  const std::size_t count = preset.samples.size();
+  std::vector<ClusterSample*> entries(count, nullptr);
+  std::vector<const InternalSample*> valids(count, nullptr);
+  FirstOfEachNumber(preset.samples, trial->samples, [](const ClusterSample&) { return true; }, entries);
+  FirstOfEachNumber(preset.samples, bank.samples, [](const InternalSample& s) { return s.status == kItemValid; },
+                    valids);
+  for (std::size_t i = 0; i < count; ++i) {
+    const ClusterSample& wanted = preset.samples[i];
+    ClusterSample* e = entries[i];
     if (e != nullptr && e->member == 1) continue;
-    const InternalSample* s = ValidClusterSample(bank, wanted.number);
+    const InternalSample* s = valids[i];
     if (s == nullptr || e == nullptr)
       return MakeResult(659, 'F', Format("Inconsistency error. Sample %d not found during multibank Emu-II translation.",
                                          wanted.number));
@@ -190,7 +231,7 @@ ResultRecord FitEiiClusterSamples(CallContext& ctx, const ClusterPreset& preset,
     (void)ComputeEiiSamplePads(ctx, *s, 1, &before, &after); // never fails
     e->member = 1;
     trial->sampleWords += static_cast<std::int64_t>(e->channels) * e->length + before + after;
-    ResultRecord r = DowngradeEiiClusterSample(ctx, wanted.number, bank, trial, rate, 0, 0, nullptr, nullptr);
+    ResultRecord r = DowngradeClusterEntry(ctx, wanted.number, e, [s] { return s; }, trial, 0, 0, nullptr, nullptr);
     if (!r.ok()) return r;
   }
   // Every included sample is now one channel at the one rate: the further
