@@ -71,6 +71,36 @@ ResultRecord LoadEiiWavPart(CallContext& ctx, const WavFileRecord& wav, const Ba
   return InitResultRecord();
 }
 
+// One channel of a part as it is encoded: where its points lie in the
+// part's data, where its codes go, and the decoder's value so far.
+struct EiiCodeRun {
+  ByteReader in;
+  std::size_t first = 0; // byte of its first point
+  std::size_t stride = 0; // bytes from one point to the next
+  std::size_t frames = 0;
+  std::size_t at = 0; // its next code's place in the memory
+  std::int32_t previous = 0;
+};
+
+constexpr std::size_t kEiiRunsTogether = 4;
+
+// The code of the run's point f: the encoder's table looked up here, a call
+// only past its ends. The decoder's value is not held to 16 bits.
+inline void EncodeEiiPoint(const DeltaCodeLookup& codes, EiiCodeRun& run, std::size_t f,
+                           std::span<std::uint8_t> memory) {
+  const std::int16_t sample = run.in.GetLeI16(run.first + f * run.stride);
+  const std::int32_t leak = run.previous / 51;
+  const std::int64_t entry = static_cast<std::int64_t>(sample) - run.previous + leak - codes.lowest;
+  if (entry < 0 || entry >= codes.size) [[unlikely]] {
+    const DeltaCode code = EncodeDeltaByte51(0, run.previous, sample - run.previous);
+    memory[run.at++] = code.code;
+    run.previous += code.step;
+    return;
+  }
+  memory[run.at++] = codes.codes[entry];
+  run.previous += codes.steps[entry] - leak;
+}
+
 } // namespace
 
 ResultRecord WriteEiiSampleMemory(CallContext& ctx, const WavRecordList& wavs, const BankRecord* bank,
@@ -92,32 +122,29 @@ ResultRecord WriteEiiSampleMemory(CallContext& ctx, const WavRecordList& wavs, c
                              bank->name.c_str(), static_cast<long long>(needed),
                              static_cast<long long>(memory.size())));
   std::fill(memory.begin(), memory.end(), std::uint8_t{0});
+  // Each channel of each part is its own run of codes from a decoder at 0,
+  // placed after the lead pads.
+  std::vector<EiiCodeRun> runs;
   std::size_t at = 0;
-  const DeltaCodeLookup codes = DeltaCodeLookup51();
   for (const EiiWavPart& part : parts) {
-    const int channels = part.record.channels;
-    const std::size_t frames = part.data.size() / (2 * static_cast<std::size_t>(channels));
-    ByteReader in(part.data);
-    for (int c = 0; c < channels; ++c) {
+    const auto channels = static_cast<std::size_t>(part.record.channels);
+    const std::size_t frames = part.data.size() / (2 * channels);
+    for (std::size_t c = 0; c < channels; ++c) {
       at += static_cast<std::size_t>(std::max(part.lead, 0));
-      std::int32_t previous = 0;
-      for (std::size_t f = 0; f < frames; ++f) {
-        const std::size_t byte = (f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)) * 2;
-        const std::int16_t sample = in.GetLeI16(byte);
-        // The encoder's table looked up here, a call only past its ends.
-        const std::int32_t leak = previous / 51;
-        const std::int64_t entry = static_cast<std::int64_t>(sample) - previous + leak - codes.lowest;
-        if (entry < 0 || entry >= codes.size) [[unlikely]] {
-          const DeltaCode code = EncodeDeltaByte51(0, previous, sample - previous);
-          memory[at++] = code.code;
-          previous += code.step;
-          continue;
-        }
-        memory[at++] = codes.codes[entry];
-        previous += codes.steps[entry] - leak;
-      }
-      at += static_cast<std::size_t>(std::max(part.tail, 0));
+      runs.push_back({ByteReader(part.data), 2 * c, 2 * channels, frames, at});
+      at += frames + static_cast<std::size_t>(std::max(part.tail, 0));
     }
+  }
+  // Each code waits on the decoder's value of the one before: runs are
+  // encoded side by side, so that their chains overlap.
+  const DeltaCodeLookup codes = DeltaCodeLookup51();
+  for (std::size_t first = 0; first < runs.size(); first += kEiiRunsTogether) {
+    const std::size_t last = std::min(runs.size(), first + kEiiRunsTogether);
+    std::size_t longest = 0;
+    for (std::size_t i = first; i < last; ++i) longest = std::max(longest, runs[i].frames);
+    for (std::size_t f = 0; f < longest; ++f)
+      for (std::size_t i = first; i < last; ++i)
+        if (f < runs[i].frames) EncodeEiiPoint(codes, runs[i], f, memory);
   }
   return InitResultRecord();
 }
