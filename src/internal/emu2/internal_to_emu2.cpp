@@ -7,13 +7,13 @@
 #include <set>
 #include <tuple>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "base/format.h"
 #include "catalogue/extensions.h"
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
+#include "internal/emu2/emu2_number_set.h"
 #include "internal/emu2/emu2_sample_size.h"
 #include "internal/emu2/emu2_preset_out.h"
 #include "internal/item_lookup.h"
@@ -44,15 +44,19 @@ constexpr std::int64_t kEiiCopyParameterRoom = 1280 + 4096;
 // The distinct voices (status below 500) that a preset's usable
 // voicegroups name, in bank order.
 std::vector<const InternalVoice*> EiiPresetVoices(const InternalBank& bank, const InternalPreset& preset) {
-  std::unordered_set<std::int32_t> named;
+  EiiNumberSet named;
   for (const InternalVoicegroup& g : preset.voicegroups)
-    if (g.status < kItemUnused) named.insert({g.priVoice, g.secVoice});
+    if (g.status < kItemUnused) named.Add(g.priVoice), named.Add(g.secVoice);
+  named.Seal();
   std::vector<const InternalVoice*> out;
   // The first voice of a number is the one a slot names.
-  std::unordered_set<std::int32_t> taken;
+  std::vector<bool> taken(named.size(), false);
   for (const InternalVoice& v : bank.voices) {
-    if (v.status >= kItemUnused || v.number == -1 || !named.contains(v.number)) continue;
-    if (taken.insert(v.number).second) out.push_back(&v);
+    if (v.status >= kItemUnused || v.number == -1) continue;
+    const std::ptrdiff_t at = named.Find(v.number);
+    if (at < 0 || taken[static_cast<std::size_t>(at)]) continue;
+    taken[static_cast<std::size_t>(at)] = true;
+    out.push_back(&v);
   }
   return out;
 }
@@ -60,12 +64,17 @@ std::vector<const InternalVoice*> EiiPresetVoices(const InternalBank& bank, cons
 // The distinct samples of those voices, in sample-list order.
 std::vector<const InternalSample*> EiiPresetSamples(CallContext& ctx, const InternalBank& bank,
                                                     const InternalPreset& preset) {
-  std::unordered_set<std::int32_t> wanted;
-  for (const InternalVoice* v : EiiPresetVoices(bank, preset)) wanted.insert(VoiceSample(*v));
+  EiiNumberSet wanted;
+  for (const InternalVoice* v : EiiPresetVoices(bank, preset)) wanted.Add(VoiceSample(*v));
+  wanted.Seal();
   std::vector<const InternalSample*> out;
-  std::unordered_set<std::int32_t> taken;
-  for (const InternalSample& s : bank.samples)
-    if (wanted.contains(s.number) && taken.insert(s.number).second) out.push_back(&s);
+  std::vector<bool> taken(wanted.size(), false);
+  for (const InternalSample& s : bank.samples) {
+    const std::ptrdiff_t at = wanted.Find(s.number);
+    if (at < 0 || taken[static_cast<std::size_t>(at)]) continue;
+    taken[static_cast<std::size_t>(at)] = true;
+    out.push_back(&s);
+  }
   (void)ctx;
   return out;
 }
