@@ -1,6 +1,7 @@
 #include "internal/emu2/emu2_bank_split.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "samplers/emu2/emu2_sample_pads.h"
 #include "base/format.h"
@@ -173,8 +174,15 @@ ResultRecord DowngradeEiiClusterSample(CallContext& ctx, std::int32_t sampleNumb
       channelsChanged);
 }
 
-ResultRecord FitEiiClusterParameters(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank,
-                                     BankCluster* trial, std::int32_t* bytesAdded, int* fits) {
+namespace {
+
+// The parameter sizes of presets as the split has worked them out: a
+// preset's size depends only on its own groups and voices, which the split
+// changes only where it remarks unreached items (and then forgets them).
+using EiiPresetSizes = std::unordered_map<std::int32_t, std::int32_t>;
+
+ResultRecord FitParameters(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank,
+                           BankCluster* trial, std::int32_t* bytesAdded, int* fits, EiiPresetSizes* sizes) {
   if (bytesAdded != nullptr) *bytesAdded = 0;
   if (fits != nullptr) *fits = 0;
   bool known = false;
@@ -185,8 +193,14 @@ ResultRecord FitEiiClusterParameters(CallContext& ctx, const ClusterPreset& pres
   for (ClusterPreset& p : trial->presets)
     if (p.number == preset.number) p.member = 1;
   std::int32_t size = 0;
-  ResultRecord r = ComputeEiiPresetParameterSize(ctx, 0, &preset, preset.number, bank, &size);
-  if (!r.ok()) return r;
+  const auto stored = sizes != nullptr ? sizes->find(preset.number) : EiiPresetSizes::iterator();
+  if (sizes != nullptr && stored != sizes->end()) {
+    size = stored->second;
+  } else {
+    ResultRecord r = ComputeEiiPresetParameterSize(ctx, 0, &preset, preset.number, bank, &size);
+    if (!r.ok()) return r;
+    if (sizes != nullptr) sizes->emplace(preset.number, size);
+  }
   // Every entry of a wanted number joins, in one walk of the entries.
   std::vector<std::int32_t> wanted;
   for (const ClusterVoice& w : preset.voices) wanted.push_back(w.number);
@@ -206,6 +220,13 @@ ResultRecord FitEiiClusterParameters(CallContext& ctx, const ClusterPreset& pres
   trial->parameterBytes += bytes;
   if (bytesAdded != nullptr) *bytesAdded = bytes;
   return InitResultRecord();
+}
+
+} // namespace
+
+ResultRecord FitEiiClusterParameters(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank,
+                                     BankCluster* trial, std::int32_t* bytesAdded, int* fits) {
+  return FitParameters(ctx, preset, bank, trial, bytesAdded, fits, nullptr);
 }
 
 ResultRecord FitEiiClusterSamples(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank,
@@ -243,12 +264,14 @@ ResultRecord FitEiiClusterSamples(CallContext& ctx, const ClusterPreset& preset,
   return InitResultRecord();
 }
 
-ResultRecord TryAddPresetToEiiCluster(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank,
-                                      std::int32_t rate, BankCluster* cluster, int* added) {
+namespace {
+
+ResultRecord TryAddPreset(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank, std::int32_t rate,
+                          BankCluster* cluster, int* added, EiiPresetSizes* sizes) {
   if (added != nullptr) *added = 0;
   BankCluster trial = *cluster;
   int fits = 0;
-  ResultRecord r = FitEiiClusterParameters(ctx, preset, bank, &trial, nullptr, &fits);
+  ResultRecord r = FitParameters(ctx, preset, bank, &trial, nullptr, &fits, sizes);
   if (r.ok() && fits == 1) r = FitEiiClusterSamples(ctx, preset, bank, &trial, rate, &fits);
   if (!r.ok()) return r;
   if (fits == 1) {
@@ -258,8 +281,8 @@ ResultRecord TryAddPresetToEiiCluster(CallContext& ctx, const ClusterPreset& pre
   return InitResultRecord();
 }
 
-ResultRecord BuildEiiCluster(CallContext& ctx, InternalBank& bank, const PresetDemand& demand, BankCluster* cluster,
-                             std::int32_t rate, std::int32_t clusterNumber) {
+ResultRecord BuildCluster(CallContext& ctx, InternalBank& bank, const PresetDemand& demand, BankCluster* cluster,
+                          std::int32_t rate, std::int32_t clusterNumber, EiiPresetSizes* sizes) {
   const PresetDemand work = demand;
   cluster->number = clusterNumber;
   cluster->parameterBytes = 1280;
@@ -268,7 +291,7 @@ ResultRecord BuildEiiCluster(CallContext& ctx, InternalBank& bank, const PresetD
   for (const ClusterPreset& p : work.presets) {
     if (placed >= kEiiClusterPresetLimit) break;
     int added = 0;
-    ResultRecord r = TryAddPresetToEiiCluster(ctx, p, bank, rate, cluster, &added);
+    ResultRecord r = TryAddPreset(ctx, p, bank, rate, cluster, &added, sizes);
     if (!r.ok()) return r;
     placed += added;
   }
@@ -278,6 +301,18 @@ ResultRecord BuildEiiCluster(CallContext& ctx, InternalBank& bank, const PresetD
     if (q != nullptr) q->status = kItemInvalid;
   }
   return InitResultRecord();
+}
+
+} // namespace
+
+ResultRecord TryAddPresetToEiiCluster(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank,
+                                      std::int32_t rate, BankCluster* cluster, int* added) {
+  return TryAddPreset(ctx, preset, bank, rate, cluster, added, nullptr);
+}
+
+ResultRecord BuildEiiCluster(CallContext& ctx, InternalBank& bank, const PresetDemand& demand, BankCluster* cluster,
+                             std::int32_t rate, std::int32_t clusterNumber) {
+  return BuildCluster(ctx, bank, demand, cluster, rate, clusterNumber, nullptr);
 }
 
 ResultRecord ClusterBankForEii(CallContext& ctx, InternalBank& bank, BankClusterList* clusters, std::int32_t rate,
@@ -300,13 +335,14 @@ ResultRecord ClusterBankForEii(CallContext& ctx, InternalBank& bank, BankCluster
                       progress.progressShare);
   BankClusterList made;
   std::int32_t reported = 0;
+  EiiPresetSizes sizes;
   while (r.ok()) {
     PresetDemandList demands;
     std::int32_t demandCount = 0;
     r = CollectPresetDependencies(ctx, bank, &demands, &demandCount);
     if (!r.ok() || demands.empty() || demands.front().presets.empty()) break;
     BankCluster state = NewClusterState(ctx, bank);
-    r = BuildEiiCluster(ctx, bank, demands.front(), &state, rate, static_cast<std::int32_t>(made.size()) + 1);
+    r = BuildCluster(ctx, bank, demands.front(), &state, rate, static_cast<std::int32_t>(made.size()) + 1, &sizes);
     if (!r.ok()) break;
     if (IncludedPresets(state) == 0) {
       // None of them fits even an empty bank (whose test counts a voice at
@@ -323,6 +359,7 @@ ResultRecord ClusterBankForEii(CallContext& ctx, InternalBank& bank, BankCluster
         if (q != nullptr) q->status = fits == 1 ? kEiiTotalRefused : kEiiParametersRefused;
       }
       if (r.ok()) RemarkEiiUnreachedItems(ctx, bank, kEiiTotalRefused, true);
+      sizes.clear();
       continue;
     }
     made.push_back(std::move(state));
