@@ -116,6 +116,30 @@ int EiiTuningOctaves(const InternalVoice* v) {
   return rest >= kEiiLowestTuning && rest <= kEiiHighestTuning ? octaves : 0;
 }
 
+// The first voice and sample of each number, kept as copies are added, and
+// the tuning octaves of the voices: the keys look their voices up many
+// times over. The voices in the list do not change while copies are made.
+struct EiiItemPlaces {
+  std::unordered_map<std::int32_t, std::size_t> voices, samples;
+  std::unordered_map<std::int32_t, int> octaves;
+  explicit EiiItemPlaces(const InternalBank& bank) {
+    for (std::size_t i = 0; i < bank.voices.size(); ++i) voices.emplace(bank.voices[i].number, i);
+    for (std::size_t i = 0; i < bank.samples.size(); ++i) samples.emplace(bank.samples[i].number, i);
+  }
+  const InternalVoice* Voice(const InternalBank& bank, std::int32_t number) const {
+    const auto it = number == -1 ? voices.end() : voices.find(number);
+    return it == voices.end() ? nullptr : &bank.voices[it->second];
+  }
+  const InternalSample* Sample(const InternalBank& bank, std::int32_t number) const {
+    const auto it = samples.find(number);
+    return it == samples.end() ? nullptr : &bank.samples[it->second];
+  }
+  int TuningOctaves(const InternalBank& bank, std::int32_t voiceNumber) {
+    const auto known = octaves.find(voiceNumber);
+    return known != octaves.end() ? known->second : octaves[voiceNumber] = EiiTuningOctaves(Voice(bank, voiceNumber));
+  }
+};
+
 // The copies a preset's keys ask for, and what each adds to it: a copy lower
 // by octaves holds that many times the points. They are taken cheapest first
 // while the preset still fits an Emulator II bank with its voices; keys whose
@@ -190,29 +214,16 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
   for (const InternalSample& s : bank.samples) nextSample = std::max(nextSample, s.number + 1);
   for (const InternalVoice& v : bank.voices) nextVoice = std::max(nextVoice, v.number + 1);
   std::map<std::pair<std::int32_t, int>, std::int32_t> samples, voices;
-  // The first voice and sample of each number, kept as copies are added:
-  // the keys look up their voices many times over.
-  std::unordered_map<std::int32_t, std::size_t> voiceAt, sampleAt;
-  for (std::size_t i = 0; i < bank.voices.size(); ++i) voiceAt.emplace(bank.voices[i].number, i);
-  for (std::size_t i = 0; i < bank.samples.size(); ++i) sampleAt.emplace(bank.samples[i].number, i);
-  const auto findVoice = [&](std::int32_t number) -> const InternalVoice* {
-    const auto it = number == -1 ? voiceAt.end() : voiceAt.find(number);
-    return it == voiceAt.end() ? nullptr : &bank.voices[it->second];
-  };
-  const auto findSample = [&](std::int32_t number) -> const InternalSample* {
-    const auto it = sampleAt.find(number);
-    return it == sampleAt.end() ? nullptr : &bank.samples[it->second];
-  };
-  std::unordered_map<std::int32_t, int> octavesOfTuning;
+  EiiItemPlaces places(bank);
   // The list's paths and next id, kept as copies are added: worked out from
   // the list for every copy they grew with the square of the copies.
   TakenPathSet takenPaths = TakenWavPaths(ctx, wavList);
   std::int32_t nextId = 0;
   for (const WavFileRecord& w : wavList) nextId = std::max(nextId, w.id + 1);
   const auto copyable = [&](std::int32_t voiceNumber) -> const InternalSample* {
-    const InternalVoice* v = findVoice(voiceNumber);
+    const InternalVoice* v = places.Voice(bank, voiceNumber);
     if (v == nullptr || v->status != kItemValid) return nullptr;
-    const InternalSample* s = findSample(VoiceSample(*v));
+    const InternalSample* s = places.Sample(bank, VoiceSample(*v));
     // A voice's own cut is carried into the copy only when it lies in the sample's file.
     if (s == nullptr || (HasOwnSample(*v) && v->ownSample.wavPath != s->wavPath)) return nullptr;
     if (s->status != kItemValid || s->sampleRate <= 0 || s->wavPath.empty()) return nullptr;
@@ -221,7 +232,7 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
   const auto sampleCopy = [&](std::int32_t number, int octaves) -> std::int32_t {
     const auto known = samples.find({number, octaves});
     if (known != samples.end()) return known->second;
-    const InternalSample* s = findSample(number);
+    const InternalSample* s = places.Sample(bank, number);
     if (s == nullptr || s->status != kItemValid || s->sampleRate <= 0 || s->wavPath.empty()) return -1;
     WavFileRecord source = NewWavRecord(ctx);
     source.path = s->wavPath;
@@ -246,7 +257,7 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
     InternalSample copy = PlannedEiiCopy(ctx, *s, octaves);
     copy.number = nextSample++;
     copy.wavPath = target.path;
-    sampleAt.emplace(copy.number, bank.samples.size());
+    places.samples.emplace(copy.number, bank.samples.size());
     bank.samples.push_back(copy);
     ++bank.sampleCount;
     if (copies != nullptr) ++*copies;
@@ -254,17 +265,13 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
     return copy.number;
   };
   const auto plannedCopy = [&](const InternalSample& s, int octaves) { return PlannedEiiCopy(ctx, s, octaves); };
-  const auto tuningOctaves = [&](std::int32_t voiceNumber) {
-    const auto known = octavesOfTuning.find(voiceNumber);
-    if (known != octavesOfTuning.end()) return known->second;
-    return octavesOfTuning[voiceNumber] = EiiTuningOctaves(findVoice(voiceNumber));
-  };
+  const auto tuningOctaves = [&](std::int32_t voiceNumber) { return places.TuningOctaves(bank, voiceNumber); };
   const auto voiceCopy = [&](std::int32_t number, int octaves) -> std::int32_t {
     const auto known = voices.find({number, octaves});
     if (known != voices.end()) return known->second;
     const InternalSample* main = copyable(number);
     if (main == nullptr) return -1;
-    InternalVoice copy = *findVoice(number);
+    InternalVoice copy = *places.Voice(bank, number);
     const std::int32_t sample = sampleCopy(main->number, octaves);
     if (sample == -1) return -1;
     copy.number = nextVoice++;
@@ -274,9 +281,9 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
       SampleInfo taken = copy.ownSample;
       taken.sampleRate = static_cast<std::int32_t>(std::lround(taken.sampleRate * std::ldexp(1.0, octaves)));
       RescaleSampleInfo(ctx, copy.ownSample.sampleRate, taken, &copy.ownSample);
-      copy.ownSample.wavPath = findSample(sample)->wavPath;
+      copy.ownSample.wavPath = places.Sample(bank, sample)->wavPath;
     }
-    voiceAt.emplace(copy.number, bank.voices.size());
+    places.voices.emplace(copy.number, bank.voices.size());
     bank.voices.push_back(copy);
     ++bank.voiceCount;
     voices[{number, octaves}] = copy.number;
