@@ -9,6 +9,7 @@
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
 #include "internal/emu2/emu2_preset_out.h"
+#include "internal/item_lookup.h"
 #include "wav/rate_fitting.h"
 
 namespace qorv {
@@ -57,16 +58,14 @@ std::int32_t IncludedPresets(const BankCluster& cluster) {
       std::count_if(cluster.presets.begin(), cluster.presets.end(), [](const ClusterPreset& p) { return p.member == 1; }));
 }
 
-void ReachVoice(CallContext& ctx, InternalBank& bank, std::int32_t number) {
+void ReachVoice(CallContext& ctx, InternalBank& bank, const ItemsByNumber& places, std::int32_t number) {
   if (number == -1) return;
-  for (InternalVoice& v : bank.voices) {
-    if (v.number != number || v.status >= kItemInUseMark) continue;
+  for (const std::size_t i : places.Voices(number)) {
+    InternalVoice& v = bank.voices[i];
+    if (v.status >= kItemInUseMark) continue;
     v.status += kItemInUseMark;
-    for (InternalSample& s : bank.samples)
-      if (s.number == VoiceSample(v)) {
-        if (s.status < kItemInUseMark) s.status += kItemInUseMark;
-        break;
-      }
+    InternalSample* s = places.Sample(bank, VoiceSample(v));
+    if (s != nullptr && s->status < kItemInUseMark) s->status += kItemInUseMark;
   }
   (void)ctx;
 }
@@ -81,14 +80,15 @@ void CloseReach(std::int32_t& status, std::int32_t reason) {
 } // namespace
 
 void RemarkEiiUnreachedItems(CallContext& ctx, InternalBank& bank, std::int32_t reason, bool groupsTakePreset) {
+  const ItemsByNumber places(bank);
   for (PresetNode& node : bank.presets) {
     if (!node.preset || node.preset->status >= kItemUnused) continue;
     node.preset->status += kItemInUseMark;
     for (InternalVoicegroup& g : node.preset->voicegroups) {
       if (g.status >= kItemUnused) continue;
       g.status += kItemInUseMark;
-      ReachVoice(ctx, bank, g.priVoice);
-      ReachVoice(ctx, bank, g.secVoice);
+      ReachVoice(ctx, bank, places, g.priVoice);
+      ReachVoice(ctx, bank, places, g.secVoice);
     }
   }
   for (PresetNode& node : bank.presets) {
