@@ -189,6 +189,11 @@ DeltaCodeLookup DeltaCodeLookup128() {
   return {table.codes(), table.codeSteps(), table.lowest(), table.size()};
 }
 
+DeltaCodeLookup DeltaCodeLookup51() {
+  const DeltaCodeTable& table = CodeTable51();
+  return {table.codes(), table.codeSteps(), table.lowest(), table.size()};
+}
+
 ResultRecord DecodeMuLawSamples(CallContext& ctx, std::span<const std::uint8_t> codes, std::span<std::uint8_t> out) {
   ByteWriter w(out);
   for (std::size_t i = 0; i < codes.size(); ++i)

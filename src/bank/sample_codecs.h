@@ -37,6 +37,7 @@ struct DeltaCodeLookup {
   std::int64_t size = 0;
 };
 DeltaCodeLookup DeltaCodeLookup128();
+DeltaCodeLookup DeltaCodeLookup51();
 
 // The encoder of a delta code that keeps its own copy of the decoder's value,
 // so that the decoded samples follow the source without drift. A point is

@@ -126,6 +126,22 @@ ResultRecord AddChorusCompanionVoices(CallContext& ctx, InternalBank& bank, int*
   std::int32_t next = 0;
   for (const InternalVoice& v : bank.voices) next = std::max(next, v.number + 1);
   std::vector<InternalVoice> companions;
+  // The presets that play each voice number, in bank order: the groups are
+  // given companions only in slots that held -1, so only -1 is looked up
+  // among the groups as they are.
+  std::unordered_map<std::int32_t, std::vector<const InternalPreset*>> playersOf;
+  if (Prefs().FxToVoiceConversion == 1)
+    for (const PresetNode& node : bank.presets) {
+      const InternalPreset* preset = PresetOf(node);
+      if (preset == nullptr || preset->status == kItemEmpty) continue;
+      for (const InternalVoicegroup& g : preset->voicegroups) {
+        if (g.status == kItemEmpty) continue;
+        for (const std::int32_t number : {g.priVoice, g.secVoice}) {
+          std::vector<const InternalPreset*>& players = playersOf[number];
+          if (players.empty() || players.back() != preset) players.push_back(preset);
+        }
+      }
+    }
   for (const InternalVoice& voice : bank.voices) {
     if (voice.status == kItemEmpty) continue;
     int kind = 0;
@@ -133,15 +149,21 @@ ResultRecord AddChorusCompanionVoices(CallContext& ctx, InternalBank& bank, int*
       kind = 1;
     } else if (Prefs().FxToVoiceConversion == 1) {
       bool every = true, anyUser = false;
-      for (const PresetNode& node : bank.presets) {
-        const InternalPreset* preset = PresetOf(node);
-        if (preset == nullptr || preset->status == kItemEmpty) continue;
-        const bool plays = std::any_of(preset->voicegroups.begin(), preset->voicegroups.end(),
-                                       [&](const InternalVoicegroup& g) {
-                                         return g.status != kItemEmpty &&
-                                                (g.priVoice == voice.number || g.secVoice == voice.number);
-                                       });
-        if (!plays) continue;
+      std::vector<const InternalPreset*> players;
+      if (voice.number != -1) {
+        const auto known = playersOf.find(voice.number);
+        if (known != playersOf.end()) players = known->second;
+      } else {
+        for (const PresetNode& node : bank.presets) {
+          const InternalPreset* preset = PresetOf(node);
+          if (preset != nullptr && preset->status != kItemEmpty &&
+              std::any_of(preset->voicegroups.begin(), preset->voicegroups.end(), [](const InternalVoicegroup& g) {
+                return g.status != kItemEmpty && (g.priVoice == -1 || g.secVoice == -1);
+              }))
+            players.push_back(preset);
+        }
+      }
+      for (const InternalPreset* preset : players) {
         anyUser = true;
         std::int32_t amount = 0;
         if (GetPresetControlAmount(ctx, 0, -1, 100, *preset, &amount) == 0 || amount == 0) every = false;

@@ -1,6 +1,7 @@
 #include "internal/emu2/emu2_bank_split.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "samplers/emu2/emu2_sample_pads.h"
 #include "base/format.h"
@@ -8,6 +9,7 @@
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
 #include "internal/emu2/emu2_preset_out.h"
+#include "internal/item_lookup.h"
 #include "wav/rate_fitting.h"
 
 namespace qorv {
@@ -32,6 +34,19 @@ InternalPreset* ValidClusterPreset(InternalBank& bank, std::int32_t number) {
   return nullptr;
 }
 
+// For each wanted number, the first item of the list with that number that
+// `takes` accepts, in one walk of the list.
+template <typename List, typename Takes, typename Found>
+void FirstOfEachNumber(const std::vector<ClusterSample>& wanted, List& list, Takes takes, std::vector<Found>& found) {
+  std::size_t left = wanted.size();
+  for (auto& item : list) {
+    if (left == 0) return;
+    if (!takes(item)) continue;
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+      if (found[i] == nullptr && wanted[i].number == item.number) found[i] = &item, --left;
+  }
+}
+
 ClusterSample* ClusterSampleEntry(BankCluster& cluster, std::int32_t number) {
   for (ClusterSample& s : cluster.samples)
     if (s.number == number) return &s;
@@ -43,16 +58,14 @@ std::int32_t IncludedPresets(const BankCluster& cluster) {
       std::count_if(cluster.presets.begin(), cluster.presets.end(), [](const ClusterPreset& p) { return p.member == 1; }));
 }
 
-void ReachVoice(CallContext& ctx, InternalBank& bank, std::int32_t number) {
+void ReachVoice(CallContext& ctx, InternalBank& bank, const ItemsByNumber& places, std::int32_t number) {
   if (number == -1) return;
-  for (InternalVoice& v : bank.voices) {
-    if (v.number != number || v.status >= kItemInUseMark) continue;
+  for (const std::size_t i : places.Voices(number)) {
+    InternalVoice& v = bank.voices[i];
+    if (v.status >= kItemInUseMark) continue;
     v.status += kItemInUseMark;
-    for (InternalSample& s : bank.samples)
-      if (s.number == VoiceSample(v)) {
-        if (s.status < kItemInUseMark) s.status += kItemInUseMark;
-        break;
-      }
+    InternalSample* s = places.Sample(bank, VoiceSample(v));
+    if (s != nullptr && s->status < kItemInUseMark) s->status += kItemInUseMark;
   }
   (void)ctx;
 }
@@ -67,14 +80,15 @@ void CloseReach(std::int32_t& status, std::int32_t reason) {
 } // namespace
 
 void RemarkEiiUnreachedItems(CallContext& ctx, InternalBank& bank, std::int32_t reason, bool groupsTakePreset) {
+  const ItemsByNumber places(bank);
   for (PresetNode& node : bank.presets) {
     if (!node.preset || node.preset->status >= kItemUnused) continue;
     node.preset->status += kItemInUseMark;
     for (InternalVoicegroup& g : node.preset->voicegroups) {
       if (g.status >= kItemUnused) continue;
       g.status += kItemInUseMark;
-      ReachVoice(ctx, bank, g.priVoice);
-      ReachVoice(ctx, bank, g.secVoice);
+      ReachVoice(ctx, bank, places, g.priVoice);
+      ReachVoice(ctx, bank, places, g.secVoice);
     }
   }
   for (PresetNode& node : bank.presets) {
@@ -88,12 +102,16 @@ void RemarkEiiUnreachedItems(CallContext& ctx, InternalBank& bank, std::int32_t 
   for (InternalSample& s : bank.samples) CloseReach(s.status, reason);
 }
 
-ResultRecord DowngradeEiiClusterSample(CallContext& ctx, std::int32_t sampleNumber, const InternalBank& bank,
-                                       BankCluster* cluster, std::int32_t, int rateRequest, int channelRequest,
-                                       int* rateChanged, int* channelsChanged) {
+namespace {
+
+// The downgrade of a cluster's entry of a sample (nullptr when it has none);
+// `valid` finds the bank's valid sample of the number when the rate needs it.
+template <typename ValidSample>
+ResultRecord DowngradeClusterEntry(CallContext& ctx, std::int32_t sampleNumber, ClusterSample* e, ValidSample valid,
+                                   BankCluster* cluster, int rateRequest, int channelRequest, int* rateChanged,
+                                   int* channelsChanged) {
   if (rateChanged != nullptr) *rateChanged = 0;
   if (channelsChanged != nullptr) *channelsChanged = 0;
-  ClusterSample* e = ClusterSampleEntry(*cluster, sampleNumber);
   if (e == nullptr)
     return MakeResult(635, 'F',
                       Format("Internal problem: sample downgrade requested for unexisting sample (%d)", sampleNumber));
@@ -111,7 +129,7 @@ ResultRecord DowngradeEiiClusterSample(CallContext& ctx, std::int32_t sampleNumb
                              sampleNumber));
   int before = 0, after = 0;
   if (rateRequest != 9999) {
-    const InternalSample* s = ValidClusterSample(bank, sampleNumber);
+    const InternalSample* s = valid();
     if (s == nullptr)
       return MakeResult(658, 'F',
                         Format("Consistency error: sample %d not found for samplerate conversion during Emu-II "
@@ -145,8 +163,26 @@ ResultRecord DowngradeEiiClusterSample(CallContext& ctx, std::int32_t sampleNumb
   return InitResultRecord();
 }
 
-ResultRecord FitEiiClusterParameters(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank,
-                                     BankCluster* trial, std::int32_t* bytesAdded, int* fits) {
+} // namespace
+
+ResultRecord DowngradeEiiClusterSample(CallContext& ctx, std::int32_t sampleNumber, const InternalBank& bank,
+                                       BankCluster* cluster, std::int32_t, int rateRequest, int channelRequest,
+                                       int* rateChanged, int* channelsChanged) {
+  return DowngradeClusterEntry(
+      ctx, sampleNumber, ClusterSampleEntry(*cluster, sampleNumber),
+      [&] { return ValidClusterSample(bank, sampleNumber); }, cluster, rateRequest, channelRequest, rateChanged,
+      channelsChanged);
+}
+
+namespace {
+
+// The parameter sizes of presets as the split has worked them out: a
+// preset's size depends only on its own groups and voices, which the split
+// changes only where it remarks unreached items (and then forgets them).
+using EiiPresetSizes = std::unordered_map<std::int32_t, std::int32_t>;
+
+ResultRecord FitParameters(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank,
+                           BankCluster* trial, std::int32_t* bytesAdded, int* fits, EiiPresetSizes* sizes) {
   if (bytesAdded != nullptr) *bytesAdded = 0;
   if (fits != nullptr) *fits = 0;
   bool known = false;
@@ -157,15 +193,25 @@ ResultRecord FitEiiClusterParameters(CallContext& ctx, const ClusterPreset& pres
   for (ClusterPreset& p : trial->presets)
     if (p.number == preset.number) p.member = 1;
   std::int32_t size = 0;
-  ResultRecord r = ComputeEiiPresetParameterSize(ctx, 0, &preset, preset.number, bank, &size);
-  if (!r.ok()) return r;
+  const auto stored = sizes != nullptr ? sizes->find(preset.number) : EiiPresetSizes::iterator();
+  if (sizes != nullptr && stored != sizes->end()) {
+    size = stored->second;
+  } else {
+    ResultRecord r = ComputeEiiPresetParameterSize(ctx, 0, &preset, preset.number, bank, &size);
+    if (!r.ok()) return r;
+    if (sizes != nullptr) sizes->emplace(preset.number, size);
+  }
+  // Every entry of a wanted number joins, in one walk of the entries.
+  std::vector<std::int32_t> wanted;
+  for (const ClusterVoice& w : preset.voices) wanted.push_back(w.number);
+  std::sort(wanted.begin(), wanted.end());
   std::int32_t added = 0;
-  for (const ClusterVoice& wanted : preset.voices)
-    for (ClusterVoice& v : trial->voices)
-      if (v.number == wanted.number && v.member != 1) {
-        v.member = 1;
-        ++added;
-      }
+  for (ClusterVoice& v : trial->voices)
+    if (v.member != 1 && !wanted.empty() && v.number >= wanted.front() && v.number <= wanted.back() &&
+        std::binary_search(wanted.begin(), wanted.end(), v.number)) {
+      v.member = 1;
+      ++added;
+    }
   const std::int32_t bytes = size + 256 * added;
   const auto voices = std::count_if(trial->voices.begin(), trial->voices.end(),
                                     [](const ClusterVoice& v) { return v.member == 1; });
@@ -176,13 +222,29 @@ ResultRecord FitEiiClusterParameters(CallContext& ctx, const ClusterPreset& pres
   return InitResultRecord();
 }
 
+} // namespace
+
+ResultRecord FitEiiClusterParameters(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank,
+                                     BankCluster* trial, std::int32_t* bytesAdded, int* fits) {
+  return FitParameters(ctx, preset, bank, trial, bytesAdded, fits, nullptr);
+}
+
 ResultRecord FitEiiClusterSamples(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank,
-                                  BankCluster* trial, std::int32_t rate, int* fits) {
+                                  BankCluster* trial, std::int32_t, int* fits) {
   if (fits != nullptr) *fits = 0;
-  for (const ClusterSample& wanted : preset.samples) {
-    ClusterSample* e = ClusterSampleEntry(*trial, wanted.number);
+  // The entries and the valid samples of the preset's samples, each list
+  // walked once for all of them: the lists hold every sample of the bank.
+  const std::size_t count = preset.samples.size();
+  std::vector<ClusterSample*> entries(count, nullptr);
+  std::vector<const InternalSample*> valids(count, nullptr);
+  FirstOfEachNumber(preset.samples, trial->samples, [](const ClusterSample&) { return true; }, entries);
+  FirstOfEachNumber(preset.samples, bank.samples, [](const InternalSample& s) { return s.status == kItemValid; },
+                    valids);
+  for (std::size_t i = 0; i < count; ++i) {
+    const ClusterSample& wanted = preset.samples[i];
+    ClusterSample* e = entries[i];
     if (e != nullptr && e->member == 1) continue;
-    const InternalSample* s = ValidClusterSample(bank, wanted.number);
+    const InternalSample* s = valids[i];
     if (s == nullptr || e == nullptr)
       return MakeResult(659, 'F', Format("Inconsistency error. Sample %d not found during multibank Emu-II translation.",
                                          wanted.number));
@@ -190,7 +252,7 @@ ResultRecord FitEiiClusterSamples(CallContext& ctx, const ClusterPreset& preset,
     (void)ComputeEiiSamplePads(ctx, *s, 1, &before, &after); // never fails
     e->member = 1;
     trial->sampleWords += static_cast<std::int64_t>(e->channels) * e->length + before + after;
-    ResultRecord r = DowngradeEiiClusterSample(ctx, wanted.number, bank, trial, rate, 0, 0, nullptr, nullptr);
+    ResultRecord r = DowngradeClusterEntry(ctx, wanted.number, e, [s] { return s; }, trial, 0, 0, nullptr, nullptr);
     if (!r.ok()) return r;
   }
   // Every included sample is now one channel at the one rate: the further
@@ -202,12 +264,14 @@ ResultRecord FitEiiClusterSamples(CallContext& ctx, const ClusterPreset& preset,
   return InitResultRecord();
 }
 
-ResultRecord TryAddPresetToEiiCluster(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank,
-                                      std::int32_t rate, BankCluster* cluster, int* added) {
+namespace {
+
+ResultRecord TryAddPreset(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank, std::int32_t rate,
+                          BankCluster* cluster, int* added, EiiPresetSizes* sizes) {
   if (added != nullptr) *added = 0;
   BankCluster trial = *cluster;
   int fits = 0;
-  ResultRecord r = FitEiiClusterParameters(ctx, preset, bank, &trial, nullptr, &fits);
+  ResultRecord r = FitParameters(ctx, preset, bank, &trial, nullptr, &fits, sizes);
   if (r.ok() && fits == 1) r = FitEiiClusterSamples(ctx, preset, bank, &trial, rate, &fits);
   if (!r.ok()) return r;
   if (fits == 1) {
@@ -217,8 +281,8 @@ ResultRecord TryAddPresetToEiiCluster(CallContext& ctx, const ClusterPreset& pre
   return InitResultRecord();
 }
 
-ResultRecord BuildEiiCluster(CallContext& ctx, InternalBank& bank, const PresetDemand& demand, BankCluster* cluster,
-                             std::int32_t rate, std::int32_t clusterNumber) {
+ResultRecord BuildCluster(CallContext& ctx, InternalBank& bank, const PresetDemand& demand, BankCluster* cluster,
+                          std::int32_t rate, std::int32_t clusterNumber, EiiPresetSizes* sizes) {
   const PresetDemand work = demand;
   cluster->number = clusterNumber;
   cluster->parameterBytes = 1280;
@@ -227,7 +291,7 @@ ResultRecord BuildEiiCluster(CallContext& ctx, InternalBank& bank, const PresetD
   for (const ClusterPreset& p : work.presets) {
     if (placed >= kEiiClusterPresetLimit) break;
     int added = 0;
-    ResultRecord r = TryAddPresetToEiiCluster(ctx, p, bank, rate, cluster, &added);
+    ResultRecord r = TryAddPreset(ctx, p, bank, rate, cluster, &added, sizes);
     if (!r.ok()) return r;
     placed += added;
   }
@@ -237,6 +301,18 @@ ResultRecord BuildEiiCluster(CallContext& ctx, InternalBank& bank, const PresetD
     if (q != nullptr) q->status = kItemInvalid;
   }
   return InitResultRecord();
+}
+
+} // namespace
+
+ResultRecord TryAddPresetToEiiCluster(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank,
+                                      std::int32_t rate, BankCluster* cluster, int* added) {
+  return TryAddPreset(ctx, preset, bank, rate, cluster, added, nullptr);
+}
+
+ResultRecord BuildEiiCluster(CallContext& ctx, InternalBank& bank, const PresetDemand& demand, BankCluster* cluster,
+                             std::int32_t rate, std::int32_t clusterNumber) {
+  return BuildCluster(ctx, bank, demand, cluster, rate, clusterNumber, nullptr);
 }
 
 ResultRecord ClusterBankForEii(CallContext& ctx, InternalBank& bank, BankClusterList* clusters, std::int32_t rate,
@@ -259,13 +335,14 @@ ResultRecord ClusterBankForEii(CallContext& ctx, InternalBank& bank, BankCluster
                       progress.progressShare);
   BankClusterList made;
   std::int32_t reported = 0;
+  EiiPresetSizes sizes;
   while (r.ok()) {
     PresetDemandList demands;
     std::int32_t demandCount = 0;
     r = CollectPresetDependencies(ctx, bank, &demands, &demandCount);
     if (!r.ok() || demands.empty() || demands.front().presets.empty()) break;
     BankCluster state = NewClusterState(ctx, bank);
-    r = BuildEiiCluster(ctx, bank, demands.front(), &state, rate, static_cast<std::int32_t>(made.size()) + 1);
+    r = BuildCluster(ctx, bank, demands.front(), &state, rate, static_cast<std::int32_t>(made.size()) + 1, &sizes);
     if (!r.ok()) break;
     if (IncludedPresets(state) == 0) {
       // None of them fits even an empty bank (whose test counts a voice at
@@ -282,6 +359,7 @@ ResultRecord ClusterBankForEii(CallContext& ctx, InternalBank& bank, BankCluster
         if (q != nullptr) q->status = fits == 1 ? kEiiTotalRefused : kEiiParametersRefused;
       }
       if (r.ok()) RemarkEiiUnreachedItems(ctx, bank, kEiiTotalRefused, true);
+      sizes.clear();
       continue;
     }
     made.push_back(std::move(state));

@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
+#include "internal/emu2/emu2_number_set.h"
 #include "internal/key_area_rules.h"
 #include "internal/item_lookup.h"
 #include "internal/preset_controls.h"
@@ -136,6 +137,34 @@ const InternalPreset* ValidEiiPreset(const InternalBank& bank, std::int32_t numb
   for (const PresetNode& node : bank.presets)
     if (node.preset && node.preset->status == kItemValid && node.preset->number == number) return &*node.preset;
   return nullptr;
+}
+
+// The first voice of each number the groups' layers play (nullptr for a
+// number no voice has), found in one walk of the bank's voices.
+struct EiiGroupVoices {
+  EiiNumberSet numbers;
+  std::vector<const InternalVoice*> voices;
+  const InternalVoice* Of(std::int32_t number) const {
+    const std::ptrdiff_t at = numbers.Find(number);
+    return at < 0 ? nullptr : voices[static_cast<std::size_t>(at)];
+  }
+};
+
+EiiGroupVoices GroupVoices(const InternalBank& bank, const std::vector<BankVoiceGroup>& groups) {
+  EiiGroupVoices found;
+  for (const BankVoiceGroup& g : groups)
+    for (const std::int32_t voice : {g.values[5], g.values[6]})
+      if (voice != kEiiNoVoiceSlot) found.numbers.Add(voice);
+  found.numbers.Seal();
+  found.voices.assign(found.numbers.size(), nullptr);
+  std::size_t left = found.numbers.size();
+  for (const InternalVoice& v : bank.voices) {
+    if (left == 0) break;
+    const std::ptrdiff_t at = found.numbers.Find(v.number);
+    if (at >= 0 && found.voices[static_cast<std::size_t>(at)] == nullptr)
+      found.voices[static_cast<std::size_t>(at)] = &v, --left;
+  }
+  return found;
 }
 
 } // namespace
@@ -281,9 +310,10 @@ ResultRecord TranslatePresetToEii(CallContext& ctx, const ClusterPreset& cluster
   // A voice tuned further than the Emulator II holds, with no original key
   // left to carry the rest, plays off on its keys: such a group is marked as
   // one whose keys do not play at their pitch.
+  const EiiGroupVoices voices = GroupVoices(bank, groups);
   for (BankVoiceGroup& g : groups)
     for (const std::int32_t voice : {g.values[5], g.values[6]}) {
-      const InternalVoice* v = voice == kEiiNoVoiceSlot ? nullptr : FindVoice(ctx, bank, voice, -1, -1);
+      const InternalVoice* v = voice == kEiiNoVoiceSlot ? nullptr : voices.Of(voice);
       // Cents lost to the fine tuning's reach; half a semitone is a key off.
       const std::int32_t tuning = v != nullptr ? VoiceTuning(*v) : 0;
       if (v != nullptr && std::abs(tuning - std::clamp(tuning, -50, 48)) >= kHeldTuningCents)

@@ -6,12 +6,14 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "base/format.h"
 #include "catalogue/extensions.h"
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
+#include "internal/emu2/emu2_number_set.h"
 #include "internal/emu2/emu2_sample_size.h"
 #include "internal/emu2/emu2_preset_out.h"
 #include "internal/item_lookup.h"
@@ -42,16 +44,19 @@ constexpr std::int64_t kEiiCopyParameterRoom = 1280 + 4096;
 // The distinct voices (status below 500) that a preset's usable
 // voicegroups name, in bank order.
 std::vector<const InternalVoice*> EiiPresetVoices(const InternalBank& bank, const InternalPreset& preset) {
+  EiiNumberSet named;
+  for (const InternalVoicegroup& g : preset.voicegroups)
+    if (g.status < kItemUnused) named.Add(g.priVoice), named.Add(g.secVoice);
+  named.Seal();
   std::vector<const InternalVoice*> out;
+  // The first voice of a number is the one a slot names.
+  std::vector<bool> taken(named.size(), false);
   for (const InternalVoice& v : bank.voices) {
     if (v.status >= kItemUnused || v.number == -1) continue;
-    bool named = false;
-    for (const InternalVoicegroup& g : preset.voicegroups)
-      named = named || (g.status < kItemUnused && (g.priVoice == v.number || g.secVoice == v.number));
-    // The first voice of a number is the one a slot names.
-    bool first = true;
-    for (const InternalVoice* o : out) first = first && o->number != v.number;
-    if (named && first) out.push_back(&v);
+    const std::ptrdiff_t at = named.Find(v.number);
+    if (at < 0 || taken[static_cast<std::size_t>(at)]) continue;
+    taken[static_cast<std::size_t>(at)] = true;
+    out.push_back(&v);
   }
   return out;
 }
@@ -59,23 +64,16 @@ std::vector<const InternalVoice*> EiiPresetVoices(const InternalBank& bank, cons
 // The distinct samples of those voices, in sample-list order.
 std::vector<const InternalSample*> EiiPresetSamples(CallContext& ctx, const InternalBank& bank,
                                                     const InternalPreset& preset) {
-  std::vector<std::int32_t> numbers;
-  for (const InternalVoice* v : EiiPresetVoices(bank, preset)) {
-    const InternalSample* s = nullptr;
-    for (const InternalSample& c : bank.samples)
-      if (c.number == VoiceSample(*v)) {
-        s = &c;
-        break;
-      }
-    if (s != nullptr) numbers.push_back(s->number);
-  }
+  EiiNumberSet wanted;
+  for (const InternalVoice* v : EiiPresetVoices(bank, preset)) wanted.Add(VoiceSample(*v));
+  wanted.Seal();
   std::vector<const InternalSample*> out;
+  std::vector<bool> taken(wanted.size(), false);
   for (const InternalSample& s : bank.samples) {
-    bool wanted = false;
-    for (const std::int32_t n : numbers) wanted = wanted || n == s.number;
-    bool first = true;
-    for (const InternalSample* o : out) first = first && o->number != s.number;
-    if (wanted && first) out.push_back(&s);
+    const std::ptrdiff_t at = wanted.Find(s.number);
+    if (at < 0 || taken[static_cast<std::size_t>(at)]) continue;
+    taken[static_cast<std::size_t>(at)] = true;
+    out.push_back(&s);
   }
   (void)ctx;
   return out;
@@ -109,8 +107,7 @@ int OctavesToReach(int key, int root) {
 // The whole octaves by which a voice is tuned beyond the fine tuning (its
 // original key could not take them): it plays a copy of its sample those
 // octaves away. 0 when the rest would not fit the fine tuning either.
-int EiiTuningOctaves(CallContext& ctx, const InternalBank& bank, std::int32_t voiceNumber) {
-  const InternalVoice* v = FindVoice(ctx, bank, voiceNumber, -1, -1);
+int EiiTuningOctaves(const InternalVoice* v) {
   if (v == nullptr) return 0;
   const std::int32_t cents = VoiceTuning(*v);
   if (cents >= kEiiLowestTuning && cents <= kEiiHighestTuning) return 0;
@@ -118,6 +115,30 @@ int EiiTuningOctaves(CallContext& ctx, const InternalBank& bank, std::int32_t vo
   const std::int32_t rest = cents - 1200 * octaves;
   return rest >= kEiiLowestTuning && rest <= kEiiHighestTuning ? octaves : 0;
 }
+
+// The first voice and sample of each number, kept as copies are added, and
+// the tuning octaves of the voices: the keys look their voices up many
+// times over. The voices in the list do not change while copies are made.
+struct EiiItemPlaces {
+  std::unordered_map<std::int32_t, std::size_t> voices, samples;
+  std::unordered_map<std::int32_t, int> octaves;
+  explicit EiiItemPlaces(const InternalBank& bank) {
+    for (std::size_t i = 0; i < bank.voices.size(); ++i) voices.emplace(bank.voices[i].number, i);
+    for (std::size_t i = 0; i < bank.samples.size(); ++i) samples.emplace(bank.samples[i].number, i);
+  }
+  const InternalVoice* Voice(const InternalBank& bank, std::int32_t number) const {
+    const auto it = number == -1 ? voices.end() : voices.find(number);
+    return it == voices.end() ? nullptr : &bank.voices[it->second];
+  }
+  const InternalSample* Sample(const InternalBank& bank, std::int32_t number) const {
+    const auto it = samples.find(number);
+    return it == samples.end() ? nullptr : &bank.samples[it->second];
+  }
+  int TuningOctaves(const InternalBank& bank, std::int32_t voiceNumber) {
+    const auto known = octaves.find(voiceNumber);
+    return known != octaves.end() ? known->second : octaves[voiceNumber] = EiiTuningOctaves(Voice(bank, voiceNumber));
+  }
+};
 
 // The copies a preset's keys ask for, and what each adds to it: a copy lower
 // by octaves holds that many times the points. They are taken cheapest first
@@ -193,15 +214,16 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
   for (const InternalSample& s : bank.samples) nextSample = std::max(nextSample, s.number + 1);
   for (const InternalVoice& v : bank.voices) nextVoice = std::max(nextVoice, v.number + 1);
   std::map<std::pair<std::int32_t, int>, std::int32_t> samples, voices;
+  EiiItemPlaces places(bank);
   // The list's paths and next id, kept as copies are added: worked out from
   // the list for every copy they grew with the square of the copies.
   TakenPathSet takenPaths = TakenWavPaths(ctx, wavList);
   std::int32_t nextId = 0;
   for (const WavFileRecord& w : wavList) nextId = std::max(nextId, w.id + 1);
   const auto copyable = [&](std::int32_t voiceNumber) -> const InternalSample* {
-    const InternalVoice* v = FindVoice(ctx, bank, voiceNumber, -1, -1);
+    const InternalVoice* v = places.Voice(bank, voiceNumber);
     if (v == nullptr || v->status != kItemValid) return nullptr;
-    const InternalSample* s = FindSample(ctx, bank, VoiceSample(*v));
+    const InternalSample* s = places.Sample(bank, VoiceSample(*v));
     // A voice's own cut is carried into the copy only when it lies in the sample's file.
     if (s == nullptr || (HasOwnSample(*v) && v->ownSample.wavPath != s->wavPath)) return nullptr;
     if (s->status != kItemValid || s->sampleRate <= 0 || s->wavPath.empty()) return nullptr;
@@ -210,7 +232,7 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
   const auto sampleCopy = [&](std::int32_t number, int octaves) -> std::int32_t {
     const auto known = samples.find({number, octaves});
     if (known != samples.end()) return known->second;
-    const InternalSample* s = FindSample(ctx, bank, number);
+    const InternalSample* s = places.Sample(bank, number);
     if (s == nullptr || s->status != kItemValid || s->sampleRate <= 0 || s->wavPath.empty()) return -1;
     WavFileRecord source = NewWavRecord(ctx);
     source.path = s->wavPath;
@@ -235,6 +257,7 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
     InternalSample copy = PlannedEiiCopy(ctx, *s, octaves);
     copy.number = nextSample++;
     copy.wavPath = target.path;
+    places.samples.emplace(copy.number, bank.samples.size());
     bank.samples.push_back(copy);
     ++bank.sampleCount;
     if (copies != nullptr) ++*copies;
@@ -242,13 +265,13 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
     return copy.number;
   };
   const auto plannedCopy = [&](const InternalSample& s, int octaves) { return PlannedEiiCopy(ctx, s, octaves); };
-  const auto tuningOctaves = [&](std::int32_t voiceNumber) { return EiiTuningOctaves(ctx, bank, voiceNumber); };
+  const auto tuningOctaves = [&](std::int32_t voiceNumber) { return places.TuningOctaves(bank, voiceNumber); };
   const auto voiceCopy = [&](std::int32_t number, int octaves) -> std::int32_t {
     const auto known = voices.find({number, octaves});
     if (known != voices.end()) return known->second;
     const InternalSample* main = copyable(number);
     if (main == nullptr) return -1;
-    InternalVoice copy = *FindVoice(ctx, bank, number, -1, -1);
+    InternalVoice copy = *places.Voice(bank, number);
     const std::int32_t sample = sampleCopy(main->number, octaves);
     if (sample == -1) return -1;
     copy.number = nextVoice++;
@@ -258,8 +281,9 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
       SampleInfo taken = copy.ownSample;
       taken.sampleRate = static_cast<std::int32_t>(std::lround(taken.sampleRate * std::ldexp(1.0, octaves)));
       RescaleSampleInfo(ctx, copy.ownSample.sampleRate, taken, &copy.ownSample);
-      copy.ownSample.wavPath = FindSample(ctx, bank, sample)->wavPath;
+      copy.ownSample.wavPath = places.Sample(bank, sample)->wavPath;
     }
+    places.voices.emplace(copy.number, bank.voices.size());
     bank.voices.push_back(copy);
     ++bank.voiceCount;
     voices[{number, octaves}] = copy.number;

@@ -1,6 +1,7 @@
 #include "samplers/emu2/emu2_bank_image.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "bank/sample_codecs.h"
@@ -71,6 +72,52 @@ ResultRecord LoadEiiWavPart(CallContext& ctx, const WavFileRecord& wav, const Ba
   return InitResultRecord();
 }
 
+// One channel of a part as it is encoded: where its points lie in the
+// part's data and where its codes go.
+struct EiiCodeRun {
+  ByteReader in;
+  std::size_t first = 0; // byte of its first point
+  std::size_t stride = 0; // bytes from one point to the next
+  std::size_t frames = 0;
+  std::size_t at = 0; // its first code's place in the memory
+};
+
+constexpr std::size_t kEiiRunsTogether = 4;
+
+// The code of a point after the decoder's value `previous`, which moves on:
+// the encoder's table looked up here, a call only past its ends. The
+// decoder's value is not held to 16 bits.
+inline std::uint8_t EncodeEiiPoint(const DeltaCodeLookup& codes, std::int32_t sample, std::int32_t& previous) {
+  const std::int32_t leak = previous / 51;
+  const std::int64_t entry = static_cast<std::int64_t>(sample) - previous + leak - codes.lowest;
+  if (entry < 0 || entry >= codes.size) [[unlikely]] {
+    const DeltaCode code = EncodeDeltaByte51(0, previous, sample - previous);
+    previous += code.step;
+    return code.code;
+  }
+  previous += codes.steps[entry] - leak;
+  return codes.codes[entry];
+}
+
+// Up to four runs encoded side by side, so that their decoder chains
+// overlap; the decoders' values stay in locals, apart from the memory.
+void EncodeEiiRuns(const DeltaCodeLookup& codes, std::span<EiiCodeRun> runs, std::span<std::uint8_t> memory) {
+  std::array<std::int32_t, kEiiRunsTogether> previous{};
+  std::array<ByteReader, kEiiRunsTogether> in{};
+  std::array<std::size_t, kEiiRunsTogether> frames{}, first{}, stride{}, at{};
+  std::size_t longest = 0;
+  for (std::size_t i = 0; i < runs.size() && i < kEiiRunsTogether; ++i) {
+    in[i] = runs[i].in;
+    frames[i] = runs[i].frames, first[i] = runs[i].first, stride[i] = runs[i].stride, at[i] = runs[i].at;
+    longest = std::max(longest, frames[i]);
+  }
+  std::uint8_t* out = memory.data();
+  for (std::size_t f = 0; f < longest; ++f)
+#pragma GCC unroll 4
+    for (std::size_t i = 0; i < kEiiRunsTogether; ++i)
+      if (f < frames[i]) out[at[i] + f] = EncodeEiiPoint(codes, in[i].GetLeI16(first[i] + f * stride[i]), previous[i]);
+}
+
 } // namespace
 
 ResultRecord WriteEiiSampleMemory(CallContext& ctx, const WavRecordList& wavs, const BankRecord* bank,
@@ -92,24 +139,24 @@ ResultRecord WriteEiiSampleMemory(CallContext& ctx, const WavRecordList& wavs, c
                              bank->name.c_str(), static_cast<long long>(needed),
                              static_cast<long long>(memory.size())));
   std::fill(memory.begin(), memory.end(), std::uint8_t{0});
+  // Each channel of each part is its own run of codes from a decoder at 0,
+  // placed after the lead pads.
+  std::vector<EiiCodeRun> runs;
   std::size_t at = 0;
   for (const EiiWavPart& part : parts) {
-    const int channels = part.record.channels;
-    const std::size_t frames = part.data.size() / (2 * static_cast<std::size_t>(channels));
-    ByteReader in(part.data);
-    for (int c = 0; c < channels; ++c) {
+    const auto channels = static_cast<std::size_t>(part.record.channels);
+    const std::size_t frames = part.data.size() / (2 * channels);
+    for (std::size_t c = 0; c < channels; ++c) {
       at += static_cast<std::size_t>(std::max(part.lead, 0));
-      std::int32_t previous = 0;
-      for (std::size_t f = 0; f < frames; ++f) {
-        const std::size_t byte = (f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)) * 2;
-        const std::int16_t sample = in.GetLeI16(byte);
-        const DeltaCode code = EncodeDeltaByte51(0, previous, sample - previous);
-        memory[at++] = code.code;
-        previous += code.step;
-      }
-      at += static_cast<std::size_t>(std::max(part.tail, 0));
+      runs.push_back({ByteReader(part.data), 2 * c, 2 * channels, frames, at});
+      at += frames + static_cast<std::size_t>(std::max(part.tail, 0));
     }
   }
+  // Each code waits on the decoder's value of the one before: runs are
+  // encoded side by side, so that their chains overlap.
+  const DeltaCodeLookup codes = DeltaCodeLookup51();
+  for (std::size_t first = 0; first < runs.size(); first += kEiiRunsTogether)
+    EncodeEiiRuns(codes, std::span(runs).subspan(first, std::min(kEiiRunsTogether, runs.size() - first)), memory);
   return InitResultRecord();
 }
 

@@ -136,5 +136,82 @@ TEST(EiiClusters, NothingToPlace) {
   EXPECT_EQ(big.bank.samples[0].status, 505);
 }
 
+// The split as the public steps give it, each trial sizing its preset
+// afresh: the split that keeps the sizes must place the same presets.
+BankClusterList SplitStepByStep(CallContext& ctx, InternalBank& bank) {
+  BankClusterList made;
+  for (;;) {
+    PresetDemandList demands;
+    std::int32_t n = 0;
+    EXPECT_TRUE(CollectPresetDependencies(ctx, bank, &demands, &n).ok());
+    if (demands.empty() || demands.front().presets.empty()) break;
+    BankCluster state = NewClusterState(ctx, bank);
+    EXPECT_TRUE(BuildEiiCluster(ctx, bank, demands.front(), &state, 27778, static_cast<std::int32_t>(made.size()) + 1)
+                    .ok());
+    if (Included(state).empty()) {
+      for (const ClusterPreset& p : demands.front().presets) {
+        BankCluster trial = NewClusterState(ctx, bank);
+        trial.parameterBytes = 1280;
+        int fits = 0;
+        EXPECT_TRUE(FitEiiClusterParameters(ctx, p, bank, &trial, nullptr, &fits).ok());
+        for (PresetNode& node : bank.presets)
+          if (node.preset->number == p.number && node.preset->status == kItemValid) node.preset->status = fits ? 505 : 504;
+      }
+      RemarkEiiUnreachedItems(ctx, bank, 505, true);
+      continue;
+    }
+    made.push_back(std::move(state));
+  }
+  return made;
+}
+
+TEST(EiiClusters, KeptSizesPlaceAsFreshTrials) {
+  // Presets of one to four key areas over samples of many lengths, some
+  // shared, one too long for any bank: the banks fill by samples and by
+  // parameters, and presets are tried in bank after bank.
+  const struct {
+    int presets;
+    int areasEvery;
+    std::int32_t longSample;
+  } cases[] = {{14, 1, 0}, {30, 3, 0}, {40, 2, 485887 - 1280 - 256 - 60}, {120, 4, 0}};
+  for (const auto& c : cases) {
+    const auto build = [&](CallContext& ctx, BankBuilder& b) {
+      for (int v = 0; v < c.presets; ++v) {
+        const std::int32_t length = c.longSample != 0 && v == c.presets / 2 ? c.longSample : 20000 + 7919 * (v % 11);
+        b.Sample(v, 1 + v % 2, length, v % 3 == 0 ? 44100 : 27778);
+        b.Voice(v, v);
+      }
+      AddPresets(b, c.presets, [&](int i) { return i % 5 == 4 ? i - 1 : i; });
+      for (int i = 0; i < c.presets; ++i) {
+        InternalPreset& p = b.PresetAt(static_cast<std::size_t>(i));
+        for (int k = 41; k <= 41 + 6 * ((i / c.areasEvery) % 4); ++k)
+          p.keyMap[static_cast<std::size_t>(k)] = k % 2 == 0 ? -1 : 0;
+      }
+      (void)ctx;
+    };
+    CallContext ctx;
+    BankBuilder kept(ctx), fresh(ctx);
+    build(ctx, kept);
+    build(ctx, fresh);
+    BankClusterList clusters;
+    std::int32_t count = 0;
+    const ResultRecord r = ClusterBankForEii(ctx, kept.bank, &clusters, 27778, &count, {});
+    ASSERT_TRUE(r.ok()) << r.text;
+    const BankClusterList expected = SplitStepByStep(ctx, fresh.bank);
+    ASSERT_GT(expected.size(), 1u) << c.presets;
+    ASSERT_EQ(clusters.size(), expected.size()) << c.presets;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(Included(clusters[i]), Included(expected[i])) << c.presets << " bank " << i;
+      EXPECT_EQ(clusters[i].parameterBytes, expected[i].parameterBytes) << c.presets << " bank " << i;
+      EXPECT_EQ(clusters[i].sampleWords, expected[i].sampleWords) << c.presets << " bank " << i;
+    }
+    for (std::size_t i = 0; i < kept.bank.presets.size(); ++i) {
+      if (fresh.bank.presets[i].preset->status >= 500) {
+        EXPECT_EQ(kept.bank.presets[i].preset->status, fresh.bank.presets[i].preset->status) << i;
+      }
+    }
+  }
+}
+
 } // namespace
 } // namespace qorv
