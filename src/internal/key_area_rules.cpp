@@ -238,9 +238,13 @@ ResultRecord IsVoiceTuningHeld(CallContext& ctx, const InternalBank& bank, Sampl
   FamilyTuningRange range;
   const ResultRecord r = GetTuningRangeForFamily(ctx, samplerType, -1, 0, kPresetKeyCount - 1, 0, 1, range);
   if (!r.ok()) return r;
-  const std::int32_t tuning = VoiceTuning(*v);
-  *held = tuning <= range.lowest - kHeldTuningCents || tuning >= range.highest + kHeldTuningCents;
+  *held = IsTuningHeldInRange(*v, range);
   return r;
+}
+
+bool IsTuningHeldInRange(const InternalVoice& voice, const FamilyTuningRange& range) {
+  const std::int32_t tuning = VoiceTuning(voice);
+  return tuning <= range.lowest - kHeldTuningCents || tuning >= range.highest + kHeldTuningCents;
 }
 
 ResultRecord MoveTuningToOriginalKeys(CallContext& ctx, InternalBank& bank, SamplerType samplerType, int* moved) {
