@@ -646,11 +646,20 @@ ResultRecord GenerateEiiiSamples(CallContext& ctx, const EiiiBank& bank, const W
   std::unordered_map<std::string, const WavFileRecord*> wavOfPath;
   wavOfPath.reserve(wavs.size());
   for (const WavFileRecord& w : wavs) wavOfPath.emplace(folded(w.path), &w);
+  // The first sample and offset of each number.
+  std::unordered_map<std::int32_t, const EiiiSample*> sampleOfNumber;
+  sampleOfNumber.reserve(bank.samples.size());
+  for (const EiiiSample& x : bank.samples) sampleOfNumber.emplace(x.number, &x);
+  std::unordered_map<std::int32_t, const EiiiSampleOffset*> offsetOfNumber;
+  offsetOfNumber.reserve(layout.samples.size());
+  for (const EiiiSampleOffset& x : layout.samples) offsetOfNumber.emplace(x.sampleNumber, &x);
   for (std::int32_t n = 1; n <= h.sampleCount; ++n) {
-    const auto s = std::find_if(bank.samples.begin(), bank.samples.end(), [&](const EiiiSample& x) { return x.number == n; });
-    if (s == bank.samples.end())
+    const auto numbered = sampleOfNumber.find(n);
+    const EiiiSample* s = numbered == sampleOfNumber.end() ? nullptr : numbered->second;
+    if (s == nullptr)
       return MakeResult(770, 'F', Format("Inconsistency error. Sample %d not found during sample generation.", n));
-    const EiiiSampleOffset* o = FindSampleOffset(layout, n);
+    const auto placed = offsetOfNumber.find(n);
+    const EiiiSampleOffset* o = placed == offsetOfNumber.end() ? nullptr : placed->second;
     if (o == nullptr)
       return MakeResult(kEmuIIIGenerationSampleNotFound, Format(kEmuIIIGenerationSampleNotFoundText, n));
     // A file read in place is in no list: the sample says where its points lie.
