@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
@@ -238,9 +239,13 @@ ResultRecord IsVoiceTuningHeld(CallContext& ctx, const InternalBank& bank, Sampl
   FamilyTuningRange range;
   const ResultRecord r = GetTuningRangeForFamily(ctx, samplerType, -1, 0, kPresetKeyCount - 1, 0, 1, range);
   if (!r.ok()) return r;
-  const std::int32_t tuning = VoiceTuning(*v);
-  *held = tuning <= range.lowest - kHeldTuningCents || tuning >= range.highest + kHeldTuningCents;
+  *held = IsTuningHeldInRange(*v, range);
   return r;
+}
+
+bool IsTuningHeldInRange(const InternalVoice& voice, const FamilyTuningRange& range) {
+  const std::int32_t tuning = VoiceTuning(voice);
+  return tuning <= range.lowest - kHeldTuningCents || tuning >= range.highest + kHeldTuningCents;
 }
 
 ResultRecord MoveTuningToOriginalKeys(CallContext& ctx, InternalBank& bank, SamplerType samplerType, int* moved) {
@@ -251,11 +256,10 @@ ResultRecord MoveTuningToOriginalKeys(CallContext& ctx, InternalBank& bank, Samp
   FamilyTuningRange range;
   r = GetTuningRangeForFamily(ctx, samplerType, -1, 0, kPresetKeyCount - 1, 0, 1, range);
   if (!r.ok()) return r;
-  std::vector<std::int32_t> seen;
+  std::unordered_set<std::int32_t> seen;
   for (InternalVoice& v : bank.voices) {
     // The first voice of a number is the one a slot names.
-    if (std::find(seen.begin(), seen.end(), v.number) != seen.end()) continue;
-    seen.push_back(v.number);
+    if (!seen.insert(v.number).second) continue;
     const std::int32_t cents = VoiceTuning(v);
     if (cents >= range.lowest && cents <= range.highest) continue;
     std::int32_t semitones = (std::abs(cents) + 50) / 100 * (cents < 0 ? -1 : 1);

@@ -80,6 +80,9 @@ inline constexpr int kHeldTuningCents = 50;
 // MoveTuningToOriginalKeys could not move. A voice not found is not held.
 ResultRecord IsVoiceTuningHeld(CallContext& ctx, const InternalBank& bank, SamplerType samplerType, std::int32_t voice,
                                bool* held);
+// The same for the first voice of the number, found by the caller, against
+// the family's range (dataSelector -1 over all keys, transposing).
+bool IsTuningHeldInRange(const InternalVoice& voice, const FamilyTuningRange& range);
 
 // ChangeKeyAreaTuning for every key area met in the key range.
 ResultRecord ChangePresetRangeTuning(CallContext& ctx, SamplerType samplerType, InternalBank& bank, std::int32_t presetNumber,

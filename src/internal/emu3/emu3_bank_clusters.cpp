@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "base/format.h"
 #include "base/progress_sink.h"
@@ -130,9 +131,43 @@ ResultRecord StepClusterSampleRate(CallContext& ctx, std::int32_t sampleNumber, 
   return StepRate(ctx, sampleNumber, bank, nullptr, cluster, floorRate, rules, mode, changed);
 }
 
-ResultRecord AddPresetParametersToCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
-                                          BankCluster* cluster, SamplerType samplerType, std::int32_t* size, int* fits,
-                                          const EiiiPresetSizeIndex* index) {
+namespace {
+
+// Where the presets and voices of each number lie in a cluster's lists: the
+// trials of one fill are copies of one cluster, whose entries keep their
+// places, and mark the entries of every voice of every preset tried.
+struct MemberPlaces {
+  std::unordered_map<std::int32_t, std::vector<std::size_t>> presets, voices;
+};
+
+MemberPlaces MemberPlacesOf(const BankCluster& cluster) {
+  MemberPlaces places;
+  places.presets.reserve(cluster.presets.size());
+  for (std::size_t i = 0; i < cluster.presets.size(); ++i) places.presets[cluster.presets[i].number].push_back(i);
+  places.voices.reserve(cluster.voices.size());
+  for (std::size_t i = 0; i < cluster.voices.size(); ++i) places.voices[cluster.voices[i].number].push_back(i);
+  return places;
+}
+
+// Every entry of the number becomes a member, found through the places
+// where they are given and hold.
+template <typename Entry>
+void MarkMembers(std::vector<Entry>& entries, std::int32_t number,
+                 const std::unordered_map<std::int32_t, std::vector<std::size_t>>* places) {
+  if (places == nullptr) {
+    for (Entry& e : entries)
+      if (e.number == number) e.member = 1;
+    return;
+  }
+  const auto found = places->find(number);
+  if (found == places->end()) return;
+  for (const std::size_t i : found->second)
+    if (i < entries.size() && entries[i].number == number) entries[i].member = 1;
+}
+
+ResultRecord AddParameters(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
+                           BankCluster* cluster, SamplerType samplerType, std::int32_t* size, int* fits,
+                           const EiiiPresetSizeIndex* index, const MemberPlaces* places) {
   if (size != nullptr) *size = 0;
   if (fits != nullptr) *fits = 0;
   const bool exists =
@@ -144,11 +179,9 @@ ResultRecord AddPresetParametersToCluster(CallContext& ctx, const ClusterPreset&
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
   if (!r.ok()) return r;
-  for (ClusterPreset& cp : cluster->presets)
-    if (cp.number == entry.number) cp.member = 1;
+  MarkMembers(cluster->presets, entry.number, places != nullptr ? &places->presets : nullptr);
   for (const ClusterVoice& ev : entry.voices)
-    for (ClusterVoice& cv : cluster->voices)
-      if (cv.number == ev.number) cv.member = 1;
+    MarkMembers(cluster->voices, ev.number, places != nullptr ? &places->voices : nullptr);
   std::int32_t bytes = 0;
   r = ComputeEiiiPresetSize(ctx, bank, entry.number, samplerType, &bytes, index);
   if (!r.ok()) return r;
@@ -158,6 +191,14 @@ ResultRecord AddPresetParametersToCluster(CallContext& ctx, const ClusterPreset&
   if (size != nullptr) *size = bytes;
   if (fits != nullptr) *fits = fitting ? 1 : 0;
   return InitResultRecord();
+}
+
+} // namespace
+
+ResultRecord AddPresetParametersToCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
+                                          BankCluster* cluster, SamplerType samplerType, std::int32_t* size, int* fits,
+                                          const EiiiPresetSizeIndex* index) {
+  return AddParameters(ctx, entry, bank, cluster, samplerType, size, fits, index, nullptr);
 }
 
 namespace {
@@ -174,6 +215,7 @@ struct ClusterFillIndexes {
   const EiiiPresetSizeIndex* sizes = nullptr;
   LeastWords* leastWords = nullptr;
   const EntryPositions* positions = nullptr;
+  const MemberPlaces* members = nullptr;
 };
 
 ResultRecord FitSamples(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank, BankCluster* cluster,
@@ -261,7 +303,7 @@ ResultRecord TryAddPreset(CallContext& ctx, const ClusterPreset& entry, const In
   BankCluster trial = *cluster;
   std::int32_t size = 0;
   int fits = 0;
-  r = AddPresetParametersToCluster(ctx, entry, bank, &trial, type, &size, &fits, indexes.sizes);
+  r = AddParameters(ctx, entry, bank, &trial, type, &size, &fits, indexes.sizes, indexes.members);
   if (r.ok() && fits == 1)
     r = FitSamples(ctx, entry, bank, &trial, minRate, maxRate, info.MaxSamplePoints, type, &fits, indexes);
   if (!r.ok() || fits != 1) return r;
@@ -300,11 +342,16 @@ ResultRecord FillEiiiBankCluster(CallContext& ctx, InternalBank& bank, const Pre
   const EiiiPresetSizeIndex sizes = IndexEiiiPresetSizes(bank);
   LeastWords leastWords;
   const EntryPositions positions = EntryPositionsOf(*cluster);
+  const MemberPlaces members = MemberPlacesOf(*cluster);
   for (const ClusterPreset& entry : seed.presets) {
     if (placed >= info.MaxPresets) break;
     int added = 0;
     r = TryAddPreset(ctx, entry, bank, minRate, maxRate, modelCode, cluster, &added,
-                     {.usable = &usable, .sizes = &sizes, .leastWords = &leastWords, .positions = &positions});
+                     {.usable = &usable,
+                      .sizes = &sizes,
+                      .leastWords = &leastWords,
+                      .positions = &positions,
+                      .members = &members});
     if (!r.ok()) return r;
     placed += added;
   }

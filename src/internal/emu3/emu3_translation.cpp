@@ -9,6 +9,7 @@
 #include "base/progress_sink.h"
 #include "catalogue/sampler_types.h"
 #include "internal/emu3/emu3_bank_clusters.h"
+#include "internal/emu3/emu3_cluster_wavs.h"
 #include "internal/emu3/emu3_limit_passes.h"
 #include "internal/emu3/internal_to_emu3.h"
 #include "internal/item_status.h"
@@ -363,12 +364,15 @@ ResultRecord TranslateInternalToEmuIII(CallContext& ctx, InternalBank& bank, con
   r = BuildEiiiBankClusters(ctx, bank, &clusters, request.minRate, request.maxRate, model, &clusterCount,
                             clusterSlice);
   std::int32_t wavCount = 0;
-  if (r.ok()) r = PrepareClusterWavFiles(ctx, clusters, bank, clusterWavs, &wavCount);
+  // The files given that hold a sample as its bank stores it are read in
+  // place, not copied.
+  WavRecordList inPlace;
+  if (r.ok()) r = PrepareEiiiClusterWavFiles(ctx, clusters, bank, clusterWavs, inPlace, &wavCount);
   int tuning = 1;
   const std::size_t before = banks->size();
   if (r.ok())
     r = AssembleEiiiBanks(ctx, clusters, bank, &clusterWavs, request.naming, banks, model, request.modelPreference,
-                          &tuning);
+                          &tuning, &inPlace);
   FreeBankClusterList(ctx, clusters);
   if (!r.ok()) return r;
   if (outcome != nullptr) {

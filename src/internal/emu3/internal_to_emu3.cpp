@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <span>
 #include <unordered_map>
 
@@ -13,6 +14,8 @@
 #include "internal/emu3/emu3_size_rules.h"
 #include "internal/emu3/esi_output_channels.h"
 #include "catalogue/conversion_catalogue.h"
+#include "internal/family_tuning_ranges.h"
+#include "internal/item_lookup.h"
 #include "internal/key_area_rules.h"
 #include "internal/preset_controls.h"
 #include "internal/target_names.h"
@@ -42,7 +45,7 @@ SamplerType GetEiiiTargetSamplerType(CallContext& ctx, int modelCode) {
   return SamplerType{GetModelCodeSamplerType(ctx, kSamplerEmulatorIII, modelCode)};
 }
 
-ResultRecord TranslateVoiceToEiii(CallContext& ctx, InternalVoice voice, InternalPreset preset,
+ResultRecord TranslateVoiceToEiii(CallContext& ctx, InternalVoice voice, const InternalPreset& preset,
                                   std::int32_t channelCount, const std::vector<InternalVoicegroup>& voicegroups,
                                   const std::vector<InternalSample>& samples, int modelCode, EiiiVoice* out,
                                   int* tuningCompatible) {
@@ -286,12 +289,52 @@ ResultRecord TranslateEiiiKeyLayout(CallContext& ctx, const InternalPreset& P, b
 
 } // namespace
 
+namespace {
+
+// The last valid preset of the number.
+const InternalPreset* LastValidPreset(const InternalBank& bank, std::int32_t number, const ItemsByNumber* items) {
+  const InternalPreset* found = nullptr;
+  if (items != nullptr) {
+    for (const std::size_t i : items->Presets(number))
+      if (const PresetNode& n = bank.presets[i]; n.preset && n.preset->status == kItemValid) found = &*n.preset;
+    return found;
+  }
+  for (const PresetNode& n : bank.presets)
+    if (n.preset && n.preset->status == kItemValid && n.preset->number == number) found = &*n.preset;
+  return found;
+}
+
+// The valid voices that the voicegroups play, in bank order.
+std::vector<const InternalVoice*> PlayedVoices(const InternalBank& bank, const std::vector<EiiiVoicegroup>& groups,
+                                               const ItemsByNumber* items) {
+  std::vector<const InternalVoice*> played;
+  if (items == nullptr) {
+    for (const InternalVoice& voice : bank.voices) {
+      if (voice.status != kItemValid) continue;
+      if (std::any_of(groups.begin(), groups.end(), [&](const EiiiVoicegroup& g) {
+            return g.primaryVoice == voice.number || g.secondaryVoice == voice.number;
+          }))
+        played.push_back(&voice);
+    }
+    return played;
+  }
+  std::vector<std::size_t> places;
+  for (const EiiiVoicegroup& g : groups)
+    for (const std::int32_t number : {g.primaryVoice, g.secondaryVoice})
+      for (const std::size_t i : items->Voices(number))
+        if (bank.voices[i].status == kItemValid) places.push_back(i);
+  std::sort(places.begin(), places.end());
+  places.erase(std::unique(places.begin(), places.end()), places.end());
+  for (const std::size_t i : places) played.push_back(&bank.voices[i]);
+  return played;
+}
+
+} // namespace
+
 ResultRecord TranslatePresetToEiii(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
                                    std::int32_t, int modelCode, EiiiPreset* out,
-                                   EiiiPresetTranslation& translation) {
-  const InternalPreset* found = nullptr;
-  for (const PresetNode& n : bank.presets)
-    if (n.preset && n.preset->status == kItemValid && n.preset->number == entry.number) found = &*n.preset;
+                                   EiiiPresetTranslation& translation, const ItemsByNumber* items) {
+  const InternalPreset* found = LastValidPreset(bank, entry.number, items);
   if (found == nullptr)
     return MakeResult(747, 'F', Format("Inconsistency error. Could not find preset %d during preset conversion.", entry.number));
   const InternalPreset& P = *found;
@@ -311,24 +354,29 @@ ResultRecord TranslatePresetToEiii(CallContext& ctx, const ClusterPreset& entry,
 
   r = TranslateEiiiKeyLayout(ctx, P, esi, e);
   if (!r.ok()) return r;
+  std::optional<FamilyTuningRange> tuningRange; // asked once, when a voice is first met
   for (EiiiKeyRange& range : e.keyRanges)
     for (const std::int32_t voice : {range.primaryVoice, range.secondaryVoice}) {
       bool held = false;
-      r = IsVoiceTuningHeld(ctx, bank, SamplerType{type}, voice, &held);
+      if (items == nullptr) {
+        r = IsVoiceTuningHeld(ctx, bank, SamplerType{type}, voice, &held);
+      } else if (const std::span<const std::size_t> at = items->Voices(voice); !at.empty() && voice != -1) {
+        if (!tuningRange) {
+          tuningRange.emplace();
+          r = GetTuningRangeForFamily(ctx, SamplerType{type}, -1, 0, kPresetKeyCount - 1, 0, 1, *tuningRange);
+          if (!r.ok()) tuningRange.reset();
+        }
+        held = r.ok() && IsTuningHeldInRange(bank.voices[at.front()], *tuningRange);
+      }
       if (!r.ok()) return r;
       if (held) range.tuningHeld = 1;
     }
 
   // The voices of the written voicegroups, in bank order.
   e.voices.clear();
-  for (const InternalVoice& voice : bank.voices) {
-    if (voice.status != kItemValid) continue;
-    const bool used = std::any_of(e.voicegroups.begin(), e.voicegroups.end(), [&](const EiiiVoicegroup& g) {
-      return g.primaryVoice == voice.number || g.secondaryVoice == voice.number;
-    });
-    if (!used) continue;
+  for (const InternalVoice* voice : PlayedVoices(bank, e.voicegroups, items)) {
     EiiiVoice v = NewEiiiVoice(ctx);
-    r = TranslateVoiceToEiii(ctx, voice, P, q[71], P.voicegroups, bank.samples, modelCode, &v,
+    r = TranslateVoiceToEiii(ctx, *voice, P, q[71], P.voicegroups, bank.samples, modelCode, &v,
                              &translation.tuningCompatible);
     if (!r.ok()) return r;
     e.voices.push_back(v);
@@ -538,7 +586,8 @@ ResultRecord RenumberEiiiBank(CallContext&, EiiiBank* bank) {
 
 ResultRecord AssembleEiiiBanks(CallContext& ctx, const BankClusterList& clusters, const InternalBank& bank,
                                const WavRecordList* clusterWavs, const TargetNamingRecord& target,
-                               std::vector<EiiiBank>* banks, int modelCode, int modelPreference, int* tuningCompatible) {
+                               std::vector<EiiiBank>* banks, int modelCode, int modelPreference, int* tuningCompatible,
+                               const WavRecordList* inPlaceWavs) {
   const ImageType targetImageType = target.targetImageType;
   const SamplerType type = GetEiiiTargetSamplerType(ctx, modelCode);
   SamplerTypeInfo info;
@@ -551,6 +600,10 @@ ResultRecord AssembleEiiiBanks(CallContext& ctx, const BankClusterList& clusters
   std::unordered_map<std::int32_t, const WavFileRecord*> wavsById;
   if (clusterWavs != nullptr)
     for (const WavFileRecord& w : *clusterWavs) wavsById[w.id] = &w;
+  std::unordered_map<std::int32_t, const WavFileRecord*> inPlaceById;
+  if (inPlaceWavs != nullptr)
+    for (const WavFileRecord& w : *inPlaceWavs) inPlaceById[w.id] = wavsById[w.id] = &w;
+  const ItemsByNumber items(bank);
   std::unordered_map<std::int32_t, const InternalSample*> validSamples;
   for (const InternalSample& x : bank.samples)
     if (x.status == kItemValid) validSamples.emplace(x.number, &x);
@@ -574,6 +627,9 @@ ResultRecord AssembleEiiiBanks(CallContext& ctx, const BankClusterList& clusters
                                  .validSamples = &validSamples};
       r = TranslateSampleToEiii(ctx, cs, wav, bank, sampleBytes, modelCode, &s, &size);
       if (!r.ok()) break;
+      const auto given = inPlaceById.find(ComposeNumber(ctx, idBase, cluster.number, static_cast<std::int32_t>(i)));
+      if (given != inPlaceById.end())
+        s.wavArea = EiiiWavArea{given->second->dataStart, given->second->dataEnd, given->second->channels};
       layout.samples.push_back({s.number, sampleBytes});
       sampleBytes += size;
       stereo += s.channelPresent[0] == 1 && s.channelPresent[1] == 1 ? 1 : 0;
@@ -586,7 +642,7 @@ ResultRecord AssembleEiiiBanks(CallContext& ctx, const BankClusterList& clusters
       if (cp.member == 0) continue;
       EiiiPreset p = NewEiiiPreset(ctx);
       EiiiPresetTranslation translated{.tuningCompatible = tuningCompatible != nullptr ? *tuningCompatible : 1};
-      r = TranslatePresetToEiii(ctx, cp, bank, presetBytes, modelCode, &p, translated);
+      r = TranslatePresetToEiii(ctx, cp, bank, presetBytes, modelCode, &p, translated, &items);
       if (tuningCompatible != nullptr) *tuningCompatible = translated.tuningCompatible;
       if (!r.ok()) break;
       layout.presets.push_back({p.number, presetBytes});

@@ -25,7 +25,7 @@ SamplerType GetEiiiTargetSamplerType(CallContext& ctx, int modelCode);
 
 // `channelCount` is the internal bank's output channel scale. A voice both
 // channels of which are off gets the channels its sample has.
-ResultRecord TranslateVoiceToEiii(CallContext& ctx, InternalVoice voice, InternalPreset preset,
+ResultRecord TranslateVoiceToEiii(CallContext& ctx, InternalVoice voice, const InternalPreset& preset,
                                   std::int32_t channelCount, const std::vector<InternalVoicegroup>& voicegroups,
                                   const std::vector<InternalSample>& samples, int modelCode, EiiiVoice* out,
                                   int* tuningCompatible);
@@ -40,11 +40,14 @@ struct EiiiPresetTranslation {
   std::int32_t voiceCount = 0;
 };
 
+class ItemsByNumber; // internal/item_lookup.h
+
 // Only the voicegroups that keys play are written, and only their voices
-// are translated.
+// are translated. With an index of the bank the preset and its voices are
+// found without walking the bank's lists.
 ResultRecord TranslatePresetToEiii(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
                                    std::int32_t offset, int modelCode, EiiiPreset* out,
-                                   EiiiPresetTranslation& translation);
+                                   EiiiPresetTranslation& translation, const ItemsByNumber* items = nullptr);
 
 // The WAV file of the sample is the one with id base x cluster + index when
 // both are not -1 and a list is given. *size is its bytes in the sample area.
@@ -54,11 +57,12 @@ ResultRecord TranslateSampleToEiii(CallContext& ctx, const ClusterSample& entry,
 
 // One bank per cluster, in cluster order, appended to *banks, each with its
 // records, layout, header and the location of the file to write. The banks
-// made before a failure stay for the caller.
+// made before a failure stay for the caller. A sample whose file is one of
+// `inPlaceWavs` (ids as in clusterWavs) keeps where its points lie in it.
 ResultRecord AssembleEiiiBanks(CallContext& ctx, const BankClusterList& clusters, const InternalBank& bank,
                                const WavRecordList* clusterWavs, const TargetNamingRecord& target,
                                std::vector<EiiiBank>* banks, int modelCode, int modelPreference,
-                               int* tuningCompatible);
+                               int* tuningCompatible, const WavRecordList* inPlaceWavs = nullptr);
 
 // Presets, voicegroups and voices from 0, samples from 1, in list order,
 // every reference following; keys without voicegroup become 255.

@@ -43,6 +43,15 @@ inline constexpr std::size_t kEiiiSampleNameLength = 16;
 inline constexpr std::int32_t kEiiiSampleValid = 99;
 inline constexpr std::int32_t kEiiiSampleShort = 98;
 
+// Where the points of a sample lie in its WAV file when the translation
+// reads them in place from the file it was given (it made no copy).
+struct EiiiWavArea {
+  std::uint32_t dataStart = 0; // the first data byte
+  std::uint32_t dataEnd = 0;   // the last data byte
+  std::int32_t channels = 0;
+  bool operator==(const EiiiWavArea&) const = default;
+};
+
 // The parameters of one sample; two-value fields are left, right.
 struct EiiiSample {
   std::int32_t number = 0; // from 1
@@ -61,6 +70,9 @@ struct EiiiSample {
   std::uint8_t status = 0; // 99 valid, 98 valid but short, 1..5 why it is corrupt
   std::int32_t loopEndFlag = 0;
   std::string wavPath; // the WAV file of a sample made by the translation
+  // Set when wavPath is the file the translation was given, read in place;
+  // else the writer's list of WAV files holds its record.
+  std::optional<EiiiWavArea> wavArea;
   bool operator==(const EiiiSample&) const = default;
 };
 

@@ -629,8 +629,11 @@ ResultRecord GenerateEiiiSamples(CallContext& ctx, const EiiiBank& bank, const W
   const EiiiBankLayout layout = bank.layout.value_or(EiiiBankLayout{});
   const std::size_t areaStart = kEiiiFileHeaderSize + static_cast<std::size_t>(std::max(layout.sampleAreaStart, 0));
   const std::size_t areaEnd = kEiiiFileHeaderSize + static_cast<std::size_t>(std::max(h.sampleDataEnd, layout.sampleAreaStart));
+  // What the image grows by comes zero; only what it held is cleared.
+  const std::size_t held = std::min(image->size(), areaEnd);
   image->resize(std::max(image->size(), areaEnd), 0);
-  std::fill(image->begin() + static_cast<std::ptrdiff_t>(areaStart), image->begin() + static_cast<std::ptrdiff_t>(areaEnd), 0);
+  if (areaStart < held)
+    std::fill(image->begin() + static_cast<std::ptrdiff_t>(areaStart), image->begin() + static_cast<std::ptrdiff_t>(held), 0);
   std::int64_t address = 0;
   std::array<std::uint8_t, 92> header{};
   // The files by path as the drives compare names, the first of each: a bank
@@ -643,15 +646,33 @@ ResultRecord GenerateEiiiSamples(CallContext& ctx, const EiiiBank& bank, const W
   std::unordered_map<std::string, const WavFileRecord*> wavOfPath;
   wavOfPath.reserve(wavs.size());
   for (const WavFileRecord& w : wavs) wavOfPath.emplace(folded(w.path), &w);
+  // The first sample and offset of each number.
+  std::unordered_map<std::int32_t, const EiiiSample*> sampleOfNumber;
+  sampleOfNumber.reserve(bank.samples.size());
+  for (const EiiiSample& x : bank.samples) sampleOfNumber.emplace(x.number, &x);
+  std::unordered_map<std::int32_t, const EiiiSampleOffset*> offsetOfNumber;
+  offsetOfNumber.reserve(layout.samples.size());
+  for (const EiiiSampleOffset& x : layout.samples) offsetOfNumber.emplace(x.sampleNumber, &x);
   for (std::int32_t n = 1; n <= h.sampleCount; ++n) {
-    const auto s = std::find_if(bank.samples.begin(), bank.samples.end(), [&](const EiiiSample& x) { return x.number == n; });
-    if (s == bank.samples.end())
+    const auto numbered = sampleOfNumber.find(n);
+    const EiiiSample* s = numbered == sampleOfNumber.end() ? nullptr : numbered->second;
+    if (s == nullptr)
       return MakeResult(770, 'F', Format("Inconsistency error. Sample %d not found during sample generation.", n));
-    const EiiiSampleOffset* o = FindSampleOffset(layout, n);
+    const auto placed = offsetOfNumber.find(n);
+    const EiiiSampleOffset* o = placed == offsetOfNumber.end() ? nullptr : placed->second;
     if (o == nullptr)
       return MakeResult(kEmuIIIGenerationSampleNotFound, Format(kEmuIIIGenerationSampleNotFoundText, n));
-    const auto found = wavOfPath.find(folded(s->wavPath));
-    if (found == wavOfPath.end()) {
+    // A file read in place is in no list: the sample says where its points lie.
+    WavFileRecord given;
+    if (s->wavArea) {
+      given.path = s->wavPath;
+      given.channels = s->wavArea->channels;
+      given.bitsPerSample = 16;
+      given.dataStart = s->wavArea->dataStart;
+      given.dataEnd = s->wavArea->dataEnd;
+    }
+    const auto found = s->wavArea ? wavOfPath.end() : wavOfPath.find(folded(s->wavPath));
+    if (!s->wavArea && found == wavOfPath.end()) {
       std::string typeName;
       if (!GetSamplerTypeName(ctx, kSamplerWav, {.wording = kLongCapitalsWording}, nullptr, &typeName, nullptr).ok() ||
           typeName.empty())
@@ -664,7 +685,7 @@ ResultRecord GenerateEiiiSamples(CallContext& ctx, const EiiiBank& bank, const W
     if (!r.ok()) return r;
     for (std::size_t c = 0; c < 2; ++c)
       if (s->channelPresent[c] == 1) address += static_cast<std::int64_t>(s->end[c]) - s->start[c] + 92;
-    r = WriteEiiiSampleData(ctx, bank, *s, *found->second, areaStart + static_cast<std::size_t>(std::max(o->offset, 0)), header,
+    r = WriteEiiiSampleData(ctx, bank, *s, s->wavArea ? given : *found->second, areaStart + static_cast<std::size_t>(std::max(o->offset, 0)), header,
                             std::span<std::uint8_t>(image->data(), areaEnd));
     if (!r.ok()) return r;
   }
@@ -700,16 +721,28 @@ ResultRecord AssembleEiiiBankImage(CallContext& ctx, const EiiiBank& bank, std::
   return r;
 }
 
-ResultRecord GenerateEiiiBank(CallContext& ctx, const EiiiBank& bank, LocationRecord target,
-                              const WavRecordList& wavs) {
+namespace {
+
+// The bank's file built in `image`, whose memory the banks of a list share:
+// a fresh one per bank of tens of megabytes costs its pages again.
+ResultRecord GenerateBankIn(CallContext& ctx, const EiiiBank& bank, const LocationRecord& target,
+                            const WavRecordList& wavs, std::vector<std::uint8_t>& image) {
   const std::int32_t areaStart = bank.layout ? bank.layout->sampleAreaStart : 0;
-  std::vector<std::uint8_t> image(kEiiiFileHeaderSize + static_cast<std::size_t>(std::max(areaStart, 0)), 0);
+  image.assign(kEiiiFileHeaderSize + static_cast<std::size_t>(std::max(areaStart, 0)), 0);
   ResultRecord r = AssembleEiiiBankImage(ctx, bank, image);
   if (r.ok()) r = GenerateEiiiSamples(ctx, bank, wavs, &image);
   if (!r.ok()) return r;
   // Written from offset 0 anew: the old file stays until the new one is whole.
   const AddressScheme* scheme = &target.addressScheme;
   return WriteBufferToFile(ctx, target.imageType, target.fullPath, scheme, 0, image.size() - 1, 0, image);
+}
+
+} // namespace
+
+ResultRecord GenerateEiiiBank(CallContext& ctx, const EiiiBank& bank, LocationRecord target,
+                              const WavRecordList& wavs) {
+  std::vector<std::uint8_t> image;
+  return GenerateBankIn(ctx, bank, target, wavs, image);
 }
 
 ResultRecord GenerateEiiiBanks(CallContext& ctx, const EiiiBankList& banks, const WavRecordList& wavs,
@@ -719,10 +752,11 @@ ResultRecord GenerateEiiiBanks(CallContext& ctx, const EiiiBankList& banks, cons
   const double total = static_cast<double>(banks.size()) + 0.1;
   if (showProgress == 1) BeginProgressStep(ctx, progressLevel, progressStep + 1, total, progressShare);
   int done = 0;
+  std::vector<std::uint8_t> image;
   for (const EiiiBank& bank : banks) {
     const BankRecord& h = HeaderOf(bank);
     LocationRecord target = h.locations.empty() ? LocationRecord{} : h.locations.front();
-    ResultRecord r = GenerateEiiiBank(ctx, bank, target, wavs);
+    ResultRecord r = GenerateBankIn(ctx, bank, target, wavs, image);
     ++done;
     if (showProgress == 1) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, done);
     if (!r.ok()) return r;

@@ -67,7 +67,8 @@ ResultRecord WriteEiiiSampleData(CallContext& ctx, const EiiiBank& bank, EiiiSam
                                  const WavFileRecord& wav, std::size_t position,
                                  std::span<const std::uint8_t> header, std::span<std::uint8_t> image);
 // The sample area of the bank image, which ends at 76 + the header's sample
-// area end; the area starts zero.
+// area end; the area starts zero. A sample's WAV file is the record of its
+// path in `wavs`, or where the sample keeps the area of its points, that.
 ResultRecord GenerateEiiiSamples(CallContext& ctx, const EiiiBank& bank, const WavRecordList& wavs,
                                  std::vector<std::uint8_t>* image);
 

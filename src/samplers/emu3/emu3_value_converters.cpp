@@ -55,12 +55,14 @@ ResultRecord ConvertEnvelope(CallContext& ctx, const InternalVoice& source, Eiii
                              std::span<std::uint8_t> out, char mode, int envelope, int) {
   std::array<std::int32_t, 5>& target =
       envelope == 0 ? voice->vcaEnvelope : (envelope == 1 ? voice->vcfEnvelope : voice->auxEnvelope);
+  // The segments' ladders are the same for every voice: made once.
   static constexpr std::array<char, 5> kLetters{'A', 'H', 'D', 'S', 'R'};
-  std::array<Ladder, 5> ladders{};
-  for (std::size_t i = 0; i < 5; ++i) {
-    ResultRecord r = BuildEnvelopeSegmentLadder(ctx, kLetters[i], ladders[i]);
-    if (!r.ok()) return r;
-  }
+  static const std::array<Ladder, 5> kLadders = [&ctx] {
+    std::array<Ladder, 5> made{};
+    for (std::size_t i = 0; i < 5; ++i) (void)BuildEnvelopeSegmentLadder(ctx, kLetters[i], made[i]); // tables only
+    return made;
+  }();
+  const std::array<Ladder, 5>& ladders = kLadders;
   if (Packing(mode)) {
     std::array<int, 5> codes{};
     for (std::size_t i = 0; i < 5; ++i) {

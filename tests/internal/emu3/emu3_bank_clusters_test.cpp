@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "base/call_context.h"
+#include "catalogue/sampler_types.h"
 #include "internal/emu3/emu3_size_rules.h"
+#include "internal/emu3/internal_to_emu3.h"
 #include "internal/multibank_clusters.h"
 #include "records/internal_bank.h"
 
@@ -207,6 +209,55 @@ TEST_F(EiiiBankClustersTest, PresetsOverTheMaximumGoToASecondBankWithTheSharedSa
   EXPECT_EQ(Members(clusters[1].samples), 1);
   EXPECT_EQ(clusters[1].number, 2);
   for (const PresetNode& n : bank.presets) EXPECT_EQ(n.preset->status, kItemValid);
+}
+
+// A fill finds the cluster's entries through indexes of its lists; it
+// places what trials one by one, each walking the lists, place, with the
+// same members, sizes and rates, also where a voice's number is taken twice.
+TEST_F(EiiiBankClustersTest, AFillPlacesWhatTrialsWalkingTheListsPlace) {
+  for (const int model : {31, 43, 103}) {
+    SCOPED_TRACE(model);
+    bank = InternalBank{};
+    for (std::int32_t n = 1; n <= 40; ++n) Sample(n, 600000 + 20000 * n, n % 3 == 0 ? 48000 : 44100);
+    InternalVoice twin = bank.voices[4];
+    twin.parameters[kVoiceSampleNumber] = 6;
+    bank.voices.push_back(twin); // a second voice 5
+    for (std::int32_t p = 0; p < 38; ++p) PresetOf(p, {p + 1, p + 2, p + 3});
+    PresetDemand seed;
+    std::int32_t count = 0;
+    ASSERT_TRUE(CollectFirstPresetDemand(ctx, bank, &seed, &count).ok());
+    ASSERT_GT(seed.presets.size(), 10u);
+    SamplerTypeInfo info;
+    ASSERT_TRUE(GetSamplerTypeInfo(ctx, GetEiiiTargetSamplerType(ctx, model), model, &info).ok());
+    BankCluster walked = NewClusterState(ctx, bank);
+    walked.number = 1;
+    walked.parameterBytes = 0;
+    walked.sampleWords = 0;
+    int placed = 0;
+    for (const ClusterPreset& entry : seed.presets) {
+      if (placed >= info.MaxPresets) break;
+      int added = 0;
+      ASSERT_TRUE(TryAddPresetToEiiiCluster(ctx, entry, bank, 22050, 44100, model, &walked, &added).ok());
+      placed += added;
+    }
+    BankCluster filled = NewClusterState(ctx, bank);
+    ASSERT_TRUE(FillEiiiBankCluster(ctx, bank, seed, &filled, 22050, 44100, model, 1).ok());
+    EXPECT_GT(placed, 1);
+    EXPECT_LT(placed, static_cast<int>(seed.presets.size())) << "the memory takes only some";
+    EXPECT_EQ(filled.parameterBytes, walked.parameterBytes);
+    EXPECT_EQ(filled.sampleWords, walked.sampleWords);
+    ASSERT_EQ(filled.presets.size(), walked.presets.size());
+    for (std::size_t i = 0; i < walked.presets.size(); ++i) EXPECT_EQ(filled.presets[i].member, walked.presets[i].member) << i;
+    ASSERT_EQ(filled.voices.size(), walked.voices.size());
+    for (std::size_t i = 0; i < walked.voices.size(); ++i) EXPECT_EQ(filled.voices[i].member, walked.voices[i].member) << i;
+    EXPECT_EQ(filled.voices.back().member, filled.voices[4].member) << "both voices 5";
+    ASSERT_EQ(filled.samples.size(), walked.samples.size());
+    for (std::size_t i = 0; i < walked.samples.size(); ++i) {
+      EXPECT_EQ(filled.samples[i].member, walked.samples[i].member) << i;
+      EXPECT_EQ(filled.samples[i].rate, walked.samples[i].rate) << i;
+      EXPECT_EQ(filled.samples[i].length, walked.samples[i].length) << i;
+    }
+  }
 }
 
 TEST_F(EiiiBankClustersTest, RatesAreHeldToTheMaximumAndLoweredToFit) {

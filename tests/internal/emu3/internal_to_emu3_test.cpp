@@ -2,6 +2,7 @@
 #include "internal/emu3/internal_to_emu3.h"
 #include "internal/emu3/emu3_translation.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "base/progress_sink.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
+#include "internal/item_lookup.h"
 #include "process/copy_function_requests.h"
 #include "process/target_conversion.h"
 #include "records/bank_record.h"
@@ -227,6 +229,66 @@ TEST_P(InternalToEmu3RoundTrip, TranslatedBanksAreWrittenAndReadBackEqual) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, InternalToEmu3RoundTrip, ::testing::Values(31, 43, 103));
+
+// Found through an index of the bank, a preset and its voices translate as
+// when the bank's lists are walked: the last valid preset of the number, its
+// valid voices of every number in bank order, and a key range's tuning held
+// by the first voice of the number, whatever its state.
+TEST_F(InternalToEmu3Test, APresetTranslatedThroughTheBankIndexEqualsOneTranslatedByWalkingTheLists) {
+  const auto far = [](InternalVoice& v, std::int32_t cents) { v.parameters[kVoiceFineTuning] = cents; };
+  struct Variation {
+    const char* what;
+    std::function<void(InternalBank&)> change;
+  };
+  const std::vector<Variation> variations{
+      {"as built", [](InternalBank&) {}},
+      {"a voice tuned beyond the family", [&](InternalBank& b) { far(b.voices[0], 4000); }},
+      {"a second valid voice of a number", [&](InternalBank& b) {
+         InternalVoice twin = b.voices[1];
+         twin.parameters[10] += 7;
+         b.voices.push_back(twin);
+       }},
+      {"an invalid first voice of a number, tuned beyond", [&](InternalBank& b) {
+         InternalVoice stale = b.voices[2];
+         stale.status = kItemInvalid;
+         far(stale, -4000);
+         b.voices.insert(b.voices.begin(), stale);
+       }},
+      {"an invalid later preset of the number", [](InternalBank& b) {
+         PresetNode stale = b.presets[0];
+         stale.preset->status = kItemInvalid;
+         stale.preset->name = "STALE";
+         b.presets.push_back(stale);
+       }},
+      {"a later valid preset of the number", [](InternalBank& b) {
+         PresetNode later = b.presets[0];
+         later.preset->name = "LATER";
+         later.preset->voicegroups.pop_back();
+         b.presets.push_back(later);
+       }},
+  };
+  for (const Variation& variation : variations)
+    for (const int model : {31, 43, 103}) {
+      SCOPED_TRACE(std::string(variation.what) + ", model " + std::to_string(model));
+      bank.samples.clear();
+      bank.voices.clear();
+      bank.presets.clear();
+      cluster = BankCluster{};
+      Build();
+      variation.change(bank);
+      const ItemsByNumber items(bank);
+      for (const ClusterPreset& cp : cluster.presets) {
+        EiiiPreset walked = NewEiiiPreset(ctx), indexed = NewEiiiPreset(ctx);
+        EiiiPresetTranslation a, b;
+        ASSERT_TRUE(TranslatePresetToEiii(ctx, cp, bank, 0, model, &walked, a).ok());
+        ASSERT_TRUE(TranslatePresetToEiii(ctx, cp, bank, 0, model, &indexed, b, &items).ok());
+        EXPECT_TRUE(indexed == walked) << "preset " << cp.number;
+        EXPECT_EQ(b.size, a.size);
+        EXPECT_EQ(b.voiceCount, a.voiceCount);
+        EXPECT_EQ(b.tuningCompatible, a.tuningCompatible);
+      }
+    }
+}
 
 // A target of the family whose memory variant names no model of it is
 // written in the layout of the sampler that was asked for, and reads back.
