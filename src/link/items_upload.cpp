@@ -801,12 +801,16 @@ void ItemsUpload::AskRetryOrMore(const UploadItemTexts& texts, const Sp12LoadRep
 
 void ItemsUpload::ReportCompletion() {
   std::vector<std::string> lines;
+  // Where no transfer went through, the notice must not say one did.
+  const bool none = failed_ > 0 && transfers_ == 0;
+  const char* one = none ? "has not been" : "has been";
+  const char* many = none ? "have not been" : "have been";
   if (kind_.itemKind == 2)
-    lines.push_back(selected_ == 1 ? Format("The %s %s file has been uploaded.", sampler_, noun_)
-                                   : Format("The %s %s files have been uploaded.", sampler_, noun_));
+    lines.push_back(selected_ == 1 ? Format("The %s %s file %s uploaded.", sampler_, noun_, one)
+                                   : Format("The %s %s files %s uploaded.", sampler_, noun_, many));
   else
-    lines.push_back(selected_ == 1 ? Format("The %s %s has been uploaded.", sampler_, noun_)
-                                   : Format("The %s %ss have been uploaded.", sampler_, noun_));
+    lines.push_back(selected_ == 1 ? Format("The %s %s %s uploaded.", sampler_, noun_, one)
+                                   : Format("The %s %ss %s uploaded.", sampler_, noun_, many));
   if (failed_ > 0)
     lines.push_back(selected_ == 1 ? "But an error has occurred during the upload."
                                    : "But errors have occurred during one or more uploads.");

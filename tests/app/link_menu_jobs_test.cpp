@@ -527,10 +527,10 @@ std::vector<LinkJob> SendJobs() {
     jobs.push_back(hd);
   }
   // The sampler breaks the transfer off: the failure is shown, and the
-  // notice after it says the bank was uploaded, with the error line.
+  // notice after it says the bank was not uploaded, with the error line.
   LinkJob failed{"EmaxIImageSamplerFails", Medium::kEmaxIImage, menus[0].menus, menus[0].entry, "EMAX-I via RS422",
                  {kConfirm, {"Communication has been lost and resends failed.", "", " "},
-                  {"But an error has occurred during the upload.", "", " "}},
+                  {"has not been uploaded.", "", " "}},
                  menus[0].back, 0};
   failed.fails = true;
   jobs.push_back(failed);

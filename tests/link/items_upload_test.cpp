@@ -162,11 +162,12 @@ TEST(UploadBankTexts, AHardDiskBankNamesItsNumberAndTrimmedNameABankFileItsNameA
   }
 }
 
-TEST_F(ItemsUploadTest, AFailedTransferIsShownAndTheClosingNoticeCarriesTheErrorLine) {
+TEST_F(ItemsUploadTest, AFailedTransferIsShownAndTheClosingNoticeSaysNothingWasUploaded) {
   PushOverview(137, 1, {0});
   keys_.Type(" " " ");
   const std::string screen = Run(nullptr);
-  EXPECT_NE(screen.find("The EMAX-I bank has been uploaded."), std::string::npos) << screen;
+  EXPECT_NE(screen.find("The EMAX-I bank has not been uploaded."), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("has been uploaded"), std::string::npos) << screen;
   EXPECT_NE(screen.find("But an error has occurred during the upload."), std::string::npos) << screen;
 }
 
@@ -357,6 +358,7 @@ TEST_F(ItemsUploadFileTest, TheTemporaryFileIsDeletedAlsoAfterAFailedTransfer) {
   std::string shown;
   for (const std::string& row : console.Lines()) shown += row + "\n";
   EXPECT_NE(shown.find("But an error has occurred during the upload."), std::string::npos) << shown;
+  EXPECT_NE(shown.find("has not been uploaded."), std::string::npos) << shown;
   EXPECT_EQ(outcome, 1);
   EXPECT_EQ(TempFiles(), 0);
 }
