@@ -2638,5 +2638,119 @@ std::vector<MenuJob> OsFileJobs() {
 
 INSTANTIATE_TEST_SUITE_P(OsFileMenu, MenuJobTest, ::testing::ValuesIn(OsFileJobs()), JobName);
 
+
+// The Emulator II hard-disk image's system menu: the system's details, and
+// its copies onto an HxC image holding a bank and onto another image of the
+// family holding the bank but no system.
+std::vector<MenuJob> EmuIIHdOsMoreJobs() {
+  const std::vector<std::string> menus{"Manage EMU Files", "EMULATOR-II Files", "Manage EMULATOR-II Hard Disk Images",
+                                       "Manage existing"};
+  const std::string manage = "Manage Operating System on";
+  const std::vector<Step> toOs{{manage, manage, ""}, {"OPERATING SYSTEM OVERVIEW", "HardDisk 20 R3.1", "\r"}};
+  const Step done{"COPY OF OS COMPLETED", "", " "};
+  std::vector<MenuJob> jobs;
+  const std::string details = "Show Operating System Details";
+  MenuJob shown{"EmuIIHdImageOsDetails", Medium::kEmuIIHdImage, menus, details, {{"72704 Bytes", "", "\x1b"}}, {}, 0,
+                false, "8.  " + details, 0, true, toOs};
+  shown.osOnImage = true;
+  // The page gives the size of the system read from the image.
+  shown.shown = "OS DETAILS: ";
+  jobs.push_back(shown);
+  // The system written into the source image in the set-up.
+  const std::string toHxc = "Copy Operating System to EMULATOR-II HxC Floppy Disk Image";
+  MenuJob hxc{"EmuIIHdImageOsToHxc", Medium::kEmuIIHxc, menus, toHxc,
+              {{"POSSIBLE TARGET", "WALK", "\r"}, {"PHYSICAL CONFIGURATION", "", "\r"}, done}, {}, 0, false,
+              ".  " + toHxc, 0, true, toOs};
+  hxc.osSource = Medium::kEmuIIHdImage;
+  hxc.viaFiles = true;
+  jobs.push_back(hxc);
+  const std::string toImage = "Copy Operating System to EMULATOR-II Hard Disk Image";
+  MenuJob other{"EmuIIHdImageOsToHdImage", Medium::kEmuIIHdImage, menus, toImage,
+                {{"POSSIBLE TARGET", "WALK", "\r"}, {"must be different", "", " "}, {"POSSIBLE TARGET", "OTHER", "\r"},
+                 {"may be an important backup", "", "y"}, {"PHYSICAL CONFIGURATION", "", "\r"}, done},
+                {}, 0, false, "Create new (blank)", 0, true, toOs};
+  other.entryKey = "3";
+  other.osTarget = Medium::kEmuIIHdImage;
+  other.osOnImage = true;
+  jobs.push_back(other);
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(EmuIIHdOsMoreMenu, MenuJobTest, ::testing::ValuesIn(EmuIIHdOsMoreJobs()), JobName);
+
+
+// A floppy image copied into the HxC image of its name already there, which
+// holds a disk of another bank: the HxC image then holds the floppy image's
+// bytes on its tracks, and every other file keeps its own.
+class ExistingHxcMenuJobTest : public MenuJobTest {};
+
+TEST_P(ExistingHxcMenuJobTest, TheHxcImageHoldsTheFloppyImageAndTheOtherFilesKeepTheirBytes) {
+  const MenuJob& job = GetParam();
+  const bool two = IsEmaxII(job.medium);
+  Put(job.medium);
+  PutOs(two);
+  const std::vector<std::uint8_t> source = volume;
+  const ImageType type = two ? kImageTypeEmaxIIHxcImage : kImageTypeEmaxIHxcImage;
+  std::vector<std::uint8_t> hfe;
+  ASSERT_TRUE(EncodeHfeImageBytes(app.ctx, type, -1,
+                                  apptest::EmaxIFloppyWithBank(2, two ? kSamplerCodeEmaxII : kSamplerCodeEmaxI), &hfe)
+                  .ok());
+  ASSERT_TRUE(drive.WriteHostFile("Images/WALK.HFE", std::string(hfe.begin(), hfe.end())));
+  std::vector<Step> steps;
+  for (const std::string& menu : job.menus) steps.push_back({menu, menu, ""});
+  steps.push_back({job.item, job.item, "\r"});
+  steps.push_back({job.entry, job.entry, ""});
+  steps.insert(steps.end(), job.steps.begin(), job.steps.end());
+  steps.push_back({"REPORT: ", "", "\x1b"});
+  steps.push_back({job.menuBack, "", ""});
+  const std::set<std::string> before = apptest::FilesUnder(drive.hostRoot());
+  std::map<std::string, std::string> kept;
+  for (const std::string& f : before)
+    if (f.rfind("Logs/", 0) != 0 && f != "QORVNCFG.BYT") kept[f] = drive.ReadHostFile(f);
+  ConversionWalker walk(console, job.name, steps);
+  try {
+    RunMainLoop(app);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  } catch (const plat::ProcessExit& e) {
+    ADD_FAILURE() << "the program ended with " << e.status;
+  }
+  std::string problems;
+  for (const std::string& p : walk.problems) problems += p + "\n";
+  EXPECT_TRUE(walk.problems.empty()) << walk.screens << " screens\n" << problems;
+  EXPECT_TRUE(walk.Done());
+  int reports = 0;
+  for (const std::string& f : apptest::FilesUnder(drive.hostRoot())) {
+    if (before.count(f) || f == "QORVNCFG.BYT") continue;
+    EXPECT_EQ(f.rfind("Logs/", 0), 0u) << f << " made";
+    reports += f.rfind("Logs/QORV", 0) == 0 ? 1 : 0;
+  }
+  EXPECT_EQ(reports, 1);
+  const std::string written = drive.ReadHostFile("Images/WALK.HFE");
+  std::vector<std::uint8_t> tracks;
+  ASSERT_TRUE(DecodeHfeImageBytes(app.ctx, type, std::vector<std::uint8_t>(written.begin(), written.end()), &tracks).ok());
+  EXPECT_TRUE(tracks == source) << "the HxC image's tracks hold " << tracks.size() << " bytes, not the floppy image's";
+  for (const auto& [f, bytes] : kept) {
+    if (f == "Images/WALK.HFE") continue;
+    EXPECT_TRUE(drive.ReadHostFile(f) == bytes) << f << " was changed";
+  }
+}
+
+std::vector<MenuJob> ExistingHxcJobs() {
+  std::vector<MenuJob> jobs;
+  for (const bool two : {false, true}) {
+    const std::string model = two ? "EMAX-II" : "EMAX-I";
+    const std::string toHxc = "Copy Floppy Disk Image to " + model + " HxC Floppy Disk Image";
+    jobs.push_back({std::string(two ? "EmaxII" : "EmaxI") + "CopyToExistingHxc",
+                    two ? Medium::kEmaxIIImage : Medium::kEmaxIImage,
+                    {"Manage EMU Files", model + " Files and Disks", "Manage " + model + " Floppy Disk Images"},
+                    "Copy Floppy Disk Image to", {{toHxc, toHxc, ""}, {"There is already", "", "y"}, Proposals("REPORT: ")},
+                    {}, 0, false, "2.  " + toHxc});
+  }
+  return jobs;
+}
+
+INSTANTIATE_TEST_SUITE_P(EmaxImageToExistingHxc, ExistingHxcMenuJobTest, ::testing::ValuesIn(ExistingHxcJobs()), JobName);
+
 } // namespace
 } // namespace qorv::menujobs
