@@ -2640,8 +2640,8 @@ INSTANTIATE_TEST_SUITE_P(OsFileMenu, MenuJobTest, ::testing::ValuesIn(OsFileJobs
 
 
 // The Emulator II hard-disk image's system menu: the system's details, and
-// its copies onto an HxC image holding a bank and onto another image of the
-// family holding the bank but no system.
+// its copies onto an HxC image holding a bank, and onto another image and a
+// hard disk of the family holding the bank but no system.
 std::vector<MenuJob> EmuIIHdOsMoreJobs() {
   const std::vector<std::string> menus{"Manage EMU Files", "EMULATOR-II Files", "Manage EMULATOR-II Hard Disk Images",
                                        "Manage existing"};
@@ -2673,6 +2673,16 @@ std::vector<MenuJob> EmuIIHdOsMoreJobs() {
   other.osTarget = Medium::kEmuIIHdImage;
   other.osOnImage = true;
   jobs.push_back(other);
+  // Onto a hard disk in drive E holding the image's bank but no system.
+  const std::string toDisk = "Copy Operating System to EMULATOR-II Hard Disk";
+  MenuJob disk{"EmuIIHdImageOsToHardDisk", Medium::kEmuIIHdImage, menus, toDisk,
+               {{"SELECT A TARGET DRIVE", "E:  Hard Disk", "\r"}, {"PHYSICAL CONFIGURATION", "", "\r"}, done}, {}, 0,
+               false, ".  " + toDisk, 0, true, toOs};
+  disk.entryKey = "2";
+  disk.osTarget = Medium::kEmuIIHdImage;
+  disk.osTargetDisk = true;
+  disk.osOnImage = true;
+  jobs.push_back(disk);
   return jobs;
 }
 
