@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <span>
 #include <utility>
@@ -133,12 +135,174 @@ std::ptrdiff_t FindLayerVoice(const std::vector<VoiceKey>& keys, const VoiceKey&
   return -1;
 }
 
+// What the key walk reads of a preset, made from its zones' key ranges once.
+// A local zone of the preset: the instrument it plays and its keys under
+// the preset (-1 and -1: none).
+struct WalkPresetZone {
+  std::int32_t number = -1, instrument = -1;
+  int low = -1, high = -1;
+};
+// An instrument's local zone that holds keys: its own keys (those of the
+// instrument's key map).
+struct WalkZone {
+  std::int32_t number = -1;
+  int low = -1, high = -1;
+  bool Holds(int key) const { return low >= 0 && key >= low && key <= high; }
+};
+// An instrument of the preset: its holding zones widest first under the
+// preset (equal widths in file order), and the keys its zones hold.
+struct WalkInstrument {
+  std::int32_t number = -1;
+  std::vector<WalkZone> zones;
+  std::bitset<128> held;
+  std::vector<std::size_t> presetZones; // its preset zones that hold keys, in key order
+  int count = 0; // held keys inside the range of its first preset zone
+};
+
+bool WalkLocal(const Sf2Zone& z) { return z.status == 99 && z.isGlobal != 1; }
+
+// The zones of `instrument` as the walk takes them; false where its zones
+// are not one run of distinct numbers or a range fails.
+bool MakeWalkInstrument(CallContext& ctx, const Sf2Bank& bank, std::int32_t preset, WalkInstrument& keys) {
+  std::span<const Sf2Zone> own;
+  if (Sf2OwnerZones(bank, 'I', keys.number, own) != 0) return false;
+  for (std::size_t at = 1; at < own.size(); ++at)
+    if (own[at].number <= own[at - 1].number) return false;
+  std::vector<std::pair<int, int>> mine, under;
+  if (!GetSf2InstrumentZoneKeyRanges(ctx, bank, own, -1, keys.number, mine).ok()) return false;
+  if (!GetSf2InstrumentZoneKeyRanges(ctx, bank, own, preset, keys.number, under).ok()) return false;
+  std::vector<std::pair<int, WalkZone>> byWidth; // (width under the preset, zone)
+  for (std::size_t at = 0; at < own.size(); ++at) {
+    if (!WalkLocal(own[at]) || mine[at].first < 0) continue;
+    const WalkZone z{own[at].number, mine[at].first, mine[at].second};
+    for (int key = z.low; key <= z.high && key < 128; ++key) keys.held.set(static_cast<std::size_t>(key));
+    byWidth.push_back({under[at].second - under[at].first + 1, z});
+  }
+  std::stable_sort(byWidth.begin(), byWidth.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  keys.zones.clear();
+  for (const auto& [width, z] : byWidth) keys.zones.push_back(z);
+  return true;
+}
+
+// The preset's local zones in file order and its instruments in the order
+// of the walk: first met in key order, then by most keys held inside their
+// first zone's range (ties in that order). False for a bank the walk over
+// every key is left to.
+bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset, std::vector<WalkPresetZone>& local,
+                    std::vector<WalkInstrument>& instruments) {
+  if (preset.status != 99 || bank.header.presetZoneCount == 0 || bank.header.instrumentZoneCount == 0 ||
+      bank.header.instrumentCount == 0)
+    return false;
+  std::span<const Sf2Zone> zones;
+  if (Sf2OwnerZones(bank, 'P', preset.number, zones) != 0) return false;
+  bool global = false;
+  ResultRecord r = InitResultRecord();
+  for (const Sf2Zone& z : zones) {
+    if (z.status != 99) continue;
+    if (z.isGlobal == 1) {
+      if (global) return false; // a second global zone takes a key of its own
+      global = true;
+      continue;
+    }
+    WalkPresetZone k;
+    k.number = z.number;
+    if (!GetSf2ZoneKeyRange(ctx, &k.low, &k.high, bank, z.number, 'P', preset.number, -1).ok()) return false;
+    const Sf2Instrument* inst = FindSf2ZoneInstrument(bank, z.number, r);
+    if (inst == nullptr || inst->status != 99) return false;
+    k.instrument = inst->number;
+    local.push_back(k);
+  }
+  std::vector<std::size_t> byKey(local.size());
+  std::iota(byKey.begin(), byKey.end(), 0);
+  std::stable_sort(byKey.begin(), byKey.end(), [&](std::size_t a, std::size_t b) { return local[a].low < local[b].low; });
+  for (const std::size_t at : byKey) {
+    const std::int32_t number = local[at].instrument;
+    auto inst = std::find_if(instruments.begin(), instruments.end(), [&](const auto& i) { return i.number == number; });
+    if (inst == instruments.end()) {
+      inst = instruments.emplace(inst);
+      inst->number = number;
+    }
+    if (local[at].low >= 0) inst->presetZones.push_back(at);
+  }
+  for (WalkInstrument& inst : instruments) {
+    if (!MakeWalkInstrument(ctx, bank, preset.number, inst)) return false;
+    const auto first = std::find_if(local.begin(), local.end(), [&](const auto& z) { return z.instrument == inst.number; });
+    Sf2Generator range;
+    const Sf2ZoneQuestion asked{.zone = first->number, .level = 'P', .preset = preset.number, .instrument = -1,
+                                .apply = 1};
+    if (!CollectSf2ZoneGenerator(ctx, bank, range, kSf2OpKeyRange, asked, 'I').ok()) return false;
+    for (int key = std::max(0, range.amount); key <= range.amount2 && key < 128; ++key)
+      inst.count += inst.held.test(static_cast<std::size_t>(key)) ? 1 : 0;
+  }
+  std::stable_sort(instruments.begin(), instruments.end(), [](const auto& a, const auto& b) { return a.count > b.count; });
+  return true;
+}
+
+// The key layers from those ranges, made for the first key of each run of
+// keys where no range starts or ends and copied to the rest of the run.
+// False, with `m` partly made, where the walk over every key is to make
+// them (an odd bank, a failure, which that walk then reports).
+bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset, StereoPairs& pairs,
+                       Sf2KeyLayerMaps& m) {
+  if (Sf2GeneratorMemo::For(ctx, bank) == nullptr) return false;
+  std::vector<WalkPresetZone> local;
+  std::vector<WalkInstrument> instruments;
+  if (!MakeWalkPreset(ctx, bank, preset, local, instruments)) return false;
+  std::bitset<129> starts;
+  const auto mark = [&](int low, int high) {
+    if (low < 0) return;
+    starts.set(static_cast<std::size_t>(std::min(low, 128)));
+    starts.set(static_cast<std::size_t>(std::clamp(high + 1, 0, 128)));
+  };
+  starts.set(0);
+  for (const WalkPresetZone& z : local) mark(z.low, z.high);
+  for (const WalkInstrument& inst : instruments)
+    for (const WalkZone& z : inst.zones) mark(z.low, z.high);
+  for (std::size_t key = 0; key < 128; ++key) {
+    if (!starts.test(key)) {
+      m.instrument[key] = m.instrument[key - 1];
+      m.zone[key] = m.zone[key - 1];
+      m.presetZone[key] = m.presetZone[key - 1];
+      continue;
+    }
+    const int k = static_cast<int>(key);
+    std::size_t slot = 0;
+    for (const WalkInstrument& inst : instruments)
+      for (const std::size_t at : inst.presetZones) {
+        const WalkPresetZone& pz = local[at];
+        if (slot == 2) break;
+        if (k < pz.low || k > pz.high) continue;
+        for (const WalkZone& z : inst.zones) {
+          if (slot == 2) break;
+          if (!z.Holds(k)) continue;
+          if (slot == 1) {
+            int answer = 0;
+            if (!pairs.Check(ctx, m.instrument[key][0], m.zone[key][0], inst.number, z.number, &answer).ok())
+              return false;
+            if (answer == 2) continue; // one stereo voice in slot 0 plays both
+          }
+          m.instrument[key][slot] = inst.number;
+          m.zone[key][slot] = z.number;
+          m.presetZone[key][slot] = pz.number;
+          ++slot;
+        }
+      }
+  }
+  return true;
+}
+
 // The key layers with the stereo tests of the preset's translation, which
 // asks the same pairs again when it makes the voices.
 ResultRecord BuildKeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset, StereoPairs& pairs,
                                Sf2KeyLayerMaps* maps) {
   Sf2KeyLayerMaps m;
   m.preset = preset.number;
+  for (auto* map : {&m.instrument, &m.zone, &m.presetZone})
+    for (auto& key : *map) key = {-1, -1};
+  if (KeyLayersByRanges(ctx, bank, preset, pairs, m)) {
+    if (maps != nullptr) *maps = m;
+    return InitResultRecord();
+  }
   for (auto* map : {&m.instrument, &m.zone, &m.presetZone})
     for (auto& key : *map) key = {-1, -1};
   // The translation's memo keeps the two maps' room for the next preset.

@@ -99,7 +99,7 @@ ResultRecord KeptZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const
 bool OwnZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank, std::span<const Sf2Zone> own,
                       const Sf2PresetPartReader& reader, std::vector<std::pair<int, int>>& ranges);
 
-bool KnownZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneList& zones, int instrument,
+bool KnownZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank, std::span<const Sf2Zone> zones, int instrument,
                         const Sf2PresetPartReader& reader, std::vector<std::pair<int, int>>& ranges) {
   std::span<const Sf2Zone> own;
   if (Sf2OwnerZones(bank, 'I', instrument, own) != 0 || own.size() != zones.size()) return false;
@@ -148,7 +148,7 @@ ResultRecord GetSf2ZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, con
   return KeptZoneKeyRange(ctx, lowOut, highOut, bank, zone, level, preset, instrument, presetZone, nullptr);
 }
 
-ResultRecord GetSf2InstrumentZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneList& zones,
+ResultRecord GetSf2InstrumentZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank, std::span<const Sf2Zone> zones,
                                            int preset, int instrument, std::vector<std::pair<int, int>>& ranges) {
   ranges.assign(zones.size(), std::pair{-1, -1});
   // The preset's part is the same for every zone.

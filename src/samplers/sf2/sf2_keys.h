@@ -2,6 +2,7 @@
 // key order, and key maps: per key what sounds on it.
 #pragma once
 
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -17,7 +18,7 @@ ResultRecord GetSf2ZoneKeyRange(CallContext& ctx, int* low, int* high, const Sf2
 // GetSf2ZoneKeyRange of each of an instrument's `zones` under `preset`
 // (level 'I', preset zone -1), in their order; -1 and -1 for an invalid
 // zone. Fails at the first zone that fails.
-ResultRecord GetSf2InstrumentZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneList& zones,
+ResultRecord GetSf2InstrumentZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank, std::span<const Sf2Zone> zones,
                                            int preset, int instrument, std::vector<std::pair<int, int>>& ranges);
 ResultRecord GetSf2InstrumentKeyRange(CallContext& ctx, const Sf2Bank& bank, int instrument, int preset, int* low,
                                       int* high);

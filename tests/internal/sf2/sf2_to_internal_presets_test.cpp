@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "internal/level_scale.h"
 #include "internal/sf2/sf2_to_internal.h"
@@ -354,6 +355,161 @@ TEST_F(Sf2Presets, SharedInstrumentsGiveEachPresetItsOwnKeyLayers) {
   for (const PresetNode& n : translated.presets) groups.push_back(n.preset->voicegroups.size());
   EXPECT_EQ(groups, (std::vector<std::size_t>{3, 3, 5}));
   EXPECT_EQ(translated.voices.size(), 14u);
+}
+
+// The key layers a preset's translation makes from its zones' key ranges
+// (while the translation's memo lives) against those of the walk over every
+// key (without one), over odd banks: stereo pairs, a preset playing one
+// instrument twice, global zones at both levels and a second one, zones
+// without or with reversed key ranges, invalid zones and broken links.
+TEST_F(Sf2Presets, KeyLayersFromRangesMatchTheWalkOverEveryKey) {
+  // The shared instruments: 0 split with a global zone, 1 velocity layers,
+  // 2 a stereo pair and a mono layer.
+  const auto instruments = [this] {
+    for (const char* name : {"A", "B", "C", "D"}) b.Sample(name, 1000, 0, 500);
+    const int left = b.Sample("L", 1000, 0, 500, 2, 5);
+    b.Sample("R", 1000, 0, 500, 3, left);
+    b.Instrument("Keys");
+    b.InstrumentZone({{kSf2OpKeyRange, 10, 120}, {kSf2OpCoarseTune, 3}});
+    b.InstrumentZone({{kSf2OpKeyRange, 0, 47}, {kSf2OpSampleId, 0}});
+    b.InstrumentZone({{kSf2OpKeyRange, 48, 71}, {kSf2OpSampleId, 1}});
+    b.InstrumentZone({{kSf2OpKeyRange, 72, 127}, {kSf2OpSampleId, 2}});
+    b.InstrumentZone({{kSf2OpSampleId, 3}});
+    b.Instrument("Pad");
+    b.InstrumentZone({{kSf2OpKeyRange, 30, 90}, {kSf2OpVelRange, 0, 63}, {kSf2OpSampleId, 1}});
+    b.InstrumentZone({{kSf2OpKeyRange, 30, 90}, {kSf2OpVelRange, 64, 127}, {kSf2OpSampleId, 2}});
+    b.InstrumentZone({{kSf2OpKeyRange, 40, 50}, {kSf2OpSampleId, 3}});
+    b.Instrument("Stereo");
+    b.InstrumentZone({{kSf2OpKeyRange, 20, 100}, {kSf2OpSampleId, 4}});
+    b.InstrumentZone({{kSf2OpKeyRange, 20, 100}, {kSf2OpSampleId, 5}});
+    b.InstrumentZone({{kSf2OpKeyRange, 60, 64}, {kSf2OpSampleId, 0}});
+    b.InstrumentZone({{kSf2OpKeyRange, 90, 30}, {kSf2OpSampleId, 1}}); // reversed: no key
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> presets;
+    std::function<void(Sf2Bank&)> damage; // after loading; nullptr: none
+  };
+  const std::vector<Case> cases = {
+      {"plain layers",
+       [this] {
+         b.Preset("Split", 0);
+         b.PresetZone({{kSf2OpKeyRange, 24, 100}, {kSf2OpPan, 100}});
+         b.PresetZone({{kSf2OpKeyRange, 0, 59}, {kSf2OpInstrument, 0}});
+         b.PresetZone({{kSf2OpKeyRange, 60, 127}, {kSf2OpCoarseTune, -12}, {kSf2OpInstrument, 0}});
+         b.PresetZone({{kSf2OpInstrument, 1}});
+         b.Preset("Three", 1);
+         b.PresetZone({{kSf2OpInstrument, 2}});
+         b.PresetZone({{kSf2OpKeyRange, 36, 80}, {kSf2OpInstrument, 1}});
+         b.PresetZone({{kSf2OpInstrument, 0}});
+       },
+       nullptr},
+      {"one instrument twice, overlapping",
+       [this] {
+         b.Preset("Twice", 0);
+         b.PresetZone({{kSf2OpKeyRange, 40, 90}, {kSf2OpInstrument, 1}});
+         b.PresetZone({{kSf2OpKeyRange, 20, 60}, {kSf2OpInstrument, 1}});
+         b.PresetZone({{kSf2OpKeyRange, 101, 110}, {kSf2OpInstrument, 2}}); // no key of the instrument's
+         b.PresetZone({{kSf2OpKeyRange, 60, 127}, {kSf2OpInstrument, 0}});
+       },
+       nullptr},
+      {"an instrument without zones",
+       [this] {
+         b.Preset("Bare", 0);
+         b.PresetZone({{kSf2OpInstrument, 1}});
+         b.PresetZone({{kSf2OpInstrument, 0}});
+       },
+       [](Sf2Bank& bank) { bank.instruments[1].zoneCount = 0; }},
+      {"stereo pair first",
+       [this] {
+         b.Preset("Wide", 0);
+         b.PresetZone({{kSf2OpInstrument, 2}});
+         b.PresetZone({{kSf2OpKeyRange, 50, 70}, {kSf2OpInstrument, 0}});
+       },
+       nullptr},
+      {"second global zones",
+       [this] {
+         b.Preset("Globals", 0);
+         b.PresetZone({{kSf2OpPan, 20}});
+         b.PresetZone({{kSf2OpKeyRange, 30, 70}, {kSf2OpInstrument, 1}});
+         b.PresetZone({{kSf2OpKeyRange, 10, 20}, {kSf2OpPan, -20}});
+         b.PresetZone({{kSf2OpInstrument, 0}});
+         b.Preset("Plain", 1);
+         b.PresetZone({{kSf2OpInstrument, 0}});
+       },
+       [](Sf2Bank& bank) { bank.instrumentZones[2].isGlobal = 1; }},
+      {"invalid zones",
+       [this] {
+         b.Preset("Holes", 0);
+         b.PresetZone({{kSf2OpKeyRange, 0, 70}, {kSf2OpInstrument, 0}});
+         b.PresetZone({{kSf2OpInstrument, 1}});
+         b.PresetZone({{kSf2OpInstrument, 2}});
+       },
+       [](Sf2Bank& bank) {
+         bank.presetZones[1].status = 3;
+         bank.instrumentZones[2].status = 3;
+         bank.instrumentZones[9].status = 3;
+       }},
+      {"a link to no instrument",
+       [this] {
+         b.Preset("Fine", 0);
+         b.PresetZone({{kSf2OpInstrument, 1}});
+         b.Preset("Broken", 1);
+         b.PresetZone({{kSf2OpInstrument, 0}});
+         b.PresetZone({{kSf2OpInstrument, 2}});
+       },
+       [](Sf2Bank& bank) { bank.presetGenerators.back().amount = 40; }},
+      {"an invalid instrument",
+       [this] {
+         b.Preset("Odd", 0);
+         b.PresetZone({{kSf2OpInstrument, 2}});
+         b.PresetZone({{kSf2OpInstrument, 1}});
+       },
+       [](Sf2Bank& bank) { bank.instruments[1].status = 3; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    b = BankBuilder();
+    instruments();
+    c.presets();
+    Sf2Bank bank = Loaded();
+    if (c.damage) c.damage(bank);
+    std::vector<Sf2KeyLayerMaps> walked(bank.presets.size());
+    std::vector<std::int32_t> walkedCodes;
+    for (std::size_t p = 0; p < bank.presets.size(); ++p)
+      walkedCodes.push_back(BuildSf2KeyLayerMaps(ctx, bank, bank.presets[p], &walked[p]).code);
+    // Each case plays keys in its first preset (or fails there).
+    const auto played = [](const Sf2KeyLayerMaps& m) {
+      return std::count_if(m.zone.begin(), m.zone.end(), [](const auto& k) { return k[0] != -1; });
+    };
+    if (walkedCodes[0] == 0) {
+      EXPECT_GT(played(walked[0]), 0);
+    }
+    Sf2GeneratorMemo memo(ctx, bank); // as the bank's translation keeps it, over every preset
+    for (std::size_t p = 0; p < bank.presets.size(); ++p) {
+      SCOPED_TRACE(::testing::Message() << "preset " << p);
+      memo.DropPresetParts();
+      Sf2KeyLayerMaps ranged;
+      const ResultRecord r = BuildSf2KeyLayerMaps(ctx, bank, bank.presets[p], &ranged);
+      EXPECT_EQ(r.code, walkedCodes[p]) << r.text;
+      if (!r.ok()) continue;
+      EXPECT_EQ(ranged.preset, walked[p].preset);
+      EXPECT_EQ(ranged.instrument, walked[p].instrument);
+      EXPECT_EQ(ranged.zone, walked[p].zone);
+      EXPECT_EQ(ranged.presetZone, walked[p].presetZone);
+    }
+  }
+  // Not every case is left to the walk: a plain preset's layers come from
+  // the ranges, without the per-key maps of the walk.
+  b = BankBuilder();
+  instruments();
+  cases[0].presets();
+  const Sf2Bank bank = Loaded();
+  Sf2GeneratorMemo memo(ctx, bank);
+  Sf2KeyLayerMaps ranged;
+  ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, bank, bank.presets[0], &ranged).ok());
+  EXPECT_TRUE(memo.presetKeyMaps[0].empty());
+  EXPECT_EQ(ranged.zone[40], (std::array<std::int32_t, 2>{5, 6}));
 }
 
 } // namespace
