@@ -124,14 +124,51 @@ ResultRecord KeyOf(CallContext& ctx, const Sf2Bank& bank, std::int32_t preset, S
   return LayerStatus(ctx, pairs, a, b, &key->status);
 }
 
-// The position in `keys` (those of a preset's voices, in order) of the
-// voice made for `k`, or -1: the keys lie together, the voices do not.
-std::ptrdiff_t FindLayerVoice(const std::vector<VoiceKey>& keys, const VoiceKey& k) {
-  for (std::size_t at = 0; at < keys.size(); ++at)
-    if (keys[at].first == k.first && keys[at].second == k.second && keys[at].status == k.status)
-      return static_cast<std::ptrdiff_t>(at);
-  return -1;
-}
+// The positions of a preset's voices by their keys: a drum kit's keys each
+// have voices of their own, and a walk of the keys before for every key
+// grew with the square of them.
+class LayerVoices {
+public:
+  // The position of the voice made for `k`, or -1.
+  std::ptrdiff_t Find(const VoiceKey& k) const {
+    if (slots_.empty()) return -1;
+    for (std::size_t at = SlotOf(k);; at = (at + 1) & (slots_.size() - 1)) {
+      const Slot& s = slots_[at];
+      if (s.position == -1) return -1;
+      if (s.key.first == k.first && s.key.second == k.second && s.key.status == k.status) return s.position;
+    }
+  }
+  // Adds the next voice's key, one not found.
+  void Add(const VoiceKey& k) {
+    if (2 * (count_ + 1) > slots_.size()) {
+      std::vector<Slot> old = std::move(slots_);
+      slots_.assign(std::max<std::size_t>(64, 2 * old.size()), Slot{});
+      for (const Slot& s : old)
+        if (s.position != -1) Put(s);
+    }
+    Put({k, static_cast<std::ptrdiff_t>(count_)});
+    ++count_;
+  }
+
+private:
+  struct Slot {
+    VoiceKey key;
+    std::ptrdiff_t position = -1;
+  };
+  std::size_t SlotOf(const VoiceKey& k) const {
+    std::uint64_t h = 0;
+    for (const std::int32_t part : {k.first, k.second, k.status})
+      h = (h ^ static_cast<std::uint32_t>(part)) * 0x9E3779B97F4A7C15u;
+    return static_cast<std::size_t>(h >> 32) & (slots_.size() - 1);
+  }
+  void Put(const Slot& s) {
+    std::size_t at = SlotOf(s.key);
+    while (slots_[at].position != -1) at = (at + 1) & (slots_.size() - 1);
+    slots_[at] = s;
+  }
+  std::vector<Slot> slots_;
+  std::size_t count_ = 0;
+};
 
 // The key layers with the stereo tests of the preset's translation, which
 // asks the same pairs again when it makes the voices.
@@ -285,7 +322,11 @@ ResultRecord TranslatePresetBehind(CallContext& ctx, const Sf2Bank& bank, const 
   // Each new voice starts as a copy of one made once: making one formats
   // its name.
   const InternalVoice blank = NewInternalVoice(ctx);
-  std::vector<VoiceKey> voiceKeys; // of `voices`, in their order
+  LayerVoices voiceKeys; // of the preset's voices, in their order
+  // The position of the voice of each layer of the key that starts a run of
+  // keys playing alike (-1: none), for the run's voicegroup.
+  std::array<std::array<std::ptrdiff_t, 2>, kLastKey - kFirstKey + 1> runVoice;
+  for (auto& both : runVoice) both = {-1, -1};
   for (int layer = 0; layer < 2; ++layer) {
     for (int key = kFirstKey; key <= kLastKey; ++key) {
       const Layer mine = LayerAt(maps, key, layer);
@@ -297,7 +338,8 @@ ResultRecord TranslatePresetBehind(CallContext& ctx, const Sf2Bank& bank, const 
         continue;
       VoiceKey k;
       if (!(r = KeyOf(ctx, bank, p, pairs, mine, LayerAt(maps, key, 0), LayerAt(maps, key, 1), &k)).ok()) return r;
-      if (FindLayerVoice(voiceKeys, k) != -1) continue;
+      std::ptrdiff_t& position = runVoice[static_cast<std::size_t>(key - kFirstKey)][static_cast<std::size_t>(layer)];
+      if ((position = voiceKeys.Find(k)) != -1) continue;
       const Sf2Sample* sample = FindSf2ZoneSample(bank, mine.zone, r);
       if (sample == nullptr) return r;
       InternalVoice& v = voices.emplace_back(blank);
@@ -306,13 +348,15 @@ ResultRecord TranslatePresetBehind(CallContext& ctx, const Sf2Bank& bank, const 
       v.sourceVoiceNumber = k.second;
       v.status = k.status;
       v.parameters[kVoiceSampleNumber] = sample->number;
-      voiceKeys.push_back(k);
+      position = static_cast<std::ptrdiff_t>(voices.size() - 1 - base);
+      voiceKeys.Add(k);
     }
   }
   std::array<Layer, 2> previous{};
   std::int32_t groups = 0;
   // Each voicegroup starts as a copy of one made once, as the voices do.
   const InternalVoicegroup blankGroup = NewInternalVoicegroup(ctx);
+  int runStart = kFirstKey;
   for (int key = kFirstKey; key <= kLastKey + 1; ++key) {
     const std::array<Layer, 2> now{LayerAt(maps, key, 0), LayerAt(maps, key, 1)};
     if ((key != kFirstKey && now != previous) || key == kLastKey + 1) {
@@ -323,9 +367,13 @@ ResultRecord TranslatePresetBehind(CallContext& ctx, const Sf2Bank& bank, const 
         voice = -1;
         const Layer& mine = previous[static_cast<std::size_t>(slot)];
         if (mine.zone == -1) continue;
-        VoiceKey k;
-        if (!(r = KeyOf(ctx, bank, p, pairs, mine, previous[0], previous[1], &k)).ok()) return r;
-        const std::ptrdiff_t at = FindLayerVoice(voiceKeys, k);
+        std::ptrdiff_t at =
+            runVoice[static_cast<std::size_t>(runStart - kFirstKey)][static_cast<std::size_t>(slot)];
+        if (at == -1) { // a layer without a voice of its own
+          VoiceKey k;
+          if (!(r = KeyOf(ctx, bank, p, pairs, mine, previous[0], previous[1], &k)).ok()) return r;
+          at = voiceKeys.Find(k);
+        }
         const InternalVoice* found = at == -1 ? nullptr : &voices[base + static_cast<std::size_t>(at)];
         if (found == nullptr)
           return MakeResult(kSf2VoicegroupVoiceNotFound,
@@ -335,6 +383,7 @@ ResultRecord TranslatePresetBehind(CallContext& ctx, const Sf2Bank& bank, const 
       }
       preset->voicegroups.push_back(std::move(g));
       ++groups;
+      runStart = key;
     }
     previous = now;
     if (key <= kLastKey) preset->keyMap[static_cast<std::size_t>(key - kFirstKey)] = groups;
