@@ -126,14 +126,51 @@ ResultRecord KeyOf(CallContext& ctx, const Sf2Bank& bank, std::int32_t preset, S
   return LayerStatus(ctx, pairs, a, b, &key->status);
 }
 
-// The position in `keys` (those of a preset's voices, in order) of the
-// voice made for `k`, or -1: the keys lie together, the voices do not.
-std::ptrdiff_t FindLayerVoice(const std::vector<VoiceKey>& keys, const VoiceKey& k) {
-  for (std::size_t at = 0; at < keys.size(); ++at)
-    if (keys[at].first == k.first && keys[at].second == k.second && keys[at].status == k.status)
-      return static_cast<std::ptrdiff_t>(at);
-  return -1;
-}
+// The positions of a preset's voices by their keys: a drum kit's keys each
+// have voices of their own, and a walk of the keys before for every key
+// grew with the square of them.
+class LayerVoices {
+public:
+  // The position of the voice made for `k`, or -1.
+  std::ptrdiff_t Find(const VoiceKey& k) const {
+    if (slots_.empty()) return -1;
+    for (std::size_t at = SlotOf(k);; at = (at + 1) & (slots_.size() - 1)) {
+      const Slot& s = slots_[at];
+      if (s.position == -1) return -1;
+      if (s.key.first == k.first && s.key.second == k.second && s.key.status == k.status) return s.position;
+    }
+  }
+  // Adds the next voice's key, one not found.
+  void Add(const VoiceKey& k) {
+    if (2 * (count_ + 1) > slots_.size()) {
+      std::vector<Slot> old = std::move(slots_);
+      slots_.assign(std::max<std::size_t>(64, 2 * old.size()), Slot{});
+      for (const Slot& s : old)
+        if (s.position != -1) Put(s);
+    }
+    Put({k, static_cast<std::ptrdiff_t>(count_)});
+    ++count_;
+  }
+
+private:
+  struct Slot {
+    VoiceKey key;
+    std::ptrdiff_t position = -1;
+  };
+  std::size_t SlotOf(const VoiceKey& k) const {
+    std::uint64_t h = 0;
+    for (const std::int32_t part : {k.first, k.second, k.status})
+      h = (h ^ static_cast<std::uint32_t>(part)) * 0x9E3779B97F4A7C15u;
+    return static_cast<std::size_t>(h >> 32) & (slots_.size() - 1);
+  }
+  void Put(const Slot& s) {
+    std::size_t at = SlotOf(s.key);
+    while (slots_[at].position != -1) at = (at + 1) & (slots_.size() - 1);
+    slots_[at] = s;
+  }
+  std::vector<Slot> slots_;
+  std::size_t count_ = 0;
+};
 
 // What the key walk reads of a preset, made from its zones' key ranges once.
 // A local zone of the preset: the instrument it plays and its keys under
@@ -413,11 +450,19 @@ ResultRecord BuildSf2KeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const S
   return BuildKeyLayerMaps(ctx, bank, preset, pairs, maps);
 }
 
-ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset, int position,
-                                std::int32_t firstVoice, InternalPreset* preset, std::vector<InternalVoice>& voices,
-                                int* voiceCount) {
+namespace {
+
+ResultRecord CompleteVoicegroups(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset,
+                                 std::span<const InternalVoice> voices, InternalPreset* preset,
+                                 const Sf2LayerPairs* known);
+
+// The preset's translation with its voices put after those already in
+// `voices`: the bank's translation makes them in their place.
+ResultRecord TranslatePresetBehind(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset, int position,
+                                   std::int32_t firstVoice, InternalPreset* preset, std::vector<InternalVoice>& voices,
+                                   int* voiceCount) {
   if (voiceCount != nullptr) *voiceCount = 0;
-  voices.clear();
+  const std::size_t base = voices.size();
   preset->number = position;
   preset->sourceNumber = sf2Preset.number;
   preset->name = sf2Preset.name.substr(0, 16);
@@ -441,7 +486,11 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
   // Each new voice starts as a copy of one made once: making one formats
   // its name.
   const InternalVoice blank = NewInternalVoice(ctx);
-  std::vector<VoiceKey> voiceKeys; // of `voices`, in their order
+  LayerVoices voiceKeys; // of the preset's voices, in their order
+  // The position of the voice of each layer of the key that starts a run of
+  // keys playing alike (-1: none), for the run's voicegroup.
+  std::array<std::array<std::ptrdiff_t, 2>, kLastKey - kFirstKey + 1> runVoice;
+  for (auto& both : runVoice) both = {-1, -1};
   for (int layer = 0; layer < 2; ++layer) {
     for (int key = kFirstKey; key <= kLastKey; ++key) {
       const Layer mine = LayerAt(maps, key, layer);
@@ -453,35 +502,43 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
         continue;
       VoiceKey k;
       if (!(r = KeyOf(ctx, bank, p, pairs, mine, LayerAt(maps, key, 0), LayerAt(maps, key, 1), &k)).ok()) return r;
-      if (FindLayerVoice(voiceKeys, k) != -1) continue;
+      std::ptrdiff_t& position = runVoice[static_cast<std::size_t>(key - kFirstKey)][static_cast<std::size_t>(layer)];
+      if ((position = voiceKeys.Find(k)) != -1) continue;
       const Sf2Sample* sample = FindSf2ZoneSample(bank, mine.zone, r);
       if (sample == nullptr) return r;
-      InternalVoice v = blank;
-      v.number = firstVoice + static_cast<std::int32_t>(voices.size());
+      InternalVoice& v = voices.emplace_back(blank);
+      v.number = firstVoice + static_cast<std::int32_t>(voices.size() - 1 - base);
       v.sourcePresetNumber = k.first;
       v.sourceVoiceNumber = k.second;
       v.status = k.status;
       v.parameters[kVoiceSampleNumber] = sample->number;
-      voices.push_back(std::move(v));
-      voiceKeys.push_back(k);
+      position = static_cast<std::ptrdiff_t>(voices.size() - 1 - base);
+      voiceKeys.Add(k);
     }
   }
   std::array<Layer, 2> previous{};
   std::int32_t groups = 0;
+  // Each voicegroup starts as a copy of one made once, as the voices do.
+  const InternalVoicegroup blankGroup = NewInternalVoicegroup(ctx);
+  int runStart = kFirstKey;
   for (int key = kFirstKey; key <= kLastKey + 1; ++key) {
     const std::array<Layer, 2> now{LayerAt(maps, key, 0), LayerAt(maps, key, 1)};
     if ((key != kFirstKey && now != previous) || key == kLastKey + 1) {
-      InternalVoicegroup g = NewInternalVoicegroup(ctx);
+      InternalVoicegroup g = blankGroup;
       g.number = groups;
       for (int slot = 0; slot < 2; ++slot) {
         std::int32_t& voice = slot == 0 ? g.priVoice : g.secVoice;
         voice = -1;
         const Layer& mine = previous[static_cast<std::size_t>(slot)];
         if (mine.zone == -1) continue;
-        VoiceKey k;
-        if (!(r = KeyOf(ctx, bank, p, pairs, mine, previous[0], previous[1], &k)).ok()) return r;
-        const std::ptrdiff_t at = FindLayerVoice(voiceKeys, k);
-        const InternalVoice* found = at == -1 ? nullptr : &voices[static_cast<std::size_t>(at)];
+        std::ptrdiff_t at =
+            runVoice[static_cast<std::size_t>(runStart - kFirstKey)][static_cast<std::size_t>(slot)];
+        if (at == -1) { // a layer without a voice of its own
+          VoiceKey k;
+          if (!(r = KeyOf(ctx, bank, p, pairs, mine, previous[0], previous[1], &k)).ok()) return r;
+          at = voiceKeys.Find(k);
+        }
+        const InternalVoice* found = at == -1 ? nullptr : &voices[base + static_cast<std::size_t>(at)];
         if (found == nullptr)
           return MakeResult(kSf2VoicegroupVoiceNotFound,
                             Format(kSf2VoicegroupVoiceNotFoundText,
@@ -490,18 +547,29 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
       }
       preset->voicegroups.push_back(std::move(g));
       ++groups;
+      runStart = key;
     }
     previous = now;
     if (key <= kLastKey) preset->keyMap[static_cast<std::size_t>(key - kFirstKey)] = groups;
   }
   Sf2LayerPairs layerPairs;
   if (!(r = SetSf2PresetParameters(ctx, bank, sf2Preset, position, maps, preset, &layerPairs)).ok()) return r;
-  if (groups > 0 && !(r = CompleteSf2Voicegroups(ctx, bank, sf2Preset, voices.empty() ? nullptr : &voices, maps,
-                                                 preset, &layerPairs))
-                         .ok())
+  if (groups > 0 &&
+      !(r = CompleteVoicegroups(ctx, bank, sf2Preset, std::span<const InternalVoice>(voices).subspan(base), preset,
+                                &layerPairs))
+           .ok())
     return r;
-  if (voiceCount != nullptr) *voiceCount = static_cast<int>(voices.size());
+  if (voiceCount != nullptr) *voiceCount = static_cast<int>(voices.size() - base);
   return r;
+}
+
+} // namespace
+
+ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset, int position,
+                                std::int32_t firstVoice, InternalPreset* preset, std::vector<InternalVoice>& voices,
+                                int* voiceCount) {
+  voices.clear();
+  return TranslatePresetBehind(ctx, bank, sf2Preset, position, firstVoice, preset, voices, voiceCount);
 }
 
 namespace {
@@ -628,17 +696,23 @@ ResultRecord TranslateSf2Presets(CallContext& ctx, const Sf2Bank& bank, std::vec
     return r;
   }
   int position = 0;
-  std::vector<InternalVoice> made; // each preset's in turn, in the room of the ones before
+  // A stereo zone makes two voices, a zone reached through several preset
+  // zones more: room for about that many, so that each preset's voices are
+  // made in their place without the list moving again and again.
+  voices.reserve(2 * (bank.instrumentZones.size() + bank.presetZones.size()));
   for (const Sf2Preset& p : bank.presets) {
     PresetNode node = NewPresetNode(ctx);
     node.preset = NewInternalPreset(ctx);
     int count = 0;
-    r = TranslateSf2Preset(ctx, bank, p, position, static_cast<std::int32_t>(voices.size()), &*node.preset, made,
-                           &count);
+    const std::size_t before = voices.size();
+    r = TranslatePresetBehind(ctx, bank, p, position, static_cast<std::int32_t>(before), &*node.preset, voices,
+                              &count);
     presets.push_back(std::move(node));
-    if (!r.ok()) return r;
+    if (!r.ok()) {
+      voices.erase(voices.begin() + static_cast<std::ptrdiff_t>(before), voices.end()); // only whole presets'
+      return r;
+    }
     if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, position + 1);
-    voices.insert(voices.end(), made.begin(), made.end());
     ++position;
   }
   if (voiceCount != nullptr) *voiceCount = static_cast<int>(voices.size());
@@ -657,6 +731,48 @@ std::int32_t Sf2RootOnKeyboard(std::int32_t midiRoot, std::int32_t* octaveCents)
 ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset,
                                     const std::vector<InternalVoice>* voices, const Sf2KeyLayerMaps&,
                                     InternalPreset* preset, const Sf2LayerPairs* known) {
+  return CompleteVoicegroups(ctx, bank, sf2Preset,
+                             voices != nullptr ? std::span<const InternalVoice>(*voices) : std::span<const InternalVoice>{},
+                             preset, known);
+}
+
+namespace {
+
+// What a voicegroup slot reads from its layer's table. A layer plays in
+// many of a preset's voicegroups: its table is read once.
+struct LayerFacts {
+  std::int32_t fixedPitch = 0;
+  std::int32_t root = 0; // on the keyboard
+  std::int32_t exclusiveClass = 0;
+
+  ResultRecord Read(CallContext& ctx, const Sf2Bank& bank, std::int32_t preset, const Layer& l) {
+    Sf2ZoneTableReader table;
+    ResultRecord r = table.Open(ctx, bank, {.zone = l.zone, .level = 'I', .preset = preset, .instrument = l.instrument,
+                                            .apply = 1, .presetZone = l.presetZone});
+    if (!r.ok()) return r;
+    fixedPitch = table.Entry(ctx, 56).amount < 50 ? 1 : 0;
+    if (const Sf2Generator rootKey = table.Entry(ctx, kSf2OpOverridingRootKey); rootKey.amount != -1) {
+      root = rootKey.amount;
+    } else {
+      const Sf2Generator id = table.Entry(ctx, kSf2OpSampleId);
+      const Sf2Sample* s = FindSf2RecordByNumber(bank.samples, id.amount);
+      if (s == nullptr)
+        return MakeResult(893, 'F',
+                          Format("Inconsistency error. SF2 Sample %d (%d) not found in SF2 sample list.", id.amount,
+                                 id.number));
+      root = s->rootKey;
+    }
+    root = Sf2RootOnKeyboard(root, nullptr);
+    exclusiveClass = table.Entry(ctx, kSf2OpExclusiveClass).amount;
+    return r;
+  }
+};
+
+ResultRecord CompleteVoicegroups(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset,
+                                 std::span<const InternalVoice> voices, InternalPreset* preset,
+                                 const Sf2LayerPairs* known) {
+  // By the voice of the slot: its layer's facts.
+  std::vector<std::optional<LayerFacts>> factsOf(voices.size());
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, kSamplerSoundFont, -1, &info);
   if (!r.ok()) return r;
@@ -664,9 +780,9 @@ ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const
   const auto& par = preset->parameters;
   // A preset's voices are numbered one after another, as its translation
   // makes them: a voicegroup's voice is then found by its number at once.
-  bool consecutive = voices != nullptr && !voices->empty();
-  for (std::size_t at = 1; consecutive && at < voices->size(); ++at)
-    consecutive = std::int64_t{(*voices)[at].number} == std::int64_t{(*voices)[at - 1].number} + 1;
+  bool consecutive = !voices.empty();
+  for (std::size_t at = 1; consecutive && at < voices.size(); ++at)
+    consecutive = std::int64_t{voices[at].number} == std::int64_t{voices[at - 1].number} + 1;
   // Crossfade sources: (index, MIDI flag) of the controllers routed to "Crossfade".
   std::vector<std::pair<std::int32_t, std::int32_t>> crossfadeSources;
   const std::array<std::pair<std::int32_t, std::int32_t>, 7> slotSources{
@@ -683,6 +799,7 @@ ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const
     g.status = kItemValid;
     g.name = "VG " + std::to_string(g.number); // for every key area: no format
     std::array<Layer, 2> layer{};
+    std::array<std::size_t, 2> voiceAt{}; // of the slots' voices in `voices`
     for (int slot = 0; slot < 2; ++slot) {
       auto& words = slot == 0 ? g.priSlot : g.secSlot;
       words[4] = 0;
@@ -691,10 +808,10 @@ ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const
       if (number == -1) continue;
       const InternalVoice* v = nullptr;
       if (consecutive) {
-        const std::int64_t at = std::int64_t{number} - voices->front().number;
-        if (at >= 0 && at < static_cast<std::int64_t>(voices->size())) v = &(*voices)[static_cast<std::size_t>(at)];
-      } else if (voices != nullptr) {
-        for (const InternalVoice& c : *voices)
+        const std::int64_t at = std::int64_t{number} - voices.front().number;
+        if (at >= 0 && at < static_cast<std::int64_t>(voices.size())) v = &voices[static_cast<std::size_t>(at)];
+      } else {
+        for (const InternalVoice& c : voices)
           if (c.number == number) {
             v = &c;
             break;
@@ -704,6 +821,7 @@ ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const
         return MakeResult(kSf2VoicegroupVoiceNotFound,
                           Format(kSf2VoicegroupVoiceNotFoundText,
                                  number));
+      voiceAt[static_cast<std::size_t>(slot)] = static_cast<std::size_t>(v - voices.data());
       Sf2ScaledRef ref;
       Layer& l = layer[static_cast<std::size_t>(slot)];
       if (!(r = DecodeScaledRef(ctx, bank, ref, v->sourcePresetNumber, v->sourceVoiceNumber)).ok()) return r;
@@ -751,25 +869,15 @@ ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const
       words[0] = 0;
       words[1] = 0;
       if (l.zone == -1) continue;
-      Sf2ZoneTableReader table;
-      if (!(r = table.Open(ctx, bank, {.zone = l.zone, .level = 'I', .preset = sf2Preset.number,
-                                       .instrument = l.instrument, .apply = 1, .presetZone = l.presetZone}))
-               .ok())
-        return r;
-      words[0] = table.Entry(ctx, 56).amount < 50 ? 1 : 0;
-      std::int32_t root = 0;
-      if (const Sf2Generator rootKey = table.Entry(ctx, kSf2OpOverridingRootKey); rootKey.amount != -1) {
-        root = rootKey.amount;
-      } else {
-        const Sf2Generator id = table.Entry(ctx, kSf2OpSampleId);
-        const Sf2Sample* s = FindSf2RecordByNumber(bank.samples, id.amount);
-        if (s == nullptr)
-          return MakeResult(893, 'F',
-                            Format("Inconsistency error. SF2 Sample %d (%d) not found in SF2 sample list.", id.amount,
-                                   id.number));
-        root = s->rootKey;
+      std::optional<LayerFacts>& known = factsOf[voiceAt[static_cast<std::size_t>(slot)]];
+      if (!known) {
+        LayerFacts read;
+        if (!(r = read.Read(ctx, bank, sf2Preset.number, l)).ok()) return r;
+        known = read;
       }
-      root = Sf2RootOnKeyboard(root, nullptr);
+      const LayerFacts& facts = *known;
+      words[0] = facts.fixedPitch;
+      std::int32_t root = facts.root;
       // A layer at one pitch plays on every key what its run's first key
       // plays: the root on that key plays the sample's own pitch however the
       // target reads a fixed pitch.
@@ -778,7 +886,7 @@ ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const
         if (first != preset->keyMap.end()) root = static_cast<std::int32_t>(first - preset->keyMap.begin());
       }
       words[1] = root;
-      const std::int32_t cls = table.Entry(ctx, kSf2OpExclusiveClass).amount;
+      const std::int32_t cls = facts.exclusiveClass;
       if ((classPref == 1 || classPref == 3) && cls >= 1 && cls <= 127) {
         ConvertRangeScale(ctx, 0, channels, channels, cls, cls, &words[2], &words[3]);
         classes[cls] = 0;
@@ -801,5 +909,7 @@ ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const
   }
   return r;
 }
+
+} // namespace
 
 } // namespace qorv

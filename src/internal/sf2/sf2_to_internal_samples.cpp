@@ -71,6 +71,7 @@ ResultRecord BuildSf2InternalSamples(CallContext& ctx, const Sf2Bank& bank, cons
   if (count != nullptr) *count = 0;
   ResultRecord r = InitResultRecord();
   const UseTable uses = VoiceUses(voices);
+  samples.reserve(bank.samples.size());
   // Each sample's entry of the usage table (the first with its number), by
   // number: a search of the table for every sample grew with the square of
   // the samples. Without a table each sample counts its own usage.
@@ -105,7 +106,7 @@ ResultRecord BuildSf2InternalSamples(CallContext& ctx, const Sf2Bank& bank, cons
     // Both sides of a pair can reach the stereo sample when their voices
     // disagree; it is made once.
     if (info.channels == 2 && !stereoMade.insert(info.sourceNumber).second) return m;
-    samples.push_back(info);
+    samples.push_back(std::move(info));
     return m;
   };
   for (const Sf2Sample& s : bank.samples) {
