@@ -843,16 +843,32 @@ ResultRecord BuildBankClusters(CallContext& ctx, InternalBank& bank, BankCluster
   return InitResultRecord();
 }
 
+namespace {
+
+// The copy would hold the source's frames as they are: the same channels,
+// as many frames at the target's rate, and a file size a copy may have.
+bool HoldsPointsAsTheCopy(const WavFileRecord& source, const WavFileRecord& planned) {
+  if (source.bitsPerSample != 16 || source.channels < 1 || source.channels > 2) return false;
+  if (planned.channels != source.channels || source.sampleRate <= 0 || planned.sampleRate <= 0) return false;
+  const std::uint32_t frames = GetWavFrameCount(source);
+  const std::uint32_t frameSize = static_cast<std::uint32_t>(planned.channels) * 2;
+  return frames > 0 && GetWavDataLength(planned) / frameSize == frames && planned.fileSize <= kWavMaxFileSize;
+}
+
+} // namespace
+
 ResultRecord PrepareClusterWavFiles(CallContext& ctx, const BankClusterList& clusters, const InternalBank& bank,
-                                    WavRecordList& result, std::int32_t* count) {
+                                    WavRecordList& result, std::int32_t* count, WavRecordList* inPlace) {
   if (count != nullptr) *count = 0;
   const std::int32_t base = GetClusterNumberBase(ctx, clusters);
   const std::string bankName = MakeSafeFileNameTrimmed(ctx, 0, bank.name);
-  WavRecordList made;
+  const ItemsByNumber items(bank);
+  WavRecordList made, kept;
   TakenPathSet taken; // the paths of `made`, kept as the files are made
   auto failed = [&](const ResultRecord& failure) {
     for (const WavFileRecord& w : made) (void)DeleteTemporaryFile(ctx, w.path); // the failure is reported
     result.clear();
+    if (inPlace != nullptr) inPlace->clear();
     return failure;
   };
   for (const BankCluster& cluster : clusters) {
@@ -861,7 +877,7 @@ ResultRecord PrepareClusterWavFiles(CallContext& ctx, const BankClusterList& clu
       const ClusterSample& cs = cluster.samples[j];
       if (!IsMember(cs.member)) continue;
       ++k;
-      const InternalSample* s = FindSample(ctx, bank, cs.number);
+      const InternalSample* s = items.Sample(bank, cs.number);
       if (s == nullptr)
         return failed(MakeResult(kSampleIdNotFound, Format(kSampleIdNotFoundText, cs.number)));
       WavFileRecord source = NewWavRecord(ctx);
@@ -870,22 +886,35 @@ ResultRecord PrepareClusterWavFiles(CallContext& ctx, const BankClusterList& clu
       ResultRecord r = ReadWavFile(ctx, 0, source);
       if (!r.ok()) return failed(r);
       WavFileRecord target = NewWavRecord(ctx);
-      int found = 0;
-      r = MakeTemporaryWavName(ctx, Format("%s_%d_%d", bankName.c_str(), cluster.number, k), taken, &target.name,
-                               &target.path, &found);
-      if (!r.ok()) return failed(r);
       target.id = ComposeNumber(ctx, cluster.number, base, static_cast<std::int32_t>(j));
       target.bitsPerSample = 16;
       target.channels = cs.channels;
       target.sampleRate = cs.rate;
+      if (inPlace != nullptr) {
+        WavFileRecord planned = target;
+        if (PlanResampledWavRecord(ctx, source, planned).ok() && HoldsPointsAsTheCopy(source, planned)) {
+          // The file given stays as it is; its record takes only whole frames.
+          WavFileRecord given = source;
+          given.id = target.id;
+          given.dataEnd =
+              source.dataStart + GetWavFrameCount(source) * static_cast<std::uint32_t>(source.channels) * 2 - 1;
+          kept.push_back(std::move(given));
+          continue;
+        }
+      }
+      int found = 0;
+      r = MakeTemporaryWavName(ctx, Format("%s_%d_%d", bankName.c_str(), cluster.number, k), taken, &target.name,
+                               &target.path, &found);
+      if (!r.ok()) return failed(r);
       r = PrepareWavForImport(ctx, source, target);
       if (!r.ok()) return failed(r);
       made.push_back(target);
       taken.Add(target.path);
     }
   }
-  result = made;
   if (count != nullptr) *count = static_cast<std::int32_t>(made.size());
+  result = std::move(made);
+  if (inPlace != nullptr) *inPlace = std::move(kept);
   return InitResultRecord();
 }
 

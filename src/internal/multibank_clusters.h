@@ -123,10 +123,15 @@ ResultRecord FillBankCluster(CallContext& ctx, InternalBank& bank, const PresetD
                              const ClusterTarget& target, std::int32_t clusterNumber);
 
 // The WAV file of every member sample of every cluster at the cluster's
-// rate ("%s_%d_%d"), its id ComposeNumber(cluster, base, index). After a
-// failure the files made are deleted and the list is left empty.
+// rate and channels ("%s_%d_%d" in the temporary folder, the caller deletes
+// it), its id ComposeNumber(cluster, base, index); *count is the copies made.
+// With `inPlace`, a member whose file given holds its points as the copy
+// would (its channels and as many frames at the cluster's rate) gets no copy:
+// its record, with the same id, goes to `inPlace` and is read as it is (never
+// to be deleted). After a failure the copies made are deleted and the lists
+// are left empty.
 ResultRecord PrepareClusterWavFiles(CallContext& ctx, const BankClusterList& clusters, const InternalBank& bank,
-                                    WavRecordList& result, std::int32_t* count);
+                                    WavRecordList& result, std::int32_t* count, WavRecordList* inPlace = nullptr);
 
 // Where a cluster sample's prepared WAV file is looked up: the list, the
 // parts of its id, and the sample's place in its cluster. Without a list, a

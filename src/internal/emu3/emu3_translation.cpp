@@ -9,7 +9,6 @@
 #include "base/progress_sink.h"
 #include "catalogue/sampler_types.h"
 #include "internal/emu3/emu3_bank_clusters.h"
-#include "internal/emu3/emu3_cluster_wavs.h"
 #include "internal/emu3/emu3_limit_passes.h"
 #include "internal/emu3/internal_to_emu3.h"
 #include "internal/item_status.h"
@@ -367,7 +366,7 @@ ResultRecord TranslateInternalToEmuIII(CallContext& ctx, InternalBank& bank, con
   // The files given that hold a sample as its bank stores it are read in
   // place, not copied.
   WavRecordList inPlace;
-  if (r.ok()) r = PrepareEiiiClusterWavFiles(ctx, clusters, bank, clusterWavs, inPlace, &wavCount);
+  if (r.ok()) r = PrepareClusterWavFiles(ctx, clusters, bank, clusterWavs, &wavCount, &inPlace);
   int tuning = 1;
   const std::size_t before = banks->size();
   if (r.ok())

@@ -1,8 +1,6 @@
 // The files an Emulator III family bank's samples are read from: the file
 // given is read in place exactly where the cluster's copy would hold the same
 // points, and the banks come out the same as from copies of every member.
-#include "internal/emu3/emu3_cluster_wavs.h"
-
 #include <map>
 #include <string>
 #include <vector>
@@ -181,7 +179,7 @@ TEST_F(EiiiClusterWavsTest, AMemberIsReadInPlaceExactlyWhenItsCopyWouldHoldTheSa
   const std::size_t tempBefore = Names("Temp").size();
   WavRecordList made, inPlace;
   std::int32_t count = -1;
-  const ResultRecord r = PrepareEiiiClusterWavFiles(ctx, clusters, bank, made, inPlace, &count);
+  const ResultRecord r = PrepareClusterWavFiles(ctx, clusters, bank, made, &count, &inPlace);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(count, static_cast<std::int32_t>(made.size()));
   EXPECT_EQ(Names("Temp").size(), tempBefore + made.size()) << "only the copies are files of their own";
@@ -230,7 +228,7 @@ TEST_F(EiiiClusterWavsTest, AMissingSampleLeavesNeitherListNorCopy) {
   clusters[1].samples.push_back(stray); // after copies and files in place of both clusters
   const std::size_t tempBefore = Names("Temp").size();
   WavRecordList made{NewWavRecord(ctx)}, inPlace{NewWavRecord(ctx)};
-  const ResultRecord r = PrepareEiiiClusterWavFiles(ctx, clusters, bank, made, inPlace, nullptr);
+  const ResultRecord r = PrepareClusterWavFiles(ctx, clusters, bank, made, nullptr, &inPlace);
   EXPECT_EQ(r.code, kSampleIdNotFound.code);
   EXPECT_TRUE(made.empty());
   EXPECT_TRUE(inPlace.empty());
@@ -245,7 +243,7 @@ TEST_P(EiiiClusterWavsModels, BanksWrittenFromFilesReadInPlaceEqualThoseWrittenF
   ASSERT_TRUE(PrepareClusterWavFiles(ctx, clusters, bank, copiedAll, nullptr).ok());
   const std::map<std::string, std::string> fromCopies = WrittenBanks(GetParam(), copiedAll, nullptr);
   WavRecordList made, inPlace;
-  ASSERT_TRUE(PrepareEiiiClusterWavFiles(ctx, clusters, bank, made, inPlace, nullptr).ok());
+  ASSERT_TRUE(PrepareClusterWavFiles(ctx, clusters, bank, made, nullptr, &inPlace).ok());
   ASSERT_FALSE(made.empty());
   ASSERT_FALSE(inPlace.empty());
   const std::map<std::string, std::string> fromFiles = WrittenBanks(GetParam(), made, &inPlace);
