@@ -215,7 +215,11 @@ bool MakeWalkInstrument(CallContext& ctx, const Sf2Bank& bank, std::int32_t pres
     for (int key = z.low; key <= z.high && key < 128; ++key) keys.held.set(static_cast<std::size_t>(key));
     byWidth.push_back({under[at].second - under[at].first + 1, z});
   }
-  std::stable_sort(byWidth.begin(), byWidth.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  // An insertion sort keeps equal widths in order as a stable sort does,
+  // without its buffer: an instrument has a few zones, mostly in order.
+  for (std::size_t at = 1; at < byWidth.size(); ++at)
+    for (std::size_t to = at; to > 0 && byWidth[to].first > byWidth[to - 1].first; --to)
+      std::swap(byWidth[to], byWidth[to - 1]);
   keys.zones.clear();
   for (const auto& [width, z] : byWidth) keys.zones.push_back(z);
   return true;
@@ -265,9 +269,12 @@ bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& pres
     if (!MakeWalkInstrument(ctx, bank, preset.number, inst)) return false;
     const auto first = std::find_if(local.begin(), local.end(), [&](const auto& z) { return z.instrument == inst.number; });
     Sf2Generator range;
+    Sf2PresetPartReader reader;
+    reader.Open(ctx, bank, preset.number, inst.number, first->number);
     const Sf2ZoneQuestion asked{.zone = first->number, .level = 'P', .preset = preset.number, .instrument = -1,
                                 .apply = 1};
-    if (!CollectSf2ZoneGenerator(ctx, bank, range, kSf2OpKeyRange, asked, 'I').ok()) return false;
+    if (!reader.PresetKeyRange(ctx, range) && !CollectSf2ZoneGenerator(ctx, bank, range, kSf2OpKeyRange, asked, 'I').ok())
+      return false;
     for (int key = std::max(0, range.amount); key <= range.amount2 && key < 128; ++key)
       inst.count += inst.held.test(static_cast<std::size_t>(key)) ? 1 : 0;
   }

@@ -866,6 +866,7 @@ void Sf2PresetPartReader::Open(CallContext& ctx, const Sf2Bank& bank, int preset
   presetZone_ = presetZone;
   addedParts_ = nullptr;
   added_ = nullptr;
+  reached_ = -2;
   memo_ = Sf2GeneratorMemo::For(ctx, bank);
   if (memo_ == nullptr || instrument == -1) {
     memo_ = nullptr;
@@ -880,6 +881,7 @@ void Sf2PresetPartReader::Open(CallContext& ctx, const Sf2Bank& bank, int preset
       memo_ = nullptr; // each question then fails or is answered as without the reader
       return;
     }
+    reached_ = reached;
   }
   addedParts_ = added.parts;
   added_ = added.kept;
@@ -930,6 +932,14 @@ bool Sf2PresetPartReader::KeyRanges(CallContext& ctx, std::span<const Sf2Zone> z
     for (Sf2Generator& t : ranges) AddPresetEntry(t, s);
     ClampSf2Generators(ranges, 1);
   }
+  return true;
+}
+
+bool Sf2PresetPartReader::PresetKeyRange(CallContext& ctx, Sf2Generator& range) const {
+  // The part through a preset zone is the table of that zone at the preset
+  // level, the preset's global zone filling in: the table asked for.
+  if (memo_ == nullptr || presetZone_ < 0 || reached_ != presetZone_ || added_ == nullptr) return false;
+  range = KeptEntryIn(ctx, addedParts_->entries, *added_, kSf2OpKeyRange);
   return true;
 }
 

@@ -327,11 +327,17 @@ public:
   // zones of `zones`, the instrument's own, in order; false where the flat
   // parts cannot answer every one (Entry then answers each).
   bool KeyRanges(CallContext& ctx, std::span<const Sf2Zone> zones, std::vector<Sf2Generator>& ranges) const;
+  // The key range entry of the preset level alone, as CollectSf2ZoneGenerator
+  // gives it in form 'I' for {presetZone, 'P', preset, -1, 1}, where the
+  // reader reaches the instrument through that preset zone and its part
+  // answers; false otherwise.
+  bool PresetKeyRange(CallContext& ctx, Sf2Generator& range) const;
 
 private:
   const Sf2Bank* bank_ = nullptr;
   Sf2GeneratorMemo* memo_ = nullptr; // nullptr: each question is asked whole
   int preset_ = -1, instrument_ = -1, presetZone_ = -1;
+  int reached_ = -2; // the preset zone reached (-2: none)
   const Sf2GeneratorMemo::ZoneParts* addedParts_ = nullptr;
   const Sf2GeneratorMemo::KeptTable* added_ = nullptr; // nullptr: the preset level adds nothing
 };

@@ -500,16 +500,28 @@ TEST_F(Sf2Presets, KeyLayersFromRangesMatchTheWalkOverEveryKey) {
     }
   }
   // Not every case is left to the walk: a plain preset's layers come from
-  // the ranges, without the per-key maps of the walk.
-  b = BankBuilder();
-  instruments();
-  cases[0].presets();
-  const Sf2Bank bank = Loaded();
-  Sf2GeneratorMemo memo(ctx, bank);
-  Sf2KeyLayerMaps ranged;
-  ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, bank, bank.presets[0], &ranged).ok());
-  EXPECT_TRUE(memo.presetKeyMaps[0].empty());
-  EXPECT_EQ(ranged.zone[40], (std::array<std::int32_t, 2>{5, 6}));
+  // the ranges, without the per-key maps of the walk. Key 40 of "Split"
+  // plays the pad's velocity layers; key 60 of "Wide" the left side of the
+  // stereo pair, whose right side it plays along, and the mono layer.
+  struct Played {
+    std::string kase;
+    int key;
+    std::array<std::int32_t, 2> zones;
+  };
+  for (const Played& want : {Played{"plain layers", 40, {5, 6}}, Played{"stereo pair first", 60, {8, 10}}}) {
+    SCOPED_TRACE(want.kase);
+    const auto c = std::find_if(cases.begin(), cases.end(), [&](const Case& k) { return k.name == want.kase; });
+    ASSERT_NE(c, cases.end());
+    b = BankBuilder();
+    instruments();
+    c->presets();
+    const Sf2Bank bank = Loaded();
+    Sf2GeneratorMemo memo(ctx, bank);
+    Sf2KeyLayerMaps ranged;
+    ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, bank, bank.presets[0], &ranged).ok());
+    EXPECT_TRUE(memo.presetKeyMaps[0].empty());
+    EXPECT_EQ(ranged.zone[static_cast<std::size_t>(want.key)], want.zones);
+  }
 }
 
 } // namespace

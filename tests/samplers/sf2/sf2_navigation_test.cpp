@@ -389,6 +389,19 @@ TEST_F(Navigation, TheKeyRangesOfAWalkAndTheBoundsFromATableAreThoseOfEachQuesti
         walk.Open(ctx, b.bank, preset, 0, presetZone);
         std::vector<Sf2Generator> ranges;
         ASSERT_TRUE(walk.KeyRanges(ctx, zones, ranges));
+        // The preset level's own key range, where the reader reaches the
+        // instrument through the preset zone asked for.
+        Sf2Generator presetRange;
+        const bool answered = walk.PresetKeyRange(ctx, presetRange);
+        EXPECT_EQ(answered, preset == 0 && presetZone >= 0);
+        if (answered) {
+          const Sf2ZoneQuestion level{.zone = presetZone, .level = 'P', .preset = 0, .instrument = -1, .apply = 1};
+          Sf2Generator e;
+          ASSERT_TRUE(CollectSf2ZoneGenerator(ctx, copy, e, kSf2OpKeyRange, level, 'I').ok());
+          EXPECT_TRUE(same(presetRange, e));
+          EXPECT_EQ(std::pair(presetRange.amount, presetRange.amount2),
+                    presetZone == p1 ? std::pair(48, 96) : std::pair(0, 40));
+        }
         std::vector<Sf2Generator> want;
         for (const Sf2Zone& z : zones) {
           if (z.status != 99 || z.isGlobal == 1) continue;
