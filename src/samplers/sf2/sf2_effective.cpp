@@ -166,6 +166,34 @@ bool SameEntry(const Sf2Generator& a, const Sf2Generator& b) {
 
 constexpr std::size_t kMarkedEntries = 64;
 
+// The clamp bounds of every operator at both rule levels, read once: the
+// parts and the entries read from them clamp an entry at a time.
+using ClampBoundsTable = std::array<std::array<Sf2ClampBounds, kSf2OperatorCount>, 2>;
+const ClampBoundsTable kClampBounds = [] {
+  ClampBoundsTable bounds{};
+  for (const int level : {0, 1})
+    for (int op = 0; op < kSf2OperatorCount; ++op)
+      bounds[static_cast<std::size_t>(level)][static_cast<std::size_t>(op)] = Sf2ClampBoundsOf(op, level);
+  return bounds;
+}();
+
+// ClampSf2Generators of one entry at rule level 0 or 1, worked out in place
+// (a call per entry, and a read of the entry just written by it, cost more
+// than the clamp).
+inline void ClampEntry(Sf2Generator& g, int level) {
+  if (g.op < 0 || g.op >= kSf2OperatorCount) {
+    g.status = 1;
+    g.amount = 0;
+    g.amount2 = 0;
+    return;
+  }
+  const Sf2ClampBounds& b = kClampBounds[level == 0 ? 0 : 1][static_cast<std::size_t>(g.op)];
+  const int amount = g.amount;
+  g.amount = amount < b.lo ? b.lo : (b.hi < amount ? b.hi : amount);
+  g.amount2 = b.hi2 < g.amount2 ? b.hi2 : g.amount2;
+  g.status = b.status;
+}
+
 // The base a kept table differs from: the defaults of a rule level (0, 1),
 // or (kClampedRules) the instrument level's clamped at that level, as a
 // zone's own part is kept for adding a preset's part to.
@@ -337,11 +365,70 @@ ResultRecord MakeZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2Genera
   return InitResultRecord();
 }
 
+using PresetReach = Sf2GeneratorMemo::PresetReach;
+using ZoneLink = Sf2GeneratorMemo::ZoneLink;
+
+// The preset's place in the flat reach lists, made on first use; nullptr
+// where they cannot answer for it.
+const PresetReach* PresetReachOf(const Sf2Bank& bank, Sf2GeneratorMemo& memo, int preset) {
+  const std::ptrdiff_t at = FindSf2RecordIndex(bank.presets, preset);
+  if (at < 0) return nullptr;
+  if (memo.presetReach.size() != bank.presets.size()) memo.presetReach.assign(bank.presets.size(), PresetReach{});
+  PresetReach& reach = memo.presetReach[static_cast<std::size_t>(at)];
+  if (reach.state == PresetReach::kNotMade) {
+    std::span<const Sf2Zone> zones;
+    reach.state = PresetReach::kSlow;
+    if (Sf2OwnerZones(bank, 'P', preset, zones) != 0) return nullptr;
+    if (memo.zoneLinks.size() != bank.presetZones.size()) memo.zoneLinks.assign(bank.presetZones.size(), ZoneLink{});
+    reach.first = zones.empty() ? 0u : static_cast<std::uint32_t>(zones.data() - bank.presetZones.data());
+    reach.count = static_cast<std::uint32_t>(zones.size());
+    for (const Sf2Zone& z : zones) {
+      ZoneLink& link = memo.zoneLinks[static_cast<std::size_t>(&z - bank.presetZones.data())];
+      if (link.state != ZoneLink::kNotMade) continue; // a zone of two presets
+      link.state = ZoneLink::kSkipped;
+      if (z.status != 99 || z.isGlobal == 1) continue;
+      ResultRecord r = InitResultRecord();
+      const Sf2Instrument* linked = FindSf2ZoneInstrument(bank, z.number, r);
+      link.state = linked != nullptr ? ZoneLink::kLinks : ZoneLink::kBroken;
+      if (linked != nullptr) link.instrument = linked->number;
+    }
+    reach.state = PresetReach::kMade;
+  }
+  return reach.state == PresetReach::kMade ? &reach : nullptr;
+}
+
+// FindPresetZone from the flat lists: the number of the preset zone reached
+// (-2: none); false where a link on the way is broken (the slow way then
+// reports it).
+bool FlatReach(const Sf2Bank& bank, const Sf2GeneratorMemo& memo, const PresetReach& reach, int instrument,
+               int presetZone, int& reached) {
+  std::size_t first = reach.first, end = reach.first + reach.count;
+  if (presetZone >= 0) {
+    const std::ptrdiff_t at = FindSf2RecordIndex(bank.presetZones, presetZone);
+    reached = -2;
+    if (at < 0 || static_cast<std::size_t>(at) < first || static_cast<std::size_t>(at) >= end) return true;
+    first = static_cast<std::size_t>(at);
+    end = first + 1;
+  }
+  for (std::size_t at = first; at < end; ++at) {
+    const ZoneLink& link = memo.zoneLinks[at];
+    if (link.state == ZoneLink::kSkipped) continue;
+    if (link.state != ZoneLink::kLinks) return false;
+    if (link.instrument == instrument) {
+      reached = bank.presetZones[at].number;
+      return true;
+    }
+  }
+  reached = -2;
+  return true;
+}
+
 // The preset zone through which a question about `instrument` under
-// `preset` reaches it, kept by the memo: its number, -2 for none; false with
-// r the failure.
+// `preset` reaches it: its number, -2 for none; false with r the failure.
 bool ReachedPresetZone(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int preset, int instrument,
                        int presetZone, int& reached, ResultRecord& r) {
+  if (const PresetReach* reach = PresetReachOf(bank, memo, preset))
+    if (FlatReach(bank, memo, *reach, instrument, presetZone, reached)) return true;
   const std::array<int, 3> asked{preset, instrument, presetZone};
   const int* known = memo.reachedPresetZones.find(asked);
   if (known == nullptr) {
@@ -385,14 +472,6 @@ const Sf2GeneratorMemo::KeptTable* MemoTable(CallContext& ctx, const Sf2Bank& ba
 
 using ZoneParts = Sf2GeneratorMemo::ZoneParts;
 
-// A part is kept only as a whole table in table order (entry n of operator n).
-bool InTableOrder(const Sf2GeneratorList& table) {
-  if (table.size() != static_cast<std::size_t>(kSf2OperatorCount)) return false;
-  for (std::size_t op = 0; op < table.size(); ++op)
-    if (table[op].op != static_cast<int>(op)) return false;
-  return true;
-}
-
 // The parts list that holds the part at `position`: the shared memo's where
 // it made that part (it is read only then), else the memo's own.
 ZoneParts& SharedOrOwn(Sf2GeneratorMemo& memo, ZoneParts Sf2GeneratorMemo::*list, std::ptrdiff_t position) {
@@ -432,67 +511,189 @@ Sf2GeneratorMemo::KeptTable KeepClampedIn(CallContext& ctx, std::vector<Sf2Gener
   clamped.base = base.data();
   for (std::uint64_t left = kept.present; left != 0; left &= left - 1) {
     const auto at = static_cast<std::size_t>(std::countr_zero(left));
-    Sf2Generator& e = table[at];
-    ClampSf2Generators(std::span<Sf2Generator>(&e, 1), 1);
-    if (SameEntry(e, base[at])) continue;
+    // The clamped fields compared as values: the entry written field by
+    // field and read back whole stalls.
+    const Sf2Generator& e = table[at];
+    const Sf2Generator& d = base[at];
+    const Sf2ClampBounds& b = kClampBounds[1][at];
+    const int amount = e.amount < b.lo ? b.lo : (b.hi < e.amount ? b.hi : e.amount);
+    const int amount2 = b.hi2 < e.amount2 ? b.hi2 : e.amount2;
+    if (e.number == d.number && b.status == d.status && e.op == d.op && amount == d.amount && amount2 == d.amount2 &&
+        std::bit_cast<std::uint64_t>(e.value) == std::bit_cast<std::uint64_t>(d.value))
+      continue;
     entries.push_back(e);
+    Sf2Generator& c = entries.back();
+    c.amount = amount;
+    c.amount2 = amount2;
+    c.status = b.status;
     clamped.present |= std::uint64_t{1} << at;
   }
   clamped.count = static_cast<std::uint32_t>(entries.size()) - clamped.first;
   return clamped;
 }
 
-// Keeps `table` of `level` (nullptr: adds nothing; made false: failed) in
-// the slot; an instrument zone's also clamped, as adding to it clamps it.
-// The table is left as scratch.
-void KeepPart(CallContext& ctx, std::vector<Sf2Generator>& entries, ZoneParts::Slot& slot, std::int32_t owner,
-              Sf2GeneratorList* table, char level, bool made) {
-  slot.owner = owner;
-  if (!made || (table != nullptr && !InTableOrder(*table))) {
-    slot.state = ZoneParts::kUnusable;
-  } else if (table == nullptr) {
-    slot.state = ZoneParts::kAddsNothing;
-  } else {
-    slot.state = ZoneParts::kKept;
-    slot.kept = KeepTableIn(ctx, entries, *table, Sf2RuleLevel(level));
-    if (level == 'I') slot.clamped = KeepClampedIn(ctx, entries, *table, slot.kept);
+// The operators whose default entry at a rule level a clamp of the whole
+// table changes: a part worked out at the operators its zones set clamps
+// these too.
+std::uint64_t DefaultsClampChanges(CallContext& ctx, int rules) {
+  static const std::array<std::uint64_t, 2> kMasks = [&ctx] {
+    std::array<std::uint64_t, 2> masks{};
+    for (const int level : {0, 1}) {
+      const Sf2GeneratorList& base = Sf2DefaultGeneratorTable(ctx, level);
+      for (std::size_t op = 0; op < base.size() && op < 64; ++op) {
+        Sf2Generator e = base[op];
+        ClampSf2Generators(std::span<Sf2Generator>(&e, 1), level);
+        if (!SameEntry(e, base[op])) masks[static_cast<std::size_t>(level)] |= std::uint64_t{1} << op;
+      }
+    }
+    return masks;
+  }();
+  return kMasks[rules == 0 ? 0 : 1];
+}
+
+// The operators where a table differs from the defaults of its rule level.
+std::uint64_t OffDefaults(CallContext& ctx, const Sf2GeneratorList& table, int rules) {
+  const Sf2GeneratorList& base = Sf2DefaultGeneratorTable(ctx, rules);
+  std::uint64_t changed = 0;
+  for (std::size_t op = 0; op < table.size() && op < base.size() && op < 64; ++op)
+    if (!SameEntry(table[op], base[op])) changed |= std::uint64_t{1} << op;
+  return changed;
+}
+
+// KeepTableIn of a whole table in table order that differs from its base
+// at most at the `changed` operators: only those are compared.
+Sf2GeneratorMemo::KeptTable KeepChangedIn(CallContext& ctx, std::vector<Sf2Generator>& entries,
+                                          const Sf2GeneratorList& table, std::uint64_t changed, int rules) {
+  Sf2GeneratorMemo::KeptTable kept;
+  kept.first = static_cast<std::uint32_t>(entries.size());
+  kept.size = static_cast<std::uint32_t>(table.size());
+  kept.rules = rules;
+  const Sf2GeneratorList& base = KeptBase(ctx, rules);
+  kept.base = base.data();
+  for (std::uint64_t left = changed; left != 0; left &= left - 1) {
+    const auto at = static_cast<std::size_t>(std::countr_zero(left));
+    if (SameEntry(table[at], base[at])) continue;
+    entries.push_back(table[at]);
+    kept.present |= std::uint64_t{1} << at;
+  }
+  kept.count = static_cast<std::uint32_t>(entries.size()) - kept.first;
+  return kept;
+}
+
+// The memo's table of a level's defaults, to work a part out in.
+Sf2GeneratorList& CleanTable(CallContext& ctx, Sf2GeneratorMemo& memo, int rules) {
+  Sf2GeneratorList& table = memo.cleanTables[rules == 0 ? 0 : 1];
+  if (table.size() != static_cast<std::size_t>(kSf2OperatorCount)) table = Sf2DefaultGeneratorTable(ctx, rules);
+  return table;
+}
+
+// The defaults back where a part was worked out.
+void CleanUp(CallContext& ctx, Sf2GeneratorList& table, std::uint64_t changed, int rules) {
+  const Sf2GeneratorList& base = Sf2DefaultGeneratorTable(ctx, rules);
+  for (std::uint64_t left = changed; left != 0; left &= left - 1) {
+    const auto at = static_cast<std::size_t>(std::countr_zero(left));
+    table[at] = base[at];
   }
 }
 
-// An instrument zone's own part as MakeZoneGenerators makes it under no
-// preset: its generators with the instrument's global zone filling in. The
-// global zone's table is made once for the zones of an instrument in a row.
-bool MakeInstrumentPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int zone, int instrument,
-                        Sf2GeneratorList& table) {
-  if (!GetSf2ZoneGenerators(ctx, table, bank, zone, 'I', 'I', 1).ok()) return false;
-  std::span<const Sf2Zone> zones;
-  if (!ZonesOf(ctx, bank, 'I', instrument, zones).ok()) return false;
-  const Sf2Zone* g = FirstGlobal(zones);
-  if (g == nullptr || g->number == zone) return true;
-  if (memo.partGlobalZone != g->number) {
-    memo.partGlobalZone = -1;
-    if (!GetSf2ZoneGenerators(ctx, memo.partGlobal, bank, g->number, 'I', 'I', 1).ok()) return false;
-    memo.partGlobalZone = g->number;
-  }
-  const Sf2GeneratorList& global = memo.partGlobal;
-  if (table.size() != global.size()) {
-    (void)MergeSf2Generators(ctx, table, global, 'R', 1); // never fails
-    return true;
-  }
-  // MergeSf2Generators (mode 'R', clamped) of two tables by operator, as the
-  // zone tables are: an entry standing for its default takes the global
-  // zone's valid one.
-  for (std::size_t op = 0; op < table.size(); ++op) {
+// Fills in a table made on the defaults from `source`, as MergeSf2Generators
+// (mode 'R', clamped at `rules`) fills in one table of a zone from another:
+// an entry standing for its default takes the source's valid one. Only the
+// operators where either differs from the defaults, or the clamp changes a
+// default, can change; `changed` grows by them.
+void FillInChanged(const Sf2GeneratorList& source, std::uint64_t sourceChanged, Sf2GeneratorList& table,
+                   std::uint64_t& changed, std::uint64_t clampChanges, int rules) {
+  changed |= sourceChanged;
+  for (std::uint64_t left = changed; left != 0; left &= left - 1) {
+    const auto op = static_cast<std::size_t>(std::countr_zero(left));
     Sf2Generator& t = table[op];
-    const Sf2Generator& g = global[op];
+    const Sf2Generator& g = source[op];
     if (t.status != 99 || t.number != -1 || g.status != 99) continue;
     t.number = g.number;
     t.status = g.status;
     t.amount = g.amount;
     t.amount2 = g.amount2;
   }
-  ClampSf2Generators(table, 1);
-  return true;
+  changed |= clampChanges;
+  for (std::uint64_t left = changed; left != 0; left &= left - 1)
+    ClampEntry(table[static_cast<std::size_t>(std::countr_zero(left))], rules);
+}
+
+// An instrument zone's own part as MakeZoneGenerators makes it under no
+// preset (its generators with the instrument's global zone filling in),
+// kept in the slot as KeepPart keeps it, worked out at the operators the
+// zone and the global zone set. The global zone's table is made once for
+// the zones of an instrument in a row.
+void MakeInstrumentPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int zone, int instrument,
+                        std::vector<Sf2Generator>& entries, ZoneParts::Slot& slot) {
+  Sf2GeneratorList& table = CleanTable(ctx, memo, 1);
+  std::uint64_t changed = 0;
+  bool made = MakeSf2ZoneGeneratorsOnDefaults(ctx, table, bank, zone, 'I', changed).ok();
+  std::span<const Sf2Zone> zones;
+  made = made && ZonesOf(ctx, bank, 'I', instrument, zones).ok();
+  const Sf2Zone* g = made ? FirstGlobal(zones) : nullptr;
+  if (g != nullptr && g->number != zone) {
+    if (memo.partGlobalZone != g->number) {
+      memo.partGlobalZone = -1;
+      made = GetSf2ZoneGenerators(ctx, memo.partGlobal, bank, g->number, 'I', 'I', 1).ok();
+      if (made) {
+        memo.partGlobalZone = g->number;
+        memo.partGlobalChanged = OffDefaults(ctx, memo.partGlobal, 1);
+      }
+    }
+    if (made)
+      FillInChanged(memo.partGlobal, memo.partGlobalChanged, table, changed, DefaultsClampChanges(ctx, 1), 1);
+  }
+  slot.owner = instrument;
+  slot.state = made ? ZoneParts::kKept : ZoneParts::kUnusable;
+  if (made) {
+    slot.kept = KeepChangedIn(ctx, entries, table, changed, 1);
+    slot.clamped = KeepClampedIn(ctx, entries, table, slot.kept);
+  }
+  CleanUp(ctx, table, changed, 1);
+}
+
+// What a preset zone (or, with `instrument` -1, the preset's global zone)
+// adds, as PresetLevelTable makes it, kept in the slot as KeepPart keeps it,
+// worked out at the operators the zones set. The preset's global zone's
+// table is made once for the zones of a preset in a row.
+void MakePresetPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int preset, int instrument,
+                    int presetZone, std::vector<Sf2Generator>& entries, ZoneParts::Slot& slot) {
+  slot.owner = preset;
+  slot.state = ZoneParts::kUnusable;
+  std::span<const Sf2Zone> zones;
+  if (!ZonesOf(ctx, bank, 'P', preset, zones).ok()) return;
+  slot.state = ZoneParts::kAddsNothing;
+  if (zones.empty()) return;
+  const Sf2Zone* pg = FirstGlobal(zones);
+  if (pg != nullptr && memo.partPresetGlobalZone != pg->number) {
+    memo.partPresetGlobalZone = -1;
+    slot.state = ZoneParts::kUnusable;
+    if (!GetSf2ZoneGenerators(ctx, memo.partPresetGlobal, bank, pg->number, 'P', 'I', 1).ok()) return;
+    slot.state = ZoneParts::kAddsNothing;
+    memo.partPresetGlobalZone = pg->number;
+    memo.partPresetGlobalChanged = OffDefaults(ctx, memo.partPresetGlobal, 0);
+  }
+  const Sf2Zone* pz = nullptr;
+  if (instrument != -1 && !FindPresetZone(ctx, bank, zones, instrument, presetZone, &pz).ok()) {
+    slot.state = ZoneParts::kUnusable;
+    return;
+  }
+  if (pz == nullptr) {
+    if (pg == nullptr) return;
+    slot.state = ZoneParts::kKept;
+    slot.kept = KeepChangedIn(ctx, entries, memo.partPresetGlobal, memo.partPresetGlobalChanged, 0);
+    return;
+  }
+  Sf2GeneratorList& table = CleanTable(ctx, memo, 0);
+  std::uint64_t changed = 0;
+  const bool made = MakeSf2ZoneGeneratorsOnDefaults(ctx, table, bank, pz->number, 'P', changed).ok();
+  if (made && pg != nullptr)
+    FillInChanged(memo.partPresetGlobal, memo.partPresetGlobalChanged, table, changed, DefaultsClampChanges(ctx, 0),
+                  0);
+  slot.state = made ? ZoneParts::kKept : ZoneParts::kUnusable;
+  if (made) slot.kept = KeepChangedIn(ctx, entries, table, changed, 0);
+  CleanUp(ctx, table, changed, 0);
 }
 
 // A kept part as the slot holds it.
@@ -510,11 +711,7 @@ bool InstrumentPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& mem
   ZoneParts& parts = SharedOrOwn(memo, &Sf2GeneratorMemo::instrumentParts, at);
   ZoneParts::Slot* slot = PartSlot(parts, at, bank.instrumentZones.size());
   if (slot == nullptr) return false;
-  if (slot->state == ZoneParts::kNotMade) {
-    Sf2GeneratorList& table = memo.partScratch;
-    const bool made = MakeInstrumentPart(ctx, bank, memo, zone, instrument, table);
-    KeepPart(ctx, parts.entries, *slot, instrument, &table, 'I', made);
-  }
+  if (slot->state == ZoneParts::kNotMade) MakeInstrumentPart(ctx, bank, memo, zone, instrument, parts.entries, *slot);
   if (slot->owner != instrument || slot->state != ZoneParts::kKept) return false;
   own = {&parts, &slot->kept, &slot->clamped};
   return true;
@@ -534,13 +731,8 @@ bool PresetPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, i
   ZoneParts::Slot* slot =
       PartSlot(parts, at, reached >= 0 ? bank.presetZones.size() : bank.presets.size());
   if (slot == nullptr) return false;
-  if (slot->state == ZoneParts::kNotMade) {
-    Sf2GeneratorList& table = memo.partScratch;
-    bool adds = false;
-    const bool made =
-        PresetLevelTable(ctx, bank, preset, instrument, reached >= 0 ? reached : presetZone, table, adds).ok();
-    KeepPart(ctx, parts.entries, *slot, preset, adds ? &table : nullptr, 'P', made);
-  }
+  if (slot->state == ZoneParts::kNotMade)
+    MakePresetPart(ctx, bank, memo, preset, instrument, reached >= 0 ? reached : presetZone, parts.entries, *slot);
   if (slot->owner != preset || slot->state == ZoneParts::kUnusable) return false;
   added = slot->state == ZoneParts::kKept ? PartRef{&parts, &slot->kept} : PartRef{};
   return true;
@@ -583,7 +775,7 @@ void ResolveEntry(CallContext& ctx, const PartRef& own, const PartRef& added, st
   t = KeptEntryIn(ctx, own.parts->entries, *own.kept, op);
   if (added.kept == nullptr) return;
   AddPresetEntry(t, KeptEntryIn(ctx, added.parts->entries, *added.kept, op));
-  ClampSf2Generators(std::span<Sf2Generator>(&t, 1), 1);
+  ClampEntry(t, 1);
 }
 
 // The operators whose preset-level default changes an entry it is added to
@@ -693,17 +885,13 @@ std::vector<PartJob> PartJobs(CallContext& ctx, const Sf2Bank& bank) {
 // `scratch` is the worker's own memo, for the global zone's table that the
 // zones of an instrument share.
 bool MakePart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, const PartJob& job,
-              std::vector<Sf2Generator>& entries, Sf2GeneratorList& table, Sf2GeneratorMemo& scratch) {
+              std::vector<Sf2Generator>& entries, Sf2GeneratorMemo& scratch) {
   ZoneParts::Slot& slot = (memo.*job.list).slots[job.position];
   if (slot.state != ZoneParts::kNotMade) return false;
-  if (job.list == &Sf2GeneratorMemo::instrumentParts) {
-    const bool made = MakeInstrumentPart(ctx, bank, scratch, job.zone, job.owner, table);
-    KeepPart(ctx, entries, slot, job.owner, &table, 'I', made);
-  } else {
-    bool adds = false;
-    const bool made = PresetLevelTable(ctx, bank, job.owner, job.instrument, job.zone, table, adds).ok();
-    KeepPart(ctx, entries, slot, job.owner, adds ? &table : nullptr, 'P', made);
-  }
+  if (job.list == &Sf2GeneratorMemo::instrumentParts)
+    MakeInstrumentPart(ctx, bank, scratch, job.zone, job.owner, entries, slot);
+  else
+    MakePresetPart(ctx, bank, scratch, job.owner, job.instrument, job.zone, entries, slot);
   return true;
 }
 
@@ -725,12 +913,11 @@ void Sf2GeneratorMemo::MakeAllParts(CallContext& ctx, int workers) {
   plat::WorkQueue queue(jobs.size(), kJobsPerRun);
   plat::RunOnWorkers(workers, [&](int w) {
     CallContext here = ctx; // a worker's own, with its own memo
-    Sf2GeneratorList table;
     Sf2GeneratorMemo scratch(here, bank_);
     std::size_t begin = 0, end = 0;
     while (queue.Next(begin, end))
       for (std::size_t j = begin; j < end; ++j)
-        if (MakePart(here, bank_, *this, jobs[j], made[static_cast<std::size_t>(w)], table, scratch))
+        if (MakePart(here, bank_, *this, jobs[j], made[static_cast<std::size_t>(w)], scratch))
           madeJobs[static_cast<std::size_t>(w)].push_back(j);
   });
   for (int w = 0; w < workers; ++w)

@@ -201,11 +201,19 @@ public:
   ZoneParts presetZoneParts;
   // By preset: what it adds where no zone of it links to the instrument.
   ZoneParts presetGlobalParts;
-  Sf2GeneratorList partScratch;
   // The table of the global zone numbered partGlobalZone (-1: none yet), for
   // the parts of its instrument's zones.
   Sf2GeneratorList partGlobal;
   int partGlobalZone = -1;
+  std::uint64_t partGlobalChanged = 0; // its operators off the defaults
+  // The same for the preset's global zone, for the parts of its zones.
+  Sf2GeneratorList partPresetGlobal;
+  int partPresetGlobalZone = -1;
+  std::uint64_t partPresetGlobalChanged = 0;
+  // Tables holding the defaults of the preset level (0) and the instrument
+  // level (1) between the parts made in them: a part is worked out at the
+  // operators its zones set alone.
+  std::array<Sf2GeneratorList, 2> cleanTables;
   // The key maps of instruments (BuildSf2KeyMap), by instrument and content:
   // every preset zone linking to one asks for its map.
   std::map<std::pair<int, char>, Sf2KeyMapList> instrumentKeyMaps;
@@ -224,6 +232,23 @@ public:
   // instrument and the preset zone asked for (-2: none). Asked for by every
   // question about a table.
   Sf2MemoIndex<std::array<int, 3>, int, TripleHash> reachedPresetZones;
+  // The same answered from flat lists, made once per preset: by preset
+  // position its zones' place, by preset zone position the instrument it
+  // links to. (Kept by question, the answers of a large bank missed the
+  // cache.) Where they cannot answer (a damaged preset or link), the
+  // question is asked the slow way above.
+  struct PresetReach {
+    static constexpr std::uint8_t kNotMade = 0, kMade = 1, kSlow = 2;
+    std::uint32_t first = 0, count = 0; // of its zones, by position
+    std::uint8_t state = kNotMade;
+  };
+  struct ZoneLink {
+    static constexpr std::uint8_t kNotMade = 0, kLinks = 1, kSkipped = 2, kBroken = 3;
+    std::int32_t instrument = -1;
+    std::uint8_t state = kNotMade;
+  };
+  std::vector<PresetReach> presetReach;
+  std::vector<ZoneLink> zoneLinks;
   // What the preset level adds, by preset, instrument and preset zone.
   std::map<std::array<int, 3>, std::pair<bool, Sf2GeneratorList>> presetLevels;
   // Key ranges (GetSf2ZoneKeyRange, low and high) by zone, level, preset,

@@ -302,4 +302,9 @@ void ClampSf2Generators(std::span<Sf2Generator> generators, int level) {
   }
 }
 
+Sf2ClampBounds Sf2ClampBoundsOf(int op, int level) {
+  const ClampStep& step = (level == 0 ? kClampSteps<0> : kClampSteps<1>)[static_cast<std::size_t>(op)];
+  return {step.lo, step.hi, step.hi2, step.status};
+}
+
 } // namespace qorv

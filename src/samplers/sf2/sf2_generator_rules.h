@@ -79,5 +79,15 @@ ResultRecord ApplySf2GeneratorRules(CallContext& ctx, Sf2Generator& generator, c
 void ClampSf2Generator(Sf2Generator& generator, int level);
 // ClampSf2Generator on every entry of a table.
 void ClampSf2Generators(std::span<Sf2Generator> generators, int level);
+// What that clamp does to an entry of operator `op` (0 to 58) at level 0 or
+// 1: the amount brought into [lo, hi], amount2 to at most hi2, the status
+// set; for a clamp of a few entries worked out in place.
+struct Sf2ClampBounds {
+  int lo = 0;
+  int hi = 0;
+  int hi2 = 0;
+  int status = 99;
+};
+Sf2ClampBounds Sf2ClampBoundsOf(int op, int level);
 
 } // namespace qorv

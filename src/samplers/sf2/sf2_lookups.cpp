@@ -1,6 +1,9 @@
 #include "samplers/sf2/sf2_lookups.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 
 #include "base/format.h"
 #include "samplers/sf2/sf2_generator_rules.h"
@@ -127,6 +130,48 @@ ResultRecord GetSf2ZoneGenerators(CallContext& ctx, Sf2GeneratorList& table, con
       if (form == 'E') (void)ConvertSf2GeneratorToUnits(ctx, e, level); // never fails
     }
   return InitResultRecord();
+}
+
+namespace {
+
+// The operators whose default entry is out of range (status 2), which the
+// clamp of a zone's table brings into range.
+std::uint64_t DefaultsOutOfRange(CallContext& ctx, int rules) {
+  static const std::array<std::uint64_t, 2> kMasks = [&ctx] {
+    std::array<std::uint64_t, 2> masks{};
+    for (const int level : {0, 1}) {
+      const Sf2GeneratorList& base = Sf2DefaultGeneratorTable(ctx, level);
+      for (std::size_t op = 0; op < base.size() && op < 64; ++op)
+        if (base[op].status == 2) masks[static_cast<std::size_t>(level)] |= std::uint64_t{1} << op;
+    }
+    return masks;
+  }();
+  return kMasks[rules == 0 ? 0 : 1];
+}
+
+} // namespace
+
+ResultRecord MakeSf2ZoneGeneratorsOnDefaults(CallContext& ctx, Sf2GeneratorList& table, const Sf2Bank& bank,
+                                             int zone, char level, std::uint64_t& changed) {
+  static_assert(kSf2OperatorCount <= 64);
+  changed = 0;
+  std::span<const Sf2Generator> own;
+  ResultRecord r = ZoneGenerators(bank, zone, level, own);
+  if (!r.ok()) return r;
+  const int rules = Sf2RuleLevel(level);
+  for (const Sf2Generator& g : own) {
+    if (g.status == 1 || g.op < 0 || g.op >= kSf2OperatorCount) continue;
+    Sf2Generator& e = table[static_cast<std::size_t>(g.op)];
+    e = g;
+    if (e.number == -1) (void)ApplySf2GeneratorRules(ctx, e, nullptr, RuleDefault, rules); // never fails
+    changed |= std::uint64_t{1} << g.op;
+  }
+  changed |= DefaultsOutOfRange(ctx, rules);
+  for (std::uint64_t left = changed; left != 0; left &= left - 1) {
+    Sf2Generator& e = table[static_cast<std::size_t>(std::countr_zero(left))];
+    if (e.status == 2) ClampSf2Generator(e, rules);
+  }
+  return r;
 }
 
 const Sf2Sample* FindSf2ZoneSample(const Sf2Bank& bank, int zone, ResultRecord& r) {

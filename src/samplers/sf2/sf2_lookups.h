@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -52,6 +53,12 @@ const Sf2GeneratorList& Sf2DefaultGeneratorTable(CallContext& ctx, int rules);
 // out-of-range amounts into range; form 'E' gives display units.
 ResultRecord GetSf2ZoneGenerators(CallContext& ctx, Sf2GeneratorList& table, const Sf2Bank& bank, int zone,
                                   char level, char form, int clamp);
+// The same table (form 'I', clamped) made in `table`, which holds the
+// level's defaults (Sf2DefaultGeneratorTable), at the operators of the
+// zone's own entries alone: `changed` marks the operators where it may now
+// differ from the defaults. A failure leaves `table` as it was.
+ResultRecord MakeSf2ZoneGeneratorsOnDefaults(CallContext& ctx, Sf2GeneratorList& table, const Sf2Bank& bank,
+                                             int zone, char level, std::uint64_t& changed);
 ResultRecord GetSf2ZoneSample(CallContext& ctx, Sf2Sample& out, const Sf2Bank& bank, int zone);
 // The same in place, without a copy of the record: nullptr with `r` the failure.
 const Sf2Sample* FindSf2ZoneSample(const Sf2Bank& bank, int zone, ResultRecord& r);

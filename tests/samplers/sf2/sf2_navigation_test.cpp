@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -343,6 +345,141 @@ TEST_F(Navigation, TheResolvedZonePartsGiveTheEntriesMadeWithoutThem) {
   EXPECT_EQ(table[kSf2OpKeyRange].amount, 48);
   EXPECT_EQ(table[kSf2OpKeyRange].amount2, 59);
   EXPECT_EQ(table[kSf2OpSampleModes].amount, 1) << "a preset may not set the sample modes";
+}
+
+// The parts worked out at the operators a zone sets alone give the tables
+// made whole: entries out of range (clamped), standing for their default,
+// unused or repeated, operators past the table, global zones of both
+// levels, a broken link, an instrument linked twice, invalid zones, and
+// presets and instruments sharing zones; parts made on first use, or all
+// at once by several workers.
+TEST_F(Navigation, ThePartsOfOddZonesGiveTheTablesMadeWithoutAMemo) {
+  const int s = b.Sample("S", 100, 10, 90);
+  b.Instrument("I");
+  const int ig = b.InstrumentZone({{kSf2OpCoarseTune, 200}, {kSf2OpPan, 300}, {kSf2OpInitialAttenuation, 2000},
+                                   {kSf2OpKeyRange, 10, 200}, {kSf2OpFineTune, 5}});
+  const int a = b.InstrumentZone({{kSf2OpPan, -900}, {kSf2OpPan, 100}, {kSf2OpFineTune, 3}, {70, 5},
+                                  {kSf2OpCoarseTune, -3}, {kSf2OpSampleId, s}});
+  const int c = b.InstrumentZone({{kSf2OpInitialFilterFc, 20000}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, s}});
+  const int bare = b.InstrumentZone({{kSf2OpSampleId, s}});
+  b.Instrument("J"); // without a global zone
+  const int e = b.InstrumentZone({{kSf2OpDelayVolEnv, -20000}, {kSf2OpReverbEffectsSend, 2000}, {kSf2OpSampleId, s}});
+  b.Instrument("K"); // I's zones a and c, a damaged bank's
+  b.Preset("P", 0);
+  const int pg = b.PresetZone({{kSf2OpCoarseTune, 300}, {kSf2OpPan, 900}, {kSf2OpSampleModes, 1},
+                               {kSf2OpKeyRange, 30, 90}});
+  const int p1 = b.PresetZone({{kSf2OpPan, -2000}, {kSf2OpFineTune, 2}, {kSf2OpInstrument, 0}});
+  const int p2 = b.PresetZone({{kSf2OpInitialAttenuation, -100}, {kSf2OpInstrument, 1}});
+  const int p3 = b.PresetZone({{kSf2OpCoarseTune, 1}, {kSf2OpInstrument, 0}}); // I linked twice
+  b.Preset("Q", 1);
+  const int q1 = b.PresetZone({{kSf2OpInstrument, 9}}); // no such instrument, before a good link
+  const int q2 = b.PresetZone({{kSf2OpPan, 50}, {kSf2OpInstrument, 1}});
+  b.Preset("R", 2); // a global zone alone
+  b.PresetZone({{kSf2OpPan, -300}, {kSf2OpDelayVolEnv, -30000}});
+  b.Preset("T", 3);
+  const int t1 = b.PresetZone({{kSf2OpInstrument, 0}}); // invalid
+  const int t2 = b.PresetZone({{kSf2OpFineTune, -9}, {kSf2OpInstrument, 0}});
+  b.Preset("U", 4); // P's zones p1 and p2
+  b.Preset("V", 5);
+  b.PresetZone({{kSf2OpInstrument, 2}});
+  b.Finish(ctx);
+  const auto gen = [&](char level, int zone, int k) -> Sf2Generator& {
+    const Sf2Zone& z = (level == 'P' ? b.bank.presetZones : b.bank.instrumentZones)[static_cast<std::size_t>(zone)];
+    return (level == 'P' ? b.bank.presetGenerators
+                         : b.bank.instrumentGenerators)[static_cast<std::size_t>(z.firstGenerator + k)];
+  };
+  for (const auto& [level, zone, k] : std::vector<std::tuple<char, int, int>>{
+           {'I', ig, 0}, {'I', ig, 3}, {'I', c, 0}, {'I', e, 0}, {'I', e, 1}, {'P', pg, 0}, {'P', p1, 0}, {'P', 9, 1}})
+    gen(level, zone, k).status = 2; // read out of range
+  gen('I', a, 2).number = -1;       // stands for its default
+  gen('P', pg, 1).number = -1;
+  gen('I', a, 4).status = 1;        // unused
+  b.bank.presetZones[static_cast<std::size_t>(t1)].status = 5;
+  b.bank.instruments[2].firstZone = a;
+  b.bank.instruments[2].zoneCount = 2;
+  b.bank.presets[4].firstZone = p1;
+  b.bank.presets[4].zoneCount = 2;
+  const Sf2Bank copy = b.bank; // a memo keeps the parts of its own bank only
+  struct Ask {
+    int zone, preset, instrument, presetZone;
+  };
+  std::vector<Ask> asks;
+  for (const int zone : {ig, a, c, bare, e, 77})
+    for (const int preset : {-1, 0, 1, 2, 3, 4, 5, 9})
+      for (const int instrument : {-1, 0, 1, 2})
+        for (const int presetZone : {-1, pg, p1, p2, p3, q1, q2, t1, t2, 99})
+          asks.push_back({zone, preset, instrument, presetZone});
+  const auto same = [](const Sf2Generator& x, const Sf2Generator& y) {
+    return x.number == y.number && x.status == y.status && x.op == y.op && x.amount == y.amount &&
+           x.amount2 == y.amount2 && x.value == y.value;
+  };
+  for (const bool allAtOnce : {false, true}) {
+    Sf2GeneratorMemo memo(ctx, b.bank);
+    if (allAtOnce) memo.MakeAllParts(ctx, 3);
+    for (const Ask& k : asks) {
+      SCOPED_TRACE(testing::Message() << "zone " << k.zone << " preset " << k.preset << " instrument "
+                                      << k.instrument << " preset zone " << k.presetZone << " all " << allAtOnce);
+      Sf2GeneratorList plain, kept;
+      const ResultRecord r1 =
+          CollectSf2ZoneGenerators(ctx, copy, plain, k.zone, 'I', k.preset, k.instrument, 1, 'I', k.presetZone);
+      const ResultRecord r2 =
+          CollectSf2ZoneGenerators(ctx, b.bank, kept, k.zone, 'I', k.preset, k.instrument, 1, 'I', k.presetZone);
+      ASSERT_EQ(r1.code, r2.code);
+      EXPECT_EQ(r1.text, r2.text);
+      ASSERT_EQ(plain.size(), kept.size());
+      const Sf2ZoneQuestion asked{.zone = k.zone, .level = 'I', .preset = k.preset, .instrument = k.instrument,
+                                  .apply = 1, .presetZone = k.presetZone};
+      Sf2ZoneTableReader reader;
+      ASSERT_EQ(reader.Open(ctx, b.bank, asked).code, r1.code);
+      Sf2PresetPartReader walk;
+      walk.Open(ctx, b.bank, k.preset, k.instrument, k.presetZone);
+      for (int op = 0; op < kSf2OperatorCount; ++op) {
+        Sf2Generator one, walked;
+        ASSERT_EQ(CollectSf2ZoneGenerator(ctx, b.bank, one, op, asked, 'I').code, r1.code) << "operator " << op;
+        ASSERT_EQ(walk.Entry(ctx, k.zone, op, walked).code, r1.code) << "operator " << op;
+        if (!r1.ok()) break;
+        const Sf2Generator& want = plain[static_cast<std::size_t>(op)];
+        EXPECT_TRUE(same(kept[static_cast<std::size_t>(op)], want)) << "operator " << op;
+        EXPECT_TRUE(same(one, want)) << "operator " << op;
+        EXPECT_TRUE(same(walked, want)) << "operator " << op;
+        EXPECT_TRUE(same(reader.Entry(ctx, op), want)) << "operator " << op;
+      }
+    }
+  }
+  // Worked by hand: zone a under P through p1 has the global zone's coarse
+  // tune (its own unused), 200 clamped to 120, with P's global zone's
+  // added; its later pan, 100, with p1's -2000 (clamped at the preset
+  // level) added and the sum clamped; the global zone's fine tune in place
+  // of its own standing for the default, with p1's added.
+  Sf2GeneratorMemo memo(ctx, b.bank);
+  Sf2GeneratorList table;
+  ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, table, a, 'I', 0, 0, 1, 'I', p1).ok());
+  EXPECT_EQ(table[kSf2OpCoarseTune].amount, 120);
+  EXPECT_EQ(table[kSf2OpPan].amount, -500);
+  EXPECT_EQ(table[kSf2OpFineTune].amount, 7);
+  EXPECT_EQ(table[kSf2OpInitialAttenuation].amount, 1440) << "the global zone's 2000, clamped";
+  ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, table, a, 'I', -1, 0, 1, 'I').ok());
+  EXPECT_EQ(table[kSf2OpPan].amount, 100) << "the later of two entries";
+  EXPECT_EQ(table[kSf2OpFineTune].amount, 5);
+}
+
+// The clamp of one entry worked out in place is the clamp of a table.
+TEST(Sf2Rules, TheClampBoundsClampAsTheTableClampDoes) {
+  for (const int level : {0, 1})
+    for (int op = 0; op < kSf2OperatorCount; ++op)
+      for (const int amount : {-2000000, -32768, -12000, -1, 0, 1, 127, 128, 960, 13500, 32767, 2000000})
+        for (const int amount2 : {-5, 0, 127, 128, 40000}) {
+          Sf2Generator g;
+          g.op = op;
+          g.amount = amount;
+          g.amount2 = amount2;
+          g.status = 2;
+          ClampSf2Generators(std::span<Sf2Generator>(&g, 1), level);
+          const Sf2ClampBounds bounds = Sf2ClampBoundsOf(op, level);
+          EXPECT_EQ(g.amount, std::clamp(amount, bounds.lo, bounds.hi)) << op << " " << level << " " << amount;
+          EXPECT_EQ(g.amount2, std::min(amount2, bounds.hi2)) << op << " " << level << " " << amount2;
+          EXPECT_EQ(g.status, bounds.status) << op << " " << level;
+        }
 }
 
 // What the translation reads at once or from a table made already gives
