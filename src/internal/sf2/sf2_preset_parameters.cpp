@@ -90,7 +90,7 @@ struct Keyboard {
   // that number once per list.
   struct List {
     const Sf2ModulatorList* all = nullptr;
-    Sf2ModulatorList counted;
+    std::vector<Sf2VoiceModulatorMemo::Counted> counted;
     Sf2VoiceModulatorMemo::Range kept{};
     int cells = 0;
   };
@@ -148,7 +148,7 @@ ResultRecord AddKeyboardZone(CallContext& ctx, const Sf2Bank& bank, int preset, 
     made.all = all != &scratch ? all : nullptr;
     made.counted.reserve(all->size());
     for (const Sf2Modulator& mod : *all)
-      if (mod.status == 99 && IsModulatorConverted(ctx, mod) == 1) made.counted.push_back(mod);
+      if (mod.status == 99 && IsModulatorConverted(ctx, mod) == 1) made.counted.push_back(Sf2VoiceModulatorMemo::Of(mod));
     if (voiceModulators != nullptr) made.kept = voiceModulators->Add(made.counted);
   }
   Sf2ZoneTableReader table;
@@ -264,17 +264,17 @@ ResultRecord BuildKeyboard(CallContext& ctx, const Sf2Bank& bank, const Sf2KeyLa
 template <class F> void EachModulator(const Keyboard& kb, F f) {
   for (const Keyboard::List& l : kb.lists)
     if (l.cells > 0)
-      for (const Sf2Modulator& m : l.counted) f(m, l.cells);
+      for (const Sf2VoiceModulatorMemo::Counted& m : l.counted) f(m, l.cells);
 }
 
 void TallySources(Keyboard& kb) {
-  EachModulator(kb, [&](const Sf2Modulator& m, int cells) {
+  EachModulator(kb, [&](const Sf2VoiceModulatorMemo::Counted& m, int cells) {
     if (m.destination > 58 || m.amount == 0 || !Convertible(m.destination)) return;
     auto& tallies = kb.sourceTallies;
     auto t = std::find_if(tallies.begin(), tallies.end(), [&](const Keyboard::SourceTally& known) {
-      return known.index == m.source.index && known.cc == m.source.midiCc;
+      return known.index == m.index && known.cc == m.midiCc;
     });
-    if (t == tallies.end()) t = tallies.insert(t, {m.source.index, m.source.midiCc, {}});
+    if (t == tallies.end()) t = tallies.insert(t, {m.index, m.midiCc, {}});
     t->tally[m.destination == 52 ? 51 : m.destination] += cells;
   });
 }
@@ -282,18 +282,21 @@ void TallySources(Keyboard& kb) {
 // The destinations the source drives, most driven first (equal tallies in
 // destination order), -1 from where the tally is 0 on.
 std::array<std::int32_t, 102> RankDestinations(const Keyboard& kb, std::int32_t index, std::int32_t cc) {
+  std::array<std::int32_t, 102> ranked;
+  ranked.fill(-1);
+  const auto* counted = Keyboard::Of(kb.sourceTallies, index, cc);
+  const auto* pairs = Keyboard::Of(kb.pairTallies, index, cc);
+  if (counted == nullptr && pairs == nullptr) return ranked; // most sources drive nothing
   std::array<int, 102> tally{};
-  if (const auto* counted = Keyboard::Of(kb.sourceTallies, index, cc); counted != nullptr) tally = counted->tally;
+  if (counted != nullptr) tally = counted->tally;
   const int weight = tally[48] > 0 ? 3 : 2;
-  if (const auto* pairs = Keyboard::Of(kb.pairTallies, index, cc); pairs != nullptr) {
+  if (pairs != nullptr) {
     tally[kCrossfadeDestination] += weight * pairs->crossfades;
     tally[kVoiceSwitchDestination] += weight * pairs->switches;
   }
   // Only the driven destinations are ranked: the undriven ones all give -1
   // after them. Few are driven: sorted in place, stably, without the room a
   // library sort asks for.
-  std::array<std::int32_t, 102> ranked;
-  ranked.fill(-1);
   std::size_t driven = 0;
   for (int d = 0; d < 102; ++d) {
     const int t = tally[static_cast<std::size_t>(d)];
@@ -307,9 +310,9 @@ std::array<std::int32_t, 102> RankDestinations(const Keyboard& kb, std::int32_t 
 
 std::array<std::int32_t, 3> ChooseControllers(const Keyboard& kb) {
   std::array<int, 32> tally{};
-  EachModulator(kb, [&](const Sf2Modulator& m, int cells) {
-    if (m.source.midiCc == 1 && m.source.index >= 1 && m.source.index <= 31 && Convertible(m.destination))
-      tally[static_cast<std::size_t>(m.source.index)] += cells;
+  EachModulator(kb, [&](const Sf2VoiceModulatorMemo::Counted& m, int cells) {
+    if (m.midiCc == 1 && m.index >= 1 && m.index <= 31 && Convertible(m.destination))
+      tally[static_cast<std::size_t>(m.index)] += cells;
   });
   std::array<std::int32_t, 3> picks{-1, -1, -1};
   for (auto& pick : picks) {
@@ -325,10 +328,10 @@ std::array<std::int32_t, 3> ChooseControllers(const Keyboard& kb) {
 
 std::int32_t VelocityCurve(const Keyboard& kb) {
   std::array<int, 4> tally{};
-  EachModulator(kb, [&](const Sf2Modulator& m, int cells) {
-    if (m.source.index == 2 && m.source.midiCc == 0 && m.destination == kSf2OpInitialAttenuation &&
-        m.source.curve >= 0 && m.source.curve <= 3)
-      tally[static_cast<std::size_t>(m.source.curve)] += cells;
+  EachModulator(kb, [&](const Sf2VoiceModulatorMemo::Counted& m, int cells) {
+    if (m.index == 2 && m.midiCc == 0 && m.destination == kSf2OpInitialAttenuation &&
+        m.curve >= 0 && m.curve <= 3)
+      tally[static_cast<std::size_t>(m.curve)] += cells;
   });
   const auto best = std::max_element(tally.begin(), tally.end());
   return *best == 0 ? -1 : static_cast<std::int32_t>(best - tally.begin());

@@ -20,11 +20,12 @@ Sf2VoiceModulatorMemo::Counted Sf2VoiceModulatorMemo::Of(const Sf2Modulator& m) 
           .index = static_cast<std::int16_t>(m.source.index),
           .midiCc = static_cast<std::int8_t>(m.source.midiCc),
           .polarity = static_cast<std::int8_t>(m.source.polarity),
-          .direction = static_cast<std::int8_t>(m.source.direction)};
+          .direction = static_cast<std::int8_t>(m.source.direction),
+          .curve = static_cast<std::int8_t>(m.source.curve)};
 }
-Sf2VoiceModulatorMemo::Range Sf2VoiceModulatorMemo::Add(const Sf2ModulatorList& counted) {
+Sf2VoiceModulatorMemo::Range Sf2VoiceModulatorMemo::Add(std::span<const Counted> counted) {
   const auto first = static_cast<std::uint32_t>(counted_.size());
-  for (const Sf2Modulator& m : counted) counted_.push_back(Of(m));
+  counted_.insert(counted_.end(), counted.begin(), counted.end());
   return {first, static_cast<std::uint32_t>(counted.size())};
 }
 void Sf2VoiceModulatorMemo::Keep(const Key& zone, Range counted) {

@@ -29,7 +29,7 @@ public:
     std::int32_t amount = 0;
     std::uint16_t destination = 0;
     std::int16_t index = 0; // of the source, as are the three below
-    std::int8_t midiCc = 0, polarity = 0, direction = 0;
+    std::int8_t midiCc = 0, polarity = 0, direction = 0, curve = 0;
   };
   // The preset, instrument, zone and the preset zone it is reached through.
   using Key = std::array<int, 4>;
@@ -48,7 +48,7 @@ public:
   using Range = std::pair<std::uint32_t, std::uint32_t>;
   // Keeps counted modulators for the zones that Keep hands them (the zones
   // that share one list share them).
-  Range Add(const Sf2ModulatorList& counted);
+  Range Add(std::span<const Counted> counted);
   // Keeps the zone's counted modulators, added before; a zone kept already
   // keeps its first.
   void Keep(const Key& zone, Range counted);
