@@ -47,30 +47,59 @@ std::int32_t DestinationCode(int destination) {
   }
 }
 
+// Positions in a list of at most two a key, by a hash of what they hold:
+// open addressing over a fixed room kept at most a third full. (A walk of
+// the list for each zone met costs the square of a drum kit's zones.)
+class SmallIndex {
+public:
+  // The position whose item `same` takes, or -1 and where to Place it.
+  template <class Same> std::ptrdiff_t Find(std::uint64_t hash, Same same, std::size_t& slot) const {
+    for (slot = Slot(hash); slots_[slot] != 0; slot = (slot + 1) % kSlots)
+      if (same(static_cast<std::size_t>(slots_[slot] - 1))) return slots_[slot] - 1;
+    return -1;
+  }
+  void Place(std::size_t slot, std::size_t position) { slots_[slot] = static_cast<std::int16_t>(position + 1); }
+
+private:
+  static constexpr std::size_t kSlots = 1024;
+  static std::size_t Slot(std::uint64_t hash) { return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15u) >> 54); }
+  std::array<std::int16_t, kSlots> slots_{};
+};
+
+template <class Id> std::uint64_t HashOf(const Id& id) {
+  std::uint64_t h = 0;
+  for (const auto part : id) h = (h ^ static_cast<std::uint32_t>(part)) * 0x100000001B3u;
+  return h;
+}
+
 // What the counted keys and layers of one preset play, each zone's lists
-// made once.
+// made once and each distinct modulator list sorted out once.
 struct Keyboard {
   // The entries of a zone's table that the parameters read.
   struct Entries {
     Sf2Generator chorus, reverb, velocities;
   };
-  struct Cell {
-    const Sf2ModulatorList* modulators = nullptr; // the counted ones; null when the layer is not counted
-    const Entries* generators = nullptr;
-  };
-  // A zone as one layer plays it (instrument, zone, preset zone), with the
-  // number of cells that play it. Few per preset, and a key mostly plays
-  // the zones of the key below it: a short vector beats a map here.
+  // A zone as one layer plays it (instrument, zone, preset zone).
   struct Zone {
     std::array<int, 3> id{};
-    Sf2ModulatorList modulators;
     Entries generators;
+  };
+  // A modulator list that zones share (the memo hands out one list for the
+  // zones of an instrument without modulators of their own), with its
+  // counted modulators and the number of cells that play it: a tally adds
+  // that number once per list.
+  struct List {
+    const Sf2ModulatorList* all = nullptr;
+    std::vector<Sf2VoiceModulatorMemo::Counted> counted;
+    Sf2VoiceModulatorMemo::Range kept{};
     int cells = 0;
   };
-  std::array<std::array<Cell, 2>, kKeyboardKeys> cells{};
-  std::array<const Sf2ZoneInfoList*, kKeyboardKeys> pairs{}; // null without two layers
-  bool anyPairs = false; // whether any of them holds a pair
+  std::array<std::array<const Entries*, 2>, kKeyboardKeys> cells{}; // null where no zone plays
+  std::vector<std::array<int, 3>> zoneIds; // those of zones, apart for a quick search
+  std::vector<const Sf2ModulatorList*> zoneModulators; // by zone, its list where it is kept (else null)
+  SmallIndex zoneIndex, listIndex;
   std::vector<Zone> zones; // reserved for every cell: the cells' pointers stay put
+  std::vector<List> lists;
   Sf2LayerPairs ownPairs;
   Sf2LayerPairs* layerPairs = &ownPairs; // its entries reserved for every key, likewise
   // What each source (index, MIDI flag) drives, counted over every cell's
@@ -81,128 +110,209 @@ struct Keyboard {
     std::array<int, 102> tally{};
   };
   std::vector<SourceTally> sourceTallies;
-  const SourceTally* TallyOf(std::int32_t index, std::int32_t cc) const {
-    for (const SourceTally& t : sourceTallies)
+  // The layer pairs of the keys by source: how many crossfade (1) and switch
+  // (2) records drive it, over every key with two layers.
+  struct PairTally {
+    std::int32_t index = 0, cc = 0;
+    int crossfades = 0, switches = 0;
+  };
+  std::vector<PairTally> pairTallies;
+  template <class T> static const T* Of(const std::vector<T>& tallies, std::int32_t index, std::int32_t cc) {
+    for (const T& t : tallies)
       if (t.index == index && t.cc == cc) return &t;
     return nullptr;
   }
 };
 
+// A zone met for the first time in the walk: its entries, and its list
+// among the distinct ones.
+ResultRecord AddKeyboardZone(CallContext& ctx, const Sf2Bank& bank, int preset, const std::array<int, 3>& id,
+                             Keyboard& kb, std::vector<std::size_t>& zoneLists) {
+  const int inst = id[0], zone = id[1], pz = id[2];
+  ResultRecord r = InitResultRecord();
+  Sf2ModulatorList scratch;
+  const Sf2ModulatorList* all = ViewSf2ZoneModulators(ctx, bank, scratch, zone, preset, inst, 1, pz, r);
+  if (all == nullptr) return r;
+  // A list made in the scratch is the zone's alone.
+  std::size_t list = kb.lists.size();
+  std::size_t slot = 0;
+  const std::uint64_t hash = reinterpret_cast<std::uintptr_t>(all);
+  if (all != &scratch) {
+    const std::ptrdiff_t known = kb.listIndex.Find(hash, [&](std::size_t l) { return kb.lists[l].all == all; }, slot);
+    if (known >= 0) list = static_cast<std::size_t>(known);
+  }
+  Sf2VoiceModulatorMemo* voiceModulators = Sf2VoiceModulatorMemo::For(ctx, bank);
+  if (list == kb.lists.size()) {
+    if (all != &scratch) kb.listIndex.Place(slot, list);
+    Keyboard::List& made = kb.lists.emplace_back();
+    made.all = all != &scratch ? all : nullptr;
+    made.counted.reserve(all->size());
+    for (const Sf2Modulator& mod : *all)
+      if (mod.status == 99 && IsModulatorConverted(ctx, mod) == 1) made.counted.push_back(Sf2VoiceModulatorMemo::Of(mod));
+    if (voiceModulators != nullptr) made.kept = voiceModulators->Add(made.counted);
+  }
+  Sf2ZoneTableReader table;
+  if (!(r = table.Open(ctx, bank, {.zone = zone, .level = 'I', .preset = preset, .instrument = inst, .apply = 1,
+                                   .presetZone = pz}))
+           .ok())
+    return r;
+  // The voices filled later count the same modulators.
+  if (voiceModulators != nullptr) voiceModulators->Keep({preset, inst, zone, pz}, kb.lists[list].kept);
+  Keyboard::Zone& m = kb.zones.emplace_back();
+  m.id = id;
+  m.generators = {table.Entry(ctx, 15), table.Entry(ctx, 16), table.Entry(ctx, kSf2OpVelRange)};
+  kb.zoneIds.push_back(id);
+  kb.zoneModulators.push_back(kb.lists[list].all);
+  zoneLists.push_back(list);
+  return r;
+}
+
+// What the layer pairs of a zone read of it, where the keyboard's questions
+// about it are theirs: those reach the zone through one preset zone.
+Sf2LayerZone LayerZoneOf(CallContext& ctx, const Sf2Bank& bank, int preset, const Keyboard& kb, std::size_t at) {
+  const std::array<int, 3>& id = kb.zoneIds[at];
+  Sf2LayerZone z{.instrument = id[0], .zone = id[1]};
+  if (Sf2ReachesThroughOneZone(ctx, bank, preset, id[0], -1, id[2])) {
+    z.velocities = &kb.zones[at].generators.velocities;
+    z.modulators = kb.zoneModulators[at];
+  }
+  return z;
+}
+
+// The layer pairs of a key's two zones (positions in the keyboard's),
+// found once per pair of zones.
+ResultRecord AddKeyboardPairs(CallContext& ctx, const Sf2Bank& bank, int preset, const std::array<std::int32_t, 4>& id,
+                              const std::array<std::ptrdiff_t, 2>& zones, Keyboard& kb) {
+  Sf2ZoneInfoList list;
+  const Sf2LayerZone a = LayerZoneOf(ctx, bank, preset, kb, static_cast<std::size_t>(zones[0]));
+  const Sf2LayerZone b = LayerZoneOf(ctx, bank, preset, kb, static_cast<std::size_t>(zones[1]));
+  ResultRecord r = FindSf2VelocityLayerPairsOf(ctx, bank, preset, a, b, list);
+  if (!r.ok()) return r;
+  Sf2LayerPairs::Entry& p = kb.layerPairs->entries.emplace_back();
+  p.id = id;
+  p.list = std::move(list);
+  return r;
+}
+
 ResultRecord BuildKeyboard(CallContext& ctx, const Sf2Bank& bank, const Sf2KeyLayerMaps& maps, Keyboard& kb) {
   const int preset = maps.preset;
   ResultRecord r = InitResultRecord();
-  Sf2VoiceModulatorMemo* voiceModulators = Sf2VoiceModulatorMemo::For(ctx, bank);
   kb.zones.reserve(2 * kKeyboardKeys);
   kb.layerPairs->entries.clear();
   kb.layerPairs->entries.reserve(kKeyboardKeys);
-  // The ids compared number by number: comparing them whole calls memcmp
-  // for every zone of every key.
-  const auto known = [](auto& list, const auto& id) {
-    const auto same = [&](const auto& e) {
-      for (std::size_t i = 0; i < id.size(); ++i)
-        if (e.id[i] != id[i]) return false;
-      return true;
-    };
-    const auto at = std::find_if(list.rbegin(), list.rend(), same);
-    return at == list.rend() ? nullptr : &*at;
-  };
+  std::vector<std::size_t> zoneLists; // by zone, its list
+  std::vector<std::array<std::int32_t, 4>> pairIds; // those of the layer pairs' entries
+  std::array<std::ptrdiff_t, 2> last{-1, -1}; // the zone each layer played at the key below
+  std::ptrdiff_t lastPair = -1;
+  std::vector<int> pairKeys; // by entry, the keys it plays
+  SmallIndex pairIndex;
   for (int k = 0; k < kKeyboardKeys; ++k) {
     const auto key = static_cast<std::size_t>(kKeyboardFirstKey + k);
     for (std::size_t l = 0; l < 2; ++l) {
       const int inst = maps.instrument[key][l], zone = maps.zone[key][l], pz = maps.presetZone[key][l];
       if (inst == -1 || zone == -1) continue;
       const std::array<int, 3> id{inst, zone, pz};
-      Keyboard::Zone* m = known(kb.zones, id);
-      if (m == nullptr) {
-        Sf2ModulatorList scratch, counted;
-        const Sf2ModulatorList* all = ViewSf2ZoneModulators(ctx, bank, scratch, zone, preset, inst, 1, pz, r);
-        if (all == nullptr) return r;
-        counted.reserve(all->size());
-        for (const Sf2Modulator& mod : *all)
-          if (mod.status == 99 && IsModulatorConverted(ctx, mod) == 1) counted.push_back(mod);
-        Sf2ZoneTableReader table;
-        if (!(r = table.Open(ctx, bank, {.zone = zone, .level = 'I', .preset = preset, .instrument = inst, .apply = 1,
-                                         .presetZone = pz}))
-                 .ok())
-          return r;
-        // The voices filled later count the same modulators.
-        if (voiceModulators != nullptr) voiceModulators->Keep({preset, inst, zone, pz}, counted);
-        m = &kb.zones.emplace_back();
-        m->id = id;
-        m->modulators = std::move(counted);
-        m->generators = {table.Entry(ctx, 15), table.Entry(ctx, 16), table.Entry(ctx, kSf2OpVelRange)};
+      // A key mostly plays the zones of the key below it.
+      std::ptrdiff_t at = last[l];
+      if (at < 0 || kb.zoneIds[static_cast<std::size_t>(at)] != id) {
+        std::size_t slot = 0;
+        at = kb.zoneIndex.Find(HashOf(id), [&](std::size_t z) { return kb.zoneIds[z] == id; }, slot);
+        if (at < 0) {
+          if (!(r = AddKeyboardZone(ctx, bank, preset, id, kb, zoneLists)).ok()) return r;
+          at = static_cast<std::ptrdiff_t>(kb.zones.size() - 1);
+          kb.zoneIndex.Place(slot, kb.zones.size() - 1);
+        }
       }
-      ++m->cells;
-      kb.cells[static_cast<std::size_t>(k)][l] = {&m->modulators, &m->generators};
+      last[l] = at;
+      ++kb.lists[zoneLists[static_cast<std::size_t>(at)]].cells;
+      kb.cells[static_cast<std::size_t>(k)][l] = &kb.zones[static_cast<std::size_t>(at)].generators;
     }
     const int i0 = maps.instrument[key][0], z0 = maps.zone[key][0];
     const int i1 = maps.instrument[key][1], z1 = maps.zone[key][1];
     if (z0 == -1 || z1 == -1 || i0 == -1 || i1 == -1) continue;
     const std::array<std::int32_t, 4> id{i0, z0, i1, z1};
-    Sf2LayerPairs::Entry* p = known(kb.layerPairs->entries, id);
-    if (p == nullptr) {
-      Sf2ZoneInfoList list;
-      if (!(r = FindSf2VelocityLayerPairs(ctx, bank, preset, i0, z0, i1, z1, list, nullptr)).ok()) return r;
-      p = &kb.layerPairs->entries.emplace_back();
-      p->id = id;
-      p->list = std::move(list);
+    std::ptrdiff_t at = lastPair;
+    if (at < 0 || pairIds[static_cast<std::size_t>(at)] != id) {
+      std::size_t slot = 0;
+      at = pairIndex.Find(HashOf(id), [&](std::size_t p) { return pairIds[p] == id; }, slot);
+      if (at < 0) {
+        if (!(r = AddKeyboardPairs(ctx, bank, preset, id, last, kb)).ok()) return r;
+        pairIds.push_back(id);
+        pairKeys.push_back(0);
+        at = static_cast<std::ptrdiff_t>(pairIds.size() - 1);
+        pairIndex.Place(slot, pairIds.size() - 1);
+      }
     }
-    kb.pairs[static_cast<std::size_t>(k)] = &p->list;
-    if (!p->list.empty()) kb.anyPairs = true;
+    lastPair = at;
+    ++pairKeys[static_cast<std::size_t>(at)];
   }
+  // Each entry's records counted once, by the keys that play it.
+  for (std::size_t e = 0; e < pairIds.size(); ++e)
+    for (const Sf2ZoneInfoRecord& p : kb.layerPairs->entries[e].list) {
+      auto& tallies = kb.pairTallies;
+      auto t = std::find_if(tallies.begin(), tallies.end(), [&](const Keyboard::PairTally& known) {
+        return known.index == p.words[2] && known.cc == p.words[3];
+      });
+      if (t == tallies.end()) t = tallies.insert(t, {p.words[2], p.words[3], 0, 0});
+      (p.words[0] == 1 ? t->crossfades : t->switches) += pairKeys[e];
+    }
   return r;
 }
 
 // Each counted cell's modulators with the number of cells that share the
-// list (a zone plays many keys): a tally adds that number once per list.
+// list: a tally adds that number once per list.
 template <class F> void EachModulator(const Keyboard& kb, F f) {
-  for (const Keyboard::Zone& z : kb.zones)
-    for (const Sf2Modulator& m : z.modulators) f(m, z.cells);
+  for (const Keyboard::List& l : kb.lists)
+    if (l.cells > 0)
+      for (const Sf2VoiceModulatorMemo::Counted& m : l.counted) f(m, l.cells);
 }
 
 void TallySources(Keyboard& kb) {
-  EachModulator(kb, [&](const Sf2Modulator& m, int cells) {
+  EachModulator(kb, [&](const Sf2VoiceModulatorMemo::Counted& m, int cells) {
     if (m.destination > 58 || m.amount == 0 || !Convertible(m.destination)) return;
     auto& tallies = kb.sourceTallies;
     auto t = std::find_if(tallies.begin(), tallies.end(), [&](const Keyboard::SourceTally& known) {
-      return known.index == m.source.index && known.cc == m.source.midiCc;
+      return known.index == m.index && known.cc == m.midiCc;
     });
-    if (t == tallies.end()) t = tallies.insert(t, {m.source.index, m.source.midiCc, {}});
+    if (t == tallies.end()) t = tallies.insert(t, {m.index, m.midiCc, {}});
     t->tally[m.destination == 52 ? 51 : m.destination] += cells;
   });
 }
 
 // The destinations the source drives, most driven first (equal tallies in
-// destination order), -1 from where the tally is 0 on: made once per
-// source, where a walk over the ranks asks for each.
+// destination order), -1 from where the tally is 0 on.
 std::array<std::int32_t, 102> RankDestinations(const Keyboard& kb, std::int32_t index, std::int32_t cc) {
-  std::array<int, 102> tally{};
-  if (const Keyboard::SourceTally* counted = kb.TallyOf(index, cc); counted != nullptr) tally = counted->tally;
-  const int weight = tally[48] > 0 ? 3 : 2;
-  for (const Sf2ZoneInfoList* pairs : kb.pairs) {
-    if (!kb.anyPairs) break;
-    if (pairs == nullptr) continue;
-    for (const Sf2ZoneInfoRecord& p : *pairs)
-      if (p.words[2] == index && p.words[3] == cc) tally[p.words[0] == 1 ? kCrossfadeDestination : kVoiceSwitchDestination] += weight;
-  }
-  // Only the driven destinations are ranked: the undriven ones all give -1
-  // after them.
   std::array<std::int32_t, 102> ranked;
   ranked.fill(-1);
+  const auto* counted = Keyboard::Of(kb.sourceTallies, index, cc);
+  const auto* pairs = Keyboard::Of(kb.pairTallies, index, cc);
+  if (counted == nullptr && pairs == nullptr) return ranked; // most sources drive nothing
+  std::array<int, 102> tally{};
+  if (counted != nullptr) tally = counted->tally;
+  const int weight = tally[48] > 0 ? 3 : 2;
+  if (pairs != nullptr) {
+    tally[kCrossfadeDestination] += weight * pairs->crossfades;
+    tally[kVoiceSwitchDestination] += weight * pairs->switches;
+  }
+  // Only the driven destinations are ranked: the undriven ones all give -1
+  // after them. Few are driven: sorted in place, stably, without the room a
+  // library sort asks for.
   std::size_t driven = 0;
-  for (int d = 0; d < 102; ++d)
-    if (tally[static_cast<std::size_t>(d)] != 0) ranked[driven++] = d;
-  std::stable_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(driven), [&](int a, int b) {
-    return tally[static_cast<std::size_t>(a)] > tally[static_cast<std::size_t>(b)];
-  });
+  for (int d = 0; d < 102; ++d) {
+    const int t = tally[static_cast<std::size_t>(d)];
+    if (t == 0) continue;
+    std::size_t at = driven++;
+    for (; at > 0 && tally[static_cast<std::size_t>(ranked[at - 1])] < t; --at) ranked[at] = ranked[at - 1];
+    ranked[at] = d;
+  }
   return ranked;
 }
 
 std::array<std::int32_t, 3> ChooseControllers(const Keyboard& kb) {
   std::array<int, 32> tally{};
-  EachModulator(kb, [&](const Sf2Modulator& m, int cells) {
-    if (m.source.midiCc == 1 && m.source.index >= 1 && m.source.index <= 31 && Convertible(m.destination))
-      tally[static_cast<std::size_t>(m.source.index)] += cells;
+  EachModulator(kb, [&](const Sf2VoiceModulatorMemo::Counted& m, int cells) {
+    if (m.midiCc == 1 && m.index >= 1 && m.index <= 31 && Convertible(m.destination))
+      tally[static_cast<std::size_t>(m.index)] += cells;
   });
   std::array<std::int32_t, 3> picks{-1, -1, -1};
   for (auto& pick : picks) {
@@ -218,10 +328,10 @@ std::array<std::int32_t, 3> ChooseControllers(const Keyboard& kb) {
 
 std::int32_t VelocityCurve(const Keyboard& kb) {
   std::array<int, 4> tally{};
-  EachModulator(kb, [&](const Sf2Modulator& m, int cells) {
-    if (m.source.index == 2 && m.source.midiCc == 0 && m.destination == kSf2OpInitialAttenuation &&
-        m.source.curve >= 0 && m.source.curve <= 3)
-      tally[static_cast<std::size_t>(m.source.curve)] += cells;
+  EachModulator(kb, [&](const Sf2VoiceModulatorMemo::Counted& m, int cells) {
+    if (m.index == 2 && m.midiCc == 0 && m.destination == kSf2OpInitialAttenuation &&
+        m.curve >= 0 && m.curve <= 3)
+      tally[static_cast<std::size_t>(m.curve)] += cells;
   });
   const auto best = std::max_element(tally.begin(), tally.end());
   return *best == 0 ? -1 : static_cast<std::int32_t>(best - tally.begin());
@@ -250,7 +360,7 @@ Averages AverageVelocityAndEffects(const Keyboard& kb) {
   for (const auto& key : kb.cells)
     for (std::size_t l = 0; l < 2; ++l) {
       std::int32_t low = 0, high = 127;
-      const Keyboard::Entries* g = key[l].generators;
+      const Keyboard::Entries* g = key[l];
       for (std::size_t s = 0; s < 2; ++s) {
         const Sf2Generator* send = g != nullptr ? (s == 0 ? &g->chorus : &g->reverb) : nullptr;
         if (send == nullptr || send->number == -1)

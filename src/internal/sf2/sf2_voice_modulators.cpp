@@ -1,5 +1,7 @@
 #include "internal/sf2/sf2_voice_modulators.h"
 
+#include <unordered_map>
+
 namespace qorv {
 
 Sf2VoiceModulatorMemo::Sf2VoiceModulatorMemo(CallContext& ctx, const Sf2Bank& bank, Sf2VoiceModulatorMemo* shared)
@@ -18,22 +20,30 @@ Sf2VoiceModulatorMemo::Counted Sf2VoiceModulatorMemo::Of(const Sf2Modulator& m) 
           .index = static_cast<std::int16_t>(m.source.index),
           .midiCc = static_cast<std::int8_t>(m.source.midiCc),
           .polarity = static_cast<std::int8_t>(m.source.polarity),
-          .direction = static_cast<std::int8_t>(m.source.direction)};
+          .direction = static_cast<std::int8_t>(m.source.direction),
+          .curve = static_cast<std::int8_t>(m.source.curve)};
 }
-void Sf2VoiceModulatorMemo::Keep(const Key& zone, const Sf2ModulatorList& counted) {
-  if (index_.find(zone) != nullptr) return;
+Sf2VoiceModulatorMemo::Range Sf2VoiceModulatorMemo::Add(std::span<const Counted> counted) {
   const auto first = static_cast<std::uint32_t>(counted_.size());
-  for (const Sf2Modulator& m : counted) counted_.push_back(Of(m));
-  index_.emplace(zone, {first, static_cast<std::uint32_t>(counted.size())});
+  counted_.insert(counted_.end(), counted.begin(), counted.end());
+  return {first, static_cast<std::uint32_t>(counted.size())};
+}
+void Sf2VoiceModulatorMemo::Keep(const Key& zone, Range counted) {
+  if (index_.find(zone) == nullptr) index_.emplace(zone, counted);
 }
 void Sf2VoiceModulatorMemo::Adopt(const Sf2VoiceModulatorMemo& other) {
   const std::lock_guard<std::mutex> one(adopting_);
+  // The zones that share a range in `other` share one here.
+  std::unordered_map<std::uint64_t, std::uint32_t> moved;
   for (const auto& [zone, at] : other.index_) {
     if (index_.find(zone) != nullptr) continue;
-    const auto first = static_cast<std::uint32_t>(counted_.size());
-    const auto from = other.counted_.begin() + at.first;
-    counted_.insert(counted_.end(), from, from + at.second);
-    index_.emplace(zone, {first, at.second});
+    const std::uint64_t was = std::uint64_t{at.first} << 32 | at.second;
+    auto [place, added] = moved.try_emplace(was, static_cast<std::uint32_t>(counted_.size()));
+    if (added) {
+      const auto from = other.counted_.begin() + at.first;
+      counted_.insert(counted_.end(), from, from + at.second);
+    }
+    index_.emplace(zone, {place->second, at.second});
   }
 }
 bool Sf2VoiceModulatorMemo::Find(const Key& zone, std::span<const Counted>& out) const {

@@ -29,7 +29,7 @@ public:
     std::int32_t amount = 0;
     std::uint16_t destination = 0;
     std::int16_t index = 0; // of the source, as are the three below
-    std::int8_t midiCc = 0, polarity = 0, direction = 0;
+    std::int8_t midiCc = 0, polarity = 0, direction = 0, curve = 0;
   };
   // The preset, instrument, zone and the preset zone it is reached through.
   using Key = std::array<int, 4>;
@@ -44,8 +44,14 @@ public:
   // The context's memo for `bank`, or nullptr.
   static Sf2VoiceModulatorMemo* For(const CallContext& ctx, const Sf2Bank& bank);
   static Counted Of(const Sf2Modulator& m);
-  // Keeps the zone's counted modulators; a zone kept already keeps its first.
-  void Keep(const Key& zone, const Sf2ModulatorList& counted);
+  // Where kept modulators lie: first and count.
+  using Range = std::pair<std::uint32_t, std::uint32_t>;
+  // Keeps counted modulators for the zones that Keep hands them (the zones
+  // that share one list share them).
+  Range Add(std::span<const Counted> counted);
+  // Keeps the zone's counted modulators, added before; a zone kept already
+  // keeps its first.
+  void Keep(const Key& zone, Range counted);
   // Keeps what `other` keeps, as Keep does; several threads may adopt into
   // one memo at once.
   void Adopt(const Sf2VoiceModulatorMemo& other);
@@ -60,7 +66,7 @@ private:
       return h;
     }
   };
-  Sf2MemoIndex<Key, std::pair<std::uint32_t, std::uint32_t>, KeyHash> index_; // first and count in counted_
+  Sf2MemoIndex<Key, Range, KeyHash> index_; // in counted_
   std::vector<Counted> counted_;
   const Sf2Bank& bank_;
   CallContext& ctx_;

@@ -1366,12 +1366,99 @@ ResultRecord MakeZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2Modula
   return InitResultRecord();
 }
 
+// Whether the preset's level adds no modulator to any zone it plays and
+// fails for none: every zone of it without modulators, each found by its
+// number, each linking zone's instrument found. Made once per preset.
+bool PresetAddsNoModulators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int preset) {
+  const std::ptrdiff_t at = FindSf2RecordIndex(bank.presets, preset);
+  if (at < 0) return false;
+  if (memo.presetModulatorLevels.empty()) memo.presetModulatorLevels.assign(bank.presets.size(), 0);
+  std::uint8_t& known = memo.presetModulatorLevels[static_cast<std::size_t>(at)];
+  if (known == Sf2GeneratorMemo::kPresetNotKnown) {
+    known = Sf2GeneratorMemo::kPresetMayAdd;
+    std::span<const Sf2Zone> zones;
+    if (!ZonesOf(ctx, bank, 'P', preset, zones).ok()) return false;
+    for (const Sf2Zone& z : zones) {
+      if (z.modulatorCount != 0 || FindSf2RecordByNumber(bank.presetZones, z.number) != &z) return false;
+      ResultRecord r = InitResultRecord();
+      if (z.status == 99 && z.isGlobal != 1 && FindSf2ZoneInstrument(bank, z.number, r) == nullptr) return false;
+    }
+    known = Sf2GeneratorMemo::kPresetAddsNone;
+  }
+  return known == Sf2GeneratorMemo::kPresetAddsNone;
+}
+
+// A zone's own list (as GetSf2ZoneModulators gives it, form 'I') kept in the
+// memo's lists, or nullptr where it fails (asked again the slow way).
+Sf2ModulatorList* KeepOwnModulators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int zone) {
+  Sf2ModulatorList own;
+  if (!GetSf2ZoneModulators(ctx, own, bank, nullptr, zone, 'I', 'I', 1).ok()) return nullptr;
+  return &memo.instrumentLevelLists.emplace_back(std::move(own));
+}
+
+// The instrument level of a zone's list (MakeZoneModulators without the
+// preset level), made once per zone, or nullptr where the memo does not
+// answer it (a failure, or a zone asked under another instrument).
+const Sf2ModulatorList* InstrumentLevelModulators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo,
+                                                  int zone, int instrument) {
+  const Sf2Zone* z = FindSf2RecordByNumber(bank.instrumentZones, zone);
+  if (z == nullptr) return nullptr;
+  auto& slots = memo.instrumentLevelSlots;
+  if (slots.empty()) slots.resize(bank.instrumentZones.size());
+  Sf2GeneratorMemo::InstrumentLevelSlot& slot = slots[static_cast<std::size_t>(z - bank.instrumentZones.data())];
+  if (slot.owner == instrument) return slot.list;
+  if (slot.owner != -1) return nullptr;
+  std::span<const Sf2Zone> zones;
+  if (!ZonesOf(ctx, bank, 'I', instrument, zones).ok()) return nullptr;
+  const Sf2Zone* g = FirstGlobal(zones);
+  // The global zone's own list, kept in its slot, where it fills in.
+  Sf2GeneratorMemo::InstrumentLevelSlot* global = nullptr;
+  if (g != nullptr && g->number != zone) {
+    if (FindSf2RecordByNumber(bank.instrumentZones, g->number) != g) return nullptr;
+    global = &slots[static_cast<std::size_t>(g - bank.instrumentZones.data())];
+    if (global->owner != -1 && global->owner != instrument) return nullptr;
+    if (global->owner == -1) {
+      if ((global->list = KeepOwnModulators(ctx, bank, memo, g->number)) == nullptr) return nullptr;
+      global->owner = instrument;
+    }
+  }
+  // A valid zone without modulators of its own (and not the global one)
+  // starts from the defaults alone: every such zone has one list.
+  const bool bare = z->status == 99 && z->modulatorCount == 0 && (g == nullptr || global != nullptr);
+  if (bare && global == nullptr) {
+    slot.list = &DefaultModulators(ctx);
+  } else if (bare && global->bareOwner == instrument) {
+    slot.list = global->bareList;
+  } else {
+    Sf2ModulatorList* own = KeepOwnModulators(ctx, bank, memo, zone);
+    if (own == nullptr) return nullptr;
+    if (global != nullptr && !global->list->empty())
+      (void)MergeSf2Modulators(ctx, *own, *global->list, 'R', 1, 1, nullptr);
+    slot.list = own;
+    if (bare) {
+      global->bareOwner = instrument;
+      global->bareList = own;
+    }
+  }
+  slot.owner = instrument;
+  return slot.list;
+}
+
 } // namespace
 
 const Sf2ModulatorList* ViewSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& scratch,
                                               int zone, int preset, int instrument, int apply, int presetZone,
                                               ResultRecord& r) {
   Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
+  // Under a preset that adds nothing, the list is its instrument level's,
+  // the same under every preset.
+  if (memo != nullptr && apply == 1 && preset != -1 && instrument != -1 &&
+      PresetAddsNoModulators(ctx, bank, *memo, preset))
+    if (const Sf2ModulatorList* list = InstrumentLevelModulators(ctx, bank, *memo, zone, instrument);
+        list != nullptr) {
+      r = InitResultRecord();
+      return list;
+    }
   // As with the tables, the key leaves out what cannot weigh in, and the
   // preset zone is the one reached.
   Sf2GeneratorMemo::Key key{zone, preset, instrument, apply, presetZone, 0};

@@ -281,6 +281,23 @@ public:
   // instrument's global zone), by preset, instrument and preset zone asked
   // for: it starts from the defaults alone, so every such zone has it.
   std::map<std::array<int, 3>, Sf2ModulatorList> bareZoneModulators;
+  // The instrument level of the modulator lists (a zone's own with its
+  // instrument's global zone filling in), by instrument zone position, kept
+  // for the whole pass: the same under every preset, and the whole list
+  // under a preset whose level adds none. The zones without modulators of
+  // their own share one (bareList, in the slot of their global zone).
+  struct InstrumentLevelSlot {
+    std::int32_t owner = -1; // the instrument it was made under; -1: not made
+    std::int32_t bareOwner = -1;
+    const Sf2ModulatorList* list = nullptr;
+    const Sf2ModulatorList* bareList = nullptr;
+  };
+  std::vector<InstrumentLevelSlot> instrumentLevelSlots;
+  std::deque<Sf2ModulatorList> instrumentLevelLists; // what the slots point at
+  // By preset position: kPresetAddsNone where its level adds no modulator
+  // to any zone and fails for none, kPresetMayAdd where it may.
+  static constexpr std::uint8_t kPresetNotKnown = 0, kPresetAddsNone = 1, kPresetMayAdd = 2;
+  std::vector<std::uint8_t> presetModulatorLevels;
 
 private:
   const Sf2Bank& bank_;

@@ -1,6 +1,7 @@
 #include "samplers/sf2/sf2_zone_pairs.h"
 
 #include <algorithm>
+#include <array>
 
 #include "samplers/sf2/sf2_effective.h"
 #include "samplers/sf2/sf2_generator_rules.h"
@@ -77,25 +78,42 @@ ResultRecord CheckSf2StereoZonePair(CallContext& ctx, const Sf2Bank& bank, int p
 
 ResultRecord FindSf2VelocityLayerPairs(CallContext& ctx, const Sf2Bank& bank, int preset, int instrumentA, int zoneA,
                                        int instrumentB, int zoneB, Sf2ZoneInfoList& out, int* count) {
-  FreeSf2ZoneInfoList(ctx, out);
   if (count != nullptr) *count = 0;
-  Sf2Generator rangeA;
-  Sf2Generator rangeB;
-  const Sf2ZoneQuestion askedA{.zone = zoneA, .level = 'I', .preset = preset, .instrument = instrumentA, .apply = 1};
-  const Sf2ZoneQuestion askedB{.zone = zoneB, .level = 'I', .preset = preset, .instrument = instrumentB, .apply = 1};
-  ResultRecord r = CollectSf2ZoneGenerator(ctx, bank, rangeA, kSf2OpVelRange, askedA, 'I');
-  if (!r.ok()) return r;
-  if (!(r = CollectSf2ZoneGenerator(ctx, bank, rangeB, kSf2OpVelRange, askedB, 'I')).ok()) return r;
-  const int lowA = rangeA.amount;
-  const int highA = rangeA.amount2;
-  const int lowB = rangeB.amount;
-  const int highB = rangeB.amount2;
+  const ResultRecord r = FindSf2VelocityLayerPairsOf(ctx, bank, preset, {.instrument = instrumentA, .zone = zoneA},
+                                                     {.instrument = instrumentB, .zone = zoneB}, out);
+  if (r.ok() && count != nullptr) *count = static_cast<int>(out.size());
+  return r;
+}
+
+ResultRecord FindSf2VelocityLayerPairsOf(CallContext& ctx, const Sf2Bank& bank, int preset, const Sf2LayerZone& layerA,
+                                         const Sf2LayerZone& layerB, Sf2ZoneInfoList& out) {
+  FreeSf2ZoneInfoList(ctx, out);
+  ResultRecord r = InitResultRecord();
+  // The velocity ranges, then the lists, asked in that order where not known.
+  std::array<Sf2Generator, 2> ranges;
+  for (std::size_t i = 0; i < 2; ++i) {
+    const Sf2LayerZone& z = i == 0 ? layerA : layerB;
+    if (z.velocities != nullptr) {
+      ranges[i] = *z.velocities;
+      continue;
+    }
+    const Sf2ZoneQuestion asked{.zone = z.zone, .level = 'I', .preset = preset, .instrument = z.instrument, .apply = 1};
+    if (!(r = CollectSf2ZoneGenerator(ctx, bank, ranges[i], kSf2OpVelRange, asked, 'I')).ok()) return r;
+  }
+  const int lowA = ranges[0].amount;
+  const int highA = ranges[0].amount2;
+  const int lowB = ranges[1].amount;
+  const int highB = ranges[1].amount2;
   Sf2ModulatorList scratchA;
   Sf2ModulatorList scratchB;
-  const Sf2ModulatorList* ma = ViewSf2ZoneModulators(ctx, bank, scratchA, zoneA, preset, instrumentA, 1, -1, r);
-  if (ma == nullptr) return r;
-  const Sf2ModulatorList* mb = ViewSf2ZoneModulators(ctx, bank, scratchB, zoneB, preset, instrumentB, 1, -1, r);
-  if (mb == nullptr) return r;
+  const Sf2ModulatorList* ma = layerA.modulators;
+  if (ma == nullptr &&
+      (ma = ViewSf2ZoneModulators(ctx, bank, scratchA, layerA.zone, preset, layerA.instrument, 1, -1, r)) == nullptr)
+    return r;
+  const Sf2ModulatorList* mb = layerB.modulators;
+  if (mb == nullptr &&
+      (mb = ViewSf2ZoneModulators(ctx, bank, scratchB, layerB.zone, preset, layerB.instrument, 1, -1, r)) == nullptr)
+    return r;
   for (const Sf2Modulator& a : *ma) {
     if (!LayerModulator(a)) continue;
     for (const Sf2Modulator& b : *mb) {
@@ -126,7 +144,6 @@ ResultRecord FindSf2VelocityLayerPairs(CallContext& ctx, const Sf2Bank& bank, in
       out.push_back(rec);
     }
   }
-  if (count != nullptr) *count = static_cast<int>(out.size());
   return r;
 }
 

@@ -16,5 +16,17 @@ ResultRecord CheckSf2StereoZonePair(CallContext& ctx, const Sf2Bank& bank, int p
 // words[4] and [5] the two modulators' numbers.
 ResultRecord FindSf2VelocityLayerPairs(CallContext& ctx, const Sf2Bank& bank, int preset, int instrumentA, int zoneA,
                                        int instrumentB, int zoneB, Sf2ZoneInfoList& out, int* count);
+// A layer's zone for those pairs, with what its caller knows of it already
+// (null where not): its velocity range entry and its modulator list, as
+// the questions about it through the preset's first zone linking to its
+// instrument answer them.
+struct Sf2LayerZone {
+  int instrument = -1, zone = -1;
+  const Sf2Generator* velocities = nullptr;
+  const Sf2ModulatorList* modulators = nullptr;
+};
+// The same pairs, asking only for what is not known.
+ResultRecord FindSf2VelocityLayerPairsOf(CallContext& ctx, const Sf2Bank& bank, int preset, const Sf2LayerZone& a,
+                                         const Sf2LayerZone& b, Sf2ZoneInfoList& out);
 
 } // namespace qorv
