@@ -84,12 +84,15 @@ ResultRecord TranslateSf2BankRecords(CallContext& ctx, const Sf2Bank& bank, Loca
   Sf2VoiceModulatorMemo voiceModulators(ctx, bank);
   ResultRecord r = TranslateSf2Presets(ctx, bank, presets, voices, &presetCount, &voiceCount, progress);
   if (r.ok()) r = CollectSf2SampleZoneUsage(ctx, &bank, 0, -1, &usage);
-  Sf2SampleRefList refs;
   if (r.ok()) {
-    refs.push_back(NewSf2SampleRefEntry(ctx));
-    r = GetSortedSf2SampleRefs(ctx, &bank, 0, refs, nullptr, &refCount);
-    if (r.ok() && refCount > 0) r = GetSortedSf2SampleRefs(ctx, &bank, 1, refs, &sorted, &refCount);
-    FreeSf2SampleRefList(ctx, refs); // the sorted copy is what the samples use
+    // Gathered in the sorted list's own room and sorted there, as a sorted
+    // copy of the gathered list would be.
+    sorted.push_back(NewSf2SampleRefEntry(ctx));
+    r = GetSortedSf2SampleRefs(ctx, &bank, 0, sorted, nullptr, &refCount);
+    if (r.ok() && refCount > 0)
+      SortSf2SampleRefsInPlace(ctx, sorted);
+    else
+      FreeSf2SampleRefList(ctx, sorted);
   }
   if (r.ok())
     r = BuildSf2InternalSamples(ctx, bank, &usage, static_cast<int>(usage.size()), voices, samples, &sampleCount);

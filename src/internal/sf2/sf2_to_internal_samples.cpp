@@ -25,15 +25,46 @@ struct Use {
   bool alone = false;
   bool paired = false;
   std::int32_t firstState = -1; // the state of the first voice that plays it
+  bool operator==(const Use&) const = default;
+};
+
+// Values by sample number: in a list where the bank's numbers are close
+// together from 0 (as they are), else in a map.
+template <class Value> class BySample {
+public:
+  explicit BySample(const Sf2Bank& bank) {
+    std::int64_t highest = -1;
+    for (const Sf2Sample& s : bank.samples) highest = std::max<std::int64_t>(highest, s.number);
+    if (highest >= 0 && highest < 4 * static_cast<std::int64_t>(bank.samples.size()) + 16)
+      dense_.resize(static_cast<std::size_t>(highest) + 1);
+  }
+  // The value of `sample`, made at the first question.
+  Value& Slot(std::int32_t sample) {
+    if (sample >= 0 && static_cast<std::size_t>(sample) < dense_.size()) return dense_[static_cast<std::size_t>(sample)];
+    return sparse_[sample];
+  }
+  // The value of `sample`, or nullptr where none was made.
+  const Value* Find(std::int32_t sample, const Value& none) const {
+    if (sample >= 0 && static_cast<std::size_t>(sample) < dense_.size()) {
+      const Value& v = dense_[static_cast<std::size_t>(sample)];
+      return v == none ? nullptr : &v;
+    }
+    const auto it = sparse_.find(sample);
+    return it == sparse_.end() ? nullptr : &it->second;
+  }
+
+private:
+  std::vector<Value> dense_;
+  std::unordered_map<std::int32_t, Value> sparse_;
 };
 
 // How the voices use each sample, in one walk of the voice list.
-using UseTable = std::unordered_map<std::int32_t, Use>;
+using UseTable = BySample<Use>;
 
-UseTable VoiceUses(const std::vector<InternalVoice>& voices) {
-  UseTable table;
+UseTable VoiceUses(const Sf2Bank& bank, const std::vector<InternalVoice>& voices) {
+  UseTable table(bank);
   for (const InternalVoice& v : voices) {
-    Use& u = table[v.parameters[kVoiceSampleNumber]];
+    Use& u = table.Slot(v.parameters[kVoiceSampleNumber]);
     if (!u.used) u.firstState = v.status;
     u.used = true;
     (v.status == kAloneVoice ? u.alone : u.paired) = true;
@@ -42,8 +73,8 @@ UseTable VoiceUses(const std::vector<InternalVoice>& voices) {
 }
 
 Use UseOf(const UseTable& table, std::int32_t sample) {
-  const auto it = table.find(sample);
-  return it == table.end() ? Use{} : it->second;
+  const Use* found = table.Find(sample, Use{});
+  return found == nullptr ? Use{} : *found;
 }
 
 // Mode 0 for a proper pair and for a single sample, 2 when this side makes
@@ -70,15 +101,16 @@ ResultRecord BuildSf2InternalSamples(CallContext& ctx, const Sf2Bank& bank, cons
   samples.clear();
   if (count != nullptr) *count = 0;
   ResultRecord r = InitResultRecord();
-  const UseTable uses = VoiceUses(voices);
+  const UseTable uses = VoiceUses(bank, voices);
   samples.reserve(bank.samples.size());
   // Each sample's entry of the usage table (the first with its number), by
   // number: a search of the table for every sample grew with the square of
   // the samples. Without a table each sample counts its own usage.
   const std::size_t tableSize =
       usage != nullptr ? std::min(static_cast<std::size_t>(std::max(usageCount, 0)), usage->size()) : 0;
-  std::unordered_map<std::int32_t, const Sf2SampleZoneUsage*> usageOf;
-  for (std::size_t i = 0; i < tableSize; ++i) usageOf.emplace((*usage)[i].sample, &(*usage)[i]);
+  BySample<const Sf2SampleZoneUsage*> usageOf(bank);
+  for (std::size_t i = 0; i < tableSize; ++i)
+    if (const Sf2SampleZoneUsage*& first = usageOf.Slot((*usage)[i].sample); first == nullptr) first = &(*usage)[i];
   std::unordered_set<std::int32_t> stereoMade; // source numbers of the stereo samples made
   // The WAV path's folder, bank name and extension, made at the first sample
   // made (as each sample would make them) and shared by the others.
@@ -98,9 +130,9 @@ ResultRecord BuildSf2InternalSamples(CallContext& ctx, const Sf2Bank& bank, cons
         if (!(m = MakeSf2WavPathParts(ctx, bank, pathParts)).ok()) return m;
         pathPartsMade = true;
       }
-      const auto found = usageOf.find(s.number);
-      m = BuildInternalSampleFromSf2(ctx, 0, bank, s, number, mode, found == usageOf.end() ? nullptr : found->second,
-                                     &info, &made, &pathParts);
+      const Sf2SampleZoneUsage* const* found = usageOf.Find(s.number, nullptr);
+      m = BuildInternalSampleFromSf2(ctx, 0, bank, s, number, mode, found == nullptr ? nullptr : *found, &info, &made,
+                                     &pathParts);
     }
     if (!m.ok() || made != 1) return m;
     // Both sides of a pair can reach the stereo sample when their voices

@@ -70,12 +70,23 @@ ResultRecord CollectLinkedItems(CallContext& ctx, std::vector<Item>& out, int* c
   } else if (!(r = GetSf2ZoneList(ctx, zones, nullptr, number, bank, links.level, 0)).ok()) {
     return r;
   }
+  // A few items are told apart by a walk of those found; the set is made
+  // only for many.
+  constexpr std::size_t kWalked = 32;
   std::unordered_set<int> seen;
   for (const Sf2Zone& z : zones) {
     if (!LocalZone(z)) continue;
     const Item* item = link(z.number, r);
     if (item == nullptr) return r;
-    if (seen.insert(item->number).second) out.push_back(*item);
+    bool fresh = false;
+    if (seen.empty() && out.size() < kWalked) {
+      fresh = std::none_of(out.begin(), out.end(), [&](const Item& o) { return o.number == item->number; });
+    } else {
+      if (seen.empty())
+        for (const Item& o : out) seen.insert(o.number);
+      fresh = seen.insert(item->number).second;
+    }
+    if (fresh) out.push_back(*item);
   }
   if (count != nullptr) *count = static_cast<int>(out.size());
   return r;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <vector>
 #include <unordered_map>
 
@@ -23,9 +24,11 @@ namespace {
 ResultRecord GatherInstrumentRefs(CallContext& ctx, const Sf2Bank& bank, int preset, int instrument,
                                   Sf2SampleRefList& refs) {
   if (refs.empty()) refs.push_back(Sf2SampleRefEntry{});
-  Sf2ZoneList zones;
-  ResultRecord r = GetSf2ZoneList(ctx, zones, nullptr, instrument, bank, 'I', -1);
-  if (!r.ok()) return r;
+  // The instrument's zones in place, failing as a copy of them fails.
+  std::span<const Sf2Zone> zones;
+  ResultRecord r = InitResultRecord();
+  if (bank.header.instrumentZoneCount != 0 && !(r = FindSf2OwnerZones(bank, 'I', instrument, 887, 888, zones)).ok())
+    return r;
   // The preset's part is the same for every zone.
   Sf2PresetPartReader reader;
   reader.Open(ctx, bank, preset, instrument, -1);
@@ -85,14 +88,17 @@ ResultRecord GetSortedSf2SampleRefs(CallContext& ctx, const Sf2Bank* bank, int m
     return r;
   }
   if (sorted != nullptr) {
-    sorted->clear();
-    for (const Sf2SampleRefEntry& e : list)
-      if (e.running != -1) sorted->push_back(e);
-    std::sort(sorted->begin(), sorted->end(), [](const Sf2SampleRefEntry& a, const Sf2SampleRefEntry& b) {
-      return CompareSf2SampleRefsBySample(a, b) < 0;
-    });
+    *sorted = list;
+    SortSf2SampleRefsInPlace(ctx, *sorted);
   }
   return InitResultRecord();
+}
+
+void SortSf2SampleRefsInPlace(CallContext&, Sf2SampleRefList& list) {
+  std::erase_if(list, [](const Sf2SampleRefEntry& e) { return e.running == -1; });
+  std::sort(list.begin(), list.end(), [](const Sf2SampleRefEntry& a, const Sf2SampleRefEntry& b) {
+    return CompareSf2SampleRefsBySample(a, b) < 0;
+  });
 }
 
 void InitSf2SampleZoneUsage(CallContext&, int sample, Sf2SampleZoneUsage* usage) {

@@ -27,6 +27,8 @@ Sf2SampleRefList CopySf2SampleRefList(CallContext& ctx, const Sf2SampleRefList& 
 // and counts them; any other mode fills `sorted` from the list by sample.
 ResultRecord GetSortedSf2SampleRefs(CallContext& ctx, const Sf2Bank* bank, int mode, Sf2SampleRefList& list,
                                     Sf2SampleRefList* sorted, int* count);
+// What mode 1 makes of a list, made in the list itself.
+void SortSf2SampleRefsInPlace(CallContext& ctx, Sf2SampleRefList& list);
 int CompareSf2SampleRefsBySample(const Sf2SampleRefEntry& a, const Sf2SampleRefEntry& b);
 void InitSf2SampleZoneUsage(CallContext& ctx, int sample, Sf2SampleZoneUsage* usage);
 // mode 0 all samples, 1 the one numbered `sample`.

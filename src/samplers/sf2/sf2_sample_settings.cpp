@@ -144,7 +144,7 @@ ResultRecord MakeInternalSample(CallContext& ctx, int linkErrorFlag, const Sf2Ba
     s.loopOn = 100 * use.looped / use.zones >= 50 ? 1 : 0;
     s.releaseLoopOn = 100 * use.continuous / use.zones >= 50 ? 1 : 0;
   }
-  if (info != nullptr) *info = s;
+  if (info != nullptr) *info = std::move(s);
   if (made != nullptr) *made = 1;
   return r;
 }

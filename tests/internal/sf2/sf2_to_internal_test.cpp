@@ -77,6 +77,56 @@ TEST_F(Sf2ToInternal, OutcomesOfPairsPlayedAloneOrOnOneSide) {
   }
 }
 
+// Sample numbers far apart are looked up another way than numbers close
+// together from 0: the same voices and usage make the same samples.
+TEST_F(Sf2ToInternal, SamplesNumberedFarApartAreMadeAsCloseOnes) {
+  const auto far = [](std::int32_t n) { return n * 1000 + 5; };
+  Sf2Bank spread = b.bank;
+  for (Sf2Sample& s : spread.samples) {
+    s.number = far(s.number);
+    s.link = far(s.link);
+  }
+  const auto usageOf = [](const Sf2Bank& bank) {
+    Sf2SampleZoneUsageList usage;
+    for (const Sf2Sample& s : bank.samples) usage.push_back({s.number, 2, 1, 3});
+    return usage;
+  };
+  const std::vector<std::vector<std::pair<int, std::int32_t>>> cases = {
+      {{right, 99}, {left, 98}}, {{right, 99}}, {{right, 98}, {right, 99}, {left, 99}}, {{mono, 98}, {mono, 99}}, {}};
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    std::vector<InternalVoice> close, apart;
+    for (const auto& [sample, status] : cases[k]) {
+      close.push_back(VoiceOf(sample, status));
+      apart.push_back(VoiceOf(far(sample), status));
+    }
+    for (const bool withUsage : {false, true}) {
+      const Sf2SampleZoneUsageList closeUsage = usageOf(b.bank), apartUsage = usageOf(spread);
+      std::vector<InternalSample> one, other;
+      int count = -1;
+      ASSERT_TRUE(BuildSf2InternalSamples(ctx, b.bank, withUsage ? &closeUsage : nullptr,
+                                          withUsage ? static_cast<int>(closeUsage.size()) : 0, close, one, &count)
+                      .ok());
+      ASSERT_TRUE(BuildSf2InternalSamples(ctx, spread, withUsage ? &apartUsage : nullptr,
+                                          withUsage ? static_cast<int>(apartUsage.size()) : 0, apart, other, &count)
+                      .ok());
+      ASSERT_EQ(one.size(), other.size()) << k;
+      ASSERT_FALSE(one.empty()) << k; // the invalid sample at least
+      for (std::size_t i = 0; i < one.size(); ++i) {
+        std::int32_t a = -1, c = -1, expected = -1;
+        ASSERT_TRUE(DecodeItemRef(ctx, &a, &c, one[i].sourceNumber).ok());
+        ASSERT_TRUE(EncodeItemRef(ctx, far(a), c == -1 ? -1 : far(c), &expected).ok());
+        InternalSample same = other[i];
+        EXPECT_EQ(same.sourceNumber, expected) << k << "/" << i;
+        same.sourceNumber = one[i].sourceNumber;
+        EXPECT_EQ(same, one[i]) << k << "/" << i << " usage " << withUsage;
+      }
+      if (withUsage) {
+        EXPECT_EQ(one.front().loopOn, one.front().status == kItemValid ? 1 : 0) << k;
+      }
+    }
+  }
+}
+
 TEST_F(Sf2ToInternal, APairThatDiffersGivesTwoMonoSamples) {
   b.bank.samples[static_cast<std::size_t>(left)].rate = 22050;
   const auto samples = Build({VoiceOf(right, 99), VoiceOf(left, 99)});

@@ -1085,6 +1085,32 @@ TEST_F(Navigation, ItemListsAndOrders) {
   EXPECT_EQ(count, 1);
 }
 
+// Many zones of one instrument: repeats among the first items found and
+// among the later ones, after the first forty, all kept once each, in the
+// order the zones first name them.
+TEST_F(Navigation, ManyLinkedItemsAreEachKeptOnceInZoneOrder) {
+  for (int i = 0; i < 50; ++i) b.Sample("S" + std::to_string(i), 100, 10, 90);
+  b.Instrument("I");
+  std::vector<int> named; // the zones' samples, in key order
+  for (int j = 0; j < 100; ++j) named.push_back(j < 20 ? j / 2 : j < 60 ? j - 10 : j - 60);
+  for (int j = 0; j < 100; ++j)
+    b.InstrumentZone({{kSf2OpKeyRange, j, j}, {kSf2OpSampleId, named[static_cast<std::size_t>(j)]}});
+  b.Preset("P", 0);
+  for (int j = 0; j < 100; ++j) b.PresetZone({{kSf2OpKeyRange, j, j}, {kSf2OpInstrument, 0}});
+  b.Finish(ctx);
+  Sf2SampleList samples;
+  int count = -1;
+  ASSERT_TRUE(CollectSf2InstrumentSamples(ctx, samples, &count, b.bank, 0, 'I').ok());
+  ASSERT_EQ(count, 50);
+  ASSERT_EQ(samples.size(), 50u);
+  for (std::size_t i = 0; i < samples.size(); ++i) EXPECT_EQ(samples[i].name, "S" + std::to_string(i));
+  Sf2InstrumentList instruments;
+  ASSERT_TRUE(CollectSf2PresetInstruments(ctx, instruments, &count, b.bank, 0, 'P').ok());
+  EXPECT_EQ(count, 1);
+  ASSERT_EQ(instruments.size(), 1u);
+  EXPECT_EQ(instruments[0].name, "I");
+}
+
 TEST_F(Navigation, TheItemsOfOneZoneAreRefusedWhenTheZoneIsMissingOrInvalid) {
   const int s = b.Sample("S", 100, 10, 90);
   b.Instrument("I");
