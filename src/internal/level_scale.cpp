@@ -65,15 +65,35 @@ std::int32_t LevelToAttenuation(CallContext&, std::int32_t level, std::int32_t m
   return std::clamp<std::int32_t>(result, 0, maximum);
 }
 
-std::int32_t AttenuationToLevel(CallContext&, std::int32_t attenuation, std::int32_t maximum) {
-  maximum = NormalisedMaximum(maximum);
+namespace {
+
+// `attenuation` within 0..maximum, maximum normalised.
+std::int32_t ScaledLevel(std::int32_t attenuation, std::int32_t maximum) {
   const auto att = Attenuations(maximum);
-  attenuation = std::clamp<std::int32_t>(attenuation, 0, maximum);
   std::size_t i = 0;
   while (i < 9 && !(att[i + 1] <= attenuation && attenuation <= att[i])) ++i;
   const double slope = static_cast<double>(kScaleLevels[i + 1] - kScaleLevels[i]) / static_cast<double>(att[i + 1] - att[i]);
   const auto result = static_cast<std::int32_t>(std::trunc(kScaleLevels[i + 1] + (attenuation - att[i + 1]) * slope));
   return std::clamp<std::int32_t>(result, 0, 100);
+}
+
+// Every level of both scales, worked out once: a translation asks for
+// several of every voice.
+template <std::int32_t kMaximum> struct LevelTable {
+  std::array<std::int8_t, kMaximum + 1> levels{};
+  LevelTable() {
+    for (std::int32_t a = 0; a <= kMaximum; ++a)
+      levels[static_cast<std::size_t>(a)] = static_cast<std::int8_t>(ScaledLevel(a, kMaximum));
+  }
+};
+
+} // namespace
+
+std::int32_t AttenuationToLevel(CallContext&, std::int32_t attenuation, std::int32_t maximum) {
+  static const LevelTable<96> k96;
+  static const LevelTable<144> k144;
+  if (maximum == 144) return k144.levels[static_cast<std::size_t>(std::clamp<std::int32_t>(attenuation, 0, 144))];
+  return k96.levels[static_cast<std::size_t>(std::clamp<std::int32_t>(attenuation, 0, 96))];
 }
 
 ResultRecord MarkInvalidVoicesAndPresets(CallContext&, InternalBank& bank) {

@@ -25,6 +25,32 @@ TEST(LevelScaleTest, PercentAndAttenuationFollowTheCurve) {
     EXPECT_EQ(AttenuationToLevel(ctx, r.attenuation, r.maximum), r.level) << r.attenuation;
 }
 
+// Over every attenuation of both scales: the knees give their tens, the
+// level never rises as the attenuation grows, and a maximum that is neither
+// scale's reads as the 96 one.
+TEST(LevelScaleTest, EveryAttenuationOfBothScales) {
+  CallContext ctx;
+  for (const std::int32_t maximum : {96, 144}) {
+    const std::int32_t knees[] = {maximum, 85, 50, 36, 28, 20, 15, 10, 7, 4, 0};
+    for (std::int32_t i = 0; i < 11; ++i)
+      EXPECT_EQ(AttenuationToLevel(ctx, knees[i], maximum), 10 * i) << knees[i] << " of " << maximum;
+    std::int32_t previous = 100;
+    for (std::int32_t a = -10; a <= maximum + 10; ++a) {
+      const std::int32_t level = AttenuationToLevel(ctx, a, maximum);
+      EXPECT_LE(level, previous) << a << " of " << maximum;
+      EXPECT_GE(level, 0) << a;
+      previous = level;
+      if (maximum == 96) {
+        EXPECT_EQ(AttenuationToLevel(ctx, a, 100), level) << a;
+      }
+    }
+  }
+  EXPECT_EQ(AttenuationToLevel(ctx, 114, 144), 5);
+  EXPECT_EQ(AttenuationToLevel(ctx, 100, 144), 7);
+  EXPECT_EQ(AttenuationToLevel(ctx, 90, 96), 5);
+  EXPECT_EQ(AttenuationToLevel(ctx, 145, 144), 0);
+}
+
 TEST(LevelScaleTest, InvalidSamplesInvalidateTheirUsersUpToThePresets) {
   CallContext ctx;
   BankBuilder b(ctx);

@@ -35,15 +35,41 @@ std::int32_t Digits(std::int32_t n) {
   return d;
 }
 
-// The first internal sample by (first index of its source, channels).
-using SampleIndex = std::map<std::pair<std::int32_t, std::int32_t>, const InternalSample*>;
+// The first internal sample by (first index of its source, channels), for
+// the channels a voice asks for (1, 2): by position where that index is
+// close to 0 and to the count (a translation's are), else in a map.
+class SampleIndex {
+public:
+  const InternalSample* Find(std::int32_t first, std::int32_t channels) const {
+    if (channels != 1 && channels != 2) return nullptr;
+    if (first >= 0 && static_cast<std::size_t>(first) < near_.size())
+      return near_[static_cast<std::size_t>(first)][static_cast<std::size_t>(channels - 1)];
+    const auto at = far_.find(std::pair{first, channels});
+    return at == far_.end() ? nullptr : at->second;
+  }
+  void Reserve(std::size_t count) { near_.assign(4 * count + 16, {nullptr, nullptr}); }
+  void Add(std::int32_t first, std::int32_t channels, const InternalSample* sample) {
+    if (channels != 1 && channels != 2) return;
+    if (first >= 0 && static_cast<std::size_t>(first) < near_.size()) {
+      const InternalSample*& slot = near_[static_cast<std::size_t>(first)][static_cast<std::size_t>(channels - 1)];
+      if (slot == nullptr) slot = sample;
+    } else {
+      far_.emplace(std::pair{first, channels}, sample);
+    }
+  }
+
+private:
+  std::vector<std::array<const InternalSample*, 2>> near_;
+  std::map<std::pair<std::int32_t, std::int32_t>, const InternalSample*> far_;
+};
 
 ResultRecord IndexSamples(CallContext& ctx, const std::vector<InternalSample>& samples, SampleIndex* index) {
+  index->Reserve(samples.size());
   for (const InternalSample& s : samples) {
     std::int32_t a = -1, b = -1;
     ResultRecord r = DecodeItemRef(ctx, &a, &b, s.sourceNumber);
     if (!r.ok()) return r;
-    index->emplace(std::pair{a, s.channels}, &s);
+    index->Add(a, s.channels, &s);
   }
   return InitResultRecord();
 }
@@ -66,51 +92,78 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
 
 bool IsCounted(CallContext& ctx, const Sf2Modulator& m) { return m.status == 99 && IsModulatorConverted(ctx, m) == 1; }
 
+// The velocity destinations the sensitivities read, by slot.
+constexpr std::array<int, 10> kVelocityDestinations{7, 48, 34, 52, 17, 8, 9, 26, 0, 4};
+constexpr std::array<std::int8_t, 64> kVelocitySlot = [] {
+  std::array<std::int8_t, 64> slots{};
+  slots.fill(-1);
+  for (std::size_t i = 0; i < kVelocityDestinations.size(); ++i)
+    slots[static_cast<std::size_t>(kVelocityDestinations[i])] = static_cast<std::int8_t>(i);
+  return slots;
+}();
+
+// What the parameters read of the counted modulators, gathered in one walk
+// over them instead of one per parameter.
+struct ModulatorSums {
+  // The velocity modulators' amounts (halved where bipolar) by destination
+  // slot, positive and negative direction apart.
+  std::array<std::int64_t, kVelocityDestinations.size()> positive{}, negative{};
+  std::int64_t keyTracking = 0; // the key-number modulators of the cutoff, signed
+  std::uint64_t realtime = 0;   // bit d: a source other than none, velocity and key modulates destination d
+};
+
+ModulatorSums SumModulators(const CountedModulators& mods) {
+  ModulatorSums sums;
+  for (const Counted& m : mods) {
+    std::int64_t amount = m.amount;
+    if (m.polarity == 1) amount /= 2;
+    if (m.midiCc == 0 && (m.index == 0 || m.index == 2 || m.index == 3)) {
+      if (m.index == 2 && m.destination < 64) {
+        if (const int slot = kVelocitySlot[m.destination]; slot >= 0)
+          (m.direction == 0 ? sums.positive : sums.negative)[static_cast<std::size_t>(slot)] += amount;
+      } else if (m.index == 3 && m.destination == kSf2OpInitialFilterFc) {
+        sums.keyTracking += m.direction == 1 ? -amount : amount;
+      }
+    } else if (m.destination < 64) {
+      sums.realtime |= std::uint64_t{1} << m.destination;
+    }
+  }
+  return sums;
+}
+
 // Velocity sensitivities 35..43 from the plain modulators.
-void VelocityParameters(CallContext& ctx, const CountedModulators& mods, std::int64_t sampleLength,
+void VelocityParameters(CallContext& ctx, const ModulatorSums& sums, std::int64_t sampleLength,
                         std::array<std::int32_t, kVoiceParameterCount>& par) {
   struct Row {
-    int index, first, second;
+    int index, first, second; // slots; second -1 for none
   };
-  const Row rows[] = {{35, 7, 7},   {36, 48, 48}, {37, 34, 34}, {38, 52, 52}, {39, 17, 17},
-                      {40, 8, 8},   {41, 9, 9},   {42, 26, 26}, {43, 0, 4}};
+  const Row rows[] = {{35, 0, -1}, {36, 1, -1}, {37, 2, -1}, {38, 3, -1}, {39, 4, -1},
+                      {40, 5, -1}, {41, 6, -1}, {42, 7, -1}, {43, 8, 9}};
   for (const Row& row : rows) {
-    std::int64_t p1 = 0, p2 = 0, n1 = 0, n2 = 0;
-    bool any = false;
-    for (const Counted& m : mods) {
-      if (m.index != 2 || m.midiCc != 0) continue;
-      if (m.destination != row.first && m.destination != row.second) continue;
-      any = true;
-      std::int64_t amount = m.amount;
-      if (m.polarity == 1) amount /= 2;
-      const bool first = m.destination == row.first;
-      if (m.direction == 0)
-        (first ? p1 : p2) += amount;
-      else
-        (first ? n1 : n2) += amount;
-    }
+    const auto first = static_cast<std::size_t>(row.first);
+    const std::int64_t p1 = sums.positive[first], n1 = sums.negative[first];
+    const std::int64_t p2 = row.second < 0 ? 0 : sums.positive[static_cast<std::size_t>(row.second)];
+    const std::int64_t n2 = row.second < 0 ? 0 : sums.negative[static_cast<std::size_t>(row.second)];
     std::int64_t s = 0;
     bool negate = false;
-    if (any) {
-      if (row.index == 36 || row.index == 40 || row.index == 43) {
-        std::int64_t p = 32768 * p2 + p1, n = 32768 * n2 + n1;
-        if (row.index == 40) {
-          p = std::min<std::int64_t>(p, 0);
-          n = std::min<std::int64_t>(n, 0);
-        } else {
-          p = std::max<std::int64_t>(p, 0);
-          n = std::max<std::int64_t>(n, 0);
-        }
-        if (std::llabs(n) >= std::llabs(p)) {
-          s = n;
-        } else {
-          s = p;
-          negate = true;
-        }
+    if (row.index == 36 || row.index == 40 || row.index == 43) {
+      std::int64_t p = 32768 * p2 + p1, n = 32768 * n2 + n1;
+      if (row.index == 40) {
+        p = std::min<std::int64_t>(p, 0);
+        n = std::min<std::int64_t>(n, 0);
       } else {
-        s = n1;
-        negate = s < 0;
+        p = std::max<std::int64_t>(p, 0);
+        n = std::max<std::int64_t>(n, 0);
       }
+      if (std::llabs(n) >= std::llabs(p)) {
+        s = n;
+      } else {
+        s = p;
+        negate = true;
+      }
+    } else {
+      s = n1;
+      negate = s < 0;
     }
     const std::int64_t a = std::llabs(s);
     std::int64_t value = 0;
@@ -139,30 +192,17 @@ void VelocityParameters(CallContext& ctx, const CountedModulators& mods, std::in
 }
 
 // Filter key tracking (34) from the key-number modulators of the cutoff.
-std::int32_t KeyTrackingParameter(const CountedModulators& mods) {
-  std::int64_t s = 0;
-  bool any = false;
-  for (const Counted& m : mods) {
-    if (m.destination != kSf2OpInitialFilterFc || m.index != 3 || m.midiCc != 0) continue;
-    std::int64_t amount = m.direction == 1 ? -static_cast<std::int64_t>(m.amount) : m.amount;
-    if (m.polarity == 1) amount /= 2;
-    s += amount;
-    any = true;
-  }
-  const std::int64_t a = any ? std::min<std::int64_t>(std::llabs(s), 12000) / 60 : 0;
+std::int32_t KeyTrackingParameter(const ModulatorSums& sums) {
+  const std::int64_t s = sums.keyTracking;
+  const std::int64_t a = std::min<std::int64_t>(std::llabs(s), 12000) / 60;
   return static_cast<std::int32_t>(s < 0 ? -a : a);
 }
 
 // The realtime-control enables (44..51, 62): 1 where a source other than
 // none, velocity and key modulates either destination.
-void RealtimeEnableParameters(const CountedModulators& mods, std::array<std::int32_t, kVoiceParameterCount>& par) {
+void RealtimeEnableParameters(const ModulatorSums& sums, std::array<std::int32_t, kVoiceParameterCount>& par) {
   const auto realtime = [&](int a, int b) {
-    for (const Counted& m : mods) {
-      if (m.destination != a && m.destination != b) continue;
-      if (m.midiCc == 0 && (m.index == 0 || m.index == 2 || m.index == 3)) continue;
-      return 1;
-    }
-    return 0;
+    return ((sums.realtime >> a) & 1) != 0 || ((sums.realtime >> b) & 1) != 0 ? 1 : 0;
   };
   par[44] = realtime(17, 17);
   par[45] = realtime(26, 34);
@@ -349,19 +389,19 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
               0, 100);
     par[33] = P(7) < 0 ? -a : a;
   }
-  par[34] = KeyTrackingParameter(counted);
-  VelocityParameters(ctx, counted, static_cast<std::int64_t>(sample.end) - static_cast<std::int64_t>(sample.start),
+  const ModulatorSums sums = SumModulators(counted);
+  par[34] = KeyTrackingParameter(sums);
+  VelocityParameters(ctx, sums, static_cast<std::int64_t>(sample.end) - static_cast<std::int64_t>(sample.start),
                      par);
   // Display units change only amounts, which the enables do not read.
-  RealtimeEnableParameters(counted, par);
+  RealtimeEnableParameters(sums, par);
   const int classPref = Prefs().ExclusiveClassToTarget;
   par[52] = (classPref == 2 || classPref == 3) && P(kSf2OpExclusiveClass) > 0 ? 1 : 0;
   par[53] = 0;
 
   const std::int32_t key = stereo ? rightChannel : sample.number;
   const std::int32_t wanted = stereo ? 2 : 1;
-  const auto at = index.find(std::pair{key, wanted});
-  const InternalSample* found = at == index.end() ? nullptr : at->second;
+  const InternalSample* found = index.Find(key, wanted);
   if (found == nullptr)
     return MakeResult(897, 'F', Format("Inconsistency error. SF2 sample %d not found in Emu sample list.", key));
   par[kVoiceSampleNumber] = found->number;
