@@ -216,9 +216,12 @@ bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& pres
     k.instrument = inst->number;
     local.push_back(k);
   }
+  // By lowest key, equal keys in file order (as a stable sort orders them).
   std::vector<std::size_t> byKey(local.size());
   std::iota(byKey.begin(), byKey.end(), 0);
-  std::stable_sort(byKey.begin(), byKey.end(), [&](std::size_t a, std::size_t b) { return local[a].low < local[b].low; });
+  for (std::size_t at = 1; at < byKey.size(); ++at)
+    for (std::size_t to = at; to > 0 && local[byKey[to]].low < local[byKey[to - 1]].low; --to)
+      std::swap(byKey[to], byKey[to - 1]);
   for (const std::size_t at : byKey) {
     const std::int32_t number = local[at].instrument;
     auto inst = std::find_if(instruments.begin(), instruments.end(), [&](const auto& i) { return i.number == number; });
@@ -274,7 +277,8 @@ bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& p
     }
     const int k = static_cast<int>(key);
     std::size_t slot = 0;
-    for (const WalkInstrument& inst : instruments)
+    for (const WalkInstrument& inst : instruments) {
+      if (!inst.held.test(key)) continue; // none of its zones holds the key
       for (const std::size_t at : inst.presetZones) {
         const WalkPresetZone& pz = local[at];
         if (slot == 2) break;
@@ -294,6 +298,7 @@ bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& p
           ++slot;
         }
       }
+    }
   }
   return true;
 }
