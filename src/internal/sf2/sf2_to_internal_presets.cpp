@@ -175,7 +175,10 @@ bool MakeWalkInstrument(CallContext& ctx, const Sf2Bank& bank, std::int32_t pres
   for (std::size_t at = 0; at < own.size(); ++at) {
     if (!WalkLocal(own[at]) || mine[at].first < 0) continue;
     const WalkZone z{own[at].number, mine[at].first, mine[at].second};
-    for (int key = z.low; key <= z.high && key < 128; ++key) keys.held.set(static_cast<std::size_t>(key));
+    if (z.low < 128 && z.high >= z.low) { // keys low to high, up to 127
+      const auto width = static_cast<std::size_t>(std::min(z.high, 127) - z.low + 1);
+      keys.held |= (~std::bitset<128>{} >> (128 - width)) << static_cast<std::size_t>(z.low);
+    }
     byWidth.push_back({under[at].second - under[at].first + 1, z});
   }
   // An insertion sort keeps equal widths in order as a stable sort does,
