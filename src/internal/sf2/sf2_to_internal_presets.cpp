@@ -212,7 +212,10 @@ bool MakeWalkInstrument(CallContext& ctx, const Sf2Bank& bank, std::int32_t pres
   for (std::size_t at = 0; at < own.size(); ++at) {
     if (!WalkLocal(own[at]) || mine[at].first < 0) continue;
     const WalkZone z{own[at].number, mine[at].first, mine[at].second};
-    for (int key = z.low; key <= z.high && key < 128; ++key) keys.held.set(static_cast<std::size_t>(key));
+    if (z.low < 128 && z.high >= z.low) { // keys low to high, up to 127
+      const auto width = static_cast<std::size_t>(std::min(z.high, 127) - z.low + 1);
+      keys.held |= (~std::bitset<128>{} >> (128 - width)) << static_cast<std::size_t>(z.low);
+    }
     byWidth.push_back({under[at].second - under[at].first + 1, z});
   }
   // An insertion sort keeps equal widths in order as a stable sort does,
@@ -253,9 +256,12 @@ bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& pres
     k.instrument = inst->number;
     local.push_back(k);
   }
+  // By lowest key, equal keys in file order (as a stable sort orders them).
   std::vector<std::size_t> byKey(local.size());
   std::iota(byKey.begin(), byKey.end(), 0);
-  std::stable_sort(byKey.begin(), byKey.end(), [&](std::size_t a, std::size_t b) { return local[a].low < local[b].low; });
+  for (std::size_t at = 1; at < byKey.size(); ++at)
+    for (std::size_t to = at; to > 0 && local[byKey[to]].low < local[byKey[to - 1]].low; --to)
+      std::swap(byKey[to], byKey[to - 1]);
   for (const std::size_t at : byKey) {
     const std::int32_t number = local[at].instrument;
     auto inst = std::find_if(instruments.begin(), instruments.end(), [&](const auto& i) { return i.number == number; });
@@ -311,7 +317,8 @@ bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& p
     }
     const int k = static_cast<int>(key);
     std::size_t slot = 0;
-    for (const WalkInstrument& inst : instruments)
+    for (const WalkInstrument& inst : instruments) {
+      if (!inst.held.test(key)) continue; // none of its zones holds the key
       for (const std::size_t at : inst.presetZones) {
         const WalkPresetZone& pz = local[at];
         if (slot == 2) break;
@@ -331,6 +338,7 @@ bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& p
           ++slot;
         }
       }
+    }
   }
   return true;
 }
