@@ -427,8 +427,16 @@ bool FlatReach(const Sf2Bank& bank, const Sf2GeneratorMemo& memo, const PresetRe
 // `preset` reaches it: its number, -2 for none; false with r the failure.
 bool ReachedPresetZone(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int preset, int instrument,
                        int presetZone, int& reached, ResultRecord& r) {
+  std::array<int, 4>& last = memo.lastReach;
+  if (last[0] == preset && last[1] == instrument && last[2] == presetZone) {
+    reached = last[3];
+    return true;
+  }
   if (const PresetReach* reach = PresetReachOf(bank, memo, preset))
-    if (FlatReach(bank, memo, *reach, instrument, presetZone, reached)) return true;
+    if (FlatReach(bank, memo, *reach, instrument, presetZone, reached)) {
+      last = {preset, instrument, presetZone, reached};
+      return true;
+    }
   const std::array<int, 3> asked{preset, instrument, presetZone};
   const int* known = memo.reachedPresetZones.find(asked);
   if (known == nullptr) {
@@ -486,9 +494,16 @@ ZoneParts& SharedOrOwn(Sf2GeneratorMemo& memo, ZoneParts Sf2GeneratorMemo::*list
 
 // The slot of the part at `position` of `count` (the list's room made on
 // first use), or nullptr for a position the list does not have.
-ZoneParts::Slot* PartSlot(ZoneParts& parts, std::ptrdiff_t position, std::size_t count) {
+// `generators`: of the zones the parts are made of, for the room of their
+// entries, made once instead of grown (and copied) part by part.
+ZoneParts::Slot* PartSlot(ZoneParts& parts, std::ptrdiff_t position, std::size_t count, std::size_t generators) {
   if (position < 0 || static_cast<std::size_t>(position) >= count) return nullptr;
-  if (parts.slots.size() != count) parts.slots.assign(count, ZoneParts::Slot{});
+  if (parts.slots.size() != count) {
+    parts.slots.assign(count, ZoneParts::Slot{});
+    // About three entries kept per generator (a global zone's are kept with
+    // each zone, and an instrument zone's twice, as they are and clamped).
+    parts.entries.reserve(3 * generators + 4 * count);
+  }
   return &parts.slots[static_cast<std::size_t>(position)];
 }
 
@@ -709,7 +724,7 @@ bool InstrumentPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& mem
                     PartRef& own) {
   const std::ptrdiff_t at = FindSf2RecordIndex(bank.instrumentZones, zone);
   ZoneParts& parts = SharedOrOwn(memo, &Sf2GeneratorMemo::instrumentParts, at);
-  ZoneParts::Slot* slot = PartSlot(parts, at, bank.instrumentZones.size());
+  ZoneParts::Slot* slot = PartSlot(parts, at, bank.instrumentZones.size(), bank.instrumentGenerators.size());
   if (slot == nullptr) return false;
   if (slot->state == ZoneParts::kNotMade) MakeInstrumentPart(ctx, bank, memo, zone, instrument, parts.entries, *slot);
   if (slot->owner != instrument || slot->state != ZoneParts::kKept) return false;
@@ -729,12 +744,33 @@ bool PresetPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, i
   ZoneParts& parts = SharedOrOwn(memo, reached >= 0 ? &Sf2GeneratorMemo::presetZoneParts
                                                     : &Sf2GeneratorMemo::presetGlobalParts, at);
   ZoneParts::Slot* slot =
-      PartSlot(parts, at, reached >= 0 ? bank.presetZones.size() : bank.presets.size());
+      PartSlot(parts, at, reached >= 0 ? bank.presetZones.size() : bank.presets.size(),
+               reached >= 0 ? bank.presetGenerators.size() : 0);
   if (slot == nullptr) return false;
   if (slot->state == ZoneParts::kNotMade)
     MakePresetPart(ctx, bank, memo, preset, instrument, reached >= 0 ? reached : presetZone, parts.entries, *slot);
   if (slot->owner != preset || slot->state == ZoneParts::kUnusable) return false;
   added = slot->state == ZoneParts::kKept ? PartRef{&parts, &slot->kept} : PartRef{};
+  return true;
+}
+
+// What the preset level adds to a question about `instrument` under
+// `preset` (not -1) asked through `presetZone`: false where the flat parts
+// cannot answer.
+bool AddedPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int preset, int instrument,
+               int presetZone, PartRef& added) {
+  Sf2GeneratorMemo::LastAdded& last = memo.lastAdded;
+  const std::array<int, 3> asked{preset, instrument, presetZone};
+  if (last.asked == asked) {
+    added = PartRef{last.kept != nullptr ? last.parts : nullptr, last.kept};
+    return true;
+  }
+  int reached = -2;
+  ResultRecord r = InitResultRecord();
+  if (!ReachedPresetZone(ctx, bank, memo, preset, instrument, presetZone, reached, r) ||
+      !PresetPart(ctx, bank, memo, preset, instrument, presetZone, reached, added))
+    return false;
+  last = {asked, added.parts, added.kept};
   return true;
 }
 
@@ -745,13 +781,8 @@ bool ResolvedParts(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo
                    PartRef& own, PartRef& added) {
   if (asked.level != 'I' || asked.apply != 1 || asked.instrument == -1) return false;
   added = PartRef{};
-  if (asked.preset != -1) {
-    int reached = -2;
-    ResultRecord r = InitResultRecord();
-    if (!ReachedPresetZone(ctx, bank, memo, asked.preset, asked.instrument, asked.presetZone, reached, r))
-      return false;
-    if (!PresetPart(ctx, bank, memo, asked.preset, asked.instrument, asked.presetZone, reached, added)) return false;
-  }
+  if (asked.preset != -1 && !AddedPart(ctx, bank, memo, asked.preset, asked.instrument, asked.presetZone, added))
+    return false;
   return InstrumentPart(ctx, bank, memo, asked.zone, asked.instrument, own);
 }
 
@@ -895,6 +926,24 @@ bool MakePart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, con
   return true;
 }
 
+// Room in the memo's lists for the entries the workers made, made at once
+// instead of grown as they are joined.
+void ReserveJoinedEntries(Sf2GeneratorMemo& memo, const std::vector<PartJob>& jobs,
+                          const std::vector<std::vector<std::size_t>>& madeJobs) {
+  const std::array<ZoneParts Sf2GeneratorMemo::*, 3> lists{
+      &Sf2GeneratorMemo::instrumentParts, &Sf2GeneratorMemo::presetZoneParts, &Sf2GeneratorMemo::presetGlobalParts};
+  std::array<std::size_t, 3> counts{};
+  for (const std::vector<std::size_t>& own : madeJobs)
+    for (const std::size_t j : own) {
+      const ZoneParts::Slot& slot = (memo.*jobs[j].list).slots[jobs[j].position];
+      if (slot.state != ZoneParts::kKept) continue;
+      const auto at = static_cast<std::size_t>(std::find(lists.begin(), lists.end(), jobs[j].list) - lists.begin());
+      counts[at] += slot.kept.count + (at == 0 ? slot.clamped.count : 0);
+    }
+  for (std::size_t at = 0; at < lists.size(); ++at)
+    (memo.*lists[at]).entries.reserve((memo.*lists[at]).entries.size() + counts[at]);
+}
+
 } // namespace
 
 void Sf2GeneratorMemo::MakeAllParts(CallContext& ctx, int workers) {
@@ -920,6 +969,7 @@ void Sf2GeneratorMemo::MakeAllParts(CallContext& ctx, int workers) {
         if (MakePart(here, bank_, *this, jobs[j], made[static_cast<std::size_t>(w)], scratch))
           madeJobs[static_cast<std::size_t>(w)].push_back(j);
   });
+  ReserveJoinedEntries(*this, jobs, madeJobs);
   for (int w = 0; w < workers; ++w)
     for (const std::size_t j : madeJobs[static_cast<std::size_t>(w)]) {
       ZoneParts& parts = this->*jobs[j].list;

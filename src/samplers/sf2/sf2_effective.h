@@ -201,6 +201,15 @@ public:
   ZoneParts presetZoneParts;
   // By preset: what it adds where no zone of it links to the instrument.
   ZoneParts presetGlobalParts;
+  // The last question's preset-level part, by preset, instrument and preset
+  // zone asked for: the questions of a walk over an instrument's zones ask
+  // for one in a row. (A made part never moves.)
+  struct LastAdded {
+    std::array<int, 3> asked{-3, -3, -3};
+    const ZoneParts* parts = nullptr;
+    const KeptTable* kept = nullptr; // nullptr: the preset level adds nothing
+  };
+  LastAdded lastAdded;
   // The table of the global zone numbered partGlobalZone (-1: none yet), for
   // the parts of its instrument's zones.
   Sf2GeneratorList partGlobal;
@@ -249,6 +258,9 @@ public:
   };
   std::vector<PresetReach> presetReach;
   std::vector<ZoneLink> zoneLinks;
+  // The last question answered so, by preset, instrument and preset zone
+  // asked for, with the preset zone reached.
+  std::array<int, 4> lastReach{-3, -3, -3, -3};
   // What the preset level adds, by preset, instrument and preset zone.
   std::map<std::array<int, 3>, std::pair<bool, Sf2GeneratorList>> presetLevels;
   // Key ranges (GetSf2ZoneKeyRange, low and high) by zone, level, preset,
