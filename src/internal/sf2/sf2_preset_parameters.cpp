@@ -61,8 +61,8 @@ public:
   void Place(std::size_t slot, std::size_t position) { slots_[slot] = static_cast<std::int16_t>(position + 1); }
 
 private:
-  static constexpr std::size_t kSlots = 1024;
-  static std::size_t Slot(std::uint64_t hash) { return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15u) >> 54); }
+  static constexpr std::size_t kSlots = 512;
+  static std::size_t Slot(std::uint64_t hash) { return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15u) >> 55); }
   std::array<std::int16_t, kSlots> slots_{};
 };
 
@@ -148,7 +148,8 @@ ResultRecord AddKeyboardZone(CallContext& ctx, const Sf2Bank& bank, int preset, 
     made.all = all != &scratch ? all : nullptr;
     made.counted.reserve(all->size());
     for (const Sf2Modulator& mod : *all)
-      if (mod.status == 99 && IsModulatorConverted(ctx, mod) == 1) made.counted.push_back(Sf2VoiceModulatorMemo::Of(mod));
+      if (mod.status == 99 && IsModulatorConverted(ctx, mod) == 1)
+        made.counted.push_back(Sf2VoiceModulatorMemo::Of(mod));
     if (voiceModulators != nullptr) made.kept = voiceModulators->Add(made.counted);
   }
   Sf2ZoneTableReader table;
