@@ -61,8 +61,8 @@ public:
   void Place(std::size_t slot, std::size_t position) { slots_[slot] = static_cast<std::int16_t>(position + 1); }
 
 private:
-  static constexpr std::size_t kSlots = 1024;
-  static std::size_t Slot(std::uint64_t hash) { return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15u) >> 54); }
+  static constexpr std::size_t kSlots = 512;
+  static std::size_t Slot(std::uint64_t hash) { return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15u) >> 55); }
   std::array<std::int16_t, kSlots> slots_{};
 };
 
@@ -83,6 +83,8 @@ struct Keyboard {
   struct Zone {
     std::array<int, 3> id{};
     Entries generators;
+    std::array<int, 2> cells{}; // of each layer that play it
+    std::size_t list = 0; // in lists
   };
   // A modulator list that zones share (the memo hands out one list for the
   // zones of an instrument without modulators of their own), with its
@@ -94,14 +96,11 @@ struct Keyboard {
     Sf2VoiceModulatorMemo::Range kept{};
     int cells = 0;
   };
-  std::array<std::array<const Entries*, 2>, kKeyboardKeys> cells{}; // null where no zone plays
-  std::vector<std::array<int, 3>> zoneIds; // those of zones, apart for a quick search
-  std::vector<const Sf2ModulatorList*> zoneModulators; // by zone, its list where it is kept (else null)
   SmallIndex zoneIndex, listIndex;
-  std::vector<Zone> zones; // reserved for every cell: the cells' pointers stay put
+  std::vector<Zone> zones; // in the order the walk meets them
   std::vector<List> lists;
   Sf2LayerPairs ownPairs;
-  Sf2LayerPairs* layerPairs = &ownPairs; // its entries reserved for every key, likewise
+  Sf2LayerPairs* layerPairs = &ownPairs;
   // What each source (index, MIDI flag) drives, counted over every cell's
   // modulators once: the ranks of each source start from it. A preset's
   // modulators have a few sources: a short vector beats a map here.
@@ -127,7 +126,7 @@ struct Keyboard {
 // A zone met for the first time in the walk: its entries, and its list
 // among the distinct ones.
 ResultRecord AddKeyboardZone(CallContext& ctx, const Sf2Bank& bank, int preset, const std::array<int, 3>& id,
-                             Keyboard& kb, std::vector<std::size_t>& zoneLists) {
+                             Keyboard& kb) {
   const int inst = id[0], zone = id[1], pz = id[2];
   ResultRecord r = InitResultRecord();
   Sf2ModulatorList scratch;
@@ -148,7 +147,8 @@ ResultRecord AddKeyboardZone(CallContext& ctx, const Sf2Bank& bank, int preset, 
     made.all = all != &scratch ? all : nullptr;
     made.counted.reserve(all->size());
     for (const Sf2Modulator& mod : *all)
-      if (mod.status == 99 && IsModulatorConverted(ctx, mod) == 1) made.counted.push_back(Sf2VoiceModulatorMemo::Of(mod));
+      if (mod.status == 99 && IsModulatorConverted(ctx, mod) == 1)
+        made.counted.push_back(Sf2VoiceModulatorMemo::Of(mod));
     if (voiceModulators != nullptr) made.kept = voiceModulators->Add(made.counted);
   }
   Sf2ZoneTableReader table;
@@ -161,20 +161,18 @@ ResultRecord AddKeyboardZone(CallContext& ctx, const Sf2Bank& bank, int preset, 
   Keyboard::Zone& m = kb.zones.emplace_back();
   m.id = id;
   m.generators = {table.Entry(ctx, 15), table.Entry(ctx, 16), table.Entry(ctx, kSf2OpVelRange)};
-  kb.zoneIds.push_back(id);
-  kb.zoneModulators.push_back(kb.lists[list].all);
-  zoneLists.push_back(list);
+  m.list = list;
   return r;
 }
 
 // What the layer pairs of a zone read of it, where the keyboard's questions
 // about it are theirs: those reach the zone through one preset zone.
 Sf2LayerZone LayerZoneOf(CallContext& ctx, const Sf2Bank& bank, int preset, const Keyboard& kb, std::size_t at) {
-  const std::array<int, 3>& id = kb.zoneIds[at];
+  const std::array<int, 3>& id = kb.zones[at].id;
   Sf2LayerZone z{.instrument = id[0], .zone = id[1]};
   if (Sf2ReachesThroughOneZone(ctx, bank, preset, id[0], -1, id[2])) {
     z.velocities = &kb.zones[at].generators.velocities;
-    z.modulators = kb.zoneModulators[at];
+    z.modulators = kb.lists[kb.zones[at].list].all;
   }
   return z;
 }
@@ -197,10 +195,7 @@ ResultRecord AddKeyboardPairs(CallContext& ctx, const Sf2Bank& bank, int preset,
 ResultRecord BuildKeyboard(CallContext& ctx, const Sf2Bank& bank, const Sf2KeyLayerMaps& maps, Keyboard& kb) {
   const int preset = maps.preset;
   ResultRecord r = InitResultRecord();
-  kb.zones.reserve(2 * kKeyboardKeys);
   kb.layerPairs->entries.clear();
-  kb.layerPairs->entries.reserve(kKeyboardKeys);
-  std::vector<std::size_t> zoneLists; // by zone, its list
   std::vector<std::array<std::int32_t, 4>> pairIds; // those of the layer pairs' entries
   std::array<std::ptrdiff_t, 2> last{-1, -1}; // the zone each layer played at the key below
   std::ptrdiff_t lastPair = -1;
@@ -214,18 +209,19 @@ ResultRecord BuildKeyboard(CallContext& ctx, const Sf2Bank& bank, const Sf2KeyLa
       const std::array<int, 3> id{inst, zone, pz};
       // A key mostly plays the zones of the key below it.
       std::ptrdiff_t at = last[l];
-      if (at < 0 || kb.zoneIds[static_cast<std::size_t>(at)] != id) {
+      if (at < 0 || kb.zones[static_cast<std::size_t>(at)].id != id) {
         std::size_t slot = 0;
-        at = kb.zoneIndex.Find(HashOf(id), [&](std::size_t z) { return kb.zoneIds[z] == id; }, slot);
+        at = kb.zoneIndex.Find(HashOf(id), [&](std::size_t z) { return kb.zones[z].id == id; }, slot);
         if (at < 0) {
-          if (!(r = AddKeyboardZone(ctx, bank, preset, id, kb, zoneLists)).ok()) return r;
+          if (!(r = AddKeyboardZone(ctx, bank, preset, id, kb)).ok()) return r;
           at = static_cast<std::ptrdiff_t>(kb.zones.size() - 1);
           kb.zoneIndex.Place(slot, kb.zones.size() - 1);
         }
       }
       last[l] = at;
-      ++kb.lists[zoneLists[static_cast<std::size_t>(at)]].cells;
-      kb.cells[static_cast<std::size_t>(k)][l] = &kb.zones[static_cast<std::size_t>(at)].generators;
+      Keyboard::Zone& played = kb.zones[static_cast<std::size_t>(at)];
+      ++kb.lists[played.list].cells;
+      ++played.cells[l];
     }
     const int i0 = maps.instrument[key][0], z0 = maps.zone[key][0];
     const int i1 = maps.instrument[key][1], z1 = maps.zone[key][1];
@@ -342,49 +338,55 @@ struct Averages {
   std::array<std::int32_t, 2> lows{0, 0}, highs{127, 127};
 };
 
+// Over every cell of the keyboard, a cell without a zone counting as one
+// without sends over all velocities: each zone adds its entries once,
+// times the cells it plays.
 Averages AverageVelocityAndEffects(const Keyboard& kb) {
   Averages out;
-  // At most one send a cell: room on the stack for all of them.
-  struct Sends {
-    std::array<std::int32_t, 2 * kKeyboardKeys> values{};
-    std::size_t count = 0;
-    bool empty() const { return count == 0; }
-    void push_back(std::int32_t v) { values[count++] = v; }
-    const std::int32_t* begin() const { return values.data(); }
-    const std::int32_t* end() const { return values.data() + count; }
-  };
-  std::array<Sends, 2> sends;
   std::array<bool, 2> allSet{true, true};
+  std::array<bool, 2> anySend{false, false};
+  std::array<std::int32_t, 2> sendLow{}, sendHigh{};
+  std::array<std::int64_t, 2> sendSums{};
   std::array<std::array<std::int64_t, 3>, 2> sums{}; // low, high, width
   std::array<std::int32_t, 2> minLow{127, 127}, maxHigh{0, 0};
-  for (const auto& key : kb.cells)
+  std::array<int, 2> played{}; // cells of each layer with a zone
+  for (const Keyboard::Zone& z : kb.zones) {
+    const int cells = z.cells[0] + z.cells[1];
+    if (cells == 0) continue;
+    for (std::size_t s = 0; s < 2; ++s) {
+      const Sf2Generator& send = s == 0 ? z.generators.chorus : z.generators.reverb;
+      if (send.number == -1) {
+        allSet[s] = false;
+        continue;
+      }
+      sendLow[s] = anySend[s] ? std::min(sendLow[s], send.amount) : send.amount;
+      sendHigh[s] = anySend[s] ? std::max(sendHigh[s], send.amount) : send.amount;
+      anySend[s] = true;
+      sendSums[s] += static_cast<std::int64_t>(send.amount) * cells;
+    }
+    const std::int32_t low = z.generators.velocities.amount, high = z.generators.velocities.amount2;
     for (std::size_t l = 0; l < 2; ++l) {
-      std::int32_t low = 0, high = 127;
-      const Keyboard::Entries* g = key[l];
-      for (std::size_t s = 0; s < 2; ++s) {
-        const Sf2Generator* send = g != nullptr ? (s == 0 ? &g->chorus : &g->reverb) : nullptr;
-        if (send == nullptr || send->number == -1)
-          allSet[s] = false;
-        else
-          sends[s].push_back(send->amount);
-      }
-      if (g != nullptr) {
-        low = g->velocities.amount;
-        high = g->velocities.amount2;
-      }
-      sums[l][0] += low;
-      sums[l][1] += high;
-      sums[l][2] += high - low;
+      if (z.cells[l] == 0) continue;
+      played[l] += z.cells[l];
+      sums[l][0] += static_cast<std::int64_t>(low) * z.cells[l];
+      sums[l][1] += static_cast<std::int64_t>(high) * z.cells[l];
+      sums[l][2] += static_cast<std::int64_t>(high - low) * z.cells[l];
       minLow[l] = std::min(minLow[l], low);
       maxHigh[l] = std::max(maxHigh[l], high);
     }
+  }
+  for (std::size_t l = 0; l < 2; ++l) {
+    const int empty = kKeyboardKeys - played[l];
+    if (empty == 0) continue;
+    allSet = {false, false};
+    sums[l][1] += 127 * empty;
+    sums[l][2] += 127 * empty;
+    minLow[l] = std::min(minLow[l], 0);
+    maxHigh[l] = 127;
+  }
   for (std::size_t s = 0; s < 2; ++s) {
-    if (!allSet[s] || sends[s].empty()) continue;
-    const auto [lo, hi] = std::minmax_element(sends[s].begin(), sends[s].end());
-    if (*hi - *lo > 200) continue;
-    std::int64_t sum = 0;
-    for (const std::int32_t v : sends[s]) sum += v;
-    out.sends[s] = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum / (2 * kKeyboardKeys), 0, 1000));
+    if (!allSet[s] || !anySend[s] || sendHigh[s] - sendLow[s] > 200) continue;
+    out.sends[s] = static_cast<std::int32_t>(std::clamp<std::int64_t>(sendSums[s] / (2 * kKeyboardKeys), 0, 1000));
   }
   for (std::size_t l = 0; l < 2; ++l) {
     std::int32_t low = static_cast<std::int32_t>(std::clamp<std::int64_t>(sums[l][0] / kKeyboardKeys, 0, 127));

@@ -6,7 +6,9 @@ namespace qorv {
 
 Sf2VoiceModulatorMemo::Sf2VoiceModulatorMemo(CallContext& ctx, const Sf2Bank& bank, Sf2VoiceModulatorMemo* shared)
     : bank_(bank), ctx_(ctx), outer_(ctx.sf2VoiceModulators), shared_(shared) {
-  if (shared == nullptr) index_.reserve(bank.instrumentZones.size() + bank.presetZones.size());
+  // About a key a voice: a preset plays most instrument zones once, some
+  // through several of its zones or several presets.
+  if (shared == nullptr) index_.reserve(2 * (bank.instrumentZones.size() + bank.presetZones.size()));
   ctx.sf2VoiceModulators = this;
 }
 Sf2VoiceModulatorMemo::~Sf2VoiceModulatorMemo() { ctx_.sf2VoiceModulators = outer_; }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
+#include <vector>
 
 #include "samplers/sf2/sf2_effective.h"
 #include "samplers/sf2/sf2_generator_rules.h"
@@ -114,10 +116,25 @@ ResultRecord FindSf2VelocityLayerPairsOf(CallContext& ctx, const Sf2Bank& bank, 
   if (mb == nullptr &&
       (mb = ViewSf2ZoneModulators(ctx, bank, scratchB, layerB.zone, preset, layerB.instrument, 1, -1, r)) == nullptr)
     return r;
+  // The second zone's layer modulators, picked out once for every one of the first's.
+  std::array<const Sf2Modulator*, 16> few;
+  std::vector<const Sf2Modulator*> many;
+  std::span<const Sf2Modulator* const> layersB;
+  std::size_t count = 0;
+  for (const Sf2Modulator& b : *mb)
+    if (LayerModulator(b)) {
+      if (count == few.size()) many.assign(few.begin(), few.end());
+      if (count < few.size()) few[count] = &b;
+      else many.push_back(&b);
+      ++count;
+    }
+  layersB = count <= few.size() ? std::span<const Sf2Modulator* const>(few.data(), count)
+                                : std::span<const Sf2Modulator* const>(many);
   for (const Sf2Modulator& a : *ma) {
     if (!LayerModulator(a)) continue;
-    for (const Sf2Modulator& b : *mb) {
-      if (!LayerModulator(b) || a.source.index != b.source.index || a.source.midiCc != b.source.midiCc) continue;
+    for (const Sf2Modulator* layerB : layersB) {
+      const Sf2Modulator& b = *layerB;
+      if (a.source.index != b.source.index || a.source.midiCc != b.source.midiCc) continue;
       int kind = 0;
       int side = 0;
       if (lowA > highB || lowB > highA) {
