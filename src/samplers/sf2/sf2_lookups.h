@@ -52,6 +52,10 @@ const Sf2GeneratorList& Sf2DefaultGeneratorTable(CallContext& ctx, int rules);
 // out-of-range amounts into range; form 'E' gives display units.
 ResultRecord GetSf2ZoneGenerators(CallContext& ctx, Sf2GeneratorList& table, const Sf2Bank& bank, int zone,
                                   char level, char form, int clamp);
+// The entries that table (form 'I') holds for `ops`, into `entries` (as
+// many), without the table; failures as it fails.
+ResultRecord GetSf2ZoneGeneratorEntries(CallContext& ctx, const Sf2Bank& bank, int zone, char level, int clamp,
+                                        std::span<const int> ops, std::span<Sf2Generator> entries);
 ResultRecord GetSf2ZoneSample(CallContext& ctx, Sf2Sample& out, const Sf2Bank& bank, int zone);
 // The same in place, without a copy of the record: nullptr with `r` the failure.
 const Sf2Sample* FindSf2ZoneSample(const Sf2Bank& bank, int zone, ResultRecord& r);
