@@ -246,6 +246,9 @@ ResultRecord GatherSf2SampleRefs(CallContext& ctx, const Sf2Bank* bank, Sf2Sampl
         if (!each[i].result.ok()) queue.StopAfter(i);
       }
   });
+  std::size_t gathered = 1; // the blank first entry
+  for (const PresetRefs& p : each) gathered += p.refs.size();
+  list.reserve(list.size() + gathered);
   for (const PresetRefs& p : each) {
     for (const std::ptrdiff_t at : p.used)
       if (at >= 0) marked[static_cast<std::size_t>(at)] = 1;
