@@ -712,9 +712,12 @@ ResultRecord TranslateSf2Presets(CallContext& ctx, const Sf2Bank& bank, std::vec
   }
   int position = 0;
   // A stereo zone makes two voices, a zone reached through several preset
-  // zones more: room for about that many, so that each preset's voices are
-  // made in their place without the list moving again and again.
-  voices.reserve(2 * (bank.instrumentZones.size() + bank.presetZones.size()));
+  // zones more (a preset at most two per key): room for about that many, so
+  // that each preset's voices are made in their place without the list
+  // moving again and again.
+  constexpr std::size_t kMostPresetVoices = 2 * (kLastKey - kFirstKey + 1);
+  voices.reserve(std::min(2 * (bank.instrumentZones.size() + bank.presetZones.size()),
+                          kMostPresetVoices * bank.presets.size()));
   for (const Sf2Preset& p : bank.presets) {
     PresetNode node = NewPresetNode(ctx);
     node.preset = NewInternalPreset(ctx);

@@ -174,6 +174,37 @@ ResultRecord MakeSf2ZoneGeneratorsOnDefaults(CallContext& ctx, Sf2GeneratorList&
   return r;
 }
 
+ResultRecord GetSf2ZoneGeneratorEntries(CallContext& ctx, const Sf2Bank& bank, int zone, char level, int clamp,
+                                        std::span<const int> ops, std::span<Sf2Generator> entries) {
+  std::span<const Sf2Generator> own;
+  ResultRecord r = ZoneGenerators(bank, zone, level, own);
+  if (!r.ok()) return r;
+  const int rules = Sf2RuleLevel(level);
+  const Sf2GeneratorList& base = Sf2DefaultGeneratorTable(ctx, rules);
+  for (std::size_t k = 0; k < ops.size() && k < entries.size(); ++k) {
+    const int op = ops[k];
+    Sf2Generator& e = entries[k];
+    // Where the table would not hold the operator at its place, it is made.
+    if (op < 0 || op >= kSf2OperatorCount || static_cast<std::size_t>(op) >= base.size() ||
+        base[static_cast<std::size_t>(op)].op != op) {
+      Sf2GeneratorList table;
+      if (!(r = GetSf2ZoneGenerators(ctx, table, bank, zone, level, 'I', clamp)).ok()) return r;
+      if (!(r = FindSf2Generator(ctx, table, op, e)).ok()) return r;
+      continue;
+    }
+    e = base[static_cast<std::size_t>(op)];
+    // The later of two with the operator, as the table keeps it.
+    for (auto g = own.rbegin(); g != own.rend(); ++g)
+      if (g->status != 1 && g->op == op) {
+        e = *g;
+        if (e.number == -1) (void)ApplySf2GeneratorRules(ctx, e, nullptr, RuleDefault, rules); // never fails
+        break;
+      }
+    if (clamp == 1 && e.status == 2) ClampSf2Generator(e, rules);
+  }
+  return r;
+}
+
 const Sf2Sample* FindSf2ZoneSample(const Sf2Bank& bank, int zone, ResultRecord& r) {
   Sf2Generator id;
   if (!(r = ZoneLink(id, bank, zone, 'I', kSf2OpSampleId)).ok()) return nullptr;

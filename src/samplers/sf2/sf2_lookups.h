@@ -59,6 +59,10 @@ ResultRecord GetSf2ZoneGenerators(CallContext& ctx, Sf2GeneratorList& table, con
 // differ from the defaults. A failure leaves `table` as it was.
 ResultRecord MakeSf2ZoneGeneratorsOnDefaults(CallContext& ctx, Sf2GeneratorList& table, const Sf2Bank& bank,
                                              int zone, char level, std::uint64_t& changed);
+// The entries that table (form 'I') holds for `ops`, into `entries` (as
+// many), without the table; failures as it fails.
+ResultRecord GetSf2ZoneGeneratorEntries(CallContext& ctx, const Sf2Bank& bank, int zone, char level, int clamp,
+                                        std::span<const int> ops, std::span<Sf2Generator> entries);
 ResultRecord GetSf2ZoneSample(CallContext& ctx, Sf2Sample& out, const Sf2Bank& bank, int zone);
 // The same in place, without a copy of the record: nullptr with `r` the failure.
 const Sf2Sample* FindSf2ZoneSample(const Sf2Bank& bank, int zone, ResultRecord& r);

@@ -1,6 +1,7 @@
 #include "samplers/sf2/sf2_sample_refs.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <span>
 #include <vector>
@@ -122,14 +123,14 @@ ResultRecord CollectSf2SampleZoneUsage(CallContext& ctx, const Sf2Bank* bank, in
   }
   std::unordered_map<int, std::size_t> index;
   for (std::size_t i = usage.size(); i-- > 0;) index[usage[i].sample] = i;
-  Sf2GeneratorList table;
+  // Two entries of each zone's table, without the table.
+  const std::array<int, 2> ops{kSf2OpSampleId, kSf2OpSampleModes};
+  std::array<Sf2Generator, 2> entries;
   for (const Sf2Zone& z : bank->instrumentZones) {
     if (z.status != 99 || z.isGlobal == 1) continue;
-    ResultRecord r = GetSf2ZoneGenerators(ctx, table, *bank, z.number, 'I', 'I', 1);
-    if (!r.ok()) return r;
-    Sf2Generator sampleId, sampleModes;
-    if (!(r = FindSf2Generator(ctx, table, kSf2OpSampleId, sampleId)).ok()) return r;
-    if (!(r = FindSf2Generator(ctx, table, kSf2OpSampleModes, sampleModes)).ok()) return r;
+    if (ResultRecord r = GetSf2ZoneGeneratorEntries(ctx, *bank, z.number, 'I', 1, ops, entries); !r.ok()) return r;
+    const Sf2Generator& sampleId = entries[0];
+    const Sf2Generator& sampleModes = entries[1];
     const int id = sampleId.amount;
     if (mode == 1 && id != sample) continue;
     auto found = index.find(id);
@@ -245,6 +246,9 @@ ResultRecord GatherSf2SampleRefs(CallContext& ctx, const Sf2Bank* bank, Sf2Sampl
         if (!each[i].result.ok()) queue.StopAfter(i);
       }
   });
+  std::size_t gathered = 1; // the blank first entry
+  for (const PresetRefs& p : each) gathered += p.refs.size();
+  list.reserve(list.size() + gathered);
   for (const PresetRefs& p : each) {
     for (const std::ptrdiff_t at : p.used)
       if (at >= 0) marked[static_cast<std::size_t>(at)] = 1;

@@ -1085,6 +1085,64 @@ TEST_F(Navigation, ItemListsAndOrders) {
   EXPECT_EQ(count, 1);
 }
 
+// A zone's entries read without its table are the table's: odd zones (an
+// operator twice, an entry out of range, an ignored entry, one standing for
+// the default, none at all, a missing or invalid zone), every operator, both
+// levels, clamped or not, failures alike.
+TEST_F(Navigation, AZonesEntriesWithoutItsTableAreTheTables) {
+  const int s = b.Sample("S", 100, 10, 90);
+  b.Instrument("I");
+  b.InstrumentZone({{kSf2OpPan, 200}});
+  b.InstrumentZone({{kSf2OpCoarseTune, 3}, {kSf2OpCoarseTune, -7}, {kSf2OpSampleModes, 3}, {kSf2OpSampleId, s}});
+  b.InstrumentZone({{kSf2OpInitialAttenuation, 5000}, {kSf2OpScaleTuning, 40}, {kSf2OpFineTune, 5},
+                    {kSf2OpFineTune, -9}, {kSf2OpSampleId, s}});
+  b.InstrumentZone({{kSf2OpSampleId, s}});
+  b.InstrumentZone({{kSf2OpSampleModes, 1}, {kSf2OpSampleId, s}});
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpCoarseTune, 100}, {kSf2OpInstrument, 0}});
+  b.Finish(ctx);
+  // Out of range, ignored, standing for the default.
+  b.bank.instrumentGenerators[5].status = 2;
+  b.bank.instrumentGenerators[2].status = 1;
+  b.bank.instrumentGenerators[6].number = -1;
+  b.bank.presetGenerators[0].status = 2;
+  b.bank.instrumentZones[4].status = 7;
+  std::vector<int> ops;
+  for (int op = 0; op < kSf2OperatorCount; ++op) ops.push_back(op);
+  struct Case {
+    char level;
+    int zone;
+  };
+  const Case cases[] = {{'I', 0}, {'I', 1}, {'I', 2}, {'I', 3}, {'I', 4}, {'I', 9}, {'P', 0}, {'P', 9}};
+  for (const Case& c : cases)
+    for (const int clamp : {0, 1}) {
+      Sf2GeneratorList table;
+      const ResultRecord whole = GetSf2ZoneGenerators(ctx, table, b.bank, c.zone, c.level, 'I', clamp);
+      std::vector<Sf2Generator> entries(ops.size());
+      const ResultRecord read = GetSf2ZoneGeneratorEntries(ctx, b.bank, c.zone, c.level, clamp, ops, entries);
+      ASSERT_EQ(read.code, whole.code) << c.level << c.zone;
+      EXPECT_EQ(read.text, whole.text);
+      if (!whole.ok()) continue;
+      for (std::size_t k = 0; k < ops.size(); ++k) {
+        Sf2Generator t;
+        ASSERT_TRUE(FindSf2Generator(ctx, table, ops[k], t).ok());
+        const Sf2Generator& e = entries[k];
+        EXPECT_TRUE(e.number == t.number && e.status == t.status && e.op == t.op && e.amount == t.amount &&
+                    e.amount2 == t.amount2 && e.value == t.value)
+            << c.level << c.zone << " clamp " << clamp << " op " << ops[k];
+      }
+      // An operator a table does not hold fails as the look-up in the table.
+      for (const int op : {-1, kSf2OperatorCount}) {
+        Sf2Generator t, e;
+        const ResultRecord inTable = FindSf2Generator(ctx, table, op, t);
+        const ResultRecord without = GetSf2ZoneGeneratorEntries(ctx, b.bank, c.zone, c.level, clamp,
+                                                                std::span<const int>(&op, 1), std::span(&e, 1));
+        EXPECT_EQ(without.code, inTable.code) << op;
+        EXPECT_EQ(without.text, inTable.text) << op;
+      }
+    }
+}
+
 // Many zones of one instrument: repeats among the first items found and
 // among the later ones, after the first forty, all kept once each, in the
 // order the zones first name them.
