@@ -89,6 +89,10 @@ struct VoiceScratch {
   const Sf2Instrument* linked = nullptr;
   std::array<int, 3> reachAsked{-1, -1, -1}; // preset, instrument, preset zone; preset -1: none yet
   bool reaches = false;
+  // Whether the last voice's preset sends its effects from its voices (its
+  // second control table's first entry 0).
+  const InternalPreset* controlsOf = nullptr;
+  bool voiceEffects = false;
 };
 
 // The modulators the conversion counts, sorted out once per zone: each
@@ -409,9 +413,13 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   par[27] = static_cast<std::int32_t>(C(33));
   par[28] = stereo ? 0 : static_cast<std::int32_t>(P(17) / 5);
   if (Prefs().FxToVoiceConversion == 1) {
-    ControlTable second{};
-    UnpackPresetControlTable(ctx, preset, nullptr, &second);
-    if (second[0] == 0) {
+    if (scratch.controlsOf != &preset) {
+      ControlTable second{};
+      UnpackPresetControlTable(ctx, preset, nullptr, &second);
+      scratch.controlsOf = &preset;
+      scratch.voiceEffects = second[0] == 0;
+    }
+    if (scratch.voiceEffects) {
       par[29] = P(15) > 0 ? 1 : 0;
       par[30] = static_cast<std::int32_t>(P(15) * 50 / 1000);
     }
