@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <optional>
 #include <map>
 #include <cstdlib>
@@ -81,6 +82,17 @@ struct VoiceScratch {
   Sf2GeneratorList plain;
   Sf2ModulatorList mods;
   std::vector<Counted> counted;
+  // What the last voice's preset zone gave: the instrument it links to, and
+  // whether the question of the bounds reaches that instrument through it.
+  // A preset's voices come in runs of one preset zone.
+  std::int32_t linkZone = -1;
+  const Sf2Instrument* linked = nullptr;
+  std::array<int, 3> reachAsked{-1, -1, -1}; // preset, instrument, preset zone; preset -1: none yet
+  bool reaches = false;
+  // Whether the last voice's preset sends its effects from its voices (its
+  // second control table's first entry 0).
+  const InternalPreset* controlsOf = nullptr;
+  bool voiceEffects = false;
 };
 
 // The modulators the conversion counts, sorted out once per zone: each
@@ -258,11 +270,16 @@ void FillEnvelopeParameters(CallContext& ctx, const Sf2GeneratorList& plain, Int
 // The instrument's name cut to leave room for "_<number>": as "%s_%d"
 // formats it (the name up to a NUL), without a format per voice.
 void SetVoiceName(const std::string& instrumentName, InternalVoice& voice) {
-  const std::size_t keep = static_cast<std::size_t>(std::max(29 - Digits(voice.number), 0));
-  const std::string_view name(instrumentName.c_str());
-  voice.name.assign(name.substr(0, keep));
-  voice.name += '_';
-  voice.name += std::to_string(voice.number);
+  const std::int32_t digits = Digits(voice.number);
+  const std::size_t keep = static_cast<std::size_t>(std::max(29 - digits, 0));
+  const std::string_view name = std::string_view(instrumentName.c_str()).substr(0, keep);
+  // Made at its length at once: the name grown piece by piece was copied again.
+  std::array<char, 16> number{};
+  const auto made = std::to_chars(number.data(), number.data() + number.size(), voice.number);
+  voice.name.resize(name.size() + 1 + static_cast<std::size_t>(made.ptr - number.data()));
+  char* out = std::copy(name.begin(), name.end(), voice.name.data());
+  *out++ = '_';
+  std::copy(number.data(), made.ptr, out);
 }
 
 // The sample numbered `number` in place; nullptr with r the failure FindSf2Sample reports.
@@ -273,6 +290,31 @@ const Sf2Sample* SampleNumbered(CallContext& ctx, const Sf2Bank& bank, std::int3
     r = FindSf2Sample(ctx, bank.samples, number, none);
   }
   return found;
+}
+
+// The instrument preset zone `pz` links to (FindSf2ZoneInstrument), kept
+// from the voice before where it is the same zone.
+const Sf2Instrument* LinkedInstrument(const Sf2Bank& bank, std::int32_t pz, VoiceScratch& scratch, ResultRecord& r) {
+  if (scratch.linkZone == pz && scratch.linked != nullptr) {
+    r = InitResultRecord();
+    return scratch.linked;
+  }
+  const Sf2Instrument* linked = FindSf2ZoneInstrument(bank, pz, r);
+  if (linked != nullptr) {
+    scratch.linkZone = pz;
+    scratch.linked = linked;
+  }
+  return linked;
+}
+
+// Sf2ReachesThroughOneZone for the first preset zone linking to the
+// instrument, kept from the voice before where it asked the same.
+bool ReachesThroughZone(CallContext& ctx, const Sf2Bank& bank, int p, int inst, int pz, VoiceScratch& scratch) {
+  if (const std::array<int, 3> asked{p, inst, pz}; asked != scratch.reachAsked) {
+    scratch.reaches = Sf2ReachesThroughOneZone(ctx, bank, p, inst, pz, -1);
+    scratch.reachAsked = asked;
+  }
+  return scratch.reaches;
 }
 
 ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPreset& preset, const SampleIndex& index,
@@ -325,7 +367,7 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
     if (stereo && sample.sampleType != 2) rightChannel = partner->number;
   }
   voice.status = kItemValid;
-  const Sf2Instrument* linked = FindSf2ZoneInstrument(bank, pz, r);
+  const Sf2Instrument* linked = LinkedInstrument(bank, pz, scratch, r);
   if (linked == nullptr) return r;
   const Sf2Instrument& instrument = *linked;
   if (instrument.status != 99) {
@@ -371,9 +413,13 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   par[27] = static_cast<std::int32_t>(C(33));
   par[28] = stereo ? 0 : static_cast<std::int32_t>(P(17) / 5);
   if (Prefs().FxToVoiceConversion == 1) {
-    ControlTable second{};
-    UnpackPresetControlTable(ctx, preset, nullptr, &second);
-    if (second[0] == 0) {
+    if (scratch.controlsOf != &preset) {
+      ControlTable second{};
+      UnpackPresetControlTable(ctx, preset, nullptr, &second);
+      scratch.controlsOf = &preset;
+      scratch.voiceEffects = second[0] == 0;
+    }
+    if (scratch.voiceEffects) {
       par[29] = P(15) > 0 ? 1 : 0;
       par[30] = static_cast<std::int32_t>(P(15) * 50 / 1000);
     }
@@ -410,7 +456,7 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   // The zone's bounds read from its table made above where the question of
   // the bounds (the first preset zone linking to the instrument) reaches it
   // through the same preset zone, as it mostly does.
-  if (Sf2ReachesThroughOneZone(ctx, bank, p, inst, pz, -1))
+  if (ReachesThroughZone(ctx, bank, p, inst, pz, scratch))
     GetZoneSampleBoundsFrom(ctx, plain, *found, &voice.ownSample, &changed);
   else if (!(r = GetZoneSampleBounds(ctx, bank, *found, p, inst, iz, &voice.ownSample, &changed)).ok())
     return r;

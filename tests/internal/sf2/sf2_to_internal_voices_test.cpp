@@ -88,6 +88,31 @@ TEST_F(Sf2Voices, VelocitySensitivitiesReadTheirOwnDestinations) {
   }
 }
 
+// With effects converted to the voices, each voice takes its own zone's
+// chorus send under its own preset.
+TEST_F(Sf2Voices, EachVoiceTakesItsOwnChorusSend) {
+  Prefs().FxToVoiceConversion = 1;
+  b.Sample("S", 1000, 0, 500);
+  b.Instrument("Wet");
+  b.InstrumentZone({{kSf2OpChorusEffectsSend, 500}, {kSf2OpSampleId, 0}});
+  b.Instrument("Dry");
+  b.InstrumentZone({{kSf2OpSampleId, 0}});
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpKeyRange, 0, 63}, {kSf2OpInstrument, 0}});
+  b.PresetZone({{kSf2OpKeyRange, 64, 127}, {kSf2OpInstrument, 1}});
+  b.Preset("Q", 1);
+  b.PresetZone({{kSf2OpChorusEffectsSend, 200}, {kSf2OpInstrument, 1}});
+  const InternalBank bank = Translate();
+  ASSERT_EQ(bank.voices.size(), 3u);
+  const std::pair<std::int32_t, std::int32_t> expected[] = {{1, 25}, {0, 0}, {1, 10}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(bank.voices[i].parameters[29], expected[i].first) << i;
+    EXPECT_EQ(bank.voices[i].parameters[30], expected[i].second) << i;
+  }
+  Prefs().FxToVoiceConversion = 0;
+  for (const InternalVoice& v : Translate().voices) EXPECT_EQ(v.parameters[29] + v.parameters[30], 0);
+}
+
 // A voice finds its internal sample wherever its source lies in the bank:
 // a large bank of which only a few samples are played keeps the rest out
 // of the internal list.
