@@ -55,6 +55,17 @@ class ByteReader {
     if (!Fits(off, len)) return {};
     return bytes_.subspan(off, len);
   }
+  // out.size() little-endian 16-bit signed fields from off, each as a T, the
+  // range checked once; all 0 when it crosses the end.
+  template <typename T> void GetLeI16s(std::size_t off, std::span<T> out) {
+    if (out.size() > bytes_.size() / 2 || !Fits(off, out.size() * 2)) {
+      overrun_ = true;
+      std::fill(out.begin(), out.end(), T{});
+      return;
+    }
+    const std::uint8_t* const from = At(off);
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<T>(qorv::GetLeI16(from + 2 * i));
+  }
   // A reader of a sub-range with an overrun state of its own.
   ByteReader SubReader(std::size_t off, std::size_t len) { return ByteReader(Sub(off, len)); }
 
@@ -133,6 +144,16 @@ class ByteWriter {
   QORV_UNCOVERED std::span<std::uint8_t> Sub(std::size_t off, std::size_t len) {
     if (!Fits(off, len)) return {};
     return bytes_.subspan(off, len);
+  }
+  // The values as little-endian 16-bit fields from off, the range checked
+  // once; nothing is written when it crosses the end.
+  void PutLe16s(std::size_t off, std::span<const std::int16_t> values) {
+    if (values.size() > bytes_.size() / 2 || !Fits(off, values.size() * 2)) {
+      overrun_ = true;
+      return;
+    }
+    std::uint8_t* const to = At(off);
+    for (std::size_t i = 0; i < values.size(); ++i) qorv::PutLe16(to + 2 * i, static_cast<std::uint16_t>(values[i]));
   }
 
   // ---- Sequential, from the write position ------------------------------------

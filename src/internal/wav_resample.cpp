@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -56,13 +55,33 @@ struct Interpolation {
 };
 
 // The points of source data bytes blockStart..blockEnd - 1 (whole frames),
-// read from them at `points`.
+// read from them at `points`, each converted once for the frames that ask it.
 struct BlockView {
-  const std::int16_t* points;
+  const double* points;
   std::uint64_t blockStart, blockEnd;
 };
 
 constexpr std::uint64_t kNoneWanted = ~std::uint64_t{0};
+
+// The blocks of a thread's resamplings, kept from one file to the next (at
+// most a few blocks' worth): fresh memory would cost its page faults again
+// for every file of a bank.
+struct ResampleBlocks {
+  std::vector<std::uint8_t> source, output;
+  std::vector<double> points;
+  std::vector<std::int16_t> made;
+};
+
+ResampleBlocks& ThreadBlocks() {
+  thread_local ResampleBlocks blocks;
+  return blocks;
+}
+
+template <typename T>
+T* AtLeast(std::vector<T>& buffer, std::size_t size) {
+  if (buffer.size() < size) buffer.resize(size);
+  return buffer.data();
+}
 
 // The output frames whose source frames the block holds, up to a full
 // output block; returns the source byte to read on to, or kNoneWanted when
@@ -70,23 +89,42 @@ constexpr std::uint64_t kNoneWanted = ~std::uint64_t{0};
 // frame comes from its position alone, so that nothing but p carries from
 // frame to frame, and the channel count is fixed.
 template <std::uint32_t Channels>
-std::uint64_t InterpolateFrames(Interpolation& st, const BlockView& view, std::span<std::uint8_t> output) {
+std::uint64_t InterpolateFrames(Interpolation& st, const BlockView& view, std::span<std::int16_t> output) {
   constexpr std::uint32_t frameSize = 2 * Channels;
-  // Locals throughout: the byte stores could otherwise reach any of the fields.
+  // Locals throughout: the fields are read once and written back at the end.
   const std::uint64_t last = st.S - 1;
-  const std::uint32_t T = st.T;
   const double step = st.step;
-  const std::int16_t* const from = view.points;
+  const double* const from = view.points;
   const std::uint64_t firstFrame = view.blockStart / frameSize, endFrame = view.blockEnd / frameSize;
-  ByteWriter to(output);
-  const std::size_t size = output.size();
-  double p = st.p;
-  std::uint32_t j = st.j;
   std::size_t at = st.at;
+  // The rest of the output block's points; it holds whole frames.
+  const std::span<std::int16_t> room = output.subspan(std::min(at / 2, output.size()));
+  std::int16_t* const out = room.data();
+  const std::uint32_t frames = static_cast<std::uint32_t>(std::min<std::uint64_t>(room.size() / Channels, st.T - st.j));
+  double p = st.p;
   const std::array<double, 2> held = st.held;
   std::uint64_t wanted = kNoneWanted;
-  while (j < T) {
-    const auto below = static_cast<std::uint64_t>(p); // p >= 0: its floor
+  std::uint32_t n = 0;
+  // Frames whose pair lies in the block short of the source's last frame
+  // need neither the kept frame nor the clamp to the last one.
+  const std::uint64_t innerEnd = std::min(last, endFrame);
+  for (; n < frames; ++n) {
+    // p >= 0 and below 2^32: its floor, through the signed conversions the
+    // processor has.
+    const auto whole = static_cast<std::int64_t>(p);
+    const auto below = static_cast<std::uint64_t>(whole);
+    const double fraction = p - static_cast<double>(whole);
+    std::int16_t* const frame = out + static_cast<std::size_t>(n) * Channels;
+    if (below >= firstFrame && below + 1 < innerEnd) {
+      const double* const pair = from + (below - firstFrame) * Channels;
+      for (std::uint32_t c = 0; c < Channels; ++c) {
+        const double a = pair[c], v = pair[Channels + c];
+        const double value = a + fraction * (v - a);
+        frame[c] = static_cast<std::int16_t>(static_cast<int>(value));
+      }
+      p += step;
+      continue;
+    }
     const std::uint64_t prev = std::min(below, last), next = std::min(below + 1, last);
     if (next >= endFrame) {
       // The later frame lies behind the block: the earlier one, when the block
@@ -97,23 +135,19 @@ std::uint64_t InterpolateFrames(Interpolation& st, const BlockView& view, std::s
       wanted = (prev < endFrame ? next : prev) * frameSize;
       break;
     }
-    const double fraction = p - static_cast<double>(below);
     for (std::uint32_t c = 0; c < Channels; ++c) {
       // Before the block only the frame kept from the last one can be asked.
       const double a = prev >= firstFrame ? from[(prev - firstFrame) * Channels + c] : held[c];
       const double v = from[(next - firstFrame) * Channels + c];
       // Between a and v, so inside 16 bits: the conversion truncates toward zero.
       const double value = a + fraction * (v - a);
-      to.PutLe16(at + 2 * c, static_cast<std::uint16_t>(static_cast<std::int16_t>(static_cast<int>(value))));
+      frame[c] = static_cast<std::int16_t>(static_cast<int>(value));
     }
-    at += frameSize;
     p += step;
-    ++j;
-    if (at == size) break;
   }
   st.p = p;
-  st.j = j;
-  st.at = at;
+  st.j += n;
+  st.at = at + static_cast<std::size_t>(n) * frameSize;
   return wanted;
 }
 
@@ -175,14 +209,14 @@ ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavF
   WavSourceFile in(ctx, kResampleSource, noun, sourceName);
   if (r.ok()) r = in.Open(source.path, source.dataStart);
 
-  // Blocks no larger than the data they hold, and not cleared: only bytes
-  // read or made are used.
+  // Blocks no larger than the data they hold, in the thread's buffers, which
+  // are not cleared: only bytes read or made are used.
   const std::size_t blockSize = std::min(sourceLength, kWavBlockSize);
-  const auto block = std::make_unique_for_overwrite<std::uint8_t[]>(blockSize);
+  ResampleBlocks& blocks = ThreadBlocks();
+  std::uint8_t* const block = AtLeast(blocks.source, blockSize);
   const std::uint64_t targetLength = static_cast<std::uint64_t>(T) * frameSize;
   const std::size_t outputSize = static_cast<std::size_t>(std::min<std::uint64_t>(targetLength, kWavBlockSize));
-  const auto outputBytes = std::make_unique_for_overwrite<std::uint8_t[]>(outputSize);
-  const std::span<std::uint8_t> output(outputBytes.get(), outputSize);
+  const std::span<std::uint8_t> output(AtLeast(blocks.output, outputSize), outputSize);
   std::uint64_t blockStart = 0; // source data byte of block[0]
   std::uint32_t blockLength = 0;
   bool firstBlock = true;
@@ -192,7 +226,7 @@ ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavF
       blockStart += blockLength;
       blockLength = static_cast<std::uint32_t>(std::min<std::uint64_t>(sourceLength - blockStart, kWavBlockSize));
       static constexpr MediumText kLater = kProblemReading;
-      r = firstBlock ? in.Read(block.get(), blockLength) : in.Read(block.get(), blockLength, 441, &kLater);
+      r = firstBlock ? in.Read(block, blockLength) : in.Read(block, blockLength, 441, &kLater);
       firstBlock = false;
     }
   };
@@ -204,8 +238,8 @@ ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavF
     static constexpr MediumText kLater = kProblemReading;
     for (std::uint64_t done = 0; r.ok() && done < targetLength;) {
       const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(targetLength - done, blockSize));
-      r = done == 0 ? in.Read(block.get(), n) : in.Read(block.get(), n, 441, &kLater);
-      if (r.ok()) r = out.WriteData(block.get(), n);
+      r = done == 0 ? in.Read(block, n) : in.Read(block, n, 441, &kLater);
+      if (r.ok()) r = out.WriteData(block, n);
       done += n;
     }
     return FinishWavStreams(r, in, out);
@@ -216,22 +250,27 @@ ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavF
     state.S = S;
     state.T = T;
     // The block's points, read once for all the frames that ask them.
-    const auto points = std::make_unique_for_overwrite<std::int16_t[]>(blockSize / 2);
+    double* const points = AtLeast(blocks.points, blockSize / 2);
+    const std::span<std::int16_t> made(AtLeast(blocks.made, outputSize / 2), outputSize / 2);
     const auto readPoints = [&] {
-      ByteReader bytes(block.get(), blockLength);
-      for (std::uint32_t i = 0; i < blockLength / 2; ++i) points[i] = bytes.GetLeI16(2 * static_cast<std::size_t>(i));
+      // The block's bytes through the bounded reader, checked once for all its points.
+      ByteReader bytes(block, blockLength);
+      bytes.GetLeI16s(0, std::span<double>(points, blockLength / 2));
     };
     loadFor(0);
     readPoints();
     while (r.ok() && state.j < T) {
-      const BlockView view{points.get(), blockStart, blockStart + blockLength};
-      const std::uint64_t wanted = target.channels == 1 ? InterpolateFrames<1>(state, view, output)
-                                                        : InterpolateFrames<2>(state, view, output);
+      const BlockView view{points, blockStart, blockStart + blockLength};
+      const std::uint64_t wanted = target.channels == 1 ? InterpolateFrames<1>(state, view, made)
+                                                        : InterpolateFrames<2>(state, view, made);
       if (wanted != kNoneWanted) {
         loadFor(wanted);
         readPoints();
         continue;
       }
+      // The points made, written through the bounded writer once for the block.
+      ByteWriter bytes(output);
+      bytes.PutLe16s(0, std::span<const std::int16_t>(made.data(), state.at / 2));
       r = out.WriteData(output.data(), state.at);
       state.at = 0;
     }

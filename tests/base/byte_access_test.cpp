@@ -76,5 +76,32 @@ TEST(ByteWriterTest, WritesInsideAndRefusesPastTheEnd) {
   EXPECT_TRUE(s.overrun());
 }
 
+TEST(ByteAccessTest, RunsOfSignedLittleEndianPointsAreCheckedAsAWhole) {
+  const std::array<std::uint8_t, 7> b{0x34, 0x12, 0xFF, 0xFF, 0x00, 0x80, 0x55};
+  ByteReader r(b);
+  std::array<double, 3> points{};
+  r.GetLeI16s(0, std::span<double>(points));
+  EXPECT_EQ(points, (std::array<double, 3>{4660, -1, -32768}));
+  EXPECT_FALSE(r.overrun());
+  std::array<std::int16_t, 3> shifted{};
+  r.GetLeI16s(1, std::span<std::int16_t>(shifted));
+  EXPECT_EQ(shifted, (std::array<std::int16_t, 3>{-238, 255, 0x5580}));
+  EXPECT_FALSE(r.overrun()) << "the run ends on the last byte";
+  std::array<std::int16_t, 3> past{7, 7, 7};
+  r.GetLeI16s(2, std::span<std::int16_t>(past)); // one byte short
+  EXPECT_EQ(past, (std::array<std::int16_t, 3>{0, 0, 0}));
+  EXPECT_TRUE(r.overrun());
+
+  std::array<std::uint8_t, 6> out{9, 9, 9, 9, 9, 9};
+  ByteWriter w(out);
+  const std::array<std::int16_t, 2> values{-2, 0x1234};
+  w.PutLe16s(1, values);
+  EXPECT_EQ(out, (std::array<std::uint8_t, 6>{9, 0xFE, 0xFF, 0x34, 0x12, 9}));
+  EXPECT_FALSE(w.overrun());
+  w.PutLe16s(3, values); // crosses the end by one byte
+  EXPECT_EQ(out, (std::array<std::uint8_t, 6>{9, 0xFE, 0xFF, 0x34, 0x12, 9})) << "nothing written";
+  EXPECT_TRUE(w.overrun());
+}
+
 } // namespace
 } // namespace qorv
