@@ -232,8 +232,8 @@ bool MakeWalkInstrument(CallContext& ctx, const Sf2Bank& bank, std::int32_t pres
 // of the walk: first met in key order, then by most keys held inside their
 // first zone's range (ties in that order). False for a bank the walk over
 // every key is left to.
-bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset, std::vector<WalkPresetZone>& local,
-                    std::vector<WalkInstrument>& instruments) {
+bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset,
+                    std::vector<WalkPresetZone>& local, std::vector<WalkInstrument>& instruments) {
   if (preset.status != 99 || bank.header.presetZoneCount == 0 || bank.header.instrumentZoneCount == 0 ||
       bank.header.instrumentCount == 0)
     return false;
@@ -264,7 +264,8 @@ bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& pres
       std::swap(byKey[to], byKey[to - 1]);
   for (const std::size_t at : byKey) {
     const std::int32_t number = local[at].instrument;
-    auto inst = std::find_if(instruments.begin(), instruments.end(), [&](const auto& i) { return i.number == number; });
+    auto inst =
+        std::find_if(instruments.begin(), instruments.end(), [&](const auto& i) { return i.number == number; });
     if (inst == instruments.end()) {
       inst = instruments.emplace(inst);
       inst->number = number;
@@ -273,18 +274,21 @@ bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& pres
   }
   for (WalkInstrument& inst : instruments) {
     if (!MakeWalkInstrument(ctx, bank, preset.number, inst)) return false;
-    const auto first = std::find_if(local.begin(), local.end(), [&](const auto& z) { return z.instrument == inst.number; });
+    const auto first =
+        std::find_if(local.begin(), local.end(), [&](const auto& z) { return z.instrument == inst.number; });
     Sf2Generator range;
     Sf2PresetPartReader reader;
     reader.Open(ctx, bank, preset.number, inst.number, first->number);
     const Sf2ZoneQuestion asked{.zone = first->number, .level = 'P', .preset = preset.number, .instrument = -1,
                                 .apply = 1};
-    if (!reader.PresetKeyRange(ctx, range) && !CollectSf2ZoneGenerator(ctx, bank, range, kSf2OpKeyRange, asked, 'I').ok())
+    if (!reader.PresetKeyRange(ctx, range) &&
+        !CollectSf2ZoneGenerator(ctx, bank, range, kSf2OpKeyRange, asked, 'I').ok())
       return false;
     for (int key = std::max(0, range.amount); key <= range.amount2 && key < 128; ++key)
       inst.count += inst.held.test(static_cast<std::size_t>(key)) ? 1 : 0;
   }
-  std::stable_sort(instruments.begin(), instruments.end(), [](const auto& a, const auto& b) { return a.count > b.count; });
+  std::stable_sort(instruments.begin(), instruments.end(),
+                   [](const auto& a, const auto& b) { return a.count > b.count; });
   return true;
 }
 
