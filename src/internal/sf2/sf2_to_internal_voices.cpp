@@ -79,7 +79,7 @@ using Counted = Sf2VoiceModulatorMemo::Counted;
 
 // Room for a voice's zone table and modulators, reused from voice to voice.
 struct VoiceScratch {
-  Sf2GeneratorList plain;
+  Sf2ZoneTableView tables;
   Sf2ModulatorList mods;
   std::vector<Counted> counted;
   // What the last voice's preset zone gave: the instrument it links to, and
@@ -326,9 +326,9 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   ResultRecord r = DecodeScaledRef(ctx, bank, ref, voice.sourcePresetNumber, voice.sourceVoiceNumber);
   if (!r.ok()) return r;
   const std::int32_t p = ref.preset, pz = ref.presetZone, inst = ref.instrument, iz = ref.instrumentZone;
-  Sf2GeneratorList& plainScratch = scratch.plain;
   Sf2ModulatorList& modsScratch = scratch.mods;
-  const Sf2GeneratorList* kept = ViewSf2ZoneGenerators(ctx, bank, plainScratch, iz, 'I', p, inst, 1, pz, r);
+  const Sf2GeneratorList* kept = scratch.tables.View(
+      ctx, bank, {.zone = iz, .level = 'I', .preset = p, .instrument = inst, .apply = 1, .presetZone = pz}, r);
   if (kept == nullptr) return r;
   const Sf2GeneratorList& plain = *kept;
   // The counted modulators: as the preset parameters sorted them out, or

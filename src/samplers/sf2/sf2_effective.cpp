@@ -1554,4 +1554,49 @@ ResultRecord CollectSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2
   return InitResultRecord();
 }
 
+const Sf2GeneratorList* Sf2ZoneTableView::View(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneQuestion& asked,
+                                               ResultRecord& r) {
+  r = InitResultRecord();
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
+  PartRef own, added;
+  const bool parts = memo != nullptr && ResolvedParts(ctx, bank, *memo, asked, own, added);
+  const Sf2GeneratorMemo::KeptTable* start = !parts ? nullptr : added.kept == nullptr ? own.kept : own.clamped;
+  if (start == nullptr || start->present == 0 || start->size > kMarkedEntries) {
+    base_ = nullptr;
+    if (parts) {
+      ResolvedTable(ctx, own, added, table_);
+      return &table_;
+    }
+    r = CollectSf2ZoneGenerators(ctx, bank, table_, asked.zone, asked.level, asked.preset, asked.instrument,
+                                 asked.apply, 'I', asked.presetZone);
+    return r.ok() ? &table_ : nullptr;
+  }
+  // As ResolvedTable makes it: the base with the own part's entries, then
+  // what the preset's part changes.
+  const Sf2Generator* base = start->base != nullptr ? start->base : KeptBase(ctx, start->rules).data();
+  if (base_ != base || table_.size() != start->size) {
+    table_.assign(base, base + start->size);
+    base_ = base;
+  } else {
+    for (std::uint64_t left = dirty_; left != 0; left &= left - 1)
+      table_[static_cast<std::size_t>(std::countr_zero(left))] = base[std::countr_zero(left)];
+  }
+  std::size_t i = start->first;
+  for (std::uint64_t left = start->present; left != 0; left &= left - 1)
+    table_[static_cast<std::size_t>(std::countr_zero(left))] = own.parts->entries[i++];
+  dirty_ = start->present;
+  if (added.kept != nullptr) {
+    const Sf2GeneratorMemo::KeptTable& kept = *added.kept;
+    const bool whole = kept.count == kept.size && kept.present == 0;
+    const std::uint64_t all = table_.size() >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << table_.size()) - 1;
+    const std::uint64_t changed = whole ? all : (kept.present | DefaultsAdding(ctx)) & all;
+    for (std::uint64_t left = changed; left != 0; left &= left - 1) {
+      const auto op = static_cast<std::size_t>(std::countr_zero(left));
+      ResolveEntry(ctx, own, added, op, table_[op]);
+    }
+    dirty_ |= changed;
+  }
+  return &table_;
+}
+
 } // namespace qorv

@@ -416,4 +416,19 @@ ResultRecord MergeSf2Generators(CallContext& ctx, Sf2GeneratorList& target, cons
 ResultRecord MergeSf2Modulators(CallContext& ctx, Sf2ModulatorList& target, const Sf2ModulatorList& source,
                                 char mode, int clamp, int append, int* any);
 
+// The tables of a run of questions (form 'I', as CollectSf2ZoneGenerators
+// gives them) in one table of the view's own: while a memo lives, each
+// rewrites only the entries where it or the table before differs from the
+// base they share, instead of copying a whole table per question.
+class Sf2ZoneTableView {
+public:
+  // The question's table, valid until the next question; nullptr with r the failure.
+  const Sf2GeneratorList* View(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneQuestion& asked, ResultRecord& r);
+
+private:
+  Sf2GeneratorList table_;
+  const Sf2Generator* base_ = nullptr; // what table_ holds outside dirty_; nullptr: unknown
+  std::uint64_t dirty_ = 0;
+};
+
 } // namespace qorv

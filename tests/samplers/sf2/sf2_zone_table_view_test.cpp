@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_rules.h"
+#include "samplers/sf2/sf2_test_bank.h"
+
+namespace qorv {
+namespace {
+
+using sf2test::BankBuilder;
+
+// A view of a run of questions gives every table CollectSf2ZoneGenerators
+// gives, failures alike, whatever question came before: over a bank with
+// global zones, zones without key ranges, amounts the clamps cut, a preset
+// linking one instrument twice and one with a global zone alone.
+TEST(Sf2ZoneTableView, GivesTheTablesOfEveryQuestionInAnyOrder) {
+  CallContext ctx;
+  BankBuilder b;
+  const int s = b.Sample("S", 100, 10, 90);
+  b.Instrument("I");
+  b.InstrumentZone({{kSf2OpCoarseTune, 12}, {kSf2OpInitialAttenuation, 1500}, {kSf2OpPan, -700}});
+  const int low = b.InstrumentZone({{kSf2OpKeyRange, 0, 59}, {kSf2OpPan, 400}, {kSf2OpSampleId, s}});
+  const int high = b.InstrumentZone({{kSf2OpKeyRange, 60, 127}, {kSf2OpInitialAttenuation, 300},
+                                     {kSf2OpStartOffset, 5}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, s}});
+  const int bare = b.InstrumentZone({{kSf2OpSampleId, s}});
+  b.Instrument("J");
+  const int lone = b.InstrumentZone({{kSf2OpFineTune, 90}, {kSf2OpReverbEffectsSend, 2000}, {kSf2OpSampleId, s}});
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpCoarseTune, 5}, {kSf2OpPan, 900}});
+  const int first = b.PresetZone({{kSf2OpKeyRange, 48, 96}, {kSf2OpInitialAttenuation, -200}, {kSf2OpInstrument, 0}});
+  const int second = b.PresetZone({{kSf2OpKeyRange, 0, 40}, {kSf2OpCoarseTune, -7}, {kSf2OpInstrument, 0}});
+  const int other = b.PresetZone({{kSf2OpFineTune, 50}, {kSf2OpInstrument, 1}});
+  b.Preset("Q", 1);
+  b.PresetZone({{kSf2OpPan, -300}, {kSf2OpVelRange, 10, 100}});
+  b.Preset("R", 2);
+  b.PresetZone({{kSf2OpInstrument, 1}});
+  b.Finish(ctx);
+  std::vector<Sf2ZoneQuestion> asks;
+  for (const int zone : {0, low, high, bare, lone, 77})
+    for (const int preset : {-1, 0, 1, 2})
+      for (const int instrument : {-1, 0, 1})
+        for (const int presetZone : {-1, first, second, other, 99})
+          asks.push_back({.zone = zone, .level = 'I', .preset = preset, .instrument = instrument, .apply = 1,
+                          .presetZone = presetZone});
+  asks.push_back({.zone = low, .level = 'I', .preset = 0, .instrument = 0, .apply = 0});
+  asks.push_back({.zone = first, .level = 'P', .preset = 0, .instrument = -1});
+  // As a translation asks: the zones of an instrument one after another.
+  for (const int preset : {0, 1, 2})
+    for (const int presetZone : {-1, first, second, other})
+      for (const int instrument : {0, 1})
+        for (const int zone : {low, high, bare, lone, 0})
+          asks.push_back({.zone = zone, .level = 'I', .preset = preset, .instrument = instrument, .apply = 1,
+                          .presetZone = presetZone});
+  // The same questions backwards too: each table follows another one.
+  const std::vector<Sf2ZoneQuestion> forwards = asks;
+  asks.insert(asks.end(), forwards.rbegin(), forwards.rend());
+  const Sf2Bank copy = b.bank; // a memo answers for its own bank only: the copy's tables are made whole
+  for (const bool withMemo : {true, false}) {
+    std::optional<Sf2GeneratorMemo> memo;
+    if (withMemo) memo.emplace(ctx, b.bank);
+    Sf2ZoneTableView view;
+    for (const Sf2ZoneQuestion& a : asks) {
+      SCOPED_TRACE(testing::Message() << "memo " << withMemo << " zone " << a.zone << " level " << a.level
+                                      << " preset " << a.preset << " instrument " << a.instrument
+                                      << " preset zone " << a.presetZone);
+      Sf2GeneratorList want;
+      const ResultRecord r1 = CollectSf2ZoneGenerators(ctx, copy, want, a.zone, a.level, a.preset, a.instrument,
+                                                       a.apply, 'I', a.presetZone);
+      ResultRecord r2 = InitResultRecord();
+      const Sf2GeneratorList* got = view.View(ctx, b.bank, a, r2);
+      ASSERT_EQ(r1.code, r2.code);
+      ASSERT_EQ(got != nullptr, r1.ok());
+      if (got == nullptr) continue;
+      ASSERT_EQ(got->size(), want.size());
+      for (std::size_t op = 0; op < want.size(); ++op) {
+        const Sf2Generator &g = (*got)[op], &w = want[op];
+        EXPECT_EQ(g.number, w.number) << "operator " << op;
+        EXPECT_EQ(g.status, w.status) << "operator " << op;
+        EXPECT_EQ(g.op, w.op) << "operator " << op;
+        EXPECT_EQ(g.amount, w.amount) << "operator " << op;
+        EXPECT_EQ(g.amount2, w.amount2) << "operator " << op;
+        EXPECT_EQ(g.value, w.value) << "operator " << op;
+      }
+    }
+  }
+}
+
+} // namespace
+} // namespace qorv
