@@ -1015,9 +1015,75 @@ ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2
   return r;
 }
 
+namespace {
+
+// The memo's view table for `scratch`; nullptr past the few a pass uses.
+Sf2GeneratorMemo::ViewTable* ViewTableFor(Sf2GeneratorMemo& memo, const Sf2GeneratorList& scratch) {
+  constexpr std::size_t kViewTables = 16;
+  for (Sf2GeneratorMemo::ViewTable& view : memo.viewTables)
+    if (view.scratch == &scratch) return &view;
+  if (memo.viewTables.size() == kViewTables) return nullptr;
+  memo.viewTables.emplace_back().scratch = &scratch;
+  return &memo.viewTables.back();
+}
+
+// ResolvedTable into a view table, writing only where the table it held and
+// the new one can differ from their base; false where the parts are not the
+// marked tables this needs (ResolvedTable then makes it whole).
+bool ResolvedView(CallContext& ctx, const PartRef& own, const PartRef& added, Sf2GeneratorMemo::ViewTable& view) {
+  const Sf2GeneratorMemo::KeptTable& src = added.kept != nullptr ? *own.clamped : *own.kept;
+  const auto marked = [](const Sf2GeneratorMemo::KeptTable& kept) {
+    return !(kept.count == kept.size && kept.present == 0);
+  };
+  if (src.size != static_cast<std::uint32_t>(kSf2OperatorCount) || !marked(src) ||
+      (added.kept != nullptr && !marked(*added.kept)))
+    return false;
+  const Sf2Generator* base = src.base != nullptr ? src.base : KeptBase(ctx, src.rules).data();
+  Sf2GeneratorList& table = view.table;
+  if (view.base != base || table.size() != src.size) {
+    table.assign(base, base + src.size);
+  } else {
+    for (std::uint64_t left = view.changed; left != 0; left &= left - 1) {
+      const auto op = static_cast<std::size_t>(std::countr_zero(left));
+      table[op] = base[op];
+    }
+  }
+  view.base = base;
+  std::uint64_t changed = src.present;
+  std::size_t i = src.first;
+  for (std::uint64_t left = src.present; left != 0; left &= left - 1)
+    table[static_cast<std::size_t>(std::countr_zero(left))] = own.parts->entries[i++];
+  if (added.kept != nullptr) {
+    const std::uint64_t all = (std::uint64_t{1} << kSf2OperatorCount) - 1;
+    const std::uint64_t adding = (added.kept->present | DefaultsAdding(ctx)) & all;
+    for (std::uint64_t left = adding; left != 0; left &= left - 1) {
+      const auto op = static_cast<std::size_t>(std::countr_zero(left));
+      ResolveEntry(ctx, own, added, op, table[op]);
+    }
+    changed |= adding;
+  }
+  view.changed = changed;
+  return true;
+}
+
+} // namespace
+
 const Sf2GeneratorList* ViewSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorList& scratch,
                                               int zone, char level, int preset, int instrument, int apply,
                                               int presetZone, ResultRecord& r) {
+  if (Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank)) {
+    PartRef own, added;
+    const Sf2ZoneQuestion asked{.zone = zone, .level = level, .preset = preset, .instrument = instrument,
+                                .apply = apply, .presetZone = presetZone};
+    if (ResolvedParts(ctx, bank, *memo, asked, own, added))
+      if (Sf2GeneratorMemo::ViewTable* view = ViewTableFor(*memo, scratch)) {
+        if (ResolvedView(ctx, own, added, *view)) {
+          r = InitResultRecord();
+          return &view->table;
+        }
+        view->base = nullptr; // what it holds is made again whole next time
+      }
+  }
   r = CollectSf2ZoneGenerators(ctx, bank, scratch, zone, level, preset, instrument, apply, 'I', presetZone);
   return r.ok() ? &scratch : nullptr;
 }

@@ -212,6 +212,18 @@ public:
   LastAdded lastAdded;
   // The table of the global zone numbered partGlobalZone (-1: none yet), for
   // the parts of its instrument's zones.
+  // The tables ViewSf2ZoneGenerators hands out in place of the caller's
+  // scratch tables, one per scratch: each holds its base (the defaults or the
+  // clamped defaults) but at the operators of `changed`, so that the next
+  // view into it writes those and the new table's own entries alone instead
+  // of a whole table. Handed out read-only, never moved.
+  struct ViewTable {
+    const Sf2GeneratorList* scratch = nullptr;
+    Sf2GeneratorList table;
+    const Sf2Generator* base = nullptr; // nullptr: no base held
+    std::uint64_t changed = 0;
+  };
+  std::deque<ViewTable> viewTables;
   Sf2GeneratorList partGlobal;
   int partGlobalZone = -1;
   std::uint64_t partGlobalChanged = 0; // its operators off the defaults
@@ -325,8 +337,9 @@ private:
 ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorList& table, int zone,
                                       char level, int preset, int instrument, int apply, char form,
                                       int presetZone = -1);
-// The table, form 'I', in `scratch` (from the memo while one lives):
-// &scratch, or nullptr with r a failure.
+// The table, form 'I': in `scratch`, or (while a memo lives) in a table the
+// memo keeps for `scratch` until the next view into it; nullptr with r a
+// failure.
 const Sf2GeneratorList* ViewSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorList& scratch,
                                               int zone, char level, int preset, int instrument, int apply,
                                               int presetZone, ResultRecord& r);

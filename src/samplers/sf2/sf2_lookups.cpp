@@ -100,8 +100,12 @@ ResultRecord ZoneLink(Sf2Generator& out, const Sf2Bank& bank, int zone, char lev
   std::span<const Sf2Generator> own;
   ResultRecord r = ZoneGenerators(bank, zone, level, own);
   if (!r.ok()) return r;
-  for (const Sf2Generator& g : own)
-    if (g.status != 1 && g.op == op) out = g;
+  // Walked from the end: the link is a zone's last entry but in a damaged bank.
+  for (auto g = own.rbegin(); g != own.rend(); ++g)
+    if (g->status != 1 && g->op == op) {
+      out = *g;
+      break;
+    }
   return r;
 }
 

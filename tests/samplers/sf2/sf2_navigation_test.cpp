@@ -416,6 +416,9 @@ TEST_F(Navigation, ThePartsOfOddZonesGiveTheTablesMadeWithoutAMemo) {
   for (const bool allAtOnce : {false, true}) {
     Sf2GeneratorMemo memo(ctx, b.bank);
     if (allAtOnce) memo.MakeAllParts(ctx, 3);
+    // Views into two scratch tables, each after every kind of table before.
+    std::array<Sf2GeneratorList, 2> scratch;
+    std::size_t asksMade = 0;
     for (const Ask& k : asks) {
       SCOPED_TRACE(testing::Message() << "zone " << k.zone << " preset " << k.preset << " instrument "
                                       << k.instrument << " preset zone " << k.presetZone << " all " << allAtOnce);
@@ -427,6 +430,16 @@ TEST_F(Navigation, ThePartsOfOddZonesGiveTheTablesMadeWithoutAMemo) {
       ASSERT_EQ(r1.code, r2.code);
       EXPECT_EQ(r1.text, r2.text);
       ASSERT_EQ(plain.size(), kept.size());
+      ResultRecord r5 = InitResultRecord();
+      const Sf2GeneratorList* view = ViewSf2ZoneGenerators(ctx, b.bank, scratch[asksMade++ % 2], k.zone, 'I',
+                                                           k.preset, k.instrument, 1, k.presetZone, r5);
+      ASSERT_EQ(r5.code, r1.code);
+      ASSERT_EQ(view != nullptr, r1.ok());
+      if (view != nullptr) {
+        ASSERT_EQ(view->size(), plain.size());
+        for (std::size_t op = 0; op < plain.size(); ++op)
+          EXPECT_TRUE(same((*view)[op], plain[op])) << "viewed operator " << op;
+      }
       const Sf2ZoneQuestion asked{.zone = k.zone, .level = 'I', .preset = k.preset, .instrument = k.instrument,
                                   .apply = 1, .presetZone = k.presetZone};
       Sf2ZoneTableReader reader;
@@ -461,6 +474,34 @@ TEST_F(Navigation, ThePartsOfOddZonesGiveTheTablesMadeWithoutAMemo) {
   ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, table, a, 'I', -1, 0, 1, 'I').ok());
   EXPECT_EQ(table[kSf2OpPan].amount, 100) << "the later of two entries";
   EXPECT_EQ(table[kSf2OpFineTune].amount, 5);
+}
+
+// A zone's sample or instrument is its later link of two, an unused one
+// left out; a zone without one fails.
+TEST_F(Navigation, AZoneLinksThroughItsLaterValidLink) {
+  const int s = b.Sample("S", 100, 10, 90);
+  const int t = b.Sample("T", 100, 10, 90);
+  b.Instrument("I");
+  const int z = b.InstrumentZone({{kSf2OpSampleId, s}, {kSf2OpPan, 10}, {kSf2OpSampleId, t}});
+  b.Instrument("J");
+  b.Preset("P", 0);
+  const int pz = b.PresetZone({{kSf2OpInstrument, 1}, {kSf2OpInstrument, 0}});
+  const int none = b.PresetZone({{kSf2OpPan, 10}});
+  b.Finish(ctx);
+  ResultRecord r = InitResultRecord();
+  const Sf2Sample* sample = FindSf2ZoneSample(b.bank, z, r);
+  ASSERT_NE(sample, nullptr);
+  EXPECT_EQ(sample->number, t);
+  const Sf2Instrument* linked = FindSf2ZoneInstrument(b.bank, pz, r);
+  ASSERT_NE(linked, nullptr);
+  EXPECT_EQ(linked->number, 0);
+  const Sf2Zone& zone = b.bank.instrumentZones[static_cast<std::size_t>(z)];
+  b.bank.instrumentGenerators[static_cast<std::size_t>(zone.firstGenerator + 2)].status = 1;
+  sample = FindSf2ZoneSample(b.bank, z, r);
+  ASSERT_NE(sample, nullptr);
+  EXPECT_EQ(sample->number, s);
+  EXPECT_EQ(FindSf2ZoneInstrument(b.bank, none, r), nullptr);
+  EXPECT_EQ(r.code, 824);
 }
 
 // The clamp of one entry worked out in place is the clamp of a table.
