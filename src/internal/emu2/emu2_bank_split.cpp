@@ -337,18 +337,19 @@ ResultRecord ClusterBankForEii(CallContext& ctx, InternalBank& bank, BankCluster
   std::int32_t reported = 0;
   EiiPresetSizes sizes;
   while (r.ok()) {
-    PresetDemandList demands;
+    // Each round builds from the demand listed first; the others are not made.
+    PresetDemand first = NewPresetDemand(ctx);
     std::int32_t demandCount = 0;
-    r = CollectPresetDependencies(ctx, bank, &demands, &demandCount);
-    if (!r.ok() || demands.empty() || demands.front().presets.empty()) break;
+    r = CollectFirstPresetDemand(ctx, bank, &first, &demandCount);
+    if (!r.ok() || demandCount == 0 || first.presets.empty()) break;
     BankCluster state = NewClusterState(ctx, bank);
-    r = BuildCluster(ctx, bank, demands.front(), &state, rate, static_cast<std::int32_t>(made.size()) + 1, &sizes);
+    r = BuildCluster(ctx, bank, first, &state, rate, static_cast<std::int32_t>(made.size()) + 1, &sizes);
     if (!r.ok()) break;
     if (IncludedPresets(state) == 0) {
       // None of them fits even an empty bank (whose test counts a voice at
       // 256 bytes and the pads twice, above the marking passes' estimate):
       // each keeps the reason it fails by, so the loop cannot offer it again.
-      for (const ClusterPreset& p : demands.front().presets) {
+      for (const ClusterPreset& p : first.presets) {
         BankCluster trial = NewClusterState(ctx, bank);
         trial.parameterBytes = 1280;
         trial.sampleWords = 0;
