@@ -761,7 +761,8 @@ bool AddedPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, in
                int presetZone, PartRef& added) {
   Sf2GeneratorMemo::LastAdded& last = memo.lastAdded;
   const std::array<int, 3> asked{preset, instrument, presetZone};
-  if (last.asked == asked) {
+  // Word by word: the array's own comparison calls memcmp, on every question.
+  if (last.asked[0] == preset && last.asked[1] == instrument && last.asked[2] == presetZone) {
     added = PartRef{last.kept != nullptr ? last.parts : nullptr, last.kept};
     return true;
   }
