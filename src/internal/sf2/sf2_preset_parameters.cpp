@@ -66,6 +66,14 @@ private:
   std::array<std::int16_t, kSlots> slots_{};
 };
 
+// Ids of a few words compared word by word: comparing them whole calls
+// memcmp at every look.
+template <std::size_t N> bool SameId(const std::array<int, N>& a, const std::array<int, N>& b) {
+  bool same = true;
+  for (std::size_t i = 0; i < N; ++i) same &= a[i] == b[i];
+  return same;
+}
+
 template <class Id> std::uint64_t HashOf(const Id& id) {
   std::uint64_t h = 0;
   for (const auto part : id) h = (h ^ static_cast<std::uint32_t>(part)) * 0x100000001B3u;
@@ -209,9 +217,9 @@ ResultRecord BuildKeyboard(CallContext& ctx, const Sf2Bank& bank, const Sf2KeyLa
       const std::array<int, 3> id{inst, zone, pz};
       // A key mostly plays the zones of the key below it.
       std::ptrdiff_t at = last[l];
-      if (at < 0 || kb.zones[static_cast<std::size_t>(at)].id != id) {
+      if (at < 0 || !SameId(kb.zones[static_cast<std::size_t>(at)].id, id)) {
         std::size_t slot = 0;
-        at = kb.zoneIndex.Find(HashOf(id), [&](std::size_t z) { return kb.zones[z].id == id; }, slot);
+        at = kb.zoneIndex.Find(HashOf(id), [&](std::size_t z) { return SameId(kb.zones[z].id, id); }, slot);
         if (at < 0) {
           if (!(r = AddKeyboardZone(ctx, bank, preset, id, kb)).ok()) return r;
           at = static_cast<std::ptrdiff_t>(kb.zones.size() - 1);
@@ -228,9 +236,9 @@ ResultRecord BuildKeyboard(CallContext& ctx, const Sf2Bank& bank, const Sf2KeyLa
     if (z0 == -1 || z1 == -1 || i0 == -1 || i1 == -1) continue;
     const std::array<std::int32_t, 4> id{i0, z0, i1, z1};
     std::ptrdiff_t at = lastPair;
-    if (at < 0 || pairIds[static_cast<std::size_t>(at)] != id) {
+    if (at < 0 || !SameId(pairIds[static_cast<std::size_t>(at)], id)) {
       std::size_t slot = 0;
-      at = pairIndex.Find(HashOf(id), [&](std::size_t p) { return pairIds[p] == id; }, slot);
+      at = pairIndex.Find(HashOf(id), [&](std::size_t p) { return SameId(pairIds[p], id); }, slot);
       if (at < 0) {
         if (!(r = AddKeyboardPairs(ctx, bank, preset, id, last, kb)).ok()) return r;
         pairIds.push_back(id);
