@@ -124,6 +124,13 @@ struct Keyboard {
     int crossfades = 0, switches = 0;
   };
   std::vector<PairTally> pairTallies;
+  // Whether an (instrument, preset zone) of the zones in layer pairs is
+  // reached through one preset zone: asked once for the few a preset has.
+  struct Reach {
+    int instrument = 0, presetZone = 0;
+    bool one = false;
+  };
+  std::vector<Reach> reaches;
   template <class T> static const T* Of(const std::vector<T>& tallies, std::int32_t index, std::int32_t cc) {
     for (const T& t : tallies)
       if (t.index == index && t.cc == cc) return &t;
@@ -175,10 +182,16 @@ ResultRecord AddKeyboardZone(CallContext& ctx, const Sf2Bank& bank, int preset, 
 
 // What the layer pairs of a zone read of it, where the keyboard's questions
 // about it are theirs: those reach the zone through one preset zone.
-Sf2LayerZone LayerZoneOf(CallContext& ctx, const Sf2Bank& bank, int preset, const Keyboard& kb, std::size_t at) {
+Sf2LayerZone LayerZoneOf(CallContext& ctx, const Sf2Bank& bank, int preset, Keyboard& kb, std::size_t at) {
   const std::array<int, 3>& id = kb.zones[at].id;
   Sf2LayerZone z{.instrument = id[0], .zone = id[1]};
-  if (Sf2ReachesThroughOneZone(ctx, bank, preset, id[0], -1, id[2])) {
+  const Keyboard::Reach* reach = nullptr;
+  for (const Keyboard::Reach& known : kb.reaches)
+    if (known.instrument == id[0] && known.presetZone == id[2]) reach = &known;
+  if (reach == nullptr)
+    reach = &kb.reaches.emplace_back(
+        Keyboard::Reach{id[0], id[2], Sf2ReachesThroughOneZone(ctx, bank, preset, id[0], -1, id[2])});
+  if (reach->one) {
     z.velocities = &kb.zones[at].generators.velocities;
     z.modulators = kb.lists[kb.zones[at].list].all;
   }
