@@ -66,6 +66,14 @@ private:
   std::array<std::int16_t, kSlots> slots_{};
 };
 
+// Ids of a few words compared word by word: comparing them whole calls
+// memcmp at every look.
+template <std::size_t N> bool SameId(const std::array<int, N>& a, const std::array<int, N>& b) {
+  bool same = true;
+  for (std::size_t i = 0; i < N; ++i) same &= a[i] == b[i];
+  return same;
+}
+
 template <class Id> std::uint64_t HashOf(const Id& id) {
   std::uint64_t h = 0;
   for (const auto part : id) h = (h ^ static_cast<std::uint32_t>(part)) * 0x100000001B3u;
@@ -116,6 +124,13 @@ struct Keyboard {
     int crossfades = 0, switches = 0;
   };
   std::vector<PairTally> pairTallies;
+  // Whether an (instrument, preset zone) of the zones in layer pairs is
+  // reached through one preset zone: asked once for the few a preset has.
+  struct Reach {
+    int instrument = 0, presetZone = 0;
+    bool one = false;
+  };
+  std::vector<Reach> reaches;
   template <class T> static const T* Of(const std::vector<T>& tallies, std::int32_t index, std::int32_t cc) {
     for (const T& t : tallies)
       if (t.index == index && t.cc == cc) return &t;
@@ -167,10 +182,16 @@ ResultRecord AddKeyboardZone(CallContext& ctx, const Sf2Bank& bank, int preset, 
 
 // What the layer pairs of a zone read of it, where the keyboard's questions
 // about it are theirs: those reach the zone through one preset zone.
-Sf2LayerZone LayerZoneOf(CallContext& ctx, const Sf2Bank& bank, int preset, const Keyboard& kb, std::size_t at) {
+Sf2LayerZone LayerZoneOf(CallContext& ctx, const Sf2Bank& bank, int preset, Keyboard& kb, std::size_t at) {
   const std::array<int, 3>& id = kb.zones[at].id;
   Sf2LayerZone z{.instrument = id[0], .zone = id[1]};
-  if (Sf2ReachesThroughOneZone(ctx, bank, preset, id[0], -1, id[2])) {
+  const Keyboard::Reach* reach = nullptr;
+  for (const Keyboard::Reach& known : kb.reaches)
+    if (known.instrument == id[0] && known.presetZone == id[2]) reach = &known;
+  if (reach == nullptr)
+    reach = &kb.reaches.emplace_back(
+        Keyboard::Reach{id[0], id[2], Sf2ReachesThroughOneZone(ctx, bank, preset, id[0], -1, id[2])});
+  if (reach->one) {
     z.velocities = &kb.zones[at].generators.velocities;
     z.modulators = kb.lists[kb.zones[at].list].all;
   }
@@ -209,9 +230,9 @@ ResultRecord BuildKeyboard(CallContext& ctx, const Sf2Bank& bank, const Sf2KeyLa
       const std::array<int, 3> id{inst, zone, pz};
       // A key mostly plays the zones of the key below it.
       std::ptrdiff_t at = last[l];
-      if (at < 0 || kb.zones[static_cast<std::size_t>(at)].id != id) {
+      if (at < 0 || !SameId(kb.zones[static_cast<std::size_t>(at)].id, id)) {
         std::size_t slot = 0;
-        at = kb.zoneIndex.Find(HashOf(id), [&](std::size_t z) { return kb.zones[z].id == id; }, slot);
+        at = kb.zoneIndex.Find(HashOf(id), [&](std::size_t z) { return SameId(kb.zones[z].id, id); }, slot);
         if (at < 0) {
           if (!(r = AddKeyboardZone(ctx, bank, preset, id, kb)).ok()) return r;
           at = static_cast<std::ptrdiff_t>(kb.zones.size() - 1);
@@ -228,9 +249,9 @@ ResultRecord BuildKeyboard(CallContext& ctx, const Sf2Bank& bank, const Sf2KeyLa
     if (z0 == -1 || z1 == -1 || i0 == -1 || i1 == -1) continue;
     const std::array<std::int32_t, 4> id{i0, z0, i1, z1};
     std::ptrdiff_t at = lastPair;
-    if (at < 0 || pairIds[static_cast<std::size_t>(at)] != id) {
+    if (at < 0 || !SameId(pairIds[static_cast<std::size_t>(at)], id)) {
       std::size_t slot = 0;
-      at = pairIndex.Find(HashOf(id), [&](std::size_t p) { return pairIds[p] == id; }, slot);
+      at = pairIndex.Find(HashOf(id), [&](std::size_t p) { return SameId(pairIds[p], id); }, slot);
       if (at < 0) {
         if (!(r = AddKeyboardPairs(ctx, bank, preset, id, last, kb)).ok()) return r;
         pairIds.push_back(id);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -34,6 +35,17 @@ bool LayerModulator(const Sf2Modulator& m) {
          m.amountSource.rawLow == 0 && m.amountSource.rawHigh == 0;
 }
 
+// The two sides of one stereo sample with equal settings (what the stereo
+// pair check answers 2 for), without its comparison of two samples that
+// are one, names and all.
+bool EqualStereoSides(const Sf2Sample& a, const Sf2Sample& b) {
+  const bool sides = (a.sampleType == 2 && b.sampleType == 3) || (a.sampleType == 3 && b.sampleType == 2);
+  if (!sides || a.link != b.number || b.link != a.number) return false;
+  const auto loop = [](const Sf2Sample& s) { return static_cast<std::int64_t>(s.loopEnd) - s.loopStart; };
+  return a.status == b.status && a.end - a.start == b.end - b.start && loop(a) == loop(b) && a.rate == b.rate &&
+         a.rootKey == b.rootKey && a.correction == b.correction && a.romFlag == b.romFlag;
+}
+
 } // namespace
 
 ResultRecord CheckSf2StereoZonePair(CallContext& ctx, const Sf2Bank& bank, int presetA, int instrumentA, int zoneA,
@@ -49,9 +61,7 @@ ResultRecord CheckSf2StereoZonePair(CallContext& ctx, const Sf2Bank& bank, int p
   if (a == nullptr) return done(r);
   const Sf2Sample* b = FindSf2ZoneSample(bank, zoneB, r);
   if (b == nullptr) return done(r);
-  int pair = 0;
-  (void)CheckSf2StereoPair(ctx, *a, *b, &pair);
-  if (pair != 2) return done(r);
+  if (!EqualStereoSides(*a, *b)) return done(r);
   out = 1;
   Sf2GeneratorList scratchA;
   Sf2GeneratorList scratchB;

@@ -1276,6 +1276,41 @@ TEST_F(Navigation, StereoZonesAndVelocityLayers) {
   }
 }
 
+// Zones of two samples make a stereo pair exactly where the samples are the
+// two sides of one stereo sample with equal settings.
+TEST_F(Navigation, StereoZonePairsFollowTheSamplePairCheck) {
+  struct Side {
+    std::uint32_t points;
+    int loopStart, loopEnd, type, link, rom, status;
+  };
+  const Side sides[] = {
+      {100, 10, 90, 3, 1, 0, 99},  {100, 10, 90, 2, 0, 0, 99},  {120, 10, 90, 2, 0, 0, 99}, // length differs
+      {100, 10, 90, 3, 4, 1, 99},  {100, 10, 90, 2, 3, 1, 99},  {100, 10, 90, 3, 6, 0, 99},
+      {100, 10, 90, 2, 5, 0, 99},  {100, 10, 90, 1, 0, 0, 99},  {100, 10, 90, 4, 7, 0, 99},
+      {100, 10, 90, 3, 10, 0, 99}, {100, 20, 100, 2, 9, 0, 99}, {100, 10, 90, 3, 12, 0, 99},
+      {100, 10, 90, 2, 11, 0, 98}, {100, 10, 90, 3, 13, 0, 99}, {100, 10, 80, 3, 15, 0, 99},
+      {100, 10, 90, 2, 14, 0, 99}, {100, 10, 90, 3, 17, 1, 99}, {100, 10, 90, 2, 16, 0, 99},
+  };
+  for (const Side& s : sides) b.Sample("S", s.points, s.loopStart, s.loopEnd, s.type, s.link, s.rom, s.status);
+  b.bank.samples[6].rate = 22050;
+  b.Instrument("I");
+  for (std::size_t s = 0; s < b.bank.samples.size(); ++s) b.InstrumentZone({{kSf2OpSampleId, static_cast<int>(s)}});
+  b.Finish(ctx);
+  std::array<int, 3> met{};
+  for (std::size_t i = 0; i < b.bank.samples.size(); ++i)
+    for (std::size_t j = 0; j < b.bank.samples.size(); ++j) {
+      SCOPED_TRACE(::testing::Message() << "samples " << i << " " << j);
+      int pair = -1, result = -1;
+      ASSERT_TRUE(CheckSf2StereoPair(ctx, b.bank.samples[i], b.bank.samples[j], &pair).ok());
+      ASSERT_TRUE(CheckSf2StereoZonePair(ctx, b.bank, -1, 0, static_cast<int>(i), -1, 0, static_cast<int>(j), &result)
+                      .ok());
+      EXPECT_EQ(result, pair == 2 ? 2 : 0) << "pair check " << pair;
+      ++met[static_cast<std::size_t>(pair == 2 ? 2 : (pair == 0 ? 0 : 1))];
+    }
+  EXPECT_EQ(met[2], 6) << "three equal stereo samples, each side first";
+  EXPECT_GT(met[1], 0) << "samples the pair check calls pairs of another kind";
+}
+
 TEST_F(Navigation, MinimumsMeasureAndPad) {
   const int first = b.Sample("First", 100, 4, 96);
   const int second = b.Sample("Second", 100, 10, 30);
