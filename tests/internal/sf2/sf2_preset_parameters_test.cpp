@@ -44,6 +44,13 @@ Sf2Bank LayeredBank(CallContext& ctx) {
   b.Instrument("Plain");
   b.InstrumentZone({{kSf2OpKeyRange, 0, 59}, {kSf2OpSampleId, s}});
   b.InstrumentZone({{kSf2OpKeyRange, 60, 127}, {kSf2OpSampleId, s}}, {{0x0083, kSf2OpCoarseTune, 12}});
+  b.Instrument("Fade split");
+  b.InstrumentZone({{kSf2OpKeyRange, 0, 127}, {kSf2OpVelRange, 0, 90}, {kSf2OpSampleId, s}},
+                   {{kVelocity, kSf2OpInitialAttenuation, 300}});
+  b.InstrumentZone({{kSf2OpKeyRange, 0, 60}, {kSf2OpVelRange, 40, 127}, {kSf2OpSampleId, s}},
+                   {{kVelocityFalling, kSf2OpInitialAttenuation, 300}});
+  b.InstrumentZone({{kSf2OpKeyRange, 61, 127}, {kSf2OpVelRange, 40, 127}, {kSf2OpSampleId, s}},
+                   {{kVelocityFalling, kSf2OpInitialAttenuation, 200}});
   b.Preset("Fade", 0);
   b.PresetZone({{kSf2OpInstrument, 0}});
   b.Preset("Switch twice", 1);
@@ -62,6 +69,12 @@ Sf2Bank LayeredBank(CallContext& ctx) {
   b.Preset("Plain", 3);
   b.PresetZone({{kSf2OpInstrument, 2}});
   b.PresetZone({{kSf2OpInstrument, 1}});
+  // Met the other way round: the low keys' pair through the first zone, a
+  // pair of the high keys through the second, whose velocities narrow it;
+  // the high keys' pairs are still those through the first.
+  b.Preset("Fade split twice", 5);
+  b.PresetZone({{kSf2OpKeyRange, 0, 60}, {kSf2OpInstrument, 3}});
+  b.PresetZone({{kSf2OpKeyRange, 61, 127}, {kSf2OpVelRange, 0, 50}, {kSf2OpInstrument, 3}});
   Sf2Bank& bank = b.Finish(ctx);
   // The modulators' sources as a file gives them.
   for (Sf2ModulatorList* mods : {&bank.instrumentModulators, &bank.presetModulators})
