@@ -7,6 +7,7 @@
 #include "base/format.h"
 #include "base/progress_sink.h"
 #include "catalogue/extensions.h"
+#include "internal/sf2/sf2_number_table.h"
 #include "records/item_origin_refs.h"
 #include "samplers/sf2/sf2_lookups.h"
 #include "samplers/sf2/sf2_sample_settings.h"
@@ -25,44 +26,23 @@ struct Use {
   bool alone = false;
   bool paired = false;
   std::int32_t firstState = -1; // the state of the first voice that plays it
-  bool operator==(const Use&) const = default;
 };
 
-// Values by sample number: in a list where the bank's numbers are close
-// together from 0 (as they are), else in a map.
-template <class Value> class BySample {
-public:
-  explicit BySample(const Sf2Bank& bank) {
-    std::int64_t highest = -1;
-    for (const Sf2Sample& s : bank.samples) highest = std::max<std::int64_t>(highest, s.number);
-    if (highest >= 0 && highest < 4 * static_cast<std::int64_t>(bank.samples.size()) + 16)
-      dense_.resize(static_cast<std::size_t>(highest) + 1);
-  }
-  // The value of `sample`, made at the first question.
-  Value& Slot(std::int32_t sample) {
-    if (sample >= 0 && static_cast<std::size_t>(sample) < dense_.size()) return dense_[static_cast<std::size_t>(sample)];
-    return sparse_[sample];
-  }
-  // The value of `sample`, or nullptr where none was made.
-  const Value* Find(std::int32_t sample, const Value& none) const {
-    if (sample >= 0 && static_cast<std::size_t>(sample) < dense_.size()) {
-      const Value& v = dense_[static_cast<std::size_t>(sample)];
-      return v == none ? nullptr : &v;
-    }
-    const auto it = sparse_.find(sample);
-    return it == sparse_.end() ? nullptr : &it->second;
-  }
-
-private:
-  std::vector<Value> dense_;
-  std::unordered_map<std::int32_t, Value> sparse_;
-};
+// The sample numbers held in a list: up to the bank's highest where its
+// numbers are close together from 0 (as they are), else none.
+std::size_t DenseSampleNumbers(const Sf2Bank& bank) {
+  std::int64_t highest = -1;
+  for (const Sf2Sample& s : bank.samples) highest = std::max<std::int64_t>(highest, s.number);
+  if (highest >= 0 && highest < 4 * static_cast<std::int64_t>(bank.samples.size()) + 16)
+    return static_cast<std::size_t>(highest) + 1;
+  return 0;
+}
 
 // How the voices use each sample, in one walk of the voice list.
-using UseTable = BySample<Use>;
+using UseTable = Sf2NumberTable<Use>;
 
 UseTable VoiceUses(const Sf2Bank& bank, const std::vector<InternalVoice>& voices) {
-  UseTable table(bank);
+  UseTable table(DenseSampleNumbers(bank));
   for (const InternalVoice& v : voices) {
     Use& u = table.Slot(v.parameters[kVoiceSampleNumber]);
     if (!u.used) u.firstState = v.status;
@@ -73,7 +53,7 @@ UseTable VoiceUses(const Sf2Bank& bank, const std::vector<InternalVoice>& voices
 }
 
 Use UseOf(const UseTable& table, std::int32_t sample) {
-  const Use* found = table.Find(sample, Use{});
+  const Use* found = table.Find(sample);
   return found == nullptr ? Use{} : *found;
 }
 
@@ -108,7 +88,7 @@ ResultRecord BuildSf2InternalSamples(CallContext& ctx, const Sf2Bank& bank, cons
   // the samples. Without a table each sample counts its own usage.
   const std::size_t tableSize =
       usage != nullptr ? std::min(static_cast<std::size_t>(std::max(usageCount, 0)), usage->size()) : 0;
-  BySample<const Sf2SampleZoneUsage*> usageOf(bank);
+  Sf2NumberTable<const Sf2SampleZoneUsage*> usageOf(DenseSampleNumbers(bank));
   for (std::size_t i = 0; i < tableSize; ++i)
     if (const Sf2SampleZoneUsage*& first = usageOf.Slot((*usage)[i].sample); first == nullptr) first = &(*usage)[i];
   std::unordered_set<std::int32_t> stereoMade; // source numbers of the stereo samples made
@@ -130,7 +110,7 @@ ResultRecord BuildSf2InternalSamples(CallContext& ctx, const Sf2Bank& bank, cons
         if (!(m = MakeSf2WavPathParts(ctx, bank, pathParts)).ok()) return m;
         pathPartsMade = true;
       }
-      const Sf2SampleZoneUsage* const* found = usageOf.Find(s.number, nullptr);
+      const Sf2SampleZoneUsage* const* found = usageOf.Find(s.number);
       m = BuildInternalSampleFromSf2(ctx, 0, bank, s, number, mode, found == nullptr ? nullptr : *found, &info, &made,
                                      &pathParts);
     }

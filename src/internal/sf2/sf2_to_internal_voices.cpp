@@ -13,6 +13,7 @@
 #include "platform/work_spread.h"
 #include "internal/level_scale.h"
 #include "internal/preset_controls.h"
+#include "internal/sf2/sf2_number_table.h"
 #include "internal/sf2/sf2_to_internal_presets.h"
 #include "samplers/sf2/sf2_effective.h"
 #include "samplers/sf2/sf2_generator_rules.h"
@@ -37,31 +38,24 @@ std::int32_t Digits(std::int32_t n) {
 }
 
 // The first internal sample by (first index of its source, channels), for
-// the channels a voice asks for (1, 2): by position where that index is
-// close to 0 and to the count (a translation's are), else in a map.
+// the channels a voice asks for (1, 2).
 class SampleIndex {
 public:
   const InternalSample* Find(std::int32_t first, std::int32_t channels) const {
     if (channels != 1 && channels != 2) return nullptr;
-    if (first >= 0 && static_cast<std::size_t>(first) < near_.size())
-      return near_[static_cast<std::size_t>(first)][static_cast<std::size_t>(channels - 1)];
-    const auto at = far_.find(std::pair{first, channels});
-    return at == far_.end() ? nullptr : at->second;
+    const auto* both = byFirst_.Find(first);
+    return both == nullptr ? nullptr : (*both)[static_cast<std::size_t>(channels - 1)];
   }
-  void Reserve(std::size_t count) { near_.assign(4 * count + 16, {nullptr, nullptr}); }
+  // A translation's first indexes are close to 0 and to the count.
+  void Reserve(std::size_t count) { byFirst_ = Sf2NumberTable<std::array<const InternalSample*, 2>>(4 * count + 16); }
   void Add(std::int32_t first, std::int32_t channels, const InternalSample* sample) {
     if (channels != 1 && channels != 2) return;
-    if (first >= 0 && static_cast<std::size_t>(first) < near_.size()) {
-      const InternalSample*& slot = near_[static_cast<std::size_t>(first)][static_cast<std::size_t>(channels - 1)];
-      if (slot == nullptr) slot = sample;
-    } else {
-      far_.emplace(std::pair{first, channels}, sample);
-    }
+    const InternalSample*& slot = byFirst_.Slot(first)[static_cast<std::size_t>(channels - 1)];
+    if (slot == nullptr) slot = sample;
   }
 
 private:
-  std::vector<std::array<const InternalSample*, 2>> near_;
-  std::map<std::pair<std::int32_t, std::int32_t>, const InternalSample*> far_;
+  Sf2NumberTable<std::array<const InternalSample*, 2>> byFirst_;
 };
 
 ResultRecord IndexSamples(CallContext& ctx, const std::vector<InternalSample>& samples, SampleIndex* index) {
