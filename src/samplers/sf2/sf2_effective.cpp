@@ -500,51 +500,73 @@ ZoneParts::Slot* PartSlot(ZoneParts& parts, std::ptrdiff_t position, std::size_t
   if (position < 0 || static_cast<std::size_t>(position) >= count) return nullptr;
   if (parts.slots.size() != count) {
     parts.slots.assign(count, ZoneParts::Slot{});
-    // About three entries kept per generator (a global zone's are kept with
-    // each zone, and an instrument zone's twice, as they are and clamped).
-    parts.entries.reserve(3 * generators + 4 * count);
+    // About two entries kept per generator (a global zone's are kept with
+    // each zone).
+    parts.entries.reserve(2 * generators + 2 * count);
   }
   return &parts.slots[static_cast<std::size_t>(position)];
 }
 
-// The instrument zone's table kept as `kept` keeps it, clamped at the
-// instrument level, against the clamped defaults. Clamping makes equal
-// entries equal, so only the entries where the table differs from the
-// defaults can differ from the clamped defaults: only those are clamped
-// and compared.
-Sf2GeneratorMemo::KeptTable KeepClampedIn(CallContext& ctx, std::vector<Sf2Generator>& entries,
-                                          Sf2GeneratorList& table, const Sf2GeneratorMemo::KeptTable& kept) {
-  const Sf2GeneratorList& base = KeptBase(ctx, kClampedRules);
-  if ((kept.count == kept.size && kept.present == 0) || table.size() > kMarkedEntries || base.size() < table.size()) {
-    ClampSf2Generators(table, 1);
-    return KeepTableIn(ctx, entries, table, kClampedRules);
+using PackedEntry = Sf2GeneratorMemo::PackedEntry;
+using PartRef = Sf2GeneratorMemo::PartRef;
+
+constexpr std::int64_t kAmountOffset = 32768;
+
+// An entry packed, or false where it does not pack: its operator is its
+// place, its value 0, and amount, amount2 and status fit their bits.
+bool PackEntry(const Sf2Generator& e, std::size_t at, PackedEntry& out) {
+  const std::int64_t amount = std::int64_t{e.amount} + kAmountOffset;
+  if (e.op != static_cast<int>(at) || std::bit_cast<std::uint64_t>(e.value) != 0 || amount < 0 ||
+      amount >= (std::int64_t{1} << 17) || e.amount2 < 0 || e.amount2 > 255 || e.status < 0 || e.status > 127)
+    return false;
+  out.number = e.number;
+  out.fields = static_cast<std::uint32_t>(amount) | static_cast<std::uint32_t>(e.amount2) << 17 |
+               static_cast<std::uint32_t>(e.status) << 25;
+  return true;
+}
+
+inline void UnpackEntry(const PackedEntry& p, std::size_t op, Sf2Generator& t) {
+  t.number = p.number;
+  t.status = static_cast<std::int32_t>(p.fields >> 25);
+  t.op = static_cast<std::int32_t>(op);
+  t.amount = static_cast<std::int32_t>(p.fields & 0x1FFFFu) - static_cast<std::int32_t>(kAmountOffset);
+  t.amount2 = static_cast<std::int32_t>(p.fields >> 17 & 0xFFu);
+  t.value = 0.0;
+}
+
+// The part's entry at `op`, its packed one or the base's.
+inline void PartEntryInto(const PartRef& part, const Sf2Generator* base, std::size_t op, Sf2Generator& t) {
+  const std::uint64_t bit = std::uint64_t{1} << op;
+  if ((part.present & bit) != 0)
+    UnpackEntry(part.parts->entries[part.first + SetBits(part.present & (bit - 1))], op, t);
+  else
+    t = base[op];
+}
+
+// The bases of the parts: the defaults of the preset level (0), of the
+// instrument level (1), and the instrument level's clamped at that level.
+const Sf2Generator* PartBase(CallContext& ctx, int rules) { return KeptBase(ctx, rules).data(); }
+
+// An instrument zone's part, as it is read under a preset that adds to it:
+// clamped at the instrument level against the clamped defaults. Clamping
+// makes equal entries equal, so only its own entries can differ from those.
+void WriteClampedOwnPart(CallContext& ctx, const PartRef& own, Sf2Generator* table) {
+  std::size_t i = own.first;
+  for (std::uint64_t left = own.present; left != 0; left &= left - 1) {
+    const auto op = static_cast<std::size_t>(std::countr_zero(left));
+    UnpackEntry(own.parts->entries[i++], op, table[op]);
+    ClampEntry(table[op], 1);
   }
-  Sf2GeneratorMemo::KeptTable clamped;
-  clamped.first = static_cast<std::uint32_t>(entries.size());
-  clamped.size = static_cast<std::uint32_t>(table.size());
-  clamped.rules = kClampedRules;
-  clamped.base = base.data();
-  for (std::uint64_t left = kept.present; left != 0; left &= left - 1) {
-    const auto at = static_cast<std::size_t>(std::countr_zero(left));
-    // The clamped fields compared as values: the entry written field by
-    // field and read back whole stalls.
-    const Sf2Generator& e = table[at];
-    const Sf2Generator& d = base[at];
-    const Sf2ClampBounds& b = kClampBounds[1][at];
-    const int amount = e.amount < b.lo ? b.lo : (b.hi < e.amount ? b.hi : e.amount);
-    const int amount2 = b.hi2 < e.amount2 ? b.hi2 : e.amount2;
-    if (e.number == d.number && b.status == d.status && e.op == d.op && amount == d.amount && amount2 == d.amount2 &&
-        std::bit_cast<std::uint64_t>(e.value) == std::bit_cast<std::uint64_t>(d.value))
-      continue;
-    entries.push_back(e);
-    Sf2Generator& c = entries.back();
-    c.amount = amount;
-    c.amount2 = amount2;
-    c.status = b.status;
-    clamped.present |= std::uint64_t{1} << at;
+  (void)ctx;
+}
+
+// A part's own entries over a table holding its base.
+void WriteOwnPart(const PartRef& own, Sf2Generator* table) {
+  std::size_t i = own.first;
+  for (std::uint64_t left = own.present; left != 0; left &= left - 1) {
+    const auto op = static_cast<std::size_t>(std::countr_zero(left));
+    UnpackEntry(own.parts->entries[i++], op, table[op]);
   }
-  clamped.count = static_cast<std::uint32_t>(entries.size()) - clamped.first;
-  return clamped;
 }
 
 // The operators whose default entry at a rule level a clamp of the whole
@@ -575,24 +597,31 @@ std::uint64_t OffDefaults(CallContext& ctx, const Sf2GeneratorList& table, int r
   return changed;
 }
 
-// KeepTableIn of a whole table in table order that differs from its base
-// at most at the `changed` operators: only those are compared.
-Sf2GeneratorMemo::KeptTable KeepChangedIn(CallContext& ctx, std::vector<Sf2Generator>& entries,
-                                          const Sf2GeneratorList& table, std::uint64_t changed, int rules) {
-  Sf2GeneratorMemo::KeptTable kept;
-  kept.first = static_cast<std::uint32_t>(entries.size());
-  kept.size = static_cast<std::uint32_t>(table.size());
-  kept.rules = rules;
+// The entries of a whole table in table order where it differs from its
+// base, which it can only at the `changed` operators, packed at the end of
+// `entries` for the slot; false (and nothing kept) where one does not pack.
+bool PackChangedIn(CallContext& ctx, std::vector<PackedEntry>& entries, const Sf2GeneratorList& table,
+                   std::uint64_t changed, int rules, ZoneParts::Slot& slot) {
   const Sf2GeneratorList& base = KeptBase(ctx, rules);
-  kept.base = base.data();
+  const std::size_t first = entries.size();
+  std::uint64_t present = 0;
+  if (table.size() != static_cast<std::size_t>(kSf2OperatorCount) || base.size() != table.size() ||
+      first >= (std::size_t{1} << 30) - 64)
+    return false;
   for (std::uint64_t left = changed; left != 0; left &= left - 1) {
     const auto at = static_cast<std::size_t>(std::countr_zero(left));
     if (SameEntry(table[at], base[at])) continue;
-    entries.push_back(table[at]);
-    kept.present |= std::uint64_t{1} << at;
+    PackedEntry packed;
+    if (!PackEntry(table[at], at, packed)) {
+      entries.resize(first);
+      return false;
+    }
+    entries.push_back(packed);
+    present |= std::uint64_t{1} << at;
   }
-  kept.count = static_cast<std::uint32_t>(entries.size()) - kept.first;
-  return kept;
+  slot.first = static_cast<std::uint32_t>(first);
+  slot.present = present;
+  return true;
 }
 
 // The memo's table of a level's defaults, to work a part out in.
@@ -640,7 +669,7 @@ void FillInChanged(const Sf2GeneratorList& source, std::uint64_t sourceChanged, 
 // zone and the global zone set. The global zone's table is made once for
 // the zones of an instrument in a row.
 void MakeInstrumentPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int zone, int instrument,
-                        std::vector<Sf2Generator>& entries, ZoneParts::Slot& slot) {
+                        std::vector<PackedEntry>& entries, ZoneParts::Slot& slot) {
   Sf2GeneratorList& table = CleanTable(ctx, memo, 1);
   std::uint64_t changed = 0;
   bool made = MakeSf2ZoneGeneratorsOnDefaults(ctx, table, bank, zone, 'I', changed).ok();
@@ -660,11 +689,8 @@ void MakeInstrumentPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo&
       FillInChanged(memo.partGlobal, memo.partGlobalChanged, table, changed, DefaultsClampChanges(ctx, 1), 1);
   }
   slot.owner = instrument;
+  made = made && PackChangedIn(ctx, entries, table, changed, 1, slot);
   slot.state = made ? ZoneParts::kKept : ZoneParts::kUnusable;
-  if (made) {
-    slot.kept = KeepChangedIn(ctx, entries, table, changed, 1);
-    slot.clamped = KeepClampedIn(ctx, entries, table, slot.kept);
-  }
   CleanUp(ctx, table, changed, 1);
 }
 
@@ -673,7 +699,7 @@ void MakeInstrumentPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo&
 // worked out at the operators the zones set. The preset's global zone's
 // table is made once for the zones of a preset in a row.
 void MakePresetPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int preset, int instrument,
-                    int presetZone, std::vector<Sf2Generator>& entries, ZoneParts::Slot& slot) {
+                    int presetZone, std::vector<PackedEntry>& entries, ZoneParts::Slot& slot) {
   slot.owner = preset;
   slot.state = ZoneParts::kUnusable;
   std::span<const Sf2Zone> zones;
@@ -696,8 +722,9 @@ void MakePresetPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& mem
   }
   if (pz == nullptr) {
     if (pg == nullptr) return;
-    slot.state = ZoneParts::kKept;
-    slot.kept = KeepChangedIn(ctx, entries, memo.partPresetGlobal, memo.partPresetGlobalChanged, 0);
+    slot.state = PackChangedIn(ctx, entries, memo.partPresetGlobal, memo.partPresetGlobalChanged, 0, slot)
+                     ? ZoneParts::kKept
+                     : ZoneParts::kUnusable;
     return;
   }
   Sf2GeneratorList& table = CleanTable(ctx, memo, 0);
@@ -706,17 +733,9 @@ void MakePresetPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& mem
   if (made && pg != nullptr)
     FillInChanged(memo.partPresetGlobal, memo.partPresetGlobalChanged, table, changed, DefaultsClampChanges(ctx, 0),
                   0);
-  slot.state = made ? ZoneParts::kKept : ZoneParts::kUnusable;
-  if (made) slot.kept = KeepChangedIn(ctx, entries, table, changed, 0);
+  slot.state = made && PackChangedIn(ctx, entries, table, changed, 0, slot) ? ZoneParts::kKept : ZoneParts::kUnusable;
   CleanUp(ctx, table, changed, 0);
 }
-
-// A kept part as the slot holds it.
-struct PartRef {
-  const ZoneParts* parts = nullptr;
-  const Sf2GeneratorMemo::KeptTable* kept = nullptr;
-  const Sf2GeneratorMemo::KeptTable* clamped = nullptr; // of an instrument zone's
-};
 
 // An instrument zone's own part under `instrument`; false where the flat
 // parts cannot answer.
@@ -728,7 +747,7 @@ bool InstrumentPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& mem
   if (slot == nullptr) return false;
   if (slot->state == ZoneParts::kNotMade) MakeInstrumentPart(ctx, bank, memo, zone, instrument, parts.entries, *slot);
   if (slot->owner != instrument || slot->state != ZoneParts::kKept) return false;
-  own = {&parts, &slot->kept, &slot->clamped};
+  own = {&parts, slot->present, slot->first};
   return true;
 }
 
@@ -750,7 +769,7 @@ bool PresetPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, i
   if (slot->state == ZoneParts::kNotMade)
     MakePresetPart(ctx, bank, memo, preset, instrument, reached >= 0 ? reached : presetZone, parts.entries, *slot);
   if (slot->owner != preset || slot->state == ZoneParts::kUnusable) return false;
-  added = slot->state == ZoneParts::kKept ? PartRef{&parts, &slot->kept} : PartRef{};
+  added = slot->state == ZoneParts::kKept ? PartRef{&parts, slot->present, slot->first} : PartRef{};
   return true;
 }
 
@@ -763,7 +782,7 @@ bool AddedPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, in
   const std::array<int, 3> asked{preset, instrument, presetZone};
   // Word by word: the array's own comparison calls memcmp, on every question.
   if (last.asked[0] == preset && last.asked[1] == instrument && last.asked[2] == presetZone) {
-    added = PartRef{last.kept != nullptr ? last.parts : nullptr, last.kept};
+    added = last.added;
     return true;
   }
   int reached = -2;
@@ -771,7 +790,7 @@ bool AddedPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, in
   if (!ReachedPresetZone(ctx, bank, memo, preset, instrument, presetZone, reached, r) ||
       !PresetPart(ctx, bank, memo, preset, instrument, presetZone, reached, added))
     return false;
-  last = {asked, added.parts, added.kept};
+  last = {asked, added};
   return true;
 }
 
@@ -799,17 +818,6 @@ void AddPresetEntry(Sf2Generator& t, const Sf2Generator& s) {
   }
 }
 
-// One entry of an instrument zone's table, into `t`: its own part's, with
-// the preset level's added and clamped at the instrument level when that
-// adds. (Worked out in place: a copy read whole after its fields were
-// written one by one stalls.)
-void ResolveEntry(CallContext& ctx, const PartRef& own, const PartRef& added, std::size_t op, Sf2Generator& t) {
-  t = KeptEntryIn(ctx, own.parts->entries, *own.kept, op);
-  if (added.kept == nullptr) return;
-  AddPresetEntry(t, KeptEntryIn(ctx, added.parts->entries, *added.kept, op));
-  ClampEntry(t, 1);
-}
-
 // The operators whose preset-level default changes an entry it is added to
 // (the ranges, which intersect, and any default amount but 0).
 std::uint64_t DefaultsAdding(CallContext& ctx) {
@@ -826,19 +834,46 @@ std::uint64_t DefaultsAdding(CallContext& ctx) {
   return kMask;
 }
 
+// One entry of an instrument zone's table, into `t`: its own part's, with
+// the preset level's added and clamped at the instrument level when that
+// adds. (Worked out in place: a copy read whole after its fields were
+// written one by one stalls.)
+void ResolveEntry(CallContext& ctx, const PartRef& own, const PartRef& added, std::size_t op, Sf2Generator& t) {
+  PartEntryInto(own, PartBase(ctx, 1), op, t);
+  if (added.parts == nullptr) return;
+  const std::uint64_t bit = std::uint64_t{1} << op;
+  if ((added.present & bit) == 0) {
+    // The preset level's default, which changes only the entries of a few
+    // operators.
+    if ((DefaultsAdding(ctx) & bit) != 0) AddPresetEntry(t, PartBase(ctx, 0)[op]);
+  } else if (t.status == 99 && !NotMerged(t.op)) {
+    const std::uint32_t fields = added.parts->entries[added.first + SetBits(added.present & (bit - 1))].fields;
+    const auto amount = static_cast<std::int32_t>(fields & 0x1FFFFu) - static_cast<std::int32_t>(kAmountOffset);
+    if (fields >> 25 == 99u) {
+      if (t.op == kSf2OpKeyRange || t.op == kSf2OpVelRange) {
+        t.amount = std::max(t.amount, amount);
+        t.amount2 = std::min(t.amount2, static_cast<std::int32_t>(fields >> 17 & 0xFFu));
+      } else {
+        t.amount += amount;
+      }
+    }
+  }
+  ClampEntry(t, 1);
+}
+
 // The whole table so. Adding a part clamps every entry, so an entry the
 // preset's part leaves as it is reads as the own part clamped; only the
 // entries it can change are added and clamped one by one.
 void ResolvedTable(CallContext& ctx, const PartRef& own, const PartRef& added, Sf2GeneratorList& table) {
-  if (added.kept == nullptr) {
-    UnpackTableFrom(ctx, own.parts->entries, *own.kept, table);
+  const Sf2GeneratorList& base = KeptBase(ctx, added.parts == nullptr ? 1 : kClampedRules);
+  table.assign(base.begin(), base.begin() + kSf2OperatorCount);
+  if (added.parts == nullptr) {
+    WriteOwnPart(own, table.data());
     return;
   }
-  UnpackTableFrom(ctx, own.parts->entries, *own.clamped, table);
-  const Sf2GeneratorMemo::KeptTable& kept = *added.kept;
-  const bool whole = kept.count == kept.size && kept.present == 0;
-  const std::uint64_t all = table.size() >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << table.size()) - 1;
-  for (std::uint64_t left = whole ? all : (kept.present | DefaultsAdding(ctx)) & all; left != 0; left &= left - 1) {
+  WriteClampedOwnPart(ctx, own, table.data());
+  const std::uint64_t all = (std::uint64_t{1} << kSf2OperatorCount) - 1;
+  for (std::uint64_t left = (added.present | DefaultsAdding(ctx)) & all; left != 0; left &= left - 1) {
     const auto op = static_cast<std::size_t>(std::countr_zero(left));
     ResolveEntry(ctx, own, added, op, table[op]);
   }
@@ -917,7 +952,7 @@ std::vector<PartJob> PartJobs(CallContext& ctx, const Sf2Bank& bank) {
 // `scratch` is the worker's own memo, for the global zone's table that the
 // zones of an instrument share.
 bool MakePart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, const PartJob& job,
-              std::vector<Sf2Generator>& entries, Sf2GeneratorMemo& scratch) {
+              std::vector<PackedEntry>& entries, Sf2GeneratorMemo& scratch) {
   ZoneParts::Slot& slot = (memo.*job.list).slots[job.position];
   if (slot.state != ZoneParts::kNotMade) return false;
   if (job.list == &Sf2GeneratorMemo::instrumentParts)
@@ -939,7 +974,7 @@ void ReserveJoinedEntries(Sf2GeneratorMemo& memo, const std::vector<PartJob>& jo
       const ZoneParts::Slot& slot = (memo.*jobs[j].list).slots[jobs[j].position];
       if (slot.state != ZoneParts::kKept) continue;
       const auto at = static_cast<std::size_t>(std::find(lists.begin(), lists.end(), jobs[j].list) - lists.begin());
-      counts[at] += slot.kept.count + (at == 0 ? slot.clamped.count : 0);
+      counts[at] += SetBits(slot.present);
     }
   for (std::size_t at = 0; at < lists.size(); ++at)
     (memo.*lists[at]).entries.reserve((memo.*lists[at]).entries.size() + counts[at]);
@@ -957,7 +992,7 @@ void Sf2GeneratorMemo::MakeAllParts(CallContext& ctx, int workers) {
   // entries list of its own; the lists are then joined into the memo's and
   // the slots pointed at their place there.
   workers = std::max(1, std::min<int>(workers, static_cast<int>(jobs.size())));
-  std::vector<std::vector<Sf2Generator>> made(static_cast<std::size_t>(workers));
+  std::vector<std::vector<PackedEntry>> made(static_cast<std::size_t>(workers));
   std::vector<std::vector<std::size_t>> madeJobs(static_cast<std::size_t>(workers));
   constexpr std::size_t kJobsPerRun = 32; // the jobs of a preset zone cost more than an instrument zone's
   plat::WorkQueue queue(jobs.size(), kJobsPerRun);
@@ -976,14 +1011,15 @@ void Sf2GeneratorMemo::MakeAllParts(CallContext& ctx, int workers) {
       ZoneParts& parts = this->*jobs[j].list;
       ZoneParts::Slot& slot = parts.slots[jobs[j].position];
       if (slot.state != ZoneParts::kKept) continue;
-      // Each kept table's entries, from the worker's list into the memo's.
-      const std::vector<Sf2Generator>& own = made[static_cast<std::size_t>(w)];
-      for (KeptTable* kept : {&slot.kept, &slot.clamped}) {
-        if (kept == &slot.clamped && jobs[j].list != &Sf2GeneratorMemo::instrumentParts) continue;
-        const auto first = static_cast<std::uint32_t>(parts.entries.size());
-        parts.entries.insert(parts.entries.end(), own.begin() + kept->first, own.begin() + kept->first + kept->count);
-        kept->first = first;
+      // The part's entries, from the worker's list into the memo's.
+      const std::vector<PackedEntry>& own = made[static_cast<std::size_t>(w)];
+      const std::size_t first = parts.entries.size(), count = SetBits(slot.present);
+      if (first >= (std::size_t{1} << 30) - 64) {
+        slot.state = ZoneParts::kUnusable; // past what a slot can point at: asked the slow way
+        continue;
       }
+      parts.entries.insert(parts.entries.end(), own.begin() + slot.first, own.begin() + slot.first + count);
+      slot.first = static_cast<std::uint32_t>(first);
     }
 }
 
@@ -1032,17 +1068,10 @@ Sf2GeneratorMemo::ViewTable* ViewTableFor(Sf2GeneratorMemo& memo, const Sf2Gener
 // the new one can differ from their base; false where the parts are not the
 // marked tables this needs (ResolvedTable then makes it whole).
 bool ResolvedView(CallContext& ctx, const PartRef& own, const PartRef& added, Sf2GeneratorMemo::ViewTable& view) {
-  const Sf2GeneratorMemo::KeptTable& src = added.kept != nullptr ? *own.clamped : *own.kept;
-  const auto marked = [](const Sf2GeneratorMemo::KeptTable& kept) {
-    return !(kept.count == kept.size && kept.present == 0);
-  };
-  if (src.size != static_cast<std::uint32_t>(kSf2OperatorCount) || !marked(src) ||
-      (added.kept != nullptr && !marked(*added.kept)))
-    return false;
-  const Sf2Generator* base = src.base != nullptr ? src.base : KeptBase(ctx, src.rules).data();
+  const Sf2Generator* base = PartBase(ctx, added.parts != nullptr ? kClampedRules : 1);
   Sf2GeneratorList& table = view.table;
-  if (view.base != base || table.size() != src.size) {
-    table.assign(base, base + src.size);
+  if (view.base != base || table.size() != static_cast<std::size_t>(kSf2OperatorCount)) {
+    table.assign(base, base + kSf2OperatorCount);
   } else {
     for (std::uint64_t left = view.changed; left != 0; left &= left - 1) {
       const auto op = static_cast<std::size_t>(std::countr_zero(left));
@@ -1050,13 +1079,13 @@ bool ResolvedView(CallContext& ctx, const PartRef& own, const PartRef& added, Sf
     }
   }
   view.base = base;
-  std::uint64_t changed = src.present;
-  std::size_t i = src.first;
-  for (std::uint64_t left = src.present; left != 0; left &= left - 1)
-    table[static_cast<std::size_t>(std::countr_zero(left))] = own.parts->entries[i++];
-  if (added.kept != nullptr) {
+  std::uint64_t changed = own.present;
+  if (added.parts == nullptr) {
+    WriteOwnPart(own, table.data());
+  } else {
+    WriteClampedOwnPart(ctx, own, table.data());
     const std::uint64_t all = (std::uint64_t{1} << kSf2OperatorCount) - 1;
-    const std::uint64_t adding = (added.kept->present | DefaultsAdding(ctx)) & all;
+    const std::uint64_t adding = (added.present | DefaultsAdding(ctx)) & all;
     for (std::uint64_t left = adding; left != 0; left &= left - 1) {
       const auto op = static_cast<std::size_t>(std::countr_zero(left));
       ResolveEntry(ctx, own, added, op, table[op]);
@@ -1136,15 +1165,10 @@ bool Sf2ReachesThroughOneZone(CallContext& ctx, const Sf2Bank& bank, int preset,
 }
 
 ResultRecord Sf2ZoneTableReader::Open(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneQuestion& asked) {
-  own_ = added_ = nullptr;
-  ownParts_ = addedParts_ = nullptr;
-  PartRef own, added;
+  fromParts_ = false;
   if (Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
-      memo != nullptr && ResolvedParts(ctx, bank, *memo, asked, own, added)) {
-    ownParts_ = own.parts;
-    own_ = own.kept;
-    addedParts_ = added.parts;
-    added_ = added.kept;
+      memo != nullptr && ResolvedParts(ctx, bank, *memo, asked, own_, added_)) {
+    fromParts_ = true;
     return InitResultRecord();
   }
   return CollectSf2ZoneGenerators(ctx, bank, table_, asked.zone, asked.level, asked.preset, asked.instrument,
@@ -1154,12 +1178,11 @@ ResultRecord Sf2ZoneTableReader::Open(CallContext& ctx, const Sf2Bank& bank, con
 Sf2Generator Sf2ZoneTableReader::Entry(CallContext& ctx, int op) const {
   Sf2Generator entry;
   if (op < 0 || op >= kSf2OperatorCount) return entry;
-  if (own_ == nullptr) {
+  if (!fromParts_) {
     if (static_cast<std::size_t>(op) < table_.size()) entry = table_[static_cast<std::size_t>(op)];
     return entry;
   }
-  ResolveEntry(ctx, PartRef{ownParts_, own_, nullptr}, PartRef{addedParts_, added_, nullptr},
-               static_cast<std::size_t>(op), entry);
+  ResolveEntry(ctx, own_, added_, static_cast<std::size_t>(op), entry);
   return entry;
 }
 
@@ -1168,8 +1191,7 @@ void Sf2PresetPartReader::Open(CallContext& ctx, const Sf2Bank& bank, int preset
   preset_ = preset;
   instrument_ = instrument;
   presetZone_ = presetZone;
-  addedParts_ = nullptr;
-  added_ = nullptr;
+  added_ = PartRef{};
   reached_ = -2;
   memo_ = Sf2GeneratorMemo::For(ctx, bank);
   if (memo_ == nullptr || instrument == -1) {
@@ -1187,15 +1209,14 @@ void Sf2PresetPartReader::Open(CallContext& ctx, const Sf2Bank& bank, int preset
     }
     reached_ = reached;
   }
-  addedParts_ = added.parts;
-  added_ = added.kept;
+  added_ = added;
 }
 
 ResultRecord Sf2PresetPartReader::Entry(CallContext& ctx, int zone, int op, Sf2Generator& entry) const {
   PartRef own;
   if (memo_ != nullptr && op >= 0 && op < kSf2OperatorCount &&
       InstrumentPart(ctx, *bank_, *memo_, zone, instrument_, own)) {
-    ResolveEntry(ctx, own, PartRef{addedParts_, added_, nullptr}, static_cast<std::size_t>(op), entry);
+    ResolveEntry(ctx, own, added_, static_cast<std::size_t>(op), entry);
     return InitResultRecord();
   }
   const Sf2ZoneQuestion asked{.zone = zone, .level = 'I', .preset = preset_, .instrument = instrument_, .apply = 1,
@@ -1225,14 +1246,15 @@ bool Sf2PresetPartReader::KeyRanges(CallContext& ctx, std::span<const Sf2Zone> z
         own.usable = false;
         break;
       }
-      own.entries.push_back(KeptEntryIn(ctx, part.parts->entries, *part.kept, kSf2OpKeyRange));
+      PartEntryInto(part, PartBase(ctx, 1), kSf2OpKeyRange, own.entries.emplace_back());
     }
   }
   if (!own.usable) return false;
   // What ResolveEntry makes of each, the preset level's entry read once.
   ranges = own.entries;
-  if (added_ != nullptr) {
-    const Sf2Generator& s = KeptEntryIn(ctx, addedParts_->entries, *added_, kSf2OpKeyRange);
+  if (added_.parts != nullptr) {
+    Sf2Generator s;
+    PartEntryInto(added_, PartBase(ctx, 0), kSf2OpKeyRange, s);
     for (Sf2Generator& t : ranges) AddPresetEntry(t, s);
     ClampSf2Generators(ranges, 1);
   }
@@ -1242,8 +1264,8 @@ bool Sf2PresetPartReader::KeyRanges(CallContext& ctx, std::span<const Sf2Zone> z
 bool Sf2PresetPartReader::PresetKeyRange(CallContext& ctx, Sf2Generator& range) const {
   // The part through a preset zone is the table of that zone at the preset
   // level, the preset's global zone filling in: the table asked for.
-  if (memo_ == nullptr || presetZone_ < 0 || reached_ != presetZone_ || added_ == nullptr) return false;
-  range = KeptEntryIn(ctx, addedParts_->entries, *added_, kSf2OpKeyRange);
+  if (memo_ == nullptr || presetZone_ < 0 || reached_ != presetZone_ || added_.parts == nullptr) return false;
+  PartEntryInto(added_, PartBase(ctx, 0), kSf2OpKeyRange, range);
   return true;
 }
 
@@ -1627,36 +1649,29 @@ const Sf2GeneratorList* Sf2ZoneTableView::View(CallContext& ctx, const Sf2Bank& 
   Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
   PartRef own, added;
   const bool parts = memo != nullptr && ResolvedParts(ctx, bank, *memo, asked, own, added);
-  const Sf2GeneratorMemo::KeptTable* start = !parts ? nullptr : added.kept == nullptr ? own.kept : own.clamped;
-  if (start == nullptr || start->present == 0 || start->size > kMarkedEntries) {
+  if (!parts) {
     base_ = nullptr;
-    if (parts) {
-      ResolvedTable(ctx, own, added, table_);
-      return &table_;
-    }
     r = CollectSf2ZoneGenerators(ctx, bank, table_, asked.zone, asked.level, asked.preset, asked.instrument,
                                  asked.apply, 'I', asked.presetZone);
     return r.ok() ? &table_ : nullptr;
   }
   // As ResolvedTable makes it: the base with the own part's entries, then
   // what the preset's part changes.
-  const Sf2Generator* base = start->base != nullptr ? start->base : KeptBase(ctx, start->rules).data();
-  if (base_ != base || table_.size() != start->size) {
-    table_.assign(base, base + start->size);
+  const Sf2Generator* base = PartBase(ctx, added.parts == nullptr ? 1 : kClampedRules);
+  if (base_ != base || table_.size() != static_cast<std::size_t>(kSf2OperatorCount)) {
+    table_.assign(base, base + kSf2OperatorCount);
     base_ = base;
   } else {
     for (std::uint64_t left = dirty_; left != 0; left &= left - 1)
       table_[static_cast<std::size_t>(std::countr_zero(left))] = base[std::countr_zero(left)];
   }
-  std::size_t i = start->first;
-  for (std::uint64_t left = start->present; left != 0; left &= left - 1)
-    table_[static_cast<std::size_t>(std::countr_zero(left))] = own.parts->entries[i++];
-  dirty_ = start->present;
-  if (added.kept != nullptr) {
-    const Sf2GeneratorMemo::KeptTable& kept = *added.kept;
-    const bool whole = kept.count == kept.size && kept.present == 0;
-    const std::uint64_t all = table_.size() >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << table_.size()) - 1;
-    const std::uint64_t changed = whole ? all : (kept.present | DefaultsAdding(ctx)) & all;
+  dirty_ = own.present;
+  if (added.parts == nullptr) {
+    WriteOwnPart(own, table_.data());
+  } else {
+    WriteClampedOwnPart(ctx, own, table_.data());
+    const std::uint64_t all = (std::uint64_t{1} << kSf2OperatorCount) - 1;
+    const std::uint64_t changed = (added.present | DefaultsAdding(ctx)) & all;
     for (std::uint64_t left = changed; left != 0; left &= left - 1) {
       const auto op = static_cast<std::size_t>(std::countr_zero(left));
       ResolveEntry(ctx, own, added, op, table_[op]);
