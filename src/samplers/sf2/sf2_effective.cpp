@@ -834,6 +834,27 @@ std::uint64_t DefaultsAdding(CallContext& ctx) {
   return kMask;
 }
 
+// The operators at which adding the preset level's part can give other
+// than the zone's own part clamped: its entries but at operators it may not
+// set, and its defaults that change an entry (but a range default wider
+// than the clamp, which the clamp cuts an entry to anyway).
+std::uint64_t AddingOps(CallContext& ctx, const PartRef& added) {
+  static const std::uint64_t kChanging = [&ctx] {
+    const Sf2GeneratorList& base = Sf2DefaultGeneratorTable(ctx, 0);
+    std::uint64_t mask = DefaultsAdding(ctx);
+    for (const int op : {kSf2OpKeyRange, kSf2OpVelRange}) {
+      const auto at = static_cast<std::size_t>(op);
+      const Sf2ClampBounds& b = kClampBounds[1][at];
+      if (at < base.size() && base[at].op == op && b.lo <= b.hi && base[at].amount <= b.lo &&
+          base[at].amount2 >= b.hi2)
+        mask &= ~(std::uint64_t{1} << at);
+    }
+    return mask;
+  }();
+  const std::uint64_t all = (std::uint64_t{1} << kSf2OperatorCount) - 1;
+  return ((added.present & ~kNotMerged) | kChanging) & all;
+}
+
 // One entry of an instrument zone's table, into `t`: its own part's, with
 // the preset level's added and clamped at the instrument level when that
 // adds. (Worked out in place: a copy read whole after its fields were
@@ -872,8 +893,7 @@ void ResolvedTable(CallContext& ctx, const PartRef& own, const PartRef& added, S
     return;
   }
   WriteClampedOwnPart(ctx, own, table.data());
-  const std::uint64_t all = (std::uint64_t{1} << kSf2OperatorCount) - 1;
-  for (std::uint64_t left = (added.present | DefaultsAdding(ctx)) & all; left != 0; left &= left - 1) {
+  for (std::uint64_t left = AddingOps(ctx, added); left != 0; left &= left - 1) {
     const auto op = static_cast<std::size_t>(std::countr_zero(left));
     ResolveEntry(ctx, own, added, op, table[op]);
   }
@@ -1084,8 +1104,7 @@ bool ResolvedView(CallContext& ctx, const PartRef& own, const PartRef& added, Sf
     WriteOwnPart(own, table.data());
   } else {
     WriteClampedOwnPart(ctx, own, table.data());
-    const std::uint64_t all = (std::uint64_t{1} << kSf2OperatorCount) - 1;
-    const std::uint64_t adding = (added.present | DefaultsAdding(ctx)) & all;
+    const std::uint64_t adding = AddingOps(ctx, added);
     for (std::uint64_t left = adding; left != 0; left &= left - 1) {
       const auto op = static_cast<std::size_t>(std::countr_zero(left));
       ResolveEntry(ctx, own, added, op, table[op]);
@@ -1670,8 +1689,7 @@ const Sf2GeneratorList* Sf2ZoneTableView::View(CallContext& ctx, const Sf2Bank& 
     WriteOwnPart(own, table_.data());
   } else {
     WriteClampedOwnPart(ctx, own, table_.data());
-    const std::uint64_t all = (std::uint64_t{1} << kSf2OperatorCount) - 1;
-    const std::uint64_t changed = (added.present | DefaultsAdding(ctx)) & all;
+    const std::uint64_t changed = AddingOps(ctx, added);
     for (std::uint64_t left = changed; left != 0; left &= left - 1) {
       const auto op = static_cast<std::size_t>(std::countr_zero(left));
       ResolveEntry(ctx, own, added, op, table_[op]);
