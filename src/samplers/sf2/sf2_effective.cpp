@@ -365,13 +365,36 @@ ResultRecord MakeZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2Genera
   return InitResultRecord();
 }
 
+// FindSf2RecordIndex for the memo's questions: where the list lies in
+// number order (checked once), by the number alone.
+template <class T>
+std::ptrdiff_t PositionOf(const std::vector<T>& list, std::int8_t& inOrder, int number) {
+  if (inOrder < 0) {
+    inOrder = 1;
+    for (std::size_t at = 0; at < list.size(); ++at)
+      if (list[at].number != static_cast<std::int64_t>(at)) {
+        inOrder = 0;
+        break;
+      }
+  }
+  if (inOrder == 1) return number >= 0 && static_cast<std::size_t>(number) < list.size() ? number : -1;
+  return FindSf2RecordIndex(list, number);
+}
+
+// The number of the record at `at`, without a read of it where the list
+// lies in number order.
+template <class T> int NumberAt(const std::vector<T>& list, std::int8_t& inOrder, std::size_t at) {
+  if (inOrder < 0) (void)PositionOf(list, inOrder, -1);
+  return inOrder == 1 ? static_cast<int>(at) : list[at].number;
+}
+
 using PresetReach = Sf2GeneratorMemo::PresetReach;
 using ZoneLink = Sf2GeneratorMemo::ZoneLink;
 
 // The preset's place in the flat reach lists, made on first use; nullptr
 // where they cannot answer for it.
 const PresetReach* PresetReachOf(const Sf2Bank& bank, Sf2GeneratorMemo& memo, int preset) {
-  const std::ptrdiff_t at = FindSf2RecordIndex(bank.presets, preset);
+  const std::ptrdiff_t at = PositionOf(bank.presets, memo.inNumberOrder[2], preset);
   if (at < 0) return nullptr;
   if (memo.presetReach.size() != bank.presets.size()) memo.presetReach.assign(bank.presets.size(), PresetReach{});
   PresetReach& reach = memo.presetReach[static_cast<std::size_t>(at)];
@@ -400,11 +423,11 @@ const PresetReach* PresetReachOf(const Sf2Bank& bank, Sf2GeneratorMemo& memo, in
 // FindPresetZone from the flat lists: the number of the preset zone reached
 // (-2: none); false where a link on the way is broken (the slow way then
 // reports it).
-bool FlatReach(const Sf2Bank& bank, const Sf2GeneratorMemo& memo, const PresetReach& reach, int instrument,
+bool FlatReach(const Sf2Bank& bank, Sf2GeneratorMemo& memo, const PresetReach& reach, int instrument,
                int presetZone, int& reached) {
   std::size_t first = reach.first, end = reach.first + reach.count;
   if (presetZone >= 0) {
-    const std::ptrdiff_t at = FindSf2RecordIndex(bank.presetZones, presetZone);
+    const std::ptrdiff_t at = PositionOf(bank.presetZones, memo.inNumberOrder[1], presetZone);
     reached = -2;
     if (at < 0 || static_cast<std::size_t>(at) < first || static_cast<std::size_t>(at) >= end) return true;
     first = static_cast<std::size_t>(at);
@@ -415,7 +438,7 @@ bool FlatReach(const Sf2Bank& bank, const Sf2GeneratorMemo& memo, const PresetRe
     if (link.state == ZoneLink::kSkipped) continue;
     if (link.state != ZoneLink::kLinks) return false;
     if (link.instrument == instrument) {
-      reached = bank.presetZones[at].number;
+      reached = NumberAt(bank.presetZones, memo.inNumberOrder[1], at);
       return true;
     }
   }
@@ -449,6 +472,26 @@ bool ReachedPresetZone(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& 
   }
   reached = *known;
   return true;
+}
+
+// FindPresetZone for a given preset zone, from the flat reach lists where
+// they know its link (the links of a zone are its own, in whichever preset).
+ResultRecord FindPresetZoneIn(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo,
+                              std::span<const Sf2Zone> zones, int instrument, int presetZone, const Sf2Zone** out) {
+  if (presetZone >= 0 && !zones.empty() && memo.zoneLinks.size() == bank.presetZones.size()) {
+    *out = nullptr;
+    const std::ptrdiff_t at = PositionOf(bank.presetZones, memo.inNumberOrder[1], presetZone);
+    const Sf2Zone* begin = zones.data();
+    if (at < 0 || bank.presetZones.data() + at < begin || bank.presetZones.data() + at >= begin + zones.size())
+      return InitResultRecord();
+    const ZoneLink& link = memo.zoneLinks[static_cast<std::size_t>(at)];
+    if (link.state == ZoneLink::kSkipped) return InitResultRecord();
+    if (link.state == ZoneLink::kLinks) {
+      if (link.instrument == instrument) *out = &bank.presetZones[static_cast<std::size_t>(at)];
+      return InitResultRecord();
+    }
+  }
+  return FindPresetZone(ctx, bank, zones, instrument, presetZone, out);
 }
 
 // The memo's table for a zone, made on first use; nullptr with r the failure.
@@ -640,27 +683,80 @@ void CleanUp(CallContext& ctx, Sf2GeneratorList& table, std::uint64_t changed, i
   }
 }
 
-// Fills in a table made on the defaults from `source`, as MergeSf2Generators
-// (mode 'R', clamped at `rules`) fills in one table of a zone from another:
-// an entry standing for its default takes the source's valid one. Only the
-// operators where either differs from the defaults, or the clamp changes a
-// default, can change; `changed` grows by them.
-void FillInChanged(const Sf2GeneratorList& source, std::uint64_t sourceChanged, Sf2GeneratorList& table,
-                   std::uint64_t& changed, std::uint64_t clampChanges, int rules) {
-  changed |= sourceChanged;
+// A part worked out in a table holding its level's defaults but at the
+// `changed` operators, finished in one pass over them. Where there is a
+// `source` (the owner's global zone's table, which differs from the
+// defaults at `sourceChanged` alone), it fills in the table as
+// MergeSf2Generators (mode 'R', clamped at `rules`) fills in one table of a
+// zone from another: an entry standing for its default takes the source's
+// valid one, and the entries are clamped (only the operators where either
+// differs from the defaults, or the clamp changes a default, can change).
+// Then the entries off the defaults are packed as PackChangedIn packs them,
+// and the defaults put back as CleanUp puts them. False (nothing kept)
+// where an entry does not pack.
+bool FinishPart(CallContext& ctx, Sf2GeneratorList& table, std::uint64_t changed, const Sf2GeneratorList* source,
+                std::uint64_t sourceChanged, int rules, std::vector<PackedEntry>& entries, ZoneParts::Slot& slot) {
+  const Sf2GeneratorList& base = KeptBase(ctx, rules);
+  if (source != nullptr) changed |= sourceChanged | DefaultsClampChanges(ctx, rules);
+  const std::size_t first = entries.size();
+  bool packs = table.size() == static_cast<std::size_t>(kSf2OperatorCount) && base.size() == table.size() &&
+               (source == nullptr || source->size() == table.size()) && first < (std::size_t{1} << 30) - 64;
+  if (!packs) {
+    CleanUp(ctx, table, changed, rules);
+    return false;
+  }
+  std::uint64_t present = 0;
   for (std::uint64_t left = changed; left != 0; left &= left - 1) {
     const auto op = static_cast<std::size_t>(std::countr_zero(left));
+    // Worked out in values, not in the entry: an entry written field by
+    // field and read back whole stalls.
     Sf2Generator& t = table[op];
-    const Sf2Generator& g = source[op];
-    if (t.status != 99 || t.number != -1 || g.status != 99) continue;
-    t.number = g.number;
-    t.status = g.status;
-    t.amount = g.amount;
-    t.amount2 = g.amount2;
+    const int entryOp = t.op;
+    int number = t.number, status = t.status, amount = t.amount, amount2 = t.amount2;
+    if (source != nullptr) {
+      const Sf2Generator& g = (*source)[op];
+      if (status == 99 && number == -1 && g.status == 99) {
+        number = g.number;
+        status = g.status;
+        amount = g.amount;
+        amount2 = g.amount2;
+      }
+      if (entryOp < 0 || entryOp >= kSf2OperatorCount) {
+        status = 1;
+        amount = amount2 = 0;
+      } else {
+        const Sf2ClampBounds& b = kClampBounds[rules == 0 ? 0 : 1][static_cast<std::size_t>(entryOp)];
+        amount = amount < b.lo ? b.lo : (b.hi < amount ? b.hi : amount);
+        amount2 = b.hi2 < amount2 ? b.hi2 : amount2;
+        status = b.status;
+      }
+    }
+    const Sf2Generator& d = base[op];
+    if (packs && !(number == d.number && status == d.status && entryOp == d.op && amount == d.amount &&
+                   amount2 == d.amount2 && std::bit_cast<std::uint64_t>(t.value) == std::bit_cast<std::uint64_t>(d.value))) {
+      Sf2Generator e;
+      e.number = number;
+      e.status = status;
+      e.op = entryOp;
+      e.amount = amount;
+      e.amount2 = amount2;
+      e.value = t.value;
+      PackedEntry packed;
+      packs = PackEntry(e, op, packed);
+      if (packs) {
+        entries.push_back(packed);
+        present |= std::uint64_t{1} << op;
+      }
+    }
+    t = d;
   }
-  changed |= clampChanges;
-  for (std::uint64_t left = changed; left != 0; left &= left - 1)
-    ClampEntry(table[static_cast<std::size_t>(std::countr_zero(left))], rules);
+  if (!packs) {
+    entries.resize(first);
+    return false;
+  }
+  slot.first = static_cast<std::uint32_t>(first);
+  slot.present = present;
+  return true;
 }
 
 // An instrument zone's own part as MakeZoneGenerators makes it under no
@@ -685,13 +781,15 @@ void MakeInstrumentPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo&
         memo.partGlobalChanged = OffDefaults(ctx, memo.partGlobal, 1);
       }
     }
-    if (made)
-      FillInChanged(memo.partGlobal, memo.partGlobalChanged, table, changed, DefaultsClampChanges(ctx, 1), 1);
   }
   slot.owner = instrument;
-  made = made && PackChangedIn(ctx, entries, table, changed, 1, slot);
+  if (made) {
+    const bool fill = g != nullptr && g->number != zone;
+    made = FinishPart(ctx, table, changed, fill ? &memo.partGlobal : nullptr, memo.partGlobalChanged, 1, entries, slot);
+  } else {
+    CleanUp(ctx, table, changed, 1);
+  }
   slot.state = made ? ZoneParts::kKept : ZoneParts::kUnusable;
-  CleanUp(ctx, table, changed, 1);
 }
 
 // What a preset zone (or, with `instrument` -1, the preset's global zone)
@@ -716,7 +814,7 @@ void MakePresetPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& mem
     memo.partPresetGlobalChanged = OffDefaults(ctx, memo.partPresetGlobal, 0);
   }
   const Sf2Zone* pz = nullptr;
-  if (instrument != -1 && !FindPresetZone(ctx, bank, zones, instrument, presetZone, &pz).ok()) {
+  if (instrument != -1 && !FindPresetZoneIn(ctx, bank, memo, zones, instrument, presetZone, &pz).ok()) {
     slot.state = ZoneParts::kUnusable;
     return;
   }
@@ -730,18 +828,18 @@ void MakePresetPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& mem
   Sf2GeneratorList& table = CleanTable(ctx, memo, 0);
   std::uint64_t changed = 0;
   const bool made = MakeSf2ZoneGeneratorsOnDefaults(ctx, table, bank, pz->number, 'P', changed).ok();
-  if (made && pg != nullptr)
-    FillInChanged(memo.partPresetGlobal, memo.partPresetGlobalChanged, table, changed, DefaultsClampChanges(ctx, 0),
-                  0);
-  slot.state = made && PackChangedIn(ctx, entries, table, changed, 0, slot) ? ZoneParts::kKept : ZoneParts::kUnusable;
-  CleanUp(ctx, table, changed, 0);
+  if (!made) CleanUp(ctx, table, changed, 0);
+  slot.state = made && FinishPart(ctx, table, changed, pg != nullptr ? &memo.partPresetGlobal : nullptr,
+                                  memo.partPresetGlobalChanged, 0, entries, slot)
+                   ? ZoneParts::kKept
+                   : ZoneParts::kUnusable;
 }
 
 // An instrument zone's own part under `instrument`; false where the flat
 // parts cannot answer.
 bool InstrumentPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int zone, int instrument,
                     PartRef& own) {
-  const std::ptrdiff_t at = FindSf2RecordIndex(bank.instrumentZones, zone);
+  const std::ptrdiff_t at = PositionOf(bank.instrumentZones, memo.inNumberOrder[0], zone);
   ZoneParts& parts = SharedOrOwn(memo, &Sf2GeneratorMemo::instrumentParts, at);
   ZoneParts::Slot* slot = PartSlot(parts, at, bank.instrumentZones.size(), bank.instrumentGenerators.size());
   if (slot == nullptr) return false;
@@ -759,7 +857,8 @@ bool PresetPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, i
   // Through a zone, its part is its own; without one, the preset's global
   // zone alone adds, the same for every instrument.
   const std::ptrdiff_t at =
-      reached >= 0 ? FindSf2RecordIndex(bank.presetZones, reached) : FindSf2RecordIndex(bank.presets, preset);
+      reached >= 0 ? PositionOf(bank.presetZones, memo.inNumberOrder[1], reached)
+                   : PositionOf(bank.presets, memo.inNumberOrder[2], preset);
   ZoneParts& parts = SharedOrOwn(memo, reached >= 0 ? &Sf2GeneratorMemo::presetZoneParts
                                                     : &Sf2GeneratorMemo::presetGlobalParts, at);
   ZoneParts::Slot* slot =

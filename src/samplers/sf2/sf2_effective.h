@@ -336,6 +336,10 @@ public:
   // to any zone and fails for none, kPresetMayAdd where it may.
   static constexpr std::uint8_t kPresetNotKnown = 0, kPresetAddsNone = 1, kPresetMayAdd = 2;
   std::vector<std::uint8_t> presetModulatorLevels;
+  // Whether the instrument zones (0), preset zones (1) and presets (2) lie
+  // each at the position of its number, -1 not known yet: a record is then
+  // found by its number without a read of it.
+  std::array<std::int8_t, 3> inNumberOrder{-1, -1, -1};
 
 private:
   const Sf2Bank& bank_;
