@@ -365,13 +365,36 @@ ResultRecord MakeZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2Genera
   return InitResultRecord();
 }
 
+// FindSf2RecordIndex for the memo's questions: where the list lies in
+// number order (checked once), by the number alone.
+template <class T>
+std::ptrdiff_t PositionOf(const std::vector<T>& list, std::int8_t& inOrder, int number) {
+  if (inOrder < 0) {
+    inOrder = 1;
+    for (std::size_t at = 0; at < list.size(); ++at)
+      if (list[at].number != static_cast<std::int64_t>(at)) {
+        inOrder = 0;
+        break;
+      }
+  }
+  if (inOrder == 1) return number >= 0 && static_cast<std::size_t>(number) < list.size() ? number : -1;
+  return FindSf2RecordIndex(list, number);
+}
+
+// The number of the record at `at`, without a read of it where the list
+// lies in number order.
+template <class T> int NumberAt(const std::vector<T>& list, std::int8_t& inOrder, std::size_t at) {
+  if (inOrder < 0) (void)PositionOf(list, inOrder, -1);
+  return inOrder == 1 ? static_cast<int>(at) : list[at].number;
+}
+
 using PresetReach = Sf2GeneratorMemo::PresetReach;
 using ZoneLink = Sf2GeneratorMemo::ZoneLink;
 
 // The preset's place in the flat reach lists, made on first use; nullptr
 // where they cannot answer for it.
 const PresetReach* PresetReachOf(const Sf2Bank& bank, Sf2GeneratorMemo& memo, int preset) {
-  const std::ptrdiff_t at = FindSf2RecordIndex(bank.presets, preset);
+  const std::ptrdiff_t at = PositionOf(bank.presets, memo.inNumberOrder[2], preset);
   if (at < 0) return nullptr;
   if (memo.presetReach.size() != bank.presets.size()) memo.presetReach.assign(bank.presets.size(), PresetReach{});
   PresetReach& reach = memo.presetReach[static_cast<std::size_t>(at)];
@@ -400,11 +423,11 @@ const PresetReach* PresetReachOf(const Sf2Bank& bank, Sf2GeneratorMemo& memo, in
 // FindPresetZone from the flat lists: the number of the preset zone reached
 // (-2: none); false where a link on the way is broken (the slow way then
 // reports it).
-bool FlatReach(const Sf2Bank& bank, const Sf2GeneratorMemo& memo, const PresetReach& reach, int instrument,
+bool FlatReach(const Sf2Bank& bank, Sf2GeneratorMemo& memo, const PresetReach& reach, int instrument,
                int presetZone, int& reached) {
   std::size_t first = reach.first, end = reach.first + reach.count;
   if (presetZone >= 0) {
-    const std::ptrdiff_t at = FindSf2RecordIndex(bank.presetZones, presetZone);
+    const std::ptrdiff_t at = PositionOf(bank.presetZones, memo.inNumberOrder[1], presetZone);
     reached = -2;
     if (at < 0 || static_cast<std::size_t>(at) < first || static_cast<std::size_t>(at) >= end) return true;
     first = static_cast<std::size_t>(at);
@@ -415,7 +438,7 @@ bool FlatReach(const Sf2Bank& bank, const Sf2GeneratorMemo& memo, const PresetRe
     if (link.state == ZoneLink::kSkipped) continue;
     if (link.state != ZoneLink::kLinks) return false;
     if (link.instrument == instrument) {
-      reached = bank.presetZones[at].number;
+      reached = NumberAt(bank.presetZones, memo.inNumberOrder[1], at);
       return true;
     }
   }
@@ -449,6 +472,26 @@ bool ReachedPresetZone(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& 
   }
   reached = *known;
   return true;
+}
+
+// FindPresetZone for a given preset zone, from the flat reach lists where
+// they know its link (the links of a zone are its own, in whichever preset).
+ResultRecord FindPresetZoneIn(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo,
+                              std::span<const Sf2Zone> zones, int instrument, int presetZone, const Sf2Zone** out) {
+  if (presetZone >= 0 && !zones.empty() && memo.zoneLinks.size() == bank.presetZones.size()) {
+    *out = nullptr;
+    const std::ptrdiff_t at = PositionOf(bank.presetZones, memo.inNumberOrder[1], presetZone);
+    const Sf2Zone* begin = zones.data();
+    if (at < 0 || bank.presetZones.data() + at < begin || bank.presetZones.data() + at >= begin + zones.size())
+      return InitResultRecord();
+    const ZoneLink& link = memo.zoneLinks[static_cast<std::size_t>(at)];
+    if (link.state == ZoneLink::kSkipped) return InitResultRecord();
+    if (link.state == ZoneLink::kLinks) {
+      if (link.instrument == instrument) *out = &bank.presetZones[static_cast<std::size_t>(at)];
+      return InitResultRecord();
+    }
+  }
+  return FindPresetZone(ctx, bank, zones, instrument, presetZone, out);
 }
 
 // The memo's table for a zone, made on first use; nullptr with r the failure.
@@ -500,51 +543,73 @@ ZoneParts::Slot* PartSlot(ZoneParts& parts, std::ptrdiff_t position, std::size_t
   if (position < 0 || static_cast<std::size_t>(position) >= count) return nullptr;
   if (parts.slots.size() != count) {
     parts.slots.assign(count, ZoneParts::Slot{});
-    // About three entries kept per generator (a global zone's are kept with
-    // each zone, and an instrument zone's twice, as they are and clamped).
-    parts.entries.reserve(3 * generators + 4 * count);
+    // About two entries kept per generator (a global zone's are kept with
+    // each zone).
+    parts.entries.reserve(2 * generators + 2 * count);
   }
   return &parts.slots[static_cast<std::size_t>(position)];
 }
 
-// The instrument zone's table kept as `kept` keeps it, clamped at the
-// instrument level, against the clamped defaults. Clamping makes equal
-// entries equal, so only the entries where the table differs from the
-// defaults can differ from the clamped defaults: only those are clamped
-// and compared.
-Sf2GeneratorMemo::KeptTable KeepClampedIn(CallContext& ctx, std::vector<Sf2Generator>& entries,
-                                          Sf2GeneratorList& table, const Sf2GeneratorMemo::KeptTable& kept) {
-  const Sf2GeneratorList& base = KeptBase(ctx, kClampedRules);
-  if ((kept.count == kept.size && kept.present == 0) || table.size() > kMarkedEntries || base.size() < table.size()) {
-    ClampSf2Generators(table, 1);
-    return KeepTableIn(ctx, entries, table, kClampedRules);
+using PackedEntry = Sf2GeneratorMemo::PackedEntry;
+using PartRef = Sf2GeneratorMemo::PartRef;
+
+constexpr std::int64_t kAmountOffset = 32768;
+
+// An entry packed, or false where it does not pack: its operator is its
+// place, its value 0, and amount, amount2 and status fit their bits.
+bool PackEntry(const Sf2Generator& e, std::size_t at, PackedEntry& out) {
+  const std::int64_t amount = std::int64_t{e.amount} + kAmountOffset;
+  if (e.op != static_cast<int>(at) || std::bit_cast<std::uint64_t>(e.value) != 0 || amount < 0 ||
+      amount >= (std::int64_t{1} << 17) || e.amount2 < 0 || e.amount2 > 255 || e.status < 0 || e.status > 127)
+    return false;
+  out.number = e.number;
+  out.fields = static_cast<std::uint32_t>(amount) | static_cast<std::uint32_t>(e.amount2) << 17 |
+               static_cast<std::uint32_t>(e.status) << 25;
+  return true;
+}
+
+inline void UnpackEntry(const PackedEntry& p, std::size_t op, Sf2Generator& t) {
+  t.number = p.number;
+  t.status = static_cast<std::int32_t>(p.fields >> 25);
+  t.op = static_cast<std::int32_t>(op);
+  t.amount = static_cast<std::int32_t>(p.fields & 0x1FFFFu) - static_cast<std::int32_t>(kAmountOffset);
+  t.amount2 = static_cast<std::int32_t>(p.fields >> 17 & 0xFFu);
+  t.value = 0.0;
+}
+
+// The part's entry at `op`, its packed one or the base's.
+inline void PartEntryInto(const PartRef& part, const Sf2Generator* base, std::size_t op, Sf2Generator& t) {
+  const std::uint64_t bit = std::uint64_t{1} << op;
+  if ((part.present & bit) != 0)
+    UnpackEntry(part.parts->entries[part.first + SetBits(part.present & (bit - 1))], op, t);
+  else
+    t = base[op];
+}
+
+// The bases of the parts: the defaults of the preset level (0), of the
+// instrument level (1), and the instrument level's clamped at that level.
+const Sf2Generator* PartBase(CallContext& ctx, int rules) { return KeptBase(ctx, rules).data(); }
+
+// An instrument zone's part, as it is read under a preset that adds to it:
+// clamped at the instrument level against the clamped defaults. Clamping
+// makes equal entries equal, so only its own entries can differ from those.
+void WriteClampedOwnPart(CallContext& ctx, const PartRef& own, Sf2Generator* table) {
+  std::size_t i = own.first;
+  for (std::uint64_t left = own.present; left != 0; left &= left - 1) {
+    const auto op = static_cast<std::size_t>(std::countr_zero(left));
+    UnpackEntry(own.parts->entries[i++], op, table[op]);
+    ClampEntry(table[op], 1);
   }
-  Sf2GeneratorMemo::KeptTable clamped;
-  clamped.first = static_cast<std::uint32_t>(entries.size());
-  clamped.size = static_cast<std::uint32_t>(table.size());
-  clamped.rules = kClampedRules;
-  clamped.base = base.data();
-  for (std::uint64_t left = kept.present; left != 0; left &= left - 1) {
-    const auto at = static_cast<std::size_t>(std::countr_zero(left));
-    // The clamped fields compared as values: the entry written field by
-    // field and read back whole stalls.
-    const Sf2Generator& e = table[at];
-    const Sf2Generator& d = base[at];
-    const Sf2ClampBounds& b = kClampBounds[1][at];
-    const int amount = e.amount < b.lo ? b.lo : (b.hi < e.amount ? b.hi : e.amount);
-    const int amount2 = b.hi2 < e.amount2 ? b.hi2 : e.amount2;
-    if (e.number == d.number && b.status == d.status && e.op == d.op && amount == d.amount && amount2 == d.amount2 &&
-        std::bit_cast<std::uint64_t>(e.value) == std::bit_cast<std::uint64_t>(d.value))
-      continue;
-    entries.push_back(e);
-    Sf2Generator& c = entries.back();
-    c.amount = amount;
-    c.amount2 = amount2;
-    c.status = b.status;
-    clamped.present |= std::uint64_t{1} << at;
+  (void)ctx;
+}
+
+// A part's own entries over a table holding its base.
+void WriteOwnPart(const PartRef& own, Sf2Generator* table) {
+  std::size_t i = own.first;
+  for (std::uint64_t left = own.present; left != 0; left &= left - 1) {
+    const auto op = static_cast<std::size_t>(std::countr_zero(left));
+    UnpackEntry(own.parts->entries[i++], op, table[op]);
   }
-  clamped.count = static_cast<std::uint32_t>(entries.size()) - clamped.first;
-  return clamped;
 }
 
 // The operators whose default entry at a rule level a clamp of the whole
@@ -575,24 +640,31 @@ std::uint64_t OffDefaults(CallContext& ctx, const Sf2GeneratorList& table, int r
   return changed;
 }
 
-// KeepTableIn of a whole table in table order that differs from its base
-// at most at the `changed` operators: only those are compared.
-Sf2GeneratorMemo::KeptTable KeepChangedIn(CallContext& ctx, std::vector<Sf2Generator>& entries,
-                                          const Sf2GeneratorList& table, std::uint64_t changed, int rules) {
-  Sf2GeneratorMemo::KeptTable kept;
-  kept.first = static_cast<std::uint32_t>(entries.size());
-  kept.size = static_cast<std::uint32_t>(table.size());
-  kept.rules = rules;
+// The entries of a whole table in table order where it differs from its
+// base, which it can only at the `changed` operators, packed at the end of
+// `entries` for the slot; false (and nothing kept) where one does not pack.
+bool PackChangedIn(CallContext& ctx, std::vector<PackedEntry>& entries, const Sf2GeneratorList& table,
+                   std::uint64_t changed, int rules, ZoneParts::Slot& slot) {
   const Sf2GeneratorList& base = KeptBase(ctx, rules);
-  kept.base = base.data();
+  const std::size_t first = entries.size();
+  std::uint64_t present = 0;
+  if (table.size() != static_cast<std::size_t>(kSf2OperatorCount) || base.size() != table.size() ||
+      first >= (std::size_t{1} << 30) - 64)
+    return false;
   for (std::uint64_t left = changed; left != 0; left &= left - 1) {
     const auto at = static_cast<std::size_t>(std::countr_zero(left));
     if (SameEntry(table[at], base[at])) continue;
-    entries.push_back(table[at]);
-    kept.present |= std::uint64_t{1} << at;
+    PackedEntry packed;
+    if (!PackEntry(table[at], at, packed)) {
+      entries.resize(first);
+      return false;
+    }
+    entries.push_back(packed);
+    present |= std::uint64_t{1} << at;
   }
-  kept.count = static_cast<std::uint32_t>(entries.size()) - kept.first;
-  return kept;
+  slot.first = static_cast<std::uint32_t>(first);
+  slot.present = present;
+  return true;
 }
 
 // The memo's table of a level's defaults, to work a part out in.
@@ -611,27 +683,80 @@ void CleanUp(CallContext& ctx, Sf2GeneratorList& table, std::uint64_t changed, i
   }
 }
 
-// Fills in a table made on the defaults from `source`, as MergeSf2Generators
-// (mode 'R', clamped at `rules`) fills in one table of a zone from another:
-// an entry standing for its default takes the source's valid one. Only the
-// operators where either differs from the defaults, or the clamp changes a
-// default, can change; `changed` grows by them.
-void FillInChanged(const Sf2GeneratorList& source, std::uint64_t sourceChanged, Sf2GeneratorList& table,
-                   std::uint64_t& changed, std::uint64_t clampChanges, int rules) {
-  changed |= sourceChanged;
+// A part worked out in a table holding its level's defaults but at the
+// `changed` operators, finished in one pass over them. Where there is a
+// `source` (the owner's global zone's table, which differs from the
+// defaults at `sourceChanged` alone), it fills in the table as
+// MergeSf2Generators (mode 'R', clamped at `rules`) fills in one table of a
+// zone from another: an entry standing for its default takes the source's
+// valid one, and the entries are clamped (only the operators where either
+// differs from the defaults, or the clamp changes a default, can change).
+// Then the entries off the defaults are packed as PackChangedIn packs them,
+// and the defaults put back as CleanUp puts them. False (nothing kept)
+// where an entry does not pack.
+bool FinishPart(CallContext& ctx, Sf2GeneratorList& table, std::uint64_t changed, const Sf2GeneratorList* source,
+                std::uint64_t sourceChanged, int rules, std::vector<PackedEntry>& entries, ZoneParts::Slot& slot) {
+  const Sf2GeneratorList& base = KeptBase(ctx, rules);
+  if (source != nullptr) changed |= sourceChanged | DefaultsClampChanges(ctx, rules);
+  const std::size_t first = entries.size();
+  bool packs = table.size() == static_cast<std::size_t>(kSf2OperatorCount) && base.size() == table.size() &&
+               (source == nullptr || source->size() == table.size()) && first < (std::size_t{1} << 30) - 64;
+  if (!packs) {
+    CleanUp(ctx, table, changed, rules);
+    return false;
+  }
+  std::uint64_t present = 0;
   for (std::uint64_t left = changed; left != 0; left &= left - 1) {
     const auto op = static_cast<std::size_t>(std::countr_zero(left));
+    // Worked out in values, not in the entry: an entry written field by
+    // field and read back whole stalls.
     Sf2Generator& t = table[op];
-    const Sf2Generator& g = source[op];
-    if (t.status != 99 || t.number != -1 || g.status != 99) continue;
-    t.number = g.number;
-    t.status = g.status;
-    t.amount = g.amount;
-    t.amount2 = g.amount2;
+    const int entryOp = t.op;
+    int number = t.number, status = t.status, amount = t.amount, amount2 = t.amount2;
+    if (source != nullptr) {
+      const Sf2Generator& g = (*source)[op];
+      if (status == 99 && number == -1 && g.status == 99) {
+        number = g.number;
+        status = g.status;
+        amount = g.amount;
+        amount2 = g.amount2;
+      }
+      if (entryOp < 0 || entryOp >= kSf2OperatorCount) {
+        status = 1;
+        amount = amount2 = 0;
+      } else {
+        const Sf2ClampBounds& b = kClampBounds[rules == 0 ? 0 : 1][static_cast<std::size_t>(entryOp)];
+        amount = amount < b.lo ? b.lo : (b.hi < amount ? b.hi : amount);
+        amount2 = b.hi2 < amount2 ? b.hi2 : amount2;
+        status = b.status;
+      }
+    }
+    const Sf2Generator& d = base[op];
+    if (packs && !(number == d.number && status == d.status && entryOp == d.op && amount == d.amount &&
+                   amount2 == d.amount2 && std::bit_cast<std::uint64_t>(t.value) == std::bit_cast<std::uint64_t>(d.value))) {
+      Sf2Generator e;
+      e.number = number;
+      e.status = status;
+      e.op = entryOp;
+      e.amount = amount;
+      e.amount2 = amount2;
+      e.value = t.value;
+      PackedEntry packed;
+      packs = PackEntry(e, op, packed);
+      if (packs) {
+        entries.push_back(packed);
+        present |= std::uint64_t{1} << op;
+      }
+    }
+    t = d;
   }
-  changed |= clampChanges;
-  for (std::uint64_t left = changed; left != 0; left &= left - 1)
-    ClampEntry(table[static_cast<std::size_t>(std::countr_zero(left))], rules);
+  if (!packs) {
+    entries.resize(first);
+    return false;
+  }
+  slot.first = static_cast<std::uint32_t>(first);
+  slot.present = present;
+  return true;
 }
 
 // An instrument zone's own part as MakeZoneGenerators makes it under no
@@ -640,7 +765,7 @@ void FillInChanged(const Sf2GeneratorList& source, std::uint64_t sourceChanged, 
 // zone and the global zone set. The global zone's table is made once for
 // the zones of an instrument in a row.
 void MakeInstrumentPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int zone, int instrument,
-                        std::vector<Sf2Generator>& entries, ZoneParts::Slot& slot) {
+                        std::vector<PackedEntry>& entries, ZoneParts::Slot& slot) {
   Sf2GeneratorList& table = CleanTable(ctx, memo, 1);
   std::uint64_t changed = 0;
   bool made = MakeSf2ZoneGeneratorsOnDefaults(ctx, table, bank, zone, 'I', changed).ok();
@@ -656,16 +781,15 @@ void MakeInstrumentPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo&
         memo.partGlobalChanged = OffDefaults(ctx, memo.partGlobal, 1);
       }
     }
-    if (made)
-      FillInChanged(memo.partGlobal, memo.partGlobalChanged, table, changed, DefaultsClampChanges(ctx, 1), 1);
   }
   slot.owner = instrument;
-  slot.state = made ? ZoneParts::kKept : ZoneParts::kUnusable;
   if (made) {
-    slot.kept = KeepChangedIn(ctx, entries, table, changed, 1);
-    slot.clamped = KeepClampedIn(ctx, entries, table, slot.kept);
+    const bool fill = g != nullptr && g->number != zone;
+    made = FinishPart(ctx, table, changed, fill ? &memo.partGlobal : nullptr, memo.partGlobalChanged, 1, entries, slot);
+  } else {
+    CleanUp(ctx, table, changed, 1);
   }
-  CleanUp(ctx, table, changed, 1);
+  slot.state = made ? ZoneParts::kKept : ZoneParts::kUnusable;
 }
 
 // What a preset zone (or, with `instrument` -1, the preset's global zone)
@@ -673,7 +797,7 @@ void MakeInstrumentPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo&
 // worked out at the operators the zones set. The preset's global zone's
 // table is made once for the zones of a preset in a row.
 void MakePresetPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int preset, int instrument,
-                    int presetZone, std::vector<Sf2Generator>& entries, ZoneParts::Slot& slot) {
+                    int presetZone, std::vector<PackedEntry>& entries, ZoneParts::Slot& slot) {
   slot.owner = preset;
   slot.state = ZoneParts::kUnusable;
   std::span<const Sf2Zone> zones;
@@ -690,45 +814,38 @@ void MakePresetPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& mem
     memo.partPresetGlobalChanged = OffDefaults(ctx, memo.partPresetGlobal, 0);
   }
   const Sf2Zone* pz = nullptr;
-  if (instrument != -1 && !FindPresetZone(ctx, bank, zones, instrument, presetZone, &pz).ok()) {
+  if (instrument != -1 && !FindPresetZoneIn(ctx, bank, memo, zones, instrument, presetZone, &pz).ok()) {
     slot.state = ZoneParts::kUnusable;
     return;
   }
   if (pz == nullptr) {
     if (pg == nullptr) return;
-    slot.state = ZoneParts::kKept;
-    slot.kept = KeepChangedIn(ctx, entries, memo.partPresetGlobal, memo.partPresetGlobalChanged, 0);
+    slot.state = PackChangedIn(ctx, entries, memo.partPresetGlobal, memo.partPresetGlobalChanged, 0, slot)
+                     ? ZoneParts::kKept
+                     : ZoneParts::kUnusable;
     return;
   }
   Sf2GeneratorList& table = CleanTable(ctx, memo, 0);
   std::uint64_t changed = 0;
   const bool made = MakeSf2ZoneGeneratorsOnDefaults(ctx, table, bank, pz->number, 'P', changed).ok();
-  if (made && pg != nullptr)
-    FillInChanged(memo.partPresetGlobal, memo.partPresetGlobalChanged, table, changed, DefaultsClampChanges(ctx, 0),
-                  0);
-  slot.state = made ? ZoneParts::kKept : ZoneParts::kUnusable;
-  if (made) slot.kept = KeepChangedIn(ctx, entries, table, changed, 0);
-  CleanUp(ctx, table, changed, 0);
+  if (!made) CleanUp(ctx, table, changed, 0);
+  slot.state = made && FinishPart(ctx, table, changed, pg != nullptr ? &memo.partPresetGlobal : nullptr,
+                                  memo.partPresetGlobalChanged, 0, entries, slot)
+                   ? ZoneParts::kKept
+                   : ZoneParts::kUnusable;
 }
-
-// A kept part as the slot holds it.
-struct PartRef {
-  const ZoneParts* parts = nullptr;
-  const Sf2GeneratorMemo::KeptTable* kept = nullptr;
-  const Sf2GeneratorMemo::KeptTable* clamped = nullptr; // of an instrument zone's
-};
 
 // An instrument zone's own part under `instrument`; false where the flat
 // parts cannot answer.
 bool InstrumentPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int zone, int instrument,
                     PartRef& own) {
-  const std::ptrdiff_t at = FindSf2RecordIndex(bank.instrumentZones, zone);
+  const std::ptrdiff_t at = PositionOf(bank.instrumentZones, memo.inNumberOrder[0], zone);
   ZoneParts& parts = SharedOrOwn(memo, &Sf2GeneratorMemo::instrumentParts, at);
   ZoneParts::Slot* slot = PartSlot(parts, at, bank.instrumentZones.size(), bank.instrumentGenerators.size());
   if (slot == nullptr) return false;
   if (slot->state == ZoneParts::kNotMade) MakeInstrumentPart(ctx, bank, memo, zone, instrument, parts.entries, *slot);
   if (slot->owner != instrument || slot->state != ZoneParts::kKept) return false;
-  own = {&parts, &slot->kept, &slot->clamped};
+  own = {&parts, slot->present, slot->first};
   return true;
 }
 
@@ -740,7 +857,8 @@ bool PresetPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, i
   // Through a zone, its part is its own; without one, the preset's global
   // zone alone adds, the same for every instrument.
   const std::ptrdiff_t at =
-      reached >= 0 ? FindSf2RecordIndex(bank.presetZones, reached) : FindSf2RecordIndex(bank.presets, preset);
+      reached >= 0 ? PositionOf(bank.presetZones, memo.inNumberOrder[1], reached)
+                   : PositionOf(bank.presets, memo.inNumberOrder[2], preset);
   ZoneParts& parts = SharedOrOwn(memo, reached >= 0 ? &Sf2GeneratorMemo::presetZoneParts
                                                     : &Sf2GeneratorMemo::presetGlobalParts, at);
   ZoneParts::Slot* slot =
@@ -750,7 +868,7 @@ bool PresetPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, i
   if (slot->state == ZoneParts::kNotMade)
     MakePresetPart(ctx, bank, memo, preset, instrument, reached >= 0 ? reached : presetZone, parts.entries, *slot);
   if (slot->owner != preset || slot->state == ZoneParts::kUnusable) return false;
-  added = slot->state == ZoneParts::kKept ? PartRef{&parts, &slot->kept} : PartRef{};
+  added = slot->state == ZoneParts::kKept ? PartRef{&parts, slot->present, slot->first} : PartRef{};
   return true;
 }
 
@@ -763,7 +881,7 @@ bool AddedPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, in
   const std::array<int, 3> asked{preset, instrument, presetZone};
   // Word by word: the array's own comparison calls memcmp, on every question.
   if (last.asked[0] == preset && last.asked[1] == instrument && last.asked[2] == presetZone) {
-    added = PartRef{last.kept != nullptr ? last.parts : nullptr, last.kept};
+    added = last.added;
     return true;
   }
   int reached = -2;
@@ -771,7 +889,7 @@ bool AddedPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, in
   if (!ReachedPresetZone(ctx, bank, memo, preset, instrument, presetZone, reached, r) ||
       !PresetPart(ctx, bank, memo, preset, instrument, presetZone, reached, added))
     return false;
-  last = {asked, added.parts, added.kept};
+  last = {asked, added};
   return true;
 }
 
@@ -799,17 +917,6 @@ void AddPresetEntry(Sf2Generator& t, const Sf2Generator& s) {
   }
 }
 
-// One entry of an instrument zone's table, into `t`: its own part's, with
-// the preset level's added and clamped at the instrument level when that
-// adds. (Worked out in place: a copy read whole after its fields were
-// written one by one stalls.)
-void ResolveEntry(CallContext& ctx, const PartRef& own, const PartRef& added, std::size_t op, Sf2Generator& t) {
-  t = KeptEntryIn(ctx, own.parts->entries, *own.kept, op);
-  if (added.kept == nullptr) return;
-  AddPresetEntry(t, KeptEntryIn(ctx, added.parts->entries, *added.kept, op));
-  ClampEntry(t, 1);
-}
-
 // The operators whose preset-level default changes an entry it is added to
 // (the ranges, which intersect, and any default amount but 0).
 std::uint64_t DefaultsAdding(CallContext& ctx) {
@@ -826,19 +933,66 @@ std::uint64_t DefaultsAdding(CallContext& ctx) {
   return kMask;
 }
 
+// The operators at which adding the preset level's part can give other
+// than the zone's own part clamped: its entries but at operators it may not
+// set, and its defaults that change an entry (but a range default wider
+// than the clamp, which the clamp cuts an entry to anyway).
+std::uint64_t AddingOps(CallContext& ctx, const PartRef& added) {
+  static const std::uint64_t kChanging = [&ctx] {
+    const Sf2GeneratorList& base = Sf2DefaultGeneratorTable(ctx, 0);
+    std::uint64_t mask = DefaultsAdding(ctx);
+    for (const int op : {kSf2OpKeyRange, kSf2OpVelRange}) {
+      const auto at = static_cast<std::size_t>(op);
+      const Sf2ClampBounds& b = kClampBounds[1][at];
+      if (at < base.size() && base[at].op == op && b.lo <= b.hi && base[at].amount <= b.lo &&
+          base[at].amount2 >= b.hi2)
+        mask &= ~(std::uint64_t{1} << at);
+    }
+    return mask;
+  }();
+  const std::uint64_t all = (std::uint64_t{1} << kSf2OperatorCount) - 1;
+  return ((added.present & ~kNotMerged) | kChanging) & all;
+}
+
+// One entry of an instrument zone's table, into `t`: its own part's, with
+// the preset level's added and clamped at the instrument level when that
+// adds. (Worked out in place: a copy read whole after its fields were
+// written one by one stalls.)
+void ResolveEntry(CallContext& ctx, const PartRef& own, const PartRef& added, std::size_t op, Sf2Generator& t) {
+  PartEntryInto(own, PartBase(ctx, 1), op, t);
+  if (added.parts == nullptr) return;
+  const std::uint64_t bit = std::uint64_t{1} << op;
+  if ((added.present & bit) == 0) {
+    // The preset level's default, which changes only the entries of a few
+    // operators.
+    if ((DefaultsAdding(ctx) & bit) != 0) AddPresetEntry(t, PartBase(ctx, 0)[op]);
+  } else if (t.status == 99 && !NotMerged(t.op)) {
+    const std::uint32_t fields = added.parts->entries[added.first + SetBits(added.present & (bit - 1))].fields;
+    const auto amount = static_cast<std::int32_t>(fields & 0x1FFFFu) - static_cast<std::int32_t>(kAmountOffset);
+    if (fields >> 25 == 99u) {
+      if (t.op == kSf2OpKeyRange || t.op == kSf2OpVelRange) {
+        t.amount = std::max(t.amount, amount);
+        t.amount2 = std::min(t.amount2, static_cast<std::int32_t>(fields >> 17 & 0xFFu));
+      } else {
+        t.amount += amount;
+      }
+    }
+  }
+  ClampEntry(t, 1);
+}
+
 // The whole table so. Adding a part clamps every entry, so an entry the
 // preset's part leaves as it is reads as the own part clamped; only the
 // entries it can change are added and clamped one by one.
 void ResolvedTable(CallContext& ctx, const PartRef& own, const PartRef& added, Sf2GeneratorList& table) {
-  if (added.kept == nullptr) {
-    UnpackTableFrom(ctx, own.parts->entries, *own.kept, table);
+  const Sf2GeneratorList& base = KeptBase(ctx, added.parts == nullptr ? 1 : kClampedRules);
+  table.assign(base.begin(), base.begin() + kSf2OperatorCount);
+  if (added.parts == nullptr) {
+    WriteOwnPart(own, table.data());
     return;
   }
-  UnpackTableFrom(ctx, own.parts->entries, *own.clamped, table);
-  const Sf2GeneratorMemo::KeptTable& kept = *added.kept;
-  const bool whole = kept.count == kept.size && kept.present == 0;
-  const std::uint64_t all = table.size() >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << table.size()) - 1;
-  for (std::uint64_t left = whole ? all : (kept.present | DefaultsAdding(ctx)) & all; left != 0; left &= left - 1) {
+  WriteClampedOwnPart(ctx, own, table.data());
+  for (std::uint64_t left = AddingOps(ctx, added); left != 0; left &= left - 1) {
     const auto op = static_cast<std::size_t>(std::countr_zero(left));
     ResolveEntry(ctx, own, added, op, table[op]);
   }
@@ -917,7 +1071,7 @@ std::vector<PartJob> PartJobs(CallContext& ctx, const Sf2Bank& bank) {
 // `scratch` is the worker's own memo, for the global zone's table that the
 // zones of an instrument share.
 bool MakePart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, const PartJob& job,
-              std::vector<Sf2Generator>& entries, Sf2GeneratorMemo& scratch) {
+              std::vector<PackedEntry>& entries, Sf2GeneratorMemo& scratch) {
   ZoneParts::Slot& slot = (memo.*job.list).slots[job.position];
   if (slot.state != ZoneParts::kNotMade) return false;
   if (job.list == &Sf2GeneratorMemo::instrumentParts)
@@ -939,7 +1093,7 @@ void ReserveJoinedEntries(Sf2GeneratorMemo& memo, const std::vector<PartJob>& jo
       const ZoneParts::Slot& slot = (memo.*jobs[j].list).slots[jobs[j].position];
       if (slot.state != ZoneParts::kKept) continue;
       const auto at = static_cast<std::size_t>(std::find(lists.begin(), lists.end(), jobs[j].list) - lists.begin());
-      counts[at] += slot.kept.count + (at == 0 ? slot.clamped.count : 0);
+      counts[at] += SetBits(slot.present);
     }
   for (std::size_t at = 0; at < lists.size(); ++at)
     (memo.*lists[at]).entries.reserve((memo.*lists[at]).entries.size() + counts[at]);
@@ -957,7 +1111,7 @@ void Sf2GeneratorMemo::MakeAllParts(CallContext& ctx, int workers) {
   // entries list of its own; the lists are then joined into the memo's and
   // the slots pointed at their place there.
   workers = std::max(1, std::min<int>(workers, static_cast<int>(jobs.size())));
-  std::vector<std::vector<Sf2Generator>> made(static_cast<std::size_t>(workers));
+  std::vector<std::vector<PackedEntry>> made(static_cast<std::size_t>(workers));
   std::vector<std::vector<std::size_t>> madeJobs(static_cast<std::size_t>(workers));
   constexpr std::size_t kJobsPerRun = 32; // the jobs of a preset zone cost more than an instrument zone's
   plat::WorkQueue queue(jobs.size(), kJobsPerRun);
@@ -976,14 +1130,15 @@ void Sf2GeneratorMemo::MakeAllParts(CallContext& ctx, int workers) {
       ZoneParts& parts = this->*jobs[j].list;
       ZoneParts::Slot& slot = parts.slots[jobs[j].position];
       if (slot.state != ZoneParts::kKept) continue;
-      // Each kept table's entries, from the worker's list into the memo's.
-      const std::vector<Sf2Generator>& own = made[static_cast<std::size_t>(w)];
-      for (KeptTable* kept : {&slot.kept, &slot.clamped}) {
-        if (kept == &slot.clamped && jobs[j].list != &Sf2GeneratorMemo::instrumentParts) continue;
-        const auto first = static_cast<std::uint32_t>(parts.entries.size());
-        parts.entries.insert(parts.entries.end(), own.begin() + kept->first, own.begin() + kept->first + kept->count);
-        kept->first = first;
+      // The part's entries, from the worker's list into the memo's.
+      const std::vector<PackedEntry>& own = made[static_cast<std::size_t>(w)];
+      const std::size_t first = parts.entries.size(), count = SetBits(slot.present);
+      if (first >= (std::size_t{1} << 30) - 64) {
+        slot.state = ZoneParts::kUnusable; // past what a slot can point at: asked the slow way
+        continue;
       }
+      parts.entries.insert(parts.entries.end(), own.begin() + slot.first, own.begin() + slot.first + count);
+      slot.first = static_cast<std::uint32_t>(first);
     }
 }
 
@@ -1032,17 +1187,10 @@ Sf2GeneratorMemo::ViewTable* ViewTableFor(Sf2GeneratorMemo& memo, const Sf2Gener
 // the new one can differ from their base; false where the parts are not the
 // marked tables this needs (ResolvedTable then makes it whole).
 bool ResolvedView(CallContext& ctx, const PartRef& own, const PartRef& added, Sf2GeneratorMemo::ViewTable& view) {
-  const Sf2GeneratorMemo::KeptTable& src = added.kept != nullptr ? *own.clamped : *own.kept;
-  const auto marked = [](const Sf2GeneratorMemo::KeptTable& kept) {
-    return !(kept.count == kept.size && kept.present == 0);
-  };
-  if (src.size != static_cast<std::uint32_t>(kSf2OperatorCount) || !marked(src) ||
-      (added.kept != nullptr && !marked(*added.kept)))
-    return false;
-  const Sf2Generator* base = src.base != nullptr ? src.base : KeptBase(ctx, src.rules).data();
+  const Sf2Generator* base = PartBase(ctx, added.parts != nullptr ? kClampedRules : 1);
   Sf2GeneratorList& table = view.table;
-  if (view.base != base || table.size() != src.size) {
-    table.assign(base, base + src.size);
+  if (view.base != base || table.size() != static_cast<std::size_t>(kSf2OperatorCount)) {
+    table.assign(base, base + kSf2OperatorCount);
   } else {
     for (std::uint64_t left = view.changed; left != 0; left &= left - 1) {
       const auto op = static_cast<std::size_t>(std::countr_zero(left));
@@ -1050,13 +1198,12 @@ bool ResolvedView(CallContext& ctx, const PartRef& own, const PartRef& added, Sf
     }
   }
   view.base = base;
-  std::uint64_t changed = src.present;
-  std::size_t i = src.first;
-  for (std::uint64_t left = src.present; left != 0; left &= left - 1)
-    table[static_cast<std::size_t>(std::countr_zero(left))] = own.parts->entries[i++];
-  if (added.kept != nullptr) {
-    const std::uint64_t all = (std::uint64_t{1} << kSf2OperatorCount) - 1;
-    const std::uint64_t adding = (added.kept->present | DefaultsAdding(ctx)) & all;
+  std::uint64_t changed = own.present;
+  if (added.parts == nullptr) {
+    WriteOwnPart(own, table.data());
+  } else {
+    WriteClampedOwnPart(ctx, own, table.data());
+    const std::uint64_t adding = AddingOps(ctx, added);
     for (std::uint64_t left = adding; left != 0; left &= left - 1) {
       const auto op = static_cast<std::size_t>(std::countr_zero(left));
       ResolveEntry(ctx, own, added, op, table[op]);
@@ -1136,15 +1283,10 @@ bool Sf2ReachesThroughOneZone(CallContext& ctx, const Sf2Bank& bank, int preset,
 }
 
 ResultRecord Sf2ZoneTableReader::Open(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneQuestion& asked) {
-  own_ = added_ = nullptr;
-  ownParts_ = addedParts_ = nullptr;
-  PartRef own, added;
+  fromParts_ = false;
   if (Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
-      memo != nullptr && ResolvedParts(ctx, bank, *memo, asked, own, added)) {
-    ownParts_ = own.parts;
-    own_ = own.kept;
-    addedParts_ = added.parts;
-    added_ = added.kept;
+      memo != nullptr && ResolvedParts(ctx, bank, *memo, asked, own_, added_)) {
+    fromParts_ = true;
     return InitResultRecord();
   }
   return CollectSf2ZoneGenerators(ctx, bank, table_, asked.zone, asked.level, asked.preset, asked.instrument,
@@ -1154,12 +1296,11 @@ ResultRecord Sf2ZoneTableReader::Open(CallContext& ctx, const Sf2Bank& bank, con
 Sf2Generator Sf2ZoneTableReader::Entry(CallContext& ctx, int op) const {
   Sf2Generator entry;
   if (op < 0 || op >= kSf2OperatorCount) return entry;
-  if (own_ == nullptr) {
+  if (!fromParts_) {
     if (static_cast<std::size_t>(op) < table_.size()) entry = table_[static_cast<std::size_t>(op)];
     return entry;
   }
-  ResolveEntry(ctx, PartRef{ownParts_, own_, nullptr}, PartRef{addedParts_, added_, nullptr},
-               static_cast<std::size_t>(op), entry);
+  ResolveEntry(ctx, own_, added_, static_cast<std::size_t>(op), entry);
   return entry;
 }
 
@@ -1168,8 +1309,7 @@ void Sf2PresetPartReader::Open(CallContext& ctx, const Sf2Bank& bank, int preset
   preset_ = preset;
   instrument_ = instrument;
   presetZone_ = presetZone;
-  addedParts_ = nullptr;
-  added_ = nullptr;
+  added_ = PartRef{};
   reached_ = -2;
   memo_ = Sf2GeneratorMemo::For(ctx, bank);
   if (memo_ == nullptr || instrument == -1) {
@@ -1187,15 +1327,14 @@ void Sf2PresetPartReader::Open(CallContext& ctx, const Sf2Bank& bank, int preset
     }
     reached_ = reached;
   }
-  addedParts_ = added.parts;
-  added_ = added.kept;
+  added_ = added;
 }
 
 ResultRecord Sf2PresetPartReader::Entry(CallContext& ctx, int zone, int op, Sf2Generator& entry) const {
   PartRef own;
   if (memo_ != nullptr && op >= 0 && op < kSf2OperatorCount &&
       InstrumentPart(ctx, *bank_, *memo_, zone, instrument_, own)) {
-    ResolveEntry(ctx, own, PartRef{addedParts_, added_, nullptr}, static_cast<std::size_t>(op), entry);
+    ResolveEntry(ctx, own, added_, static_cast<std::size_t>(op), entry);
     return InitResultRecord();
   }
   const Sf2ZoneQuestion asked{.zone = zone, .level = 'I', .preset = preset_, .instrument = instrument_, .apply = 1,
@@ -1225,14 +1364,15 @@ bool Sf2PresetPartReader::KeyRanges(CallContext& ctx, std::span<const Sf2Zone> z
         own.usable = false;
         break;
       }
-      own.entries.push_back(KeptEntryIn(ctx, part.parts->entries, *part.kept, kSf2OpKeyRange));
+      PartEntryInto(part, PartBase(ctx, 1), kSf2OpKeyRange, own.entries.emplace_back());
     }
   }
   if (!own.usable) return false;
   // What ResolveEntry makes of each, the preset level's entry read once.
   ranges = own.entries;
-  if (added_ != nullptr) {
-    const Sf2Generator& s = KeptEntryIn(ctx, addedParts_->entries, *added_, kSf2OpKeyRange);
+  if (added_.parts != nullptr) {
+    Sf2Generator s;
+    PartEntryInto(added_, PartBase(ctx, 0), kSf2OpKeyRange, s);
     for (Sf2Generator& t : ranges) AddPresetEntry(t, s);
     ClampSf2Generators(ranges, 1);
   }
@@ -1242,8 +1382,8 @@ bool Sf2PresetPartReader::KeyRanges(CallContext& ctx, std::span<const Sf2Zone> z
 bool Sf2PresetPartReader::PresetKeyRange(CallContext& ctx, Sf2Generator& range) const {
   // The part through a preset zone is the table of that zone at the preset
   // level, the preset's global zone filling in: the table asked for.
-  if (memo_ == nullptr || presetZone_ < 0 || reached_ != presetZone_ || added_ == nullptr) return false;
-  range = KeptEntryIn(ctx, addedParts_->entries, *added_, kSf2OpKeyRange);
+  if (memo_ == nullptr || presetZone_ < 0 || reached_ != presetZone_ || added_.parts == nullptr) return false;
+  PartEntryInto(added_, PartBase(ctx, 0), kSf2OpKeyRange, range);
   return true;
 }
 
@@ -1627,36 +1767,28 @@ const Sf2GeneratorList* Sf2ZoneTableView::View(CallContext& ctx, const Sf2Bank& 
   Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
   PartRef own, added;
   const bool parts = memo != nullptr && ResolvedParts(ctx, bank, *memo, asked, own, added);
-  const Sf2GeneratorMemo::KeptTable* start = !parts ? nullptr : added.kept == nullptr ? own.kept : own.clamped;
-  if (start == nullptr || start->present == 0 || start->size > kMarkedEntries) {
+  if (!parts) {
     base_ = nullptr;
-    if (parts) {
-      ResolvedTable(ctx, own, added, table_);
-      return &table_;
-    }
     r = CollectSf2ZoneGenerators(ctx, bank, table_, asked.zone, asked.level, asked.preset, asked.instrument,
                                  asked.apply, 'I', asked.presetZone);
     return r.ok() ? &table_ : nullptr;
   }
   // As ResolvedTable makes it: the base with the own part's entries, then
   // what the preset's part changes.
-  const Sf2Generator* base = start->base != nullptr ? start->base : KeptBase(ctx, start->rules).data();
-  if (base_ != base || table_.size() != start->size) {
-    table_.assign(base, base + start->size);
+  const Sf2Generator* base = PartBase(ctx, added.parts == nullptr ? 1 : kClampedRules);
+  if (base_ != base || table_.size() != static_cast<std::size_t>(kSf2OperatorCount)) {
+    table_.assign(base, base + kSf2OperatorCount);
     base_ = base;
   } else {
     for (std::uint64_t left = dirty_; left != 0; left &= left - 1)
       table_[static_cast<std::size_t>(std::countr_zero(left))] = base[std::countr_zero(left)];
   }
-  std::size_t i = start->first;
-  for (std::uint64_t left = start->present; left != 0; left &= left - 1)
-    table_[static_cast<std::size_t>(std::countr_zero(left))] = own.parts->entries[i++];
-  dirty_ = start->present;
-  if (added.kept != nullptr) {
-    const Sf2GeneratorMemo::KeptTable& kept = *added.kept;
-    const bool whole = kept.count == kept.size && kept.present == 0;
-    const std::uint64_t all = table_.size() >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << table_.size()) - 1;
-    const std::uint64_t changed = whole ? all : (kept.present | DefaultsAdding(ctx)) & all;
+  dirty_ = own.present;
+  if (added.parts == nullptr) {
+    WriteOwnPart(own, table_.data());
+  } else {
+    WriteClampedOwnPart(ctx, own, table_.data());
+    const std::uint64_t changed = AddingOps(ctx, added);
     for (std::uint64_t left = changed; left != 0; left &= left - 1) {
       const auto op = static_cast<std::size_t>(std::countr_zero(left));
       ResolveEntry(ctx, own, added, op, table_[op]);

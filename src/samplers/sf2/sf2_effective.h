@@ -176,22 +176,37 @@ public:
   // made (which asks for no other table meanwhile).
   Sf2GeneratorList globalScratch;
   // The two parts of an instrument zone's table under a preset, each
-  // resolved once (as a kept table) in a flat list by the position of the
-  // zone (or preset) it belongs to: a question reads its entry of each and
-  // adds them, instead of making, keeping and finding a table per zone and
-  // preset zone (tens of thousands in a General MIDI bank, each asked for
-  // its key range).
+  // resolved once in a flat list by the position of the zone (or preset) it
+  // belongs to: a question reads its entry of each and adds them, instead of
+  // making, keeping and finding a table per zone and preset zone (tens of
+  // thousands in a General MIDI bank, each asked for its key range). A part
+  // keeps the entries where it differs from its level's defaults, bit n of
+  // `present` marking operator n, packed (PackedEntry) one after another
+  // from `first`; the clamped form an instrument zone's part takes under a
+  // preset is clamped as it is read. A part whose entries do not pack is
+  // asked the slow way.
+  struct PackedEntry {
+    std::int32_t number = -1;
+    std::uint32_t fields = 0; // amount + 32768 (bits 0-16), amount2 (17-24), status (25-31)
+  };
   struct ZoneParts {
     static constexpr std::uint8_t kNotMade = 0, kKept = 1, kAddsNothing = 2;
     static constexpr std::uint8_t kUnusable = 3; // asked the slow way, which reports why
     struct Slot {
+      std::uint64_t present = 0;
+      std::uint32_t first : 30 = 0;
+      std::uint32_t state : 2 = kNotMade;
       std::int32_t owner = -1; // the owner it was made under
-      std::uint8_t state = kNotMade;
-      KeptTable kept;
-      KeptTable clamped; // an instrument zone's clamped at the instrument level
     };
     std::vector<Slot> slots;
-    std::vector<Sf2Generator> entries; // of the kept tables
+    std::vector<PackedEntry> entries; // of the kept parts
+  };
+  // A kept part as a question reads it; `parts` nullptr for a preset level
+  // that adds nothing.
+  struct PartRef {
+    const ZoneParts* parts = nullptr;
+    std::uint64_t present = 0;
+    std::uint32_t first = 0;
   };
   // By instrument zone: its own generators with its instrument's global zone
   // and the defaults filling in (the same under every preset).
@@ -206,8 +221,7 @@ public:
   // for one in a row. (A made part never moves.)
   struct LastAdded {
     std::array<int, 3> asked{-3, -3, -3};
-    const ZoneParts* parts = nullptr;
-    const KeptTable* kept = nullptr; // nullptr: the preset level adds nothing
+    PartRef added;
   };
   LastAdded lastAdded;
   // The table of the global zone numbered partGlobalZone (-1: none yet), for
@@ -322,6 +336,10 @@ public:
   // to any zone and fails for none, kPresetMayAdd where it may.
   static constexpr std::uint8_t kPresetNotKnown = 0, kPresetAddsNone = 1, kPresetMayAdd = 2;
   std::vector<std::uint8_t> presetModulatorLevels;
+  // Whether the instrument zones (0), preset zones (1) and presets (2) lie
+  // each at the position of its number, -1 not known yet: a record is then
+  // found by its number without a read of it.
+  std::array<std::int8_t, 3> inNumberOrder{-1, -1, -1};
 
 private:
   const Sf2Bank& bank_;
@@ -374,10 +392,8 @@ public:
   Sf2Generator Entry(CallContext& ctx, int op) const;
 
 private:
-  const Sf2GeneratorMemo::ZoneParts* ownParts_ = nullptr;
-  const Sf2GeneratorMemo::KeptTable* own_ = nullptr;
-  const Sf2GeneratorMemo::ZoneParts* addedParts_ = nullptr;
-  const Sf2GeneratorMemo::KeptTable* added_ = nullptr; // nullptr: the preset level adds nothing
+  bool fromParts_ = false;
+  Sf2GeneratorMemo::PartRef own_, added_;
   Sf2GeneratorList table_; // without parts
 };
 // The entries of the tables of an instrument's zones under one preset,
@@ -405,8 +421,7 @@ private:
   Sf2GeneratorMemo* memo_ = nullptr; // nullptr: each question is asked whole
   int preset_ = -1, instrument_ = -1, presetZone_ = -1;
   int reached_ = -2; // the preset zone reached (-2: none)
-  const Sf2GeneratorMemo::ZoneParts* addedParts_ = nullptr;
-  const Sf2GeneratorMemo::KeptTable* added_ = nullptr; // nullptr: the preset level adds nothing
+  Sf2GeneratorMemo::PartRef added_;
 };
 // The modulators are those of an instrument zone.
 ResultRecord CollectSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& list, int* count,

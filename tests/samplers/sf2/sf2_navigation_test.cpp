@@ -209,17 +209,16 @@ TEST_F(Navigation, AMemoKeepsOfATableTheEntriesOffTheDefaultsAlone) {
   EXPECT_EQ(table[kSf2OpKeyRange].amount, 15);
   EXPECT_EQ(table[kSf2OpCoarseTune].amount, 12);
   // The zone's own part (the key range, the sample and the global zone's
-  // coarse tune), also clamped, and the preset zone's (its key range and
-  // instrument).
+  // coarse tune), kept once (the clamped form is clamped as it is read),
+  // and the preset zone's (its key range and instrument).
   ASSERT_EQ(memo.instrumentParts.slots.size(), 2u);
   const auto& slot = memo.instrumentParts.slots[static_cast<std::size_t>(zone)];
-  for (const Sf2GeneratorMemo::KeptTable* own : {&slot.kept, &slot.clamped}) {
-    EXPECT_EQ(own->size, static_cast<std::uint32_t>(kSf2OperatorCount));
-    EXPECT_EQ(own->count, 3u);
-  }
-  EXPECT_EQ(memo.instrumentParts.entries.size(), 6u);
+  EXPECT_EQ(slot.present, std::uint64_t{1} << kSf2OpKeyRange | std::uint64_t{1} << kSf2OpSampleId |
+                              std::uint64_t{1} << kSf2OpCoarseTune);
+  EXPECT_EQ(memo.instrumentParts.entries.size(), 3u);
   ASSERT_EQ(memo.presetZoneParts.slots.size(), 1u);
-  EXPECT_EQ(memo.presetZoneParts.slots[0].kept.count, 2u);
+  EXPECT_EQ(memo.presetZoneParts.slots[0].present,
+            std::uint64_t{1} << kSf2OpKeyRange | std::uint64_t{1} << kSf2OpInstrument);
   EXPECT_EQ(memo.presetZoneParts.entries.size(), 2u);
   // A table the parts do not give (the zone alone) is kept so too.
   ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, table, zone, 'I', -1, -1, 0, 'I').ok());
@@ -474,6 +473,90 @@ TEST_F(Navigation, ThePartsOfOddZonesGiveTheTablesMadeWithoutAMemo) {
   ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, table, a, 'I', -1, 0, 1, 'I').ok());
   EXPECT_EQ(table[kSf2OpPan].amount, 100) << "the later of two entries";
   EXPECT_EQ(table[kSf2OpFineTune].amount, 5);
+}
+
+// Entries whose fields lie past what the memo's parts hold in little room
+// (amounts past 16 bits, a second amount past a byte, a large status, a
+// value in real units: a bank made in memory, not read) give every reader
+// the tables made without a memo, in zones, global zones and preset zones.
+TEST_F(Navigation, EntriesPastThePartsRoomGiveTheTablesMadeWithoutAMemo) {
+  struct Odd {
+    char level;
+    int zone; // 0 the global zone, 1 the linking or first local zone
+    int entry;
+    int field; // 0 amount, 1 amount2, 2 status, 3 value
+    double set;
+  };
+  const std::vector<Odd> odds{
+      {'I', 1, 1, 0, 100000}, {'I', 1, 1, 0, -40000}, {'I', 1, 0, 1, 300}, {'I', 1, 0, 1, -1},
+      {'I', 1, 2, 2, 200},    {'I', 1, 2, 3, 0.5},    {'I', 0, 1, 0, 70000}, {'I', 0, 0, 3, -2.0},
+      {'P', 1, 1, 0, 99000},  {'P', 1, 0, 1, 400},    {'P', 1, 1, 3, 1.5},   {'P', 0, 0, 0, -50000},
+      {'P', 0, 0, 2, 250},    {'I', 1, 1, 0, 65535},  {'P', 1, 1, 0, -32768}};
+  const auto same = [](const Sf2Generator& x, const Sf2Generator& y) {
+    return x.number == y.number && x.status == y.status && x.op == y.op && x.amount == y.amount &&
+           x.amount2 == y.amount2 && x.value == y.value;
+  };
+  for (const Odd& odd : odds) {
+    BankBuilder k;
+    const int s = k.Sample("S", 100, 10, 90);
+    k.Instrument("I");
+    k.InstrumentZone({{kSf2OpCoarseTune, 12}, {kSf2OpPan, 300}});
+    const int a = k.InstrumentZone({{kSf2OpKeyRange, 0, 60}, {kSf2OpPan, 100}, {kSf2OpInitialAttenuation, 200},
+                                    {kSf2OpSampleId, s}});
+    const int c = k.InstrumentZone({{kSf2OpFineTune, -4}, {kSf2OpSampleId, s}});
+    k.Preset("P", 0);
+    k.PresetZone({{kSf2OpPan, 50}, {kSf2OpCoarseTune, 2}});
+    k.PresetZone({{kSf2OpKeyRange, 10, 90}, {kSf2OpInitialAttenuation, 100}, {kSf2OpInstrument, 0}});
+    k.Finish(ctx);
+    const Sf2Zone& z = (odd.level == 'P' ? k.bank.presetZones : k.bank.instrumentZones)[static_cast<std::size_t>(odd.zone)];
+    Sf2Generator& g = (odd.level == 'P' ? k.bank.presetGenerators
+                                        : k.bank.instrumentGenerators)[static_cast<std::size_t>(z.firstGenerator + odd.entry)];
+    if (odd.field == 0) g.amount = static_cast<int>(odd.set);
+    if (odd.field == 1) g.amount2 = static_cast<int>(odd.set);
+    if (odd.field == 2) g.status = static_cast<int>(odd.set);
+    if (odd.field == 3) g.value = odd.set;
+    const Sf2Bank copy = k.bank; // a memo keeps the parts of its own bank only
+    for (const bool allAtOnce : {false, true}) {
+      Sf2GeneratorMemo memo(ctx, k.bank);
+      if (allAtOnce) memo.MakeAllParts(ctx, 2);
+      Sf2GeneratorList scratch;
+      Sf2ZoneTableView view;
+      for (const int zone : {0, a, c})
+        for (const int preset : {-1, 0}) {
+          SCOPED_TRACE(testing::Message() << "odd " << odd.level << odd.zone << " entry " << odd.entry << " field "
+                                          << odd.field << " zone " << zone << " preset " << preset << " all "
+                                          << allAtOnce);
+          const Sf2ZoneQuestion asked{.zone = zone, .level = 'I', .preset = preset, .instrument = 0, .apply = 1,
+                                      .presetZone = -1};
+          Sf2GeneratorList plain, kept;
+          const ResultRecord r1 = CollectSf2ZoneGenerators(ctx, copy, plain, zone, 'I', preset, 0, 1, 'I');
+          ASSERT_TRUE(r1.ok());
+          ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, k.bank, kept, zone, 'I', preset, 0, 1, 'I').ok());
+          ResultRecord r = InitResultRecord();
+          const Sf2GeneratorList* viewed = ViewSf2ZoneGenerators(ctx, k.bank, scratch, zone, 'I', preset, 0, 1, -1, r);
+          const Sf2GeneratorList* walked = view.View(ctx, k.bank, asked, r);
+          ASSERT_NE(viewed, nullptr);
+          ASSERT_NE(walked, nullptr);
+          Sf2ZoneTableReader reader;
+          ASSERT_TRUE(reader.Open(ctx, k.bank, asked).ok());
+          Sf2PresetPartReader walk;
+          walk.Open(ctx, k.bank, preset, 0, -1);
+          ASSERT_EQ(plain.size(), static_cast<std::size_t>(kSf2OperatorCount));
+          for (int op = 0; op < kSf2OperatorCount; ++op) {
+            const Sf2Generator& want = plain[static_cast<std::size_t>(op)];
+            Sf2Generator one, part;
+            ASSERT_TRUE(CollectSf2ZoneGenerator(ctx, k.bank, one, op, asked, 'I').ok());
+            ASSERT_TRUE(walk.Entry(ctx, zone, op, part).ok());
+            EXPECT_TRUE(same(kept[static_cast<std::size_t>(op)], want)) << "operator " << op;
+            EXPECT_TRUE(same((*viewed)[static_cast<std::size_t>(op)], want)) << "viewed operator " << op;
+            EXPECT_TRUE(same((*walked)[static_cast<std::size_t>(op)], want)) << "walked operator " << op;
+            EXPECT_TRUE(same(one, want)) << "operator " << op;
+            EXPECT_TRUE(same(part, want)) << "operator " << op;
+            EXPECT_TRUE(same(reader.Entry(ctx, op), want)) << "operator " << op;
+          }
+        }
+    }
+  }
 }
 
 // A zone's sample or instrument is its later link of two, an unused one
