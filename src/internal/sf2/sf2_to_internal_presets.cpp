@@ -1,7 +1,9 @@
 #include "internal/sf2/sf2_to_internal_presets.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <bit>
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
@@ -178,6 +180,7 @@ private:
 struct WalkPresetZone {
   std::int32_t number = -1, instrument = -1;
   int low = -1, high = -1;
+  std::uint32_t place = 0; // of its instrument in the walk's
 };
 // An instrument's local zone that holds keys: its own keys (those of the
 // instrument's key map).
@@ -186,36 +189,66 @@ struct WalkZone {
   int low = -1, high = -1;
   bool Holds(int key) const { return low >= 0 && key >= low && key <= high; }
 };
+// Keys 0 to 127 as two words.
+struct KeySet {
+  std::array<std::uint64_t, 2> words{};
+  // Keys low to high, up to 127.
+  void Add(int low, int high) {
+    for (std::size_t w = 0; w < 2; ++w) {
+      const int from = std::max(low, static_cast<int>(64 * w)), to = std::min(high, static_cast<int>(64 * w + 63));
+      if (from > to) continue;
+      const int bits = to - from + 1;
+      const std::uint64_t ones = bits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
+      words[w] |= ones << (from - static_cast<int>(64 * w));
+    }
+  }
+  bool Has(std::size_t key) const { return (words[key >> 6] >> (key & 63) & 1) != 0; }
+  // How many of keys low to high it holds.
+  int CountIn(int low, int high) const {
+    KeySet range;
+    range.Add(std::max(0, low), std::min(high, 127));
+    return std::popcount(words[0] & range.words[0]) + std::popcount(words[1] & range.words[1]);
+  }
+};
 // An instrument of the preset: its holding zones widest first under the
-// preset (equal widths in file order), and the keys its zones hold.
+// preset (equal widths in file order), and the keys its zones hold; both
+// it and its preset zones as runs of the walk's lists.
 struct WalkInstrument {
   std::int32_t number = -1;
-  std::vector<WalkZone> zones;
-  std::bitset<128> held;
-  std::vector<std::size_t> presetZones; // its preset zones that hold keys, in key order
+  std::uint32_t firstZone = 0, zoneCount = 0; // in the walk's zones
+  KeySet held;
+  std::uint32_t firstPresetZone = 0, presetZoneCount = 0; // in the walk's presetZones
   int count = 0; // held keys inside the range of its first preset zone
+};
+// The lists of one preset's walk.
+struct KeyWalk {
+  std::vector<WalkPresetZone> local; // in file order
+  std::vector<WalkInstrument> instruments;
+  std::vector<WalkZone> zones;
+  std::vector<std::uint32_t> presetZones; // each instrument's that hold keys, in key order
+  std::vector<std::pair<int, int>> mine, under; // room for an instrument's ranges
+  std::vector<std::pair<int, WalkZone>> byWidth;
 };
 
 bool WalkLocal(const Sf2Zone& z) { return z.status == 99 && z.isGlobal != 1; }
 
-// The zones of `instrument` as the walk takes them; false where its zones
-// are not one run of distinct numbers or a range fails.
-bool MakeWalkInstrument(CallContext& ctx, const Sf2Bank& bank, std::int32_t preset, WalkInstrument& keys) {
+// The zones of `keys`, an instrument of the walk, as the walk takes them;
+// false where its zones are not one run of distinct numbers or a range fails.
+bool MakeWalkInstrument(CallContext& ctx, const Sf2Bank& bank, std::int32_t preset, KeyWalk& walk,
+                        WalkInstrument& keys) {
   std::span<const Sf2Zone> own;
   if (Sf2OwnerZones(bank, 'I', keys.number, own) != 0) return false;
   for (std::size_t at = 1; at < own.size(); ++at)
     if (own[at].number <= own[at - 1].number) return false;
-  std::vector<std::pair<int, int>> mine, under;
+  std::vector<std::pair<int, int>>&mine = walk.mine, &under = walk.under;
   if (!GetSf2InstrumentZoneKeyRanges(ctx, bank, own, -1, keys.number, mine).ok()) return false;
   if (!GetSf2InstrumentZoneKeyRanges(ctx, bank, own, preset, keys.number, under).ok()) return false;
-  std::vector<std::pair<int, WalkZone>> byWidth; // (width under the preset, zone)
+  auto& byWidth = walk.byWidth; // (width under the preset, zone)
+  byWidth.clear();
   for (std::size_t at = 0; at < own.size(); ++at) {
     if (!WalkLocal(own[at]) || mine[at].first < 0) continue;
     const WalkZone z{own[at].number, mine[at].first, mine[at].second};
-    if (z.low < 128 && z.high >= z.low) { // keys low to high, up to 127
-      const auto width = static_cast<std::size_t>(std::min(z.high, 127) - z.low + 1);
-      keys.held |= (~std::bitset<128>{} >> (128 - width)) << static_cast<std::size_t>(z.low);
-    }
+    if (z.low < 128 && z.high >= z.low) keys.held.Add(z.low, std::min(z.high, 127));
     byWidth.push_back({under[at].second - under[at].first + 1, z});
   }
   // An insertion sort keeps equal widths in order as a stable sort does,
@@ -223,8 +256,9 @@ bool MakeWalkInstrument(CallContext& ctx, const Sf2Bank& bank, std::int32_t pres
   for (std::size_t at = 1; at < byWidth.size(); ++at)
     for (std::size_t to = at; to > 0 && byWidth[to].first > byWidth[to - 1].first; --to)
       std::swap(byWidth[to], byWidth[to - 1]);
-  keys.zones.clear();
-  for (const auto& [width, z] : byWidth) keys.zones.push_back(z);
+  keys.firstZone = static_cast<std::uint32_t>(walk.zones.size());
+  keys.zoneCount = static_cast<std::uint32_t>(byWidth.size());
+  for (const auto& [width, z] : byWidth) walk.zones.push_back(z);
   return true;
 }
 
@@ -232,13 +266,15 @@ bool MakeWalkInstrument(CallContext& ctx, const Sf2Bank& bank, std::int32_t pres
 // of the walk: first met in key order, then by most keys held inside their
 // first zone's range (ties in that order). False for a bank the walk over
 // every key is left to.
-bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset,
-                    std::vector<WalkPresetZone>& local, std::vector<WalkInstrument>& instruments) {
+bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset, KeyWalk& walk) {
   if (preset.status != 99 || bank.header.presetZoneCount == 0 || bank.header.instrumentZoneCount == 0 ||
       bank.header.instrumentCount == 0)
     return false;
   std::span<const Sf2Zone> zones;
   if (Sf2OwnerZones(bank, 'P', preset.number, zones) != 0) return false;
+  std::vector<WalkPresetZone>& local = walk.local;
+  std::vector<WalkInstrument>& instruments = walk.instruments;
+  local.reserve(zones.size());
   bool global = false;
   ResultRecord r = InitResultRecord();
   for (const Sf2Zone& z : zones) {
@@ -257,12 +293,12 @@ bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& pres
     local.push_back(k);
   }
   // By lowest key, equal keys in file order (as a stable sort orders them).
-  std::vector<std::size_t> byKey(local.size());
-  std::iota(byKey.begin(), byKey.end(), 0);
+  std::vector<std::uint32_t> byKey(local.size());
+  std::iota(byKey.begin(), byKey.end(), 0u);
   for (std::size_t at = 1; at < byKey.size(); ++at)
     for (std::size_t to = at; to > 0 && local[byKey[to]].low < local[byKey[to - 1]].low; --to)
       std::swap(byKey[to], byKey[to - 1]);
-  for (const std::size_t at : byKey) {
+  for (const std::uint32_t at : byKey) {
     const std::int32_t number = local[at].instrument;
     auto inst =
         std::find_if(instruments.begin(), instruments.end(), [&](const auto& i) { return i.number == number; });
@@ -270,10 +306,24 @@ bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& pres
       inst = instruments.emplace(inst);
       inst->number = number;
     }
-    if (local[at].low >= 0) inst->presetZones.push_back(at);
+    local[at].place = static_cast<std::uint32_t>(inst - instruments.begin());
+    if (local[at].low >= 0) ++inst->presetZoneCount;
+  }
+  // Each instrument's holding preset zones in key order, as one list.
+  std::uint32_t next = 0;
+  for (WalkInstrument& inst : instruments) {
+    inst.firstPresetZone = next;
+    next += inst.presetZoneCount;
+    inst.presetZoneCount = 0;
+  }
+  walk.presetZones.resize(next);
+  for (const std::uint32_t at : byKey) {
+    if (local[at].low < 0) continue;
+    WalkInstrument& inst = instruments[local[at].place];
+    walk.presetZones[inst.firstPresetZone + inst.presetZoneCount++] = at;
   }
   for (WalkInstrument& inst : instruments) {
-    if (!MakeWalkInstrument(ctx, bank, preset.number, inst)) return false;
+    if (!MakeWalkInstrument(ctx, bank, preset.number, walk, inst)) return false;
     const auto first =
         std::find_if(local.begin(), local.end(), [&](const auto& z) { return z.instrument == inst.number; });
     Sf2Generator range;
@@ -284,11 +334,13 @@ bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& pres
     if (!reader.PresetKeyRange(ctx, range) &&
         !CollectSf2ZoneGenerator(ctx, bank, range, kSf2OpKeyRange, asked, 'I').ok())
       return false;
-    for (int key = std::max(0, range.amount); key <= range.amount2 && key < 128; ++key)
-      inst.count += inst.held.test(static_cast<std::size_t>(key)) ? 1 : 0;
+    inst.count = inst.held.CountIn(range.amount, range.amount2);
   }
-  std::stable_sort(instruments.begin(), instruments.end(),
-                   [](const auto& a, const auto& b) { return a.count > b.count; });
+  // A preset has a few instruments: an insertion sort keeps equal counts in
+  // order as the stable sort does, without its buffer.
+  for (std::size_t at = 1; at < instruments.size(); ++at)
+    for (std::size_t to = at; to > 0 && instruments[to].count > instruments[to - 1].count; --to)
+      std::swap(instruments[to], instruments[to - 1]);
   return true;
 }
 
@@ -299,9 +351,9 @@ bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& pres
 bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset, StereoPairs& pairs,
                        Sf2KeyLayerMaps& m) {
   if (Sf2GeneratorMemo::For(ctx, bank) == nullptr) return false;
-  std::vector<WalkPresetZone> local;
-  std::vector<WalkInstrument> instruments;
-  if (!MakeWalkPreset(ctx, bank, preset, local, instruments)) return false;
+  KeyWalk walk;
+  if (!MakeWalkPreset(ctx, bank, preset, walk)) return false;
+  const std::vector<WalkPresetZone>& local = walk.local;
   std::bitset<129> starts;
   const auto mark = [&](int low, int high) {
     if (low < 0) return;
@@ -310,8 +362,7 @@ bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& p
   };
   starts.set(0);
   for (const WalkPresetZone& z : local) mark(z.low, z.high);
-  for (const WalkInstrument& inst : instruments)
-    for (const WalkZone& z : inst.zones) mark(z.low, z.high);
+  for (const WalkZone& z : walk.zones) mark(z.low, z.high);
   for (std::size_t key = 0; key < 128; ++key) {
     if (!starts.test(key)) {
       m.instrument[key] = m.instrument[key - 1];
@@ -321,13 +372,14 @@ bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& p
     }
     const int k = static_cast<int>(key);
     std::size_t slot = 0;
-    for (const WalkInstrument& inst : instruments) {
-      if (!inst.held.test(key)) continue; // none of its zones holds the key
-      for (const std::size_t at : inst.presetZones) {
-        const WalkPresetZone& pz = local[at];
+    for (const WalkInstrument& inst : walk.instruments) {
+      if (!inst.held.Has(key)) continue; // none of its zones holds the key
+      const std::span<const WalkZone> zones(walk.zones.data() + inst.firstZone, inst.zoneCount);
+      for (std::uint32_t p = 0; p < inst.presetZoneCount; ++p) {
+        const WalkPresetZone& pz = local[walk.presetZones[inst.firstPresetZone + p]];
         if (slot == 2) break;
         if (k < pz.low || k > pz.high) continue;
-        for (const WalkZone& z : inst.zones) {
+        for (const WalkZone& z : zones) {
           if (slot == 2) break;
           if (!z.Holds(k)) continue;
           if (slot == 1) {

@@ -624,6 +624,54 @@ TEST_F(Navigation, TheKeyRangesOfAWalkAndTheBoundsFromATableAreThoseOfEachQuesti
   EXPECT_EQ(std::pair(ranges[1].amount, ranges[1].amount2), std::pair(60, 40));
 }
 
+// A memo keeps a preset zone's key range by the zone, for the preset asked
+// last: asked under one preset, then another and the first again, each
+// answer (and failure) is the one without a memo.
+TEST_F(Navigation, APresetZonesKeyRangeKeptByAMemoIsThatOfThePresetAsked) {
+  const int s = b.Sample("S", 100, 10, 90);
+  b.Instrument("I");
+  b.InstrumentZone({{kSf2OpKeyRange, 20, 100}, {kSf2OpCoarseTune, 2}});
+  b.InstrumentZone({{kSf2OpKeyRange, 0, 59}, {kSf2OpSampleId, s}});
+  b.InstrumentZone({{kSf2OpKeyRange, 64, 127}, {kSf2OpSampleId, s}});
+  b.Instrument("J");
+  b.InstrumentZone({{kSf2OpKeyRange, 40, 70}, {kSf2OpSampleId, s}});
+  b.Preset("P", 0);
+  const int global = b.PresetZone({{kSf2OpKeyRange, 30, 90}});
+  const int p1 = b.PresetZone({{kSf2OpKeyRange, 48, 96}, {kSf2OpInstrument, 0}});
+  const int p2 = b.PresetZone({{kSf2OpInstrument, 1}});
+  b.Preset("Q", 1);
+  const int q1 = b.PresetZone({{kSf2OpKeyRange, 0, 40}, {kSf2OpInstrument, 0}});
+  b.Finish(ctx);
+  const Sf2Bank copy = b.bank; // asked without the memo, which keeps its own bank's
+  Sf2GeneratorMemo memo(ctx, b.bank);
+  struct Asked {
+    int zone, preset;
+  };
+  std::vector<Asked> asks;
+  for (const int preset : {0, 1, -1, 0, 7, 1})
+    for (const int zone : {global, p1, p2, q1, 55}) asks.push_back({zone, preset});
+  int answered = 0;
+  for (int pass = 0; pass < 2; ++pass)
+    for (const Asked& a : asks) {
+      SCOPED_TRACE(testing::Message() << "zone " << a.zone << " preset " << a.preset << " pass " << pass);
+      std::pair<int, int> kept{-5, -5}, plain{-5, -5};
+      const ResultRecord r = GetSf2ZoneKeyRange(ctx, &kept.first, &kept.second, b.bank, a.zone, 'P', a.preset, -1);
+      const ResultRecord want =
+          GetSf2ZoneKeyRange(ctx, &plain.first, &plain.second, copy, a.zone, 'P', a.preset, -1);
+      ASSERT_EQ(r.code, want.code);
+      EXPECT_EQ(r.text, want.text);
+      EXPECT_EQ(kept, plain);
+      if (r.ok()) ++answered;
+    }
+  EXPECT_GT(answered, 20);
+  // Worked by hand: p1 keeps 48 to 96 of I's keys, q1 0 to 40.
+  std::pair<int, int> keys;
+  ASSERT_TRUE(GetSf2ZoneKeyRange(ctx, &keys.first, &keys.second, b.bank, p1, 'P', 0, -1).ok());
+  EXPECT_EQ(keys, std::pair(48, 96));
+  ASSERT_TRUE(GetSf2ZoneKeyRange(ctx, &keys.first, &keys.second, b.bank, q1, 'P', 1, -1).ok());
+  EXPECT_EQ(keys, std::pair(0, 40));
+}
+
 TEST_F(Navigation, AMemoGivesTheKeyMapsMadeWithoutIt) {
   const int s = b.Sample("S", 100, 10, 90);
   const int t = b.Sample("T", 100, 10, 90);
