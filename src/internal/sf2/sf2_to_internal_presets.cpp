@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <bit>
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
@@ -189,6 +188,15 @@ struct WalkZone {
   int low = -1, high = -1;
   bool Holds(int key) const { return low >= 0 && key >= low && key <= high; }
 };
+// The set bits of a word, worked out in place: std::popcount is a library
+// call where the target lacks the instruction.
+constexpr int Ones(std::uint64_t v) {
+  v = v - ((v >> 1) & 0x5555555555555555u);
+  v = (v & 0x3333333333333333u) + ((v >> 2) & 0x3333333333333333u);
+  v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<int>((v * 0x0101010101010101u) >> 56);
+}
+static_assert(Ones(0) == 0 && Ones(0xF0F0) == 8 && Ones(~std::uint64_t{0}) == 64);
 // Keys 0 to 127 as two words.
 struct KeySet {
   std::array<std::uint64_t, 2> words{};
@@ -207,7 +215,7 @@ struct KeySet {
   int CountIn(int low, int high) const {
     KeySet range;
     range.Add(std::max(0, low), std::min(high, 127));
-    return std::popcount(words[0] & range.words[0]) + std::popcount(words[1] & range.words[1]);
+    return Ones(words[0] & range.words[0]) + Ones(words[1] & range.words[1]);
   }
 };
 // An instrument of the preset: its holding zones widest first under the
@@ -226,23 +234,34 @@ struct KeyWalk {
   std::vector<WalkInstrument> instruments;
   std::vector<WalkZone> zones;
   std::vector<std::uint32_t> presetZones; // each instrument's that hold keys, in key order
-  std::vector<std::pair<int, int>> mine, under; // room for an instrument's ranges
+  Sf2WalkKeyRanges ranges; // room for an instrument's
   std::vector<std::pair<int, WalkZone>> byWidth;
 };
 
 bool WalkLocal(const Sf2Zone& z) { return z.status == 99 && z.isGlobal != 1; }
 
-// The zones of `keys`, an instrument of the walk, as the walk takes them;
-// false where its zones are not one run of distinct numbers or a range fails.
-bool MakeWalkInstrument(CallContext& ctx, const Sf2Bank& bank, std::int32_t preset, KeyWalk& walk,
-                        WalkInstrument& keys) {
+// The zones of `keys`, an instrument of the walk first reached through the
+// preset's local zone `first`, as the walk takes them, and the keys of that
+// zone into `firstKeys`; false where its zones are not one run of distinct
+// numbers or a range fails.
+bool MakeWalkInstrument(CallContext& ctx, const Sf2Bank& bank, std::int32_t preset, const Sf2Zone& first,
+                        KeyWalk& walk, WalkInstrument& keys, WalkPresetZone& firstKeys) {
   std::span<const Sf2Zone> own;
   if (Sf2OwnerZones(bank, 'I', keys.number, own) != 0) return false;
   for (std::size_t at = 1; at < own.size(); ++at)
     if (own[at].number <= own[at - 1].number) return false;
-  std::vector<std::pair<int, int>>&mine = walk.mine, &under = walk.under;
-  if (!GetSf2InstrumentZoneKeyRanges(ctx, bank, own, -1, keys.number, mine).ok()) return false;
-  if (!GetSf2InstrumentZoneKeyRanges(ctx, bank, own, preset, keys.number, under).ok()) return false;
+  Sf2WalkKeyRanges& read = walk.ranges;
+  if (!ReadSf2WalkKeyRanges(ctx, bank, preset, first, keys.number, own, read)) {
+    if (!GetSf2InstrumentZoneKeyRanges(ctx, bank, own, -1, keys.number, read.mine).ok()) return false;
+    if (!GetSf2InstrumentZoneKeyRanges(ctx, bank, own, preset, keys.number, read.under).ok()) return false;
+    if (!GetSf2ZoneKeyRange(ctx, &read.low, &read.high, bank, first.number, 'P', preset, -1).ok()) return false;
+    Sf2PresetPartReader reader;
+    reader.Open(ctx, bank, preset, keys.number, first.number);
+    read.presetRangeRead = reader.PresetKeyRange(ctx, read.presetRange);
+  }
+  firstKeys.low = read.low;
+  firstKeys.high = read.high;
+  const std::vector<std::pair<int, int>>&mine = read.mine, &under = read.under;
   auto& byWidth = walk.byWidth; // (width under the preset, zone)
   byWidth.clear();
   for (std::size_t at = 0; at < own.size(); ++at) {
@@ -259,6 +278,12 @@ bool MakeWalkInstrument(CallContext& ctx, const Sf2Bank& bank, std::int32_t pres
   keys.firstZone = static_cast<std::uint32_t>(walk.zones.size());
   keys.zoneCount = static_cast<std::uint32_t>(byWidth.size());
   for (const auto& [width, z] : byWidth) walk.zones.push_back(z);
+  // The held keys inside the first zone's own range at the preset level.
+  Sf2Generator range = read.presetRange;
+  const Sf2ZoneQuestion asked{.zone = first.number, .level = 'P', .preset = preset, .instrument = -1, .apply = 1};
+  if (!read.presetRangeRead && !CollectSf2ZoneGenerator(ctx, bank, range, kSf2OpKeyRange, asked, 'I').ok())
+    return false;
+  keys.count = keys.held.CountIn(range.amount, range.amount2);
   return true;
 }
 
@@ -273,7 +298,7 @@ bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& pres
   std::span<const Sf2Zone> zones;
   if (Sf2OwnerZones(bank, 'P', preset.number, zones) != 0) return false;
   std::vector<WalkPresetZone>& local = walk.local;
-  std::vector<WalkInstrument>& instruments = walk.instruments;
+  std::vector<WalkInstrument>& instruments = walk.instruments; // first by their first zones
   local.reserve(zones.size());
   bool global = false;
   ResultRecord r = InitResultRecord();
@@ -286,10 +311,18 @@ bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& pres
     }
     WalkPresetZone k;
     k.number = z.number;
-    if (!GetSf2ZoneKeyRange(ctx, &k.low, &k.high, bank, z.number, 'P', preset.number, -1).ok()) return false;
     const Sf2Instrument* inst = FindSf2ZoneInstrument(bank, z.number, r);
     if (inst == nullptr || inst->status != 99) return false;
     k.instrument = inst->number;
+    const auto known = std::find_if(instruments.begin(), instruments.end(),
+                                    [&](const WalkInstrument& i) { return i.number == k.instrument; });
+    k.place = static_cast<std::uint32_t>(known - instruments.begin());
+    if (known != instruments.end()) {
+      if (!GetSf2ZoneKeyRange(ctx, &k.low, &k.high, bank, z.number, 'P', preset.number, -1).ok()) return false;
+    } else {
+      instruments.emplace_back().number = k.instrument;
+      if (!MakeWalkInstrument(ctx, bank, preset.number, z, walk, instruments.back(), k)) return false;
+    }
     local.push_back(k);
   }
   // By lowest key, equal keys in file order (as a stable sort orders them).
@@ -298,19 +331,22 @@ bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& pres
   for (std::size_t at = 1; at < byKey.size(); ++at)
     for (std::size_t to = at; to > 0 && local[byKey[to]].low < local[byKey[to - 1]].low; --to)
       std::swap(byKey[to], byKey[to - 1]);
-  for (const std::uint32_t at : byKey) {
-    const std::int32_t number = local[at].instrument;
-    auto inst =
-        std::find_if(instruments.begin(), instruments.end(), [&](const auto& i) { return i.number == number; });
-    if (inst == instruments.end()) {
-      inst = instruments.emplace(inst);
-      inst->number = number;
-    }
-    local[at].place = static_cast<std::uint32_t>(inst - instruments.begin());
-    if (local[at].low >= 0) ++inst->presetZoneCount;
-  }
-  // Each instrument's holding preset zones in key order, as one list.
+  // The instruments in the order they are first met in key order, each
+  // with the count of its preset zones that hold keys.
+  constexpr std::uint32_t kNotMet = ~std::uint32_t{0};
+  std::vector<std::uint32_t> met(instruments.size(), kNotMet);
   std::uint32_t next = 0;
+  for (const std::uint32_t at : byKey) {
+    std::uint32_t& place = met[local[at].place];
+    if (place == kNotMet) place = next++;
+    if (local[at].low >= 0) ++instruments[local[at].place].presetZoneCount;
+  }
+  std::vector<WalkInstrument> ordered(instruments.size());
+  for (std::size_t at = 0; at < instruments.size(); ++at) ordered[met[at]] = instruments[at];
+  instruments.swap(ordered);
+  for (WalkPresetZone& k : local) k.place = met[k.place];
+  // Each instrument's holding preset zones in key order, as one list.
+  next = 0;
   for (WalkInstrument& inst : instruments) {
     inst.firstPresetZone = next;
     next += inst.presetZoneCount;
@@ -322,20 +358,6 @@ bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& pres
     WalkInstrument& inst = instruments[local[at].place];
     walk.presetZones[inst.firstPresetZone + inst.presetZoneCount++] = at;
   }
-  for (WalkInstrument& inst : instruments) {
-    if (!MakeWalkInstrument(ctx, bank, preset.number, walk, inst)) return false;
-    const auto first =
-        std::find_if(local.begin(), local.end(), [&](const auto& z) { return z.instrument == inst.number; });
-    Sf2Generator range;
-    Sf2PresetPartReader reader;
-    reader.Open(ctx, bank, preset.number, inst.number, first->number);
-    const Sf2ZoneQuestion asked{.zone = first->number, .level = 'P', .preset = preset.number, .instrument = -1,
-                                .apply = 1};
-    if (!reader.PresetKeyRange(ctx, range) &&
-        !CollectSf2ZoneGenerator(ctx, bank, range, kSf2OpKeyRange, asked, 'I').ok())
-      return false;
-    inst.count = inst.held.CountIn(range.amount, range.amount2);
-  }
   // A preset has a few instruments: an insertion sort keeps equal counts in
   // order as the stable sort does, without its buffer.
   for (std::size_t at = 1; at < instruments.size(); ++at)
@@ -345,7 +367,8 @@ bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& pres
 }
 
 // The key layers from those ranges, made for the first key of each run of
-// keys where no range starts or ends and copied to the rest of the run.
+// keys where no range starts or ends and copied to the rest of the run:
+// every key of `m` set.
 // False, with `m` partly made, where the walk over every key is to make
 // them (an odd bank, a failure, which that walk then reports).
 bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset, StereoPairs& pairs,
@@ -372,7 +395,9 @@ bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& p
     }
     const int k = static_cast<int>(key);
     std::size_t slot = 0;
+    m.instrument[key] = m.zone[key] = m.presetZone[key] = {-1, -1};
     for (const WalkInstrument& inst : walk.instruments) {
+      if (slot == 2) break;
       if (!inst.held.Has(key)) continue; // none of its zones holds the key
       const std::span<const WalkZone> zones(walk.zones.data() + inst.firstZone, inst.zoneCount);
       for (std::uint32_t p = 0; p < inst.presetZoneCount; ++p) {
@@ -405,9 +430,7 @@ ResultRecord BuildKeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2P
                                Sf2KeyLayerMaps* maps) {
   Sf2KeyLayerMaps m;
   m.preset = preset.number;
-  for (auto* map : {&m.instrument, &m.zone, &m.presetZone})
-    for (auto& key : *map) key = {-1, -1};
-  if (KeyLayersByRanges(ctx, bank, preset, pairs, m)) {
+  if (KeyLayersByRanges(ctx, bank, preset, pairs, m)) { // every key set
     if (maps != nullptr) *maps = m;
     return InitResultRecord();
   }

@@ -149,6 +149,10 @@ ResultRecord KeptZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const
 bool OwnZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank, std::span<const Sf2Zone> own,
                       const Sf2PresetPartReader& reader, std::vector<std::pair<int, int>>& ranges);
 
+// The ranges of `own` from the entries KeyRangeParts reads for them.
+void RangesOfParts(std::span<const Sf2Zone> own, std::span<const Sf2Generator> entries, const Sf2Generator* added,
+                   std::vector<std::pair<int, int>>& ranges);
+
 bool KnownZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank, std::span<const Sf2Zone> zones, int instrument,
                         const Sf2PresetPartReader& reader, std::vector<std::pair<int, int>>& ranges) {
   std::span<const Sf2Zone> own;
@@ -171,6 +175,13 @@ bool OwnZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank, std::span<const Sf2
   std::span<const Sf2Generator> entries;
   const Sf2Generator* added = nullptr;
   if (!reader.KeyRangeParts(ctx, own, entries, added)) return false;
+  RangesOfParts(own, entries, added, ranges);
+  return true;
+}
+
+void RangesOfParts(std::span<const Sf2Zone> own, std::span<const Sf2Generator> entries, const Sf2Generator* added,
+                   std::vector<std::pair<int, int>>& ranges) {
+  ranges.assign(own.size(), std::pair{-1, -1});
   // As MakeZoneKeyRange makes them: a local zone's own range, a global
   // zone's spanning those of the local ones.
   int allLow = 127, allHigh = 0;
@@ -194,7 +205,6 @@ bool OwnZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank, std::span<const Sf2
     }
     if (low <= high) ranges[at] = std::pair{low, high};
   }
-  return true;
 }
 
 } // namespace
@@ -219,6 +229,47 @@ ResultRecord GetSf2InstrumentZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank
     if (!r.ok()) return r;
   }
   return InitResultRecord();
+}
+
+bool ReadSf2WalkKeyRanges(CallContext& ctx, const Sf2Bank& bank, int preset, const Sf2Zone& presetZone,
+                          int instrument, std::span<const Sf2Zone> own, Sf2WalkKeyRanges& out) {
+  std::span<const Sf2Zone> zones;
+  if (!Local(presetZone) || FindSf2RecordByNumber(bank.presetZones, presetZone.number) != &presetZone ||
+      Sf2OwnerZones(bank, 'I', instrument, zones) != 0 || zones.data() != own.data() || zones.size() != own.size())
+    return false;
+  for (const Sf2Zone& z : own)
+    if (FindSf2RecordByNumber(bank.instrumentZones, z.number) != &z) return false;
+  // The preset zone asked for, and the first linking to the instrument (the
+  // ranges under the preset): mostly one, giving one part.
+  Sf2PresetPartReader through, first;
+  through.Open(ctx, bank, preset, instrument, presetZone.number);
+  first.Open(ctx, bank, preset, instrument, -1);
+  std::span<const Sf2Generator> entries, again;
+  const Sf2Generator *added = nullptr, *firstAdded = nullptr;
+  if (!through.KeyRangeParts(ctx, own, entries, added) || !first.KeyRangeParts(ctx, own, again, firstAdded))
+    return false;
+  RangesOfParts(own, entries, nullptr, out.mine);
+  RangesOfParts(own, entries, firstAdded, out.under);
+  // As MakeZoneKeyRange widens a preset zone's by AddPresetZoneRange.
+  int low = 127, high = 0;
+  for (const Sf2Generator& e : entries) {
+    KeySpan range;
+    SpanUnder(e, added, range);
+    low = std::min(low, range.low);
+    high = std::max(high, range.high);
+  }
+  if (low > high) low = high = -1;
+  out.low = low;
+  out.high = high;
+  out.presetRangeRead = through.PresetKeyRange(ctx, out.presetRange);
+  // Kept as GetSf2ZoneKeyRange keeps it: the presets' zone orders ask again.
+  if (Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank)) {
+    auto& ranges = memo->presetZoneKeyRanges;
+    if (ranges.size() != bank.presetZones.size()) ranges.assign(bank.presetZones.size(), {});
+    ranges[static_cast<std::size_t>(&presetZone - bank.presetZones.data())] = {
+        .made = true, .preset = preset, .low = low, .high = high};
+  }
+  return true;
 }
 
 namespace {
