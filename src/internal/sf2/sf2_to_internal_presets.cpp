@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <bitset>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -186,7 +186,6 @@ struct WalkPresetZone {
 struct WalkZone {
   std::int32_t number = -1;
   int low = -1, high = -1;
-  bool Holds(int key) const { return low >= 0 && key >= low && key <= high; }
 };
 // The set bits of a word, worked out in place: std::popcount is a library
 // call where the target lacks the instruction.
@@ -366,6 +365,17 @@ bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& pres
   return true;
 }
 
+// The keys after the start of each run as its start key: true.
+bool FillRuns(const KeySet& starts, Sf2KeyLayerMaps& m) {
+  for (std::size_t key = 1; key < 128; ++key)
+    if (!starts.Has(key)) {
+      m.instrument[key] = m.instrument[key - 1];
+      m.zone[key] = m.zone[key - 1];
+      m.presetZone[key] = m.presetZone[key - 1];
+    }
+  return true;
+}
+
 // The key layers from those ranges, made for the first key of each run of
 // keys where no range starts or ends and copied to the rest of the run:
 // every key of `m` set.
@@ -377,51 +387,51 @@ bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& p
   KeyWalk walk;
   if (!MakeWalkPreset(ctx, bank, preset, walk)) return false;
   const std::vector<WalkPresetZone>& local = walk.local;
-  std::bitset<129> starts;
+  KeySet starts;
   const auto mark = [&](int low, int high) {
     if (low < 0) return;
-    starts.set(static_cast<std::size_t>(std::min(low, 128)));
-    starts.set(static_cast<std::size_t>(std::clamp(high + 1, 0, 128)));
+    for (const int key : {low, high + 1})
+      if (key >= 0 && key < 128) starts.Add(key, key);
   };
-  starts.set(0);
+  starts.Add(0, 0);
   for (const WalkPresetZone& z : local) mark(z.low, z.high);
   for (const WalkZone& z : walk.zones) mark(z.low, z.high);
-  for (std::size_t key = 0; key < 128; ++key) {
-    if (!starts.test(key)) {
-      m.instrument[key] = m.instrument[key - 1];
-      m.zone[key] = m.zone[key - 1];
-      m.presetZone[key] = m.presetZone[key - 1];
-      continue;
-    }
-    const int k = static_cast<int>(key);
-    std::size_t slot = 0;
-    m.instrument[key] = m.zone[key] = m.presetZone[key] = {-1, -1};
-    for (const WalkInstrument& inst : walk.instruments) {
-      if (slot == 2) break;
-      if (!inst.held.Has(key)) continue; // none of its zones holds the key
-      const std::span<const WalkZone> zones(walk.zones.data() + inst.firstZone, inst.zoneCount);
-      for (std::uint32_t p = 0; p < inst.presetZoneCount; ++p) {
-        const WalkPresetZone& pz = local[walk.presetZones[inst.firstPresetZone + p]];
-        if (slot == 2) break;
-        if (k < pz.low || k > pz.high) continue;
-        for (const WalkZone& z : zones) {
-          if (slot == 2) break;
-          if (!z.Holds(k)) continue;
-          if (slot == 1) {
-            int answer = 0;
-            if (!pairs.Check(ctx, m.instrument[key][0], m.zone[key][0], inst.number, z.number, &answer).ok())
-              return false;
-            if (answer == 2) continue; // one stereo voice in slot 0 plays both
+  for (std::size_t key = 0; key < 128; ++key)
+    if (starts.Has(key)) m.instrument[key] = m.zone[key] = m.presetZone[key] = {-1, -1};
+  // Each zone's start keys in the order a walk over each of them meets the
+  // zones (instruments, their preset zones, their zones), a key's layers
+  // filled in that order: a zone is met at its own keys alone.
+  std::array<std::uint8_t, 128> slots{};
+  KeySet open = starts; // the start keys with room for a layer
+  for (const WalkInstrument& inst : walk.instruments) {
+    const std::span<const WalkZone> zones(walk.zones.data() + inst.firstZone, inst.zoneCount);
+    for (std::uint32_t p = 0; p < inst.presetZoneCount; ++p) {
+      const WalkPresetZone& pz = local[walk.presetZones[inst.firstPresetZone + p]];
+      for (const WalkZone& z : zones) {
+        if ((open.words[0] | open.words[1]) == 0) return FillRuns(starts, m);
+        const int from = std::max(z.low, pz.low), to = std::min({z.high, pz.high, 127});
+        if (from > to) continue;
+        KeySet held;
+        held.Add(from, to);
+        for (std::size_t w = 0; w < 2; ++w)
+          for (std::uint64_t bits = held.words[w] & open.words[w]; bits != 0; bits &= bits - 1) {
+            const std::size_t key = 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
+            std::uint8_t& slot = slots[key];
+            if (slot == 1) {
+              int answer = 0;
+              if (!pairs.Check(ctx, m.instrument[key][0], m.zone[key][0], inst.number, z.number, &answer).ok())
+                return false;
+              if (answer == 2) continue; // one stereo voice in slot 0 plays both
+            }
+            m.instrument[key][slot] = inst.number;
+            m.zone[key][slot] = z.number;
+            m.presetZone[key][slot] = pz.number;
+            if (++slot == 2) open.words[w] &= ~(std::uint64_t{1} << (key & 63));
           }
-          m.instrument[key][slot] = inst.number;
-          m.zone[key][slot] = z.number;
-          m.presetZone[key][slot] = pz.number;
-          ++slot;
-        }
       }
     }
   }
-  return true;
+  return FillRuns(starts, m);
 }
 
 // The key layers with the stereo tests of the preset's translation, which
