@@ -1,8 +1,9 @@
 #include "internal/sf2/sf2_to_internal_presets.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
-#include <bitset>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -178,44 +179,94 @@ private:
 struct WalkPresetZone {
   std::int32_t number = -1, instrument = -1;
   int low = -1, high = -1;
+  std::uint32_t place = 0; // of its instrument in the walk's
 };
 // An instrument's local zone that holds keys: its own keys (those of the
 // instrument's key map).
 struct WalkZone {
   std::int32_t number = -1;
   int low = -1, high = -1;
-  bool Holds(int key) const { return low >= 0 && key >= low && key <= high; }
+};
+// The set bits of a word, worked out in place: std::popcount is a library
+// call where the target lacks the instruction.
+constexpr int Ones(std::uint64_t v) {
+  v = v - ((v >> 1) & 0x5555555555555555u);
+  v = (v & 0x3333333333333333u) + ((v >> 2) & 0x3333333333333333u);
+  v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<int>((v * 0x0101010101010101u) >> 56);
+}
+static_assert(Ones(0) == 0 && Ones(0xF0F0) == 8 && Ones(~std::uint64_t{0}) == 64);
+// Keys 0 to 127 as two words.
+struct KeySet {
+  std::array<std::uint64_t, 2> words{};
+  // Keys low to high, up to 127.
+  void Add(int low, int high) {
+    for (std::size_t w = 0; w < 2; ++w) {
+      const int from = std::max(low, static_cast<int>(64 * w)), to = std::min(high, static_cast<int>(64 * w + 63));
+      if (from > to) continue;
+      const int bits = to - from + 1;
+      const std::uint64_t ones = bits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
+      words[w] |= ones << (from - static_cast<int>(64 * w));
+    }
+  }
+  bool Has(std::size_t key) const { return (words[key >> 6] >> (key & 63) & 1) != 0; }
+  // How many of keys low to high it holds.
+  int CountIn(int low, int high) const {
+    KeySet range;
+    range.Add(std::max(0, low), std::min(high, 127));
+    return Ones(words[0] & range.words[0]) + Ones(words[1] & range.words[1]);
+  }
 };
 // An instrument of the preset: its holding zones widest first under the
-// preset (equal widths in file order), and the keys its zones hold.
+// preset (equal widths in file order), and the keys its zones hold; both
+// it and its preset zones as runs of the walk's lists.
 struct WalkInstrument {
   std::int32_t number = -1;
-  std::vector<WalkZone> zones;
-  std::bitset<128> held;
-  std::vector<std::size_t> presetZones; // its preset zones that hold keys, in key order
+  std::uint32_t firstZone = 0, zoneCount = 0; // in the walk's zones
+  KeySet held;
+  std::uint32_t firstPresetZone = 0, presetZoneCount = 0; // in the walk's presetZones
   int count = 0; // held keys inside the range of its first preset zone
+};
+// The lists of one preset's walk.
+struct KeyWalk {
+  std::vector<WalkPresetZone> local; // in file order
+  std::vector<WalkInstrument> instruments;
+  std::vector<WalkZone> zones;
+  std::vector<std::uint32_t> presetZones; // each instrument's that hold keys, in key order
+  Sf2WalkKeyRanges ranges; // room for an instrument's
+  std::vector<std::pair<int, WalkZone>> byWidth;
 };
 
 bool WalkLocal(const Sf2Zone& z) { return z.status == 99 && z.isGlobal != 1; }
 
-// The zones of `instrument` as the walk takes them; false where its zones
-// are not one run of distinct numbers or a range fails.
-bool MakeWalkInstrument(CallContext& ctx, const Sf2Bank& bank, std::int32_t preset, WalkInstrument& keys) {
+// The zones of `keys`, an instrument of the walk first reached through the
+// preset's local zone `first`, as the walk takes them, and the keys of that
+// zone into `firstKeys`; false where its zones are not one run of distinct
+// numbers or a range fails.
+bool MakeWalkInstrument(CallContext& ctx, const Sf2Bank& bank, std::int32_t preset, const Sf2Zone& first,
+                        KeyWalk& walk, WalkInstrument& keys, WalkPresetZone& firstKeys) {
   std::span<const Sf2Zone> own;
   if (Sf2OwnerZones(bank, 'I', keys.number, own) != 0) return false;
   for (std::size_t at = 1; at < own.size(); ++at)
     if (own[at].number <= own[at - 1].number) return false;
-  std::vector<std::pair<int, int>> mine, under;
-  if (!GetSf2InstrumentZoneKeyRanges(ctx, bank, own, -1, keys.number, mine).ok()) return false;
-  if (!GetSf2InstrumentZoneKeyRanges(ctx, bank, own, preset, keys.number, under).ok()) return false;
-  std::vector<std::pair<int, WalkZone>> byWidth; // (width under the preset, zone)
+  Sf2WalkKeyRanges& read = walk.ranges;
+  if (!ReadSf2WalkKeyRanges(ctx, bank, preset, first, keys.number, own, read)) {
+    if (!GetSf2InstrumentZoneKeyRanges(ctx, bank, own, -1, keys.number, read.mine).ok()) return false;
+    if (!GetSf2InstrumentZoneKeyRanges(ctx, bank, own, preset, keys.number, read.under).ok()) return false;
+    if (!GetSf2ZoneKeyRange(ctx, &read.low, &read.high, bank, first.number, 'P', preset, -1).ok()) return false;
+    Sf2PresetPartReader reader;
+    reader.Open(ctx, bank, preset, keys.number, first.number);
+    read.presetRangeRead = reader.PresetKeyRange(ctx, read.presetRange);
+  }
+  firstKeys.low = read.low;
+  firstKeys.high = read.high;
+  const std::vector<std::pair<int, int>>&mine = read.mine, &under = read.under;
+  auto& byWidth = walk.byWidth; // (width under the preset, zone)
+  byWidth.clear();
   for (std::size_t at = 0; at < own.size(); ++at) {
     if (!WalkLocal(own[at]) || mine[at].first < 0) continue;
     const WalkZone z{own[at].number, mine[at].first, mine[at].second};
-    if (z.low < 128 && z.high >= z.low) { // keys low to high, up to 127
-      const auto width = static_cast<std::size_t>(std::min(z.high, 127) - z.low + 1);
-      keys.held |= (~std::bitset<128>{} >> (128 - width)) << static_cast<std::size_t>(z.low);
-    }
+    if (z.low < 128 && z.high >= z.low) keys.held.Add(z.low, std::min(z.high, 127));
     byWidth.push_back({under[at].second - under[at].first + 1, z});
   }
   // An insertion sort keeps equal widths in order as a stable sort does,
@@ -223,8 +274,15 @@ bool MakeWalkInstrument(CallContext& ctx, const Sf2Bank& bank, std::int32_t pres
   for (std::size_t at = 1; at < byWidth.size(); ++at)
     for (std::size_t to = at; to > 0 && byWidth[to].first > byWidth[to - 1].first; --to)
       std::swap(byWidth[to], byWidth[to - 1]);
-  keys.zones.clear();
-  for (const auto& [width, z] : byWidth) keys.zones.push_back(z);
+  keys.firstZone = static_cast<std::uint32_t>(walk.zones.size());
+  keys.zoneCount = static_cast<std::uint32_t>(byWidth.size());
+  for (const auto& [width, z] : byWidth) walk.zones.push_back(z);
+  // The held keys inside the first zone's own range at the preset level.
+  Sf2Generator range = read.presetRange;
+  const Sf2ZoneQuestion asked{.zone = first.number, .level = 'P', .preset = preset, .instrument = -1, .apply = 1};
+  if (!read.presetRangeRead && !CollectSf2ZoneGenerator(ctx, bank, range, kSf2OpKeyRange, asked, 'I').ok())
+    return false;
+  keys.count = keys.held.CountIn(range.amount, range.amount2);
   return true;
 }
 
@@ -232,13 +290,15 @@ bool MakeWalkInstrument(CallContext& ctx, const Sf2Bank& bank, std::int32_t pres
 // of the walk: first met in key order, then by most keys held inside their
 // first zone's range (ties in that order). False for a bank the walk over
 // every key is left to.
-bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset,
-                    std::vector<WalkPresetZone>& local, std::vector<WalkInstrument>& instruments) {
+bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset, KeyWalk& walk) {
   if (preset.status != 99 || bank.header.presetZoneCount == 0 || bank.header.instrumentZoneCount == 0 ||
       bank.header.instrumentCount == 0)
     return false;
   std::span<const Sf2Zone> zones;
   if (Sf2OwnerZones(bank, 'P', preset.number, zones) != 0) return false;
+  std::vector<WalkPresetZone>& local = walk.local;
+  std::vector<WalkInstrument>& instruments = walk.instruments; // first by their first zones
+  local.reserve(zones.size());
   bool global = false;
   ResultRecord r = InitResultRecord();
   for (const Sf2Zone& z : zones) {
@@ -250,101 +310,128 @@ bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& pres
     }
     WalkPresetZone k;
     k.number = z.number;
-    if (!GetSf2ZoneKeyRange(ctx, &k.low, &k.high, bank, z.number, 'P', preset.number, -1).ok()) return false;
     const Sf2Instrument* inst = FindSf2ZoneInstrument(bank, z.number, r);
     if (inst == nullptr || inst->status != 99) return false;
     k.instrument = inst->number;
+    const auto known = std::find_if(instruments.begin(), instruments.end(),
+                                    [&](const WalkInstrument& i) { return i.number == k.instrument; });
+    k.place = static_cast<std::uint32_t>(known - instruments.begin());
+    if (known != instruments.end()) {
+      if (!GetSf2ZoneKeyRange(ctx, &k.low, &k.high, bank, z.number, 'P', preset.number, -1).ok()) return false;
+    } else {
+      instruments.emplace_back().number = k.instrument;
+      if (!MakeWalkInstrument(ctx, bank, preset.number, z, walk, instruments.back(), k)) return false;
+    }
     local.push_back(k);
   }
   // By lowest key, equal keys in file order (as a stable sort orders them).
-  std::vector<std::size_t> byKey(local.size());
-  std::iota(byKey.begin(), byKey.end(), 0);
+  std::vector<std::uint32_t> byKey(local.size());
+  std::iota(byKey.begin(), byKey.end(), 0u);
   for (std::size_t at = 1; at < byKey.size(); ++at)
     for (std::size_t to = at; to > 0 && local[byKey[to]].low < local[byKey[to - 1]].low; --to)
       std::swap(byKey[to], byKey[to - 1]);
-  for (const std::size_t at : byKey) {
-    const std::int32_t number = local[at].instrument;
-    auto inst =
-        std::find_if(instruments.begin(), instruments.end(), [&](const auto& i) { return i.number == number; });
-    if (inst == instruments.end()) {
-      inst = instruments.emplace(inst);
-      inst->number = number;
-    }
-    if (local[at].low >= 0) inst->presetZones.push_back(at);
+  // The instruments in the order they are first met in key order, each
+  // with the count of its preset zones that hold keys.
+  constexpr std::uint32_t kNotMet = ~std::uint32_t{0};
+  std::vector<std::uint32_t> met(instruments.size(), kNotMet);
+  std::uint32_t next = 0;
+  for (const std::uint32_t at : byKey) {
+    std::uint32_t& place = met[local[at].place];
+    if (place == kNotMet) place = next++;
+    if (local[at].low >= 0) ++instruments[local[at].place].presetZoneCount;
   }
+  std::vector<WalkInstrument> ordered(instruments.size());
+  for (std::size_t at = 0; at < instruments.size(); ++at) ordered[met[at]] = instruments[at];
+  instruments.swap(ordered);
+  for (WalkPresetZone& k : local) k.place = met[k.place];
+  // Each instrument's holding preset zones in key order, as one list.
+  next = 0;
   for (WalkInstrument& inst : instruments) {
-    if (!MakeWalkInstrument(ctx, bank, preset.number, inst)) return false;
-    const auto first =
-        std::find_if(local.begin(), local.end(), [&](const auto& z) { return z.instrument == inst.number; });
-    Sf2Generator range;
-    Sf2PresetPartReader reader;
-    reader.Open(ctx, bank, preset.number, inst.number, first->number);
-    const Sf2ZoneQuestion asked{.zone = first->number, .level = 'P', .preset = preset.number, .instrument = -1,
-                                .apply = 1};
-    if (!reader.PresetKeyRange(ctx, range) &&
-        !CollectSf2ZoneGenerator(ctx, bank, range, kSf2OpKeyRange, asked, 'I').ok())
-      return false;
-    for (int key = std::max(0, range.amount); key <= range.amount2 && key < 128; ++key)
-      inst.count += inst.held.test(static_cast<std::size_t>(key)) ? 1 : 0;
+    inst.firstPresetZone = next;
+    next += inst.presetZoneCount;
+    inst.presetZoneCount = 0;
   }
-  std::stable_sort(instruments.begin(), instruments.end(),
-                   [](const auto& a, const auto& b) { return a.count > b.count; });
+  walk.presetZones.resize(next);
+  for (const std::uint32_t at : byKey) {
+    if (local[at].low < 0) continue;
+    WalkInstrument& inst = instruments[local[at].place];
+    walk.presetZones[inst.firstPresetZone + inst.presetZoneCount++] = at;
+  }
+  // A preset has a few instruments: an insertion sort keeps equal counts in
+  // order as the stable sort does, without its buffer.
+  for (std::size_t at = 1; at < instruments.size(); ++at)
+    for (std::size_t to = at; to > 0 && instruments[to].count > instruments[to - 1].count; --to)
+      std::swap(instruments[to], instruments[to - 1]);
+  return true;
+}
+
+// The keys after the start of each run as its start key: true.
+bool FillRuns(const KeySet& starts, Sf2KeyLayerMaps& m) {
+  for (std::size_t key = 1; key < 128; ++key)
+    if (!starts.Has(key)) {
+      m.instrument[key] = m.instrument[key - 1];
+      m.zone[key] = m.zone[key - 1];
+      m.presetZone[key] = m.presetZone[key - 1];
+    }
   return true;
 }
 
 // The key layers from those ranges, made for the first key of each run of
-// keys where no range starts or ends and copied to the rest of the run.
+// keys where no range starts or ends and copied to the rest of the run:
+// every key of `m` set.
 // False, with `m` partly made, where the walk over every key is to make
 // them (an odd bank, a failure, which that walk then reports).
 bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset, StereoPairs& pairs,
                        Sf2KeyLayerMaps& m) {
   if (Sf2GeneratorMemo::For(ctx, bank) == nullptr) return false;
-  std::vector<WalkPresetZone> local;
-  std::vector<WalkInstrument> instruments;
-  if (!MakeWalkPreset(ctx, bank, preset, local, instruments)) return false;
-  std::bitset<129> starts;
+  KeyWalk walk;
+  if (!MakeWalkPreset(ctx, bank, preset, walk)) return false;
+  const std::vector<WalkPresetZone>& local = walk.local;
+  KeySet starts;
   const auto mark = [&](int low, int high) {
     if (low < 0) return;
-    starts.set(static_cast<std::size_t>(std::min(low, 128)));
-    starts.set(static_cast<std::size_t>(std::clamp(high + 1, 0, 128)));
+    for (const int key : {low, high + 1})
+      if (key >= 0 && key < 128) starts.Add(key, key);
   };
-  starts.set(0);
+  starts.Add(0, 0);
   for (const WalkPresetZone& z : local) mark(z.low, z.high);
-  for (const WalkInstrument& inst : instruments)
-    for (const WalkZone& z : inst.zones) mark(z.low, z.high);
-  for (std::size_t key = 0; key < 128; ++key) {
-    if (!starts.test(key)) {
-      m.instrument[key] = m.instrument[key - 1];
-      m.zone[key] = m.zone[key - 1];
-      m.presetZone[key] = m.presetZone[key - 1];
-      continue;
-    }
-    const int k = static_cast<int>(key);
-    std::size_t slot = 0;
-    for (const WalkInstrument& inst : instruments) {
-      if (!inst.held.test(key)) continue; // none of its zones holds the key
-      for (const std::size_t at : inst.presetZones) {
-        const WalkPresetZone& pz = local[at];
-        if (slot == 2) break;
-        if (k < pz.low || k > pz.high) continue;
-        for (const WalkZone& z : inst.zones) {
-          if (slot == 2) break;
-          if (!z.Holds(k)) continue;
-          if (slot == 1) {
-            int answer = 0;
-            if (!pairs.Check(ctx, m.instrument[key][0], m.zone[key][0], inst.number, z.number, &answer).ok())
-              return false;
-            if (answer == 2) continue; // one stereo voice in slot 0 plays both
+  for (const WalkZone& z : walk.zones) mark(z.low, z.high);
+  for (std::size_t key = 0; key < 128; ++key)
+    if (starts.Has(key)) m.instrument[key] = m.zone[key] = m.presetZone[key] = {-1, -1};
+  // Each zone's start keys in the order a walk over each of them meets the
+  // zones (instruments, their preset zones, their zones), a key's layers
+  // filled in that order: a zone is met at its own keys alone.
+  std::array<std::uint8_t, 128> slots{};
+  KeySet open = starts; // the start keys with room for a layer
+  for (const WalkInstrument& inst : walk.instruments) {
+    const std::span<const WalkZone> zones(walk.zones.data() + inst.firstZone, inst.zoneCount);
+    for (std::uint32_t p = 0; p < inst.presetZoneCount; ++p) {
+      const WalkPresetZone& pz = local[walk.presetZones[inst.firstPresetZone + p]];
+      for (const WalkZone& z : zones) {
+        if ((open.words[0] | open.words[1]) == 0) return FillRuns(starts, m);
+        const int from = std::max(z.low, pz.low), to = std::min({z.high, pz.high, 127});
+        if (from > to) continue;
+        KeySet held;
+        held.Add(from, to);
+        for (std::size_t w = 0; w < 2; ++w)
+          for (std::uint64_t bits = held.words[w] & open.words[w]; bits != 0; bits &= bits - 1) {
+            const std::size_t key = 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
+            std::uint8_t& slot = slots[key];
+            if (slot == 1) {
+              int answer = 0;
+              if (!pairs.Check(ctx, m.instrument[key][0], m.zone[key][0], inst.number, z.number, &answer).ok())
+                return false;
+              if (answer == 2) continue; // one stereo voice in slot 0 plays both
+            }
+            m.instrument[key][slot] = inst.number;
+            m.zone[key][slot] = z.number;
+            m.presetZone[key][slot] = pz.number;
+            if (++slot == 2) open.words[w] &= ~(std::uint64_t{1} << (key & 63));
           }
-          m.instrument[key][slot] = inst.number;
-          m.zone[key][slot] = z.number;
-          m.presetZone[key][slot] = pz.number;
-          ++slot;
-        }
       }
     }
   }
-  return true;
+  return FillRuns(starts, m);
 }
 
 // The key layers with the stereo tests of the preset's translation, which
@@ -353,9 +440,7 @@ ResultRecord BuildKeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2P
                                Sf2KeyLayerMaps* maps) {
   Sf2KeyLayerMaps m;
   m.preset = preset.number;
-  for (auto* map : {&m.instrument, &m.zone, &m.presetZone})
-    for (auto& key : *map) key = {-1, -1};
-  if (KeyLayersByRanges(ctx, bank, preset, pairs, m)) {
+  if (KeyLayersByRanges(ctx, bank, preset, pairs, m)) { // every key set
     if (maps != nullptr) *maps = m;
     return InitResultRecord();
   }

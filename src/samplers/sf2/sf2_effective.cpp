@@ -1345,35 +1345,13 @@ ResultRecord Sf2PresetPartReader::Entry(CallContext& ctx, int zone, int op, Sf2G
 bool Sf2PresetPartReader::KeyRanges(CallContext& ctx, std::span<const Sf2Zone> zones,
                                     std::vector<Sf2Generator>& ranges) const {
   ranges.clear();
-  if (memo_ == nullptr) return false;
-  const std::ptrdiff_t at = FindSf2RecordIndex(bank_->instruments, instrument_);
-  if (at < 0) return false;
-  if (memo_->ownKeyRanges.size() != bank_->instruments.size())
-    memo_->ownKeyRanges.assign(bank_->instruments.size(), Sf2GeneratorMemo::OwnKeyRanges{});
-  Sf2GeneratorMemo::OwnKeyRanges& own = memo_->ownKeyRanges[static_cast<std::size_t>(at)];
-  if (own.instrument != instrument_ || own.first != zones.data() || own.count != zones.size()) {
-    own.instrument = instrument_;
-    own.first = zones.data();
-    own.count = zones.size();
-    own.usable = true;
-    own.entries.clear();
-    for (const Sf2Zone& z : zones) {
-      if (z.status != 99 || z.isGlobal == 1) continue;
-      PartRef part;
-      if (!InstrumentPart(ctx, *bank_, *memo_, z.number, instrument_, part)) {
-        own.usable = false;
-        break;
-      }
-      PartEntryInto(part, PartBase(ctx, 1), kSf2OpKeyRange, own.entries.emplace_back());
-    }
-  }
-  if (!own.usable) return false;
+  std::span<const Sf2Generator> own;
+  const Sf2Generator* added = nullptr;
+  if (!KeyRangeParts(ctx, zones, own, added)) return false;
   // What ResolveEntry makes of each, the preset level's entry read once.
-  ranges = own.entries;
-  if (added_.parts != nullptr) {
-    Sf2Generator s;
-    PartEntryInto(added_, PartBase(ctx, 0), kSf2OpKeyRange, s);
-    for (Sf2Generator& t : ranges) AddPresetEntry(t, s);
+  ranges.assign(own.begin(), own.end());
+  if (added != nullptr) {
+    for (Sf2Generator& t : ranges) AddPresetEntry(t, *added);
     ClampSf2Generators(ranges, 1);
   }
   return true;
@@ -1796,6 +1774,45 @@ const Sf2GeneratorList* Sf2ZoneTableView::View(CallContext& ctx, const Sf2Bank& 
     dirty_ |= changed;
   }
   return &table_;
+}
+
+bool Sf2PresetPartReader::KeyRangeParts(CallContext& ctx, std::span<const Sf2Zone> zones,
+                                        std::span<const Sf2Generator>& own, const Sf2Generator*& added) const {
+  own = {};
+  added = nullptr;
+  if (memo_ == nullptr) return false;
+  const std::ptrdiff_t at = FindSf2RecordIndex(bank_->instruments, instrument_);
+  if (at < 0) return false;
+  if (memo_->ownKeyRanges.size() != bank_->instruments.size())
+    memo_->ownKeyRanges.assign(bank_->instruments.size(), Sf2GeneratorMemo::OwnKeyRanges{});
+  Sf2GeneratorMemo::OwnKeyRanges& kept = memo_->ownKeyRanges[static_cast<std::size_t>(at)];
+  if (kept.instrument != instrument_ || kept.first != zones.data() || kept.count != zones.size()) {
+    kept.instrument = instrument_;
+    kept.first = zones.data();
+    kept.count = zones.size();
+    kept.usable = true;
+    kept.entries.clear();
+    for (const Sf2Zone& z : zones) {
+      if (z.status != 99 || z.isGlobal == 1) continue;
+      PartRef part;
+      if (!InstrumentPart(ctx, *bank_, *memo_, z.number, instrument_, part)) {
+        kept.usable = false;
+        break;
+      }
+      PartEntryInto(part, PartBase(ctx, 1), kSf2OpKeyRange, kept.entries.emplace_back());
+      if (kept.entries.back().op != kSf2OpKeyRange) { // read as a key range by the callers
+        kept.usable = false;
+        break;
+      }
+    }
+  }
+  if (!kept.usable) return false;
+  own = kept.entries;
+  if (added_.parts != nullptr) {
+    PartEntryInto(added_, PartBase(ctx, 0), kSf2OpKeyRange, addedRange_);
+    added = &addedRange_;
+  }
+  return true;
 }
 
 } // namespace qorv

@@ -295,7 +295,14 @@ public:
   Sf2MemoIndex<Key, std::pair<int, int>, KeyHash> keyRanges;
   // The same for preset zones, kept for the whole pass: the presets' zone
   // orders ask for them, and the gathering of the sample references again.
-  Sf2MemoIndex<Key, std::pair<int, int>, KeyHash> presetZoneKeyRanges;
+  // By preset zone position, the last preset asked under (a preset zone's
+  // range depends on the zone and preset alone).
+  struct PresetZoneKeyRange {
+    bool made = false;
+    std::int32_t preset = -1;
+    std::int32_t low = -1, high = -1;
+  };
+  std::vector<PresetZoneKeyRange> presetZoneKeyRanges;
   // By instrument position: the key range entries of its own parts, for its
   // valid local zones in order (the same under every preset), made once;
   // every preset zone linking to the instrument walks them.
@@ -415,6 +422,11 @@ public:
   // reader reaches the instrument through that preset zone and its part
   // answers; false otherwise.
   bool PresetKeyRange(CallContext& ctx, Sf2Generator& range) const;
+  // What KeyRanges reads, in place: the zones' own entries (valid while the
+  // memo lives) and the preset level's entry it adds to each before the
+  // clamp (nullptr: none is added); false where KeyRanges is false.
+  bool KeyRangeParts(CallContext& ctx, std::span<const Sf2Zone> zones, std::span<const Sf2Generator>& own,
+                     const Sf2Generator*& added) const;
 
 private:
   const Sf2Bank* bank_ = nullptr;
@@ -422,6 +434,7 @@ private:
   int preset_ = -1, instrument_ = -1, presetZone_ = -1;
   int reached_ = -2; // the preset zone reached (-2: none)
   Sf2GeneratorMemo::PartRef added_;
+  mutable Sf2Generator addedRange_; // what KeyRangeParts hands out as added
 };
 // The modulators are those of an instrument zone.
 ResultRecord CollectSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& list, int* count,

@@ -31,6 +31,33 @@ ResultRecord OwnerSpan(CallContext& ctx, const Sf2Bank& bank, char level, int ow
   return CollectSf2Zones(ctx, copy, nullptr, owner, bank, level);
 }
 
+// A zone's key range entry under the preset level's `added` (nullptr: none),
+// as Sf2PresetPartReader::KeyRanges makes it of the two: the preset level's
+// range narrows the zone's, then the entry is clamped.
+const Sf2ClampBounds kKeyRangeClamp = Sf2ClampBoundsOf(kSf2OpKeyRange, 1);
+struct KeySpan {
+  int low = 0, high = 0, status = 99;
+};
+// Into `out` field by field: a returned struct of three words went through
+// the stack, each caller's read of it waiting on the two writes.
+inline void SpanUnder(const Sf2Generator& own, const Sf2Generator* added, KeySpan& out) {
+  if (added == nullptr) {
+    out.low = own.amount;
+    out.high = own.amount2;
+    out.status = own.status;
+    return;
+  }
+  int low = own.amount, high = own.amount2;
+  if (own.status == 99 && added->status == 99) {
+    low = std::max(low, added->amount);
+    high = std::min(high, added->amount2);
+  }
+  const Sf2ClampBounds& b = kKeyRangeClamp;
+  out.low = low < b.lo ? b.lo : (b.hi < low ? b.hi : low);
+  out.high = b.hi2 < high ? b.hi2 : high;
+  out.status = b.status;
+}
+
 // Widens [low, high] by the instrument zones under one preset zone.
 ResultRecord AddPresetZoneRange(CallContext& ctx, const Sf2Bank& bank, int preset, const Sf2Zone& presetZone,
                                 bool onlyValidRanges, int& low, int& high) {
@@ -43,12 +70,15 @@ ResultRecord AddPresetZoneRange(CallContext& ctx, const Sf2Bank& bank, int prese
   // The preset's part is the same for every zone of the walk.
   Sf2PresetPartReader reader;
   reader.Open(ctx, bank, preset, instrument, presetZone.number);
-  std::vector<Sf2Generator> ranges;
-  if (reader.KeyRanges(ctx, zones, ranges)) {
-    for (const Sf2Generator& range : ranges) {
+  std::span<const Sf2Generator> own;
+  const Sf2Generator* added = nullptr;
+  if (reader.KeyRangeParts(ctx, zones, own, added)) {
+    for (const Sf2Generator& e : own) {
+      KeySpan range;
+      SpanUnder(e, added, range);
       if (onlyValidRanges && range.status != 99) continue;
-      low = std::min(low, range.amount);
-      high = std::max(high, range.amount2);
+      low = std::min(low, range.low);
+      high = std::max(high, range.high);
     }
     return r;
   }
@@ -69,6 +99,25 @@ ResultRecord MakeZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const
                               char level, int preset, int instrument, int presetZone,
                               const Sf2PresetPartReader* reader);
 
+// GetSf2ZoneKeyRange of a preset zone (level 'P'), kept by its position.
+ResultRecord KeptPresetZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const Sf2Bank& bank,
+                                    Sf2GeneratorMemo& memo, int zone, int preset) {
+  const std::ptrdiff_t at = FindSf2RecordIndex(bank.presetZones, zone);
+  if (at < 0) return MakeZoneKeyRange(ctx, lowOut, highOut, bank, zone, 'P', preset, -1, -1, nullptr);
+  auto& ranges = memo.presetZoneKeyRanges;
+  if (ranges.size() != bank.presetZones.size()) ranges.assign(bank.presetZones.size(), {});
+  Sf2GeneratorMemo::PresetZoneKeyRange& kept = ranges[static_cast<std::size_t>(at)];
+  if (!kept.made || kept.preset != preset) {
+    int low = -1, high = -1;
+    ResultRecord r = MakeZoneKeyRange(ctx, &low, &high, bank, zone, 'P', preset, -1, -1, nullptr);
+    if (!r.ok()) return r; // a failure sets neither key, and is not kept
+    kept = {.made = true, .preset = preset, .low = low, .high = high};
+  }
+  if (lowOut != nullptr) *lowOut = kept.low;
+  if (highOut != nullptr) *highOut = kept.high;
+  return InitResultRecord();
+}
+
 // GetSf2ZoneKeyRange, with the reader of MakeZoneKeyRange.
 ResultRecord KeptZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const Sf2Bank& bank, int zone,
                               char level, int preset, int instrument, int presetZone,
@@ -76,8 +125,9 @@ ResultRecord KeptZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const
   Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
   if (memo == nullptr)
     return MakeZoneKeyRange(ctx, lowOut, highOut, bank, zone, level, preset, instrument, presetZone, reader);
+  if (level == 'P') return KeptPresetZoneKeyRange(ctx, lowOut, highOut, bank, *memo, zone, preset);
   const Sf2GeneratorMemo::Key key{zone, level, preset, instrument, presetZone, 0};
-  auto& ranges = level == 'P' ? memo->presetZoneKeyRanges : memo->keyRanges;
+  auto& ranges = memo->keyRanges;
   if (const std::pair<int, int>* known = ranges.find(key)) {
     if (lowOut != nullptr) *lowOut = known->first;
     if (highOut != nullptr) *highOut = known->second;
@@ -99,10 +149,15 @@ ResultRecord KeptZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const
 bool OwnZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank, std::span<const Sf2Zone> own,
                       const Sf2PresetPartReader& reader, std::vector<std::pair<int, int>>& ranges);
 
+// The ranges of `own` from the entries KeyRangeParts reads for them.
+void RangesOfParts(std::span<const Sf2Zone> own, std::span<const Sf2Generator> entries, const Sf2Generator* added,
+                   std::vector<std::pair<int, int>>& ranges);
+
 bool KnownZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank, std::span<const Sf2Zone> zones, int instrument,
                         const Sf2PresetPartReader& reader, std::vector<std::pair<int, int>>& ranges) {
   std::span<const Sf2Zone> own;
   if (Sf2OwnerZones(bank, 'I', instrument, own) != 0 || own.size() != zones.size()) return false;
+  if (own.data() == zones.data()) return OwnZoneKeyRanges(ctx, bank, own, reader, ranges); // the bank's own
   for (std::size_t at = 0; at < own.size(); ++at)
     if (own[at].number != zones[at].number || own[at].status != zones[at].status ||
         own[at].isGlobal != zones[at].isGlobal)
@@ -114,17 +169,27 @@ bool KnownZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank, std::span<const S
 // instrument (each the zone its number finds).
 bool OwnZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank, std::span<const Sf2Zone> own,
                       const Sf2PresetPartReader& reader, std::vector<std::pair<int, int>>& ranges) {
+  ranges.assign(own.size(), std::pair{-1, -1});
   for (const Sf2Zone& z : own)
     if (FindSf2RecordByNumber(bank.instrumentZones, z.number) != &z) return false;
+  std::span<const Sf2Generator> entries;
+  const Sf2Generator* added = nullptr;
+  if (!reader.KeyRangeParts(ctx, own, entries, added)) return false;
+  RangesOfParts(own, entries, added, ranges);
+  return true;
+}
+
+void RangesOfParts(std::span<const Sf2Zone> own, std::span<const Sf2Generator> entries, const Sf2Generator* added,
+                   std::vector<std::pair<int, int>>& ranges) {
   ranges.assign(own.size(), std::pair{-1, -1});
-  std::vector<Sf2Generator> entries;
-  if (!reader.KeyRanges(ctx, own, entries)) return false;
   // As MakeZoneKeyRange makes them: a local zone's own range, a global
   // zone's spanning those of the local ones.
   int allLow = 127, allHigh = 0;
   for (const Sf2Generator& e : entries) {
-    allLow = std::min(allLow, e.amount);
-    allHigh = std::max(allHigh, e.amount2);
+    KeySpan range;
+    SpanUnder(e, added, range);
+    allLow = std::min(allLow, range.low);
+    allHigh = std::max(allHigh, range.high);
   }
   std::size_t local = 0;
   for (std::size_t at = 0; at < own.size(); ++at) {
@@ -132,13 +197,14 @@ bool OwnZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank, std::span<const Sf2
     if (z.status != 99) continue;
     int low = allLow, high = allHigh;
     if (z.isGlobal != 1) {
-      low = std::min(127, entries[local].amount);
-      high = std::max(0, entries[local].amount2);
+      KeySpan range;
+      SpanUnder(entries[local], added, range);
+      low = std::min(127, range.low);
+      high = std::max(0, range.high);
       ++local;
     }
-    ranges[at] = low > high ? std::pair{-1, -1} : std::pair{low, high};
+    if (low <= high) ranges[at] = std::pair{low, high};
   }
-  return true;
 }
 
 } // namespace
@@ -163,6 +229,47 @@ ResultRecord GetSf2InstrumentZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank
     if (!r.ok()) return r;
   }
   return InitResultRecord();
+}
+
+bool ReadSf2WalkKeyRanges(CallContext& ctx, const Sf2Bank& bank, int preset, const Sf2Zone& presetZone,
+                          int instrument, std::span<const Sf2Zone> own, Sf2WalkKeyRanges& out) {
+  std::span<const Sf2Zone> zones;
+  if (!Local(presetZone) || FindSf2RecordByNumber(bank.presetZones, presetZone.number) != &presetZone ||
+      Sf2OwnerZones(bank, 'I', instrument, zones) != 0 || zones.data() != own.data() || zones.size() != own.size())
+    return false;
+  for (const Sf2Zone& z : own)
+    if (FindSf2RecordByNumber(bank.instrumentZones, z.number) != &z) return false;
+  // The preset zone asked for, and the first linking to the instrument (the
+  // ranges under the preset): mostly one, giving one part.
+  Sf2PresetPartReader through, first;
+  through.Open(ctx, bank, preset, instrument, presetZone.number);
+  first.Open(ctx, bank, preset, instrument, -1);
+  std::span<const Sf2Generator> entries, again;
+  const Sf2Generator *added = nullptr, *firstAdded = nullptr;
+  if (!through.KeyRangeParts(ctx, own, entries, added) || !first.KeyRangeParts(ctx, own, again, firstAdded))
+    return false;
+  RangesOfParts(own, entries, nullptr, out.mine);
+  RangesOfParts(own, entries, firstAdded, out.under);
+  // As MakeZoneKeyRange widens a preset zone's by AddPresetZoneRange.
+  int low = 127, high = 0;
+  for (const Sf2Generator& e : entries) {
+    KeySpan range;
+    SpanUnder(e, added, range);
+    low = std::min(low, range.low);
+    high = std::max(high, range.high);
+  }
+  if (low > high) low = high = -1;
+  out.low = low;
+  out.high = high;
+  out.presetRangeRead = through.PresetKeyRange(ctx, out.presetRange);
+  // Kept as GetSf2ZoneKeyRange keeps it: the presets' zone orders ask again.
+  if (Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank)) {
+    auto& ranges = memo->presetZoneKeyRanges;
+    if (ranges.size() != bank.presetZones.size()) ranges.assign(bank.presetZones.size(), {});
+    ranges[static_cast<std::size_t>(&presetZone - bank.presetZones.data())] = {
+        .made = true, .preset = preset, .low = low, .high = high};
+  }
+  return true;
 }
 
 namespace {

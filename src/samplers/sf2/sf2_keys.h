@@ -20,6 +20,23 @@ ResultRecord GetSf2ZoneKeyRange(CallContext& ctx, int* low, int* high, const Sf2
 // zone. Fails at the first zone that fails.
 ResultRecord GetSf2InstrumentZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank, std::span<const Sf2Zone> zones,
                                            int preset, int instrument, std::vector<std::pair<int, int>>& ranges);
+// What a preset's key walk reads of one instrument it plays, read at once
+// from the parts of the instrument's zones.
+struct Sf2WalkKeyRanges {
+  // GetSf2InstrumentZoneKeyRanges of its zones without the preset (-1) and
+  // under it, by position (room reused from one instrument to the next).
+  std::vector<std::pair<int, int>> mine, under;
+  // GetSf2ZoneKeyRange of the preset zone asked for (level 'P').
+  int low = -1, high = -1;
+  // Sf2PresetPartReader::PresetKeyRange of that zone, where it answers.
+  bool presetRangeRead = false;
+  Sf2Generator presetRange;
+};
+// Those of `instrument`, whose zones are `own` (as Sf2OwnerZones gives
+// them), reached through `presetZone`, a valid local zone of `preset`:
+// while a memo lives; false where they are to be asked one by one.
+bool ReadSf2WalkKeyRanges(CallContext& ctx, const Sf2Bank& bank, int preset, const Sf2Zone& presetZone,
+                          int instrument, std::span<const Sf2Zone> own, Sf2WalkKeyRanges& out);
 ResultRecord GetSf2InstrumentKeyRange(CallContext& ctx, const Sf2Bank& bank, int instrument, int preset, int* low,
                                       int* high);
 ResultRecord GetSf2PresetKeyRange(CallContext& ctx, const Sf2Bank& bank, int preset, int* low, int* high);

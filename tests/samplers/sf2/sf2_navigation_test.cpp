@@ -707,6 +707,135 @@ TEST_F(Navigation, TheKeyRangesOfAWalkAndTheBoundsFromATableAreThoseOfEachQuesti
   EXPECT_EQ(std::pair(ranges[1].amount, ranges[1].amount2), std::pair(60, 40));
 }
 
+// A memo keeps a preset zone's key range by the zone, for the preset asked
+// last: asked under one preset, then another and the first again, each
+// answer (and failure) is the one without a memo.
+TEST_F(Navigation, APresetZonesKeyRangeKeptByAMemoIsThatOfThePresetAsked) {
+  const int s = b.Sample("S", 100, 10, 90);
+  b.Instrument("I");
+  b.InstrumentZone({{kSf2OpKeyRange, 20, 100}, {kSf2OpCoarseTune, 2}});
+  b.InstrumentZone({{kSf2OpKeyRange, 0, 59}, {kSf2OpSampleId, s}});
+  b.InstrumentZone({{kSf2OpKeyRange, 64, 127}, {kSf2OpSampleId, s}});
+  b.Instrument("J");
+  b.InstrumentZone({{kSf2OpKeyRange, 40, 70}, {kSf2OpSampleId, s}});
+  b.Preset("P", 0);
+  const int global = b.PresetZone({{kSf2OpKeyRange, 30, 90}});
+  const int p1 = b.PresetZone({{kSf2OpKeyRange, 48, 96}, {kSf2OpInstrument, 0}});
+  const int p2 = b.PresetZone({{kSf2OpInstrument, 1}});
+  b.Preset("Q", 1);
+  const int q1 = b.PresetZone({{kSf2OpKeyRange, 0, 40}, {kSf2OpInstrument, 0}});
+  b.Finish(ctx);
+  const Sf2Bank copy = b.bank; // asked without the memo, which keeps its own bank's
+  Sf2GeneratorMemo memo(ctx, b.bank);
+  struct Asked {
+    int zone, preset;
+  };
+  std::vector<Asked> asks;
+  for (const int preset : {0, 1, -1, 0, 7, 1})
+    for (const int zone : {global, p1, p2, q1, 55}) asks.push_back({zone, preset});
+  int answered = 0;
+  for (int pass = 0; pass < 2; ++pass)
+    for (const Asked& a : asks) {
+      SCOPED_TRACE(testing::Message() << "zone " << a.zone << " preset " << a.preset << " pass " << pass);
+      std::pair<int, int> kept{-5, -5}, plain{-5, -5};
+      const ResultRecord r = GetSf2ZoneKeyRange(ctx, &kept.first, &kept.second, b.bank, a.zone, 'P', a.preset, -1);
+      const ResultRecord want =
+          GetSf2ZoneKeyRange(ctx, &plain.first, &plain.second, copy, a.zone, 'P', a.preset, -1);
+      ASSERT_EQ(r.code, want.code);
+      EXPECT_EQ(r.text, want.text);
+      EXPECT_EQ(kept, plain);
+      if (r.ok()) ++answered;
+    }
+  EXPECT_GT(answered, 20);
+  // Worked by hand: p1 keeps 48 to 96 of I's keys, q1 0 to 40.
+  std::pair<int, int> keys;
+  ASSERT_TRUE(GetSf2ZoneKeyRange(ctx, &keys.first, &keys.second, b.bank, p1, 'P', 0, -1).ok());
+  EXPECT_EQ(keys, std::pair(48, 96));
+  ASSERT_TRUE(GetSf2ZoneKeyRange(ctx, &keys.first, &keys.second, b.bank, q1, 'P', 1, -1).ok());
+  EXPECT_EQ(keys, std::pair(0, 40));
+}
+
+// What a preset's key walk reads of an instrument at once is what the
+// questions of each range give without a memo: over global zones at both
+// levels, an invalid zone, a reversed range and a zone without one, an
+// instrument linked twice and a preset zone adding nothing but its link.
+TEST_F(Navigation, AKeyWalksRangesReadAtOnceAreThoseOfEachQuestion) {
+  const int s = b.Sample("S", 100, 10, 90);
+  b.Instrument("I");
+  b.InstrumentZone({{kSf2OpKeyRange, 20, 100}, {kSf2OpCoarseTune, 3}});
+  b.InstrumentZone({{kSf2OpKeyRange, 0, 59}, {kSf2OpSampleId, s}});
+  const int invalid = b.InstrumentZone({{kSf2OpKeyRange, 10, 20}, {kSf2OpSampleId, s}});
+  b.InstrumentZone({{kSf2OpKeyRange, 90, 30}, {kSf2OpSampleId, s}});
+  b.InstrumentZone({{kSf2OpSampleId, s}}); // the global zone's keys
+  b.Instrument("J");
+  b.InstrumentZone({{kSf2OpKeyRange, 40, 80}, {kSf2OpSampleId, s}});
+  b.InstrumentZone({{kSf2OpKeyRange, 70, 127}, {kSf2OpSampleId, s}});
+  b.Preset("P", 0);
+  const int global = b.PresetZone({{kSf2OpKeyRange, 30, 90}});
+  b.PresetZone({{kSf2OpKeyRange, 50, 70}, {kSf2OpInstrument, 0}});
+  b.PresetZone({{kSf2OpInstrument, 1}});
+  b.PresetZone({{kSf2OpKeyRange, 0, 40}, {kSf2OpInstrument, 0}}); // I again
+  b.Preset("Q", 1);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  b.PresetZone({{kSf2OpKeyRange, 100, 120}, {kSf2OpInstrument, 1}});
+  b.Finish(ctx);
+  b.bank.instrumentZones[static_cast<std::size_t>(invalid)].status = 5;
+  const Sf2Bank copy = b.bank; // asked without the memo, which keeps its own bank's
+  Sf2GeneratorMemo memo(ctx, b.bank);
+  const auto own = [](const Sf2Bank& bank, int instrument) {
+    std::span<const Sf2Zone> zones;
+    EXPECT_EQ(Sf2OwnerZones(bank, 'I', instrument, zones), 0);
+    return zones;
+  };
+  int read = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    memo.DropPresetParts();
+    for (const int preset : {0, 1}) {
+      std::span<const Sf2Zone> zones;
+      ASSERT_EQ(Sf2OwnerZones(b.bank, 'P', preset, zones), 0);
+      for (const Sf2Zone& z : zones) {
+        SCOPED_TRACE(testing::Message() << "preset " << preset << " zone " << z.number << " pass " << pass);
+        ResultRecord r = InitResultRecord();
+        const Sf2Instrument* inst = z.isGlobal == 1 ? nullptr : FindSf2ZoneInstrument(b.bank, z.number, r);
+        const int instrument = inst == nullptr ? 0 : inst->number;
+        Sf2WalkKeyRanges at;
+        const bool answered = ReadSf2WalkKeyRanges(ctx, b.bank, preset, z, instrument, own(b.bank, instrument), at);
+        EXPECT_EQ(answered, z.number != global) << "a global zone links to no instrument";
+        if (!answered) continue;
+        ++read;
+        std::vector<std::pair<int, int>> mine, under;
+        ASSERT_TRUE(GetSf2InstrumentZoneKeyRanges(ctx, copy, own(copy, instrument), -1, instrument, mine).ok());
+        ASSERT_TRUE(GetSf2InstrumentZoneKeyRanges(ctx, copy, own(copy, instrument), preset, instrument, under).ok());
+        EXPECT_EQ(at.mine, mine);
+        EXPECT_EQ(at.under, under);
+        std::pair<int, int> keys{-5, -5};
+        ASSERT_TRUE(GetSf2ZoneKeyRange(ctx, &keys.first, &keys.second, copy, z.number, 'P', preset, -1).ok());
+        EXPECT_EQ(std::pair(at.low, at.high), keys);
+        if (at.presetRangeRead) {
+          const Sf2ZoneQuestion level{.zone = z.number, .level = 'P', .preset = preset, .instrument = -1, .apply = 1};
+          Sf2Generator e;
+          ASSERT_TRUE(CollectSf2ZoneGenerator(ctx, copy, e, kSf2OpKeyRange, level, 'I').ok());
+          EXPECT_EQ(std::tuple(at.presetRange.status, at.presetRange.amount, at.presetRange.amount2),
+                    std::tuple(e.status, e.amount, e.amount2));
+        }
+        // The preset zone's range is kept for the questions after.
+        std::pair<int, int> kept{-5, -5};
+        ASSERT_TRUE(GetSf2ZoneKeyRange(ctx, &kept.first, &kept.second, b.bank, z.number, 'P', preset, -1).ok());
+        EXPECT_EQ(kept, keys);
+      }
+    }
+  }
+  EXPECT_EQ(read, 10);
+  // Zones not the bank's own are left to the questions.
+  Sf2ZoneList copied(own(b.bank, 0).begin(), own(b.bank, 0).end());
+  Sf2WalkKeyRanges at;
+  EXPECT_FALSE(ReadSf2WalkKeyRanges(ctx, b.bank, 0, b.bank.presetZones[1], 0, copied, at));
+  // Worked by hand: I's second zone (0 to 59) under P's zone 50 to 70.
+  ASSERT_TRUE(ReadSf2WalkKeyRanges(ctx, b.bank, 0, b.bank.presetZones[1], 0, own(b.bank, 0), at));
+  EXPECT_EQ(at.mine[1], std::pair(0, 59));
+  EXPECT_EQ(at.under[1], std::pair(50, 59));
+}
+
 TEST_F(Navigation, AMemoGivesTheKeyMapsMadeWithoutIt) {
   const int s = b.Sample("S", 100, 10, 90);
   const int t = b.Sample("T", 100, 10, 90);
