@@ -1566,46 +1566,11 @@ const Sf2ModulatorList* InstrumentLevelModulators(CallContext& ctx, const Sf2Ban
 const Sf2ModulatorList* ViewSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& scratch,
                                               int zone, int preset, int instrument, int apply, int presetZone,
                                               ResultRecord& r) {
-  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
-  // Under a preset that adds nothing, the list is its instrument level's,
-  // the same under every preset.
-  if (memo != nullptr && apply == 1 && preset != -1 && instrument != -1 &&
-      PresetAddsNoModulators(ctx, bank, *memo, preset))
-    if (const Sf2ModulatorList* list = InstrumentLevelModulators(ctx, bank, *memo, zone, instrument);
-        list != nullptr) {
-      r = InitResultRecord();
-      return list;
-    }
-  // As with the tables, the key leaves out what cannot weigh in, and the
-  // preset zone is the one reached.
-  Sf2GeneratorMemo::Key key{zone, preset, instrument, apply, presetZone, 0};
-  if (apply != 1)
-    key[1] = key[2] = key[4] = -1;
-  else if (preset == -1 || instrument == -1)
-    key[4] = -1;
-  if (memo != nullptr && apply == 1 && preset != -1 && instrument != -1 &&
-      !ReachedPresetZone(ctx, bank, *memo, preset, instrument, presetZone, key[4], r))
-    memo = nullptr; // the failure is made again below, as without a memo
-  if (memo != nullptr)
-    if (const auto it = memo->modulatorLists.find(key); it != memo->modulatorLists.end()) {
-      r = InitResultRecord();
-      return &it->second;
-    }
-  // A zone without modulators of its own has the list kept for such zones:
-  // read in place, as the kept lists are, instead of copied into one more.
-  if (memo != nullptr && BareZone(ctx, bank, memo, zone, preset, instrument, apply))
-    if (const auto known = memo->bareZoneModulators.find({preset, instrument, presetZone});
-        known != memo->bareZoneModulators.end()) {
-      r = InitResultRecord();
-      return &known->second;
-    }
-  // A failure leaves the list as it leaves it without a memo.
-  r = MakeZoneModulators(ctx, bank, scratch, zone, preset, instrument, apply, presetZone, memo);
-  if (!r.ok()) return nullptr;
-  if (memo == nullptr) return &scratch;
-  // Kept while its preset is translated (or its voice filled): not worth a
-  // copy into less room.
-  return &memo->modulatorLists.emplace(key, std::move(scratch)).first->second;
+  bool lasting = false;
+  return ViewSf2LastingZoneModulators(
+      ctx, bank, scratch,
+      {.zone = zone, .level = 'I', .preset = preset, .instrument = instrument, .apply = apply, .presetZone = presetZone},
+      r, lasting);
 }
 
 ResultRecord CollectSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& list, int* count,
@@ -1664,6 +1629,54 @@ const Sf2GeneratorList* Sf2ZoneTableView::View(CallContext& ctx, const Sf2Bank& 
     dirty_ |= changed;
   }
   return &table_;
+}
+
+const Sf2ModulatorList* ViewSf2LastingZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& scratch,
+                                                     const Sf2ZoneQuestion& asked, ResultRecord& r, bool& lasting) {
+  const int zone = asked.zone, preset = asked.preset, instrument = asked.instrument, apply = asked.apply;
+  const int presetZone = asked.presetZone;
+  lasting = false;
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
+  // Under a preset that adds nothing, the list is its instrument level's,
+  // the same under every preset.
+  if (memo != nullptr && apply == 1 && preset != -1 && instrument != -1 &&
+      PresetAddsNoModulators(ctx, bank, *memo, preset))
+    if (const Sf2ModulatorList* list = InstrumentLevelModulators(ctx, bank, *memo, zone, instrument);
+        list != nullptr) {
+      r = InitResultRecord();
+      lasting = true;
+      return list;
+    }
+  // As with the tables, the key leaves out what cannot weigh in, and the
+  // preset zone is the one reached.
+  Sf2GeneratorMemo::Key key{zone, preset, instrument, apply, presetZone, 0};
+  if (apply != 1)
+    key[1] = key[2] = key[4] = -1;
+  else if (preset == -1 || instrument == -1)
+    key[4] = -1;
+  if (memo != nullptr && apply == 1 && preset != -1 && instrument != -1 &&
+      !ReachedPresetZone(ctx, bank, *memo, preset, instrument, presetZone, key[4], r))
+    memo = nullptr; // the failure is made again below, as without a memo
+  if (memo != nullptr)
+    if (const auto it = memo->modulatorLists.find(key); it != memo->modulatorLists.end()) {
+      r = InitResultRecord();
+      return &it->second;
+    }
+  // A zone without modulators of its own has the list kept for such zones:
+  // read in place, as the kept lists are, instead of copied into one more.
+  if (memo != nullptr && BareZone(ctx, bank, memo, zone, preset, instrument, apply))
+    if (const auto known = memo->bareZoneModulators.find({preset, instrument, presetZone});
+        known != memo->bareZoneModulators.end()) {
+      r = InitResultRecord();
+      return &known->second;
+    }
+  // A failure leaves the list as it leaves it without a memo.
+  r = MakeZoneModulators(ctx, bank, scratch, zone, preset, instrument, apply, presetZone, memo);
+  if (!r.ok()) return nullptr;
+  if (memo == nullptr) return &scratch;
+  // Kept while its preset is translated (or its voice filled): not worth a
+  // copy into less room.
+  return &memo->modulatorLists.emplace(key, std::move(scratch)).first->second;
 }
 
 } // namespace qorv

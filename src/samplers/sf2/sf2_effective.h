@@ -444,4 +444,11 @@ private:
   std::uint64_t dirty_ = 0;
 };
 
+// ViewSf2ZoneModulators for `asked` (its level aside), with `lasting` set
+// where the list is its zone's instrument level, kept unchanged in place
+// while the context's memo lives and the same under every preset that adds
+// no modulators: a caller may know it again by its place.
+const Sf2ModulatorList* ViewSf2LastingZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& scratch,
+                                                     const Sf2ZoneQuestion& asked, ResultRecord& r, bool& lasting);
+
 } // namespace qorv
