@@ -204,7 +204,7 @@ ResultRecord AddKeyboardZone(CallContext& ctx, const Sf2Bank& bank, int preset, 
   const int inst = id[0], zone = id[1], pz = id[2];
   ResultRecord r = InitResultRecord();
   Sf2ModulatorList scratch;
-  bool lasting = false;
+  std::uint32_t lasting = 0;
   const Sf2ModulatorList* all = ViewSf2LastingZoneModulators(
       ctx, bank, scratch, {.zone = zone, .level = 'I', .preset = preset, .instrument = inst, .apply = 1, .presetZone = pz},
       r, lasting);
@@ -223,9 +223,9 @@ ResultRecord AddKeyboardZone(CallContext& ctx, const Sf2Bank& bank, int preset, 
     Keyboard::List& made = kb.lists.emplace_back();
     made.all = all != &scratch ? all : nullptr;
     // A lasting list's modulators are picked out once for every preset.
-    if (!lasting || voiceModulators == nullptr || !voiceModulators->FindList(ctx, all, made.kept)) {
+    if (lasting == 0 || voiceModulators == nullptr || !voiceModulators->FindList(ctx, lasting, made.kept)) {
       made.kept = kb.Pick(*all);
-      if (lasting && voiceModulators != nullptr) voiceModulators->KeepList(ctx, all, made.kept);
+      if (lasting != 0 && voiceModulators != nullptr) voiceModulators->KeepList(ctx, lasting, made.kept);
     }
   }
   Sf2ZoneTableReader table;

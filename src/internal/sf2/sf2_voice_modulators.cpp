@@ -1,5 +1,6 @@
 #include "internal/sf2/sf2_voice_modulators.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace qorv {
@@ -93,16 +94,17 @@ Sf2VoiceModulatorMemo::Range Sf2VoiceModulatorMemo::AddLayers(std::span<const Sf
   layers_.insert(layers_.end(), layers.begin(), layers.end());
   return {first, static_cast<std::uint32_t>(layers.size())};
 }
-bool Sf2VoiceModulatorMemo::FindList(const CallContext& ctx, const Sf2ModulatorList* list, ListKept& out) const {
-  if (listsMemo_ == nullptr || Sf2GeneratorMemo::For(ctx, bank_) != listsMemo_) return false;
-  const ListKept* at = lists_.find(list);
-  if (at == nullptr) return false;
-  out = *at;
+bool Sf2VoiceModulatorMemo::FindList(const CallContext& ctx, std::uint32_t list, ListKept& out) const {
+  if (listsMemo_ == nullptr || Sf2GeneratorMemo::For(ctx, bank_) != listsMemo_ || list >= lists_.size() ||
+      !lists_[list].known)
+    return false;
+  out = lists_[list].kept;
   return true;
 }
-void Sf2VoiceModulatorMemo::KeepList(const CallContext& ctx, const Sf2ModulatorList* list, const ListKept& kept) {
-  if (listsMemo_ != nullptr && Sf2GeneratorMemo::For(ctx, bank_) == listsMemo_ && lists_.find(list) == nullptr)
-    lists_.emplace(list, kept);
+void Sf2VoiceModulatorMemo::KeepList(const CallContext& ctx, std::uint32_t list, const ListKept& kept) {
+  if (listsMemo_ == nullptr || Sf2GeneratorMemo::For(ctx, bank_) != listsMemo_) return;
+  if (list >= lists_.size()) lists_.resize(std::max<std::size_t>(list + 1, 2 * lists_.size()));
+  if (!lists_[list].known) lists_[list] = {kept, true};
 }
 
 } // namespace qorv

@@ -68,12 +68,12 @@ public:
   struct ListKept {
     Range counted{}, layers{};
   };
-  // Those of a list that lasts while the context's memo lives
-  // (ViewSf2LastingZoneModulators's, known by its place), so that every
-  // preset playing its zones finds them instead of picking them out again;
-  // nothing where that memo is not the one this was made with.
-  bool FindList(const CallContext& ctx, const Sf2ModulatorList* list, ListKept& out) const;
-  void KeepList(const CallContext& ctx, const Sf2ModulatorList* list, const ListKept& kept);
+  // Those of a list that lasts while the context's memo lives, by the
+  // number ViewSf2LastingZoneModulators gives it, so that every preset
+  // playing its zones finds them instead of picking them out again; nothing
+  // where that memo is not the one this was made with.
+  bool FindList(const CallContext& ctx, std::uint32_t list, ListKept& out) const;
+  void KeepList(const CallContext& ctx, std::uint32_t list, const ListKept& kept);
 
 private:
   struct KeyHash {
@@ -82,9 +82,6 @@ private:
       for (const int part : key) h = h * 1000003u ^ static_cast<std::size_t>(static_cast<unsigned>(part));
       return h;
     }
-  };
-  struct ListHash {
-    std::size_t operator()(const Sf2ModulatorList* list) const { return reinterpret_cast<std::uintptr_t>(list) >> 3; }
   };
   // The kept zones by instrument zone number, a few in place (a zone is
   // mostly reached by one or two presets): a preset's zones, and a voice's,
@@ -102,7 +99,11 @@ private:
   bool Place(const Key& zone, Range counted);
   std::vector<ZoneSlots> slots_;
   Sf2MemoIndex<Key, Range, KeyHash> index_; // in counted_: the zones out of the slots
-  Sf2MemoIndex<const Sf2ModulatorList*, ListKept, ListHash> lists_;
+  struct KnownList {
+    ListKept kept;
+    bool known = false;
+  };
+  std::vector<KnownList> lists_; // by number
   std::vector<Sf2LayerModulator> layers_;
   // The memo whose lasting lists lists_ knows: made before this one, it
   // outlives it.

@@ -1517,13 +1517,16 @@ Sf2ModulatorList* KeepOwnModulators(CallContext& ctx, const Sf2Bank& bank, Sf2Ge
 // preset level), made once per zone, or nullptr where the memo does not
 // answer it (a failure, or a zone asked under another instrument).
 const Sf2ModulatorList* InstrumentLevelModulators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo,
-                                                  int zone, int instrument) {
+                                                  int zone, int instrument, std::uint32_t& number) {
   const Sf2Zone* z = FindSf2RecordByNumber(bank.instrumentZones, zone);
   if (z == nullptr) return nullptr;
   auto& slots = memo.instrumentLevelSlots;
   if (slots.empty()) slots.resize(bank.instrumentZones.size());
   Sf2GeneratorMemo::InstrumentLevelSlot& slot = slots[static_cast<std::size_t>(z - bank.instrumentZones.data())];
-  if (slot.owner == instrument) return slot.list;
+  if (slot.owner == instrument) {
+    number = slot.listNumber;
+    return slot.list;
+  }
   if (slot.owner != -1) return nullptr;
   std::span<const Sf2Zone> zones;
   if (!ZonesOf(ctx, bank, 'I', instrument, zones).ok()) return nullptr;
@@ -1536,6 +1539,7 @@ const Sf2ModulatorList* InstrumentLevelModulators(CallContext& ctx, const Sf2Ban
     if (global->owner != -1 && global->owner != instrument) return nullptr;
     if (global->owner == -1) {
       if ((global->list = KeepOwnModulators(ctx, bank, memo, g->number)) == nullptr) return nullptr;
+      global->listNumber = static_cast<std::uint32_t>(memo.instrumentLevelLists.size() + 1);
       global->owner = instrument;
     }
   }
@@ -1544,20 +1548,25 @@ const Sf2ModulatorList* InstrumentLevelModulators(CallContext& ctx, const Sf2Ban
   const bool bare = z->status == 99 && z->modulatorCount == 0 && (g == nullptr || global != nullptr);
   if (bare && global == nullptr) {
     slot.list = &DefaultModulators(ctx);
+    slot.listNumber = 1;
   } else if (bare && global->bareOwner == instrument) {
     slot.list = global->bareList;
+    slot.listNumber = global->bareListNumber;
   } else {
     Sf2ModulatorList* own = KeepOwnModulators(ctx, bank, memo, zone);
     if (own == nullptr) return nullptr;
     if (global != nullptr && !global->list->empty())
       (void)MergeSf2Modulators(ctx, *own, *global->list, 'R', 1, 1, nullptr);
     slot.list = own;
+    slot.listNumber = static_cast<std::uint32_t>(memo.instrumentLevelLists.size() + 1);
     if (bare) {
       global->bareOwner = instrument;
       global->bareList = own;
+      global->bareListNumber = slot.listNumber;
     }
   }
   slot.owner = instrument;
+  number = slot.listNumber;
   return slot.list;
 }
 
@@ -1566,7 +1575,7 @@ const Sf2ModulatorList* InstrumentLevelModulators(CallContext& ctx, const Sf2Ban
 const Sf2ModulatorList* ViewSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& scratch,
                                               int zone, int preset, int instrument, int apply, int presetZone,
                                               ResultRecord& r) {
-  bool lasting = false;
+  std::uint32_t lasting = 0;
   return ViewSf2LastingZoneModulators(
       ctx, bank, scratch,
       {.zone = zone, .level = 'I', .preset = preset, .instrument = instrument, .apply = apply, .presetZone = presetZone},
@@ -1632,21 +1641,24 @@ const Sf2GeneratorList* Sf2ZoneTableView::View(CallContext& ctx, const Sf2Bank& 
 }
 
 const Sf2ModulatorList* ViewSf2LastingZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& scratch,
-                                                     const Sf2ZoneQuestion& asked, ResultRecord& r, bool& lasting) {
+                                                     const Sf2ZoneQuestion& asked, ResultRecord& r,
+                                                     std::uint32_t& lasting) {
   const int zone = asked.zone, preset = asked.preset, instrument = asked.instrument, apply = asked.apply;
   const int presetZone = asked.presetZone;
-  lasting = false;
+  lasting = 0;
   Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
   // Under a preset that adds nothing, the list is its instrument level's,
   // the same under every preset.
   if (memo != nullptr && apply == 1 && preset != -1 && instrument != -1 &&
-      PresetAddsNoModulators(ctx, bank, *memo, preset))
-    if (const Sf2ModulatorList* list = InstrumentLevelModulators(ctx, bank, *memo, zone, instrument);
+      PresetAddsNoModulators(ctx, bank, *memo, preset)) {
+    std::uint32_t number = 0;
+    if (const Sf2ModulatorList* list = InstrumentLevelModulators(ctx, bank, *memo, zone, instrument, number);
         list != nullptr) {
       r = InitResultRecord();
-      lasting = true;
+      lasting = number;
       return list;
     }
+  }
   // As with the tables, the key leaves out what cannot weigh in, and the
   // preset zone is the one reached.
   Sf2GeneratorMemo::Key key{zone, preset, instrument, apply, presetZone, 0};

@@ -73,30 +73,29 @@ TEST(Sf2VoiceModulatorMemo, EachZoneFindsWhatItKeptFirst) {
   }
 }
 
-// A lasting list's modulators are known again by its place only while the
-// memo it lasts in is the context's: a nested memo's lists may take the
-// place of others once it is gone.
+// A lasting list's modulators are known again by its number only while the
+// memo it lasts in is the context's: a nested memo numbers its own lists.
 TEST(Sf2VoiceModulatorMemo, ListsAreKnownOnlyUnderTheirMemo) {
   CallContext ctx;
   const Sf2Bank bank = ThreeZoneBank(ctx);
   Sf2GeneratorMemo generators(ctx, bank);
   Sf2VoiceModulatorMemo memo(ctx, bank);
-  const Sf2ModulatorList list;
+  constexpr std::uint32_t list = 5;
   const std::vector<Counted> counted{{.amount = 3}};
   const Sf2VoiceModulatorMemo::ListKept kept{.counted = memo.Add(counted)};
   Sf2VoiceModulatorMemo::ListKept found;
   {
     Sf2GeneratorMemo nested(ctx, bank);
-    memo.KeepList(ctx, &list, kept);
-    EXPECT_FALSE(memo.FindList(ctx, &list, found));
+    memo.KeepList(ctx, list, kept);
+    EXPECT_FALSE(memo.FindList(ctx, list, found));
   }
-  EXPECT_FALSE(memo.FindList(ctx, &list, found));
-  memo.KeepList(ctx, &list, kept);
-  ASSERT_TRUE(memo.FindList(ctx, &list, found));
+  EXPECT_FALSE(memo.FindList(ctx, list, found));
+  memo.KeepList(ctx, list, kept);
+  ASSERT_TRUE(memo.FindList(ctx, list, found));
   EXPECT_EQ(memo.Kept(found.counted).front().amount, 3);
   {
     Sf2GeneratorMemo nested(ctx, bank);
-    EXPECT_FALSE(memo.FindList(ctx, &list, found));
+    EXPECT_FALSE(memo.FindList(ctx, list, found));
   }
 }
 
