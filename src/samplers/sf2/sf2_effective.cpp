@@ -1555,8 +1555,10 @@ const Sf2ModulatorList* InstrumentLevelModulators(CallContext& ctx, const Sf2Ban
   } else {
     Sf2ModulatorList* own = KeepOwnModulators(ctx, bank, memo, zone);
     if (own == nullptr) return nullptr;
-    if (global != nullptr && !global->list->empty())
+    if (global != nullptr && !global->list->empty()) {
+      own->reserve(own->size() + global->list->size()); // the global zone's own ones added at once
       (void)MergeSf2Modulators(ctx, *own, *global->list, 'R', 1, 1, nullptr);
+    }
     slot.list = own;
     slot.listNumber = static_cast<std::uint32_t>(memo.instrumentLevelLists.size() + 1);
     if (bare) {
