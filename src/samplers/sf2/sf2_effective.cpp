@@ -1506,9 +1506,14 @@ bool PresetAddsNoModulators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorM
 }
 
 // A zone's own list (as GetSf2ZoneModulators gives it, form 'I') kept in the
-// memo's lists, or nullptr where it fails (asked again the slow way).
-Sf2ModulatorList* KeepOwnModulators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int zone) {
+// memo's lists, or nullptr where it fails (asked again the slow way); with
+// room for `more` added to it later.
+Sf2ModulatorList* KeepOwnModulators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int zone,
+                                    std::size_t more = 0) {
   Sf2ModulatorList own;
+  if (more != 0)
+    if (const Sf2Zone* z = FindSf2RecordByNumber(bank.instrumentZones, zone); z != nullptr)
+      own.reserve(static_cast<std::size_t>(std::max(z->modulatorCount, 0)) + DefaultModulators(ctx).size() + more);
   if (!GetSf2ZoneModulators(ctx, own, bank, nullptr, zone, 'I', 'I', 1).ok()) return nullptr;
   return &memo.instrumentLevelLists.emplace_back(std::move(own));
 }
@@ -1553,12 +1558,10 @@ const Sf2ModulatorList* InstrumentLevelModulators(CallContext& ctx, const Sf2Ban
     slot.list = global->bareList;
     slot.listNumber = global->bareListNumber;
   } else {
-    Sf2ModulatorList* own = KeepOwnModulators(ctx, bank, memo, zone);
+    Sf2ModulatorList* own = KeepOwnModulators(ctx, bank, memo, zone, global != nullptr ? global->list->size() : 0);
     if (own == nullptr) return nullptr;
-    if (global != nullptr && !global->list->empty()) {
-      own->reserve(own->size() + global->list->size()); // the global zone's own ones added at once
+    if (global != nullptr && !global->list->empty())
       (void)MergeSf2Modulators(ctx, *own, *global->list, 'R', 1, 1, nullptr);
-    }
     slot.list = own;
     slot.listNumber = static_cast<std::uint32_t>(memo.instrumentLevelLists.size() + 1);
     if (bare) {
@@ -1577,11 +1580,48 @@ const Sf2ModulatorList* InstrumentLevelModulators(CallContext& ctx, const Sf2Ban
 const Sf2ModulatorList* ViewSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& scratch,
                                               int zone, int preset, int instrument, int apply, int presetZone,
                                               ResultRecord& r) {
-  std::uint32_t lasting = 0;
-  return ViewSf2LastingZoneModulators(
-      ctx, bank, scratch,
-      {.zone = zone, .level = 'I', .preset = preset, .instrument = instrument, .apply = apply, .presetZone = presetZone},
-      r, lasting);
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
+  // Under a preset that adds nothing, the list is its instrument level's,
+  // the same under every preset.
+  if (memo != nullptr && apply == 1 && preset != -1 && instrument != -1 &&
+      PresetAddsNoModulators(ctx, bank, *memo, preset)) {
+    std::uint32_t number = 0;
+    if (const Sf2ModulatorList* list = InstrumentLevelModulators(ctx, bank, *memo, zone, instrument, number);
+        list != nullptr) {
+      r = InitResultRecord();
+      return list;
+    }
+  }
+  // As with the tables, the key leaves out what cannot weigh in, and the
+  // preset zone is the one reached.
+  Sf2GeneratorMemo::Key key{zone, preset, instrument, apply, presetZone, 0};
+  if (apply != 1)
+    key[1] = key[2] = key[4] = -1;
+  else if (preset == -1 || instrument == -1)
+    key[4] = -1;
+  if (memo != nullptr && apply == 1 && preset != -1 && instrument != -1 &&
+      !ReachedPresetZone(ctx, bank, *memo, preset, instrument, presetZone, key[4], r))
+    memo = nullptr; // the failure is made again below, as without a memo
+  if (memo != nullptr)
+    if (const auto it = memo->modulatorLists.find(key); it != memo->modulatorLists.end()) {
+      r = InitResultRecord();
+      return &it->second;
+    }
+  // A zone without modulators of its own has the list kept for such zones:
+  // read in place, as the kept lists are, instead of copied into one more.
+  if (memo != nullptr && BareZone(ctx, bank, memo, zone, preset, instrument, apply))
+    if (const auto known = memo->bareZoneModulators.find({preset, instrument, presetZone});
+        known != memo->bareZoneModulators.end()) {
+      r = InitResultRecord();
+      return &known->second;
+    }
+  // A failure leaves the list as it leaves it without a memo.
+  r = MakeZoneModulators(ctx, bank, scratch, zone, preset, instrument, apply, presetZone, memo);
+  if (!r.ok()) return nullptr;
+  if (memo == nullptr) return &scratch;
+  // Kept while its preset is translated (or its voice filled): not worth a
+  // copy into less room.
+  return &memo->modulatorLists.emplace(key, std::move(scratch)).first->second;
 }
 
 ResultRecord CollectSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& list, int* count,
@@ -1645,52 +1685,21 @@ const Sf2GeneratorList* Sf2ZoneTableView::View(CallContext& ctx, const Sf2Bank& 
 const Sf2ModulatorList* ViewSf2LastingZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& scratch,
                                                      const Sf2ZoneQuestion& asked, ResultRecord& r,
                                                      std::uint32_t& lasting) {
-  const int zone = asked.zone, preset = asked.preset, instrument = asked.instrument, apply = asked.apply;
-  const int presetZone = asked.presetZone;
   lasting = 0;
   Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
-  // Under a preset that adds nothing, the list is its instrument level's,
-  // the same under every preset.
-  if (memo != nullptr && apply == 1 && preset != -1 && instrument != -1 &&
-      PresetAddsNoModulators(ctx, bank, *memo, preset)) {
-    std::uint32_t number = 0;
-    if (const Sf2ModulatorList* list = InstrumentLevelModulators(ctx, bank, *memo, zone, instrument, number);
+  if (memo != nullptr && asked.apply == 1 && asked.preset != -1 && asked.instrument != -1 &&
+      PresetAddsNoModulators(ctx, bank, *memo, asked.preset))
+    if (const Sf2ModulatorList* list =
+            InstrumentLevelModulators(ctx, bank, *memo, asked.zone, asked.instrument, lasting);
         list != nullptr) {
       r = InitResultRecord();
-      lasting = number;
       return list;
     }
-  }
-  // As with the tables, the key leaves out what cannot weigh in, and the
-  // preset zone is the one reached.
-  Sf2GeneratorMemo::Key key{zone, preset, instrument, apply, presetZone, 0};
-  if (apply != 1)
-    key[1] = key[2] = key[4] = -1;
-  else if (preset == -1 || instrument == -1)
-    key[4] = -1;
-  if (memo != nullptr && apply == 1 && preset != -1 && instrument != -1 &&
-      !ReachedPresetZone(ctx, bank, *memo, preset, instrument, presetZone, key[4], r))
-    memo = nullptr; // the failure is made again below, as without a memo
-  if (memo != nullptr)
-    if (const auto it = memo->modulatorLists.find(key); it != memo->modulatorLists.end()) {
-      r = InitResultRecord();
-      return &it->second;
-    }
-  // A zone without modulators of its own has the list kept for such zones:
-  // read in place, as the kept lists are, instead of copied into one more.
-  if (memo != nullptr && BareZone(ctx, bank, memo, zone, preset, instrument, apply))
-    if (const auto known = memo->bareZoneModulators.find({preset, instrument, presetZone});
-        known != memo->bareZoneModulators.end()) {
-      r = InitResultRecord();
-      return &known->second;
-    }
-  // A failure leaves the list as it leaves it without a memo.
-  r = MakeZoneModulators(ctx, bank, scratch, zone, preset, instrument, apply, presetZone, memo);
-  if (!r.ok()) return nullptr;
-  if (memo == nullptr) return &scratch;
-  // Kept while its preset is translated (or its voice filled): not worth a
-  // copy into less room.
-  return &memo->modulatorLists.emplace(key, std::move(scratch)).first->second;
+  // Where the instrument level does not answer (as ViewSf2ZoneModulators
+  // finds again), the list is made or found there.
+  lasting = 0;
+  return ViewSf2ZoneModulators(ctx, bank, scratch, asked.zone, asked.preset, asked.instrument, asked.apply,
+                               asked.presetZone, r);
 }
 
 } // namespace qorv
