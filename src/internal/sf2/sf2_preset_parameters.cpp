@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,42 @@ bool Convertible(int destination) {
   default: return false;
   }
 }
+
+// The destinations a tally counts, in their order: the convertible ones
+// (52 counted as 51), then the crossfades and switches of layer pairs.
+constexpr std::array<int, 11> kTallied{5, 6, 8, 10, 13, 17, 34, 48, 51, kCrossfadeDestination, kVoiceSwitchDestination};
+constexpr std::size_t kCrossfadeSlot = 9, kVoiceSwitchSlot = 10, kVelocityToVolumeSlot = 7;
+constexpr std::size_t TalliedSlot(int destination) {
+  switch (destination) {
+  case 5: return 0;
+  case 6: return 1;
+  case 8: return 2;
+  case 10: return 3;
+  case 13: return 4;
+  case 17: return 5;
+  case 34: return 6;
+  case 48: return 7;
+  default: return 8; // 51 and 52
+  }
+}
+
+// Whether the conversion preferences take a modulator into account, the
+// preferences read once for a list.
+struct ConversionRule {
+  int defaults = Prefs().DefaultModulatorConversion;
+  int explicits = Prefs().ExplicitModulatorConversion;
+  int Converted(const Sf2Modulator& m) const {
+    if (m.number == -1) {
+      switch (defaults) {
+      case 0: return 0;
+      case 1: return 1;
+      default: return m.source.midiCc == 1 ? 0 : 1;
+      }
+    }
+    if (explicits == 0) return 1;
+    return m.source.midiCc == 1 ? 0 : 1;
+  }
+};
 
 std::int32_t DestinationCode(int destination) {
   switch (destination) {
@@ -83,16 +120,15 @@ template <class Id> std::uint64_t HashOf(const Id& id) {
 // What the counted keys and layers of one preset play, each zone's lists
 // made once and each distinct modulator list sorted out once.
 struct Keyboard {
-  // The entries of a zone's table that the parameters read.
-  struct Entries {
-    Sf2Generator chorus, reverb, velocities;
-  };
-  // A zone as one layer plays it (instrument, zone, preset zone).
+  // A zone as one layer plays it (instrument, zone, preset zone), with the
+  // entries of its table that the parameters read.
   struct Zone {
     std::array<int, 3> id{};
-    Entries generators;
     std::array<int, 2> cells{}; // of each layer that play it
-    std::size_t list = 0; // in lists
+    std::uint32_t list = 0; // in lists
+    std::array<std::int32_t, 2> sends{}; // chorus, reverb
+    std::array<bool, 2> sent{}; // whether each send's entry is there
+    std::array<std::int32_t, 2> velocities{}; // low, high
   };
   // A modulator list that zones share (the memo hands out one list for the
   // zones of an instrument without modulators of their own), with its
@@ -100,10 +136,33 @@ struct Keyboard {
   // that number once per list.
   struct List {
     const Sf2ModulatorList* all = nullptr;
-    std::vector<Sf2VoiceModulatorMemo::Counted> counted;
-    Sf2VoiceModulatorMemo::Range kept{};
+    Sf2VoiceModulatorMemo::ListKept kept{}; // in the memo's, or (without one) in own and ownLayers
     int cells = 0;
   };
+  Sf2VoiceModulatorMemo* memo = nullptr;
+  std::vector<Sf2VoiceModulatorMemo::Counted> own;
+  std::vector<Sf2LayerModulator> ownLayers;
+  std::span<const Sf2VoiceModulatorMemo::Counted> Counted(const List& l) const {
+    if (memo != nullptr) return memo->Kept(l.kept.counted);
+    return std::span<const Sf2VoiceModulatorMemo::Counted>(own).subspan(l.kept.counted.first, l.kept.counted.second);
+  }
+  const std::vector<Sf2LayerModulator>& Layers() const { return memo != nullptr ? memo->Layers() : ownLayers; }
+  // A list's counted and layer modulators picked out, kept in the memo
+  // where there is one.
+  Sf2VoiceModulatorMemo::ListKept Pick(const Sf2ModulatorList& all) {
+    if (memo != nullptr) {
+      own.clear();
+      ownLayers.clear();
+    }
+    const auto counted = static_cast<std::uint32_t>(own.size()), layers = static_cast<std::uint32_t>(ownLayers.size());
+    const ConversionRule rule;
+    for (const Sf2Modulator& mod : all)
+      if (mod.status == 99 && rule.Converted(mod) == 1) own.push_back(Sf2VoiceModulatorMemo::Of(mod));
+    CollectSf2LayerModulators(all, ownLayers);
+    if (memo != nullptr) return {memo->Add(own), memo->AddLayers(ownLayers)};
+    return {{counted, static_cast<std::uint32_t>(own.size()) - counted},
+            {layers, static_cast<std::uint32_t>(ownLayers.size()) - layers}};
+  }
   SmallIndex zoneIndex, listIndex;
   std::vector<Zone> zones; // in the order the walk meets them
   std::vector<List> lists;
@@ -114,7 +173,7 @@ struct Keyboard {
   // modulators have a few sources: a short vector beats a map here.
   struct SourceTally {
     std::int32_t index = 0, cc = 0;
-    std::array<int, 102> tally{};
+    std::array<int, kTallied.size()> tally{}; // by kTallied's slot
   };
   std::vector<SourceTally> sourceTallies;
   // The layer pairs of the keys by source: how many crossfade (1) and switch
@@ -145,7 +204,10 @@ ResultRecord AddKeyboardZone(CallContext& ctx, const Sf2Bank& bank, int preset, 
   const int inst = id[0], zone = id[1], pz = id[2];
   ResultRecord r = InitResultRecord();
   Sf2ModulatorList scratch;
-  const Sf2ModulatorList* all = ViewSf2ZoneModulators(ctx, bank, scratch, zone, preset, inst, 1, pz, r);
+  std::uint32_t lasting = 0;
+  const Sf2ModulatorList* all = ViewSf2LastingZoneModulators(
+      ctx, bank, scratch, {.zone = zone, .level = 'I', .preset = preset, .instrument = inst, .apply = 1, .presetZone = pz},
+      r, lasting);
   if (all == nullptr) return r;
   // A list made in the scratch is the zone's alone.
   std::size_t list = kb.lists.size();
@@ -155,16 +217,16 @@ ResultRecord AddKeyboardZone(CallContext& ctx, const Sf2Bank& bank, int preset, 
     const std::ptrdiff_t known = kb.listIndex.Find(hash, [&](std::size_t l) { return kb.lists[l].all == all; }, slot);
     if (known >= 0) list = static_cast<std::size_t>(known);
   }
-  Sf2VoiceModulatorMemo* voiceModulators = Sf2VoiceModulatorMemo::For(ctx, bank);
+  Sf2VoiceModulatorMemo* voiceModulators = kb.memo;
   if (list == kb.lists.size()) {
     if (all != &scratch) kb.listIndex.Place(slot, list);
     Keyboard::List& made = kb.lists.emplace_back();
     made.all = all != &scratch ? all : nullptr;
-    made.counted.reserve(all->size());
-    for (const Sf2Modulator& mod : *all)
-      if (mod.status == 99 && IsModulatorConverted(ctx, mod) == 1)
-        made.counted.push_back(Sf2VoiceModulatorMemo::Of(mod));
-    if (voiceModulators != nullptr) made.kept = voiceModulators->Add(made.counted);
+    // A lasting list's modulators are picked out once for every preset.
+    if (lasting == 0 || voiceModulators == nullptr || !voiceModulators->FindList(ctx, lasting, made.kept)) {
+      made.kept = kb.Pick(*all);
+      if (lasting != 0 && voiceModulators != nullptr) voiceModulators->KeepList(ctx, lasting, made.kept);
+    }
   }
   Sf2ZoneTableReader table;
   if (!(r = table.Open(ctx, bank, {.zone = zone, .level = 'I', .preset = preset, .instrument = inst, .apply = 1,
@@ -172,11 +234,17 @@ ResultRecord AddKeyboardZone(CallContext& ctx, const Sf2Bank& bank, int preset, 
            .ok())
     return r;
   // The voices filled later count the same modulators.
-  if (voiceModulators != nullptr) voiceModulators->Keep({preset, inst, zone, pz}, kb.lists[list].kept);
+  if (voiceModulators != nullptr) voiceModulators->Keep({preset, inst, zone, pz}, kb.lists[list].kept.counted);
   Keyboard::Zone& m = kb.zones.emplace_back();
   m.id = id;
-  m.generators = {table.Entry(ctx, 15), table.Entry(ctx, 16), table.Entry(ctx, kSf2OpVelRange)};
-  m.list = list;
+  for (std::size_t s = 0; s < 2; ++s) {
+    const Sf2Generator send = table.Entry(ctx, s == 0 ? 15 : 16);
+    m.sent[s] = send.number != -1;
+    m.sends[s] = send.amount;
+  }
+  const Sf2Generator velocities = table.Entry(ctx, kSf2OpVelRange);
+  m.velocities = {velocities.amount, velocities.amount2};
+  m.list = static_cast<std::uint32_t>(list);
   return r;
 }
 
@@ -192,8 +260,13 @@ Sf2LayerZone LayerZoneOf(CallContext& ctx, const Sf2Bank& bank, int preset, Keyb
     reach = &kb.reaches.emplace_back(
         Keyboard::Reach{id[0], id[2], Sf2ReachesThroughOneZone(ctx, bank, preset, id[0], -1, id[2])});
   if (reach->one) {
-    z.velocities = &kb.zones[at].generators.velocities;
-    z.modulators = kb.lists[kb.zones[at].list].all;
+    const Keyboard::List& list = kb.lists[kb.zones[at].list];
+    z.velocities = &kb.zones[at].velocities;
+    z.modulators = list.all;
+    if (list.all != nullptr) {
+      z.layerStore = &kb.Layers();
+      z.layers = list.kept.layers;
+    }
   }
   return z;
 }
@@ -222,9 +295,30 @@ ResultRecord BuildKeyboard(CallContext& ctx, const Sf2Bank& bank, const Sf2KeyLa
   std::ptrdiff_t lastPair = -1;
   std::vector<int> pairKeys; // by entry, the keys it plays
   SmallIndex pairIndex;
+  // A run of keys that play what the run's first plays is counted at its end.
+  int run = 0;
+  std::array<std::ptrdiff_t, 2> runZones{-1, -1}; // what each layer plays in it (-1: nothing)
+  std::ptrdiff_t runPair = -1;
+  const auto endRun = [&] {
+    for (std::size_t l = 0; l < 2; ++l) {
+      if (runZones[l] < 0) continue;
+      Keyboard::Zone& played = kb.zones[static_cast<std::size_t>(runZones[l])];
+      kb.lists[played.list].cells += run;
+      played.cells[l] += run;
+    }
+    if (runPair >= 0) pairKeys[static_cast<std::size_t>(runPair)] += run;
+  };
   for (int k = 0; k < kKeyboardKeys; ++k) {
     const auto key = static_cast<std::size_t>(kKeyboardFirstKey + k);
+    if (k > 0 && maps.instrument[key] == maps.instrument[key - 1] && maps.zone[key] == maps.zone[key - 1] &&
+        maps.presetZone[key] == maps.presetZone[key - 1]) {
+      ++run;
+      continue;
+    }
+    endRun();
+    run = 1;
     for (std::size_t l = 0; l < 2; ++l) {
+      runZones[l] = -1;
       const int inst = maps.instrument[key][l], zone = maps.zone[key][l], pz = maps.presetZone[key][l];
       if (inst == -1 || zone == -1) continue;
       const std::array<int, 3> id{inst, zone, pz};
@@ -239,11 +333,9 @@ ResultRecord BuildKeyboard(CallContext& ctx, const Sf2Bank& bank, const Sf2KeyLa
           kb.zoneIndex.Place(slot, kb.zones.size() - 1);
         }
       }
-      last[l] = at;
-      Keyboard::Zone& played = kb.zones[static_cast<std::size_t>(at)];
-      ++kb.lists[played.list].cells;
-      ++played.cells[l];
+      last[l] = runZones[l] = at;
     }
+    runPair = -1;
     const int i0 = maps.instrument[key][0], z0 = maps.zone[key][0];
     const int i1 = maps.instrument[key][1], z1 = maps.zone[key][1];
     if (z0 == -1 || z1 == -1 || i0 == -1 || i1 == -1) continue;
@@ -260,9 +352,9 @@ ResultRecord BuildKeyboard(CallContext& ctx, const Sf2Bank& bank, const Sf2KeyLa
         pairIndex.Place(slot, pairIds.size() - 1);
       }
     }
-    lastPair = at;
-    ++pairKeys[static_cast<std::size_t>(at)];
+    lastPair = runPair = at;
   }
+  endRun();
   // Each entry's records counted once, by the keys that play it.
   for (std::size_t e = 0; e < pairIds.size(); ++e)
     for (const Sf2ZoneInfoRecord& p : kb.layerPairs->entries[e].list) {
@@ -281,7 +373,7 @@ ResultRecord BuildKeyboard(CallContext& ctx, const Sf2Bank& bank, const Sf2KeyLa
 template <class F> void EachModulator(const Keyboard& kb, F f) {
   for (const Keyboard::List& l : kb.lists)
     if (l.cells > 0)
-      for (const Sf2VoiceModulatorMemo::Counted& m : l.counted) f(m, l.cells);
+      for (const Sf2VoiceModulatorMemo::Counted& m : kb.Counted(l)) f(m, l.cells);
 }
 
 void TallySources(Keyboard& kb) {
@@ -292,36 +384,38 @@ void TallySources(Keyboard& kb) {
       return known.index == m.index && known.cc == m.midiCc;
     });
     if (t == tallies.end()) t = tallies.insert(t, {m.index, m.midiCc, {}});
-    t->tally[m.destination == 52 ? 51 : m.destination] += cells;
+    t->tally[TalliedSlot(m.destination)] += cells;
   });
 }
 
 // The destinations the source drives, most driven first (equal tallies in
-// destination order), -1 from where the tally is 0 on.
-std::array<std::int32_t, 102> RankDestinations(const Keyboard& kb, std::int32_t index, std::int32_t cc) {
-  std::array<std::int32_t, 102> ranked;
+// destination order), -1 after them.
+std::array<std::int32_t, kTallied.size() + 1> RankDestinations(const Keyboard& kb, std::int32_t index,
+                                                               std::int32_t cc) {
+  std::array<std::int32_t, kTallied.size() + 1> ranked;
   ranked.fill(-1);
   const auto* counted = Keyboard::Of(kb.sourceTallies, index, cc);
   const auto* pairs = Keyboard::Of(kb.pairTallies, index, cc);
   if (counted == nullptr && pairs == nullptr) return ranked; // most sources drive nothing
-  std::array<int, 102> tally{};
+  std::array<int, kTallied.size()> tally{};
   if (counted != nullptr) tally = counted->tally;
-  const int weight = tally[48] > 0 ? 3 : 2;
+  const int weight = tally[kVelocityToVolumeSlot] > 0 ? 3 : 2;
   if (pairs != nullptr) {
-    tally[kCrossfadeDestination] += weight * pairs->crossfades;
-    tally[kVoiceSwitchDestination] += weight * pairs->switches;
+    tally[kCrossfadeSlot] += weight * pairs->crossfades;
+    tally[kVoiceSwitchSlot] += weight * pairs->switches;
   }
-  // Only the driven destinations are ranked: the undriven ones all give -1
-  // after them. Few are driven: sorted in place, stably, without the room a
-  // library sort asks for.
+  // Few are driven: sorted in place, stably, by slot (each slot's
+  // destination is after the one before).
+  std::array<std::size_t, kTallied.size()> slots{};
   std::size_t driven = 0;
-  for (int d = 0; d < 102; ++d) {
-    const int t = tally[static_cast<std::size_t>(d)];
+  for (std::size_t d = 0; d < kTallied.size(); ++d) {
+    const int t = tally[d];
     if (t == 0) continue;
     std::size_t at = driven++;
-    for (; at > 0 && tally[static_cast<std::size_t>(ranked[at - 1])] < t; --at) ranked[at] = ranked[at - 1];
-    ranked[at] = d;
+    for (; at > 0 && tally[slots[at - 1]] < t; --at) slots[at] = slots[at - 1];
+    slots[at] = d;
   }
+  for (std::size_t i = 0; i < driven; ++i) ranked[i] = kTallied[slots[i]];
   return ranked;
 }
 
@@ -375,17 +469,17 @@ Averages AverageVelocityAndEffects(const Keyboard& kb) {
     const int cells = z.cells[0] + z.cells[1];
     if (cells == 0) continue;
     for (std::size_t s = 0; s < 2; ++s) {
-      const Sf2Generator& send = s == 0 ? z.generators.chorus : z.generators.reverb;
-      if (send.number == -1) {
+      if (!z.sent[s]) {
         allSet[s] = false;
         continue;
       }
-      sendLow[s] = anySend[s] ? std::min(sendLow[s], send.amount) : send.amount;
-      sendHigh[s] = anySend[s] ? std::max(sendHigh[s], send.amount) : send.amount;
+      const std::int32_t send = z.sends[s];
+      sendLow[s] = anySend[s] ? std::min(sendLow[s], send) : send;
+      sendHigh[s] = anySend[s] ? std::max(sendHigh[s], send) : send;
       anySend[s] = true;
-      sendSums[s] += static_cast<std::int64_t>(send.amount) * cells;
+      sendSums[s] += static_cast<std::int64_t>(send) * cells;
     }
-    const std::int32_t low = z.generators.velocities.amount, high = z.generators.velocities.amount2;
+    const std::int32_t low = z.velocities[0], high = z.velocities[1];
     for (std::size_t l = 0; l < 2; ++l) {
       if (z.cells[l] == 0) continue;
       played[l] += z.cells[l];
@@ -432,17 +526,7 @@ const Sf2ZoneInfoList* Sf2LayerPairs::Find(const std::array<std::int32_t, 4>& id
   return nullptr;
 }
 
-int IsModulatorConverted(CallContext&, const Sf2Modulator& m) {
-  if (m.number == -1) {
-    switch (Prefs().DefaultModulatorConversion) {
-    case 0: return 0;
-    case 1: return 1;
-    default: return m.source.midiCc == 1 ? 0 : 1;
-    }
-  }
-  if (Prefs().ExplicitModulatorConversion == 0) return 1;
-  return m.source.midiCc == 1 ? 0 : 1;
-}
+int IsModulatorConverted(CallContext&, const Sf2Modulator& m) { return ConversionRule{}.Converted(m); }
 
 ResultRecord SetSf2PresetParameters(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset, int position,
                                     const Sf2KeyLayerMaps& maps, InternalPreset* preset, Sf2LayerPairs* pairs) {
@@ -456,6 +540,8 @@ ResultRecord SetSf2PresetParameters(CallContext& ctx, const Sf2Bank& bank, const
   if (!r.ok()) return r;
   par[71] = info.TargetPolyphony;
   Keyboard kb;
+  kb.memo = Sf2VoiceModulatorMemo::For(ctx, bank);
+  kb.zones.reserve(32);
   if (pairs != nullptr) kb.layerPairs = pairs;
   if (!(r = BuildKeyboard(ctx, bank, maps, kb)).ok()) return r;
   TallySources(kb);
@@ -465,7 +551,7 @@ ResultRecord SetSf2PresetParameters(CallContext& ctx, const Sf2Bank& bank, const
   for (std::size_t slot = 0; slot < sources.size(); ++slot) {
     par[slot] = 0;
     if (sources[slot].first == -1) continue;
-    const std::array<std::int32_t, 102> ranked = RankDestinations(kb, sources[slot].first, sources[slot].second);
+    const auto ranked = RankDestinations(kb, sources[slot].first, sources[slot].second);
     for (const std::int32_t destination : ranked) {
       const std::int32_t code = DestinationCode(destination);
       if (code == 0) break;

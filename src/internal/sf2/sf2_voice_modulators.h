@@ -13,6 +13,7 @@
 #include "base/call_context.h"
 #include "records/sf2/sf2_records.h"
 #include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_zone_pairs.h"
 
 namespace qorv {
 
@@ -57,6 +58,22 @@ public:
   void Adopt(const Sf2VoiceModulatorMemo& other);
   // The zone's kept ones (valid until the next Keep), or false.
   bool Find(const Key& zone, std::span<const Counted>& out) const;
+  // Where kept modulators lie, valid until the next Add.
+  std::span<const Counted> Kept(Range counted) const;
+  // Keeps layer modulators as Add keeps counted ones.
+  Range AddLayers(std::span<const Sf2LayerModulator> layers);
+  const std::vector<Sf2LayerModulator>& Layers() const { return layers_; }
+  // What a list's modulators give, added before: its counted ones and its
+  // layer modulators.
+  struct ListKept {
+    Range counted{}, layers{};
+  };
+  // Those of a list that lasts while the context's memo lives, by the
+  // number ViewSf2LastingZoneModulators gives it, so that every preset
+  // playing its zones finds them instead of picking them out again; nothing
+  // where that memo is not the one this was made with.
+  bool FindList(const CallContext& ctx, std::uint32_t list, ListKept& out) const;
+  void KeepList(const CallContext& ctx, std::uint32_t list, const ListKept& kept);
 
 private:
   struct KeyHash {
@@ -66,7 +83,31 @@ private:
       return h;
     }
   };
-  Sf2MemoIndex<Key, Range, KeyHash> index_; // in counted_
+  // The kept zones by instrument zone number, a few in place (a zone is
+  // mostly reached by one or two presets): a preset's zones, and a voice's,
+  // are found near each other instead of anywhere in a large index. The
+  // others go on in the index.
+  struct KeptZone {
+    Key key{};
+    Range counted{};
+  };
+  struct ZoneSlots {
+    std::array<KeptZone, 2> kept{};
+    std::uint32_t count = 0;
+  };
+  const Range* Look(const Key& zone) const;
+  bool Place(const Key& zone, Range counted);
+  std::vector<ZoneSlots> slots_;
+  Sf2MemoIndex<Key, Range, KeyHash> index_; // in counted_: the zones out of the slots
+  struct KnownList {
+    ListKept kept;
+    bool known = false;
+  };
+  std::vector<KnownList> lists_; // by number
+  std::vector<Sf2LayerModulator> layers_;
+  // The memo whose lasting lists lists_ knows: made before this one, it
+  // outlives it.
+  const Sf2GeneratorMemo* listsMemo_;
   std::vector<Counted> counted_;
   const Sf2Bank& bank_;
   CallContext& ctx_;

@@ -1624,9 +1624,14 @@ bool PresetAddsNoModulators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorM
 }
 
 // A zone's own list (as GetSf2ZoneModulators gives it, form 'I') kept in the
-// memo's lists, or nullptr where it fails (asked again the slow way).
-Sf2ModulatorList* KeepOwnModulators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int zone) {
+// memo's lists, or nullptr where it fails (asked again the slow way); with
+// room for `more` added to it later.
+Sf2ModulatorList* KeepOwnModulators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int zone,
+                                    std::size_t more = 0) {
   Sf2ModulatorList own;
+  if (more != 0)
+    if (const Sf2Zone* z = FindSf2RecordByNumber(bank.instrumentZones, zone); z != nullptr)
+      own.reserve(static_cast<std::size_t>(std::max(z->modulatorCount, 0)) + DefaultModulators(ctx).size() + more);
   if (!GetSf2ZoneModulators(ctx, own, bank, nullptr, zone, 'I', 'I', 1).ok()) return nullptr;
   return &memo.instrumentLevelLists.emplace_back(std::move(own));
 }
@@ -1635,13 +1640,16 @@ Sf2ModulatorList* KeepOwnModulators(CallContext& ctx, const Sf2Bank& bank, Sf2Ge
 // preset level), made once per zone, or nullptr where the memo does not
 // answer it (a failure, or a zone asked under another instrument).
 const Sf2ModulatorList* InstrumentLevelModulators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo,
-                                                  int zone, int instrument) {
+                                                  int zone, int instrument, std::uint32_t& number) {
   const Sf2Zone* z = FindSf2RecordByNumber(bank.instrumentZones, zone);
   if (z == nullptr) return nullptr;
   auto& slots = memo.instrumentLevelSlots;
   if (slots.empty()) slots.resize(bank.instrumentZones.size());
   Sf2GeneratorMemo::InstrumentLevelSlot& slot = slots[static_cast<std::size_t>(z - bank.instrumentZones.data())];
-  if (slot.owner == instrument) return slot.list;
+  if (slot.owner == instrument) {
+    number = slot.listNumber;
+    return slot.list;
+  }
   if (slot.owner != -1) return nullptr;
   std::span<const Sf2Zone> zones;
   if (!ZonesOf(ctx, bank, 'I', instrument, zones).ok()) return nullptr;
@@ -1654,6 +1662,7 @@ const Sf2ModulatorList* InstrumentLevelModulators(CallContext& ctx, const Sf2Ban
     if (global->owner != -1 && global->owner != instrument) return nullptr;
     if (global->owner == -1) {
       if ((global->list = KeepOwnModulators(ctx, bank, memo, g->number)) == nullptr) return nullptr;
+      global->listNumber = static_cast<std::uint32_t>(memo.instrumentLevelLists.size() + 1);
       global->owner = instrument;
     }
   }
@@ -1662,20 +1671,25 @@ const Sf2ModulatorList* InstrumentLevelModulators(CallContext& ctx, const Sf2Ban
   const bool bare = z->status == 99 && z->modulatorCount == 0 && (g == nullptr || global != nullptr);
   if (bare && global == nullptr) {
     slot.list = &DefaultModulators(ctx);
+    slot.listNumber = 1;
   } else if (bare && global->bareOwner == instrument) {
     slot.list = global->bareList;
+    slot.listNumber = global->bareListNumber;
   } else {
-    Sf2ModulatorList* own = KeepOwnModulators(ctx, bank, memo, zone);
+    Sf2ModulatorList* own = KeepOwnModulators(ctx, bank, memo, zone, global != nullptr ? global->list->size() : 0);
     if (own == nullptr) return nullptr;
     if (global != nullptr && !global->list->empty())
       (void)MergeSf2Modulators(ctx, *own, *global->list, 'R', 1, 1, nullptr);
     slot.list = own;
+    slot.listNumber = static_cast<std::uint32_t>(memo.instrumentLevelLists.size() + 1);
     if (bare) {
       global->bareOwner = instrument;
       global->bareList = own;
+      global->bareListNumber = slot.listNumber;
     }
   }
   slot.owner = instrument;
+  number = slot.listNumber;
   return slot.list;
 }
 
@@ -1688,12 +1702,14 @@ const Sf2ModulatorList* ViewSf2ZoneModulators(CallContext& ctx, const Sf2Bank& b
   // Under a preset that adds nothing, the list is its instrument level's,
   // the same under every preset.
   if (memo != nullptr && apply == 1 && preset != -1 && instrument != -1 &&
-      PresetAddsNoModulators(ctx, bank, *memo, preset))
-    if (const Sf2ModulatorList* list = InstrumentLevelModulators(ctx, bank, *memo, zone, instrument);
+      PresetAddsNoModulators(ctx, bank, *memo, preset)) {
+    std::uint32_t number = 0;
+    if (const Sf2ModulatorList* list = InstrumentLevelModulators(ctx, bank, *memo, zone, instrument, number);
         list != nullptr) {
       r = InitResultRecord();
       return list;
     }
+  }
   // As with the tables, the key leaves out what cannot weigh in, and the
   // preset zone is the one reached.
   Sf2GeneratorMemo::Key key{zone, preset, instrument, apply, presetZone, 0};
@@ -1813,6 +1829,26 @@ bool Sf2PresetPartReader::KeyRangeParts(CallContext& ctx, std::span<const Sf2Zon
     added = &addedRange_;
   }
   return true;
+}
+
+const Sf2ModulatorList* ViewSf2LastingZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& scratch,
+                                                     const Sf2ZoneQuestion& asked, ResultRecord& r,
+                                                     std::uint32_t& lasting) {
+  lasting = 0;
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
+  if (memo != nullptr && asked.apply == 1 && asked.preset != -1 && asked.instrument != -1 &&
+      PresetAddsNoModulators(ctx, bank, *memo, asked.preset))
+    if (const Sf2ModulatorList* list =
+            InstrumentLevelModulators(ctx, bank, *memo, asked.zone, asked.instrument, lasting);
+        list != nullptr) {
+      r = InitResultRecord();
+      return list;
+    }
+  // Where the instrument level does not answer (as ViewSf2ZoneModulators
+  // finds again), the list is made or found there.
+  lasting = 0;
+  return ViewSf2ZoneModulators(ctx, bank, scratch, asked.zone, asked.preset, asked.instrument, asked.apply,
+                               asked.presetZone, r);
 }
 
 } // namespace qorv

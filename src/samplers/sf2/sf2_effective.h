@@ -336,6 +336,9 @@ public:
     std::int32_t bareOwner = -1;
     const Sf2ModulatorList* list = nullptr;
     const Sf2ModulatorList* bareList = nullptr;
+    // The lists' numbers, from 1: 1 the defaults, 1 + its place in
+    // instrumentLevelLists for one kept there.
+    std::uint32_t listNumber = 0, bareListNumber = 0;
   };
   std::vector<InstrumentLevelSlot> instrumentLevelSlots;
   std::deque<Sf2ModulatorList> instrumentLevelLists; // what the slots point at
@@ -471,5 +474,14 @@ private:
   const Sf2Generator* base_ = nullptr; // what table_ holds outside dirty_; nullptr: unknown
   std::uint64_t dirty_ = 0;
 };
+
+// ViewSf2ZoneModulators for `asked` (its level aside), with `lasting` the
+// list's number (from 1) where the list is its zone's instrument level,
+// kept unchanged while the context's memo lives and the same under every
+// preset that adds no modulators: a caller may know it again by that
+// number (one per list of that memo); 0 for another list.
+const Sf2ModulatorList* ViewSf2LastingZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& scratch,
+                                                     const Sf2ZoneQuestion& asked, ResultRecord& r,
+                                                     std::uint32_t& lasting);
 
 } // namespace qorv

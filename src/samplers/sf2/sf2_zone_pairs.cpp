@@ -106,7 +106,8 @@ ResultRecord FindSf2VelocityLayerPairsOf(CallContext& ctx, const Sf2Bank& bank, 
   for (std::size_t i = 0; i < 2; ++i) {
     const Sf2LayerZone& z = i == 0 ? layerA : layerB;
     if (z.velocities != nullptr) {
-      ranges[i] = *z.velocities;
+      ranges[i].amount = (*z.velocities)[0];
+      ranges[i].amount2 = (*z.velocities)[1];
       continue;
     }
     const Sf2ZoneQuestion asked{.zone = z.zone, .level = 'I', .preset = preset, .instrument = z.instrument, .apply = 1};
@@ -116,46 +117,39 @@ ResultRecord FindSf2VelocityLayerPairsOf(CallContext& ctx, const Sf2Bank& bank, 
   const int highA = ranges[0].amount2;
   const int lowB = ranges[1].amount;
   const int highB = ranges[1].amount2;
-  Sf2ModulatorList scratchA;
-  Sf2ModulatorList scratchB;
-  const Sf2ModulatorList* ma = layerA.modulators;
-  if (ma == nullptr &&
-      (ma = ViewSf2ZoneModulators(ctx, bank, scratchA, layerA.zone, preset, layerA.instrument, 1, -1, r)) == nullptr)
-    return r;
-  const Sf2ModulatorList* mb = layerB.modulators;
-  if (mb == nullptr &&
-      (mb = ViewSf2ZoneModulators(ctx, bank, scratchB, layerB.zone, preset, layerB.instrument, 1, -1, r)) == nullptr)
-    return r;
-  // The second zone's layer modulators, picked out once for every one of the first's.
-  std::array<const Sf2Modulator*, 16> few;
-  std::vector<const Sf2Modulator*> many;
-  std::span<const Sf2Modulator* const> layersB;
-  std::size_t count = 0;
-  for (const Sf2Modulator& b : *mb)
-    if (LayerModulator(b)) {
-      if (count == few.size()) many.assign(few.begin(), few.end());
-      if (count < few.size()) few[count] = &b;
-      else many.push_back(&b);
-      ++count;
-    }
-  layersB = count <= few.size() ? std::span<const Sf2Modulator* const>(few.data(), count)
-                                : std::span<const Sf2Modulator* const>(many);
-  for (const Sf2Modulator& a : *ma) {
-    if (!LayerModulator(a)) continue;
-    for (const Sf2Modulator* layerB : layersB) {
-      const Sf2Modulator& b = *layerB;
-      if (a.source.index != b.source.index || a.source.midiCc != b.source.midiCc) continue;
+  // The layer modulators of each, where not known picked out of its list.
+  std::vector<Sf2LayerModulator> picked;
+  std::array<std::pair<std::uint32_t, std::uint32_t>, 2> at{};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const Sf2LayerZone& z = i == 0 ? layerA : layerB;
+    if (z.layerStore != nullptr) continue;
+    Sf2ModulatorList scratch;
+    const Sf2ModulatorList* m = z.modulators;
+    if (m == nullptr && (m = ViewSf2ZoneModulators(ctx, bank, scratch, z.zone, preset, z.instrument, 1, -1, r)) == nullptr)
+      return r;
+    at[i].first = static_cast<std::uint32_t>(picked.size());
+    CollectSf2LayerModulators(*m, picked);
+    at[i].second = static_cast<std::uint32_t>(picked.size()) - at[i].first;
+  }
+  const auto layersOf = [&](const Sf2LayerZone& z, std::size_t i) {
+    if (z.layerStore != nullptr) return std::span<const Sf2LayerModulator>(*z.layerStore).subspan(z.layers.first, z.layers.second);
+    return std::span<const Sf2LayerModulator>(picked).subspan(at[i].first, at[i].second);
+  };
+  const std::span<const Sf2LayerModulator> layersA = layersOf(layerA, 0), layersB = layersOf(layerB, 1);
+  for (const Sf2LayerModulator& a : layersA) {
+    for (const Sf2LayerModulator& b : layersB) {
+      if (a.index != b.index || a.midiCc != b.midiCc) continue;
       int kind = 0;
       int side = 0;
       if (lowA > highB || lowB > highA) {
         kind = 2;
         side = lowA > highB ? 1 : 2;
-      } else if (a.source.direction != b.source.direction) {
+      } else if (a.direction != b.direction) {
         const int overlap = std::max(0, std::min(highA, highB) - std::max(lowA, lowB) + 1);
         const int widths = (highA - lowA + 1) + (highB - lowB + 1);
         if (overlap >= widths / 4) {
           kind = 1;
-          side = a.source.direction == 1 ? 1 : 2;
+          side = a.direction == 1 ? 1 : 2;
         }
       }
       if (kind == 0) continue;
@@ -164,14 +158,21 @@ ResultRecord FindSf2VelocityLayerPairsOf(CallContext& ctx, const Sf2Bank& bank, 
       rec.words.fill(-1);
       rec.words[0] = kind;
       rec.words[1] = side;
-      rec.words[2] = a.source.index;
-      rec.words[3] = a.source.midiCc;
+      rec.words[2] = a.index;
+      rec.words[3] = a.midiCc;
       rec.words[4] = a.number;
       rec.words[5] = b.number;
       out.push_back(rec);
     }
   }
   return r;
+}
+
+void CollectSf2LayerModulators(const Sf2ModulatorList& list, std::vector<Sf2LayerModulator>& out) {
+  for (const Sf2Modulator& m : list)
+    if (LayerModulator(m))
+      out.push_back({.number = m.number, .index = m.source.index, .midiCc = m.source.midiCc,
+                     .direction = m.source.direction});
 }
 
 } // namespace qorv
