@@ -43,7 +43,15 @@ using UseTable = Sf2NumberTable<Use>;
 
 UseTable VoiceUses(const Sf2Bank& bank, const std::vector<InternalVoice>& voices) {
   UseTable table(DenseSampleNumbers(bank));
-  for (const InternalVoice& v : voices) {
+  // A large bank's voices are far apart and out of the cache: the two words
+  // read of each are asked for a few voices ahead.
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t at = 0; at < voices.size(); ++at) {
+    if (at + kAhead < voices.size()) {
+      __builtin_prefetch(&voices[at + kAhead].status);
+      __builtin_prefetch(&voices[at + kAhead].parameters[kVoiceSampleNumber]);
+    }
+    const InternalVoice& v = voices[at];
     Use& u = table.Slot(v.parameters[kVoiceSampleNumber]);
     if (!u.used) u.firstState = v.status;
     u.used = true;
@@ -62,14 +70,16 @@ Use UseOf(const UseTable& table, std::int32_t sample) {
 ResultRecord PairedMode(CallContext& ctx, const Sf2Bank& bank, const UseTable& uses,
                         const Sf2Sample& s, int* mode) {
   *mode = 0;
-  Sf2Sample t;
-  ResultRecord r = FindSf2Sample(ctx, bank.samples, s.link, t);
-  if (!r.ok()) return r;
+  // The partner in place: a copy of it copies its name.
+  const Sf2Sample* partner = FindSf2RecordByNumber(bank.samples, s.link);
+  if (partner == nullptr) return MakeResult(894, 'E', Format("Sample %d not found in sample list.", s.link));
+  const Sf2Sample& t = *partner;
+  ResultRecord r = InitResultRecord();
   int answer = 0;
   if (!(r = CheckSf2StereoPair(ctx, s, t, &answer)).ok()) return r;
   if (answer != 2 || t.status != kValidSf2 || t.romFlag == 1) return r;
-  const Use partner = UseOf(uses, t.number);
-  if (!partner.used || partner.firstState != kValidSf2) *mode = 2;
+  const Use partnerUse = UseOf(uses, t.number);
+  if (!partnerUse.used || partnerUse.firstState != kValidSf2) *mode = 2;
   return r;
 }
 
