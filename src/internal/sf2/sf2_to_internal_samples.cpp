@@ -43,15 +43,7 @@ using UseTable = Sf2NumberTable<Use>;
 
 UseTable VoiceUses(const Sf2Bank& bank, const std::vector<InternalVoice>& voices) {
   UseTable table(DenseSampleNumbers(bank));
-  // A large bank's voices are far apart and out of the cache: the two words
-  // read of each are asked for a few voices ahead.
-  constexpr std::size_t kAhead = 8;
-  for (std::size_t at = 0; at < voices.size(); ++at) {
-    if (at + kAhead < voices.size()) {
-      __builtin_prefetch(&voices[at + kAhead].status);
-      __builtin_prefetch(&voices[at + kAhead].parameters[kVoiceSampleNumber]);
-    }
-    const InternalVoice& v = voices[at];
+  for (const InternalVoice& v : voices) {
     Use& u = table.Slot(v.parameters[kVoiceSampleNumber]);
     if (!u.used) u.firstState = v.status;
     u.used = true;
