@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -97,16 +98,34 @@ std::int32_t AttenuationToLevel(CallContext&, std::int32_t attenuation, std::int
 }
 
 ResultRecord MarkInvalidVoicesAndPresets(CallContext&, InternalBank& bank) {
-  // The first sample and the first voice of each number, as the look-ups by
-  // number find them: a look-up for every voice and every voicegroup grew
-  // with the square of the bank.
+  // The first sample of each number, as the look-ups by number find it: a
+  // look-up for every voice grew with the square of the bank.
   const FirstByNumber<InternalSample> samples(bank.samples);
-  const FirstByNumber<InternalVoice> voices(bank.voices);
-  for (InternalVoice& voice : bank.voices) {
+  // One walk of the voices (a large bank's do not fit the cache): whether
+  // they are numbered by their places, as a translation numbers them, and
+  // which stay valid, kept by place for the voicegroups' look-ups.
+  bool byPlace = true;
+  std::vector<char> valid(bank.voices.size(), 0);
+  for (std::size_t at = 0; at < bank.voices.size(); ++at) {
+    InternalVoice& voice = bank.voices[at];
+    byPlace = byPlace && voice.number == static_cast<std::int64_t>(at);
     if (voice.status != kItemValid) continue;
     const InternalSample* sample = samples.Find(VoiceSample(voice));
-    if (sample == nullptr || sample->status != kItemValid) voice.status = kItemInvalid;
+    if (sample == nullptr || sample->status != kItemValid)
+      voice.status = kItemInvalid;
+    else
+      valid[at] = 1;
   }
+  // Otherwise the first voice of each number, as a look-up by number finds it.
+  std::optional<FirstByNumber<InternalVoice>> voices;
+  if (!byPlace) voices.emplace(bank.voices);
+  const auto validVoice = [&](std::int32_t number) {
+    if (byPlace)
+      return number >= 0 && static_cast<std::size_t>(number) < valid.size() &&
+             valid[static_cast<std::size_t>(number)] != 0;
+    const InternalVoice* voice = voices->Find(number);
+    return voice != nullptr && voice->status == kItemValid;
+  };
   bool anyBad = false;
   for (PresetNode& node : bank.presets) {
     InternalPreset* preset = PresetOf(node);
@@ -116,8 +135,7 @@ ResultRecord MarkInvalidVoicesAndPresets(CallContext&, InternalBank& bank) {
       if (g.status == kItemValid) {
         for (const std::int32_t number : {g.priVoice, g.secVoice}) {
           if (number == -1) continue;
-          const InternalVoice* voice = voices.Find(number);
-          if (voice == nullptr || voice->status != kItemValid) {
+          if (!validVoice(number)) {
             g.status = kItemInvalid;
             break;
           }

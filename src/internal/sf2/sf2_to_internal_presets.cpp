@@ -4,6 +4,8 @@
 #include <array>
 #include <atomic>
 #include <bit>
+#include <bitset>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -569,7 +571,7 @@ ResultRecord TranslatePresetBehind(CallContext& ctx, const Sf2Bank& bank, const 
   const std::size_t base = voices.size();
   preset->number = position;
   preset->sourceNumber = sf2Preset.number;
-  preset->name = sf2Preset.name.substr(0, 16);
+  preset->name.assign(sf2Preset.name, 0, 16);
   preset->voicegroups.clear();
   if (sf2Preset.status != 99) {
     preset->status = kItemEmpty;
@@ -595,17 +597,30 @@ ResultRecord TranslatePresetBehind(CallContext& ctx, const Sf2Bank& bank, const 
   // keys playing alike (-1: none), for the run's voicegroup.
   std::array<std::array<std::ptrdiff_t, 2>, kLastKey - kFirstKey + 1> runVoice;
   for (auto& both : runVoice) both = {-1, -1};
+  // The two layers of each key (and of the one above the last), read out of
+  // the maps once; and the keys that start a run of keys playing alike.
+  std::array<std::array<Layer, 2>, kLastKey - kFirstKey + 2> layersAt;
+  std::bitset<kLastKey - kFirstKey + 2> startsRun;
+  // (A key's two layers are compared with the key's below as a word per map.)
+  const auto same = [](const std::array<std::array<std::int32_t, 2>, 128>& map, std::size_t key) {
+    return std::bit_cast<std::uint64_t>(map[key]) == std::bit_cast<std::uint64_t>(map[key - 1]);
+  };
+  for (int key = kFirstKey; key <= kLastKey + 1; ++key) {
+    const auto at = static_cast<std::size_t>(key - kFirstKey);
+    const auto k = static_cast<std::size_t>(key);
+    layersAt[at] = {LayerAt(maps, key, 0), LayerAt(maps, key, 1)};
+    startsRun[at] = key == kFirstKey || !same(maps.instrument, k) || !same(maps.zone, k) || !same(maps.presetZone, k);
+  }
   for (int layer = 0; layer < 2; ++layer) {
     for (int key = kFirstKey; key <= kLastKey; ++key) {
-      const Layer mine = LayerAt(maps, key, layer);
+      const auto at = static_cast<std::size_t>(key - kFirstKey);
+      const Layer& mine = layersAt[at][static_cast<std::size_t>(layer)];
       if (!mine.set()) continue;
       // A key that plays what the key below it plays has its voice already:
       // most keys do.
-      if (key > kFirstKey && LayerAt(maps, key, 0) == LayerAt(maps, key - 1, 0) &&
-          LayerAt(maps, key, 1) == LayerAt(maps, key - 1, 1))
-        continue;
+      if (!startsRun[at]) continue;
       VoiceKey k;
-      if (!(r = KeyOf(ctx, bank, p, pairs, mine, LayerAt(maps, key, 0), LayerAt(maps, key, 1), &k)).ok()) return r;
+      if (!(r = KeyOf(ctx, bank, p, pairs, mine, layersAt[at][0], layersAt[at][1], &k)).ok()) return r;
       std::ptrdiff_t& position = runVoice[static_cast<std::size_t>(key - kFirstKey)][static_cast<std::size_t>(layer)];
       if ((position = voiceKeys.Find(k)) != -1) continue;
       const Sf2Sample* sample = FindSf2ZoneSample(bank, mine.zone, r);
@@ -625,9 +640,10 @@ ResultRecord TranslatePresetBehind(CallContext& ctx, const Sf2Bank& bank, const 
   // Each voicegroup starts as a copy of one made once, as the voices do.
   const InternalVoicegroup blankGroup = NewInternalVoicegroup(ctx);
   int runStart = kFirstKey;
+  preset->voicegroups.reserve(startsRun.count());
   for (int key = kFirstKey; key <= kLastKey + 1; ++key) {
-    const std::array<Layer, 2> now{LayerAt(maps, key, 0), LayerAt(maps, key, 1)};
-    if ((key != kFirstKey && now != previous) || key == kLastKey + 1) {
+    const std::array<Layer, 2>& now = layersAt[static_cast<std::size_t>(key - kFirstKey)];
+    if ((key != kFirstKey && startsRun[static_cast<std::size_t>(key - kFirstKey)]) || key == kLastKey + 1) {
       InternalVoicegroup g = blankGroup;
       g.number = groups;
       for (int slot = 0; slot < 2; ++slot) {
@@ -875,6 +891,38 @@ struct LayerFacts {
   }
 };
 
+// The layer pairs the preset parameters found, by their zones, the first
+// of each as Sf2LayerPairs::Find gives it: a drum kit's voicegroups each ask
+// for theirs, and a walk of them all for each grew with the square.
+class KnownPairs {
+public:
+  using Id = std::array<std::int32_t, 4>;
+  explicit KnownPairs(const Sf2LayerPairs* known) : known_(known) {
+    if (known == nullptr || known->entries.size() <= kWalked) return;
+    order_.reserve(known->entries.size());
+    for (std::size_t at = 0; at < known->entries.size(); ++at)
+      order_.push_back({known->entries[at].id, static_cast<std::uint32_t>(at)});
+    std::sort(order_.begin(), order_.end()); // the first of an id first
+  }
+  const Sf2ZoneInfoList* Find(const Id& id) const {
+    if (known_ == nullptr) return nullptr;
+    if (order_.empty()) return known_->Find(id);
+    const auto at = std::lower_bound(order_.begin(), order_.end(), Placed{id, 0});
+    if (at == order_.end() || at->id != id) return nullptr;
+    return &known_->entries[at->at].list;
+  }
+
+private:
+  static constexpr std::size_t kWalked = 8; // fewer are walked
+  struct Placed {
+    Id id;
+    std::uint32_t at;
+    auto operator<=>(const Placed&) const = default;
+  };
+  const Sf2LayerPairs* known_;
+  std::vector<Placed> order_;
+};
+
 ResultRecord CompleteVoicegroups(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset,
                                  std::span<const InternalVoice> voices, InternalPreset* preset,
                                  const Sf2LayerPairs* known) {
@@ -900,11 +948,15 @@ ResultRecord CompleteVoicegroups(CallContext& ctx, const Sf2Bank& bank, const Sf
     if (par[static_cast<std::size_t>(7 + f)] == 10) crossfadeSources.push_back({par[static_cast<std::size_t>(28 + f)], 1});
   const int classPref = Prefs().ExclusiveClassToTarget;
   std::map<std::int32_t, int> classes;
+  const KnownPairs knownPairs(known);
   for (InternalVoicegroup& g : preset->voicegroups) {
     g.voiceMode = 0;
     g.priSubmix = g.secSubmix = 0;
     g.status = kItemValid;
-    g.name = "VG " + std::to_string(g.number); // for every key area: no format
+    // For every key area: no format, and no string made to be copied.
+    char name[16] = {'V', 'G', ' '};
+    const char* const nameEnd = std::to_chars(name + 3, name + sizeof name, g.number).ptr;
+    g.name.assign(name, static_cast<std::size_t>(nameEnd - name));
     std::array<Layer, 2> layer{};
     std::array<std::size_t, 2> voiceAt{}; // of the slots' voices in `voices`
     for (int slot = 0; slot < 2; ++slot) {
@@ -941,8 +993,7 @@ ResultRecord CompleteVoicegroups(CallContext& ctx, const Sf2Bank& bank, const Sf
     if (layer[0].zone != -1 && layer[1].zone != -1) {
       Sf2ZoneInfoList own;
       const Sf2ZoneInfoList* found =
-          known != nullptr ? known->Find({layer[0].instrument, layer[0].zone, layer[1].instrument, layer[1].zone})
-                           : nullptr;
+          knownPairs.Find({layer[0].instrument, layer[0].zone, layer[1].instrument, layer[1].zone});
       if (found == nullptr &&
           !(r = FindSf2VelocityLayerPairs(ctx, bank, sf2Preset.number, layer[0].instrument, layer[0].zone,
                                           layer[1].instrument, layer[1].zone, own, nullptr))

@@ -62,14 +62,16 @@ Use UseOf(const UseTable& table, std::int32_t sample) {
 ResultRecord PairedMode(CallContext& ctx, const Sf2Bank& bank, const UseTable& uses,
                         const Sf2Sample& s, int* mode) {
   *mode = 0;
-  Sf2Sample t;
-  ResultRecord r = FindSf2Sample(ctx, bank.samples, s.link, t);
-  if (!r.ok()) return r;
+  // The partner in place: a copy of it copies its name.
+  const Sf2Sample* partner = FindSf2RecordByNumber(bank.samples, s.link);
+  if (partner == nullptr) return MakeResult(894, 'E', Format("Sample %d not found in sample list.", s.link));
+  const Sf2Sample& t = *partner;
+  ResultRecord r = InitResultRecord();
   int answer = 0;
   if (!(r = CheckSf2StereoPair(ctx, s, t, &answer)).ok()) return r;
   if (answer != 2 || t.status != kValidSf2 || t.romFlag == 1) return r;
-  const Use partner = UseOf(uses, t.number);
-  if (!partner.used || partner.firstState != kValidSf2) *mode = 2;
+  const Use partnerUse = UseOf(uses, t.number);
+  if (!partnerUse.used || partnerUse.firstState != kValidSf2) *mode = 2;
   return r;
 }
 

@@ -121,8 +121,30 @@ ResultRecord CollectSf2SampleZoneUsage(CallContext& ctx, const Sf2Bank* bank, in
   } else {
     usage[0].sample = sample;
   }
+  // The first entry of each sample number: by number where the numbers are
+  // close to 0 and to the count (a bank's are 0 on), else in a map.
+  int lowest = 0, numbered = -1;
+  for (const Sf2SampleZoneUsage& u : usage) {
+    lowest = std::min(lowest, u.sample);
+    numbered = std::max(numbered, u.sample);
+  }
+  const bool flat = lowest >= 0 && static_cast<std::size_t>(numbered) < 4 * usage.size() + 16;
+  std::vector<std::int32_t> flatIndex(flat ? static_cast<std::size_t>(numbered) + 1 : 0, -1);
   std::unordered_map<int, std::size_t> index;
-  for (std::size_t i = usage.size(); i-- > 0;) index[usage[i].sample] = i;
+  for (std::size_t i = usage.size(); i-- > 0;)
+    if (flat)
+      flatIndex[static_cast<std::size_t>(usage[i].sample)] = static_cast<std::int32_t>(i);
+    else
+      index[usage[i].sample] = i;
+  const auto entryOf = [&](int id) -> Sf2SampleZoneUsage* {
+    if (flat) {
+      if (id < 0 || static_cast<std::size_t>(id) >= flatIndex.size() || flatIndex[static_cast<std::size_t>(id)] < 0)
+        return nullptr;
+      return &usage[static_cast<std::size_t>(flatIndex[static_cast<std::size_t>(id)])];
+    }
+    const auto found = index.find(id);
+    return found == index.end() ? nullptr : &usage[found->second];
+  };
   // Two entries of each zone's table, without the table.
   const std::array<int, 2> ops{kSf2OpSampleId, kSf2OpSampleModes};
   std::array<Sf2Generator, 2> entries;
@@ -133,9 +155,9 @@ ResultRecord CollectSf2SampleZoneUsage(CallContext& ctx, const Sf2Bank* bank, in
     const Sf2Generator& sampleModes = entries[1];
     const int id = sampleId.amount;
     if (mode == 1 && id != sample) continue;
-    auto found = index.find(id);
-    if (found == index.end()) continue;
-    Sf2SampleZoneUsage& u = usage[found->second];
+    Sf2SampleZoneUsage* const found = entryOf(id);
+    if (found == nullptr) continue;
+    Sf2SampleZoneUsage& u = *found;
     const int k = sampleModes.amount & 3;
     if (k == 1 || k == 3) ++u.looped;
     if (k == 1) ++u.continuous;
@@ -221,6 +243,18 @@ void GatherPresetRefs(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& p,
 // Presets per worker below which more workers cost more than they save.
 constexpr std::size_t kPresetsPerWorker = 8;
 
+// The references of the valid instruments no preset uses (not `marked`).
+ResultRecord GatherUnusedInstrumentRefs(CallContext& ctx, const Sf2Bank& bank, const std::vector<char>& marked,
+                                        Sf2SampleRefList& list) {
+  ResultRecord r = InitResultRecord();
+  for (std::size_t k = 0; k < bank.instruments.size(); ++k) {
+    const Sf2Instrument& i = bank.instruments[k];
+    if (i.status != 99 || marked[k] != 0) continue;
+    if (!(r = GatherInstrumentRefs(ctx, bank, -1, i.number, list)).ok()) return r;
+  }
+  return r;
+}
+
 } // namespace
 
 ResultRecord GatherSf2SampleRefs(CallContext& ctx, const Sf2Bank* bank, Sf2SampleRefList* refs) {
@@ -228,11 +262,27 @@ ResultRecord GatherSf2SampleRefs(CallContext& ctx, const Sf2Bank* bank, Sf2Sampl
   Sf2SampleRefList scratch;
   Sf2SampleRefList& list = refs != nullptr ? *refs : scratch;
   std::vector<char> marked(bank->instruments.size(), 0);
+  const int workers = plat::WorkersFor(bank->presets.size(), kPresetsPerWorker);
+  ResultRecord r = InitResultRecord();
+  if (workers <= 1) {
+    // On one thread each preset's references go straight into the list.
+    Sf2InstrumentList used;
+    for (const Sf2Preset& p : bank->presets) {
+      if (p.status != 99) continue;
+      if (!(r = CollectSf2PresetInstruments(ctx, used, nullptr, *bank, p.number, 'P')).ok()) return r;
+      for (const Sf2Instrument& i : used) {
+        if (i.status != 99) continue;
+        if (const std::ptrdiff_t at = FindSf2RecordIndex(bank->instruments, i.number); at >= 0)
+          marked[static_cast<std::size_t>(at)] = 1;
+        if (!(r = GatherInstrumentRefs(ctx, *bank, p.number, i.number, list)).ok()) return r;
+      }
+    }
+    return GatherUnusedInstrumentRefs(ctx, *bank, marked, list);
+  }
   // Each preset's references are gathered on their own (a large bank's on
   // several workers, each with its own tables over the zones' parts the
   // caller's memo made), then put after one another in order.
   std::vector<PresetRefs> each(bank->presets.size());
-  const int workers = plat::WorkersFor(bank->presets.size(), kPresetsPerWorker);
   const Sf2GeneratorMemo* shared = Sf2GeneratorMemo::For(ctx, *bank);
   plat::WorkQueue queue(bank->presets.size());
   plat::RunOnWorkers(workers, [&](int) {
@@ -262,13 +312,7 @@ ResultRecord GatherSf2SampleRefs(CallContext& ctx, const Sf2Bank* bank, Sf2Sampl
     }
     if (!p.result.ok()) return p.result;
   }
-  ResultRecord r = InitResultRecord();
-  for (std::size_t k = 0; k < bank->instruments.size(); ++k) {
-    const Sf2Instrument& i = bank->instruments[k];
-    if (i.status != 99 || marked[k] != 0) continue;
-    if (!(r = GatherInstrumentRefs(ctx, *bank, -1, i.number, list)).ok()) return r;
-  }
-  return r;
+  return GatherUnusedInstrumentRefs(ctx, *bank, marked, list);
 }
 
 } // namespace qorv

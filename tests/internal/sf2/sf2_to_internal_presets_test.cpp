@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 #include "internal/level_scale.h"
 #include "internal/sf2/sf2_to_internal.h"
@@ -522,6 +523,51 @@ TEST_F(Sf2Presets, KeyLayersFromRangesMatchTheWalkOverEveryKey) {
     EXPECT_TRUE(memo.presetKeyMaps[0].empty());
     EXPECT_EQ(ranged.zone[static_cast<std::size_t>(want.key)], want.zones);
   }
+}
+
+// A kit of many velocity-layered keys: its voicegroups' crossfades, found
+// from the layer pairs the preset parameters found, are those found from the
+// zones alone, for each key's own kind of pair.
+TEST_F(Sf2Presets, ManyLayerPairsGiveTheCrossfadesFoundFromTheZones) {
+  b.Sample("S", 1000, 0, 500);
+  b.Instrument("Kit");
+  constexpr int kKeys = 14;
+  // The zones of the highest keys first: the pairs are found from the
+  // lowest keys up, their zones' numbers falling.
+  for (int k = kKeys - 1; k >= 0; --k) {
+    const int low = 30 + 4 * k, high = low + 3;
+    // Switching, fading and (every third key) the layers the other way up.
+    const bool fade = k % 2 == 1;
+    const int split = fade ? 90 : 63, upper = fade ? 40 : 64;
+    const std::vector<Gen> soft{{kSf2OpKeyRange, low, high}, {kSf2OpVelRange, 0, split}, {kSf2OpSampleId, 0}};
+    const std::vector<Gen> loud{{kSf2OpKeyRange, low, high}, {kSf2OpVelRange, upper, 127}, {kSf2OpSampleId, 0}};
+    b.InstrumentZone(k % 3 == 2 ? loud : soft);
+    b.InstrumentZone(k % 3 == 2 ? soft : loud);
+  }
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  const Sf2Bank bank = Loaded();
+  InternalBank translated;
+  (void)InitBankHeader(ctx, 0, &translated);
+  Sf2SampleZoneUsageList usage;
+  Sf2SampleRefList sorted;
+  ASSERT_TRUE(TranslateSf2BankRecords(ctx, bank, bank.header.location, 0, translated, usage, sorted, {}).ok());
+  const InternalPreset& p = *translated.presets[0].preset;
+  ASSERT_GE(p.voicegroups.size(), static_cast<std::size_t>(kKeys));
+  // Without the pairs found before, each voicegroup's are found from its zones.
+  InternalPreset alone = p;
+  for (InternalVoicegroup& g : alone.voicegroups) g.crossfadeType = g.crossfadeDirection = -1;
+  Sf2KeyLayerMaps maps;
+  ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, bank, bank.presets[0], &maps).ok());
+  ASSERT_TRUE(CompleteSf2Voicegroups(ctx, bank, bank.presets[0], &translated.voices, maps, &alone, nullptr).ok());
+  std::set<std::pair<std::int32_t, std::int32_t>> kinds;
+  for (std::size_t g = 0; g < p.voicegroups.size(); ++g) {
+    EXPECT_EQ(p.voicegroups[g].crossfadeType, alone.voicegroups[g].crossfadeType) << "voicegroup " << g;
+    EXPECT_EQ(p.voicegroups[g].crossfadeDirection, alone.voicegroups[g].crossfadeDirection) << "voicegroup " << g;
+    if (p.voicegroups[g].secVoice != -1)
+      kinds.insert({p.voicegroups[g].crossfadeType, p.voicegroups[g].crossfadeDirection});
+  }
+  EXPECT_GE(kinds.size(), 3u) << "switches and fades, either way up";
 }
 
 } // namespace

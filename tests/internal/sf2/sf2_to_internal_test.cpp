@@ -223,5 +223,18 @@ TEST(FindVoicePresets, FirstPresetAndWhetherAnotherPlaysTheVoice) {
   EXPECT_EQ(several, 0);
 }
 
+// A side of a pair whose partner is not in the bank stops the samples,
+// naming the missing number; no sample is counted.
+TEST_F(Sf2ToInternal, APairWithoutItsPartnerFails) {
+  b.bank.samples[static_cast<std::size_t>(right)].link = 42;
+  std::vector<InternalSample> samples;
+  int count = -1;
+  const ResultRecord r = BuildSf2InternalSamples(ctx, b.bank, nullptr, 0, {VoiceOf(right, 99)}, samples, &count);
+  EXPECT_EQ(r.code, 894);
+  EXPECT_EQ(r.severity, 'E');
+  EXPECT_EQ(r.text, "Sample 42 not found in sample list.");
+  EXPECT_EQ(count, 0);
+}
+
 } // namespace
 } // namespace qorv

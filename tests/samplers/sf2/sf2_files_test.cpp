@@ -265,5 +265,46 @@ TEST_F(Files, ShortLoops) {
   EXPECT_EQ(flag, 0);
 }
 
+// The usage of each sample however the bank numbers them: from 0, far
+// apart, below 0, twice (the first entry of a number counts its zones), in
+// another order, and with more samples counted than held (their entries
+// numbered on after the highest and its count) or fewer.
+TEST_F(Files, SampleZoneUsageFollowsTheSampleNumbers) {
+  struct Case {
+    std::vector<std::int32_t> numbers; // of the bank's three samples
+    std::int32_t count;                // the header's sample count
+    std::vector<std::int32_t> samples, zones, looped, continuous;
+  };
+  const std::vector<Case> cases{
+      {{0, 1, 2}, 3, {0, 1, 2}, {1, 2, 1}, {1, 1, 0}, {1, 0, 0}},
+      {{0, 1, 9000000}, 3, {0, 1, 9000000}, {1, 2, 0}, {1, 1, 0}, {1, 0, 0}},
+      {{-4, 1, 2}, 3, {-4, 1, 2}, {0, 2, 1}, {0, 1, 0}, {0, 0, 0}},
+      {{1, 1, 2}, 3, {1, 1, 2}, {2, 0, 1}, {1, 0, 0}, {0, 0, 0}},
+      {{2, 0, 1}, 3, {2, 0, 1}, {1, 1, 2}, {0, 1, 1}, {0, 1, 0}},
+      {{0, 1, 2}, 5, {0, 1, 2, 6, 7}, {1, 2, 1, 0, 0}, {1, 1, 0, 0, 0}, {1, 0, 0, 0, 0}},
+      {{0, 1, 2}, 2, {0, 1}, {1, 2}, {1, 1}, {1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "numbers " << c.numbers[0] << " " << c.numbers[1] << " " << c.numbers[2]
+                                      << ", count " << c.count);
+    Sf2Bank bank = SmallBank(ctx);
+    for (std::size_t i = 0; i < c.numbers.size(); ++i) bank.samples[i].number = c.numbers[i];
+    bank.header.sampleCount = c.count;
+    Sf2SampleZoneUsageList usage;
+    ASSERT_TRUE(CollectSf2SampleZoneUsage(ctx, &bank, 0, -1, &usage).ok());
+    std::vector<std::int32_t> samples, zones, looped, continuous;
+    for (const Sf2SampleZoneUsage& u : usage) {
+      samples.push_back(u.sample);
+      zones.push_back(u.zones);
+      looped.push_back(u.looped);
+      continuous.push_back(u.continuous);
+    }
+    EXPECT_EQ(samples, c.samples);
+    EXPECT_EQ(zones, c.zones);
+    EXPECT_EQ(looped, c.looped);
+    EXPECT_EQ(continuous, c.continuous);
+  }
+}
+
 } // namespace
 } // namespace qorv
