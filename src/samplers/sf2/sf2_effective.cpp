@@ -1666,4 +1666,128 @@ const Sf2GeneratorList* Sf2ZoneTableView::View(CallContext& ctx, const Sf2Bank& 
   return &table_;
 }
 
+namespace {
+
+// The instrument level's defaults as amounts: as they are (0) and clamped
+// at that level (1), the bases of a view's amounts.
+const std::array<Sf2ZoneAmounts, 2>& AmountBases(CallContext& ctx) {
+  static const std::array<Sf2ZoneAmounts, 2> kBases = [&ctx] {
+    std::array<Sf2ZoneAmounts, 2> bases{};
+    for (const int clamped : {0, 1}) {
+      const Sf2GeneratorList& table = KeptBase(ctx, clamped == 1 ? kClampedRules : 1);
+      Sf2ZoneAmounts& a = bases[static_cast<std::size_t>(clamped)];
+      a.size = std::min(table.size(), Sf2ZoneAmounts::kMost);
+      for (std::size_t at = 0; at < a.size; ++at) {
+        a.op[at] = table[at].op;
+        a.amount[at] = table[at].amount;
+        a.amount2[at] = table[at].amount2;
+      }
+    }
+    return bases;
+  }();
+  return kBases;
+}
+
+void SetAmounts(Sf2ZoneAmounts& a, std::size_t at, const Sf2Generator& e) {
+  a.op[at] = e.op;
+  a.amount[at] = e.amount;
+  a.amount2[at] = e.amount2;
+}
+
+} // namespace
+
+const Sf2ZoneAmounts* Sf2ZoneTableView::Amounts(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneQuestion& asked,
+                                                ResultRecord& r) {
+  static_assert(kSf2OperatorCount <= static_cast<int>(Sf2ZoneAmounts::kMost));
+  r = InitResultRecord();
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
+  PartRef own, added;
+  const bool parts = memo != nullptr && ResolvedParts(ctx, bank, *memo, asked, own, added);
+  const Sf2GeneratorMemo::KeptTable* start = parts ? own.kept : nullptr;
+  if (start == nullptr || (start->count == start->size && start->present == 0) ||
+      start->size != static_cast<std::uint32_t>(kSf2OperatorCount) || start->rules != 1 ||
+      (added.kept != nullptr && added.kept->size != static_cast<std::uint32_t>(kSf2OperatorCount))) {
+    // The whole table, read off.
+    const Sf2GeneratorList* table = View(ctx, bank, asked, r);
+    if (table == nullptr) return nullptr;
+    amounts_.size = std::min(table->size(), Sf2ZoneAmounts::kMost);
+    for (std::size_t at = 0; at < amounts_.size; ++at) SetAmounts(amounts_, at, (*table)[at]);
+    amountsBase_ = -1;
+    return &amounts_;
+  }
+  // As ResolvedTable makes it: where the preset's part adds, every entry is
+  // the own part's clamped, but where that part changes it, added then
+  // clamped. The own part's entries alone are read, clamped here; the
+  // entries are added and clamped as ResolveEntry does, in place.
+  const bool adds = added.kept != nullptr;
+  const int wanted = adds ? 1 : 0;
+  const Sf2ZoneAmounts& base = AmountBases(ctx)[static_cast<std::size_t>(wanted)];
+  if (amountsBase_ != wanted) {
+    amounts_ = base;
+    amountsBase_ = wanted;
+  } else {
+    for (std::uint64_t left = amountsDirty_; left != 0; left &= left - 1) {
+      const auto at = static_cast<std::size_t>(std::countr_zero(left));
+      amounts_.op[at] = base.op[at];
+      amounts_.amount[at] = base.amount[at];
+      amounts_.amount2[at] = base.amount2[at];
+    }
+  }
+  const std::vector<Sf2Generator>& entries = own.parts->entries;
+  std::uint64_t valid = 0; // the own entries of status 99 among those read
+  std::size_t i = start->first;
+  for (std::uint64_t left = start->present; left != 0; left &= left - 1) {
+    const auto at = static_cast<std::size_t>(std::countr_zero(left));
+    const Sf2Generator& e = entries[i++];
+    SetAmounts(amounts_, at, e);
+    if (e.status == 99) valid |= std::uint64_t{1} << at;
+  }
+  amountsDirty_ = start->present;
+  if (!adds) return &amounts_;
+  const Sf2GeneratorMemo::KeptTable& kept = *added.kept;
+  const bool whole = kept.count == kept.size && kept.present == 0;
+  const std::uint64_t all = (std::uint64_t{1} << kSf2OperatorCount) - 1;
+  const std::uint64_t adding = whole ? all : (kept.present | DefaultsAdding(ctx)) & all;
+  // The own entries the preset's part can change start unclamped.
+  const Sf2Generator* ownBase = start->base != nullptr ? start->base : KeptBase(ctx, start->rules).data();
+  for (std::uint64_t left = adding & ~start->present; left != 0; left &= left - 1) {
+    const auto at = static_cast<std::size_t>(std::countr_zero(left));
+    SetAmounts(amounts_, at, ownBase[at]);
+    if (ownBase[at].status == 99) valid |= std::uint64_t{1} << at;
+  }
+  const Sf2Generator* addedBase = kept.base != nullptr ? kept.base : KeptBase(ctx, kept.rules).data();
+  const std::vector<Sf2Generator>& addedEntries = added.parts->entries;
+  std::size_t j = kept.first;
+  for (std::uint64_t left = adding; left != 0; left &= left - 1) {
+    const auto at = static_cast<std::size_t>(std::countr_zero(left));
+    const std::uint64_t bit = std::uint64_t{1} << at;
+    const Sf2Generator& s = whole                      ? addedEntries[kept.first + at]
+                            : (kept.present & bit) != 0 ? addedEntries[j++]
+                                                        : addedBase[at];
+    const std::int32_t op = amounts_.op[at];
+    if ((valid & bit) == 0 || s.status != 99 || NotMerged(op)) continue;
+    if (op == kSf2OpKeyRange || op == kSf2OpVelRange) {
+      amounts_.amount[at] = std::max(amounts_.amount[at], s.amount);
+      amounts_.amount2[at] = std::min(amounts_.amount2[at], s.amount2);
+    } else {
+      amounts_.amount[at] += s.amount;
+    }
+  }
+  // ClampEntry's amounts at the instrument level.
+  for (std::uint64_t left = start->present | adding; left != 0; left &= left - 1) {
+    const auto at = static_cast<std::size_t>(std::countr_zero(left));
+    const std::int32_t op = amounts_.op[at];
+    if (op < 0 || op >= kSf2OperatorCount) {
+      amounts_.amount[at] = amounts_.amount2[at] = 0;
+      continue;
+    }
+    const Sf2ClampBounds& bounds = kClampBounds[1][static_cast<std::size_t>(op)];
+    const std::int32_t amount = amounts_.amount[at];
+    amounts_.amount[at] = amount < bounds.lo ? bounds.lo : (bounds.hi < amount ? bounds.hi : amount);
+    amounts_.amount2[at] = bounds.hi2 < amounts_.amount2[at] ? bounds.hi2 : amounts_.amount2[at];
+  }
+  amountsDirty_ = start->present | adding;
+  return &amounts_;
+}
+
 } // namespace qorv
