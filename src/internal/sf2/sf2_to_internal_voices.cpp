@@ -74,6 +74,7 @@ using Counted = Sf2VoiceModulatorMemo::Counted;
 // Room for a voice's zone table and modulators, reused from voice to voice.
 struct VoiceScratch {
   Sf2ZoneTableView tables;
+  Sf2ZoneTableView boundsTables; // of the questions of the bounds that reach the zone otherwise
   Sf2ModulatorList mods;
   std::vector<Counted> counted;
   // What the last voice's preset zone gave: the instrument it links to, and
@@ -238,22 +239,23 @@ namespace {
 // the zone's key of the longest note, so that no key plays shorter than in
 // the SoundFont; where the zone spans several keys the report names the
 // preset.
-void FillEnvelopeParameters(CallContext& ctx, const Sf2GeneratorList& plain, InternalVoice& voice) {
+void FillEnvelopeParameters(CallContext& ctx, const Sf2ZoneAmounts& plain, InternalVoice& voice) {
   auto& par = voice.parameters;
   const auto C = [&](int op) -> std::int64_t {
-    return Sf2InstrumentAmountInUnits(plain[static_cast<std::size_t>(op)]);
+    const auto at = static_cast<std::size_t>(op);
+    return Sf2InstrumentUnitsOf(plain.op[at], plain.amount[at]);
   };
-  const auto P = [&](int op) -> std::int64_t { return plain[static_cast<std::size_t>(op)].amount; };
-  const Sf2Generator& keys = plain[static_cast<std::size_t>(kSf2OpKeyRange)];
+  const auto P = [&](int op) -> std::int64_t { return plain.amount[static_cast<std::size_t>(op)]; };
+  const std::int32_t keyLow = plain.amount[kSf2OpKeyRange], keyHigh = plain.amount2[kSf2OpKeyRange];
   const auto scaled = [&](int op, int keyOp) -> std::int64_t {
-    Sf2Generator e = plain[static_cast<std::size_t>(op)];
     const std::int64_t perKey = P(keyOp);
     // The keys a preset maps are 21 to 108.
-    const std::int64_t key = std::clamp<std::int64_t>(perKey > 0 ? keys.amount : keys.amount2, 21, 108);
-    e.amount = static_cast<std::int32_t>(std::clamp<std::int64_t>(e.amount + perKey * (60 - key), -32768, 32767));
-    return Sf2InstrumentAmountInUnits(e);
+    const std::int64_t key = std::clamp<std::int64_t>(perKey > 0 ? keyLow : keyHigh, 21, 108);
+    const auto at = static_cast<std::size_t>(op);
+    return Sf2InstrumentUnitsOf(
+        plain.op[at], static_cast<std::int32_t>(std::clamp<std::int64_t>(P(op) + perKey * (60 - key), -32768, 32767)));
   };
-  voice.keyScaledEnvelope = (P(39) != 0 || P(40) != 0) && keys.amount != keys.amount2 ? 1 : 0;
+  voice.keyScaledEnvelope = (P(39) != 0 || P(40) != 0) && keyLow != keyHigh ? 1 : 0;
   par[0] = static_cast<std::int32_t>(C(34));
   par[1] = static_cast<std::int32_t>(scaled(35, 39));
   par[2] = static_cast<std::int32_t>(scaled(36, 40));
@@ -311,6 +313,30 @@ bool ReachesThroughZone(CallContext& ctx, const Sf2Bank& bank, int p, int inst, 
   return scratch.reaches;
 }
 
+// The voice's own sample: `found` as the zone's offsets and modes move it.
+// They are read from the zone's table made for the voice where the question
+// of the bounds (through the first preset zone linking to the instrument)
+// reaches the zone through the same preset zone, as it mostly does; else from
+// the amounts of that question, failing as GetZoneSampleBounds fails.
+ResultRecord FillOwnSample(CallContext& ctx, const Sf2Bank& bank, const Sf2ScaledRef& ref,
+                           const Sf2ZoneAmounts& plain, const InternalSample& found, VoiceScratch& scratch,
+                           InternalVoice& voice, int& changed) {
+  const int p = ref.preset, inst = ref.instrument;
+  if (ReachesThroughZone(ctx, bank, p, inst, ref.presetZone, scratch)) {
+    GetZoneSampleBoundsFrom(ctx, plain, found, &voice.ownSample, &changed);
+    return InitResultRecord();
+  }
+  ResultRecord r = InitResultRecord();
+  const Sf2ZoneAmounts* first = scratch.boundsTables.Amounts(
+      ctx, bank, {.zone = ref.instrumentZone, .level = 'I', .preset = p, .instrument = inst, .apply = 1}, r);
+  if (first == nullptr) {
+    (void)InitSampleInfo(ctx, found.number, &voice.ownSample);
+    return r;
+  }
+  GetZoneSampleBoundsFrom(ctx, *first, found, &voice.ownSample, &changed);
+  return r;
+}
+
 ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPreset& preset, const SampleIndex& index,
                        VoiceScratch& scratch, InternalVoice& voice) {
   auto& par = voice.parameters;
@@ -321,10 +347,10 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   if (!r.ok()) return r;
   const std::int32_t p = ref.preset, pz = ref.presetZone, inst = ref.instrument, iz = ref.instrumentZone;
   Sf2ModulatorList& modsScratch = scratch.mods;
-  const Sf2GeneratorList* kept = scratch.tables.View(
+  const Sf2ZoneAmounts* kept = scratch.tables.Amounts(
       ctx, bank, {.zone = iz, .level = 'I', .preset = p, .instrument = inst, .apply = 1, .presetZone = pz}, r);
   if (kept == nullptr) return r;
-  const Sf2GeneratorList& plain = *kept;
+  const Sf2ZoneAmounts& plain = *kept;
   // The counted modulators: as the preset parameters sorted them out, or
   // from the zone's list.
   CountedModulators counted;
@@ -340,9 +366,10 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   // The display units of an entry: the plain entry converted on its own, for
   // the few entries read.
   const auto C = [&](int op) -> std::int64_t {
-    return Sf2InstrumentAmountInUnits(plain[static_cast<std::size_t>(op)]);
+    const auto at = static_cast<std::size_t>(op);
+    return Sf2InstrumentUnitsOf(plain.op[at], plain.amount[at]);
   };
-  const auto P = [&](int op) -> std::int64_t { return plain[static_cast<std::size_t>(op)].amount; };
+  const auto P = [&](int op) -> std::int64_t { return plain.amount[static_cast<std::size_t>(op)]; };
   const Sf2Sample* played = SampleNumbered(ctx, bank, static_cast<std::int32_t>(P(kSf2OpSampleId)), r);
   if (played == nullptr) return r;
   const Sf2Sample& sample = *played;
@@ -447,13 +474,7 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   par[kVoiceSampleNumber] = found->number;
   par[55] = par[56] = par[57] = 1;
   int changed = 0;
-  // The zone's bounds read from its table made above where the question of
-  // the bounds (the first preset zone linking to the instrument) reaches it
-  // through the same preset zone, as it mostly does.
-  if (ReachesThroughZone(ctx, bank, p, inst, pz, scratch))
-    GetZoneSampleBoundsFrom(ctx, plain, *found, &voice.ownSample, &changed);
-  else if (!(r = GetZoneSampleBounds(ctx, bank, *found, p, inst, iz, &voice.ownSample, &changed)).ok())
-    return r;
+  if (!(r = FillOwnSample(ctx, bank, ref, plain, *found, scratch, voice, changed)).ok()) return r;
   par[kVoiceOwnSampleUsed] = changed;
   par[58] = 1;
   if (voice.ownSample.status != kItemValid) voice.status = kItemInvalid;

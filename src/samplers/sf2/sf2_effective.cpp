@@ -1851,4 +1851,147 @@ const Sf2ModulatorList* ViewSf2LastingZoneModulators(CallContext& ctx, const Sf2
                                asked.presetZone, r);
 }
 
+namespace {
+
+// The instrument level's defaults as amounts: as they are (0) and clamped
+// at that level (1), the bases of a view's amounts.
+const std::array<Sf2ZoneAmounts, 2>& AmountBases(CallContext& ctx) {
+  static const std::array<Sf2ZoneAmounts, 2> kBases = [&ctx] {
+    std::array<Sf2ZoneAmounts, 2> bases{};
+    for (const int clamped : {0, 1}) {
+      const Sf2Generator* table = PartBase(ctx, clamped == 1 ? kClampedRules : 1);
+      Sf2ZoneAmounts& a = bases[static_cast<std::size_t>(clamped)];
+      a.size = static_cast<std::size_t>(kSf2OperatorCount);
+      for (std::size_t at = 0; at < a.size; ++at) {
+        a.op[at] = table[at].op;
+        a.amount[at] = table[at].amount;
+        a.amount2[at] = table[at].amount2;
+      }
+    }
+    return bases;
+  }();
+  return kBases;
+}
+
+inline std::int32_t PackedAmount(std::uint32_t fields) {
+  return static_cast<std::int32_t>(fields & 0x1FFFFu) - static_cast<std::int32_t>(kAmountOffset);
+}
+inline std::int32_t PackedAmount2(std::uint32_t fields) { return static_cast<std::int32_t>(fields >> 17 & 0xFFu); }
+
+// ClampEntry's amounts of an entry at the instrument level, into `a`.
+inline void SetClampedAmounts(Sf2ZoneAmounts& a, std::size_t at, std::int32_t op, std::int32_t amount,
+                              std::int32_t amount2) {
+  a.op[at] = op;
+  if (op < 0 || op >= kSf2OperatorCount) {
+    a.amount[at] = a.amount2[at] = 0;
+    return;
+  }
+  const Sf2ClampBounds& b = kClampBounds[1][static_cast<std::size_t>(op)];
+  a.amount[at] = amount < b.lo ? b.lo : (b.hi < amount ? b.hi : amount);
+  a.amount2[at] = b.hi2 < amount2 ? b.hi2 : amount2;
+}
+
+// ResolveEntry's amounts at `at` (an operator AddingOps gives), into `a`.
+void SetResolvedAmounts(CallContext& ctx, const PartRef& own, const PartRef& added, std::size_t at,
+                        Sf2ZoneAmounts& a) {
+  const std::uint64_t bit = std::uint64_t{1} << at;
+  std::int32_t op, status, amount, amount2;
+  if ((own.present & bit) != 0) {
+    const std::uint32_t f = own.parts->entries[own.first + SetBits(own.present & (bit - 1))].fields;
+    op = static_cast<std::int32_t>(at);
+    status = static_cast<std::int32_t>(f >> 25);
+    amount = PackedAmount(f);
+    amount2 = PackedAmount2(f);
+  } else {
+    const Sf2Generator& e = PartBase(ctx, 1)[at];
+    op = e.op;
+    status = e.status;
+    amount = e.amount;
+    amount2 = e.amount2;
+  }
+  if (status == 99 && !NotMerged(op)) {
+    bool adds = false;
+    std::int32_t s = 0, s2 = 0;
+    if ((added.present & bit) != 0) {
+      const std::uint32_t f = added.parts->entries[added.first + SetBits(added.present & (bit - 1))].fields;
+      adds = f >> 25 == 99u;
+      s = PackedAmount(f);
+      s2 = PackedAmount2(f);
+    } else if ((DefaultsAdding(ctx) & bit) != 0) {
+      const Sf2Generator& e = PartBase(ctx, 0)[at];
+      adds = e.status == 99;
+      s = e.amount;
+      s2 = e.amount2;
+    }
+    if (adds && (op == kSf2OpKeyRange || op == kSf2OpVelRange)) {
+      amount = std::max(amount, s);
+      amount2 = std::min(amount2, s2);
+    } else if (adds) {
+      amount += s;
+    }
+  }
+  SetClampedAmounts(a, at, op, amount, amount2);
+}
+
+} // namespace
+
+const Sf2ZoneAmounts* Sf2ZoneTableView::Amounts(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneQuestion& asked,
+                                                ResultRecord& r) {
+  static_assert(kSf2OperatorCount <= static_cast<int>(Sf2ZoneAmounts::kMost));
+  r = InitResultRecord();
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
+  PartRef own, added;
+  const bool parts = memo != nullptr && ResolvedParts(ctx, bank, *memo, asked, own, added);
+  if (!parts) {
+    // The whole table, read off.
+    base_ = nullptr;
+    r = CollectSf2ZoneGenerators(ctx, bank, table_, asked.zone, asked.level, asked.preset, asked.instrument,
+                                 asked.apply, 'I', asked.presetZone);
+    if (!r.ok()) return nullptr;
+    amounts_.size = std::min(table_.size(), Sf2ZoneAmounts::kMost);
+    for (std::size_t at = 0; at < amounts_.size; ++at) {
+      amounts_.op[at] = table_[at].op;
+      amounts_.amount[at] = table_[at].amount;
+      amounts_.amount2[at] = table_[at].amount2;
+    }
+    amountsBase_ = -1;
+    return &amounts_;
+  }
+  // As View makes the table: the base with the own part's entries (clamped
+  // where the preset's part adds), then the entries that part can change.
+  const bool adds = added.parts != nullptr;
+  const int wanted = adds ? 1 : 0;
+  const Sf2ZoneAmounts& base = AmountBases(ctx)[static_cast<std::size_t>(wanted)];
+  if (amountsBase_ != wanted) {
+    amounts_ = base;
+    amountsBase_ = wanted;
+  } else {
+    for (std::uint64_t left = amountsDirty_; left != 0; left &= left - 1) {
+      const auto at = static_cast<std::size_t>(std::countr_zero(left));
+      amounts_.op[at] = base.op[at];
+      amounts_.amount[at] = base.amount[at];
+      amounts_.amount2[at] = base.amount2[at];
+    }
+  }
+  const PackedEntry* entries = own.parts->entries.data() + own.first;
+  for (std::uint64_t left = own.present; left != 0; left &= left - 1) {
+    const auto at = static_cast<std::size_t>(std::countr_zero(left));
+    const std::uint32_t f = (entries++)->fields;
+    if (adds) {
+      SetClampedAmounts(amounts_, at, static_cast<std::int32_t>(at), PackedAmount(f), PackedAmount2(f));
+    } else {
+      amounts_.op[at] = static_cast<std::int32_t>(at);
+      amounts_.amount[at] = PackedAmount(f);
+      amounts_.amount2[at] = PackedAmount2(f);
+    }
+  }
+  amountsDirty_ = own.present;
+  if (!adds) return &amounts_;
+  const std::uint64_t adding = AddingOps(ctx, added);
+  for (std::uint64_t left = adding; left != 0; left &= left - 1)
+    SetResolvedAmounts(ctx, own, added, static_cast<std::size_t>(std::countr_zero(left)), amounts_);
+  amountsDirty_ |= adding;
+  return &amounts_;
+}
+
 } // namespace qorv

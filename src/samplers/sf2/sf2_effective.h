@@ -460,6 +460,15 @@ ResultRecord MergeSf2Generators(CallContext& ctx, Sf2GeneratorList& target, cons
 ResultRecord MergeSf2Modulators(CallContext& ctx, Sf2ModulatorList& target, const Sf2ModulatorList& source,
                                 char mode, int clamp, int append, int* any);
 
+// A question's table (form 'I') as a reader of its amounts alone reads it:
+// by position, each entry's operator, amount and amount2, in 12 bytes an
+// entry instead of a whole record.
+struct Sf2ZoneAmounts {
+  static constexpr std::size_t kMost = 64;
+  std::size_t size = 0; // the table's entries
+  std::array<std::int32_t, kMost> op{}, amount{}, amount2{};
+};
+
 // The tables of a run of questions (form 'I', as CollectSf2ZoneGenerators
 // gives them) in one table of the view's own: while a memo lives, each
 // rewrites only the entries where it or the table before differs from the
@@ -468,11 +477,19 @@ class Sf2ZoneTableView {
 public:
   // The question's table, valid until the next question; nullptr with r the failure.
   const Sf2GeneratorList* View(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneQuestion& asked, ResultRecord& r);
+  // The same table's amounts, valid until the next question; nullptr with r
+  // the failure. While a memo lives, only the own part's entries and those
+  // the preset's part changes are worked out.
+  const Sf2ZoneAmounts* Amounts(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneQuestion& asked,
+                                ResultRecord& r);
 
 private:
   Sf2GeneratorList table_;
   const Sf2Generator* base_ = nullptr; // what table_ holds outside dirty_; nullptr: unknown
   std::uint64_t dirty_ = 0;
+  Sf2ZoneAmounts amounts_;
+  int amountsBase_ = -1; // the defaults amounts_ holds outside amountsDirty_: 0 as they are, 1 clamped; -1 unknown
+  std::uint64_t amountsDirty_ = 0;
 };
 
 // ViewSf2ZoneModulators for `asked` (its level aside), with `lasting` the

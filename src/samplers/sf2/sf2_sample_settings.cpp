@@ -178,14 +178,11 @@ ResultRecord BuildInternalSampleFromSf2(CallContext& ctx, int linkErrorFlag, con
 
 namespace {
 
-// The zone's settings from the entries of its table, read by `entryOf`
-// (op to entry, form 'I'); `generic` is not `info`.
-template <class EntryOf>
-void FillZoneSampleBounds(CallContext&, const EntryOf& entryOf, const SampleInfo& generic, SampleInfo* info,
+// The zone's settings from the entries of its table, by `amount` (op to
+// the entry's amount in display units, form 'I'); `generic` is not `info`.
+template <class AmountOf>
+void FillZoneSampleBounds(CallContext&, const AmountOf& amount, const SampleInfo& generic, SampleInfo* info,
                           int* changed) {
-  // The display units of the few entries read, each converted on its own
-  // and read once.
-  const auto amount = [&](int op) -> std::int64_t { return Sf2InstrumentAmountInUnits(entryOf(op)); };
   const std::int64_t start = amount(kSf2OpStartOffset), startCoarse = amount(kSf2OpStartCoarseOffset);
   const std::int64_t end = amount(kSf2OpEndOffset), endCoarse = amount(kSf2OpEndCoarseOffset);
   const std::int64_t loopStart = amount(kSf2OpStartLoopOffset), loopStartCoarse = amount(kSf2OpStartLoopCoarseOffset);
@@ -262,7 +259,11 @@ ResultRecord GetZoneSampleBounds(CallContext& ctx, const Sf2Bank& bank, const Sa
     if (info != nullptr) (void)InitSampleInfo(ctx, generic.number, info);
     return r;
   }
-  FillZoneSampleBounds(ctx, [&](int op) { return table.Entry(ctx, op); }, generic, info, changed);
+  // The display units of the few entries read, each converted on its own
+  // and read once.
+  FillZoneSampleBounds(
+      ctx, [&](int op) -> std::int64_t { return Sf2InstrumentAmountInUnits(table.Entry(ctx, op)); }, generic, info,
+      changed);
   return r;
 }
 
@@ -273,8 +274,24 @@ void GetZoneSampleBoundsFrom(CallContext& ctx, const Sf2GeneratorList& table, co
     return GetZoneSampleBoundsFrom(ctx, table, copy, info, changed);
   }
   if (changed != nullptr) *changed = 0;
-  FillZoneSampleBounds(ctx, [&](int op) {
-    return op >= 0 && static_cast<std::size_t>(op) < table.size() ? table[static_cast<std::size_t>(op)] : Sf2Generator{};
+  FillZoneSampleBounds(ctx, [&](int op) -> std::int64_t {
+    return Sf2InstrumentAmountInUnits(op >= 0 && static_cast<std::size_t>(op) < table.size()
+                                          ? table[static_cast<std::size_t>(op)]
+                                          : Sf2Generator{});
+  }, generic, info, changed);
+}
+
+void GetZoneSampleBoundsFrom(CallContext& ctx, const Sf2ZoneAmounts& table, const SampleInfo& generic,
+                             SampleInfo* info, int* changed) {
+  if (info == &generic) {
+    const SampleInfo copy = generic;
+    return GetZoneSampleBoundsFrom(ctx, table, copy, info, changed);
+  }
+  if (changed != nullptr) *changed = 0;
+  FillZoneSampleBounds(ctx, [&](int op) -> std::int64_t {
+    if (op < 0 || static_cast<std::size_t>(op) >= table.size) return Sf2InstrumentAmountInUnits(Sf2Generator{});
+    const auto at = static_cast<std::size_t>(op);
+    return Sf2InstrumentUnitsOf(table.op[at], table.amount[at]);
   }, generic, info, changed);
 }
 

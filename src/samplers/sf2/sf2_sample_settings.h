@@ -49,5 +49,9 @@ ResultRecord GetZoneSampleBounds(CallContext& ctx, const Sf2Bank& bank, const Sa
 // already; it cannot fail.
 void GetZoneSampleBoundsFrom(CallContext& ctx, const Sf2GeneratorList& table, const SampleInfo& generic,
                              SampleInfo* info, int* changed);
+// The same from that table's amounts.
+struct Sf2ZoneAmounts;
+void GetZoneSampleBoundsFrom(CallContext& ctx, const Sf2ZoneAmounts& table, const SampleInfo& generic,
+                             SampleInfo* info, int* changed);
 
 } // namespace qorv

@@ -67,9 +67,11 @@ ResultRecord ConvertSf2GeneratorToUnits(CallContext&, Sf2Generator& e, char leve
   return InitResultRecord();
 }
 
-std::int32_t Sf2InstrumentAmountInUnits(const Sf2Generator& entry) {
-  const Unit unit = UnitOf(entry.op);
-  return unit == Unit::None ? entry.amount : CachedInstrumentUnits(unit, entry.amount);
+std::int32_t Sf2InstrumentAmountInUnits(const Sf2Generator& entry) { return Sf2InstrumentUnitsOf(entry.op, entry.amount); }
+
+std::int32_t Sf2InstrumentUnitsOf(std::int32_t op, std::int32_t amount) {
+  const Unit unit = UnitOf(op);
+  return unit == Unit::None ? amount : CachedInstrumentUnits(unit, amount);
 }
 
 ResultRecord ConvertSf2GeneratorFromUnits(CallContext& ctx, Sf2Generator& e, char level) {

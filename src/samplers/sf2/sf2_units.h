@@ -17,6 +17,8 @@ ResultRecord ConvertSf2GeneratorToUnits(CallContext& ctx, Sf2Generator& entry, c
 // The amount level 'I' gives, without changing the entry: for the readers of
 // a few entries of every voice.
 std::int32_t Sf2InstrumentAmountInUnits(const Sf2Generator& entry);
+// The same for an entry of operator `op` with `amount`.
+std::int32_t Sf2InstrumentUnitsOf(std::int32_t op, std::int32_t amount);
 // Back again; at the preset level from the value. An amount (or value) of 0
 // or less has no logarithm and gives the operator's minimum.
 ResultRecord ConvertSf2GeneratorFromUnits(CallContext& ctx, Sf2Generator& entry, char level);

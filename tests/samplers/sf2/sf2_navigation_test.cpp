@@ -688,6 +688,17 @@ TEST_F(Navigation, TheKeyRangesOfAWalkAndTheBoundsFromATableAreThoseOfEachQuesti
           SampleInfo fromQuestion, fromTable;
           int changedByQuestion = -1, changedByTable = -1;
           ASSERT_TRUE(GetZoneSampleBounds(ctx, copy, generic, preset, 0, zone, &fromQuestion, &changedByQuestion).ok());
+          // The same from the amounts of the question's table.
+          Sf2ZoneTableView view;
+          ResultRecord viewed = InitResultRecord();
+          const Sf2ZoneAmounts* amounts = view.Amounts(
+              ctx, b.bank, {.zone = zone, .level = 'I', .preset = preset, .instrument = 0, .apply = 1}, viewed);
+          ASSERT_NE(amounts, nullptr);
+          SampleInfo fromAmounts;
+          int changedByAmounts = -1;
+          GetZoneSampleBoundsFrom(ctx, *amounts, generic, &fromAmounts, &changedByAmounts);
+          EXPECT_EQ(fromAmounts, fromQuestion) << "zone " << zone;
+          EXPECT_EQ(changedByAmounts, changedByQuestion) << "zone " << zone;
           if (!one) continue;
           Sf2GeneratorList table;
           ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, table, zone, 'I', preset, 0, 1, 'I', presetZone).ok());

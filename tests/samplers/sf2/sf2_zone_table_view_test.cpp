@@ -88,5 +88,89 @@ TEST(Sf2ZoneTableView, GivesTheTablesOfEveryQuestionInAnyOrder) {
   }
 }
 
+// The amounts a view gives are those of the tables CollectSf2ZoneGenerators
+// gives, failures alike, in any order and with whole tables viewed in
+// between: over a bank whose preset zones add past the clamps at both ends,
+// narrow key and velocity ranges, set operators an instrument may not carry
+// and unused ones, and whose entries stand for defaults or are out of range.
+TEST(Sf2ZoneTableView, GivesTheAmountsOfEveryQuestionInAnyOrder) {
+  CallContext ctx;
+  BankBuilder b;
+  const int s = b.Sample("S", 100, 10, 90);
+  b.Instrument("I");
+  b.InstrumentZone({{kSf2OpInitialFilterFc, 13000}, {kSf2OpPan, 450}, {kSf2OpKeyRange, 10, 90}, {14, 5}});
+  const int low = b.InstrumentZone({{kSf2OpKeyRange, 0, 59}, {kSf2OpVelRange, 20, 110}, {kSf2OpCoarseTune, 110},
+                                    {kSf2OpSampleId, s}});
+  const int high = b.InstrumentZone({{kSf2OpKeyRange, 60, 127}, {kSf2OpInitialAttenuation, 1400},
+                                     {kSf2OpDecayVolEnv, 7000}, {kSf2OpEndOffset, -20}, {kSf2OpSampleId, s}});
+  const int odd = b.InstrumentZone({{kSf2OpPan, 300}, {kSf2OpFineTune, -95}, {42, 3}, {kSf2OpSampleId, s}});
+  b.Instrument("J");
+  const int lone = b.InstrumentZone({{kSf2OpAttackVolEnv, -11000}, {kSf2OpSampleModes, 3}, {kSf2OpSampleId, s}});
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpCoarseTune, 40}, {kSf2OpPan, 200}, {kSf2OpInitialFilterFc, 3000}});
+  const int first = b.PresetZone({{kSf2OpKeyRange, 30, 70}, {kSf2OpVelRange, 50, 127},
+                                  {kSf2OpInitialAttenuation, 300}, {kSf2OpFineTune, -30}, {kSf2OpInstrument, 0}});
+  const int second = b.PresetZone({{kSf2OpPan, -900}, {kSf2OpDecayVolEnv, 6000}, {kSf2OpSampleModes, 1},
+                                   {kSf2OpStartOffset, 4}, {kSf2OpInstrument, 0}});
+  const int other = b.PresetZone({{kSf2OpAttackVolEnv, -5000}, {kSf2OpFineTune, 20}, {kSf2OpInstrument, 1}});
+  b.Preset("Q", 1);
+  b.PresetZone({{kSf2OpKeyRange, 100, 127}, {kSf2OpInstrument, 0}});
+  b.Preset("R", 2);
+  b.PresetZone({{kSf2OpPan, -300}, {kSf2OpVelRange, 10, 100}});
+  b.PresetZone({{kSf2OpInstrument, 1}});
+  b.Finish(ctx);
+  // Entries standing for their defaults, out of range and ignored.
+  for (Sf2Generator& g : b.bank.instrumentGenerators) {
+    if (g.op == kSf2OpFineTune) g.number = -1;
+    if (g.op == kSf2OpCoarseTune || g.op == kSf2OpDecayVolEnv) g.status = 2;
+    if (g.op == kSf2OpAttackVolEnv) g.status = 1;
+  }
+  for (Sf2Generator& g : b.bank.presetGenerators)
+    if (g.op == kSf2OpPan || g.op == kSf2OpFineTune) g.status = 2;
+  std::vector<Sf2ZoneQuestion> asks;
+  for (const int preset : {-1, 0, 1, 2, 7})
+    for (const int presetZone : {-1, first, second, other, 99})
+      for (const int instrument : {0, 1, -1})
+        for (const int zone : {low, high, odd, lone, 0, 77})
+          asks.push_back({.zone = zone, .level = 'I', .preset = preset, .instrument = instrument, .apply = 1,
+                          .presetZone = presetZone});
+  asks.push_back({.zone = high, .level = 'I', .preset = 0, .instrument = 0, .apply = 0});
+  asks.push_back({.zone = second, .level = 'P', .preset = 0, .instrument = -1});
+  const std::vector<Sf2ZoneQuestion> forwards = asks;
+  asks.insert(asks.end(), forwards.rbegin(), forwards.rend());
+  const Sf2Bank copy = b.bank;
+  for (const bool withMemo : {true, false}) {
+    std::optional<Sf2GeneratorMemo> memo;
+    if (withMemo) memo.emplace(ctx, b.bank);
+    Sf2ZoneTableView view;
+    for (std::size_t k = 0; k < asks.size(); ++k) {
+      const Sf2ZoneQuestion& a = asks[k];
+      SCOPED_TRACE(testing::Message() << "memo " << withMemo << " zone " << a.zone << " level " << a.level
+                                      << " preset " << a.preset << " instrument " << a.instrument
+                                      << " preset zone " << a.presetZone);
+      Sf2GeneratorList want;
+      const ResultRecord r1 = CollectSf2ZoneGenerators(ctx, copy, want, a.zone, a.level, a.preset, a.instrument,
+                                                       a.apply, 'I', a.presetZone);
+      ResultRecord r2 = InitResultRecord();
+      const Sf2ZoneAmounts* got = view.Amounts(ctx, b.bank, a, r2);
+      ASSERT_EQ(r1.code, r2.code);
+      ASSERT_EQ(got != nullptr, r1.ok());
+      if (got == nullptr) continue;
+      ASSERT_EQ(got->size, want.size());
+      for (std::size_t op = 0; op < want.size(); ++op) {
+        EXPECT_EQ(got->op[op], want[op].op) << "operator " << op;
+        EXPECT_EQ(got->amount[op], want[op].amount) << "operator " << op;
+        EXPECT_EQ(got->amount2[op], want[op].amount2) << "operator " << op;
+      }
+      // A whole table viewed in between leaves the next amounts as they are.
+      if (k % 3 == 0) {
+        const Sf2GeneratorList* table = view.View(ctx, b.bank, a, r2);
+        ASSERT_NE(table, nullptr);
+        for (std::size_t op = 0; op < want.size(); ++op) EXPECT_EQ((*table)[op].amount, want[op].amount);
+      }
+    }
+  }
+}
+
 } // namespace
 } // namespace qorv
