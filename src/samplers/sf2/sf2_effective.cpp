@@ -1183,22 +1183,22 @@ Sf2GeneratorMemo::ViewTable* ViewTableFor(Sf2GeneratorMemo& memo, const Sf2Gener
   return &memo.viewTables.back();
 }
 
-// ResolvedTable into a view table, writing only where the table it held and
-// the new one can differ from their base; false where the parts are not the
-// marked tables this needs (ResolvedTable then makes it whole).
-bool ResolvedView(CallContext& ctx, const PartRef& own, const PartRef& added, Sf2GeneratorMemo::ViewTable& view) {
+// ResolvedTable into `table`, writing only where the table it held (over
+// `held`, its base, outside `changed`; nullptr: unknown) and the new one can
+// differ from their base; `held` and `changed` then those of the new one.
+void ResolvedView(CallContext& ctx, const PartRef& own, const PartRef& added, Sf2GeneratorList& table,
+                  const Sf2Generator*& held, std::uint64_t& changed) {
   const Sf2Generator* base = PartBase(ctx, added.parts != nullptr ? kClampedRules : 1);
-  Sf2GeneratorList& table = view.table;
-  if (view.base != base || table.size() != static_cast<std::size_t>(kSf2OperatorCount)) {
+  if (held != base || table.size() != static_cast<std::size_t>(kSf2OperatorCount)) {
     table.assign(base, base + kSf2OperatorCount);
   } else {
-    for (std::uint64_t left = view.changed; left != 0; left &= left - 1) {
+    for (std::uint64_t left = changed; left != 0; left &= left - 1) {
       const auto op = static_cast<std::size_t>(std::countr_zero(left));
       table[op] = base[op];
     }
   }
-  view.base = base;
-  std::uint64_t changed = own.present;
+  held = base;
+  changed = own.present;
   if (added.parts == nullptr) {
     WriteOwnPart(own, table.data());
   } else {
@@ -1210,8 +1210,6 @@ bool ResolvedView(CallContext& ctx, const PartRef& own, const PartRef& added, Sf
     }
     changed |= adding;
   }
-  view.changed = changed;
-  return true;
 }
 
 } // namespace
@@ -1225,11 +1223,9 @@ const Sf2GeneratorList* ViewSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& b
                                 .apply = apply, .presetZone = presetZone};
     if (ResolvedParts(ctx, bank, *memo, asked, own, added))
       if (Sf2GeneratorMemo::ViewTable* view = ViewTableFor(*memo, scratch)) {
-        if (ResolvedView(ctx, own, added, *view)) {
-          r = InitResultRecord();
-          return &view->table;
-        }
-        view->base = nullptr; // what it holds is made again whole next time
+        ResolvedView(ctx, own, added, view->table, view->base, view->changed);
+        r = InitResultRecord();
+        return &view->table;
       }
   }
   r = CollectSf2ZoneGenerators(ctx, bank, scratch, zone, level, preset, instrument, apply, 'I', presetZone);
@@ -1767,28 +1763,7 @@ const Sf2GeneratorList* Sf2ZoneTableView::View(CallContext& ctx, const Sf2Bank& 
                                  asked.apply, 'I', asked.presetZone);
     return r.ok() ? &table_ : nullptr;
   }
-  // As ResolvedTable makes it: the base with the own part's entries, then
-  // what the preset's part changes.
-  const Sf2Generator* base = PartBase(ctx, added.parts == nullptr ? 1 : kClampedRules);
-  if (base_ != base || table_.size() != static_cast<std::size_t>(kSf2OperatorCount)) {
-    table_.assign(base, base + kSf2OperatorCount);
-    base_ = base;
-  } else {
-    for (std::uint64_t left = dirty_; left != 0; left &= left - 1)
-      table_[static_cast<std::size_t>(std::countr_zero(left))] = base[std::countr_zero(left)];
-  }
-  dirty_ = own.present;
-  if (added.parts == nullptr) {
-    WriteOwnPart(own, table_.data());
-  } else {
-    WriteClampedOwnPart(ctx, own, table_.data());
-    const std::uint64_t changed = AddingOps(ctx, added);
-    for (std::uint64_t left = changed; left != 0; left &= left - 1) {
-      const auto op = static_cast<std::size_t>(std::countr_zero(left));
-      ResolveEntry(ctx, own, added, op, table_[op]);
-    }
-    dirty_ |= changed;
-  }
+  ResolvedView(ctx, own, added, table_, base_, dirty_);
   return &table_;
 }
 
