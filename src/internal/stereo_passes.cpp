@@ -349,9 +349,10 @@ ResultRecord MaterialiseSamplesAsWav(CallContext& ctx, InternalBank& bank, int, 
     const WavFileRecord source = *found;
     WavFileRecord target = source;
     target.id = nextWav++;
-    // On the Emulator III a copy of the whole of a file is no copy: the working
-    // sample reads the file itself, which spares the run a file and its removal.
-    if (targetFamily == 3 && WavFrameRangeCopyIsFile(ctx, source, w.start, w.start + w.length - 1)) {
+    // A copy of the whole of a file is no copy: the working sample reads the
+    // file itself, which spares the run a file and its removal. (The SP-12's
+    // working files are whole copies that keep their samples' starts.)
+    if (targetFamily != 9 && WavFrameRangeCopyIsFile(ctx, source, w.start, w.start + w.length - 1)) {
       w.wavPath = source.path;
       for (InternalVoice* v : usersOf[w.number])
         if (HasOwnSample(*v)) {

@@ -122,7 +122,7 @@ TEST_F(StereoPassesTest, EachDistinctUseGetsAWorkingSampleOfItsFrames) {
   EXPECT_EQ(SampleAt(Bytes(f.begin() + t.dataStart, f.end()), 499), 1499);
 }
 
-TEST_F(StereoPassesTest, AnEmulatorIIIWorkingSampleOfAWholeFileReadsTheFileItself) {
+TEST_F(StereoPassesTest, AWorkingSampleOfAWholeFileReadsTheFileItself) {
   PutPcm("PLAIN.WAV", 1, 22050, Ramp(400, 1));
   Put("EXTRA.WAV", RiffWave({Chunk("fmt ", FmtPayload(1, 1, 22050, 16)), Chunk("LIST", Bytes{'I', 'N', 'F', 'O'}),
                              Chunk("data", Samples(Ramp(400, 1)))}));
@@ -134,12 +134,14 @@ TEST_F(StereoPassesTest, AnEmulatorIIIWorkingSampleOfAWholeFileReadsTheFileItsel
     bool copied;
   };
   // A copy is made where it would differ from the file: a part of it, a
-  // header the copy would not repeat, or another family's working files.
+  // header the copy would not repeat, or the SP-12's working files.
   const Case cases[] = {{"PLAIN.WAV", 0, 400, kSamplerEmulatorIII, false},
                         {"PLAIN.WAV", 100, 300, kSamplerEmulatorIII, true},
                         {"PLAIN.WAV", 0, 300, kSamplerEmulatorIII, true},
                         {"EXTRA.WAV", 0, 400, kSamplerEmulatorIII, true},
-                        {"PLAIN.WAV", 0, 400, kSamplerEmaxI, true}};
+                        {"PLAIN.WAV", 0, 400, kSamplerEmaxI, false},
+                        {"PLAIN.WAV", 100, 300, kSamplerEmaxI, true},
+                        {"PLAIN.WAV", 0, 400, kSamplerSp12, true}};
   for (const Case& c : cases) {
     const std::string label = Format("%s %d+%d for %d", c.file, c.start, c.length, c.target.value());
     BankBuilder b(ctx);
