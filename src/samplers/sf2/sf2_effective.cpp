@@ -1751,18 +1751,27 @@ ResultRecord CollectSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2
   return InitResultRecord();
 }
 
-const Sf2GeneratorList* Sf2ZoneTableView::View(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneQuestion& asked,
-                                               ResultRecord& r) {
+namespace {
+
+// The question's parts while the context's memo has them; else false, with
+// the whole table read off into `table` (r its failure).
+bool PartsOrWholeTable(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneQuestion& asked, PartRef& own,
+                       PartRef& added, Sf2GeneratorList& table, const Sf2Generator*& base, ResultRecord& r) {
   r = InitResultRecord();
   Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
+  if (memo != nullptr && ResolvedParts(ctx, bank, *memo, asked, own, added)) return true;
+  base = nullptr;
+  r = CollectSf2ZoneGenerators(ctx, bank, table, asked.zone, asked.level, asked.preset, asked.instrument, asked.apply,
+                               'I', asked.presetZone);
+  return false;
+}
+
+} // namespace
+
+const Sf2GeneratorList* Sf2ZoneTableView::View(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneQuestion& asked,
+                                               ResultRecord& r) {
   PartRef own, added;
-  const bool parts = memo != nullptr && ResolvedParts(ctx, bank, *memo, asked, own, added);
-  if (!parts) {
-    base_ = nullptr;
-    r = CollectSf2ZoneGenerators(ctx, bank, table_, asked.zone, asked.level, asked.preset, asked.instrument,
-                                 asked.apply, 'I', asked.presetZone);
-    return r.ok() ? &table_ : nullptr;
-  }
+  if (!PartsOrWholeTable(ctx, bank, asked, own, added, table_, base_, r)) return r.ok() ? &table_ : nullptr;
   ResolvedView(ctx, own, added, table_, base_, dirty_);
   return &table_;
 }
@@ -1913,15 +1922,8 @@ void SetResolvedAmounts(CallContext& ctx, const PartRef& own, const PartRef& add
 const Sf2ZoneAmounts* Sf2ZoneTableView::Amounts(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneQuestion& asked,
                                                 ResultRecord& r) {
   static_assert(kSf2OperatorCount <= static_cast<int>(Sf2ZoneAmounts::kMost));
-  r = InitResultRecord();
-  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
   PartRef own, added;
-  const bool parts = memo != nullptr && ResolvedParts(ctx, bank, *memo, asked, own, added);
-  if (!parts) {
-    // The whole table, read off.
-    base_ = nullptr;
-    r = CollectSf2ZoneGenerators(ctx, bank, table_, asked.zone, asked.level, asked.preset, asked.instrument,
-                                 asked.apply, 'I', asked.presetZone);
+  if (!PartsOrWholeTable(ctx, bank, asked, own, added, table_, base_, r)) {
     if (!r.ok()) return nullptr;
     amounts_.size = std::min(table_.size(), Sf2ZoneAmounts::kMost);
     for (std::size_t at = 0; at < amounts_.size; ++at) {

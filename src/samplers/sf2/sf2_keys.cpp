@@ -58,6 +58,17 @@ inline void SpanUnder(const Sf2Generator& own, const Sf2Generator* added, KeySpa
   out.status = b.status;
 }
 
+// The keys the entries span together under `added`: 127 to 0 for none.
+void SpanOfAll(std::span<const Sf2Generator> entries, const Sf2Generator* added, int& low, int& high) {
+  low = 127, high = 0;
+  for (const Sf2Generator& e : entries) {
+    KeySpan range;
+    SpanUnder(e, added, range);
+    low = std::min(low, range.low);
+    high = std::max(high, range.high);
+  }
+}
+
 // Widens [low, high] by the instrument zones under one preset zone.
 ResultRecord AddPresetZoneRange(CallContext& ctx, const Sf2Bank& bank, int preset, const Sf2Zone& presetZone,
                                 bool onlyValidRanges, int& low, int& high) {
@@ -185,12 +196,7 @@ void RangesOfParts(std::span<const Sf2Zone> own, std::span<const Sf2Generator> e
   // As MakeZoneKeyRange makes them: a local zone's own range, a global
   // zone's spanning those of the local ones.
   int allLow = 127, allHigh = 0;
-  for (const Sf2Generator& e : entries) {
-    KeySpan range;
-    SpanUnder(e, added, range);
-    allLow = std::min(allLow, range.low);
-    allHigh = std::max(allHigh, range.high);
-  }
+  SpanOfAll(entries, added, allLow, allHigh);
   std::size_t local = 0;
   for (std::size_t at = 0; at < own.size(); ++at) {
     const Sf2Zone& z = own[at];
@@ -252,12 +258,7 @@ bool ReadSf2WalkKeyRanges(CallContext& ctx, const Sf2Bank& bank, int preset, con
   RangesOfParts(own, entries, firstAdded, out.under);
   // As MakeZoneKeyRange widens a preset zone's by AddPresetZoneRange.
   int low = 127, high = 0;
-  for (const Sf2Generator& e : entries) {
-    KeySpan range;
-    SpanUnder(e, added, range);
-    low = std::min(low, range.low);
-    high = std::max(high, range.high);
-  }
+  SpanOfAll(entries, added, low, high);
   if (low > high) low = high = -1;
   out.low = low;
   out.high = high;

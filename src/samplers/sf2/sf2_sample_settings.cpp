@@ -179,10 +179,14 @@ ResultRecord BuildInternalSampleFromSf2(CallContext& ctx, int linkErrorFlag, con
 namespace {
 
 // The zone's settings from the entries of its table, by `amount` (op to
-// the entry's amount in display units, form 'I'); `generic` is not `info`.
+// the entry's amount in display units, form 'I'); `info` may be `generic`.
 template <class AmountOf>
-void FillZoneSampleBounds(CallContext&, const AmountOf& amount, const SampleInfo& generic, SampleInfo* info,
+void FillZoneSampleBounds(CallContext& ctx, const AmountOf& amount, const SampleInfo& generic, SampleInfo* info,
                           int* changed) {
+  if (info == &generic) {
+    const SampleInfo copy = generic;
+    return FillZoneSampleBounds(ctx, amount, copy, info, changed);
+  }
   const std::int64_t start = amount(kSf2OpStartOffset), startCoarse = amount(kSf2OpStartCoarseOffset);
   const std::int64_t end = amount(kSf2OpEndOffset), endCoarse = amount(kSf2OpEndCoarseOffset);
   const std::int64_t loopStart = amount(kSf2OpStartLoopOffset), loopStartCoarse = amount(kSf2OpStartLoopCoarseOffset);
@@ -269,11 +273,6 @@ ResultRecord GetZoneSampleBounds(CallContext& ctx, const Sf2Bank& bank, const Sa
 
 void GetZoneSampleBoundsFrom(CallContext& ctx, const Sf2GeneratorList& table, const SampleInfo& generic,
                              SampleInfo* info, int* changed) {
-  if (info == &generic) {
-    const SampleInfo copy = generic;
-    return GetZoneSampleBoundsFrom(ctx, table, copy, info, changed);
-  }
-  if (changed != nullptr) *changed = 0;
   FillZoneSampleBounds(ctx, [&](int op) -> std::int64_t {
     return Sf2InstrumentAmountInUnits(op >= 0 && static_cast<std::size_t>(op) < table.size()
                                           ? table[static_cast<std::size_t>(op)]
@@ -283,11 +282,6 @@ void GetZoneSampleBoundsFrom(CallContext& ctx, const Sf2GeneratorList& table, co
 
 void GetZoneSampleBoundsFrom(CallContext& ctx, const Sf2ZoneAmounts& table, const SampleInfo& generic,
                              SampleInfo* info, int* changed) {
-  if (info == &generic) {
-    const SampleInfo copy = generic;
-    return GetZoneSampleBoundsFrom(ctx, table, copy, info, changed);
-  }
-  if (changed != nullptr) *changed = 0;
   FillZoneSampleBounds(ctx, [&](int op) -> std::int64_t {
     if (op < 0 || static_cast<std::size_t>(op) >= table.size) return Sf2InstrumentAmountInUnits(Sf2Generator{});
     const auto at = static_cast<std::size_t>(op);

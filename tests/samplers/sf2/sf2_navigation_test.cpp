@@ -699,12 +699,27 @@ TEST_F(Navigation, TheKeyRangesOfAWalkAndTheBoundsFromATableAreThoseOfEachQuesti
           GetZoneSampleBoundsFrom(ctx, *amounts, generic, &fromAmounts, &changedByAmounts);
           EXPECT_EQ(fromAmounts, fromQuestion) << "zone " << zone;
           EXPECT_EQ(changedByAmounts, changedByQuestion) << "zone " << zone;
+          // A caller's own record as the answer's place: the answer is the same.
+          const auto inPlace = [&](const char* way, const auto& bounds) {
+            SampleInfo own = generic;
+            int changed = -1;
+            bounds(own, &changed);
+            EXPECT_EQ(own, fromQuestion) << way << ", zone " << zone;
+            EXPECT_EQ(changed, changedByQuestion) << way << ", zone " << zone;
+          };
+          inPlace("question", [&](SampleInfo& own, int* changed) {
+            ASSERT_TRUE(GetZoneSampleBounds(ctx, copy, own, preset, 0, zone, &own, changed).ok());
+          });
+          inPlace("amounts",
+                  [&](SampleInfo& own, int* changed) { GetZoneSampleBoundsFrom(ctx, *amounts, own, &own, changed); });
           if (!one) continue;
           Sf2GeneratorList table;
           ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, table, zone, 'I', preset, 0, 1, 'I', presetZone).ok());
           GetZoneSampleBoundsFrom(ctx, table, generic, &fromTable, &changedByTable);
           EXPECT_EQ(fromTable, fromQuestion) << "zone " << zone;
           EXPECT_EQ(changedByTable, changedByQuestion) << "zone " << zone;
+          inPlace("table",
+                  [&](SampleInfo& own, int* changed) { GetZoneSampleBoundsFrom(ctx, table, own, &own, changed); });
         }
       }
   }

@@ -12,6 +12,32 @@ namespace {
 
 using sf2test::BankBuilder;
 
+// Each question asked of one view, forwards and then backwards, with and
+// without a memo of the bank: `check` gets the view, the question's place
+// and the table CollectSf2ZoneGenerators gives for it (read off a copy,
+// which no memo answers for) with its result.
+template <class Check>
+void AskInTurn(CallContext& ctx, const Sf2Bank& bank, std::vector<Sf2ZoneQuestion> asks, const Check& check) {
+  const std::vector<Sf2ZoneQuestion> forwards = asks;
+  asks.insert(asks.end(), forwards.rbegin(), forwards.rend());
+  const Sf2Bank copy = bank;
+  for (const bool withMemo : {true, false}) {
+    std::optional<Sf2GeneratorMemo> memo;
+    if (withMemo) memo.emplace(ctx, bank);
+    Sf2ZoneTableView view;
+    for (std::size_t k = 0; k < asks.size(); ++k) {
+      const Sf2ZoneQuestion& a = asks[k];
+      SCOPED_TRACE(testing::Message() << "memo " << withMemo << " zone " << a.zone << " level " << a.level
+                                      << " preset " << a.preset << " instrument " << a.instrument
+                                      << " preset zone " << a.presetZone);
+      Sf2GeneratorList want;
+      const ResultRecord r1 = CollectSf2ZoneGenerators(ctx, copy, want, a.zone, a.level, a.preset, a.instrument,
+                                                       a.apply, 'I', a.presetZone);
+      check(view, k, a, want, r1);
+    }
+  }
+}
+
 // A view of a run of questions gives every table CollectSf2ZoneGenerators
 // gives, failures alike, whatever question came before: over a bank with
 // global zones, zones without key ranges, amounts the clamps cut, a preset
@@ -55,37 +81,25 @@ TEST(Sf2ZoneTableView, GivesTheTablesOfEveryQuestionInAnyOrder) {
           asks.push_back({.zone = zone, .level = 'I', .preset = preset, .instrument = instrument, .apply = 1,
                           .presetZone = presetZone});
   // The same questions backwards too: each table follows another one.
-  const std::vector<Sf2ZoneQuestion> forwards = asks;
-  asks.insert(asks.end(), forwards.rbegin(), forwards.rend());
-  const Sf2Bank copy = b.bank; // a memo answers for its own bank only: the copy's tables are made whole
-  for (const bool withMemo : {true, false}) {
-    std::optional<Sf2GeneratorMemo> memo;
-    if (withMemo) memo.emplace(ctx, b.bank);
-    Sf2ZoneTableView view;
-    for (const Sf2ZoneQuestion& a : asks) {
-      SCOPED_TRACE(testing::Message() << "memo " << withMemo << " zone " << a.zone << " level " << a.level
-                                      << " preset " << a.preset << " instrument " << a.instrument
-                                      << " preset zone " << a.presetZone);
-      Sf2GeneratorList want;
-      const ResultRecord r1 = CollectSf2ZoneGenerators(ctx, copy, want, a.zone, a.level, a.preset, a.instrument,
-                                                       a.apply, 'I', a.presetZone);
-      ResultRecord r2 = InitResultRecord();
-      const Sf2GeneratorList* got = view.View(ctx, b.bank, a, r2);
-      ASSERT_EQ(r1.code, r2.code);
-      ASSERT_EQ(got != nullptr, r1.ok());
-      if (got == nullptr) continue;
-      ASSERT_EQ(got->size(), want.size());
-      for (std::size_t op = 0; op < want.size(); ++op) {
-        const Sf2Generator &g = (*got)[op], &w = want[op];
-        EXPECT_EQ(g.number, w.number) << "operator " << op;
-        EXPECT_EQ(g.status, w.status) << "operator " << op;
-        EXPECT_EQ(g.op, w.op) << "operator " << op;
-        EXPECT_EQ(g.amount, w.amount) << "operator " << op;
-        EXPECT_EQ(g.amount2, w.amount2) << "operator " << op;
-        EXPECT_EQ(g.value, w.value) << "operator " << op;
-      }
-    }
-  }
+  AskInTurn(ctx, b.bank, asks,
+            [&](Sf2ZoneTableView& view, std::size_t, const Sf2ZoneQuestion& a, const Sf2GeneratorList& want,
+                const ResultRecord& r1) {
+              ResultRecord r2 = InitResultRecord();
+              const Sf2GeneratorList* got = view.View(ctx, b.bank, a, r2);
+              ASSERT_EQ(r1.code, r2.code);
+              ASSERT_EQ(got != nullptr, r1.ok());
+              if (got == nullptr) return;
+              ASSERT_EQ(got->size(), want.size());
+              for (std::size_t op = 0; op < want.size(); ++op) {
+                const Sf2Generator &g = (*got)[op], &w = want[op];
+                EXPECT_EQ(g.number, w.number) << "operator " << op;
+                EXPECT_EQ(g.status, w.status) << "operator " << op;
+                EXPECT_EQ(g.op, w.op) << "operator " << op;
+                EXPECT_EQ(g.amount, w.amount) << "operator " << op;
+                EXPECT_EQ(g.amount2, w.amount2) << "operator " << op;
+                EXPECT_EQ(g.value, w.value) << "operator " << op;
+              }
+            });
 }
 
 // The amounts a view gives are those of the tables CollectSf2ZoneGenerators
@@ -136,40 +150,27 @@ TEST(Sf2ZoneTableView, GivesTheAmountsOfEveryQuestionInAnyOrder) {
                           .presetZone = presetZone});
   asks.push_back({.zone = high, .level = 'I', .preset = 0, .instrument = 0, .apply = 0});
   asks.push_back({.zone = second, .level = 'P', .preset = 0, .instrument = -1});
-  const std::vector<Sf2ZoneQuestion> forwards = asks;
-  asks.insert(asks.end(), forwards.rbegin(), forwards.rend());
-  const Sf2Bank copy = b.bank;
-  for (const bool withMemo : {true, false}) {
-    std::optional<Sf2GeneratorMemo> memo;
-    if (withMemo) memo.emplace(ctx, b.bank);
-    Sf2ZoneTableView view;
-    for (std::size_t k = 0; k < asks.size(); ++k) {
-      const Sf2ZoneQuestion& a = asks[k];
-      SCOPED_TRACE(testing::Message() << "memo " << withMemo << " zone " << a.zone << " level " << a.level
-                                      << " preset " << a.preset << " instrument " << a.instrument
-                                      << " preset zone " << a.presetZone);
-      Sf2GeneratorList want;
-      const ResultRecord r1 = CollectSf2ZoneGenerators(ctx, copy, want, a.zone, a.level, a.preset, a.instrument,
-                                                       a.apply, 'I', a.presetZone);
-      ResultRecord r2 = InitResultRecord();
-      const Sf2ZoneAmounts* got = view.Amounts(ctx, b.bank, a, r2);
-      ASSERT_EQ(r1.code, r2.code);
-      ASSERT_EQ(got != nullptr, r1.ok());
-      if (got == nullptr) continue;
-      ASSERT_EQ(got->size, want.size());
-      for (std::size_t op = 0; op < want.size(); ++op) {
-        EXPECT_EQ(got->op[op], want[op].op) << "operator " << op;
-        EXPECT_EQ(got->amount[op], want[op].amount) << "operator " << op;
-        EXPECT_EQ(got->amount2[op], want[op].amount2) << "operator " << op;
-      }
-      // A whole table viewed in between leaves the next amounts as they are.
-      if (k % 3 == 0) {
-        const Sf2GeneratorList* table = view.View(ctx, b.bank, a, r2);
-        ASSERT_NE(table, nullptr);
-        for (std::size_t op = 0; op < want.size(); ++op) EXPECT_EQ((*table)[op].amount, want[op].amount);
-      }
-    }
-  }
+  AskInTurn(ctx, b.bank, asks,
+            [&](Sf2ZoneTableView& view, std::size_t k, const Sf2ZoneQuestion& a, const Sf2GeneratorList& want,
+                const ResultRecord& r1) {
+              ResultRecord r2 = InitResultRecord();
+              const Sf2ZoneAmounts* got = view.Amounts(ctx, b.bank, a, r2);
+              ASSERT_EQ(r1.code, r2.code);
+              ASSERT_EQ(got != nullptr, r1.ok());
+              if (got == nullptr) return;
+              ASSERT_EQ(got->size, want.size());
+              for (std::size_t op = 0; op < want.size(); ++op) {
+                EXPECT_EQ(got->op[op], want[op].op) << "operator " << op;
+                EXPECT_EQ(got->amount[op], want[op].amount) << "operator " << op;
+                EXPECT_EQ(got->amount2[op], want[op].amount2) << "operator " << op;
+              }
+              // A whole table viewed in between leaves the next amounts as they are.
+              if (k % 3 == 0) {
+                const Sf2GeneratorList* table = view.View(ctx, b.bank, a, r2);
+                ASSERT_NE(table, nullptr);
+                for (std::size_t op = 0; op < want.size(); ++op) EXPECT_EQ((*table)[op].amount, want[op].amount);
+              }
+            });
 }
 
 } // namespace
