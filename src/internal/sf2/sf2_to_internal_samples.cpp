@@ -62,11 +62,10 @@ Use UseOf(const UseTable& table, std::int32_t sample) {
 ResultRecord PairedMode(CallContext& ctx, const Sf2Bank& bank, const UseTable& uses,
                         const Sf2Sample& s, int* mode) {
   *mode = 0;
-  // The partner in place: a copy of it copies its name.
-  const Sf2Sample* partner = FindSf2RecordByNumber(bank.samples, s.link);
-  if (partner == nullptr) return MakeResult(894, 'E', Format("Sample %d not found in sample list.", s.link));
-  const Sf2Sample& t = *partner;
   ResultRecord r = InitResultRecord();
+  const Sf2Sample* partner = Sf2SampleNumbered(ctx, bank.samples, s.link, r);
+  if (partner == nullptr) return r;
+  const Sf2Sample& t = *partner;
   int answer = 0;
   if (!(r = CheckSf2StereoPair(ctx, s, t, &answer)).ok()) return r;
   if (answer != 2 || t.status != kValidSf2 || t.romFlag == 1) return r;

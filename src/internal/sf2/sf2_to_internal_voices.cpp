@@ -278,16 +278,6 @@ void SetVoiceName(const std::string& instrumentName, InternalVoice& voice) {
   std::copy(number.data(), made.ptr, out);
 }
 
-// The sample numbered `number` in place; nullptr with r the failure FindSf2Sample reports.
-const Sf2Sample* SampleNumbered(CallContext& ctx, const Sf2Bank& bank, std::int32_t number, ResultRecord& r) {
-  const Sf2Sample* found = FindSf2RecordByNumber(bank.samples, number);
-  if (found == nullptr) {
-    Sf2Sample none;
-    r = FindSf2Sample(ctx, bank.samples, number, none);
-  }
-  return found;
-}
-
 // The instrument preset zone `pz` links to (FindSf2ZoneInstrument), kept
 // from the voice before where it is the same zone.
 const Sf2Instrument* LinkedInstrument(const Sf2Bank& bank, std::int32_t pz, VoiceScratch& scratch, ResultRecord& r) {
@@ -370,7 +360,7 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
     return Sf2InstrumentUnitsOf(plain.op[at], plain.amount[at]);
   };
   const auto P = [&](int op) -> std::int64_t { return plain.amount[static_cast<std::size_t>(op)]; };
-  const Sf2Sample* played = SampleNumbered(ctx, bank, static_cast<std::int32_t>(P(kSf2OpSampleId)), r);
+  const Sf2Sample* played = Sf2SampleNumbered(ctx, bank.samples, static_cast<std::int32_t>(P(kSf2OpSampleId)), r);
   if (played == nullptr) return r;
   const Sf2Sample& sample = *played;
   if (sample.status != 99) {
@@ -380,7 +370,7 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   bool stereo = false;
   std::int32_t rightChannel = sample.number;
   if ((sample.sampleType == 2 || sample.sampleType == 3) && voice.status != kSf2VoiceAlone) {
-    const Sf2Sample* partner = SampleNumbered(ctx, bank, sample.link, r);
+    const Sf2Sample* partner = Sf2SampleNumbered(ctx, bank.samples, sample.link, r);
     if (partner == nullptr) return r;
     int answer = 0;
     if (!(r = CheckSf2StereoPair(ctx, sample, *partner, &answer)).ok()) return r;

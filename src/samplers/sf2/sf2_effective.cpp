@@ -188,9 +188,8 @@ inline void ClampEntry(Sf2Generator& g, int level) {
     return;
   }
   const Sf2ClampBounds& b = kClampBounds[level == 0 ? 0 : 1][static_cast<std::size_t>(g.op)];
-  const int amount = g.amount;
-  g.amount = amount < b.lo ? b.lo : (b.hi < amount ? b.hi : amount);
-  g.amount2 = b.hi2 < g.amount2 ? b.hi2 : g.amount2;
+  g.amount = b.Amount(g.amount);
+  g.amount2 = b.Amount2(g.amount2);
   g.status = b.status;
 }
 
@@ -568,12 +567,19 @@ bool PackEntry(const Sf2Generator& e, std::size_t at, PackedEntry& out) {
   return true;
 }
 
+// The fields of a packed entry, as PackEntry packs them.
+inline std::int32_t PackedAmount(std::uint32_t fields) {
+  return static_cast<std::int32_t>(fields & 0x1FFFFu) - static_cast<std::int32_t>(kAmountOffset);
+}
+inline std::int32_t PackedAmount2(std::uint32_t fields) { return static_cast<std::int32_t>(fields >> 17 & 0xFFu); }
+inline std::int32_t PackedStatus(std::uint32_t fields) { return static_cast<std::int32_t>(fields >> 25); }
+
 inline void UnpackEntry(const PackedEntry& p, std::size_t op, Sf2Generator& t) {
   t.number = p.number;
-  t.status = static_cast<std::int32_t>(p.fields >> 25);
+  t.status = PackedStatus(p.fields);
   t.op = static_cast<std::int32_t>(op);
-  t.amount = static_cast<std::int32_t>(p.fields & 0x1FFFFu) - static_cast<std::int32_t>(kAmountOffset);
-  t.amount2 = static_cast<std::int32_t>(p.fields >> 17 & 0xFFu);
+  t.amount = PackedAmount(p.fields);
+  t.amount2 = PackedAmount2(p.fields);
   t.value = 0.0;
 }
 
@@ -593,14 +599,13 @@ const Sf2Generator* PartBase(CallContext& ctx, int rules) { return KeptBase(ctx,
 // An instrument zone's part, as it is read under a preset that adds to it:
 // clamped at the instrument level against the clamped defaults. Clamping
 // makes equal entries equal, so only its own entries can differ from those.
-void WriteClampedOwnPart(CallContext& ctx, const PartRef& own, Sf2Generator* table) {
+void WriteClampedOwnPart(const PartRef& own, Sf2Generator* table) {
   std::size_t i = own.first;
   for (std::uint64_t left = own.present; left != 0; left &= left - 1) {
     const auto op = static_cast<std::size_t>(std::countr_zero(left));
     UnpackEntry(own.parts->entries[i++], op, table[op]);
     ClampEntry(table[op], 1);
   }
-  (void)ctx;
 }
 
 // A part's own entries over a table holding its base.
@@ -726,8 +731,8 @@ bool FinishPart(CallContext& ctx, Sf2GeneratorList& table, std::uint64_t changed
         amount = amount2 = 0;
       } else {
         const Sf2ClampBounds& b = kClampBounds[rules == 0 ? 0 : 1][static_cast<std::size_t>(entryOp)];
-        amount = amount < b.lo ? b.lo : (b.hi < amount ? b.hi : amount);
-        amount2 = b.hi2 < amount2 ? b.hi2 : amount2;
+        amount = b.Amount(amount);
+        amount2 = b.Amount2(amount2);
         status = b.status;
       }
     }
@@ -968,13 +973,12 @@ void ResolveEntry(CallContext& ctx, const PartRef& own, const PartRef& added, st
     if ((DefaultsAdding(ctx) & bit) != 0) AddPresetEntry(t, PartBase(ctx, 0)[op]);
   } else if (t.status == 99 && !NotMerged(t.op)) {
     const std::uint32_t fields = added.parts->entries[added.first + SetBits(added.present & (bit - 1))].fields;
-    const auto amount = static_cast<std::int32_t>(fields & 0x1FFFFu) - static_cast<std::int32_t>(kAmountOffset);
-    if (fields >> 25 == 99u) {
+    if (PackedStatus(fields) == 99) {
       if (t.op == kSf2OpKeyRange || t.op == kSf2OpVelRange) {
-        t.amount = std::max(t.amount, amount);
-        t.amount2 = std::min(t.amount2, static_cast<std::int32_t>(fields >> 17 & 0xFFu));
+        t.amount = std::max(t.amount, PackedAmount(fields));
+        t.amount2 = std::min(t.amount2, PackedAmount2(fields));
       } else {
-        t.amount += amount;
+        t.amount += PackedAmount(fields);
       }
     }
   }
@@ -991,7 +995,7 @@ void ResolvedTable(CallContext& ctx, const PartRef& own, const PartRef& added, S
     WriteOwnPart(own, table.data());
     return;
   }
-  WriteClampedOwnPart(ctx, own, table.data());
+  WriteClampedOwnPart(own, table.data());
   for (std::uint64_t left = AddingOps(ctx, added); left != 0; left &= left - 1) {
     const auto op = static_cast<std::size_t>(std::countr_zero(left));
     ResolveEntry(ctx, own, added, op, table[op]);
@@ -1202,7 +1206,7 @@ void ResolvedView(CallContext& ctx, const PartRef& own, const PartRef& added, Sf
   if (added.parts == nullptr) {
     WriteOwnPart(own, table.data());
   } else {
-    WriteClampedOwnPart(ctx, own, table.data());
+    WriteClampedOwnPart(own, table.data());
     const std::uint64_t adding = AddingOps(ctx, added);
     for (std::uint64_t left = adding; left != 0; left &= left - 1) {
       const auto op = static_cast<std::size_t>(std::countr_zero(left));
@@ -1857,11 +1861,6 @@ const std::array<Sf2ZoneAmounts, 2>& AmountBases(CallContext& ctx) {
   return kBases;
 }
 
-inline std::int32_t PackedAmount(std::uint32_t fields) {
-  return static_cast<std::int32_t>(fields & 0x1FFFFu) - static_cast<std::int32_t>(kAmountOffset);
-}
-inline std::int32_t PackedAmount2(std::uint32_t fields) { return static_cast<std::int32_t>(fields >> 17 & 0xFFu); }
-
 // ClampEntry's amounts of an entry at the instrument level, into `a`.
 inline void SetClampedAmounts(Sf2ZoneAmounts& a, std::size_t at, std::int32_t op, std::int32_t amount,
                               std::int32_t amount2) {
@@ -1871,8 +1870,8 @@ inline void SetClampedAmounts(Sf2ZoneAmounts& a, std::size_t at, std::int32_t op
     return;
   }
   const Sf2ClampBounds& b = kClampBounds[1][static_cast<std::size_t>(op)];
-  a.amount[at] = amount < b.lo ? b.lo : (b.hi < amount ? b.hi : amount);
-  a.amount2[at] = b.hi2 < amount2 ? b.hi2 : amount2;
+  a.amount[at] = b.Amount(amount);
+  a.amount2[at] = b.Amount2(amount2);
 }
 
 // ResolveEntry's amounts at `at` (an operator AddingOps gives), into `a`.
@@ -1883,7 +1882,7 @@ void SetResolvedAmounts(CallContext& ctx, const PartRef& own, const PartRef& add
   if ((own.present & bit) != 0) {
     const std::uint32_t f = own.parts->entries[own.first + SetBits(own.present & (bit - 1))].fields;
     op = static_cast<std::int32_t>(at);
-    status = static_cast<std::int32_t>(f >> 25);
+    status = PackedStatus(f);
     amount = PackedAmount(f);
     amount2 = PackedAmount2(f);
   } else {
@@ -1898,7 +1897,7 @@ void SetResolvedAmounts(CallContext& ctx, const PartRef& own, const PartRef& add
     std::int32_t s = 0, s2 = 0;
     if ((added.present & bit) != 0) {
       const std::uint32_t f = added.parts->entries[added.first + SetBits(added.present & (bit - 1))].fields;
-      adds = f >> 25 == 99u;
+      adds = PackedStatus(f) == 99;
       s = PackedAmount(f);
       s2 = PackedAmount2(f);
     } else if ((DefaultsAdding(ctx) & bit) != 0) {

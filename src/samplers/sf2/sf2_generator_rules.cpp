@@ -233,12 +233,7 @@ namespace {
 // as bounds: the merges clamp every entry of every table they make. An
 // unused operator's amount is clamped to 0; the bounds a rule leaves open
 // are the type's.
-struct ClampStep {
-  int lo = 0;
-  int hi = 0;
-  int hi2 = 0; // of amount2
-  int status = 99;
-};
+using ClampStep = Sf2ClampBounds;
 
 constexpr ClampStep StepOf(int op, int level) {
   constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
@@ -281,11 +276,8 @@ void ClampWith(std::span<Sf2Generator> generators, const std::array<ClampStep, k
       continue;
     }
     const ClampStep& step = steps[static_cast<std::size_t>(g.op)];
-    // By value, as std::clamp gives it: its reference makes the compiler
-    // pick an address per entry instead of a value.
-    const int amount = g.amount;
-    g.amount = amount < step.lo ? step.lo : (step.hi < amount ? step.hi : amount);
-    g.amount2 = step.hi2 < g.amount2 ? step.hi2 : g.amount2;
+    g.amount = step.Amount(g.amount);
+    g.amount2 = step.Amount2(g.amount2);
     g.status = step.status;
   }
 }
@@ -303,8 +295,7 @@ void ClampSf2Generators(std::span<Sf2Generator> generators, int level) {
 }
 
 Sf2ClampBounds Sf2ClampBoundsOf(int op, int level) {
-  const ClampStep& step = (level == 0 ? kClampSteps<0> : kClampSteps<1>)[static_cast<std::size_t>(op)];
-  return {step.lo, step.hi, step.hi2, step.status};
+  return (level == 0 ? kClampSteps<0> : kClampSteps<1>)[static_cast<std::size_t>(op)];
 }
 
 } // namespace qorv

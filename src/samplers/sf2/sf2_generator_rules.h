@@ -87,6 +87,10 @@ struct Sf2ClampBounds {
   int hi = 0;
   int hi2 = 0;
   int status = 99;
+  // An amount and an amount2 as the clamp leaves them (by value: a
+  // reference makes the compiler pick an address per entry).
+  constexpr int Amount(int amount) const { return amount < lo ? lo : (hi < amount ? hi : amount); }
+  constexpr int Amount2(int amount2) const { return hi2 < amount2 ? hi2 : amount2; }
 };
 Sf2ClampBounds Sf2ClampBoundsOf(int op, int level);
 

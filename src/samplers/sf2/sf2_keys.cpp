@@ -53,8 +53,8 @@ inline void SpanUnder(const Sf2Generator& own, const Sf2Generator* added, KeySpa
     high = std::min(high, added->amount2);
   }
   const Sf2ClampBounds& b = kKeyRangeClamp;
-  out.low = low < b.lo ? b.lo : (b.hi < low ? b.hi : low);
-  out.high = b.hi2 < high ? b.hi2 : high;
+  out.low = b.Amount(low);
+  out.high = b.Amount2(high);
   out.status = b.status;
 }
 
@@ -110,14 +110,20 @@ ResultRecord MakeZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const
                               char level, int preset, int instrument, int presetZone,
                               const Sf2PresetPartReader* reader);
 
+// The memo's place for the key range of the preset zone at position `at`.
+Sf2GeneratorMemo::PresetZoneKeyRange& PresetZoneKeyRangeAt(const Sf2Bank& bank, Sf2GeneratorMemo& memo,
+                                                           std::size_t at) {
+  auto& ranges = memo.presetZoneKeyRanges;
+  if (ranges.size() != bank.presetZones.size()) ranges.assign(bank.presetZones.size(), {});
+  return ranges[at];
+}
+
 // GetSf2ZoneKeyRange of a preset zone (level 'P'), kept by its position.
 ResultRecord KeptPresetZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const Sf2Bank& bank,
                                     Sf2GeneratorMemo& memo, int zone, int preset) {
   const std::ptrdiff_t at = FindSf2RecordIndex(bank.presetZones, zone);
   if (at < 0) return MakeZoneKeyRange(ctx, lowOut, highOut, bank, zone, 'P', preset, -1, -1, nullptr);
-  auto& ranges = memo.presetZoneKeyRanges;
-  if (ranges.size() != bank.presetZones.size()) ranges.assign(bank.presetZones.size(), {});
-  Sf2GeneratorMemo::PresetZoneKeyRange& kept = ranges[static_cast<std::size_t>(at)];
+  Sf2GeneratorMemo::PresetZoneKeyRange& kept = PresetZoneKeyRangeAt(bank, memo, static_cast<std::size_t>(at));
   if (!kept.made || kept.preset != preset) {
     int low = -1, high = -1;
     ResultRecord r = MakeZoneKeyRange(ctx, &low, &high, bank, zone, 'P', preset, -1, -1, nullptr);
@@ -264,12 +270,9 @@ bool ReadSf2WalkKeyRanges(CallContext& ctx, const Sf2Bank& bank, int preset, con
   out.high = high;
   out.presetRangeRead = through.PresetKeyRange(ctx, out.presetRange);
   // Kept as GetSf2ZoneKeyRange keeps it: the presets' zone orders ask again.
-  if (Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank)) {
-    auto& ranges = memo->presetZoneKeyRanges;
-    if (ranges.size() != bank.presetZones.size()) ranges.assign(bank.presetZones.size(), {});
-    ranges[static_cast<std::size_t>(&presetZone - bank.presetZones.data())] = {
+  if (Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank))
+    PresetZoneKeyRangeAt(bank, *memo, static_cast<std::size_t>(&presetZone - bank.presetZones.data())) = {
         .made = true, .preset = preset, .low = low, .high = high};
-  }
   return true;
 }
 

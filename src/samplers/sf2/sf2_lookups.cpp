@@ -21,11 +21,16 @@ const Sf2ModulatorList& Sf2ModulatorsOf(const Sf2Bank& bank, char level) {
   return level == 'P' ? bank.presetModulators : bank.instrumentModulators;
 }
 
-ResultRecord FindSf2Sample(CallContext&, const Sf2SampleList& samples, int number, Sf2Sample& out) {
+ResultRecord FindSf2Sample(CallContext& ctx, const Sf2SampleList& samples, int number, Sf2Sample& out) {
+  ResultRecord r = InitResultRecord();
+  if (const Sf2Sample* found = Sf2SampleNumbered(ctx, samples, number, r)) out = *found;
+  return r;
+}
+
+const Sf2Sample* Sf2SampleNumbered(CallContext&, const Sf2SampleList& samples, int number, ResultRecord& r) {
   const Sf2Sample* found = FindSf2RecordByNumber(samples, number);
-  if (found == nullptr) return MakeResult(894, 'E', Format("Sample %d not found in sample list.", number));
-  out = *found;
-  return InitResultRecord();
+  if (found == nullptr) r = MakeResult(894, 'E', Format("Sample %d not found in sample list.", number));
+  return found;
 }
 
 const Sf2Generator* FindSf2GeneratorEntry(CallContext&, const Sf2GeneratorList& table, int op) {

@@ -42,6 +42,8 @@ const Sf2ModulatorList& Sf2ModulatorsOf(const Sf2Bank& bank, char level);
 inline int Sf2RuleLevel(char level) { return level == 'P' ? 0 : 1; }
 
 ResultRecord FindSf2Sample(CallContext& ctx, const Sf2SampleList& samples, int number, Sf2Sample& out);
+// The same sample in place (a copy copies its name); nullptr with r the failure.
+const Sf2Sample* Sf2SampleNumbered(CallContext& ctx, const Sf2SampleList& samples, int number, ResultRecord& r);
 ResultRecord FindSf2Generator(CallContext& ctx, const Sf2GeneratorList& table, int op, Sf2Generator& out);
 const Sf2Generator* FindSf2GeneratorEntry(CallContext& ctx, const Sf2GeneratorList& table, int op);
 
