@@ -20,6 +20,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/memory_options.h"
 #include "catalogue/sampler_types.h"
+#include "process/eiii_bank_bytes.h"
 #include "process/generate_convert.h"
 #include "prefs/preference_tables.h"
 #include "records/emu3/emu3_records.h"
@@ -486,6 +487,97 @@ TEST_F(Sf2ReadBackTest, EveryBankMadeOfTheFixturesReadsBackWithEveryPresetItHold
       ASSERT_TRUE(read.ok);
       EXPECT_EQ(static_cast<long>(read.presets.size()), static_cast<long>(listed)) << "read back";
     }
+  }
+}
+
+// A zone rooted on key 109, above the 88 keys: the Emulator III family's
+// banks hold it with an original key their bytes take (0..87) and the fine
+// tuning that keeps the pitch of every key; QORV's reader then takes every
+// voice of them, and the bank read back plays the zone's keys.
+TEST_F(Sf2ReadBackTest, AZoneRootedAboveTheKeyboardIsWrittenSoThatItReadsBackWhole) {
+  const std::unique_ptr<Loaded> source = Fixture("high_root.sf2", "Src");
+  ASSERT_TRUE(source->result.ok()) << source->result.text;
+  for (const SamplerType target : {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}) {
+    SCOPED_TRACE(Name(target));
+    ResultRecord r;
+    const std::string folder = Format("T%d", target.value());
+    const std::vector<std::string> made = Convert(*source, target, folder, &r);
+    ASSERT_TRUE(r.ok() && made.size() == 1) << r.text;
+    const EiiiBytesBank bytes = ReadEiiiBankBytes(Host(folder + "/" + made.front()));
+    ASSERT_TRUE(bytes.ok);
+    const EiiiBytesPreset* soundtrack = nullptr;
+    for (const EiiiBytesPreset& p : bytes.presets) {
+      if (p.name == "Soundtrack") soundtrack = &p;
+      for (const EiiiBytesVoice& v : p.voices) EXPECT_LE(v.originalKey, 87) << p.name;
+    }
+    ASSERT_NE(soundtrack, nullptr);
+    // Keys 94-108 (73-87 of the 88) play the sample rooted on 109.
+    for (int key = 73; key <= 87; ++key) {
+      const std::vector<int> voices = EiiiKeyVoices(bytes, *soundtrack, key, 100);
+      ASSERT_EQ(voices.size(), 1u) << "key " << key + 21;
+      const EiiiBytesVoice& v = soundtrack->voices[static_cast<std::size_t>(voices.front())];
+      const double cents = 100.0 * (key - v.originalKey) + v.tuningCents;
+      EXPECT_NEAR(cents, 100.0 * (key + 21 - 109), 20) << "key " << key + 21;
+    }
+    const std::unique_ptr<Loaded> bank = Load(target, folder, made.front());
+    ASSERT_TRUE(bank->result.ok()) << bank->result.text;
+    for (const EiiiPreset& p : bank->eiii.presets)
+      for (const EiiiVoice& v : p.voices) EXPECT_EQ(v.status, kEiiiValid) << p.name << " voice " << v.number;
+    const std::vector<std::string> back = Convert(*bank, kSamplerSoundFont, folder + "B", &r);
+    ASSERT_TRUE(r.ok() && !back.empty()) << r.text;
+    const Sf2File file = ReadSf2Bytes(Host(folder + "B/" + back.front()));
+    ASSERT_TRUE(file.ok);
+    // The read-back's zones of "Soundtrack" hold keys 94-108.
+    std::vector<bool> held(128, false);
+    for (const Sf2Item& p : file.presets) {
+      if (p.name != "Soundtrack") continue;
+      for (const Sf2Zone& pz : p.zones) {
+        const auto inst = pz.gens.find(kSf2OpInstrument);
+        if (inst == pz.gens.end() || inst->second < 0 || inst->second >= static_cast<int>(file.instruments.size())) continue;
+        for (const Sf2Zone& z : file.instruments[static_cast<std::size_t>(inst->second)].zones) {
+          if (z.gens.count(kSf2OpSampleId) == 0) continue;
+          const auto range = z.gens.find(kSf2OpKeyRange);
+          const int low = range == z.gens.end() ? 0 : range->second & 0xFF;
+          const int high = range == z.gens.end() ? 127 : (range->second >> 8) & 0xFF;
+          for (int k = low; k <= high && k < 128; ++k) held[static_cast<std::size_t>(k)] = true;
+        }
+      }
+    }
+    for (int k = 94; k <= 108; ++k) EXPECT_TRUE(held[static_cast<std::size_t>(k)]) << "key " << k << " is silent";
+  }
+}
+
+// The same for a General MIDI bank whose zones are rooted on key 109 in
+// many of its presets: every voice of every bank written is one that QORV's
+// reader takes.
+TEST_F(Sf2ReadBackTest, EveryVoiceOfAGeneralMidiBankOnTheEmulatorIIIFamilyReadsBack) {
+  const std::string path = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+  std::ifstream in(path, std::ios::binary);
+  const std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(image.empty()) << path << " is missing (package timgm6mb-soundfont)";
+  ASSERT_TRUE(drive_->MakeHostFolder("QORV/Src"));
+  ASSERT_TRUE(drive_->WriteHostFile("QORV/Src/IN.SF2", image));
+  const std::unique_ptr<Loaded> source = Load(kSamplerSoundFont, "Src", "IN.SF2");
+  ASSERT_TRUE(source->result.ok()) << source->result.text;
+  for (const SamplerType target : {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}) {
+    SCOPED_TRACE(Name(target));
+    ResultRecord r;
+    const std::string folder = Format("T%d", target.value());
+    const std::vector<std::string> made = Convert(*source, target, folder, &r);
+    ASSERT_TRUE(r.ok() && !made.empty()) << r.text;
+    int high = 0, dropped = 0;
+    for (const std::string& name : made) {
+      const EiiiBytesBank bytes = ReadEiiiBankBytes(Host(folder + "/" + name));
+      ASSERT_TRUE(bytes.ok) << name;
+      for (const EiiiBytesPreset& p : bytes.presets)
+        for (const EiiiBytesVoice& v : p.voices) high += v.originalKey > 87 ? 1 : 0;
+      const std::unique_ptr<Loaded> bank = Load(target, folder, name);
+      ASSERT_TRUE(bank->result.ok()) << bank->result.text;
+      for (const EiiiPreset& p : bank->eiii.presets)
+        for (const EiiiVoice& v : p.voices) dropped += v.status != kEiiiValid ? 1 : 0;
+    }
+    EXPECT_EQ(high, 0) << "voices written with an original key above 87";
+    EXPECT_EQ(dropped, 0) << "voices the reader does not take";
   }
 }
 
