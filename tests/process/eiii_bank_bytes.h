@@ -41,6 +41,7 @@ struct EiiiBytesSample {
   int rate = 0;
   int points = 0;
   bool looped = false;
+  bool stereo = false;
 };
 
 struct EiiiBytesBank {
@@ -75,6 +76,7 @@ inline EiiiBytesBank ReadEiiiBankBytes(const std::vector<std::uint8_t>& file) {
     s.points = end > start + 4 ? static_cast<int>((end - start) / 2 - 2) : 0;
     s.rate = static_cast<int>(le(block + 52, 4) & 0xFFFF);
     s.looped = (byte(block + 58) & 1) != 0;
+    s.stereo = (byte(block + 58) & 0x60) == 0x60;
     bank.samples[static_cast<int>(i + 1)] = s;
   }
   const std::size_t table = three ? 0x6C : 0x17CA, entries = three ? 100 : 256;
