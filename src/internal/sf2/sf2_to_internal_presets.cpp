@@ -392,6 +392,13 @@ public:
     }
     std::vector<std::int32_t>& lost = m.leftOut[key];
     lost.clear();
+    // The zones after the two chosen mostly are those zones again, reached
+    // through other preset zones (velocity layers of one sound): they play
+    // what the layers play.
+    while (looked < met.size() && std::any_of(chosen.begin(), chosen.begin() + count, [&](std::size_t c) {
+             return met[c].instrument == met[looked].instrument && met[c].zone == met[looked].zone;
+           }))
+      ++looked;
     if (looked < met.size()) {
       if (!(r = LeftOut(ctx, met, chosen, count, lost)).ok()) return r;
       if (!lost.empty()) {
@@ -558,6 +565,7 @@ bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& p
   // its own keys alone. The layers of each start key are chosen from the
   // zones met there, in that order.
   std::vector<std::pair<std::uint8_t, Layer>> met;
+  std::array<std::uint32_t, 129> firstAt{}; // of each key's zones, counted first
   for (const WalkInstrument& inst : walk.instruments) {
     const std::span<const WalkZone> zones(walk.zones.data() + inst.firstZone, inst.zoneCount);
     for (std::uint32_t p = 0; p < inst.presetZoneCount; ++p) {
@@ -568,20 +576,24 @@ bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& p
         KeySet held;
         held.Add(from, to);
         for (std::size_t w = 0; w < 2; ++w)
-          for (std::uint64_t bits = held.words[w] & starts.words[w]; bits != 0; bits &= bits - 1)
-            met.push_back({static_cast<std::uint8_t>(64 * w + static_cast<std::size_t>(std::countr_zero(bits))),
-                           {inst.number, z.number, pz.number}});
+          for (std::uint64_t bits = held.words[w] & starts.words[w]; bits != 0; bits &= bits - 1) {
+            const std::size_t key = 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
+            met.push_back({static_cast<std::uint8_t>(key), {inst.number, z.number, pz.number}});
+            ++firstAt[key + 1];
+          }
       }
     }
   }
-  std::stable_sort(met.begin(), met.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Each key's zones together, in the walk's order.
+  for (std::size_t key = 0; key < 128; ++key) firstAt[key + 1] += firstAt[key];
+  std::vector<Layer> byKey(met.size());
+  std::array<std::uint32_t, 128> next{};
+  std::copy(firstAt.begin(), firstAt.begin() + 128, next.begin());
+  for (const auto& [key, layer] : met) byKey[next[key]++] = layer;
   KeyLayerChooser chooser(bank, preset.number, pairs);
-  std::vector<Layer> atKey;
-  for (std::size_t at = 0; at < met.size();) {
-    const std::uint8_t key = met[at].first;
-    atKey.clear();
-    for (; at < met.size() && met[at].first == key; ++at) atKey.push_back(met[at].second);
-    if (!chooser.Fill(ctx, key, atKey, m).ok()) return false;
+  for (std::size_t key = 0; key < 128; ++key) {
+    const std::span<const Layer> atKey(byKey.data() + firstAt[key], firstAt[key + 1] - firstAt[key]);
+    if (!atKey.empty() && !chooser.Fill(ctx, key, atKey, m).ok()) return false;
   }
   return FillRuns(starts, m);
 }
