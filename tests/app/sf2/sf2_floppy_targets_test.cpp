@@ -21,6 +21,7 @@
 #include "app/program_entry.h"
 #include "app/app_test_support.h"
 #include "app/screen_walker.h"
+#include "app/sf2/sf2_target_walker.h"
 #include "base/format.h"
 #include "catalogue/emax/emax_floppy_layout.h"
 #include "catalogue/emu1/emu1_file_sizes.h"
@@ -64,7 +65,7 @@ const std::string kFluidGm = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
 // The crafted SoundFont to every floppy and floppy-image target; the GM
 // banks to each medium kind of the Emax II, whose banks span disks (a GM
 // bank whole to the other targets takes too long here).
-std::vector<FloppyTarget> Targets() {
+std::vector<FloppyTarget> FloppyTargets() {
   const std::string crafted = "Crafted sets";
   return {
       {kCrafted, crafted, "EMAX-I ", "on Floppy Disk Image", Family::kEmaxI, Medium::kImage},
@@ -83,121 +84,6 @@ std::vector<FloppyTarget> Targets() {
       {kTimGm, "TimGM6mb", "EMAX-II", "on Floppy Disk(s)", Family::kEmaxII, Medium::kDisks},
   };
 }
-
-std::string Show(const std::vector<std::string>& rows) {
-  std::string text;
-  for (const std::string& row : rows) text += row + "\n";
-  return text;
-}
-
-bool ScreenShows(const std::vector<std::string>& rows, const std::string& text) {
-  for (const std::string& row : rows)
-    if (row.find(text) != std::string::npos) return true;
-  return false;
-}
-
-// The conversion through the screens to its report: the steps to the
-// automation level, then every question answered as a user who puts in a
-// blank disk whenever one is asked for and keeps every bank written. The
-// disks written are kept in the order they were taken out of the drive.
-class FloppyTargetWalker : public apptest::ScreenChecks {
-public:
-  FloppyTargetWalker(plat::testing::VirtualConsole& console, const FloppyTarget& target,
-                     const plat::testing::TempDrive& drive)
-      : ScreenChecks(console), target_(target), drive_(drive) {}
-
-  std::vector<Bytes> disks;
-  std::vector<std::string> report;
-  std::vector<std::string> screensSeen;
-  bool done = false;
-
-  int ReadKeyByte() override {
-    polls_ = 0;
-    if (++reads_ > 2000) Stop("the walk does not end");
-    if (!pending_.empty()) return Next();
-    Check(Format("step %d", step_));
-    const std::vector<std::string> rows = console_.Lines();
-    screensSeen.push_back(Show(rows));
-    Paint();
-    switch (step_) {
-    case 0: return Choose(rows, "Manage SOUNDFONT2 Files", "");
-    case 1: return Choose(rows, "SOURCE", "\r");
-    case 2: return Choose(rows, "Convert to Other Sampler Format", "");
-    case 3: return Choose(rows, target_.target, "");
-    case 4: return Choose(rows, target_.type, "");
-    case 5: return Type(rows, "(BATCH)", "01\r");
-    default: break;
-    }
-    if (!done) {
-      if (ScreenShows(rows, "REPORT: ")) {
-        report = rows;
-        done = true;
-        return Key("\x1b");
-      }
-      if (ScreenShows(rows, "PLEASE INSERT")) {
-        // The disk written goes out, a blank one comes in.
-        const std::string bytes = drive_.ReadHostFile("b.img");
-        if (bytes.find_first_not_of('\0') != std::string::npos) disks.emplace_back(bytes.begin(), bytes.end());
-        PutBlankDisk();
-        return Key("\r");
-      }
-      if (ScreenShows(rows, "FLOPPY DISK DRIVE")) return Key("1\r");
-      // Every disk put in was blank: one that holds a bank holds one of
-      // this run, which stays.
-      if (ScreenShows(rows, "Replace it?")) return Key("n");
-      if (ScreenShows(rows, "Are you sure you want to continue")) return Key("y");
-      return Key("\r");
-    }
-    if (ScreenShows(rows, "Thank you for using")) return Key("x");
-    if (ScreenShows(rows, "Are you sure you want to leave")) return Key("y");
-    return Key("\x1b");
-  }
-  bool IsKeyWaiting() override {
-    if (!pending_.empty()) return true;
-    return ++polls_ > 200;
-  }
-  void PutBlankDisk() const { drive_.WriteHostFile("b.img", std::string(kEmaxFloppyLayout.totalSize(), '\0')); }
-
-private:
-  int Next() {
-    const int key = static_cast<unsigned char>(pending_.front());
-    pending_.erase(pending_.begin());
-    return key;
-  }
-  int Key(const std::string& keys) {
-    pending_ = keys;
-    return Next();
-  }
-  int Type(const std::vector<std::string>& rows, const std::string& awaited, const std::string& keys) {
-    if (!ScreenShows(rows, awaited)) Stop("\"" + awaited + "\" does not show");
-    ++step_;
-    return Key(keys);
-  }
-  // The number of the row that shows the text, then the keys.
-  int Choose(const std::vector<std::string>& rows, const std::string& text, const std::string& keys) {
-    for (const std::string& row : rows) {
-      const std::size_t at = row.find(text);
-      if (at == std::string::npos) continue;
-      const std::size_t dot = row.find(". ");
-      if (dot == std::string::npos || dot > at) continue;
-      std::size_t from = dot;
-      while (from > 0 && std::isdigit(static_cast<unsigned char>(row[from - 1]))) --from;
-      if (from == dot) continue;
-      ++step_;
-      return Key(row.substr(from, dot - from) + keys);
-    }
-    Stop("no line shows \"" + text + "\"");
-  }
-  [[noreturn]] void Stop(const std::string& why) {
-    throw std::runtime_error(target_.target + target_.type + ": " + why + ":\n" +
-                             (screensSeen.empty() ? console_.Dump() : screensSeen.back()));
-  }
-
-  FloppyTarget target_;
-  const plat::testing::TempDrive& drive_;
-  int step_ = 0, reads_ = 0, polls_ = 0;
-  std::string pending_;
-};
 
 class Sf2FloppyTargetsTest : public apptest::AppTest, public ::testing::WithParamInterface<FloppyTarget> {
 protected:
@@ -416,7 +302,7 @@ TEST_P(Sf2FloppyTargetsTest, EveryBankWrittenReadsBackWhole) {
     ASSERT_FALSE(font.empty()) << c.source << " is missing";
     ASSERT_TRUE(drive.WriteHostFile("Images/SOURCE.SF2", font));
   }
-  FloppyTargetWalker walk(console, c, drive);
+  apptest::Sf2TargetWalker walk(console, c.target, c.type, drive);
   walk.PutBlankDisk();
   try {
     RunMainLoop(app);
@@ -424,7 +310,7 @@ TEST_P(Sf2FloppyTargetsTest, EveryBankWrittenReadsBackWhole) {
     ADD_FAILURE() << e.what();
   }
   ASSERT_TRUE(walk.done) << console.Dump();
-  const std::string report = Show(walk.report);
+  const std::string report = apptest::ShowRows(walk.report);
   EXPECT_EQ(report.find("errorcode"), std::string::npos) << report;
   EXPECT_NE(report.find("HAS BEEN CONVERTED TO"), std::string::npos) << report;
   for (const std::string& problem : walk.problems) ADD_FAILURE() << problem;
@@ -462,9 +348,7 @@ TEST_P(Sf2FloppyTargetsTest, EveryBankWrittenReadsBackWhole) {
     }
   }
   ASSERT_FALSE(disks.empty()) << report;
-  std::string reportFile;
-  for (const std::string& f : apptest::FilesUnder(drive.hostRoot()))
-    if (f.rfind("Logs/QORVCOPY2", 0) == 0) reportFile = drive.ReadHostFile(f);
+  const std::string reportFile = apptest::ReportFileText(drive);
   const std::vector<int> reported = ReportedBanks(reportFile);
   ASSERT_FALSE(reported.empty()) << reportFile;
 
@@ -516,7 +400,7 @@ TEST_P(Sf2FloppyTargetsTest, EveryBankWrittenReadsBackWhole) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFloppyTarget, Sf2FloppyTargetsTest, ::testing::ValuesIn(Targets()),
+INSTANTIATE_TEST_SUITE_P(EveryFloppyTarget, Sf2FloppyTargetsTest, ::testing::ValuesIn(FloppyTargets()),
                          [](const ::testing::TestParamInfo<FloppyTarget>& info) {
                            std::string name;
                            for (const char ch : info.param.label + info.param.target + info.param.type)
