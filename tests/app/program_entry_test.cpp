@@ -226,7 +226,10 @@ TEST_F(StartUpTest, WarningPageOfTheConsoleFallBack) {
 
 TEST_F(StartUpTest, TheWarningPageNamesTheFilesOfUnfinishedChanges) {
   keys.Type("x");
-  ShowStartUpWarnings({drive.Host("Images/hd.img")}, {drive.Host("Images/e2.img.undo")});
+  StartUpFindings found;
+  found.pending.restored = {drive.Host("Images/hd.img")};
+  found.pending.undoLeft = {{drive.Host("Images/e2.img.undo"), drive.Host("Images/e2.img"), plat::UndoOutcome::NotWritten}};
+  ShowStartUpWarnings(found);
   EXPECT_EQ(keys.Consumed(), 1u);
   EXPECT_EQ(console.Text(2), "* The last change of file " + drive.Win("Images\\hd.img")) << console.Dump();
   EXPECT_EQ(console.Text(3), "  did not finish when QORV stopped.");
