@@ -164,6 +164,11 @@ void PrintLeft(const plat::PendingFilesCleanup::Left& l) {
                               "  did not note what stood there: QORV left it as it is.\n%s",
                               path.c_str(), kept.c_str()));
     return;
+  case plat::LeftReason::NotOnDrive:
+    plat::ConsoleWrite(Format("* A run of QORV that did not finish names the file %s,\n"
+                              "  which lies outside every drive QORV uses: QORV left it as it is.\n",
+                              path.c_str()));
+    return;
   case plat::LeftReason::OtherFolder:
     plat::ConsoleWrite(Format("* The journal %s\n"
                               "  was copied from another program folder: QORV left it, and the files\n"

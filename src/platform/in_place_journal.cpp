@@ -66,10 +66,12 @@ bool FaultFires(testing::FaultCall call, const std::string& windowsPath) { retur
 
 // The undo file's write of `bytes` and its flush; the Windows error of the first that fails, 0 when both work.
 DWORD KeepInUndoFile(int fd, const std::string& undoWindows, std::span<const std::uint8_t> bytes) {
-  if (const testing::FaultHit hit = FaultOn(testing::FaultCall::WriteFile, undoWindows); hit.fires) return hit.error;
+  // A write a test stops short is a disk that filled up: nothing is kept.
+  if (const testing::FaultHit hit = FaultOn(testing::FaultCall::WriteFile, undoWindows); hit.fires)
+    return hit.error != 0 ? hit.error : ERROR_DISK_FULL;
   if (const DWORD error = WriteAllTo(fd, bytes); error != 0) return error;
   if (const testing::FaultHit hit = FaultOn(testing::FaultCall::FlushFileBuffers, undoWindows); hit.fires)
-    return hit.error;
+    return hit.error != 0 ? hit.error : ERROR_WRITE_FAULT;
   if (host::Fsync(fd) != 0) return WindowsErrorFromErrno(errno);
   return 0;
 }

@@ -164,13 +164,34 @@ void LeaveFile(PendingFilesCleanup& cleanup, const std::string& host, LeftReason
   cleanup.left.push_back({host, std::move(other), reason});
 }
 
+// Whether a drive of the configuration holds a host path: QORV writes
+// nowhere else, so a journal naming anything else was not written by it.
+bool OnADrive(const std::string& hostPath) {
+  std::string windowsPath;
+  return HostPathToWindowsPath(hostPath, windowsPath) != FALSE;
+}
+
+// When the journal being worked off was made: a file its run made came later.
+struct JournalBirth {
+  bool known = false;
+  timespec at{};
+  bool Before(const FileIdentity& file) const {
+    if (!known || !file.birthKnown) return true;
+    return file.birthSec > at.tv_sec || (file.birthSec == at.tv_sec && file.birthNsec >= at.tv_nsec);
+  }
+};
+
 // The renames of a set that a run began and did not end: every working copy
 // was complete, so what is left of them takes its target's place, in the
 // set's order, where its target is still what stood there at the commit; a
 // working copy gone was renamed already. A target the set deletes goes, when
 // it is still the file the set was committed over.
-void FinishSet(const std::vector<PendingSetMember>& members, PendingFilesCleanup& cleanup) {
+void FinishSet(const std::vector<PendingSetMember>& members, const JournalBirth& birth, PendingFilesCleanup& cleanup) {
   for (const PendingSetMember& m : members) {
+    if (!OnADrive(m.targetHost) || (!m.workingHost.empty() && !OnADrive(m.workingHost))) {
+      if (Stands(m.targetHost)) LeaveFile(cleanup, m.targetHost, LeftReason::NotOnDrive);
+      continue;
+    }
     FileIdentity now;
     const bool targetStands = Stands(m.targetHost);
     const bool target = RegularFileIdentity(m.targetHost, &now);
@@ -188,7 +209,7 @@ void FinishSet(const std::vector<PendingSetMember>& members, PendingFilesCleanup
     if (!m.identified) {
       LeaveFile(cleanup, m.targetHost, LeftReason::Unproven, m.workingHost);
     } else if (!IsTemporaryFileName(Leaf(m.workingHost)) || !RegularFileIdentity(m.workingHost, &working) ||
-               !SameUnchangedFile(m.working, working)) {
+               !SameUnchangedFile(m.working, working) || !birth.Before(working)) {
       LeaveFile(cleanup, m.workingHost, LeftReason::NotMade);
     } else if (!targetAsCommitted) {
       LeaveFile(cleanup, m.targetHost, LeftReason::Changed, m.workingHost);
@@ -201,14 +222,17 @@ void FinishSet(const std::vector<PendingSetMember>& members, PendingFilesCleanup
 
 // A working file a journal names: removed only when it is the very file the
 // run made there, under the name it gave it.
-void RemoveWorkingFile(const std::string& hostPath, const JournalContents::Pending& p, PendingFilesCleanup& cleanup) {
+void RemoveWorkingFile(const std::string& hostPath, const JournalContents::Pending& p, const JournalBirth& birth,
+                       PendingFilesCleanup& cleanup) {
   struct stat st {};
   if (host::Lstat(hostPath.c_str(), &st) != 0) return; // gone already
   FileIdentity now;
-  if (!S_ISREG(st.st_mode)) {
+  if (!OnADrive(hostPath)) {
+    LeaveFile(cleanup, hostPath, LeftReason::NotOnDrive);
+  } else if (!S_ISREG(st.st_mode)) {
     LeaveFile(cleanup, hostPath, LeftReason::NotPlainFile);
   } else if ((p.kind == PendingKind::Temporary && !IsTemporaryFileName(Leaf(hostPath))) || !p.identified ||
-             !RegularFileIdentity(hostPath, &now) || !SameFile(p.identity, now)) {
+             !RegularFileIdentity(hostPath, &now) || !SameFile(p.identity, now) || !birth.Before(now)) {
     LeaveFile(cleanup, hostPath, LeftReason::NotMade);
   } else if (host::Unlink(hostPath.c_str()) == 0) {
     ++cleanup.removed;
@@ -217,8 +241,9 @@ void RemoveWorkingFile(const std::string& hostPath, const JournalContents::Pendi
 }
 
 void WorkOffUndo(const std::string& undoHost, PendingFilesCleanup& cleanup) {
-  if (FileBesideUndoFile(undoHost).empty()) {
-    if (Stands(undoHost)) LeaveFile(cleanup, undoHost, LeftReason::NotMade);
+  if (FileBesideUndoFile(undoHost).empty() || !OnADrive(undoHost)) {
+    if (Stands(undoHost))
+      LeaveFile(cleanup, undoHost, OnADrive(undoHost) ? LeftReason::NotMade : LeftReason::NotOnDrive);
     return;
   }
   const UndoWorkOff done = WorkOffUndoFile(undoHost);
@@ -278,10 +303,12 @@ void WorkOffJournal(const std::string& journal, PendingFilesCleanup& cleanup) {
     if (!contents.journalHost.empty() && contents.journalHost != journal && Stands(contents.journalHost)) {
       LeaveFile(cleanup, journal, LeftReason::OtherFolder);
     } else {
-      for (const auto& [id, members] : contents.sets) FinishSet(members, cleanup);
+      JournalBirth birth;
+      birth.known = host::BirthTimeOf(fd, birth.at);
+      for (const auto& [id, members] : contents.sets) FinishSet(members, birth, cleanup);
       for (const auto& [hostPath, p] : contents.pending) {
         if (p.kind == PendingKind::Undo) WorkOffUndo(hostPath, cleanup);
-        else RemoveWorkingFile(hostPath, p, cleanup);
+        else RemoveWorkingFile(hostPath, p, birth, cleanup);
       }
       for (const auto& [id, write] : contents.diskWrites) cleanup.cutDiskWrites.push_back(write);
       (void)host::Unlink(journal.c_str());
@@ -315,8 +342,9 @@ std::vector<std::string> FolderNames(const std::string& hostFolder) {
   return names;
 }
 
-// This run's journal, locked: under its process id, or beside it where a run
-// that is still going holds that name (another system sharing the folder).
+// This run's journal, new and locked: under its process id, or beside it
+// where that name is taken (a journal left as it is, or one of a run of
+// another system sharing the folder).
 void MakeJournal(Journal& j, const std::string& hostFolder, const std::string& windowsFolder) {
   j.kept = true;
   j.owner = getpid();
@@ -330,7 +358,10 @@ void MakeJournal(Journal& j, const std::string& hostFolder, const std::string& w
       j.error = hit.error;
       break;
     }
-    const int fd = host::Open(j.path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    // A new file: one left by another run (or another folder) is not ours to empty.
+    const int fd =
+        host::Open(j.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) {
       j.error = WindowsErrorFromErrno(errno);
       break;
@@ -347,7 +378,6 @@ void MakeJournal(Journal& j, const std::string& hostFolder, const std::string& w
     return;
   }
   j.error = 0;
-  (void)host::Ftruncate(j.fd, 0);
   if (!FitsALine(j.path) || !WriteJournalLine(j, "J" + j.path, true)) {
     j.error = GetLastError();
     (void)host::Close(j.fd);

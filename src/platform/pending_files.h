@@ -52,6 +52,7 @@ enum class LeftReason {
   Changed,      // a target of a set that was written, replaced or removed after the set began its renames
   Unproven,     // a set noted by an earlier version, without the identities of its files
   OtherFolder,  // a journal copied from another program folder: neither it nor its files are touched
+  NotOnDrive,   // outside every drive of the configuration: QORV never wrote there
 };
 
 struct PendingFilesCleanup {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app_test_support.h"
+#include "platform/file_identity.h"
 #include "platform/testing/faults.h"
 #include "platform/testing/temp_drive.h"
 
@@ -87,15 +88,24 @@ TEST_F(StartUpTest, ExistingFoldersAreAcceptedAndTheLogEmptied) {
 TEST_F(StartUpTest, TheTemporaryFilesOfARunThatWasKilledAreRemoved) {
   // A run that ended without a word: its journal in the program folder lists
   // the temporary file of a replacement beside a user's bank and a scratch
-  // file; a bank's temporary file lies in Temp.
+  // file; a bank's temporary file lies in Temp. The run made its journal first.
+  ASSERT_TRUE(drive.WriteHostFile("pending_999999999.lst", ""));
   ASSERT_TRUE(drive.WriteHostFile("Banks/PIANO.EB1", "the user's bank"));
   ASSERT_TRUE(drive.WriteHostFile("Banks/PIANO_t0_.tmp", "half a bank"));
   ASSERT_TRUE(drive.WriteHostFile("Banks/PIANO_t1_.tmp", "not listed"));
   ASSERT_TRUE(drive.WriteHostFile("Temp/0_x.wav", "scratch"));
   ASSERT_TRUE(drive.WriteHostFile("Temp/STRINGS_t0_.tmp", "a temporary bank"));
   ASSERT_TRUE(drive.WriteHostFile("Temp/KEEP.wav", "not listed"));
-  ASSERT_TRUE(drive.WriteHostFile("pending_999999999.lst", "+T" + drive.Host("Banks/PIANO_t0_.tmp") + "\n+S" +
-                                                               drive.Host("Temp/0_x.wav") + "\n"));
+  // The journal noted each file once it was made: they are the run's own.
+  const auto made = [&](const std::string& name) {
+    plat::FileIdentity id;
+    EXPECT_TRUE(plat::RegularFileIdentity(drive.Host(name), &id)) << name;
+    return "=" + plat::IdentityText(id) + "\x1f" + drive.Host(name) + "\n";
+  };
+  ASSERT_TRUE(drive.WriteHostFile("pending_999999999.lst", "+T" + drive.Host("Banks/PIANO_t0_.tmp") + "\n" +
+                                                               made("Banks/PIANO_t0_.tmp") + "+S" +
+                                                               drive.Host("Temp/0_x.wav") + "\n" + made("Temp/0_x.wav")));
+  keys.Type("x"); // the warning page names what the start removed
   ApplicationState app;
   ASSERT_EQ(StartApplication(app), StartOutcome::kReady);
   EXPECT_FALSE(IsHostFile(drive.Host("pending_999999999.lst")));
@@ -105,7 +115,11 @@ TEST_F(StartUpTest, TheTemporaryFilesOfARunThatWasKilledAreRemoved) {
   EXPECT_EQ(drive.ReadHostFile("Banks/PIANO.EB1"), "the user's bank");
   EXPECT_TRUE(IsHostFile(drive.Host("Banks/PIANO_t1_.tmp"))) << "beside a user's file only what the journal lists";
   EXPECT_TRUE(IsHostFile(drive.Host("Temp/KEEP.wav")));
-  EXPECT_EQ(keys.Consumed(), 0u);
+  EXPECT_EQ(keys.Consumed(), 1u);
+  std::string page;
+  for (const std::string& row : console.Lines()) page += row + "\n";
+  for (const char* name : {"Banks\\PIANO_t0_.tmp", "Temp\\0_x.wav", "Temp\\STRINGS_t0_.tmp"})
+    EXPECT_NE(page.find("* QORV removed the file " + drive.Win(name) + ",\n"), std::string::npos) << page;
 }
 
 TEST_F(StartUpTest, PreferencesFileOfAWrongSizeIsIgnored) {

@@ -257,8 +257,12 @@ TEST_F(PendingFilesTest, AJournalOfARunStillGoingAndAUsersFilesAreLeftAlone) {
   EXPECT_EQ(Names("data"), (std::vector<std::string>{"MINE.tmp", "OUT_t0_.tmp"}));
   EXPECT_EQ(Names("temp"), (std::vector<std::string>{"BANK_t0_.tmp", "notes.txt"})) << "another run may own them";
 
-  // The same journal of a run that is gone, one line struck off, one torn.
+  // The same journal of a run that is gone, one line struck off, one torn;
+  // the run made its journal before its files.
   ASSERT_EQ(unlink(drive_->Host(live).c_str()), 0);
+  ASSERT_TRUE(drive_->WriteHostFile("prog/pending_999999999.lst", ""));
+  ASSERT_EQ(unlink(drive_->Host("data/OUT_t0_.tmp").c_str()), 0);
+  ASSERT_TRUE(drive_->WriteHostFile("data/OUT_t0_.tmp", "a gone run's"));
   ASSERT_TRUE(drive_->WriteHostFile("data/GONE_t1_.tmp", "struck off"));
   ASSERT_TRUE(drive_->WriteHostFile("data/TORN_t0_.tmp", "torn"));
   // The journal noted what the run made: the files under those names are the ones it made.
