@@ -189,7 +189,7 @@ struct JournalBirth {
 void FinishSet(const std::vector<PendingSetMember>& members, const JournalBirth& birth, PendingFilesCleanup& cleanup) {
   for (const PendingSetMember& m : members) {
     if (!OnADrive(m.targetHost) || (!m.workingHost.empty() && !OnADrive(m.workingHost))) {
-      if (Stands(m.targetHost)) LeaveFile(cleanup, m.targetHost, LeftReason::NotOnDrive);
+      if (Stands(m.targetHost)) LeaveFile(cleanup, m.targetHost, LeftReason::NotOnDrive, m.workingHost);
       continue;
     }
     FileIdentity now;

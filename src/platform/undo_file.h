@@ -37,7 +37,7 @@ inline constexpr char kUndoRangeMagic[] = "KEP2";
 inline constexpr char kUndoMagicBefore[] = "QORVUNDO";
 inline constexpr char kUndoRangeMagicBefore[] = "KEPT";
 inline constexpr std::size_t kUndoHead = 48;      // the header up to the path
-inline constexpr std::size_t kUndoRangeHead = 40; // a record up to its kept bytes
+inline constexpr std::size_t kUndoRangeHead = 36; // a record up to its kept bytes
 inline constexpr std::uint64_t kUndoBlock = 512;  // a write is checked piece by piece
 // The sum (FNV-1a) that closes the header and each record, and checks a piece.
 std::uint32_t UndoSum(std::span<const std::uint8_t> bytes);
