@@ -615,6 +615,102 @@ TEST_F(StartRecoveryTest, ASetIsFinishedOnlyOverWhatStoodThereAtItsCommit) {
   }
 }
 
+// The undo file keeps, per write and cut, where it was, the size before,
+// the old bytes and a sum of each piece of the new ones; the file it was made
+// for by its identity. Read back, it proves the change, and puts it back.
+TEST_F(StartRecoveryTest, TheUndoFileRecordsEachWriteAndTheFileItWasMadeFor) {
+  const std::string old = Pattern(20000, 9);
+  ASSERT_TRUE(WriteFileAt(Data("hd.img"), old));
+  FileIdentity image;
+  ASSERT_TRUE(RegularFileIdentity(Data("hd.img"), &image));
+  InPlaceChange change;
+  ASSERT_TRUE(change.Begin(Win("hd.img")));
+  const HANDLE h =
+      CreateFileA(Win("hd.img"), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+  DWORD put = 0;
+  const std::string one(1000, 'a'), two(700, 'b');
+  ASSERT_NE(SetFilePointer(h, 300, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
+  ASSERT_TRUE(WriteFile(h, one.data(), 1000, &put, nullptr));
+  ASSERT_NE(SetFilePointer(h, 19800, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
+  ASSERT_TRUE(WriteFile(h, two.data(), 700, &put, nullptr));
+  ASSERT_NE(SetFilePointer(h, 5000, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
+  ASSERT_TRUE(SetEndOfFile(h));
+  ASSERT_TRUE(CloseHandle(h));
+  const std::string bytes = ReadFileAt(Data("hd.img.undo"));
+  UndoContents undo;
+  ASSERT_TRUE(ParseUndoFile({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, &undo));
+  EXPECT_TRUE(undo.checked);
+  EXPECT_EQ(undo.hostPath, Data("hd.img"));
+  EXPECT_EQ(undo.size, 20000u);
+  EXPECT_EQ(undo.file.inode, image.inode);
+  EXPECT_EQ(undo.file.device, image.device);
+  EXPECT_EQ(undo.file.birthKnown, image.birthKnown);
+  ASSERT_EQ(undo.ranges.size(), 3u);
+  const auto sums = [](const std::string& written, std::uint64_t at, std::uint64_t before) {
+    std::vector<std::uint32_t> out;
+    for (const UndoPiece& p : UndoPieces(at, written.size(), before))
+      out.push_back(UndoSum({reinterpret_cast<const std::uint8_t*>(written.data()) + (p.from - at), p.to - p.from}));
+    return out;
+  };
+  const UndoContents::Range& a = undo.ranges[0];
+  EXPECT_EQ(a.kind, UndoKind::Write);
+  EXPECT_EQ(a.at, 300u);
+  EXPECT_EQ(a.before, 20000u);
+  EXPECT_EQ(a.length, 1000u);
+  EXPECT_TRUE(std::string(a.bytes.begin(), a.bytes.end()) == old.substr(300, 1000));
+  EXPECT_EQ(a.sums, sums(one, 300, 20000)) << "pieces 300-512, 512-1024, 1024-1300";
+  EXPECT_EQ(a.sums.size(), 3u);
+  const UndoContents::Range& b = undo.ranges[1];
+  EXPECT_EQ(b.at, 19800u);
+  EXPECT_EQ(b.length, 700u);
+  EXPECT_TRUE(std::string(b.bytes.begin(), b.bytes.end()) == old.substr(19800)) << "the bytes it had, no more";
+  EXPECT_EQ(b.sums, sums(two, 19800, 20000));
+  EXPECT_EQ(b.sums.size(), 4u) << "cut at 19968, at the old end and at 20480";
+  const UndoContents::Range& c = undo.ranges[2];
+  EXPECT_EQ(c.kind, UndoKind::Cut);
+  EXPECT_EQ(c.at, 5000u);
+  EXPECT_EQ(c.before, 20500u);
+  EXPECT_EQ(c.bytes.size(), 15500u);
+  const int fd = open(Data("hd.img").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  EXPECT_TRUE(HoldsChange(fd, undo));
+  EXPECT_FALSE(HoldsChange(fd, undo, true));
+  close(fd);
+  EXPECT_TRUE(change.RollBack());
+  EXPECT_TRUE(ReadFileAt(Data("hd.img")) == old);
+}
+
+// An undo file of the earlier layout names no file and keeps no checks: the
+// start lets it go only where the file beside it is as it was before the
+// change; any other file stays as it is, and the page says why.
+TEST_F(StartRecoveryTest, AnUndoFileOfTheEarlierLayoutPutsNothingBack) {
+  const std::string old = Pattern(20000, 9);
+  for (const bool asBefore : {true, false}) {
+    SCOPED_TRACE(asBefore ? "the file as before" : "the file half written");
+    ASSERT_TRUE(WriteFileAt(Data("hd.img"), asBefore ? old : std::string(3000, 'a') + old.substr(3000)));
+    CraftedUndo u;
+    u.earlier = true;
+    u.size = 20000;
+    u.path = Data("hd.img");
+    CraftedUndo::Record r;
+    r.at = 0;
+    r.kept = old.substr(0, 3000);
+    u.records.push_back(r);
+    ASSERT_TRUE(WriteFileAt(Data("hd.img.undo"), u.Bytes()));
+    const std::string then = ReadFileAt(Data("hd.img"));
+    ASSERT_TRUE(drive_->WriteHostFile("prog/pending_999999996.lst", "+U" + Data("hd.img.undo") + "\n"));
+    const PendingFilesCleanup c = Start();
+    EXPECT_TRUE(ReadFileAt(Data("hd.img")) == then);
+    EXPECT_TRUE(c.restored.empty());
+    EXPECT_EQ(fs::exists(Data("hd.img.undo")), !asBefore);
+    if (!asBefore) {
+      ASSERT_EQ(c.undoLeft.size(), 1u);
+      EXPECT_EQ(c.undoLeft[0].outcome, UndoOutcome::Unreadable);
+      fs::remove(Data("hd.img.undo"));
+    }
+  }
+}
+
 // Crafted journals and undo files naming canary files, inside the drive's
 // folders and outside them, with every line kind, links, pipes, devices,
 // sizes 0 and 2^40 and cut records: no canary changes, nothing hangs.
