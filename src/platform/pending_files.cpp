@@ -299,8 +299,14 @@ void WorkOffJournal(const std::string& journal, PendingFilesCleanup& cleanup) {
   } else {
     const JournalContents contents = ReadJournal(text);
     // A copy of a folder whose journal still stands in its own place: that
-    // folder's next start works it off, and its run may still go.
-    if (!contents.journalHost.empty() && contents.journalHost != journal && Stands(contents.journalHost)) {
+    // folder's next start works it off, and its run may still go. (The same
+    // journal reached by another path is this one.)
+    FileIdentity here, there;
+    const bool elsewhere = !contents.journalHost.empty() && contents.journalHost != journal &&
+                           Stands(contents.journalHost) &&
+                           !(OpenFileIdentity(fd, &here) && RegularFileIdentity(contents.journalHost, &there) &&
+                             here.device == there.device && here.inode == there.inode);
+    if (elsewhere) {
       LeaveFile(cleanup, journal, LeftReason::OtherFolder);
     } else {
       JournalBirth birth;
