@@ -564,6 +564,52 @@ TEST_F(StartRecoveryTest, NoRoomForTheUndoFileOrTheJournalRefusesTheChange) {
   EXPECT_EQ(ReadFileAt(Data("hd.img")), old);
 }
 
+// No room for the journal's lines while a set of files is replaced: the
+// set stands old or new, never part of each, and leaves no working copy.
+TEST_F(StartRecoveryTest, NoRoomForTheJournalLeavesASetOldOrNew) {
+  const std::vector<std::string> names = {"DISK1.IMG", "DISK2.IMG", "DISK3.IMG"};
+  int refused = 0;
+  for (const FaultCall call : {FaultCall::WriteFile, FaultCall::FlushFileBuffers}) {
+    for (int nth = 1;; ++nth) {
+      SCOPED_TRACE((call == FaultCall::WriteFile ? "line " : "flush ") + std::to_string(nth));
+      for (const auto& e : fs::directory_iterator(drive_->Host("data"))) fs::remove(e.path());
+      for (const std::string& n : names) ASSERT_TRUE(WriteFileAt(Data(n), "old " + n));
+      CallContext ctx;
+      (void)OpenPendingFileJournal("T:\\prog\\", "");
+      testing::ResetFaults();
+      testing::InjectFault({call, drive_->Win("prog\\pending_*"), nth, ERROR_DISK_FULL, 0});
+      bool ok = true;
+      {
+        FileSetReplacement set;
+        for (const std::string& n : names) {
+          const std::string bytes = "new " + n;
+          ok = ok && set.Add(Win(n)) &&
+               SafeReplaceFile(ctx, Win(n), {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}).ok();
+        }
+        ok = ok && set.Commit(nullptr, nullptr);
+      }
+      const bool fired = testing::PendingFaults() == 0;
+      testing::ResetFaults();
+      ClosePendingFileJournal();
+      std::string states;
+      for (const std::string& n : names) {
+        const std::string now = ReadFileAt(Data(n));
+        states += now == "new " + n ? 'n' : now == "old " + n ? 'o' : '?';
+      }
+      EXPECT_TRUE(states == "ooo" || states == "nnn") << states;
+      EXPECT_EQ(states == "nnn", ok) << "reported " << (ok ? "done" : "failed");
+      std::vector<std::string> left;
+      for (const auto& e : fs::directory_iterator(drive_->Host("data"))) left.push_back(e.path().filename().string());
+      std::sort(left.begin(), left.end());
+      EXPECT_EQ(left, names) << "a working copy was left";
+      if (!ok) ++refused;
+      if (!fired) break;
+      ASSERT_LT(nth, 100);
+    }
+  }
+  EXPECT_GT(refused, 6) << "every line a file or the set needs refused it";
+}
+
 // A set killed before its last rename, then a file of the user's under one
 // of the set's names: the next start finishes the renames only over what
 // stood there at the commit, and names the rest.
