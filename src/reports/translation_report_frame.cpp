@@ -374,7 +374,7 @@ void AddLeftOutLayerNote(CallContext& ctx, ReportFrame& frame, const InternalBan
     const InternalPreset& p = *node.preset;
     if (!any) {
       AddReportLine(frame, kReportLevelHeading, "  These presets play fewer samples than in the source on the keys named:");
-      AddReportLine(frame, kReportLevelHeading, "  a key holds fewer layers here. The layers that carry the note were kept.");
+      AddReportLine(frame, kReportLevelHeading, "  a key holds fewer layers here than the source plays on it.");
       any = true;
     }
     std::vector<std::int32_t> keys;

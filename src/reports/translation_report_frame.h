@@ -182,8 +182,8 @@ struct TargetBankView {
 void AddKeyScaledEnvelopeNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank);
 
 // The presets that play fewer samples than the source on some keys, where
-// any: a key of the target holds fewer layers, and the translation kept
-// those that carry the note. Each with the keys.
+// any: a key of the target holds fewer layers than the source plays on it.
+// Each with the keys.
 void AddLeftOutLayerNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank);
 
 // The whole report of a family with a list of generated banks. `verdict` is
