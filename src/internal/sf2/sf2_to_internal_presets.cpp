@@ -9,11 +9,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <numeric>
 #include <optional>
 #include <span>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -421,6 +421,7 @@ private:
   // sample's stereo pair where they link each other (a stereo voice plays
   // both), whether it loops while the key is held, and its length and root.
   struct Facts {
+    std::int32_t instrument = -1, zone = -1;
     std::int32_t sample = -1, partner = -1;
     bool weighed = false, looped = false;
     double seconds = 0;
@@ -432,9 +433,15 @@ private:
   }
 
   ResultRecord FactsOf(CallContext& ctx, const Layer& l, bool weigh, const Facts** out) {
-    const std::uint64_t id = static_cast<std::uint64_t>(static_cast<std::uint32_t>(l.instrument)) << 32 |
-                             static_cast<std::uint32_t>(l.zone);
-    Facts& f = known_[id];
+    // A crowded key meets a few zones: they are looked for one by one.
+    auto known = std::find_if(known_.begin(), known_.end(), [&](const Facts& k) {
+      return k.instrument == l.instrument && k.zone == l.zone;
+    });
+    if (known == known_.end()) {
+      known_.push_back({.instrument = l.instrument, .zone = l.zone});
+      known = known_.end() - 1;
+    }
+    Facts& f = *known;
     ResultRecord r = InitResultRecord();
     if (f.sample == -1) {
       const Sf2Sample* s = FindSf2ZoneSample(bank_, l.zone, r);
@@ -523,7 +530,7 @@ private:
   const Sf2Bank& bank_;
   std::int32_t preset_;
   StereoPairs& pairs_;
-  std::unordered_map<std::uint64_t, Facts> known_;
+  std::deque<Facts> known_; // of the zones met, each kept in its place as more are added
 };
 
 // The keys after the start of each run as its start key: true.
@@ -561,30 +568,64 @@ bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& p
   for (std::size_t key = 0; key < 128; ++key)
     if (starts.Has(key)) m.instrument[key] = m.zone[key] = m.presetZone[key] = {-1, -1};
   // Each zone's start keys in the order a walk over each of them meets the
-  // zones (instruments, their preset zones, their zones): a zone is met at
-  // its own keys alone. The layers of each start key are chosen from the
-  // zones met there, in that order.
-  std::vector<std::pair<std::uint8_t, Layer>> met;
-  std::array<std::uint32_t, 129> firstAt{}; // of each key's zones, counted first
-  for (const WalkInstrument& inst : walk.instruments) {
-    const std::span<const WalkZone> zones(walk.zones.data() + inst.firstZone, inst.zoneCount);
-    for (std::uint32_t p = 0; p < inst.presetZoneCount; ++p) {
-      const WalkPresetZone& pz = local[walk.presetZones[inst.firstPresetZone + p]];
-      for (const WalkZone& z : zones) {
-        const int from = std::max(z.low, pz.low), to = std::min({z.high, pz.high, 127});
-        if (from > to) continue;
-        KeySet held;
-        held.Add(from, to);
-        for (std::size_t w = 0; w < 2; ++w)
-          for (std::uint64_t bits = held.words[w] & starts.words[w]; bits != 0; bits &= bits - 1) {
-            const std::size_t key = 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
-            met.push_back({static_cast<std::uint8_t>(key), {inst.number, z.number, pz.number}});
-            ++firstAt[key + 1];
-          }
+  // zones (instruments, their preset zones, their zones), a key's layers
+  // filled in that order: a zone is met at its own keys alone. A full key
+  // that meets a zone other than its two is crowded: its layers are chosen
+  // again below from all the zones it meets.
+  std::array<std::uint8_t, 128> slots{};
+  KeySet crowded;
+  const auto walkZones = [&](const auto& meet) {
+    for (const WalkInstrument& inst : walk.instruments) {
+      const std::span<const WalkZone> zones(walk.zones.data() + inst.firstZone, inst.zoneCount);
+      for (std::uint32_t p = 0; p < inst.presetZoneCount; ++p) {
+        const WalkPresetZone& pz = local[walk.presetZones[inst.firstPresetZone + p]];
+        for (const WalkZone& z : zones) {
+          const int from = std::max(z.low, pz.low), to = std::min({z.high, pz.high, 127});
+          if (from > to) continue;
+          KeySet held;
+          held.Add(from, to);
+          if (!meet(held, Layer{inst.number, z.number, pz.number})) return false;
+        }
       }
     }
-  }
-  // Each key's zones together, in the walk's order.
+    return true;
+  };
+  const bool filled = walkZones([&](const KeySet& held, const Layer& l) {
+    for (std::size_t w = 0; w < 2; ++w)
+      for (std::uint64_t bits = held.words[w] & starts.words[w]; bits != 0; bits &= bits - 1) {
+        const std::size_t key = 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
+        std::uint8_t& slot = slots[key];
+        if (slot == 2) {
+          const auto mine = [&](std::size_t s) { return m.instrument[key][s] == l.instrument && m.zone[key][s] == l.zone; };
+          if (!mine(0) && !mine(1)) crowded.Add(static_cast<int>(key), static_cast<int>(key));
+          continue;
+        }
+        if (slot == 1) {
+          int answer = 0;
+          if (!pairs.Check(ctx, m.instrument[key][0], m.zone[key][0], l.instrument, l.zone, &answer).ok()) return false;
+          if (answer == 2) continue; // one stereo voice in slot 0 plays both
+        }
+        m.instrument[key][slot] = l.instrument;
+        m.zone[key][slot] = l.zone;
+        m.presetZone[key][slot] = l.presetZone;
+        ++slot;
+      }
+    return true;
+  });
+  if (!filled) return false;
+  if ((crowded.words[0] | crowded.words[1]) == 0) return FillRuns(starts, m);
+  // The zones of each crowded key, together in the walk's order.
+  std::vector<std::pair<std::uint8_t, Layer>> met;
+  std::array<std::uint32_t, 129> firstAt{}; // of each key's zones, counted first
+  (void)walkZones([&](const KeySet& held, const Layer& l) {
+    for (std::size_t w = 0; w < 2; ++w)
+      for (std::uint64_t bits = held.words[w] & crowded.words[w]; bits != 0; bits &= bits - 1) {
+        const std::size_t key = 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
+        met.push_back({static_cast<std::uint8_t>(key), l});
+        ++firstAt[key + 1];
+      }
+    return true;
+  });
   for (std::size_t key = 0; key < 128; ++key) firstAt[key + 1] += firstAt[key];
   std::vector<Layer> byKey(met.size());
   std::array<std::uint32_t, 128> next{};
@@ -592,8 +633,10 @@ bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& p
   for (const auto& [key, layer] : met) byKey[next[key]++] = layer;
   KeyLayerChooser chooser(bank, preset.number, pairs);
   for (std::size_t key = 0; key < 128; ++key) {
+    if (!crowded.Has(key)) continue;
+    m.instrument[key] = m.zone[key] = m.presetZone[key] = {-1, -1};
     const std::span<const Layer> atKey(byKey.data() + firstAt[key], firstAt[key + 1] - firstAt[key]);
-    if (!atKey.empty() && !chooser.Fill(ctx, key, atKey, m).ok()) return false;
+    if (!chooser.Fill(ctx, key, atKey, m).ok()) return false;
   }
   return FillRuns(starts, m);
 }
@@ -605,7 +648,7 @@ ResultRecord BuildKeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2P
   Sf2KeyLayerMaps m;
   m.preset = preset.number;
   if (KeyLayersByRanges(ctx, bank, preset, pairs, m)) { // every key set
-    if (maps != nullptr) *maps = m;
+    if (maps != nullptr) *maps = std::move(m);
     return InitResultRecord();
   }
   for (auto* map : {&m.instrument, &m.zone, &m.presetZone})
@@ -696,7 +739,7 @@ ResultRecord BuildKeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2P
     }
     if (!atKey.empty() && !(r = chooser.Fill(ctx, key, atKey, m)).ok()) return r;
   }
-  if (maps != nullptr) *maps = m;
+  if (maps != nullptr) *maps = std::move(m);
   return r;
 }
 
