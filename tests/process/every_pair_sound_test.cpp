@@ -1819,22 +1819,18 @@ TEST_F(ConversionPitchTest, SoundFontZonesSharingALongSampleKeepEveryKeysPitchOn
 
 // A SoundFont zone whose coarse tune moves it by octaves, converted to the
 // Emax and Emulator III families and the Emulator II: every key of the zone
-// plays at the SoundFont's pitch, or, where the original key that would
-// carry the tuning lies beyond the family's keyboard and the fine tuning
-// cannot hold the rest, the preset's line of the report names the zone's
-// keys as a transposition problem; the Emulator II plays every key at its
-// pitch through copies of the sample octaves away. No key plays off in
-// silence.
+// plays at the SoundFont's pitch, through the original key that carries the
+// tuning or, where that key lies beyond the family's keyboard, through a
+// copy of the sample the octaves away. No key plays off in silence.
 TEST_F(ConversionPitchTest, ACoarseTunedSoundFontZoneKeepsItsPitchOrIsReported) {
   struct Case {
     const char* name;
     int low, high, rootKey, coarse; // MIDI keys and semitones, as the SoundFont holds them
-    bool movable;                   // the family can carry the tuning on the original key
   };
-  const std::vector<Case> cases{{"two octaves down, root 90", 81, 96, 90, -24, false},
-                                {"two octaves down, root 60", 60, 84, 60, -24, true},
-                                {"an octave up, root 50", 48, 60, 50, 12, true},
-                                {"an octave up, root 30 below the keyboard", 36, 48, 30, 12, false}};
+  const std::vector<Case> cases{{"two octaves down, root 90", 81, 96, 90, -24},
+                                {"two octaves down, root 60", 60, 84, 60, -24},
+                                {"an octave up, root 50", 48, 60, 50, 12},
+                                {"an octave up, root 30 below the keyboard", 36, 48, 30, 12}};
   const auto sine = [](const Sf2Sample&, std::uint64_t first, std::span<std::uint8_t> out) {
     for (std::size_t k = 0; k + 1 < out.size(); k += 2) {
       const double at = static_cast<double>((first + k) / 2);
@@ -1905,13 +1901,7 @@ TEST_F(ConversionPitchTest, ACoarseTunedSoundFontZoneKeepsItsPitchOrIsReported) 
                              << all;
         }
       }
-      // A zone the family can tune plays at its pitch; one it cannot is noted.
-      // The Emulator II plays the octaves on copies of the sample.
-      if (t.movable || target == kSamplerEmulatorII) {
-        EXPECT_EQ(off, 0) << pair << "\n" << all;
-      } else {
-        EXPECT_TRUE(noted) << pair << ": " << off << " keys off\n" << all;
-      }
+      EXPECT_EQ(off, 0) << pair << "\n" << all;
       ++converted;
     }
   }
@@ -2075,10 +2065,11 @@ std::vector<double> EiiiBankKeyPitches(const Bytes& file) {
 // lowest key), a bass zone three octaves wide, alone and with the other
 // zones and sample lengths of a General MIDI fingered bass. Every key the
 // family's keyboard has plays, as the bank's own bytes say, the pitch the
-// SoundFont's generators give it, within 20 cents, or the preset's line of
-// the report names a key range that holds it (the Emulator II's marks the
-// preset, and plays every key at its pitch where its memory holds the
-// copies of a sample an octave or two away).
+// SoundFont's generators give it, within 20 cents: the Emax and Emulator
+// III families play the octaves their voices cannot hold on copies of the
+// samples, and so does the Emulator II where its memory holds them; where
+// it does not, the preset's line of the report names a key range that
+// holds the key (the Emulator II's marks the preset).
 TEST_F(ConversionPitchTest, SoundFontZoneShapesKeepEveryKeysPitchOrNameTheKeys) {
   struct Zone {
     int low, high, rootKey, coarse, scale; // MIDI keys, semitones, cents per key as the SoundFont holds them
@@ -2204,7 +2195,7 @@ TEST_F(ConversionPitchTest, SoundFontZoneShapesKeepEveryKeysPitchOrNameTheKeys) 
         if (w == 0) continue;
         EXPECT_GT(got, 0) << pair << ": key " << k + 21 << " plays nothing";
         if (got <= 0 || std::abs(1200 * std::log2(got / w)) <= 20) continue;
-        EXPECT_FALSE(target == kSamplerEmulatorII && t.eiiRoom)
+        EXPECT_FALSE(target != kSamplerEmulatorII || t.eiiRoom)
             << pair << ": key " << k + 21 << " plays " << 1200 * std::log2(got / w) << " cents off";
         const bool noted = target == kSamplerEmulatorII
                                ? marked
