@@ -72,8 +72,8 @@ ResultRecord ChangeKeyAreaTuning(CallContext& ctx, SamplerType samplerType, Inte
 ResultRecord MoveTuningToOriginalKeys(CallContext& ctx, InternalBank& bank, SamplerType samplerType, int* moved);
 
 // Cents of a tuning beyond a family's reach from which its keys count as
-// playing off: half a semitone, a key's worth.
-inline constexpr int kHeldTuningCents = 50;
+// playing off: with the rounding of the family's tuning steps, more than 20.
+inline constexpr int kHeldTuningCents = 16;
 
 // Whether the voice's fine tuning lies kHeldTuningCents or more beyond what
 // the family's voices hold, so that its keys play off by the rest: what

@@ -28,19 +28,17 @@ std::int32_t OctaveRate(std::int32_t rate, int octaves) {
   return static_cast<std::int32_t>(std::lround(rate * std::ldexp(1.0, octaves)));
 }
 
-// The copies made so far, by sample and octaves, and what naming new ones
-// needs: the list's paths and next id, kept as files are added.
+// The copies made so far, by sample and octaves, the samples' places and
+// what naming new files needs.
 struct CopyMaker {
-  CopyMaker(CallContext& ctx, const InternalBank& bank, const WavRecordList& wavList)
-      : taken(TakenWavPaths(ctx, wavList)) {
-    for (const WavFileRecord& w : wavList) nextId = std::max(nextId, w.id + 1);
+  CopyMaker(CallContext& ctx, const InternalBank& bank, const WavRecordList& wavList) : names(ctx, wavList) {
     for (std::size_t i = 0; i < bank.samples.size(); ++i) {
       places.emplace(bank.samples[i].number, i);
       nextSample = std::max(nextSample, bank.samples[i].number + 1);
     }
   }
-  TakenPathSet taken;
-  std::int32_t nextId = 0, nextSample = 0;
+  WavCopyNames names;
+  std::int32_t nextSample = 0;
   std::unordered_map<std::int32_t, std::size_t> places;
   std::map<std::pair<std::int32_t, int>, std::int32_t> copies;
 };
@@ -55,30 +53,13 @@ std::int32_t CopyOf(CallContext& ctx, InternalBank& bank, WavRecordList& wavList
   const std::int32_t rate = OctaveRate(s.sampleRate, octaves);
   // The points keep their number where the family takes the rate.
   const bool resample = rate < info.MinSampleRate || rate > info.MaxSampleRate;
-  WavFileRecord source = NewWavRecord(ctx);
-  source.path = s.wavPath;
-  source.name = GetFileNamePart(ctx, s.wavPath, nullptr);
-  failure = ReadWavFile(ctx, 0, source);
+  std::string path;
+  failure = WriteSampleWavAtRate(ctx, s, Format("O%d_%d", octaves + 8, s.number), rate, resample ? s.sampleRate : rate,
+                                 maker.names, wavList, &path);
   if (!failure.ok()) return -1;
-  WavFileRecord target = NewWavRecord(ctx);
-  int named = 0;
-  failure = MakeTemporaryWavName(ctx, Format("O%d_%d", octaves + 8, s.number), maker.taken, &target.name, &target.path,
-                                 &named);
-  if (!failure.ok()) return -1;
-  target.id = maker.nextId;
-  target.bitsPerSample = 16;
-  target.channels = source.channels;
-  const std::int32_t ownRate = source.sampleRate;
-  source.sampleRate = OctaveRate(ownRate, octaves);
-  target.sampleRate = resample ? ownRate : source.sampleRate;
-  failure = PrepareWavForImport(ctx, source, target);
-  if (!failure.ok()) return -1;
-  wavList.push_back(target);
-  maker.taken.Add(target.path);
-  maker.nextId = std::max(maker.nextId, target.id + 1);
   InternalSample copy = PlannedOctaveCopy(ctx, s, octaves, resample);
   copy.number = maker.nextSample++;
-  copy.wavPath = target.path;
+  copy.wavPath = path;
   maker.places.emplace(copy.number, bank.samples.size());
   bank.samples.push_back(copy);
   ++bank.sampleCount;
@@ -87,6 +68,36 @@ std::int32_t CopyOf(CallContext& ctx, InternalBank& bank, WavRecordList& wavList
 }
 
 } // namespace
+
+WavCopyNames::WavCopyNames(CallContext& ctx, const WavRecordList& wavList) : taken(TakenWavPaths(ctx, wavList)) {
+  for (const WavFileRecord& w : wavList) nextId = std::max(nextId, w.id + 1);
+}
+
+ResultRecord WriteSampleWavAtRate(CallContext& ctx, const InternalSample& sample, const std::string& base,
+                                  std::int32_t declared, std::int32_t written, WavCopyNames& names,
+                                  WavRecordList& wavList, std::string* path) {
+  WavFileRecord source = NewWavRecord(ctx);
+  source.path = sample.wavPath;
+  source.name = GetFileNamePart(ctx, sample.wavPath, nullptr);
+  ResultRecord r = ReadWavFile(ctx, 0, source);
+  if (!r.ok()) return r;
+  WavFileRecord target = NewWavRecord(ctx);
+  int named = 0;
+  r = MakeTemporaryWavName(ctx, base, names.taken, &target.name, &target.path, &named);
+  if (!r.ok()) return r;
+  target.id = names.nextId;
+  target.bitsPerSample = 16;
+  target.channels = source.channels;
+  source.sampleRate = declared;
+  target.sampleRate = written;
+  r = PrepareWavForImport(ctx, source, target);
+  if (!r.ok()) return r;
+  wavList.push_back(target);
+  names.taken.Add(target.path);
+  names.nextId = std::max(names.nextId, target.id + 1);
+  *path = target.path;
+  return r;
+}
 
 int HeldTuningOctaves(const InternalVoice& voice, const FamilyTuningRange& range) {
   const std::int32_t cents = VoiceTuning(voice);

@@ -8,12 +8,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/tuning_ranges.h"
+#include "files/name_availability.h"
 #include "records/internal_bank.h"
 #include "wav/wav_records.h"
 
@@ -27,6 +29,21 @@ int HeldTuningOctaves(const InternalVoice& voice, const FamilyTuningRange& range
 // The sample's settings as a copy octaves away holds them: at 2^octaves its
 // rate, or with `resample` its points resampled from there to its own rate.
 InternalSample PlannedOctaveCopy(CallContext& ctx, const InternalSample& sample, int octaves, bool resample);
+
+// The paths taken and the next id of a WAV list, kept as copies are added.
+struct WavCopyNames {
+  WavCopyNames(CallContext& ctx, const WavRecordList& wavList);
+  TakenPathSet taken;
+  std::int32_t nextId = 0;
+};
+
+// A copy of the sample's WAV file whose points are taken as recorded at
+// `declared` Hz, written at `written` Hz (resampled when the two differ) in
+// the temporary folder under a name made of `base`, and added to wavList;
+// its path.
+ResultRecord WriteSampleWavAtRate(CallContext& ctx, const InternalSample& sample, const std::string& base,
+                                  std::int32_t declared, std::int32_t written, WavCopyNames& names,
+                                  WavRecordList& wavList, std::string* path);
 
 // A voice moved onto a copy: what it played before.
 struct OctaveCopy {

@@ -1559,7 +1559,7 @@ TEST_F(ConversionPitchTest, PresetsSharingASampleKeepEveryKeysPitchOnTheEmulator
       for (const std::string& l : report)
         if (l.find(Format("P%02zu %s", n + 1, names[n].c_str())) != std::string::npos) line = l;
       EXPECT_FALSE(line.empty()) << t.name << ": no line for " << names[n] << "\n" << all;
-      const bool noted = line.find("Transposition problem !") != std::string::npos;
+      const bool noted = line.find("Transposition problem in ") != std::string::npos;
       int off = 0;
       for (int k = t.low; k <= t.high; ++k) {
         const double want = 555.56 * std::pow(2.0, (k - t.originalKey) / 12.0), got = pitches[n][static_cast<std::size_t>(k)];
@@ -1676,7 +1676,7 @@ TEST_F(ConversionPitchTest, PresetsSharingASampleOverDifferentZonesKeepEveryKeys
         ASSERT_LT(at, played.size()) << pair << ": no " << names[n] << "\n" << all;
         std::string line;
         for (const std::string& l : report)
-          if (l.find(names[n]) != std::string::npos && l.find("Transposition problem !") != std::string::npos) line = l;
+          if (l.find(names[n]) != std::string::npos && l.find("Transposition problem in ") != std::string::npos) line = l;
         const bool noted = !line.empty();
         int off = 0;
         for (int k = z.low; k <= z.high; ++k) {
@@ -1796,7 +1796,7 @@ TEST_F(ConversionPitchTest, SoundFontZonesSharingALongSampleKeepEveryKeysPitchOn
       ASSERT_LT(at, played.size()) << t.name << ": no " << sourceNames[n] << "\n" << all;
       bool noted = false;
       for (const std::string& l : report)
-        noted = noted || (l.find(sourceNames[n]) != std::string::npos && l.find("Transposition problem !") != std::string::npos);
+        noted = noted || (l.find(sourceNames[n]) != std::string::npos && l.find("Transposition problem in ") != std::string::npos);
       int off = 0, keys = 0;
       for (int k = 15; k <= 75; ++k) {
         const double want = source[n][static_cast<std::size_t>(k)], got = pitches[at][static_cast<std::size_t>(k)];
@@ -1887,7 +1887,7 @@ TEST_F(ConversionPitchTest, ACoarseTunedSoundFontZoneKeepsItsPitchOrIsReported) 
       std::string all;
       for (const std::string& line : report) all += line + "\n";
       // The Emulator II marks the preset, not the keys.
-      const bool noted = all.find(target == kSamplerEmulatorII ? "Transposition problem !" : problem) != std::string::npos;
+      const bool noted = all.find(target == kSamplerEmulatorII ? "Transposition problem in " : problem) != std::string::npos;
       const std::unique_ptr<Loaded> read = Load(target, out, files.front());
       ASSERT_TRUE(read->result.ok()) << pair << ": " << read->result.text;
       const std::vector<double> played = KeyPitches(*read);
@@ -2171,7 +2171,7 @@ TEST_F(ConversionPitchTest, SoundFontZoneShapesKeepEveryKeysPitchOrNameTheKeys) 
       for (const std::string& line : report) {
         all += line + "\n";
         if (line.find("SHAPE") == std::string::npos) continue;
-        if (line.find("Transposition problem !") != std::string::npos) marked = true;
+        if (line.find("Transposition problem in ") != std::string::npos) marked = true;
         const std::size_t at = line.find("Transpos. problem in ");
         if (at == std::string::npos) continue;
         const std::string range = line.substr(at + 21);

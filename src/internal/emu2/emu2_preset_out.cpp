@@ -314,7 +314,7 @@ ResultRecord TranslatePresetToEii(CallContext& ctx, const ClusterPreset& cluster
   for (BankVoiceGroup& g : groups)
     for (const std::int32_t voice : {g.values[5], g.values[6]}) {
       const InternalVoice* v = voice == kEiiNoVoiceSlot ? nullptr : voices.Of(voice);
-      // Cents lost to the fine tuning's reach; half a semitone is a key off.
+      // Cents lost to the fine tuning's reach.
       const std::int32_t tuning = v != nullptr ? VoiceTuning(*v) : 0;
       if (v != nullptr && std::abs(tuning - std::clamp(tuning, -50, 48)) >= kHeldTuningCents)
         g.values[2] = kEiiTransposedMark;

@@ -6,6 +6,7 @@
 // points the bank holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -246,6 +247,11 @@ protected:
           }
           if (std::abs(worst) <= 20) continue;
           v.off.emplace_back(k, worst);
+          if (std::getenv("GM_DETAIL") != nullptr) {
+            v.name += Format("\n     key %d:", k);
+            for (const po::Layer& l : got) v.name += Format(" [%.2f/%.2f]", l.hz, l.loopHz);
+            for (const po::SourceZone& z : want) v.name += Format(" (%.2f/%.2f s%d r%d c%d)", z.hz, z.loopHz, z.sample, z.root, z.cents);
+          }
           const bool named = std::any_of(line->named.begin(), line->named.end(),
                                          [k](const std::pair<int, int>& n) { return n.first <= k && k <= n.second; });
           if (!named) v.unnamed.emplace_back(k, worst);
@@ -297,6 +303,51 @@ TEST_F(GmPitchCheck, RootsAboveTheKeyboardKeepTheirPitchOnTheEmaxAndEmulatorIIIF
     }
   }
   EXPECT_EQ(judged, 5 * (3 + 6));
+}
+
+// Presets of the General MIDI banks and crafted ones of their shapes on the
+// Emulator II: zones further than its voices reach from their roots play
+// copies of their samples octaves away where a bank holds them, short loops
+// resampled to its rate keep their pitch, and what still plays off is named
+// on the preset's line with its keys.
+TEST_F(GmPitchCheck, TheEmulatorIIKeepsEveryKeysPitchOrNamesTheKeys) {
+  const struct {
+    std::string path;
+    std::vector<std::string> presets;
+    std::vector<std::string> exact; // presets whose every key plays at its pitch
+  } sources[] = {{Fixture("short_loops.sf2"), {"Contrabass", "Nylon Guitar", "Music Box"}, {"Contrabass", "Nylon Guitar", "Music Box"}},
+                 {Fixture("wide_zones.sf2"), {"Piano 1", "Grand"}, {"Piano 1"}},
+                 {kTimGm,
+                  {"Contrabass", "Nylon Guitar", "Synth Bass 1", "E.Piano 2", "Strings CLP", "Piano 1"},
+                  {"Contrabass", "Nylon Guitar", "Synth Bass 1", "Piano 1"}},
+                 {kFluidGm, {"Fingered Bass", "Glockenspiel"}, {}}};
+  const Target& eii = Targets()[2];
+  ASSERT_EQ(eii.type, kSamplerEmulatorII);
+  int judged = 0, named = 0;
+  for (const auto& source : sources) {
+    const po::Sf2Records records = Records(source.path);
+    ASSERT_TRUE(records.ok) << source.path;
+    const po::Bytes copy = po::SineCopy(records, source.presets);
+    const po::Sf2Records sines = po::ReadSf2Records(copy);
+    LoadSoundFont(copy, Format("Src%d", judged));
+    std::string report;
+    for (const Verdict& v : Judge(sines, eii, &report)) {
+      ASSERT_GE(v.source, 0) << v.name;
+      const std::string name = po::PresetName(sines, static_cast<std::size_t>(v.source));
+      const bool exact = std::find(source.exact.begin(), source.exact.end(), name) != source.exact.end();
+      EXPECT_TRUE(v.unnamed.empty()) << v.name << " plays keys off that the report does not name:" << Keys(v.unnamed)
+                                     << "\n" << report;
+      EXPECT_TRUE(!exact || v.off.empty()) << v.name << " plays keys off:" << Keys(v.off) << "\n" << report;
+      EXPECT_TRUE(v.silent.empty()) << v.name << " plays nothing on some keys";
+      if (!v.off.empty()) ++named;
+      ++judged;
+    }
+  }
+  EXPECT_EQ(judged, 3 + 2 + 6 + 2);
+  // The long sample's zone, the Strings' six layers and the two banks' bass
+  // and bells hold more than a bank; a loop of 10 points rooted above the
+  // keyboard asks more tuning than a voice holds.
+  EXPECT_EQ(named, 5);
 }
 
 TEST_F(GmPitchCheck, Explore) {

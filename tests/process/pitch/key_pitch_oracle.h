@@ -389,10 +389,14 @@ struct PlayedPreset {
 
 // The layer of points at a rate, the loop those from loopFrom to loopTo
 // (exclusive) when loopTo is above loopFrom.
+// A sample of a few periods before its loop plays its loop: its points
+// there tell nothing of it.
 inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::int64_t loopFrom, std::int64_t loopTo) {
   Layer l{SineHz(points, rate), 0};
-  if (loopFrom >= 0 && loopTo > loopFrom + 1 && loopTo <= static_cast<std::int64_t>(points.size()))
+  if (loopFrom >= 0 && loopTo > loopFrom + 1 && loopTo <= static_cast<std::int64_t>(points.size())) {
     l.loopHz = LoopHz(std::vector<std::int16_t>(points.begin() + loopFrom, points.begin() + loopTo), rate);
+    if (l.hz * static_cast<double>(loopFrom) / rate < 4) l.hz = l.loopHz;
+  }
   return l;
 }
 
