@@ -76,13 +76,18 @@ ResultRecord MoveTuningToOriginalKeys(CallContext& ctx, InternalBank& bank, Samp
 inline constexpr int kHeldTuningCents = 16;
 
 // Whether the voice's fine tuning lies kHeldTuningCents or more beyond what
-// the family's voices hold, so that its keys play off by the rest: what
-// MoveTuningToOriginalKeys could not move. A voice not found is not held.
+// the family's voices hold, so that its keys play off by the rest (what
+// MoveTuningToOriginalKeys could not move), or its keys play off as
+// PlaysOffItsKeys says. A voice not found is not held.
 ResultRecord IsVoiceTuningHeld(CallContext& ctx, const InternalBank& bank, SamplerType samplerType, std::int32_t voice,
                                bool* held);
 // The same for the first voice of the number, found by the caller, against
 // the family's range (dataSelector -1 over all keys, transposing).
 bool IsTuningHeldInRange(const InternalVoice& voice, const FamilyTuningRange& range);
+// Whether the voice's keys play off: its tuning is held, or its pitch
+// follows its keys by another step than the targets' semitone
+// (InternalVoice::keyScaledPitch).
+bool PlaysOffItsKeys(const InternalVoice& voice, const FamilyTuningRange& range);
 
 // ChangeKeyAreaTuning for every key area met in the key range.
 ResultRecord ChangePresetRangeTuning(CallContext& ctx, SamplerType samplerType, InternalBank& bank, std::int32_t presetNumber,

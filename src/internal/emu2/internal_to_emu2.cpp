@@ -195,18 +195,32 @@ ResultRecord ChooseEiiOctaveCopies(CallContext& ctx, const InternalBank& bank, c
   return InitResultRecord();
 }
 
-// Whether every voice of the sample plays its loop as the sample holds it.
-bool VoicesLoopAsTheSample(const InternalBank& bank, const InternalSample& s) {
-  bool used = false;
-  for (const InternalVoice& v : bank.voices) {
-    if (VoiceSample(v) != s.number) continue;
-    used = true;
-    if (HasOwnSample(v) && (v.ownSample.loopLength != s.loopLength || v.ownSample.sampleRate != s.sampleRate ||
-                            v.ownSample.wavPath != s.wavPath || v.ownSample.loopOn != s.loopOn))
-      return false;
-  }
-  return used;
+// The loop a voice plays of its sample, in points: its own where it keeps
+// one in the sample's file at its rate, else the sample's; 0 when it does
+// not loop, -1 when its own settings lie elsewhere.
+std::int32_t VoiceLoop(const InternalVoice& v, const InternalSample& s) {
+  if (!HasOwnSample(v)) return s.loopOn == 1 ? s.loopLength : 0;
+  if (v.ownSample.wavPath != s.wavPath || v.ownSample.sampleRate != s.sampleRate) return -1;
+  return v.ownSample.loopOn == 1 ? v.ownSample.loopLength : 0;
 }
+
+// The rate to declare a sample's points at so that a loop of so many points
+// at its rate resamples to whole points at `rate`, a multiple of 16 so that
+// the copies octaves away keep whole rates too; 0 when the loop plays
+// within a few cents of its pitch as it is.
+std::int32_t WholeLoopRate(CallContext& ctx, std::int32_t loop, std::int32_t sampleRate, std::int32_t rate) {
+  if (loop < 2) return 0;
+  const double exact = static_cast<double>(loop) * rate / sampleRate;
+  if (std::abs(1200 * std::log2(exact / std::max(1, RescaleBySampleRate(ctx, loop, sampleRate, rate))))  < 2) return 0;
+  const auto whole = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(exact)));
+  auto declared = static_cast<std::int32_t>(static_cast<std::int64_t>(loop) * rate / whole) / 16 * 16;
+  while (declared > 16 && RescaleBySampleRate(ctx, loop, declared, rate) < whole) declared -= 16;
+  return declared;
+}
+
+// The most points of a sample that is copied for the voices that play
+// another loop of it than the others.
+constexpr std::int32_t kEiiLoopCopyMost = 8192;
 
 } // namespace
 
@@ -219,30 +233,45 @@ ResultRecord KeepEiiLoopPitches(CallContext& ctx, InternalBank& bank, WavRecordL
   if (info.MaxSampleRate != -1) rate = std::min(rate, info.MaxSampleRate);
   if (rate <= 0) return InitResultRecord();
   WavCopyNames names(ctx, wavList);
-  for (InternalSample& s : bank.samples) {
-    if (s.status != kItemValid || s.loopOn != 1 || s.loopLength < 2 || s.sampleRate <= 0 || s.sampleRate == rate ||
-        s.wavPath.empty() || !VoicesLoopAsTheSample(bank, s))
-      continue;
-    const double exact = static_cast<double>(s.loopLength) * rate / s.sampleRate;
-    const auto whole = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(exact)));
-    // A loop within a few cents of its whole points plays as it is.
-    if (std::abs(1200 * std::log2(exact / RescaleBySampleRate(ctx, s.loopLength, s.sampleRate, rate))) < 2) continue;
-    // The rate at which the loop's points resample to `whole` points, a
-    // multiple of 16 so that the copies octaves away keep whole rates too.
-    auto declared = static_cast<std::int32_t>(static_cast<std::int64_t>(s.loopLength) * rate / whole) / 16 * 16;
-    while (declared > 16 && RescaleBySampleRate(ctx, s.loopLength, declared, rate) < whole) declared -= 16;
-    std::string path;
-    ResultRecord r = WriteSampleWavAtRate(ctx, s, Format("L%d", s.number), declared, declared, names, wavList, &path);
-    if (!r.ok()) return r;
-    // Points taken at `declared` Hz sound that much higher than at their own rate.
-    const auto cents = static_cast<std::int32_t>(std::lround(1200 * std::log2(static_cast<double>(s.sampleRate) / declared)));
-    for (InternalVoice& v : bank.voices) {
-      if (VoiceSample(v) != s.number) continue;
-      VoiceTuning(v) += cents;
-      if (HasOwnSample(v)) v.ownSample.sampleRate = declared, v.ownSample.wavPath = path;
+  std::int32_t nextSample = 0;
+  for (const InternalSample& s : bank.samples) nextSample = std::max(nextSample, s.number + 1);
+  const std::size_t count = bank.samples.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const InternalSample s = bank.samples[i];
+    if (s.status != kItemValid || s.sampleRate <= 0 || s.sampleRate == rate || s.wavPath.empty()) continue;
+    // The voices by the loop they play.
+    std::map<std::int32_t, std::vector<std::size_t>> loops;
+    for (std::size_t v = 0; v < bank.voices.size(); ++v)
+      if (VoiceSample(bank.voices[v]) == s.number) loops[VoiceLoop(bank.voices[v], s)].push_back(v);
+    // Voices of one loop take the sample as it is; others a copy of their own.
+    const bool inPlace = loops.size() == 1;
+    for (const auto& [loop, voices] : loops) {
+      const std::int32_t declared = WholeLoopRate(ctx, loop, s.sampleRate, rate);
+      if (declared == 0 || (!inPlace && s.length > kEiiLoopCopyMost)) continue;
+      std::string path;
+      ResultRecord r = WriteSampleWavAtRate(ctx, s, Format("L%d_%d", s.number, loop), declared, declared, names, wavList, &path);
+      if (!r.ok()) return r;
+      std::int32_t number = s.number;
+      if (inPlace) {
+        bank.samples[i].sampleRate = declared;
+        bank.samples[i].wavPath = path;
+      } else {
+        InternalSample copy = s;
+        copy.number = number = nextSample++;
+        copy.sampleRate = declared;
+        copy.wavPath = path;
+        bank.samples.push_back(copy);
+        ++bank.sampleCount;
+      }
+      // Points taken at `declared` Hz sound that much higher than at their own rate.
+      const auto cents = static_cast<std::int32_t>(std::lround(1200 * std::log2(static_cast<double>(s.sampleRate) / declared)));
+      for (const std::size_t at : voices) {
+        InternalVoice& v = bank.voices[at];
+        VoiceSample(v) = number;
+        VoiceTuning(v) += cents;
+        if (HasOwnSample(v)) v.ownSample.sampleRate = declared, v.ownSample.wavPath = path;
+      }
     }
-    s.sampleRate = declared;
-    s.wavPath = path;
   }
   return InitResultRecord();
 }

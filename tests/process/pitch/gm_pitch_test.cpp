@@ -123,15 +123,22 @@ const std::vector<Target>& Targets() {
   return targets;
 }
 
-// How far a layer plays from the nearest zone of the key, in cents: the
-// sample's points and its loop, the further of the two.
+// How far a layer plays from the nearest zone of the key, in cents: its
+// loop against the zone's (or the zone's points where it does not loop) and
+// its points against the zone's where both hold more than a few periods
+// before their loops, the further of the two.
 double CentsOff(const po::Layer& l, const std::vector<po::SourceZone>& want) {
   double best = 1e9;
   for (const po::SourceZone& z : want) {
-    double c = 1200 * std::log2(l.hz / z.hz);
-    if (l.loopHz > 0) {
+    double c = 0;
+    if (!l.shortBody && !z.shortBody) c = 1200 * std::log2(l.hz / z.hz);
+    // A loop of no whole periods tells nothing of the pitch.
+    if (z.loopUnknown) {
+    } else if (l.loopHz > 0) {
       const double loop = 1200 * std::log2(l.loopHz / (z.loopHz > 0 ? z.loopHz : z.hz));
       if (std::abs(loop) > std::abs(c)) c = loop;
+    } else if (l.shortBody || z.shortBody) {
+      c = 1200 * std::log2(l.hz / (z.loopHz > 0 ? z.loopHz : z.hz));
     }
     if (std::abs(c) < std::abs(best)) best = c;
   }
@@ -270,8 +277,13 @@ std::string Keys(const std::vector<std::pair<int, double>>& keys) {
   return out;
 }
 
-// The records of a SoundFont file, of the fixtures folder or installed.
-po::Sf2Records Records(const std::string& path) { return po::ReadSf2Records(FileBytes(path)); }
+// The records of a SoundFont file, of the fixtures folder or installed,
+// read once for the cases that ask them.
+const po::Sf2Records& Records(const std::string& path) {
+  static std::map<std::string, po::Sf2Records> read;
+  const auto known = read.find(path);
+  return known != read.end() ? known->second : read.emplace(path, po::ReadSf2Records(FileBytes(path))).first->second;
+}
 std::string Fixture(const std::string& name) { return std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/" + name; }
 constexpr const char* kTimGm = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 constexpr const char* kFluidGm = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
@@ -288,7 +300,7 @@ TEST_F(GmPitchCheck, RootsAboveTheKeyboardKeepTheirPitchOnTheEmaxAndEmulatorIIIF
                  {kTimGm, {"Echo Drops", "Charang", "Church Organ", "Celesta", "Goblin", "Soundtrack"}}};
   int judged = 0;
   for (const auto& source : sources) {
-    const po::Sf2Records records = Records(source.path);
+    const po::Sf2Records& records = Records(source.path);
     ASSERT_TRUE(records.ok) << source.path;
     const po::Sf2Records sines = po::ReadSf2Records(po::SineCopy(records, source.presets));
     LoadSoundFont(po::SineCopy(records, source.presets), Format("Src%d", judged));
@@ -325,7 +337,7 @@ TEST_F(GmPitchCheck, TheEmulatorIIKeepsEveryKeysPitchOrNamesTheKeys) {
   ASSERT_EQ(eii.type, kSamplerEmulatorII);
   int judged = 0, named = 0;
   for (const auto& source : sources) {
-    const po::Sf2Records records = Records(source.path);
+    const po::Sf2Records& records = Records(source.path);
     ASSERT_TRUE(records.ok) << source.path;
     const po::Bytes copy = po::SineCopy(records, source.presets);
     const po::Sf2Records sines = po::ReadSf2Records(copy);
@@ -348,6 +360,47 @@ TEST_F(GmPitchCheck, TheEmulatorIIKeepsEveryKeysPitchOrNamesTheKeys) {
   // and bells hold more than a bank; a loop of 10 points rooted above the
   // keyboard asks more tuning than a voice holds.
   EXPECT_EQ(named, 5);
+}
+
+// Every preset of TimGM6mb, the presets of FluidR3_GM that played off
+// outside the keys their lines named, and crafted ones of their shapes
+// (scale tunings of 50 and 10 cents a key, a kit's key at 50), converted to
+// every E-mu family: every key plays the source's pitch within 20 cents, or
+// a key range named on its preset's line holds it. A kit's key of its own
+// plays its pitch.
+TEST_F(GmPitchCheck, ANamedRangeHoldsEveryKeyThatPlaysOff) {
+  std::vector<std::string> tim;
+  const po::Sf2Records& timRecords = Records(kTimGm);
+  ASSERT_TRUE(timRecords.ok);
+  for (std::size_t i = 0; i + 1 < timRecords.presets.size(); ++i) tim.push_back(po::PresetName(timRecords, i));
+  const struct {
+    std::string path;
+    std::vector<std::string> presets;
+  } sources[] = {{Fixture("scale_tunings.sf2"), {"Melodic Tom", "Applause", "Room"}},
+                 {kFluidGm, {"Synth Strings 1", "Synth Strings 3", "Melodic Tom", "Sine Wave", "Standard", "Saw Wave",
+                             "Charang", "Synth Bass 1"}},
+                 {kTimGm, tim}};
+  int judged = 0, named = 0;
+  for (const auto& source : sources) {
+    const po::Sf2Records& records = Records(source.path);
+    ASSERT_TRUE(records.ok) << source.path;
+    const po::Bytes copy = po::SineCopy(records, source.presets);
+    const po::Sf2Records sines = po::ReadSf2Records(copy);
+    LoadSoundFont(copy, Format("Src%d", judged));
+    for (const Target& t : Targets()) {
+      std::string report;
+      for (const Verdict& v : Judge(sines, t, &report)) {
+        ASSERT_GE(v.source, 0) << v.name;
+        const std::string name = po::PresetName(sines, static_cast<std::size_t>(v.source));
+        EXPECT_TRUE(v.unnamed.empty()) << v.name << " plays keys off that the report does not name:" << Keys(v.unnamed);
+        EXPECT_TRUE(name != "Room" || v.off.empty()) << v.name << " plays keys off:" << Keys(v.off);
+        if (!v.off.empty()) ++named;
+        ++judged;
+      }
+    }
+  }
+  EXPECT_GT(judged, 6 * 100);
+  EXPECT_GT(named, 0);
 }
 
 TEST_F(GmPitchCheck, Explore) {

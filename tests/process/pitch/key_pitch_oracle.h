@@ -132,7 +132,8 @@ inline std::string PresetName(const Sf2Records& f, std::size_t preset) { return 
 // of the smaller number.
 inline double SinePeriod(const std::vector<Sf2Records::Sample>& samples, int n) {
   const Sf2Records::Sample& own = samples[static_cast<std::size_t>(n)];
-  if (own.type != 1 && own.link < n) return SinePeriod(samples, own.link);
+  const auto link = static_cast<std::size_t>(own.link);
+  if (own.type != 1 && own.link < n && samples[link].link == n && samples[link].type != 1) return SinePeriod(samples, own.link);
   const double base = std::min(60 + (n * 37) % 140, std::max(4, static_cast<int>((own.end - own.start) / 6)));
   const double loop = static_cast<double>(own.loopEnd) - own.loopStart;
   if (own.loopEnd <= own.loopStart || own.loopEnd > own.end || loop < 4) return base;
@@ -272,6 +273,8 @@ inline Bytes SineCopy(const Sf2Records& f, const std::vector<std::string>& names
 struct SourceZone {
   double hz = 0, loopHz = 0;
   int sample = 0, root = 0, cents = 0;
+  bool shortBody = false; // a few periods before its loop: the loop is its sound
+  bool loopUnknown = false; // the loop its offsets make holds no whole periods of the sine
 };
 
 // The pitch in Hz of points played at a rate as a loop: the rising zero
@@ -335,19 +338,23 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
                              value(pz, kOpFine, 0) + x.correction;
       const double period = SinePeriod(f.samples, s);
       double loopHz = 0;
+      bool shortBody = false, loopUnknown = false;
       if ((value(g, kOpModes, 0) & 1) != 0) {
         const auto offset = [&](int fine, int coarse) { return value(g, fine, 0) + 32768 * value(g, coarse, 0); };
         const std::int64_t from = static_cast<std::int64_t>(x.loopStart - x.start) + offset(2, 45);
+        shortBody = static_cast<double>(from) / period < 4;
         const std::int64_t to = static_cast<std::int64_t>(x.loopEnd - x.start) + offset(3, 50);
         std::vector<std::int16_t> loop;
         for (std::int64_t i = from; i < to && to - from < 2000000; ++i)
           loop.push_back(static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * 3.14159265358979 * static_cast<double>(i) / period))));
         loopHz = LoopHz(loop, x.rate);
+        const double periods = static_cast<double>(to - from) / period;
+        if (std::abs(periods - std::round(periods)) > 0.01) loopHz = 0, loopUnknown = true;
       }
       for (int k = low; k <= high; ++k) {
         const int cents = scale * (k - root) + fixedCents;
         const double move = std::pow(2.0, cents / 1200.0);
-        keys[static_cast<std::size_t>(k)].push_back({x.rate / period * move, loopHz * move, s, root, cents});
+        keys[static_cast<std::size_t>(k)].push_back({x.rate / period * move, loopHz * move, s, root, cents, shortBody, loopUnknown});
       }
     }
   }
@@ -376,8 +383,9 @@ inline double SineHz(const std::vector<std::int16_t>& points, double rate) {
 // of its loop (0 when it does not loop).
 struct Layer {
   double hz = 0, loopHz = 0;
+  bool shortBody = false; // a few periods before its loop: hz is the loop's
 };
-inline Layer Moved(Layer l, double factor) { return {l.hz * factor, l.loopHz * factor}; }
+inline Layer Moved(Layer l, double factor) { return {l.hz * factor, l.loopHz * factor, l.shortBody}; }
 
 // One preset of a target bank: its name and the layers of each of the 88
 // keys (the lowest A is key 0).
@@ -395,7 +403,7 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
   Layer l{SineHz(points, rate), 0};
   if (loopFrom >= 0 && loopTo > loopFrom + 1 && loopTo <= static_cast<std::int64_t>(points.size())) {
     l.loopHz = LoopHz(std::vector<std::int16_t>(points.begin() + loopFrom, points.begin() + loopTo), rate);
-    if (l.hz * static_cast<double>(loopFrom) / rate < 4) l.hz = l.loopHz;
+    if (l.loopHz > 0 && l.hz * static_cast<double>(loopFrom) / rate < 4) l.hz = l.loopHz, l.shortBody = true;
   }
   return l;
 }
