@@ -130,7 +130,8 @@ int EiiiFilePresetCount(const Bytes& b) {
 
 // The crafted SoundFonts of the fixtures folder.
 std::vector<std::string> FixtureSoundFonts() {
-  return {"drum_kit.sf2", "high_root.sf2", "key_envelopes.sf2", "octave_roots.sf2"};
+  return {"drum_kit.sf2",     "high_root.sf2",  "key_envelopes.sf2", "octave_roots.sf2",
+          "scale_tunings.sf2", "short_loops.sf2", "wide_zones.sf2"};
 }
 
 // What a modulator of the velocity adds to the attenuation, in centibels,

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -133,11 +132,10 @@ double CentsOff(const po::Layer& l, const std::vector<po::SourceZone>& want) {
     double c = 0;
     if (!l.shortBody && !z.shortBody) c = 1200 * std::log2(l.hz / z.hz);
     // A loop of no whole periods tells nothing of the pitch.
-    if (z.loopUnknown) {
-    } else if (l.loopHz > 0) {
+    if (!z.loopUnknown && l.loopHz > 0) {
       const double loop = 1200 * std::log2(l.loopHz / (z.loopHz > 0 ? z.loopHz : z.hz));
       if (std::abs(loop) > std::abs(c)) c = loop;
-    } else if (l.shortBody || z.shortBody) {
+    } else if (!z.loopUnknown && (l.shortBody || z.shortBody)) {
       c = 1200 * std::log2(l.hz / (z.loopHz > 0 ? z.loopHz : z.hz));
     }
     if (std::abs(c) < std::abs(best)) best = c;
@@ -219,9 +217,6 @@ protected:
     std::vector<Verdict> verdicts;
     for (const std::string& file : files) {
       const po::Bytes bytes = Host(folder + "/" + file);
-      if (const char* keep = std::getenv("GM_KEEP"))
-        std::ofstream(std::string(keep) + "/" + file, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
       const std::vector<po::PlayedPreset> played = t.type == kSamplerEmulatorII ? po::EiiPresets(bytes)
                                                    : t.type == kSamplerEmaxI || t.type == kSamplerEmaxII
                                                        ? po::EmaxPresets(bytes)
@@ -254,11 +249,6 @@ protected:
           }
           if (std::abs(worst) <= 20) continue;
           v.off.emplace_back(k, worst);
-          if (std::getenv("GM_DETAIL") != nullptr) {
-            v.name += Format("\n     key %d:", k);
-            for (const po::Layer& l : got) v.name += Format(" [%.2f/%.2f]", l.hz, l.loopHz);
-            for (const po::SourceZone& z : want) v.name += Format(" (%.2f/%.2f s%d r%d c%d)", z.hz, z.loopHz, z.sample, z.root, z.cents);
-          }
           const bool named = std::any_of(line->named.begin(), line->named.end(),
                                          [k](const std::pair<int, int>& n) { return n.first <= k && k <= n.second; });
           if (!named) v.unnamed.emplace_back(k, worst);
@@ -401,39 +391,6 @@ TEST_F(GmPitchCheck, ANamedRangeHoldsEveryKeyThatPlaysOff) {
   }
   EXPECT_GT(judged, 6 * 100);
   EXPECT_GT(named, 0);
-}
-
-TEST_F(GmPitchCheck, Explore) {
-  const char* path = std::getenv("GM_SF2");
-  const char* names = std::getenv("GM_PRESETS");
-  if (path == nullptr || names == nullptr) GTEST_SKIP();
-  const po::Sf2Records source = po::ReadSf2Records(FileBytes(path));
-  ASSERT_TRUE(source.ok);
-  std::vector<std::string> wanted;
-  if (std::string(names) == "*") {
-    for (std::size_t i = 0; i + 1 < source.presets.size(); ++i) wanted.push_back(po::PresetName(source, i));
-  }
-  for (std::string rest = names; !rest.empty() && rest != "*";) {
-    const std::size_t bar = rest.find('|');
-    wanted.push_back(rest.substr(0, bar));
-    rest = bar == std::string::npos ? "" : rest.substr(bar + 1);
-  }
-  const po::Bytes copy = po::SineCopy(source, wanted);
-  const po::Sf2Records sines = po::ReadSf2Records(copy);
-  ASSERT_TRUE(sines.ok);
-  LoadSoundFont(copy, "Src");
-  for (const Target& t : Targets()) {
-    const char* only = std::getenv("GM_TARGET");
-    if (only != nullptr && std::atoi(only) != t.type.value()) continue;
-    std::string report;
-    for (const Verdict& v : Judge(sines, t, &report)) {
-      if (v.off.empty() && v.silent.empty() && std::getenv("GM_ALL") == nullptr) continue;
-      std::cout << v.name << "\n   off:" << Keys(v.off) << "\n   unnamed:" << Keys(v.unnamed) << "\n   silent:";
-      for (int k : v.silent) std::cout << " " << k;
-      std::cout << "\n";
-    }
-    if (std::getenv("GM_REPORT") != nullptr) std::cout << report;
-  }
 }
 
 } // namespace
