@@ -237,7 +237,8 @@ double KeyVelocityAttenuation(const Sf2File& file, int key, int velocity) {
 // The level of a note of the preset, in dB of full scale, as the file's
 // bytes give it: each zone that plays the key at the velocity adds the peak
 // of its sample's points less its attenuation, from its initialAttenuation
-// (its own, else its instrument's global zone's, plus the preset zone's) and
+// (its own, else its instrument's global zone's, plus the preset zone's,
+// within the format's 0..1440 cB) and
 // its modulators (the format's defaults, replaced by the instrument's global
 // zone's and the zone's own, and the preset zone's) with the controllers
 // where a player leaves them. NaN when no zone plays there.
@@ -253,9 +254,10 @@ double NoteLevel(const Sf2File& file, const Sf2Item& preset, int key, int veloci
       if (z.gens.count(op) != 0) return z.gens.at(op);
       return global != nullptr && global->gens.count(op) != 0 ? global->gens.at(op) : 0;
     };
-    double added = amount(pz, presetGlobal, kSf2OpInitialAttenuation);
+    const double added = amount(pz, presetGlobal, kSf2OpInitialAttenuation);
+    double modulated = 0;
     for (const Sf2Mod& m : Over(presetGlobal ? presetGlobal->mods : std::vector<Sf2Mod>{}, pz.mods))
-      added += ModulatorAttenuation(m, key, velocity);
+      modulated += ModulatorAttenuation(m, key, velocity);
     const Sf2Item& item = file.instruments[static_cast<std::size_t>(inst->second)];
     const Sf2Zone* global = GlobalZone(item, kSf2OpSampleId);
     for (const Sf2Zone& z : item.zones) {
@@ -268,7 +270,8 @@ double NoteLevel(const Sf2File& file, const Sf2Item& preset, int key, int veloci
       for (std::size_t at = 2 * static_cast<std::size_t>(first); at + 1 < file.points.size() && at < 2 * static_cast<std::size_t>(end);
            at += 2)
         peak = std::max(peak, std::abs(static_cast<int>(static_cast<std::int16_t>(Le16(file.points, at)))));
-      double attenuation = added + amount(z, global, kSf2OpInitialAttenuation);
+      // The generators' sum within the format's range, as a player takes it.
+      double attenuation = std::clamp(added + amount(z, global, kSf2OpInitialAttenuation), 0.0, 1440.0) + modulated;
       for (const Sf2Mod& m : Over(Over(kLevelDefaults, global ? global->mods : std::vector<Sf2Mod>{}), z.mods))
         attenuation += ModulatorAttenuation(m, key, velocity);
       if (peak > 0) power += std::pow(10.0, (20 * std::log10(peak / 32768.0) - attenuation / 10) / 10);
