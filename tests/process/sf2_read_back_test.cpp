@@ -61,8 +61,7 @@ struct Sf2Item {
 };
 struct Sf2File {
   std::vector<Sf2Item> presets, instruments;
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> samples; // first point and the point after the last
-  Bytes points;                                                 // the smpl chunk
+  std::vector<int> peaks; // of each sample's points, from the smpl chunk
   bool ok = false;
 };
 
@@ -116,14 +115,17 @@ Sf2File ReadSf2Bytes(const Bytes& b) {
   };
   f.presets = items("phdr", 38, 24, "pbag", "pmod", "pgen", true);
   f.instruments = items("inst", 22, 20, "ibag", "imod", "igen", false);
-  if (chunks.count("shdr") != 0)
-    for (std::size_t at = chunks["shdr"].first; at + 46 <= chunks["shdr"].first + chunks["shdr"].second && at + 46 <= b.size();
-         at += 46)
-      f.samples.emplace_back(Le32(b, at + 20), Le32(b, at + 24));
-  if (chunks.count("smpl") != 0) {
-    const auto [at, size] = chunks["smpl"];
-    f.points.assign(b.begin() + static_cast<std::ptrdiff_t>(at),
-                    b.begin() + static_cast<std::ptrdiff_t>(std::min(b.size(), at + size)));
+  if (chunks.count("shdr") != 0 && chunks.count("smpl") != 0) {
+    const auto [header, headerSize] = chunks["shdr"];
+    const auto [points, pointsSize] = chunks["smpl"];
+    const std::size_t pointsEnd = std::min(b.size(), points + pointsSize);
+    for (std::size_t at = header; at + 46 <= header + headerSize && at + 46 <= b.size(); at += 46) {
+      int peak = 0;
+      for (std::size_t p = points + 2 * std::size_t{Le32(b, at + 20)}; p + 1 < pointsEnd && p < points + 2 * std::size_t{Le32(b, at + 24)};
+           p += 2)
+        peak = std::max(peak, std::abs(static_cast<int>(static_cast<std::int16_t>(Le16(b, p)))));
+      f.peaks.push_back(peak);
+    }
   }
   f.ok = true;
   return f;
@@ -263,13 +265,9 @@ double NoteLevel(const Sf2File& file, const Sf2Item& preset, int key, int veloci
     for (const Sf2Zone& z : item.zones) {
       const auto sample = z.gens.find(kSf2OpSampleId);
       if (sample == z.gens.end() || !Within(z, kSf2OpKeyRange, key) || !Within(z, kSf2OpVelRange, velocity) ||
-          sample->second < 0 || static_cast<std::size_t>(sample->second) >= file.samples.size())
+          sample->second < 0 || static_cast<std::size_t>(sample->second) >= file.peaks.size())
         continue;
-      const auto [first, end] = file.samples[static_cast<std::size_t>(sample->second)];
-      int peak = 0;
-      for (std::size_t at = 2 * static_cast<std::size_t>(first); at + 1 < file.points.size() && at < 2 * static_cast<std::size_t>(end);
-           at += 2)
-        peak = std::max(peak, std::abs(static_cast<int>(static_cast<std::int16_t>(Le16(file.points, at)))));
+      const int peak = file.peaks[static_cast<std::size_t>(sample->second)];
       // The generators' sum within the format's range, as a player takes it.
       double attenuation = std::clamp(added + amount(z, global, kSf2OpInitialAttenuation), 0.0, 1440.0) + modulated;
       for (const Sf2Mod& m : Over(Over(kLevelDefaults, global ? global->mods : std::vector<Sf2Mod>{}), z.mods))
@@ -694,6 +692,46 @@ void ExpectLevels(const Sf2File& source, const std::string& sourcePath, const Sf
   }
 }
 
+// The zones of the preset that play the key at the velocity.
+int PlayingZones(const Sf2File& file, const Sf2Item& preset, int key, int velocity) {
+  int count = 0;
+  for (const Sf2Zone& pz : preset.zones) {
+    const auto inst = pz.gens.find(kSf2OpInstrument);
+    if (inst == pz.gens.end() || !Within(pz, kSf2OpKeyRange, key) || !Within(pz, kSf2OpVelRange, velocity) ||
+        inst->second < 0 || static_cast<std::size_t>(inst->second) >= file.instruments.size())
+      continue;
+    for (const Sf2Zone& z : file.instruments[static_cast<std::size_t>(inst->second)].zones)
+      count += z.gens.count(kSf2OpSampleId) != 0 && Within(z, kSf2OpKeyRange, key) && Within(z, kSf2OpVelRange, velocity);
+  }
+  return count;
+}
+
+// Every key of every preset of the read-back against the source's preset of
+// its name, from the files' bytes, at the top velocity and, where the
+// report does not name the preset for its velocity, at 100: within 1.5 dB
+// where both play as many zones (a key that loses a layer is another
+// matter). The keys compared are counted.
+void ExpectEveryKeysLevel(const Sf2File& source, const Sf2File& back, const std::vector<std::string>& report,
+                          int* compared) {
+  for (const Sf2Item& p : back.presets) {
+    const auto s = std::find_if(source.presets.begin(), source.presets.end(),
+                                [&](const Sf2Item& q) { return q.name == p.name; });
+    if (s == source.presets.end()) continue;
+    const bool velocityNamed = ListedUnder(report, kLevelHeading, " " + p.name).find("velocity") != std::string::npos;
+    for (int key = 21; key <= 108; ++key)
+      for (const int velocity : {127, 100}) {
+        if ((velocity < 127 && velocityNamed) ||
+            PlayingZones(source, *s, key, velocity) != PlayingZones(back, p, key, velocity))
+          continue;
+        const double want = NoteLevel(source, *s, key, velocity);
+        if (std::isnan(want)) continue;
+        ++*compared;
+        EXPECT_NEAR(NoteLevel(back, p, key, velocity), want, 1.5)
+            << p.name << " key " << key << " velocity " << velocity << ", from the bytes";
+      }
+  }
+}
+
 TEST_F(Sf2ReadBackTest, ASineAndAKitReadBackAtTheLevelOfTheSourceOrTheReportNamesThem) {
 #ifndef QORV_HAVE_FLUIDSYNTH
   FAIL() << "FluidSynth (libfluidsynth-dev) is not installed: the SoundFont oracle cannot run";
@@ -747,6 +785,7 @@ TEST_F(Sf2ReadBackTest, GeneralMidiPresetsReadBackAtTheirLevelOrTheReportNamesTh
     const std::vector<std::string> made = Convert(*source, target, folder, &r, &report);
     ASSERT_TRUE(r.ok() && !made.empty()) << r.text;
     std::set<std::string> compared;
+    int keys = 0;
     for (const std::string& file : made) {
       const std::unique_ptr<Loaded> bank = Load(target, folder, file);
       ASSERT_TRUE(bank->result.ok()) << bank->result.text;
@@ -757,8 +796,15 @@ TEST_F(Sf2ReadBackTest, GeneralMidiPresetsReadBackAtTheirLevelOrTheReportNamesTh
       ASSERT_TRUE(backFile.ok);
       ExpectLevels(sourceFile, drive_->Host("QORV/Gm/IN.SF2"), backFile,
                    drive_->Host("QORV/" + backFolder + "/" + back.front()), report, presets, &compared);
+      // The Emax plays samples of other rates resampled by linear
+      // interpolation, which softens the bright ones (an applause by 2.7 dB):
+      // its keys are left to the five presets.
+      if (target != kSamplerEmaxII) ExpectEveryKeysLevel(sourceFile, backFile, report, &keys);
     }
     EXPECT_EQ(compared, presets);
+    if (target != kSamplerEmaxII) {
+      EXPECT_GT(keys, 10000) << "keys compared";
+    }
   }
 }
 
