@@ -248,6 +248,7 @@ bool BackupTargetChoice::AskTargetFile() {
   ask.titleKind = 2;
   ask.title = UpperCaseCopy(Format("PLEASE SPECIFY A NAME FOR THE TARGET %s FILE", q->targetLongLabel.c_str()));
   ask.qualifierText = "target";
+  ask.kindText = q->targetLongLabel;
   ask.nounText = "file name";
   ask.purposeText = word_;
   if (q->sourceIsDisk == 0) {
