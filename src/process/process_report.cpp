@@ -699,6 +699,9 @@ void ProcessReportWriter::WriteSubreport(const ProcessFlow& flow, int k, int tot
   }
   if (outcomeClass == 1 && targetCount >= 1) {
     for (const ProcessStep& s : flow.steps) {
+      // A target that was never written (the run stopped before it) made
+      // nothing to name.
+      if (s.locationCount <= 0 && extraction_ == 0) continue;
       r_ = FormatReportItemLines(ctx_, {extraction_, 1, flow.hasConversion, &s}, lists_, nullptr, nullptr);
       if (!r_.ok()) return;
     }
