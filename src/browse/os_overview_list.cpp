@@ -53,8 +53,7 @@ std::string OsUnavailableReason(int status) {
 
 std::string ShortenOsName(CallContext& ctx, const std::string& text, int width) {
   const NameDisplaySettings& s = PrefTables().FileNameDisplay;
-  return ShortenTextMiddle(ctx, s.UniqueNames, text, width, s.LeadPercent * width / 100, s.PlaceholderLength,
-                           s.PlaceholderCharacter);
+  return ShortenWithDisplayMode(ctx, s, text, width);
 }
 
 // The words of a warning about one unusable find.

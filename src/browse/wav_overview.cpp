@@ -75,8 +75,7 @@ bool WarnAboutWavFile(CallContext& ctx, EventObject* screen, int* depth, const W
   EventObject* note = PushEventObject(ctx, screen, depth, kPromptScreenType);
   const NameDisplaySettings& s = PrefTables().FileNameDisplay;
   const std::string name =
-      ShortenTextMiddle(ctx, s.UniqueNames, w.name, 70, s.LeadPercent * 70 / 100, s.PlaceholderLength,
-                        s.PlaceholderCharacter);
+      ShortenWithDisplayMode(ctx, s, w.name, 70);
   SetScreenLine(*note, 1, Format("While looking for %s%s %s, QORV detected that", t.targetWord.c_str(),
                                  t.label.c_str(), t.noun.c_str()));
   SetScreenLine(*note, 2, Format("%s file %s", t.wavName.c_str(), name.c_str()));

@@ -60,8 +60,7 @@ ResultRecord TargetSizeInvalid(int reason, const std::string& label, int known, 
 std::string ShortenBackupName(CallContext& ctx, const std::string& name, int width) {
   if (width <= 0) return std::string();
   const NameDisplaySettings& shown = PrefTables().FileNameDisplay;
-  return ShortenTextMiddle(ctx, shown.PlaceholderAtEnd == 1 ? 0 : 1, name, width, width * shown.LeadPercent / 100,
-                           shown.PlaceholderLength, shown.PlaceholderCharacter);
+  return ShortenWithDisplayMode(ctx, shown, name, width);
 }
 
 ResultRecord ComposeBackupLabels(CallContext& ctx, ImageType imageType, int withFamily, int variant, std::string* longLabel,

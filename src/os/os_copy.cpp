@@ -35,8 +35,7 @@ bool IsPhysicalKind(int kind) { return kind == kKindFloppyDisk || kind == kKindH
 
 std::string ShortenCopyName(CallContext& ctx, const std::string& text, int width) {
   const NameDisplaySettings& shown = PrefTables().FileNameDisplay;
-  return ShortenTextMiddle(ctx, shown.PlaceholderAtEnd == 1 ? 0 : 1, text, width, width * shown.LeadPercent / 100,
-                           shown.PlaceholderLength, shown.PlaceholderCharacter);
+  return ShortenWithDisplayMode(ctx, shown, text, width);
 }
 
 // A free name beside the target for the image that is built first.

@@ -64,8 +64,7 @@ std::string CutWithEllipsis(CallContext& ctx, const std::string& text, int width
 
 std::string ShortenForReport(CallContext& ctx, const std::string& text, int width, const NameDisplaySettings& shown) {
   if (width <= 0) return std::string();
-  return ShortenTextMiddle(ctx, shown.PlaceholderAtEnd == 1 ? 0 : 1, text, width, width * shown.LeadPercent / 100,
-                           shown.PlaceholderLength, shown.PlaceholderCharacter);
+  return ShortenWithDisplayMode(ctx, shown, text, width);
 }
 
 std::string AbsoluteFolder(CallContext& ctx, const FileNameRecord& name) {

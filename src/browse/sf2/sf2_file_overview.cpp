@@ -62,8 +62,7 @@ bool WarnAboutSf2File(CallContext& ctx, EventObject* screen, int* depth, const S
   DetailTextRecord text;
   DescribeLocation(ctx, entry.location, &text);
   const NameDisplaySettings& s = PrefTables().FileNameDisplay;
-  const std::string subject = "file " + ShortenTextMiddle(ctx, 1, text.taggedName, 70, s.LeadPercent * 70 / 100,
-                                                          s.PlaceholderLength, s.PlaceholderCharacter);
+  const std::string subject = "file " + ShortenWithDisplayMode(ctx, s, text.taggedName, 70);
   EventObject* note = PushEventObject(ctx, screen, depth, kPromptScreenType);
   int n = 1;
   SetScreenLine(*note, n++,
