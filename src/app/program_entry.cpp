@@ -1,5 +1,6 @@
 #include "app/program_entry.h"
 
+#include "app/drive_map_warnings.h"
 #include "app/main_loop.h"
 #include "app/program_wiring.h"
 #include "bank/parameter_value_labels.h"
@@ -88,9 +89,12 @@ void OpenLogFile(ApplicationState& app) {
 
 void ShowStartUpWarnings(const std::vector<std::string>& restored, const std::vector<std::string>& notRestored) {
   const int refresh = ScreenRefreshMode;
-  if (NoSizingFlag != 1 && refresh == kRefreshNormal && restored.empty() && notRestored.empty()) return;
+  const std::vector<std::string> driveMap = DriveMapWarningLines();
+  if (NoSizingFlag != 1 && refresh == kRefreshNormal && restored.empty() && notRestored.empty() && driveMap.empty())
+    return;
   ClearConsole(1);
   plat::ConsoleWrite("*** WARNING ***\n\n");
+  for (const std::string& line : driveMap) plat::ConsoleWrite(line + "\n");
   for (const std::string& host : restored) {
     std::string path = host;
     (void)plat::HostPathToWindowsPath(host, path);
@@ -235,6 +239,7 @@ StartOutcome StartApplication(ApplicationState& app) {
   const plat::PendingFilesCleanup cleanup =
       plat::OpenPendingFileJournal(GetTypeFolder(ctx, kImageTypeSoftware), GetTypeFolder(ctx, kImageTypeTemporary));
   OpenLogFile(app);
+  LogDriveMapFindings(ctx);
   ShowStartUpWarnings(cleanup.restored, cleanup.notRestored);
   CalibrateLinkTimer();
   app.result = InitResultRecord();

@@ -35,10 +35,11 @@ struct StartUpFolder {
 const std::vector<StartUpFolder>& StartUpFolders();
 
 // The warning page of "-NOSIZING", "-SCREENREFRESH" and of a console that
-// already fell back to full refresh, and of the files whose change in place
-// a killed run left unfinished: those put back (host paths) and those whose
-// undo files (host paths) could not be used yet; printed directly to the
-// console and closed with a key; nothing when none holds.
+// already fell back to full refresh, of what the drive map did not take or
+// names in vain (DriveMapWarningLines), and of the files whose change in
+// place a killed run left unfinished: those put back (host paths) and those
+// whose undo files (host paths) could not be used yet; printed directly to
+// the console and closed with a key; nothing when none holds.
 void ShowStartUpWarnings(const std::vector<std::string>& restored = {},
                          const std::vector<std::string>& notRestored = {});
 
