@@ -14,6 +14,7 @@
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
+#include "files/host_files.h"
 #include "internal/construction_file.h"
 #include "media/location_text.h"
 #include "prefs/date_format.h"
@@ -40,16 +41,6 @@ struct ChooserTexts {
   std::vector<std::string> extensions;
 };
 
-const char* ChooserUnusableReason(std::int32_t status) {
-  switch (status) {
-  case 5: return "is not available because it's a reparse point or symbolic link.";
-  case 6: return "is not available because it's currently offline.";
-  case 7: return "is not available because it's exclusively used by the system.";
-  case 8: return "is not available because it's hidden.";
-  case 9: return "is not available because it's locked by another process.";
-  default: return nullptr;
-  }
-}
 
 // The warning about one invalid file; false when the user skips the rest.
 bool WarnAboutConstructionFile(CallContext& ctx, EventObject* screen, int* depth, const ChooserTexts& t,
@@ -69,7 +60,7 @@ bool WarnAboutConstructionFile(CallContext& ctx, EventObject* screen, int* depth
     SetScreenLine(*note, n++, lead);
     SetScreenLine(*note, n++, subject);
   }
-  const char* reason = ChooserUnusableReason(status);
+  const char* reason = UnavailableEntryReason(status, location.fullPath);
   SetScreenLine(*note, n++,
                 reason != nullptr ? std::string(reason)
                                   : Format("is not a valid %s file. Errorcode = %d.", t.typeName.c_str(), status));

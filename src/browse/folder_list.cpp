@@ -24,16 +24,6 @@ constexpr int kLineWidth = 68;
 constexpr int kSubfolderWidth = 65;
 
 
-const char* UnavailableReason(int status) {
-  switch (status) {
-  case 5: return "is not available because it's a reparse point or symbolic link.";
-  case 6: return "is not available because it's currently offline.";
-  case 7: return "is not available because it's exclusively used by the system.";
-  case 8: return "is not available because it's hidden.";
-  case 9: return "is not available because it's locked by another process.";
-  default: return nullptr;
-  }
-}
 
 // One warning per unusable location until the user presses ESC.
 void WarnUnavailable(CallContext& ctx, EventObject* screen, int* depth, const LocationList& list,
@@ -51,7 +41,7 @@ void WarnUnavailable(CallContext& ctx, EventObject* screen, int* depth, const Lo
       SetScreenLine(*note, n++, head);
       SetScreenLine(*note, n++, folder);
     }
-    const char* reason = UnavailableReason(loc.status);
+    const char* reason = UnavailableEntryReason(loc.status, loc.fullPath);
     SetScreenLine(*note, n++, reason != nullptr ? std::string(reason)
                                                 : Format("is not a valid folder. Errorcode = %d.", loc.status));
     SetScreenLine(*note, n++, "Press any key to continue or press ESC to skip these warnings...");

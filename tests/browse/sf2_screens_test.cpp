@@ -132,6 +132,30 @@ TEST_F(Sf2ScreensTest, OverviewListsUsableFilesAndWarnsAboutTheOthers) {
   EXPECT_EQ(overview->source.locations->size(), 2u);
 }
 
+// A name that makes the full path longer than a path may be is named as
+// such, never as locked; a shorter long name is listed.
+TEST_F(Sf2ScreensTest, AFileWhosePathIsTooLongIsNamedForThatAndNotAsLocked) {
+  const std::string folder = "banks/" + std::string(24, 'f');
+  ASSERT_TRUE(drive->MakeHostFolder(folder));
+  const std::string fits = std::string(200, 'A') + ".SF2";
+  const std::string over = std::string(240, 'B') + ".SF2";
+  for (const std::string& name : {fits, over}) {
+    const std::vector<std::uint8_t> image = sf2test::Image(ctx, TestBank(ctx));
+    ASSERT_TRUE(drive->WriteHostFile(folder + "/" + name, std::string(image.begin(), image.end())));
+  }
+  ASSERT_LE(drive->Win(folder + "\\" + fits).size(), 259u);
+  ASSERT_GT(drive->Win(folder + "\\" + over).size(), 259u);
+  OverviewBuilderArgs a = Args();
+  a.folder = drive->Win(folder);
+  keys.Type("x");
+  ASSERT_TRUE(ShowSf2FileOverview(ctx, overview, &depth, a).ok());
+  EXPECT_EQ(keys.Remaining(), 0u);
+  EXPECT_TRUE(Shows("is not available because its full path is too long.")) << console.Dump();
+  EXPECT_FALSE(Shows("locked by another process")) << console.Dump();
+  ASSERT_EQ(overview->source.locations->size(), 1u);
+  EXPECT_EQ(overview->source.locations->front().name, fits);
+}
+
 TEST_F(Sf2ScreensTest, EscSkipsTheRemainingWarnings) {
   WriteBank("GRAND.SF2", TestBank(ctx));
   ASSERT_TRUE(drive->WriteHostFile("banks/A.SF2", std::string(40, 'x')));

@@ -14,6 +14,7 @@
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
+#include "files/host_files.h"
 #include "media/location_text.h"
 #include "prefs/date_format.h"
 #include "prefs/extension_prefs.h"
@@ -40,16 +41,6 @@ struct Sf2OverviewTexts {
   std::vector<std::string> extensions;
 };
 
-const char* Sf2UnusableReason(std::int32_t status) {
-  switch (status) {
-  case 5: return "is not available because it's a reparse point or symbolic link.";
-  case 6: return "is not available because it's currently offline.";
-  case 7: return "is not available because it's exclusively used by the system.";
-  case 8: return "is not available because it's hidden.";
-  case 9: return "is not available because it's locked by another process.";
-  default: return nullptr;
-  }
-}
 
 bool Sf2NameHasExtension(const std::string& name, const std::vector<std::string>& extensions) {
   return std::any_of(extensions.begin(), extensions.end(),
@@ -74,7 +65,7 @@ bool WarnAboutSf2File(CallContext& ctx, EventObject* screen, int* depth, const S
     SetScreenLine(*note, n++, lead);
     SetScreenLine(*note, n++, subject);
   }
-  const char* reason = Sf2UnusableReason(entry.location.status);
+  const char* reason = UnavailableEntryReason(entry.location.status, entry.location.fullPath);
   SetScreenLine(*note, n++,
                 reason != nullptr ? std::string(reason)
                                   : Format("is not a valid %s file. Errorcode = %d.", t.sampler.c_str(),
