@@ -133,6 +133,7 @@ ResultRecord ResortConstructionLines(CallContext& ctx, EventObject* screen, cons
   held->resize(skip);
   DisplayNameList names;
   ResultRecord r = MakeNameListFromLocations(ctx, locations, names, nullptr);
+  TakeHostNamesForDisplay(names); // the names serve the display alone
   if (r.ok()) r = MakeUniqueDisplayNames(ctx, 1, PrefTables().FileNameDisplay, &names, nullptr, {});
   if (r.ok() && (names.size() != lines.size() || records.size() != lines.size()))
     r = MakeResult(kOverviewCountWrong,
@@ -209,6 +210,7 @@ ResultRecord ShowConstructionFileOverview(CallContext& ctx, EventObject* screen,
   }
   if (r.ok()) {
     r = MakeNameListFromLocations(ctx, locations, names, nullptr);
+    TakeHostNamesForDisplay(names); // the names serve the display alone
     if (r.ok())
       r = MakeUniqueDisplayNames(ctx, 1, PrefTables().FileNameDisplay, &names, nullptr,
                                  {.progressOn = a.progressShown,

@@ -625,7 +625,7 @@ private:
     ResultRecord r = MakeNameListFromCatalog(ctx_, items_.details, items_.names, nullptr);
     if (!r.ok()) return r;
     // The names serve the display alone: they are shown as the console shows them.
-    for (DisplayNameNode& node : items_.names) node.name = plat::NameToConsoleText(node.name);
+    TakeHostNamesForDisplay(items_.names);
     NameDisplaySettings settings = PrefTables().FileNameDisplay;
     const bool ownExtensions = IsImageTypeIn(t_, kOwnExtensionTypes);
     if (CountDistinctExtensions(ctx_, 0, items_.names) > 1 || !ownExtensions) {

@@ -129,7 +129,7 @@ ResultRecord NameSubfolders(CallContext& ctx, const LocationList& list, int show
   ResultRecord r = MakeNameListFromLocations(ctx, subfolders, *names, &nameCount);
   if (!r.ok()) return r;
   // The names serve the display alone: they are shown as the console shows them.
-  for (DisplayNameNode& node : *names) node.name = plat::NameToConsoleText(node.name);
+  TakeHostNamesForDisplay(*names);
   if (!names->empty()) {
     r = MakeUniqueDisplayNames(ctx, 1, PrefTables().FolderNameDisplay, names, nullptr, {});
     if (!r.ok()) return r;
@@ -150,16 +150,16 @@ std::string EntryLineText(CallContext& ctx, int entry, const EntryLayout& layout
   if (showsFolder == 1 || hasKey) {
     const int end = kLineWidth - (layout.keyColumn ? layout.keyWidth : 0);
     if (showsFolder == 0) {
-      text = FitTextToWidth(ctx, text, end, 0, 1);
+      text = FitTextToColumns(ctx, text, end, 0, 1);
     } else {
       const std::string path = ShortenForDisplay(ctx, PrefTables().FolderNameDisplay, plat::NameToConsoleText(fullPath),
                                                  kLineWidth - layout.widest - layout.keyWidth - 4);
-      text = FitTextToWidth(ctx, text, layout.widest, 0, 1) + "  (" + path + ")";
-      text = FitTextToWidth(ctx, text, end, 0, 1);
+      text = FitTextToColumns(ctx, text, layout.widest, 0, 1) + "  (" + path + ")";
+      text = FitTextToColumns(ctx, text, end, 0, 1);
     }
     text += keyText;
   }
-  return FitTextToWidth(ctx, text, kLineWidth, 0, 1);
+  return FitTextToColumns(ctx, text, kLineWidth, 0, 1);
 }
 
 } // namespace
@@ -272,7 +272,7 @@ ResultRecord BuildFolderList(CallContext& ctx, EventObject* screen, int* depth, 
       const std::size_t index = static_cast<std::size_t>(n - 1 - shownCount);
       const std::string name = index < names.size() ? names[index].displayName
                                                     : plat::NameToConsoleText(list[static_cast<std::size_t>(n - 1)].name);
-      line.text = FitTextToWidth(ctx, " |-> " + name, kSubfolderWidth, 0, 1);
+      line.text = FitTextToColumns(ctx, " |-> " + name, kSubfolderWidth, 0, 1);
     }
     screen->lines.push_back(line);
   }

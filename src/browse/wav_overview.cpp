@@ -147,6 +147,7 @@ ResultRecord FullWavBuild(CallContext& ctx, EventObject* screen, int* depth, con
   DisplayNameList names;
   r = MakeNameListFromWavList(ctx, records, names, nullptr);
   if (!r.ok()) return r;
+  TakeHostNamesForDisplay(names); // the names serve the display alone
   NameDisplaySettings settings = PrefTables().FileNameDisplay;
   if (CountDistinctExtensions(ctx, 0, names) > 1) {
     settings.IgnoreExtension = 0;
@@ -200,6 +201,7 @@ ResultRecord ResortWavLines(CallContext& ctx, EventObject* screen, const Overvie
   DisplayNameList names;
   ResultRecord r = MakeNameListFromWavList(ctx, records, names, nullptr);
   if (!r.ok()) return r;
+  TakeHostNamesForDisplay(names);
   if (names.size() != lines.size())
     return MakeResult(2341, 'F',
                       Format("Inconsistency error. Number of items in overview is wrong. Reasoncode is %d/%d/%d/%d. "

@@ -13,6 +13,7 @@
 #include "browse/folder_list.h"
 #include "browse/working_folder_check.h"
 #include "base/call_context.h"
+#include "base/text_cells.h"
 #include "catalogue/image_types.h"
 #include "files/folder_scan.h"
 #include "platform/base.h"
@@ -407,10 +408,10 @@ namespace qorv {
 namespace {
 
 TEST_F(FolderSelectionTest, AFolderNamedOutsideAsciiIsShownAndEntered) {
-  // The name as the host stores it (UTF-8) and as the console's code page
-  // shows it.
-  const std::string name = "\xC3\x9Cn\xC3\xAF c\xC3\xB6" "d\xC3\xA9 dir"; // "Ünï cödé dir"
-  const std::string shown = "\x9An\x8B c\x94" "d\x82 dir";
+  // The name as the host stores it (UTF-8), shown as it is: each character
+  // one column of the screen.
+  const std::string name = "\xC3\x9Cn\xC3\xAF c\xC3\xB6" "d\xC3\xA9 dir \xE2\x80\x93 \xE6\x97\xA5"; // "Ünï cödé dir – 日"
+  const std::string& shown = name;
   ASSERT_TRUE(drive.MakeHostFolder("Images/" + name));
   FolderSelection s = Request();
   s.markOnEntry = 0;
@@ -418,7 +419,10 @@ TEST_F(FolderSelectionTest, AFolderNamedOutsideAsciiIsShownAndEntered) {
   keys.Type("7").Press(Key::Enter).Type("U");
   EXPECT_EQ(Select(s), 1) << console.Dump();
   EXPECT_EQ(s.chosenFolder, drive.Win("Images\\" + name + "\\"));
-  EXPECT_TRUE(ScreenShows("CURRENT FOLDER = T:\\Images\\" + shown)) << console.Dump();
+  bool current = false;
+  for (const std::string& row : console.ShownLines())
+    current = current || row.find("CURRENT FOLDER = T:\\Images\\" + shown) != std::string::npos;
+  EXPECT_TRUE(current) << console.Dump();
   EXPECT_EQ(keys.Remaining(), 0u);
 
   // Its line in the listing of its parent.
@@ -435,6 +439,7 @@ TEST_F(FolderSelectionTest, AFolderNamedOutsideAsciiIsShownAndEntered) {
                   .ok());
   ASSERT_EQ(screen->lineCount, 4);
   EXPECT_EQ(screen->lines[3].text.rfind(" |-> " + shown + " ", 0), 0u) << screen->lines[3].text;
+  EXPECT_EQ(CountCells(screen->lines[3].text), 65) << screen->lines[3].text;
   EXPECT_EQ((*screen->source.locations)[3].fullPath, drive.Win("Images\\" + name + "\\"));
   PopEventObject(ctx, screen, &depth);
 }

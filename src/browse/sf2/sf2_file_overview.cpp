@@ -166,6 +166,7 @@ ResultRecord ShowSf2FileOverview(CallContext& ctx, EventObject* screen, int* dep
     locations.clear();
     for (const Sf2FileListEntry& e : entries) locations.push_back(e.location);
     r = MakeNameListFromSf2Items(ctx, entries, names, nullptr);
+    TakeHostNamesForDisplay(names); // the names serve the display alone
     if (r.ok())
       r = MakeUniqueDisplayNames(ctx, 1, PrefTables().FileNameDisplay, &names, nullptr,
                                  {.progressOn = a.progressShown,
@@ -194,7 +195,7 @@ ResultRecord ShowSf2FileOverview(CallContext& ctx, EventObject* screen, int* dep
     line.ownerType = screen->type;
     line.selected = 0;
     line.text = names[i].displayName;
-    line.columns[0] = FitTextToWidth(ctx, e.header.name, 10, 0, 0);
+    line.columns[0] = FitTextToColumns(ctx, e.header.name, 10, 0, 0);
     line.columns[1] = FormatSf2Count("#Pres", e.header.presetCount);
     line.columns[2] = FormatSf2Count("#Samp", e.header.sampleCount);
     line.columns[3] = FormatSystemTime(ctx, 1, e.location.modified);
