@@ -24,22 +24,14 @@ constexpr int kLineWidth = 68;
 constexpr int kSubfolderWidth = 65;
 
 
-const char* UnavailableReason(int status) {
-  switch (status) {
-  case 5: return "is not available because it's a reparse point or symbolic link.";
-  case 6: return "is not available because it's currently offline.";
-  case 7: return "is not available because it's exclusively used by the system.";
-  case 8: return "is not available because it's hidden.";
-  case 9: return "is not available because it's locked by another process.";
-  default: return nullptr;
-  }
-}
 
-// One warning per unusable location until the user presses ESC.
+// One warning per unusable location until the user presses ESC; with
+// `linksOnly` only for the symbolic links (and other reparse points).
 void WarnUnavailable(CallContext& ctx, EventObject* screen, int* depth, const LocationList& list,
-                     const std::string& lookingFor, const std::string& titlePrefix) {
+                     const std::string& lookingFor, const std::string& titlePrefix, bool linksOnly) {
   for (const LocationRecord& loc : list) {
     if (loc.status == kEntryUsable) continue;
+    if (linksOnly && loc.status != kEntryReparsePoint) continue;
     EventObject* note = PushEventObject(ctx, screen, depth, kPromptScreenType);
     int n = 1;
     SetScreenLine(*note, n++, lookingFor);
@@ -51,7 +43,7 @@ void WarnUnavailable(CallContext& ctx, EventObject* screen, int* depth, const Lo
       SetScreenLine(*note, n++, head);
       SetScreenLine(*note, n++, folder);
     }
-    const char* reason = UnavailableReason(loc.status);
+    const char* reason = UnavailableEntryReason(loc.status, loc.fullPath);
     SetScreenLine(*note, n++, reason != nullptr ? std::string(reason)
                                                 : Format("is not a valid folder. Errorcode = %d.", loc.status));
     SetScreenLine(*note, n++, "Press any key to continue or press ESC to skip these warnings...");
@@ -137,7 +129,7 @@ ResultRecord NameSubfolders(CallContext& ctx, const LocationList& list, int show
   ResultRecord r = MakeNameListFromLocations(ctx, subfolders, *names, &nameCount);
   if (!r.ok()) return r;
   // The names serve the display alone: they are shown as the console shows them.
-  for (DisplayNameNode& node : *names) node.name = plat::NameToConsoleText(node.name);
+  TakeHostNamesForDisplay(*names);
   if (!names->empty()) {
     r = MakeUniqueDisplayNames(ctx, 1, PrefTables().FolderNameDisplay, names, nullptr, {});
     if (!r.ok()) return r;
@@ -158,16 +150,16 @@ std::string EntryLineText(CallContext& ctx, int entry, const EntryLayout& layout
   if (showsFolder == 1 || hasKey) {
     const int end = kLineWidth - (layout.keyColumn ? layout.keyWidth : 0);
     if (showsFolder == 0) {
-      text = FitTextToWidth(ctx, text, end, 0, 1);
+      text = FitTextToColumns(ctx, text, end, 0, 1);
     } else {
       const std::string path = ShortenForDisplay(ctx, PrefTables().FolderNameDisplay, plat::NameToConsoleText(fullPath),
                                                  kLineWidth - layout.widest - layout.keyWidth - 4);
-      text = FitTextToWidth(ctx, text, layout.widest, 0, 1) + "  (" + path + ")";
-      text = FitTextToWidth(ctx, text, end, 0, 1);
+      text = FitTextToColumns(ctx, text, layout.widest, 0, 1) + "  (" + path + ")";
+      text = FitTextToColumns(ctx, text, end, 0, 1);
     }
     text += keyText;
   }
-  return FitTextToWidth(ctx, text, kLineWidth, 0, 1);
+  return FitTextToColumns(ctx, text, kLineWidth, 0, 1);
 }
 
 } // namespace
@@ -238,17 +230,22 @@ ResultRecord BuildFolderList(CallContext& ctx, EventObject* screen, int* depth, 
   };
   if (list.empty()) return noFolders(1662);
 
-  if (req.warn != 0) {
+  // A linked folder is the user's own, not one the system hides: it is
+  // named even when the warnings about unavailable folders are off.
+  const bool links = std::any_of(list.begin(), list.end(),
+                                 [](const LocationRecord& l) { return l.status == kEntryReparsePoint; });
+  if (req.warn != 0 || links) {
     const std::string lookingFor =
         Format("While looking for folders%s%s%s", " for ", prefixText.empty() ? "" : (prefixText + " ").c_str(),
                labelText.c_str());
-    WarnUnavailable(ctx, screen, depth, list, lookingFor, titleText);
+    WarnUnavailable(ctx, screen, depth, list, lookingFor, titleText, req.warn == 0);
   }
   int left = 0;
   r = KeepValidLocations(ctx, list, &left);
   if (!r.ok()) return r;
   if (left == 0) return noFolders(1666);
-  if (req.progressFlag != 0) AdvanceProgress(ctx, req.warn, req.progressLevel, step, req.progressAmount);
+  if (req.progressFlag != 0)
+    AdvanceProgress(ctx, req.warn != 0 || links ? 1 : 0, req.progressLevel, step, req.progressAmount);
 
   const EntryLayout layout = LayOutEntries(ctx, made, exists, req.keys, folder, &slots);
   const FolderKindArray& shown = layout.shown;
@@ -275,7 +272,7 @@ ResultRecord BuildFolderList(CallContext& ctx, EventObject* screen, int* depth, 
       const std::size_t index = static_cast<std::size_t>(n - 1 - shownCount);
       const std::string name = index < names.size() ? names[index].displayName
                                                     : plat::NameToConsoleText(list[static_cast<std::size_t>(n - 1)].name);
-      line.text = FitTextToWidth(ctx, " |-> " + name, kSubfolderWidth, 0, 1);
+      line.text = FitTextToColumns(ctx, " |-> " + name, kSubfolderWidth, 0, 1);
     }
     screen->lines.push_back(line);
   }

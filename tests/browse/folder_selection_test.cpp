@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <sys/stat.h>
 
 #include <string>
@@ -11,6 +13,7 @@
 #include "browse/folder_list.h"
 #include "browse/working_folder_check.h"
 #include "base/call_context.h"
+#include "base/text_cells.h"
 #include "catalogue/image_types.h"
 #include "files/folder_scan.h"
 #include "platform/base.h"
@@ -134,6 +137,33 @@ TEST_F(FolderSelectionTest, ModeZeroListsTheEntriesAndSubfoldersInStep) {
                   .ok());
   ASSERT_EQ(screen->lineCount, 1);
   EXPECT_EQ(screen->lines[0].text.rfind("[OK] >>> USE", 0), 0u);
+  PopEventObject(ctx, screen, &depth);
+}
+
+// A symbolic link to a folder is named by its warning even with the
+// warnings about unavailable folders off (as they are at first); a hidden
+// folder then stays unsaid.
+TEST_F(FolderSelectionTest, ALinkedFolderIsNamedWithTheWarningsOff) {
+  ASSERT_TRUE(drive.MakeHostFolder("Images/.Hidden"));
+  std::filesystem::create_directory_symlink(drive.Host("Images/Beta"), drive.Host("Images/Linked"));
+  EventObject* screen = PushEventObject(ctx, menu, &depth, 211);
+  const FolderKindArray flags{1, 0, 0, 0, 0, 0, 0};
+  const FolderEntryKeys keysOf{'U', 'D', 'T', '<', '>', 'F', 'O'};
+  keys.Type("x");
+  ASSERT_TRUE(BuildFolderList(ctx, screen, &depth,
+                              {.imageType = kImageTypeEmaxIBank,
+                               .flags = flags,
+                               .keys = keysOf,
+                               .displayed = drive.Win("Images"),
+                               .warn = Prefs().WarnUnavailableFolders,
+                               .progressAmount = 1000,
+                               .progressLevel = 1})
+                  .ok());
+  EXPECT_EQ(keys.Remaining(), 0u) << "one warning, for the link";
+  EXPECT_TRUE(ScreenShows("is not available because it's a reparse point or symbolic link.")) << console.Dump();
+  EXPECT_TRUE(ScreenShows("Linked")) << console.Dump();
+  EXPECT_FALSE(ScreenShows("hidden")) << console.Dump();
+  EXPECT_EQ(screen->lineCount, 3);
   PopEventObject(ctx, screen, &depth);
 }
 
@@ -356,8 +386,14 @@ namespace {
 
 TEST_F(FolderSelectionTest, AnotherDriveListsItsRoot) {
   FolderSelection s = Request();
-  // Drive, the second drive of the list (Z), then Go&Use on its root.
-  keys.Type("D2").Press(Key::Enter).Type("U");
+  // Drive, the second drive of the list (Z), then Go&Use on its root; the
+  // host's root may hold linked folders, whose warnings ESC skips.
+  bool linked = false;
+  for (const auto& e : std::filesystem::directory_iterator("/"))
+    linked = linked || (e.is_symlink() && e.is_directory());
+  keys.Type("D2").Press(Key::Enter);
+  if (linked) keys.Press(Key::Escape);
+  keys.Type("U");
   EXPECT_EQ(Select(s), 1);
   EXPECT_EQ(s.chosenFolder, "Z:\\");
   EXPECT_EQ(s.driveChanged, 1);
@@ -372,10 +408,10 @@ namespace qorv {
 namespace {
 
 TEST_F(FolderSelectionTest, AFolderNamedOutsideAsciiIsShownAndEntered) {
-  // The name as the host stores it (UTF-8) and as the console's code page
-  // shows it.
-  const std::string name = "\xC3\x9Cn\xC3\xAF c\xC3\xB6" "d\xC3\xA9 dir"; // "Ünï cödé dir"
-  const std::string shown = "\x9An\x8B c\x94" "d\x82 dir";
+  // The name as the host stores it (UTF-8), shown as it is: each character
+  // one column of the screen.
+  const std::string name = "\xC3\x9Cn\xC3\xAF c\xC3\xB6" "d\xC3\xA9 dir \xE2\x80\x93 \xE6\x97\xA5"; // "Ünï cödé dir – 日"
+  const std::string& shown = name;
   ASSERT_TRUE(drive.MakeHostFolder("Images/" + name));
   FolderSelection s = Request();
   s.markOnEntry = 0;
@@ -383,7 +419,10 @@ TEST_F(FolderSelectionTest, AFolderNamedOutsideAsciiIsShownAndEntered) {
   keys.Type("7").Press(Key::Enter).Type("U");
   EXPECT_EQ(Select(s), 1) << console.Dump();
   EXPECT_EQ(s.chosenFolder, drive.Win("Images\\" + name + "\\"));
-  EXPECT_TRUE(ScreenShows("CURRENT FOLDER = T:\\Images\\" + shown)) << console.Dump();
+  bool current = false;
+  for (const std::string& row : console.ShownLines())
+    current = current || row.find("CURRENT FOLDER = T:\\Images\\" + shown) != std::string::npos;
+  EXPECT_TRUE(current) << console.Dump();
   EXPECT_EQ(keys.Remaining(), 0u);
 
   // Its line in the listing of its parent.
@@ -400,6 +439,7 @@ TEST_F(FolderSelectionTest, AFolderNamedOutsideAsciiIsShownAndEntered) {
                   .ok());
   ASSERT_EQ(screen->lineCount, 4);
   EXPECT_EQ(screen->lines[3].text.rfind(" |-> " + shown + " ", 0), 0u) << screen->lines[3].text;
+  EXPECT_EQ(CountCells(screen->lines[3].text), 65) << screen->lines[3].text;
   EXPECT_EQ((*screen->source.locations)[3].fullPath, drive.Win("Images\\" + name + "\\"));
   PopEventObject(ctx, screen, &depth);
 }
