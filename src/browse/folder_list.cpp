@@ -25,13 +25,11 @@ constexpr int kSubfolderWidth = 65;
 
 
 
-// One warning per unusable location until the user presses ESC; with
-// `linksOnly` only for the symbolic links (and other reparse points).
+// One warning per unusable location until the user presses ESC.
 void WarnUnavailable(CallContext& ctx, EventObject* screen, int* depth, const LocationList& list,
-                     const std::string& lookingFor, const std::string& titlePrefix, bool linksOnly) {
+                     const std::string& lookingFor, const std::string& titlePrefix) {
   for (const LocationRecord& loc : list) {
     if (loc.status == kEntryUsable) continue;
-    if (linksOnly && loc.status != kEntryReparsePoint) continue;
     EventObject* note = PushEventObject(ctx, screen, depth, kPromptScreenType);
     int n = 1;
     SetScreenLine(*note, n++, lookingFor);
@@ -230,22 +228,17 @@ ResultRecord BuildFolderList(CallContext& ctx, EventObject* screen, int* depth, 
   };
   if (list.empty()) return noFolders(1662);
 
-  // A linked folder is the user's own, not one the system hides: it is
-  // named even when the warnings about unavailable folders are off.
-  const bool links = std::any_of(list.begin(), list.end(),
-                                 [](const LocationRecord& l) { return l.status == kEntryReparsePoint; });
-  if (req.warn != 0 || links) {
+  if (req.warn != 0) {
     const std::string lookingFor =
         Format("While looking for folders%s%s%s", " for ", prefixText.empty() ? "" : (prefixText + " ").c_str(),
                labelText.c_str());
-    WarnUnavailable(ctx, screen, depth, list, lookingFor, titleText, req.warn == 0);
+    WarnUnavailable(ctx, screen, depth, list, lookingFor, titleText);
   }
   int left = 0;
   r = KeepValidLocations(ctx, list, &left);
   if (!r.ok()) return r;
   if (left == 0) return noFolders(1666);
-  if (req.progressFlag != 0)
-    AdvanceProgress(ctx, req.warn != 0 || links ? 1 : 0, req.progressLevel, step, req.progressAmount);
+  if (req.progressFlag != 0) AdvanceProgress(ctx, req.warn, req.progressLevel, step, req.progressAmount);
 
   const EntryLayout layout = LayOutEntries(ctx, made, exists, req.keys, folder, &slots);
   const FolderKindArray& shown = layout.shown;

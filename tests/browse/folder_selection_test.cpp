@@ -140,31 +140,32 @@ TEST_F(FolderSelectionTest, ModeZeroListsTheEntriesAndSubfoldersInStep) {
   PopEventObject(ctx, screen, &depth);
 }
 
-// A symbolic link to a folder is named by its warning even with the
-// warnings about unavailable folders off (as they are at first); a hidden
-// folder then stays unsaid.
-TEST_F(FolderSelectionTest, ALinkedFolderIsNamedWithTheWarningsOff) {
-  ASSERT_TRUE(drive.MakeHostFolder("Images/.Hidden"));
+// A symbolic link to a folder is never listed: with the warnings about
+// unavailable folders on it is named by its own warning, with them off (as
+// they are at first) it is dropped without one.
+TEST_F(FolderSelectionTest, ALinkedFolderIsNamedByItsWarningWhenTheWarningsAreOn) {
   std::filesystem::create_directory_symlink(drive.Host("Images/Beta"), drive.Host("Images/Linked"));
-  EventObject* screen = PushEventObject(ctx, menu, &depth, 211);
   const FolderKindArray flags{1, 0, 0, 0, 0, 0, 0};
   const FolderEntryKeys keysOf{'U', 'D', 'T', '<', '>', 'F', 'O'};
-  keys.Type("x");
-  ASSERT_TRUE(BuildFolderList(ctx, screen, &depth,
-                              {.imageType = kImageTypeEmaxIBank,
-                               .flags = flags,
-                               .keys = keysOf,
-                               .displayed = drive.Win("Images"),
-                               .warn = Prefs().WarnUnavailableFolders,
-                               .progressAmount = 1000,
-                               .progressLevel = 1})
-                  .ok());
-  EXPECT_EQ(keys.Remaining(), 0u) << "one warning, for the link";
-  EXPECT_TRUE(ScreenShows("is not available because it's a reparse point or symbolic link.")) << console.Dump();
-  EXPECT_TRUE(ScreenShows("Linked")) << console.Dump();
-  EXPECT_FALSE(ScreenShows("hidden")) << console.Dump();
-  EXPECT_EQ(screen->lineCount, 3);
-  PopEventObject(ctx, screen, &depth);
+  for (const int warn : {0, 1}) {
+    EventObject* screen = PushEventObject(ctx, menu, &depth, 211);
+    keys.Type("x");
+    ASSERT_TRUE(BuildFolderList(ctx, screen, &depth,
+                                {.imageType = kImageTypeEmaxIBank,
+                                 .flags = flags,
+                                 .keys = keysOf,
+                                 .displayed = drive.Win("Images"),
+                                 .warn = warn,
+                                 .progressAmount = 1000,
+                                 .progressLevel = 1})
+                    .ok());
+    EXPECT_EQ(keys.Remaining(), warn == 1 ? 0u : 1u) << "warn " << warn;
+    EXPECT_EQ(ScreenShows("is not available because it's a reparse point or symbolic link."), warn == 1)
+        << console.Dump();
+    EXPECT_EQ(screen->lineCount, 3) << "the use line, Alpha and Beta";
+    PopEventObject(ctx, screen, &depth);
+    keys.Clear();
+  }
 }
 
 TEST_F(FolderSelectionTest, EnterOnTheUseLineKeepsTheOriginal) {
@@ -386,14 +387,8 @@ namespace {
 
 TEST_F(FolderSelectionTest, AnotherDriveListsItsRoot) {
   FolderSelection s = Request();
-  // Drive, the second drive of the list (Z), then Go&Use on its root; the
-  // host's root may hold linked folders, whose warnings ESC skips.
-  bool linked = false;
-  for (const auto& e : std::filesystem::directory_iterator("/"))
-    linked = linked || (e.is_symlink() && e.is_directory());
-  keys.Type("D2").Press(Key::Enter);
-  if (linked) keys.Press(Key::Escape);
-  keys.Type("U");
+  // Drive, the second drive of the list (Z), then Go&Use on its root.
+  keys.Type("D2").Press(Key::Enter).Type("U");
   EXPECT_EQ(Select(s), 1);
   EXPECT_EQ(s.chosenFolder, "Z:\\");
   EXPECT_EQ(s.driveChanged, 1);
