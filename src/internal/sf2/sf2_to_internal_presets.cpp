@@ -371,10 +371,11 @@ bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& pres
 
 // Gives a key its two layers from the zones that play it, met in the
 // walk's order: the first two as they come (a zone whose matched stereo
-// half holds the first layer plays in it), unless that leaves out a sample
-// the key plays. Then the layers go to the zones that carry the note: a
-// looped sample first, then the longest at the key, each sample once where
-// another is left; the samples still left out are listed for the key.
+// half holds the first layer plays in it), unless a zone that carries the
+// note further is left out (a looped one where neither of the two loops, or
+// a longer one-shot). Then the layers go to the zones that carry the note:
+// a looped sample first, then the longest at the key, each sample once
+// where another is left. The samples left out are listed for the key.
 class KeyLayerChooser {
 public:
   KeyLayerChooser(const Sf2Bank& bank, std::int32_t preset, StereoPairs& pairs)
@@ -401,7 +402,9 @@ public:
       ++looked;
     if (looked < met.size()) {
       if (!(r = LeftOut(ctx, met, chosen, count, lost)).ok()) return r;
-      if (!lost.empty()) {
+      bool shorter = false;
+      if (!lost.empty() && !(r = NoteCut(ctx, static_cast<int>(key), met, chosen, count, lost, &shorter)).ok()) return r;
+      if (shorter) {
         if (!(r = ChooseByNote(ctx, static_cast<int>(key), met, chosen, &count)).ok()) return r;
         lost.clear();
         if (!(r = LeftOut(ctx, met, chosen, count, lost)).ok()) return r;
@@ -490,6 +493,38 @@ private:
     return r;
   }
 
+  // How long a zone's sample plays at the key (its root's length moved by
+  // the pitch), for a looped one as long as the key is held.
+  static double Played(const Facts& f, int key) { return f.seconds * std::exp2((f.root - key) / 12.0); }
+
+  // Whether a zone left out would carry the note further than the chosen
+  // ones: a looped one where none of them loops, or a longer one-shot.
+  ResultRecord NoteCut(CallContext& ctx, int key, std::span<const Layer> met, const std::array<std::size_t, 2>& chosen,
+                       int count, const std::vector<std::int32_t>& lost, bool* shorter) {
+    *shorter = false;
+    bool looped = false;
+    double longest = 0;
+    ResultRecord r = InitResultRecord();
+    for (int slot = 0; slot < count; ++slot) {
+      const Facts* f = nullptr;
+      if (!(r = FactsOf(ctx, met[chosen[static_cast<std::size_t>(slot)]], true, &f)).ok()) return r;
+      looped = looped || f->looped;
+      longest = std::max(longest, Played(*f, key));
+    }
+    if (looped) return r;
+    for (const Layer& l : met) {
+      const Facts* f = nullptr;
+      if (!(r = FactsOf(ctx, l, false, &f)).ok()) return r;
+      if (!std::binary_search(lost.begin(), lost.end(), f->sample)) continue;
+      if (!(r = FactsOf(ctx, l, true, &f)).ok()) return r;
+      if (f->looped || Played(*f, key) > longest) {
+        *shorter = true;
+        return r;
+      }
+    }
+    return r;
+  }
+
   // The two layers by the note they carry.
   ResultRecord ChooseByNote(CallContext& ctx, int key, std::span<const Layer> met, std::array<std::size_t, 2>& chosen,
                             int* count) {
@@ -501,10 +536,9 @@ private:
       if (!(r = FactsOf(ctx, met[at], true, &f)).ok()) return r;
       order.push_back({f, at});
     }
-    const auto played = [key](const Facts& f) { return f.seconds * std::exp2((f.root - key) / 12.0); };
     std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
       if (a.first->looped != b.first->looped) return a.first->looped;
-      return played(*a.first) > played(*b.first);
+      return Played(*a.first, key) > Played(*b.first, key);
     });
     *count = 0;
     std::array<std::int32_t, 4> taken{-1, -1, -1, -1};
