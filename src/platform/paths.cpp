@@ -440,6 +440,7 @@ private:
 
 public:
   std::size_t reads() const { return reads_; }
+  void Forget() { DropAll(); }
 
 private:
   int queue_ = -1;
@@ -1178,6 +1179,8 @@ void RestoreStartFolder() {
 }
 
 std::size_t CountFolderListingReads() { return Listings().reads(); }
+
+void ForgetFolderListings() { Listings().Forget(); }
 
 } // namespace testing
 
