@@ -69,7 +69,7 @@ ResultRecord ZonesOf(CallContext& ctx, const Sf2Bank& bank, char level, int owne
 // anything: a later zone without the terminal generator is either empty
 // (adding nothing) or rated invalid by the parser.
 const Sf2Zone* FirstGlobal(std::span<const Sf2Zone> zones) {
-  if (!zones.empty() && zones.front().status == 99 && zones.front().isGlobal == 1) return &zones.front();
+  if (!zones.empty() && zones.front().status == kSf2Valid && zones.front().isGlobal == 1) return &zones.front();
   return nullptr;
 }
 
@@ -87,7 +87,7 @@ ResultRecord FindPresetZone(CallContext&, const Sf2Bank& bank, std::span<const S
     zones = zones.subspan(static_cast<std::size_t>(bank.presetZones.data() + at - begin), 1);
   }
   for (const Sf2Zone& z : zones) {
-    if (z.status != 99 || z.isGlobal == 1) continue;
+    if (z.status != kSf2Valid || z.isGlobal == 1) continue;
     if (presetZone >= 0 && z.number != presetZone) continue;
     ResultRecord r = InitResultRecord();
     const Sf2Instrument* linked = FindSf2ZoneInstrument(bank, z.number, r);
@@ -120,15 +120,15 @@ ResultRecord MergeSf2Generators(CallContext&, Sf2GeneratorList& target, const Sf
   // entry's status nor its operator, so the index holds throughout.
   std::array<const Sf2Generator*, kSf2OperatorCount> byOp{};
   for (auto c = source.rbegin(); c != source.rend(); ++c)
-    if (c->status == 99 && c->op >= 0 && c->op < kSf2OperatorCount) byOp[static_cast<std::size_t>(c->op)] = &*c;
+    if (c->status == kSf2Valid && c->op >= 0 && c->op < kSf2OperatorCount) byOp[static_cast<std::size_t>(c->op)] = &*c;
   for (Sf2Generator& t : target) {
-    if (t.status != 99) continue;
+    if (t.status != kSf2Valid) continue;
     const Sf2Generator* s = nullptr;
     if (t.op >= 0 && t.op < kSf2OperatorCount) {
       s = byOp[static_cast<std::size_t>(t.op)];
     } else {
       for (const Sf2Generator& c : source)
-        if (c.status == 99 && c.op == t.op) {
+        if (c.status == kSf2Valid && c.op == t.op) {
           s = &c;
           break;
         }
@@ -182,7 +182,7 @@ const ClampBoundsTable kClampBounds = [] {
 // than the clamp).
 inline void ClampEntry(Sf2Generator& g, int level) {
   if (g.op < 0 || g.op >= kSf2OperatorCount) {
-    g.status = 1;
+    g.status = kSf2GeneratorUnknown;
     g.amount = 0;
     g.amount2 = 0;
     return;
@@ -408,7 +408,7 @@ const PresetReach* PresetReachOf(const Sf2Bank& bank, Sf2GeneratorMemo& memo, in
       ZoneLink& link = memo.zoneLinks[static_cast<std::size_t>(&z - bank.presetZones.data())];
       if (link.state != ZoneLink::kNotMade) continue; // a zone of two presets
       link.state = ZoneLink::kSkipped;
-      if (z.status != 99 || z.isGlobal == 1) continue;
+      if (z.status != kSf2Valid || z.isGlobal == 1) continue;
       ResultRecord r = InitResultRecord();
       const Sf2Instrument* linked = FindSf2ZoneInstrument(bank, z.number, r);
       link.state = linked != nullptr ? ZoneLink::kLinks : ZoneLink::kBroken;
@@ -553,13 +553,15 @@ using PackedEntry = Sf2GeneratorMemo::PackedEntry;
 using PartRef = Sf2GeneratorMemo::PartRef;
 
 constexpr std::int64_t kAmountOffset = 32768;
+constexpr std::int32_t kPackedStatusMost = 127; // the 7 bits of its field
 
 // An entry packed, or false where it does not pack: its operator is its
 // place, its value 0, and amount, amount2 and status fit their bits.
 bool PackEntry(const Sf2Generator& e, std::size_t at, PackedEntry& out) {
   const std::int64_t amount = std::int64_t{e.amount} + kAmountOffset;
   if (e.op != static_cast<int>(at) || std::bit_cast<std::uint64_t>(e.value) != 0 || amount < 0 ||
-      amount >= (std::int64_t{1} << 17) || e.amount2 < 0 || e.amount2 > 255 || e.status < 0 || e.status > 127)
+      amount >= (std::int64_t{1} << 17) || e.amount2 < 0 || e.amount2 > 255 || e.status < 0 ||
+      e.status > kPackedStatusMost)
     return false;
   out.number = e.number;
   out.fields = static_cast<std::uint32_t>(amount) | static_cast<std::uint32_t>(e.amount2) << 17 |
@@ -720,14 +722,14 @@ bool FinishPart(CallContext& ctx, Sf2GeneratorList& table, std::uint64_t changed
     int number = t.number, status = t.status, amount = t.amount, amount2 = t.amount2;
     if (source != nullptr) {
       const Sf2Generator& g = (*source)[op];
-      if (status == 99 && number == -1 && g.status == 99) {
+      if (status == kSf2Valid && number == -1 && g.status == kSf2Valid) {
         number = g.number;
         status = g.status;
         amount = g.amount;
         amount2 = g.amount2;
       }
       if (entryOp < 0 || entryOp >= kSf2OperatorCount) {
-        status = 1;
+        status = kSf2GeneratorUnknown;
         amount = amount2 = 0;
       } else {
         const Sf2ClampBounds& b = kClampBounds[rules == 0 ? 0 : 1][static_cast<std::size_t>(entryOp)];
@@ -913,7 +915,7 @@ bool ResolvedParts(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo
 // The preset level's entry added to the zone's own, as MergeSf2Generators
 // adds a table (mode 'A'; the clamp is the caller's).
 void AddPresetEntry(Sf2Generator& t, const Sf2Generator& s) {
-  if (t.status != 99 || s.status != 99 || NotMerged(t.op)) return;
+  if (t.status != kSf2Valid || s.status != kSf2Valid || NotMerged(t.op)) return;
   if (t.op == kSf2OpKeyRange || t.op == kSf2OpVelRange) {
     t.amount = std::max(t.amount, s.amount);
     t.amount2 = std::min(t.amount2, s.amount2);
@@ -931,7 +933,7 @@ std::uint64_t DefaultsAdding(CallContext& ctx) {
     for (std::size_t op = 0; op < base.size() && op < 64; ++op) {
       const Sf2Generator& s = base[op];
       const bool range = s.op == kSf2OpKeyRange || s.op == kSf2OpVelRange;
-      if (s.status == 99 && !NotMerged(s.op) && (range || s.amount != 0)) mask |= std::uint64_t{1} << op;
+      if (s.status == kSf2Valid && !NotMerged(s.op) && (range || s.amount != 0)) mask |= std::uint64_t{1} << op;
     }
     return mask;
   }();
@@ -971,9 +973,9 @@ void ResolveEntry(CallContext& ctx, const PartRef& own, const PartRef& added, st
     // The preset level's default, which changes only the entries of a few
     // operators.
     if ((DefaultsAdding(ctx) & bit) != 0) AddPresetEntry(t, PartBase(ctx, 0)[op]);
-  } else if (t.status == 99 && !NotMerged(t.op)) {
+  } else if (t.status == kSf2Valid && !NotMerged(t.op)) {
     const std::uint32_t fields = added.parts->entries[added.first + SetBits(added.present & (bit - 1))].fields;
-    if (PackedStatus(fields) == 99) {
+    if (PackedStatus(fields) == kSf2Valid) {
       if (t.op == kSf2OpKeyRange || t.op == kSf2OpVelRange) {
         t.amount = std::max(t.amount, PackedAmount(fields));
         t.amount2 = std::min(t.amount2, PackedAmount2(fields));
@@ -1060,7 +1062,7 @@ std::vector<PartJob> PartJobs(CallContext& ctx, const Sf2Bank& bank) {
       // Only a valid local zone linking to an instrument is ever reached.
       Sf2Instrument linked;
       const auto position = static_cast<std::size_t>(&z - bank.presetZones.data());
-      if (z.status != 99 || z.isGlobal == 1 || queued[position] != 0 ||
+      if (z.status != kSf2Valid || z.isGlobal == 1 || queued[position] != 0 ||
           !GetSf2ZoneInstrument(ctx, linked, bank, z.number).ok())
         continue;
       queued[position] = 1;
@@ -1385,7 +1387,7 @@ const Sf2ModulatorList& DefaultModulators(CallContext& ctx) {
     for (const Default& d : kDefaults) {
       Sf2Modulator m = NewSf2Modulator(ctx);
       m.number = -1;
-      m.status = 99;
+      m.status = kSf2Valid;
       ParseSf2ModSource(ctx, m.source, static_cast<std::uint8_t>(d.source & 0xFF),
                         static_cast<std::uint8_t>(d.source >> 8), 0);
       if (d.amountSource != 0) {
@@ -1423,7 +1425,7 @@ ResultRecord GetSf2ZoneModulators(CallContext& ctx, Sf2ModulatorList& list, cons
     return MakeResult(829, 'E', Format(preset ? "Inconsistency error. Preset zone %d not found."
                                               : "Inconsistency error. Instrument zone %d not found.",
                                        zone));
-  if (z->status != 99) return MakeResult(830, 'E', "It is not possible to show details of an invalid zone.");
+  if (z->status != kSf2Valid) return MakeResult(830, 'E', "It is not possible to show details of an invalid zone.");
   const Sf2ModulatorList& mods = Sf2ModulatorsOf(bank, level);
   // Room for the zone's own and the defaults at once: every zone of a
   // translation makes such a list.
@@ -1440,7 +1442,7 @@ ResultRecord GetSf2ZoneModulators(CallContext& ctx, Sf2ModulatorList& list, cons
     for (std::size_t i = static_cast<std::size_t>(first); i < end; ++i) {
       const Sf2Modulator& m = mods[i];
       auto same = std::find_if(list.begin(), list.end(), [&](const Sf2Modulator& o) { return SameInZone(o, m); });
-      if (same != list.end() && m.status == 99) {
+      if (same != list.end() && m.status == kSf2Valid) {
         *same = m;
       } else {
         list.push_back(m);
@@ -1458,25 +1460,25 @@ ResultRecord GetSf2ZoneModulators(CallContext& ctx, Sf2ModulatorList& list, cons
   }
   // The repair changes only entries that are not valid: most lists have none.
   const bool anyInvalid =
-      std::any_of(list.begin(), list.end(), [](const Sf2Modulator& m) { return m.status != 99; });
+      std::any_of(list.begin(), list.end(), [](const Sf2Modulator& m) { return m.status != kSf2Valid; });
   if (!list.empty() && repair == 1 && anyInvalid) {
     for (const Sf2Modulator& d : defaults) {
       auto same = std::find_if(list.begin(), list.end(), [&](const Sf2Modulator& o) { return SameInZone(o, d); });
-      if (same != list.end() && same->status != 99) {
+      if (same != list.end() && same->status != kSf2Valid) {
         const int number = same->number;
         *same = d;
         same->number = number;
       }
     }
     for (Sf2Modulator& m : list)
-      if (m.status == 5) {
+      if (m.status == kSf2ModulatorOutOfRange) {
         ClampModulator(ctx, m, Sf2RuleLevel(level));
-        m.status = 99;
+        m.status = kSf2Valid;
       }
   }
   if (!list.empty() && form == 'E')
     for (Sf2Modulator& m : list)
-      if (m.status == 99) (void)ConvertSf2ModulatorToUnits(ctx, m);
+      if (m.status == kSf2Valid) (void)ConvertSf2ModulatorToUnits(ctx, m);
   if (count != nullptr) *count = static_cast<int>(list.size());
   return InitResultRecord();
 }
@@ -1485,14 +1487,14 @@ ResultRecord MergeSf2Modulators(CallContext& ctx, Sf2ModulatorList& target, cons
                                 char mode, int clamp, int append, int* any) {
   int found = append;
   for (const Sf2Modulator& s : source) {
-    if (s.status != 99) continue;
+    if (s.status != kSf2Valid) continue;
     found = 1;
     if (append != 1) {
       target.push_back(s);
       continue;
     }
     auto same = std::find_if(target.begin(), target.end(),
-                             [&](const Sf2Modulator& t) { return t.status == 99 && SameAcrossZones(t, s); });
+                             [&](const Sf2Modulator& t) { return t.status == kSf2Valid && SameAcrossZones(t, s); });
     if (same == target.end()) {
       target.push_back(s);
     } else if (mode == 'R') {
@@ -1545,7 +1547,8 @@ bool BareZone(CallContext& ctx, const Sf2Bank& bank, const Sf2GeneratorMemo* mem
   if (memo == nullptr || apply != 1 || instrument == -1 || preset == -1) return false;
   const Sf2Zone* z = FindSf2RecordByNumber(bank.instrumentZones, zone);
   std::span<const Sf2Zone> zones;
-  if (z == nullptr || z->status != 99 || z->modulatorCount != 0 || !ZonesOf(ctx, bank, 'I', instrument, zones).ok())
+  if (z == nullptr || z->status != kSf2Valid || z->modulatorCount != 0 ||
+      !ZonesOf(ctx, bank, 'I', instrument, zones).ok())
     return false;
   const Sf2Zone* g = FirstGlobal(zones);
   return g == nullptr || g->number != zone;
@@ -1616,7 +1619,7 @@ bool PresetAddsNoModulators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorM
     for (const Sf2Zone& z : zones) {
       if (z.modulatorCount != 0 || FindSf2RecordByNumber(bank.presetZones, z.number) != &z) return false;
       ResultRecord r = InitResultRecord();
-      if (z.status == 99 && z.isGlobal != 1 && FindSf2ZoneInstrument(bank, z.number, r) == nullptr) return false;
+      if (z.status == kSf2Valid && z.isGlobal != 1 && FindSf2ZoneInstrument(bank, z.number, r) == nullptr) return false;
     }
     known = Sf2GeneratorMemo::kPresetAddsNone;
   }
@@ -1668,7 +1671,7 @@ const Sf2ModulatorList* InstrumentLevelModulators(CallContext& ctx, const Sf2Ban
   }
   // A valid zone without modulators of its own (and not the global one)
   // starts from the defaults alone: every such zone has one list.
-  const bool bare = z->status == 99 && z->modulatorCount == 0 && (g == nullptr || global != nullptr);
+  const bool bare = z->status == kSf2Valid && z->modulatorCount == 0 && (g == nullptr || global != nullptr);
   if (bare && global == nullptr) {
     slot.list = &DefaultModulators(ctx);
     slot.listNumber = 1;
@@ -1750,7 +1753,7 @@ ResultRecord CollectSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2
   if (kept != &list) list = *kept;
   if (form == 'E')
     for (Sf2Modulator& m : list)
-      if (m.status == 99) (void)ConvertSf2ModulatorToUnits(ctx, m);
+      if (m.status == kSf2Valid) (void)ConvertSf2ModulatorToUnits(ctx, m);
   if (count != nullptr) *count = static_cast<int>(list.size());
   return InitResultRecord();
 }
@@ -1797,7 +1800,7 @@ bool Sf2PresetPartReader::KeyRangeParts(CallContext& ctx, std::span<const Sf2Zon
     kept.usable = true;
     kept.entries.clear();
     for (const Sf2Zone& z : zones) {
-      if (z.status != 99 || z.isGlobal == 1) continue;
+      if (z.status != kSf2Valid || z.isGlobal == 1) continue;
       PartRef part;
       if (!InstrumentPart(ctx, *bank_, *memo_, z.number, instrument_, part)) {
         kept.usable = false;
@@ -1892,17 +1895,17 @@ void SetResolvedAmounts(CallContext& ctx, const PartRef& own, const PartRef& add
     amount = e.amount;
     amount2 = e.amount2;
   }
-  if (status == 99 && !NotMerged(op)) {
+  if (status == kSf2Valid && !NotMerged(op)) {
     bool adds = false;
     std::int32_t s = 0, s2 = 0;
     if ((added.present & bit) != 0) {
       const std::uint32_t f = added.parts->entries[added.first + SetBits(added.present & (bit - 1))].fields;
-      adds = PackedStatus(f) == 99;
+      adds = PackedStatus(f) == kSf2Valid;
       s = PackedAmount(f);
       s2 = PackedAmount2(f);
     } else if ((DefaultsAdding(ctx) & bit) != 0) {
       const Sf2Generator& e = PartBase(ctx, 0)[at];
-      adds = e.status == 99;
+      adds = e.status == kSf2Valid;
       s = e.amount;
       s2 = e.amount2;
     }

@@ -106,7 +106,7 @@ ResultRecord EncodeSf2ModulatorSource(CallContext&, const Sf2ModSource& s, std::
 ResultRecord BuildSf2Modulator(CallContext& ctx, Sf2Modulator& m, int number, int destination, int amount,
                                int index, int curve, int polarity, int direction, int midiCc) {
   m.number = number;
-  m.status = 99;
+  m.status = kSf2Valid;
   m.source = Sf2ModSource{};
   m.source.index = index;
   m.source.curve = curve;
