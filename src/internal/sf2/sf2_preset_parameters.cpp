@@ -157,7 +157,7 @@ struct Keyboard {
     const auto counted = static_cast<std::uint32_t>(own.size()), layers = static_cast<std::uint32_t>(ownLayers.size());
     const ConversionRule rule;
     for (const Sf2Modulator& mod : all)
-      if (mod.status == 99 && rule.Converted(mod) == 1) own.push_back(Sf2VoiceModulatorMemo::Of(mod));
+      if (mod.status == kSf2Valid && rule.Converted(mod) == 1) own.push_back(Sf2VoiceModulatorMemo::Of(mod));
     CollectSf2LayerModulators(all, ownLayers);
     if (memo != nullptr) return {memo->Add(own), memo->AddLayers(ownLayers)};
     return {{counted, static_cast<std::uint32_t>(own.size()) - counted},

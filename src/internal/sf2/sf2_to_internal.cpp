@@ -46,10 +46,10 @@ namespace {
 // Banks that are not translated at all: severe errors first, then ROM
 // samples (an invalid sample's ROM flag does not count).
 ResultRecord RefuseSf2Bank(const Sf2Bank& bank) {
-  if (bank.outcomes[kSf2OutBank] == 0)
+  if (bank.outcomes[kSf2OutBank] == kSf2OutcomeUnusable)
     return MakeResult(875, 'E', "The SF2 bank contains severe errors. It can not be translated.");
   for (const Sf2Sample& s : bank.samples)
-    if (s.status == 99 && s.romFlag == 1)
+    if (s.status == kSf2Valid && s.romFlag == 1)
       return MakeResult(895, 'E', "The SF2 bank contains ROM samples. It can not be translated.");
   return InitResultRecord();
 }

@@ -241,7 +241,7 @@ struct KeyWalk {
   std::vector<std::pair<int, WalkZone>> byWidth;
 };
 
-bool WalkLocal(const Sf2Zone& z) { return z.status == 99 && z.isGlobal != 1; }
+bool WalkLocal(const Sf2Zone& z) { return z.status == kSf2Valid && z.isGlobal != 1; }
 
 // The zones of `keys`, an instrument of the walk first reached through the
 // preset's local zone `first`, as the walk takes them, and the keys of that
@@ -295,7 +295,7 @@ bool MakeWalkInstrument(CallContext& ctx, const Sf2Bank& bank, std::int32_t pres
 // first zone's range (ties in that order). False for a bank the walk over
 // every key is left to.
 bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset, KeyWalk& walk) {
-  if (preset.status != 99 || bank.header.presetZoneCount == 0 || bank.header.instrumentZoneCount == 0 ||
+  if (preset.status != kSf2Valid || bank.header.presetZoneCount == 0 || bank.header.instrumentZoneCount == 0 ||
       bank.header.instrumentCount == 0)
     return false;
   std::span<const Sf2Zone> zones;
@@ -306,7 +306,7 @@ bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& pres
   bool global = false;
   ResultRecord r = InitResultRecord();
   for (const Sf2Zone& z : zones) {
-    if (z.status != 99) continue;
+    if (z.status != kSf2Valid) continue;
     if (z.isGlobal == 1) {
       if (global) return false; // a second global zone takes a key of its own
       global = true;
@@ -315,7 +315,7 @@ bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& pres
     WalkPresetZone k;
     k.number = z.number;
     const Sf2Instrument* inst = FindSf2ZoneInstrument(bank, z.number, r);
-    if (inst == nullptr || inst->status != 99) return false;
+    if (inst == nullptr || inst->status != kSf2Valid) return false;
     k.instrument = inst->number;
     const auto known = std::find_if(instruments.begin(), instruments.end(),
                                     [&](const WalkInstrument& i) { return i.number == k.instrument; });
@@ -817,7 +817,7 @@ ResultRecord TranslatePresetBehind(CallContext& ctx, const Sf2Bank& bank, const 
   preset->name.assign(sf2Preset.name, 0, 16);
   preset->voicegroups.clear();
   preset->leftOutLayers.clear();
-  if (sf2Preset.status != 99) {
+  if (sf2Preset.status != kSf2Valid) {
     preset->status = kItemEmpty;
     return InitResultRecord();
   }
@@ -956,7 +956,8 @@ std::size_t PresetWeight(CallContext&, const Sf2Bank& bank, const Sf2Preset& pre
   std::size_t weight = zones.size();
   for (const Sf2Zone& z : zones) {
     ResultRecord r = InitResultRecord();
-    const Sf2Instrument* inst = z.status != 99 || z.isGlobal == 1 ? nullptr : FindSf2ZoneInstrument(bank, z.number, r);
+    const Sf2Instrument* inst =
+        z.status != kSf2Valid || z.isGlobal == 1 ? nullptr : FindSf2ZoneInstrument(bank, z.number, r);
     if (inst == nullptr) continue;
     weight += static_cast<std::size_t>(std::max(inst->zoneCount, 0));
   }

@@ -97,7 +97,9 @@ using CountedModulators = std::span<const Counted>;
 ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPreset& preset, const SampleIndex& index,
                        VoiceScratch& scratch, InternalVoice& voice);
 
-bool IsCounted(CallContext& ctx, const Sf2Modulator& m) { return m.status == 99 && IsModulatorConverted(ctx, m) == 1; }
+bool IsCounted(CallContext& ctx, const Sf2Modulator& m) {
+  return m.status == kSf2Valid && IsModulatorConverted(ctx, m) == 1;
+}
 
 // The velocity destinations the sensitivities read, by slot.
 constexpr std::array<int, 10> kVelocityDestinations{7, 48, 34, 52, 17, 8, 9, 26, 0, 4};
@@ -387,7 +389,7 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   const Sf2Sample* played = Sf2SampleNumbered(ctx, bank.samples, static_cast<std::int32_t>(P(kSf2OpSampleId)), r);
   if (played == nullptr) return r;
   const Sf2Sample& sample = *played;
-  if (sample.status != 99) {
+  if (sample.status != kSf2Valid) {
     voice.status = kItemEmpty;
     return r;
   }
@@ -405,7 +407,7 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   const Sf2Instrument* linked = LinkedInstrument(bank, pz, scratch, r);
   if (linked == nullptr) return r;
   const Sf2Instrument& instrument = *linked;
-  if (instrument.status != 99) {
+  if (instrument.status != kSf2Valid) {
     voice.status = kItemEmpty;
     return r;
   }
