@@ -26,7 +26,7 @@ struct CallContext {
   // and a call that needs one answers 4991.
   const ServiceRegistry* services = nullptr;
   // The SoundFont generator tables of the bank a pass works on
-  // (samplers/sf2/sf2_effective.h) and its voices' counted modulators
+  // (samplers/sf2/sf2_generator_memo.h) and its voices' counted modulators
   // (internal/sf2/sf2_voice_modulators.h), each set while its memo lives;
   // nullptr: none. A worker of a pass works on a copy of its caller's
   // context and keeps its own memos there.

@@ -11,7 +11,7 @@
 #include "catalogue/text_utils.h"
 #include "internal/sf2/sf2_to_internal_presets.h"
 #include "internal/sf2/sf2_to_internal_voices.h"
-#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_memo.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "samplers/sf2/sf2_zone_pairs.h"
 #include "settings/preferences.h"

@@ -10,7 +10,7 @@
 #include "internal/sf2/sf2_to_internal_samples.h"
 #include "internal/sf2/sf2_to_internal_voices.h"
 #include "internal/target_names.h"
-#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_memo.h"
 #include "samplers/sf2/sf2_sample_refs.h"
 
 namespace qorv {

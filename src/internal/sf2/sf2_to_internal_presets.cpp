@@ -23,7 +23,7 @@
 #include "catalogue/sampler_types.h"
 #include "internal/preset_controls.h"
 #include "internal/sf2/sf2_voice_modulators.h"
-#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_memo.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "samplers/sf2/sf2_item_lists.h"
 #include "records/item_origin_refs.h"

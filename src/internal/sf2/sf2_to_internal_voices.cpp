@@ -15,7 +15,7 @@
 #include "internal/preset_controls.h"
 #include "internal/sf2/sf2_number_table.h"
 #include "internal/sf2/sf2_to_internal_presets.h"
-#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_memo.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "records/item_origin_refs.h"
 #include "samplers/sf2/sf2_lookups.h"

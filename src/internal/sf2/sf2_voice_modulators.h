@@ -12,7 +12,7 @@
 
 #include "base/call_context.h"
 #include "records/sf2/sf2_records.h"
-#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_memo.h"
 #include "samplers/sf2/sf2_zone_pairs.h"
 
 namespace qorv {

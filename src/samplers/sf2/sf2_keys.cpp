@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/format.h"
-#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_memo.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "samplers/sf2/sf2_lookups.h"
 

@@ -10,7 +10,7 @@
 #include "base/format.h"
 #include "platform/work_spread.h"
 #include "catalogue/sampler_types.h"
-#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_memo.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "samplers/sf2/sf2_item_lists.h"
 #include "samplers/sf2/sf2_keys.h"

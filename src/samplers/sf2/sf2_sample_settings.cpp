@@ -9,7 +9,7 @@
 #include "catalogue/text_utils.h"
 #include "prefs/extension_prefs.h"
 #include "prefs/working_folders.h"
-#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_memo.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "records/item_origin_refs.h"
 #include "samplers/sf2/sf2_lookups.h"

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_memo.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "samplers/sf2/sf2_lookups.h"
 

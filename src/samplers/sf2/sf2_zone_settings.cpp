@@ -1,7 +1,7 @@
 #include "samplers/sf2/sf2_zone_settings.h"
 
 #include "bank/sample_choice.h"
-#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_memo.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "samplers/sf2/sf2_item_lists.h"
 #include "records/item_origin_refs.h"
