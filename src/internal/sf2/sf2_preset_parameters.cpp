@@ -529,7 +529,8 @@ const Sf2ZoneInfoList* Sf2LayerPairs::Find(const std::array<std::int32_t, 4>& id
 int IsModulatorConverted(CallContext&, const Sf2Modulator& m) { return ConversionRule{}.Converted(m); }
 
 ResultRecord SetSf2PresetParameters(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset, int position,
-                                    const Sf2KeyLayerMaps& maps, InternalPreset* preset, Sf2LayerPairs* pairs) {
+                                    const Sf2KeyLayerMaps& maps, InternalPreset* preset, Sf2LayerPairs* pairs,
+                                    Sf2VoiceModulatorMemo* counted) {
   preset->number = position;
   preset->sourceNumber = sf2Preset.number;
   preset->name = sf2Preset.name.substr(0, 16);
@@ -540,7 +541,7 @@ ResultRecord SetSf2PresetParameters(CallContext& ctx, const Sf2Bank& bank, const
   if (!r.ok()) return r;
   par[71] = info.TargetPolyphony;
   Keyboard kb;
-  kb.memo = Sf2VoiceModulatorMemo::For(ctx, bank);
+  kb.memo = counted;
   kb.zones.reserve(32);
   if (pairs != nullptr) kb.layerPairs = pairs;
   if (!(r = BuildKeyboard(ctx, bank, maps, kb)).ok()) return r;
