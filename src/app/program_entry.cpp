@@ -22,7 +22,6 @@
 #include "settings/preferences.h"
 #include "prefs/reset_groups.h"
 #include "prefs/run_environment.h"
-#include "ports/link_timing.h"
 #include "prefscreens/program_folder_move.h"
 #include "screen/console_writer.h"
 #include "screen/progress.h"
@@ -236,7 +235,9 @@ StartOutcome StartApplication(ApplicationState& app) {
       plat::OpenPendingFileJournal(GetTypeFolder(ctx, kImageTypeSoftware), GetTypeFolder(ctx, kImageTypeTemporary));
   OpenLogFile(app);
   ShowStartUpWarnings(cleanup.restored, cleanup.notRestored);
-  CalibrateLinkTimer();
+  // The link timer calibrates when a wait or the link preferences first
+  // need it (GetLinkTimerCalibration): its busy wait of 150 ms here would
+  // hold up every start.
   app.result = InitResultRecord();
 
   app.current = PushEventObject(ctx, nullptr, &app.depth, kMainMenuType);
