@@ -587,6 +587,18 @@ void ExpectFileSize(HANDLE file, std::uint64_t bytes) {
   SetLastError(saved);
 }
 
+BOOL AppendFileRange(HANDLE target, HANDLE source, std::uint64_t offset, std::uint64_t count) {
+  if (testing::PendingFaults() != 0) return FailWith(ERROR_NOT_SUPPORTED);
+  FileObject* to = LookupFile(target);
+  FileObject* from = LookupFile(source);
+  if (to == nullptr || from == nullptr) return FALSE;
+  if (!to->canWrite || !from->canRead) return FailWith(ERROR_ACCESS_DENIED);
+  if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) ||
+      !host::AppendSourceBytes(to->fd, from->fd, static_cast<off_t>(offset), static_cast<std::size_t>(count)))
+    return FailWith(ERROR_NOT_SUPPORTED);
+  return TRUE;
+}
+
 BOOL SetEndOfFile(HANDLE file) {
   if (const testing::FaultHit hit = testing::CheckHandleCall(testing::FaultCall::SetEndOfFile, file); hit.fires)
     return FailWith(hit.error);

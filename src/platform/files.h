@@ -111,6 +111,14 @@ void StartFileFlush(HANDLE file);
 // held in memory takes its room once instead of growing by copies. Only a
 // hint, like StartFileFlush.
 void ExpectFileSize(HANDLE file, std::uint64_t bytes);
+// Appends `count` bytes of the file `source` from `offset` on to `target`,
+// at its end, without moving them: only where `target` is a file held in
+// this process (host::HoldNewFiles) and `source` a host file, which the held
+// file then reads whenever it is read (the source must stay as it is while
+// the file is held). Neither handle's position moves but the target's, to
+// its new end. FALSE with 50 (not supported) anywhere else, and while test
+// faults are armed: the caller copies the bytes itself, call by call.
+BOOL AppendFileRange(HANDLE target, HANDLE source, std::uint64_t offset, std::uint64_t count);
 // Cuts or extends the file at the position (needs write access, else 5).
 BOOL SetEndOfFile(HANDLE file);
 // Deletes a file: 2/3 missing, 5 folder or read-only, 19 read-only drive, 32 open without delete sharing.

@@ -44,6 +44,14 @@ bool IsHeldPath(const char* path);
 bool HoldsAnyFiles();
 // Whether the held files leave room for another.
 bool HeldRoomLeft();
+// The next `count` bytes of the held file open as `fd`, written up to its
+// end, are those of the host file open as `source` from `offset` on: the
+// held file keeps only where they lie (a source kept open by a descriptor
+// of its own) and reads them from there whenever it is read, so that a file
+// made of a run's source costs neither memory nor a copy. The source must
+// not change while the file is held. False, with nothing done, where `fd`
+// is no such held file or `source` no host file that holds the bytes.
+bool AppendSourceBytes(int fd, int source, off_t offset, std::size_t count);
 
 int Lstat(const char* path, struct stat* st);
 int Stat(const char* path, struct stat* st);

@@ -239,6 +239,12 @@ BOOL FileReplacement::Write(const void* bytes, std::size_t count) {
   return TRUE;
 }
 
+BOOL FileReplacement::TakeRangeOf(HANDLE source, std::uint64_t offset, std::uint64_t count) {
+  if (!open()) return FailWith(ERROR_INVALID_HANDLE);
+  if (!inPlace_) return FailWith(ERROR_NOT_SUPPORTED);
+  return AppendFileRange(handle_, source, offset, count);
+}
+
 BOOL FileReplacement::Commit(ReplaceStep* failed) {
   auto fail = [&](ReplaceStep step) {
     if (failed != nullptr) *failed = step;

@@ -72,6 +72,10 @@ public:
   // (host::HoldNewFiles): one the run reads back and deletes never costs disk.
   BOOL OpenScratch(const std::string& target, bool hold = false);
   BOOL Write(const void* bytes, std::size_t count);
+  // Appends `count` bytes of the open file `source` from `offset` on without
+  // moving them, where this is a new file held in this process
+  // (AppendFileRange); FALSE with 50 anywhere else: the caller writes them.
+  BOOL TakeRangeOf(HANDLE source, std::uint64_t offset, std::uint64_t count);
   // The size the file will have (ExpectFileSize): only a hint.
   void Expect(std::uint64_t bytes) const;
   // *failed (may be null) receives the step that failed: Flush, Close or
