@@ -127,6 +127,15 @@ ResultRecord StreamCopy(CallContext& ctx, const LocationRecord& source, const Lo
   ResultRecord r = CheckNewFileTarget(ctx, file);
   if (!r.ok()) return r;
   plat::FileReplacement out;
+  // A file of the run's own in its Temp folder that is copied as it is
+  // becomes the new file itself, linked beside the target: its bytes are
+  // not moved again.
+  if (start.empty() && rest == 0 && IsInTemporaryFolder(ctx, source.fullPath) && !IsInTemporaryFolder(ctx, file.fullPath) &&
+      out.OpenLinked(file.fullPath, CompleteHostPath(ctx, source.fullPath))) {
+    plat::ReplaceStep step = plat::ReplaceStep::Flush;
+    if (!out.Commit(&step)) return DescribeNewFileFailure(file, step, plat::GetLastError(), out.temporary());
+    return r;
+  }
   // A file of the run's own in its Temp folder is written in place, as WriteWholeFile writes it.
   const bool opened = IsInTemporaryFolder(ctx, file.fullPath) ? out.OpenScratch(file.fullPath) : out.Open(file.fullPath);
   if (!opened) return DescribeNewFileFailure(file, plat::ReplaceStep::Open, plat::GetLastError(), "");
@@ -255,6 +264,14 @@ ResultRecord CopyImageBasic(CallContext& ctx, LocationRecord source, LocationRec
     if (renaming && form.renameStart != nullptr) {
       form.renameStart(ctx, source, low, headerOffset, name, start, rest, r);
       if (!r.ok()) return r;
+      // A name that the bank has already leaves the start as it is.
+      std::vector<std::uint8_t> own(start.size(), 0);
+      if (!start.empty() && rest == start.size() &&
+          ReadFileRange(ctx, source.imageType, source.fullPath, &source.addressScheme, 0, rest - 1, own).ok() &&
+          own == start) {
+        start.clear();
+        rest = 0;
+      }
     }
     if (progressShown != 0) AdvanceProgress(ctx, 0, progressLevel, step, 2);
     r = StreamCopy(ctx, source, target, start, rest, low);

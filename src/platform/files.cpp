@@ -694,6 +694,25 @@ BOOL MoveFileExA(const std::string& existingFileName, const std::string& newFile
   return TRUE;
 }
 
+BOOL CreateHardLinkA(const std::string& fileName, const std::string& existingFileName) {
+  if (testing::PendingFaults() != 0) return FailWith(ERROR_NOT_SUPPORTED);
+  LookedUp src;
+  LookedUp dst;
+  if (!ResolveDrivePath(existingFileName, src)) return FALSE;
+  if (!ResolveDrivePathBeside(fileName, src, dst)) return FALSE;
+  if (!src.exists) return FailMissing(src);
+  if (dst.exists) return FailWith(ERROR_ALREADY_EXISTS);
+  if (!dst.parentExists) return FailWith(ERROR_PATH_NOT_FOUND);
+  if (dst.mapping.readOnly) return FailWith(ERROR_WRITE_PROTECT);
+  struct stat sst{};
+  if (!OwnStatus(src, sst)) return FailWithErrno(errno);
+  if (!S_ISREG(sst.st_mode)) return FailWith(ERROR_ACCESS_DENIED);
+  if (!CheckFolderWritable(dst)) return FALSE;
+  if (host::Link(src.hostPath.c_str(), dst.hostPath.c_str()) != 0)
+    return errno == EXDEV ? FailWith(ERROR_NOT_SAME_DEVICE) : FailWithErrno(errno);
+  return TRUE;
+}
+
 BOOL CopyFileA(const std::string& existingFileName, const std::string& newFileName, BOOL failIfExists) {
   const HANDLE from = CreateFileA(existingFileName, GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, 0, 0);

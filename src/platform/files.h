@@ -126,6 +126,11 @@ BOOL DeleteFileA(const std::string& fileName);
 // Renames a file or folder atomically (replacing an existing file with MOVEFILE_REPLACE_EXISTING,
 // else 183); across host file systems only with MOVEFILE_COPY_ALLOWED, else 17.
 BOOL MoveFileExA(const std::string& existingFileName, const std::string& newFileName, DWORD flags);
+// A second name `fileName` of the existing file `existingFileName`, whose
+// bytes are then those of both: 183 where the new name is taken, 17 across
+// host file systems or where either is held in memory, 50 while test faults
+// are armed (the caller copies instead, call by call).
+BOOL CreateHardLinkA(const std::string& fileName, const std::string& existingFileName);
 // Copies a file with its write time and read-only state; 80 when the target exists and `failIfExists`.
 BOOL CopyFileA(const std::string& existingFileName, const std::string& newFileName, BOOL failIfExists);
 // Creates a folder: 183 when the name exists, 3 when its parent is missing.

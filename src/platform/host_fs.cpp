@@ -750,6 +750,11 @@ int Rename(const char* from, const char* to) {
   return ::rename(from, to);
 }
 
+int Link(const char* from, const char* to) {
+  if (IsMemoryPath(from) || IsMemoryPath(to) || IsHeldPath(from) || IsHeldPath(to)) return MemoryFail(EXDEV);
+  return ::link(from, to);
+}
+
 int Unlink(const char* path) {
   if (IsMemoryPath(path)) return MemoryRemove(path, false);
   if (AnyHeld()) {

@@ -71,6 +71,9 @@ void StartWriteOut(int fd);
 // Room for `bytes` in a memory file (nothing for a host file).
 void ExpectSize(int fd, std::size_t bytes);
 int Rename(const char* from, const char* to);
+// A second name of a host file (link); EXDEV where either path is in memory
+// or held.
+int Link(const char* from, const char* to);
 int Unlink(const char* path);
 int Mkdir(const char* path, mode_t mode);
 int Rmdir(const char* path);

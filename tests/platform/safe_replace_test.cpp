@@ -12,6 +12,7 @@
 
 #include "platform/files.h"
 #include "platform/host_fs.h"
+#include "platform/paths.h"
 #include "platform/testing/faults.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/temp_drive.h"
@@ -434,6 +435,57 @@ TEST_F(SafeReplaceTest, AHeldFileTakesRangesOfASourceWhereTheyLie) {
   }
   ASSERT_TRUE(CloseHandle(again));
   EXPECT_EQ(ReadByPath(kScratch), "(none)");
+}
+
+// Contents whole in a file of the run's own become the new file linked
+// beside the target: the target changes only at the commit, the old name
+// can go without the new file, an abandoned one leaves the target and the
+// source as they were. A held source, or armed faults, link nothing.
+TEST_F(SafeReplaceTest, AFileOfTheRunsOwnIsLinkedInPlaceOfTheTarget) {
+  ASSERT_TRUE(drive_->WriteHostFile("data/OUT.BNK", "old"));
+  ASSERT_TRUE(drive_->WriteHostFile("data/OUT_t0_.tmp", "not ours"));
+  ASSERT_TRUE(drive_->WriteHostFile("data/WORK.BNK", "new contents"));
+  {
+    FileReplacement linked;
+    ASSERT_TRUE(linked.OpenLinked("T:\\data\\OUT.BNK", "T:\\data\\WORK.BNK"));
+    EXPECT_EQ(linked.temporary(), "T:\\data\\OUT_t1_.tmp") << "a name taken is passed over";
+    EXPECT_EQ(drive_->ReadHostFile("data/OUT.BNK"), "old");
+    ASSERT_TRUE(linked.Commit(nullptr));
+  }
+  EXPECT_EQ(drive_->ReadHostFile("data/OUT.BNK"), "new contents");
+  ASSERT_TRUE(DeleteFileA("T:\\data\\WORK.BNK"));
+  EXPECT_EQ(drive_->ReadHostFile("data/OUT.BNK"), "new contents");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"OUT.BNK", "OUT_t0_.tmp"}));
+
+  ASSERT_TRUE(drive_->WriteHostFile("data/WORK.BNK", "newer"));
+  {
+    FileReplacement abandoned;
+    ASSERT_TRUE(abandoned.OpenLinked("T:\\data\\OUT.BNK", "T:\\data\\WORK.BNK"));
+    EXPECT_TRUE(abandoned.Abandon());
+  }
+  EXPECT_EQ(drive_->ReadHostFile("data/OUT.BNK"), "new contents");
+  EXPECT_EQ(drive_->ReadHostFile("data/WORK.BNK"), "newer");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"OUT.BNK", "OUT_t0_.tmp", "WORK.BNK"}));
+
+  // While faults are armed nothing is linked: the calls they count come as before.
+  testing::FailNthCall(FaultCall::FlushFileBuffers, "T:", 1, ERROR_IO_DEVICE);
+  {
+    FileReplacement linked;
+    EXPECT_FALSE(linked.OpenLinked("T:\\data\\OUT.BNK", "T:\\data\\WORK.BNK")) << "faults armed: the caller writes";
+    EXPECT_EQ(GetLastError(), ERROR_NOT_SUPPORTED);
+  }
+  testing::ResetFaults();
+  {
+    FileReplacement scratch;
+    ASSERT_TRUE(scratch.OpenScratch("T:\\data\\HELD.BNK", true));
+    ASSERT_TRUE(scratch.Write("held", 4));
+    ASSERT_TRUE(scratch.Commit(nullptr));
+    FileReplacement linked;
+    EXPECT_FALSE(linked.OpenLinked("T:\\data\\OUT.BNK", "T:\\data\\HELD.BNK"));
+    EXPECT_EQ(GetLastError(), ERROR_NOT_SAME_DEVICE);
+  }
+  ASSERT_TRUE(DeleteFileA("T:\\data\\HELD.BNK"));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"OUT.BNK", "OUT_t0_.tmp", "WORK.BNK"}));
 }
 
 // While a set is open, every call by a target's path works on its working

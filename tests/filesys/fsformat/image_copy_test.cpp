@@ -11,6 +11,7 @@
 #include "filesys/image_areas.h"
 #include "diskops/image_copy.h"
 #include "filesys/bank_writing.h"
+#include "prefs/working_folders.h"
 #include "platform/testing/faults.h"
 #include "samplers/sf2/sf2_file_list.h"
 #include "samplers/sf2/sf2_rename.h"
@@ -181,6 +182,37 @@ TEST_F(ImageCopyTest, ALargeBankFileIsCopiedInPiecesWholeOrNotAtAll) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"a.esi", "a.sf2", "b.esi", "b.sf2", "c.sf2", "d.sf2"}));
   }
+}
+
+// A bank file of the run's own in its Temp folder copied as it is becomes the
+// target without its bytes moving again: the target holds them also once
+// the Temp file is gone, and a failing copy leaves the old target. Renamed,
+// it is copied, and its Temp file stays as it was.
+TEST_F(ImageCopyTest, ATemporaryBankFileCopiedAsItIsBecomesTheTarget) {
+  ASSERT_TRUE(drive_->MakeHostFolder("temp"));
+  SetTypeFolder(ctx, kImageTypeTemporary, 0, drive_->Win("temp\\").c_str());
+  const std::vector<std::uint8_t> bank = Pattern(3 << 20, 5);
+  WriteBytes("temp/GM_1_1.ESI", bank);
+  const LocationRecord source = FileLocation("temp\\GM_1_1.ESI", kImageTypeEsiBank);
+  const LocationRecord target = FileLocation("OUT.ESI", kImageTypeEsiBank);
+  const std::vector<std::uint8_t> old = Pattern(1000, 9);
+  WriteBytes("OUT.ESI", old);
+  plat::testing::FailNthCall(plat::testing::FaultCall::MoveFileExA, drive_->Win("OUT.ESI"), 1, plat::ERROR_ACCESS_DENIED);
+  EXPECT_FALSE(CopyImageBasic(ctx, source, target, 0, 0, 0, nullptr, {.progressShare = 1000}).ok());
+  EXPECT_EQ(Bytes("OUT.ESI"), old);
+  plat::testing::ResetFaults();
+  ASSERT_TRUE(CopyImageBasic(ctx, source, target, 0, 0, 0, nullptr, {.progressShare = 1000}).ok());
+  EXPECT_EQ(Bytes("OUT.ESI"), bank);
+  EXPECT_EQ(std::filesystem::hard_link_count(drive_->Host("OUT.ESI")), 2u) << "the Temp file itself";
+  ASSERT_TRUE(CopyImageBasic(ctx, source, FileLocation("NAMED.ESI", kImageTypeEsiBank), 1, 1, 1, "NEW NAME",
+                             {.progressShare = 1000})
+                  .ok());
+  EXPECT_NE(Bytes("NAMED.ESI"), bank);
+  EXPECT_EQ(Bytes("temp/GM_1_1.ESI"), bank) << "the Temp file is not renamed with its copy";
+  ASSERT_TRUE(std::filesystem::remove(drive_->Host("temp/GM_1_1.ESI")));
+  EXPECT_EQ(Bytes("OUT.ESI"), bank);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive_->hostRoot()), std::filesystem::directory_iterator{}),
+            3) << "OUT.ESI, NAMED.ESI and the Temp folder: nothing left beside them";
 }
 
 TEST_F(ImageCopyTest, FilledFilesAreWrittenInPiecesOrNotAtAll) {
