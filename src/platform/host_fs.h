@@ -31,7 +31,7 @@ inline bool IsMemoryPath(const std::string& path) { return IsMemoryPath(path.c_s
 // again, costs no disk and leaves nothing behind a killed run. Every call by
 // its path or descriptor serves it until it is deleted; a rename writes it
 // to the host. Once the held files reach kHeldBytesLimit, new files go to
-// the host again.
+// the host again: what a run holds stays small however large its source.
 class HoldNewFiles {
 public:
   HoldNewFiles();
@@ -39,7 +39,7 @@ public:
   HoldNewFiles(const HoldNewFiles&) = delete;
   HoldNewFiles& operator=(const HoldNewFiles&) = delete;
 };
-inline constexpr std::size_t kHeldBytesLimit = std::size_t{1} << 29;
+inline constexpr std::size_t kHeldBytesLimit = std::size_t{1} << 24;
 bool IsHeldPath(const char* path);
 bool HoldsAnyFiles();
 // Whether the held files leave room for another.
