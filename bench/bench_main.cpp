@@ -95,16 +95,19 @@ std::int64_t HeapInUse() {
   return g_heapInUse.load(std::memory_order_relaxed);
 }
 
+// Off in the child of a whole-run case: it runs as the program does.
+bool g_counting = true;
+
 void* Allocate(std::size_t size) {
   void* p = std::malloc(size == 0 ? 1 : size);
   if (p == nullptr) throw std::bad_alloc();
-  Count(static_cast<std::int64_t>(malloc_usable_size(p)));
+  if (g_counting) Count(static_cast<std::int64_t>(malloc_usable_size(p)));
   return p;
 }
 
 void Release(void* p) {
   if (p == nullptr) return;
-  Count(-static_cast<std::int64_t>(malloc_usable_size(p)));
+  if (g_counting) Count(-static_cast<std::int64_t>(malloc_usable_size(p)));
   std::free(p);
 }
 } // namespace
@@ -201,6 +204,7 @@ int main(int argc, char** argv) {
   // The child of a whole-run case: folder, figures file, then pairs of a
   // text awaited and the keys typed once it shows.
   if (argc >= 4 && std::strcmp(argv[1], "--screens-run") == 0) {
+    g_counting = false;
     std::deque<qorv::bench::ScreenStep> steps;
     for (int i = 4; i + 1 < argc; i += 2) steps.push_back({argv[i], argv[i + 1]});
     return qorv::bench::RunScreensChild(argv[2], argv[3], std::move(steps));
