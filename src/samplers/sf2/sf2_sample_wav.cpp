@@ -99,7 +99,6 @@ ResultRecord WriteSf2SampleData(CallContext& ctx, const Sf2Bank& bank, const Sf2
 
   WavOutputFile out(kSf2Steps, label, GetWavNameText(ctx, record), record.name);
   r = out.Create(ctx, record.path);
-  if (r.ok()) out.Expect(dataStart + dataLength);
   if (r.ok()) r = out.WriteHeader(header.data(), header.size());
   const double total = static_cast<double>(Blocks(rangeBytes) * parts.size() + Blocks(dataLength));
   if (r.ok() && progressFlag != 0) BeginProgressStep(ctx, progressLevel, progressStep + 1, total, progressShare);
@@ -121,7 +120,10 @@ ResultRecord WriteSf2SampleData(CallContext& ctx, const Sf2Bank& bank, const Sf2
         bank.header.sampleDataOffset + (static_cast<std::uint64_t>(parts[c]->start) + offset) * 2;
     r = in.Open(bankFile.fullPath, from, bankFile.imageType);
     taken = r.ok() && channels == 1 && out.TakeData(in, from, rangeBytes);
-    if (r.ok() && !taken && !data) data.reset(new std::uint8_t[dataLength]);
+    if (r.ok() && !taken && !data) {
+      out.Expect(dataStart + dataLength);
+      data.reset(new std::uint8_t[dataLength]);
+    }
     for (std::uint64_t at = 0; r.ok() && !taken && at < rangeBytes; at += kWavBlockSize) {
       const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(rangeBytes - at, kWavBlockSize));
       r = in.Read(channels == 2 ? block.data() : data.get() + at, n);
