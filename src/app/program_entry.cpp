@@ -85,28 +85,134 @@ void OpenLogFile(ApplicationState& app) {
 
 }  // namespace
 
-void ShowStartUpWarnings(const std::vector<std::string>& restored, const std::vector<std::string>& notRestored) {
-  const int refresh = ScreenRefreshMode;
-  if (NoSizingFlag != 1 && refresh == kRefreshNormal && restored.empty() && notRestored.empty()) return;
-  ClearConsole(1);
-  plat::ConsoleWrite("*** WARNING ***\n\n");
-  for (const std::string& host : restored) {
-    std::string path = host;
-    (void)plat::HostPathToWindowsPath(host, path);
+bool StartUpFindings::empty() const {
+  const plat::PendingFilesCleanup& p = pending;
+  return p.restored.empty() && p.undoLeft.empty() && p.removedFiles.empty() && p.finishedFiles.empty() &&
+         p.emptyUndoRemoved.empty() && p.left.empty() && p.cutDiskWrites.empty();
+}
+
+namespace {
+
+// A host path as the user knows it: by its drive, where one holds it.
+std::string ShownPath(const std::string& host) {
+  std::string path = host;
+  if (!plat::HostPathToWindowsPath(host, path)) path = host;
+  return path;
+}
+
+void PrintUndoLeft(const plat::PendingFilesCleanup::UndoLeft& u) {
+  const std::string file = ShownPath(u.fileHost.empty() ? u.undoHost : u.fileHost), undo = ShownPath(u.undoHost);
+  switch (u.outcome) {
+  case plat::UndoOutcome::InUse:
+    plat::ConsoleWrite(Format("* The file %s\n"
+                              "  is being changed by another program: QORV left it as it is.\n"
+                              "  The bytes it held before that change are kept in %s.\n",
+                              file.c_str(), undo.c_str()));
+    return;
+  case plat::UndoOutcome::NotThatFile:
     plat::ConsoleWrite(Format("* The last change of file %s\n"
-                              "  did not finish when QORV stopped.\n"
-                              "  The file was put back as it was before that change.\n",
-                              path.c_str()));
-  }
-  for (const std::string& host : notRestored) {
-    std::string undo = host;
-    (void)plat::HostPathToWindowsPath(host, undo);
-    const std::string path = undo.size() > 5 ? undo.substr(0, undo.size() - 5) : undo; // without ".undo"
+                              "  did not finish when QORV stopped, but the file that stands there now is\n"
+                              "  not the one that change was made to: QORV left it as it is,\n"
+                              "  and the undo file %s too.\n",
+                              file.c_str(), undo.c_str()));
+    return;
+  case plat::UndoOutcome::NotPlainFile:
+    plat::ConsoleWrite(Format("* The last change of file %s\n"
+                              "  did not finish when QORV stopped, but a link, a device or a pipe stands\n"
+                              "  there now: QORV left it as it is, and the undo file %s too.\n",
+                              file.c_str(), undo.c_str()));
+    return;
+  case plat::UndoOutcome::Unreadable:
+    plat::ConsoleWrite(Format("* QORV can not use the undo file %s\n"
+                              "  (an earlier version of QORV wrote it, or it was cut short):\n"
+                              "  QORV left it, and the file %s, as they are.\n",
+                              undo.c_str(), file.c_str()));
+    return;
+  default:
     plat::ConsoleWrite(Format("* The last change of file %s\n"
                               "  did not finish when QORV stopped, and the file could not be put back yet.\n"
                               "  The bytes it held before are kept in %s.\n",
-                              path.c_str(), undo.c_str()));
+                              file.c_str(), undo.c_str()));
   }
+}
+
+void PrintLeft(const plat::PendingFilesCleanup::Left& l) {
+  const std::string path = ShownPath(l.host);
+  const std::string kept =
+      l.other.empty() ? std::string() : Format("  Its new contents are kept in %s.\n", ShownPath(l.other).c_str());
+  switch (l.reason) {
+  case plat::LeftReason::NotMade:
+    plat::ConsoleWrite(Format("* A run of QORV that did not finish names the file %s,\n"
+                              "  but it is not a file that run made: QORV left it as it is.\n",
+                              path.c_str()));
+    return;
+  case plat::LeftReason::NotPlainFile:
+    plat::ConsoleWrite(Format("* A run of QORV that did not finish names %s,\n"
+                              "  a link, a device, a pipe or a folder: QORV left it as it is.\n",
+                              path.c_str()));
+    return;
+  case plat::LeftReason::Changed:
+    plat::ConsoleWrite(Format("* The file %s\n"
+                              "  was being replaced when QORV stopped, but it changed since:\n"
+                              "  QORV left it as it is.\n%s",
+                              path.c_str(), kept.c_str()));
+    return;
+  case plat::LeftReason::Unproven:
+    plat::ConsoleWrite(Format("* The file %s\n"
+                              "  was being replaced when QORV stopped, by an earlier version of QORV that\n"
+                              "  did not note what stood there: QORV left it as it is.\n%s",
+                              path.c_str(), kept.c_str()));
+    return;
+  case plat::LeftReason::NotOnDrive:
+    plat::ConsoleWrite(Format("* A run of QORV that did not finish names the file %s,\n"
+                              "  which lies outside every drive QORV uses: QORV left it as it is.\n",
+                              path.c_str()));
+    return;
+  case plat::LeftReason::OtherFolder:
+    plat::ConsoleWrite(Format("* The journal %s\n"
+                              "  was copied from another program folder: QORV left it, and the files\n"
+                              "  it names, as they are.\n",
+                              path.c_str()));
+    return;
+  }
+}
+
+// What the start did with what runs that did not finish left, and what it left.
+void PrintPendingFindings(const plat::PendingFilesCleanup& p) {
+  for (const std::string& host : p.restored)
+    plat::ConsoleWrite(Format("* The last change of file %s\n"
+                              "  did not finish when QORV stopped.\n"
+                              "  The file was put back as it was before that change.\n",
+                              ShownPath(host).c_str()));
+  for (const plat::PendingFilesCleanup::UndoLeft& u : p.undoLeft) PrintUndoLeft(u);
+  for (const std::string& host : p.emptyUndoRemoved)
+    plat::ConsoleWrite(Format("* QORV removed the undo file %s:\n"
+                              "  the change it was made for had not written anything.\n",
+                              ShownPath(host).c_str()));
+  for (const std::string& host : p.finishedFiles)
+    plat::ConsoleWrite(Format("* The file %s\n"
+                              "  was being replaced when QORV stopped: QORV finished that.\n",
+                              ShownPath(host).c_str()));
+  for (const std::string& host : p.removedFiles)
+    plat::ConsoleWrite(Format("* QORV removed the file %s,\n"
+                              "  a working file of a run of QORV that did not finish.\n",
+                              ShownPath(host).c_str()));
+  for (const plat::PendingFilesCleanup::Left& l : p.left) PrintLeft(l);
+  for (const plat::PendingFilesCleanup::DiskWrite& w : p.cutDiskWrites)
+    plat::ConsoleWrite(Format("* The %s onto %s\n"
+                              "  did not finish when QORV stopped. The disk holds part of what was written\n"
+                              "  and part of what it held before: its banks may not be whole.\n",
+                              w.what.c_str(), w.target.c_str()));
+}
+
+} // namespace
+
+void ShowStartUpWarnings(const StartUpFindings& found) {
+  const int refresh = ScreenRefreshMode;
+  if (NoSizingFlag != 1 && refresh == kRefreshNormal && found.empty()) return;
+  ClearConsole(1);
+  plat::ConsoleWrite("*** WARNING ***\n\n");
+  PrintPendingFindings(found.pending);
   if (NoSizingFlag == 1) {
     plat::ConsoleWrite("* You started QORV with the -NoSizing flag.\n"
                        "  As a result QORV will not adapt the Command Prompt Window size\n"
@@ -231,10 +337,11 @@ StartOutcome StartApplication(ApplicationState& app) {
   // What a run that was killed left of its own: the temporary files of its
   // replacements beside the user's files and its scratch files (from its
   // journal in the program folder), and the temporary files in Temp.
-  const plat::PendingFilesCleanup cleanup =
+  StartUpFindings found;
+  found.pending =
       plat::OpenPendingFileJournal(GetTypeFolder(ctx, kImageTypeSoftware), GetTypeFolder(ctx, kImageTypeTemporary));
   OpenLogFile(app);
-  ShowStartUpWarnings(cleanup.restored, cleanup.notRestored);
+  ShowStartUpWarnings(found);
   // The link timer calibrates when a wait or the link preferences first
   // need it (GetLinkTimerCalibration): its busy wait of 150 ms here would
   // hold up every start.

@@ -8,6 +8,7 @@
 
 #include "app/app_state.h"
 #include "catalogue/type_kinds.h"
+#include "platform/pending_files.h"
 
 namespace qorv {
 
@@ -34,13 +35,19 @@ struct StartUpFolder {
 };
 const std::vector<StartUpFolder>& StartUpFolders();
 
+// What the start found that the warning page tells: what it did with the
+// files that runs which did not finish left (platform/pending_files.h).
+struct StartUpFindings {
+  plat::PendingFilesCleanup pending;
+  bool empty() const;
+};
+
 // The warning page of "-NOSIZING", "-SCREENREFRESH" and of a console that
-// already fell back to full refresh, and of the files whose change in place
-// a killed run left unfinished: those put back (host paths) and those whose
-// undo files (host paths) could not be used yet; printed directly to the
-// console and closed with a key; nothing when none holds.
-void ShowStartUpWarnings(const std::vector<std::string>& restored = {},
-                         const std::vector<std::string>& notRestored = {});
+// already fell back to full refresh, and of what the start found: every file
+// it put back, removed or finished, and every one it left as it is and why;
+// printed directly to the console and closed with a key; nothing when none
+// holds.
+void ShowStartUpWarnings(const StartUpFindings& found = {});
 
 // How the start-up ended.
 enum class StartOutcome {

@@ -774,5 +774,23 @@ inline constexpr ResultCode kInPlaceEarlierChangePutBack{5189, 'E', kInPlaceEarl
 inline constexpr char kInPlaceEarlierChangeStaysText[] =
     "The last change of file %s did not finish, and the file could not be put back from %s. Nothing was written.";
 inline constexpr ResultCode kInPlaceEarlierChangeStays{5190, 'E', kInPlaceEarlierChangeStaysText};
+// A change in place refused before anything was written: no undo file, no
+// line in the journal, another program changing the image, or an undo file
+// beside it that is not the image's.
+inline constexpr char kInPlaceUndoFileNotMadeText[] =
+    "QORV could not make the undo file %s, which keeps what a change of file %s writes over. Reasoncode is %u. "
+    "Nothing was written.";
+inline constexpr ResultCode kInPlaceUndoFileNotMade{5126, 'E', kInPlaceUndoFileNotMadeText};
+inline constexpr char kInPlaceNotJournaledText[] =
+    "QORV could not note the change of file %s in its journal of unfinished changes. Reasoncode is %u. Nothing "
+    "was written.";
+inline constexpr ResultCode kInPlaceNotJournaled{5127, 'E', kInPlaceNotJournaledText};
+inline constexpr char kInPlaceFileInUseText[] =
+    "File %s is being changed by another program. Nothing was written: try again when that change is done.";
+inline constexpr ResultCode kInPlaceFileInUse{5128, 'E', kInPlaceFileInUseText};
+inline constexpr char kInPlaceUndoFileNotItsText[] =
+    "The undo file %s beside file %s was not made for the file as it stands now, or QORV can not use it. QORV "
+    "left both as they are, and nothing was written.";
+inline constexpr ResultCode kInPlaceUndoFileNotIts{5129, 'E', kInPlaceUndoFileNotItsText};
 
 } // namespace qorv

@@ -480,6 +480,7 @@ void DiskBackupRun::CopyMedium(BackupItemState& s) {
   copy.targetGeometry = q.targetGeometry ? &*q.targetGeometry : nullptr;
   copy.progress = {.progressOn = 1, .progressLevel = 0, .progressStep = 0, .progressShare = 1000, .progressStart = 0};
   copy.redraw = 1;
+  copy.what = w.word;
   std::int32_t physicalInitFailed = 0;
   result_ = CopyDiskViaTempImage(ctx_, copy, &physicalInitFailed);
   if (!result_.ok()) {

@@ -425,6 +425,7 @@ private:
     CloseSide(ctx_, tmp_, 2260, result);
     CloseSide(ctx_, src_, 2261, result);
     CloseSide(ctx_, tgt_, 2262, result);
+    plat::ForgetPendingDiskWrite(diskWriteNoted_); // ended: a failure says itself how far it got
     Prefs().FormattedSizeModeB = earlierSizeMode_;
     // The temporary image never outlives the copy.
     if (tempCreated_)
@@ -447,6 +448,12 @@ private:
   ResultRecord Copy() {
     ResultRecord r = OpenSides();
     if (!r.ok()) return r;
+    // A disk or partition is written where it lies: a run killed part way
+    // leaves it half old and half new, and the next start says so.
+    if (!tgt_.newImage)
+      diskWriteNoted_ = plat::NotePendingDiskWrite(
+          Format("%s of %s %s", req_.what.c_str(), src_.words.nounRef.c_str(), src_.words.taggedName.c_str()),
+          Format("%s %s", tgt_.words.nounRef.c_str(), tgt_.words.taggedName.c_str()));
     if (fileSystemCopy_) return CopyThroughFileSystems();
     r = CheckSize();
     if (!r.ok()) return r;
@@ -715,6 +722,7 @@ private:
   bool tempCreated_ = false;
   std::string tempNoted_; // the temporary image's host path in the run's journal
   bool targetGenerated_ = false;
+  int diskWriteNoted_ = 0; // the write onto a disk in the run's journal
   int earlierSizeMode_ = 0;
   std::uint64_t bytes_ = 0;
   std::uint8_t fill_ = 0;

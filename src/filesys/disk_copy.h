@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "base/call_context.h"
 #include "base/progress_part.h"
@@ -28,12 +29,17 @@ struct DiskCopyRequest {
   const plat::DiskGeometry* targetGeometry = nullptr;
   ProgressPart progress{};
   int redraw = 0;
+  // What the copy is called where a run killed part way is told of it
+  // ("copy", "restore").
+  std::string what = "copy";
 };
 
 // Copies `size` bytes from the start of the source onto the target.
 // sizeMode bit 0 lets the size be cut to the source's size, bit 1 to the
 // target's. A new image target is created and deleted again when the copy
-// fails; a disk or partition keeps what was written. *preparationFailed
+// fails; a disk or partition keeps what was written (and the run's journal
+// notes the write while it goes, so that the next start after a kill names
+// the disk). *preparationFailed
 // (may be null) is 1 when preparing the target disk failed and the copy
 // went on.
 ResultRecord CopyDiskViaTempImage(CallContext& ctx, const DiskCopyRequest& req, std::int32_t* preparationFailed);

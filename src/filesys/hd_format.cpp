@@ -20,6 +20,7 @@
 #include "media/medium.h"
 #include "media/raw_disk.h"
 #include "platform/files.h"
+#include "platform/pending_files.h"
 #include "prefs/folder_prefs.h"
 #include "base/progress_sink.h"
 
@@ -86,6 +87,10 @@ ResultRecord WriteFileSystemToDisk(CallContext& ctx, std::span<const std::uint8_
                              words.taggedName.c_str(), hint.c_str(), plat::LastErrorReason(),
                              medium.lastResult.text.c_str()));
   }
+  // Written where it lies: a run killed part way leaves the disk half old
+  // and half new, and the next start says so.
+  const int noted =
+      plat::NotePendingDiskWrite("format", Format("%s %s", words.nounRef.c_str(), words.taggedName.c_str()));
   if (eii) {
     std::vector<std::uint8_t> copy(buffer.begin(), buffer.end());
     std::uint64_t planned = 0, moved = 0;
@@ -130,6 +135,7 @@ ResultRecord WriteFileSystemToDisk(CallContext& ctx, std::span<const std::uint8_
     // torn or short write moved too.
     AddPartWrittenNote(r, words.mediumNoun, std::min<std::uint64_t>(done + torn, W), W);
   }
+  plat::ForgetPendingDiskWrite(noted);
   if (CloseMedium(ctx, h, &medium) == plat::FALSE)
     AppendSecondaryFailure(r, MakeResult(2082, 'E',
                                          Format("Problem closing %s %s. Reasoncode is %u.%s", words.noun.c_str(),

@@ -7,19 +7,27 @@
 namespace qorv {
 
 InPlaceImageChange::InPlaceImageChange(CallContext&, const LocationRecord& location) : location_(location) {
-  if (IsBankHardDiskType(location.imageType) && !location.fullPath.empty())
-    (void)change_.Begin(location.fullPath); // without an undo file the writers go on as before
+  if (IsBankHardDiskType(location.imageType) && !location.fullPath.empty()) (void)change_.Begin(location.fullPath);
 }
 
 ResultRecord InPlaceImageChange::Refusal() const {
   const char* path = location_.fullPath.c_str();
-  switch (change_.earlier()) {
-  case plat::InPlaceChange::EarlierChange::PutBack:
+  const char* undo = change_.undoPath().c_str();
+  const auto error = static_cast<unsigned>(change_.error());
+  using Refused = plat::InPlaceChange::Refused;
+  switch (change_.refused()) {
+  case Refused::None:
+  case Refused::Nested: break; // kept already, or nothing to keep
+  case Refused::PutBack:
     return MakeResult(kInPlaceEarlierChangePutBack, Format(kInPlaceEarlierChangePutBackText, path));
-  case plat::InPlaceChange::EarlierChange::Stays:
-    return MakeResult(kInPlaceEarlierChangeStays,
-                      Format(kInPlaceEarlierChangeStaysText, path, change_.undoPath().c_str()));
-  case plat::InPlaceChange::EarlierChange::None: break;
+  case Refused::Stays:
+    return MakeResult(kInPlaceEarlierChangeStays, Format(kInPlaceEarlierChangeStaysText, path, undo));
+  case Refused::NotThatFile:
+    return MakeResult(kInPlaceUndoFileNotIts, Format(kInPlaceUndoFileNotItsText, undo, path));
+  case Refused::InUse: return MakeResult(kInPlaceFileInUse, Format(kInPlaceFileInUseText, path));
+  case Refused::NoUndoFile:
+    return MakeResult(kInPlaceUndoFileNotMade, Format(kInPlaceUndoFileNotMadeText, undo, path, error));
+  case Refused::NoJournal: return MakeResult(kInPlaceNotJournaled, Format(kInPlaceNotJournaledText, path, error));
   }
   return InitResultRecord();
 }

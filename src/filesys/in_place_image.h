@@ -20,9 +20,11 @@ public:
   // image, a folder that takes no undo file) nothing is kept.
   InPlaceImageChange(CallContext& ctx, const LocationRecord& location);
   bool active() const { return change_.active(); }
-  // A failure when an earlier run left a change of the image unfinished
-  // (the image is put back from its undo file here, when it can be): the
-  // writer must then write nothing.
+  // A failure when the change could not begin: an earlier run left a change
+  // of the image unfinished (the image is put back from its undo file here,
+  // when it is provably the image's), another program is changing it, or
+  // its undo file or journal line could not be written. The writer must
+  // then write nothing: no change goes on without its undo file.
   ResultRecord Refusal() const;
   // Ends the change with the writer's result: a success is made lasting (a
   // flush that fails turns it into a failure, and the image is put back); a

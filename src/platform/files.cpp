@@ -384,6 +384,13 @@ HANDLE CreateFileA(const std::string& fileName, DWORD desiredAccess, DWORD share
     const int fd = host::Open(rp.hostPath.c_str(), oflags | O_CREAT | O_EXCL, mode);
     if (fd < 0) return fail(errno == EEXIST ? ERROR_FILE_EXISTS : WindowsErrorFromErrno(errno));
     obj->fd = fd;
+    // A file the run's journal waits for is known by what was made there; a
+    // file the next start could not tell is not made.
+    if (!NotePendingFileMade(rp.hostPath)) {
+      const DWORD error = GetLastError();
+      (void)host::Unlink(rp.hostPath.c_str());
+      return fail(error);
+    }
     AcquireCreatedFileShare(fd, desiredAccess, shareMode, obj->ticket);
   }
   const HANDLE h = RegisterHandle(std::move(obj));
@@ -426,8 +433,10 @@ BOOL WriteNow(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytesW
   if (!f->canWrite) return FailWith(ERROR_ACCESS_DENIED);
   if (!CheckAligned(*f, bytesToWrite)) return FALSE;
   // A file changed in place keeps what the write covers first.
-  if (std::int64_t at = 0; AnyChangeInPlaceOpen() && CurrentPosition(f->fd, at) &&
-                           !KeepBytesBeforeChange(f->fd, static_cast<std::uint64_t>(at), bytesToWrite))
+  if (std::int64_t at = 0;
+      AnyChangeInPlaceOpen() && CurrentPosition(f->fd, at) &&
+      !KeepBytesBeforeChange(f->fd, static_cast<std::uint64_t>(at),
+                             {static_cast<const std::uint8_t*>(buffer), static_cast<std::size_t>(bytesToWrite)}))
     return FailWith(ERROR_WRITE_FAULT);
   const auto* p = static_cast<const char*>(buffer);
   DWORD done = 0;
@@ -607,8 +616,7 @@ BOOL SetEndOfFile(HANDLE file) {
   if (!f->canWrite) return FailWith(ERROR_ACCESS_DENIED);
   std::int64_t pos = 0;
   if (!CurrentPosition(f->fd, pos)) return FALSE;
-  if (AnyChangeInPlaceOpen() &&
-      !KeepBytesBeforeChange(f->fd, static_cast<std::uint64_t>(pos), std::numeric_limits<std::uint32_t>::max()))
+  if (AnyChangeInPlaceOpen() && !KeepBytesBeforeCut(f->fd, static_cast<std::uint64_t>(pos)))
     return FailWith(ERROR_WRITE_FAULT);
   if (host::Ftruncate(f->fd, static_cast<off_t>(pos)) != 0) return FailWithErrno(errno);
   return TRUE;
@@ -683,6 +691,9 @@ BOOL MoveFileExA(const std::string& existingFileName, const std::string& newFile
     return TRUE;
   }
   ForgetPendingFile(src.hostPath);
+  // A journaled name now holds the renamed file; where that can not be noted
+  // the next start leaves the file as it is and says so.
+  (void)NotePendingFileMade(target);
   // A folder held in memory has nothing to flush.
   if ((flags & MOVEFILE_WRITE_THROUGH) != 0 && !dst.taken.folderInMemory) {
     const int dfd = host::Open(ParentOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -1,6 +1,7 @@
 #include "platform/host_fs.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -876,6 +877,24 @@ bool BirthTime(const char* path, int flags, timespec& birth) {
   birth.tv_nsec = static_cast<long>(sx.stx_btime.tv_nsec);
   return true;
 }
+
+bool BirthTimeOf(int fd, timespec& birth) {
+  if (IsMemoryDescriptor(fd)) {
+    MemoryTree& t = MemoryTreeOf();
+    const std::lock_guard<std::mutex> g(t.lock);
+    const MemoryOpenFile* f = FindMemoryOpen(t, fd);
+    if (f == nullptr) return false;
+    birth = f->node->birth;
+    return true;
+  }
+  struct statx sx{};
+  if (statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &sx) != 0 || (sx.stx_mask & STATX_BTIME) == 0) return false;
+  birth.tv_sec = sx.stx_btime.tv_sec;
+  birth.tv_nsec = static_cast<long>(sx.stx_btime.tv_nsec);
+  return true;
+}
+
+int Flock(int fd, int operation) { return IsMemoryDescriptor(fd) ? 0 : ::flock(fd, operation); }
 
 std::FILE* OpenStream(int fd, const char* mode) {
   if (!IsMemoryDescriptor(fd)) return ::fdopen(fd, mode);

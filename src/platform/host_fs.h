@@ -85,6 +85,12 @@ int Statvfs(const char* path, struct statvfs* vfs);
 // The birth time of an entry (statx; AT_SYMLINK_NOFOLLOW in `flags` as there),
 // false where the file system keeps none.
 bool BirthTime(const char* path, int flags, timespec& birth);
+// The same of an open file (statx of its descriptor).
+bool BirthTimeOf(int fd, timespec& birth);
+// An advisory lock of an open file (flock, `operation` as there): it holds
+// until the descriptor is closed, also against this process's other opens of
+// the file. A file held in memory is this process's alone: granted at once.
+int Flock(int fd, int operation);
 // A C stream on an open descriptor (fdopen): `mode` as fdopen's.
 std::FILE* OpenStream(int fd, const char* mode);
 

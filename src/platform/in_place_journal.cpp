@@ -1,14 +1,18 @@
 #include "platform/in_place_journal.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <mutex>
+#include <vector>
 
-#include "base/byte_access.h"
+#include "platform/base.h"
 #include "platform/host_fs.h"
 #include "platform/paths.h"
 #include "platform/pending_files.h"
@@ -19,166 +23,221 @@ namespace qorv::plat {
 
 namespace {
 
-struct Open {
+struct OpenChange {
   dev_t device = 0;
   ino_t inode = 0;
   int undoFd = -1;
+  std::string undoWindows; // for a test's faults of the undo file's calls
   bool* written = nullptr;
 };
 
-struct Registry {
+struct ChangeRegistry {
   std::mutex lock;
-  std::vector<Open> open;
+  std::vector<OpenChange> open;
 };
 
-Registry& TheRegistry() {
-  static Registry registry;
+ChangeRegistry& TheRegistry() {
+  static ChangeRegistry registry;
   return registry;
 }
 
 std::atomic<int> openChanges{0};
 
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+// The Windows error of a write that did not go through, 0 when it did (a
+// write that stops short ran out of room).
+DWORD WriteAllTo(int fd, std::span<const std::uint8_t> bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = host::Write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n < 0) return WindowsErrorFromErrno(errno);
+    if (n == 0) return ERROR_DISK_FULL;
     done += static_cast<std::size_t>(n);
   }
+  return 0;
+}
+
+// Whether a test fails the call on a file by its Windows path (or host path, where no drive holds it).
+testing::FaultHit FaultOn(testing::FaultCall call, const std::string& windowsPath) {
+  const char drive = windowsPath.size() >= 2 && windowsPath[1] == ':' ? windowsPath[0] : 0;
+  return testing::CheckPathCall(call, windowsPath, drive);
+}
+bool FaultFires(testing::FaultCall call, const std::string& windowsPath) { return FaultOn(call, windowsPath).fires; }
+
+// The undo file's write of `bytes` and its flush; the Windows error of the first that fails, 0 when both work.
+DWORD KeepInUndoFile(int fd, const std::string& undoWindows, std::span<const std::uint8_t> bytes) {
+  // A write a test stops short is a disk that filled up: nothing is kept.
+  if (const testing::FaultHit hit = FaultOn(testing::FaultCall::WriteFile, undoWindows); hit.fires)
+    return hit.error != 0 ? hit.error : ERROR_DISK_FULL;
+  if (const DWORD error = WriteAllTo(fd, bytes); error != 0) return error;
+  if (const testing::FaultHit hit = FaultOn(testing::FaultCall::FlushFileBuffers, undoWindows); hit.fires)
+    return hit.error != 0 ? hit.error : ERROR_WRITE_FAULT;
+  if (host::Fsync(fd) != 0) return WindowsErrorFromErrno(errno);
+  return 0;
+}
+
+// A folder's entries on the medium: a removed undo file must stay removed.
+void FlushFolderOf(const std::string& hostPath) {
+  const std::size_t slash = hostPath.rfind('/');
+  if (slash == std::string::npos) return;
+  const int fd = host::Open(slash == 0 ? "/" : hostPath.substr(0, slash).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)host::Fsync(fd);
+  (void)host::Close(fd);
+}
+
+bool Keep(int fd, std::uint64_t at, const std::span<const std::uint8_t>* written) {
+  ChangeRegistry& registry = TheRegistry();
+  std::lock_guard<std::mutex> guard(registry.lock);
+  if (registry.open.empty() || (written != nullptr && written->empty())) return true;
+  struct stat st {};
+  if (host::Fstat(fd, &st) != 0) return true;
+  const auto it = std::find_if(registry.open.begin(), registry.open.end(), [&](const OpenChange& o) {
+    return o.device == st.st_dev && o.inode == st.st_ino;
+  });
+  if (it == registry.open.end()) return true;
+  std::vector<std::uint8_t> record;
+  if (!UndoRecord(fd, at, written, &record) || KeepInUndoFile(it->undoFd, it->undoWindows, record) != 0) return false;
+  *it->written = true;
   return true;
 }
 
-// Whether the file still holds what the undo file would put back (a write
-// that failed before it changed anything). Only a span of the file up to
-// 64 MB is compared; anything larger counts as changed.
-bool StillAsBefore(const std::string& undoHostPath) {
-  UndoContents undo;
-  if (!ReadUndoFile(undoHostPath, &undo)) return false;
-  struct stat st {};
-  if (host::Stat(undo.hostPath.c_str(), &st) != 0 || static_cast<std::uint64_t>(st.st_size) != undo.size) return false;
-  if (undo.ranges.empty()) return true;
-  std::uint64_t from = undo.ranges.front().at, to = from;
-  for (const UndoContents::Range& range : undo.ranges) {
-    from = std::min(from, range.at);
-    to = std::max<std::uint64_t>(to, range.at + range.bytes.size());
-  }
-  if (to - from > (std::uint64_t{64} << 20)) return false;
-  std::vector<std::uint8_t> now(static_cast<std::size_t>(to - from));
-  const int fd = host::Open(undo.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool read = host::Pread(fd, now.data(), now.size(), static_cast<off_t>(from)) ==
-                    static_cast<ssize_t>(std::min<std::uint64_t>(now.size(), undo.size - std::min(undo.size, from)));
-  (void)host::Close(fd);
-  if (!read) return false;
-  std::vector<std::uint8_t> old = now;
-  for (auto it = undo.ranges.rbegin(); it != undo.ranges.rend(); ++it)
-    std::copy(it->bytes.begin(), it->bytes.end(), old.begin() + static_cast<std::ptrdiff_t>(it->at - from));
-  return old == now;
-}
-
-// Whether a test fails the call as one on the file itself.
-bool FaultFires(testing::FaultCall call, const std::string& windowsPath) {
-  const char drive = windowsPath.size() >= 2 && windowsPath[1] == ':' ? windowsPath[0] : 0;
-  return testing::CheckPathCall(call, windowsPath, drive).fires;
+// The real place of a host path (links resolved), so that its undo file
+// lies beside the file itself.
+std::string RealHostPath(const std::string& hostPath) {
+  char* real = ::realpath(hostPath.c_str(), nullptr);
+  if (real == nullptr) return {};
+  std::string path = real;
+  std::free(real);
+  return path;
 }
 
 } // namespace
 
 bool AnyChangeInPlaceOpen() { return openChanges.load(std::memory_order_relaxed) > 0; }
 
-bool KeepBytesBeforeChange(int fd, std::uint64_t at, std::uint64_t length) {
-  Registry& registry = TheRegistry();
-  std::lock_guard<std::mutex> guard(registry.lock);
-  if (registry.open.empty() || length == 0) return true;
-  struct stat st {};
-  if (host::Fstat(fd, &st) != 0) return true;
-  const auto it = std::find_if(registry.open.begin(), registry.open.end(), [&](const Open& o) {
-    return o.device == st.st_dev && o.inode == st.st_ino;
-  });
-  if (it == registry.open.end()) return true;
-  const std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
-  const std::uint64_t kept = at >= size ? 0 : std::min(length, size - at);
-  if (kept > 0xFFFFFFF0u) return false;
-  std::vector<std::uint8_t> range(kUndoRangeHead + kept + 4, 0);
-  ByteWriter w(range);
-  w.PutText(0, 4, kUndoRangeMagic);
-  w.PutLe32(4, static_cast<std::uint32_t>(at));
-  w.PutLe32(8, static_cast<std::uint32_t>(at >> 32));
-  w.PutLe32(12, static_cast<std::uint32_t>(kept));
-  if (kept > 0 && host::Pread(fd, range.data() + kUndoRangeHead, kept, static_cast<off_t>(at)) !=
-                      static_cast<ssize_t>(kept))
-    return false;
-  w.PutLe32(kUndoRangeHead + kept, UndoSum(std::span<const std::uint8_t>(range).first(kUndoRangeHead + kept)));
-  if (!WriteAll(it->undoFd, range) || host::Fsync(it->undoFd) != 0) return false;
-  *it->written = true;
-  return true;
+bool KeepBytesBeforeChange(int fd, std::uint64_t at, std::span<const std::uint8_t> written) {
+  return Keep(fd, at, &written);
 }
+
+bool KeepBytesBeforeCut(int fd, std::uint64_t at) { return Keep(fd, at, nullptr); }
 
 InPlaceChange::~InPlaceChange() {
   if (active()) (void)RollBack();
+  CloseFile();
+}
+
+bool InPlaceChange::Refuse(Refused why, DWORD error) {
+  refused_ = why;
+  error_ = error;
+  CloseFile();
+  return false;
+}
+
+void InPlaceChange::CloseFile() {
+  if (fileFd_ >= 0) (void)host::Close(fileFd_);
+  fileFd_ = -1;
 }
 
 bool InPlaceChange::Begin(const std::string& windowsPath) {
   if (active()) return false;
-  earlier_ = EarlierChange::None;
+  CloseFile();
+  refused_ = Refused::None;
+  error_ = 0;
   windows_ = windowsPath;
-  undoWindows_ = windowsPath + ".undo";
   written_ = false;
-  if (!WindowsPathToHostPath(windowsPath, host_) || host::IsMemoryPath(host_)) return false;
+  std::string given;
+  if (!WindowsPathToHostPath(windowsPath, given) || host::IsMemoryPath(given)) return false;
+  host_ = RealHostPath(given);
+  if (host_.empty()) return false;
   undoHost_ = host_ + ".undo";
+  if (host_ == given || !HostPathToWindowsPath(undoHost_, undoWindows_)) undoWindows_ = windowsPath + ".undo";
+  fileFd_ = host::Open(host_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   struct stat st {};
-  if (host::Stat(host_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (fileFd_ < 0 || host::Fstat(fileFd_, &st) != 0 || !S_ISREG(st.st_mode)) return Refuse(Refused::None);
   {
     // A change of this run already keeps the file's bytes.
-    Registry& registry = TheRegistry();
+    ChangeRegistry& registry = TheRegistry();
     std::lock_guard<std::mutex> guard(registry.lock);
-    for (const Open& o : registry.open)
-      if (o.device == st.st_dev && o.inode == st.st_ino) return false;
+    for (const OpenChange& o : registry.open)
+      if (o.device == st.st_dev && o.inode == st.st_ino) return Refuse(Refused::Nested);
   }
+  if (host::Flock(fileFd_, LOCK_EX | LOCK_NB) != 0) return Refuse(Refused::InUse);
   // An earlier change that did not finish is put back before a new one
-  // starts; one that can not be is not written over.
-  struct stat undo {};
-  if (host::Lstat(undoHost_.c_str(), &undo) == 0) {
-    std::string restored;
-    earlier_ = RestoreFromUndoFile(undoHost_, &restored) ? EarlierChange::PutBack : EarlierChange::Stays;
-    if (earlier_ == EarlierChange::PutBack) ForgetPendingFile(undoHost_);
-    return false;
+  // starts, with the checks of the next start; one that can not be is not
+  // written over.
+  if (struct stat undo {}; host::Lstat(undoHost_.c_str(), &undo) == 0) {
+    switch (WorkOffUndoFile(undoHost_, fileFd_).outcome) {
+    case UndoOutcome::Gone:
+    case UndoOutcome::NothingKept: break; // nothing was written: what the caller read stands
+    case UndoOutcome::PutBack: ForgetPendingFile(undoHost_); return Refuse(Refused::PutBack);
+    case UndoOutcome::InUse: return Refuse(Refused::InUse);
+    case UndoOutcome::Missing:
+    case UndoOutcome::NotWritten: return Refuse(Refused::Stays);
+    default: return Refuse(Refused::NotThatFile);
+    }
   }
-  const std::string noted = NotePendingFile(undoWindows_, PendingKind::Undo);
-  const int fd = host::Open(undoHost_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    if (!noted.empty()) ForgetPendingFile(noted);
-    return false;
+  return MakeUndoFile();
+}
+
+// The undo file, made whole beside the file under a temporary name and only
+// then given its own, so that an undo file always names its file; noted in
+// the journal before either name is used.
+bool InPlaceChange::MakeUndoFile() {
+  std::string temporary;
+  for (int n = 0; n < 1000 && temporary.empty(); ++n) {
+    const std::string name = undoHost_ + "_t" + std::to_string(n) + "_.tmp";
+    if (struct stat st {}; host::Lstat(name.c_str(), &st) != 0 && errno == ENOENT) temporary = name;
   }
-  std::vector<std::uint8_t> head(20 + host_.size() + 4, 0);
-  ByteWriter w(head);
-  w.PutText(0, 8, kUndoMagic);
-  const auto size = static_cast<std::uint64_t>(st.st_size);
-  w.PutLe32(8, static_cast<std::uint32_t>(size));
-  w.PutLe32(12, static_cast<std::uint32_t>(size >> 32));
-  w.PutLe32(16, static_cast<std::uint32_t>(host_.size()));
-  w.PutText(20, host_.size(), host_);
-  w.PutLe32(20 + host_.size(), UndoSum(std::span<const std::uint8_t>(head).first(20 + host_.size())));
-  if (!WriteAll(fd, head) || host::Fsync(fd) != 0) {
-    (void)host::Close(fd);
-    (void)host::Unlink(undoHost_.c_str());
-    if (!noted.empty()) ForgetPendingFile(noted);
-    return false;
-  }
+  if (temporary.empty()) return Refuse(Refused::NoUndoFile, ERROR_FILE_EXISTS);
+  const bool journal = PendingFileJournalOpen();
+  if (journal && NotePendingHostFile(temporary, PendingKind::Temporary).empty())
+    return Refuse(Refused::NoJournal, GetLastError());
+  const auto fail = [&](Refused why, DWORD error, int fd) {
+    if (fd >= 0) {
+      (void)host::Close(fd);
+      (void)host::Unlink(temporary.c_str());
+    }
+    ForgetPendingFile(temporary);
+    ForgetPendingFile(undoHost_);
+    return Refuse(why, error);
+  };
+  if (const testing::FaultHit hit = FaultOn(testing::FaultCall::CreateFileA, undoWindows_); hit.fires)
+    return fail(Refused::NoUndoFile, hit.error, -1);
+  const int fd = host::Open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return fail(Refused::NoUndoFile, WindowsErrorFromErrno(errno), -1);
+  if (!NotePendingFileMade(temporary)) return fail(Refused::NoJournal, GetLastError(), fd);
+  (void)host::Flock(fd, LOCK_EX); // new: nobody else holds it
+  const std::vector<std::uint8_t> head = UndoFileHead(fileFd_, host_);
+  if (head.empty()) return fail(Refused::NoUndoFile, ERROR_ACCESS_DENIED, fd);
+  if (const DWORD error = KeepInUndoFile(fd, undoWindows_, head); error != 0)
+    return fail(Refused::NoUndoFile, error, fd);
+  if (journal && NotePendingHostFile(undoHost_, PendingKind::Undo).empty())
+    return fail(Refused::NoJournal, GetLastError(), fd);
+  if (const testing::FaultHit hit = FaultOn(testing::FaultCall::MoveFileExA, undoWindows_); hit.fires)
+    return fail(Refused::NoUndoFile, hit.error, fd);
+  // The name is this change's: the file is locked, and only a change holding that lock makes its undo file.
+  if (struct stat st {}; host::Lstat(undoHost_.c_str(), &st) == 0) return fail(Refused::NoUndoFile, ERROR_FILE_EXISTS, fd);
+  if (host::Rename(temporary.c_str(), undoHost_.c_str()) != 0)
+    return fail(Refused::NoUndoFile, WindowsErrorFromErrno(errno), fd);
+  FlushFolderOf(undoHost_);
+  (void)NotePendingFileMade(undoHost_); // an undo file is told by what it holds; its identity is only a help
+  ForgetPendingFile(temporary);
   fd_ = fd;
-  Registry& registry = TheRegistry();
+  struct stat st {};
+  (void)host::Fstat(fileFd_, &st);
+  ChangeRegistry& registry = TheRegistry();
   std::lock_guard<std::mutex> guard(registry.lock);
-  registry.open.push_back({st.st_dev, st.st_ino, fd_, &written_});
+  registry.open.push_back({st.st_dev, st.st_ino, fd_, undoWindows_, &written_});
   openChanges.fetch_add(1);
   return true;
 }
 
 void InPlaceChange::Finish() {
   {
-    Registry& registry = TheRegistry();
+    ChangeRegistry& registry = TheRegistry();
     std::lock_guard<std::mutex> guard(registry.lock);
-    std::erase_if(registry.open, [&](const Open& o) { return o.undoFd == fd_; });
+    std::erase_if(registry.open, [&](const OpenChange& o) { return o.undoFd == fd_; });
     openChanges.fetch_sub(1);
   }
   (void)host::Close(fd_);
@@ -188,36 +247,40 @@ void InPlaceChange::Finish() {
 bool InPlaceChange::Commit() {
   if (!active()) return false;
   // The flush is the change's last sync: a test may fail it as the file's.
-  bool flushed = true;
-  if (written_) {
-    flushed = !FaultFires(testing::FaultCall::FlushFileBuffers, windows_);
-    const int fd = flushed ? host::Open(host_.c_str(), O_RDONLY | O_CLOEXEC) : -1;
-    flushed = fd >= 0 && host::Fsync(fd) == 0;
-    if (fd >= 0) (void)host::Close(fd);
+  if (written_ && (FaultFires(testing::FaultCall::FlushFileBuffers, windows_) || host::Fsync(fileFd_) != 0))
+    return false;
+  // Removed while the file is still locked, and for good before the change
+  // counts as made: an undo file found later would put the change back.
+  if (host::Unlink(undoHost_.c_str()) == 0) {
+    FlushFolderOf(undoHost_);
+    ForgetPendingFile(undoHost_);
   }
-  if (!flushed) return false;
   Finish();
-  if (host::Unlink(undoHost_.c_str()) == 0) ForgetPendingFile(undoHost_);
+  CloseFile();
   return true;
 }
 
 bool InPlaceChange::RollBack() {
   if (!active()) return false;
-  Finish();
-  if (!written_) {
-    if (host::Unlink(undoHost_.c_str()) == 0) ForgetPendingFile(undoHost_);
-    return true;
-  }
+  const auto done = [&](bool putBack) {
+    if (putBack && host::Unlink(undoHost_.c_str()) == 0) {
+      FlushFolderOf(undoHost_);
+      ForgetPendingFile(undoHost_);
+    }
+    Finish();
+    CloseFile();
+    return putBack;
+  };
+  if (!written_) return done(true);
+  UndoContents undo;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max<off_t>(host::Lseek(fd_, 0, SEEK_END), 0)));
+  if (host::Pread(fd_, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()) ||
+      !ParseUndoFile(bytes, &undo))
+    return done(false);
   // A disk that fails writes fails the putting back as well.
-  if (FaultFires(testing::FaultCall::WriteFile, windows_) || FaultFires(testing::FaultCall::FlushFileBuffers, windows_)) {
-    if (!StillAsBefore(undoHost_)) return false;
-    if (host::Unlink(undoHost_.c_str()) == 0) ForgetPendingFile(undoHost_);
-    return true;
-  }
-  std::string restored;
-  if (!RestoreFromUndoFile(undoHost_, &restored)) return false;
-  ForgetPendingFile(undoHost_);
-  return true;
+  if (FaultFires(testing::FaultCall::WriteFile, windows_) || FaultFires(testing::FaultCall::FlushFileBuffers, windows_))
+    return done(HoldsChange(fileFd_, undo, true));
+  return done(PutBack(fileFd_, undo));
 }
 
 } // namespace qorv::plat

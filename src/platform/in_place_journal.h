@@ -1,16 +1,23 @@
 // A file changed where it lies (a bank written into, renamed in or deleted
 // from a hard-disk image): before a write reaches the file, the bytes it
 // covers are kept in an undo file beside it ("<name>.undo") and flushed
-// there. The change ends with Commit (the file flushed, the undo file
-// removed) or RollBack (the kept bytes put back, the last first, the file
-// cut to its old size, flushed, the undo file removed). A run killed on the
-// way leaves the undo file, noted in its pending-files journal; the next
-// start puts the file back from it. A write the undo file can not keep is
-// not made (ERROR_WRITE_FAULT).
+// there, with a check of the bytes the write puts there. The change ends
+// with Commit (the file flushed, the undo file removed) or RollBack (the
+// kept bytes put back, the last first, the file cut to its old size,
+// flushed, the undo file removed). A run killed on the way leaves the undo
+// file, noted in its pending-files journal; the next start, or the next
+// change of the file, puts the file back from it when it is still the file
+// the undo file was made for (platform/undo_file.h). While a change is open
+// the file and its undo file are locked: another program neither puts back
+// nor changes the file. A write the undo file can not keep is not made
+// (ERROR_WRITE_FAULT).
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+
+#include "platform/win_types.h"
 
 namespace qorv::plat {
 
@@ -22,11 +29,20 @@ public:
   // A change neither committed nor rolled back is rolled back.
   ~InPlaceChange();
 
+  // Why Begin kept nothing.
+  enum class Refused {
+    None,        // started; or nothing to keep (a file held in memory, or not a file)
+    Nested,      // a change of this run keeps the file's bytes already
+    PutBack,     // an earlier change that did not finish was put back: what the caller read may be stale
+    Stays,       // an earlier change's undo file stands, and the file could not be put back from it yet
+    NotThatFile, // an undo file stands that was not made for this file as it is, or can not be used
+    InUse,       // another program is changing the file
+    NoUndoFile,  // the undo file could not be made (error())
+    NoJournal,   // the change could not be noted in the run's journal (error())
+  };
   // Starts keeping the bytes of the existing file `windowsPath`. False when
-  // nothing is kept: a change of this run keeps them already, or the undo
-  // file can not be made; or an earlier run's undo file stands beside it
-  // (earlier() says whether the file was put back from it): then what the
-  // caller read of the file may be stale, and it must not write.
+  // nothing is kept; refused() says why, and for all but None and Nested
+  // the caller must not write.
   bool Begin(const std::string& windowsPath);
   // The file flushed and the undo file removed; false when the flush
   // fails: the change stays open, to be rolled back.
@@ -36,27 +52,35 @@ public:
   bool RollBack();
 
   bool active() const { return fd_ >= 0; }
-  enum class EarlierChange { None, PutBack, Stays };
-  EarlierChange earlier() const { return earlier_; }
+  Refused refused() const { return refused_; }
+  // The Windows error of NoUndoFile and NoJournal.
+  DWORD error() const { return error_; }
   // Whether any write reached the file since Begin.
   bool written() const { return written_; }
-  // The Windows path of the undo file.
+  // The Windows path of the undo file (its host path where no drive holds it).
   const std::string& undoPath() const { return undoWindows_; }
 
 private:
+  bool Refuse(Refused why, DWORD error = 0);
+  bool MakeUndoFile();
   void Finish();
+  void CloseFile();
 
   std::string windows_, host_, undoWindows_, undoHost_;
-  int fd_ = -1;
+  int fd_ = -1;     // the undo file, locked
+  int fileFd_ = -1; // the file, locked
   bool written_ = false;
-  EarlierChange earlier_ = EarlierChange::None;
+  Refused refused_ = Refused::None;
+  DWORD error_ = 0;
 };
 
 // Whether any change is open (a cheap test before every write).
 bool AnyChangeInPlaceOpen();
-// Called by the file calls: keeps the `length` bytes at `at` of the open
-// file `fd` when a change of that file is open. False when they could not
-// be kept.
-bool KeepBytesBeforeChange(int fd, std::uint64_t at, std::uint64_t length);
+// Called by the file calls: keeps what the open file `fd` holds where
+// `written` is about to be written at `at` (or, with KeepBytesBeforeCut,
+// behind its new end at `at`) when a change of that file is open. False when
+// they could not be kept.
+bool KeepBytesBeforeChange(int fd, std::uint64_t at, std::span<const std::uint8_t> written);
+bool KeepBytesBeforeCut(int fd, std::uint64_t at);
 
 } // namespace qorv::plat

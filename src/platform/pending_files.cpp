@@ -1,21 +1,23 @@
 #include "platform/pending_files.h"
 
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <charconv>
 #include <map>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base.h"
 #include "platform/host_fs.h"
-#include "platform/undo_file.h"
 #include "platform/paths.h"
 #include "platform/path_status.h"
+#include "platform/testing/faults.h"
 
 namespace qorv::plat {
 
@@ -23,22 +25,28 @@ namespace {
 
 constexpr const char* kJournalPrefix = "pending_";
 constexpr const char* kJournalSuffix = ".lst";
-// Between the paths of a set's line: a character no file name holds.
-constexpr char kSetSeparator = '\x1f';
+// Between the fields of a line: a character no file name holds.
+constexpr char kJournalSeparator = '\x1f';
+// A journal larger than this is not read: a run's lines never come near it.
+constexpr std::uint64_t kLargestJournal = std::uint64_t{16} << 20;
+
+struct JournalEntry {
+  PendingKind kind = PendingKind::Temporary;
+  bool identified = false;
+  FileIdentity identity;
+};
 
 struct Journal {
   std::mutex lock;
+  bool kept = false; // the run asked for a journal (it may not have one it can write)
+  pid_t owner = 0;
   int fd = -1;
-  std::string path;
-  std::unordered_map<std::string, PendingKind> pending; // by host path
-  std::map<int, bool> sets;                              // sets being renamed, by id
-  int lastSet = 0;
-};
-
-// What a journal of an earlier run leaves to do.
-struct JournalContents {
-  std::unordered_map<std::string, PendingKind> pending;
-  std::map<int, std::vector<PendingSetMember>> sets; // in the order they were noted
+  DWORD error = 0; // why there is none
+  std::string path, windowsPath;
+  std::size_t headSize = 0; // of its first line
+  std::unordered_map<std::string, JournalEntry> pending; // by host path
+  std::map<int, bool> sets, diskWrites;                  // by id
+  int lastSet = 0, lastDiskWrite = 0;
 };
 
 Journal& TheJournal() {
@@ -58,6 +66,11 @@ std::string WithSlash(std::string folder) {
   return folder;
 }
 
+std::string WithBackslash(std::string folder) {
+  if (!folder.empty() && folder.back() != '\\') folder += '\\';
+  return folder;
+}
+
 // A Windows folder's host path, "" when it has none.
 std::string HostFolder(const std::string& windowsFolder) {
   if (windowsFolder.empty()) return {};
@@ -68,75 +81,73 @@ std::string HostFolder(const std::string& windowsFolder) {
   return host;
 }
 
-// "<mark><kind><host path>\n" in one write: a run killed around it leaves
-// the line whole or absent.
-bool WriteLine(int fd, char mark, char kind, const std::string& hostPath) {
-  std::string line;
-  line.reserve(hostPath.size() + 3);
-  line += mark;
-  line += kind;
-  line += hostPath;
-  line += '\n';
-  return host::Write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+bool NothingPending(const Journal& j) { return j.pending.empty() && j.sets.empty() && j.diskWrites.empty(); }
+
+// A name or path that would break a line.
+bool FitsALine(std::string_view text) {
+  return text.find('\n') == std::string_view::npos && text.find(kJournalSeparator) == std::string_view::npos;
 }
 
-// A set's line after its "C": "<id>", then per member the separator, the
-// working copy's host path (empty: the target goes), the separator and the
-// target's host path.
-bool ParseSetLine(const std::string& line, int& id, std::vector<PendingSetMember>& members) {
-  std::size_t at = line.find(kSetSeparator, 1);
-  const std::string digits = line.substr(1, at == std::string::npos ? std::string::npos : at - 1);
-  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
-  id = std::atoi(digits.c_str());
-  members.clear();
-  while (at != std::string::npos) {
-    const std::size_t mid = line.find(kSetSeparator, at + 1);
-    if (mid == std::string::npos) return false;
-    const std::size_t end = line.find(kSetSeparator, mid + 1);
-    PendingSetMember m;
-    m.workingHost = line.substr(at + 1, mid - at - 1);
-    m.targetHost = line.substr(mid + 1, end == std::string::npos ? std::string::npos : end - mid - 1);
-    if (m.targetHost.empty()) return false;
-    members.push_back(std::move(m));
-    at = end;
+// One line in one write, and flushed where the next start relies on it. A
+// line that could not be written whole is cut off again, so that the next
+// line does not run on from it. A test fails the journal's calls by its path.
+bool WriteJournalLine(Journal& j, const std::string& line, bool sync) {
+  if (j.fd < 0) {
+    SetLastError(j.error != 0 ? j.error : ERROR_WRITE_FAULT);
+    return false;
   }
-  return !members.empty();
+  const std::string text = line + '\n';
+  DWORD error = 0;
+  struct stat st {};
+  if (const testing::FaultHit hit = testing::CheckPathCall(testing::FaultCall::WriteFile, j.windowsPath, 0); hit.fires) {
+    error = hit.error;
+  } else if (host::Fstat(j.fd, &st) != 0) {
+    error = WindowsErrorFromErrno(errno);
+  } else if (const ssize_t n = host::Write(j.fd, text.data(), text.size()); n != static_cast<ssize_t>(text.size())) {
+    error = n < 0 ? WindowsErrorFromErrno(errno) : ERROR_DISK_FULL;
+    (void)host::Ftruncate(j.fd, st.st_size);
+  }
+  if (error == 0 && sync) {
+    if (const testing::FaultHit hit = testing::CheckPathCall(testing::FaultCall::FlushFileBuffers, j.windowsPath, 0);
+        hit.fires)
+      error = hit.error;
+    else if (host::Fsync(j.fd) != 0)
+      error = WindowsErrorFromErrno(errno);
+  }
+  if (error != 0) SetLastError(error);
+  return error == 0;
 }
 
-// The pending files a journal lists: "+" lines not struck off by a later
-// "-"; and the sets noted by a "C" line not struck off by an "X".
-JournalContents ReadJournal(const std::string& path) {
-  JournalContents contents;
-  const int fd = host::Open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return contents;
-  std::string text;
-  char buffer[4096];
+// The journal back to its first line once nothing is pending, so that it stays small.
+void EmptyJournal(Journal& j) { (void)host::Ftruncate(j.fd, static_cast<off_t>(j.headSize)); }
+
+template <class Number> bool ParseNumber(std::string_view digits, Number* out) {
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+    return false;
+  return std::from_chars(digits.data(), digits.data() + digits.size(), *out).ec == std::errc();
+}
+
+// The fields of a line after its first character, split at the separator.
+std::vector<std::string_view> Fields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::size_t at = 1;
   for (;;) {
-    const ssize_t n = host::Read(fd, buffer, sizeof buffer);
-    if (n <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  (void)host::Close(fd);
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) break; // a line without its end was never whole
-    const std::string line = text.substr(at, end - at);
+    const std::size_t end = line.find(kJournalSeparator, at);
+    fields.push_back(line.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+    if (end == std::string_view::npos) return fields;
     at = end + 1;
-    if (line.size() < 2) continue;
-    int id = 0;
-    std::vector<PendingSetMember> members;
-    if (line[0] == 'C' && ParseSetLine(line, id, members)) contents.sets[id] = std::move(members);
-    if (line[0] == 'X') contents.sets.erase(std::atoi(line.c_str() + 1));
-    if (line.size() < 3) continue;
-    const std::string hostPath = line.substr(2);
-    if (line[0] == '+')
-      contents.pending[hostPath] = line[1] == 'S'   ? PendingKind::Scratch
-                                   : line[1] == 'U' ? PendingKind::Undo
-                                                    : PendingKind::Temporary;
-    else if (line[0] == '-') contents.pending.erase(hostPath);
   }
-  return contents;
+}
+
+bool ParseMemberIdentity(std::string_view text, bool* stood, FileIdentity* out) {
+  *stood = text != "-";
+  return !*stood || ParseIdentityText(text, out);
+}
+
+// The identity a journal line notes for a file: "-" where none stands.
+std::string IdentityOrNone(const std::string& hostPath, bool* stood, FileIdentity* id) {
+  *stood = RegularFileIdentity(hostPath, id);
+  return *stood ? IdentityText(*id) : std::string("-");
 }
 
 bool IsHostFile(const std::string& hostPath) {
@@ -144,43 +155,186 @@ bool IsHostFile(const std::string& hostPath) {
   return host::Lstat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool RemoveHostFile(const std::string& hostPath) {
-  return IsHostFile(hostPath) && host::Unlink(hostPath.c_str()) == 0;
+bool Stands(const std::string& hostPath) {
+  struct stat st {};
+  return host::Lstat(hostPath.c_str(), &st) == 0;
 }
+
+void LeaveFile(PendingFilesCleanup& cleanup, const std::string& host, LeftReason reason, std::string other = {}) {
+  cleanup.left.push_back({host, std::move(other), reason});
+}
+
+// Whether a drive of the configuration holds a host path: QORV writes
+// nowhere else, so a journal naming anything else was not written by it.
+bool OnADrive(const std::string& hostPath) {
+  std::string windowsPath;
+  return HostPathToWindowsPath(hostPath, windowsPath) != FALSE;
+}
+
+// When the journal being worked off was made: a file its run made came later.
+struct JournalBirth {
+  bool known = false;
+  timespec at{};
+  bool Before(const FileIdentity& file) const {
+    if (!known || !file.birthKnown) return true;
+    return file.birthSec > at.tv_sec || (file.birthSec == at.tv_sec && file.birthNsec >= at.tv_nsec);
+  }
+};
 
 // The renames of a set that a run began and did not end: every working copy
 // was complete, so what is left of them takes its target's place, in the
-// set's order; a working copy gone was renamed already. A target the set
-// deletes goes. Answers the working copies put in place.
-int FinishSet(const std::vector<PendingSetMember>& members) {
-  int finished = 0;
+// set's order, where its target is still what stood there at the commit; a
+// working copy gone was renamed already. A target the set deletes goes, when
+// it is still the file the set was committed over.
+void FinishSet(const std::vector<PendingSetMember>& members, const JournalBirth& birth, PendingFilesCleanup& cleanup) {
   for (const PendingSetMember& m : members) {
+    if (!OnADrive(m.targetHost) || (!m.workingHost.empty() && !OnADrive(m.workingHost))) {
+      if (Stands(m.targetHost)) LeaveFile(cleanup, m.targetHost, LeftReason::NotOnDrive, m.workingHost);
+      continue;
+    }
+    FileIdentity now;
+    const bool targetStands = Stands(m.targetHost);
+    const bool target = RegularFileIdentity(m.targetHost, &now);
+    const bool targetAsCommitted =
+        m.targetStood ? target && SameUnchangedFile(m.target, now) : !targetStands;
     if (m.workingHost.empty()) {
-      (void)RemoveHostFile(m.targetHost);
-    } else if (IsTemporaryFileName(Leaf(m.workingHost)) && IsHostFile(m.workingHost) &&
-               host::Rename(m.workingHost.c_str(), m.targetHost.c_str()) == 0) {
-      ++finished;
+      if (!targetStands) continue; // deleted already
+      if (!m.identified) LeaveFile(cleanup, m.targetHost, LeftReason::Unproven);
+      else if (!targetAsCommitted) LeaveFile(cleanup, m.targetHost, LeftReason::Changed);
+      else if (host::Unlink(m.targetHost.c_str()) == 0) cleanup.finishedFiles.push_back(m.targetHost);
+      continue;
+    }
+    if (!Stands(m.workingHost)) continue; // renamed already
+    FileIdentity working;
+    if (!m.identified) {
+      LeaveFile(cleanup, m.targetHost, LeftReason::Unproven, m.workingHost);
+    } else if (!IsTemporaryFileName(Leaf(m.workingHost)) || !RegularFileIdentity(m.workingHost, &working) ||
+               !SameUnchangedFile(m.working, working) || !birth.Before(working)) {
+      LeaveFile(cleanup, m.workingHost, LeftReason::NotMade);
+    } else if (!targetAsCommitted) {
+      LeaveFile(cleanup, m.targetHost, LeftReason::Changed, m.workingHost);
+    } else if (host::Rename(m.workingHost.c_str(), m.targetHost.c_str()) == 0) {
+      ++cleanup.finished;
+      cleanup.finishedFiles.push_back(m.targetHost);
     }
   }
-  return finished;
 }
 
-// The process id in a journal's name, 0 when the name is not a journal's.
-pid_t JournalProcess(const std::string& name) {
+// A working file a journal names: removed only when it is the very file the
+// run made there, under the name it gave it.
+void RemoveWorkingFile(const std::string& hostPath, const JournalContents::Pending& p, const JournalBirth& birth,
+                       PendingFilesCleanup& cleanup) {
+  struct stat st {};
+  if (host::Lstat(hostPath.c_str(), &st) != 0) return; // gone already
+  FileIdentity now;
+  if (!OnADrive(hostPath)) {
+    LeaveFile(cleanup, hostPath, LeftReason::NotOnDrive);
+  } else if (!S_ISREG(st.st_mode)) {
+    LeaveFile(cleanup, hostPath, LeftReason::NotPlainFile);
+  } else if ((p.kind == PendingKind::Temporary && !IsTemporaryFileName(Leaf(hostPath))) || !p.identified ||
+             !RegularFileIdentity(hostPath, &now) || !SameFile(p.identity, now) || !birth.Before(now)) {
+    LeaveFile(cleanup, hostPath, LeftReason::NotMade);
+  } else if (host::Unlink(hostPath.c_str()) == 0) {
+    ++cleanup.removed;
+    cleanup.removedFiles.push_back(hostPath);
+  }
+}
+
+void WorkOffUndo(const std::string& undoHost, PendingFilesCleanup& cleanup) {
+  if (FileBesideUndoFile(undoHost).empty() || !OnADrive(undoHost)) {
+    if (Stands(undoHost))
+      LeaveFile(cleanup, undoHost, OnADrive(undoHost) ? LeftReason::NotMade : LeftReason::NotOnDrive);
+    return;
+  }
+  const UndoWorkOff done = WorkOffUndoFile(undoHost);
+  switch (done.outcome) {
+  case UndoOutcome::Gone: return;
+  case UndoOutcome::PutBack: cleanup.restored.push_back(done.fileHost); return;
+  case UndoOutcome::NothingKept: cleanup.emptyUndoRemoved.push_back(undoHost); return;
+  case UndoOutcome::InUse:
+  case UndoOutcome::Missing:
+  case UndoOutcome::NotWritten:
+    // A later start may get on: listed again.
+    cleanup.notRestored.push_back(undoHost);
+    break;
+  default: break;
+  }
+  cleanup.undoLeft.push_back({undoHost, done.fileHost, done.outcome});
+}
+
+// The whole of a journal, read through its descriptor.
+bool ReadJournalFile(int fd, std::string* text) {
+  struct stat st {};
+  if (host::Fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > kLargestJournal)
+    return false;
+  text->assign(static_cast<std::size_t>(st.st_size), '\0');
+  std::size_t done = 0;
+  while (done < text->size()) {
+    const ssize_t n = host::Pread(fd, text->data() + done, text->size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  text->resize(done);
+  return true;
+}
+
+// One journal of the folder: worked off and deleted when its run is gone
+// (nobody holds its lock) and it was made in this folder (or in one moved
+// here); left as it is otherwise.
+void WorkOffJournal(const std::string& journal, PendingFilesCleanup& cleanup) {
+  const int fd = host::Open(journal.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ELOOP) LeaveFile(cleanup, journal, LeftReason::NotPlainFile);
+    return;
+  }
+  std::string text;
+  struct stat st {};
+  if (host::Fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    LeaveFile(cleanup, journal, LeftReason::NotPlainFile);
+  } else if (host::Flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    cleanup.otherRunLive = true; // its run still goes
+  } else if (!ReadJournalFile(fd, &text)) {
+    LeaveFile(cleanup, journal, LeftReason::NotMade);
+  } else {
+    const JournalContents contents = ReadJournal(text);
+    // A copy of a folder whose journal still stands in its own place: that
+    // folder's next start works it off, and its run may still go. (The same
+    // journal reached by another path is this one.)
+    FileIdentity here, there;
+    const bool elsewhere = !contents.journalHost.empty() && contents.journalHost != journal &&
+                           Stands(contents.journalHost) &&
+                           !(OpenFileIdentity(fd, &here) && RegularFileIdentity(contents.journalHost, &there) &&
+                             here.device == there.device && here.inode == there.inode);
+    if (elsewhere) {
+      LeaveFile(cleanup, journal, LeftReason::OtherFolder);
+    } else {
+      JournalBirth birth;
+      birth.known = host::BirthTimeOf(fd, birth.at);
+      for (const auto& [id, members] : contents.sets) FinishSet(members, birth, cleanup);
+      for (const auto& [hostPath, p] : contents.pending) {
+        if (p.kind == PendingKind::Undo) WorkOffUndo(hostPath, cleanup);
+        else RemoveWorkingFile(hostPath, p, birth, cleanup);
+      }
+      for (const auto& [id, write] : contents.diskWrites) cleanup.cutDiskWrites.push_back(write);
+      (void)host::Unlink(journal.c_str());
+    }
+  }
+  (void)host::Close(fd);
+}
+
+// Whether a name is a journal's: "pending_<digits>.lst", or with a second
+// number after another "_" where the first name was taken.
+bool IsJournalName(const std::string& name) {
   const std::string prefix = kJournalPrefix, suffix = kJournalSuffix;
   if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
       name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-    return 0;
-  const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
-  return static_cast<pid_t>(std::atol(digits.c_str()));
-}
-
-// Whether the run of a journal still goes. This process's own id names an
-// earlier run's journal (the id came round again): this run has made none yet.
-bool StillRunning(pid_t process) {
-  if (process == getpid()) return false;
-  return kill(process, 0) == 0 || errno == EPERM;
+    return false;
+  const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  const std::size_t cut = middle.find('_');
+  unsigned number = 0;
+  return ParseNumber(std::string_view(middle).substr(0, cut), &number) &&
+         (cut == std::string::npos || ParseNumber(std::string_view(middle).substr(cut + 1), &number));
 }
 
 std::vector<std::string> FolderNames(const std::string& hostFolder) {
@@ -192,6 +346,52 @@ std::vector<std::string> FolderNames(const std::string& hostFolder) {
     if (n != "." && n != "..") names.push_back(n);
   }
   return names;
+}
+
+// This run's journal, new and locked: under its process id, or beside it
+// where that name is taken (a journal left as it is, or one of a run of
+// another system sharing the folder).
+void MakeJournal(Journal& j, const std::string& hostFolder, const std::string& windowsFolder) {
+  j.kept = true;
+  j.owner = getpid();
+  for (int n = 0; n < 100 && j.fd < 0; ++n) {
+    const std::string name = kJournalPrefix + std::to_string(getpid()) + (n == 0 ? "" : "_" + std::to_string(n)) +
+                             kJournalSuffix;
+    j.path = WithSlash(hostFolder) + name;
+    j.windowsPath = WithBackslash(windowsFolder) + name;
+    if (const testing::FaultHit hit = testing::CheckPathCall(testing::FaultCall::CreateFileA, j.windowsPath, 0);
+        hit.fires) {
+      j.error = hit.error;
+      break;
+    }
+    // A new file: one left by another run (or another folder) is not ours to empty.
+    const int fd =
+        host::Open(j.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) {
+      j.error = WindowsErrorFromErrno(errno);
+      break;
+    }
+    struct stat st {};
+    if (host::Fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || host::Flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      (void)host::Close(fd);
+      continue;
+    }
+    j.fd = fd;
+  }
+  if (j.fd < 0) {
+    if (j.error == 0) j.error = ERROR_WRITE_FAULT;
+    return;
+  }
+  j.error = 0;
+  if (!FitsALine(j.path) || !WriteJournalLine(j, "J" + j.path, true)) {
+    j.error = GetLastError();
+    (void)host::Close(j.fd);
+    (void)host::Unlink(j.path.c_str());
+    j.fd = -1;
+    return;
+  }
+  j.headSize = j.path.size() + 2;
 }
 
 } // namespace
@@ -208,74 +408,166 @@ bool IsTemporaryFileName(std::string_view name) {
   return Lower(name[at - 1]) == 't' && name[at - 2] == '_';
 }
 
+bool ParseSetLine(std::string_view line, int& id, std::vector<PendingSetMember>& members) {
+  if (line.empty() || (line[0] != 'C' && line[0] != 'K')) return false;
+  const bool identified = line[0] == 'K';
+  const std::size_t per = identified ? 4 : 2;
+  const std::vector<std::string_view> fields = Fields(line);
+  if (!ParseNumber(fields[0], &id) || fields.size() < 1 + per || (fields.size() - 1) % per != 0) return false;
+  members.clear();
+  for (std::size_t at = 1; at < fields.size(); at += per) {
+    PendingSetMember m;
+    m.workingHost = fields[at];
+    m.targetHost = fields[at + 1];
+    if (m.targetHost.empty()) return false;
+    if (identified) {
+      bool working = false;
+      if (!ParseMemberIdentity(fields[at + 2], &working, &m.working) ||
+          !ParseMemberIdentity(fields[at + 3], &m.targetStood, &m.target) || working == m.workingHost.empty())
+        return false;
+      m.identified = true;
+    }
+    members.push_back(std::move(m));
+  }
+  return true;
+}
+
+JournalContents ReadJournal(std::string_view text) {
+  JournalContents contents;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) break; // a line without its end was never whole
+    const std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    if (line.empty()) continue;
+    int id = 0;
+    std::vector<PendingSetMember> members;
+    switch (line[0]) {
+    case 'J':
+      if (contents.journalHost.empty()) contents.journalHost = line.substr(1);
+      break;
+    case '+':
+      if (line.size() >= 3)
+        contents.pending[std::string(line.substr(2))] = {line[1] == 'S'   ? PendingKind::Scratch
+                                                         : line[1] == 'U' ? PendingKind::Undo
+                                                                          : PendingKind::Temporary,
+                                                         false, FileIdentity{}};
+      break;
+    case '-':
+      if (line.size() >= 3) contents.pending.erase(std::string(line.substr(2)));
+      break;
+    case '=': {
+      const std::vector<std::string_view> fields = Fields(line);
+      FileIdentity identity;
+      if (fields.size() != 2 || !ParseIdentityText(fields[0], &identity)) break;
+      const auto it = contents.pending.find(std::string(fields[1]));
+      if (it == contents.pending.end()) break;
+      it->second.identified = true;
+      it->second.identity = identity;
+      break;
+    }
+    case 'C':
+    case 'K':
+      if (ParseSetLine(line, id, members)) contents.sets[id] = std::move(members);
+      break;
+    case 'X':
+      if (ParseNumber(line.substr(1), &id)) contents.sets.erase(id);
+      break;
+    case 'D': {
+      const std::vector<std::string_view> fields = Fields(line);
+      if (fields.size() == 3 && ParseNumber(fields[0], &id))
+        contents.diskWrites[id] = {std::string(fields[1]), std::string(fields[2])};
+      break;
+    }
+    case 'E':
+      if (ParseNumber(line.substr(1), &id)) contents.diskWrites.erase(id);
+      break;
+    default: break;
+    }
+  }
+  return contents;
+}
+
 PendingFilesCleanup OpenPendingFileJournal(const std::string& folder, const std::string& tempFolder) {
   ClosePendingFileJournal();
   PendingFilesCleanup cleanup;
   const std::string hostFolder = HostFolder(folder);
   if (hostFolder.empty()) return cleanup;
-  for (const std::string& name : FolderNames(hostFolder)) {
-    const pid_t process = JournalProcess(name);
-    if (process <= 0) continue;
-    if (StillRunning(process)) {
-      cleanup.otherRunLive = true;
-      continue;
-    }
-    const std::string journal = WithSlash(hostFolder) + name;
-    const JournalContents contents = ReadJournal(journal);
-    for (const auto& [id, members] : contents.sets) cleanup.finished += FinishSet(members);
-    for (const auto& [hostPath, kind] : contents.pending) {
-      if (kind == PendingKind::Undo) {
-        struct stat st {};
-        if (host::Lstat(hostPath.c_str(), &st) != 0) continue; // finished after all
-        std::string restored;
-        if (RestoreFromUndoFile(hostPath, &restored)) cleanup.restored.push_back(restored);
-        else cleanup.notRestored.push_back(hostPath);
-        continue;
-      }
-      if (kind == PendingKind::Temporary && !IsTemporaryFileName(Leaf(hostPath))) continue;
-      if (RemoveHostFile(hostPath)) ++cleanup.removed;
-    }
-    (void)host::Unlink(journal.c_str());
-  }
+  for (const std::string& name : FolderNames(hostFolder))
+    if (IsJournalName(name)) WorkOffJournal(WithSlash(hostFolder) + name, cleanup);
   const std::string hostTemp = HostFolder(tempFolder);
   if (!hostTemp.empty() && !cleanup.otherRunLive)
-    for (const std::string& name : FolderNames(hostTemp))
-      if (IsTemporaryFileName(name) && RemoveHostFile(WithSlash(hostTemp) + name)) ++cleanup.removed;
+    for (const std::string& name : FolderNames(hostTemp)) {
+      const std::string path = WithSlash(hostTemp) + name;
+      if (IsTemporaryFileName(name) && IsHostFile(path) && host::Unlink(path.c_str()) == 0) {
+        ++cleanup.removed;
+        cleanup.removedFiles.push_back(path);
+      }
+    }
   Journal& j = TheJournal();
   std::lock_guard<std::mutex> guard(j.lock);
-  j.path = WithSlash(hostFolder) + kJournalPrefix + std::to_string(getpid()) + kJournalSuffix;
-  j.fd = host::Open(j.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
-  if (j.fd < 0) j.path.clear();
+  MakeJournal(j, hostFolder, folder);
   // An undo file that could not be used yet waits for a later start.
   for (const std::string& undo : cleanup.notRestored)
-    if (j.fd >= 0 && WriteLine(j.fd, '+', 'U', undo)) j.pending[undo] = PendingKind::Undo;
+    if (j.fd >= 0 && WriteJournalLine(j, "+U" + undo, true)) j.pending[undo] = {PendingKind::Undo, false, FileIdentity{}};
   return cleanup;
 }
 
 void ClosePendingFileJournal() {
   Journal& j = TheJournal();
   std::lock_guard<std::mutex> guard(j.lock);
-  if (j.fd < 0) return;
-  (void)host::Close(j.fd);
-  if (j.pending.empty() && j.sets.empty()) (void)host::Unlink(j.path.c_str());
+  // A child process shares its parent's journal: only the run that made it deletes it.
+  if (j.fd >= 0) {
+    (void)host::Close(j.fd);
+    if (NothingPending(j) && j.owner == getpid()) (void)host::Unlink(j.path.c_str());
+  }
+  j.kept = false;
   j.fd = -1;
+  j.error = 0;
   j.path.clear();
+  j.windowsPath.clear();
   j.pending.clear();
   j.sets.clear();
+  j.diskWrites.clear();
 }
 
-bool PendingFileJournalOpen() { return TheJournal().fd >= 0; }
+bool PendingFileJournalOpen() { return TheJournal().kept; }
 
 std::string NotePendingFile(const std::string& windowsPath, PendingKind kind) {
   if (!PendingFileJournalOpen()) return {};
   std::string hostPath;
   if (!WindowsPathToHostPath(windowsPath, hostPath)) return {};
+  return NotePendingHostFile(hostPath, kind);
+}
+
+std::string NotePendingHostFile(const std::string& hostPath, PendingKind kind) {
   Journal& j = TheJournal();
   std::lock_guard<std::mutex> guard(j.lock);
+  if (!j.kept) return {};
+  if (!FitsALine(hostPath)) {
+    SetLastError(ERROR_INVALID_NAME);
+    return {};
+  }
   const char mark = kind == PendingKind::Scratch ? 'S' : kind == PendingKind::Undo ? 'U' : 'T';
-  if (j.fd < 0 || !WriteLine(j.fd, '+', mark, hostPath)) return {};
-  j.pending[hostPath] = kind;
+  if (!WriteJournalLine(j, std::string("+") + mark + hostPath, true)) return {};
+  j.pending[hostPath] = {kind, false, FileIdentity{}};
   return hostPath;
+}
+
+bool NotePendingFileMade(const std::string& hostPath) {
+  Journal& j = TheJournal();
+  std::lock_guard<std::mutex> guard(j.lock);
+  if (j.fd < 0) return true;
+  const auto it = j.pending.find(hostPath);
+  if (it == j.pending.end()) return true;
+  FileIdentity now;
+  if (!RegularFileIdentity(hostPath, &now)) return true;
+  if (it->second.identified && SameFile(it->second.identity, now)) return true;
+  if (!WriteJournalLine(j, "=" + IdentityText(now) + kJournalSeparator + hostPath, true)) return false;
+  it->second.identified = true;
+  it->second.identity = now;
+  return true;
 }
 
 void ForgetPendingFile(const std::string& hostPath) {
@@ -286,29 +578,30 @@ void ForgetPendingFile(const std::string& hostPath) {
   if (IsWorkingCopyHostPath(hostPath)) return;
   std::lock_guard<std::mutex> guard(j.lock);
   if (j.fd < 0 || j.pending.erase(hostPath) == 0) return;
-  // Nothing pending: the journal starts again empty, so that it stays small.
-  if (j.pending.empty() && j.sets.empty()) (void)host::Ftruncate(j.fd, 0);
-  else (void)WriteLine(j.fd, '-', ' ', hostPath);
+  if (NothingPending(j)) EmptyJournal(j);
+  else (void)WriteJournalLine(j, "- " + hostPath, false); // a line lost leaves a file the next start finds gone
 }
 
 int NotePendingSetCommit(const std::vector<PendingSetMember>& members) {
   Journal& j = TheJournal();
   std::lock_guard<std::mutex> guard(j.lock);
-  if (j.fd < 0 || members.empty()) return 0;
-  const int id = ++j.lastSet;
-  std::string line = "C" + std::to_string(id);
+  if (!j.kept || members.empty()) return 0;
+  const int id = j.lastSet + 1;
+  std::string line = "K" + std::to_string(id);
   for (const PendingSetMember& m : members) {
-    if (m.targetHost.empty()) return 0;
-    line += kSetSeparator;
-    line += m.workingHost;
-    line += kSetSeparator;
-    line += m.targetHost;
+    if (m.targetHost.empty() || !FitsALine(m.targetHost) || !FitsALine(m.workingHost)) {
+      SetLastError(ERROR_INVALID_NAME);
+      return 0;
+    }
+    bool stood = false;
+    FileIdentity identity;
+    line += kJournalSeparator + m.workingHost + kJournalSeparator + m.targetHost + kJournalSeparator;
+    line += m.workingHost.empty() ? std::string("-") : IdentityOrNone(m.workingHost, &stood, &identity);
+    line += kJournalSeparator + IdentityOrNone(m.targetHost, &stood, &identity);
   }
-  line += '\n';
-  // In one write, and on the medium before the first rename; a line written
-  // is struck off again at the end, even where the sync failed.
-  if (host::Write(j.fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return 0;
-  (void)host::Fsync(j.fd);
+  // On the medium before the first rename.
+  if (!WriteJournalLine(j, line, true)) return 0;
+  j.lastSet = id;
   j.sets[id] = true;
   return id;
 }
@@ -317,12 +610,28 @@ void ForgetPendingSetCommit(int id) {
   Journal& j = TheJournal();
   std::lock_guard<std::mutex> guard(j.lock);
   if (j.fd < 0 || j.sets.erase(id) == 0) return;
-  if (j.pending.empty() && j.sets.empty()) {
-    (void)host::Ftruncate(j.fd, 0);
-    return;
-  }
-  const std::string line = "X" + std::to_string(id) + "\n";
-  (void)host::Write(j.fd, line.data(), line.size());
+  if (NothingPending(j)) EmptyJournal(j);
+  else (void)WriteJournalLine(j, "X" + std::to_string(id), false);
+}
+
+int NotePendingDiskWrite(const std::string& what, const std::string& target) {
+  Journal& j = TheJournal();
+  std::lock_guard<std::mutex> guard(j.lock);
+  if (j.fd < 0 || !FitsALine(what) || !FitsALine(target)) return 0;
+  const int id = j.lastDiskWrite + 1;
+  if (!WriteJournalLine(j, "D" + std::to_string(id) + kJournalSeparator + what + kJournalSeparator + target, true))
+    return 0;
+  j.lastDiskWrite = id;
+  j.diskWrites[id] = true;
+  return id;
+}
+
+void ForgetPendingDiskWrite(int id) {
+  Journal& j = TheJournal();
+  std::lock_guard<std::mutex> guard(j.lock);
+  if (j.fd < 0 || j.diskWrites.erase(id) == 0) return;
+  if (NothingPending(j)) EmptyJournal(j);
+  else (void)WriteJournalLine(j, "E" + std::to_string(id), false);
 }
 
 } // namespace qorv::plat

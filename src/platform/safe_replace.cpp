@@ -31,7 +31,7 @@ std::string TemporaryName(const std::string& target, int n) {
 // Makes a new file of the run's own at `path`, noted in the run's journal
 // first, so that a run killed before it is renamed or deleted leaves a file
 // that the next start removes. A name that is taken is not noted: that file
-// is not ours.
+// is not ours. A file the journal can not note is not made.
 HANDLE CreateNoted(const std::string& path, PendingKind kind) {
   const bool journal = PendingFileJournalOpen();
   if (journal && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) {
@@ -39,6 +39,7 @@ HANDLE CreateNoted(const std::string& path, PendingKind kind) {
     return INVALID_HANDLE_VALUE;
   }
   const std::string noted = journal ? NotePendingFile(path, kind) : std::string();
+  if (journal && noted.empty()) return INVALID_HANDLE_VALUE;
   const HANDLE h = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, 0);
   if (h == INVALID_HANDLE_VALUE && !noted.empty()) {
     const DWORD error = GetLastError();
@@ -372,7 +373,7 @@ BOOL FileSetReplacement::Add(const std::string& target) {
     }
   } else {
     // No file yet: the name is noted now, as the file will be made by its target's path.
-    (void)NotePendingFile(m.working, PendingKind::Temporary);
+    if (PendingFileJournalOpen() && NotePendingFile(m.working, PendingKind::Temporary).empty()) return FALSE;
   }
   AddWorkingCopy(m.targetFull, m.working, m.workingHost);
   members_.push_back(std::move(m));
@@ -430,11 +431,15 @@ BOOL FileSetReplacement::Commit(ReplaceStep* failed, std::string* failedTarget) 
   for (std::size_t k = 0; k < members_.size(); ++k) {
     const Member& m = members_[k];
     renames[k] = FileStands(m.working);
-    if (renames[k]) journaled.push_back({m.workingHost, m.targetHost});
-    else if (m.existed && FileStands(m.target)) journaled.push_back({std::string(), m.targetHost});
+    PendingSetMember noted;
+    noted.targetHost = m.targetHost;
+    if (renames[k]) noted.workingHost = m.workingHost;
+    if (renames[k] || (m.existed && FileStands(m.target))) journaled.push_back(std::move(noted));
   }
   noted = NotePendingSetCommit(journaled);
   step = ReplaceStep::Rename;
+  // No rename begins that the next start could not finish.
+  if (noted == 0 && PendingFileJournalOpen() && !journaled.empty()) return fail(0, 0);
   for (std::size_t k = 0; k < members_.size(); ++k) {
     const Member& m = members_[k];
     BOOL ok = TRUE;

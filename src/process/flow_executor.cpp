@@ -329,6 +329,9 @@ int FlowRun::RunPart(FlowStage& stage, int s, int p, int partStatus) {
   int splitFollows = 0, mergeKind = 0;
   ScanMergeAndSplit(*stages_, &splitFollows, &mergeKind);
   if (run_.sourceBank != nullptr) work_.workingBank = *run_.sourceBank;
+  // A part is a bank of its own: where the copy of the bank before stood
+  // between its disks is nothing to this one.
+  work_.numbering = 0;
   LocationList producedFiles;
 
   // A bank spread over several image files is a set: its images are written

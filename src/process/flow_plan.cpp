@@ -36,6 +36,13 @@ bool PlanIsMultiPart(const ImageTypeInfo& info, SamplerType samplerType) {
   return slot >= 0 && info.MultiDiskBanks[static_cast<std::size_t>(slot)] == 1;
 }
 
+// The multi-part flag and kind word of a stage side as its image type holds
+// the sampler type's banks.
+void SetMultiPartSide(const ImageTypeInfo& info, SamplerType samplerType, std::int32_t* multi, std::int32_t* kind) {
+  *multi = PlanIsMultiPart(info, samplerType) ? 1 : 0;
+  *kind = *multi == 1 ? info.MultiDiskPart : 0;
+}
+
 // The kind of medium a stage side reads or writes: the object kinds 1..4,
 // an HxC image counting as a floppy image, anything else 0.
 int PlanMediumClass(int objectKind) {
@@ -392,15 +399,8 @@ ResultRecord FlowPlanner::MarkSides() {
         return PlanFailure(1470, Format("Sampler type %d not supported by intermediate image type %d (%d). QORV can "
                                         "not continue.",
                                         samplers[k].value(), types[k].value(), k));
-      const int multi = PlanIsMultiPart(side[k], samplers[k]) ? 1 : 0;
-      const int kind = multi == 1 ? side[k].MultiDiskPart : 0;
-      if (k == 0) {
-        part.sourceMulti = multi;
-        part.sourcePartKind = kind;
-      } else {
-        part.targetMulti = multi;
-        part.targetPartKind = kind;
-      }
+      if (k == 0) SetMultiPartSide(side[k], samplers[k], &part.sourceMulti, &part.sourcePartKind);
+      else SetMultiPartSide(side[k], samplers[k], &part.targetMulti, &part.targetPartKind);
     }
     stage.targetBankLevel = side[1].FullBanks;
     if (side[1].FullBanks == 1 || (side[0].FullBanks == 1 && part.targetMulti == 1)) {
@@ -568,6 +568,28 @@ ResultRecord BuildProcessFlowOn(CallContext& ctx, const ImageTypeLookup& lookup,
   return InitResultRecord();
 }
 
+namespace {
+
+// The multi-part sides of a stage's part as its two image types give them.
+ResultRecord SetPlannedMultiSides(CallContext& ctx, const FlowStage& stage, FlowPart& part) {
+  const ImageType types[2] = {stage.sourceImageType, stage.targetImageType};
+  const SamplerType samplers[2] = {stage.sourceSamplerType, stage.targetSamplerType};
+  for (int k = 0; k < 2; ++k) {
+    ImageTypeInfo info;
+    int present = 0;
+    ResultRecord r = GetImageTypeInfo(ctx, types[k], info, present);
+    if (!r.ok()) return r;
+    if (present == 0)
+      return PlanFailure(1564, Format("Intermediate image type %d is not supported. QORV can not continue.",
+                                      types[k].value()));
+    if (k == 0) SetMultiPartSide(info, samplers[k], &part.sourceMulti, &part.sourcePartKind);
+    else SetMultiPartSide(info, samplers[k], &part.targetMulti, &part.targetPartKind);
+  }
+  return InitResultRecord();
+}
+
+} // namespace
+
 ResultRecord PrepareTargetParts(CallContext& ctx, FlowStageArray& stages, int partIndex, int targetPartCount) {
   const int n = static_cast<int>(stages.size());
   if (partIndex < 0) return InitResultRecord();
@@ -620,6 +642,11 @@ ResultRecord PrepareTargetParts(CallContext& ctx, FlowStageArray& stages, int pa
     if (targetPartCount < 2) {
       part.sourceMulti = part.sourcePartKind = 0;
       part.targetMulti = part.targetPartKind = 0;
+    } else {
+      // The sides as the stage's image types hold a bank: a part copied
+      // from an earlier bank's may have lost them to that bank's one disk.
+      ResultRecord r = SetPlannedMultiSides(ctx, stage, part);
+      if (!r.ok()) return r;
     }
     if (part.sourceMulti == 1) numbers(part.sourceParts);
     else part.sourceParts.clear();

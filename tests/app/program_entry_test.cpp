@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app_test_support.h"
+#include "platform/config.h"
+#include "platform/file_identity.h"
 #include "platform/testing/faults.h"
 #include "platform/testing/temp_drive.h"
 
@@ -87,15 +89,24 @@ TEST_F(StartUpTest, ExistingFoldersAreAcceptedAndTheLogEmptied) {
 TEST_F(StartUpTest, TheTemporaryFilesOfARunThatWasKilledAreRemoved) {
   // A run that ended without a word: its journal in the program folder lists
   // the temporary file of a replacement beside a user's bank and a scratch
-  // file; a bank's temporary file lies in Temp.
+  // file; a bank's temporary file lies in Temp. The run made its journal first.
+  ASSERT_TRUE(drive.WriteHostFile("pending_999999999.lst", ""));
   ASSERT_TRUE(drive.WriteHostFile("Banks/PIANO.EB1", "the user's bank"));
   ASSERT_TRUE(drive.WriteHostFile("Banks/PIANO_t0_.tmp", "half a bank"));
   ASSERT_TRUE(drive.WriteHostFile("Banks/PIANO_t1_.tmp", "not listed"));
   ASSERT_TRUE(drive.WriteHostFile("Temp/0_x.wav", "scratch"));
   ASSERT_TRUE(drive.WriteHostFile("Temp/STRINGS_t0_.tmp", "a temporary bank"));
   ASSERT_TRUE(drive.WriteHostFile("Temp/KEEP.wav", "not listed"));
-  ASSERT_TRUE(drive.WriteHostFile("pending_999999999.lst", "+T" + drive.Host("Banks/PIANO_t0_.tmp") + "\n+S" +
-                                                               drive.Host("Temp/0_x.wav") + "\n"));
+  // The journal noted each file once it was made: they are the run's own.
+  const auto made = [&](const std::string& name) {
+    plat::FileIdentity id;
+    EXPECT_TRUE(plat::RegularFileIdentity(drive.Host(name), &id)) << name;
+    return "=" + plat::IdentityText(id) + "\x1f" + drive.Host(name) + "\n";
+  };
+  ASSERT_TRUE(drive.WriteHostFile("pending_999999999.lst", "+T" + drive.Host("Banks/PIANO_t0_.tmp") + "\n" +
+                                                               made("Banks/PIANO_t0_.tmp") + "+S" +
+                                                               drive.Host("Temp/0_x.wav") + "\n" + made("Temp/0_x.wav")));
+  keys.Type("x"); // the warning page names what the start removed
   ApplicationState app;
   ASSERT_EQ(StartApplication(app), StartOutcome::kReady);
   EXPECT_FALSE(IsHostFile(drive.Host("pending_999999999.lst")));
@@ -105,7 +116,11 @@ TEST_F(StartUpTest, TheTemporaryFilesOfARunThatWasKilledAreRemoved) {
   EXPECT_EQ(drive.ReadHostFile("Banks/PIANO.EB1"), "the user's bank");
   EXPECT_TRUE(IsHostFile(drive.Host("Banks/PIANO_t1_.tmp"))) << "beside a user's file only what the journal lists";
   EXPECT_TRUE(IsHostFile(drive.Host("Temp/KEEP.wav")));
-  EXPECT_EQ(keys.Consumed(), 0u);
+  EXPECT_EQ(keys.Consumed(), 1u);
+  std::string page;
+  for (const std::string& row : console.Lines()) page += row + "\n";
+  for (const char* name : {"Banks\\PIANO_t0_.tmp", "Temp\\0_x.wav", "Temp\\STRINGS_t0_.tmp"})
+    EXPECT_NE(page.find("* QORV removed the file " + drive.Win(name) + ",\n"), std::string::npos) << page;
 }
 
 TEST_F(StartUpTest, PreferencesFileOfAWrongSizeIsIgnored) {
@@ -226,7 +241,10 @@ TEST_F(StartUpTest, WarningPageOfTheConsoleFallBack) {
 
 TEST_F(StartUpTest, TheWarningPageNamesTheFilesOfUnfinishedChanges) {
   keys.Type("x");
-  ShowStartUpWarnings({drive.Host("Images/hd.img")}, {drive.Host("Images/e2.img.undo")});
+  StartUpFindings found;
+  found.pending.restored = {drive.Host("Images/hd.img")};
+  found.pending.undoLeft = {{drive.Host("Images/e2.img.undo"), drive.Host("Images/e2.img"), plat::UndoOutcome::NotWritten}};
+  ShowStartUpWarnings(found);
   EXPECT_EQ(keys.Consumed(), 1u);
   EXPECT_EQ(console.Text(2), "* The last change of file " + drive.Win("Images\\hd.img")) << console.Dump();
   EXPECT_EQ(console.Text(3), "  did not finish when QORV stopped.");
@@ -234,6 +252,106 @@ TEST_F(StartUpTest, TheWarningPageNamesTheFilesOfUnfinishedChanges) {
   EXPECT_EQ(console.Text(5), "* The last change of file " + drive.Win("Images\\e2.img"));
   EXPECT_EQ(console.Text(6), "  did not finish when QORV stopped, and the file could not be put back yet.");
   EXPECT_EQ(console.Text(7), "  The bytes it held before are kept in " + drive.Win("Images\\e2.img.undo") + ".");
+}
+
+// Every file the start put back, removed or finished, and every one it
+// left as it is, with why, in the page's lines.
+TEST_F(StartUpTest, TheWarningPageNamesEveryFileTheStartChangedOrLeft) {
+  const auto host = [&](const char* name) { return drive.Host(name); };
+  const auto win = [&](const char* name) { return drive.Win(name); };
+  const auto page = [&](const StartUpFindings& found) {
+    keys.Type("x");
+    ShowStartUpWarnings(found);
+    std::vector<std::string> rows = console.Lines();
+    while (!rows.empty() && rows.back().empty()) rows.pop_back();
+    return rows;
+  };
+  using plat::UndoOutcome;
+  StartUpFindings undo;
+  undo.pending.undoLeft = {{host("Images/a.img.undo"), host("Images/a.img"), UndoOutcome::InUse},
+                           {host("Images/b.img.undo"), host("Images/b.img"), UndoOutcome::NotThatFile},
+                           {host("Images/c.img.undo"), host("Images/c.img"), UndoOutcome::NotPlainFile},
+                           {host("Images/d.img.undo"), host("Images/d.img"), UndoOutcome::Unreadable},
+                           {host("Images/e.img.undo"), host("Images/e.img"), UndoOutcome::Missing}};
+  undo.pending.emptyUndoRemoved = {host("Images/f.img.undo")};
+  EXPECT_EQ(page(undo), (std::vector<std::string>{
+                            "*** WARNING ***",
+                            "",
+                            "* The file " + win("Images\\a.img"),
+                            "  is being changed by another program: QORV left it as it is.",
+                            "  The bytes it held before that change are kept in " + win("Images\\a.img.undo") + ".",
+                            "* The last change of file " + win("Images\\b.img"),
+                            "  did not finish when QORV stopped, but the file that stands there now is",
+                            "  not the one that change was made to: QORV left it as it is,",
+                            "  and the undo file " + win("Images\\b.img.undo") + " too.",
+                            "* The last change of file " + win("Images\\c.img"),
+                            "  did not finish when QORV stopped, but a link, a device or a pipe stands",
+                            "  there now: QORV left it as it is, and the undo file " + win("Images\\c.img.undo") +
+                                " too.",
+                            "* QORV can not use the undo file " + win("Images\\d.img.undo"),
+                            "  (an earlier version of QORV wrote it, or it was cut short):",
+                            "  QORV left it, and the file " + win("Images\\d.img") + ", as they are.",
+                            "* The last change of file " + win("Images\\e.img"),
+                            "  did not finish when QORV stopped, and the file could not be put back yet.",
+                            "  The bytes it held before are kept in " + win("Images\\e.img.undo") + ".",
+                            "* QORV removed the undo file " + win("Images\\f.img.undo") + ":",
+                            "  the change it was made for had not written anything.",
+                            "",
+                            "Press a key to continue...",
+                        }));
+  StartUpFindings files;
+  files.pending.finishedFiles = {host("Banks/DISK1.IMG")};
+  files.pending.removedFiles = {host("Banks/PIANO_t0_.tmp")};
+  files.pending.left = {{host("Banks/c_t0_.tmp"), "", plat::LeftReason::NotMade},
+                        {host("Banks/p_t0_.tmp"), "", plat::LeftReason::NotPlainFile},
+                        {host("Banks/DISK2.IMG"), host("Banks/DISK2_t0_.tmp"), plat::LeftReason::Changed},
+                        {host("Banks/DISK3.IMG"), host("Banks/DISK3_t0_.tmp"), plat::LeftReason::Unproven}};
+  EXPECT_EQ(page(files), (std::vector<std::string>{
+                             "*** WARNING ***",
+                             "",
+                             "* The file " + win("Banks\\DISK1.IMG"),
+                             "  was being replaced when QORV stopped: QORV finished that.",
+                             "* QORV removed the file " + win("Banks\\PIANO_t0_.tmp") + ",",
+                             "  a working file of a run of QORV that did not finish.",
+                             "* A run of QORV that did not finish names the file " + win("Banks\\c_t0_.tmp") + ",",
+                             "  but it is not a file that run made: QORV left it as it is.",
+                             "* A run of QORV that did not finish names " + win("Banks\\p_t0_.tmp") + ",",
+                             "  a link, a device, a pipe or a folder: QORV left it as it is.",
+                             "* The file " + win("Banks\\DISK2.IMG"),
+                             "  was being replaced when QORV stopped, but it changed since:",
+                             "  QORV left it as it is.",
+                             "  Its new contents are kept in " + win("Banks\\DISK2_t0_.tmp") + ".",
+                             "* The file " + win("Banks\\DISK3.IMG"),
+                             "  was being replaced when QORV stopped, by an earlier version of QORV that",
+                             "  did not note what stood there: QORV left it as it is.",
+                             "  Its new contents are kept in " + win("Banks\\DISK3_t0_.tmp") + ".",
+                             "",
+                             "Press a key to continue...",
+                         }));
+  StartUpFindings other;
+  other.pending.left = {{host("pending_7.lst"), "", plat::LeftReason::OtherFolder},
+                        {"/nowhere/x_t0_.tmp", "", plat::LeftReason::NotOnDrive}};
+  other.pending.cutDiskWrites = {{"copy of file T:\\card.img", "the disk in drive E[#1]"}};
+  plat::testing::SetConfiguration([] {
+    plat::Configuration cfg = plat::GetConfiguration();
+    std::erase_if(cfg.drives, [](const plat::DriveMapping& d) { return d.letter == 'Z'; });
+    return cfg;
+  }());
+  EXPECT_EQ(page(other), (std::vector<std::string>{
+                             "*** WARNING ***",
+                             "",
+                             "* The journal " + win("pending_7.lst"),
+                             "  was copied from another program folder: QORV left it, and the files",
+                             "  it names, as they are.",
+                             "* A run of QORV that did not finish names the file /nowhere/x_t0_.tmp,",
+                             "  which lies outside every drive QORV uses: QORV left it as it is.",
+                             "* The copy of file T:\\card.img onto the disk in drive E[#1]",
+                             "  did not finish when QORV stopped. The disk holds part of what was written",
+                             "  and part of what it held before: its banks may not be whole.",
+                             "",
+                             "Press a key to continue...",
+                         }));
+  EXPECT_EQ(keys.Consumed(), 3u);
 }
 
 TEST_F(StartUpTest, NoWarningPageWithoutFlags) {

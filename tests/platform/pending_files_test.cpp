@@ -1,6 +1,8 @@
 #include "platform/pending_files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/file_identity.h"
 #include "platform/files.h"
 #include "platform/in_place_journal.h"
 #include "platform/safe_replace.h"
@@ -240,22 +243,38 @@ TEST_F(PendingFilesTest, AJournalOfARunStillGoingAndAUsersFilesAreLeftAlone) {
   ASSERT_TRUE(drive_->WriteHostFile("temp/BANK_t0_.tmp", "its bank"));
   ASSERT_TRUE(drive_->WriteHostFile("data/MINE.tmp", "the user's"));
   ASSERT_TRUE(drive_->WriteHostFile("temp/notes.txt", "the user's"));
+  // A run still going holds its journal's lock.
   const std::string live = "prog/pending_" + std::to_string(getppid()) + ".lst";
   ASSERT_TRUE(drive_->WriteHostFile(live, "+T" + drive_->Host("data/OUT_t0_.tmp") + "\n"));
+  const int held = open(drive_->Host(live).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
   PendingFilesCleanup cleanup = Start();
+  close(held);
   EXPECT_TRUE(cleanup.otherRunLive);
   EXPECT_EQ(cleanup.removed, 0);
   ClosePendingFileJournal();
   EXPECT_EQ(Names("data"), (std::vector<std::string>{"MINE.tmp", "OUT_t0_.tmp"}));
   EXPECT_EQ(Names("temp"), (std::vector<std::string>{"BANK_t0_.tmp", "notes.txt"})) << "another run may own them";
 
-  // The same journal of a run that is gone, one line struck off, one torn.
+  // The same journal of a run that is gone, one line struck off, one torn;
+  // the run made its journal before its files.
   ASSERT_EQ(unlink(drive_->Host(live).c_str()), 0);
+  ASSERT_TRUE(drive_->WriteHostFile("prog/pending_999999999.lst", ""));
+  ASSERT_EQ(unlink(drive_->Host("data/OUT_t0_.tmp").c_str()), 0);
+  ASSERT_TRUE(drive_->WriteHostFile("data/OUT_t0_.tmp", "a gone run's"));
   ASSERT_TRUE(drive_->WriteHostFile("data/GONE_t1_.tmp", "struck off"));
   ASSERT_TRUE(drive_->WriteHostFile("data/TORN_t0_.tmp", "torn"));
+  // The journal noted what the run made: the files under those names are the ones it made.
+  const auto made = [&](const std::string& name) {
+    FileIdentity id;
+    EXPECT_TRUE(RegularFileIdentity(drive_->Host(name), &id)) << name;
+    return "=" + IdentityText(id) + "\x1f" + drive_->Host(name) + "\n";
+  };
   ASSERT_TRUE(drive_->WriteHostFile("prog/pending_999999999.lst",
-                                    "+T" + drive_->Host("data/OUT_t0_.tmp") + "\n+T" + drive_->Host("data/MINE.tmp") +
-                                        "\n+T" + drive_->Host("data/GONE_t1_.tmp") + "\n- " +
+                                    "+T" + drive_->Host("data/OUT_t0_.tmp") + "\n" + made("data/OUT_t0_.tmp") +
+                                        "+T" + drive_->Host("data/MINE.tmp") + "\n" + made("data/MINE.tmp") + "+T" +
+                                        drive_->Host("data/GONE_t1_.tmp") + "\n" + made("data/GONE_t1_.tmp") + "- " +
                                         drive_->Host("data/GONE_t1_.tmp") + "\n+T" + drive_->Host("data/TORN_t0_.tmp")));
   cleanup = Start();
   EXPECT_FALSE(cleanup.otherRunLive);

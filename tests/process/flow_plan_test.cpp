@@ -361,6 +361,37 @@ TEST_F(FlowPlanTest, PreparingTargetParts) {
   EXPECT_EQ(emax[2].parts[0].split, 0);
 }
 
+// A bank over several disks that follows a bank of one disk is split as
+// the first bank would have been: the part copied for it takes the sides of
+// the stage's image types, not those the bank before lost to its one disk.
+TEST_F(FlowPlanTest, ABankOverSeveralDisksAfterABankOfOneIsSplit) {
+  FlowStageArray emax;
+  ASSERT_TRUE(Plan(ctx, ItemPlan(kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmaxII, kImageTypeEmaxIIFloppyImage, 1),
+                   &emax)
+                  .ok());
+  ASSERT_TRUE(PrepareTargetParts(ctx, emax, 0, 1).ok());
+  ASSERT_TRUE(PrepareTargetParts(ctx, emax, 1, 3).ok());
+  ASSERT_TRUE(PrepareTargetParts(ctx, emax, 2, 1).ok());
+  ASSERT_EQ(emax[1].parts.size(), 3u);
+  ASSERT_EQ(emax[2].parts.size(), 3u);
+  const FlowPart& toEmx = emax[1].parts[1];
+  const FlowPart& toImage = emax[2].parts[1];
+  EXPECT_EQ(toEmx.targetMulti, 1);
+  EXPECT_EQ(toEmx.targetParts, (std::vector<std::int32_t>{1, 2, 3}));
+  EXPECT_EQ(toEmx.sourceMulti, 0);
+  EXPECT_EQ(toEmx.splitPoint, 1);
+  EXPECT_EQ(toEmx.split, 1);
+  EXPECT_EQ(toImage.sourceMulti, 1);
+  EXPECT_EQ(toImage.targetMulti, 1);
+  EXPECT_EQ(toImage.sourceParts, (std::vector<std::int32_t>{1, 2, 3}));
+  EXPECT_EQ(toImage.split, 1);
+  // The banks of one disk around it stay whole.
+  for (const std::size_t k : {0u, 2u}) {
+    EXPECT_EQ(emax[1].parts[k].targetMulti, 0) << k;
+    EXPECT_EQ(emax[2].parts[k].split, 0) << k;
+  }
+}
+
 TEST_F(FlowPlanTest, PreparingTargetPartsRefusesBrokenPlans) {
   FlowStageArray stages;
   ASSERT_TRUE(Plan(ctx,

@@ -428,7 +428,7 @@ ResultRecord TranslateSampleToEiii(CallContext& ctx, const ClusterSample& entry,
   const std::int32_t length = scaled(s->length), loopStart = scaled(s->loopStart), loopLength = scaled(s->loopLength);
   EiiiSample e = NewEiiiSample(ctx);
   e.number = entry.number;
-  e.sourceNumber = s->number;
+  e.sourceNumber = s->sourceNumber;
   e.name = TranslatedEiiiName(s->name);
   e.status = kEiiiSampleValid;
   const int channels = s->channels == 2 ? 2 : 1;

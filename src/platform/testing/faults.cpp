@@ -55,6 +55,11 @@ FaultHit Count(FaultCall call, const OpenedAs& a, const OpenedAs& b) {
       continue;
     }
     if (f.kill) std::raise(SIGKILL);
+    if (f.stop) {
+      it = armed.erase(it);
+      std::raise(SIGSTOP);
+      continue;
+    }
     hit = FaultHit{true, f.error, f.transfer};
     it = armed.erase(it);
   }
@@ -76,6 +81,12 @@ void FailNextCalls(FaultCall call, const std::string& where, int count, DWORD er
 void KillAtNthCall(FaultCall call, const std::string& where, int nth) {
   Fault f{call, where, nth, ERROR_GEN_FAILURE, 0};
   f.kill = true;
+  InjectFault(f);
+}
+
+void StopAtNthCall(FaultCall call, const std::string& where, int nth) {
+  Fault f{call, where, nth, ERROR_GEN_FAILURE, 0};
+  f.stop = true;
   InjectFault(f);
 }
 

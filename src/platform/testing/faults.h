@@ -42,6 +42,10 @@ struct Fault {
   // The process ends at once when the fault fires, before the call does
   // anything: a writer killed at that point, for tests that fork one.
   bool kill = false;
+  // The process stops (SIGSTOP) when the fault fires, and the call then goes
+  // on as if nothing was armed: a program paused part way, for tests that
+  // run a second one meanwhile.
+  bool stop = false;
 };
 
 // Arms a fault; each fires once.
@@ -55,6 +59,9 @@ void FailNextCalls(FaultCall call, const std::string& where, int count, DWORD er
 void ShortenNthWrite(const std::string& where, int nth, DWORD kept);
 // The process ends (SIGKILL) at the nth matching call, before the call.
 void KillAtNthCall(FaultCall call, const std::string& where, int nth);
+// The process stops (SIGSTOP) at the nth matching call, before the call,
+// which goes on once the process is continued.
+void StopAtNthCall(FaultCall call, const std::string& where, int nth);
 // Armed faults that have not fired yet.
 std::size_t PendingFaults();
 // Disarms every fault and forgets the paths of open handles' opens.

@@ -144,8 +144,7 @@ std::uint32_t HeaderBlocksOf(const DiskIndexData& summary) {
 // make the header and each keygroup 192 bytes long, and nothing in those
 // bytes tells the two apart: a file of exactly the later size is taken for
 // one of theirs, unless it is a whole number of blocks, as every file copied
-// off a volume is.
-constexpr std::uint64_t kLaterModelHeaderBytes = kAkaiLaterModelSampleHeaderSize;
+// off a volume is (the sample files' rule: IsAkaiLaterModelSampleSize).
 constexpr std::uint64_t kLaterModelKeygroupBytes = 192;
 
 bool IsLaterModelSize(std::uint64_t fileSize, std::uint64_t parts, std::uint64_t partBytes) {
@@ -185,7 +184,7 @@ int SingleFileReason(ImageType type, ByteReader& b, std::uint64_t fileSize, std:
     if (fileSize < 150 + 2ull * b.GetLe32(26)) return 9;
     const std::uint16_t rate = b.GetLe16(138);
     if (rate < minRate || rate > maxRate) return 10;
-    if (IsLaterModelSize(fileSize, 1, kLaterModelHeaderBytes + 2ull * b.GetLe32(26))) return 11;
+    if (IsAkaiLaterModelSampleSize(fileSize, b.GetLe32(26))) return 11;
     return 0;
   }
   for (std::size_t at : {0u, 87u})
@@ -403,8 +402,9 @@ ResultRecord CheckAkaiFileCharacteristics(CallContext& ctx, const LocationRecord
   // A later model's file, by its size or by its name, is never read as an
   // S1000 file: its header is longer and its points would come late.
   const bool laterSize = (t == kImageTypeAkaiSample && reason == 11) || (t == kImageTypeAkaiProgram && reason == 10);
-  const bool laterName =
-      CompareTextEnd(location.name, t == kImageTypeAkaiProgram ? ".A3P" : ".A3S") == 0 && t != kImageTypeAkaiDrums;
+  const bool laterName = t == kImageTypeAkaiProgram ? CompareTextEnd(location.name, ".A3P") == 0
+                         : t == kImageTypeAkaiSample ? IsAkaiLaterModelSampleName(location.name)
+                                                     : false;
   if (laterSize || laterName)
     return MakeResult(kAkaiLaterModelFile, Format(kAkaiLaterModelFileText, location.name.c_str(),
                                                   t == kImageTypeAkaiProgram ? "program" : "sample"));

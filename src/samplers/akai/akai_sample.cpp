@@ -11,6 +11,7 @@
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "files/host_files.h"
+#include "samplers/akai/akai_volume.h"
 
 namespace qorv {
 namespace {
@@ -97,7 +98,32 @@ ResultRecord GetAkaiSampleDetails(CallContext& ctx, int mode, const LocationReco
     r.code = 1615;
     return r;
   }
-  return ParseAkaiSampleHeader(ctx, mode, number, header, out, usable);
+  r = ParseAkaiSampleHeader(ctx, mode, number, header, out, usable);
+  if (!r.ok() || out == nullptr || (out->status != 1 && out->status != 98)) return r;
+  // A later model's sample keeps the first 150 bytes of the header as they
+  // are: read as an S1000 sample its points would come 21 words late.
+  bool later = IsAkaiLaterModelSampleName(location.name);
+  if (!later) {
+    std::uint32_t low = 0, high = 0;
+    int fits = 0;
+    r = GetFileSizeChecked(ctx, &location, "", nullptr, 0, &low, &high, &fits);
+    if (!r.ok()) {
+      r.code = 1615;
+      return r;
+    }
+    later = IsAkaiLaterModelSampleSize((static_cast<std::uint64_t>(high) << 32) | low, out->length);
+  }
+  if (later) {
+    out->status = kAkaiSampleLaterModel;
+    if (usable != nullptr) *usable = 0;
+  }
+  return r;
+}
+
+bool IsAkaiLaterModelSampleName(std::string_view name) { return CompareTextEnd(name, ".A3S") == 0; }
+
+bool IsAkaiLaterModelSampleSize(std::uint64_t fileSize, std::uint32_t length) {
+  return fileSize == kAkaiLaterModelSampleHeaderSize + 2ull * length && fileSize % kAkaiBlockSize != 0;
 }
 
 AkaiTuneOffset ComputeRateTuneOffset(CallContext&, std::int32_t rateA, std::int32_t rateB) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/call_context.h"
@@ -74,7 +75,14 @@ struct AkaiTuneOffset {
 // magnitudes each 0..99.
 AkaiTuneOffset DecodeAkaiTune(CallContext& ctx, std::uint8_t wholeByte, std::uint8_t fractionByte);
 
-// The header of a sample file (image type 14) through ParseAkaiSampleHeader.
+// Whether a sample file is a later model's: named .A3S, or exactly the
+// later header and `length` words long while no whole number of blocks (a
+// file copied off a volume fills its last block).
+bool IsAkaiLaterModelSampleName(std::string_view name);
+bool IsAkaiLaterModelSampleSize(std::uint64_t fileSize, std::uint32_t length);
+
+// The header of a sample file (image type 14) through ParseAkaiSampleHeader;
+// a later model's file gets status 11 and is not usable.
 ResultRecord GetAkaiSampleDetails(CallContext& ctx, int mode, const LocationRecord& location, std::int32_t number,
                                   AkaiSample* out, int* usable);
 

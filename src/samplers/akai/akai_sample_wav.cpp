@@ -135,6 +135,8 @@ ResultRecord ExtractAkaiSampleAudio(CallContext& ctx, int mode, LocationRecord t
   ResultRecord r = GetAkaiSampleDetails(ctx, mode, source, 0, &sample, &usable);
   if (!r.ok()) return r;
   if (usable != 1) {
+    if (sample.status == kAkaiSampleLaterModel)
+      return MakeResult(kAkaiLaterModelFile, Format(kAkaiLaterModelFileText, source.name.c_str(), "sample"));
     if (sample.status == 98)
       return MakeResult(kAkaiSampleEmpty,
                         Format(kAkaiSampleEmptyText,

@@ -94,6 +94,29 @@ TEST_F(AkaiSampleItemsTest, SampleFilesAndRefusals) {
   EXPECT_EQ(Collect(0, Place(kImageTypeAkaiProgram), nullptr, nullptr, missing).code, 1612);
 }
 
+// A later model's (S3000) sample file, whose header is 42 bytes longer, is
+// no usable S1000 sample: by its size or by its .A3S name.
+TEST_F(AkaiSampleItemsTest, ALaterModelSampleFileIsNotUsable) {
+  AkaiSample s;
+  s.status = 1;
+  s.length = 500;
+  s.playEnd = 499;
+  Bytes file(150, 0);
+  ASSERT_TRUE(BuildAkaiSampleHeader(ctx, s, file).ok());
+  file.resize(192 + 1000, 0);
+  Put("LATER.S", file);
+  file.resize(150 + 1000);
+  Put("NAMED.A3S", file);
+  for (const char* name : {"LATER.S", "NAMED.A3S"}) {
+    Out o;
+    ASSERT_TRUE(Collect(0, Place(kImageTypeAkaiSample, name), nullptr, nullptr, o).ok()) << name;
+    EXPECT_EQ(o.counts.count, 1) << name;
+    EXPECT_EQ(o.counts.usable, 0) << name;
+    EXPECT_EQ(o.counts.unusable, 1) << name;
+    EXPECT_EQ(o.sample.status, kAkaiSampleLaterModel) << name;
+  }
+}
+
 // Without a screen a volume gives its index's samples; every type but the
 // volumes and a sample file is refused.
 TEST_F(AkaiSampleItemsTest, TheTypesThatGiveSamples) {

@@ -164,6 +164,47 @@ TEST_F(DiskCopyTest, ACopyKilledAtAnyPointLeavesNothingInTemp) {
   EXPECT_GT(kills, 0);
 }
 
+// A copy onto a disk killed part way leaves the disk half old and half new:
+// the next start names the disk and what was being written onto it. One
+// that ends, or fails with its message, leaves nothing to name.
+TEST_F(DiskCopyTest, ACopyOntoADiskKilledPartWayIsNamedAtTheNextStart) {
+  ASSERT_TRUE(drive_->MakeHostFolder("Logs"));
+  WriteBytes("card.img", Pattern(3000000));
+  const LocationRecord disk = Disk('E', "", 3200000);
+  for (const int killAt : {1, 3, 0}) {
+    SCOPED_TRACE(killAt == 0 ? "run to its end" : "killed before write " + std::to_string(killAt));
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      (void)plat::OpenPendingFileJournal(drive_->Win("Logs\\"), "");
+      plat::testing::ResetFaults();
+      if (killAt != 0) plat::testing::KillAtNthCall(plat::testing::FaultCall::WriteFile, "E:", killAt);
+      const ResultRecord r = Copy(3, FileLocation("card.img", kImageTypeEmaxIIHardDiskImage), disk, 3000000);
+      plat::ClosePendingFileJournal();
+      _exit(r.ok() ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(WIFSIGNALED(status), killAt != 0);
+    const plat::PendingFilesCleanup c = plat::OpenPendingFileJournal(drive_->Win("Logs\\"), "");
+    plat::ClosePendingFileJournal();
+    if (killAt == 0) {
+      EXPECT_TRUE(c.cutDiskWrites.empty());
+      continue;
+    }
+    ASSERT_EQ(c.cutDiskWrites.size(), 1u);
+    EXPECT_EQ(c.cutDiskWrites[0].what, "copy of file " + drive_->Win("card.img"));
+    EXPECT_EQ(c.cutDiskWrites[0].target, "the disk in drive E");
+  }
+  plat::testing::FailNextCalls(plat::testing::FaultCall::WriteFile, "E:", 100, 23);
+  (void)plat::OpenPendingFileJournal(drive_->Win("Logs\\"), "");
+  EXPECT_FALSE(Copy(3, FileLocation("card.img", kImageTypeEmaxIIHardDiskImage), disk, 3000000).ok());
+  plat::ClosePendingFileJournal();
+  plat::testing::ResetFaults();
+  EXPECT_TRUE(std::filesystem::is_empty(drive_->Host("Logs"))) << "a failed copy left its note";
+}
+
 TEST_F(DiskCopyTest, EachOfTwoPassesFillsHalfTheShare) {
   ResetProgressForTest();
   WriteBytes("card.img", Pattern(204800));

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "filesys/filesys_fixture.h"
 #include "filesys/hd_format.h"
 #include "platform/files.h"
+#include "platform/pending_files.h"
 #include "platform/raw_device.h"
 #include "platform/testing/faults.h"
 #include "prefs/physical_formats.h"
@@ -64,6 +68,32 @@ TEST_F(HdFormatTest, TheHeaderAreaIsWrittenInChunksUpToItsEnd) {
   const std::string disk = Bytes();
   EXPECT_TRUE(disk.substr(0, 65536) == std::string(header.begin(), header.end()));
   EXPECT_TRUE(disk.substr(65536) == std::string(65536, '\x77'));
+}
+
+// A format of a disk killed part way is named at the next start.
+TEST_F(HdFormatTest, AFormatKilledPartWayIsNamedAtTheNextStart) {
+  ASSERT_TRUE(drive_->MakeHostFolder("Logs"));
+  std::vector<std::uint8_t> header(65536, 0);
+  for (std::size_t i = 0; i < header.size(); ++i) header[i] = static_cast<std::uint8_t>(i % 253 + 1);
+  const LocationRecord l = Disk(131072, 512, false);
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    (void)plat::OpenPendingFileJournal(drive_->Win("Logs\\"), "");
+    plat::testing::KillAtNthCall(plat::testing::FaultCall::WriteFile, "E:", 2);
+    const std::uint64_t size = 131072;
+    (void)WriteFileSystemToDisk(ctx, header, 65536, l, &size, nullptr, {.progressShare = 1000});
+    _exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  const plat::PendingFilesCleanup c = plat::OpenPendingFileJournal(drive_->Win("Logs\\"), "");
+  plat::ClosePendingFileJournal();
+  ASSERT_EQ(c.cutDiskWrites.size(), 1u);
+  EXPECT_EQ(c.cutDiskWrites[0].what, "format");
+  EXPECT_EQ(c.cutDiskWrites[0].target, "the disk in drive E");
 }
 
 // A chunk whose write tears after two sectors: those reached the disk and

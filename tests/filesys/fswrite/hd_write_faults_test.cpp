@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -440,6 +442,117 @@ TEST_F(HdWriteFaultsTest, ABankThatFitsOnlyOnTheClustersOfTheBankItReplacesIsRef
       EXPECT_NE(r.text.find("The file T:\\hd.img is full."), std::string::npos) << r.text;
       EXPECT_TRUE(Bytes() == before) << "the image was changed";
     }
+  }
+}
+
+// A full disk at the undo file or at the journal: every writer's change is
+// refused with a message that says nothing was written, the image keeps
+// every byte and nothing is left beside it.
+TEST_F(HdWriteFaultsTest, NoRoomForTheUndoFileOrTheJournalRefusesEveryWriter) {
+  struct Full {
+    const char* what;
+    FaultCall call;
+    const char* where; // under the drive; "*" stands for the undo file's name
+    int nth;
+    int code;
+  };
+  const Full points[] = {
+      {"making the undo file", FaultCall::CreateFileA, "hd.img.undo", 1, 5126},
+      {"writing its head", FaultCall::WriteFile, "hd.img.undo", 1, 5126},
+      {"flushing its head", FaultCall::FlushFileBuffers, "hd.img.undo", 1, 5126},
+      {"giving it its name", FaultCall::MoveFileExA, "hd.img.undo", 1, 5126},
+      {"noting its first name", FaultCall::WriteFile, "Logs\\pending_*", 1, 5127},
+      {"noting what was made there", FaultCall::WriteFile, "Logs\\pending_*", 2, 5127},
+      {"noting the undo file", FaultCall::WriteFile, "Logs\\pending_*", 3, 5127},
+      {"flushing that note", FaultCall::FlushFileBuffers, "Logs\\pending_*", 3, 5127},
+      {"keeping the first write's bytes", FaultCall::WriteFile, "hd.img.undo", 2, 0},
+  };
+  int runs = 0;
+  for (const Disk& d : kDisks) {
+    const LocationRecord l = FileLocation("hd.img", d.type);
+    for (const Writer& writer : Writers(d)) {
+      for (const Full& p : points) {
+        SCOPED_TRACE(std::string(d.label) + " " + writer.name + ", no room " + p.what);
+        const std::vector<std::uint8_t> before = Image(d);
+        WriteBytes("hd.img", before);
+        (void)plat::OpenPendingFileJournal(drive_->Win("Logs\\"), "");
+        plat::testing::ResetFaults();
+        plat::testing::InjectFault({p.call, drive_->Win(p.where), p.nth, plat::ERROR_DISK_FULL, 0});
+        const ResultRecord r = writer.run(l);
+        EXPECT_EQ(plat::testing::PendingFaults(), 0u) << "the point was reached";
+        plat::testing::ResetFaults();
+        plat::ClosePendingFileJournal();
+        ++runs;
+        EXPECT_FALSE(r.ok());
+        if (p.code != 0) {
+          EXPECT_EQ(r.code, p.code) << r.text;
+          EXPECT_NE(r.text.find("Nothing was written."), std::string::npos) << r.text;
+          EXPECT_NE(r.text.find("T:\\hd.img"), std::string::npos) << r.text;
+        }
+        EXPECT_TRUE(Bytes() == before) << r.text;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(drive_->Host(""))) {
+          const std::string name = e.path().filename().string();
+          EXPECT_TRUE(name == "hd.img" || name == "Logs" || name == "a.emx" || name == "b.eb") << name;
+        }
+      }
+    }
+  }
+  EXPECT_GT(runs, 0);
+}
+
+// Two programs copy banks into one image at once: while the first changes
+// it, the second's start leaves its undo file, and the second's copy is
+// refused without a byte written; once the first is done the second's copy
+// goes in. Neither bank that either reported written is lost.
+TEST_F(HdWriteFaultsTest, TwoProgramsOnOneImageLoseNoBankEitherReportedWritten) {
+  const Disk& d = kDisks[0];
+  const LocationRecord l = FileLocation("hd.img", d.type);
+  WriteBytes("hd.img", Image(d));
+  const auto copy = [this](const LocationRecord& target, const std::string& source, int slot, int seed) {
+    std::vector<std::uint8_t> bytes(150000);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * seed + i / 251);
+    WriteBytes(source, bytes);
+    int changed = 0;
+    std::string name;
+    return CopyBanksToTarget(ctx, Bank(1, "Source", 150000, 1), FileLocation(source, kImageTypeEmaxIIBank),
+                             target, Bank(slot, "Copied", 150000, 1), &changed, &name);
+  };
+  std::fflush(nullptr);
+  const pid_t first = fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    (void)plat::OpenPendingFileJournal(drive_->Win("Logs\\"), "");
+    plat::testing::ResetFaults();
+    plat::testing::StopAtNthCall(FaultCall::WriteFile, l.fullPath, 2);
+    const ResultRecord r = copy(l, "first.eb", 7, 13);
+    plat::ClosePendingFileJournal();
+    _exit(r.ok() ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(first, &status, WUNTRACED), first);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  const std::vector<std::uint8_t> during = Bytes();
+  // The second program starts and copies a bank of its own into the image.
+  const plat::PendingFilesCleanup found = plat::OpenPendingFileJournal(drive_->Win("Logs\\"), "");
+  EXPECT_TRUE(found.otherRunLive);
+  EXPECT_TRUE(found.restored.empty());
+  const ResultRecord refused = copy(l, "second.eb", 8, 29);
+  EXPECT_EQ(refused.code, 5128) << refused.text;
+  EXPECT_EQ(refused.text, "File T:\\hd.img is being changed by another program. Nothing was written: try again "
+                          "when that change is done.");
+  EXPECT_TRUE(Bytes() == during) << "the second program wrote into the first's change";
+  ASSERT_EQ(kill(first, SIGCONT), 0);
+  ASSERT_EQ(waitpid(first, &status, 0), first);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the first program's copy";
+  const ResultRecord again = copy(l, "second.eb", 8, 29);
+  EXPECT_TRUE(again.ok()) << again.text;
+  plat::ClosePendingFileJournal();
+  EXPECT_EQ(List(l), (std::vector<std::string>{"120:EMAX2 Software", "2:Strings", "5:Piano", "7:Copied", "8:Copied"}));
+  ExpectMapMatchesList(l);
+  for (const auto& [slot, source] : {std::pair{7, "first.eb"}, std::pair{8, "second.eb"}}) {
+    const std::string bytes = drive_->ReadHostFile(source);
+    EXPECT_TRUE(BankBytes(l, slot) == std::vector<std::uint8_t>(bytes.begin(), bytes.end())) << "bank " << slot;
   }
 }
 

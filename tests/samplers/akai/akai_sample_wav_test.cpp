@@ -165,6 +165,58 @@ TEST_F(AkaiWavTest, EmptyAndInvalidSamplesWriteNothing) {
   EXPECT_EQ(info.length, -1);
 }
 
+// A later model's (S3000) sample file, its header 42 bytes longer than the
+// S1000's: by its size or by its .A3S name it is refused naming the file, and
+// no WAV file is written from points read 21 words late. A file of that size
+// that fills whole blocks (as a file copied off a volume does) and a file of
+// the S1000's own size are S1000 samples.
+TEST_F(AkaiWavTest, LaterModelSampleFilesAreRefusedNamingTheFile) {
+  struct Case {
+    std::string name;
+    std::uint32_t words;
+    std::size_t extra; // bytes behind the S1000 header
+    bool later;
+  } cases[] = {
+      {"LATER.S", 1000, 42, true},   // 192 + 2000 bytes
+      {"NAMED.A3S", 1000, 0, true},  // the S1000's size, the later model's name
+      {"named.a3s", 1000, 42, true},
+      {"BLOCK.S", 416, 42, false},   // 192 + 832 = 1024 bytes: one whole block
+      {"PLAIN.S", 1000, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AkaiSample s = SampleOf(c.words, 32000);
+    Bytes file(150, 0);
+    ASSERT_TRUE(BuildAkaiSampleHeader(ctx, s, file).ok());
+    file.insert(file.end(), c.extra, 0);
+    for (std::uint32_t i = 0; i < c.words; ++i) AppendLe16(file, (i * 37 + 5) & 0xFFFF);
+    Put(c.name, file);
+    const LocationRecord from = Location(c.name, kImageTypeAkaiSample);
+
+    AkaiSample read;
+    int usable = -1;
+    ASSERT_TRUE(GetAkaiSampleDetails(ctx, 0, from, 0, &read, &usable).ok());
+    EXPECT_EQ(read.status, c.later ? kAkaiSampleLaterModel : 1);
+    EXPECT_EQ(usable, c.later ? 0 : 1);
+
+    WavFileRecord wav;
+    const std::string target = c.name + ".WAV";
+    const ResultRecord r = ExtractAkaiSampleAudio(ctx, 0, Location(target, kImageTypeWav), from, 0, wav, nullptr, nullptr);
+    if (c.later) {
+      EXPECT_EQ(r.code, 5141);
+      EXPECT_EQ(r.severity, 'E');
+      EXPECT_EQ(r.text, "File " + c.name + " is an AKAI S3000 sample file. QORV reads only AKAI S1000 files.");
+      EXPECT_TRUE(Get(target).empty());
+    } else {
+      // An S1000 sample's points follow its 150 bytes of header.
+      ASSERT_TRUE(r.ok()) << r.text;
+      const Bytes out = Get(target);
+      ASSERT_EQ(out.size(), wav.dataStart + 2 * c.words);
+      EXPECT_TRUE(std::equal(file.begin() + 150, file.begin() + 150 + 2 * c.words, out.begin() + wav.dataStart));
+    }
+  }
+}
+
 // A failure in any write leaves an existing WAV file as it was and no new one.
 TEST_F(AkaiWavTest, FailedWritesLeaveTargetsAlone) {
   const LocationRecord from = PutSample("F.S", SampleOf(300000, 44100));
