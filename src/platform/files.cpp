@@ -721,6 +721,13 @@ BOOL CreateHardLinkA(const std::string& fileName, const std::string& existingFil
   if (!CheckFolderWritable(dst)) return FALSE;
   if (host::Link(src.hostPath.c_str(), dst.hostPath.c_str()) != 0)
     return errno == EXDEV ? FailWith(ERROR_NOT_SAME_DEVICE) : FailWithErrno(errno);
+  // A name the run's journal waits for is known by the file linked there; a
+  // name the next start could not tell is not made.
+  if (!NotePendingFileMade(dst.hostPath)) {
+    const DWORD error = GetLastError();
+    (void)host::Unlink(dst.hostPath.c_str());
+    return FailWith(error);
+  }
   return TRUE;
 }
 

@@ -230,6 +230,7 @@ BOOL FileReplacement::OpenLinked(const std::string& target, const std::string& s
     if (IsWorkingCopyName(temporary)) continue;
     if (journal && GetFileAttributesA(temporary) != INVALID_FILE_ATTRIBUTES) continue; // not ours
     const std::string noted = journal ? NotePendingFile(temporary, PendingKind::Temporary) : std::string();
+    if (journal && noted.empty()) return FALSE; // a name the journal can not note is not made
     const BOOL linked = CreateHardLinkA(temporary, source);
     const DWORD error = linked ? 0 : GetLastError();
     if (!linked && !noted.empty()) ForgetPendingFile(noted);
