@@ -143,6 +143,8 @@ struct InternalVoice {
 };
 
 // Voice parameters the system reads by index.
+inline constexpr int kVoiceVcaSustain = 3;
+inline constexpr int kVoiceVelocityToLevel = 36;
 inline constexpr int kVoiceSampleNumber = 54;
 inline constexpr int kVoiceOwnSampleUsed = 59;
 

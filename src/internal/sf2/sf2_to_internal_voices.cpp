@@ -176,8 +176,10 @@ void VelocityParameters(CallContext& ctx, const ModulatorSums& sums, std::int64_
     std::int64_t value = 0;
     switch (row.index) {
     case 35: value = std::min<std::int64_t>(a, 12000) / 120; break;
+    // On the scale the SoundFont writer takes the sensitivity back through:
+    // the format's default 960 cB is the whole velocity range both ways.
     case 36:
-      value = 100 - AttenuationToLevel(ctx, static_cast<std::int32_t>(std::min<std::int64_t>(a, 1440) / 10), 144);
+      value = 100 - AttenuationToLevel(ctx, static_cast<std::int32_t>(std::min<std::int64_t>(a, 960) / 10), 96);
       break;
     case 37: case 42: value = std::min<std::int64_t>(a, 20000) / 200; break;
     case 38: value = std::min<std::int64_t>(a, 3000) / 30; break;

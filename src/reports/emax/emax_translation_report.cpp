@@ -1,11 +1,16 @@
 #include "reports/emax/emax_translation_report.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "bank/parameter_encodings.h"
 #include "bank/sample_limits.h"
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
+#include "internal/emax/emax_voice_out.h"
+#include "internal/level_scale.h"
 
 namespace qorv {
 
@@ -70,6 +75,23 @@ std::string EmaxSampleLine(CallContext& ctx, const ReportFrame& frame, int targe
   return line;
 }
 
+// Why the Emax voice made of the internal one plays at another level, where
+// it does: it holds less velocity to level, or its sustain lies 2 dB or
+// more away (the top steps of its ladder are 4 dB apart) where the held
+// note is heard, within 40 dB of its peak.
+std::vector<std::string> EmaxLevelReasons(CallContext& ctx, const InternalVoice& v) {
+  std::vector<std::string> why;
+  const std::int32_t velocity = v.parameters[kVoiceVelocityToLevel];
+  if (velocity < kEmaxVelocityToLevelLeast || velocity > kEmaxVelocityMost) why.push_back("velocity to level");
+  const auto decibels = [&ctx](std::int32_t sustain) {
+    return LevelToAttenuation(ctx, sustain == -1 ? 100 : sustain / 1000, 144);
+  };
+  const std::int32_t sustain = v.parameters[kVoiceVcaSustain];
+  const std::int32_t source = decibels(sustain), held = decibels(EmaxSustainHeld(sustain));
+  if (std::abs(source - held) >= 2 && std::min(source, held) <= 40) why.push_back("sustain level");
+  return why;
+}
+
 } // namespace
 
 ResultRecord WriteEmaxTranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
@@ -96,7 +118,8 @@ ResultRecord WriteEmaxTranslationReport(CallContext& ctx, EventObject& lines, co
   }
   return WriteFramedTranslationReport(ctx, lines, bank, request, views,
                                       EmaxStereoVerdict(request.stereoHandling, request.stereoVerdict),
-                                      {.plainSampleNumbers = 0, .sp12VoicePrefix = nullptr, .collectItems = nullptr});
+                                      {.plainSampleNumbers = 0, .sp12VoicePrefix = nullptr, .collectItems = nullptr},
+                                      [&ctx](const InternalVoice& v) { return EmaxLevelReasons(ctx, v); });
 }
 
 } // namespace qorv
