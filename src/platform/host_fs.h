@@ -39,7 +39,7 @@ public:
   HoldNewFiles(const HoldNewFiles&) = delete;
   HoldNewFiles& operator=(const HoldNewFiles&) = delete;
 };
-inline constexpr std::size_t kHeldBytesLimit = std::size_t{1} << 24;
+inline constexpr std::size_t kHeldBytesLimit = std::size_t{1} << 25;
 bool IsHeldPath(const char* path);
 bool HoldsAnyFiles();
 // Whether the held files leave room for another.
