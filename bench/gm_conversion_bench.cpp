@@ -243,7 +243,7 @@ void AddWholeRunCases(std::vector<BenchCase>& cases) {
         {"Emax II", "2"}, {"Emulator III", "5"}, {"ESI", "7"}, {"Emulator II", "4"}};
     for (const Target& t : kTargets) {
       auto run = std::make_unique<WholeRun>();
-      run->name = Format("FluidR3_GM to %s bank files, whole run", t.name);
+      run->name = Format("FluidR3_GM to %s banks, whole run", t.name);
       run->steps = ConversionSteps(t.format);
       run->folder = gm;
       AddRow(cases, run.get(), kCopy, true);
@@ -271,7 +271,7 @@ void AddWholeRunCases(std::vector<BenchCase>& cases) {
   copy.partSeconds = [large] { return large->lastCopy.wall; };
   cases.push_back(copy);
   auto run = std::make_unique<WholeRun>();
-  run->name = "490 MB SoundFont to ESI bank files, whole run";
+  run->name = "490 MB SoundFont to ESI banks, whole run";
   run->steps = ConversionSteps("7");
   run->folder = large;
   AddRow(cases, run.get(), kLargeCopy, false);
