@@ -149,7 +149,8 @@ int EiiiFilePresetCount(const Bytes& b) {
 
 // The crafted SoundFonts of the fixtures folder.
 std::vector<std::string> FixtureSoundFonts() {
-  return {"drum_kit.sf2", "high_root.sf2", "key_envelopes.sf2", "sine.sf2"};
+  return {"drum_kit.sf2",      "high_root.sf2",   "key_envelopes.sf2", "sine.sf2",      "octave_roots.sf2",
+          "scale_tunings.sf2", "short_loops.sf2", "wide_zones.sf2"};
 }
 
 // The value of a modulator source, 0..1 after its curve, for a note of the

@@ -44,12 +44,15 @@ ResultRecord EmaxPresetLine(CallContext& ctx, const ReportFrame& frame, const Ba
     first = first == -1 ? low : std::min(first, low);
     last = std::max(last, high);
   };
-  if (target.samplerCode == kSamplerCodeEmaxI) {
-    EmaxITranspositionProblem problem;
-    ResultRecord r = CheckEmaxITransposition(ctx, preset.voiceGroups, preset.voices, target.samples, problem);
-    if (!r.ok()) return r;
-    if (problem.found == 1) widen(problem.firstKey, problem.lastKey);
-  }
+  // Every key area that reaches further above its root than its sample's
+  // rate allows, not only the first.
+  if (target.samplerCode == kSamplerCodeEmaxI)
+    for (const BankVoiceGroup& g : preset.voiceGroups) {
+      EmaxITranspositionProblem problem;
+      ResultRecord r = CheckEmaxITransposition(ctx, {g}, preset.voices, target.samples, problem);
+      if (!r.ok()) return r;
+      if (problem.found == 1) widen(problem.firstKey, problem.lastKey);
+    }
   // A key area whose voice is tuned further than the sampler holds plays
   // off by the rest; it is named as a key area the voice cannot reach.
   for (const BankVoiceGroup& g : preset.voiceGroups)
