@@ -44,14 +44,26 @@ namespace qorv {
 
 namespace {
 
-constexpr std::array<std::int32_t, 5> kDriveSearch{70, 75, 4, 8, 221};
-constexpr std::array<std::int32_t, 16> kSampleLists{83, 78, 7, 24, 25, 139, 174, 227, 228, 230, 231, 260, 261,
-                                                    32, 341, 342};
-constexpr std::array<std::int32_t, 32> kItemLists{69,  220, 66,  218, 75,  221, 65,  222, 67,  223, 137,
-                                                  18,  19,  26,  229, 31,  189, 132, 167, 168, 169, 171,
-                                                  246, 273, 274, 280, 281, 282, 283, 332, 333, 340};
-constexpr std::array<std::int32_t, 5> kAkaiItemLists{2, 8, 10, 23, 284};
-constexpr std::array<std::int32_t, 3> kEmuIScreens{167, 169, 280};
+// The drive screens whose disk is read first, and the bank overviews of a
+// floppy drive.
+constexpr std::array<std::int32_t, 5> kDriveSearch{kScreenEmaxIFloppyDiskOverview, kScreenEmaxIFloppyDiskBankOverview,
+                                                   kScreenAkaiFloppyDiskOverview, kScreenAkaiDiskVolumeOverview,
+                                                   kScreenEmaxIIFloppyDiskBankOverview};
+constexpr std::array<std::int32_t, 16> kSampleLists{
+    kScreenEmaxISampleOverview,       kScreenEmaxIUnstoredSample,         kScreenAkaiVolumeSampleFileOverview,
+    kScreenEmulatorIIISampleOverview, kScreenEmulatorIIIPlainSampleOverview, kScreenSoundFontSampleOverview,
+    kScreenEmulatorISampleOverview,   kScreenEmaxIISampleOverview,        kScreenEmaxIIUnstoredSample,
+    kScreenEmulatorIIIXSampleOverview, kScreenEmulatorIIIXPlainSampleOverview, kScreenSp12SampleOverview,
+    kScreenSp12RamSampleOverview,     kScreenEmulatorIISampleOverview,    kScreenEsiSampleOverview,
+    kScreenEsiPlainSampleOverview};
+// The Akai lists whose items go to WAV files or are played.
+constexpr std::array<std::int32_t, 5> kAkaiItemLists{
+    kScreenAkaiFloppyDiskImageFileOverview, kScreenAkaiDiskVolumeOverview, kScreenAkaiComputerSampleFileOverview,
+    kScreenAkaiComputerFileOverview, kScreenAkaiHxcFloppyImageFileOverview};
+// The Emulator I overviews a list of its sounds lies above.
+constexpr std::array<std::int32_t, 3> kEmuIScreens{kScreenEmulatorIBankFileOverview,
+                                                   kScreenEmulatorIFloppyDiskImageFileOverview,
+                                                   kScreenEmulatorIHxcFloppyImageFileOverview};
 constexpr int kSoundListType = kScreenEmulatorILowerUpperSoundOverview;
 constexpr int kWarningScreenType = kPromptScreenType;
 
@@ -175,10 +187,13 @@ EventObject* CopyConvertEntry::Run(int* status) {
 void CopyConvertEntry::ReadDriveFirst() {
   int found = 0, checkState = 1;
   EventObject* drive = CheckItemSelection(ctx_, current_, {.subcode = 1569, .wantedTypes = kDriveSearch, .maxSelected = 1}, &found, &checkState, nullptr);
-  if (drive == nullptr || (drive->type != 70 && drive->type != 4) || found != 1 || checkState != 1) return;
+  if (drive == nullptr ||
+      (drive->type != kScreenEmaxIFloppyDiskOverview && drive->type != kScreenAkaiFloppyDiskOverview) || found != 1 ||
+      checkState != 1)
+    return;
   int driveState = 1;
   EventObject* before = current_;
-  if (drive->type == 70) {
+  if (drive->type == kScreenEmaxIFloppyDiskOverview) {
     int recorded = 0;
     current_ = RunBankOverviewScreen(ctx_, current_, depth_, {.driveFlag = 1}, &driveState, &recorded);
   } else {
@@ -203,7 +218,7 @@ void CopyConvertEntry::FindLists() {
       sampleList_ = 1;
   }
   if (state_ == EntryState::kGoingOn) {
-    std::vector<std::int32_t> wanted(kItemLists.begin(), kItemLists.end());
+    std::vector<std::int32_t> wanted(kCopyConvertItemLists.begin(), kCopyConvertItemLists.end());
     if (ExtractsOrPlays()) wanted.insert(wanted.end(), kAkaiItemLists.begin(), kAkaiItemLists.end());
     int n = 0, s = 1;
     list_ = CheckItemSelection(ctx_, current_, {.subcode = 1549, .wantedTypes = wanted, .noListMode = kReportFatal, .noneSelectedMode = kReportFatal, .maxSelected = 0, .showFlag = 1}, &n, &s, nullptr);
@@ -297,8 +312,8 @@ bool CopyConvertEntry::CountLine(const ScreenLine& line) {
     return true;
   }
   int st = -2;
-  if (line.ownerType == 132) st = 5;
-  else if (line.ownerType == kSoundListType) st = 6;
+  if (line.ownerType == kScreenSoundFontFileOverview) st = kSamplerSoundFont;
+  else if (line.ownerType == kSoundListType) st = kSamplerEmulatorI;
   else {
     int got = 0;
     const BankListNode* bank =

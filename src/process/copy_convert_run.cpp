@@ -38,10 +38,6 @@ namespace qorv {
 
 namespace {
 
-constexpr std::array<std::int32_t, 32> kCopyableOverviews{69,  220, 66,  218, 75,  221, 65,  222, 67,  223, 137,
-                                                          18,  19,  26,  229, 31,  189, 132, 167, 168, 169, 171,
-                                                          246, 273, 274, 280, 281, 282, 283, 332, 333, 340};
-
 std::string ShortSamplerName(CallContext& ctx, SamplerType samplerType) {
   std::string raw, out;
   if (!GetSamplerTypeName(ctx, samplerType,
@@ -192,7 +188,7 @@ void CopyConvertRun::CheckSelection() {
   int checkState = 1;
   ItemSelectionCheck check;
   check.subcode = 1455;
-  check.wantedTypes = kCopyableOverviews;
+  check.wantedTypes = kCopyConvertItemLists;
   check.noListMode = kReportFatal;
   check.noneSelectedMode = kReportError;
   check.showFlag = 1;
