@@ -130,6 +130,9 @@ private:
   SamplerType sourceSamplerType_ = kSamplerNone;
   int familySource_ = 0, familyWide_ = 0;
   std::vector<int> exclusions_;
+  // The sampler type whose target types the menu offers: the format chosen,
+  // a copy's source type, WAV for samples; then the target the menu resolved.
+  SamplerType samplerType_ = kSamplerNone;
   TargetChoice target_;
   int produced_ = 0;
   std::string sourceName_, sourceLabel_;
@@ -155,7 +158,7 @@ EventObject* CopyConvertEntry::Run(int* status) {
   ChooseSourceSamplerType();
 
   if (ExtractsOrPlays()) {
-    target_.samplerType = kSamplerWav;
+    samplerType_ = kSamplerWav;
     step_ = 3;
   }
   if (state_ != EntryState::kGoingOn) step_ = 0;
@@ -367,7 +370,7 @@ void CopyConvertEntry::ChooseSourceSamplerType() {
     }
   }
   if (state_ == EntryState::kGoingOn) {
-    target_.samplerType = mode_ == BankActionMode::kConvert ? kSamplerNone : sourceSamplerType_;
+    samplerType_ = mode_ == BankActionMode::kConvert ? kSamplerNone : sourceSamplerType_;
     sourceName_ = UpperName(ctx_, sourceSamplerType_, familySource_);
     r_ = GetImageTypeLabel(ctx_, sourceImageType_, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithoutFamily,
                            familySource_, sourceLabel_);
@@ -384,10 +387,10 @@ void CopyConvertEntry::ChooseSourceSamplerType() {
 void CopyConvertEntry::ChooseTargetSampler() {
   if (mode_ == BankActionMode::kConvert) {
     int s = 1;
-    TargetSamplerFormatChoice format{.samplerType = target_.samplerType};
+    TargetSamplerFormatChoice format{.samplerType = samplerType_};
     current_ = calls_.SelectTargetSamplerFormat(ctx_, current_, depth_, 0, sourceSamplerType_, sourceImageType_,
                                                 format, &s);
-    target_.samplerType = format.samplerType;
+    samplerType_ = format.samplerType;
     if (s == 2) {
       state_ = EntryState::kFailedShown;
       step_ = 0;
@@ -410,9 +413,9 @@ void CopyConvertEntry::ChooseTargetSampler() {
 void CopyConvertEntry::ChooseTargetType() {
   const EntryState enteredWith = state_;
   const std::string title = Format("PLEASE SELECT A TARGET %s FILE/DISK TYPE",
-                                   UpperName(ctx_, target_.samplerType, familyWide_).c_str());
+                                   UpperName(ctx_, samplerType_, familyWide_).c_str());
   SupportedImageTypes supported;
-  r_ = GetSupportedImageTypes(ctx_, target_.samplerType, {}, supported);
+  r_ = GetSupportedImageTypes(ctx_, samplerType_, {}, supported);
   if (!r_.ok()) {
     state_ = EntryState::kFailed;
     step_ = 0;
@@ -423,13 +426,13 @@ void CopyConvertEntry::ChooseTargetType() {
   if (OwnConversionFamily() != nullptr) {
     // A family's own conversion writes its bank files and nothing else: no
     // disk or image is offered that it would not write.
-    const int written = GetSamplerBankImageType(ctx_, target_.samplerType);
+    const int written = GetSamplerBankImageType(ctx_, samplerType_);
     for (const int t : supported.imageTypes)
       if (t != written) exclusions.push_back(t);
     offered = 1;
   }
   int s = 1;
-  const TargetTypeMenuRequest menu{.targetSamplerType = target_.samplerType,
+  const TargetTypeMenuRequest menu{.targetSamplerType = samplerType_,
                                    .familyWide = familyWide_,
                                    .nameVariant = familyWide_ ? 2 : 0,
                                    .familyList = familyWide_,
@@ -473,7 +476,7 @@ void CopyConvertEntry::WarnNoTargetType() {
 // Step 3: the run for the target chosen.
 void CopyConvertEntry::RunChosen() {
   int s = 1;
-  if (target_.samplerType == kSamplerWav) {
+  if (samplerType_ == kSamplerWav) {
     if (Flows(ctx_).PrepareSamplePlay != nullptr) {
       current_ = Flows(ctx_).PrepareSamplePlay(ctx_, current_, depth_, driveSource_,
                                                mode_ == BankActionMode::kPlay ? 1 : 0, port_, &s, nullptr);
@@ -487,7 +490,7 @@ void CopyConvertEntry::RunChosen() {
     if (!sources.empty() && std::find(sources.begin(), sources.end(), sourceSamplerType_) == sources.end()) {
       r_ = MakeResult(1554, 'F',
                       Format("Conversions to %s are only possible for %s banks. QORV can not continue.",
-                             UpperName(ctx_, target_.samplerType, 0).c_str(),
+                             UpperName(ctx_, samplerType_, 0).c_str(),
                              UpperName(ctx_, sources.front(), 1).c_str()));
       state_ = EntryState::kFailed;
       step_ = 0;
@@ -497,9 +500,7 @@ void CopyConvertEntry::RunChosen() {
                    ? calls_.RunTargetFamilyConversion(ctx_, current_, depth_, &s)
                    : family->runTargetConversion(ctx_, current_, depth_, &s);
   } else {
-    TargetChoice chosen = target_;
-    if (mode_ == BankActionMode::kCopy) chosen.samplerType = kSamplerNone; // a copy: the image type decides
-    const CopyConvertTarget target{.target = chosen,
+    const CopyConvertTarget target{.target = target_,
                                    .convertSameType = mode_ == BankActionMode::kConvert ? 1 : 0,
                                    .diskSelection = driveSource_};
     CopyConvertRunOutputs outputs;
@@ -520,7 +521,7 @@ void CopyConvertEntry::RunChosen() {
 
 // The target's family when it converts the banks itself, else nullptr.
 const SamplerFamily* CopyConvertEntry::OwnConversionFamily() const {
-  const SamplerFamily* family = FamilyOf(ctx_, target_.samplerType);
+  const SamplerFamily* family = FamilyOf(ctx_, samplerType_);
   return family != nullptr && family->runTargetConversion != nullptr ? family : nullptr;
 }
 

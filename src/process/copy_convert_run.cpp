@@ -79,7 +79,7 @@ private:
   CallContext& ctx_;
   EventObject* current_;
   int* depth_;
-  TargetChoice target_; // a copy's sampler type is filled in when its types share one
+  const TargetChoice target_;
   const int convertSameType_, diskSelection_;
   int runState_ = 1;
   bool failureShown_ = false;
@@ -164,8 +164,7 @@ void CopyConvertRun::FindAcceptableTypes() {
   }
 }
 
-// Counters, specs and automation switches; a target type of one sampler
-// type names it.
+// Counters, specs and automation switches.
 void CopyConvertRun::PrepareTables() {
   table_.fill(SourceSamplerRow{});
   specs_.resize(kRunSamplerTypes);
@@ -173,14 +172,6 @@ void CopyConvertRun::PrepareTables() {
   autoTargets_ = Prefs().AutomaticProcessingFlags & 1;
   autoPartial_ = (Prefs().AutomaticProcessingFlags >> 1) & 1;
   autoProblems_ = (Prefs().AutomaticProcessingFlags >> 2) & 1;
-  if (runState_ == 1 && target_.samplerType == kSamplerNone && !infos_.empty()) {
-    int common = -3;
-    for (const ImageTypeInfo& info : infos_) {
-      const int only = info.SamplerTypeCount == 1 ? info.SamplerTypes[0] : SamplerType{-3};
-      common = common == -3 || common == only ? only : -4;
-    }
-    if (common >= 0) target_.samplerType = SamplerType{common};
-  }
 }
 
 void CopyConvertRun::CheckSelection() {

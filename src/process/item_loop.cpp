@@ -440,14 +440,15 @@ void SelectedItemsLoop::ChooseTypes(LoopItem& item) {
     } else {
       const int row = item.samplerType >= 0 && item.samplerType < kRunSamplerTypes ? item.samplerType : SamplerType{0};
       item.plan.targetSamplerType = table_[static_cast<std::size_t>(row)].targetSamplerType;
-      if (run_.target.affiliated == 1) {
-        item.plan.targetImageType = AffiliatedTypeFor(run_.target, item.plan.targetSamplerType);
-        if (item.plan.targetImageType == kImageTypeNone)
-          Fail(item, MakeResult(1718, 'F',
-                                Format("Internal error. No affiliated image type found of image type %d for sampler "
-                                       "type %d. QORV can not continue.",
-                                       run_.target.imageType.value(), item.plan.targetSamplerType.value())));
-      }
+      item.plan.targetImageType = run_.target.ImageTypeFor(item.plan.targetSamplerType);
+      // The walk refused a target it listed without a member (1710); the
+      // row's target sampler type, which a row copied in its own type keeps
+      // unlisted, is refused here.
+      if (run_.target.affiliated == 1 && item.plan.targetImageType == kImageTypeNone)
+        Fail(item, MakeResult(1718, 'F',
+                              Format("Internal error. No affiliated image type found of image type %d for sampler "
+                                     "type %d. QORV can not continue.",
+                                     run_.target.imageType.value(), item.plan.targetSamplerType.value())));
     }
   }
   item.plan.sourceImageType = item.location.imageType;

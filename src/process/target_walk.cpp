@@ -172,20 +172,16 @@ private:
     decided_ = {table_, anyConversion_, emaxCross_, methodOpen_};
   }
 
-  // The image type written for a target sampler type: the chosen one, or an
-  // affiliated choice's member for the sampler type (the chosen type itself
-  // for its own); asked once per target, when RebuildTargets first lists it.
+  // The image type written for a target sampler type, as the target holds
+  // it; taken once per target, when RebuildTargets first lists it. An
+  // affiliation without a member for it stops the walk.
   bool TargetImageTypeOf(SamplerType samplerType, int code, ImageType* imageType) {
-    if (q_.target.affiliated != 1) {
-      *imageType = q_.target.imageType;
-      return true;
-    }
-    const ImageType member = AffiliatedTypeFor(q_.target, samplerType);
-    if (member < 0) {
+    const ImageType written = q_.target.ImageTypeFor(samplerType);
+    if (q_.target.affiliated == 1 && written < 0) {
       Fail(MissingMember(code, q_.target.imageType, samplerType));
       return false;
     }
-    *imageType = member;
+    *imageType = written;
     return true;
   }
 

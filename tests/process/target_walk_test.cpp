@@ -74,10 +74,7 @@ protected:
 TEST_F(TargetWalkTest, EmaxBanksCopiedToTheAffiliatedFloppyImagesKeepTheirModels) {
   Items(kSamplerEmaxI, 1);
   Items(kSamplerEmaxII, 2);
-  request.target.imageType = kImageTypeEmaxIFloppyImage;
-  request.target.samplerType = kSamplerNone;
-  request.target.affiliated = 1;
-  FindAffiliatedTypes(ctx, kRunSamplerTypes, request.target);
+  request.target = ResolveTargetChoice(ctx, kImageTypeEmaxIFloppyImage, kSamplerNone, 1);
   Walk();
   ASSERT_EQ(direction, 1);
   EXPECT_EQ(table[0].convert, 0);
