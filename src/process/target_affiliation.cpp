@@ -43,7 +43,12 @@ TargetChoice ResolveTargetChoice(CallContext& ctx, ImageType imageType, SamplerT
     member.imageType = affiliated == 1 ? GetAffiliatedImageType(ctx, 0, imageType, t) : imageType;
     member.family = FamilyOf(ctx, SamplerType{t});
   }
-  if (samplerType == kSamplerNone) target.samplerType = SharedSamplerType(ctx, target);
+  return target;
+}
+
+TargetChoice ResolveCopyTarget(CallContext& ctx, ImageType imageType, int affiliated) {
+  TargetChoice target = ResolveTargetChoice(ctx, imageType, kSamplerNone, affiliated);
+  target.samplerType = SharedSamplerType(ctx, target);
   return target;
 }
 

@@ -9,9 +9,12 @@
 namespace qorv {
 
 // The target of the image type taken (affiliated 1: with the members of its
-// affiliation) for the sampler type the items go to. kSamplerNone (a copy)
-// becomes the one sampler type that the image type and its members hold,
-// when they hold one only and are all known.
+// affiliation) for the sampler type the items go to.
 TargetChoice ResolveTargetChoice(CallContext& ctx, ImageType imageType, SamplerType samplerType, int affiliated);
+
+// The same for a copy, whose items keep their sampler types: its sampler type
+// is the one that the image type and its members hold, when they hold one
+// only and are all known, else kSamplerNone.
+TargetChoice ResolveCopyTarget(CallContext& ctx, ImageType imageType, int affiliated);
 
 } // namespace qorv

@@ -446,8 +446,8 @@ EventObject* BuildTargetTypeMenu(CallContext& ctx, EventObject* current, int* de
   // The target is resolved here, once, for the run and the lists it returns
   // to: a copy's items keep their sampler types unless the types written
   // hold one only.
-  choice.target = ResolveTargetChoice(ctx, l.imageType, request.processKind == 1 ? kSamplerNone : request.targetSamplerType,
-                                      l.pair);
+  choice.target = request.processKind == 1 ? ResolveCopyTarget(ctx, l.imageType, l.pair)
+                                            : ResolveTargetChoice(ctx, l.imageType, request.targetSamplerType, l.pair);
   if (request.remember) menu.Remember(l);
   return current;
 }

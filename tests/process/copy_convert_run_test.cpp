@@ -90,7 +90,9 @@ protected:
     Outcome o;
     CopyConvertRunOutputs outputs{.reportHasItems = -1, .value = -1};
     EventObject* after =
-        RunCopyConvertProcess(ctx, list, &depth, {.target = ResolveTargetChoice(ctx, targetImageType, targetSamplerType, 0)},
+        RunCopyConvertProcess(ctx, list, &depth, {.target = targetSamplerType == kSamplerNone
+                                                                  ? ResolveCopyTarget(ctx, targetImageType, 0)
+                                                                  : ResolveTargetChoice(ctx, targetImageType, targetSamplerType, 0)},
                               outputs, &o.state);
     o.hasItems = outputs.reportHasItems;
     o.value = outputs.value;
@@ -213,7 +215,7 @@ TEST_F(CopyConvertDriverTest, UnknownTargetTypesEndTheProgram) {
     int status = 0;
     try {
       (void)RunCopyConvertProcess(ctx, list, &depth,
-                                  {.target = ResolveTargetChoice(ctx, c.imageType, kSamplerNone, c.affiliated)}, outputs,
+                                  {.target = ResolveCopyTarget(ctx, c.imageType, c.affiliated)}, outputs,
                                   &state);
     } catch (const plat::ProcessExit& e) {
       status = static_cast<int>(e.status);

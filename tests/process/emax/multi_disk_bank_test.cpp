@@ -140,7 +140,9 @@ protected:
     CopyConvertRunOutputs outputs{.reportHasItems = -1, .value = -1};
     try {
       (void)RunCopyConvertProcess(ctx, list, &depth,
-                                  {.target = ResolveTargetChoice(ctx, targetImageType, targetSamplerType, 0)},
+                                  {.target = targetSamplerType == kSamplerNone
+                                              ? ResolveCopyTarget(ctx, targetImageType, 0)
+                                              : ResolveTargetChoice(ctx, targetImageType, targetSamplerType, 0)},
                                   outputs, &o.state);
     } catch (const plat::ProcessExit& e) {
       o.exitStatus = static_cast<int>(e.status);
