@@ -79,7 +79,7 @@ private:
   CallContext& ctx_;
   EventObject* current_;
   int* depth_;
-  const TargetChoice target_;
+  const TargetChoice& target_;
   const int convertSameType_, diskSelection_;
   int runState_ = 1;
   bool failureShown_ = false;
@@ -276,7 +276,7 @@ void CopyConvertRun::FindSource() {
 void CopyConvertRun::WalkTargets() {
   if (runState_ != 1) return;
   TargetWalkRequest walk;
-  walk.target = target_;
+  walk.target = &target_;
   walk.convertSameType = convertSameType_;
   walk.selectedCount = selected_;
   ImageTypeInfo sourceInfo;
@@ -361,7 +361,7 @@ void CopyConvertRun::ProcessItems() {
   std::unique_ptr<ProcessRunRecord> run = NewProcessRunRecord(ctx_);
   run->sourceScreen = selection_;
   run->selectedCount = selected_;
-  run->target = target_;
+  run->target = &target_;
   run->autoPartialFiles = autoPartial_;
   run->autoTargetLocations = autoTargets_;
   run->autoProblems = autoProblems_;

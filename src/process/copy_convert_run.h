@@ -50,9 +50,10 @@ inline constexpr std::array<std::int32_t, 32> kCopyConvertItemLists{
     kScreenEsiBankFileOverview,
 };
 
-// What a copy or conversion request makes of the selection.
+// What a copy or conversion request makes of the selection: the target the
+// user chose, resolved at the target menu, and how the items go to it.
 struct CopyConvertTarget {
-  TargetChoice target;
+  const TargetChoice& target;
   int convertSameType = 0; // 1 converts items already of the target sampler type too
   int diskSelection = 0;   // 1 when the selected lines are disks
 };

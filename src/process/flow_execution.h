@@ -23,6 +23,7 @@
 #include "records/emu3/emu3_records.h"
 #include "records/location.h"
 #include "records/sf2/sf2_records.h"
+#include "records/target_choice.h"
 #include "screen/event_object.h"
 
 namespace qorv {
@@ -57,6 +58,9 @@ struct FlowExecution {
   const Sf2FileInfo* sourceSoundFont = nullptr;
   const ConstructionRecord* construction = nullptr;
   const ScreenBuffer* sourceOther = nullptr;      // passed on to the source check
+  // The run's target, resolved at the target menu (null: none; a conversion
+  // then resolves its own from its settings).
+  const TargetChoice* target = nullptr;
   LocationRecord* targetLocation = nullptr;       // receives the target the item step chose
   int errorAutomation = 0; // 1: a problem may be solved or the item skipped without a message
   TargetImageSpec targetSpec;
