@@ -117,6 +117,8 @@ ServiceRegistry MakeProgramServices() {
   services.Put(PlaySelectedItemsService{.play = &PlaySelectedItems});
   // The overviews' drive check, which tests replace with recording doubles.
   services.Put(RealDriveCheckCalls());
+  // The copy and convert entry's screens and run, which tests replace with doubles.
+  services.Put(CopyConvertEntryCalls{});
   // The medium copies reach the copy-and-convert engine beside them.
   services.Put(RealMediumCopyServices());
   // The format steps' services, which tests replace with doubles.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "base/service_registry.h"
 #include "browse/bank_overview_screen.h"
 #include "browse/flow_calls.h"
 #include "browse/bank_details.h"
@@ -90,12 +91,11 @@ enum class EntryState {
   kNoTargetType = 4,
 };
 
-// One pass of StartCopyConvertWith.
+// One pass of StartCopyConvert.
 class CopyConvertEntry {
 public:
-  CopyConvertEntry(CallContext& ctx, EventObject* current, int* depth, BankActionMode mode, PortSettings* port,
-                   const CopyConvertEntryCalls& calls)
-      : ctx_(ctx), current_(current), depth_(depth), mode_(mode), port_(port), calls_(calls) {}
+  CopyConvertEntry(CallContext& ctx, EventObject* current, int* depth, BankActionMode mode, PortSettings* port)
+      : ctx_(ctx), current_(current), depth_(depth), mode_(mode), port_(port), calls_(CopyConvertEntryCallsOf(ctx)) {}
 
   EventObject* Run(int* status);
 
@@ -496,9 +496,7 @@ void CopyConvertEntry::RunChosen() {
       step_ = 0;
       return;
     }
-    current_ = calls_.RunTargetFamilyConversion
-                   ? calls_.RunTargetFamilyConversion(ctx_, current_, depth_, &s)
-                   : family->runTargetConversion(ctx_, current_, depth_, &s);
+    current_ = family->runTargetConversion(ctx_, current_, depth_, &s);
   } else {
     const CopyConvertTarget target{.target = target_,
                                    .convertSameType = mode_ == BankActionMode::kConvert ? 1 : 0,
@@ -548,14 +546,15 @@ void CopyConvertEntry::ReturnToTargetList() {
 
 } // namespace
 
-EventObject* StartCopyConvert(CallContext& ctx, EventObject* current, int* depth, BankActionMode mode,
-                              PortSettings* port, int* status) {
-  return StartCopyConvertWith(ctx, current, depth, mode, port, status, CopyConvertEntryCalls{});
+const CopyConvertEntryCalls& CopyConvertEntryCallsOf(const CallContext& ctx) {
+  static const CopyConvertEntryCalls real{};
+  const CopyConvertEntryCalls* calls = FindService<CopyConvertEntryCalls>(ctx);
+  return calls != nullptr ? *calls : real;
 }
 
-EventObject* StartCopyConvertWith(CallContext& ctx, EventObject* current, int* depth, BankActionMode mode,
-                                  PortSettings* port, int* status, const CopyConvertEntryCalls& calls) {
-  CopyConvertEntry entry(ctx, current, depth, mode, port, calls);
+EventObject* StartCopyConvert(CallContext& ctx, EventObject* current, int* depth, BankActionMode mode,
+                              PortSettings* port, int* status) {
+  CopyConvertEntry entry(ctx, current, depth, mode, port);
   return entry.Run(status);
 }
 
