@@ -131,9 +131,10 @@ private:
   int familySource_ = 0, familyWide_ = 0;
   std::vector<int> exclusions_;
   // The sampler type whose target types the menu offers: the format chosen,
-  // a copy's source type, WAV for samples; then the target the menu resolved.
+  // a copy's source type, WAV for samples; then what the menu took, with the
+  // target it resolved, which the run borrows.
   SamplerType samplerType_ = kSamplerNone;
-  TargetChoice target_;
+  TargetTypeMenuChoice chosen_;
   int produced_ = 0;
   std::string sourceName_, sourceLabel_;
   EventObject* drivePushed_ = nullptr; // the list that reading the disk pushed
@@ -177,7 +178,7 @@ EventObject* CopyConvertEntry::Run(int* status) {
       while (current_ != nullptr && current_ != below) current_ = PopEventObject(ctx_, current_, depth_);
       break;
     }
-  } else if (CopiesOrConverts() && produced_ && target_.imageType != kImageTypeNone &&
+  } else if (CopiesOrConverts() && produced_ && chosen_.target.imageType != kImageTypeNone &&
              state_ != EntryState::kFailedShown) {
     ReturnToTargetList();
   }
@@ -441,17 +442,15 @@ void CopyConvertEntry::ChooseTargetType() {
                                    .title = title,
                                    .processKind = mode_ == BankActionMode::kCopy ? 1 : 2,
                                    .exclusions = exclusions};
-  TargetTypeMenuChoice choice{.target = target_};
-  current_ = calls_.BuildTargetTypeMenu(ctx_, current_, depth_, menu, choice, &s);
-  target_ = choice.target;
-  const int shown = choice.screenShown;
+  current_ = calls_.BuildTargetTypeMenu(ctx_, current_, depth_, menu, chosen_, &s);
+  const int shown = chosen_.screenShown;
   if (s == 2) {
     state_ = EntryState::kFailedShown;
     step_ = 0;
   } else if (s == 0) {
     state_ = EntryState::kBackedOut;
     step_ = 1;
-  } else if (target_.imageType == kImageTypeNone) {
+  } else if (chosen_.target.imageType == kImageTypeNone) {
     WarnNoTargetType();
     state_ = EntryState::kNoTargetType;
     step_ = 1;
@@ -498,7 +497,7 @@ void CopyConvertEntry::RunChosen() {
     }
     current_ = family->runTargetConversion(ctx_, current_, depth_, &s);
   } else {
-    const CopyConvertTarget target{.target = target_,
+    const CopyConvertTarget target{.target = chosen_.target,
                                    .convertSameType = mode_ == BankActionMode::kConvert ? 1 : 0,
                                    .diskSelection = driveSource_};
     CopyConvertRunOutputs outputs;
@@ -526,10 +525,10 @@ const SamplerFamily* CopyConvertEntry::OwnConversionFamily() const {
 // After a run that made targets: back to the nearest list of their type.
 void CopyConvertEntry::ReturnToTargetList() {
   std::vector<int> wanted;
-  const int own = GetImageTypeScreen(ctx_, target_.imageType, 1);
+  const int own = GetImageTypeScreen(ctx_, chosen_.target.imageType, 1);
   if (own != -2) wanted.push_back(own);
-  if (target_.affiliated) {
-    for (const ImageType t : target_.otherMembers) {
+  if (chosen_.target.affiliated) {
+    for (const ImageType t : chosen_.target.otherMembers) {
       const int screen = t == kImageTypeNone ? -2 : GetImageTypeScreen(ctx_, t, 1);
       if (screen != -2) wanted.push_back(screen);
     }
