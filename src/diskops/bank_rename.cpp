@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "catalogue/code_maps.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
@@ -216,8 +217,7 @@ ResultRecord RenameBankInImage(CallContext& ctx, BankRenameRequest request, Bank
       if (low > 0) r = ReadLocationRange(ctx, loc.imageType, loc.fullPath, &loc.addressScheme, open, 0, low - 1, file);
       if (!r.ok()) return r;
       // A file cut short keeps what it has: its name is not written into it.
-      if (loc.imageType == kImageTypeEmuIIIBank || loc.imageType == kImageTypeEmuIIIXBank ||
-          loc.imageType == kImageTypeEsiBank) {
+      if (IsEmuIIIBankType(loc.imageType)) {
         BankHeader header;
         EiiiBankLayout layout;
         r = ReadEiiiBankHeader(ctx, loc, &header, &layout);
