@@ -374,12 +374,18 @@ TEST_F(HdWriteFaultsTest, AKilledWriterLeavesTheOldListOrTheNewOne) {
           }
           int status = 0;
           ASSERT_EQ(waitpid(child, &status, 0), child);
-          const std::vector<std::string> now = List(l);
+          // The image as the kill left it, looked at in a copy of its bytes
+          // taken through the host: an open of the image itself would put it
+          // back from the undo file beside it first.
+          WriteBytes("killed.img", Bytes());
+          const LocationRecord killed = FileLocation("killed.img", d.type);
+          const std::vector<std::string> now = List(killed);
           EXPECT_TRUE(now == list || now == writer.after);
-          ExpectMapMatchesList(l);
+          ExpectMapMatchesList(killed);
           if (now == writer.after && writer.made != 0) {
-            EXPECT_TRUE(BankBytes(l, writer.made) == whole) << "bank " << writer.made << " listed before it was whole";
+            EXPECT_TRUE(BankBytes(killed, writer.made) == whole) << "bank " << writer.made << " listed before it was whole";
           }
+          std::filesystem::remove(drive_->Host("killed.img"));
           // The next start puts back a change that did not finish: the image
           // is then the old one or the new one byte for byte.
           NextStart();
