@@ -51,6 +51,10 @@ struct ImageMediumTraits {
   // location on it may be missing.
   bool diskOfSet = false;
   DriveMedium driveMedium = DriveMedium::kNone;
+  // A file changed where it lies, every byte a write covers kept first in
+  // an undo file beside it ("<name>.undo"): a hard-disk image, or one of
+  // partitions that are (their changes keep the bytes of the whole file).
+  bool undoFile = false;
 };
 
 inline constexpr ImageMediumTraits kNoImageMediumTraits{};
@@ -66,11 +70,15 @@ inline constexpr ImageMediumTraits kImageMediumTraits[] = {
     {.imageType = kImageTypeEmaxIIHardDisk,
      .generationImageType = kImageTypeEmaxIIHardDiskImage,
      .driveMedium = DriveMedium::kHardDisk},
-    {.imageType = kImageTypeEmaxIIHardDiskImage, .generationImageType = kImageTypeEmaxIIHardDiskImage},
+    {.imageType = kImageTypeEmaxIIHardDiskImage,
+     .generationImageType = kImageTypeEmaxIIHardDiskImage,
+     .undoFile = true},
     {.imageType = kImageTypeEmaxIHardDisk,
      .generationImageType = kImageTypeEmaxIHardDiskImage,
      .driveMedium = DriveMedium::kHardDisk},
-    {.imageType = kImageTypeEmaxIHardDiskImage, .generationImageType = kImageTypeEmaxIHardDiskImage},
+    {.imageType = kImageTypeEmaxIHardDiskImage,
+     .generationImageType = kImageTypeEmaxIHardDiskImage,
+     .undoFile = true},
     {.imageType = kImageTypeAkaiFloppyImage, .generationImageType = kImageTypeAkaiFloppyImage},
     {.imageType = kImageTypeAkaiFloppyDisk,
      .generationImageType = kImageTypeAkaiFloppyImage,
@@ -80,7 +88,9 @@ inline constexpr ImageMediumTraits kImageMediumTraits[] = {
     {.imageType = kImageTypeEmuIIIHardDisk,
      .generationImageType = kImageTypeEmuIIIHardDiskImage,
      .driveMedium = DriveMedium::kHardDisk},
-    {.imageType = kImageTypeEmuIIIHardDiskImage, .generationImageType = kImageTypeEmuIIIHardDiskImage},
+    {.imageType = kImageTypeEmuIIIHardDiskImage,
+     .generationImageType = kImageTypeEmuIIIHardDiskImage,
+     .undoFile = true},
     {.imageType = kImageTypeEmaxIFloppyImage,
      .firstModelImage = kImageTypeEmaxIFloppyImage,
      .secondModelImage = kImageTypeEmaxIIFloppyImage},
@@ -103,10 +113,13 @@ inline constexpr ImageMediumTraits kImageMediumTraits[] = {
     {.imageType = kImageTypeEmuIIHardDisk,
      .generationImageType = kImageTypeEmuIIHardDiskImage,
      .driveMedium = DriveMedium::kHardDisk},
-    {.imageType = kImageTypeEmuIIHardDiskImage, .generationImageType = kImageTypeEmuIIHardDiskImage},
+    {.imageType = kImageTypeEmuIIHardDiskImage,
+     .generationImageType = kImageTypeEmuIIHardDiskImage,
+     .undoFile = true},
     {.imageType = kImageTypePartitionedHardDiskImage,
      .defaultPartitionMember = kImageTypeEmaxIIHardDiskImage,
-     .partitionsInFile = true},
+     .partitionsInFile = true,
+     .undoFile = true},
     {.imageType = kImageTypePartitionedHardDisk, .defaultPartitionMember = kImageTypeEmaxIIHardDisk},
     {.imageType = kImageTypeEmaxIIEmx, .diskOfSet = true},
     {.imageType = kImageTypeMirageHardDisk, .driveMedium = DriveMedium::kFloppy},
@@ -133,6 +146,9 @@ constexpr bool IsPartitionedDrive(ImageType imageType) {
 
 // The items of the type are listed from a drive's volume index.
 constexpr bool ListsDriveVolume(ImageType imageType) { return ImageMediumTraitsOf(imageType).driveVolume; }
+
+// A file of the type is changed in place with an undo file beside it.
+constexpr bool TakesUndoFile(ImageType imageType) { return ImageMediumTraitsOf(imageType).undoFile; }
 
 constexpr bool TakesNextDiskInDrive(ImageType imageType) { return ImageMediumTraitsOf(imageType).nextDiskInDrive; }
 

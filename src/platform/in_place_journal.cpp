@@ -112,7 +112,35 @@ std::string RealHostPath(const std::string& hostPath) {
   return path;
 }
 
+// Where the undo file of the file at `windowsPath` lies: beside the file
+// itself (links resolved), by its host path and its Windows path. False
+// when the path names no file of a drive that could take one.
+struct UndoPaths {
+  std::string given, real, undoHost, undoWindows;
+};
+bool UndoPathsOf(const std::string& windowsPath, UndoPaths* out) {
+  if (!WindowsPathToHostPath(windowsPath, out->given) || host::IsMemoryPath(out->given)) return false;
+  out->real = RealHostPath(out->given);
+  if (out->real.empty()) return false;
+  out->undoHost = out->real + ".undo";
+  if (out->real == out->given || !HostPathToWindowsPath(out->undoHost, out->undoWindows))
+    out->undoWindows = windowsPath + ".undo";
+  return true;
+}
+
 } // namespace
+
+UndoBeside WorkOffUndoFileBeside(const std::string& windowsPath) {
+  UndoBeside found;
+  UndoPaths paths;
+  struct stat st {};
+  if (!UndoPathsOf(windowsPath, &paths) || host::Lstat(paths.undoHost.c_str(), &st) != 0) return found;
+  found.undoPath = paths.undoWindows;
+  found.outcome = WorkOffUndoFile(paths.undoHost).outcome;
+  if (found.outcome == UndoOutcome::PutBack || found.outcome == UndoOutcome::NothingKept)
+    ForgetPendingFile(paths.undoHost);
+  return found;
+}
 
 bool AnyChangeInPlaceOpen() { return openChanges.load(std::memory_order_relaxed) > 0; }
 
@@ -146,12 +174,11 @@ bool InPlaceChange::Begin(const std::string& windowsPath) {
   error_ = 0;
   windows_ = windowsPath;
   written_ = false;
-  std::string given;
-  if (!WindowsPathToHostPath(windowsPath, given) || host::IsMemoryPath(given)) return false;
-  host_ = RealHostPath(given);
-  if (host_.empty()) return false;
-  undoHost_ = host_ + ".undo";
-  if (host_ == given || !HostPathToWindowsPath(undoHost_, undoWindows_)) undoWindows_ = windowsPath + ".undo";
+  UndoPaths paths;
+  if (!UndoPathsOf(windowsPath, &paths)) return false;
+  host_ = paths.real;
+  undoHost_ = paths.undoHost;
+  undoWindows_ = paths.undoWindows;
   fileFd_ = host::Open(host_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   struct stat st {};
   if (fileFd_ < 0 || host::Fstat(fileFd_, &st) != 0 || !S_ISREG(st.st_mode)) return Refuse(Refused::None);

@@ -6,8 +6,9 @@
 // kept bytes put back, the last first, the file cut to its old size,
 // flushed, the undo file removed). A run killed on the way leaves the undo
 // file, noted in its pending-files journal; the next start, or the next
-// change of the file, puts the file back from it when it is still the file
-// the undo file was made for (platform/undo_file.h). While a change is open
+// change or open of the file (WorkOffUndoFileBeside), puts the file back
+// from it when it is still the file the undo file was made for
+// (platform/undo_file.h). While a change is open
 // the file and its undo file are locked: another program neither puts back
 // nor changes the file. A write the undo file can not keep is not made
 // (ERROR_WRITE_FAULT).
@@ -17,6 +18,7 @@
 #include <span>
 #include <string>
 
+#include "platform/undo_file.h"
 #include "platform/win_types.h"
 
 namespace qorv::plat {
@@ -73,6 +75,18 @@ private:
   Refused refused_ = Refused::None;
   DWORD error_ = 0;
 };
+
+// What an open of the existing file `windowsPath` found beside it: the undo
+// file of a change of the file that did not finish (the file's own, links
+// resolved, as Begin keeps it), worked off with the checks of the next
+// start whatever the journal says. A change still going, this run's own or
+// another program's, is left to it (InUse); Gone when no undo file stands
+// there, or the path names no file of a drive.
+struct UndoBeside {
+  UndoOutcome outcome = UndoOutcome::Gone;
+  std::string undoPath; // Windows path (its host path where no drive holds it)
+};
+UndoBeside WorkOffUndoFileBeside(const std::string& windowsPath);
 
 // Whether any change is open (a cheap test before every write).
 bool AnyChangeInPlaceOpen();
