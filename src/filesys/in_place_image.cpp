@@ -6,16 +6,20 @@
 
 namespace qorv {
 
-InPlaceImageChange::InPlaceImageChange(CallContext&, const LocationRecord& location) : location_(location) {
-  if (IsBankHardDiskType(location.imageType) && !location.fullPath.empty()) (void)change_.Begin(location.fullPath);
+namespace {
+
+bool KeepsUndoFile(const LocationRecord& location) {
+  return IsBankHardDiskType(location.imageType) && !location.fullPath.empty();
 }
 
-ResultRecord InPlaceImageChange::Refusal() const {
-  const char* path = location_.fullPath.c_str();
-  const char* undo = change_.undoPath().c_str();
-  const auto error = static_cast<unsigned>(change_.error());
+// Why a change or a hold of the image could not begin, as the user reads it.
+ResultRecord RefusalText(const LocationRecord& location, plat::InPlaceChange::Refused why, const std::string& undoPath,
+                         plat::DWORD windowsError) {
+  const char* path = location.fullPath.c_str();
+  const char* undo = undoPath.c_str();
+  const auto error = static_cast<unsigned>(windowsError);
   using Refused = plat::InPlaceChange::Refused;
-  switch (change_.refused()) {
+  switch (why) {
   case Refused::None:
   case Refused::Nested: break; // kept already, or nothing to keep
   case Refused::PutBack:
@@ -31,6 +35,22 @@ ResultRecord InPlaceImageChange::Refusal() const {
   }
   return InitResultRecord();
 }
+
+} // namespace
+
+InPlaceImageChange::InPlaceImageChange(CallContext&, const LocationRecord& location) : location_(location) {
+  if (KeepsUndoFile(location)) (void)change_.Begin(location.fullPath);
+}
+
+ResultRecord InPlaceImageChange::Refusal() const {
+  return RefusalText(location_, change_.refused(), change_.undoPath(), change_.error());
+}
+
+InPlaceImageHold::InPlaceImageHold(CallContext&, const LocationRecord& location) : location_(location) {
+  if (KeepsUndoFile(location)) (void)hold_.Begin(location.fullPath);
+}
+
+ResultRecord InPlaceImageHold::Refusal() const { return RefusalText(location_, hold_.refused(), hold_.undoPath(), 0); }
 
 ResultRecord InPlaceImageChange::End(ResultRecord r, int bankNumber, const std::string& bankName) {
   if (!change_.active()) return r;

@@ -37,4 +37,20 @@ private:
   plat::InPlaceChange change_;
 };
 
+// A hard-disk image held for several changes one after another, each its
+// own InPlaceImageChange (banks removed or renamed one by one), from before
+// its bank index is read: no other program changes it, or puts it back, in
+// between. For anything else nothing is held.
+class InPlaceImageHold {
+public:
+  InPlaceImageHold(CallContext& ctx, const LocationRecord& location);
+  // A failure when the image could not be held, as InPlaceImageChange's:
+  // the caller must then read and write nothing.
+  ResultRecord Refusal() const;
+
+private:
+  LocationRecord location_;
+  plat::InPlaceHold hold_;
+};
+
 } // namespace qorv

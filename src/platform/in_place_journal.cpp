@@ -31,14 +31,33 @@ struct OpenChange {
   bool* written = nullptr;
 };
 
+// A file this run holds for several changes (InPlaceHold).
+struct OpenHold {
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
 struct ChangeRegistry {
   std::mutex lock;
   std::vector<OpenChange> open;
+  std::vector<OpenHold> holds;
 };
 
 ChangeRegistry& TheRegistry() {
   static ChangeRegistry registry;
   return registry;
+}
+
+// What of this run keeps or holds the file of that status already.
+enum class RunKeeps { Nothing, Change, Hold };
+RunKeeps WhatRunKeeps(const struct stat& st) {
+  ChangeRegistry& registry = TheRegistry();
+  std::lock_guard<std::mutex> guard(registry.lock);
+  for (const OpenChange& o : registry.open)
+    if (o.device == st.st_dev && o.inode == st.st_ino) return RunKeeps::Change;
+  for (const OpenHold& o : registry.holds)
+    if (o.device == st.st_dev && o.inode == st.st_ino) return RunKeeps::Hold;
+  return RunKeeps::Nothing;
 }
 
 std::atomic<int> openChanges{0};
@@ -128,6 +147,38 @@ bool UndoPathsOf(const std::string& windowsPath, UndoPaths* out) {
   return true;
 }
 
+// Opens the file at `host` for its changes: a regular file, not through a
+// link, locked with `takeLock` (not where a hold of this run has it locked
+// already); the descriptor, or -1 with why not (None: nothing to keep).
+int OpenForChange(const std::string& host, bool takeLock, InPlaceChange::Refused* why) {
+  const int fd = host::Open(host.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  struct stat st {};
+  *why = InPlaceChange::Refused::None;
+  if (fd < 0) return -1;
+  if (host::Fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (!takeLock || host::Flock(fd, LOCK_EX | LOCK_NB) == 0))
+    return fd;
+  if (host::Fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) *why = InPlaceChange::Refused::InUse;
+  (void)host::Close(fd);
+  return -1;
+}
+
+// An earlier change that did not finish is put back before a new one
+// starts, with the checks of the next start; one that can not be is not
+// written over. None when the file may be changed.
+InPlaceChange::Refused WorkOffEarlierChange(const std::string& undoHost, int fd) {
+  using Refused = InPlaceChange::Refused;
+  if (struct stat undo {}; host::Lstat(undoHost.c_str(), &undo) != 0) return Refused::None;
+  switch (WorkOffUndoFile(undoHost, fd).outcome) {
+  case UndoOutcome::Gone:
+  case UndoOutcome::NothingKept: return Refused::None; // nothing was written: what the caller read stands
+  case UndoOutcome::PutBack: ForgetPendingFile(undoHost); return Refused::PutBack;
+  case UndoOutcome::InUse: return Refused::InUse;
+  case UndoOutcome::Missing:
+  case UndoOutcome::NotWritten: return Refused::Stays;
+  default: return Refused::NotThatFile;
+  }
+}
+
 } // namespace
 
 UndoBeside WorkOffUndoFileBeside(const std::string& windowsPath) {
@@ -179,31 +230,17 @@ bool InPlaceChange::Begin(const std::string& windowsPath) {
   host_ = paths.real;
   undoHost_ = paths.undoHost;
   undoWindows_ = paths.undoWindows;
-  fileFd_ = host::Open(host_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   struct stat st {};
-  if (fileFd_ < 0 || host::Fstat(fileFd_, &st) != 0 || !S_ISREG(st.st_mode)) return Refuse(Refused::None);
-  {
-    // A change of this run already keeps the file's bytes.
-    ChangeRegistry& registry = TheRegistry();
-    std::lock_guard<std::mutex> guard(registry.lock);
-    for (const OpenChange& o : registry.open)
-      if (o.device == st.st_dev && o.inode == st.st_ino) return Refuse(Refused::Nested);
-  }
-  if (host::Flock(fileFd_, LOCK_EX | LOCK_NB) != 0) return Refuse(Refused::InUse);
-  // An earlier change that did not finish is put back before a new one
-  // starts, with the checks of the next start; one that can not be is not
-  // written over.
-  if (struct stat undo {}; host::Lstat(undoHost_.c_str(), &undo) == 0) {
-    switch (WorkOffUndoFile(undoHost_, fileFd_).outcome) {
-    case UndoOutcome::Gone:
-    case UndoOutcome::NothingKept: break; // nothing was written: what the caller read stands
-    case UndoOutcome::PutBack: ForgetPendingFile(undoHost_); return Refuse(Refused::PutBack);
-    case UndoOutcome::InUse: return Refuse(Refused::InUse);
-    case UndoOutcome::Missing:
-    case UndoOutcome::NotWritten: return Refuse(Refused::Stays);
-    default: return Refuse(Refused::NotThatFile);
-    }
-  }
+  if (host::Stat(host_.c_str(), &st) != 0) return false;
+  // A change of this run already keeps the file's bytes; a hold of this run
+  // has it locked.
+  const RunKeeps keeps = WhatRunKeeps(st);
+  if (keeps == RunKeeps::Change) return Refuse(Refused::Nested);
+  Refused why = Refused::None;
+  fileFd_ = OpenForChange(host_, keeps != RunKeeps::Hold, &why);
+  if (fileFd_ < 0) return Refuse(why);
+  if (const Refused earlier = WorkOffEarlierChange(undoHost_, fileFd_); earlier != Refused::None)
+    return Refuse(earlier);
   return MakeUndoFile();
 }
 
@@ -308,6 +345,43 @@ bool InPlaceChange::RollBack() {
   if (FaultFires(testing::FaultCall::WriteFile, windows_) || FaultFires(testing::FaultCall::FlushFileBuffers, windows_))
     return done(HoldsChange(fileFd_, undo, true));
   return done(PutBack(fileFd_, undo));
+}
+
+InPlaceHold::~InPlaceHold() { Release(); }
+
+bool InPlaceHold::Begin(const std::string& windowsPath) {
+  Release();
+  refused_ = InPlaceChange::Refused::None;
+  UndoPaths paths;
+  if (!UndoPathsOf(windowsPath, &paths)) return false;
+  undoWindows_ = paths.undoWindows;
+  struct stat st {};
+  if (host::Stat(paths.real.c_str(), &st) != 0 || WhatRunKeeps(st) != RunKeeps::Nothing) return false;
+  fd_ = OpenForChange(paths.real, true, &refused_);
+  if (fd_ < 0) return false;
+  refused_ = WorkOffEarlierChange(paths.undoHost, fd_);
+  if (refused_ != InPlaceChange::Refused::None) {
+    Release();
+    return false;
+  }
+  (void)host::Fstat(fd_, &st);
+  device_ = st.st_dev;
+  inode_ = st.st_ino;
+  ChangeRegistry& registry = TheRegistry();
+  std::lock_guard<std::mutex> guard(registry.lock);
+  registry.holds.push_back({st.st_dev, st.st_ino});
+  return true;
+}
+
+void InPlaceHold::Release() {
+  if (fd_ < 0) return;
+  {
+    ChangeRegistry& registry = TheRegistry();
+    std::lock_guard<std::mutex> guard(registry.lock);
+    std::erase_if(registry.holds, [&](const OpenHold& o) { return o.device == device_ && o.inode == inode_; });
+  }
+  (void)host::Close(fd_);
+  fd_ = -1;
 }
 
 } // namespace qorv::plat

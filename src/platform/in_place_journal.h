@@ -76,6 +76,36 @@ private:
   DWORD error_ = 0;
 };
 
+// A file held by this run for several changes in place one after another
+// (banks removed or renamed one by one, each its own change): locked from
+// Begin until it is released, so that another program neither changes the
+// file nor puts it back between them, nor between the reading of the file
+// (its bank index) and the first of them. An earlier change that did not
+// finish is worked off first, as InPlaceChange::Begin does, and refused the
+// same way; the changes of the file begun while it is held keep its lock.
+class InPlaceHold {
+public:
+  InPlaceHold() = default;
+  InPlaceHold(const InPlaceHold&) = delete;
+  InPlaceHold& operator=(const InPlaceHold&) = delete;
+  ~InPlaceHold();
+
+  // False when nothing is held: for all but None the caller must not write.
+  // A file this run holds or changes already is not held again (None).
+  bool Begin(const std::string& windowsPath);
+  void Release();
+  bool held() const { return fd_ >= 0; }
+  InPlaceChange::Refused refused() const { return refused_; }
+  // The Windows path of the file's undo file.
+  const std::string& undoPath() const { return undoWindows_; }
+
+private:
+  int fd_ = -1; // the file, locked
+  unsigned long long device_ = 0, inode_ = 0;
+  InPlaceChange::Refused refused_ = InPlaceChange::Refused::None;
+  std::string undoWindows_;
+};
+
 // What an open of the existing file `windowsPath` found beside it: the undo
 // file of a change of the file that did not finish (the file's own, links
 // resolved, as Begin keeps it), worked off with the checks of the next
