@@ -334,6 +334,10 @@ ResultRecord RenameBanks(CallContext& ctx, int sameImage, int count, const BankR
     r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
     if (!r.ok()) return r;
     const bool namesInBank = info.NamingMark1 == 1;
+    // Held from before its index is read: another program's change in
+    // between would be written over by this index.
+    const InPlaceImageHold hold(ctx, loc);
+    if (r = hold.Refusal(); !r.ok()) return r;
     BankReadingContext context = NewBankReadingContext(ctx);
     r = ReadDiskIndex(ctx, loc, 1, 0, &context);
     if (r.ok() && context.entries.empty()) r = MakeResult(2587, 'E', "No banks found");
@@ -374,7 +378,9 @@ ResultRecord RenameBanks(CallContext& ctx, int sameImage, int count, const BankR
       DetailTextRecord words;
       InitDetailTextRecord(ctx, &words);
       BankReadingContext context = NewBankReadingContext(ctx);
-      r = ReadDiskIndex(ctx, q.location, 1, 0, &context);
+      const InPlaceImageHold hold(ctx, q.location);
+      r = hold.Refusal();
+      if (r.ok()) r = ReadDiskIndex(ctx, q.location, 1, 0, &context);
       if (r.ok()) {
         DescribeLocation(ctx, q.location, &words);
         SamplerTypeInfo info;

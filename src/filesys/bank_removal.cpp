@@ -237,6 +237,10 @@ ResultRecord RemoveBanks(CallContext& ctx, int reinitOnly, const LocationRecord&
   if (progressTotal == 0) progressFlag = 0;
   const int step = progressStep + 1;
   if (progressFlag != 0) BeginProgressStep(ctx, progressLevel, step, count, progressTotal);
+  // Held from before its index is read: another program's change in between
+  // would be written over by this index.
+  const InPlaceImageHold hold(ctx, location);
+  if (ResultRecord refused = hold.Refusal(); !refused.ok()) return refused;
   BankReadingContext context = NewBankReadingContext(ctx);
   r = ReadDiskIndex(ctx, location, 1, 0, &context);
   if (!r.ok()) return r;
