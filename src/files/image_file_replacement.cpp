@@ -1,5 +1,6 @@
 #include "files/image_file_replacement.h"
 
+#include "catalogue/image_medium_traits.h"
 #include "catalogue/image_types.h"
 #include "files/file_ops.h"
 #include "files/host_files.h"
@@ -11,13 +12,9 @@ namespace qorv {
 
 namespace {
 
-bool IsWholeImageFile(CallContext& ctx, const LocationRecord& target) {
-  int kind = 0;
-  if (!GetImageTypeObjectKind(ctx, target.imageType, kind).ok()) return false;
-  const bool imageFile = kind == kKindFloppyImage || kind == kKindHxcImage || kind == kKindBankFile ||
-                         kind == kKindEmxFile || kind == kKindHalfBank || kind == kKindOsFile ||
-                         kind == kKindSounddesigner;
-  return imageFile && !target.fullPath.empty() && plat::RawDriveLetter(target.fullPath) == 0 &&
+bool IsWholeImageFile(const LocationRecord& target) {
+  return ImageMediumTraitsOf(target.imageType).writeSession == WriteSession::kWorkingCopy &&
+         !target.fullPath.empty() && plat::RawDriveLetter(target.fullPath) == 0 &&
          target.addressScheme.partitioned != kMarkerYes;
 }
 
@@ -25,7 +22,7 @@ bool IsWholeImageFile(CallContext& ctx, const LocationRecord& target) {
 
 ResultRecord ImageFileReplacement::Begin(CallContext& ctx, const LocationRecord& target) {
   Abandon();
-  if (!IsWholeImageFile(ctx, target)) return InitResultRecord();
+  if (!IsWholeImageFile(target)) return InitResultRecord();
   const std::string path = CompleteHostPath(ctx, target.fullPath);
   // A file that could not be written in place is refused the same way.
   const ResultRecord usable = CheckNewFileTarget(ctx, DescribeNewFile(ctx, target.imageType, path));

@@ -16,8 +16,8 @@ namespace qorv {
 
 class ImageFileReplacement {
 public:
-  // Only image files go this way: floppy and HxC images, bank, emaxutil,
-  // half-bank and operating-system files. Disks, partitions and hard-disk
+  // Only the files whose write session is a working copy go this way
+  // (catalogue/image_medium_traits.h). Disks, partitions and hard-disk
   // images are written in place, and an image of a set that is open is its
   // working copy already; for them Begin and Commit do nothing. A failure
   // names the image ("Problem opening/writing/closing ...", 614, 616, 2104).

@@ -2,14 +2,14 @@
 
 #include "base/format.h"
 #include "base/result_codes.h"
-#include "catalogue/image_type_groups.h"
+#include "catalogue/image_medium_traits.h"
 
 namespace qorv {
 
 namespace {
 
 bool KeepsUndoFile(const LocationRecord& location) {
-  return IsBankHardDiskType(location.imageType) && !location.fullPath.empty();
+  return TakesUndoFile(location.imageType) && !location.fullPath.empty();
 }
 
 // Why a change or a hold of the image could not begin, as the user reads it.

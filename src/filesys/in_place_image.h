@@ -15,9 +15,9 @@ namespace qorv {
 
 class InPlaceImageChange {
 public:
-  // Starts the change when the location is a hard-disk image file of a
-  // family that keeps banks on it; for anything else (a disk, a floppy
-  // image, a folder that takes no undo file) nothing is kept.
+  // Starts the change when the location is a file whose write session is
+  // an undo file (a hard-disk image, catalogue/image_medium_traits.h); for
+  // anything else (a disk, a floppy image, a folder) nothing is kept.
   InPlaceImageChange(CallContext& ctx, const LocationRecord& location);
   bool active() const { return change_.active(); }
   // A failure when the change could not begin: an earlier run left a change
