@@ -12,7 +12,7 @@
 #include "filesys/bank_index.h"
 #include "filesys/bank_writing.h"
 #include "filesys/hd_save.h"
-#include "filesys/in_place_image.h"
+#include "filesys/medium_write_session.h"
 #include "files/file_ops.h"
 #include "files/host_files.h"
 #include "media/location_text.h"
@@ -349,20 +349,20 @@ ResultRecord RenameBanks(CallContext& ctx, int sameImage, int count, const BankR
       for (std::size_t i = 0; i < work.size() && r.ok(); ++i) {
         const BankRenameRequest& q = work[i];
         if (namesInBank) {
-          InPlaceImageChange change(ctx, loc);
-          r = change.Refusal();
-          if (r.ok()) r = change.End(RenameBankInImage(ctx, q, &context), q.bankNumber, q.currentName);
+          MediumWriteSession session;
+          r = session.Begin(ctx, loc);
+          if (r.ok()) r = session.End(ctx, RenameBankInImage(ctx, q, &context), q.bankNumber, q.currentName);
         } else {
           r = RenameIndexEntry(ctx, q.bankNumber, TranslateSamplerCode(ctx, q.samplerType, 1), q.currentName,
                                q.newName, &context);
           if (r.ok() && i + 1 == work.size()) {
             BankHeader empty;
             InitBankRecord(ctx, &empty);
-            InPlaceImageChange change(ctx, loc);
-            r = change.Refusal();
+            MediumWriteSession session;
+            r = session.Begin(ctx, loc);
             if (r.ok())
-              r = change.End(SaveBankToHdFileSystem(ctx, kHdRewrite, empty, &context, 0, nullptr, 0, 0), q.bankNumber,
-                             q.currentName);
+              r = session.End(ctx, SaveBankToHdFileSystem(ctx, kHdRewrite, empty, &context, 0, nullptr, 0, 0),
+                              q.bankNumber, q.currentName);
           }
         }
         if (!r.ok()) break;
@@ -395,9 +395,9 @@ ResultRecord RenameBanks(CallContext& ctx, int sameImage, int count, const BankR
                                 words.taggedName.c_str(), plat::LastErrorReason(),
                                 context.medium.lastResult.text.c_str()));
         if (r.ok()) {
-          InPlaceImageChange change(ctx, q.location);
-          r = change.Refusal();
-          if (r.ok()) r = change.End(RenameBankInImage(ctx, q, &context), q.bankNumber, q.currentName);
+          MediumWriteSession session;
+          r = session.Begin(ctx, q.location);
+          if (r.ok()) r = session.End(ctx, RenameBankInImage(ctx, q, &context), q.bankNumber, q.currentName);
         }
       }
       CloseContextMedium(ctx, context, words, 2597, r);
