@@ -12,12 +12,12 @@
 #include "catalogue/sampler_types.h"
 #include "files/file_ops.h"
 #include "files/host_files.h"
-#include "files/image_file_replacement.h"
 #include "filesys/bank_clusters.h"
 #include "filesys/bank_index.h"
 #include "filesys/bank_writing.h"
 #include "filesys/hd_save.h"
 #include "filesys/in_place_image.h"
+#include "filesys/medium_write_session.h"
 #include "filesys/index_summary.h"
 #include "samplers/emax/emax_bank_conversion.h"
 #include "media/location_text.h"
@@ -317,8 +317,8 @@ ResultRecord WriteTarget(CallContext& ctx, const BankRecord& source, const BankR
   // writes of their own: they go into a working copy, which takes the
   // image's place only once all are written, so that a failure or a kill
   // between them never leaves the new bank's name over the old samples.
-  ImageFileReplacement replacement;
-  if (!hardDisk) r = replacement.Begin(ctx, location);
+  MediumWriteSession session;
+  r = session.Begin(ctx, location);
   if (!r.ok()) return r;
 
   BankReadingContext fresh = NewBankReadingContext(ctx);
@@ -371,8 +371,7 @@ ResultRecord WriteTarget(CallContext& ctx, const BankRecord& source, const BankR
   c.indexLoaded = 0;
   FreeBankReadingContext(ctx, &c);
   FreeBankReadingContext(ctx, &before);
-  if (r.ok()) r = replacement.Commit(ctx);
-  return r;
+  return session.End(ctx, r, target.bankNumber, target.name);
 }
 
 // Refuses a target rate the Emax-I cannot play; `resampled` when a target
