@@ -26,8 +26,8 @@ enum class WriteSession {
   // that are (their changes keep the bytes of the whole file).
   kUndoFile,
   // Written in a working copy beside it, which takes its place once every
-  // write is done: the floppy and HxC images, bank, emaxutil, half-bank and
-  // operating-system files.
+  // write is done: the floppy and HxC images, and the bank, half-bank and
+  // operating-system files that are written in parts.
   kWorkingCopy,
 };
 
@@ -142,19 +142,14 @@ inline constexpr ImageMediumTraits kImageMediumTraits[] = {
      .partitionsInFile = true,
      .writeSession = WriteSession::kUndoFile},
     {.imageType = kImageTypePartitionedHardDisk, .defaultPartitionMember = kImageTypeEmaxIIHardDisk},
-    {.imageType = kImageTypeEmaxIIEmx,
-     .diskOfSet = true,
-     .writeSession = WriteSession::kWorkingCopy},
+    {.imageType = kImageTypeEmaxIIEmx, .diskOfSet = true},
     {.imageType = kImageTypeMirageHardDisk, .driveMedium = DriveMedium::kFloppy},
-    // Files of other kinds that a writer changes in several writes. The
-    // Emulator III family's bank files and SoundFont files are only ever
-    // written whole.
-    {.imageType = kImageTypeEmaxIBank, .writeSession = WriteSession::kWorkingCopy},
-    {.imageType = kImageTypeEmaxIIBank, .writeSession = WriteSession::kWorkingCopy},
+    // Files of other kinds that a writer changes in several writes. The Emax
+    // bank and emaxutil files, the Emulator III family's bank files and the
+    // SoundFont files are only ever written whole.
     {.imageType = kImageTypeEmuIBank, .writeSession = WriteSession::kWorkingCopy},
     {.imageType = kImageTypeEmuIIBank, .writeSession = WriteSession::kWorkingCopy},
     {.imageType = kImageTypeEmuIHalfBank, .writeSession = WriteSession::kWorkingCopy},
-    {.imageType = kImageTypeEmaxIEmx, .writeSession = WriteSession::kWorkingCopy},
     {.imageType = kImageTypeEmaxISounddesigner, .writeSession = WriteSession::kWorkingCopy},
     {.imageType = kImageTypeMirageFloppyImage, .writeSession = WriteSession::kWorkingCopy},
     {.imageType = kImageTypeEmuIFloppyImage, .writeSession = WriteSession::kWorkingCopy},
