@@ -336,7 +336,7 @@ ResultRecord RenameBanks(CallContext& ctx, int sameImage, int count, const BankR
     const bool namesInBank = info.NamingMark1 == 1;
     // Held from before its index is read: another program's change in
     // between would be written over by this index.
-    const InPlaceImageHold hold(ctx, loc);
+    const MediumWriteHold hold(ctx, loc);
     if (r = hold.Refusal(); !r.ok()) return r;
     BankReadingContext context = NewBankReadingContext(ctx);
     r = ReadDiskIndex(ctx, loc, 1, 0, &context);
@@ -378,7 +378,7 @@ ResultRecord RenameBanks(CallContext& ctx, int sameImage, int count, const BankR
       DetailTextRecord words;
       InitDetailTextRecord(ctx, &words);
       BankReadingContext context = NewBankReadingContext(ctx);
-      const InPlaceImageHold hold(ctx, q.location);
+      const MediumWriteHold hold(ctx, q.location);
       r = hold.Refusal();
       if (r.ok()) r = ReadDiskIndex(ctx, q.location, 1, 0, &context);
       if (r.ok()) {

@@ -243,7 +243,7 @@ ResultRecord RemoveBanks(CallContext& ctx, int reinitOnly, const LocationRecord&
   if (progressFlag != 0) BeginProgressStep(ctx, progressLevel, step, count, progressTotal);
   // Held from before its index is read: another program's change in between
   // would be written over by this index.
-  const InPlaceImageHold hold(ctx, location);
+  const MediumWriteHold hold(ctx, location);
   if (ResultRecord refused = hold.Refusal(); !refused.ok()) return refused;
   BankReadingContext context = NewBankReadingContext(ctx);
   r = ReadDiskIndex(ctx, location, 1, 0, &context);

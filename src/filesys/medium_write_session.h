@@ -3,28 +3,26 @@
 // index), of the kind the medium's trait names
 // (catalogue/image_medium_traits.h):
 // - a hard-disk image is changed where it lies, every byte a write covers
-//   kept first in an undo file beside it (filesys/in_place_image.h): a
+//   kept first in an undo file beside it (platform/in_place_journal.h): a
 //   failure puts the image back whole, and the next start, or the next open
 //   of the image, puts back one whose run was killed;
 // - an image file is written in a working copy beside it, which every file
 //   call by its path works on and which takes its place only at the end
-//   (files/image_file_replacement.h): a failure, or a run killed, leaves it
-//   as it was;
+//   (platform/safe_replace.h): a failure, or a run killed, leaves it as it
+//   was;
 // - a disk in a drive, or a file its writers only ever replace whole, keeps
 //   nothing here.
 // A session of a medium that a session of this run keeps already keeps
 // nothing either: the outer one does.
 #pragma once
 
-#include <optional>
 #include <string>
-#include <utility>
 
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "catalogue/image_medium_traits.h"
-#include "files/image_file_replacement.h"
-#include "filesys/in_place_image.h"
+#include "platform/in_place_journal.h"
+#include "platform/safe_replace.h"
 #include "records/location.h"
 
 namespace qorv {
@@ -40,36 +38,45 @@ public:
   // the image did not finish (the image put back here when it is provably
   // the image's: 5189; or not: 5190, 5129), another program changes it
   // (5128), or its undo file or journal line could not be written (5126,
-  // 5127); a working copy's names the file as the safe replacement does.
-  ResultRecord Begin(CallContext& ctx, const LocationRecord& target) {
-    kind_ = ImageMediumTraitsOf(target.imageType).writeSession;
-    switch (kind_) {
-    case WriteSession::kNone: break;
-    case WriteSession::kUndoFile: change_.emplace(ctx, target); return change_->Refusal();
-    case WriteSession::kWorkingCopy: return replacement_.Begin(ctx, target);
-    }
-    return InitResultRecord();
-  }
+  // 5127). A working copy's names the image as a new file's failures do
+  // ("Problem opening/writing/closing ...", 614, 616, 2104).
+  ResultRecord Begin(CallContext& ctx, const LocationRecord& target);
   // Ends the session with the writer's result. A success is made lasting
   // (a flush or rename that fails turns it into a failure, and the medium
   // stays as it was); a failure leaves the medium as it was. Where an image
   // changed in place can not be put back, the message says what it holds of
-  // the bank's change and where its old bytes wait for the next start.
-  ResultRecord End(CallContext& ctx, ResultRecord r, int bankNumber = 0, const std::string& bankName = {}) {
-    if (kind_ == WriteSession::kUndoFile && change_.has_value()) return change_->End(std::move(r), bankNumber, bankName);
-    if (kind_ != WriteSession::kWorkingCopy) return r;
-    if (r.ok()) return replacement_.Commit(ctx);
-    replacement_.Abandon();
-    return r;
-  }
+  // the bank's change and where its old bytes wait for the next start. A
+  // session that goes without an end leaves the medium as it was too.
+  ResultRecord End(CallContext& ctx, ResultRecord r, int bankNumber = 0, const std::string& bankName = {});
   // Whether the session keeps an undo file of the image: every write is
   // put back by the session, whatever the writer puts back itself.
-  bool keepsUndoFile() const { return change_.has_value() && change_->active(); }
+  bool keepsUndoFile() const { return change_.active(); }
 
 private:
+  ResultRecord EndChange(ResultRecord r, int bankNumber, const std::string& bankName);
+  ResultRecord EndWorkingCopy(CallContext& ctx, ResultRecord r);
+
   WriteSession kind_ = WriteSession::kNone;
-  std::optional<InPlaceImageChange> change_;
-  ImageFileReplacement replacement_;
+  LocationRecord target_;
+  plat::InPlaceChange change_;    // an undo file's
+  plat::FileSetReplacement copy_; // a working copy's
+  std::string copied_;            // the host path of the file the working copy stands for
+};
+
+// A hard-disk image held for several changes one after another, each its
+// own session (banks removed or renamed one by one), from before its bank
+// index is read: no other program changes it, or puts it back, in between.
+// For a medium of any other kind nothing is held.
+class MediumWriteHold {
+public:
+  MediumWriteHold(CallContext& ctx, const LocationRecord& location);
+  // A failure when the image could not be held, as a session's: the caller
+  // must then read and write nothing.
+  ResultRecord Refusal() const;
+
+private:
+  LocationRecord location_;
+  plat::InPlaceHold hold_;
 };
 
 } // namespace qorv
