@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "platform/base.h"
+#include "platform/file_changes.h"
 #include "platform/host_fs.h"
 #include "platform/paths.h"
 #include "platform/pending_files.h"
@@ -22,45 +22,6 @@
 namespace qorv::plat {
 
 namespace {
-
-struct OpenChange {
-  dev_t device = 0;
-  ino_t inode = 0;
-  int undoFd = -1;
-  std::string undoWindows; // for a test's faults of the undo file's calls
-  bool* written = nullptr;
-};
-
-// A file this run holds for several changes (InPlaceHold).
-struct OpenHold {
-  dev_t device = 0;
-  ino_t inode = 0;
-};
-
-struct ChangeRegistry {
-  std::mutex lock;
-  std::vector<OpenChange> open;
-  std::vector<OpenHold> holds;
-};
-
-ChangeRegistry& TheRegistry() {
-  static ChangeRegistry registry;
-  return registry;
-}
-
-// What of this run keeps or holds the file of that status already.
-enum class RunKeeps { Nothing, Change, Hold };
-RunKeeps WhatRunKeeps(const struct stat& st) {
-  ChangeRegistry& registry = TheRegistry();
-  std::lock_guard<std::mutex> guard(registry.lock);
-  for (const OpenChange& o : registry.open)
-    if (o.device == st.st_dev && o.inode == st.st_ino) return RunKeeps::Change;
-  for (const OpenHold& o : registry.holds)
-    if (o.device == st.st_dev && o.inode == st.st_ino) return RunKeeps::Hold;
-  return RunKeeps::Nothing;
-}
-
-std::atomic<int> openChanges{0};
 
 // The Windows error of a write that did not go through, 0 when it did (a
 // write that stops short ran out of room).
@@ -103,22 +64,6 @@ void FlushFolderOf(const std::string& hostPath) {
   if (fd < 0) return;
   (void)host::Fsync(fd);
   (void)host::Close(fd);
-}
-
-bool Keep(int fd, std::uint64_t at, const std::span<const std::uint8_t>* written) {
-  ChangeRegistry& registry = TheRegistry();
-  std::lock_guard<std::mutex> guard(registry.lock);
-  if (registry.open.empty() || (written != nullptr && written->empty())) return true;
-  struct stat st {};
-  if (host::Fstat(fd, &st) != 0) return true;
-  const auto it = std::find_if(registry.open.begin(), registry.open.end(), [&](const OpenChange& o) {
-    return o.device == st.st_dev && o.inode == st.st_ino;
-  });
-  if (it == registry.open.end()) return true;
-  std::vector<std::uint8_t> record;
-  if (!UndoRecord(fd, at, written, &record) || KeepInUndoFile(it->undoFd, it->undoWindows, record) != 0) return false;
-  *it->written = true;
-  return true;
 }
 
 // The real place of a host path (links resolved), so that its undo file
@@ -193,13 +138,24 @@ UndoBeside WorkOffUndoFileBeside(const std::string& windowsPath) {
   return found;
 }
 
-bool AnyChangeInPlaceOpen() { return openChanges.load(std::memory_order_relaxed) > 0; }
-
-bool KeepBytesBeforeChange(int fd, std::uint64_t at, std::span<const std::uint8_t> written) {
-  return Keep(fd, at, &written);
+bool UndoKeeper::Keep(int fd, std::uint64_t at, const std::span<const std::uint8_t>* written) {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (undoFd_ < 0 || (written != nullptr && written->empty())) return true;
+  std::vector<std::uint8_t> record;
+  if (!UndoRecord(fd, at, written, &record) || KeepInUndoFile(undoFd_, undoWindows_, record) != 0) return false;
+  written_ = true;
+  return true;
 }
 
-bool KeepBytesBeforeCut(int fd, std::uint64_t at) { return Keep(fd, at, nullptr); }
+bool UndoKeeper::written() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return written_;
+}
+
+void UndoKeeper::End() {
+  std::lock_guard<std::mutex> guard(lock_);
+  undoFd_ = -1;
+}
 
 InPlaceChange::~InPlaceChange() {
   if (active()) (void)RollBack();
@@ -224,7 +180,6 @@ bool InPlaceChange::Begin(const std::string& windowsPath) {
   refused_ = Refused::None;
   error_ = 0;
   windows_ = windowsPath;
-  written_ = false;
   UndoPaths paths;
   if (!UndoPathsOf(windowsPath, &paths)) return false;
   host_ = paths.real;
@@ -234,10 +189,10 @@ bool InPlaceChange::Begin(const std::string& windowsPath) {
   if (host::Stat(host_.c_str(), &st) != 0) return false;
   // A change of this run already keeps the file's bytes; a hold of this run
   // has it locked.
-  const RunKeeps keeps = WhatRunKeeps(st);
-  if (keeps == RunKeeps::Change) return Refuse(Refused::Nested);
+  const FileInRun inRun = FileInThisRun(st);
+  if (inRun == FileInRun::Changed) return Refuse(Refused::Nested);
   Refused why = Refused::None;
-  fileFd_ = OpenForChange(host_, keeps != RunKeeps::Hold, &why);
+  fileFd_ = OpenForChange(host_, inRun != FileInRun::Held, &why);
   if (fileFd_ < 0) return Refuse(why);
   if (const Refused earlier = WorkOffEarlierChange(undoHost_, fileFd_); earlier != Refused::None)
     return Refuse(earlier);
@@ -287,23 +242,27 @@ bool InPlaceChange::MakeUndoFile() {
   FlushFolderOf(undoHost_);
   (void)NotePendingFileMade(undoHost_); // an undo file is told by what it holds; its identity is only a help
   ForgetPendingFile(temporary);
+  // From here on every handle of the file open for writing carries the change.
+  const auto keeper = std::make_shared<UndoKeeper>(fd, undoWindows_);
+  fileHandle_ = OpenChangeHandle(fileFd_, keeper);
+  if (fileHandle_ == INVALID_HANDLE_VALUE) {
+    (void)host::Unlink(undoHost_.c_str());
+    ForgetPendingFile(undoHost_);
+    (void)host::Close(fd);
+    return Refuse(Refused::NoUndoFile, GetLastError());
+  }
   fd_ = fd;
-  struct stat st {};
-  (void)host::Fstat(fileFd_, &st);
-  ChangeRegistry& registry = TheRegistry();
-  std::lock_guard<std::mutex> guard(registry.lock);
-  registry.open.push_back({st.st_dev, st.st_ino, fd_, undoWindows_, &written_});
-  openChanges.fetch_add(1);
+  keeper_ = keeper;
   return true;
 }
 
+bool InPlaceChange::written() const { return keeper_ != nullptr && keeper_->written(); }
+
 void InPlaceChange::Finish() {
-  {
-    ChangeRegistry& registry = TheRegistry();
-    std::lock_guard<std::mutex> guard(registry.lock);
-    std::erase_if(registry.open, [&](const OpenChange& o) { return o.undoFd == fd_; });
-    openChanges.fetch_sub(1);
-  }
+  keeper_->End();
+  keeper_.reset();
+  (void)CloseHandle(fileHandle_);
+  fileHandle_ = INVALID_HANDLE_VALUE;
   (void)host::Close(fd_);
   fd_ = -1;
 }
@@ -311,7 +270,7 @@ void InPlaceChange::Finish() {
 bool InPlaceChange::Commit() {
   if (!active()) return false;
   // The flush is the change's last sync: a test may fail it as the file's.
-  if (written_ && (FaultFires(testing::FaultCall::FlushFileBuffers, windows_) || host::Fsync(fileFd_) != 0))
+  if (written() && (FaultFires(testing::FaultCall::FlushFileBuffers, windows_) || host::Fsync(fileFd_) != 0))
     return false;
   // Removed while the file is still locked, and for good before the change
   // counts as made: an undo file found later would put the change back.
@@ -335,7 +294,7 @@ bool InPlaceChange::RollBack() {
     CloseFile();
     return putBack;
   };
-  if (!written_) return done(true);
+  if (!written()) return done(true);
   UndoContents undo;
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max<off_t>(host::Lseek(fd_, 0, SEEK_END), 0)));
   if (host::Pread(fd_, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()) ||
@@ -356,32 +315,19 @@ bool InPlaceHold::Begin(const std::string& windowsPath) {
   if (!UndoPathsOf(windowsPath, &paths)) return false;
   undoWindows_ = paths.undoWindows;
   struct stat st {};
-  if (host::Stat(paths.real.c_str(), &st) != 0 || WhatRunKeeps(st) != RunKeeps::Nothing) return false;
-  fd_ = OpenForChange(paths.real, true, &refused_);
-  if (fd_ < 0) return false;
-  refused_ = WorkOffEarlierChange(paths.undoHost, fd_);
-  if (refused_ != InPlaceChange::Refused::None) {
-    Release();
-    return false;
-  }
-  (void)host::Fstat(fd_, &st);
-  device_ = st.st_dev;
-  inode_ = st.st_ino;
-  ChangeRegistry& registry = TheRegistry();
-  std::lock_guard<std::mutex> guard(registry.lock);
-  registry.holds.push_back({st.st_dev, st.st_ino});
-  return true;
+  if (host::Stat(paths.real.c_str(), &st) != 0 || FileInThisRun(st) != FileInRun::Nothing) return false;
+  const int fd = OpenForChange(paths.real, true, &refused_);
+  if (fd < 0) return false;
+  refused_ = WorkOffEarlierChange(paths.undoHost, fd);
+  // Held through a handle of its own, which the changes begun meanwhile find.
+  if (refused_ == InPlaceChange::Refused::None) handle_ = OpenChangeHandle(fd, nullptr);
+  (void)host::Close(fd);
+  return held();
 }
 
 void InPlaceHold::Release() {
-  if (fd_ < 0) return;
-  {
-    ChangeRegistry& registry = TheRegistry();
-    std::lock_guard<std::mutex> guard(registry.lock);
-    std::erase_if(registry.holds, [&](const OpenHold& o) { return o.device == device_ && o.inode == inode_; });
-  }
-  (void)host::Close(fd_);
-  fd_ = -1;
+  if (handle_ != INVALID_HANDLE_VALUE) (void)CloseHandle(handle_);
+  handle_ = INVALID_HANDLE_VALUE;
 }
 
 } // namespace qorv::plat

@@ -8,20 +8,23 @@
 // file, noted in its pending-files journal; the next start, or the next
 // change or open of the file (WorkOffUndoFileBeside), puts the file back
 // from it when it is still the file the undo file was made for
-// (platform/undo_file.h). While a change is open
-// the file and its undo file are locked: another program neither puts back
-// nor changes the file. A write the undo file can not keep is not made
-// (ERROR_WRITE_FAULT).
+// (platform/undo_file.h). While a change is open the file and its undo file
+// are locked: another program neither puts back nor changes the file. The
+// change rides on the file's handles of this run (platform/file_changes.h):
+// a write through any of them keeps what it covers first, and one the undo
+// file can not keep is not made (ERROR_WRITE_FAULT).
 #pragma once
 
 #include <cstdint>
-#include <span>
+#include <memory>
 #include <string>
 
 #include "platform/undo_file.h"
 #include "platform/win_types.h"
 
 namespace qorv::plat {
+
+class UndoKeeper;
 
 class InPlaceChange {
 public:
@@ -58,7 +61,7 @@ public:
   // The Windows error of NoUndoFile and NoJournal.
   DWORD error() const { return error_; }
   // Whether any write reached the file since Begin.
-  bool written() const { return written_; }
+  bool written() const;
   // The Windows path of the undo file (its host path where no drive holds it).
   const std::string& undoPath() const { return undoWindows_; }
 
@@ -71,7 +74,10 @@ private:
   std::string windows_, host_, undoWindows_, undoHost_;
   int fd_ = -1;     // the undo file, locked
   int fileFd_ = -1; // the file, locked
-  bool written_ = false;
+  // The change as the file's handles carry it (platform/file_changes.h),
+  // and the handle of the change's own that they find it on.
+  std::shared_ptr<UndoKeeper> keeper_;
+  HANDLE fileHandle_ = INVALID_HANDLE_VALUE;
   Refused refused_ = Refused::None;
   DWORD error_ = 0;
 };
@@ -94,14 +100,13 @@ public:
   // A file this run holds or changes already is not held again (None).
   bool Begin(const std::string& windowsPath);
   void Release();
-  bool held() const { return fd_ >= 0; }
+  bool held() const { return handle_ != INVALID_HANDLE_VALUE; }
   InPlaceChange::Refused refused() const { return refused_; }
   // The Windows path of the file's undo file.
   const std::string& undoPath() const { return undoWindows_; }
 
 private:
-  int fd_ = -1; // the file, locked
-  unsigned long long device_ = 0, inode_ = 0;
+  HANDLE handle_ = INVALID_HANDLE_VALUE; // the file, locked: a handle of its own that the changes find
   InPlaceChange::Refused refused_ = InPlaceChange::Refused::None;
   std::string undoWindows_;
 };
@@ -118,13 +123,5 @@ struct UndoBeside {
 };
 UndoBeside WorkOffUndoFileBeside(const std::string& windowsPath);
 
-// Whether any change is open (a cheap test before every write).
-bool AnyChangeInPlaceOpen();
-// Called by the file calls: keeps what the open file `fd` holds where
-// `written` is about to be written at `at` (or, with KeepBytesBeforeCut,
-// behind its new end at `at`) when a change of that file is open. False when
-// they could not be kept.
-bool KeepBytesBeforeChange(int fd, std::uint64_t at, std::span<const std::uint8_t> written);
-bool KeepBytesBeforeCut(int fd, std::uint64_t at);
 
 } // namespace qorv::plat
