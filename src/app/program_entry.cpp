@@ -1,5 +1,6 @@
 #include "app/program_entry.h"
 
+#include "app/drive_map_warnings.h"
 #include "app/main_loop.h"
 #include "app/program_wiring.h"
 #include "bank/parameter_value_labels.h"
@@ -89,7 +90,7 @@ void OpenLogFile(ApplicationState& app) {
 bool StartUpFindings::empty() const {
   const plat::PendingFilesCleanup& p = pending;
   return p.restored.empty() && p.undoLeft.empty() && p.removedFiles.empty() && p.finishedFiles.empty() &&
-         p.emptyUndoRemoved.empty() && p.left.empty() && p.cutDiskWrites.empty();
+         p.emptyUndoRemoved.empty() && p.left.empty() && p.cutDiskWrites.empty() && driveMap.empty();
 }
 
 namespace {
@@ -213,6 +214,7 @@ void ShowStartUpWarnings(const StartUpFindings& found) {
   if (NoSizingFlag != 1 && refresh == kRefreshNormal && found.empty()) return;
   ClearConsole(1);
   plat::ConsoleWrite("*** WARNING ***\n\n");
+  for (const std::string& line : found.driveMap) plat::ConsoleWrite(line + "\n");
   PrintPendingFindings(found.pending);
   if (NoSizingFlag == 1) {
     plat::ConsoleWrite("* You started QORV with the -NoSizing flag.\n"
@@ -342,6 +344,8 @@ StartOutcome StartApplication(ApplicationState& app) {
   found.pending =
       plat::OpenPendingFileJournal(GetTypeFolder(ctx, kImageTypeSoftware), GetTypeFolder(ctx, kImageTypeTemporary));
   OpenLogFile(app);
+  LogDriveMapFindings(ctx);
+  found.driveMap = DriveMapWarningLines();
   ShowStartUpWarnings(found);
   CalibrateLinkTimer();
   app.result = InitResultRecord();

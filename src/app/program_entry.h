@@ -39,6 +39,9 @@ const std::vector<StartUpFolder>& StartUpFolders();
 // files that runs which did not finish left (platform/pending_files.h).
 struct StartUpFindings {
   plat::PendingFilesCleanup pending;
+  // The lines about the drive map: what it did not take, the drives whose
+  // host path is missing (DriveMapWarningLines).
+  std::vector<std::string> driveMap;
   bool empty() const;
 };
 

@@ -14,6 +14,7 @@
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
+#include "files/host_files.h"
 #include "internal/construction_file.h"
 #include "media/location_text.h"
 #include "prefs/date_format.h"
@@ -40,16 +41,6 @@ struct ChooserTexts {
   std::vector<std::string> extensions;
 };
 
-const char* ChooserUnusableReason(std::int32_t status) {
-  switch (status) {
-  case 5: return "is not available because it's a reparse point or symbolic link.";
-  case 6: return "is not available because it's currently offline.";
-  case 7: return "is not available because it's exclusively used by the system.";
-  case 8: return "is not available because it's hidden.";
-  case 9: return "is not available because it's locked by another process.";
-  default: return nullptr;
-  }
-}
 
 // The warning about one invalid file; false when the user skips the rest.
 bool WarnAboutConstructionFile(CallContext& ctx, EventObject* screen, int* depth, const ChooserTexts& t,
@@ -57,8 +48,7 @@ bool WarnAboutConstructionFile(CallContext& ctx, EventObject* screen, int* depth
   DetailTextRecord text;
   DescribeLocation(ctx, location, &text);
   const NameDisplaySettings& s = PrefTables().FileNameDisplay;
-  const std::string subject = "file " + ShortenTextMiddle(ctx, 1, text.taggedName, 70, s.LeadPercent * 70 / 100,
-                                                          s.PlaceholderLength, s.PlaceholderCharacter);
+  const std::string subject = "file " + ShortenWithDisplayMode(ctx, s, text.taggedName, 70);
   EventObject* note = PushEventObject(ctx, screen, depth, kPromptScreenType);
   int n = 1;
   SetScreenLine(*note, n++,
@@ -70,7 +60,7 @@ bool WarnAboutConstructionFile(CallContext& ctx, EventObject* screen, int* depth
     SetScreenLine(*note, n++, lead);
     SetScreenLine(*note, n++, subject);
   }
-  const char* reason = ChooserUnusableReason(status);
+  const char* reason = UnavailableEntryReason(status, location.fullPath);
   SetScreenLine(*note, n++,
                 reason != nullptr ? std::string(reason)
                                   : Format("is not a valid %s file. Errorcode = %d.", t.typeName.c_str(), status));
@@ -143,6 +133,7 @@ ResultRecord ResortConstructionLines(CallContext& ctx, EventObject* screen, cons
   held->resize(skip);
   DisplayNameList names;
   ResultRecord r = MakeNameListFromLocations(ctx, locations, names, nullptr);
+  TakeHostNamesForDisplay(names); // the names serve the display alone
   if (r.ok()) r = MakeUniqueDisplayNames(ctx, 1, PrefTables().FileNameDisplay, &names, nullptr, {});
   if (r.ok() && (names.size() != lines.size() || records.size() != lines.size()))
     r = MakeResult(kOverviewCountWrong,
@@ -219,6 +210,7 @@ ResultRecord ShowConstructionFileOverview(CallContext& ctx, EventObject* screen,
   }
   if (r.ok()) {
     r = MakeNameListFromLocations(ctx, locations, names, nullptr);
+    TakeHostNamesForDisplay(names); // the names serve the display alone
     if (r.ok())
       r = MakeUniqueDisplayNames(ctx, 1, PrefTables().FileNameDisplay, &names, nullptr,
                                  {.progressOn = a.progressShown,

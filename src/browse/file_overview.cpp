@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "catalogue/sampler_types.h"
+#include "files/host_files.h"
 #include "records/bank_record.h"
 #include "samplers/akai/akai_reading.h"
 #include "base/format.h"
@@ -167,16 +168,15 @@ bool WarnAboutItem(Call& c, const ImageDetails& item) {
     SetScreenLine(*note, n++,
                   Format("This can cause unexpected errors when reading or writing this %s.", text.mediumNoun.c_str()));
     break;
-  case 5: SetScreenLine(*note, n++, "is not available because it's a reparse point or symbolic link."); break;
-  case 6: SetScreenLine(*note, n++, "is not available because it's currently offline."); break;
-  case 7: SetScreenLine(*note, n++, "is not available because it's exclusively used by the system."); break;
-  case 8: SetScreenLine(*note, n++, "is not available because it's hidden."); break;
-  case 9: SetScreenLine(*note, n++, "is not available because it's locked by another process."); break;
   case kImageReadFailed:
     SetScreenLine(*note, n++, Format("can not be read. Errorcode = %d.", item.failure.code));
     for (const std::string& line : WrapResultMessage(item.failure.text)) SetScreenLine(*note, n++, line);
     break;
   default: {
+    if (const char* reason = UnavailableEntryReason(status, l.fullPath)) {
+      SetScreenLine(*note, n++, reason);
+      break;
+    }
     std::string other;
     const bool otherType = status == 18 && l.imageType >= 0 && l.imageType != c.q.imageType && c.q.keepPartitions == 0;
     const bool named = otherType &&
@@ -625,7 +625,7 @@ private:
     ResultRecord r = MakeNameListFromCatalog(ctx_, items_.details, items_.names, nullptr);
     if (!r.ok()) return r;
     // The names serve the display alone: they are shown as the console shows them.
-    for (DisplayNameNode& node : items_.names) node.name = plat::NameToConsoleText(node.name);
+    TakeHostNamesForDisplay(items_.names);
     NameDisplaySettings settings = PrefTables().FileNameDisplay;
     const bool ownExtensions = IsImageTypeIn(t_, kOwnExtensionTypes);
     if (CountDistinctExtensions(ctx_, 0, items_.names) > 1 || !ownExtensions) {

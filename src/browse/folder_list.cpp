@@ -24,16 +24,6 @@ constexpr int kLineWidth = 68;
 constexpr int kSubfolderWidth = 65;
 
 
-const char* UnavailableReason(int status) {
-  switch (status) {
-  case 5: return "is not available because it's a reparse point or symbolic link.";
-  case 6: return "is not available because it's currently offline.";
-  case 7: return "is not available because it's exclusively used by the system.";
-  case 8: return "is not available because it's hidden.";
-  case 9: return "is not available because it's locked by another process.";
-  default: return nullptr;
-  }
-}
 
 // One warning per unusable location until the user presses ESC.
 void WarnUnavailable(CallContext& ctx, EventObject* screen, int* depth, const LocationList& list,
@@ -51,7 +41,7 @@ void WarnUnavailable(CallContext& ctx, EventObject* screen, int* depth, const Lo
       SetScreenLine(*note, n++, head);
       SetScreenLine(*note, n++, folder);
     }
-    const char* reason = UnavailableReason(loc.status);
+    const char* reason = UnavailableEntryReason(loc.status, loc.fullPath);
     SetScreenLine(*note, n++, reason != nullptr ? std::string(reason)
                                                 : Format("is not a valid folder. Errorcode = %d.", loc.status));
     SetScreenLine(*note, n++, "Press any key to continue or press ESC to skip these warnings...");
@@ -137,7 +127,7 @@ ResultRecord NameSubfolders(CallContext& ctx, const LocationList& list, int show
   ResultRecord r = MakeNameListFromLocations(ctx, subfolders, *names, &nameCount);
   if (!r.ok()) return r;
   // The names serve the display alone: they are shown as the console shows them.
-  for (DisplayNameNode& node : *names) node.name = plat::NameToConsoleText(node.name);
+  TakeHostNamesForDisplay(*names);
   if (!names->empty()) {
     r = MakeUniqueDisplayNames(ctx, 1, PrefTables().FolderNameDisplay, names, nullptr, {});
     if (!r.ok()) return r;
@@ -158,16 +148,16 @@ std::string EntryLineText(CallContext& ctx, int entry, const EntryLayout& layout
   if (showsFolder == 1 || hasKey) {
     const int end = kLineWidth - (layout.keyColumn ? layout.keyWidth : 0);
     if (showsFolder == 0) {
-      text = FitTextToWidth(ctx, text, end, 0, 1);
+      text = FitTextToColumns(ctx, text, end, 0, 1);
     } else {
       const std::string path = ShortenForDisplay(ctx, PrefTables().FolderNameDisplay, plat::NameToConsoleText(fullPath),
                                                  kLineWidth - layout.widest - layout.keyWidth - 4);
-      text = FitTextToWidth(ctx, text, layout.widest, 0, 1) + "  (" + path + ")";
-      text = FitTextToWidth(ctx, text, end, 0, 1);
+      text = FitTextToColumns(ctx, text, layout.widest, 0, 1) + "  (" + path + ")";
+      text = FitTextToColumns(ctx, text, end, 0, 1);
     }
     text += keyText;
   }
-  return FitTextToWidth(ctx, text, kLineWidth, 0, 1);
+  return FitTextToColumns(ctx, text, kLineWidth, 0, 1);
 }
 
 } // namespace
@@ -275,7 +265,7 @@ ResultRecord BuildFolderList(CallContext& ctx, EventObject* screen, int* depth, 
       const std::size_t index = static_cast<std::size_t>(n - 1 - shownCount);
       const std::string name = index < names.size() ? names[index].displayName
                                                     : plat::NameToConsoleText(list[static_cast<std::size_t>(n - 1)].name);
-      line.text = FitTextToWidth(ctx, " |-> " + name, kSubfolderWidth, 0, 1);
+      line.text = FitTextToColumns(ctx, " |-> " + name, kSubfolderWidth, 0, 1);
     }
     screen->lines.push_back(line);
   }

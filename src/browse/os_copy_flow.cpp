@@ -53,8 +53,7 @@ constexpr std::array<std::int32_t, 28> kOsFlowListScreens{70,  90,  73,  273, 28
 
 std::string ShortenFlowName(CallContext& ctx, const std::string& text, int width) {
   const NameDisplaySettings& shown = PrefTables().FileNameDisplay;
-  return ShortenTextMiddle(ctx, shown.PlaceholderAtEnd == 1 ? 0 : 1, text, width, width * shown.LeadPercent / 100,
-                           shown.PlaceholderLength, shown.PlaceholderCharacter);
+  return ShortenWithDisplayMode(ctx, shown, text, width);
 }
 
 // The lines of a temporary screen shown as a warning.

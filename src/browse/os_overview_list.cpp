@@ -15,6 +15,7 @@
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
+#include "files/host_files.h"
 #include "media/disk_access.h"
 #include "media/location_text.h"
 #include "os/os_list.h"
@@ -40,21 +41,10 @@ struct OsListTexts {
   std::vector<std::string> reportExtensions;
 };
 
-std::string OsUnavailableReason(int status) {
-  switch (status) {
-  case 5: return "is not available because it's a reparse point or symbolic link.";
-  case 6: return "is not available because it's currently offline.";
-  case 7: return "is not available because it's exclusively used by the system.";
-  case 8: return "is not available because it's hidden.";
-  case 9: return "is not available because it's locked by another process.";
-  default: return "";
-  }
-}
 
 std::string ShortenOsName(CallContext& ctx, const std::string& text, int width) {
   const NameDisplaySettings& s = PrefTables().FileNameDisplay;
-  return ShortenTextMiddle(ctx, s.UniqueNames, text, width, s.LeadPercent * width / 100, s.PlaceholderLength,
-                           s.PlaceholderCharacter);
+  return ShortenWithDisplayMode(ctx, s, text, width);
 }
 
 // The words of a warning about one unusable find.
@@ -77,8 +67,8 @@ void AddOsFileWarning(const OsWarningWords& w, std::vector<std::string>* lines) 
     lines->push_back(lead);
     lines->push_back(file);
   }
-  const std::string reason = OsUnavailableReason(w.os.status);
-  lines->push_back(!reason.empty() ? reason
+  const char* reason = UnavailableEntryReason(w.os.status, w.os.location.fullPath);
+  lines->push_back(reason != nullptr ? std::string(reason)
                                    : Format("is not recognized as %s %s file%s.",
                                             GetIndefiniteArticle(w.ctx, w.label, 0).c_str(), w.label.c_str(),
                                             w.req.verifiedOnly == 1 ? " or is unverified" : ""));

@@ -75,8 +75,7 @@ bool WarnAboutWavFile(CallContext& ctx, EventObject* screen, int* depth, const W
   EventObject* note = PushEventObject(ctx, screen, depth, kPromptScreenType);
   const NameDisplaySettings& s = PrefTables().FileNameDisplay;
   const std::string name =
-      ShortenTextMiddle(ctx, s.UniqueNames, w.name, 70, s.LeadPercent * 70 / 100, s.PlaceholderLength,
-                        s.PlaceholderCharacter);
+      ShortenWithDisplayMode(ctx, s, w.name, 70);
   SetScreenLine(*note, 1, Format("While looking for %s%s %s, QORV detected that", t.targetWord.c_str(),
                                  t.label.c_str(), t.noun.c_str()));
   SetScreenLine(*note, 2, Format("%s file %s", t.wavName.c_str(), name.c_str()));
@@ -148,6 +147,7 @@ ResultRecord FullWavBuild(CallContext& ctx, EventObject* screen, int* depth, con
   DisplayNameList names;
   r = MakeNameListFromWavList(ctx, records, names, nullptr);
   if (!r.ok()) return r;
+  TakeHostNamesForDisplay(names); // the names serve the display alone
   NameDisplaySettings settings = PrefTables().FileNameDisplay;
   if (CountDistinctExtensions(ctx, 0, names) > 1) {
     settings.IgnoreExtension = 0;
@@ -201,6 +201,7 @@ ResultRecord ResortWavLines(CallContext& ctx, EventObject* screen, const Overvie
   DisplayNameList names;
   ResultRecord r = MakeNameListFromWavList(ctx, records, names, nullptr);
   if (!r.ok()) return r;
+  TakeHostNamesForDisplay(names);
   if (names.size() != lines.size())
     return MakeResult(2341, 'F',
                       Format("Inconsistency error. Number of items in overview is wrong. Reasoncode is %d/%d/%d/%d. "

@@ -35,7 +35,7 @@ std::string ShortenForDisplay(CallContext& ctx, const NameDisplaySettings& setti
 
 std::string ShortenWithDisplayMode(CallContext& ctx, const NameDisplaySettings& settings, std::string_view name,
                                    int width) {
-  return ShortenTextMiddle(ctx, settings.PlaceholderAtEnd == 1 ? 0 : 1, name, width, width * settings.LeadPercent / 100,
+  return ShortenTextMiddle(ctx, settings.UniqueNames, name, width, width * settings.LeadPercent / 100,
                            settings.PlaceholderLength, settings.PlaceholderCharacter);
 }
 

@@ -53,8 +53,8 @@ NameDisplaySettings DefaultFolderNameDisplay();
 // their share of the width kept from the start, then their placeholders.
 std::string ShortenForDisplay(CallContext& ctx, const NameDisplaySettings& settings, std::string_view name,
                               int width);
-// The same, but cut at its end instead, placeholders last, where the
-// settings place the placeholders at the end.
+// The same in the settings' shortening mode: their UniqueNames 1 cuts in the
+// middle, 0 at the end (placeholders last).
 std::string ShortenWithDisplayMode(CallContext& ctx, const NameDisplaySettings& settings, std::string_view name,
                                    int width);
 

@@ -6,8 +6,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/text_file.h"
 #include "base/format.h"
+#include "base/text_cells.h"
+#include "platform/text_file.h"
 
 namespace qorv {
 
@@ -56,6 +57,21 @@ std::string FitTextToWidth(CallContext& ctx, std::string_view text, int width, i
   return FitTextToWidthWithPad(ctx, text, width, ellipsis, padMode, ' ');
 }
 
+std::string FitTextToColumns(CallContext&, std::string_view text, int width, int ellipsis, int padMode) {
+  if (width < 0) width = 0;
+  const int cells = CountCells(text);
+  if (cells > width) {
+    const int tail = ellipsis == 1 ? 3 : 0;
+    std::string out(FirstCells(text, std::max(width - tail, 0)));
+    if (ellipsis == 1) out.append(std::string(static_cast<std::size_t>(std::min(width, 3)), '.'));
+    return out;
+  }
+  const int fill = width - cells;
+  if (padMode == 0) return std::string(text);
+  if (padMode == 1) return std::string(text) + Repeat(' ', fill);
+  return Repeat(' ', fill) + std::string(text);
+}
+
 std::string LeftAligned(CallContext& ctx, std::string_view text, int width) {
   return FitTextToWidth(ctx, text, width, 0, 1);
 }
@@ -67,14 +83,14 @@ std::string RightAligned(CallContext& ctx, std::string_view text, int width) {
 std::string ShortenTextMiddle(CallContext&, int mode, std::string_view text, int width,
                               int headLength, int fillerCount, int fillerKind) {
   if (width < 0) width = 0;
-  if (text.size() <= static_cast<std::size_t>(width)) return std::string(text);
+  if (CountCells(text) <= width) return std::string(text);
   // Head and fillers are kept within the width so the result is exactly it.
   const int fillers = std::clamp(fillerCount, 0, width);
   const int head = std::clamp(mode == 0 ? width - fillers : headLength, 0, width - fillers);
   const int tail = width - head - fillers;
-  std::string out(text.substr(0, static_cast<std::size_t>(head)));
+  std::string out(FirstCells(text, head));
   out += Repeat(fillerKind == 1 ? '_' : '.', fillers);
-  out.append(text.substr(text.size() - static_cast<std::size_t>(tail)));
+  out.append(LastCells(text, tail));
   return out;
 }
 

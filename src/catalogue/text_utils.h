@@ -34,6 +34,9 @@ std::string FitTextToWidth(CallContext& ctx, std::string_view text, int width, i
                            int padMode);
 std::string FitTextToWidthWithPad(CallContext& ctx, std::string_view text, int width, int ellipsis,
                                   int padMode, char pad);
+// FitTextToWidth for the screen: widths in cells (base/text_cells.h), so a
+// host name's UTF-8 character counts once and is never cut in two.
+std::string FitTextToColumns(CallContext& ctx, std::string_view text, int width, int ellipsis, int padMode);
 // The text fitted to `width` with blanks on its right (pad mode 1) or on its
 // left (pad mode 2).
 std::string LeftAligned(CallContext& ctx, std::string_view text, int width);
@@ -42,7 +45,8 @@ std::string RightAligned(CallContext& ctx, std::string_view text, int width);
 // Cuts the middle out of a text longer than `width`: the head (width -
 // fillerCount characters in mode 0, `headLength` otherwise), `fillerCount`
 // fillers ('_' for kind 1, '.' otherwise) and the end of the text, exactly
-// `width` characters in all. A shorter text is copied.
+// `width` characters in all. A shorter text is copied. It serves the screen:
+// characters are cells (base/text_cells.h).
 std::string ShortenTextMiddle(CallContext& ctx, int mode, std::string_view text, int width,
                               int headLength, int fillerCount, int fillerKind);
 

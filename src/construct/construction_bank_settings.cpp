@@ -253,9 +253,7 @@ ResultRecord FillConstructionSettingsLines(CallContext& ctx, EventObject& list, 
     if (line.id == kSettingFileName) {
       const NameDisplaySettings& look = PrefTables().FileNameDisplay;
       // The uniqueness choice keeps the name's end, which tells files apart.
-      shown.columns[0] = ShortenTextMiddle(ctx, look.UniqueNames, value, kValueWidth,
-                                           kValueWidth * look.LeadPercent / 100, look.PlaceholderLength,
-                                           look.PlaceholderCharacter);
+      shown.columns[0] = ShortenWithDisplayMode(ctx, look, value, kValueWidth);
     } else {
       shown.columns[0] = FitTextToWidth(ctx, value, kValueWidth, 1, 0);
     }

@@ -293,7 +293,7 @@ ResultRecord FillKeyAreaParameterLines(CallContext& ctx, EventObject& list, cons
       const NameDisplaySettings& look = PrefTables().FileNameDisplay;
       const int head = std::max(18, kKeyAreaValueWidth * look.LeadPercent / 100);
       line.columns[0] = FitTextToWidth(
-          ctx, ShortenTextMiddle(ctx, look.PlaceholderAtEnd == 1 ? 0 : 1, value, kKeyAreaValueWidth, head,
+          ctx, ShortenTextMiddle(ctx, look.UniqueNames, value, kKeyAreaValueWidth, head,
                                  look.PlaceholderLength, look.PlaceholderCharacter),
           kKeyAreaValueWidth, 0, 1);
     } else {

@@ -60,8 +60,7 @@ ResultRecord TargetSizeInvalid(int reason, const std::string& label, int known, 
 std::string ShortenBackupName(CallContext& ctx, const std::string& name, int width) {
   if (width <= 0) return std::string();
   const NameDisplaySettings& shown = PrefTables().FileNameDisplay;
-  return ShortenTextMiddle(ctx, shown.PlaceholderAtEnd == 1 ? 0 : 1, name, width, width * shown.LeadPercent / 100,
-                           shown.PlaceholderLength, shown.PlaceholderCharacter);
+  return ShortenWithDisplayMode(ctx, shown, name, width);
 }
 
 ResultRecord ComposeBackupLabels(CallContext& ctx, ImageType imageType, int withFamily, int variant, std::string* longLabel,
@@ -248,6 +247,7 @@ bool BackupTargetChoice::AskTargetFile() {
   ask.titleKind = 2;
   ask.title = UpperCaseCopy(Format("PLEASE SPECIFY A NAME FOR THE TARGET %s FILE", q->targetLongLabel.c_str()));
   ask.qualifierText = "target";
+  ask.kindText = q->targetLongLabel;
   ask.nounText = "file name";
   ask.purposeText = word_;
   if (q->sourceIsDisk == 0) {

@@ -356,8 +356,7 @@ EventObject* ChangeBankNamesInImages(CallContext& ctx, EventObject* current, int
     const NameDisplaySettings& shown = PrefTables().FileNameDisplay;
     const int width = 77 - static_cast<int>(label.size()) - 2;
     const std::string shortName =
-        ShortenTextMiddle(ctx, shown.PlaceholderAtEnd == 1 ? 0 : 1, listed, width, width * shown.LeadPercent / 100,
-                          shown.PlaceholderLength, shown.PlaceholderCharacter);
+        ShortenWithDisplayMode(ctx, shown, listed, width);
     const std::string quoted = label + "\"" + shortName + "\"";
     SamplerTypeInfo samplerInfo;
     (void)GetSamplerTypeInfo(ctx, q.samplerType, -1, &samplerInfo); // an unknown type edits 0 characters: the default

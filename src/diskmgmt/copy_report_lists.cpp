@@ -112,8 +112,7 @@ std::string ReportFolderOfPath(CallContext& ctx, const std::string& path) {
 std::string ShortenReportName(CallContext& ctx, const std::string& text, int width, int folder) {
   if (width <= 0) return std::string();
   const NameDisplaySettings& shown = folder == 1 ? PrefTables().FolderNameDisplay : PrefTables().FileNameDisplay;
-  return ShortenTextMiddle(ctx, shown.PlaceholderAtEnd == 1 ? 0 : 1, text, width, width * shown.LeadPercent / 100,
-                           shown.PlaceholderLength, shown.PlaceholderCharacter);
+  return ShortenWithDisplayMode(ctx, shown, text, width);
 }
 
 int WriteReportLinesToFile(CallContext& ctx, const CopyReportLists& lists, const std::string& baseName,

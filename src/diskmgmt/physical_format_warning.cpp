@@ -29,8 +29,7 @@ std::string FitNameBeside(CallContext& ctx, const std::string& name, std::size_t
   const int width = 77 - static_cast<int>(sharing);
   if (width <= 0) return std::string();
   const NameDisplaySettings& shown = PrefTables().FileNameDisplay;
-  return ShortenTextMiddle(ctx, shown.PlaceholderAtEnd == 1 ? 0 : 1, name, width, width * shown.LeadPercent / 100,
-                           shown.PlaceholderLength, shown.PlaceholderCharacter);
+  return ShortenWithDisplayMode(ctx, shown, name, width);
 }
 
 std::string KindLabel(CallContext& ctx, ImageType imageType, ResultRecord* r) {

@@ -27,8 +27,7 @@ constexpr int kAccepted = 3;
 std::string ShortenForRecheck(CallContext& ctx, const std::string& name, int width) {
   if (width <= 0) return std::string();
   const NameDisplaySettings& shown = PrefTables().FileNameDisplay;
-  return ShortenTextMiddle(ctx, shown.PlaceholderAtEnd == 1 ? 0 : 1, name, width, width * shown.LeadPercent / 100,
-                           shown.PlaceholderLength, shown.PlaceholderCharacter);
+  return ShortenWithDisplayMode(ctx, shown, name, width);
 }
 
 // "<head> <name>", the name shortened when the line would be too long.

@@ -43,8 +43,7 @@ std::string ShortenNameAfter(CallContext& ctx, const std::string& name, std::siz
   const int width = 77 - static_cast<int>(used);
   if (width <= 0) return std::string();
   const NameDisplaySettings& shown = PrefTables().FileNameDisplay;
-  return ShortenTextMiddle(ctx, shown.PlaceholderAtEnd == 1 ? 0 : 1, name, width, width * shown.LeadPercent / 100,
-                           shown.PlaceholderLength, shown.PlaceholderCharacter);
+  return ShortenWithDisplayMode(ctx, shown, name, width);
 }
 
 // The variant that selects the family form of a label or name.

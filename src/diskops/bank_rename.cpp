@@ -85,7 +85,14 @@ ResultRecord GetWholeFileSize(CallContext& ctx, const LocationRecord& location, 
 
 void InitBankRenameRequest(CallContext& ctx, BankRenameRequest* request) {
   if (request == nullptr) return;
-  *request = BankRenameRequest{};
+  // Field by field: the whole record assigned from a fresh one makes the
+  // optimiser warn of the fresh one's strings (a compiler fault).
+  request->bankNumber = -1;
+  request->samplerType = SamplerType{};
+  request->changeRequested = 0;
+  request->currentName.clear();
+  request->newName.clear();
+  request->locations.clear();
   InitLocation(ctx, &request->location);
   InitBankRecord(ctx, &request->bank);
   InitSf2InfoHeader(ctx, &request->sf2Header);

@@ -14,6 +14,7 @@
 #include "media/medium.h"
 #include "files/location_sort.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/volumes.h"
 #include "prefs/folder_prefs.h"
 #include "base/progress_sink.h"
@@ -199,6 +200,28 @@ std::int32_t GetEntryStatusOfAttributes(std::uint32_t attributes, int isDriveRoo
   return kEntryUsable;
 }
 
+bool IsPathOverLimit(std::string_view fullPath) {
+  if (!fullPath.empty() && fullPath.back() == '\\') fullPath.remove_suffix(1);
+  return fullPath.size() > plat::kMaxPathChars;
+}
+
+std::int32_t GetListedEntryStatus(std::uint32_t attributes, std::string_view fullPath) {
+  return IsPathOverLimit(fullPath) ? kEntryMissing : GetEntryStatusOfAttributes(attributes, 0);
+}
+
+const char* UnavailableEntryReason(std::int32_t status, std::string_view fullPath) {
+  switch (status) {
+  case kEntryMissing:
+    return IsPathOverLimit(fullPath) ? "is not available because its full path is too long." : nullptr;
+  case kEntryReparsePoint: return "is not available because it's a reparse point or symbolic link.";
+  case kEntryOffline: return "is not available because it's currently offline.";
+  case kEntrySystem: return "is not available because it's exclusively used by the system.";
+  case kEntryHidden: return "is not available because it's hidden.";
+  case 9: return "is not available because it's locked by another process.";
+  default: return nullptr;
+  }
+}
+
 int GetFileEntryInfo(CallContext& ctx, std::string_view path, std::int32_t* reason,
                      LocationRecord* location) {
   const std::string full = CompleteHostPath(ctx, path);
@@ -266,7 +289,7 @@ ResultRecord ListFolder(CallContext& ctx, const FolderListingRequest& req, Locat
         loc.name = entry.cFileName;
         loc.fullPath = path + entry.cFileName + "\\";
         loc.imageType = kImageTypeNone;
-        loc.status = GetEntryStatusOfAttributes(entry.dwFileAttributes, 0);
+        loc.status = GetListedEntryStatus(entry.dwFileAttributes, loc.fullPath);
         loc.device = req.device;
         loc.modified = ToLocalSystemTime(entry.ftLastWriteTime);
         loc.created = ToLocalSystemTime(entry.ftCreationTime);

@@ -70,6 +70,18 @@ int GetFileReadOnlyState(CallContext& ctx, std::string_view path);
 // drive root), offline 6, reparse point 5, else usable 1.
 std::int32_t GetEntryStatusOfAttributes(std::uint32_t attributes, int isDriveRoot);
 
+// The status of an entry a folder listing found under `fullPath`: missing (4)
+// when the path is longer than a path may be, so that the entry can not be
+// reached by it (it is never taken for locked), else that of its attributes.
+std::int32_t GetListedEntryStatus(std::uint32_t attributes, std::string_view fullPath);
+// Whether a full path (a folder's with or without its trailing backslash) is
+// longer than a path may be.
+bool IsPathOverLimit(std::string_view fullPath);
+// The line of the warnings that says why a listed entry of this status and
+// full path is not available (hidden, system, offline, reparse point,
+// locked, or too long a path), or nullptr for any other status.
+const char* UnavailableEntryReason(std::int32_t status, std::string_view fullPath);
+
 // 1 when the path is a usable entry, else 0 with the reason (4 missing, 5..8
 // as above). The location (may be null) receives status, last path component
 // as file name, completed path, image type -2 and, when the attributes could

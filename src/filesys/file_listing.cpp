@@ -92,7 +92,7 @@ ResultRecord TakeEntry(CallContext& ctx, const Entry& e, const std::string& fold
     ResultRecord r = GetImageTypeOfExtension(ctx, extension, 0, l.imageType);
     if (!r.ok()) return r;
   }
-  l.status = GetEntryStatusOfAttributes(e.attributes, 0);
+  l.status = GetListedEntryStatus(e.attributes, l.fullPath);
   l.device = device;
   l.modified = ToLocalSystemTime(e.modified);
   l.created = ToLocalSystemTime(e.created);

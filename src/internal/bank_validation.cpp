@@ -23,9 +23,7 @@ namespace {
 constexpr int kShortenedWavText = 70;
 
 std::string ShortenedForIssue(CallContext& ctx, const std::string& text, const NameDisplaySettings& shown) {
-  return ShortenTextMiddle(ctx, shown.PlaceholderAtEnd == 1 ? 0 : 1, text, kShortenedWavText,
-                           kShortenedWavText * shown.LeadPercent / 100, shown.PlaceholderLength,
-                           shown.PlaceholderCharacter);
+  return ShortenWithDisplayMode(ctx, shown, text, kShortenedWavText);
 }
 
 bool IsAbsoluteWindowsPath(const std::string& path) {

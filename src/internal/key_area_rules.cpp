@@ -239,13 +239,17 @@ ResultRecord IsVoiceTuningHeld(CallContext& ctx, const InternalBank& bank, Sampl
   FamilyTuningRange range;
   const ResultRecord r = GetTuningRangeForFamily(ctx, samplerType, -1, 0, kPresetKeyCount - 1, 0, 1, range);
   if (!r.ok()) return r;
-  *held = IsTuningHeldInRange(*v, range);
+  *held = PlaysOffItsKeys(*v, range);
   return r;
 }
 
 bool IsTuningHeldInRange(const InternalVoice& voice, const FamilyTuningRange& range) {
   const std::int32_t tuning = VoiceTuning(voice);
   return tuning <= range.lowest - kHeldTuningCents || tuning >= range.highest + kHeldTuningCents;
+}
+
+bool PlaysOffItsKeys(const InternalVoice& voice, const FamilyTuningRange& range) {
+  return IsTuningHeldInRange(voice, range) || voice.keyScaledPitch != 0;
 }
 
 ResultRecord MoveTuningToOriginalKeys(CallContext& ctx, InternalBank& bank, SamplerType samplerType, int* moved) {

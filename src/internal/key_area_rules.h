@@ -72,17 +72,22 @@ ResultRecord ChangeKeyAreaTuning(CallContext& ctx, SamplerType samplerType, Inte
 ResultRecord MoveTuningToOriginalKeys(CallContext& ctx, InternalBank& bank, SamplerType samplerType, int* moved);
 
 // Cents of a tuning beyond a family's reach from which its keys count as
-// playing off: half a semitone, a key's worth.
-inline constexpr int kHeldTuningCents = 50;
+// playing off: with the rounding of the family's tuning steps, more than 20.
+inline constexpr int kHeldTuningCents = 16;
 
 // Whether the voice's fine tuning lies kHeldTuningCents or more beyond what
-// the family's voices hold, so that its keys play off by the rest: what
-// MoveTuningToOriginalKeys could not move. A voice not found is not held.
+// the family's voices hold, so that its keys play off by the rest (what
+// MoveTuningToOriginalKeys could not move), or its keys play off as
+// PlaysOffItsKeys says. A voice not found is not held.
 ResultRecord IsVoiceTuningHeld(CallContext& ctx, const InternalBank& bank, SamplerType samplerType, std::int32_t voice,
                                bool* held);
 // The same for the first voice of the number, found by the caller, against
 // the family's range (dataSelector -1 over all keys, transposing).
 bool IsTuningHeldInRange(const InternalVoice& voice, const FamilyTuningRange& range);
+// Whether the voice's keys play off: its tuning is held, or its pitch
+// follows its keys by another step than the targets' semitone
+// (InternalVoice::keyScaledPitch).
+bool PlaysOffItsKeys(const InternalVoice& voice, const FamilyTuningRange& range);
 
 // ChangeKeyAreaTuning for every key area met in the key range.
 ResultRecord ChangePresetRangeTuning(CallContext& ctx, SamplerType samplerType, InternalBank& bank, std::int32_t presetNumber,

@@ -459,8 +459,7 @@ void KeySampleUnloadRun::UnloadFile(std::size_t i, int f, AreaUnload& u) {
     BeginProgressLevel(ctx_, Format("%s - UNLOADING %s SAMPLE", u.itemTitle.c_str(), display_.c_str()),
                        Format(stereo ? "QORV is downloading %s samples to %s file" : "QORV is downloading %s sample to %s file",
                               kUnloadVoiceLabels[choice], wavDisplay_.c_str()),
-                       ShortenTextMiddle(ctx_, look.PlaceholderAtEnd == 1 ? 0 : 1, working, 75, 75 * look.LeadPercent / 100,
-                                         look.PlaceholderLength, look.PlaceholderCharacter),
+                       ShortenWithDisplayMode(ctx_, look, working, 75),
                        1, 0);
     ShowProgressLevel(ctx_, 0);
   } else {

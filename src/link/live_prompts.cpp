@@ -18,8 +18,7 @@ char AskOnLinkScreen(CallContext& ctx, EventObject* current, int* depth, const s
 
 std::string ShortenLinkPath(CallContext& ctx, const std::string& path, int width) {
   const NameDisplaySettings& shown = PrefTables().FileNameDisplay;
-  return ShortenTextMiddle(ctx, shown.PlaceholderAtEnd == 1 ? 0 : 1, path, width, width * shown.LeadPercent / 100,
-                           shown.PlaceholderLength, shown.PlaceholderCharacter);
+  return ShortenWithDisplayMode(ctx, shown, path, width);
 }
 
 } // namespace qorv

@@ -42,8 +42,7 @@ private:
 std::string Shorten(CallContext& ctx, const std::string& text, int width, bool folder) {
   const NameDisplaySettings& look = folder ? PrefTables().FolderNameDisplay : PrefTables().FileNameDisplay;
   if (width <= 0 || static_cast<int>(text.size()) <= width) return text;
-  return ShortenTextMiddle(ctx, look.PlaceholderAtEnd == 1 ? 0 : 1, text, width, width * look.LeadPercent / 100,
-                           look.PlaceholderLength, look.PlaceholderCharacter);
+  return ShortenWithDisplayMode(ctx, look, text, width);
 }
 
 std::string AbsoluteFolder(CallContext& ctx, const FileNameRecord& name) {

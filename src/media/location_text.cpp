@@ -31,11 +31,7 @@ bool IsDiskLocation(CallContext& ctx, const LocationRecord& location) {
 
 // The file-name display preference decides how a fitted name is cut.
 std::string FitName(CallContext& ctx, const std::string& text, int width) {
-  const NameDisplaySettings& s = PrefTables().FileNameDisplay;
-  const int mode = s.PlaceholderAtEnd == 1 ? 0 : 1;
-  const int head = width * s.LeadPercent / 100;
-  return ShortenTextMiddle(ctx, mode, text, width, head, s.PlaceholderLength,
-                           s.PlaceholderCharacter);
+  return ShortenWithDisplayMode(ctx, PrefTables().FileNameDisplay, text, width);
 }
 
 std::string DiskName(char letter) { return letter == 0 ? std::string() : std::string(1, letter); }

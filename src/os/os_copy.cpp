@@ -35,8 +35,7 @@ bool IsPhysicalKind(int kind) { return kind == kKindFloppyDisk || kind == kKindH
 
 std::string ShortenCopyName(CallContext& ctx, const std::string& text, int width) {
   const NameDisplaySettings& shown = PrefTables().FileNameDisplay;
-  return ShortenTextMiddle(ctx, shown.PlaceholderAtEnd == 1 ? 0 : 1, text, width, width * shown.LeadPercent / 100,
-                           shown.PlaceholderLength, shown.PlaceholderCharacter);
+  return ShortenWithDisplayMode(ctx, shown, text, width);
 }
 
 // A free name beside the target for the image that is built first.
@@ -69,10 +68,11 @@ ResultRecord PrepareOsCopyTexts(CallContext& ctx, const OsInfo& source, const Os
   DetailTextRecord from, to;
   DescribeLocation(ctx, source.location, &from);
   DescribeLocation(ctx, target.location, &to);
-  t->sourceName = ShortenCopyName(ctx, from.name, 35);
-  t->targetName = ShortenCopyName(ctx, to.name, 35);
-  t->sourceName77 = ShortenCopyName(ctx, from.name, 77);
-  t->targetName77 = ShortenCopyName(ctx, to.name, 77);
+  // The names with their partition tags ("E[#1]"), as the questions give them.
+  t->sourceName = ShortenCopyName(ctx, from.taggedName, 35);
+  t->targetName = ShortenCopyName(ctx, to.taggedName, 35);
+  t->sourceName77 = ShortenCopyName(ctx, from.taggedName, 77);
+  t->targetName77 = ShortenCopyName(ctx, to.taggedName, 77);
   ResultRecord r = GetOsTypeName(ctx, source.modelIndex, source.osType, nullptr, 0, &t->family, nullptr);
   if (!r.ok()) return r;
   std::string sourceLabel;

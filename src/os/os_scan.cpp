@@ -155,7 +155,8 @@ ResultRecord ScanFolderForOsFiles(CallContext& ctx, std::string_view folderText,
       os.location.name = data.cFileName;
       os.location.fullPath = folder + data.cFileName;
       const plat::DWORD a = data.dwFileAttributes;
-      os.status = (a & plat::FILE_ATTRIBUTE_HIDDEN) != 0      ? 8
+      os.status = IsPathOverLimit(os.location.fullPath)        ? kEntryMissing
+                  : (a & plat::FILE_ATTRIBUTE_HIDDEN) != 0      ? 8
                   : (a & plat::FILE_ATTRIBUTE_SYSTEM) != 0    ? 7
                   : (a & plat::FILE_ATTRIBUTE_OFFLINE) != 0   ? 6
                   : (a & plat::FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? 5

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <sstream>
 
 #include "base/format.h"
+#include "platform/host_fs.h"
 
 namespace qorv::plat {
 
@@ -553,6 +555,16 @@ const DriveMapping* FindDriveMapping(char letter) {
     if (d.letter == up) return &d;
   }
   return nullptr;
+}
+
+std::vector<DriveMapping> DrivesWithoutHostPath() {
+  std::vector<DriveMapping> missing;
+  for (const DriveMapping& d : GetConfiguration().drives) {
+    if (d.kind == DriveKind::Cdrom) continue;
+    struct stat st{};
+    if (host::Stat(d.hostPath.c_str(), &st) != 0) missing.push_back(d);
+  }
+  return missing;
 }
 
 namespace testing {

@@ -118,6 +118,10 @@ std::string CurrentHostFolder();
 std::string NormaliseHostPath(const std::string& path);
 // The mapping of a drive letter (either case), or nullptr.
 const DriveMapping* FindDriveMapping(char letter);
+// The drives of the configuration in use whose host path (the folder, the
+// image file or the device) is not there now. Optical drives, whose disc
+// comes and goes with their host path, are left out.
+std::vector<DriveMapping> DrivesWithoutHostPath();
 
 namespace testing {
 // Installs a configuration as if it had been read.

@@ -4,6 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "base/text_cells.h"
+
 namespace qorv::plat {
 
 // ---- ConsoleModel -------------------------------------------------------
@@ -14,24 +16,45 @@ ConsoleModel::ConsoleModel(int width, int height)
   window_ = SmallRect{0, 0, static_cast<SHORT>(width_ - 1), static_cast<SHORT>(height_ - 1)};
 }
 
-BYTE ConsoleModel::Cell(int x, int y) const {
+namespace {
+// A cell's byte: its own, or the code-page byte of its character ('?' when
+// the code page has none).
+BYTE CellByte(ConsoleCell c) {
+  if ((c & kUnicodeCell) == 0) return static_cast<BYTE>(c);
+  const BYTE b = UnicodeToCp437(c & ~kUnicodeCell);
+  return b != 0 ? b : static_cast<BYTE>('?');
+}
+} // namespace
+
+ConsoleCell ConsoleModel::RawCell(int x, int y) const {
   if (!Contains(x, y)) return ' ';
   return cells_[static_cast<std::size_t>(y) * width_ + x];
 }
 
-void ConsoleModel::SetCell(int x, int y, BYTE c) {
+void ConsoleModel::SetRawCell(int x, int y, ConsoleCell c) {
   if (!Contains(x, y)) return;
-  BYTE& cell = cells_[static_cast<std::size_t>(y) * width_ + x];
+  ConsoleCell& cell = cells_[static_cast<std::size_t>(y) * width_ + x];
   if (cell != c) {
     cell = c;
     ++version_;
   }
 }
 
+BYTE ConsoleModel::Cell(int x, int y) const { return CellByte(RawCell(x, y)); }
+
+void ConsoleModel::SetCell(int x, int y, BYTE c) { SetRawCell(x, y, c); }
+
 std::string ConsoleModel::Row(int y) const {
-  if (y < 0 || y >= height_) return std::string(static_cast<std::size_t>(width_), ' ');
-  const auto begin = cells_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
-  return std::string(begin, begin + width_);
+  std::string row(static_cast<std::size_t>(width_), ' ');
+  if (y < 0 || y >= height_) return row;
+  for (int x = 0; x < width_; ++x) row[static_cast<std::size_t>(x)] = static_cast<char>(Cell(x, y));
+  return row;
+}
+
+std::string ConsoleModel::ShownRow(int y) const {
+  std::string row;
+  for (int x = 0; x < width_; ++x) row += ConsoleCellToUtf8(RawCell(x, y));
+  return row;
 }
 
 void ConsoleModel::SetWindow(const SmallRect& window) {
@@ -59,10 +82,10 @@ void ConsoleModel::SetCursorShape(DWORD size, bool visible) {
 void ConsoleModel::Resize(int width, int height) {
   width = std::clamp(width, 1, kMaxConsoleSide);
   height = std::clamp(height, 1, kMaxConsoleSide);
-  std::vector<BYTE> cells(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), ' ');
+  std::vector<ConsoleCell> cells(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), ' ');
   for (int y = 0; y < std::min(height, height_); ++y)
     for (int x = 0; x < std::min(width, width_); ++x)
-      cells[static_cast<std::size_t>(y) * width + x] = Cell(x, y);
+      cells[static_cast<std::size_t>(y) * width + x] = RawCell(x, y);
   const int winW = std::min(WindowWidth(), width);
   const int winH = std::min(WindowHeight(), height);
   const int left = std::min<int>(window_.Left, width - winW);
@@ -85,7 +108,7 @@ void ConsoleModel::LineFeed() {
   std::fill(cells_.end() - width_, cells_.end(), ' ');
 }
 
-void ConsoleModel::PutGlyph(BYTE c) {
+void ConsoleModel::PutGlyph(ConsoleCell c) {
   cells_[static_cast<std::size_t>(cursor_.Y) * width_ + cursor_.X] = c;
   if (++cursor_.X >= width_) {
     cursor_.X = 0;
@@ -94,8 +117,14 @@ void ConsoleModel::PutGlyph(BYTE c) {
 }
 
 void ConsoleModel::Write(std::string_view text) {
-  for (char ch : text) {
-    const auto c = static_cast<BYTE>(ch);
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    char32_t cp = 0;
+    if (DecodeCell(text, at, &cp)) {
+      PutGlyph(kUnicodeCell | cp);
+      at += CellLength(text, at) - 1;
+      continue;
+    }
+    const auto c = static_cast<BYTE>(text[at]);
     switch (c) {
     case '\n':
       cursor_.X = 0;
@@ -271,6 +300,63 @@ BOOL WriteConsoleOutputCharacterA(HANDLE console, const char* characters, DWORD 
   return TRUE;
 }
 
+BOOL ReadConsoleOutputCells(HANDLE console, ConsoleCell* cells, DWORD length, Coord readCoord, DWORD* numberRead) {
+  if (numberRead != nullptr) *numberRead = 0;
+  ConsoleDevice* dev = DeviceFor(console, ConsoleCall::ReadOutputCharacter);
+  if (dev == nullptr) return FALSE;
+  const ConsoleModel& m = dev->Model();
+  if (!InsideBuffer(m, readCoord) || (cells == nullptr && length > 0)) return FailWith(ERROR_INVALID_PARAMETER);
+  const long total = static_cast<long>(m.Width()) * m.Height();
+  const long start = static_cast<long>(readCoord.Y) * m.Width() + readCoord.X;
+  const long n = std::min<long>(static_cast<long>(length), total - start);
+  for (long i = 0; i < n; ++i) {
+    const long cell = start + i;
+    cells[i] = m.RawCell(static_cast<int>(cell % m.Width()), static_cast<int>(cell / m.Width()));
+  }
+  if (numberRead != nullptr) *numberRead = static_cast<DWORD>(n);
+  return TRUE;
+}
+
+BOOL WriteConsoleOutputCells(HANDLE console, const ConsoleCell* cells, DWORD length, Coord writeCoord,
+                             DWORD* numberWritten) {
+  if (numberWritten != nullptr) *numberWritten = 0;
+  ConsoleDevice* dev = DeviceFor(console, ConsoleCall::WriteOutputCharacter);
+  if (dev == nullptr) return FALSE;
+  ConsoleModel& m = dev->Model();
+  if (!InsideBuffer(m, writeCoord) || (cells == nullptr && length > 0)) return FailWith(ERROR_INVALID_PARAMETER);
+  const long total = static_cast<long>(m.Width()) * m.Height();
+  const long start = static_cast<long>(writeCoord.Y) * m.Width() + writeCoord.X;
+  const long n = std::min<long>(static_cast<long>(length), total - start);
+  for (long i = 0; i < n; ++i) {
+    const long cell = start + i;
+    m.SetRawCell(static_cast<int>(cell % m.Width()), static_cast<int>(cell / m.Width()), cells[i]);
+  }
+  if (numberWritten != nullptr) *numberWritten = static_cast<DWORD>(n);
+  dev->Changed(ConsoleCall::WriteOutputCharacter, static_cast<DWORD>(n));
+  return TRUE;
+}
+
+std::vector<ConsoleCell> TextToConsoleCells(std::string_view text) {
+  std::vector<ConsoleCell> cells;
+  cells.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    char32_t cp = 0;
+    if (DecodeCell(text, at, &cp)) {
+      cells.push_back(kUnicodeCell | cp);
+      at += CellLength(text, at);
+    } else {
+      cells.push_back(static_cast<BYTE>(text[at]));
+      ++at;
+    }
+  }
+  return cells;
+}
+
+std::string ConsoleCellToUtf8(ConsoleCell cell) {
+  if ((cell & kUnicodeCell) == 0) return Cp437ToUtf8(cell == 0 ? ' ' : static_cast<BYTE>(cell));
+  return JoinCells(std::u32string(1, cell & ~kUnicodeCell));
+}
+
 BOOL GetConsoleCursorInfo(HANDLE console, ConsoleCursorInfo* info) {
   ConsoleDevice* dev = DeviceFor(console, ConsoleCall::GetCursorInfo);
   if (dev == nullptr) return FALSE;
@@ -438,6 +524,14 @@ BYTE UnicodeToCp437High(char32_t u) {
   case 0x2211: return 0xE4; // n-ary sum for sigma
   default: return 0;
   }
+}
+
+BYTE UnicodeToCp437(char32_t u) {
+  if (u >= 0x20 && u < 0x7F) return static_cast<BYTE>(u);
+  if (u == 0x2302) return 0x7F;
+  for (int i = 1; i < 32; ++i)
+    if (kLowGlyphs[i] == u) return static_cast<BYTE>(i);
+  return UnicodeToCp437High(u);
 }
 
 std::string Cp437ToUtf8(BYTE c) {

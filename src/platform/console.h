@@ -1,5 +1,6 @@
-// The console: one model of a Windows console screen buffer (code-page-437
-// cells, a window, a cursor) and the Windows-style calls on it. The terminal
+// The console: one model of a Windows console screen buffer (cells of
+// code-page-437 glyphs and of Unicode characters, a window, a cursor) and the
+// Windows-style calls on it. The terminal
 // backend and the test double both keep a ConsoleModel and hand it to the
 // calls through a ConsoleDevice.
 #pragma once
@@ -51,13 +52,19 @@ inline constexpr HANDLE kConsoleOutputHandle = 0x7FFF0011;
 // Light grey on black: the only colours QORV uses.
 inline constexpr WORD kConsoleAttributes = 0x07;
 
+// One cell of the buffer: a code-page-437 byte (0..255), as the A calls and
+// the console's own texts write it, or a Unicode character (kUnicodeCell
+// with its code point), as a UTF-8 sequence of a text gives it.
+using ConsoleCell = std::uint32_t;
+inline constexpr ConsoleCell kUnicodeCell = 0x80000000u;
+
 // Largest buffer the calls accept (each side, and cells in all).
 inline constexpr int kMaxConsoleSide = 32766;
 inline constexpr long kMaxConsoleCells = 4L * 1024 * 1024;
 
-// A screen buffer: W x H code-page-437 bytes, the window (the part shown),
-// a cursor. Teletype output behaves like a Windows console with processed
-// output and wrap at the end of a line.
+// A screen buffer: W x H cells, the window (the part shown), a cursor.
+// Teletype output behaves like a Windows console with processed output and
+// wrap at the end of a line; a UTF-8 sequence in it takes one cell.
 class ConsoleModel {
 public:
   ConsoleModel(int width = 80, int height = 25);
@@ -66,9 +73,14 @@ public:
   int Height() const { return height_; }
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
-  BYTE Cell(int x, int y) const;      // a blank outside the buffer
+  // A cell as its code-page byte ('?' for a character without one); a blank
+  // outside the buffer.
+  BYTE Cell(int x, int y) const;
   void SetCell(int x, int y, BYTE c); // ignored outside the buffer
-  std::string Row(int y) const;       // exactly Width() bytes
+  ConsoleCell RawCell(int x, int y) const;      // a blank outside the buffer
+  void SetRawCell(int x, int y, ConsoleCell c); // ignored outside the buffer
+  std::string Row(int y) const;      // exactly Width() bytes, as Cell gives them
+  std::string ShownRow(int y) const; // Width() characters in UTF-8, as the terminal shows them
 
   const SmallRect& Window() const { return window_; }
   void SetWindow(const SmallRect& window); // the caller checked it
@@ -98,12 +110,12 @@ public:
   std::uint64_t Version() const { return version_; }
 
 private:
-  void PutGlyph(BYTE c);
+  void PutGlyph(ConsoleCell c);
   void LineFeed();
 
   int width_;
   int height_;
-  std::vector<BYTE> cells_;
+  std::vector<ConsoleCell> cells_;
   SmallRect window_;
   Coord cursor_;
   DWORD cursorSize_ = 25;
@@ -172,6 +184,15 @@ BOOL ReadConsoleOutputCharacterA(HANDLE console, char* characters, DWORD length,
                                  DWORD* numberRead);
 BOOL WriteConsoleOutputCharacterA(HANDLE console, const char* characters, DWORD length,
                                   Coord writeCoord, DWORD* numberWritten);
+// The same cell by cell (as the W calls of Windows work in characters):
+// counted, failed and reported as the two calls above.
+BOOL ReadConsoleOutputCells(HANDLE console, ConsoleCell* cells, DWORD length, Coord readCoord, DWORD* numberRead);
+BOOL WriteConsoleOutputCells(HANDLE console, const ConsoleCell* cells, DWORD length, Coord writeCoord,
+                             DWORD* numberWritten);
+// The cells a text takes: one per byte, but one for a whole UTF-8 sequence.
+std::vector<ConsoleCell> TextToConsoleCells(std::string_view text);
+// What the terminal shows for a cell, in UTF-8.
+std::string ConsoleCellToUtf8(ConsoleCell cell);
 BOOL GetConsoleCursorInfo(HANDLE console, ConsoleCursorInfo* info);
 BOOL SetConsoleCursorInfo(HANDLE console, const ConsoleCursorInfo* info);
 BOOL SetConsoleCursorPosition(HANDLE console, Coord position);
@@ -194,5 +215,8 @@ char32_t Cp437ToUnicode(BYTE c);
 BYTE UnicodeToCp437High(char32_t u);
 // A byte's glyph as UTF-8.
 std::string Cp437ToUtf8(BYTE c);
+// The byte whose glyph a character is (control glyphs and ASCII included),
+// or 0 when there is none.
+BYTE UnicodeToCp437(char32_t u);
 
 } // namespace qorv::plat

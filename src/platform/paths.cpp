@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/text_cells.h"
 #include "platform/console.h"
 #include "platform/host_fs.h"
 #include "platform/path_status.h"
@@ -440,6 +441,7 @@ private:
 
 public:
   std::size_t reads() const { return reads_; }
+  void Forget() { DropAll(); }
 
 private:
   int queue_ = -1;
@@ -741,17 +743,10 @@ int CompareHostNamesIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 std::string NameToConsoleText(std::string_view name) {
-  std::string out;
-  out.reserve(name.size());
-  for (const char32_t cp : CodePointsOf(name)) {
-    if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
-    } else {
-      const BYTE b = UnicodeToCp437High(cp);
-      out.push_back(b != 0 ? static_cast<char>(b) : '?');
-    }
-  }
-  return out;
+  std::u32string shown = CodePointsOf(name);
+  for (char32_t& cp : shown)
+    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) cp = U'?';
+  return JoinCells(shown);
 }
 
 std::string HostNameToWindowsName(std::string_view hostName) {
@@ -1178,6 +1173,8 @@ void RestoreStartFolder() {
 }
 
 std::size_t CountFolderListingReads() { return Listings().reads(); }
+
+void ForgetFolderListings() { Listings().Forget(); }
 
 } // namespace testing
 

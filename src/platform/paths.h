@@ -88,8 +88,9 @@ std::string WindowsNameToHostName(std::string_view name);
 // Compares names (each UTF-8, or else Windows-1252) by their characters
 // without regard to the case of the Windows-1252 letters: <0, 0, >0.
 int CompareHostNamesIgnoringCase(std::string_view a, std::string_view b);
-// A name or path (UTF-8, or else Windows-1252) in the console's code page,
-// one byte per character: '?' for a character the console cannot show.
+// A name or path (UTF-8, or else Windows-1252) as the console shows it: in
+// UTF-8, each character one cell (base/text_cells.h); '?' for a control
+// character.
 std::string NameToConsoleText(std::string_view name);
 // The current folder ("Z:\home\me"): its length, or 0 with the last error.
 DWORD GetCurrentDirectoryA(std::string& out);
@@ -112,6 +113,8 @@ namespace testing {
 void RestoreStartFolder();
 // Folders read whole for the kept listings since the process began.
 std::size_t CountFolderListingReads();
+// Drops the kept listings and closes their notice queue, as at the start.
+void ForgetFolderListings();
 } // namespace testing
 
 } // namespace qorv::plat

@@ -48,7 +48,7 @@ std::string TerminalRenderer::Render(const ConsoleModel& model) {
   std::string out;
   if (full_) {
     out += "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
-    std::fill(shown_.begin(), shown_.end(), static_cast<BYTE>(' '));
+    std::fill(shown_.begin(), shown_.end(), static_cast<ConsoleCell>(' '));
     cursorX_ = 0;
     cursorY_ = 0;
     cursorState_ = 0;
@@ -65,17 +65,17 @@ std::string TerminalRenderer::Render(const ConsoleModel& model) {
   for (int y = 0; y < rows_; ++y) {
     for (int x = 0; x < columns_; ++x) {
       // Cells beyond the window stay blank on the terminal.
-      BYTE want = ' ';
-      if (x < shownColumns && y < shownRows) want = model.Cell(w.Left + x, w.Top + y);
+      ConsoleCell want = ' ';
+      if (x < shownColumns && y < shownRows) want = model.RawCell(w.Left + x, w.Top + y);
       if (want == 0) want = ' ';
-      BYTE& shown = shown_[static_cast<std::size_t>(y) * columns_ + x];
+      ConsoleCell& shown = shown_[static_cast<std::size_t>(y) * columns_ + x];
       if (shown == want) continue;
       if (cursorState_ != 0) {
         out += "\x1b[?25l";
         cursorState_ = 0;
       }
       moveTo(x, y);
-      out += Cp437ToUtf8(want);
+      out += ConsoleCellToUtf8(want);
       shown = want;
       // Never trust the terminal's cursor after the last column.
       if (++cursorX_ >= columns_) cursorX_ = -1;

@@ -51,7 +51,7 @@ public:
 private:
   int columns_;
   int rows_;
-  std::vector<BYTE> shown_;
+  std::vector<ConsoleCell> shown_;
   bool full_ = true;
   int cursorX_ = -1; // where the terminal's cursor is; -1 unknown
   int cursorY_ = -1;

@@ -5,6 +5,7 @@
 
 #include "catalogue/extensions.h"
 #include "base/format.h"
+#include "base/text_cells.h"
 #include "catalogue/image_pref_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
@@ -226,18 +227,19 @@ int IsDriveRootFolder(CallContext& ctx, int mode, std::string_view path) {
 std::string FormatCurrentFolderLine(CallContext& ctx, int wrap, const char* folder) {
   const std::string heading = Format("%s\nCURRENT FOLDER = ", std::string(79, '-').c_str());
   if (folder == nullptr) return heading + "(NONE)";
-  // Shown as the console shows names: one byte per character.
+  // Shown as the console shows names, each character one cell.
   const std::string full = plat::NameToConsoleText(CompletePath(ctx, folder));
   std::string text;
   if (wrap != 0) {
-    std::size_t pos = 0;
-    std::size_t width = 62;
+    std::string_view rest = full;
+    int width = 62;
     do {
-      if (pos > 0) text += '\n';
-      text += full.substr(pos, width);
-      pos += width;
+      if (rest.size() < full.size()) text += '\n';
+      const std::size_t piece = CellsToBytes(rest, width);
+      text += rest.substr(0, piece);
+      rest.remove_prefix(piece);
       width = 79;
-    } while (pos < full.size());
+    } while (!rest.empty());
   } else {
     const NameDisplaySettings& s = PrefTables().FolderNameDisplay;
     text = ShortenTextMiddle(ctx, s.UniqueNames, full, 62, s.LeadPercent * 65 / 100,

@@ -118,8 +118,7 @@ std::string FolderPathColumn(CallContext& ctx, const FolderTypeEntry& e) {
   }
   if (static_cast<int>(text.size()) <= kFolderPathWidth) return text;
   const NameDisplaySettings& s = PrefTables().FolderNameDisplay;
-  return ShortenTextMiddle(ctx, s.UniqueNames, text, kFolderPathWidth, s.LeadPercent * kFolderPathWidth / 100,
-                           s.PlaceholderLength, s.PlaceholderCharacter);
+  return ShortenWithDisplayMode(ctx, s, text, kFolderPathWidth);
 }
 
 // The other entries that a change of entry e also applies to.

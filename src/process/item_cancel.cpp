@@ -19,9 +19,7 @@ std::string WithPlace(CallContext& ctx, const std::string& prefix, const std::st
   const NameDisplaySettings& shown = PrefTables().FileNameDisplay;
   const int width = kQuestionWidth - static_cast<int>(prefix.size());
   const std::string fitted =
-      width > 0 ? ShortenTextMiddle(ctx, shown.PlaceholderAtEnd == 1 ? 0 : 1, place, width,
-                                    width * shown.LeadPercent / 100, shown.PlaceholderLength,
-                                    shown.PlaceholderCharacter)
+      width > 0 ? ShortenWithDisplayMode(ctx, shown, place, width)
                 : std::string();
   return prefix + fitted;
 }

@@ -68,8 +68,7 @@ bool IsBankLocation(int kind) { return kind == 2 || kind == 4; }
 std::string FitMiddle(CallContext& ctx, const std::string& text, int width) {
   if (width <= 0) return std::string();
   const NameDisplaySettings& shown = PrefTables().FileNameDisplay;
-  return ShortenTextMiddle(ctx, shown.PlaceholderAtEnd == 1 ? 0 : 1, text, width, width * shown.LeadPercent / 100,
-                           shown.PlaceholderLength, shown.PlaceholderCharacter);
+  return ShortenWithDisplayMode(ctx, shown, text, width);
 }
 
 // The location list, bank number and state byte of a target: the chosen

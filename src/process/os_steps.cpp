@@ -254,9 +254,7 @@ bool TargetOsCheck::ComposeTexts() {
       } else {
         const NameDisplaySettings& shown = PrefTables().FileNameDisplay;
         const int width = kOsNamesWidth - static_cast<int>(subject.size());
-        place_ = width > 0 ? ShortenTextMiddle(ctx_, shown.PlaceholderAtEnd == 1 ? 0 : 1, target_->fullPath, width,
-                                               width * shown.LeadPercent / 100, shown.PlaceholderLength,
-                                               shown.PlaceholderCharacter)
+        place_ = width > 0 ? ShortenWithDisplayMode(ctx_, shown, target_->fullPath, width)
                            : std::string();
       }
       phrase_ = subject + place_;

@@ -43,8 +43,7 @@ std::string TransferPlaceText(CallContext& ctx, const LocationRecord& location, 
     return Format("in drive %s", text.name.c_str());
   }
   const NameDisplaySettings& shown = PrefTables().FileNameDisplay;
-  return ShortenTextMiddle(ctx, shown.PlaceholderAtEnd == 1 ? 0 : 1, location.fullPath, width,
-                           width * shown.LeadPercent / 100, shown.PlaceholderLength, shown.PlaceholderCharacter);
+  return ShortenWithDisplayMode(ctx, shown, location.fullPath, width);
 }
 
 // The label of an image type, " file" (or " FILE") added unless it is a disk.

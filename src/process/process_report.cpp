@@ -64,8 +64,7 @@ std::string CutWithEllipsis(CallContext& ctx, const std::string& text, int width
 
 std::string ShortenForReport(CallContext& ctx, const std::string& text, int width, const NameDisplaySettings& shown) {
   if (width <= 0) return std::string();
-  return ShortenTextMiddle(ctx, shown.PlaceholderAtEnd == 1 ? 0 : 1, text, width, width * shown.LeadPercent / 100,
-                           shown.PlaceholderLength, shown.PlaceholderCharacter);
+  return ShortenWithDisplayMode(ctx, shown, text, width);
 }
 
 std::string AbsoluteFolder(CallContext& ctx, const FileNameRecord& name) {
@@ -699,6 +698,9 @@ void ProcessReportWriter::WriteSubreport(const ProcessFlow& flow, int k, int tot
   }
   if (outcomeClass == 1 && targetCount >= 1) {
     for (const ProcessStep& s : flow.steps) {
+      // A target that was never written (the run stopped before it) made
+      // nothing to name.
+      if (s.locationCount <= 0 && extraction_ == 0) continue;
       r_ = FormatReportItemLines(ctx_, {extraction_, 1, flow.hasConversion, &s}, lists_, nullptr, nullptr);
       if (!r_.ok()) return;
     }

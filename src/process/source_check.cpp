@@ -54,8 +54,7 @@ std::string SamplerLongName(CallContext& ctx, SamplerType samplerType, ResultRec
 std::string FitPlace(CallContext& ctx, const std::string& place, int width) {
   if (width <= 0) return std::string();
   const NameDisplaySettings& shown = PrefTables().FileNameDisplay;
-  return ShortenTextMiddle(ctx, shown.PlaceholderAtEnd == 1 ? 0 : 1, place, width, width * shown.LeadPercent / 100,
-                           shown.PlaceholderLength, shown.PlaceholderCharacter);
+  return ShortenWithDisplayMode(ctx, shown, place, width);
 }
 
 // Shows a failure at the end of a check: always when fatal, else when the

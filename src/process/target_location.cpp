@@ -185,9 +185,7 @@ private:
     DetailTextRecord text;
     DescribeLocation(ctx, chosen, &text);
     const NameDisplaySettings& look = PrefTables().FileNameDisplay;
-    const std::string file = ShortenTextMiddle(ctx, look.PlaceholderAtEnd == 1 ? 0 : 1, text.name, 77,
-                                               77 * look.LeadPercent / 100, look.PlaceholderLength,
-                                               look.PlaceholderCharacter);
+    const std::string file = ShortenWithDisplayMode(ctx, look, text.name, 77);
     SetScreenLine(*question, 1, file);
     SetScreenLine(*question, 2, Format("may be an important backup of one of your %s disks.", samplerName.c_str()));
     SetScreenLine(*question, 3,

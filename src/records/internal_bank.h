@@ -132,6 +132,7 @@ struct InternalVoice {
   SampleInfo ownSample = UnnumberedSample(); // used when parameter 59 is 1
   std::int32_t naturalRelease = -1; // the Emulator I source sound's natural-release flag; -1 none
   std::int32_t keyScaledEnvelope = 0; // 1: the SoundFont zone's hold or decay follows the key over its keys
+  std::int32_t keyScaledPitch = 0;    // 1: the SoundFont zone's pitch follows its keys by another step than a semitone
 
   bool operator==(const InternalVoice&) const = default;
 
@@ -143,6 +144,8 @@ struct InternalVoice {
 };
 
 // Voice parameters the system reads by index.
+inline constexpr int kVoiceVcaSustain = 3;
+inline constexpr int kVoiceVelocityToLevel = 36;
 inline constexpr int kVoiceSampleNumber = 54;
 inline constexpr int kVoiceOwnSampleUsed = 59;
 

@@ -605,9 +605,7 @@ ResultRecord ComposeOverviewHeaders(CallContext& ctx, const OverviewRun& run, co
     if (!location.empty() && first.size() + where.size() + 1 + location.size() > 79) {
       view1 = first + where;
       const NameDisplaySettings& shown = PrefTables().FileNameDisplay;
-      view2 = " " + ShortenTextMiddle(ctx, shown.PlaceholderAtEnd == 1 ? 0 : 1, location, 78,
-                                      78 * shown.LeadPercent / 100, shown.PlaceholderLength,
-                                      shown.PlaceholderCharacter);
+      view2 = " " + ShortenWithDisplayMode(ctx, shown, location, 78);
     }
     if (!location.empty()) where += " " + location;
   }
@@ -636,9 +634,7 @@ void ShowOverviewReportWritten(CallContext& ctx, int* depth, const OverviewRun& 
   if (!folder.empty() && folder.back() == '\\') folder.pop_back();
   const NameDisplaySettings& shown = PrefTables().FolderNameDisplay;
   SetScreenLine(*done, 5,
-                " " + ShortenTextMiddle(ctx, shown.PlaceholderAtEnd == 1 ? 0 : 1, folder, 76,
-                                        76 * shown.LeadPercent / 100, shown.PlaceholderLength,
-                                        shown.PlaceholderCharacter));
+                " " + ShortenWithDisplayMode(ctx, shown, folder, 76));
   SetScreenLine(*done, 6,
                 run.form == kReportFormText ? "Press any key to view the report."
                                             : "Press any key to view a TEXT version of the report.");

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "bank/parameter_encodings.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/name_flags.h"
@@ -308,10 +309,56 @@ void AddKeyScaledEnvelopeNote(CallContext& ctx, ReportFrame& frame, const Intern
   AddReportLine(frame, kReportLevelHeading, " ");
 }
 
+void AddLevelNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const VoiceLevelReason& reason) {
+  if (!reason) return;
+  std::unordered_map<std::int32_t, std::vector<std::string>> reasons;
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid) {
+      std::vector<std::string> why = reason(v);
+      if (!why.empty()) reasons.emplace(v.number, std::move(why));
+    }
+  if (reasons.empty()) return;
+  std::vector<std::string> names;
+  for (const PresetNode& node : bank.presets) {
+    if (!node.preset || node.preset->status != kItemValid) continue;
+    const InternalPreset& p = *node.preset;
+    std::unordered_set<std::int32_t> groups;
+    std::vector<std::string> why;
+    for (const InternalVoicegroup& g : p.voicegroups) {
+      if (g.status != kItemValid) continue;
+      for (const std::int32_t voice : {g.priVoice, g.secVoice}) {
+        const auto found = reasons.find(voice);
+        if (found == reasons.end()) continue;
+        groups.insert(g.number);
+        for (const std::string& part : found->second)
+          if (std::find(why.begin(), why.end(), part) == why.end()) why.push_back(part);
+      }
+    }
+    int first = -1, last = -1;
+    for (int key = 0; key < static_cast<int>(p.keyMap.size()); ++key)
+      if (groups.count(p.keyMap[static_cast<std::size_t>(key)]) != 0) {
+        if (first == -1) first = key;
+        last = key;
+      }
+    if (first == -1) continue;
+    std::string line = Format("P%03d %s (%s-->%s):", p.sourceNumber, FitTextToWidth(ctx, p.name, 40, 1, 0).c_str(),
+                              NoteName(ctx, first).c_str(), NoteName(ctx, last).c_str());
+    for (std::size_t i = 0; i < why.size(); ++i) line += (i == 0 ? " " : ", ") + why[i];
+    names.push_back(line);
+  }
+  if (names.empty()) return;
+  AddReportLine(frame, kReportLevelHeading, "  These keys play at another level than in the source, by 1.5 dB or more,");
+  AddReportLine(frame, kReportLevelHeading,
+                Format("  where the %s holds no setting nearer to theirs:", frame.targetName.c_str()));
+  for (const std::string& name : names) AddReportLine(frame, kReportLevelItem, name);
+  AddReportLine(frame, kReportLevelHeading, " ");
+}
+
 ResultRecord WriteFramedTranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
                                           const TranslationReportRequest& request,
                                           const std::vector<TargetBankView>& banks, const std::string& verdict,
-                                          const UntranslatedListForms& forms) {
+                                          const UntranslatedListForms& forms,
+                                          const VoiceLevelReason& levelReason) {
   ReportFrame frame;
   ResultRecord r =
       OpenReportFrame(ctx, lines, SamplerType{request.targetType}, request.sourceCode, request.halvesSwapped, &frame);
@@ -329,6 +376,7 @@ ResultRecord WriteFramedTranslationReport(CallContext& ctx, EventObject& lines, 
     AddReportLine(frame, kReportLevelHeading, " ");
   }
   AddKeyScaledEnvelopeNote(ctx, frame, bank);
+  AddLevelNote(ctx, frame, bank, levelReason);
   AddReportLine(frame, kReportLevelHeading, Format("%s bank overview:", tgt));
   AddReportLine(frame, kReportLevelHeading, " ");
   for (const TargetBankView& target : banks) {

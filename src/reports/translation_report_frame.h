@@ -179,11 +179,20 @@ struct TargetBankView {
 // other keys play longer notes.
 void AddKeyScaledEnvelopeNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank);
 
+// Why a voice of the internal bank plays on the target at another level
+// than in the source, each reason in a few words; none where it does not.
+using VoiceLevelReason = std::function<std::vector<std::string>(const InternalVoice&)>;
+// The presets, with their keys and the reasons, that play such a voice,
+// where any.
+void AddLevelNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const VoiceLevelReason& reason);
+
 // The whole report of a family with a list of generated banks. `verdict` is
-// the stereo verdict's line, or empty for none.
+// the stereo verdict's line, or empty for none; `levelReason`, where the
+// family gives one, names the voices it cannot play at their level.
 ResultRecord WriteFramedTranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
                                           const TranslationReportRequest& request,
                                           const std::vector<TargetBankView>& banks, const std::string& verdict,
-                                          const UntranslatedListForms& forms);
+                                          const UntranslatedListForms& forms,
+                                          const VoiceLevelReason& levelReason = nullptr);
 
 } // namespace qorv

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/text_cells.h"
+
 namespace qorv {
 
 void ComposeColumnLine(const std::array<ColumnField, 6>& columns, int underscoreFill, int* outLength,
@@ -15,12 +17,18 @@ void ComposeColumnLine(const std::array<ColumnField, 6>& columns, int underscore
     const ColumnField& column = columns[static_cast<std::size_t>(n)];
     const auto width = static_cast<std::size_t>(std::max(column.width, 0));
     if (width == 0) continue;
-    std::string text = column.text;
+    // Widths are cells: a host name's UTF-8 character takes one.
+    std::string text(FirstCells(column.text, static_cast<int>(width)));
+    const auto cells = static_cast<std::size_t>(CountCells(text));
+    std::size_t filled = cells;
     if (underscoreFill == 1) {
-      const std::size_t filled = n == last ? width : width - 1;
-      if (text.size() < filled) text.resize(filled, '_');
+      const std::size_t wanted = n == last ? width : width - 1;
+      if (filled < wanted) {
+        text.append(wanted - filled, '_');
+        filled = wanted;
+      }
     }
-    text.resize(width, ' ');
+    if (filled < width) text.append(width - filled, ' ');
     line += text;
   }
   if (outLength != nullptr) *outLength = static_cast<int>(line.size());

@@ -79,20 +79,22 @@ std::optional<ConsoleFailure> WriteToConsole(int mode, int line, int column, int
   // The cell of the last character written, from which the cursor follows.
   std::optional<long> cursorCell;
   if (positional || mode == kWriteBlank) {
-    std::vector<char> old(static_cast<std::size_t>(cells), ' ');
+    // Cell by cell: a host name's UTF-8 character takes one cell.
+    std::vector<plat::ConsoleCell> old(static_cast<std::size_t>(cells), ' ');
     plat::DWORD read = 0;
-    if (plat::ReadConsoleOutputCharacterA(out, old.data(), static_cast<plat::DWORD>(cells), CoordAt(0, 0), &read) ==
+    if (plat::ReadConsoleOutputCells(out, old.data(), static_cast<plat::DWORD>(cells), CoordAt(0, 0), &read) ==
         plat::FALSE)
       return ConsoleFailure{kConsoleReadFailed, Format("Console window buffer can not be read. Reasoncode is %d-%d.",
                                                        LastError(), static_cast<int>(read))};
-    std::vector<char> fresh(static_cast<std::size_t>(cells), ' ');
+    std::vector<plat::ConsoleCell> fresh(static_cast<std::size_t>(cells), ' ');
 
     if (mode == kWriteWholeScreen && screen != nullptr) {
       const long lines = static_cast<long>(screen->lines.size());
       const long rows = std::min(lines, height);
       long lastLength = 0;
       for (long r = 0; r < rows; ++r) {
-        const std::string& text = screen->lines[static_cast<std::size_t>(r)].text;
+        const std::vector<plat::ConsoleCell> text =
+            plat::TextToConsoleCells(screen->lines[static_cast<std::size_t>(r)].text);
         lastLength = std::min(static_cast<long>(text.size()), width);
         std::copy_n(text.begin(), lastLength, fresh.begin() + r * width);
       }
@@ -101,7 +103,8 @@ std::optional<ConsoleFailure> WriteToConsole(int mode, int line, int column, int
       fresh = old;
       if (line >= 0 && line < height) {
         const long start = std::clamp<long>(column, 0, width - 1);
-        const std::string text = screen != nullptr && !screen->lines.empty() ? screen->lines.front().text : "";
+        const std::vector<plat::ConsoleCell> text = plat::TextToConsoleCells(
+            screen != nullptr && !screen->lines.empty() ? screen->lines.front().text : std::string());
         const long length = std::min(static_cast<long>(text.size()), width - start);
         std::copy_n(text.begin(), length, fresh.begin() + line * width + start);
         if (start + length < width && line == Prefs().ScreenLineCount - 1) cursorCell = line * width + start + length - 1;
@@ -113,8 +116,8 @@ std::optional<ConsoleFailure> WriteToConsole(int mode, int line, int column, int
     for (long i = 0; i < cells; ++i) {
       if (fresh[static_cast<std::size_t>(i)] == old[static_cast<std::size_t>(i)]) continue;
       plat::DWORD written = 0;
-      if (plat::WriteConsoleOutputCharacterA(out, &fresh[static_cast<std::size_t>(i)], 1, CoordAt(i % width, i / width),
-                                             &written) == plat::FALSE)
+      if (plat::WriteConsoleOutputCells(out, &fresh[static_cast<std::size_t>(i)], 1, CoordAt(i % width, i / width),
+                                        &written) == plat::FALSE)
         return ConsoleFailure{kConsoleWriteFailed,
                               Format("Console window buffer can not be written. Reasoncode is %d-%d.", LastError(),
                                      static_cast<int>(written))};
@@ -254,23 +257,23 @@ namespace {
 struct SizeMessageShown {
   bool shown = false;
   plat::Coord size{0, 0};
-  std::string saved; // every cell of the buffer, row after row
-  std::string frame; // the cells as the message left them
+  std::vector<plat::ConsoleCell> saved; // every cell of the buffer, row after row
+  std::vector<plat::ConsoleCell> frame; // the cells as the message left them
 };
 SizeMessageShown g_sizeMessage;
 
-std::string ReadCells(plat::HANDLE out, plat::Coord at, std::size_t n) {
-  std::string cells(n, ' ');
+std::vector<plat::ConsoleCell> ReadCells(plat::HANDLE out, plat::Coord at, std::size_t n) {
+  std::vector<plat::ConsoleCell> cells(n, ' ');
   plat::DWORD read = 0;
-  if (plat::ReadConsoleOutputCharacterA(out, cells.data(), static_cast<plat::DWORD>(n), at, &read) == plat::FALSE)
-    return "";
+  if (plat::ReadConsoleOutputCells(out, cells.data(), static_cast<plat::DWORD>(n), at, &read) == plat::FALSE)
+    return {};
   cells.resize(read);
   return cells;
 }
 
-void WriteCells(plat::HANDLE out, plat::Coord at, const std::string& cells) {
+void WriteCells(plat::HANDLE out, plat::Coord at, const std::vector<plat::ConsoleCell>& cells) {
   plat::DWORD written = 0;
-  (void)plat::WriteConsoleOutputCharacterA(out, cells.data(), static_cast<plat::DWORD>(cells.size()), at, &written);
+  (void)plat::WriteConsoleOutputCells(out, cells.data(), static_cast<plat::DWORD>(cells.size()), at, &written);
 }
 
 bool TooSmall(const plat::ConsoleScreenBufferInfo& info) {
@@ -300,7 +303,7 @@ void ShowConsoleSizeMessageAlone(int screenDrawnWhole) {
   plat::ConsoleScreenBufferInfo info;
   if (plat::GetConsoleScreenBufferInfo(out, &info) == plat::FALSE) return;
   const std::size_t n = static_cast<std::size_t>(info.dwSize.X) * static_cast<std::size_t>(info.dwSize.Y);
-  const std::string now = ReadCells(out, CoordAt(0, 0), n);
+  const std::vector<plat::ConsoleCell> now = ReadCells(out, CoordAt(0, 0), n);
   if (now.size() != n) return;
   // A screen drawn whole is the screen to give back; what was written over
   // the message since (a line of a screen) goes into the kept screen.
@@ -313,10 +316,10 @@ void ShowConsoleSizeMessageAlone(int screenDrawnWhole) {
   }
   const int width = info.srWindow.Right - info.srWindow.Left + 1;
   const std::string note = ConsoleSizeMessage(info.dwMaximumWindowSize.X, info.dwMaximumWindowSize.Y, width);
-  std::string frame(n, ' ');
+  std::vector<plat::ConsoleCell> frame(n, ' ');
   const std::size_t at = static_cast<std::size_t>(info.srWindow.Top) * static_cast<std::size_t>(info.dwSize.X) +
                          static_cast<std::size_t>(info.srWindow.Left);
-  frame.replace(at, std::min(note.size(), n - at), note.substr(0, n - at));
+  if (at < n) std::copy_n(note.begin(), std::min(note.size(), n - at), frame.begin() + static_cast<std::ptrdiff_t>(at));
   if (now != frame) WriteCells(out, CoordAt(0, 0), frame);
   g_sizeMessage.shown = true;
   g_sizeMessage.size = info.dwSize;

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/text_cells.h"
 #include "catalogue/text_utils.h"
+#include "platform/paths.h"
 #include "prefs/working_folders.h"
 #include "screen/progress.h"
 
@@ -13,13 +15,14 @@ namespace {
 
 bool IsFlag(int v) { return v == 0 || v == 1; }
 
-// One name being given its display name, with what the shortening needs.
-struct NameWork {
-  std::string_view name;  // the original name
-  std::string prepared;   // its comparison form
-};
+// The extension's length (from its last '.') of a name in cells.
+int ExtensionCells(const std::u32string& name) {
+  const std::size_t dot = name.rfind(U'.');
+  return dot == std::u32string::npos ? 0 : static_cast<int>(name.size() - dot);
+}
 
-// The state of one run of MakeUniqueDisplayNames.
+// The state of one run of MakeUniqueDisplayNames. Names are laid out in
+// cells (base/text_cells.h): a host name's UTF-8 character is one column.
 class DisplayNameMaker {
 public:
   DisplayNameMaker(CallContext& ctx, const NameDisplaySettings& s)
@@ -34,25 +37,30 @@ public:
   }
 
   // The fit test of a prepared name with an extension of `e` characters.
-  bool Fits(const std::string& prepared, int e) const {
+  bool Fits(const std::string& prepared, int e) const { return Fits(CountCells(prepared), e); }
+  bool Fits(int preparedCells, int e) const {
     const int room = s_.MaxSize - (s_.ShowExtension == 1 && s_.IgnoreExtension == 1 ? e : 0);
-    return static_cast<int>(prepared.size()) <= room;
+    return preparedCells <= room;
   }
 
-  void SetTable(std::vector<std::string> table) { table_ = std::move(table); }
+  void SetTable(const std::vector<std::string>& table) {
+    table_.clear();
+    for (const std::string& entry : table) table_.push_back(SplitCells(entry));
+  }
 
   // Fills the display fields of `node` from its name; fails with 1725.
-  ResultRecord Give(DisplayNameNode& node, const std::string& prepared) {
-    const std::string_view name = node.name;
-    const int e = GetExtensionLength(name);
+  ResultRecord Give(DisplayNameNode& node, const std::string& preparedText) {
+    const std::u32string name = SplitCells(node.name);
+    const std::u32string prepared = SplitCells(preparedText);
+    const int e = ExtensionCells(name);
     const int shownExt = s_.ShowExtension == 1 ? e : 0;
     if (shownExt > 0) placeholderAtEnd_ = 1;
     if (shownExt + 2 * placeholderAtEnd_ + 4 > s_.MaxSize)
       return MakeResult(1725, 'F', "Internal error. Impossible to create displayable string. QORV can not continue.");
 
     Shown shown;
-    if (Fits(prepared, e)) {
-      shown.text = s_.ShowExtension == 1 ? std::string(name) : std::string(name.substr(0, name.size() - e));
+    if (Fits(static_cast<int>(prepared.size()), e)) {
+      shown.text = s_.ShowExtension == 1 ? name : name.substr(0, name.size() - static_cast<std::size_t>(e));
       shown.changed = shown.text.size() != name.size() ? 1 : 0;
     } else {
       shown = s_.UniqueNames == 1 ? DistinguishingCut(name, prepared, e, shownExt)
@@ -61,17 +69,18 @@ public:
       // Whatever the settings, a cut name never passes the column.
       if (static_cast<int>(shown.text.size()) > s_.MaxSize) shown.text.resize(static_cast<std::size_t>(s_.MaxSize));
     }
+    std::string text = JoinCells(shown.text);
     if (s_.UpperCase == 1) {
-      const std::string upper = UpperCaseCopy(shown.text);
-      if (upper != shown.text) shown.changed = 1;
-      shown.text = upper;
+      const std::string upper = UpperCaseCopy(text);
+      if (upper != text) shown.changed = 1;
+      text = upper;
     }
     if (s_.Alignment != 0) {
-      const std::size_t before = shown.text.size();
-      shown.text = FitTextToWidth(ctx_, shown.text, s_.MaxSize, 0, s_.Alignment == 1 ? 1 : 2);
-      if (shown.text.size() != before) shown.changed = 1;
+      const std::size_t before = text.size();
+      text = FitTextToColumns(ctx_, text, s_.MaxSize, 0, s_.Alignment == 1 ? 1 : 2);
+      if (text.size() != before) shown.changed = 1;
     }
-    node.displayName = CutDisplayNameToField(shown.text);
+    node.displayName = CutDisplayNameToField(text);
     node.changed = shown.changed;
     node.leadKept = shown.leadKept;
     node.innerCount = shown.innerCount;
@@ -81,24 +90,26 @@ public:
 
 private:
   struct Shown {
-    std::string text;
+    std::u32string text;
     int changed = 0;
     int leadKept = -1;
     int innerCount = 0;
     int placeholderCount = 0;
   };
 
-  std::string Fill(int count) const { return std::string(static_cast<std::size_t>(std::max(count, 0)), placeholder_); }
+  std::u32string Fill(int count) const {
+    return std::u32string(static_cast<std::size_t>(std::max(count, 0)), static_cast<char32_t>(placeholder_));
+  }
 
   // Position of the first character that no other name shares with this one
   // at the same place; -1 when every prefix is shared.
-  int FindDistinguishingPosition(const std::string& prepared, bool* otherLength) const {
+  int FindDistinguishingPosition(const std::u32string& prepared, bool* otherLength) const {
     *otherLength = false;
     std::size_t from = 0;
     for (std::size_t k = 1; k <= prepared.size(); ++k) {
       bool matched = false;
       for (std::size_t i = from; i < table_.size(); ++i) {
-        const std::string& entry = table_[i];
+        const std::u32string& entry = table_[i];
         if (entry.size() >= k && entry != prepared && entry.compare(0, k, prepared, 0, k) == 0) {
           matched = true;
           from = i;
@@ -144,11 +155,11 @@ private:
     }
   }
 
-  Shown PlainCut(std::string_view name, int e, int shownExt, int pe) const {
+  Shown PlainCut(std::u32string_view name, int e, int shownExt, int pe) const {
     const int b = static_cast<int>(name.size()) - e;
     const int copied = std::clamp(s_.MaxSize - pe - shownExt, 0, b);
     Shown shown;
-    shown.text = std::string(name.substr(0, static_cast<std::size_t>(copied))) + Fill(pe);
+    shown.text = std::u32string(name.substr(0, static_cast<std::size_t>(copied))) + Fill(pe);
     if (shownExt > 0) shown.text.append(name.substr(name.size() - static_cast<std::size_t>(e)));
     shown.leadKept = copied;
     shown.innerCount = static_cast<int>(name.size()) - copied - shownExt;
@@ -156,13 +167,13 @@ private:
     return shown;
   }
 
-  Shown FallBack(std::string_view name, int e, int shownExt, int d) const {
+  Shown FallBack(std::u32string_view name, int e, int shownExt, int d) const {
     int lead = lead_, pm = 0, pe = placeholderLength_ * placeholderAtEnd_;
     ShrinkBudget(d, 0, false, lead, pm, pe, shownExt);
     return PlainCut(name, e, shownExt, pe);
   }
 
-  Shown DistinguishingCut(std::string_view name, const std::string& prepared, int e, int shownExt) const {
+  Shown DistinguishingCut(std::u32string_view name, const std::u32string& prepared, int e, int shownExt) const {
     const int b = static_cast<int>(name.size()) - e;
     const int p = placeholderLength_;
     bool otherLength = false;
@@ -241,7 +252,7 @@ private:
   char placeholder_;
   int placeholderLength_;
   int lead_;
-  std::vector<std::string> table_;
+  std::vector<std::u32string> table_;
 };
 
 } // namespace
@@ -282,7 +293,7 @@ ResultRecord MakeUniqueDisplayNames(CallContext& ctx, int mode, NameDisplaySetti
     std::vector<std::string> sorted;
     sorted.reserve(table.size());
     for (DisplayNameNode& n : table) sorted.push_back(std::move(n.name));
-    maker.SetTable(std::move(sorted));
+    maker.SetTable(sorted);
   }
 
   if (mode == 0) {
@@ -298,6 +309,10 @@ ResultRecord MakeUniqueDisplayNames(CallContext& ctx, int mode, NameDisplaySetti
   }
   if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, total);
   return InitResultRecord();
+}
+
+void TakeHostNamesForDisplay(DisplayNameList& names) {
+  for (DisplayNameNode& node : names) node.name = plat::NameToConsoleText(node.name);
 }
 
 int CompareDisplayNameNodes(CallContext& ctx, const DisplayNameNode& a, const DisplayNameNode& b) {

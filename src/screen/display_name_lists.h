@@ -7,6 +7,10 @@
 
 namespace qorv {
 
+// Host names (UTF-8, or else Windows-1252) of a list that serves the display
+// alone turned into the text the console shows (plat::NameToConsoleText).
+void TakeHostNamesForDisplay(DisplayNameList& names);
+
 // Gives display names: mode 1 to every node of the list, mode 0 to the single
 // node, told apart from the names of the list. Fails with 1221 (settings) or
 // 1725 (width too small for extension and placeholders).

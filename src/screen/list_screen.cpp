@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/format.h"
+#include "base/text_cells.h"
 #include "catalogue/text_utils.h"
 #include "settings/preferences.h"
 #include "screen/console_writer.h"
@@ -235,7 +236,7 @@ bool ListScreen::ComputeWidths() {
   int longestSeparate = 0;
   const bool separateShown = grouped_ && (style_ == 0 || style_ == 3 || style_ == 6);
   for (int i = 1; i <= n_; ++i) {
-    const int len = static_cast<int>(Line(i).text.size());
+    const int len = CountCells(Line(i).text); // columns, as the screen shows the text
     if (IsNonItem(i)) {
       if (separateShown) longestSeparate = std::max(longestSeparate, len);
       else longestItem = std::max(longestItem, len);
@@ -392,13 +393,13 @@ std::vector<std::string> ListScreen::BuildRows(int pageSize) {
       else marker = std::string{'[', mark, ']'};
       number = numberText;
     }
-    std::string row = margin + marker + "  " + FitTextToWidth(ctx_, number + line.text, blockWidth_, 0, 1) + " ";
+    std::string row = margin + marker + "  " + FitTextToColumns(ctx_, number + line.text, blockWidth_, 0, 1) + " ";
     for (int c = 0; c < layout_.count; ++c) {
       const int width = layout_.widths[static_cast<std::size_t>(c)];
       const int column = firstVisible_ + c;
       if (width == 0 || column >= obj_->columnCount) continue;
       const std::string& text = column < kScreenColumnCount ? line.columns[static_cast<std::size_t>(column)] : std::string();
-      row += " " + FitTextToWidth(ctx_, text, width, 0, 1);
+      row += " " + FitTextToColumns(ctx_, text, width, 0, 1);
     }
     rows.push_back(row);
   }

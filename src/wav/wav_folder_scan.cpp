@@ -47,9 +47,10 @@ bool HasWavScanExtension(const std::string& name, const std::array<std::string, 
                      [&](const std::string& e) { return CompareTextEnd(name, e) == 0; });
 }
 
-// Found (2) unless the attributes say why the file is not available.
-std::int8_t WavScanStatus(std::uint32_t attributes) {
-  const std::int32_t status = GetEntryStatusOfAttributes(attributes, 0);
+// Found (2) unless its path or its attributes say why the file is not available.
+std::int8_t WavScanStatus(std::uint32_t attributes, const std::string& path) {
+  const std::int32_t status = GetListedEntryStatus(attributes, path);
+  if (status == kEntryMissing) return kWavPathTooLong;
   return status == 1 ? kWavFound : static_cast<std::int8_t>(status);
 }
 
@@ -102,7 +103,7 @@ ResultRecord ScanFolderForWavFiles(CallContext& ctx, const std::string& folder, 
     WavFileRecord w = NewWavRecord(ctx);
     w.name = entry.cFileName;
     w.path = path + entry.cFileName;
-    w.status = WavScanStatus(entry.dwFileAttributes);
+    w.status = WavScanStatus(entry.dwFileAttributes, w.path);
     ClearWavLoops(ctx, &w);
     w.modifiedTime = ToLocalSystemTime(entry.ftLastWriteTime);
     w.createdTime = ToLocalSystemTime(entry.ftCreationTime);

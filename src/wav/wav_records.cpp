@@ -240,6 +240,7 @@ int CompareWavByNameExactDesc(CallContext& ctx, const WavFileRecord& a, const Wa
 std::string WavUnusableReason(const WavFileRecord& w, const std::string& wavName) {
   const char* n = wavName.c_str();
   switch (w.status) {
+  case kWavPathTooLong: return "This file is not available because its full path is too long.";
   case kWavReparsePoint: return "This file is not available because it's a reparse point or symbolic link.";
   case kWavOffline: return "This file is not available because it's currently offline.";
   case kWavSystemFile: return "This file is not available because it's exclusively used by the system.";

@@ -34,6 +34,7 @@ inline constexpr std::int8_t kWavStatusNotSet = 0;
 inline constexpr std::int8_t kWavValid = 1;
 inline constexpr std::int8_t kWavFound = 2;
 inline constexpr std::int8_t kWavSelected = 3;
+inline constexpr std::int8_t kWavPathTooLong = 4; // listed, but too long a path to reach it
 inline constexpr std::int8_t kWavReparsePoint = 5;
 inline constexpr std::int8_t kWavOffline = 6;
 inline constexpr std::int8_t kWavSystemFile = 7;

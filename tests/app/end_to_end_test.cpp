@@ -2081,8 +2081,8 @@ TEST(EndToEnd, AConstructionGeneratedOntoAFloppyDrive) {
 }
 
 // The README's first steps, key by key as it gives them, on a terminal of
-// 80 x 25: a blank floppy image in drive A: formatted, a SoundFont put on it
-// as an Emax II bank, that bank converted to one SoundFont in BATCH, the run
+// 80 x 25: a blank floppy image in drive A: formatted, the drum kit it names
+// put on it as an Emax II bank, that bank converted to one SoundFont in BATCH, the run
 // ended with ESC at the next-floppy request, and the program left.
 TEST(EndToEnd, TheFirstStepsOfTheReadmeFormatAFloppyAndConvertItsBank) {
   const std::string binary = std::string(QORV_BINARY_DIR) + "/qorv";
@@ -2142,21 +2142,12 @@ TEST(EndToEnd, TheFirstStepsOfTheReadmeFormatAFloppyAndConvertItsBank) {
   }
   ASSERT_EQ(FileSize(image), 819200);
   {
-    // Step 4: a SoundFont of two presets in run/Images/ becomes the floppy's
-    // bank, through the main menu's file overview.
-    qorv::CallContext ctx{.services = &qorv::ProgramServices()};
-    qorv::sf2test::BankBuilder sf2;
-    sf2.bank.header.name = "PIANO";
-    for (int k = 0; k < 2; ++k) {
-      const int sample = sf2.Sample(k == 0 ? "Piano" : "Bass", 4410, 100, 4000);
-      sf2.Instrument(k == 0 ? "Keys" : "Low");
-      sf2.InstrumentZone({{43, 36, 96}, {53, sample}});
-      sf2.Preset(k == 0 ? "Grand" : "Upright", k);
-      sf2.PresetZone({{41, k}});
-    }
-    const std::vector<std::uint8_t> font = qorv::sf2test::Image(ctx, sf2.Finish(ctx));
-    std::ofstream out(folder + "/Images/PIANO.SF2", std::ios::binary);
-    out.write(reinterpret_cast<const char*>(font.data()), static_cast<std::streamsize>(font.size()));
+    // Step 4: the drum kit the README names, copied into run/Images/, becomes
+    // the floppy's bank, through the main menu's file overview.
+    std::ifstream in(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/drum_kit.sf2", std::ios::binary);
+    ASSERT_TRUE(in) << "the fixture is missing";
+    std::ofstream out(folder + "/Images/drum_kit.sf2", std::ios::binary);
+    out << in.rdbuf();
   }
   {
     Session s;
@@ -2164,7 +2155,7 @@ TEST(EndToEnd, TheFirstStepsOfTheReadmeFormatAFloppyAndConvertItsBank) {
     ASSERT_TRUE(s.WaitFor("6.  Preferences")) << s.screen().Text();
     s.Send("4");
     ASSERT_TRUE(s.WaitFor("SOUNDFONT2 FILE OVERVIEW")) << s.screen().Text();
-    ASSERT_TRUE(s.WaitFor("2. PIANO")) << s.screen().Text();
+    ASSERT_TRUE(s.WaitFor("2. drum_kit")) << s.screen().Text();
     s.Send("2");
     s.Send("\r");
     ASSERT_TRUE(s.WaitFor("2.  Convert to Other Sampler Format")) << s.screen().Text();
@@ -2225,7 +2216,7 @@ TEST(EndToEnd, TheFirstStepsOfTheReadmeFormatAFloppyAndConvertItsBank) {
     if (dir == nullptr) continue;
     while (const dirent* e = readdir(dir)) {
       const std::string name = e->d_name;
-      if (name.size() > 4 && name.substr(name.size() - 4) == ".SF2" && name != "PIANO.SF2") {
+      if (name.size() > 4 && name.substr(name.size() - 4) == ".SF2") {
         ++soundFonts;
         written = folder + "/" + sub + "/" + name;
       }
@@ -2234,7 +2225,7 @@ TEST(EndToEnd, TheFirstStepsOfTheReadmeFormatAFloppyAndConvertItsBank) {
   }
   ASSERT_EQ(soundFonts, 1);
   {
-    // Both presets of the bank, and its looped sample.
+    // The kit's preset, and its five samples.
     std::ifstream in(written, std::ios::binary);
     const std::vector<std::uint8_t> font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     qorv::CallContext ctx{.services = &qorv::ProgramServices()};
@@ -2243,11 +2234,11 @@ TEST(EndToEnd, TheFirstStepsOfTheReadmeFormatAFloppyAndConvertItsBank) {
     int presets = 0;
     for (const qorv::Sf2Preset& p : read.presets)
       if (p.name != "EOP") ++presets;
-    EXPECT_EQ(presets, 2);
-    bool looped = false;
+    EXPECT_EQ(presets, 1);
+    int samples = 0;
     for (const qorv::Sf2Sample& sample : read.samples)
-      if (sample.name != "EOS" && sample.loopEnd > sample.loopStart) looped = true;
-    EXPECT_TRUE(looped);
+      if (sample.name != "EOS") ++samples;
+    EXPECT_EQ(samples, 5);
   }
   EXPECT_EQ(CountFiles(folder + "/Logs", "QORVCOPY2SF2LOG_"), 1);
   EXPECT_EQ(CountFiles(folder + "/Temp", ""), 0) << "nothing is left in Temp";

@@ -254,6 +254,51 @@ TEST_F(StartUpTest, TheWarningPageNamesTheFilesOfUnfinishedChanges) {
   EXPECT_EQ(console.Text(7), "  The bytes it held before are kept in " + drive.Win("Images\\e2.img.undo") + ".");
 }
 
+// A drive map with a misspelt kind, a line that is no setting and a drive
+// whose image file is missing: the start names each of them on the warning
+// page and in the log, and goes on with the drives it took.
+TEST_F(StartUpTest, TheWarningPageNamesWhatTheDriveMapDidNotTake) {
+  ASSERT_TRUE(drive.WriteHostFile("qorv.cfg", "[drives]\n"
+                                              "T = folder:" + drive.Host("") + "\n"
+                                              "B = flopy:/home/me/fd/b.img, driver\n"
+                                              "this is no setting\n"
+                                              "F = disk:" + drive.Host("missing.img") + "\n"));
+  ::setenv("QORV_CONFIG", drive.Host("qorv.cfg").c_str(), 1);
+  plat::LoadConfiguration();
+  ::unsetenv("QORV_CONFIG");
+  struct Watch : plat::testing::ScriptedKeys {
+    explicit Watch(plat::testing::VirtualConsole& c) : console(c) {}
+    int ReadKeyByte() override {
+      if (first.empty()) first = console.Lines();
+      return ScriptedKeys::ReadKeyByte();
+    }
+    plat::testing::VirtualConsole& console;
+    std::vector<std::string> first;
+  } watch(console);
+  keys.Uninstall();
+  watch.Install();
+  watch.Type("x\x1byx"); // the warning page, ESC and Y on the main menu, the goodbye
+  EXPECT_EQ(RunProgram({"qorv"}), 0);
+  EXPECT_EQ(watch.Remaining(), 0u);
+  std::string page;
+  for (const std::string& row : watch.first) page += row + "\n";
+  EXPECT_NE(page.find("*** WARNING ***"), std::string::npos) << page;
+  EXPECT_NE(page.find("* QORV did not take these lines of the drive map"), std::string::npos) << page;
+  EXPECT_NE(page.find("line 3: drive B: \"flopy:/home/me/fd/b.img\""), std::string::npos) << page;
+  EXPECT_NE(page.find("folder:, floppy:, disk:, cdrom: or remote:"), std::string::npos) << page;
+  EXPECT_NE(page.find("line 4: \"this is no setting\" is no setting"), std::string::npos) << page;
+  EXPECT_NE(page.find("Drive F: is mapped to the image file or device"), std::string::npos) << page;
+  EXPECT_NE(page.find("missing.img, which does not exist."), std::string::npos) << page;
+  for (const std::string& row : watch.first) EXPECT_LE(row.size(), 79u) << row;
+  // The others were taken.
+  ASSERT_NE(plat::FindDriveMapping('F'), nullptr);
+  EXPECT_EQ(plat::FindDriveMapping('B'), nullptr);
+  const std::string log = drive.ReadHostFile("Logs/log2qorv.txt");
+  EXPECT_NE(log.find("DRIVE MAP: "), std::string::npos) << log;
+  EXPECT_NE(log.find("is no setting"), std::string::npos) << log;
+  EXPECT_NE(log.find("missing.img, which does not exist."), std::string::npos) << log;
+}
+
 // Every file the start put back, removed or finished, and every one it
 // left as it is, with why, in the page's lines.
 TEST_F(StartUpTest, TheWarningPageNamesEveryFileTheStartChangedOrLeft) {

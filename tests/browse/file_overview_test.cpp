@@ -107,10 +107,10 @@ TEST_F(FileOverviewTest, BankFilesWithTheirColumns) {
   EXPECT_EQ(screen->lines[0].columns[2], "0  #SQ: 0 ");
 }
 
-TEST_F(FileOverviewTest, NamesOutsideAsciiAreShownInTheConsolesCodePage) {
+TEST_F(FileOverviewTest, NamesOutsideAsciiAreShownAsTheHostStoresThem) {
   WriteBank("\xC3\x9C" "ber.EB2"); // "Über.EB2" as the host stores it
   ASSERT_TRUE(BuildFileOverviewList(ctx, screen, &depth, Request()).ok());
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"\x9A" "ber"}));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"\xC3\x9C" "ber"}));
   ASSERT_EQ(screen->source.locations->size(), 1u);
   EXPECT_EQ((*screen->source.locations)[0].fullPath, drive->Win("banks\\\xC3\x9C" "ber.EB2"));
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <sys/stat.h>
 
 #include <string>
@@ -11,6 +13,7 @@
 #include "browse/folder_list.h"
 #include "browse/working_folder_check.h"
 #include "base/call_context.h"
+#include "base/text_cells.h"
 #include "catalogue/image_types.h"
 #include "files/folder_scan.h"
 #include "platform/base.h"
@@ -135,6 +138,34 @@ TEST_F(FolderSelectionTest, ModeZeroListsTheEntriesAndSubfoldersInStep) {
   ASSERT_EQ(screen->lineCount, 1);
   EXPECT_EQ(screen->lines[0].text.rfind("[OK] >>> USE", 0), 0u);
   PopEventObject(ctx, screen, &depth);
+}
+
+// A symbolic link to a folder is never listed: with the warnings about
+// unavailable folders on it is named by its own warning, with them off (as
+// they are at first) it is dropped without one.
+TEST_F(FolderSelectionTest, ALinkedFolderIsNamedByItsWarningWhenTheWarningsAreOn) {
+  std::filesystem::create_directory_symlink(drive.Host("Images/Beta"), drive.Host("Images/Linked"));
+  const FolderKindArray flags{1, 0, 0, 0, 0, 0, 0};
+  const FolderEntryKeys keysOf{'U', 'D', 'T', '<', '>', 'F', 'O'};
+  for (const int warn : {0, 1}) {
+    EventObject* screen = PushEventObject(ctx, menu, &depth, 211);
+    keys.Type("x");
+    ASSERT_TRUE(BuildFolderList(ctx, screen, &depth,
+                                {.imageType = kImageTypeEmaxIBank,
+                                 .flags = flags,
+                                 .keys = keysOf,
+                                 .displayed = drive.Win("Images"),
+                                 .warn = warn,
+                                 .progressAmount = 1000,
+                                 .progressLevel = 1})
+                    .ok());
+    EXPECT_EQ(keys.Remaining(), warn == 1 ? 0u : 1u) << "warn " << warn;
+    EXPECT_EQ(ScreenShows("is not available because it's a reparse point or symbolic link."), warn == 1)
+        << console.Dump();
+    EXPECT_EQ(screen->lineCount, 3) << "the use line, Alpha and Beta";
+    PopEventObject(ctx, screen, &depth);
+    keys.Clear();
+  }
 }
 
 TEST_F(FolderSelectionTest, EnterOnTheUseLineKeepsTheOriginal) {
@@ -372,10 +403,10 @@ namespace qorv {
 namespace {
 
 TEST_F(FolderSelectionTest, AFolderNamedOutsideAsciiIsShownAndEntered) {
-  // The name as the host stores it (UTF-8) and as the console's code page
-  // shows it.
-  const std::string name = "\xC3\x9Cn\xC3\xAF c\xC3\xB6" "d\xC3\xA9 dir"; // "Ünï cödé dir"
-  const std::string shown = "\x9An\x8B c\x94" "d\x82 dir";
+  // The name as the host stores it (UTF-8), shown as it is: each character
+  // one column of the screen.
+  const std::string name = "\xC3\x9Cn\xC3\xAF c\xC3\xB6" "d\xC3\xA9 dir \xE2\x80\x93 \xE6\x97\xA5"; // "Ünï cödé dir – 日"
+  const std::string& shown = name;
   ASSERT_TRUE(drive.MakeHostFolder("Images/" + name));
   FolderSelection s = Request();
   s.markOnEntry = 0;
@@ -383,7 +414,10 @@ TEST_F(FolderSelectionTest, AFolderNamedOutsideAsciiIsShownAndEntered) {
   keys.Type("7").Press(Key::Enter).Type("U");
   EXPECT_EQ(Select(s), 1) << console.Dump();
   EXPECT_EQ(s.chosenFolder, drive.Win("Images\\" + name + "\\"));
-  EXPECT_TRUE(ScreenShows("CURRENT FOLDER = T:\\Images\\" + shown)) << console.Dump();
+  bool current = false;
+  for (const std::string& row : console.ShownLines())
+    current = current || row.find("CURRENT FOLDER = T:\\Images\\" + shown) != std::string::npos;
+  EXPECT_TRUE(current) << console.Dump();
   EXPECT_EQ(keys.Remaining(), 0u);
 
   // Its line in the listing of its parent.
@@ -400,6 +434,7 @@ TEST_F(FolderSelectionTest, AFolderNamedOutsideAsciiIsShownAndEntered) {
                   .ok());
   ASSERT_EQ(screen->lineCount, 4);
   EXPECT_EQ(screen->lines[3].text.rfind(" |-> " + shown + " ", 0), 0u) << screen->lines[3].text;
+  EXPECT_EQ(CountCells(screen->lines[3].text), 65) << screen->lines[3].text;
   EXPECT_EQ((*screen->source.locations)[3].fullPath, drive.Win("Images\\" + name + "\\"));
   PopEventObject(ctx, screen, &depth);
 }

@@ -10,11 +10,13 @@
 #include "browse/sf2/sf2_lists.h"
 #include "browse/sf2/sf2_owners.h"
 #include "browse/sf2/sf2_zone_details.h"
+#include "base/text_cells.h"
 #include "platform/base.h"
 #include "platform/testing/temp_drive.h"
 #include "samplers/sf2/sf2_test_bank.h"
 #include "screen/event_object.h"
 #include "screen/flow_test_support.h"
+#include "screen/list_screen.h"
 #include "screen/screen_context.h"
 
 namespace qorv {
@@ -130,6 +132,76 @@ TEST_F(Sf2ScreensTest, OverviewListsUsableFilesAndWarnsAboutTheOthers) {
   ASSERT_EQ(held->files.size(), 2u);
   EXPECT_EQ(held->files[1].header.name, "A very long bank name");
   EXPECT_EQ(overview->source.locations->size(), 2u);
+}
+
+// A name that makes the full path longer than a path may be is named as
+// such, never as locked; a shorter long name is listed.
+TEST_F(Sf2ScreensTest, AFileWhosePathIsTooLongIsNamedForThatAndNotAsLocked) {
+  const std::string folder = "banks/" + std::string(24, 'f');
+  ASSERT_TRUE(drive->MakeHostFolder(folder));
+  const std::string fits = std::string(200, 'A') + ".SF2";
+  const std::string over = std::string(240, 'B') + ".SF2";
+  for (const std::string& name : {fits, over}) {
+    const std::vector<std::uint8_t> image = sf2test::Image(ctx, TestBank(ctx));
+    ASSERT_TRUE(drive->WriteHostFile(folder + "/" + name, std::string(image.begin(), image.end())));
+  }
+  ASSERT_LE(drive->Win(folder + "\\" + fits).size(), 259u);
+  ASSERT_GT(drive->Win(folder + "\\" + over).size(), 259u);
+  OverviewBuilderArgs a = Args();
+  a.folder = drive->Win(folder);
+  keys.Type("x");
+  ASSERT_TRUE(ShowSf2FileOverview(ctx, overview, &depth, a).ok());
+  EXPECT_EQ(keys.Remaining(), 0u);
+  EXPECT_TRUE(Shows("is not available because its full path is too long.")) << console.Dump();
+  EXPECT_FALSE(Shows("locked by another process")) << console.Dump();
+  ASSERT_EQ(overview->source.locations->size(), 1u);
+  EXPECT_EQ(overview->source.locations->front().name, fits);
+}
+
+// A file named outside ASCII, with a bank name outside ASCII, shows on the
+// screen as the host stores it (UTF-8), each character one column: the
+// columns after it start where they start for an ASCII name.
+TEST_F(Sf2ScreensTest, NamesOutsideAsciiShowAsTheyAreInTheirColumns) {
+  const std::string name = "Fl\xC3\xBCgel \xE2\x80\x93 Gr\xC3\xB6\xC3\x9F" "e \xC3\xA9"; // Flügel – Größe é
+  const std::string twin = "Flugel - Grosse e";                                        // as many characters
+  ASSERT_TRUE(drive->MakeHostFolder("ascii"));
+  WriteBank(name + ".sf2", TestBank(ctx, "Fl\xC3\xBCg"));
+  WriteBank("PLAIN.SF2", TestBank(ctx));
+  const std::vector<std::uint8_t> image = sf2test::Image(ctx, TestBank(ctx, "Flug"));
+  ASSERT_TRUE(drive->WriteHostFile("ascii/" + twin + ".sf2", std::string(image.begin(), image.end())));
+  ASSERT_TRUE(drive->WriteHostFile("ascii/PLAIN.SF2", std::string(image.begin(), image.end())));
+  // The rows of the name and of PLAIN, as the terminal shows them.
+  const auto rows = [&](const std::string& folder, const std::string& shown) {
+    OverviewBuilderArgs a = Args();
+    a.folder = drive->Win(folder);
+    EXPECT_TRUE(ShowSf2FileOverview(ctx, overview, &depth, a).ok());
+    ScreenHeader header;
+    InitScreenHeader(ctx, header);
+    header.title = "SOUNDFONT2 FILE OVERVIEW";
+    keys.Type("\x1b");
+    (void)RunDefaultListScreen(ctx, overview, header);
+    std::pair<std::string, std::string> found;
+    for (const std::string& row : console.ShownLines()) {
+      if (row.find(shown) != std::string::npos) found.first = row;
+      if (row.find("PLAIN") != std::string::npos) found.second = row;
+    }
+    return found;
+  };
+  const auto [named, plain] = rows("banks", name);
+  const auto [twinRow, twinPlain] = rows("ascii", twin);
+  ASSERT_FALSE(named.empty()) << console.Dump();
+  ASSERT_FALSE(plain.empty()) << console.Dump();
+  EXPECT_EQ(named.find("\xE2\x94\x9C"), std::string::npos) << named; // no box drawing for the UTF-8 bytes
+  EXPECT_NE(named.find("Fl\xC3\xBCg "), std::string::npos) << named;  // the bank's name
+  const auto column = [](const std::string& row, const std::string& text) {
+    const std::size_t at = row.find(text);
+    return at == std::string::npos ? -1 : CountCells(std::string_view(row).substr(0, at));
+  };
+  // Laid out as the list of ASCII names of the same lengths is.
+  EXPECT_EQ(column(named, name), column(twinRow, twin)) << named << "\n" << twinRow;
+  EXPECT_EQ(column(named, "#Pres:"), column(twinRow, "#Pres:")) << named << "\n" << twinRow;
+  EXPECT_EQ(column(plain, "#Pres:"), column(twinPlain, "#Pres:")) << plain << "\n" << twinPlain;
+  EXPECT_EQ(CountCells(named), CountCells(twinRow)) << named << "\n" << twinRow;
 }
 
 TEST_F(Sf2ScreensTest, EscSkipsTheRemainingWarnings) {

@@ -145,6 +145,21 @@ TEST_F(WavOverviewTest, OneWarningPerUnusableFileUntilEscThen207) {
   EXPECT_EQ(depth, 1) << "every warning popped";
 }
 
+// A file whose full path is longer than a path may be is named for that,
+// never as locked.
+TEST_F(WavOverviewTest, AFileWhosePathIsTooLongIsNamedForThat) {
+  const std::string over = std::string(246, 'L') + ".wav";
+  ASSERT_GT(Path(over).size(), 259u);
+  PutPcm(over, 1, 22050, std::vector<std::int16_t>(100, 1));
+  PutPcm("ok.wav", 1, 22050, std::vector<std::int16_t>(100, 1));
+  keys.Type("x");
+  ASSERT_TRUE(Build(Full()).ok());
+  EXPECT_EQ(keys.Remaining(), 0u);
+  EXPECT_TRUE(ScreenShows("This file is not available because its full path is too long.")) << console.Dump();
+  EXPECT_FALSE(ScreenShows("locked")) << console.Dump();
+  EXPECT_EQ(Texts(), std::vector<std::string>{"ok"});
+}
+
 TEST_F(WavOverviewTest, WarningsOffOrAnotherExtensionLeaveUnusableFilesOutSilently) {
   PutBits("a.wav", 8);
   PutPcm("ok.wav", 1, 22050, std::vector<std::int16_t>(100, 1));

@@ -24,10 +24,17 @@ TEST(ShortenWithDisplayMode, CutsAtTheEndOrInTheMiddleAsTheSettingsSay) {
   s.LeadPercent = 50;
   s.PlaceholderLength = 3;
   s.PlaceholderCharacter = 0;
-  s.PlaceholderAtEnd = 1;
-  EXPECT_EQ(ShortenWithDisplayMode(ctx, s, "ABCDEFGHIJKLMN", 10), "ABCDEFG...");
-  s.PlaceholderAtEnd = 0;
-  EXPECT_EQ(ShortenWithDisplayMode(ctx, s, "ABCDEFGHIJKLMN", 10), "ABCDE...MN");
+  // The mode is UniqueNames: 1 (the factory setting) cuts in the middle,
+  // 0 at the end; where the placeholders of a list go does not decide it.
+  for (const int atEnd : {1, 0}) {
+    s.PlaceholderAtEnd = atEnd;
+    s.UniqueNames = 1;
+    EXPECT_EQ(ShortenWithDisplayMode(ctx, s, "ABCDEFGHIJKLMN", 10), "ABCDE...MN");
+    s.UniqueNames = 0;
+    EXPECT_EQ(ShortenWithDisplayMode(ctx, s, "ABCDEFGHIJKLMN", 10), "ABCDEFG...");
+  }
+  EXPECT_EQ(ShortenWithDisplayMode(ctx, DefaultFileNameDisplay(), std::string(40, 'A') + "BCD", 30),
+            std::string(13, 'A') + "..." + std::string(11, 'A') + "BCD");
   EXPECT_EQ(ShortenWithDisplayMode(ctx, s, "SHORT", 10), "SHORT");
 }
 

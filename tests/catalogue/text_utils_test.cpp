@@ -64,6 +64,27 @@ TEST(ShortenTextMiddle, KeepsHeadAndEndAtExactlyTheWidth) {
   EXPECT_EQ(ShortenTextMiddle(textCtx, 0, "ABCDEFGHIJ", 2, 0, 5, 0), "..");
 }
 
+// On the screen a host name's UTF-8 character is one column: the fitting
+// and the shortening count it once and never cut it in two; ASCII texts
+// fit as FitTextToWidth fits them.
+TEST(FitTextToColumns, CountsCellsAndCutsCharactersWhole) {
+  const std::string name = "Gr\xC3\xB6\xC3\x9F" "e \xE2\x80\x93 \xC3\xA9"; // Größe – é
+  EXPECT_EQ(FitTextToColumns(textCtx, name, 12, 0, 1), name + "   ");
+  EXPECT_EQ(FitTextToColumns(textCtx, name, 12, 0, 2), "   " + name);
+  EXPECT_EQ(FitTextToColumns(textCtx, name, 4, 0, 1), "Gr\xC3\xB6\xC3\x9F");
+  EXPECT_EQ(FitTextToColumns(textCtx, name, 7, 1, 1), "Gr\xC3\xB6\xC3\x9F...");
+  for (const char* ascii : {"ABCDEFGH", "AB", ""})
+    for (int width : {0, 2, 5, 9})
+      for (int ellipsis : {0, 1})
+        for (int pad : {0, 1, 2})
+          EXPECT_EQ(FitTextToColumns(textCtx, ascii, width, ellipsis, pad),
+                    FitTextToWidth(textCtx, ascii, width, ellipsis, pad))
+              << ascii << " " << width;
+  EXPECT_EQ(ShortenTextMiddle(textCtx, 1, name, 6, 2, 2, 0), "Gr.. \xC3\xA9");
+  EXPECT_EQ(ShortenTextMiddle(textCtx, 0, name, 6, 0, 2, 0), "Gr\xC3\xB6\xC3\x9F..");
+  EXPECT_EQ(ShortenTextMiddle(textCtx, 1, name, 9, 2, 2, 0), name);
+}
+
 TEST(GetWordWrappedLine, BreaksAtBlanksWithinTheWidth) {
   const char* text = "the quick brown fox";
   std::string out = "untouched";

@@ -151,6 +151,23 @@ TEST_F(DiskBackupTest, AnImageCopiedToANewImageLeavesTheList) {
   EXPECT_EQ(differs, source.size()) << "the copy differs from byte " << differs;
 }
 
+// A name that an existing file holds: the question names the kind of image.
+TEST_F(DiskBackupTest, ATakenTargetNameIsAskedAboutWithItsKind) {
+  PutImage("hd.ez2");
+  PutImage("KB.EZ2");
+  EventObject* list = List({"hd.ez2"});
+  keys_.Type(std::string(11, '\b') + "KB\r").Type("\x1b\x1b\x1b\x1b");
+  int status = -1;
+  (void)RunDiskBackupRestore(ctx, list, &depth_, 0, &status);
+  std::string question;
+  for (const std::string& s : keys_.screens)
+    if (s.find("There is already") != std::string::npos) question = s;
+  ASSERT_FALSE(question.empty()) << (keys_.screens.empty() ? "" : keys_.screens.back());
+  EXPECT_NE(question.find("There is already an emax-II hard disk image file with file name"), std::string::npos)
+      << question;
+  EXPECT_EQ(question.find("a  file"), std::string::npos) << question;
+}
+
 TEST_F(DiskBackupTest, NothingSelectedEndsTheProgramWithTheSelectionFailure) {
   PutImage("hd.ez2");
   EventObject* list = List({"hd.ez2"});

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "base/text_cells.h"
 #include "fuzz/fuzz_target.h"
 #include "platform/config.h"
 #include "platform/paths.h"
@@ -75,11 +76,11 @@ QORV_FUZZ_TARGET(folder_names) {
   QORV_FUZZ_CHECK(Utf8ToWindows1252(Windows1252ToUtf8(text), back));
   QORV_FUZZ_CHECK(back == text);
 
-  // A host name listed without '?' is the host name itself; shown, it has
-  // one byte per character.
+  // A host name listed without '?' is the host name itself; shown, it takes
+  // one cell per character.
   const std::string listed = HostNameToWindowsName(text);
   if (listed.find('?') == std::string::npos) QORV_FUZZ_CHECK(listed == text);
-  QORV_FUZZ_CHECK(NameToConsoleText(text).size() <= text.size());
+  QORV_FUZZ_CHECK(static_cast<std::size_t>(qorv::CountCells(NameToConsoleText(text))) <= text.size());
   if ((mode & 1) != 0) CheckListedNameOpens(drive, text);
 
   // The text as a path, from the drive's root as the current folder.

@@ -107,6 +107,34 @@ TEST_F(KeyUnloadFlowTest, TwoMonoFilesOfOneKeyAndTheReport) {
   EXPECT_EQ(files, 2);
 }
 
+// The simulator as it runs by hand: every key's layers have the points of
+// their voices, so an unload of any key brings its two files.
+TEST_F(KeyUnloadFlowTest, AnyKeyOfTheSimulatorAsRunByHandCanBeUnloaded) {
+  for (auto& key : sim_->samples)
+    for (auto& layer : key) layer.clear();
+  testing::FillSimpleSamples(*sim_);
+  list_->lines[60].selected = 1;
+  list_->selectedCount = 1;
+  LocationRecord target;
+  target.fullPath = drive_.Win("");
+  EXPECT_EQ(Unload(1, &target), 1) << console_.Dump();
+  EXPECT_FALSE(Shows("1085")) << console_.Dump();
+  const std::vector<std::string> files = WavFiles();
+  ASSERT_EQ(files.size(), 2u) << console_.Dump();
+  for (const std::string& name : files) {
+    const std::string bytes = drive_.ReadHostFile(name);
+    const std::size_t data = bytes.find("data");
+    ASSERT_NE(data, std::string::npos) << name;
+    ASSERT_GE(bytes.size(), data + 8) << name;
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])); };
+    const std::uint32_t length = byte(data + 4) | byte(data + 5) << 8 | byte(data + 6) << 16 | byte(data + 7) << 24;
+    // Nearly all of the voice's 300 points of 16 bits (the unload leaves out
+    // its guard points); without them the transfer failed with nothing.
+    EXPECT_GE(length, 2u * 290u) << name;
+    EXPECT_LE(length, 2u * 300u) << name;
+  }
+}
+
 TEST_F(KeyUnloadFlowTest, AMissingPrimaryVoiceIsReported) {
   sim_->voiceMap[0][40] = 0x7F;
   list_->lines[40].selected = 1;

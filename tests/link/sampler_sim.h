@@ -129,6 +129,10 @@ public:
 // A preset whose 88 keys play voice 1 on the primary and voice 2 on the
 // secondary layer.
 void FillSimplePreset(SamplerSim& sim);
+// Sample points for every key's layers, as many as the layer's voice is long
+// (a rising ramp on the primary layer, a falling one on the secondary), so
+// that a sample dump of any key brings what its voice says.
+void FillSimpleSamples(SamplerSim& sim);
 
 // ---- implementation ----
 
@@ -155,6 +159,21 @@ inline void FillSimplePreset(SamplerSim& sim) {
   sim.voiceMap[1].fill(2);
   sim.voices[1].name = "PIANOL";
   sim.voices[2].name = "PIANOR";
+}
+
+inline void FillSimpleSamples(SamplerSim& sim) {
+  for (std::size_t key = 0; key < 88; ++key)
+    for (std::size_t layer = 0; layer < 2; ++layer) {
+      const int voice = sim.voiceMap[layer][key];
+      std::vector<std::int16_t>& points = sim.samples[key][layer];
+      points.clear();
+      if (voice >= static_cast<int>(sim.voices.size())) continue;
+      const int length = sim.voices[static_cast<std::size_t>(voice)].length;
+      for (int i = 0; i < length; ++i) {
+        const int ramp = (i * 97) % 20000 - 10000;
+        points.push_back(static_cast<std::int16_t>(layer == 0 ? ramp : -ramp));
+      }
+    }
 }
 
 inline std::vector<std::uint8_t> SamplerSim::Answer(const std::vector<std::uint8_t>& q) {

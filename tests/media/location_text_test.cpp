@@ -113,17 +113,18 @@ TEST_F(LocationText, AFittedNameIsCutAsTheFileNameDisplayPreferenceSays) {
   loc.fullPath = "C:\\" + loc.name;
   const NameDisplaySettings saved = PrefTables().FileNameDisplay;
   struct Case {
-    int atEnd, lead, fillers, character;
+    int unique, lead, fillers, character;
     const char* fitted;
   };
   const Case cases[] = {
-      {1, 45, 3, 0, "averyve..."}, // cut at its end
-      {0, 50, 2, 1, "avery__img"}, // half kept from the start, the end kept too
-      {0, 20, 1, 0, "av.ame.img"},
+      {0, 45, 3, 0, "averyve..."}, // cut at its end
+      {1, 50, 2, 1, "avery__img"}, // half kept from the start, the end kept too
+      {1, 20, 1, 0, "av.ame.img"},
   };
   for (const Case& c : cases) {
     NameDisplaySettings& look = PrefTables().FileNameDisplay;
-    look.PlaceholderAtEnd = c.atEnd;
+    look.UniqueNames = c.unique;
+    look.PlaceholderAtEnd = 1; // not the shortening mode
     look.LeadPercent = c.lead;
     look.PlaceholderLength = c.fillers;
     look.PlaceholderCharacter = c.character;

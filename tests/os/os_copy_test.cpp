@@ -7,6 +7,9 @@
 #include "catalogue/image_types.h"
 #include "os/os_fixture.h"
 #include "os/os_transfer.h"
+#include "media/location_text.h"
+#include "media/partition.h"
+#include "support/drive_images.h"
 #include "platform/testing/faults.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"
@@ -101,6 +104,61 @@ TEST_F(OsCopyTest, ACopyBetweenTwoImagesShowsItsTitlesOnceAndItsCompletion) {
   EXPECT_EQ(GetProgressLevel(1).heading, "COPYING EMAX-II OPERATING SYSTEM");
   EXPECT_EQ(GetProgressLevel(1).marksShown, 0);
   EXPECT_EQ(depth, 1);
+}
+
+// A partition of a card is named with its tag, as the flow's questions name
+// it: both the copy from it and the copy onto it.
+TEST_F(OsCopyTest, TheCompletionNamesAPartitionWithItsTag) {
+  HardDiskImageBuilder b;
+  b.AddEntry(120, "EMAX2 Software", {1, 2, 3, 4}, 61440);
+  std::vector<std::uint8_t> card = b.Build();
+  card.resize(2 * 4096 * 512, 0);
+  LocationRecord part = MapRawDisk('E', card, 512, kImageTypeEmaxIIHardDisk);
+  part.addressScheme.partitioned = kMarkerYes;
+  part.addressScheme.profile = MakeCardProfile(ctx, 1, {{0, 4096, 1}, {4096, 4096, 2}});
+  ASSERT_TRUE(ComputeProfileAddresses(ctx, &part.addressScheme.profile).ok());
+  part.addressScheme.partitionNumber = 1;
+  part.addressScheme.partitionIndex = 0;
+  DetailTextRecord words;
+  DescribeLocation(ctx, part, &words);
+  ASSERT_EQ(words.taggedName, "E[#1]");
+  const LocationRecord image = EmaxIIFloppy("b.eii", "OLD SYSTEM");
+  OsCopyRequest how;
+  how.show = 1;
+  how.progress = {.progressOn = 1, .progressShare = 1000};
+  for (const bool ontoCard : {false, true}) {
+    SCOPED_TRACE(ontoCard ? "onto the card" : "from the card");
+    std::vector<std::string> seen;
+    struct Watch : plat::testing::ScriptedKeys {
+      Watch(plat::testing::VirtualConsole& c, std::vector<std::string>& s) : console(c), screens(s) {}
+      int ReadKeyByte() override {
+        screens.push_back(console.Dump());
+        return ScriptedKeys::ReadKeyByte();
+      }
+      plat::testing::VirtualConsole& console;
+      std::vector<std::string>& screens;
+    } watch(console, seen);
+    keys.Uninstall();
+    watch.Install();
+    watch.Type(" ");
+    int state = 1;
+    ResultRecord r;
+    if (ontoCard) {
+      Copy(Source(image), Os(part, 1), how, &state, &r);
+    } else {
+      OsInfo from = Source(part);
+      from.number = 120;
+      Copy(from, Os(image, 1), how, &state, &r);
+    }
+    watch.Uninstall();
+    keys.Install();
+    ASSERT_EQ(state, 1) << r.text;
+    ASSERT_FALSE(seen.empty());
+    const std::string& done = seen.back();
+    EXPECT_NE(done.find(ontoCard ? "to the EMAX-II hard disk in drive E[#1]." : "in drive E[#1]"),
+              std::string::npos)
+        << done;
+  }
 }
 
 TEST_F(OsCopyTest, WithStateZeroTheSourceIsReadAndNothingWritten) {

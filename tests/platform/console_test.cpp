@@ -46,6 +46,28 @@ TEST(ConsoleModel, TeletypeControlCharacters) {
   }
 }
 
+// A UTF-8 sequence (a host name's character) takes one cell; the cell reads
+// back as its code-page byte, or '?' without one, and shows as the character.
+TEST(ConsoleModel, AUtf8CharacterTakesOneCell) {
+  VirtualConsole vc(20, 3);
+  ConsoleWrite("Fl\xC3\xBCgel \xE2\x80\x93 \xDB|");
+  EXPECT_EQ(vc.model().Cursor().X, 11);
+  EXPECT_EQ(vc.Text(0), "Fl\x81gel ? \xDB|");
+  EXPECT_EQ(vc.Shown(0), "Fl\xC3\xBCgel \xE2\x80\x93 \xE2\x96\x88|");
+  // The cell calls keep the character; the A call writes bytes as they are.
+  const std::vector<ConsoleCell> cells = TextToConsoleCells("\xC3\xA9t\xC3\xA9");
+  ASSERT_EQ(cells.size(), 3u);
+  DWORD written = 0;
+  ASSERT_EQ(WriteConsoleOutputCells(GetStdHandle(STD_OUTPUT_HANDLE), cells.data(), 3, Coord{0, 1}, &written), TRUE);
+  EXPECT_EQ(written, 3u);
+  EXPECT_EQ(vc.Shown(1), "\xC3\xA9t\xC3\xA9");
+  std::vector<ConsoleCell> back(3, 0);
+  DWORD read = 0;
+  ASSERT_EQ(ReadConsoleOutputCells(GetStdHandle(STD_OUTPUT_HANDLE), back.data(), 3, Coord{0, 1}, &read), TRUE);
+  EXPECT_EQ(back, cells);
+  EXPECT_EQ(vc.CellWrites(), 3);
+}
+
 TEST(ConsoleModel, TabAtTheRowEndWraps) {
   VirtualConsole vc(20, 3);
   ConsoleWrite(std::string(17, '-') + "\tX");

@@ -267,11 +267,12 @@ TEST_F(PathsTest, HostNamesKeepTheirBytesAndLeadBackToTheirEntries) {
     EXPECT_EQ(rp.hostPath, drive_->Host(l.host)) << l.what;
   }
 
-  // Shown in the console's code page, one byte per character.
+  // Shown as UTF-8, each character one cell of the console.
   const std::pair<const char*, const char*> shown[] = {
-      {"\xC3\x9Cn\xC3\xAF", "\x9An\x8B"}, // "Ünï" in UTF-8
-      {"\xDCn\xEF", "\x9An\x8B"},           // the same in Windows-1252
-      {"\xE6\x97\xA5x", "?x"},               // no glyph
+      {"\xC3\x9Cn\xC3\xAF", "\xC3\x9Cn\xC3\xAF"}, // "Ünï" in UTF-8
+      {"\xDCn\xEF", "\xC3\x9Cn\xC3\xAF"},           // the same in Windows-1252
+      {"\xE6\x97\xA5x", "\xE6\x97\xA5x"},           // no code-page glyph, but a character all the same
+      {"a\x01" "b", "a?b"},                             // a control character
       {"T:\\a b", "T:\\a b"},
   };
   for (const auto& [name, console] : shown) EXPECT_EQ(NameToConsoleText(name), console) << name;

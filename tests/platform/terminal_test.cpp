@@ -30,6 +30,14 @@ TEST(TerminalRenderer, FirstRenderRepaintsThenOnlyChangedCells) {
   EXPECT_EQ(r.Render(model), "\x1b[1;8H\x1b[?25h");
 }
 
+TEST(TerminalRenderer, AUnicodeCellIsDrawnAsItsCharacter) {
+  ConsoleModel model(6, 1);
+  model.SetCursorShape(25, false);
+  TerminalRenderer r(6, 1);
+  model.Write("\xC3\xBC\xE2\x80\x93x");
+  EXPECT_EQ(r.Render(model), kRepaint + "\xC3\xBC\xE2\x80\x93x");
+}
+
 TEST(TerminalRenderer, BlankingACellRewritesIt) {
   ConsoleModel model(4, 1);
   TerminalRenderer r(4, 1);

@@ -1559,7 +1559,7 @@ TEST_F(ConversionPitchTest, PresetsSharingASampleKeepEveryKeysPitchOnTheEmulator
       for (const std::string& l : report)
         if (l.find(Format("P%02zu %s", n + 1, names[n].c_str())) != std::string::npos) line = l;
       EXPECT_FALSE(line.empty()) << t.name << ": no line for " << names[n] << "\n" << all;
-      const bool noted = line.find("Transposition problem !") != std::string::npos;
+      const bool noted = line.find("Transposition problem in ") != std::string::npos;
       int off = 0;
       for (int k = t.low; k <= t.high; ++k) {
         const double want = 555.56 * std::pow(2.0, (k - t.originalKey) / 12.0), got = pitches[n][static_cast<std::size_t>(k)];
@@ -1676,7 +1676,7 @@ TEST_F(ConversionPitchTest, PresetsSharingASampleOverDifferentZonesKeepEveryKeys
         ASSERT_LT(at, played.size()) << pair << ": no " << names[n] << "\n" << all;
         std::string line;
         for (const std::string& l : report)
-          if (l.find(names[n]) != std::string::npos && l.find("Transposition problem !") != std::string::npos) line = l;
+          if (l.find(names[n]) != std::string::npos && l.find("Transposition problem in ") != std::string::npos) line = l;
         const bool noted = !line.empty();
         int off = 0;
         for (int k = z.low; k <= z.high; ++k) {
@@ -1796,7 +1796,7 @@ TEST_F(ConversionPitchTest, SoundFontZonesSharingALongSampleKeepEveryKeysPitchOn
       ASSERT_LT(at, played.size()) << t.name << ": no " << sourceNames[n] << "\n" << all;
       bool noted = false;
       for (const std::string& l : report)
-        noted = noted || (l.find(sourceNames[n]) != std::string::npos && l.find("Transposition problem !") != std::string::npos);
+        noted = noted || (l.find(sourceNames[n]) != std::string::npos && l.find("Transposition problem in ") != std::string::npos);
       int off = 0, keys = 0;
       for (int k = 15; k <= 75; ++k) {
         const double want = source[n][static_cast<std::size_t>(k)], got = pitches[at][static_cast<std::size_t>(k)];
@@ -1819,22 +1819,18 @@ TEST_F(ConversionPitchTest, SoundFontZonesSharingALongSampleKeepEveryKeysPitchOn
 
 // A SoundFont zone whose coarse tune moves it by octaves, converted to the
 // Emax and Emulator III families and the Emulator II: every key of the zone
-// plays at the SoundFont's pitch, or, where the original key that would
-// carry the tuning lies beyond the family's keyboard and the fine tuning
-// cannot hold the rest, the preset's line of the report names the zone's
-// keys as a transposition problem; the Emulator II plays every key at its
-// pitch through copies of the sample octaves away. No key plays off in
-// silence.
+// plays at the SoundFont's pitch, through the original key that carries the
+// tuning or, where that key lies beyond the family's keyboard, through a
+// copy of the sample the octaves away. No key plays off in silence.
 TEST_F(ConversionPitchTest, ACoarseTunedSoundFontZoneKeepsItsPitchOrIsReported) {
   struct Case {
     const char* name;
     int low, high, rootKey, coarse; // MIDI keys and semitones, as the SoundFont holds them
-    bool movable;                   // the family can carry the tuning on the original key
   };
-  const std::vector<Case> cases{{"two octaves down, root 90", 81, 96, 90, -24, false},
-                                {"two octaves down, root 60", 60, 84, 60, -24, true},
-                                {"an octave up, root 50", 48, 60, 50, 12, true},
-                                {"an octave up, root 30 below the keyboard", 36, 48, 30, 12, false}};
+  const std::vector<Case> cases{{"two octaves down, root 90", 81, 96, 90, -24},
+                                {"two octaves down, root 60", 60, 84, 60, -24},
+                                {"an octave up, root 50", 48, 60, 50, 12},
+                                {"an octave up, root 30 below the keyboard", 36, 48, 30, 12}};
   const auto sine = [](const Sf2Sample&, std::uint64_t first, std::span<std::uint8_t> out) {
     for (std::size_t k = 0; k + 1 < out.size(); k += 2) {
       const double at = static_cast<double>((first + k) / 2);
@@ -1891,7 +1887,7 @@ TEST_F(ConversionPitchTest, ACoarseTunedSoundFontZoneKeepsItsPitchOrIsReported) 
       std::string all;
       for (const std::string& line : report) all += line + "\n";
       // The Emulator II marks the preset, not the keys.
-      const bool noted = all.find(target == kSamplerEmulatorII ? "Transposition problem !" : problem) != std::string::npos;
+      const bool noted = all.find(target == kSamplerEmulatorII ? "Transposition problem in " : problem) != std::string::npos;
       const std::unique_ptr<Loaded> read = Load(target, out, files.front());
       ASSERT_TRUE(read->result.ok()) << pair << ": " << read->result.text;
       const std::vector<double> played = KeyPitches(*read);
@@ -1905,13 +1901,7 @@ TEST_F(ConversionPitchTest, ACoarseTunedSoundFontZoneKeepsItsPitchOrIsReported) 
                              << all;
         }
       }
-      // A zone the family can tune plays at its pitch; one it cannot is noted.
-      // The Emulator II plays the octaves on copies of the sample.
-      if (t.movable || target == kSamplerEmulatorII) {
-        EXPECT_EQ(off, 0) << pair << "\n" << all;
-      } else {
-        EXPECT_TRUE(noted) << pair << ": " << off << " keys off\n" << all;
-      }
+      EXPECT_EQ(off, 0) << pair << "\n" << all;
       ++converted;
     }
   }
@@ -2075,10 +2065,11 @@ std::vector<double> EiiiBankKeyPitches(const Bytes& file) {
 // lowest key), a bass zone three octaves wide, alone and with the other
 // zones and sample lengths of a General MIDI fingered bass. Every key the
 // family's keyboard has plays, as the bank's own bytes say, the pitch the
-// SoundFont's generators give it, within 20 cents, or the preset's line of
-// the report names a key range that holds it (the Emulator II's marks the
-// preset, and plays every key at its pitch where its memory holds the
-// copies of a sample an octave or two away).
+// SoundFont's generators give it, within 20 cents: the Emax and Emulator
+// III families play the octaves their voices cannot hold on copies of the
+// samples, and so does the Emulator II where its memory holds them; where
+// it does not, the preset's line of the report names a key range that
+// holds the key (the Emulator II's marks the preset).
 TEST_F(ConversionPitchTest, SoundFontZoneShapesKeepEveryKeysPitchOrNameTheKeys) {
   struct Zone {
     int low, high, rootKey, coarse, scale; // MIDI keys, semitones, cents per key as the SoundFont holds them
@@ -2180,7 +2171,7 @@ TEST_F(ConversionPitchTest, SoundFontZoneShapesKeepEveryKeysPitchOrNameTheKeys) 
       for (const std::string& line : report) {
         all += line + "\n";
         if (line.find("SHAPE") == std::string::npos) continue;
-        if (line.find("Transposition problem !") != std::string::npos) marked = true;
+        if (line.find("Transposition problem in ") != std::string::npos) marked = true;
         const std::size_t at = line.find("Transpos. problem in ");
         if (at == std::string::npos) continue;
         const std::string range = line.substr(at + 21);
@@ -2204,7 +2195,7 @@ TEST_F(ConversionPitchTest, SoundFontZoneShapesKeepEveryKeysPitchOrNameTheKeys) 
         if (w == 0) continue;
         EXPECT_GT(got, 0) << pair << ": key " << k + 21 << " plays nothing";
         if (got <= 0 || std::abs(1200 * std::log2(got / w)) <= 20) continue;
-        EXPECT_FALSE(target == kSamplerEmulatorII && t.eiiRoom)
+        EXPECT_FALSE(target != kSamplerEmulatorII || t.eiiRoom)
             << pair << ": key " << k + 21 << " plays " << 1200 * std::log2(got / w) << " cents off";
         const bool noted = target == kSamplerEmulatorII
                                ? marked

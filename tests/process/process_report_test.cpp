@@ -205,6 +205,33 @@ TEST_F(ProcessReportTest, ARunThatMadeNothingSaysSoWithTheReason) {
   }
 }
 
+// A run stopped by a full disk after its first bank: the banks it never
+// wrote are not listed as targets.
+TEST_F(ProcessReportTest, TargetsThatWereNeverWrittenAreNotNamed) {
+  RequestList list;
+  list.push_back(Converted("SET", 0, 2, true));
+  ProcessFlow& flow = *list.front().flow;
+  flow.steps.front().name = "PIANO";
+  for (int i = 0; i < 3; ++i) {
+    ProcessStep unwritten = NewProcessStep(ctx);
+    unwritten.state = 1;
+    unwritten.imageType = kImageTypeEmuIIIBank;
+    unwritten.mediumClass = 0;
+    unwritten.samplerType = kSamplerEmulatorIII;
+    unwritten.locationCount = 0;
+    flow.steps.push_back(unwritten);
+  }
+  flow.runState.result = MakeResult(2057, 'E', "There is not enough space on the disk.");
+  ProcessReportCounts counts{.selected = 1, .processed = 0, .processedWithRelated = 0};
+  ASSERT_TRUE(WriteProcessReport(ctx, 0, list, counts, 0, ReportFile(), screen).ok());
+  EXPECT_TRUE(HasLine("...HAS BEEN PARTIALLY CONVERTED TO...")) << ::testing::PrintToString(ScreenTexts());
+  EXPECT_TRUE(HasLine("Bank PIANO in EMAX-II EMX file:"));
+  EXPECT_TRUE(HasLine("TARGET.EM1"));
+  EXPECT_FALSE(HasLine("(no name)")) << ::testing::PrintToString(ScreenTexts());
+  EXPECT_FALSE(HasLine("EMU-III")) << ::testing::PrintToString(ScreenTexts());
+  EXPECT_TRUE(HasLine(" ** This conversion process gave an error (errorcode 2057) **"));
+}
+
 TEST_F(ProcessReportTest, AnEmptyListStillHasItsHeaderAndClosingLines) {
   RequestList list;
   const ProcessResultCounts tally = CountProcessResults(ctx, list);

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@
 #include "platform/host_fs.h"
 #include "wav/wav_test_support.h"
 
+#ifdef QORV_HAVE_FLUIDSYNTH
+#include <fluidsynth.h>
+#endif
+
 namespace qorv {
 namespace {
 
@@ -56,6 +61,7 @@ struct Sf2Item {
 };
 struct Sf2File {
   std::vector<Sf2Item> presets, instruments;
+  std::vector<int> peaks; // of each sample's points, from the smpl chunk
   bool ok = false;
 };
 
@@ -68,7 +74,8 @@ Sf2File ReadSf2Bytes(const Bytes& b) {
   if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0) return f;
   for (std::size_t at = 12; at + 8 <= b.size();) {
     const std::size_t size = Le32(b, at + 4);
-    if (std::memcmp(&b[at], "LIST", 4) == 0 && at + 12 <= b.size() && std::memcmp(&b[at + 8], "pdta", 4) == 0)
+    if (std::memcmp(&b[at], "LIST", 4) == 0 && at + 12 <= b.size() &&
+        (std::memcmp(&b[at + 8], "pdta", 4) == 0 || std::memcmp(&b[at + 8], "sdta", 4) == 0))
       for (std::size_t p = at + 12; p + 8 <= at + 8 + size && p + 8 <= b.size();) {
         const std::size_t s = Le32(b, p + 4);
         chunks[std::string(reinterpret_cast<const char*>(&b[p]), 4)] = {p + 8, s};
@@ -108,6 +115,18 @@ Sf2File ReadSf2Bytes(const Bytes& b) {
   };
   f.presets = items("phdr", 38, 24, "pbag", "pmod", "pgen", true);
   f.instruments = items("inst", 22, 20, "ibag", "imod", "igen", false);
+  if (chunks.count("shdr") != 0 && chunks.count("smpl") != 0) {
+    const auto [header, headerSize] = chunks["shdr"];
+    const auto [points, pointsSize] = chunks["smpl"];
+    const std::size_t pointsEnd = std::min(b.size(), points + pointsSize);
+    for (std::size_t at = header; at + 46 <= header + headerSize && at + 46 <= b.size(); at += 46) {
+      int peak = 0;
+      for (std::size_t p = points + 2 * std::size_t{Le32(b, at + 20)}; p + 1 < pointsEnd && p < points + 2 * std::size_t{Le32(b, at + 24)};
+           p += 2)
+        peak = std::max(peak, std::abs(static_cast<int>(static_cast<std::int16_t>(Le16(b, p)))));
+      f.peaks.push_back(peak);
+    }
+  }
   f.ok = true;
   return f;
 }
@@ -130,21 +149,72 @@ int EiiiFilePresetCount(const Bytes& b) {
 
 // The crafted SoundFonts of the fixtures folder.
 std::vector<std::string> FixtureSoundFonts() {
-  return {"drum_kit.sf2", "high_root.sf2", "key_envelopes.sf2"};
+  return {"drum_kit.sf2",      "high_root.sf2",   "key_envelopes.sf2", "sine.sf2",      "octave_roots.sf2",
+          "scale_tunings.sf2", "short_loops.sf2", "wide_zones.sf2"};
 }
 
-// What a modulator of the velocity adds to the attenuation, in centibels,
-// at the velocity: the curve types of the format (linear, concave, convex).
-double VelocityAttenuation(const Sf2Mod& m, int velocity) {
-  if ((m.source & 0xFF) != 2 || (m.source & 0x80) != 0 || m.destination != 48 || m.amountSource != 0) return 0;
-  double x = velocity / 127.0;
-  if ((m.source & 0x100) != 0) x = 1 - x;
-  if ((m.source & 0x200) != 0) x = 2 * x - 1;
-  const int type = m.source >> 10;
+// The value of a modulator source, 0..1 after its curve, for a note of the
+// key at the velocity, with the controllers where a player leaves them: the
+// main volume (7) at 100, the pan (10) at 64, the expression (11) at 127,
+// the pitch wheel centred, the others at 0. The curve types of the format:
+// linear, concave, convex.
+double SourceValue(int source, int key, int velocity) {
+  const int index = source & 0x7F;
+  double x = 0;
+  if ((source & 0x80) != 0) x = (index == 7 ? 100 : index == 10 ? 64 : index == 11 ? 127 : 0) / 127.0;
+  else if (index == 0) return 1;
+  else if (index == 2) x = velocity / 127.0;
+  else if (index == 3) x = key / 127.0;
+  else if (index == 14) x = 0.5;
+  else if (index == 16) x = 2 / 127.0;
+  if ((source & 0x100) != 0) x = 1 - x;
+  if ((source & 0x200) != 0) x = 2 * x - 1;
+  const int type = source >> 10;
   double y = x;
   if (type == 1) y = x >= 1 ? 1 : std::min(1.0, -20.0 / 96 * std::log10((1 - x) * (1 - x)));
   if (type == 2) y = x <= 0 ? 0 : std::max(0.0, 1 + 20.0 / 96 * std::log10(x * x));
-  return m.amount * y;
+  return y;
+}
+
+// What a modulator adds to the attenuation, in centibels, for a note of the
+// key at the velocity.
+double ModulatorAttenuation(const Sf2Mod& m, int key, int velocity) {
+  if (m.destination != 48) return 0;
+  return m.amount * SourceValue(m.source, key, velocity) * SourceValue(m.amountSource, key, velocity);
+}
+
+// What a modulator of the velocity adds to the attenuation, in centibels,
+// at the velocity.
+double VelocityAttenuation(const Sf2Mod& m, int velocity) {
+  if ((m.source & 0xFF) != 2 || m.amountSource != 0) return 0;
+  return ModulatorAttenuation(m, 60, velocity);
+}
+
+bool Within(const Sf2Zone& z, int op, int value) {
+  const auto g = z.gens.find(op);
+  return g == z.gens.end() || ((g->second & 0xFF) <= value && value <= ((g->second >> 8) & 0xFF));
+}
+
+// The modulators of the top list, each in place of an identical one of the
+// base.
+std::vector<Sf2Mod> Over(std::vector<Sf2Mod> base, const std::vector<Sf2Mod>& top) {
+  for (const Sf2Mod& m : top) {
+    bool replaced = false;
+    for (Sf2Mod& b : base)
+      if (b.source == m.source && b.destination == m.destination && b.amountSource == m.amountSource &&
+          b.transform == m.transform)
+        b = m, replaced = true;
+    if (!replaced) base.push_back(m);
+  }
+  return base;
+}
+
+// The default modulators of the format that act on the level: the
+// velocity's, the main volume's and the expression's.
+const std::vector<Sf2Mod> kLevelDefaults{{0x0502, 48, 960, 0, 0}, {0x0587, 48, 960, 0, 0}, {0x058B, 48, 960, 0, 0}};
+
+const Sf2Zone* GlobalZone(const Sf2Item& item, int op) {
+  return !item.zones.empty() && item.zones.front().gens.count(op) == 0 ? &item.zones.front() : nullptr;
 }
 
 // What the velocity modulators of the zone playing the key at the velocity
@@ -153,35 +223,60 @@ double VelocityAttenuation(const Sf2Mod& m, int velocity) {
 // zone's own; -1 when no zone plays there. The presets of these files hold
 // no velocity modulator.
 double KeyVelocityAttenuation(const Sf2File& file, int key, int velocity) {
-  const auto within = [](const Sf2Zone& z, int op, int value) {
-    const auto g = z.gens.find(op);
-    return g == z.gens.end() || ((g->second & 0xFF) <= value && value <= ((g->second >> 8) & 0xFF));
-  };
-  const auto same = [](const Sf2Mod& a, const Sf2Mod& b) {
-    return a.source == b.source && a.destination == b.destination && a.amountSource == b.amountSource &&
-           a.transform == b.transform;
-  };
-  const auto over = [&](std::vector<Sf2Mod> base, const std::vector<Sf2Mod>& top) {
-    for (const Sf2Mod& m : top) {
-      bool replaced = false;
-      for (Sf2Mod& b : base)
-        if (same(b, m)) b = m, replaced = true;
-      if (!replaced) base.push_back(m);
-    }
-    return base;
-  };
   for (const Sf2Item& item : file.instruments) {
-    const bool global = !item.zones.empty() && item.zones.front().gens.count(kSf2OpSampleId) == 0;
+    const Sf2Zone* global = GlobalZone(item, kSf2OpSampleId);
     for (const Sf2Zone& z : item.zones) {
-      if (z.gens.count(kSf2OpSampleId) == 0 || !within(z, kSf2OpKeyRange, key) || !within(z, kSf2OpVelRange, velocity))
+      if (z.gens.count(kSf2OpSampleId) == 0 || !Within(z, kSf2OpKeyRange, key) || !Within(z, kSf2OpVelRange, velocity))
         continue;
-      std::vector<Sf2Mod> mods = over({{0x0502, 48, 960, 0, 0}}, global ? item.zones.front().mods : std::vector<Sf2Mod>{});
       double total = 0;
-      for (const Sf2Mod& m : over(mods, z.mods)) total += VelocityAttenuation(m, velocity);
+      for (const Sf2Mod& m : Over(Over({kLevelDefaults.front()}, global ? global->mods : std::vector<Sf2Mod>{}), z.mods))
+        total += VelocityAttenuation(m, velocity);
       return total;
     }
   }
   return -1;
+}
+
+// The level of a note of the preset, in dB of full scale, as the file's
+// bytes give it: each zone that plays the key at the velocity adds the peak
+// of its sample's points less its attenuation, from its initialAttenuation
+// (its own, else its instrument's global zone's, plus the preset zone's,
+// within the format's 0..1440 cB) and
+// its modulators (the format's defaults, replaced by the instrument's global
+// zone's and the zone's own, and the preset zone's) with the controllers
+// where a player leaves them. NaN when no zone plays there.
+double NoteLevel(const Sf2File& file, const Sf2Item& preset, int key, int velocity) {
+  double power = 0;
+  const Sf2Zone* presetGlobal = GlobalZone(preset, kSf2OpInstrument);
+  for (const Sf2Zone& pz : preset.zones) {
+    const auto inst = pz.gens.find(kSf2OpInstrument);
+    if (inst == pz.gens.end() || !Within(pz, kSf2OpKeyRange, key) || !Within(pz, kSf2OpVelRange, velocity) ||
+        inst->second < 0 || static_cast<std::size_t>(inst->second) >= file.instruments.size())
+      continue;
+    const auto amount = [](const Sf2Zone& z, const Sf2Zone* global, int op) {
+      if (z.gens.count(op) != 0) return z.gens.at(op);
+      return global != nullptr && global->gens.count(op) != 0 ? global->gens.at(op) : 0;
+    };
+    const double added = amount(pz, presetGlobal, kSf2OpInitialAttenuation);
+    double modulated = 0;
+    for (const Sf2Mod& m : Over(presetGlobal ? presetGlobal->mods : std::vector<Sf2Mod>{}, pz.mods))
+      modulated += ModulatorAttenuation(m, key, velocity);
+    const Sf2Item& item = file.instruments[static_cast<std::size_t>(inst->second)];
+    const Sf2Zone* global = GlobalZone(item, kSf2OpSampleId);
+    for (const Sf2Zone& z : item.zones) {
+      const auto sample = z.gens.find(kSf2OpSampleId);
+      if (sample == z.gens.end() || !Within(z, kSf2OpKeyRange, key) || !Within(z, kSf2OpVelRange, velocity) ||
+          sample->second < 0 || static_cast<std::size_t>(sample->second) >= file.peaks.size())
+        continue;
+      const int peak = file.peaks[static_cast<std::size_t>(sample->second)];
+      // The generators' sum within the format's range, as a player takes it.
+      double attenuation = std::clamp(added + amount(z, global, kSf2OpInitialAttenuation), 0.0, 1440.0) + modulated;
+      for (const Sf2Mod& m : Over(Over(kLevelDefaults, global ? global->mods : std::vector<Sf2Mod>{}), z.mods))
+        attenuation += ModulatorAttenuation(m, key, velocity);
+      if (peak > 0) power += std::pow(10.0, (20 * std::log10(peak / 32768.0) - attenuation / 10) / 10);
+    }
+  }
+  return power > 0 ? 10 * std::log10(power) : std::nan("");
 }
 
 // The generator of the zone that plays the key in the first instrument
@@ -190,7 +285,7 @@ double KeyVelocityAttenuation(const Sf2File& file, int key, int velocity) {
 double ZoneSeconds(const Sf2File& file, const std::string& prefix, int key, int op, int keyOp) {
   for (const Sf2Item& item : file.instruments) {
     if (item.name.rfind(prefix, 0) != 0) continue;
-    const Sf2Zone* global = !item.zones.empty() && item.zones.front().gens.count(kSf2OpSampleId) == 0 ? &item.zones.front() : nullptr;
+    const Sf2Zone* global = GlobalZone(item, kSf2OpSampleId);
     for (const Sf2Zone& z : item.zones) {
       const auto range = z.gens.find(kSf2OpKeyRange);
       if (z.gens.count(kSf2OpSampleId) == 0 ||
@@ -205,6 +300,72 @@ double ZoneSeconds(const Sf2File& file, const std::string& prefix, int key, int 
     }
   }
   return -1;
+}
+
+// A SoundFont as FluidSynth plays it, reverb and chorus off: the level of
+// a note is its loudest 50 ms in the first second, in dB.
+class Played {
+public:
+  explicit Played(const std::string& path) {
+#ifdef QORV_HAVE_FLUIDSYNTH
+    settings_ = new_fluid_settings();
+    fluid_settings_setint(settings_, "synth.reverb.active", 0);
+    fluid_settings_setint(settings_, "synth.chorus.active", 0);
+    fluid_settings_setnum(settings_, "synth.sample-rate", 44100);
+    synth_ = new_fluid_synth(settings_);
+    font_ = fluid_synth_sfload(synth_, path.c_str(), 0);
+#else
+    (void)path;
+#endif
+  }
+  ~Played() {
+#ifdef QORV_HAVE_FLUIDSYNTH
+    delete_fluid_synth(synth_);
+    delete_fluid_settings(settings_);
+#endif
+  }
+  Played(const Played&) = delete;
+  Played& operator=(const Played&) = delete;
+  // NaN when the file or the preset does not load, or the note is silent.
+  double Level(int bank, int program, int key, int velocity) {
+    double loudest = 0;
+#ifdef QORV_HAVE_FLUIDSYNTH
+    if (font_ == FLUID_FAILED || fluid_synth_program_select(synth_, 0, font_, bank, program) != FLUID_OK)
+      return std::nan("");
+    fluid_synth_noteon(synth_, 0, key, velocity);
+    constexpr int kFrames = 44100, kWindow = 2205;
+    std::vector<float> left(kFrames), right(kFrames);
+    fluid_synth_write_float(synth_, kFrames, left.data(), 0, 1, right.data(), 0, 1);
+    fluid_synth_all_sounds_off(synth_, -1);
+    for (int at = 0; at + kWindow <= kFrames; at += kWindow / 5) {
+      double energy = 0;
+      for (int i = at; i < at + kWindow; ++i) energy += left[i] * left[i] + right[i] * right[i];
+      loudest = std::max(loudest, energy / (2 * kWindow));
+    }
+#else
+    (void)bank, (void)program, (void)key, (void)velocity;
+#endif
+    return loudest > 0 ? 10 * std::log10(loudest) : std::nan("");
+  }
+
+private:
+#ifdef QORV_HAVE_FLUIDSYNTH
+  fluid_settings_t* settings_ = nullptr;
+  fluid_synth_t* synth_ = nullptr;
+  int font_ = FLUID_FAILED;
+#endif
+};
+
+// The report's line of the preset in the list under the heading that holds
+// the text, up to the list's empty line; empty when it is not there.
+std::string ListedUnder(const std::vector<std::string>& report, const std::string& heading, const std::string& preset) {
+  bool under = false;
+  for (const std::string& line : report) {
+    if (line.find(heading) != std::string::npos) under = true;
+    else if (under && line.find_first_not_of(' ') == std::string::npos) under = false;
+    else if (under && line.find(preset) != std::string::npos) return line;
+  }
+  return "";
 }
 
 class Sf2ReadBackTest : public WavTest {
@@ -336,6 +497,8 @@ const SamplerType kEmuTargets[] = {kSamplerEmaxII, kSamplerEmulatorIII, kSampler
 
 std::string Name(SamplerType t) {
   if (t == kSamplerEmaxI) return "Emax-I";
+  if (t == kSamplerEmulatorII || t == kSamplerEmulatorI || t == kSamplerSp12)
+    return t == kSamplerEmulatorII ? "EII" : t == kSamplerEmulatorI ? "EI" : "SP-12";
   return t == kSamplerEmaxII ? "Emax II" : t == kSamplerEmulatorIII ? "EIII" : t == kSamplerEmulatorIIIX ? "EIIIX" : "ESI";
 }
 
@@ -485,6 +648,163 @@ TEST_F(Sf2ReadBackTest, EveryBankMadeOfTheFixturesReadsBackWithEveryPresetItHold
       const Sf2File read = ReadSf2Bytes(Host(folder + "_B/" + again.front()));
       ASSERT_TRUE(read.ok);
       EXPECT_EQ(static_cast<long>(read.presets.size()), static_cast<long>(listed)) << "read back";
+    }
+  }
+}
+
+
+// The heading of the report's list of presets that the target plays at
+// another level than the source.
+constexpr const char* kLevelHeading = "play at another level than in the source";
+
+// Each preset of the read-back against the source's preset of its name, at
+// the keys (the kit's for a preset of bank 128) and velocities: the level
+// from the files' bytes and as FluidSynth plays them, within 1.5 dB; below
+// the top velocity only where the report does not name the preset. The
+// presets compared go into the set. (FluidSynth plays a zone's
+// initialAttenuation at 0.4 of its centibels: the bytes weigh it whole.)
+void ExpectLevels(const Sf2File& source, const std::string& sourcePath, const Sf2File& back, const std::string& backPath,
+                  const std::vector<std::string>& report, const std::set<std::string>& only,
+                  std::set<std::string>* compared) {
+  Played sourcePlayed(sourcePath), backPlayed(backPath);
+  for (const Sf2Item& p : back.presets) {
+    const auto s = std::find_if(source.presets.begin(), source.presets.end(),
+                                [&](const Sf2Item& q) { return q.name == p.name; });
+    if (s == source.presets.end() || (!only.empty() && only.count(p.name) == 0)) continue;
+    compared->insert(p.name);
+    // A preset named for its velocity may play its soft notes at another
+    // level, one named for its sustain its held notes.
+    const std::string named = ListedUnder(report, kLevelHeading, " " + p.name);
+    const bool velocityNamed = named.find("velocity") != std::string::npos;
+    const bool sustainNamed = named.find("sustain") != std::string::npos;
+    const std::vector<int> keys = s->bank == 128 ? std::vector<int>{36, 38, 42, 44} : std::vector<int>{36, 60, 84};
+    for (const int key : keys)
+      for (const int velocity : {127, 100, 64}) {
+        if (velocity < 127 && velocityNamed) continue;
+        const double want = NoteLevel(source, *s, key, velocity);
+        if (std::isnan(want)) continue;
+        SCOPED_TRACE(Format("%s key %d velocity %d", p.name.c_str(), key, velocity));
+        EXPECT_NEAR(NoteLevel(back, p, key, velocity), want, 1.5) << "from the bytes";
+        if (sustainNamed) continue;
+        EXPECT_NEAR(backPlayed.Level(p.bank, p.number, key, velocity),
+                    sourcePlayed.Level(s->bank, s->number, key, velocity), 1.5)
+            << "as FluidSynth plays it";
+      }
+  }
+}
+
+// The zones of the preset that play the key at the velocity.
+int PlayingZones(const Sf2File& file, const Sf2Item& preset, int key, int velocity) {
+  int count = 0;
+  for (const Sf2Zone& pz : preset.zones) {
+    const auto inst = pz.gens.find(kSf2OpInstrument);
+    if (inst == pz.gens.end() || !Within(pz, kSf2OpKeyRange, key) || !Within(pz, kSf2OpVelRange, velocity) ||
+        inst->second < 0 || static_cast<std::size_t>(inst->second) >= file.instruments.size())
+      continue;
+    for (const Sf2Zone& z : file.instruments[static_cast<std::size_t>(inst->second)].zones)
+      count += z.gens.count(kSf2OpSampleId) != 0 && Within(z, kSf2OpKeyRange, key) && Within(z, kSf2OpVelRange, velocity);
+  }
+  return count;
+}
+
+// Every key of every preset of the read-back against the source's preset of
+// its name, from the files' bytes, at the top velocity and, where the
+// report does not name the preset for its velocity, at 100: within 1.5 dB
+// where both play as many zones (a key that loses a layer is another
+// matter). The keys compared are counted.
+void ExpectEveryKeysLevel(const Sf2File& source, const Sf2File& back, const std::vector<std::string>& report,
+                          int* compared) {
+  for (const Sf2Item& p : back.presets) {
+    const auto s = std::find_if(source.presets.begin(), source.presets.end(),
+                                [&](const Sf2Item& q) { return q.name == p.name; });
+    if (s == source.presets.end()) continue;
+    const bool velocityNamed = ListedUnder(report, kLevelHeading, " " + p.name).find("velocity") != std::string::npos;
+    for (int key = 21; key <= 108; ++key)
+      for (const int velocity : {127, 100}) {
+        if ((velocity < 127 && velocityNamed) ||
+            PlayingZones(source, *s, key, velocity) != PlayingZones(back, p, key, velocity))
+          continue;
+        const double want = NoteLevel(source, *s, key, velocity);
+        if (std::isnan(want)) continue;
+        ++*compared;
+        EXPECT_NEAR(NoteLevel(back, p, key, velocity), want, 1.5)
+            << p.name << " key " << key << " velocity " << velocity << ", from the bytes";
+      }
+  }
+}
+
+TEST_F(Sf2ReadBackTest, ASineAndAKitReadBackAtTheLevelOfTheSourceOrTheReportNamesThem) {
+#ifndef QORV_HAVE_FLUIDSYNTH
+  FAIL() << "FluidSynth (libfluidsynth-dev) is not installed: the SoundFont oracle cannot run";
+#endif
+  for (const char* font : {"sine.sf2", "drum_kit.sf2"}) {
+    const std::string stem = std::string(font).substr(0, std::string(font).find('.'));
+    const std::unique_ptr<Loaded> source = Fixture(font, stem);
+    ASSERT_TRUE(source->result.ok()) << source->result.text;
+    const Sf2File sourceFile = ReadSf2Bytes(Host(stem + "/IN.SF2"));
+    ASSERT_TRUE(sourceFile.ok);
+    for (const SamplerType target : {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}) {
+      SCOPED_TRACE(std::string(font) + " on " + Name(target));
+      ResultRecord r;
+      std::vector<std::string> report;
+      const std::string folder = Format("%s_%d", stem.c_str(), target.value());
+      const std::vector<std::string> made = Convert(*source, target, folder, &r, &report);
+      ASSERT_TRUE(r.ok() && made.size() == 1) << r.text;
+      const std::unique_ptr<Loaded> bank = Load(target, folder, made.front());
+      ASSERT_TRUE(bank->result.ok()) << bank->result.text;
+      const std::vector<std::string> back = Convert(*bank, kSamplerSoundFont, folder + "B", &r);
+      ASSERT_TRUE(r.ok() && !back.empty()) << r.text;
+      const Sf2File backFile = ReadSf2Bytes(Host(folder + "B/" + back.front()));
+      ASSERT_TRUE(backFile.ok);
+      std::set<std::string> compared;
+      ExpectLevels(sourceFile, drive_->Host("QORV/" + stem + "/IN.SF2"), backFile,
+                   drive_->Host("QORV/" + folder + "B/" + back.front()), report, {}, &compared);
+      EXPECT_EQ(compared.size(), sourceFile.presets.size());
+    }
+  }
+}
+
+TEST_F(Sf2ReadBackTest, GeneralMidiPresetsReadBackAtTheirLevelOrTheReportNamesThem) {
+#ifndef QORV_HAVE_FLUIDSYNTH
+  FAIL() << "FluidSynth (libfluidsynth-dev) is not installed: the SoundFont oracle cannot run";
+#endif
+  std::ifstream in("/usr/share/sounds/sf2/TimGM6mb.sf2", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(bytes.empty()) << "TimGM6mb.sf2 (timgm6mb-soundfont) is missing";
+  ASSERT_TRUE(drive_->MakeHostFolder("QORV/Gm"));
+  ASSERT_TRUE(drive_->WriteHostFile("QORV/Gm/IN.SF2", bytes));
+  const std::unique_ptr<Loaded> source = Load(kSamplerSoundFont, "Gm", "IN.SF2");
+  ASSERT_TRUE(source->result.ok()) << source->result.text;
+  const Sf2File sourceFile = ReadSf2Bytes(Bytes(bytes.begin(), bytes.end()));
+  ASSERT_TRUE(sourceFile.ok);
+  const std::set<std::string> presets{"Piano 1", "Flute TB", "Tuba", "Nylon Guitar", "Standard"};
+  for (const SamplerType target : {kSamplerEmaxII, kSamplerEmulatorIII, kSamplerEsi}) {
+    SCOPED_TRACE(Name(target));
+    ResultRecord r;
+    std::vector<std::string> report;
+    const std::string folder = Format("Gm_%d", target.value());
+    const std::vector<std::string> made = Convert(*source, target, folder, &r, &report);
+    ASSERT_TRUE(r.ok() && !made.empty()) << r.text;
+    std::set<std::string> compared;
+    int keys = 0;
+    for (const std::string& file : made) {
+      const std::unique_ptr<Loaded> bank = Load(target, folder, file);
+      ASSERT_TRUE(bank->result.ok()) << bank->result.text;
+      const std::string backFolder = folder + "_" + file.substr(0, file.find('.'));
+      const std::vector<std::string> back = Convert(*bank, kSamplerSoundFont, backFolder, &r);
+      ASSERT_TRUE(r.ok() && !back.empty()) << r.text;
+      const Sf2File backFile = ReadSf2Bytes(Host(backFolder + "/" + back.front()));
+      ASSERT_TRUE(backFile.ok);
+      ExpectLevels(sourceFile, drive_->Host("QORV/Gm/IN.SF2"), backFile,
+                   drive_->Host("QORV/" + backFolder + "/" + back.front()), report, presets, &compared);
+      // The Emax plays samples of other rates resampled by linear
+      // interpolation, which softens the bright ones (an applause by 2.7 dB):
+      // its keys are left to the five presets.
+      if (target != kSamplerEmaxII) ExpectEveryKeysLevel(sourceFile, backFile, report, &keys);
+    }
+    EXPECT_EQ(compared, presets);
+    if (target != kSamplerEmaxII) {
+      EXPECT_GT(keys, 10000) << "keys compared";
     }
   }
 }

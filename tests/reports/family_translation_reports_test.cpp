@@ -105,6 +105,12 @@ TEST_F(FamilyTranslationReportsTest, EmulatorIIChorusTranspositionAndVoiceOrigin
   BankPreset& p = TargetPreset(targets[0], 3, 9, "BRASS");
   BankVoiceGroup marked;
   marked.values[2] = 999;
+  marked.values[0] = 15;
+  marked.values[1] = 20;
+  p.voiceGroups.push_back(marked);
+  // A second marked key area widens the keys named.
+  marked.values[0] = 30;
+  marked.values[1] = 34;
   p.voiceGroups.push_back(marked);
   for (std::int32_t source : {120, 12, 55}) {
     BankVoice v;
@@ -122,7 +128,7 @@ TEST_F(FamilyTranslationReportsTest, EmulatorIIChorusTranspositionAndVoiceOrigin
   }
   EXPECT_EQ(LineAfter(texts, "    Not all chorus settings could be translated."),
             "    Some voice tunings were incompatible. Voices may sound out of tune.");
-  EXPECT_TRUE(HasLine(texts, "      P03 BRASS (original: P009)   Transposition problem !"));
+  EXPECT_TRUE(HasLine(texts, "      P03 BRASS (original: P009)   Transposition problem in C1-->G2 !"));
   EXPECT_TRUE(HasLine(texts, "      V02 V (original: 055)"));
   const auto sp12 = Lines([&](EventObject& l) {
     return WriteEiiTranslationReport(ctx, l, bank, {targets[1]}, {.sourceCode = 8}, {});

@@ -100,6 +100,24 @@ TEST_F(ListScreenTest, PagingWithTwentyFiveLines) {
   EXPECT_TRUE(CursorOn("25. Line 25")) << tall.Dump();
 }
 
+// A line's UTF-8 characters (a host name's) take a column each: the list is
+// laid out as for an ASCII text of as many characters.
+TEST_F(ListScreenTest, LinesOutsideAsciiAreLaidOutByTheirCharacters) {
+  const std::string name = "Fl\xC3\xBCgel \xE2\x80\x93 Gr\xC3\xB6\xC3\x9F" "e \xC3\xA9";
+  const std::string twin = "Flugel - Grosse e";
+  int columns[2] = {-1, -1};
+  for (int pass = 0; pass < 2; ++pass) {
+    obj->lines.clear();
+    SetScreenLine(*obj, 1, pass == 0 ? name : twin);
+    SetScreenLine(*obj, 2, "Short");
+    ASSERT_EQ(Run(kEsc).code, 0);
+    for (const std::string& row : tall.ShownLines())
+      if (row.find("Short") != std::string::npos) columns[pass] = static_cast<int>(row.find("Short"));
+  }
+  EXPECT_NE(columns[0], -1) << tall.Dump();
+  EXPECT_EQ(columns[0], columns[1]) << tall.Dump();
+}
+
 TEST_F(ListScreenTest, TypedNumbersSelectAndMoveThePage) {
   Fill(25);
   Run("22" + kEsc);

@@ -27,8 +27,7 @@ ResultRecord GetExtractKindLabel(CallContext& ctx, ImageType imageType, std::str
 std::string ShortenExtractFileName(CallContext& ctx, const std::string& text, int width) {
   if (width < 1) return std::string();
   const NameDisplaySettings& shown = PrefTables().FileNameDisplay;
-  return ShortenTextMiddle(ctx, shown.PlaceholderAtEnd == 1 ? 0 : 1, text, width, width * shown.LeadPercent / 100,
-                           shown.PlaceholderLength, shown.PlaceholderCharacter);
+  return ShortenWithDisplayMode(ctx, shown, text, width);
 }
 
 std::string DescribeExtractLocation(CallContext& ctx, const LocationRecord& location, int disk) {

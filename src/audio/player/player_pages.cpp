@@ -134,8 +134,7 @@ void AddPlayerLegendRows(TextBlock& body, const PlayerState& s, bool fileLevel, 
 std::string ShortenPlayLocation(CallContext& ctx, const std::string& text, int width) {
   if (width <= 0) return "";
   const NameDisplaySettings& d = PrefTables().FileNameDisplay;
-  return ShortenTextMiddle(ctx, d.PlaceholderAtEnd == 1 ? 0 : 1, text, width, width * d.LeadPercent / 100,
-                           d.PlaceholderLength, d.PlaceholderCharacter);
+  return ShortenWithDisplayMode(ctx, d, text, width);
 }
 
 void FormatLatestRequestText(CallContext&, PlayerState s, const char* itemNoun, const char* groupNoun,

@@ -41,9 +41,7 @@ ResultRecord PrepareEiiOsPageTexts(CallContext& ctx, const LocationRecord& locat
   DetailTextRecord where;
   DescribeLocationWithArticle(ctx, 0, 0, location, &where);
   const NameDisplaySettings& shown = PrefTables().FileNameDisplay;
-  t->shownName = ShortenTextMiddle(ctx, shown.PlaceholderAtEnd == 1 ? 0 : 1, where.name, 50,
-                                   50 * shown.LeadPercent / 100, shown.PlaceholderLength,
-                                   shown.PlaceholderCharacter);
+  t->shownName = ShortenWithDisplayMode(ctx, shown, where.name, 50);
   t->driveLetter = UpperCaseChar(where.driveLetter);
   ResultRecord r = GetImageTypeLabel(ctx, location.imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation,
                                      1, 0, t->label);

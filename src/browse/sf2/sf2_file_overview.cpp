@@ -14,6 +14,7 @@
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
+#include "files/host_files.h"
 #include "media/location_text.h"
 #include "prefs/date_format.h"
 #include "prefs/extension_prefs.h"
@@ -40,16 +41,6 @@ struct Sf2OverviewTexts {
   std::vector<std::string> extensions;
 };
 
-const char* Sf2UnusableReason(std::int32_t status) {
-  switch (status) {
-  case 5: return "is not available because it's a reparse point or symbolic link.";
-  case 6: return "is not available because it's currently offline.";
-  case 7: return "is not available because it's exclusively used by the system.";
-  case 8: return "is not available because it's hidden.";
-  case 9: return "is not available because it's locked by another process.";
-  default: return nullptr;
-  }
-}
 
 bool Sf2NameHasExtension(const std::string& name, const std::vector<std::string>& extensions) {
   return std::any_of(extensions.begin(), extensions.end(),
@@ -62,8 +53,7 @@ bool WarnAboutSf2File(CallContext& ctx, EventObject* screen, int* depth, const S
   DetailTextRecord text;
   DescribeLocation(ctx, entry.location, &text);
   const NameDisplaySettings& s = PrefTables().FileNameDisplay;
-  const std::string subject = "file " + ShortenTextMiddle(ctx, 1, text.taggedName, 70, s.LeadPercent * 70 / 100,
-                                                          s.PlaceholderLength, s.PlaceholderCharacter);
+  const std::string subject = "file " + ShortenWithDisplayMode(ctx, s, text.taggedName, 70);
   EventObject* note = PushEventObject(ctx, screen, depth, kPromptScreenType);
   int n = 1;
   SetScreenLine(*note, n++,
@@ -75,7 +65,7 @@ bool WarnAboutSf2File(CallContext& ctx, EventObject* screen, int* depth, const S
     SetScreenLine(*note, n++, lead);
     SetScreenLine(*note, n++, subject);
   }
-  const char* reason = Sf2UnusableReason(entry.location.status);
+  const char* reason = UnavailableEntryReason(entry.location.status, entry.location.fullPath);
   SetScreenLine(*note, n++,
                 reason != nullptr ? std::string(reason)
                                   : Format("is not a valid %s file. Errorcode = %d.", t.sampler.c_str(),
@@ -176,6 +166,7 @@ ResultRecord ShowSf2FileOverview(CallContext& ctx, EventObject* screen, int* dep
     locations.clear();
     for (const Sf2FileListEntry& e : entries) locations.push_back(e.location);
     r = MakeNameListFromSf2Items(ctx, entries, names, nullptr);
+    TakeHostNamesForDisplay(names); // the names serve the display alone
     if (r.ok())
       r = MakeUniqueDisplayNames(ctx, 1, PrefTables().FileNameDisplay, &names, nullptr,
                                  {.progressOn = a.progressShown,
@@ -204,7 +195,7 @@ ResultRecord ShowSf2FileOverview(CallContext& ctx, EventObject* screen, int* dep
     line.ownerType = screen->type;
     line.selected = 0;
     line.text = names[i].displayName;
-    line.columns[0] = FitTextToWidth(ctx, e.header.name, 10, 0, 0);
+    line.columns[0] = FitTextToColumns(ctx, e.header.name, 10, 0, 0);
     line.columns[1] = FormatSf2Count("#Pres", e.header.presetCount);
     line.columns[2] = FormatSf2Count("#Samp", e.header.sampleCount);
     line.columns[3] = FormatSystemTime(ctx, 1, e.location.modified);

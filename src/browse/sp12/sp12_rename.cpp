@@ -166,8 +166,8 @@ EventObject* ChooseRenameSaveTarget(CallContext& ctx, EventObject* current, int*
     ask.newFileText = "-- NEW FILE -------";
     ask.title = choiceHeading;
     ask.titleKind = 2;
-    ask.purposeText = "target";
-    ask.qualifierText = Format("%s %s", m.c_str(), t.fileNoun);
+    ask.qualifierText = "target";
+    ask.kindText = Format("%s %s", m.c_str(), t.fileNoun);
     ask.nounText = "filename";
     ask.introLine1 = Format("Ready to save %s %s with updated %s names.", m.c_str(), t.fileNoun, t.item);
     int asked = 1;

@@ -55,7 +55,7 @@ std::int32_t LfoAmount(std::int32_t amount) {
 }
 
 std::int32_t VelocityAmount(std::int32_t amount, bool keepNegative) {
-  amount = std::clamp<std::int32_t>(amount, -70, 65);
+  amount = std::clamp<std::int32_t>(amount, -70, kEmaxVelocityMost);
   if (amount >= 0) return std::clamp<std::int32_t>(HalfUp(amount * 23 / 100.0), 0, 15);
   return keepNegative ? std::clamp<std::int32_t>(HalfAway(amount * 23 / 100.0), -16, 15) : 0;
 }
@@ -71,6 +71,10 @@ std::int32_t HoldTuning(std::int32_t v, int* clampFlag) {
 }
 
 } // namespace
+
+std::int32_t EmaxSustainHeld(std::int32_t sustain) {
+  return kEmaxSustainLadder[static_cast<std::size_t>(EnvelopeStep(kEmaxSustainLadder, sustain, false) - 1)];
+}
 
 ResultRecord ConvertEnvelopeToEmax(CallContext&, InternalVoice voice, int index, BankVoice* out) {
   const int base = index == 0 ? 0 : 5;

@@ -5,6 +5,7 @@
 // written stays inside the range the Emax accepts.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "records/bank_record.h"
@@ -13,6 +14,16 @@
 #include "records/internal_bank.h"
 
 namespace qorv {
+
+// The velocity amounts an Emax voice holds, in the internal voice's percent:
+// its top step (15) stands for 65; the Emax's velocity to level is never
+// negative.
+inline constexpr std::int32_t kEmaxVelocityMost = 65;
+inline constexpr std::int32_t kEmaxVelocityToLevelLeast = 0;
+
+// The sustain level (thousandths of a percent, -1 full) that an Emax voice
+// holds for the internal voice's: the nearest step of its ladder.
+std::int32_t EmaxSustainHeld(std::int32_t sustain);
 
 // Index 0 the VCA envelope (Emax 0-4), any other the VCF envelope (5-9).
 ResultRecord ConvertEnvelopeToEmax(CallContext& ctx, InternalVoice voice, int index, BankVoice* out);

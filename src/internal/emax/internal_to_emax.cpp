@@ -13,6 +13,7 @@
 #include "internal/layer_passes.h"
 #include "internal/marking_passes.h"
 #include "internal/multibank_clusters.h"
+#include "internal/octave_copies.h"
 #include "base/progress_sink.h"
 
 namespace qorv {
@@ -147,6 +148,33 @@ ResultRecord PresetLimitPasses(CallContext& ctx, InternalBank& bank, std::int32_
   if (r.ok()) r = MarkPresetsExceedingEmaxMemory(ctx, bank, minRate, memoryOption, reserveA, reserveB);
   if (r.ok()) r = MarkPresetsExceedingParameterSpace(ctx, bank);
   return r;
+}
+
+// The passes that refuse presets for their samples, on the bank.
+ResultRecord EmaxSampleLimitPasses(CallContext& ctx, InternalBank& bank, const EmaxTranslationRequest& req) {
+  ResultRecord r = MarkMissingSamples(ctx, bank);
+  if (r.ok()) r = MarkUsedItems(ctx, bank);
+  if (r.ok()) r = MarkSamplesExceedingEmaxMemory(ctx, bank, req.minRate, req.memoryOption, req.reserveA, req.reserveB);
+  if (r.ok()) r = PresetLimitPasses(ctx, bank, req.minRate, req.memoryOption, req.reserveA, req.reserveB);
+  return r;
+}
+
+// Voices tuned whole octaves further than an Emax voice holds play copies
+// of their samples those octaves away, where their presets still fit a bank
+// with them; the rest of their tuning goes to the original keys.
+ResultRecord PlayEmaxOctavesOnCopies(CallContext& ctx, InternalBank& bank, const EmaxTranslationRequest& req,
+                                     WavRecordList& wavList) {
+  const SamplerType type = req.memoryOption == 0 ? kSamplerEmaxI : kSamplerEmaxII;
+  std::vector<OctaveCopy> made;
+  ResultRecord r = PlayHeldOctavesOnCopies(ctx, bank, wavList, type, &made);
+  if (!r.ok() || made.empty()) return r;
+  InternalBank before = bank, after = bank;
+  UndoOctaveCopies(before, made, std::vector<bool>(made.size(), true));
+  r = EmaxSampleLimitPasses(ctx, before, req);
+  if (r.ok()) r = EmaxSampleLimitPasses(ctx, after, req);
+  if (!r.ok()) return r;
+  UndoOctaveCopies(bank, made, OctaveCopiesToUndo(before, after, made));
+  return MoveTuningToOriginalKeys(ctx, bank, type, nullptr);
 }
 
 } // namespace
@@ -370,6 +398,7 @@ ResultRecord TranslateInternalToEmax(CallContext& ctx, InternalBank& bank, const
   ResultRecord r = MarkVoicesWithoutSamples(ctx, bank);
   // Whole semitones beyond the fine tuning play through the original keys.
   if (r.ok()) r = MoveTuningToOriginalKeys(ctx, bank, req.memoryOption == 0 ? kSamplerEmaxI : kSamplerEmaxII, nullptr);
+  if (r.ok()) r = PlayEmaxOctavesOnCopies(ctx, bank, req, wavList);
   if (r.ok()) r = MaterialiseSamplesAsWav(ctx, bank, req.materialiseSetting, 0, wavList);
   if (r.ok()) r = SplitVoicesByLayerSettings(ctx, bank, 0);
   if (r.ok()) r = MarkMissingSamples(ctx, bank);

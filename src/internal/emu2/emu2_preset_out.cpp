@@ -308,15 +308,16 @@ ResultRecord TranslatePresetToEii(CallContext& ctx, const ClusterPreset& cluster
     return r;
   }
   // A voice tuned further than the Emulator II holds, with no original key
-  // left to carry the rest, plays off on its keys: such a group is marked as
-  // one whose keys do not play at their pitch.
+  // left to carry the rest, plays off on its keys, and so does one whose
+  // pitch follows its keys by another step than a semitone: such a group is
+  // marked as one whose keys do not play at their pitch.
   const EiiGroupVoices voices = GroupVoices(bank, groups);
   for (BankVoiceGroup& g : groups)
     for (const std::int32_t voice : {g.values[5], g.values[6]}) {
       const InternalVoice* v = voice == kEiiNoVoiceSlot ? nullptr : voices.Of(voice);
-      // Cents lost to the fine tuning's reach; half a semitone is a key off.
+      // Cents lost to the fine tuning's reach.
       const std::int32_t tuning = v != nullptr ? VoiceTuning(*v) : 0;
-      if (v != nullptr && std::abs(tuning - std::clamp(tuning, -50, 48)) >= kHeldTuningCents)
+      if (v != nullptr && (std::abs(tuning - std::clamp(tuning, -50, 48)) >= kHeldTuningCents || v->keyScaledPitch != 0))
         g.values[2] = kEiiTransposedMark;
     }
   e.keyMap = map;

@@ -22,11 +22,13 @@
 #include "internal/layer_passes.h"
 #include "internal/marking_passes.h"
 #include "internal/multibank_clusters.h"
+#include "internal/octave_copies.h"
 #include "internal/sample_wav_lists.h"
 #include "internal/sample_settings.h"
 #include "internal/stereo_passes.h"
 #include "internal/wav_resample.h"
 #include "samplers/emu2/emu2_bank.h"
+#include "wav/rate_fitting.h"
 #include "wav/wav_file.h"
 
 namespace qorv {
@@ -193,18 +195,86 @@ ResultRecord ChooseEiiOctaveCopies(CallContext& ctx, const InternalBank& bank, c
   return InitResultRecord();
 }
 
-// Points taken as recorded at 2^octaves times their rate sound that many
-// octaves higher: the copy is the sample resampled from there back to its
-// own rate.
-InternalSample PlannedEiiCopy(CallContext& ctx, const InternalSample& s, int octaves) {
-  InternalSample taken = s;
-  taken.sampleRate = static_cast<std::int32_t>(std::lround(s.sampleRate * std::ldexp(1.0, octaves)));
-  InternalSample copy;
-  RescaleSampleInfo(ctx, s.sampleRate, taken, &copy);
-  return copy;
+// The loop a voice plays of its sample, in points: its own where it keeps
+// one in the sample's file at its rate, else the sample's; 0 when it does
+// not loop, -1 when its own settings lie elsewhere.
+std::int32_t VoiceLoop(const InternalVoice& v, const InternalSample& s) {
+  if (!HasOwnSample(v)) return s.loopOn == 1 ? s.loopLength : 0;
+  if (v.ownSample.wavPath != s.wavPath || v.ownSample.sampleRate != s.sampleRate) return -1;
+  return v.ownSample.loopOn == 1 ? v.ownSample.loopLength : 0;
 }
 
+// The rate to declare a sample's points at so that a loop of so many points
+// at its rate resamples to whole points at `rate`, a multiple of 16 so that
+// the copies octaves away keep whole rates too; 0 when the loop plays
+// within a few cents of its pitch as it is.
+std::int32_t WholeLoopRate(CallContext& ctx, std::int32_t loop, std::int32_t sampleRate, std::int32_t rate) {
+  if (loop < 2) return 0;
+  const double exact = static_cast<double>(loop) * rate / sampleRate;
+  if (std::abs(1200 * std::log2(exact / std::max(1, RescaleBySampleRate(ctx, loop, sampleRate, rate))))  < 2) return 0;
+  const auto whole = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(exact)));
+  auto declared = static_cast<std::int32_t>(static_cast<std::int64_t>(loop) * rate / whole) / 16 * 16;
+  while (declared > 16 && RescaleBySampleRate(ctx, loop, declared, rate) < whole) declared -= 16;
+  return declared;
+}
+
+// The most points of a sample that is copied for the voices that play
+// another loop of it than the others.
+constexpr std::int32_t kEiiLoopCopyMost = 8192;
+
 } // namespace
+
+ResultRecord KeepEiiLoopPitches(CallContext& ctx, InternalBank& bank, WavRecordList& wavList, std::int32_t rate) {
+  // The rate the samples are resampled to, as their sizes are counted.
+  SamplerTypeInfo info;
+  ResultRecord found = GetSamplerTypeInfo(ctx, kSamplerEmulatorII, -1, &info);
+  if (!found.ok()) return found;
+  if (info.MinSampleRate != -1) rate = std::max(rate, info.MinSampleRate);
+  if (info.MaxSampleRate != -1) rate = std::min(rate, info.MaxSampleRate);
+  if (rate <= 0) return InitResultRecord();
+  WavCopyNames names(ctx, wavList);
+  std::int32_t nextSample = 0;
+  for (const InternalSample& s : bank.samples) nextSample = std::max(nextSample, s.number + 1);
+  const std::size_t count = bank.samples.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const InternalSample s = bank.samples[i];
+    if (s.status != kItemValid || s.sampleRate <= 0 || s.sampleRate == rate || s.wavPath.empty()) continue;
+    // The voices by the loop they play.
+    std::map<std::int32_t, std::vector<std::size_t>> loops;
+    for (std::size_t v = 0; v < bank.voices.size(); ++v)
+      if (VoiceSample(bank.voices[v]) == s.number) loops[VoiceLoop(bank.voices[v], s)].push_back(v);
+    // Voices of one loop take the sample as it is; others a copy of their own.
+    const bool inPlace = loops.size() == 1;
+    for (const auto& [loop, voices] : loops) {
+      const std::int32_t declared = WholeLoopRate(ctx, loop, s.sampleRate, rate);
+      if (declared == 0 || (!inPlace && s.length > kEiiLoopCopyMost)) continue;
+      std::string path;
+      ResultRecord r = WriteSampleWavAtRate(ctx, s, Format("L%d_%d", s.number, loop), declared, declared, names, wavList, &path);
+      if (!r.ok()) return r;
+      std::int32_t number = s.number;
+      if (inPlace) {
+        bank.samples[i].sampleRate = declared;
+        bank.samples[i].wavPath = path;
+      } else {
+        InternalSample copy = s;
+        copy.number = number = nextSample++;
+        copy.sampleRate = declared;
+        copy.wavPath = path;
+        bank.samples.push_back(copy);
+        ++bank.sampleCount;
+      }
+      // Points taken at `declared` Hz sound that much higher than at their own rate.
+      const auto cents = static_cast<std::int32_t>(std::lround(1200 * std::log2(static_cast<double>(s.sampleRate) / declared)));
+      for (const std::size_t at : voices) {
+        InternalVoice& v = bank.voices[at];
+        VoiceSample(v) = number;
+        VoiceTuning(v) += cents;
+        if (HasOwnSample(v)) v.ownSample.sampleRate = declared, v.ownSample.wavPath = path;
+      }
+    }
+  }
+  return InitResultRecord();
+}
 
 ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRecordList& wavList,
                                      std::int32_t* copies, std::int32_t rate) {
@@ -217,9 +287,7 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
   EiiItemPlaces places(bank);
   // The list's paths and next id, kept as copies are added: worked out from
   // the list for every copy they grew with the square of the copies.
-  TakenPathSet takenPaths = TakenWavPaths(ctx, wavList);
-  std::int32_t nextId = 0;
-  for (const WavFileRecord& w : wavList) nextId = std::max(nextId, w.id + 1);
+  WavCopyNames names(ctx, wavList);
   const auto copyable = [&](std::int32_t voiceNumber) -> const InternalSample* {
     const InternalVoice* v = places.Voice(bank, voiceNumber);
     if (v == nullptr || v->status != kItemValid) return nullptr;
@@ -229,34 +297,21 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
     if (s->status != kItemValid || s->sampleRate <= 0 || s->wavPath.empty()) return nullptr;
     return s;
   };
+  // A copy's points are those of the sample, declared at 2^octaves its rate:
+  // the bank's one resampling to its rate then makes them sound that many
+  // octaves away, the loops in whole points as the sample holds them.
   const auto sampleCopy = [&](std::int32_t number, int octaves) -> std::int32_t {
     const auto known = samples.find({number, octaves});
     if (known != samples.end()) return known->second;
     const InternalSample* s = places.Sample(bank, number);
     if (s == nullptr || s->status != kItemValid || s->sampleRate <= 0 || s->wavPath.empty()) return -1;
-    WavFileRecord source = NewWavRecord(ctx);
-    source.path = s->wavPath;
-    source.name = GetFileNamePart(ctx, s->wavPath, nullptr);
-    failure = ReadWavFile(ctx, 0, source);
+    InternalSample copy = PlannedOctaveCopy(ctx, *s, octaves, false);
+    std::string path;
+    failure = WriteSampleWavAtRate(ctx, *s, Format("O%d_%d", octaves + 8, s->number), copy.sampleRate, copy.sampleRate,
+                                   names, wavList, &path);
     if (!failure.ok()) return -1;
-    WavFileRecord target = NewWavRecord(ctx);
-    int named = 0;
-    failure = MakeTemporaryWavName(ctx, Format("O%d_%d", octaves + 8, s->number), takenPaths, &target.name,
-                                   &target.path, &named);
-    if (!failure.ok()) return -1;
-    target.id = nextId;
-    target.bitsPerSample = 16;
-    target.channels = source.channels;
-    target.sampleRate = source.sampleRate;
-    source.sampleRate = static_cast<std::int32_t>(std::lround(source.sampleRate * std::ldexp(1.0, octaves)));
-    failure = PrepareWavForImport(ctx, source, target);
-    if (!failure.ok()) return -1;
-    wavList.push_back(target);
-    takenPaths.Add(target.path);
-    nextId = std::max(nextId, target.id + 1);
-    InternalSample copy = PlannedEiiCopy(ctx, *s, octaves);
     copy.number = nextSample++;
-    copy.wavPath = target.path;
+    copy.wavPath = path;
     places.samples.emplace(copy.number, bank.samples.size());
     bank.samples.push_back(copy);
     ++bank.sampleCount;
@@ -264,7 +319,7 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
     samples[{number, octaves}] = copy.number;
     return copy.number;
   };
-  const auto plannedCopy = [&](const InternalSample& s, int octaves) { return PlannedEiiCopy(ctx, s, octaves); };
+  const auto plannedCopy = [&](const InternalSample& s, int octaves) { return PlannedOctaveCopy(ctx, s, octaves, false); };
   const auto tuningOctaves = [&](std::int32_t voiceNumber) { return places.TuningOctaves(bank, voiceNumber); };
   const auto voiceCopy = [&](std::int32_t number, int octaves) -> std::int32_t {
     const auto known = voices.find({number, octaves});
@@ -278,9 +333,7 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
     VoiceSample(copy) = sample;
     VoiceTuning(copy) -= 1200 * tuningOctaves(number);
     if (HasOwnSample(copy) && copy.ownSample.sampleRate > 0) {
-      SampleInfo taken = copy.ownSample;
-      taken.sampleRate = static_cast<std::int32_t>(std::lround(taken.sampleRate * std::ldexp(1.0, octaves)));
-      RescaleSampleInfo(ctx, copy.ownSample.sampleRate, taken, &copy.ownSample);
+      copy.ownSample.sampleRate = static_cast<std::int32_t>(std::lround(copy.ownSample.sampleRate * std::ldexp(1.0, octaves)));
       copy.ownSample.wavPath = places.Sample(bank, sample)->wavPath;
     }
     places.voices.emplace(copy.number, bank.voices.size());
@@ -414,10 +467,13 @@ ResultRecord TranslateInternalToEmuII(CallContext& ctx, InternalBank& bank, cons
                                       EiiTranslationOutcome* outcome) {
   EiiTranslationOutcome result = outcome != nullptr ? *outcome : EiiTranslationOutcome{};
   ResultRecord r = MarkVoicesWithoutSamples(ctx, bank);
+  if (r.ok()) r = KeepEiiLoopPitches(ctx, bank, wavList, req.rate);
   // Whole semitones beyond the fine tuning play through the original keys.
   if (r.ok()) r = MoveTuningToOriginalKeys(ctx, bank, kSamplerEmulatorII, nullptr);
   if (r.ok() && req.chorus == 1) r = AddChorusCompanionVoices(ctx, bank, &result.chorusComplete);
   if (r.ok()) r = TransposeEiiDistantKeys(ctx, bank, wavList, nullptr, req.rate);
+  // A copy an octave up holds half its loop's points.
+  if (r.ok()) r = KeepEiiLoopPitches(ctx, bank, wavList, req.rate);
   if (r.ok()) r = MarkMissingSamples(ctx, bank);
   if (r.ok()) r = MarkItemsOutsideKeyRange(ctx, kSamplerEmulatorII, bank, -1, -1);
   if (r.ok()) r = MarkUsedItems(ctx, bank);

@@ -56,6 +56,14 @@ ResultRecord TranslateInternalToEmuII(CallContext& ctx, InternalBank& bank, cons
 ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRecordList& wavList,
                                      std::int32_t* copies, std::int32_t rate = 27778);
 
+// A loop resampled to the Emulator II's rate keeps whole points: a loop of
+// L points at S Hz would hold L x rate / S there, and cut to whole points it
+// plays sharp. Such a sample is replaced by a copy of its points declared at
+// the rate that makes the loop the nearest whole number of points, whose
+// voices carry the difference in their tuning, so that the loop and the rest
+// of the sample keep their pitch. The copies join the WAV list.
+ResultRecord KeepEiiLoopPitches(CallContext& ctx, InternalBank& bank, WavRecordList& wavList, std::int32_t rate);
+
 // 502 on presets whose distinct samples need more than 484599 points.
 ResultRecord MarkEiiPresetsWithTooMuchSampleData(CallContext& ctx, InternalBank& bank, std::int32_t rate);
 // 503 on presets with more than 99 distinct voices.

@@ -28,6 +28,10 @@ namespace {
 
 constexpr std::int8_t kCodeEmuIII = 3;
 constexpr std::int8_t kCodeEsi = 9;
+// An ESI bank holds no velocity curve: its presets take the one a new
+// preset has ("Concaved exp. 2"), which plays the velocity as a SoundFont's
+// default does.
+constexpr std::int32_t kCurveOfAnEsiPreset = 6;
 
 int SamplerCodeOf(const EiiiBank& bank) { return bank.header.get() != nullptr ? bank.header.get()->samplerCode : 3; }
 
@@ -240,7 +244,7 @@ ResultRecord TranslateEiiiPresetToInternal(CallContext& ctx, const EiiiBank& ban
     for (std::size_t i = 0; i < arp.size(); ++i) q[30 + i] = arp[i];
   }
   q[45] = preset.pitchWheelRange;
-  q[46] = code == kCodeEmuIII ? preset.velocityCurve : 0;
+  q[46] = esi ? kCurveOfAnEsiPreset : preset.velocityCurve;
   q[47] = preset.veloSwitchLevel;
   q[48] = 0;
   if (preset.linkedPreset != -1)

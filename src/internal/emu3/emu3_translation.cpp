@@ -16,6 +16,7 @@
 #include "internal/layer_passes.h"
 #include "internal/marking_passes.h"
 #include "internal/multibank_clusters.h"
+#include "internal/octave_copies.h"
 #include "internal/sample_settings.h"
 #include "internal/stereo_passes.h"
 
@@ -313,6 +314,37 @@ ResultRecord RestoreStereoSamplesPerPreset(CallContext& ctx, InternalBank& bank,
   return InitResultRecord();
 }
 
+namespace {
+
+// The passes that refuse presets for their samples, on the bank.
+ResultRecord EiiiSampleLimitPasses(CallContext& ctx, InternalBank& bank, const EiiiTranslationRequest& request) {
+  ResultRecord r = MarkMissingSamples(ctx, bank);
+  if (r.ok()) r = MarkUsedItems(ctx, bank);
+  if (r.ok()) r = MarkOversizedEiiiSamples(ctx, bank, request.minRate, request.modelCode);
+  if (r.ok()) r = MarkEiiiPresetsWithTooManySamples(ctx, bank, request.modelCode);
+  if (r.ok()) r = MarkPresetsOverSampleMemory(ctx, bank, request.minRate, request.modelCode, 0);
+  return r;
+}
+
+// Voices tuned whole octaves further than the family's voices hold play
+// copies of their samples those octaves away, where their presets still fit
+// a bank with them; the rest of their tuning goes to the original keys.
+ResultRecord PlayEiiiOctavesOnCopies(CallContext& ctx, InternalBank& bank, const EiiiTranslationRequest& request,
+                                     SamplerType type, WavRecordList& wavList) {
+  std::vector<OctaveCopy> made;
+  ResultRecord r = PlayHeldOctavesOnCopies(ctx, bank, wavList, type, &made);
+  if (!r.ok() || made.empty()) return r;
+  InternalBank before = bank, after = bank;
+  UndoOctaveCopies(before, made, std::vector<bool>(made.size(), true));
+  r = EiiiSampleLimitPasses(ctx, before, request);
+  if (r.ok()) r = EiiiSampleLimitPasses(ctx, after, request);
+  if (!r.ok()) return r;
+  UndoOctaveCopies(bank, made, OctaveCopiesToUndo(before, after, made));
+  return MoveTuningToOriginalKeys(ctx, bank, type, nullptr);
+}
+
+} // namespace
+
 ResultRecord TranslateInternalToEmuIII(CallContext& ctx, InternalBank& bank, const EiiiTranslationRequest& request,
                                        std::vector<EiiiBank>* banks, WavRecordList& temporaryWavs,
                                        WavRecordList& clusterWavs, EiiiTranslationOutcome* outcome) {
@@ -338,6 +370,7 @@ ResultRecord TranslateInternalToEmuIII(CallContext& ctx, InternalBank& bank, con
   ResultRecord r = MarkVoicesWithoutSamples(ctx, bank);
   // Whole semitones beyond the fine tuning play through the original keys.
   if (r.ok()) r = MoveTuningToOriginalKeys(ctx, bank, modelType, nullptr);
+  if (r.ok() && !samplesAlone) r = PlayEiiiOctavesOnCopies(ctx, bank, request, modelType, temporaryWavs);
   if (r.ok() && !samplesAlone) r = MaterialiseSamplesAsWav(ctx, bank, 0, 3, temporaryWavs);
   if (r.ok()) r = SplitVoicesByLayerSettings(ctx, bank, 1);
   if (r.ok()) r = MarkMissingSamples(ctx, bank);

@@ -366,7 +366,7 @@ ResultRecord TranslatePresetToEiii(CallContext& ctx, const ClusterPreset& entry,
           r = GetTuningRangeForFamily(ctx, SamplerType{type}, -1, 0, kPresetKeyCount - 1, 0, 1, *tuningRange);
           if (!r.ok()) tuningRange.reset();
         }
-        held = r.ok() && IsTuningHeldInRange(bank.voices[at.front()], *tuningRange);
+        held = r.ok() && PlaysOffItsKeys(bank.voices[at.front()], *tuningRange);
       }
       if (!r.ok()) return r;
       if (held) range.tuningHeld = 1;

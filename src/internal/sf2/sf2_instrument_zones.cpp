@@ -598,7 +598,15 @@ bool ZoneBuild::AddControllerModulators() {
   return true;
 }
 
-// The default modulators the zone does not define, switched off.
+// The main volume's default modulator stands for the channel's volume, which
+// the samplers follow as a player does: switched off, every note would play
+// louder than the source at the volume a player starts with.
+bool IsChannelVolumeDefault(const Sf2Modulator& d) {
+  return d.source.midiCc == 1 && d.source.index == 7 && d.destination == kSf2OpInitialAttenuation;
+}
+
+// The default modulators the zone does not define, switched off, but for
+// the channel's volume.
 ResultRecord ZoneBuild::AddSwitchedOffDefaults() {
   Sf2ModulatorList& mods = w_.mods;
   if (mods.size() <= w_.modBase) return r_;
@@ -613,7 +621,7 @@ ResultRecord ZoneBuild::AddSwitchedOffDefaults() {
                  m.amountSource.rawLow == d.amountSource.rawLow &&
                  m.amountSource.rawHigh == d.amountSource.rawHigh && m.destination == d.destination;
         });
-    if (defined) continue;
+    if (defined || IsChannelVolumeDefault(d)) continue;
     d.number = w_.firstModulator + static_cast<int>(mods.size() - w_.modBase);
     d.amount = 0;
     mods.push_back(d);

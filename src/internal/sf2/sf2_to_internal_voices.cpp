@@ -176,8 +176,10 @@ void VelocityParameters(CallContext& ctx, const ModulatorSums& sums, std::int64_
     std::int64_t value = 0;
     switch (row.index) {
     case 35: value = std::min<std::int64_t>(a, 12000) / 120; break;
+    // On the scale the SoundFont writer takes the sensitivity back through:
+    // the format's default 960 cB is the whole velocity range both ways.
     case 36:
-      value = 100 - AttenuationToLevel(ctx, static_cast<std::int32_t>(std::min<std::int64_t>(a, 1440) / 10), 144);
+      value = 100 - AttenuationToLevel(ctx, static_cast<std::int32_t>(std::min<std::int64_t>(a, 960) / 10), 96);
       break;
     case 37: case 42: value = std::min<std::int64_t>(a, 20000) / 200; break;
     case 38: value = std::min<std::int64_t>(a, 3000) / 30; break;
@@ -261,6 +263,28 @@ void FillEnvelopeParameters(CallContext& ctx, const Sf2ZoneAmounts& plain, Inter
   par[2] = static_cast<std::int32_t>(scaled(36, 40));
   par[3] = AttenuationToLevel(ctx, static_cast<std::int32_t>(C(37) / 10), 144) * 1000;
   par[4] = static_cast<std::int32_t>(C(38));
+}
+
+// The cents the voice's tuning carries for its keys: a root beyond the
+// keyboard lies octaves away on the voicegroup, which the tuning takes back
+// where the keys follow it. The targets play 100 cents a key, or one pitch
+// for a scale tuning below 50: the pitch that another scale tuning gives a
+// zone of one key goes to the tuning; on a zone of more keys it cannot, and
+// the voice is marked as one whose keys play off.
+std::int32_t KeyPitchCents(const Sf2ZoneAmounts& plain, const Sf2Sample& sample, InternalVoice& voice) {
+  const std::int32_t scale = plain.amount[56], overriding = plain.amount[kSf2OpOverridingRootKey];
+  const std::int32_t midiRoot = overriding != -1 ? overriding : sample.rootKey;
+  std::int32_t cents = 0;
+  if (scale >= 50) (void)Sf2RootOnKeyboard(midiRoot, &cents);
+  voice.keyScaledPitch = 0;
+  if (scale == 0 || scale == 100) return cents;
+  const std::int32_t keyLow = plain.amount[kSf2OpKeyRange], keyHigh = plain.amount2[kSf2OpKeyRange];
+  if (keyLow != keyHigh) {
+    voice.keyScaledPitch = 1;
+    return cents;
+  }
+  const std::int32_t root = midiRoot == 255 ? 60 : midiRoot;
+  return cents + (scale - (scale >= 50 ? 100 : 0)) * (keyLow - root);
 }
 
 // The instrument's name cut to leave room for "_<number>": as "%s_%d"
@@ -412,15 +436,7 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
                   0, 100);
   par[24] = 0;
   par[25] = static_cast<std::int32_t>(P(48) / 10);
-  par[26] = static_cast<std::int32_t>(sample.correction + 100 * P(51) + P(52));
-  // A root beyond the keyboard lies octaves away on the voicegroup; the
-  // tuning takes them back where the keys follow it.
-  if (P(56) >= 50) {
-    std::int32_t octaves = 0;
-    const std::int32_t root = static_cast<std::int32_t>(P(kSf2OpOverridingRootKey));
-    (void)Sf2RootOnKeyboard(root != -1 ? root : sample.rootKey, &octaves);
-    par[26] += octaves;
-  }
+  par[26] = static_cast<std::int32_t>(sample.correction + 100 * P(51) + P(52)) + KeyPitchCents(plain, sample, voice);
   par[27] = static_cast<std::int32_t>(C(33));
   par[28] = stereo ? 0 : static_cast<std::int32_t>(P(17) / 5);
   if (Prefs().FxToVoiceConversion == 1) {

@@ -38,6 +38,19 @@ std::string VirtualConsole::Text(int y) const {
   return row;
 }
 
+std::string VirtualConsole::Shown(int y) const {
+  std::string row = model_.ShownRow(y);
+  const std::size_t end = row.find_last_not_of(' ');
+  row.resize(end == std::string::npos ? 0 : end + 1);
+  return row;
+}
+
+std::vector<std::string> VirtualConsole::ShownLines() const {
+  std::vector<std::string> lines;
+  for (int y = 0; y < model_.Height(); ++y) lines.push_back(Shown(y));
+  return lines;
+}
+
 std::vector<std::string> VirtualConsole::Lines() const {
   std::vector<std::string> lines;
   for (int y = 0; y < model_.Height(); ++y) lines.push_back(Text(y));

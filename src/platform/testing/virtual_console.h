@@ -37,6 +37,10 @@ public:
   std::string Row(int y) const { return model_.Row(y); }
   std::string Text(int y) const;
   std::vector<std::string> Lines() const; // Text of every row
+  // A row as the terminal shows it, in UTF-8 (trailing blanks dropped), and
+  // every row so.
+  std::string Shown(int y) const;
+  std::vector<std::string> ShownLines() const;
   // Every row that is not blank with its number, and the cursor: what a
   // failing test shows.
   std::string Dump() const;

@@ -33,8 +33,7 @@ std::string CeSuffix(const std::string& name) { return name.empty() ? std::strin
 std::string CeShorten(CallContext& ctx, const std::string& name, int width) {
   if (width <= 0) return std::string();
   const NameDisplaySettings& shown = PrefTables().FileNameDisplay;
-  return ShortenTextMiddle(ctx, shown.PlaceholderAtEnd == 1 ? 0 : 1, name, width, width * shown.LeadPercent / 100,
-                           shown.PlaceholderLength, shown.PlaceholderCharacter);
+  return ShortenWithDisplayMode(ctx, shown, name, width);
 }
 
 struct CeLine {

@@ -31,8 +31,7 @@ namespace {
 std::string CiShorten(CallContext& ctx, const std::string& name, int width) {
   if (width <= 0) return std::string();
   const NameDisplaySettings& shown = PrefTables().FileNameDisplay;
-  return ShortenTextMiddle(ctx, shown.PlaceholderAtEnd == 1 ? 0 : 1, name, width, width * shown.LeadPercent / 100,
-                           shown.PlaceholderLength, shown.PlaceholderCharacter);
+  return ShortenWithDisplayMode(ctx, shown, name, width);
 }
 
 bool CiAsk(CallContext& ctx, int* depth, const std::vector<std::string>& lines) {

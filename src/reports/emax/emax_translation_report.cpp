@@ -1,11 +1,16 @@
 #include "reports/emax/emax_translation_report.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "bank/parameter_encodings.h"
 #include "bank/sample_limits.h"
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
+#include "internal/emax/emax_voice_out.h"
+#include "internal/level_scale.h"
 
 namespace qorv {
 
@@ -39,12 +44,15 @@ ResultRecord EmaxPresetLine(CallContext& ctx, const ReportFrame& frame, const Ba
     first = first == -1 ? low : std::min(first, low);
     last = std::max(last, high);
   };
-  if (target.samplerCode == kSamplerCodeEmaxI) {
-    EmaxITranspositionProblem problem;
-    ResultRecord r = CheckEmaxITransposition(ctx, preset.voiceGroups, preset.voices, target.samples, problem);
-    if (!r.ok()) return r;
-    if (problem.found == 1) widen(problem.firstKey, problem.lastKey);
-  }
+  // Every key area that reaches further above its root than its sample's
+  // rate allows, not only the first.
+  if (target.samplerCode == kSamplerCodeEmaxI)
+    for (const BankVoiceGroup& g : preset.voiceGroups) {
+      EmaxITranspositionProblem problem;
+      ResultRecord r = CheckEmaxITransposition(ctx, {g}, preset.voices, target.samples, problem);
+      if (!r.ok()) return r;
+      if (problem.found == 1) widen(problem.firstKey, problem.lastKey);
+    }
   // A key area whose voice is tuned further than the sampler holds plays
   // off by the rest; it is named as a key area the voice cannot reach.
   for (const BankVoiceGroup& g : preset.voiceGroups)
@@ -68,6 +76,23 @@ std::string EmaxSampleLine(CallContext& ctx, const ReportFrame& frame, int targe
   });
   if (targetType == kSamplerEmaxII && HasShortEmaxLoop(sample)) line = Format("%s Loop problem !", line.c_str());
   return line;
+}
+
+// Why the Emax voice made of the internal one plays at another level, where
+// it does: it holds less velocity to level, or its sustain lies 2 dB or
+// more away (the top steps of its ladder are 4 dB apart) where the held
+// note is heard, within 40 dB of its peak.
+std::vector<std::string> EmaxLevelReasons(CallContext& ctx, const InternalVoice& v) {
+  std::vector<std::string> why;
+  const std::int32_t velocity = v.parameters[kVoiceVelocityToLevel];
+  if (velocity < kEmaxVelocityToLevelLeast || velocity > kEmaxVelocityMost) why.push_back("velocity to level");
+  const auto decibels = [&ctx](std::int32_t sustain) {
+    return LevelToAttenuation(ctx, sustain == -1 ? 100 : sustain / 1000, 144);
+  };
+  const std::int32_t sustain = v.parameters[kVoiceVcaSustain];
+  const std::int32_t source = decibels(sustain), held = decibels(EmaxSustainHeld(sustain));
+  if (std::abs(source - held) >= 2 && std::min(source, held) <= 40) why.push_back("sustain level");
+  return why;
 }
 
 } // namespace
@@ -96,7 +121,8 @@ ResultRecord WriteEmaxTranslationReport(CallContext& ctx, EventObject& lines, co
   }
   return WriteFramedTranslationReport(ctx, lines, bank, request, views,
                                       EmaxStereoVerdict(request.stereoHandling, request.stereoVerdict),
-                                      {.plainSampleNumbers = 0, .sp12VoicePrefix = nullptr, .collectItems = nullptr});
+                                      {.plainSampleNumbers = 0, .sp12VoicePrefix = nullptr, .collectItems = nullptr},
+                                      [&ctx](const InternalVoice& v) { return EmaxLevelReasons(ctx, v); });
 }
 
 } // namespace qorv

@@ -1,5 +1,6 @@
 #include "reports/emu2/emu2_translation_report.h"
 
+#include "bank/parameter_encodings.h"
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
@@ -16,9 +17,12 @@ std::string EiiPresetLine(CallContext& ctx, const ReportFrame& frame, const Bank
     line = Format("%s (original: %s)", line.c_str(), ReportEmuISoundName(ctx, frame, preset.auxNumber).c_str());
   else if (frame.sourceCode != kReportSourceSp12)
     line = Format("%s (original: P%s)", line.c_str(), FormatReportNumber(ctx, preset.auxNumber, 3).c_str());
-  int transposed = 0;
-  (void)HasTransposedEiiVoiceGroup(ctx, preset, &transposed); // never fails
-  if (transposed == 1) line = Format("%s   Transposition problem !", line.c_str());
+  // The keys named hold every key area that plays off.
+  int first = -1, last = -1;
+  FindTransposedEiiKeys(preset, &first, &last);
+  if (first != -1)
+    line = Format("%s   Transposition problem in %s-->%s !", line.c_str(), NoteName(ctx, first).c_str(),
+                  NoteName(ctx, last).c_str());
   return line;
 }
 

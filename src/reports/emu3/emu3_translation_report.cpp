@@ -33,11 +33,16 @@ ResultRecord EiiiPresetLine(CallContext& ctx, const ReportFrame& frame, const Ei
   };
   // Only the Emulator III lacks the reach to transpose every sample across
   // a wide key range.
+  // Every key range it cannot reach, not only the first.
   if (target.header.get() != nullptr && target.header->samplerCode == kEiiiBankCode) {
-    EiiiTranspositionProblem problem;
-    ResultRecord r = CheckEiiiTransposition(ctx, preset, target.samples, problem);
-    if (!r.ok()) return r;
-    if (problem.found == 1) widen(problem.firstKey, problem.lastKey);
+    EiiiPreset one = preset;
+    for (const EiiiKeyRange& range : preset.keyRanges) {
+      one.keyRanges = {range};
+      EiiiTranspositionProblem problem;
+      ResultRecord r = CheckEiiiTransposition(ctx, one, target.samples, problem);
+      if (!r.ok()) return r;
+      if (problem.found == 1) widen(problem.firstKey, problem.lastKey);
+    }
   }
   // A key range whose voice is tuned further than the family holds plays
   // off by the rest, on every model.

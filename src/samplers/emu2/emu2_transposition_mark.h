@@ -13,4 +13,8 @@ inline constexpr std::int32_t kEiiTransposedMark = 999;
 // Flag 1 when a voice group of the preset carries the mark.
 ResultRecord HasTransposedEiiVoiceGroup(CallContext& ctx, const BankPreset& preset, int* flag);
 
+// The keys (88-key numbering) from the lowest to the highest key of the
+// marked voice groups of the preset; both -1 when none is marked.
+void FindTransposedEiiKeys(const BankPreset& preset, int* first, int* last);
+
 } // namespace qorv

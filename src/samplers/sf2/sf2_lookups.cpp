@@ -100,7 +100,7 @@ ResultRecord ZoneGenerators(const Sf2Bank& bank, int zone, char level, std::span
 
 // The entry a zone's table holds for a link operator, without the table:
 // the later of two with the operator, number -1 when there is none.
-ResultRecord ZoneLink(Sf2Generator& out, const Sf2Bank& bank, int zone, char level, int op) {
+ResultRecord ZoneLinkGenerator(Sf2Generator& out, const Sf2Bank& bank, int zone, char level, int op) {
   out = Sf2Generator{};
   std::span<const Sf2Generator> own;
   ResultRecord r = ZoneGenerators(bank, zone, level, own);
@@ -216,7 +216,7 @@ ResultRecord GetSf2ZoneGeneratorEntries(CallContext& ctx, const Sf2Bank& bank, i
 
 const Sf2Sample* FindSf2ZoneSample(const Sf2Bank& bank, int zone, ResultRecord& r) {
   Sf2Generator id;
-  if (!(r = ZoneLink(id, bank, zone, 'I', kSf2OpSampleId)).ok()) return nullptr;
+  if (!(r = ZoneLinkGenerator(id, bank, zone, 'I', kSf2OpSampleId)).ok()) return nullptr;
   if (id.number == -1) {
     r = MakeResult(849, 'E', Format("Inconsistency error. No sample link found for instrument zone %d.", zone));
     return nullptr;
@@ -229,7 +229,7 @@ const Sf2Sample* FindSf2ZoneSample(const Sf2Bank& bank, int zone, ResultRecord& 
 
 const Sf2Instrument* FindSf2ZoneInstrument(const Sf2Bank& bank, int zone, ResultRecord& r) {
   Sf2Generator link;
-  if (!(r = ZoneLink(link, bank, zone, 'P', kSf2OpInstrument)).ok()) return nullptr;
+  if (!(r = ZoneLinkGenerator(link, bank, zone, 'P', kSf2OpInstrument)).ok()) return nullptr;
   if (link.number == -1) {
     r = MakeResult(824, 'E', Format("Inconsistency error. No instrument link found for preset zone %d.", zone));
     return nullptr;

@@ -394,13 +394,14 @@ TEST_F(Emu1ScreensTest, TheOsLinesOfAnImage) {
 TEST_F(Emu1ScreensTest, DetailPagesAreTitledWithTheShortNameCutByThePreference) {
   const std::string name = std::string(26, 'A') + std::string(34, 'B');
   const std::string longer = name + std::string(20, 'C');
-  for (const int atEnd : {1, 0}) {
-    const auto cut = [atEnd](const std::string& text, std::size_t width) {
-      const std::size_t head = atEnd == 1 ? width - 3 : width * 45 / 100;
-      return text.substr(0, head) + "..." + (atEnd == 1 ? "" : text.substr(text.size() - (width - head - 3)));
+  for (const int unique : {1, 0}) {
+    const auto cut = [unique](const std::string& text, std::size_t width) {
+      const std::size_t head = unique == 0 ? width - 3 : width * 45 / 100;
+      return text.substr(0, head) + "..." + (unique == 0 ? "" : text.substr(text.size() - (width - head - 3)));
     };
     while (top != nullptr) top = PopEventObject(ctx, top, &depth);
-    PrefTables().FileNameDisplay.PlaceholderAtEnd = atEnd;
+    PrefTables().FileNameDisplay.UniqueNames = unique;
+    PrefTables().FileNameDisplay.PlaceholderAtEnd = 1;
     PrefTables().FileNameDisplay.LeadPercent = 45;
     PrefTables().FileNameDisplay.PlaceholderLength = 3;
     PrefTables().FileNameDisplay.PlaceholderCharacter = 0;

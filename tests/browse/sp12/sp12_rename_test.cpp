@@ -105,6 +105,28 @@ TEST_F(Sp12Rename, EscWithMoreToGoAsksAndYesTwiceLeadsToTheSaveMenu) {
 // A new name and the default name typed over a user-defined one are saved
 // to the current file, and the screens show the file again with the same
 // lines selected.
+// Saving to another file asks for the target by the kind of its file.
+TEST_F(Sp12Rename, AnotherTargetFileIsAskedForByItsKind) {
+  SoundList({0});
+  struct Watch : plat::testing::ScriptedKeys {
+    explicit Watch(plat::testing::VirtualConsole& c) : console(c) {}
+    int ReadKeyByte() override {
+      seen += console.Dump();
+      return ScriptedKeys::ReadKeyByte();
+    }
+    plat::testing::VirtualConsole& console;
+    std::string seen;
+  } watch(console);
+  keys.Uninstall();
+  watch.Install();
+  watch.Type("Kick\r").Type("2").Type("1\r").Type("\x1b\x1b\x1b\x1b").Type("3");
+  (void)Run();
+  EXPECT_NE(watch.seen.find("Please specify a filename for the target SP-12 sound bank file."), std::string::npos)
+      << watch.seen;
+  EXPECT_EQ(watch.seen.find("  file"), std::string::npos) << watch.seen;
+  EXPECT_EQ(watch.seen.find("TARGET - "), std::string::npos) << watch.seen;
+}
+
 TEST_F(Sp12Rename, SavedNamesReachTheFileAndTheListIsRebuilt) {
   SoundList({0, 2});
   const LocationRecord file = FileLocation("names.sp12", kImageTypeSp12SoundBank);

@@ -220,7 +220,9 @@ TEST_F(InternalToEmuIITest, AFailedWriteLeavesNoTarget) {
 
 // A key area over keys 15..63 with its root on key 51: the keys beyond 12
 // of the root get key areas of their own, with roots whole octaves nearer
-// and copies of the sample transposed by those octaves.
+// and copies of the sample transposed by those octaves: its points declared
+// at a quarter and half its rate, which the bank's resampling to its own
+// rate makes four and two times as many.
 TEST_F(InternalToEmuIITest, DistantKeysPlayTransposedCopies) {
   std::vector<std::int16_t> frames(1000);
   for (std::size_t i = 0; i < frames.size(); ++i) frames[i] = static_cast<std::int16_t>(8000 * std::sin(static_cast<double>(i) * 0.1));
@@ -248,10 +250,9 @@ TEST_F(InternalToEmuIITest, DistantKeysPlayTransposedCopies) {
   const InternalPreset& p = *bank.presets[0].preset;
   struct Area {
     int low, high, root;
-    std::int32_t length;
+    std::int32_t rate;
   };
-  // Two octaves down take four times the points, one octave twice.
-  for (const Area& a : {Area{15, 26, 27, 4000}, Area{27, 38, 39, 2000}, Area{39, 63, 51, 1000}})
+  for (const Area& a : {Area{15, 26, 27, 6945}, Area{27, 38, 39, 13889}, Area{39, 63, 51, 27778}})
     for (int k = a.low; k <= a.high; ++k) {
       const InternalVoicegroup* g = FindVoicegroup(ctx, p, p.keyMap[static_cast<std::size_t>(k)]);
       ASSERT_NE(g, nullptr) << k;
@@ -260,18 +261,18 @@ TEST_F(InternalToEmuIITest, DistantKeysPlayTransposedCopies) {
       ASSERT_NE(v, nullptr) << k;
       const InternalSample* s = FindSample(ctx, bank, VoiceSample(*v));
       ASSERT_NE(s, nullptr) << k;
-      EXPECT_EQ(s->sampleRate, 27778) << k;
-      EXPECT_NEAR(s->length, a.length, 1) << k;
-      EXPECT_NEAR(s->loopStart, a.length / 10, 1) << k;
+      EXPECT_EQ(s->sampleRate, a.rate) << k;
+      EXPECT_EQ(s->length, 1000) << k;
+      EXPECT_EQ(s->loopStart, 100) << k;
+      EXPECT_EQ(s->loopLength, 800) << k;
     }
-  // The copies' files hold their points at the sample's rate.
+  // The copies' files hold the sample's points at their rates.
   for (const WavFileRecord& w : wavs_) {
     WavFileRecord read = NewWavRecord(ctx);
     read.path = w.path;
     ASSERT_TRUE(ReadWavFile(ctx, 0, read).ok()) << w.path;
-    EXPECT_EQ(read.sampleRate, 27778);
-    const std::int32_t frames = static_cast<std::int32_t>(GetWavFrameCount(read));
-    EXPECT_TRUE(std::abs(frames - 4000) <= 1 || std::abs(frames - 2000) <= 1) << frames;
+    EXPECT_TRUE(read.sampleRate == 6945 || read.sampleRate == 13889) << read.sampleRate;
+    EXPECT_EQ(GetWavFrameCount(read), 1000u);
   }
 
   // A failing read, write, flush, close or rename at any of the pass's

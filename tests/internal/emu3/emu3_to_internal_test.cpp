@@ -309,8 +309,12 @@ TEST_F(Emu3ToInternalTest, PresetsAndVoicegroups) {
   EXPECT_EQ(out.keyMap[85], 4);
   EXPECT_EQ(out.keyMap[0], 0);
 
+  // The IIIX keeps the curve its bank holds; an ESI bank holds none, and
+  // its presets play the velocity on the concave curve of a new preset.
   ASSERT_TRUE(TranslateEiiiPresetToInternal(ctx, MemoryBank(4), 32, p, 1, 10, &out).ok());
-  EXPECT_EQ(out.parameters[46], 0) << "the IIIX's velocity curve";
+  EXPECT_EQ(out.parameters[46], 5) << "the IIIX's velocity curve";
+  ASSERT_TRUE(TranslateEiiiPresetToInternal(ctx, MemoryBank(9), 32, p, 1, 10, &out).ok());
+  EXPECT_EQ(out.parameters[46], 6) << "an ESI preset's velocity curve";
 
   EiiiPreset empty;
   empty.status = kEiiiValid;

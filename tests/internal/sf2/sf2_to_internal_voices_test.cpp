@@ -57,8 +57,10 @@ TEST_F(Sf2Voices, VelocitySensitivitiesReadTheirOwnDestinations) {
       {{{kVelocityDownBipolar, kSf2OpModEnvToPitch, 2400}}, {{35, 10}}},
       // The positive direction does not count for the pitch.
       {{{kVelocityUp, kSf2OpModEnvToPitch, 2400}}, {{35, 0}}},
-      {{{kVelocityDown, kSf2OpInitialAttenuation, 960}},
-       {{36, 100 - AttenuationToLevel(ctx, 96, 144)}, {35, 0}, {41, 0}}},
+      // The format's default velocity modulator is the whole sensitivity,
+      // which a SoundFont target writes back as 960 cB; half of it, 480.
+      {{{kVelocityDown, kSf2OpInitialAttenuation, 960}}, {{36, 100}, {35, 0}, {41, 0}}},
+      {{{kVelocityDown, kSf2OpInitialAttenuation, 480}}, {{36, 100 - AttenuationToLevel(ctx, 48, 96)}}},
       {{{kVelocityUp, kSf2OpInitialFilterFc, -2700}}, {{40, -20}, {41, 0}, {34, 0}}},
       {{{kVelocityDown, kSf2OpInitialFilterQ, 480}}, {{41, 100 - AttenuationToLevel(ctx, 48, 96)}, {40, 0}}},
       {{{kVelocityDown, kSf2OpAttackVolEnv, 4000}}, {{37, 20}, {42, 0}}},

@@ -67,6 +67,48 @@ TEST_F(EmaxTranslationReportTest, AnEmaxIKeyAreaBeyondItsSampleGetsATranspositio
   }
 }
 
+// A voice whose velocity to level lies beyond the Emax's 0..65 %, or whose
+// sustain lies 2 dB or more from the Emax's nearest step where the held
+// note is heard, names its preset with the keys that play it.
+TEST_F(EmaxTranslationReportTest, PresetsTheEmaxCannotPlayAtTheirLevelAreNamedWithTheirKeys) {
+  Prefs() = Preferences{};
+  struct Case {
+    std::int32_t velocity, sustain;
+    const char* line;
+  } cases[] = {
+      {100, 100000, "      P007 STRINGS (D#2-->F#3): velocity to level"},
+      {-20, 100000, "      P007 STRINGS (D#2-->F#3): velocity to level"},
+      {65, 100000, nullptr},
+      {50, 95000, "      P007 STRINGS (D#2-->F#3): sustain level"}, // 2 dB, the Emax 0 or 4 dB
+      {100, 95000, "      P007 STRINGS (D#2-->F#3): velocity to level, sustain level"},
+      {50, 97000, nullptr},  // 1 dB, the Emax 0 dB
+      {50, 7000, nullptr},   // 67 dB down, the Emax 61 dB: not heard
+      {50, -1, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Format("velocity %d sustain %d", c.velocity, c.sustain));
+    InternalBank bank = Internal("B");
+    AddPreset(bank, 7, "STRINGS", kItemValid);
+    InternalPreset& p = *bank.presets.back().preset;
+    InternalVoicegroup g;
+    g.number = 2;
+    g.priVoice = 0;
+    p.voicegroups.push_back(g);
+    for (std::size_t key = 30; key <= 45; ++key) p.keyMap[key] = 2;
+    AddVoice(bank, 7, 0, "V", kItemValid);
+    bank.voices.back().parameters[kVoiceVelocityToLevel] = c.velocity;
+    bank.voices.back().parameters[kVoiceVcaSustain] = c.sustain;
+    const Run run = Report(bank, {TransposedBank(kSamplerCodeEmaxII, 22050)}, {.targetType = kSamplerEmaxII, .sourceCode = 1});
+    ASSERT_TRUE(run.result.ok()) << run.result.text;
+    const std::string heading = "    These keys play at another level than in the source, by 1.5 dB or more,";
+    EXPECT_EQ(HasLine(run.texts, heading), c.line != nullptr);
+    if (c.line != nullptr) {
+      EXPECT_EQ(LineAfter(run.texts, heading), "    where the EMAX-II holds no setting nearer to theirs:");
+      EXPECT_EQ(LineAfter(run.texts, "    where the EMAX-II holds no setting nearer to theirs:"), c.line);
+    }
+  }
+}
+
 TEST_F(EmaxTranslationReportTest, AFailingTranspositionCheckEndsTheReportWithTheLinesSoFar) {
   BankRecord bank = TransposedBank(kSamplerCodeEmaxI, 44100);
   bank.presets[0].voiceGroups[0].values[5] = 9; // no such voice

@@ -36,6 +36,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // Every key's layers have points, so that an unload can be tried by hand.
+  qorv::testing::FillSimpleSamples(*sim);
   int master = -1, slave = -1;
   char name[128] = {};
   if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) {

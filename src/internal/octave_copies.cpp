@@ -1,0 +1,195 @@
+#include "internal/octave_copies.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "base/format.h"
+#include "catalogue/extensions.h"
+#include "files/name_availability.h"
+#include "internal/bank_fields.h"
+#include "internal/family_tuning_ranges.h"
+#include "internal/key_area_rules.h"
+#include "internal/sample_settings.h"
+#include "internal/sample_wav_lists.h"
+#include "internal/stereo_passes.h"
+#include "internal/wav_resample.h"
+#include "wav/wav_file.h"
+
+namespace qorv {
+
+namespace {
+
+// A rate moved by octaves.
+std::int32_t OctaveRate(std::int32_t rate, int octaves) {
+  return static_cast<std::int32_t>(std::lround(rate * std::ldexp(1.0, octaves)));
+}
+
+// The copies made so far, by sample and octaves, the samples' places and
+// what naming new files needs.
+struct CopyMaker {
+  CopyMaker(CallContext& ctx, const InternalBank& bank, const WavRecordList& wavList) : names(ctx, wavList) {
+    for (std::size_t i = 0; i < bank.samples.size(); ++i) {
+      places.emplace(bank.samples[i].number, i);
+      nextSample = std::max(nextSample, bank.samples[i].number + 1);
+    }
+  }
+  WavCopyNames names;
+  std::int32_t nextSample = 0;
+  std::unordered_map<std::int32_t, std::size_t> places;
+  std::map<std::pair<std::int32_t, int>, std::int32_t> copies;
+};
+
+// The copy of the sample octaves away, made once: its number, -1 when its
+// file could not be made (failure then holds why).
+std::int32_t CopyOf(CallContext& ctx, InternalBank& bank, WavRecordList& wavList, const SamplerTypeInfo& info,
+                    CopyMaker& maker, std::size_t place, int octaves, ResultRecord& failure) {
+  const InternalSample s = bank.samples[place];
+  const auto known = maker.copies.find({s.number, octaves});
+  if (known != maker.copies.end()) return known->second;
+  const std::int32_t rate = OctaveRate(s.sampleRate, octaves);
+  // The points keep their number where the family takes the rate.
+  const bool resample = rate < info.MinSampleRate || rate > info.MaxSampleRate;
+  std::string path;
+  failure = WriteSampleWavAtRate(ctx, s, Format("O%d_%d", octaves + 8, s.number), rate, resample ? s.sampleRate : rate,
+                                 maker.names, wavList, &path);
+  if (!failure.ok()) return -1;
+  InternalSample copy = PlannedOctaveCopy(ctx, s, octaves, resample);
+  copy.number = maker.nextSample++;
+  copy.wavPath = path;
+  maker.places.emplace(copy.number, bank.samples.size());
+  bank.samples.push_back(copy);
+  ++bank.sampleCount;
+  maker.copies[{s.number, octaves}] = copy.number;
+  return copy.number;
+}
+
+} // namespace
+
+WavCopyNames::WavCopyNames(CallContext& ctx, const WavRecordList& wavList) : taken(TakenWavPaths(ctx, wavList)) {
+  for (const WavFileRecord& w : wavList) nextId = std::max(nextId, w.id + 1);
+}
+
+ResultRecord WriteSampleWavAtRate(CallContext& ctx, const InternalSample& sample, const std::string& base,
+                                  std::int32_t declared, std::int32_t written, WavCopyNames& names,
+                                  WavRecordList& wavList, std::string* path) {
+  WavFileRecord source = NewWavRecord(ctx);
+  source.path = sample.wavPath;
+  source.name = GetFileNamePart(ctx, sample.wavPath, nullptr);
+  ResultRecord r = ReadWavFile(ctx, 0, source);
+  if (!r.ok()) return r;
+  WavFileRecord target = NewWavRecord(ctx);
+  int named = 0;
+  r = MakeTemporaryWavName(ctx, base, names.taken, &target.name, &target.path, &named);
+  if (!r.ok()) return r;
+  target.id = names.nextId;
+  target.bitsPerSample = 16;
+  target.channels = source.channels;
+  source.sampleRate = declared;
+  target.sampleRate = written;
+  r = PrepareWavForImport(ctx, source, target);
+  if (!r.ok()) return r;
+  wavList.push_back(target);
+  names.taken.Add(target.path);
+  names.nextId = std::max(names.nextId, target.id + 1);
+  *path = target.path;
+  return r;
+}
+
+int HeldTuningOctaves(const InternalVoice& voice, const FamilyTuningRange& range) {
+  const std::int32_t cents = VoiceTuning(voice);
+  if (!IsTuningHeldInRange(voice, range)) return 0;
+  const int octaves = static_cast<int>(std::lround(cents / 1200.0));
+  return std::abs(cents - 1200 * octaves) <= 600 ? octaves : 0;
+}
+
+InternalSample PlannedOctaveCopy(CallContext& ctx, const InternalSample& sample, int octaves, bool resample) {
+  InternalSample taken = sample;
+  taken.sampleRate = OctaveRate(sample.sampleRate, octaves);
+  if (!resample) return taken;
+  // Points taken as recorded at 2^octaves their rate sound that many
+  // octaves away: the copy is the sample resampled from there back to its
+  // own rate.
+  InternalSample copy;
+  RescaleSampleInfo(ctx, sample.sampleRate, taken, &copy);
+  return copy;
+}
+
+ResultRecord PlayHeldOctavesOnCopies(CallContext& ctx, InternalBank& bank, WavRecordList& wavList,
+                                     SamplerType samplerType, std::vector<OctaveCopy>* made) {
+  made->clear();
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
+  if (!r.ok()) return r;
+  FamilyTuningRange range;
+  r = GetTuningRangeForFamily(ctx, samplerType, -1, 0, kPresetKeyCount - 1, 0, 1, range);
+  if (!r.ok()) return r;
+  CopyMaker maker(ctx, bank, wavList);
+  std::unordered_set<std::int32_t> seen;
+  for (std::size_t i = 0; i < bank.voices.size(); ++i) {
+    // The first voice of a number is the one a slot names.
+    if (!seen.insert(bank.voices[i].number).second) continue;
+    const InternalVoice& v = bank.voices[i];
+    const int octaves = v.status == kItemValid ? HeldTuningOctaves(v, range) : 0;
+    const auto place = maker.places.find(VoiceSample(v));
+    if (octaves == 0 || place == maker.places.end()) continue;
+    const InternalSample& s = bank.samples[place->second];
+    if (s.status != kItemValid || s.sampleRate <= 0 || s.wavPath.empty()) continue;
+    // A voice's own cut is carried into the copy only when it lies in the sample's file.
+    if (HasOwnSample(v) && v.ownSample.wavPath != s.wavPath) continue;
+    ResultRecord failure = InitResultRecord();
+    const std::int32_t copy = CopyOf(ctx, bank, wavList, info, maker, place->second, octaves, failure);
+    if (!failure.ok()) return failure;
+    if (copy == -1) continue;
+    InternalVoice& moved = bank.voices[i];
+    made->push_back({static_cast<std::int32_t>(i), VoiceSample(moved), VoiceTuning(moved), moved.ownSample});
+    VoiceSample(moved) = copy;
+    VoiceTuning(moved) -= 1200 * octaves;
+    if (HasOwnSample(moved) && moved.ownSample.sampleRate > 0) {
+      const InternalSample& planned = bank.samples[maker.places.at(copy)];
+      SampleInfo taken = moved.ownSample;
+      taken.sampleRate = OctaveRate(taken.sampleRate, octaves);
+      if (planned.sampleRate == taken.sampleRate)
+        moved.ownSample = taken;
+      else
+        RescaleSampleInfo(ctx, moved.ownSample.sampleRate, taken, &moved.ownSample);
+      moved.ownSample.wavPath = planned.wavPath;
+    }
+  }
+  return InitResultRecord();
+}
+
+void UndoOctaveCopies(InternalBank& bank, const std::vector<OctaveCopy>& made, const std::vector<bool>& undo) {
+  for (std::size_t i = 0; i < made.size() && i < undo.size(); ++i) {
+    if (!undo[i]) continue;
+    InternalVoice& v = bank.voices[static_cast<std::size_t>(made[i].voice)];
+    VoiceSample(v) = made[i].sample;
+    VoiceTuning(v) = made[i].tuning;
+    v.ownSample = made[i].ownSample;
+  }
+}
+
+std::vector<bool> OctaveCopiesToUndo(const InternalBank& before, const InternalBank& after,
+                                     const std::vector<OctaveCopy>& made) {
+  std::vector<bool> undo(made.size(), false);
+  std::unordered_map<std::int32_t, std::size_t> madeOf;
+  for (std::size_t i = 0; i < made.size(); ++i)
+    madeOf.emplace(after.voices[static_cast<std::size_t>(made[i].voice)].number, i);
+  for (std::size_t p = 0; p < after.presets.size() && p < before.presets.size(); ++p) {
+    const InternalPreset* now = PresetOf(after.presets[p]);
+    const InternalPreset* was = PresetOf(before.presets[p]);
+    if (now == nullptr || was == nullptr || now->status < kItemUnused || was->status >= kItemUnused) continue;
+    // The preset fitted without the copies: its voices play their samples.
+    for (const InternalVoicegroup& g : now->voicegroups)
+      for (const std::int32_t voice : {g.priVoice, g.secVoice}) {
+        const auto at = madeOf.find(voice);
+        if (voice != -1 && at != madeOf.end()) undo[at->second] = true;
+      }
+  }
+  return undo;
+}
+
+} // namespace qorv

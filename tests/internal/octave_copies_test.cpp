@@ -1,0 +1,171 @@
+#include "internal/octave_copies.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "base/format.h"
+#include "internal/bank_builder.h"
+#include "internal/bank_fields.h"
+#include "internal/emu2/internal_to_emu2.h"
+#include "internal/family_tuning_ranges.h"
+#include "platform/testing/faults.h"
+#include "wav/wav_file.h"
+#include "wav/wav_temporary_files.h"
+#include "wav/wav_test_support.h"
+
+namespace qorv {
+namespace {
+
+using namespace testing;
+
+class OctaveCopiesTest : public WavTest {
+protected:
+  // A looped sine at the rate, played by voice 0 tuned by the cents and by
+  // voice 1 as it is, each in a preset of its own.
+  InternalBank Source(std::int32_t rate, std::int32_t cents, std::int32_t loopLength = 800) {
+    std::vector<std::int16_t> frames(1000);
+    for (std::size_t i = 0; i < frames.size(); ++i)
+      frames[i] = static_cast<std::int16_t>(8000 * std::sin(static_cast<double>(i) * 0.1));
+    PutPcm("SINE.WAV", 1, static_cast<std::uint32_t>(rate), frames);
+    BankBuilder b(ctx);
+    InternalSample& s = b.Sample(0, 1, 1000, rate, Path("SINE.WAV"));
+    s.loopOn = 1;
+    s.loopStart = 100;
+    s.loopLength = loopLength;
+    VoiceTuning(b.Voice(0, 0)) = cents;
+    b.Voice(1, 0);
+    for (std::int32_t p = 0; p < 2; ++p) b.Preset(p, {{p, -1}}).keyMap.fill(0);
+    return b.bank;
+  }
+  void TearDown() override {
+    for (WavFileRecord& w : wavs_) w.id = -1;
+    (void)DeleteTemporaryWavFiles(ctx, wavs_);
+    plat::testing::ResetFaults();
+    WavTest::TearDown();
+  }
+  // The rate the file at the path declares and its frames.
+  std::pair<std::int32_t, std::uint32_t> FileRate(const std::string& path) {
+    WavFileRecord read = NewWavRecord(ctx);
+    read.path = path;
+    EXPECT_TRUE(ReadWavFile(ctx, 0, read).ok()) << path;
+    return {read.sampleRate, GetWavFrameCount(read)};
+  }
+  WavRecordList wavs_;
+};
+
+// A voice tuned octaves beyond what the family holds plays a copy of its
+// sample: its points declared at the octaves' rate where the family takes
+// it, resampled where the rate lies beyond the family's; the voice keeps the
+// rest of its tuning, the voice that plays the sample as it is keeps it.
+TEST_F(OctaveCopiesTest, AVoiceTunedOctavesAwayPlaysACopyOfItsSample) {
+  const struct {
+    SamplerType family;
+    std::int32_t rate, cents;
+    std::int32_t copyRate, copyLength, rest; // 0 rate: no copy
+  } cases[] = {{kSamplerEmaxII, 44100, -1200, 22050, 1000, 0},
+               {kSamplerEmulatorIII, 44100, -1230, 22050, 1000, -30},
+               {kSamplerEsi, 27778, -2400, 27778, 4000, 0},
+               {kSamplerEmaxI, 22050, 1190, 44100, 1000, -10},
+               {kSamplerEmaxII, 22050, -1900, 22050, 4000, 500},
+               {kSamplerEmaxII, 44100, 40, 0, 0, 40}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Format("%d: %d Hz, %d cents", c.family.value(), c.rate, c.cents));
+    InternalBank bank = Source(c.rate, c.cents);
+    std::vector<OctaveCopy> made;
+    ASSERT_TRUE(PlayHeldOctavesOnCopies(ctx, bank, wavs_, c.family, &made).ok());
+    EXPECT_EQ(VoiceTuning(bank.voices[0]), c.rest);
+    EXPECT_EQ(VoiceSample(bank.voices[1]), 0);
+    if (c.copyRate == 0) {
+      EXPECT_TRUE(made.empty());
+      EXPECT_EQ(VoiceSample(bank.voices[0]), 0);
+      continue;
+    }
+    ASSERT_EQ(made.size(), 1u);
+    ASSERT_EQ(bank.samples.size(), 2u);
+    const InternalSample& copy = bank.samples[1];
+    EXPECT_EQ(VoiceSample(bank.voices[0]), copy.number);
+    EXPECT_EQ(copy.sampleRate, c.copyRate);
+    EXPECT_NEAR(copy.length, c.copyLength, 1);
+    EXPECT_NEAR(copy.loopLength, 800 * c.copyLength / 1000, 1);
+    const auto [fileRate, frames] = FileRate(copy.wavPath);
+    EXPECT_EQ(fileRate, c.copyRate);
+    EXPECT_NEAR(static_cast<double>(frames), c.copyLength, 1);
+    // Undone, the voice plays its sample again.
+    UndoOctaveCopies(bank, made, {true});
+    EXPECT_EQ(VoiceSample(bank.voices[0]), 0);
+    EXPECT_EQ(VoiceTuning(bank.voices[0]), c.cents);
+  }
+}
+
+// The presets that fitted without the copies and no longer do with them
+// take their voices' copies back; the others keep them.
+TEST_F(OctaveCopiesTest, APresetThatNoLongerFitsGivesItsCopiesBack) {
+  InternalBank bank = Source(44100, -1200);
+  std::vector<OctaveCopy> made;
+  ASSERT_TRUE(PlayHeldOctavesOnCopies(ctx, bank, wavs_, kSamplerEmaxII, &made).ok());
+  ASSERT_EQ(made.size(), 1u);
+  InternalBank before = bank, after = bank;
+  UndoOctaveCopies(before, made, {true});
+  EXPECT_EQ(OctaveCopiesToUndo(before, after, made), std::vector<bool>{false});
+  after.presets[0].preset->status = 502;
+  EXPECT_EQ(OctaveCopiesToUndo(before, after, made), std::vector<bool>{true});
+  before.presets[0].preset->status = 502;
+  EXPECT_EQ(OctaveCopiesToUndo(before, after, made), std::vector<bool>{false});
+}
+
+// A loop of 30 points at 44.1 kHz would hold 18.9 at the Emulator II's
+// rate: the sample is declared at the rate that makes it 19 whole points,
+// and its voices carry the difference; a loop that resamples to whole
+// points stays as it is.
+TEST_F(OctaveCopiesTest, TheEmulatorIIKeepsALoopsPitchInWholePoints) {
+  InternalBank bank = Source(44100, 10, 30);
+  ASSERT_TRUE(KeepEiiLoopPitches(ctx, bank, wavs_, 27778).ok());
+  const InternalSample& s = bank.samples[0];
+  EXPECT_EQ(s.sampleRate % 16, 0);
+  EXPECT_EQ(static_cast<std::int32_t>(30.0 * 27778 / s.sampleRate), 19);
+  EXPECT_NEAR(30.0 * 27778 / s.sampleRate, 19, 0.01);
+  const double cents = 1200 * std::log2(44100.0 / s.sampleRate);
+  for (const InternalVoice& v : bank.voices) EXPECT_NEAR(VoiceTuning(v) - (v.number == 0 ? 10 : 0), cents, 0.5);
+  EXPECT_EQ(FileRate(s.wavPath), std::make_pair(s.sampleRate, 1000u));
+
+  InternalBank whole = Source(27778, 0, 30);
+  ASSERT_TRUE(KeepEiiLoopPitches(ctx, whole, wavs_, 27778).ok());
+  EXPECT_EQ(whole.samples[0].sampleRate, 27778);
+  EXPECT_EQ(VoiceTuning(whole.voices[0]), 0);
+}
+
+// A failing read, write, flush, close or rename at any of the passes'
+// calls fails the pass; the files made so far are in the list for their
+// owner to delete, and nothing else is left.
+TEST_F(OctaveCopiesTest, AFailingFileCallFailsThePassAndLeavesOnlyTheListedFiles) {
+  int fired = 0;
+  for (const bool loops : {false, true})
+    for (const plat::testing::FaultCall call :
+         {plat::testing::FaultCall::ReadFile, plat::testing::FaultCall::WriteFile,
+          plat::testing::FaultCall::FlushFileBuffers, plat::testing::FaultCall::CloseHandle,
+          plat::testing::FaultCall::MoveFileExA})
+      for (int nth = 1; nth <= 3; ++nth) {
+        SCOPED_TRACE(Format("loops %d, call %d, %d", loops ? 1 : 0, static_cast<int>(call), nth));
+        InternalBank bank = Source(44100, loops ? 0 : -1200, loops ? 30 : 800);
+        const std::vector<std::string> before = Names("Temp");
+        WavRecordList made;
+        std::vector<OctaveCopy> copies;
+        plat::testing::FailNthCall(call, "P:", nth, plat::ERROR_GEN_FAILURE);
+        const ResultRecord r = loops ? KeepEiiLoopPitches(ctx, bank, made, 27778)
+                                     : PlayHeldOctavesOnCopies(ctx, bank, made, kSamplerEmaxII, &copies);
+        const bool failed = plat::testing::PendingFaults() == 0;
+        plat::testing::ResetFaults();
+        if (failed) {
+          ++fired;
+          EXPECT_FALSE(r.ok());
+        }
+        for (WavFileRecord& w : made) w.id = -1;
+        (void)DeleteTemporaryWavFiles(ctx, made);
+        EXPECT_EQ(Names("Temp"), before);
+      }
+  EXPECT_GE(fired, 8);
+}
+
+} // namespace
+} // namespace qorv
