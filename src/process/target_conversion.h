@@ -39,6 +39,9 @@ struct TargetTranslationOutcome {
 
 // The working values that the three phases share.
 struct TargetConversionWork {
+  // The target, whose family's phases run: the run's, or one resolved from
+  // the settings where the request brought none.
+  const TargetChoice* target = nullptr;
   SamplerType targetSamplerType{};
   int construction = 0;
   const ConversionSettings* settings = nullptr;
@@ -83,8 +86,9 @@ struct TargetConversionCalls {
   TargetConversionPhase Report;
 };
 
-// The target family's phases; a type whose family lacks them fails with its
-// missing slot named (MissingFamilySlot).
+// The target family's phases (the family the work's target holds for its
+// sampler type); a type whose family lacks them fails with its missing slot
+// named (MissingFamilySlot).
 ResultRecord TranslateToTargetFamily(CallContext& ctx, TargetConversionWork& work);
 ResultRecord WriteTargetFamilyBanks(CallContext& ctx, TargetConversionWork& work);
 ResultRecord ReportTargetFamilyTranslation(CallContext& ctx, TargetConversionWork& work);

@@ -15,8 +15,8 @@
 #include "diskops/image_file_writing.h"
 #include "files/file_ops.h"
 #include "files/host_files.h"
-#include "files/image_file_replacement.h"
 #include "filesys/emu2/emu2_fs_transfer.h"
+#include "filesys/medium_write_session.h"
 #include "platform/safe_replace.h"
 #include "prefs/extension_prefs.h"
 #include "prefs/fast_load_prefs.h"
@@ -86,15 +86,14 @@ ResultRecord WriteEiiDataRange(CallContext& ctx, LocationRecord target, int mode
   }
   // The data and the file system that lists them are written apart: into a
   // working copy of an image file, which then takes the image's place.
-  ImageFileReplacement replacement;
-  ResultRecord r = replacement.Begin(ctx, target);
+  MediumWriteSession session;
+  ResultRecord r = session.Begin(ctx, target);
   if (r.ok())
     r = WriteBufferToFile(ctx, target.imageType, target.fullPath, &target.addressScheme, first, last,
                           first == 0 ? 0 : 1, bytes.first(static_cast<std::size_t>(last - first + 1)));
   if (r.ok() && mode != 0 && IsEiiImageTarget(target.imageType))
     r = WriteEiiFileSystemToImage(ctx, 0, mode == 1 ? 1 : 0, target, 0, nullptr, bytes);
-  if (r.ok()) r = replacement.Commit(ctx);
-  return r;
+  return session.End(ctx, r);
 }
 
 namespace {
@@ -125,8 +124,8 @@ ResultRecord CopyEiiImageData(CallContext& ctx, LocationRecord source, int sourc
   bool created = false;
   // The image is made, its part and its file system written, in a working
   // copy of an image file, which then takes the image's place.
-  ImageFileReplacement replacement;
-  ResultRecord r = replacement.Begin(ctx, target);
+  MediumWriteSession session;
+  ResultRecord r = session.Begin(ctx, target);
   if (!r.ok()) return r;
   if (initialise == 1 || !LocationExists(ctx, target)) {
     r = InitImageFile(ctx, target);
@@ -159,9 +158,9 @@ ResultRecord CopyEiiImageData(CallContext& ctx, LocationRecord source, int sourc
     }
     r = WriteEiiFileSystemToImage(ctx, 0, targetMode == 1 ? 1 : 0, target, 0, nullptr, bank);
   }
-  if (r.ok()) r = replacement.Commit(ctx);
-  else if (created) (void)DeleteLocationFile(ctx, target);
-  return r;
+  // While the session is open the file made is its working copy.
+  if (!r.ok() && created) (void)DeleteLocationFile(ctx, target);
+  return session.End(ctx, r);
 }
 
 ResultRecord CopyEiiBankFile(CallContext& ctx, LocationRecord source, int sourceKind, LocationRecord target,
