@@ -79,11 +79,15 @@ void AskEverything(CallContext& ctx, const Sf2Bank& bank) {
       for (std::size_t k = 0; k < zones.size() && k < kItems; ++k) {
         const int z = zones[k].number;
         Sf2GeneratorList table;
-        if (CollectSf2ZoneGenerators(ctx, bank, table, z, 'I', firstPreset, n, 1, 'E').ok())
+        if (CollectSf2ZoneGenerators(ctx, bank, Sf2GeneratorMemo::For(ctx, bank), table,
+                                     {.zone = z, .preset = firstPreset, .instrument = n}, 'E')
+                .ok())
           QORV_FUZZ_CHECK(table.size() == kSf2OperatorCount);
         Sf2ModulatorList mods;
         int count = 0;
-        if (CollectSf2ZoneModulators(ctx, bank, mods, &count, z, firstPreset, n, 1, 'E').ok())
+        if (CollectSf2ZoneModulators(ctx, bank, Sf2GeneratorMemo::For(ctx, bank), mods, &count,
+                                     {.zone = z, .preset = firstPreset, .instrument = n}, 'E')
+                .ok())
           QORV_FUZZ_CHECK(count == static_cast<int>(mods.size()));
         if (k + 1 < zones.size()) {
           int result = 0;

@@ -201,13 +201,14 @@ struct Keyboard {
 // among the distinct ones.
 ResultRecord AddKeyboardZone(CallContext& ctx, const Sf2Bank& bank, int preset, const std::array<int, 3>& id,
                              Keyboard& kb) {
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
   const int inst = id[0], zone = id[1], pz = id[2];
   ResultRecord r = InitResultRecord();
   Sf2ModulatorList scratch;
   std::uint32_t lasting = 0;
   const Sf2ModulatorList* all = ViewSf2LastingZoneModulators(
-      ctx, bank, scratch, {.zone = zone, .level = 'I', .preset = preset, .instrument = inst, .apply = 1, .presetZone = pz},
-      r, lasting);
+      ctx, bank, memo, scratch,
+      {.zone = zone, .level = 'I', .preset = preset, .instrument = inst, .apply = 1, .presetZone = pz}, r, lasting);
   if (all == nullptr) return r;
   // A list made in the scratch is the zone's alone.
   std::size_t list = kb.lists.size();
@@ -229,8 +230,9 @@ ResultRecord AddKeyboardZone(CallContext& ctx, const Sf2Bank& bank, int preset, 
     }
   }
   Sf2ZoneTableReader table;
-  if (!(r = table.Open(ctx, bank, {.zone = zone, .level = 'I', .preset = preset, .instrument = inst, .apply = 1,
-                                   .presetZone = pz}))
+  if (!(r = table.Open(
+            ctx, bank, memo,
+            {.zone = zone, .level = 'I', .preset = preset, .instrument = inst, .apply = 1, .presetZone = pz}))
            .ok())
     return r;
   // The voices filled later count the same modulators.
@@ -251,6 +253,7 @@ ResultRecord AddKeyboardZone(CallContext& ctx, const Sf2Bank& bank, int preset, 
 // What the layer pairs of a zone read of it, where the keyboard's questions
 // about it are theirs: those reach the zone through one preset zone.
 Sf2LayerZone LayerZoneOf(CallContext& ctx, const Sf2Bank& bank, int preset, Keyboard& kb, std::size_t at) {
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
   const std::array<int, 3>& id = kb.zones[at].id;
   Sf2LayerZone z{.instrument = id[0], .zone = id[1]};
   const Keyboard::Reach* reach = nullptr;
@@ -258,7 +261,7 @@ Sf2LayerZone LayerZoneOf(CallContext& ctx, const Sf2Bank& bank, int preset, Keyb
     if (known.instrument == id[0] && known.presetZone == id[2]) reach = &known;
   if (reach == nullptr)
     reach = &kb.reaches.emplace_back(
-        Keyboard::Reach{id[0], id[2], Sf2ReachesThroughOneZone(ctx, bank, preset, id[0], -1, id[2])});
+        Keyboard::Reach{id[0], id[2], Sf2ReachesThroughOneZone(ctx, bank, memo, preset, id[0], -1, id[2])});
   if (reach->one) {
     const Keyboard::List& list = kb.lists[kb.zones[at].list];
     z.velocities = &kb.zones[at].velocities;

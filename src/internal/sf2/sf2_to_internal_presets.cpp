@@ -249,6 +249,7 @@ bool WalkLocal(const Sf2Zone& z) { return z.status == kSf2Valid && z.isGlobal !=
 // numbers or a range fails.
 bool MakeWalkInstrument(CallContext& ctx, const Sf2Bank& bank, std::int32_t preset, const Sf2Zone& first,
                         KeyWalk& walk, WalkInstrument& keys, WalkPresetZone& firstKeys) {
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
   std::span<const Sf2Zone> own;
   if (Sf2OwnerZones(bank, 'I', keys.number, own) != 0) return false;
   for (std::size_t at = 1; at < own.size(); ++at)
@@ -259,7 +260,7 @@ bool MakeWalkInstrument(CallContext& ctx, const Sf2Bank& bank, std::int32_t pres
     if (!GetSf2InstrumentZoneKeyRanges(ctx, bank, own, preset, keys.number, read.under).ok()) return false;
     if (!GetSf2ZoneKeyRange(ctx, &read.low, &read.high, bank, first.number, 'P', preset, -1).ok()) return false;
     Sf2PresetPartReader reader;
-    reader.Open(ctx, bank, preset, keys.number, first.number);
+    reader.Open(ctx, bank, memo, preset, keys.number, first.number);
     read.presetRangeRead = reader.PresetKeyRange(ctx, read.presetRange);
   }
   firstKeys.low = read.low;
@@ -284,7 +285,7 @@ bool MakeWalkInstrument(CallContext& ctx, const Sf2Bank& bank, std::int32_t pres
   // The held keys inside the first zone's own range at the preset level.
   Sf2Generator range = read.presetRange;
   const Sf2ZoneQuestion asked{.zone = first.number, .level = 'P', .preset = preset, .instrument = -1, .apply = 1};
-  if (!read.presetRangeRead && !CollectSf2ZoneGenerator(ctx, bank, range, kSf2OpKeyRange, asked, 'I').ok())
+  if (!read.presetRangeRead && !CollectSf2ZoneGenerator(ctx, bank, memo, range, kSf2OpKeyRange, asked, 'I').ok())
     return false;
   keys.count = keys.held.CountIn(range.amount, range.amount2);
   return true;
@@ -456,8 +457,14 @@ private:
     }
     if (weigh && !f.weighed) {
       Sf2ZoneTableReader table;
-      if (!(r = table.Open(ctx, bank_, {.zone = l.zone, .level = 'I', .preset = preset_, .instrument = l.instrument,
-                                         .apply = 1, .presetZone = l.presetZone}))
+      Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank_);
+      if (!(r = table.Open(ctx, bank_, memo,
+                           {.zone = l.zone,
+                            .level = 'I',
+                            .preset = preset_,
+                            .instrument = l.instrument,
+                            .apply = 1,
+                            .presetZone = l.presetZone}))
                .ok())
         return r;
       const Sf2Sample* s = FindSf2RecordByNumber(bank_.samples, f.sample);
@@ -688,9 +695,9 @@ ResultRecord BuildKeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2P
   for (auto* map : {&m.instrument, &m.zone, &m.presetZone})
     for (auto& key : *map) key = {-1, -1};
   for (auto& key : m.leftOut) key.clear();
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
   // The translation's memo keeps the two maps' room for the next preset.
   Sf2KeyMapList ownInstruments, ownPresetZones;
-  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
   Sf2KeyMapList& instruments = memo != nullptr ? memo->presetKeyMaps[0] : ownInstruments;
   Sf2KeyMapList& presetZones = memo != nullptr ? memo->presetKeyMaps[1] : ownPresetZones;
   ResultRecord r = BuildSf2PresetKeyMaps(ctx, bank, preset.number, instruments, presetZones);
@@ -1115,8 +1122,14 @@ struct LayerFacts {
 
   ResultRecord Read(CallContext& ctx, const Sf2Bank& bank, std::int32_t preset, const Layer& l) {
     Sf2ZoneTableReader table;
-    ResultRecord r = table.Open(ctx, bank, {.zone = l.zone, .level = 'I', .preset = preset, .instrument = l.instrument,
-                                            .apply = 1, .presetZone = l.presetZone});
+    Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
+    ResultRecord r = table.Open(ctx, bank, memo,
+                                {.zone = l.zone,
+                                 .level = 'I',
+                                 .preset = preset,
+                                 .instrument = l.instrument,
+                                 .apply = 1,
+                                 .presetZone = l.presetZone});
     if (!r.ok()) return r;
     fixedPitch = table.Entry(ctx, 56).amount < 50 ? 1 : 0;
     if (const Sf2Generator rootKey = table.Entry(ctx, kSf2OpOverridingRootKey); rootKey.amount != -1) {

@@ -322,8 +322,9 @@ const Sf2Instrument* LinkedInstrument(const Sf2Bank& bank, std::int32_t pz, Voic
 // Sf2ReachesThroughOneZone for the first preset zone linking to the
 // instrument, kept from the voice before where it asked the same.
 bool ReachesThroughZone(CallContext& ctx, const Sf2Bank& bank, int p, int inst, int pz, VoiceScratch& scratch) {
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
   if (const std::array<int, 3> asked{p, inst, pz}; asked != scratch.reachAsked) {
-    scratch.reaches = Sf2ReachesThroughOneZone(ctx, bank, p, inst, pz, -1);
+    scratch.reaches = Sf2ReachesThroughOneZone(ctx, bank, memo, p, inst, pz, -1);
     scratch.reachAsked = asked;
   }
   return scratch.reaches;
@@ -337,6 +338,7 @@ bool ReachesThroughZone(CallContext& ctx, const Sf2Bank& bank, int p, int inst, 
 ResultRecord FillOwnSample(CallContext& ctx, const Sf2Bank& bank, const Sf2ScaledRef& ref,
                            const Sf2ZoneAmounts& plain, const InternalSample& found, VoiceScratch& scratch,
                            InternalVoice& voice, int& changed) {
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
   const int p = ref.preset, inst = ref.instrument;
   if (ReachesThroughZone(ctx, bank, p, inst, ref.presetZone, scratch)) {
     GetZoneSampleBoundsFrom(ctx, plain, found, &voice.ownSample, &changed);
@@ -344,7 +346,7 @@ ResultRecord FillOwnSample(CallContext& ctx, const Sf2Bank& bank, const Sf2Scale
   }
   ResultRecord r = InitResultRecord();
   const Sf2ZoneAmounts* first = scratch.boundsTables.Amounts(
-      ctx, bank, {.zone = ref.instrumentZone, .level = 'I', .preset = p, .instrument = inst, .apply = 1}, r);
+      ctx, bank, memo, {.zone = ref.instrumentZone, .level = 'I', .preset = p, .instrument = inst, .apply = 1}, r);
   if (first == nullptr) {
     (void)InitSampleInfo(ctx, found.number, &voice.ownSample);
     return r;
@@ -355,6 +357,7 @@ ResultRecord FillOwnSample(CallContext& ctx, const Sf2Bank& bank, const Sf2Scale
 
 ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPreset& preset, const SampleIndex& index,
                        VoiceScratch& scratch, InternalVoice& voice, const Sf2VoiceModulatorMemo* countedMemo) {
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
   auto& par = voice.parameters;
   std::fill(par.begin(), par.begin() + 60, 0);
   par[60] = par[61] = par[62] = -1;
@@ -364,14 +367,15 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   const std::int32_t p = ref.preset, pz = ref.presetZone, inst = ref.instrument, iz = ref.instrumentZone;
   Sf2ModulatorList& modsScratch = scratch.mods;
   const Sf2ZoneAmounts* kept = scratch.tables.Amounts(
-      ctx, bank, {.zone = iz, .level = 'I', .preset = p, .instrument = inst, .apply = 1, .presetZone = pz}, r);
+      ctx, bank, memo, {.zone = iz, .level = 'I', .preset = p, .instrument = inst, .apply = 1, .presetZone = pz}, r);
   if (kept == nullptr) return r;
   const Sf2ZoneAmounts& plain = *kept;
   // The counted modulators: as the preset parameters sorted them out, or
   // from the zone's list.
   CountedModulators counted;
   if (countedMemo == nullptr || !countedMemo->Find({p, inst, iz, pz}, counted)) {
-    const Sf2ModulatorList* keptMods = ViewSf2ZoneModulators(ctx, bank, modsScratch, iz, p, inst, 1, pz, r);
+    const Sf2ModulatorList* keptMods = ViewSf2ZoneModulators(
+        ctx, bank, memo, modsScratch, {.zone = iz, .preset = p, .instrument = inst, .presetZone = pz}, r);
     if (keptMods == nullptr) return r;
     scratch.counted.clear();
     for (const Sf2Modulator& m : *keptMods)

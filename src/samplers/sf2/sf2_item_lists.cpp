@@ -163,6 +163,7 @@ ResultRecord SortSf2InstrumentsByLowKey(CallContext& ctx, const Sf2Bank& bank, S
 
 ResultRecord CountSf2InstrumentKeys(CallContext& ctx, Sf2ZoneInfoList& out, const Sf2InstrumentList& list,
                                     const Sf2Bank& bank, int preset) {
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
   FreeSf2ZoneInfoList(ctx, out);
   std::span<const Sf2Zone> presetZones;
   if (preset != -1) {
@@ -187,7 +188,7 @@ ResultRecord CountSf2InstrumentKeys(CallContext& ctx, Sf2ZoneInfoList& out, cons
         if (linked->number != inst.number) continue;
         Sf2Generator range;
         const Sf2ZoneQuestion asked{.zone = z.number, .level = 'P', .preset = preset, .instrument = -1, .apply = 1};
-        if (!(r = CollectSf2ZoneGenerator(ctx, bank, range, kSf2OpKeyRange, asked, 'I')).ok()) return r;
+        if (!(r = CollectSf2ZoneGenerator(ctx, bank, memo, range, kSf2OpKeyRange, asked, 'I')).ok()) return r;
         lowOfInterest = range.amount;
         highOfInterest = range.amount2;
         break;

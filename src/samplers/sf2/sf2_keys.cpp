@@ -18,9 +18,10 @@ namespace {
 // amount2 the high one.
 ResultRecord EffectiveRange(CallContext& ctx, const Sf2Bank& bank, int zone, char level, int preset,
                             int instrument, int apply, int presetZone, Sf2Generator& range) {
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
   const Sf2ZoneQuestion asked{.zone = zone, .level = level, .preset = preset, .instrument = instrument,
                               .apply = apply, .presetZone = presetZone};
-  return CollectSf2ZoneGenerator(ctx, bank, range, kSf2OpKeyRange, asked, 'I');
+  return CollectSf2ZoneGenerator(ctx, bank, memo, range, kSf2OpKeyRange, asked, 'I');
 }
 
 bool Local(const Sf2Zone& z) { return z.status == kSf2Valid && z.isGlobal != 1; }
@@ -72,6 +73,7 @@ void SpanOfAll(std::span<const Sf2Generator> entries, const Sf2Generator* added,
 // Widens [low, high] by the instrument zones under one preset zone.
 ResultRecord AddPresetZoneRange(CallContext& ctx, const Sf2Bank& bank, int preset, const Sf2Zone& presetZone,
                                 bool onlyValidRanges, int& low, int& high) {
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
   ResultRecord r = InitResultRecord();
   const Sf2Instrument* linked = FindSf2ZoneInstrument(bank, presetZone.number, r);
   if (linked == nullptr) return r;
@@ -80,7 +82,7 @@ ResultRecord AddPresetZoneRange(CallContext& ctx, const Sf2Bank& bank, int prese
   if (!(r = OwnerSpan(ctx, bank, 'I', instrument, zones)).ok()) return r;
   // The preset's part is the same for every zone of the walk.
   Sf2PresetPartReader reader;
-  reader.Open(ctx, bank, preset, instrument, presetZone.number);
+  reader.Open(ctx, bank, memo, preset, instrument, presetZone.number);
   std::span<const Sf2Generator> own;
   const Sf2Generator* added = nullptr;
   if (reader.KeyRangeParts(ctx, zones, own, added)) {
@@ -228,10 +230,11 @@ ResultRecord GetSf2ZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, con
 
 ResultRecord GetSf2InstrumentZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank, std::span<const Sf2Zone> zones,
                                            int preset, int instrument, std::vector<std::pair<int, int>>& ranges) {
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
   ranges.assign(zones.size(), std::pair{-1, -1});
   // The preset's part is the same for every zone.
   Sf2PresetPartReader reader;
-  reader.Open(ctx, bank, preset, instrument, -1);
+  reader.Open(ctx, bank, memo, preset, instrument, -1);
   if (KnownZoneKeyRanges(ctx, bank, zones, instrument, reader, ranges)) return InitResultRecord();
   for (std::size_t at = 0; at < zones.size(); ++at) {
     if (zones[at].status != kSf2Valid) continue;
@@ -245,6 +248,7 @@ ResultRecord GetSf2InstrumentZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank
 
 bool ReadSf2WalkKeyRanges(CallContext& ctx, const Sf2Bank& bank, int preset, const Sf2Zone& presetZone,
                           int instrument, std::span<const Sf2Zone> own, Sf2WalkKeyRanges& out) {
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
   std::span<const Sf2Zone> zones;
   if (!Local(presetZone) || FindSf2RecordByNumber(bank.presetZones, presetZone.number) != &presetZone ||
       Sf2OwnerZones(bank, 'I', instrument, zones) != 0 || zones.data() != own.data() || zones.size() != own.size())
@@ -254,8 +258,8 @@ bool ReadSf2WalkKeyRanges(CallContext& ctx, const Sf2Bank& bank, int preset, con
   // The preset zone asked for, and the first linking to the instrument (the
   // ranges under the preset): mostly one, giving one part.
   Sf2PresetPartReader through, first;
-  through.Open(ctx, bank, preset, instrument, presetZone.number);
-  first.Open(ctx, bank, preset, instrument, -1);
+  through.Open(ctx, bank, memo, preset, instrument, presetZone.number);
+  first.Open(ctx, bank, memo, preset, instrument, -1);
   std::span<const Sf2Generator> entries, again;
   const Sf2Generator *added = nullptr, *firstAdded = nullptr;
   if (!through.KeyRangeParts(ctx, own, entries, added) || !first.KeyRangeParts(ctx, own, again, firstAdded))
@@ -404,7 +408,7 @@ ResultRecord CollectSf2ZonesByKey(CallContext& ctx, Sf2ZoneList& out, int* count
   Sf2GeneratorMemo* memo = preset ? nullptr : Sf2GeneratorMemo::For(ctx, bank);
   if (memo != nullptr) {
     Sf2PresetPartReader reader;
-    reader.Open(ctx, bank, -1, owner, -1);
+    reader.Open(ctx, bank, memo, -1, owner, -1);
     if (!OwnZoneKeyRanges(ctx, bank, zones, reader, known)) known.clear();
   }
   for (const Sf2Zone& z : zones) {

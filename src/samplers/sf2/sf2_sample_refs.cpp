@@ -24,6 +24,7 @@ namespace {
 // sample, numbering on from the list's last entry.
 ResultRecord GatherInstrumentRefs(CallContext& ctx, const Sf2Bank& bank, int preset, int instrument,
                                   Sf2SampleRefList& refs) {
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
   if (refs.empty()) refs.push_back(Sf2SampleRefEntry{});
   // The instrument's zones in place, failing as a copy of them fails.
   std::span<const Sf2Zone> zones;
@@ -32,7 +33,7 @@ ResultRecord GatherInstrumentRefs(CallContext& ctx, const Sf2Bank& bank, int pre
     return r;
   // The preset's part is the same for every zone.
   Sf2PresetPartReader reader;
-  reader.Open(ctx, bank, preset, instrument, -1);
+  reader.Open(ctx, bank, memo, preset, instrument, -1);
   for (const Sf2Zone& z : zones) {
     if (z.status != kSf2Valid || z.isGlobal == 1) continue;
     Sf2Generator id;

@@ -38,6 +38,7 @@ ResultRecord CollectInstrumentZoneCandidates(CallContext& ctx, int mode, const S
                                              const Sf2InstrumentZoneRef& where, const Sf2ZoneLookups& lookups,
                                              std::vector<InternalSample>* candidates, int* count,
                                              Sf2SampleRefList* refs) {
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
   const int preset = where.preset, instrument = where.instrument, zone = where.zone;
   if (count != nullptr) *count = 0;
   ResultRecord r = InitResultRecord();
@@ -50,7 +51,9 @@ ResultRecord CollectInstrumentZoneCandidates(CallContext& ctx, int mode, const S
     Sf2GeneratorList table;
     for (const Sf2Zone& z : zones) {
       if (z.status != kSf2Valid || z.isGlobal == 1) continue;
-      if (!(r = CollectSf2ZoneGenerators(ctx, bank, table, z.number, 'I', preset, instrument, 1, 'E')).ok())
+      if (!(r = CollectSf2ZoneGenerators(ctx, bank, memo, table,
+                                         {.zone = z.number, .preset = preset, .instrument = instrument}, 'E'))
+               .ok())
         return r;
       const Sf2Generator& id = table[kSf2OpSampleId];
       if (id.number == -1 || id.status != kSf2Valid) continue;
@@ -80,7 +83,9 @@ ResultRecord CollectInstrumentZoneCandidates(CallContext& ctx, int mode, const S
     Sf2GeneratorList table;
     for (const Sf2Zone& z : zones) {
       if (z.status != kSf2Valid || z.isGlobal == 1 || (zone != -1 && z.number != zone)) continue;
-      if (!(r = CollectSf2ZoneGenerators(ctx, bank, table, z.number, 'I', preset, instrument, 1, 'E')).ok())
+      if (!(r = CollectSf2ZoneGenerators(ctx, bank, memo, table,
+                                         {.zone = z.number, .preset = preset, .instrument = instrument}, 'E'))
+               .ok())
         return r;
       const Sf2Generator& id = table[kSf2OpSampleId];
       if (id.number == -1 || id.amount != sample.number) continue;

@@ -166,7 +166,9 @@ TEST(Sf2PresetParameters, TheMemosGiveTheParametersMadeWithoutThem) {
             std::span<const Sf2VoiceModulatorMemo::Counted> counted;
             ASSERT_TRUE(voiceModulators.Find({static_cast<int>(p), inst, zone, pz}, counted));
             Sf2ModulatorList all;
-            ASSERT_TRUE(CollectSf2ZoneModulators(ctx, bank, all, nullptr, zone, static_cast<int>(p), inst, 1, 'I', pz)
+            ASSERT_TRUE(CollectSf2ZoneModulators(
+                            ctx, bank, Sf2GeneratorMemo::For(ctx, bank), all, nullptr,
+                            {.zone = zone, .preset = static_cast<int>(p), .instrument = inst, .presetZone = pz}, 'I')
                             .ok());
             std::vector<std::int32_t> want, got;
             for (const Sf2Modulator& m : all)

@@ -32,7 +32,9 @@ struct Navigation : ::testing::Test {
   BankBuilder b;
   int Effective(int zone, int preset, int instrument, int op, int* amount2 = nullptr) {
     Sf2GeneratorList table;
-    EXPECT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, table, zone, 'I', preset, instrument, 1, 'I').ok());
+    EXPECT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, Sf2GeneratorMemo::For(ctx, b.bank), table,
+                                         {.zone = zone, .preset = preset, .instrument = instrument}, 'I')
+                    .ok());
     if (amount2 != nullptr) *amount2 = table[static_cast<std::size_t>(op)].amount2;
     return table[static_cast<std::size_t>(op)].amount;
   }
@@ -62,7 +64,9 @@ TEST_F(Navigation, GlobalZonesAndThePresetLevelAdd) {
   EXPECT_EQ(Range(zone, 'I', 1, 0), std::make_pair(-1, -1));
   EXPECT_EQ(Range(zone, 'I', -1, -1), std::make_pair(36, 72));
   Sf2GeneratorList alone;
-  ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, alone, zone, 'I', -1, -1, 0, 'I').ok());
+  ASSERT_TRUE(
+      CollectSf2ZoneGenerators(ctx, b.bank, Sf2GeneratorMemo::For(ctx, b.bank), alone, {.zone = zone, .apply = 0}, 'I')
+          .ok());
   EXPECT_EQ(alone[kSf2OpCoarseTune].amount, 0);
   EXPECT_EQ(alone[kSf2OpInitialFilterFc].amount, 13500);
 }
@@ -95,8 +99,14 @@ TEST_F(Navigation, AMemoGivesTheTablesMadeWithoutIt) {
   asks.push_back({first, 0, -1, 1, -1, 'P', 'E'});
   asks.push_back({77, 0, 0, 1, -1, 'I', 'I'}); // no such zone
   const auto collect = [&](const Ask& a, Sf2GeneratorList& table) {
-    return CollectSf2ZoneGenerators(ctx, b.bank, table, a.zone, a.level, a.preset, a.instrument, a.apply, a.form,
-                                    a.presetZone);
+    return CollectSf2ZoneGenerators(ctx, b.bank, Sf2GeneratorMemo::For(ctx, b.bank), table,
+                                    {.zone = a.zone,
+                                     .level = a.level,
+                                     .preset = a.preset,
+                                     .instrument = a.instrument,
+                                     .apply = a.apply,
+                                     .presetZone = a.presetZone},
+                                    a.form);
   };
   Sf2GeneratorMemo memo(ctx, b.bank);
   for (int pass = 0; pass < 3; ++pass) { // made, copied, and copied after a preset's parts were dropped
@@ -113,8 +123,14 @@ TEST_F(Navigation, AMemoGivesTheTablesMadeWithoutIt) {
       r2 = collect(a, kept);
       {
         Sf2Bank copy = b.bank; // a memo keeps the tables of its own bank only
-        r1 = CollectSf2ZoneGenerators(ctx, copy, plain, a.zone, a.level, a.preset, a.instrument, a.apply, a.form,
-                                      a.presetZone);
+        r1 = CollectSf2ZoneGenerators(ctx, copy, Sf2GeneratorMemo::For(ctx, copy), plain,
+                                      {.zone = a.zone,
+                                       .level = a.level,
+                                       .preset = a.preset,
+                                       .instrument = a.instrument,
+                                       .apply = a.apply,
+                                       .presetZone = a.presetZone},
+                                      a.form);
       }
       SCOPED_TRACE(testing::Message() << "zone " << a.zone << " preset " << a.preset << " instrument "
                                       << a.instrument << " preset zone " << a.presetZone << " form " << a.form);
@@ -132,7 +148,8 @@ TEST_F(Navigation, AMemoGivesTheTablesMadeWithoutIt) {
         Sf2Generator entry;
         const Sf2ZoneQuestion asked{.zone = a.zone, .level = a.level, .preset = a.preset, .instrument = a.instrument,
                                     .apply = a.apply, .presetZone = a.presetZone};
-        const ResultRecord r3 = CollectSf2ZoneGenerator(ctx, b.bank, entry, op, asked, a.form);
+        const ResultRecord r3 =
+            CollectSf2ZoneGenerator(ctx, b.bank, Sf2GeneratorMemo::For(ctx, b.bank), entry, op, asked, a.form);
         ASSERT_EQ(r3.code, r1.code) << "operator " << op;
         if (!r3.ok()) break;
         const Sf2Generator& want = plain[static_cast<std::size_t>(op)];
@@ -205,7 +222,9 @@ TEST_F(Navigation, AMemoKeepsOfATableTheEntriesOffTheDefaultsAlone) {
   b.Finish(ctx);
   Sf2GeneratorMemo memo(ctx, b.bank);
   Sf2GeneratorList table;
-  ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, table, zone, 'I', 0, 0, 1, 'I').ok());
+  ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, Sf2GeneratorMemo::For(ctx, b.bank), table,
+                                       {.zone = zone, .preset = 0, .instrument = 0}, 'I')
+                  .ok());
   EXPECT_EQ(table[kSf2OpKeyRange].amount, 15);
   EXPECT_EQ(table[kSf2OpCoarseTune].amount, 12);
   // The zone's own part (the key range, the sample and the global zone's
@@ -221,7 +240,9 @@ TEST_F(Navigation, AMemoKeepsOfATableTheEntriesOffTheDefaultsAlone) {
             std::uint64_t{1} << kSf2OpKeyRange | std::uint64_t{1} << kSf2OpInstrument);
   EXPECT_EQ(memo.presetZoneParts.entries.size(), 2u);
   // A table the parts do not give (the zone alone) is kept so too.
-  ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, table, zone, 'I', -1, -1, 0, 'I').ok());
+  ASSERT_TRUE(
+      CollectSf2ZoneGenerators(ctx, b.bank, Sf2GeneratorMemo::For(ctx, b.bank), table, {.zone = zone, .apply = 0}, 'I')
+          .ok());
   ASSERT_EQ(memo.tables.size(), 1u);
   EXPECT_EQ(memo.tables.begin()->second.count, 2u);
   EXPECT_EQ(memo.entries.size(), 2u);
@@ -283,28 +304,39 @@ TEST_F(Navigation, TheResolvedZonePartsGiveTheEntriesMadeWithoutThem) {
                                         << k.instrument << " apply " << k.apply << " preset zone " << k.presetZone
                                         << " form " << form << " pass " << pass);
         Sf2GeneratorList plain, kept;
-        const ResultRecord r1 = CollectSf2ZoneGenerators(ctx, copy, plain, k.zone, 'I', k.preset, k.instrument,
-                                                         k.apply, form, k.presetZone);
-        const ResultRecord r2 = CollectSf2ZoneGenerators(ctx, b.bank, kept, k.zone, 'I', k.preset, k.instrument,
-                                                         k.apply, form, k.presetZone);
+        const ResultRecord r1 = CollectSf2ZoneGenerators(ctx, copy, Sf2GeneratorMemo::For(ctx, copy), plain,
+                                                         {.zone = k.zone,
+                                                          .preset = k.preset,
+                                                          .instrument = k.instrument,
+                                                          .apply = k.apply,
+                                                          .presetZone = k.presetZone},
+                                                         form);
+        const ResultRecord r2 = CollectSf2ZoneGenerators(ctx, b.bank, Sf2GeneratorMemo::For(ctx, b.bank), kept,
+                                                         {.zone = k.zone,
+                                                          .preset = k.preset,
+                                                          .instrument = k.instrument,
+                                                          .apply = k.apply,
+                                                          .presetZone = k.presetZone},
+                                                         form);
         ASSERT_EQ(r1.code, r2.code);
         EXPECT_EQ(r1.text, r2.text);
         ASSERT_EQ(plain.size(), kept.size());
         // The readers of a few entries, from the parts and from a table.
         Sf2ZoneTableReader fromParts, fromTable;
-        const ResultRecord r3 = fromParts.Open(ctx, b.bank, asked);
-        const ResultRecord r4 = fromTable.Open(ctx, copy, asked);
+        const ResultRecord r3 = fromParts.Open(ctx, b.bank, Sf2GeneratorMemo::For(ctx, b.bank), asked);
+        const ResultRecord r4 = fromTable.Open(ctx, copy, Sf2GeneratorMemo::For(ctx, copy), asked);
         ASSERT_EQ(r3.code, r1.code);
         ASSERT_EQ(r4.code, r1.code);
         // Without a memo, one entry is that entry of the table.
         for (int op = 0; op < kSf2OperatorCount; ++op) {
           Sf2Generator got;
-          const ResultRecord g = CollectSf2ZoneGenerator(ctx, b.bank, got, op, asked, form);
+          const ResultRecord g =
+              CollectSf2ZoneGenerator(ctx, b.bank, Sf2GeneratorMemo::For(ctx, b.bank), got, op, asked, form);
           ASSERT_EQ(g.code, r1.code) << "operator " << op;
           // A walk's reader, opened once for the preset's part, fails and reads alike.
           Sf2Generator walked;
           Sf2PresetPartReader walk;
-          walk.Open(ctx, b.bank, k.preset, k.instrument, k.presetZone);
+          walk.Open(ctx, b.bank, Sf2GeneratorMemo::For(ctx, b.bank), k.preset, k.instrument, k.presetZone);
           if (k.apply == 1) {
             ASSERT_EQ(walk.Entry(ctx, k.zone, op, walked).code, r1.code) << "operator " << op;
           }
@@ -337,7 +369,9 @@ TEST_F(Navigation, TheResolvedZonePartsGiveTheEntriesMadeWithoutThem) {
   // zone's attenuation to the global zone's, P's global zone filling in the
   // coarse tune; the key ranges intersect.
   Sf2GeneratorList table;
-  ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, table, a, 'I', 0, 0, 1, 'I', p1).ok());
+  ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, Sf2GeneratorMemo::For(ctx, b.bank), table,
+                                       {.zone = a, .preset = 0, .instrument = 0, .presetZone = p1}, 'I')
+                  .ok());
   EXPECT_EQ(table[kSf2OpInitialAttenuation].amount, 1200);
   EXPECT_EQ(table[kSf2OpCoarseTune].amount, 17);
   EXPECT_EQ(table[kSf2OpPan].amount, 500) << "the zone's own pan, with the preset's added and clamped";
@@ -422,16 +456,19 @@ TEST_F(Navigation, ThePartsOfOddZonesGiveTheTablesMadeWithoutAMemo) {
       SCOPED_TRACE(testing::Message() << "zone " << k.zone << " preset " << k.preset << " instrument "
                                       << k.instrument << " preset zone " << k.presetZone << " all " << allAtOnce);
       Sf2GeneratorList plain, kept;
-      const ResultRecord r1 =
-          CollectSf2ZoneGenerators(ctx, copy, plain, k.zone, 'I', k.preset, k.instrument, 1, 'I', k.presetZone);
-      const ResultRecord r2 =
-          CollectSf2ZoneGenerators(ctx, b.bank, kept, k.zone, 'I', k.preset, k.instrument, 1, 'I', k.presetZone);
+      const ResultRecord r1 = CollectSf2ZoneGenerators(
+          ctx, copy, Sf2GeneratorMemo::For(ctx, copy), plain,
+          {.zone = k.zone, .preset = k.preset, .instrument = k.instrument, .presetZone = k.presetZone}, 'I');
+      const ResultRecord r2 = CollectSf2ZoneGenerators(
+          ctx, b.bank, Sf2GeneratorMemo::For(ctx, b.bank), kept,
+          {.zone = k.zone, .preset = k.preset, .instrument = k.instrument, .presetZone = k.presetZone}, 'I');
       ASSERT_EQ(r1.code, r2.code);
       EXPECT_EQ(r1.text, r2.text);
       ASSERT_EQ(plain.size(), kept.size());
       ResultRecord r5 = InitResultRecord();
-      const Sf2GeneratorList* view = ViewSf2ZoneGenerators(ctx, b.bank, scratch[asksMade++ % 2], k.zone, 'I',
-                                                           k.preset, k.instrument, 1, k.presetZone, r5);
+      const Sf2GeneratorList* view = ViewSf2ZoneGenerators(
+          ctx, b.bank, Sf2GeneratorMemo::For(ctx, b.bank), scratch[asksMade++ % 2],
+          {.zone = k.zone, .preset = k.preset, .instrument = k.instrument, .presetZone = k.presetZone}, r5);
       ASSERT_EQ(r5.code, r1.code);
       ASSERT_EQ(view != nullptr, r1.ok());
       if (view != nullptr) {
@@ -442,12 +479,14 @@ TEST_F(Navigation, ThePartsOfOddZonesGiveTheTablesMadeWithoutAMemo) {
       const Sf2ZoneQuestion asked{.zone = k.zone, .level = 'I', .preset = k.preset, .instrument = k.instrument,
                                   .apply = 1, .presetZone = k.presetZone};
       Sf2ZoneTableReader reader;
-      ASSERT_EQ(reader.Open(ctx, b.bank, asked).code, r1.code);
+      ASSERT_EQ(reader.Open(ctx, b.bank, Sf2GeneratorMemo::For(ctx, b.bank), asked).code, r1.code);
       Sf2PresetPartReader walk;
-      walk.Open(ctx, b.bank, k.preset, k.instrument, k.presetZone);
+      walk.Open(ctx, b.bank, Sf2GeneratorMemo::For(ctx, b.bank), k.preset, k.instrument, k.presetZone);
       for (int op = 0; op < kSf2OperatorCount; ++op) {
         Sf2Generator one, walked;
-        ASSERT_EQ(CollectSf2ZoneGenerator(ctx, b.bank, one, op, asked, 'I').code, r1.code) << "operator " << op;
+        ASSERT_EQ(CollectSf2ZoneGenerator(ctx, b.bank, Sf2GeneratorMemo::For(ctx, b.bank), one, op, asked, 'I').code,
+                  r1.code)
+            << "operator " << op;
         ASSERT_EQ(walk.Entry(ctx, k.zone, op, walked).code, r1.code) << "operator " << op;
         if (!r1.ok()) break;
         const Sf2Generator& want = plain[static_cast<std::size_t>(op)];
@@ -465,12 +504,16 @@ TEST_F(Navigation, ThePartsOfOddZonesGiveTheTablesMadeWithoutAMemo) {
   // of its own standing for the default, with p1's added.
   Sf2GeneratorMemo memo(ctx, b.bank);
   Sf2GeneratorList table;
-  ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, table, a, 'I', 0, 0, 1, 'I', p1).ok());
+  ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, Sf2GeneratorMemo::For(ctx, b.bank), table,
+                                       {.zone = a, .preset = 0, .instrument = 0, .presetZone = p1}, 'I')
+                  .ok());
   EXPECT_EQ(table[kSf2OpCoarseTune].amount, 120);
   EXPECT_EQ(table[kSf2OpPan].amount, -500);
   EXPECT_EQ(table[kSf2OpFineTune].amount, 7);
   EXPECT_EQ(table[kSf2OpInitialAttenuation].amount, 1440) << "the global zone's 2000, clamped";
-  ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, table, a, 'I', -1, 0, 1, 'I').ok());
+  ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, Sf2GeneratorMemo::For(ctx, b.bank), table,
+                                       {.zone = a, .instrument = 0}, 'I')
+                  .ok());
   EXPECT_EQ(table[kSf2OpPan].amount, 100) << "the later of two entries";
   EXPECT_EQ(table[kSf2OpFineTune].amount, 5);
 }
@@ -529,23 +572,29 @@ TEST_F(Navigation, EntriesPastThePartsRoomGiveTheTablesMadeWithoutAMemo) {
           const Sf2ZoneQuestion asked{.zone = zone, .level = 'I', .preset = preset, .instrument = 0, .apply = 1,
                                       .presetZone = -1};
           Sf2GeneratorList plain, kept;
-          const ResultRecord r1 = CollectSf2ZoneGenerators(ctx, copy, plain, zone, 'I', preset, 0, 1, 'I');
+          const ResultRecord r1 = CollectSf2ZoneGenerators(ctx, copy, Sf2GeneratorMemo::For(ctx, copy), plain,
+                                                           {.zone = zone, .preset = preset, .instrument = 0}, 'I');
           ASSERT_TRUE(r1.ok());
-          ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, k.bank, kept, zone, 'I', preset, 0, 1, 'I').ok());
+          ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, k.bank, Sf2GeneratorMemo::For(ctx, k.bank), kept,
+                                               {.zone = zone, .preset = preset, .instrument = 0}, 'I')
+                          .ok());
           ResultRecord r = InitResultRecord();
-          const Sf2GeneratorList* viewed = ViewSf2ZoneGenerators(ctx, k.bank, scratch, zone, 'I', preset, 0, 1, -1, r);
-          const Sf2GeneratorList* walked = view.View(ctx, k.bank, asked, r);
+          const Sf2GeneratorList* viewed =
+              ViewSf2ZoneGenerators(ctx, k.bank, Sf2GeneratorMemo::For(ctx, k.bank), scratch,
+                                    {.zone = zone, .preset = preset, .instrument = 0}, r);
+          const Sf2GeneratorList* walked = view.View(ctx, k.bank, Sf2GeneratorMemo::For(ctx, k.bank), asked, r);
           ASSERT_NE(viewed, nullptr);
           ASSERT_NE(walked, nullptr);
           Sf2ZoneTableReader reader;
-          ASSERT_TRUE(reader.Open(ctx, k.bank, asked).ok());
+          ASSERT_TRUE(reader.Open(ctx, k.bank, Sf2GeneratorMemo::For(ctx, k.bank), asked).ok());
           Sf2PresetPartReader walk;
-          walk.Open(ctx, k.bank, preset, 0, -1);
+          walk.Open(ctx, k.bank, Sf2GeneratorMemo::For(ctx, k.bank), preset, 0, -1);
           ASSERT_EQ(plain.size(), static_cast<std::size_t>(kSf2OperatorCount));
           for (int op = 0; op < kSf2OperatorCount; ++op) {
             const Sf2Generator& want = plain[static_cast<std::size_t>(op)];
             Sf2Generator one, part;
-            ASSERT_TRUE(CollectSf2ZoneGenerator(ctx, k.bank, one, op, asked, 'I').ok());
+            ASSERT_TRUE(
+                CollectSf2ZoneGenerator(ctx, k.bank, Sf2GeneratorMemo::For(ctx, k.bank), one, op, asked, 'I').ok());
             ASSERT_TRUE(walk.Entry(ctx, zone, op, part).ok());
             EXPECT_TRUE(same(kept[static_cast<std::size_t>(op)], want)) << "operator " << op;
             EXPECT_TRUE(same((*viewed)[static_cast<std::size_t>(op)], want)) << "viewed operator " << op;
@@ -647,7 +696,7 @@ TEST_F(Navigation, TheKeyRangesOfAWalkAndTheBoundsFromATableAreThoseOfEachQuesti
       for (const int presetZone : {-1, p1, p2}) {
         SCOPED_TRACE(testing::Message() << "preset " << preset << " preset zone " << presetZone << " pass " << pass);
         Sf2PresetPartReader walk;
-        walk.Open(ctx, b.bank, preset, 0, presetZone);
+        walk.Open(ctx, b.bank, Sf2GeneratorMemo::For(ctx, b.bank), preset, 0, presetZone);
         std::vector<Sf2Generator> ranges;
         ASSERT_TRUE(walk.KeyRanges(ctx, zones, ranges));
         // The preset level's own key range, where the reader reaches the
@@ -658,7 +707,8 @@ TEST_F(Navigation, TheKeyRangesOfAWalkAndTheBoundsFromATableAreThoseOfEachQuesti
         if (answered) {
           const Sf2ZoneQuestion level{.zone = presetZone, .level = 'P', .preset = 0, .instrument = -1, .apply = 1};
           Sf2Generator e;
-          ASSERT_TRUE(CollectSf2ZoneGenerator(ctx, copy, e, kSf2OpKeyRange, level, 'I').ok());
+          ASSERT_TRUE(
+              CollectSf2ZoneGenerator(ctx, copy, Sf2GeneratorMemo::For(ctx, copy), e, kSf2OpKeyRange, level, 'I').ok());
           EXPECT_TRUE(same(presetRange, e));
           EXPECT_EQ(std::pair(presetRange.amount, presetRange.amount2),
                     presetZone == p1 ? std::pair(48, 96) : std::pair(0, 40));
@@ -669,7 +719,8 @@ TEST_F(Navigation, TheKeyRangesOfAWalkAndTheBoundsFromATableAreThoseOfEachQuesti
           const Sf2ZoneQuestion asked{.zone = z.number, .level = 'I', .preset = preset, .instrument = 0, .apply = 1,
                                       .presetZone = presetZone};
           Sf2Generator e;
-          ASSERT_TRUE(CollectSf2ZoneGenerator(ctx, copy, e, kSf2OpKeyRange, asked, 'I').ok());
+          ASSERT_TRUE(
+              CollectSf2ZoneGenerator(ctx, copy, Sf2GeneratorMemo::For(ctx, copy), e, kSf2OpKeyRange, asked, 'I').ok());
           want.push_back(e);
         }
         ASSERT_EQ(ranges.size(), 2u);
@@ -677,7 +728,8 @@ TEST_F(Navigation, TheKeyRangesOfAWalkAndTheBoundsFromATableAreThoseOfEachQuesti
         for (std::size_t at = 0; at < want.size(); ++at) EXPECT_TRUE(same(ranges[at], want[at])) << "zone " << at;
         // The first preset zone linking to the instrument is p1 in P, and
         // Q's own in Q, where p1 and p2 reach nothing.
-        const bool one = Sf2ReachesThroughOneZone(ctx, b.bank, preset, 0, presetZone, -1);
+        const bool one =
+            Sf2ReachesThroughOneZone(ctx, b.bank, Sf2GeneratorMemo::For(ctx, b.bank), preset, 0, presetZone, -1);
         EXPECT_EQ(one, presetZone == -1 || (preset == 0 && presetZone == p1));
         for (const int zone : {a, c}) {
           SampleInfo generic;
@@ -691,8 +743,9 @@ TEST_F(Navigation, TheKeyRangesOfAWalkAndTheBoundsFromATableAreThoseOfEachQuesti
           // The same from the amounts of the question's table.
           Sf2ZoneTableView view;
           ResultRecord viewed = InitResultRecord();
-          const Sf2ZoneAmounts* amounts = view.Amounts(
-              ctx, b.bank, {.zone = zone, .level = 'I', .preset = preset, .instrument = 0, .apply = 1}, viewed);
+          const Sf2ZoneAmounts* amounts =
+              view.Amounts(ctx, b.bank, Sf2GeneratorMemo::For(ctx, b.bank),
+                           {.zone = zone, .level = 'I', .preset = preset, .instrument = 0, .apply = 1}, viewed);
           ASSERT_NE(amounts, nullptr);
           SampleInfo fromAmounts;
           int changedByAmounts = -1;
@@ -714,7 +767,10 @@ TEST_F(Navigation, TheKeyRangesOfAWalkAndTheBoundsFromATableAreThoseOfEachQuesti
                   [&](SampleInfo& own, int* changed) { GetZoneSampleBoundsFrom(ctx, *amounts, own, &own, changed); });
           if (!one) continue;
           Sf2GeneratorList table;
-          ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, table, zone, 'I', preset, 0, 1, 'I', presetZone).ok());
+          ASSERT_TRUE(
+              CollectSf2ZoneGenerators(ctx, b.bank, Sf2GeneratorMemo::For(ctx, b.bank), table,
+                                       {.zone = zone, .preset = preset, .instrument = 0, .presetZone = presetZone}, 'I')
+                  .ok());
           GetZoneSampleBoundsFrom(ctx, table, generic, &fromTable, &changedByTable);
           EXPECT_EQ(fromTable, fromQuestion) << "zone " << zone;
           EXPECT_EQ(changedByTable, changedByQuestion) << "zone " << zone;
@@ -726,7 +782,7 @@ TEST_F(Navigation, TheKeyRangesOfAWalkAndTheBoundsFromATableAreThoseOfEachQuesti
   // Worked by hand: zone c under P through p2 keeps keys 60 to 40, none;
   // zone a there keeps 0 to 40, and its bounds start 4 points in.
   Sf2PresetPartReader walk;
-  walk.Open(ctx, b.bank, 0, 0, p2);
+  walk.Open(ctx, b.bank, Sf2GeneratorMemo::For(ctx, b.bank), 0, 0, p2);
   std::vector<Sf2Generator> ranges;
   ASSERT_TRUE(walk.KeyRanges(ctx, zones, ranges));
   EXPECT_EQ(std::pair(ranges[0].amount, ranges[0].amount2), std::pair(0, 40));
@@ -840,7 +896,8 @@ TEST_F(Navigation, AKeyWalksRangesReadAtOnceAreThoseOfEachQuestion) {
         if (at.presetRangeRead) {
           const Sf2ZoneQuestion level{.zone = z.number, .level = 'P', .preset = preset, .instrument = -1, .apply = 1};
           Sf2Generator e;
-          ASSERT_TRUE(CollectSf2ZoneGenerator(ctx, copy, e, kSf2OpKeyRange, level, 'I').ok());
+          ASSERT_TRUE(
+              CollectSf2ZoneGenerator(ctx, copy, Sf2GeneratorMemo::For(ctx, copy), e, kSf2OpKeyRange, level, 'I').ok());
           EXPECT_EQ(std::tuple(at.presetRange.status, at.presetRange.amount, at.presetRange.amount2),
                     std::tuple(e.status, e.amount, e.amount2));
         }
@@ -1128,8 +1185,10 @@ TEST_F(Navigation, AMemoGivesTheKeyRangesAndModulatorsMadeWithoutIt) {
           for (const int presetZone : {-1, first, second, third, 99})
             asks.push_back({zone, preset, instrument, apply, presetZone});
   const auto modulators = [&](const Sf2Bank& bank, const Ask& a, Sf2ModulatorList& list, char form, int* count) {
-    return CollectSf2ZoneModulators(ctx, bank, list, count, a.zone, a.preset, a.instrument, a.apply, form,
-                                    a.presetZone);
+    return CollectSf2ZoneModulators(
+        ctx, bank, Sf2GeneratorMemo::For(ctx, bank), list, count,
+        {.zone = a.zone, .preset = a.preset, .instrument = a.instrument, .apply = a.apply, .presetZone = a.presetZone},
+        form);
   };
   const auto range = [&](const Sf2Bank& bank, const Ask& a, char level, std::pair<int, int>& keys) {
     return GetSf2ZoneKeyRange(ctx, &keys.first, &keys.second, bank, a.zone, level, a.preset,
@@ -1180,10 +1239,15 @@ TEST_F(Navigation, AMemoGivesTheKeyRangesAndModulatorsMadeWithoutIt) {
   // one list; one through another zone has its own.
   Sf2ModulatorList scratch;
   ResultRecord r = InitResultRecord();
-  const Sf2ModulatorList* reached = ViewSf2ZoneModulators(ctx, b.bank, scratch, low, 0, 0, 1, -1, r);
+  const Sf2ModulatorList* reached = ViewSf2ZoneModulators(ctx, b.bank, Sf2GeneratorMemo::For(ctx, b.bank), scratch,
+                                                          {.zone = low, .preset = 0, .instrument = 0}, r);
   ASSERT_NE(reached, nullptr);
-  EXPECT_EQ(ViewSf2ZoneModulators(ctx, b.bank, scratch, low, 0, 0, 1, first, r), reached);
-  EXPECT_NE(ViewSf2ZoneModulators(ctx, b.bank, scratch, low, 0, 0, 1, second, r), reached);
+  EXPECT_EQ(ViewSf2ZoneModulators(ctx, b.bank, Sf2GeneratorMemo::For(ctx, b.bank), scratch,
+                                  {.zone = low, .preset = 0, .instrument = 0, .presetZone = first}, r),
+            reached);
+  EXPECT_NE(ViewSf2ZoneModulators(ctx, b.bank, Sf2GeneratorMemo::For(ctx, b.bank), scratch,
+                                  {.zone = low, .preset = 0, .instrument = 0, .presetZone = second}, r),
+            reached);
 }
 
 TEST_F(Navigation, TheViewsShowWhatTheCopiesHold) {
@@ -1202,9 +1266,12 @@ TEST_F(Navigation, TheViewsShowWhatTheCopiesHold) {
       Sf2GeneratorList table, tableScratch;
       Sf2ModulatorList list, listScratch;
       Sf2KeyMapList map, mapScratch;
-      ResultRecord r1 = CollectSf2ZoneGenerators(ctx, b.bank, table, asked, 'I', 0, 0, 1, 'I');
+      ResultRecord r1 = CollectSf2ZoneGenerators(ctx, b.bank, Sf2GeneratorMemo::For(ctx, b.bank), table,
+                                                 {.zone = asked, .preset = 0, .instrument = 0}, 'I');
       ResultRecord r2 = InitResultRecord();
-      const Sf2GeneratorList* viewed = ViewSf2ZoneGenerators(ctx, b.bank, tableScratch, asked, 'I', 0, 0, 1, -1, r2);
+      const Sf2GeneratorList* viewed =
+          ViewSf2ZoneGenerators(ctx, b.bank, Sf2GeneratorMemo::For(ctx, b.bank), tableScratch,
+                                {.zone = asked, .preset = 0, .instrument = 0}, r2);
       ASSERT_EQ(r1.code, r2.code);
       ASSERT_EQ(viewed != nullptr, r1.ok());
       if (viewed != nullptr) {
@@ -1215,8 +1282,10 @@ TEST_F(Navigation, TheViewsShowWhatTheCopiesHold) {
           EXPECT_EQ(same, 2) << "operator " << op;
         }
       }
-      r1 = CollectSf2ZoneModulators(ctx, b.bank, list, nullptr, asked, 0, 0, 1, 'I');
-      const Sf2ModulatorList* mods = ViewSf2ZoneModulators(ctx, b.bank, listScratch, asked, 0, 0, 1, -1, r2);
+      r1 = CollectSf2ZoneModulators(ctx, b.bank, Sf2GeneratorMemo::For(ctx, b.bank), list, nullptr,
+                                    {.zone = asked, .preset = 0, .instrument = 0}, 'I');
+      const Sf2ModulatorList* mods = ViewSf2ZoneModulators(ctx, b.bank, Sf2GeneratorMemo::For(ctx, b.bank), listScratch,
+                                                           {.zone = asked, .preset = 0, .instrument = 0}, r2);
       ASSERT_EQ(r1.code, r2.code);
       ASSERT_EQ(mods != nullptr, r1.ok());
       if (mods != nullptr) {
@@ -1244,7 +1313,9 @@ TEST_F(Navigation, ModulatorsStartFromTheTenDefaults) {
   b.Finish(ctx);
   Sf2ModulatorList list;
   int count = 0;
-  ASSERT_TRUE(CollectSf2ZoneModulators(ctx, b.bank, list, &count, bare, -1, 0, 1, 'I').ok());
+  ASSERT_TRUE(CollectSf2ZoneModulators(ctx, b.bank, Sf2GeneratorMemo::For(ctx, b.bank), list, &count,
+                                       {.zone = bare, .instrument = 0}, 'I')
+                  .ok());
   ASSERT_EQ(count, 10);
   EXPECT_EQ(list[5].source.rawLow, 0x8A);
   EXPECT_EQ(list[5].number, -1);
@@ -1252,7 +1323,9 @@ TEST_F(Navigation, ModulatorsStartFromTheTenDefaults) {
   EXPECT_EQ(count, 10);
   EXPECT_EQ(list[0].amount, 500) << "the zone's own replaces default 6";
   // Under the preset: identical ones add, the others are appended.
-  ASSERT_TRUE(CollectSf2ZoneModulators(ctx, b.bank, list, &count, own, 0, 0, 1, 'I').ok());
+  ASSERT_TRUE(CollectSf2ZoneModulators(ctx, b.bank, Sf2GeneratorMemo::For(ctx, b.bank), list, &count,
+                                       {.zone = own, .preset = 0, .instrument = 0}, 'I')
+                  .ok());
   EXPECT_EQ(count, 11);
   EXPECT_EQ(list[0].amount, 600);
   EXPECT_EQ(list.back().source.rawLow, 0x81);

@@ -98,10 +98,22 @@ TEST(Sf2ZoneModulatorLists, AMemoGivesEveryListMadeWithoutIt) {
           for (const char form : {'I', 'E'}) {
             Sf2ModulatorList plain{Sf2Modulator{}}, kept{Sf2Modulator{}};
             int plainCount = -5, keptCount = -5;
-            const ResultRecord r1 = CollectSf2ZoneModulators(ctx, copy, plain, &plainCount, a.zone, a.preset,
-                                                             a.instrument, a.apply, form, a.presetZone);
-            const ResultRecord r2 = CollectSf2ZoneModulators(ctx, bank, kept, &keptCount, a.zone, a.preset,
-                                                             a.instrument, a.apply, form, a.presetZone);
+            const ResultRecord r1 =
+                CollectSf2ZoneModulators(ctx, copy, Sf2GeneratorMemo::For(ctx, copy), plain, &plainCount,
+                                         {.zone = a.zone,
+                                          .preset = a.preset,
+                                          .instrument = a.instrument,
+                                          .apply = a.apply,
+                                          .presetZone = a.presetZone},
+                                         form);
+            const ResultRecord r2 =
+                CollectSf2ZoneModulators(ctx, bank, Sf2GeneratorMemo::For(ctx, bank), kept, &keptCount,
+                                         {.zone = a.zone,
+                                          .preset = a.preset,
+                                          .instrument = a.instrument,
+                                          .apply = a.apply,
+                                          .presetZone = a.presetZone},
+                                         form);
             ASSERT_EQ(r1.code, r2.code);
             EXPECT_EQ(r1.text, r2.text);
             EXPECT_EQ(plainCount, keptCount);
@@ -131,7 +143,9 @@ TEST(Sf2ZoneModulatorLists, ZonesShareTheListOfTheirInstrumentLevel) {
   const auto view = [&](int zone, int preset, int instrument, int presetZone) {
     Sf2ModulatorList scratch;
     ResultRecord r = InitResultRecord();
-    const Sf2ModulatorList* list = ViewSf2ZoneModulators(ctx, bank, scratch, zone, preset, instrument, 1, presetZone, r);
+    const Sf2ModulatorList* list =
+        ViewSf2ZoneModulators(ctx, bank, Sf2GeneratorMemo::For(ctx, bank), scratch,
+                              {.zone = zone, .preset = preset, .instrument = instrument, .presetZone = presetZone}, r);
     EXPECT_TRUE(r.ok()) << r.code << " " << r.text;
     EXPECT_NE(list, &scratch);
     return list;
