@@ -828,14 +828,11 @@ void ResolvedTable(CallContext& ctx, const PartRef& own, const PartRef& added, S
 
 } // namespace
 
-Sf2GeneratorMemo::Sf2GeneratorMemo(CallContext& ctx, const Sf2Bank& bank, const Sf2GeneratorMemo* shared)
-    : bank_(bank), ctx_(ctx), outer_(ctx.sf2Memo), shared_(shared) {
+Sf2GeneratorMemo::Sf2GeneratorMemo(const Sf2Bank& bank, const Sf2GeneratorMemo* shared) : bank_(bank), shared_(shared) {
   // About two tables a zone (its own part and the one under its preset):
   // room made once instead of rehashing the growing tables.
   tables.reserve(2 * (bank.instrumentZones.size() + bank.presetZones.size()));
-  ctx.sf2Memo = this;
 }
-Sf2GeneratorMemo::~Sf2GeneratorMemo() { ctx_.sf2Memo = outer_; }
 void Sf2GeneratorMemo::DropPresetParts() {
   modulatorLists.clear();
   globalModulators.clear();
@@ -944,8 +941,8 @@ void Sf2GeneratorMemo::MakeAllParts(CallContext& ctx, int workers) {
   constexpr std::size_t kJobsPerRun = 32; // the jobs of a preset zone cost more than an instrument zone's
   plat::WorkQueue queue(jobs.size(), kJobsPerRun);
   plat::RunOnWorkers(workers, [&](int w) {
-    CallContext here = ctx; // a worker's own, with its own memo
-    Sf2GeneratorMemo scratch(here, bank_);
+    CallContext here = ctx; // a worker's own
+    Sf2GeneratorMemo scratch(bank_);
     std::size_t begin = 0, end = 0;
     while (queue.Next(begin, end))
       for (std::size_t j = begin; j < end; ++j)
@@ -968,10 +965,6 @@ void Sf2GeneratorMemo::MakeAllParts(CallContext& ctx, int workers) {
       parts.entries.insert(parts.entries.end(), own.begin() + slot.first, own.begin() + slot.first + count);
       slot.first = static_cast<std::uint32_t>(first);
     }
-}
-
-Sf2GeneratorMemo* Sf2GeneratorMemo::For(const CallContext& ctx, const Sf2Bank& bank) {
-  return ctx.sf2Memo != nullptr && &ctx.sf2Memo->bank_ == &bank ? ctx.sf2Memo : nullptr;
 }
 
 ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo,

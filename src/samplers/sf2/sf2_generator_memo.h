@@ -128,13 +128,11 @@ public:
   // `shared`: a memo of the same bank, on another thread or outer to this
   // one, whose parts (below) this one reads where it made them, and which
   // nothing changes while this one lives.
-  Sf2GeneratorMemo(CallContext& ctx, const Sf2Bank& bank, const Sf2GeneratorMemo* shared = nullptr);
-  ~Sf2GeneratorMemo();
+  explicit Sf2GeneratorMemo(const Sf2Bank& bank, const Sf2GeneratorMemo* shared = nullptr);
   Sf2GeneratorMemo(const Sf2GeneratorMemo&) = delete;
   Sf2GeneratorMemo& operator=(const Sf2GeneratorMemo&) = delete;
-
-  // The context's memo for `bank`, or nullptr.
-  static Sf2GeneratorMemo* For(const CallContext& ctx, const Sf2Bank& bank);
+  // Whether this is a memo of `bank`.
+  bool Of(const Sf2Bank& bank) const { return &bank_ == &bank; }
 
   // At a preset's start in a walk of the presets: drops what the presets
   // before asked for and later ones hardly ask for again (the modulator
@@ -356,8 +354,6 @@ public:
 
 private:
   const Sf2Bank& bank_;
-  CallContext& ctx_;
-  Sf2GeneratorMemo* outer_;
   const Sf2GeneratorMemo* shared_;
 };
 

@@ -49,8 +49,7 @@ bool EqualStereoSides(const Sf2Sample& a, const Sf2Sample& b) {
 } // namespace
 
 ResultRecord CheckSf2StereoZonePair(CallContext& ctx, const Sf2Bank& bank, int presetA, int instrumentA, int zoneA,
-                                    int presetB, int instrumentB, int zoneB, int* result) {
-  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
+                                    int presetB, int instrumentB, int zoneB, int* result, Sf2GeneratorMemo* memo) {
   int out = 0;
   auto done = [&](ResultRecord r) {
     if (result != nullptr) *result = out;
@@ -92,17 +91,17 @@ ResultRecord CheckSf2StereoZonePair(CallContext& ctx, const Sf2Bank& bank, int p
 }
 
 ResultRecord FindSf2VelocityLayerPairs(CallContext& ctx, const Sf2Bank& bank, int preset, int instrumentA, int zoneA,
-                                       int instrumentB, int zoneB, Sf2ZoneInfoList& out, int* count) {
+                                       int instrumentB, int zoneB, Sf2ZoneInfoList& out, int* count,
+                                       Sf2GeneratorMemo* memo) {
   if (count != nullptr) *count = 0;
   const ResultRecord r = FindSf2VelocityLayerPairsOf(ctx, bank, preset, {.instrument = instrumentA, .zone = zoneA},
-                                                     {.instrument = instrumentB, .zone = zoneB}, out);
+                                                     {.instrument = instrumentB, .zone = zoneB}, out, memo);
   if (r.ok() && count != nullptr) *count = static_cast<int>(out.size());
   return r;
 }
 
 ResultRecord FindSf2VelocityLayerPairsOf(CallContext& ctx, const Sf2Bank& bank, int preset, const Sf2LayerZone& layerA,
-                                         const Sf2LayerZone& layerB, Sf2ZoneInfoList& out) {
-  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
+                                         const Sf2LayerZone& layerB, Sf2ZoneInfoList& out, Sf2GeneratorMemo* memo) {
   FreeSf2ZoneInfoList(ctx, out);
   ResultRecord r = InitResultRecord();
   // The velocity ranges, then the lists, asked in that order where not known.
