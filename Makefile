@@ -21,12 +21,15 @@ build-test:
 test: build-test
 	cd build/test && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
-# Every fuzz target for FUZZ_S seconds, FUZZ_JOBS of them at once.
+# Every fuzz target for FUZZ_S seconds, FUZZ_JOBS of them at once, built as
+# FUZZ_BUILD: CI's run of a few seconds each takes Debug, whose unoptimised
+# library compiles in a quarter of the time.
 FUZZ_S ?= 60
 FUZZ_JOBS ?= 4
+FUZZ_BUILD ?= RelWithDebInfo
 fuzz:
 	tools/install_deps fuzz
-	cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQORV_TESTS=OFF -DQORV_FUZZ=ON
+	cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=$(FUZZ_BUILD) -DQORV_TESTS=OFF -DQORV_FUZZ=ON
 	cmake --build build/fuzz -j $(JOBS) --target qorv_fuzz
 	tools/run_fuzz build/fuzz $(FUZZ_S) $(FUZZ_JOBS)
 

@@ -9,6 +9,13 @@
 // time), and a folder that selects no case fails rather than passing empty.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -30,9 +37,102 @@ void ResetBetweenCases() {
   qorv::plat::SetConsoleDevice(nullptr);
 }
 
+// What a case can leave behind that the reset cannot put back, for the cases
+// after it in the same process: files in the working folder, the working
+// folder itself, the environment, open files, the file mode mask, the
+// blocked signals and the signals' handlers. A ctest entry runs the cases of
+// one folder in a process of its own; this check holds each case to what a
+// run of every case in one process needs.
+struct Leftovers {
+  std::string folder;
+  std::set<std::string> files;
+  std::set<std::string> environment;
+  std::set<std::string> openFiles; // "<number> <what it names>"
+  mode_t mask = 0;
+  std::string blocked;
+  std::vector<std::string> handlers;
+};
+
+const int kWatchedSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGALRM, SIGTERM, SIGCHLD,
+                               SIGCONT, SIGTSTP, SIGTTIN, SIGTTOU, SIGUSR1, SIGUSR2, SIGWINCH};
+
+std::set<std::string> FolderEntries(const char* path, bool withTargets) {
+  std::set<std::string> names;
+  DIR* dir = opendir(path);
+  if (dir == nullptr) return names;
+  const std::string own = std::to_string(dirfd(dir));
+  while (const dirent* e = readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == ".." || (withTargets && name == own)) continue;
+    if (!withTargets) {
+      names.insert(name);
+      continue;
+    }
+    char target[512];
+    const ssize_t n = readlink((std::string(path) + "/" + name).c_str(), target, sizeof target - 1);
+    names.insert(name + " " + std::string(target, n > 0 ? static_cast<std::size_t>(n) : 0));
+  }
+  closedir(dir);
+  return names;
+}
+
+Leftovers TakeLeftovers() {
+  Leftovers l;
+  char folder[4096];
+  if (getcwd(folder, sizeof folder) != nullptr) l.folder = folder;
+  l.files = FolderEntries(".", false);
+  for (char** e = environ; *e != nullptr; ++e) l.environment.insert(*e);
+  l.openFiles = FolderEntries("/proc/self/fd", true);
+  l.mask = umask(0);
+  umask(l.mask);
+  sigset_t blocked;
+  pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
+  for (int sig = 1; sig < 32; ++sig) l.blocked += sigismember(&blocked, sig) == 1 ? '1' : '0';
+  for (const int sig : kWatchedSignals) {
+    struct sigaction action {};
+    sigaction(sig, nullptr, &action);
+    // The handler alone: putting one back through the C library adds flags
+    // of its own (std::system does so for two signals).
+    l.handlers.push_back(std::to_string(reinterpret_cast<std::uintptr_t>(action.sa_handler)));
+  }
+  return l;
+}
+
+void AddChanges(std::string& text, const char* what, const std::set<std::string>& before,
+                const std::set<std::string>& after) {
+  for (const std::string& s : after)
+    if (before.count(s) == 0) text += std::string("\n  ") + what + " added: " + s;
+  for (const std::string& s : before)
+    if (after.count(s) == 0) text += std::string("\n  ") + what + " gone: " + s;
+}
+
+std::string Changes(const Leftovers& before, const Leftovers& after) {
+  std::string text;
+  if (after.folder != before.folder) text += "\n  working folder: " + before.folder + " -> " + after.folder;
+  AddChanges(text, "file in the working folder", before.files, after.files);
+  AddChanges(text, "environment variable", before.environment, after.environment);
+  AddChanges(text, "open file", before.openFiles, after.openFiles);
+  if (after.mask != before.mask) text += "\n  file mode mask changed";
+  if (after.blocked != before.blocked) text += "\n  blocked signals changed";
+  for (std::size_t i = 0; i < std::size(kWatchedSignals); ++i)
+    if (after.handlers[i] != before.handlers[i])
+      text += std::string("\n  handler of signal ") + std::to_string(kWatchedSignals[i]) + " changed";
+  return text;
+}
+
 class ProcessStateReset : public ::testing::EmptyTestEventListener {
-  void OnTestStart(const ::testing::TestInfo&) override { ResetBetweenCases(); }
-  void OnTestEnd(const ::testing::TestInfo&) override { ResetBetweenCases(); }
+  void OnTestStart(const ::testing::TestInfo&) override {
+    ResetBetweenCases();
+    before_ = TakeLeftovers();
+  }
+  // Called before the result printer's (end events go to the listeners in
+  // reverse order), so that a failure added here is the case's own.
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    ResetBetweenCases();
+    const std::string changes = Changes(before_, TakeLeftovers());
+    if (!changes.empty()) ADD_FAILURE() << "the case left behind what the cases after it would meet:" << changes;
+  }
+  Leftovers before_;
 };
 
 // The folder of tests/ that holds the file, "" for a file outside tests/.

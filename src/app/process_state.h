@@ -8,8 +8,10 @@ namespace qorv {
 // the preferences-file state, progress, partition-profile use counts, the
 // line editor's default length, the run's global settings and the platform's
 // test state (drive map, shares, hooks, raw media, clipboard, module exports,
-// last error, exit hook, clock, start folder). Installed test doubles (the
-// virtual console, scripted keys) and open handles stay with their owners.
+// last error, exit hook, clock, start folder); the lower layers' part is
+// ResetLowerLayerStateForTest (prefs/lower_layer_state.h). Installed test
+// doubles (the virtual console, scripted keys) and open handles stay with
+// their owners.
 void ResetProcessStateForTest();
 
 } // namespace qorv

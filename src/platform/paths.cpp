@@ -441,6 +441,7 @@ private:
 
 public:
   std::size_t reads() const { return reads_; }
+  void Forget() { DropAll(); }
 
 private:
   int queue_ = -1;
@@ -1172,6 +1173,8 @@ void RestoreStartFolder() {
 }
 
 std::size_t CountFolderListingReads() { return Listings().reads(); }
+
+void ForgetFolderListings() { Listings().Forget(); }
 
 } // namespace testing
 

@@ -113,6 +113,8 @@ namespace testing {
 void RestoreStartFolder();
 // Folders read whole for the kept listings since the process began.
 std::size_t CountFolderListingReads();
+// Drops the kept listings and closes their notice queue, as at the start.
+void ForgetFolderListings();
 } // namespace testing
 
 } // namespace qorv::plat

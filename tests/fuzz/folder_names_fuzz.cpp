@@ -80,7 +80,7 @@ QORV_FUZZ_TARGET(folder_names) {
   // one cell per character.
   const std::string listed = HostNameToWindowsName(text);
   if (listed.find('?') == std::string::npos) QORV_FUZZ_CHECK(listed == text);
-  QORV_FUZZ_CHECK(static_cast<std::size_t>(CountCells(NameToConsoleText(text))) <= text.size());
+  QORV_FUZZ_CHECK(static_cast<std::size_t>(qorv::CountCells(NameToConsoleText(text))) <= text.size());
   if ((mode & 1) != 0) CheckListedNameOpens(drive, text);
 
   // The text as a path, from the drive's root as the current folder.

@@ -22,6 +22,7 @@ namespace qorv::plat::testing {
 
 void ResetPlatformState() {
   RestoreStartFolder();
+  ForgetFolderListings();
   ResetConfiguration();
   ResetFiles();
   ResetComPorts();

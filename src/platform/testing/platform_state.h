@@ -7,8 +7,8 @@ namespace qorv::plat::testing {
 // Default configuration (only Z: -> "/"), empty share table, no attribute
 // overlays, default device hooks, no injected faults, raw media present and
 // without faults, empty clipboard, no added module exports, no default
-// keyboard, base console or terminal, no signal noted, and the process back in the
-// host folder it started in.
+// keyboard, base console or terminal, no signal noted, no kept folder listings,
+// and the process back in the host folder it started in.
 void ResetPlatformState();
 
 } // namespace qorv::plat::testing

@@ -395,6 +395,9 @@ TEST_F(EmaxCopyTest, FailedLaterMergeCallKeepsTheTemporaryFileAnnounced) {
   EXPECT_EQ(run.temporary.fullPath, left);
   EXPECT_TRUE(TemporaryLeft());
   EXPECT_FALSE(std::filesystem::exists(drive_->Host("B.EB2")));
+  // The caller removes the file it was told of, as the run's caller does.
+  EXPECT_TRUE(plat::DeleteFileA(left));
+  EXPECT_FALSE(TemporaryLeft());
 }
 
 
