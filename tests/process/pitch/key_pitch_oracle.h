@@ -33,7 +33,10 @@
 
 #include "bank/sample_codecs.h"
 
+// Its functions are each test file's own: a file built optimised runs its
+// own copies.
 namespace qorv::pitchoracle {
+namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -110,6 +113,10 @@ inline double ModulatedAttenuation(const ModulatorRecord& m, int velocity) {
   return a < 0 || b < 0 ? 0 : m.amount * a * b;
 }
 
+// What the readers measure: the pitch (of the sines of a copy), the length
+// and level, or both.
+enum Measures : int { kPitch = 1, kSound = 2, kBoth = 3 };
+
 inline constexpr double kForever = std::numeric_limits<double>::infinity();
 inline constexpr double kSilent = -std::numeric_limits<double>::infinity();
 
@@ -137,7 +144,8 @@ inline Loudness LoudnessOf(const Point* points, std::size_t n, double rate) {
   for (int step = -16; step <= 16; ++step) {
     const double played = rate * 0.05 * std::pow(2.0, step / 2.0);
     const std::size_t window = std::clamp<std::size_t>(static_cast<std::size_t>(std::lround(played)), 1, n);
-    const std::size_t stride = std::max<std::size_t>(1, window / 5);
+    // A fifth of a window apart, and no more than 4,000 windows.
+    const std::size_t stride = std::max<std::size_t>({1, window / 5, n / 4000});
     double loudest = 0;
     for (std::size_t at = 0;; at = std::min(n - window, at + stride)) {
       loudest = std::max(loudest, sums[at + window] - sums[at]);
@@ -173,7 +181,7 @@ struct Sf2Records {
 
 
 
-inline Sf2Records ReadSf2Records(const Bytes& b) {
+inline Sf2Records ReadSf2Records(const Bytes& b, Measures measures = kBoth) {
   Sf2Records f;
   std::map<std::string, std::pair<std::size_t, std::size_t>> chunks;
   const auto walk = [&](auto& self, std::size_t at, std::size_t end) -> void {
@@ -230,6 +238,10 @@ inline Sf2Records ReadSf2Records(const Bytes& b) {
   f.pointsAt = chunks["smpl"].first;
   const std::size_t pointsEnd = std::min(b.size(), f.pointsAt + chunks["smpl"].second);
   for (const Sf2Records::Sample& x : f.samples) {
+    if ((measures & kSound) == 0) {
+      f.loudness.push_back(Loudness{});
+      continue;
+    }
     std::vector<std::int16_t> points;
     for (std::size_t at = f.pointsAt + 2 * std::size_t{x.start}; at + 1 < pointsEnd && at < f.pointsAt + 2 * std::size_t{x.end}; at += 2)
       points.push_back(static_cast<std::int16_t>(Le(b, at, 2)));
@@ -447,7 +459,7 @@ inline double LoopHz(const std::vector<std::int16_t>& loop, double rate) {
 // and fine tuning (the preset's added) and the sample's correction; a zone
 // that loops (sample modes 1 or 3) plays its loop, the sample's moved by the
 // zone's loop offsets, as LoopHz hears the sine there.
-inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, std::size_t preset) {
+inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, std::size_t preset, Measures measures = kBoth) {
   std::array<std::vector<SourceZone>, 128> keys;
   const auto zoneGens = [](const std::vector<std::pair<int, int>>& bags, const std::vector<std::pair<int, int>>& gens, int z) {
     std::map<int, int> out;
@@ -502,16 +514,15 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
       const double period = SinePeriod(f.samples, s);
       double loopHz = 0;
       bool shortBody = false, loopUnknown = false;
-      if ((value(g, kOpModes, 0) & 1) != 0) {
+      if ((value(g, kOpModes, 0) & 1) != 0 && (measures & kPitch) != 0) {
         const auto offset = [&](int fine, int coarse) { return value(g, fine, 0) + 32768 * value(g, coarse, 0); };
         const std::int64_t from = static_cast<std::int64_t>(x.loopStart - x.start) + offset(2, 45);
         shortBody = static_cast<double>(from) / period < 4;
         const std::int64_t to = static_cast<std::int64_t>(x.loopEnd - x.start) + offset(3, 50);
-        std::vector<std::int16_t> loop;
-        for (std::int64_t i = from; i < to && to - from < 2000000; ++i)
-          loop.push_back(static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * 3.14159265358979 * static_cast<double>(i) / period))));
-        loopHz = LoopHz(loop, x.rate);
+        // A loop of whole periods of the sine rises through zero once a
+        // period, wherever it starts.
         const double periods = static_cast<double>(to - from) / period;
+        if (to - from >= 2) loopHz = std::round(periods) * x.rate / static_cast<double>(to - from);
         if (std::abs(periods - std::round(periods)) > 0.01) loopHz = 0, loopUnknown = true;
       }
       // Length and level.
@@ -624,14 +635,16 @@ struct PlayedPreset {
 // (exclusive) when loopTo is above loopFrom.
 // A sample of a few periods before its loop plays its loop: its points
 // there tell nothing of it.
-inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::int64_t loopFrom, std::int64_t loopTo) {
+inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::int64_t loopFrom, std::int64_t loopTo,
+                     Measures measures = kBoth) {
   Layer l;
-  l.hz = SineHz(points, rate);
+  const bool pitch = (measures & kPitch) != 0;
+  if (pitch) l.hz = SineHz(points, rate);
   l.pointsSeconds = rate > 0 ? static_cast<double>(points.size()) / rate : 0;
-  l.loudness = LoudnessOf(points.data(), points.size(), rate);
+  if ((measures & kSound) != 0) l.loudness = LoudnessOf(points.data(), points.size(), rate);
   if (loopFrom >= 0 && loopTo > loopFrom + 1 && loopTo <= static_cast<std::int64_t>(points.size())) {
     l.looped = true;
-    l.loopHz = LoopHz(std::vector<std::int16_t>(points.begin() + loopFrom, points.begin() + loopTo), rate);
+    if (pitch) l.loopHz = LoopHz(std::vector<std::int16_t>(points.begin() + loopFrom, points.begin() + loopTo), rate);
     if (l.loopHz > 0 && l.hz * static_cast<double>(loopFrom) / rate < 4) l.hz = l.loopHz, l.shortBody = true;
   }
   return l;
@@ -644,7 +657,7 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
 // every key); the sample entries below 28672 with start, end, loop (its
 // first point and the one after it), loop flag and rate code; points of 16 bits
 // (Emax II) or 8-bit delta codes (Emax-I).
-inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file) {
+inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file, Measures measures = kBoth) {
   std::vector<PlayedPreset> out;
   constexpr std::size_t kBlock = 28672;
   if (file.size() < kBlock) return out;
@@ -665,7 +678,7 @@ inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file) {
     const bool looped = (file[entry + 28] & 1) != 0;
     const std::int64_t from = static_cast<std::int64_t>(Le(file, entry + 12, 4)) - start;
     const std::int64_t to = static_cast<std::int64_t>(Le(file, entry + 16, 4)) - start;
-    return soundOf[number] = SoundOf(points, code < kRates.size() ? kRates[code] : 27778, looped ? from : -1, to);
+    return soundOf[number] = SoundOf(points, code < kRates.size() ? kRates[code] : 27778, looped ? from : -1, to, measures);
   };
   std::vector<std::size_t> addresses{428};
   for (std::size_t i = 1; i <= 100; ++i) addresses.push_back(Le(file, 2 * i, 2) & 0x7FFF);
@@ -735,7 +748,7 @@ inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file) {
 // channel's start, end (its last point), loop (its first point and the one
 // after it, two bytes further with the loop-end flag), loop flag and rate and its 16-bit
 // points.
-inline std::vector<PlayedPreset> EiiiPresets(const Bytes& file) {
+inline std::vector<PlayedPreset> EiiiPresets(const Bytes& file, Measures measures = kBoth) {
   std::vector<PlayedPreset> out;
   if (file.size() < 11122) return out;
   const std::string family = Text(file, 0, 14);
@@ -754,7 +767,7 @@ inline std::vector<PlayedPreset> EiiiPresets(const Bytes& file) {
     const int flags = file[block + 58];
     const std::int64_t from = (static_cast<std::int64_t>(Le(file, block + 36, 4)) - start) / 2;
     const std::int64_t to = (static_cast<std::int64_t>(Le(file, block + 44, 4)) + ((flags & 16) != 0 ? 2 : 0) - start) / 2;
-    return soundOf[number] = SoundOf(points, Le(file, block + 52, 4) & 0xFFFF, (flags & 1) != 0 ? from : -1, to);
+    return soundOf[number] = SoundOf(points, Le(file, block + 52, 4) & 0xFFFF, (flags & 1) != 0 ? from : -1, to, measures);
   };
   for (std::size_t i = 0; i < entries; ++i) {
     const std::uint32_t here = Le(file, table + 4 * i, 4), next = Le(file, table + 4 * i + 4, 4);
@@ -831,7 +844,7 @@ inline std::vector<PlayedPreset> EiiiPresets(const Bytes& file) {
 // pitch) from the sample's own pitch; the voice's tuning code, its sample's
 // start and length, loop flag, loop start and length; the sample's 8-bit
 // delta codes at 27,778 Hz.
-inline std::vector<PlayedPreset> EiiPresets(const Bytes& image) {
+inline std::vector<PlayedPreset> EiiPresets(const Bytes& image, Measures measures = kBoth) {
   std::vector<PlayedPreset> out;
   if (image.size() < 1280) return out;
   const auto byte = [&](std::size_t at) -> int { return at < image.size() ? image[at] : 0; };
@@ -860,7 +873,7 @@ inline std::vector<PlayedPreset> EiiPresets(const Bytes& image) {
         previous = DecodeDeltaByte51(0, previous, static_cast<std::uint8_t>(byte(static_cast<std::size_t>(start + i))));
         points.push_back(static_cast<std::int16_t>(std::clamp(previous, -32768, 32767)));
       }
-      soundOf[key] = SoundOf(points, 27778, loopFrom, loopTo);
+      soundOf[key] = SoundOf(points, 27778, loopFrom, loopTo, measures);
     }
     Layer l = Moved(soundOf[key], std::pow(2.0, cents / 1200.0));
     // The envelope of rate steps (attack the first of its pairs, decay a
@@ -936,7 +949,7 @@ inline std::vector<PlayedPreset> EiiPresets(const Bytes& image) {
           const bool fixed = (flags & (layer == 0 ? 32 : 64)) != 0;
           const int offset = fixed ? 16 : std::clamp(16 + k - root[layer], 4, 28);
           const Layer sound = voiceSound(voice[layer]);
-          if (sound.hz > 0) p.keys[static_cast<std::size_t>(k) + 15].push_back(Moved(sound, std::pow(2.0, (offset - 16) / 12.0)));
+          if (sound.pointsSeconds > 0) p.keys[static_cast<std::size_t>(k) + 15].push_back(Moved(sound, std::pow(2.0, (offset - 16) / 12.0)));
         }
       first += runKeys;
       at = field;
@@ -953,7 +966,7 @@ inline std::vector<PlayedPreset> EiiPresets(const Bytes& image) {
 // header (first point, points before the loop, loop, points after it, the
 // last 4 a tail); its points of 8-bit codes at 27,778 Hz. The Emulator I
 // holds no envelope, level or velocity setting.
-inline std::vector<PlayedPreset> EmuIPresets(const Bytes& image, std::size_t bank) {
+inline std::vector<PlayedPreset> EmuIPresets(const Bytes& image, std::size_t bank, Measures measures = kBoth) {
   std::vector<PlayedPreset> out;
   constexpr std::size_t kSound = 57344;
   const auto word = [&](std::size_t at) { return static_cast<int>(Le(image, at, 2)); };
@@ -986,7 +999,7 @@ inline std::vector<PlayedPreset> EmuIPresets(const Bytes& image, std::size_t ban
       for (int at = w0; at <= w4 + w5 - 4 && at - 8192 >= 0 && static_cast<std::size_t>(at - 8192) < kSound; ++at)
         points.push_back(static_cast<std::int16_t>(value(image[sound + static_cast<std::size_t>(at - 8192)])));
       const bool looped = !(w3 == 1 && w5 == 1);
-      const Layer own = SoundOf(points, 27778, looped ? w2 - w0 : -1, looped ? w4 - w0 : -1);
+      const Layer own = SoundOf(points, 27778, looped ? w2 - w0 : -1, looped ? w4 - w0 : -1, measures);
       const std::size_t table = sound + static_cast<std::size_t>(word(block + 2) - 8192);
       const int low = 15 + a * keysPerArea, high = low + keysPerArea - 1 + (a == areas - 1 && half == 1 ? 1 : 0);
       for (int k = low; k <= high; ++k) {
@@ -1007,7 +1020,7 @@ inline std::vector<PlayedPreset> EmuIPresets(const Bytes& image, std::size_t ban
 // semitones (16 none) or its decay, its volume; the decay of a tuned sound
 // is the bank's default decay. The SP-12 plays a note for its decay time at
 // most.
-inline std::vector<Layer> Sp12Sounds(const Bytes& file) {
+inline std::vector<Layer> Sp12Sounds(const Bytes& file, Measures measures = kBoth) {
   std::vector<Layer> out;
   constexpr std::size_t kImage = 512;
   static constexpr std::array<int, 16> kVolume{48, 42, 35, 27, 22, 19, 18, 16, 15, 13, 12, 10, 8, 6, 3, 0};
@@ -1035,7 +1048,7 @@ inline std::vector<Layer> Sp12Sounds(const Bytes& file) {
         points.push_back(static_cast<std::int16_t>((high * 16 + low - 2048) * 16));
       }
       const bool looped = !(loopStart == 0 && loopLength == 2);
-      l = SoundOf(points, 26040, looped ? loopStart - start : -1, looped ? loopStart - start + loopLength : -1);
+      l = SoundOf(points, 26040, looped ? loopStart - start : -1, looped ? loopStart - start + loopLength : -1, measures);
     }
     const bool decayed = (mix & 128) != 0;
     if (!decayed) l = Moved(l, std::pow(2.0, (amount - 16) / 12.0));
@@ -1047,4 +1060,5 @@ inline std::vector<Layer> Sp12Sounds(const Bytes& file) {
   return out;
 }
 
+} // namespace
 } // namespace qorv::pitchoracle
