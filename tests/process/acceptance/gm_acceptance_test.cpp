@@ -24,6 +24,8 @@
 #include "app/main_loop.h"
 #include "app/program_entry.h"
 #include "app/sf2/sf2_target_walker.h"
+#include "platform/config.h"
+#include "platform/raw_device.h"
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
 #include "process/acceptance/report_names.h"
@@ -454,6 +456,83 @@ std::vector<Case> Cases() {
 
 INSTANTIATE_TEST_SUITE_P(GeneralMidiBanks, GmAcceptance, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return CaseName(info.param); });
+
+// The floppy and floppy-image media of the families that write them: a
+// General MIDI bank through the screens to each ends without an error code
+// and writes its disks. (The Emax II's are read back whole by the screens'
+// floppy tests; a GM bank goes to real floppies from the smaller bank only,
+// the larger takes some hundred disks.)
+struct Medium {
+  const char* bank;
+  const char* menuLine;
+  const char* typeLine;
+};
+void PrintTo(const Medium& m, std::ostream* os) { *os << m.bank << " to " << m.menuLine << m.typeLine; }
+
+class GmMedia : public GmAcceptanceTest, public ::testing::WithParamInterface<Medium> {
+protected:
+  void SetUp() override {
+    GmAcceptanceTest::SetUp();
+    plat::InstallRawDeviceHooks();
+    plat::DriveMapping m;
+    std::vector<std::string> unused;
+    ASSERT_TRUE(plat::ParseDriveValue('B', "floppy:" + drive.Host("b.img") + ",driver", "/", m, unused));
+    plat::testing::MapDrive(m);
+  }
+};
+
+TEST_P(GmMedia, EndsWithoutAnErrorCode) {
+  const Medium& c = GetParam();
+  const po::Bytes bytes = FileBytes(c.bank);
+  ASSERT_FALSE(bytes.empty()) << c.bank << " is missing";
+  ASSERT_TRUE(drive.WriteHostFile("Images/SOURCE.SF2", std::string(bytes.begin(), bytes.end())));
+  apptest::Sf2TargetWalker walk(console, c.menuLine, c.typeLine, drive);
+  walk.PutBlankDisk();
+  try {
+    RunMainLoop(app);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  }
+  ASSERT_TRUE(walk.done) << console.Dump();
+  const std::string shown = apptest::ShowRows(walk.report);
+  EXPECT_EQ(shown.find("errorcode"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("HAS BEEN CONVERTED TO"), std::string::npos) << shown;
+  for (const std::string& problem : walk.problems) ADD_FAILURE() << problem;
+  const std::string report = apptest::ReportFileText(drive);
+  std::size_t banks = 0;
+  for (std::size_t at = report.find("  Bank "); at != std::string::npos; at = report.find("  Bank ", at + 1))
+    if (at + 7 < report.size() && std::isdigit(static_cast<unsigned char>(report[at + 7]))) ++banks;
+  EXPECT_GT(banks, 0u) << report;
+  // Written disks: images in the images folder, or floppies taken out of
+  // the drive and the last one in it.
+  std::size_t disks = walk.disks.size();
+  if (drive.ReadHostFile("b.img").find_first_not_of('\0') != std::string::npos) ++disks;
+  for (const std::string& f : apptest::FilesUnder(drive.hostRoot()))
+    if (f.rfind("Images/", 0) == 0 && f != "Images/SOURCE.SF2") ++disks;
+  EXPECT_GE(disks, banks) << report;
+}
+
+std::vector<Medium> Media() {
+  std::vector<Medium> media;
+  for (const char* bank : {kTimGm, kFluidGm})
+    for (const char* family : {"EMAX-I ", "EMAX-II", "EMULATOR-I ", "EMULATOR-II "})
+      for (const char* type : {"on Floppy Disk Image", "in HxC Floppy Image", "on Floppy Disk(s)"}) {
+        const std::string f = family, t = type;
+        const bool emax = f.rfind("EMAX", 0) == 0;
+        if (t == "on Floppy Disk(s)" && (!emax || bank == kFluidGm)) continue;
+        // Covered by the screens' floppy tests, which read the disks back.
+        if (f == "EMAX-II" && (bank == kTimGm || t == "on Floppy Disk Image")) continue;
+        media.push_back({bank, family, type});
+      }
+  return media;
+}
+
+INSTANTIATE_TEST_SUITE_P(GeneralMidiBanks, GmMedia, ::testing::ValuesIn(Media()), [](const ::testing::TestParamInfo<Medium>& info) {
+  std::string name = std::string(info.param.bank).find("Fluid") != std::string::npos ? "FluidR3" : "TimGM6mb";
+  for (const char ch : std::string(info.param.menuLine) + info.param.typeLine)
+    if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+  return name;
+});
 
 } // namespace
 } // namespace qorv
