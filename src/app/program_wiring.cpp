@@ -54,6 +54,7 @@
 #include "process/copy_convert_entry.h"
 #include "process/flow_executor.h"
 #include "process/generation_run.h"
+#include "process/target_conversion.h"
 #include "records/sampler_family.h"
 #include "reports/bank_overview_report.h"
 #include "samplers/akai/akai_writing.h"
@@ -122,6 +123,8 @@ ServiceRegistry MakeProgramServices() {
   services.Put(CopyConvertEntryCalls{});
   // The flow executor's sub-steps of an image, which tests replace with doubles.
   services.Put(FlowSubSteps{});
+  // The target conversion's three phases, which tests replace with doubles.
+  services.Put(TargetConversionCalls{});
   // The medium copies reach the copy-and-convert engine beside them.
   services.Put(RealMediumCopyServices());
   // The format steps' services, which tests replace with doubles.

@@ -201,8 +201,7 @@ ResultRecord GenerateAndConvertBank(CallContext& ctx, ConversionRequest& request
                                 .progressLevel = progressLevel,
                                 .progressStep = progressStep,
                                 .progressShare = progressAmount - weight,
-                                .progressStart = progressStart + weight},
-                               calls.target);
+                                .progressStart = progressStart + weight});
   }
   if (r.ok() && request.cancelled == 0) {
     request.reportScreen.CopyFrom(ctx, target->reportScreen.get());

@@ -23,10 +23,10 @@ ResultRecord GetGenerationWeight(CallContext& ctx, const GenerationRequest& requ
 // against the target). A type without translator is refused.
 ResultRecord GenerateTargetBank(CallContext& ctx, GenerationRequest& request, const ProgressPart& progress);
 
-// What the step calls; the defaults are the real halves.
+// What the step calls; the default is the real generation (the conversion
+// into the target finds its phases in the context's services).
 struct GenerateConvertCalls {
   std::function<decltype(GenerateTargetBank)> Generate;
-  TargetConversionCalls target{};
 };
 
 // The temporary WAV files of a bank generated from a family source are

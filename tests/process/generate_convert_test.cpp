@@ -51,7 +51,8 @@ protected:
     return weight;
   }
 
-  // A generation that writes one temporary WAV file of the bank.
+  // A generation that writes one temporary WAV file of the bank, and the
+  // target's three phases in the context's services (one fixture's at a time).
   GenerateConvertCalls Doubles(const std::string& failAt) {
     GenerateConvertCalls c;
     c.Generate = [this, failAt](CallContext&, GenerationRequest& g, const ProgressPart& progress) {
@@ -65,18 +66,31 @@ protected:
       if (failAt == "generate") return MakeResult(5, 'E', "injected");
       return InitResultRecord();
     };
-    auto phase = [this, failAt](const std::string& name) {
-      return [this, failAt, name](CallContext&, TargetConversionWork& w) {
-        calls.push_back(name + " " + std::to_string(w.progress.progressShare));
-        if (name == "translate") w.count = 1;
-        return name == failAt ? MakeResult(6, 'E', "injected") : InitResultRecord();
-      };
-    };
-    c.target.Translate = phase("translate");
-    c.target.Write = phase("write");
-    c.target.Report = phase("report");
+    failAt_ = failAt;
+    Active() = this;
+    services = ProgramServices();
+    services.Put(TargetConversionCalls{
+        .Translate = [](CallContext&, TargetConversionWork& w) { return Active()->Phase("translate", w); },
+        .Write = [](CallContext&, TargetConversionWork& w) { return Active()->Phase("write", w); },
+        .Report = [](CallContext&, TargetConversionWork& w) { return Active()->Phase("report", w); }});
+    ctx.services = &services;
     return c;
   }
+
+private:
+  static GenerateConvertTest*& Active() {
+    static GenerateConvertTest* active = nullptr;
+    return active;
+  }
+  ResultRecord Phase(const std::string& name, TargetConversionWork& w) {
+    calls.push_back(name + " " + std::to_string(w.progress.progressShare));
+    if (name == "translate") w.count = 1;
+    return name == failAt_ ? MakeResult(6, 'E', "injected") : InitResultRecord();
+  }
+
+  std::string failAt_;
+  // The program's services, with the doubles of the target's phases.
+  ServiceRegistry services;
 };
 
 TEST_F(GenerateConvertTest, TheGenerationWeighsBySourceFamilyAndSize) {
