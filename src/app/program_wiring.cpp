@@ -53,6 +53,7 @@
 #include "process/akai/akai_file_delete.h"
 #include "process/copy_convert_entry.h"
 #include "process/flow_executor.h"
+#include "process/generate_convert.h"
 #include "process/generation_run.h"
 #include "process/target_conversion.h"
 #include "records/sampler_family.h"
@@ -123,6 +124,8 @@ ServiceRegistry MakeProgramServices() {
   services.Put(CopyConvertEntryCalls{});
   // The flow executor's sub-steps of an image, which tests replace with doubles.
   services.Put(FlowSubSteps{});
+  // The generation of a conversion step, which tests replace with doubles.
+  services.Put(GenerateConvertCalls{});
   // The target conversion's three phases, which tests replace with doubles.
   services.Put(TargetConversionCalls{});
   // The medium copies reach the copy-and-convert engine beside them.
