@@ -52,6 +52,7 @@
 #include "process/akai/akai_file_copy.h"
 #include "process/akai/akai_file_delete.h"
 #include "process/copy_convert_entry.h"
+#include "process/copy_dispatch.h"
 #include "process/flow_executor.h"
 #include "process/generate_convert.h"
 #include "process/generation_run.h"
@@ -124,6 +125,8 @@ ServiceRegistry MakeProgramServices() {
   services.Put(CopyConvertEntryCalls{});
   // The flow executor's sub-steps of an image, which tests replace with doubles.
   services.Put(FlowSubSteps{});
+  // The copy functions' bank copy and conversion, which tests replace with doubles.
+  services.Put(CopyDispatchCalls{});
   // The generation of a conversion step, which tests replace with doubles.
   services.Put(GenerateConvertCalls{});
   // The target conversion's three phases, which tests replace with doubles.
