@@ -56,6 +56,7 @@
 #include "process/flow_executor.h"
 #include "process/generate_convert.h"
 #include "process/generation_run.h"
+#include "process/item_loop.h"
 #include "process/target_conversion.h"
 #include "records/sampler_family.h"
 #include "reports/bank_overview_report.h"
@@ -123,6 +124,8 @@ ServiceRegistry MakeProgramServices() {
   services.Put(RealDriveCheckCalls());
   // The copy and convert entry's screens and run, which tests replace with doubles.
   services.Put(CopyConvertEntryCalls{});
+  // The item loop's executor of an item's flow, which tests replace with doubles.
+  services.Put(ItemFlowExecutor{});
   // The flow executor's sub-steps of an image, which tests replace with doubles.
   services.Put(FlowSubSteps{});
   // The copy functions' bank copy and conversion, which tests replace with doubles.
