@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@
 #include "wav/wav_records.h"
 
 namespace qorv {
+
+class ClusterWavPlan;
 
 // What a family translation tells its report; each family sets its own.
 struct TargetTranslationOutcome {
@@ -61,6 +64,9 @@ struct TargetConversionWork {
   std::int32_t count = 0;
   WavRecordList outputWavs;
   std::int32_t outputWavCount = 0;
+  // Where the translation only planned the files of outputWavs: their
+  // writer makes and deletes them bank by bank.
+  std::shared_ptr<ClusterWavPlan> outputPlan;
   TargetTranslationOutcome outcome;
   // The share of the phase that runs.
   ProgressPart progress{};
