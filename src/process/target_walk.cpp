@@ -295,7 +295,7 @@ private:
         {.show = Asking() ? 1 : 0,
          .sourceTypes = mask.data(),
          .targetType = targetType_,
-         .target = target_,
+         .target = &target_,
          .sameTypeQuestion = target_.samplerType == kSamplerNone && target_.affiliated == 0 ? 0 : 1,
          .sameTypeAnswers = same.data(),
          .methods = other.data(),
