@@ -98,7 +98,7 @@ private:
   CallContext& ctx_;
   EventObject* parent_;
   int* depth_;
-  const CopyPreferenceRequest a_;
+  const CopyPreferenceRequest& a_;
   const TargetChoice& target_;
   Table same_{};
   Table method_{};
