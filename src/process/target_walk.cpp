@@ -739,7 +739,7 @@ private:
       transfer.source = q_.sourceLocation;
       transfer.targetImageType = target_.imageType;
       transfer.compatibleImageType = target_.imageType;
-      transfer.chosenTarget = &target_;
+      transfer.target = &target_;
       transfer.noun = "DOS";
       transfer.targetSamplerTypes = targets_;
       transfer.targetSpecs = &copy;
