@@ -70,6 +70,20 @@ TEST_F(NamingRulesTest, TheAnalysisFindsTheSectionsThatApply) {
   EXPECT_NE(two.result.text.find("Reasoncode is 3/2/0/0."), std::string::npos) << two.result.text;
 }
 
+TEST_F(NamingRulesTest, AnAffiliatedTargetNamesEachTargetTypeAfterItsOwnMember) {
+  // A conversion to the Emax floppy images: the Emax II is written as its
+  // own floppy image, the SP-12 has none among them.
+  NamingRulesRequest q = Analysis(0, 0, kImageTypeEmaxIFloppyImage, {kSamplerEmaxII.value()}, kImageTypeEmaxIFloppyImage);
+  q.affiliated = 1;
+  const NamingRulesOutcome member = Run("", q);
+  EXPECT_EQ(member.result.code, 0) << member.result.text;
+  EXPECT_EQ(member.targetImageType, kImageTypeEmaxIIFloppyImage);
+  q.targets = {kSamplerSp12.value()};
+  const NamingRulesOutcome none = Run("", q);
+  EXPECT_EQ(none.result.code, 2577) << none.result.text;
+  EXPECT_EQ(none.status, 2);
+}
+
 TEST(NamingRuleSections, OnlyTheEmulatorIIIFamilyHasARuleForTheSixteenthCharacterOfItsBankNames) {
   for (int n = kSamplerNone; n <= kSamplerEsi + 1; ++n) {
     const SamplerType t{n};
