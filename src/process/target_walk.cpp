@@ -620,7 +620,7 @@ private:
       rules.targets = {row.targetSamplerType};
       const int target = row.targetSamplerType;
       rules.targetImageType = target >= 0 && target < kTypes ? ImageType{imageTypes_[static_cast<std::size_t>(target)]} : target_.imageType;
-      rules.affiliated = target_.affiliated;
+      rules.target = &target_;
       NamingRulesOutcome outcome;
       current_ = EditNamingRules(ctx_, current_, depth_, rules, &outcome);
       if (outcome.status == 2) {
@@ -647,7 +647,7 @@ private:
       const int target = row.targetSamplerType;
       choice.targetImageType =
           target >= 0 && target < kTypes ? ImageType{imageTypes_[static_cast<std::size_t>(target)]} : target_.imageType;
-      choice.affiliated = target_.affiliated;
+      choice.target = &target_;
       int st = 1;
       ResultRecord chosen;
       current_ = ChooseNamingRules(ctx_, current_, depth_, choice, shown, &chosen, &st);

@@ -10,6 +10,7 @@
 #include "preference_screen_test_support.h"
 #include "prefs/naming_prefs.h"
 #include "prefscreens/pref_screen_model.h"
+#include "process/target_affiliation.h"
 
 namespace qorv {
 namespace {
@@ -74,7 +75,8 @@ TEST_F(NamingRulesTest, AnAffiliatedTargetNamesEachTargetTypeAfterItsOwnMember) 
   // A conversion to the Emax floppy images: the Emax II is written as its
   // own floppy image, the SP-12 has none among them.
   NamingRulesRequest q = Analysis(0, 0, kImageTypeEmaxIFloppyImage, {kSamplerEmaxII.value()}, kImageTypeEmaxIFloppyImage);
-  q.affiliated = 1;
+  const TargetChoice target = ResolveTargetChoice(ctx, kImageTypeEmaxIFloppyImage, kSamplerNone, 1);
+  q.target = &target;
   const NamingRulesOutcome member = Run("", q);
   EXPECT_EQ(member.result.code, 0) << member.result.text;
   EXPECT_EQ(member.targetImageType, kImageTypeEmaxIIFloppyImage);
