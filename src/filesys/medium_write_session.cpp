@@ -73,15 +73,20 @@ ResultRecord MediumWriteSession::Begin(CallContext& ctx, const LocationRecord& t
 }
 
 ResultRecord MediumWriteSession::End(CallContext& ctx, ResultRecord r, int bankNumber, const std::string& bankName) {
+  const std::string name = bankName.substr(0, bankName.find_last_not_of(' ') + 1);
+  return EndChangeOf(ctx, std::move(r), Format(kInPlaceChangeOfBankText, bankNumber, name.c_str()));
+}
+
+ResultRecord MediumWriteSession::EndChangeOf(CallContext& ctx, ResultRecord r, const std::string& what) {
   switch (kind_) {
   case WriteSession::kNone: break;
-  case WriteSession::kUndoFile: return EndChange(std::move(r), bankNumber, bankName);
+  case WriteSession::kUndoFile: return EndChange(std::move(r), what);
   case WriteSession::kWorkingCopy: return EndWorkingCopy(ctx, std::move(r));
   }
   return r;
 }
 
-ResultRecord MediumWriteSession::EndChange(ResultRecord r, int bankNumber, const std::string& bankName) {
+ResultRecord MediumWriteSession::EndChange(ResultRecord r, const std::string& what) {
   if (!change_.active()) return r;
   if (r.ok()) {
     if (change_.Commit()) return r;
@@ -89,8 +94,7 @@ ResultRecord MediumWriteSession::EndChange(ResultRecord r, int bankNumber, const
     r = MakeResult(kInPlaceChangeNotFlushed, Format(kInPlaceChangeNotFlushedText, target_.fullPath.c_str()));
   }
   if (!change_.written() || change_.RollBack()) return r;
-  const std::string name = bankName.substr(0, bankName.find_last_not_of(' ') + 1);
-  r.text = FitResultText(r.text + Format(kInPlaceChangeLeftText, target_.fullPath.c_str(), bankNumber, name.c_str(),
+  r.text = FitResultText(r.text + Format(kInPlaceChangeLeftText, target_.fullPath.c_str(), what.c_str(),
                                          change_.undoPath().c_str()));
   return r;
 }

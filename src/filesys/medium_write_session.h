@@ -48,12 +48,15 @@ public:
   // the bank's change and where its old bytes wait for the next start. A
   // session that goes without an end leaves the medium as it was too.
   ResultRecord End(CallContext& ctx, ResultRecord r, int bankNumber = 0, const std::string& bankName = {});
+  // The same for a change of something else than a bank: `what` names it as
+  // the message says what the image holds ("operating system ...").
+  ResultRecord EndChangeOf(CallContext& ctx, ResultRecord r, const std::string& what);
   // Whether the session keeps an undo file of the image: every write is
   // put back by the session, whatever the writer puts back itself.
   bool keepsUndoFile() const { return change_.active(); }
 
 private:
-  ResultRecord EndChange(ResultRecord r, int bankNumber, const std::string& bankName);
+  ResultRecord EndChange(ResultRecord r, const std::string& what);
   ResultRecord EndWorkingCopy(CallContext& ctx, ResultRecord r);
 
   WriteSession kind_ = WriteSession::kNone;

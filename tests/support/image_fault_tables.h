@@ -3,7 +3,9 @@
 // from then on, and a run killed before every write, sync and rename followed
 // by the next start in the same folder. After each, every file of the drive
 // is byte for byte as before the write or as after it, and a write reported
-// done is all there.
+// done is all there. A writer that changes an image where it lies is judged
+// after the next start where a disk that kept failing left its image
+// unfinished and said so.
 #pragma once
 
 #include <sys/wait.h>
@@ -62,8 +64,16 @@ struct WriterTables {
   // A writer of many like writes (chunk after chunk) is tried at its first
   // three writes and then at every stride-th, so that the tables stay cheap.
   int writeStride = 1;
+  // The writer changes an image where it lies, with an undo file beside it:
+  // its faulted runs keep the run's journal, as the program does, and one
+  // whose disk kept failing, so that the image could not be put back at once,
+  // must say where the old bytes wait; the next start puts them back.
+  bool inPlace = false;
   int faulted = 0, kills = 0; // out: the points met
 };
+
+// What a change in place adds when its image could not be put back.
+inline constexpr char kPutBackAtNextStart[] = "QORV puts them back when it starts next";
 
 // The next call to try after the nth.
 inline int NextTableCall(const WriterTables& t, plat::testing::FaultCall call, int nth) {
@@ -102,11 +112,20 @@ inline void RunWriterTables(const plat::testing::TempDrive& drive, WriterTables&
             "call kind " + std::to_string(static_cast<int>(call)) + (staying ? " failing from " : " failing at ") +
             std::to_string(nth);
         plat::testing::ResetFaults();
+        if (t.inPlace) (void)plat::OpenPendingFileJournal(t.journalFolder, t.tempFolder);
         const int armed = staying ? 300 : 1;
         for (int k = 0; k < armed; ++k) plat::testing::FailNthCall(call, where, nth + k, plat::ERROR_IO_DEVICE);
         const ResultRecord r = t.write();
         const bool fired = plat::testing::PendingFaults() < static_cast<std::size_t>(armed);
         plat::testing::ResetFaults();
+        if (t.inPlace) {
+          plat::ClosePendingFileJournal();
+          if (!r.ok() && r.text.find(kPutBackAtNextStart) != std::string::npos) {
+            EXPECT_TRUE(staying) << t.writer << ", " << point << ": a failure met once is put back at once: " << r.text;
+            (void)plat::OpenPendingFileJournal(t.journalFolder, t.tempFolder);
+            plat::ClosePendingFileJournal();
+          }
+        }
         if (!fired) {
           EXPECT_TRUE(r.ok()) << t.writer << ", " << point << ": " << r.text;
           oldOrNew(point, true);
