@@ -6,12 +6,14 @@
 
 #include "base/byte_access.h"
 #include "base/format.h"
+#include "base/result_codes.h"
 #include "catalogue/image_geometry_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/image_type_groups.h"
 #include "catalogue/text_utils.h"
 #include "catalogue/type_checks.h"
 #include "filesys/fs_check.h"
+#include "filesys/medium_write_session.h"
 #include "filesys/emu2/emu2_config_fs.h"
 #include "filesys/emu2/emu2_preset_banks.h"
 #include "filesys/emu2/emu2_fs_transfer.h"
@@ -365,8 +367,20 @@ private:
 
   // A new Emulator II image is built beside an existing file, preset banks
   // and all, and takes its place only when complete; a partition is written
-  // where it lies.
+  // where it lies, in the one write session of its image: a failure or a run
+  // killed part way leaves the image as it was, and no other program writes
+  // it meanwhile.
   ResultRecord WriteInSteps(ResultRecord r) {
+    if (!partition_) return WriteSteps(r);
+    MediumWriteSession session;
+    if (ResultRecord refused = session.Begin(ctx_, req_.location); !refused.ok()) return refused;
+    r = WriteSteps(r);
+    return session.EndChangeOf(ctx_, r,
+                               Format(kInPlaceChangeOfFileSystemText, w_.mediumNoun.c_str(),
+                                      w_.taggedShortName.c_str()));
+  }
+
+  ResultRecord WriteSteps(ResultRecord r) {
     plat::FileReplacement replacement;
     LocationRecord place = req_.location;
     plat::HANDLE os = plat::INVALID_HANDLE_VALUE;
