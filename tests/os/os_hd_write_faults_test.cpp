@@ -86,28 +86,33 @@ protected:
   struct Writer {
     const char* name;
     std::function<ResultRecord()> write;
+    const char* image; // the file it changes
   };
   std::vector<Writer> Writers() {
     std::vector<Writer> w;
     w.push_back({"an Emax II system over the one of a hard-disk image", [this] {
                    return WriteOsData(ctx, Os(FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage), 1), 0, 266239,
                                       EmaxIIOsData("EMAX2 NEW"), {}, {});
-                 }});
+                 },
+                 "hd.img"});
     w.push_back({"an Emulator III system in two banks", [this] {
                    return WriteOsData(ctx, Os(FileLocation("e3.img", kImageTypeEmuIIIHardDiskImage), 5, 3 * 65536), 0,
                                       3 * 65536 - 1, Pattern(3 * 65536, 11), {}, {});
-                 }});
+                 },
+                 "e3.img"});
     w.push_back({"an Emulator II system into its bank", [this] {
                    OsInfo os;
                    BuildEiiHardDiskOsRecord(ctx, &os);
                    os.location = FileLocation("e2.img", kImageTypeEmuIIHardDiskImage);
                    return WriteOsData(ctx, os, 0, 68095, Pattern(68096, 7), {}, {});
-                 }});
+                 },
+                 "e2.img"});
     w.push_back({"an Emax II system onto a partition of a card image", [this] {
                    LocationRecord l = FileLocation("card.img", kImageTypeEmaxIIHardDiskImage);
                    EXPECT_TRUE(SetTwoPartitionScheme(ctx, l.addressScheme, 2).ok());
                    return WriteOsData(ctx, Os(l, 1), 0, 266239, EmaxIIOsData("EMAX2 PART"), {}, {});
-                 }});
+                 },
+                 "card.img"});
     return w;
   }
   // The images the writers are given, each in its old state.
@@ -132,7 +137,8 @@ TEST_F(OsHdWriteTest, ASystemWrittenIntoAHardDiskImageLeavesTheOldImageOrTheNewO
                    .journalFolder = drive_->Win("prog\\"),
                    .tempFolder = GetTypeFolder(ctx, kImageTypeTemporary),
                    .writeStride = 7,
-                   .inPlace = true};
+                   .inPlace = true,
+                   .image = drive_->Win(w.image)};
     RunWriterTables(*drive_, t);
     EXPECT_GT(t.faulted, 20) << w.name;
     EXPECT_GT(t.kills, 5) << w.name;

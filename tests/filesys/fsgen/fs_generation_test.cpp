@@ -390,7 +390,8 @@ TEST_F(GenerationTest, AFormattedPartitionLeavesTheOldCardOrTheNewOne) {
                    .journalFolder = drive_->Win("prog\\"),
                    .tempFolder = "",
                    .writeStride = 11,
-                   .inPlace = true};
+                   .inPlace = true,
+                   .image = l.fullPath};
     RunWriterTables(*drive_, t);
     EXPECT_GT(t.faulted, 10);
     EXPECT_GT(t.kills, 3);

@@ -29,6 +29,7 @@
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
 #include "samplers/emax/emax_bank_copy.h"
+#include "support/image_fault_tables.h"
 
 namespace qorv::testing {
 namespace {
@@ -505,6 +506,26 @@ TEST_F(HdWriteFaultsTest, NoRoomForTheUndoFileOrTheJournalRefusesEveryWriter) {
     }
   }
   EXPECT_GT(runs, 0);
+}
+
+// Every writer of banks in an image, run while another program holds the
+// image for a change of its own: refused as in use, with no byte of the
+// image or of any other file written; once that program is done it goes in.
+TEST_F(HdWriteFaultsTest, EveryWriterIsRefusedWhileAnotherProgramChangesTheImage) {
+  for (const Disk& d : kDisks) {
+    const LocationRecord l = FileLocation("hd.img", d.type);
+    for (const Writer& writer : Writers(d)) {
+      SCOPED_TRACE(std::string(d.label) + " " + writer.name);
+      // A first run makes the writer's source files, as they stand later.
+      WriteBytes("hd.img", Image(d));
+      ASSERT_TRUE(writer.run(l).ok());
+      WriteBytes("hd.img", Image(d));
+      RunWhileAnotherProgramHolds(*drive_, writer.name, l.fullPath, [&] { return writer.run(l); });
+      const ResultRecord after = writer.run(l);
+      EXPECT_TRUE(after.ok()) << after.text;
+      EXPECT_EQ(List(l), writer.after);
+    }
+  }
 }
 
 // Two programs copy banks into one image at once: while the first changes
