@@ -528,6 +528,38 @@ TEST_F(HdWriteFaultsTest, EveryWriterIsRefusedWhileAnotherProgramChangesTheImage
   }
 }
 
+// The operating system of an Emax II hard-disk image erased: blanked where
+// it lies, within the removal's own change of the image, which holds the
+// image from before its index is read; the other banks keep their bytes.
+TEST_F(HdWriteFaultsTest, AnErasedSystemIsBlankedInTheRemovalsChange) {
+  const Disk& d = kDisks[0];
+  const LocationRecord l = FileLocation("hd.img", d.type);
+  WriteBytes("hd.img", Image(d));
+  const std::vector<std::uint8_t> system = BankBytes(l, 120), strings = BankBytes(l, 2), piano = BankBytes(l, 5);
+  ASSERT_FALSE(system.empty());
+  const auto erase = [&] {
+    BankHeader bank;
+    InitBankRecord(ctx, &bank);
+    bank.bankNumber = 120;
+    bank.name = "EMAX2 Software";
+    bank.samplerCode = 1;
+    bank.locations = {l};
+    int removed = 0;
+    return RemoveBanks(ctx, 0, l, 1, &bank, &removed, {});
+  };
+  RunWhileAnotherProgramHolds(*drive_, "erasing the system", l.fullPath, erase);
+  const ResultRecord r = erase();
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(List(l), (std::vector<std::string>{"120:EMAX2 Software", "2:Strings", "5:Piano"}));
+  const std::vector<std::uint8_t> blanked = BankBytes(l, 120);
+  EXPECT_NE(blanked, system);
+  EXPECT_EQ(std::count(blanked.begin(), blanked.begin() + 512, 0), 512) << "the system's start is blanked";
+  EXPECT_TRUE(BankBytes(l, 2) == strings);
+  EXPECT_TRUE(BankBytes(l, 5) == piano);
+  ExpectMapMatchesList(l);
+  EXPECT_FALSE(std::filesystem::exists(drive_->Host("hd.img.undo")));
+}
+
 // Two programs copy banks into one image at once: while the first changes
 // it, the second's start leaves its undo file, and the second's copy is
 // refused without a byte written; once the first is done the second's copy
