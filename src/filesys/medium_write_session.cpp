@@ -58,6 +58,10 @@ ResultRecord MediumWriteSession::Begin(CallContext& ctx, const LocationRecord& t
     // An image of a set that is open is its working copy already.
     if (!IsWholeFile(target)) break;
     const std::string path = CompleteHostPath(ctx, target.fullPath);
+    // Held while its working copy is made, so that another program's change
+    // of it is neither written over nor lost under this one.
+    if (!held_.Begin(path) && held_.refused() != plat::InPlaceChange::Refused::None)
+      return RefusalText(target_, held_.refused(), held_.undoPath(), 0);
     // A file that could not be written in place is refused the same way.
     const ResultRecord usable = CheckNewFileTarget(ctx, DescribeNewFile(ctx, target.imageType, path));
     if (!usable.ok()) return usable;
@@ -106,11 +110,13 @@ ResultRecord MediumWriteSession::EndWorkingCopy(CallContext& ctx, ResultRecord r
   if (!r.ok()) {
     // The image was never touched; a working copy that stays is removed at the next start.
     (void)copy_.Abandon();
+    held_.Release();
     return r;
   }
   plat::ReplaceStep step = plat::ReplaceStep::Rename;
   const plat::BOOL committed = copy_.Commit(&step, nullptr);
   const plat::DWORD error = plat::GetLastError();
+  held_.Release();
   if (committed) return r;
   r = DescribeNewFileFailure(DescribeNewFile(ctx, target_.imageType, path), step, error, "");
   for (const plat::FileSetReplacement::Left& left : copy_.notPutBack())

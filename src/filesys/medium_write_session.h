@@ -9,7 +9,7 @@
 // - an image file is written in a working copy beside it, which every file
 //   call by its path works on and which takes its place only at the end
 //   (platform/safe_replace.h): a failure, or a run killed, leaves it as it
-//   was;
+//   was; the image is held meanwhile, as one changed in place is;
 // - a disk in a drive, or a file its writers only ever replace whole, keeps
 //   nothing here.
 // A session of a medium that a session of this run keeps already keeps
@@ -39,7 +39,8 @@ public:
   // the image's: 5189; or not: 5190, 5129), another program changes it
   // (5128), or its undo file or journal line could not be written (5126,
   // 5127). A working copy's names the image as a new file's failures do
-  // ("Problem opening/writing/closing ...", 614, 616, 2104).
+  // ("Problem opening/writing/closing ...", 614, 616, 2104), or refused as
+  // an undo file's is when another program changes the image (5128).
   ResultRecord Begin(CallContext& ctx, const LocationRecord& target);
   // Ends the session with the writer's result. A success is made lasting
   // (a flush or rename that fails turns it into a failure, and the medium
@@ -62,6 +63,7 @@ private:
   WriteSession kind_ = WriteSession::kNone;
   LocationRecord target_;
   plat::InPlaceChange change_;    // an undo file's
+  plat::InPlaceHold held_;        // a working copy's image, held from Begin to End
   plat::FileSetReplacement copy_; // a working copy's
   std::string copied_;            // the host path of the file the working copy stands for
 };

@@ -70,8 +70,9 @@ struct WriterTables {
   // whose disk kept failing, so that the image could not be put back at once,
   // must say where the old bytes wait; the next start puts them back.
   bool inPlace = false;
-  // The Windows path of the image so changed: a write while another program
-  // holds it for its own change is refused (5128), with nothing written.
+  // The Windows path of the image the writer changes: a write while another
+  // program holds it for a change of its own is refused (5128), with nothing
+  // written.
   std::string image = {};
   int faulted = 0, kills = 0; // out: the points met
 };
