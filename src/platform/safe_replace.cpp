@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "platform/files.h"
 #include "platform/host_fs.h"
+#include "platform/in_place_journal.h"
 #include "platform/paths.h"
 #include "platform/pending_files.h"
 #include "platform/path_status.h"
@@ -59,6 +60,11 @@ bool IsWorkingCopyName(const std::string& path) {
 
 // Creates the first free temporary name: a name taken meanwhile is passed over.
 HANDLE CreateTemporary(const std::string& target, std::string& temporary) {
+  // Another program's change in place would go on in a file that no longer has the name.
+  if (ChangedByAnotherProgram(target)) {
+    SetLastError(ERROR_SHARING_VIOLATION);
+    return INVALID_HANDLE_VALUE;
+  }
   for (int n = 0; n < kTemporaryNameTries; ++n) {
     temporary = TemporaryName(target, n);
     if (IsWorkingCopyName(temporary)) continue;
@@ -313,6 +319,7 @@ BOOL FileSetReplacement::Add(const std::string& target) {
   if (!ResolveWindowsPath(target, rp)) return FALSE;
   if (rp.form != PathForm::DrivePath) return FailWith(ERROR_INVALID_PARAMETER);
   if (IsWorkingCopyPath(rp.fullPath)) return TRUE; // resolved as a working copy: added before
+  if (ChangedByAnotherProgram(target)) return FailWith(ERROR_SHARING_VIOLATION);
   Member m;
   m.target = target;
   m.targetFull = rp.fullPath;
