@@ -171,6 +171,11 @@ BOOL CloseMedium(CallContext& ctx, HANDLE osHandle, MediumHandle* handle) {
   return ok;
 }
 
+bool IsPlainMedium(CallContext& ctx, const MediumHandle& handle) {
+  return GetSchemePartition(ctx, handle.imageType, 1, handle.addressScheme, nullptr, nullptr) == -1 &&
+         IsHfeImageType(ctx, handle.imageType) != 1;
+}
+
 BOOL ReadMedium(CallContext& ctx, HANDLE osHandle, void* buffer, DWORD count, DWORD* bytesRead,
                 void* overlapped, MediumHandle* handle) {
   WorkingCopy h(ctx, handle);

@@ -34,6 +34,9 @@ plat::HANDLE OpenMedium(CallContext& ctx, const std::string& fileName, plat::DWO
 // not the file's); a success when the open's failure was not that.
 ResultRecord UnfinishedChangeFinding(const MediumHandle& handle);
 plat::BOOL CloseMedium(CallContext& ctx, plat::HANDLE osHandle, MediumHandle* handle);
+// Whether the medium's bytes are those of its host handle at the same
+// positions: no partition and no HFE image between them.
+bool IsPlainMedium(CallContext& ctx, const MediumHandle& handle);
 plat::BOOL ReadMedium(CallContext& ctx, plat::HANDLE osHandle, void* buffer, plat::DWORD count,
                       plat::DWORD* bytesRead, void* overlapped, MediumHandle* handle);
 plat::BOOL WriteMedium(CallContext& ctx, plat::HANDLE osHandle, const void* buffer,

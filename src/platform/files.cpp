@@ -679,6 +679,18 @@ void ExpectFileSize(HANDLE file, std::uint64_t bytes) {
   SetLastError(saved);
 }
 
+BOOL AppendFileRange(HANDLE target, HANDLE source, std::uint64_t offset, std::uint64_t count) {
+  if (testing::PendingFaults() != 0) return FailWith(ERROR_NOT_SUPPORTED);
+  FileObject* to = LookupFile(target);
+  FileObject* from = LookupFile(source);
+  if (to == nullptr || from == nullptr) return FALSE;
+  if (!to->canWrite || !from->canRead) return FailWith(ERROR_ACCESS_DENIED);
+  if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) ||
+      !host::AppendSourceBytes(to->fd, from->fd, static_cast<off_t>(offset), static_cast<std::size_t>(count)))
+    return FailWith(ERROR_NOT_SUPPORTED);
+  return TRUE;
+}
+
 BOOL SetEndOfFile(HANDLE file) {
   if (const testing::FaultHit hit = testing::CheckHandleCall(testing::FaultCall::SetEndOfFile, file); hit.fires)
     return FailWith(hit.error);
@@ -772,6 +784,32 @@ BOOL MoveFileExA(const std::string& existingFileName, const std::string& newFile
       host::Fsync(dfd);
       host::Close(dfd);
     }
+  }
+  return TRUE;
+}
+
+BOOL CreateHardLinkA(const std::string& fileName, const std::string& existingFileName) {
+  if (testing::PendingFaults() != 0) return FailWith(ERROR_NOT_SUPPORTED);
+  LookedUp src;
+  LookedUp dst;
+  if (!ResolveDrivePath(existingFileName, src)) return FALSE;
+  if (!ResolveDrivePathBeside(fileName, src, dst)) return FALSE;
+  if (!src.exists) return FailMissing(src);
+  if (dst.exists) return FailWith(ERROR_ALREADY_EXISTS);
+  if (!dst.parentExists) return FailWith(ERROR_PATH_NOT_FOUND);
+  if (dst.mapping.readOnly) return FailWith(ERROR_WRITE_PROTECT);
+  struct stat sst{};
+  if (!OwnStatus(src, sst)) return FailWithErrno(errno);
+  if (!S_ISREG(sst.st_mode)) return FailWith(ERROR_ACCESS_DENIED);
+  if (!CheckFolderWritable(dst)) return FALSE;
+  if (host::Link(src.hostPath.c_str(), dst.hostPath.c_str()) != 0)
+    return errno == EXDEV ? FailWith(ERROR_NOT_SAME_DEVICE) : FailWithErrno(errno);
+  // A name the run's journal waits for is known by the file linked there; a
+  // name the next start could not tell is not made.
+  if (!NotePendingFileMade(dst.hostPath)) {
+    const DWORD error = GetLastError();
+    (void)host::Unlink(dst.hostPath.c_str());
+    return FailWith(error);
   }
   return TRUE;
 }

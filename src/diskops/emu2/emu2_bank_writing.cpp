@@ -1,5 +1,7 @@
 #include "diskops/emu2/emu2_bank_writing.h"
 
+#include "wav/wav_temporary_files.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "prefs/fast_load_prefs.h"
 #include "samplers/emu2/emu2_bank.h"
 #include "samplers/emu2/emu2_bank_image.h"
+#include "wav/wav_temporary_files.h"
 
 namespace qorv {
 
@@ -253,7 +256,8 @@ ResultRecord WriteEiiBank(CallContext& ctx, const BankRecord* bank, const WavRec
 }
 
 ResultRecord WriteEiiBanks(CallContext& ctx, const BankPointerList& banks, const WavRecordList& wavs,
-                           ImageType targetImageType, const std::string& osPath, const ProgressPart& progress) {
+                           ImageType targetImageType, const std::string& osPath, const ProgressPart& progress,
+                           const PlannedWavFiles* planned) {
   const int progressShare = progress.progressShare, progressFlag = progress.progressOn;
   const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   if (progressFlag != 0)
@@ -264,9 +268,14 @@ ResultRecord WriteEiiBanks(CallContext& ctx, const BankPointerList& banks, const
     const std::size_t count = static_cast<std::size_t>(std::max(bank.sampleCount, 0));
     const std::size_t from = std::min(next, wavs.size());
     const std::size_t to = std::min(next + count, wavs.size());
-    const WavRecordList own(wavs.begin() + static_cast<std::ptrdiff_t>(from), wavs.begin() + static_cast<std::ptrdiff_t>(to));
+    WavRecordList own(wavs.begin() + static_cast<std::ptrdiff_t>(from), wavs.begin() + static_cast<std::ptrdiff_t>(to));
     next += count;
-    ResultRecord r = WriteEiiBank(ctx, &bank, own, targetImageType, osPath);
+    ResultRecord r = planned != nullptr ? planned->Make(ctx, own) : InitResultRecord();
+    const bool made = planned != nullptr && r.ok();
+    if (r.ok()) r = WriteEiiBank(ctx, &bank, own, targetImageType, osPath);
+    // A file that stays behind in Temp is no failure of the bank.
+    if (made)
+      for (const WavFileRecord& w : own) (void)DeleteTemporaryFile(ctx, w.path);
     if (!r.ok()) return r;
     ++done;
     if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, done);
