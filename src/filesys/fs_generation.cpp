@@ -25,6 +25,7 @@
 #include "media/hfe_memory.h"
 #include "media/location_text.h"
 #include "media/medium.h"
+#include "platform/in_place_journal.h"
 #include "platform/safe_replace.h"
 #include "records/partition_records.h"
 #include "base/progress_sink.h"
@@ -160,6 +161,10 @@ public:
       return MakeResult(2468, 'E',
                         Format("It's not possible to write a file system to %s %s, because the %s is too small",
                                w_.mediumNoun.c_str(), w_.taggedShortName.c_str(), w_.mediumNoun.c_str()));
+    // A new image takes the place of the old one whole: not under another
+    // program's change of it, which would go on in a file no longer named.
+    if (!partition_ && plat::ChangedByAnotherProgram(req_.location.fullPath))
+      return MakeResult(kInPlaceFileInUse, Format(kInPlaceFileInUseText, req_.location.fullPath.c_str()));
     if (!partition_ && !eii_) return WritePreFilledImage(r);
     return WriteInSteps(r);
   }

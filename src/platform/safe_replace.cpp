@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/result_codes.h"
 #include "platform/files.h"
 #include "platform/host_fs.h"
 #include "platform/in_place_journal.h"
@@ -181,6 +182,9 @@ ResultRecord SafeReplaceFile(CallContext&, const std::string& target, std::span<
     return failureText ? failureText(step, error, temporary)
                        : DescribeReplaceFailure(step, target, error, temporary);
   };
+  // Another program's change in place would go on in a file that no longer has the name.
+  if (ChangedByAnotherProgram(target))
+    return MakeResult(kInPlaceFileInUse, Format(kInPlaceFileInUseText, target.c_str()));
   const HANDLE h = CreateTemporary(target, temporary);
   if (h == INVALID_HANDLE_VALUE) return failure(ReplaceStep::Open, GetLastError());
 

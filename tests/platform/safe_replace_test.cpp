@@ -97,7 +97,9 @@ TEST_F(SafeReplaceTest, AFileAnotherProgramChangesIsNotReplacedUnderIt) {
   EXPECT_EQ(::read(ready[0], &held, 1), 1);
   EXPECT_EQ(held, 'h');
   const ResultRecord whole = SafeReplaceFile(ctx, path, AsBytes("new"));
-  EXPECT_FALSE(whole.ok());
+  EXPECT_EQ(whole.code, 5128);
+  EXPECT_EQ(whole.text, "File T:\\data\\HD.IMG is being changed by another program. Nothing was written: try again "
+                        "when that change is done.");
   FileReplacement streamed;
   EXPECT_EQ(streamed.Open(path), FALSE);
   EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);

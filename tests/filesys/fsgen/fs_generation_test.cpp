@@ -399,6 +399,25 @@ TEST_F(GenerationTest, AFormattedPartitionLeavesTheOldCardOrTheNewOne) {
   }
 }
 
+// A new image made over an existing one that another program changes in
+// place is refused, and neither that image nor any other file is touched.
+TEST_F(GenerationTest, ANewImageIsNotMadeOverOneAnotherProgramChanges) {
+  for (const ImageType type : {kImageTypeEmaxIIHardDiskImage, kImageTypeEmuIIHardDiskImage}) {
+    SCOPED_TRACE(type.value());
+    WriteBytes("old.img", std::vector<std::uint8_t>(300000, 0x6B));
+    const LocationRecord l = FileLocation("old.img", type);
+    const std::uint64_t size = 2048 * 512ull;
+    const auto make = [&] {
+      Outputs o;
+      if (type == kImageTypeEmuIIHardDiskImage) return Generate(0, l, 0, 0, &o);
+      return Generate(0, l, 1000, size, &o, {}, &size);
+    };
+    RunWhileAnotherProgramHolds(*drive_, "a new image", l.fullPath, make);
+    const ResultRecord r = make();
+    EXPECT_TRUE(r.ok()) << r.text;
+  }
+}
+
 // A type the generator does not make is refused, and no file is written.
 // Every image the generator makes is one QORV takes as an image of its type
 // again: the file check finds it usable and its index is read.
