@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/result_codes.h"
 #include "platform/files.h"
 #include "platform/host_fs.h"
+#include "platform/in_place_journal.h"
 #include "platform/paths.h"
 #include "platform/pending_files.h"
 #include "platform/path_status.h"
@@ -59,6 +61,11 @@ bool IsWorkingCopyName(const std::string& path) {
 
 // Creates the first free temporary name: a name taken meanwhile is passed over.
 HANDLE CreateTemporary(const std::string& target, std::string& temporary) {
+  // Another program's change in place would go on in a file that no longer has the name.
+  if (ChangedByAnotherProgram(target)) {
+    SetLastError(ERROR_SHARING_VIOLATION);
+    return INVALID_HANDLE_VALUE;
+  }
   for (int n = 0; n < kTemporaryNameTries; ++n) {
     temporary = TemporaryName(target, n);
     if (IsWorkingCopyName(temporary)) continue;
@@ -175,6 +182,9 @@ ResultRecord SafeReplaceFile(CallContext&, const std::string& target, std::span<
     return failureText ? failureText(step, error, temporary)
                        : DescribeReplaceFailure(step, target, error, temporary);
   };
+  // Another program's change in place would go on in a file that no longer has the name.
+  if (ChangedByAnotherProgram(target))
+    return MakeResult(kInPlaceFileInUse, Format(kInPlaceFileInUseText, target.c_str()));
   const HANDLE h = CreateTemporary(target, temporary);
   if (h == INVALID_HANDLE_VALUE) return failure(ReplaceStep::Open, GetLastError());
 
@@ -350,6 +360,7 @@ BOOL FileSetReplacement::Add(const std::string& target) {
   if (!ResolveWindowsPath(target, rp)) return FALSE;
   if (rp.form != PathForm::DrivePath) return FailWith(ERROR_INVALID_PARAMETER);
   if (IsWorkingCopyPath(rp.fullPath)) return TRUE; // resolved as a working copy: added before
+  if (ChangedByAnotherProgram(target)) return FailWith(ERROR_SHARING_VIOLATION);
   Member m;
   m.target = target;
   m.targetFull = rp.fullPath;
