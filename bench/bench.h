@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,12 @@
 #include "platform/testing/temp_drive.h"
 
 namespace qorv::bench {
+
+// Whether a case met its goals, and the line that says so.
+struct CaseVerdict {
+  bool within = true;
+  std::string text;
+};
 
 struct BenchCase {
   std::string name;
@@ -25,6 +32,9 @@ struct BenchCase {
   // Where set, the run times a part of itself (the rest readies the next
   // run) and this gives that part's seconds, which count instead of the run's.
   std::function<double()> partSeconds = {};
+  // Where set, judges the runs against the case's goals after its line
+  // (given the ratio); a case that misses one makes the bench end with 1.
+  std::function<CaseVerdict(double ratio)> verdict = {};
 };
 
 using CaseMaker = void (*)(std::vector<BenchCase>&);
@@ -46,5 +56,23 @@ inline std::vector<std::uint8_t> Pattern(std::size_t n, unsigned multiplier, uns
 // it, else where temporary drives go: a case on it times the program's work,
 // not the disk's flush latency.
 std::unique_ptr<plat::testing::TempDrive> MemoryBackedDrive(char letter);
+
+// The path of the bench program itself, for the cases that start it again.
+const std::string& BenchProgram();
+
+} // namespace qorv::bench
+
+namespace qorv::bench {
+
+// One step of a key script: the keys typed once the text shows.
+struct ScreenStep {
+  std::string awaited;
+  std::string keys;
+};
+
+// The child of a whole-run case (bench/screen_run.cpp): QORV started in
+// `folder` on the virtual console, the steps typed, the process ended once
+// the last key is read; its resident peak in bytes is written to `figures`.
+int RunScreensChild(const std::string& folder, const std::string& figures, std::deque<ScreenStep> steps);
 
 } // namespace qorv::bench

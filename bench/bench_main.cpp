@@ -14,6 +14,7 @@
 // in use when it began: the working copies an operation makes, not the
 // buffers it fills.
 // Usage: qorv_bench [--seconds S] [--workers N] [name part ...]
+// (qorv_bench --screens-run ... is the child of a whole-run case.)
 // --workers: the most threads a pass that spreads its items starts (1: every
 // pass on one thread; default: the machine's cores, at most 8).
 #include <algorithm>
@@ -23,12 +24,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <new>
 #include <string>
 #include <vector>
 
 #include <malloc.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/program_wiring.h"
 #include "bench/bench.h"
@@ -52,6 +55,16 @@ std::unique_ptr<plat::testing::TempDrive> MemoryBackedDrive(char letter) {
   auto drive = std::make_unique<plat::testing::TempDrive>(letter);
   plat::testing::SetTempDriveBase(base);
   return drive;
+}
+
+const std::string& BenchProgram() {
+  static const std::string path = [] {
+    std::string p(4096, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", p.data(), p.size());
+    p.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return p;
+  }();
+  return path;
 }
 
 } // namespace qorv::bench
@@ -82,16 +95,19 @@ std::int64_t HeapInUse() {
   return g_heapInUse.load(std::memory_order_relaxed);
 }
 
+// Off in the child of a whole-run case: it runs as the program does.
+bool g_counting = true;
+
 void* Allocate(std::size_t size) {
   void* p = std::malloc(size == 0 ? 1 : size);
   if (p == nullptr) throw std::bad_alloc();
-  Count(static_cast<std::int64_t>(malloc_usable_size(p)));
+  if (g_counting) Count(static_cast<std::int64_t>(malloc_usable_size(p)));
   return p;
 }
 
 void Release(void* p) {
   if (p == nullptr) return;
-  Count(-static_cast<std::int64_t>(malloc_usable_size(p)));
+  if (g_counting) Count(-static_cast<std::int64_t>(malloc_usable_size(p)));
   std::free(p);
 }
 } // namespace
@@ -185,6 +201,14 @@ double CopySecondsPerByte() {
 } // namespace
 
 int main(int argc, char** argv) {
+  // The child of a whole-run case: folder, figures file, then pairs of a
+  // text awaited and the keys typed once it shows.
+  if (argc >= 4 && std::strcmp(argv[1], "--screens-run") == 0) {
+    g_counting = false;
+    std::deque<qorv::bench::ScreenStep> steps;
+    for (int i = 4; i + 1 < argc; i += 2) steps.push_back({argv[i], argv[i + 1]});
+    return qorv::bench::RunScreensChild(argv[2], argv[3], std::move(steps));
+  }
   double seconds = 2.0;
   std::vector<std::string> wanted;
   for (int i = 1; i < argc; ++i) {
@@ -203,6 +227,7 @@ int main(int argc, char** argv) {
   const double copyPerByte = CopySecondsPerByte();
   std::printf("%-44s %7s %11s %9s %9s %9s  %s\n", "case", "runs", "ms/run", "MB/s", "ratio", "peak MB",
               "baseline");
+  int missed = 0;
   for (const BenchCase& c : cases) {
     const auto named = [&](const std::string& n) { return c.name.find(n) != std::string::npos; };
     // A baseline case runs whenever a selected case needs it.
@@ -238,6 +263,13 @@ int main(int argc, char** argv) {
     }
     std::printf("%-44s %7zu %11.3f %9.1f %9.2f %9.1f  %s\n", c.name.c_str(), runs, t * 1e3,
                 static_cast<double>(c.bytes) / t / 1e6, ratio, static_cast<double>(peak) / 1e6, baseName.c_str());
+    if (c.verdict) {
+      const qorv::bench::CaseVerdict v = c.verdict(ratio);
+      std::printf("%s\n", v.text.c_str());
+      if (!v.within) ++missed;
+    }
+    std::fflush(stdout);
   }
-  return 0;
+  if (missed > 0) std::printf("%d case(s) OVER THEIR GOALS\n", missed);
+  return missed > 0 ? 1 : 0;
 }

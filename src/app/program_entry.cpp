@@ -23,7 +23,6 @@
 #include "settings/preferences.h"
 #include "prefs/reset_groups.h"
 #include "prefs/run_environment.h"
-#include "ports/link_timing.h"
 #include "prefscreens/program_folder_move.h"
 #include "screen/console_writer.h"
 #include "screen/progress.h"
@@ -347,7 +346,9 @@ StartOutcome StartApplication(ApplicationState& app) {
   LogDriveMapFindings(ctx);
   found.driveMap = DriveMapWarningLines();
   ShowStartUpWarnings(found);
-  CalibrateLinkTimer();
+  // The link timer calibrates when a wait or the link preferences first
+  // need it (GetLinkTimerCalibration): its busy wait of 150 ms here would
+  // hold up every start.
   app.result = InitResultRecord();
 
   app.current = PushEventObject(ctx, nullptr, &app.depth, kMainMenuType);

@@ -52,6 +52,7 @@
 #include "process/akai/akai_file_copy.h"
 #include "process/akai/akai_file_delete.h"
 #include "process/copy_convert_entry.h"
+#include "process/flow_executor.h"
 #include "process/generation_run.h"
 #include "records/sampler_family.h"
 #include "reports/bank_overview_report.h"
@@ -117,6 +118,10 @@ ServiceRegistry MakeProgramServices() {
   services.Put(PlaySelectedItemsService{.play = &PlaySelectedItems});
   // The overviews' drive check, which tests replace with recording doubles.
   services.Put(RealDriveCheckCalls());
+  // The copy and convert entry's screens and run, which tests replace with doubles.
+  services.Put(CopyConvertEntryCalls{});
+  // The flow executor's sub-steps of an image, which tests replace with doubles.
+  services.Put(FlowSubSteps{});
   // The medium copies reach the copy-and-convert engine beside them.
   services.Put(RealMediumCopyServices());
   // The format steps' services, which tests replace with doubles.

@@ -138,6 +138,8 @@ inline constexpr ResultCode kEmuIIVoiceSampleNotFound{653, 'F', kEmuIIVoiceSampl
 inline constexpr char kEmuIIRateNotNormalizedText[] = "Internal problem: samplerate not normalized yet before "
     "downgrade process (sample %d)";
 inline constexpr ResultCode kEmuIIRateNotNormalized{653, 'F', kEmuIIRateNotNormalizedText};
+inline constexpr char kWavSmallerThanRangeText[] = "%s %s is smaller than requested area to read.";
+inline constexpr ResultCode kWavSmallerThanRange{677, 'F', kWavSmallerThanRangeText};
 inline constexpr char kEmuIIIDowngradeSampleMissingText[] = "Internal problem: sample downgrade requested for "
     "unexisting sample (%d)";
 inline constexpr ResultCode kEmuIIIDowngradeSampleMissing{741, 'F', kEmuIIIDowngradeSampleMissingText};
@@ -562,6 +564,9 @@ inline constexpr char kLocationInUseText[] = "Problem opening %s %s. The file is
 inline constexpr ResultCode kLocationInUse{2208, 'E', kLocationInUseText};
 inline constexpr char kEmaxNoParameterDataText[] = "No parameter data found %s %s %s.";
 inline constexpr ResultCode kEmaxNoParameterData{2224, 'E', kEmaxNoParameterDataText};
+inline constexpr char kWavRangeInvalidText[] = "Internal error. Invalid data range to be read from %s %s. "
+    "Reasoncode is %d/%d. QORV can not continue";
+inline constexpr ResultCode kWavRangeInvalid{2239, 'F', kWavRangeInvalidText};
 inline constexpr char kPartitioningUnsupportedText[] = "Internal error. Partitioning is not supported for input image "
     "type. Reasoncode is %d/%d. QORV can not continue";
 inline constexpr ResultCode kPartitioningUnsupported{2226, 'F', kPartitioningUnsupportedText};

@@ -15,6 +15,22 @@ namespace qorv {
 // floppy disk, a hard disk, or neither.
 enum class DriveMedium { kNone, kFloppy, kHardDisk };
 
+// What keeps a medium of the type whole while a writer changes it in
+// several writes: its write session (filesys/medium_write_session.h).
+enum class WriteSession {
+  // Nothing kept: a disk in a drive (and its partitions), whose sectors are
+  // written where they lie, or a file its writers only ever replace whole.
+  kNone,
+  // Changed where it lies, every byte a write covers kept first in an undo
+  // file beside it ("<name>.undo"): a hard-disk image, or one of partitions
+  // that are (their changes keep the bytes of the whole file).
+  kUndoFile,
+  // Written in a working copy beside it, which takes its place once every
+  // write is done: the floppy and HxC images, and the bank, half-bank and
+  // operating-system files that are written in parts.
+  kWorkingCopy,
+};
+
 struct ImageMediumTraits {
   ImageType imageType = kImageTypeNone;
   // The image a new medium of the type is generated as before it is written.
@@ -51,6 +67,7 @@ struct ImageMediumTraits {
   // location on it may be missing.
   bool diskOfSet = false;
   DriveMedium driveMedium = DriveMedium::kNone;
+  WriteSession writeSession = WriteSession::kNone;
 };
 
 inline constexpr ImageMediumTraits kNoImageMediumTraits{};
@@ -66,12 +83,18 @@ inline constexpr ImageMediumTraits kImageMediumTraits[] = {
     {.imageType = kImageTypeEmaxIIHardDisk,
      .generationImageType = kImageTypeEmaxIIHardDiskImage,
      .driveMedium = DriveMedium::kHardDisk},
-    {.imageType = kImageTypeEmaxIIHardDiskImage, .generationImageType = kImageTypeEmaxIIHardDiskImage},
+    {.imageType = kImageTypeEmaxIIHardDiskImage,
+     .generationImageType = kImageTypeEmaxIIHardDiskImage,
+     .writeSession = WriteSession::kUndoFile},
     {.imageType = kImageTypeEmaxIHardDisk,
      .generationImageType = kImageTypeEmaxIHardDiskImage,
      .driveMedium = DriveMedium::kHardDisk},
-    {.imageType = kImageTypeEmaxIHardDiskImage, .generationImageType = kImageTypeEmaxIHardDiskImage},
-    {.imageType = kImageTypeAkaiFloppyImage, .generationImageType = kImageTypeAkaiFloppyImage},
+    {.imageType = kImageTypeEmaxIHardDiskImage,
+     .generationImageType = kImageTypeEmaxIHardDiskImage,
+     .writeSession = WriteSession::kUndoFile},
+    {.imageType = kImageTypeAkaiFloppyImage,
+     .generationImageType = kImageTypeAkaiFloppyImage,
+     .writeSession = WriteSession::kWorkingCopy},
     {.imageType = kImageTypeAkaiFloppyDisk,
      .generationImageType = kImageTypeAkaiFloppyImage,
      .driveVolume = true,
@@ -80,22 +103,30 @@ inline constexpr ImageMediumTraits kImageMediumTraits[] = {
     {.imageType = kImageTypeEmuIIIHardDisk,
      .generationImageType = kImageTypeEmuIIIHardDiskImage,
      .driveMedium = DriveMedium::kHardDisk},
-    {.imageType = kImageTypeEmuIIIHardDiskImage, .generationImageType = kImageTypeEmuIIIHardDiskImage},
+    {.imageType = kImageTypeEmuIIIHardDiskImage,
+     .generationImageType = kImageTypeEmuIIIHardDiskImage,
+     .writeSession = WriteSession::kUndoFile},
     {.imageType = kImageTypeEmaxIFloppyImage,
      .firstModelImage = kImageTypeEmaxIFloppyImage,
-     .secondModelImage = kImageTypeEmaxIIFloppyImage},
+     .secondModelImage = kImageTypeEmaxIIFloppyImage,
+     .writeSession = WriteSession::kWorkingCopy},
     {.imageType = kImageTypeEmaxIIFloppyImage,
      .firstModelImage = kImageTypeEmaxIFloppyImage,
      .secondModelImage = kImageTypeEmaxIIFloppyImage,
-     .diskOfSet = true},
+     .diskOfSet = true,
+     .writeSession = WriteSession::kWorkingCopy},
     {.imageType = kImageTypeEmaxIHxcImage,
      .firstModelImage = kImageTypeEmaxIHxcImage,
-     .secondModelImage = kImageTypeEmaxIIHxcImage},
+     .secondModelImage = kImageTypeEmaxIIHxcImage,
+     .writeSession = WriteSession::kWorkingCopy},
     {.imageType = kImageTypeEmaxIIHxcImage,
      .firstModelImage = kImageTypeEmaxIHxcImage,
      .secondModelImage = kImageTypeEmaxIIHxcImage,
-     .diskOfSet = true},
-    {.imageType = kImageTypeAkaiHxcImage, .generationImageType = kImageTypeAkaiHxcImage},
+     .diskOfSet = true,
+     .writeSession = WriteSession::kWorkingCopy},
+    {.imageType = kImageTypeAkaiHxcImage,
+     .generationImageType = kImageTypeAkaiHxcImage,
+     .writeSession = WriteSession::kWorkingCopy},
     {.imageType = kImageTypeEmuIIIOsFloppyDisk,
      .floppySectorSize = 512,
      .sharedFloppyFormat = true,
@@ -103,13 +134,35 @@ inline constexpr ImageMediumTraits kImageMediumTraits[] = {
     {.imageType = kImageTypeEmuIIHardDisk,
      .generationImageType = kImageTypeEmuIIHardDiskImage,
      .driveMedium = DriveMedium::kHardDisk},
-    {.imageType = kImageTypeEmuIIHardDiskImage, .generationImageType = kImageTypeEmuIIHardDiskImage},
+    {.imageType = kImageTypeEmuIIHardDiskImage,
+     .generationImageType = kImageTypeEmuIIHardDiskImage,
+     .writeSession = WriteSession::kUndoFile},
     {.imageType = kImageTypePartitionedHardDiskImage,
      .defaultPartitionMember = kImageTypeEmaxIIHardDiskImage,
-     .partitionsInFile = true},
+     .partitionsInFile = true,
+     .writeSession = WriteSession::kUndoFile},
     {.imageType = kImageTypePartitionedHardDisk, .defaultPartitionMember = kImageTypeEmaxIIHardDisk},
     {.imageType = kImageTypeEmaxIIEmx, .diskOfSet = true},
     {.imageType = kImageTypeMirageHardDisk, .driveMedium = DriveMedium::kFloppy},
+    // Files of other kinds that a writer changes in several writes. The Emax
+    // bank and emaxutil files, the Emulator III family's bank files and the
+    // SoundFont files are only ever written whole.
+    {.imageType = kImageTypeEmuIBank, .writeSession = WriteSession::kWorkingCopy},
+    {.imageType = kImageTypeEmuIIBank, .writeSession = WriteSession::kWorkingCopy},
+    {.imageType = kImageTypeEmuIHalfBank, .writeSession = WriteSession::kWorkingCopy},
+    {.imageType = kImageTypeEmaxISounddesigner, .writeSession = WriteSession::kWorkingCopy},
+    {.imageType = kImageTypeMirageFloppyImage, .writeSession = WriteSession::kWorkingCopy},
+    {.imageType = kImageTypeEmuIFloppyImage, .writeSession = WriteSession::kWorkingCopy},
+    {.imageType = kImageTypeEmuIIFloppyImage, .writeSession = WriteSession::kWorkingCopy},
+    {.imageType = kImageTypeEmuIIIOsFloppyImage, .writeSession = WriteSession::kWorkingCopy},
+    {.imageType = kImageTypeEmuIHxcImage, .writeSession = WriteSession::kWorkingCopy},
+    {.imageType = kImageTypeEmuIIHxcImage, .writeSession = WriteSession::kWorkingCopy},
+    {.imageType = kImageTypeEmuIIIOsHxcImage, .writeSession = WriteSession::kWorkingCopy},
+    {.imageType = kImageTypeEmaxOs, .writeSession = WriteSession::kWorkingCopy},
+    {.imageType = kImageTypeAkaiOs, .writeSession = WriteSession::kWorkingCopy},
+    {.imageType = kImageTypeEmuIOs, .writeSession = WriteSession::kWorkingCopy},
+    {.imageType = kImageTypeEmuIIOs, .writeSession = WriteSession::kWorkingCopy},
+    {.imageType = kImageTypeEmuIIIOs, .writeSession = WriteSession::kWorkingCopy},
 };
 
 // The type's row; the empty row for a type without one.
@@ -133,6 +186,11 @@ constexpr bool IsPartitionedDrive(ImageType imageType) {
 
 // The items of the type are listed from a drive's volume index.
 constexpr bool ListsDriveVolume(ImageType imageType) { return ImageMediumTraitsOf(imageType).driveVolume; }
+
+// A file of the type is changed in place with an undo file beside it.
+constexpr bool TakesUndoFile(ImageType imageType) {
+  return ImageMediumTraitsOf(imageType).writeSession == WriteSession::kUndoFile;
+}
 
 constexpr bool TakesNextDiskInDrive(ImageType imageType) { return ImageMediumTraitsOf(imageType).nextDiskInDrive; }
 

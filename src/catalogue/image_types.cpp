@@ -667,7 +667,7 @@ bool FillOsInfo(ImageType imageType, ImageTypeInfo& info) {
 // three special ids.
 bool IsKnownImageType(ImageType t) {
   if (IsUnassignedImageType(t)) return false;
-  return (t >= 0 && t < kImageTypeCount) || (t >= kImageTypeSoftware && t <= kImageTypeLog);
+  return (t >= 0 && t < kImageTypeCount) || IsNamedProgramFolderId(t);
 }
 
 ResultRecord NotSupported(std::int32_t code, ImageType t) {

@@ -101,6 +101,8 @@ inline constexpr int kImageTypeTableSize = 70;         // per-image-type prefere
 // The ids from kImageTypeSoftware up name the program's own folders, not
 // a type of file or medium.
 constexpr bool IsProgramFolderId(ImageType t) { return t >= kImageTypeSoftware; }
+// The three of them that name a folder: the program's, the temporary and the log folder.
+constexpr bool IsNamedProgramFolderId(ImageType t) { return t >= kImageTypeSoftware && t <= kImageTypeLog; }
 
 // 8 and 9 lie among the ids but name no type.
 constexpr bool IsUnassignedImageType(ImageType t) { return t == 8 || t == 9; }

@@ -15,7 +15,7 @@
 #include "filesys/bank_removal.h"
 #include "filesys/bank_writing.h"
 #include "filesys/hd_save.h"
-#include "filesys/in_place_image.h"
+#include "filesys/medium_write_session.h"
 #include "filesys/medium_reading.h"
 #include "filesys/neighbour_services.h"
 #include "media/location_text.h"
@@ -287,11 +287,11 @@ ResultRecord CopyBankIn(CallContext& ctx, const BankHeader& source, const Locati
 ResultRecord CopyBanksToTarget(CallContext& ctx, const BankHeader& source, const LocationRecord& sourceLocation,
                                const LocationRecord& target, const BankHeader& targetBank, int* nameChanged,
                                std::string* targetBankName, const ProgressPart& progress) {
-  InPlaceImageChange change(ctx, target);
-  if (ResultRecord refused = change.Refusal(); !refused.ok()) return refused;
+  MediumWriteSession session;
+  if (ResultRecord refused = session.Begin(ctx, target); !refused.ok()) return refused;
   const ResultRecord r = CopyBankIn(ctx, source, sourceLocation, target, targetBank, nameChanged, targetBankName,
-                                    progress, change.active());
-  return change.End(r, targetBank.bankNumber, targetBank.name);
+                                    progress, session.keepsUndoFile());
+  return session.End(ctx, r, targetBank.bankNumber, targetBank.name);
 }
 
 ResultRecord CopyBankToBankFile(CallContext& ctx, const BankHeader& source, const LocationRecord& sourceLocation,

@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "catalogue/code_maps.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
@@ -12,7 +13,7 @@
 #include "filesys/bank_index.h"
 #include "filesys/bank_writing.h"
 #include "filesys/hd_save.h"
-#include "filesys/in_place_image.h"
+#include "filesys/medium_write_session.h"
 #include "files/file_ops.h"
 #include "files/host_files.h"
 #include "media/location_text.h"
@@ -216,8 +217,7 @@ ResultRecord RenameBankInImage(CallContext& ctx, BankRenameRequest request, Bank
       if (low > 0) r = ReadLocationRange(ctx, loc.imageType, loc.fullPath, &loc.addressScheme, open, 0, low - 1, file);
       if (!r.ok()) return r;
       // A file cut short keeps what it has: its name is not written into it.
-      if (loc.imageType == kImageTypeEmuIIIBank || loc.imageType == kImageTypeEmuIIIXBank ||
-          loc.imageType == kImageTypeEsiBank) {
+      if (IsEmuIIIBankType(loc.imageType)) {
         BankHeader header;
         EiiiBankLayout layout;
         r = ReadEiiiBankHeader(ctx, loc, &header, &layout);
@@ -341,6 +341,10 @@ ResultRecord RenameBanks(CallContext& ctx, int sameImage, int count, const BankR
     r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
     if (!r.ok()) return r;
     const bool namesInBank = info.NamingMark1 == 1;
+    // Held from before its index is read: another program's change in
+    // between would be written over by this index.
+    const MediumWriteHold hold(ctx, loc);
+    if (r = hold.Refusal(); !r.ok()) return r;
     BankReadingContext context = NewBankReadingContext(ctx);
     r = ReadDiskIndex(ctx, loc, 1, 0, &context);
     if (r.ok() && context.entries.empty()) r = MakeResult(2587, 'E', "No banks found");
@@ -352,20 +356,20 @@ ResultRecord RenameBanks(CallContext& ctx, int sameImage, int count, const BankR
       for (std::size_t i = 0; i < work.size() && r.ok(); ++i) {
         const BankRenameRequest& q = work[i];
         if (namesInBank) {
-          InPlaceImageChange change(ctx, loc);
-          r = change.Refusal();
-          if (r.ok()) r = change.End(RenameBankInImage(ctx, q, &context), q.bankNumber, q.currentName);
+          MediumWriteSession session;
+          r = session.Begin(ctx, loc);
+          if (r.ok()) r = session.End(ctx, RenameBankInImage(ctx, q, &context), q.bankNumber, q.currentName);
         } else {
           r = RenameIndexEntry(ctx, q.bankNumber, TranslateSamplerCode(ctx, q.samplerType, 1), q.currentName,
                                q.newName, &context);
           if (r.ok() && i + 1 == work.size()) {
             BankHeader empty;
             InitBankRecord(ctx, &empty);
-            InPlaceImageChange change(ctx, loc);
-            r = change.Refusal();
+            MediumWriteSession session;
+            r = session.Begin(ctx, loc);
             if (r.ok())
-              r = change.End(SaveBankToHdFileSystem(ctx, kHdRewrite, empty, &context, 0, nullptr, 0, 0), q.bankNumber,
-                             q.currentName);
+              r = session.End(ctx, SaveBankToHdFileSystem(ctx, kHdRewrite, empty, &context, 0, nullptr, 0, 0),
+                              q.bankNumber, q.currentName);
           }
         }
         if (!r.ok()) break;
@@ -381,7 +385,9 @@ ResultRecord RenameBanks(CallContext& ctx, int sameImage, int count, const BankR
       DetailTextRecord words;
       InitDetailTextRecord(ctx, &words);
       BankReadingContext context = NewBankReadingContext(ctx);
-      r = ReadDiskIndex(ctx, q.location, 1, 0, &context);
+      const MediumWriteHold hold(ctx, q.location);
+      r = hold.Refusal();
+      if (r.ok()) r = ReadDiskIndex(ctx, q.location, 1, 0, &context);
       if (r.ok()) {
         DescribeLocation(ctx, q.location, &words);
         SamplerTypeInfo info;
@@ -396,9 +402,9 @@ ResultRecord RenameBanks(CallContext& ctx, int sameImage, int count, const BankR
                                 words.taggedName.c_str(), plat::LastErrorReason(),
                                 context.medium.lastResult.text.c_str()));
         if (r.ok()) {
-          InPlaceImageChange change(ctx, q.location);
-          r = change.Refusal();
-          if (r.ok()) r = change.End(RenameBankInImage(ctx, q, &context), q.bankNumber, q.currentName);
+          MediumWriteSession session;
+          r = session.Begin(ctx, q.location);
+          if (r.ok()) r = session.End(ctx, RenameBankInImage(ctx, q, &context), q.bankNumber, q.currentName);
         }
       }
       CloseContextMedium(ctx, context, words, 2597, r);

@@ -12,7 +12,9 @@
 #include "files/file_ops.h"
 #include "files/host_files.h"
 #include "media/hfe_geometry.h"
+#include "platform/paths.h"
 #include "platform/safe_replace.h"
+#include "prefs/working_folders.h"
 #include "prefs/name_chars.h"
 #include "prefs/naming_prefs.h"
 #include "samplers/sf2/sf2_rename.h"
@@ -28,6 +30,19 @@ void RenameEiiiBankFile(CallContext& ctx, std::vector<std::uint8_t>& data, std::
                         const std::string& name, ResultRecord&) {
   if (static_cast<std::size_t>(headerOffset) < data.size())
     WriteBankNameFields(ctx, std::span<std::uint8_t>(data).subspan(static_cast<std::size_t>(headerOffset)), name);
+}
+
+// A streamed copy of an Emulator III family file starts with its bytes up
+// to the end of the header's name fields, renamed there.
+void RenameEiiiBankFileStart(CallContext& ctx, const LocationRecord& source, std::uint32_t low, int headerOffset,
+                             const std::string& name, std::vector<std::uint8_t>& start, std::uint64_t& rest,
+                             ResultRecord& r) {
+  const std::uint64_t end = std::min<std::uint64_t>(low, static_cast<std::uint64_t>(headerOffset) + kBankNameFieldsEnd);
+  start.assign(static_cast<std::size_t>(end), 0);
+  rest = end;
+  if (end == 0) return;
+  r = ReadFileRange(ctx, source.imageType, source.fullPath, &source.addressScheme, 0, end - 1, start);
+  if (r.ok()) RenameEiiiBankFile(ctx, start, low, headerOffset, name, r);
 }
 
 // A SoundFont is renamed in place when its length stays, else into a new
@@ -46,6 +61,14 @@ void RenameSf2File(CallContext& ctx, std::vector<std::uint8_t>& data, std::uint3
   }
 }
 
+// A streamed copy of a SoundFont starts with its INFO list up to the name, renamed.
+void RenameSf2FileStart(CallContext& ctx, const LocationRecord& source, std::uint32_t low, int, const std::string& name,
+                        std::vector<std::uint8_t>& start, std::uint64_t& rest, ResultRecord& r) {
+  std::uint32_t from = 0;
+  r = RenameSf2BankStart(ctx, name.c_str(), source, low, start, &from);
+  rest = from;
+}
+
 // What a basic copy of a family's image does beyond copying its bytes: the
 // operating system of its floppy images may be replaced or kept, and its
 // bank may be renamed in the copy. A sampler type without a row does
@@ -55,6 +78,11 @@ struct ImageCopyForm {
   bool floppyOs = false;
   void (*rename)(CallContext& ctx, std::vector<std::uint8_t>& data, std::uint32_t low, int headerOffset,
                  const std::string& name, ResultRecord& r) = nullptr;
+  // The same rename for a copy that streams: the renamed start, and where
+  // the source's bytes that follow it unchanged begin.
+  void (*renameStart)(CallContext& ctx, const LocationRecord& source, std::uint32_t low, int headerOffset,
+                      const std::string& name, std::vector<std::uint8_t>& start, std::uint64_t& rest,
+                      ResultRecord& r) = nullptr;
 };
 
 constexpr ImageCopyForm kNoImageCopyForm{};
@@ -64,16 +92,73 @@ constexpr ImageCopyForm kImageCopyForms[] = {
     {.samplerType = kSamplerEmaxII, .floppyOs = true},
     {.samplerType = kSamplerEmulatorII, .floppyOs = true},
     {.samplerType = kSamplerEmulatorI, .floppyOs = true},
-    {.samplerType = kSamplerEmulatorIII, .rename = RenameEiiiBankFile},
-    {.samplerType = kSamplerEmulatorIIIX, .rename = RenameEiiiBankFile},
-    {.samplerType = kSamplerEsi, .rename = RenameEiiiBankFile},
-    {.samplerType = kSamplerSoundFont, .rename = RenameSf2File},
+    {.samplerType = kSamplerEmulatorIII, .rename = RenameEiiiBankFile, .renameStart = RenameEiiiBankFileStart},
+    {.samplerType = kSamplerEmulatorIIIX, .rename = RenameEiiiBankFile, .renameStart = RenameEiiiBankFileStart},
+    {.samplerType = kSamplerEsi, .rename = RenameEiiiBankFile, .renameStart = RenameEiiiBankFileStart},
+    {.samplerType = kSamplerSoundFont, .rename = RenameSf2File, .renameStart = RenameSf2FileStart},
 };
 
 const ImageCopyForm& ImageCopyFormOf(SamplerType samplerType) {
   for (const ImageCopyForm& form : kImageCopyForms)
     if (form.samplerType == samplerType) return form;
   return kNoImageCopyForm;
+}
+
+// The pieces in which a streamed copy moves a file.
+constexpr std::uint64_t kCopyPiece = std::uint64_t{1} << 21;
+
+// A file copied into a plain file of its own type, without an operating
+// system to place, streams: the target is written piece by piece as the
+// source is read, never held whole.
+bool CopyStreams(CallContext& ctx, const LocationRecord& source, const LocationRecord& target) {
+  const auto plain = [&](const LocationRecord& l) {
+    return l.addressScheme.partitioned != kMarkerYes && plat::RawDriveLetter(l.fullPath) == 0 &&
+           IsHfeImageType(ctx, l.imageType) != 1;
+  };
+  return source.imageType == target.imageType && plain(source) && plain(target);
+}
+
+// The streamed copy: `start` (the source's renamed start, or nothing), then
+// the source's bytes from `rest` to `low`, into a new file that takes the
+// target's place when complete, with WriteBufferToFile's messages.
+ResultRecord StreamCopy(CallContext& ctx, const LocationRecord& source, const LocationRecord& target,
+                        std::span<const std::uint8_t> start, std::uint64_t rest, std::uint64_t low) {
+  const NewFileReport file = DescribeNewFile(ctx, target.imageType, target.fullPath);
+  ResultRecord r = CheckNewFileTarget(ctx, file);
+  if (!r.ok()) return r;
+  plat::FileReplacement out;
+  // A file of the run's own in its Temp folder that is copied as it is
+  // becomes the new file itself, linked beside the target: its bytes are
+  // not moved again.
+  if (start.empty() && rest == 0 && IsInTemporaryFolder(ctx, source.fullPath) && !IsInTemporaryFolder(ctx, file.fullPath) &&
+      out.OpenLinked(file.fullPath, CompleteHostPath(ctx, source.fullPath))) {
+    plat::ReplaceStep step = plat::ReplaceStep::Flush;
+    if (!out.Commit(&step)) return DescribeNewFileFailure(file, step, plat::GetLastError(), out.temporary());
+    return r;
+  }
+  // A file of the run's own in its Temp folder is written in place, as WriteWholeFile writes it.
+  const bool opened = IsInTemporaryFolder(ctx, file.fullPath) ? out.OpenScratch(file.fullPath) : out.Open(file.fullPath);
+  if (!opened) return DescribeNewFileFailure(file, plat::ReplaceStep::Open, plat::GetLastError(), "");
+  const auto failed = [&](plat::ReplaceStep step) {
+    ResultRecord f = DescribeNewFileFailure(file, step, plat::GetLastError(), out.temporary());
+    (void)out.Abandon(); // the first failure is the one reported
+    return f;
+  };
+  out.Expect(start.size() + (low - rest));
+  if (!start.empty() && !out.Write(start.data(), start.size())) return failed(plat::ReplaceStep::Write);
+  std::vector<std::uint8_t> piece(static_cast<std::size_t>(std::min(kCopyPiece, low - std::min(rest, low))));
+  for (std::uint64_t at = rest; at < low; at += piece.size()) {
+    const std::span<std::uint8_t> bytes = std::span<std::uint8_t>(piece).first(static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), low - at)));
+    r = ReadFileRange(ctx, source.imageType, source.fullPath, &source.addressScheme, at, at + bytes.size() - 1, bytes);
+    if (!r.ok()) {
+      (void)out.Abandon(); // the read's failure is the one reported
+      return r;
+    }
+    if (!out.Write(bytes.data(), bytes.size())) return failed(plat::ReplaceStep::Write);
+  }
+  plat::ReplaceStep step = plat::ReplaceStep::Flush;
+  if (!out.Commit(&step)) return DescribeNewFileFailure(file, step, plat::GetLastError(), out.temporary());
+  return r;
 }
 
 } // namespace
@@ -171,6 +256,28 @@ ResultRecord CopyImageBasic(CallContext& ctx, LocationRecord source, LocationRec
       if (!r.ok()) return r;
       if (progressShown != 0) AdvanceProgress(ctx, 0, progressLevel, step, 1);
     }
+  }
+
+  if (os.empty() && low > 0 && CopyStreams(ctx, source, target)) {
+    std::vector<std::uint8_t> start;
+    std::uint64_t rest = 0;
+    if (renaming && form.renameStart != nullptr) {
+      form.renameStart(ctx, source, low, headerOffset, name, start, rest, r);
+      if (!r.ok()) return r;
+      // A name that the bank has already leaves the start as it is.
+      std::vector<std::uint8_t> own(start.size(), 0);
+      if (!start.empty() && rest == start.size() &&
+          ReadFileRange(ctx, source.imageType, source.fullPath, &source.addressScheme, 0, rest - 1, own).ok() &&
+          own == start) {
+        start.clear();
+        rest = 0;
+      }
+    }
+    if (progressShown != 0) AdvanceProgress(ctx, 0, progressLevel, step, 2);
+    r = StreamCopy(ctx, source, target, start, rest, low);
+    if (!r.ok()) return r;
+    if (progressShown != 0) AdvanceProgress(ctx, 0, progressLevel, step, 3);
+    return r;
   }
 
   std::vector<std::uint8_t> data(low, 0);

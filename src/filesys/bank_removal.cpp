@@ -16,7 +16,7 @@
 #include "filesys/medium_reading.h"
 #include "filesys/os_services.h"
 #include "filesys/emu2/emu2_bank_services.h"
-#include "filesys/in_place_image.h"
+#include "filesys/medium_write_session.h"
 #include "filesys/neighbour_services.h"
 #include "records/bank_record.h"
 #include "records/disk_index.h"
@@ -197,13 +197,17 @@ ResultRecord RemoveOneBank(CallContext& ctx, int reinitOnly, int force, const Ba
 
 ResultRecord RemoveBankFromHdImage(CallContext& ctx, int reinitOnly, int force, const BankHeader& bank,
                                    BankReadingContext* context, const ProgressPart& given) {
-  InPlaceImageChange change(ctx, context != nullptr ? context->indexData.location
-                                 : bank.locations.empty() ? LocationRecord{} : bank.locations.front());
-  if (ResultRecord refused = change.Refusal(); !refused.ok()) return refused;
+  MediumWriteSession session;
+  if (ResultRecord refused = session.Begin(ctx, context != nullptr ? context->indexData.location
+                                                : bank.locations.empty() ? LocationRecord{}
+                                                                         : bank.locations.front());
+      !refused.ok())
+    return refused;
   bool os = false;
   ResultRecord reinitFailure = InitResultRecord();
-  const ResultRecord r = change.End(
-      RemoveOneBank(ctx, reinitOnly, force, bank, context, given, &os, &reinitFailure), bank.bankNumber, bank.name);
+  const ResultRecord r =
+      session.End(ctx, RemoveOneBank(ctx, reinitOnly, force, bank, context, given, &os, &reinitFailure),
+                  bank.bankNumber, bank.name);
   if (!r.ok()) return Wrapped(bank, os, r);
   // Removed from the index, though its data could not be blanked first.
   if (os && !reinitFailure.ok())
@@ -237,6 +241,10 @@ ResultRecord RemoveBanks(CallContext& ctx, int reinitOnly, const LocationRecord&
   if (progressTotal == 0) progressFlag = 0;
   const int step = progressStep + 1;
   if (progressFlag != 0) BeginProgressStep(ctx, progressLevel, step, count, progressTotal);
+  // Held from before its index is read: another program's change in between
+  // would be written over by this index.
+  const MediumWriteHold hold(ctx, location);
+  if (ResultRecord refused = hold.Refusal(); !refused.ok()) return refused;
   BankReadingContext context = NewBankReadingContext(ctx);
   r = ReadDiskIndex(ctx, location, 1, 0, &context);
   if (!r.ok()) return r;

@@ -170,7 +170,7 @@ ResultRecord WriteEmaxutilText(CallContext& ctx, const LocationRecord& location,
 } // namespace
 
 void WriteBankNameFields(CallContext& ctx, std::span<std::uint8_t> data, std::string_view name) {
-  if (data.size() < 92) return;
+  if (data.size() < kBankNameFieldsEnd) return;
   const std::string fitted = FitTextToWidth(ctx, name, 16, 0, 1);
   ByteWriter w(data);
   w.PutText(16, 16, fitted, ' ');

@@ -55,6 +55,8 @@ ResultRecord WriteBankToDisk(CallContext& ctx, const BankHeader& bank, const Loc
 // Writes the name, fitted to 16 characters, into bytes 16..31 and 76..91 of
 // a bank's raw data. Data too short is left alone.
 void WriteBankNameFields(CallContext& ctx, std::span<std::uint8_t> data, std::string_view name);
+// How far into the header the name fields reach.
+inline constexpr std::uint64_t kBankNameFieldsEnd = 92;
 
 // The bytes WriteBankClusters writes and how it finds the bank.
 struct BankClusterWrite {

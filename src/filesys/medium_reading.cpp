@@ -60,6 +60,7 @@ ResultRecord OpenMediumForReading(CallContext& ctx, const LocationRecord& locati
              : OpenMedium(ctx, location.fullPath, plat::GENERIC_READ, 7, nullptr,
                           plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, medium);
   if (*os != plat::INVALID_HANDLE_VALUE) return InitResultRecord();
+  if (ResultRecord found = UnfinishedChangeFinding(*medium); !found.ok()) return found;
   if (!disk && plat::GetLastError() == plat::ERROR_SHARING_VIOLATION)
     return IndexMediumFailure(code, MediumStep::OpenShared, words, *medium);
   return IndexMediumFailure(code, MediumStep::Open, words, *medium);

@@ -23,7 +23,9 @@ std::uint32_t LocationSectorSize(const LocationRecord& location);
 
 // Opens the location's medium for reading only (the medium handle takes the
 // location's image type and address scheme first). A failure gives `code`
-// 'E' with "Problem opening %s %s. ..." and *os is INVALID_HANDLE_VALUE.
+// 'E' with "Problem opening %s %s. ..." and *os is INVALID_HANDLE_VALUE; an
+// image that a change did not finish gives what the open found of it
+// (UnfinishedChangeFinding).
 ResultRecord OpenMediumForReading(CallContext& ctx, const LocationRecord& location, int objectKind,
                                   const DetailTextRecord& words, std::int32_t code,
                                   MediumHandle* medium, plat::HANDLE* os);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
@@ -292,6 +294,64 @@ ResultRecord MoveTuningToOriginalKeys(CallContext& ctx, InternalBank& bank, Samp
     for (std::int32_t* key : keys) *key -= semitones;
     VoiceTuning(v) = rest;
     if (moved != nullptr) ++*moved;
+  }
+  return r;
+}
+
+ResultRecord BringOriginalKeysWithinTarget(CallContext& ctx, InternalBank& bank, SamplerType samplerType, int* moved) {
+  if (moved != nullptr) *moved = 0;
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
+  if (!r.ok()) return r;
+  const std::int32_t lowest = info.LowestOriginalKey, highest = info.HighestOriginalKey;
+  const auto within = [&](std::int32_t key) { return key >= lowest && key <= highest; };
+  // The slots that name each voice.
+  std::unordered_map<std::int32_t, std::vector<std::array<std::int32_t, kVoiceSlotWords>*>> slotsOf;
+  bool any = false;
+  for (PresetNode& node : bank.presets) {
+    InternalPreset* preset = PresetOf(node);
+    if (preset == nullptr) continue;
+    for (InternalVoicegroup& g : preset->voicegroups)
+      for (int slot = 0; slot < 2; ++slot) {
+        const std::int32_t voice = slot == 0 ? g.priVoice : g.secVoice;
+        if (voice == -1) continue;
+        auto& words = SlotWords(g, slot);
+        slotsOf[voice].push_back(&words);
+        any = any || !within(words[static_cast<std::size_t>(kVoiceSlotOriginalKey)]);
+      }
+  }
+  if (!any) return r;
+  std::unordered_set<std::int32_t> seen;
+  for (InternalVoice& v : bank.voices) {
+    // The first voice of a number is the one a slot names.
+    if (!seen.insert(v.number).second) continue;
+    const auto found = slotsOf.find(v.number);
+    if (found == slotsOf.end()) continue;
+    std::vector<std::array<std::int32_t, kVoiceSlotWords>*>& slots = found->second;
+    // The semitones that bring the transposing slots within, when one shift
+    // does it for all of them.
+    std::int32_t shift = 0;
+    bool one = true;
+    for (const auto* words : slots) {
+      const std::int32_t key = (*words)[static_cast<std::size_t>(kVoiceSlotOriginalKey)];
+      if ((*words)[static_cast<std::size_t>(kVoiceSlotTransposition)] == 1 || within(key)) continue;
+      const std::int32_t needed = key > highest ? highest - key : lowest - key;
+      if (shift != 0 && (needed < 0) != (shift < 0)) one = false;
+      if (std::abs(needed) > std::abs(shift)) shift = needed;
+    }
+    for (const auto* words : slots) {
+      if ((*words)[static_cast<std::size_t>(kVoiceSlotTransposition)] == 1) continue;
+      one = one && within((*words)[static_cast<std::size_t>(kVoiceSlotOriginalKey)] + shift);
+    }
+    if (shift != 0 && one) VoiceTuning(v) += 100 * shift;
+    for (auto* words : slots) {
+      std::int32_t& key = (*words)[static_cast<std::size_t>(kVoiceSlotOriginalKey)];
+      const bool fixed = (*words)[static_cast<std::size_t>(kVoiceSlotTransposition)] == 1;
+      const std::int32_t now = fixed || !one ? std::clamp(key, lowest, highest) : key + shift;
+      if (now == key) continue;
+      key = now;
+      if (moved != nullptr) ++*moved;
+    }
   }
   return r;
 }

@@ -71,6 +71,13 @@ ResultRecord ChangeKeyAreaTuning(CallContext& ctx, SamplerType samplerType, Inte
 // target's range; moved counts the voices changed.
 ResultRecord MoveTuningToOriginalKeys(CallContext& ctx, InternalBank& bank, SamplerType samplerType, int* moved);
 
+// A slot whose original key lies beyond the keys the target's voices take
+// (a zone rooted above the keyboard) gets the nearest key they take; the
+// voice's tuning carries the semitones moved, so that every key keeps its
+// pitch, where all the slots that name the voice move alike. A slot that
+// plays one pitch on every key only moves its key. moved counts the slots.
+ResultRecord BringOriginalKeysWithinTarget(CallContext& ctx, InternalBank& bank, SamplerType samplerType, int* moved);
+
 // Cents of a tuning beyond a family's reach from which its keys count as
 // playing off: with the rounding of the family's tuning steps, more than 20.
 inline constexpr int kHeldTuningCents = 16;

@@ -19,6 +19,19 @@ bool IsUsableVoice(CallContext& ctx, const InternalBank& bank, std::int32_t voic
   return s != nullptr && (s->status == kItemValid || s->status == kVoiceChosen);
 }
 
+// The keys of the preset that play the voicegroup lose the voice left out:
+// noted with its sample, for the report.
+void NoteLeftOutVoice(CallContext& ctx, const InternalBank& bank, InternalPreset& preset, const InternalVoicegroup& g,
+                      std::int32_t voiceNumber) {
+  if (!IsUsableVoice(ctx, bank, voiceNumber)) return;
+  const InternalVoice* v = FindVoice(ctx, bank, voiceNumber, -1, -1);
+  const InternalSample* s = v != nullptr ? FindSample(ctx, bank, VoiceSample(*v)) : nullptr;
+  if (s == nullptr) return;
+  for (std::size_t key = 0; key < preset.keyMap.size(); ++key)
+    if (preset.keyMap[key] == g.number)
+      preset.leftOutLayers.push_back({.key = static_cast<std::int32_t>(key), .sampleSource = s->sourceNumber});
+}
+
 } // namespace
 
 ResultRecord ChooseEmuIVoices(CallContext& ctx, InternalBank& bank, int layerMode, int stereoMode) {
@@ -47,6 +60,8 @@ ResultRecord ChooseEmuIVoices(CallContext& ctx, InternalBank& bank, int layerMod
         default: pri = g.priVoice != -1; break;
         }
       }
+      if (!pri && sec) NoteLeftOutVoice(ctx, bank, *preset, g, g.priVoice);
+      if (pri && !sec) NoteLeftOutVoice(ctx, bank, *preset, g, g.secVoice);
       for (InternalVoice& v : bank.voices) {
         if (v.status != kItemValid || !((pri && v.number == g.priVoice) || (sec && v.number == g.secVoice))) continue;
         v.status = kVoiceChosen;

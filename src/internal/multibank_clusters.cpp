@@ -857,8 +857,13 @@ bool HoldsPointsAsTheCopy(const WavFileRecord& source, const WavFileRecord& plan
 
 } // namespace
 
-ResultRecord PrepareClusterWavFiles(CallContext& ctx, const BankClusterList& clusters, const InternalBank& bank,
-                                    WavRecordList& result, std::int32_t* count, WavRecordList* inPlace) {
+namespace {
+
+// PrepareClusterWavFiles, or with `plan` its plan: the files' records and
+// sources, none made.
+ResultRecord ClusterWavFiles(CallContext& ctx, const BankClusterList& clusters, const InternalBank& bank,
+                             WavRecordList& result, std::int32_t* count, WavRecordList* inPlace,
+                             ClusterWavPlan* plan) {
   if (count != nullptr) *count = 0;
   const std::int32_t base = GetClusterNumberBase(ctx, clusters);
   const std::string bankName = MakeSafeFileNameTrimmed(ctx, 0, bank.name);
@@ -866,7 +871,10 @@ ResultRecord PrepareClusterWavFiles(CallContext& ctx, const BankClusterList& clu
   WavRecordList made, kept;
   TakenPathSet taken; // the paths of `made`, kept as the files are made
   auto failed = [&](const ResultRecord& failure) {
-    for (const WavFileRecord& w : made) (void)DeleteTemporaryFile(ctx, w.path); // the failure is reported
+    if (plan == nullptr)
+      for (const WavFileRecord& w : made) (void)DeleteTemporaryFile(ctx, w.path); // the failure is reported
+    else
+      plan->sources.clear();
     result.clear();
     if (inPlace != nullptr) inPlace->clear();
     return failure;
@@ -906,7 +914,13 @@ ResultRecord PrepareClusterWavFiles(CallContext& ctx, const BankClusterList& clu
       r = MakeTemporaryWavName(ctx, Format("%s_%d_%d", bankName.c_str(), cluster.number, k), taken, &target.name,
                                &target.path, &found);
       if (!r.ok()) return failed(r);
-      r = PrepareWavForImport(ctx, source, target);
+      if (plan == nullptr) {
+        r = PrepareWavForImport(ctx, source, target);
+      } else {
+        r = CheckWavForImport(ctx, source, target);
+        if (r.ok()) r = PlanResampledWavRecord(ctx, source, target);
+        if (r.ok()) plan->sources[target.path] = source;
+      }
       if (!r.ok()) return failed(r);
       made.push_back(target);
       taken.Add(target.path);
@@ -916,6 +930,49 @@ ResultRecord PrepareClusterWavFiles(CallContext& ctx, const BankClusterList& clu
   result = std::move(made);
   if (inPlace != nullptr) *inPlace = std::move(kept);
   return InitResultRecord();
+}
+
+} // namespace
+
+ResultRecord PrepareClusterWavFiles(CallContext& ctx, const BankClusterList& clusters, const InternalBank& bank,
+                                    WavRecordList& result, std::int32_t* count, WavRecordList* inPlace) {
+  return ClusterWavFiles(ctx, clusters, bank, result, count, inPlace, nullptr);
+}
+
+ResultRecord PlanClusterWavFiles(CallContext& ctx, const BankClusterList& clusters, const InternalBank& bank,
+                                 WavRecordList& result, std::int32_t* count, WavRecordList* inPlace,
+                                 ClusterWavPlan& plan) {
+  plan.sources.clear();
+  return ClusterWavFiles(ctx, clusters, bank, result, count, inPlace, &plan);
+}
+
+ResultRecord ClusterWavPlan::Make(CallContext& ctx, WavRecordList& files) const {
+  WavRecordList made;
+  ResultRecord r = InitResultRecord();
+  for (const WavFileRecord& planned : files) {
+    const auto source = sources.find(planned.path);
+    if (source == sources.end()) {
+      r = MakeResult(kSampleIdNotFound, Format(kSampleIdNotFoundText, planned.id));
+      break;
+    }
+    // The record as the planning had it before the plan filled it in.
+    WavFileRecord target = NewWavRecord(ctx);
+    target.id = planned.id;
+    target.name = planned.name;
+    target.path = planned.path;
+    target.bitsPerSample = 16;
+    target.channels = planned.channels;
+    target.sampleRate = planned.sampleRate;
+    r = PrepareWavForImport(ctx, source->second, target);
+    if (!r.ok()) break;
+    made.push_back(std::move(target));
+  }
+  if (!r.ok()) {
+    for (const WavFileRecord& w : made) (void)DeleteTemporaryFile(ctx, w.path); // the failure is reported
+    return r;
+  }
+  files = std::move(made);
+  return r;
 }
 
 } // namespace qorv

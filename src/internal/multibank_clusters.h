@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "internal/item_lookup.h"
 #include "records/internal_bank.h"
 #include "wav/wav_records.h"
+#include "wav/wav_temporary_files.h"
 
 namespace qorv {
 
@@ -132,6 +134,19 @@ ResultRecord FillBankCluster(CallContext& ctx, InternalBank& bank, const PresetD
 // are left empty.
 ResultRecord PrepareClusterWavFiles(CallContext& ctx, const BankClusterList& clusters, const InternalBank& bank,
                                     WavRecordList& result, std::int32_t* count, WavRecordList* inPlace = nullptr);
+
+// Those files planned: `result` and `inPlace` as above, the files of
+// `result` not made but kept in the plan with the WAV files they are made
+// from (their checks made), for the target's writer to make each bank's
+// files when it writes that bank.
+class ClusterWavPlan : public PlannedWavFiles {
+public:
+  ResultRecord Make(CallContext& ctx, WavRecordList& files) const override;
+  std::unordered_map<std::string, WavFileRecord> sources; // by the planned file's path
+};
+ResultRecord PlanClusterWavFiles(CallContext& ctx, const BankClusterList& clusters, const InternalBank& bank,
+                                 WavRecordList& result, std::int32_t* count, WavRecordList* inPlace,
+                                 ClusterWavPlan& plan);
 
 // Where a cluster sample's prepared WAV file is looked up: the list, the
 // parts of its id, and the sample's place in its cluster. Without a list, a

@@ -352,42 +352,48 @@ ResultRecord FindTemporaryWavName(CallContext& ctx, const std::string& base, con
   return FreeTemporaryWavName(ctx, base, &taken, name, path, found);
 }
 
-ResultRecord BeginBankSampleWavFiles(CallContext& ctx, const std::string& bankName, BankSampleWavFiles& files) {
-  ResultRecord r = GetFileExtensions(ctx, kWavImageType, 0, -1, files.extension);
+ResultRecord BankSampleWavFiles::Begin(const std::string& bankName) {
+  ResultRecord r = GetFileExtensions(ctx_, kWavImageType, 0, -1, extension_);
   if (!r.ok()) return r;
-  files.folder = GetTypeFolder(ctx, kImageTypeTemporary);
-  files.base = MakeSafeFileNameTrimmed(ctx, 0, bankName);
+  folder_ = GetTypeFolder(ctx_, kImageTypeTemporary);
+  base_ = MakeSafeFileNameTrimmed(ctx_, 0, bankName);
+  given_ = list_;
   return r;
 }
 
-std::string BankSampleWavName(const BankSampleWavFiles& files, std::int32_t n) {
-  return Format("%s_%d.%s", files.base.c_str(), n, files.extension.c_str());
+std::string BankSampleWavFiles::Name(std::int32_t n) const {
+  return Format("%s_%d.%s", base_.c_str(), n, extension_.c_str());
 }
 
-std::string BankSampleWavPath(const BankSampleWavFiles& files, const std::string& name) {
-  return Format("%s%s", files.folder.c_str(), name.c_str());
-}
+std::string BankSampleWavFiles::Path(std::int32_t n) const { return Format("%s%s", folder_.c_str(), Name(n).c_str()); }
 
-ResultRecord WriteBankSampleWav(CallContext& ctx, BankSampleWavFiles& files, const BankRecord& bank,
-                                const BankSample& sample, std::int32_t id, const std::string& name,
-                                const std::string& path, std::int32_t rate) {
-  WavFileRecord record = NewWavRecord(ctx);
-  record.id = id;
-  record.name = name;
-  record.path = path;
+ResultRecord BankSampleWavFiles::Write(const BankRecord& bank, const BankSample& sample, std::int32_t n,
+                                       std::int32_t rate) {
+  WavFileRecord record = NewWavRecord(ctx_);
+  record.id = n;
+  record.name = Name(n);
+  record.path = Path(n);
   record.sampleRate = rate;
   record.channels = 1;
   record.bitsPerSample = 16;
   record.status = kWavValid;
-  ResultRecord r = WriteBankSamplesAsWav(ctx, &bank, sample, 0, 0, record, nullptr, nullptr);
+  ResultRecord r = WriteBankSamplesAsWav(ctx_, &bank, sample, 0, 0, record, nullptr, nullptr);
   if (!r.ok()) return r;
-  files.written.push_back(record);
+  written_.push_back(record);
   return r;
 }
 
-void DeleteBankSampleWavs(CallContext& ctx, const BankSampleWavFiles& files) {
+void BankSampleWavFiles::HandOver() {
+  if (!written_.empty()) list_ = written_;
+  if (count_ != nullptr) *count_ = static_cast<std::int32_t>(written_.size());
+}
+
+ResultRecord BankSampleWavFiles::Fail(const ResultRecord& failure) {
   // A file that cannot be deleted is left to the temporary folder's clean-up.
-  for (const WavFileRecord& w : files.written) (void)DeleteTemporaryFile(ctx, w.path);
+  for (const WavFileRecord& w : written_) (void)DeleteTemporaryFile(ctx_, w.path);
+  list_ = given_;
+  if (count_ != nullptr) *count_ = 0;
+  return failure;
 }
 
 } // namespace qorv

@@ -47,29 +47,39 @@ ResultRecord FindTemporaryWavName(CallContext& ctx, const std::string& base, con
 // The paths of the files of a list, for the names made next to it.
 TakenPathSet TakenWavPaths(CallContext& ctx, const WavRecordList& list);
 
-// The WAV files that the translation of a sampler's bank writes of its
-// samples to the temporary folder, named <bank>_<n>.<extension>, with the
-// files written so far, which a failed translation deletes again.
-struct BankSampleWavFiles {
-  std::string folder;
-  std::string base;
-  std::string extension;
-  WavRecordList written;
-};
+// The WAV files that the translation of a sampler's bank (the Emax's, the
+// Emulator II's) writes of its samples to the temporary folder, named
+// <bank>_<n>.<extension>, for the caller's list and count: they become the
+// list when the samples are done. The caller releases the list of a failed
+// translation without deleting its files, so a failure deletes the files
+// written and puts the list and count back as they were given.
+class BankSampleWavFiles {
+public:
+  BankSampleWavFiles(CallContext& ctx, WavRecordList& list, std::int32_t* count)
+      : ctx_(ctx), list_(list), count_(count) {}
 
-// The temporary folder, the bank's name made safe for file names and the
-// WAV extension.
-ResultRecord BeginBankSampleWavFiles(CallContext& ctx, const std::string& bankName, BankSampleWavFiles& files);
-// The name of file n and the path of a name.
-std::string BankSampleWavName(const BankSampleWavFiles& files, std::int32_t n);
-std::string BankSampleWavPath(const BankSampleWavFiles& files, const std::string& name);
-// Writes `sample` of `bank` as file `id` (one channel of 16 bits at `rate`)
-// and adds it to the files written.
-ResultRecord WriteBankSampleWav(CallContext& ctx, BankSampleWavFiles& files, const BankRecord& bank,
-                                const BankSample& sample, std::int32_t id, const std::string& name,
-                                const std::string& path, std::int32_t rate);
-// Deletes the files written: the caller releases the list of a failed
-// translation without deleting its files.
-void DeleteBankSampleWavs(CallContext& ctx, const BankSampleWavFiles& files);
+  // The temporary folder, the bank's name made safe for file names and the
+  // WAV extension; the list as given is kept.
+  ResultRecord Begin(const std::string& bankName);
+  // The path of file n.
+  std::string Path(std::int32_t n) const;
+  // Writes `sample` of `bank` as file n (one channel of 16 bits at `rate`).
+  ResultRecord Write(const BankRecord& bank, const BankSample& sample, std::int32_t n, std::int32_t rate);
+  // The files written become the list (one written at least) and its count.
+  void HandOver();
+  // Deletes the files written, puts the list back as given and the count at
+  // 0, and returns the failure.
+  ResultRecord Fail(const ResultRecord& failure);
+
+private:
+  std::string Name(std::int32_t n) const;
+
+  CallContext& ctx_;
+  WavRecordList& list_;
+  std::int32_t* count_;
+  WavRecordList given_;
+  std::string folder_, base_, extension_;
+  WavRecordList written_;
+};
 
 } // namespace qorv

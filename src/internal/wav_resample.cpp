@@ -278,11 +278,24 @@ ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavF
   return FinishWavStreams(r, in, out);
 }
 
-ResultRecord PrepareWavForImport(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target) {
+namespace {
+
+std::string ImportLabel(CallContext& ctx) {
   std::string label;
   int ok = 0;
   GetSamplerTypeNameUpper(ctx, kSamplerWav, 0, &label, &ok);
   if (ok != 1) label = "WAV";
+  return label;
+}
+
+} // namespace
+
+ResultRecord CheckWavForImport(CallContext& ctx, const WavFileRecord& source, const WavFileRecord& target) {
+  return CheckResampling(ImportLabel(ctx), source, target);
+}
+
+ResultRecord PrepareWavForImport(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target) {
+  const std::string label = ImportLabel(ctx);
   ResultRecord r = CheckResampling(label, source, target);
   if (!r.ok()) return r;
   r = PlanResampledWavRecord(ctx, source, target);

@@ -21,6 +21,9 @@ ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavF
 // The caller fills the target's id, name, path, channels (the source's, or
 // 1 for a stereo source) and rate; the rest is filled and the file written.
 ResultRecord PrepareWavForImport(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target);
+// The check PrepareWavForImport makes first, for a file only planned: 4924
+// where the source can not be brought to the target's channels and rate.
+ResultRecord CheckWavForImport(CallContext& ctx, const WavFileRecord& source, const WavFileRecord& target);
 
 // Frames first..last of the source in the target's channel count and rate,
 // as the target's file, through a temporary copy of the range.

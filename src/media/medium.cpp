@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "base/format.h"
+#include "base/result_codes.h"
+#include "catalogue/image_medium_traits.h"
 #include "media/hfe_geometry.h"
 #include "media/hfe_path.h"
 #include "platform/files.h"
+#include "platform/in_place_journal.h"
 
 namespace qorv {
 
@@ -106,7 +109,40 @@ std::uint64_t BytesLeftInPartition(const MediumHandle& h, const PartitionEntry& 
   return h.position64 >= entry.sizeBytes ? 0 : entry.sizeBytes - h.position64;
 }
 
+// The undo file beside an image that a change did not finish: worked off
+// before the image is read, so that nothing reads, plays, copies or backs up
+// a half-written image. A change still going is left to it.
+ResultRecord WorkOffUnfinishedChange(const std::string& fileName) {
+  const plat::UndoBeside found = plat::WorkOffUndoFileBeside(fileName);
+  const char* path = fileName.c_str();
+  const char* undo = found.undoPath.c_str();
+  switch (found.outcome) {
+  case plat::UndoOutcome::Gone:
+  case plat::UndoOutcome::NothingKept:
+  case plat::UndoOutcome::InUse:
+  case plat::UndoOutcome::Missing: return InitResultRecord(); // the open itself tells a missing file
+  case plat::UndoOutcome::PutBack:
+    return MakeResult(kInPlaceEarlierChangePutBack, Format(kInPlaceEarlierChangePutBackText, path));
+  case plat::UndoOutcome::NotWritten:
+    return MakeResult(kInPlaceEarlierChangeStays, Format(kInPlaceEarlierChangeStaysText, path, undo));
+  case plat::UndoOutcome::NotPlainFile:
+  case plat::UndoOutcome::NotThatFile:
+  case plat::UndoOutcome::Unreadable: break;
+  }
+  return MakeResult(kInPlaceUndoFileNotIts, Format(kInPlaceUndoFileNotItsText, undo, path));
+}
+
 } // namespace
+
+ResultRecord UnfinishedChangeFinding(const MediumHandle& handle) {
+  const std::int32_t code = handle.lastResult.code;
+  if (code != kInPlaceEarlierChangePutBack.code && code != kInPlaceEarlierChangeStays.code &&
+      code != kInPlaceUndoFileNotIts.code)
+    return InitResultRecord();
+  ResultRecord r = handle.lastResult;
+  if (!r.text.empty() && r.text.front() == ' ') r.text.erase(r.text.begin());
+  return r;
+}
 
 HANDLE OpenMedium(CallContext& ctx, const std::string& fileName, DWORD desiredAccess,
                   DWORD shareMode, const void* securityAttributes, DWORD creationDisposition,
@@ -118,6 +154,12 @@ HANDLE OpenMedium(CallContext& ctx, const std::string& fileName, DWORD desiredAc
       GetSchemePartition(ctx, h->imageType, 1, h->addressScheme, nullptr, nullptr) != -1)
     creationDisposition = plat::OPEN_EXISTING;
   h->updateMode = writing && creationDisposition == plat::OPEN_EXISTING ? 1 : 0;
+  if (creationDisposition == plat::OPEN_EXISTING && TakesUndoFile(h->imageType)) {
+    if (const ResultRecord found = WorkOffUnfinishedChange(fileName); !found.ok()) {
+      SetMediumFailure(*h, found.code, found.severity, found.text);
+      return plat::INVALID_HANDLE_VALUE;
+    }
+  }
   return OpenPlainMedium(ctx, fileName, desiredAccess, shareMode, securityAttributes,
                          creationDisposition, flagsAndAttributes, templateFile, &*h);
 }
@@ -127,6 +169,11 @@ BOOL CloseMedium(CallContext& ctx, HANDLE osHandle, MediumHandle* handle) {
   const BOOL ok = ClosePlainMedium(ctx, osHandle, &*h);
   FreeHfeImageState(ctx, *h);
   return ok;
+}
+
+bool IsPlainMedium(CallContext& ctx, const MediumHandle& handle) {
+  return GetSchemePartition(ctx, handle.imageType, 1, handle.addressScheme, nullptr, nullptr) == -1 &&
+         IsHfeImageType(ctx, handle.imageType) != 1;
 }
 
 BOOL ReadMedium(CallContext& ctx, HANDLE osHandle, void* buffer, DWORD count, DWORD* bytesRead,

@@ -20,11 +20,23 @@
 
 namespace qorv {
 
+// An existing file of a type changed in place with an undo file beside it
+// (catalogue/image_medium_traits.h) is opened only after the undo file of a
+// change that did not finish is worked off: when the file was put back, or
+// could not be, the open fails with what it found in `lastResult`
+// (UnfinishedChangeFinding).
 plat::HANDLE OpenMedium(CallContext& ctx, const std::string& fileName, plat::DWORD desiredAccess,
                         plat::DWORD shareMode, const void* securityAttributes,
                         plat::DWORD creationDisposition, plat::DWORD flagsAndAttributes,
                         plat::HANDLE templateFile, MediumHandle* handle);
+// What an open found of a change that did not finish, as its result names
+// it (5189 put back, 5190 could not be put back, 5129 an undo file that is
+// not the file's); a success when the open's failure was not that.
+ResultRecord UnfinishedChangeFinding(const MediumHandle& handle);
 plat::BOOL CloseMedium(CallContext& ctx, plat::HANDLE osHandle, MediumHandle* handle);
+// Whether the medium's bytes are those of its host handle at the same
+// positions: no partition and no HFE image between them.
+bool IsPlainMedium(CallContext& ctx, const MediumHandle& handle);
 plat::BOOL ReadMedium(CallContext& ctx, plat::HANDLE osHandle, void* buffer, plat::DWORD count,
                       plat::DWORD* bytesRead, void* overlapped, MediumHandle* handle);
 plat::BOOL WriteMedium(CallContext& ctx, plat::HANDLE osHandle, const void* buffer,

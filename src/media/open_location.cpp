@@ -81,7 +81,9 @@ ResultRecord OpenLocationWithMessages(CallContext& ctx, int sizeOnly, HANDLE osH
       problem = 1;
       const unsigned reason = plat::LastErrorReason();
       const char* text = medium->lastResult.text.c_str();
-      if (!rawDisk && reason == plat::ERROR_SHARING_VIOLATION)
+      if (ResultRecord found = UnfinishedChangeFinding(*medium); !found.ok())
+        r = found;
+      else if (!rawDisk && reason == plat::ERROR_SHARING_VIOLATION)
         r = MakeResult(kLocationInUse,
                        Format(kLocationInUseText,
                               noun, name, reason, text));

@@ -25,9 +25,10 @@ inline constexpr plat::DWORD kDeviceWriteShareMode = 1;
 // handle) is measured but neither opened nor closed. Failures: 2208 opening,
 // 2209 closing (joined to an earlier failure), 2210 measuring a file; the
 // object kind, floppy preparation, partition data and raw access pass their
-// own records. Outputs (each may be null): size (0 when unknown), sector size
-// (512 for files), the disk geometry of a raw disk, mediumProblem 1 when the
-// medium itself gave trouble.
+// own records; an image that a change did not finish gives what the open
+// found of it (UnfinishedChangeFinding). Outputs (each may be null): size
+// (0 when unknown), sector size (512 for files), the disk geometry of a raw
+// disk, mediumProblem 1 when the medium itself gave trouble.
 ResultRecord OpenLocationWithMessages(CallContext& ctx, int sizeOnly, plat::HANDLE osHandle,
                                       MediumHandle* handle, LocationRecord location,
                                       std::uint64_t* size, std::uint32_t* sectorSize,

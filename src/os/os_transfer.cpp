@@ -21,7 +21,7 @@
 #include "filesys/emu2/emu2_physical_config.h"
 #include "filesys/image_areas.h"
 #include "files/file_ops.h"
-#include "files/image_file_replacement.h"
+#include "filesys/medium_write_session.h"
 #include "media/hfe_geometry.h"
 #include "media/floppy_access.h"
 #include "media/location_text.h"
@@ -629,12 +629,12 @@ private:
       if (r_.ok() && !IsFloppyDiskType(type_)) r_ = PrepareFloppyImageForOs(ctx_, loc_, words_);
       // An image file takes the system, written in pieces, in a working
       // copy that replaces it only when complete.
-      ImageFileReplacement replacement;
-      if (r_.ok()) r_ = replacement.Begin(ctx_, loc_);
+      MediumWriteSession session;
+      if (r_.ok()) r_ = session.Begin(ctx_, loc_);
       if (r_.ok())
         r_ = WriteFloppyOs(ctx_, os_, req_.configIndex == -2 ? static_cast<std::int32_t>(size_) : -1,
                            req_.buffer.first(static_cast<std::size_t>(length_)), req_.progress);
-      if (r_.ok()) r_ = replacement.Commit(ctx_);
+      r_ = session.End(ctx_, r_);
     }
     DescribeWhole();
   }

@@ -94,6 +94,10 @@ BOOL CloseHandle(HANDLE handle) {
 
 std::size_t CountOpenHandles() { return Handles().objects.size(); }
 
+void VisitHandleObjects(const std::function<void(HandleObject&)>& visit) {
+  for (auto& [handle, object] : Handles().objects) visit(*object);
+}
+
 unsigned SetErrorMode(unsigned) { return 0; }
 
 void SetExitCleanup(void (*cleanup)()) { g_exitCleanup = cleanup; }

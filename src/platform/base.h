@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,8 @@ template <class T> T* LookupHandleAs(HANDLE handle) {
 BOOL CloseHandle(HANDLE handle);
 // Number of open handles: tests use it to see that nothing leaks.
 std::size_t CountOpenHandles();
+// Every open handle's object, for the layer's own look at them.
+void VisitHandleObjects(const std::function<void(HandleObject&)>& visit);
 
 // Error mode of the process: has no meaning here.
 unsigned SetErrorMode(unsigned mode);

@@ -15,7 +15,7 @@
 
 #include "platform/comm.h"
 #include "platform/host_fs.h"
-#include "platform/in_place_journal.h"
+#include "platform/file_changes.h"
 #include "platform/path_status.h"
 #include "platform/pending_files.h"
 #include "platform/testing/faults.h"
@@ -173,14 +173,26 @@ public:
   DWORD sectorSize = 512;
   bool pathOnly = false; // opened for attributes only
   bool inMemory = false;  // on a file system that keeps everything in memory: a flush has nothing to do
+  // The open change of the file whose undo file keeps what a write through
+  // the handle covers (platform/file_changes.h); null: none.
+  std::shared_ptr<UndoKeeper> keeper;
+  // The handle of its own of a change or a hold of the file (Nothing: an
+  // ordinary handle).
+  FileInRun own = FileInRun::Nothing;
+  // The file's device and inode, once known.
+  bool identityKnown = false;
+  dev_t device = 0;
+  ino_t inode = 0;
 
   ~FileObject() override {
     ReleaseShare(ticket); // before the close: the entry may still take its key from the descriptor
     if (fd >= 0) host::Close(fd);
+    Forget();
   }
   bool Close() override {
     ReleaseShare(ticket);
     ticket = 0;
+    Forget();
     const int f = fd;
     fd = -1;
     if (f >= 0 && host::Close(f) != 0) {
@@ -189,7 +201,44 @@ public:
     }
     return true;
   }
+  void Know(const struct stat& st) {
+    identityKnown = true;
+    device = st.st_dev;
+    inode = st.st_ino;
+  }
+  // Whether the handle is open on the file of that status.
+  bool Opens(const struct stat& st) {
+    if (!identityKnown && fd >= 0 && !pathOnly) {
+      struct stat mine {};
+      if (host::Fstat(fd, &mine) == 0) Know(mine);
+    }
+    return identityKnown && device == st.st_dev && inode == st.st_ino;
+  }
+
+private:
+  void Forget();
 };
+
+// Handles of their own of this run's changes and holds: while there are
+// none, no open looks for one.
+int ownHandles = 0;
+
+void FileObject::Forget() {
+  if (own != FileInRun::Nothing) --ownHandles;
+  own = FileInRun::Nothing;
+  keeper.reset();
+}
+
+// The handle of its own of a change or a hold of the file of that status, or null.
+FileObject* OwnHandleOf(const struct stat& st) {
+  FileObject* found = nullptr;
+  if (ownHandles == 0) return found;
+  VisitHandleObjects([&](HandleObject& object) {
+    auto* f = dynamic_cast<FileObject*>(&object);
+    if (found == nullptr && f != nullptr && f->own != FileInRun::Nothing && f->Opens(st)) found = f;
+  });
+  return found;
+}
 
 class FindObject : public HandleObject {
 public:
@@ -265,6 +314,32 @@ BOOL CopyData(HANDLE from, HANDLE to) {
 }
 
 } // namespace
+
+// ---- changes in place ---------------------------------------------------
+
+FileInRun FileInThisRun(const struct stat& st) {
+  const FileObject* own = OwnHandleOf(st);
+  return own != nullptr ? own->own : FileInRun::Nothing;
+}
+
+HANDLE OpenChangeHandle(int fd, const std::shared_ptr<UndoKeeper>& keeper) {
+  struct stat st {};
+  const int copy = host::Fstat(fd, &st) == 0 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+  if (copy < 0) return INVALID_HANDLE_VALUE;
+  auto obj = std::make_unique<FileObject>();
+  obj->fd = copy;
+  obj->canRead = true;
+  obj->own = keeper != nullptr ? FileInRun::Changed : FileInRun::Held;
+  obj->keeper = keeper;
+  obj->Know(st);
+  ++ownHandles;
+  if (keeper != nullptr)
+    VisitHandleObjects([&](HandleObject& object) {
+      auto* f = dynamic_cast<FileObject*>(&object);
+      if (f != nullptr && f->canWrite && f->Opens(st)) f->keeper = keeper;
+    });
+  return RegisterHandle(std::move(obj));
+}
 
 // ---- devices -----------------------------------------------------------
 
@@ -361,6 +436,11 @@ HANDLE CreateFileA(const std::string& fileName, DWORD desiredAccess, DWORD share
     struct stat fst{};
     if (host::Fstat(fd, &fst) != 0) return failErrno(errno);
     if (!AcquireShare(FileShareKeyOf(fst), desiredAccess, shareMode, obj->ticket)) return INVALID_HANDLE_VALUE;
+    obj->Know(fst);
+    // A file changed in place: its writes through this handle keep what they cover too.
+    if (canWrite)
+      if (const FileObject* own = OwnHandleOf(fst); own != nullptr && own->own == FileInRun::Changed)
+        obj->keeper = own->keeper;
     if (truncate) {
       if (const testing::FaultHit hit = testing::CheckPathCall(testing::FaultCall::SetEndOfFile, rp.fullPath, rp.drive);
           hit.fires)
@@ -433,11 +513,12 @@ BOOL WriteNow(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytesW
   if (!f->canWrite) return FailWith(ERROR_ACCESS_DENIED);
   if (!CheckAligned(*f, bytesToWrite)) return FALSE;
   // A file changed in place keeps what the write covers first.
-  if (std::int64_t at = 0;
-      AnyChangeInPlaceOpen() && CurrentPosition(f->fd, at) &&
-      !KeepBytesBeforeChange(f->fd, static_cast<std::uint64_t>(at),
-                             {static_cast<const std::uint8_t*>(buffer), static_cast<std::size_t>(bytesToWrite)}))
-    return FailWith(ERROR_WRITE_FAULT);
+  if (const std::span<const std::uint8_t> written(static_cast<const std::uint8_t*>(buffer), bytesToWrite);
+      f->keeper != nullptr) {
+    std::int64_t at = 0;
+    if (!CurrentPosition(f->fd, at) || !f->keeper->Keep(f->fd, static_cast<std::uint64_t>(at), &written))
+      return FailWith(ERROR_WRITE_FAULT);
+  }
   const auto* p = static_cast<const char*>(buffer);
   DWORD done = 0;
   while (done < bytesToWrite) {
@@ -596,6 +677,18 @@ void ExpectFileSize(HANDLE file, std::uint64_t bytes) {
   SetLastError(saved);
 }
 
+BOOL AppendFileRange(HANDLE target, HANDLE source, std::uint64_t offset, std::uint64_t count) {
+  if (testing::PendingFaults() != 0) return FailWith(ERROR_NOT_SUPPORTED);
+  FileObject* to = LookupFile(target);
+  FileObject* from = LookupFile(source);
+  if (to == nullptr || from == nullptr) return FALSE;
+  if (!to->canWrite || !from->canRead) return FailWith(ERROR_ACCESS_DENIED);
+  if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) ||
+      !host::AppendSourceBytes(to->fd, from->fd, static_cast<off_t>(offset), static_cast<std::size_t>(count)))
+    return FailWith(ERROR_NOT_SUPPORTED);
+  return TRUE;
+}
+
 BOOL SetEndOfFile(HANDLE file) {
   if (const testing::FaultHit hit = testing::CheckHandleCall(testing::FaultCall::SetEndOfFile, file); hit.fires)
     return FailWith(hit.error);
@@ -604,7 +697,7 @@ BOOL SetEndOfFile(HANDLE file) {
   if (!f->canWrite) return FailWith(ERROR_ACCESS_DENIED);
   std::int64_t pos = 0;
   if (!CurrentPosition(f->fd, pos)) return FALSE;
-  if (AnyChangeInPlaceOpen() && !KeepBytesBeforeCut(f->fd, static_cast<std::uint64_t>(pos)))
+  if (f->keeper != nullptr && !f->keeper->Keep(f->fd, static_cast<std::uint64_t>(pos), nullptr))
     return FailWith(ERROR_WRITE_FAULT);
   if (host::Ftruncate(f->fd, static_cast<off_t>(pos)) != 0) return FailWithErrno(errno);
   return TRUE;
@@ -689,6 +782,32 @@ BOOL MoveFileExA(const std::string& existingFileName, const std::string& newFile
       host::Fsync(dfd);
       host::Close(dfd);
     }
+  }
+  return TRUE;
+}
+
+BOOL CreateHardLinkA(const std::string& fileName, const std::string& existingFileName) {
+  if (testing::PendingFaults() != 0) return FailWith(ERROR_NOT_SUPPORTED);
+  LookedUp src;
+  LookedUp dst;
+  if (!ResolveDrivePath(existingFileName, src)) return FALSE;
+  if (!ResolveDrivePathBeside(fileName, src, dst)) return FALSE;
+  if (!src.exists) return FailMissing(src);
+  if (dst.exists) return FailWith(ERROR_ALREADY_EXISTS);
+  if (!dst.parentExists) return FailWith(ERROR_PATH_NOT_FOUND);
+  if (dst.mapping.readOnly) return FailWith(ERROR_WRITE_PROTECT);
+  struct stat sst{};
+  if (!OwnStatus(src, sst)) return FailWithErrno(errno);
+  if (!S_ISREG(sst.st_mode)) return FailWith(ERROR_ACCESS_DENIED);
+  if (!CheckFolderWritable(dst)) return FALSE;
+  if (host::Link(src.hostPath.c_str(), dst.hostPath.c_str()) != 0)
+    return errno == EXDEV ? FailWith(ERROR_NOT_SAME_DEVICE) : FailWithErrno(errno);
+  // A name the run's journal waits for is known by the file linked there; a
+  // name the next start could not tell is not made.
+  if (!NotePendingFileMade(dst.hostPath)) {
+    const DWORD error = GetLastError();
+    (void)host::Unlink(dst.hostPath.c_str());
+    return FailWith(error);
   }
   return TRUE;
 }

@@ -111,6 +111,14 @@ void StartFileFlush(HANDLE file);
 // held in memory takes its room once instead of growing by copies. Only a
 // hint, like StartFileFlush.
 void ExpectFileSize(HANDLE file, std::uint64_t bytes);
+// Appends `count` bytes of the file `source` from `offset` on to `target`,
+// at its end, without moving them: only where `target` is a file held in
+// this process (host::HoldNewFiles) and `source` a host file, which the held
+// file then reads whenever it is read (the source must stay as it is while
+// the file is held). Neither handle's position moves but the target's, to
+// its new end. FALSE with 50 (not supported) anywhere else, and while test
+// faults are armed: the caller copies the bytes itself, call by call.
+BOOL AppendFileRange(HANDLE target, HANDLE source, std::uint64_t offset, std::uint64_t count);
 // Cuts or extends the file at the position (needs write access, else 5).
 BOOL SetEndOfFile(HANDLE file);
 // Deletes a file: 2/3 missing, 5 folder or read-only, 19 read-only drive, 32 open without delete sharing.
@@ -118,6 +126,11 @@ BOOL DeleteFileA(const std::string& fileName);
 // Renames a file or folder atomically (replacing an existing file with MOVEFILE_REPLACE_EXISTING,
 // else 183); across host file systems only with MOVEFILE_COPY_ALLOWED, else 17.
 BOOL MoveFileExA(const std::string& existingFileName, const std::string& newFileName, DWORD flags);
+// A second name `fileName` of the existing file `existingFileName`, whose
+// bytes are then those of both: 183 where the new name is taken, 17 across
+// host file systems or where either is held in memory, 50 while test faults
+// are armed (the caller copies instead, call by call).
+BOOL CreateHardLinkA(const std::string& fileName, const std::string& existingFileName);
 // Copies a file with its write time and read-only state; 80 when the target exists and `failIfExists`.
 BOOL CopyFileA(const std::string& existingFileName, const std::string& newFileName, BOOL failIfExists);
 // Creates a folder: 183 when the name exists, 3 when its parent is missing.

@@ -39,6 +39,24 @@ timespec MemoryNow() {
 
 using MemoryParts = std::vector<std::string_view>;
 
+// A host file whose bytes held files take as their own (AppendSourceBytes),
+// open for as long as one of them needs it.
+struct HostSource {
+  int fd = -1;
+  dev_t device = 0;
+  ino_t inode = 0;
+  ~HostSource() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// `count` bytes of a host file from `offset` on.
+struct SourcedBytes {
+  std::shared_ptr<const HostSource> source;
+  off_t offset = 0;
+  std::size_t count = 0;
+};
+
 struct MemoryNode {
   bool folder = false;
   mode_t mode = 0;
@@ -48,6 +66,10 @@ struct MemoryNode {
   std::vector<char> bytes;
   std::size_t size = 0;
   bool held = false; // a file held at a host path, whose bytes count against the limit
+  // Of a held file: bytes of host files that follow `bytes` (which then has
+  // no hole after it), read from there whenever they are read. They cost no
+  // memory; a write, a cut or a rename of the file copies them in first.
+  std::vector<SourcedBytes> sourced;
   std::map<std::string, std::shared_ptr<MemoryNode>, std::less<>> entries; // a folder's, in byte order
   timespec access{}, write{}, change{}, birth{};
 };
@@ -70,6 +92,7 @@ struct MemoryTree {
   std::unordered_map<int, MemoryOpenFile> open;
   std::unordered_map<std::string, std::shared_ptr<MemoryNode>> held; // by host path
   std::size_t heldBytes = 0;                                          // the bytes of the held files
+  std::vector<std::weak_ptr<HostSource>> sources;                     // what sourced bytes keep open
 
   // The bytes of a node changed from `before` bytes: a held file's count.
   void Resized(const MemoryNode& n, std::size_t before) {
@@ -220,6 +243,44 @@ MemoryOpenFile* FindMemoryOpen(MemoryTree& t, int fd) {
   return &it->second;
 }
 
+// Reads `count` sourced bytes of the node from `from` (counted from the end
+// of its own bytes); false with errno (EIO for a source that came short).
+bool ReadSourcedBytes(const MemoryNode& n, std::size_t from, char* into, std::size_t count) {
+  std::size_t at = 0; // where the part starts
+  for (const SourcedBytes& part : n.sourced) {
+    if (count == 0) break;
+    const std::size_t end = at + part.count;
+    if (from < end) {
+      std::size_t take = std::min(end - from, count);
+      off_t position = part.offset + static_cast<off_t>(from - at);
+      from += take, count -= take;
+      while (take > 0) {
+        const ssize_t got = ::pread(part.source->fd, into, take, position);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return MemoryFail(got == 0 ? EIO : errno) == 0;
+        into += got, position += got, take -= static_cast<std::size_t>(got);
+      }
+    }
+    at = end;
+  }
+  return count == 0 || MemoryFail(EIO) == 0;
+}
+
+// The node's sourced bytes made its own, before anything changes it; false
+// with errno when they can not be read.
+bool OwnSourcedBytes(MemoryTree& t, MemoryNode& n) {
+  if (n.sourced.empty()) return true;
+  const std::size_t before = n.bytes.size();
+  n.bytes.resize(n.size);
+  if (!ReadSourcedBytes(n, 0, n.bytes.data() + before, n.size - before)) {
+    n.bytes.resize(before);
+    return false;
+  }
+  n.sourced.clear();
+  t.Resized(n, before);
+  return true;
+}
+
 MemoryOpenFile OpenFileOf(int flags) {
   const int access = flags & O_ACCMODE;
   MemoryOpenFile f;
@@ -242,6 +303,7 @@ int OpenExistingNode(MemoryTree& t, const std::shared_ptr<MemoryNode>& n, int fl
   } else if ((flags & O_TRUNC) != 0 && f.canWrite && n->size > 0) {
     const std::size_t before = n->bytes.size();
     n->bytes.clear();
+    n->sourced.clear();
     t.Resized(*n, before);
     n->size = 0;
     n->write = n->change = MemoryNow();
@@ -290,6 +352,7 @@ ssize_t MemoryTransfer(int fd, void* in, const void* out, std::size_t count, con
   std::size_t moved = 0;
   if (writing) {
     if (count > 0) {
+      if (!OwnSourcedBytes(t, n)) return -1;
       const std::size_t before = n.bytes.size();
       // Bytes past the end are appended, not zero-filled and then copied over.
       if (n.bytes.size() < start) n.bytes.resize(start, 0);
@@ -306,7 +369,11 @@ ssize_t MemoryTransfer(int fd, void* in, const void* out, std::size_t count, con
     moved = start < n.size ? std::min(count, n.size - start) : 0;
     const std::size_t held = start < n.bytes.size() ? std::min(moved, n.bytes.size() - start) : 0;
     if (held > 0) std::memcpy(in, n.bytes.data() + start, held);
-    if (moved > held) std::memset(static_cast<char*>(in) + held, 0, moved - held);
+    if (moved > held && !n.sourced.empty()) {
+      if (!ReadSourcedBytes(n, start + held - n.bytes.size(), static_cast<char*>(in) + held, moved - held)) return -1;
+    } else if (moved > held) {
+      std::memset(static_cast<char*>(in) + held, 0, moved - held);
+    }
   }
   if (at == nullptr) f->position = position + static_cast<off_t>(moved);
   return static_cast<ssize_t>(moved);
@@ -430,9 +497,15 @@ int WriteOutHeld(MemoryTree& t, const char* from, const char* to) {
   bool ok = true;
   for (std::size_t done = 0; ok && done < n->size;) {
     static const std::vector<char> zeros(65536, 0);
+    char piece[65536];
     const bool inside = done < n->bytes.size();
     const char* bytes = inside ? n->bytes.data() + done : zeros.data();
     const std::size_t count = inside ? n->bytes.size() - done : std::min(zeros.size(), n->size - done);
+    if (!inside && !n->sourced.empty()) {
+      ok = ReadSourcedBytes(*n, done - n->bytes.size(), piece, count);
+      bytes = piece;
+      if (!ok) break;
+    }
     const ssize_t w = ::write(fd, bytes, count);
     if (w < 0 && errno == EINTR) continue;
     ok = w > 0;
@@ -508,6 +581,43 @@ bool HeldRoomLeft() {
   MemoryTree& t = MemoryTreeOf();
   const std::lock_guard<std::mutex> g(t.lock);
   return t.heldBytes < kHeldBytesLimit;
+}
+
+bool AppendSourceBytes(int fd, int source, off_t offset, std::size_t count) {
+  if (!IsMemoryDescriptor(fd) || IsMemoryDescriptor(source) || offset < 0) return false;
+  struct stat st{};
+  if (::fstat(source, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) < static_cast<std::uint64_t>(offset) + count)
+    return false;
+  MemoryTree& t = MemoryTreeOf();
+  const std::lock_guard<std::mutex> g(t.lock);
+  MemoryOpenFile* f = FindMemoryOpen(t, fd);
+  if (f == nullptr || !f->canWrite || f->pathOnly) return false;
+  MemoryNode& n = *f->node;
+  // Only a held file, written up to its end without a hole, takes them.
+  if (!n.held || n.folder || (n.sourced.empty() && n.size != n.bytes.size())) return false;
+  if (!f->append && f->position != static_cast<off_t>(n.size)) return false;
+  if (count == 0) return true;
+  std::shared_ptr<HostSource> kept;
+  std::erase_if(t.sources, [](const std::weak_ptr<HostSource>& w) { return w.expired(); });
+  for (const std::weak_ptr<HostSource>& w : t.sources)
+    if (std::shared_ptr<HostSource> s = w.lock(); s->device == st.st_dev && s->inode == st.st_ino) kept = s;
+  if (kept == nullptr) {
+    kept = std::make_shared<HostSource>();
+    kept->fd = ::fcntl(source, F_DUPFD_CLOEXEC, 0);
+    if (kept->fd < 0) return false;
+    kept->device = st.st_dev;
+    kept->inode = st.st_ino;
+    t.sources.push_back(kept);
+  }
+  SourcedBytes* last = n.sourced.empty() ? nullptr : &n.sourced.back();
+  if (last != nullptr && last->source == kept && last->offset + static_cast<off_t>(last->count) == offset)
+    last->count += count;
+  else
+    n.sourced.push_back({kept, offset, count});
+  n.size += count;
+  f->position = static_cast<off_t>(n.size);
+  n.write = n.change = MemoryNow();
+  return true;
 }
 
 bool IsHeldPath(const char* path) {
@@ -594,6 +704,7 @@ int Ftruncate(int fd, off_t length) {
   MemoryOpenFile* f = FindMemoryOpen(t, fd);
   if (f == nullptr) return -1;
   if (!f->canWrite || f->node->folder || length < 0) return MemoryFail(EINVAL);
+  if (!OwnSourcedBytes(t, *f->node)) return -1;
   const auto size = static_cast<std::size_t>(length);
   const std::size_t before = f->node->bytes.size();
   if (before > size) f->node->bytes.resize(size);
@@ -638,6 +749,11 @@ int Rename(const char* from, const char* to) {
   if (IsMemoryPath(to)) return MemoryFail(EXDEV);
   if (AnyHeld()) return HeldRename(from, to);
   return ::rename(from, to);
+}
+
+int Link(const char* from, const char* to) {
+  if (IsMemoryPath(from) || IsMemoryPath(to) || IsHeldPath(from) || IsHeldPath(to)) return MemoryFail(EXDEV);
+  return ::link(from, to);
 }
 
 int Unlink(const char* path) {

@@ -31,7 +31,7 @@ inline bool IsMemoryPath(const std::string& path) { return IsMemoryPath(path.c_s
 // again, costs no disk and leaves nothing behind a killed run. Every call by
 // its path or descriptor serves it until it is deleted; a rename writes it
 // to the host. Once the held files reach kHeldBytesLimit, new files go to
-// the host again.
+// the host again: what a run holds stays small however large its source.
 class HoldNewFiles {
 public:
   HoldNewFiles();
@@ -39,11 +39,19 @@ public:
   HoldNewFiles(const HoldNewFiles&) = delete;
   HoldNewFiles& operator=(const HoldNewFiles&) = delete;
 };
-inline constexpr std::size_t kHeldBytesLimit = std::size_t{1} << 29;
+inline constexpr std::size_t kHeldBytesLimit = std::size_t{1} << 25;
 bool IsHeldPath(const char* path);
 bool HoldsAnyFiles();
 // Whether the held files leave room for another.
 bool HeldRoomLeft();
+// The next `count` bytes of the held file open as `fd`, written up to its
+// end, are those of the host file open as `source` from `offset` on: the
+// held file keeps only where they lie (a source kept open by a descriptor
+// of its own) and reads them from there whenever it is read, so that a file
+// made of a run's source costs neither memory nor a copy. The source must
+// not change while the file is held. False, with nothing done, where `fd`
+// is no such held file or `source` no host file that holds the bytes.
+bool AppendSourceBytes(int fd, int source, off_t offset, std::size_t count);
 
 int Lstat(const char* path, struct stat* st);
 int Stat(const char* path, struct stat* st);
@@ -63,6 +71,9 @@ void StartWriteOut(int fd);
 // Room for `bytes` in a memory file (nothing for a host file).
 void ExpectSize(int fd, std::size_t bytes);
 int Rename(const char* from, const char* to);
+// A second name of a host file (link); EXDEV where either path is in memory
+// or held.
+int Link(const char* from, const char* to);
 int Unlink(const char* path);
 int Mkdir(const char* path, mode_t mode);
 int Rmdir(const char* path);

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "platform/base.h"
+#include "platform/file_changes.h"
 #include "platform/host_fs.h"
 #include "platform/paths.h"
 #include "platform/pending_files.h"
@@ -22,26 +22,6 @@
 namespace qorv::plat {
 
 namespace {
-
-struct OpenChange {
-  dev_t device = 0;
-  ino_t inode = 0;
-  int undoFd = -1;
-  std::string undoWindows; // for a test's faults of the undo file's calls
-  bool* written = nullptr;
-};
-
-struct ChangeRegistry {
-  std::mutex lock;
-  std::vector<OpenChange> open;
-};
-
-ChangeRegistry& TheRegistry() {
-  static ChangeRegistry registry;
-  return registry;
-}
-
-std::atomic<int> openChanges{0};
 
 // The Windows error of a write that did not go through, 0 when it did (a
 // write that stops short ran out of room).
@@ -86,22 +66,6 @@ void FlushFolderOf(const std::string& hostPath) {
   (void)host::Close(fd);
 }
 
-bool Keep(int fd, std::uint64_t at, const std::span<const std::uint8_t>* written) {
-  ChangeRegistry& registry = TheRegistry();
-  std::lock_guard<std::mutex> guard(registry.lock);
-  if (registry.open.empty() || (written != nullptr && written->empty())) return true;
-  struct stat st {};
-  if (host::Fstat(fd, &st) != 0) return true;
-  const auto it = std::find_if(registry.open.begin(), registry.open.end(), [&](const OpenChange& o) {
-    return o.device == st.st_dev && o.inode == st.st_ino;
-  });
-  if (it == registry.open.end()) return true;
-  std::vector<std::uint8_t> record;
-  if (!UndoRecord(fd, at, written, &record) || KeepInUndoFile(it->undoFd, it->undoWindows, record) != 0) return false;
-  *it->written = true;
-  return true;
-}
-
 // The real place of a host path (links resolved), so that its undo file
 // lies beside the file itself.
 std::string RealHostPath(const std::string& hostPath) {
@@ -112,15 +76,86 @@ std::string RealHostPath(const std::string& hostPath) {
   return path;
 }
 
-} // namespace
-
-bool AnyChangeInPlaceOpen() { return openChanges.load(std::memory_order_relaxed) > 0; }
-
-bool KeepBytesBeforeChange(int fd, std::uint64_t at, std::span<const std::uint8_t> written) {
-  return Keep(fd, at, &written);
+// Where the undo file of the file at `windowsPath` lies: beside the file
+// itself (links resolved), by its host path and its Windows path. False
+// when the path names no file of a drive that could take one.
+struct UndoPaths {
+  std::string given, real, undoHost, undoWindows;
+};
+bool UndoPathsOf(const std::string& windowsPath, UndoPaths* out) {
+  if (!WindowsPathToHostPath(windowsPath, out->given) || host::IsMemoryPath(out->given)) return false;
+  out->real = RealHostPath(out->given);
+  if (out->real.empty()) return false;
+  out->undoHost = out->real + ".undo";
+  if (out->real == out->given || !HostPathToWindowsPath(out->undoHost, out->undoWindows))
+    out->undoWindows = windowsPath + ".undo";
+  return true;
 }
 
-bool KeepBytesBeforeCut(int fd, std::uint64_t at) { return Keep(fd, at, nullptr); }
+// Opens the file at `host` for its changes: a regular file, not through a
+// link, locked with `takeLock` (not where a hold of this run has it locked
+// already); the descriptor, or -1 with why not (None: nothing to keep).
+int OpenForChange(const std::string& host, bool takeLock, InPlaceChange::Refused* why) {
+  const int fd = host::Open(host.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  struct stat st {};
+  *why = InPlaceChange::Refused::None;
+  if (fd < 0) return -1;
+  if (host::Fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (!takeLock || host::Flock(fd, LOCK_EX | LOCK_NB) == 0))
+    return fd;
+  if (host::Fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) *why = InPlaceChange::Refused::InUse;
+  (void)host::Close(fd);
+  return -1;
+}
+
+// An earlier change that did not finish is put back before a new one
+// starts, with the checks of the next start; one that can not be is not
+// written over. None when the file may be changed.
+InPlaceChange::Refused WorkOffEarlierChange(const std::string& undoHost, int fd) {
+  using Refused = InPlaceChange::Refused;
+  if (struct stat undo {}; host::Lstat(undoHost.c_str(), &undo) != 0) return Refused::None;
+  switch (WorkOffUndoFile(undoHost, fd).outcome) {
+  case UndoOutcome::Gone:
+  case UndoOutcome::NothingKept: return Refused::None; // nothing was written: what the caller read stands
+  case UndoOutcome::PutBack: ForgetPendingFile(undoHost); return Refused::PutBack;
+  case UndoOutcome::InUse: return Refused::InUse;
+  case UndoOutcome::Missing:
+  case UndoOutcome::NotWritten: return Refused::Stays;
+  default: return Refused::NotThatFile;
+  }
+}
+
+} // namespace
+
+UndoBeside WorkOffUndoFileBeside(const std::string& windowsPath) {
+  UndoBeside found;
+  UndoPaths paths;
+  struct stat st {};
+  if (!UndoPathsOf(windowsPath, &paths) || host::Lstat(paths.undoHost.c_str(), &st) != 0) return found;
+  found.undoPath = paths.undoWindows;
+  found.outcome = WorkOffUndoFile(paths.undoHost).outcome;
+  if (found.outcome == UndoOutcome::PutBack || found.outcome == UndoOutcome::NothingKept)
+    ForgetPendingFile(paths.undoHost);
+  return found;
+}
+
+bool UndoKeeper::Keep(int fd, std::uint64_t at, const std::span<const std::uint8_t>* written) {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (undoFd_ < 0 || (written != nullptr && written->empty())) return true;
+  std::vector<std::uint8_t> record;
+  if (!UndoRecord(fd, at, written, &record) || KeepInUndoFile(undoFd_, undoWindows_, record) != 0) return false;
+  written_ = true;
+  return true;
+}
+
+bool UndoKeeper::written() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return written_;
+}
+
+void UndoKeeper::End() {
+  std::lock_guard<std::mutex> guard(lock_);
+  undoFd_ = -1;
+}
 
 InPlaceChange::~InPlaceChange() {
   if (active()) (void)RollBack();
@@ -145,38 +180,22 @@ bool InPlaceChange::Begin(const std::string& windowsPath) {
   refused_ = Refused::None;
   error_ = 0;
   windows_ = windowsPath;
-  written_ = false;
-  std::string given;
-  if (!WindowsPathToHostPath(windowsPath, given) || host::IsMemoryPath(given)) return false;
-  host_ = RealHostPath(given);
-  if (host_.empty()) return false;
-  undoHost_ = host_ + ".undo";
-  if (host_ == given || !HostPathToWindowsPath(undoHost_, undoWindows_)) undoWindows_ = windowsPath + ".undo";
-  fileFd_ = host::Open(host_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  UndoPaths paths;
+  if (!UndoPathsOf(windowsPath, &paths)) return false;
+  host_ = paths.real;
+  undoHost_ = paths.undoHost;
+  undoWindows_ = paths.undoWindows;
   struct stat st {};
-  if (fileFd_ < 0 || host::Fstat(fileFd_, &st) != 0 || !S_ISREG(st.st_mode)) return Refuse(Refused::None);
-  {
-    // A change of this run already keeps the file's bytes.
-    ChangeRegistry& registry = TheRegistry();
-    std::lock_guard<std::mutex> guard(registry.lock);
-    for (const OpenChange& o : registry.open)
-      if (o.device == st.st_dev && o.inode == st.st_ino) return Refuse(Refused::Nested);
-  }
-  if (host::Flock(fileFd_, LOCK_EX | LOCK_NB) != 0) return Refuse(Refused::InUse);
-  // An earlier change that did not finish is put back before a new one
-  // starts, with the checks of the next start; one that can not be is not
-  // written over.
-  if (struct stat undo {}; host::Lstat(undoHost_.c_str(), &undo) == 0) {
-    switch (WorkOffUndoFile(undoHost_, fileFd_).outcome) {
-    case UndoOutcome::Gone:
-    case UndoOutcome::NothingKept: break; // nothing was written: what the caller read stands
-    case UndoOutcome::PutBack: ForgetPendingFile(undoHost_); return Refuse(Refused::PutBack);
-    case UndoOutcome::InUse: return Refuse(Refused::InUse);
-    case UndoOutcome::Missing:
-    case UndoOutcome::NotWritten: return Refuse(Refused::Stays);
-    default: return Refuse(Refused::NotThatFile);
-    }
-  }
+  if (host::Stat(host_.c_str(), &st) != 0) return false;
+  // A change of this run already keeps the file's bytes; a hold of this run
+  // has it locked.
+  const FileInRun inRun = FileInThisRun(st);
+  if (inRun == FileInRun::Changed) return Refuse(Refused::Nested);
+  Refused why = Refused::None;
+  fileFd_ = OpenForChange(host_, inRun != FileInRun::Held, &why);
+  if (fileFd_ < 0) return Refuse(why);
+  if (const Refused earlier = WorkOffEarlierChange(undoHost_, fileFd_); earlier != Refused::None)
+    return Refuse(earlier);
   return MakeUndoFile();
 }
 
@@ -223,23 +242,27 @@ bool InPlaceChange::MakeUndoFile() {
   FlushFolderOf(undoHost_);
   (void)NotePendingFileMade(undoHost_); // an undo file is told by what it holds; its identity is only a help
   ForgetPendingFile(temporary);
+  // From here on every handle of the file open for writing carries the change.
+  const auto keeper = std::make_shared<UndoKeeper>(fd, undoWindows_);
+  fileHandle_ = OpenChangeHandle(fileFd_, keeper);
+  if (fileHandle_ == INVALID_HANDLE_VALUE) {
+    (void)host::Unlink(undoHost_.c_str());
+    ForgetPendingFile(undoHost_);
+    (void)host::Close(fd);
+    return Refuse(Refused::NoUndoFile, GetLastError());
+  }
   fd_ = fd;
-  struct stat st {};
-  (void)host::Fstat(fileFd_, &st);
-  ChangeRegistry& registry = TheRegistry();
-  std::lock_guard<std::mutex> guard(registry.lock);
-  registry.open.push_back({st.st_dev, st.st_ino, fd_, undoWindows_, &written_});
-  openChanges.fetch_add(1);
+  keeper_ = keeper;
   return true;
 }
 
+bool InPlaceChange::written() const { return keeper_ != nullptr && keeper_->written(); }
+
 void InPlaceChange::Finish() {
-  {
-    ChangeRegistry& registry = TheRegistry();
-    std::lock_guard<std::mutex> guard(registry.lock);
-    std::erase_if(registry.open, [&](const OpenChange& o) { return o.undoFd == fd_; });
-    openChanges.fetch_sub(1);
-  }
+  keeper_->End();
+  keeper_.reset();
+  (void)CloseHandle(fileHandle_);
+  fileHandle_ = INVALID_HANDLE_VALUE;
   (void)host::Close(fd_);
   fd_ = -1;
 }
@@ -247,7 +270,7 @@ void InPlaceChange::Finish() {
 bool InPlaceChange::Commit() {
   if (!active()) return false;
   // The flush is the change's last sync: a test may fail it as the file's.
-  if (written_ && (FaultFires(testing::FaultCall::FlushFileBuffers, windows_) || host::Fsync(fileFd_) != 0))
+  if (written() && (FaultFires(testing::FaultCall::FlushFileBuffers, windows_) || host::Fsync(fileFd_) != 0))
     return false;
   // Removed while the file is still locked, and for good before the change
   // counts as made: an undo file found later would put the change back.
@@ -271,7 +294,7 @@ bool InPlaceChange::RollBack() {
     CloseFile();
     return putBack;
   };
-  if (!written_) return done(true);
+  if (!written()) return done(true);
   UndoContents undo;
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max<off_t>(host::Lseek(fd_, 0, SEEK_END), 0)));
   if (host::Pread(fd_, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()) ||
@@ -281,6 +304,30 @@ bool InPlaceChange::RollBack() {
   if (FaultFires(testing::FaultCall::WriteFile, windows_) || FaultFires(testing::FaultCall::FlushFileBuffers, windows_))
     return done(HoldsChange(fileFd_, undo, true));
   return done(PutBack(fileFd_, undo));
+}
+
+InPlaceHold::~InPlaceHold() { Release(); }
+
+bool InPlaceHold::Begin(const std::string& windowsPath) {
+  Release();
+  refused_ = InPlaceChange::Refused::None;
+  UndoPaths paths;
+  if (!UndoPathsOf(windowsPath, &paths)) return false;
+  undoWindows_ = paths.undoWindows;
+  struct stat st {};
+  if (host::Stat(paths.real.c_str(), &st) != 0 || FileInThisRun(st) != FileInRun::Nothing) return false;
+  const int fd = OpenForChange(paths.real, true, &refused_);
+  if (fd < 0) return false;
+  refused_ = WorkOffEarlierChange(paths.undoHost, fd);
+  // Held through a handle of its own, which the changes begun meanwhile find.
+  if (refused_ == InPlaceChange::Refused::None) handle_ = OpenChangeHandle(fd, nullptr);
+  (void)host::Close(fd);
+  return held();
+}
+
+void InPlaceHold::Release() {
+  if (handle_ != INVALID_HANDLE_VALUE) (void)CloseHandle(handle_);
+  handle_ = INVALID_HANDLE_VALUE;
 }
 
 } // namespace qorv::plat

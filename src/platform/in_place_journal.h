@@ -6,20 +6,25 @@
 // kept bytes put back, the last first, the file cut to its old size,
 // flushed, the undo file removed). A run killed on the way leaves the undo
 // file, noted in its pending-files journal; the next start, or the next
-// change of the file, puts the file back from it when it is still the file
-// the undo file was made for (platform/undo_file.h). While a change is open
-// the file and its undo file are locked: another program neither puts back
-// nor changes the file. A write the undo file can not keep is not made
-// (ERROR_WRITE_FAULT).
+// change or open of the file (WorkOffUndoFileBeside), puts the file back
+// from it when it is still the file the undo file was made for
+// (platform/undo_file.h). While a change is open the file and its undo file
+// are locked: another program neither puts back nor changes the file. The
+// change rides on the file's handles of this run (platform/file_changes.h):
+// a write through any of them keeps what it covers first, and one the undo
+// file can not keep is not made (ERROR_WRITE_FAULT).
 #pragma once
 
 #include <cstdint>
-#include <span>
+#include <memory>
 #include <string>
 
+#include "platform/undo_file.h"
 #include "platform/win_types.h"
 
 namespace qorv::plat {
+
+class UndoKeeper;
 
 class InPlaceChange {
 public:
@@ -56,7 +61,7 @@ public:
   // The Windows error of NoUndoFile and NoJournal.
   DWORD error() const { return error_; }
   // Whether any write reached the file since Begin.
-  bool written() const { return written_; }
+  bool written() const;
   // The Windows path of the undo file (its host path where no drive holds it).
   const std::string& undoPath() const { return undoWindows_; }
 
@@ -69,18 +74,54 @@ private:
   std::string windows_, host_, undoWindows_, undoHost_;
   int fd_ = -1;     // the undo file, locked
   int fileFd_ = -1; // the file, locked
-  bool written_ = false;
+  // The change as the file's handles carry it (platform/file_changes.h),
+  // and the handle of the change's own that they find it on.
+  std::shared_ptr<UndoKeeper> keeper_;
+  HANDLE fileHandle_ = INVALID_HANDLE_VALUE;
   Refused refused_ = Refused::None;
   DWORD error_ = 0;
 };
 
-// Whether any change is open (a cheap test before every write).
-bool AnyChangeInPlaceOpen();
-// Called by the file calls: keeps what the open file `fd` holds where
-// `written` is about to be written at `at` (or, with KeepBytesBeforeCut,
-// behind its new end at `at`) when a change of that file is open. False when
-// they could not be kept.
-bool KeepBytesBeforeChange(int fd, std::uint64_t at, std::span<const std::uint8_t> written);
-bool KeepBytesBeforeCut(int fd, std::uint64_t at);
+// A file held by this run for several changes in place one after another
+// (banks removed or renamed one by one, each its own change): locked from
+// Begin until it is released, so that another program neither changes the
+// file nor puts it back between them, nor between the reading of the file
+// (its bank index) and the first of them. An earlier change that did not
+// finish is worked off first, as InPlaceChange::Begin does, and refused the
+// same way; the changes of the file begun while it is held keep its lock.
+class InPlaceHold {
+public:
+  InPlaceHold() = default;
+  InPlaceHold(const InPlaceHold&) = delete;
+  InPlaceHold& operator=(const InPlaceHold&) = delete;
+  ~InPlaceHold();
+
+  // False when nothing is held: for all but None the caller must not write.
+  // A file this run holds or changes already is not held again (None).
+  bool Begin(const std::string& windowsPath);
+  void Release();
+  bool held() const { return handle_ != INVALID_HANDLE_VALUE; }
+  InPlaceChange::Refused refused() const { return refused_; }
+  // The Windows path of the file's undo file.
+  const std::string& undoPath() const { return undoWindows_; }
+
+private:
+  HANDLE handle_ = INVALID_HANDLE_VALUE; // the file, locked: a handle of its own that the changes find
+  InPlaceChange::Refused refused_ = InPlaceChange::Refused::None;
+  std::string undoWindows_;
+};
+
+// What an open of the existing file `windowsPath` found beside it: the undo
+// file of a change of the file that did not finish (the file's own, links
+// resolved, as Begin keeps it), worked off with the checks of the next
+// start whatever the journal says. A change still going, this run's own or
+// another program's, is left to it (InUse); Gone when no undo file stands
+// there, or the path names no file of a drive.
+struct UndoBeside {
+  UndoOutcome outcome = UndoOutcome::Gone;
+  std::string undoPath; // Windows path (its host path where no drive holds it)
+};
+UndoBeside WorkOffUndoFileBeside(const std::string& windowsPath);
+
 
 } // namespace qorv::plat

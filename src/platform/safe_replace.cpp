@@ -222,6 +222,37 @@ BOOL FileReplacement::OpenScratch(const std::string& target, bool hold) {
   return TRUE;
 }
 
+BOOL FileReplacement::OpenLinked(const std::string& target, const std::string& source) {
+  (void)Abandon();
+  const bool journal = PendingFileJournalOpen();
+  for (int n = 0; n < kTemporaryNameTries; ++n) {
+    const std::string temporary = TemporaryName(target, n);
+    if (IsWorkingCopyName(temporary)) continue;
+    if (journal && GetFileAttributesA(temporary) != INVALID_FILE_ATTRIBUTES) continue; // not ours
+    const std::string noted = journal ? NotePendingFile(temporary, PendingKind::Temporary) : std::string();
+    if (journal && noted.empty()) return FALSE; // a name the journal can not note is not made
+    const BOOL linked = CreateHardLinkA(temporary, source);
+    const DWORD error = linked ? 0 : GetLastError();
+    if (!linked && !noted.empty()) ForgetPendingFile(noted);
+    if (!linked && error == ERROR_ALREADY_EXISTS) continue;
+    if (!linked) return FailWith(error);
+    // A handle of its own, for the flush of the commit.
+    const HANDLE h =
+        CreateFileA(temporary, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+    if (h == INVALID_HANDLE_VALUE) {
+      const DWORD opened = GetLastError();
+      (void)DeleteFileA(temporary); // the link goes again; the failure to open is the one reported
+      return FailWith(opened);
+    }
+    target_ = target;
+    temporary_ = temporary;
+    handle_ = h;
+    unflushed_ = 0;
+    return TRUE;
+  }
+  return FailWith(ERROR_FILE_EXISTS);
+}
+
 void FileReplacement::Expect(std::uint64_t bytes) const {
   if (open()) ExpectFileSize(handle_, bytes);
 }
@@ -238,6 +269,12 @@ BOOL FileReplacement::Write(const void* bytes, std::size_t count) {
     unflushed_ = 0;
   }
   return TRUE;
+}
+
+BOOL FileReplacement::TakeRangeOf(HANDLE source, std::uint64_t offset, std::uint64_t count) {
+  if (!open()) return FailWith(ERROR_INVALID_HANDLE);
+  if (!inPlace_) return FailWith(ERROR_NOT_SUPPORTED);
+  return AppendFileRange(handle_, source, offset, count);
 }
 
 BOOL FileReplacement::Commit(ReplaceStep* failed) {

@@ -71,7 +71,19 @@ public:
   // `hold` the new file is held in this process while there is room
   // (host::HoldNewFiles): one the run reads back and deletes never costs disk.
   BOOL OpenScratch(const std::string& target, bool hold = false);
+  // For contents that are already whole in a file of the run's own that
+  // nothing writes any more and that goes after the replacement (a step's
+  // file in the folder for temporary files): that file, linked beside the
+  // target as the temporary file (CreateHardLinkA, noted in the run's
+  // journal), is the new contents without a copy; Commit flushes and
+  // renames it as after Open and writes. FALSE where it can not be linked
+  // (another file system, a file held in memory): the caller opens and writes.
+  BOOL OpenLinked(const std::string& target, const std::string& source);
   BOOL Write(const void* bytes, std::size_t count);
+  // Appends `count` bytes of the open file `source` from `offset` on without
+  // moving them, where this is a new file held in this process
+  // (AppendFileRange); FALSE with 50 anywhere else: the caller writes them.
+  BOOL TakeRangeOf(HANDLE source, std::uint64_t offset, std::uint64_t count);
   // The size the file will have (ExpectFileSize): only a hint.
   void Expect(std::uint64_t bytes) const;
   // *failed (may be null) receives the step that failed: Flush, Close or

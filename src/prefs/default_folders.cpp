@@ -27,8 +27,8 @@ int CheckFolderRebase(CallContext& ctx, ImageType imageType, std::string_view ol
   std::string folder;
   if (imageType >= 0 && imageType < kTypeFolderCount)
     folder = prefs.typeFolders[static_cast<std::size_t>(imageType)];
-  else if (imageType >= kImageTypeSoftware && imageType < kImageTypeSoftware + kExtraFolderCount)
-    folder = prefs.extraFolders[static_cast<std::size_t>(imageType - kImageTypeSoftware)];
+  else if (HasExtraFolderSlot(imageType))
+    folder = prefs.extraFolders[ExtraFolderSlot(imageType)];
   else
     return 0;
 

@@ -62,8 +62,8 @@ void SetDefaultFolder(CallContext& ctx, int index, const char* baseFolder) {
       const std::string letter = UpperCaseCopy(folder.substr(0, 1));
       state.defaultDevices[static_cast<std::size_t>(index)].path = Format("\\\\.\\%c:", letter[0]);
     }
-  } else if (index >= 1000 && index < 1000 + kExtraFolderCount) {
-    state.extraFolders[static_cast<std::size_t>(index - 1000)] = folder;
+  } else if (HasExtraFolderSlot(ImageType{index})) {
+    state.extraFolders[ExtraFolderSlot(ImageType{index})] = folder;
   }
 }
 

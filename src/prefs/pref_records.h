@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "catalogue/image_types.h"
 #include "records/location.h"
 
 namespace qorv {
@@ -23,6 +24,13 @@ struct FolderPreferenceState {
   std::array<std::string, kExtraFolderCount> extraFolders;      // by id 1000..1009
   std::array<DeviceRecord, kDefaultDeviceCount> defaultDevices; // by image type 0..58
 };
+
+// Whether a program folder id has its slot among the extra folders, and
+// which slot it is.
+constexpr bool HasExtraFolderSlot(ImageType t) {
+  return IsProgramFolderId(t) && t < kImageTypeSoftware + kExtraFolderCount;
+}
+constexpr std::size_t ExtraFolderSlot(ImageType t) { return static_cast<std::size_t>(t - kImageTypeSoftware); }
 
 // Fresh state: empty folders (which resolve to the program folder), every
 // default device as InitDeviceRecord gives it.

@@ -18,14 +18,13 @@ namespace qorv {
 namespace {
 
 bool IsFolderImageType(ImageType imageType) {
-  return (imageType >= 0 && imageType < kImageTypeCount) ||
-         (imageType >= kImageTypeSoftware && imageType <= kImageTypeLog);
+  return (imageType >= 0 && imageType < kImageTypeCount) || IsNamedProgramFolderId(imageType);
 }
 
 // The stored folder text of a type or id known to IsFolderImageType.
 std::string& StoredFolder(ImageType imageType) {
   FolderPreferenceState& s = FolderPrefs();
-  if (IsProgramFolderId(imageType)) return s.extraFolders[static_cast<std::size_t>(imageType - kImageTypeSoftware)];
+  if (IsProgramFolderId(imageType)) return s.extraFolders[ExtraFolderSlot(imageType)];
   return s.typeFolders[static_cast<std::size_t>(imageType)];
 }
 

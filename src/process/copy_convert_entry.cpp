@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "base/service_registry.h"
 #include "browse/bank_overview_screen.h"
 #include "browse/flow_calls.h"
 #include "browse/bank_details.h"
@@ -44,14 +45,26 @@ namespace qorv {
 
 namespace {
 
-constexpr std::array<std::int32_t, 5> kDriveSearch{70, 75, 4, 8, 221};
-constexpr std::array<std::int32_t, 16> kSampleLists{83, 78, 7, 24, 25, 139, 174, 227, 228, 230, 231, 260, 261,
-                                                    32, 341, 342};
-constexpr std::array<std::int32_t, 32> kItemLists{69,  220, 66,  218, 75,  221, 65,  222, 67,  223, 137,
-                                                  18,  19,  26,  229, 31,  189, 132, 167, 168, 169, 171,
-                                                  246, 273, 274, 280, 281, 282, 283, 332, 333, 340};
-constexpr std::array<std::int32_t, 5> kAkaiItemLists{2, 8, 10, 23, 284};
-constexpr std::array<std::int32_t, 3> kEmuIScreens{167, 169, 280};
+// The drive screens whose disk is read first, and the bank overviews of a
+// floppy drive.
+constexpr std::array<std::int32_t, 5> kDriveSearch{kScreenEmaxIFloppyDiskOverview, kScreenEmaxIFloppyDiskBankOverview,
+                                                   kScreenAkaiFloppyDiskOverview, kScreenAkaiDiskVolumeOverview,
+                                                   kScreenEmaxIIFloppyDiskBankOverview};
+constexpr std::array<std::int32_t, 16> kSampleLists{
+    kScreenEmaxISampleOverview,       kScreenEmaxIUnstoredSample,         kScreenAkaiVolumeSampleFileOverview,
+    kScreenEmulatorIIISampleOverview, kScreenEmulatorIIIPlainSampleOverview, kScreenSoundFontSampleOverview,
+    kScreenEmulatorISampleOverview,   kScreenEmaxIISampleOverview,        kScreenEmaxIIUnstoredSample,
+    kScreenEmulatorIIIXSampleOverview, kScreenEmulatorIIIXPlainSampleOverview, kScreenSp12SampleOverview,
+    kScreenSp12RamSampleOverview,     kScreenEmulatorIISampleOverview,    kScreenEsiSampleOverview,
+    kScreenEsiPlainSampleOverview};
+// The Akai lists whose items go to WAV files or are played.
+constexpr std::array<std::int32_t, 5> kAkaiItemLists{
+    kScreenAkaiFloppyDiskImageFileOverview, kScreenAkaiDiskVolumeOverview, kScreenAkaiComputerSampleFileOverview,
+    kScreenAkaiComputerFileOverview, kScreenAkaiHxcFloppyImageFileOverview};
+// The Emulator I overviews a list of its sounds lies above.
+constexpr std::array<std::int32_t, 3> kEmuIScreens{kScreenEmulatorIBankFileOverview,
+                                                   kScreenEmulatorIFloppyDiskImageFileOverview,
+                                                   kScreenEmulatorIHxcFloppyImageFileOverview};
 constexpr int kSoundListType = kScreenEmulatorILowerUpperSoundOverview;
 constexpr int kWarningScreenType = kPromptScreenType;
 
@@ -78,12 +91,11 @@ enum class EntryState {
   kNoTargetType = 4,
 };
 
-// One pass of StartCopyConvertWith.
+// One pass of StartCopyConvert.
 class CopyConvertEntry {
 public:
-  CopyConvertEntry(CallContext& ctx, EventObject* current, int* depth, BankActionMode mode, PortSettings* port,
-                   const CopyConvertEntryCalls& calls)
-      : ctx_(ctx), current_(current), depth_(depth), mode_(mode), port_(port), calls_(calls) {}
+  CopyConvertEntry(CallContext& ctx, EventObject* current, int* depth, BankActionMode mode, PortSettings* port)
+      : ctx_(ctx), current_(current), depth_(depth), mode_(mode), port_(port), calls_(CopyConvertEntryCallsOf(ctx)) {}
 
   EventObject* Run(int* status);
 
@@ -118,7 +130,11 @@ private:
   SamplerType sourceSamplerType_ = kSamplerNone;
   int familySource_ = 0, familyWide_ = 0;
   std::vector<int> exclusions_;
-  TargetChoice target_;
+  // The sampler type whose target types the menu offers: the format chosen,
+  // a copy's source type, WAV for samples; then what the menu took, with the
+  // target it resolved, which the run borrows.
+  SamplerType samplerType_ = kSamplerNone;
+  TargetTypeMenuChoice chosen_;
   int produced_ = 0;
   std::string sourceName_, sourceLabel_;
   EventObject* drivePushed_ = nullptr; // the list that reading the disk pushed
@@ -143,7 +159,7 @@ EventObject* CopyConvertEntry::Run(int* status) {
   ChooseSourceSamplerType();
 
   if (ExtractsOrPlays()) {
-    target_.samplerType = kSamplerWav;
+    samplerType_ = kSamplerWav;
     step_ = 3;
   }
   if (state_ != EntryState::kGoingOn) step_ = 0;
@@ -162,7 +178,7 @@ EventObject* CopyConvertEntry::Run(int* status) {
       while (current_ != nullptr && current_ != below) current_ = PopEventObject(ctx_, current_, depth_);
       break;
     }
-  } else if (CopiesOrConverts() && produced_ && target_.imageType != kImageTypeNone &&
+  } else if (CopiesOrConverts() && produced_ && chosen_.target.imageType != kImageTypeNone &&
              state_ != EntryState::kFailedShown) {
     ReturnToTargetList();
   }
@@ -175,10 +191,13 @@ EventObject* CopyConvertEntry::Run(int* status) {
 void CopyConvertEntry::ReadDriveFirst() {
   int found = 0, checkState = 1;
   EventObject* drive = CheckItemSelection(ctx_, current_, {.subcode = 1569, .wantedTypes = kDriveSearch, .maxSelected = 1}, &found, &checkState, nullptr);
-  if (drive == nullptr || (drive->type != 70 && drive->type != 4) || found != 1 || checkState != 1) return;
+  if (drive == nullptr ||
+      (drive->type != kScreenEmaxIFloppyDiskOverview && drive->type != kScreenAkaiFloppyDiskOverview) || found != 1 ||
+      checkState != 1)
+    return;
   int driveState = 1;
   EventObject* before = current_;
-  if (drive->type == 70) {
+  if (drive->type == kScreenEmaxIFloppyDiskOverview) {
     int recorded = 0;
     current_ = RunBankOverviewScreen(ctx_, current_, depth_, {.driveFlag = 1}, &driveState, &recorded);
   } else {
@@ -203,7 +222,7 @@ void CopyConvertEntry::FindLists() {
       sampleList_ = 1;
   }
   if (state_ == EntryState::kGoingOn) {
-    std::vector<std::int32_t> wanted(kItemLists.begin(), kItemLists.end());
+    std::vector<std::int32_t> wanted(kCopyConvertItemLists.begin(), kCopyConvertItemLists.end());
     if (ExtractsOrPlays()) wanted.insert(wanted.end(), kAkaiItemLists.begin(), kAkaiItemLists.end());
     int n = 0, s = 1;
     list_ = CheckItemSelection(ctx_, current_, {.subcode = 1549, .wantedTypes = wanted, .noListMode = kReportFatal, .noneSelectedMode = kReportFatal, .maxSelected = 0, .showFlag = 1}, &n, &s, nullptr);
@@ -297,8 +316,8 @@ bool CopyConvertEntry::CountLine(const ScreenLine& line) {
     return true;
   }
   int st = -2;
-  if (line.ownerType == 132) st = 5;
-  else if (line.ownerType == kSoundListType) st = 6;
+  if (line.ownerType == kScreenSoundFontFileOverview) st = kSamplerSoundFont;
+  else if (line.ownerType == kSoundListType) st = kSamplerEmulatorI;
   else {
     int got = 0;
     const BankListNode* bank =
@@ -352,7 +371,7 @@ void CopyConvertEntry::ChooseSourceSamplerType() {
     }
   }
   if (state_ == EntryState::kGoingOn) {
-    target_.samplerType = mode_ == BankActionMode::kConvert ? kSamplerNone : sourceSamplerType_;
+    samplerType_ = mode_ == BankActionMode::kConvert ? kSamplerNone : sourceSamplerType_;
     sourceName_ = UpperName(ctx_, sourceSamplerType_, familySource_);
     r_ = GetImageTypeLabel(ctx_, sourceImageType_, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithoutFamily,
                            familySource_, sourceLabel_);
@@ -369,10 +388,10 @@ void CopyConvertEntry::ChooseSourceSamplerType() {
 void CopyConvertEntry::ChooseTargetSampler() {
   if (mode_ == BankActionMode::kConvert) {
     int s = 1;
-    TargetSamplerFormatChoice format{.samplerType = target_.samplerType};
+    TargetSamplerFormatChoice format{.samplerType = samplerType_};
     current_ = calls_.SelectTargetSamplerFormat(ctx_, current_, depth_, 0, sourceSamplerType_, sourceImageType_,
                                                 format, &s);
-    target_.samplerType = format.samplerType;
+    samplerType_ = format.samplerType;
     if (s == 2) {
       state_ = EntryState::kFailedShown;
       step_ = 0;
@@ -395,9 +414,9 @@ void CopyConvertEntry::ChooseTargetSampler() {
 void CopyConvertEntry::ChooseTargetType() {
   const EntryState enteredWith = state_;
   const std::string title = Format("PLEASE SELECT A TARGET %s FILE/DISK TYPE",
-                                   UpperName(ctx_, target_.samplerType, familyWide_).c_str());
+                                   UpperName(ctx_, samplerType_, familyWide_).c_str());
   SupportedImageTypes supported;
-  r_ = GetSupportedImageTypes(ctx_, target_.samplerType, {}, supported);
+  r_ = GetSupportedImageTypes(ctx_, samplerType_, {}, supported);
   if (!r_.ok()) {
     state_ = EntryState::kFailed;
     step_ = 0;
@@ -408,13 +427,13 @@ void CopyConvertEntry::ChooseTargetType() {
   if (OwnConversionFamily() != nullptr) {
     // A family's own conversion writes its bank files and nothing else: no
     // disk or image is offered that it would not write.
-    const int written = GetSamplerBankImageType(ctx_, target_.samplerType);
+    const int written = GetSamplerBankImageType(ctx_, samplerType_);
     for (const int t : supported.imageTypes)
       if (t != written) exclusions.push_back(t);
     offered = 1;
   }
   int s = 1;
-  const TargetTypeMenuRequest menu{.targetSamplerType = target_.samplerType,
+  const TargetTypeMenuRequest menu{.targetSamplerType = samplerType_,
                                    .familyWide = familyWide_,
                                    .nameVariant = familyWide_ ? 2 : 0,
                                    .familyList = familyWide_,
@@ -423,17 +442,15 @@ void CopyConvertEntry::ChooseTargetType() {
                                    .title = title,
                                    .processKind = mode_ == BankActionMode::kCopy ? 1 : 2,
                                    .exclusions = exclusions};
-  TargetTypeMenuChoice choice{.target = target_};
-  current_ = calls_.BuildTargetTypeMenu(ctx_, current_, depth_, menu, choice, &s);
-  target_ = choice.target;
-  const int shown = choice.screenShown;
+  current_ = calls_.BuildTargetTypeMenu(ctx_, current_, depth_, menu, chosen_, &s);
+  const int shown = chosen_.screenShown;
   if (s == 2) {
     state_ = EntryState::kFailedShown;
     step_ = 0;
   } else if (s == 0) {
     state_ = EntryState::kBackedOut;
     step_ = 1;
-  } else if (target_.imageType == kImageTypeNone) {
+  } else if (chosen_.target.imageType == kImageTypeNone) {
     WarnNoTargetType();
     state_ = EntryState::kNoTargetType;
     step_ = 1;
@@ -458,7 +475,7 @@ void CopyConvertEntry::WarnNoTargetType() {
 // Step 3: the run for the target chosen.
 void CopyConvertEntry::RunChosen() {
   int s = 1;
-  if (target_.samplerType == kSamplerWav) {
+  if (samplerType_ == kSamplerWav) {
     if (Flows(ctx_).PrepareSamplePlay != nullptr) {
       current_ = Flows(ctx_).PrepareSamplePlay(ctx_, current_, depth_, driveSource_,
                                                mode_ == BankActionMode::kPlay ? 1 : 0, port_, &s, nullptr);
@@ -472,19 +489,15 @@ void CopyConvertEntry::RunChosen() {
     if (!sources.empty() && std::find(sources.begin(), sources.end(), sourceSamplerType_) == sources.end()) {
       r_ = MakeResult(1554, 'F',
                       Format("Conversions to %s are only possible for %s banks. QORV can not continue.",
-                             UpperName(ctx_, target_.samplerType, 0).c_str(),
+                             UpperName(ctx_, samplerType_, 0).c_str(),
                              UpperName(ctx_, sources.front(), 1).c_str()));
       state_ = EntryState::kFailed;
       step_ = 0;
       return;
     }
-    current_ = calls_.RunTargetFamilyConversion
-                   ? calls_.RunTargetFamilyConversion(ctx_, current_, depth_, &s)
-                   : family->runTargetConversion(ctx_, current_, depth_, &s);
+    current_ = family->runTargetConversion(ctx_, current_, depth_, &s);
   } else {
-    TargetChoice chosen = target_;
-    if (mode_ == BankActionMode::kCopy) chosen.samplerType = kSamplerNone; // a copy: the image type decides
-    const CopyConvertTarget target{.target = chosen,
+    const CopyConvertTarget target{.target = chosen_.target,
                                    .convertSameType = mode_ == BankActionMode::kConvert ? 1 : 0,
                                    .diskSelection = driveSource_};
     CopyConvertRunOutputs outputs;
@@ -505,17 +518,17 @@ void CopyConvertEntry::RunChosen() {
 
 // The target's family when it converts the banks itself, else nullptr.
 const SamplerFamily* CopyConvertEntry::OwnConversionFamily() const {
-  const SamplerFamily* family = FamilyOf(ctx_, target_.samplerType);
+  const SamplerFamily* family = FamilyOf(ctx_, samplerType_);
   return family != nullptr && family->runTargetConversion != nullptr ? family : nullptr;
 }
 
 // After a run that made targets: back to the nearest list of their type.
 void CopyConvertEntry::ReturnToTargetList() {
   std::vector<int> wanted;
-  const int own = GetImageTypeScreen(ctx_, target_.imageType, 1);
+  const int own = GetImageTypeScreen(ctx_, chosen_.target.imageType, 1);
   if (own != -2) wanted.push_back(own);
-  if (target_.affiliated) {
-    for (const ImageType t : target_.otherMembers) {
+  if (chosen_.target.affiliated) {
+    for (const ImageType t : chosen_.target.otherMembers) {
       const int screen = t == kImageTypeNone ? -2 : GetImageTypeScreen(ctx_, t, 1);
       if (screen != -2) wanted.push_back(screen);
     }
@@ -532,14 +545,15 @@ void CopyConvertEntry::ReturnToTargetList() {
 
 } // namespace
 
-EventObject* StartCopyConvert(CallContext& ctx, EventObject* current, int* depth, BankActionMode mode,
-                              PortSettings* port, int* status) {
-  return StartCopyConvertWith(ctx, current, depth, mode, port, status, CopyConvertEntryCalls{});
+const CopyConvertEntryCalls& CopyConvertEntryCallsOf(const CallContext& ctx) {
+  static const CopyConvertEntryCalls real{};
+  const CopyConvertEntryCalls* calls = FindService<CopyConvertEntryCalls>(ctx);
+  return calls != nullptr ? *calls : real;
 }
 
-EventObject* StartCopyConvertWith(CallContext& ctx, EventObject* current, int* depth, BankActionMode mode,
-                                  PortSettings* port, int* status, const CopyConvertEntryCalls& calls) {
-  CopyConvertEntry entry(ctx, current, depth, mode, port, calls);
+EventObject* StartCopyConvert(CallContext& ctx, EventObject* current, int* depth, BankActionMode mode,
+                              PortSettings* port, int* status) {
+  CopyConvertEntry entry(ctx, current, depth, mode, port);
   return entry.Run(status);
 }
 

@@ -2,8 +2,6 @@
 // playing the selected items.
 #pragma once
 
-#include <functional>
-
 #include "base/call_context.h"
 #include "browse/overview_screen.h"
 #include "prefs/link_settings.h"
@@ -19,20 +17,19 @@ namespace qorv {
 EventObject* StartCopyConvert(CallContext& ctx, EventObject* current, int* depth, BankActionMode mode,
                               PortSettings* port, int* status);
 
-// The screens and runs the entry hands on to, in the order it may call
-// them; the real ones unless a test puts doubles in their place.
+// The screens and the run the entry hands on to, in the order it may call
+// them, reached through the context's services so that a test can put
+// doubles in their place; the real ones where the context hands none down.
+// A target family's own conversion is its slot of the family table
+// (runTargetConversion).
 struct CopyConvertEntryCalls {
-  std::function<decltype(qorv::RunOverviewScreen)> RunOverviewScreen = &qorv::RunOverviewScreen;
-  std::function<decltype(qorv::SelectTargetSamplerFormat)> SelectTargetSamplerFormat =
-      &qorv::SelectTargetSamplerFormat;
-  std::function<decltype(qorv::BuildTargetTypeMenu)> BuildTargetTypeMenu = &qorv::BuildTargetTypeMenu;
-  std::function<decltype(qorv::RunCopyConvertProcess)> RunCopyConvertProcess = &qorv::RunCopyConvertProcess;
-  // Empty: the target family's own conversion (runTargetConversion).
-  std::function<EventObject*(CallContext&, EventObject*, int*, int*)> RunTargetFamilyConversion;
+  decltype(&qorv::RunOverviewScreen) RunOverviewScreen = &qorv::RunOverviewScreen;
+  decltype(&qorv::SelectTargetSamplerFormat) SelectTargetSamplerFormat = &qorv::SelectTargetSamplerFormat;
+  decltype(&qorv::BuildTargetTypeMenu) BuildTargetTypeMenu = &qorv::BuildTargetTypeMenu;
+  decltype(&qorv::RunCopyConvertProcess) RunCopyConvertProcess = &qorv::RunCopyConvertProcess;
 };
 
-// StartCopyConvert with the calls given.
-EventObject* StartCopyConvertWith(CallContext& ctx, EventObject* current, int* depth, BankActionMode mode,
-                                  PortSettings* port, int* status, const CopyConvertEntryCalls& calls);
+// The calls the context hands down; the real ones without them.
+const CopyConvertEntryCalls& CopyConvertEntryCallsOf(const CallContext& ctx);
 
 } // namespace qorv

@@ -38,10 +38,6 @@ namespace qorv {
 
 namespace {
 
-constexpr std::array<std::int32_t, 32> kCopyableOverviews{69,  220, 66,  218, 75,  221, 65,  222, 67,  223, 137,
-                                                          18,  19,  26,  229, 31,  189, 132, 167, 168, 169, 171,
-                                                          246, 273, 274, 280, 281, 282, 283, 332, 333, 340};
-
 std::string ShortSamplerName(CallContext& ctx, SamplerType samplerType) {
   std::string raw, out;
   if (!GetSamplerTypeName(ctx, samplerType,
@@ -59,9 +55,8 @@ std::string ShortSamplerName(CallContext& ctx, SamplerType samplerType) {
 // backed out.
 class CopyConvertRun {
 public:
-  CopyConvertRun(CallContext& ctx, EventObject* current, int* depth, const CopyConvertTarget& target)
-      : ctx_(ctx), current_(current), depth_(depth), target_(target.target),
-        convertSameType_(target.convertSameType), diskSelection_(target.diskSelection) {}
+  CopyConvertRun(CallContext& ctx, EventObject* current, int* depth, const CopyConvertTarget& request)
+      : ctx_(ctx), current_(current), depth_(depth), request_(request) {}
 
   EventObject* Run(int* reportHasItems, int* state);
 
@@ -83,8 +78,7 @@ private:
   CallContext& ctx_;
   EventObject* current_;
   int* depth_;
-  TargetChoice target_; // a copy's sampler type is filled in when its types share one
-  const int convertSameType_, diskSelection_;
+  const CopyConvertTarget& request_;
   int runState_ = 1;
   bool failureShown_ = false;
   ResultRecord failure_ = InitResultRecord();
@@ -92,24 +86,31 @@ private:
   std::vector<ImageTypeInfo> infos_;
   SourceSamplerTable table_{};
   RunTargetSpecs specs_;
-  int autoTargets_ = 0, autoPartial_ = 0, autoProblems_ = 0;
+  AutomationFlags automation_{0, 0, 0};
   int selected_ = 0;
   EventObject* selection_ = nullptr;
   std::vector<int> presetNumbers_;
   EventObject* copiedSelection_ = nullptr;
-  int commonFlag_ = 0;
-  ImageType commonType_ = kNoCommonImageType;
-  std::string commonLabel_;
+  // Every item on a physical floppy disk of one type, which the label names.
+  struct {
+    int flag = 0;
+    ImageType type = kNoCommonImageType;
+    std::string label;
+  } common_;
   LocationList sourceLocations_;
   ItemNameList names_;
   LocationRecord source_;
-  std::vector<OsInfo> osList_;
-  int osCount_ = 0, temporaryOs_ = 0;
+  // The systems the walk extracted from the source: temporary 1 when they
+  // are files of the run's own, deleted at its end.
+  struct {
+    std::vector<OsInfo> list;
+    int count = 0, temporary = 0;
+  } os_;
   SamplerType single_ = kSamplerNone;
   std::string label_;
-  std::string heading_, line1_, line2_;
+  ItemLoopProgress texts_; // the heading and lines of the progress
   RequestList requests_;
-  int processed_ = 0, processedWithRelated_ = 0, selectedCount_ = 0;
+  ProcessReportCounts counts_;
 };
 
 EventObject* CopyConvertRun::Run(int* reportHasItems, int* state) {
@@ -134,8 +135,8 @@ EventObject* CopyConvertRun::Run(int* reportHasItems, int* state) {
   if (state != nullptr) *state = runState_;
 
   FreeRequestList(ctx_, requests_);
-  if (temporaryOs_ == 1)
-    for (const OsInfo& os : osList_) (void)DeleteProcessFile(ctx_, os.location.fullPath); // a file left is no failure
+  if (os_.temporary == 1)
+    for (const OsInfo& os : os_.list) (void)DeleteProcessFile(ctx_, os.location.fullPath); // a file left is no failure
   if (copiedSelection_ != nullptr) FreeEventObjectChain(ctx_, copiedSelection_);
   if (current_ != nullptr) current_->key = 0;
   return current_;
@@ -149,13 +150,13 @@ void CopyConvertRun::Fail(const ResultRecord& r) {
 // The acceptable target image types; an affiliated target comes with its
 // members, found where it was chosen.
 void CopyConvertRun::FindAcceptableTypes() {
-  acceptable_.push_back(target_.imageType);
-  if (target_.affiliated == 1) {
-    if (!target_.affiliationFound)
+  acceptable_.push_back(request_.target.imageType);
+  if (request_.target.affiliated == 1) {
+    if (!request_.target.affiliationFound)
       Fail(MakeResult(2539, 'F', Format("Internal error. No affiliations found for image type %d. QORV can not continue.",
-                                        target_.imageType.value())));
+                                        request_.target.imageType.value())));
     else
-      acceptable_.insert(acceptable_.end(), target_.otherMembers.begin(), target_.otherMembers.end());
+      acceptable_.insert(acceptable_.end(), request_.target.otherMembers.begin(), request_.target.otherMembers.end());
   }
   for (const ImageType type : acceptable_) {
     if (runState_ != 1) break;
@@ -168,23 +169,14 @@ void CopyConvertRun::FindAcceptableTypes() {
   }
 }
 
-// Counters, specs and automation switches; a target type of one sampler
-// type names it.
+// Counters, specs and automation switches.
 void CopyConvertRun::PrepareTables() {
   table_.fill(SourceSamplerRow{});
   specs_.resize(kRunSamplerTypes);
   for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx_, SamplerType{t}, &specs_[static_cast<std::size_t>(t)]);
-  autoTargets_ = Prefs().AutomaticProcessingFlags & 1;
-  autoPartial_ = (Prefs().AutomaticProcessingFlags >> 1) & 1;
-  autoProblems_ = (Prefs().AutomaticProcessingFlags >> 2) & 1;
-  if (runState_ == 1 && target_.samplerType == kSamplerNone && !infos_.empty()) {
-    int common = -3;
-    for (const ImageTypeInfo& info : infos_) {
-      const int only = info.SamplerTypeCount == 1 ? info.SamplerTypes[0] : SamplerType{-3};
-      common = common == -3 || common == only ? only : -4;
-    }
-    if (common >= 0) target_.samplerType = SamplerType{common};
-  }
+  automation_.targetLocations = Prefs().AutomaticProcessingFlags & 1;
+  automation_.partialFiles = (Prefs().AutomaticProcessingFlags >> 1) & 1;
+  automation_.problems = (Prefs().AutomaticProcessingFlags >> 2) & 1;
 }
 
 void CopyConvertRun::CheckSelection() {
@@ -192,7 +184,7 @@ void CopyConvertRun::CheckSelection() {
   int checkState = 1;
   ItemSelectionCheck check;
   check.subcode = 1455;
-  check.wantedTypes = kCopyableOverviews;
+  check.wantedTypes = kCopyConvertItemLists;
   check.noListMode = kReportFatal;
   check.noneSelectedMode = kReportError;
   check.showFlag = 1;
@@ -227,13 +219,13 @@ void CopyConvertRun::ResolvePresets() {
 }
 
 void CopyConvertRun::CheckItems() {
-  if (runState_ == 1 && diskSelection_ == 1) {
-    const ResultRecord r = GetCommonSelectionImageType(ctx_, *selection_, &commonFlag_, &commonType_, &commonLabel_);
+  if (runState_ == 1 && request_.diskSelection == 1) {
+    const ResultRecord r = GetCommonSelectionImageType(ctx_, *selection_, &common_.flag, &common_.type, &common_.label);
     if (!r.ok()) Fail(r);
   }
   if (runState_ == 1) {
     SelectionCheckRequest request;
-    request.diskSelection = diskSelection_;
+    request.diskSelection = request_.diskSelection;
     request.presetNumbers = &presetNumbers_;
     request.targetInfos = &infos_;
     SelectionCheckOutputs out;
@@ -248,11 +240,7 @@ void CopyConvertRun::CheckItems() {
 void CopyConvertRun::AskAutomationLevel() {
   if (runState_ != 1 || Prefs().AskAutomationLevel != 1) return;
   int level = -1, st = 1;
-  AutomationFlags automation{autoTargets_, autoPartial_, autoProblems_};
-  current_ = SelectAutomationLevel(ctx_, current_, depth_, 1, &automation, &level, &st);
-  autoTargets_ = automation.targetLocations;
-  autoPartial_ = automation.partialFiles;
-  autoProblems_ = automation.problems;
+  current_ = SelectAutomationLevel(ctx_, current_, depth_, 1, &automation_, &level, &st);
   if (st == 1 && level != 0 && level != 1 && Prefs().ShowUsePreferencesScreen == 1)
     current_ = AskUsePreferences(ctx_, 1, current_, depth_, &st);
   if (st == 0) {
@@ -289,8 +277,8 @@ void CopyConvertRun::FindSource() {
 void CopyConvertRun::WalkTargets() {
   if (runState_ != 1) return;
   TargetWalkRequest walk;
-  walk.target = target_;
-  walk.convertSameType = convertSameType_;
+  walk.target = &request_.target;
+  walk.convertSameType = request_.convertSameType;
   walk.selectedCount = selected_;
   ImageTypeInfo sourceInfo;
   int present = 0;
@@ -301,24 +289,24 @@ void CopyConvertRun::WalkTargets() {
   walk.sourceLocation = source_;
   SourceSamplerTable walkTable = table_;
   RunTargetSpecs walkSpecs = specs_;
-  int l = autoTargets_, p = autoPartial_, c = autoProblems_, direction = 1;
+  int l = automation_.targetLocations, p = automation_.partialFiles, c = automation_.problems, direction = 1;
   TargetWalkRecords records;
   records.table = &walkTable;
   records.specs = &walkSpecs;
   records.locations = &l;
   records.partialFiles = &p;
   records.conflicts = &c;
-  records.osList = &osList_;
-  records.osCount = &osCount_;
-  records.temporaryOs = &temporaryOs_;
+  records.osList = &os_.list;
+  records.osCount = &os_.count;
+  records.temporaryOs = &os_.temporary;
   records.direction = &direction;
   current_ = DetermineTargetImageType(ctx_, current_, depth_, walk, records);
   if (direction == 1) {
     table_ = walkTable;
     specs_ = walkSpecs;
-    autoTargets_ = l;
-    autoPartial_ = p;
-    autoProblems_ = c;
+    automation_.targetLocations = l;
+    automation_.partialFiles = p;
+    automation_.problems = c;
   } else if (direction == 0) {
     runState_ = 0;
   } else {
@@ -342,8 +330,8 @@ void CopyConvertRun::ComposeTexts() {
   std::string noun;
   if (runState_ == 1) {
     int kind = 0;
-    (void)GetImageTypeObjectKind(ctx_, target_.imageType, kind); // an unknown kind is named as a file
-    (void)GetImageTypeLabel(ctx_, target_.imageType, 1, 0, 1, 1, 0, 0, label_); // empty without a label
+    (void)GetImageTypeObjectKind(ctx_, request_.target.imageType, kind); // an unknown kind is named as a file
+    (void)GetImageTypeLabel(ctx_, request_.target.imageType, 1, 0, 1, 1, 0, 0, label_); // empty without a label
     noun = kind == 3 || kind == 4 ? label_ : Format("%s file", label_.c_str());
     bool container = false;
     for (const ImageTypeInfo& info : infos_)
@@ -354,43 +342,42 @@ void CopyConvertRun::ComposeTexts() {
   if (single_ >= 0)
     (void)GetSamplerTypeName(ctx_, single_, {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}},
                              nullptr, &longName, nullptr); // empty when unknown
-  const std::string items = commonFlag_ == 1 ? Format("selected %s(s)", commonLabel_.c_str())
+  const std::string items = common_.flag == 1 ? Format("selected %s(s)", common_.label.c_str())
                             : selected_ == 1 ? std::string("selected item")
                                              : std::string("selected items");
-  heading_ = anyConversion ? "COPY/CONVERSION PROCESS IN PROGRESS" : "COPY PROCESS IN PROGRESS";
-  line1_ = anyConversion ? Format("QORV is copying/converting the %s", items.c_str())
+  texts_.heading = anyConversion ? "COPY/CONVERSION PROCESS IN PROGRESS" : "COPY PROCESS IN PROGRESS";
+  texts_.line1 = anyConversion ? Format("QORV is copying/converting the %s", items.c_str())
                          : Format("QORV is copying the %s", items.c_str());
   if (single_ >= 0) {
     const std::string article = GetIndefiniteArticle(ctx_, longName, 0);
-    line2_ = Format("to %s%s%s %s%s", "", (article + " ").c_str(), longName.c_str(), noun.c_str(), "");
+    texts_.line2 = Format("to %s%s%s %s%s", "", (article + " ").c_str(), longName.c_str(), noun.c_str(), "");
   } else {
-    line2_ = Format("to %s%s%s%s", "", "", "", noun.c_str());
+    texts_.line2 = Format("to %s%s%s%s", "", "", "", noun.c_str());
   }
 }
 
 void CopyConvertRun::ProcessItems() {
-  selectedCount_ = selected_;
+  counts_.selected = selected_;
   if (runState_ != 1) return;
   std::unique_ptr<ProcessRunRecord> run = NewProcessRunRecord(ctx_);
   run->sourceScreen = selection_;
   run->selectedCount = selected_;
-  run->target = target_;
-  run->autoPartialFiles = autoPartial_;
-  run->autoTargetLocations = autoTargets_;
-  run->autoProblems = autoProblems_;
-  run->commonImageTypeFlag = commonFlag_;
-  run->commonImageType = commonType_;
+  run->target = &request_.target;
+  run->autoPartialFiles = automation_.partialFiles;
+  run->autoTargetLocations = automation_.targetLocations;
+  run->autoProblems = automation_.problems;
+  run->commonImageTypeFlag = common_.flag;
+  run->commonImageType = common_.type;
   run->typeTable = table_;
   run->targetSpecs = specs_;
   run->itemParts = presetNumbers_;
   run->sourceLocations = sourceLocations_;
   run->itemNames = names_;
   int loopState = 1;
-  current_ = ProcessSelectedItems(ctx_, current_, depth_, 0, *run,
-                                  {.heading = heading_, .line1 = line1_, .line2 = line2_}, &loopState, nullptr);
-  processed_ = run->processed;
-  processedWithRelated_ = run->processedWithRelated;
-  selectedCount_ = run->selected;
+  current_ = ProcessSelectedItems(ctx_, current_, depth_, 0, *run, texts_, &loopState, nullptr);
+  counts_.processed = run->processed;
+  counts_.processedWithRelated = run->processedWithRelated;
+  counts_.selected = run->selected;
   requests_ = CopyRequestList(ctx_, run->requests);
   FreeProcessRunRecord(ctx_, run);
   runState_ = 1;
@@ -433,11 +420,11 @@ SamplerType SingleProducedSampler(const RequestList& requests) {
 void CopyConvertRun::Report() {
   if (runState_ != 1) return;
   SamplerType samplerForName = single_;
-  if (samplerForName < 0 && target_.samplerType >= 0) samplerForName = target_.samplerType;
+  if (samplerForName < 0 && request_.target.samplerType >= 0) samplerForName = request_.target.samplerType;
   // A target type shared by a family (an Emax floppy) names its first member:
   // the targets the items produced name the report when they agree.
   if (samplerForName < 0) samplerForName = SingleProducedSampler(requests_);
-  if (samplerForName < 0) (void)GetImageTypeSamplerType(ctx_, target_.imageType, samplerForName);
+  if (samplerForName < 0) (void)GetImageTypeSamplerType(ctx_, request_.target.imageType, samplerForName);
   const std::string shortName = samplerForName >= 0 ? ShortSamplerName(ctx_, samplerForName) : std::string();
   std::string reportLong;
   if (samplerForName >= 0)
@@ -453,11 +440,7 @@ void CopyConvertRun::Report() {
   FileNameRecord reportFile;
   NameReportFile(base, &writeFile, &reportFile);
   EventObject* screen = PushEventObject(ctx_, current_, depth_, kPromptScreenType);
-  ProcessReportCounts counts;
-  counts.selected = selectedCount_;
-  counts.processed = processed_;
-  counts.processedWithRelated = processedWithRelated_;
-  const ResultRecord written = WriteProcessReport(ctx_, 0, requests_, counts, writeFile, reportFile, screen);
+  const ResultRecord written = WriteProcessReport(ctx_, 0, requests_, counts_, writeFile, reportFile, screen);
   if (!written.ok() && written.severity != 'W') {
     Fail(MakeResult(1531, 'E',
                     Format("Due to an unexpected error the report containing the copy/conversion results can not be "

@@ -4,15 +4,56 @@
 // process report written and shown.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "base/call_context.h"
 #include "records/target_choice.h"
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 
 namespace qorv {
 
-// What a copy or conversion request makes of the selection.
+// The overviews whose selected items a copy or conversion takes.
+inline constexpr std::array<std::int32_t, 32> kCopyConvertItemLists{
+    kScreenEmaxIEmxFileOverview,
+    kScreenEmaxIIEmxFileOverview,
+    kScreenEmaxIBankFileOverview,
+    kScreenEmaxIIBankFileOverview,
+    kScreenEmaxIFloppyDiskBankOverview,
+    kScreenEmaxIIFloppyDiskBankOverview,
+    kScreenEmaxIHardDiskBankOverview,
+    kScreenEmaxIIHardDiskBankOverview,
+    kScreenEmaxIHardDiskImageBankOverview,
+    kScreenEmaxIIHardDiskImageBankOverview,
+    kScreenEmaxISounddesignerForEmaxFileOverview,
+    kScreenEmulatorIIIHardDiskBankOverview,
+    kScreenEmulatorIIIHardDiskImageBankOverview,
+    kScreenEmulatorIIIBankFileOverview,
+    kScreenEmulatorIIIXBankFileOverview,
+    kScreenEmulatorIIBankFileOverview,
+    kScreenEmulatorIIFloppyDiskImageFileOverview,
+    kScreenSoundFontFileOverview,
+    kScreenEmulatorIBankFileOverview,
+    kScreenEmulatorILowerUpperSoundFileOverview,
+    kScreenEmulatorIFloppyDiskImageFileOverview,
+    kScreenEmulatorILowerUpperSoundOverview,
+    kScreenSp12SoundBankFileOverview,
+    kScreenEmaxIFloppyDiskImageFileOverview,
+    kScreenEmaxIIFloppyDiskImageFileOverview,
+    kScreenEmulatorIHxcFloppyImageFileOverview,
+    kScreenEmulatorIIHxcFloppyImageFileOverview,
+    kScreenEmaxIHxcFloppyImageFileOverview,
+    kScreenEmaxIIHxcFloppyImageFileOverview,
+    kScreenEmulatorIIHardDiskBankOverview,
+    kScreenEmulatorIIHardDiskImageBankOverview,
+    kScreenEsiBankFileOverview,
+};
+
+// What a copy or conversion request makes of the selection: the target the
+// user chose, resolved at the target menu, and how the items go to it.
 struct CopyConvertTarget {
-  TargetChoice target;
+  const TargetChoice& target;
   int convertSameType = 0; // 1 converts items already of the target sampler type too
   int diskSelection = 0;   // 1 when the selected lines are disks
 };

@@ -101,6 +101,7 @@ ResultRecord CopyEmaxFamilyBank(CallContext& ctx, CopyFunctionRequest& job, cons
 ResultRecord ConvertThroughInternalBank(CallContext& ctx, CopyFunctionRequest& job, const ProgressPart& progress,
                                         const CopyDispatchCalls& calls) {
   std::unique_ptr<ConversionRequest> conversion = NewConversionRequest(ctx);
+  conversion->target = job.target;
   conversion->sourceName = job.sourceName;
   conversion->sourceBank = job.sourceBank;
   conversion->sourceEiiiBank = job.sourceEiiiBank;

@@ -19,6 +19,7 @@
 #include "records/internal_bank.h"
 #include "records/location.h"
 #include "records/sf2/sf2_records.h"
+#include "records/target_choice.h"
 #include "wav/wav_records.h"
 
 namespace qorv {
@@ -46,6 +47,8 @@ struct ConversionSettings {
 
 // One run of a copy function.
 struct CopyFunctionRequest {
+  // The run's target, resolved at the target menu (borrowed; null: none).
+  const TargetChoice* target = nullptr;
   // What the source check read (borrowed).
   const FileNameRecord* sourceName = nullptr;
   const BankHeader* sourceHeader = nullptr;
@@ -109,6 +112,7 @@ struct CopyFunctionRequest {
 
 // The input and output of the generate-and-convert step.
 struct ConversionRequest {
+  const TargetChoice* target = nullptr; // as in the CopyFunctionRequest
   const FileNameRecord* sourceName = nullptr;
   const BankRecord* sourceBank = nullptr;
   const EiiiBank* sourceEiiiBank = nullptr;
@@ -133,6 +137,7 @@ struct ConversionRequest {
 
 // The input and output of the conversion into the target family.
 struct TargetConversionRequest {
+  const TargetChoice* target = nullptr; // as in the CopyFunctionRequest
   const FileNameRecord* sourceName = nullptr;
   const BankRecord* sourceBank = nullptr;
   const EiiiBank* sourceEiiiBank = nullptr;

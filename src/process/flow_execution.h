@@ -1,10 +1,9 @@
 // The inputs of the executor of one item's flow: the item's source
-// objects, its target, the stages, where the results go, and the five
-// sub-steps of an image it calls.
+// objects, its target, the stages and where the results go; and the five
+// sub-steps of an image it calls, which the context hands down.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "records/bank_record.h"
@@ -23,28 +22,21 @@
 #include "records/emu3/emu3_records.h"
 #include "records/location.h"
 #include "records/sf2/sf2_records.h"
+#include "records/target_choice.h"
 #include "screen/event_object.h"
 
 namespace qorv {
 
-// The five sub-steps of an image, in the order the executor calls them; the
-// real ones unless a test puts doubles in their place.
+// The five sub-steps of an image, in the order the executor calls them,
+// reached through the context's services so that a test can put doubles in
+// their place; the real ones where the context hands none down
+// (FlowSubStepsOf, process/flow_executor.h).
 struct FlowSubSteps {
-  std::function<EventObject*(CallContext&, EventObject*, int*, SourceBankContext&, const ProgressPart&,
-                             const SubStepOutputs&)>
-      CheckSourceBank = &qorv::CheckSourceBank;
-  std::function<EventObject*(CallContext&, EventObject*, int*, ItemStepContext&, int, int, int, const ProgressPart&,
-                             int, const SubStepOutputs&)>
-      ExecuteItemStep = &qorv::ExecuteItemStep;
-  std::function<EventObject*(CallContext&, EventObject*, int*, OsTransferContext&, int,
-                             const std::vector<std::uint8_t>*, const ProgressPart&, const SubStepOutputs&)>
-      RunOsTransferStep = &qorv::RunOsTransferStep;
-  std::function<EventObject*(CallContext&, EventObject*, int*, CopyFunctionRequest&, OsTransferContext*,
-                             TargetOsContext*, const ProgressPart&, const SubStepOutputs&)>
-      RunConversionStep = &qorv::RunConversionStep;
-  std::function<EventObject*(CallContext&, EventObject*, int*, TargetOsContext&, int, const std::vector<std::uint8_t>*,
-                             const ProgressPart&, const SubStepOutputs&)>
-      CheckTargetOs = &qorv::CheckTargetOs;
+  decltype(&qorv::CheckSourceBank) CheckSourceBank = &qorv::CheckSourceBank;
+  decltype(&qorv::ExecuteItemStep) ExecuteItemStep = &qorv::ExecuteItemStep;
+  decltype(&qorv::RunOsTransferStep) RunOsTransferStep = &qorv::RunOsTransferStep;
+  decltype(&qorv::RunConversionStep) RunConversionStep = &qorv::RunConversionStep;
+  decltype(&qorv::CheckTargetOs) CheckTargetOs = &qorv::CheckTargetOs;
 };
 
 // The item, its target and where the results go.
@@ -57,6 +49,9 @@ struct FlowExecution {
   const Sf2FileInfo* sourceSoundFont = nullptr;
   const ConstructionRecord* construction = nullptr;
   const ScreenBuffer* sourceOther = nullptr;      // passed on to the source check
+  // The run's target, resolved at the target menu (null: none; a conversion
+  // then resolves its own from its settings).
+  const TargetChoice* target = nullptr;
   LocationRecord* targetLocation = nullptr;       // receives the target the item step chose
   int errorAutomation = 0; // 1: a problem may be solved or the item skipped without a message
   TargetImageSpec targetSpec;
@@ -75,7 +70,6 @@ struct FlowExecution {
   int* shownOut = nullptr;  // 1 when the failure was shown (here or by a sub-step)
   int* statusOut = nullptr; // 1 success, 2 failure, 0 cancelled
   int* sortOrderOut = nullptr;
-  FlowSubSteps subSteps;
 };
 
 } // namespace qorv

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/format.h"
+#include "base/service_registry.h"
 #include "catalogue/conversion_source_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
@@ -183,7 +184,7 @@ struct FlowImage {
 class FlowRun {
 public:
   FlowRun(CallContext& ctx, EventObject* currentScreen, int* screenDepth, FlowExecution& run)
-      : ctx_(ctx), screen_(currentScreen), depth_(screenDepth), run_(run) {}
+      : ctx_(ctx), screen_(currentScreen), depth_(screenDepth), run_(run), steps_(FlowSubStepsOf(ctx)) {}
 
   EventObject* Run();
 
@@ -211,6 +212,7 @@ private:
   EventObject* screen_;
   int* depth_;
   FlowExecution& run_;
+  const FlowSubSteps& steps_;
   FlowStageArray emptyStages_;
   FlowStageArray* stages_ = nullptr;
   std::unique_ptr<ProcessFlow> ownFlow_;
@@ -488,7 +490,7 @@ void FlowRun::ReadSource(FlowStage& stage, FlowImage& img) {
   FillSourceBankContext(ctx_, run_, stage, {img.s, img.p, img.i}, img.splitFollows, img.mergeKind, img.partName,
                         work_, *img.source);
   SubStepOutcome step;
-  screen_ = run_.subSteps.CheckSourceBank(ctx_, screen_, depth_, *img.source, {.progressLevel = progress_.level},
+  screen_ = steps_.CheckSourceBank(ctx_, screen_, depth_, *img.source, {.progressLevel = progress_.level},
                                           step.Outputs());
   TakeSubStepOutcome(step, &img.status, &itemResult_, &showMode_);
   img.sourceRead = img.status == 1;
@@ -512,7 +514,7 @@ void FlowRun::PrepareTarget(FlowStage& stage, FlowImage& img) {
   FillItemStepContext(ctx_, run_, stage, {img.s, img.p, img.i}, img.splitFollows, img.mergeKind, img.partName,
                       *img.source, work_, item);
   SubStepOutcome step;
-  screen_ = run_.subSteps.ExecuteItemStep(ctx_, screen_, depth_, item, 0, 0, 0, {.progressLevel = progress_.level},
+  screen_ = steps_.ExecuteItemStep(ctx_, screen_, depth_, item, 0, 0, 0, {.progressLevel = progress_.level},
                                           progress_.level + 1, step.Outputs());
   TakeSubStepOutcome(step, &img.status, &itemResult_, &showMode_);
   if (img.status == 1) {
@@ -547,7 +549,7 @@ void FlowRun::TransferSourceOs(FlowStage& stage, FlowImage& img) {
   int start = 0, size = 0;
   progress_.Slice(img.s, img.p, img.i, kSubStepReading, &start, &size);
   SubStepOutcome step;
-  screen_ = run_.subSteps.RunOsTransferStep(ctx_, screen_, depth_, *img.transfer, 0, nullptr,
+  screen_ = steps_.RunOsTransferStep(ctx_, screen_, depth_, *img.transfer, 0, nullptr,
                                             {.progressOn = progress_.on ? 1 : 0,
                                              .progressLevel = progress_.level,
                                              .progressStep = progress_.step,
@@ -595,7 +597,7 @@ void FlowRun::Convert(FlowStage& stage, FlowImage& img) {
     conversionSize += b;
   }
   SubStepOutcome step;
-  screen_ = run_.subSteps.RunConversionStep(ctx_, screen_, depth_, *img.request, img.transfer.get(), img.targetOs.get(),
+  screen_ = steps_.RunConversionStep(ctx_, screen_, depth_, *img.request, img.transfer.get(), img.targetOs.get(),
                                             {.progressOn = progress_.on ? 1 : 0,
                                              .progressLevel = progress_.level,
                                              .progressStep = progress_.step,
@@ -654,7 +656,7 @@ void FlowRun::WriteTargetOs(FlowStage& stage, FlowImage& img) {
   int start = 0, size = 0;
   progress_.Slice(img.s, img.p, img.i, kSubStepWriting, &start, &size);
   SubStepOutcome step;
-  screen_ = run_.subSteps.CheckTargetOs(ctx_, screen_, depth_, *img.targetOs, 0, nullptr,
+  screen_ = steps_.CheckTargetOs(ctx_, screen_, depth_, *img.targetOs, 0, nullptr,
                                         {.progressOn = progress_.on ? 1 : 0,
                                          .progressLevel = progress_.level,
                                          .progressStep = progress_.step,
@@ -703,6 +705,12 @@ void FlowRun::End() {
 }
 
 } // namespace
+
+const FlowSubSteps& FlowSubStepsOf(const CallContext& ctx) {
+  static const FlowSubSteps real{};
+  const FlowSubSteps* steps = FindService<FlowSubSteps>(ctx);
+  return steps != nullptr ? *steps : real;
+}
 
 EventObject* ExecuteProcessFlow(CallContext& ctx, EventObject* currentScreen, int* screenDepth, FlowExecution& run) {
   FlowRun flow(ctx, currentScreen, screenDepth, run);

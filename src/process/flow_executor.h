@@ -13,6 +13,9 @@
 
 namespace qorv {
 
+// The sub-steps the context hands down; the real ones without them.
+const FlowSubSteps& FlowSubStepsOf(const CallContext& ctx);
+
 // Runs the item's stages and returns the screen current at the end.
 EventObject* ExecuteProcessFlow(CallContext& ctx, EventObject* currentScreen, int* screenDepth, FlowExecution& run);
 

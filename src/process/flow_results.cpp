@@ -488,6 +488,7 @@ void FillCopyFunctionRequest(CallContext&, const FlowExecution& run, const FlowS
   request.itemNumber = run.itemNumber;
   request.itemCount = run.itemCount;
 
+  request.target = run.target;
   const SamplerFormat& format = run.targetSpec.format;
   ConversionSettings& settings = request.settings;
   settings.sourceSamplerType = stage.sourceSamplerType;

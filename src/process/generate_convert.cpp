@@ -183,6 +183,7 @@ ResultRecord GenerateAndConvertBank(CallContext& ctx, ConversionRequest& request
   std::unique_ptr<TargetConversionRequest> target;
   if (r.ok() && request.cancelled == 0) {
     target = NewTargetConversionRequest(ctx);
+    target->target = request.target;
     target->sourceName = request.sourceName;
     target->sourceBank = request.sourceBank;
     target->sourceEiiiBank = request.sourceEiiiBank;

@@ -33,6 +33,7 @@
 #include "process/process_report.h"
 #include "process/process_run_record.h"
 #include "process/step_family_traits.h"
+#include "process/target_affiliation.h"
 #include "process/akai/wav_to_akai_run.h"
 #include "process/target_format.h"
 #include "process/target_os.h"
@@ -122,6 +123,8 @@ private:
   RunTargetSpecs specs_;
   int typeCount_ = 0;
   SamplerType single_ = kSamplerNone;
+  // The loop's target: each construction's own settings name its image type.
+  TargetChoice target_;
   std::string shortName_, longName_ = "sampler specific", place_;
   std::array<int, 3> subtypes_{};
   int common_ = -2;
@@ -323,7 +326,8 @@ void GenerationRun::ProcessItems() {
   std::unique_ptr<ProcessRunRecord> run = NewProcessRunRecord(ctx_);
   run->sourceScreen = source_;
   run->selectedCount = selected_;
-  run->target = {.imageType = kImageTypeEmaxIEmx, .samplerType = single_, .affiliated = 0};
+  target_ = ResolveTargetChoice(ctx_, kImageTypeEmaxIEmx, single_, 0);
+  run->target = &target_;
   run->autoPartialFiles = autoPartial_;
   run->autoTargetLocations = autoTargets_;
   run->autoProblems = autoProblems_;

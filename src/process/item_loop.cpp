@@ -44,6 +44,8 @@ namespace {
 
 constexpr int kLoopSoundFontList = kScreenSoundFontFileOverview; // the SoundFont 2 file overview
 constexpr int kLineTaken = 3; // a line processed as a further part of an earlier item
+// What a run without a target reads as one.
+const TargetChoice kNoTarget{};
 
 ResultRecord ItemFault(int code, const char* what, int number, int owner) {
   return MakeResult(code, 'F',
@@ -109,7 +111,7 @@ struct LoopItem {
   // chosen first, the rest when the item is planned.
   FlowSpec plan;
   int subtype = 0;
-  TargetImageSpec* chosenTarget = nullptr; // into the run's target specs
+  TargetImageSpec* targetSpec = nullptr; // into the run's target specs
   LocationRecord targetLocation;
   int entryPart = -1;
   FlowStageArray stages;
@@ -123,7 +125,7 @@ struct LoopItem {
 void ComposeItemTexts(CallContext& ctx, const LoopItem& item, int conversion, int generation, ItemTexts* t) {
   const LocationRecord& location = item.location;
   const int objectKind = item.objectKind, subtype = item.subtype;
-  const TargetImageSpec* target = item.chosenTarget;
+  const TargetImageSpec* target = item.targetSpec;
   const SamplerType targetSamplerType = item.plan.targetSamplerType;
   const ImageType targetImageType = item.plan.targetImageType;
   constexpr int kPlaceWidth = 264;
@@ -187,7 +189,8 @@ class SelectedItemsLoop {
 public:
   SelectedItemsLoop(CallContext& ctx, EventObject* current, int* depth, int mode, ProcessRunRecord& run,
                     const ItemLoopProgress& progress, const ItemFlowExecutor& execute)
-      : ctx_(ctx), current_(current), depth_(depth), run_(run), generation_(mode == 1), progress_(progress),
+      : ctx_(ctx), current_(current), depth_(depth), run_(run), target_(run.target != nullptr ? *run.target : kNoTarget),
+        generation_(mode == 1), progress_(progress),
         progressOn_(progress.show), level_(progress.parentLevel + 1),
         executor_(execute ? execute : ItemFlowExecutor(&ExecuteProcessFlow)) {}
 
@@ -214,6 +217,7 @@ private:
   EventObject* current_;
   int* depth_;
   ProcessRunRecord& run_;
+  const TargetChoice& target_;
   const bool generation_;
   const ItemLoopProgress& progress_;
   const int progressOn_, level_;
@@ -304,7 +308,7 @@ void SelectedItemsLoop::ProcessItem(ScreenLine& line) {
   }
   ExecuteItem(item);
   // After success: the target the execution settled holds for the next items.
-  if (item.state == 1 && item.chosenTarget != nullptr) item.chosenTarget->location = item.targetLocation;
+  if (item.state == 1 && item.targetSpec != nullptr) item.targetSpec->location = item.targetLocation;
   ++processedWithRelated_;
   ++processed_;
   TakeFurtherParts(item);
@@ -419,7 +423,7 @@ void SelectedItemsLoop::IdentifyBank(LoopItem& item, const ScreenLine& line) {
 
 // The item's target and source types.
 void SelectedItemsLoop::ChooseTypes(LoopItem& item) {
-  item.plan.targetImageType = run_.target.imageType;
+  item.plan.targetImageType = target_.imageType;
   if (item.state == 1) {
     if (generation_) {
       item.plan.targetSamplerType = item.construction->header.targetSamplerType;
@@ -440,25 +444,26 @@ void SelectedItemsLoop::ChooseTypes(LoopItem& item) {
     } else {
       const int row = item.samplerType >= 0 && item.samplerType < kRunSamplerTypes ? item.samplerType : SamplerType{0};
       item.plan.targetSamplerType = table_[static_cast<std::size_t>(row)].targetSamplerType;
-      if (run_.target.affiliated == 1) {
-        item.plan.targetImageType = AffiliatedTypeFor(run_.target, item.plan.targetSamplerType);
-        if (item.plan.targetImageType == kImageTypeNone)
-          Fail(item, MakeResult(1718, 'F',
-                                Format("Internal error. No affiliated image type found of image type %d for sampler "
-                                       "type %d. QORV can not continue.",
-                                       run_.target.imageType.value(), item.plan.targetSamplerType.value())));
-      }
+      item.plan.targetImageType = target_.ImageTypeFor(item.plan.targetSamplerType);
+      // The walk refused a target it listed without a member (1710); the
+      // row's target sampler type, which a row copied in its own type keeps
+      // unlisted, is refused here.
+      if (target_.affiliated == 1 && item.plan.targetImageType == kImageTypeNone)
+        Fail(item, MakeResult(1718, 'F',
+                              Format("Internal error. No affiliated image type found of image type %d for sampler "
+                                     "type %d. QORV can not continue.",
+                                     target_.imageType.value(), item.plan.targetSamplerType.value())));
     }
   }
   item.plan.sourceImageType = item.location.imageType;
   if (item.state == 1 && (item.objectKind == 2 || item.objectKind == 3 || item.objectKind == 4) &&
       !item.locations->empty())
     item.plan.sourceImageType = item.locations->front().imageType;
-  item.chosenTarget = item.plan.targetSamplerType >= 0 && item.plan.targetSamplerType < kRunSamplerTypes
+  item.targetSpec = item.plan.targetSamplerType >= 0 && item.plan.targetSamplerType < kRunSamplerTypes
                           ? &targets_[static_cast<std::size_t>(item.plan.targetSamplerType)]
                           : nullptr;
   InitLocation(ctx_, &item.targetLocation);
-  if (item.chosenTarget != nullptr) item.targetLocation = item.chosenTarget->location;
+  if (item.targetSpec != nullptr) item.targetLocation = item.targetSpec->location;
   if (item.state == 1) {
     ImageTypeInfo info;
     int present = 0;
@@ -487,7 +492,7 @@ void SelectedItemsLoop::PlanItem(LoopItem& item) {
   plan.partCount = soundFont || !item.bank ? 1 : std::max(item.bank->requiredDisks, 1);
   plan.autoTargetChoice = run_.autoTargetLocations;
   plan.autoPartialFiles = run_.autoPartialFiles;
-  const int chosenSound = item.chosenTarget != nullptr ? item.chosenTarget->format.category - 1 : -1;
+  const int chosenSound = item.targetSpec != nullptr ? item.targetSpec->format.category - 1 : -1;
   if (generation_) {
     plan.presetSelection = IsHalfBankType(item.plan.targetImageType)
                                ? (chosenSound == 0 || chosenSound == 1 ? chosenSound : 0)
@@ -542,9 +547,10 @@ void SelectedItemsLoop::ExecuteItem(LoopItem& item) {
     exec.sourceSoundFont = item.soundFont;
     exec.construction = item.construction.get();
     exec.sourceOther = &sourceScreen_->buffer;
+    exec.target = run_.target;
     exec.targetLocation = &item.targetLocation;
     exec.errorAutomation = run_.autoProblems;
-    if (item.chosenTarget != nullptr) exec.targetSpec = *item.chosenTarget;
+    if (item.targetSpec != nullptr) exec.targetSpec = *item.targetSpec;
     exec.stages = &item.stages;
     exec.processedSources = &item.parts;
     exec.processedCount = &item.partsProcessed;

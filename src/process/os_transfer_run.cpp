@@ -229,7 +229,7 @@ void OsTransferRun::AddAffiliatedCandidates() {
     for (std::size_t i = 0; i < chosen.otherMembers.size(); ++i)
       members.emplace_back(chosen.otherMembers[i], static_cast<int>(i));
   } else {
-    for (const SamplerType t : req_.targetSamplerTypes) members.emplace_back(AffiliatedTypeFor(chosen, t), t.value());
+    for (const SamplerType t : req_.targetSamplerTypes) members.emplace_back(chosen.ImageTypeFor(t), t.value());
   }
   for (const auto& [type, key] : members) {
     if (type == kImageTypeNone) {

@@ -24,7 +24,7 @@ using RunTargetSpecs = std::vector<TargetImageSpec>; // one per target sampler t
 struct ProcessRunRecord {
   EventObject* sourceScreen = nullptr; // not owned
   std::int32_t selectedCount = 0;
-  TargetChoice target; // its sampler type kSamplerNone when the items go to several types
+  const TargetChoice* target = nullptr; // the run's (not owned); its sampler type kSamplerNone when the items go to several types
   std::int32_t autoPartialFiles = 0;
   std::int32_t autoTargetLocations = 0;
   std::int32_t autoProblems = 0;

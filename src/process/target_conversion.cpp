@@ -18,6 +18,7 @@
 #include "internal/target_names.h"
 #include "prefs/naming_prefs.h"
 #include "process/step_family_traits.h"
+#include "process/target_affiliation.h"
 #include "records/sampler_family.h"
 #include "reports/construction_translation_report.h"
 #include "screen/event_types.h"
@@ -39,6 +40,11 @@ void DeleteOutputWavFiles(CallContext& ctx, WavRecordList& list) {
   // A file that stays behind in Temp is no failure of the conversion.
   (void)DeleteTemporaryWavFiles(ctx, list);
   list.clear();
+}
+
+// The family whose phases convert into the work's target sampler type.
+const SamplerFamily* TargetFamily(const TargetConversionWork& w) {
+  return w.target != nullptr ? w.target->FamilyFor(w.targetSamplerType) : nullptr;
 }
 
 // The sampler type whose naming rules name the target banks: the target's
@@ -215,7 +221,7 @@ TranslationReportRequest FamilyReportRequest(const TargetConversionWork& w) {
 ResultRecord TranslateToTargetFamily(CallContext& ctx, TargetConversionWork& w) {
   // A family without all its phases is refused before anything is made,
   // not reported as converted.
-  const SamplerFamily* family = FamilyOf(ctx, w.targetSamplerType);
+  const SamplerFamily* family = TargetFamily(w);
   if (family == nullptr || family->translateToTarget == nullptr)
     return MissingFamilySlot(family, w.targetSamplerType, "translateToTarget");
   if (family->writeTargetBanks == nullptr) return MissingFamilySlot(family, w.targetSamplerType, "writeTargetBanks");
@@ -225,7 +231,7 @@ ResultRecord TranslateToTargetFamily(CallContext& ctx, TargetConversionWork& w) 
 }
 
 ResultRecord WriteTargetFamilyBanks(CallContext& ctx, TargetConversionWork& w) {
-  const SamplerFamily* family = FamilyOf(ctx, w.targetSamplerType);
+  const SamplerFamily* family = TargetFamily(w);
   if (family == nullptr || family->writeTargetBanks == nullptr)
     return MissingFamilySlot(family, w.targetSamplerType, "writeTargetBanks");
   return family->writeTargetBanks(ctx, w);
@@ -254,7 +260,7 @@ ResultRecord ReportTargetFamilyTranslation(CallContext& ctx, TargetConversionWor
     const ResultRecord added = AppendUntranslatedSf2Items(ctx, *w.sourceSf2Bank, *w.bank, &presets, &samples);
     if (!added.ok()) return added;
   }
-  const SamplerFamily* family = FamilyOf(ctx, w.targetSamplerType);
+  const SamplerFamily* family = TargetFamily(w);
   if (family == nullptr || family->reportTargetTranslation == nullptr)
     return MissingFamilySlot(family, w.targetSamplerType, "reportTargetTranslation");
   return family->reportTargetTranslation(ctx, w);
@@ -262,8 +268,8 @@ ResultRecord ReportTargetFamilyTranslation(CallContext& ctx, TargetConversionWor
 
 namespace {
 
-bool FamilyHoldsSamplesAlone(CallContext& ctx, SamplerType target) {
-  const SamplerFamily* family = FamilyOf(ctx, target);
+bool FamilyHoldsSamplesAlone(const TargetConversionWork& w) {
+  const SamplerFamily* family = TargetFamily(w);
   return family != nullptr && family->holdsSamplesWithoutPresets;
 }
 
@@ -272,6 +278,14 @@ ResultRecord SamplesWithoutPresetsRefused(CallContext& ctx, const InternalBank& 
                     Format("Bank %s can not be translated because it holds samples but no presets, and %s banks can "
                            "not hold samples without presets.",
                            bank.sourceName.c_str(), SamplerLongName(ctx, target).c_str()));
+}
+
+// The request's target; a request from outside a run brings none, and its
+// own is resolved from its settings into `resolved`.
+const TargetChoice* RequestTarget(CallContext& ctx, const TargetConversionRequest& request, TargetChoice& resolved) {
+  if (request.target != nullptr) return request.target;
+  resolved = ResolveTargetChoice(ctx, request.settings.targetImageType, request.settings.targetSamplerType, 0);
+  return &resolved;
 }
 
 } // namespace
@@ -287,7 +301,9 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
   const TargetConversionPhase write = calls.Write ? calls.Write : WriteTargetFamilyBanks;
   const TargetConversionPhase report = calls.Report ? calls.Report : ReportTargetFamilyTranslation;
 
+  TargetChoice resolved; // the target of a request from outside a run
   TargetConversionWork w;
+  w.target = RequestTarget(ctx, request, resolved);
   w.targetSamplerType = s.targetSamplerType;
   w.construction = construction == 1 ? 1 : 0;
   w.settings = &s;
@@ -360,7 +376,7 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
 
   // A bank of samples alone goes only to a family whose banks hold samples
   // without presets; for any other the refusal says why nothing is made.
-  if (r.ok() && !w.construction && HoldsSamplesWithoutPresets(*w.bank) && !FamilyHoldsSamplesAlone(ctx, target))
+  if (r.ok() && !w.construction && HoldsSamplesWithoutPresets(*w.bank) && !FamilyHoldsSamplesAlone(w))
     r = SamplesWithoutPresetsRefused(ctx, *w.bank, target);
 
   // Translation.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@
 
 namespace qorv {
 
+class ClusterWavPlan;
+
 // What a family translation tells its report; each family sets its own.
 struct TargetTranslationOutcome {
   int tuningsCompatible = 1; // 0: some voice tunings could not be carried over
@@ -36,6 +39,9 @@ struct TargetTranslationOutcome {
 
 // The working values that the three phases share.
 struct TargetConversionWork {
+  // The target, whose family's phases run: the run's, or one resolved from
+  // the settings where the request brought none.
+  const TargetChoice* target = nullptr;
   SamplerType targetSamplerType{};
   int construction = 0;
   const ConversionSettings* settings = nullptr;
@@ -58,6 +64,9 @@ struct TargetConversionWork {
   std::int32_t count = 0;
   WavRecordList outputWavs;
   std::int32_t outputWavCount = 0;
+  // Where the translation only planned the files of outputWavs: their
+  // writer makes and deletes them bank by bank.
+  std::shared_ptr<ClusterWavPlan> outputPlan;
   TargetTranslationOutcome outcome;
   // The share of the phase that runs.
   ProgressPart progress{};
@@ -77,8 +86,9 @@ struct TargetConversionCalls {
   TargetConversionPhase Report;
 };
 
-// The target family's phases; a type whose family lacks them fails with its
-// missing slot named (MissingFamilySlot).
+// The target family's phases (the family the work's target holds for its
+// sampler type); a type whose family lacks them fails with its missing slot
+// named (MissingFamilySlot).
 ResultRecord TranslateToTargetFamily(CallContext& ctx, TargetConversionWork& work);
 ResultRecord WriteTargetFamilyBanks(CallContext& ctx, TargetConversionWork& work);
 ResultRecord ReportTargetFamilyTranslation(CallContext& ctx, TargetConversionWork& work);

@@ -442,13 +442,12 @@ EventObject* BuildTargetTypeMenu(CallContext& ctx, EventObject* current, int* de
     if (*state != 1) return current;
   }
   const TypeLine& l = menu.lines[static_cast<std::size_t>(chosenLine)];
-  choice.target.imageType = l.imageType;
   choice.objectKind = l.objectKind;
-  choice.target.affiliated = l.pair;
-  // A combined line's members are found here, once, for the run and the
-  // lists it returns to; a plain line carries none.
-  if (choice.target.affiliated == 1) FindAffiliatedTypes(ctx, kRunSamplerTypes, choice.target);
-  else choice.target = {.imageType = choice.target.imageType, .samplerType = choice.target.samplerType};
+  // The target is resolved here, once, for the run and the lists it returns
+  // to: a copy's items keep their sampler types unless the types written
+  // hold one only.
+  choice.target = request.processKind == 1 ? ResolveCopyTarget(ctx, l.imageType, l.pair)
+                                            : ResolveTargetChoice(ctx, l.imageType, request.targetSamplerType, l.pair);
   if (request.remember) menu.Remember(l);
   return current;
 }

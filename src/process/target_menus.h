@@ -51,11 +51,11 @@ struct TargetTypeMenuRequest {
   std::vector<int> exclusions{}; // image types not offered
 };
 
-// What BuildTargetTypeMenu took, into the target's image type and affiliation
-// (its sampler type is the request's). The image type is kImageTypeNone when
-// there is nothing to offer; objectKind and the affiliation are left as given
-// unless a line was taken; affiliated 1 for a combined line, which comes with
-// the members of its affiliation.
+// What BuildTargetTypeMenu took: the target of the line, resolved
+// (ResolveTargetChoice) for the request's sampler type, a copy's (process
+// kind 1) for none, affiliated 1 for a combined line. Its image type is
+// kImageTypeNone when there is nothing to offer; objectKind is left as
+// given unless a line was taken.
 struct TargetTypeMenuChoice {
   TargetChoice target;
   int objectKind = 0;

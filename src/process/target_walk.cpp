@@ -56,7 +56,7 @@ ResultRecord MissingMember(int code, ImageType imageType, SamplerType samplerTyp
 class TargetWalk {
 public:
   TargetWalk(CallContext& ctx, EventObject* current, int* depth, const TargetWalkRequest& q, TargetWalkRecords& out)
-      : ctx_(ctx), current_(current), depth_(depth), q_(q), out_(out) {}
+      : ctx_(ctx), current_(current), depth_(depth), q_(q), target_(*q.target), out_(out) {}
 
   EventObject* Run() {
     Prepare();
@@ -87,23 +87,23 @@ private:
     sourceImageType_ = q_.sourceLocation.imageType;
     int kind = 0;
     ResultRecord r = GetImageTypeObjectKind(ctx_, sourceImageType_, kind);
-    if (r.ok()) r = GetImageTypeObjectKind(ctx_, q_.target.imageType, targetKind_);
+    if (r.ok()) r = GetImageTypeObjectKind(ctx_, target_.imageType, targetKind_);
     if (!r.ok()) return Fail(r);
     ImageTypeInfo info;
     int present = 0;
-    r = GetImageTypeInfo(ctx_, q_.target.imageType, info, present);
+    r = GetImageTypeInfo(ctx_, target_.imageType, info, present);
     if (!r.ok()) return Fail(r);
     if (!present)
       return Fail(MakeResult(kTargetTypeUnsupported,
                              Format(kTargetTypeUnsupportedText, 1,
-                                    q_.target.imageType.value())));
+                                    target_.imageType.value())));
     requestedInfo_ = info;
-    if (q_.target.affiliated == 1) {
-      if (!q_.target.affiliationFound)
+    if (target_.affiliated == 1) {
+      if (!target_.affiliationFound)
         return Fail(MakeResult(2532, 'F',
                                Format("Internal error. No affiliations found for image type %d. QORV can not continue.",
-                                      q_.target.imageType.value())));
-      for (const ImageType member : q_.target.otherMembers) {
+                                      target_.imageType.value())));
+      for (const ImageType member : target_.otherMembers) {
         ImageTypeInfo m;
         int there = 0;
         r = GetImageTypeInfo(ctx_, member, m, there);
@@ -114,17 +114,17 @@ private:
                                         member.value())));
       }
     }
-    targetType_ = q_.target.samplerType;
-    if (q_.target.samplerType == kSamplerNone) {
-      r = GetImageTypeSamplerType(ctx_, q_.target.imageType, targetType_);
+    targetType_ = target_.samplerType;
+    if (target_.samplerType == kSamplerNone) {
+      r = GetImageTypeSamplerType(ctx_, target_.imageType, targetType_);
       if (!r.ok()) return Fail(r);
     }
-    const SamplerType r0 = q_.target.samplerType;
+    const SamplerType r0 = target_.samplerType;
     for (int t = 0; t < kTypes; ++t) {
       auto& row = table_[static_cast<std::size_t>(t)];
       if (row.itemCount <= 0) continue;
       if (r0 != kSamplerNone) {
-        if (q_.target.affiliated == 0) {
+        if (target_.affiliated == 0) {
           if (t == r0) someKept_ = true;
           else someChanged_ = true;
         } else {
@@ -147,7 +147,7 @@ private:
       auto& row = table_[static_cast<std::size_t>(t)];
       if (row.itemCount <= 0) {
         row.targetSamplerType = kSamplerNone;
-      } else if (q_.target.affiliated == 1) {
+      } else if (target_.affiliated == 1) {
         row.targetSamplerType = SamplerType{t};
       } else if (r0 == kSamplerNone) {
         row.targetSamplerType =
@@ -172,20 +172,16 @@ private:
     decided_ = {table_, anyConversion_, emaxCross_, methodOpen_};
   }
 
-  // The image type written for a target sampler type: the chosen one, or an
-  // affiliated choice's member for the sampler type (the chosen type itself
-  // for its own); asked once per target, when RebuildTargets first lists it.
+  // The image type written for a target sampler type, as the target holds
+  // it; taken once per target, when RebuildTargets first lists it. An
+  // affiliation without a member for it stops the walk.
   bool TargetImageTypeOf(SamplerType samplerType, int code, ImageType* imageType) {
-    if (q_.target.affiliated != 1) {
-      *imageType = q_.target.imageType;
-      return true;
-    }
-    const ImageType member = AffiliatedTypeFor(q_.target, samplerType);
-    if (member < 0) {
-      Fail(MissingMember(code, q_.target.imageType, samplerType));
+    const ImageType written = target_.ImageTypeFor(samplerType);
+    if (target_.affiliated == 1 && written < 0) {
+      Fail(MissingMember(code, target_.imageType, samplerType));
       return false;
     }
-    *imageType = member;
+    *imageType = written;
     return true;
   }
 
@@ -286,7 +282,7 @@ private:
 
   // Steps.
   void Step1() {
-    const bool runs = q_.target.samplerType == kSamplerNone || (someKept_ && q_.convertSameType == 0);
+    const bool runs = target_.samplerType == kSamplerNone || (someKept_ && q_.convertSameType == 0);
     if (!runs) return;
     const std::vector<std::int32_t> mask32 = Mask();
     std::array<int, kTypes> mask{}, same{}, other{}, targets{};
@@ -299,8 +295,8 @@ private:
         {.show = Asking() ? 1 : 0,
          .sourceTypes = mask.data(),
          .targetType = targetType_,
-         .target = q_.target,
-         .sameTypeQuestion = q_.target.samplerType == kSamplerNone && q_.target.affiliated == 0 ? 0 : 1,
+         .target = target_,
+         .sameTypeQuestion = target_.samplerType == kSamplerNone && target_.affiliated == 0 ? 0 : 1,
          .sameTypeAnswers = same.data(),
          .methods = other.data(),
          .targetTypes = targets.data()},
@@ -359,7 +355,7 @@ private:
         continue;
       }
       // A copy is asked about when its target type can hold a bank in parts.
-      ImageType imageType = q_.target.imageType;
+      ImageType imageType = target_.imageType;
       if (std::find(targets_.begin(), targets_.end(), t) != targets_.end())
         imageType = imageTypes_[static_cast<std::size_t>(t)];
       ImageTypeInfo info;
@@ -375,7 +371,7 @@ private:
     int shown = 0, st = 1;
     AutomationAnswers answers{.targets = locations_, .partialFiles = partial_, .conflicts = conflicts_};
     current_ = DefineAutomationPreferences(ctx_, current_, depth_,
-                                           {.imageType = q_.target.imageType,
+                                           {.imageType = target_.imageType,
                                             .targetCode = kTargetDiskOrFile,
                                             .askTargets = 1,
                                             .askPartialFiles = askPartial ? 1 : 0,
@@ -478,8 +474,8 @@ private:
     const bool twoSoundTarget = StepFamilyTraitsOf(targetType_).twoSounds;
     const bool runs =
         ((Asking() && !twoSoundTarget) ||
-         (twoSoundTarget && !IsHalfBankType(q_.target.imageType) && locations_ == 1)) &&
-        q_.target.affiliated == 0 && !sp12Target_ && (row6.partSelection != 0 || row6.halfScreenItems != 0);
+         (twoSoundTarget && !IsHalfBankType(target_.imageType) && locations_ == 1)) &&
+        target_.affiliated == 0 && !sp12Target_ && (row6.partSelection != 0 || row6.halfScreenItems != 0);
     const bool fromSounds = row6.halfScreenItems != 0;
     if (!runs) {
       if (dir_ == 1)
@@ -623,8 +619,8 @@ private:
       rules.soundFlag = row.partSelection == 1 || row.halfScreenItems == 1 ? 1 : 0;
       rules.targets = {row.targetSamplerType};
       const int target = row.targetSamplerType;
-      rules.targetImageType = target >= 0 && target < kTypes ? ImageType{imageTypes_[static_cast<std::size_t>(target)]} : q_.target.imageType;
-      rules.affiliated = q_.target.affiliated;
+      rules.targetImageType = target >= 0 && target < kTypes ? ImageType{imageTypes_[static_cast<std::size_t>(target)]} : target_.imageType;
+      rules.affiliated = target_.affiliated;
       NamingRulesOutcome outcome;
       current_ = EditNamingRules(ctx_, current_, depth_, rules, &outcome);
       if (outcome.status == 2) {
@@ -650,8 +646,8 @@ private:
       choice.targetType = row.targetSamplerType;
       const int target = row.targetSamplerType;
       choice.targetImageType =
-          target >= 0 && target < kTypes ? ImageType{imageTypes_[static_cast<std::size_t>(target)]} : q_.target.imageType;
-      choice.affiliated = q_.target.affiliated;
+          target >= 0 && target < kTypes ? ImageType{imageTypes_[static_cast<std::size_t>(target)]} : target_.imageType;
+      choice.affiliated = target_.affiliated;
       int st = 1;
       ResultRecord chosen;
       current_ = ChooseNamingRules(ctx_, current_, depth_, choice, shown, &chosen, &st);
@@ -741,9 +737,9 @@ private:
       for (int i = 0; i < kTypes; ++i) copy[static_cast<std::size_t>(i)] = specs_[static_cast<std::size_t>(i)];
       OsRunTransferRequest transfer;
       transfer.source = q_.sourceLocation;
-      transfer.targetImageType = q_.target.imageType;
-      transfer.compatibleImageType = q_.target.imageType;
-      transfer.chosenTarget = &q_.target;
+      transfer.targetImageType = target_.imageType;
+      transfer.compatibleImageType = target_.imageType;
+      transfer.chosenTarget = &target_;
       transfer.noun = "DOS";
       transfer.targetSamplerTypes = targets_;
       transfer.targetSpecs = &copy;
@@ -830,8 +826,8 @@ private:
       TargetImageSpec& s = specs_[static_cast<std::size_t>(t)];
       *shown = 0;
       *answer = saved;
-      const ImageType imageType = requestedInfo_.OsInImage == 1 || q_.target.affiliated == 0
-                                ? q_.target.imageType
+      const ImageType imageType = requestedInfo_.OsInImage == 1 || target_.affiliated == 0
+                                ? target_.imageType
                                 : imageTypes_[static_cast<std::size_t>(t)];
       const int reuse = q_.osCarryMode != 0 ? s.format.reuseSourceOs : 0;
       const int mode = s.format.osMode;
@@ -934,7 +930,7 @@ private:
       return;
     }
     if (step == 3) {
-      if (emaxCross_ && methodOpen_ && q_.target.affiliated == 0) Step3();
+      if (emaxCross_ && methodOpen_ && target_.affiliated == 0) Step3();
       return;
     }
     if (step == 4) {
@@ -1028,6 +1024,7 @@ private:
   EventObject* current_;
   int* depth_;
   const TargetWalkRequest& q_;
+  const TargetChoice& target_;
   TargetWalkRecords& out_;
 
   int dir_ = 1;

@@ -22,7 +22,7 @@ namespace qorv {
 
 // What the run asks; read only.
 struct TargetWalkRequest {
-  TargetChoice target;
+  const TargetChoice* target = nullptr; // the run's, resolved at the target menu; never null
   int convertSameType = 0;
   int selectedCount = 0;
   int osCarryMode = 0; // 0 no OS to keep, 1 one to keep, 2 one to extract

@@ -94,6 +94,17 @@ struct InternalVoicegroup {
 std::array<std::int32_t, kPresetParameterCount> DefaultPresetParameters();
 std::array<std::int32_t, kVoiceParameterCount> DefaultVoiceParameters();
 
+// A sample the source plays on a key of a preset that the translation left
+// out there, the key holding fewer layers than the source plays: the key
+// (0..87) and the sample's source reference, as an InternalSample's
+// sourceNumber gives it.
+struct LeftOutLayer {
+  std::int32_t key = 0;
+  std::int32_t sampleSource = -1;
+
+  bool operator==(const LeftOutLayer&) const = default;
+};
+
 // Defaults equal InitPreset in mode 0 with number 0.
 struct InternalPreset {
   std::int32_t number = 0;
@@ -104,6 +115,7 @@ struct InternalPreset {
   std::array<std::int32_t, kPresetKeyCount> keyMap = FilledKeyMap(-1);
   std::vector<InternalVoicegroup> voicegroups;
   std::int32_t sp12DefaultDecay = -1; // the SP-12 source bank's decay of tuned sounds; -1 none
+  std::vector<LeftOutLayer> leftOutLayers; // in key order
 
   bool operator==(const InternalPreset&) const = default;
 

@@ -89,6 +89,63 @@ std::string UntranslatedSamplePrefix(CallContext& ctx, const ReportFrame& frame,
   return prefix;
 }
 
+// The keys as runs "low-->high", joined by ", ".
+std::vector<std::string> KeyRuns(CallContext& ctx, std::vector<std::int32_t> keys) {
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  std::vector<std::string> runs;
+  for (std::size_t at = 0; at < keys.size();) {
+    std::size_t last = at;
+    while (last + 1 < keys.size() && keys[last + 1] == keys[last] + 1) ++last;
+    runs.push_back(Format("%s-->%s", NoteName(ctx, keys[at]).c_str(), NoteName(ctx, keys[last]).c_str()));
+    at = last + 1;
+  }
+  return runs;
+}
+
+// Lines of the lead and as many runs as the item column holds, the lead
+// again on each further line.
+void AddRunLines(ReportFrame& frame, const std::string& lead, const std::vector<std::string>& runs) {
+  constexpr std::size_t kItemWidth = kReportLineWidth - 6;
+  std::string line = lead;
+  bool first = true;
+  for (const std::string& run : runs) {
+    const std::string next = first ? line + " " + run : line + ", " + run;
+    if (!first && next.size() > kItemWidth) {
+      AddReportLine(frame, kReportLevelItem, line);
+      line = lead + " " + run;
+    } else {
+      line = next;
+    }
+    first = false;
+  }
+  AddReportLine(frame, kReportLevelItem, line);
+}
+
+// Whether two source references name one source sample: for a SoundFont
+// 2 source their first numbers.
+bool SameSourceSample(CallContext& ctx, const ReportFrame& frame, std::int32_t a, std::int32_t b) {
+  if (frame.sourceCode != kReportSourceSf2) return a == b;
+  std::int32_t firstA = -1, firstB = -1, second = -1;
+  (void)DecodeItemRef(ctx, &firstA, &second, a); // never fails
+  (void)DecodeItemRef(ctx, &firstB, &second, b);
+  return firstA != -1 && firstA == firstB;
+}
+
+// Under a sample not translated: the presets and keys that left it out.
+void AddLeftOutSampleLines(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const InternalSample& s) {
+  for (const PresetNode& node : bank.presets) {
+    if (!node.preset || node.preset->status != kItemValid) continue;
+    const InternalPreset& p = *node.preset;
+    std::vector<std::int32_t> keys;
+    for (const LeftOutLayer& l : p.leftOutLayers)
+      if (SameSourceSample(ctx, frame, l.sampleSource, s.sourceNumber)) keys.push_back(l.key);
+    if (keys.empty()) continue;
+    AddRunLines(frame, Format("left out of P%03d %s on", p.sourceNumber, FitTextToWidth(ctx, p.name, 16, 1, 0).c_str()),
+                KeyRuns(ctx, keys));
+  }
+}
+
 std::string UntranslatedVoicePrefix(CallContext& ctx, const ReportFrame& frame, const InternalVoice& v,
                                     const UntranslatedListForms& forms) {
   if (frame.sourceCode == kReportSourceSp12) return forms.sp12VoicePrefix ? forms.sp12VoicePrefix(v) : "";
@@ -205,7 +262,7 @@ void AddUntranslatedCounts(ReportFrame& frame, const UntranslatedItems& items) {
 }
 
 void AddUntranslatedLists(CallContext& ctx, ReportFrame& frame, const UntranslatedItems& items,
-                          const UntranslatedListForms& forms) {
+                          const UntranslatedListForms& forms, const InternalBank* bank) {
   if (frame.sourceCode != kReportSourceSp12) {
     AddReportLine(frame, kReportLevelHeading, Format("%s that have NOT been translated:", frame.items.c_str()));
     for (const InternalPreset* p : items.presets) {
@@ -226,6 +283,7 @@ void AddUntranslatedLists(CallContext& ctx, ReportFrame& frame, const Untranslat
     AddReportLine(frame, kReportLevelNote,
                   forms.plainSampleNumbers == 1 ? Format("%s%s %s", prefix.c_str(), name.c_str(), reason)
                                                 : Format("%s %s %s", prefix.c_str(), name.c_str(), reason));
+    if (bank != nullptr) AddLeftOutSampleLines(ctx, frame, *bank, *s);
   }
   AddReportLine(frame, kReportLevelHeading, "");
   if (frame.sourceCode == kReportSourceSf2) return;
@@ -309,6 +367,24 @@ void AddKeyScaledEnvelopeNote(CallContext& ctx, ReportFrame& frame, const Intern
   AddReportLine(frame, kReportLevelHeading, " ");
 }
 
+void AddLeftOutLayerNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank) {
+  bool any = false;
+  for (const PresetNode& node : bank.presets) {
+    if (!node.preset || node.preset->status != kItemValid || node.preset->leftOutLayers.empty()) continue;
+    const InternalPreset& p = *node.preset;
+    if (!any) {
+      AddReportLine(frame, kReportLevelHeading, "  These presets play fewer samples than in the source on the keys named:");
+      AddReportLine(frame, kReportLevelHeading, "  a key holds fewer layers here than the source plays on it.");
+      any = true;
+    }
+    std::vector<std::int32_t> keys;
+    for (const LeftOutLayer& l : p.leftOutLayers) keys.push_back(l.key);
+    AddRunLines(frame, Format("P%03d %s", p.sourceNumber, FitTextToWidth(ctx, p.name, 16, 1, 1).c_str()),
+                KeyRuns(ctx, keys));
+  }
+  if (any) AddReportLine(frame, kReportLevelHeading, " ");
+}
+
 void AddLevelNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const VoiceLevelReason& reason) {
   if (!reason) return;
   std::unordered_map<std::int32_t, std::vector<std::string>> reasons;
@@ -376,6 +452,7 @@ ResultRecord WriteFramedTranslationReport(CallContext& ctx, EventObject& lines, 
     AddReportLine(frame, kReportLevelHeading, " ");
   }
   AddKeyScaledEnvelopeNote(ctx, frame, bank);
+  AddLeftOutLayerNote(ctx, frame, bank);
   AddLevelNote(ctx, frame, bank, levelReason);
   AddReportLine(frame, kReportLevelHeading, Format("%s bank overview:", tgt));
   AddReportLine(frame, kReportLevelHeading, " ");
@@ -417,7 +494,7 @@ ResultRecord WriteFramedTranslationReport(CallContext& ctx, EventObject& lines, 
     }
   }
   AddReportLine(frame, kReportLevelHeading, "");
-  AddUntranslatedLists(ctx, frame, items, forms);
+  AddUntranslatedLists(ctx, frame, items, forms, &bank);
   if (request.writeFile == 1) WriteReportFile(ctx, frame, request.reportFile);
   return InitResultRecord();
 }

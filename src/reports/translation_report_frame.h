@@ -117,9 +117,11 @@ struct UntranslatedListForms {
   // A family that counts by its own rule; none takes the frame's.
   std::function<UntranslatedItems(const InternalBank&)> collectItems;
 };
-// The three lists of what was not translated, each closed by an empty line.
+// The three lists of what was not translated, each closed by an empty line;
+// with the bank, each sample followed by the presets and keys that left it
+// out.
 void AddUntranslatedLists(CallContext& ctx, ReportFrame& frame, const UntranslatedItems& items,
-                          const UntranslatedListForms& forms);
+                          const UntranslatedListForms& forms, const InternalBank* bank = nullptr);
 
 // How a family closes the origin of a sample made of two SoundFont 2
 // samples: the line so far and the second number, 3 digits.
@@ -178,6 +180,11 @@ struct TargetBankView {
 // any: their times were taken at the key of the longest note, so that their
 // other keys play longer notes.
 void AddKeyScaledEnvelopeNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank);
+
+// The presets that play fewer samples than the source on some keys, where
+// any: a key of the target holds fewer layers than the source plays on it.
+// Each with the keys.
+void AddLeftOutLayerNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank);
 
 // Why a voice of the internal bank plays on the target at another level
 // than in the source, each reason in a few words; none where it does not.

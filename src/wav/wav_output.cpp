@@ -80,6 +80,11 @@ ResultRecord WavOutputFile::WriteData(const std::uint8_t* bytes, std::size_t cou
   return InitResultRecord();
 }
 
+bool WavOutputFile::TakeData(const WavSourceFile& source, std::uint64_t offset, std::uint64_t count) {
+  const plat::HANDLE from = source.PlainHandle();
+  return from != plat::INVALID_HANDLE_VALUE && file_.TakeRangeOf(from, offset, count) != plat::FALSE;
+}
+
 ResultRecord WavOutputFile::Finish() {
   if (!file_.Commit(nullptr)) return Failure(steps_.closeCode, steps_.closeText, name_);
   return InitResultRecord();
@@ -115,6 +120,10 @@ ResultRecord WavSourceFile::Read(std::uint8_t* bytes, std::uint32_t count, std::
   if (ok) plat::SetLastError(plat::ERROR_HANDLE_EOF);
   return MediumStepFailure(code != 0 ? code : steps_.readCode, 'E', text != nullptr ? *text : steps_.readText, noun_,
                            name_, &medium_);
+}
+
+plat::HANDLE WavSourceFile::PlainHandle() const {
+  return os_ != plat::INVALID_HANDLE_VALUE && IsPlainMedium(ctx_, medium_) ? os_ : plat::INVALID_HANDLE_VALUE;
 }
 
 void WavSourceFile::Close(ResultRecord& r) {

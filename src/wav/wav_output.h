@@ -80,6 +80,8 @@ struct WavWriteSteps {
   MediumText closeText;
 };
 
+class WavSourceFile;
+
 // The new file of a writer. The file at the path stays as it was until
 // Finish succeeds; after any failure, or without Finish, nothing is left.
 class WavOutputFile {
@@ -99,6 +101,10 @@ public:
   // The size the whole file will have, as a hint to the file's store.
   void Expect(std::uint64_t bytes) const { file_.Expect(bytes); }
   ResultRecord WriteData(const std::uint8_t* bytes, std::size_t count);
+  // The next `count` data bytes are those of `source` from `offset` on,
+  // taken where they lie (plat::FileReplacement::TakeRangeOf): true when
+  // they were; false, with nothing written, where the caller writes them.
+  bool TakeData(const WavSourceFile& source, std::uint64_t offset, std::uint64_t count);
   // Puts the file in place; a failure (the close code) leaves the old file.
   ResultRecord Finish();
   // Drops the new file after `r` failed; a failure to close is appended.
@@ -142,6 +148,9 @@ public:
   ResultRecord Read(std::uint8_t* bytes, std::uint32_t count, std::int32_t code = 0, const MediumText* text = nullptr);
   // Closes; a failure is merged into `r` (the result when r succeeded).
   void Close(ResultRecord& r);
+  // The host handle whose positions are the file's own (a plain medium),
+  // else INVALID_HANDLE_VALUE.
+  plat::HANDLE PlainHandle() const;
 
 private:
   CallContext& ctx_;

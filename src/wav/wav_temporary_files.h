@@ -15,4 +15,17 @@ ResultRecord DeleteTemporaryFile(CallContext& ctx, const std::string& path);
 // the last deletion's (success when there is none).
 ResultRecord DeleteTemporaryWavFiles(CallContext& ctx, const WavRecordList& list);
 
+// Temporary WAV files of a target's banks that a translation only planned:
+// their records are as the making fills them and their names are kept free,
+// but a file is made only when the bank that reads it is written, and goes
+// again once that bank is, so that a conversion holds one bank's files at a
+// time, however large its source.
+class PlannedWavFiles {
+public:
+  virtual ~PlannedWavFiles() = default;
+  // Makes the files of the records given (planned ones, in their order),
+  // each record then the made file's; after a failure none of them stands.
+  virtual ResultRecord Make(CallContext& ctx, WavRecordList& files) const = 0;
+};
+
 } // namespace qorv

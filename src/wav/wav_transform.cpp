@@ -9,6 +9,7 @@
 
 #include "base/byte_access.h"
 #include "base/format.h"
+#include "base/result_codes.h"
 #include "catalogue/extensions.h"
 #include "catalogue/sampler_types.h"
 #include "files/file_ops.h"
@@ -206,14 +207,11 @@ ResultRecord PlanWavFrameRange(CallContext& ctx, const std::string& noun, const 
                                WavFileRecord& target, std::int32_t first, std::int32_t last) {
   const std::string sourceName = GetWavNameText(ctx, source);
   if (first < 0 || last < first)
-    return MakeResult(2239, 'F',
-                      Format("Internal error. Invalid data range to be read from %s %s. Reasoncode is %d/%d. QORV "
-                             "can not continue",
-                             noun.c_str(), sourceName.c_str(), first, last));
+    return MakeResult(kWavRangeInvalid, Format(kWavRangeInvalidText, noun.c_str(), sourceName.c_str(), first, last));
   const std::uint64_t frameSize = GetWavFrameSize(source);
   const std::uint64_t areaEnd = source.dataStart + (static_cast<std::uint64_t>(last) + 1) * frameSize; // one past
   if (frameSize == 0 || areaEnd > static_cast<std::uint64_t>(source.dataEnd) + 1)
-    return MakeResult(677, 'F', Format("%s %s is smaller than requested area to read.", noun.c_str(), sourceName.c_str()));
+    return MakeResult(kWavSmallerThanRange, Format(kWavSmallerThanRangeText, noun.c_str(), sourceName.c_str()));
 
   // The file is written in the source's format, so the record says that.
   target.channels = source.channels;

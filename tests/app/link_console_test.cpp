@@ -62,7 +62,7 @@ protected:
   std::shared_ptr<testing::SamplerSim> sim;
 };
 
-TEST_F(LinkConsoleTest, StartUpCalibratesTheLinkTimer) { EXPECT_TRUE(LinkTimerCalibrated()); }
+TEST_F(LinkConsoleTest, StartUpLeavesTheCalibrationToTheLink) { EXPECT_FALSE(LinkTimerCalibrated()); }
 
 TEST_F(LinkConsoleTest, ReceivingSamplesOverMidiShowsTheKeysOfTheCurrentPreset) {
   app.PushScreen(kScreenEmaxIRs422OrMidiDownloadMenu);
@@ -75,6 +75,7 @@ TEST_F(LinkConsoleTest, ReceivingSamplesOverMidiShowsTheKeysOfTheCurrentPreset) 
   EXPECT_EQ(app.current->type, kScreenUnloadSampleKeyMapOverview);
   EXPECT_EQ(app.current->lineCount, 88);
   EXPECT_EQ(app.current->lines[0].columns[1], "1000  smpl");
+  EXPECT_TRUE(LinkTimerCalibrated()) << "the link calibrates before its first exchange";
 }
 
 TEST_F(LinkConsoleTest, ARefreshReplacesTheKeyListAndAFailedOneKeepsIt) {

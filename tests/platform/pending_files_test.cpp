@@ -171,6 +171,32 @@ TEST_F(PendingFilesTest, AWriterKilledAtAnyPointLeavesTheOldOrTheNewFileAndTheNe
 // replacement (the third one deleted by the set where it stood), killed at
 // each write, sync and rename: the next start finds every file old or every
 // one new, the renames begun being finished, and no temporary file.
+// A file of the run's own linked beside a target as its new contents is a
+// file of the run's journal: a run killed before the rename leaves the old
+// target, and the next start removes the link and the Temp file it linked.
+TEST_F(PendingFilesTest, ALinkedReplacementKilledBeforeItsRenameGoesAtTheNextStart) {
+  ASSERT_TRUE(drive_->WriteHostFile("data/OUT.BNK", "old bank"));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    (void)Start();
+    FileReplacement work;
+    bool ok = work.OpenScratch("T:\\temp\\WORK.BNK") && work.Write("new bank", 8) && work.Commit(nullptr);
+    FileReplacement linked;
+    ok = ok && linked.OpenLinked("T:\\data\\OUT.BNK", "T:\\temp\\WORK.BNK");
+    _exit(ok && Names("data").size() == 2 ? 9 : 1); // killed before the commit
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 9) << "the link stood beside the target";
+  const PendingFilesCleanup cleanup = Start();
+  EXPECT_EQ(cleanup.removed, 2) << "the link and the Temp file";
+  EXPECT_EQ(drive_->ReadHostFile("data/OUT.BNK"), "old bank");
+  EXPECT_EQ(Names("data"), std::vector<std::string>{"OUT.BNK"});
+  EXPECT_EQ(Names("temp"), std::vector<std::string>{});
+}
+
 TEST_F(PendingFilesTest, ASetKilledAtAnyPointLeavesTheOldFilesOrTheNewOnes) {
   const std::vector<std::string> names = {"DISK1.IMG", "DISK2.IMG", "DISK3.IMG"};
   const std::vector<std::string> old = {"old disk 1", "old disk 2", "old disk 3"};

@@ -12,6 +12,7 @@
 
 #include "platform/files.h"
 #include "platform/host_fs.h"
+#include "platform/paths.h"
 #include "platform/testing/faults.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/temp_drive.h"
@@ -359,6 +360,132 @@ bool WriteAt(const std::string& path, LONG at, const std::string& bytes) {
                   WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
                   written == bytes.size();
   return CloseHandle(h) && ok;
+}
+
+// A held file takes ranges of a source file where they lie: it reads as a
+// copy would, also after the source was replaced, and a write into it or
+// its move to the host keeps those bytes. A file that is not held, or
+// while faults are armed, takes nothing: the caller writes the bytes.
+TEST_F(SafeReplaceTest, AHeldFileTakesRangesOfASourceWhereTheyLie) {
+  const char* kScratch = "T:\\data\\S_0.WAV";
+  ASSERT_TRUE(drive_->WriteHostFile("data/BANK.SF2", "0123456789abcdefghij"));
+  const HANDLE source =
+      CreateFileA("T:\\data\\BANK.SF2", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+  ASSERT_NE(source, INVALID_HANDLE_VALUE);
+  {
+    FileReplacement scratch;
+    ASSERT_TRUE(scratch.OpenScratch(kScratch, true));
+    ASSERT_TRUE(scratch.Write("hd", 2));
+    ASSERT_TRUE(scratch.TakeRangeOf(source, 3, 4));
+    ASSERT_TRUE(scratch.TakeRangeOf(source, 7, 2)) << "a range that goes on from the last";
+    ASSERT_TRUE(scratch.TakeRangeOf(source, 15, 5));
+    EXPECT_FALSE(scratch.TakeRangeOf(source, 18, 3)) << "past the source's end";
+    EXPECT_EQ(GetLastError(), ERROR_NOT_SUPPORTED);
+    ASSERT_TRUE(scratch.Commit(nullptr));
+  }
+  EXPECT_EQ(ReadByPath(kScratch), "hd345678fghij");
+  // The source replaced by another file: the held file keeps the old bytes.
+  ASSERT_TRUE(CloseHandle(source));
+  ASSERT_TRUE(SafeReplaceFile(ctx, "T:\\data\\BANK.SF2", AsBytes("new bank")).ok());
+  EXPECT_EQ(ReadByPath(kScratch), "hd345678fghij");
+  Win32FileAttributeData data;
+  ASSERT_TRUE(GetFileAttributesExA(kScratch, 0, &data));
+  EXPECT_EQ(data.nFileSizeLow, 13u);
+  // A part of it read from the middle of the taken bytes.
+  const HANDLE held = CreateFileA(kScratch, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  char part[6] = {};
+  DWORD read = 0;
+  ASSERT_NE(SetFilePointer(held, 5, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
+  ASSERT_TRUE(ReadFile(held, part, 5, &read, nullptr));
+  EXPECT_EQ(std::string(part, read), "678fg");
+  ASSERT_TRUE(CloseHandle(held));
+  ASSERT_TRUE(WriteAt(kScratch, 1, "D"));
+  EXPECT_EQ(ReadByPath(kScratch), "hD345678fghij") << "written over in place";
+  ASSERT_TRUE(MoveFileExA(kScratch, "T:\\data\\OUT.WAV", MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+  EXPECT_EQ(drive_->ReadHostFile("data/OUT.WAV"), "hD345678fghij");
+  EXPECT_EQ(testing::CountHeldFiles(), 0u);
+
+  // Taken bytes moved to the host as they are.
+  const HANDLE again =
+      CreateFileA("T:\\data\\BANK.SF2", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+  ASSERT_NE(again, INVALID_HANDLE_VALUE);
+  {
+    FileReplacement scratch;
+    ASSERT_TRUE(scratch.OpenScratch(kScratch, true));
+    ASSERT_TRUE(scratch.TakeRangeOf(again, 4, 4));
+    ASSERT_TRUE(scratch.Commit(nullptr));
+  }
+  ASSERT_TRUE(MoveFileExA(kScratch, "T:\\data\\OUT.WAV", MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+  EXPECT_EQ(drive_->ReadHostFile("data/OUT.WAV"), "bank");
+  // Not held, or faults armed: nothing is taken.
+  {
+    FileReplacement scratch;
+    ASSERT_TRUE(scratch.OpenScratch(kScratch));
+    EXPECT_FALSE(scratch.TakeRangeOf(again, 0, 3));
+    EXPECT_EQ(GetLastError(), ERROR_NOT_SUPPORTED);
+    EXPECT_TRUE(scratch.Abandon());
+  }
+  testing::FailNthCall(FaultCall::WriteFile, "T:\\data\\other", 1, ERROR_IO_DEVICE);
+  {
+    FileReplacement scratch;
+    ASSERT_TRUE(scratch.OpenScratch(kScratch, true));
+    EXPECT_FALSE(scratch.TakeRangeOf(again, 0, 3));
+    EXPECT_TRUE(scratch.Abandon());
+  }
+  ASSERT_TRUE(CloseHandle(again));
+  EXPECT_EQ(ReadByPath(kScratch), "(none)");
+}
+
+// Contents whole in a file of the run's own become the new file linked
+// beside the target: the target changes only at the commit, the old name
+// can go without the new file, an abandoned one leaves the target and the
+// source as they were. A held source, or armed faults, link nothing.
+TEST_F(SafeReplaceTest, AFileOfTheRunsOwnIsLinkedInPlaceOfTheTarget) {
+  ASSERT_TRUE(drive_->WriteHostFile("data/OUT.BNK", "old"));
+  ASSERT_TRUE(drive_->WriteHostFile("data/OUT_t0_.tmp", "not ours"));
+  ASSERT_TRUE(drive_->WriteHostFile("data/WORK.BNK", "new contents"));
+  {
+    FileReplacement linked;
+    ASSERT_TRUE(linked.OpenLinked("T:\\data\\OUT.BNK", "T:\\data\\WORK.BNK"));
+    EXPECT_EQ(linked.temporary(), "T:\\data\\OUT_t1_.tmp") << "a name taken is passed over";
+    EXPECT_EQ(drive_->ReadHostFile("data/OUT.BNK"), "old");
+    ASSERT_TRUE(linked.Commit(nullptr));
+  }
+  EXPECT_EQ(drive_->ReadHostFile("data/OUT.BNK"), "new contents");
+  ASSERT_TRUE(DeleteFileA("T:\\data\\WORK.BNK"));
+  EXPECT_EQ(drive_->ReadHostFile("data/OUT.BNK"), "new contents");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"OUT.BNK", "OUT_t0_.tmp"}));
+
+  ASSERT_TRUE(drive_->WriteHostFile("data/WORK.BNK", "newer"));
+  {
+    FileReplacement abandoned;
+    ASSERT_TRUE(abandoned.OpenLinked("T:\\data\\OUT.BNK", "T:\\data\\WORK.BNK"));
+    EXPECT_TRUE(abandoned.Abandon());
+  }
+  EXPECT_EQ(drive_->ReadHostFile("data/OUT.BNK"), "new contents");
+  EXPECT_EQ(drive_->ReadHostFile("data/WORK.BNK"), "newer");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"OUT.BNK", "OUT_t0_.tmp", "WORK.BNK"}));
+
+  // While faults are armed nothing is linked: the calls they count come as before.
+  testing::FailNthCall(FaultCall::FlushFileBuffers, "T:", 1, ERROR_IO_DEVICE);
+  {
+    FileReplacement linked;
+    EXPECT_FALSE(linked.OpenLinked("T:\\data\\OUT.BNK", "T:\\data\\WORK.BNK")) << "faults armed: the caller writes";
+    EXPECT_EQ(GetLastError(), ERROR_NOT_SUPPORTED);
+  }
+  testing::ResetFaults();
+  {
+    FileReplacement scratch;
+    ASSERT_TRUE(scratch.OpenScratch("T:\\data\\HELD.BNK", true));
+    ASSERT_TRUE(scratch.Write("held", 4));
+    ASSERT_TRUE(scratch.Commit(nullptr));
+    FileReplacement linked;
+    EXPECT_FALSE(linked.OpenLinked("T:\\data\\OUT.BNK", "T:\\data\\HELD.BNK"));
+    EXPECT_EQ(GetLastError(), ERROR_NOT_SAME_DEVICE);
+  }
+  ASSERT_TRUE(DeleteFileA("T:\\data\\HELD.BNK"));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"OUT.BNK", "OUT_t0_.tmp", "WORK.BNK"}));
 }
 
 // While a set is open, every call by a target's path works on its working

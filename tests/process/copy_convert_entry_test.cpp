@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_wiring.h"
 #include "base/service_registry.h"
 #include "browse/flow_calls.h"
 #include "catalogue/image_maps.h"
@@ -13,6 +14,7 @@
 #include "platform/testing/platform_state.h"
 #include "records/bank_record.h"
 #include "records/location.h"
+#include "records/sampler_family.h"
 #include "screen/flow_test_support.h"
 #include "screen/overview_request.h"
 
@@ -58,12 +60,12 @@ protected:
     }
   }
   // The final state, or 99 when the program ended with a fatal result.
-  int Run(int mode, const std::string& typed, const CopyConvertEntryCalls& calls = {}) {
+  int Run(int mode, const std::string& typed) {
     keys.Clear();
     keys.Type(typed);
     int status = -1;
     try {
-      EventObject* after = StartCopyConvertWith(ctx, list, &depth, static_cast<BankActionMode>(mode), nullptr, &status, calls);
+      EventObject* after = StartCopyConvert(ctx, list, &depth, static_cast<BankActionMode>(mode), nullptr, &status);
       EXPECT_EQ(after, list);
     } catch (const plat::ProcessExit& e) {
       EXPECT_EQ(e.status, 99);
@@ -80,8 +82,9 @@ protected:
   }
   int depth = 0;
   EventObject* list = nullptr;
-  // What a test hands its context down.
-  ServiceRegistry services;
+  // What a test hands its context down: the program's services, doubles in
+  // the place of some.
+  ServiceRegistry services = ProgramServices();
 };
 
 TEST_F(CopyConvertEntryTest, RefusedSelectionsEndTheProgramWithTheirMessage) {
@@ -157,51 +160,88 @@ TEST_F(CopyConvertEntryTest, AChosenTargetGoesToTheRun) {
   EXPECT_TRUE(Shows("Errorcode 1576")) << console.Dump();
 }
 
-// Doubles of the menus and runs that record what the entry asks of them.
+// Doubles of the menus and runs that record what the entry asks of them,
+// put in the context's services: the entry's calls, and the Akai's own
+// conversion in the family table. One set is in use at a time.
 struct EntryDoubles {
   std::vector<std::vector<int>> exclusions; // per target type menu
-  int formatCalls = 0, menuCalls = 0, runs = 0, akaiRuns = 0;
+  int formatCalls = 0, menuCalls = 0, runs = 0, akaiRuns = 0, overviewCalls = 0;
   SamplerType formatTarget = kSamplerAkai;   // what the format menu answers
   ImageType menuImageType = kImageTypeNone; // what the target type menu answers (state 1)
   int menuState = 0;
   int menuShown = 1;              // whether the target type menu was shown
   int runState = 1, produced = 0; // what the run answers
+  bool realMenu = false;          // the real target type menu answers instead
+  bool backOutAfterRun = false;   // once the run has been, a shown menu is backed out of
+  ImageType chosenImageType = kImageTypeNone; // what the real menu chose
+  ImageType overviewImageType = kImageTypeNotChosen; // what the drive's overview was asked
+  int overviewShowList = -1;
   std::string consoleAtSecondFormat;
   const plat::testing::VirtualConsole* console = nullptr;
 
-  CopyConvertEntryCalls Calls() {
+  static EntryDoubles*& Active() {
+    static EntryDoubles* active = nullptr;
+    return active;
+  }
+
+  // Hands the doubles down in the context's services.
+  void Install(CallContext& ctx, ServiceRegistry& services) {
+    Active() = this;
     CopyConvertEntryCalls c;
-    c.SelectTargetSamplerFormat = [this](CallContext&, EventObject* current, int*, int, int, int,
-                                         TargetSamplerFormatChoice& choice, int* state) {
-      ++formatCalls;
-      if (formatCalls == 2 && console != nullptr) consoleAtSecondFormat = console->Dump();
-      choice.samplerType = formatTarget;
-      *state = formatCalls == 1 ? 1 : 0;
+    c.RunOverviewScreen = [](CallContext&, EventObject* current, int*, OverviewRequest* request, PortSettings*, int,
+                             const ProgressPart&, ResultRecord*, int* status) {
+      EntryDoubles& d = *Active();
+      ++d.overviewCalls;
+      d.overviewImageType = request->imageType;
+      d.overviewShowList = request->showList;
+      *status = 0; // ESC in the disk's list
       return current;
     };
-    c.BuildTargetTypeMenu = [this](CallContext&, EventObject* current, int*, const TargetTypeMenuRequest& menu,
-                                   TargetTypeMenuChoice& choice, int* state) {
-      ++menuCalls;
-      exclusions.push_back(menu.exclusions);
-      choice.target.imageType = menuImageType;
+    c.SelectTargetSamplerFormat = [](CallContext&, EventObject* current, int*, int, SamplerType, ImageType,
+                                     TargetSamplerFormatChoice& choice, int* state) {
+      EntryDoubles& d = *Active();
+      ++d.formatCalls;
+      if (d.formatCalls == 2 && d.console != nullptr) d.consoleAtSecondFormat = d.console->Dump();
+      choice.samplerType = d.formatTarget;
+      *state = d.formatCalls == 1 ? 1 : 0;
+      return current;
+    };
+    c.BuildTargetTypeMenu = [](CallContext& cx, EventObject* current, int* depth, const TargetTypeMenuRequest& menu,
+                               TargetTypeMenuChoice& choice, int* state) {
+      EntryDoubles& d = *Active();
+      ++d.menuCalls;
+      d.exclusions.push_back(menu.exclusions);
+      if (d.realMenu) {
+        EventObject* after = BuildTargetTypeMenu(cx, current, depth, menu, choice, state);
+        d.chosenImageType = choice.target.imageType;
+        return after;
+      }
+      choice.target.imageType = d.menuImageType;
       choice.target.affiliated = 0;
-      choice.screenShown = menuShown;
-      *state = menuState;
+      choice.screenShown = d.menuShown;
+      *state = d.menuState;
+      if (d.backOutAfterRun && d.runs > 0 && choice.screenShown) *state = 0;
       return current;
     };
-    c.RunCopyConvertProcess = [this](CallContext&, EventObject* current, int*, const CopyConvertTarget&,
-                                     CopyConvertRunOutputs& made, int* state) {
-      ++runs;
-      made.reportHasItems = produced;
-      *state = runState;
+    c.RunCopyConvertProcess = [](CallContext&, EventObject* current, int*, const CopyConvertTarget&,
+                                 CopyConvertRunOutputs& made, int* state) {
+      EntryDoubles& d = *Active();
+      ++d.runs;
+      made.reportHasItems = d.produced;
+      *state = d.runState;
       return current;
     };
-    c.RunTargetFamilyConversion = [this](CallContext&, EventObject* current, int*, int* state) {
-      ++akaiRuns;
-      *state = 1;
-      return current;
-    };
-    return c;
+    services.Put(c);
+    SamplerFamilyTable families = *ProgramServices().Find<SamplerFamilyTable>();
+    for (SamplerFamily& family : families.families)
+      if (family.runTargetConversion != nullptr)
+        family.runTargetConversion = [](CallContext&, EventObject* current, int*, int* state) {
+          ++Active()->akaiRuns;
+          *state = 1;
+          return current;
+        };
+    services.Put(families);
+    ctx.services = &services;
   }
 };
 
@@ -222,8 +262,9 @@ TEST_F(CopyConvertEntryTest, CopyKeepsTheOtherFamilyMembersDiskOfTheTargetTypes)
   for (const Case& c : cases) {
     EntryDoubles doubles;
     doubles.formatTarget = kSamplerEmaxII;
+    doubles.Install(ctx, services);
     List(c.owner, {{c.owner, c.samplerCode}}, c.imageType);
-    EXPECT_EQ(Run(c.mode, "", doubles.Calls()), 0) << c.imageType;
+    EXPECT_EQ(Run(c.mode, ""), 0) << c.imageType;
     ASSERT_EQ(doubles.exclusions.size(), 1u) << c.imageType;
     EXPECT_EQ(doubles.exclusions[0], c.excluded) << c.imageType;
     TearDown();
@@ -235,8 +276,9 @@ TEST_F(CopyConvertEntryTest, NoTargetTypeWarnsThenAsksTheFormatAgainOrEnds) {
   doubles.console = &console;
   doubles.menuState = 1; // no type, no failure
   doubles.formatTarget = kSamplerEmaxII;
+  doubles.Install(ctx, services);
   List(220, {{220, 1}});
-  EXPECT_EQ(Run(1, " ", doubles.Calls()), 0);
+  EXPECT_EQ(Run(1, " "), 0);
   EXPECT_EQ(doubles.formatCalls, 2) << "a conversion asks for the format again";
   EXPECT_NE(doubles.consoleAtSecondFormat.find("No target disk/file types are available to copy or convert"),
             std::string::npos)
@@ -248,8 +290,9 @@ TEST_F(CopyConvertEntryTest, NoTargetTypeWarnsThenAsksTheFormatAgainOrEnds) {
 
   EntryDoubles copy;
   copy.menuState = 1;
+  copy.Install(ctx, services);
   List(220, {{220, 1}});
-  EXPECT_EQ(Run(0, " ", copy.Calls()), 0) << "a copy ends";
+  EXPECT_EQ(Run(0, " "), 0) << "a copy ends";
   EXPECT_EQ(copy.menuCalls, 1);
   EXPECT_GE(keys.Consumed(), 1u) << "the warning waited for a key";
   EXPECT_EQ(copy.runs, 0);
@@ -259,8 +302,9 @@ TEST_F(CopyConvertEntryTest, AkaiTargetsOnlyForEmaxBanks) {
   EntryDoubles doubles;
   doubles.menuState = 1;
   doubles.menuImageType = kImageTypeAkaiAnyFile;
+  doubles.Install(ctx, services);
   List(26, {{26, 3}}); // an Emulator III bank file
-  EXPECT_EQ(Run(1, "x", doubles.Calls()), 99);
+  EXPECT_EQ(Run(1, "x"), 99);
   EXPECT_TRUE(Shows("Errorcode 1554")) << console.Dump();
   EXPECT_EQ(doubles.akaiRuns, 0);
   TearDown();
@@ -268,8 +312,9 @@ TEST_F(CopyConvertEntryTest, AkaiTargetsOnlyForEmaxBanks) {
   EntryDoubles emax;
   emax.menuState = 1;
   emax.menuImageType = kImageTypeAkaiAnyFile;
+  emax.Install(ctx, services);
   List(220, {{220, 1}});
-  EXPECT_EQ(Run(1, "", emax.Calls()), 1);
+  EXPECT_EQ(Run(1, ""), 1);
   EXPECT_EQ(emax.akaiRuns, 1);
   EXPECT_EQ(emax.runs, 0);
 }
@@ -280,19 +325,13 @@ TEST_F(CopyConvertEntryTest, AkaiTargetsOnlyForEmaxBanks) {
 TEST_F(CopyConvertEntryTest, TheAkaiTargetOfferedIsTheFilesTheConversionWrites) {
   EntryDoubles doubles;
   doubles.formatTarget = kSamplerAkai;
-  int chosen = kImageTypeNone;
-  std::vector<int> excluded;
-  CopyConvertEntryCalls calls = doubles.Calls();
-  calls.BuildTargetTypeMenu = [&](CallContext& c, EventObject* current, int* d, const TargetTypeMenuRequest& menu,
-                                  TargetTypeMenuChoice& choice, int* state) {
-    excluded = menu.exclusions;
-    EventObject* after = BuildTargetTypeMenu(c, current, d, menu, choice, state);
-    chosen = choice.target.imageType;
-    return after;
-  };
+  doubles.realMenu = true;
+  doubles.Install(ctx, services);
   List(220, {{220, 1}});
-  EXPECT_EQ(Run(1, "", calls), 1) << console.Dump();
-  EXPECT_EQ(chosen, kImageTypeAkaiAnyFile);
+  EXPECT_EQ(Run(1, ""), 1) << console.Dump();
+  EXPECT_EQ(doubles.chosenImageType, kImageTypeAkaiAnyFile);
+  ASSERT_EQ(doubles.exclusions.size(), 1u);
+  const std::vector<int>& excluded = doubles.exclusions[0];
   for (const ImageType image : {kImageTypeAkaiFloppyImage, kImageTypeAkaiHxcImage, kImageTypeAkaiFloppyDisk})
     EXPECT_NE(std::find(excluded.begin(), excluded.end(), image), excluded.end()) << image;
   EXPECT_EQ(std::find(excluded.begin(), excluded.end(), kImageTypeAkaiAnyFile), excluded.end());
@@ -306,22 +345,12 @@ TEST_F(CopyConvertEntryTest, TheAkaiDriveListReadsTheDiskAtOnceAndEscEndsQuietly
   list->lines.back().selected = 1;
   list->lines.back().ownerType = 4;
   list->selectedCount = 1;
-  ImageType overviewImageType = kImageTypeNotChosen;
-  int showList = -1, calls = 0;
   EntryDoubles doubles;
-  CopyConvertEntryCalls c = doubles.Calls();
-  c.RunOverviewScreen = [&](CallContext&, EventObject* current, int*, OverviewRequest* request, PortSettings*, int,
-                            const ProgressPart&, ResultRecord*, int* status) {
-    ++calls;
-    overviewImageType = request->imageType;
-    showList = request->showList;
-    *status = 0; // ESC in the disk's list
-    return current;
-  };
-  EXPECT_EQ(Run(0, "", c), 0);
-  EXPECT_EQ(calls, 1);
-  EXPECT_EQ(overviewImageType, kImageTypeAkaiFloppyDisk);
-  EXPECT_EQ(showList, 0) << "acts on the selected drive at once";
+  doubles.Install(ctx, services);
+  EXPECT_EQ(Run(0, ""), 0);
+  EXPECT_EQ(doubles.overviewCalls, 1);
+  EXPECT_EQ(doubles.overviewImageType, kImageTypeAkaiFloppyDisk);
+  EXPECT_EQ(doubles.overviewShowList, 0) << "acts on the selected drive at once";
   EXPECT_EQ(doubles.menuCalls, 0) << "nothing else is shown";
   EXPECT_EQ(keys.Consumed(), 0u);
 }
@@ -345,17 +374,11 @@ TEST_F(CopyConvertEntryTest, BackingOutReturnsToTheLastQuestionTheUserSaw) {
     doubles.menuState = c.menuState;
     doubles.menuShown = c.menuShown;
     doubles.runState = c.runState;
-    CopyConvertEntryCalls calls = doubles.Calls();
     // Once the run has been, a shown menu is backed out of, to end the walk.
-    calls.BuildTargetTypeMenu = [&, inner = calls.BuildTargetTypeMenu](
-                                    CallContext& cx, EventObject* cur, int* d, const TargetTypeMenuRequest& menu,
-                                    TargetTypeMenuChoice& choice, int* state) {
-      EventObject* after = inner(cx, cur, d, menu, choice, state);
-      if (doubles.runs > 0 && choice.screenShown) *state = 0;
-      return after;
-    };
+    doubles.backOutAfterRun = true;
+    doubles.Install(ctx, services);
     List(220, {{220, 1}});
-    EXPECT_EQ(Run(c.mode, "", calls), c.status) << c.what;
+    EXPECT_EQ(Run(c.mode, ""), c.status) << c.what;
     EXPECT_EQ(doubles.formatCalls, c.formatCalls) << c.what;
     EXPECT_EQ(doubles.menuCalls, c.menuCalls) << c.what;
     EXPECT_EQ(doubles.runs, c.runs) << c.what;
@@ -393,7 +416,8 @@ TEST_F(CopyConvertEntryTest, AProducingRunLeavesTheTargetsOverviewFurtherUp) {
     keys.Clear();
     keys.Type("x");
     int status = -1;
-    EventObject* after = StartCopyConvertWith(ctx, list, &depth, BankActionMode::kConvert, nullptr, &status, doubles.Calls());
+    doubles.Install(ctx, services);
+    EventObject* after = StartCopyConvert(ctx, list, &depth, BankActionMode::kConvert, nullptr, &status);
     EXPECT_EQ(status, c.runState == 1 ? 1 : 2) << c.what;
     if (c.popped) {
       EXPECT_EQ(after, bottom) << c.what;

@@ -15,6 +15,7 @@
 #include "platform/testing/temp_drive.h"
 #include "platform/testing/virtual_console.h"
 #include "process/emax_bank_files.h"
+#include "process/target_affiliation.h"
 #include "screen/flow_test_support.h"
 #include "settings/preferences.h"
 
@@ -89,7 +90,9 @@ protected:
     Outcome o;
     CopyConvertRunOutputs outputs{.reportHasItems = -1, .value = -1};
     EventObject* after =
-        RunCopyConvertProcess(ctx, list, &depth, {.target = {.imageType = targetImageType, .samplerType = targetSamplerType}},
+        RunCopyConvertProcess(ctx, list, &depth, {.target = targetSamplerType == kSamplerNone
+                                                                  ? ResolveCopyTarget(ctx, targetImageType, 0)
+                                                                  : ResolveTargetChoice(ctx, targetImageType, targetSamplerType, 0)},
                               outputs, &o.state);
     o.hasItems = outputs.reportHasItems;
     o.value = outputs.value;
@@ -211,7 +214,8 @@ TEST_F(CopyConvertDriverTest, UnknownTargetTypesEndTheProgram) {
     int state = -1;
     int status = 0;
     try {
-      (void)RunCopyConvertProcess(ctx, list, &depth, {.target = {.imageType = c.imageType, .affiliated = c.affiliated}}, outputs,
+      (void)RunCopyConvertProcess(ctx, list, &depth,
+                                  {.target = ResolveCopyTarget(ctx, c.imageType, c.affiliated)}, outputs,
                                   &state);
     } catch (const plat::ProcessExit& e) {
       status = static_cast<int>(e.status);

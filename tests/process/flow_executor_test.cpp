@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/program_wiring.h"
 #include "base/format.h"
+#include "base/service_registry.h"
 #include "files/program_drive_fixture.h"
 #include "platform/base.h"
 #include "platform/safe_replace.h"
@@ -66,71 +68,100 @@ public:
   std::function<void(CopyFunctionRequest&, Answer&)> onConvert;
   std::function<void(TargetOsContext&, Answer&)> onTargetOs;
 
+  // The doubles as the executor's sub-steps, in the context's services;
+  // one set is in use at a time.
   FlowSubSteps Steps() {
+    Active() = this;
     FlowSubSteps steps;
-    steps.CheckSourceBank = [this](CallContext&, EventObject* screen, int*, SourceBankContext& c, const ProgressPart&,
-                                   const SubStepOutputs& out) {
-      calls.push_back(Format("source %d.%d.%d", c.stageIndex, c.partIndex, c.imageIndex));
-      previousData.push_back(c.prevData);
-      FileNameRecord name;
-      name.location = *c.itemLocation;
-      if (static_cast<std::size_t>(c.imageIndex) < sourceFiles.size()) {
-        name.location.name = sourceFiles[static_cast<std::size_t>(c.imageIndex)];
-        name.location.fullPath = win_("Images\\" + name.location.name);
-      }
-      name.location.imageType = c.stage->sourceImageType;
-      c.sourceName = name;
-      c.sourceData = {static_cast<std::uint8_t>(c.stageIndex), static_cast<std::uint8_t>(c.imageIndex)};
-      c.sourceBank = BankRecord{};
-      c.sourceBank->name = Format("READ %d", c.imageIndex);
-      return Finish(screen, onSource, c, out.redraw, out.result, out.shown, out.outcome);
+    steps.CheckSourceBank = [](CallContext& ctx, EventObject* screen, int* depth, SourceBankContext& c,
+                               const ProgressPart& progress, const SubStepOutputs& out) {
+      return Active()->Source(ctx, screen, depth, c, progress, out);
     };
-    steps.ExecuteItemStep = [this](CallContext& ctx, EventObject* screen, int*, ItemStepContext& c, int, int, int,
-                                   const ProgressPart&, int, const SubStepOutputs& out) {
-      calls.push_back(Format("item %d.%d.%d", c.stageIndex, c.partIndex, c.imageIndex));
-      const bool last = c.lastKind != 0;
-      FileNameRecord name;
-      InitFileNameRecord(ctx, &name);
-      name.folder = win_(last ? "Images\\" : "Temp\\");
-      name.baseName = Format("S%d_P%d_I%d", c.stageIndex, c.partIndex, c.imageIndex);
-      name.extension = "X";
-      ComposeFileRecordNames(ctx, &name);
-      name.location.imageType = c.stage->targetImageType;
-      // A translation makes its banks itself; other stages write the file named here.
-      if (itemWritesTarget && (c.stage->isConversion == 0 || c.stage->familyCopy == 1))
-        touch_(Format("%s/%s", last ? "Images" : "Temp", name.location.name.c_str()));
-      c.chosenLocation = name.location;
-      c.targetName = name;
-      return Finish(screen, onItem, c, out.redraw, out.result, out.shown, out.outcome);
+    steps.ExecuteItemStep = [](CallContext& ctx, EventObject* screen, int* depth, ItemStepContext& c, int a, int b,
+                               int change, const ProgressPart& progress, int level, const SubStepOutputs& out) {
+      return Active()->Item(ctx, screen, depth, c, a, b, change, progress, level, out);
     };
-    steps.RunOsTransferStep = [this](CallContext&, EventObject* screen, int*, OsTransferContext& c, int,
-                                     const std::vector<std::uint8_t>*, const ProgressPart& progress,
-                                     const SubStepOutputs& out) {
-      calls.push_back(Format("transfer %d.%d.%d", c.stageIndex, c.partIndex, c.imageIndex));
-      transferSlices.emplace_back(progress.progressStart, progress.progressShare);
-      return Finish(screen, onTransfer, c, out.redraw, out.result, out.shown, out.outcome);
-    };
-    steps.RunConversionStep = [this](CallContext& ctx, EventObject* screen, int*, CopyFunctionRequest& r,
-                                     OsTransferContext*, TargetOsContext*, const ProgressPart& progress,
-                                     const SubStepOutputs& out) {
-      calls.push_back(Format("convert %d.%d.%d", r.stageIndex, r.partIndex, r.partIteration));
-      requests.push_back(SeenRequest{r.stageIndex, r.partIndex, r.partIteration, r.copyFunction, r.conversionKind,
-                                     r.settings, progress.progressStart, progress.progressShare, r.sourcePartNumber,
-                                     r.targetPartNumber});
-      if (r.conversionKind == 1) ReportBanks(ctx, r);
-      return Finish(screen, onConvert, r, out.redraw, out.result, out.shown, out.outcome);
-    };
-    steps.CheckTargetOs = [this](CallContext&, EventObject* screen, int*, TargetOsContext& c, int,
-                                 const std::vector<std::uint8_t>*, const ProgressPart& progress,
+    steps.RunOsTransferStep = [](CallContext& ctx, EventObject* screen, int* depth, OsTransferContext& c, int given,
+                                 const std::vector<std::uint8_t>* data, const ProgressPart& progress,
                                  const SubStepOutputs& out) {
-      calls.push_back(Format("target os %d.%d.%d", c.stageIndex, c.partIndex, c.imageIndex));
-      targetOsSlices.emplace_back(progress.progressStart, progress.progressShare);
-      return Finish(screen, onTargetOs, c, out.redraw, out.result, out.shown, out.outcome);
+      return Active()->Transfer(ctx, screen, depth, c, given, data, progress, out);
+    };
+    steps.RunConversionStep = [](CallContext& ctx, EventObject* screen, int* depth, CopyFunctionRequest& r,
+                                 OsTransferContext* transfer, TargetOsContext* targetOs, const ProgressPart& progress,
+                                 const SubStepOutputs& out) {
+      return Active()->Convert(ctx, screen, depth, r, transfer, targetOs, progress, out);
+    };
+    steps.CheckTargetOs = [](CallContext& ctx, EventObject* screen, int* depth, TargetOsContext& c, int given,
+                             const std::vector<std::uint8_t>* data, const ProgressPart& progress,
+                             const SubStepOutputs& out) {
+      return Active()->TargetOs(ctx, screen, depth, c, given, data, progress, out);
     };
     return steps;
   }
 
 private:
+  static SubStepDoubles*& Active() {
+    static SubStepDoubles* active = nullptr;
+    return active;
+  }
+
+  EventObject* Source(CallContext&, EventObject* screen, int*, SourceBankContext& c, const ProgressPart&,
+                      const SubStepOutputs& out) {
+    calls.push_back(Format("source %d.%d.%d", c.stageIndex, c.partIndex, c.imageIndex));
+    previousData.push_back(c.prevData);
+    FileNameRecord name;
+    name.location = *c.itemLocation;
+    if (static_cast<std::size_t>(c.imageIndex) < sourceFiles.size()) {
+      name.location.name = sourceFiles[static_cast<std::size_t>(c.imageIndex)];
+      name.location.fullPath = win_("Images\\" + name.location.name);
+    }
+    name.location.imageType = c.stage->sourceImageType;
+    c.sourceName = name;
+    c.sourceData = {static_cast<std::uint8_t>(c.stageIndex), static_cast<std::uint8_t>(c.imageIndex)};
+    c.sourceBank = BankRecord{};
+    c.sourceBank->name = Format("READ %d", c.imageIndex);
+    return Finish(screen, onSource, c, out.redraw, out.result, out.shown, out.outcome);
+  }
+  EventObject* Item(CallContext& ctx, EventObject* screen, int*, ItemStepContext& c, int, int, int, const ProgressPart&,
+                    int, const SubStepOutputs& out) {
+    calls.push_back(Format("item %d.%d.%d", c.stageIndex, c.partIndex, c.imageIndex));
+    const bool last = c.lastKind != 0;
+    FileNameRecord name;
+    InitFileNameRecord(ctx, &name);
+    name.folder = win_(last ? "Images\\" : "Temp\\");
+    name.baseName = Format("S%d_P%d_I%d", c.stageIndex, c.partIndex, c.imageIndex);
+    name.extension = "X";
+    ComposeFileRecordNames(ctx, &name);
+    name.location.imageType = c.stage->targetImageType;
+    // A translation makes its banks itself; other stages write the file named here.
+    if (itemWritesTarget && (c.stage->isConversion == 0 || c.stage->familyCopy == 1))
+      touch_(Format("%s/%s", last ? "Images" : "Temp", name.location.name.c_str()));
+    c.chosenLocation = name.location;
+    c.targetName = name;
+    return Finish(screen, onItem, c, out.redraw, out.result, out.shown, out.outcome);
+  }
+  EventObject* Transfer(CallContext&, EventObject* screen, int*, OsTransferContext& c, int,
+                        const std::vector<std::uint8_t>*, const ProgressPart& progress, const SubStepOutputs& out) {
+    calls.push_back(Format("transfer %d.%d.%d", c.stageIndex, c.partIndex, c.imageIndex));
+    transferSlices.emplace_back(progress.progressStart, progress.progressShare);
+    return Finish(screen, onTransfer, c, out.redraw, out.result, out.shown, out.outcome);
+  }
+  EventObject* Convert(CallContext& ctx, EventObject* screen, int*, CopyFunctionRequest& r, OsTransferContext*,
+                       TargetOsContext*, const ProgressPart& progress, const SubStepOutputs& out) {
+    calls.push_back(Format("convert %d.%d.%d", r.stageIndex, r.partIndex, r.partIteration));
+    requests.push_back(SeenRequest{r.stageIndex, r.partIndex, r.partIteration, r.copyFunction, r.conversionKind,
+                                   r.settings, progress.progressStart, progress.progressShare, r.sourcePartNumber,
+                                   r.targetPartNumber});
+    if (r.conversionKind == 1) ReportBanks(ctx, r);
+    return Finish(screen, onConvert, r, out.redraw, out.result, out.shown, out.outcome);
+  }
+  EventObject* TargetOs(CallContext&, EventObject* screen, int*, TargetOsContext& c, int,
+                        const std::vector<std::uint8_t>*, const ProgressPart& progress, const SubStepOutputs& out) {
+    calls.push_back(Format("target os %d.%d.%d", c.stageIndex, c.partIndex, c.imageIndex));
+    targetOsSlices.emplace_back(progress.progressStart, progress.progressShare);
+    return Finish(screen, onTargetOs, c, out.redraw, out.result, out.shown, out.outcome);
+  }
+
   template <class Context>
   static EventObject* Finish(EventObject* screen, const std::function<void(Context&, Answer&)>& hook, Context& c,
                              int* redraw, ResultRecord* result, int* shown, int* outcome) {
@@ -234,7 +265,9 @@ protected:
     run.shownOut = &shown;
     run.statusOut = &status;
     run.sortOrderOut = &sortOrder;
-    run.subSteps = doubles.Steps();
+    services = ProgramServices();
+    services.Put(doubles.Steps());
+    ctx.services = &services;
     EXPECT_EQ(ExecuteProcessFlow(ctx, screen, &depth, run), screen);
   }
   bool ScreenShows(const std::string& text) const {
@@ -272,6 +305,8 @@ protected:
   int shown = -1, status = -1, sortOrder = -1;
   int depth = 0;
   EventObject* screen = nullptr;
+  // The program's services, with the doubles of the sub-steps.
+  ServiceRegistry services;
 };
 
 TEST_F(FlowExecutorTest, TheMainRoadOfAnEmaxImageToSoundFont) {

@@ -30,6 +30,7 @@ protected:
   EventObject* screen = nullptr;
   int depth = 0;
   std::unique_ptr<ProcessRunRecord> run;
+  TargetChoice runTarget; // the run's target
   std::vector<int> statuses;     // the executor's answer per call
   std::vector<int> itemNumbers;  // the item numbers it was called with
   int partsOfFirst = 0;          // further parts the first item reports
@@ -60,7 +61,8 @@ protected:
     run = NewProcessRunRecord(ctx);
     run->sourceScreen = screen;
     run->selectedCount = 3;
-    run->target.imageType = kImageTypeEmaxIEmx;
+    runTarget.imageType = kImageTypeEmaxIEmx;
+    run->target = &runTarget;
     SourceSamplerTable table{};
     table.fill(SourceSamplerRow{});
     run->typeTable = table;
@@ -187,7 +189,8 @@ TEST_F(ItemLoopTest, TheQuestionAfterAFailedConversionNamesSourceAndTarget) {
     run = NewProcessRunRecord(ctx);
     run->sourceScreen = screen;
     run->selectedCount = 3;
-    run->target.imageType = c.targetImage;
+    runTarget.imageType = c.targetImage;
+    run->target = &runTarget;
     SourceSamplerTable table{};
     table.fill(SourceSamplerRow{});
     table[0].targetSamplerType = c.targetSampler;
@@ -222,6 +225,7 @@ protected:
   int depth = 0;
   std::unique_ptr<plat::testing::TempDrive> drive;
   std::unique_ptr<ProcessRunRecord> run;
+  TargetChoice runTarget; // the run's target
   LocationRecord image;
 
   void SetUp() override {
@@ -255,7 +259,8 @@ protected:
     run = NewProcessRunRecord(ctx);
     run->sourceScreen = screen;
     run->selectedCount = 5;
-    run->target.imageType = kImageTypeEmaxIIHardDiskImage;
+    runTarget.imageType = kImageTypeEmaxIIHardDiskImage;
+    run->target = &runTarget;
     run->autoProblems = 1;
     SourceSamplerTable table{};
     for (std::size_t t = 0; t < table.size(); ++t) {
@@ -358,7 +363,8 @@ TEST_F(ItemLoopTest, AnEmulatorIIIBankCarriesItsBankAddress) {
   run->sourceScreen = screen;
   run->selectedCount = 1;
   run->autoProblems = 1;
-  run->target.imageType = kImageTypeEmuIIIBank;
+  runTarget.imageType = kImageTypeEmuIIIBank;
+  run->target = &runTarget;
   SourceSamplerTable table{};
   for (std::size_t t = 0; t < table.size(); ++t) {
     table[t] = SourceSamplerRow{};

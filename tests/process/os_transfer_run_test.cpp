@@ -242,8 +242,8 @@ TEST_F(OsTransferProcessTest, RefusalsFailOrAreSilentWhenSkippingIsSuccess) {
        }},
       {"a target sampler type without a member", 1717,
        [this](OsRunTransferRequest& r, std::vector<OsInfo>&, TargetImageSpecTable&) {
-         static TargetChoice chosen{.imageType = kImageTypeEmaxIIFloppyImage, .affiliated = 1};
-         FindAffiliatedTypes(ctx, kRunSamplerTypes, chosen);
+         static TargetChoice chosen;
+         chosen = ResolveTargetChoice(ctx, kImageTypeEmaxIIFloppyImage, kSamplerNone, 1);
          r.chosenTarget = &chosen;
          r.targetImageType = chosen.imageType;
          r.targetSamplerTypes = {kSamplerEmaxII, kSamplerSp12};

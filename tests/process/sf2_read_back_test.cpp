@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -17,10 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "bank/parameter_encodings.h"
 #include "base/format.h"
 #include "catalogue/image_types.h"
 #include "catalogue/memory_options.h"
 #include "catalogue/sampler_types.h"
+#include "process/eiii_bank_bytes.h"
 #include "process/generate_convert.h"
 #include "prefs/preference_tables.h"
 #include "records/emu3/emu3_records.h"
@@ -59,8 +62,14 @@ struct Sf2Item {
   int number = 0, bank = 0;
   std::vector<Sf2Zone> zones;
 };
+struct Sf2SampleHeader {
+  std::string name;
+  std::uint32_t start = 0, end = 0, loopStart = 0, loopEnd = 0, rate = 0;
+  int rootKey = 60, type = 1, link = 0;
+};
 struct Sf2File {
   std::vector<Sf2Item> presets, instruments;
+  std::vector<Sf2SampleHeader> samples;
   std::vector<int> peaks; // of each sample's points, from the smpl chunk
   bool ok = false;
 };
@@ -83,8 +92,17 @@ Sf2File ReadSf2Bytes(const Bytes& b) {
       }
     at += 8 + size + (size & 1);
   }
-  for (const char* c : {"phdr", "pbag", "pmod", "pgen", "inst", "ibag", "imod", "igen"})
+  for (const char* c : {"phdr", "pbag", "pmod", "pgen", "inst", "ibag", "imod", "igen", "shdr"})
     if (chunks.count(c) == 0) return f;
+  const auto [sh, ss] = chunks["shdr"];
+  for (std::size_t i = 0; (i + 2) * 46 <= ss; ++i) {
+    const std::size_t at = sh + 46 * i;
+    Sf2SampleHeader h;
+    h.name = std::string(reinterpret_cast<const char*>(&b[at]), strnlen(reinterpret_cast<const char*>(&b[at]), 20));
+    h.start = Le32(b, at + 20), h.end = Le32(b, at + 24), h.loopStart = Le32(b, at + 28), h.loopEnd = Le32(b, at + 32);
+    h.rate = Le32(b, at + 36), h.rootKey = b[at + 40], h.link = Le16(b, at + 42), h.type = Le16(b, at + 44);
+    f.samples.push_back(h);
+  }
   const auto items = [&](const char* hdr, std::size_t hdrSize, std::size_t bagAt, const char* bag, const char* mod,
                          const char* gen, bool preset) {
     std::vector<Sf2Item> out;
@@ -150,7 +168,7 @@ int EiiiFilePresetCount(const Bytes& b) {
 // The crafted SoundFonts of the fixtures folder.
 std::vector<std::string> FixtureSoundFonts() {
   return {"drum_kit.sf2",      "high_root.sf2",   "key_envelopes.sf2", "sine.sf2",      "octave_roots.sf2",
-          "scale_tunings.sf2", "short_loops.sf2", "wide_zones.sf2"};
+          "scale_tunings.sf2", "short_loops.sf2", "wide_zones.sf2",    "layered.sf2"};
 }
 
 // The value of a modulator source, 0..1 after its curve, for a note of the
@@ -300,6 +318,150 @@ double ZoneSeconds(const Sf2File& file, const std::string& prefix, int key, int 
     }
   }
   return -1;
+}
+
+// A note held a long while: what a looped sound plays.
+constexpr double kHeld = 1e9;
+
+// What the SoundFont plays on a MIDI key of a preset, at any velocity: the
+// samples of its zones, each with the longest note it plays there (kHeld
+// for a looped one), its sample at its pitch on the key.
+std::map<int, double> Sf2KeySound(const Sf2File& f, const Sf2Item& preset, int key) {
+  std::map<int, double> out;
+  const auto inRange = [](const Sf2Zone& z, int value) {
+    const auto g = z.gens.find(kSf2OpKeyRange);
+    return g == z.gens.end() || ((g->second & 0xFF) <= value && value <= ((g->second >> 8) & 0xFF));
+  };
+  const auto value = [](const Sf2Zone& z, const Sf2Zone* global, int op, int fallback) {
+    if (z.gens.count(op) != 0) return z.gens.at(op);
+    if (global != nullptr && global->gens.count(op) != 0) return global->gens.at(op);
+    return fallback;
+  };
+  for (const Sf2Zone& pz : preset.zones) {
+    if (pz.gens.count(kSf2OpInstrument) == 0 || !inRange(pz, key)) continue;
+    const int i = pz.gens.at(kSf2OpInstrument);
+    if (i < 0 || i >= static_cast<int>(f.instruments.size())) continue;
+    const Sf2Item& inst = f.instruments[static_cast<std::size_t>(i)];
+    const Sf2Zone* global =
+        !inst.zones.empty() && inst.zones.front().gens.count(kSf2OpSampleId) == 0 ? &inst.zones.front() : nullptr;
+    for (const Sf2Zone& z : inst.zones) {
+      if (z.gens.count(kSf2OpSampleId) == 0 || !inRange(z, key)) continue;
+      const int n = z.gens.at(kSf2OpSampleId);
+      if (n < 0 || n >= static_cast<int>(f.samples.size())) continue;
+      const Sf2SampleHeader& h = f.samples[static_cast<std::size_t>(n)];
+      const int modes = value(z, global, kSf2OpSampleModes, 0);
+      const int overriding = value(z, global, kSf2OpOverridingRootKey, -1);
+      const int root = overriding >= 0 ? overriding : h.rootKey;
+      const bool looped = (modes & 1) != 0 && h.loopEnd > h.loopStart;
+      const double seconds =
+          h.rate == 0 ? 0 : (h.end - h.start) / static_cast<double>(h.rate) * std::pow(2.0, (root - key) / 12.0);
+      out[n] = std::max(out[n], looped ? kHeld : seconds);
+    }
+  }
+  return out;
+}
+
+// The source samples a sample of an Emulator III-family bank may stand
+// for, found by its name (the first 16 characters of the source's, "M-"
+// before a mono mix of a stereo pair), with the other half of a stereo
+// pair where it holds both halves.
+std::vector<int> SourceSamplesNamed(const Sf2File& f, const EiiiBytesSample& target) {
+  std::string name = target.name;
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  const bool mix = name.rfind("M-", 0) == 0;
+  std::vector<int> out;
+  for (std::size_t n = 0; n < f.samples.size(); ++n) {
+    std::string own = f.samples[n].name.substr(0, mix ? 14 : 16);
+    while (!own.empty() && own.back() == ' ') own.pop_back();
+    if (own != (mix ? name.substr(2) : name)) continue;
+    out.push_back(static_cast<int>(n));
+    if ((mix || target.stereo) && f.samples[n].link < static_cast<int>(f.samples.size())) out.push_back(f.samples[n].link);
+  }
+  return out;
+}
+
+// The key ranges "X-->Y" a text names, as keys 0..87.
+std::vector<std::pair<int, int>> NamedRanges(CallContext& ctx, const std::string& text) {
+  std::map<std::string, int> keyOf;
+  for (int k = 0; k < 88; ++k) keyOf[NoteName(ctx, k)] = k;
+  std::vector<std::pair<int, int>> out;
+  for (std::size_t at = text.find("-->"); at != std::string::npos; at = text.find("-->", at + 3)) {
+    const std::size_t from = text.find_last_of(" ,", at) + 1;
+    const std::size_t to = text.find_first_of(" ,)", at + 3);
+    const std::string low = text.substr(from, at - from);
+    const std::string high = text.substr(at + 3, to == std::string::npos ? std::string::npos : to - at - 3);
+    if (keyOf.contains(low) && keyOf.contains(high)) out.emplace_back(keyOf[low], keyOf[high]);
+  }
+  return out;
+}
+
+// What a report says was left out: per source preset number, the keys of
+// the presets named under the note on keys that play fewer samples, and per
+// source sample the presets and keys named under its line of the samples
+// not translated.
+struct LeftOutNames {
+  std::map<int, std::vector<std::pair<int, int>>> presetKeys;
+  std::map<int, std::map<int, std::vector<std::pair<int, int>>>> sampleKeys; // sample -> preset -> keys
+  std::map<std::string, std::map<int, std::vector<std::pair<int, int>>>> sampleNameKeys; // the same by name
+};
+LeftOutNames ReportLeftOut(CallContext& ctx, const std::vector<std::string>& report) {
+  LeftOutNames out;
+  bool inNote = false, inSamples = false;
+  int sample = -1;
+  std::string name;
+  for (const std::string& line : report) {
+    if (line.find("fewer samples than in the source") != std::string::npos) inNote = true;
+    if (line.find("Samples that have NOT been translated:") != std::string::npos) inSamples = true;
+    if (line.find_first_not_of(' ') == std::string::npos) {
+      inNote = false;
+      if (inSamples && sample != -2) sample = -1;
+      continue;
+    }
+    int p = 0;
+    if (inNote && std::sscanf(line.c_str(), " P%d ", &p) == 1) {
+      const auto ranges = NamedRanges(ctx, line);
+      out.presetKeys[p].insert(out.presetKeys[p].end(), ranges.begin(), ranges.end());
+    }
+    if (!inSamples) continue;
+    int s = 0;
+    if (std::sscanf(line.c_str(), " S%d ", &s) == 1) {
+      sample = s;
+      // The name: 18 characters after the number and a blank.
+      const std::size_t from = line.find_first_of(' ', line.find('S')) + 1;
+      name = line.substr(from, 18);
+      while (!name.empty() && name.back() == ' ') name.pop_back();
+    }
+    const std::size_t at = line.find("left out of P");
+    if (sample >= 0 && at != std::string::npos && std::sscanf(line.c_str() + at, "left out of P%d", &p) == 1) {
+      const auto ranges = NamedRanges(ctx, line);
+      auto& keys = out.sampleKeys[sample][p];
+      keys.insert(keys.end(), ranges.begin(), ranges.end());
+      auto& byName = out.sampleNameKeys[name][p];
+      byName.insert(byName.end(), ranges.begin(), ranges.end());
+    }
+  }
+  return out;
+}
+
+bool Holds(const std::vector<std::pair<int, int>>& ranges, int key) {
+  return std::any_of(ranges.begin(), ranges.end(), [&](const auto& r) { return r.first <= key && key <= r.second; });
+}
+
+// The report's samples not translated, by source number.
+std::vector<int> ReportUntranslatedSamples(const std::vector<std::string>& report) {
+  std::vector<int> out;
+  bool in = false;
+  for (const std::string& line : report) {
+    if (line.find("Samples that have NOT been translated:") != std::string::npos) {
+      in = true;
+      continue;
+    }
+    if (!in) continue;
+    if (line.find_first_not_of(' ') == std::string::npos) break;
+    int s = 0;
+    if (std::sscanf(line.c_str(), " S%d ", &s) == 1) out.push_back(s);
+  }
+  return out;
 }
 
 // A SoundFont as FluidSynth plays it, reverb and chorus off: the level of
@@ -471,6 +633,75 @@ protected:
     *result = GenerateAndConvertBank(ctx, request, {.progressShare = 1000}, calls);
     if (report != nullptr && request.reportScreen) *report = ReportTexts(*request.reportScreen.get());
     return Names(folder);
+  }
+  // Every key of the named presets (all where none is named) in the
+  // Emulator III-family banks made, read from their bytes: the key plays,
+  // at some velocity, every sample the SoundFont plays there and a note at
+  // least 2/3 as long as its longest, or the report names the preset with
+  // the key; and a sample it leaves out that was not translated at all is
+  // named with the preset and the key under its line. The number of keys
+  // named goes to `named`.
+  void ExpectKeysKeptOrNamed(const Sf2File& source, const std::vector<std::string>& only, const std::string& folder,
+                             const std::vector<std::string>& made, const std::vector<std::string>& report,
+                             int* named = nullptr) {
+    const LeftOutNames names = ReportLeftOut(ctx, report);
+    const std::vector<int> untranslated = ReportUntranslatedSamples(report);
+    std::vector<EiiiBytesBank> banks;
+    for (const std::string& file : made) banks.push_back(ReadEiiiBankBytes(Host(folder + "/" + file)));
+    // The source samples of each bank's samples, found once.
+    std::map<std::pair<const EiiiBytesBank*, int>, std::vector<int>> sourcesOf;
+    for (const EiiiBytesBank& b : banks)
+      for (const auto& [number, sample] : b.samples) sourcesOf[{&b, number}] = SourceSamplesNamed(source, sample);
+    int failures = 0, cut = 0;
+    for (std::size_t index = 0; index < source.presets.size(); ++index) {
+      const Sf2Item& preset = source.presets[index];
+      if (!only.empty() && std::find(only.begin(), only.end(), preset.name) == only.end()) continue;
+      std::string shortName = preset.name.substr(0, 16);
+      while (!shortName.empty() && shortName.back() == ' ') shortName.pop_back();
+      // The preset in the banks made.
+      const EiiiBytesBank* in = nullptr;
+      const EiiiBytesPreset* target = nullptr;
+      for (const EiiiBytesBank& b : banks)
+        for (const EiiiBytesPreset& p : b.presets)
+          if (p.name == shortName && target == nullptr) target = &p, in = &b;
+      if (target == nullptr) continue; // not translated: listed as such
+      for (int key = 0; key < 88; ++key) {
+        const std::map<int, double> wanted = Sf2KeySound(source, preset, key + 21);
+        if (wanted.empty()) continue;
+        std::vector<int> played;
+        for (const int velocity : {1, 63, 64, 127})
+          for (const int v : EiiiKeyVoices(*in, *target, key, velocity)) {
+            const auto sources = sourcesOf.find({in, target->voices[static_cast<std::size_t>(v)].sample});
+            if (sources != sourcesOf.end()) played.insert(played.end(), sources->second.begin(), sources->second.end());
+          }
+        double longest = 0, kept = 0;
+        std::vector<int> lost;
+        for (const auto& [sample, seconds] : wanted) {
+          longest = std::max(longest, seconds);
+          if (std::find(played.begin(), played.end(), sample) != played.end()) kept = std::max(kept, seconds);
+          else lost.push_back(sample);
+        }
+        if (lost.empty() && kept >= longest * 2 / 3) continue;
+        ++cut;
+        const auto listed = names.presetKeys.find(static_cast<int>(index));
+        if (listed == names.presetKeys.end() || !Holds(listed->second, key)) {
+          if (++failures <= 5)
+            ADD_FAILURE() << "P" << index << " " << preset.name << " key " << key + 21 << " plays " << kept << " s of "
+                          << longest << " s and " << lost.size() << " samples less, and is not named";
+        }
+        for (const int sample : lost) {
+          if (std::find(untranslated.begin(), untranslated.end(), sample) == untranslated.end()) continue;
+          const auto s = names.sampleKeys.find(sample);
+          const bool there = s != names.sampleKeys.end() && s->second.count(static_cast<int>(index)) != 0 &&
+                             Holds(s->second.at(static_cast<int>(index)), key);
+          if (!there && ++failures <= 5)
+            ADD_FAILURE() << "sample S" << sample << " left out of P" << index << " " << preset.name << " on key "
+                          << key + 21 << " is not named with them";
+        }
+      }
+    }
+    EXPECT_EQ(failures, 0);
+    if (named != nullptr) *named = cut;
   }
   // A drum kit without modulators: one instrument whose zones lie on a key
   // each, each with a sample of its own rooted there.
@@ -652,6 +883,191 @@ TEST_F(Sf2ReadBackTest, EveryBankMadeOfTheFixturesReadsBackWithEveryPresetItHold
   }
 }
 
+// Keys that play more samples than two layers hold, on the Emulator III
+// family: the looped sustain of "Strings" stays on the keys where two
+// one-shot attacks lie over it, and every key that plays less than the
+// SoundFont is named in the report with its preset, as is every sample
+// left out there that is not translated at all.
+TEST_F(Sf2ReadBackTest, KeysThatPlayMoreSamplesThanALayerHoldsKeepTheNoteAndAreNamed) {
+  const std::unique_ptr<Loaded> source = Fixture("layered.sf2", "Src");
+  ASSERT_TRUE(source->result.ok()) << source->result.text;
+  const Sf2File file = ReadSf2Bytes(Host("Src/IN.SF2"));
+  ASSERT_TRUE(file.ok);
+  for (const SamplerType target : {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}) {
+    SCOPED_TRACE(Name(target));
+    ResultRecord r;
+    std::vector<std::string> report;
+    const std::string folder = Format("T%d", target.value());
+    const std::vector<std::string> made = Convert(*source, target, folder, &r, &report);
+    ASSERT_TRUE(r.ok() && made.size() == 1) << r.text;
+    const EiiiBytesBank bytes = ReadEiiiBankBytes(Host(folder + "/" + made.front()));
+    ASSERT_TRUE(bytes.ok);
+    const EiiiBytesPreset* strings = nullptr;
+    for (const EiiiBytesPreset& p : bytes.presets)
+      if (p.name == "Strings") strings = &p;
+    ASSERT_NE(strings, nullptr);
+    // Every key of "Strings" holds its looped sustain.
+    for (int key = 0; key < 88; ++key) {
+      bool looped = false;
+      for (const int v : EiiiKeyVoices(bytes, *strings, key, 100)) {
+        const auto s = bytes.samples.find(strings->voices[static_cast<std::size_t>(v)].sample);
+        looped = looped || (s != bytes.samples.end() && s->second.looped);
+      }
+      EXPECT_TRUE(looped) << "key " << key + 21 << " has no looped layer";
+    }
+    int named = 0;
+    ExpectKeysKeptOrNamed(file, {}, folder, made, report, &named);
+    EXPECT_GT(named, 0);
+  }
+  // The other families' reports name the same presets and keys, and the
+  // sample left out of "Strings" with them; the Emulator I and the SP-12,
+  // which keep one layer of a key, also the keys below 64 of "Strings".
+  for (const SamplerType target : {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerSoundFont,
+                                   kSamplerEmulatorI, kSamplerSp12}) {
+    SCOPED_TRACE(target.value());
+    ResultRecord r;
+    std::vector<std::string> report;
+    const std::vector<std::string> made = Convert(*source, target, Format("O%d", target.value()), &r, &report);
+    ASSERT_TRUE(r.ok() && !made.empty()) << r.text;
+    const LeftOutNames names = ReportLeftOut(ctx, report);
+    const bool one = target == kSamplerEmulatorI || target == kSamplerSp12;
+    for (int key = one ? 0 : 43; key < 88; ++key) {
+      EXPECT_TRUE(names.presetKeys.count(0) != 0 && Holds(names.presetKeys.at(0), key)) << "Strings key " << key + 21;
+      EXPECT_TRUE(names.presetKeys.count(1) != 0 && Holds(names.presetKeys.at(1), key)) << "Melo Tom key " << key + 21;
+    }
+    EXPECT_TRUE(names.presetKeys.count(2) != 0 && Holds(names.presetKeys.at(2), 38 - 21)) << "Power key 38";
+    // "Bow A", left out of "Strings" above key 63 and played nowhere else.
+    ASSERT_TRUE(names.sampleNameKeys.count("Bow A") != 0 && names.sampleNameKeys.at("Bow A").count(0) != 0);
+    for (int key = 43; key < 88; ++key) EXPECT_TRUE(Holds(names.sampleNameKeys.at("Bow A").at(0), key)) << key + 21;
+  }
+}
+
+// The same for the General MIDI banks: TimGM6mb on every model of the
+// family, and FluidR3_GM's "Melo Tom 2" and kit "Power 3", which play two
+// instruments of two unlinked stereo halves each, on the Emulator IIIX and
+// the ESI.
+TEST_F(Sf2ReadBackTest, GeneralMidiKeysThatPlayMoreSamplesThanALayerHoldsAreNamed) {
+  struct Case {
+    const char* path;
+    std::vector<SamplerType> targets;
+    std::vector<std::string> presets;
+  };
+  const std::vector<Case> cases{
+      {"/usr/share/sounds/sf2/TimGM6mb.sf2", {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}, {}},
+      {"/usr/share/sounds/sf2/FluidR3_GM.sf2", {kSamplerEmulatorIIIX, kSamplerEsi}, {"Melo Tom 2", "Power 3"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::ifstream in(c.path, std::ios::binary);
+    const std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(image.empty()) << c.path << " is missing";
+    ASSERT_TRUE(drive_->MakeHostFolder("QORV/Gm"));
+    ASSERT_TRUE(drive_->WriteHostFile("QORV/Gm/IN.SF2", image));
+    const std::unique_ptr<Loaded> source = Load(kSamplerSoundFont, "Gm", "IN.SF2");
+    ASSERT_TRUE(source->result.ok()) << source->result.text;
+    const Sf2File file = ReadSf2Bytes(Bytes(image.begin(), image.end()));
+    ASSERT_TRUE(file.ok);
+    for (const SamplerType target : c.targets) {
+      SCOPED_TRACE(Name(target));
+      ResultRecord r;
+      std::vector<std::string> report;
+      const std::string folder = Format("G%d_%d", target.value(), c.presets.empty() ? 0 : 1);
+      const std::vector<std::string> made = Convert(*source, target, folder, &r, &report);
+      ASSERT_TRUE(r.ok() && !made.empty()) << r.text;
+      ExpectKeysKeptOrNamed(file, c.presets, folder, made, report);
+    }
+  }
+}
+
+// A zone rooted on key 109, above the 88 keys: the Emulator III family's
+// banks hold it with an original key their bytes take (0..87) and the fine
+// tuning that keeps the pitch of every key; QORV's reader then takes every
+// voice of them, and the bank read back plays the zone's keys.
+TEST_F(Sf2ReadBackTest, AZoneRootedAboveTheKeyboardIsWrittenSoThatItReadsBackWhole) {
+  const std::unique_ptr<Loaded> source = Fixture("high_root.sf2", "Src");
+  ASSERT_TRUE(source->result.ok()) << source->result.text;
+  for (const SamplerType target : {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}) {
+    SCOPED_TRACE(Name(target));
+    ResultRecord r;
+    const std::string folder = Format("T%d", target.value());
+    const std::vector<std::string> made = Convert(*source, target, folder, &r);
+    ASSERT_TRUE(r.ok() && made.size() == 1) << r.text;
+    const EiiiBytesBank bytes = ReadEiiiBankBytes(Host(folder + "/" + made.front()));
+    ASSERT_TRUE(bytes.ok);
+    const EiiiBytesPreset* soundtrack = nullptr;
+    for (const EiiiBytesPreset& p : bytes.presets) {
+      if (p.name == "Soundtrack") soundtrack = &p;
+      for (const EiiiBytesVoice& v : p.voices) EXPECT_LE(v.originalKey, 87) << p.name;
+    }
+    ASSERT_NE(soundtrack, nullptr);
+    // Keys 94-108 (73-87 of the 88) play the sample rooted on 109.
+    for (int key = 73; key <= 87; ++key) {
+      const std::vector<int> voices = EiiiKeyVoices(bytes, *soundtrack, key, 100);
+      ASSERT_EQ(voices.size(), 1u) << "key " << key + 21;
+      const EiiiBytesVoice& v = soundtrack->voices[static_cast<std::size_t>(voices.front())];
+      const double cents = 100.0 * (key - v.originalKey) + v.tuningCents;
+      EXPECT_NEAR(cents, 100.0 * (key + 21 - 109), 20) << "key " << key + 21;
+    }
+    const std::unique_ptr<Loaded> bank = Load(target, folder, made.front());
+    ASSERT_TRUE(bank->result.ok()) << bank->result.text;
+    for (const EiiiPreset& p : bank->eiii.presets)
+      for (const EiiiVoice& v : p.voices) EXPECT_EQ(v.status, kEiiiValid) << p.name << " voice " << v.number;
+    const std::vector<std::string> back = Convert(*bank, kSamplerSoundFont, folder + "B", &r);
+    ASSERT_TRUE(r.ok() && !back.empty()) << r.text;
+    const Sf2File file = ReadSf2Bytes(Host(folder + "B/" + back.front()));
+    ASSERT_TRUE(file.ok);
+    // The read-back's zones of "Soundtrack" hold keys 94-108.
+    std::vector<bool> held(128, false);
+    for (const Sf2Item& p : file.presets) {
+      if (p.name != "Soundtrack") continue;
+      for (const Sf2Zone& pz : p.zones) {
+        const auto inst = pz.gens.find(kSf2OpInstrument);
+        if (inst == pz.gens.end() || inst->second < 0 || inst->second >= static_cast<int>(file.instruments.size())) continue;
+        for (const Sf2Zone& z : file.instruments[static_cast<std::size_t>(inst->second)].zones) {
+          if (z.gens.count(kSf2OpSampleId) == 0) continue;
+          const auto range = z.gens.find(kSf2OpKeyRange);
+          const int low = range == z.gens.end() ? 0 : range->second & 0xFF;
+          const int high = range == z.gens.end() ? 127 : (range->second >> 8) & 0xFF;
+          for (int k = low; k <= high && k < 128; ++k) held[static_cast<std::size_t>(k)] = true;
+        }
+      }
+    }
+    for (int k = 94; k <= 108; ++k) EXPECT_TRUE(held[static_cast<std::size_t>(k)]) << "key " << k << " is silent";
+  }
+}
+
+// The same for a General MIDI bank whose zones are rooted on key 109 in
+// many of its presets: every voice of every bank written is one that QORV's
+// reader takes.
+TEST_F(Sf2ReadBackTest, EveryVoiceOfAGeneralMidiBankOnTheEmulatorIIIFamilyReadsBack) {
+  const std::string path = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+  std::ifstream in(path, std::ios::binary);
+  const std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(image.empty()) << path << " is missing (package timgm6mb-soundfont)";
+  ASSERT_TRUE(drive_->MakeHostFolder("QORV/Src"));
+  ASSERT_TRUE(drive_->WriteHostFile("QORV/Src/IN.SF2", image));
+  const std::unique_ptr<Loaded> source = Load(kSamplerSoundFont, "Src", "IN.SF2");
+  ASSERT_TRUE(source->result.ok()) << source->result.text;
+  for (const SamplerType target : {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}) {
+    SCOPED_TRACE(Name(target));
+    ResultRecord r;
+    const std::string folder = Format("T%d", target.value());
+    const std::vector<std::string> made = Convert(*source, target, folder, &r);
+    ASSERT_TRUE(r.ok() && !made.empty()) << r.text;
+    int high = 0, dropped = 0;
+    for (const std::string& name : made) {
+      const EiiiBytesBank bytes = ReadEiiiBankBytes(Host(folder + "/" + name));
+      ASSERT_TRUE(bytes.ok) << name;
+      for (const EiiiBytesPreset& p : bytes.presets)
+        for (const EiiiBytesVoice& v : p.voices) high += v.originalKey > 87 ? 1 : 0;
+      const std::unique_ptr<Loaded> bank = Load(target, folder, name);
+      ASSERT_TRUE(bank->result.ok()) << bank->result.text;
+      for (const EiiiPreset& p : bank->eiii.presets)
+        for (const EiiiVoice& v : p.voices) dropped += v.status != kEiiiValid ? 1 : 0;
+    }
+    EXPECT_EQ(high, 0) << "voices written with an original key above 87";
+    EXPECT_EQ(dropped, 0) << "voices the reader does not take";
+  }
+}
 
 // The heading of the report's list of presets that the target plays at
 // another level than the source.

@@ -10,6 +10,7 @@
 #include "platform/keyboard.h"
 #include "prefs/preference_tables.h"
 #include "process/target_affiliation.h"
+#include "records/sampler_family.h"
 #include "records/source_sampler_table.h"
 #include "screen/flow_test_support.h"
 
@@ -142,8 +143,8 @@ TEST_F(TargetMenusTest, TheCombinedLineComesWithTheMembersOfItsAffiliation) {
   EXPECT_EQ(choice.target.affiliated, 1);
   EXPECT_TRUE(choice.target.affiliationFound);
   EXPECT_EQ(choice.target.otherMembers, std::vector<ImageType>{kImageTypeEmaxIIBank});
-  EXPECT_EQ(AffiliatedTypeFor(choice.target, kSamplerEmaxI), kImageTypeEmaxIBank);
-  EXPECT_EQ(AffiliatedTypeFor(choice.target, kSamplerEmaxII), kImageTypeEmaxIIBank);
+  EXPECT_EQ(choice.target.ImageTypeFor(kSamplerEmaxI), kImageTypeEmaxIBank);
+  EXPECT_EQ(choice.target.ImageTypeFor(kSamplerEmaxII), kImageTypeEmaxIIBank);
 
   // A plain line of the same type carries no members.
   EXPECT_EQ(Types("\r", kSamplerEmaxI, 1, 1, 2), 1);
@@ -151,6 +152,33 @@ TEST_F(TargetMenusTest, TheCombinedLineComesWithTheMembersOfItsAffiliation) {
   EXPECT_EQ(choice.target.affiliated, 0);
   EXPECT_FALSE(choice.target.affiliationFound);
   EXPECT_TRUE(choice.target.otherMembers.empty());
+}
+
+// The menu's choice is the run's target, resolved once: the sampler type the
+// items go to (a copy's, when its types hold one only), and for every target
+// sampler type the image type written and its family.
+TEST_F(TargetMenusTest, TheChoiceIsTheTargetResolvedForTheRun) {
+  // A conversion keeps the format chosen; a plain line writes its type for all.
+  EXPECT_EQ(Types("1", kSamplerEmaxII, 2, 0, 0), 1);
+  EXPECT_EQ(choice.target.imageType, kImageTypeEmaxIIBank);
+  EXPECT_EQ(choice.target.samplerType, kSamplerEmaxII);
+  EXPECT_EQ(choice.target.ImageTypeFor(kSamplerEmaxI), kImageTypeEmaxIIBank);
+  for (int t = 0; t < kRunSamplerTypes; ++t)
+    EXPECT_EQ(choice.target.FamilyFor(SamplerType{t}), FamilyOf(ctx, SamplerType{t})) << t;
+  EXPECT_NE(choice.target.FamilyFor(kSamplerEmaxII), nullptr);
+  EXPECT_EQ(choice.target.FamilyFor(kSamplerNone), nullptr);
+
+  // A copy to a type of one sampler type goes to that type; the combined
+  // line of an affiliation holds two, so its copy keeps each bank's type.
+  EXPECT_EQ(Types("\r", kSamplerEmaxI, 1, 1, 2), 1);
+  EXPECT_EQ(choice.target.imageType, kImageTypeEmaxIBank);
+  EXPECT_EQ(choice.target.samplerType, kSamplerEmaxI);
+  EXPECT_EQ(Types(" \r", kSamplerEmaxI, 1, 1, 2, {}, 1), 1);
+  EXPECT_EQ(choice.target.affiliated, 1);
+  EXPECT_EQ(choice.target.samplerType, kSamplerNone);
+  EXPECT_EQ(choice.target.ImageTypeFor(kSamplerEmaxI), kImageTypeEmaxIBank);
+  EXPECT_EQ(choice.target.ImageTypeFor(kSamplerEmaxII), kImageTypeEmaxIIBank);
+  EXPECT_EQ(choice.target.ImageTypeFor(kSamplerSoundFont), kImageTypeNone);
 }
 
 TEST_F(TargetMenusTest, NothingLeftAfterTheExclusionsOffersNothing) {
@@ -245,11 +273,10 @@ TEST_F(TargetMenusTest, TheChoicesMembersAreTheAffiliationsOfEveryImageType) {
     for (const Case& c : affiliated)
       if (c.imageType == type) expected = c.others;
 
-    TargetChoice choice{.imageType = type, .affiliated = 1};
-    FindAffiliatedTypes(ctx, kRunSamplerTypes, choice);
+    const TargetChoice choice = ResolveTargetChoice(ctx, type, kSamplerEmaxI, 1);
     EXPECT_EQ(choice.affiliationFound, !expected.empty());
     EXPECT_EQ(choice.otherMembers, expected);
-    EXPECT_EQ(choice.firstOtherMember, expected.empty() ? kImageTypeNone : expected.front());
+    EXPECT_EQ(choice.ImageTypeFor(kSamplerNone), expected.empty() ? kImageTypeNone : expected.front());
 
     // The lookup by index over the other members answers the same list.
     int count = 0;
@@ -261,10 +288,10 @@ TEST_F(TargetMenusTest, TheChoicesMembersAreTheAffiliationsOfEveryImageType) {
     // A target sampler type of the image type's own takes the type itself.
     SamplerType own = kSamplerNone;
     if (!expected.empty() && GetImageTypeSamplerType(ctx, type, own).ok()) {
-      EXPECT_EQ(AffiliatedTypeFor(choice, own), type) << own.value();
+      EXPECT_EQ(choice.ImageTypeFor(own), type) << own.value();
     }
     for (int t = 0; t < kRunSamplerTypes; ++t) {
-      const ImageType member = AffiliatedTypeFor(choice, SamplerType{t});
+      const ImageType member = choice.ImageTypeFor(SamplerType{t});
       if (member == kImageTypeNone) continue;
       EXPECT_TRUE(member == type || std::find(expected.begin(), expected.end(), member) != expected.end()) << t;
       SamplerType memberOwn = kSamplerNone;

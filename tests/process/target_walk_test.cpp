@@ -34,6 +34,7 @@ protected:
   int locations = 0, partial = 0, conflicts = 0, direction = -1;
   std::vector<OsInfo> osList;
   int osCount = -1, temporary = -1;
+  TargetChoice target; // the run's
   TargetWalkRequest request;
   EventObject* screen = nullptr;
   int depth = 0;
@@ -47,6 +48,7 @@ protected:
     Prefs().OsFromFolder = 1;
     specs.assign(kRunSamplerTypes, TargetImageSpec{});
     for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx, SamplerType{t}, &specs[static_cast<std::size_t>(t)]);
+    request.target = &target;
     request.sourceLocation.imageType = kImageTypeEmaxIFloppyImage;
     screen = PushEventObject(ctx, nullptr, &depth, 273);
   }
@@ -74,10 +76,7 @@ protected:
 TEST_F(TargetWalkTest, EmaxBanksCopiedToTheAffiliatedFloppyImagesKeepTheirModels) {
   Items(kSamplerEmaxI, 1);
   Items(kSamplerEmaxII, 2);
-  request.target.imageType = kImageTypeEmaxIFloppyImage;
-  request.target.samplerType = kSamplerNone;
-  request.target.affiliated = 1;
-  FindAffiliatedTypes(ctx, kRunSamplerTypes, request.target);
+  target = ResolveTargetChoice(ctx, kImageTypeEmaxIFloppyImage, kSamplerNone, 1);
   Walk();
   ASSERT_EQ(direction, 1);
   EXPECT_EQ(table[0].convert, 0);
@@ -107,10 +106,10 @@ TEST_F(TargetWalkTest, TheDecisionTableOfConversions) {
   for (const Case& c : cases) {
     table = SourceSamplerTable{};
     Items(c.source, 1);
-    request.target.imageType = c.requested == kSamplerSoundFont ? kImageTypeSoundFontBank : kImageTypeEmaxIIBank;
-    request.target.samplerType = c.requested;
+    target.imageType = c.requested == kSamplerSoundFont ? kImageTypeSoundFontBank : kImageTypeEmaxIIBank;
+    target.samplerType = c.requested;
     request.convertSameType = c.sameFlag;
-    request.target.affiliated = 0;
+    target.affiliated = 0;
     request.sourceLocation.imageType = c.source == kSamplerSoundFont ? kImageTypeSoundFontBank : kImageTypeEmaxIIEmx;
     Walk();
     ASSERT_EQ(direction, 1) << c.source << "->" << c.requested;
@@ -121,9 +120,9 @@ TEST_F(TargetWalkTest, TheDecisionTableOfConversions) {
 
 TEST_F(TargetWalkTest, ACopyToTheSiblingModelsImageTypeKeepsTheSourceModel) {
   Items(kSamplerEmaxII, 1);
-  request.target.imageType = kImageTypeEmaxIBank; // an Emax-I bank file
-  request.target.samplerType = kSamplerNone;
-  request.target.affiliated = 0;
+  target.imageType = kImageTypeEmaxIBank; // an Emax-I bank file
+  target.samplerType = kSamplerNone;
+  target.affiliated = 0;
   request.sourceLocation.imageType = kImageTypeEmaxIIBank;
   Walk();
   ASSERT_EQ(direction, 1);
@@ -134,8 +133,8 @@ TEST_F(TargetWalkTest, ACopyToTheSiblingModelsImageTypeKeepsTheSourceModel) {
 
 TEST_F(TargetWalkTest, FileTargetsWithoutAnOperatingSystemAddNone) {
   Items(kSamplerEmaxI, 1);
-  request.target.imageType = kImageTypeSoundFontBank;
-  request.target.samplerType = kSamplerSoundFont;
+  target.imageType = kImageTypeSoundFontBank;
+  target.samplerType = kSamplerSoundFont;
   Prefs().AutomaticProcessingFlags = 7;
   Walk();
   ASSERT_EQ(direction, 1);
@@ -147,8 +146,8 @@ TEST_F(TargetWalkTest, FileTargetsWithoutAnOperatingSystemAddNone) {
 
 TEST_F(TargetWalkTest, BackFromTheFirstShownScreenWritesNothing) {
   Items(kSamplerEmaxI, 1);
-  request.target.imageType = kImageTypeSoundFontBank;
-  request.target.samplerType = kSamplerSoundFont;
+  target.imageType = kImageTypeSoundFontBank;
+  target.samplerType = kSamplerSoundFont;
   Prefs().ReviewCopyConversion = 1;
   Prefs().ReviewAutomation = 1;
   Prefs().ReviewOs = 1;
@@ -163,8 +162,8 @@ TEST_F(TargetWalkTest, BackFromTheFirstShownScreenWritesNothing) {
 
 TEST_F(TargetWalkTest, ForwardBackAndForwardAgain) {
   Items(kSamplerEmaxI, 1);
-  request.target.imageType = kImageTypeSoundFontBank;
-  request.target.samplerType = kSamplerSoundFont;
+  target.imageType = kImageTypeSoundFontBank;
+  target.samplerType = kSamplerSoundFont;
   Prefs().ReviewCopyConversion = 1;
   Prefs().ReviewAutomation = 1;
   Prefs().ReviewOs = 1;
@@ -185,8 +184,8 @@ TEST_F(TargetWalkTest, ForwardBackAndForwardAgain) {
 
 TEST_F(TargetWalkTest, AnImageTypeWithoutInformationStopsBeforeAnyScreen) {
   Items(kSamplerEmaxI, 1);
-  request.target.imageType = ImageType{9999}; // no such image type
-  request.target.samplerType = kSamplerSoundFont;
+  target.imageType = ImageType{9999}; // no such image type
+  target.samplerType = kSamplerSoundFont;
   Prefs().AutomaticProcessingFlags = 6;
   keys.Type("x");
   bool ended = false;
@@ -214,9 +213,9 @@ TEST_F(TargetWalkTest, PartialFilesAreAskedForCopiesToATypeThatHoldsParts) {
     table = SourceSamplerTable{};
     Items(kSamplerEmaxII, 1);
     table[1].partialFiles = 1;
-    request.target.imageType = c.targetImageType;
-    request.target.samplerType = kSamplerNone;
-    request.target.affiliated = 0;
+    target.imageType = c.targetImageType;
+    target.samplerType = kSamplerNone;
+    target.affiliated = 0;
     request.sourceLocation.imageType = kImageTypeEmaxIIEmx;
     Prefs().ReviewAutomation = 1;
     keys.Clear();
@@ -231,8 +230,8 @@ TEST_F(TargetWalkTest, PartialFilesAreAskedForCopiesToATypeThatHoldsParts) {
 // and the SP-12 target takes them from there, not from the Emulator I's.
 TEST_F(TargetWalkTest, AnSp12TargetTakesTheSp12LayerPreferences) {
   Items(kSamplerEmaxII, 1);
-  request.target.imageType = kImageTypeSp12SoundBank;
-  request.target.samplerType = kSamplerSp12;
+  target.imageType = kImageTypeSp12SoundBank;
+  target.samplerType = kSamplerSp12;
   request.sourceLocation.imageType = kImageTypeEmaxIIEmx;
   Prefs().ReviewCopyConversion = 1;
   Prefs().SoundAssignmentB = 5;
@@ -277,8 +276,8 @@ TEST_F(TargetWalkTest, AScreenReachedBackwardsMovesForwardOnAForwardAnswer) {
   for (const Case& c : cases) {
     table = SourceSamplerTable{};
     Items(c.source, 1);
-    request.target.imageType = c.targetImageType;
-    request.target.samplerType = c.targetType;
+    target.imageType = c.targetImageType;
+    target.samplerType = c.targetType;
     request.sourceLocation.imageType = c.sourceImageType;
     locations = c.locationsValue;
     keys.Clear();
@@ -298,8 +297,8 @@ protected:
     TargetWalkTest::SetUp();
     plat::InstallRawDeviceHooks();
     testing::MapImageDrive(drive, 'A', "floppy, driver", 819200);
-    request.target.imageType = kImageTypeEmaxFloppyDisk;
-    request.target.samplerType = kSamplerNone;
+    target.imageType = kImageTypeEmaxFloppyDisk;
+    target.samplerType = kSamplerNone;
     request.sourceLocation.imageType = kImageTypeEmaxIIBank;
     Prefs().ReviewCopyConversion = 1;
     Prefs().ReviewAutomation = 1;
@@ -365,8 +364,8 @@ protected:
   void SetUp() override {
     TargetWalkTest::SetUp();
     Items(kSamplerEmulatorII, 1);
-    request.target.imageType = kImageTypeEmuIIFloppyImage;
-    request.target.samplerType = kSamplerEmulatorII;
+    target.imageType = kImageTypeEmuIIFloppyImage;
+    target.samplerType = kSamplerEmulatorII;
     request.sourceLocation.imageType = kImageTypeEmuIIFloppyImage;
     request.osCarryMode = 1;
     Prefs().OsOnTargetDisks = 2;
@@ -464,8 +463,8 @@ protected:
     os.location = source;
     os.modelIndex = 1;
     ASSERT_TRUE(WriteOsData(ctx, os, 0, 266239, testing::EmaxIIOsData("EMAX II REV 2.14"), {}, {}).ok());
-    request.target.imageType = kImageTypeEmaxFloppyDisk;
-    request.target.samplerType = kSamplerNone;
+    target.imageType = kImageTypeEmaxFloppyDisk;
+    target.samplerType = kSamplerNone;
     request.osCarryMode = 2;
     Prefs().ReviewOs = 1;
     Prefs().OsOnTargetDisks = 0; // added or replaced

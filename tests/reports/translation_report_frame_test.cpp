@@ -263,6 +263,52 @@ TEST_F(TranslationReportFrameTest, TheBankHeadingCarriesItsMarkerAndTakesTheFina
   EXPECT_EQ(GetScreenLine(*lines, static_cast<int>(at - texts.begin()) + 1)->text, "  Bank 12: PIANO_1");
 }
 
+// The presets whose keys play fewer samples than the source are named with
+// their keys as runs, the runs carried on over lines of the preset again
+// where they do not fit; a sample not translated is followed by the presets
+// and keys that left it out. A preset not translated is not named.
+TEST_F(TranslationReportFrameTest, KeysThatLeaveOutSamplesAreNamedWithTheirPresetsAndUnderTheSamples) {
+  InternalBank bank = Mixed();
+  AddPreset(bank, 7, "ORGAN", kItemValid);
+  AddPreset(bank, 9, "STRINGS", kItemValid);
+  AddSample(bank, 12, "HORN", kItemUnused);
+  // ORGAN leaves out sample 12 on keys 0-5 and 10, and sample 30 on every
+  // other key from 20 up; STRINGS sample 12 on key 87.
+  std::vector<LeftOutLayer>& organ = bank.presets[1].preset->leftOutLayers;
+  for (int k = 0; k <= 5; ++k) organ.push_back({k, 12});
+  organ.push_back({10, 12});
+  for (int k = 20; k < 88; k += 2) organ.push_back({k, 30});
+  bank.presets[2].preset->leftOutLayers.push_back({87, 12});
+  bank.presets[0].preset->leftOutLayers.push_back({40, 12}); // GRAND is not translated
+  const Run run = Report(bank, OneBank(), {.targetType = kSamplerEmaxII, .sourceCode = 1});
+  ASSERT_TRUE(run.result.ok()) << run.result.text;
+  const auto at = std::find(run.texts.begin(), run.texts.end(),
+                            "    These presets play fewer samples than in the source on the keys named:");
+  ASSERT_NE(at, run.texts.end());
+  const std::vector<std::string> note(at, at + std::min<std::ptrdiff_t>(11, run.texts.end() - at));
+  EXPECT_EQ(note, (std::vector<std::string>{
+                      "    These presets play fewer samples than in the source on the keys named:",
+                      "    a key holds fewer layers here than the source plays on it.",
+                      "      P007 ORGAN            A-1-->D0, G0-->G0, F1-->F1, G1-->G1, A1-->A1",
+                      "      P007 ORGAN            B1-->B1, C#2-->C#2, D#2-->D#2, F2-->F2, G2-->G2",
+                      "      P007 ORGAN            A2-->A2, B2-->B2, C#3-->C#3, D#3-->D#3, F3-->F3",
+                      "      P007 ORGAN            G3-->G3, A3-->A3, B3-->B3, C#4-->C#4, D#4-->D#4",
+                      "      P007 ORGAN            F4-->F4, G4-->G4, A4-->A4, B4-->B4, C#5-->C#5",
+                      "      P007 ORGAN            D#5-->D#5, F5-->F5, G5-->G5, A5-->A5, B5-->B5",
+                      "      P007 ORGAN            C#6-->C#6, D#6-->D#6, F6-->F6, G6-->G6, A6-->A6",
+                      "      P007 ORGAN            B6-->B6",
+                      "      P009 STRINGS          C7-->C7"}));
+  ASSERT_LT(at + 11, run.texts.end());
+  EXPECT_EQ(*(at + 11), "");
+  for (const std::string& line : run.raw) EXPECT_EQ(line.size(), 79u) << line;
+  const auto horn = std::find_if(run.texts.begin(), run.texts.end(),
+                                 [](const std::string& t) { return t.rfind("    S012  HORN", 0) == 0; });
+  ASSERT_NE(horn, run.texts.end());
+  EXPECT_EQ(*(horn + 1), "      left out of P007 ORGAN on A-1-->D0, G0-->G0");
+  EXPECT_EQ(*(horn + 2), "      left out of P009 STRINGS on C7-->C7");
+  EXPECT_EQ(*(horn + 3), "");
+}
+
 TEST(ReportNumberTest, PadsToTheWidthAndShowsLongNumbersWhole) {
   CallContext ctx;
   struct Case {

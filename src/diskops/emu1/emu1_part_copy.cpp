@@ -8,8 +8,8 @@
 #include "catalogue/image_types.h"
 #include "diskops/file_check.h"
 #include "files/file_ops.h"
-#include "files/image_file_replacement.h"
 #include "files/host_files.h"
+#include "filesys/medium_write_session.h"
 #include "media/hfe_geometry.h"
 #include "media/location_text.h"
 #include "platform/files.h"
@@ -84,13 +84,12 @@ ResultRecord CopyEmuIImagePart(CallContext& ctx, LocationRecord source, int sour
   if (keep && hfe) {
     // The part's tracks go into a working copy, which replaces the image
     // only when every track is written.
-    ImageFileReplacement replacement;
-    r = replacement.Begin(ctx, target);
+    MediumWriteSession session;
+    r = session.Begin(ctx, target);
     if (r.ok())
       r = WriteBufferToFile(ctx, target.imageType, target.fullPath, &target.addressScheme,
                             static_cast<std::uint64_t>(to), static_cast<std::uint64_t>(toLast), 1, part);
-    if (r.ok()) r = replacement.Commit(ctx);
-    return r;
+    return session.End(ctx, r);
   }
   std::vector<std::uint8_t> whole(size, 0);
   if (keep) {

@@ -1,5 +1,7 @@
 #include "diskops/emu2/emu2_bank_writing.h"
 
+#include "wav/wav_temporary_files.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -13,13 +15,14 @@
 #include "diskops/image_file_writing.h"
 #include "files/file_ops.h"
 #include "files/host_files.h"
-#include "files/image_file_replacement.h"
 #include "filesys/emu2/emu2_fs_transfer.h"
+#include "filesys/medium_write_session.h"
 #include "platform/safe_replace.h"
 #include "prefs/extension_prefs.h"
 #include "prefs/fast_load_prefs.h"
 #include "samplers/emu2/emu2_bank.h"
 #include "samplers/emu2/emu2_bank_image.h"
+#include "wav/wav_temporary_files.h"
 
 namespace qorv {
 
@@ -83,15 +86,14 @@ ResultRecord WriteEiiDataRange(CallContext& ctx, LocationRecord target, int mode
   }
   // The data and the file system that lists them are written apart: into a
   // working copy of an image file, which then takes the image's place.
-  ImageFileReplacement replacement;
-  ResultRecord r = replacement.Begin(ctx, target);
+  MediumWriteSession session;
+  ResultRecord r = session.Begin(ctx, target);
   if (r.ok())
     r = WriteBufferToFile(ctx, target.imageType, target.fullPath, &target.addressScheme, first, last,
                           first == 0 ? 0 : 1, bytes.first(static_cast<std::size_t>(last - first + 1)));
   if (r.ok() && mode != 0 && IsEiiImageTarget(target.imageType))
     r = WriteEiiFileSystemToImage(ctx, 0, mode == 1 ? 1 : 0, target, 0, nullptr, bytes);
-  if (r.ok()) r = replacement.Commit(ctx);
-  return r;
+  return session.End(ctx, r);
 }
 
 namespace {
@@ -122,8 +124,8 @@ ResultRecord CopyEiiImageData(CallContext& ctx, LocationRecord source, int sourc
   bool created = false;
   // The image is made, its part and its file system written, in a working
   // copy of an image file, which then takes the image's place.
-  ImageFileReplacement replacement;
-  ResultRecord r = replacement.Begin(ctx, target);
+  MediumWriteSession session;
+  ResultRecord r = session.Begin(ctx, target);
   if (!r.ok()) return r;
   if (initialise == 1 || !LocationExists(ctx, target)) {
     r = InitImageFile(ctx, target);
@@ -156,9 +158,9 @@ ResultRecord CopyEiiImageData(CallContext& ctx, LocationRecord source, int sourc
     }
     r = WriteEiiFileSystemToImage(ctx, 0, targetMode == 1 ? 1 : 0, target, 0, nullptr, bank);
   }
-  if (r.ok()) r = replacement.Commit(ctx);
-  else if (created) (void)DeleteLocationFile(ctx, target);
-  return r;
+  // While the session is open the file made is its working copy.
+  if (!r.ok() && created) (void)DeleteLocationFile(ctx, target);
+  return session.End(ctx, r);
 }
 
 ResultRecord CopyEiiBankFile(CallContext& ctx, LocationRecord source, int sourceKind, LocationRecord target,
@@ -254,7 +256,8 @@ ResultRecord WriteEiiBank(CallContext& ctx, const BankRecord* bank, const WavRec
 }
 
 ResultRecord WriteEiiBanks(CallContext& ctx, const BankPointerList& banks, const WavRecordList& wavs,
-                           ImageType targetImageType, const std::string& osPath, const ProgressPart& progress) {
+                           ImageType targetImageType, const std::string& osPath, const ProgressPart& progress,
+                           const PlannedWavFiles* planned) {
   const int progressShare = progress.progressShare, progressFlag = progress.progressOn;
   const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   if (progressFlag != 0)
@@ -265,9 +268,14 @@ ResultRecord WriteEiiBanks(CallContext& ctx, const BankPointerList& banks, const
     const std::size_t count = static_cast<std::size_t>(std::max(bank.sampleCount, 0));
     const std::size_t from = std::min(next, wavs.size());
     const std::size_t to = std::min(next + count, wavs.size());
-    const WavRecordList own(wavs.begin() + static_cast<std::ptrdiff_t>(from), wavs.begin() + static_cast<std::ptrdiff_t>(to));
+    WavRecordList own(wavs.begin() + static_cast<std::ptrdiff_t>(from), wavs.begin() + static_cast<std::ptrdiff_t>(to));
     next += count;
-    ResultRecord r = WriteEiiBank(ctx, &bank, own, targetImageType, osPath);
+    ResultRecord r = planned != nullptr ? planned->Make(ctx, own) : InitResultRecord();
+    const bool made = planned != nullptr && r.ok();
+    if (r.ok()) r = WriteEiiBank(ctx, &bank, own, targetImageType, osPath);
+    // A file that stays behind in Temp is no failure of the bank.
+    if (made)
+      for (const WavFileRecord& w : own) (void)DeleteTemporaryFile(ctx, w.path);
     if (!r.ok()) return r;
     ++done;
     if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, done);

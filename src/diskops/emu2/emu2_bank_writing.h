@@ -14,13 +14,17 @@
 #include "records/bank_record.h"
 #include "records/location.h"
 #include "wav/wav_records.h"
+#include "wav/wav_temporary_files.h"
 
 namespace qorv {
 
 // Each bank takes the next sampleCount records of the WAV list; the first
-// failure ends the list. An empty osPath writes no operating system.
+// failure ends the list. An empty osPath writes no operating system. With
+// `planned`, the files of `wavs` are only planned: each bank's are made
+// right before it is written and deleted again once it is.
 ResultRecord WriteEiiBanks(CallContext& ctx, const BankPointerList& banks, const WavRecordList& wavs,
-                           ImageType targetImageType, const std::string& osPath, const ProgressPart& progress);
+                           ImageType targetImageType, const std::string& osPath, const ProgressPart& progress,
+                           const PlannedWavFiles* planned = nullptr);
 ResultRecord WriteEiiBank(CallContext& ctx, const BankRecord* bank, const WavRecordList& wavs, ImageType targetImageType,
                           const std::string& osPath);
 

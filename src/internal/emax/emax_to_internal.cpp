@@ -300,40 +300,29 @@ ResultRecord TranslateEmaxToInternal(CallContext& ctx, const BankRecord& bank, L
   if (progressFlag != 0)
     BeginProgressStep(ctx, progressLevel, progressStep + 1, static_cast<double>(bank.samples.size()), 1000);
 
-  BankSampleWavFiles files;
-  r = BeginBankSampleWavFiles(ctx, internal->name, files);
+  BankSampleWavFiles wavs(ctx, wavList, count);
+  r = wavs.Begin(internal->name);
   if (!r.ok()) return r;
   const std::int32_t ramSamples = internal->sampleCount;
 
-  const WavRecordList given = wavList;
-  // The caller releases the list of a failed translation without deleting
-  // its files, so they go here; the translation's own failure is reported.
-  auto failed = [&](const ResultRecord& failure) {
-    DeleteBankSampleWavs(ctx, files);
-    wavList = given;
-    if (count != nullptr) *count = 0;
-    return failure;
-  };
   std::int32_t k = 0;
   double done = 0;
   for (const BankSample& emaxSample : bank.samples) {
     if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, ++done);
     if (IsRomSample(emaxSample)) continue;
     SampleInfo& current = internal->samples.back();
-    const std::string name = BankSampleWavName(files, k);
-    const std::string path = BankSampleWavPath(files, name);
-    r = TranslateEmaxSample(ctx, bank, emaxSample, emaxSample.start, emaxSample.end, k, samplerCode, path, &current);
-    if (!r.ok()) return failed(r);
+    r = TranslateEmaxSample(ctx, bank, emaxSample, emaxSample.start, emaxSample.end, k, samplerCode, wavs.Path(k),
+                            &current);
+    if (!r.ok()) return wavs.Fail(r);
     if (current.status != kItemValid) internal->status = kItemInvalid;
     if (current.status != kItemEmpty) {
-      r = WriteBankSampleWav(ctx, files, bank, emaxSample, k, name, path, current.sampleRate);
-      if (!r.ok()) return failed(r);
+      r = wavs.Write(bank, emaxSample, k, current.sampleRate);
+      if (!r.ok()) return wavs.Fail(r);
     }
     ++k;
     if (k != ramSamples) internal->samples.push_back(NewInternalSample(ctx));
   }
-  if (!files.written.empty()) wavList = files.written;
-  if (count != nullptr) *count = static_cast<std::int32_t>(files.written.size());
+  wavs.HandOver();
 
   std::int32_t p = 0, v = 0;
   for (const BankPreset& emaxPreset : bank.presets) {
@@ -342,13 +331,13 @@ ResultRecord TranslateEmaxToInternal(CallContext& ctx, const BankRecord& bank, L
     r = TranslateEmaxPreset(ctx, emaxPreset, bank.presets, p, v, &*node.preset, samplerCode, bank.samples);
     const bool presetValid = node.preset->status == kItemValid;
     internal->presets.push_back(std::move(node));
-    if (!r.ok()) return failed(r);
+    if (!r.ok()) return wavs.Fail(r);
     if (!presetValid) internal->status = kItemInvalid;
     for (const BankVoice& emaxVoice : emaxPreset.voices) {
       InternalVoice voice = NewInternalVoice(ctx);
       r = TranslateEmaxVoice(ctx, samplerCode, emaxVoice, v, emaxPreset.number, &voice, bank.samples);
       internal->voices.push_back(std::move(voice));
-      if (!r.ok()) return failed(r);
+      if (!r.ok()) return wavs.Fail(r);
       if (internal->voices.back().status != kItemValid) internal->status = kItemInvalid;
       ++v;
     }

@@ -424,7 +424,9 @@ ResultRecord TranslateInternalToEmax(CallContext& ctx, InternalBank& bank, const
                            .progressLevel = req.progress.progressLevel,
                            .progressStep = req.progress.progressStep,
                            .progressShare = req.progress.progressShare - stereoShare});
-  if (r.ok()) r = PrepareClusterWavFiles(ctx, clusters, bank, clusterWavs, &out.clusterWavCount);
+  if (r.ok())
+    r = req.plan != nullptr ? PlanClusterWavFiles(ctx, clusters, bank, clusterWavs, &out.clusterWavCount, nullptr, *req.plan)
+                            : PrepareClusterWavFiles(ctx, clusters, bank, clusterWavs, &out.clusterWavCount);
   if (r.ok()) {
     out.singleBank = out.clusterCount == 1 ? 1 : 0;
     r = AssembleEmaxBanks(ctx, clusters, bank, &clusterWavs, req.naming, banks, req.memoryOption,

@@ -12,6 +12,7 @@
 #include "base/progress_part.h"
 #include "base/result_record.h"
 #include "internal/emax/emax_assembly.h"
+#include "internal/multibank_clusters.h"
 #include "internal/stereo_passes.h"
 #include "records/internal_bank.h"
 #include "wav/wav_records.h"
@@ -41,6 +42,9 @@ struct EmaxTranslationRequest {
   std::int32_t reserveB = 0;
   TargetNamingRecord naming{.targetImageType = kImageTypeEmaxIIBank};
   ProgressPart progress{};
+  // Where given, the files of the target banks are only planned here
+  // (PlanClusterWavFiles): their writer makes each bank's files.
+  ClusterWavPlan* plan = nullptr;
 };
 
 // Memory option 0 the Emax-I, 1..8 an Emax II; stereo mode 1 keeps stereo

@@ -409,46 +409,35 @@ ResultRecord TranslateEmuIIToInternal(CallContext& ctx, const BankRecord& bank, 
   internal->presets.clear();
   if (progressFlag != 0)
     BeginProgressStep(ctx, progressLevel, progressStep + 1, static_cast<double>(bank.samples.size()), 1000);
-  BankSampleWavFiles files;
-  r = BeginBankSampleWavFiles(ctx, internal->name, files);
+  BankSampleWavFiles wavs(ctx, wavList, count);
+  r = wavs.Begin(internal->name);
   if (!r.ok()) return r;
 
-  const WavRecordList given = wavList;
-  // A failed translation deletes its files; the caller frees only the list.
-  auto failed = [&](const ResultRecord& failure) {
-    DeleteBankSampleWavs(ctx, files);
-    wavList = given;
-    if (count != nullptr) *count = 0;
-    return failure;
-  };
   std::int32_t i = 0;
   double done = 0;
   for (const BankSample& s : bank.samples) {
     if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, ++done);
     if (!IsMainSample(s)) continue;
-    const std::string name = BankSampleWavName(files, i);
-    const std::string path = BankSampleWavPath(files, name);
     InternalSample sample = NewInternalSample(ctx);
-    r = GetEiiVoiceSampleCut(ctx, bank, s, i, s.start, s.end, path, &sample);
-    if (!r.ok()) return failed(r);
+    r = GetEiiVoiceSampleCut(ctx, bank, s, i, s.start, s.end, wavs.Path(i), &sample);
+    if (!r.ok()) return wavs.Fail(r);
     if (sample.status != kItemValid) {
       internal->status = kItemInvalid;
     } else {
-      r = WriteBankSampleWav(ctx, files, bank, s, i, name, path, s.rate);
-      if (!r.ok()) return failed(r);
+      r = wavs.Write(bank, s, i, s.rate);
+      if (!r.ok()) return wavs.Fail(r);
     }
     internal->samples.push_back(std::move(sample));
     ++i;
   }
-  if (!files.written.empty()) wavList = files.written;
-  if (count != nullptr) *count = static_cast<std::int32_t>(files.written.size());
+  wavs.HandOver();
 
   std::int32_t v = 0;
   for (const BankVoice& voice : bank.voices) {
     InternalVoice out = NewInternalVoice(ctx);
     out.number = v++;
     r = TranslateEiiVoice(ctx, voice, bank, &out, bank.samples, internal->samples);
-    if (!r.ok()) return failed(r);
+    if (!r.ok()) return wavs.Fail(r);
     if (out.status != kItemValid) internal->status = kItemInvalid;
     internal->voices.push_back(std::move(out));
   }
@@ -459,7 +448,7 @@ ResultRecord TranslateEmuIIToInternal(CallContext& ctx, const BankRecord& bank, 
     r = TranslateEiiPreset(ctx, preset, p++, &*node.preset, bank.samples, internal->voices);
     const bool valid = node.preset->status == kItemValid;
     internal->presets.push_back(std::move(node));
-    if (!r.ok()) return failed(r);
+    if (!r.ok()) return wavs.Fail(r);
     if (!valid) internal->status = kItemInvalid;
   }
   return InitResultRecord();

@@ -485,7 +485,10 @@ ResultRecord TranslateInternalToEmuII(CallContext& ctx, InternalBank& bank, cons
   if (r.ok()) r = MixStereoSamplesToMono(ctx, bank, wavList);
   BankClusterList clusters;
   if (r.ok()) r = ClusterBankForEii(ctx, bank, &clusters, req.rate, &result.bankCount, req.progress);
-  if (r.ok()) r = PrepareClusterWavFiles(ctx, clusters, bank, clusterWavs, &result.clusterWavCount);
+  if (r.ok())
+    r = req.plan != nullptr
+            ? PlanClusterWavFiles(ctx, clusters, bank, clusterWavs, &result.clusterWavCount, nullptr, *req.plan)
+            : PrepareClusterWavFiles(ctx, clusters, bank, clusterWavs, &result.clusterWavCount);
   if (r.ok() && banks != nullptr)
     r = AssembleEiiBanks(ctx, clusters, bank, &clusterWavs, req.naming, banks, &result.tuningsKept);
   FreeBankClusterList(ctx, clusters);

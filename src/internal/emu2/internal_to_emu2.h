@@ -10,6 +10,7 @@
 #include "base/result_record.h"
 #include "internal/emu2/emu2_assembly.h"
 #include "internal/emu2/emu2_bank_split.h"
+#include "internal/multibank_clusters.h"
 #include "records/bank_record.h"
 #include "records/internal_bank.h"
 #include "wav/wav_records.h"
@@ -27,6 +28,9 @@ struct EiiTranslationRequest {
   int chorus = 0; // 1 adds the chorus layers
   TargetNamingRecord naming{.targetImageType = kImageTypeEmuIIBank};
   ProgressPart progress{};
+  // Where given, the files of the target banks are only planned here
+  // (PlanClusterWavFiles): their writer makes each bank's files.
+  ClusterWavPlan* plan = nullptr;
 };
 
 // The translation's outcome besides the bank records. chorusComplete is

@@ -371,6 +371,8 @@ ResultRecord TranslateInternalToEmuIII(CallContext& ctx, InternalBank& bank, con
   // Whole semitones beyond the fine tuning play through the original keys.
   if (r.ok()) r = MoveTuningToOriginalKeys(ctx, bank, modelType, nullptr);
   if (r.ok() && !samplesAlone) r = PlayEiiiOctavesOnCopies(ctx, bank, request, modelType, temporaryWavs);
+  // The family's voices take original keys 0..87 alone.
+  if (r.ok()) r = BringOriginalKeysWithinTarget(ctx, bank, modelType, nullptr);
   if (r.ok() && !samplesAlone) r = MaterialiseSamplesAsWav(ctx, bank, 0, 3, temporaryWavs);
   if (r.ok()) r = SplitVoicesByLayerSettings(ctx, bank, 1);
   if (r.ok()) r = MarkMissingSamples(ctx, bank);

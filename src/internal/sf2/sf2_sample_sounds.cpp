@@ -25,14 +25,11 @@ std::string LowerCaseKey(const std::string& text) {
 }
 
 ResultRecord InvalidRange(const std::string& noun, const std::string& name, std::int32_t first, std::int32_t last) {
-  return MakeResult(2239, 'F',
-                    Format("Internal error. Invalid data range to be read from %s %s. Reasoncode is %d/%d. QORV "
-                           "can not continue",
-                           noun.c_str(), name.c_str(), first, last));
+  return MakeResult(kWavRangeInvalid, Format(kWavRangeInvalidText, noun.c_str(), name.c_str(), first, last));
 }
 
 ResultRecord SmallerThanRange(const std::string& noun, const std::string& name) {
-  return MakeResult(677, 'F', Format("%s %s is smaller than requested area to read.", noun.c_str(), name.c_str()));
+  return MakeResult(kWavSmallerThanRange, Format(kWavSmallerThanRangeText, noun.c_str(), name.c_str()));
 }
 
 // Frames first..last of the file's channel, as its copy (or that of its

@@ -6,8 +6,10 @@
 #include <bit>
 #include <bitset>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <numeric>
 #include <optional>
@@ -367,6 +369,204 @@ bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& pres
   return true;
 }
 
+// Gives a key its two layers from the zones that play it, met in the
+// walk's order: the first two as they come (a zone whose matched stereo
+// half holds the first layer plays in it), unless a zone that carries the
+// note further is left out (a looped one where neither of the two loops, or
+// a longer one-shot). Then the layers go to the zones that carry the note:
+// a looped sample first, then the longest at the key, each sample once
+// where another is left. The samples left out are listed for the key.
+class KeyLayerChooser {
+public:
+  KeyLayerChooser(const Sf2Bank& bank, std::int32_t preset, StereoPairs& pairs)
+      : bank_(bank), preset_(preset), pairs_(pairs) {}
+
+  ResultRecord Fill(CallContext& ctx, std::size_t key, std::span<const Layer> met, Sf2KeyLayerMaps& m) {
+    std::array<std::size_t, 2> chosen{};
+    int count = 0;
+    std::size_t looked = 0;
+    ResultRecord r = InitResultRecord();
+    for (; looked < met.size() && count < 2; ++looked) {
+      int answer = 0;
+      if (count == 1 && !(r = Pair(ctx, met[chosen[0]], met[looked], &answer)).ok()) return r;
+      if (answer != 2) chosen[static_cast<std::size_t>(count++)] = looked;
+    }
+    std::vector<std::int32_t>& lost = m.leftOut[key];
+    lost.clear();
+    // The zones after the two chosen mostly are those zones again, reached
+    // through other preset zones (velocity layers of one sound): they play
+    // what the layers play.
+    while (looked < met.size() && std::any_of(chosen.begin(), chosen.begin() + count, [&](std::size_t c) {
+             return met[c].instrument == met[looked].instrument && met[c].zone == met[looked].zone;
+           }))
+      ++looked;
+    if (looked < met.size()) {
+      if (!(r = LeftOut(ctx, met, chosen, count, lost)).ok()) return r;
+      bool shorter = false;
+      if (!lost.empty() && !(r = NoteCut(ctx, static_cast<int>(key), met, chosen, count, lost, &shorter)).ok()) return r;
+      if (shorter) {
+        if (!(r = ChooseByNote(ctx, static_cast<int>(key), met, chosen, &count)).ok()) return r;
+        lost.clear();
+        if (!(r = LeftOut(ctx, met, chosen, count, lost)).ok()) return r;
+      }
+    }
+    for (int slot = 0; slot < count; ++slot) {
+      const Layer& l = met[chosen[static_cast<std::size_t>(slot)]];
+      m.instrument[key][static_cast<std::size_t>(slot)] = l.instrument;
+      m.zone[key][static_cast<std::size_t>(slot)] = l.zone;
+      m.presetZone[key][static_cast<std::size_t>(slot)] = l.presetZone;
+    }
+    return r;
+  }
+
+private:
+  // What a zone's choice reads of it: its sample, the other half of that
+  // sample's stereo pair where they link each other (a stereo voice plays
+  // both), whether it loops while the key is held, and its length and root.
+  struct Facts {
+    std::int32_t instrument = -1, zone = -1;
+    std::int32_t sample = -1, partner = -1;
+    bool weighed = false, looped = false;
+    double seconds = 0;
+    std::int32_t root = 60;
+  };
+
+  ResultRecord Pair(CallContext& ctx, const Layer& a, const Layer& b, int* answer) {
+    return pairs_.Check(ctx, a.instrument, a.zone, b.instrument, b.zone, answer);
+  }
+
+  ResultRecord FactsOf(CallContext& ctx, const Layer& l, bool weigh, const Facts** out) {
+    // A crowded key meets a few zones: they are looked for one by one.
+    auto known = std::find_if(known_.begin(), known_.end(), [&](const Facts& k) {
+      return k.instrument == l.instrument && k.zone == l.zone;
+    });
+    if (known == known_.end()) {
+      known_.push_back({.instrument = l.instrument, .zone = l.zone});
+      known = known_.end() - 1;
+    }
+    Facts& f = *known;
+    ResultRecord r = InitResultRecord();
+    if (f.sample == -1) {
+      const Sf2Sample* s = FindSf2ZoneSample(bank_, l.zone, r);
+      if (s == nullptr) return r;
+      f.sample = s->number;
+      const bool side = s->sampleType == 2 || s->sampleType == 3;
+      const Sf2Sample* other = side ? FindSf2RecordByNumber(bank_.samples, s->link) : nullptr;
+      if (other != nullptr && other->link == s->number && other->sampleType + s->sampleType == 5) f.partner = other->number;
+    }
+    if (weigh && !f.weighed) {
+      Sf2ZoneTableReader table;
+      if (!(r = table.Open(ctx, bank_, {.zone = l.zone, .level = 'I', .preset = preset_, .instrument = l.instrument,
+                                         .apply = 1, .presetZone = l.presetZone}))
+               .ok())
+        return r;
+      const Sf2Sample* s = FindSf2RecordByNumber(bank_.samples, f.sample);
+      const std::int32_t modes = table.Entry(ctx, kSf2OpSampleModes).amount;
+      const std::int32_t root = table.Entry(ctx, kSf2OpOverridingRootKey).amount;
+      f.looped = (modes & 1) != 0 && s != nullptr && s->loopEnd > s->loopStart;
+      f.seconds = s != nullptr && s->rate > 0 ? static_cast<double>(s->end - s->start) / s->rate : 0;
+      f.root = root != -1 ? root : s != nullptr && s->rootKey != 255 ? s->rootKey : 60;
+      f.weighed = true;
+    }
+    *out = &f;
+    return r;
+  }
+
+  // The samples of `met` that the chosen zones do not play, ascending.
+  ResultRecord LeftOut(CallContext& ctx, std::span<const Layer> met, const std::array<std::size_t, 2>& chosen, int count,
+                       std::vector<std::int32_t>& lost) {
+    std::array<std::int32_t, 4> played{-1, -1, -1, -1};
+    ResultRecord r = InitResultRecord();
+    for (int slot = 0; slot < count; ++slot) {
+      const Facts* f = nullptr;
+      if (!(r = FactsOf(ctx, met[chosen[static_cast<std::size_t>(slot)]], false, &f)).ok()) return r;
+      played[static_cast<std::size_t>(2 * slot)] = f->sample;
+      played[static_cast<std::size_t>(2 * slot + 1)] = f->partner;
+    }
+    for (const Layer& l : met) {
+      const Facts* f = nullptr;
+      if (!(r = FactsOf(ctx, l, false, &f)).ok()) return r;
+      if (std::find(played.begin(), played.end(), f->sample) == played.end()) lost.push_back(f->sample);
+    }
+    std::sort(lost.begin(), lost.end());
+    lost.erase(std::unique(lost.begin(), lost.end()), lost.end());
+    return r;
+  }
+
+  // How long a zone's sample plays at the key (its root's length moved by
+  // the pitch), for a looped one as long as the key is held.
+  static double Played(const Facts& f, int key) { return f.seconds * std::exp2((f.root - key) / 12.0); }
+
+  // Whether a zone left out would carry the note further than the chosen
+  // ones: a looped one where none of them loops, or a longer one-shot.
+  ResultRecord NoteCut(CallContext& ctx, int key, std::span<const Layer> met, const std::array<std::size_t, 2>& chosen,
+                       int count, const std::vector<std::int32_t>& lost, bool* shorter) {
+    *shorter = false;
+    bool looped = false;
+    double longest = 0;
+    ResultRecord r = InitResultRecord();
+    for (int slot = 0; slot < count; ++slot) {
+      const Facts* f = nullptr;
+      if (!(r = FactsOf(ctx, met[chosen[static_cast<std::size_t>(slot)]], true, &f)).ok()) return r;
+      looped = looped || f->looped;
+      longest = std::max(longest, Played(*f, key));
+    }
+    if (looped) return r;
+    for (const Layer& l : met) {
+      const Facts* f = nullptr;
+      if (!(r = FactsOf(ctx, l, false, &f)).ok()) return r;
+      if (!std::binary_search(lost.begin(), lost.end(), f->sample)) continue;
+      if (!(r = FactsOf(ctx, l, true, &f)).ok()) return r;
+      if (f->looped || Played(*f, key) > longest) {
+        *shorter = true;
+        return r;
+      }
+    }
+    return r;
+  }
+
+  // The two layers by the note they carry.
+  ResultRecord ChooseByNote(CallContext& ctx, int key, std::span<const Layer> met, std::array<std::size_t, 2>& chosen,
+                            int* count) {
+    std::vector<std::pair<const Facts*, std::size_t>> order;
+    order.reserve(met.size());
+    ResultRecord r = InitResultRecord();
+    for (std::size_t at = 0; at < met.size(); ++at) {
+      const Facts* f = nullptr;
+      if (!(r = FactsOf(ctx, met[at], true, &f)).ok()) return r;
+      order.push_back({f, at});
+    }
+    std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+      if (a.first->looped != b.first->looped) return a.first->looped;
+      return Played(*a.first, key) > Played(*b.first, key);
+    });
+    *count = 0;
+    std::array<std::int32_t, 4> taken{-1, -1, -1, -1};
+    // A zone whose sample a chosen one plays already waits for the others.
+    for (int pass = 0; pass < 2 && *count < 2; ++pass)
+      for (const auto& [f, at] : order) {
+        if (*count == 2) break;
+        if (*count == 1 && chosen[0] == at) continue;
+        const bool repeated = std::find(taken.begin(), taken.end(), f->sample) != taken.end();
+        if (pass == 0 && repeated) continue;
+        if (pass == 1 && !repeated) continue;
+        int answer = 0;
+        if (*count == 1 && !(r = Pair(ctx, met[chosen[0]], met[at], &answer)).ok()) return r;
+        if (answer == 2) continue;
+        chosen[static_cast<std::size_t>(*count)] = at;
+        taken[static_cast<std::size_t>(2 * *count)] = f->sample;
+        taken[static_cast<std::size_t>(2 * *count + 1)] = f->partner;
+        ++*count;
+      }
+    return r;
+  }
+
+  const Sf2Bank& bank_;
+  std::int32_t preset_;
+  StereoPairs& pairs_;
+  std::deque<Facts> known_; // of the zones met, each kept in its place as more are added
+};
+
 // The keys after the start of each run as its start key: true.
 bool FillRuns(const KeySet& starts, Sf2KeyLayerMaps& m) {
   for (std::size_t key = 1; key < 128; ++key)
@@ -374,6 +574,7 @@ bool FillRuns(const KeySet& starts, Sf2KeyLayerMaps& m) {
       m.instrument[key] = m.instrument[key - 1];
       m.zone[key] = m.zone[key - 1];
       m.presetZone[key] = m.presetZone[key - 1];
+      m.leftOut[key] = m.leftOut[key - 1];
     }
   return true;
 }
@@ -402,36 +603,74 @@ bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& p
     if (starts.Has(key)) m.instrument[key] = m.zone[key] = m.presetZone[key] = {-1, -1};
   // Each zone's start keys in the order a walk over each of them meets the
   // zones (instruments, their preset zones, their zones), a key's layers
-  // filled in that order: a zone is met at its own keys alone.
+  // filled in that order: a zone is met at its own keys alone. A full key
+  // that meets a zone other than its two is crowded: its layers are chosen
+  // again below from all the zones it meets.
   std::array<std::uint8_t, 128> slots{};
-  KeySet open = starts; // the start keys with room for a layer
-  for (const WalkInstrument& inst : walk.instruments) {
-    const std::span<const WalkZone> zones(walk.zones.data() + inst.firstZone, inst.zoneCount);
-    for (std::uint32_t p = 0; p < inst.presetZoneCount; ++p) {
-      const WalkPresetZone& pz = local[walk.presetZones[inst.firstPresetZone + p]];
-      for (const WalkZone& z : zones) {
-        if ((open.words[0] | open.words[1]) == 0) return FillRuns(starts, m);
-        const int from = std::max(z.low, pz.low), to = std::min({z.high, pz.high, 127});
-        if (from > to) continue;
-        KeySet held;
-        held.Add(from, to);
-        for (std::size_t w = 0; w < 2; ++w)
-          for (std::uint64_t bits = held.words[w] & open.words[w]; bits != 0; bits &= bits - 1) {
-            const std::size_t key = 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
-            std::uint8_t& slot = slots[key];
-            if (slot == 1) {
-              int answer = 0;
-              if (!pairs.Check(ctx, m.instrument[key][0], m.zone[key][0], inst.number, z.number, &answer).ok())
-                return false;
-              if (answer == 2) continue; // one stereo voice in slot 0 plays both
-            }
-            m.instrument[key][slot] = inst.number;
-            m.zone[key][slot] = z.number;
-            m.presetZone[key][slot] = pz.number;
-            if (++slot == 2) open.words[w] &= ~(std::uint64_t{1} << (key & 63));
-          }
+  KeySet crowded;
+  const auto walkZones = [&](const auto& meet) {
+    for (const WalkInstrument& inst : walk.instruments) {
+      const std::span<const WalkZone> zones(walk.zones.data() + inst.firstZone, inst.zoneCount);
+      for (std::uint32_t p = 0; p < inst.presetZoneCount; ++p) {
+        const WalkPresetZone& pz = local[walk.presetZones[inst.firstPresetZone + p]];
+        for (const WalkZone& z : zones) {
+          const int from = std::max(z.low, pz.low), to = std::min({z.high, pz.high, 127});
+          if (from > to) continue;
+          KeySet held;
+          held.Add(from, to);
+          if (!meet(held, Layer{inst.number, z.number, pz.number})) return false;
+        }
       }
     }
+    return true;
+  };
+  const bool filled = walkZones([&](const KeySet& held, const Layer& l) {
+    for (std::size_t w = 0; w < 2; ++w)
+      for (std::uint64_t bits = held.words[w] & starts.words[w]; bits != 0; bits &= bits - 1) {
+        const std::size_t key = 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
+        std::uint8_t& slot = slots[key];
+        if (slot == 2) {
+          const auto mine = [&](std::size_t s) { return m.instrument[key][s] == l.instrument && m.zone[key][s] == l.zone; };
+          if (!mine(0) && !mine(1)) crowded.Add(static_cast<int>(key), static_cast<int>(key));
+          continue;
+        }
+        if (slot == 1) {
+          int answer = 0;
+          if (!pairs.Check(ctx, m.instrument[key][0], m.zone[key][0], l.instrument, l.zone, &answer).ok()) return false;
+          if (answer == 2) continue; // one stereo voice in slot 0 plays both
+        }
+        m.instrument[key][slot] = l.instrument;
+        m.zone[key][slot] = l.zone;
+        m.presetZone[key][slot] = l.presetZone;
+        ++slot;
+      }
+    return true;
+  });
+  if (!filled) return false;
+  if ((crowded.words[0] | crowded.words[1]) == 0) return FillRuns(starts, m);
+  // The zones of each crowded key, together in the walk's order.
+  std::vector<std::pair<std::uint8_t, Layer>> met;
+  std::array<std::uint32_t, 129> firstAt{}; // of each key's zones, counted first
+  (void)walkZones([&](const KeySet& held, const Layer& l) {
+    for (std::size_t w = 0; w < 2; ++w)
+      for (std::uint64_t bits = held.words[w] & crowded.words[w]; bits != 0; bits &= bits - 1) {
+        const std::size_t key = 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
+        met.push_back({static_cast<std::uint8_t>(key), l});
+        ++firstAt[key + 1];
+      }
+    return true;
+  });
+  for (std::size_t key = 0; key < 128; ++key) firstAt[key + 1] += firstAt[key];
+  std::vector<Layer> byKey(met.size());
+  std::array<std::uint32_t, 128> next{};
+  std::copy(firstAt.begin(), firstAt.begin() + 128, next.begin());
+  for (const auto& [key, layer] : met) byKey[next[key]++] = layer;
+  KeyLayerChooser chooser(bank, preset.number, pairs);
+  for (std::size_t key = 0; key < 128; ++key) {
+    if (!crowded.Has(key)) continue;
+    m.instrument[key] = m.zone[key] = m.presetZone[key] = {-1, -1};
+    const std::span<const Layer> atKey(byKey.data() + firstAt[key], firstAt[key + 1] - firstAt[key]);
+    if (!chooser.Fill(ctx, key, atKey, m).ok()) return false;
   }
   return FillRuns(starts, m);
 }
@@ -443,11 +682,12 @@ ResultRecord BuildKeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2P
   Sf2KeyLayerMaps m;
   m.preset = preset.number;
   if (KeyLayersByRanges(ctx, bank, preset, pairs, m)) { // every key set
-    if (maps != nullptr) *maps = m;
+    if (maps != nullptr) *maps = std::move(m);
     return InitResultRecord();
   }
   for (auto* map : {&m.instrument, &m.zone, &m.presetZone})
     for (auto& key : *map) key = {-1, -1};
+  for (auto& key : m.leftOut) key.clear();
   // The translation's memo keeps the two maps' room for the next preset.
   Sf2KeyMapList ownInstruments, ownPresetZones;
   Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
@@ -501,13 +741,14 @@ ResultRecord BuildKeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2P
     return InitResultRecord();
   };
   std::vector<std::size_t> holding; // positions of the zones that hold a key
+  KeyLayerChooser chooser(bank, preset.number, pairs);
+  std::vector<Layer> atKey; // the zones that play the key, in the walk's order
   for (std::size_t key = 0; key < 128 && key < instruments.size() && key < presetZones.size(); ++key) {
-    int slot = 0;
+    atKey.clear();
     for (std::size_t place = 0; place < ordered.size(); ++place) {
       const Sf2Instrument& inst = ordered[place];
-      if (slot == 2) break;
       const Sf2KeyMapEntry& at = instruments[key];
-      for (std::size_t pos = 0; pos < at.values.size() && slot < 2; ++pos) {
+      for (std::size_t pos = 0; pos < at.values.size(); ++pos) {
         if (at.values[pos] != inst.number || pos >= presetZones[key].values.size()) continue;
         const std::int32_t pz = presetZones[key].values[pos];
         const InstrumentZones* iz = nullptr;
@@ -527,24 +768,12 @@ ResultRecord BuildKeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2P
         }
         std::sort(holding.begin(), holding.end());
         holding.erase(std::unique(holding.begin(), holding.end()), holding.end());
-        for (const std::size_t at : holding) {
-          const Sf2Zone& z = iz->zones[at];
-          if (slot == 2) break;
-          if (slot == 1) {
-            int answer = 0;
-            if (!(r = pairs.Check(ctx, m.instrument[key][0], m.zone[key][0], inst.number, z.number, &answer)).ok())
-              return r;
-            if (answer == 2) continue; // one stereo voice in slot 0 plays both
-          }
-          m.instrument[key][static_cast<std::size_t>(slot)] = inst.number;
-          m.zone[key][static_cast<std::size_t>(slot)] = z.number;
-          m.presetZone[key][static_cast<std::size_t>(slot)] = pz;
-          ++slot;
-        }
+        for (const std::size_t at : holding) atKey.push_back({inst.number, iz->zones[at].number, pz});
       }
     }
+    if (!atKey.empty() && !(r = chooser.Fill(ctx, key, atKey, m)).ok()) return r;
   }
-  if (maps != nullptr) *maps = m;
+  if (maps != nullptr) *maps = std::move(m);
   return r;
 }
 
@@ -562,6 +791,20 @@ ResultRecord CompleteVoicegroups(CallContext& ctx, const Sf2Bank& bank, const Sf
                                  std::span<const InternalVoice> voices, InternalPreset* preset,
                                  const Sf2LayerPairs* known);
 
+// The samples the key layers left out on the 88 keys, by the references
+// the preset's samples are known by.
+ResultRecord NoteLeftOutLayers(CallContext& ctx, const Sf2KeyLayerMaps& maps, InternalPreset* preset) {
+  preset->leftOutLayers.clear();
+  for (int key = kFirstKey; key <= kLastKey; ++key)
+    for (const std::int32_t sample : maps.leftOut[static_cast<std::size_t>(key)]) {
+      LeftOutLayer l{.key = key - kFirstKey};
+      ResultRecord r = EncodeItemRef(ctx, sample, -1, &l.sampleSource);
+      if (!r.ok()) return r;
+      preset->leftOutLayers.push_back(l);
+    }
+  return InitResultRecord();
+}
+
 // The preset's translation with its voices put after those already in
 // `voices`: the bank's translation makes them in their place.
 ResultRecord TranslatePresetBehind(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset, int position,
@@ -573,6 +816,7 @@ ResultRecord TranslatePresetBehind(CallContext& ctx, const Sf2Bank& bank, const 
   preset->sourceNumber = sf2Preset.number;
   preset->name.assign(sf2Preset.name, 0, 16);
   preset->voicegroups.clear();
+  preset->leftOutLayers.clear();
   if (sf2Preset.status != 99) {
     preset->status = kItemEmpty;
     return InitResultRecord();
@@ -588,6 +832,7 @@ ResultRecord TranslatePresetBehind(CallContext& ctx, const Sf2Bank& bank, const 
   const std::int32_t p = sf2Preset.number;
   StereoPairs pairs(bank, p);
   ResultRecord r = BuildKeyLayerMaps(ctx, bank, sf2Preset, pairs, &maps);
+  if (r.ok()) r = NoteLeftOutLayers(ctx, maps, preset);
   if (!r.ok()) return r;
   // Each new voice starts as a copy of one made once: making one formats
   // its name.

@@ -18,12 +18,18 @@
 namespace qorv {
 
 // Per key 0..127 and layer (0, 1): the instrument, its zone and the preset
-// zone through which the key plays it; -1 when the layer is empty.
+// zone through which the key plays it; -1 when the layer is empty. A key
+// that plays more zones than the two layers hold keeps the first two of
+// them, unless a zone left out carries the note further: then its layers
+// go to the zones that carry the note (looped first, then the longest, each
+// sample once where it can be). The samples of the zones left out are
+// listed for the key, in ascending order.
 struct Sf2KeyLayerMaps {
   std::int32_t preset = -1;
   std::array<std::array<std::int32_t, 2>, 128> instrument{};
   std::array<std::array<std::int32_t, 2>, 128> zone{};
   std::array<std::array<std::int32_t, 2>, 128> presetZone{};
+  std::array<std::vector<std::int32_t>, 128> leftOut{};
 };
 
 // Layer voice statuses: a voice playing one channel of a pair alone, and any other.

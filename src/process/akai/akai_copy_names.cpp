@@ -85,13 +85,13 @@ EventObject* NameAkaiVolumeTarget(CallContext& ctx, EventObject* current, int* d
     if (source.typeCode == kAkaiKindSample) {
       SetScreenLine(*page, n++, "    ");
       SetScreenLine(*page, n++,
-                    naming.mode == 0 ? "Caution:  if you change the name, you'll have to change references"
+                    naming.mode == kAkaiNamesAsked ? "Caution:  if you change the name, you'll have to change references"
                                      : "Since the original name can't be preserved, you'll have to change references");
       SetScreenLine(*page, n++, "to this sample in all programs that use this sample in their keygroups !");
     } else {
       for (int i = 0; i < 3; ++i) SetScreenLine(*page, n++, "    ");
     }
-    bool ask = naming.mode == 0 || shown != StripCharacter(ctx, source.name, ' ', 1);
+    bool ask = naming.mode == kAkaiNamesAsked || shown != StripCharacter(ctx, source.name, ' ', 1);
     const std::string title =
         Format("%sCREATE %s FILE", naming.prefix.c_str(), UpperCaseCopy(naming.sourceLabel).c_str());
     while (*loop == 1) {
@@ -137,7 +137,7 @@ EventObject* NameAkaiVolumeTarget(CallContext& ctx, EventObject* current, int* d
                              naming.preposition.c_str(), naming.word.c_str()));
       else
         SetScreenLine(*page, next + 1,
-                      naming.mode == 0 ? "File name has already been specified before... Please choose another name !"
+                      naming.mode == kAkaiNamesAsked ? "File name has already been specified before... Please choose another name !"
                                        : "File name will be used for another file... Please choose another name !");
       ask = true;
     }
@@ -201,7 +201,7 @@ EventObject* NameAkaiComputerTarget(CallContext& ctx, EventObject* current, int*
   r = GenerateUniqueFileName(ctx, &request);
   const bool noName = r.ok() && request.found != 1;
   // Without a free name a derived name would replace an existing file unasked.
-  if (!r.ok() || (noName && (naming.automatic == 1 || naming.mode == 1))) {
+  if (!r.ok() || (noName && (naming.automatic == 1 || naming.mode == kAkaiNamesDerived))) {
     *loop = 2;
     if (r.ok())
       r = MakeResult(1630, 'E',
@@ -236,7 +236,7 @@ EventObject* NameAkaiComputerTarget(CallContext& ctx, EventObject* current, int*
   }
   record.location.imageType = imageType;
   record.location.slot = source.number;
-  if (naming.mode == 0 && naming.automatic != 1) {
+  if (naming.mode == kAkaiNamesAsked && naming.automatic != 1) {
     FileNameRequest ask;
     InitFileNameRequest(ctx, &ask);
     ask.proposal = record;

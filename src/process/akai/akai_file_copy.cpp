@@ -142,7 +142,7 @@ private:
   LocationRecord initialTarget_;
   BankReadingContext sourceShown_;
   BankReadingContext targetShown_;
-  int mode_ = 1, nameFormat_ = 1;
+  int mode_ = kAkaiNamesDerived, nameFormat_ = 1;
   bool created_ = false;
   DiskIndexEntryList selection_;
   LocationList sourceFiles_;
@@ -328,7 +328,8 @@ void AkaiFileCopyRun::AskAssignment(int toVolume) {
     questions_ = 1;
     Answer(st);
   }
-  mode_ = automatic_ == 1 ? 1 : (toVolume == 1 ? Prefs().FileNameAssignment : Prefs().FileNameAssignmentB);
+  mode_ = automatic_ == 1 ? kAkaiNamesDerived
+                          : (toVolume == 1 ? Prefs().FileNameAssignment : Prefs().FileNameAssignmentB);
 }
 
 void AkaiFileCopyRun::ChooseFloppyTarget() {
@@ -429,7 +430,7 @@ void AkaiFileCopyRun::ChooseComputerFolder() {
     Answer(st);
   }
   nameFormat_ = Prefs().CopiedNameFormat;
-  if (*status_ == 1 && req_.targetLocation == nullptr && mode_ == 1 && folder_.empty()) {
+  if (*status_ == 1 && req_.targetLocation == nullptr && mode_ == kAkaiNamesDerived && folder_.empty()) {
     LocationRecord chosen = target_;
     int shownFlag = 0;
     int st = 1;

@@ -48,11 +48,17 @@ EventObject* RunAkaiFileCopy(CallContext& ctx, EventObject* current, int* depth,
 // The entry of the screen flow: the user chooses the target.
 EventObject* CopySelectedAkaiFiles(CallContext& ctx, EventObject* current, int* depth, ImageType targetImageType);
 
+// How a copy names its target files (the file-name assignment preferences):
+// every name asked, or each derived from its source and asked only where it
+// can not be kept.
+inline constexpr int kAkaiNamesAsked = 0;
+inline constexpr int kAkaiNamesDerived = 1;
+
 // The naming of one file for an Akai volume target.
 struct AkaiVolumeNaming {
   const DiskIndexEntryList* volumeEntries = nullptr; // the target volume's
   const DiskIndexEntryList* chosen = nullptr;        // the names chosen in this run
-  int mode = 0;              // 0 every name asked, 1 asked only when it can't be kept
+  int mode = kAkaiNamesAsked;
   int automatic = 0;
   std::uint32_t blockSize = 1024;
   std::string prefix;        // title prefix
@@ -74,7 +80,7 @@ EventObject* NameAkaiVolumeTarget(CallContext& ctx, EventObject* current, int* d
 // The naming of one file for the computer.
 struct AkaiComputerNaming {
   const LocationList* chosen = nullptr; // the files chosen in this run
-  int mode = 1;               // 0 every name confirmed in the file-name screen, 1 derived
+  int mode = kAkaiNamesDerived; // asked: every name confirmed in the file-name screen
   int automatic = 0;
   int nameFormat = 1;         // 0 volume name, '_' and the file name; 1 the file name
   int volumeSource = 0;       // 1 the source is a volume

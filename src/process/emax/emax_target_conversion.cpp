@@ -16,6 +16,9 @@ ResultRecord TranslateToEmaxTarget(CallContext& ctx, TargetConversionWork& w) {
   req.stereoMode = s.stereoMode;
   req.naming = w.naming;
   req.progress = w.progress;
+  // The banks' files are made bank by bank as they are written.
+  w.outputPlan = std::make_shared<ClusterWavPlan>();
+  req.plan = w.outputPlan.get();
   EmaxTranslationOutcome outcome;
   const ResultRecord r = TranslateInternalToEmax(ctx, *w.bank, req, &w.banks, w.outputWavs, *w.wavFiles, &outcome);
   w.count = static_cast<std::int32_t>(w.banks.size());
@@ -26,11 +29,15 @@ ResultRecord TranslateToEmaxTarget(CallContext& ctx, TargetConversionWork& w) {
 }
 
 ResultRecord WriteEmaxTargetBanks(CallContext& ctx, TargetConversionWork& w) {
-  return WriteEmaxBanks(ctx, w.banks, w.outputWavs,
-                        {.progressOn = w.progress.progressOn,
-                         .progressLevel = w.progress.progressLevel,
-                         .progressStep = w.progress.progressStep,
-                         .progressShare = w.progress.progressShare});
+  const ResultRecord r = WriteEmaxBanks(ctx, w.banks, w.outputWavs,
+                                        {.progressOn = w.progress.progressOn,
+                                         .progressLevel = w.progress.progressLevel,
+                                         .progressStep = w.progress.progressStep,
+                                         .progressShare = w.progress.progressShare},
+                                        w.outputPlan.get());
+  // The files made went with their banks; the planned ones were never made.
+  if (w.outputPlan != nullptr) w.outputWavs.clear();
+  return r;
 }
 
 ResultRecord ReportEmaxTargetTranslation(CallContext& ctx, TargetConversionWork& w) {

@@ -16,6 +16,9 @@ ResultRecord TranslateToEmuIITarget(CallContext& ctx, TargetConversionWork& w) {
                   .progressLevel = w.progress.progressLevel,
                   .progressStep = w.progress.progressStep,
                   .progressShare = w.progress.progressShare};
+  // The banks' files are made bank by bank as they are written.
+  w.outputPlan = std::make_shared<ClusterWavPlan>();
+  req.plan = w.outputPlan.get();
   EiiTranslationOutcome outcome;
   const ResultRecord r = TranslateInternalToEmuII(ctx, *w.bank, req, &w.banks, *w.wavFiles, w.outputWavs, &outcome);
   w.count = static_cast<std::int32_t>(w.banks.size());
@@ -26,11 +29,15 @@ ResultRecord TranslateToEmuIITarget(CallContext& ctx, TargetConversionWork& w) {
 }
 
 ResultRecord WriteEmuIITargetBanks(CallContext& ctx, TargetConversionWork& w) {
-  return WriteEiiBanks(ctx, w.banks, w.outputWavs, w.targetLocationImageType, "",
-                       {.progressOn = w.progress.progressOn,
-                        .progressLevel = w.progress.progressLevel,
-                        .progressStep = w.progress.progressStep,
-                        .progressShare = w.progress.progressShare});
+  const ResultRecord r = WriteEiiBanks(ctx, w.banks, w.outputWavs, w.targetLocationImageType, "",
+                                       {.progressOn = w.progress.progressOn,
+                                        .progressLevel = w.progress.progressLevel,
+                                        .progressStep = w.progress.progressStep,
+                                        .progressShare = w.progress.progressShare},
+                                       w.outputPlan.get());
+  // The files made went with their banks; the planned ones were never made.
+  if (w.outputPlan != nullptr) w.outputWavs.clear();
+  return r;
 }
 
 ResultRecord ReportEmuIITargetTranslation(CallContext& ctx, TargetConversionWork& w) {

@@ -118,11 +118,13 @@ ResultRecord ShowSf2TranslationReport(CallContext& ctx, EventObject& lines, cons
   AddReportLine(frame, kReportLevelHeading, " ");
   const UntranslatedItems items = FindUntranslatedItems(bank, request.sourceCode);
   AddUntranslatedCounts(frame, items);
+  AddLeftOutLayerNote(ctx, frame, bank);
   if (!(r = AddSf2PresetOverview(ctx, frame, bank, sf2)).ok()) return r;
   AddSf2SampleOverview(ctx, frame, sf2);
   AddSf2InstrumentOverview(ctx, frame, sf2);
   AddReportLine(frame, kReportLevelHeading, " ");
-  AddUntranslatedLists(ctx, frame, items, {.plainSampleNumbers = 1, .sp12VoicePrefix = Sf2SoundPrefix, .collectItems = nullptr});
+  AddUntranslatedLists(ctx, frame, items, {.plainSampleNumbers = 1, .sp12VoicePrefix = Sf2SoundPrefix, .collectItems = nullptr},
+                       &bank);
   if (request.writeFile == 1) WriteReportFile(ctx, frame, request.reportFile);
   return InitResultRecord();
 }

@@ -214,6 +214,7 @@ ResultRecord ShowSp12TranslationReport(CallContext& ctx, EventObject& lines, con
   const UntranslatedItems items = CollectSp12Untranslated(bank, request.sourceCode);
   AddUntranslatedCounts(frame, items);
   AddKeyScaledEnvelopeNote(ctx, frame, bank);
+  AddLeftOutLayerNote(ctx, frame, bank);
   AddReportLine(frame, kReportLevelHeading, Format("%s sound bank overview:", tgt));
   AddReportLine(frame, kReportLevelHeading, " ");
   for (const BankRecord& target : targets) AddSp12Bank(ctx, frame, bank, target, request, extras);
@@ -222,7 +223,8 @@ ResultRecord ShowSp12TranslationReport(CallContext& ctx, EventObject& lines, con
       ctx, frame, items,
       {.plainSampleNumbers = 0,
        .sp12VoicePrefix = [](const InternalVoice& v) { return std::string(v.sourceVoiceNumber >= 100 ? "(sample) " : ""); },
-       .collectItems = nullptr});
+       .collectItems = nullptr},
+      &bank);
   if (request.writeFile == 1) WriteReportFile(ctx, frame, request.reportFile);
   return InitResultRecord();
 }

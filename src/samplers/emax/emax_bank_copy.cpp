@@ -12,12 +12,11 @@
 #include "catalogue/sampler_types.h"
 #include "files/file_ops.h"
 #include "files/host_files.h"
-#include "files/image_file_replacement.h"
 #include "filesys/bank_clusters.h"
 #include "filesys/bank_index.h"
 #include "filesys/bank_writing.h"
 #include "filesys/hd_save.h"
-#include "filesys/in_place_image.h"
+#include "filesys/medium_write_session.h"
 #include "filesys/index_summary.h"
 #include "samplers/emax/emax_bank_conversion.h"
 #include "media/location_text.h"
@@ -313,14 +312,6 @@ ResultRecord WriteTarget(CallContext& ctx, const BankRecord& source, const BankR
     if (!r.ok()) return r;
   }
   std::vector<OverwrittenBytes> undo;
-  // A floppy or HxC image file takes its parameters and its samples in
-  // writes of their own: they go into a working copy, which takes the
-  // image's place only once all are written, so that a failure or a kill
-  // between them never leaves the new bank's name over the old samples.
-  ImageFileReplacement replacement;
-  if (!hardDisk) r = replacement.Begin(ctx, location);
-  if (!r.ok()) return r;
-
   BankReadingContext fresh = NewBankReadingContext(ctx);
   BankReadingContext c = NewBankReadingContext(ctx);
   HdIndexPlan plan;
@@ -371,7 +362,6 @@ ResultRecord WriteTarget(CallContext& ctx, const BankRecord& source, const BankR
   c.indexLoaded = 0;
   FreeBankReadingContext(ctx, &c);
   FreeBankReadingContext(ctx, &before);
-  if (r.ok()) r = replacement.Commit(ctx);
   return r;
 }
 
@@ -419,7 +409,7 @@ CopyProgress PlanCopyProgress(CallContext& ctx, const BankCopyConversionRequest&
   return progress;
 }
 
-
+// The copy itself, within the target's write session.
 ResultRecord CopyConvertBank(CallContext& ctx, BankRecord sourceBank, BankRecord targetBank,
                              const BankCopyConversionRequest& req, const BankCopyConversionRun& given) {
   // A working copy: missing places are filled with local ones below.
@@ -570,13 +560,18 @@ ResultRecord CopyConvertBank(CallContext& ctx, BankRecord sourceBank, BankRecord
 
 ResultRecord CopyConvertBanks(CallContext& ctx, BankRecord sourceBank, BankRecord targetBank,
                               const BankCopyConversionRequest& req, const BankCopyConversionRun& given) {
-  // Into a hard-disk image the bank goes as one change of the image.
+  // The target's write session: a hard-disk image takes the bank as one
+  // change of the image; a floppy or HxC image file takes its parameters
+  // and its samples in writes of their own, into a working copy which takes
+  // the image's place only once all are written, so that a failure or a
+  // kill between them never leaves the new bank's name over the old samples.
   const LocationRecord target = targetBank.locations.empty() ? LocationRecord{} : targetBank.locations.front();
-  InPlaceImageChange change(ctx, target);
-  if (ResultRecord refused = change.Refusal(); !refused.ok()) return refused;
+  MediumWriteSession session;
+  if (ResultRecord refused = session.Begin(ctx, target); !refused.ok()) return refused;
   const int number = targetBank.bankNumber;
   const std::string name = targetBank.name;
-  return change.End(CopyConvertBank(ctx, std::move(sourceBank), std::move(targetBank), req, given), number, name);
+  return session.End(ctx, CopyConvertBank(ctx, std::move(sourceBank), std::move(targetBank), req, given), number,
+                     name);
 }
 
 } // namespace qorv

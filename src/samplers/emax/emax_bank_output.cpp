@@ -1,6 +1,7 @@
 #include "samplers/emax/emax_bank_output.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "samplers/emax/bank_parameters.h"
@@ -21,16 +22,46 @@ namespace {
 constexpr std::int8_t kBankAssemblyFile = 3;
 } // namespace
 
+namespace {
+
+ResultRecord WriteEmaxBankIn(CallContext& ctx, const BankRecord* bank, LocationRecord target,
+                             const WavRecordList& wavs, const std::string& sequenceFile, const std::string& seFile,
+                             std::vector<std::uint8_t>& file);
+
+// The planned files a bank reads, made: each once, in the order its samples name them.
+ResultRecord MakeBankWavFiles(CallContext& ctx, const BankRecord& bank, const WavPathIndex& byPath,
+                              const PlannedWavFiles& planned, WavRecordList& own) {
+  own.clear();
+  std::unordered_set<const WavFileRecord*> taken;
+  for (const BankSample& s : bank.samples) {
+    if (s.romFlag == 1 || s.sourceText.empty()) continue;
+    const WavFileRecord* wav = byPath.Find(ctx, s.sourceText);
+    if (wav != nullptr && taken.insert(wav).second) own.push_back(*wav);
+  }
+  return planned.Make(ctx, own);
+}
+
+} // namespace
+
 ResultRecord WriteEmaxBanks(CallContext& ctx, const BankPointerList& banks, const WavRecordList& wavs,
-                            const ProgressPart& progress) {
+                            const ProgressPart& progress, const PlannedWavFiles* planned) {
   const int progressShare = progress.progressShare, progressOn = progress.progressOn;
   const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   if (progressOn != 0)
     BeginProgressStep(ctx, progressLevel, progressStep + 1, static_cast<double>(banks.size()) + 0.1, progressShare);
+  WavRecordList all = planned != nullptr ? wavs : WavRecordList{};
+  const WavPathIndex byPath(all);
+  std::vector<std::uint8_t> file; // every bank is assembled in it
   int written = 0;
   for (const BankRecord& bank : banks) {
     const LocationRecord target = bank.locations.empty() ? LocationRecord{} : bank.locations[0];
-    ResultRecord r = WriteEmaxBank(ctx, &bank, target, wavs, "", "");
+    WavRecordList own;
+    ResultRecord r = planned != nullptr ? MakeBankWavFiles(ctx, bank, byPath, *planned, own) : InitResultRecord();
+    const bool made = planned != nullptr && r.ok();
+    if (r.ok()) r = WriteEmaxBankIn(ctx, &bank, target, planned != nullptr ? own : wavs, "", "", file);
+    // A file that stays behind in Temp is no failure of the bank.
+    if (made)
+      for (const WavFileRecord& w : own) (void)DeleteTemporaryFile(ctx, w.path);
     if (!r.ok()) return r;
     ++written;
     if (progressOn != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, written);
@@ -102,8 +133,13 @@ std::int64_t HostFileSize(const std::string& path) {
 
 } // namespace
 
-ResultRecord WriteEmaxBank(CallContext& ctx, const BankRecord* bank, LocationRecord target,
-                           const WavRecordList& wavs, const std::string& sequenceFile, const std::string& seFile) {
+namespace {
+
+// WriteEmaxBank with the bank file assembled in `file`, whose memory the
+// banks of a list share: a fresh one per bank costs its pages again.
+ResultRecord WriteEmaxBankIn(CallContext& ctx, const BankRecord* bank, LocationRecord target,
+                             const WavRecordList& wavs, const std::string& sequenceFile, const std::string& seFile,
+                             std::vector<std::uint8_t>& file) {
   if (bank == nullptr) return InitResultRecord();
   // The sequence writer's check of the target comes first, before any data is written.
   BankHeader probe = *bank;
@@ -116,11 +152,18 @@ ResultRecord WriteEmaxBank(CallContext& ctx, const BankRecord* bank, LocationRec
   // complete: a failure leaves an existing file.
   LocationRecord work = target;
   work.fullPath = CompleteHostPath(ctx, GetTemporaryCopyPath(ctx, target, kBankAssemblyFile));
-  std::vector<std::uint8_t> file;
   r = AssembleBankFile(ctx, *bank, work, wavs, sequenceFile, seFile, file);
   if (r.ok()) r = WriteWholeFile(ctx, CompleteHostPath(ctx, target.fullPath), file);
   if (HostFileSize(work.fullPath) >= 0) (void)plat::DeleteFileA(work.fullPath);
   return r;
+}
+
+} // namespace
+
+ResultRecord WriteEmaxBank(CallContext& ctx, const BankRecord* bank, LocationRecord target,
+                           const WavRecordList& wavs, const std::string& sequenceFile, const std::string& seFile) {
+  std::vector<std::uint8_t> file;
+  return WriteEmaxBankIn(ctx, bank, target, wavs, sequenceFile, seFile, file);
 }
 
 } // namespace qorv

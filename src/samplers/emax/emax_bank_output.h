@@ -10,12 +10,15 @@
 #include "base/result_record.h"
 #include "records/location.h"
 #include "wav/wav_records.h"
+#include "wav/wav_temporary_files.h"
 
 namespace qorv {
 
 // Each bank to its first location, in order; the first failure stops the list.
+// With `planned`, the files of `wavs` are only planned: each bank's are made
+// right before it is written and deleted again once it is.
 ResultRecord WriteEmaxBanks(CallContext& ctx, const BankPointerList& banks, const WavRecordList& wavs,
-                            const ProgressPart& progress);
+                            const ProgressPart& progress, const PlannedWavFiles* planned = nullptr);
 // An empty sequence or SE file name leaves those areas zero.
 ResultRecord WriteEmaxBank(CallContext& ctx, const BankRecord* bank, LocationRecord target,
                            const WavRecordList& wavs, const std::string& sequenceFile, const std::string& seFile);

@@ -9,7 +9,7 @@
 #include "catalogue/image_types.h"
 #include "files/file_ops.h"
 #include "files/host_files.h"
-#include "files/image_file_replacement.h"
+#include "filesys/medium_write_session.h"
 #include "media/location_text.h"
 #include "media/medium.h"
 #include "platform/files.h"
@@ -161,11 +161,10 @@ ResultRecord UpdateEmuIBootRom(CallContext& ctx, LocationRecord location, std::i
   ByteWriter(bytes).PutLe16(0, static_cast<std::uint16_t>(number));
   // Written in place, an HxC image would change track by track: a working
   // copy takes the new number and then the image's place.
-  ImageFileReplacement replacement;
-  ResultRecord r = replacement.Begin(ctx, location);
+  MediumWriteSession session;
+  ResultRecord r = session.Begin(ctx, location);
   if (r.ok()) r = WriteBufferToFile(ctx, location.imageType, location.fullPath, &location.addressScheme, 3, 4, 1, bytes);
-  if (r.ok()) r = replacement.Commit(ctx);
-  return r;
+  return session.End(ctx, r);
 }
 
 std::string FormatWordHex(const std::uint8_t bytes[2]) { return Format("%02X%02X", bytes[1], bytes[0]); }

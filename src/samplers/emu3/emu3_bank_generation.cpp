@@ -12,12 +12,16 @@
 #include "base/progress_sink.h"
 #include "catalogue/sampler_types.h"
 #include "files/file_ops.h"
+#include "media/hfe_geometry.h"
 #include "media/location_text.h"
 #include "records/bank_record.h"
 #include "samplers/emu3/emu3_bank_loading.h"
 #include "samplers/emu3/emu3_value_converters.h"
 #include "wav/wav_frames.h"
 #include "platform/name_match.h"
+#include "platform/paths.h"
+#include "platform/safe_replace.h"
+#include "prefs/working_folders.h"
 
 namespace qorv {
 
@@ -623,17 +627,81 @@ ResultRecord WriteEiiiSampleData(CallContext& ctx, const EiiiBank& bank, EiiiSam
   return InitResultRecord();
 }
 
-ResultRecord GenerateEiiiSamples(CallContext& ctx, const EiiiBank& bank, const WavRecordList& wavs,
-                                 std::vector<std::uint8_t>* image) {
+namespace {
+
+// Where the sample area's bytes go: into the whole image in memory, or, for
+// a bank whose samples lie one after another in the order of their numbers,
+// into the file sample by sample, each in a window that reaches to where
+// the next begins (a fresh image of tens of megabytes per bank costs its
+// pages and its zeros).
+class EiiiSampleArea {
+public:
+  explicit EiiiSampleArea(std::span<std::uint8_t> image) : image_(image) {}
+  EiiiSampleArea(plat::FileReplacement& out, std::vector<std::uint8_t>& window, std::size_t at,
+                 const std::vector<std::size_t>& ends)
+      : out_(&out), window_(&window), at_(at), ends_(&ends) {}
+
+  // The bytes the n-th sample (from 0) at `position` is written into, and
+  // its position in them.
+  bool Room(std::size_t n, std::size_t position, std::span<std::uint8_t>& room, std::size_t& at) {
+    if (out_ == nullptr) {
+      room = image_;
+      at = position;
+      return true;
+    }
+    if (!Zeros(position)) return false;
+    window_->assign((*ends_)[n] - position, 0);
+    room = *window_;
+    at = 0;
+    pending_ = true;
+    return true;
+  }
+  // The window of the last sample written, and zeros to `end`.
+  bool Finish(std::size_t end) { return out_ == nullptr || (Flush() && Zeros(end)); }
+
+private:
+  bool Flush() {
+    if (!pending_) return true;
+    pending_ = false;
+    at_ += window_->size();
+    return out_->Write(window_->data(), window_->size()) != plat::FALSE;
+  }
+  bool Zeros(std::size_t to) {
+    if (!Flush()) return false;
+    static const std::vector<std::uint8_t> zeros(65536, 0);
+    for (; at_ < to;) {
+      const std::size_t n = std::min(zeros.size(), to - at_);
+      if (out_->Write(zeros.data(), n) == plat::FALSE) return false;
+      at_ += n;
+    }
+    return true;
+  }
+
+  std::span<std::uint8_t> image_;
+  plat::FileReplacement* out_ = nullptr;
+  std::vector<std::uint8_t>* window_ = nullptr;
+  std::size_t at_ = 0;
+  const std::vector<std::size_t>* ends_ = nullptr;
+  bool pending_ = false;
+};
+
+// The sample area's bounds in the file: 76 + the layout's start and the
+// header's end.
+std::size_t SampleAreaStart(const EiiiBank& bank) {
+  const EiiiBankLayout layout = bank.layout.value_or(EiiiBankLayout{});
+  return kEiiiFileHeaderSize + static_cast<std::size_t>(std::max(layout.sampleAreaStart, 0));
+}
+std::size_t SampleAreaEnd(const EiiiBank& bank) {
+  const EiiiBankLayout layout = bank.layout.value_or(EiiiBankLayout{});
+  return kEiiiFileHeaderSize + static_cast<std::size_t>(std::max(HeaderOf(bank).sampleDataEnd, layout.sampleAreaStart));
+}
+
+// *writeFailed (may be null) tells a failed write of the file from the samples' own failures.
+ResultRecord WriteEiiiSamples(CallContext& ctx, const EiiiBank& bank, const WavRecordList& wavs, EiiiSampleArea& area,
+                              bool* writeFailed = nullptr) {
   const BankRecord& h = HeaderOf(bank);
   const EiiiBankLayout layout = bank.layout.value_or(EiiiBankLayout{});
-  const std::size_t areaStart = kEiiiFileHeaderSize + static_cast<std::size_t>(std::max(layout.sampleAreaStart, 0));
-  const std::size_t areaEnd = kEiiiFileHeaderSize + static_cast<std::size_t>(std::max(h.sampleDataEnd, layout.sampleAreaStart));
-  // What the image grows by comes zero; only what it held is cleared.
-  const std::size_t held = std::min(image->size(), areaEnd);
-  image->resize(std::max(image->size(), areaEnd), 0);
-  if (areaStart < held)
-    std::fill(image->begin() + static_cast<std::ptrdiff_t>(areaStart), image->begin() + static_cast<std::ptrdiff_t>(held), 0);
+  const std::size_t areaStart = SampleAreaStart(bank);
   std::int64_t address = 0;
   std::array<std::uint8_t, 92> header{};
   // The files by path as the drives compare names, the first of each: a bank
@@ -685,11 +753,62 @@ ResultRecord GenerateEiiiSamples(CallContext& ctx, const EiiiBank& bank, const W
     if (!r.ok()) return r;
     for (std::size_t c = 0; c < 2; ++c)
       if (s->channelPresent[c] == 1) address += static_cast<std::int64_t>(s->end[c]) - s->start[c] + 92;
-    r = WriteEiiiSampleData(ctx, bank, *s, s->wavArea ? given : *found->second, areaStart + static_cast<std::size_t>(std::max(o->offset, 0)), header,
-                            std::span<std::uint8_t>(image->data(), areaEnd));
+    std::span<std::uint8_t> room;
+    std::size_t at = 0;
+    if (!area.Room(static_cast<std::size_t>(n - 1), areaStart + static_cast<std::size_t>(std::max(o->offset, 0)), room,
+                   at)) {
+      if (writeFailed != nullptr) *writeFailed = true;
+      return MakeResult(kEmuIIIGenerationSampleNotFound, Format(kEmuIIIGenerationSampleNotFoundText, n));
+    }
+    r = WriteEiiiSampleData(ctx, bank, *s, s->wavArea ? given : *found->second, at, header, room);
     if (!r.ok()) return r;
   }
   return InitResultRecord();
+}
+
+// Where each sample's window ends, when the samples lie one after another in
+// the order of their numbers and each ends before the next begins; false
+// for any other bank, which is built in memory.
+bool SampleWindows(const EiiiBank& bank, std::vector<std::size_t>& ends) {
+  const BankRecord& h = HeaderOf(bank);
+  const EiiiBankLayout layout = bank.layout.value_or(EiiiBankLayout{});
+  std::unordered_map<std::int32_t, const EiiiSample*> sampleOfNumber;
+  for (const EiiiSample& x : bank.samples) sampleOfNumber.emplace(x.number, &x);
+  std::unordered_map<std::int32_t, const EiiiSampleOffset*> offsetOfNumber;
+  for (const EiiiSampleOffset& x : layout.samples) offsetOfNumber.emplace(x.sampleNumber, &x);
+  const std::size_t areaStart = SampleAreaStart(bank), areaEnd = SampleAreaEnd(bank);
+  std::vector<std::size_t> starts, reach;
+  for (std::int32_t n = 1; n <= h.sampleCount; ++n) {
+    const auto s = sampleOfNumber.find(n);
+    const auto o = offsetOfNumber.find(n);
+    if (s == sampleOfNumber.end() || o == offsetOfNumber.end()) return false; // the memory's path reports it
+    const std::size_t position = areaStart + static_cast<std::size_t>(std::max(o->second->offset, 0));
+    // What the sample's writer reaches: its header, and each channel's end and silent word.
+    std::int64_t extent = 92;
+    for (std::size_t c = 0; c < 2; ++c)
+      if (s->second->channelPresent[c] == 1) extent = std::max<std::int64_t>(extent, static_cast<std::int64_t>(s->second->end[c]) + 2);
+    if (!starts.empty() && position < reach.back()) return false;
+    starts.push_back(position);
+    reach.push_back(position + static_cast<std::size_t>(extent));
+  }
+  if (!reach.empty() && reach.back() > areaEnd) return false;
+  ends.resize(starts.size());
+  for (std::size_t i = 0; i < starts.size(); ++i) ends[i] = i + 1 < starts.size() ? starts[i + 1] : areaEnd;
+  return true;
+}
+
+} // namespace
+
+ResultRecord GenerateEiiiSamples(CallContext& ctx, const EiiiBank& bank, const WavRecordList& wavs,
+                                 std::vector<std::uint8_t>* image) {
+  const std::size_t areaStart = SampleAreaStart(bank), areaEnd = SampleAreaEnd(bank);
+  // What the image grows by comes zero; only what it held is cleared.
+  const std::size_t held = std::min(image->size(), areaEnd);
+  image->resize(std::max(image->size(), areaEnd), 0);
+  if (areaStart < held)
+    std::fill(image->begin() + static_cast<std::ptrdiff_t>(areaStart), image->begin() + static_cast<std::ptrdiff_t>(held), 0);
+  EiiiSampleArea area(std::span<std::uint8_t>(image->data(), areaEnd));
+  return WriteEiiiSamples(ctx, bank, wavs, area);
 }
 
 ResultRecord AssembleEiiiBankImage(CallContext& ctx, const EiiiBank& bank, std::span<std::uint8_t> image) {
@@ -725,11 +844,52 @@ namespace {
 
 // The bank's file built in `image`, whose memory the banks of a list share:
 // a fresh one per bank of tens of megabytes costs its pages again.
+// The bank streamed into a plain file: the header blocks and the preset area
+// from `image`, then each sample as it is made; the file takes the target's
+// place only when complete, with WriteBufferToFile's messages.
+ResultRecord StreamBank(CallContext& ctx, const EiiiBank& bank, const LocationRecord& target, const WavRecordList& wavs,
+                        const std::vector<std::uint8_t>& image, const std::vector<std::size_t>& ends,
+                        std::vector<std::uint8_t>& window) {
+  const NewFileReport file = DescribeNewFile(ctx, target.imageType, target.fullPath);
+  ResultRecord r = CheckNewFileTarget(ctx, file);
+  if (!r.ok()) return r;
+  plat::FileReplacement out;
+  // A file of the run's own in its Temp folder is written in place, as WriteWholeFile writes it.
+  const bool opened = IsInTemporaryFolder(ctx, file.fullPath) ? out.OpenScratch(file.fullPath) : out.Open(file.fullPath);
+  if (!opened) return DescribeNewFileFailure(file, plat::ReplaceStep::Open, plat::GetLastError(), "");
+  const std::size_t end = std::max(image.size(), SampleAreaEnd(bank));
+  out.Expect(end);
+  const auto writeFailed = [&] {
+    ResultRecord f = DescribeNewFileFailure(file, plat::ReplaceStep::Write, plat::GetLastError(), out.temporary());
+    (void)out.Abandon(); // the write's failure is the one reported
+    return f;
+  };
+  if (out.Write(image.data(), image.size()) == plat::FALSE) return writeFailed();
+  EiiiSampleArea area(out, window, image.size(), ends);
+  bool failedWrite = false;
+  r = WriteEiiiSamples(ctx, bank, wavs, area, &failedWrite);
+  if (failedWrite) return writeFailed();
+  if (r.ok() && !area.Finish(end)) return writeFailed();
+  if (!r.ok()) {
+    (void)out.Abandon(); // the samples' failure is the one reported
+    return r;
+  }
+  plat::ReplaceStep step = plat::ReplaceStep::Flush;
+  if (!out.Commit(&step)) return DescribeNewFileFailure(file, step, plat::GetLastError(), out.temporary());
+  return r;
+}
+
 ResultRecord GenerateBankIn(CallContext& ctx, const EiiiBank& bank, const LocationRecord& target,
-                            const WavRecordList& wavs, std::vector<std::uint8_t>& image) {
+                            const WavRecordList& wavs, std::vector<std::uint8_t>& image,
+                            std::vector<std::uint8_t>& window) {
   const std::int32_t areaStart = bank.layout ? bank.layout->sampleAreaStart : 0;
   image.assign(kEiiiFileHeaderSize + static_cast<std::size_t>(std::max(areaStart, 0)), 0);
   ResultRecord r = AssembleEiiiBankImage(ctx, bank, image);
+  // A bank file of its own is written sample by sample as each is made.
+  std::vector<std::size_t> ends;
+  if (r.ok() && target.addressScheme.partitioned != kMarkerYes && plat::RawDriveLetter(target.fullPath) == 0 &&
+      IsHfeImageType(ctx, target.imageType) != 1 && SampleWindows(bank, ends))
+    return StreamBank(ctx, bank, target, wavs, image, ends, window);
   if (r.ok()) r = GenerateEiiiSamples(ctx, bank, wavs, &image);
   if (!r.ok()) return r;
   // Written from offset 0 anew: the old file stays until the new one is whole.
@@ -741,8 +901,8 @@ ResultRecord GenerateBankIn(CallContext& ctx, const EiiiBank& bank, const Locati
 
 ResultRecord GenerateEiiiBank(CallContext& ctx, const EiiiBank& bank, LocationRecord target,
                               const WavRecordList& wavs) {
-  std::vector<std::uint8_t> image;
-  return GenerateBankIn(ctx, bank, target, wavs, image);
+  std::vector<std::uint8_t> image, window;
+  return GenerateBankIn(ctx, bank, target, wavs, image, window);
 }
 
 ResultRecord GenerateEiiiBanks(CallContext& ctx, const EiiiBankList& banks, const WavRecordList& wavs,
@@ -752,11 +912,11 @@ ResultRecord GenerateEiiiBanks(CallContext& ctx, const EiiiBankList& banks, cons
   const double total = static_cast<double>(banks.size()) + 0.1;
   if (showProgress == 1) BeginProgressStep(ctx, progressLevel, progressStep + 1, total, progressShare);
   int done = 0;
-  std::vector<std::uint8_t> image;
+  std::vector<std::uint8_t> image, window;
   for (const EiiiBank& bank : banks) {
     const BankRecord& h = HeaderOf(bank);
     LocationRecord target = h.locations.empty() ? LocationRecord{} : h.locations.front();
-    ResultRecord r = GenerateBankIn(ctx, bank, target, wavs, image);
+    ResultRecord r = GenerateBankIn(ctx, bank, target, wavs, image, window);
     ++done;
     if (showProgress == 1) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, done);
     if (!r.ok()) return r;

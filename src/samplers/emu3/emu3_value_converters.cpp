@@ -49,6 +49,32 @@ void Put(std::span<std::uint8_t> out, std::size_t at, int code) {
 
 std::int32_t Param(const InternalVoice& v, int n) { return v.parameters[static_cast<std::size_t>(n)]; }
 
+// The other ladders are the same for every voice too: each is made once
+// (their builders only fill tables).
+struct SharedLadders {
+  Ladder lfoFrequency{}, lfoPeriod{}, hold{}, level{}, cutoff{}, tune{}, delay{}, pan{}, percent{}, track{},
+      portamento{};
+};
+const SharedLadders& Ladders() {
+  static const SharedLadders made = [] {
+    CallContext ctx;
+    SharedLadders l;
+    (void)BuildLfoRateLadder(ctx, 'F', l.lfoFrequency);
+    (void)BuildLfoRateLadder(ctx, 'P', l.lfoPeriod);
+    (void)BuildHoldTimeLadder(ctx, l.hold);
+    (void)BuildLevelLadder(ctx, l.level);
+    (void)BuildFilterCutoffLadder(ctx, -1, l.cutoff);
+    (void)BuildFineTuneLadder(ctx, l.tune);
+    (void)BuildVoiceDelayLadder(ctx, l.delay);
+    (void)BuildPanLadder(ctx, l.pan);
+    (void)BuildSignedPercentLadder(ctx, l.percent);
+    (void)BuildFilterTrackLadder(ctx, l.track);
+    (void)BuildPortamentoLadder(ctx, l.portamento);
+    return l;
+  }();
+  return made;
+}
+
 } // namespace
 
 ResultRecord ConvertEnvelope(CallContext& ctx, const InternalVoice& source, EiiiVoice* voice,
@@ -109,14 +135,10 @@ ResultRecord ConvertEnvelope(CallContext& ctx, const InternalVoice& source, Eiii
   return InitResultRecord();
 }
 
-ResultRecord ConvertLfo(CallContext& ctx, const InternalVoice& source, EiiiVoice* voice,
+ResultRecord ConvertLfo(CallContext&, const InternalVoice& source, EiiiVoice* voice,
                         std::span<std::uint8_t> out, char mode, int) {
-  Ladder frequency{}, period{}, hold{}, level{};
-  ResultRecord r = BuildLfoRateLadder(ctx, 'F', frequency);
-  if (r.ok()) r = BuildLfoRateLadder(ctx, 'P', period);
-  if (r.ok()) r = BuildHoldTimeLadder(ctx, hold);
-  if (r.ok()) r = BuildLevelLadder(ctx, level);
-  if (!r.ok()) return r;
+  const Ladder &frequency = Ladders().lfoFrequency, &period = Ladders().lfoPeriod, &hold = Ladders().hold,
+               &level = Ladders().level;
   if (Packing(mode)) {
     const int rate = FindCode(period, 128, voice->lfoRateCode);
     if (rate < 0) return Inconsistency(751, "LFO Period", voice->lfoRateCode);
@@ -153,12 +175,9 @@ ResultRecord ConvertLfo(CallContext& ctx, const InternalVoice& source, EiiiVoice
   return InitResultRecord();
 }
 
-ResultRecord ConvertFilter(CallContext& ctx, const InternalVoice& source, EiiiVoice* voice,
+ResultRecord ConvertFilter(CallContext&, const InternalVoice& source, EiiiVoice* voice,
                            std::span<std::uint8_t> out, char mode, int samplerCode) {
-  Ladder cutoff{}, level{};
-  ResultRecord r = BuildFilterCutoffLadder(ctx, -1, cutoff);
-  if (r.ok()) r = BuildLevelLadder(ctx, level);
-  if (!r.ok()) return r;
+  const Ladder &cutoff = Ladders().cutoff, &level = Ladders().level;
   auto failed = [](std::int32_t value, int which) {
     return MakeResult(754, 'F', Format("Inconsistency error. Filter value %d (%d) not allowed.", value, which));
   };
@@ -191,11 +210,9 @@ ResultRecord ConvertFilter(CallContext& ctx, const InternalVoice& source, EiiiVo
   return InitResultRecord();
 }
 
-ResultRecord ConvertLfoRouting(CallContext& ctx, const InternalVoice& source, EiiiVoice* voice,
+ResultRecord ConvertLfoRouting(CallContext&, const InternalVoice& source, EiiiVoice* voice,
                                std::span<std::uint8_t> out, char mode, int) {
-  Ladder level{};
-  ResultRecord r = BuildLevelLadder(ctx, level);
-  if (!r.ok()) return r;
+  const Ladder& level = Ladders().level;
   for (std::size_t i = 0; i < 4; ++i) {
     if (Packing(mode)) {
       const int c = FindCode(level, 128, voice->lfoAmount[i]);
@@ -209,14 +226,9 @@ ResultRecord ConvertLfoRouting(CallContext& ctx, const InternalVoice& source, Ei
   return InitResultRecord();
 }
 
-ResultRecord ConvertLevelTuningDelayPan(CallContext& ctx, const InternalVoice& source, EiiiVoice* voice,
+ResultRecord ConvertLevelTuningDelayPan(CallContext&, const InternalVoice& source, EiiiVoice* voice,
                                         std::span<std::uint8_t> out, char mode, int, int* tuningCompatible) {
-  Ladder level{}, tune{}, delay{}, pan{};
-  ResultRecord r = BuildLevelLadder(ctx, level);
-  if (r.ok()) r = BuildFineTuneLadder(ctx, tune);
-  if (r.ok()) r = BuildVoiceDelayLadder(ctx, delay);
-  if (r.ok()) r = BuildPanLadder(ctx, pan);
-  if (!r.ok()) return r;
+  const Ladder &level = Ladders().level, &tune = Ladders().tune, &delay = Ladders().delay, &pan = Ladders().pan;
   if (Packing(mode)) {
     const int l = FindCode(level, 128, voice->vcaLevel);
     if (l < 0) return Inconsistency(756, "VCA Level value", voice->vcaLevel);
@@ -250,11 +262,9 @@ ResultRecord ConvertLevelTuningDelayPan(CallContext& ctx, const InternalVoice& s
   return InitResultRecord();
 }
 
-ResultRecord ConvertEnvelopeAmount(CallContext& ctx, const InternalVoice& source, EiiiVoice* voice,
+ResultRecord ConvertEnvelopeAmount(CallContext&, const InternalVoice& source, EiiiVoice* voice,
                                    std::span<std::uint8_t> out, char mode, char letter, int) {
-  Ladder percent{};
-  ResultRecord r = BuildSignedPercentLadder(ctx, percent);
-  if (!r.ok()) return r;
+  const Ladder& percent = Ladders().percent;
   std::int32_t& field = letter == 'F' ? voice->vcfEnvelopeAmount : voice->auxEnvelopeAmount;
   if (Packing(mode)) {
     const int c = FindCode(percent, 256, field);
@@ -266,11 +276,9 @@ ResultRecord ConvertEnvelopeAmount(CallContext& ctx, const InternalVoice& source
   return InitResultRecord();
 }
 
-ResultRecord ConvertFilterTrack(CallContext& ctx, const InternalVoice& source, EiiiVoice* voice,
+ResultRecord ConvertFilterTrack(CallContext&, const InternalVoice& source, EiiiVoice* voice,
                                 std::span<std::uint8_t> out, char mode, int) {
-  Ladder track{};
-  ResultRecord r = BuildFilterTrackLadder(ctx, track);
-  if (!r.ok()) return r;
+  const Ladder& track = Ladders().track;
   if (Packing(mode)) {
     const int c = FindCode(track, 256, voice->vcfKeyboardTracking);
     if (c < 0) return Inconsistency(760, "Filter track value", voice->vcfKeyboardTracking);
@@ -286,11 +294,9 @@ ResultRecord ConvertFilterTrack(CallContext& ctx, const InternalVoice& source, E
   return InitResultRecord();
 }
 
-ResultRecord ConvertVelocityRouting(CallContext& ctx, const InternalVoice& source, EiiiVoice* voice,
+ResultRecord ConvertVelocityRouting(CallContext&, const InternalVoice& source, EiiiVoice* voice,
                                     std::span<std::uint8_t> out, char mode, int) {
-  Ladder percent{};
-  ResultRecord r = BuildSignedPercentLadder(ctx, percent);
-  if (!r.ok()) return r;
+  const Ladder& percent = Ladders().percent;
   for (std::size_t i = 0; i < 9; ++i) {
     if (Packing(mode)) {
       const int c = FindCode(percent, 256, voice->velocityAmount[i]);
@@ -306,11 +312,9 @@ ResultRecord ConvertVelocityRouting(CallContext& ctx, const InternalVoice& sourc
   return InitResultRecord();
 }
 
-ResultRecord ConvertPortamento(CallContext& ctx, const InternalPreset& source, EiiiPreset* preset,
+ResultRecord ConvertPortamento(CallContext&, const InternalPreset& source, EiiiPreset* preset,
                                std::span<std::uint8_t> out, char mode, int index, int) {
-  Ladder ladder{};
-  ResultRecord r = BuildPortamentoLadder(ctx, ladder);
-  if (!r.ok()) return r;
+  const Ladder& ladder = Ladders().portamento;
   if (Packing(mode)) {
     const std::int32_t value = preset->portamento[index == 0 ? 0 : 1];
     const int c = FindCode(ladder, 128, value);

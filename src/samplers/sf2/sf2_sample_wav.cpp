@@ -99,7 +99,6 @@ ResultRecord WriteSf2SampleData(CallContext& ctx, const Sf2Bank& bank, const Sf2
 
   WavOutputFile out(kSf2Steps, label, GetWavNameText(ctx, record), record.name);
   r = out.Create(ctx, record.path);
-  if (r.ok()) out.Expect(dataStart + dataLength);
   if (r.ok()) r = out.WriteHeader(header.data(), header.size());
   const double total = static_cast<double>(Blocks(rangeBytes) * parts.size() + Blocks(dataLength));
   if (r.ok() && progressFlag != 0) BeginProgressStep(ctx, progressLevel, progressStep + 1, total, progressShare);
@@ -109,15 +108,23 @@ ResultRecord WriteSf2SampleData(CallContext& ctx, const Sf2Bank& bank, const Sf2
   DetailTextRecord words;
   DescribeLocation(ctx, bankFile, &words);
   // Every byte of the data is read before it is written: a mono range is
-  // read straight into it, a stereo pair's channels through a block.
-  const std::unique_ptr<std::uint8_t[]> data(new std::uint8_t[r.ok() ? dataLength : 0]);
+  // read straight into it, a stereo pair's channels through a block. A mono
+  // range lies in the bank file as the WAV file holds it: a file held in
+  // memory takes it where it lies instead.
+  std::unique_ptr<std::uint8_t[]> data;
   std::vector<std::uint8_t> block(channels == 2 ? std::min<std::uint64_t>(rangeBytes, kWavBlockSize) : 0);
+  bool taken = false;
   for (std::size_t c = 0; r.ok() && c < parts.size(); ++c) {
     WavSourceFile in(ctx, kSf2BankSteps, words.noun, words.name);
     const std::uint64_t from =
         bank.header.sampleDataOffset + (static_cast<std::uint64_t>(parts[c]->start) + offset) * 2;
     r = in.Open(bankFile.fullPath, from, bankFile.imageType);
-    for (std::uint64_t at = 0; r.ok() && at < rangeBytes; at += kWavBlockSize) {
+    taken = r.ok() && channels == 1 && out.TakeData(in, from, rangeBytes);
+    if (r.ok() && !taken && !data) {
+      out.Expect(dataStart + dataLength);
+      data.reset(new std::uint8_t[dataLength]);
+    }
+    for (std::uint64_t at = 0; r.ok() && !taken && at < rangeBytes; at += kWavBlockSize) {
       const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(rangeBytes - at, kWavBlockSize));
       r = in.Read(channels == 2 ? block.data() : data.get() + at, n);
       if (!r.ok()) break;
@@ -129,7 +136,7 @@ ResultRecord WriteSf2SampleData(CallContext& ctx, const Sf2Bank& bank, const Sf2
     }
     in.Close(r);
   }
-  for (std::uint64_t at = 0; r.ok() && at < dataLength; at += kWavBlockSize) {
+  for (std::uint64_t at = 0; r.ok() && !taken && at < dataLength; at += kWavBlockSize) {
     r = out.WriteData(data.get() + at, static_cast<std::size_t>(std::min<std::uint64_t>(dataLength - at, kWavBlockSize)));
     if (r.ok() && progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, ++done);
   }

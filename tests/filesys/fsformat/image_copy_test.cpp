@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -7,8 +10,11 @@
 #include "filesys/filesys_fixture.h"
 #include "filesys/image_areas.h"
 #include "diskops/image_copy.h"
+#include "filesys/bank_writing.h"
+#include "prefs/working_folders.h"
 #include "platform/testing/faults.h"
 #include "samplers/sf2/sf2_file_list.h"
+#include "samplers/sf2/sf2_rename.h"
 #include "samplers/sf2/sf2_test_bank.h"
 
 namespace qorv::testing {
@@ -111,6 +117,102 @@ TEST_F(ImageCopyTest, ASoundFontGetsItsNewNameAndSize) {
   ASSERT_TRUE(LoadSf2File(ctx, target, h).ok());
   EXPECT_EQ(h.name, "The longer organ");
   EXPECT_GT(Bytes("b.sf2").size(), image.size());
+}
+
+// A bank file larger than the pieces it moves in is copied whole, renamed as
+// a copy in memory renames it; a read or a write that fails on the way
+// leaves the target as it was and nothing beside it.
+TEST_F(ImageCopyTest, ALargeBankFileIsCopiedInPiecesWholeOrNotAtAll) {
+  sf2test::BankBuilder b;
+  b.bank.header.name = "Organ";
+  const int s = b.Sample("S", 2700000, 10, 2699000); // 5.4 MB of points
+  b.Instrument("I");
+  b.InstrumentZone({{kSf2OpSampleId, s}});
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  b.Finish(ctx);
+  const std::vector<std::uint8_t> image = sf2test::Image(ctx, b.bank);
+  ASSERT_GT(image.size(), std::size_t{5} << 20);
+  WriteBytes("a.sf2", image);
+  std::uint32_t length = 0;
+  ASSERT_TRUE(RenameSf2Bank(ctx, 0, "The longer organ", image.data(), static_cast<std::uint32_t>(image.size()), nullptr,
+                            &length)
+                  .ok());
+  std::vector<std::uint8_t> renamed(length);
+  ASSERT_TRUE(RenameSf2Bank(ctx, 1, "The longer organ", image.data(), static_cast<std::uint32_t>(image.size()),
+                            renamed.data(), &length)
+                  .ok());
+  const LocationRecord source = FileLocation("a.sf2", kImageTypeSoundFontBank);
+  ASSERT_TRUE(CopyImageBasic(ctx, source, FileLocation("b.sf2", kImageTypeSoundFontBank), 1, 1, 1, "The longer organ",
+                             {.progressShare = 1000})
+                  .ok());
+  EXPECT_EQ(Bytes("b.sf2"), renamed);
+  ASSERT_TRUE(CopyImageBasic(ctx, source, FileLocation("c.sf2", kImageTypeSoundFontBank), 0, 0, 0, nullptr,
+                             {.progressShare = 1000})
+                  .ok());
+  EXPECT_EQ(Bytes("c.sf2"), image);
+
+  // An ESI bank renamed in its header's name fields.
+  std::vector<std::uint8_t> esi = Pattern((std::size_t{9} << 19) + 3, 4);
+  WriteBytes("a.esi", esi);
+  ASSERT_TRUE(CopyImageBasic(ctx, FileLocation("a.esi", kImageTypeEsiBank), FileLocation("b.esi", kImageTypeEsiBank),
+                             1, 1, 1, "NEW NAME", {.progressShare = 1000})
+                  .ok());
+  std::vector<std::uint8_t> expected = esi;
+  FixedImageLayout layout;
+  ASSERT_TRUE(GetImageTypeLayout(ctx, kImageTypeEsiBank, 0, layout).ok());
+  WriteBankNameFields(ctx, std::span<std::uint8_t>(expected).subspan(static_cast<std::size_t>(layout.bankHeaderOffset)),
+                      "NEW NAME");
+  EXPECT_NE(expected, esi);
+  EXPECT_EQ(Bytes("b.esi"), expected);
+
+  const std::vector<std::uint8_t> old = Pattern(1000, 9);
+  for (const plat::testing::FaultCall call : {plat::testing::FaultCall::ReadFile, plat::testing::FaultCall::WriteFile}) {
+    SCOPED_TRACE(static_cast<int>(call));
+    WriteBytes("d.sf2", old);
+    plat::testing::FailNthCall(call, call == plat::testing::FaultCall::ReadFile ? drive_->Win("a.sf2") : "*.tmp", 3,
+                               plat::ERROR_IO_DEVICE);
+    EXPECT_FALSE(CopyImageBasic(ctx, source, FileLocation("d.sf2", kImageTypeSoundFontBank), 0, 0, 0, nullptr,
+                                {.progressShare = 1000})
+                     .ok());
+    EXPECT_EQ(plat::testing::PendingFaults(), 0u) << "the fault was met";
+    EXPECT_EQ(Bytes("d.sf2"), old);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(drive_->hostRoot())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.esi", "a.sf2", "b.esi", "b.sf2", "c.sf2", "d.sf2"}));
+  }
+}
+
+// A bank file of the run's own in its Temp folder copied as it is becomes the
+// target without its bytes moving again: the target holds them also once
+// the Temp file is gone, and a failing copy leaves the old target. Renamed,
+// it is copied, and its Temp file stays as it was.
+TEST_F(ImageCopyTest, ATemporaryBankFileCopiedAsItIsBecomesTheTarget) {
+  ASSERT_TRUE(drive_->MakeHostFolder("temp"));
+  SetTypeFolder(ctx, kImageTypeTemporary, 0, drive_->Win("temp\\").c_str());
+  const std::vector<std::uint8_t> bank = Pattern(3 << 20, 5);
+  WriteBytes("temp/GM_1_1.ESI", bank);
+  const LocationRecord source = FileLocation("temp\\GM_1_1.ESI", kImageTypeEsiBank);
+  const LocationRecord target = FileLocation("OUT.ESI", kImageTypeEsiBank);
+  const std::vector<std::uint8_t> old = Pattern(1000, 9);
+  WriteBytes("OUT.ESI", old);
+  plat::testing::FailNthCall(plat::testing::FaultCall::MoveFileExA, drive_->Win("OUT.ESI"), 1, plat::ERROR_ACCESS_DENIED);
+  EXPECT_FALSE(CopyImageBasic(ctx, source, target, 0, 0, 0, nullptr, {.progressShare = 1000}).ok());
+  EXPECT_EQ(Bytes("OUT.ESI"), old);
+  plat::testing::ResetFaults();
+  ASSERT_TRUE(CopyImageBasic(ctx, source, target, 0, 0, 0, nullptr, {.progressShare = 1000}).ok());
+  EXPECT_EQ(Bytes("OUT.ESI"), bank);
+  EXPECT_EQ(std::filesystem::hard_link_count(drive_->Host("OUT.ESI")), 2u) << "the Temp file itself";
+  ASSERT_TRUE(CopyImageBasic(ctx, source, FileLocation("NAMED.ESI", kImageTypeEsiBank), 1, 1, 1, "NEW NAME",
+                             {.progressShare = 1000})
+                  .ok());
+  EXPECT_NE(Bytes("NAMED.ESI"), bank);
+  EXPECT_EQ(Bytes("temp/GM_1_1.ESI"), bank) << "the Temp file is not renamed with its copy";
+  ASSERT_TRUE(std::filesystem::remove(drive_->Host("temp/GM_1_1.ESI")));
+  EXPECT_EQ(Bytes("OUT.ESI"), bank);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive_->hostRoot()), std::filesystem::directory_iterator{}),
+            3) << "OUT.ESI, NAMED.ESI and the Temp folder: nothing left beside them";
 }
 
 TEST_F(ImageCopyTest, FilledFilesAreWrittenInPiecesOrNotAtAll) {

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -374,12 +375,18 @@ TEST_F(HdWriteFaultsTest, AKilledWriterLeavesTheOldListOrTheNewOne) {
           }
           int status = 0;
           ASSERT_EQ(waitpid(child, &status, 0), child);
-          const std::vector<std::string> now = List(l);
+          // The image as the kill left it, looked at in a copy of its bytes
+          // taken through the host: an open of the image itself would put it
+          // back from the undo file beside it first.
+          WriteBytes("killed.img", Bytes());
+          const LocationRecord killed = FileLocation("killed.img", d.type);
+          const std::vector<std::string> now = List(killed);
           EXPECT_TRUE(now == list || now == writer.after);
-          ExpectMapMatchesList(l);
+          ExpectMapMatchesList(killed);
           if (now == writer.after && writer.made != 0) {
-            EXPECT_TRUE(BankBytes(l, writer.made) == whole) << "bank " << writer.made << " listed before it was whole";
+            EXPECT_TRUE(BankBytes(killed, writer.made) == whole) << "bank " << writer.made << " listed before it was whole";
           }
+          std::filesystem::remove(drive_->Host("killed.img"));
           // The next start puts back a change that did not finish: the image
           // is then the old one or the new one byte for byte.
           NextStart();
@@ -553,6 +560,99 @@ TEST_F(HdWriteFaultsTest, TwoProgramsOnOneImageLoseNoBankEitherReportedWritten) 
   for (const auto& [slot, source] : {std::pair{7, "first.eb"}, std::pair{8, "second.eb"}}) {
     const std::string bytes = drive_->ReadHostFile(source);
     EXPECT_TRUE(BankBytes(l, slot) == std::vector<std::uint8_t>(bytes.begin(), bytes.end())) << "bank " << slot;
+  }
+}
+
+// Two programs on one image, the second copying a bank in while the first
+// has read the image's index for a removal or a renaming and not yet
+// written: the first holds the image from before its reading, so that the
+// second's copy is refused until it is done, and neither loses a bank the
+// other reported written.
+TEST_F(HdWriteFaultsTest, ABankCopiedInWhileAnotherProgramReadTheIndexIsNotLost) {
+  for (const Disk& d : kDisks) {
+    const LocationRecord l = FileLocation("hd.img", d.type);
+    std::vector<Writer> firsts;
+    for (const Writer& w : Writers(d))
+      if (std::string(w.name) == "delete" || std::string(w.name) == "rename") firsts.push_back(w);
+    const int number = d.emu3 ? 4 : 5;
+    const std::string name = d.emu3 ? "Brass" : "Piano";
+    const int size = d.emu3 ? 66536 : 132072;
+    // An Emax II disk keeps its banks' names in the index alone, renamed all at once.
+    if (d.emu3)
+      firsts.push_back({"rename, each bank on its own",
+                        [this, d, number, name, size](const LocationRecord& at) {
+                          BankRenameRequest q = Rename(at, d, number, name, "Renamed", size);
+                          int applied = 0;
+                          return RenameBanks(ctx, 0, 1, &q, &applied, {});
+                        },
+                        firsts.back().after, number});
+    const int code = d.emu3 ? 3 : 1;
+    std::vector<std::uint8_t> source(150000);
+    for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<std::uint8_t>(i * 29 + i / 251);
+    const auto copy = [&] {
+      WriteBytes("second.eb", source);
+      int changed = 0;
+      std::string copied;
+      return CopyBanksToTarget(ctx, Bank(1, "Source", 150000, code),
+                               FileLocation("second.eb", d.emu3 ? kImageTypeEmuIIIBank : kImageTypeEmaxIIBank), l,
+                               Bank(8, "Copied", 150000, code), &changed, &copied);
+    };
+    // The second program's bank as its copy alone writes it (an Emulator III
+    // bank takes its name into its header).
+    WriteBytes("hd.img", Image(d));
+    ASSERT_TRUE(copy().ok());
+    const std::vector<std::uint8_t> copied = BankBytes(l, 8);
+    ASSERT_FALSE(copied.empty());
+    for (const Writer& first : firsts) {
+      SCOPED_TRACE(std::string(d.label) + " " + first.name);
+      WriteBytes("hd.img", Image(d));
+      // The opens that reading the index takes: the first program is
+      // stopped at the one behind them, which opens the image for its writes.
+      int opens = 0;
+      for (int k = 1; k < 50 && opens == 0; ++k) {
+        plat::testing::ResetFaults();
+        plat::testing::FailNthCall(FaultCall::CreateFileA, l.fullPath, k, plat::ERROR_IO_DEVICE);
+        BankReadingContext c = NewBankReadingContext(ctx);
+        (void)ReadDiskIndex(ctx, l, 1, 0, &c); // the failure is the measure
+        FreeBankReadingContext(ctx, &c);
+        if (plat::testing::PendingFaults() == 1) opens = k - 1;
+      }
+      plat::testing::ResetFaults();
+      ASSERT_GT(opens, 0);
+      std::fflush(nullptr);
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        (void)plat::OpenPendingFileJournal(drive_->Win("Logs\\"), "");
+        plat::testing::StopAtNthCall(FaultCall::CreateFileA, l.fullPath, opens + 1);
+        const ResultRecord r = first.run(l);
+        plat::ClosePendingFileJournal();
+        _exit(r.ok() ? 0 : 3);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+      ASSERT_TRUE(WIFSTOPPED(status));
+      (void)plat::OpenPendingFileJournal(drive_->Win("Logs\\"), "");
+      ResultRecord second = copy();
+      if (!second.ok()) {
+        EXPECT_EQ(second.code, 5128) << second.text;
+      }
+      ASSERT_EQ(kill(child, SIGCONT), 0);
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 0) << "the first program's change";
+      if (!second.ok()) second = copy();
+      EXPECT_TRUE(second.ok()) << second.text;
+      plat::ClosePendingFileJournal();
+      std::vector<std::string> expected = first.after;
+      expected.push_back("8:Copied");
+      std::vector<std::string> now = List(l);
+      std::sort(expected.begin(), expected.end());
+      std::sort(now.begin(), now.end());
+      EXPECT_EQ(now, expected);
+      EXPECT_TRUE(BankBytes(l, 8) == copied) << "the second program's bank";
+      ExpectMapMatchesList(l);
+    }
   }
 }
 

@@ -235,6 +235,62 @@ TEST_F(EiiiClusterWavsTest, AMissingSampleLeavesNeitherListNorCopy) {
   EXPECT_EQ(Names("Temp").size(), tempBefore) << "the copies made are deleted";
 }
 
+// Planned files are the copies, made only when asked: the plan makes no
+// file, its records are those of the copies, and a bank's files made from it
+// hold the copies' points; a record the plan does not know makes nothing.
+TEST_F(EiiiClusterWavsTest, PlannedFilesAreTheCopiesMadeOnlyWhenTheirBankIsWritten) {
+  Build();
+  WavRecordList copiedAll;
+  ASSERT_TRUE(PrepareClusterWavFiles(ctx, clusters, bank, copiedAll, nullptr).ok());
+  const std::size_t tempBefore = Names("Temp").size();
+  WavRecordList planned;
+  std::int32_t count = -1;
+  ClusterWavPlan plan;
+  const ResultRecord r = PlanClusterWavFiles(ctx, clusters, bank, planned, &count, nullptr, plan);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(Names("Temp").size(), tempBefore) << "nothing is made";
+  ASSERT_EQ(planned.size(), copiedAll.size());
+  EXPECT_EQ(count, static_cast<std::int32_t>(planned.size()));
+  for (std::size_t i = 0; i < planned.size(); ++i) {
+    SCOPED_TRACE(planned[i].name);
+    EXPECT_EQ(planned[i].id, copiedAll[i].id);
+    EXPECT_NE(planned[i].path, copiedAll[i].path) << "a name of its own, kept free";
+    EXPECT_EQ(planned[i].channels, copiedAll[i].channels);
+    EXPECT_EQ(planned[i].sampleRate, copiedAll[i].sampleRate);
+    EXPECT_EQ(planned[i].dataStart, copiedAll[i].dataStart);
+    EXPECT_EQ(planned[i].dataEnd, copiedAll[i].dataEnd);
+    EXPECT_EQ(planned[i].fileSize, copiedAll[i].fileSize);
+    EXPECT_EQ(planned[i].loopsKept, copiedAll[i].loopsKept);
+  }
+  // One bank's files: the first cluster's.
+  const std::int32_t base = GetClusterNumberBase(ctx, clusters);
+  WavRecordList first;
+  for (const WavFileRecord& w : planned)
+    if (w.id < ComposeNumber(ctx, 2, base, 0)) first.push_back(w);
+  ASSERT_FALSE(first.empty());
+  ASSERT_LT(first.size(), planned.size());
+  WavRecordList made = first;
+  ASSERT_TRUE(plan.Make(ctx, made).ok());
+  EXPECT_EQ(Names("Temp").size(), tempBefore + first.size()) << "that bank's files alone";
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    SCOPED_TRACE(made[i].name);
+    EXPECT_EQ(made[i].path, first[i].path);
+    EXPECT_EQ(made[i].dataEnd, first[i].dataEnd);
+    EXPECT_EQ(Points(made[i]), Points(copiedAll[i])) << "the copy's points";
+  }
+  WavRecordList stray{planned.back()};
+  stray.push_back(planned.front());
+  stray.front().path = Path("NOT_PLANNED.WAV");
+  WavRecordList before = stray;
+  EXPECT_EQ(plan.Make(ctx, stray).code, kSampleIdNotFound.code);
+  EXPECT_EQ(stray.front().path, before.front().path) << "the records stay as they were";
+  EXPECT_EQ(Names("Temp").size(), tempBefore + first.size()) << "nothing more is made";
+  for (WavFileRecord& w : made) w.id = -1;
+  for (WavFileRecord& w : copiedAll) w.id = -1;
+  (void)DeleteTemporaryWavFiles(ctx, made);
+  (void)DeleteTemporaryWavFiles(ctx, copiedAll);
+}
+
 class EiiiClusterWavsModels : public EiiiClusterWavsTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(EiiiClusterWavsModels, BanksWrittenFromFilesReadInPlaceEqualThoseWrittenFromCopies) {

@@ -13,6 +13,7 @@
 #include "catalogue/sampler_types.h"
 #include "internal/item_lookup.h"
 #include "process/copy_function_requests.h"
+#include "process/target_affiliation.h"
 #include "process/target_conversion.h"
 #include "records/bank_record.h"
 #include "samplers/emu3/emu3_bank_generation.h"
@@ -306,7 +307,9 @@ TEST_F(InternalToEmu3Test, ATargetWithoutAModelOfItsOwnIsWrittenForTheAskedSampl
   settings.upperRate = 50000;
   WavRecordList wavs;
   for (const int n : {7, 12, 30}) wavs.push_back(Read("C" + std::to_string(n) + ".WAV"));
+  const TargetChoice target = ResolveTargetChoice(ctx, kImageTypeEmuIIIBank, kSamplerEmulatorIII, 0);
   TargetConversionWork w;
+  w.target = &target;
   w.targetSamplerType = kSamplerEmulatorIII;
   w.settings = &settings;
   w.bank = &bank;
@@ -727,7 +730,9 @@ TEST_F(InternalToEmu3Test, BankNamesFollowTheSourceKindAndTheModelPreference) {
   for (const int n : {7, 12, 30}) wavs.push_back(Read("C" + std::to_string(n) + ".WAV"));
   auto nameOf = [&](const std::string& bankName, int namingMode) {
     bank.name = bankName;
+    const TargetChoice target = ResolveTargetChoice(ctx, kImageTypeEmuIIIBank, kSamplerEmulatorIII, 0);
     TargetConversionWork w;
+    w.target = &target;
     w.targetSamplerType = kSamplerEmulatorIII;
     w.settings = &settings;
     w.bank = &bank;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
 #include <set>
 
 #include "internal/level_scale.h"
 #include "internal/sf2/sf2_to_internal.h"
 #include "internal/sf2/sf2_to_internal_presets.h"
 #include "internal/sf2/sf2_to_internal_voices.h"
+#include "records/item_origin_refs.h"
 #include "samplers/sf2/sf2_effective.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "samplers/sf2/sf2_keys.h"
@@ -498,6 +500,7 @@ TEST_F(Sf2Presets, KeyLayersFromRangesMatchTheWalkOverEveryKey) {
       EXPECT_EQ(ranged.instrument, walked[p].instrument);
       EXPECT_EQ(ranged.zone, walked[p].zone);
       EXPECT_EQ(ranged.presetZone, walked[p].presetZone);
+      EXPECT_EQ(ranged.leftOut, walked[p].leftOut);
     }
   }
   // Not every case is left to the walk: a plain preset's layers come from
@@ -523,6 +526,66 @@ TEST_F(Sf2Presets, KeyLayersFromRangesMatchTheWalkOverEveryKey) {
     EXPECT_TRUE(memo.presetKeyMaps[0].empty());
     EXPECT_EQ(ranged.zone[static_cast<std::size_t>(want.key)], want.zones);
   }
+}
+
+// A key that plays more zones than its two layers hold gives them to those
+// that carry the note, a looped one first, then the longest, a sample once
+// while another is left; the samples left out are listed for the key, and
+// the preset keeps them by key. The walk over every key and the one by key
+// ranges choose alike; where the first two zones play everything the key
+// plays, they keep the layers as they come.
+TEST_F(Sf2Presets, AKeyOfMoreZonesThanLayersKeepsThoseThatCarryTheNote) {
+  b.Sample("Short", 1000, 0, 0);              // 0: one-shot
+  b.Sample("Long", 4000, 0, 0);               // 1: one-shot, longer
+  b.Sample("Held", 2000, 100, 1900);          // 2: looped
+  b.Instrument("Attacks");
+  b.InstrumentZone({{kSf2OpKeyRange, 60, 80}, {kSf2OpSampleId, 0}});
+  b.InstrumentZone({{kSf2OpKeyRange, 60, 80}, {kSf2OpSampleId, 1}});
+  b.InstrumentZone({{kSf2OpKeyRange, 40, 59}, {kSf2OpSampleId, 0}});
+  b.InstrumentZone({{kSf2OpKeyRange, 40, 59}, {kSf2OpSampleId, 0}});
+  b.Instrument("Hold");
+  b.InstrumentZone({{kSf2OpKeyRange, 40, 80}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, 2}});
+  b.Preset("Layers", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  b.PresetZone({{kSf2OpInstrument, 1}});
+  b.Preset("Twins", 1);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  b.PresetZone({{kSf2OpKeyRange, 40, 59}, {kSf2OpInstrument, 0}});
+  const Sf2Bank bank = Loaded();
+  Sf2KeyLayerMaps walked, ranged;
+  ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, bank, bank.presets[0], &walked).ok());
+  {
+    Sf2GeneratorMemo memo(ctx, bank);
+    ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, bank, bank.presets[0], &ranged).ok());
+  }
+  for (const Sf2KeyLayerMaps* m : {&walked, &ranged}) {
+    // Keys 60-80: the looped zone and the longer one-shot; the short one left out.
+    EXPECT_EQ(m->zone[70], (std::array<std::int32_t, 2>{4, 1}));
+    EXPECT_EQ(m->leftOut[70], (std::vector<std::int32_t>{0}));
+    // Keys 40-59: the looped zone, then the short sample once; nothing left out.
+    EXPECT_EQ(m->zone[50], (std::array<std::int32_t, 2>{4, 2}));
+    EXPECT_TRUE(m->leftOut[50].empty());
+    EXPECT_TRUE(m->leftOut[30].empty());
+  }
+  // The same zones reached through two preset zones play the same samples:
+  // the first two keep the layers, nothing left out.
+  Sf2KeyLayerMaps twins;
+  ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, bank, bank.presets[1], &twins).ok());
+  EXPECT_EQ(twins.zone[50], (std::array<std::int32_t, 2>{2, 3}));
+  EXPECT_TRUE(twins.leftOut[50].empty());
+  const InternalBank translated = Translate(bank);
+  ASSERT_FALSE(translated.presets.empty());
+  const InternalPreset& layers = *translated.presets[0].preset;
+  std::vector<std::int32_t> keys;
+  for (const LeftOutLayer& l : layers.leftOutLayers) {
+    std::int32_t sample = -1, second = -1;
+    ASSERT_TRUE(DecodeItemRef(ctx, &sample, &second, l.sampleSource).ok());
+    EXPECT_EQ(sample, 0);
+    keys.push_back(l.key);
+  }
+  std::vector<std::int32_t> want(21);
+  std::iota(want.begin(), want.end(), 60 - 21);
+  EXPECT_EQ(keys, want);
 }
 
 // A kit of many velocity-layered keys: its voicegroups' crossfades, found

@@ -26,6 +26,7 @@
 #include "process/copy_convert_entry.h"
 #include "process/copy_convert_run.h"
 #include "process/emax_bank_files.h"
+#include "process/target_affiliation.h"
 #include "samplers/sf2/sf2_file_list.h"
 #include "samplers/sf2/sf2_test_bank.h"
 #include "screen/screen_context.h"
@@ -138,7 +139,10 @@ protected:
     Outcome o;
     CopyConvertRunOutputs outputs{.reportHasItems = -1, .value = -1};
     try {
-      (void)RunCopyConvertProcess(ctx, list, &depth, {.target = {.imageType = targetImageType, .samplerType = targetSamplerType}},
+      (void)RunCopyConvertProcess(ctx, list, &depth,
+                                  {.target = targetSamplerType == kSamplerNone
+                                              ? ResolveCopyTarget(ctx, targetImageType, 0)
+                                              : ResolveTargetChoice(ctx, targetImageType, targetSamplerType, 0)},
                                   outputs, &o.state);
     } catch (const plat::ProcessExit& e) {
       o.exitStatus = static_cast<int>(e.status);

@@ -636,6 +636,34 @@ TEST_F(EiiiBankGenerationTest, AFailureAnywhereLeavesTheOldFileByteIdentical) {
   EXPECT_TRUE(drive_->ReadHostFile("QORV/Images/OUT.E3B") != old);
 }
 
+// A bank file written sample by sample as each is made holds the bytes of
+// the bank built whole in memory, with its samples in the order of their
+// numbers or in any other.
+TEST_F(EiiiBankGenerationTest, ABankWrittenSampleBySampleIsTheBankBuiltInMemory) {
+  AddSample(1, 1, 1000, 44100);
+  AddSample(2, 2, 1500, 22050);
+  AddSample(3, 1, 900, 31250);
+  bank.presets.push_back(MakePreset(4, 0, "PIANO", 1, 2, ctx));
+  bank.presets.push_back(MakePreset(4, 5, "STRINGS", 2, 3, ctx));
+  Finish(4);
+  const auto inMemory = [&](const EiiiBank& b) {
+    std::vector<std::uint8_t> image(76 + static_cast<std::size_t>(b.layout->sampleAreaStart), 0);
+    EXPECT_TRUE(AssembleEiiiBankImage(ctx, b, image).ok());
+    EXPECT_TRUE(GenerateEiiiSamples(ctx, b, wavs, &image).ok());
+    return Bytes(image.begin(), image.end());
+  };
+  ASSERT_TRUE(GenerateEiiiBank(ctx, bank, Target(), wavs).ok());
+  EXPECT_EQ(File(), inMemory(bank));
+  // The first sample placed behind the others.
+  EiiiBank moved = bank;
+  std::int32_t end = 0;
+  for (const EiiiSampleOffset& o : moved.layout->samples) end = std::max(end, o.offset);
+  moved.layout->samples[0].offset = end + 4096;
+  moved.header->sampleDataEnd += 1 << 20;
+  ASSERT_TRUE(GenerateEiiiBank(ctx, moved, Target(), wavs).ok());
+  EXPECT_EQ(File(), inMemory(moved));
+}
+
 TEST_F(EiiiBankGenerationTest, AFailedBankStopsTheListAndLeavesTheFilesAfterItAlone) {
   AddSample(1, 1, 500, 44100);
   bank.presets.push_back(MakePreset(3, 0, "PIANO", 1, 1, ctx));
