@@ -260,9 +260,10 @@ void FileReplacement::Expect(std::uint64_t bytes) const {
 BOOL FileReplacement::Write(const void* bytes, std::size_t count) {
   if (!open()) return FailWith(ERROR_INVALID_HANDLE);
   if (!WriteAll(handle_, {static_cast<const std::uint8_t*>(bytes), count})) return FALSE;
-  if (inPlace_) return TRUE;
   // A long stream goes to the medium while it is being written, not all at
-  // the commit's flush.
+  // the commit's flush; a scratch file's too, which a run's file in Temp
+  // becomes when it is linked into the user's folder (a held file has no
+  // write-out).
   unflushed_ += count;
   if (unflushed_ >= kStartFlushBytes) {
     StartFileFlush(handle_);
