@@ -200,6 +200,7 @@ BOOL FileReplacement::Open(const std::string& target) {
   target_ = target;
   handle_ = CreateTemporary(target, temporary_);
   unflushed_ = 0;
+  writingOut_ = false;
   return open() ? TRUE : FALSE;
 }
 
@@ -219,6 +220,7 @@ BOOL FileReplacement::OpenScratch(const std::string& target, bool hold) {
   handle_ = h;
   inPlace_ = true;
   unflushed_ = 0;
+  writingOut_ = false;
   return TRUE;
 }
 
@@ -248,6 +250,7 @@ BOOL FileReplacement::OpenLinked(const std::string& target, const std::string& s
     temporary_ = temporary;
     handle_ = h;
     unflushed_ = 0;
+    writingOut_ = false;
     return TRUE;
   }
   return FailWith(ERROR_FILE_EXISTS);
@@ -268,6 +271,7 @@ BOOL FileReplacement::Write(const void* bytes, std::size_t count) {
   if (unflushed_ >= kStartFlushBytes) {
     StartFileFlush(handle_);
     unflushed_ = 0;
+    writingOut_ = true;
   }
   return TRUE;
 }
@@ -288,6 +292,8 @@ BOOL FileReplacement::Commit(ReplaceStep* failed) {
   if (!open() && !kept_) return fail(ReplaceStep::Open);
   if (inPlace_) {
     if (open()) {
+      // The rest of a long one on its way too, for the copy it may become.
+      if (writingOut_ && unflushed_ > 0) StartFileFlush(handle_);
       const HANDLE h = handle_;
       handle_ = INVALID_HANDLE_VALUE;
       if (!CloseHandle(h)) return fail(ReplaceStep::Close);

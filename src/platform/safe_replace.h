@@ -111,6 +111,7 @@ private:
   bool kept_ = false;
   bool inPlace_ = false; // OpenScratch made the target itself
   std::size_t unflushed_ = 0; // bytes written since the host was last asked to start writing them out
+  bool writingOut_ = false;   // the host was asked to start writing some out
 };
 
 // Several files replaced as one set (a bank written over several image
