@@ -10,7 +10,6 @@ class TextFile;
 class ProgressSink;
 class ServiceRegistry;
 class Sf2GeneratorMemo;
-class Sf2VoiceModulatorMemo;
 
 struct CallContext {
   // The open log file; nullptr until the log is open.
@@ -26,12 +25,10 @@ struct CallContext {
   // and a call that needs one answers 4991.
   const ServiceRegistry* services = nullptr;
   // The SoundFont generator tables of the bank a pass works on
-  // (samplers/sf2/sf2_effective.h) and its voices' counted modulators
-  // (internal/sf2/sf2_voice_modulators.h), each set while its memo lives;
-  // nullptr: none. A worker of a pass works on a copy of its caller's
-  // context and keeps its own memos there.
+  // (samplers/sf2/sf2_generator_memo.h), set while its memo lives; nullptr:
+  // none. A worker of a pass works on a copy of its caller's context and
+  // keeps its own memo there.
   Sf2GeneratorMemo* sf2Memo = nullptr;
-  Sf2VoiceModulatorMemo* sf2VoiceModulators = nullptr;
 };
 
 } // namespace qorv

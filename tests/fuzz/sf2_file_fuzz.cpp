@@ -8,7 +8,7 @@
 
 #include "fuzz/fuzz_target.h"
 #include "samplers/sf2/sf2_arrange.h"
-#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_memo.h"
 #include "browse/sf2/sf2_extraction.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "samplers/sf2/sf2_item_lists.h"

@@ -174,7 +174,7 @@ ResultRecord BuildSf2SampleRecord(CallContext& ctx, int ownSampleNames, const In
   if (stereo) name = Format(part == 1 ? "%s-(L)" : "%s-(R)", name.c_str());
   rec = NewSf2SampleRecord(ctx);
   rec.number = number;
-  rec.status = 99;
+  rec.status = kSf2Valid;
   rec.name = name;
   rec.sourceRefs = {info.number, info.sourceNumber, stereo ? part : 0};
   rec.start = position;
@@ -232,7 +232,7 @@ ResultRecord BuildSf2PresetRecords(CallContext& ctx, const InternalBank& bank, c
   for (int i = 0; i < count; ++i) {
     Sf2Instrument ins = NewSf2Instrument(ctx);
     ins.number = firstInstrument + i;
-    ins.status = 99;
+    ins.status = kSf2Valid;
     ins.internalPreset = preset.number;
     ins.internalAlternate = preset.sourceNumber;
     ins.firstZone = zoneNumber;
@@ -247,7 +247,7 @@ ResultRecord BuildSf2PresetRecords(CallContext& ctx, const InternalBank& bank, c
   // 3. The preset; its MIDI bank and program from its index.
   Sf2Preset p = NewSf2Preset(ctx);
   p.number = presetIndex;
-  p.status = 99;
+  p.status = kSf2Valid;
   p.internalPreset = preset.number;
   p.internalAlternate = preset.sourceNumber;
   p.name = Format("%s", preset.name.c_str());
@@ -261,7 +261,7 @@ ResultRecord BuildSf2PresetRecords(CallContext& ctx, const InternalBank& bank, c
   for (int i = 0; i < count; ++i) {
     Sf2Zone z = NewSf2Zone(ctx);
     z.number = firstPresetZone + i;
-    z.status = 99;
+    z.status = kSf2Valid;
     z.firstGenerator = firstPresetGen + i;
     z.generatorCount = 1;
     z.firstModulator = -1;
@@ -270,7 +270,7 @@ ResultRecord BuildSf2PresetRecords(CallContext& ctx, const InternalBank& bank, c
     sf2.presetZones.push_back(z);
     Sf2Generator g = NewSf2Generator(ctx);
     g.number = firstPresetGen + i;
-    g.status = 99;
+    g.status = kSf2Valid;
     g.op = kSf2OpInstrument;
     g.amount = firstInstrument + i;
     sf2.presetGenerators.push_back(g);
@@ -303,7 +303,7 @@ ResultRecord BuildSf2PresetRecords(CallContext& ctx, const InternalBank& bank, c
       for (const int kind : kinds) {
         Sf2Zone z = NewSf2Zone(ctx);
         z.number = zoneNumber++;
-        z.status = 99;
+        z.status = kSf2Valid;
         z.firstGenerator = z.firstModulator = -1;
         z.generatorCount = z.modulatorCount = -1;
         z.isGlobal = 0;
@@ -353,7 +353,7 @@ ResultRecord BuildSf2Header(CallContext& ctx, const InternalBank& bank, Sf2Bank&
   plat::SystemTime now;
   plat::GetSystemTime(&now);
   h.creationDate = FormatSf2CreationDate(now.wYear, now.wMonth, now.wDay);
-  h.status = 99;
+  h.status = kSf2Valid;
   h.imodForm = h.pmodForm = 1;
   InitLocation(ctx, &h.location);
   const std::int32_t number = naming.firstNumber == -1 ? bank.number : naming.firstNumber;
@@ -502,10 +502,10 @@ ResultRecord TranslateInternalBankToSf2(CallContext& ctx, int ownSampleNames, co
   // 11., 12. Header and status words.
   if (!(r = BuildSf2Header(ctx, bank, sf2, naming)).ok()) return r;
   const std::int32_t headerStatus = sf2.header.status;
-  sf2.outcomes.fill(99);
-  if (headerStatus != 99) {
-    sf2.outcomes[kSf2OutBank] = 0;
-    sf2.outcomes[kSf2OutHeader] = 0;
+  sf2.outcomes.fill(kSf2Valid);
+  if (headerStatus != kSf2Valid) {
+    sf2.outcomes[kSf2OutBank] = kSf2OutcomeUnusable;
+    sf2.outcomes[kSf2OutHeader] = kSf2OutcomeUnusable;
   }
   return r;
 }

@@ -125,7 +125,7 @@ ResultRecord ExtractSf2GlobalZone(CallContext& ctx, Sf2Bank& bank, std::int32_t 
   const std::vector<std::size_t> zones = ZonePositions(bank, firstZone, zoneCount);
   Sf2Zone g = NewSf2Zone(ctx);
   g.number = instrument;
-  g.status = 99;
+  g.status = kSf2Valid;
   g.isGlobal = 1;
   g.firstGenerator = g.firstModulator = -1;
   if (!zones.empty()) {
@@ -303,7 +303,7 @@ ResultRecord InsertSf2GlobalZones(CallContext&, Sf2Bank& bank, const Sf2ZoneList
   for (const Sf2Zone& g : globals) globalOf[g.number] = &g;
   std::unordered_map<std::int32_t, Sf2Instrument*> startsAt; // first zone number -> instrument
   for (Sf2Instrument& ins : bank.instruments)
-    if (ins.hasGlobalZone == 1 && ins.status == 99) {
+    if (ins.hasGlobalZone == 1 && ins.status == kSf2Valid) {
       if (globalOf.find(ins.number) == globalOf.end())
         return MakeResult(945, 'F', Format("Inconsistency error. Zone %d not found in additional SF2 global instrument "
                                            "zone list.",
@@ -349,7 +349,7 @@ ResultRecord BuildSf2GlobalInstrumentZones(CallContext& ctx, Sf2Bank& bank, Sf2I
   const int level = progress.progressLevel, step = progress.progressStep;
   int valid = 0;
   for (const Sf2Instrument& ins : bank.instruments)
-    if (ins.status == 99) ++valid;
+    if (ins.status == kSf2Valid) ++valid;
   const int share = static_cast<int>(progressAmount * 0.75 + 0.5);
   if (progressFlag != 0) BeginProgressStep(ctx, level, step + 1, valid, share);
   counts = {};
@@ -357,10 +357,10 @@ ResultRecord BuildSf2GlobalInstrumentZones(CallContext& ctx, Sf2Bank& bank, Sf2I
   ResultRecord r = InitResultRecord();
   int done = 0;
   for (Sf2Instrument& ins : bank.instruments) {
-    if (ins.status != 99) continue;
+    if (ins.status != kSf2Valid) continue;
     if (ins.zoneCount > 0) {
       const Sf2Zone* first = FindSf2RecordByNumber(bank.instrumentZones, ins.firstZone);
-      if (first == nullptr || first->status != 99)
+      if (first == nullptr || first->status != kSf2Valid)
         return MakeResult(936, 'F',
                           Format("Inconsistency error. Zone %d not found in SF2 instrument zone list.", ins.firstZone));
       std::int32_t dg = 0, dm = 0;

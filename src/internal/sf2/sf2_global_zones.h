@@ -14,7 +14,7 @@
 namespace qorv {
 
 // Item words of this phase: kept, dropped as a default, moved to a global zone.
-inline constexpr std::int32_t kSf2ItemKept = 99;
+inline constexpr std::int32_t kSf2ItemKept = kSf2Valid;
 inline constexpr std::int32_t kSf2ItemDefault = 98;
 inline constexpr std::int32_t kSf2ItemMoved = 97;
 

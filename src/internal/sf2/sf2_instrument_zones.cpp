@@ -269,7 +269,7 @@ void ZoneBuild::AddDefaultGenerators(std::int32_t firstGenerator) {
   for (int op = 0; op < kSf2OperatorCount; ++op) {
     Sf2Generator g;
     g.number = firstGenerator + op;
-    g.status = 99;
+    g.status = kSf2Valid;
     g.op = op;
     (void)ApplySf2GeneratorRules(ctx_, g, nullptr, RuleDefault, 1); // never fails
     w_.gens.push_back(g);

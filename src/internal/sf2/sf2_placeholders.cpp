@@ -17,7 +17,7 @@ ResultRecord AppendUntranslatedSf2Items(CallContext& ctx, const Sf2Bank& sf2, In
   if (sf2.header.presetCount > 0) {
     for (const Sf2Preset& p : sf2.presets) {
       bool counterpart = false;
-      if (p.status == 99)
+      if (p.status == kSf2Valid)
         for (const PresetNode& node : bank.presets)
           if (node.preset && node.preset->sourceNumber == p.number) {
             counterpart = true;
@@ -36,7 +36,7 @@ ResultRecord AppendUntranslatedSf2Items(CallContext& ctx, const Sf2Bank& sf2, In
   if (sf2.header.sampleCount > 0) {
     for (const Sf2Sample& s : sf2.samples) {
       bool counterpart = false;
-      if (s.status == 99) {
+      if (s.status == kSf2Valid) {
         const bool stereoPart = s.sampleType == 2 || s.sampleType == 3;
         for (const InternalSample& in : bank.samples) {
           std::int32_t a = -1, b = -1;

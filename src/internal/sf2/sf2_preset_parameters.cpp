@@ -11,7 +11,7 @@
 #include "catalogue/text_utils.h"
 #include "internal/sf2/sf2_to_internal_presets.h"
 #include "internal/sf2/sf2_to_internal_voices.h"
-#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_memo.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "samplers/sf2/sf2_zone_pairs.h"
 #include "settings/preferences.h"
@@ -157,7 +157,7 @@ struct Keyboard {
     const auto counted = static_cast<std::uint32_t>(own.size()), layers = static_cast<std::uint32_t>(ownLayers.size());
     const ConversionRule rule;
     for (const Sf2Modulator& mod : all)
-      if (mod.status == 99 && rule.Converted(mod) == 1) own.push_back(Sf2VoiceModulatorMemo::Of(mod));
+      if (mod.status == kSf2Valid && rule.Converted(mod) == 1) own.push_back(Sf2VoiceModulatorMemo::Of(mod));
     CollectSf2LayerModulators(all, ownLayers);
     if (memo != nullptr) return {memo->Add(own), memo->AddLayers(ownLayers)};
     return {{counted, static_cast<std::uint32_t>(own.size()) - counted},
@@ -529,7 +529,8 @@ const Sf2ZoneInfoList* Sf2LayerPairs::Find(const std::array<std::int32_t, 4>& id
 int IsModulatorConverted(CallContext&, const Sf2Modulator& m) { return ConversionRule{}.Converted(m); }
 
 ResultRecord SetSf2PresetParameters(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset, int position,
-                                    const Sf2KeyLayerMaps& maps, InternalPreset* preset, Sf2LayerPairs* pairs) {
+                                    const Sf2KeyLayerMaps& maps, InternalPreset* preset, Sf2LayerPairs* pairs,
+                                    Sf2VoiceModulatorMemo* counted) {
   preset->number = position;
   preset->sourceNumber = sf2Preset.number;
   preset->name = sf2Preset.name.substr(0, 16);
@@ -540,7 +541,7 @@ ResultRecord SetSf2PresetParameters(CallContext& ctx, const Sf2Bank& bank, const
   if (!r.ok()) return r;
   par[71] = info.TargetPolyphony;
   Keyboard kb;
-  kb.memo = Sf2VoiceModulatorMemo::For(ctx, bank);
+  kb.memo = counted;
   kb.zones.reserve(32);
   if (pairs != nullptr) kb.layerPairs = pairs;
   if (!(r = BuildKeyboard(ctx, bank, maps, kb)).ok()) return r;

@@ -69,7 +69,7 @@ ResultRecord FindSf2SampleSounds(CallContext& ctx, const InternalBank& bank, con
   sounds.assign(sf2.samples.size(), Sf2SampleSound{});
   int valid = 0;
   for (const Sf2Sample& s : sf2.samples)
-    if (s.status == 99) ++valid;
+    if (s.status == kSf2Valid) ++valid;
   if (progressFlag != 0) BeginProgressStep(ctx, level, step + 1, valid, progressShare);
   // The bank's files by their path without regard to case (the first of a path).
   std::unordered_map<std::string, const WavFileRecord*> wavByPath;
@@ -78,7 +78,7 @@ ResultRecord FindSf2SampleSounds(CallContext& ctx, const InternalBank& bank, con
   int done = 0;
   for (std::size_t i = 0; i < sf2.samples.size(); ++i) {
     const Sf2Sample& s = sf2.samples[i];
-    if (s.status != 99) continue;
+    if (s.status != kSf2Valid) continue;
     const InternalSample* sample = FindSample(ctx, bank, s.sourceRefs[0]);
     if (sample == nullptr)
       return MakeResult(946, 'F',
@@ -103,7 +103,7 @@ ResultRecord FindSf2SampleSounds(CallContext& ctx, const InternalBank& bank, con
 ResultRecord WriteSf2BankFile(CallContext& ctx, const InternalBank& bank, const Sf2Bank& sf2,
                               const WavRecordList& bankWavs, const ProgressPart& progress) {
   std::vector<Sf2SampleSound> sounds;
-  if (sf2.outcomes[kSf2OutBank] == 99) {
+  if (sf2.outcomes[kSf2OutBank] == kSf2Valid) {
     ResultRecord r = FindSf2SampleSounds(ctx, bank, sf2, bankWavs, sounds);
     if (!r.ok()) return r;
     std::string wavName = "WAV";
@@ -113,7 +113,7 @@ ResultRecord WriteSf2BankFile(CallContext& ctx, const InternalBank& bank, const 
     if (ok == 1) wavName = name;
     for (std::size_t i = 0; i < sf2.samples.size(); ++i) {
       const Sf2Sample& s = sf2.samples[i];
-      if (s.status != 99 && s.status != 98) continue;
+      if (s.status != kSf2Valid && s.status != kSf2SampleEmpty) continue;
       const Sf2SampleSound& sound = sounds[i];
       if (sound.file == nullptr)
         return MakeResult(kSf2WavFileNotFound, Format(kSf2WavFileNotFoundText, wavName.c_str(), s.number));

@@ -10,7 +10,7 @@
 #include "internal/sf2/sf2_to_internal_samples.h"
 #include "internal/sf2/sf2_to_internal_voices.h"
 #include "internal/target_names.h"
-#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_memo.h"
 #include "samplers/sf2/sf2_sample_refs.h"
 
 namespace qorv {
@@ -46,10 +46,10 @@ namespace {
 // Banks that are not translated at all: severe errors first, then ROM
 // samples (an invalid sample's ROM flag does not count).
 ResultRecord RefuseSf2Bank(const Sf2Bank& bank) {
-  if (bank.outcomes[kSf2OutBank] == 0)
+  if (bank.outcomes[kSf2OutBank] == kSf2OutcomeUnusable)
     return MakeResult(875, 'E', "The SF2 bank contains severe errors. It can not be translated.");
   for (const Sf2Sample& s : bank.samples)
-    if (s.status == 99 && s.romFlag == 1)
+    if (s.status == kSf2Valid && s.romFlag == 1)
       return MakeResult(895, 'E', "The SF2 bank contains ROM samples. It can not be translated.");
   return InitResultRecord();
 }
@@ -82,7 +82,7 @@ ResultRecord TranslateSf2BankRecords(CallContext& ctx, const Sf2Bank& bank, Loca
     memo.MakeAllParts(ctx, workers);
   // The presets' parameters sort out the modulators each zone's voice counts.
   Sf2VoiceModulatorMemo voiceModulators(ctx, bank);
-  ResultRecord r = TranslateSf2Presets(ctx, bank, presets, voices, &presetCount, &voiceCount, progress);
+  ResultRecord r = TranslateSf2Presets(ctx, bank, presets, voices, &presetCount, &voiceCount, progress, &voiceModulators);
   if (r.ok()) r = CollectSf2SampleZoneUsage(ctx, &bank, 0, -1, &usage);
   if (r.ok()) {
     // Gathered in the sorted list's own room and sorted there, as a sorted
@@ -96,7 +96,7 @@ ResultRecord TranslateSf2BankRecords(CallContext& ctx, const Sf2Bank& bank, Loca
   }
   if (r.ok())
     r = BuildSf2InternalSamples(ctx, bank, &usage, static_cast<int>(usage.size()), voices, samples, &sampleCount);
-  if (r.ok() && !voices.empty()) r = TranslateSf2Voices(ctx, bank, presets, samples, voices);
+  if (r.ok() && !voices.empty()) r = TranslateSf2Voices(ctx, bank, presets, samples, voices, &voiceModulators);
   if (!r.ok()) return r;
   internal.presets = std::move(presets);
   internal.voices = std::move(voices);

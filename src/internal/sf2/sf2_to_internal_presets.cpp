@@ -23,7 +23,7 @@
 #include "catalogue/sampler_types.h"
 #include "internal/preset_controls.h"
 #include "internal/sf2/sf2_voice_modulators.h"
-#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_memo.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "samplers/sf2/sf2_item_lists.h"
 #include "records/item_origin_refs.h"
@@ -241,7 +241,7 @@ struct KeyWalk {
   std::vector<std::pair<int, WalkZone>> byWidth;
 };
 
-bool WalkLocal(const Sf2Zone& z) { return z.status == 99 && z.isGlobal != 1; }
+bool WalkLocal(const Sf2Zone& z) { return z.status == kSf2Valid && z.isGlobal != 1; }
 
 // The zones of `keys`, an instrument of the walk first reached through the
 // preset's local zone `first`, as the walk takes them, and the keys of that
@@ -295,7 +295,7 @@ bool MakeWalkInstrument(CallContext& ctx, const Sf2Bank& bank, std::int32_t pres
 // first zone's range (ties in that order). False for a bank the walk over
 // every key is left to.
 bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset, KeyWalk& walk) {
-  if (preset.status != 99 || bank.header.presetZoneCount == 0 || bank.header.instrumentZoneCount == 0 ||
+  if (preset.status != kSf2Valid || bank.header.presetZoneCount == 0 || bank.header.instrumentZoneCount == 0 ||
       bank.header.instrumentCount == 0)
     return false;
   std::span<const Sf2Zone> zones;
@@ -306,7 +306,7 @@ bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& pres
   bool global = false;
   ResultRecord r = InitResultRecord();
   for (const Sf2Zone& z : zones) {
-    if (z.status != 99) continue;
+    if (z.status != kSf2Valid) continue;
     if (z.isGlobal == 1) {
       if (global) return false; // a second global zone takes a key of its own
       global = true;
@@ -315,7 +315,7 @@ bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& pres
     WalkPresetZone k;
     k.number = z.number;
     const Sf2Instrument* inst = FindSf2ZoneInstrument(bank, z.number, r);
-    if (inst == nullptr || inst->status != 99) return false;
+    if (inst == nullptr || inst->status != kSf2Valid) return false;
     k.instrument = inst->number;
     const auto known = std::find_if(instruments.begin(), instruments.end(),
                                     [&](const WalkInstrument& i) { return i.number == k.instrument; });
@@ -809,7 +809,7 @@ ResultRecord NoteLeftOutLayers(CallContext& ctx, const Sf2KeyLayerMaps& maps, In
 // `voices`: the bank's translation makes them in their place.
 ResultRecord TranslatePresetBehind(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset, int position,
                                    std::int32_t firstVoice, InternalPreset* preset, std::vector<InternalVoice>& voices,
-                                   int* voiceCount) {
+                                   int* voiceCount, Sf2VoiceModulatorMemo* counted) {
   if (voiceCount != nullptr) *voiceCount = 0;
   const std::size_t base = voices.size();
   preset->number = position;
@@ -817,7 +817,7 @@ ResultRecord TranslatePresetBehind(CallContext& ctx, const Sf2Bank& bank, const 
   preset->name.assign(sf2Preset.name, 0, 16);
   preset->voicegroups.clear();
   preset->leftOutLayers.clear();
-  if (sf2Preset.status != 99) {
+  if (sf2Preset.status != kSf2Valid) {
     preset->status = kItemEmpty;
     return InitResultRecord();
   }
@@ -918,7 +918,7 @@ ResultRecord TranslatePresetBehind(CallContext& ctx, const Sf2Bank& bank, const 
     if (key <= kLastKey) preset->keyMap[static_cast<std::size_t>(key - kFirstKey)] = groups;
   }
   Sf2LayerPairs layerPairs;
-  if (!(r = SetSf2PresetParameters(ctx, bank, sf2Preset, position, maps, preset, &layerPairs)).ok()) return r;
+  if (!(r = SetSf2PresetParameters(ctx, bank, sf2Preset, position, maps, preset, &layerPairs, counted)).ok()) return r;
   if (groups > 0 &&
       !(r = CompleteVoicegroups(ctx, bank, sf2Preset, std::span<const InternalVoice>(voices).subspan(base), preset,
                                 &layerPairs))
@@ -932,9 +932,9 @@ ResultRecord TranslatePresetBehind(CallContext& ctx, const Sf2Bank& bank, const 
 
 ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset, int position,
                                 std::int32_t firstVoice, InternalPreset* preset, std::vector<InternalVoice>& voices,
-                                int* voiceCount) {
+                                int* voiceCount, Sf2VoiceModulatorMemo* counted) {
   voices.clear();
-  return TranslatePresetBehind(ctx, bank, sf2Preset, position, firstVoice, preset, voices, voiceCount);
+  return TranslatePresetBehind(ctx, bank, sf2Preset, position, firstVoice, preset, voices, voiceCount, counted);
 }
 
 namespace {
@@ -956,7 +956,8 @@ std::size_t PresetWeight(CallContext&, const Sf2Bank& bank, const Sf2Preset& pre
   std::size_t weight = zones.size();
   for (const Sf2Zone& z : zones) {
     ResultRecord r = InitResultRecord();
-    const Sf2Instrument* inst = z.status != 99 || z.isGlobal == 1 ? nullptr : FindSf2ZoneInstrument(bank, z.number, r);
+    const Sf2Instrument* inst =
+        z.status != kSf2Valid || z.isGlobal == 1 ? nullptr : FindSf2ZoneInstrument(bank, z.number, r);
     if (inst == nullptr) continue;
     weight += static_cast<std::size_t>(std::max(inst->zoneCount, 0));
   }
@@ -977,7 +978,7 @@ void NumberVoicesFrom(std::int32_t first, InternalPreset& preset, std::vector<In
 // is told in order from the caller's thread, as the presets before are done.
 ResultRecord TranslatePresetsOnWorkers(CallContext& ctx, const Sf2Bank& bank, int workers,
                                        std::vector<PresetNode>& presets, std::vector<InternalVoice>& voices,
-                                       const ProgressPart& progress) {
+                                       const ProgressPart& progress, Sf2VoiceModulatorMemo* counted) {
   const std::size_t count = bank.presets.size();
   std::vector<TranslatedPreset> done(count);
   std::size_t told = 0; // presets whose progress is told
@@ -994,7 +995,6 @@ ResultRecord TranslatePresetsOnWorkers(CallContext& ctx, const Sf2Bank& bank, in
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   plat::WorkQueue queue(count);
   const Sf2GeneratorMemo* shared = Sf2GeneratorMemo::For(ctx, bank);
-  Sf2VoiceModulatorMemo* counted = Sf2VoiceModulatorMemo::For(ctx, bank);
   plat::RunOnWorkers(workers, [&](int worker) {
     // Each worker keeps the tables it asks for in a memo of its own, reading
     // the zones' parts the caller's memo made (nothing changes it meanwhile),
@@ -1012,7 +1012,7 @@ ResultRecord TranslatePresetsOnWorkers(CallContext& ctx, const Sf2Bank& bank, in
         t.node = NewPresetNode(here);
         t.node.preset = NewInternalPreset(here);
         t.result = TranslateSf2Preset(here, bank, bank.presets[i], static_cast<int>(i), 0, &*t.node.preset,
-                                      t.voices, &t.voiceCount);
+                                      t.voices, &t.voiceCount, countedHere ? &*countedHere : nullptr);
         t.finished.store(true);
         if (worker == 0) tell();
       }
@@ -1028,7 +1028,7 @@ ResultRecord TranslatePresetsOnWorkers(CallContext& ctx, const Sf2Bank& bank, in
       t.node = NewPresetNode(ctx);
       t.node.preset = NewInternalPreset(ctx);
       const ResultRecord r = TranslateSf2Preset(ctx, bank, bank.presets[i], static_cast<int>(i), first,
-                                                &*t.node.preset, t.voices, &t.voiceCount);
+                                                &*t.node.preset, t.voices, &t.voiceCount, counted);
       presets.push_back(std::move(t.node));
       return r;
     }
@@ -1043,7 +1043,7 @@ ResultRecord TranslatePresetsOnWorkers(CallContext& ctx, const Sf2Bank& bank, in
 
 ResultRecord TranslateSf2Presets(CallContext& ctx, const Sf2Bank& bank, std::vector<PresetNode>& presets,
                                  std::vector<InternalVoice>& voices, int* presetCount, int* voiceCount,
-                                 const ProgressPart& progress) {
+                                 const ProgressPart& progress, Sf2VoiceModulatorMemo* counted) {
   const int progressShare = progress.progressShare, progressFlag = progress.progressOn;
   const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   presets.clear();
@@ -1056,7 +1056,7 @@ ResultRecord TranslateSf2Presets(CallContext& ctx, const Sf2Bank& bank, std::vec
   presets.reserve(bank.presets.size());
   ResultRecord r = InitResultRecord();
   if (const int workers = plat::WorkersFor(bank.presets.size(), kSf2PresetsPerWorker); workers > 1) {
-    r = TranslatePresetsOnWorkers(ctx, bank, workers, presets, voices, progress);
+    r = TranslatePresetsOnWorkers(ctx, bank, workers, presets, voices, progress, counted);
     if (r.ok() && voiceCount != nullptr) *voiceCount = static_cast<int>(voices.size());
     return r;
   }
@@ -1074,7 +1074,7 @@ ResultRecord TranslateSf2Presets(CallContext& ctx, const Sf2Bank& bank, std::vec
     int count = 0;
     const std::size_t before = voices.size();
     r = TranslatePresetBehind(ctx, bank, p, position, static_cast<std::int32_t>(before), &*node.preset, voices,
-                              &count);
+                              &count, counted);
     presets.push_back(std::move(node));
     if (!r.ok()) {
       voices.erase(voices.begin() + static_cast<std::ptrdiff_t>(before), voices.end()); // only whole presets'

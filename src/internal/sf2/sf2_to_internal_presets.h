@@ -17,6 +17,8 @@
 
 namespace qorv {
 
+class Sf2VoiceModulatorMemo;
+
 // Per key 0..127 and layer (0, 1): the instrument, its zone and the preset
 // zone through which the key plays it; -1 when the layer is empty. A key
 // that plays more zones than the two layers hold keeps the first two of
@@ -43,13 +45,14 @@ ResultRecord BuildSf2KeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const S
 inline constexpr std::size_t kSf2PresetsPerWorker = 8;
 
 // One preset per SoundFont preset into `presets`, their voices into `voices`;
-// a large bank's on several workers.
+// a large bank's on several workers. `counted`, when given, keeps the
+// modulators each zone's voice counts (SetSf2PresetParameters).
 ResultRecord TranslateSf2Presets(CallContext& ctx, const Sf2Bank& bank, std::vector<PresetNode>& presets,
                                  std::vector<InternalVoice>& voices, int* presetCount, int* voiceCount,
-                                 const ProgressPart& progress);
+                                 const ProgressPart& progress, Sf2VoiceModulatorMemo* counted = nullptr);
 ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset, int position,
                                 std::int32_t firstVoice, InternalPreset* preset, std::vector<InternalVoice>& voices,
-                                int* voiceCount);
+                                int* voiceCount, Sf2VoiceModulatorMemo* counted = nullptr);
 // The velocity layer pairs (FindSf2VelocityLayerPairs) of a preset's keys
 // that play two zones, by the instrument and zone of each layer: the preset
 // parameters find them for every such key, the voicegroups read them again.
@@ -69,10 +72,11 @@ ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const
                                     InternalPreset* preset, const Sf2LayerPairs* pairs = nullptr);
 
 // The 72 preset parameters from the zones' modulators and generators;
-// `pairs`, when given, receives the layer pairs found on the way.
+// `pairs`, when given, receives the layer pairs found on the way, and
+// `counted`, when given, the modulators each zone's voice counts.
 ResultRecord SetSf2PresetParameters(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset, int position,
                                     const Sf2KeyLayerMaps& maps, InternalPreset* preset,
-                                    Sf2LayerPairs* pairs = nullptr);
+                                    Sf2LayerPairs* pairs = nullptr, Sf2VoiceModulatorMemo* counted = nullptr);
 
 // Whether the conversion preferences take a modulator into account.
 int IsModulatorConverted(CallContext& ctx, const Sf2Modulator& modulator);

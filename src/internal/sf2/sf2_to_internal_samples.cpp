@@ -8,6 +8,7 @@
 #include "base/progress_sink.h"
 #include "catalogue/extensions.h"
 #include "internal/sf2/sf2_number_table.h"
+#include "internal/sf2/sf2_to_internal_presets.h"
 #include "records/item_origin_refs.h"
 #include "samplers/sf2/sf2_lookups.h"
 #include "samplers/sf2/sf2_sample_settings.h"
@@ -17,9 +18,6 @@
 namespace qorv {
 
 namespace {
-
-constexpr std::int32_t kValidSf2 = 99;
-constexpr std::int32_t kAloneVoice = 98;
 
 struct Use {
   bool used = false;
@@ -47,7 +45,7 @@ UseTable VoiceUses(const Sf2Bank& bank, const std::vector<InternalVoice>& voices
     Use& u = table.Slot(v.parameters[kVoiceSampleNumber]);
     if (!u.used) u.firstState = v.status;
     u.used = true;
-    (v.status == kAloneVoice ? u.alone : u.paired) = true;
+    (v.status == kSf2VoiceAlone ? u.alone : u.paired) = true;
   }
   return table;
 }
@@ -68,9 +66,9 @@ ResultRecord PairedMode(CallContext& ctx, const Sf2Bank& bank, const UseTable& u
   const Sf2Sample& t = *partner;
   int answer = 0;
   if (!(r = CheckSf2StereoPair(ctx, s, t, &answer)).ok()) return r;
-  if (answer != 2 || t.status != kValidSf2 || t.romFlag == 1) return r;
+  if (answer != 2 || t.status != kSf2Valid || t.romFlag == 1) return r;
   const Use partnerUse = UseOf(uses, t.number);
-  if (!partnerUse.used || partnerUse.firstState != kValidSf2) *mode = 2;
+  if (!partnerUse.used || partnerUse.firstState != kSf2Valid) *mode = 2;
   return r;
 }
 
@@ -123,7 +121,7 @@ ResultRecord BuildSf2InternalSamples(CallContext& ctx, const Sf2Bank& bank, cons
     return m;
   };
   for (const Sf2Sample& s : bank.samples) {
-    if (s.status != kValidSf2 || s.romFlag == 1) {
+    if (s.status != kSf2Valid || s.romFlag == 1) {
       if (!(r = make(s, 0)).ok()) return r;
       continue;
     }
@@ -176,11 +174,11 @@ ResultRecord ExtractSf2BankSamplesToWav(CallContext& ctx, const Sf2Bank& bank, c
     record.id = static_cast<std::int32_t>(written.size());
     record.name = GetFileNamePart(ctx, s.wavPath, nullptr);
     record.path = s.wavPath;
-    record.status = 1;
+    record.status = kWavValid;
     record.channels = s.channels;
     record.bitsPerSample = 16;
     record.sampleRate = s.sampleRate;
-    int outcome = 0;
+    int outcome = kSf2Mono;
     // The file is registered before the write, so that a half-written one is removed too.
     written.push_back(record);
     r = ExtractSf2SampleToWav(ctx, bank, *source,

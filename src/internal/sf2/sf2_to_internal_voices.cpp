@@ -15,7 +15,7 @@
 #include "internal/preset_controls.h"
 #include "internal/sf2/sf2_number_table.h"
 #include "internal/sf2/sf2_to_internal_presets.h"
-#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_memo.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "records/item_origin_refs.h"
 #include "samplers/sf2/sf2_lookups.h"
@@ -95,9 +95,11 @@ struct VoiceScratch {
 using CountedModulators = std::span<const Counted>;
 
 ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPreset& preset, const SampleIndex& index,
-                       VoiceScratch& scratch, InternalVoice& voice);
+                       VoiceScratch& scratch, InternalVoice& voice, const Sf2VoiceModulatorMemo* countedMemo);
 
-bool IsCounted(CallContext& ctx, const Sf2Modulator& m) { return m.status == 99 && IsModulatorConverted(ctx, m) == 1; }
+bool IsCounted(CallContext& ctx, const Sf2Modulator& m) {
+  return m.status == kSf2Valid && IsModulatorConverted(ctx, m) == 1;
+}
 
 // The velocity destinations the sensitivities read, by slot.
 constexpr std::array<int, 10> kVelocityDestinations{7, 48, 34, 52, 17, 8, 9, 26, 0, 4};
@@ -232,7 +234,7 @@ ResultRecord TranslateSf2Voice(CallContext& ctx, const Sf2Bank& bank, const Inte
   ResultRecord r = IndexSamples(ctx, samples, &index);
   if (!r.ok()) return r;
   VoiceScratch scratch;
-  return FillVoice(ctx, bank, preset, index, scratch, voice);
+  return FillVoice(ctx, bank, preset, index, scratch, voice, nullptr);
 }
 
 namespace {
@@ -352,7 +354,7 @@ ResultRecord FillOwnSample(CallContext& ctx, const Sf2Bank& bank, const Sf2Scale
 }
 
 ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPreset& preset, const SampleIndex& index,
-                       VoiceScratch& scratch, InternalVoice& voice) {
+                       VoiceScratch& scratch, InternalVoice& voice, const Sf2VoiceModulatorMemo* countedMemo) {
   auto& par = voice.parameters;
   std::fill(par.begin(), par.begin() + 60, 0);
   par[60] = par[61] = par[62] = -1;
@@ -368,7 +370,6 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   // The counted modulators: as the preset parameters sorted them out, or
   // from the zone's list.
   CountedModulators counted;
-  const Sf2VoiceModulatorMemo* countedMemo = Sf2VoiceModulatorMemo::For(ctx, bank);
   if (countedMemo == nullptr || !countedMemo->Find({p, inst, iz, pz}, counted)) {
     const Sf2ModulatorList* keptMods = ViewSf2ZoneModulators(ctx, bank, modsScratch, iz, p, inst, 1, pz, r);
     if (keptMods == nullptr) return r;
@@ -387,7 +388,7 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   const Sf2Sample* played = Sf2SampleNumbered(ctx, bank.samples, static_cast<std::int32_t>(P(kSf2OpSampleId)), r);
   if (played == nullptr) return r;
   const Sf2Sample& sample = *played;
-  if (sample.status != 99) {
+  if (sample.status != kSf2Valid) {
     voice.status = kItemEmpty;
     return r;
   }
@@ -405,7 +406,7 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   const Sf2Instrument* linked = LinkedInstrument(bank, pz, scratch, r);
   if (linked == nullptr) return r;
   const Sf2Instrument& instrument = *linked;
-  if (instrument.status != 99) {
+  if (instrument.status != kSf2Valid) {
     voice.status = kItemEmpty;
     return r;
   }
@@ -494,7 +495,8 @@ constexpr std::size_t kVoicesPerWorker = 64;
 } // namespace
 
 ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std::vector<PresetNode>& presets,
-                                const std::vector<InternalSample>& samples, std::vector<InternalVoice>& voices) {
+                                const std::vector<InternalSample>& samples, std::vector<InternalVoice>& voices,
+                                Sf2VoiceModulatorMemo* counted) {
   std::int32_t maxVoice = 0, maxPreset = 0;
   for (const InternalVoice& v : voices) maxVoice = std::max(maxVoice, v.number);
   for (const PresetNode& n : presets)
@@ -550,7 +552,6 @@ ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std
   plat::WorkQueue queue(voices.size(), kVoicesPerRun);
   const int workers = plat::WorkersFor(voices.size(), kVoicesPerWorker);
   const Sf2GeneratorMemo* shared = Sf2GeneratorMemo::For(ctx, bank);
-  Sf2VoiceModulatorMemo* counted = Sf2VoiceModulatorMemo::For(ctx, bank);
   plat::RunOnWorkers(workers, [&](int) {
     // Several workers each keep the tables they ask for in a memo of their
     // own, reading the zones' parts the caller's memo made, and find the
@@ -594,7 +595,7 @@ ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std
             memo->bareZoneModulators.clear();
           }
           previous = preset;
-          results[i] = FillVoice(here, bank, *preset, index, scratch, v);
+          results[i] = FillVoice(here, bank, *preset, index, scratch, v, countedHere ? &*countedHere : counted);
         }
         if (!results[i].ok()) {
           queue.StopAfter(i);

@@ -19,8 +19,11 @@
 namespace qorv {
 
 // Every voice must belong to exactly one preset (2552, 2553 otherwise).
+// `counted`, when given, holds the modulators the presets' translation
+// found each zone's voice to count.
 ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std::vector<PresetNode>& presets,
-                                const std::vector<InternalSample>& samples, std::vector<InternalVoice>& voices);
+                                const std::vector<InternalSample>& samples, std::vector<InternalVoice>& voices,
+                                Sf2VoiceModulatorMemo* counted = nullptr);
 ResultRecord TranslateSf2Voice(CallContext& ctx, const Sf2Bank& bank, const InternalPreset& preset,
                                const std::vector<InternalSample>& samples, InternalVoice& voice);
 

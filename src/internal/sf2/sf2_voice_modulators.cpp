@@ -6,20 +6,13 @@
 namespace qorv {
 
 Sf2VoiceModulatorMemo::Sf2VoiceModulatorMemo(CallContext& ctx, const Sf2Bank& bank, Sf2VoiceModulatorMemo* shared)
-    : listsMemo_(Sf2GeneratorMemo::For(ctx, bank)), bank_(bank), ctx_(ctx), outer_(ctx.sf2VoiceModulators),
-      shared_(shared) {
+    : listsMemo_(Sf2GeneratorMemo::For(ctx, bank)), bank_(bank), shared_(shared) {
   // A preset plays most instrument zones once, some through several of its
   // zones or several presets: those past a zone's slots are a few.
   if (shared == nullptr) {
     slots_.resize(bank.instrumentZones.size());
     index_.reserve(bank.presetZones.size());
   }
-  ctx.sf2VoiceModulators = this;
-}
-Sf2VoiceModulatorMemo::~Sf2VoiceModulatorMemo() { ctx_.sf2VoiceModulators = outer_; }
-Sf2VoiceModulatorMemo* Sf2VoiceModulatorMemo::For(const CallContext& ctx, const Sf2Bank& bank) {
-  Sf2VoiceModulatorMemo* memo = ctx.sf2VoiceModulators;
-  return memo != nullptr && &memo->bank_ == &bank ? memo : nullptr;
 }
 Sf2VoiceModulatorMemo::Counted Sf2VoiceModulatorMemo::Of(const Sf2Modulator& m) {
   return {.amount = m.amount,

@@ -12,7 +12,7 @@
 
 #include "base/call_context.h"
 #include "records/sf2/sf2_records.h"
-#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_memo.h"
 #include "samplers/sf2/sf2_zone_pairs.h"
 
 namespace qorv {
@@ -20,9 +20,8 @@ namespace qorv {
 // The modulators a voice's parameters count (valid ones the conversion
 // takes), by the voice's zone under its preset: the preset parameters sort
 // them out for every zone a preset plays, and the voices, filled after all
-// presets, read them instead of making each zone's list again. Kept in the
-// context it is made with, for a bank's translation; a nested one stands in
-// for the outer one while it lives.
+// presets, read them instead of making each zone's list again. Handed to
+// the presets' and the voices' translation of one bank.
 class Sf2VoiceModulatorMemo {
 public:
   // What the parameters read of a counted modulator.
@@ -38,12 +37,9 @@ public:
   // `shared`: a memo on another thread (or outer to this one) in which this
   // one finds, while nothing keeps into or adopts into it.
   Sf2VoiceModulatorMemo(CallContext& ctx, const Sf2Bank& bank, Sf2VoiceModulatorMemo* shared = nullptr);
-  ~Sf2VoiceModulatorMemo();
   Sf2VoiceModulatorMemo(const Sf2VoiceModulatorMemo&) = delete;
   Sf2VoiceModulatorMemo& operator=(const Sf2VoiceModulatorMemo&) = delete;
 
-  // The context's memo for `bank`, or nullptr.
-  static Sf2VoiceModulatorMemo* For(const CallContext& ctx, const Sf2Bank& bank);
   static Counted Of(const Sf2Modulator& m);
   // Where kept modulators lie: first and count.
   using Range = std::pair<std::uint32_t, std::uint32_t>;
@@ -110,8 +106,6 @@ private:
   const Sf2GeneratorMemo* listsMemo_;
   std::vector<Counted> counted_;
   const Sf2Bank& bank_;
-  CallContext& ctx_;
-  Sf2VoiceModulatorMemo* outer_;
   Sf2VoiceModulatorMemo* shared_;
   std::mutex adopting_;
 };

@@ -19,6 +19,73 @@ inline constexpr std::size_t kSf2InfoTextMax = 256;
 // Preset, instrument and sample names hold at most this many.
 inline constexpr std::size_t kSf2NameMax = 20;
 
+// The status word of every record, and the outcome word of a chunk: valid.
+inline constexpr std::int32_t kSf2Valid = 99;
+// What else a record's status says, by record.
+// Sf2Sample: valid but without sound (start equals end); start or end
+// outside the sample data (or end before start); the loop outside the
+// sample; the stereo partner missing or invalid; an unknown sample type; an
+// unknown ROM flag.
+inline constexpr std::int32_t kSf2SampleEmpty = 98;
+inline constexpr std::int32_t kSf2SampleOutsideData = 1;
+inline constexpr std::int32_t kSf2SampleLoopOutside = 3;
+inline constexpr std::int32_t kSf2SamplePartnerInvalid = 4;
+inline constexpr std::int32_t kSf2SampleTypeUnknown = 8;
+inline constexpr std::int32_t kSf2SampleRomFlagUnknown = 9;
+// Sf2Preset, Sf2Instrument: the first zone index names no zone.
+inline constexpr std::int32_t kSf2OwnerZoneMissing = 1;
+// Sf2Zone: the first generator index names no generator, the first
+// modulator index no modulator, both; neither generators nor modulators;
+// the instrument (preset zone) or sample (instrument zone) it links to does
+// not exist.
+inline constexpr std::int32_t kSf2ZoneGeneratorMissing = 1;
+inline constexpr std::int32_t kSf2ZoneModulatorMissing = 2;
+inline constexpr std::int32_t kSf2ZoneBothMissing = 3;
+inline constexpr std::int32_t kSf2ZoneEmpty = 4;
+inline constexpr std::int32_t kSf2ZoneLinkMissing = 5;
+// Sf2Generator: an unknown or unused operator; the amount outside the
+// operator's range; the operator not allowed at the level.
+inline constexpr std::int32_t kSf2GeneratorUnknown = 1;
+inline constexpr std::int32_t kSf2GeneratorOutOfRange = 2;
+inline constexpr std::int32_t kSf2GeneratorWrongLevel = 3;
+// Sf2Modulator: an invalid primary source, amount source, transform,
+// destination; the amount outside the destination's range.
+inline constexpr std::int32_t kSf2ModulatorBadSource = 1;
+inline constexpr std::int32_t kSf2ModulatorBadAmountSource = 2;
+inline constexpr std::int32_t kSf2ModulatorBadTransform = 3;
+inline constexpr std::int32_t kSf2ModulatorBadDestination = 4;
+inline constexpr std::int32_t kSf2ModulatorOutOfRange = 5;
+// Sf2ModSource: an invalid controller; an invalid curve type.
+inline constexpr std::int32_t kSf2SourceBadController = 1;
+inline constexpr std::int32_t kSf2SourceBadCurve = 2;
+// Sf2InfoHeader, for writing: the first of its counts above 65,535, in the
+// order samples, presets, instruments, preset zones, instrument zones,
+// preset generators, preset modulators, instrument generators, instrument
+// modulators.
+inline constexpr std::int32_t kSf2TooManySamples = 100;
+inline constexpr std::int32_t kSf2TooManyPresets = 101;
+inline constexpr std::int32_t kSf2TooManyInstruments = 102;
+inline constexpr std::int32_t kSf2TooManyPresetZones = 103;
+inline constexpr std::int32_t kSf2TooManyInstrumentZones = 104;
+inline constexpr std::int32_t kSf2TooManyPresetGenerators = 105;
+inline constexpr std::int32_t kSf2TooManyPresetModulators = 106;
+inline constexpr std::int32_t kSf2TooManyInstrumentGenerators = 107;
+inline constexpr std::int32_t kSf2TooManyInstrumentModulators = 108;
+// A chunk's outcome but valid: some records invalid; unusable (all records
+// invalid, or a fault that spoils every record); not checked.
+inline constexpr std::int32_t kSf2OutcomeSomeInvalid = 1;
+inline constexpr std::int32_t kSf2OutcomeUnusable = 0;
+inline constexpr std::int32_t kSf2OutcomeNotChecked = -1;
+// Sf2FileListEntry, its location's status: a valid SoundFont file; not
+// readable; a size out of bounds; an unsupported version; an invalid
+// structure; inconsistent sizes.
+inline constexpr std::int32_t kSf2FileValid = 1;
+inline constexpr std::int32_t kSf2FileUnreadable = 9;
+inline constexpr std::int32_t kSf2FileSizeWrong = 70;
+inline constexpr std::int32_t kSf2FileVersionWrong = 71;
+inline constexpr std::int32_t kSf2FileStructureWrong = 72;
+inline constexpr std::int32_t kSf2FileSizesInconsistent = 73;
+
 // The INFO data of a file with the chunk geometry the reader found.
 struct Sf2InfoHeader {
   std::int32_t bankNumber = 0;

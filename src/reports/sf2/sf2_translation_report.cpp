@@ -9,9 +9,6 @@ namespace qorv {
 
 namespace {
 
-constexpr int kSf2ItemStatusSet = 99;
-constexpr int kSf2SampleEmpty = 98;
-
 // An overview line: indent, item, origin and mark columns, 77 characters.
 void AddSf2OverviewLine(ReportFrame& frame, const std::string& item, const std::string& origin, bool loopProblem) {
   AddReportColumns(frame, {{{6, " "}, {29, item}, {29, origin}, {13, loopProblem ? "Loop problem!" : ""}, {}, {}}});
@@ -54,7 +51,7 @@ ResultRecord AddSf2PresetOverview(CallContext& ctx, ReportFrame& frame, const In
                        Sf2PluralMark(sf2.header.presetCount)));
   for (std::size_t i = 0; i < sf2.presets.size(); ++i) {
     const Sf2Preset& p = sf2.presets[i];
-    if (p.status != kSf2ItemStatusSet) continue;
+    if (p.status != kSf2Valid) continue;
     int flag = 0;
     const ResultRecord checked = Sf2PresetHasShortLoop(ctx, sf2, p.number, &flag);
     AddSf2OverviewLine(frame, Format("P%s %s", FormatReportNumber(ctx, p.number, 3).c_str(), p.name.c_str()),
@@ -79,7 +76,7 @@ void AddSf2SampleOverview(CallContext& ctx, ReportFrame& frame, const Sf2Bank& s
                 Format("%s Sample overview (%d sample%s):", frame.targetName.c_str(), sf2.header.sampleCount,
                        Sf2PluralMark(sf2.header.sampleCount)));
   for (const Sf2Sample& s : sf2.samples) {
-    if (s.status != kSf2ItemStatusSet && s.status != kSf2SampleEmpty) continue;
+    if (s.status != kSf2Valid && s.status != kSf2SampleEmpty) continue;
     int flag = 0;
     const ResultRecord checked = Sf2SampleHasShortLoop(ctx, sf2, s, &flag);
     AddSf2OverviewLine(frame, Format("S%s %s", FormatReportNumber(ctx, s.number, 3).c_str(), s.name.c_str()),
@@ -93,7 +90,7 @@ void AddSf2InstrumentOverview(CallContext& ctx, ReportFrame& frame, const Sf2Ban
                 Format("%s Instrument overview (%d instrument%s):", frame.targetName.c_str(),
                        sf2.header.instrumentCount, Sf2PluralMark(sf2.header.instrumentCount)));
   for (const Sf2Instrument& in : sf2.instruments) {
-    if (in.status != kSf2ItemStatusSet) continue;
+    if (in.status != kSf2Valid) continue;
     int flag = 0;
     const ResultRecord checked = Sf2InstrumentHasShortLoop(ctx, sf2, in.number, &flag);
     AddSf2OverviewLine(frame, Format("I%s %s", FormatReportNumber(ctx, in.number, 3).c_str(), in.name.c_str()),

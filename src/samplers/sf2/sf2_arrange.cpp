@@ -26,7 +26,7 @@ ResultRecord NotFound(int code, const char* what, int index) {
 
 ResultRecord OrderZones(Sf2ZoneList& zones, Sf2GeneratorList& gens, int terminal) {
   for (const Sf2Zone& z : zones) {
-    if (z.status != 99 || z.firstGenerator == -1) continue;
+    if (z.status != kSf2Valid || z.firstGenerator == -1) continue;
     const std::ptrdiff_t first = FindSf2RecordIndex(gens, z.firstGenerator);
     if (first < 0) return NotFound(949, "Generator", z.firstGenerator);
     const std::size_t begin = static_cast<std::size_t>(first);
@@ -54,7 +54,7 @@ ResultRecord Renumber(Sf2ZoneList& zones, std::vector<T>& list, bool generators,
   std::vector<T> fresh;
   fresh.reserve(list.size());
   for (Sf2Zone& z : zones) {
-    if (z.status != 99) continue;
+    if (z.status != kSf2Valid) continue;
     int& first = generators ? z.firstGenerator : z.firstModulator;
     const int count = generators ? z.generatorCount : z.modulatorCount;
     if (first == -1) continue;

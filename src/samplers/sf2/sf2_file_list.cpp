@@ -46,24 +46,24 @@ ResultRecord GetSf2FileDetails(CallContext& ctx, Sf2FileList& list, const Progre
   ResultRecord r = InitResultRecord();
   int done = 0;
   for (Sf2FileListEntry& e : list) {
-    if (e.location.status == 1) {
+    if (e.location.status == kSf2FileValid) {
       int attempt = 0;
       if (!(r = ProbeFileReadable(ctx, e.location.fullPath, &attempt)).ok()) return r;
       if (attempt == 2) {
-        e.location.status = 9;
+        e.location.status = kSf2FileUnreadable;
       } else {
         if (!(r = ReadDiskIndexData(ctx, e.location, &e.index)).ok()) return r;
         std::uint32_t size = 0;
         if (!SizeFits(e.index, &size)) {
-          e.location.status = 70;
+          e.location.status = kSf2FileSizeWrong;
         } else {
           Sf2InfoHeader header;
           r = ReadSf2FileHeader(ctx, e.location, size, header);
           switch (r.code) {
             case 0: e.header = header; break;
-            case 796: e.location.status = 71; r = InitResultRecord(); break;
-            case 797: e.location.status = 73; r = InitResultRecord(); break;
-            case 798: e.location.status = 72; r = InitResultRecord(); break;
+            case 796: e.location.status = kSf2FileVersionWrong; r = InitResultRecord(); break;
+            case 797: e.location.status = kSf2FileSizesInconsistent; r = InitResultRecord(); break;
+            case 798: e.location.status = kSf2FileStructureWrong; r = InitResultRecord(); break;
             default: return r;
           }
         }
@@ -77,7 +77,7 @@ ResultRecord GetSf2FileDetails(CallContext& ctx, Sf2FileList& list, const Progre
 }
 
 ResultRecord KeepValidSf2FileEntries(CallContext&, Sf2FileList& list, int* count) {
-  const auto valid = [](const Sf2FileListEntry& e) { return e.location.status == 1; };
+  const auto valid = [](const Sf2FileListEntry& e) { return e.location.status == kSf2FileValid; };
   const int kept = static_cast<int>(std::count_if(list.begin(), list.end(), valid));
   if (kept > 0) list.erase(std::remove_if(list.begin(), list.end(), [&](const Sf2FileListEntry& e) { return !valid(e); }),
                            list.end());

@@ -133,11 +133,11 @@ void Clamp(const Rule& rule, Sf2Generator& g, int lo, int hi) {
 void PresetDefault(int op, Sf2Generator& g) {
   switch (op) {
     case 0: case 1: case 2: case 3: case 4: case 12: case 45: case 50: case 54: case 57:
-      g.status = 3;
+      g.status = kSf2GeneratorWrongLevel;
       break;
     case 46: case 47: case 58:
       g.amount = -1;
-      g.status = 3;
+      g.status = kSf2GeneratorWrongLevel;
       break;
     case 43: case 44: g.amount2 = 127; break;
     default: break;
@@ -151,7 +151,7 @@ namespace {
 inline void ApplyRules(Sf2Generator& g, const std::uint8_t* raw, int action, int level) {
   const int op = g.op;
   if (op < 0 || op >= kSf2OperatorCount) {
-    g.status = 1;
+    g.status = kSf2GeneratorUnknown;
     g.amount = 0;
     g.amount2 = 0;
     return;
@@ -161,7 +161,7 @@ inline void ApplyRules(Sf2Generator& g, const std::uint8_t* raw, int action, int
   int hi = 0;
   Bounds(rule, level, lo, hi);
   if (action == RuleDefault && level == 0) {
-    g.status = 99;
+    g.status = kSf2Valid;
     g.amount = 0;
     g.amount2 = 0;
     PresetDefault(op, g);
@@ -169,51 +169,51 @@ inline void ApplyRules(Sf2Generator& g, const std::uint8_t* raw, int action, int
   }
   switch (action) {
     case RuleParseChecked:
-      g.status = 99;
+      g.status = kSf2Valid;
       g.amount = 0;
       g.amount2 = 0;
       Read(rule, g, raw);
-      if (OutOfRange(rule, g, lo, hi)) g.status = 2;
+      if (OutOfRange(rule, g, lo, hi)) g.status = kSf2GeneratorOutOfRange;
       break;
     case RuleDefault:
-      g.status = 99;
+      g.status = kSf2Valid;
       g.amount = rule.def;
       g.amount2 = rule.kind == RuleKind::Range ? 127 : 0;
       break;
     case RuleParseClamped:
       Read(rule, g, raw);
       if (rule.kind != RuleKind::Index) Clamp(rule, g, lo, hi); // indexes are read unchecked
-      g.status = 99;
+      g.status = kSf2Valid;
       break;
     case RuleClamp:
       Clamp(rule, g, lo, hi);
-      g.status = 99;
+      g.status = kSf2Valid;
       break;
     case RuleMaximum:
       g.amount = rule.kind == RuleKind::Range ? 0 : rule.hi;
       if (rule.kind == RuleKind::StartOffset) g.amount = 32767;
       g.amount2 = 0;
-      g.status = 99;
+      g.status = kSf2Valid;
       break;
     case RuleMinimum:
       g.amount = rule.minimum;
       g.amount2 = 0;
-      g.status = 99;
+      g.status = kSf2Valid;
       break;
     case RuleRelativeClamp:
       g.amount = std::clamp(g.amount, rule.relLo, rule.relHi);
       g.amount2 = 0;
-      g.status = 99;
+      g.status = kSf2Valid;
       break;
     default: break;
   }
   if (rule.level == Level::Unused) {
-    g.status = 1;
+    g.status = kSf2GeneratorUnknown;
     if (action != RuleParseChecked) g.amount = 0;
   } else if (rule.level == Level::Instrument && level == 0) {
-    g.status = 3;
+    g.status = kSf2GeneratorWrongLevel;
   } else if (rule.level == Level::Preset && level == 1) {
-    g.status = 3;
+    g.status = kSf2GeneratorWrongLevel;
   }
 }
 
@@ -243,7 +243,7 @@ constexpr ClampStep StepOf(int op, int level) {
     lo = rule.relLo;
     hi = rule.relHi;
   }
-  ClampStep step{kMin, kMax, kMax, 99};
+  ClampStep step{kMin, kMax, kMax, kSf2Valid};
   switch (rule.kind) {
     case RuleKind::StartOffset: step.lo = 0; break;
     case RuleKind::EndOffset: step.hi = 0; break;
@@ -253,9 +253,9 @@ constexpr ClampStep StepOf(int op, int level) {
   }
   if (rule.level == Level::Unused) {
     step.lo = step.hi = 0;
-    step.status = 1;
+    step.status = kSf2GeneratorUnknown;
   } else if ((rule.level == Level::Instrument && level == 0) || (rule.level == Level::Preset && level == 1)) {
-    step.status = 3;
+    step.status = kSf2GeneratorWrongLevel;
   }
   return step;
 }
@@ -270,7 +270,7 @@ constexpr std::array<ClampStep, kSf2OperatorCount> kClampSteps = [] {
 void ClampWith(std::span<Sf2Generator> generators, const std::array<ClampStep, kSf2OperatorCount>& steps) {
   for (Sf2Generator& g : generators) {
     if (g.op < 0 || g.op >= kSf2OperatorCount) {
-      g.status = 1;
+      g.status = kSf2GeneratorUnknown;
       g.amount = 0;
       g.amount2 = 0;
       continue;

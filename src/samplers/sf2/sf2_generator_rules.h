@@ -86,7 +86,7 @@ struct Sf2ClampBounds {
   int lo = 0;
   int hi = 0;
   int hi2 = 0;
-  int status = 99;
+  int status = kSf2Valid;
   // An amount and an amount2 as the clamp leaves them (by value: a
   // reference makes the compiler pick an address per entry).
   constexpr int Amount(int amount) const { return amount < lo ? lo : (hi < amount ? hi : amount); }

@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "base/format.h"
-#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_memo.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "samplers/sf2/sf2_keys.h"
 #include "samplers/sf2/sf2_lookups.h"
@@ -33,7 +33,7 @@ template <class T, class Less> void ReorderByKeys(std::vector<T>& list, const st
   list = std::move(sorted);
 }
 
-bool LocalZone(const Sf2Zone& z) { return z.status == 99 && z.isGlobal != 1; }
+bool LocalZone(const Sf2Zone& z) { return z.status == kSf2Valid && z.isGlobal != 1; }
 
 // Where the items that an owner's zones link to are found: the bank's zones
 // of that level, the scope that names a single zone, and the codes and words
@@ -62,7 +62,7 @@ ResultRecord CollectLinkedItems(CallContext& ctx, std::vector<Item>& out, int* c
     if (z == nullptr)
       return MakeResult(links.missingCode, 'E',
                         Format("Inconsistency error. %s zone %d not found.", links.owner, number));
-    if (z->status != 99)
+    if (z->status != kSf2Valid)
       return MakeResult(links.invalidCode, 'E',
                         Format("%s zone %d is invalid. No linked %s can be found. Errorcode %d.", links.owner, number,
                                links.items, z->status));
@@ -151,7 +151,7 @@ ResultRecord SortSf2InstrumentsByLowKey(CallContext& ctx, const Sf2Bank& bank, S
   std::vector<int> keys(list.size(), 127);
   for (std::size_t i = 0; i < list.size(); ++i) {
     const Sf2Instrument& inst = list[i];
-    if (inst.status != 99 || inst.number >= bank.header.instrumentCount) continue;
+    if (inst.status != kSf2Valid || inst.number >= bank.header.instrumentCount) continue;
     int low = 127;
     ResultRecord r = GetSf2InstrumentKeyRange(ctx, bank, inst.number, preset, &low, nullptr);
     if (!r.ok()) return r;
@@ -167,7 +167,7 @@ ResultRecord CountSf2InstrumentKeys(CallContext& ctx, Sf2ZoneInfoList& out, cons
   std::span<const Sf2Zone> presetZones;
   if (preset != -1) {
     const Sf2Preset* p = FindSf2RecordByNumber(bank.presets, preset);
-    if (p == nullptr || p->status != 99)
+    if (p == nullptr || p->status != kSf2Valid)
       return MakeResult(876, 'F', Format("Inconsistency error. Preset %d not found.", preset));
     if (Sf2OwnerZones(bank, 'P', preset, presetZones) != 0)
       return MakeResult(877, 'F', Format("Inconsistency error. Zone %d of preset %d not found.", p->firstZone, preset));
@@ -179,7 +179,7 @@ ResultRecord CountSf2InstrumentKeys(CallContext& ctx, Sf2ZoneInfoList& out, cons
     rec.words.fill(-1);
     int lowOfInterest = 0;
     int highOfInterest = 127;
-    if (inst.status == 99 && preset != -1) {
+    if (inst.status == kSf2Valid && preset != -1) {
       for (const Sf2Zone& z : presetZones) {
         if (!LocalZone(z)) continue;
         const Sf2Instrument* linked = FindSf2ZoneInstrument(bank, z.number, r);
@@ -193,7 +193,7 @@ ResultRecord CountSf2InstrumentKeys(CallContext& ctx, Sf2ZoneInfoList& out, cons
         break;
       }
     }
-    if (inst.status == 99) {
+    if (inst.status == kSf2Valid) {
       Sf2KeyMapList scratch;
       const Sf2KeyMapList* map = ViewSf2KeyMap(ctx, bank, scratch, inst.number, 'I', 'B', r);
       if (map == nullptr) return r;
@@ -237,7 +237,7 @@ ResultRecord MeasureSf2ZoneKeyRanges(CallContext& ctx, Sf2ZoneInfoList& out, con
     Sf2ZoneInfoRecord rec = NewSf2ZoneInfoRecord(ctx);
     rec.zone = z.number;
     rec.words.fill(-1);
-    if (z.status == 99) {
+    if (z.status == kSf2Valid) {
       int aLow = -1, aHigh = -1, bLow = -1, bHigh = -1;
       ResultRecord r = GetSf2ZoneKeyRange(ctx, &aLow, &aHigh, bank, z.number, 'I', preset, instrument);
       if (!r.ok()) return r;
@@ -265,7 +265,7 @@ ResultRecord SortSf2ZonesByKeyWidth(CallContext& ctx, const Sf2Bank& bank, Sf2Zo
   std::vector<int> keys;
   keys.reserve(list.size());
   for (std::size_t at = 0; at < list.size(); ++at)
-    keys.push_back(list[at].status == 99 ? ranges[at].second - ranges[at].first + 1 : -1);
+    keys.push_back(list[at].status == kSf2Valid ? ranges[at].second - ranges[at].first + 1 : -1);
   ReorderByKeys(list, keys, [](int a, int b) { return a > b; });
   return InitResultRecord();
 }

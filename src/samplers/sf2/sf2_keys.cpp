@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/format.h"
-#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_memo.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "samplers/sf2/sf2_lookups.h"
 
@@ -23,7 +23,7 @@ ResultRecord EffectiveRange(CallContext& ctx, const Sf2Bank& bank, int zone, cha
   return CollectSf2ZoneGenerator(ctx, bank, range, kSf2OpKeyRange, asked, 'I');
 }
 
-bool Local(const Sf2Zone& z) { return z.status == 99 && z.isGlobal != 1; }
+bool Local(const Sf2Zone& z) { return z.status == kSf2Valid && z.isGlobal != 1; }
 
 ResultRecord OwnerSpan(CallContext& ctx, const Sf2Bank& bank, char level, int owner, std::span<const Sf2Zone>& zones) {
   if (Sf2OwnerZones(bank, level, owner, zones) == 0) return InitResultRecord();
@@ -36,7 +36,7 @@ ResultRecord OwnerSpan(CallContext& ctx, const Sf2Bank& bank, char level, int ow
 // range narrows the zone's, then the entry is clamped.
 const Sf2ClampBounds kKeyRangeClamp = Sf2ClampBoundsOf(kSf2OpKeyRange, 1);
 struct KeySpan {
-  int low = 0, high = 0, status = 99;
+  int low = 0, high = 0, status = kSf2Valid;
 };
 // Into `out` field by field: a returned struct of three words went through
 // the stack, each caller's read of it waiting on the two writes.
@@ -48,7 +48,7 @@ inline void SpanUnder(const Sf2Generator& own, const Sf2Generator* added, KeySpa
     return;
   }
   int low = own.amount, high = own.amount2;
-  if (own.status == 99 && added->status == 99) {
+  if (own.status == kSf2Valid && added->status == kSf2Valid) {
     low = std::max(low, added->amount);
     high = std::min(high, added->amount2);
   }
@@ -87,7 +87,7 @@ ResultRecord AddPresetZoneRange(CallContext& ctx, const Sf2Bank& bank, int prese
     for (const Sf2Generator& e : own) {
       KeySpan range;
       SpanUnder(e, added, range);
-      if (onlyValidRanges && range.status != 99) continue;
+      if (onlyValidRanges && range.status != kSf2Valid) continue;
       low = std::min(low, range.low);
       high = std::max(high, range.high);
     }
@@ -97,7 +97,7 @@ ResultRecord AddPresetZoneRange(CallContext& ctx, const Sf2Bank& bank, int prese
     if (!Local(z)) continue;
     Sf2Generator range;
     if (!(r = reader.Entry(ctx, z.number, kSf2OpKeyRange, range)).ok()) return r;
-    if (onlyValidRanges && range.status != 99) continue;
+    if (onlyValidRanges && range.status != kSf2Valid) continue;
     low = std::min(low, range.amount);
     high = std::max(high, range.amount2);
   }
@@ -206,7 +206,7 @@ void RangesOfParts(std::span<const Sf2Zone> own, std::span<const Sf2Generator> e
   std::size_t local = 0;
   for (std::size_t at = 0; at < own.size(); ++at) {
     const Sf2Zone& z = own[at];
-    if (z.status != 99) continue;
+    if (z.status != kSf2Valid) continue;
     int low = allLow, high = allHigh;
     if (z.isGlobal != 1) {
       KeySpan range;
@@ -234,7 +234,7 @@ ResultRecord GetSf2InstrumentZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank
   reader.Open(ctx, bank, preset, instrument, -1);
   if (KnownZoneKeyRanges(ctx, bank, zones, instrument, reader, ranges)) return InitResultRecord();
   for (std::size_t at = 0; at < zones.size(); ++at) {
-    if (zones[at].status != 99) continue;
+    if (zones[at].status != kSf2Valid) continue;
     std::pair<int, int>& range = ranges[at];
     ResultRecord r = KeptZoneKeyRange(ctx, &range.first, &range.second, bank, zones[at].number, 'I', preset,
                                       instrument, -1, &reader);
@@ -332,7 +332,7 @@ ResultRecord GetSf2InstrumentKeyRange(CallContext& ctx, const Sf2Bank& bank, int
                                       int* lowOut, int* highOut) {
   const Sf2Instrument* inst = FindSf2RecordByNumber(bank.instruments, instrument);
   if (inst == nullptr) return MakeResult(836, 'E', Format("Inconsistency error. Instrument %d not found.", instrument));
-  if (inst->status != 99)
+  if (inst->status != kSf2Valid)
     return MakeResult(837, 'E', "It's not possible to get instrument details for invalid instruments.");
   int low = 127;
   int high = 0;
@@ -359,7 +359,8 @@ ResultRecord GetSf2InstrumentKeyRange(CallContext& ctx, const Sf2Bank& bank, int
 ResultRecord GetSf2PresetKeyRange(CallContext& ctx, const Sf2Bank& bank, int preset, int* lowOut, int* highOut) {
   const Sf2Preset* p = FindSf2RecordByNumber(bank.presets, preset);
   if (p == nullptr) return MakeResult(804, 'E', Format("Inconsistency error. Preset %d not found.", preset));
-  if (p->status != 99) return MakeResult(805, 'E', "It's not possible to get preset details for invalid presets.");
+  if (p->status != kSf2Valid)
+    return MakeResult(805, 'E', "It's not possible to get preset details for invalid presets.");
   int low = 127;
   int high = 0;
   if (p->zoneCount > 0) {
@@ -407,7 +408,7 @@ ResultRecord CollectSf2ZonesByKey(CallContext& ctx, Sf2ZoneList& out, int* count
     if (!OwnZoneKeyRanges(ctx, bank, zones, reader, known)) known.clear();
   }
   for (const Sf2Zone& z : zones) {
-    if (z.status != 99) {
+    if (z.status != kSf2Valid) {
       invalid.push_back(&z);
       continue;
     }

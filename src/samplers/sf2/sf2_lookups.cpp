@@ -84,7 +84,7 @@ ResultRecord ZoneGenerators(const Sf2Bank& bank, int zone, char level, std::span
     return MakeResult(820, 'E', Format(preset ? "Inconsistency error. Preset zone %d not found."
                                               : "Inconsistency error. Instrument zone %d not found.",
                                        zone));
-  if (z->status != 99) return MakeResult(821, 'E', "It is not possible to show details of an invalid zone.");
+  if (z->status != kSf2Valid) return MakeResult(821, 'E', "It is not possible to show details of an invalid zone.");
   if (z->generatorCount == 0) return InitResultRecord();
   const Sf2GeneratorList& gens = Sf2GeneratorsOf(bank, level);
   const std::ptrdiff_t first = FindSf2RecordIndex(gens, z->firstGenerator);
@@ -107,7 +107,7 @@ ResultRecord ZoneLinkGenerator(Sf2Generator& out, const Sf2Bank& bank, int zone,
   if (!r.ok()) return r;
   // Walked from the end: the link is a zone's last entry but in a damaged bank.
   for (auto g = own.rbegin(); g != own.rend(); ++g)
-    if (g->status != 1 && g->op == op) {
+    if (g->status != kSf2GeneratorUnknown && g->op == op) {
       out = *g;
       break;
     }
@@ -127,7 +127,7 @@ ResultRecord GetSf2ZoneGenerators(CallContext& ctx, Sf2GeneratorList& table, con
   const int rules = Sf2RuleLevel(level);
   table = Sf2DefaultGeneratorTable(ctx, rules);
   for (const Sf2Generator& g : own) {
-    if (g.status == 1 || g.op < 0 || g.op >= kSf2OperatorCount) continue;
+    if (g.status == kSf2GeneratorUnknown || g.op < 0 || g.op >= kSf2OperatorCount) continue;
     Sf2Generator& e = table[static_cast<std::size_t>(g.op)];
     e = g;
     // An entry standing for the default reads as the default.
@@ -135,7 +135,7 @@ ResultRecord GetSf2ZoneGenerators(CallContext& ctx, Sf2GeneratorList& table, con
   }
   if (clamp == 1 || form == 'E')
     for (Sf2Generator& e : table) {
-      if (clamp == 1 && e.status == 2) ClampSf2Generator(e, rules);
+      if (clamp == 1 && e.status == kSf2GeneratorOutOfRange) ClampSf2Generator(e, rules);
       if (form == 'E') (void)ConvertSf2GeneratorToUnits(ctx, e, level); // never fails
     }
   return InitResultRecord();
@@ -151,7 +151,8 @@ std::uint64_t DefaultsOutOfRange(CallContext& ctx, int rules) {
     for (const int level : {0, 1}) {
       const Sf2GeneratorList& base = Sf2DefaultGeneratorTable(ctx, level);
       for (std::size_t op = 0; op < base.size() && op < 64; ++op)
-        if (base[op].status == 2) masks[static_cast<std::size_t>(level)] |= std::uint64_t{1} << op;
+        if (base[op].status == kSf2GeneratorOutOfRange)
+          masks[static_cast<std::size_t>(level)] |= std::uint64_t{1} << op;
     }
     return masks;
   }();
@@ -169,7 +170,7 @@ ResultRecord MakeSf2ZoneGeneratorsOnDefaults(CallContext& ctx, Sf2GeneratorList&
   if (!r.ok()) return r;
   const int rules = Sf2RuleLevel(level);
   for (const Sf2Generator& g : own) {
-    if (g.status == 1 || g.op < 0 || g.op >= kSf2OperatorCount) continue;
+    if (g.status == kSf2GeneratorUnknown || g.op < 0 || g.op >= kSf2OperatorCount) continue;
     Sf2Generator& e = table[static_cast<std::size_t>(g.op)];
     e = g;
     if (e.number == -1) (void)ApplySf2GeneratorRules(ctx, e, nullptr, RuleDefault, rules); // never fails
@@ -178,7 +179,7 @@ ResultRecord MakeSf2ZoneGeneratorsOnDefaults(CallContext& ctx, Sf2GeneratorList&
   changed |= DefaultsOutOfRange(ctx, rules);
   for (std::uint64_t left = changed; left != 0; left &= left - 1) {
     Sf2Generator& e = table[static_cast<std::size_t>(std::countr_zero(left))];
-    if (e.status == 2) ClampSf2Generator(e, rules);
+    if (e.status == kSf2GeneratorOutOfRange) ClampSf2Generator(e, rules);
   }
   return r;
 }
@@ -204,12 +205,12 @@ ResultRecord GetSf2ZoneGeneratorEntries(CallContext& ctx, const Sf2Bank& bank, i
     e = base[static_cast<std::size_t>(op)];
     // The later of two with the operator, as the table keeps it.
     for (auto g = own.rbegin(); g != own.rend(); ++g)
-      if (g->status != 1 && g->op == op) {
+      if (g->status != kSf2GeneratorUnknown && g->op == op) {
         e = *g;
         if (e.number == -1) (void)ApplySf2GeneratorRules(ctx, e, nullptr, RuleDefault, rules); // never fails
         break;
       }
-    if (clamp == 1 && e.status == 2) ClampSf2Generator(e, rules);
+    if (clamp == 1 && e.status == kSf2GeneratorOutOfRange) ClampSf2Generator(e, rules);
   }
   return r;
 }

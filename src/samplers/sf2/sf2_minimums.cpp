@@ -25,7 +25,7 @@ void Measure(long long loopStart, long long loopEnd, long long length, int out[3
   out[2] = Shortfall(loopEnd - loopStart, kLoop);
 }
 
-bool Usable(const Sf2Sample& s) { return s.status == 99 || s.status == 98; }
+bool Usable(const Sf2Sample& s) { return s.status == kSf2Valid || s.status == kSf2SampleEmpty; }
 
 } // namespace
 
@@ -42,7 +42,7 @@ ResultRecord FitSf2SampleMinimums(CallContext& ctx, Sf2Bank& bank, int mode) {
   // Zones that play each sample, for the padding.
   std::unordered_map<int, std::vector<int>> zonesOfSample;
   for (Sf2Zone& z : bank.instrumentZones) {
-    if (z.status != 99 || z.isGlobal == 1) continue;
+    if (z.status != kSf2Valid || z.isGlobal == 1) continue;
     z.fitBeforeLoop = z.fitAfterLoop = z.fitInLoop = z.fitLoopPlayed = 0;
     if (!(r = GetSf2ZoneGenerators(ctx, table, bank, z.number, 'I', 'I', 0)).ok()) return r;
     const int id = table[kSf2OpSampleId].amount;
@@ -55,8 +55,8 @@ ResultRecord FitSf2SampleMinimums(CallContext& ctx, Sf2Bank& bank, int mode) {
     const Sf2Generator& fineEnd = table[kSf2OpEndLoopOffset];
     const Sf2Generator& coarseEnd = table[kSf2OpEndLoopCoarseOffset];
     const Sf2Generator& modes = table[kSf2OpSampleModes];
-    if (fineStart.status != 99 || coarseStart.status != 99 || fineEnd.status != 99 || coarseEnd.status != 99 ||
-        modes.status != 99)
+    if (fineStart.status != kSf2Valid || coarseStart.status != kSf2Valid || fineEnd.status != kSf2Valid ||
+        coarseEnd.status != kSf2Valid || modes.status != kSf2Valid)
       continue;
     const long long loopStart = s->loopStart + 32768LL * coarseStart.amount + fineStart.amount;
     const long long loopEnd = s->loopEnd + 32768LL * coarseEnd.amount + fineEnd.amount;
@@ -98,7 +98,7 @@ ResultRecord FitSf2SampleMinimums(CallContext& ctx, Sf2Bank& bank, int mode) {
       if (!(r = GetSf2ZoneGenerators(ctx, table, bank, zone, 'I', 'I', 0)).ok()) return r;
       const int ops[4] = {kSf2OpStartOffset, kSf2OpEndOffset, kSf2OpStartCoarseOffset, kSf2OpEndCoarseOffset};
       bool usable = true;
-      for (int op : ops) usable = usable && table[static_cast<std::size_t>(op)].status == 99;
+      for (int op : ops) usable = usable && table[static_cast<std::size_t>(op)].status == kSf2Valid;
       if (!usable) continue;
       long long start = 32768LL * table[kSf2OpStartCoarseOffset].amount + table[kSf2OpStartOffset].amount + lead;
       long long end = 32768LL * table[kSf2OpEndCoarseOffset].amount + table[kSf2OpEndOffset].amount - tail;

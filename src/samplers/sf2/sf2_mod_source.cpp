@@ -22,11 +22,11 @@ void ParseSf2ModSource(CallContext&, Sf2ModSource& s, std::uint8_t low, std::uin
   s = Sf2ModSource{};
   s.rawLow = low;
   s.rawHigh = high;
-  s.status = 99;
+  s.status = kSf2Valid;
   if (kind == 2) {
     s.index = low | high << 8;
     s.curve = 0;
-    if (s.index != 0 && s.index != 2) s.status = 1;
+    if (s.index != 0 && s.index != 2) s.status = kSf2SourceBadController;
     return;
   }
   s.index = low & 0x7F;
@@ -34,8 +34,9 @@ void ParseSf2ModSource(CallContext&, Sf2ModSource& s, std::uint8_t low, std::uin
   s.direction = high & 1;
   s.polarity = high >> 1 & 1;
   s.curve = high >> 2;
-  if (s.curve > 3) s.status = 2;
-  if (s.midiCc == 1 ? !ValidController(s.index) : !ValidGeneralSource(s.index, kind)) s.status = 1;
+  if (s.curve > 3) s.status = kSf2SourceBadCurve;
+  if (s.midiCc == 1 ? !ValidController(s.index) : !ValidGeneralSource(s.index, kind))
+    s.status = kSf2SourceBadController;
 }
 
 } // namespace qorv

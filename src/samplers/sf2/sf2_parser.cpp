@@ -17,8 +17,8 @@ namespace qorv {
 namespace {
 
 int Outcome(std::size_t invalid, std::size_t total) {
-  if (invalid == 0) return 99;
-  return invalid >= total ? 0 : 1;
+  if (invalid == 0) return kSf2Valid;
+  return invalid >= total ? kSf2OutcomeUnusable : kSf2OutcomeSomeInvalid;
 }
 
 // A name field: 20 characters, up to a NUL, trailing blanks cut.
@@ -54,12 +54,12 @@ int LinkOwners(std::vector<Owner>& owners, Sf2ZoneList& zones, const std::vector
   for (std::size_t i = 0; i < owners.size(); ++i) {
     const int first = firstZones[i];
     if (first >= zoneTotal || first < previous) {
-      owners[i].status = 1;
+      owners[i].status = kSf2OwnerZoneMissing;
       ++invalid;
     }
     previous = std::max(previous, first);
   }
-  if (invalid != 0) return 0;
+  if (invalid != 0) return kSf2OutcomeUnusable;
   for (std::size_t i = 0; i < owners.size(); ++i) {
     const int next = i + 1 < owners.size() ? firstZones[i + 1] : zoneTotal;
     owners[i].zoneCount = std::max(0, next - firstZones[i]);
@@ -68,7 +68,7 @@ int LinkOwners(std::vector<Owner>& owners, Sf2ZoneList& zones, const std::vector
     for (int k = 0; k < owners[i].zoneCount; ++k)
       if (zones[static_cast<std::size_t>(owners[i].firstZone + k)].isGlobal == 1) owners[i].hasGlobalZone = 1;
   }
-  return 99;
+  return kSf2Valid;
 }
 
 ResultRecord CheckLinks(CallContext& ctx, Sf2Bank& bank, char level, int* outcome) {
@@ -78,18 +78,21 @@ ResultRecord CheckLinks(CallContext& ctx, Sf2Bank& bank, char level, int* outcom
   bool broken = false;
   std::size_t bad = 0;
   for (Sf2Zone& z : zones) {
-    if (z.status == 99 && z.isGlobal != 1) {
+    if (z.status == kSf2Valid && z.isGlobal != 1) {
       ResultRecord r = GetSf2ZoneGenerators(ctx, table, bank, z.number, level, 'I', 0);
       if (!r.ok()) return r;
       const int target = table[static_cast<std::size_t>(op)].amount;
       const bool exists = level == 'P' ? FindSf2RecordByNumber(bank.instruments, target) != nullptr
                                        : FindSf2RecordByNumber(bank.samples, target) != nullptr;
-      if (!exists) z.status = 5;
+      if (!exists) z.status = kSf2ZoneLinkMissing;
     }
-    if (z.status >= 1 && z.status <= 3) broken = true;
-    if (z.status != 99) ++bad;
+    if (z.status == kSf2ZoneGeneratorMissing || z.status == kSf2ZoneModulatorMissing || z.status == kSf2ZoneBothMissing)
+      broken = true;
+    if (z.status != kSf2Valid) ++bad;
   }
-  if (outcome != nullptr) *outcome = broken || bad == zones.size() ? 0 : bad != 0 ? 1 : 99;
+  if (outcome != nullptr)
+    *outcome = broken || bad == zones.size() ? kSf2OutcomeUnusable : bad != 0 ? kSf2OutcomeSomeInvalid : kSf2Valid;
+
   return InitResultRecord();
 }
 
@@ -97,7 +100,7 @@ ResultRecord CheckLinks(CallContext& ctx, Sf2Bank& bank, char level, int* outcom
 
 ResultRecord ParseSf2Generators(CallContext& ctx, std::span<const std::uint8_t> records, int count,
                                 Sf2GeneratorList& out, int level, int* outcome) {
-  if (outcome != nullptr) *outcome = 99;
+  if (outcome != nullptr) *outcome = kSf2Valid;
   if (count <= 0) return InitResultRecord();
   ByteReader in(records);
   out.assign(static_cast<std::size_t>(count), Sf2Generator{});
@@ -110,7 +113,7 @@ ResultRecord ParseSf2Generators(CallContext& ctx, std::span<const std::uint8_t> 
     const std::span<const std::uint8_t> amount = in.Sub(at + 2, 2);
     const std::uint8_t zero[2] = {0, 0};
     (void)ApplySf2GeneratorRules(ctx, g, amount.empty() ? zero : amount.data(), RuleParseChecked, level);
-    if (g.status == 1 || g.status == 3) ++invalid;
+    if (g.status == kSf2GeneratorUnknown || g.status == kSf2GeneratorWrongLevel) ++invalid;
   }
   if (outcome != nullptr) *outcome = Outcome(invalid, out.size());
   return InitResultRecord();
@@ -118,7 +121,7 @@ ResultRecord ParseSf2Generators(CallContext& ctx, std::span<const std::uint8_t> 
 
 ResultRecord ParseSf2Modulators(CallContext& ctx, std::span<const std::uint8_t> records, int count,
                                 Sf2ModulatorList& out, int level, int form, int* outcome) {
-  if (outcome != nullptr) *outcome = 99;
+  if (outcome != nullptr) *outcome = kSf2Valid;
   if (count <= 0) return InitResultRecord();
   ByteReader in(records);
   const std::size_t size = form == 0 ? 6 : 10;
@@ -128,34 +131,34 @@ ResultRecord ParseSf2Modulators(CallContext& ctx, std::span<const std::uint8_t> 
     Sf2Modulator& m = out[static_cast<std::size_t>(i)];
     const std::size_t at = static_cast<std::size_t>(i) * size;
     m.number = i;
-    m.status = 99;
+    m.status = kSf2Valid;
     m.destination = in.GetLe16(at + 2);
     m.amount = in.GetLeI16(at + 4);
     const int dest = m.destination;
     if (dest == kSf2OpCoarseTune || dest == kSf2OpSampleModes || dest == kSf2OpExclusiveClass) {
-      m.status = 4;
+      m.status = kSf2ModulatorBadDestination;
     } else if (dest > 58 && !((dest & 0x8000) != 0 && (dest - 32768) <= count - 1)) {
-      m.status = 4;
+      m.status = kSf2ModulatorBadDestination;
     }
-    if (m.status == 99 && dest <= 58) {
+    if (m.status == kSf2Valid && dest <= 58) {
       // Only a generator destination has a bound; a link carries any amount.
       Sf2Generator scratch;
       scratch.op = dest;
       scratch.amount = m.amount;
       (void)ApplySf2GeneratorRules(ctx, scratch, nullptr, RuleRelativeClamp, level);
-      if (scratch.amount != m.amount) m.status = 5;
+      if (scratch.amount != m.amount) m.status = kSf2ModulatorOutOfRange;
     }
     const std::uint8_t tl = form == 0 ? 0 : in.GetU8(at + 8);
     const std::uint8_t th = form == 0 ? 0 : in.GetU8(at + 9);
     ParseSf2ModSource(ctx, m.transform, tl, th, 2);
-    if (m.transform.status != 99) m.status = 3;
+    if (m.transform.status != kSf2Valid) m.status = kSf2ModulatorBadTransform;
     const std::uint8_t al = form == 0 ? 0 : in.GetU8(at + 6);
     const std::uint8_t ah = form == 0 ? 0 : in.GetU8(at + 7);
     ParseSf2ModSource(ctx, m.amountSource, al, ah, 1);
-    if (m.amountSource.status != 99) m.status = 2;
+    if (m.amountSource.status != kSf2Valid) m.status = kSf2ModulatorBadAmountSource;
     ParseSf2ModSource(ctx, m.source, in.GetU8(at), in.GetU8(at + 1), 0);
-    if (m.source.status != 99) m.status = 1;
-    if (m.status != 99) ++invalid;
+    if (m.source.status != kSf2Valid) m.status = kSf2ModulatorBadSource;
+    if (m.status != kSf2Valid) ++invalid;
   }
   if (outcome != nullptr) *outcome = Outcome(invalid, out.size());
   return InitResultRecord();
@@ -164,7 +167,7 @@ ResultRecord ParseSf2Modulators(CallContext& ctx, std::span<const std::uint8_t> 
 ResultRecord ParseSf2Bags(CallContext&, std::span<const std::uint8_t> records, int count, Sf2ZoneList& out,
                           const Sf2GeneratorList& generators, const Sf2ModulatorList& modulators, int level,
                           int* outcome) {
-  if (outcome != nullptr) *outcome = 99;
+  if (outcome != nullptr) *outcome = kSf2Valid;
   if (count <= 0) return InitResultRecord();
   ByteReader in(records);
   const int gens = static_cast<int>(generators.size());
@@ -177,7 +180,7 @@ ResultRecord ParseSf2Bags(CallContext&, std::span<const std::uint8_t> records, i
     Sf2Zone& z = out[static_cast<std::size_t>(i)];
     const std::size_t at = static_cast<std::size_t>(i) * 4;
     z.number = i;
-    z.status = 99;
+    z.status = kSf2Valid;
     const int gen = in.GetLe16(at);
     const int mod = in.GetLe16(at + 2);
     // An index below the previous zone's would give that zone a negative count.
@@ -189,12 +192,12 @@ ResultRecord ParseSf2Bags(CallContext&, std::span<const std::uint8_t> records, i
     previousMod = std::max(previousMod, mod);
     z.firstGenerator = gen == gens ? -1 : gen;
     z.firstModulator = mod == mods ? -1 : mod;
-    if (genBad) z.status = 1;
-    if (modBad) z.status = genBad ? 3 : 2;
-    if (z.status != 99) broken = true;
+    if (genBad) z.status = kSf2ZoneGeneratorMissing;
+    if (modBad) z.status = genBad ? kSf2ZoneBothMissing : kSf2ZoneModulatorMissing;
+    if (z.status != kSf2Valid) broken = true;
   }
   if (broken) {
-    if (outcome != nullptr) *outcome = 0;
+    if (outcome != nullptr) *outcome = kSf2OutcomeUnusable;
     return InitResultRecord();
   }
   const int terminal = level == 0 ? kSf2OpInstrument : kSf2OpSampleId;
@@ -220,7 +223,7 @@ ResultRecord ParseSf2Bags(CallContext&, std::span<const std::uint8_t> records, i
   std::size_t empty = 0;
   for (Sf2Zone& z : out) {
     if (z.generatorCount != 0 || z.modulatorCount != 0) continue;
-    z.status = 4;
+    z.status = kSf2ZoneEmpty;
     z.isGlobal = 0;
     ++empty;
   }
@@ -232,7 +235,7 @@ namespace {
 template <class Owner, class Fill>
 ResultRecord ParseOwners(std::span<const std::uint8_t> records, int count, std::size_t size, std::size_t zoneAt,
                          std::vector<Owner>& out, Sf2ZoneList& zones, int* outcome, Fill fill) {
-  if (outcome != nullptr) *outcome = 99;
+  if (outcome != nullptr) *outcome = kSf2Valid;
   if (count <= 0) return InitResultRecord();
   ByteReader in(records);
   out.assign(static_cast<std::size_t>(count), Owner{});
@@ -241,7 +244,7 @@ ResultRecord ParseOwners(std::span<const std::uint8_t> records, int count, std::
     Owner& o = out[static_cast<std::size_t>(i)];
     const std::size_t at = static_cast<std::size_t>(i) * size;
     o.number = i;
-    o.status = 99;
+    o.status = kSf2Valid;
     o.name = Name(in, at);
     o.firstZone = in.GetLe16(at + zoneAt);
     firstZones[static_cast<std::size_t>(i)] = o.firstZone;
@@ -268,12 +271,12 @@ ResultRecord ParseSf2Instruments(CallContext&, std::span<const std::uint8_t> rec
 
 ResultRecord ParseSf2SampleHeaders(CallContext&, std::span<const std::uint8_t> records, int count,
                                    Sf2SampleList& out, std::uint32_t sampleDataSize, int* outcome) {
-  if (outcome != nullptr) *outcome = 99;
+  if (outcome != nullptr) *outcome = kSf2Valid;
   if (count <= 0) return InitResultRecord();
   ByteReader in(records);
   out.assign(static_cast<std::size_t>(count), Sf2Sample{});
   const std::uint32_t points = sampleDataSize / 2;
-  auto valid = [](const Sf2Sample& s) { return s.status == 99 || s.status == 98; };
+  auto valid = [](const Sf2Sample& s) { return s.status == kSf2Valid || s.status == kSf2SampleEmpty; };
   for (int i = 0; i < count; ++i) {
     Sf2Sample& s = out[static_cast<std::size_t>(i)];
     const std::size_t at = static_cast<std::size_t>(i) * 46;
@@ -295,20 +298,20 @@ ResultRecord ParseSf2SampleHeaders(CallContext&, std::span<const std::uint8_t> r
     const int rom = in.GetU8(at + 45);
     s.sampleType = type == 1 ? 1 : type == 2 ? 2 : type == 4 ? 3 : type == 8 ? 4 : -1;
     s.romFlag = rom == 0x80 ? 1 : rom == 0 ? 0 : -1;
-    s.status = 99;
+    s.status = kSf2Valid;
     const long long length = static_cast<long long>(s.end) - s.start;
     if (s.start > points || s.end > points || s.end < s.start) {
-      s.status = 1;
+      s.status = kSf2SampleOutsideData;
     } else if (loopStart < 0 || loopEnd > length + 2 || loopEnd < loopStart) {
-      s.status = 3;
+      s.status = kSf2SampleLoopOutside;
     } else if (s.sampleType == -1) {
-      s.status = 8;
+      s.status = kSf2SampleTypeUnknown;
     } else if (s.romFlag == -1) {
-      s.status = 9;
+      s.status = kSf2SampleRomFlagUnknown;
     }
-    if (s.status != 99) continue;
+    if (s.status != kSf2Valid) continue;
     s.small = length < 48 || loopStart < 8 || length - loopEnd < 8 || loopEnd - loopStart < 32 ? 1 : 0;
-    if (s.start == s.end) s.status = 98;
+    if (s.start == s.end) s.status = kSf2SampleEmpty;
   }
   auto rate = [&]() {
     const std::size_t bad =
@@ -316,16 +319,16 @@ ResultRecord ParseSf2SampleHeaders(CallContext&, std::span<const std::uint8_t> r
     return Outcome(bad, out.size());
   };
   int result = rate();
-  if (result != 0) {
+  if (result != kSf2OutcomeUnusable) {
     for (int pass = 0; pass < 2; ++pass)
       for (Sf2Sample& s : out) {
         if (!valid(s) || s.sampleType < 2 || s.sampleType > 4) continue;
         const Sf2Sample* partner = FindSf2RecordByNumber(out, s.link);
-        if (partner == nullptr || !valid(*partner)) s.status = 4;
+        if (partner == nullptr || !valid(*partner)) s.status = kSf2SamplePartnerInvalid;
       }
     result = rate();
   }
-  if (result != 0) {
+  if (result != kSf2OutcomeUnusable) {
     // Two valid samples that share a point: sorted by start, each must begin
     // after the furthest end before it.
     std::vector<const Sf2Sample*> order;
@@ -335,7 +338,7 @@ ResultRecord ParseSf2SampleHeaders(CallContext&, std::span<const std::uint8_t> r
     std::uint32_t furthest = 0;
     for (std::size_t i = 0; i < order.size(); ++i) {
       if (i > 0 && order[i]->start <= furthest) {
-        result = 0;
+        result = kSf2OutcomeUnusable;
         break;
       }
       furthest = std::max(furthest, order[i]->end);
@@ -364,9 +367,9 @@ ResultRecord ParseSf2PdtaBytes(CallContext& ctx, const Sf2InfoHeader& header, st
                                   header.instrumentCount,       header.instrumentZoneCount,
                                   header.instrumentModulatorCount, header.instrumentGeneratorCount,
                                   header.sampleCount};
-  bank.outcomes.fill(-1);
+  bank.outcomes.fill(kSf2OutcomeNotChecked);
   bank.header = header;
-  bank.outcomes[kSf2OutHeader] = header.status == 99 ? 99 : 0;
+  bank.outcomes[kSf2OutHeader] = header.status == kSf2Valid ? kSf2Valid : kSf2OutcomeUnusable;
   ByteReader in(pdta);
   std::span<const std::uint8_t> data[9];
   std::uint64_t at = 12;
@@ -391,31 +394,33 @@ ResultRecord ParseSf2PdtaBytes(CallContext& ctx, const Sf2InfoHeader& header, st
   (void)ParseSf2Modulators(ctx, data[2], counts[2], bank.presetModulators, 0, header.pmodForm, &o[kSf2OutPmod]);
   (void)ParseSf2Bags(ctx, data[1], counts[1], bank.presetZones, bank.presetGenerators, bank.presetModulators, 0,
                      &o[kSf2OutPbag]);
-  if (o[kSf2OutPbag] != 0)
+  if (o[kSf2OutPbag] != kSf2OutcomeUnusable)
     (void)ParseSf2PresetHeaders(ctx, data[0], counts[0], bank.presets, bank.presetZones, &o[kSf2OutPhdr]);
   (void)ParseSf2Generators(ctx, data[7], counts[7], bank.instrumentGenerators, 1, &o[kSf2OutIgen]);
   (void)ParseSf2Modulators(ctx, data[6], counts[6], bank.instrumentModulators, 1, header.imodForm,
                            &o[kSf2OutImod]);
   (void)ParseSf2Bags(ctx, data[5], counts[5], bank.instrumentZones, bank.instrumentGenerators,
                      bank.instrumentModulators, 1, &o[kSf2OutIbag]);
-  if (o[kSf2OutIbag] != 0)
+  if (o[kSf2OutIbag] != kSf2OutcomeUnusable)
     (void)ParseSf2Instruments(ctx, data[4], counts[4], bank.instruments, bank.instrumentZones, &o[kSf2OutInst]);
   (void)ParseSf2SampleHeaders(ctx, data[8], counts[8], bank.samples, header.sampleDataSize, &o[kSf2OutShdr]);
-  if (o[kSf2OutPhdr] != 0 && !(r = CheckSf2InstrumentLinks(ctx, bank, &o[kSf2OutPbag])).ok()) return r;
-  if (o[kSf2OutInst] != 0 && !(r = CheckSf2SampleLinks(ctx, bank, &o[kSf2OutIbag])).ok()) return r;
+  if (o[kSf2OutPhdr] != kSf2OutcomeUnusable && !(r = CheckSf2InstrumentLinks(ctx, bank, &o[kSf2OutPbag])).ok())
+    return r;
+  if (o[kSf2OutInst] != kSf2OutcomeUnusable && !(r = CheckSf2SampleLinks(ctx, bank, &o[kSf2OutIbag])).ok()) return r;
   if (!(r = FitSf2SampleMinimums(ctx, bank, 0)).ok()) return r;
   bool zero = false;
   bool all = true;
-  for (int i = kSf2OutHeader; i <= kSf2OutShdr; ++i) all = all && o[static_cast<std::size_t>(i)] == 99;
-  zero = o[kSf2OutPbag] == 0 || o[kSf2OutIbag] == 0 || o[kSf2OutHeader] == 0 || o[kSf2OutShdr] == 0;
-  o[kSf2OutBank] = zero ? 0 : all ? 99 : 1;
+  for (int i = kSf2OutHeader; i <= kSf2OutShdr; ++i) all = all && o[static_cast<std::size_t>(i)] == kSf2Valid;
+  zero = o[kSf2OutPbag] == kSf2OutcomeUnusable || o[kSf2OutIbag] == kSf2OutcomeUnusable ||
+         o[kSf2OutHeader] == kSf2OutcomeUnusable || o[kSf2OutShdr] == kSf2OutcomeUnusable;
+  o[kSf2OutBank] = zero ? kSf2OutcomeUnusable : all ? kSf2Valid : kSf2OutcomeSomeInvalid;
   return r;
 }
 
 ResultRecord ParseSf2Pdta(CallContext& ctx, Sf2InfoHeader header, Sf2Bank& bank) {
-  bank.outcomes.fill(-1);
+  bank.outcomes.fill(kSf2OutcomeNotChecked);
   bank.header = header;
-  bank.outcomes[kSf2OutHeader] = header.status == 99 ? 99 : 0;
+  bank.outcomes[kSf2OutHeader] = header.status == kSf2Valid ? kSf2Valid : kSf2OutcomeUnusable;
   // Only the nine record sub-chunks are read: from the "pdta" type to the
   // end of shdr as the counts place it, never more than the list holds.
   const std::uint64_t sizes[9] = {38, 4, header.pmodForm == 0 ? 6u : 10u, 4, 22, 4,

@@ -80,7 +80,7 @@ ResultRecord Sf2InstrumentHasShortLoop(CallContext& ctx, const Sf2Bank& bank, in
   ResultRecord r = GetSf2ZoneList(ctx, zones, nullptr, instrument, bank, 'I', -1);
   if (!r.ok()) return r;
   for (const Sf2Zone& z : zones)
-    if (z.status == 99 && z.isGlobal != 1 && z.fitInLoop != 0 && z.fitLoopPlayed == 1) {
+    if (z.status == kSf2Valid && z.isGlobal != 1 && z.fitInLoop != 0 && z.fitLoopPlayed == 1) {
       if (flag != nullptr) *flag = 1;
       break;
     }
@@ -93,7 +93,7 @@ ResultRecord Sf2PresetHasShortLoop(CallContext& ctx, const Sf2Bank& bank, int pr
   ResultRecord r = GetSf2InstrumentList(ctx, used, nullptr, bank, preset, 'P', -1);
   if (!r.ok()) return r;
   for (const Sf2Instrument& i : used) {
-    if (i.status != 99) continue;
+    if (i.status != kSf2Valid) continue;
     int found = 0;
     if (!(r = Sf2InstrumentHasShortLoop(ctx, bank, i.number, &found)).ok()) return r;
     if (found == 1) {

@@ -305,7 +305,7 @@ ResultRecord ReadSf2File(CallContext& ctx, const LocationRecord* location, const
   const std::uint64_t pdtaEnd = pdta + 8 + pdtaSize;
   if (!(r = ReadSf2RecordChunks(src, pdta + 12, pdtaEnd, fail, h)).ok()) return r;
 
-  h.status = 99;
+  h.status = kSf2Valid;
   if (out != nullptr) *out = h;
   if (facts != nullptr) *facts = f;
   return InitResultRecord();

@@ -10,7 +10,7 @@
 #include "base/format.h"
 #include "platform/work_spread.h"
 #include "catalogue/sampler_types.h"
-#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_memo.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "samplers/sf2/sf2_item_lists.h"
 #include "samplers/sf2/sf2_keys.h"
@@ -34,11 +34,11 @@ ResultRecord GatherInstrumentRefs(CallContext& ctx, const Sf2Bank& bank, int pre
   Sf2PresetPartReader reader;
   reader.Open(ctx, bank, preset, instrument, -1);
   for (const Sf2Zone& z : zones) {
-    if (z.status != 99 || z.isGlobal == 1) continue;
+    if (z.status != kSf2Valid || z.isGlobal == 1) continue;
     Sf2Generator id;
     if (!(r = reader.Entry(ctx, z.number, kSf2OpSampleId, id)).ok()) return r;
     (void)ConvertSf2GeneratorToUnits(ctx, id, 'I'); // never fails
-    if (id.number == -1 || id.status != 99) continue;
+    if (id.number == -1 || id.status != kSf2Valid) continue;
     const int running = refs.back().running;
     if (running >= 0) refs.push_back(Sf2SampleRefEntry{});
     Sf2SampleRefEntry& e = refs.back();
@@ -58,7 +58,7 @@ void InitSf2Sample(CallContext&, Sf2Sample* s) {
   *s = Sf2Sample{};
   s->number = -1;
   s->sourceRefs = {0, 0, 0};
-  s->status = 99;
+  s->status = kSf2Valid;
   s->start = 0;
   s->end = 1;
   s->loopStart = 0;
@@ -149,7 +149,7 @@ ResultRecord CollectSf2SampleZoneUsage(CallContext& ctx, const Sf2Bank* bank, in
   const std::array<int, 2> ops{kSf2OpSampleId, kSf2OpSampleModes};
   std::array<Sf2Generator, 2> entries;
   for (const Sf2Zone& z : bank->instrumentZones) {
-    if (z.status != 99 || z.isGlobal == 1) continue;
+    if (z.status != kSf2Valid || z.isGlobal == 1) continue;
     if (ResultRecord r = GetSf2ZoneGeneratorEntries(ctx, *bank, z.number, 'I', 1, ops, entries); !r.ok()) return r;
     const Sf2Generator& sampleId = entries[0];
     const Sf2Generator& sampleModes = entries[1];
@@ -178,15 +178,15 @@ ResultRecord FindLoopedZone(CallContext& ctx, const Sf2Bank& bank, const Sf2Samp
   Sf2GeneratorList table;
   int looped = 0;
   for (const Sf2Zone& z : bank.instrumentZones) {
-    if (z.status != 99 || z.isGlobal == 1) continue;
+    if (z.status != kSf2Valid || z.isGlobal == 1) continue;
     ResultRecord r = GetSf2ZoneGenerators(ctx, table, bank, z.number, 'I', 'I', 0);
     if (!r.ok()) return r;
     if (sample != nullptr) {
       const Sf2Generator& id = table[kSf2OpSampleId];
-      if (id.status != 99 || id.amount != sample->number) continue;
+      if (id.status != kSf2Valid || id.amount != sample->number) continue;
     }
     const Sf2Generator& modes = table[kSf2OpSampleModes];
-    if (modes.status == 99 && (modes.amount == 1 || modes.amount == 3)) {
+    if (modes.status == kSf2Valid && (modes.amount == 1 || modes.amount == 3)) {
       looped = 1;
       break;
     }
@@ -230,11 +230,11 @@ struct PresetRefs {
 };
 
 void GatherPresetRefs(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& p, PresetRefs& out) {
-  if (p.status != 99) return;
+  if (p.status != kSf2Valid) return;
   Sf2InstrumentList used;
   if (!(out.result = CollectSf2PresetInstruments(ctx, used, nullptr, bank, p.number, 'P')).ok()) return;
   for (const Sf2Instrument& i : used) {
-    if (i.status != 99) continue;
+    if (i.status != kSf2Valid) continue;
     out.used.push_back(FindSf2RecordIndex(bank.instruments, i.number));
     if (!(out.result = GatherInstrumentRefs(ctx, bank, p.number, i.number, out.refs)).ok()) return;
   }
@@ -249,7 +249,7 @@ ResultRecord GatherUnusedInstrumentRefs(CallContext& ctx, const Sf2Bank& bank, c
   ResultRecord r = InitResultRecord();
   for (std::size_t k = 0; k < bank.instruments.size(); ++k) {
     const Sf2Instrument& i = bank.instruments[k];
-    if (i.status != 99 || marked[k] != 0) continue;
+    if (i.status != kSf2Valid || marked[k] != 0) continue;
     if (!(r = GatherInstrumentRefs(ctx, bank, -1, i.number, list)).ok()) return r;
   }
   return r;
@@ -268,10 +268,10 @@ ResultRecord GatherSf2SampleRefs(CallContext& ctx, const Sf2Bank* bank, Sf2Sampl
     // On one thread each preset's references go straight into the list.
     Sf2InstrumentList used;
     for (const Sf2Preset& p : bank->presets) {
-      if (p.status != 99) continue;
+      if (p.status != kSf2Valid) continue;
       if (!(r = CollectSf2PresetInstruments(ctx, used, nullptr, *bank, p.number, 'P')).ok()) return r;
       for (const Sf2Instrument& i : used) {
-        if (i.status != 99) continue;
+        if (i.status != kSf2Valid) continue;
         if (const std::ptrdiff_t at = FindSf2RecordIndex(bank->instruments, i.number); at >= 0)
           marked[static_cast<std::size_t>(at)] = 1;
         if (!(r = GatherInstrumentRefs(ctx, *bank, p.number, i.number, list)).ok()) return r;

@@ -9,7 +9,7 @@
 #include "catalogue/text_utils.h"
 #include "prefs/extension_prefs.h"
 #include "prefs/working_folders.h"
-#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_memo.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "records/item_origin_refs.h"
 #include "samplers/sf2/sf2_lookups.h"
@@ -79,7 +79,7 @@ ResultRecord MakeInternalSample(CallContext& ctx, int linkErrorFlag, const Sf2Ba
   SampleInfo s;
   (void)InitSampleInfo(ctx, number, &s);
   s.name = sample.name.substr(0, 30);
-  if (!(sample.status == 99 || (linkErrorFlag == 1 && sample.status == 4))) {
+  if (!(sample.status == kSf2Valid || (linkErrorFlag == 1 && sample.status == kSf2SamplePartnerInvalid))) {
     s.status = kItemEmpty;
     if (!(r = EncodeItemRef(ctx, sample.number, -1, &s.sourceNumber)).ok()) return r;
     if (info != nullptr) *info = s;
@@ -89,7 +89,7 @@ ResultRecord MakeInternalSample(CallContext& ctx, int linkErrorFlag, const Sf2Ba
   int channels = 1;
   std::int32_t right = sample.number;
   std::int32_t left = -1;
-  if ((sample.sampleType == 2 || sample.sampleType == 3) && sample.status != 4) {
+  if ((sample.sampleType == 2 || sample.sampleType == 3) && sample.status != kSf2SamplePartnerInvalid) {
     Sf2Sample partner;
     if (!(r = FindSf2Sample(ctx, bank.samples, sample.link, partner)).ok()) return r;
     int answer = 0;

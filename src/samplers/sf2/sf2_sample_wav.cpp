@@ -27,7 +27,7 @@ const WavWriteSteps kSf2Steps{867, kProblemOpening, 868, kProblemWriting, 871, k
 const WavReadSteps kSf2BankSteps{2227, kProblemOpening, 2228, kProblemInitializing, 2229, kProblemReading, 2230,
                                  kProblemClosing};
 
-bool UsableStatus(std::int32_t status) { return status == 99 || status == 98; }
+bool UsableStatus(std::int32_t status) { return status == kSf2Valid || status == kSf2SampleEmpty; }
 
 std::uint64_t Blocks(std::uint64_t bytes) { return (bytes + kWavBlockSize - 1) / kWavBlockSize; }
 
@@ -163,7 +163,8 @@ ResultRecord ExtractSf2SampleToWav(CallContext& ctx, const Sf2Bank& bank, Sf2Sam
   ResultRecord r = GetWavFileNoun(ctx, &label);
   if (!r.ok()) return finish(r);
   const bool accepted =
-      (UsableStatus(sample.status) || (sample.status == 4 && extraction.stereoFlag == 0)) && sample.romFlag == 0;
+      (UsableStatus(sample.status) || (sample.status == kSf2SamplePartnerInvalid && extraction.stereoFlag == 0)) &&
+      sample.romFlag == 0;
   if (!accepted) {
     stereo = kSf2SampleRefused;
     return finish(MakeResult(865, 'E',

@@ -222,7 +222,7 @@ Sf2RowTexts DescribeSf2Generator(CallContext& ctx, Sf2Generator g, char level) {
 
 Sf2RowTexts DescribeSf2ModulatorSource(CallContext&, const Sf2ModSource& s, int kind) {
   Sf2RowTexts t;
-  if (s.status != 99) {
+  if (s.status != kSf2Valid) {
     t.first = "--Corrupt--";
     return t;
   }

@@ -1,8 +1,13 @@
 #include "samplers/sf2/sf2_units.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <utility>
+#include <vector>
 
 #include "catalogue/text_utils.h"
 #include "samplers/sf2/sf2_generator_rules.h"
@@ -32,23 +37,46 @@ int InstrumentUnits(Unit unit, double c) {
   return static_cast<int>(c);
 }
 
-// The instrument level's conversions made last, by unit and amount: a
-// translation converts a dozen entries of every voice, mostly the same few
-// amounts, and each conversion is a power.
-struct KnownUnits {
-  Unit unit = Unit::None;
-  int amount = 0;
-  int units = 0;
+// The instrument level's conversions of a unit's amounts from the lowest to
+// the highest its operators are clamped to, worked out once: a translation
+// converts a dozen entries of every voice, and each conversion is a power.
+struct UnitTable {
+  int lowest = 0;
+  std::vector<std::int32_t> units; // by amount - lowest
 };
-constexpr std::size_t kKnownUnits = 1024;
 
-int CachedInstrumentUnits(Unit unit, int amount) {
-  thread_local std::array<KnownUnits, kKnownUnits> known{};
-  const auto at = (static_cast<std::size_t>(static_cast<unsigned>(amount)) * 4 + static_cast<std::size_t>(unit)) %
-                  kKnownUnits;
-  KnownUnits& k = known[at];
-  if (k.unit != unit || k.amount != amount) k = {unit, amount, InstrumentUnits(unit, amount)};
-  return k.units;
+const std::array<UnitTable, 4>& UnitTables() {
+  static const std::array<UnitTable, 4> kTables = [] {
+    std::array<UnitTable, 4> tables{};
+    std::array<std::pair<int, int>, 4> spans{};
+    spans.fill({std::numeric_limits<int>::max(), std::numeric_limits<int>::min()});
+    for (int op = 0; op < kSf2OperatorCount; ++op) {
+      const Unit unit = UnitOf(op);
+      if (unit == Unit::None) continue;
+      const Sf2ClampBounds b = Sf2ClampBoundsOf(op, 1);
+      auto& [lo, hi] = spans[static_cast<std::size_t>(unit)];
+      lo = std::min(lo, b.lo);
+      hi = std::max(hi, b.hi);
+    }
+    for (std::size_t u = 0; u < tables.size(); ++u) {
+      const auto [lo, hi] = spans[u];
+      if (lo > hi) continue;
+      tables[u].lowest = lo;
+      for (int amount = lo; amount <= hi; ++amount)
+        tables[u].units.push_back(InstrumentUnits(static_cast<Unit>(u), amount));
+    }
+    return tables;
+  }();
+  return kTables;
+}
+
+// An amount outside its unit's table (of a table that was not clamped) is
+// worked out on its own.
+int TableInstrumentUnits(Unit unit, int amount) {
+  const UnitTable& table = UnitTables()[static_cast<std::size_t>(unit)];
+  const std::int64_t at = std::int64_t{amount} - table.lowest;
+  if (at >= 0 && at < static_cast<std::int64_t>(table.units.size())) return table.units[static_cast<std::size_t>(at)];
+  return InstrumentUnits(unit, amount);
 }
 
 } // namespace
@@ -58,7 +86,7 @@ ResultRecord ConvertSf2GeneratorToUnits(CallContext&, Sf2Generator& e, char leve
   if (unit == Unit::None) return InitResultRecord();
   const double c = e.amount;
   if (level == 'I') {
-    e.amount = CachedInstrumentUnits(unit, e.amount);
+    e.amount = TableInstrumentUnits(unit, e.amount);
     return InitResultRecord();
   }
   const double ratio = std::pow(2.0, c / 1200.0);
@@ -71,7 +99,7 @@ std::int32_t Sf2InstrumentAmountInUnits(const Sf2Generator& entry) { return Sf2I
 
 std::int32_t Sf2InstrumentUnitsOf(std::int32_t op, std::int32_t amount) {
   const Unit unit = UnitOf(op);
-  return unit == Unit::None ? amount : CachedInstrumentUnits(unit, amount);
+  return unit == Unit::None ? amount : TableInstrumentUnits(unit, amount);
 }
 
 ResultRecord ConvertSf2GeneratorFromUnits(CallContext& ctx, Sf2Generator& e, char level) {
@@ -106,7 +134,7 @@ ResultRecord EncodeSf2ModulatorSource(CallContext&, const Sf2ModSource& s, std::
 ResultRecord BuildSf2Modulator(CallContext& ctx, Sf2Modulator& m, int number, int destination, int amount,
                                int index, int curve, int polarity, int direction, int midiCc) {
   m.number = number;
-  m.status = 99;
+  m.status = kSf2Valid;
   m.source = Sf2ModSource{};
   m.source.index = index;
   m.source.curve = curve;

@@ -34,20 +34,21 @@ std::uint64_t InfoChunkLength(const std::string& text) {
 
 template <class T> std::int32_t Written(const std::vector<T>& list) {
   return static_cast<std::int32_t>(
-      std::count_if(list.begin(), list.end(), [](const T& r) { return r.status == 99; }));
+      std::count_if(list.begin(), list.end(), [](const T& r) { return r.status == kSf2Valid; }));
 }
 // A zone without generators and modulators (read as status 4) is written
 // too: the zones after it and their owners' first zones keep their numbers,
 // and the file reads back as it was read.
-bool WrittenZone(const Sf2Zone& z) { return z.status == 99 || z.status == 4; }
+bool WrittenZone(const Sf2Zone& z) { return z.status == kSf2Valid || z.status == kSf2ZoneEmpty; }
 std::int32_t Written(const Sf2ZoneList& list) {
   return static_cast<std::int32_t>(std::count_if(list.begin(), list.end(), WrittenZone));
 }
 std::int32_t WrittenSamples(const Sf2SampleList& list) {
-  return static_cast<std::int32_t>(
-      std::count_if(list.begin(), list.end(), [](const Sf2Sample& s) { return s.status == 99 || s.status == 98; }));
+  return static_cast<std::int32_t>(std::count_if(list.begin(), list.end(), [](const Sf2Sample& s) {
+    return s.status == kSf2Valid || s.status == kSf2SampleEmpty;
+  }));
 }
-bool WrittenSample(const Sf2Sample& s) { return s.status == 99 || s.status == 98; }
+bool WrittenSample(const Sf2Sample& s) { return s.status == kSf2Valid || s.status == kSf2SampleEmpty; }
 
 struct Layout {
   std::uint64_t info = 0;   // I: the INFO list with its header
@@ -136,7 +137,7 @@ void BuildPdta(const Sf2Bank& bank, ByteWriter& out, std::size_t at) {
   // phdr
   at = PutChunkHeader(out, at, "phdr", 38ull * (h.presetCount + 1));
   for (const Sf2Preset& p : bank.presets) {
-    if (p.status != 99) continue;
+    if (p.status != kSf2Valid) continue;
     PutName(out, at, p.name, 20);
     out.PutLe16(at + 20, static_cast<std::uint32_t>(p.presetNumber));
     out.PutLe16(at + 22, static_cast<std::uint32_t>(p.bankNumber));
@@ -163,7 +164,7 @@ void BuildPdta(const Sf2Bank& bank, ByteWriter& out, std::size_t at) {
   auto mods = [&](const char* id, const Sf2ModulatorList& list, std::int32_t count) {
     at = PutChunkHeader(out, at, id, 10ull * (count + 1));
     for (const Sf2Modulator& m : list) {
-      if (m.status != 99) continue;
+      if (m.status != kSf2Valid) continue;
       out.PutU8(at, static_cast<std::uint32_t>(m.source.rawLow));
       out.PutU8(at + 1, static_cast<std::uint32_t>(m.source.rawHigh));
       out.PutLe16(at + 2, m.destination);
@@ -180,7 +181,7 @@ void BuildPdta(const Sf2Bank& bank, ByteWriter& out, std::size_t at) {
   auto gens = [&](const char* id, const Sf2GeneratorList& list, std::int32_t count, bool instrument) {
     at = PutChunkHeader(out, at, id, 4ull * count + 4);
     for (const Sf2Generator& g : list) {
-      if (g.status != 99) continue;
+      if (g.status != kSf2Valid) continue;
       out.PutLe16(at, static_cast<std::uint32_t>(g.op));
       if (g.op == kSf2OpKeyRange || g.op == kSf2OpVelRange) {
         out.PutU8(at + 2, static_cast<std::uint32_t>(g.amount));
@@ -200,7 +201,7 @@ void BuildPdta(const Sf2Bank& bank, ByteWriter& out, std::size_t at) {
   gens("pgen", bank.presetGenerators, h.presetGeneratorCount, false);
   at = PutChunkHeader(out, at, "inst", 22ull * (h.instrumentCount + 1));
   for (const Sf2Instrument& i : bank.instruments) {
-    if (i.status != 99) continue;
+    if (i.status != kSf2Valid) continue;
     PutName(out, at, i.name, 20);
     out.PutLe16(at + 20, static_cast<std::uint32_t>(i.firstZone));
     at += 22;
@@ -270,9 +271,9 @@ void LayOutSf2Header(CallContext&, Sf2Bank& bank) {
   const std::int32_t counts[9] = {h.sampleCount,          h.presetCount,          h.instrumentCount,
                                   h.presetZoneCount,      h.instrumentZoneCount,  h.presetGeneratorCount,
                                   h.presetModulatorCount, h.instrumentGeneratorCount, h.instrumentModulatorCount};
-  h.status = 99;
+  h.status = kSf2Valid;
   for (int i = 8; i >= 0; --i)
-    if (counts[i] > 65535) h.status = 100 + i;
+    if (counts[i] > 65535) h.status = kSf2TooManySamples + i;
 }
 
 ResultRecord CheckSf2BankForWriting(CallContext&, const Sf2Bank& bank) {
@@ -309,7 +310,7 @@ ResultRecord CheckSf2BankForWriting(CallContext&, const Sf2Bank& bank) {
     }
     return true;
   };
-  auto valid = [](const auto& r) { return r.status == 99; };
+  auto valid = [](const auto& r) { return r.status == kSf2Valid; };
   if (!numbered(bank.presets, valid) || !numbered(bank.presetZones, WrittenZone) ||
       !numbered(bank.presetModulators, valid) || !numbered(bank.presetGenerators, valid) ||
       !numbered(bank.instruments, valid) || !numbered(bank.instrumentZones, WrittenZone) ||
@@ -335,7 +336,7 @@ ResultRecord CheckSf2BankForWriting(CallContext&, const Sf2Bank& bank) {
   auto ownersLink = [](const auto& owners, int zones) {
     int last = 0;
     for (const auto& o : owners) {
-      if (o.status != 99) continue;
+      if (o.status != kSf2Valid) continue;
       if (o.firstZone < last || o.firstZone > zones) return false;
       last = o.firstZone;
     }
@@ -343,7 +344,7 @@ ResultRecord CheckSf2BankForWriting(CallContext&, const Sf2Bank& bank) {
   };
   auto targets = [](const Sf2GeneratorList& gens, int op, int limit) {
     for (const Sf2Generator& g : gens)
-      if (g.status == 99 && g.op == op && (g.amount < 0 || g.amount >= limit)) return false;
+      if (g.status == kSf2Valid && g.op == op && (g.amount < 0 || g.amount >= limit)) return false;
     return true;
   };
   if (!zonesLink(bank.presetZones, h.presetGeneratorCount, h.presetModulatorCount) ||
@@ -429,22 +430,26 @@ ResultRecord CheckSf2FileToBuild(CallContext& ctx, const Sf2Bank& bank) {
   GetSamplerTypeNameUpper(ctx, kSamplerSoundFont, 0, &name, &ok);
   if (ok == 1) sf2 = name;
   const Sf2InfoHeader& h = bank.header;
-  if (bank.outcomes[kSf2OutBank] != 99) {
+  if (bank.outcomes[kSf2OutBank] != kSf2Valid) {
     std::string reasons = Format("Reason codes [*%d*", h.status);
     for (std::int32_t w : bank.outcomes) reasons = Format("%s-%d", reasons.c_str(), w);
     reasons = Format("%s].", reasons.c_str());
     const char* const r0 = reasons.c_str();
     const char* const n = sf2.c_str();
     switch (h.status) {
-      case 100: reasons = Format("%s. Too many samples in %s file.", r0, n); break;
-      case 101: reasons = Format("%s. Too many presets in %s file.", r0, n); break;
-      case 102: reasons = Format("%s. Too many instruments in %s file.", r0, n); break;
-      case 103: reasons = Format("%s. Too many preset zones in %s file.", r0, n); break;
-      case 104: reasons = Format("%s. Too many instrument zones in %s file.", r0, n); break;
-      case 105: reasons = Format("%s. Too many preset generators in %s file.", r0, n); break;
-      case 106: reasons = Format("%s. Too many preset modulators in %s file.", r0, n); break;
-      case 107: reasons = Format("%s. Too many instrument generators in %s file.", r0, n); break;
-      case 108: reasons = Format("%s. Too many instrument modulators in %s file.", r0, n); break;
+      case kSf2TooManySamples: reasons = Format("%s. Too many samples in %s file.", r0, n); break;
+      case kSf2TooManyPresets: reasons = Format("%s. Too many presets in %s file.", r0, n); break;
+      case kSf2TooManyInstruments: reasons = Format("%s. Too many instruments in %s file.", r0, n); break;
+      case kSf2TooManyPresetZones: reasons = Format("%s. Too many preset zones in %s file.", r0, n); break;
+      case kSf2TooManyInstrumentZones: reasons = Format("%s. Too many instrument zones in %s file.", r0, n); break;
+      case kSf2TooManyPresetGenerators: reasons = Format("%s. Too many preset generators in %s file.", r0, n); break;
+      case kSf2TooManyPresetModulators: reasons = Format("%s. Too many preset modulators in %s file.", r0, n); break;
+      case kSf2TooManyInstrumentGenerators:
+        reasons = Format("%s. Too many instrument generators in %s file.", r0, n);
+        break;
+      case kSf2TooManyInstrumentModulators:
+        reasons = Format("%s. Too many instrument modulators in %s file.", r0, n);
+        break;
       default: break;
     }
     return MakeResult(kSf2BankInvalid, Format(kSf2BankInvalidText, sf2.c_str(),
@@ -664,7 +669,7 @@ ResultRecord WriteSf2File(CallContext& ctx, const Sf2Bank& bank, const std::vect
   if (ok == 1) wavName = name;
   // Every sample's WAV file, found and long enough, before anything is built.
   std::vector<const WavFileRecord*> source(bank.samples.size(), nullptr);
-  if (bank.outcomes[kSf2OutBank] == 99) {
+  if (bank.outcomes[kSf2OutBank] == kSf2Valid) {
     std::unordered_map<std::int32_t, const WavFileRecord*> byId;
     for (auto w = wavs.rbegin(); w != wavs.rend(); ++w) byId[w->id] = &*w;
     for (std::size_t i = 0; i < bank.samples.size(); ++i) {

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_memo.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "samplers/sf2/sf2_lookups.h"
 
@@ -31,7 +31,7 @@ bool Matches(CallContext& ctx, const Sf2ModulatorList& from, const Sf2ModulatorL
 }
 
 bool LayerModulator(const Sf2Modulator& m) {
-  return m.status == 99 && m.destination == kSf2OpInitialAttenuation && m.transform.index == 0 &&
+  return m.status == kSf2Valid && m.destination == kSf2OpInitialAttenuation && m.transform.index == 0 &&
          m.amountSource.rawLow == 0 && m.amountSource.rawHigh == 0;
 }
 

@@ -1,7 +1,7 @@
 #include "samplers/sf2/sf2_zone_settings.h"
 
 #include "bank/sample_choice.h"
-#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_memo.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "samplers/sf2/sf2_item_lists.h"
 #include "records/item_origin_refs.h"
@@ -49,11 +49,11 @@ ResultRecord CollectInstrumentZoneCandidates(CallContext& ctx, int mode, const S
     if (!(r = GetSf2ZoneList(ctx, zones, nullptr, instrument, bank, 'I', -1)).ok()) return r;
     Sf2GeneratorList table;
     for (const Sf2Zone& z : zones) {
-      if (z.status != 99 || z.isGlobal == 1) continue;
+      if (z.status != kSf2Valid || z.isGlobal == 1) continue;
       if (!(r = CollectSf2ZoneGenerators(ctx, bank, table, z.number, 'I', preset, instrument, 1, 'E')).ok())
         return r;
       const Sf2Generator& id = table[kSf2OpSampleId];
-      if (id.number == -1 || id.status != 99) continue;
+      if (id.number == -1 || id.status != kSf2Valid) continue;
       const int running = refs->back().running;
       if (running >= 0) refs->push_back(Sf2SampleRefEntry{});
       refs->back() = Sf2SampleRefEntry{running + 1, preset, instrument, z.number, id.amount};
@@ -79,7 +79,7 @@ ResultRecord CollectInstrumentZoneCandidates(CallContext& ctx, int mode, const S
     if (!(r = GetSf2ZoneList(ctx, zones, nullptr, instrument, bank, 'I', -1)).ok()) return r;
     Sf2GeneratorList table;
     for (const Sf2Zone& z : zones) {
-      if (z.status != 99 || z.isGlobal == 1 || (zone != -1 && z.number != zone)) continue;
+      if (z.status != kSf2Valid || z.isGlobal == 1 || (zone != -1 && z.number != zone)) continue;
       if (!(r = CollectSf2ZoneGenerators(ctx, bank, table, z.number, 'I', preset, instrument, 1, 'E')).ok())
         return r;
       const Sf2Generator& id = table[kSf2OpSampleId];
@@ -113,11 +113,11 @@ ResultRecord CollectSf2SampleZoneCandidates(CallContext& ctx, int mode, const Sf
   } else {
     std::vector<char> marked(bank->instruments.size(), 0);
     for (const Sf2Preset& p : bank->presets) {
-      if (p.status != 99) continue;
+      if (p.status != kSf2Valid) continue;
       Sf2InstrumentList used;
       if (!(r = CollectSf2PresetInstruments(ctx, used, nullptr, *bank, p.number, 'P')).ok()) return r;
       for (const Sf2Instrument& i : used) {
-        if (i.status != 99) continue;
+        if (i.status != kSf2Valid) continue;
         const std::ptrdiff_t at = FindSf2RecordIndex(bank->instruments, i.number);
         if (at >= 0) marked[static_cast<std::size_t>(at)] = 1;
         if (!(r = CollectInstrumentZoneCandidates(ctx, 0, *bank, sample, {p.number, i.number, -1}, lookups, &work,
@@ -128,7 +128,7 @@ ResultRecord CollectSf2SampleZoneCandidates(CallContext& ctx, int mode, const Sf
     }
     for (std::size_t k = 0; k < bank->instruments.size(); ++k) {
       const Sf2Instrument& i = bank->instruments[k];
-      if (i.status != 99 || marked[k] != 0) continue;
+      if (i.status != kSf2Valid || marked[k] != 0) continue;
       if (!(r = CollectInstrumentZoneCandidates(ctx, 0, *bank, sample, {-1, i.number, -1}, lookups, &work, nullptr,
                                                 nullptr))
                .ok())

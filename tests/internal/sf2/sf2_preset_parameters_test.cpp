@@ -6,7 +6,7 @@
 
 #include "internal/sf2/sf2_to_internal_presets.h"
 #include "internal/sf2/sf2_voice_modulators.h"
-#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_memo.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "samplers/sf2/sf2_test_bank.h"
 #include "samplers/sf2/sf2_zone_pairs.h"
@@ -95,13 +95,15 @@ struct Answer {
   Sf2LayerPairs pairs;
 };
 
-Answer ParametersOf(CallContext& ctx, const Sf2Bank& bank, std::size_t preset) {
+Answer ParametersOf(CallContext& ctx, const Sf2Bank& bank, std::size_t preset,
+                    Sf2VoiceModulatorMemo* counted = nullptr) {
   Answer a;
   Sf2KeyLayerMaps maps;
   a.result = BuildSf2KeyLayerMaps(ctx, bank, bank.presets[preset], &maps);
   if (!a.result.ok()) return a;
   InternalPreset made = NewInternalPreset(ctx);
-  a.result = SetSf2PresetParameters(ctx, bank, bank.presets[preset], static_cast<int>(preset), maps, &made, &a.pairs);
+  a.result =
+      SetSf2PresetParameters(ctx, bank, bank.presets[preset], static_cast<int>(preset), maps, &made, &a.pairs, counted);
   a.parameters.assign(made.parameters.begin(), made.parameters.end());
   return a;
 }
@@ -128,7 +130,7 @@ TEST(Sf2PresetParameters, TheMemosGiveTheParametersMadeWithoutThem) {
       for (std::size_t p = 0; p < bank.presets.size(); ++p) {
         SCOPED_TRACE(::testing::Message() << "preset " << p << " conversions " << implicit << explicitOnes);
         memo.DropPresetParts();
-        const Answer kept = ParametersOf(ctx, bank, p);
+        const Answer kept = ParametersOf(ctx, bank, p, &voiceModulators);
         ASSERT_TRUE(plain[p].result.ok()) << plain[p].result.code << " " << plain[p].result.text;
         ASSERT_EQ(kept.result.code, plain[p].result.code);
         EXPECT_EQ(kept.parameters, plain[p].parameters);

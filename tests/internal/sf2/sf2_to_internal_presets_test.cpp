@@ -10,7 +10,7 @@
 #include "internal/sf2/sf2_to_internal_presets.h"
 #include "internal/sf2/sf2_to_internal_voices.h"
 #include "records/item_origin_refs.h"
-#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_memo.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "samplers/sf2/sf2_keys.h"
 #include "samplers/sf2/sf2_test_bank.h"

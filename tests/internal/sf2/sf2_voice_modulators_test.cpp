@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "internal/sf2/sf2_voice_modulators.h"
-#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_memo.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "samplers/sf2/sf2_test_bank.h"
 

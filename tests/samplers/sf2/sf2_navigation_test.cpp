@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "samplers/sf2/sf2_arrange.h"
-#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_memo.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "samplers/sf2/sf2_item_lists.h"
 #include "samplers/sf2/sf2_keys.h"

@@ -109,7 +109,8 @@ TEST(Sf2Rules, ATableIsClampedAsEachEntryOnItsOwn) {
 }
 
 // The instrument level's conversions are kept as they are made: amounts
-// that meet in one place, asked in turn and again, convert as worked out.
+// asked in turn and again, and every amount of a generator's 16 bits (inside
+// the clamped ranges and out), convert as worked out.
 TEST(Sf2Units, KeptConversionsAreTheConversions) {
   CallContext ctx;
   const auto worked = [](int op, int amount) {
@@ -118,9 +119,10 @@ TEST(Sf2Units, KeptConversionsAreTheConversions) {
     if (op == 22) return RoundToNearest(440000.0 * std::pow(2.0, (c / 100.0 - 69.0) / 12.0));
     return RoundToNearest(1000.0 * std::pow(2.0, c / 1200.0));
   };
-  for (int pass = 0; pass < 2; ++pass)
+  for (int pass = 0; pass < 3; ++pass)
     for (const int op : {8, 21, 22, 34})
-      for (int amount = -12000; amount <= 12000; amount += pass == 0 ? 256 : 1000) {
+      for (int amount = pass == 2 ? -32768 : -12000; amount <= (pass == 2 ? 32767 : 12000);
+           amount += pass == 0 ? 256 : pass == 1 ? 1000 : 1) {
         Sf2Generator g;
         g.op = op;
         g.amount = amount;

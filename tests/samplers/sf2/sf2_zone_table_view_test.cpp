@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_memo.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "samplers/sf2/sf2_test_bank.h"
 
