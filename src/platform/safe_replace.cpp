@@ -210,6 +210,7 @@ BOOL FileReplacement::Open(const std::string& target) {
   target_ = target;
   handle_ = CreateTemporary(target, temporary_);
   unflushed_ = 0;
+  writingOut_ = false;
   return open() ? TRUE : FALSE;
 }
 
@@ -229,6 +230,7 @@ BOOL FileReplacement::OpenScratch(const std::string& target, bool hold) {
   handle_ = h;
   inPlace_ = true;
   unflushed_ = 0;
+  writingOut_ = false;
   return TRUE;
 }
 
@@ -258,6 +260,7 @@ BOOL FileReplacement::OpenLinked(const std::string& target, const std::string& s
     temporary_ = temporary;
     handle_ = h;
     unflushed_ = 0;
+    writingOut_ = false;
     return TRUE;
   }
   return FailWith(ERROR_FILE_EXISTS);
@@ -270,13 +273,15 @@ void FileReplacement::Expect(std::uint64_t bytes) const {
 BOOL FileReplacement::Write(const void* bytes, std::size_t count) {
   if (!open()) return FailWith(ERROR_INVALID_HANDLE);
   if (!WriteAll(handle_, {static_cast<const std::uint8_t*>(bytes), count})) return FALSE;
-  if (inPlace_) return TRUE;
   // A long stream goes to the medium while it is being written, not all at
-  // the commit's flush.
+  // the commit's flush; a scratch file's too, which a run's file in Temp
+  // becomes when it is linked into the user's folder (a held file has no
+  // write-out).
   unflushed_ += count;
   if (unflushed_ >= kStartFlushBytes) {
     StartFileFlush(handle_);
     unflushed_ = 0;
+    writingOut_ = true;
   }
   return TRUE;
 }
@@ -297,6 +302,8 @@ BOOL FileReplacement::Commit(ReplaceStep* failed) {
   if (!open() && !kept_) return fail(ReplaceStep::Open);
   if (inPlace_) {
     if (open()) {
+      // The rest of a long one on its way too, for the copy it may become.
+      if (writingOut_ && unflushed_ > 0) StartFileFlush(handle_);
       const HANDLE h = handle_;
       handle_ = INVALID_HANDLE_VALUE;
       if (!CloseHandle(h)) return fail(ReplaceStep::Close);
