@@ -181,7 +181,7 @@ std::size_t ConvertBank(ConversionInputs& in, std::size_t which) {
   request.settings.targetSamplerType = kSamplerSoundFont;
   request.settings.targetImageType = imageType;
   request.settings.memoryVariant = GetDefaultSamplerSubtype(ctx, kSamplerSoundFont, imageType);
-  r = GenerateAndConvertBank(ctx, request, {.progressShare = 1000}, {});
+  r = GenerateAndConvertBank(ctx, request, {.progressShare = 1000});
   if (!r.ok()) Fail(r);
   return in.drive->ReadHostFile("out/OUT.SF2").size();
 }

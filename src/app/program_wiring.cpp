@@ -52,8 +52,12 @@
 #include "process/akai/akai_file_copy.h"
 #include "process/akai/akai_file_delete.h"
 #include "process/copy_convert_entry.h"
+#include "process/copy_dispatch.h"
 #include "process/flow_executor.h"
+#include "process/generate_convert.h"
 #include "process/generation_run.h"
+#include "process/item_loop.h"
+#include "process/target_conversion.h"
 #include "records/sampler_family.h"
 #include "reports/bank_overview_report.h"
 #include "samplers/akai/akai_writing.h"
@@ -120,8 +124,16 @@ ServiceRegistry MakeProgramServices() {
   services.Put(RealDriveCheckCalls());
   // The copy and convert entry's screens and run, which tests replace with doubles.
   services.Put(CopyConvertEntryCalls{});
+  // The item loop's executor of an item's flow, which tests replace with doubles.
+  services.Put(ItemFlowExecutor{});
   // The flow executor's sub-steps of an image, which tests replace with doubles.
   services.Put(FlowSubSteps{});
+  // The copy functions' bank copy and conversion, which tests replace with doubles.
+  services.Put(CopyDispatchCalls{});
+  // The generation of a conversion step, which tests replace with doubles.
+  services.Put(GenerateConvertCalls{});
+  // The target conversion's three phases, which tests replace with doubles.
+  services.Put(TargetConversionCalls{});
   // The medium copies reach the copy-and-convert engine beside them.
   services.Put(RealMediumCopyServices());
   // The format steps' services, which tests replace with doubles.

@@ -20,6 +20,9 @@ namespace qorv {
 
 namespace {
 
+// The target of a request that names none: every target image type.
+const TargetChoice kEveryTargetType{.imageType = kImageTypeAny};
+
 // One line of the line model.
 enum LineCode { kSameCaption = 100, kNormalCopy = 1, kResizeCopy = 2, kCrossCaption = 200, kCrossCaptionA = 201,
                 kCrossCaptionB = 202, kOriginal = 4, kResized = 5, kConvertTo = 3, kBlank = 300 };
@@ -75,7 +78,8 @@ int KindOrder(int kind) { return kind < 0 || kind > 4 ? 0 : kind; }
 class CopyPreferenceQuestions {
 public:
   CopyPreferenceQuestions(CallContext& ctx, EventObject* parent, int* depth, const CopyPreferenceRequest& args)
-      : ctx_(ctx), parent_(parent), depth_(depth), a_(args) {}
+      : ctx_(ctx), parent_(parent), depth_(depth), a_(args),
+        target_(args.target != nullptr ? *args.target : kEveryTargetType) {}
 
   EventObject* Run(int& st, int& askedOut, int& sameOut, int& crossOut);
 
@@ -94,10 +98,11 @@ private:
   CallContext& ctx_;
   EventObject* parent_;
   int* depth_;
-  const CopyPreferenceRequest a_;
+  const CopyPreferenceRequest& a_;
+  const TargetChoice& target_;
   Table same_{};
   Table method_{};
-  Table target_{};
+  Table targetTypes_{};
   std::vector<ImageType> collected_;
   std::vector<ImageTypeInfo> infos_;
   std::array<std::vector<std::size_t>, kCopyPreferenceTypes> specific_;
@@ -119,7 +124,7 @@ void CopyPreferenceQuestions::ReadTables() {
     const std::size_t i = static_cast<std::size_t>(t);
     same_[i] = passed ? a_.sameTypeAnswers[t] : tables.SiblingCopyOption[i];
     method_[i] = passed ? a_.methods[t] : tables.SiblingCopyMode[i];
-    target_[i] = passed ? a_.targetTypes[t] : tables.SiblingCopyTarget[i];
+    targetTypes_[i] = passed ? a_.targetTypes[t] : tables.SiblingCopyTarget[i];
   }
 }
 
@@ -129,10 +134,10 @@ void CopyPreferenceQuestions::StoreTables() {
     const std::size_t i = static_cast<std::size_t>(t);
     tables.SiblingCopyOption[i] = same_[i];
     tables.SiblingCopyMode[i] = method_[i];
-    tables.SiblingCopyTarget[i] = target_[i];
+    tables.SiblingCopyTarget[i] = targetTypes_[i];
     if (a_.sameTypeAnswers != nullptr) a_.sameTypeAnswers[t] = same_[i];
     if (a_.methods != nullptr) a_.methods[t] = method_[i];
-    if (a_.targetTypes != nullptr) a_.targetTypes[t] = target_[i];
+    if (a_.targetTypes != nullptr) a_.targetTypes[t] = targetTypes_[i];
   }
 }
 
@@ -142,7 +147,7 @@ EventObject* CopyPreferenceQuestions::Run(int& st, int& askedOut, int& sameOut, 
   if (r.ok()) r = GroupBySamplerType();
   // Cross-type blocks first, as they decide whether same-type blocks stay.
   for (int x = 0; x < kCopyPreferenceTypes && r.ok(); ++x) r = AddCrossBlock(SamplerType{x});
-  if (r.ok() && a_.sameTypeQuestion == 1 && !(a_.target.imageType != kImageTypeAny && !cross_.empty()))
+  if (r.ok() && a_.sameTypeQuestion == 1 && !(target_.imageType != kImageTypeAny && !cross_.empty()))
     r = AddSameBlocks();
   if (!r.ok()) return Fail(r, st);
   if (sameBlocks_.empty() && cross_.empty()) {
@@ -171,20 +176,20 @@ void CopyPreferenceQuestions::AddCollected(ImageType imageType) {
 // The target image types: all that hold banks, the given one, or it with its
 // affiliated types.
 ResultRecord CopyPreferenceQuestions::CollectTargetImageTypes() {
-  if (a_.target.imageType == kImageTypeAny) {
+  if (target_.imageType == kImageTypeAny) {
     for (int it = 0; it < kImageTypeCount; ++it) AddCollected(ImageType{it});
-  } else if (a_.target.affiliated == 1) {
-    const std::vector<ImageType>& others = a_.target.otherMembers;
+  } else if (target_.affiliated == 1) {
+    const std::vector<ImageType>& others = target_.otherMembers;
     if (others.empty())
       return MakeResult(2529, 'F',
                         Format("Internal error. Affiliated image type does not exist. Reasoncode is "
                                "%d/%d/%d/%d. QORV can not continue",
-                               a_.target.imageType.value(), a_.targetType.value(), 0,
-                               a_.target.affiliationFound ? 1 : 0));
-    AddCollected(a_.target.imageType);
+                               target_.imageType.value(), a_.targetType.value(), 0,
+                               target_.affiliationFound ? 1 : 0));
+    AddCollected(target_.imageType);
     for (const ImageType other : others) AddCollected(other);
   } else {
-    AddCollected(a_.target.imageType);
+    AddCollected(target_.imageType);
   }
   return InitResultRecord();
 }
@@ -197,7 +202,7 @@ ResultRecord CopyPreferenceQuestions::GroupBySamplerType() {
       return MakeResult(2530, 'F',
                         Format("Internal error. Image type is not a sampler-related image type. Reasoncode is "
                                "%d/%d/%d. QORV can not continue",
-                               collected_[i].value(), a_.targetType.value(), a_.target.imageType.value()));
+                               collected_[i].value(), a_.targetType.value(), target_.imageType.value()));
     for (int t : held) {
       if (t < 0 || t >= kCopyPreferenceTypes) continue;
       (held.size() == 1 ? specific_ : shared_)[static_cast<std::size_t>(t)].push_back(i);
@@ -293,16 +298,16 @@ ResultRecord CopyPreferenceQuestions::ComposeTitle(std::string& title) {
   ResultRecord r = TypeName(ctx_, a_.targetType, kMediumName, sourceCount == 1 ? kFirstFamilyVariant : 1, model);
   if (r.ok()) r = TypeName(ctx_, a_.targetType, kMediumName, 1, shortFamily);
   if (!r.ok()) return r;
-  if (a_.target.imageType != kImageTypeAny && a_.target.affiliated != 1) {
+  if (target_.imageType != kImageTypeAny && target_.affiliated != 1) {
     ImageTypeInfo info;
     int present = 0;
-    r = GetImageTypeInfo(ctx_, a_.target.imageType, info, present);
+    r = GetImageTypeInfo(ctx_, target_.imageType, info, present);
     if (!r.ok()) return r;
     if (present == 0)
       return MakeResult(1722, 'F',
                         Format("Internal error. No meta information can be found for image type %d. QORV can "
                                "not continue.",
-                               a_.target.imageType.value()));
+                               target_.imageType.value()));
     if (info.SamplerTypeCount == 1) {
       r = TypeName(ctx_, info.SamplerTypes[0], kMediumName, kFirstFamilyVariant, shortFamily);
       if (!r.ok()) return r;
@@ -341,7 +346,7 @@ EventObject* CopyPreferenceQuestions::AskQuestions(const std::string& title, int
         const std::size_t t = static_cast<std::size_t>(o.samplerType);
         const bool mark = (o.code == kNormalCopy && same_[t] == 0) || (o.code == kResizeCopy && same_[t] == 1) ||
                           (o.code == kOriginal && method_[t] == 0) || (o.code == kResized && method_[t] == 1) ||
-                          (o.code == kConvertTo && method_[t] == 2 && target_[t] == o.candidate);
+                          (o.code == kConvertTo && method_[t] == 2 && targetTypes_[t] == o.candidate);
         if (mark && marked < 0) marked = static_cast<int>(texts.size());
         texts.push_back(o.text);
       }
@@ -369,9 +374,9 @@ EventObject* CopyPreferenceQuestions::AskQuestions(const std::string& title, int
     switch (o.code) {
     case kNormalCopy: same_[t] = 0; break;
     case kResizeCopy: same_[t] = 1; break;
-    case kOriginal: method_[t] = 0; target_[t] = o.samplerType; break;
-    case kResized: method_[t] = 1; target_[t] = o.samplerType; break;
-    case kConvertTo: method_[t] = 2; target_[t] = o.candidate; break;
+    case kOriginal: method_[t] = 0; targetTypes_[t] = o.samplerType; break;
+    case kResized: method_[t] = 1; targetTypes_[t] = o.samplerType; break;
+    case kConvertTo: method_[t] = 2; targetTypes_[t] = o.candidate; break;
     default: break;
     }
   }

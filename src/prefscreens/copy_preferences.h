@@ -18,15 +18,15 @@ inline constexpr int kCopyPreferenceTypes = 30;
 
 // What the copy preferences are asked for. show 0: nothing shown, the marks
 // are taken as they are. sourceTypes: 30 flags, or null for the target type
-// alone. The target's image type kImageTypeAny for all; an affiliated
-// target comes with its members. The three arrays (30 entries each, may be
-// null) receive the values on status 1 and give the current ones with
+// alone. target: the run's, borrowed (null: every target image type); an
+// affiliated one comes with its members. The three arrays (30 entries each,
+// may be null) receive the values on status 1 and give the current ones with
 // usePassed 1.
 struct CopyPreferenceRequest {
   int show = 0;
   const int* sourceTypes = nullptr;
   SamplerType targetType = kSamplerEmaxI;
-  TargetChoice target{.imageType = kImageTypeAny};
+  const TargetChoice* target = nullptr;
   int usePassed = 0;
   int sameTypeQuestion = 0;
   int* sameTypeAnswers = nullptr;

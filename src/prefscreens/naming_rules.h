@@ -12,6 +12,7 @@
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_type_names.h"
+#include "records/target_choice.h"
 
 namespace qorv {
 
@@ -19,6 +20,8 @@ struct EventObject;
 
 // callerMode 0 preference menu, 1 edit for a run, 2 analysis only.
 // operation 0 convert, 1 copy, 2 copy or convert, 3 between the Emax models.
+// target: the run's, borrowed (null: none); an affiliated one gives each
+// target sampler type its own member in place of targetImageType.
 struct NamingRulesRequest {
   int callerMode = 0;
   int common = 0;
@@ -28,7 +31,7 @@ struct NamingRulesRequest {
   int soundFlag = 0;
   std::vector<int> targets;
   ImageType targetImageType = kImageTypeNotChosen;
-  int affiliated = 0;
+  const TargetChoice* target = nullptr;
   int quiet = 0;
 };
 
@@ -64,7 +67,7 @@ struct NamingRulesChoice {
   int soundFlag = 0;
   int targetType = kSamplerNotChosen;
   ImageType targetImageType = kImageTypeNotChosen;
-  int affiliated = 0;
+  const TargetChoice* target = nullptr; // as in the request
 };
 
 // status: 1 a set of rules chosen, 0 ESC, 2 failure. Outs may be null.

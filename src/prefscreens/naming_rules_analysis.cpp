@@ -4,7 +4,6 @@
 
 #include "base/format.h"
 #include "catalogue/conversion_catalogue.h"
-#include "catalogue/image_maps.h"
 #include "catalogue/image_type_groups.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
@@ -217,10 +216,9 @@ ResultRecord ReadNamingTargets(CallContext& ctx, NamingAnalysis& a, NamingFacts&
     NamingTarget x;
     x.type = t;
     x.image = q.targetImageType;
-    if (q.affiliated == 1) {
-      int found = 0;
-      const ImageType image = GetAffiliatedImageType(ctx, 0, q.targetImageType, t, nullptr, &found);
-      if (found == 0)
+    if (q.target != nullptr && q.target->affiliated == 1) {
+      const ImageType image = q.target->ImageTypeFor(t);
+      if (image == kImageTypeNone)
         return MakeResult(2577, 'F',
                           Format("Internal error. Affiliated image type selected but not supported, it's not "
                                  "possible to determine the bank/image type naming rules. Reasoncode is %d/%d/%d. "

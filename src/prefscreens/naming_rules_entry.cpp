@@ -33,7 +33,7 @@ NamingRulesRequest EntryRequest(const NamingRulesChoice& c, int callerMode, int 
   q.soundFlag = c.soundFlag;
   q.targets = {c.targetType};
   q.targetImageType = c.targetImageType;
-  q.affiliated = c.affiliated;
+  q.target = c.target;
   q.quiet = callerMode == 2 ? 1 : 0;
   return q;
 }

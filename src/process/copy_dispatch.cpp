@@ -7,6 +7,7 @@
 
 #include "base/format.h"
 #include "base/progress_sink.h"
+#include "base/service_registry.h"
 #include "diskops/bank_copy.h"
 #include "diskops/emu2/emu2_bank_writing.h"
 #include "diskops/emu1/emu1_part_copy.h"
@@ -40,8 +41,7 @@ void FrameProgress(CallContext& ctx, const ProgressPart& progress, bool begin) {
     AdvanceProgress(ctx, 0, progress.progressLevel, progress.progressStep + 1, amount);
 }
 
-ResultRecord CopyEmaxFamilyBank(CallContext& ctx, CopyFunctionRequest& job, const ProgressPart& progress,
-                                const CopyDispatchCalls& calls) {
+ResultRecord CopyEmaxFamilyBank(CallContext& ctx, CopyFunctionRequest& job, const ProgressPart& progress) {
   const bool merge = job.mergePoint == 1;
   const bool split = job.splitPoint == 1;
   std::int32_t first = merge ? (job.sourcePartNumber != 0 ? job.sourcePartNumber : job.partIteration + 1) : 1;
@@ -73,8 +73,7 @@ ResultRecord CopyEmaxFamilyBank(CallContext& ctx, CopyFunctionRequest& job, cons
   BankRecord source, target;
   if (job.sourceBank != nullptr) source = *job.sourceBank;
   if (job.targetBank != nullptr) target = *job.targetBank;
-  const auto copy = calls.CopyEmaxBank ? calls.CopyEmaxBank : CopyConvertBanksWithSd4emax;
-  ResultRecord r = copy(ctx, source, target, req, run);
+  ResultRecord r = CopyDispatchCallsOf(ctx).CopyEmaxBank(ctx, source, target, req, run);
   if (r.ok()) {
     // The copy asks for a further part until the last one: only a copy that
     // still wants one after the executor's last part went wrong.
@@ -98,8 +97,7 @@ ResultRecord CopyEmaxFamilyBank(CallContext& ctx, CopyFunctionRequest& job, cons
   return r;
 }
 
-ResultRecord ConvertThroughInternalBank(CallContext& ctx, CopyFunctionRequest& job, const ProgressPart& progress,
-                                        const CopyDispatchCalls& calls) {
+ResultRecord ConvertThroughInternalBank(CallContext& ctx, CopyFunctionRequest& job, const ProgressPart& progress) {
   std::unique_ptr<ConversionRequest> conversion = NewConversionRequest(ctx);
   conversion->target = job.target;
   conversion->sourceName = job.sourceName;
@@ -113,8 +111,7 @@ ResultRecord ConvertThroughInternalBank(CallContext& ctx, CopyFunctionRequest& j
   conversion->intermediateNumber = job.intermediateNumber;
   if (job.targetName != nullptr) conversion->targetName = *job.targetName;
   conversion->settings = job.settings;
-  ResultRecord r = calls.GenerateAndConvert ? calls.GenerateAndConvert(ctx, *conversion, progress)
-                                            : GenerateAndConvertBank(ctx, *conversion, progress);
+  ResultRecord r = CopyDispatchCallsOf(ctx).GenerateAndConvert(ctx, *conversion, progress);
   job.cancelled = conversion->cancelled;
   if (r.ok() && job.cancelled == 0) {
     job.reportScreen.CopyFrom(ctx, conversion->reportScreen.get());
@@ -160,9 +157,14 @@ ResultRecord CopyWholeImage(CallContext& ctx, CopyFunctionRequest& job, const Pr
 
 } // namespace
 
+const CopyDispatchCalls& CopyDispatchCallsOf(const CallContext& ctx) {
+  static const CopyDispatchCalls real{};
+  const CopyDispatchCalls* calls = FindService<CopyDispatchCalls>(ctx);
+  return calls != nullptr ? *calls : real;
+}
+
 ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTransferContext* transfer,
-                              TargetOsContext* targetOs, const ProgressPart& progress,
-                              const CopyDispatchCalls& calls) {
+                              TargetOsContext* targetOs, const ProgressPart& progress) {
   ResultRecord r = InitResultRecord();
   job.numberingOut = job.numberingIn;
   job.kindChange = -1;
@@ -174,7 +176,7 @@ ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTran
 
   switch (job.copyFunction) {
   case 0:
-    r = CopyEmaxFamilyBank(ctx, job, progress, calls);
+    r = CopyEmaxFamilyBank(ctx, job, progress);
     break;
   case 1: {
     const int sourceKind = EmuIPartKind(source, job.sourceSelection);
@@ -206,7 +208,7 @@ ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTran
   case 9:
   case 10:
   case 12:
-    r = ConvertThroughInternalBank(ctx, job, progress, calls);
+    r = ConvertThroughInternalBank(ctx, job, progress);
     break;
   case 11: r = CopyWholeImage(ctx, job, progress); break;
   case 13:

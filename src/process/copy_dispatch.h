@@ -4,8 +4,6 @@
 // and every conversion and generation through the internal bank model.
 #pragma once
 
-#include <functional>
-
 #include "base/call_context.h"
 #include "base/progress_part.h"
 #include "base/result_record.h"
@@ -16,17 +14,21 @@
 
 namespace qorv {
 
-// The operations the copy functions call; the defaults are the real ones.
+// The operations the copy functions call, reached through the context's
+// services so that a test can put doubles in their place; the real ones
+// where the context hands none down.
 struct CopyDispatchCalls {
-  std::function<decltype(CopyConvertBanksWithSd4emax)> CopyEmaxBank;
-  std::function<ResultRecord(CallContext&, ConversionRequest&, const ProgressPart&)> GenerateAndConvert;
+  decltype(&qorv::CopyConvertBanksWithSd4emax) CopyEmaxBank = &qorv::CopyConvertBanksWithSd4emax;
+  decltype(&qorv::GenerateAndConvertBank) GenerateAndConvert = &qorv::GenerateAndConvertBank;
 };
+
+// The calls the context hands down; the real ones without them.
+const CopyDispatchCalls& CopyDispatchCallsOf(const CallContext& ctx);
 
 // Writes back what the executor takes over: produced banks, report,
 // numbering, the Emulator I sound-kind change and files made by the Emax
 // family's copy (kept also after a failure).
 ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTransferContext* transfer,
-                              TargetOsContext* targetOs, const ProgressPart& progress,
-                              const CopyDispatchCalls& calls = {});
+                              TargetOsContext* targetOs, const ProgressPart& progress);
 
 } // namespace qorv

@@ -6,6 +6,7 @@
 
 #include "base/format.h"
 #include "base/progress_sink.h"
+#include "base/service_registry.h"
 #include "catalogue/conversion_catalogue.h"
 #include "catalogue/conversion_source_traits.h"
 #include "catalogue/labels.h"
@@ -135,8 +136,13 @@ ResultRecord GenerateTargetBank(CallContext& ctx, GenerationRequest& request, co
   return r;
 }
 
-ResultRecord GenerateAndConvertBank(CallContext& ctx, ConversionRequest& request, const ProgressPart& progress,
-                                    const GenerateConvertCalls& calls) {
+const GenerateConvertCalls& GenerateConvertCallsOf(const CallContext& ctx) {
+  static const GenerateConvertCalls real{};
+  const GenerateConvertCalls* calls = FindService<GenerateConvertCalls>(ctx);
+  return calls != nullptr ? *calls : real;
+}
+
+ResultRecord GenerateAndConvertBank(CallContext& ctx, ConversionRequest& request, const ProgressPart& progress) {
   const int progressStart = progress.progressStart, progressAmount = progress.progressShare;
   const int progressOn = progress.progressOn, progressLevel = progress.progressLevel;
   const int progressStep = progress.progressStep;
@@ -169,13 +175,12 @@ ResultRecord GenerateAndConvertBank(CallContext& ctx, ConversionRequest& request
     return r;
   }
   weight = static_cast<int>(static_cast<std::int64_t>(weight) * progressAmount / 1000);
-  const auto generate = calls.Generate ? calls.Generate : GenerateTargetBank;
-  r = generate(ctx, *generation,
-               {.progressOn = progressOn,
-                .progressLevel = progressLevel,
-                .progressStep = progressStep,
-                .progressShare = weight,
-                .progressStart = progressStart});
+  r = GenerateConvertCallsOf(ctx).Generate(ctx, *generation,
+                                            {.progressOn = progressOn,
+                                             .progressLevel = progressLevel,
+                                             .progressStep = progressStep,
+                                             .progressShare = weight,
+                                             .progressStart = progressStart});
 
   // ESC pressed while the source was translated stops the conversion
   // before anything of its target is written.
@@ -201,8 +206,7 @@ ResultRecord GenerateAndConvertBank(CallContext& ctx, ConversionRequest& request
                                 .progressLevel = progressLevel,
                                 .progressStep = progressStep,
                                 .progressShare = progressAmount - weight,
-                                .progressStart = progressStart + weight},
-                               calls.target);
+                                .progressStart = progressStart + weight});
   }
   if (r.ok() && request.cancelled == 0) {
     request.reportScreen.CopyFrom(ctx, target->reportScreen.get());

@@ -4,8 +4,6 @@
 // shared between the two halves.
 #pragma once
 
-#include <functional>
-
 #include "base/call_context.h"
 #include "base/progress_part.h"
 #include "base/result_record.h"
@@ -23,16 +21,20 @@ ResultRecord GetGenerationWeight(CallContext& ctx, const GenerationRequest& requ
 // against the target). A type without translator is refused.
 ResultRecord GenerateTargetBank(CallContext& ctx, GenerationRequest& request, const ProgressPart& progress);
 
-// What the step calls; the defaults are the real halves.
+// The generation the step calls, reached through the context's services so
+// that a test can put a double in its place; the real one where the context
+// hands none down. The conversion into the target finds its phases there too
+// (TargetConversionCalls).
 struct GenerateConvertCalls {
-  std::function<decltype(GenerateTargetBank)> Generate;
-  TargetConversionCalls target{};
+  decltype(&qorv::GenerateTargetBank) Generate = &qorv::GenerateTargetBank;
 };
+
+// The calls the context hands down; the real ones without them.
+const GenerateConvertCalls& GenerateConvertCallsOf(const CallContext& ctx);
 
 // The temporary WAV files of a bank generated from a family source are
 // deleted at the end, also after a failure; a bank under construction keeps
 // its files.
-ResultRecord GenerateAndConvertBank(CallContext& ctx, ConversionRequest& request, const ProgressPart& progress,
-                                    const GenerateConvertCalls& calls = {});
+ResultRecord GenerateAndConvertBank(CallContext& ctx, ConversionRequest& request, const ProgressPart& progress);
 
 } // namespace qorv

@@ -6,6 +6,7 @@
 
 #include "base/format.h"
 #include "base/progress_sink.h"
+#include "base/service_registry.h"
 #include "browse/bank_overview_screen.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/conversion_catalogue.h"
@@ -188,11 +189,11 @@ enum class LoopState {
 class SelectedItemsLoop {
 public:
   SelectedItemsLoop(CallContext& ctx, EventObject* current, int* depth, int mode, ProcessRunRecord& run,
-                    const ItemLoopProgress& progress, const ItemFlowExecutor& execute)
+                    const ItemLoopProgress& progress)
       : ctx_(ctx), current_(current), depth_(depth), run_(run), target_(run.target != nullptr ? *run.target : kNoTarget),
         generation_(mode == 1), progress_(progress),
         progressOn_(progress.show), level_(progress.parentLevel + 1),
-        executor_(execute ? execute : ItemFlowExecutor(&ExecuteProcessFlow)) {}
+        executor_(ItemFlowExecutorOf(ctx)) {}
 
   EventObject* Run(int* outState, int* outSort);
 
@@ -221,7 +222,7 @@ private:
   const bool generation_;
   const ItemLoopProgress& progress_;
   const int progressOn_, level_;
-  const ItemFlowExecutor executor_;
+  const ItemFlowExecutor& executor_;
   LoopState state_ = LoopState::kGoingOn;
   ResultRecord labelResult_ = InitResultRecord();
   int count_ = 0, selectedTotal_ = 0, remaining_ = 0;
@@ -569,7 +570,7 @@ void SelectedItemsLoop::ExecuteItem(LoopItem& item) {
     exec.shownOut = &execShown;
     exec.statusOut = &execStatus;
     exec.sortOrderOut = &execSort;
-    current_ = executor_(ctx_, current_, depth_, exec);
+    current_ = executor_.ExecuteProcessFlow(ctx_, current_, depth_, exec);
     item.state = execStatus;
     if (execShown == 1) item.showMode = 2;
     if (sortFlag_ == 0) sortFlag_ = execSort;
@@ -694,10 +695,16 @@ void SelectedItemsLoop::Finish() {
 
 } // namespace
 
+const ItemFlowExecutor& ItemFlowExecutorOf(const CallContext& ctx) {
+  static const ItemFlowExecutor real{};
+  const ItemFlowExecutor* executor = FindService<ItemFlowExecutor>(ctx);
+  return executor != nullptr ? *executor : real;
+}
+
 EventObject* ProcessSelectedItems(CallContext& ctx, EventObject* current, int* depth, int mode,
                                   ProcessRunRecord& run, const ItemLoopProgress& progress, int* outState,
-                                  int* outSort, const ItemFlowExecutor& execute) {
-  SelectedItemsLoop loop(ctx, current, depth, mode, run, progress, execute);
+                                  int* outSort) {
+  SelectedItemsLoop loop(ctx, current, depth, mode, run, progress);
   return loop.Run(outState, outSort);
 }
 

@@ -8,13 +8,21 @@
 
 #include "base/call_context.h"
 #include "process/flow_execution.h"
+#include "process/flow_executor.h"
 #include "process/process_run_record.h"
 #include "screen/event_object.h"
 
 namespace qorv {
 
-// The executor of one item's flow; tests put a double in its place.
-using ItemFlowExecutor = std::function<EventObject*(CallContext&, EventObject*, int*, FlowExecution&)>;
+// The executor of one item's flow, reached through the context's services
+// so that a test can put a double in its place; the real one where the
+// context hands none down.
+struct ItemFlowExecutor {
+  decltype(&qorv::ExecuteProcessFlow) ExecuteProcessFlow = &qorv::ExecuteProcessFlow;
+};
+
+// The executor the context hands down; the real one without it.
+const ItemFlowExecutor& ItemFlowExecutorOf(const CallContext& ctx);
 
 // The run's progress: with show 1 a level of its own below parentLevel, in
 // share of the caller's bar, with its heading, two lines and style.
@@ -33,7 +41,6 @@ struct ItemLoopProgress {
 // stopped after an error. *sortFlag (may be null): 1 when the remembered
 // list sort order was raised and not cleared again.
 EventObject* ProcessSelectedItems(CallContext& ctx, EventObject* current, int* depth, int mode,
-                                  ProcessRunRecord& run, const ItemLoopProgress& progress, int* state, int* sortFlag,
-                                  const ItemFlowExecutor& execute = {});
+                                  ProcessRunRecord& run, const ItemLoopProgress& progress, int* state, int* sortFlag);
 
 } // namespace qorv

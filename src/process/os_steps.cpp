@@ -388,7 +388,7 @@ bool TargetOsCheck::TransferDelivered() {
   req.targetImageType = stage.targetImageType;
   req.compatibleImageType = stage.targetImageType;
   req.writeSelector = context_.physicalConfig;
-  req.target = target_;
+  req.targetLocation = target_;
   req.noun = "OS";
   req.targetSamplerTypes = {stage.targetSamplerType};
   req.progress = share;

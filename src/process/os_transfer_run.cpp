@@ -82,7 +82,7 @@ public:
         services_(req.services != nullptr ? *req.services : defaults_),
         noun_(req.noun.empty() ? std::string("OS") : req.noun),
         showFailures_(req.dataKind != 0 ? 0 : req.showFailures), displayMode_(req.dataKind != 0 ? 0 : req.displayMode),
-        includeAffiliated_(req.target != nullptr || req.chosenTarget == nullptr ? 0 : req.chosenTarget->affiliated),
+        includeAffiliated_(req.targetLocation != nullptr || req.target == nullptr ? 0 : req.target->affiliated),
         warnInvalid_((req.sourceClass == 2 || req.sourceClass == 3) && Prefs().InvalidFileWarnings == 1 ? 1 : 0),
         ownLevel_(req.progress.progressOn == 1 && displayMode_ != 0), level_(req.progress.progressLevel + 1),
         copyProgress_(req.progress) {}
@@ -214,8 +214,8 @@ void OsTransferRun::FindCandidates() {
 }
 
 void OsTransferRun::AddAffiliatedCandidates() {
-  const TargetChoice& chosen = *req_.chosenTarget;
-  if (!chosen.affiliationFound) {
+  const TargetChoice& target = *req_.target;
+  if (!target.affiliationFound) {
     Stop(MakeResult(kNoAffiliatedImageTypeFound,
                     Format(kNoAffiliatedImageTypeFoundText,
                            req_.targetImageType.value())),
@@ -226,10 +226,10 @@ void OsTransferRun::AddAffiliatedCandidates() {
   // failure names the index or the sampler type.
   std::vector<std::pair<ImageType, int>> members;
   if (req_.targetSamplerTypes.empty()) {
-    for (std::size_t i = 0; i < chosen.otherMembers.size(); ++i)
-      members.emplace_back(chosen.otherMembers[i], static_cast<int>(i));
+    for (std::size_t i = 0; i < target.otherMembers.size(); ++i)
+      members.emplace_back(target.otherMembers[i], static_cast<int>(i));
   } else {
-    for (const SamplerType t : req_.targetSamplerTypes) members.emplace_back(chosen.ImageTypeFor(t), t.value());
+    for (const SamplerType t : req_.targetSamplerTypes) members.emplace_back(target.ImageTypeFor(t), t.value());
   }
   for (const auto& [type, key] : members) {
     if (type == kImageTypeNone) {
@@ -280,8 +280,8 @@ void OsTransferRun::ComposeTexts() {
   if (tr.ok()) tr = TransferLabel(ctx_, req_.targetImageType, 1, variant, targetInfo.ObjectKind, &targetCapLabel_);
   if (!tr.ok()) Stop(tr, 2);
   sourcePlace_ = TransferPlaceText(ctx_, req_.source, sourceKind_, 75);
-  targetPlace_ = req_.target == nullptr ? std::string("in a temporary folder")
-                                        : TransferPlaceText(ctx_, *req_.target, targetInfo.ObjectKind, 75);
+  targetPlace_ = req_.targetLocation == nullptr ? std::string("in a temporary folder")
+                                                : TransferPlaceText(ctx_, *req_.targetLocation, targetInfo.ObjectKind, 75);
 }
 
 // Compatibility and the class of the source.
@@ -362,11 +362,11 @@ void OsTransferRun::PlaceChosen() {
   int number = 0;
   for (std::size_t k = 0; k < found_.size() && outcome_ == 1; ++k) {
     if (std::find(choice_.begin(), choice_.end(), static_cast<int>(k)) == choice_.end()) continue;
-    if (req_.target != nullptr && !chosen_.empty()) break;
+    if (req_.targetLocation != nullptr && !chosen_.empty()) break;
     ++number;
     OsInfo os = found_[k];
-    if (req_.target != nullptr) {
-      os.location = *req_.target;
+    if (req_.targetLocation != nullptr) {
+      os.location = *req_.targetLocation;
       os.location.slot = static_cast<int>(k);
     } else {
       ResultRecord t = TemporaryLocation(os, k, number);
@@ -455,7 +455,7 @@ void OsTransferRun::Transfer() {
       }
       int copied = 1;
       ResultRecord cr = InitResultRecord();
-      if (req_.target == nullptr) made_.push_back(chosen_[k].location.fullPath);
+      if (req_.targetLocation == nullptr) made_.push_back(chosen_[k].location.fullPath);
       OsCopyRequest how;
       how.titlePrefix = prefix_;
       how.configIndex = req_.writeSelector;
@@ -518,7 +518,7 @@ void OsTransferRun::Finish() {
   } else {
     o_.handled = 0;
     // Every temporary file begun is removed, a partial one too.
-    if (req_.target == nullptr && req_.dataKind == 0)
+    if (req_.targetLocation == nullptr && req_.dataKind == 0)
       for (const std::string& path : made_)
         (void)DeleteProcessFile(ctx_, path);
   }

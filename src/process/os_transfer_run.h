@@ -36,12 +36,12 @@ struct OsRunTransferRequest {
   ImageType compatibleImageType = kImageTypeNone;
   // The run's chosen target (null: none); an affiliated one, which comes with
   // its members, makes them candidates too.
-  const TargetChoice* chosenTarget = nullptr;
+  const TargetChoice* target = nullptr;
   int writeSelector = -1;
-  const LocationRecord* target = nullptr; // null: temporary files
-  std::string noun;                       // empty: "OS"
+  const LocationRecord* targetLocation = nullptr; // null: temporary files
+  std::string noun;                               // empty: "OS"
   std::vector<SamplerType> targetSamplerTypes;    // empty: every type the candidates hold
-  TargetImageSpecTable* targetSpecs = nullptr;  // indexed by sampler type
+  TargetImageSpecTable* targetSpecs = nullptr;    // indexed by sampler type
   ProgressPart progress;
   int showFailures = 0;
   const OsCopyServices* services = nullptr; // null: the real ones

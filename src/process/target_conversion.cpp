@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/format.h"
+#include "base/service_registry.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/conversion_source_traits.h"
 #include "catalogue/sampler_type_traits.h"
@@ -290,16 +291,20 @@ const TargetChoice* RequestTarget(CallContext& ctx, const TargetConversionReques
 
 } // namespace
 
+const TargetConversionCalls& TargetConversionCallsOf(const CallContext& ctx) {
+  static const TargetConversionCalls real{};
+  const TargetConversionCalls* calls = FindService<TargetConversionCalls>(ctx);
+  return calls != nullptr ? *calls : real;
+}
+
 ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetConversionRequest& request,
-                                    const ProgressPart& progress, const TargetConversionCalls& calls) {
+                                    const ProgressPart& progress) {
   // Start and amount move on as the phases take their shares.
   int progressStart = progress.progressStart, progressAmount = progress.progressShare;
   const int progressOn = progress.progressOn, progressLevel = progress.progressLevel;
   const int progressStep = progress.progressStep;
   const ConversionSettings& s = request.settings;
-  const TargetConversionPhase translate = calls.Translate ? calls.Translate : TranslateToTargetFamily;
-  const TargetConversionPhase write = calls.Write ? calls.Write : WriteTargetFamilyBanks;
-  const TargetConversionPhase report = calls.Report ? calls.Report : ReportTargetFamilyTranslation;
+  const TargetConversionCalls& phases = TargetConversionCallsOf(ctx);
 
   TargetChoice resolved; // the target of a request from outside a run
   TargetConversionWork w;
@@ -386,7 +391,7 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
       f = w.bank->sampleCount > 1000 ? 4 : 8 - (w.bank->sampleCount * 4 / 1000);
     w.progress.progressStart = progressStart;
     w.progress.progressShare = progressAmount * f / 10;
-    r = translate(ctx, w);
+    r = phases.Translate(ctx, w);
     progressStart += w.progress.progressShare;
     progressAmount -= w.progress.progressShare;
   }
@@ -401,7 +406,7 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
       f = w.bank->sampleCount > 1000 ? 1 : 3 - (w.bank->sampleCount * 2 / 1000);
     w.progress.progressStart = progressStart;
     w.progress.progressShare = progressAmount * f / 10;
-    r = write(ctx, w);
+    r = phases.Write(ctx, w);
     if (r.ok()) {
       progressStart += w.progress.progressShare;
       progressAmount -= w.progress.progressShare;
@@ -415,7 +420,7 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
     w.reportScreen = PushEventObject(ctx, nullptr, &reportDepth, kTargetReportScreen);
     w.progress.progressStart = progressStart;
     w.progress.progressShare = progressAmount;
-    r = report(ctx, w);
+    r = phases.Report(ctx, w);
     if (!r.ok()) {
       (void)PopEventObject(ctx, w.reportScreen, &reportDepth);
       w.reportScreen = nullptr;

@@ -1,12 +1,12 @@
 // The conversion of an internal bank (generated from a source, or a bank
 // under construction) into the banks or file of the target family: translate,
 // record what was produced under its numbered names, write, report. The three
-// phases are the target family's (its slots of the family table); tests put
-// doubles in their place.
+// phases are the target family's (its slots of the family table), reached
+// through the context's services (TargetConversionCalls) so that a test can
+// put doubles in their place.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,22 +76,24 @@ struct TargetConversionWork {
   FileNameRecord reportName;
 };
 
-using TargetConversionPhase = std::function<ResultRecord(CallContext&, TargetConversionWork&)>;
-
-// The family translators, writers and report writers by target sampler
-// type; the defaults call the families.
-struct TargetConversionCalls {
-  TargetConversionPhase Translate;
-  TargetConversionPhase Write;
-  TargetConversionPhase Report;
-};
-
 // The target family's phases (the family the work's target holds for its
 // sampler type); a type whose family lacks them fails with its missing slot
 // named (MissingFamilySlot).
 ResultRecord TranslateToTargetFamily(CallContext& ctx, TargetConversionWork& work);
 ResultRecord WriteTargetFamilyBanks(CallContext& ctx, TargetConversionWork& work);
 ResultRecord ReportTargetFamilyTranslation(CallContext& ctx, TargetConversionWork& work);
+
+// The three phases in the order the conversion calls them, reached through
+// the context's services so that a test can put doubles in their place; the
+// real ones where the context hands none down.
+struct TargetConversionCalls {
+  decltype(&qorv::TranslateToTargetFamily) Translate = &qorv::TranslateToTargetFamily;
+  decltype(&qorv::WriteTargetFamilyBanks) Write = &qorv::WriteTargetFamilyBanks;
+  decltype(&qorv::ReportTargetFamilyTranslation) Report = &qorv::ReportTargetFamilyTranslation;
+};
+
+// The calls the context hands down; the real ones without them.
+const TargetConversionCalls& TargetConversionCallsOf(const CallContext& ctx);
 
 // What the family report writers are told of the translation.
 TranslationReportRequest FamilyReportRequest(const TargetConversionWork& work);
@@ -102,6 +104,6 @@ TranslationReportRequest FamilyReportRequest(const TargetConversionWork& work);
 // request's report screen, report name, produced count, numbers, names and
 // locations are filled.
 ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetConversionRequest& request,
-                                    const ProgressPart& progress, const TargetConversionCalls& calls = {});
+                                    const ProgressPart& progress);
 
 } // namespace qorv

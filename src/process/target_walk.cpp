@@ -295,7 +295,7 @@ private:
         {.show = Asking() ? 1 : 0,
          .sourceTypes = mask.data(),
          .targetType = targetType_,
-         .target = target_,
+         .target = &target_,
          .sameTypeQuestion = target_.samplerType == kSamplerNone && target_.affiliated == 0 ? 0 : 1,
          .sameTypeAnswers = same.data(),
          .methods = other.data(),
@@ -620,7 +620,7 @@ private:
       rules.targets = {row.targetSamplerType};
       const int target = row.targetSamplerType;
       rules.targetImageType = target >= 0 && target < kTypes ? ImageType{imageTypes_[static_cast<std::size_t>(target)]} : target_.imageType;
-      rules.affiliated = target_.affiliated;
+      rules.target = &target_;
       NamingRulesOutcome outcome;
       current_ = EditNamingRules(ctx_, current_, depth_, rules, &outcome);
       if (outcome.status == 2) {
@@ -647,7 +647,7 @@ private:
       const int target = row.targetSamplerType;
       choice.targetImageType =
           target >= 0 && target < kTypes ? ImageType{imageTypes_[static_cast<std::size_t>(target)]} : target_.imageType;
-      choice.affiliated = target_.affiliated;
+      choice.target = &target_;
       int st = 1;
       ResultRecord chosen;
       current_ = ChooseNamingRules(ctx_, current_, depth_, choice, shown, &chosen, &st);
@@ -739,7 +739,7 @@ private:
       transfer.source = q_.sourceLocation;
       transfer.targetImageType = target_.imageType;
       transfer.compatibleImageType = target_.imageType;
-      transfer.chosenTarget = &target_;
+      transfer.target = &target_;
       transfer.noun = "DOS";
       transfer.targetSamplerTypes = targets_;
       transfer.targetSpecs = &copy;

@@ -73,7 +73,7 @@ inline void MakeRampBank(CallContext& ctx, plat::testing::TempDrive& drive, Samp
   // The ramp keeps its rate and so its points: a family that lowers a
   // sample's rate to its upper limit would otherwise take no limit as 0 Hz.
   request.settings.upperRate = kRampRate;
-  const ResultRecord r = GenerateAndConvertBank(ctx, request, {.progressShare = 1000}, {});
+  const ResultRecord r = GenerateAndConvertBank(ctx, request, {.progressShare = 1000});
   ASSERT_TRUE(r.ok()) << base << ": " << r.text;
 }
 

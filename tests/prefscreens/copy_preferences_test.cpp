@@ -100,10 +100,11 @@ TEST_F(CopyPreferencesTest, NotShownOrNothingToAsk) {
   EXPECT_EQ(t.SiblingCopyMode[1], 1);
 
   // An Emax-I bank file alone holds no other type, and the same-type question is off.
+  const TargetChoice bankFile{.imageType = kImageTypeEmaxIBank};
   ExpectBack(DefineCopyPreferences(ctx, menu, &depth,
                                    {.show = 1,
                                     .targetType = kSamplerEmaxI,
-                                    .target = {.imageType = kImageTypeEmaxIBank},
+                                    .target = &bankFile,
                                     .sameTypeAnswers = same.data(),
                                     .methods = methods.data(),
                                     .targetTypes = targets.data()},
@@ -115,10 +116,11 @@ TEST_F(CopyPreferencesTest, NotShownOrNothingToAsk) {
 TEST_F(CopyPreferencesTest, AnAffiliatedTypeThatDoesNotExistEndsTheProgram) {
   keys.Type("x");
   int status = -1;
+  const TargetChoice affiliated{.imageType = kImageTypeSoundFontBank, .affiliated = 1};
   EXPECT_THROW(DefineCopyPreferences(ctx, menu, &depth,
                                      {.show = 1,
                                       .targetType = kSamplerSoundFont,
-                                      .target = {.imageType = kImageTypeSoundFontBank, .affiliated = 1},
+                                      .target = &affiliated,
                                       .sameTypeQuestion = 1},
                                      nullptr, &status),
                plat::ProcessExit);

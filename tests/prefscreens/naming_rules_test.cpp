@@ -10,6 +10,7 @@
 #include "preference_screen_test_support.h"
 #include "prefs/naming_prefs.h"
 #include "prefscreens/pref_screen_model.h"
+#include "process/target_affiliation.h"
 
 namespace qorv {
 namespace {
@@ -68,6 +69,21 @@ TEST_F(NamingRulesTest, TheAnalysisFindsTheSectionsThatApply) {
   }
   const NamingRulesOutcome two = Run("", Analysis(0, 0, kImageTypeEmaxIFloppyImage, {2, 3}, kImageTypeEmuIIIBank));
   EXPECT_NE(two.result.text.find("Reasoncode is 3/2/0/0."), std::string::npos) << two.result.text;
+}
+
+TEST_F(NamingRulesTest, AnAffiliatedTargetNamesEachTargetTypeAfterItsOwnMember) {
+  // A conversion to the Emax floppy images: the Emax II is written as its
+  // own floppy image, the SP-12 has none among them.
+  NamingRulesRequest q = Analysis(0, 0, kImageTypeEmaxIFloppyImage, {kSamplerEmaxII.value()}, kImageTypeEmaxIFloppyImage);
+  const TargetChoice target = ResolveTargetChoice(ctx, kImageTypeEmaxIFloppyImage, kSamplerNone, 1);
+  q.target = &target;
+  const NamingRulesOutcome member = Run("", q);
+  EXPECT_EQ(member.result.code, 0) << member.result.text;
+  EXPECT_EQ(member.targetImageType, kImageTypeEmaxIIFloppyImage);
+  q.targets = {kSamplerSp12.value()};
+  const NamingRulesOutcome none = Run("", q);
+  EXPECT_EQ(none.result.code, 2577) << none.result.text;
+  EXPECT_EQ(none.status, 2);
 }
 
 TEST(NamingRuleSections, OnlyTheEmulatorIIIFamilyHasARuleForTheSixteenthCharacterOfItsBankNames) {

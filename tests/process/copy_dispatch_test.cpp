@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
+#include "app/program_wiring.h"
+#include "base/service_registry.h"
 #include "screen/flow_test_support.h"
 
 namespace qorv {
@@ -28,22 +31,45 @@ protected:
     job.partIterations = 1;
   }
 
-  CopyDispatchCalls Doubles() {
-    CopyDispatchCalls c;
-    c.CopyEmaxBank = [this](CallContext&, BankRecord, BankRecord, const BankCopyConversionRequest&,
-                            const BankCopyConversionRun& run) {
-      *run.morePending = more;
-      *run.state = numbering;
-      if (produce) {
-        run.temporaryLocation->fullPath = "T:\\Temp\\PART.EMX";
-        *run.temporaryExists = 1;
-      }
-      return failCopy ? MakeResult(9, 'E', "copy failed") : InitResultRecord();
-    };
-    return c;
+  // The conversion through the internal bank, doubled by a test that needs
+  // it; the real one while empty.
+  std::function<ResultRecord(CallContext&, ConversionRequest&, const ProgressPart&)> convert;
+  // The program's services, with the doubles.
+  ServiceRegistry services;
+
+  // Hands the doubles down in the context's services; one fixture's are in
+  // use at a time.
+  void UseDoubles() {
+    Active() = this;
+    services = ProgramServices();
+    services.Put(CopyDispatchCalls{
+        .CopyEmaxBank = [](CallContext&, BankRecord, BankRecord, const BankCopyConversionRequest&,
+                           const BankCopyConversionRun& run) { return Active()->CopyEmaxBank(run); },
+        .GenerateAndConvert = [](CallContext& c, ConversionRequest& q, const ProgressPart& p) {
+          return Active()->convert ? Active()->convert(c, q, p) : GenerateAndConvertBank(c, q, p);
+        }});
+    ctx.services = &services;
   }
 
-  ResultRecord Dispatch() { return IterateBankParts(ctx, job, nullptr, nullptr, {.progressShare = 1000}, Doubles()); }
+  ResultRecord Dispatch() {
+    UseDoubles();
+    return IterateBankParts(ctx, job, nullptr, nullptr, {.progressShare = 1000});
+  }
+
+private:
+  static CopyDispatchTest*& Active() {
+    static CopyDispatchTest* active = nullptr;
+    return active;
+  }
+  ResultRecord CopyEmaxBank(const BankCopyConversionRun& run) {
+    *run.morePending = more;
+    *run.state = numbering;
+    if (produce) {
+      run.temporaryLocation->fullPath = "T:\\Temp\\PART.EMX";
+      *run.temporaryExists = 1;
+    }
+    return failCopy ? MakeResult(9, 'E', "copy failed") : InitResultRecord();
+  }
 };
 
 TEST_F(CopyDispatchTest, AnUndefinedCopyFunctionIsAnInternalFault) {
@@ -139,16 +165,15 @@ TEST_F(CopyDispatchTest, ConversionsGoThroughTheInternalBankAndHandUpTheirResult
   for (const int function : {5, 6, 7, 8, 9, 10, 12}) {
     job = CopyFunctionRequest{};
     job.copyFunction = function;
-    CopyDispatchCalls c;
     int seen = 0;
-    c.GenerateAndConvert = [&](CallContext& ctx2, ConversionRequest& q, const ProgressPart&) {
+    convert = [&](CallContext& ctx2, ConversionRequest& q, const ProgressPart&) {
       ++seen;
       q.bankCount = 0;
       int d = 0;
       q.reportScreen = ScreenCopy(PushEventObject(ctx2, nullptr, &d, 113));
       return InitResultRecord();
     };
-    ASSERT_TRUE(IterateBankParts(ctx, job, nullptr, nullptr, {.progressShare = 1000}, c).ok());
+    ASSERT_TRUE(Dispatch().ok());
     EXPECT_EQ(seen, 1) << function;
     EXPECT_EQ(job.bankCount, 0);
     EXPECT_TRUE(job.bankNames.empty());

@@ -69,7 +69,7 @@ TEST_F(EmaxToEmuITest, EachSampleKeepsItsSoundInTheImage) {
   request.settings.targetSamplerType = kSamplerEmulatorI;
   request.settings.targetImageType = kImageTypeEmuIFloppyImage;
   request.settings.imageSubtype = 4;
-  const ResultRecord r = ConvertToTargetSampler(ctx, 0, request, {.progressShare = 1000}, {});
+  const ResultRecord r = ConvertToTargetSampler(ctx, 0, request, {.progressShare = 1000});
   ASSERT_TRUE(r.ok()) << r.text;
 
   LocationRecord l;

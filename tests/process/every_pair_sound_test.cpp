@@ -311,7 +311,7 @@ protected:
     request.settings.imageSubtype = imageSubtype;
     // The memory model the target's menu would offer first.
     request.settings.memoryVariant = GetDefaultSamplerSubtype(ctx, target, request.settings.targetImageType);
-    *result = GenerateAndConvertBank(ctx, request, {.progressShare = 1000}, {});
+    *result = GenerateAndConvertBank(ctx, request, {.progressShare = 1000});
     if (bankNames != nullptr) *bankNames = request.bankNames;
     if (report != nullptr && request.reportScreen) *report = ReportTexts(*request.reportScreen.get());
     return Names(folder);
@@ -356,7 +356,7 @@ protected:
     request.settings.layerSelection = format.layerSelection;
     request.settings.stereoLayerMode = format.stereoLayerMode;
     request.settings.stereoMode = format.stereoSampleHandling;
-    *result = GenerateAndConvertBank(ctx, request, {.progressShare = 1000}, {});
+    *result = GenerateAndConvertBank(ctx, request, {.progressShare = 1000});
     if (report != nullptr && request.reportScreen) *report = ReportTexts(*request.reportScreen.get());
     return Names(folder);
   }

@@ -51,32 +51,48 @@ protected:
     return weight;
   }
 
-  // A generation that writes one temporary WAV file of the bank.
-  GenerateConvertCalls Doubles(const std::string& failAt) {
-    GenerateConvertCalls c;
-    c.Generate = [this, failAt](CallContext&, GenerationRequest& g, const ProgressPart& progress) {
-      calls.push_back("generate " + std::to_string(progress.progressShare));
-      g.internalBank = std::make_unique<InternalBank>();
-      drive().WriteHostFile("Temp/GEN1.WAV", "RIFF");
-      WavFileRecord wav;
-      wav.path = drive().Win("Temp\\GEN1.WAV");
-      g.wavFiles.push_back(wav);
-      g.wavCount = 1;
-      if (failAt == "generate") return MakeResult(5, 'E', "injected");
-      return InitResultRecord();
-    };
-    auto phase = [this, failAt](const std::string& name) {
-      return [this, failAt, name](CallContext&, TargetConversionWork& w) {
-        calls.push_back(name + " " + std::to_string(w.progress.progressShare));
-        if (name == "translate") w.count = 1;
-        return name == failAt ? MakeResult(6, 'E', "injected") : InitResultRecord();
-      };
-    };
-    c.target.Translate = phase("translate");
-    c.target.Write = phase("write");
-    c.target.Report = phase("report");
-    return c;
+  // Doubles in the context's services (one fixture's at a time): a
+  // generation that writes one temporary WAV file of the bank, and the
+  // target's three phases; each notes its share and fails where asked.
+  void UseDoubles(const std::string& failAt) {
+    failAt_ = failAt;
+    Active() = this;
+    services = ProgramServices();
+    services.Put(GenerateConvertCalls{.Generate = [](CallContext&, GenerationRequest& g, const ProgressPart& progress) {
+      return Active()->Generate(g, progress);
+    }});
+    services.Put(TargetConversionCalls{
+        .Translate = [](CallContext&, TargetConversionWork& w) { return Active()->Phase("translate", w); },
+        .Write = [](CallContext&, TargetConversionWork& w) { return Active()->Phase("write", w); },
+        .Report = [](CallContext&, TargetConversionWork& w) { return Active()->Phase("report", w); }});
+    ctx.services = &services;
   }
+
+private:
+  static GenerateConvertTest*& Active() {
+    static GenerateConvertTest* active = nullptr;
+    return active;
+  }
+  ResultRecord Generate(GenerationRequest& g, const ProgressPart& progress) {
+    calls.push_back("generate " + std::to_string(progress.progressShare));
+    g.internalBank = std::make_unique<InternalBank>();
+    drive().WriteHostFile("Temp/GEN1.WAV", "RIFF");
+    WavFileRecord wav;
+    wav.path = drive().Win("Temp\\GEN1.WAV");
+    g.wavFiles.push_back(wav);
+    g.wavCount = 1;
+    if (failAt_ == "generate") return MakeResult(5, 'E', "injected");
+    return InitResultRecord();
+  }
+  ResultRecord Phase(const std::string& name, TargetConversionWork& w) {
+    calls.push_back(name + " " + std::to_string(w.progress.progressShare));
+    if (name == "translate") w.count = 1;
+    return name == failAt_ ? MakeResult(6, 'E', "injected") : InitResultRecord();
+  }
+
+  std::string failAt_;
+  // The program's services, with the doubles.
+  ServiceRegistry services;
 };
 
 TEST_F(GenerateConvertTest, TheGenerationWeighsBySourceFamilyAndSize) {
@@ -161,7 +177,8 @@ TEST_F(GenerateConvertTest, ATypeWithoutItsSourceRecordIsRefusedByWeightAndTrans
 
 TEST_F(GenerateConvertTest, AnInvalidSourceIsRefusedBeforeAnythingIsCalled) {
   bank.status = 3;
-  const ResultRecord r = GenerateAndConvertBank(ctx, request, {.progressShare = 1000}, Doubles(""));
+  UseDoubles("");
+  const ResultRecord r = GenerateAndConvertBank(ctx, request, {.progressShare = 1000});
   EXPECT_EQ(r.code, 1728);
   EXPECT_EQ(r.severity, 'E');
   EXPECT_EQ(r.text, "Bank is invalid or corrupt. QORV can not convert invalid banks.");
@@ -169,7 +186,8 @@ TEST_F(GenerateConvertTest, AnInvalidSourceIsRefusedBeforeAnythingIsCalled) {
 }
 
 TEST_F(GenerateConvertTest, TheStepIsSharedBetweenGenerationAndConversion) {
-  ASSERT_TRUE(GenerateAndConvertBank(ctx, request, {.progressShare = 1000}, Doubles("")).ok());
+  UseDoubles("");
+  ASSERT_TRUE(GenerateAndConvertBank(ctx, request, {.progressShare = 1000}).ok());
   EXPECT_EQ(calls, (std::vector<std::string>{"generate 400", "translate 480", "write 120", "report 0"}));
   EXPECT_EQ(request.bankCount, 1);
 }
@@ -177,7 +195,8 @@ TEST_F(GenerateConvertTest, TheStepIsSharedBetweenGenerationAndConversion) {
 TEST_F(GenerateConvertTest, NoGeneratedWavFileRemainsWhateverFails) {
   for (const std::string failAt : {"generate", "translate", "write", "report", ""}) {
     calls.clear();
-    const ResultRecord r = GenerateAndConvertBank(ctx, request, {.progressShare = 1000}, Doubles(failAt));
+    UseDoubles(failAt);
+    const ResultRecord r = GenerateAndConvertBank(ctx, request, {.progressShare = 1000});
     EXPECT_EQ(r.ok(), failAt.empty()) << failAt;
     EXPECT_TRUE(drive().ReadHostFile("Temp/GEN1.WAV").empty()) << failAt;
   }

@@ -1,9 +1,12 @@
 #include "catalogue/image_types.h"
 #include "process/item_loop.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "app/program_wiring.h"
+#include "base/service_registry.h"
 #include "filesys/hard_disk_image.h"
 #include "catalogue/code_maps.h"
 #include "filesys/fs_details.h"
@@ -24,6 +27,26 @@ namespace qorv {
 namespace {
 
 constexpr int kEmaxIFileScreen = 69; // lists Emax-I bank files (image type 0)
+
+// The run with a double of the executor of each item's flow in the context's
+// services; the context gets its own services back afterwards, also when the
+// run ends the program.
+using ExecutorDouble = std::function<EventObject*(CallContext&, EventObject*, int*, FlowExecution&)>;
+EventObject* ProcessWith(CallContext& ctx, EventObject* screen, int* depth, int mode, ProcessRunRecord& run,
+                         int* state, ExecutorDouble executor) {
+  static ExecutorDouble active;
+  active = std::move(executor);
+  ServiceRegistry services = ProgramServices();
+  services.Put(ItemFlowExecutor{.ExecuteProcessFlow = [](CallContext& c, EventObject* current, int* d,
+                                                        FlowExecution& exec) { return active(c, current, d, exec); }});
+  struct Restore {
+    CallContext& ctx;
+    const ServiceRegistry* services;
+    ~Restore() { ctx.services = services; }
+  } restore{ctx, ctx.services};
+  ctx.services = &services;
+  return ProcessSelectedItems(ctx, screen, depth, mode, run, {.show = 0}, state, nullptr);
+}
 
 class ItemLoopTest : public flowtest::FlowTest {
 protected:
@@ -73,7 +96,7 @@ protected:
   }
   int Run() {
     int state = -1;
-    ItemFlowExecutor executor = [this](CallContext&, EventObject* current, int*, FlowExecution& exec) {
+    ExecutorDouble executor = [this](CallContext&, EventObject* current, int*, FlowExecution& exec) {
       const std::size_t call = itemNumbers.size();
       itemNumbers.push_back(exec.itemNumber);
       const int status = call < statuses.size() ? statuses[call] : 1;
@@ -88,9 +111,7 @@ protected:
       }
       return current;
     };
-    EXPECT_EQ(ProcessSelectedItems(ctx, screen, &depth, 0, *run, {.show = 0}, &state, nullptr,
-                                   executor),
-              screen);
+    EXPECT_EQ(ProcessWith(ctx, screen, &depth, 0, *run, &state, executor), screen);
     return state;
   }
 };
@@ -152,8 +173,8 @@ TEST_F(ItemLoopTest, AnInvalidConstructionItemFailsBeforeAnyPlan) {
   screen->lines[2].selected = 0;
   keys.Clear();
   int state = -1;
-  ProcessSelectedItems(ctx, screen, &depth, 1, *run, {.show = 0}, &state, nullptr,
-                       [](CallContext&, EventObject* current, int*, FlowExecution&) { return current; });
+  ProcessWith(ctx, screen, &depth, 1, *run, &state,
+              [](CallContext&, EventObject* current, int*, FlowExecution&) { return current; });
   ASSERT_FALSE(run->requests.empty());
   EXPECT_EQ(run->requests[0].flow->runState.index, 2);
   EXPECT_EQ(run->requests[0].flow->runState.result.code, 1543);
@@ -280,7 +301,7 @@ protected:
 TEST_F(HardDiskRunTest, TheDiskIsMeasuredAndItsIndexReadOncePerRun) {
   std::vector<OpenSourceMedium> seen;
   std::vector<int> banksSeen;
-  ItemFlowExecutor executor = [&](CallContext&, EventObject* current, int*, FlowExecution& exec) {
+  ExecutorDouble executor = [&](CallContext&, EventObject* current, int*, FlowExecution& exec) {
     if (seen.empty()) {
       // From here on any read of the image fails: a second reading would show.
       plat::testing::FailNthCall(plat::testing::FaultCall::ReadFile, image.fullPath, 1, plat::ERROR_GEN_FAILURE);
@@ -292,7 +313,7 @@ TEST_F(HardDiskRunTest, TheDiskIsMeasuredAndItsIndexReadOncePerRun) {
     return current;
   };
   int state = -1;
-  ProcessSelectedItems(ctx, screen, &depth, 0, *run, {.show = 0}, &state, nullptr, executor);
+  ProcessWith(ctx, screen, &depth, 0, *run, &state, executor);
   EXPECT_EQ(state, 1);
   ASSERT_EQ(seen.size(), 5u);
   EXPECT_EQ(banksSeen, (std::vector<int>{1, 2, 3, 4, 5}));
@@ -317,11 +338,10 @@ TEST_F(HardDiskRunTest, AnUnreadableDiskFailsTheItemBeforeItsExecution) {
   for (std::size_t i = 1; i < screen->lines.size(); ++i) screen->lines[i].selected = 0;
   ASSERT_TRUE(drive->WriteHostFile("hd.img", std::string(1024, '\0')));
   int calls = 0, state = -1;
-  ProcessSelectedItems(ctx, screen, &depth, 0, *run, {.show = 0}, &state, nullptr,
-                       [&](CallContext&, EventObject* current, int*, FlowExecution&) {
-                         ++calls;
-                         return current;
-                       });
+  ProcessWith(ctx, screen, &depth, 0, *run, &state, [&](CallContext&, EventObject* current, int*, FlowExecution&) {
+    ++calls;
+    return current;
+  });
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(state, 2);
   ASSERT_EQ(run->requests.size(), 1u);
@@ -343,12 +363,11 @@ TEST_F(ItemLoopTest, AnEmulatorIIIBankCarriesItsBankAddress) {
   screen->source.locations.Set(locations);
   const auto runOnce = [&](int* state) {
     std::optional<EiiiBankLayout> layout;
-    ProcessSelectedItems(ctx, screen, &depth, 0, *run, {.show = 0}, state, nullptr,
-                         [&](CallContext&, EventObject* current, int*, FlowExecution& exec) {
-                           if (exec.sourceExtra != nullptr) layout = exec.sourceExtra->layout;
-                           *exec.statusOut = 1;
-                           return current;
-                         });
+    ProcessWith(ctx, screen, &depth, 0, *run, state, [&](CallContext&, EventObject* current, int*, FlowExecution& exec) {
+      if (exec.sourceExtra != nullptr) layout = exec.sourceExtra->layout;
+      *exec.statusOut = 1;
+      return current;
+    });
     return layout;
   };
   int state = -1;

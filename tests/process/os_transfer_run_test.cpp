@@ -98,7 +98,7 @@ TEST_F(OsTransferProcessTest, ATargetLocationTakesOnlyTheFirstChosenSystem) {
   LocationRecord target;
   target.imageType = kImageTypeEmaxIIFloppyImage;
   target.fullPath = Win("Images\\TARGET.EII");
-  req.target = &target;
+  req.targetLocation = &target;
   req.targetImageType = kImageTypeEmaxIIFloppyImage;
   req.sourceClass = 1;
   Run();
@@ -184,7 +184,7 @@ TEST_F(OsTransferProcessTest, ADiskTransferShowsItsOwnLevels) {
     LocationRecord target;
     target.imageType = kImageTypeEmaxIIFloppyImage;
     target.fullPath = Win("Images\\TARGET.EII");
-    req.target = c.direction == 1 ? &target : nullptr;
+    req.targetLocation = c.direction == 1 ? &target : nullptr;
     if (c.direction == 0) req.targetImageType = kImageTypeEmaxOs;
     req.title = "PROCESSING ITEM 1/2";
     req.progress = {.progressOn = 1, .progressLevel = 1, .progressStep = 3, .progressShare = 500};
@@ -232,19 +232,19 @@ TEST_F(OsTransferProcessTest, RefusalsFailOrAreSilentWhenSkippingIsSuccess) {
        [](OsRunTransferRequest& r, std::vector<OsInfo>&, TargetImageSpecTable&) {
          static LocationRecord target;
          target.imageType = kImageTypeEmaxIIEmx;
-         r.target = &target;
+         r.targetLocation = &target;
          r.targetImageType = kImageTypeEmaxIIFloppyImage;
        }},
       {"affiliated target without an affiliation", 1717,
        [](OsRunTransferRequest& r, std::vector<OsInfo>&, TargetImageSpecTable&) {
          static const TargetChoice chosen{.imageType = kImageTypeEmaxOs, .affiliated = 1};
-         r.chosenTarget = &chosen;
+         r.target = &chosen;
        }},
       {"a target sampler type without a member", 1717,
        [this](OsRunTransferRequest& r, std::vector<OsInfo>&, TargetImageSpecTable&) {
          static TargetChoice chosen;
          chosen = ResolveTargetChoice(ctx, kImageTypeEmaxIIFloppyImage, kSamplerNone, 1);
-         r.chosenTarget = &chosen;
+         r.target = &chosen;
          r.targetImageType = chosen.imageType;
          r.targetSamplerTypes = {kSamplerEmaxII, kSamplerSp12};
        }},

@@ -18,8 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "app/program_wiring.h"
 #include "bank/parameter_encodings.h"
 #include "base/format.h"
+#include "base/service_registry.h"
 #include "catalogue/image_types.h"
 #include "catalogue/memory_options.h"
 #include "catalogue/sampler_types.h"
@@ -600,8 +602,7 @@ protected:
   // folder, with the settings the process takes for the target's format;
   // the files made there.
   std::vector<std::string> Convert(const Loaded& source, SamplerType target, const std::string& folder,
-                                   ResultRecord* result, std::vector<std::string>* report = nullptr,
-                                   const GenerateConvertCalls& calls = {}) {
+                                   ResultRecord* result, std::vector<std::string>* report = nullptr) {
     EXPECT_TRUE(drive_->MakeHostFolder("QORV/" + folder));
     const ImageType imageType = GetSamplerBankImageType(ctx, target);
     SamplerFormat format;
@@ -630,7 +631,7 @@ protected:
     request.settings.layerSelection = format.layerSelection;
     request.settings.stereoLayerMode = format.stereoLayerMode;
     request.settings.stereoMode = format.stereoSampleHandling;
-    *result = GenerateAndConvertBank(ctx, request, {.progressShare = 1000}, calls);
+    *result = GenerateAndConvertBank(ctx, request, {.progressShare = 1000});
     if (report != nullptr && request.reportScreen) *report = ReportTexts(*request.reportScreen.get());
     return Names(folder);
   }
@@ -770,22 +771,28 @@ TEST_F(Sf2ReadBackTest, TheTranslationsWavFilesStayInMemoryUntilTheTargetIsWritt
   ASSERT_TRUE(source->result.ok()) << source->result.text;
   for (const SamplerType target : {kSamplerEmaxII, kSamplerEmulatorIII, kSamplerEmulatorII, kSamplerSoundFont}) {
     SCOPED_TRACE(target.value());
-    std::size_t made = 0, readable = 0, onHost = 0;
-    GenerateConvertCalls calls;
-    calls.Generate = [&](CallContext& c, GenerationRequest& g, const ProgressPart& p) {
+    // The real generation, watched from the context's services.
+    static std::size_t made, readable, onHost;
+    static const plat::testing::TempDrive* host;
+    made = readable = onHost = 0;
+    host = drive_.get();
+    ServiceRegistry services = ProgramServices();
+    services.Put(GenerateConvertCalls{.Generate = [](CallContext& c, GenerationRequest& g, const ProgressPart& p) {
       const ResultRecord r = GenerateTargetBank(c, g, p);
       for (const WavFileRecord& w : g.wavFiles) {
         ++made;
         if (plat::GetFileAttributesA(w.path) != plat::INVALID_FILE_ATTRIBUTES) ++readable;
       }
-      if (DIR* dir = opendir(drive_->Host("QORV/Temp").c_str())) {
+      if (DIR* dir = opendir(host->Host("QORV/Temp").c_str())) {
         while (const dirent* e = readdir(dir)) onHost += e->d_name[0] != '.' ? 1 : 0;
         closedir(dir);
       }
       return r;
-    };
+    }});
+    ctx.services = &services;
     ResultRecord r;
-    const std::vector<std::string> out = Convert(*source, target, Format("T%d", target.value()), &r, nullptr, calls);
+    const std::vector<std::string> out = Convert(*source, target, Format("T%d", target.value()), &r);
+    ctx.services = &ProgramServices();
     ASSERT_TRUE(r.ok() && !out.empty()) << r.text;
     EXPECT_GE(made, 6u);
     EXPECT_EQ(readable, made) << "every file is there for the program";

@@ -123,7 +123,7 @@ protected:
     request.settings.sourceSamplerType = samplerType;
     request.settings.targetSamplerType = kSamplerSoundFont;
     request.settings.targetImageType = kImageTypeSoundFontBank;
-    const ResultRecord r = GenerateAndConvertBank(ctx, request, {.progressShare = 1000}, {});
+    const ResultRecord r = GenerateAndConvertBank(ctx, request, {.progressShare = 1000});
     EXPECT_TRUE(r.ok()) << r.text;
     std::vector<std::int16_t> points;
     for (const std::string& name : Names("Wav")) {

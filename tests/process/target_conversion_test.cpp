@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,8 +55,15 @@ protected:
     request.settings.sourceSamplerType = kSamplerEmaxI;
   }
 
-  TargetConversionCalls Doubles() {
-    TargetConversionCalls c;
+  // The doubles of the three phases, which a test may replace one by one.
+  using Phase = std::function<ResultRecord(CallContext&, TargetConversionWork&)>;
+  Phase translate, write, report;
+  // The program's services, with the doubles of the phases.
+  ServiceRegistry services;
+
+  // Hands the doubles down in the context's services; one fixture's are in
+  // use at a time.
+  void UseDoubles() {
     auto phase = [this](const std::string& name) {
       return [this, name](CallContext&, TargetConversionWork& w) {
         calls.push_back(name);
@@ -90,16 +98,28 @@ protected:
         return InitResultRecord();
       };
     };
-    c.Translate = phase("translate");
-    c.Write = phase("write");
-    c.Report = phase("report");
-    return c;
+    translate = phase("translate");
+    write = phase("write");
+    report = phase("report");
+    Active() = this;
+    services = ProgramServices();
+    services.Put(TargetConversionCalls{
+        .Translate = [](CallContext& c, TargetConversionWork& w) { return Active()->translate(c, w); },
+        .Write = [](CallContext& c, TargetConversionWork& w) { return Active()->write(c, w); },
+        .Report = [](CallContext& c, TargetConversionWork& w) { return Active()->report(c, w); }});
+    ctx.services = &services;
+  }
+
+  static TargetConversionTest*& Active() {
+    static TargetConversionTest* active = nullptr;
+    return active;
   }
 
   ResultRecord Convert(SamplerType target, int amount = 1000) {
     request.settings.targetSamplerType = target;
     request.settings.targetImageType = kImageTypeSoundFontBank;
-    return ConvertToTargetSampler(ctx, 0, request, {.progressShare = amount}, Doubles());
+    UseDoubles();
+    return ConvertToTargetSampler(ctx, 0, request, {.progressShare = amount});
   }
 };
 
@@ -141,7 +161,8 @@ TEST_F(TargetConversionTest, ABankUnderConstructionSharesTheStepBySampleCount) {
     bank.sampleCount = c.samples;
     request.settings.targetSamplerType = kSamplerSoundFont;
     request.settings.targetImageType = kImageTypeSoundFontBank;
-    const ResultRecord r = ConvertToTargetSampler(ctx, 1, request, {.progressShare = 1000}, Doubles());
+    UseDoubles();
+    const ResultRecord r = ConvertToTargetSampler(ctx, 1, request, {.progressShare = 1000});
     ASSERT_TRUE(r.ok()) << c.samples << ": " << r.text;
     EXPECT_EQ(shares, c.shares) << c.samples;
   }
@@ -203,7 +224,7 @@ TEST_F(TargetConversionTest, ATargetFamilyWithoutOneOfItsPhasesIsRefusedBeforeAn
     ctx.services = &services;
     translated = 0;
     request.settings.targetSamplerType = kSamplerEmaxI;
-    const ResultRecord r = ConvertToTargetSampler(ctx, 0, request, {.progressShare = 1000}, TargetConversionCalls{});
+    const ResultRecord r = ConvertToTargetSampler(ctx, 0, request, {.progressShare = 1000});
     ctx.services = &ProgramServices();
     EXPECT_EQ(r.code, kMissingFamilySlot.code);
     EXPECT_EQ(r.severity, 'E');
@@ -217,7 +238,7 @@ TEST_F(TargetConversionTest, ATargetFamilyWithoutOneOfItsPhasesIsRefusedBeforeAn
 TEST_F(TargetConversionTest, AnSp12TargetWithoutAnythingValidIsRefusedByItsTranslator) {
   request.settings.targetSamplerType = kSamplerSp12;
   request.settings.memoryVariant = 1;
-  const ResultRecord r = ConvertToTargetSampler(ctx, 0, request, {.progressShare = 1000}, TargetConversionCalls{});
+  const ResultRecord r = ConvertToTargetSampler(ctx, 0, request, {.progressShare = 1000});
   EXPECT_EQ(r.code, 1850);
   EXPECT_EQ(r.severity, 'E');
   EXPECT_FALSE(request.reportScreen);
@@ -226,18 +247,19 @@ TEST_F(TargetConversionTest, AnSp12TargetWithoutAnythingValidIsRefusedByItsTrans
 TEST_F(TargetConversionTest, AnEmulatorITargetReportsItsMappedSubtypeOrRefusesAnUnknownOne) {
   request.settings.imageSubtype = 3;
   int subtype = -9;
-  TargetConversionCalls c = Doubles();
-  c.Report = [&](CallContext&, TargetConversionWork& w) {
+  UseDoubles();
+  report = [&](CallContext&, TargetConversionWork& w) {
     subtype = w.reportSubtype;
     return InitResultRecord();
   };
   request.settings.targetSamplerType = kSamplerEmulatorI;
-  ASSERT_TRUE(ConvertToTargetSampler(ctx, 0, request, {.progressShare = 1000}, c).ok());
+  ASSERT_TRUE(ConvertToTargetSampler(ctx, 0, request, {.progressShare = 1000}).ok());
   EXPECT_EQ(subtype, 1);
   for (const int bad : {5, -1}) {
     calls.clear();
     request.settings.imageSubtype = bad;
-    const ResultRecord r = ConvertToTargetSampler(ctx, 0, request, {.progressShare = 1000}, Doubles());
+    UseDoubles();
+    const ResultRecord r = ConvertToTargetSampler(ctx, 0, request, {.progressShare = 1000});
     EXPECT_EQ(r.code, 1499) << bad;
     EXPECT_EQ(r.severity, 'F');
     EXPECT_TRUE(calls.empty()) << "nothing is translated";
@@ -271,7 +293,8 @@ TEST_F(TargetConversionTest, ABankUnderConstructionThatFailsBeforeTheCopyKeepsIt
   request.itemLocation = &where;
   request.settings.targetSamplerType = kSamplerSoundFont;
   request.settings.targetImageType = kImageTypeSoundFontBank;
-  const ResultRecord r = ConvertToTargetSampler(ctx, 1, request, {.progressShare = 1000}, Doubles());
+  UseDoubles();
+  const ResultRecord r = ConvertToTargetSampler(ctx, 1, request, {.progressShare = 1000});
   EXPECT_FALSE(r.ok());
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(drive().ReadHostFile("Mine/KICK.WAV"), "RIFF");
@@ -310,8 +333,8 @@ TEST_F(TargetConversionTest, ASetOfBankFilesWithATakenMemberMovesOnToAFreeBaseNa
       ASSERT_TRUE(drive().WriteHostFile("Out/PIANO_01_2.EB3", "the user's own"));
     }
     std::vector<std::string> written;
-    TargetConversionCalls calls = Doubles();
-    calls.Translate = [&](CallContext& cc, TargetConversionWork& w) {
+    UseDoubles();
+    translate = [&](CallContext& cc, TargetConversionWork& w) {
       for (int k = 1; k <= 2; ++k) {
         EiiiBank e;
         BankRecord h;
@@ -327,7 +350,7 @@ TEST_F(TargetConversionTest, ASetOfBankFilesWithATakenMemberMovesOnToAFreeBaseNa
       w.count = 2;
       return InitResultRecord();
     };
-    calls.Write = [&](CallContext&, TargetConversionWork& w) {
+    write = [&](CallContext&, TargetConversionWork& w) {
       for (const EiiiBank& e : w.eiiiBanks) {
         const LocationRecord& l = e.header.get()->locations.front();
         written.push_back(l.name);
@@ -335,7 +358,7 @@ TEST_F(TargetConversionTest, ASetOfBankFilesWithATakenMemberMovesOnToAFreeBaseNa
       }
       return InitResultRecord();
     };
-    ASSERT_TRUE(ConvertToTargetSampler(ctx, 0, request, {.progressShare = 1000}, calls).ok());
+    ASSERT_TRUE(ConvertToTargetSampler(ctx, 0, request, {.progressShare = 1000}).ok());
     EXPECT_EQ(written, c.written) << c.taken;
     ASSERT_EQ(request.bankLocations.size(), 2u);
     for (std::size_t k = 0; k < 2; ++k) EXPECT_EQ(request.bankLocations[k].name, c.written[k]);

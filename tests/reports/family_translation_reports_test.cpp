@@ -2,12 +2,18 @@
 // own lines on the frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+#include "catalogue/grouped_ids.h"
 #include "catalogue/sampler_type_names.h"
 #include "reports/emu2/emu2_translation_report.h"
 #include "reports/emu3/emu3_translation_report.h"
 #include "reports/emu1/emu1_translation_report.h"
 #include "reports/report_test_support.h"
 #include "reports/sp12/sp12_translation_report.h"
+#include "samplers/emu1/emu1_layout.h"
 #include "settings/preferences.h"
 
 namespace qorv {
@@ -183,6 +189,39 @@ TEST_F(FamilyTranslationReportsTest, EmulatorICountsEveryItemAndWordsItsSounds) 
     return WriteBankTranslationReport(ctx, l, Internal("SF"), sf, {.sourceCode = 7});
   });
   EXPECT_TRUE(HasLine(fromSf2, "      S00 SAMPLE 00    (original: unknown)"));
+}
+
+// A sound of a SoundFont preset names the keys of its key areas that play
+// off, the upper half's counted from its first key and its last area with
+// the keyboard's top key.
+TEST_F(FamilyTranslationReportsTest, EmulatorISoundsNameTheKeysOfTheirAreasThatPlayOff) {
+  BankPointerList targets{Target(0, "EI", 6)};
+  const auto sound = [&](std::int32_t number, std::int32_t part, std::uint8_t state,
+                         std::vector<std::tuple<int, int, std::uint8_t>> areas) {
+    std::int32_t id = 0;
+    MakeGroupedId(ctx, 7, part, &id);
+    BankPreset& p = TargetPreset(targets[0], number, id, "S");
+    p.status = state;
+    for (const auto& [low, high, status] : areas) {
+      BankVoiceGroup g;
+      g.values.fill(0);
+      g.values[kEmuIAreaLowKey] = low;
+      g.values[kEmuIAreaHighKey] = high;
+      g.status = status;
+      p.voiceGroups.push_back(g);
+    }
+  };
+  sound(0, 0, 'a', {{15, 22, 'a'}, {23, 30, kStatusValid}, {31, 38, kStatusValid}});
+  sound(1, 1, 'b', {{15, 26, kStatusValid}, {27, 38, 'b'}});
+  sound(2, 1, '`', {{15, 38, '`'}});
+  const auto texts = Lines([&](EventObject& l) { return WriteBankTranslationReport(ctx, l, Internal("SF"), targets, {.sourceCode = 7}); });
+  // The report's lines are cut at its width; the keys stay.
+  const auto starts = [&](const std::string& text) {
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(text, 0) == 0; });
+  };
+  EXPECT_TRUE(starts("      LOWER (original: P007-Lowr)   C1-->G1 Transposition problem - out of tu"));
+  EXPECT_TRUE(starts("      UPPER (original: P007-Uppr)   C4-->C5 Key assignment problem !"));
+  EXPECT_TRUE(starts("      LOWER AND UPPER (original: P007-Uppr)   C3-->C5 Transposition and key"));
 }
 
 TEST_F(FamilyTranslationReportsTest, Sp12BanksSoundsAndMarks) {

@@ -1,5 +1,8 @@
 #include "reports/emu1/emu1_translation_report.h"
 
+#include <algorithm>
+
+#include "bank/parameter_encodings.h"
 #include "base/format.h"
 #include "catalogue/grouped_ids.h"
 #include "catalogue/sampler_types.h"
@@ -34,10 +37,10 @@ UntranslatedItems CollectEmuIUntranslated(const InternalBank& bank, int sourceCo
 std::string EmuISoundLine(CallContext& ctx, const ReportFrame& frame, const BankPreset& sound) {
   std::string line;
   FormatEmuISoundName(ctx, sound.number, 1, frame.halvesSwapped, &line);
+  std::int32_t preset = -1, part = -1;
   if (frame.sourceCode == kReportSourceEmuI) {
     line = Format("%s (original: %s)", line.c_str(), ReportEmuISoundName(ctx, frame, sound.auxNumber).c_str());
   } else if (frame.sourceCode != kReportSourceSp12) {
-    std::int32_t preset = -1, part = -1;
     SplitGroupedId(ctx, sound.auxNumber, &preset, &part);
     if (preset >= 0 && part >= 0)
       line = Format("%s (original: P%s-%s)", line.c_str(), FormatReportNumber(ctx, preset, 3).c_str(),
@@ -45,10 +48,27 @@ std::string EmuISoundLine(CallContext& ctx, const ReportFrame& frame, const Bank
     else
       line = Format("%s (original: P%s)", line.c_str(), FormatReportNumber(ctx, sound.auxNumber, 3).c_str());
   }
+  // The keys of the key areas that play off: a key area's keys count from
+  // its half of the keyboard (the part of a preset the sound was made of),
+  // and the upper half's last area plays the keyboard's top key too.
+  const int offset = part > 0 ? kEmuIUpperShift : 0;
+  int top = 0;
+  for (const BankVoiceGroup& area : sound.voiceGroups) top = std::max(top, area.values[kEmuIAreaHighKey]);
+  int first = -1, last = -1;
+  for (const BankVoiceGroup& area : sound.voiceGroups)
+    if (area.status == 'a' || area.status == 'b' || area.status == '`') {
+      const int low = area.values[kEmuIAreaLowKey] + offset;
+      const int high = area.values[kEmuIAreaHighKey] + offset + (part > 0 && area.values[kEmuIAreaHighKey] == top ? 1 : 0);
+      first = first == -1 ? low : std::min(first, low);
+      last = std::max(last, high);
+    }
+  // The keys lead, so that a line cut at the report's width keeps them.
+  const std::string keys =
+      first == -1 ? "" : Format("%s-->%s ", NoteName(ctx, first).c_str(), NoteName(ctx, last).c_str());
   switch (sound.status) {
-  case 'a': return Format("%s   Transposition problem - out of tune !", line.c_str());
-  case 'b': return Format("%s   Key assignment problem !", line.c_str());
-  case '`': return Format("%s   Transposition and key assignment problems !", line.c_str());
+  case 'a': return Format("%s   %sTransposition problem - out of tune !", line.c_str(), keys.c_str());
+  case 'b': return Format("%s   %sKey assignment problem !", line.c_str(), keys.c_str());
+  case '`': return Format("%s   %sTransposition and key assignment problems !", line.c_str(), keys.c_str());
   default: return line;
   }
 }

@@ -96,7 +96,7 @@ protected:
     request.settings.layerSelection = format.layerSelection;
     request.settings.stereoLayerMode = format.stereoLayerMode;
     request.settings.stereoMode = format.stereoSampleHandling;
-    r = GenerateAndConvertBank(ctx, request, {.progressShare = 1000}, {});
+    r = GenerateAndConvertBank(ctx, request, {.progressShare = 1000});
     EXPECT_TRUE(r.ok()) << r.text;
     if (report != nullptr && request.reportScreen) *report = ReportTexts(*request.reportScreen.get());
     return Names(folder);

@@ -4,13 +4,24 @@
 // samples; a copy of some of its presets with every sample's points made a
 // sine of a period of its own, so that a target's key can be told apart by
 // its pitch; and every preset of an Emax-I, Emax II, Emulator II,
-// Emulator III, IIIX or ESI bank file with the pitch of each layer of each
-// key, from its original key, tuning, sample rate and the sample's points.
+// Emulator III, IIIX, ESI or Emulator I bank file and of an SP-12 sound
+// bank with the pitch of each layer of each key, from its original key,
+// tuning, sample rate and the sample's points, and how long and how loud
+// the layer plays, from its envelope, level and velocity settings.
+//
+// Length and level have one model for every family, that of the
+// SoundFont the conversions translate from: a note sounds until its
+// envelope falls 60 dB below its peak while the key is held (for ever
+// where its sustain lies less deep) or its points end (a one-shot played
+// at the key's rate); its level is the loudest 50 ms of the points less
+// the attenuation and what the velocity takes, the families' velocity
+// amounts in percent as the SoundFont translation weighs them.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -22,7 +33,10 @@
 
 #include "bank/sample_codecs.h"
 
+// Its functions are each test file's own: a file built optimised runs its
+// own copies.
 namespace qorv::pitchoracle {
+namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -40,9 +54,108 @@ inline std::string Text(const Bytes& b, std::size_t at, std::size_t n) {
   return s;
 }
 
+// The curves of a SoundFont modulator source, 0..1 for x of 0..1: linear,
+// concave, convex, switch.
+inline double Curve(int type, double x) {
+  x = std::clamp(x, 0.0, 1.0);
+  if (type == 1) return x >= 1 ? 1 : std::min(1.0, -20.0 / 96 * std::log10((1 - x) * (1 - x)));
+  if (type == 2) return x <= 0 ? 0 : std::max(0.0, 1 + 20.0 / 96 * std::log10(x * x));
+  if (type == 3) return x >= 0.5 ? 1 : 0;
+  return x;
+}
+
 // The SoundFont operators read here.
 inline constexpr int kOpCoarse = 51, kOpFine = 52, kOpScale = 56, kOpRoot = 58, kOpKeys = 43, kOpInstrument = 41,
-                     kOpSample = 53, kOpModes = 54;
+                     kOpSample = 53, kOpModes = 54, kOpVelocities = 44, kOpAttenuation = 48, kOpDelay = 33, kOpAttack = 34,
+                     kOpHold = 35, kOpDecay = 36, kOpSustain = 37, kOpKeyToHold = 39, kOpKeyToDecay = 40;
+
+// A modulator record: its source, destination, amount, amount source and
+// transform.
+struct ModulatorRecord {
+  int source = 0, destination = 0, amount = 0, amountSource = 0, transform = 0;
+};
+inline ModulatorRecord ReadModulator(const Bytes& m) {
+  return {static_cast<int>(Le(m, 0, 2)), static_cast<int>(Le(m, 2, 2)), static_cast<std::int16_t>(Le(m, 4, 2)),
+          static_cast<int>(Le(m, 6, 2)), static_cast<int>(Le(m, 8, 2))};
+}
+// The format's default modulator that acts on the level with the velocity
+// (the controllers' ones are left where a player leaves them at full).
+inline std::vector<ModulatorRecord> DefaultLevelModulators() { return {{0x0502, 48, 960, 0, 0}}; }
+// The modulators of the top list, each in place of an identical one of the
+// base.
+inline std::vector<ModulatorRecord> Over(std::vector<ModulatorRecord> base, const std::vector<ModulatorRecord>& top) {
+  for (const ModulatorRecord& m : top) {
+    bool replaced = false;
+    for (ModulatorRecord& b : base)
+      if (b.source == m.source && b.destination == m.destination && b.amountSource == m.amountSource && b.transform == m.transform)
+        b = m, replaced = true;
+    if (!replaced) base.push_back(m);
+  }
+  return base;
+}
+// The value 0..1 of a modulator source at the velocity: the velocity's and
+// no controller's; -1 for any other, which is left where it is.
+inline double SourceAt(int source, int velocity) {
+  if ((source & 0x80) != 0) return -1;
+  const int index = source & 0x7F;
+  double x = 0;
+  if (index == 0) return 1;
+  if (index == 2) x = velocity / 127.0;
+  else return -1;
+  if ((source & 0x100) != 0) x = 1 - x;
+  if ((source & 0x200) != 0) x = 2 * x - 1;
+  return (source & 0x200) != 0 ? x : Curve(source >> 10, x);
+}
+// What a modulator adds to the attenuation at the velocity, in centibels.
+inline double ModulatedAttenuation(const ModulatorRecord& m, int velocity) {
+  if (m.destination != 48) return 0;
+  const double a = SourceAt(m.source, velocity), b = m.amountSource == 0 ? 1 : SourceAt(m.amountSource, velocity);
+  return a < 0 || b < 0 ? 0 : m.amount * a * b;
+}
+
+// What the readers measure: the pitch (of the sines of a copy), the length
+// and level, or both.
+enum Measures : int { kPitch = 1, kSound = 2, kBoth = 3 };
+
+inline constexpr double kForever = std::numeric_limits<double>::infinity();
+inline constexpr double kSilent = -std::numeric_limits<double>::infinity();
+
+// The level of points at a rate in dB of full scale, as they sound played at
+// another rate: the mean power of their loudest 50 ms of the time they are
+// played in (of all of them when they are shorter), for played rates of
+// 1/256 to 256 times their own in half octaves.
+struct Loudness {
+  std::array<double, 33> db;
+  double At(double factor) const {
+    const double step = std::clamp(2 * std::log2(std::max(1e-9, factor)), -16.0, 16.0) + 16;
+    const std::size_t below = std::min<std::size_t>(31, static_cast<std::size_t>(step));
+    const double part = step - static_cast<double>(below);
+    if (db[below] == kSilent || db[below + 1] == kSilent) return part < 0.5 ? db[below] : db[below + 1];
+    return db[below] + part * (db[below + 1] - db[below]);
+  }
+};
+template <typename Point>
+inline Loudness LoudnessOf(const Point* points, std::size_t n, double rate) {
+  Loudness out;
+  out.db.fill(kSilent);
+  if (n == 0) return out;
+  std::vector<double> sums(n + 1, 0);
+  for (std::size_t i = 0; i < n; ++i) sums[i + 1] = sums[i] + static_cast<double>(points[i]) * points[i];
+  for (int step = -16; step <= 16; ++step) {
+    const double played = rate * 0.05 * std::pow(2.0, step / 2.0);
+    const std::size_t window = std::clamp<std::size_t>(static_cast<std::size_t>(std::lround(played)), 1, n);
+    // A fifth of a window apart, and no more than 4,000 windows.
+    const std::size_t stride = std::max<std::size_t>({1, window / 5, n / 4000});
+    double loudest = 0;
+    for (std::size_t at = 0;; at = std::min(n - window, at + stride)) {
+      loudest = std::max(loudest, sums[at + window] - sums[at]);
+      if (at == n - window) break;
+    }
+    out.db[static_cast<std::size_t>(step + 16)] =
+        loudest <= 0 ? kSilent : 10 * std::log10(loudest / static_cast<double>(window) / (32768.0 * 32768.0));
+  }
+  return out;
+}
 
 // The records of a SoundFont's pdta chunk as they lie there, and where its
 // points lie.
@@ -61,11 +174,14 @@ struct Sf2Records {
     int root, correction, link, type;
   };
   std::vector<Sample> samples; // without the terminal record
+  std::vector<Loudness> loudness; // of each sample's points
   std::size_t pointsAt = 0;    // the smpl chunk's points
   bool ok = false;
 };
 
-inline Sf2Records ReadSf2Records(const Bytes& b) {
+
+
+inline Sf2Records ReadSf2Records(const Bytes& b, Measures measures = kBoth) {
   Sf2Records f;
   std::map<std::string, std::pair<std::size_t, std::size_t>> chunks;
   const auto walk = [&](auto& self, std::size_t at, std::size_t end) -> void {
@@ -120,6 +236,17 @@ inline Sf2Records ReadSf2Records(const Bytes& b) {
                          static_cast<std::int8_t>(b[at + i + 41]), static_cast<int>(Le(b, at + i + 42, 2)),
                          static_cast<int>(Le(b, at + i + 44, 2))});
   f.pointsAt = chunks["smpl"].first;
+  const std::size_t pointsEnd = std::min(b.size(), f.pointsAt + chunks["smpl"].second);
+  for (const Sf2Records::Sample& x : f.samples) {
+    if ((measures & kSound) == 0) {
+      f.loudness.push_back(Loudness{});
+      continue;
+    }
+    std::vector<std::int16_t> points;
+    for (std::size_t at = f.pointsAt + 2 * std::size_t{x.start}; at + 1 < pointsEnd && at < f.pointsAt + 2 * std::size_t{x.end}; at += 2)
+      points.push_back(static_cast<std::int16_t>(Le(b, at, 2)));
+    f.loudness.push_back(LoudnessOf(points.data(), points.size(), x.rate));
+  }
   f.ok = !f.presets.empty() && !f.instruments.empty();
   return f;
 }
@@ -268,13 +395,53 @@ inline Bytes SineCopy(const Sf2Records& f, const std::vector<std::string>& names
   return chunk("RIFF", body);
 }
 
+// The two velocities at which levels are judged.
+inline constexpr std::array<int, 2> kVelocities{127, 100};
+
+// The level scale of the internal bank: a level in percent as the
+// attenuation in dB its curve gives, with the maximum 96 or 144.
+inline double LevelToAttenuation(double level, int maximum) {
+  static constexpr std::array<double, 11> kLevels{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
+  const std::array<double, 11> att{static_cast<double>(maximum), 85, 50, 36, 28, 20, 15, 10, 7, 4, 0};
+  level = std::clamp(level, 0.0, 100.0);
+  for (std::size_t i = 0; i + 1 < kLevels.size(); ++i)
+    if (level <= kLevels[i + 1]) return att[i + 1] - (kLevels[i + 1] - level) * (att[i + 1] - att[i]) / (kLevels[i + 1] - kLevels[i]);
+  return 0;
+}
+
+// What a family's velocity to level of the percent takes at the velocity,
+// in dB: the SoundFont translation's velocity modulator of
+// LevelToAttenuation(100 - |percent|) through the curve (0 linear, 1
+// concave, 2 none), from the top velocity down for a positive amount, from
+// the bottom up for a negative one.
+inline double VelocityDb(double percent, int curve, int velocity) {
+  if (percent == 0 || curve == 2) return 0;
+  const double amount = LevelToAttenuation(100 - std::abs(percent), 96);
+  const double x = percent > 0 ? 1 - velocity / 127.0 : velocity / 127.0;
+  return amount * Curve(curve == 0 ? 0 : 1, x);
+}
+
+// How long an envelope sounds while the key is held, in seconds: for ever
+// where its sustain (attenuation in dB) lies less than 60 dB below its peak
+// or its decay is endless (negative); else its delay, attack and hold and
+// the part of its decay (which falls 100 dB) that takes it 60 dB down.
+inline double EnvelopeSeconds(double delay, double attack, double hold, double decay, double sustainDb) {
+  if (decay < 0 || sustainDb < 60) return kForever;
+  return delay + attack + hold + 0.6 * decay;
+}
+
 // One zone a key plays: its pitch, that of its loop when the zone loops
-// (0 otherwise), and what gives them.
+// (0 otherwise), and what gives them; how long it sounds while the key is
+// held, and its level at each of kVelocities (kSilent where its velocity
+// range leaves that velocity out).
 struct SourceZone {
   double hz = 0, loopHz = 0;
   int sample = 0, root = 0, cents = 0;
   bool shortBody = false; // a few periods before its loop: the loop is its sound
   bool loopUnknown = false; // the loop its offsets make holds no whole periods of the sine
+  double seconds = kForever;
+  std::array<double, 2> level{kSilent, kSilent};
+  int pairedWith = -1; // of a side of a stereo pair: the pair's first sample
 };
 
 // The pitch in Hz of points played at a rate as a loop: the rising zero
@@ -292,7 +459,7 @@ inline double LoopHz(const std::vector<std::int16_t>& loop, double rate) {
 // and fine tuning (the preset's added) and the sample's correction; a zone
 // that loops (sample modes 1 or 3) plays its loop, the sample's moved by the
 // zone's loop offsets, as LoopHz hears the sine there.
-inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, std::size_t preset) {
+inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, std::size_t preset, Measures measures = kBoth) {
   std::array<std::vector<SourceZone>, 128> keys;
   const auto zoneGens = [](const std::vector<std::pair<int, int>>& bags, const std::vector<std::pair<int, int>>& gens, int z) {
     std::map<int, int> out;
@@ -308,20 +475,28 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
     const auto it = g.find(op);
     return it == g.end() ? fallback : it->second;
   };
+  const auto zoneMods = [](const std::vector<std::pair<int, int>>& bags, const std::vector<Bytes>& mods, int z) {
+    std::vector<ModulatorRecord> out;
+    for (int m = bags[static_cast<std::size_t>(z)].second; m < bags[static_cast<std::size_t>(z) + 1].second; ++m)
+      if (static_cast<std::size_t>(m) < mods.size()) out.push_back(ReadModulator(mods[static_cast<std::size_t>(m)]));
+    return out;
+  };
   std::map<int, int> presetGlobal;
+  std::vector<ModulatorRecord> presetGlobalMods;
   for (int z = f.presets[preset].firstBag; z < f.presets[preset + 1].firstBag; ++z) {
     std::map<int, int> pz = zoneGens(f.presetBags, f.presetGens, z);
     if (!pz.contains(kOpInstrument)) {
-      if (z == f.presets[preset].firstBag) presetGlobal = pz;
+      if (z == f.presets[preset].firstBag) presetGlobal = pz, presetGlobalMods = zoneMods(f.presetBags, f.presetMods, z);
       continue;
     }
     for (const auto& [op, amount] : presetGlobal) pz.emplace(op, amount);
     const std::size_t instrument = static_cast<std::size_t>(pz[kOpInstrument] & 0xFFFF);
     std::map<int, int> global;
+    std::vector<ModulatorRecord> globalMods;
     for (int iz = f.instruments[instrument].firstBag; iz < f.instruments[instrument + 1].firstBag; ++iz) {
       std::map<int, int> g = zoneGens(f.instrumentBags, f.instrumentGens, iz);
       if (!g.contains(kOpSample)) {
-        if (iz == f.instruments[instrument].firstBag) global = g;
+        if (iz == f.instruments[instrument].firstBag) global = g, globalMods = zoneMods(f.instrumentBags, f.instrumentMods, iz);
         continue;
       }
       for (const auto& [op, amount] : global) g.emplace(op, amount);
@@ -339,22 +514,54 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
       const double period = SinePeriod(f.samples, s);
       double loopHz = 0;
       bool shortBody = false, loopUnknown = false;
-      if ((value(g, kOpModes, 0) & 1) != 0) {
+      if ((value(g, kOpModes, 0) & 1) != 0 && (measures & kPitch) != 0) {
         const auto offset = [&](int fine, int coarse) { return value(g, fine, 0) + 32768 * value(g, coarse, 0); };
         const std::int64_t from = static_cast<std::int64_t>(x.loopStart - x.start) + offset(2, 45);
         shortBody = static_cast<double>(from) / period < 4;
         const std::int64_t to = static_cast<std::int64_t>(x.loopEnd - x.start) + offset(3, 50);
-        std::vector<std::int16_t> loop;
-        for (std::int64_t i = from; i < to && to - from < 2000000; ++i)
-          loop.push_back(static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * 3.14159265358979 * static_cast<double>(i) / period))));
-        loopHz = LoopHz(loop, x.rate);
+        // A loop of whole periods of the sine rises through zero once a
+        // period, wherever it starts.
         const double periods = static_cast<double>(to - from) / period;
+        if (to - from >= 2) loopHz = std::round(periods) * x.rate / static_cast<double>(to - from);
         if (std::abs(periods - std::round(periods)) > 0.01) loopHz = 0, loopUnknown = true;
       }
+      // Length and level.
+      int velLow = 0, velHigh = 127;
+      const auto velocities = [&](const std::map<int, int>& z) {
+        const auto it = z.find(kOpVelocities);
+        if (it != z.end()) velLow = std::max(velLow, it->second & 0xFF), velHigh = std::min(velHigh, (it->second >> 8) & 0xFF);
+      };
+      velocities(pz);
+      velocities(g);
+      const auto sum = [&](int op, int fallback) { return value(g, op, fallback) + value(pz, op, 0); };
+      const double attenuation = std::clamp(sum(kOpAttenuation, 0), 0, 1440);
+      const double sustainDb = std::clamp(sum(kOpSustain, 0), 0, 1440) / 10.0;
+      const auto offset = [&](int fine, int coarse) { return value(g, fine, 0) + 32768 * value(g, coarse, 0); };
+      const double points = static_cast<double>(x.end) - x.start + offset(1, 12) - offset(0, 4);
+      const bool looped = (value(g, kOpModes, 0) & 1) != 0;
+      std::vector<ModulatorRecord> mods = Over(Over(DefaultLevelModulators(), globalMods),
+                                               zoneMods(f.instrumentBags, f.instrumentMods, iz));
+      const std::vector<ModulatorRecord> presetMods = Over(presetGlobalMods, zoneMods(f.presetBags, f.presetMods, z));
+      mods.insert(mods.end(), presetMods.begin(), presetMods.end());
+      const int link = x.link;
+      const bool paired = (x.type == 2 || x.type == 4) && link < static_cast<int>(f.samples.size()) &&
+                          f.samples[static_cast<std::size_t>(link)].link == s;
       for (int k = low; k <= high; ++k) {
         const int cents = scale * (k - root) + fixedCents;
         const double move = std::pow(2.0, cents / 1200.0);
-        keys[static_cast<std::size_t>(k)].push_back({x.rate / period * move, loopHz * move, s, root, cents, shortBody, loopUnknown});
+        SourceZone zone{x.rate / period * move, loopHz * move, s, root, cents, shortBody, loopUnknown};
+        const auto seconds = [&](int op, int keyOp) { return std::pow(2.0, (sum(op, -12000) + sum(keyOp, 0) * (60 - k)) / 1200.0); };
+        const double envelope = EnvelopeSeconds(seconds(kOpDelay, -1), seconds(kOpAttack, -1), seconds(kOpHold, kOpKeyToHold),
+                                                seconds(kOpDecay, kOpKeyToDecay), sustainDb);
+        zone.seconds = looped ? envelope : std::min(envelope, points / x.rate / move);
+        for (std::size_t v = 0; v < kVelocities.size(); ++v) {
+          if (kVelocities[v] < velLow || kVelocities[v] > velHigh) continue;
+          double total = attenuation;
+          for (const ModulatorRecord& m : mods) total += ModulatedAttenuation(m, kVelocities[v]);
+          zone.level[v] = f.loudness[static_cast<std::size_t>(s)].At(move) - std::clamp(total, 0.0, 1440.0) / 10;
+        }
+        zone.pairedWith = paired ? std::min(s, link) : -1;
+        keys[static_cast<std::size_t>(k)].push_back(zone);
       }
     }
   }
@@ -384,8 +591,37 @@ inline double SineHz(const std::vector<std::int16_t>& points, double rate) {
 struct Layer {
   double hz = 0, loopHz = 0;
   bool shortBody = false; // a few periods before its loop: hz is the loop's
+  // The points: how long they last at their own rate, whether they loop,
+  // their loudness, and the rate the key plays them at against their own.
+  double pointsSeconds = 0;
+  bool looped = false;
+  Loudness loudness{};
+  double factor = 1;
+  // The voice: how long its envelope sounds while the key is held, its
+  // attenuation in dB, its velocity to level in percent with its curve (0
+  // linear, 1 concave, 2 none), the velocities it plays, and the sample of
+  // the other side of a stereo pair it forms with another layer.
+  double envelopeSeconds = kForever;
+  double attenuationDb = 0;
+  double velocityPercent = 0;
+  int velocityCurve = 1;
+  int velocityLow = 0, velocityHigh = 127;
+  int pairedWith = -1;
 };
-inline Layer Moved(Layer l, double factor) { return {l.hz * factor, l.loopHz * factor, l.shortBody}; }
+inline Layer Moved(Layer l, double factor) {
+  l.hz *= factor, l.loopHz *= factor, l.factor *= factor;
+  return l;
+}
+// How long the layer sounds while the key is held: its envelope, and no
+// longer than its points where they do not loop.
+inline double Seconds(const Layer& l) {
+  return l.looped ? l.envelopeSeconds : std::min(l.envelopeSeconds, l.pointsSeconds / l.factor);
+}
+// The layer's level at the velocity, kSilent where it does not play there.
+inline double LevelAt(const Layer& l, int velocity) {
+  if (velocity < l.velocityLow || velocity > l.velocityHigh) return kSilent;
+  return l.loudness.At(l.factor) - l.attenuationDb - VelocityDb(l.velocityPercent, l.velocityCurve, velocity);
+}
 
 // One preset of a target bank: its name and the layers of each of the 88
 // keys (the lowest A is key 0).
@@ -399,10 +635,16 @@ struct PlayedPreset {
 // (exclusive) when loopTo is above loopFrom.
 // A sample of a few periods before its loop plays its loop: its points
 // there tell nothing of it.
-inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::int64_t loopFrom, std::int64_t loopTo) {
-  Layer l{SineHz(points, rate), 0};
+inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::int64_t loopFrom, std::int64_t loopTo,
+                     Measures measures = kBoth) {
+  Layer l;
+  const bool pitch = (measures & kPitch) != 0;
+  if (pitch) l.hz = SineHz(points, rate);
+  l.pointsSeconds = rate > 0 ? static_cast<double>(points.size()) / rate : 0;
+  if ((measures & kSound) != 0) l.loudness = LoudnessOf(points.data(), points.size(), rate);
   if (loopFrom >= 0 && loopTo > loopFrom + 1 && loopTo <= static_cast<std::int64_t>(points.size())) {
-    l.loopHz = LoopHz(std::vector<std::int16_t>(points.begin() + loopFrom, points.begin() + loopTo), rate);
+    l.looped = true;
+    if (pitch) l.loopHz = LoopHz(std::vector<std::int16_t>(points.begin() + loopFrom, points.begin() + loopTo), rate);
     if (l.loopHz > 0 && l.hz * static_cast<double>(loopFrom) / rate < 4) l.hz = l.loopHz, l.shortBody = true;
   }
   return l;
@@ -415,7 +657,7 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
 // every key); the sample entries below 28672 with start, end, loop (its
 // first point and the one after it), loop flag and rate code; points of 16 bits
 // (Emax II) or 8-bit delta codes (Emax-I).
-inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file) {
+inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file, Measures measures = kBoth) {
   std::vector<PlayedPreset> out;
   constexpr std::size_t kBlock = 28672;
   if (file.size() < kBlock) return out;
@@ -436,7 +678,7 @@ inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file) {
     const bool looped = (file[entry + 28] & 1) != 0;
     const std::int64_t from = static_cast<std::int64_t>(Le(file, entry + 12, 4)) - start;
     const std::int64_t to = static_cast<std::int64_t>(Le(file, entry + 16, 4)) - start;
-    return soundOf[number] = SoundOf(points, code < kRates.size() ? kRates[code] : 27778, looped ? from : -1, to);
+    return soundOf[number] = SoundOf(points, code < kRates.size() ? kRates[code] : 27778, looped ? from : -1, to, measures);
   };
   std::vector<std::size_t> addresses{428};
   for (std::size_t i = 1; i <= 100; ++i) addresses.push_back(Le(file, 2 * i, 2) & 0x7FFF);
@@ -448,9 +690,11 @@ inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file) {
     p.name = Text(file, preset, 12);
     while (!p.name.empty() && p.name.back() == ' ') p.name.pop_back();
     const std::size_t areas = file[preset + 35];
+    const int curve = (file[preset + 33] & 15) == 0 ? 0 : (file[preset + 33] & 15) == 13 ? 2 : 1;
     for (std::size_t k = 0; k < 88; ++k) {
       const std::size_t area = file[preset + 36 + k];
       if (area == 255 || area >= areas) continue;
+      const int layout = file[preset + 124 + 4 * area];
       for (std::size_t slot = 2; slot <= 3; ++slot) {
         const std::size_t number = file[preset + 124 + 4 * area + slot];
         if (number == 255) continue;
@@ -460,7 +704,36 @@ inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file) {
         const int originalKey = file[voice + 12];
         const bool fixed = (Le(file, voice + 20, 4) >> 31) != 0;
         const int semitones = fixed ? 0 : static_cast<int>(k) - originalKey;
-        p.keys[k].push_back(Moved(sample(file[voice + 13] + 1u), std::pow(2.0, semitones / 12.0 + cents / 1200.0)));
+        Layer l = Moved(sample(file[voice + 13] + 1u), std::pow(2.0, semitones / 12.0 + cents / 1200.0));
+        // The envelope's steps, velocity to level and attenuation.
+        static constexpr std::array<int, 32> kAttack{0, 10, 20, 35, 45, 59, 72, 85, 96, 105, 135, 180, 250, 330, 410, 510,
+                                                     650, 800, 980, 1200, 1500, 1850, 2300, 2750, 3200, 3650, 4150, 4700, 5850, 7200, 8550, 10500};
+        static constexpr std::array<int, 32> kHold{0,    80,   150,  220,  280,  340,  400,  470,  540,  600,  660,
+                                                   730,  800,  870,  930,  990,  1050, 1120, 1180, 1250, 1310, 1370,
+                                                   1440, 1500, 1560, 1630, 1690, 1750, 1810, 1870, 1930, 2000};
+        static constexpr std::array<int, 32> kDecay{0,    150,  190,  230,  340,  490,   790,   1170,  1560,   2060,   2440,
+                                                    2890, 3230, 3620, 4040, 4520,  5050,  5640,  6670,   7490,   8350,   9340,
+                                                    10450, 11700, 13200, 15700, 21000, 32000, 55000, 110000, 270000, -1};
+        static constexpr std::array<int, 32> kSustain{0,     248,   495,   743,   990,   1238,  1485,  2228,  2970,  3960,  4455,
+                                                      5446,  6931,  8168,  9158,  10644, 11386, 14109, 15347, 19554, 24505, 28218,
+                                                      31436, 40594, 45545, 55446, 62871, 67822, 80198, 85149, 90099, 100000};
+        const std::uint32_t env = Le(file, voice, 4);
+        const auto step = [&](int i) { return static_cast<std::size_t>((env >> (5 * i)) & 31); };
+        const int decay = kDecay[step(2)];
+        l.envelopeSeconds = EnvelopeSeconds(0, kAttack[step(0)] / 1000.0, kHold[step(1)] / 1000.0, decay < 0 ? -1 : decay / 1000.0,
+                                            LevelToAttenuation(kSustain[step(3)] / 1000.0, 144));
+        const int attenuation = static_cast<int>((Le(file, voice + 26, 3) >> 6) & 31);
+        l.attenuationDb = attenuation + attenuation / 2;
+        l.velocityPercent = (file[voice + 8] >> 4) * 100 / 23;
+        l.velocityCurve = curve;
+        // A velocity switch or fade at 64: the secondary voice above it
+        // when it lies on top.
+        if ((layout & 7) == 1 || (layout & 7) == 2) {
+          const bool upper = (slot == 3) == ((layout & 8) != 0);
+          l.velocityLow = upper ? 64 : 0, l.velocityHigh = upper ? 127 : 63;
+        }
+        if (!emaxI && (layout & 16) != 0) l.pairedWith = static_cast<int>(100000 + area);
+        p.keys[k].push_back(l);
       }
     }
     out.push_back(p);
@@ -475,7 +748,7 @@ inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file) {
 // channel's start, end (its last point), loop (its first point and the one
 // after it, two bytes further with the loop-end flag), loop flag and rate and its 16-bit
 // points.
-inline std::vector<PlayedPreset> EiiiPresets(const Bytes& file) {
+inline std::vector<PlayedPreset> EiiiPresets(const Bytes& file, Measures measures = kBoth) {
   std::vector<PlayedPreset> out;
   if (file.size() < 11122) return out;
   const std::string family = Text(file, 0, 14);
@@ -494,7 +767,7 @@ inline std::vector<PlayedPreset> EiiiPresets(const Bytes& file) {
     const int flags = file[block + 58];
     const std::int64_t from = (static_cast<std::int64_t>(Le(file, block + 36, 4)) - start) / 2;
     const std::int64_t to = (static_cast<std::int64_t>(Le(file, block + 44, 4)) + ((flags & 16) != 0 ? 2 : 0) - start) / 2;
-    return soundOf[number] = SoundOf(points, Le(file, block + 52, 4) & 0xFFFF, (flags & 1) != 0 ? from : -1, to);
+    return soundOf[number] = SoundOf(points, Le(file, block + 52, 4) & 0xFFFF, (flags & 1) != 0 ? from : -1, to, measures);
   };
   for (std::size_t i = 0; i < entries; ++i) {
     const std::uint32_t here = Le(file, table + 4 * i, 4), next = Le(file, table + 4 * i + 4, 4);
@@ -509,6 +782,7 @@ inline std::vector<PlayedPreset> EiiiPresets(const Bytes& file) {
     for (std::size_t k = 0; k < 88; ++k) {
       const std::size_t group = file[preset + 54 + k];
       if (group == 0xFF || group >= groups) continue;
+      const int layout = file[preset + 142 + 4 * group];
       for (std::size_t slot = 2; slot <= 3; ++slot) {
         const std::size_t number = file[preset + 142 + 4 * group + slot];
         if (number == 0xFF) continue;
@@ -518,7 +792,45 @@ inline std::vector<PlayedPreset> EiiiPresets(const Bytes& file) {
         const double cents = static_cast<std::int8_t>(file[voice + 41]) * 100.0 / 64;
         const bool fixed = (file[voice + 47] & 4) != 0;
         const int semitones = fixed ? 0 : static_cast<int>(k) - originalKey;
-        p.keys[k].push_back(Moved(sample(n), std::pow(2.0, semitones / 12.0 + cents / 1200.0)));
+        Layer l = Moved(sample(n), std::pow(2.0, semitones / 12.0 + cents / 1200.0));
+        // The envelope's codes as the family's times (attack and decay
+        // through the map of the sampler's times), its level and velocity
+        // to level in percent.
+        static constexpr std::array<int, 128> kTime{
+      0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 95, 100, 105, 110, 115, 125, 130,
+      140, 145, 160, 170, 180, 190, 205, 215, 230, 245, 260, 275, 290, 310, 325, 350, 370, 395, 415, 440, 465, 490,
+      520, 550, 585, 620, 655, 695, 735, 780, 825, 870, 920, 975, 1030, 1090, 1155, 1220, 1295, 1365, 1445, 1530,
+      1615, 1710, 1810, 1910, 2020, 2140, 2260, 2390, 2525, 2670, 2820, 2985, 3200, 3700, 4200, 4700, 5300, 5900,
+      6500, 7100, 7700, 8300, 8900, 9500, 10100, 10800, 11500, 12200, 13000, 13800, 14700, 15500, 16500, 17500,
+      18700, 20000, 21600, 22900, 24500, 26500, 28500, 30500, 33500, 37000, 40000, 44600, 47840, 51410, 55340, 59700,
+      64560, 70030, 76220, 83280, 91400, 100870, 112090, 125650, 142360, 163690};
+        static constexpr std::array<int, 128> kHold{
+      0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160, 170, 180, 190, 200, 210, 220, 230,
+      240, 250, 260, 280, 300, 320, 340, 360, 380, 400, 420, 440, 470, 490, 520, 540, 570, 600, 630, 660, 690, 730,
+      760, 800, 840, 870, 920, 960, 1000, 1050, 1100, 1150, 1200, 1250, 1310, 1370, 1430, 1490, 1560, 1630, 1700,
+      1770, 1840, 1920, 2010, 2090, 2180, 2270, 2370, 2470, 2580, 2690, 2800, 2920, 3040, 3170, 3300, 3440, 3590,
+      3730, 3890, 4050, 4220, 4400, 4580, 4770, 4960, 5170, 5380, 5600, 5830, 6070, 6320, 6580, 6850, 7130, 7420,
+      7720, 8040, 8370, 8710, 9060, 9430, 9810, 10210, 10630, 11060, 11510, 11970, 12460, 12960, 13490, 14030, 14600,
+      15190, 15810, 16440, 17110, 17800, 18520, 19260, 20040, 20850, 21690};
+        const auto percent = [](int code) { return (100 * code + 49) / 127; };
+        const auto at = [&](std::size_t i) { return std::min<std::size_t>(127, file[voice + i]); };
+        l.envelopeSeconds = EnvelopeSeconds(6 * file[voice + 43] / 1000.0, kTime[at(4)] / 1000.0, kHold[at(5)] / 1000.0,
+                                            kTime[at(6)] / 1000.0, LevelToAttenuation(percent(file[voice + 7]), 144));
+        l.attenuationDb = static_cast<int>(LevelToAttenuation(percent(file[voice + 40]), 96));
+        const int velocity = static_cast<std::int8_t>(file[voice + 28]);
+        l.velocityPercent = velocity < 0 ? -percent(std::min(127, -velocity)) : percent(velocity);
+        // The ESI holds no curve and plays a new preset's concave one.
+        l.velocityCurve = esi ? 1 : file[preset + 44] == 0 ? 0 : file[preset + 44] == 13 ? 2 : 1;
+        // A velocity switch at the preset's level (direction 1 puts the
+        // secondary above it); the ESI's velocity ranges.
+        if ((layout & 7) == 2) {
+          const int level = file[preset + 50] <= 0x3F ? file[preset + 50] + 64 : file[preset + 50] - 0xC0;
+          const bool upper = (slot == 3) == ((layout & 8) != 0);
+          l.velocityLow = upper ? level : 0, l.velocityHigh = upper ? 127 : level - 1;
+        } else if ((layout & 7) == 6 && esi) {
+          l.velocityLow = file[preset + 45 + 2 * (slot - 2)], l.velocityHigh = file[preset + 46 + 2 * (slot - 2)];
+        }
+        p.keys[k].push_back(l);
       }
     }
     out.push_back(p);
@@ -532,7 +844,7 @@ inline std::vector<PlayedPreset> EiiiPresets(const Bytes& file) {
 // pitch) from the sample's own pitch; the voice's tuning code, its sample's
 // start and length, loop flag, loop start and length; the sample's 8-bit
 // delta codes at 27,778 Hz.
-inline std::vector<PlayedPreset> EiiPresets(const Bytes& image) {
+inline std::vector<PlayedPreset> EiiPresets(const Bytes& image, Measures measures = kBoth) {
   std::vector<PlayedPreset> out;
   if (image.size() < 1280) return out;
   const auto byte = [&](std::size_t at) -> int { return at < image.size() ? image[at] : 0; };
@@ -559,11 +871,55 @@ inline std::vector<PlayedPreset> EiiPresets(const Bytes& image) {
       std::int32_t previous = 0;
       for (int i = 0; i < length; ++i) {
         previous = DecodeDeltaByte51(0, previous, static_cast<std::uint8_t>(byte(static_cast<std::size_t>(start + i))));
-        points.push_back(static_cast<std::int16_t>(previous));
+        points.push_back(static_cast<std::int16_t>(std::clamp(previous, -32768, 32767)));
       }
-      soundOf[key] = SoundOf(points, 27778, loopFrom, loopTo);
+      soundOf[key] = SoundOf(points, 27778, loopFrom, loopTo, measures);
     }
-    return Moved(soundOf[key], std::pow(2.0, cents / 1200.0));
+    Layer l = Moved(soundOf[key], std::pow(2.0, cents / 1200.0));
+    // The envelope of rate steps (attack the first of its pairs, decay a
+    // triple, 32 endless), the sustain step, the level code of the top
+    // velocity and the steps the level falls by per velocity step.
+    static constexpr std::array<int, 32> kTimes{0,   10,  20,   30,   40,   50,   60,   80,   100,  120,  150,
+                                                180, 210, 280,  320,  420,  510,  630,  850,  1000, 1200, 1700,
+                                                1900, 2500, 3400, 3800, 5100, 6400, 7600, 10200, 12800, 15300};
+    static constexpr std::array<int, 32> kSustain{0,     300,   400,   500,   600,   800,   1000,  1100,  1400,  1700,  2100,
+                                                  2500,  3100,  3700,  4300,  5200,  6600,  7900,  9200,  11000, 13200, 15700,
+                                                  19700, 23500, 28000, 33400, 39600, 50000, 59500, 70600, 84000, 100000};
+    static constexpr std::array<std::pair<int, int>, 32> kPairs{
+        {{0, 0}, {1, 255}, {1, 127}, {1, 85}, {1, 63}, {1, 51}, {1, 42}, {1, 31}, {1, 25}, {1, 21}, {1, 17},
+         {1, 14}, {1, 12}, {1, 9},   {1, 8},  {1, 6},  {1, 5},  {1, 4},  {1, 3},  {2, 5},  {1, 2},  {2, 3},
+         {3, 4},  {1, 1}, {4, 3},   {3, 2},  {2, 1},  {5, 2},  {3, 1},  {4, 1},  {5, 1},  {6, 1}}};
+    static constexpr std::array<std::pair<int, int>, 32> kTriples{
+        {{1, 1},   {1, 129}, {1, 171}, {1, 193}, {1, 205}, {1, 214}, {1, 225}, {1, 231}, {1, 235}, {1, 239}, {1, 242},
+         {1, 244}, {1, 247}, {1, 248}, {1, 250}, {1, 251}, {1, 252}, {1, 253}, {2, 251}, {1, 254}, {2, 253}, {3, 252},
+         {1, 255}, {4, 253}, {3, 254}, {2, 255}, {5, 254}, {3, 255}, {4, 255}, {5, 255}, {6, 255}, {255, 0}}};
+    static constexpr std::array<int, 49> kLevelCodes{255, 249, 249, 244, 241, 241, 236, 232, 232, 229, 226, 226, 226,
+                                                     221, 218, 218, 212, 210, 210, 205, 203, 203, 199, 192, 192, 192,
+                                                     190, 186, 186, 182, 179, 179, 175, 169, 169, 166, 160, 160, 160,
+                                                     158, 154, 154, 150, 145, 145, 142, 138, 138, 135};
+    static constexpr std::array<int, 49> kLevelDb{0,  1,  2,  3,  4,  5,  6,  6,  7,  7,  8,  8,  9,  9,  10, 10, 11,
+                                                  11, 12, 12, 13, 13, 14, 14, 15, 15, 16, 16, 17, 17, 18, 18, 19, 19,
+                                                  20, 21, 22, 24, 25, 27, 29, 32, 35, 37, 39, 42, 46, 47, 48};
+    std::size_t attack = 0, decay = 0;
+    for (std::size_t i = 0; i < kPairs.size(); ++i)
+      if (kPairs[i] == std::pair<int, int>{byte(voice + 112), byte(voice + 128)}) attack = i;
+    for (std::size_t i = 0; i < kTriples.size(); ++i)
+      if (kTriples[i] == std::pair<int, int>{byte(voice + 165), byte(voice + 167)}) decay = i + 1;
+    const double decaySeconds = decay >= 32 ? -1 : kTimes[decay] / 1000.0;
+    const std::size_t sustain = std::min<std::size_t>(31, static_cast<std::size_t>(byte(voice + 169) / 8));
+    l.envelopeSeconds = EnvelopeSeconds(0, kTimes[attack] / 1000.0, 0, decaySeconds, LevelToAttenuation(kSustain[sustain] / 1000.0, 144));
+    const int level = byte(voice + 64);
+    std::size_t steps = 0;
+    if (level != 255)
+      for (std::size_t i = 0; i + 1 < kLevelCodes.size() + 1; ++i)
+        if (kLevelCodes[i] > level && level >= (i + 1 < kLevelCodes.size() ? kLevelCodes[i + 1] : 128)) {
+          steps = i + 1;
+          break;
+        }
+    l.attenuationDb = kLevelDb[std::min<std::size_t>(48, steps)];
+    l.velocityPercent = (byte(voice + 64) - byte(voice + 65)) * 100 / 15;
+    l.velocityCurve = 1;
+    return l;
   };
   for (std::size_t i = 0; i < 99; ++i) {
     const int lo = byte(818 + 2 * i), hi = byte(818 + 2 * i + 1);
@@ -593,7 +949,7 @@ inline std::vector<PlayedPreset> EiiPresets(const Bytes& image) {
           const bool fixed = (flags & (layer == 0 ? 32 : 64)) != 0;
           const int offset = fixed ? 16 : std::clamp(16 + k - root[layer], 4, 28);
           const Layer sound = voiceSound(voice[layer]);
-          if (sound.hz > 0) p.keys[static_cast<std::size_t>(k) + 15].push_back(Moved(sound, std::pow(2.0, (offset - 16) / 12.0)));
+          if (sound.pointsSeconds > 0) p.keys[static_cast<std::size_t>(k) + 15].push_back(Moved(sound, std::pow(2.0, (offset - 16) / 12.0)));
         }
       first += runKeys;
       at = field;
@@ -603,4 +959,106 @@ inline std::vector<PlayedPreset> EiiPresets(const Bytes& image) {
   return out;
 }
 
+// The two sounds of an Emulator I bank (the lower, number 0, on keys 15 to
+// 38, the upper, number 1, on keys 39 to 63) at the offset of the bank in
+// the file: per key area of a multi-sample sound its tuning table (a
+// 10-bit pitch value per key, 608 the sample's own pitch) and sample
+// header (first point, points before the loop, loop, points after it, the
+// last 4 a tail); its points of 8-bit codes at 27,778 Hz. The Emulator I
+// holds no envelope, level or velocity setting.
+inline std::vector<PlayedPreset> EmuIPresets(const Bytes& image, std::size_t bank, Measures measures = kBoth) {
+  std::vector<PlayedPreset> out;
+  constexpr std::size_t kSound = 57344;
+  const auto word = [&](std::size_t at) { return static_cast<int>(Le(image, at, 2)); };
+  const auto value = [](int c) {
+    const int m = c & 127, t = ((2 * (m % 16) + 33) << (m / 16)) - 33;
+    return 4 * (c < 128 ? t : -t);
+  };
+  for (std::size_t half = 0; half < 2; ++half) {
+    const std::size_t sound = bank + half * kSound;
+    if (sound + kSound > image.size()) break;
+    PlayedPreset p;
+    p.number = static_cast<int>(half);
+    const int flags = image[sound];
+    if ((flags & 16) == 0) {
+      out.push_back(p);
+      continue;
+    }
+    const int areas = image[sound + 16];
+    const int keysPerArea = areas == 1 ? 24 : areas == 2 ? 12 : areas == 3 ? 8 : areas == 4 ? 6 : areas == 6 ? 4 : 0;
+    if (keysPerArea == 0) {
+      out.push_back(p);
+      continue;
+    }
+    for (int a = 0; a < areas; ++a) {
+      const std::size_t block = sound + 16 + 16 * static_cast<std::size_t>(a);
+      const int w0 = word(block + 4), w1 = word(block + 6), w2 = word(block + 8), w3 = word(block + 10), w4 = word(block + 12),
+                w5 = word(block + 14);
+      if (w0 == 0 && w1 == 0 && w2 == 0 && w3 == 0 && w4 == 0 && w5 == 0) continue;
+      std::vector<std::int16_t> points;
+      for (int at = w0; at <= w4 + w5 - 4 && at - 8192 >= 0 && static_cast<std::size_t>(at - 8192) < kSound; ++at)
+        points.push_back(static_cast<std::int16_t>(value(image[sound + static_cast<std::size_t>(at - 8192)])));
+      const bool looped = !(w3 == 1 && w5 == 1);
+      const Layer own = SoundOf(points, 27778, looped ? w2 - w0 : -1, looped ? w4 - w0 : -1, measures);
+      const std::size_t table = sound + static_cast<std::size_t>(word(block + 2) - 8192);
+      const int low = 15 + a * keysPerArea, high = low + keysPerArea - 1 + (a == areas - 1 && half == 1 ? 1 : 0);
+      for (int k = low; k <= high; ++k) {
+        const int v = word(table + 2 * static_cast<std::size_t>(std::min(k, 39) - 15)) & 0x3FF;
+        const double cents = -1200 * std::log2((1023.31 - v) / 415.31);
+        Layer l = Moved(own, std::pow(2.0, cents / 1200));
+        l.velocityCurve = 2;
+        p.keys[static_cast<std::size_t>(k + 24 * static_cast<int>(half))].push_back(l);
+      }
+    }
+    out.push_back(p);
+  }
+  return out;
+}
+
+// The 32 sounds of an SP-12 sound file, each as the layer its pad plays: its
+// 12-bit words in one of the two memory banks, its loop, its tuning in
+// semitones (16 none) or its decay, its volume; the decay of a tuned sound
+// is the bank's default decay. The SP-12 plays a note for its decay time at
+// most.
+inline std::vector<Layer> Sp12Sounds(const Bytes& file, Measures measures = kBoth) {
+  std::vector<Layer> out;
+  constexpr std::size_t kImage = 512;
+  static constexpr std::array<int, 16> kVolume{48, 42, 35, 27, 22, 19, 18, 16, 15, 13, 12, 10, 8, 6, 3, 0};
+  static constexpr std::array<int, 32> kDecay{62,   74,   100,  128,  158,  188,  218,  248,  278,  308,  338,
+                                              368,  398,  440,  480,  540,  620,  720,  840,  980,  1140, 1310,
+                                              1500, 1720, 1940, 2160, 2380, 2550, 2550, 2550, 2550, 2550};
+  if (file.size() < kImage + 1024) return out;
+  const auto word = [&](std::size_t at) { return static_cast<int>(Le(file, kImage + at, 2)); };
+  const int bank0 = word(139);
+  const std::size_t base1 = static_cast<std::size_t>((bank0 + 511) / 512) * 768;
+  const int defaultDecay = file[kImage + 142] & 31;
+  for (std::size_t i = 0; i < 32; ++i) {
+    const std::size_t r = 143 + 10 * i;
+    const int mix = file[kImage + r], amount = file[kImage + r + 1] >> 3, code = file[kImage + r + 1] & 7;
+    const int start = word(r + 2), length = 0xFFFF - word(r + 4), loopStart = word(r + 6), loopLength = 0xFFFF - word(r + 8);
+    Layer l;
+    if (code == 7 || code == 6) {
+      const std::size_t base = code == 7 ? 0 : base1;
+      std::vector<std::int16_t> points;
+      for (int a = start; a < start + length && a < 0x10000; ++a) {
+        const std::size_t at = kImage + 1024 + base + 3 * static_cast<std::size_t>(a / 2);
+        if (at + 2 >= file.size()) break;
+        const int high = file[at + static_cast<std::size_t>(a % 2)];
+        const int low = a % 2 == 0 ? file[at + 2] & 15 : file[at + 2] >> 4;
+        points.push_back(static_cast<std::int16_t>((high * 16 + low - 2048) * 16));
+      }
+      const bool looped = !(loopStart == 0 && loopLength == 2);
+      l = SoundOf(points, 26040, looped ? loopStart - start : -1, looped ? loopStart - start + loopLength : -1, measures);
+    }
+    const bool decayed = (mix & 128) != 0;
+    if (!decayed) l = Moved(l, std::pow(2.0, (amount - 16) / 12.0));
+    l.envelopeSeconds = kDecay[static_cast<std::size_t>(decayed ? amount : defaultDecay)] / 1000.0;
+    l.attenuationDb = kVolume[static_cast<std::size_t>(15 - ((mix >> 3) & 15))];
+    l.velocityCurve = 2;
+    out.push_back(l);
+  }
+  return out;
+}
+
+} // namespace
 } // namespace qorv::pitchoracle

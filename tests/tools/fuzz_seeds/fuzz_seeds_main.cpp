@@ -210,7 +210,7 @@ bool ConvertedBank(CallContext& ctx, const plat::testing::TempDrive& drive, Samp
     request.settings.layerSelection = format.layerSelection;
     request.settings.stereoLayerMode = format.stereoLayerMode;
     request.settings.stereoMode = format.stereoSampleHandling;
-    r = GenerateAndConvertBank(ctx, request, {.progressShare = 1000}, {});
+    r = GenerateAndConvertBank(ctx, request, {.progressShare = 1000});
   }
   if (!r.ok()) {
     std::fprintf(stderr, "%s bank: %s\n", extension, r.text.c_str());

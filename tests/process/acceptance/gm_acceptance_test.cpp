@@ -1,0 +1,538 @@
+// The General MIDI SoundFonts that the distributions ship, converted through
+// the screens to the bank files of every target the conversion offers a
+// SoundFont: each run ends without an error code, and each preset arrives
+// with every key within 20 cents of the source, every note at least 2/3 of
+// its length and its level within 1.5 dB at velocities 127 and 100, as the
+// target bank's bytes give them against the SoundFont's, or the report names
+// the preset with the keys and the reason. Pitch is judged on a copy of the
+// bank whose samples are sines of a period each; length and level on the
+// bank itself. What is not yet so is counted in a table that only shrinks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/app_test_support.h"
+#include "app/main_loop.h"
+#include "app/program_entry.h"
+#include "app/sf2/sf2_target_walker.h"
+#include "platform/config.h"
+#include "platform/raw_device.h"
+#include "base/format.h"
+#include "catalogue/sampler_types.h"
+#include "process/acceptance/report_names.h"
+#include "process/pitch/key_pitch_oracle.h"
+
+namespace qorv {
+namespace {
+
+using namespace testing;
+namespace po = pitchoracle;
+
+po::Bytes FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return po::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+constexpr const char* kTimGm = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+constexpr const char* kFluidGm = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+
+// A target of the conversion: its family, name, bank file extension and
+// keyboard (MIDI keys).
+struct Target {
+  SamplerType type;
+  const char* name;
+  const char* extension;
+  int lowKey, highKey;
+  const char* menuLine; // the line of the target sampler format
+  const char* typeLine; // the line of the target file type
+};
+const std::vector<Target>& Targets() {
+  static const std::vector<Target> targets{
+      {kSamplerEmaxI, "Emax-I", "EB1", 21, 108, "EMAX-I ", "in Bank File"},
+      {kSamplerEmaxII, "Emax II", "EB2", 21, 108, "EMAX-II", "in Bank File"},
+      {kSamplerEmulatorII, "Emulator II", "EII", 36, 96, "EMULATOR-II ", "in Bank File"},
+      {kSamplerEmulatorIII, "Emulator III", "EB3", 21, 108, "EMULATOR-III ", "in Bank File"},
+      {kSamplerEmulatorIIIX, "Emulator IIIX", "E3X", 21, 108, "EMULATOR-IIIX", "in Bank File"},
+      {kSamplerEsi, "ESI", "ESI", 21, 108, "ESI-V3", "in Bank File"},
+      {kSamplerEmulatorI, "Emulator I", "E1B", 36, 84, "EMULATOR-I ", "in Bank File"},
+      {kSamplerSp12, "SP-12", "SP12", 21, 108, "SP-12", "in Sound Bank File"}};
+  return targets;
+}
+
+// The sound of a key: how long its longest layer sounds while held, and its
+// level at each of the judged velocities (the sides of a stereo pair as one
+// voice of their mean power).
+struct KeySound {
+  double seconds = 0;
+  std::array<double, 2> level{po::kSilent, po::kSilent};
+  int layers = 0;
+};
+struct Voice {
+  double seconds;
+  std::array<double, 2> level;
+  int pair;
+};
+KeySound Combine(const std::vector<Voice>& voices) {
+  KeySound out;
+  for (std::size_t v = 0; v < po::kVelocities.size(); ++v) {
+    std::map<int, std::pair<double, int>> pairs;
+    double power = 0;
+    for (const Voice& x : voices) {
+      if (x.level[v] == po::kSilent) continue;
+      const double p = std::pow(10.0, x.level[v] / 10);
+      if (x.pair < 0) power += p;
+      else pairs[x.pair].first += p, ++pairs[x.pair].second;
+    }
+    for (const auto& [id, sum] : pairs) power += sum.first / sum.second;
+    out.level[v] = power > 0 ? 10 * std::log10(power) : po::kSilent;
+  }
+  for (const Voice& x : voices)
+    if (x.level[0] != po::kSilent) out.seconds = std::max(out.seconds, x.seconds), ++out.layers;
+  return out;
+}
+KeySound SourceSound(const std::vector<po::SourceZone>& zones) {
+  std::vector<Voice> voices;
+  for (const po::SourceZone& z : zones) voices.push_back({z.seconds, z.level, z.pairedWith});
+  return Combine(voices);
+}
+KeySound TargetSound(const std::vector<po::Layer>& layers) {
+  std::vector<Voice> voices;
+  for (const po::Layer& l : layers)
+    voices.push_back({po::Seconds(l), {po::LevelAt(l, po::kVelocities[0]), po::LevelAt(l, po::kVelocities[1])}, l.pairedWith});
+  return Combine(voices);
+}
+
+// How far a layer plays from the nearest zone of the key, in cents (as the
+// pitch check of the families weighs it).
+double CentsOff(const po::Layer& l, const std::vector<po::SourceZone>& want) {
+  double best = 1e9;
+  for (const po::SourceZone& z : want) {
+    double c = 0;
+    if (!l.shortBody && !z.shortBody) c = 1200 * std::log2(l.hz / z.hz);
+    if (!z.loopUnknown && l.loopHz > 0) {
+      const double loop = 1200 * std::log2(l.loopHz / (z.loopHz > 0 ? z.loopHz : z.hz));
+      if (std::abs(loop) > std::abs(c)) c = loop;
+    } else if (!z.loopUnknown && (l.shortBody || z.shortBody)) {
+      c = 1200 * std::log2(l.hz / (z.loopHz > 0 ? z.loopHz : z.hz));
+    }
+    if (std::abs(c) < std::abs(best)) best = c;
+  }
+  return best;
+}
+
+// What is judged of a key.
+enum class Fault { kPitch, kLength, kLevel127, kLevel100, kSilent };
+const char* FaultName(Fault f) {
+  switch (f) {
+  case Fault::kPitch: return "pitch";
+  case Fault::kLength: return "length";
+  case Fault::kLevel127: return "level@127";
+  case Fault::kLevel100: return "level@100";
+  default: return "silent";
+  }
+}
+// The reasons that name a fault: a key that plays at another pitch than
+// the source's plays its points at another rate, and so for another time and
+// at another level too.
+int NamedBy(Fault f) {
+  switch (f) {
+  case Fault::kPitch: return kNamedPitch;
+  case Fault::kLength: return kNamedLength | kNamedLayers | kNamedPitch;
+  case Fault::kSilent: return kNamedLayers;
+  case Fault::kLevel100: return kNamedVelocity | kNamedLevel | kNamedLayers | kNamedPitch;
+  default: return kNamedLevel | kNamedLayers | kNamedPitch;
+  }
+}
+struct Violation {
+  int source;
+  int key;
+  Fault fault;
+  double got, want;
+  bool named;
+};
+
+// A target's bank file as the presets it plays (a preset number of the
+// bank's numbering to its keys).
+std::map<int, std::array<std::vector<po::Layer>, 88>> PlayedBy(const Target& t, const po::Bytes& bytes, const ReportNames& names,
+                                                             int bank, po::Measures m) {
+  std::map<int, std::array<std::vector<po::Layer>, 88>> out;
+  const auto add = [&](const std::vector<po::PlayedPreset>& presets) {
+    for (const po::PlayedPreset& p : presets) out[p.number] = p.keys;
+  };
+  if (t.type == kSamplerEmaxI || t.type == kSamplerEmaxII) add(po::EmaxPresets(bytes, m));
+  else if (t.type == kSamplerEmulatorII) add(po::EiiPresets(bytes, m));
+  else if (t.type == kSamplerEmulatorI) add(po::EmuIPresets(bytes, 0, m));
+  else if (t.type == kSamplerSp12) {
+    // Each sound plays the key the report gives it.
+    const std::vector<po::Layer> sounds = po::Sp12Sounds(bytes, m);
+    for (std::size_t i = 0; i < sounds.size(); ++i) {
+      const ListedItem* item = names.Item(bank, static_cast<int>(i));
+      if (item == nullptr || item->key < 21 || item->key > 108) continue;
+      out[static_cast<int>(i)][static_cast<std::size_t>(item->key - 21)].push_back(sounds[i]);
+    }
+  } else add(po::EiiiPresets(bytes, m));
+  return out;
+}
+
+// The number of a bank file among the conversion's files: "Strings_3.EB2"
+// is the third, "Strings.EB2" the only one.
+int FileBank(const std::string& file) {
+  const std::size_t bar = file.rfind('_');
+  return bar == std::string::npos ? 1 : std::atoi(file.c_str() + bar + 1);
+}
+
+// The SoundFont converted through the screens to the target's bank files,
+// as a user makes it (the file, its conversion menu, the target format and
+// type, BATCH, every question answered), then every key of every preset the
+// report lists judged from the banks' bytes; sines: pitch only, else length
+// and level. The presets judged go into the set.
+class GmAcceptanceTest : public apptest::AppTest {
+protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    ASSERT_EQ(StartApplication(app), StartOutcome::kReady);
+  }
+  void TearDown() override {
+    app.log.reset();
+    app.ctx.logFile = nullptr;
+    AppTest::TearDown();
+  }
+  std::vector<Violation> Judge(const po::Bytes& font, const po::Sf2Records& source, const Target& t, bool sines,
+                               std::set<int>* judged, std::string* reportText) {
+    std::vector<Violation> out;
+    EXPECT_TRUE(drive.WriteHostFile("Images/SOURCE.SF2", std::string(font.begin(), font.end())));
+    apptest::Sf2TargetWalker walk(console, t.menuLine, t.typeLine, drive);
+    try {
+      RunMainLoop(app);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+    EXPECT_TRUE(walk.done) << console.Dump();
+    const std::string shown = apptest::ShowRows(walk.report);
+    EXPECT_EQ(shown.find("errorcode"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("HAS BEEN CONVERTED TO"), std::string::npos) << shown;
+    for (const std::string& problem : walk.problems) ADD_FAILURE() << problem;
+    *reportText = apptest::ReportFileText(drive);
+    std::vector<std::string> report;
+    for (std::size_t from = 0; from < reportText->size();) {
+      std::size_t end = reportText->find('\n', from);
+      if (end == std::string::npos) end = reportText->size();
+      std::string line = reportText->substr(from, end - from);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      report.push_back(line);
+      from = end + 1;
+    }
+    const ReportNames names = ReadReportNames(app.ctx, report);
+    // The bank files the run wrote, in the order of their banks.
+    std::map<int, std::string> files;
+    std::string all;
+    for (const std::string& f : apptest::FilesUnder(drive.hostRoot())) {
+      all += f + "\n";
+      if (apptest::Extension(f) == t.extension) {
+        const std::string name = f.substr(f.rfind('/') + 1);
+        files[FileBank(name)] = f;
+      }
+    }
+    EXPECT_FALSE(files.empty()) << all;
+    EXPECT_EQ(static_cast<int>(files.size()), names.banks) << *reportText;
+    // Per source preset and key, the layers of the first target preset or
+    // sound that plays the key.
+    std::map<int, std::array<std::vector<po::Layer>, 88>> played;
+    for (const auto& [bank, file] : files) {
+      const std::string text = drive.ReadHostFile(file);
+      const po::Bytes bytes(text.begin(), text.end());
+      if (const char* keep = std::getenv("QORV_ACCEPTANCE_KEEP")) {
+        const std::string name = file.substr(file.rfind('/') + 1);
+        std::ofstream(std::string(keep) + "/" + (sines ? "sine_" : "") + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      }
+      for (const auto& [number, keys] : PlayedBy(t, bytes, names, bank, sines ? po::kPitch : po::kSound)) {
+        const ListedItem* item = names.Item(bank, number);
+        if (item == nullptr || item->source < 0) {
+          ADD_FAILURE() << t.name << " " << file << " preset " << number << " has no line in the report";
+          continue;
+        }
+        auto& into = played[item->source];
+        for (std::size_t k = 0; k < 88; ++k)
+          if (into[k].empty()) into[k] = keys[k];
+      }
+    }
+    for (std::size_t p = 0; p + 1 < source.presets.size(); ++p) {
+      const int s = static_cast<int>(p);
+      judged->insert(s);
+      if (!played.contains(s)) {
+        if (!names.untranslated.contains(s)) ADD_FAILURE() << t.name << ": source preset " << s << " is nowhere";
+        continue;
+      }
+      const auto zones = po::SourceKeys(source, p, sines ? po::kPitch : po::kSound);
+      const auto& keys = played[s];
+      for (int k = std::max(21, t.lowKey); k <= std::min(108, t.highKey); ++k) {
+        const auto& want = zones[static_cast<std::size_t>(k)];
+        const auto& got = keys[static_cast<std::size_t>(k - 21)];
+        const KeySound from = SourceSound(want);
+        if (from.level[0] == po::kSilent && from.level[1] == po::kSilent) continue;
+        if (t.type == kSamplerSp12 && got.empty()) continue; // the SP-12's 32 pads: judged on the keys it took
+        const auto fault = [&](Fault f, double g, double w) { out.push_back({s, k, f, g, w, names.Names(s, k, NamedBy(f))}); };
+        if (got.empty()) {
+          fault(Fault::kSilent, 0, 0);
+          continue;
+        }
+        if (sines) {
+          double worst = 0;
+          for (const po::Layer& l : got) {
+            const double off = CentsOff(l, want);
+            if (std::abs(off) > std::abs(worst)) worst = off;
+          }
+          if (std::abs(worst) > 20) fault(Fault::kPitch, worst, 0);
+          continue;
+        }
+        const KeySound to = TargetSound(got);
+        // QORV_ACCEPTANCE_PROBE=preset:key prints what the key plays in both.
+        if (const char* probe = std::getenv("QORV_ACCEPTANCE_PROBE"); probe != nullptr && Format("%d:%d", s, k) == probe) {
+          for (const po::SourceZone& z : want)
+            std::printf("source zone sample %d cents %d seconds %.3f level %.2f %.2f pair %d\n", z.sample, z.cents, z.seconds,
+                        z.level[0], z.level[1], z.pairedWith);
+          for (const po::Layer& l : got)
+            std::printf("target layer factor %.3f points %.3f s looped %d db %.2f env %.3f att %.1f vel %.0f pair %d\n", l.factor,
+                        l.pointsSeconds, l.looped, l.loudness.At(l.factor), l.envelopeSeconds, l.attenuationDb, l.velocityPercent,
+                        l.pairedWith);
+        }
+        if (to.seconds < from.seconds * 2 / 3) fault(Fault::kLength, to.seconds, from.seconds);
+        for (std::size_t v = 0; v < po::kVelocities.size(); ++v) {
+          if (from.level[v] == po::kSilent) continue;
+          if (to.level[v] == po::kSilent || std::abs(to.level[v] - from.level[v]) > 1.5)
+            fault(v == 0 ? Fault::kLevel127 : Fault::kLevel100, to.level[v], from.level[v]);
+        }
+      }
+    }
+    return out;
+  }
+  ApplicationState app;
+};
+
+// The violations as lines: per source preset and fault, its key runs, the
+// first key's values.
+std::string Describe(const po::Sf2Records& source, const std::vector<Violation>& violations, bool unnamedOnly) {
+  std::map<std::pair<int, int>, std::vector<const Violation*>> by;
+  for (const Violation& v : violations)
+    if (!unnamedOnly || !v.named) by[{v.source, static_cast<int>(v.fault)}].push_back(&v);
+  std::string out;
+  for (const auto& [key, list] : by) {
+    std::string runs;
+    for (std::size_t i = 0; i < list.size();) {
+      std::size_t j = i;
+      while (j + 1 < list.size() && list[j + 1]->key == list[j]->key + 1) ++j;
+      runs += Format(" %d-%d", list[i]->key, list[j]->key);
+      i = j + 1;
+    }
+    const bool named = std::all_of(list.begin(), list.end(), [](const Violation* v) { return v->named; });
+    out += Format(" %sP%03d %-20s %-9s%s (%.2f vs %.2f)\n", named ? " " : "!", key.first, po::PresetName(source, static_cast<std::size_t>(key.first)).c_str(),
+                  FaultName(static_cast<Fault>(key.second)), runs.c_str(), list.front()->got, list.front()->want);
+  }
+  return out;
+}
+
+struct Case {
+  const char* bank;
+  std::size_t target;
+  bool sines; // pitch, on a copy of the bank of sines; else length and level
+};
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.bank << " to " << Targets()[c.target].name << (c.sines ? " (pitch)" : " (length and level)");
+}
+
+std::string CaseName(const Case& c) {
+  std::string name = std::string(c.bank).find("Fluid") != std::string::npos ? "FluidR3" : "TimGM6mb";
+  for (const char ch : std::string(Targets()[c.target].name))
+    if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+  return name + (c.sines ? "Pitch" : "Sound");
+}
+
+// What is left to mend: per conversion, the number of presets of which
+// keys play off for each reason while the report does not name them. A
+// conversion that leaves more fails, and so does one that leaves fewer, so
+// that the table only ever shrinks.
+struct Left {
+  const char* conversion;
+  int pitch, length, level127, level100, silent;
+};
+constexpr Left kLeft[] = {
+    {"TimGM6mbEmaxISound", 0, 0, 24, 0, 0},
+    {"TimGM6mbEmaxIISound", 0, 0, 22, 0, 0},
+    {"TimGM6mbEmulatorIISound", 0, 0, 38, 38, 0},
+    {"TimGM6mbEmulatorIIISound", 0, 0, 4, 4, 0},
+    {"TimGM6mbEmulatorIIIXSound", 0, 0, 4, 4, 0},
+    {"TimGM6mbESISound", 0, 0, 4, 4, 0},
+    {"TimGM6mbEmulatorISound", 0, 0, 5, 57, 14},
+    {"TimGM6mbEmulatorIPitch", 21, 0, 0, 0, 14},
+    {"TimGM6mbSP12Sound", 0, 3, 6, 9, 0},
+    {"TimGM6mbSP12Pitch", 15, 0, 0, 0, 0},
+    {"FluidR3EmaxISound", 0, 1, 11, 0, 0},
+    {"FluidR3EmaxIISound", 0, 3, 29, 0, 0},
+    {"FluidR3EmulatorIISound", 0, 1, 24, 24, 0},
+    {"FluidR3EmulatorIIISound", 0, 0, 21, 21, 0},
+    {"FluidR3EmulatorIIIXSound", 0, 1, 26, 26, 0},
+    {"FluidR3ESISound", 0, 1, 26, 26, 0},
+    {"FluidR3EmulatorISound", 0, 7, 7, 15, 21},
+    {"FluidR3EmulatorIPitch", 20, 0, 0, 0, 21},
+    {"FluidR3SP12Sound", 0, 5, 2, 24, 0},
+    {"FluidR3SP12Pitch", 21, 0, 0, 0, 0},
+};
+
+class GmAcceptance : public GmAcceptanceTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(GmAcceptance, EveryKeyArrivesOrTheReportNamesIt) {
+  const Case& c = GetParam();
+  const Target& t = Targets()[c.target];
+  const po::Bytes bytes = FileBytes(c.bank);
+  ASSERT_FALSE(bytes.empty()) << c.bank << " is missing";
+  po::Sf2Records records = po::ReadSf2Records(bytes, c.sines ? po::kPitch : po::kSound);
+  ASSERT_TRUE(records.ok);
+  po::Bytes font = bytes;
+  if (c.sines) {
+    std::vector<std::string> all;
+    for (std::size_t p = 0; p + 1 < records.presets.size(); ++p) all.push_back(po::PresetName(records, p));
+    font = po::SineCopy(records, all);
+    records = po::ReadSf2Records(font, po::kPitch);
+    ASSERT_TRUE(records.ok);
+  }
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(font, records, t, c.sines, &judged, &report);
+  std::map<Fault, std::pair<int, int>> counts;
+  std::set<int> faulty, unnamedPresets;
+  for (const Violation& v : violations) {
+    ++(v.named ? counts[v.fault].first : counts[v.fault].second);
+    faulty.insert(v.source);
+    if (!v.named) unnamedPresets.insert(v.source);
+  }
+  std::string table = Format("%s to %s%s: %d presets judged, %d with keys off, %d of them not named\n", c.bank, t.name,
+                             c.sines ? " (pitch)" : "", static_cast<int>(judged.size()), static_cast<int>(faulty.size()),
+                             static_cast<int>(unnamedPresets.size()));
+  for (const auto& [f, n] : counts) table += Format("  %-9s keys named %d, not named %d\n", FaultName(f), n.first, n.second);
+  std::printf("%s", table.c_str());
+  if (const char* dump = std::getenv("QORV_ACCEPTANCE_DUMP")) {
+    std::ofstream(std::string(dump) + "/" + t.extension + (std::string(c.bank).find("Fluid") != std::string::npos ? "_fluid" : "_tim") +
+                  (c.sines ? "_pitch" : "") + ".txt")
+        << table << Describe(records, violations, false) << "\n" << report;
+  }
+  std::map<Fault, std::set<int>> unnamedBy;
+  for (const Violation& v : violations)
+    if (!v.named) unnamedBy[v.fault].insert(v.source);
+  Left left{};
+  for (const Left& l : kLeft)
+    if (CaseName(c) == l.conversion) left = l;
+  const std::map<Fault, int> allowed{{Fault::kPitch, left.pitch},       {Fault::kLength, left.length},
+                                     {Fault::kLevel127, left.level127}, {Fault::kLevel100, left.level100},
+                                     {Fault::kSilent, left.silent}};
+  std::string line;
+  for (const auto& [f, n] : allowed) line += Format(" %d,", static_cast<int>(unnamedBy[f].size()));
+  line.pop_back();
+  for (const auto& [f, n] : allowed) {
+    const int now = static_cast<int>(unnamedBy[f].size());
+    EXPECT_LE(now, n) << FaultName(f) << ": presets whose keys are off and not named\n"
+                      << table << Describe(records, violations, true);
+    EXPECT_GE(now, n) << FaultName(f) << ": fewer presets left than the table says; its line is now {\"" << CaseName(c)
+                      << "\"," << line << "}";
+  }
+}
+
+std::vector<Case> Cases() {
+  std::vector<Case> cases;
+  for (const char* bank : {kTimGm, kFluidGm})
+    for (std::size_t t = 0; t < Targets().size(); ++t)
+      for (const bool sines : {false, true}) cases.push_back({bank, t, sines});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(GeneralMidiBanks, GmAcceptance, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) { return CaseName(info.param); });
+
+// The floppy and floppy-image media of the families that write them: a
+// General MIDI bank through the screens to each ends without an error code
+// and writes its disks. (The Emax II's are read back whole by the screens'
+// floppy tests; a GM bank goes to real floppies from the smaller bank only,
+// the larger takes some hundred disks.)
+struct Medium {
+  const char* bank;
+  const char* menuLine;
+  const char* typeLine;
+};
+void PrintTo(const Medium& m, std::ostream* os) { *os << m.bank << " to " << m.menuLine << m.typeLine; }
+
+class GmMedia : public GmAcceptanceTest, public ::testing::WithParamInterface<Medium> {
+protected:
+  void SetUp() override {
+    GmAcceptanceTest::SetUp();
+    plat::InstallRawDeviceHooks();
+    plat::DriveMapping m;
+    std::vector<std::string> unused;
+    ASSERT_TRUE(plat::ParseDriveValue('B', "floppy:" + drive.Host("b.img") + ",driver", "/", m, unused));
+    plat::testing::MapDrive(m);
+  }
+};
+
+TEST_P(GmMedia, EndsWithoutAnErrorCode) {
+  const Medium& c = GetParam();
+  const po::Bytes bytes = FileBytes(c.bank);
+  ASSERT_FALSE(bytes.empty()) << c.bank << " is missing";
+  ASSERT_TRUE(drive.WriteHostFile("Images/SOURCE.SF2", std::string(bytes.begin(), bytes.end())));
+  apptest::Sf2TargetWalker walk(console, c.menuLine, c.typeLine, drive);
+  walk.PutBlankDisk();
+  try {
+    RunMainLoop(app);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  }
+  ASSERT_TRUE(walk.done) << console.Dump();
+  const std::string shown = apptest::ShowRows(walk.report);
+  EXPECT_EQ(shown.find("errorcode"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("HAS BEEN CONVERTED TO"), std::string::npos) << shown;
+  for (const std::string& problem : walk.problems) ADD_FAILURE() << problem;
+  const std::string report = apptest::ReportFileText(drive);
+  std::size_t banks = 0;
+  for (std::size_t at = report.find("  Bank "); at != std::string::npos; at = report.find("  Bank ", at + 1))
+    if (at + 7 < report.size() && std::isdigit(static_cast<unsigned char>(report[at + 7]))) ++banks;
+  EXPECT_GT(banks, 0u) << report;
+  // Written disks: images in the images folder, or floppies taken out of
+  // the drive and the last one in it.
+  std::size_t disks = walk.disks.size();
+  if (drive.ReadHostFile("b.img").find_first_not_of('\0') != std::string::npos) ++disks;
+  for (const std::string& f : apptest::FilesUnder(drive.hostRoot()))
+    if (f.rfind("Images/", 0) == 0 && f != "Images/SOURCE.SF2") ++disks;
+  EXPECT_GE(disks, banks) << report;
+}
+
+std::vector<Medium> Media() {
+  std::vector<Medium> media;
+  for (const char* bank : {kTimGm, kFluidGm})
+    for (const char* family : {"EMAX-I ", "EMAX-II", "EMULATOR-I ", "EMULATOR-II "})
+      for (const char* type : {"on Floppy Disk Image", "in HxC Floppy Image", "on Floppy Disk(s)"}) {
+        const std::string f = family, t = type;
+        const bool emax = f.rfind("EMAX", 0) == 0;
+        if (t == "on Floppy Disk(s)" && (!emax || bank == kFluidGm)) continue;
+        // Covered by the screens' floppy tests, which read the disks back.
+        if (f == "EMAX-II" && (bank == kTimGm || t == "on Floppy Disk Image")) continue;
+        media.push_back({bank, family, type});
+      }
+  return media;
+}
+
+INSTANTIATE_TEST_SUITE_P(GeneralMidiBanks, GmMedia, ::testing::ValuesIn(Media()), [](const ::testing::TestParamInfo<Medium>& info) {
+  std::string name = std::string(info.param.bank).find("Fluid") != std::string::npos ? "FluidR3" : "TimGM6mb";
+  for (const char ch : std::string(info.param.menuLine) + info.param.typeLine)
+    if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+  return name;
+});
+
+} // namespace
+} // namespace qorv

@@ -1,0 +1,188 @@
+// What a conversion report says of the presets it translated, read from its
+// text: which target preset (by its bank and number) or sound came from which
+// source preset, and which keys of a source preset it names, for what.
+#pragma once
+
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bank/parameter_encodings.h"
+#include "base/call_context.h"
+#include "records/internal_bank.h"
+
+namespace qorv::testing {
+
+// What a report names keys for.
+enum NamedFor : int {
+  kNamedPitch = 1,   // a transposition or tuning problem
+  kNamedLevel = 2,   // another level
+  kNamedLayers = 4,  // fewer samples than the source plays
+  kNamedLength = 8,  // a shorter note
+  kNamedVelocity = 16, // another level below the top velocity
+  kNamedWhole = 31,  // the preset is not translated
+};
+
+struct NamedRange {
+  int low = 0, high = 127; // MIDI keys
+  int kinds = 0;
+  std::string line;
+};
+
+// A target preset or sound as the report lists it: its bank (1 for the
+// first bank section), its number as the bank numbers it (an Emulator I
+// sound: 0 lower, 1 upper; an SP-12 sound: its place 0..31), its source
+// preset and, for an SP-12 sound, the key it came from.
+struct ListedItem {
+  int bank = 0, number = 0, source = -1, key = -1;
+  std::string line;
+};
+
+struct ReportNames {
+  std::vector<ListedItem> items;
+  std::map<int, std::vector<NamedRange>> named; // by source preset
+  std::map<int, std::string> untranslated;      // source presets with their lines
+  int banks = 0;
+
+  // Whether the report names the key of the source preset for one of the
+  // kinds.
+  bool Names(int source, int key, int kinds) const {
+    const auto it = named.find(source);
+    if (it == named.end()) return false;
+    for (const NamedRange& r : it->second)
+      if ((r.kinds & kinds) != 0 && r.low <= key && key <= r.high) return true;
+    return false;
+  }
+  const ListedItem* Item(int bank, int number) const {
+    for (const ListedItem& i : items)
+      if (i.bank == bank && i.number == number) return &i;
+    return nullptr;
+  }
+};
+
+// What a line of the level note names: the level below the top velocity
+// alone where its only reason is the velocity to level.
+inline int LevelKinds(const std::string& line) {
+  const std::size_t reasons = line.find("):");
+  const std::string why = reasons == std::string::npos ? "" : line.substr(reasons + 2);
+  return why == " velocity to level" ? kNamedVelocity : kNamedLevel | kNamedVelocity;
+}
+
+inline ReportNames ReadReportNames(CallContext& ctx, const std::vector<std::string>& report) {
+  ReportNames out;
+  std::map<std::string, int> keyOf;
+  for (int k = 0; k < kPresetKeyCount; ++k) keyOf[NoteName(ctx, k)] = k + 21;
+  // The key ranges "low-->high" of a text, as MIDI keys.
+  // The note names that end just before and begin just after each "-->".
+  const auto ranges = [&](const std::string& text) {
+    std::vector<std::pair<int, int>> found;
+    const auto note = [](unsigned char c) { return std::isalnum(c) != 0 || c == '#' || c == '-'; };
+    for (std::size_t at = text.find("-->"); at != std::string::npos; at = text.find("-->", at + 3)) {
+      std::size_t from = at, to = at + 3;
+      while (from > 0 && note(static_cast<unsigned char>(text[from - 1]))) --from;
+      while (to < text.size() && note(static_cast<unsigned char>(text[to])) && text.compare(to, 3, "-->") != 0) ++to;
+      const std::string low = text.substr(from, at - from), high = text.substr(at + 3, to - at - 3);
+      if (keyOf.contains(low) && keyOf.contains(high)) found.emplace_back(keyOf[low], keyOf[high]);
+    }
+    return found;
+  };
+  const auto number = [](const std::string& text, std::size_t at) { return std::atoi(text.c_str() + at); };
+  enum class Section { kNone, kLevel, kLayers, kItems, kUntranslated, kSamples };
+  Section section = Section::kNone;
+  int sp12Sound = 0, emuISound = 0, bankSource = -1;
+  for (const std::string& whole : report) {
+    const std::size_t start = whole.find_first_not_of(' ');
+    if (start == std::string::npos) {
+      if (section == Section::kLevel || section == Section::kLayers) section = Section::kNone;
+      continue;
+    }
+    std::string t = whole.substr(start);
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    if (t.find("play at another level than in the source") != std::string::npos) {
+      section = Section::kLevel;
+      continue;
+    }
+    if (t.find("play fewer samples than in the source") != std::string::npos) {
+      section = Section::kLayers;
+      continue;
+    }
+    // "Bank 12: name", not a line of the sources' that begins with a
+    // bank's name ("Bank 5th Saw Wave in SP-12 sound bank file:").
+    std::size_t digits = 5;
+    while (digits < t.size() && std::isdigit(static_cast<unsigned char>(t[digits]))) ++digits;
+    if (t.rfind("Bank ", 0) == 0 && digits > 5 && digits < t.size() && t[digits] == ':') {
+      ++out.banks;
+      section = Section::kNone;
+      sp12Sound = emuISound = 0;
+      const std::size_t derived = t.find(" derived from P");
+      bankSource = derived == std::string::npos ? -1 : number(t, derived + 15);
+      continue;
+    }
+    if (t == "Presets:" || t == "Sounds:") {
+      section = Section::kItems;
+      continue;
+    }
+    if (t == "Samples:" || t == "Voices:") {
+      section = Section::kNone;
+      continue;
+    }
+    if (t.find("that have NOT been translated:") != std::string::npos) {
+      section = t.rfind("Samples", 0) == 0 ? Section::kSamples : Section::kUntranslated;
+      continue;
+    }
+    switch (section) {
+    case Section::kLevel:
+    case Section::kLayers:
+      if (t[0] == 'P' && std::isdigit(static_cast<unsigned char>(t[1])))
+        for (const auto& [low, high] : ranges(t))
+          out.named[number(t, 1)].push_back({low, high, section == Section::kLayers ? kNamedLayers : LevelKinds(t), t});
+      break;
+    case Section::kItems: {
+      ListedItem item;
+      item.bank = out.banks;
+      item.line = t;
+      if (const std::size_t orig = t.find("(orig: "); orig != std::string::npos) {
+        // An SP-12 sound: its key, and "(*)" where its tuning is off.
+        item.number = sp12Sound++;
+        item.source = bankSource;
+        std::string note = t.substr(orig + 7);
+        note = note.substr(0, note.find(' '));
+        if (keyOf.contains(note)) item.key = keyOf[note];
+        if (item.key >= 0 && t.find("(*)") != std::string::npos)
+          out.named[item.source].push_back({item.key, item.key, kNamedPitch, t});
+      } else if (const std::size_t origin = t.find("(original: P"); origin != std::string::npos) {
+        item.source = number(t, origin + 12);
+        if (t[0] == 'P') {
+          item.number = number(t, 1);
+        } else {
+          // An Emulator I sound, lower then upper.
+          item.number = t.rfind("UPPER", 0) == 0 ? 1 : t.rfind("LOWER", 0) == 0 ? 0 : emuISound;
+          ++emuISound;
+        }
+        for (const auto& [low, high] : ranges(t)) out.named[item.source].push_back({low, high, kNamedPitch, t});
+      } else {
+        break;
+      }
+      out.items.push_back(item);
+      break;
+    }
+    case Section::kUntranslated:
+      if (t[0] == 'P' && std::isdigit(static_cast<unsigned char>(t[1]))) {
+        out.untranslated[number(t, 1)] = t;
+        out.named[number(t, 1)].push_back({0, 127, kNamedWhole, t});
+      }
+      break;
+    case Section::kSamples:
+      if (const std::size_t left = t.find("left out of P"); left != std::string::npos)
+        for (const auto& [low, high] : ranges(t)) out.named[number(t, left + 13)].push_back({low, high, kNamedLayers, t});
+      break;
+    default: break;
+    }
+  }
+  return out;
+}
+
+} // namespace qorv::testing
