@@ -218,7 +218,9 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
         r = FitEmuIAreaPitch(ctx, count, k + 1, sourceKey, P(*v, kVoiceTuning), resample, fit);
         if (!r.ok()) return r;
         semitones[static_cast<std::size_t>(made)] = fit.semitones;
-        clamped = fit.inRange == 0;
+        // A pitch that follows the keys by another step than the Emulator
+        // I's semitone plays off on the area's other keys.
+        clamped = fit.inRange == 0 || v->keyScaledPitch != 0;
         std::int32_t percent = DecibelsToPercent(ctx, P(*v, kVoiceAttenuation)) * 1000;
         if (P(*v, kVoiceAmpAttack) + P(*v, kVoiceAmpHold) + P(*v, kVoiceAmpDecay) < 50)
           percent = (percent + P(*v, kVoiceAmpSustain)) / 2;

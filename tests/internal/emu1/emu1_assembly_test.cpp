@@ -137,6 +137,17 @@ TEST_F(Emu1Assembly, SoundLetters) {
     EXPECT_EQ(GetWavFrameCount(r.wavs[0]), 20000u);
   }
   {
+    SCOPED_TRACE("a pitch that follows the keys by another step than a semitone plays off");
+    BankBuilder b(ctx);
+    OnePreset(b, 0);
+    b.bank.voices[0].keyScaledPitch = 1;
+    Result r = Assemble(b.bank, 1, kImageTypeEmuIHalfBank);
+    ASSERT_TRUE(r.result.ok()) << r.result.text;
+    EXPECT_EQ(r.banks[0].presets[0].status, kEmuIClamped);
+    EXPECT_EQ(r.banks[0].presets[0].voiceGroups[0].status, kEmuIClamped);
+    EXPECT_EQ(r.counts.tuningFlag, 0);
+  }
+  {
     SCOPED_TRACE("an area over keys of another voicegroup");
     BankBuilder b(ctx);
     InternalPreset& p = OnePreset(b, 0);
