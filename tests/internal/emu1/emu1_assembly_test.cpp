@@ -214,6 +214,32 @@ TEST_F(Emu1Assembly, RefusedBanksAndTargets) {
   EXPECT_EQ(Assemble(b.bank).result.code, 1823);
 }
 
+// A short loop whose points at the source's rate come to no whole number at
+// the Emulator I's: the points are taken at a rate that makes them whole,
+// and the tuning takes back what that rate moves, so that the loop and the
+// body both play the source's pitch (here 13 points at 44.1 kHz, 8.19 at
+// 27,778 Hz, which the whole loop of 8 points plays 40 cents high).
+TEST_F(Emu1Assembly, AShortLoopKeepsItsPitch) {
+  for (const int loop : {13, 30, 200}) {
+    SCOPED_TRACE(loop);
+    BankBuilder b(ctx);
+    AddSample(b, 0, 2000, 44100);
+    b.Voice(0, 0);
+    OnePreset(b, 0);
+    b.bank.samples[0].loopStart = 500;
+    b.bank.samples[0].loopLength = loop;
+    Result r = Assemble(b.bank, 1, kImageTypeEmuIHalfBank);
+    ASSERT_TRUE(r.result.ok()) << r.result.text;
+    const BankSample& made = r.banks[0].samples[0];
+    const double tuning = r.banks[0].presets[0].voices[0].params[kEmuIVoiceTuning];
+    const double loopCents = 1200 * std::log2(27778.0 / made.loopLength * std::pow(2.0, tuning / 1200) / (44100.0 / loop));
+    EXPECT_NEAR(loopCents, 0, 3) << made.loopLength << " points, tuning " << tuning;
+    const double bodyCents =
+        1200 * std::log2(2000 * 27778.0 / 44100 / static_cast<double>(GetWavFrameCount(r.wavs[0])) * std::pow(2.0, tuning / 1200));
+    EXPECT_NEAR(bodyCents, 0, 3);
+  }
+}
+
 // What the writer takes back: a played start, a loop past the end, no loop.
 TEST_F(Emu1Assembly, SamplesTheWriterAndParserTakeBack) {
   struct Case {

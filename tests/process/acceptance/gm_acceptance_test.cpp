@@ -373,7 +373,7 @@ constexpr Left kLeft[] = {
     {"TimGM6mbEmulatorIIIXSound", 0, 0, 4, 4, 0},
     {"TimGM6mbESISound", 0, 0, 4, 4, 0},
     {"TimGM6mbEmulatorISound", 0, 0, 3, 52, 0},
-    {"TimGM6mbEmulatorIPitch", 15, 0, 0, 0, 0},
+    {"TimGM6mbEmulatorIPitch", 1, 0, 0, 0, 0},
     {"TimGM6mbSP12Sound", 0, 3, 6, 9, 0},
     {"TimGM6mbSP12Pitch", 15, 0, 0, 0, 0},
     {"FluidR3EmaxISound", 0, 1, 11, 0, 0},
