@@ -374,8 +374,8 @@ constexpr Left kLeft[] = {
     {"TimGM6mbESISound", 0, 0, 4, 4, 0},
     {"TimGM6mbEmulatorISound", 0, 0, 3, 52, 0},
     {"TimGM6mbEmulatorIPitch", 1, 0, 0, 0, 0},
-    {"TimGM6mbSP12Sound", 0, 3, 6, 9, 0},
-    {"TimGM6mbSP12Pitch", 15, 0, 0, 0, 0},
+    {"TimGM6mbSP12Sound", 0, 1, 4, 5, 0},
+    {"TimGM6mbSP12Pitch", 0, 0, 0, 0, 0},
     {"FluidR3EmaxISound", 0, 1, 11, 0, 0},
     {"FluidR3EmaxIISound", 0, 3, 29, 0, 0},
     {"FluidR3EmulatorIISound", 0, 1, 24, 24, 0},
@@ -384,8 +384,8 @@ constexpr Left kLeft[] = {
     {"FluidR3ESISound", 0, 1, 26, 26, 0},
     {"FluidR3EmulatorISound", 0, 0, 0, 7, 0},
     {"FluidR3EmulatorIPitch", 3, 0, 0, 0, 0},
-    {"FluidR3SP12Sound", 0, 5, 2, 24, 0},
-    {"FluidR3SP12Pitch", 21, 0, 0, 0, 0},
+    {"FluidR3SP12Sound", 0, 0, 0, 15, 0},
+    {"FluidR3SP12Pitch", 0, 0, 0, 0, 0},
 };
 
 class GmAcceptance : public GmAcceptanceTest, public ::testing::WithParamInterface<Case> {};
