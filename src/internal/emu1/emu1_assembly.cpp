@@ -296,7 +296,9 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
         numbers[static_cast<std::size_t>(made)] = v->number;
         ++made;
       }
-      for (int key = area.values[kEmuIAreaLowKey] + offset; key <= area.values[kEmuIAreaHighKey] + offset; ++key)
+      // The upper sound's last area plays the keyboard's top key too.
+      const int top = area.values[kEmuIAreaHighKey] + offset + (soundIndex == 1 && k == count - 1 ? 1 : 0);
+      for (int key = area.values[kEmuIAreaLowKey] + offset; key <= top; ++key)
         if (preset.keyMap[static_cast<std::size_t>(key)] != groupNumber) mismatched = true;
     }
     area.status = Letter(clamped, mismatched);

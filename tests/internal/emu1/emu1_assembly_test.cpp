@@ -148,6 +148,22 @@ TEST_F(Emu1Assembly, SoundLetters) {
     EXPECT_EQ(r.counts.tuningFlag, 0);
   }
   {
+    SCOPED_TRACE("the upper sound's top key, which its last area plays, in another voicegroup");
+    BankBuilder b(ctx);
+    InternalPreset& p = OnePreset(b, 0);
+    p.keyMap.fill(-1);
+    for (int k = 39; k <= 62; ++k) p.keyMap[static_cast<std::size_t>(k)] = 0;
+    p.voicegroups[0].priSlot[kSlotOriginalKey] = 51;
+    InternalVoicegroup other = p.voicegroups[0];
+    other.number = 1;
+    p.voicegroups.push_back(other);
+    p.keyMap[63] = 1;
+    Result r = Assemble(b.bank, 2, kImageTypeEmuIHalfBank);
+    ASSERT_TRUE(r.result.ok()) << r.result.text;
+    ASSERT_EQ(r.banks[0].presets.size(), 1u);
+    EXPECT_EQ(r.banks[0].presets[0].status, kEmuIMismatched);
+  }
+  {
     SCOPED_TRACE("an area over keys of another voicegroup");
     BankBuilder b(ctx);
     InternalPreset& p = OnePreset(b, 0);
