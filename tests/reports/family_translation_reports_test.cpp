@@ -14,6 +14,7 @@
 #include "reports/report_test_support.h"
 #include "reports/sp12/sp12_translation_report.h"
 #include "samplers/emu1/emu1_layout.h"
+#include "samplers/sp12/sp12_records.h"
 #include "settings/preferences.h"
 
 namespace qorv {
@@ -224,6 +225,39 @@ TEST_F(FamilyTranslationReportsTest, EmulatorISoundsNameTheKeysOfTheirAreasThatP
   EXPECT_TRUE(starts("      LOWER AND UPPER (original: P007-Uppr)   C3-->C5 Transposition and key"));
 }
 
+// A sound that plays off the source's pitch is marked, beside the loop
+// mark where it has both, and the bank's note says why.
+TEST_F(FamilyTranslationReportsTest, Sp12SoundsOffTheSourcesPitchAreMarked) {
+  InternalBank bank = Internal("SRC");
+  BankPointerList targets{Target(0, "DRUMS", 8)};
+  TargetPreset(targets[0], 0, 4, "DRUMS");
+  auto sound = [&](std::int32_t slot, const std::string& name, int key, bool loopMark) {
+    BankVoice v;
+    v.number = slot;
+    v.name = name;
+    v.params[kSp12SlotSampleNumber] = 0;
+    v.params[kSp12SlotPitchOff] = 1;
+    v.auxNumber1 = 2;
+    v.auxNumber2 = 5;
+    v.sourceLowKey = v.sourceHighKey = key;
+    v.sample.sustainLoop = v.sample.backward = loopMark ? 1 : 0;
+    targets[0].voices.push_back(v);
+  };
+  sound(0, "LOW", 40, false);
+  sound(1, "HIGH", 41, true);
+  TargetSample(targets[0], 0, 9).name = "KICK";
+  const auto texts = Lines([&](EventObject& l) { return ShowSp12TranslationReport(ctx, l, bank, targets, {.sourceCode = 1}, {}); });
+  const std::string low = LineAfter(texts, "    Sounds:");
+  EXPECT_EQ(low.rfind("      LOW  (orig: C#3  P002-V005)", 0), 0u) << low;
+  EXPECT_EQ(low.size(), 79u);
+  EXPECT_EQ(low.substr(75), " (~)");
+  const std::string high = LineAfter(texts, low);
+  EXPECT_EQ(high.rfind("      HIGH (orig: D3   P002-V005)", 0), 0u) << high;
+  EXPECT_EQ(high.size(), 79u);
+  EXPECT_EQ(high.substr(71), " (~) (*)");
+  EXPECT_TRUE(HasLine(texts, "    (~) Tuning problem: sound plays at another pitch than in the source !"));
+}
+
 TEST_F(FamilyTranslationReportsTest, Sp12BanksSoundsAndMarks) {
   InternalBank bank = Internal("SRC");
   AddSample(bank, 1, "MERGED", 514);
@@ -271,6 +305,7 @@ TEST_F(FamilyTranslationReportsTest, Sp12BanksSoundsAndMarks) {
             1);
   EXPECT_TRUE(HasLine(texts, "  Bank 1: PLAIN"));
   EXPECT_TRUE(HasLine(texts, "      PLAIN (orig: P002-V005)"));
+  EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return t.find("(~)") != std::string::npos; }), 0);
   // Sample mode: the sample number the source voice number keeps.
   BankPointerList sampled{Target(0, "S", 8)};
   sound(sampled[0], 0, "HIT", 0).auxNumber2 = -100 - 12;

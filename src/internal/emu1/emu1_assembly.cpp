@@ -1,6 +1,7 @@
 #include "internal/emu1/emu1_assembly.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "bank/sample_limits.h"
 #include "base/format.h"
@@ -43,6 +44,21 @@ std::uint8_t Letter(bool clamped, bool mismatched) {
                                : kStatusValid;
 }
 
+// The rate to take a sample's points at so that a loop of `loop` points at
+// `rate` comes to whole points at the Emulator I's rate: cut to the whole
+// points below, it would play higher by what was cut. 0 where the loop
+// comes within a cent of them as it is. Never below `rate`, so that the
+// sample takes no more points than at `rate`.
+std::int32_t WholeEmuILoopRate(CallContext& ctx, std::int32_t loop, std::int32_t rate) {
+  if (loop < 2 || rate <= 0) return 0;
+  const double exact = static_cast<double>(loop) * kEmuISampleRate / rate;
+  const std::int32_t whole = RescaleBySampleRate(ctx, loop, rate, kEmuISampleRate);
+  if (whole < 2 || std::abs(1200 * std::log2(exact / whole)) < 1) return 0;
+  auto taken = static_cast<std::int32_t>(static_cast<std::int64_t>(loop) * kEmuISampleRate / whole);
+  while (taken > rate && RescaleBySampleRate(ctx, loop, taken, kEmuISampleRate) < whole) --taken;
+  return taken > rate && RescaleBySampleRate(ctx, loop, taken, kEmuISampleRate) == whole ? taken : 0;
+}
+
 ResultRecord VoiceMissing(int code, std::int32_t number) {
   return MakeResult(code, 'F', Format("Voice %d is not found in the internal emu bank.", number));
 }
@@ -74,11 +90,12 @@ void EmuIFilterToCutoff(CallContext&, std::int32_t setting, std::int32_t* cutoff
 
 ResultRecord ConvertSampleForEmuI(CallContext& ctx, std::int32_t sampleNumber, std::int32_t startAddress,
                                   const std::string& nameBase, SampleInfo s, BankSample* sample, WavFileRecord* wav,
-                                  std::int32_t* size, int semitones) {
+                                  std::int32_t* size, int semitones, std::int32_t takenAt) {
   if (size != nullptr) *size = 0;
   // Points taken at a rate that many semitones above their own and resampled
   // to the Emulator I's rate sound that much higher there.
-  s.sampleRate = TransposedEmuISampleRate(s.sampleRate, semitones);
+  const std::int32_t own = s.sampleRate;
+  s.sampleRate = takenAt > 0 ? takenAt : TransposedEmuISampleRate(s.sampleRate, semitones);
   SampleInfo r27;
   RescaleSampleInfo(ctx, kEmuISampleRate, s, &r27);
   // The WAV file holds the frames from the sample's start on, so the sound
@@ -95,7 +112,12 @@ ResultRecord ConvertSampleForEmuI(CallContext& ctx, std::int32_t sampleNumber, s
   source.name = GetFileNamePart(ctx, s.wavPath, nullptr);
   ResultRecord r = ReadWavFile(ctx, 1, source);
   if (!r.ok()) return r;
-  if (semitones != 0) source.sampleRate = TransposedEmuISampleRate(source.sampleRate, semitones);
+  if (takenAt > 0)
+    source.sampleRate = source.sampleRate == own || own <= 0
+                            ? takenAt
+                            : static_cast<std::int32_t>(std::lround(static_cast<double>(source.sampleRate) * takenAt / own));
+  else if (semitones != 0)
+    source.sampleRate = TransposedEmuISampleRate(source.sampleRate, semitones);
   WavFileRecord target = source;
   target.id = wav != nullptr ? wav->id : 0;
   target.sampleRate = kEmuISampleRate;
@@ -188,6 +210,7 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
   const int count = soundIndex == 0 ? lowerCount : upperCount;
   const int resample = resampled[soundIndex == 0 ? 0 : 1];
   std::array<int, 6> semitones{};
+  std::array<std::int32_t, 6> takenAt{};
   const EmuIAreaList& groups = soundIndex == 0 ? lower : upper;
   const int offset = soundIndex == 0 ? 0 : kEmuIUpperShift;
 
@@ -218,7 +241,10 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
         r = FitEmuIAreaPitch(ctx, count, k + 1, sourceKey, P(*v, kVoiceTuning), resample, fit);
         if (!r.ok()) return r;
         semitones[static_cast<std::size_t>(made)] = fit.semitones;
-        clamped = fit.inRange == 0;
+        int fitted = fit.fitted;
+        // A pitch that follows the keys by another step than the Emulator
+        // I's semitone plays off on the area's other keys.
+        clamped = fit.inRange == 0 || v->keyScaledPitch != 0;
         std::int32_t percent = DecibelsToPercent(ctx, P(*v, kVoiceAttenuation)) * 1000;
         if (P(*v, kVoiceAmpAttack) + P(*v, kVoiceAmpHold) + P(*v, kVoiceAmpDecay) < 50)
           percent = (percent + P(*v, kVoiceAmpSustain)) / 2;
@@ -228,6 +254,20 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
           const InternalSample* bs = FindSample(ctx, bank, VoiceSample(*v));
           if (bs == nullptr || bs->status != kItemValid) return SampleMissing(1296, VoiceSample(*v));
           settings = bs;
+        }
+        // A loop that would be cut to whole points takes its points at the
+        // rate that makes them whole; the tuning takes back what it moves.
+        if (settings->loopOn == 1) {
+          const std::int32_t rate = TransposedEmuISampleRate(settings->sampleRate, fit.semitones);
+          if (const std::int32_t taken = WholeEmuILoopRate(ctx, settings->loopLength, rate); taken > 0) {
+            const auto cents = static_cast<int>(std::lround(1200 * std::log2(static_cast<double>(taken) / rate)));
+            int lowest = 0, highest = 0;
+            GetEmuITuningLimits(count, &lowest, &highest);
+            if (fitted - cents >= lowest && fitted - cents <= highest) {
+              fitted -= cents;
+              takenAt[static_cast<std::size_t>(made)] = taken;
+            }
+          }
         }
         // A voice from an Emulator I sound votes with that sound's flag;
         // others by their release, when the preference converts it.
@@ -243,7 +283,7 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
         voice.params.fill(0);
         voice.auxNumber1 = v->sourcePresetNumber;
         voice.auxNumber2 = v->sourceVoiceNumber;
-        voice.params[kEmuIVoiceTuning] = fit.fitted;
+        voice.params[kEmuIVoiceTuning] = fitted;
         voice.params[kEmuIVoiceOriginalKey] = fit.originalKey;
         voice.params[kEmuIVoiceSample] = firstSample + made;
         voice.params[kEmuIVoiceAttenuation] = level;
@@ -256,7 +296,9 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
         numbers[static_cast<std::size_t>(made)] = v->number;
         ++made;
       }
-      for (int key = area.values[kEmuIAreaLowKey] + offset; key <= area.values[kEmuIAreaHighKey] + offset; ++key)
+      // The upper sound's last area plays the keyboard's top key too.
+      const int top = area.values[kEmuIAreaHighKey] + offset + (soundIndex == 1 && k == count - 1 ? 1 : 0);
+      for (int key = area.values[kEmuIAreaLowKey] + offset; key <= top; ++key)
         if (preset.keyMap[static_cast<std::size_t>(key)] != groupNumber) mismatched = true;
     }
     area.status = Letter(clamped, mismatched);
@@ -271,7 +313,7 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
   out.params[kEmuISoundAreaCountAgain] = areas;
   out.params[kEmuISoundVoiceCount] = made;
   out.status = Letter(anyClamp, anyMismatch);
-  voices = {.numbers = numbers, .areaVoices = areaList, .semitones = semitones, .count = made};
+  voices = {.numbers = numbers, .areaVoices = areaList, .semitones = semitones, .takenAt = takenAt, .count = made};
   return InitResultRecord();
 }
 
@@ -458,7 +500,7 @@ ResultRecord AssembleEmuIBanks(CallContext& ctx, const InternalBank& bank, const
           wav->id = wavId;
           std::int32_t size = 0;
           r = ConvertSampleForEmuI(ctx, firstSample + i, address, shortName, settings, &sample, wav, &size,
-                                   voices.semitones[static_cast<std::size_t>(i)]);
+                                   voices.semitones[static_cast<std::size_t>(i)], voices.takenAt[static_cast<std::size_t>(i)]);
           if (!r.ok()) return failed(r);
           madeFiles.push_back(sample.sourceText);
           out.samples.push_back(sample);

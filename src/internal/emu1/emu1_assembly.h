@@ -60,6 +60,9 @@ struct EmuISoundVoices {
   std::array<std::int32_t, 6> numbers{-1, -1, -1, -1, -1, -1};
   std::array<std::int32_t, 6> areaVoices{-1, -1, -1, -1, -1, -1};
   std::array<int, 6> semitones{};
+  // The rate each voice's sample's points are taken at, where a loop needs
+  // one to come to whole points; 0 for their own moved by the semitones.
+  std::array<std::int32_t, 6> takenAt{};
   std::int32_t count = 0;
 };
 
@@ -68,11 +71,12 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
                             const InternalPreset& preset, BankPreset* sound, EmuISoundVoices& voices);
 
 // The WAV file is made from the source's frames S.start .. S.start +
-// S.length - 1, sounding `semitones` higher than they do; *size is what the
-// sample occupies in the sound.
+// S.length - 1, sounding `semitones` higher than they do, or taken at the
+// rate `takenAt` where it is not 0; *size is what the sample occupies in the
+// sound.
 ResultRecord ConvertSampleForEmuI(CallContext& ctx, std::int32_t sampleNumber, std::int32_t startAddress,
                                   const std::string& nameBase, SampleInfo settings, BankSample* sample,
-                                  WavFileRecord* wav, std::int32_t* size, int semitones = 0);
+                                  WavFileRecord* wav, std::int32_t* size, int semitones = 0, std::int32_t takenAt = 0);
 
 void CutoffToEmuIFilter(CallContext& ctx, std::int32_t cutoff, std::int32_t* setting);
 void EmuIFilterToCutoff(CallContext& ctx, std::int32_t setting, std::int32_t* cutoff);

@@ -1,5 +1,7 @@
 #include "internal/emu1/internal_to_emu1.h"
 
+#include <algorithm>
+
 #include "base/format.h"
 #include "base/progress_sink.h"
 #include "catalogue/grouped_ids.h"
@@ -24,6 +26,47 @@ constexpr std::int32_t kMarked = kItemValid + kItemInUseMark;
 
 void Mark(std::int32_t& status) {
   if (status == kItemValid) status = kMarked;
+}
+
+// The keys of a made sound whose key area plays nothing while the source
+// plays a sample there (an area the fitting left empty, or a sound it gave
+// no area) are noted with that sample, for the report.
+void NoteEmuISilentKeys(CallContext& ctx, InternalBank& bank, const BankPointerList& banks, std::size_t firstBank) {
+  for (std::size_t i = firstBank; i < banks.size(); ++i)
+    for (const BankPreset& sound : banks[i].presets) {
+      std::int32_t alternate = -1, index = -1;
+      SplitGroupedId(ctx, sound.auxNumber, &alternate, &index);
+      InternalPreset* preset = nullptr;
+      for (PresetNode& node : bank.presets)
+        if (InternalPreset* p = PresetOf(node); p != nullptr && p->status == kItemValid && p->sourceNumber == alternate) {
+          preset = p;
+          break;
+        }
+      if (preset == nullptr || index < 0) continue;
+      const int offset = index == 1 ? kEmuIUpperShift : 0;
+      // The upper sound's last area plays the keyboard's top key too.
+      const int top = kEmuIKeyAboveLastArea - 1;
+      for (int k = kEmuILowestKey; k <= top + (index == 1 ? 1 : 0); ++k) {
+        const int areaKey = std::min(k, top);
+        const BankVoiceGroup* area = nullptr;
+        for (const BankVoiceGroup& a : sound.voiceGroups)
+          if (a.values[kEmuIAreaLowKey] <= areaKey && areaKey <= a.values[kEmuIAreaHighKey]) area = &a;
+        if (area != nullptr && area->values[kEmuIAreaVoice] != kEmuINone) continue;
+        const std::size_t key = static_cast<std::size_t>(k + offset);
+        const InternalVoicegroup* g = FindVoicegroup(ctx, *preset, preset->keyMap[key]);
+        if (g == nullptr) continue;
+        const std::int32_t voiceNumber = g->priVoice != -1 ? g->priVoice : g->secVoice;
+        const InternalVoice* v = voiceNumber == -1 ? nullptr : FindVoice(ctx, bank, voiceNumber, -1, -1);
+        const InternalSample* s = v == nullptr ? nullptr : FindSample(ctx, bank, VoiceSample(*v));
+        if (s == nullptr) continue;
+        const LeftOutLayer left{.key = static_cast<std::int32_t>(key), .sampleSource = s->sourceNumber};
+        auto& list = preset->leftOutLayers;
+        if (std::find(list.begin(), list.end(), left) != list.end()) continue;
+        list.insert(std::upper_bound(list.begin(), list.end(), left,
+                                     [](const LeftOutLayer& a, const LeftOutLayer& b) { return a.key < b.key; }),
+                    left);
+      }
+    }
 }
 
 } // namespace
@@ -172,6 +215,7 @@ ResultRecord ConvertBankToEmulatorI(CallContext& ctx, InternalBank& bank, const 
   if (!r.ok()) return r;
   counts = assembled;
   const std::int32_t made = assembled.bankCount;
+  NoteEmuISilentKeys(ctx, bank, *banks, firstBank);
   if (made > 0) {
     const BankPointerList produced(banks->begin() + static_cast<std::ptrdiff_t>(firstBank), banks->end());
     r = AdjustEmuISampleLevels(ctx, produced);

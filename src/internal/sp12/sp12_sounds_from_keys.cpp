@@ -10,6 +10,7 @@
 #include "catalogue/text_utils.h"
 #include "internal/bank_fields.h"
 #include "internal/item_lookup.h"
+#include "internal/key_area_rules.h"
 #include "internal/preset_controls.h"
 #include "internal/sp12/sp12_to_internal.h"
 #include "prefs/name_chars.h"
@@ -135,6 +136,14 @@ ResultRecord ConvertVoiceToSp12Sound(CallContext& ctx, const Sp12VoiceConversion
   }
   s.params[kSp12SlotTuning] = tuning;
   s.params[kSp12SlotTuningRounded] = rounded;
+  if (how.sourceIsSp12 != 1) {
+    const std::int32_t transposed = how.keyAreasMode != 1 && side[kVoiceSlotTransposition] == 0
+                                        ? how.key - side[kVoiceSlotOriginalKey]
+                                        : 0;
+    const std::int32_t wanted = 100 * transposed + VoiceTuning(voice);
+    const std::int32_t played = decayed == 0 ? 100 * (tuning - 16) : 0;
+    s.params[kSp12SlotPitchOff] = std::abs(wanted - played) >= kHeldTuningCents || voice.keyScaledPitch != 0 ? 1 : 0;
+  }
 
   std::array<std::int32_t, 32> times{};
   GetSp12DecayTimeTable(ctx, &times);

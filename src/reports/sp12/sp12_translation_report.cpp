@@ -68,6 +68,12 @@ bool HasLoopEndMark(const BankVoice& v) {
          v.sample.sustainLoop == 1 && v.sample.backward == 1;
 }
 
+// A sound that plays off the source's pitch.
+bool HasPitchMark(const BankVoice& v) {
+  return v.status == kStatusValid && v.params[kSp12SlotSampleNumber] != -1 && Rom(v.sample) != 1 &&
+         v.params[kSp12SlotPitchOff] == 1;
+}
+
 std::string Sp12NameText(CallContext& ctx, const BankVoice& v) {
   std::string slot;
   if (v.slotNamed == 1 && !GetSp12ItemName(ctx, 2, v.number, 0, &slot).ok()) slot.clear();
@@ -164,19 +170,22 @@ void AddSp12Bank(CallContext& ctx, ReportFrame& frame, const InternalBank& bank,
   if (request.tuningsCompatible == 0)
     AddReportLine(frame, kReportLevelNote, "Some sound tunings were incompatible. Sounds may be out of tune.");
   int width = 0;
-  bool marked = false;
+  bool marked = false, offPitch = false;
   for (const BankVoice& v : target.voices) {
     width = std::max(width, static_cast<int>(Sp12NameText(ctx, v).size()));
     marked = marked || HasLoopEndMark(v);
+    offPitch = offPitch || HasPitchMark(v);
   }
-  const int reserve = marked ? 4 : 0;
+  const int reserve = (marked ? 4 : 0) + (offPitch ? 4 : 0);
   AddReportLine(frame, kReportLevelNote, "Sounds:");
   for (const BankVoice& v : target.voices) {
     const std::string name = FitTextToWidth(ctx, Sp12NameText(ctx, v), width, 0, 1);
     std::string text =
         Format("%s %s", name.c_str(), Sp12Origin(ctx, frame, bank, request, extras, v, width, reserve).c_str());
-    // The mark ends at the line's last column.
-    if (HasLoopEndMark(v)) text = Format("%s (*)", FitTextToWidth(ctx, text, 69, 0, 1).c_str());
+    // The marks end at the line's last column.
+    const std::string marks = std::string(HasPitchMark(v) ? " (~)" : "") + (HasLoopEndMark(v) ? " (*)" : "");
+    if (!marks.empty())
+      text = Format("%s%s", FitTextToWidth(ctx, text, 73 - static_cast<int>(marks.size()), 0, 1).c_str(), marks.c_str());
     AddReportLine(frame, kReportLevelItem, text);
   }
   AddReportLine(frame, kReportLevelNote, "Samples:");
@@ -193,6 +202,8 @@ void AddSp12Bank(CallContext& ctx, ReportFrame& frame, const InternalBank& bank,
     AddReportLine(frame, kReportLevelItem,
                   Sp12SampleOrigin(ctx, frame, FitTextToWidth(ctx, heads[i], static_cast<int>(longest), 0, 1),
                                    ram[i]->auxNumber));
+  if (offPitch)
+    AddReportLine(frame, kReportLevelNote, "(~) Tuning problem: sound plays at another pitch than in the source !");
   if (marked)
     AddReportLine(frame, kReportLevelNote,
                   "(*) Loop problem: sample will play till the end once before loop starts !");

@@ -25,6 +25,11 @@ inline bool IsUsableStatus(int status) { return status == kStatusValid || status
 // Voice slots (sounds, segments, mixes).
 inline constexpr int kSp12SlotDecay = 2;
 inline constexpr int kSp12SlotTuning = 17;
+// 1: a converted sound plays off the source's pitch (its tuning in semitones,
+// none for a decayed sound, could not hold the cents the source plays at its
+// key, or the source's pitch follows the keys by another step than a
+// semitone).
+inline constexpr int kSp12SlotPitchOff = 19;
 inline constexpr int kSp12SlotSwing = 32;
 inline constexpr int kSp12SlotUserNamed = 33;
 inline constexpr int kSp12SlotKind = 34;

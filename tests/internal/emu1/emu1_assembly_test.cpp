@@ -137,6 +137,33 @@ TEST_F(Emu1Assembly, SoundLetters) {
     EXPECT_EQ(GetWavFrameCount(r.wavs[0]), 20000u);
   }
   {
+    SCOPED_TRACE("a pitch that follows the keys by another step than a semitone plays off");
+    BankBuilder b(ctx);
+    OnePreset(b, 0);
+    b.bank.voices[0].keyScaledPitch = 1;
+    Result r = Assemble(b.bank, 1, kImageTypeEmuIHalfBank);
+    ASSERT_TRUE(r.result.ok()) << r.result.text;
+    EXPECT_EQ(r.banks[0].presets[0].status, kEmuIClamped);
+    EXPECT_EQ(r.banks[0].presets[0].voiceGroups[0].status, kEmuIClamped);
+    EXPECT_EQ(r.counts.tuningFlag, 0);
+  }
+  {
+    SCOPED_TRACE("the upper sound's top key, which its last area plays, in another voicegroup");
+    BankBuilder b(ctx);
+    InternalPreset& p = OnePreset(b, 0);
+    p.keyMap.fill(-1);
+    for (int k = 39; k <= 62; ++k) p.keyMap[static_cast<std::size_t>(k)] = 0;
+    p.voicegroups[0].priSlot[kSlotOriginalKey] = 51;
+    InternalVoicegroup other = p.voicegroups[0];
+    other.number = 1;
+    p.voicegroups.push_back(other);
+    p.keyMap[63] = 1;
+    Result r = Assemble(b.bank, 2, kImageTypeEmuIHalfBank);
+    ASSERT_TRUE(r.result.ok()) << r.result.text;
+    ASSERT_EQ(r.banks[0].presets.size(), 1u);
+    EXPECT_EQ(r.banks[0].presets[0].status, kEmuIMismatched);
+  }
+  {
     SCOPED_TRACE("an area over keys of another voicegroup");
     BankBuilder b(ctx);
     InternalPreset& p = OnePreset(b, 0);
@@ -201,6 +228,32 @@ TEST_F(Emu1Assembly, RefusedBanksAndTargets) {
   EXPECT_EQ(Assemble(b.bank, 4, kImageTypeEmuIHalfBank).result.code, 2170);
   b.bank.status = 500;
   EXPECT_EQ(Assemble(b.bank).result.code, 1823);
+}
+
+// A short loop whose points at the source's rate come to no whole number at
+// the Emulator I's: the points are taken at a rate that makes them whole,
+// and the tuning takes back what that rate moves, so that the loop and the
+// body both play the source's pitch (here 13 points at 44.1 kHz, 8.19 at
+// 27,778 Hz, which the whole loop of 8 points plays 40 cents high).
+TEST_F(Emu1Assembly, AShortLoopKeepsItsPitch) {
+  for (const int loop : {13, 30, 200}) {
+    SCOPED_TRACE(loop);
+    BankBuilder b(ctx);
+    AddSample(b, 0, 2000, 44100);
+    b.Voice(0, 0);
+    OnePreset(b, 0);
+    b.bank.samples[0].loopStart = 500;
+    b.bank.samples[0].loopLength = loop;
+    Result r = Assemble(b.bank, 1, kImageTypeEmuIHalfBank);
+    ASSERT_TRUE(r.result.ok()) << r.result.text;
+    const BankSample& made = r.banks[0].samples[0];
+    const double tuning = r.banks[0].presets[0].voices[0].params[kEmuIVoiceTuning];
+    const double loopCents = 1200 * std::log2(27778.0 / made.loopLength * std::pow(2.0, tuning / 1200) / (44100.0 / loop));
+    EXPECT_NEAR(loopCents, 0, 3) << made.loopLength << " points, tuning " << tuning;
+    const double bodyCents =
+        1200 * std::log2(2000 * 27778.0 / 44100 / static_cast<double>(GetWavFrameCount(r.wavs[0])) * std::pow(2.0, tuning / 1200));
+    EXPECT_NEAR(bodyCents, 0, 3);
+  }
 }
 
 // What the writer takes back: a played start, a loop past the end, no loop.

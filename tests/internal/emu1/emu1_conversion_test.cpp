@@ -194,6 +194,33 @@ TEST_F(Emu1Conversion, AVoiceTooLargeForASoundLeavesItsKeysOutAndTheRestIsWritte
   }
 }
 
+// A sample that plays every key of both halves fills the lower sound; the
+// upper one may not begin with the voicegroup that ends the lower, so it
+// plays nothing: its keys are noted as losing their sample, for the report.
+TEST_F(Emu1Conversion, KeysASoundLeavesSilentAreNotedWithTheirSample) {
+  BankBuilder b(ctx);
+  AddSample(b, 0).sourceNumber = 7;
+  b.Voice(0, 0);
+  InternalPreset& p = b.Preset(0, {{0, -1}});
+  p.sourceNumber = 0;
+  for (int k = 15; k <= 63; ++k) p.keyMap[static_cast<std::size_t>(k)] = 0;
+  p.voicegroups[0].priSlot[kSlotOriginalKey] = 27;
+  // Each sound in a file of its own: the upper one plays the sample too.
+  for (const int soundMode : {0, 3}) {
+    SCOPED_TRACE(soundMode);
+    InternalBank bank = b.bank;
+    Outcome o = Convert(bank, soundMode, soundMode == 0 ? kImageTypeEmuIBank : kImageTypeEmuIHalfBank);
+    ASSERT_TRUE(o.result.ok()) << o.result.text;
+    std::size_t silent = 0;
+    for (const BankRecord& made : o.banks)
+      for (const BankPreset& sound : made.presets) silent += sound.voices.empty() ? 1 : 0;
+    ASSERT_EQ(silent, soundMode == 0 ? 1u : 0u);
+    std::vector<LeftOutLayer> want;
+    for (int k = 39; k <= 63 && soundMode == 0; ++k) want.push_back({.key = k, .sampleSource = 7});
+    EXPECT_EQ(bank.presets[0].preset->leftOutLayers, want);
+  }
+}
+
 TEST_F(Emu1Conversion, AnAllInvalidBankMakesNoBank) {
   InternalBank bank = TwoSounds();
   bank.presets[0].preset->status = kItemInvalid;

@@ -116,11 +116,14 @@ TEST_F(Sp12SoundsFromKeysTest, TuningDecayAndVolumeOfOneVoice) {
   const struct {
     int cents, keyAbove, attenuation, hold, decay, release;
     int decayed, tuning, rounded, volume, decayValue;
+    int scaled = 0, off = 0; // pitch by another step than a semitone; plays off the source's pitch
   } cases[] = {
-      {130, 0, 0, 0, 0, 0, 0, 17, 1, 15, 0},     // +130 cents: one semitone, rounded
-      {20, 0, 20, 0, 0, 0, 1, 16, 0, 5, 0},      // +20 cents: decayed
-      {0, 24, 0, 0, 0, 0, 0, 31, 1, 15, 0},      // two octaves up: clamped to +15
-      {0, 0, 0, 100, 300, 2000, 1, 16, 0, 15, 24}, // decayed with the longest time
+      {130, 0, 0, 0, 0, 0, 0, 17, 1, 15, 0, 0, 1},     // +130 cents: one semitone, rounded, 30 cents off
+      {20, 0, 20, 0, 0, 0, 1, 16, 0, 5, 0, 0, 1},      // +20 cents: decayed, so 20 off
+      {10, 0, 0, 0, 0, 0, 1, 16, 0, 15, 0, 0, 0},      // +10 cents: decayed, near enough
+      {0, 24, 0, 0, 0, 0, 0, 31, 1, 15, 0, 0, 1},      // two octaves up: clamped to +15
+      {0, 0, 0, 100, 300, 2000, 1, 16, 0, 15, 24},     // decayed with the longest time
+      {0, 0, 0, 0, 0, 0, 1, 16, 0, 15, 0, 1, 1},       // the keys of a scale tuning play off
   };
   Prefs().DecaySource = 0;
   for (const auto& c : cases) {
@@ -135,6 +138,7 @@ TEST_F(Sp12SoundsFromKeysTest, TuningDecayAndVolumeOfOneVoice) {
     voice.parameters[1] = c.hold;
     voice.parameters[2] = c.decay;
     voice.parameters[4] = c.release;
+    voice.keyScaledPitch = c.scaled;
     InternalVoicegroup g;
     g.priVoice = 0;
     g.priSlot[1] = 30;
@@ -150,6 +154,7 @@ TEST_F(Sp12SoundsFromKeysTest, TuningDecayAndVolumeOfOneVoice) {
     EXPECT_EQ(rounded, c.rounded) << c.cents << " " << c.keyAbove;
     EXPECT_EQ(sound.params[kSp12SlotVolume], c.volume) << c.attenuation;
     EXPECT_EQ(sound.params[kSp12SlotDecay], c.decayValue) << c.release;
+    EXPECT_EQ(sound.params[kSp12SlotPitchOff], c.off) << c.cents << " " << c.keyAbove << " " << c.scaled;
   }
 }
 

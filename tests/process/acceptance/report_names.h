@@ -145,13 +145,14 @@ inline ReportNames ReadReportNames(CallContext& ctx, const std::vector<std::stri
       item.bank = out.banks;
       item.line = t;
       if (const std::size_t orig = t.find("(orig: "); orig != std::string::npos) {
-        // An SP-12 sound: its key, and "(*)" where its tuning is off.
+        // An SP-12 sound: its key, and "(~)" where its tuning is off ("(*)"
+        // where its loop is).
         item.number = sp12Sound++;
         item.source = bankSource;
         std::string note = t.substr(orig + 7);
         note = note.substr(0, note.find(' '));
         if (keyOf.contains(note)) item.key = keyOf[note];
-        if (item.key >= 0 && t.find("(*)") != std::string::npos)
+        if (item.key >= 0 && (t.find("(~)") != std::string::npos || t.find("(*)") != std::string::npos))
           out.named[item.source].push_back({item.key, item.key, kNamedPitch, t});
       } else if (const std::size_t origin = t.find("(original: P"); origin != std::string::npos) {
         item.source = number(t, origin + 12);
