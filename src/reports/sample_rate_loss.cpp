@@ -19,12 +19,17 @@ VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank
     if (s == nullptr)
       for (const InternalSample& each : bank.samples)
         if (each.number == VoiceSample(v) && each.status == kItemValid) s = &each;
-    if (s == nullptr || s->wavPath.empty() || rate <= 0 || s->sampleRate <= rate) return {};
-    const Key key{s->wavPath, s->start, s->length, s->sampleRate};
+    if (s == nullptr) return {};
+    // Points the conversion resampled already are measured from before.
+    const bool before = !s->resampledFrom.empty() && s->resampledFromRate > 0;
+    const std::string& path = before ? s->resampledFrom : s->wavPath;
+    const std::int32_t from = before ? s->resampledFromRate : s->sampleRate;
+    if (path.empty() || rate <= 0 || from <= rate) return {};
+    const Key key{path, s->start, s->length, from};
     auto found = losses->find(key);
     if (found == losses->end()) {
       double loss = 0;
-      if (!GetWavRateLoss(ctx, s->wavPath, s->start, s->length, s->sampleRate, rate, &loss).ok()) loss = 0;
+      if (!GetWavRateLoss(ctx, path, s->start, s->length, from, rate, &loss).ok()) loss = 0;
       found = losses->emplace(key, loss).first;
     }
     if (found->second <= kRateLossNamed) return {};

@@ -283,6 +283,10 @@ TEST_F(RateLossReportTest, TheEmulatorIIAndINameThePresetsWhoseSamplesLoseTheirL
   };
   preset(7, "BIRD", "HIGH.WAV", 30, 45);
   preset(8, "FLUTE", "LOW.WAV", 46, 60);
+  // Points the conversion took to a lower rate already: measured from before.
+  preset(9, "WHISTLE", "LOW.WAV", 61, 70);
+  bank.samples.back().sampleRate = 27778;
+  bank.samples.back().resampledFrom = Path("HIGH.WAV"), bank.samples.back().resampledFromRate = 44100;
   for (const std::int8_t code : {std::int8_t{5}, std::int8_t{6}}) {
     SCOPED_TRACE(code);
     BankPointerList targets{ReportTest::Target(0, "T", code)};
@@ -291,6 +295,7 @@ TEST_F(RateLossReportTest, TheEmulatorIIAndINameThePresetsWhoseSamplesLoseTheirL
     ASSERT_TRUE(WriteBankTranslationReport(ctx, *lines, bank, targets, {.sourceCode = 7}).ok());
     const std::vector<std::string> texts = ReportTexts(*lines);
     EXPECT_TRUE(HasLine(texts, "      P007 BIRD (D#2-->F#3): sample rate"));
+    EXPECT_TRUE(HasLine(texts, "      P009 WHISTLE (A#4-->G5): sample rate"));
     EXPECT_TRUE(std::none_of(texts.begin(), texts.end(), [](const std::string& t) { return t.find("FLUTE (") != std::string::npos; }));
   }
 }

@@ -368,7 +368,7 @@ struct Left {
 constexpr Left kLeft[] = {
     {"TimGM6mbEmaxISound", 0, 0, 24, 0, 0},
     {"TimGM6mbEmaxIISound", 0, 0, 22, 0, 0},
-    {"TimGM6mbEmulatorIISound", 0, 0, 37, 37, 0},
+    {"TimGM6mbEmulatorIISound", 0, 0, 35, 35, 0},
     {"TimGM6mbEmulatorIIISound", 0, 0, 4, 4, 0},
     {"TimGM6mbEmulatorIIIXSound", 0, 0, 4, 4, 0},
     {"TimGM6mbESISound", 0, 0, 4, 4, 0},
