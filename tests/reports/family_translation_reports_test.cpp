@@ -254,11 +254,11 @@ TEST_F(FamilyTranslationReportsTest, EmulatorINamesThePresetsWhoseLevelFollowsTh
   }
 }
 
-// The Emulator II and Emulator I play every sample at one lower rate: a
+// The Emulator II, Emulator I and SP-12 play every sample at one lower rate: a
 // preset whose sample loses more than 1.5 dB resampled to it (its high
 // frequencies) is named with its keys; one of low frequencies is not.
 class RateLossReportTest : public WavTest {};
-TEST_F(RateLossReportTest, TheEmulatorIIAndINameThePresetsWhoseSamplesLoseTheirLevelToTheirRate) {
+TEST_F(RateLossReportTest, TargetsOfOneRateNameThePresetsWhoseSamplesLoseTheirLevelToIt) {
   Prefs() = Preferences{};
   for (const auto& [file, hz] : {std::pair{"HIGH.WAV", 12000.0}, std::pair{"LOW.WAV", 1000.0}}) {
     std::vector<std::int16_t> points;
@@ -287,7 +287,7 @@ TEST_F(RateLossReportTest, TheEmulatorIIAndINameThePresetsWhoseSamplesLoseTheirL
   preset(9, "WHISTLE", "LOW.WAV", 61, 70);
   bank.samples.back().sampleRate = 27778;
   bank.samples.back().resampledFrom = Path("HIGH.WAV"), bank.samples.back().resampledFromRate = 44100;
-  for (const std::int8_t code : {std::int8_t{5}, std::int8_t{6}}) {
+  for (const std::int8_t code : {std::int8_t{5}, std::int8_t{6}, std::int8_t{8}}) {
     SCOPED_TRACE(code);
     BankPointerList targets{ReportTest::Target(0, "T", code)};
     int depth = 0;

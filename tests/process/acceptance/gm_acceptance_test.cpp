@@ -374,7 +374,7 @@ constexpr Left kLeft[] = {
     {"TimGM6mbESISound", 0, 0, 4, 4, 0},
     {"TimGM6mbEmulatorISound", 0, 0, 3, 3, 14},
     {"TimGM6mbEmulatorIPitch", 21, 0, 0, 0, 14},
-    {"TimGM6mbSP12Sound", 0, 3, 6, 9, 0},
+    {"TimGM6mbSP12Sound", 0, 3, 2, 8, 0},
     {"TimGM6mbSP12Pitch", 15, 0, 0, 0, 0},
     {"FluidR3EmaxISound", 0, 1, 11, 0, 0},
     {"FluidR3EmaxIISound", 0, 3, 29, 0, 0},
