@@ -769,8 +769,12 @@ inline constexpr char kInPlaceChangeNotFlushedText[] =
 inline constexpr ResultCode kInPlaceChangeNotFlushed{5188, 'E', kInPlaceChangeNotFlushedText};
 // What a failed change in place adds when the image could not be put back.
 inline constexpr char kInPlaceChangeLeftText[] =
-    " The file %s now holds part of the change of bank %d \"%s\": the bytes it held before are kept in %s, and "
-    "QORV puts them back when it starts next.";
+    " The file %s now holds part of the change of %s: the bytes it held before are kept in %s, and QORV puts them "
+    "back when it starts next.";
+// What the change was of, in that text: a bank, a system, a partition's file system.
+inline constexpr char kInPlaceChangeOfBankText[] = "bank %d \"%s\"";
+inline constexpr char kInPlaceChangeOfSystemText[] = "operating system %s";
+inline constexpr char kInPlaceChangeOfFileSystemText[] = "the file system of %s %s";
 // A change in place that an earlier run left unfinished, found when a new one starts.
 inline constexpr char kInPlaceEarlierChangePutBackText[] =
     "The last change of file %s did not finish. The file was put back as it was before that change, and nothing "

@@ -197,8 +197,10 @@ ResultRecord RemoveOneBank(CallContext& ctx, int reinitOnly, int force, const Ba
 
 ResultRecord RemoveBankFromHdImage(CallContext& ctx, int reinitOnly, int force, const BankHeader& bank,
                                    BankReadingContext* context, const ProgressPart& given) {
+  // The disk of the context, or of the bank where the context has not read one yet.
+  const bool read = context != nullptr && !context->indexData.location.fullPath.empty();
   MediumWriteSession session;
-  if (ResultRecord refused = session.Begin(ctx, context != nullptr ? context->indexData.location
+  if (ResultRecord refused = session.Begin(ctx, read                   ? context->indexData.location
                                                 : bank.locations.empty() ? LocationRecord{}
                                                                          : bank.locations.front());
       !refused.ok())

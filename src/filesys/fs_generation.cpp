@@ -6,12 +6,14 @@
 
 #include "base/byte_access.h"
 #include "base/format.h"
+#include "base/result_codes.h"
 #include "catalogue/image_geometry_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/image_type_groups.h"
 #include "catalogue/text_utils.h"
 #include "catalogue/type_checks.h"
 #include "filesys/fs_check.h"
+#include "filesys/medium_write_session.h"
 #include "filesys/emu2/emu2_config_fs.h"
 #include "filesys/emu2/emu2_preset_banks.h"
 #include "filesys/emu2/emu2_fs_transfer.h"
@@ -23,6 +25,7 @@
 #include "media/hfe_memory.h"
 #include "media/location_text.h"
 #include "media/medium.h"
+#include "platform/in_place_journal.h"
 #include "platform/safe_replace.h"
 #include "records/partition_records.h"
 #include "base/progress_sink.h"
@@ -158,6 +161,10 @@ public:
       return MakeResult(2468, 'E',
                         Format("It's not possible to write a file system to %s %s, because the %s is too small",
                                w_.mediumNoun.c_str(), w_.taggedShortName.c_str(), w_.mediumNoun.c_str()));
+    // A new image takes the place of the old one whole: not under another
+    // program's change of it, which would go on in a file no longer named.
+    if (!partition_ && plat::ChangedByAnotherProgram(req_.location.fullPath))
+      return MakeResult(kInPlaceFileInUse, Format(kInPlaceFileInUseText, req_.location.fullPath.c_str()));
     if (!partition_ && !eii_) return WritePreFilledImage(r);
     return WriteInSteps(r);
   }
@@ -365,8 +372,20 @@ private:
 
   // A new Emulator II image is built beside an existing file, preset banks
   // and all, and takes its place only when complete; a partition is written
-  // where it lies.
+  // where it lies, in the one write session of its image: a failure or a run
+  // killed part way leaves the image as it was, and no other program writes
+  // it meanwhile.
   ResultRecord WriteInSteps(ResultRecord r) {
+    if (!partition_) return WriteSteps(r);
+    MediumWriteSession session;
+    if (ResultRecord refused = session.Begin(ctx_, req_.location); !refused.ok()) return refused;
+    r = WriteSteps(r);
+    return session.EndChangeOf(ctx_, r,
+                               Format(kInPlaceChangeOfFileSystemText, w_.mediumNoun.c_str(),
+                                      w_.taggedShortName.c_str()));
+  }
+
+  ResultRecord WriteSteps(ResultRecord r) {
     plat::FileReplacement replacement;
     LocationRecord place = req_.location;
     plat::HANDLE os = plat::INVALID_HANDLE_VALUE;

@@ -58,6 +58,10 @@ ResultRecord MediumWriteSession::Begin(CallContext& ctx, const LocationRecord& t
     // An image of a set that is open is its working copy already.
     if (!IsWholeFile(target)) break;
     const std::string path = CompleteHostPath(ctx, target.fullPath);
+    // Held while its working copy is made, so that another program's change
+    // of it is neither written over nor lost under this one.
+    if (!held_.Begin(path) && held_.refused() != plat::InPlaceChange::Refused::None)
+      return RefusalText(target_, held_.refused(), held_.undoPath(), 0);
     // A file that could not be written in place is refused the same way.
     const ResultRecord usable = CheckNewFileTarget(ctx, DescribeNewFile(ctx, target.imageType, path));
     if (!usable.ok()) return usable;
@@ -73,15 +77,20 @@ ResultRecord MediumWriteSession::Begin(CallContext& ctx, const LocationRecord& t
 }
 
 ResultRecord MediumWriteSession::End(CallContext& ctx, ResultRecord r, int bankNumber, const std::string& bankName) {
+  const std::string name = bankName.substr(0, bankName.find_last_not_of(' ') + 1);
+  return EndChangeOf(ctx, std::move(r), Format(kInPlaceChangeOfBankText, bankNumber, name.c_str()));
+}
+
+ResultRecord MediumWriteSession::EndChangeOf(CallContext& ctx, ResultRecord r, const std::string& what) {
   switch (kind_) {
   case WriteSession::kNone: break;
-  case WriteSession::kUndoFile: return EndChange(std::move(r), bankNumber, bankName);
+  case WriteSession::kUndoFile: return EndChange(std::move(r), what);
   case WriteSession::kWorkingCopy: return EndWorkingCopy(ctx, std::move(r));
   }
   return r;
 }
 
-ResultRecord MediumWriteSession::EndChange(ResultRecord r, int bankNumber, const std::string& bankName) {
+ResultRecord MediumWriteSession::EndChange(ResultRecord r, const std::string& what) {
   if (!change_.active()) return r;
   if (r.ok()) {
     if (change_.Commit()) return r;
@@ -89,8 +98,7 @@ ResultRecord MediumWriteSession::EndChange(ResultRecord r, int bankNumber, const
     r = MakeResult(kInPlaceChangeNotFlushed, Format(kInPlaceChangeNotFlushedText, target_.fullPath.c_str()));
   }
   if (!change_.written() || change_.RollBack()) return r;
-  const std::string name = bankName.substr(0, bankName.find_last_not_of(' ') + 1);
-  r.text = FitResultText(r.text + Format(kInPlaceChangeLeftText, target_.fullPath.c_str(), bankNumber, name.c_str(),
+  r.text = FitResultText(r.text + Format(kInPlaceChangeLeftText, target_.fullPath.c_str(), what.c_str(),
                                          change_.undoPath().c_str()));
   return r;
 }
@@ -102,11 +110,13 @@ ResultRecord MediumWriteSession::EndWorkingCopy(CallContext& ctx, ResultRecord r
   if (!r.ok()) {
     // The image was never touched; a working copy that stays is removed at the next start.
     (void)copy_.Abandon();
+    held_.Release();
     return r;
   }
   plat::ReplaceStep step = plat::ReplaceStep::Rename;
   const plat::BOOL committed = copy_.Commit(&step, nullptr);
   const plat::DWORD error = plat::GetLastError();
+  held_.Release();
   if (committed) return r;
   r = DescribeNewFileFailure(DescribeNewFile(ctx, target_.imageType, path), step, error, "");
   for (const plat::FileSetReplacement::Left& left : copy_.notPutBack())

@@ -9,7 +9,7 @@
 // - an image file is written in a working copy beside it, which every file
 //   call by its path works on and which takes its place only at the end
 //   (platform/safe_replace.h): a failure, or a run killed, leaves it as it
-//   was;
+//   was; the image is held meanwhile, as one changed in place is;
 // - a disk in a drive, or a file its writers only ever replace whole, keeps
 //   nothing here.
 // A session of a medium that a session of this run keeps already keeps
@@ -39,7 +39,8 @@ public:
   // the image's: 5189; or not: 5190, 5129), another program changes it
   // (5128), or its undo file or journal line could not be written (5126,
   // 5127). A working copy's names the image as a new file's failures do
-  // ("Problem opening/writing/closing ...", 614, 616, 2104).
+  // ("Problem opening/writing/closing ...", 614, 616, 2104), or refused as
+  // an undo file's is when another program changes the image (5128).
   ResultRecord Begin(CallContext& ctx, const LocationRecord& target);
   // Ends the session with the writer's result. A success is made lasting
   // (a flush or rename that fails turns it into a failure, and the medium
@@ -48,17 +49,21 @@ public:
   // the bank's change and where its old bytes wait for the next start. A
   // session that goes without an end leaves the medium as it was too.
   ResultRecord End(CallContext& ctx, ResultRecord r, int bankNumber = 0, const std::string& bankName = {});
+  // The same for a change of something else than a bank: `what` names it as
+  // the message says what the image holds ("operating system ...").
+  ResultRecord EndChangeOf(CallContext& ctx, ResultRecord r, const std::string& what);
   // Whether the session keeps an undo file of the image: every write is
   // put back by the session, whatever the writer puts back itself.
   bool keepsUndoFile() const { return change_.active(); }
 
 private:
-  ResultRecord EndChange(ResultRecord r, int bankNumber, const std::string& bankName);
+  ResultRecord EndChange(ResultRecord r, const std::string& what);
   ResultRecord EndWorkingCopy(CallContext& ctx, ResultRecord r);
 
   WriteSession kind_ = WriteSession::kNone;
   LocationRecord target_;
   plat::InPlaceChange change_;    // an undo file's
+  plat::InPlaceHold held_;        // a working copy's image, held from Begin to End
   plat::FileSetReplacement copy_; // a working copy's
   std::string copied_;            // the host path of the file the working copy stands for
 };

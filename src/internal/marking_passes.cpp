@@ -166,23 +166,29 @@ ResultRecord MarkOversizedSamples(CallContext& ctx, InternalBank& bank, SamplerT
   auto sizeOf = [&](const SampleInfo& s, int own, std::int64_t* size) {
     return family->oversizeSampleSize(ctx, s, own, sizeOption, size);
   };
+  // The valid voices with a cut of their own, by the sample they play, in
+  // their order: found once, not for every sample.
+  std::unordered_map<std::int32_t, std::vector<const InternalVoice*>> ownCuts;
+  for (const InternalVoice& voice : bank.voices)
+    if (voice.status == kItemValid && HasOwnSample(voice)) ownCuts[VoiceSample(voice)].push_back(&voice);
   for (InternalSample& sample : bank.samples) {
     if (!Usable(sample.status)) continue;
     std::int64_t largest = 0;
     r = sizeOf(sample, 0, &largest);
     if (!r.ok()) return r;
-    for (const InternalVoice& voice : bank.voices) {
-      if (voice.status != kItemValid || VoiceSample(voice) != sample.number || !HasOwnSample(voice)) continue;
-      std::int64_t size = 0;
-      r = sizeOf(voice.ownSample, 1, &size);
-      if (!r.ok()) return r;
-      largest = std::max(largest, size);
-    }
+    if (const auto cuts = ownCuts.find(sample.number); cuts != ownCuts.end())
+      for (const InternalVoice* voice : cuts->second) {
+        std::int64_t size = 0;
+        r = sizeOf(voice->ownSample, 1, &size);
+        if (!r.ok()) return r;
+        largest = std::max(largest, size);
+      }
     if (largest > limit) sample.status = kItemSampleTooLarge;
   }
+  const ItemsByNumber items(bank);
   for (InternalVoice& voice : bank.voices) {
     if (!Usable(voice.status)) continue;
-    const InternalSample* sample = FindSample(ctx, bank, VoiceSample(voice));
+    const InternalSample* sample = items.Sample(bank, VoiceSample(voice));
     if (sample != nullptr && sample->status == kItemSampleTooLarge) voice.status = kItemSampleTooLarge;
   }
   MarkGroupsWithoutVoices(bank, kItemSampleTooLarge, presetMode == 0);

@@ -7,6 +7,7 @@
 
 #include "base/format.h"
 #include "base/helpers.h"
+#include "base/result_codes.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/image_type_groups.h"
 #include "catalogue/image_os_traits.h"
@@ -439,8 +440,18 @@ public:
   ResultRecord Run(const OsTransferOutputs& out) {
     Prepare();
     PlanLayout();
+    // A system written into the banks of a hard disk changes it in several
+    // writes (each bank's clusters, its map and index): in the medium's one
+    // session, from before its index is read, so that a failure or a run
+    // killed part way leaves an image as it was, and no other program
+    // changes it in between.
+    MediumWriteSession session;
+    const bool inBanks = r_.ok() && WritesBanks();
+    if (inBanks) r_ = session.Begin(ctx_, loc_);
     if (r_.ok()) Transfer();
-    RemovePartialSystem();
+    // An image that the session keeps is put back whole by it.
+    if (!session.keepsUndoFile()) RemovePartialSystem();
+    if (inBanks) r_ = session.EndChangeOf(ctx_, r_, SystemName());
     if (out.count != nullptr) *out.count = count_;
     if (out.found != nullptr) *out.found = found_;
     if (out.bank != nullptr) {
@@ -455,6 +466,18 @@ public:
   }
 
 private:
+  bool WritesBanks() const {
+    const OsTransferKind transfer = ImageOsTraitsOf(type_).osTransfer;
+    return (mode_ == kOsWrite || mode_ == kOsWriteForRemoval) &&
+           (IsOsRunHardDiskType(type_) || transfer == OsTransferKind::kBank);
+  }
+
+  // The system as a failure that left part of it names it.
+  std::string SystemName() const {
+    const std::string name = os_.name.substr(0, os_.name.find_last_not_of(std::string(" \0", 2)) + 1);
+    return Format(kInPlaceChangeOfSystemText, (name.empty() ? family_.bankName : name).c_str());
+  }
+
   void Prepare() {
     if (ownContext_) {
       own_.medium.imageType = type_;

@@ -229,13 +229,15 @@ void FileObject::Forget() {
   keeper.reset();
 }
 
-// The handle of its own of a change or a hold of the file of that status, or null.
+// The handle of its own of a change or a hold of the file of that status, or
+// null; a change's first, for a file held and changed within the hold.
 FileObject* OwnHandleOf(const struct stat& st) {
   FileObject* found = nullptr;
   if (ownHandles == 0) return found;
   VisitHandleObjects([&](HandleObject& object) {
     auto* f = dynamic_cast<FileObject*>(&object);
-    if (found == nullptr && f != nullptr && f->own != FileInRun::Nothing && f->Opens(st)) found = f;
+    if (f == nullptr || f->own == FileInRun::Nothing || !f->Opens(st)) return;
+    if (found == nullptr || (found->own == FileInRun::Held && f->own == FileInRun::Changed)) found = f;
   });
   return found;
 }

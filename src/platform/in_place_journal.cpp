@@ -308,6 +308,20 @@ bool InPlaceChange::RollBack() {
 
 InPlaceHold::~InPlaceHold() { Release(); }
 
+bool ChangedByAnotherProgram(const std::string& windowsPath) {
+  UndoPaths paths;
+  if (!UndoPathsOf(windowsPath, &paths)) return false;
+  const int fd = host::Open(paths.real.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool held = false;
+  struct stat st {};
+  // A shared lock, let go at once: it fails only where a change holds the file.
+  if (host::Fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && FileInThisRun(st) == FileInRun::Nothing)
+    held = host::Flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  (void)host::Close(fd);
+  return held;
+}
+
 bool InPlaceHold::Begin(const std::string& windowsPath) {
   Release();
   refused_ = InPlaceChange::Refused::None;

@@ -123,5 +123,11 @@ struct UndoBeside {
 };
 UndoBeside WorkOffUndoFileBeside(const std::string& windowsPath);
 
+// Whether another program holds the existing file `windowsPath` for a
+// change of its own (an InPlaceChange or InPlaceHold of its run): a file
+// that must then not be replaced whole under it. A change or hold of this
+// run is no bar.
+bool ChangedByAnotherProgram(const std::string& windowsPath);
+
 
 } // namespace qorv::plat

@@ -479,7 +479,8 @@ bool FindHostEntry(const std::string& folder, const std::string& winName, std::s
   // A file held in this process is in no listing: it answers by its own bytes.
   if (host::HoldsAnyFiles()) {
     HostJoinInto(hostPath, folder, winName);
-    if (host::Lstat(hostPath.c_str(), &status) == 0 && host::IsHeldPath(hostPath.c_str())) {
+    // Asked of the process first: a name of no held file costs no host call.
+    if (host::IsHeldPath(hostPath.c_str()) && host::Lstat(hostPath.c_str(), &status) == 0) {
       statusTaken = true;
       return true;
     }

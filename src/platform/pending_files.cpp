@@ -43,6 +43,7 @@ struct Journal {
   int fd = -1;
   DWORD error = 0; // why there is none
   std::string path, windowsPath;
+  std::string tempHost; // the Temp folder's host path with its slash, "" when it has none
   std::size_t headSize = 0; // of its first line
   std::unordered_map<std::string, JournalEntry> pending; // by host path
   std::map<int, bool> sets, diskWrites;                  // by id
@@ -508,6 +509,7 @@ PendingFilesCleanup OpenPendingFileJournal(const std::string& folder, const std:
   Journal& j = TheJournal();
   std::lock_guard<std::mutex> guard(j.lock);
   MakeJournal(j, hostFolder, folder);
+  j.tempHost = hostTemp.empty() ? std::string() : WithSlash(hostTemp);
   // An undo file that could not be used yet waits for a later start.
   for (const std::string& undo : cleanup.notRestored)
     if (j.fd >= 0 && WriteJournalLine(j, "+U" + undo, true)) j.pending[undo] = {PendingKind::Undo, false, FileIdentity{}};
@@ -527,12 +529,26 @@ void ClosePendingFileJournal() {
   j.error = 0;
   j.path.clear();
   j.windowsPath.clear();
+  j.tempHost.clear();
   j.pending.clear();
   j.sets.clear();
   j.diskWrites.clear();
 }
 
 bool PendingFileJournalOpen() { return TheJournal().kept; }
+
+namespace {
+
+// A scratch file in the Temp folder is the run's own and replaces nothing: a
+// kill keeps its line (the page cache outlives the process), and a crash
+// that loses it leaves a file in Temp, no user's file. Its lines go without
+// a flush of their own; the next flushed line takes them to the medium.
+bool FlushesLineOf(const Journal& j, const std::string& hostPath, PendingKind kind) {
+  return kind != PendingKind::Scratch || j.tempHost.empty() || hostPath.size() <= j.tempHost.size() ||
+         hostPath.compare(0, j.tempHost.size(), j.tempHost) != 0;
+}
+
+} // namespace
 
 std::string NotePendingFile(const std::string& windowsPath, PendingKind kind) {
   if (!PendingFileJournalOpen()) return {};
@@ -550,7 +566,7 @@ std::string NotePendingHostFile(const std::string& hostPath, PendingKind kind) {
     return {};
   }
   const char mark = kind == PendingKind::Scratch ? 'S' : kind == PendingKind::Undo ? 'U' : 'T';
-  if (!WriteJournalLine(j, std::string("+") + mark + hostPath, true)) return {};
+  if (!WriteJournalLine(j, std::string("+") + mark + hostPath, FlushesLineOf(j, hostPath, kind))) return {};
   j.pending[hostPath] = {kind, false, FileIdentity{}};
   return hostPath;
 }
@@ -564,7 +580,9 @@ bool NotePendingFileMade(const std::string& hostPath) {
   FileIdentity now;
   if (!RegularFileIdentity(hostPath, &now)) return true;
   if (it->second.identified && SameFile(it->second.identity, now)) return true;
-  if (!WriteJournalLine(j, "=" + IdentityText(now) + kJournalSeparator + hostPath, true)) return false;
+  if (!WriteJournalLine(j, "=" + IdentityText(now) + kJournalSeparator + hostPath,
+                        FlushesLineOf(j, hostPath, it->second.kind)))
+    return false;
   it->second.identified = true;
   it->second.identity = now;
   return true;

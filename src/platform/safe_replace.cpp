@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/result_codes.h"
 #include "platform/files.h"
 #include "platform/host_fs.h"
+#include "platform/in_place_journal.h"
 #include "platform/paths.h"
 #include "platform/pending_files.h"
 #include "platform/path_status.h"
@@ -59,6 +61,11 @@ bool IsWorkingCopyName(const std::string& path) {
 
 // Creates the first free temporary name: a name taken meanwhile is passed over.
 HANDLE CreateTemporary(const std::string& target, std::string& temporary) {
+  // Another program's change in place would go on in a file that no longer has the name.
+  if (ChangedByAnotherProgram(target)) {
+    SetLastError(ERROR_SHARING_VIOLATION);
+    return INVALID_HANDLE_VALUE;
+  }
   for (int n = 0; n < kTemporaryNameTries; ++n) {
     temporary = TemporaryName(target, n);
     if (IsWorkingCopyName(temporary)) continue;
@@ -175,6 +182,9 @@ ResultRecord SafeReplaceFile(CallContext&, const std::string& target, std::span<
     return failureText ? failureText(step, error, temporary)
                        : DescribeReplaceFailure(step, target, error, temporary);
   };
+  // Another program's change in place would go on in a file that no longer has the name.
+  if (ChangedByAnotherProgram(target))
+    return MakeResult(kInPlaceFileInUse, Format(kInPlaceFileInUseText, target.c_str()));
   const HANDLE h = CreateTemporary(target, temporary);
   if (h == INVALID_HANDLE_VALUE) return failure(ReplaceStep::Open, GetLastError());
 
@@ -200,6 +210,7 @@ BOOL FileReplacement::Open(const std::string& target) {
   target_ = target;
   handle_ = CreateTemporary(target, temporary_);
   unflushed_ = 0;
+  writingOut_ = false;
   return open() ? TRUE : FALSE;
 }
 
@@ -219,6 +230,7 @@ BOOL FileReplacement::OpenScratch(const std::string& target, bool hold) {
   handle_ = h;
   inPlace_ = true;
   unflushed_ = 0;
+  writingOut_ = false;
   return TRUE;
 }
 
@@ -248,6 +260,7 @@ BOOL FileReplacement::OpenLinked(const std::string& target, const std::string& s
     temporary_ = temporary;
     handle_ = h;
     unflushed_ = 0;
+    writingOut_ = false;
     return TRUE;
   }
   return FailWith(ERROR_FILE_EXISTS);
@@ -260,13 +273,15 @@ void FileReplacement::Expect(std::uint64_t bytes) const {
 BOOL FileReplacement::Write(const void* bytes, std::size_t count) {
   if (!open()) return FailWith(ERROR_INVALID_HANDLE);
   if (!WriteAll(handle_, {static_cast<const std::uint8_t*>(bytes), count})) return FALSE;
-  if (inPlace_) return TRUE;
   // A long stream goes to the medium while it is being written, not all at
-  // the commit's flush.
+  // the commit's flush; a scratch file's too, which a run's file in Temp
+  // becomes when it is linked into the user's folder (a held file has no
+  // write-out).
   unflushed_ += count;
   if (unflushed_ >= kStartFlushBytes) {
     StartFileFlush(handle_);
     unflushed_ = 0;
+    writingOut_ = true;
   }
   return TRUE;
 }
@@ -287,6 +302,8 @@ BOOL FileReplacement::Commit(ReplaceStep* failed) {
   if (!open() && !kept_) return fail(ReplaceStep::Open);
   if (inPlace_) {
     if (open()) {
+      // The rest of a long one on its way too, for the copy it may become.
+      if (writingOut_ && unflushed_ > 0) StartFileFlush(handle_);
       const HANDLE h = handle_;
       handle_ = INVALID_HANDLE_VALUE;
       if (!CloseHandle(h)) return fail(ReplaceStep::Close);
@@ -350,6 +367,7 @@ BOOL FileSetReplacement::Add(const std::string& target) {
   if (!ResolveWindowsPath(target, rp)) return FALSE;
   if (rp.form != PathForm::DrivePath) return FailWith(ERROR_INVALID_PARAMETER);
   if (IsWorkingCopyPath(rp.fullPath)) return TRUE; // resolved as a working copy: added before
+  if (ChangedByAnotherProgram(target)) return FailWith(ERROR_SHARING_VIOLATION);
   Member m;
   m.target = target;
   m.targetFull = rp.fullPath;

@@ -66,7 +66,9 @@ public:
   // For a file of the run's own that it deletes again: where no file stands
   // at `target`, the target itself is made new and written in place, and
   // Commit only closes it (there are no old contents to keep safe, and a
-  // file that is deleted needs no flush); an abandoned one is deleted. Where
+  // file that is deleted needs no flush; a long one on the host's disk has its
+  // write-out begun as it is written, as a replacement has, for the flush of
+  // the copy it may become); an abandoned one is deleted. Where
   // a file stands, or the new file can not be made, this is Open. With
   // `hold` the new file is held in this process while there is room
   // (host::HoldNewFiles): one the run reads back and deletes never costs disk.
@@ -109,6 +111,7 @@ private:
   bool kept_ = false;
   bool inPlace_ = false; // OpenScratch made the target itself
   std::size_t unflushed_ = 0; // bytes written since the host was last asked to start writing them out
+  bool writingOut_ = false;   // the host was asked to start writing some out
 };
 
 // Several files replaced as one set (a bank written over several image

@@ -197,6 +197,33 @@ TEST_F(PendingFilesTest, ALinkedReplacementKilledBeforeItsRenameGoesAtTheNextSta
   EXPECT_EQ(Names("temp"), std::vector<std::string>{});
 }
 
+// The journal's lines of a scratch file in Temp wait for the next flushed
+// line, so a journal that can not be flushed does not stop one; a file of the
+// user's folder is not begun before its line is on the medium. A killed run's
+// unflushed lines are still read by the next start.
+TEST_F(PendingFilesTest, AScratchFileInTempWaitsForNoFlushOfTheJournalAUsersFileDoes) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    (void)Start();
+    testing::FailNextCalls(FaultCall::FlushFileBuffers, "T:\\prog\\pending_*", 1000, ERROR_IO_DEVICE);
+    FileReplacement user;
+    if (user.Open("T:\\data\\OUT.BNK") || !Names("data").empty()) _exit(1);
+    FileReplacement work;
+    if (!work.OpenScratch("T:\\temp\\WORK.WAV") || !work.Write("scratch", 7) || !work.Commit(nullptr)) _exit(2);
+    if (Names("temp") != std::vector<std::string>{"WORK.WAV"}) _exit(3);
+    _exit(9); // killed with its scratch file standing
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 9) << "1: the user's file was begun; 2: the scratch file was refused; 3: not in place";
+  const PendingFilesCleanup cleanup = Start();
+  EXPECT_EQ(cleanup.removed, 1);
+  EXPECT_EQ(Names("temp"), std::vector<std::string>{});
+  EXPECT_EQ(Names("data"), std::vector<std::string>{});
+}
+
 TEST_F(PendingFilesTest, ASetKilledAtAnyPointLeavesTheOldFilesOrTheNewOnes) {
   const std::vector<std::string> names = {"DISK1.IMG", "DISK2.IMG", "DISK3.IMG"};
   const std::vector<std::string> old = {"old disk 1", "old disk 2", "old disk 3"};

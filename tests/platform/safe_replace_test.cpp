@@ -1,8 +1,11 @@
 #include "platform/safe_replace.h"
 
 #include <dirent.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <span>
 #include <string>
@@ -12,6 +15,7 @@
 
 #include "platform/files.h"
 #include "platform/host_fs.h"
+#include "platform/in_place_journal.h"
 #include "platform/paths.h"
 #include "platform/testing/faults.h"
 #include "platform/testing/platform_state.h"
@@ -62,6 +66,58 @@ TEST_F(SafeReplaceTest, NewContentsTakeThePlaceOfTheOldFile) {
   ASSERT_TRUE(SafeReplaceFile(ctx, "T:\\data\\old.bin", AsBytes(big)).ok());
   EXPECT_EQ(drive_->ReadHostFile("data/OLD.BIN"), big) << "the existing name takes the contents";
   EXPECT_EQ(Names(), (std::vector<std::string>{"NEW.BIN", "OLD.BIN"})) << "no temporary file left";
+}
+
+// A file another program changes in place is not replaced whole under it
+// (its change would go on in a file that no longer has the name, and be
+// lost): each way of replacing it is refused as a file in use, with the
+// file and its folder as they were; this run's own change of it is no bar.
+TEST_F(SafeReplaceTest, AFileAnotherProgramChangesIsNotReplacedUnderIt) {
+  const std::string path = "T:\\data\\HD.IMG";
+  ASSERT_TRUE(drive_->WriteHostFile("data/HD.IMG", std::string(4096, 'o')));
+  int ready[2], done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  std::fflush(nullptr);
+  const pid_t other = fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    close(ready[0]);
+    close(done[1]);
+    InPlaceHold hold;
+    const char held = hold.Begin(path) ? 'h' : 'n';
+    (void)!::write(ready[1], &held, 1);
+    char c = 0;
+    (void)!::read(done[0], &c, 1);
+    _exit(0);
+  }
+  close(ready[1]);
+  close(done[0]);
+  char held = 0;
+  EXPECT_EQ(::read(ready[0], &held, 1), 1);
+  EXPECT_EQ(held, 'h');
+  const ResultRecord whole = SafeReplaceFile(ctx, path, AsBytes("new"));
+  EXPECT_EQ(whole.code, 5128);
+  EXPECT_EQ(whole.text, "File T:\\data\\HD.IMG is being changed by another program. Nothing was written: try again "
+                        "when that change is done.");
+  FileReplacement streamed;
+  EXPECT_EQ(streamed.Open(path), FALSE);
+  EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+  FileSetReplacement set;
+  EXPECT_EQ(set.Add(path), FALSE);
+  EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+  EXPECT_EQ(drive_->ReadHostFile("data/HD.IMG"), std::string(4096, 'o'));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"HD.IMG"}));
+  close(done[1]);
+  close(ready[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(other, &status, 0), other);
+  // Free again, and within this run's own hold of it.
+  InPlaceHold own;
+  ASSERT_TRUE(own.Begin(path));
+  EXPECT_TRUE(SafeReplaceFile(ctx, path, AsBytes("new")).ok());
+  own.Release();
+  EXPECT_EQ(drive_->ReadHostFile("data/HD.IMG"), "new");
 }
 
 TEST_F(SafeReplaceTest, ATemporaryNameInUseIsPassedOver) {

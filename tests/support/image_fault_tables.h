@@ -3,7 +3,9 @@
 // from then on, and a run killed before every write, sync and rename followed
 // by the next start in the same folder. After each, every file of the drive
 // is byte for byte as before the write or as after it, and a write reported
-// done is all there.
+// done is all there. A writer that changes an image where it lies is judged
+// after the next start where a disk that kept failing left its image
+// unfinished and said so.
 #pragma once
 
 #include <sys/wait.h>
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "base/result_record.h"
+#include "platform/in_place_journal.h"
 #include "platform/pending_files.h"
 #include "platform/testing/faults.h"
 #include "platform/testing/temp_drive.h"
@@ -62,8 +65,59 @@ struct WriterTables {
   // A writer of many like writes (chunk after chunk) is tried at its first
   // three writes and then at every stride-th, so that the tables stay cheap.
   int writeStride = 1;
+  // The writer changes an image where it lies, with an undo file beside it:
+  // its faulted runs keep the run's journal, as the program does, and one
+  // whose disk kept failing, so that the image could not be put back at once,
+  // must say where the old bytes wait; the next start puts them back.
+  bool inPlace = false;
+  // The Windows path of the image the writer changes: a write while another
+  // program holds it for a change of its own is refused (5128), with nothing
+  // written.
+  std::string image = {};
   int faulted = 0, kills = 0; // out: the points met
 };
+
+// What a change in place adds when its image could not be put back.
+inline constexpr char kPutBackAtNextStart[] = "QORV puts them back when it starts next";
+
+// The writer run while another program holds `image` for a change of its
+// own: refused as in use, and no file of the drive changed.
+inline void RunWhileAnotherProgramHolds(const plat::testing::TempDrive& drive, const std::string& writer,
+                                        const std::string& image, const std::function<ResultRecord()>& write) {
+  const auto before = DriveFileBytes(drive);
+  int ready[2], done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  std::fflush(nullptr);
+  const pid_t other = fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    close(ready[0]);
+    close(done[1]);
+    plat::InPlaceHold hold;
+    const char held = hold.Begin(image) ? 'h' : 'n';
+    (void)!::write(ready[1], &held, 1);
+    char c = 0;
+    (void)!::read(done[0], &c, 1);
+    _exit(0);
+  }
+  close(ready[1]);
+  close(done[0]);
+  char held = 0;
+  EXPECT_EQ(::read(ready[0], &held, 1), 1);
+  EXPECT_EQ(held, 'h') << writer << ": the other program holds " << image;
+  if (held == 'h') {
+    const ResultRecord r = write();
+    EXPECT_EQ(r.code, 5128) << writer << ", while another program changes the image: " << r.text;
+    EXPECT_NE(r.text.find("being changed by another program"), std::string::npos) << writer << ": " << r.text;
+    EXPECT_TRUE(DriveFileBytes(drive) == before) << writer << ": written while another program changes the image";
+  }
+  close(done[1]); // the other program ends
+  close(ready[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(other, &status, 0), other);
+  PutDriveFilesBack(drive, before);
+}
 
 // The next call to try after the nth.
 inline int NextTableCall(const WriterTables& t, plat::testing::FaultCall call, int nth) {
@@ -80,6 +134,7 @@ inline void RunWriterTables(const plat::testing::TempDrive& drive, WriterTables&
   const auto after = DriveFileBytes(drive);
   ASSERT_NE(after, before) << t.writer << ": the write changes something";
   PutDriveFilesBack(drive, before);
+  if (!t.image.empty()) RunWhileAnotherProgramHolds(drive, t.writer, t.image, t.write);
   const auto oldOrNew = [&](const std::string& point, bool done) {
     const auto now = DriveFileBytes(drive);
     std::string names;
@@ -102,11 +157,20 @@ inline void RunWriterTables(const plat::testing::TempDrive& drive, WriterTables&
             "call kind " + std::to_string(static_cast<int>(call)) + (staying ? " failing from " : " failing at ") +
             std::to_string(nth);
         plat::testing::ResetFaults();
+        if (t.inPlace) (void)plat::OpenPendingFileJournal(t.journalFolder, t.tempFolder);
         const int armed = staying ? 300 : 1;
         for (int k = 0; k < armed; ++k) plat::testing::FailNthCall(call, where, nth + k, plat::ERROR_IO_DEVICE);
         const ResultRecord r = t.write();
         const bool fired = plat::testing::PendingFaults() < static_cast<std::size_t>(armed);
         plat::testing::ResetFaults();
+        if (t.inPlace) {
+          plat::ClosePendingFileJournal();
+          if (!r.ok() && r.text.find(kPutBackAtNextStart) != std::string::npos) {
+            EXPECT_TRUE(staying) << t.writer << ", " << point << ": a failure met once is put back at once: " << r.text;
+            (void)plat::OpenPendingFileJournal(t.journalFolder, t.tempFolder);
+            plat::ClosePendingFileJournal();
+          }
+        }
         if (!fired) {
           EXPECT_TRUE(r.ok()) << t.writer << ", " << point << ": " << r.text;
           oldOrNew(point, true);

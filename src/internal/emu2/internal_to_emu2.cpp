@@ -236,13 +236,20 @@ ResultRecord KeepEiiLoopPitches(CallContext& ctx, InternalBank& bank, WavRecordL
   std::int32_t nextSample = 0;
   for (const InternalSample& s : bank.samples) nextSample = std::max(nextSample, s.number + 1);
   const std::size_t count = bank.samples.size();
+  // The voices of each sample number, in their order: a voice only ever moves
+  // on to a copy's new number, so a list is still the voices that play the
+  // number but for those moved (a bank of thousands would otherwise scan every
+  // voice for every sample).
+  std::unordered_map<std::int32_t, std::vector<std::size_t>> voicesOf;
+  for (std::size_t v = 0; v < bank.voices.size(); ++v) voicesOf[VoiceSample(bank.voices[v])].push_back(v);
   for (std::size_t i = 0; i < count; ++i) {
     const InternalSample s = bank.samples[i];
     if (s.status != kItemValid || s.sampleRate <= 0 || s.sampleRate == rate || s.wavPath.empty()) continue;
     // The voices by the loop they play.
     std::map<std::int32_t, std::vector<std::size_t>> loops;
-    for (std::size_t v = 0; v < bank.voices.size(); ++v)
-      if (VoiceSample(bank.voices[v]) == s.number) loops[VoiceLoop(bank.voices[v], s)].push_back(v);
+    if (const auto playing = voicesOf.find(s.number); playing != voicesOf.end())
+      for (const std::size_t v : playing->second)
+        if (VoiceSample(bank.voices[v]) == s.number) loops[VoiceLoop(bank.voices[v], s)].push_back(v);
     // Voices of one loop take the sample as it is; others a copy of their own.
     const bool inPlace = loops.size() == 1;
     for (const auto& [loop, voices] : loops) {

@@ -52,6 +52,12 @@ ResultRecord WriteEmaxBanks(CallContext& ctx, const BankPointerList& banks, cons
   WavRecordList all = planned != nullptr ? wavs : WavRecordList{};
   const WavPathIndex byPath(all);
   std::vector<std::uint8_t> file; // every bank is assembled in it
+  // Room for the largest bank at once: a larger bank met later would move the
+  // file to fresh memory, and each fresh page costs a fault on its first touch.
+  std::int64_t largest = 0;
+  for (const BankRecord& bank : banks)
+    largest = std::max(largest, static_cast<std::int64_t>(bank.sampleDataEnd) + std::max<std::int64_t>(bank.sequenceDataSize, 0));
+  file.reserve(static_cast<std::size_t>(largest));
   int written = 0;
   for (const BankRecord& bank : banks) {
     const LocationRecord target = bank.locations.empty() ? LocationRecord{} : bank.locations[0];

@@ -9,6 +9,7 @@
 #include "catalogue/sampler_type_names.h"
 #include "diskops/file_check.h"
 #include "support/drive_images.h"
+#include "support/image_fault_tables.h"
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "filesys/bank_index.h"
@@ -355,6 +356,66 @@ TEST_F(GenerationTest, FailedEmulatorIiImageLeavesTheOldFile) {
   ASSERT_TRUE(ReadDiskIndex(ctx, FileLocation("old.img", kImageTypeEmuIIHardDiskImage), 1, 0, &context).ok());
   EXPECT_GT(context.entries.size(), 1u);
   FreeBankReadingContext(ctx, &context);
+}
+
+// A partition of a card image is formatted where it lies, in several writes
+// (the header area; an Emulator II's file system and its preset banks): a
+// write, sync, close or rename that fails once or from then on, or a run
+// killed before any of them, leaves the card and every other file of the
+// drive as before or as after, byte for byte.
+TEST_F(GenerationTest, AFormattedPartitionLeavesTheOldCardOrTheNewOne) {
+  ASSERT_TRUE(drive_->MakeHostFolder("prog"));
+  WriteBytes("canary.bin", std::vector<std::uint8_t>(5000, 0xC5));
+  struct Case {
+    ImageType type;
+    int sizeCode;
+    std::uint32_t sectors; // of the partition formatted
+  };
+  // The Emulator II's smallest model, of 23 bank slots.
+  for (const Case c : {Case{kImageTypeEmaxIIHardDiskImage, 1000, 2048}, Case{kImageTypeEmuIIIHardDiskImage, 1000, 2048},
+                       Case{kImageTypeEmuIIHardDiskImage, 0, 22032}}) {
+    SCOPED_TRACE(c.type.value());
+    std::vector<std::uint8_t> card(4096u * 512 + c.sectors * 512u);
+    for (std::size_t i = 0; i < card.size(); ++i) card[i] = static_cast<std::uint8_t>(i * 5 + i / 4099 + 1);
+    WriteBytes("card.img", card);
+    LocationRecord l = FileLocation("card.img", c.type);
+    ASSERT_TRUE(testing::SetTwoPartitionScheme(ctx, l.addressScheme, 2, c.sectors).ok());
+    const std::uint64_t size = c.sectors * 512ull;
+    WriterTables t{.writer = "a partition of type " + std::to_string(c.type.value()),
+                   .write =
+                       [&] {
+                         Outputs o;
+                         return Generate(0, l, c.sizeCode, size, &o, {}, &size);
+                       },
+                   .journalFolder = drive_->Win("prog\\"),
+                   .tempFolder = "",
+                   .writeStride = 11,
+                   .inPlace = true,
+                   .image = l.fullPath};
+    RunWriterTables(*drive_, t);
+    EXPECT_GT(t.faulted, 10);
+    EXPECT_GT(t.kills, 3);
+    std::printf("[ %s ] %d faulted, %d killed\n", t.writer.c_str(), t.faulted, t.kills);
+  }
+}
+
+// A new image made over an existing one that another program changes in
+// place is refused, and neither that image nor any other file is touched.
+TEST_F(GenerationTest, ANewImageIsNotMadeOverOneAnotherProgramChanges) {
+  for (const ImageType type : {kImageTypeEmaxIIHardDiskImage, kImageTypeEmuIIHardDiskImage}) {
+    SCOPED_TRACE(type.value());
+    WriteBytes("old.img", std::vector<std::uint8_t>(300000, 0x6B));
+    const LocationRecord l = FileLocation("old.img", type);
+    const std::uint64_t size = 2048 * 512ull;
+    const auto make = [&] {
+      Outputs o;
+      if (type == kImageTypeEmuIIHardDiskImage) return Generate(0, l, 0, 0, &o);
+      return Generate(0, l, 1000, size, &o, {}, &size);
+    };
+    RunWhileAnotherProgramHolds(*drive_, "a new image", l.fullPath, make);
+    const ResultRecord r = make();
+    EXPECT_TRUE(r.ok()) << r.text;
+  }
 }
 
 // A type the generator does not make is refused, and no file is written.

@@ -23,6 +23,7 @@
 #include "filesys/index_summary.h"
 #include "platform/pending_files.h"
 #include "platform/testing/faults.h"
+#include "support/image_fault_tables.h"
 #include "prefs/physical_formats.h"
 #include "records/bank_record.h"
 
@@ -174,6 +175,17 @@ protected:
     return true;
   }
 };
+
+// Each writer run while another program holds the image for a change of its
+// own: refused as in use, with no byte of any file of the drive written.
+TEST_F(EiiHdWriteFaultsTest, EveryWriterIsRefusedWhileAnotherProgramChangesTheImage) {
+  for (const Writer& writer : Writers()) {
+    (void)After(writer); // the writer's own files made, as they stand later
+    (void)Start();
+    const BankHeader bank = Listed(writer.bank);
+    RunWhileAnotherProgramHolds(*drive_, writer.name, drive_->Win("hd.img"), [&] { return writer.run(bank); });
+  }
+}
 
 TEST_F(EiiHdWriteFaultsTest, AFailureAtAnyCallLeavesTheOldImageOrTheNewOneOrSaysWhatIsThere) {
   struct Point {

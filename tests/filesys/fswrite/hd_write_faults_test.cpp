@@ -29,6 +29,7 @@
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
 #include "samplers/emax/emax_bank_copy.h"
+#include "support/image_fault_tables.h"
 
 namespace qorv::testing {
 namespace {
@@ -505,6 +506,58 @@ TEST_F(HdWriteFaultsTest, NoRoomForTheUndoFileOrTheJournalRefusesEveryWriter) {
     }
   }
   EXPECT_GT(runs, 0);
+}
+
+// Every writer of banks in an image, run while another program holds the
+// image for a change of its own: refused as in use, with no byte of the
+// image or of any other file written; once that program is done it goes in.
+TEST_F(HdWriteFaultsTest, EveryWriterIsRefusedWhileAnotherProgramChangesTheImage) {
+  for (const Disk& d : kDisks) {
+    const LocationRecord l = FileLocation("hd.img", d.type);
+    for (const Writer& writer : Writers(d)) {
+      SCOPED_TRACE(std::string(d.label) + " " + writer.name);
+      // A first run makes the writer's source files, as they stand later.
+      WriteBytes("hd.img", Image(d));
+      ASSERT_TRUE(writer.run(l).ok());
+      WriteBytes("hd.img", Image(d));
+      RunWhileAnotherProgramHolds(*drive_, writer.name, l.fullPath, [&] { return writer.run(l); });
+      const ResultRecord after = writer.run(l);
+      EXPECT_TRUE(after.ok()) << after.text;
+      EXPECT_EQ(List(l), writer.after);
+    }
+  }
+}
+
+// The operating system of an Emax II hard-disk image erased: blanked where
+// it lies, within the removal's own change of the image, which holds the
+// image from before its index is read; the other banks keep their bytes.
+TEST_F(HdWriteFaultsTest, AnErasedSystemIsBlankedInTheRemovalsChange) {
+  const Disk& d = kDisks[0];
+  const LocationRecord l = FileLocation("hd.img", d.type);
+  WriteBytes("hd.img", Image(d));
+  const std::vector<std::uint8_t> system = BankBytes(l, 120), strings = BankBytes(l, 2), piano = BankBytes(l, 5);
+  ASSERT_FALSE(system.empty());
+  const auto erase = [&] {
+    BankHeader bank;
+    InitBankRecord(ctx, &bank);
+    bank.bankNumber = 120;
+    bank.name = "EMAX2 Software";
+    bank.samplerCode = 1;
+    bank.locations = {l};
+    int removed = 0;
+    return RemoveBanks(ctx, 0, l, 1, &bank, &removed, {});
+  };
+  RunWhileAnotherProgramHolds(*drive_, "erasing the system", l.fullPath, erase);
+  const ResultRecord r = erase();
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(List(l), (std::vector<std::string>{"120:EMAX2 Software", "2:Strings", "5:Piano"}));
+  const std::vector<std::uint8_t> blanked = BankBytes(l, 120);
+  EXPECT_NE(blanked, system);
+  EXPECT_EQ(std::count(blanked.begin(), blanked.begin() + 512, 0), 512) << "the system's start is blanked";
+  EXPECT_TRUE(BankBytes(l, 2) == strings);
+  EXPECT_TRUE(BankBytes(l, 5) == piano);
+  ExpectMapMatchesList(l);
+  EXPECT_FALSE(std::filesystem::exists(drive_->Host("hd.img.undo")));
 }
 
 // Two programs copy banks into one image at once: while the first changes

@@ -533,7 +533,8 @@ TEST_F(EmaxCopyTest, ABankCopiedIntoAnImageFileLeavesTheOldImageOrTheNewOne) {
                                                      FileLocation(name, type));
                    },
                    .journalFolder = drive_->Win("prog\\"),
-                   .tempFolder = GetTypeFolder(ctx, kImageTypeTemporary)};
+                   .tempFolder = GetTypeFolder(ctx, kImageTypeTemporary),
+                   .image = drive_->Win(name)};
     RunWriterTables(*drive_, t);
     EXPECT_GT(t.faulted, 8) << name;
     EXPECT_GT(t.kills, 4) << name;

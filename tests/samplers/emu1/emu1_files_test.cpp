@@ -482,7 +482,8 @@ TEST_F(Emu1Files, WritesIntoAnHxcImageLeaveTheOldImageOrTheNewOne) {
   WriterTables copy{.writer = "part copy",
                     .write = [&] { return CopyEmuIImagePart(ctx, FileLocation("SRC.EIB", kImageTypeEmuIBank), 2, hfe, 3, 0); },
                     .journalFolder = drive_->Win("prog\\"),
-                    .tempFolder = GetTypeFolder(ctx, kImageTypeTemporary)};
+                    .tempFolder = GetTypeFolder(ctx, kImageTypeTemporary),
+                    .image = hfe.fullPath};
   RunWriterTables(*drive_, copy);
   EXPECT_GT(copy.faulted, 4);
   EXPECT_GT(copy.kills, 2);
