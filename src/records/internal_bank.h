@@ -65,6 +65,10 @@ struct SampleInfo {
   std::int32_t status = kItemEmpty;
   std::string wavPath;    // the WAV file of the sample data (16-bit PCM)
   std::string secondPath; // a second WAV path kept with the sample
+  // The file and rate of the points before a resampling of the conversion's
+  // (empty and 0 where it made none): what the points lost is measured there.
+  std::string resampledFrom;
+  std::int32_t resampledFromRate = 0;
 
   bool operator==(const SampleInfo&) const = default;
 };

@@ -1,6 +1,7 @@
 #include "wav/wav_frames.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -163,6 +164,52 @@ ResultRecord GetWavPeakLevel(CallContext& ctx, const std::string& path, std::int
       loudest = std::max(loudest, std::abs(static_cast<std::int32_t>(in.GetLeI16(i))));
   }
   if (peak != nullptr) *peak = loudest;
+  return r;
+}
+
+ResultRecord GetWavRateLoss(CallContext& ctx, const std::string& path, std::int32_t first, std::int32_t count,
+                            std::int32_t fromRate, std::int32_t toRate, double* decibels) {
+  *decibels = 0;
+  if (fromRate <= 0 || toRate <= 0 || toRate >= fromRate) return InitResultRecord();
+  WavFileRecord record = NewWavRecord(ctx);
+  record.id = 1;
+  record.path = path;
+  record.name = GetFileNamePart(ctx, path, nullptr);
+  ResultRecord r = ReadWavFile(ctx, 0, record);
+  if (!r.ok()) return r;
+  if (record.bitsPerSample != 16 || record.channels < 1)
+    return MakeResult(1301, 'E',
+                      Format("WAV file %s is not 16-bit. QORV can not process this WAV file.", record.name.c_str()));
+  const auto channels = static_cast<std::uint32_t>(record.channels);
+  const std::uint32_t frames = GetWavFrameCount(record);
+  const std::uint32_t from = std::min<std::uint32_t>(static_cast<std::uint32_t>(std::max(first, 0)), frames);
+  std::uint32_t to = count > 0 ? std::min<std::uint32_t>(frames, from + static_cast<std::uint32_t>(count)) : frames;
+  if (to <= from) return r;
+  std::vector<std::uint8_t> data(static_cast<std::size_t>(to - from) * channels * 2);
+  const std::uint32_t start = record.dataStart + from * channels * 2;
+  r = ReadFileRange(ctx, kWavImageType, path, nullptr, start, start + static_cast<std::uint32_t>(data.size()) - 1, data);
+  if (!r.ok()) return r;
+  ByteReader in(data);
+  const std::size_t n = to - from;
+  const auto point = [&](std::size_t frame, std::uint32_t c) {
+    return static_cast<double>(in.GetLeI16((std::min(frame, n - 1) * channels + c) * 2));
+  };
+  double before = 0, after = 0;
+  std::size_t made = 0;
+  const double step = static_cast<double>(fromRate) / toRate;
+  for (std::uint32_t c = 0; c < channels; ++c) {
+    for (std::size_t i = 0; i < n; ++i) before += point(i, c) * point(i, c);
+    for (double p = 0; p < static_cast<double>(n); p += step, ++made) {
+      const auto i = static_cast<std::size_t>(p);
+      const double f = p - static_cast<double>(i);
+      const double y = point(i, c) * (1 - f) + point(i + 1, c) * f;
+      after += y * y;
+    }
+  }
+  before /= static_cast<double>(n * channels);
+  if (before <= 0) return r;
+  after /= static_cast<double>(std::max<std::size_t>(made, 1));
+  *decibels = after <= 0 ? 96.0 : 10 * std::log10(before / after);
   return r;
 }
 

@@ -46,4 +46,12 @@ ResultRecord OpenCloseWavFile(CallContext& ctx, int open, const WavFileRecord& r
 // The largest absolute sample value of a 16-bit file (-32768 gives 32768).
 ResultRecord GetWavPeakLevel(CallContext& ctx, const std::string& path, std::int32_t* peak);
 
+// How much quieter frames first..first + count - 1 of a 16-bit file (count
+// 0: to its end) sound once resampled from `fromRate` to a lower `toRate`
+// by linear interpolation, as the mean power of their points falls, in dB:
+// the high frequencies a lower rate cannot hold are lost. 0 where the rate
+// does not fall or the frames are silent.
+ResultRecord GetWavRateLoss(CallContext& ctx, const std::string& path, std::int32_t first, std::int32_t count,
+                            std::int32_t fromRate, std::int32_t toRate, double* decibels);
+
 } // namespace qorv

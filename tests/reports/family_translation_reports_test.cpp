@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "samplers/emu1/emu1_layout.h"
 #include "samplers/sp12/sp12_records.h"
 #include "settings/preferences.h"
+#include "wav/wav_test_support.h"
 
 namespace qorv {
 namespace {
@@ -256,6 +258,80 @@ TEST_F(FamilyTranslationReportsTest, Sp12SoundsOffTheSourcesPitchAreMarked) {
   EXPECT_EQ(high.size(), 79u);
   EXPECT_EQ(high.substr(71), " (~) (*)");
   EXPECT_TRUE(HasLine(texts, "    (~) Tuning problem: sound plays at another pitch than in the source !"));
+}
+
+// The Emulator I has no velocity: a preset whose voice's level follows the
+// velocity is named with the keys that play it; one whose level does not,
+// is not.
+TEST_F(FamilyTranslationReportsTest, EmulatorINamesThePresetsWhoseLevelFollowsTheVelocity) {
+  const std::string heading = "    These keys play at another level than in the source, by 1.5 dB or more,";
+  for (const std::int32_t velocity : {0, 60, -20}) {
+    SCOPED_TRACE(velocity);
+    InternalBank bank = Internal("SF");
+    AddPreset(bank, 7, "STRINGS", kItemValid);
+    InternalPreset& p = *bank.presets.back().preset;
+    InternalVoicegroup g;
+    g.number = 2;
+    g.priVoice = 0;
+    p.voicegroups.push_back(g);
+    for (std::size_t key = 30; key <= 45; ++key) p.keyMap[key] = 2;
+    AddVoice(bank, 7, 0, "V", kItemValid);
+    bank.voices.back().parameters[kVoiceVelocityToLevel] = velocity;
+    BankPointerList targets{Target(0, "EI", 6)};
+    const auto texts = Lines([&](EventObject& l) { return WriteBankTranslationReport(ctx, l, bank, targets, {.sourceCode = 7}); });
+    EXPECT_EQ(HasLine(texts, heading), velocity != 0);
+    if (velocity != 0) {
+      EXPECT_EQ(LineAfter(texts, heading), "    where the EMU-I holds no setting nearer to theirs:");
+      EXPECT_EQ(LineAfter(texts, "    where the EMU-I holds no setting nearer to theirs:"),
+                "      P007 STRINGS (D#2-->F#3): velocity to level");
+    }
+  }
+}
+
+// The Emulator II, Emulator I and SP-12 play every sample at one lower rate: a
+// preset whose sample loses more than 1.5 dB resampled to it (its high
+// frequencies) is named with its keys; one of low frequencies is not.
+class RateLossReportTest : public WavTest {};
+TEST_F(RateLossReportTest, TargetsOfOneRateNameThePresetsWhoseSamplesLoseTheirLevelToIt) {
+  Prefs() = Preferences{};
+  for (const auto& [file, hz] : {std::pair{"HIGH.WAV", 12000.0}, std::pair{"LOW.WAV", 1000.0}}) {
+    std::vector<std::int16_t> points;
+    for (int i = 0; i < 4410; ++i) points.push_back(static_cast<std::int16_t>(std::lround(20000 * std::sin(2 * M_PI * hz * i / 44100))));
+    PutPcm(file, 1, 44100, points);
+  }
+  InternalBank bank = ReportTest::Internal("SF");
+  const auto preset = [&](std::int32_t source, const char* name, const char* file, std::size_t low, std::size_t high) {
+    ReportTest::AddPreset(bank, source, name, kItemValid);
+    InternalPreset& p = *bank.presets.back().preset;
+    InternalVoicegroup g;
+    g.number = source;
+    g.priVoice = static_cast<std::int32_t>(bank.voices.size());
+    p.voicegroups.push_back(g);
+    for (std::size_t key = low; key <= high; ++key) p.keyMap[key] = source;
+    ReportTest::AddVoice(bank, source, 0, "V", kItemValid);
+    ReportTest::AddSample(bank, source, name, kItemValid);
+    InternalSample& s = bank.samples.back();
+    s.wavPath = Path(file), s.sampleRate = 44100, s.length = 4410, s.channels = 1;
+    bank.voices.back().parameters[kVoiceSampleNumber] = s.number;
+    bank.voices.back().parameters[kVoiceVelocityToLevel] = 0;
+  };
+  preset(7, "BIRD", "HIGH.WAV", 30, 45);
+  preset(8, "FLUTE", "LOW.WAV", 46, 60);
+  // Points the conversion took to a lower rate already: measured from before.
+  preset(9, "WHISTLE", "LOW.WAV", 61, 70);
+  bank.samples.back().sampleRate = 27778;
+  bank.samples.back().resampledFrom = Path("HIGH.WAV"), bank.samples.back().resampledFromRate = 44100;
+  for (const std::int8_t code : {std::int8_t{5}, std::int8_t{6}, std::int8_t{8}}) {
+    SCOPED_TRACE(code);
+    BankPointerList targets{ReportTest::Target(0, "T", code)};
+    int depth = 0;
+    TemporaryScreen lines(ctx, &depth, kLineContainerType);
+    ASSERT_TRUE(WriteBankTranslationReport(ctx, *lines, bank, targets, {.sourceCode = 7}).ok());
+    const std::vector<std::string> texts = ReportTexts(*lines);
+    EXPECT_TRUE(HasLine(texts, "      P007 BIRD (D#2-->F#3): sample rate"));
+    EXPECT_TRUE(HasLine(texts, "      P009 WHISTLE (A#4-->G5): sample rate"));
+    EXPECT_TRUE(std::none_of(texts.begin(), texts.end(), [](const std::string& t) { return t.find("FLUTE (") != std::string::npos; }));
+  }
 }
 
 TEST_F(FamilyTranslationReportsTest, Sp12BanksSoundsAndMarks) {

@@ -1,5 +1,6 @@
 #include "wav/wav_frames.h"
 
+#include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -143,6 +144,27 @@ TEST_F(WavFramesTest, Failures) {
   r = OpenCloseWavFile(ctx, 1, rec, &h, nullptr);
   EXPECT_EQ(r.code, 1897);
   EXPECT_EQ(r.text, "Can not open WAV file " + rec.path + " for read access. Errorcode is 2.");
+}
+
+// A sine's points resampled by linear interpolation to a lower rate: a low
+// one keeps its level, one near the lower rate's limit loses it; the frames
+// measured are those given, and a rate that does not fall loses nothing.
+TEST_F(WavFramesTest, LevelLostToALowerRate) {
+  std::vector<std::int16_t> points;
+  for (const double hz : {1000.0, 12000.0})
+    for (int i = 0; i < 4410; ++i) points.push_back(static_cast<std::int16_t>(std::lround(20000 * std::sin(2 * M_PI * hz * i / 44100))));
+  PutPcm("R.WAV", 1, 44100, points);
+  double low = -1, high = -1, whole = -1, same = -1;
+  ASSERT_TRUE(GetWavRateLoss(ctx, Path("R.WAV"), 0, 4410, 44100, 27778, &low).ok());
+  ASSERT_TRUE(GetWavRateLoss(ctx, Path("R.WAV"), 4410, 4410, 44100, 27778, &high).ok());
+  ASSERT_TRUE(GetWavRateLoss(ctx, Path("R.WAV"), 0, 0, 44100, 27778, &whole).ok());
+  ASSERT_TRUE(GetWavRateLoss(ctx, Path("R.WAV"), 4410, 4410, 27778, 27778, &same).ok());
+  EXPECT_NEAR(low, 0, 0.1);
+  EXPECT_GT(high, 1.5);
+  EXPECT_GT(whole, 0.3);
+  EXPECT_LT(whole, high);
+  EXPECT_EQ(same, 0);
+  EXPECT_NE(GetWavRateLoss(ctx, Path("GONE.WAV"), 0, 0, 44100, 27778, &low).code, 0);
 }
 
 TEST_F(WavFramesTest, PeakLevel) {

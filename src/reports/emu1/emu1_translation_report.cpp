@@ -5,9 +5,11 @@
 #include "bank/parameter_encodings.h"
 #include "base/format.h"
 #include "catalogue/grouped_ids.h"
+#include "catalogue/sample_rates.h"
 #include "catalogue/sampler_types.h"
 #include "samplers/emu1/emu1_layout.h"
 #include "records/item_origin_refs.h"
+#include "reports/sample_rate_loss.h"
 
 namespace qorv {
 
@@ -32,6 +34,13 @@ UntranslatedItems CollectEmuIUntranslated(const InternalBank& bank, int sourceCo
     for (const InternalVoice& v : bank.voices)
       if (IsEmuIUntranslated(v.status)) items.voices.push_back(&v);
   return items;
+}
+
+// The Emulator I plays every note at one level: a voice whose level follows
+// the velocity plays its softer notes louder there.
+std::vector<std::string> EmuILevelReasons(const InternalVoice& v) {
+  if (v.parameters[kVoiceVelocityToLevel] == 0) return {};
+  return {"velocity to level"};
 }
 
 std::string EmuISoundLine(CallContext& ctx, const ReportFrame& frame, const BankPreset& sound) {
@@ -127,7 +136,8 @@ ResultRecord WriteBankTranslationReport(CallContext& ctx, EventObject& lines, co
       ctx, lines, bank, emuI, views, "",
       {.plainSampleNumbers = 0,
        .sp12VoicePrefix = [](const InternalVoice& v) { return std::string(v.sourceVoiceNumber >= 100 ? "(sample) " : ""); },
-       .collectItems = [sourceCode](const InternalBank& b) { return CollectEmuIUntranslated(b, sourceCode); }});
+       .collectItems = [sourceCode](const InternalBank& b) { return CollectEmuIUntranslated(b, sourceCode); }},
+      BothLevelReasons(EmuILevelReasons, SampleRateLossReason(ctx, bank, GetEiRate(ctx, 0))));
 }
 
 } // namespace qorv

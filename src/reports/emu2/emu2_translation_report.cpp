@@ -2,10 +2,12 @@
 
 #include "bank/parameter_encodings.h"
 #include "base/format.h"
+#include "catalogue/sample_rates.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "samplers/emu2/emu2_transposition_mark.h"
 #include "records/item_origin_refs.h"
+#include "reports/sample_rate_loss.h"
 
 namespace qorv {
 
@@ -96,7 +98,8 @@ ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, con
       ctx, lines, bank, eii, views, "",
       {.plainSampleNumbers = 0,
        .sp12VoicePrefix = [](const InternalVoice& v) { return std::string(v.sourceVoiceNumber >= 100 ? "(sample) " : ""); },
-       .collectItems = nullptr});
+       .collectItems = nullptr},
+      SampleRateLossReason(ctx, bank, GetEiiRate(ctx, 0)));
 }
 
 } // namespace qorv

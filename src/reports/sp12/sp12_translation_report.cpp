@@ -6,9 +6,11 @@
 #include "bank/parameter_encodings.h"
 #include "base/format.h"
 #include "catalogue/grouped_ids.h"
+#include "catalogue/sample_rates.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "records/item_origin_refs.h"
+#include "reports/sample_rate_loss.h"
 #include "samplers/sp12/sp12_sample_refs.h"
 #include "samplers/sp12/sp12_names.h"
 #include "samplers/sp12/sp12_records.h"
@@ -226,6 +228,7 @@ ResultRecord ShowSp12TranslationReport(CallContext& ctx, EventObject& lines, con
   AddUntranslatedCounts(frame, items);
   AddKeyScaledEnvelopeNote(ctx, frame, bank);
   AddLeftOutLayerNote(ctx, frame, bank);
+  AddLevelNote(ctx, frame, bank, SampleRateLossReason(ctx, bank, GetSp12RateOfCode(ctx, 0)));
   AddReportLine(frame, kReportLevelHeading, Format("%s sound bank overview:", tgt));
   AddReportLine(frame, kReportLevelHeading, " ");
   for (const BankRecord& target : targets) AddSp12Bank(ctx, frame, bank, target, request, extras);

@@ -1,0 +1,27 @@
+// Why a voice plays quieter on a target of one rate: the points of its
+// sample, resampled to that rate, lose the high frequencies it cannot hold.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/call_context.h"
+#include "records/internal_bank.h"
+#include "reports/translation_report_frame.h"
+
+namespace qorv {
+
+// How much a sample falls in level from its rate to `rate`, by more than
+// which its voices are named.
+inline constexpr double kRateLossNamed = 1.5;
+
+// "sample rate" for a voice whose sample (its own, else the bank's) loses
+// more than kRateLossNamed dB resampled to `rate`; each sample is measured
+// once. A sample whose file cannot be read is not named.
+VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate);
+
+// The reasons of both, each once, in their order.
+VoiceLevelReason BothLevelReasons(VoiceLevelReason first, VoiceLevelReason second);
+
+} // namespace qorv
