@@ -9,7 +9,6 @@ class TextFile;
 
 class ProgressSink;
 class ServiceRegistry;
-class Sf2GeneratorMemo;
 
 struct CallContext {
   // The open log file; nullptr until the log is open.
@@ -24,11 +23,6 @@ struct CallContext {
   // What the upper layers hand down (base/service_registry.h); nullptr: none,
   // and a call that needs one answers 4991.
   const ServiceRegistry* services = nullptr;
-  // The SoundFont generator tables of the bank a pass works on
-  // (samplers/sf2/sf2_generator_memo.h), set while its memo lives; nullptr:
-  // none. A worker of a pass works on a copy of its caller's context and
-  // keeps its own memo there.
-  Sf2GeneratorMemo* sf2Memo = nullptr;
 };
 
 } // namespace qorv

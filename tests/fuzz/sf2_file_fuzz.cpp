@@ -30,22 +30,23 @@ using namespace qorv;
 // so that one input stays quick.
 constexpr std::size_t kItems = 24;
 
-void AskEverything(CallContext& ctx, const Sf2Bank& bank) {
+void AskEverything(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo) {
   const int firstPreset = bank.presets.empty() ? -1 : bank.presets.front().number;
   for (std::size_t i = 0; i < bank.presets.size() && i < kItems; ++i) {
     const int p = bank.presets[i].number;
     int low = 0, high = 0;
-    (void)GetSf2PresetKeyRange(ctx, bank, p, &low, &high);
+    (void)GetSf2PresetKeyRange(ctx, bank, p, &low, &high, memo);
     QORV_FUZZ_CHECK(low <= high || (low == -1 && high == -1));
     Sf2KeyMapList map;
-    if (BuildSf2KeyMap(ctx, map, bank, p, 'P', 'B').ok()) QORV_FUZZ_CHECK(map.size() == 128);
-    (void)BuildSf2KeyMap(ctx, map, bank, p, 'P', 'S');
+    if (BuildSf2KeyMap(ctx, map, bank, p, 'P', 'B', memo).ok()) QORV_FUZZ_CHECK(map.size() == 128);
+    (void)BuildSf2KeyMap(ctx, map, bank, p, 'P', 'S', memo);
     Sf2ZoneList zones;
     int count = 0;
-    if (CollectSf2ZonesByKey(ctx, zones, &count, p, bank, 'P').ok()) QORV_FUZZ_CHECK(count == static_cast<int>(zones.size()));
+    if (CollectSf2ZonesByKey(ctx, zones, &count, p, bank, 'P', memo).ok())
+      QORV_FUZZ_CHECK(count == static_cast<int>(zones.size()));
     Sf2InstrumentList used;
-    (void)GetSf2InstrumentList(ctx, used, &count, bank, p, 'P', -1);
-    (void)SortSf2InstrumentsByKeyCount(ctx, bank, used, p);
+    (void)GetSf2InstrumentList(ctx, used, &count, bank, p, 'P', -1, memo);
+    (void)SortSf2InstrumentsByKeyCount(ctx, bank, used, p, memo);
     int flag = 0;
     (void)Sf2PresetHasShortLoop(ctx, bank, p, &flag);
     Sf2KeyMapList one, two;
@@ -57,33 +58,36 @@ void AskEverything(CallContext& ctx, const Sf2Bank& bank) {
   for (std::size_t i = 0; i < bank.presetZones.size() && i < kItems; ++i) {
     const int z = bank.presetZones[i].number;
     int low = 0, high = 0;
-    (void)GetSf2ZoneKeyRange(ctx, &low, &high, bank, z, 'P', firstPreset, -1);
-    (void)GetSf2ZoneKeyRange(ctx, &low, &high, bank, z, 'P', -1, -1);
+    (void)GetSf2ZoneKeyRange(ctx, &low, &high, bank, z, 'P', firstPreset, -1, -1, memo);
+    (void)GetSf2ZoneKeyRange(ctx, &low, &high, bank, z, 'P', -1, -1, -1, memo);
     Sf2Instrument inst;
     (void)GetSf2ZoneInstrument(ctx, inst, bank, z);
     Sf2InstrumentList list;
-    (void)CollectSf2PresetInstruments(ctx, list, nullptr, bank, z, 'I');
+    (void)CollectSf2PresetInstruments(ctx, list, nullptr, bank, z, 'I', memo);
   }
   for (std::size_t i = 0; i < bank.instruments.size() && i < kItems; ++i) {
     const int n = bank.instruments[i].number;
     int low = 0, high = 0;
-    (void)GetSf2InstrumentKeyRange(ctx, bank, n, firstPreset, &low, &high);
+    (void)GetSf2InstrumentKeyRange(ctx, bank, n, firstPreset, &low, &high, memo);
     Sf2KeyMapList map;
-    (void)BuildSf2KeyMap(ctx, map, bank, n, 'I', 'S');
+    (void)BuildSf2KeyMap(ctx, map, bank, n, 'I', 'S', memo);
     Sf2SampleList samples;
-    (void)CollectSf2InstrumentSamples(ctx, samples, nullptr, bank, n, 'I');
+    (void)CollectSf2InstrumentSamples(ctx, samples, nullptr, bank, n, 'I', memo);
     Sf2ZoneList zones;
-    if (GetSf2ZoneList(ctx, zones, nullptr, n, bank, 'I', -1).ok()) {
+    if (GetSf2ZoneList(ctx, zones, nullptr, n, bank, 'I', -1, memo).ok()) {
       Sf2ZoneList sorted = zones;
-      (void)SortSf2ZoneList(ctx, bank, sorted, firstPreset, n, 1);
+      (void)SortSf2ZoneList(ctx, bank, sorted, firstPreset, n, 1, memo);
       for (std::size_t k = 0; k < zones.size() && k < kItems; ++k) {
         const int z = zones[k].number;
         Sf2GeneratorList table;
-        if (CollectSf2ZoneGenerators(ctx, bank, table, z, 'I', firstPreset, n, 1, 'E').ok())
+        if (CollectSf2ZoneGenerators(ctx, bank, memo, table, {.zone = z, .preset = firstPreset, .instrument = n}, 'E')
+                .ok())
           QORV_FUZZ_CHECK(table.size() == kSf2OperatorCount);
         Sf2ModulatorList mods;
         int count = 0;
-        if (CollectSf2ZoneModulators(ctx, bank, mods, &count, z, firstPreset, n, 1, 'E').ok())
+        if (CollectSf2ZoneModulators(ctx, bank, memo, mods, &count, {.zone = z, .preset = firstPreset, .instrument = n},
+                                     'E')
+                .ok())
           QORV_FUZZ_CHECK(count == static_cast<int>(mods.size()));
         if (k + 1 < zones.size()) {
           int result = 0;
@@ -111,7 +115,7 @@ void AskEverything(CallContext& ctx, const Sf2Bank& bank) {
   (void)PrepareSf2ExtractionListFromBank(ctx, bank, bank.samples, listed, &counts);
   (void)TotalSf2ExtractLength(1, bank.samples, listed);
   Sf2InstrumentList all;
-  (void)GetSf2InstrumentList(ctx, all, &count, bank, 0, 'B', 0);
+  (void)GetSf2InstrumentList(ctx, all, &count, bank, 0, 'B', 0, memo);
 }
 
 // The sound of each sample of a model: the points of the sample at the same
@@ -297,8 +301,8 @@ QORV_FUZZ_TARGET(sf2_file) {
     // The questions ask for the same zones' tables again and again, as the
     // translation does: kept once made, as there. A memo gives the tables
     // made without it, and every table is still made once.
-    Sf2GeneratorMemo memo(ctx, bank);
-    AskEverything(ctx, bank);
+    Sf2GeneratorMemo memo(bank);
+    AskEverything(ctx, bank, &memo);
   }
   WriteAsReadAndPadded(ctx, bank, data, size);
 }

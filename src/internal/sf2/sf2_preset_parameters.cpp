@@ -140,6 +140,7 @@ struct Keyboard {
     int cells = 0;
   };
   Sf2VoiceModulatorMemo* memo = nullptr;
+  Sf2GeneratorMemo* tables = nullptr; // the pass's generator memo, or nullptr
   std::vector<Sf2VoiceModulatorMemo::Counted> own;
   std::vector<Sf2LayerModulator> ownLayers;
   std::span<const Sf2VoiceModulatorMemo::Counted> Counted(const List& l) const {
@@ -200,14 +201,14 @@ struct Keyboard {
 // A zone met for the first time in the walk: its entries, and its list
 // among the distinct ones.
 ResultRecord AddKeyboardZone(CallContext& ctx, const Sf2Bank& bank, int preset, const std::array<int, 3>& id,
-                             Keyboard& kb) {
+                             Keyboard& kb, Sf2GeneratorMemo* memo) {
   const int inst = id[0], zone = id[1], pz = id[2];
   ResultRecord r = InitResultRecord();
   Sf2ModulatorList scratch;
   std::uint32_t lasting = 0;
   const Sf2ModulatorList* all = ViewSf2LastingZoneModulators(
-      ctx, bank, scratch, {.zone = zone, .level = 'I', .preset = preset, .instrument = inst, .apply = 1, .presetZone = pz},
-      r, lasting);
+      ctx, bank, memo, scratch,
+      {.zone = zone, .level = 'I', .preset = preset, .instrument = inst, .apply = 1, .presetZone = pz}, r, lasting);
   if (all == nullptr) return r;
   // A list made in the scratch is the zone's alone.
   std::size_t list = kb.lists.size();
@@ -223,14 +224,15 @@ ResultRecord AddKeyboardZone(CallContext& ctx, const Sf2Bank& bank, int preset, 
     Keyboard::List& made = kb.lists.emplace_back();
     made.all = all != &scratch ? all : nullptr;
     // A lasting list's modulators are picked out once for every preset.
-    if (lasting == 0 || voiceModulators == nullptr || !voiceModulators->FindList(ctx, lasting, made.kept)) {
+    if (lasting == 0 || voiceModulators == nullptr || !voiceModulators->FindList(memo, lasting, made.kept)) {
       made.kept = kb.Pick(*all);
-      if (lasting != 0 && voiceModulators != nullptr) voiceModulators->KeepList(ctx, lasting, made.kept);
+      if (lasting != 0 && voiceModulators != nullptr) voiceModulators->KeepList(memo, lasting, made.kept);
     }
   }
   Sf2ZoneTableReader table;
-  if (!(r = table.Open(ctx, bank, {.zone = zone, .level = 'I', .preset = preset, .instrument = inst, .apply = 1,
-                                   .presetZone = pz}))
+  if (!(r = table.Open(
+            ctx, bank, memo,
+            {.zone = zone, .level = 'I', .preset = preset, .instrument = inst, .apply = 1, .presetZone = pz}))
            .ok())
     return r;
   // The voices filled later count the same modulators.
@@ -250,7 +252,8 @@ ResultRecord AddKeyboardZone(CallContext& ctx, const Sf2Bank& bank, int preset, 
 
 // What the layer pairs of a zone read of it, where the keyboard's questions
 // about it are theirs: those reach the zone through one preset zone.
-Sf2LayerZone LayerZoneOf(CallContext& ctx, const Sf2Bank& bank, int preset, Keyboard& kb, std::size_t at) {
+Sf2LayerZone LayerZoneOf(CallContext& ctx, const Sf2Bank& bank, int preset, Keyboard& kb, std::size_t at,
+                         Sf2GeneratorMemo* memo) {
   const std::array<int, 3>& id = kb.zones[at].id;
   Sf2LayerZone z{.instrument = id[0], .zone = id[1]};
   const Keyboard::Reach* reach = nullptr;
@@ -258,7 +261,7 @@ Sf2LayerZone LayerZoneOf(CallContext& ctx, const Sf2Bank& bank, int preset, Keyb
     if (known.instrument == id[0] && known.presetZone == id[2]) reach = &known;
   if (reach == nullptr)
     reach = &kb.reaches.emplace_back(
-        Keyboard::Reach{id[0], id[2], Sf2ReachesThroughOneZone(ctx, bank, preset, id[0], -1, id[2])});
+        Keyboard::Reach{id[0], id[2], Sf2ReachesThroughOneZone(ctx, bank, memo, preset, id[0], -1, id[2])});
   if (reach->one) {
     const Keyboard::List& list = kb.lists[kb.zones[at].list];
     z.velocities = &kb.zones[at].velocities;
@@ -276,9 +279,9 @@ Sf2LayerZone LayerZoneOf(CallContext& ctx, const Sf2Bank& bank, int preset, Keyb
 ResultRecord AddKeyboardPairs(CallContext& ctx, const Sf2Bank& bank, int preset, const std::array<std::int32_t, 4>& id,
                               const std::array<std::ptrdiff_t, 2>& zones, Keyboard& kb) {
   Sf2ZoneInfoList list;
-  const Sf2LayerZone a = LayerZoneOf(ctx, bank, preset, kb, static_cast<std::size_t>(zones[0]));
-  const Sf2LayerZone b = LayerZoneOf(ctx, bank, preset, kb, static_cast<std::size_t>(zones[1]));
-  ResultRecord r = FindSf2VelocityLayerPairsOf(ctx, bank, preset, a, b, list);
+  const Sf2LayerZone a = LayerZoneOf(ctx, bank, preset, kb, static_cast<std::size_t>(zones[0]), kb.tables);
+  const Sf2LayerZone b = LayerZoneOf(ctx, bank, preset, kb, static_cast<std::size_t>(zones[1]), kb.tables);
+  ResultRecord r = FindSf2VelocityLayerPairsOf(ctx, bank, preset, a, b, list, kb.tables);
   if (!r.ok()) return r;
   Sf2LayerPairs::Entry& p = kb.layerPairs->entries.emplace_back();
   p.id = id;
@@ -328,7 +331,7 @@ ResultRecord BuildKeyboard(CallContext& ctx, const Sf2Bank& bank, const Sf2KeyLa
         std::size_t slot = 0;
         at = kb.zoneIndex.Find(HashOf(id), [&](std::size_t z) { return SameId(kb.zones[z].id, id); }, slot);
         if (at < 0) {
-          if (!(r = AddKeyboardZone(ctx, bank, preset, id, kb)).ok()) return r;
+          if (!(r = AddKeyboardZone(ctx, bank, preset, id, kb, kb.tables)).ok()) return r;
           at = static_cast<std::ptrdiff_t>(kb.zones.size() - 1);
           kb.zoneIndex.Place(slot, kb.zones.size() - 1);
         }
@@ -530,7 +533,7 @@ int IsModulatorConverted(CallContext&, const Sf2Modulator& m) { return Conversio
 
 ResultRecord SetSf2PresetParameters(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset, int position,
                                     const Sf2KeyLayerMaps& maps, InternalPreset* preset, Sf2LayerPairs* pairs,
-                                    Sf2VoiceModulatorMemo* counted) {
+                                    Sf2VoiceModulatorMemo* counted, Sf2GeneratorMemo* memo) {
   preset->number = position;
   preset->sourceNumber = sf2Preset.number;
   preset->name = sf2Preset.name.substr(0, 16);
@@ -542,6 +545,7 @@ ResultRecord SetSf2PresetParameters(CallContext& ctx, const Sf2Bank& bank, const
   par[71] = info.TargetPolyphony;
   Keyboard kb;
   kb.memo = counted;
+  kb.tables = memo;
   kb.zones.reserve(32);
   if (pairs != nullptr) kb.layerPairs = pairs;
   if (!(r = BuildKeyboard(ctx, bank, maps, kb)).ok()) return r;

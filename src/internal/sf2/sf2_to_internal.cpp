@@ -74,21 +74,22 @@ ResultRecord TranslateSf2BankRecords(CallContext& ctx, const Sf2Bank& bank, Loca
   int presetCount = 0, voiceCount = 0, sampleCount = 0, refCount = 0;
   // The presets, the sample references and the voices all ask for the zones'
   // tables: each is made once for the whole translation.
-  Sf2GeneratorMemo memo(ctx, bank);
+  Sf2GeneratorMemo memo(bank);
   // Where the presets and voices are spread over several workers, the zones'
   // parts are made first, once for all of them.
   if (const int workers = plat::WorkersFor(bank.instrumentZones.size() + bank.presetZones.size(), kPartsPerWorker);
       workers > 1 && plat::WorkersFor(bank.presets.size(), kSf2PresetsPerWorker) > 1)
     memo.MakeAllParts(ctx, workers);
   // The presets' parameters sort out the modulators each zone's voice counts.
-  Sf2VoiceModulatorMemo voiceModulators(ctx, bank);
-  ResultRecord r = TranslateSf2Presets(ctx, bank, presets, voices, &presetCount, &voiceCount, progress, &voiceModulators);
+  Sf2VoiceModulatorMemo voiceModulators(bank, &memo);
+  ResultRecord r =
+      TranslateSf2Presets(ctx, bank, presets, voices, &presetCount, &voiceCount, progress, &voiceModulators, &memo);
   if (r.ok()) r = CollectSf2SampleZoneUsage(ctx, &bank, 0, -1, &usage);
   if (r.ok()) {
     // Gathered in the sorted list's own room and sorted there, as a sorted
     // copy of the gathered list would be.
     sorted.push_back(NewSf2SampleRefEntry(ctx));
-    r = GetSortedSf2SampleRefs(ctx, &bank, 0, sorted, nullptr, &refCount);
+    r = GetSortedSf2SampleRefs(ctx, &bank, 0, sorted, nullptr, &refCount, &memo);
     if (r.ok() && refCount > 0)
       SortSf2SampleRefsInPlace(ctx, sorted);
     else
@@ -96,7 +97,7 @@ ResultRecord TranslateSf2BankRecords(CallContext& ctx, const Sf2Bank& bank, Loca
   }
   if (r.ok())
     r = BuildSf2InternalSamples(ctx, bank, &usage, static_cast<int>(usage.size()), voices, samples, &sampleCount);
-  if (r.ok() && !voices.empty()) r = TranslateSf2Voices(ctx, bank, presets, samples, voices, &voiceModulators);
+  if (r.ok() && !voices.empty()) r = TranslateSf2Voices(ctx, bank, presets, samples, voices, &voiceModulators, &memo);
   if (!r.ok()) return r;
   internal.presets = std::move(presets);
   internal.voices = std::move(voices);

@@ -55,7 +55,10 @@ Layer LayerAt(const Sf2KeyLayerMaps& m, int key, int layer) {
 // zones: the walks over the keys ask it for every key.
 class StereoPairs {
 public:
-  StereoPairs(const Sf2Bank& bank, std::int32_t preset) : bank_(bank), preset_(preset) {}
+  // `memo`: the generator memo the preset's translation asks (nullptr: none).
+  StereoPairs(const Sf2Bank& bank, std::int32_t preset, Sf2GeneratorMemo* memo)
+      : bank_(bank), preset_(preset), memo_(memo) {}
+  Sf2GeneratorMemo* Memo() const { return memo_; }
   ResultRecord Check(CallContext& ctx, std::int32_t instrumentA, std::int32_t zoneA, std::int32_t instrumentB,
                      std::int32_t zoneB, int* answer) {
     const std::array<std::int32_t, 4> id{instrumentA, zoneA, instrumentB, zoneB};
@@ -63,7 +66,8 @@ public:
       *answer = k->answer;
       return InitResultRecord();
     }
-    ResultRecord r = CheckSf2StereoZonePair(ctx, bank_, preset_, instrumentA, zoneA, preset_, instrumentB, zoneB, answer);
+    ResultRecord r =
+        CheckSf2StereoZonePair(ctx, bank_, preset_, instrumentA, zoneA, preset_, instrumentB, zoneB, answer, memo_);
     if (r.ok()) Add(id, *answer);
     return r;
   }
@@ -105,6 +109,7 @@ private:
   }
   const Sf2Bank& bank_;
   std::int32_t preset_;
+  Sf2GeneratorMemo* memo_;
   std::vector<Known> slots_;
   std::size_t count_ = 0;
 };
@@ -247,19 +252,20 @@ bool WalkLocal(const Sf2Zone& z) { return z.status == kSf2Valid && z.isGlobal !=
 // preset's local zone `first`, as the walk takes them, and the keys of that
 // zone into `firstKeys`; false where its zones are not one run of distinct
 // numbers or a range fails.
-bool MakeWalkInstrument(CallContext& ctx, const Sf2Bank& bank, std::int32_t preset, const Sf2Zone& first,
-                        KeyWalk& walk, WalkInstrument& keys, WalkPresetZone& firstKeys) {
+bool MakeWalkInstrument(CallContext& ctx, const Sf2Bank& bank, std::int32_t preset, const Sf2Zone& first, KeyWalk& walk,
+                        WalkInstrument& keys, WalkPresetZone& firstKeys, Sf2GeneratorMemo* memo) {
   std::span<const Sf2Zone> own;
   if (Sf2OwnerZones(bank, 'I', keys.number, own) != 0) return false;
   for (std::size_t at = 1; at < own.size(); ++at)
     if (own[at].number <= own[at - 1].number) return false;
   Sf2WalkKeyRanges& read = walk.ranges;
-  if (!ReadSf2WalkKeyRanges(ctx, bank, preset, first, keys.number, own, read)) {
-    if (!GetSf2InstrumentZoneKeyRanges(ctx, bank, own, -1, keys.number, read.mine).ok()) return false;
-    if (!GetSf2InstrumentZoneKeyRanges(ctx, bank, own, preset, keys.number, read.under).ok()) return false;
-    if (!GetSf2ZoneKeyRange(ctx, &read.low, &read.high, bank, first.number, 'P', preset, -1).ok()) return false;
+  if (!ReadSf2WalkKeyRanges(ctx, bank, preset, first, keys.number, own, read, memo)) {
+    if (!GetSf2InstrumentZoneKeyRanges(ctx, bank, own, -1, keys.number, read.mine, memo).ok()) return false;
+    if (!GetSf2InstrumentZoneKeyRanges(ctx, bank, own, preset, keys.number, read.under, memo).ok()) return false;
+    if (!GetSf2ZoneKeyRange(ctx, &read.low, &read.high, bank, first.number, 'P', preset, -1, -1, memo).ok())
+      return false;
     Sf2PresetPartReader reader;
-    reader.Open(ctx, bank, preset, keys.number, first.number);
+    reader.Open(ctx, bank, memo, preset, keys.number, first.number);
     read.presetRangeRead = reader.PresetKeyRange(ctx, read.presetRange);
   }
   firstKeys.low = read.low;
@@ -284,7 +290,7 @@ bool MakeWalkInstrument(CallContext& ctx, const Sf2Bank& bank, std::int32_t pres
   // The held keys inside the first zone's own range at the preset level.
   Sf2Generator range = read.presetRange;
   const Sf2ZoneQuestion asked{.zone = first.number, .level = 'P', .preset = preset, .instrument = -1, .apply = 1};
-  if (!read.presetRangeRead && !CollectSf2ZoneGenerator(ctx, bank, range, kSf2OpKeyRange, asked, 'I').ok())
+  if (!read.presetRangeRead && !CollectSf2ZoneGenerator(ctx, bank, memo, range, kSf2OpKeyRange, asked, 'I').ok())
     return false;
   keys.count = keys.held.CountIn(range.amount, range.amount2);
   return true;
@@ -294,7 +300,8 @@ bool MakeWalkInstrument(CallContext& ctx, const Sf2Bank& bank, std::int32_t pres
 // of the walk: first met in key order, then by most keys held inside their
 // first zone's range (ties in that order). False for a bank the walk over
 // every key is left to.
-bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset, KeyWalk& walk) {
+bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset, KeyWalk& walk,
+                    Sf2GeneratorMemo* memo) {
   if (preset.status != kSf2Valid || bank.header.presetZoneCount == 0 || bank.header.instrumentZoneCount == 0 ||
       bank.header.instrumentCount == 0)
     return false;
@@ -321,10 +328,11 @@ bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& pres
                                     [&](const WalkInstrument& i) { return i.number == k.instrument; });
     k.place = static_cast<std::uint32_t>(known - instruments.begin());
     if (known != instruments.end()) {
-      if (!GetSf2ZoneKeyRange(ctx, &k.low, &k.high, bank, z.number, 'P', preset.number, -1).ok()) return false;
+      if (!GetSf2ZoneKeyRange(ctx, &k.low, &k.high, bank, z.number, 'P', preset.number, -1, -1, memo).ok())
+        return false;
     } else {
       instruments.emplace_back().number = k.instrument;
-      if (!MakeWalkInstrument(ctx, bank, preset.number, z, walk, instruments.back(), k)) return false;
+      if (!MakeWalkInstrument(ctx, bank, preset.number, z, walk, instruments.back(), k, memo)) return false;
     }
     local.push_back(k);
   }
@@ -456,8 +464,13 @@ private:
     }
     if (weigh && !f.weighed) {
       Sf2ZoneTableReader table;
-      if (!(r = table.Open(ctx, bank_, {.zone = l.zone, .level = 'I', .preset = preset_, .instrument = l.instrument,
-                                         .apply = 1, .presetZone = l.presetZone}))
+      if (!(r = table.Open(ctx, bank_, pairs_.Memo(),
+                           {.zone = l.zone,
+                            .level = 'I',
+                            .preset = preset_,
+                            .instrument = l.instrument,
+                            .apply = 1,
+                            .presetZone = l.presetZone}))
                .ok())
         return r;
       const Sf2Sample* s = FindSf2RecordByNumber(bank_.samples, f.sample);
@@ -586,9 +599,9 @@ bool FillRuns(const KeySet& starts, Sf2KeyLayerMaps& m) {
 // them (an odd bank, a failure, which that walk then reports).
 bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset, StereoPairs& pairs,
                        Sf2KeyLayerMaps& m) {
-  if (Sf2GeneratorMemo::For(ctx, bank) == nullptr) return false;
+  if (pairs.Memo() == nullptr) return false;
   KeyWalk walk;
-  if (!MakeWalkPreset(ctx, bank, preset, walk)) return false;
+  if (!MakeWalkPreset(ctx, bank, preset, walk, pairs.Memo())) return false;
   const std::vector<WalkPresetZone>& local = walk.local;
   KeySet starts;
   const auto mark = [&](int low, int high) {
@@ -688,16 +701,16 @@ ResultRecord BuildKeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2P
   for (auto* map : {&m.instrument, &m.zone, &m.presetZone})
     for (auto& key : *map) key = {-1, -1};
   for (auto& key : m.leftOut) key.clear();
+  Sf2GeneratorMemo* memo = pairs.Memo();
   // The translation's memo keeps the two maps' room for the next preset.
   Sf2KeyMapList ownInstruments, ownPresetZones;
-  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
   Sf2KeyMapList& instruments = memo != nullptr ? memo->presetKeyMaps[0] : ownInstruments;
   Sf2KeyMapList& presetZones = memo != nullptr ? memo->presetKeyMaps[1] : ownPresetZones;
-  ResultRecord r = BuildSf2PresetKeyMaps(ctx, bank, preset.number, instruments, presetZones);
+  ResultRecord r = BuildSf2PresetKeyMaps(ctx, bank, preset.number, instruments, presetZones, memo);
   if (!r.ok()) return r;
   Sf2InstrumentList ordered;
-  if (!(r = GetSf2InstrumentList(ctx, ordered, nullptr, bank, preset.number, 'P', -1)).ok()) return r;
-  if (!(r = SortSf2InstrumentsByKeyCount(ctx, bank, ordered, preset.number)).ok()) return r;
+  if (!(r = GetSf2InstrumentList(ctx, ordered, nullptr, bank, preset.number, 'P', -1, memo)).ok()) return r;
+  if (!(r = SortSf2InstrumentsByKeyCount(ctx, bank, ordered, preset.number, memo)).ok()) return r;
   // Each instrument's zone key map and ordered zones, made once, by the
   // instrument's place in `ordered` (never moved: a key map may be its own).
   struct InstrumentZones {
@@ -718,9 +731,9 @@ ResultRecord BuildKeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2P
     InstrumentZones& z = cache[place];
     if (!z.made) {
       ResultRecord q = InitResultRecord();
-      z.keys = ViewSf2KeyMap(ctx, bank, z.own, instrument, 'I', 'B', q);
-      if (q.ok()) q = GetSf2ZoneList(ctx, z.zones, nullptr, instrument, bank, 'I', -1);
-      if (q.ok()) q = SortSf2ZonesByKeyWidth(ctx, bank, z.zones, preset.number, instrument);
+      z.keys = ViewSf2KeyMap(ctx, bank, memo, z.own, instrument, 'I', 'B', q);
+      if (q.ok()) q = GetSf2ZoneList(ctx, z.zones, nullptr, instrument, bank, 'I', -1, memo);
+      if (q.ok()) q = SortSf2ZonesByKeyWidth(ctx, bank, z.zones, preset.number, instrument, memo);
       if (!q.ok()) return q;
       z.made = true;
       for (std::size_t at = 0; at < z.zones.size(); ++at) z.byNumber.push_back({z.zones[at].number, at});
@@ -779,9 +792,9 @@ ResultRecord BuildKeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2P
 
 } // namespace
 
-ResultRecord BuildSf2KeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset,
-                                  Sf2KeyLayerMaps* maps) {
-  StereoPairs pairs(bank, preset.number);
+ResultRecord BuildSf2KeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset, Sf2KeyLayerMaps* maps,
+                                  Sf2GeneratorMemo* memo) {
+  StereoPairs pairs(bank, preset.number, memo);
   return BuildKeyLayerMaps(ctx, bank, preset, pairs, maps);
 }
 
@@ -789,7 +802,7 @@ namespace {
 
 ResultRecord CompleteVoicegroups(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset,
                                  std::span<const InternalVoice> voices, InternalPreset* preset,
-                                 const Sf2LayerPairs* known);
+                                 const Sf2LayerPairs* known, Sf2GeneratorMemo* memo);
 
 // The samples the key layers left out on the 88 keys, by the references
 // the preset's samples are known by.
@@ -809,7 +822,7 @@ ResultRecord NoteLeftOutLayers(CallContext& ctx, const Sf2KeyLayerMaps& maps, In
 // `voices`: the bank's translation makes them in their place.
 ResultRecord TranslatePresetBehind(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset, int position,
                                    std::int32_t firstVoice, InternalPreset* preset, std::vector<InternalVoice>& voices,
-                                   int* voiceCount, Sf2VoiceModulatorMemo* counted) {
+                                   int* voiceCount, Sf2VoiceModulatorMemo* counted, Sf2GeneratorMemo* outer) {
   if (voiceCount != nullptr) *voiceCount = 0;
   const std::size_t base = voices.size();
   preset->number = position;
@@ -823,14 +836,15 @@ ResultRecord TranslatePresetBehind(CallContext& ctx, const Sf2Bank& bank, const 
   }
   // The key walks below ask for the same zones' tables again and again (the
   // translation of the whole bank keeps them longer).
-  std::optional<Sf2GeneratorMemo> memo;
-  if (Sf2GeneratorMemo* outer = Sf2GeneratorMemo::For(ctx, bank); outer == nullptr)
-    memo.emplace(ctx, bank);
+  std::optional<Sf2GeneratorMemo> own;
+  if (outer == nullptr)
+    own.emplace(bank);
   else
     outer->DropPresetParts();
+  Sf2GeneratorMemo* memo = outer != nullptr ? outer : &*own;
   Sf2KeyLayerMaps maps;
   const std::int32_t p = sf2Preset.number;
-  StereoPairs pairs(bank, p);
+  StereoPairs pairs(bank, p, memo);
   ResultRecord r = BuildKeyLayerMaps(ctx, bank, sf2Preset, pairs, &maps);
   if (r.ok()) r = NoteLeftOutLayers(ctx, maps, preset);
   if (!r.ok()) return r;
@@ -918,10 +932,11 @@ ResultRecord TranslatePresetBehind(CallContext& ctx, const Sf2Bank& bank, const 
     if (key <= kLastKey) preset->keyMap[static_cast<std::size_t>(key - kFirstKey)] = groups;
   }
   Sf2LayerPairs layerPairs;
-  if (!(r = SetSf2PresetParameters(ctx, bank, sf2Preset, position, maps, preset, &layerPairs, counted)).ok()) return r;
+  if (!(r = SetSf2PresetParameters(ctx, bank, sf2Preset, position, maps, preset, &layerPairs, counted, memo)).ok())
+    return r;
   if (groups > 0 &&
       !(r = CompleteVoicegroups(ctx, bank, sf2Preset, std::span<const InternalVoice>(voices).subspan(base), preset,
-                                &layerPairs))
+                                &layerPairs, memo))
            .ok())
     return r;
   if (voiceCount != nullptr) *voiceCount = static_cast<int>(voices.size() - base);
@@ -932,9 +947,9 @@ ResultRecord TranslatePresetBehind(CallContext& ctx, const Sf2Bank& bank, const 
 
 ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset, int position,
                                 std::int32_t firstVoice, InternalPreset* preset, std::vector<InternalVoice>& voices,
-                                int* voiceCount, Sf2VoiceModulatorMemo* counted) {
+                                int* voiceCount, Sf2VoiceModulatorMemo* counted, Sf2GeneratorMemo* memo) {
   voices.clear();
-  return TranslatePresetBehind(ctx, bank, sf2Preset, position, firstVoice, preset, voices, voiceCount, counted);
+  return TranslatePresetBehind(ctx, bank, sf2Preset, position, firstVoice, preset, voices, voiceCount, counted, memo);
 }
 
 namespace {
@@ -978,7 +993,8 @@ void NumberVoicesFrom(std::int32_t first, InternalPreset& preset, std::vector<In
 // is told in order from the caller's thread, as the presets before are done.
 ResultRecord TranslatePresetsOnWorkers(CallContext& ctx, const Sf2Bank& bank, int workers,
                                        std::vector<PresetNode>& presets, std::vector<InternalVoice>& voices,
-                                       const ProgressPart& progress, Sf2VoiceModulatorMemo* counted) {
+                                       const ProgressPart& progress, Sf2VoiceModulatorMemo* counted,
+                                       Sf2GeneratorMemo* shared) {
   const std::size_t count = bank.presets.size();
   std::vector<TranslatedPreset> done(count);
   std::size_t told = 0; // presets whose progress is told
@@ -994,16 +1010,15 @@ ResultRecord TranslatePresetsOnWorkers(CallContext& ctx, const Sf2Bank& bank, in
   for (std::size_t i = 0; i < count; ++i) order.push_back({PresetWeight(ctx, bank, bank.presets[i]), i});
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   plat::WorkQueue queue(count);
-  const Sf2GeneratorMemo* shared = Sf2GeneratorMemo::For(ctx, bank);
   plat::RunOnWorkers(workers, [&](int worker) {
     // Each worker keeps the tables it asks for in a memo of its own, reading
     // the zones' parts the caller's memo made (nothing changes it meanwhile),
     // and the voices' modulators in one of its own, handed to the caller's
     // at the end.
     CallContext here = ctx;
-    const Sf2GeneratorMemo own(here, bank, shared);
+    Sf2GeneratorMemo own(bank, shared);
     std::optional<Sf2VoiceModulatorMemo> countedHere;
-    if (counted != nullptr) countedHere.emplace(here, bank);
+    if (counted != nullptr) countedHere.emplace(bank, &own);
     std::size_t begin = 0, end = 0;
     while (queue.Next(begin, end))
       for (std::size_t at = begin; at < end; ++at) {
@@ -1011,8 +1026,8 @@ ResultRecord TranslatePresetsOnWorkers(CallContext& ctx, const Sf2Bank& bank, in
         TranslatedPreset& t = done[i];
         t.node = NewPresetNode(here);
         t.node.preset = NewInternalPreset(here);
-        t.result = TranslateSf2Preset(here, bank, bank.presets[i], static_cast<int>(i), 0, &*t.node.preset,
-                                      t.voices, &t.voiceCount, countedHere ? &*countedHere : nullptr);
+        t.result = TranslateSf2Preset(here, bank, bank.presets[i], static_cast<int>(i), 0, &*t.node.preset, t.voices,
+                                      &t.voiceCount, countedHere ? &*countedHere : nullptr, &own);
         t.finished.store(true);
         if (worker == 0) tell();
       }
@@ -1027,8 +1042,8 @@ ResultRecord TranslatePresetsOnWorkers(CallContext& ctx, const Sf2Bank& bank, in
       // translation in order does.
       t.node = NewPresetNode(ctx);
       t.node.preset = NewInternalPreset(ctx);
-      const ResultRecord r = TranslateSf2Preset(ctx, bank, bank.presets[i], static_cast<int>(i), first,
-                                                &*t.node.preset, t.voices, &t.voiceCount, counted);
+      const ResultRecord r = TranslateSf2Preset(ctx, bank, bank.presets[i], static_cast<int>(i), first, &*t.node.preset,
+                                                t.voices, &t.voiceCount, counted, shared);
       presets.push_back(std::move(t.node));
       return r;
     }
@@ -1043,7 +1058,7 @@ ResultRecord TranslatePresetsOnWorkers(CallContext& ctx, const Sf2Bank& bank, in
 
 ResultRecord TranslateSf2Presets(CallContext& ctx, const Sf2Bank& bank, std::vector<PresetNode>& presets,
                                  std::vector<InternalVoice>& voices, int* presetCount, int* voiceCount,
-                                 const ProgressPart& progress, Sf2VoiceModulatorMemo* counted) {
+                                 const ProgressPart& progress, Sf2VoiceModulatorMemo* counted, Sf2GeneratorMemo* memo) {
   const int progressShare = progress.progressShare, progressFlag = progress.progressOn;
   const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   presets.clear();
@@ -1056,7 +1071,7 @@ ResultRecord TranslateSf2Presets(CallContext& ctx, const Sf2Bank& bank, std::vec
   presets.reserve(bank.presets.size());
   ResultRecord r = InitResultRecord();
   if (const int workers = plat::WorkersFor(bank.presets.size(), kSf2PresetsPerWorker); workers > 1) {
-    r = TranslatePresetsOnWorkers(ctx, bank, workers, presets, voices, progress, counted);
+    r = TranslatePresetsOnWorkers(ctx, bank, workers, presets, voices, progress, counted, memo);
     if (r.ok() && voiceCount != nullptr) *voiceCount = static_cast<int>(voices.size());
     return r;
   }
@@ -1073,8 +1088,8 @@ ResultRecord TranslateSf2Presets(CallContext& ctx, const Sf2Bank& bank, std::vec
     node.preset = NewInternalPreset(ctx);
     int count = 0;
     const std::size_t before = voices.size();
-    r = TranslatePresetBehind(ctx, bank, p, position, static_cast<std::int32_t>(before), &*node.preset, voices,
-                              &count, counted);
+    r = TranslatePresetBehind(ctx, bank, p, position, static_cast<std::int32_t>(before), &*node.preset, voices, &count,
+                              counted, memo);
     presets.push_back(std::move(node));
     if (!r.ok()) {
       voices.erase(voices.begin() + static_cast<std::ptrdiff_t>(before), voices.end()); // only whole presets'
@@ -1098,10 +1113,11 @@ std::int32_t Sf2RootOnKeyboard(std::int32_t midiRoot, std::int32_t* octaveCents)
 
 ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset,
                                     const std::vector<InternalVoice>* voices, const Sf2KeyLayerMaps&,
-                                    InternalPreset* preset, const Sf2LayerPairs* known) {
+                                    InternalPreset* preset, const Sf2LayerPairs* known, Sf2GeneratorMemo* memo) {
   return CompleteVoicegroups(ctx, bank, sf2Preset,
-                             voices != nullptr ? std::span<const InternalVoice>(*voices) : std::span<const InternalVoice>{},
-                             preset, known);
+                             voices != nullptr ? std::span<const InternalVoice>(*voices)
+                                               : std::span<const InternalVoice>{},
+                             preset, known, memo);
 }
 
 namespace {
@@ -1113,10 +1129,16 @@ struct LayerFacts {
   std::int32_t root = 0; // on the keyboard
   std::int32_t exclusiveClass = 0;
 
-  ResultRecord Read(CallContext& ctx, const Sf2Bank& bank, std::int32_t preset, const Layer& l) {
+  ResultRecord Read(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo, std::int32_t preset,
+                    const Layer& l) {
     Sf2ZoneTableReader table;
-    ResultRecord r = table.Open(ctx, bank, {.zone = l.zone, .level = 'I', .preset = preset, .instrument = l.instrument,
-                                            .apply = 1, .presetZone = l.presetZone});
+    ResultRecord r = table.Open(ctx, bank, memo,
+                                {.zone = l.zone,
+                                 .level = 'I',
+                                 .preset = preset,
+                                 .instrument = l.instrument,
+                                 .apply = 1,
+                                 .presetZone = l.presetZone});
     if (!r.ok()) return r;
     fixedPitch = table.Entry(ctx, 56).amount < 50 ? 1 : 0;
     if (const Sf2Generator rootKey = table.Entry(ctx, kSf2OpOverridingRootKey); rootKey.amount != -1) {
@@ -1170,7 +1192,7 @@ private:
 
 ResultRecord CompleteVoicegroups(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset,
                                  std::span<const InternalVoice> voices, InternalPreset* preset,
-                                 const Sf2LayerPairs* known) {
+                                 const Sf2LayerPairs* known, Sf2GeneratorMemo* memo) {
   // By the voice of the slot: its layer's facts.
   std::vector<std::optional<LayerFacts>> factsOf(voices.size());
   SamplerTypeInfo info;
@@ -1241,7 +1263,7 @@ ResultRecord CompleteVoicegroups(CallContext& ctx, const Sf2Bank& bank, const Sf
           knownPairs.Find({layer[0].instrument, layer[0].zone, layer[1].instrument, layer[1].zone});
       if (found == nullptr &&
           !(r = FindSf2VelocityLayerPairs(ctx, bank, sf2Preset.number, layer[0].instrument, layer[0].zone,
-                                          layer[1].instrument, layer[1].zone, own, nullptr))
+                                          layer[1].instrument, layer[1].zone, own, nullptr, memo))
                .ok())
         return r;
       const Sf2ZoneInfoList& pairs = found != nullptr ? *found : own;
@@ -1275,7 +1297,7 @@ ResultRecord CompleteVoicegroups(CallContext& ctx, const Sf2Bank& bank, const Sf
       std::optional<LayerFacts>& known = factsOf[voiceAt[static_cast<std::size_t>(slot)]];
       if (!known) {
         LayerFacts read;
-        if (!(r = read.Read(ctx, bank, sf2Preset.number, l)).ok()) return r;
+        if (!(r = read.Read(ctx, bank, memo, sf2Preset.number, l)).ok()) return r;
         known = read;
       }
       const LayerFacts& facts = *known;

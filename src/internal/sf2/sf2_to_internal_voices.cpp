@@ -95,7 +95,8 @@ struct VoiceScratch {
 using CountedModulators = std::span<const Counted>;
 
 ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPreset& preset, const SampleIndex& index,
-                       VoiceScratch& scratch, InternalVoice& voice, const Sf2VoiceModulatorMemo* countedMemo);
+                       VoiceScratch& scratch, InternalVoice& voice, const Sf2VoiceModulatorMemo* countedMemo,
+                       Sf2GeneratorMemo* memo);
 
 bool IsCounted(CallContext& ctx, const Sf2Modulator& m) {
   return m.status == kSf2Valid && IsModulatorConverted(ctx, m) == 1;
@@ -234,7 +235,7 @@ ResultRecord TranslateSf2Voice(CallContext& ctx, const Sf2Bank& bank, const Inte
   ResultRecord r = IndexSamples(ctx, samples, &index);
   if (!r.ok()) return r;
   VoiceScratch scratch;
-  return FillVoice(ctx, bank, preset, index, scratch, voice, nullptr);
+  return FillVoice(ctx, bank, preset, index, scratch, voice, nullptr, nullptr);
 }
 
 namespace {
@@ -321,9 +322,10 @@ const Sf2Instrument* LinkedInstrument(const Sf2Bank& bank, std::int32_t pz, Voic
 
 // Sf2ReachesThroughOneZone for the first preset zone linking to the
 // instrument, kept from the voice before where it asked the same.
-bool ReachesThroughZone(CallContext& ctx, const Sf2Bank& bank, int p, int inst, int pz, VoiceScratch& scratch) {
+bool ReachesThroughZone(CallContext& ctx, const Sf2Bank& bank, int p, int inst, int pz, VoiceScratch& scratch,
+                        Sf2GeneratorMemo* memo) {
   if (const std::array<int, 3> asked{p, inst, pz}; asked != scratch.reachAsked) {
-    scratch.reaches = Sf2ReachesThroughOneZone(ctx, bank, p, inst, pz, -1);
+    scratch.reaches = Sf2ReachesThroughOneZone(ctx, bank, memo, p, inst, pz, -1);
     scratch.reachAsked = asked;
   }
   return scratch.reaches;
@@ -334,17 +336,17 @@ bool ReachesThroughZone(CallContext& ctx, const Sf2Bank& bank, int p, int inst, 
 // of the bounds (through the first preset zone linking to the instrument)
 // reaches the zone through the same preset zone, as it mostly does; else from
 // the amounts of that question, failing as GetZoneSampleBounds fails.
-ResultRecord FillOwnSample(CallContext& ctx, const Sf2Bank& bank, const Sf2ScaledRef& ref,
-                           const Sf2ZoneAmounts& plain, const InternalSample& found, VoiceScratch& scratch,
-                           InternalVoice& voice, int& changed) {
+ResultRecord FillOwnSample(CallContext& ctx, const Sf2Bank& bank, const Sf2ScaledRef& ref, const Sf2ZoneAmounts& plain,
+                           const InternalSample& found, VoiceScratch& scratch, InternalVoice& voice, int& changed,
+                           Sf2GeneratorMemo* memo) {
   const int p = ref.preset, inst = ref.instrument;
-  if (ReachesThroughZone(ctx, bank, p, inst, ref.presetZone, scratch)) {
+  if (ReachesThroughZone(ctx, bank, p, inst, ref.presetZone, scratch, memo)) {
     GetZoneSampleBoundsFrom(ctx, plain, found, &voice.ownSample, &changed);
     return InitResultRecord();
   }
   ResultRecord r = InitResultRecord();
   const Sf2ZoneAmounts* first = scratch.boundsTables.Amounts(
-      ctx, bank, {.zone = ref.instrumentZone, .level = 'I', .preset = p, .instrument = inst, .apply = 1}, r);
+      ctx, bank, memo, {.zone = ref.instrumentZone, .level = 'I', .preset = p, .instrument = inst, .apply = 1}, r);
   if (first == nullptr) {
     (void)InitSampleInfo(ctx, found.number, &voice.ownSample);
     return r;
@@ -354,7 +356,8 @@ ResultRecord FillOwnSample(CallContext& ctx, const Sf2Bank& bank, const Sf2Scale
 }
 
 ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPreset& preset, const SampleIndex& index,
-                       VoiceScratch& scratch, InternalVoice& voice, const Sf2VoiceModulatorMemo* countedMemo) {
+                       VoiceScratch& scratch, InternalVoice& voice, const Sf2VoiceModulatorMemo* countedMemo,
+                       Sf2GeneratorMemo* memo) {
   auto& par = voice.parameters;
   std::fill(par.begin(), par.begin() + 60, 0);
   par[60] = par[61] = par[62] = -1;
@@ -364,14 +367,15 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   const std::int32_t p = ref.preset, pz = ref.presetZone, inst = ref.instrument, iz = ref.instrumentZone;
   Sf2ModulatorList& modsScratch = scratch.mods;
   const Sf2ZoneAmounts* kept = scratch.tables.Amounts(
-      ctx, bank, {.zone = iz, .level = 'I', .preset = p, .instrument = inst, .apply = 1, .presetZone = pz}, r);
+      ctx, bank, memo, {.zone = iz, .level = 'I', .preset = p, .instrument = inst, .apply = 1, .presetZone = pz}, r);
   if (kept == nullptr) return r;
   const Sf2ZoneAmounts& plain = *kept;
   // The counted modulators: as the preset parameters sorted them out, or
   // from the zone's list.
   CountedModulators counted;
   if (countedMemo == nullptr || !countedMemo->Find({p, inst, iz, pz}, counted)) {
-    const Sf2ModulatorList* keptMods = ViewSf2ZoneModulators(ctx, bank, modsScratch, iz, p, inst, 1, pz, r);
+    const Sf2ModulatorList* keptMods = ViewSf2ZoneModulators(
+        ctx, bank, memo, modsScratch, {.zone = iz, .preset = p, .instrument = inst, .presetZone = pz}, r);
     if (keptMods == nullptr) return r;
     scratch.counted.clear();
     for (const Sf2Modulator& m : *keptMods)
@@ -481,7 +485,7 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   par[kVoiceSampleNumber] = found->number;
   par[55] = par[56] = par[57] = 1;
   int changed = 0;
-  if (!(r = FillOwnSample(ctx, bank, ref, plain, *found, scratch, voice, changed)).ok()) return r;
+  if (!(r = FillOwnSample(ctx, bank, ref, plain, *found, scratch, voice, changed, memo)).ok()) return r;
   par[kVoiceOwnSampleUsed] = changed;
   par[58] = 1;
   if (voice.ownSample.status != kItemValid) voice.status = kItemInvalid;
@@ -496,7 +500,7 @@ constexpr std::size_t kVoicesPerWorker = 64;
 
 ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std::vector<PresetNode>& presets,
                                 const std::vector<InternalSample>& samples, std::vector<InternalVoice>& voices,
-                                Sf2VoiceModulatorMemo* counted) {
+                                Sf2VoiceModulatorMemo* counted, Sf2GeneratorMemo* given) {
   std::int32_t maxVoice = 0, maxPreset = 0;
   for (const InternalVoice& v : voices) maxVoice = std::max(maxVoice, v.number);
   for (const PresetNode& n : presets)
@@ -551,7 +555,6 @@ ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std
   std::vector<ResultRecord> results(voices.size());
   plat::WorkQueue queue(voices.size(), kVoicesPerRun);
   const int workers = plat::WorkersFor(voices.size(), kVoicesPerWorker);
-  const Sf2GeneratorMemo* shared = Sf2GeneratorMemo::For(ctx, bank);
   plat::RunOnWorkers(workers, [&](int) {
     // Several workers each keep the tables they ask for in a memo of their
     // own, reading the zones' parts the caller's memo made, and find the
@@ -559,10 +562,10 @@ ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std
     // one works in the caller's.
     CallContext here = ctx;
     std::optional<Sf2GeneratorMemo> own;
-    if (workers > 1 || shared == nullptr) own.emplace(here, bank, workers > 1 ? shared : nullptr);
+    if (workers > 1 || given == nullptr) own.emplace(bank, workers > 1 ? given : nullptr);
+    Sf2GeneratorMemo* memo = own.has_value() ? &*own : given;
     std::optional<Sf2VoiceModulatorMemo> countedHere;
-    if (workers > 1 && counted != nullptr) countedHere.emplace(here, bank, counted);
-    Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(here, bank);
+    if (workers > 1 && counted != nullptr) countedHere.emplace(bank, memo, counted);
     // The lists the presets kept go with their room: clearing a map clears
     // all its buckets, and the walk below clears them at every voice.
     if (memo != nullptr) {
@@ -595,7 +598,7 @@ ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std
             memo->bareZoneModulators.clear();
           }
           previous = preset;
-          results[i] = FillVoice(here, bank, *preset, index, scratch, v, countedHere ? &*countedHere : counted);
+          results[i] = FillVoice(here, bank, *preset, index, scratch, v, countedHere ? &*countedHere : counted, memo);
         }
         if (!results[i].ok()) {
           queue.StopAfter(i);

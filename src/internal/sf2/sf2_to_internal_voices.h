@@ -23,7 +23,7 @@ namespace qorv {
 // found each zone's voice to count.
 ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std::vector<PresetNode>& presets,
                                 const std::vector<InternalSample>& samples, std::vector<InternalVoice>& voices,
-                                Sf2VoiceModulatorMemo* counted = nullptr);
+                                Sf2VoiceModulatorMemo* counted = nullptr, Sf2GeneratorMemo* memo = nullptr);
 ResultRecord TranslateSf2Voice(CallContext& ctx, const Sf2Bank& bank, const InternalPreset& preset,
                                const std::vector<InternalSample>& samples, InternalVoice& voice);
 

@@ -5,8 +5,9 @@
 
 namespace qorv {
 
-Sf2VoiceModulatorMemo::Sf2VoiceModulatorMemo(CallContext& ctx, const Sf2Bank& bank, Sf2VoiceModulatorMemo* shared)
-    : listsMemo_(Sf2GeneratorMemo::For(ctx, bank)), bank_(bank), shared_(shared) {
+Sf2VoiceModulatorMemo::Sf2VoiceModulatorMemo(const Sf2Bank& bank, const Sf2GeneratorMemo* lists,
+                                             Sf2VoiceModulatorMemo* shared)
+    : listsMemo_(lists), bank_(bank), shared_(shared) {
   // A preset plays most instrument zones once, some through several of its
   // zones or several presets: those past a zone's slots are a few.
   if (shared == nullptr) {
@@ -87,15 +88,13 @@ Sf2VoiceModulatorMemo::Range Sf2VoiceModulatorMemo::AddLayers(std::span<const Sf
   layers_.insert(layers_.end(), layers.begin(), layers.end());
   return {first, static_cast<std::uint32_t>(layers.size())};
 }
-bool Sf2VoiceModulatorMemo::FindList(const CallContext& ctx, std::uint32_t list, ListKept& out) const {
-  if (listsMemo_ == nullptr || Sf2GeneratorMemo::For(ctx, bank_) != listsMemo_ || list >= lists_.size() ||
-      !lists_[list].known)
-    return false;
+bool Sf2VoiceModulatorMemo::FindList(const Sf2GeneratorMemo* lists, std::uint32_t list, ListKept& out) const {
+  if (listsMemo_ == nullptr || lists != listsMemo_ || list >= lists_.size() || !lists_[list].known) return false;
   out = lists_[list].kept;
   return true;
 }
-void Sf2VoiceModulatorMemo::KeepList(const CallContext& ctx, std::uint32_t list, const ListKept& kept) {
-  if (listsMemo_ == nullptr || Sf2GeneratorMemo::For(ctx, bank_) != listsMemo_) return;
+void Sf2VoiceModulatorMemo::KeepList(const Sf2GeneratorMemo* lists, std::uint32_t list, const ListKept& kept) {
+  if (listsMemo_ == nullptr || lists != listsMemo_) return;
   if (list >= lists_.size()) lists_.resize(std::max<std::size_t>(list + 1, 2 * lists_.size()));
   if (!lists_[list].known) lists_[list] = {kept, true};
 }

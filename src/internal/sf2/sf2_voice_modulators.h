@@ -34,9 +34,11 @@ public:
   // The preset, instrument, zone and the preset zone it is reached through.
   using Key = std::array<int, 4>;
 
-  // `shared`: a memo on another thread (or outer to this one) in which this
-  // one finds, while nothing keeps into or adopts into it.
-  Sf2VoiceModulatorMemo(CallContext& ctx, const Sf2Bank& bank, Sf2VoiceModulatorMemo* shared = nullptr);
+  // `lists`: the generator memo of the pass, whose lasting lists' numbers
+  // FindList and KeepList take (nullptr: none). `shared`: a memo on another
+  // thread (or outer to this one) in which this one finds, while nothing
+  // keeps into or adopts into it.
+  Sf2VoiceModulatorMemo(const Sf2Bank& bank, const Sf2GeneratorMemo* lists, Sf2VoiceModulatorMemo* shared = nullptr);
   Sf2VoiceModulatorMemo(const Sf2VoiceModulatorMemo&) = delete;
   Sf2VoiceModulatorMemo& operator=(const Sf2VoiceModulatorMemo&) = delete;
 
@@ -64,12 +66,12 @@ public:
   struct ListKept {
     Range counted{}, layers{};
   };
-  // Those of a list that lasts while the context's memo lives, by the
+  // Those of a list that lasts while the memo `lists` lives, by the
   // number ViewSf2LastingZoneModulators gives it, so that every preset
   // playing its zones finds them instead of picking them out again; nothing
   // where that memo is not the one this was made with.
-  bool FindList(const CallContext& ctx, std::uint32_t list, ListKept& out) const;
-  void KeepList(const CallContext& ctx, std::uint32_t list, const ListKept& kept);
+  bool FindList(const Sf2GeneratorMemo* lists, std::uint32_t list, ListKept& out) const;
+  void KeepList(const Sf2GeneratorMemo* lists, std::uint32_t list, const ListKept& kept);
 
 private:
   struct KeyHash {

@@ -828,14 +828,11 @@ void ResolvedTable(CallContext& ctx, const PartRef& own, const PartRef& added, S
 
 } // namespace
 
-Sf2GeneratorMemo::Sf2GeneratorMemo(CallContext& ctx, const Sf2Bank& bank, const Sf2GeneratorMemo* shared)
-    : bank_(bank), ctx_(ctx), outer_(ctx.sf2Memo), shared_(shared) {
+Sf2GeneratorMemo::Sf2GeneratorMemo(const Sf2Bank& bank, const Sf2GeneratorMemo* shared) : bank_(bank), shared_(shared) {
   // About two tables a zone (its own part and the one under its preset):
   // room made once instead of rehashing the growing tables.
   tables.reserve(2 * (bank.instrumentZones.size() + bank.presetZones.size()));
-  ctx.sf2Memo = this;
 }
-Sf2GeneratorMemo::~Sf2GeneratorMemo() { ctx_.sf2Memo = outer_; }
 void Sf2GeneratorMemo::DropPresetParts() {
   modulatorLists.clear();
   globalModulators.clear();
@@ -944,8 +941,8 @@ void Sf2GeneratorMemo::MakeAllParts(CallContext& ctx, int workers) {
   constexpr std::size_t kJobsPerRun = 32; // the jobs of a preset zone cost more than an instrument zone's
   plat::WorkQueue queue(jobs.size(), kJobsPerRun);
   plat::RunOnWorkers(workers, [&](int w) {
-    CallContext here = ctx; // a worker's own, with its own memo
-    Sf2GeneratorMemo scratch(here, bank_);
+    CallContext here = ctx; // a worker's own
+    Sf2GeneratorMemo scratch(bank_);
     std::size_t begin = 0, end = 0;
     while (queue.Next(begin, end))
       for (std::size_t j = begin; j < end; ++j)
@@ -970,18 +967,13 @@ void Sf2GeneratorMemo::MakeAllParts(CallContext& ctx, int workers) {
     }
 }
 
-Sf2GeneratorMemo* Sf2GeneratorMemo::For(const CallContext& ctx, const Sf2Bank& bank) {
-  return ctx.sf2Memo != nullptr && &ctx.sf2Memo->bank_ == &bank ? ctx.sf2Memo : nullptr;
-}
-
-ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorList& table, int zone,
-                                      char level, int preset, int instrument, int apply, char form,
-                                      int presetZone) {
-  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
+ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo,
+                                      Sf2GeneratorList& table, const Sf2ZoneQuestion& asked, char form) {
+  const int zone = asked.zone, preset = asked.preset, instrument = asked.instrument, apply = asked.apply;
+  const int presetZone = asked.presetZone;
+  const char level = asked.level;
   ResultRecord r = InitResultRecord();
   PartRef own, added;
-  const Sf2ZoneQuestion asked{.zone = zone, .level = level, .preset = preset, .instrument = instrument,
-                              .apply = apply, .presetZone = presetZone};
   if (memo == nullptr) {
     r = MakeSf2ZoneGenerators(ctx, bank, table, asked);
   } else if (ResolvedParts(ctx, bank, *memo, asked, own, added)) {
@@ -1042,13 +1034,11 @@ void ResolvedView(CallContext& ctx, const PartRef& own, const PartRef& added, Sf
 
 } // namespace
 
-const Sf2GeneratorList* ViewSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorList& scratch,
-                                              int zone, char level, int preset, int instrument, int apply,
-                                              int presetZone, ResultRecord& r) {
-  if (Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank)) {
+const Sf2GeneratorList* ViewSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo,
+                                              Sf2GeneratorList& scratch, const Sf2ZoneQuestion& asked,
+                                              ResultRecord& r) {
+  if (memo != nullptr) {
     PartRef own, added;
-    const Sf2ZoneQuestion asked{.zone = zone, .level = level, .preset = preset, .instrument = instrument,
-                                .apply = apply, .presetZone = presetZone};
     if (ResolvedParts(ctx, bank, *memo, asked, own, added))
       if (Sf2GeneratorMemo::ViewTable* view = ViewTableFor(*memo, scratch)) {
         ResolvedView(ctx, own, added, view->table, view->base, view->changed);
@@ -1056,20 +1046,18 @@ const Sf2GeneratorList* ViewSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& b
         return &view->table;
       }
   }
-  r = CollectSf2ZoneGenerators(ctx, bank, scratch, zone, level, preset, instrument, apply, 'I', presetZone);
+  r = CollectSf2ZoneGenerators(ctx, bank, memo, scratch, asked, 'I');
   return r.ok() ? &scratch : nullptr;
 }
 
-ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, const Sf2Bank& bank, Sf2Generator& entry, int op,
-                                     const Sf2ZoneQuestion& asked, char form) {
+ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo, Sf2Generator& entry,
+                                     int op, const Sf2ZoneQuestion& asked, char form) {
   const int zone = asked.zone, preset = asked.preset, instrument = asked.instrument, apply = asked.apply;
   const int presetZone = asked.presetZone;
   const char level = asked.level;
-  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
   if (memo == nullptr || op < 0 || op >= kSf2OperatorCount) {
     Sf2GeneratorList table;
-    ResultRecord r = CollectSf2ZoneGenerators(ctx, bank, table, zone, level, preset, instrument, apply, form,
-                                              presetZone);
+    ResultRecord r = CollectSf2ZoneGenerators(ctx, bank, memo, table, asked, form);
     if (r.ok() && op >= 0 && static_cast<std::size_t>(op) < table.size()) entry = table[static_cast<std::size_t>(op)];
     return r;
   }
@@ -1096,8 +1084,8 @@ ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, const Sf2Bank& bank, Sf2G
   return r;
 }
 
-bool Sf2ReachesThroughOneZone(CallContext& ctx, const Sf2Bank& bank, int preset, int instrument, int a, int b) {
-  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
+bool Sf2ReachesThroughOneZone(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo, int preset, int instrument,
+                              int a, int b) {
   if (memo == nullptr || preset == -1 || instrument == -1) return false;
   if (a == b) return true;
   int reachedA = -2, reachedB = -2;
@@ -1106,15 +1094,14 @@ bool Sf2ReachesThroughOneZone(CallContext& ctx, const Sf2Bank& bank, int preset,
          ReachedPresetZone(ctx, bank, *memo, preset, instrument, b, reachedB, r) && reachedA == reachedB;
 }
 
-ResultRecord Sf2ZoneTableReader::Open(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneQuestion& asked) {
+ResultRecord Sf2ZoneTableReader::Open(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo,
+                                      const Sf2ZoneQuestion& asked) {
   fromParts_ = false;
-  if (Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
-      memo != nullptr && ResolvedParts(ctx, bank, *memo, asked, own_, added_)) {
+  if (memo != nullptr && ResolvedParts(ctx, bank, *memo, asked, own_, added_)) {
     fromParts_ = true;
     return InitResultRecord();
   }
-  return CollectSf2ZoneGenerators(ctx, bank, table_, asked.zone, asked.level, asked.preset, asked.instrument,
-                                  asked.apply, 'I', asked.presetZone);
+  return CollectSf2ZoneGenerators(ctx, bank, memo, table_, asked, 'I');
 }
 
 Sf2Generator Sf2ZoneTableReader::Entry(CallContext& ctx, int op) const {
@@ -1128,14 +1115,16 @@ Sf2Generator Sf2ZoneTableReader::Entry(CallContext& ctx, int op) const {
   return entry;
 }
 
-void Sf2PresetPartReader::Open(CallContext& ctx, const Sf2Bank& bank, int preset, int instrument, int presetZone) {
+void Sf2PresetPartReader::Open(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo, int preset,
+                               int instrument, int presetZone) {
   bank_ = &bank;
+  handed_ = memo;
   preset_ = preset;
   instrument_ = instrument;
   presetZone_ = presetZone;
   added_ = PartRef{};
   reached_ = -2;
-  memo_ = Sf2GeneratorMemo::For(ctx, bank);
+  memo_ = memo;
   if (memo_ == nullptr || instrument == -1) {
     memo_ = nullptr;
     return;
@@ -1163,7 +1152,7 @@ ResultRecord Sf2PresetPartReader::Entry(CallContext& ctx, int zone, int op, Sf2G
   }
   const Sf2ZoneQuestion asked{.zone = zone, .level = 'I', .preset = preset_, .instrument = instrument_, .apply = 1,
                               .presetZone = presetZone_};
-  return CollectSf2ZoneGenerator(ctx, *bank_, entry, op, asked, 'I');
+  return CollectSf2ZoneGenerator(ctx, *bank_, handed_, entry, op, asked, 'I');
 }
 
 bool Sf2PresetPartReader::KeyRanges(CallContext& ctx, std::span<const Sf2Zone> zones,
@@ -1343,10 +1332,11 @@ const Sf2ModulatorList* InstrumentLevelModulators(CallContext& ctx, const Sf2Ban
 
 } // namespace
 
-const Sf2ModulatorList* ViewSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& scratch,
-                                              int zone, int preset, int instrument, int apply, int presetZone,
+const Sf2ModulatorList* ViewSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo,
+                                              Sf2ModulatorList& scratch, const Sf2ZoneQuestion& question,
                                               ResultRecord& r) {
-  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
+  const int zone = question.zone, preset = question.preset, instrument = question.instrument;
+  const int apply = question.apply, presetZone = question.presetZone;
   // Under a preset that adds nothing, the list is its instrument level's,
   // the same under every preset.
   if (memo != nullptr && apply == 1 && preset != -1 && instrument != -1 &&
@@ -1393,10 +1383,10 @@ const Sf2ModulatorList* ViewSf2ZoneModulators(CallContext& ctx, const Sf2Bank& b
   return &memo->modulatorLists.emplace(key, std::move(scratch)).first->second;
 }
 
-ResultRecord CollectSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& list, int* count,
-                                      int zone, int preset, int instrument, int apply, char form, int presetZone) {
+ResultRecord CollectSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo,
+                                      Sf2ModulatorList& list, int* count, const Sf2ZoneQuestion& asked, char form) {
   ResultRecord r = InitResultRecord();
-  const Sf2ModulatorList* kept = ViewSf2ZoneModulators(ctx, bank, list, zone, preset, instrument, apply, presetZone, r);
+  const Sf2ModulatorList* kept = ViewSf2ZoneModulators(ctx, bank, memo, list, asked, r);
   if (kept == nullptr) return r;
   if (kept != &list) list = *kept;
   if (form == 'E')
@@ -1408,25 +1398,24 @@ ResultRecord CollectSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2
 
 namespace {
 
-// The question's parts while the context's memo has them; else false, with
-// the whole table read off into `table` (r its failure).
-bool PartsOrWholeTable(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneQuestion& asked, PartRef& own,
-                       PartRef& added, Sf2GeneratorList& table, const Sf2Generator*& base, ResultRecord& r) {
+// The question's parts where `memo` has them; else false, with the whole
+// table read off into `table` (r its failure).
+bool PartsOrWholeTable(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo, const Sf2ZoneQuestion& asked,
+                       PartRef& own, PartRef& added, Sf2GeneratorList& table, const Sf2Generator*& base,
+                       ResultRecord& r) {
   r = InitResultRecord();
-  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
   if (memo != nullptr && ResolvedParts(ctx, bank, *memo, asked, own, added)) return true;
   base = nullptr;
-  r = CollectSf2ZoneGenerators(ctx, bank, table, asked.zone, asked.level, asked.preset, asked.instrument, asked.apply,
-                               'I', asked.presetZone);
+  r = CollectSf2ZoneGenerators(ctx, bank, memo, table, asked, 'I');
   return false;
 }
 
 } // namespace
 
-const Sf2GeneratorList* Sf2ZoneTableView::View(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneQuestion& asked,
-                                               ResultRecord& r) {
+const Sf2GeneratorList* Sf2ZoneTableView::View(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo,
+                                               const Sf2ZoneQuestion& asked, ResultRecord& r) {
   PartRef own, added;
-  if (!PartsOrWholeTable(ctx, bank, asked, own, added, table_, base_, r)) return r.ok() ? &table_ : nullptr;
+  if (!PartsOrWholeTable(ctx, bank, memo, asked, own, added, table_, base_, r)) return r.ok() ? &table_ : nullptr;
   ResolvedView(ctx, own, added, table_, base_, dirty_);
   return &table_;
 }
@@ -1470,11 +1459,10 @@ bool Sf2PresetPartReader::KeyRangeParts(CallContext& ctx, std::span<const Sf2Zon
   return true;
 }
 
-const Sf2ModulatorList* ViewSf2LastingZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& scratch,
-                                                     const Sf2ZoneQuestion& asked, ResultRecord& r,
-                                                     std::uint32_t& lasting) {
+const Sf2ModulatorList* ViewSf2LastingZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo,
+                                                     Sf2ModulatorList& scratch, const Sf2ZoneQuestion& asked,
+                                                     ResultRecord& r, std::uint32_t& lasting) {
   lasting = 0;
-  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(ctx, bank);
   if (memo != nullptr && asked.apply == 1 && asked.preset != -1 && asked.instrument != -1 &&
       PresetAddsNoModulators(ctx, bank, *memo, asked.preset))
     if (const Sf2ModulatorList* list =
@@ -1486,8 +1474,7 @@ const Sf2ModulatorList* ViewSf2LastingZoneModulators(CallContext& ctx, const Sf2
   // Where the instrument level does not answer (as ViewSf2ZoneModulators
   // finds again), the list is made or found there.
   lasting = 0;
-  return ViewSf2ZoneModulators(ctx, bank, scratch, asked.zone, asked.preset, asked.instrument, asked.apply,
-                               asked.presetZone, r);
+  return ViewSf2ZoneModulators(ctx, bank, memo, scratch, asked, r);
 }
 
 namespace {
@@ -1569,11 +1556,11 @@ void SetResolvedAmounts(CallContext& ctx, const PartRef& own, const PartRef& add
 
 } // namespace
 
-const Sf2ZoneAmounts* Sf2ZoneTableView::Amounts(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneQuestion& asked,
-                                                ResultRecord& r) {
+const Sf2ZoneAmounts* Sf2ZoneTableView::Amounts(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo,
+                                                const Sf2ZoneQuestion& asked, ResultRecord& r) {
   static_assert(kSf2OperatorCount <= static_cast<int>(Sf2ZoneAmounts::kMost));
   PartRef own, added;
-  if (!PartsOrWholeTable(ctx, bank, asked, own, added, table_, base_, r)) {
+  if (!PartsOrWholeTable(ctx, bank, memo, asked, own, added, table_, base_, r)) {
     if (!r.ok()) return nullptr;
     amounts_.size = std::min(table_.size(), Sf2ZoneAmounts::kMost);
     for (std::size_t at = 0; at < amounts_.size; ++at) {

@@ -120,21 +120,20 @@ private:
 
 // The effective generator tables of one bank, kept while the object lives:
 // for a pass that reads the bank, unchanged, and asks for each zone's table
-// many times (the translation of a preset walks every key). It is kept in the
-// context it is made with, for the calls that are handed that context; a
-// nested one stands in for the outer one while it lives.
+// many times (the translation of a preset walks every key). Whoever makes
+// it hands it to the questions below; a question handed none (nullptr)
+// works its answer out afresh by the rule.
 class Sf2GeneratorMemo {
 public:
   // `shared`: a memo of the same bank, on another thread or outer to this
   // one, whose parts (below) this one reads where it made them, and which
   // nothing changes while this one lives.
-  Sf2GeneratorMemo(CallContext& ctx, const Sf2Bank& bank, const Sf2GeneratorMemo* shared = nullptr);
-  ~Sf2GeneratorMemo();
+  explicit Sf2GeneratorMemo(const Sf2Bank& bank, const Sf2GeneratorMemo* shared = nullptr);
   Sf2GeneratorMemo(const Sf2GeneratorMemo&) = delete;
   Sf2GeneratorMemo& operator=(const Sf2GeneratorMemo&) = delete;
+  // Whether this is a memo of `bank`.
+  bool Of(const Sf2Bank& bank) const { return &bank_ == &bank; }
 
-  // The context's memo for `bank`, or nullptr.
-  static Sf2GeneratorMemo* For(const CallContext& ctx, const Sf2Bank& bank);
   // At a preset's start in a walk of the presets: drops what the presets
   // before asked for and later ones hardly ask for again (the modulator
   // lists, preset levels and key ranges are asked for while their preset's
@@ -355,40 +354,37 @@ public:
 
 private:
   const Sf2Bank& bank_;
-  CallContext& ctx_;
-  Sf2GeneratorMemo* outer_;
   const Sf2GeneratorMemo* shared_;
 };
 
 // presetZone names the preset zone through which the zone is reached; -1
 // takes the preset's first zone that links to the instrument.
-// While an Sf2GeneratorMemo for the bank lives on the thread, the tables are
-// made once and copied after.
-ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorList& table, int zone,
-                                      char level, int preset, int instrument, int apply, char form,
-                                      int presetZone = -1);
-// The table, form 'I': in `scratch`, or (while a memo lives) in a table the
+// Handed a memo of the bank (`memo`, else nullptr), the tables are made once
+// and copied after.
+ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo,
+                                      Sf2GeneratorList& table, const Sf2ZoneQuestion& asked, char form);
+// The table, form 'I': in `scratch`, or (handed a memo) in a table the
 // memo keeps for `scratch` until the next view into it; nullptr with r a
 // failure.
-const Sf2GeneratorList* ViewSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorList& scratch,
-                                              int zone, char level, int preset, int instrument, int apply,
-                                              int presetZone, ResultRecord& r);
+const Sf2GeneratorList* ViewSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo,
+                                              Sf2GeneratorList& scratch, const Sf2ZoneQuestion& asked, ResultRecord& r);
 // Whether two questions about a zone of `instrument` under `preset`, asked
 // through preset zones `a` and `b` (-1: the first linking to it), reach it
-// through one preset zone, so that their tables are one: answered while a
-// memo lives (false without one, or where either fails).
-bool Sf2ReachesThroughOneZone(CallContext& ctx, const Sf2Bank& bank, int preset, int instrument, int a, int b);
-// One operator's entry of that table; while a memo lives, without copying
-// the table.
-ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, const Sf2Bank& bank, Sf2Generator& entry, int op,
-                                     const Sf2ZoneQuestion& asked, char form);
+// through one preset zone, so that their tables are one: answered from a
+// memo (false without one, or where either fails).
+bool Sf2ReachesThroughOneZone(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo, int preset, int instrument,
+                              int a, int b);
+// One operator's entry of that table; handed a memo, without copying the
+// table.
+ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo, Sf2Generator& entry,
+                                     int op, const Sf2ZoneQuestion& asked, char form);
 // The entries of one question's table (form 'I') for a reader of a few of
-// them: while a memo lives, from the zone's resolved parts, one entry at a
+// them: handed a memo, from the zone's resolved parts, one entry at a
 // time without the table; else from the table made once. Open fails as
 // CollectSf2ZoneGenerators fails; Entry is for an opened reader.
 class Sf2ZoneTableReader {
 public:
-  ResultRecord Open(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneQuestion& asked);
+  ResultRecord Open(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo, const Sf2ZoneQuestion& asked);
   Sf2Generator Entry(CallContext& ctx, int op) const;
 
 private:
@@ -404,7 +400,7 @@ private:
 // instrument, 1, presetZone}, failures alike.
 class Sf2PresetPartReader {
 public:
-  void Open(CallContext& ctx, const Sf2Bank& bank, int preset, int instrument, int presetZone);
+  void Open(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo, int preset, int instrument, int presetZone);
   ResultRecord Entry(CallContext& ctx, int zone, int op, Sf2Generator& entry) const;
   // The key range entries (Entry's for kSf2OpKeyRange) of the valid local
   // zones of `zones`, the instrument's own, in order; false where the flat
@@ -423,20 +419,19 @@ public:
 
 private:
   const Sf2Bank* bank_ = nullptr;
+  Sf2GeneratorMemo* handed_ = nullptr; // the memo Open was handed
   Sf2GeneratorMemo* memo_ = nullptr; // nullptr: each question is asked whole
   int preset_ = -1, instrument_ = -1, presetZone_ = -1;
   int reached_ = -2; // the preset zone reached (-2: none)
   Sf2GeneratorMemo::PartRef added_;
   mutable Sf2Generator addedRange_; // what KeyRangeParts hands out as added
 };
-// The modulators are those of an instrument zone.
-ResultRecord CollectSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& list, int* count,
-                                      int zone, int preset, int instrument, int apply, char form,
-                                      int presetZone = -1);
+// The modulators are those of an instrument zone (`asked`, its level aside).
+ResultRecord CollectSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo,
+                                      Sf2ModulatorList& list, int* count, const Sf2ZoneQuestion& asked, char form);
 // The same list in place, form 'I', as ViewSf2ZoneGenerators gives tables.
-const Sf2ModulatorList* ViewSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& scratch,
-                                              int zone, int preset, int instrument, int apply, int presetZone,
-                                              ResultRecord& r);
+const Sf2ModulatorList* ViewSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo,
+                                              Sf2ModulatorList& scratch, const Sf2ZoneQuestion& asked, ResultRecord& r);
 
 // A question's table (form 'I') as a reader of its amounts alone reads it:
 // by position, each entry's operator, amount and amount2, in 12 bytes an
@@ -448,18 +443,19 @@ struct Sf2ZoneAmounts {
 };
 
 // The tables of a run of questions (form 'I', as CollectSf2ZoneGenerators
-// gives them) in one table of the view's own: while a memo lives, each
+// gives them) in one table of the view's own: handed a memo, each
 // rewrites only the entries where it or the table before differs from the
 // base they share, instead of copying a whole table per question.
 class Sf2ZoneTableView {
 public:
   // The question's table, valid until the next question; nullptr with r the failure.
-  const Sf2GeneratorList* View(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneQuestion& asked, ResultRecord& r);
+  const Sf2GeneratorList* View(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo,
+                               const Sf2ZoneQuestion& asked, ResultRecord& r);
   // The same table's amounts, valid until the next question; nullptr with r
-  // the failure. While a memo lives, only the own part's entries and those
-  // the preset's part changes are worked out.
-  const Sf2ZoneAmounts* Amounts(CallContext& ctx, const Sf2Bank& bank, const Sf2ZoneQuestion& asked,
-                                ResultRecord& r);
+  // the failure. Handed a memo, only the own part's entries and those the
+  // preset's part changes are worked out.
+  const Sf2ZoneAmounts* Amounts(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo,
+                                const Sf2ZoneQuestion& asked, ResultRecord& r);
 
 private:
   Sf2GeneratorList table_;
@@ -472,11 +468,11 @@ private:
 
 // ViewSf2ZoneModulators for `asked` (its level aside), with `lasting` the
 // list's number (from 1) where the list is its zone's instrument level,
-// kept unchanged while the context's memo lives and the same under every
-// preset that adds no modulators: a caller may know it again by that
-// number (one per list of that memo); 0 for another list.
-const Sf2ModulatorList* ViewSf2LastingZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& scratch,
-                                                     const Sf2ZoneQuestion& asked, ResultRecord& r,
-                                                     std::uint32_t& lasting);
+// kept unchanged while `memo` lives and the same under every preset that
+// adds no modulators: a caller may know it again by that number (one per
+// list of that memo); 0 for another list.
+const Sf2ModulatorList* ViewSf2LastingZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo,
+                                                     Sf2ModulatorList& scratch, const Sf2ZoneQuestion& asked,
+                                                     ResultRecord& r, std::uint32_t& lasting);
 
 } // namespace qorv

@@ -52,7 +52,7 @@ struct ZoneLinks {
 // link to, in zone order.
 template <class Item, class Link>
 ResultRecord CollectLinkedItems(CallContext& ctx, std::vector<Item>& out, int* count, const Sf2Bank& bank, int number,
-                                char scope, const ZoneLinks& links, Link link) {
+                                char scope, const ZoneLinks& links, Link link, Sf2GeneratorMemo* memo) {
   out.clear();
   if (count != nullptr) *count = 0;
   Sf2ZoneList zones;
@@ -67,7 +67,7 @@ ResultRecord CollectLinkedItems(CallContext& ctx, std::vector<Item>& out, int* c
                         Format("%s zone %d is invalid. No linked %s can be found. Errorcode %d.", links.owner, number,
                                links.items, z->status));
     zones.push_back(*z);
-  } else if (!(r = GetSf2ZoneList(ctx, zones, nullptr, number, bank, links.level, 0)).ok()) {
+  } else if (!(r = GetSf2ZoneList(ctx, zones, nullptr, number, bank, links.level, 0, memo)).ok()) {
     return r;
   }
   // A few items are told apart by a walk of those found; the set is made
@@ -110,50 +110,53 @@ ResultRecord SortSf2SamplesByName(CallContext&, const Sf2Bank& bank, Sf2SampleLi
 }
 
 ResultRecord GetSf2SampleList(CallContext& ctx, Sf2SampleList& out, int* count, const Sf2Bank& bank, int number,
-                              char scope) {
-  if (scope != 'B') return CollectSf2InstrumentSamples(ctx, out, count, bank, number, scope);
+                              char scope, Sf2GeneratorMemo* memo) {
+  if (scope != 'B') return CollectSf2InstrumentSamples(ctx, out, count, bank, number, scope, memo);
   out = bank.samples;
   if (count != nullptr) *count = bank.header.sampleCount;
   return SortSf2SamplesByName(ctx, bank, out);
 }
 
 ResultRecord CollectSf2InstrumentSamples(CallContext& ctx, Sf2SampleList& out, int* count, const Sf2Bank& bank,
-                                         int number, char scope) {
+                                         int number, char scope, Sf2GeneratorMemo* memo) {
   const ZoneLinks links{&bank.instrumentZones, 'I', 'Z', 851, 852, "Instrument", "samples"};
-  return CollectLinkedItems(ctx, out, count, bank, number, scope, links,
-                            [&](int zone, ResultRecord& found) { return FindSf2ZoneSample(bank, zone, found); });
+  return CollectLinkedItems(
+      ctx, out, count, bank, number, scope, links,
+      [&](int zone, ResultRecord& found) { return FindSf2ZoneSample(bank, zone, found); }, memo);
 }
 
 ResultRecord CollectSf2PresetInstruments(CallContext& ctx, Sf2InstrumentList& out, int* count, const Sf2Bank& bank,
-                                         int number, char scope) {
+                                         int number, char scope, Sf2GeneratorMemo* memo) {
   const ZoneLinks links{&bank.presetZones, 'P', 'I', 833, 834, "Preset", "instruments"};
-  return CollectLinkedItems(ctx, out, count, bank, number, scope, links,
-                            [&](int zone, ResultRecord& found) { return FindSf2ZoneInstrument(bank, zone, found); });
+  return CollectLinkedItems(
+      ctx, out, count, bank, number, scope, links,
+      [&](int zone, ResultRecord& found) { return FindSf2ZoneInstrument(bank, zone, found); }, memo);
 }
 
-ResultRecord GetSf2InstrumentList(CallContext& ctx, Sf2InstrumentList& out, int* count, const Sf2Bank& bank,
-                                  int number, char scope, int order) {
-  if (scope != 'B') return CollectSf2PresetInstruments(ctx, out, count, bank, number, scope);
+ResultRecord GetSf2InstrumentList(CallContext& ctx, Sf2InstrumentList& out, int* count, const Sf2Bank& bank, int number,
+                                  char scope, int order, Sf2GeneratorMemo* memo) {
+  if (scope != 'B') return CollectSf2PresetInstruments(ctx, out, count, bank, number, scope, memo);
   out = bank.instruments;
   if (count != nullptr) *count = bank.header.instrumentCount;
-  return SortSf2InstrumentList(ctx, bank, out, -1, order);
+  return SortSf2InstrumentList(ctx, bank, out, -1, order, memo);
 }
 
 ResultRecord SortSf2InstrumentList(CallContext& ctx, const Sf2Bank& bank, Sf2InstrumentList& list, int preset,
-                                   int order) {
-  if (order == 0) return SortSf2InstrumentsByLowKey(ctx, bank, list, preset);
-  if (order == 1) return SortSf2InstrumentsByKeyCount(ctx, bank, list, preset);
+                                   int order, Sf2GeneratorMemo* memo) {
+  if (order == 0) return SortSf2InstrumentsByLowKey(ctx, bank, list, preset, memo);
+  if (order == 1) return SortSf2InstrumentsByKeyCount(ctx, bank, list, preset, memo);
   return InitResultRecord();
 }
 
-ResultRecord SortSf2InstrumentsByLowKey(CallContext& ctx, const Sf2Bank& bank, Sf2InstrumentList& list, int preset) {
+ResultRecord SortSf2InstrumentsByLowKey(CallContext& ctx, const Sf2Bank& bank, Sf2InstrumentList& list, int preset,
+                                        Sf2GeneratorMemo* memo) {
   if (bank.header.instrumentCount == 0 || list.empty()) return InitResultRecord();
   std::vector<int> keys(list.size(), 127);
   for (std::size_t i = 0; i < list.size(); ++i) {
     const Sf2Instrument& inst = list[i];
     if (inst.status != kSf2Valid || inst.number >= bank.header.instrumentCount) continue;
     int low = 127;
-    ResultRecord r = GetSf2InstrumentKeyRange(ctx, bank, inst.number, preset, &low, nullptr);
+    ResultRecord r = GetSf2InstrumentKeyRange(ctx, bank, inst.number, preset, &low, nullptr, memo);
     if (!r.ok()) return r;
     keys[i] = low;
   }
@@ -162,7 +165,7 @@ ResultRecord SortSf2InstrumentsByLowKey(CallContext& ctx, const Sf2Bank& bank, S
 }
 
 ResultRecord CountSf2InstrumentKeys(CallContext& ctx, Sf2ZoneInfoList& out, const Sf2InstrumentList& list,
-                                    const Sf2Bank& bank, int preset) {
+                                    const Sf2Bank& bank, int preset, Sf2GeneratorMemo* memo) {
   FreeSf2ZoneInfoList(ctx, out);
   std::span<const Sf2Zone> presetZones;
   if (preset != -1) {
@@ -187,7 +190,7 @@ ResultRecord CountSf2InstrumentKeys(CallContext& ctx, Sf2ZoneInfoList& out, cons
         if (linked->number != inst.number) continue;
         Sf2Generator range;
         const Sf2ZoneQuestion asked{.zone = z.number, .level = 'P', .preset = preset, .instrument = -1, .apply = 1};
-        if (!(r = CollectSf2ZoneGenerator(ctx, bank, range, kSf2OpKeyRange, asked, 'I')).ok()) return r;
+        if (!(r = CollectSf2ZoneGenerator(ctx, bank, memo, range, kSf2OpKeyRange, asked, 'I')).ok()) return r;
         lowOfInterest = range.amount;
         highOfInterest = range.amount2;
         break;
@@ -195,7 +198,7 @@ ResultRecord CountSf2InstrumentKeys(CallContext& ctx, Sf2ZoneInfoList& out, cons
     }
     if (inst.status == kSf2Valid) {
       Sf2KeyMapList scratch;
-      const Sf2KeyMapList* map = ViewSf2KeyMap(ctx, bank, scratch, inst.number, 'I', 'B', r);
+      const Sf2KeyMapList* map = ViewSf2KeyMap(ctx, bank, memo, scratch, inst.number, 'I', 'B', r);
       if (map == nullptr) return r;
       int inside = 0;
       int all = 0;
@@ -218,11 +221,11 @@ ResultRecord CountSf2InstrumentKeys(CallContext& ctx, Sf2ZoneInfoList& out, cons
   return r;
 }
 
-ResultRecord SortSf2InstrumentsByKeyCount(CallContext& ctx, const Sf2Bank& bank, Sf2InstrumentList& list,
-                                          int preset) {
+ResultRecord SortSf2InstrumentsByKeyCount(CallContext& ctx, const Sf2Bank& bank, Sf2InstrumentList& list, int preset,
+                                          Sf2GeneratorMemo* memo) {
   if (bank.header.instrumentCount == 0 || list.empty()) return InitResultRecord();
   Sf2ZoneInfoList counts;
-  ResultRecord r = CountSf2InstrumentKeys(ctx, counts, list, bank, preset);
+  ResultRecord r = CountSf2InstrumentKeys(ctx, counts, list, bank, preset, memo);
   if (!r.ok()) return r;
   std::vector<int> keys;
   for (const Sf2ZoneInfoRecord& c : counts) keys.push_back(c.words[0]);
@@ -231,7 +234,7 @@ ResultRecord SortSf2InstrumentsByKeyCount(CallContext& ctx, const Sf2Bank& bank,
 }
 
 ResultRecord MeasureSf2ZoneKeyRanges(CallContext& ctx, Sf2ZoneInfoList& out, const Sf2ZoneList& list,
-                                     const Sf2Bank& bank, int preset, int instrument) {
+                                     const Sf2Bank& bank, int preset, int instrument, Sf2GeneratorMemo* memo) {
   FreeSf2ZoneInfoList(ctx, out);
   for (const Sf2Zone& z : list) {
     Sf2ZoneInfoRecord rec = NewSf2ZoneInfoRecord(ctx);
@@ -239,9 +242,9 @@ ResultRecord MeasureSf2ZoneKeyRanges(CallContext& ctx, Sf2ZoneInfoList& out, con
     rec.words.fill(-1);
     if (z.status == kSf2Valid) {
       int aLow = -1, aHigh = -1, bLow = -1, bHigh = -1;
-      ResultRecord r = GetSf2ZoneKeyRange(ctx, &aLow, &aHigh, bank, z.number, 'I', preset, instrument);
+      ResultRecord r = GetSf2ZoneKeyRange(ctx, &aLow, &aHigh, bank, z.number, 'I', preset, instrument, -1, memo);
       if (!r.ok()) return r;
-      if (!(r = GetSf2ZoneKeyRange(ctx, &bLow, &bHigh, bank, z.number, 'I', -1, instrument)).ok()) return r;
+      if (!(r = GetSf2ZoneKeyRange(ctx, &bLow, &bHigh, bank, z.number, 'I', -1, instrument, -1, memo)).ok()) return r;
       rec.words[0] = aHigh - aLow + 1;
       rec.words[1] = bHigh - bLow + 1;
       rec.words[2] = aLow;
@@ -255,12 +258,12 @@ ResultRecord MeasureSf2ZoneKeyRanges(CallContext& ctx, Sf2ZoneInfoList& out, con
 }
 
 ResultRecord SortSf2ZonesByKeyWidth(CallContext& ctx, const Sf2Bank& bank, Sf2ZoneList& list, int preset,
-                                    int instrument) {
+                                    int instrument, Sf2GeneratorMemo* memo) {
   if (bank.header.instrumentZoneCount == 0 || list.empty()) return InitResultRecord();
   // Only the width under the preset orders the zones; the range without it
   // (which MeasureSf2ZoneKeyRanges also gives) is not needed here.
   std::vector<std::pair<int, int>> ranges;
-  ResultRecord r = GetSf2InstrumentZoneKeyRanges(ctx, bank, list, preset, instrument, ranges);
+  ResultRecord r = GetSf2InstrumentZoneKeyRanges(ctx, bank, list, preset, instrument, ranges, memo);
   if (!r.ok()) return r;
   std::vector<int> keys;
   keys.reserve(list.size());
@@ -271,8 +274,8 @@ ResultRecord SortSf2ZonesByKeyWidth(CallContext& ctx, const Sf2Bank& bank, Sf2Zo
 }
 
 ResultRecord SortSf2ZoneList(CallContext& ctx, const Sf2Bank& bank, Sf2ZoneList& list, int preset, int instrument,
-                             int mode) {
-  if (mode == 1) return SortSf2ZonesByKeyWidth(ctx, bank, list, preset, instrument);
+                             int mode, Sf2GeneratorMemo* memo) {
+  if (mode == 1) return SortSf2ZonesByKeyWidth(ctx, bank, list, preset, instrument, memo);
   return InitResultRecord();
 }
 

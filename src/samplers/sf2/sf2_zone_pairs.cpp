@@ -49,7 +49,7 @@ bool EqualStereoSides(const Sf2Sample& a, const Sf2Sample& b) {
 } // namespace
 
 ResultRecord CheckSf2StereoZonePair(CallContext& ctx, const Sf2Bank& bank, int presetA, int instrumentA, int zoneA,
-                                    int presetB, int instrumentB, int zoneB, int* result) {
+                                    int presetB, int instrumentB, int zoneB, int* result, Sf2GeneratorMemo* memo) {
   int out = 0;
   auto done = [&](ResultRecord r) {
     if (result != nullptr) *result = out;
@@ -65,9 +65,11 @@ ResultRecord CheckSf2StereoZonePair(CallContext& ctx, const Sf2Bank& bank, int p
   out = 1;
   Sf2GeneratorList scratchA;
   Sf2GeneratorList scratchB;
-  const Sf2GeneratorList* ga = ViewSf2ZoneGenerators(ctx, bank, scratchA, zoneA, 'I', presetA, instrumentA, 1, -1, r);
+  const Sf2GeneratorList* ga = ViewSf2ZoneGenerators(ctx, bank, memo, scratchA,
+                                                     {.zone = zoneA, .preset = presetA, .instrument = instrumentA}, r);
   if (ga == nullptr) return done(r);
-  const Sf2GeneratorList* gb = ViewSf2ZoneGenerators(ctx, bank, scratchB, zoneB, 'I', presetB, instrumentB, 1, -1, r);
+  const Sf2GeneratorList* gb = ViewSf2ZoneGenerators(ctx, bank, memo, scratchB,
+                                                     {.zone = zoneB, .preset = presetB, .instrument = instrumentB}, r);
   if (gb == nullptr) return done(r);
   for (std::size_t op = 0; op < ga->size() && op < gb->size(); ++op) {
     if (op == kSf2OpPan || op == kSf2OpInstrument || op == kSf2OpSampleId) continue;
@@ -77,11 +79,11 @@ ResultRecord CheckSf2StereoZonePair(CallContext& ctx, const Sf2Bank& bank, int p
   }
   Sf2ModulatorList scratchModsA;
   Sf2ModulatorList scratchModsB;
-  const Sf2ModulatorList* ma =
-      ViewSf2ZoneModulators(ctx, bank, scratchModsA, zoneA, presetA, instrumentA, 1, -1, r);
+  const Sf2ModulatorList* ma = ViewSf2ZoneModulators(ctx, bank, memo, scratchModsA,
+                                                     {.zone = zoneA, .preset = presetA, .instrument = instrumentA}, r);
   if (ma == nullptr) return done(r);
-  const Sf2ModulatorList* mb =
-      ViewSf2ZoneModulators(ctx, bank, scratchModsB, zoneB, presetB, instrumentB, 1, -1, r);
+  const Sf2ModulatorList* mb = ViewSf2ZoneModulators(ctx, bank, memo, scratchModsB,
+                                                     {.zone = zoneB, .preset = presetB, .instrument = instrumentB}, r);
   if (mb == nullptr) return done(r);
   if (ma->size() != mb->size() || !Matches(ctx, *ma, *mb) || !Matches(ctx, *mb, *ma)) return done(r);
   out = 2;
@@ -89,16 +91,17 @@ ResultRecord CheckSf2StereoZonePair(CallContext& ctx, const Sf2Bank& bank, int p
 }
 
 ResultRecord FindSf2VelocityLayerPairs(CallContext& ctx, const Sf2Bank& bank, int preset, int instrumentA, int zoneA,
-                                       int instrumentB, int zoneB, Sf2ZoneInfoList& out, int* count) {
+                                       int instrumentB, int zoneB, Sf2ZoneInfoList& out, int* count,
+                                       Sf2GeneratorMemo* memo) {
   if (count != nullptr) *count = 0;
   const ResultRecord r = FindSf2VelocityLayerPairsOf(ctx, bank, preset, {.instrument = instrumentA, .zone = zoneA},
-                                                     {.instrument = instrumentB, .zone = zoneB}, out);
+                                                     {.instrument = instrumentB, .zone = zoneB}, out, memo);
   if (r.ok() && count != nullptr) *count = static_cast<int>(out.size());
   return r;
 }
 
 ResultRecord FindSf2VelocityLayerPairsOf(CallContext& ctx, const Sf2Bank& bank, int preset, const Sf2LayerZone& layerA,
-                                         const Sf2LayerZone& layerB, Sf2ZoneInfoList& out) {
+                                         const Sf2LayerZone& layerB, Sf2ZoneInfoList& out, Sf2GeneratorMemo* memo) {
   FreeSf2ZoneInfoList(ctx, out);
   ResultRecord r = InitResultRecord();
   // The velocity ranges, then the lists, asked in that order where not known.
@@ -111,7 +114,7 @@ ResultRecord FindSf2VelocityLayerPairsOf(CallContext& ctx, const Sf2Bank& bank, 
       continue;
     }
     const Sf2ZoneQuestion asked{.zone = z.zone, .level = 'I', .preset = preset, .instrument = z.instrument, .apply = 1};
-    if (!(r = CollectSf2ZoneGenerator(ctx, bank, ranges[i], kSf2OpVelRange, asked, 'I')).ok()) return r;
+    if (!(r = CollectSf2ZoneGenerator(ctx, bank, memo, ranges[i], kSf2OpVelRange, asked, 'I')).ok()) return r;
   }
   const int lowA = ranges[0].amount;
   const int highA = ranges[0].amount2;
@@ -125,7 +128,9 @@ ResultRecord FindSf2VelocityLayerPairsOf(CallContext& ctx, const Sf2Bank& bank, 
     if (z.layerStore != nullptr) continue;
     Sf2ModulatorList scratch;
     const Sf2ModulatorList* m = z.modulators;
-    if (m == nullptr && (m = ViewSf2ZoneModulators(ctx, bank, scratch, z.zone, preset, z.instrument, 1, -1, r)) == nullptr)
+    if (m == nullptr &&
+        (m = ViewSf2ZoneModulators(ctx, bank, memo, scratch,
+                                   {.zone = z.zone, .preset = preset, .instrument = z.instrument}, r)) == nullptr)
       return r;
     at[i].first = static_cast<std::uint32_t>(picked.size());
     CollectSf2LayerModulators(*m, picked);

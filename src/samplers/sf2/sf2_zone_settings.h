@@ -14,6 +14,8 @@
 
 namespace qorv {
 
+class Sf2GeneratorMemo;
+
 // The zone usage of the bank's samples and the sorted sample references,
 // as CollectSf2SampleZoneCandidates is handed them.
 struct Sf2ZoneLookups {
@@ -42,7 +44,7 @@ struct Sf2InstrumentZoneRef {
 ResultRecord CollectInstrumentZoneCandidates(CallContext& ctx, int mode, const Sf2Bank& bank, Sf2Sample sample,
                                              const Sf2InstrumentZoneRef& where, const Sf2ZoneLookups& lookups,
                                              std::vector<InternalSample>* candidates, int* count,
-                                             Sf2SampleRefList* refs);
+                                             Sf2SampleRefList* refs, Sf2GeneratorMemo* memo = nullptr);
 
 // The settings a sample gets and the zone they came from (found 1).
 struct Sf2ZoneSettingsChoice {

@@ -95,15 +95,15 @@ struct Answer {
   Sf2LayerPairs pairs;
 };
 
-Answer ParametersOf(CallContext& ctx, const Sf2Bank& bank, std::size_t preset,
-                    Sf2VoiceModulatorMemo* counted = nullptr) {
+Answer ParametersOf(CallContext& ctx, const Sf2Bank& bank, std::size_t preset, Sf2VoiceModulatorMemo* counted = nullptr,
+                    Sf2GeneratorMemo* memo = nullptr) {
   Answer a;
   Sf2KeyLayerMaps maps;
-  a.result = BuildSf2KeyLayerMaps(ctx, bank, bank.presets[preset], &maps);
+  a.result = BuildSf2KeyLayerMaps(ctx, bank, bank.presets[preset], &maps, memo);
   if (!a.result.ok()) return a;
   InternalPreset made = NewInternalPreset(ctx);
-  a.result =
-      SetSf2PresetParameters(ctx, bank, bank.presets[preset], static_cast<int>(preset), maps, &made, &a.pairs, counted);
+  a.result = SetSf2PresetParameters(ctx, bank, bank.presets[preset], static_cast<int>(preset), maps, &made, &a.pairs,
+                                    counted, memo);
   a.parameters.assign(made.parameters.begin(), made.parameters.end());
   return a;
 }
@@ -124,13 +124,13 @@ TEST(Sf2PresetParameters, TheMemosGiveTheParametersMadeWithoutThem) {
       std::vector<Answer> plain;
       for (std::size_t p = 0; p < bank.presets.size(); ++p) plain.push_back(ParametersOf(ctx, bank, p));
       const Sf2Bank copy = bank; // the memos keep what they make of their own bank only
-      Sf2GeneratorMemo memo(ctx, bank);
-      Sf2VoiceModulatorMemo voiceModulators(ctx, bank);
+      Sf2GeneratorMemo memo(bank);
+      Sf2VoiceModulatorMemo voiceModulators(bank, &memo);
       int pairs = 0;
       for (std::size_t p = 0; p < bank.presets.size(); ++p) {
         SCOPED_TRACE(::testing::Message() << "preset " << p << " conversions " << implicit << explicitOnes);
         memo.DropPresetParts();
-        const Answer kept = ParametersOf(ctx, bank, p, &voiceModulators);
+        const Answer kept = ParametersOf(ctx, bank, p, &voiceModulators, &memo);
         ASSERT_TRUE(plain[p].result.ok()) << plain[p].result.code << " " << plain[p].result.text;
         ASSERT_EQ(kept.result.code, plain[p].result.code);
         EXPECT_EQ(kept.parameters, plain[p].parameters);
@@ -155,7 +155,7 @@ TEST(Sf2PresetParameters, TheMemosGiveTheParametersMadeWithoutThem) {
       // the counted ones of their lists.
       for (std::size_t p = 0; p < bank.presets.size(); ++p) {
         Sf2KeyLayerMaps maps;
-        ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, bank, bank.presets[p], &maps).ok());
+        ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, bank, bank.presets[p], &maps, &memo).ok());
         for (int key = 21; key <= 108; ++key)
           for (int l = 0; l < 2; ++l) {
             const auto k = static_cast<std::size_t>(key);
@@ -166,7 +166,9 @@ TEST(Sf2PresetParameters, TheMemosGiveTheParametersMadeWithoutThem) {
             std::span<const Sf2VoiceModulatorMemo::Counted> counted;
             ASSERT_TRUE(voiceModulators.Find({static_cast<int>(p), inst, zone, pz}, counted));
             Sf2ModulatorList all;
-            ASSERT_TRUE(CollectSf2ZoneModulators(ctx, bank, all, nullptr, zone, static_cast<int>(p), inst, 1, 'I', pz)
+            ASSERT_TRUE(CollectSf2ZoneModulators(
+                            ctx, bank, &memo, all, nullptr,
+                            {.zone = zone, .preset = static_cast<int>(p), .instrument = inst, .presetZone = pz}, 'I')
                             .ok());
             std::vector<std::int32_t> want, got;
             for (const Sf2Modulator& m : all)

@@ -324,13 +324,13 @@ TEST_F(Sf2Presets, SharedInstrumentsGiveEachPresetItsOwnKeyLayers) {
   EXPECT_EQ(ranges, (std::vector<std::pair<int, int>>{
                         {0, 127}, {0, 59}, {60, 127}, {30, 90}, {36, 50}, {0, 127}, {50, 80}, {20, 60}, {-1, -1}}));
   {
-    Sf2GeneratorMemo memo(ctx, bank); // as the bank's translation keeps it
+    Sf2GeneratorMemo memo(bank); // as the bank's translation keeps it
     for (int pass = 0; pass < 2; ++pass)
       for (std::size_t p = 0; p < bank.presets.size(); ++p) {
         SCOPED_TRACE(::testing::Message() << "preset " << p << " pass " << pass);
         memo.DropPresetParts();
         Sf2KeyLayerMaps kept;
-        ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, bank, bank.presets[p], &kept).ok());
+        ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, bank, bank.presets[p], &kept, &memo).ok());
         EXPECT_EQ(kept.instrument, alone[p].instrument);
         EXPECT_EQ(kept.zone, alone[p].zone);
         EXPECT_EQ(kept.presetZone, alone[p].presetZone);
@@ -338,7 +338,8 @@ TEST_F(Sf2Presets, SharedInstrumentsGiveEachPresetItsOwnKeyLayers) {
           const int preset = z.number < 4 ? 0 : z.number < 6 ? 1 : 2;
           if (preset != static_cast<int>(p)) continue;
           std::pair<int, int> keys{-5, -5};
-          ASSERT_TRUE(GetSf2ZoneKeyRange(ctx, &keys.first, &keys.second, bank, z.number, 'P', preset, -1).ok());
+          ASSERT_TRUE(
+              GetSf2ZoneKeyRange(ctx, &keys.first, &keys.second, bank, z.number, 'P', preset, -1, -1, &memo).ok());
           EXPECT_EQ(keys, ranges[static_cast<std::size_t>(z.number)]) << "preset zone " << z.number;
         }
       }
@@ -488,12 +489,12 @@ TEST_F(Sf2Presets, KeyLayersFromRangesMatchTheWalkOverEveryKey) {
     if (walkedCodes[0] == 0) {
       EXPECT_GT(played(walked[0]), 0);
     }
-    Sf2GeneratorMemo memo(ctx, bank); // as the bank's translation keeps it, over every preset
+    Sf2GeneratorMemo memo(bank); // as the bank's translation keeps it, over every preset
     for (std::size_t p = 0; p < bank.presets.size(); ++p) {
       SCOPED_TRACE(::testing::Message() << "preset " << p);
       memo.DropPresetParts();
       Sf2KeyLayerMaps ranged;
-      const ResultRecord r = BuildSf2KeyLayerMaps(ctx, bank, bank.presets[p], &ranged);
+      const ResultRecord r = BuildSf2KeyLayerMaps(ctx, bank, bank.presets[p], &ranged, &memo);
       EXPECT_EQ(r.code, walkedCodes[p]) << r.text;
       if (!r.ok()) continue;
       EXPECT_EQ(ranged.preset, walked[p].preset);
@@ -520,9 +521,9 @@ TEST_F(Sf2Presets, KeyLayersFromRangesMatchTheWalkOverEveryKey) {
     instruments();
     c->presets();
     const Sf2Bank bank = Loaded();
-    Sf2GeneratorMemo memo(ctx, bank);
+    Sf2GeneratorMemo memo(bank);
     Sf2KeyLayerMaps ranged;
-    ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, bank, bank.presets[0], &ranged).ok());
+    ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, bank, bank.presets[0], &ranged, &memo).ok());
     EXPECT_TRUE(memo.presetKeyMaps[0].empty());
     EXPECT_EQ(ranged.zone[static_cast<std::size_t>(want.key)], want.zones);
   }
@@ -555,8 +556,8 @@ TEST_F(Sf2Presets, AKeyOfMoreZonesThanLayersKeepsThoseThatCarryTheNote) {
   Sf2KeyLayerMaps walked, ranged;
   ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, bank, bank.presets[0], &walked).ok());
   {
-    Sf2GeneratorMemo memo(ctx, bank);
-    ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, bank, bank.presets[0], &ranged).ok());
+    Sf2GeneratorMemo memo(bank);
+    ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, bank, bank.presets[0], &ranged, &memo).ok());
   }
   for (const Sf2KeyLayerMaps* m : {&walked, &ranged}) {
     // Keys 60-80: the looped zone and the longer one-shot; the short one left out.

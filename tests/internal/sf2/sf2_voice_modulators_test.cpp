@@ -41,15 +41,15 @@ std::vector<std::int32_t> AmountsOf(const Sf2VoiceModulatorMemo& memo, const Key
 TEST(Sf2VoiceModulatorMemo, EachZoneFindsWhatItKeptFirst) {
   CallContext ctx;
   const Sf2Bank bank = ThreeZoneBank(ctx);
-  Sf2GeneratorMemo generators(ctx, bank);
+  Sf2GeneratorMemo generators(bank);
   std::vector<Key> zones;
   for (int preset = 0; preset < 6; ++preset) zones.push_back({preset, 0, 1, preset});
   for (const int zone : {-1, 0, 2, 3, 70000}) zones.push_back({0, 0, zone, 1});
   zones.push_back({5, 0, 1, 4}); // the last preset's zone through another preset zone
   std::vector<std::vector<std::int32_t>> want;
   {
-    Sf2VoiceModulatorMemo memo(ctx, bank);
-    Sf2VoiceModulatorMemo adopter(ctx, bank);
+    Sf2VoiceModulatorMemo memo(bank, &generators);
+    Sf2VoiceModulatorMemo adopter(bank, &generators);
     const std::vector<Counted> own{{.amount = 7}};
     adopter.Keep(zones[1], adopter.Add(own));
     for (std::size_t i = 0; i < zones.size(); ++i) {
@@ -73,29 +73,29 @@ TEST(Sf2VoiceModulatorMemo, EachZoneFindsWhatItKeptFirst) {
   }
 }
 
-// A lasting list's modulators are known again by its number only while the
-// memo it lasts in is the context's: a nested memo numbers its own lists.
+// A lasting list's modulators are known again by its number only under the
+// memo it lasts in: another memo numbers its own lists.
 TEST(Sf2VoiceModulatorMemo, ListsAreKnownOnlyUnderTheirMemo) {
   CallContext ctx;
   const Sf2Bank bank = ThreeZoneBank(ctx);
-  Sf2GeneratorMemo generators(ctx, bank);
-  Sf2VoiceModulatorMemo memo(ctx, bank);
+  Sf2GeneratorMemo generators(bank);
+  Sf2VoiceModulatorMemo memo(bank, &generators);
   constexpr std::uint32_t list = 5;
   const std::vector<Counted> counted{{.amount = 3}};
   const Sf2VoiceModulatorMemo::ListKept kept{.counted = memo.Add(counted)};
   Sf2VoiceModulatorMemo::ListKept found;
   {
-    Sf2GeneratorMemo nested(ctx, bank);
-    memo.KeepList(ctx, list, kept);
-    EXPECT_FALSE(memo.FindList(ctx, list, found));
+    Sf2GeneratorMemo nested(bank);
+    memo.KeepList(&nested, list, kept);
+    EXPECT_FALSE(memo.FindList(&nested, list, found));
   }
-  EXPECT_FALSE(memo.FindList(ctx, list, found));
-  memo.KeepList(ctx, list, kept);
-  ASSERT_TRUE(memo.FindList(ctx, list, found));
+  EXPECT_FALSE(memo.FindList(&generators, list, found));
+  memo.KeepList(&generators, list, kept);
+  ASSERT_TRUE(memo.FindList(&generators, list, found));
   EXPECT_EQ(memo.Kept(found.counted).front().amount, 3);
   {
-    Sf2GeneratorMemo nested(ctx, bank);
-    EXPECT_FALSE(memo.FindList(ctx, list, found));
+    Sf2GeneratorMemo nested(bank);
+    EXPECT_FALSE(memo.FindList(&nested, list, found));
   }
 }
 

@@ -87,7 +87,7 @@ TEST(Sf2ZoneModulatorLists, AMemoGivesEveryListMadeWithoutIt) {
               asks.push_back({zone, preset, instrument, apply, presetZone});
     const Sf2Bank copy = bank; // a memo keeps the lists of its own bank only
     for (const bool reversed : {false, true}) {
-      Sf2GeneratorMemo memo(ctx, bank);
+      Sf2GeneratorMemo memo(bank);
       for (int pass = 0; pass < 2; ++pass) { // made, then kept past a preset's drop
         for (std::size_t i = 0; i < asks.size(); ++i) {
           const Ask& a = asks[reversed ? asks.size() - 1 - i : i];
@@ -98,10 +98,20 @@ TEST(Sf2ZoneModulatorLists, AMemoGivesEveryListMadeWithoutIt) {
           for (const char form : {'I', 'E'}) {
             Sf2ModulatorList plain{Sf2Modulator{}}, kept{Sf2Modulator{}};
             int plainCount = -5, keptCount = -5;
-            const ResultRecord r1 = CollectSf2ZoneModulators(ctx, copy, plain, &plainCount, a.zone, a.preset,
-                                                             a.instrument, a.apply, form, a.presetZone);
-            const ResultRecord r2 = CollectSf2ZoneModulators(ctx, bank, kept, &keptCount, a.zone, a.preset,
-                                                             a.instrument, a.apply, form, a.presetZone);
+            const ResultRecord r1 = CollectSf2ZoneModulators(ctx, copy, nullptr, plain, &plainCount,
+                                                             {.zone = a.zone,
+                                                              .preset = a.preset,
+                                                              .instrument = a.instrument,
+                                                              .apply = a.apply,
+                                                              .presetZone = a.presetZone},
+                                                             form);
+            const ResultRecord r2 = CollectSf2ZoneModulators(ctx, bank, &memo, kept, &keptCount,
+                                                             {.zone = a.zone,
+                                                              .preset = a.preset,
+                                                              .instrument = a.instrument,
+                                                              .apply = a.apply,
+                                                              .presetZone = a.presetZone},
+                                                             form);
             ASSERT_EQ(r1.code, r2.code);
             EXPECT_EQ(r1.text, r2.text);
             EXPECT_EQ(plainCount, keptCount);
@@ -127,11 +137,13 @@ TEST(Sf2ZoneModulatorLists, AMemoGivesEveryListMadeWithoutIt) {
 TEST(Sf2ZoneModulatorLists, ZonesShareTheListOfTheirInstrumentLevel) {
   CallContext ctx;
   const Sf2Bank bank = OddBank(ctx);
-  Sf2GeneratorMemo memo(ctx, bank);
+  Sf2GeneratorMemo memo(bank);
   const auto view = [&](int zone, int preset, int instrument, int presetZone) {
     Sf2ModulatorList scratch;
     ResultRecord r = InitResultRecord();
-    const Sf2ModulatorList* list = ViewSf2ZoneModulators(ctx, bank, scratch, zone, preset, instrument, 1, presetZone, r);
+    const Sf2ModulatorList* list =
+        ViewSf2ZoneModulators(ctx, bank, &memo, scratch,
+                              {.zone = zone, .preset = preset, .instrument = instrument, .presetZone = presetZone}, r);
     EXPECT_TRUE(r.ok()) << r.code << " " << r.text;
     EXPECT_NE(list, &scratch);
     return list;
