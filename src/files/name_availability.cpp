@@ -94,9 +94,12 @@ NameSeparators GetNameSeparators(CallContext& ctx, int wholeNameMode, int style)
   return NameSeparators{texts[0], texts[1], texts[2]};
 }
 
-ResultRecord ResolveCheckFolder(CallContext& ctx, const char* folder, std::string_view extension,
-                                std::string& out) {
-  std::string f;
+namespace {
+
+// The folder a check looks in, in the case it is named in.
+ResultRecord CheckFolderAsNamed(CallContext& ctx, const char* folder, std::string_view extension,
+                                std::string& f) {
+  f.clear();
   if (folder != nullptr && *folder != '\0') {
     f = CompleteHostPath(ctx, folder);
   } else {
@@ -106,8 +109,18 @@ ResultRecord ResolveCheckFolder(CallContext& ctx, const char* folder, std::strin
     f = GetTypeFolder(ctx, imageType);
   }
   if (f.empty() || f.back() != '\\') f += '\\';
-  out = UpperCaseCopy(f);
   return InitResultRecord();
+}
+
+} // namespace
+
+ResultRecord ResolveCheckFolder(CallContext& ctx, const char* folder, std::string_view extension,
+                                std::string& out) {
+  std::string f;
+  ResultRecord r = CheckFolderAsNamed(ctx, folder, extension, f);
+  if (!r.ok()) return r;
+  out = UpperCaseCopy(f);
+  return r;
 }
 
 ResultRecord GetRelatedExtensionList(CallContext& ctx, std::string_view extension, int related,
@@ -135,19 +148,23 @@ ResultRecord GetRelatedExtensionList(CallContext& ctx, std::string_view extensio
 // otherwise, and gives the extensions and the folder to look in.
 static ResultRecord BeginNameCheck(CallContext& ctx, int mode, const char* folder, std::string_view extension,
                                    int related, int* free, int* readOnly, std::vector<std::string>& extensions,
-                            std::string& checkFolder) {
+                            std::string& checkFolder, bool asNamed = false) {
   if (free != nullptr) *free = 1;
   if (mode == 1) SetReadOnly(readOnly, 0);
   ResultRecord r = GetRelatedExtensionList(ctx, extension, related, extensions);
   if (!r.ok()) return r;
-  return ResolveCheckFolder(ctx, folder, extension, checkFolder);
+  return asNamed ? CheckFolderAsNamed(ctx, folder, extension, checkFolder)
+                 : ResolveCheckFolder(ctx, folder, extension, checkFolder);
 }
 
 ResultRecord IsFileNameFree(CallContext& ctx, int mode, const char* folder, std::string_view name,
                             std::string_view extension, int related, int* free, int* readOnly) {
   std::vector<std::string> extensions;
   std::string f;
-  ResultRecord r = BeginNameCheck(ctx, mode, folder, extension, related, free, readOnly, extensions, f);
+  // The host is asked in the folder's own case (the names are matched without
+  // case either way): a folder there under its own names is found at once,
+  // not name by name.
+  ResultRecord r = BeginNameCheck(ctx, mode, folder, extension, related, free, readOnly, extensions, f, true);
   if (!r.ok()) return r;
   const std::string upperName = UpperCaseCopy(name);
 

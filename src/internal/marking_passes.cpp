@@ -17,7 +17,6 @@ namespace {
 
 bool Usable(std::int32_t status) { return status < kItemUnused; }
 bool BothLayersEmpty(const InternalVoicegroup& g) { return g.priVoice == -1 && g.secVoice == -1; }
-bool Plays(const InternalVoicegroup& g, std::int32_t voice) { return g.priVoice == voice || g.secVoice == voice; }
 
 void CloseReachMark(std::int32_t& status, std::int32_t reason) {
   if (status >= kItemInUseMark && status < kItemUnused)
@@ -208,6 +207,12 @@ ResultRecord MarkItemsOutsideKeyRange(CallContext& ctx, SamplerType samplerType,
   if (lowKey == 88 || highKey == 88) high = low - 1;
   low = std::max(low, 0);
   high = std::min(high, kPresetKeyCount - 1);
+  // The voices and samples keep their places while they are marked: a
+  // voicegroup's voices are found by number, in list order, not by a walk
+  // of every voice for each.
+  const ItemsByNumber items(bank);
+  const FirstSamples samples = FirstSamplesOf(bank);
+  std::vector<std::size_t> places;
   for (PresetNode& node : bank.presets) {
     InternalPreset* preset = PresetOf(node);
     if (preset == nullptr) continue;
@@ -220,10 +225,18 @@ ResultRecord MarkItemsOutsideKeyRange(CallContext& ctx, SamplerType samplerType,
       g->status += kItemInUseMark;
       if (!follow) continue;
       int reached = (g->priVoice == -1 ? 1 : 0) + (g->secVoice == -1 ? 1 : 0);
-      for (InternalVoice& voice : bank.voices) {
+      const std::span<const std::size_t> pri = items.Voices(g->priVoice);
+      places.assign(pri.begin(), pri.end());
+      if (g->secVoice != g->priVoice) {
+        const std::span<const std::size_t> sec = items.Voices(g->secVoice);
+        places.insert(places.end(), sec.begin(), sec.end());
+        std::inplace_merge(places.begin(), places.begin() + static_cast<std::ptrdiff_t>(pri.size()), places.end());
+      }
+      for (const std::size_t at : places) {
         if (reached >= 2) break;
-        if (!Plays(*g, voice.number) || voice.status >= kItemInUseMark) continue;
-        ReachVoice(ctx, bank, voice);
+        InternalVoice& voice = bank.voices[at];
+        if (voice.status >= kItemInUseMark) continue;
+        ReachVoice(ctx, bank, voice, &samples);
         ++reached;
       }
     }

@@ -176,7 +176,7 @@ ResultRecord TranslateSampleToEmax(CallContext& ctx, const ClusterSample& cluste
 
 ResultRecord TranslatePresetToEmax(CallContext& ctx, const ClusterPreset& clusterPreset, const InternalBank& bank,
                                    const BankIndex* index, const BankCluster* cluster, int emaxII, BankPreset* out,
-                                   EmaxPresetTranslation& translation) {
+                                   EmaxPresetTranslation& translation, const ItemsByNumber* items) {
   const InternalPreset* preset = nullptr;
   for (const PresetNode& node : bank.presets)
     if (node.preset && node.preset->status == kItemValid && node.preset->number == clusterPreset.number) {
@@ -292,7 +292,9 @@ ResultRecord TranslatePresetToEmax(CallContext& ctx, const ClusterPreset& cluste
     e.voices.push_back(bv);
   }
   translation.voiceCount = static_cast<std::int32_t>(voices.size());
-  ResultRecord r = ComputeEmaxPresetSize(ctx, 0, bank, index, preset->number, 0, 0, 0, 0, &translation.size);
+  ResultRecord r = items != nullptr
+                       ? ComputeEmaxPresetSize(ctx, 0, bank, *items, preset->number, 0, 0, 0, 0, &translation.size)
+                       : ComputeEmaxPresetSize(ctx, 0, bank, index, preset->number, 0, 0, 0, 0, &translation.size);
   if (!r.ok()) return r;
   *out = std::move(e);
   return InitResultRecord();
@@ -347,6 +349,9 @@ ResultRecord AssembleEmaxBanks(CallContext& ctx, const BankClusterList& clusters
   const std::int32_t base = GetClusterNumberBase(ctx, clusters);
   const std::int64_t memoryWords = static_cast<std::int64_t>(memoryOption == 0 ? 1 : memoryOption) * kEmaxMemoryUnit;
   ResultRecord r = InitResultRecord();
+  // The bank does not change while its banks are assembled: its items are
+  // looked up by number once for every preset's size, not walked for each.
+  const ItemsByNumber items(bank);
   for (std::size_t i = 0; i < clusters.size() && r.ok(); ++i) {
     const BankCluster& cluster = clusters[i];
     BankRecord out = NewBankRecord(ctx);
@@ -377,7 +382,7 @@ ResultRecord AssembleEmaxBanks(CallContext& ctx, const BankClusterList& clusters
       if (cp.member % 100 != 1) continue;
       BankPreset p;
       EmaxPresetTranslation translated{.clampFlag = clamp, .voiceCount = lastVoices};
-      r = TranslatePresetToEmax(ctx, cp, bank, nullptr, &cluster, emaxII, &p, translated);
+      r = TranslatePresetToEmax(ctx, cp, bank, nullptr, &cluster, emaxII, &p, translated, &items);
       clamp = translated.clampFlag;
       lastVoices = translated.voiceCount;
       if (!r.ok()) break;

@@ -42,7 +42,7 @@ struct EmaxPresetTranslation {
 
 ResultRecord TranslatePresetToEmax(CallContext& ctx, const ClusterPreset& clusterPreset, const InternalBank& bank,
                                    const BankIndex* index, const BankCluster* cluster, int emaxII, BankPreset* out,
-                                   EmaxPresetTranslation& translation);
+                                   EmaxPresetTranslation& translation, const ItemsByNumber* items = nullptr);
 // Presets and voices from 0, samples from 1, key areas per preset from 0;
 // every reference follows, an empty voice slot becomes 255.
 ResultRecord RenumberEmaxBankItems(CallContext& ctx, BankRecord* bank);

@@ -82,7 +82,7 @@ struct EiiCodeRun {
   std::size_t at = 0; // its first code's place in the memory
 };
 
-constexpr std::size_t kEiiRunsTogether = 4;
+constexpr std::size_t kEiiRunsTogether = 8;
 
 // The code of a point after the decoder's value `previous`, which moves on:
 // the encoder's table looked up here, a call only past its ends. The
@@ -99,7 +99,7 @@ inline std::uint8_t EncodeEiiPoint(const DeltaCodeLookup& codes, std::int32_t sa
   return codes.codes[entry];
 }
 
-// Up to four runs encoded side by side, so that their decoder chains
+// Up to eight runs encoded side by side, so that their decoder chains
 // overlap; the decoders' values stay in locals, apart from the memory.
 void EncodeEiiRuns(const DeltaCodeLookup& codes, std::span<EiiCodeRun> runs, std::span<std::uint8_t> memory) {
   std::array<std::int32_t, kEiiRunsTogether> previous{};
@@ -113,7 +113,7 @@ void EncodeEiiRuns(const DeltaCodeLookup& codes, std::span<EiiCodeRun> runs, std
   }
   std::uint8_t* out = memory.data();
   for (std::size_t f = 0; f < longest; ++f)
-#pragma GCC unroll 4
+#pragma GCC unroll 8
     for (std::size_t i = 0; i < kEiiRunsTogether; ++i)
       if (f < frames[i]) out[at[i] + f] = EncodeEiiPoint(codes, in[i].GetLeI16(first[i] + f * stride[i]), previous[i]);
 }
