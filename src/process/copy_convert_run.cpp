@@ -169,7 +169,7 @@ void CopyConvertRun::FindAcceptableTypes() {
   }
 }
 
-// Counters, specs and automation switches.
+// Counters, target image records and automation switches.
 void CopyConvertRun::PrepareTables() {
   table_.fill(SourceSamplerRow{});
   specs_.resize(kRunSamplerTypes);

@@ -27,7 +27,7 @@ struct GenerationTargetRequest {
   int loopSummary = 0; // 0 no loops, 1 loops, 2 several kinds, 3 several of a kind, 4 both
 };
 
-// The table, the 30 specs and the automation flags are written back only
+// The table, the 30 target image records and the automation flags are written back only
 // when the last step is passed. *typeCount the number of target sampler
 // types; *state 1 done, 0 backed out of the first step, 2 failed.
 EventObject* SelectTargetFileDiskType(CallContext& ctx, EventObject* current, int* depth,

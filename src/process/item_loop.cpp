@@ -112,7 +112,7 @@ struct LoopItem {
   // chosen first, the rest when the item is planned.
   FlowSpec plan;
   int subtype = 0;
-  TargetImageSpec* targetSpec = nullptr; // into the run's target specs
+  TargetImageSpec* targetSpec = nullptr; // into the run's table of target images
   LocationRecord targetLocation;
   int entryPart = -1;
   FlowStageArray stages;
