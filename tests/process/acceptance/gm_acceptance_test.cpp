@@ -111,24 +111,6 @@ KeySound TargetSound(const std::vector<po::Layer>& layers) {
   return Combine(voices);
 }
 
-// How far a layer plays from the nearest zone of the key, in cents (as the
-// pitch check of the families weighs it).
-double CentsOff(const po::Layer& l, const std::vector<po::SourceZone>& want) {
-  double best = 1e9;
-  for (const po::SourceZone& z : want) {
-    double c = 0;
-    if (!l.shortBody && !z.shortBody) c = 1200 * std::log2(l.hz / z.hz);
-    if (!z.loopUnknown && l.loopHz > 0) {
-      const double loop = 1200 * std::log2(l.loopHz / (z.loopHz > 0 ? z.loopHz : z.hz));
-      if (std::abs(loop) > std::abs(c)) c = loop;
-    } else if (!z.loopUnknown && (l.shortBody || z.shortBody)) {
-      c = 1200 * std::log2(l.hz / (z.loopHz > 0 ? z.loopHz : z.hz));
-    }
-    if (std::abs(c) < std::abs(best)) best = c;
-  }
-  return best;
-}
-
 // What is judged of a key.
 enum class Fault { kPitch, kLength, kLevel127, kLevel100, kSilent };
 const char* FaultName(Fault f) {

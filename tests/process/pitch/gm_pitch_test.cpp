@@ -122,27 +122,6 @@ const std::vector<Target>& Targets() {
   return targets;
 }
 
-// How far a layer plays from the nearest zone of the key, in cents: its
-// loop against the zone's (or the zone's points where it does not loop) and
-// its points against the zone's where both hold more than a few periods
-// before their loops, the further of the two.
-double CentsOff(const po::Layer& l, const std::vector<po::SourceZone>& want) {
-  double best = 1e9;
-  for (const po::SourceZone& z : want) {
-    double c = 0;
-    if (!l.shortBody && !z.shortBody) c = 1200 * std::log2(l.hz / z.hz);
-    // A loop of no whole periods tells nothing of the pitch.
-    if (!z.loopUnknown && l.loopHz > 0) {
-      const double loop = 1200 * std::log2(l.loopHz / (z.loopHz > 0 ? z.loopHz : z.hz));
-      if (std::abs(loop) > std::abs(c)) c = loop;
-    } else if (!z.loopUnknown && (l.shortBody || z.shortBody)) {
-      c = 1200 * std::log2(l.hz / (z.loopHz > 0 ? z.loopHz : z.hz));
-    }
-    if (std::abs(c) < std::abs(best)) best = c;
-  }
-  return best;
-}
-
 // A preset's line of the report: the bank's number for it, the source's,
 // and the key ranges it names (MIDI keys), or whether it is marked as a
 // transposition problem without keys.
