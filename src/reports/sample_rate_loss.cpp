@@ -37,6 +37,11 @@ VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank
   };
 }
 
+std::vector<std::string> FixedLevelVelocityReason(const InternalVoice& v) {
+  if (v.parameters[kVoiceVelocityToLevel] == 0) return {};
+  return {"velocity to level"};
+}
+
 VoiceLevelReason BothLevelReasons(VoiceLevelReason first, VoiceLevelReason second) {
   return [first = std::move(first), second = std::move(second)](const InternalVoice& v) {
     std::vector<std::string> why = first ? first(v) : std::vector<std::string>{};

@@ -21,6 +21,12 @@ inline constexpr double kRateLossNamed = 1.5;
 // once. A sample whose file cannot be read is not named.
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate);
 
+// "velocity to level" for a voice whose level follows the velocity, on a
+// target whose sounds hold no setting of it (the Emulator I plays every note
+// at one level; the SP-12's dynamics are the machine's, not the sound's): its
+// softer notes play at another level there.
+std::vector<std::string> FixedLevelVelocityReason(const InternalVoice& v);
+
 // The reasons of both, each once, in their order.
 VoiceLevelReason BothLevelReasons(VoiceLevelReason first, VoiceLevelReason second);
 

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/format.h"
 #include "catalogue/grouped_ids.h"
 #include "catalogue/sampler_type_names.h"
 #include "reports/emu2/emu2_translation_report.h"
@@ -260,13 +261,16 @@ TEST_F(FamilyTranslationReportsTest, Sp12SoundsOffTheSourcesPitchAreMarked) {
   EXPECT_TRUE(HasLine(texts, "    (~) Tuning problem: sound plays at another pitch than in the source !"));
 }
 
-// The Emulator I has no velocity: a preset whose voice's level follows the
-// velocity is named with the keys that play it; one whose level does not,
-// is not.
-TEST_F(FamilyTranslationReportsTest, EmulatorINamesThePresetsWhoseLevelFollowsTheVelocity) {
+// The Emulator I and the SP-12 play every note at one level: a preset whose
+// voice's level follows the velocity is named with the keys that play it;
+// one whose level does not, is not.
+TEST_F(FamilyTranslationReportsTest, EmulatorIAndSp12NameThePresetsWhoseLevelFollowsTheVelocity) {
   const std::string heading = "    These keys play at another level than in the source, by 1.5 dB or more,";
+  for (const bool sp12 : {false, true})
   for (const std::int32_t velocity : {0, 60, -20}) {
+    const char* target = sp12 ? "SP-12" : "EMU-I";
     SCOPED_TRACE(velocity);
+    SCOPED_TRACE(target);
     InternalBank bank = Internal("SF");
     AddPreset(bank, 7, "STRINGS", kItemValid);
     InternalPreset& p = *bank.presets.back().preset;
@@ -277,13 +281,16 @@ TEST_F(FamilyTranslationReportsTest, EmulatorINamesThePresetsWhoseLevelFollowsTh
     for (std::size_t key = 30; key <= 45; ++key) p.keyMap[key] = 2;
     AddVoice(bank, 7, 0, "V", kItemValid);
     bank.voices.back().parameters[kVoiceVelocityToLevel] = velocity;
-    BankPointerList targets{Target(0, "EI", 6)};
-    const auto texts = Lines([&](EventObject& l) { return WriteBankTranslationReport(ctx, l, bank, targets, {.sourceCode = 7}); });
+    BankPointerList targets{Target(0, "T", sp12 ? 9 : 6)};
+    const auto texts = Lines([&](EventObject& l) {
+      return sp12 ? ShowSp12TranslationReport(ctx, l, bank, targets, {.sourceCode = 7}, {})
+                  : WriteBankTranslationReport(ctx, l, bank, targets, {.sourceCode = 7});
+    });
     EXPECT_EQ(HasLine(texts, heading), velocity != 0);
     if (velocity != 0) {
-      EXPECT_EQ(LineAfter(texts, heading), "    where the EMU-I holds no setting nearer to theirs:");
-      EXPECT_EQ(LineAfter(texts, "    where the EMU-I holds no setting nearer to theirs:"),
-                "      P007 STRINGS (D#2-->F#3): velocity to level");
+      const std::string where = Format("    where the %s holds no setting nearer to theirs:", target);
+      EXPECT_EQ(LineAfter(texts, heading), where);
+      EXPECT_EQ(LineAfter(texts, where), "      P007 STRINGS (D#2-->F#3): velocity to level");
     }
   }
 }

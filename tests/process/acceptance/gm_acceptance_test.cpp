@@ -356,7 +356,7 @@ constexpr Left kLeft[] = {
     {"TimGM6mbESISound", 0, 0, 4, 4, 0},
     {"TimGM6mbEmulatorISound", 0, 0, 1, 0, 0},
     {"TimGM6mbEmulatorIPitch", 0, 0, 0, 0, 0},
-    {"TimGM6mbSP12Sound", 0, 1, 1, 4, 0},
+    {"TimGM6mbSP12Sound", 0, 1, 0, 0, 0},
     {"TimGM6mbSP12Pitch", 0, 0, 0, 0, 0},
     {"FluidR3EmaxISound", 0, 1, 11, 0, 0},
     {"FluidR3EmaxIISound", 0, 3, 29, 0, 0},
@@ -366,7 +366,7 @@ constexpr Left kLeft[] = {
     {"FluidR3ESISound", 0, 1, 26, 26, 0},
     {"FluidR3EmulatorISound", 0, 0, 0, 0, 0},
     {"FluidR3EmulatorIPitch", 0, 0, 0, 0, 0},
-    {"FluidR3SP12Sound", 0, 0, 0, 15, 0},
+    {"FluidR3SP12Sound", 0, 0, 0, 0, 0},
     {"FluidR3SP12Pitch", 0, 0, 0, 0, 0},
 };
 
