@@ -295,32 +295,6 @@ TEST_F(FamilyTranslationReportsTest, EmulatorIAndSp12NameThePresetsWhoseLevelFol
   }
 }
 
-// The Emulator I holds no level of a voice: a preset whose voice sounds 2 dB
-// or more below its points is named with its keys; one of 1 dB, not.
-TEST_F(FamilyTranslationReportsTest, EmulatorINamesThePresetsWhoseVoicesHoldALevel) {
-  const std::string where = "    where the EMU-I holds no setting nearer to theirs:";
-  for (const std::int32_t level : {0, 1, 2, 7}) {
-    SCOPED_TRACE(level);
-    InternalBank bank = Internal("SF");
-    AddPreset(bank, 7, "STRINGS", kItemValid);
-    InternalPreset& p = *bank.presets.back().preset;
-    InternalVoicegroup g;
-    g.number = 2;
-    g.priVoice = 0;
-    p.voicegroups.push_back(g);
-    for (std::size_t key = 30; key <= 45; ++key) p.keyMap[key] = 2;
-    AddVoice(bank, 7, 0, "V", kItemValid);
-    bank.voices.back().parameters[kVoiceVelocityToLevel] = 0;
-    bank.voices.back().parameters[25] = level;
-    BankPointerList targets{Target(0, "T", 6)};
-    const auto texts = Lines([&](EventObject& l) { return WriteBankTranslationReport(ctx, l, bank, targets, {.sourceCode = 7}); });
-    EXPECT_EQ(HasLine(texts, where), level >= 2);
-    if (level >= 2) {
-      EXPECT_EQ(LineAfter(texts, where), "      P007 STRINGS (D#2-->F#3): voice level");
-    }
-  }
-}
-
 // The Emulator II holds no chorus: the detuned copy of a chorus voice on a
 // key area's other layer plays beside it and doubles its power. A preset
 // that plays such a copy is named with its keys; one without, is not.

@@ -36,15 +36,6 @@ UntranslatedItems CollectEmuIUntranslated(const InternalBank& bank, int sourceCo
   return items;
 }
 
-// The Emulator I plays a sample at its points' level: a voice that sounds
-// below them (its level, in whole dB of attenuation) is louder there.
-constexpr int kVoiceLevel = 25;
-constexpr std::int32_t kEmuILevelNamed = 2;
-std::vector<std::string> EmuIVoiceLevelReason(const InternalVoice& v) {
-  if (v.parameters[kVoiceLevel] < kEmuILevelNamed) return {};
-  return {"voice level"};
-}
-
 std::string EmuISoundLine(CallContext& ctx, const ReportFrame& frame, const BankPreset& sound) {
   std::string line;
   FormatEmuISoundName(ctx, sound.number, 1, frame.halvesSwapped, &line);
@@ -139,8 +130,7 @@ ResultRecord WriteBankTranslationReport(CallContext& ctx, EventObject& lines, co
       {.plainSampleNumbers = 0,
        .sp12VoicePrefix = [](const InternalVoice& v) { return std::string(v.sourceVoiceNumber >= 100 ? "(sample) " : ""); },
        .collectItems = [sourceCode](const InternalBank& b) { return CollectEmuIUntranslated(b, sourceCode); }},
-      BothLevelReasons(BothLevelReasons(FixedLevelVelocityReason, EmuIVoiceLevelReason),
-                       SampleRateLossReason(ctx, bank, GetEiRate(ctx, 0))));
+      BothLevelReasons(FixedLevelVelocityReason, SampleRateLossReason(ctx, bank, GetEiRate(ctx, 0))));
 }
 
 } // namespace qorv

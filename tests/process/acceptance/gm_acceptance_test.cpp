@@ -354,7 +354,7 @@ constexpr Left kLeft[] = {
     {"TimGM6mbEmulatorIIISound", 0, 0, 4, 4, 0},
     {"TimGM6mbEmulatorIIIXSound", 0, 0, 4, 4, 0},
     {"TimGM6mbESISound", 0, 0, 4, 4, 0},
-    {"TimGM6mbEmulatorISound", 0, 0, 0, 0, 0},
+    {"TimGM6mbEmulatorISound", 0, 0, 1, 0, 0},
     {"TimGM6mbEmulatorIPitch", 0, 0, 0, 0, 0},
     {"TimGM6mbSP12Sound", 0, 1, 0, 0, 0},
     {"TimGM6mbSP12Pitch", 0, 0, 0, 0, 0},
