@@ -418,6 +418,7 @@ public:
         if (!(r = LeftOut(ctx, met, chosen, count, lost)).ok()) return r;
       }
     }
+    if (!(r = Dropped(ctx, met, chosen, count, lost)).ok()) return r;
     for (int slot = 0; slot < count; ++slot) {
       const Layer& l = met[chosen[static_cast<std::size_t>(slot)]];
       m.instrument[key][static_cast<std::size_t>(slot)] = l.instrument;
@@ -500,6 +501,61 @@ private:
       const Facts* f = nullptr;
       if (!(r = FactsOf(ctx, l, false, &f)).ok()) return r;
       if (std::find(played.begin(), played.end(), f->sample) == played.end()) lost.push_back(f->sample);
+    }
+    std::sort(lost.begin(), lost.end());
+    lost.erase(std::unique(lost.begin(), lost.end()), lost.end());
+    return r;
+  }
+
+  // The zone's velocity range under its preset zone.
+  ResultRecord Velocities(CallContext& ctx, const Layer& l, std::pair<std::int32_t, std::int32_t>* out) {
+    Sf2ZoneTableReader table;
+    ResultRecord r = table.Open(ctx, bank_, pairs_.Memo(),
+                                {.zone = l.zone,
+                                 .level = 'I',
+                                 .preset = preset_,
+                                 .instrument = l.instrument,
+                                 .apply = 1,
+                                 .presetZone = l.presetZone});
+    if (!r.ok()) return r;
+    const Sf2Generator v = table.Entry(ctx, kSf2OpVelRange);
+    *out = {v.amount, v.amount2};
+    return r;
+  }
+
+  // The samples of the zones the key's two layers leave out, added to
+  // `lost`: every zone met that neither layer plays, its sample played by
+  // a layer or not (a zone stacked on a layer doubles it). A layer plays
+  // the zone it is made of, and through its own preset zone that zone's
+  // stereo half; the zone reached again through another preset zone of
+  // another velocity range is a velocity layer of it.
+  ResultRecord Dropped(CallContext& ctx, std::span<const Layer> met, const std::array<std::size_t, 2>& chosen, int count,
+                       std::vector<std::int32_t>& lost) {
+    ResultRecord r = InitResultRecord();
+    for (const Layer& l : met) {
+      bool played = false;
+      for (int slot = 0; slot < count && !played; ++slot) {
+        const Layer& c = met[chosen[static_cast<std::size_t>(slot)]];
+        const bool same = c.instrument == l.instrument && c.zone == l.zone;
+        if (same && c.presetZone == l.presetZone) {
+          played = true;
+          break;
+        }
+        int answer = 0;
+        if (!same && c.presetZone == l.presetZone) {
+          if (!(r = Pair(ctx, c, l, &answer)).ok()) return r;
+          played = answer == 2;
+          continue;
+        }
+        if (!same) continue;
+        std::pair<std::int32_t, std::int32_t> mine{}, its{};
+        if (!(r = Velocities(ctx, c, &mine)).ok() || !(r = Velocities(ctx, l, &its)).ok()) return r;
+        played = mine != its;
+      }
+      if (played) continue;
+      const Facts* f = nullptr;
+      if (!(r = FactsOf(ctx, l, false, &f)).ok()) return r;
+      lost.push_back(f->sample);
     }
     std::sort(lost.begin(), lost.end());
     lost.erase(std::unique(lost.begin(), lost.end()), lost.end());
@@ -643,7 +699,11 @@ bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& p
         const std::size_t key = 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
         std::uint8_t& slot = slots[key];
         if (slot == 2) {
-          const auto mine = [&](std::size_t s) { return m.instrument[key][s] == l.instrument && m.zone[key][s] == l.zone; };
+          // A zone of a layer reached through another preset zone may be
+          // stacked on it: the chooser weighs it with the others.
+          const auto mine = [&](std::size_t s) {
+            return m.instrument[key][s] == l.instrument && m.zone[key][s] == l.zone && m.presetZone[key][s] == l.presetZone;
+          };
           if (!mine(0) && !mine(1)) crowded.Add(static_cast<int>(key), static_cast<int>(key));
           continue;
         }

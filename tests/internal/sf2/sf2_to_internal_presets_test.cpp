@@ -531,10 +531,11 @@ TEST_F(Sf2Presets, KeyLayersFromRangesMatchTheWalkOverEveryKey) {
 
 // A key that plays more zones than its two layers hold gives them to those
 // that carry the note, a looped one first, then the longest, a sample once
-// while another is left; the samples left out are listed for the key, and
-// the preset keeps them by key. The walk over every key and the one by key
-// ranges choose alike; where the first two zones play everything the key
-// plays, they keep the layers as they come.
+// while another is left; the samples of the zones left out are listed for
+// the key (a zone stacked on a layer's sample too), and the preset keeps
+// them by key. The walk over every key and the one by key ranges choose
+// alike; where the first two zones play every sample the key plays, they
+// keep the layers as they come.
 TEST_F(Sf2Presets, AKeyOfMoreZonesThanLayersKeepsThoseThatCarryTheNote) {
   b.Sample("Short", 1000, 0, 0);              // 0: one-shot
   b.Sample("Long", 4000, 0, 0);               // 1: one-shot, longer
@@ -563,17 +564,19 @@ TEST_F(Sf2Presets, AKeyOfMoreZonesThanLayersKeepsThoseThatCarryTheNote) {
     // Keys 60-80: the looped zone and the longer one-shot; the short one left out.
     EXPECT_EQ(m->zone[70], (std::array<std::int32_t, 2>{4, 1}));
     EXPECT_EQ(m->leftOut[70], (std::vector<std::int32_t>{0}));
-    // Keys 40-59: the looped zone, then the short sample once; nothing left out.
+    // Keys 40-59: the looped zone, then the short sample once; its second
+    // zone, stacked on the first, left out.
     EXPECT_EQ(m->zone[50], (std::array<std::int32_t, 2>{4, 2}));
-    EXPECT_TRUE(m->leftOut[50].empty());
+    EXPECT_EQ(m->leftOut[50], (std::vector<std::int32_t>{0}));
     EXPECT_TRUE(m->leftOut[30].empty());
   }
-  // The same zones reached through two preset zones play the same samples:
-  // the first two keep the layers, nothing left out.
+  // The same zones reached through two preset zones of one velocity range
+  // play the same samples twice over: the first two keep the layers, the
+  // copies stacked on them are left out.
   Sf2KeyLayerMaps twins;
   ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, bank, bank.presets[1], &twins).ok());
   EXPECT_EQ(twins.zone[50], (std::array<std::int32_t, 2>{2, 3}));
-  EXPECT_TRUE(twins.leftOut[50].empty());
+  EXPECT_EQ(twins.leftOut[50], (std::vector<std::int32_t>{0}));
   const InternalBank translated = Translate(bank);
   ASSERT_FALSE(translated.presets.empty());
   const InternalPreset& layers = *translated.presets[0].preset;
@@ -584,8 +587,8 @@ TEST_F(Sf2Presets, AKeyOfMoreZonesThanLayersKeepsThoseThatCarryTheNote) {
     EXPECT_EQ(sample, 0);
     keys.push_back(l.key);
   }
-  std::vector<std::int32_t> want(21);
-  std::iota(want.begin(), want.end(), 60 - 21);
+  std::vector<std::int32_t> want(41);
+  std::iota(want.begin(), want.end(), 40 - 21);
   EXPECT_EQ(keys, want);
 }
 
