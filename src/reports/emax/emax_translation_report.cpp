@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,7 +12,9 @@
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
 #include "internal/emax/emax_voice_out.h"
+#include "internal/bank_fields.h"
 #include "internal/level_scale.h"
+#include "reports/sample_rate_loss.h"
 
 namespace qorv {
 
@@ -95,6 +99,32 @@ std::vector<std::string> EmaxLevelReasons(CallContext& ctx, const InternalVoice&
   return why;
 }
 
+// "sample rate" for a voice whose sample loses the level named at the
+// rate its Emax bank plays it at: each bank fixes its own rate, the lowest
+// of the banks that hold a sample counts.
+VoiceLevelReason EmaxRateLossReason(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets) {
+  auto rateOf = std::make_shared<std::map<std::int32_t, std::int32_t>>(); // by source sample number
+  for (const BankRecord& target : targets)
+    for (const BankSample& s : target.samples) {
+      if (s.status != kStatusValid && s.status != kStatusShort) continue;
+      auto [at, added] = rateOf->emplace(s.auxNumber, s.rate);
+      if (!added) at->second = std::min(at->second, s.rate);
+    }
+  auto byRate = std::make_shared<std::map<std::int32_t, VoiceLevelReason>>();
+  return [&ctx, &bank, rateOf, byRate](const InternalVoice& v) -> std::vector<std::string> {
+    const SampleInfo* s = HasOwnSample(v) ? &v.ownSample : nullptr;
+    if (s == nullptr)
+      for (const InternalSample& each : bank.samples)
+        if (each.number == VoiceSample(v) && each.status == kItemValid) s = &each;
+    if (s == nullptr) return {};
+    const auto rate = rateOf->find(s->sourceNumber);
+    if (rate == rateOf->end()) return {};
+    auto reason = byRate->find(rate->second);
+    if (reason == byRate->end()) reason = byRate->emplace(rate->second, SampleRateLossReason(ctx, bank, rate->second)).first;
+    return reason->second(v);
+  };
+}
+
 } // namespace
 
 ResultRecord WriteEmaxTranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
@@ -122,7 +152,8 @@ ResultRecord WriteEmaxTranslationReport(CallContext& ctx, EventObject& lines, co
   return WriteFramedTranslationReport(ctx, lines, bank, request, views,
                                       EmaxStereoVerdict(request.stereoHandling, request.stereoVerdict),
                                       {.plainSampleNumbers = 0, .sp12VoicePrefix = nullptr, .collectItems = nullptr},
-                                      [&ctx](const InternalVoice& v) { return EmaxLevelReasons(ctx, v); });
+                                      BothLevelReasons([&ctx](const InternalVoice& v) { return EmaxLevelReasons(ctx, v); },
+                                                       EmaxRateLossReason(ctx, bank, targets)));
 }
 
 } // namespace qorv

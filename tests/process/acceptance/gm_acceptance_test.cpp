@@ -348,8 +348,8 @@ struct Left {
   int pitch, length, level127, level100, silent;
 };
 constexpr Left kLeft[] = {
-    {"TimGM6mbEmaxISound", 0, 0, 24, 0, 0},
-    {"TimGM6mbEmaxIISound", 0, 0, 22, 0, 0},
+    {"TimGM6mbEmaxISound", 0, 0, 14, 0, 0},
+    {"TimGM6mbEmaxIISound", 0, 0, 13, 0, 0},
     {"TimGM6mbEmulatorIISound", 0, 0, 35, 35, 0},
     {"TimGM6mbEmulatorIIISound", 0, 0, 4, 4, 0},
     {"TimGM6mbEmulatorIIIXSound", 0, 0, 4, 4, 0},
@@ -438,6 +438,40 @@ std::vector<Case> Cases() {
 
 INSTANTIATE_TEST_SUITE_P(GeneralMidiBanks, GmAcceptance, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return CaseName(info.param); });
+
+// Crafted SoundFonts of the shapes the General MIDI banks hold, converted
+// through the screens to the Emax-I and Emax II: each plays keys off, and
+// the report names every one of them.
+struct Crafted {
+  const char* font;
+  std::size_t target;
+};
+void PrintTo(const Crafted& c, std::ostream* os) { *os << c.font << " to " << Targets()[c.target].name; }
+
+class CraftedEmax : public GmAcceptanceTest, public ::testing::WithParamInterface<Crafted> {};
+
+TEST_P(CraftedEmax, EveryKeyOffIsNamed) {
+  const Crafted& c = GetParam();
+  const po::Bytes bytes = FileBytes(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/" + c.font);
+  ASSERT_FALSE(bytes.empty()) << c.font << " is missing";
+  const po::Sf2Records records = po::ReadSf2Records(bytes, po::kSound);
+  ASSERT_TRUE(records.ok);
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(bytes, records, Targets()[c.target], false, &judged, &report);
+  EXPECT_EQ(judged.size(), records.presets.size() - 1);
+  EXPECT_FALSE(violations.empty()) << "the crafted shape plays no key off any more";
+  EXPECT_EQ(Describe(records, violations, true), "") << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, CraftedEmax,
+                         ::testing::Values(Crafted{"rate_loss.sf2", 0}, Crafted{"rate_loss.sf2", 1}),
+                         [](const ::testing::TestParamInfo<Crafted>& info) {
+                           std::string name;
+                           for (const char ch : std::string(info.param.font) + Targets()[info.param.target].name)
+                             if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+                           return name;
+                         });
 
 // The floppy and floppy-image media of the families that write them: a
 // General MIDI bank through the screens to each ends without an error code
