@@ -348,9 +348,9 @@ struct Left {
   int pitch, length, level127, level100, silent;
 };
 constexpr Left kLeft[] = {
-    {"TimGM6mbEmaxISound", 0, 0, 14, 0, 0},
-    {"TimGM6mbEmaxIISound", 0, 0, 13, 0, 0},
-    {"TimGM6mbEmulatorIISound", 0, 0, 35, 35, 0},
+    {"TimGM6mbEmaxISound", 0, 0, 9, 0, 0},
+    {"TimGM6mbEmaxIISound", 0, 0, 2, 0, 0},
+    {"TimGM6mbEmulatorIISound", 0, 0, 34, 34, 0},
     {"TimGM6mbEmulatorIIISound", 0, 0, 4, 4, 0},
     {"TimGM6mbEmulatorIIIXSound", 0, 0, 4, 4, 0},
     {"TimGM6mbESISound", 0, 0, 4, 4, 0},
@@ -359,8 +359,8 @@ constexpr Left kLeft[] = {
     {"TimGM6mbSP12Sound", 0, 1, 1, 4, 0},
     {"TimGM6mbSP12Pitch", 0, 0, 0, 0, 0},
     {"FluidR3EmaxISound", 0, 1, 11, 0, 0},
-    {"FluidR3EmaxIISound", 0, 3, 29, 0, 0},
-    {"FluidR3EmulatorIISound", 0, 1, 24, 24, 0},
+    {"FluidR3EmaxIISound", 0, 3, 26, 0, 0},
+    {"FluidR3EmulatorIISound", 0, 1, 21, 21, 0},
     {"FluidR3EmulatorIIISound", 0, 0, 21, 21, 0},
     {"FluidR3EmulatorIIIXSound", 0, 1, 26, 26, 0},
     {"FluidR3ESISound", 0, 1, 26, 26, 0},
@@ -440,11 +440,13 @@ INSTANTIATE_TEST_SUITE_P(GeneralMidiBanks, GmAcceptance, ::testing::ValuesIn(Cas
                          [](const ::testing::TestParamInfo<Case>& info) { return CaseName(info.param); });
 
 // Crafted SoundFonts of the shapes the General MIDI banks hold, converted
-// through the screens to the Emax-I and Emax II: each plays keys off, and
-// the report names every one of them.
+// through the screens to the Emax-I and Emax II: the report names every key
+// that plays off, and a shape the target holds plays every key at its level
+// at full velocity.
 struct Crafted {
   const char* font;
   std::size_t target;
+  bool off; // the target cannot hold the shape
 };
 void PrintTo(const Crafted& c, std::ostream* os) { *os << c.font << " to " << Targets()[c.target].name; }
 
@@ -460,12 +462,15 @@ TEST_P(CraftedEmax, EveryKeyOffIsNamed) {
   std::string report;
   const std::vector<Violation> violations = Judge(bytes, records, Targets()[c.target], false, &judged, &report);
   EXPECT_EQ(judged.size(), records.presets.size() - 1);
-  EXPECT_FALSE(violations.empty()) << "the crafted shape plays no key off any more";
+  // At full velocity: the source's velocity curve, which the Emax does not hold, is named below it.
+  const bool levelOff = std::any_of(violations.begin(), violations.end(), [](const Violation& v) { return v.fault == Fault::kLevel127; });
+  EXPECT_EQ(levelOff, c.off) << Describe(records, violations, false);
   EXPECT_EQ(Describe(records, violations, true), "") << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, CraftedEmax,
-                         ::testing::Values(Crafted{"rate_loss.sf2", 0}, Crafted{"rate_loss.sf2", 1}),
+                         ::testing::Values(Crafted{"rate_loss.sf2", 0, true}, Crafted{"rate_loss.sf2", 1, true},
+                                           Crafted{"click.sf2", 1, false}),
                          [](const ::testing::TestParamInfo<Crafted>& info) {
                            std::string name;
                            for (const char ch : std::string(info.param.font) + Targets()[info.param.target].name)

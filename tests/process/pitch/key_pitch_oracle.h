@@ -122,8 +122,9 @@ inline constexpr double kSilent = -std::numeric_limits<double>::infinity();
 
 // The level of points at a rate in dB of full scale, as they sound played at
 // another rate: the mean power of their loudest 50 ms of the time they are
-// played in (of all of them when they are shorter), for played rates of
-// 1/256 to 256 times their own in half octaves.
+// played in (points that play shorter are heard as 50 ms whose rest is
+// silent, so that silent points around a click do not change its level),
+// for played rates of 1/256 to 256 times their own in half octaves.
 struct Loudness {
   std::array<double, 33> db;
   double At(double factor) const {
@@ -143,7 +144,8 @@ inline Loudness LoudnessOf(const Point* points, std::size_t n, double rate) {
   for (std::size_t i = 0; i < n; ++i) sums[i + 1] = sums[i] + static_cast<double>(points[i]) * points[i];
   for (int step = -16; step <= 16; ++step) {
     const double played = rate * 0.05 * std::pow(2.0, step / 2.0);
-    const std::size_t window = std::clamp<std::size_t>(static_cast<std::size_t>(std::lround(played)), 1, n);
+    const std::size_t whole = std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(played)));
+    const std::size_t window = std::min(whole, n);
     // A fifth of a window apart, and no more than 4,000 windows.
     const std::size_t stride = std::max<std::size_t>({1, window / 5, n / 4000});
     double loudest = 0;
@@ -152,7 +154,7 @@ inline Loudness LoudnessOf(const Point* points, std::size_t n, double rate) {
       if (at == n - window) break;
     }
     out.db[static_cast<std::size_t>(step + 16)] =
-        loudest <= 0 ? kSilent : 10 * std::log10(loudest / static_cast<double>(window) / (32768.0 * 32768.0));
+        loudest <= 0 ? kSilent : 10 * std::log10(loudest / static_cast<double>(whole) / (32768.0 * 32768.0));
   }
   return out;
 }
