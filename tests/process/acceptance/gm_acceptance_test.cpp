@@ -348,9 +348,9 @@ struct Left {
   int pitch, length, level127, level100, silent;
 };
 constexpr Left kLeft[] = {
-    {"TimGM6mbEmaxISound", 0, 0, 9, 0, 0},
-    {"TimGM6mbEmaxIISound", 0, 0, 2, 0, 0},
-    {"TimGM6mbEmulatorIISound", 0, 0, 34, 34, 0},
+    {"TimGM6mbEmaxISound", 0, 0, 12, 0, 0},
+    {"TimGM6mbEmaxIISound", 0, 0, 7, 0, 0},
+    {"TimGM6mbEmulatorIISound", 0, 0, 35, 35, 0},
     {"TimGM6mbEmulatorIIISound", 0, 0, 4, 4, 0},
     {"TimGM6mbEmulatorIIIXSound", 0, 0, 4, 4, 0},
     {"TimGM6mbESISound", 0, 0, 4, 4, 0},
@@ -360,7 +360,7 @@ constexpr Left kLeft[] = {
     {"TimGM6mbSP12Pitch", 0, 0, 0, 0, 0},
     {"FluidR3EmaxISound", 0, 1, 11, 0, 0},
     {"FluidR3EmaxIISound", 0, 3, 26, 0, 0},
-    {"FluidR3EmulatorIISound", 0, 1, 21, 21, 0},
+    {"FluidR3EmulatorIISound", 0, 1, 23, 23, 0},
     {"FluidR3EmulatorIIISound", 0, 0, 21, 21, 0},
     {"FluidR3EmulatorIIIXSound", 0, 1, 26, 26, 0},
     {"FluidR3ESISound", 0, 1, 26, 26, 0},
