@@ -348,13 +348,13 @@ struct Left {
   int pitch, length, level127, level100, silent;
 };
 constexpr Left kLeft[] = {
-    {"TimGM6mbEmaxISound", 0, 0, 12, 0, 0},
-    {"TimGM6mbEmaxIISound", 0, 0, 7, 0, 0},
+    {"TimGM6mbEmaxISound", 0, 0, 9, 0, 0},
+    {"TimGM6mbEmaxIISound", 0, 0, 4, 0, 0},
     {"TimGM6mbEmulatorIISound", 0, 0, 35, 35, 0},
     {"TimGM6mbEmulatorIIISound", 0, 0, 4, 4, 0},
     {"TimGM6mbEmulatorIIIXSound", 0, 0, 4, 4, 0},
     {"TimGM6mbESISound", 0, 0, 4, 4, 0},
-    {"TimGM6mbEmulatorISound", 0, 0, 1, 0, 0},
+    {"TimGM6mbEmulatorISound", 0, 0, 2, 0, 0},
     {"TimGM6mbEmulatorIPitch", 0, 0, 0, 0, 0},
     {"TimGM6mbSP12Sound", 0, 1, 1, 4, 0},
     {"TimGM6mbSP12Pitch", 0, 0, 0, 0, 0},

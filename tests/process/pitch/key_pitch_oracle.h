@@ -125,7 +125,8 @@ inline constexpr double kSilent = -std::numeric_limits<double>::infinity();
 // played in, for played rates of 1/256 to 256 times their own in half
 // octaves. Points that play shorter are heard as 50 ms: a one-shot's rest
 // is silent (so that silent points around a click do not change its
-// level), a loop (its first point to the one after its last) plays on.
+// level), a loop (its first point to the one after its last) plays on,
+// and points after it are not heard.
 struct Loudness {
   std::array<double, 33> db;
   double At(double factor) const {
@@ -145,20 +146,22 @@ inline Loudness LoudnessOf(const Point* points, std::size_t n, double rate, std:
   for (std::size_t i = 0; i < n; ++i) sums[i + 1] = sums[i] + static_cast<double>(points[i]) * points[i];
   const bool looped = loopFrom >= 0 && loopTo > loopFrom && loopTo <= static_cast<std::int64_t>(n);
   const auto from = static_cast<std::size_t>(std::max<std::int64_t>(loopFrom, 0)), to = static_cast<std::size_t>(std::max<std::int64_t>(loopTo, 0));
+  // While the key is held a loop's points after its end are not heard.
+  const std::size_t heard = looped ? to : n;
   for (int step = -16; step <= 16; ++step) {
     const double played = rate * 0.05 * std::pow(2.0, step / 2.0);
     const std::size_t whole = std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(played)));
-    const std::size_t window = std::min(whole, n);
+    const std::size_t window = std::min(whole, heard);
     // A fifth of a window apart, and no more than 4,000 windows.
-    const std::size_t stride = std::max<std::size_t>({1, window / 5, n / 4000});
+    const std::size_t stride = std::max<std::size_t>({1, window / 5, heard / 4000});
     double loudest = 0;
-    for (std::size_t at = 0;; at = std::min(n - window, at + stride)) {
+    for (std::size_t at = 0;; at = std::min(heard - window, at + stride)) {
       loudest = std::max(loudest, sums[at + window] - sums[at]);
-      if (at == n - window) break;
+      if (at == heard - window) break;
     }
-    if (whole > n && looped) {
+    if (whole > heard && looped) {
       // The points and the loop's passes after them, or the loop alone.
-      const std::size_t length = to - from, rest = whole - n;
+      const std::size_t length = to - from, rest = whole - heard;
       const double pass = sums[to] - sums[from];
       loudest = std::max(loudest + static_cast<double>(rest / length) * pass + sums[from + rest % length] - sums[from],
                          pass * static_cast<double>(whole) / static_cast<double>(length));
