@@ -359,7 +359,7 @@ constexpr Left kLeft[] = {
     {"TimGM6mbSP12Sound", 0, 1, 1, 4, 0},
     {"TimGM6mbSP12Pitch", 0, 0, 0, 0, 0},
     {"FluidR3EmaxISound", 0, 1, 11, 0, 0},
-    {"FluidR3EmaxIISound", 0, 3, 26, 0, 0},
+    {"FluidR3EmaxIISound", 0, 1, 26, 0, 0},
     {"FluidR3EmulatorIISound", 0, 1, 23, 23, 0},
     {"FluidR3EmulatorIIISound", 0, 0, 21, 21, 0},
     {"FluidR3EmulatorIIIXSound", 0, 1, 26, 26, 0},
@@ -441,12 +441,14 @@ INSTANTIATE_TEST_SUITE_P(GeneralMidiBanks, GmAcceptance, ::testing::ValuesIn(Cas
 
 // Crafted SoundFonts of the shapes the General MIDI banks hold, converted
 // through the screens to the Emax-I and Emax II: the report names every key
-// that plays off, and a shape the target holds plays every key at its level
-// at full velocity.
+// that plays off, and a shape the target holds plays as the source does
+// (below full velocity the source's curve, which the Emax does not hold, is
+// named).
 struct Crafted {
   const char* font;
   std::size_t target;
-  bool off; // the target cannot hold the shape
+  Fault fault; // what is judged of the shape
+  bool off;    // the target cannot hold it
 };
 void PrintTo(const Crafted& c, std::ostream* os) { *os << c.font << " to " << Targets()[c.target].name; }
 
@@ -462,15 +464,17 @@ TEST_P(CraftedEmax, EveryKeyOffIsNamed) {
   std::string report;
   const std::vector<Violation> violations = Judge(bytes, records, Targets()[c.target], false, &judged, &report);
   EXPECT_EQ(judged.size(), records.presets.size() - 1);
-  // At full velocity: the source's velocity curve, which the Emax does not hold, is named below it.
-  const bool levelOff = std::any_of(violations.begin(), violations.end(), [](const Violation& v) { return v.fault == Fault::kLevel127; });
-  EXPECT_EQ(levelOff, c.off) << Describe(records, violations, false);
+  const bool off = std::any_of(violations.begin(), violations.end(), [&](const Violation& v) { return v.fault == c.fault; });
+  EXPECT_EQ(off, c.off) << Describe(records, violations, false);
   EXPECT_EQ(Describe(records, violations, true), "") << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, CraftedEmax,
-                         ::testing::Values(Crafted{"rate_loss.sf2", 0, true}, Crafted{"rate_loss.sf2", 1, true},
-                                           Crafted{"click.sf2", 1, false}),
+                         ::testing::Values(Crafted{"rate_loss.sf2", 0, Fault::kLevel127, true},
+                                           Crafted{"rate_loss.sf2", 1, Fault::kLevel127, true},
+                                           Crafted{"click.sf2", 1, Fault::kLevel127, false},
+                                           Crafted{"long_hold.sf2", 0, Fault::kLength, true},
+                                           Crafted{"long_hold.sf2", 1, Fault::kLength, true}),
                          [](const ::testing::TestParamInfo<Crafted>& info) {
                            std::string name;
                            for (const char ch : std::string(info.param.font) + Targets()[info.param.target].name)
