@@ -474,7 +474,9 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, CraftedEmax,
                                            Crafted{"rate_loss.sf2", 1, Fault::kLevel127, true},
                                            Crafted{"click.sf2", 1, Fault::kLevel127, false},
                                            Crafted{"long_hold.sf2", 0, Fault::kLength, true},
-                                           Crafted{"long_hold.sf2", 1, Fault::kLength, true}),
+                                           Crafted{"long_hold.sf2", 1, Fault::kLength, true},
+                                           Crafted{"sine.sf2", 0, Fault::kLevel127, false}, Crafted{"sine.sf2", 1, Fault::kLevel127, false},
+                                           Crafted{"drum_kit.sf2", 0, Fault::kLevel127, false}, Crafted{"drum_kit.sf2", 1, Fault::kLevel127, false}),
                          [](const ::testing::TestParamInfo<Crafted>& info) {
                            std::string name;
                            for (const char ch : std::string(info.param.font) + Targets()[info.param.target].name)
