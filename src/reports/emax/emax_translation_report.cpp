@@ -87,11 +87,14 @@ std::string EmaxSampleLine(CallContext& ctx, const ReportFrame& frame, int targe
 }
 
 // Why the Emax voice made of the internal one plays at another level, where
-// it does: it holds less velocity to level, or its sustain lies 2 dB or
-// more away (the top steps of its ladder are 4 dB apart) where the held
-// note is heard, within 40 dB of its peak.
+// it does: it holds less attenuation or less velocity to level, or its
+// sustain lies 2 dB or more away (the top steps of its ladder are 4 dB
+// apart) where the held note is heard, within 40 dB of its peak.
 std::vector<std::string> EmaxLevelReasons(CallContext& ctx, const InternalVoice& v) {
   std::vector<std::string> why;
+  // Whole decibels, of a source's that may lie up to one higher.
+  constexpr int kAttenuation = 25;
+  if (v.parameters[kAttenuation] + 1 - kEmaxAttenuationMost > 1.5) why.push_back("attenuation");
   const std::int32_t velocity = v.parameters[kVoiceVelocityToLevel];
   if (velocity < kEmaxVelocityToLevelLeast || velocity > kEmaxVelocityMost) why.push_back("velocity to level");
   const auto decibels = [&ctx](std::int32_t sustain) {

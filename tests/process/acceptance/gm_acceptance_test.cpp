@@ -349,7 +349,7 @@ struct Left {
 };
 constexpr Left kLeft[] = {
     {"TimGM6mbEmaxISound", 0, 0, 9, 0, 0},
-    {"TimGM6mbEmaxIISound", 0, 0, 4, 0, 0},
+    {"TimGM6mbEmaxIISound", 0, 0, 3, 0, 0},
     {"TimGM6mbEmulatorIISound", 0, 0, 35, 35, 0},
     {"TimGM6mbEmulatorIIISound", 0, 0, 4, 4, 0},
     {"TimGM6mbEmulatorIIIXSound", 0, 0, 4, 4, 0},
@@ -476,7 +476,9 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, CraftedEmax,
                                            Crafted{"long_hold.sf2", 0, Fault::kLength, true},
                                            Crafted{"long_hold.sf2", 1, Fault::kLength, true},
                                            Crafted{"sine.sf2", 0, Fault::kLevel127, false}, Crafted{"sine.sf2", 1, Fault::kLevel127, false},
-                                           Crafted{"drum_kit.sf2", 0, Fault::kLevel127, false}, Crafted{"drum_kit.sf2", 1, Fault::kLevel127, false}),
+                                           Crafted{"drum_kit.sf2", 0, Fault::kLevel127, false}, Crafted{"drum_kit.sf2", 1, Fault::kLevel127, false},
+                                           Crafted{"attenuations.sf2", 0, Fault::kLevel127, true},
+                                           Crafted{"attenuations.sf2", 1, Fault::kLevel127, true}),
                          [](const ::testing::TestParamInfo<Crafted>& info) {
                            std::string name;
                            for (const char ch : std::string(info.param.font) + Targets()[info.param.target].name)
