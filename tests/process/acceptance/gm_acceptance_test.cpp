@@ -478,7 +478,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, CraftedEmax,
                                            Crafted{"sine.sf2", 0, Fault::kLevel127, false}, Crafted{"sine.sf2", 1, Fault::kLevel127, false},
                                            Crafted{"drum_kit.sf2", 0, Fault::kLevel127, false}, Crafted{"drum_kit.sf2", 1, Fault::kLevel127, false},
                                            Crafted{"attenuations.sf2", 0, Fault::kLevel127, true},
-                                           Crafted{"attenuations.sf2", 1, Fault::kLevel127, true}),
+                                           Crafted{"attenuations.sf2", 1, Fault::kLevel127, true},
+                                           Crafted{"level_limits.sf2", 0, Fault::kLevel127, false}),
                          [](const ::testing::TestParamInfo<Crafted>& info) {
                            std::string name;
                            for (const char ch : std::string(info.param.font) + Targets()[info.param.target].name)
