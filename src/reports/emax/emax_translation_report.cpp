@@ -162,11 +162,9 @@ std::vector<std::string> ShortNoteLines(CallContext& ctx, const InternalBank& ba
 }
 
 // "sample rate" for a voice whose sample loses the level named at the
-// rate its Emax bank plays it at (each bank fixes its own rate, the lowest
-// of the banks that hold a sample counts), and on the Emax-I, which holds
-// its points as 8-bit delta codes, "8-bit points" where they lose it coded.
-VoiceLevelReason EmaxRateLossReason(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets,
-                                    bool deltaCoded) {
+// rate its Emax bank plays it at: each bank fixes its own rate, the lowest
+// of the banks that hold a sample counts.
+VoiceLevelReason EmaxRateLossReason(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets) {
   auto rateOf = std::make_shared<std::map<std::int32_t, std::int32_t>>(); // by source sample number
   for (const BankRecord& target : targets)
     for (const BankSample& s : target.samples) {
@@ -175,7 +173,7 @@ VoiceLevelReason EmaxRateLossReason(CallContext& ctx, const InternalBank& bank, 
       if (!added) at->second = std::min(at->second, s.rate);
     }
   auto byRate = std::make_shared<std::map<std::int32_t, VoiceLevelReason>>();
-  return [&ctx, &bank, rateOf, byRate, deltaCoded](const InternalVoice& v) -> std::vector<std::string> {
+  return [&ctx, &bank, rateOf, byRate](const InternalVoice& v) -> std::vector<std::string> {
     const SampleInfo* s = HasOwnSample(v) ? &v.ownSample : nullptr;
     if (s == nullptr)
       for (const InternalSample& each : bank.samples)
@@ -184,7 +182,7 @@ VoiceLevelReason EmaxRateLossReason(CallContext& ctx, const InternalBank& bank, 
     const auto rate = rateOf->find(s->sourceNumber);
     if (rate == rateOf->end()) return {};
     auto reason = byRate->find(rate->second);
-    if (reason == byRate->end()) reason = byRate->emplace(rate->second, SampleRateLossReason(ctx, bank, rate->second, deltaCoded)).first;
+    if (reason == byRate->end()) reason = byRate->emplace(rate->second, SampleRateLossReason(ctx, bank, rate->second)).first;
     return reason->second(v);
   };
 }
@@ -226,7 +224,7 @@ ResultRecord WriteEmaxTranslationReport(CallContext& ctx, EventObject& lines, co
                                       EmaxStereoVerdict(request.stereoHandling, request.stereoVerdict),
                                       {.plainSampleNumbers = 0, .sp12VoicePrefix = nullptr, .collectItems = nullptr},
                                       BothLevelReasons([&ctx](const InternalVoice& v) { return EmaxLevelReasons(ctx, v); },
-                                                       EmaxRateLossReason(ctx, bank, targets, request.targetType == kSamplerEmaxI)));
+                                                       EmaxRateLossReason(ctx, bank, targets)));
 }
 
 } // namespace qorv

@@ -348,7 +348,7 @@ struct Left {
   int pitch, length, level127, level100, silent;
 };
 constexpr Left kLeft[] = {
-    {"TimGM6mbEmaxISound", 0, 0, 1, 0, 0},
+    {"TimGM6mbEmaxISound", 0, 0, 9, 0, 0},
     {"TimGM6mbEmaxIISound", 0, 0, 3, 0, 0},
     {"TimGM6mbEmulatorIISound", 0, 0, 13, 13, 0},
     {"TimGM6mbEmulatorIIISound", 0, 0, 4, 4, 0},
