@@ -401,13 +401,6 @@ public:
     }
     std::vector<std::int32_t>& lost = m.leftOut[key];
     lost.clear();
-    // The zones after the two chosen mostly are those zones again, reached
-    // through other preset zones (velocity layers of one sound): they play
-    // what the layers play.
-    while (looked < met.size() && std::any_of(chosen.begin(), chosen.begin() + count, [&](std::size_t c) {
-             return met[c].instrument == met[looked].instrument && met[c].zone == met[looked].zone;
-           }))
-      ++looked;
     if (looked < met.size()) {
       if (!(r = LeftOut(ctx, met, chosen, count, lost)).ok()) return r;
       bool shorter = false;
@@ -485,21 +478,54 @@ private:
     return r;
   }
 
-  // The samples of `met` that the chosen zones do not play, ascending.
+  // The velocities a zone plays at through its preset zone, asked once.
+  ResultRecord VelocitiesOf(CallContext& ctx, const Layer& l, std::pair<int, int>* out) {
+    for (const auto& [known, range] : velocities_)
+      if (known == l) {
+        *out = range;
+        return InitResultRecord();
+      }
+    Sf2ZoneTableReader table;
+    ResultRecord r = table.Open(ctx, bank_, pairs_.Memo(),
+                                {.zone = l.zone, .level = 'I', .preset = preset_, .instrument = l.instrument, .apply = 1,
+                                 .presetZone = l.presetZone});
+    if (!r.ok()) return r;
+    const Sf2Generator range = table.Entry(ctx, kSf2OpVelRange);
+    *out = range.status == kSf2Valid ? std::pair{range.amount, range.amount2} : std::pair{0, 127};
+    velocities_.push_back({l, *out});
+    return r;
+  }
+
+  // The samples of the zones of `met` that sound with the chosen ones and
+  // are not played by them, ascending: a zone the chosen ones play is one of
+  // them, the other half of the stereo sample one plays through the same
+  // preset zone, or one that plays a chosen one's sample at other
+  // velocities only. A zone that doubles a chosen one's sample at the same
+  // velocities is a layer of its own.
   ResultRecord LeftOut(CallContext& ctx, std::span<const Layer> met, const std::array<std::size_t, 2>& chosen, int count,
                        std::vector<std::int32_t>& lost) {
-    std::array<std::int32_t, 4> played{-1, -1, -1, -1};
     ResultRecord r = InitResultRecord();
-    for (int slot = 0; slot < count; ++slot) {
-      const Facts* f = nullptr;
-      if (!(r = FactsOf(ctx, met[chosen[static_cast<std::size_t>(slot)]], false, &f)).ok()) return r;
-      played[static_cast<std::size_t>(2 * slot)] = f->sample;
-      played[static_cast<std::size_t>(2 * slot + 1)] = f->partner;
-    }
-    for (const Layer& l : met) {
+    for (std::size_t at = 0; at < met.size(); ++at) {
+      if (std::find(chosen.begin(), chosen.begin() + count, at) != chosen.begin() + count) continue;
+      const Layer& l = met[at];
       const Facts* f = nullptr;
       if (!(r = FactsOf(ctx, l, false, &f)).ok()) return r;
-      if (std::find(played.begin(), played.end(), f->sample) == played.end()) lost.push_back(f->sample);
+      const std::int32_t sample = f->sample;
+      bool played = false;
+      for (int slot = 0; slot < count && !played; ++slot) {
+        const Layer& c = met[chosen[static_cast<std::size_t>(slot)]];
+        const Facts* k = nullptr;
+        if (!(r = FactsOf(ctx, c, false, &k)).ok()) return r;
+        if (sample != k->sample && sample != k->partner) continue;
+        if (sample == k->partner && c.presetZone == l.presetZone) {
+          played = true;
+          continue;
+        }
+        std::pair<int, int> mine{}, theirs{};
+        if (!(r = VelocitiesOf(ctx, l, &mine)).ok() || !(r = VelocitiesOf(ctx, c, &theirs)).ok()) return r;
+        played = mine.second < theirs.first || theirs.second < mine.first;
+      }
+      if (!played) lost.push_back(sample);
     }
     std::sort(lost.begin(), lost.end());
     lost.erase(std::unique(lost.begin(), lost.end()), lost.end());
@@ -578,6 +604,7 @@ private:
   std::int32_t preset_;
   StereoPairs& pairs_;
   std::deque<Facts> known_; // of the zones met, each kept in its place as more are added
+  std::vector<std::pair<Layer, std::pair<int, int>>> velocities_;
 };
 
 // The keys after the start of each run as its start key: true.
@@ -617,8 +644,9 @@ bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& p
   // Each zone's start keys in the order a walk over each of them meets the
   // zones (instruments, their preset zones, their zones), a key's layers
   // filled in that order: a zone is met at its own keys alone. A full key
-  // that meets a zone other than its two is crowded: its layers are chosen
-  // again below from all the zones it meets.
+  // that meets a zone other than its two (or one of them through another
+  // preset zone) is crowded: its layers are chosen again below from all the
+  // zones it meets.
   std::array<std::uint8_t, 128> slots{};
   KeySet crowded;
   const auto walkZones = [&](const auto& meet) {
@@ -643,7 +671,9 @@ bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& p
         const std::size_t key = 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
         std::uint8_t& slot = slots[key];
         if (slot == 2) {
-          const auto mine = [&](std::size_t s) { return m.instrument[key][s] == l.instrument && m.zone[key][s] == l.zone; };
+          const auto mine = [&](std::size_t s) {
+            return m.instrument[key][s] == l.instrument && m.zone[key][s] == l.zone && m.presetZone[key][s] == l.presetZone;
+          };
           if (!mine(0) && !mine(1)) crowded.Add(static_cast<int>(key), static_cast<int>(key));
           continue;
         }
