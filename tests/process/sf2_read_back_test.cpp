@@ -954,6 +954,8 @@ TEST_F(Sf2ReadBackTest, KeysThatPlayMoreSamplesThanALayerHoldsKeepTheNoteAndAreN
 // plays more, every family's report names the preset and the key, also
 // when the layers kept play each of the samples ("Unison": four zones a key
 // from two samples; the kit "Triple": one sample three times on key 60).
+// Zones of one sample at other velocities ("Velocity") never sound
+// together: one layer plays them, named nowhere.
 TEST_F(Sf2ReadBackTest, ZonesThatDoubleASampleTheKeyKeepsAreNamedWhereTheyAreLeftOut) {
   const std::unique_ptr<Loaded> source = Fixture("doubled_layers.sf2", "Src");
   ASSERT_TRUE(source->result.ok()) << source->result.text;
@@ -973,6 +975,9 @@ TEST_F(Sf2ReadBackTest, ZonesThatDoubleASampleTheKeyKeepsAreNamedWhereTheyAreLef
         if (p.name == "Unison") {
           EXPECT_EQ(EiiiKeyVoices(bytes, p, 60 - 21, 127).size(), 2u);
         }
+        if (p.name == "Velocity") {
+          for (const int velocity : {1, 80, 127}) EXPECT_EQ(EiiiKeyVoices(bytes, p, 60 - 21, velocity).size(), 1u) << velocity;
+        }
       }
     }
     const LeftOutNames names = ReportLeftOut(ctx, report);
@@ -981,6 +986,7 @@ TEST_F(Sf2ReadBackTest, ZonesThatDoubleASampleTheKeyKeepsAreNamedWhereTheyAreLef
     ASSERT_TRUE(names.presetKeys.count(1) != 0) << "Triple";
     EXPECT_TRUE(Holds(names.presetKeys.at(1), 60 - 21));
     EXPECT_FALSE(Holds(names.presetKeys.at(1), 59 - 21));
+    EXPECT_EQ(names.presetKeys.count(2), 0u) << "Velocity";
   }
 }
 

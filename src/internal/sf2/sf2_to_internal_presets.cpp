@@ -397,7 +397,10 @@ public:
     for (; looked < met.size() && count < 2; ++looked) {
       int answer = 0;
       if (count == 1 && !(r = Pair(ctx, met[chosen[0]], met[looked], &answer)).ok()) return r;
-      if (answer != 2) chosen[static_cast<std::size_t>(count++)] = looked;
+      // A zone the first layer plays at its velocities is no layer of its own.
+      bool apart = false;
+      if (count == 1 && answer != 2 && !(r = PlaysApart(ctx, met[looked], met[chosen[0]], &apart)).ok()) return r;
+      if (answer != 2 && !apart) chosen[static_cast<std::size_t>(count++)] = looked;
     }
     std::vector<std::int32_t>& lost = m.leftOut[key];
     lost.clear();
@@ -478,11 +481,16 @@ private:
     return r;
   }
 
-  // The velocities a zone plays at through its preset zone, asked once.
-  ResultRecord VelocitiesOf(CallContext& ctx, const Layer& l, std::pair<int, int>* out) {
-    for (const auto& [known, range] : velocities_)
-      if (known == l) {
-        *out = range;
+  // The velocities a zone plays at through its preset zone and its
+  // attenuation there, asked once.
+  struct Reach {
+    Layer layer;
+    int low = 0, high = 127, attenuation = 0;
+  };
+  ResultRecord ReachOf(CallContext& ctx, const Layer& l, const Reach** out) {
+    for (const Reach& known : reaches_)
+      if (known.layer == l) {
+        *out = &known;
         return InitResultRecord();
       }
     Sf2ZoneTableReader table;
@@ -490,9 +498,29 @@ private:
                                 {.zone = l.zone, .level = 'I', .preset = preset_, .instrument = l.instrument, .apply = 1,
                                  .presetZone = l.presetZone});
     if (!r.ok()) return r;
-    const Sf2Generator range = table.Entry(ctx, kSf2OpVelRange);
-    *out = range.status == kSf2Valid ? std::pair{range.amount, range.amount2} : std::pair{0, 127};
-    velocities_.push_back({l, *out});
+    Reach& made = reaches_.emplace_back(Reach{.layer = l});
+    if (const Sf2Generator range = table.Entry(ctx, kSf2OpVelRange); range.status == kSf2Valid)
+      made.low = range.amount, made.high = range.amount2;
+    made.attenuation = table.Entry(ctx, kSf2OpInitialAttenuation).amount;
+    *out = &made;
+    return r;
+  }
+
+  // Whether zone `l` plays what the chosen zone `c` plays, at other
+  // velocities only and at its level (within 1.5 dB): its sample or the
+  // other half of the stereo sample `c` plays, through a preset zone of
+  // other velocities. The layer of `c` then plays it where it sounds.
+  ResultRecord PlaysApart(CallContext& ctx, const Layer& l, const Layer& c, bool* apart) {
+    *apart = false;
+    const Facts* f = nullptr;
+    const Facts* k = nullptr;
+    ResultRecord r = FactsOf(ctx, l, false, &f);
+    if (r.ok()) r = FactsOf(ctx, c, false, &k);
+    if (!r.ok() || (f->sample != k->sample && f->sample != k->partner)) return r;
+    const Reach* mine = nullptr;
+    const Reach* theirs = nullptr;
+    if (!(r = ReachOf(ctx, l, &mine)).ok() || !(r = ReachOf(ctx, c, &theirs)).ok()) return r;
+    *apart = (mine->high < theirs->low || theirs->high < mine->low) && std::abs(mine->attenuation - theirs->attenuation) < 15;
     return r;
   }
 
@@ -516,14 +544,11 @@ private:
         const Layer& c = met[chosen[static_cast<std::size_t>(slot)]];
         const Facts* k = nullptr;
         if (!(r = FactsOf(ctx, c, false, &k)).ok()) return r;
-        if (sample != k->sample && sample != k->partner) continue;
         if (sample == k->partner && c.presetZone == l.presetZone) {
           played = true;
           continue;
         }
-        std::pair<int, int> mine{}, theirs{};
-        if (!(r = VelocitiesOf(ctx, l, &mine)).ok() || !(r = VelocitiesOf(ctx, c, &theirs)).ok()) return r;
-        played = mine.second < theirs.first || theirs.second < mine.first;
+        if (!(r = PlaysApart(ctx, l, c, &played)).ok()) return r;
       }
       if (!played) lost.push_back(sample);
     }
@@ -604,7 +629,7 @@ private:
   std::int32_t preset_;
   StereoPairs& pairs_;
   std::deque<Facts> known_; // of the zones met, each kept in its place as more are added
-  std::vector<std::pair<Layer, std::pair<int, int>>> velocities_;
+  std::deque<Reach> reaches_; // each kept in its place as more are added
 };
 
 // The keys after the start of each run as its start key: true.
@@ -681,6 +706,12 @@ bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& p
           int answer = 0;
           if (!pairs.Check(ctx, m.instrument[key][0], m.zone[key][0], l.instrument, l.zone, &answer).ok()) return false;
           if (answer == 2) continue; // one stereo voice in slot 0 plays both
+          // The first zone again through another preset zone: the choice
+          // below weighs their velocities.
+          if (m.instrument[key][0] == l.instrument && m.zone[key][0] == l.zone) {
+            crowded.Add(static_cast<int>(key), static_cast<int>(key));
+            continue;
+          }
         }
         m.instrument[key][slot] = l.instrument;
         m.zone[key][slot] = l.zone;
