@@ -189,20 +189,33 @@ ResultRecord GetWavRateLoss(CallContext& ctx, const std::string& path, std::int3
   const std::uint32_t start = record.dataStart + from * channels * 2;
   r = ReadFileRange(ctx, kWavImageType, path, nullptr, start, start + static_cast<std::uint32_t>(data.size()) - 1, data);
   if (!r.ok()) return r;
-  ByteReader in(data);
   const std::size_t n = to - from;
-  const auto point = [&](std::size_t frame, std::uint32_t c) {
-    return static_cast<double>(in.GetLeI16((std::min(frame, n - 1) * channels + c) * 2));
-  };
+  std::vector<std::int16_t> points(n * channels);
+  ByteReader(data).GetLeI16s(0, std::span<std::int16_t>(points));
+  // The square of a 16-bit point is a whole number of at most 2^30: up to
+  // 2^23 points every partial sum stays a whole number below 2^53, which a
+  // double holds exactly, so their sum in whole numbers is the same double.
   double before = 0, after = 0;
+  if (points.size() <= (std::size_t{1} << 23)) {
+    std::int64_t squares = 0;
+    for (const std::int16_t p : points) squares += static_cast<std::int64_t>(p) * p;
+    before = static_cast<double>(squares);
+  } else {
+    for (std::uint32_t c = 0; c < channels; ++c)
+      for (std::size_t i = 0; i < n; ++i) {
+        const double x = points[i * channels + c];
+        before += x * x;
+      }
+  }
   std::size_t made = 0;
   const double step = static_cast<double>(fromRate) / toRate;
   for (std::uint32_t c = 0; c < channels; ++c) {
-    for (std::size_t i = 0; i < n; ++i) before += point(i, c) * point(i, c);
+    const std::int16_t* const channel = points.data() + c;
     for (double p = 0; p < static_cast<double>(n); p += step, ++made) {
       const auto i = static_cast<std::size_t>(p);
       const double f = p - static_cast<double>(i);
-      const double y = point(i, c) * (1 - f) + point(i + 1, c) * f;
+      const double y = static_cast<double>(channel[i * channels]) * (1 - f) +
+                       static_cast<double>(channel[std::min(i + 1, n - 1) * channels]) * f;
       after += y * y;
     }
   }
