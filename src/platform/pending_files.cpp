@@ -571,6 +571,26 @@ std::string NotePendingHostFile(const std::string& hostPath, PendingKind kind) {
   return hostPath;
 }
 
+std::string NotePendingLinkedFile(const std::string& hostPath, PendingKind kind, const FileIdentity& identity) {
+  Journal& j = TheJournal();
+  std::lock_guard<std::mutex> guard(j.lock);
+  if (!j.kept) return {};
+  if (!FitsALine(hostPath)) {
+    SetLastError(ERROR_INVALID_NAME);
+    return {};
+  }
+  const char mark = kind == PendingKind::Scratch ? 'S' : kind == PendingKind::Undo ? 'U' : 'T';
+  // Two whole lines in one write: a cut one is not read, and the identity
+  // line alone names no file.
+  if (!WriteJournalLine(j,
+                        std::string("+") + mark + hostPath + '\n' + "=" + IdentityText(identity) + kJournalSeparator +
+                            hostPath,
+                        FlushesLineOf(j, hostPath, kind)))
+    return {};
+  j.pending[hostPath] = {kind, true, identity};
+  return hostPath;
+}
+
 bool NotePendingFileMade(const std::string& hostPath) {
   Journal& j = TheJournal();
   std::lock_guard<std::mutex> guard(j.lock);

@@ -1,9 +1,12 @@
 #include "platform/safe_replace.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 
 #include "base/format.h"
 #include "base/result_codes.h"
+#include "platform/file_identity.h"
 #include "platform/files.h"
 #include "platform/host_fs.h"
 #include "platform/in_place_journal.h"
@@ -237,11 +240,20 @@ BOOL FileReplacement::OpenScratch(const std::string& target, bool hold) {
 BOOL FileReplacement::OpenLinked(const std::string& target, const std::string& source) {
   (void)Abandon();
   const bool journal = PendingFileJournalOpen();
+  // The link is the source under another name, known by the source's
+  // identity before it is made: its note and identity go in one flush.
+  std::string sourceHost;
+  FileIdentity identity;
+  const bool known = journal && WindowsPathToHostPath(source, sourceHost) && RegularFileIdentity(sourceHost, &identity);
   for (int n = 0; n < kTemporaryNameTries; ++n) {
     const std::string temporary = TemporaryName(target, n);
     if (IsWorkingCopyName(temporary)) continue;
     if (journal && GetFileAttributesA(temporary) != INVALID_FILE_ATTRIBUTES) continue; // not ours
-    const std::string noted = journal ? NotePendingFile(temporary, PendingKind::Temporary) : std::string();
+    std::string temporaryHost;
+    const std::string noted = !journal ? std::string()
+                              : known && WindowsPathToHostPath(temporary, temporaryHost)
+                                  ? NotePendingLinkedFile(temporaryHost, PendingKind::Temporary, identity)
+                                  : NotePendingFile(temporary, PendingKind::Temporary);
     if (journal && noted.empty()) return FALSE; // a name the journal can not note is not made
     const BOOL linked = CreateHardLinkA(temporary, source);
     const DWORD error = linked ? 0 : GetLastError();
@@ -318,11 +330,47 @@ BOOL FileReplacement::Commit(ReplaceStep* failed) {
     handle_ = INVALID_HANDLE_VALUE;
     if (!CloseHandle(h)) return fail(ReplaceStep::Close);
   }
-  if (!MoveFileExA(temporary_, target_, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+  FolderFlushBatch* const batch = FolderFlushBatch::Active();
+  if (!MoveFileExA(temporary_, target_, MOVEFILE_REPLACE_EXISTING | (batch != nullptr ? 0 : MOVEFILE_WRITE_THROUGH)))
     return fail(ReplaceStep::Rename);
+  if (batch != nullptr) batch->Note(target_);
   temporary_.clear();
   kept_ = false;
   return TRUE;
+}
+
+namespace {
+thread_local FolderFlushBatch* t_folderFlushBatch = nullptr;
+} // namespace
+
+FolderFlushBatch::FolderFlushBatch() : outer_(t_folderFlushBatch) { t_folderFlushBatch = this; }
+
+FolderFlushBatch::~FolderFlushBatch() {
+  Flush();
+  t_folderFlushBatch = outer_;
+}
+
+FolderFlushBatch* FolderFlushBatch::Active() { return t_folderFlushBatch; }
+
+void FolderFlushBatch::Note(const std::string& target) {
+  std::string host;
+  if (!WindowsPathToHostPath(target, host)) return;
+  const std::size_t slash = host.rfind('/');
+  if (slash == std::string::npos) return;
+  std::string folder = slash == 0 ? std::string("/") : host.substr(0, slash);
+  if (std::find(folders_.begin(), folders_.end(), folder) == folders_.end()) folders_.push_back(std::move(folder));
+}
+
+void FolderFlushBatch::Flush() {
+  // As a rename that writes through: a folder that can not be opened or
+  // flushed is no failure of the renames.
+  for (const std::string& folder : folders_) {
+    const int fd = host::Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) continue;
+    (void)host::Fsync(fd);
+    (void)host::Close(fd);
+  }
+  folders_.clear();
 }
 
 BOOL FileReplacement::Keep() {

@@ -114,6 +114,31 @@ private:
   bool writingOut_ = false;   // the host was asked to start writing some out
 };
 
+// While one stands, the replacements its thread commits (FileReplacement)
+// leave the flush of their folder to it: it flushes each such folder once,
+// at Flush or when it goes, so that many files renamed into one folder cost
+// one folder flush. Each file's data is still on the medium before its
+// rename, so a crash before the folder's flush leaves every target old or
+// new, whole. Batches nest: an inner one flushes its own folders.
+class FolderFlushBatch {
+public:
+  FolderFlushBatch();
+  ~FolderFlushBatch();
+  FolderFlushBatch(const FolderFlushBatch&) = delete;
+  FolderFlushBatch& operator=(const FolderFlushBatch&) = delete;
+
+  // The batch of this thread, or null.
+  static FolderFlushBatch* Active();
+  // The folder of a target just renamed (a Windows path), to be flushed.
+  void Note(const std::string& target);
+  // Flushes the folders noted so far.
+  void Flush();
+
+private:
+  FolderFlushBatch* outer_ = nullptr;
+  std::vector<std::string> folders_; // host paths
+};
+
 // Several files replaced as one set (a bank written over several image
 // files). From Add on, every file call by a target's path works on the
 // target's working copy beside it, "<folder><name without extension>_t<n>_.tmp"

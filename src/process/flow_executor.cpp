@@ -233,7 +233,11 @@ EventObject* FlowRun::Run() {
   Start();
   PlanProgress();
   const int stageCount = static_cast<int>(stages_->size());
-  for (int s = 0; s < stageCount && status_ == 1; ++s) RunStage(s);
+  {
+    // The files the item makes, one folder flush each folder, before its end is shown.
+    plat::FolderFlushBatch folders;
+    for (int s = 0; s < stageCount && status_ == 1; ++s) RunStage(s);
+  }
   End();
   return screen_;
 }
