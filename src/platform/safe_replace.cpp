@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/host_fs.h"
 #include "platform/in_place_journal.h"
+#include "platform/name_match.h"
 #include "platform/paths.h"
 #include "platform/pending_files.h"
 #include "platform/path_status.h"
@@ -273,6 +274,7 @@ BOOL FileReplacement::OpenLinked(const std::string& target, const std::string& s
     handle_ = h;
     unflushed_ = 0;
     writingOut_ = false;
+    linked_ = true;
     return TRUE;
   }
   return FailWith(ERROR_FILE_EXISTS);
@@ -324,35 +326,43 @@ BOOL FileReplacement::Commit(ReplaceStep* failed) {
     kept_ = inPlace_ = false;
     return TRUE;
   }
+  ReplacementBatch* const batch = ReplacementBatch::Active();
+  if (batch != nullptr && linked_ && open()) {
+    // The batch flushes it with the others, then renames it.
+    batch->Take(target_, temporary_, handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+    temporary_.clear();
+    kept_ = linked_ = false;
+    return TRUE;
+  }
   if (open()) {
     if (!FlushFileBuffers(handle_)) return fail(ReplaceStep::Flush);
     const HANDLE h = handle_;
     handle_ = INVALID_HANDLE_VALUE;
     if (!CloseHandle(h)) return fail(ReplaceStep::Close);
   }
-  FolderFlushBatch* const batch = FolderFlushBatch::Active();
   if (!MoveFileExA(temporary_, target_, MOVEFILE_REPLACE_EXISTING | (batch != nullptr ? 0 : MOVEFILE_WRITE_THROUGH)))
     return fail(ReplaceStep::Rename);
   if (batch != nullptr) batch->Note(target_);
   temporary_.clear();
-  kept_ = false;
+  kept_ = linked_ = false;
   return TRUE;
 }
 
 namespace {
-thread_local FolderFlushBatch* t_folderFlushBatch = nullptr;
+thread_local ReplacementBatch* t_replacementBatch = nullptr;
 } // namespace
 
-FolderFlushBatch::FolderFlushBatch() : outer_(t_folderFlushBatch) { t_folderFlushBatch = this; }
+ReplacementBatch::ReplacementBatch() : outer_(t_replacementBatch) { t_replacementBatch = this; }
 
-FolderFlushBatch::~FolderFlushBatch() {
-  Flush();
-  t_folderFlushBatch = outer_;
+ReplacementBatch::~ReplacementBatch() {
+  (void)Commit(); // a caller that wants the failure commits first
+  t_replacementBatch = outer_;
 }
 
-FolderFlushBatch* FolderFlushBatch::Active() { return t_folderFlushBatch; }
+ReplacementBatch* ReplacementBatch::Active() { return t_replacementBatch; }
 
-void FolderFlushBatch::Note(const std::string& target) {
+void ReplacementBatch::Note(const std::string& target) {
   std::string host;
   if (!WindowsPathToHostPath(target, host)) return;
   const std::size_t slash = host.rfind('/');
@@ -361,7 +371,76 @@ void FolderFlushBatch::Note(const std::string& target) {
   if (std::find(folders_.begin(), folders_.end(), folder) == folders_.end()) folders_.push_back(std::move(folder));
 }
 
-void FolderFlushBatch::Flush() {
+void ReplacementBatch::Take(const std::string& target, const std::string& temporary, HANDLE handle) {
+  // Not held open meanwhile: the file it was linked from is deleted by its path.
+  if (!CloseHandle(handle)) {
+    if (!closeFailed_) closeFailed_ = true, closeError_ = GetLastError(), closeTarget_ = target;
+    (void)DeleteFileA(temporary); // the target stays as it was
+    return;
+  }
+  // Two commits to one target stand in their order: the first is placed now.
+  for (std::size_t k = 0; k < taken_.size(); ++k)
+    if (CompareNamesIgnoringCase(taken_[k].target, target) == 0) {
+      (void)Place(k, k + 1, nullptr, nullptr); // its failure leaves its target as it was; the later one goes on
+      taken_.erase(taken_.begin() + static_cast<std::ptrdiff_t>(k));
+      break;
+    }
+  taken_.push_back({target, temporary, handle});
+}
+
+// Flushes and renames taken_[from, to): each file's write-out is begun
+// first, so that the flushes find the data on its way.
+BOOL ReplacementBatch::Place(std::size_t from, std::size_t to, ReplaceStep* failed, std::string* failedTarget) {
+  DWORD firstError = 0;
+  bool anyFailed = false;
+  for (std::size_t k = from; k < to; ++k) {
+    Taken& t = taken_[k];
+    t.handle = CreateFileA(t.temporary, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+    if (t.handle != INVALID_HANDLE_VALUE) StartFileFlush(t.handle);
+  }
+  for (std::size_t k = from; k < to; ++k) {
+    Taken& t = taken_[k];
+    ReplaceStep step = ReplaceStep::Flush;
+    BOOL ok = t.handle != INVALID_HANDLE_VALUE && FlushFileBuffers(t.handle);
+    DWORD error = ok ? 0 : GetLastError();
+    if (t.handle != INVALID_HANDLE_VALUE && !CloseHandle(t.handle) && ok) {
+      ok = FALSE;
+      step = ReplaceStep::Close;
+      error = GetLastError();
+    }
+    t.handle = INVALID_HANDLE_VALUE;
+    if (ok) {
+      step = ReplaceStep::Rename;
+      ok = MoveFileExA(t.temporary, t.target, MOVEFILE_REPLACE_EXISTING);
+      if (!ok) error = GetLastError();
+    }
+    if (ok) {
+      Note(t.target);
+      continue;
+    }
+    (void)DeleteFileA(t.temporary); // the target stays as it was
+    if (!anyFailed) {
+      anyFailed = true;
+      firstError = error;
+      if (failed != nullptr) *failed = step;
+      if (failedTarget != nullptr) *failedTarget = t.target;
+    }
+  }
+  return anyFailed ? FailWith(firstError) : TRUE;
+}
+
+BOOL ReplacementBatch::Commit(ReplaceStep* failed, std::string* failedTarget) {
+  BOOL placed = Place(0, taken_.size(), failed, failedTarget);
+  DWORD error = placed ? 0 : GetLastError();
+  taken_.clear();
+  if (closeFailed_) {
+    // A file whose handle would not close came first.
+    placed = FALSE;
+    error = closeError_;
+    if (failed != nullptr) *failed = ReplaceStep::Close;
+    if (failedTarget != nullptr) *failedTarget = closeTarget_;
+    closeFailed_ = false;
+  }
   // As a rename that writes through: a folder that can not be opened or
   // flushed is no failure of the renames.
   for (const std::string& folder : folders_) {
@@ -371,6 +450,7 @@ void FolderFlushBatch::Flush() {
     (void)host::Close(fd);
   }
   folders_.clear();
+  return placed ? TRUE : FailWith(error);
 }
 
 BOOL FileReplacement::Keep() {
@@ -397,7 +477,7 @@ BOOL FileReplacement::Abandon() {
     (void)DeleteFileA(temporary_);
     temporary_.clear();
   }
-  kept_ = inPlace_ = false;
+  kept_ = inPlace_ = linked_ = false;
   return closed ? TRUE : FailWith(error);
 }
 
