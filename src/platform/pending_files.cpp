@@ -591,6 +591,28 @@ std::string NotePendingLinkedFile(const std::string& hostPath, PendingKind kind,
   return hostPath;
 }
 
+bool NotePendingLinkedFiles(const std::vector<PendingLinkedFile>& files, PendingKind kind) {
+  Journal& j = TheJournal();
+  std::lock_guard<std::mutex> guard(j.lock);
+  if (!j.kept) return false;
+  if (files.empty()) return true;
+  const char mark = kind == PendingKind::Scratch ? 'S' : kind == PendingKind::Undo ? 'U' : 'T';
+  std::string lines;
+  bool flush = false;
+  for (const PendingLinkedFile& f : files) {
+    if (!FitsALine(f.hostPath)) {
+      SetLastError(ERROR_INVALID_NAME);
+      return false;
+    }
+    if (!lines.empty()) lines += '\n';
+    lines += std::string("+") + mark + f.hostPath + '\n' + "=" + IdentityText(f.identity) + kJournalSeparator + f.hostPath;
+    flush = flush || FlushesLineOf(j, f.hostPath, kind);
+  }
+  if (!WriteJournalLine(j, lines, flush)) return false;
+  for (const PendingLinkedFile& f : files) j.pending[f.hostPath] = {kind, true, f.identity};
+  return true;
+}
+
 bool NotePendingFileMade(const std::string& hostPath) {
   Journal& j = TheJournal();
   std::lock_guard<std::mutex> guard(j.lock);

@@ -112,6 +112,13 @@ std::string NotePendingHostFile(const std::string& hostPath, PendingKind kind);
 // go to the journal in one write and one flush, as NotePendingHostFile and
 // NotePendingFileMade would write them. Answers as NotePendingHostFile.
 std::string NotePendingLinkedFile(const std::string& hostPath, PendingKind kind, const FileIdentity& identity);
+// The same for several such files in one write and one flush: true when
+// all were noted, false (with the last error) when none was.
+struct PendingLinkedFile {
+  std::string hostPath;
+  FileIdentity identity;
+};
+bool NotePendingLinkedFiles(const std::vector<PendingLinkedFile>& files, PendingKind kind);
 // A noted file was made at the host path, or another file was renamed onto
 // it: its identity is noted, so that the next start knows it. False (with
 // the last error) when the journal could not be written.

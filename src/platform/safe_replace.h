@@ -113,6 +113,7 @@ private:
   std::size_t unflushed_ = 0; // bytes written since the host was last asked to start writing them out
   bool writingOut_ = false;   // the host was asked to start writing some out
   bool linked_ = false;       // OpenLinked made the temporary file
+  bool deferred_ = false;     // ... or left it to the batch: temporary_ keeps the source
 };
 
 // While one stands, the replacements its thread commits (FileReplacement)
@@ -138,7 +139,9 @@ public:
   // The folder of a target just renamed (a Windows path), to be flushed.
   void Note(const std::string& target);
   // A linked replacement's commit, taken over with its open temporary file.
-  void Take(const std::string& target, const std::string& temporary, HANDLE handle);
+  // A deferred one (`deferred`) hands the name that keeps its source
+  // instead, and its link beside the target is made at the commit.
+  void Take(const std::string& target, const std::string& temporary, HANDLE handle, bool deferred);
   // Every file taken is flushed and renamed (a file that fails keeps its
   // target as it was and its temporary file is deleted; the others go on),
   // then the folders are flushed. FALSE with the Windows error of the first
@@ -149,8 +152,14 @@ public:
 private:
   struct Taken {
     std::string target, temporary;
+    std::string keep; // a deferred one's keeping name until it is linked
     HANDLE handle = INVALID_HANDLE_VALUE; // open while it is placed
+    DWORD error = 0; // why it could not be linked
+    bool copied = false; // its bytes were copied beside the target and placed
+    ReplaceStep step = ReplaceStep::Open; // the step that failed it before its flush
   };
+  static BOOL CopyInPlace(const std::string& source, const std::string& target, ReplaceStep* step);
+  void Link(std::size_t from, std::size_t to);
   BOOL Place(std::size_t from, std::size_t to, ReplaceStep* failed, std::string* failedTarget);
 
   ReplacementBatch* outer_ = nullptr;

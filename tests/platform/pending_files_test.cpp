@@ -197,9 +197,11 @@ TEST_F(PendingFilesTest, ALinkedReplacementKilledBeforeItsRenameGoesAtTheNextSta
   EXPECT_EQ(Names("temp"), std::vector<std::string>{});
 }
 
-// Linked replacements committed in a batch stand only at the batch's
-// commit: a run killed before it, after its Temp files were deleted, leaves
-// every target old, and the next start removes every link beside them.
+// Linked replacements committed in a batch are linked beside their targets
+// only at the batch's commit, their sources kept meanwhile under names of
+// the run's own in Temp: a run killed before it, after the sources' names
+// were deleted, leaves every target old and nothing beside them, and the
+// next start removes the names that kept the sources.
 TEST_F(PendingFilesTest, LinkedReplacementsOfABatchKilledBeforeItsCommitGoAtTheNextStart) {
   ASSERT_TRUE(drive_->WriteHostFile("data/ONE.BNK", "old one"));
   const pid_t child = fork();
@@ -217,14 +219,14 @@ TEST_F(PendingFilesTest, LinkedReplacementsOfABatchKilledBeforeItsCommitGoAtTheN
       ok = ok && DeleteFileA(work);
     }
     (void)batch;
-    _exit(ok && Names("data").size() == 3 ? 9 : 1);
+    _exit(ok && Names("data").size() == 1 && Names("temp").size() == 2 ? 9 : 1);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 9) << "the old file and two links stood";
+  ASSERT_EQ(WEXITSTATUS(status), 9) << "the old file alone beside the targets, the sources kept in Temp";
   const PendingFilesCleanup cleanup = Start();
-  EXPECT_EQ(cleanup.removed, 2) << "the links";
+  EXPECT_EQ(cleanup.removed, 2) << "the names that kept the sources";
   EXPECT_EQ(drive_->ReadHostFile("data/ONE.BNK"), "old one");
   EXPECT_EQ(Names("data"), std::vector<std::string>{"ONE.BNK"});
   EXPECT_EQ(Names("temp"), std::vector<std::string>{});
@@ -270,6 +272,32 @@ TEST_F(PendingFilesTest, ABatchPlacesEveryFileButOneThatFailsAndKeepsTheOrderOfO
     ASSERT_TRUE(drive_->WriteHostFile("data/A.BNK", "old"));
     ASSERT_TRUE(drive_->WriteHostFile("data/C.BNK", "old"));
   }
+}
+
+// A batch whose links beside the targets can not be noted in the journal
+// makes none: every target stays as it was, and the sources' keeping names go.
+TEST_F(PendingFilesTest, ABatchWhoseLinksCanNotBeNotedLeavesEveryTarget) {
+  (void)Start();
+  ASSERT_TRUE(drive_->WriteHostFile("data/A.BNK", "old"));
+  ReplacementBatch batch;
+  for (const char* name : {"A", "B"}) {
+    const std::string work = std::string("T:\\temp\\") + name + "W.BNK";
+    FileReplacement made;
+    FileReplacement linked;
+    ASSERT_TRUE(made.OpenScratch(work) && made.Write("new", 3) && made.Commit(nullptr));
+    ASSERT_TRUE(linked.OpenLinked(std::string("T:\\data\\") + name + ".BNK", work) && linked.Commit(nullptr));
+    ASSERT_TRUE(DeleteFileA(work));
+  }
+  testing::FailNextCalls(FaultCall::FlushFileBuffers, "T:\\prog\\pending_*", 1, ERROR_IO_DEVICE);
+  ReplaceStep step = ReplaceStep::Flush;
+  std::string target;
+  EXPECT_FALSE(batch.Commit(&step, &target));
+  EXPECT_EQ(GetLastError(), ERROR_IO_DEVICE);
+  EXPECT_EQ(step, ReplaceStep::Open);
+  EXPECT_EQ(target, "T:\\data\\A.BNK");
+  EXPECT_EQ(drive_->ReadHostFile("data/A.BNK"), "old");
+  EXPECT_EQ(Names("data"), std::vector<std::string>{"A.BNK"});
+  EXPECT_EQ(Names("temp"), std::vector<std::string>{});
 }
 
 // The journal's lines of a scratch file in Temp wait for the next flushed
