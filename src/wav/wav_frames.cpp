@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bank/sample_codecs.h"
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/extensions.h"
@@ -168,9 +169,11 @@ ResultRecord GetWavPeakLevel(CallContext& ctx, const std::string& path, std::int
 }
 
 ResultRecord GetWavRateLoss(CallContext& ctx, const std::string& path, std::int32_t first, std::int32_t count,
-                            std::int32_t fromRate, std::int32_t toRate, double* decibels) {
+                            std::int32_t fromRate, std::int32_t toRate, double* decibels, double* codedDecibels) {
   *decibels = 0;
-  if (fromRate <= 0 || toRate <= 0 || toRate >= fromRate) return InitResultRecord();
+  if (codedDecibels != nullptr) *codedDecibels = 0;
+  const bool coded = codedDecibels != nullptr;
+  if (fromRate <= 0 || toRate <= 0 || (toRate >= fromRate && !coded)) return InitResultRecord();
   WavFileRecord record = NewWavRecord(ctx);
   record.id = 1;
   record.path = path;
@@ -195,7 +198,7 @@ ResultRecord GetWavRateLoss(CallContext& ctx, const std::string& path, std::int3
   // The square of a 16-bit point is a whole number of at most 2^30: up to
   // 2^23 points every partial sum stays a whole number below 2^53, which a
   // double holds exactly, so their sum in whole numbers is the same double.
-  double before = 0, after = 0;
+  double before = 0, after = 0, held = 0;
   if (points.size() <= (std::size_t{1} << 23)) {
     std::int64_t squares = 0;
     for (const std::int16_t p : points) squares += static_cast<std::int64_t>(p) * p;
@@ -211,18 +214,25 @@ ResultRecord GetWavRateLoss(CallContext& ctx, const std::string& path, std::int3
   const double step = static_cast<double>(fromRate) / toRate;
   for (std::uint32_t c = 0; c < channels; ++c) {
     const std::int16_t* const channel = points.data() + c;
+    std::int32_t previous = 0; // the decoder's value, as the encoder works from it
     for (double p = 0; p < static_cast<double>(n); p += step, ++made) {
       const auto i = static_cast<std::size_t>(p);
       const double f = p - static_cast<double>(i);
       const double y = static_cast<double>(channel[i * channels]) * (1 - f) +
                        static_cast<double>(channel[std::min(i + 1, n - 1) * channels]) * f;
       after += y * y;
+      if (!coded) continue;
+      const auto wanted = static_cast<std::int32_t>(std::lround(y));
+      previous = DecodeDeltaByte51(0, previous, EncodeDeltaByte51(0, previous, wanted - previous).code);
+      held += static_cast<double>(previous) * previous;
     }
   }
   before /= static_cast<double>(n * channels);
   if (before <= 0) return r;
   after /= static_cast<double>(std::max<std::size_t>(made, 1));
-  *decibels = after <= 0 ? 96.0 : 10 * std::log10(before / after);
+  held /= static_cast<double>(std::max<std::size_t>(made, 1));
+  if (toRate < fromRate) *decibels = after <= 0 ? 96.0 : 10 * std::log10(before / after);
+  if (coded) *codedDecibels = held <= 0 ? 96.0 : 10 * std::log10(before / held);
   return r;
 }
 
