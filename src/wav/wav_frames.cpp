@@ -168,6 +168,35 @@ ResultRecord GetWavPeakLevel(CallContext& ctx, const std::string& path, std::int
   return r;
 }
 
+namespace {
+
+// std::lround of a value inside 16 bits, without the call: its whole part
+// (the conversion truncates toward zero) and the rest, which the
+// subtraction gives exactly.
+inline std::int32_t RoundHalfAway(double y) {
+  const auto whole = static_cast<std::int64_t>(y);
+  const double rest = y - static_cast<double>(whole);
+  return static_cast<std::int32_t>(whole + (rest >= 0.5 ? 1 : rest <= -0.5 ? -1 : 0));
+}
+
+// The decoder's value after the code the encoder of the leak of 51 gives for
+// `wanted` after `previous`, as DecodeDeltaByte51 of EncodeDeltaByte51 makes
+// it: the encoder's table looked up here, the calls only past its ends.
+[[gnu::noinline, gnu::cold]] std::int32_t HeldDeltaPointPastTable(std::int32_t wanted, std::int32_t previous) {
+  return DecodeDeltaByte51(0, previous, EncodeDeltaByte51(0, previous, wanted - previous).code);
+}
+
+inline std::int32_t HeldDeltaPoint(const DeltaCodeLookup& codes, std::int32_t wanted, std::int32_t previous) {
+  const std::int32_t leak = previous / 51;
+  const std::int64_t at = static_cast<std::int64_t>(wanted) - previous + leak - codes.lowest;
+  if (at < 0 || at >= codes.size) [[unlikely]]
+    return HeldDeltaPointPastTable(wanted, previous);
+  const std::int64_t value = static_cast<std::int64_t>(previous) + codes.steps[at] - leak;
+  return value < -32768 ? -32768 : value > 32767 ? 32767 : static_cast<std::int32_t>(value);
+}
+
+} // namespace
+
 ResultRecord GetWavRateLoss(CallContext& ctx, const std::string& path, std::int32_t first, std::int32_t count,
                             std::int32_t fromRate, std::int32_t toRate, double* decibels, double* codedDecibels) {
   *decibels = 0;
@@ -212,6 +241,7 @@ ResultRecord GetWavRateLoss(CallContext& ctx, const std::string& path, std::int3
   }
   std::size_t made = 0;
   const double step = static_cast<double>(fromRate) / toRate;
+  const DeltaCodeLookup codes = DeltaCodeLookup51();
   for (std::uint32_t c = 0; c < channels; ++c) {
     const std::int16_t* const channel = points.data() + c;
     std::int32_t previous = 0; // the decoder's value, as the encoder works from it
@@ -222,8 +252,7 @@ ResultRecord GetWavRateLoss(CallContext& ctx, const std::string& path, std::int3
                        static_cast<double>(channel[std::min(i + 1, n - 1) * channels]) * f;
       after += y * y;
       if (!coded) continue;
-      const auto wanted = static_cast<std::int32_t>(std::lround(y));
-      previous = DecodeDeltaByte51(0, previous, EncodeDeltaByte51(0, previous, wanted - previous).code);
+      previous = HeldDeltaPoint(codes, RoundHalfAway(y), previous);
       held += static_cast<double>(previous) * previous;
     }
   }
