@@ -176,7 +176,8 @@ namespace {
 inline std::int32_t RoundHalfAway(double y) {
   const auto whole = static_cast<std::int64_t>(y);
   const double rest = y - static_cast<double>(whole);
-  return static_cast<std::int32_t>(whole + (rest >= 0.5 ? 1 : rest <= -0.5 ? -1 : 0));
+  // Without branches: the rest of one point tells nothing of the next.
+  return static_cast<std::int32_t>(whole + static_cast<std::int64_t>(rest >= 0.5) - static_cast<std::int64_t>(rest <= -0.5));
 }
 
 // The decoder's value after the code the encoder of the leak of 51 gives for
@@ -192,7 +193,7 @@ inline std::int32_t HeldDeltaPoint(const DeltaCodeLookup& codes, std::int32_t wa
   if (at < 0 || at >= codes.size) [[unlikely]]
     return HeldDeltaPointPastTable(wanted, previous);
   const std::int64_t value = static_cast<std::int64_t>(previous) + codes.steps[at] - leak;
-  return value < -32768 ? -32768 : value > 32767 ? 32767 : static_cast<std::int32_t>(value);
+  return static_cast<std::int32_t>(std::max<std::int64_t>(-32768, std::min<std::int64_t>(32767, value)));
 }
 
 } // namespace
