@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <numeric>
+#include <optional>
 #include <set>
 
 #include "internal/level_scale.h"
@@ -531,11 +532,11 @@ TEST_F(Sf2Presets, KeyLayersFromRangesMatchTheWalkOverEveryKey) {
 
 // A key that plays more zones than its two layers hold gives them to those
 // that carry the note, a looped one first, then the longest, a sample once
-// while another is left; the samples of the zones left out are listed for
-// the key (a zone stacked on a layer's sample too), and the preset keeps
-// them by key. The walk over every key and the one by key ranges choose
-// alike; where the first two zones play every sample the key plays, they
-// keep the layers as they come.
+// while another is left; the samples left out are listed for the key, and
+// the preset keeps them by key, also a sample a layer kept plays where a
+// zone left out doubles it at the same velocities. The walk over every key
+// and the one by key ranges choose alike; where the first two zones play
+// everything the key plays, they keep the layers as they come.
 TEST_F(Sf2Presets, AKeyOfMoreZonesThanLayersKeepsThoseThatCarryTheNote) {
   b.Sample("Short", 1000, 0, 0);              // 0: one-shot
   b.Sample("Long", 4000, 0, 0);               // 1: one-shot, longer
@@ -553,6 +554,9 @@ TEST_F(Sf2Presets, AKeyOfMoreZonesThanLayersKeepsThoseThatCarryTheNote) {
   b.Preset("Twins", 1);
   b.PresetZone({{kSf2OpInstrument, 0}});
   b.PresetZone({{kSf2OpKeyRange, 40, 59}, {kSf2OpInstrument, 0}});
+  b.Preset("Velocity twins", 2);
+  b.PresetZone({{kSf2OpVelRange, 0, 63}, {kSf2OpInstrument, 0}});
+  b.PresetZone({{kSf2OpKeyRange, 40, 59}, {kSf2OpVelRange, 64, 127}, {kSf2OpInstrument, 0}});
   const Sf2Bank bank = Loaded();
   Sf2KeyLayerMaps walked, ranged;
   ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, bank, bank.presets[0], &walked).ok());
@@ -565,18 +569,27 @@ TEST_F(Sf2Presets, AKeyOfMoreZonesThanLayersKeepsThoseThatCarryTheNote) {
     EXPECT_EQ(m->zone[70], (std::array<std::int32_t, 2>{4, 1}));
     EXPECT_EQ(m->leftOut[70], (std::vector<std::int32_t>{0}));
     // Keys 40-59: the looped zone, then the short sample once; its second
-    // zone, stacked on the first, left out.
+    // zone, which doubles it, left out.
     EXPECT_EQ(m->zone[50], (std::array<std::int32_t, 2>{4, 2}));
     EXPECT_EQ(m->leftOut[50], (std::vector<std::int32_t>{0}));
     EXPECT_TRUE(m->leftOut[30].empty());
   }
-  // The same zones reached through two preset zones of one velocity range
-  // play the same samples twice over: the first two keep the layers, the
-  // copies stacked on them are left out.
-  Sf2KeyLayerMaps twins;
-  ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, bank, bank.presets[1], &twins).ok());
-  EXPECT_EQ(twins.zone[50], (std::array<std::int32_t, 2>{2, 3}));
-  EXPECT_EQ(twins.leftOut[50], (std::vector<std::int32_t>{0}));
+  // The same zones reached through two preset zones sound together: the
+  // first two keep the layers, the doubles are left out. Through preset
+  // zones of other velocities they play what the layers play, at those
+  // velocities: nothing left out.
+  for (const std::size_t p : {std::size_t{1}, std::size_t{2}}) {
+    SCOPED_TRACE(bank.presets[p].name);
+    for (const bool ranges : {false, true}) {
+      std::optional<Sf2GeneratorMemo> memo;
+      if (ranges) memo.emplace(bank);
+      Sf2KeyLayerMaps twins;
+      ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, bank, bank.presets[p], &twins, memo ? &*memo : nullptr).ok());
+      EXPECT_EQ(twins.zone[50], (std::array<std::int32_t, 2>{2, 3}));
+      EXPECT_EQ(twins.leftOut[50], p == 1 ? std::vector<std::int32_t>{0} : std::vector<std::int32_t>{});
+      EXPECT_TRUE(twins.leftOut[70].empty());
+    }
+  }
   const InternalBank translated = Translate(bank);
   ASSERT_FALSE(translated.presets.empty());
   const InternalPreset& layers = *translated.presets[0].preset;
