@@ -571,6 +571,48 @@ std::string NotePendingHostFile(const std::string& hostPath, PendingKind kind) {
   return hostPath;
 }
 
+std::string NotePendingLinkedFile(const std::string& hostPath, PendingKind kind, const FileIdentity& identity) {
+  Journal& j = TheJournal();
+  std::lock_guard<std::mutex> guard(j.lock);
+  if (!j.kept) return {};
+  if (!FitsALine(hostPath)) {
+    SetLastError(ERROR_INVALID_NAME);
+    return {};
+  }
+  const char mark = kind == PendingKind::Scratch ? 'S' : kind == PendingKind::Undo ? 'U' : 'T';
+  // Two whole lines in one write: a cut one is not read, and the identity
+  // line alone names no file.
+  if (!WriteJournalLine(j,
+                        std::string("+") + mark + hostPath + '\n' + "=" + IdentityText(identity) + kJournalSeparator +
+                            hostPath,
+                        FlushesLineOf(j, hostPath, kind)))
+    return {};
+  j.pending[hostPath] = {kind, true, identity};
+  return hostPath;
+}
+
+bool NotePendingLinkedFiles(const std::vector<PendingLinkedFile>& files, PendingKind kind) {
+  Journal& j = TheJournal();
+  std::lock_guard<std::mutex> guard(j.lock);
+  if (!j.kept) return false;
+  if (files.empty()) return true;
+  const char mark = kind == PendingKind::Scratch ? 'S' : kind == PendingKind::Undo ? 'U' : 'T';
+  std::string lines;
+  bool flush = false;
+  for (const PendingLinkedFile& f : files) {
+    if (!FitsALine(f.hostPath)) {
+      SetLastError(ERROR_INVALID_NAME);
+      return false;
+    }
+    if (!lines.empty()) lines += '\n';
+    lines += std::string("+") + mark + f.hostPath + '\n' + "=" + IdentityText(f.identity) + kJournalSeparator + f.hostPath;
+    flush = flush || FlushesLineOf(j, f.hostPath, kind);
+  }
+  if (!WriteJournalLine(j, lines, flush)) return false;
+  for (const PendingLinkedFile& f : files) j.pending[f.hostPath] = {kind, true, f.identity};
+  return true;
+}
+
 bool NotePendingFileMade(const std::string& hostPath) {
   Journal& j = TheJournal();
   std::lock_guard<std::mutex> guard(j.lock);
