@@ -451,7 +451,7 @@ class CraftedEmax : public GmAcceptanceTest, public ::testing::WithParamInterfac
 
 TEST_P(CraftedEmax, EveryKeyOffIsNamed) {
   const Crafted& c = GetParam();
-  const po::Bytes bytes = FileBytes(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/" + c.font);
+  const po::Bytes bytes = po::FileBytes(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/" + c.font);
   ASSERT_FALSE(bytes.empty()) << c.font << " is missing";
   const po::Sf2Records records = po::ReadSf2Records(bytes, po::kSound);
   ASSERT_TRUE(records.ok);
@@ -494,7 +494,7 @@ void PrintTo(const LevelLimits& c, std::ostream* os) { *os << c.type.value(); }
 class GmLevelLimits : public GmAcceptanceTest, public ::testing::WithParamInterface<LevelLimits> {};
 
 TEST_P(GmLevelLimits, LevelsTheTargetCannotHoldAreNamed) {
-  const po::Bytes font = FileBytes(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/level_limits.sf2");
+  const po::Bytes font = po::FileBytes(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/level_limits.sf2");
   ASSERT_FALSE(font.empty()) << "level_limits.sf2 is missing";
   const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
   ASSERT_TRUE(records.ok);
