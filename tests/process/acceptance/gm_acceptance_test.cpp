@@ -531,7 +531,7 @@ INSTANTIATE_TEST_SUITE_P(CraftedBank, GmLevelLimits,
 class GmLayerLevels : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
 
 TEST_P(GmLayerLevels, AttenuationsArriveAndLeftOutLayersAreNamed) {
-  const po::Bytes font = FileBytes(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/layer_levels.sf2");
+  const po::Bytes font = po::FileBytes(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/layer_levels.sf2");
   ASSERT_FALSE(font.empty()) << "layer_levels.sf2 is missing";
   const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
   ASSERT_TRUE(records.ok);
