@@ -543,6 +543,8 @@ namespace {
 // kill keeps its line (the page cache outlives the process), and a crash
 // that loses it leaves a file in Temp, no user's file. Its lines go without
 // a flush of their own; the next flushed line takes them to the medium.
+char KindMark(PendingKind kind) { return kind == PendingKind::Scratch ? 'S' : kind == PendingKind::Undo ? 'U' : 'T'; }
+
 bool FlushesLineOf(const Journal& j, const std::string& hostPath, PendingKind kind) {
   return kind != PendingKind::Scratch || j.tempHost.empty() || hostPath.size() <= j.tempHost.size() ||
          hostPath.compare(0, j.tempHost.size(), j.tempHost) != 0;
@@ -565,9 +567,33 @@ std::string NotePendingHostFile(const std::string& hostPath, PendingKind kind) {
     SetLastError(ERROR_INVALID_NAME);
     return {};
   }
-  const char mark = kind == PendingKind::Scratch ? 'S' : kind == PendingKind::Undo ? 'U' : 'T';
-  if (!WriteJournalLine(j, std::string("+") + mark + hostPath, FlushesLineOf(j, hostPath, kind))) return {};
+  if (!WriteJournalLine(j, std::string("+") + KindMark(kind) + hostPath, FlushesLineOf(j, hostPath, kind))) return {};
   j.pending[hostPath] = {kind, false, FileIdentity{}};
+  return hostPath;
+}
+
+std::string NotePendingLink(const std::string& windowsPath, PendingKind kind, const std::string& existingWindowsPath) {
+  if (!PendingFileJournalOpen()) return {};
+  std::string hostPath, existingHost;
+  FileIdentity identity;
+  if (!WindowsPathToHostPath(existingWindowsPath, existingHost) || !RegularFileIdentity(existingHost, &identity))
+    return NotePendingFile(windowsPath, kind);
+  if (!WindowsPathToHostPath(windowsPath, hostPath)) return {};
+  Journal& j = TheJournal();
+  std::lock_guard<std::mutex> guard(j.lock);
+  if (!j.kept) return {};
+  if (!FitsALine(hostPath)) {
+    SetLastError(ERROR_INVALID_NAME);
+    return {};
+  }
+  // Both lines in one write: a start that finds only the first knows no
+  // identity, as between the two flushes of a file made here.
+  if (!WriteJournalLine(j,
+                        std::string("+") + KindMark(kind) + hostPath + "\n=" + IdentityText(identity) +
+                            kJournalSeparator + hostPath,
+                        FlushesLineOf(j, hostPath, kind)))
+    return {};
+  j.pending[hostPath] = {kind, true, identity};
   return hostPath;
 }
 

@@ -107,6 +107,12 @@ bool PendingFileJournalOpen();
 // written. A run that keeps a journal does not make a file it could not note.
 std::string NotePendingFile(const std::string& windowsPath, PendingKind kind);
 std::string NotePendingHostFile(const std::string& hostPath, PendingKind kind);
+// NotePendingFile for a name about to be linked to the existing file at
+// `existingWindowsPath`: the name will be that file, so its identity is
+// noted with it at once, in the same flushed write (NotePendingFileMade then
+// finds it noted). Where that file's identity can not be taken, this is
+// NotePendingFile.
+std::string NotePendingLink(const std::string& windowsPath, PendingKind kind, const std::string& existingWindowsPath);
 // A noted file was made at the host path, or another file was renamed onto
 // it: its identity is noted, so that the next start knows it. False (with
 // the last error) when the journal could not be written.

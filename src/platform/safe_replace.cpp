@@ -241,7 +241,8 @@ BOOL FileReplacement::OpenLinked(const std::string& target, const std::string& s
     const std::string temporary = TemporaryName(target, n);
     if (IsWorkingCopyName(temporary)) continue;
     if (journal && GetFileAttributesA(temporary) != INVALID_FILE_ATTRIBUTES) continue; // not ours
-    const std::string noted = journal ? NotePendingFile(temporary, PendingKind::Temporary) : std::string();
+    // Noted with the identity it will have: that of the file it is linked to.
+    const std::string noted = journal ? NotePendingLink(temporary, PendingKind::Temporary, source) : std::string();
     if (journal && noted.empty()) return FALSE; // a name the journal can not note is not made
     const BOOL linked = CreateHardLinkA(temporary, source);
     const DWORD error = linked ? 0 : GetLastError();
