@@ -196,7 +196,7 @@ ResultRecord AddChorusCompanionVoices(CallContext& ctx, InternalBank& bank, int*
     if (!given) continue;
     InternalVoice companion = voice;
     companion.number = next++;
-    companion.parameters[29] = -2;
+    companion.parameters[kVoiceChorusLayer] = kChorusCompanion;
     if (kind == 2) companion.parameters[30] = 20;
     companion.name = ("C-" + voice.name).substr(0, kNameCut);
     companions.push_back(companion);

@@ -22,6 +22,10 @@ ResultRecord GetVoiceSampleChannels(CallContext& ctx, const InternalBank& bank, 
 // The first use keeps the voice's number. Never fails.
 ResultRecord SplitVoicesByLayerSettings(CallContext& ctx, InternalBank& bank, int strict);
 
+// The voice word of the chorus (1 on), and its value in a companion.
+inline constexpr int kVoiceChorusLayer = 29;
+inline constexpr std::int32_t kChorusCompanion = -2;
+
 // A "C-" companion voice on the free other layer of every key area that
 // plays a chorus voice; *allTranslated 0 when a layer was taken.
 ResultRecord AddChorusCompanionVoices(CallContext& ctx, InternalBank& bank, int* allTranslated);

@@ -11,10 +11,10 @@
 
 namespace qorv {
 
-VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate) {
+VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate, bool deltaCoded) {
   using Key = std::tuple<std::string, std::int32_t, std::int32_t, std::int32_t>;
-  auto losses = std::make_shared<std::map<Key, double>>();
-  return [&ctx, &bank, rate, losses](const InternalVoice& v) -> std::vector<std::string> {
+  auto losses = std::make_shared<std::map<Key, std::pair<double, double>>>();
+  return [&ctx, &bank, rate, deltaCoded, losses](const InternalVoice& v) -> std::vector<std::string> {
     const SampleInfo* s = HasOwnSample(v) ? &v.ownSample : nullptr;
     if (s == nullptr)
       for (const InternalSample& each : bank.samples)
@@ -24,17 +24,25 @@ VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank
     const bool before = !s->resampledFrom.empty() && s->resampledFromRate > 0;
     const std::string& path = before ? s->resampledFrom : s->wavPath;
     const std::int32_t from = before ? s->resampledFromRate : s->sampleRate;
-    if (path.empty() || rate <= 0 || from <= rate) return {};
+    if (path.empty() || rate <= 0 || from <= 0 || (from <= rate && !deltaCoded)) return {};
     const Key key{path, s->start, s->length, from};
     auto found = losses->find(key);
     if (found == losses->end()) {
-      double loss = 0;
-      if (!GetWavRateLoss(ctx, path, s->start, s->length, from, rate, &loss).ok()) loss = 0;
-      found = losses->emplace(key, loss).first;
+      double loss = 0, coded = 0;
+      if (!GetWavRateLoss(ctx, path, s->start, s->length, from, rate, &loss, deltaCoded ? &coded : nullptr).ok())
+        loss = coded = 0;
+      found = losses->emplace(key, std::pair{loss, coded}).first;
     }
-    if (found->second <= kRateLossNamed) return {};
-    return {"sample rate"};
+    const auto [loss, coded] = found->second;
+    if (loss > kRateLossNamed) return {"sample rate"};
+    if (coded > kRateLossNamed) return {"8-bit points"};
+    return {};
   };
+}
+
+std::vector<std::string> FixedLevelVelocityReason(const InternalVoice& v) {
+  if (v.parameters[kVoiceVelocityToLevel] == 0) return {};
+  return {"velocity to level"};
 }
 
 VoiceLevelReason BothLevelReasons(VoiceLevelReason first, VoiceLevelReason second) {

@@ -18,8 +18,17 @@ inline constexpr double kRateLossNamed = 1.5;
 
 // "sample rate" for a voice whose sample (its own, else the bank's) loses
 // more than kRateLossNamed dB resampled to `rate`; each sample is measured
-// once. A sample whose file cannot be read is not named.
-VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate);
+// once. A sample whose file cannot be read is not named. A target that holds
+// its points as 8-bit delta codes (`deltaCoded`) names "8-bit points" where
+// they lose that much only once coded.
+VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate,
+                                      bool deltaCoded = false);
+
+// "velocity to level" for a voice whose level follows the velocity, on a
+// target whose sounds hold no setting of it (the Emulator I plays every note
+// at one level; the SP-12's dynamics are the machine's, not the sound's): its
+// softer notes play at another level there.
+std::vector<std::string> FixedLevelVelocityReason(const InternalVoice& v);
 
 // The reasons of both, each once, in their order.
 VoiceLevelReason BothLevelReasons(VoiceLevelReason first, VoiceLevelReason second);

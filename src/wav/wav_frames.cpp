@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bank/sample_codecs.h"
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/extensions.h"
@@ -168,9 +169,11 @@ ResultRecord GetWavPeakLevel(CallContext& ctx, const std::string& path, std::int
 }
 
 ResultRecord GetWavRateLoss(CallContext& ctx, const std::string& path, std::int32_t first, std::int32_t count,
-                            std::int32_t fromRate, std::int32_t toRate, double* decibels) {
+                            std::int32_t fromRate, std::int32_t toRate, double* decibels, double* codedDecibels) {
   *decibels = 0;
-  if (fromRate <= 0 || toRate <= 0 || toRate >= fromRate) return InitResultRecord();
+  if (codedDecibels != nullptr) *codedDecibels = 0;
+  const bool coded = codedDecibels != nullptr;
+  if (fromRate <= 0 || toRate <= 0 || (toRate >= fromRate && !coded)) return InitResultRecord();
   WavFileRecord record = NewWavRecord(ctx);
   record.id = 1;
   record.path = path;
@@ -194,22 +197,29 @@ ResultRecord GetWavRateLoss(CallContext& ctx, const std::string& path, std::int3
   const auto point = [&](std::size_t frame, std::uint32_t c) {
     return static_cast<double>(in.GetLeI16((std::min(frame, n - 1) * channels + c) * 2));
   };
-  double before = 0, after = 0;
+  double before = 0, after = 0, held = 0;
   std::size_t made = 0;
   const double step = static_cast<double>(fromRate) / toRate;
   for (std::uint32_t c = 0; c < channels; ++c) {
     for (std::size_t i = 0; i < n; ++i) before += point(i, c) * point(i, c);
+    std::int32_t previous = 0; // the decoder's value, as the encoder works from it
     for (double p = 0; p < static_cast<double>(n); p += step, ++made) {
       const auto i = static_cast<std::size_t>(p);
       const double f = p - static_cast<double>(i);
       const double y = point(i, c) * (1 - f) + point(i + 1, c) * f;
       after += y * y;
+      if (!coded) continue;
+      const auto wanted = static_cast<std::int32_t>(std::lround(y));
+      previous = DecodeDeltaByte51(0, previous, EncodeDeltaByte51(0, previous, wanted - previous).code);
+      held += static_cast<double>(previous) * previous;
     }
   }
   before /= static_cast<double>(n * channels);
   if (before <= 0) return r;
   after /= static_cast<double>(std::max<std::size_t>(made, 1));
-  *decibels = after <= 0 ? 96.0 : 10 * std::log10(before / after);
+  held /= static_cast<double>(std::max<std::size_t>(made, 1));
+  if (toRate < fromRate) *decibels = after <= 0 ? 96.0 : 10 * std::log10(before / after);
+  if (coded) *codedDecibels = held <= 0 ? 96.0 : 10 * std::log10(before / held);
   return r;
 }
 

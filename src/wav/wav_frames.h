@@ -51,7 +51,12 @@ ResultRecord GetWavPeakLevel(CallContext& ctx, const std::string& path, std::int
 // by linear interpolation, as the mean power of their points falls, in dB:
 // the high frequencies a lower rate cannot hold are lost. 0 where the rate
 // does not fall or the frames are silent.
+// With `codedDecibels`, also how much quieter they sound resampled to
+// `toRate` (lower or not) and held as 8-bit delta codes of the leak of 51
+// (the Emulator II's points): a code steps no further than its table, so
+// loud high frequencies lose their level to it too.
 ResultRecord GetWavRateLoss(CallContext& ctx, const std::string& path, std::int32_t first, std::int32_t count,
-                            std::int32_t fromRate, std::int32_t toRate, double* decibels);
+                            std::int32_t fromRate, std::int32_t toRate, double* decibels,
+                            double* codedDecibels = nullptr);
 
 } // namespace qorv

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/format.h"
 #include "catalogue/grouped_ids.h"
 #include "catalogue/sampler_type_names.h"
 #include "reports/emu2/emu2_translation_report.h"
@@ -260,13 +261,16 @@ TEST_F(FamilyTranslationReportsTest, Sp12SoundsOffTheSourcesPitchAreMarked) {
   EXPECT_TRUE(HasLine(texts, "    (~) Tuning problem: sound plays at another pitch than in the source !"));
 }
 
-// The Emulator I has no velocity: a preset whose voice's level follows the
-// velocity is named with the keys that play it; one whose level does not,
-// is not.
-TEST_F(FamilyTranslationReportsTest, EmulatorINamesThePresetsWhoseLevelFollowsTheVelocity) {
+// The Emulator I and the SP-12 play every note at one level: a preset whose
+// voice's level follows the velocity is named with the keys that play it;
+// one whose level does not, is not.
+TEST_F(FamilyTranslationReportsTest, EmulatorIAndSp12NameThePresetsWhoseLevelFollowsTheVelocity) {
   const std::string heading = "    These keys play at another level than in the source, by 1.5 dB or more,";
+  for (const bool sp12 : {false, true})
   for (const std::int32_t velocity : {0, 60, -20}) {
+    const char* target = sp12 ? "SP-12" : "EMU-I";
     SCOPED_TRACE(velocity);
+    SCOPED_TRACE(target);
     InternalBank bank = Internal("SF");
     AddPreset(bank, 7, "STRINGS", kItemValid);
     InternalPreset& p = *bank.presets.back().preset;
@@ -277,27 +281,63 @@ TEST_F(FamilyTranslationReportsTest, EmulatorINamesThePresetsWhoseLevelFollowsTh
     for (std::size_t key = 30; key <= 45; ++key) p.keyMap[key] = 2;
     AddVoice(bank, 7, 0, "V", kItemValid);
     bank.voices.back().parameters[kVoiceVelocityToLevel] = velocity;
-    BankPointerList targets{Target(0, "EI", 6)};
-    const auto texts = Lines([&](EventObject& l) { return WriteBankTranslationReport(ctx, l, bank, targets, {.sourceCode = 7}); });
+    BankPointerList targets{Target(0, "T", sp12 ? 9 : 6)};
+    const auto texts = Lines([&](EventObject& l) {
+      return sp12 ? ShowSp12TranslationReport(ctx, l, bank, targets, {.sourceCode = 7}, {})
+                  : WriteBankTranslationReport(ctx, l, bank, targets, {.sourceCode = 7});
+    });
     EXPECT_EQ(HasLine(texts, heading), velocity != 0);
     if (velocity != 0) {
-      EXPECT_EQ(LineAfter(texts, heading), "    where the EMU-I holds no setting nearer to theirs:");
-      EXPECT_EQ(LineAfter(texts, "    where the EMU-I holds no setting nearer to theirs:"),
-                "      P007 STRINGS (D#2-->F#3): velocity to level");
+      const std::string where = Format("    where the %s holds no setting nearer to theirs:", target);
+      EXPECT_EQ(LineAfter(texts, heading), where);
+      EXPECT_EQ(LineAfter(texts, where), "      P007 STRINGS (D#2-->F#3): velocity to level");
+    }
+  }
+}
+
+// The Emulator II holds no chorus: the detuned copy of a chorus voice on a
+// key area's other layer plays beside it and doubles its power. A preset
+// that plays such a copy is named with its keys; one without, is not.
+TEST_F(FamilyTranslationReportsTest, EmulatorIINamesThePresetsThatPlayAChorusCopy) {
+  const std::string where = "    where the EMU-II holds no setting nearer to theirs:";
+  for (const bool chorus : {false, true}) {
+    SCOPED_TRACE(chorus);
+    InternalBank bank = Internal("SF");
+    AddPreset(bank, 7, "STRINGS", kItemValid);
+    InternalPreset& p = *bank.presets.back().preset;
+    InternalVoicegroup g;
+    g.number = 2;
+    g.priVoice = 0;
+    g.secVoice = 1;
+    p.voicegroups.push_back(g);
+    for (std::size_t key = 30; key <= 45; ++key) p.keyMap[key] = 2;
+    AddVoice(bank, 7, 0, "V", kItemValid);
+    AddVoice(bank, 7, 0, chorus ? "C-V" : "W", kItemValid);
+    for (InternalVoice& v : bank.voices) v.parameters[kVoiceVelocityToLevel] = 0;
+    if (chorus) bank.voices.back().parameters[29] = -2, bank.voices.back().parameters[30] = 20;
+    BankPointerList targets{Target(0, "T", 5)};
+    const auto texts = Lines([&](EventObject& l) { return WriteEiiTranslationReport(ctx, l, bank, targets, {.sourceCode = 7}, {}); });
+    EXPECT_EQ(HasLine(texts, where), chorus);
+    if (chorus) {
+      EXPECT_EQ(LineAfter(texts, where), "      P007 STRINGS (D#2-->F#3): chorus layer");
     }
   }
 }
 
 // The Emulator II, Emulator I and SP-12 play every sample at one lower rate: a
 // preset whose sample loses more than 1.5 dB resampled to it (its high
-// frequencies) is named with its keys; one of low frequencies is not.
+// frequencies) is named with its keys; one of low frequencies is not. The
+// Emulator II holds its points as 8-bit delta codes, which cannot step as far
+// as loud high frequencies do: a preset whose points lose their level only
+// so is named there alone.
 class RateLossReportTest : public WavTest {};
 TEST_F(RateLossReportTest, TargetsOfOneRateNameThePresetsWhoseSamplesLoseTheirLevelToIt) {
   Prefs() = Preferences{};
-  for (const auto& [file, hz] : {std::pair{"HIGH.WAV", 12000.0}, std::pair{"LOW.WAV", 1000.0}}) {
+  for (const auto& [file, hz, rate] : {std::tuple{"HIGH.WAV", 12000.0, 44100}, std::tuple{"LOW.WAV", 1000.0, 44100},
+                                       std::tuple{"SHRILL.WAV", 6000.0, 27778}}) {
     std::vector<std::int16_t> points;
-    for (int i = 0; i < 4410; ++i) points.push_back(static_cast<std::int16_t>(std::lround(20000 * std::sin(2 * M_PI * hz * i / 44100))));
-    PutPcm(file, 1, 44100, points);
+    for (int i = 0; i < 4410; ++i) points.push_back(static_cast<std::int16_t>(std::lround(20000 * std::sin(2 * M_PI * hz * i / rate))));
+    PutPcm(file, 1, rate, points);
   }
   InternalBank bank = ReportTest::Internal("SF");
   const auto preset = [&](std::int32_t source, const char* name, const char* file, std::size_t low, std::size_t high) {
@@ -321,16 +361,25 @@ TEST_F(RateLossReportTest, TargetsOfOneRateNameThePresetsWhoseSamplesLoseTheirLe
   preset(9, "WHISTLE", "LOW.WAV", 61, 70);
   bank.samples.back().sampleRate = 27778;
   bank.samples.back().resampledFrom = Path("HIGH.WAV"), bank.samples.back().resampledFromRate = 44100;
-  for (const std::int8_t code : {std::int8_t{5}, std::int8_t{6}, std::int8_t{8}}) {
+  preset(10, "PICCOLO", "SHRILL.WAV", 71, 75);
+  bank.samples.back().sampleRate = 27778;
+  for (const std::int8_t code : {std::int8_t{5}, std::int8_t{6}, std::int8_t{9}}) {
     SCOPED_TRACE(code);
     BankPointerList targets{ReportTest::Target(0, "T", code)};
     int depth = 0;
     TemporaryScreen lines(ctx, &depth, kLineContainerType);
-    ASSERT_TRUE(WriteBankTranslationReport(ctx, *lines, bank, targets, {.sourceCode = 7}).ok());
+    const ResultRecord r = code == 5   ? WriteEiiTranslationReport(ctx, *lines, bank, targets, {.sourceCode = 7}, {})
+                           : code == 9 ? ShowSp12TranslationReport(ctx, *lines, bank, targets, {.sourceCode = 7}, {})
+                                       : WriteBankTranslationReport(ctx, *lines, bank, targets, {.sourceCode = 7});
+    ASSERT_TRUE(r.ok()) << r.text;
     const std::vector<std::string> texts = ReportTexts(*lines);
     EXPECT_TRUE(HasLine(texts, "      P007 BIRD (D#2-->F#3): sample rate"));
     EXPECT_TRUE(HasLine(texts, "      P009 WHISTLE (A#4-->G5): sample rate"));
     EXPECT_TRUE(std::none_of(texts.begin(), texts.end(), [](const std::string& t) { return t.find("FLUTE (") != std::string::npos; }));
+    EXPECT_EQ(HasLine(texts, "      P010 PICCOLO (G#5-->C6): 8-bit points"), code == 5);
+    if (code != 5) {
+      EXPECT_TRUE(std::none_of(texts.begin(), texts.end(), [](const std::string& t) { return t.find("PICCOLO (") != std::string::npos; }));
+    }
   }
 }
 

@@ -167,6 +167,21 @@ TEST_F(WavFramesTest, LevelLostToALowerRate) {
   EXPECT_NE(GetWavRateLoss(ctx, Path("GONE.WAV"), 0, 0, 44100, 27778, &low).code, 0);
 }
 
+// Held as 8-bit delta codes at the rate (lower or not), a loud sine near the
+// rate's limit loses level to the codes' steps, a low one keeps it.
+TEST_F(WavFramesTest, LevelLostToDeltaCodes) {
+  std::vector<std::int16_t> points;
+  for (const double hz : {500.0, 6000.0})
+    for (int i = 0; i < 2778; ++i) points.push_back(static_cast<std::int16_t>(std::lround(20000 * std::sin(2 * M_PI * hz * i / 27778))));
+  PutPcm("C.WAV", 1, 27778, points);
+  double rate = -1, low = -1, high = -1;
+  ASSERT_TRUE(GetWavRateLoss(ctx, Path("C.WAV"), 0, 2778, 27778, 27778, &rate, &low).ok());
+  EXPECT_EQ(rate, 0);
+  EXPECT_NEAR(low, 0, 0.3);
+  ASSERT_TRUE(GetWavRateLoss(ctx, Path("C.WAV"), 2778, 2778, 27778, 27778, &rate, &high).ok());
+  EXPECT_GT(high, 1.5);
+}
+
 TEST_F(WavFramesTest, PeakLevel) {
   PutPcm("P.WAV", 1, 22050, {1, -32768, 300, 7, 7, 7, 7});
   std::int32_t peak = 0;

@@ -36,13 +36,6 @@ UntranslatedItems CollectEmuIUntranslated(const InternalBank& bank, int sourceCo
   return items;
 }
 
-// The Emulator I plays every note at one level: a voice whose level follows
-// the velocity plays its softer notes louder there.
-std::vector<std::string> EmuILevelReasons(const InternalVoice& v) {
-  if (v.parameters[kVoiceVelocityToLevel] == 0) return {};
-  return {"velocity to level"};
-}
-
 std::string EmuISoundLine(CallContext& ctx, const ReportFrame& frame, const BankPreset& sound) {
   std::string line;
   FormatEmuISoundName(ctx, sound.number, 1, frame.halvesSwapped, &line);
@@ -137,7 +130,7 @@ ResultRecord WriteBankTranslationReport(CallContext& ctx, EventObject& lines, co
       {.plainSampleNumbers = 0,
        .sp12VoicePrefix = [](const InternalVoice& v) { return std::string(v.sourceVoiceNumber >= 100 ? "(sample) " : ""); },
        .collectItems = [sourceCode](const InternalBank& b) { return CollectEmuIUntranslated(b, sourceCode); }},
-      BothLevelReasons(EmuILevelReasons, SampleRateLossReason(ctx, bank, GetEiRate(ctx, 0))));
+      BothLevelReasons(FixedLevelVelocityReason, SampleRateLossReason(ctx, bank, GetEiRate(ctx, 0))));
 }
 
 } // namespace qorv

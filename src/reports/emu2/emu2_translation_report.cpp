@@ -5,6 +5,7 @@
 #include "catalogue/sample_rates.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
+#include "internal/layer_passes.h"
 #include "samplers/emu2/emu2_transposition_mark.h"
 #include "records/item_origin_refs.h"
 #include "reports/sample_rate_loss.h"
@@ -60,6 +61,14 @@ std::string EiiVoiceLine(CallContext& ctx, const ReportFrame& frame, const Inter
                 FormatReportNumber(ctx, voice.auxNumber2, 3).c_str());
 }
 
+// The Emulator II holds no chorus: the detuned copy of a chorus voice that
+// the conversion lays on the key area's other layer plays beside the voice,
+// a power as great again.
+std::vector<std::string> EiiChorusLayerReason(const InternalVoice& v) {
+  if (v.parameters[kVoiceChorusLayer] != kChorusCompanion) return {};
+  return {"chorus layer"};
+}
+
 } // namespace
 
 ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
@@ -99,7 +108,8 @@ ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, con
       {.plainSampleNumbers = 0,
        .sp12VoicePrefix = [](const InternalVoice& v) { return std::string(v.sourceVoiceNumber >= 100 ? "(sample) " : ""); },
        .collectItems = nullptr},
-      SampleRateLossReason(ctx, bank, GetEiiRate(ctx, 0)));
+      // The Emulator II holds its points as 8-bit delta codes.
+      BothLevelReasons(EiiChorusLayerReason, SampleRateLossReason(ctx, bank, GetEiiRate(ctx, 0), true)));
 }
 
 } // namespace qorv

@@ -228,7 +228,9 @@ ResultRecord ShowSp12TranslationReport(CallContext& ctx, EventObject& lines, con
   AddUntranslatedCounts(frame, items);
   AddKeyScaledEnvelopeNote(ctx, frame, bank);
   AddLeftOutLayerNote(ctx, frame, bank);
-  AddLevelNote(ctx, frame, bank, SampleRateLossReason(ctx, bank, GetSp12RateOfCode(ctx, 0)));
+  // An SP-12 sound holds no velocity to level.
+  AddLevelNote(ctx, frame, bank,
+               BothLevelReasons(FixedLevelVelocityReason, SampleRateLossReason(ctx, bank, GetSp12RateOfCode(ctx, 0))));
   AddReportLine(frame, kReportLevelHeading, Format("%s sound bank overview:", tgt));
   AddReportLine(frame, kReportLevelHeading, " ");
   for (const BankRecord& target : targets) AddSp12Bank(ctx, frame, bank, target, request, extras);

@@ -350,23 +350,23 @@ struct Left {
 constexpr Left kLeft[] = {
     {"TimGM6mbEmaxISound", 0, 0, 24, 0, 0},
     {"TimGM6mbEmaxIISound", 0, 0, 22, 0, 0},
-    {"TimGM6mbEmulatorIISound", 0, 0, 35, 35, 0},
+    {"TimGM6mbEmulatorIISound", 0, 0, 12, 12, 0},
     {"TimGM6mbEmulatorIIISound", 0, 0, 4, 4, 0},
     {"TimGM6mbEmulatorIIIXSound", 0, 0, 4, 4, 0},
     {"TimGM6mbESISound", 0, 0, 4, 4, 0},
     {"TimGM6mbEmulatorISound", 0, 0, 1, 0, 0},
     {"TimGM6mbEmulatorIPitch", 0, 0, 0, 0, 0},
-    {"TimGM6mbSP12Sound", 0, 1, 1, 4, 0},
+    {"TimGM6mbSP12Sound", 0, 1, 0, 0, 0},
     {"TimGM6mbSP12Pitch", 0, 0, 0, 0, 0},
     {"FluidR3EmaxISound", 0, 1, 11, 0, 0},
     {"FluidR3EmaxIISound", 0, 3, 29, 0, 0},
-    {"FluidR3EmulatorIISound", 0, 1, 24, 24, 0},
+    {"FluidR3EmulatorIISound", 0, 1, 22, 22, 0},
     {"FluidR3EmulatorIIISound", 0, 0, 21, 21, 0},
     {"FluidR3EmulatorIIIXSound", 0, 1, 26, 26, 0},
     {"FluidR3ESISound", 0, 1, 26, 26, 0},
     {"FluidR3EmulatorISound", 0, 0, 0, 0, 0},
     {"FluidR3EmulatorIPitch", 0, 0, 0, 0, 0},
-    {"FluidR3SP12Sound", 0, 0, 0, 15, 0},
+    {"FluidR3SP12Sound", 0, 0, 0, 0, 0},
     {"FluidR3SP12Pitch", 0, 0, 0, 0, 0},
 };
 
@@ -438,6 +438,47 @@ std::vector<Case> Cases() {
 
 INSTANTIATE_TEST_SUITE_P(GeneralMidiBanks, GmAcceptance, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return CaseName(info.param); });
+
+// Crafted presets of the level shapes the Emulator II and SP-12 cannot hold
+// (a loud loop of a few points, a chorus send; an attenuated voice they
+// hold) converted to each: every key arrives within 1.5 dB of the source or
+// the report names it, with the reason the target gives.
+struct LevelLimits {
+  SamplerType type;
+  std::vector<std::string> reasons; // lines of the report's level note
+};
+void PrintTo(const LevelLimits& c, std::ostream* os) { *os << c.type.value(); }
+class GmLevelLimits : public GmAcceptanceTest, public ::testing::WithParamInterface<LevelLimits> {};
+
+TEST_P(GmLevelLimits, LevelsTheTargetCannotHoldAreNamed) {
+  const po::Bytes font = FileBytes(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/level_limits.sf2");
+  ASSERT_FALSE(font.empty()) << "level_limits.sf2 is missing";
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
+  ASSERT_TRUE(records.ok);
+  const auto t = std::find_if(Targets().begin(), Targets().end(), [&](const Target& x) { return x.type == GetParam().type; });
+  ASSERT_NE(t, Targets().end());
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(font, records, *t, false, &judged, &report);
+  EXPECT_EQ(judged.size(), 3u);
+  for (const Violation& v : violations)
+    EXPECT_TRUE(v.named) << FaultName(v.fault) << " of " << po::PresetName(records, static_cast<std::size_t>(v.source))
+                         << " key " << v.key << " (" << v.got << " vs " << v.want << ")\n" << report;
+  for (const std::string& reason : GetParam().reasons) EXPECT_NE(report.find(reason), std::string::npos) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(CraftedBank, GmLevelLimits,
+                         ::testing::Values(LevelLimits{kSamplerEmulatorII,
+                                                       {"P000 Piccolo (C3-->C5): 8-bit points", "P002 Choir (C1-->C5): chorus layer"}},
+                                           LevelLimits{kSamplerSp12, {}}),
+                         [](const ::testing::TestParamInfo<LevelLimits>& info) {
+                           std::string name;
+                           for (const Target& t : Targets())
+                             if (t.type == info.param.type)
+                               for (const char ch : std::string(t.name))
+                                 if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+                           return name;
+                         });
 
 // The floppy and floppy-image media of the families that write them: a
 // General MIDI bank through the screens to each ends without an error code
