@@ -40,10 +40,21 @@ ResultRecord EmptyZone(const Sf2Sample& sample, const int* reasons) {
 
 } // namespace
 
-ResultRecord WriteSf2SampleData(CallContext& ctx, const Sf2Bank& bank, const Sf2Sample& left,
-                                const Sf2Sample* right, const SampleInfo& settings,
-                                int writeLoops, const int* reasons, WavFileRecord& record, int* outcome,
-                                const ProgressPart& progress, const WavSourceFile* bankSource) {
+namespace {
+
+// How a run of extractions writes a sample's file: its progress, and the
+// bank file it holds open (may be null).
+struct SampleDataRun {
+  ProgressPart progress;
+  const WavSourceFile* bankSource = nullptr;
+};
+
+// WriteSf2SampleData within a run.
+ResultRecord WriteSampleData(CallContext& ctx, const Sf2Bank& bank, const Sf2Sample& left, const Sf2Sample* right,
+                             const SampleInfo& settings, int writeLoops, const int* reasons, WavFileRecord& record,
+                             int* outcome, const SampleDataRun& run) {
+  const ProgressPart& progress = run.progress;
+  const WavSourceFile* const bankSource = run.bankSource;
   const int progressShare = progress.progressShare, progressFlag = progress.progressOn;
   const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   static constexpr int kNoReasons[3] = {0, 0, 0};
@@ -151,6 +162,15 @@ ResultRecord WriteSf2SampleData(CallContext& ctx, const Sf2Bank& bank, const Sf2
   return r;
 }
 
+} // namespace
+
+ResultRecord WriteSf2SampleData(CallContext& ctx, const Sf2Bank& bank, const Sf2Sample& left,
+                                const Sf2Sample* right, const SampleInfo& settings,
+                                int writeLoops, const int* reasons, WavFileRecord& record, int* outcome,
+                                const ProgressPart& progress) {
+  return WriteSampleData(ctx, bank, left, right, settings, writeLoops, reasons, record, outcome, {progress, nullptr});
+}
+
 ResultRecord ExtractSf2SampleToWav(CallContext& ctx, const Sf2Bank& bank, Sf2Sample sample,
                                    const Sf2SampleExtraction& extraction, WavFileRecord& record, SampleInfo* info,
                                    int* source, int* outcome) {
@@ -230,13 +250,13 @@ ResultRecord ExtractSf2SampleToWav(CallContext& ctx, const Sf2Bank& bank, Sf2Sam
   }
   const int writeLoops = extraction.loopFlag == 1 ? 1 : (Prefs().ConvertLoopsFrom == 1 ? 1 : 0);
   const Sf2Sample right = pair ? (sample.sampleType == 2 ? sample : partner) : Sf2Sample{};
-  return finish(WriteSf2SampleData(ctx, bank, left, pair ? &right : nullptr, settings, writeLoops, reasons, record,
-                                   &stereo,
-                                   {.progressOn = extraction.progressFlag,
-                                    .progressLevel = extraction.progressLevel,
-                                    .progressStep = extraction.progressStep,
-                                    .progressShare = extraction.progressShare},
-                                   extraction.bankSource));
+  return finish(WriteSampleData(ctx, bank, left, pair ? &right : nullptr, settings, writeLoops, reasons, record,
+                                &stereo,
+                                {{.progressOn = extraction.progressFlag,
+                                  .progressLevel = extraction.progressLevel,
+                                  .progressStep = extraction.progressStep,
+                                  .progressShare = extraction.progressShare},
+                                 extraction.bankSource}));
 }
 
 Sf2BankSource::Sf2BankSource(CallContext& ctx, const Sf2Bank& bank) {

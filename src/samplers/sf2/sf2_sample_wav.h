@@ -72,6 +72,6 @@ ResultRecord ExtractSf2SampleToWav(CallContext& ctx, const Sf2Bank& bank, Sf2Sam
 ResultRecord WriteSf2SampleData(CallContext& ctx, const Sf2Bank& bank, const Sf2Sample& left,
                                 const Sf2Sample* right, const SampleInfo& settings,
                                 int writeLoops, const int* reasons, WavFileRecord& record, int* outcome,
-                                const ProgressPart& progress, const WavSourceFile* bankSource = nullptr);
+                                const ProgressPart& progress);
 
 } // namespace qorv
