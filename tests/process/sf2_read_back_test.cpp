@@ -949,6 +949,47 @@ TEST_F(Sf2ReadBackTest, KeysThatPlayMoreSamplesThanALayerHoldsKeepTheNoteAndAreN
   }
 }
 
+// A zone that doubles a sample another zone of the key plays, at the same
+// velocities, is a layer of its own: where a key holds two and the source
+// plays more, every family's report names the preset and the key, also
+// when the layers kept play each of the samples ("Unison": four zones a key
+// from two samples; the kit "Triple": one sample three times on key 60).
+// Zones of one sample at other velocities ("Velocity") never sound
+// together: one layer plays them, named nowhere.
+TEST_F(Sf2ReadBackTest, ZonesThatDoubleASampleTheKeyKeepsAreNamedWhereTheyAreLeftOut) {
+  const std::unique_ptr<Loaded> source = Fixture("doubled_layers.sf2", "Src");
+  ASSERT_TRUE(source->result.ok()) << source->result.text;
+  for (const SamplerType target : {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi, kSamplerEmaxI, kSamplerEmaxII,
+                                   kSamplerEmulatorII, kSamplerSoundFont}) {
+    SCOPED_TRACE(Name(target));
+    ResultRecord r;
+    std::vector<std::string> report;
+    const std::string folder = Format("D%d", target.value());
+    const std::vector<std::string> made = Convert(*source, target, folder, &r, &report);
+    ASSERT_TRUE(r.ok() && !made.empty()) << r.text;
+    if (target == kSamplerEmulatorIII || target == kSamplerEmulatorIIIX || target == kSamplerEsi) {
+      // The key holds two layers of the four.
+      const EiiiBytesBank bytes = ReadEiiiBankBytes(Host(folder + "/" + made.front()));
+      ASSERT_TRUE(bytes.ok);
+      for (const EiiiBytesPreset& p : bytes.presets) {
+        if (p.name == "Unison") {
+          EXPECT_EQ(EiiiKeyVoices(bytes, p, 60 - 21, 127).size(), 2u);
+        }
+        if (p.name == "Velocity") {
+          for (const int velocity : {1, 80, 127}) EXPECT_EQ(EiiiKeyVoices(bytes, p, 60 - 21, velocity).size(), 1u) << velocity;
+        }
+      }
+    }
+    const LeftOutNames names = ReportLeftOut(ctx, report);
+    for (int key = 0; key < 88; ++key)
+      EXPECT_TRUE(names.presetKeys.count(0) != 0 && Holds(names.presetKeys.at(0), key)) << "Unison key " << key + 21;
+    ASSERT_TRUE(names.presetKeys.count(1) != 0) << "Triple";
+    EXPECT_TRUE(Holds(names.presetKeys.at(1), 60 - 21));
+    EXPECT_FALSE(Holds(names.presetKeys.at(1), 59 - 21));
+    EXPECT_EQ(names.presetKeys.count(2), 0u) << "Velocity";
+  }
+}
+
 // The same for the General MIDI banks: TimGM6mb on every model of the
 // family, and FluidR3_GM's "Melo Tom 2" and kit "Power 3", which play two
 // instruments of two unlinked stereo halves each, on the Emulator IIIX and

@@ -397,17 +397,13 @@ public:
     for (; looked < met.size() && count < 2; ++looked) {
       int answer = 0;
       if (count == 1 && !(r = Pair(ctx, met[chosen[0]], met[looked], &answer)).ok()) return r;
-      if (answer != 2) chosen[static_cast<std::size_t>(count++)] = looked;
+      // A zone the first layer plays at its velocities is no layer of its own.
+      bool apart = false;
+      if (count == 1 && answer != 2 && !(r = PlaysApart(ctx, met[looked], met[chosen[0]], &apart)).ok()) return r;
+      if (answer != 2 && !apart) chosen[static_cast<std::size_t>(count++)] = looked;
     }
     std::vector<std::int32_t>& lost = m.leftOut[key];
     lost.clear();
-    // The zones after the two chosen mostly are those zones again, reached
-    // through other preset zones (velocity layers of one sound): they play
-    // what the layers play.
-    while (looked < met.size() && std::any_of(chosen.begin(), chosen.begin() + count, [&](std::size_t c) {
-             return met[c].instrument == met[looked].instrument && met[c].zone == met[looked].zone;
-           }))
-      ++looked;
     if (looked < met.size()) {
       if (!(r = LeftOut(ctx, met, chosen, count, lost)).ok()) return r;
       bool shorter = false;
@@ -485,21 +481,76 @@ private:
     return r;
   }
 
-  // The samples of `met` that the chosen zones do not play, ascending.
+  // The velocities a zone plays at through its preset zone and its
+  // attenuation there, asked once.
+  struct Reach {
+    Layer layer;
+    int low = 0, high = 127, attenuation = 0;
+  };
+  ResultRecord ReachOf(CallContext& ctx, const Layer& l, const Reach** out) {
+    for (const Reach& known : reaches_)
+      if (known.layer == l) {
+        *out = &known;
+        return InitResultRecord();
+      }
+    Sf2ZoneTableReader table;
+    ResultRecord r = table.Open(ctx, bank_, pairs_.Memo(),
+                                {.zone = l.zone, .level = 'I', .preset = preset_, .instrument = l.instrument, .apply = 1,
+                                 .presetZone = l.presetZone});
+    if (!r.ok()) return r;
+    Reach& made = reaches_.emplace_back(Reach{.layer = l});
+    if (const Sf2Generator range = table.Entry(ctx, kSf2OpVelRange); range.status == kSf2Valid)
+      made.low = range.amount, made.high = range.amount2;
+    made.attenuation = table.Entry(ctx, kSf2OpInitialAttenuation).amount;
+    *out = &made;
+    return r;
+  }
+
+  // Whether zone `l` plays what the chosen zone `c` plays, at other
+  // velocities only and at its level (within 1.5 dB): its sample or the
+  // other half of the stereo sample `c` plays, through a preset zone of
+  // other velocities. The layer of `c` then plays it where it sounds.
+  ResultRecord PlaysApart(CallContext& ctx, const Layer& l, const Layer& c, bool* apart) {
+    *apart = false;
+    const Facts* f = nullptr;
+    const Facts* k = nullptr;
+    ResultRecord r = FactsOf(ctx, l, false, &f);
+    if (r.ok()) r = FactsOf(ctx, c, false, &k);
+    if (!r.ok() || (f->sample != k->sample && f->sample != k->partner)) return r;
+    const Reach* mine = nullptr;
+    const Reach* theirs = nullptr;
+    if (!(r = ReachOf(ctx, l, &mine)).ok() || !(r = ReachOf(ctx, c, &theirs)).ok()) return r;
+    *apart = (mine->high < theirs->low || theirs->high < mine->low) && std::abs(mine->attenuation - theirs->attenuation) < 15;
+    return r;
+  }
+
+  // The samples of the zones of `met` that sound with the chosen ones and
+  // are not played by them, ascending: a zone the chosen ones play is one of
+  // them, the other half of the stereo sample one plays through the same
+  // preset zone, or one that plays a chosen one's sample at other
+  // velocities only. A zone that doubles a chosen one's sample at the same
+  // velocities is a layer of its own.
   ResultRecord LeftOut(CallContext& ctx, std::span<const Layer> met, const std::array<std::size_t, 2>& chosen, int count,
                        std::vector<std::int32_t>& lost) {
-    std::array<std::int32_t, 4> played{-1, -1, -1, -1};
     ResultRecord r = InitResultRecord();
-    for (int slot = 0; slot < count; ++slot) {
-      const Facts* f = nullptr;
-      if (!(r = FactsOf(ctx, met[chosen[static_cast<std::size_t>(slot)]], false, &f)).ok()) return r;
-      played[static_cast<std::size_t>(2 * slot)] = f->sample;
-      played[static_cast<std::size_t>(2 * slot + 1)] = f->partner;
-    }
-    for (const Layer& l : met) {
+    for (std::size_t at = 0; at < met.size(); ++at) {
+      if (std::find(chosen.begin(), chosen.begin() + count, at) != chosen.begin() + count) continue;
+      const Layer& l = met[at];
       const Facts* f = nullptr;
       if (!(r = FactsOf(ctx, l, false, &f)).ok()) return r;
-      if (std::find(played.begin(), played.end(), f->sample) == played.end()) lost.push_back(f->sample);
+      const std::int32_t sample = f->sample;
+      bool played = false;
+      for (int slot = 0; slot < count && !played; ++slot) {
+        const Layer& c = met[chosen[static_cast<std::size_t>(slot)]];
+        const Facts* k = nullptr;
+        if (!(r = FactsOf(ctx, c, false, &k)).ok()) return r;
+        if (sample == k->partner && c.presetZone == l.presetZone) {
+          played = true;
+          continue;
+        }
+        if (!(r = PlaysApart(ctx, l, c, &played)).ok()) return r;
+      }
+      if (!played) lost.push_back(sample);
     }
     std::sort(lost.begin(), lost.end());
     lost.erase(std::unique(lost.begin(), lost.end()), lost.end());
@@ -578,6 +629,7 @@ private:
   std::int32_t preset_;
   StereoPairs& pairs_;
   std::deque<Facts> known_; // of the zones met, each kept in its place as more are added
+  std::deque<Reach> reaches_; // each kept in its place as more are added
 };
 
 // The keys after the start of each run as its start key: true.
@@ -617,8 +669,9 @@ bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& p
   // Each zone's start keys in the order a walk over each of them meets the
   // zones (instruments, their preset zones, their zones), a key's layers
   // filled in that order: a zone is met at its own keys alone. A full key
-  // that meets a zone other than its two is crowded: its layers are chosen
-  // again below from all the zones it meets.
+  // that meets a zone other than its two (or one of them through another
+  // preset zone) is crowded: its layers are chosen again below from all the
+  // zones it meets.
   std::array<std::uint8_t, 128> slots{};
   KeySet crowded;
   const auto walkZones = [&](const auto& meet) {
@@ -643,7 +696,9 @@ bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& p
         const std::size_t key = 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
         std::uint8_t& slot = slots[key];
         if (slot == 2) {
-          const auto mine = [&](std::size_t s) { return m.instrument[key][s] == l.instrument && m.zone[key][s] == l.zone; };
+          const auto mine = [&](std::size_t s) {
+            return m.instrument[key][s] == l.instrument && m.zone[key][s] == l.zone && m.presetZone[key][s] == l.presetZone;
+          };
           if (!mine(0) && !mine(1)) crowded.Add(static_cast<int>(key), static_cast<int>(key));
           continue;
         }
@@ -651,6 +706,12 @@ bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& p
           int answer = 0;
           if (!pairs.Check(ctx, m.instrument[key][0], m.zone[key][0], l.instrument, l.zone, &answer).ok()) return false;
           if (answer == 2) continue; // one stereo voice in slot 0 plays both
+          // The first zone again through another preset zone: the choice
+          // below weighs their velocities.
+          if (m.instrument[key][0] == l.instrument && m.zone[key][0] == l.zone) {
+            crowded.Add(static_cast<int>(key), static_cast<int>(key));
+            continue;
+          }
         }
         m.instrument[key][slot] = l.instrument;
         m.zone[key][slot] = l.zone;

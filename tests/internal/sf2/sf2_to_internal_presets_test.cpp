@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <numeric>
+#include <optional>
 #include <set>
 
 #include "internal/level_scale.h"
@@ -532,9 +533,10 @@ TEST_F(Sf2Presets, KeyLayersFromRangesMatchTheWalkOverEveryKey) {
 // A key that plays more zones than its two layers hold gives them to those
 // that carry the note, a looped one first, then the longest, a sample once
 // while another is left; the samples left out are listed for the key, and
-// the preset keeps them by key. The walk over every key and the one by key
-// ranges choose alike; where the first two zones play everything the key
-// plays, they keep the layers as they come.
+// the preset keeps them by key, also a sample a layer kept plays where a
+// zone left out doubles it at the same velocities. The walk over every key
+// and the one by key ranges choose alike; where the first two zones play
+// everything the key plays, they keep the layers as they come.
 TEST_F(Sf2Presets, AKeyOfMoreZonesThanLayersKeepsThoseThatCarryTheNote) {
   b.Sample("Short", 1000, 0, 0);              // 0: one-shot
   b.Sample("Long", 4000, 0, 0);               // 1: one-shot, longer
@@ -552,6 +554,9 @@ TEST_F(Sf2Presets, AKeyOfMoreZonesThanLayersKeepsThoseThatCarryTheNote) {
   b.Preset("Twins", 1);
   b.PresetZone({{kSf2OpInstrument, 0}});
   b.PresetZone({{kSf2OpKeyRange, 40, 59}, {kSf2OpInstrument, 0}});
+  b.Preset("Velocity twins", 2);
+  b.PresetZone({{kSf2OpVelRange, 0, 63}, {kSf2OpInstrument, 0}});
+  b.PresetZone({{kSf2OpKeyRange, 40, 59}, {kSf2OpVelRange, 64, 127}, {kSf2OpInstrument, 0}});
   const Sf2Bank bank = Loaded();
   Sf2KeyLayerMaps walked, ranged;
   ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, bank, bank.presets[0], &walked).ok());
@@ -563,17 +568,28 @@ TEST_F(Sf2Presets, AKeyOfMoreZonesThanLayersKeepsThoseThatCarryTheNote) {
     // Keys 60-80: the looped zone and the longer one-shot; the short one left out.
     EXPECT_EQ(m->zone[70], (std::array<std::int32_t, 2>{4, 1}));
     EXPECT_EQ(m->leftOut[70], (std::vector<std::int32_t>{0}));
-    // Keys 40-59: the looped zone, then the short sample once; nothing left out.
+    // Keys 40-59: the looped zone, then the short sample once; its second
+    // zone, which doubles it, left out.
     EXPECT_EQ(m->zone[50], (std::array<std::int32_t, 2>{4, 2}));
-    EXPECT_TRUE(m->leftOut[50].empty());
+    EXPECT_EQ(m->leftOut[50], (std::vector<std::int32_t>{0}));
     EXPECT_TRUE(m->leftOut[30].empty());
   }
-  // The same zones reached through two preset zones play the same samples:
-  // the first two keep the layers, nothing left out.
-  Sf2KeyLayerMaps twins;
-  ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, bank, bank.presets[1], &twins).ok());
-  EXPECT_EQ(twins.zone[50], (std::array<std::int32_t, 2>{2, 3}));
-  EXPECT_TRUE(twins.leftOut[50].empty());
+  // The same zones reached through two preset zones sound together: the
+  // first two keep the layers, the doubles are left out. Through preset
+  // zones of other velocities they play what the layers play, at those
+  // velocities: nothing left out.
+  for (const std::size_t p : {std::size_t{1}, std::size_t{2}}) {
+    SCOPED_TRACE(bank.presets[p].name);
+    for (const bool ranges : {false, true}) {
+      std::optional<Sf2GeneratorMemo> memo;
+      if (ranges) memo.emplace(bank);
+      Sf2KeyLayerMaps twins;
+      ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, bank, bank.presets[p], &twins, memo ? &*memo : nullptr).ok());
+      EXPECT_EQ(twins.zone[50], (std::array<std::int32_t, 2>{2, 3}));
+      EXPECT_EQ(twins.leftOut[50], p == 1 ? std::vector<std::int32_t>{0} : std::vector<std::int32_t>{});
+      EXPECT_TRUE(twins.leftOut[70].empty());
+    }
+  }
   const InternalBank translated = Translate(bank);
   ASSERT_FALSE(translated.presets.empty());
   const InternalPreset& layers = *translated.presets[0].preset;
@@ -584,8 +600,8 @@ TEST_F(Sf2Presets, AKeyOfMoreZonesThanLayersKeepsThoseThatCarryTheNote) {
     EXPECT_EQ(sample, 0);
     keys.push_back(l.key);
   }
-  std::vector<std::int32_t> want(21);
-  std::iota(want.begin(), want.end(), 60 - 21);
+  std::vector<std::int32_t> want(41);
+  std::iota(want.begin(), want.end(), 40 - 21);
   EXPECT_EQ(keys, want);
 }
 
