@@ -504,6 +504,55 @@ ResultRecord CollectFirstPresetDemand(CallContext& ctx, const InternalBank& bank
 
 namespace {
 
+// Everything a preset's reach is made from but which presets are valid.
+void ReachSources(const InternalBank& bank, std::vector<std::int64_t>& out) {
+  out.clear();
+  for (const InternalVoice& v : bank.voices) out.insert(out.end(), {v.number, v.status, VoiceSample(v)});
+  for (const InternalSample& s : bank.samples)
+    out.insert(out.end(), {s.number, s.status, s.channels, s.sampleRate, s.length});
+  for (const PresetNode& node : bank.presets) {
+    if (!node.preset) {
+      out.push_back(-1);
+      continue;
+    }
+    out.insert(out.end(), {static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&*node.preset)),
+                           node.preset->number, static_cast<std::int64_t>(node.preset->voicegroups.size())});
+    for (const InternalVoicegroup& g : node.preset->voicegroups) out.insert(out.end(), {g.status, g.priVoice, g.secVoice});
+  }
+}
+
+} // namespace
+
+ResultRecord FirstPresetDemands::Collect(CallContext& ctx, const InternalBank& bank, PresetDemand* first,
+                                         std::int32_t* count) {
+  ReachSources(bank, now_);
+  // A preset valid now that was not when the reach was made has none yet.
+  bool covered = now_ == made_;
+  std::vector<const InternalPreset*> valid;
+  std::vector<ClusterPreset> entries;
+  std::size_t k = 0;
+  for (const PresetNode& node : bank.presets) {
+    if (!covered || !node.preset || node.preset->status != kItemValid) continue;
+    while (k < presets_.size() && presets_[k] != &*node.preset) ++k;
+    if (k == presets_.size()) {
+      covered = false;
+      break;
+    }
+    valid.push_back(presets_[k]);
+    entries.push_back(entries_[k]);
+  }
+  if (!covered) {
+    presets_.clear();
+    entries_.clear();
+    CollectPresetReach(ctx, bank, presets_, entries_);
+    made_.swap(now_);
+    return FirstDemandOf(ctx, presets_, entries_, first, count);
+  }
+  return FirstDemandOf(ctx, valid, entries, first, count);
+}
+
+namespace {
+
 // Mode 0 normalises the sample's rate to the ladder, mode 1 lowers it one
 // step (not below the bound), with its stereo partners. It works from the
 // samples' lengths alone.

@@ -103,6 +103,19 @@ ResultRecord CollectPresetDependencies(CallContext& ctx, const InternalBank& ban
 // demands are only weighed. *count is the length of that list.
 ResultRecord CollectFirstPresetDemand(CallContext& ctx, const InternalBank& bank, PresetDemand* first,
                                       std::int32_t* count);
+// The same for a loop that asks it round after round of one bank: the
+// presets' reach is made again only when what it is made from changed (the
+// voices, the samples and the presets' key areas, their numbers and states);
+// a round that changed only which presets are valid reuses it.
+class FirstPresetDemands {
+public:
+  ResultRecord Collect(CallContext& ctx, const InternalBank& bank, PresetDemand* first, std::int32_t* count);
+
+private:
+  std::vector<std::int64_t> made_, now_; // what the reach was made from, and what it is made from now
+  std::vector<const InternalPreset*> presets_; // the presets reached, valid when it was made
+  std::vector<ClusterPreset> entries_;
+};
 // The rates a cluster's samples may take and the Emax memory they go to:
 // memory option 0 the Emax-I, 1..8 an Emax II of that many units.
 struct ClusterTarget {

@@ -543,8 +543,6 @@ namespace {
 // kill keeps its line (the page cache outlives the process), and a crash
 // that loses it leaves a file in Temp, no user's file. Its lines go without
 // a flush of their own; the next flushed line takes them to the medium.
-char KindMark(PendingKind kind) { return kind == PendingKind::Scratch ? 'S' : kind == PendingKind::Undo ? 'U' : 'T'; }
-
 bool FlushesLineOf(const Journal& j, const std::string& hostPath, PendingKind kind) {
   return kind != PendingKind::Scratch || j.tempHost.empty() || hostPath.size() <= j.tempHost.size() ||
          hostPath.compare(0, j.tempHost.size(), j.tempHost) != 0;
@@ -567,18 +565,13 @@ std::string NotePendingHostFile(const std::string& hostPath, PendingKind kind) {
     SetLastError(ERROR_INVALID_NAME);
     return {};
   }
-  if (!WriteJournalLine(j, std::string("+") + KindMark(kind) + hostPath, FlushesLineOf(j, hostPath, kind))) return {};
+  const char mark = kind == PendingKind::Scratch ? 'S' : kind == PendingKind::Undo ? 'U' : 'T';
+  if (!WriteJournalLine(j, std::string("+") + mark + hostPath, FlushesLineOf(j, hostPath, kind))) return {};
   j.pending[hostPath] = {kind, false, FileIdentity{}};
   return hostPath;
 }
 
-std::string NotePendingLink(const std::string& windowsPath, PendingKind kind, const std::string& existingWindowsPath) {
-  if (!PendingFileJournalOpen()) return {};
-  std::string hostPath, existingHost;
-  FileIdentity identity;
-  if (!WindowsPathToHostPath(existingWindowsPath, existingHost) || !RegularFileIdentity(existingHost, &identity))
-    return NotePendingFile(windowsPath, kind);
-  if (!WindowsPathToHostPath(windowsPath, hostPath)) return {};
+std::string NotePendingLinkedFile(const std::string& hostPath, PendingKind kind, const FileIdentity& identity) {
   Journal& j = TheJournal();
   std::lock_guard<std::mutex> guard(j.lock);
   if (!j.kept) return {};
@@ -586,15 +579,38 @@ std::string NotePendingLink(const std::string& windowsPath, PendingKind kind, co
     SetLastError(ERROR_INVALID_NAME);
     return {};
   }
-  // Both lines in one write: a start that finds only the first knows no
-  // identity, as between the two flushes of a file made here.
+  const char mark = kind == PendingKind::Scratch ? 'S' : kind == PendingKind::Undo ? 'U' : 'T';
+  // Two whole lines in one write: a cut one is not read, and the identity
+  // line alone names no file.
   if (!WriteJournalLine(j,
-                        std::string("+") + KindMark(kind) + hostPath + "\n=" + IdentityText(identity) +
-                            kJournalSeparator + hostPath,
+                        std::string("+") + mark + hostPath + '\n' + "=" + IdentityText(identity) + kJournalSeparator +
+                            hostPath,
                         FlushesLineOf(j, hostPath, kind)))
     return {};
   j.pending[hostPath] = {kind, true, identity};
   return hostPath;
+}
+
+bool NotePendingLinkedFiles(const std::vector<PendingLinkedFile>& files, PendingKind kind) {
+  Journal& j = TheJournal();
+  std::lock_guard<std::mutex> guard(j.lock);
+  if (!j.kept) return false;
+  if (files.empty()) return true;
+  const char mark = kind == PendingKind::Scratch ? 'S' : kind == PendingKind::Undo ? 'U' : 'T';
+  std::string lines;
+  bool flush = false;
+  for (const PendingLinkedFile& f : files) {
+    if (!FitsALine(f.hostPath)) {
+      SetLastError(ERROR_INVALID_NAME);
+      return false;
+    }
+    if (!lines.empty()) lines += '\n';
+    lines += std::string("+") + mark + f.hostPath + '\n' + "=" + IdentityText(f.identity) + kJournalSeparator + f.hostPath;
+    flush = flush || FlushesLineOf(j, f.hostPath, kind);
+  }
+  if (!WriteJournalLine(j, lines, flush)) return false;
+  for (const PendingLinkedFile& f : files) j.pending[f.hostPath] = {kind, true, f.identity};
+  return true;
 }
 
 bool NotePendingFileMade(const std::string& hostPath) {

@@ -107,12 +107,18 @@ bool PendingFileJournalOpen();
 // written. A run that keeps a journal does not make a file it could not note.
 std::string NotePendingFile(const std::string& windowsPath, PendingKind kind);
 std::string NotePendingHostFile(const std::string& hostPath, PendingKind kind);
-// NotePendingFile for a name about to be linked to the existing file at
-// `existingWindowsPath`: the name will be that file, so its identity is
-// noted with it at once, in the same flushed write (NotePendingFileMade then
-// finds it noted). Where that file's identity can not be taken, this is
-// NotePendingFile.
-std::string NotePendingLink(const std::string& windowsPath, PendingKind kind, const std::string& existingWindowsPath);
+// A file about to be made at a host path as another name of a file that
+// stands (a hard link), whose identity it shares: its note and its identity
+// go to the journal in one write and one flush, as NotePendingHostFile and
+// NotePendingFileMade would write them. Answers as NotePendingHostFile.
+std::string NotePendingLinkedFile(const std::string& hostPath, PendingKind kind, const FileIdentity& identity);
+// The same for several such files in one write and one flush: true when
+// all were noted, false (with the last error) when none was.
+struct PendingLinkedFile {
+  std::string hostPath;
+  FileIdentity identity;
+};
+bool NotePendingLinkedFiles(const std::vector<PendingLinkedFile>& files, PendingKind kind);
 // A noted file was made at the host path, or another file was renamed onto
 // it: its identity is noted, so that the next start knows it. False (with
 // the last error) when the journal could not be written.

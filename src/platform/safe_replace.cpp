@@ -1,12 +1,16 @@
 #include "platform/safe_replace.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 
 #include "base/format.h"
 #include "base/result_codes.h"
+#include "platform/file_identity.h"
 #include "platform/files.h"
 #include "platform/host_fs.h"
 #include "platform/in_place_journal.h"
+#include "platform/name_match.h"
 #include "platform/paths.h"
 #include "platform/pending_files.h"
 #include "platform/path_status.h"
@@ -237,12 +241,44 @@ BOOL FileReplacement::OpenScratch(const std::string& target, bool hold) {
 BOOL FileReplacement::OpenLinked(const std::string& target, const std::string& source) {
   (void)Abandon();
   const bool journal = PendingFileJournalOpen();
+  // The link is the source under another name, known by the source's
+  // identity before it is made: its note and identity go in one flush.
+  std::string sourceHost;
+  FileIdentity identity;
+  const bool known = journal && WindowsPathToHostPath(source, sourceHost) && RegularFileIdentity(sourceHost, &identity);
+  // In a batch the link beside the target is made at the batch's commit,
+  // noted with the others in one flush; until then a second name of the
+  // source beside it in the run's own folder keeps it, whatever deletes
+  // the source's name meanwhile.
+  if (known && ReplacementBatch::Active() != nullptr)
+    for (int n = 0; n < kTemporaryNameTries; ++n) {
+      const std::string keep = TemporaryName(source, n);
+      std::string keepHost;
+      if (GetFileAttributesA(keep) != INVALID_FILE_ATTRIBUTES || IsWorkingCopyName(keep)) continue;
+      if (!WindowsPathToHostPath(keep, keepHost)) break;
+      const std::string noted = NotePendingLinkedFile(keepHost, PendingKind::Scratch, identity);
+      if (noted.empty()) break;
+      if (CreateHardLinkA(keep, source)) {
+        target_ = target;
+        temporary_ = keep;
+        unflushed_ = 0;
+        writingOut_ = false;
+        linked_ = deferred_ = true;
+        return TRUE;
+      }
+      const DWORD error = GetLastError();
+      ForgetPendingFile(noted);
+      if (error != ERROR_ALREADY_EXISTS) break; // linked beside the target at once, as without a batch
+    }
   for (int n = 0; n < kTemporaryNameTries; ++n) {
     const std::string temporary = TemporaryName(target, n);
     if (IsWorkingCopyName(temporary)) continue;
     if (journal && GetFileAttributesA(temporary) != INVALID_FILE_ATTRIBUTES) continue; // not ours
-    // Noted with the identity it will have: that of the file it is linked to.
-    const std::string noted = journal ? NotePendingLink(temporary, PendingKind::Temporary, source) : std::string();
+    std::string temporaryHost;
+    const std::string noted = !journal ? std::string()
+                              : known && WindowsPathToHostPath(temporary, temporaryHost)
+                                  ? NotePendingLinkedFile(temporaryHost, PendingKind::Temporary, identity)
+                                  : NotePendingFile(temporary, PendingKind::Temporary);
     if (journal && noted.empty()) return FALSE; // a name the journal can not note is not made
     const BOOL linked = CreateHardLinkA(temporary, source);
     const DWORD error = linked ? 0 : GetLastError();
@@ -262,6 +298,7 @@ BOOL FileReplacement::OpenLinked(const std::string& target, const std::string& s
     handle_ = h;
     unflushed_ = 0;
     writingOut_ = false;
+    linked_ = true;
     return TRUE;
   }
   return FailWith(ERROR_FILE_EXISTS);
@@ -300,7 +337,7 @@ BOOL FileReplacement::Commit(ReplaceStep* failed) {
     (void)Abandon();
     return FailWith(error);
   };
-  if (!open() && !kept_) return fail(ReplaceStep::Open);
+  if (!open() && !kept_ && !deferred_) return fail(ReplaceStep::Open);
   if (inPlace_) {
     if (open()) {
       // The rest of a long one on its way too, for the copy it may become.
@@ -313,17 +350,214 @@ BOOL FileReplacement::Commit(ReplaceStep* failed) {
     kept_ = inPlace_ = false;
     return TRUE;
   }
+  ReplacementBatch* const batch = ReplacementBatch::Active();
+  if (deferred_ && batch == nullptr) return fail(ReplaceStep::Open); // its batch went before it
+  if (batch != nullptr && linked_ && (open() || deferred_)) {
+    // The batch flushes it with the others, then renames it.
+    batch->Take(target_, temporary_, handle_, deferred_);
+    handle_ = INVALID_HANDLE_VALUE;
+    temporary_.clear();
+    kept_ = linked_ = deferred_ = false;
+    return TRUE;
+  }
   if (open()) {
     if (!FlushFileBuffers(handle_)) return fail(ReplaceStep::Flush);
     const HANDLE h = handle_;
     handle_ = INVALID_HANDLE_VALUE;
     if (!CloseHandle(h)) return fail(ReplaceStep::Close);
   }
-  if (!MoveFileExA(temporary_, target_, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+  if (!MoveFileExA(temporary_, target_, MOVEFILE_REPLACE_EXISTING | (batch != nullptr ? 0 : MOVEFILE_WRITE_THROUGH)))
     return fail(ReplaceStep::Rename);
+  if (batch != nullptr) batch->Note(target_);
   temporary_.clear();
-  kept_ = false;
+  kept_ = linked_ = false;
   return TRUE;
+}
+
+namespace {
+thread_local ReplacementBatch* t_replacementBatch = nullptr;
+} // namespace
+
+ReplacementBatch::ReplacementBatch() : outer_(t_replacementBatch) { t_replacementBatch = this; }
+
+ReplacementBatch::~ReplacementBatch() {
+  (void)Commit(); // a caller that wants the failure commits first
+  t_replacementBatch = outer_;
+}
+
+ReplacementBatch* ReplacementBatch::Active() { return t_replacementBatch; }
+
+void ReplacementBatch::Note(const std::string& target) {
+  std::string host;
+  if (!WindowsPathToHostPath(target, host)) return;
+  const std::size_t slash = host.rfind('/');
+  if (slash == std::string::npos) return;
+  std::string folder = slash == 0 ? std::string("/") : host.substr(0, slash);
+  if (std::find(folders_.begin(), folders_.end(), folder) == folders_.end()) folders_.push_back(std::move(folder));
+}
+
+void ReplacementBatch::Take(const std::string& target, const std::string& temporary, HANDLE handle, bool deferred) {
+  // Not held open meanwhile: the file it was linked from is deleted by its path.
+  if (!deferred && !CloseHandle(handle)) {
+    if (!closeFailed_) closeFailed_ = true, closeError_ = GetLastError(), closeTarget_ = target;
+    (void)DeleteFileA(temporary); // the target stays as it was
+    return;
+  }
+  // Two commits to one target stand in their order: the first is placed now.
+  for (std::size_t k = 0; k < taken_.size(); ++k)
+    if (CompareNamesIgnoringCase(taken_[k].target, target) == 0) {
+      (void)Place(k, k + 1, nullptr, nullptr); // its failure leaves its target as it was; the later one goes on
+      taken_.erase(taken_.begin() + static_cast<std::ptrdiff_t>(k));
+      break;
+    }
+  if (deferred) taken_.push_back({target, "", temporary, INVALID_HANDLE_VALUE});
+  else taken_.push_back({target, temporary, "", INVALID_HANDLE_VALUE});
+}
+
+// The bytes of `source` put in place of `target` through a replacement.
+BOOL ReplacementBatch::CopyInPlace(const std::string& source, const std::string& target, ReplaceStep* step) {
+  *step = ReplaceStep::Open;
+  const HANDLE in = CreateFileA(source, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+  if (in == INVALID_HANDLE_VALUE) return FALSE;
+  FileReplacement out;
+  BOOL ok = out.Open(target);
+  std::vector<std::uint8_t> piece(std::size_t{1} << 20);
+  for (DWORD got = 1; ok && got > 0;) {
+    ok = ReadFile(in, piece.data(), static_cast<DWORD>(piece.size()), &got, nullptr);
+    if (ok && got > 0) {
+      *step = ReplaceStep::Write;
+      ok = out.Write(piece.data(), got);
+    }
+  }
+  const DWORD error = ok ? 0 : GetLastError();
+  (void)CloseHandle(in); // read to its end: its close changes nothing
+  if (!ok) {
+    (void)out.Abandon();
+    return FailWith(error);
+  }
+  return out.Commit(step);
+}
+
+// The links of taken_[from, to) that wait for theirs beside the target,
+// noted in one flush of the journal, then made; each keeping name goes.
+// One that can not be linked has no temporary file: its target stays.
+void ReplacementBatch::Link(std::size_t from, std::size_t to) {
+  std::vector<PendingLinkedFile> notes;
+  std::vector<std::size_t> which;
+  std::vector<std::string> chosen;
+  for (std::size_t k = from; k < to; ++k) {
+    Taken& t = taken_[k];
+    if (t.keep.empty()) continue;
+    std::string keepHost;
+    FileIdentity identity;
+    if (!WindowsPathToHostPath(t.keep, keepHost) || !RegularFileIdentity(keepHost, &identity)) continue;
+    for (int n = 0; n < kTemporaryNameTries; ++n) {
+      const std::string name = TemporaryName(t.target, n);
+      if (GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES || IsWorkingCopyName(name) ||
+          std::any_of(chosen.begin(), chosen.end(),
+                      [&](const std::string& c) { return CompareNamesIgnoringCase(c, name) == 0; }))
+        continue;
+      std::string host;
+      if (!WindowsPathToHostPath(name, host)) break;
+      chosen.push_back(name);
+      notes.push_back({host, identity});
+      which.push_back(k);
+      break;
+    }
+  }
+  // A name the journal could not note is not made.
+  const bool noted = !notes.empty() && PendingFileJournalOpen() && NotePendingLinkedFiles(notes, PendingKind::Temporary);
+  const DWORD noteError = noted ? 0 : GetLastError();
+  for (std::size_t k = from; k < to; ++k)
+    if (!taken_[k].keep.empty()) taken_[k].error = noted || noteError == 0 ? ERROR_FILE_EXISTS : noteError;
+  for (std::size_t i = 0; i < which.size() && noted; ++i) {
+    Taken& t = taken_[which[i]];
+    if (CreateHardLinkA(chosen[i], t.keep)) {
+      t.temporary = chosen[i];
+      t.error = 0;
+      continue;
+    }
+    ForgetPendingFile(notes[i].hostPath);
+    // Where the target's folder takes no link of it, its bytes are copied
+    // into a replacement of its own, placed at once, as a caller whose
+    // link failed copies them.
+    t.error = CopyInPlace(t.keep, t.target, &t.step) ? 0 : GetLastError();
+    t.copied = t.error == 0;
+  }
+  for (std::size_t k = from; k < to; ++k) {
+    Taken& t = taken_[k];
+    if (t.keep.empty()) continue;
+    (void)DeleteFileA(t.keep);
+    t.keep.clear();
+  }
+}
+
+// Flushes and renames taken_[from, to): each file's write-out is begun
+// first, so that the flushes find the data on its way.
+BOOL ReplacementBatch::Place(std::size_t from, std::size_t to, ReplaceStep* failed, std::string* failedTarget) {
+  DWORD firstError = 0;
+  bool anyFailed = false;
+  Link(from, to);
+  for (std::size_t k = from; k < to; ++k) {
+    Taken& t = taken_[k];
+    if (t.temporary.empty()) continue;
+    t.handle = CreateFileA(t.temporary, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+    if (t.handle != INVALID_HANDLE_VALUE) StartFileFlush(t.handle);
+  }
+  for (std::size_t k = from; k < to; ++k) {
+    Taken& t = taken_[k];
+    if (t.copied) continue; // placed when it was copied
+    ReplaceStep step = t.temporary.empty() ? t.step : ReplaceStep::Flush;
+    BOOL ok = t.handle != INVALID_HANDLE_VALUE && FlushFileBuffers(t.handle);
+    DWORD error = ok ? 0 : t.temporary.empty() ? t.error : GetLastError();
+    if (t.handle != INVALID_HANDLE_VALUE && !CloseHandle(t.handle) && ok) {
+      ok = FALSE;
+      step = ReplaceStep::Close;
+      error = GetLastError();
+    }
+    t.handle = INVALID_HANDLE_VALUE;
+    if (ok) {
+      step = ReplaceStep::Rename;
+      ok = MoveFileExA(t.temporary, t.target, MOVEFILE_REPLACE_EXISTING);
+      if (!ok) error = GetLastError();
+    }
+    if (ok) {
+      Note(t.target);
+      continue;
+    }
+    if (!t.temporary.empty()) (void)DeleteFileA(t.temporary); // the target stays as it was
+    if (!anyFailed) {
+      anyFailed = true;
+      firstError = error;
+      if (failed != nullptr) *failed = step;
+      if (failedTarget != nullptr) *failedTarget = t.target;
+    }
+  }
+  return anyFailed ? FailWith(firstError) : TRUE;
+}
+
+BOOL ReplacementBatch::Commit(ReplaceStep* failed, std::string* failedTarget) {
+  BOOL placed = Place(0, taken_.size(), failed, failedTarget);
+  DWORD error = placed ? 0 : GetLastError();
+  taken_.clear();
+  if (closeFailed_) {
+    // A file whose handle would not close came first.
+    placed = FALSE;
+    error = closeError_;
+    if (failed != nullptr) *failed = ReplaceStep::Close;
+    if (failedTarget != nullptr) *failedTarget = closeTarget_;
+    closeFailed_ = false;
+  }
+  // As a rename that writes through: a folder that can not be opened or
+  // flushed is no failure of the renames.
+  for (const std::string& folder : folders_) {
+    const int fd = host::Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) continue;
+    (void)host::Fsync(fd);
+    (void)host::Close(fd);
+  }
+  folders_.clear();
+  return placed ? TRUE : FailWith(error);
 }
 
 BOOL FileReplacement::Keep() {
@@ -350,7 +584,7 @@ BOOL FileReplacement::Abandon() {
     (void)DeleteFileA(temporary_);
     temporary_.clear();
   }
-  kept_ = inPlace_ = false;
+  kept_ = inPlace_ = linked_ = deferred_ = false;
   return closed ? TRUE : FailWith(error);
 }
 

@@ -112,6 +112,62 @@ private:
   bool inPlace_ = false; // OpenScratch made the target itself
   std::size_t unflushed_ = 0; // bytes written since the host was last asked to start writing them out
   bool writingOut_ = false;   // the host was asked to start writing some out
+  bool linked_ = false;       // OpenLinked made the temporary file
+  bool deferred_ = false;     // ... or left it to the batch: temporary_ keeps the source
+};
+
+// While one stands, the replacements its thread commits (FileReplacement)
+// leave the flush of their folder to it, and a replacement opened linked
+// (OpenLinked) leaves it its whole commit: Commit then flushes the data of
+// all those files together, renames each over its target in the order they
+// came and flushes each folder once, so that many files into one folder cost
+// about one flush. No file is renamed before its data is on the medium, and
+// a crash leaves every target old or new, whole: the temporary files are
+// noted in the run's journal, as without a batch. A second commit to a
+// target already taken is preceded by the first one's. A batch that goes
+// without Commit commits as Commit does. Batches nest: an inner one commits
+// its own files.
+class ReplacementBatch {
+public:
+  ReplacementBatch();
+  ~ReplacementBatch();
+  ReplacementBatch(const ReplacementBatch&) = delete;
+  ReplacementBatch& operator=(const ReplacementBatch&) = delete;
+
+  // The batch of this thread, or null.
+  static ReplacementBatch* Active();
+  // The folder of a target just renamed (a Windows path), to be flushed.
+  void Note(const std::string& target);
+  // A linked replacement's commit, taken over with its open temporary file.
+  // A deferred one (`deferred`) hands the name that keeps its source
+  // instead, and its link beside the target is made at the commit.
+  void Take(const std::string& target, const std::string& temporary, HANDLE handle, bool deferred);
+  // Every file taken is flushed and renamed (a file that fails keeps its
+  // target as it was and its temporary file is deleted; the others go on),
+  // then the folders are flushed. FALSE with the Windows error of the first
+  // failure: *failed (may be null) is Flush, Close or Rename, *failedTarget
+  // (may be null) its target.
+  BOOL Commit(ReplaceStep* failed = nullptr, std::string* failedTarget = nullptr);
+
+private:
+  struct Taken {
+    std::string target, temporary;
+    std::string keep; // a deferred one's keeping name until it is linked
+    HANDLE handle = INVALID_HANDLE_VALUE; // open while it is placed
+    DWORD error = 0; // why it could not be linked
+    bool copied = false; // its bytes were copied beside the target and placed
+    ReplaceStep step = ReplaceStep::Open; // the step that failed it before its flush
+  };
+  static BOOL CopyInPlace(const std::string& source, const std::string& target, ReplaceStep* step);
+  void Link(std::size_t from, std::size_t to);
+  BOOL Place(std::size_t from, std::size_t to, ReplaceStep* failed, std::string* failedTarget);
+
+  ReplacementBatch* outer_ = nullptr;
+  std::vector<Taken> taken_;
+  std::vector<std::string> folders_; // host paths
+  bool closeFailed_ = false; // a file taken could not be closed
+  DWORD closeError_ = 0;
+  std::string closeTarget_;
 };
 
 // Several files replaced as one set (a bank written over several image

@@ -233,7 +233,15 @@ EventObject* FlowRun::Run() {
   Start();
   PlanProgress();
   const int stageCount = static_cast<int>(stages_->size());
-  for (int s = 0; s < stageCount && status_ == 1; ++s) RunStage(s);
+  {
+    // The files the item makes are flushed together and stand before its end is shown.
+    plat::ReplacementBatch batch;
+    for (int s = 0; s < stageCount && status_ == 1; ++s) RunStage(s);
+    plat::ReplaceStep step = plat::ReplaceStep::Flush;
+    std::string target;
+    if (!batch.Commit(&step, &target))
+      FailImage(plat::DescribeReplaceFailure(step, target, plat::GetLastError(), ""), &status_, &itemResult_);
+  }
   End();
   return screen_;
 }

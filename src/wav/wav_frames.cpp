@@ -168,6 +168,36 @@ ResultRecord GetWavPeakLevel(CallContext& ctx, const std::string& path, std::int
   return r;
 }
 
+namespace {
+
+// std::lround of a value inside 16 bits, without the call: its whole part
+// (the conversion truncates toward zero) and the rest, which the
+// subtraction gives exactly.
+inline std::int32_t RoundHalfAway(double y) {
+  const auto whole = static_cast<std::int64_t>(y);
+  const double rest = y - static_cast<double>(whole);
+  // Without branches: the rest of one point tells nothing of the next.
+  return static_cast<std::int32_t>(whole + static_cast<std::int64_t>(rest >= 0.5) - static_cast<std::int64_t>(rest <= -0.5));
+}
+
+// The decoder's value after the code the encoder of the leak of 51 gives for
+// `wanted` after `previous`, as DecodeDeltaByte51 of EncodeDeltaByte51 makes
+// it: the encoder's table looked up here, the calls only past its ends.
+[[gnu::noinline, gnu::cold]] std::int32_t HeldDeltaPointPastTable(std::int32_t wanted, std::int32_t previous) {
+  return DecodeDeltaByte51(0, previous, EncodeDeltaByte51(0, previous, wanted - previous).code);
+}
+
+inline std::int32_t HeldDeltaPoint(const DeltaCodeLookup& codes, std::int32_t wanted, std::int32_t previous) {
+  const std::int32_t leak = previous / 51;
+  const std::int64_t at = static_cast<std::int64_t>(wanted) - previous + leak - codes.lowest;
+  if (at < 0 || at >= codes.size) [[unlikely]]
+    return HeldDeltaPointPastTable(wanted, previous);
+  const std::int64_t value = static_cast<std::int64_t>(previous) + codes.steps[at] - leak;
+  return static_cast<std::int32_t>(std::max<std::int64_t>(-32768, std::min<std::int64_t>(32767, value)));
+}
+
+} // namespace
+
 ResultRecord GetWavRateLoss(CallContext& ctx, const std::string& path, std::int32_t first, std::int32_t count,
                             std::int32_t fromRate, std::int32_t toRate, double* decibels, double* codedDecibels) {
   *decibels = 0;
@@ -192,25 +222,38 @@ ResultRecord GetWavRateLoss(CallContext& ctx, const std::string& path, std::int3
   const std::uint32_t start = record.dataStart + from * channels * 2;
   r = ReadFileRange(ctx, kWavImageType, path, nullptr, start, start + static_cast<std::uint32_t>(data.size()) - 1, data);
   if (!r.ok()) return r;
-  ByteReader in(data);
   const std::size_t n = to - from;
-  const auto point = [&](std::size_t frame, std::uint32_t c) {
-    return static_cast<double>(in.GetLeI16((std::min(frame, n - 1) * channels + c) * 2));
-  };
+  std::vector<std::int16_t> points(n * channels);
+  ByteReader(data).GetLeI16s(0, std::span<std::int16_t>(points));
+  // The square of a 16-bit point is a whole number of at most 2^30: up to
+  // 2^23 points every partial sum stays a whole number below 2^53, which a
+  // double holds exactly, so their sum in whole numbers is the same double.
   double before = 0, after = 0, held = 0;
+  if (points.size() <= (std::size_t{1} << 23)) {
+    std::int64_t squares = 0;
+    for (const std::int16_t p : points) squares += static_cast<std::int64_t>(p) * p;
+    before = static_cast<double>(squares);
+  } else {
+    for (std::uint32_t c = 0; c < channels; ++c)
+      for (std::size_t i = 0; i < n; ++i) {
+        const double x = points[i * channels + c];
+        before += x * x;
+      }
+  }
   std::size_t made = 0;
   const double step = static_cast<double>(fromRate) / toRate;
+  const DeltaCodeLookup codes = DeltaCodeLookup51();
   for (std::uint32_t c = 0; c < channels; ++c) {
-    for (std::size_t i = 0; i < n; ++i) before += point(i, c) * point(i, c);
+    const std::int16_t* const channel = points.data() + c;
     std::int32_t previous = 0; // the decoder's value, as the encoder works from it
     for (double p = 0; p < static_cast<double>(n); p += step, ++made) {
       const auto i = static_cast<std::size_t>(p);
       const double f = p - static_cast<double>(i);
-      const double y = point(i, c) * (1 - f) + point(i + 1, c) * f;
+      const double y = static_cast<double>(channel[i * channels]) * (1 - f) +
+                       static_cast<double>(channel[std::min(i + 1, n - 1) * channels]) * f;
       after += y * y;
       if (!coded) continue;
-      const auto wanted = static_cast<std::int32_t>(std::lround(y));
-      previous = DecodeDeltaByte51(0, previous, EncodeDeltaByte51(0, previous, wanted - previous).code);
+      previous = HeldDeltaPoint(codes, RoundHalfAway(y), previous);
       held += static_cast<double>(previous) * previous;
     }
   }

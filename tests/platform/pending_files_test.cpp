@@ -197,6 +197,109 @@ TEST_F(PendingFilesTest, ALinkedReplacementKilledBeforeItsRenameGoesAtTheNextSta
   EXPECT_EQ(Names("temp"), std::vector<std::string>{});
 }
 
+// Linked replacements committed in a batch are linked beside their targets
+// only at the batch's commit, their sources kept meanwhile under names of
+// the run's own in Temp: a run killed before it, after the sources' names
+// were deleted, leaves every target old and nothing beside them, and the
+// next start removes the names that kept the sources.
+TEST_F(PendingFilesTest, LinkedReplacementsOfABatchKilledBeforeItsCommitGoAtTheNextStart) {
+  ASSERT_TRUE(drive_->WriteHostFile("data/ONE.BNK", "old one"));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    (void)Start();
+    auto* batch = new ReplacementBatch; // never goes: the run is killed with it open
+    bool ok = true;
+    for (const char* name : {"ONE", "TWO"}) {
+      const std::string work = std::string("T:\\temp\\") + name + ".BNK";
+      FileReplacement made;
+      ok = ok && made.OpenScratch(work) && made.Write("new bank", 8) && made.Commit(nullptr);
+      FileReplacement linked;
+      ok = ok && linked.OpenLinked(std::string("T:\\data\\") + name + ".BNK", work) && linked.Commit(nullptr);
+      ok = ok && DeleteFileA(work);
+    }
+    (void)batch;
+    _exit(ok && Names("data").size() == 1 && Names("temp").size() == 2 ? 9 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 9) << "the old file alone beside the targets, the sources kept in Temp";
+  const PendingFilesCleanup cleanup = Start();
+  EXPECT_EQ(cleanup.removed, 2) << "the names that kept the sources";
+  EXPECT_EQ(drive_->ReadHostFile("data/ONE.BNK"), "old one");
+  EXPECT_EQ(Names("data"), std::vector<std::string>{"ONE.BNK"});
+  EXPECT_EQ(Names("temp"), std::vector<std::string>{});
+}
+
+// A batch's commit places each file taken; one whose flush or rename fails
+// keeps its target as it was, loses its link and is the failure reported,
+// while the others stand new. A second commit to a target of the batch
+// comes after the first: the later contents stand.
+TEST_F(PendingFilesTest, ABatchPlacesEveryFileButOneThatFailsAndKeepsTheOrderOfOneTarget) {
+  (void)Start();
+  for (const char* name : {"A", "B", "C"}) ASSERT_TRUE(drive_->WriteHostFile(std::string("data/") + name + ".BNK", "old"));
+  const auto link = [&](const std::string& name, const std::string& contents) {
+    const std::string work = "T:\\temp\\" + name + contents + ".BNK";
+    FileReplacement made;
+    FileReplacement linked;
+    const bool ok = made.OpenScratch(work) && made.Write(contents.data(), contents.size()) && made.Commit(nullptr) &&
+                    linked.OpenLinked("T:\\data\\" + name + ".BNK", work) && linked.Commit(nullptr) &&
+                    DeleteFileA(work);
+    return ok;
+  };
+  for (const testing::FaultCall call : {FaultCall::FlushFileBuffers, FaultCall::MoveFileExA}) {
+    SCOPED_TRACE(call == FaultCall::FlushFileBuffers ? "flush" : "rename");
+    ReplacementBatch batch;
+    ASSERT_TRUE(link("A", "first"));
+    ASSERT_TRUE(link("B", "new"));
+    ASSERT_TRUE(link("C", "new"));
+    ASSERT_TRUE(link("A", "second"));
+    EXPECT_EQ(drive_->ReadHostFile("data/A.BNK"), "first") << "the first commit to A placed before the second is taken";
+    testing::FailNextCalls(call, "T:\\data\\B_t*", 1, ERROR_IO_DEVICE);
+    ReplaceStep step = ReplaceStep::Open;
+    std::string target;
+    EXPECT_FALSE(batch.Commit(&step, &target));
+    EXPECT_EQ(GetLastError(), ERROR_IO_DEVICE);
+    EXPECT_EQ(step, call == FaultCall::FlushFileBuffers ? ReplaceStep::Flush : ReplaceStep::Rename);
+    EXPECT_EQ(target, "T:\\data\\B.BNK");
+    testing::ResetFaults();
+    EXPECT_EQ(drive_->ReadHostFile("data/A.BNK"), "second");
+    EXPECT_EQ(drive_->ReadHostFile("data/B.BNK"), "old");
+    EXPECT_EQ(drive_->ReadHostFile("data/C.BNK"), "new");
+    EXPECT_EQ(Names("data"), (std::vector<std::string>{"A.BNK", "B.BNK", "C.BNK"}));
+    EXPECT_EQ(Names("temp"), std::vector<std::string>{});
+    ASSERT_TRUE(drive_->WriteHostFile("data/A.BNK", "old"));
+    ASSERT_TRUE(drive_->WriteHostFile("data/C.BNK", "old"));
+  }
+}
+
+// A batch whose links beside the targets can not be noted in the journal
+// makes none: every target stays as it was, and the sources' keeping names go.
+TEST_F(PendingFilesTest, ABatchWhoseLinksCanNotBeNotedLeavesEveryTarget) {
+  (void)Start();
+  ASSERT_TRUE(drive_->WriteHostFile("data/A.BNK", "old"));
+  ReplacementBatch batch;
+  for (const char* name : {"A", "B"}) {
+    const std::string work = std::string("T:\\temp\\") + name + "W.BNK";
+    FileReplacement made;
+    FileReplacement linked;
+    ASSERT_TRUE(made.OpenScratch(work) && made.Write("new", 3) && made.Commit(nullptr));
+    ASSERT_TRUE(linked.OpenLinked(std::string("T:\\data\\") + name + ".BNK", work) && linked.Commit(nullptr));
+    ASSERT_TRUE(DeleteFileA(work));
+  }
+  testing::FailNextCalls(FaultCall::FlushFileBuffers, "T:\\prog\\pending_*", 1, ERROR_IO_DEVICE);
+  ReplaceStep step = ReplaceStep::Flush;
+  std::string target;
+  EXPECT_FALSE(batch.Commit(&step, &target));
+  EXPECT_EQ(GetLastError(), ERROR_IO_DEVICE);
+  EXPECT_EQ(step, ReplaceStep::Open);
+  EXPECT_EQ(target, "T:\\data\\A.BNK");
+  EXPECT_EQ(drive_->ReadHostFile("data/A.BNK"), "old");
+  EXPECT_EQ(Names("data"), std::vector<std::string>{"A.BNK"});
+  EXPECT_EQ(Names("temp"), std::vector<std::string>{});
+}
+
 // The journal's lines of a scratch file in Temp wait for the next flushed
 // line, so a journal that can not be flushed does not stop one; a file of the
 // user's folder is not begun before its line is on the medium. A killed run's

@@ -116,7 +116,7 @@ ResultRecord ConvertFilterTrackingToEmax(CallContext&, InternalVoice voice, Bank
 ResultRecord ConvertDelayAndLevelToEmax(CallContext&, InternalVoice voice, BankVoice* out) {
   const std::int32_t ms = I(voice, 27);
   E(out, 42) = ms <= 0 ? 0 : ms >= 7670 ? 63 : NearestStep(kEmaxDelayLadder, 0, ms);
-  E(out, 43) = std::clamp<std::int32_t>(I(voice, 25), 0, 46);
+  E(out, 43) = std::clamp<std::int32_t>(I(voice, 25), 0, kEmaxAttenuationMost);
   return InitResultRecord();
 }
 

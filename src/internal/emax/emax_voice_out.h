@@ -20,6 +20,8 @@ namespace qorv {
 // negative.
 inline constexpr std::int32_t kEmaxVelocityMost = 65;
 inline constexpr std::int32_t kEmaxVelocityToLevelLeast = 0;
+// The VCA attenuation an Emax voice holds at most, in dB (internal parameter 25).
+inline constexpr std::int32_t kEmaxAttenuationMost = 46;
 
 // The sustain level (thousandths of a percent, -1 full) that an Emax voice
 // holds for the internal voice's: the nearest step of its ladder.

@@ -336,11 +336,12 @@ ResultRecord ClusterBankForEii(CallContext& ctx, InternalBank& bank, BankCluster
   BankClusterList made;
   std::int32_t reported = 0;
   EiiPresetSizes sizes;
+  FirstPresetDemands demands;
   while (r.ok()) {
     // Each round builds from the demand listed first; the others are not made.
     PresetDemand first = NewPresetDemand(ctx);
     std::int32_t demandCount = 0;
-    r = CollectFirstPresetDemand(ctx, bank, &first, &demandCount);
+    r = demands.Collect(ctx, bank, &first, &demandCount);
     if (!r.ok() || demandCount == 0 || first.presets.empty()) break;
     BankCluster state = NewClusterState(ctx, bank);
     r = BuildCluster(ctx, bank, first, &state, rate, static_cast<std::int32_t>(made.size()) + 1, &sizes);

@@ -81,6 +81,51 @@ std::vector<const InternalSample*> EiiPresetSamples(CallContext& ctx, const Inte
   return out;
 }
 
+// The first voice of each number that a slot can name (status below 500,
+// a number) and the first sample of each number, by their places in the
+// bank's lists, made once for a walk over the presets that changes neither
+// list: each preset then finds its voices and samples without a walk of its own.
+struct EiiPresetItems {
+  std::unordered_map<std::int32_t, std::size_t> voices, samples;
+  explicit EiiPresetItems(const InternalBank& bank) {
+    for (std::size_t i = 0; i < bank.voices.size(); ++i) {
+      const InternalVoice& v = bank.voices[i];
+      if (v.status < kItemUnused && v.number != -1) voices.emplace(v.number, i);
+    }
+    for (std::size_t i = 0; i < bank.samples.size(); ++i) samples.emplace(bank.samples[i].number, i);
+  }
+};
+
+// EiiPresetVoices through the index: the same voices in the same order.
+std::vector<const InternalVoice*> EiiPresetVoices(const InternalBank& bank, const InternalPreset& preset,
+                                                  const EiiPresetItems& items) {
+  std::vector<std::size_t> places;
+  for (const InternalVoicegroup& g : preset.voicegroups)
+    if (g.status < kItemUnused)
+      for (const std::int32_t n : {g.priVoice, g.secVoice})
+        if (const auto it = items.voices.find(n); it != items.voices.end()) places.push_back(it->second);
+  std::sort(places.begin(), places.end());
+  places.erase(std::unique(places.begin(), places.end()), places.end());
+  std::vector<const InternalVoice*> out;
+  out.reserve(places.size());
+  for (const std::size_t i : places) out.push_back(&bank.voices[i]);
+  return out;
+}
+
+// EiiPresetSamples through the index.
+std::vector<const InternalSample*> EiiPresetSamples(const InternalBank& bank, const InternalPreset& preset,
+                                                    const EiiPresetItems& items) {
+  std::vector<std::size_t> places;
+  for (const InternalVoice* v : EiiPresetVoices(bank, preset, items))
+    if (const auto it = items.samples.find(VoiceSample(*v)); it != items.samples.end()) places.push_back(it->second);
+  std::sort(places.begin(), places.end());
+  places.erase(std::unique(places.begin(), places.end()), places.end());
+  std::vector<const InternalSample*> out;
+  out.reserve(places.size());
+  for (const std::size_t i : places) out.push_back(&bank.samples[i]);
+  return out;
+}
+
 ResultRecord EiiSampleTotal(CallContext& ctx, const std::vector<const InternalSample*>& samples, std::int32_t rate,
                             std::int64_t* total) {
   *total = 0;
@@ -425,11 +470,12 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
 }
 
 ResultRecord MarkEiiPresetsWithTooMuchSampleData(CallContext& ctx, InternalBank& bank, std::int32_t rate) {
+  const EiiPresetItems items(bank);
   for (PresetNode& node : bank.presets) {
     InternalPreset* p = PresetOf(node);
     if (p == nullptr || p->status >= kItemUnused) continue;
     std::int64_t total = 0;
-    ResultRecord r = EiiSampleTotal(ctx, EiiPresetSamples(ctx, bank, *p), rate, &total);
+    ResultRecord r = EiiSampleTotal(ctx, EiiPresetSamples(bank, *p, items), rate, &total);
     if (!r.ok()) return r;
     if (total > kEiiPresetSampleLimit) p->status = kItemEiiSampleData;
   }
@@ -438,10 +484,11 @@ ResultRecord MarkEiiPresetsWithTooMuchSampleData(CallContext& ctx, InternalBank&
 }
 
 ResultRecord MarkEiiPresetsWithTooManyVoices(CallContext& ctx, InternalBank& bank) {
+  const EiiPresetItems items(bank);
   for (PresetNode& node : bank.presets) {
     InternalPreset* p = PresetOf(node);
     if (p == nullptr || p->status >= kItemUnused) continue;
-    if (static_cast<std::int32_t>(EiiPresetVoices(bank, *p).size()) > kEiiPresetVoiceLimit)
+    if (static_cast<std::int32_t>(EiiPresetVoices(bank, *p, items).size()) > kEiiPresetVoiceLimit)
       p->status = kItemEiiTooManyVoices;
   }
   RemarkEiiUnreachedItems(ctx, bank, kItemEiiTooManyVoices, false);
@@ -450,10 +497,11 @@ ResultRecord MarkEiiPresetsWithTooManyVoices(CallContext& ctx, InternalBank& ban
 
 ResultRecord MarkEiiOversizedPresets(CallContext& ctx, InternalBank& bank, std::int32_t rate) {
   std::vector<std::pair<InternalPreset*, std::int32_t>> refused;
+  const EiiPresetItems items(bank);
   for (PresetNode& node : bank.presets) {
     InternalPreset* p = PresetOf(node);
     if (p == nullptr || p->status >= kItemUnused) continue;
-    const auto voices = static_cast<std::int32_t>(EiiPresetVoices(bank, *p).size());
+    const auto voices = static_cast<std::int32_t>(EiiPresetVoices(bank, *p, items).size());
     std::int32_t size = 0;
     // The preset is sized as it is now, before any other is refused here.
     const std::int32_t status = p->status;
@@ -467,7 +515,7 @@ ResultRecord MarkEiiOversizedPresets(CallContext& ctx, InternalBank& bank, std::
       continue;
     }
     std::int64_t total = 0;
-    r = EiiSampleTotal(ctx, EiiPresetSamples(ctx, bank, *p), rate, &total);
+    r = EiiSampleTotal(ctx, EiiPresetSamples(bank, *p, items), rate, &total);
     if (!r.ok()) return r;
     if (estimate + total > kEiiBankMemoryTop) refused.emplace_back(p, kItemEiiTotalSize);
   }

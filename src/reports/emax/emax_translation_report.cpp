@@ -2,15 +2,23 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
+#include <map>
+#include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "bank/parameter_encodings.h"
 #include "bank/sample_limits.h"
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
+#include "internal/emax/emax_ladders.h"
 #include "internal/emax/emax_voice_out.h"
+#include "internal/bank_fields.h"
+#include "catalogue/name_flags.h"
 #include "internal/level_scale.h"
+#include "reports/sample_rate_loss.h"
 
 namespace qorv {
 
@@ -79,11 +87,14 @@ std::string EmaxSampleLine(CallContext& ctx, const ReportFrame& frame, int targe
 }
 
 // Why the Emax voice made of the internal one plays at another level, where
-// it does: it holds less velocity to level, or its sustain lies 2 dB or
-// more away (the top steps of its ladder are 4 dB apart) where the held
-// note is heard, within 40 dB of its peak.
+// it does: it holds less attenuation or less velocity to level, or its
+// sustain lies 2 dB or more away (the top steps of its ladder are 4 dB
+// apart) where the held note is heard, within 40 dB of its peak.
 std::vector<std::string> EmaxLevelReasons(CallContext& ctx, const InternalVoice& v) {
   std::vector<std::string> why;
+  // Whole decibels, of a source's that may lie up to one higher.
+  constexpr int kAttenuation = 25;
+  if (v.parameters[kAttenuation] + 1 - kEmaxAttenuationMost > 1.5) why.push_back("attenuation");
   const std::int32_t velocity = v.parameters[kVoiceVelocityToLevel];
   if (velocity < kEmaxVelocityToLevelLeast || velocity > kEmaxVelocityMost) why.push_back("velocity to level");
   const auto decibels = [&ctx](std::int32_t sustain) {
@@ -93,6 +104,87 @@ std::vector<std::string> EmaxLevelReasons(CallContext& ctx, const InternalVoice&
   const std::int32_t source = decibels(sustain), held = decibels(EmaxSustainHeld(sustain));
   if (std::abs(source - held) >= 2 && std::min(source, held) <= 40) why.push_back("sustain level");
   return why;
+}
+
+// How long an envelope sounds while the key is held, in ms: for ever where
+// its decay is endless or its sustain lies less than 60 dB below its peak;
+// else its attack, hold and the part of its decay (which falls 100 dB) that
+// takes it 60 dB down.
+double HeldNoteMs(CallContext& ctx, std::int32_t attack, std::int32_t hold, std::int32_t decay, std::int32_t sustain) {
+  const std::int32_t below = LevelToAttenuation(ctx, sustain == -1 ? 100 : sustain / 1000, 144);
+  if (decay < 0 || below < 60) return std::numeric_limits<double>::infinity();
+  return std::max(attack, 0) + std::max(hold, 0) + 0.6 * decay;
+}
+
+// Whether the Emax voice made of the internal one ends its held note before
+// two thirds of the source's: its hold and decay steps reach no further.
+bool EndsEarlierOnEmax(CallContext& ctx, const InternalVoice& v) {
+  const auto& q = v.parameters;
+  BankVoice e;
+  (void)ConvertEnvelopeToEmax(ctx, v, 0, &e); // never fails
+  const auto step = [&](std::size_t i) { return static_cast<std::size_t>(std::clamp(e.params[i], 1, 32) - 1); };
+  // A time not set is the longest the ladder holds, on both sides.
+  const auto time = [&](int i, const auto& ladder) { return q[static_cast<std::size_t>(i)] == -1 ? ladder.back() : q[static_cast<std::size_t>(i)]; };
+  const double source = HeldNoteMs(ctx, time(0, kEmaxAttackLadder), time(1, kEmaxHoldLadder), q[2], q[kVoiceVcaSustain]);
+  const double emax = HeldNoteMs(ctx, kEmaxAttackLadder[step(0)], kEmaxHoldLadder[step(1)], kEmaxDecayLadder[step(2)],
+                                 kEmaxSustainLadder[step(3)]);
+  return emax < source * 2 / 3;
+}
+
+// The note of the presets whose held notes end earlier on the Emax, with
+// the keys of their key areas that do, as the level note names its keys.
+std::vector<std::string> ShortNoteLines(CallContext& ctx, const InternalBank& bank, const std::string& target) {
+  std::unordered_set<std::int32_t> shorter;
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid && EndsEarlierOnEmax(ctx, v)) shorter.insert(v.number);
+  std::vector<std::string> lines;
+  if (shorter.empty()) return lines;
+  for (const PresetNode& node : bank.presets) {
+    if (!node.preset || node.preset->status != kItemValid) continue;
+    const InternalPreset& p = *node.preset;
+    std::unordered_set<std::int32_t> groups;
+    for (const InternalVoicegroup& g : p.voicegroups)
+      if (g.status == kItemValid && (shorter.count(g.priVoice) != 0 || shorter.count(g.secVoice) != 0)) groups.insert(g.number);
+    int first = -1, last = -1;
+    for (int key = 0; key < static_cast<int>(p.keyMap.size()); ++key)
+      if (groups.count(p.keyMap[static_cast<std::size_t>(key)]) != 0) {
+        if (first == -1) first = key;
+        last = key;
+      }
+    if (first == -1) continue;
+    lines.push_back(Format("P%03d %s (%s-->%s)", p.sourceNumber, FitTextToWidth(ctx, p.name, 40, 1, 0).c_str(),
+                           NoteName(ctx, first).c_str(), NoteName(ctx, last).c_str()));
+  }
+  if (lines.empty()) return lines;
+  lines.insert(lines.begin(), {"These keys play shorter notes than in the source, where the " + target,
+                               "holds no longer hold and decay times:"});
+  return lines;
+}
+
+// "sample rate" for a voice whose sample loses the level named at the
+// rate its Emax bank plays it at: each bank fixes its own rate, the lowest
+// of the banks that hold a sample counts.
+VoiceLevelReason EmaxRateLossReason(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets) {
+  auto rateOf = std::make_shared<std::map<std::int32_t, std::int32_t>>(); // by source sample number
+  for (const BankRecord& target : targets)
+    for (const BankSample& s : target.samples) {
+      if (s.status != kStatusValid && s.status != kStatusShort) continue;
+      auto [at, added] = rateOf->emplace(s.auxNumber, s.rate);
+      if (!added) at->second = std::min(at->second, s.rate);
+    }
+  auto byRate = std::make_shared<std::map<std::int32_t, VoiceLevelReason>>();
+  return [&ctx, &bank, rateOf, byRate](const InternalVoice& v) -> std::vector<std::string> {
+    const SampleInfo* s = HasOwnSample(v) ? &v.ownSample : nullptr;
+    if (s == nullptr)
+      for (const InternalSample& each : bank.samples)
+        if (each.number == VoiceSample(v) && each.status == kItemValid) s = &each;
+    if (s == nullptr) return {};
+    const auto rate = rateOf->find(s->sourceNumber);
+    if (rate == rateOf->end()) return {};
+    auto reason = byRate->find(rate->second);
+    if (reason == byRate->end()) reason = byRate->emplace(rate->second, SampleRateLossReason(ctx, bank, rate->second)).first;
+    return reason->second(v);
+  };
 }
 
 } // namespace
@@ -119,10 +211,20 @@ ResultRecord WriteEmaxTranslationReport(CallContext& ctx, EventObject& lines, co
     };
     views.push_back(std::move(view));
   }
+  if (!views.empty()) {
+    std::string name;
+    ResultRecord r = GetSamplerTypeName(ctx, SamplerType{request.targetType},
+                                        {.wording = {.caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation}},
+                                        nullptr, &name, nullptr);
+    if (!r.ok()) return r;
+    const std::vector<std::string> shorter = ShortNoteLines(ctx, bank, name);
+    views.front().leadNotes.insert(views.front().leadNotes.end(), shorter.begin(), shorter.end());
+  }
   return WriteFramedTranslationReport(ctx, lines, bank, request, views,
                                       EmaxStereoVerdict(request.stereoHandling, request.stereoVerdict),
                                       {.plainSampleNumbers = 0, .sp12VoicePrefix = nullptr, .collectItems = nullptr},
-                                      [&ctx](const InternalVoice& v) { return EmaxLevelReasons(ctx, v); });
+                                      BothLevelReasons([&ctx](const InternalVoice& v) { return EmaxLevelReasons(ctx, v); },
+                                                       EmaxRateLossReason(ctx, bank, targets)));
 }
 
 } // namespace qorv

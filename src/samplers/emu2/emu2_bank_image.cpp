@@ -72,17 +72,17 @@ ResultRecord LoadEiiWavPart(CallContext& ctx, const WavFileRecord& wav, const Ba
   return InitResultRecord();
 }
 
-// One channel of a part as it is encoded: where its points lie in the
-// part's data and where its codes go.
-struct EiiCodeRun {
-  ByteReader in;
-  std::size_t first = 0; // byte of its first point
-  std::size_t stride = 0; // bytes from one point to the next
-  std::size_t frames = 0;
-  std::size_t at = 0; // its first code's place in the memory
+// One channel of a part as it is encoded: its points (the part's, decoded
+// once), where its codes go, and the decoder's value, which starts at 0.
+struct EiiLane {
+  const std::int16_t* in = nullptr;
+  std::size_t stride = 0; // points from one frame to the next
+  std::size_t left = 0;   // frames still to encode
+  std::uint8_t* out = nullptr;
+  std::int32_t previous = 0;
 };
 
-constexpr std::size_t kEiiRunsTogether = 8;
+constexpr std::size_t kEiiLanes = 4;
 
 // The code of a point after the decoder's value `previous`, which moves on:
 // the encoder's table looked up here, a call only past its ends. The
@@ -99,23 +99,58 @@ inline std::uint8_t EncodeEiiPoint(const DeltaCodeLookup& codes, std::int32_t sa
   return codes.codes[entry];
 }
 
-// Up to eight runs encoded side by side, so that their decoder chains
-// overlap; the decoders' values stay in locals, apart from the memory.
-void EncodeEiiRuns(const DeltaCodeLookup& codes, std::span<EiiCodeRun> runs, std::span<std::uint8_t> memory) {
-  std::array<std::int32_t, kEiiRunsTogether> previous{};
-  std::array<ByteReader, kEiiRunsTogether> in{};
-  std::array<std::size_t, kEiiRunsTogether> frames{}, first{}, stride{}, at{};
-  std::size_t longest = 0;
-  for (std::size_t i = 0; i < runs.size() && i < kEiiRunsTogether; ++i) {
-    in[i] = runs[i].in;
-    frames[i] = runs[i].frames, first[i] = runs[i].first, stride[i] = runs[i].stride, at[i] = runs[i].at;
-    longest = std::max(longest, frames[i]);
+// `frames` frames of N lanes side by side, so that their decoder chains
+// overlap; pointers and decoders' values stay in locals.
+template <std::size_t N>
+void EncodeEiiLanes(const DeltaCodeLookup& table, EiiLane* lanes, std::size_t frames) {
+  // A copy of the table's fields: the codes stored may alias anything else,
+  // a local not.
+  const DeltaCodeLookup codes = table;
+  std::array<const std::int16_t*, N> in{};
+  std::array<std::size_t, N> stride{};
+  std::array<std::uint8_t*, N> out{};
+  std::array<std::int32_t, N> previous{};
+  for (std::size_t i = 0; i < N; ++i)
+    in[i] = lanes[i].in, stride[i] = lanes[i].stride, out[i] = lanes[i].out, previous[i] = lanes[i].previous;
+  for (std::size_t f = 0; f < frames; ++f)
+#pragma GCC unroll 4
+    for (std::size_t i = 0; i < N; ++i) {
+      out[i][f] = EncodeEiiPoint(codes, *in[i], previous[i]);
+      in[i] += stride[i];
+    }
+  for (std::size_t i = 0; i < N; ++i) {
+    lanes[i].in = in[i];
+    lanes[i].out = out[i] + frames;
+    lanes[i].previous = previous[i];
+    lanes[i].left -= frames;
   }
-  std::uint8_t* out = memory.data();
-  for (std::size_t f = 0; f < longest; ++f)
-#pragma GCC unroll 8
-    for (std::size_t i = 0; i < kEiiRunsTogether; ++i)
-      if (f < frames[i]) out[at[i] + f] = EncodeEiiPoint(codes, in[i].GetLeI16(first[i] + f * stride[i]), previous[i]);
+}
+
+// Every run encoded, up to four at a time: a lane whose run ends takes the
+// next one, so that the chains overlap whatever the runs' lengths.
+void EncodeEiiRuns(const DeltaCodeLookup& codes, std::span<const EiiLane> runs) {
+  std::array<EiiLane, kEiiLanes> lanes{};
+  std::size_t active = 0, next = 0;
+  for (;;) {
+    // The lanes still going first, then the next runs.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < active; ++i)
+      if (lanes[i].left > 0) lanes[kept++] = lanes[i];
+    active = kept;
+    while (active < kEiiLanes && next < runs.size()) {
+      if (runs[next].left > 0) lanes[active++] = runs[next];
+      ++next;
+    }
+    if (active == 0) return;
+    std::size_t frames = lanes[0].left;
+    for (std::size_t i = 1; i < active; ++i) frames = std::min(frames, lanes[i].left);
+    switch (active) {
+    case 1: EncodeEiiLanes<1>(codes, lanes.data(), frames); break;
+    case 2: EncodeEiiLanes<2>(codes, lanes.data(), frames); break;
+    case 3: EncodeEiiLanes<3>(codes, lanes.data(), frames); break;
+    default: EncodeEiiLanes<4>(codes, lanes.data(), frames); break;
+    }
+  }
 }
 
 } // namespace
@@ -139,24 +174,28 @@ ResultRecord WriteEiiSampleMemory(CallContext& ctx, const WavRecordList& wavs, c
                              bank->name.c_str(), static_cast<long long>(needed),
                              static_cast<long long>(memory.size())));
   std::fill(memory.begin(), memory.end(), std::uint8_t{0});
-  // Each channel of each part is its own run of codes from a decoder at 0,
+  // Each part's points decoded once through the bounded reader; each
+  // channel of each part is its own run of codes from a decoder at 0,
   // placed after the lead pads.
-  std::vector<EiiCodeRun> runs;
+  std::vector<std::vector<std::int16_t>> points(parts.size());
+  std::vector<EiiLane> runs;
   std::size_t at = 0;
-  for (const EiiWavPart& part : parts) {
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    EiiWavPart& part = parts[k];
     const auto channels = static_cast<std::size_t>(part.record.channels);
     const std::size_t frames = part.data.size() / (2 * channels);
+    points[k].resize(frames * channels);
+    ByteReader(part.data).GetLeI16s(0, std::span<std::int16_t>(points[k]));
+    std::vector<std::uint8_t>().swap(part.data);
     for (std::size_t c = 0; c < channels; ++c) {
       at += static_cast<std::size_t>(std::max(part.lead, 0));
-      runs.push_back({ByteReader(part.data), 2 * c, 2 * channels, frames, at});
+      runs.push_back({points[k].data() + c, channels, frames, memory.data() + at, 0});
       at += frames + static_cast<std::size_t>(std::max(part.tail, 0));
     }
   }
   // Each code waits on the decoder's value of the one before: runs are
   // encoded side by side, so that their chains overlap.
-  const DeltaCodeLookup codes = DeltaCodeLookup51();
-  for (std::size_t first = 0; first < runs.size(); first += kEiiRunsTogether)
-    EncodeEiiRuns(codes, std::span(runs).subspan(first, std::min(kEiiRunsTogether, runs.size() - first)), memory);
+  EncodeEiiRuns(DeltaCodeLookup51(), runs);
   return InitResultRecord();
 }
 

@@ -348,19 +348,19 @@ struct Left {
   int pitch, length, level127, level100, silent;
 };
 constexpr Left kLeft[] = {
-    {"TimGM6mbEmaxISound", 0, 0, 24, 0, 0},
-    {"TimGM6mbEmaxIISound", 0, 0, 21, 0, 0},
-    {"TimGM6mbEmulatorIISound", 0, 0, 11, 11, 0},
+    {"TimGM6mbEmaxISound", 0, 0, 9, 0, 0},
+    {"TimGM6mbEmaxIISound", 0, 0, 1, 0, 0},
+    {"TimGM6mbEmulatorIISound", 0, 0, 12, 12, 0},
     {"TimGM6mbEmulatorIIISound", 0, 0, 1, 1, 0},
     {"TimGM6mbEmulatorIIIXSound", 0, 0, 1, 1, 0},
     {"TimGM6mbESISound", 0, 0, 1, 1, 0},
-    {"TimGM6mbEmulatorISound", 0, 0, 1, 0, 0},
+    {"TimGM6mbEmulatorISound", 0, 0, 2, 0, 0},
     {"TimGM6mbEmulatorIPitch", 0, 0, 0, 0, 0},
     {"TimGM6mbSP12Sound", 0, 1, 0, 0, 0},
     {"TimGM6mbSP12Pitch", 0, 0, 0, 0, 0},
     {"FluidR3EmaxISound", 0, 0, 0, 0, 0},
-    {"FluidR3EmaxIISound", 0, 2, 4, 0, 0},
-    {"FluidR3EmulatorIISound", 0, 0, 6, 6, 0},
+    {"FluidR3EmaxIISound", 0, 0, 1, 0, 0},
+    {"FluidR3EmulatorIISound", 0, 0, 5, 5, 0},
     {"FluidR3EmulatorIIISound", 0, 0, 0, 0, 0},
     {"FluidR3EmulatorIIIXSound", 0, 0, 0, 0, 0},
     {"FluidR3ESISound", 0, 0, 0, 0, 0},
@@ -438,6 +438,54 @@ std::vector<Case> Cases() {
 
 INSTANTIATE_TEST_SUITE_P(GeneralMidiBanks, GmAcceptance, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return CaseName(info.param); });
+
+// Crafted SoundFonts of the shapes the General MIDI banks hold, converted
+// through the screens to the Emax-I and Emax II: the report names every key
+// that plays off, and a shape the target holds plays as the source does
+// (below full velocity the source's curve, which the Emax does not hold, is
+// named).
+struct Crafted {
+  const char* font;
+  std::size_t target;
+  Fault fault; // what is judged of the shape
+  bool off;    // the target cannot hold it
+};
+void PrintTo(const Crafted& c, std::ostream* os) { *os << c.font << " to " << Targets()[c.target].name; }
+
+class CraftedEmax : public GmAcceptanceTest, public ::testing::WithParamInterface<Crafted> {};
+
+TEST_P(CraftedEmax, EveryKeyOffIsNamed) {
+  const Crafted& c = GetParam();
+  const po::Bytes bytes = FileBytes(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/" + c.font);
+  ASSERT_FALSE(bytes.empty()) << c.font << " is missing";
+  const po::Sf2Records records = po::ReadSf2Records(bytes, po::kSound);
+  ASSERT_TRUE(records.ok);
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(bytes, records, Targets()[c.target], false, &judged, &report);
+  EXPECT_EQ(judged.size(), records.presets.size() - 1);
+  const bool off = std::any_of(violations.begin(), violations.end(), [&](const Violation& v) { return v.fault == c.fault; });
+  EXPECT_EQ(off, c.off) << Describe(records, violations, false);
+  EXPECT_EQ(Describe(records, violations, true), "") << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, CraftedEmax,
+                         ::testing::Values(Crafted{"rate_loss.sf2", 0, Fault::kLevel127, true},
+                                           Crafted{"rate_loss.sf2", 1, Fault::kLevel127, true},
+                                           Crafted{"click.sf2", 1, Fault::kLevel127, false},
+                                           Crafted{"long_hold.sf2", 0, Fault::kLength, true},
+                                           Crafted{"long_hold.sf2", 1, Fault::kLength, true},
+                                           Crafted{"sine.sf2", 0, Fault::kLevel127, false}, Crafted{"sine.sf2", 1, Fault::kLevel127, false},
+                                           Crafted{"drum_kit.sf2", 0, Fault::kLevel127, false}, Crafted{"drum_kit.sf2", 1, Fault::kLevel127, false},
+                                           Crafted{"attenuations.sf2", 0, Fault::kLevel127, true},
+                                           Crafted{"attenuations.sf2", 1, Fault::kLevel127, true},
+                                           Crafted{"level_limits.sf2", 0, Fault::kLevel127, false}),
+                         [](const ::testing::TestParamInfo<Crafted>& info) {
+                           std::string name;
+                           for (const char ch : std::string(info.param.font) + Targets()[info.param.target].name)
+                             if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+                           return name;
+                         });
 
 // Crafted presets of the level shapes the Emulator II and SP-12 cannot hold
 // (a loud loop of a few points, a chorus send; an attenuated voice they

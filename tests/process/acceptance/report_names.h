@@ -90,13 +90,13 @@ inline ReportNames ReadReportNames(CallContext& ctx, const std::vector<std::stri
     return found;
   };
   const auto number = [](const std::string& text, std::size_t at) { return std::atoi(text.c_str() + at); };
-  enum class Section { kNone, kLevel, kLayers, kItems, kUntranslated, kSamples };
+  enum class Section { kNone, kLevel, kLayers, kLength, kItems, kUntranslated, kSamples };
   Section section = Section::kNone;
   int sp12Sound = 0, emuISound = 0, bankSource = -1;
   for (const std::string& whole : report) {
     const std::size_t start = whole.find_first_not_of(' ');
     if (start == std::string::npos) {
-      if (section == Section::kLevel || section == Section::kLayers) section = Section::kNone;
+      if (section == Section::kLevel || section == Section::kLayers || section == Section::kLength) section = Section::kNone;
       continue;
     }
     std::string t = whole.substr(start);
@@ -107,6 +107,10 @@ inline ReportNames ReadReportNames(CallContext& ctx, const std::vector<std::stri
     }
     if (t.find("play fewer samples than in the source") != std::string::npos) {
       section = Section::kLayers;
+      continue;
+    }
+    if (t.find("play shorter notes than in the source") != std::string::npos) {
+      section = Section::kLength;
       continue;
     }
     // "Bank 12: name", not a line of the sources' that begins with a
@@ -136,9 +140,14 @@ inline ReportNames ReadReportNames(CallContext& ctx, const std::vector<std::stri
     switch (section) {
     case Section::kLevel:
     case Section::kLayers:
+    case Section::kLength:
       if (t[0] == 'P' && std::isdigit(static_cast<unsigned char>(t[1])))
         for (const auto& [low, high] : ranges(t))
-          out.named[number(t, 1)].push_back({low, high, section == Section::kLayers ? kNamedLayers : LevelKinds(t), t});
+          out.named[number(t, 1)].push_back({low, high,
+                                             section == Section::kLayers   ? kNamedLayers
+                                             : section == Section::kLength ? kNamedLength
+                                                                           : LevelKinds(t),
+                                             t});
       break;
     case Section::kItems: {
       ListedItem item;

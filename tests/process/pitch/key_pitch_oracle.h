@@ -122,8 +122,11 @@ inline constexpr double kSilent = -std::numeric_limits<double>::infinity();
 
 // The level of points at a rate in dB of full scale, as they sound played at
 // another rate: the mean power of their loudest 50 ms of the time they are
-// played in (of all of them when they are shorter), for played rates of
-// 1/256 to 256 times their own in half octaves.
+// played in, for played rates of 1/256 to 256 times their own in half
+// octaves. Points that play shorter are heard as 50 ms: a one-shot's rest
+// is silent (so that silent points around a click do not change its
+// level), a loop (its first point to the one after its last) plays on,
+// and points after it are not heard.
 struct Loudness {
   std::array<double, 33> db;
   double At(double factor) const {
@@ -135,24 +138,36 @@ struct Loudness {
   }
 };
 template <typename Point>
-inline Loudness LoudnessOf(const Point* points, std::size_t n, double rate) {
+inline Loudness LoudnessOf(const Point* points, std::size_t n, double rate, std::int64_t loopFrom = -1, std::int64_t loopTo = -1) {
   Loudness out;
   out.db.fill(kSilent);
   if (n == 0) return out;
   std::vector<double> sums(n + 1, 0);
   for (std::size_t i = 0; i < n; ++i) sums[i + 1] = sums[i] + static_cast<double>(points[i]) * points[i];
+  const bool looped = loopFrom >= 0 && loopTo > loopFrom && loopTo <= static_cast<std::int64_t>(n);
+  const auto from = static_cast<std::size_t>(std::max<std::int64_t>(loopFrom, 0)), to = static_cast<std::size_t>(std::max<std::int64_t>(loopTo, 0));
+  // While the key is held a loop's points after its end are not heard.
+  const std::size_t heard = looped ? to : n;
   for (int step = -16; step <= 16; ++step) {
     const double played = rate * 0.05 * std::pow(2.0, step / 2.0);
-    const std::size_t window = std::clamp<std::size_t>(static_cast<std::size_t>(std::lround(played)), 1, n);
+    const std::size_t whole = std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(played)));
+    const std::size_t window = std::min(whole, heard);
     // A fifth of a window apart, and no more than 4,000 windows.
-    const std::size_t stride = std::max<std::size_t>({1, window / 5, n / 4000});
+    const std::size_t stride = std::max<std::size_t>({1, window / 5, heard / 4000});
     double loudest = 0;
-    for (std::size_t at = 0;; at = std::min(n - window, at + stride)) {
+    for (std::size_t at = 0;; at = std::min(heard - window, at + stride)) {
       loudest = std::max(loudest, sums[at + window] - sums[at]);
-      if (at == n - window) break;
+      if (at == heard - window) break;
+    }
+    if (whole > heard && looped) {
+      // The points and the loop's passes after them, or the loop alone.
+      const std::size_t length = to - from, rest = whole - heard;
+      const double pass = sums[to] - sums[from];
+      loudest = std::max(loudest + static_cast<double>(rest / length) * pass + sums[from + rest % length] - sums[from],
+                         pass * static_cast<double>(whole) / static_cast<double>(length));
     }
     out.db[static_cast<std::size_t>(step + 16)] =
-        loudest <= 0 ? kSilent : 10 * std::log10(loudest / static_cast<double>(window) / (32768.0 * 32768.0));
+        loudest <= 0 ? kSilent : 10 * std::log10(loudest / static_cast<double>(whole) / (32768.0 * 32768.0));
   }
   return out;
 }
@@ -174,7 +189,7 @@ struct Sf2Records {
     int root, correction, link, type;
   };
   std::vector<Sample> samples; // without the terminal record
-  std::vector<Loudness> loudness; // of each sample's points
+  std::vector<Loudness> loudness, loopedLoudness; // of each sample's points, played once and looped
   std::size_t pointsAt = 0;    // the smpl chunk's points
   bool ok = false;
 };
@@ -240,12 +255,15 @@ inline Sf2Records ReadSf2Records(const Bytes& b, Measures measures = kBoth) {
   for (const Sf2Records::Sample& x : f.samples) {
     if ((measures & kSound) == 0) {
       f.loudness.push_back(Loudness{});
+      f.loopedLoudness.push_back(Loudness{});
       continue;
     }
     std::vector<std::int16_t> points;
     for (std::size_t at = f.pointsAt + 2 * std::size_t{x.start}; at + 1 < pointsEnd && at < f.pointsAt + 2 * std::size_t{x.end}; at += 2)
       points.push_back(static_cast<std::int16_t>(Le(b, at, 2)));
     f.loudness.push_back(LoudnessOf(points.data(), points.size(), x.rate));
+    f.loopedLoudness.push_back(LoudnessOf(points.data(), points.size(), x.rate, static_cast<std::int64_t>(x.loopStart) - x.start,
+                                          static_cast<std::int64_t>(x.loopEnd) - x.start));
   }
   f.ok = !f.presets.empty() && !f.instruments.empty();
   return f;
@@ -558,7 +576,7 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
           if (kVelocities[v] < velLow || kVelocities[v] > velHigh) continue;
           double total = attenuation;
           for (const ModulatorRecord& m : mods) total += ModulatedAttenuation(m, kVelocities[v]);
-          zone.level[v] = f.loudness[static_cast<std::size_t>(s)].At(move) - std::clamp(total, 0.0, 1440.0) / 10;
+          zone.level[v] = (looped ? f.loopedLoudness : f.loudness)[static_cast<std::size_t>(s)].At(move) - std::clamp(total, 0.0, 1440.0) / 10;
         }
         zone.pairedWith = paired ? std::min(s, link) : -1;
         keys[static_cast<std::size_t>(k)].push_back(zone);
@@ -641,8 +659,9 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
   const bool pitch = (measures & kPitch) != 0;
   if (pitch) l.hz = SineHz(points, rate);
   l.pointsSeconds = rate > 0 ? static_cast<double>(points.size()) / rate : 0;
-  if ((measures & kSound) != 0) l.loudness = LoudnessOf(points.data(), points.size(), rate);
-  if (loopFrom >= 0 && loopTo > loopFrom + 1 && loopTo <= static_cast<std::int64_t>(points.size())) {
+  const bool looped = loopFrom >= 0 && loopTo > loopFrom + 1 && loopTo <= static_cast<std::int64_t>(points.size());
+  if ((measures & kSound) != 0) l.loudness = LoudnessOf(points.data(), points.size(), rate, looped ? loopFrom : -1, loopTo);
+  if (looped) {
     l.looped = true;
     if (pitch) l.loopHz = LoopHz(std::vector<std::int16_t>(points.begin() + loopFrom, points.begin() + loopTo), rate);
     if (l.loopHz > 0 && l.hz * static_cast<double>(loopFrom) / rate < 4) l.hz = l.loopHz, l.shortBody = true;
