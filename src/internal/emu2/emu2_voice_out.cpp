@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "samplers/emu2/emu2_sample_pads.h"
+#include "bank/parameter_encodings.h"
 #include "base/format.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_type_names.h"
@@ -287,6 +288,17 @@ ResultRecord TranslateVoiceToEii(CallContext& ctx, std::int32_t number, const In
   v.params[41] = v.params[42] = 0;
   const std::int32_t level = q[25];
   v.params[43] = level <= 0 ? 0 : level >= 48 ? -48 : -Nearest(kLevelCurveTable, level);
+  // Steps of one level byte play alike: a level the source sets finer than
+  // whole dB takes the step whose byte plays nearest to it.
+  if (const std::int32_t cb = voice->attenuationCentibels; cb >= 0 && std::abs(cb - 10 * level) <= 5) {
+    const auto played = [](int step) {
+      return kLevelCurveTable[static_cast<std::size_t>(-DecodeLevel49(EncodeLevel49(-step)))];
+    };
+    int best = 0;
+    for (int step = 1; step <= 48; ++step)
+      if (std::abs(10 * played(step) - cb) < std::abs(10 * played(best) - cb)) best = step;
+    v.params[43] = -best;
+  }
   v.params[44] = 0;
   v.params[45] = q[kVoiceSampleNumber];
   v.params[46] = v.params[47] = 0;

@@ -165,6 +165,12 @@ ResultRecord ConvertVoiceToSp12Sound(CallContext& ctx, const Sp12VoiceConversion
       volume = i;
       break;
     }
+  // A level the source sets finer than whole dB takes the nearest volume.
+  if (const std::int32_t cb = voice.attenuationCentibels; cb >= 0 && std::abs(cb - 10 * voice.parameters[25]) <= 5)
+    for (int i = 0; i < 16; ++i)
+      if (std::abs(10 * volumes[static_cast<std::size_t>(i)] - cb) <
+          std::abs(10 * volumes[static_cast<std::size_t>(volume)] - cb))
+        volume = i;
   s.params[kSp12SlotVolume] = volume;
 
   std::int32_t low = 1, high = 8;

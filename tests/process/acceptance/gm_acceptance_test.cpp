@@ -343,12 +343,12 @@ struct Left {
   int pitch, length, level127, level100, silent;
 };
 constexpr Left kLeft[] = {
-    {"TimGM6mbEmaxISound", 0, 0, 9, 0, 0},
+    {"TimGM6mbEmaxISound", 0, 0, 10, 0, 0},
     {"TimGM6mbEmaxIISound", 0, 0, 1, 0, 0},
-    {"TimGM6mbEmulatorIISound", 0, 0, 12, 12, 0},
-    {"TimGM6mbEmulatorIIISound", 0, 0, 1, 1, 0},
-    {"TimGM6mbEmulatorIIIXSound", 0, 0, 1, 1, 0},
-    {"TimGM6mbESISound", 0, 0, 1, 1, 0},
+    {"TimGM6mbEmulatorIISound", 0, 0, 11, 11, 0},
+    {"TimGM6mbEmulatorIIISound", 0, 0, 2, 2, 0},
+    {"TimGM6mbEmulatorIIIXSound", 0, 0, 2, 2, 0},
+    {"TimGM6mbESISound", 0, 0, 2, 2, 0},
     {"TimGM6mbEmulatorISound", 0, 0, 2, 0, 0},
     {"TimGM6mbEmulatorIPitch", 0, 0, 0, 0, 0},
     {"TimGM6mbSP12Sound", 0, 1, 0, 0, 0},
@@ -520,6 +520,47 @@ INSTANTIATE_TEST_SUITE_P(CraftedBank, GmLevelLimits,
                              if (t.type == info.param.type)
                                for (const char ch : std::string(t.name))
                                  if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+                           return name;
+                         });
+
+// Crafted presets of attenuations between whole dB and of keys that stack
+// more layers than a key holds, converted to every target: the attenuated
+// ones arrive at the top velocity within 1.5 dB of the source (every target
+// holds a step near them), and the report names the keys whose stacked
+// layers were left out.
+class GmLayerLevels : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(GmLayerLevels, AttenuationsArriveAndLeftOutLayersAreNamed) {
+  const po::Bytes font = po::FileBytes(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/layer_levels.sf2");
+  ASSERT_FALSE(font.empty()) << "layer_levels.sf2 is missing";
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
+  ASSERT_TRUE(records.ok);
+  const Target& t = Targets()[GetParam()];
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
+  EXPECT_EQ(judged.size(), 5u);
+  for (const Violation& v : violations) {
+    const std::string name = po::PresetName(records, static_cast<std::size_t>(v.source));
+    // The Emulator I's amplification (on by default) raises the samples of
+    // a bank to its level, the attenuation baked into them included.
+    if (t.type == kSamplerEmulatorI && v.source <= 2) continue;
+    EXPECT_TRUE(v.named) << FaultName(v.fault) << " of " << name << " key " << v.key << " (" << v.got << " vs "
+                         << v.want << ")\n" << report;
+    EXPECT_FALSE(v.source <= 2 && v.fault == Fault::kLevel127)
+        << name << " key " << v.key << " (" << v.got << " vs " << v.want << ")";
+  }
+  const std::size_t note = report.find("play fewer samples than in the source");
+  ASSERT_NE(note, std::string::npos) << report;
+  for (const char* preset : {"P003 Church Bell", "P004 Xylophone"})
+    EXPECT_NE(report.find(preset, note), std::string::npos) << preset << "\n" << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(CraftedBank, GmLayerLevels, ::testing::Range<std::size_t>(0, Targets().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           std::string name;
+                           for (const char ch : std::string(Targets()[info.param].name))
+                             if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
                            return name;
                          });
 
