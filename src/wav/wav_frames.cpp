@@ -279,34 +279,46 @@ void FinishRateLoss(RateLossLane& lane, std::int32_t toRate, bool coded) {
   if (coded) item.codedDecibels = held <= 0 ? 96.0 : 10 * std::log10(before / held);
 }
 
-// One resampled point of a lane, and its decoder's value when coded. Each
-// lane's sums take their terms in the order one lane alone would.
-template <bool Coded>
-inline void StepRateLoss(const DeltaCodeLookup& codes, RateLossLane& l) {
-  const std::int16_t* const channel = l.points.data() + l.channel;
-  const auto i = static_cast<std::size_t>(l.p);
-  const double f = l.p - static_cast<double>(i);
-  const double y = static_cast<double>(channel[i * l.channels]) * (1 - f) +
-                   static_cast<double>(channel[std::min(i + 1, l.n - 1) * l.channels]) * f;
-  l.after += y * y;
-  if constexpr (Coded) {
-    l.previous = HeldDeltaPoint(codes, RoundHalfAway(y), l.previous);
-    l.held += static_cast<double>(l.previous) * l.previous;
-  }
-  l.p += l.step;
-  ++l.made;
-}
-
 // Steps N lanes side by side, so that their decoder chains overlap, until
-// one of them ends its channel.
+// one of them ends its channel. Each lane's sums take their terms in the
+// order one lane alone would; its state stays in locals meanwhile (a store
+// and load of the decoder's value would lengthen its chain).
 template <std::size_t N, bool Coded>
 void StepRateLossLanes(const DeltaCodeLookup& table, RateLossLane* lanes) {
   const DeltaCodeLookup codes = table;
+  std::array<const std::int16_t*, N> in{};
+  std::array<std::size_t, N> stride{}, last{};
+  std::array<double, N> end{}, step{}, p{}, after{}, held{};
+  std::array<std::int32_t, N> previous{};
+  std::array<std::size_t, N> made{};
+  for (std::size_t k = 0; k < N; ++k) {
+    const RateLossLane& l = lanes[k];
+    in[k] = l.points.data() + l.channel, stride[k] = l.channels, last[k] = l.n - 1;
+    end[k] = static_cast<double>(l.n), step[k] = l.step, p[k] = l.p;
+    after[k] = l.after, held[k] = l.held, previous[k] = l.previous, made[k] = l.made;
+  }
   for (;;) {
-    for (std::size_t k = 0; k < N; ++k)
-      if (!(lanes[k].p < static_cast<double>(lanes[k].n))) return;
+    bool ended = false;
+    for (std::size_t k = 0; k < N; ++k) ended |= !(p[k] < end[k]);
+    if (ended) break;
 #pragma GCC unroll 4
-    for (std::size_t k = 0; k < N; ++k) StepRateLoss<Coded>(codes, lanes[k]);
+    for (std::size_t k = 0; k < N; ++k) {
+      const auto i = static_cast<std::size_t>(p[k]);
+      const double f = p[k] - static_cast<double>(i);
+      const double y = static_cast<double>(in[k][i * stride[k]]) * (1 - f) +
+                       static_cast<double>(in[k][std::min(i + 1, last[k]) * stride[k]]) * f;
+      after[k] += y * y;
+      if constexpr (Coded) {
+        previous[k] = HeldDeltaPoint(codes, RoundHalfAway(y), previous[k]);
+        held[k] += static_cast<double>(previous[k]) * previous[k];
+      }
+      p[k] += step[k];
+      ++made[k];
+    }
+  }
+  for (std::size_t k = 0; k < N; ++k) {
+    RateLossLane& l = lanes[k];
+    l.p = p[k], l.after = after[k], l.held = held[k], l.previous = previous[k], l.made = made[k];
   }
 }
 
