@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <span>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/byte_access.h"
 #include "base/format.h"
@@ -63,6 +69,108 @@ struct BlockView {
 
 constexpr std::uint64_t kNoneWanted = ~std::uint64_t{0};
 
+// The positions p, p + step, (p + step) + step, ... exactly as that chained
+// sum rounds them, without waiting on each addition. While p and its sum
+// with step stay below the next power of two, p is a multiple of its ulp u,
+// and so every sum rounds to p + d, d the multiple of u nearest to step (a
+// step halfway between two multiples would round by the parity of p: such
+// a stretch is added one by one). So p_k = p + k*d there, exactly: each
+// product and sum is a multiple of u below that power.
+class PositionChain {
+public:
+  PositionChain(double p, double step) : step_(step) { Rebase(p); }
+  double Position() const { return base_ + static_cast<double>(k_) * d_; }
+  void Advance() {
+    if (k_ < steps_) {
+      ++k_;
+      return;
+    }
+    Rebase(Position() + step_);
+  }
+  // How many advances from here stay p + k*d, and those advances taken at once.
+  std::uint64_t EvenSteps() const { return steps_ - k_; }
+  void Skip(std::uint64_t count) { k_ += count; }
+  double base() const { return base_; }
+  double d() const { return d_; }
+  std::uint64_t k() const { return k_; }
+
+private:
+  void Rebase(double p) {
+    base_ = p;
+    k_ = 0;
+    steps_ = 0;
+    d_ = 0.0;
+    if (!(p > 0.0) || !std::isfinite(p) || !(step_ > 0.0)) return;
+    int exponent = 0;
+    (void)std::frexp(p, &exponent); // 2^(exponent-1) <= p < 2^exponent
+    const double limit = std::ldexp(1.0, exponent);
+    const double inUlps = std::ldexp(step_, 53 - exponent); // step / u, exact
+    if (!(inUlps < 0x1p52) || inUlps - std::floor(inUlps) == 0.5) return;
+    d_ = std::nearbyint(inUlps) * std::ldexp(1.0, exponent - 53);
+    // The last k whose sum with step stays below the limit; the comparisons
+    // are exact, since rounding keeps order and the limit is a double.
+    const auto fits = [&](std::uint64_t k) { return (p + static_cast<double>(k) * d_) + step_ < limit; };
+    if (!fits(0)) return;
+    constexpr std::uint64_t kMost = std::uint64_t{1} << 32;
+    std::uint64_t k = kMost;
+    if (d_ > 0.0) k = static_cast<std::uint64_t>(std::min((limit - p) / d_, static_cast<double>(kMost)));
+    while (k > 0 && !fits(k)) --k;
+    while (k < kMost && fits(k + 1)) ++k;
+    steps_ = k + 1;
+  }
+
+  double step_;
+  double base_ = 0.0, d_ = 0.0;
+  std::uint64_t k_ = 0, steps_ = 0; // advances by d while k_ < steps_
+};
+
+#if defined(__SSE2__)
+// Up to `count` frames from the chain's position on, while both points of
+// each lie inside the block short of `innerEnd`, each made as the one-by-one
+// loop makes it (the same operations on the same values, two at a time);
+// answers how many were made. The chain stays where it was.
+template <std::uint32_t Channels>
+std::uint64_t InnerFrames(const PositionChain& chain, std::uint64_t count, const double* from, std::uint64_t firstFrame,
+                          std::uint64_t innerEnd, std::int16_t* out) {
+  const __m128d base = _mm_set1_pd(chain.base()), d = _mm_set1_pd(chain.d());
+  const auto k = static_cast<double>(chain.k());
+  std::uint64_t n = 0;
+  if constexpr (Channels == 1) {
+    __m128d ks = _mm_set_pd(k + 1.0, k);
+    const __m128d two = _mm_set1_pd(2.0);
+    for (; n + 2 <= count; n += 2, ks = _mm_add_pd(ks, two)) {
+      const __m128d p = _mm_add_pd(base, _mm_mul_pd(ks, d));
+      const auto w0 = static_cast<std::int64_t>(_mm_cvtsd_f64(p));
+      const auto w1 = static_cast<std::int64_t>(_mm_cvtsd_f64(_mm_unpackhi_pd(p, p)));
+      if (static_cast<std::uint64_t>(w0) < firstFrame || static_cast<std::uint64_t>(w1) + 1 >= innerEnd) break;
+      const __m128d fraction = _mm_sub_pd(p, _mm_set_pd(static_cast<double>(w1), static_cast<double>(w0)));
+      const __m128d pair0 = _mm_loadu_pd(from + (static_cast<std::uint64_t>(w0) - firstFrame));
+      const __m128d pair1 = _mm_loadu_pd(from + (static_cast<std::uint64_t>(w1) - firstFrame));
+      const __m128d a = _mm_unpacklo_pd(pair0, pair1), v = _mm_unpackhi_pd(pair0, pair1);
+      const __m128d value = _mm_add_pd(a, _mm_mul_pd(fraction, _mm_sub_pd(v, a)));
+      // Between a and v, so inside 16 bits: the packing saturates nothing.
+      const __m128i points = _mm_cvttpd_epi32(value);
+      const int both = _mm_cvtsi128_si32(_mm_packs_epi32(points, points));
+      std::memcpy(out + n, &both, sizeof both);
+    }
+  } else {
+    for (; n < count; ++n) {
+      const double p = chain.base() + (k + static_cast<double>(n)) * chain.d();
+      const auto w = static_cast<std::int64_t>(p);
+      if (static_cast<std::uint64_t>(w) < firstFrame || static_cast<std::uint64_t>(w) + 1 >= innerEnd) break;
+      const __m128d fraction = _mm_set1_pd(p - static_cast<double>(w));
+      const double* const pair = from + (static_cast<std::uint64_t>(w) - firstFrame) * 2;
+      const __m128d a = _mm_loadu_pd(pair), v = _mm_loadu_pd(pair + 2);
+      const __m128d value = _mm_add_pd(a, _mm_mul_pd(fraction, _mm_sub_pd(v, a)));
+      const __m128i points = _mm_cvttpd_epi32(value);
+      const int both = _mm_cvtsi128_si32(_mm_packs_epi32(points, points));
+      std::memcpy(out + 2 * n, &both, sizeof both);
+    }
+  }
+  return n;
+}
+#endif
+
 // The blocks of a thread's resamplings, kept from one file to the next (at
 // most a few blocks' worth): fresh memory would cost its page faults again
 // for every file of a bank.
@@ -101,7 +209,7 @@ std::uint64_t InterpolateFrames(Interpolation& st, const BlockView& view, std::s
   const std::span<std::int16_t> room = output.subspan(std::min(at / 2, output.size()));
   std::int16_t* const out = room.data();
   const std::uint32_t frames = static_cast<std::uint32_t>(std::min<std::uint64_t>(room.size() / Channels, st.T - st.j));
-  double p = st.p;
+  PositionChain chain(st.p, step);
   const std::array<double, 2> held = st.held;
   std::uint64_t wanted = kNoneWanted;
   std::uint32_t n = 0;
@@ -109,6 +217,17 @@ std::uint64_t InterpolateFrames(Interpolation& st, const BlockView& view, std::s
   // need neither the kept frame nor the clamp to the last one.
   const std::uint64_t innerEnd = std::min(last, endFrame);
   for (; n < frames; ++n) {
+#if defined(__SSE2__)
+    // Where the positions step evenly, the frames inside the block go two at a time.
+    if (const std::uint64_t even = std::min<std::uint64_t>(chain.EvenSteps(), frames - n); even >= 2) {
+      const std::uint64_t made = InnerFrames<Channels>(chain, even, from, firstFrame, innerEnd,
+                                                       out + static_cast<std::size_t>(n) * Channels);
+      chain.Skip(made);
+      n += static_cast<std::uint32_t>(made);
+      if (n == frames) break;
+    }
+#endif
+    const double p = chain.Position();
     // p >= 0 and below 2^32: its floor, through the signed conversions the
     // processor has.
     const auto whole = static_cast<std::int64_t>(p);
@@ -122,7 +241,7 @@ std::uint64_t InterpolateFrames(Interpolation& st, const BlockView& view, std::s
         const double value = a + fraction * (v - a);
         frame[c] = static_cast<std::int16_t>(static_cast<int>(value));
       }
-      p += step;
+      chain.Advance();
       continue;
     }
     const std::uint64_t prev = std::min(below, last), next = std::min(below + 1, last);
@@ -143,9 +262,9 @@ std::uint64_t InterpolateFrames(Interpolation& st, const BlockView& view, std::s
       const double value = a + fraction * (v - a);
       frame[c] = static_cast<std::int16_t>(static_cast<int>(value));
     }
-    p += step;
+    chain.Advance();
   }
-  st.p = p;
+  st.p = chain.Position();
   st.j += n;
   st.at = at + static_cast<std::size_t>(n) * frameSize;
   return wanted;

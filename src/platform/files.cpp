@@ -463,7 +463,10 @@ HANDLE CreateFileA(const std::string& fileName, DWORD desiredAccess, DWORD share
     if (rp.mapping.readOnly) return fail(ERROR_WRITE_PROTECT);
     if (!CheckFolderWritable(rp)) return INVALID_HANDLE_VALUE;
     const mode_t mode = (flagsAndAttributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
-    const int fd = host::Open(rp.hostPath.c_str(), oflags | O_CREAT | O_EXCL, mode);
+    // The lookup found the name free in a folder it took the status of.
+    const bool lookedUp = rp.taken.folderKnown && S_ISDIR(rp.taken.folder.st_mode);
+    const int fd = lookedUp ? host::OpenNewInFolder(rp.hostPath.c_str(), oflags | O_CREAT | O_EXCL, mode)
+                            : host::Open(rp.hostPath.c_str(), oflags | O_CREAT | O_EXCL, mode);
     if (fd < 0) return fail(errno == EEXIST ? ERROR_FILE_EXISTS : WindowsErrorFromErrno(errno));
     obj->fd = fd;
     // A file the run's journal waits for is known by what was made there; a

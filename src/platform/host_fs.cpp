@@ -439,8 +439,9 @@ std::string ParentFolderOf(const char* path) {
 }
 
 // A held file opened by its path, a new one made while this thread holds new
-// files, or kNotHeld for the host to answer.
-int HeldOpen(const char* path, int flags, mode_t mode) {
+// files, or kNotHeld for the host to answer. `lookedUp`: the caller found the
+// name free in a folder that stands.
+int HeldOpen(const char* path, int flags, mode_t mode, bool lookedUp = false) {
   MemoryTree& t = MemoryTreeOf();
   const std::lock_guard<std::mutex> g(t.lock);
   if (const std::shared_ptr<MemoryNode> n = HeldAt(t, path)) return OpenExistingNode(t, n, flags);
@@ -448,8 +449,8 @@ int HeldOpen(const char* path, int flags, mode_t mode) {
   if (t.heldBytes >= kHeldBytesLimit) return kNotHeld;
   // Only a name free on the host, in a folder it has, is held.
   struct stat st{};
-  if (::lstat(path, &st) == 0 || errno != ENOENT) return kNotHeld;
-  if (::stat(ParentFolderOf(path).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kNotHeld;
+  if (!lookedUp && (::lstat(path, &st) == 0 || errno != ENOENT)) return kNotHeld;
+  if (!lookedUp && (::stat(ParentFolderOf(path).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) return kNotHeld;
   g_memoryInUse.store(true);
   const std::shared_ptr<MemoryNode> n = t.NewNode(false, mode & ~static_cast<mode_t>(022));
   n->held = true;
@@ -654,6 +655,13 @@ int Open(const char* path, int flags, mode_t mode) {
   if (IsMemoryPath(path)) return MemoryOpen(path, flags, mode);
   if (AnyHeld() || t_holding > 0)
     if (const int fd = HeldOpen(path, flags, mode); fd != kNotHeld) return fd;
+  return ::open(path, flags, mode);
+}
+
+int OpenNewInFolder(const char* path, int flags, mode_t mode) {
+  if (IsMemoryPath(path)) return MemoryOpen(path, flags, mode);
+  if (AnyHeld() || t_holding > 0)
+    if (const int fd = HeldOpen(path, flags, mode, true); fd != kNotHeld) return fd;
   return ::open(path, flags, mode);
 }
 

@@ -57,6 +57,10 @@ int Lstat(const char* path, struct stat* st);
 int Stat(const char* path, struct stat* st);
 int Fstat(int fd, struct stat* st);
 int Open(const char* path, int flags, mode_t mode = 0);
+// Open with O_CREAT | O_EXCL of a name that the caller's lookup just found
+// free, in a folder it just found there: a file held in memory is made
+// without asking the host about either again.
+int OpenNewInFolder(const char* path, int flags, mode_t mode);
 int Close(int fd);
 ssize_t Read(int fd, void* buffer, std::size_t count);
 ssize_t Write(int fd, const void* buffer, std::size_t count);

@@ -52,7 +52,8 @@ TEST_F(WavResampleTest, LongFilesFollowTheAccumulatedPositionAcrossBlocks) {
   // Up and down, by small and by large steps; every source spans blocks.
   for (const Case c : {Case{2, 44100, 48000, 150001}, Case{1, 48000, 44100, 300007}, Case{2, 22050, 44100, 140000},
                        Case{1, 44100, 7000, 290000}, Case{2, 44100, 31250, 200003},
-                       Case{1, 44100, 41667, 700001}}) {
+                       Case{1, 44100, 41667, 700001}, Case{1, 44100, 32999, 1200007},
+                       Case{2, 48000, 44099, 400009}}) {
     std::vector<std::int16_t> s(static_cast<std::size_t>(c.frames) * c.channels);
     for (std::size_t i = 0; i < s.size(); ++i)
       s[i] = static_cast<std::int16_t>((i * 2654435761u) >> 16 ^ (i % 3 == 0 ? 0x8000 : 0));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <span>
 
 #include "bank/sample_limits.h"
 #include "base/format.h"
@@ -12,6 +13,7 @@
 #include "internal/bank_fields.h"
 #include "internal/emax/emax_sample_words.h"
 #include "internal/emax/emax_voice_out.h"
+#include "internal/family_tuning_ranges.h"
 #include "internal/item_lookup.h"
 #include "internal/key_area_rules.h"
 #include "internal/preset_controls.h"
@@ -211,14 +213,35 @@ ResultRecord TranslatePresetToEmax(CallContext& ctx, const ClusterPreset& cluste
   p[34] = arpHigh == -1 ? 87 : arpHigh;
   p[35] = arpLow == -1 ? 0 : arpLow;
   p[41] = static_cast<std::int32_t>(usedGroups.size());
+  // The valid voices the valid groups hold, in the bank's order.
+  std::vector<std::int32_t> heldNumbers;
+  for (const InternalVoicegroup& g : preset->voicegroups)
+    if (g.status == kItemValid) heldNumbers.insert(heldNumbers.end(), {g.priVoice, g.secVoice});
+  std::sort(heldNumbers.begin(), heldNumbers.end());
   std::vector<const InternalVoice*> voices;
-  for (const InternalVoice& v : bank.voices) {
-    if (v.status != kItemValid) continue;
-    const bool held = std::any_of(preset->voicegroups.begin(), preset->voicegroups.end(),
-                                  [&](const InternalVoicegroup& g) { return g.status == kItemValid && HeldBy(g, v.number); });
-    if (held) voices.push_back(&v);
-  }
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid && std::binary_search(heldNumbers.begin(), heldNumbers.end(), v.number))
+      voices.push_back(&v);
   p[42] = static_cast<std::int32_t>(voices.size());
+
+  // IsVoiceTuningHeld, through the index where there is one: the first voice
+  // of the number, against the family's range, taken once.
+  const SamplerType family = emaxII == 0 ? kSamplerEmaxI : kSamplerEmaxII;
+  bool rangeTaken = false;
+  FamilyTuningRange range;
+  const auto tuningHeld = [&](std::int32_t voice, bool* held) {
+    if (items == nullptr) return IsVoiceTuningHeld(ctx, bank, family, voice, held);
+    *held = false;
+    const std::span<const std::size_t> places = voice == -1 ? std::span<const std::size_t>() : items->Voices(voice);
+    if (places.empty()) return InitResultRecord();
+    if (!rangeTaken) {
+      const ResultRecord r = GetTuningRangeForFamily(ctx, family, -1, 0, kPresetKeyCount - 1, 0, 1, range);
+      if (!r.ok()) return r;
+      rangeTaken = true;
+    }
+    *held = PlaysOffItsKeys(bank.voices[places.front()], range);
+    return InitResultRecord();
+  };
 
   // One voice group per run of equal key map entries.
   std::int32_t runs = 0;
@@ -273,7 +296,7 @@ ResultRecord TranslatePresetToEmax(CallContext& ctx, const ClusterPreset& cluste
     for (int i = 7; i < kGroupValueCount; ++i) group.values[static_cast<std::size_t>(i)] = -1;
     for (const std::int32_t voice : {g.priVoice, g.secVoice}) {
       bool held = false;
-      ResultRecord r = IsVoiceTuningHeld(ctx, bank, emaxII == 0 ? kSamplerEmaxI : kSamplerEmaxII, voice, &held);
+      ResultRecord r = tuningHeld(voice, &held);
       if (!r.ok()) return r;
       if (held) group.values[kEmaxGroupTuningHeld] = 1;
     }

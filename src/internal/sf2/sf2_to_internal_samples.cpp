@@ -160,6 +160,7 @@ ResultRecord ExtractSf2BankSamplesToWav(CallContext& ctx, const Sf2Bank& bank, c
   };
   int used = 0;
   ResultRecord r = InitResultRecord();
+  const Sf2BankSource bankSource(ctx, bank);
   for (const InternalSample& s : samples) {
     if (s.status != kItemValid) continue;
     const int left = total - static_cast<int>(written.size());
@@ -190,7 +191,8 @@ ResultRecord ExtractSf2BankSamplesToWav(CallContext& ctx, const Sf2Bank& bank, c
                                .progressShare = share,
                                .progressFlag = progressFlag,
                                .progressLevel = progressLevel,
-                               .progressStep = progressStep + 1},
+                               .progressStep = progressStep + 1,
+                               .bankSource = bankSource.file()},
                               written.back(), nullptr, nullptr, &outcome);
     if (!r.ok()) return failed(r);
     used += share;

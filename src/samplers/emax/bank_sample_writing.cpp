@@ -63,15 +63,18 @@ public:
     std::copy(bytes.begin(), bytes.end(), room.begin());
     return InitResultRecord();
   }
-  // `count` zero bytes from the position: what the memory gains is zero already.
+  // `count` zero bytes from the position. What the memory gains is zero
+  // already: it gains it only as the samples are laid down (and at Reach),
+  // each block zeroed right before its points are written over it.
   ResultRecord Clear(std::int64_t position, std::span<const std::uint8_t> zeros) const {
     if (sink_ != nullptr) return (*sink_)(position, zeros);
     const std::size_t at = memory_.offset + static_cast<std::size_t>(position);
     const std::size_t held = memory_.bytes->size();
-    (void)Room(position, zeros.size());
     if (at < held) std::fill_n(memory_.bytes->begin() + static_cast<std::ptrdiff_t>(at), std::min(held - at, zeros.size()), 0);
     return InitResultRecord();
   }
+  // The memory reaches the position: zeros where nothing was laid down.
+  void Reach(std::int64_t position) const { (void)Room(position, 0); }
   // The memory's bytes from the position, to be filled in place; empty
   // through a sink.
   std::span<std::uint8_t> Room(std::int64_t position, std::size_t count) const {
@@ -210,6 +213,7 @@ ResultRecord WriteSampleMemory(CallContext& ctx, const BankRecord& bank, ImageTy
     ResultRecord r = StreamSample(ctx, bank, *s, *wav, destination);
     if (!r.ok()) return r;
   }
+  if (memory > 0) destination.Reach(memory);
   return InitResultRecord();
 }
 

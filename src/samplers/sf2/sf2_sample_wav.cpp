@@ -40,10 +40,21 @@ ResultRecord EmptyZone(const Sf2Sample& sample, const int* reasons) {
 
 } // namespace
 
-ResultRecord WriteSf2SampleData(CallContext& ctx, const Sf2Bank& bank, const Sf2Sample& left,
-                                const Sf2Sample* right, const SampleInfo& settings,
-                                int writeLoops, const int* reasons, WavFileRecord& record, int* outcome,
-                                const ProgressPart& progress) {
+namespace {
+
+// How a run of extractions writes a sample's file: its progress, and the
+// bank file it holds open (may be null).
+struct SampleDataRun {
+  ProgressPart progress;
+  const WavSourceFile* bankSource = nullptr;
+};
+
+// WriteSf2SampleData within a run.
+ResultRecord WriteSampleData(CallContext& ctx, const Sf2Bank& bank, const Sf2Sample& left, const Sf2Sample* right,
+                             const SampleInfo& settings, int writeLoops, const int* reasons, WavFileRecord& record,
+                             int* outcome, const SampleDataRun& run) {
+  const ProgressPart& progress = run.progress;
+  const WavSourceFile* const bankSource = run.bankSource;
   const int progressShare = progress.progressShare, progressFlag = progress.progressOn;
   const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   static constexpr int kNoReasons[3] = {0, 0, 0};
@@ -115,9 +126,14 @@ ResultRecord WriteSf2SampleData(CallContext& ctx, const Sf2Bank& bank, const Sf2
   std::vector<std::uint8_t> block(channels == 2 ? std::min<std::uint64_t>(rangeBytes, kWavBlockSize) : 0);
   bool taken = false;
   for (std::size_t c = 0; r.ok() && c < parts.size(); ++c) {
-    WavSourceFile in(ctx, kSf2BankSteps, words.noun, words.name);
     const std::uint64_t from =
         bank.header.sampleDataOffset + (static_cast<std::uint64_t>(parts[c]->start) + offset) * 2;
+    // Taken from the bank file the run holds open, where it can.
+    if (channels == 1 && bankSource != nullptr && out.TakeData(*bankSource, from, rangeBytes)) {
+      taken = true;
+      continue;
+    }
+    WavSourceFile in(ctx, kSf2BankSteps, words.noun, words.name);
     r = in.Open(bankFile.fullPath, from, bankFile.imageType);
     taken = r.ok() && channels == 1 && out.TakeData(in, from, rangeBytes);
     if (r.ok() && !taken && !data) {
@@ -144,6 +160,15 @@ ResultRecord WriteSf2SampleData(CallContext& ctx, const Sf2Bank& bank, const Sf2
   if (r.ok()) return out.Finish();
   out.Abandon(r);
   return r;
+}
+
+} // namespace
+
+ResultRecord WriteSf2SampleData(CallContext& ctx, const Sf2Bank& bank, const Sf2Sample& left,
+                                const Sf2Sample* right, const SampleInfo& settings,
+                                int writeLoops, const int* reasons, WavFileRecord& record, int* outcome,
+                                const ProgressPart& progress) {
+  return WriteSampleData(ctx, bank, left, right, settings, writeLoops, reasons, record, outcome, {progress, nullptr});
 }
 
 ResultRecord ExtractSf2SampleToWav(CallContext& ctx, const Sf2Bank& bank, Sf2Sample sample,
@@ -225,12 +250,23 @@ ResultRecord ExtractSf2SampleToWav(CallContext& ctx, const Sf2Bank& bank, Sf2Sam
   }
   const int writeLoops = extraction.loopFlag == 1 ? 1 : (Prefs().ConvertLoopsFrom == 1 ? 1 : 0);
   const Sf2Sample right = pair ? (sample.sampleType == 2 ? sample : partner) : Sf2Sample{};
-  return finish(WriteSf2SampleData(ctx, bank, left, pair ? &right : nullptr, settings, writeLoops, reasons, record,
-                                   &stereo,
-                                   {.progressOn = extraction.progressFlag,
-                                    .progressLevel = extraction.progressLevel,
-                                    .progressStep = extraction.progressStep,
-                                    .progressShare = extraction.progressShare}));
+  return finish(WriteSampleData(ctx, bank, left, pair ? &right : nullptr, settings, writeLoops, reasons, record,
+                                &stereo,
+                                {{.progressOn = extraction.progressFlag,
+                                  .progressLevel = extraction.progressLevel,
+                                  .progressStep = extraction.progressStep,
+                                  .progressShare = extraction.progressShare},
+                                 extraction.bankSource}));
 }
+
+Sf2BankSource::Sf2BankSource(CallContext& ctx, const Sf2Bank& bank) {
+  const LocationRecord& bankFile = bank.header.location;
+  auto file = std::make_unique<WavSourceFile>(ctx, kSf2BankSteps, std::string(), std::string());
+  if (file->Open(bankFile.fullPath, 0, bankFile.imageType).ok() && file->PlainHandle() != plat::INVALID_HANDLE_VALUE)
+    file_ = std::move(file);
+  // Not opened here: each extraction opens the bank file and says why it can not.
+}
+
+Sf2BankSource::~Sf2BankSource() = default;
 
 } // namespace qorv

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "base/call_context.h"
 #include "base/progress_part.h"
@@ -15,6 +16,8 @@
 #include "wav/wav_records.h"
 
 namespace qorv {
+
+class WavSourceFile;
 
 // Stereo outcomes.
 inline constexpr int kSf2Mono = 0;
@@ -36,6 +39,24 @@ struct Sf2SampleExtraction {
   int progressFlag = 0;
   int progressLevel = 0;
   int progressStep = 0;
+  // The bank file held open for all the extractions of a run (may be null).
+  const WavSourceFile* bankSource = nullptr;
+};
+
+// The bank file opened once for a run of extractions: a mono range that a
+// WAV file held in memory takes where it lies then needs no open of the
+// bank file of its own. Where it can not be opened, file() is null and each
+// extraction opens the bank file itself, with that open's messages.
+class Sf2BankSource {
+public:
+  Sf2BankSource(CallContext& ctx, const Sf2Bank& bank);
+  ~Sf2BankSource();
+  Sf2BankSource(const Sf2BankSource&) = delete;
+  Sf2BankSource& operator=(const Sf2BankSource&) = delete;
+  const WavSourceFile* file() const { return file_.get(); }
+
+private:
+  std::unique_ptr<WavSourceFile> file_;
 };
 
 // The zone usage of the bank's samples and the sorted sample references are

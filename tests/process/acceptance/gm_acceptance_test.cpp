@@ -37,11 +37,6 @@ namespace {
 using namespace testing;
 namespace po = pitchoracle;
 
-po::Bytes FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return po::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 constexpr const char* kTimGm = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 constexpr const char* kFluidGm = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
 
@@ -375,7 +370,7 @@ class GmAcceptance : public GmAcceptanceTest, public ::testing::WithParamInterfa
 TEST_P(GmAcceptance, EveryKeyArrivesOrTheReportNamesIt) {
   const Case& c = GetParam();
   const Target& t = Targets()[c.target];
-  const po::Bytes bytes = FileBytes(c.bank);
+  const po::Bytes bytes = po::FileBytes(c.bank);
   ASSERT_FALSE(bytes.empty()) << c.bank << " is missing";
   po::Sf2Records records = po::ReadSf2Records(bytes, c.sines ? po::kPitch : po::kSound);
   ASSERT_TRUE(records.ok);
@@ -456,7 +451,7 @@ class CraftedEmax : public GmAcceptanceTest, public ::testing::WithParamInterfac
 
 TEST_P(CraftedEmax, EveryKeyOffIsNamed) {
   const Crafted& c = GetParam();
-  const po::Bytes bytes = FileBytes(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/" + c.font);
+  const po::Bytes bytes = po::FileBytes(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/" + c.font);
   ASSERT_FALSE(bytes.empty()) << c.font << " is missing";
   const po::Sf2Records records = po::ReadSf2Records(bytes, po::kSound);
   ASSERT_TRUE(records.ok);
@@ -499,7 +494,7 @@ void PrintTo(const LevelLimits& c, std::ostream* os) { *os << c.type.value(); }
 class GmLevelLimits : public GmAcceptanceTest, public ::testing::WithParamInterface<LevelLimits> {};
 
 TEST_P(GmLevelLimits, LevelsTheTargetCannotHoldAreNamed) {
-  const po::Bytes font = FileBytes(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/level_limits.sf2");
+  const po::Bytes font = po::FileBytes(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/level_limits.sf2");
   ASSERT_FALSE(font.empty()) << "level_limits.sf2 is missing";
   const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
   ASSERT_TRUE(records.ok);
@@ -554,7 +549,7 @@ protected:
 
 TEST_P(GmMedia, EndsWithoutAnErrorCode) {
   const Medium& c = GetParam();
-  const po::Bytes bytes = FileBytes(c.bank);
+  const po::Bytes bytes = po::FileBytes(c.bank);
   ASSERT_FALSE(bytes.empty()) << c.bank << " is missing";
   ASSERT_TRUE(drive.WriteHostFile("Images/SOURCE.SF2", std::string(bytes.begin(), bytes.end())));
   apptest::Sf2TargetWalker walk(console, c.menuLine, c.typeLine, drive);

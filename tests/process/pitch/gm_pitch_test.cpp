@@ -35,11 +35,6 @@ namespace {
 using namespace testing;
 namespace po = pitchoracle;
 
-po::Bytes FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return po::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::string Extension(SamplerType family) {
   static const std::map<int, std::string> extensions{{0, "EB1"}, {1, "EB2"}, {2, "EII"}, {3, "E3B"}, {4, "E3X"}, {10, "ESI"}};
   return extensions.at(family.value());
@@ -251,7 +246,7 @@ std::string Keys(const std::vector<std::pair<int, double>>& keys) {
 const po::Sf2Records& Records(const std::string& path) {
   static std::map<std::string, po::Sf2Records> read;
   const auto known = read.find(path);
-  return known != read.end() ? known->second : read.emplace(path, po::ReadSf2Records(FileBytes(path))).first->second;
+  return known != read.end() ? known->second : read.emplace(path, po::ReadSf2Records(po::FileBytes(path))).first->second;
 }
 std::string Fixture(const std::string& name) { return std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/" + name; }
 constexpr const char* kTimGm = "/usr/share/sounds/sf2/TimGM6mb.sf2";

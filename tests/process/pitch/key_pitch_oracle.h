@@ -24,6 +24,7 @@
 #include <limits>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -39,6 +40,18 @@ namespace qorv::pitchoracle {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// A file's bytes in one read: a General MIDI bank is some 150 MB, which a
+// stream iterator takes a byte at a time; empty when the file is missing.
+inline Bytes FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  Bytes bytes(static_cast<std::size_t>(in.tellg()));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!in) return {};
+  return bytes;
+}
 
 inline std::uint32_t Le(const Bytes& b, std::size_t at, int n) {
   std::uint32_t v = 0;
