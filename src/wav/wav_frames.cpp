@@ -1,6 +1,7 @@
 #include "wav/wav_frames.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -198,72 +199,181 @@ inline std::int32_t HeldDeltaPoint(const DeltaCodeLookup& codes, std::int32_t wa
 
 } // namespace
 
-ResultRecord GetWavRateLoss(CallContext& ctx, const std::string& path, std::int32_t first, std::int32_t count,
-                            std::int32_t fromRate, std::int32_t toRate, double* decibels, double* codedDecibels) {
-  *decibels = 0;
-  if (codedDecibels != nullptr) *codedDecibels = 0;
-  const bool coded = codedDecibels != nullptr;
-  if (fromRate <= 0 || toRate <= 0 || (toRate >= fromRate && !coded)) return InitResultRecord();
+namespace {
+
+// One measure under way: its points read, and one channel's resampling and
+// decoder at a time, with what the channels before it summed.
+struct RateLossLane {
+  WavRateLossItem* item = nullptr;
+  std::vector<std::int16_t> points;
+  std::uint32_t channels = 1;
+  std::uint32_t channel = 0;
+  std::size_t n = 0;
+  double step = 1;
+  double before = 0, after = 0, held = 0;
+  std::size_t made = 0;
+  double p = 0;
+  std::int32_t previous = 0; // the decoder's value, as the encoder works from it
+};
+
+// Reads an item's points and their power; false where nothing is left to
+// resample (the item holds its result already).
+bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate, bool coded, RateLossLane* lane) {
+  item.decibels = 0, item.codedDecibels = 0;
+  item.result = InitResultRecord();
+  if (item.fromRate <= 0 || toRate <= 0 || (toRate >= item.fromRate && !coded)) return false;
   WavFileRecord record = NewWavRecord(ctx);
   record.id = 1;
-  record.path = path;
-  record.name = GetFileNamePart(ctx, path, nullptr);
-  ResultRecord r = ReadWavFile(ctx, 0, record);
-  if (!r.ok()) return r;
-  if (record.bitsPerSample != 16 || record.channels < 1)
-    return MakeResult(1301, 'E',
-                      Format("WAV file %s is not 16-bit. QORV can not process this WAV file.", record.name.c_str()));
+  record.path = item.path;
+  record.name = GetFileNamePart(ctx, item.path, nullptr);
+  item.result = ReadWavFile(ctx, 0, record);
+  if (!item.result.ok()) return false;
+  if (record.bitsPerSample != 16 || record.channels < 1) {
+    item.result = MakeResult(1301, 'E',
+                             Format("WAV file %s is not 16-bit. QORV can not process this WAV file.", record.name.c_str()));
+    return false;
+  }
   const auto channels = static_cast<std::uint32_t>(record.channels);
   const std::uint32_t frames = GetWavFrameCount(record);
-  const std::uint32_t from = std::min<std::uint32_t>(static_cast<std::uint32_t>(std::max(first, 0)), frames);
-  std::uint32_t to = count > 0 ? std::min<std::uint32_t>(frames, from + static_cast<std::uint32_t>(count)) : frames;
-  if (to <= from) return r;
+  const std::uint32_t from = std::min<std::uint32_t>(static_cast<std::uint32_t>(std::max(item.first, 0)), frames);
+  const std::uint32_t to =
+      item.count > 0 ? std::min<std::uint32_t>(frames, from + static_cast<std::uint32_t>(item.count)) : frames;
+  if (to <= from) return false;
   std::vector<std::uint8_t> data(static_cast<std::size_t>(to - from) * channels * 2);
   const std::uint32_t start = record.dataStart + from * channels * 2;
-  r = ReadFileRange(ctx, kWavImageType, path, nullptr, start, start + static_cast<std::uint32_t>(data.size()) - 1, data);
-  if (!r.ok()) return r;
-  const std::size_t n = to - from;
-  std::vector<std::int16_t> points(n * channels);
-  ByteReader(data).GetLeI16s(0, std::span<std::int16_t>(points));
+  item.result =
+      ReadFileRange(ctx, kWavImageType, item.path, nullptr, start, start + static_cast<std::uint32_t>(data.size()) - 1, data);
+  if (!item.result.ok()) return false;
+  *lane = RateLossLane{};
+  lane->item = &item;
+  lane->channels = channels;
+  lane->n = to - from;
+  lane->step = static_cast<double>(item.fromRate) / toRate;
+  lane->points.resize(lane->n * channels);
+  ByteReader(data).GetLeI16s(0, std::span<std::int16_t>(lane->points));
   // The square of a 16-bit point is a whole number of at most 2^30: up to
   // 2^23 points every partial sum stays a whole number below 2^53, which a
   // double holds exactly, so their sum in whole numbers is the same double.
-  double before = 0, after = 0, held = 0;
-  if (points.size() <= (std::size_t{1} << 23)) {
+  if (lane->points.size() <= (std::size_t{1} << 23)) {
     std::int64_t squares = 0;
-    for (const std::int16_t p : points) squares += static_cast<std::int64_t>(p) * p;
-    before = static_cast<double>(squares);
+    for (const std::int16_t p : lane->points) squares += static_cast<std::int64_t>(p) * p;
+    lane->before = static_cast<double>(squares);
   } else {
     for (std::uint32_t c = 0; c < channels; ++c)
-      for (std::size_t i = 0; i < n; ++i) {
-        const double x = points[i * channels + c];
-        before += x * x;
+      for (std::size_t i = 0; i < lane->n; ++i) {
+        const double x = lane->points[i * channels + c];
+        lane->before += x * x;
       }
   }
-  std::size_t made = 0;
-  const double step = static_cast<double>(fromRate) / toRate;
-  const DeltaCodeLookup codes = DeltaCodeLookup51();
-  for (std::uint32_t c = 0; c < channels; ++c) {
-    const std::int16_t* const channel = points.data() + c;
-    std::int32_t previous = 0; // the decoder's value, as the encoder works from it
-    for (double p = 0; p < static_cast<double>(n); p += step, ++made) {
-      const auto i = static_cast<std::size_t>(p);
-      const double f = p - static_cast<double>(i);
-      const double y = static_cast<double>(channel[i * channels]) * (1 - f) +
-                       static_cast<double>(channel[std::min(i + 1, n - 1) * channels]) * f;
-      after += y * y;
-      if (!coded) continue;
-      previous = HeldDeltaPoint(codes, RoundHalfAway(y), previous);
-      held += static_cast<double>(previous) * previous;
+  return true;
+}
+
+void FinishRateLoss(RateLossLane& lane, std::int32_t toRate, bool coded) {
+  WavRateLossItem& item = *lane.item;
+  const double before = lane.before / static_cast<double>(lane.n * lane.channels);
+  std::vector<std::int16_t>().swap(lane.points);
+  if (before <= 0) return;
+  const double after = lane.after / static_cast<double>(std::max<std::size_t>(lane.made, 1));
+  const double held = lane.held / static_cast<double>(std::max<std::size_t>(lane.made, 1));
+  if (toRate < item.fromRate) item.decibels = after <= 0 ? 96.0 : 10 * std::log10(before / after);
+  if (coded) item.codedDecibels = held <= 0 ? 96.0 : 10 * std::log10(before / held);
+}
+
+// Steps N lanes side by side, so that their decoder chains overlap, until
+// one of them ends its channel. Each lane's sums take their terms in the
+// order one lane alone would; its state stays in locals meanwhile (a store
+// and load of the decoder's value would lengthen its chain).
+template <std::size_t N, bool Coded>
+void StepRateLossLanes(const DeltaCodeLookup& table, RateLossLane* lanes) {
+  const DeltaCodeLookup codes = table;
+  std::array<const std::int16_t*, N> in{};
+  std::array<std::size_t, N> stride{}, last{};
+  std::array<double, N> end{}, step{}, p{}, after{}, held{};
+  std::array<std::int32_t, N> previous{};
+  std::array<std::size_t, N> made{};
+  for (std::size_t k = 0; k < N; ++k) {
+    const RateLossLane& l = lanes[k];
+    in[k] = l.points.data() + l.channel, stride[k] = l.channels, last[k] = l.n - 1;
+    end[k] = static_cast<double>(l.n), step[k] = l.step, p[k] = l.p;
+    after[k] = l.after, held[k] = l.held, previous[k] = l.previous, made[k] = l.made;
+  }
+  for (;;) {
+    bool ended = false;
+    for (std::size_t k = 0; k < N; ++k) ended |= !(p[k] < end[k]);
+    if (ended) break;
+#pragma GCC unroll 4
+    for (std::size_t k = 0; k < N; ++k) {
+      const auto i = static_cast<std::size_t>(p[k]);
+      const double f = p[k] - static_cast<double>(i);
+      const double y = static_cast<double>(in[k][i * stride[k]]) * (1 - f) +
+                       static_cast<double>(in[k][std::min(i + 1, last[k]) * stride[k]]) * f;
+      after[k] += y * y;
+      if constexpr (Coded) {
+        previous[k] = HeldDeltaPoint(codes, RoundHalfAway(y), previous[k]);
+        held[k] += static_cast<double>(previous[k]) * previous[k];
+      }
+      p[k] += step[k];
+      ++made[k];
     }
   }
-  before /= static_cast<double>(n * channels);
-  if (before <= 0) return r;
-  after /= static_cast<double>(std::max<std::size_t>(made, 1));
-  held /= static_cast<double>(std::max<std::size_t>(made, 1));
-  if (toRate < fromRate) *decibels = after <= 0 ? 96.0 : 10 * std::log10(before / after);
-  if (coded) *codedDecibels = held <= 0 ? 96.0 : 10 * std::log10(before / held);
-  return r;
+  for (std::size_t k = 0; k < N; ++k) {
+    RateLossLane& l = lanes[k];
+    l.p = p[k], l.after = after[k], l.held = held[k], l.previous = previous[k], l.made = made[k];
+  }
+}
+
+} // namespace
+
+void GetWavRateLosses(CallContext& ctx, std::span<WavRateLossItem> items, std::int32_t toRate, bool coded) {
+  constexpr std::size_t kLanes = 4;
+  std::array<RateLossLane, kLanes> lanes;
+  std::size_t active = 0, next = 0;
+  const DeltaCodeLookup codes = DeltaCodeLookup51();
+  for (;;) {
+    // A lane whose channel ended goes on to its next channel, or finishes
+    // and takes the next item; at most four items' points are held.
+    for (std::size_t k = 0; k < active;) {
+      RateLossLane& l = lanes[k];
+      if (l.p < static_cast<double>(l.n)) {
+        ++k;
+        continue;
+      }
+      if (++l.channel < l.channels) {
+        l.p = 0, l.previous = 0;
+        continue;
+      }
+      FinishRateLoss(l, toRate, coded);
+      if (k != active - 1) std::swap(lanes[k], lanes[active - 1]);
+      --active;
+    }
+    while (active < kLanes && next < items.size())
+      if (StartRateLoss(ctx, items[next++], toRate, coded, &lanes[active])) ++active;
+    if (active == 0) return;
+    if (coded) {
+      switch (active) {
+      case 1: StepRateLossLanes<1, true>(codes, lanes.data()); break;
+      case 2: StepRateLossLanes<2, true>(codes, lanes.data()); break;
+      case 3: StepRateLossLanes<3, true>(codes, lanes.data()); break;
+      default: StepRateLossLanes<4, true>(codes, lanes.data()); break;
+      }
+    } else {
+      switch (active) {
+      case 1: StepRateLossLanes<1, false>(codes, lanes.data()); break;
+      case 2: StepRateLossLanes<2, false>(codes, lanes.data()); break;
+      case 3: StepRateLossLanes<3, false>(codes, lanes.data()); break;
+      default: StepRateLossLanes<4, false>(codes, lanes.data()); break;
+      }
+    }
+  }
+}
+
+ResultRecord GetWavRateLoss(CallContext& ctx, const std::string& path, std::int32_t first, std::int32_t count,
+                            std::int32_t fromRate, std::int32_t toRate, double* decibels, double* codedDecibels) {
+  WavRateLossItem item{.path = path, .first = first, .count = count, .fromRate = fromRate, .decibels = 0, .codedDecibels = 0, .result = InitResultRecord()};
+  GetWavRateLosses(ctx, std::span(&item, 1), toRate, codedDecibels != nullptr);
+  *decibels = item.decibels;
+  if (codedDecibels != nullptr) *codedDecibels = item.codedDecibels;
+  return item.result;
 }
 
 } // namespace qorv

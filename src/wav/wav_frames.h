@@ -59,4 +59,20 @@ ResultRecord GetWavRateLoss(CallContext& ctx, const std::string& path, std::int3
                             std::int32_t fromRate, std::int32_t toRate, double* decibels,
                             double* codedDecibels = nullptr);
 
+// One measure of GetWavRateLoss, and what it found.
+struct WavRateLossItem {
+  std::string path;
+  std::int32_t first = 0;
+  std::int32_t count = 0;
+  std::int32_t fromRate = 0;
+  double decibels = 0;
+  double codedDecibels = 0;
+  ResultRecord result;
+};
+
+// GetWavRateLoss of each item to `toRate` (with `coded`, codedDecibels too),
+// the same figures, several side by side: a coded point waits on the one
+// before it, so that one sample alone leaves the processor idle.
+void GetWavRateLosses(CallContext& ctx, std::span<WavRateLossItem> items, std::int32_t toRate, bool coded);
+
 } // namespace qorv

@@ -1,6 +1,7 @@
 #include "wav/wav_frames.h"
 
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -180,6 +181,42 @@ TEST_F(WavFramesTest, LevelLostToDeltaCodes) {
   EXPECT_NEAR(low, 0, 0.3);
   ASSERT_TRUE(GetWavRateLoss(ctx, Path("C.WAV"), 2778, 2778, 27778, 27778, &rate, &high).ok());
   EXPECT_GT(high, 1.5);
+}
+
+// Measured side by side, each item keeps the figures it has alone, whatever
+// the lengths, channels and failures of the others beside it.
+TEST_F(WavFramesTest, RateLossesSideBySideAsAlone) {
+  std::vector<std::int16_t> points, stereo;
+  for (int i = 0; i < 9000; ++i) points.push_back(static_cast<std::int16_t>(std::lround(20000 * std::sin(0.9 * i + 0.001 * i * i))));
+  for (int i = 0; i < 3001; ++i)
+    for (const double hz : {300.0, 9000.0}) stereo.push_back(static_cast<std::int16_t>(std::lround(26000 * std::sin(2 * M_PI * hz * i / 44100))));
+  PutPcm("M.WAV", 1, 44100, points);
+  PutPcm("S.WAV", 2, 44100, stereo);
+  std::vector<WavRateLossItem> items;
+  for (const auto& [name, first, count, from] : std::vector<std::tuple<const char*, int, int, int>>{
+           {"M.WAV", 0, 0, 44100}, {"S.WAV", 0, 0, 44100}, {"GONE.WAV", 0, 0, 44100}, {"M.WAV", 100, 7, 44100},
+           {"M.WAV", 5000, 0, 22050}, {"S.WAV", 10, 500, 27778}, {"M.WAV", 1, 1, 44100}})
+    items.push_back({.path = Path(name), .first = first, .count = count, .fromRate = from, .decibels = -1,
+                     .codedDecibels = -1, .result = InitResultRecord()});
+  for (const bool coded : {true, false}) {
+    std::vector<WavRateLossItem> together = items;
+    GetWavRateLosses(ctx, together, 27778, coded);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      double alone = -1, aloneCoded = -1;
+      const ResultRecord r = GetWavRateLoss(ctx, items[i].path, items[i].first, items[i].count, items[i].fromRate, 27778,
+                                            &alone, coded ? &aloneCoded : nullptr);
+      EXPECT_EQ(together[i].result.code, r.code) << i;
+      EXPECT_EQ(together[i].decibels, alone) << i;
+      if (coded) {
+        EXPECT_EQ(together[i].codedDecibels, aloneCoded) << i;
+      }
+    }
+    EXPECT_NE(together[2].result.code, 0);
+    EXPECT_GT(together[0].decibels, 0.1);
+    if (coded) {
+      EXPECT_GT(together[1].codedDecibels, 0.1);
+    }
+  }
 }
 
 TEST_F(WavFramesTest, PeakLevel) {
