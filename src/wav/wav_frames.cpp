@@ -174,7 +174,7 @@ namespace {
 // std::lround of a value inside 16 bits, without the call: its whole part
 // (the conversion truncates toward zero) and the rest, which the
 // subtraction gives exactly.
-inline std::int32_t RoundHalfAway(double y) {
+inline std::int32_t RoundedPoint(double y) {
   const auto whole = static_cast<std::int64_t>(y);
   const double rest = y - static_cast<double>(whole);
   // Without branches: the rest of one point tells nothing of the next.
@@ -309,7 +309,7 @@ void StepRateLossLanes(const DeltaCodeLookup& table, RateLossLane* lanes) {
                        static_cast<double>(in[k][std::min(i + 1, last[k]) * stride[k]]) * f;
       after[k] += y * y;
       if constexpr (Coded) {
-        previous[k] = HeldDeltaPoint(codes, RoundHalfAway(y), previous[k]);
+        previous[k] = HeldDeltaPoint(codes, RoundedPoint(y), previous[k]);
         held[k] += static_cast<double>(previous[k]) * previous[k];
       }
       p[k] += step[k];
