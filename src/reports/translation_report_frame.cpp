@@ -385,6 +385,18 @@ void AddLeftOutLayerNote(CallContext& ctx, ReportFrame& frame, const InternalBan
   if (any) AddReportLine(frame, kReportLevelHeading, " ");
 }
 
+std::string PresetKeysText(CallContext& ctx, const InternalPreset& p, const std::unordered_set<std::int32_t>& groups) {
+  int first = -1, last = -1;
+  for (int key = 0; key < static_cast<int>(p.keyMap.size()); ++key)
+    if (groups.count(p.keyMap[static_cast<std::size_t>(key)]) != 0) {
+      if (first == -1) first = key;
+      last = key;
+    }
+  if (first == -1) return {};
+  return Format("P%03d %s (%s-->%s)", p.sourceNumber, FitTextToWidth(ctx, p.name, 40, 1, 0).c_str(),
+                NoteName(ctx, first).c_str(), NoteName(ctx, last).c_str());
+}
+
 void AddLevelNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const VoiceLevelReason& reason) {
   if (!reason) return;
   std::unordered_map<std::int32_t, std::vector<std::string>> reasons;
@@ -410,15 +422,9 @@ void AddLevelNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank
           if (std::find(why.begin(), why.end(), part) == why.end()) why.push_back(part);
       }
     }
-    int first = -1, last = -1;
-    for (int key = 0; key < static_cast<int>(p.keyMap.size()); ++key)
-      if (groups.count(p.keyMap[static_cast<std::size_t>(key)]) != 0) {
-        if (first == -1) first = key;
-        last = key;
-      }
-    if (first == -1) continue;
-    std::string line = Format("P%03d %s (%s-->%s):", p.sourceNumber, FitTextToWidth(ctx, p.name, 40, 1, 0).c_str(),
-                              NoteName(ctx, first).c_str(), NoteName(ctx, last).c_str());
+    std::string line = PresetKeysText(ctx, p, groups);
+    if (line.empty()) continue;
+    line += ':';
     for (std::size_t i = 0; i < why.size(); ++i) line += (i == 0 ? " " : ", ") + why[i];
     names.push_back(line);
   }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "base/call_context.h"
@@ -185,6 +186,10 @@ void AddKeyScaledEnvelopeNote(CallContext& ctx, ReportFrame& frame, const Intern
 // any: a key of the target holds fewer layers than the source plays on it.
 // Each with the keys.
 void AddLeftOutLayerNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank);
+
+// "Pnnn name (first-->last)": a preset with the keys its key areas
+// `groups` play, first to last; empty where they play none.
+std::string PresetKeysText(CallContext& ctx, const InternalPreset& p, const std::unordered_set<std::int32_t>& groups);
 
 // Why a voice of the internal bank plays on the target at another level
 // than in the source, each reason in a few words; none where it does not.

@@ -145,15 +145,8 @@ std::vector<std::string> ShortNoteLines(CallContext& ctx, const InternalBank& ba
     std::unordered_set<std::int32_t> groups;
     for (const InternalVoicegroup& g : p.voicegroups)
       if (g.status == kItemValid && (shorter.count(g.priVoice) != 0 || shorter.count(g.secVoice) != 0)) groups.insert(g.number);
-    int first = -1, last = -1;
-    for (int key = 0; key < static_cast<int>(p.keyMap.size()); ++key)
-      if (groups.count(p.keyMap[static_cast<std::size_t>(key)]) != 0) {
-        if (first == -1) first = key;
-        last = key;
-      }
-    if (first == -1) continue;
-    lines.push_back(Format("P%03d %s (%s-->%s)", p.sourceNumber, FitTextToWidth(ctx, p.name, 40, 1, 0).c_str(),
-                           NoteName(ctx, first).c_str(), NoteName(ctx, last).c_str()));
+    std::string line = PresetKeysText(ctx, p, groups);
+    if (!line.empty()) lines.push_back(std::move(line));
   }
   if (lines.empty()) return lines;
   lines.insert(lines.begin(), {"These keys play shorter notes than in the source, where the " + target,
