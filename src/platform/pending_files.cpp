@@ -548,6 +548,9 @@ bool FlushesLineOf(const Journal& j, const std::string& hostPath, PendingKind ki
          hostPath.compare(0, j.tempHost.size(), j.tempHost) != 0;
 }
 
+// The letter of a pending file's line: S scratch, U undo, T temporary.
+char JournalMark(PendingKind kind) { return kind == PendingKind::Scratch ? 'S' : kind == PendingKind::Undo ? 'U' : 'T'; }
+
 } // namespace
 
 std::string NotePendingFile(const std::string& windowsPath, PendingKind kind) {
@@ -565,7 +568,7 @@ std::string NotePendingHostFile(const std::string& hostPath, PendingKind kind) {
     SetLastError(ERROR_INVALID_NAME);
     return {};
   }
-  const char mark = kind == PendingKind::Scratch ? 'S' : kind == PendingKind::Undo ? 'U' : 'T';
+  const char mark = JournalMark(kind);
   if (!WriteJournalLine(j, std::string("+") + mark + hostPath, FlushesLineOf(j, hostPath, kind))) return {};
   j.pending[hostPath] = {kind, false, FileIdentity{}};
   return hostPath;
@@ -579,7 +582,7 @@ std::string NotePendingLinkedFile(const std::string& hostPath, PendingKind kind,
     SetLastError(ERROR_INVALID_NAME);
     return {};
   }
-  const char mark = kind == PendingKind::Scratch ? 'S' : kind == PendingKind::Undo ? 'U' : 'T';
+  const char mark = JournalMark(kind);
   // Two whole lines in one write: a cut one is not read, and the identity
   // line alone names no file.
   if (!WriteJournalLine(j,
@@ -596,7 +599,7 @@ bool NotePendingLinkedFiles(const std::vector<PendingLinkedFile>& files, Pending
   std::lock_guard<std::mutex> guard(j.lock);
   if (!j.kept) return false;
   if (files.empty()) return true;
-  const char mark = kind == PendingKind::Scratch ? 'S' : kind == PendingKind::Undo ? 'U' : 'T';
+  const char mark = JournalMark(kind);
   std::string lines;
   bool flush = false;
   for (const PendingLinkedFile& f : files) {
