@@ -345,7 +345,7 @@ struct Left {
 constexpr Left kLeft[] = {
     {"TimGM6mbEmaxISound", 0, 0, 10, 0, 0},
     {"TimGM6mbEmaxIISound", 0, 0, 1, 0, 0},
-    {"TimGM6mbEmulatorIISound", 0, 0, 11, 11, 0},
+    {"TimGM6mbEmulatorIISound", 0, 0, 9, 9, 0},
     {"TimGM6mbEmulatorIIISound", 0, 0, 2, 2, 0},
     {"TimGM6mbEmulatorIIIXSound", 0, 0, 2, 2, 0},
     {"TimGM6mbESISound", 0, 0, 2, 2, 0},
@@ -355,7 +355,7 @@ constexpr Left kLeft[] = {
     {"TimGM6mbSP12Pitch", 0, 0, 0, 0, 0},
     {"FluidR3EmaxISound", 0, 0, 0, 0, 0},
     {"FluidR3EmaxIISound", 0, 0, 1, 0, 0},
-    {"FluidR3EmulatorIISound", 0, 0, 5, 5, 0},
+    {"FluidR3EmulatorIISound", 0, 0, 3, 3, 0},
     {"FluidR3EmulatorIIISound", 0, 0, 0, 0, 0},
     {"FluidR3EmulatorIIIXSound", 0, 0, 0, 0, 0},
     {"FluidR3ESISound", 0, 0, 0, 0, 0},
@@ -435,8 +435,9 @@ INSTANTIATE_TEST_SUITE_P(GeneralMidiBanks, GmAcceptance, ::testing::ValuesIn(Cas
                          [](const ::testing::TestParamInfo<Case>& info) { return CaseName(info.param); });
 
 // Crafted SoundFonts of the shapes the General MIDI banks hold, converted
-// through the screens to the Emax-I and Emax II: the report names every key
-// that plays off, and a shape the target holds plays as the source does
+// through the screens to the Emax-I and Emax II (and the Emulator II, whose
+// octave copies lose what their points cannot hold): the report names every
+// key that plays off, and a shape the target holds plays as the source does
 // (below full velocity the source's curve, which the Emax does not hold, is
 // named).
 struct Crafted {
@@ -474,7 +475,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, CraftedEmax,
                                            Crafted{"drum_kit.sf2", 0, Fault::kLevel127, false}, Crafted{"drum_kit.sf2", 1, Fault::kLevel127, false},
                                            Crafted{"attenuations.sf2", 0, Fault::kLevel127, true},
                                            Crafted{"attenuations.sf2", 1, Fault::kLevel127, true},
-                                           Crafted{"level_limits.sf2", 0, Fault::kLevel127, false}),
+                                           Crafted{"level_limits.sf2", 0, Fault::kLevel127, false},
+                                           Crafted{"octave_saw.sf2", 2, Fault::kLevel127, true}),
                          [](const ::testing::TestParamInfo<Crafted>& info) {
                            std::string name;
                            for (const char ch : std::string(info.param.font) + Targets()[info.param.target].name)
