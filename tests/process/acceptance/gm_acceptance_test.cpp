@@ -436,7 +436,8 @@ INSTANTIATE_TEST_SUITE_P(GeneralMidiBanks, GmAcceptance, ::testing::ValuesIn(Cas
 
 // Crafted SoundFonts of the shapes the General MIDI banks hold, converted
 // through the screens to the Emax-I and Emax II (and the Emulator II, whose
-// octave copies lose what their points cannot hold): the report names every
+// octave copies lose what their points cannot hold and whose deepest level
+// lies 48 dB down): the report names every
 // key that plays off, and a shape the target holds plays as the source does
 // (below full velocity the source's curve, which the Emax does not hold, is
 // named).
@@ -476,7 +477,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, CraftedEmax,
                                            Crafted{"attenuations.sf2", 0, Fault::kLevel127, true},
                                            Crafted{"attenuations.sf2", 1, Fault::kLevel127, true},
                                            Crafted{"level_limits.sf2", 0, Fault::kLevel127, false},
-                                           Crafted{"octave_saw.sf2", 2, Fault::kLevel127, true}),
+                                           Crafted{"octave_saw.sf2", 2, Fault::kLevel127, true},
+                                           Crafted{"attenuations.sf2", 2, Fault::kLevel127, true}),
                          [](const ::testing::TestParamInfo<Crafted>& info) {
                            std::string name;
                            for (const char ch : std::string(info.param.font) + Targets()[info.param.target].name)
