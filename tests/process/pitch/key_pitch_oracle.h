@@ -139,7 +139,8 @@ inline constexpr double kSilent = -std::numeric_limits<double>::infinity();
 // octaves. Points that play shorter are heard as 50 ms: a one-shot's rest
 // is silent (so that silent points around a click do not change its
 // level), a loop (its first point to the one after its last) plays on,
-// and points after it are not heard.
+// and points after it are not heard. A loop is heard alone too, once the
+// points before it have passed.
 struct Loudness {
   std::array<double, 33> db;
   double At(double factor) const {
@@ -172,12 +173,17 @@ inline Loudness LoudnessOf(const Point* points, std::size_t n, double rate, std:
       loudest = std::max(loudest, sums[at + window] - sums[at]);
       if (at == heard - window) break;
     }
-    if (whole > heard && looped) {
-      // The points and the loop's passes after them, or the loop alone.
-      const std::size_t length = to - from, rest = whole - heard;
+    if (looped) {
+      const std::size_t length = to - from;
       const double pass = sums[to] - sums[from];
-      loudest = std::max(loudest + static_cast<double>(rest / length) * pass + sums[from + rest % length] - sums[from],
-                         pass * static_cast<double>(whole) / static_cast<double>(length));
+      // The points and the loop's passes after them.
+      if (whole > heard) {
+        const std::size_t rest = whole - heard;
+        loudest = std::max(loudest, sums[heard] + static_cast<double>(rest / length) * pass + sums[from + rest % length] - sums[from]);
+      }
+      // While the key is held the loop plays on alone, however long the
+      // points before it last.
+      if (whole >= length) loudest = std::max(loudest, pass * static_cast<double>(whole) / static_cast<double>(length));
     }
     out.db[static_cast<std::size_t>(step + 16)] =
         loudest <= 0 ? kSilent : 10 * std::log10(loudest / static_cast<double>(whole) / (32768.0 * 32768.0));
