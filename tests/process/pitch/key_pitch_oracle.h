@@ -210,6 +210,10 @@ struct Sf2Records {
   std::vector<Sample> samples; // without the terminal record
   std::vector<Loudness> loudness, loopedLoudness; // of each sample's points, played once and looped
   std::size_t pointsAt = 0;    // the smpl chunk's points
+  std::size_t pointsEnd = 0;   // and their end
+  // The file read, for the points of zones whose offsets move their start,
+  // end or loop (it outlives the records).
+  const Bytes* file = nullptr;
   bool ok = false;
 };
 
@@ -271,6 +275,8 @@ inline Sf2Records ReadSf2Records(const Bytes& b, Measures measures = kBoth) {
                          static_cast<int>(Le(b, at + i + 44, 2))});
   f.pointsAt = chunks["smpl"].first;
   const std::size_t pointsEnd = std::min(b.size(), f.pointsAt + chunks["smpl"].second);
+  f.pointsEnd = pointsEnd;
+  f.file = &b;
   for (const Sf2Records::Sample& x : f.samples) {
     if ((measures & kSound) == 0) {
       f.loudness.push_back(Loudness{});
@@ -576,6 +582,23 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
       const auto offset = [&](int fine, int coarse) { return value(g, fine, 0) + 32768 * value(g, coarse, 0); };
       const double points = static_cast<double>(x.end) - x.start + offset(1, 12) - offset(0, 4);
       const bool looped = (value(g, kOpModes, 0) & 1) != 0;
+      // A zone that moves its points' start, end or loop plays those points.
+      const Loudness* loudness = &(looped ? f.loopedLoudness : f.loudness)[static_cast<std::size_t>(s)];
+      Loudness moved;
+      const std::int64_t first = static_cast<std::int64_t>(x.start) + offset(0, 4), last = static_cast<std::int64_t>(x.end) + offset(1, 12);
+      const std::int64_t loopFrom = static_cast<std::int64_t>(x.loopStart) + offset(2, 45) - first;
+      const std::int64_t loopTo = static_cast<std::int64_t>(x.loopEnd) + offset(3, 50) - first;
+      if ((measures & kSound) != 0 && f.file != nullptr &&
+          (offset(0, 4) != 0 || offset(1, 12) != 0 || (looped && (offset(2, 45) != 0 || offset(3, 50) != 0)))) {
+        std::vector<std::int16_t> own;
+        for (std::int64_t i = std::max<std::int64_t>(first, 0); i < last; ++i) {
+          const std::size_t at = f.pointsAt + 2 * static_cast<std::size_t>(i);
+          if (at + 1 >= f.pointsEnd) break;
+          own.push_back(static_cast<std::int16_t>(Le(*f.file, at, 2)));
+        }
+        moved = LoudnessOf(own.data(), own.size(), x.rate, looped ? loopFrom : -1, looped ? loopTo : -1);
+        loudness = &moved;
+      }
       std::vector<ModulatorRecord> mods = Over(Over(DefaultLevelModulators(), globalMods),
                                                zoneMods(f.instrumentBags, f.instrumentMods, iz));
       const std::vector<ModulatorRecord> presetMods = Over(presetGlobalMods, zoneMods(f.presetBags, f.presetMods, z));
@@ -595,7 +618,7 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
           if (kVelocities[v] < velLow || kVelocities[v] > velHigh) continue;
           double total = attenuation;
           for (const ModulatorRecord& m : mods) total += ModulatedAttenuation(m, kVelocities[v]);
-          zone.level[v] = (looped ? f.loopedLoudness : f.loudness)[static_cast<std::size_t>(s)].At(move) - std::clamp(total, 0.0, 1440.0) / 10;
+          zone.level[v] = loudness->At(move) - std::clamp(total, 0.0, 1440.0) / 10;
         }
         zone.pairedWith = paired ? std::min(s, link) : -1;
         keys[static_cast<std::size_t>(k)].push_back(zone);
