@@ -346,9 +346,9 @@ constexpr Left kLeft[] = {
     {"TimGM6mbEmaxISound", 0, 0, 10, 0, 0},
     {"TimGM6mbEmaxIISound", 0, 0, 1, 0, 0},
     {"TimGM6mbEmulatorIISound", 0, 0, 8, 8, 0},
-    {"TimGM6mbEmulatorIIISound", 0, 0, 1, 1, 0},
-    {"TimGM6mbEmulatorIIIXSound", 0, 0, 1, 1, 0},
-    {"TimGM6mbESISound", 0, 0, 1, 1, 0},
+    {"TimGM6mbEmulatorIIISound", 0, 0, 0, 0, 0},
+    {"TimGM6mbEmulatorIIIXSound", 0, 0, 0, 0, 0},
+    {"TimGM6mbESISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmulatorISound", 0, 0, 1, 0, 0},
     {"TimGM6mbEmulatorIPitch", 0, 0, 0, 0, 0},
     {"TimGM6mbSP12Sound", 0, 1, 0, 0, 0},
@@ -480,7 +480,9 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, CraftedEmax,
                                            Crafted{"octave_saw.sf2", 2, Fault::kLevel127, true},
                                            Crafted{"attenuations.sf2", 2, Fault::kLevel127, true},
                                            Crafted{"held_loop.sf2", 2, Fault::kLevel127, false},
-                                           Crafted{"zone_loop.sf2", 1, Fault::kLevel127, false}, Crafted{"zone_loop.sf2", 3, Fault::kLevel127, false}),
+                                           Crafted{"zone_loop.sf2", 1, Fault::kLevel127, false}, Crafted{"zone_loop.sf2", 3, Fault::kLevel127, false},
+                                           Crafted{"octave_noise.sf2", 3, Fault::kLevel127, true},
+                                           Crafted{"octave_noise.sf2", 5, Fault::kLevel127, true}),
                          [](const ::testing::TestParamInfo<Crafted>& info) {
                            std::string name;
                            for (const char ch : std::string(info.param.font) + Targets()[info.param.target].name)
