@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ inline constexpr double kRateLossNamed = 1.5;
 // they lose that much only once coded.
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate,
                                       bool deltaCoded = false);
+// The same, each voice at the rate its sample plays at on the target, by
+// the sample's source number; a voice whose sample is not listed is not named.
+VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank,
+                                      std::map<std::int32_t, std::int32_t> rateOfSource, bool deltaCoded = false);
 
 // "velocity to level" for a voice whose level follows the velocity, on a
 // target whose sounds hold no setting of it (the Emulator I plays every note

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "bank/sample_codecs.h"
@@ -214,6 +215,13 @@ struct RateLossLane {
   std::size_t made = 0;
   double p = 0;
   std::int32_t previous = 0; // the decoder's value, as the encoder works from it
+  // Sums of after and held past which their figures can no longer pass the
+  // item's namedAbove (-infinity: the figure is not wanted), the most points
+  // the measure can make, and whether both sums passed (nothing more to measure).
+  double afterEnough = kNever, heldEnough = kNever;
+  double madeMost = 0;
+  bool decided = false;
+  static constexpr double kNever = std::numeric_limits<double>::infinity();
 };
 
 // Reads an item's points and their power; false where nothing is left to
@@ -265,6 +273,20 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
         lane->before += x * x;
       }
   }
+  // Silent frames lose nothing: their figures stay 0.
+  if (lane->before <= 0) return false;
+  if (item.namedAbove > 0) {
+    // A sum of squares only grows, and the measure makes at most madeMost
+    // points (the positions' rounding moves their count by less than one),
+    // so once a sum passes the mean power it may fall to times madeMost,
+    // its figure stays below namedAbove, by a margin far wider than the
+    // rounding of the figure's own arithmetic.
+    const double mean = lane->before / static_cast<double>(lane->n * channels);
+    lane->madeMost = static_cast<double>(channels) * (std::ceil(static_cast<double>(lane->n) / lane->step) + 2);
+    const double enough = mean * lane->madeMost * std::pow(10.0, -(item.namedAbove - 1e-6) / 10);
+    lane->afterEnough = toRate < item.fromRate ? enough : -RateLossLane::kNever;
+    lane->heldEnough = coded ? enough : -RateLossLane::kNever;
+  }
   return true;
 }
 
@@ -273,6 +295,12 @@ void FinishRateLoss(RateLossLane& lane, std::int32_t toRate, bool coded) {
   const double before = lane.before / static_cast<double>(lane.n * lane.channels);
   std::vector<std::int16_t>().swap(lane.points);
   if (before <= 0) return;
+  if (lane.decided) {
+    // Neither can pass namedAbove: the bounds they lie under.
+    if (toRate < item.fromRate) item.decibels = 10 * std::log10(before * lane.madeMost / lane.after);
+    if (coded) item.codedDecibels = 10 * std::log10(before * lane.madeMost / lane.held);
+    return;
+  }
   const double after = lane.after / static_cast<double>(std::max<std::size_t>(lane.made, 1));
   const double held = lane.held / static_cast<double>(std::max<std::size_t>(lane.made, 1));
   if (toRate < item.fromRate) item.decibels = after <= 0 ? 96.0 : 10 * std::log10(before / after);
@@ -291,15 +319,22 @@ void StepRateLossLanes(const DeltaCodeLookup& table, RateLossLane* lanes) {
   std::array<double, N> end{}, step{}, p{}, after{}, held{};
   std::array<std::int32_t, N> previous{};
   std::array<std::size_t, N> made{};
+  std::array<double, N> afterEnough{}, heldEnough{};
+  std::array<bool, N> decided{};
   for (std::size_t k = 0; k < N; ++k) {
     const RateLossLane& l = lanes[k];
     in[k] = l.points.data() + l.channel, stride[k] = l.channels, last[k] = l.n - 1;
     end[k] = static_cast<double>(l.n), step[k] = l.step, p[k] = l.p;
     after[k] = l.after, held[k] = l.held, previous[k] = l.previous, made[k] = l.made;
+    afterEnough[k] = l.afterEnough, heldEnough[k] = l.heldEnough;
   }
-  for (;;) {
+  for (std::uint32_t round = 1;; ++round) {
     bool ended = false;
     for (std::size_t k = 0; k < N; ++k) ended |= !(p[k] < end[k]);
+    // Now and then: a lane whose sums both passed what they need is done.
+    if (round % 4096 == 0)
+      for (std::size_t k = 0; k < N; ++k)
+        if (after[k] > afterEnough[k] && held[k] > heldEnough[k]) decided[k] = true, ended = true;
     if (ended) break;
 #pragma GCC unroll 4
     for (std::size_t k = 0; k < N; ++k) {
@@ -319,6 +354,7 @@ void StepRateLossLanes(const DeltaCodeLookup& table, RateLossLane* lanes) {
   for (std::size_t k = 0; k < N; ++k) {
     RateLossLane& l = lanes[k];
     l.p = p[k], l.after = after[k], l.held = held[k], l.previous = previous[k], l.made = made[k];
+    l.decided = decided[k];
   }
 }
 
@@ -334,11 +370,11 @@ void GetWavRateLosses(CallContext& ctx, std::span<WavRateLossItem> items, std::i
     // and takes the next item; at most four items' points are held.
     for (std::size_t k = 0; k < active;) {
       RateLossLane& l = lanes[k];
-      if (l.p < static_cast<double>(l.n)) {
+      if (l.p < static_cast<double>(l.n) && !l.decided) {
         ++k;
         continue;
       }
-      if (++l.channel < l.channels) {
+      if (!l.decided && ++l.channel < l.channels) {
         l.p = 0, l.previous = 0;
         continue;
       }

@@ -59,7 +59,11 @@ ResultRecord GetWavRateLoss(CallContext& ctx, const std::string& path, std::int3
                             std::int32_t fromRate, std::int32_t toRate, double* decibels,
                             double* codedDecibels = nullptr);
 
-// One measure of GetWavRateLoss, and what it found.
+// One measure of GetWavRateLoss, and what it found. With `namedAbove` above
+// 0 only whether each figure passes it is wanted: the points are measured no
+// further than it takes to know, and a figure known not to pass it holds a
+// bound it lies under (at most namedAbove) in place of its exact value. A
+// figure that passes it is exact.
 struct WavRateLossItem {
   std::string path;
   std::int32_t first = 0;
@@ -68,6 +72,7 @@ struct WavRateLossItem {
   double decibels = 0;
   double codedDecibels = 0;
   ResultRecord result;
+  double namedAbove = 0;
 };
 
 // GetWavRateLoss of each item to `toRate` (with `coded`, codedDecibels too),

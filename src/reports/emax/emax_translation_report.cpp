@@ -158,26 +158,14 @@ std::vector<std::string> ShortNoteLines(CallContext& ctx, const InternalBank& ba
 // rate its Emax bank plays it at: each bank fixes its own rate, the lowest
 // of the banks that hold a sample counts.
 VoiceLevelReason EmaxRateLossReason(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets) {
-  auto rateOf = std::make_shared<std::map<std::int32_t, std::int32_t>>(); // by source sample number
+  std::map<std::int32_t, std::int32_t> rateOf; // by source sample number
   for (const BankRecord& target : targets)
     for (const BankSample& s : target.samples) {
       if (s.status != kStatusValid && s.status != kStatusShort) continue;
-      auto [at, added] = rateOf->emplace(s.auxNumber, s.rate);
+      auto [at, added] = rateOf.emplace(s.auxNumber, s.rate);
       if (!added) at->second = std::min(at->second, s.rate);
     }
-  auto byRate = std::make_shared<std::map<std::int32_t, VoiceLevelReason>>();
-  return [&ctx, &bank, rateOf, byRate](const InternalVoice& v) -> std::vector<std::string> {
-    const SampleInfo* s = HasOwnSample(v) ? &v.ownSample : nullptr;
-    if (s == nullptr)
-      for (const InternalSample& each : bank.samples)
-        if (each.number == VoiceSample(v) && each.status == kItemValid) s = &each;
-    if (s == nullptr) return {};
-    const auto rate = rateOf->find(s->sourceNumber);
-    if (rate == rateOf->end()) return {};
-    auto reason = byRate->find(rate->second);
-    if (reason == byRate->end()) reason = byRate->emplace(rate->second, SampleRateLossReason(ctx, bank, rate->second)).first;
-    return reason->second(v);
-  };
+  return SampleRateLossReason(ctx, bank, std::move(rateOf));
 }
 
 } // namespace
