@@ -183,18 +183,22 @@ inline std::int32_t RoundedPoint(double y) {
   return static_cast<std::int32_t>(whole + static_cast<std::int64_t>(rest >= 0.5) - static_cast<std::int64_t>(rest <= -0.5));
 }
 
-// The decoder's value after the code the encoder of the leak of 51 gives for
-// `wanted` after `previous`, as DecodeDeltaByte51 of EncodeDeltaByte51 makes
-// it: the encoder's table looked up here, the calls only past its ends.
+// The decoder's value after the code the encoder of the leak of Leak (51
+// or 128) gives for `wanted` after `previous`, as the decoder of the
+// encoder's code makes it: the encoder's table looked up here, the calls
+// only past its ends.
+template <std::int32_t Leak>
 [[gnu::noinline, gnu::cold]] std::int32_t HeldDeltaPointPastTable(std::int32_t wanted, std::int32_t previous) {
-  return DecodeDeltaByte51(0, previous, EncodeDeltaByte51(0, previous, wanted - previous).code);
+  if constexpr (Leak == 128) return DecodeDeltaByte128(0, previous, EncodeDeltaByte128(0, previous, wanted - previous).code);
+  else return DecodeDeltaByte51(0, previous, EncodeDeltaByte51(0, previous, wanted - previous).code);
 }
 
+template <std::int32_t Leak>
 inline std::int32_t HeldDeltaPoint(const DeltaCodeLookup& codes, std::int32_t wanted, std::int32_t previous) {
-  const std::int32_t leak = previous / 51;
+  const std::int32_t leak = previous / Leak;
   const std::int64_t at = static_cast<std::int64_t>(wanted) - previous + leak - codes.lowest;
   if (at < 0 || at >= codes.size) [[unlikely]]
-    return HeldDeltaPointPastTable(wanted, previous);
+    return HeldDeltaPointPastTable<Leak>(wanted, previous);
   const std::int64_t value = static_cast<std::int64_t>(previous) + codes.steps[at] - leak;
   return static_cast<std::int32_t>(std::max<std::int64_t>(-32768, std::min<std::int64_t>(32767, value)));
 }
@@ -339,7 +343,7 @@ void FinishRateLoss(RateLossLane& lane, std::int32_t toRate, bool coded, bool wh
 // order one lane alone would (held in whole numbers where Whole); its state
 // stays in locals meanwhile (a store and load of the decoder's value would
 // lengthen its chain).
-template <std::size_t N, bool Coded, bool Whole>
+template <std::size_t N, std::int32_t Leak, bool Whole>
 void StepRateLossLanes(const DeltaCodeLookup& table, RateLossLane* lanes) {
   const DeltaCodeLookup codes = table;
   std::array<const std::int16_t*, N> in{};
@@ -372,8 +376,8 @@ void StepRateLossLanes(const DeltaCodeLookup& table, RateLossLane* lanes) {
       // in[k][i + 1] is the copy of the last point where i is the last.
       const double y = static_cast<double>(in[k][i]) * (1 - f) + static_cast<double>(in[k][i + 1]) * f;
       after[k] += y * y;
-      if constexpr (Coded) {
-        previous[k] = HeldDeltaPoint(codes, RoundedPoint(y), previous[k]);
+      if constexpr (Leak != 0) {
+        previous[k] = HeldDeltaPoint<Leak>(codes, RoundedPoint(y), previous[k]);
         if constexpr (Whole) heldWhole[k] += static_cast<std::int64_t>(previous[k]) * previous[k];
         else held[k] += static_cast<double>(previous[k]) * previous[k];
       }
@@ -389,27 +393,27 @@ void StepRateLossLanes(const DeltaCodeLookup& table, RateLossLane* lanes) {
   }
 }
 
-template <bool Coded, bool Whole, std::size_t... N>
+template <std::int32_t Leak, bool Whole, std::size_t... N>
 void StepRateLossLanesOf(std::size_t active, const DeltaCodeLookup& codes, RateLossLane* lanes,
                          std::index_sequence<N...>) {
   // The instance of as many lanes as are active.
-  ((active == N + 1 ? StepRateLossLanes<N + 1, Coded, Whole>(codes, lanes) : void()), ...);
+  ((active == N + 1 ? StepRateLossLanes<N + 1, Leak, Whole>(codes, lanes) : void()), ...);
 }
 
-template <bool Coded, bool Whole>
+template <std::int32_t Leak, bool Whole>
 void StepRateLossLanesOf(std::size_t active, const DeltaCodeLookup& codes, RateLossLane* lanes) {
-  StepRateLossLanesOf<Coded, Whole>(active, codes, lanes, std::make_index_sequence<kRateLossLanes>{});
+  StepRateLossLanesOf<Leak, Whole>(active, codes, lanes, std::make_index_sequence<kRateLossLanes>{});
 }
 
 // The items (by index) measured up to kRateLossLanes side by side; with `whole`,
 // those of too many points for whole-number sums are left to `large`.
 void RunRateLossLanes(CallContext& ctx, std::span<WavRateLossItem> items, std::span<const std::size_t> order,
-                      std::int32_t toRate, bool coded, bool whole, std::vector<std::size_t>* large) {
+                      std::int32_t toRate, bool coded, DeltaLeak leak, bool whole, std::vector<std::size_t>* large) {
   constexpr std::size_t kLanes = kRateLossLanes;
   std::array<RateLossLane, kLanes> lanes;
   std::vector<std::uint8_t> data;
   std::size_t active = 0, next = 0;
-  const DeltaCodeLookup codes = DeltaCodeLookup51();
+  const DeltaCodeLookup codes = leak == DeltaLeak::k128 ? DeltaCodeLookup128() : DeltaCodeLookup51();
   for (;;) {
     // A lane whose channel ended goes on to its next channel, or finishes
     // and takes the next item; at most kRateLossLanes items' points are held.
@@ -434,25 +438,30 @@ void RunRateLossLanes(CallContext& ctx, std::span<WavRateLossItem> items, std::s
       else ++active;
     }
     if (active == 0) return;
-    if (coded && whole) StepRateLossLanesOf<true, true>(active, codes, lanes.data());
-    else if (coded) StepRateLossLanesOf<true, false>(active, codes, lanes.data());
-    else StepRateLossLanesOf<false, false>(active, codes, lanes.data());
+    const bool by128 = leak == DeltaLeak::k128;
+    if (!coded) StepRateLossLanesOf<0, false>(active, codes, lanes.data());
+    else if (by128 && whole) StepRateLossLanesOf<128, true>(active, codes, lanes.data());
+    else if (by128) StepRateLossLanesOf<128, false>(active, codes, lanes.data());
+    else if (whole) StepRateLossLanesOf<51, true>(active, codes, lanes.data());
+    else StepRateLossLanesOf<51, false>(active, codes, lanes.data());
   }
 }
 
 } // namespace
 
-void GetWavRateLosses(CallContext& ctx, std::span<WavRateLossItem> items, std::int32_t toRate, bool coded) {
+void GetWavRateLosses(CallContext& ctx, std::span<WavRateLossItem> items, std::int32_t toRate, bool coded,
+                      DeltaLeak leak) {
   std::vector<std::size_t> order(items.size()), large;
   for (std::size_t i = 0; i < items.size(); ++i) order[i] = i;
-  RunRateLossLanes(ctx, items, order, toRate, coded, coded, &large);
-  if (!large.empty()) RunRateLossLanes(ctx, items, large, toRate, coded, false, nullptr);
+  RunRateLossLanes(ctx, items, order, toRate, coded, leak, coded, &large);
+  if (!large.empty()) RunRateLossLanes(ctx, items, large, toRate, coded, leak, false, nullptr);
 }
 
 ResultRecord GetWavRateLoss(CallContext& ctx, const std::string& path, std::int32_t first, std::int32_t count,
-                            std::int32_t fromRate, std::int32_t toRate, double* decibels, double* codedDecibels) {
+                            std::int32_t fromRate, std::int32_t toRate, double* decibels, double* codedDecibels,
+                            DeltaLeak leak) {
   WavRateLossItem item{.path = path, .first = first, .count = count, .fromRate = fromRate, .decibels = 0, .codedDecibels = 0, .result = InitResultRecord()};
-  GetWavRateLosses(ctx, std::span(&item, 1), toRate, codedDecibels != nullptr);
+  GetWavRateLosses(ctx, std::span(&item, 1), toRate, codedDecibels != nullptr, leak);
   *decibels = item.decibels;
   if (codedDecibels != nullptr) *codedDecibels = item.codedDecibels;
   return item.result;
