@@ -343,7 +343,7 @@ struct Left {
   int pitch, length, level127, level100, silent;
 };
 constexpr Left kLeft[] = {
-    {"TimGM6mbEmaxISound", 0, 0, 10, 0, 0},
+    {"TimGM6mbEmaxISound", 0, 0, 2, 0, 0},
     {"TimGM6mbEmaxIISound", 0, 0, 1, 0, 0},
     {"TimGM6mbEmulatorIISound", 0, 0, 8, 8, 0},
     {"TimGM6mbEmulatorIIISound", 0, 0, 0, 0, 0},
@@ -477,6 +477,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, CraftedEmax,
                                            Crafted{"attenuations.sf2", 0, Fault::kLevel127, true},
                                            Crafted{"attenuations.sf2", 1, Fault::kLevel127, true},
                                            Crafted{"level_limits.sf2", 0, Fault::kLevel127, false},
+                                           Crafted{"hiss.sf2", 0, Fault::kLevel127, true},
+                                           Crafted{"hiss.sf2", 1, Fault::kLevel127, false},
                                            Crafted{"octave_saw.sf2", 2, Fault::kLevel127, true},
                                            Crafted{"attenuations.sf2", 2, Fault::kLevel127, true},
                                            Crafted{"held_loop.sf2", 2, Fault::kLevel127, false},
