@@ -250,7 +250,7 @@ protected:
         if (!names.untranslated.contains(s)) ADD_FAILURE() << t.name << ": source preset " << s << " is nowhere";
         continue;
       }
-      const auto zones = po::SourceKeys(source, p, sines ? po::kPitch : po::kSound);
+      const auto zones = po::SourceKeys(source, p, sines ? po::kPitch : po::kSound, &font);
       const auto& keys = played[s];
       for (int k = std::max(21, t.lowKey); k <= std::min(108, t.highKey); ++k) {
         const auto& want = zones[static_cast<std::size_t>(k)];

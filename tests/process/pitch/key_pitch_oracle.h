@@ -211,9 +211,6 @@ struct Sf2Records {
   std::vector<Loudness> loudness, loopedLoudness; // of each sample's points, played once and looped
   std::size_t pointsAt = 0;    // the smpl chunk's points
   std::size_t pointsEnd = 0;   // and their end
-  // The file read, for the points of zones whose offsets move their start,
-  // end or loop (it outlives the records).
-  const Bytes* file = nullptr;
   bool ok = false;
 };
 
@@ -276,7 +273,6 @@ inline Sf2Records ReadSf2Records(const Bytes& b, Measures measures = kBoth) {
   f.pointsAt = chunks["smpl"].first;
   const std::size_t pointsEnd = std::min(b.size(), f.pointsAt + chunks["smpl"].second);
   f.pointsEnd = pointsEnd;
-  f.file = &b;
   for (const Sf2Records::Sample& x : f.samples) {
     if ((measures & kSound) == 0) {
       f.loudness.push_back(Loudness{});
@@ -502,7 +498,10 @@ inline double LoopHz(const std::vector<std::int16_t>& loop, double rate) {
 // and fine tuning (the preset's added) and the sample's correction; a zone
 // that loops (sample modes 1 or 3) plays its loop, the sample's moved by the
 // zone's loop offsets, as LoopHz hears the sine there.
-inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, std::size_t preset, Measures measures = kBoth) {
+// With the file the records were read from, a zone whose offsets move its
+// sample's start, end or loop is heard from those points.
+inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, std::size_t preset, Measures measures = kBoth,
+                                                          const Bytes* file = nullptr) {
   std::array<std::vector<SourceZone>, 128> keys;
   const auto zoneGens = [](const std::vector<std::pair<int, int>>& bags, const std::vector<std::pair<int, int>>& gens, int z) {
     std::map<int, int> out;
@@ -588,13 +587,13 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
       const std::int64_t first = static_cast<std::int64_t>(x.start) + offset(0, 4), last = static_cast<std::int64_t>(x.end) + offset(1, 12);
       const std::int64_t loopFrom = static_cast<std::int64_t>(x.loopStart) + offset(2, 45) - first;
       const std::int64_t loopTo = static_cast<std::int64_t>(x.loopEnd) + offset(3, 50) - first;
-      if ((measures & kSound) != 0 && f.file != nullptr &&
+      if ((measures & kSound) != 0 && file != nullptr &&
           (offset(0, 4) != 0 || offset(1, 12) != 0 || (looped && (offset(2, 45) != 0 || offset(3, 50) != 0)))) {
         std::vector<std::int16_t> own;
         for (std::int64_t i = std::max<std::int64_t>(first, 0); i < last; ++i) {
           const std::size_t at = f.pointsAt + 2 * static_cast<std::size_t>(i);
           if (at + 1 >= f.pointsEnd) break;
-          own.push_back(static_cast<std::int16_t>(Le(*f.file, at, 2)));
+          own.push_back(static_cast<std::int16_t>(Le(*file, at, 2)));
         }
         moved = LoudnessOf(own.data(), own.size(), x.rate, looped ? loopFrom : -1, looped ? loopTo : -1);
         loudness = &moved;
