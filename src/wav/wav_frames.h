@@ -74,6 +74,13 @@ struct WavRateLossItem {
   double codedDecibels = 0;
   ResultRecord result;
   double namedAbove = 0;
+  // The frames heard, counted from `first`: heardCount from heardFrom (0:
+  // to the end), or with loudestWindow above 0, the loudest run of that
+  // many. The points before them are coded only as far as the codes' state
+  // depends on them; the figures are of the frames heard alone.
+  std::int32_t heardFrom = 0;
+  std::int32_t heardCount = 0;
+  std::int32_t loudestWindow = 0;
 };
 
 // GetWavRateLoss of each item to `toRate` (with `coded`, codedDecibels too),
