@@ -343,7 +343,7 @@ struct Left {
   int pitch, length, level127, level100, silent;
 };
 constexpr Left kLeft[] = {
-    {"TimGM6mbEmaxISound", 0, 0, 10, 0, 0},
+    {"TimGM6mbEmaxISound", 0, 0, 2, 0, 0},
     {"TimGM6mbEmaxIISound", 0, 0, 1, 0, 0},
     {"TimGM6mbEmulatorIISound", 0, 0, 11, 11, 0},
     {"TimGM6mbEmulatorIIISound", 0, 0, 2, 2, 0},
@@ -474,7 +474,9 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, CraftedEmax,
                                            Crafted{"drum_kit.sf2", 0, Fault::kLevel127, false}, Crafted{"drum_kit.sf2", 1, Fault::kLevel127, false},
                                            Crafted{"attenuations.sf2", 0, Fault::kLevel127, true},
                                            Crafted{"attenuations.sf2", 1, Fault::kLevel127, true},
-                                           Crafted{"level_limits.sf2", 0, Fault::kLevel127, false}),
+                                           Crafted{"level_limits.sf2", 0, Fault::kLevel127, false},
+                                           Crafted{"hiss.sf2", 0, Fault::kLevel127, true},
+                                           Crafted{"hiss.sf2", 1, Fault::kLevel127, false}),
                          [](const ::testing::TestParamInfo<Crafted>& info) {
                            std::string name;
                            for (const char ch : std::string(info.param.font) + Targets()[info.param.target].name)
