@@ -52,11 +52,15 @@ public:
   }
 
 private:
-  // The places sorted by number, each number's in list order, beside their
-  // numbers: two allocations for a list, not two for every item.
+  // The places sorted by number, each number's in list order: a few
+  // allocations for a list, not two for every item. Numbers that lie close
+  // together (the usual lists) find their places by where each number's
+  // start, the others by a search of the sorted numbers.
   struct Places {
     std::vector<std::int32_t> numbers;
     std::vector<std::size_t> places;
+    std::vector<std::uint32_t> starts; // of number lowest + k at k, when close together
+    std::int32_t lowest = 0;
     void Add(std::int32_t number, std::size_t place) { numbers.push_back(number), places.push_back(place); }
     void Sort();
     std::span<const std::size_t> Of(std::int32_t number) const;
