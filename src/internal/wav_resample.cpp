@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -350,7 +351,39 @@ ResultRecord PlanResampledWavRecord(CallContext& ctx, const WavFileRecord& sourc
   return InitResultRecord();
 }
 
-ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target) {
+namespace {
+
+// The data chunk of a resampled file made in memory: what the file would
+// take from the header on, without the file.
+class WavDataInMemory {
+public:
+  explicit WavDataInMemory(std::vector<std::uint8_t>& data) : data_(data) { data_.clear(); }
+  ResultRecord Create(CallContext&, const std::string&) { return InitResultRecord(); }
+  ResultRecord WriteHeader(const std::uint8_t*, std::size_t) { return InitResultRecord(); }
+  void Expect(std::uint64_t) const {}
+  ResultRecord WriteData(const std::uint8_t* bytes, std::size_t count) {
+    data_.insert(data_.end(), bytes, bytes + count);
+    return InitResultRecord();
+  }
+
+private:
+  std::vector<std::uint8_t>& data_;
+};
+
+ResultRecord FinishResampling(ResultRecord r, WavSourceFile& in, WavOutputFile& out) {
+  return FinishWavStreams(r, in, out);
+}
+
+ResultRecord FinishResampling(ResultRecord r, WavSourceFile& in, WavDataInMemory&) {
+  in.Close(r);
+  return r;
+}
+
+// The resampling, into the file of the target or into memory: `data`, when
+// given, takes the data chunk in place of the file.
+template <class Output>
+ResultRecord ResampleInto(CallContext& ctx, const WavFileRecord& source, const WavFileRecord& target,
+                          std::vector<std::uint8_t>* data) {
   std::string noun;
   ResultRecord r = GetWavFileNoun(ctx, &noun);
   if (!r.ok()) return r;
@@ -368,7 +401,12 @@ ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavF
   r = CheckWavFileSize(ctx, noun, targetName, target.fileSize);
   if (!r.ok()) return r;
 
-  WavOutputFile out(kResampleTarget, noun, targetName);
+  Output out = [&] {
+    if constexpr (std::is_same_v<Output, WavDataInMemory>)
+      return WavDataInMemory(*data);
+    else
+      return WavOutputFile(kResampleTarget, noun, targetName);
+  }();
   r = out.Create(ctx, target.path);
   if (!r.ok()) return r;
   const std::vector<std::uint8_t> header = MakeWavHeader(ctx, D, target);
@@ -410,7 +448,7 @@ ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavF
       if (r.ok()) r = out.WriteData(block, n);
       done += n;
     }
-    return FinishWavStreams(r, in, out);
+    return FinishResampling(r, in, out);
   }
   if (r.ok() && T > 0 && S > 0) {
     Interpolation state;
@@ -443,7 +481,13 @@ ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavF
       state.at = 0;
     }
   }
-  return FinishWavStreams(r, in, out);
+  return FinishResampling(r, in, out);
+}
+
+} // namespace
+
+ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target) {
+  return ResampleInto<WavOutputFile>(ctx, source, target, nullptr);
 }
 
 namespace {
@@ -462,7 +506,11 @@ ResultRecord CheckWavForImport(CallContext& ctx, const WavFileRecord& source, co
   return CheckResampling(ImportLabel(ctx), source, target);
 }
 
-ResultRecord PrepareWavForImport(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target) {
+namespace {
+
+// PrepareWavForImport, the target's data into its file or, given `data`, into memory.
+ResultRecord PrepareForImport(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target,
+                              std::vector<std::uint8_t>* data) {
   const std::string label = ImportLabel(ctx);
   ResultRecord r = CheckResampling(label, source, target);
   if (!r.ok()) return r;
@@ -499,9 +547,20 @@ ResultRecord PrepareWavForImport(CallContext& ctx, const WavFileRecord& source, 
       return r;
     }
   }
-  r = ResampleWavFile(ctx, working, target);
+  r = data != nullptr ? ResampleInto<WavDataInMemory>(ctx, working, target, data) : ResampleWavFile(ctx, working, target);
   if (mixed) (void)DeleteTemporaryFile(ctx, working.path); // a temporary file; the resampling decides
   return r;
+}
+
+} // namespace
+
+ResultRecord PrepareWavForImport(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target) {
+  return PrepareForImport(ctx, source, target, nullptr);
+}
+
+ResultRecord PrepareWavDataForImport(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target,
+                                     std::vector<std::uint8_t>& data) {
+  return PrepareForImport(ctx, source, target, &data);
 }
 
 ResultRecord CopyWavRangeForImport(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target,

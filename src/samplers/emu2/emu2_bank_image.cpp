@@ -45,7 +45,8 @@ struct EiiWavPart {
   }
 };
 
-ResultRecord LoadEiiWavPart(CallContext& ctx, const WavFileRecord& wav, const BankRecord& bank, EiiWavPart* part) {
+ResultRecord LoadEiiWavPart(CallContext& ctx, const WavFileRecord& wav, const BankRecord& bank, EiiWavPart* part,
+                            std::vector<std::uint8_t>* made) {
   part->record = wav;
   const std::string label = WavLabel(ctx);
   const auto found = std::find_if(bank.samples.begin(), bank.samples.end(),
@@ -57,13 +58,23 @@ ResultRecord LoadEiiWavPart(CallContext& ctx, const WavFileRecord& wav, const Ba
     part->lead = 2, part->tail = 0;
     (void)EvaluateSample(ctx, kSamplerEmulatorII, 0, &part->lead, &part->tail);
   }
-  ResultRecord r = ReadWavFile(ctx, 1, part->record);
+  // A data chunk made in memory: the record is the made file's.
+  ResultRecord r = made != nullptr ? InitResultRecord() : ReadWavFile(ctx, 1, part->record);
   if (!r.ok() || part->record.channels < 1 || part->record.bitsPerSample != 16 ||
       part->record.dataEnd < part->record.dataStart)
     return MakeResult(589, 'E',
                       Format("Problem opening %s %s %s. Error is %u.%s", label.c_str(), wav.name.c_str(),
                              wav.path.c_str(), 13u, r.ok() ? "" : (" " + r.text).c_str()));
-  part->data.assign(static_cast<std::size_t>(part->record.dataEnd - part->record.dataStart + 1), 0);
+  const auto length = static_cast<std::size_t>(part->record.dataEnd - part->record.dataStart + 1);
+  if (made != nullptr) {
+    if (made->size() != length)
+      return MakeResult(591, 'E',
+                        Format("Problem reading data from %s %s %s. Error is %u.", label.c_str(), wav.name.c_str(),
+                               wav.path.c_str(), 38u));
+    part->data = std::move(*made);
+    return InitResultRecord();
+  }
+  part->data.assign(length, 0);
   std::uint64_t got = 0;
   r = ReadFileRange(ctx, kImageTypeNone, wav.path, nullptr, part->record.dataStart, part->record.dataEnd, part->data, &got);
   if (!r.ok() || got != part->data.size())
@@ -204,12 +215,13 @@ void EncodeEiiRuns(const EiiCodeTable& table, std::span<const EiiLane> runs) {
 } // namespace
 
 ResultRecord WriteEiiSampleMemory(CallContext& ctx, const WavRecordList& wavs, const BankRecord* bank,
-                                  std::span<std::uint8_t> memory) {
+                                  std::span<std::uint8_t> memory, std::vector<std::vector<std::uint8_t>>* data) {
   if (bank == nullptr) return InitResultRecord();
   std::vector<EiiWavPart> parts(wavs.size());
   std::int64_t needed = 0;
   for (std::size_t i = 0; i < wavs.size(); ++i) {
-    ResultRecord r = LoadEiiWavPart(ctx, wavs[i], *bank, &parts[i]);
+    std::vector<std::uint8_t>* made = data != nullptr && i < data->size() ? &(*data)[i] : nullptr;
+    ResultRecord r = LoadEiiWavPart(ctx, wavs[i], *bank, &parts[i], made);
     if (!r.ok()) return r;
     needed += parts[i].Bytes();
   }
@@ -248,7 +260,7 @@ ResultRecord WriteEiiSampleMemory(CallContext& ctx, const WavRecordList& wavs, c
 }
 
 ResultRecord BuildEiiBankImage(CallContext& ctx, const BankRecord& bank, const WavRecordList& wavs,
-                               std::vector<std::uint8_t>* image) {
+                               std::vector<std::uint8_t>* image, std::vector<std::vector<std::uint8_t>>* data) {
   const std::int32_t end = bank.sampleParameterAddress;
   if (end < kEiiHeaderSize || end > kEiiHighestOffset)
     return MakeResult(kEiiCodeEncodedTooLong, 'E',
@@ -258,7 +270,7 @@ ResultRecord BuildEiiBankImage(CallContext& ctx, const BankRecord& bank, const W
   std::vector<std::uint8_t> memory(static_cast<std::size_t>(kEiiHighestOffset), 0);
   std::int32_t length = 0;
   ResultRecord r = TranslateBankToEii(ctx, &bank, std::span(memory).first(static_cast<std::size_t>(end)), &length);
-  if (r.ok()) r = WriteEiiSampleMemory(ctx, wavs, &bank, std::span(memory).subspan(static_cast<std::size_t>(end)));
+  if (r.ok()) r = WriteEiiSampleMemory(ctx, wavs, &bank, std::span(memory).subspan(static_cast<std::size_t>(end)), data);
   if (!r.ok()) return r;
   if (image != nullptr) *image = std::move(memory);
   return InitResultRecord();
