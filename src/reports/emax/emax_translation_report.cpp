@@ -106,16 +106,6 @@ std::vector<std::string> EmaxLevelReasons(CallContext& ctx, const InternalVoice&
   return why;
 }
 
-// How long an envelope sounds while the key is held, in ms: for ever where
-// its decay is endless or its sustain lies less than 60 dB below its peak;
-// else its attack, hold and the part of its decay (which falls 100 dB) that
-// takes it 60 dB down.
-double HeldNoteMs(CallContext& ctx, std::int32_t attack, std::int32_t hold, std::int32_t decay, std::int32_t sustain) {
-  const std::int32_t below = LevelToAttenuation(ctx, sustain == -1 ? 100 : sustain / 1000, 144);
-  if (decay < 0 || below < 60) return std::numeric_limits<double>::infinity();
-  return std::max(attack, 0) + std::max(hold, 0) + 0.6 * decay;
-}
-
 // Whether the Emax voice made of the internal one ends its held note before
 // two thirds of the source's: its hold and decay steps reach no further.
 bool EndsEarlierOnEmax(CallContext& ctx, const InternalVoice& v) {
