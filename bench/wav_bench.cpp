@@ -178,4 +178,51 @@ void AddWavCases(std::vector<BenchCase>& cases) {
 
 const qorv::bench::Registrar kWav(AddWavCases);
 
+// The level lost by sixteen mono files of 512K frames (a tone with noise)
+// resampled from 44.1 kHz to 27.778 kHz, with and without 8-bit delta codes,
+// each measured whole: the reports' cost for a bank's samples.
+struct RateLossInputs {
+  qorv::CallContext ctx;
+  std::unique_ptr<qorv::plat::testing::TempDrive> memory;
+  std::vector<qorv::WavRateLossItem> items;
+};
+
+void AddRateLossCases(std::vector<BenchCase>& cases) {
+  static RateLossInputs in;
+  in.memory = qorv::bench::MemoryBackedDrive('R');
+  constexpr std::uint32_t kLossFrames = 1u << 19;
+  std::uint32_t seed = 12345;
+  for (int f = 0; f < 16; ++f) {
+    std::vector<std::uint8_t> points(2 * static_cast<std::size_t>(kLossFrames));
+    for (std::uint32_t i = 0; i < kLossFrames; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      const double tone = 12000.0 * __builtin_sin(i * (0.01 + 0.01 * f));
+      const auto v = static_cast<std::int16_t>(tone + static_cast<double>(static_cast<std::int32_t>(seed >> 20) - 2048) * (f % 8 + 1));
+      points[2 * i] = static_cast<std::uint8_t>(v & 0xFF), points[2 * i + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
+    }
+    qorv::WavFileRecord r;
+    r.name = "L" + std::to_string(f) + ".WAV";
+    r.path = in.memory->Win(r.name);
+    r.channels = 1, r.bitsPerSample = 16, r.sampleRate = 44100;
+    WavMust(qorv::WriteWavFile(in.ctx, r, points, {}, kLossFrames));
+    in.items.push_back({.path = r.path, .first = 0, .count = 0, .fromRate = 44100, .decibels = 0, .codedDecibels = 0,
+                        .result = qorv::InitResultRecord()});
+  }
+  for (const bool coded : {false, true})
+    cases.push_back({coded ? "wav rate loss, 8-bit points, 16 files" : "wav rate loss, 16 files",
+                     std::size_t{16} * 2 * kLossFrames,
+                     [coded] {
+                       qorv::GetWavRateLosses(in.ctx, in.items, 27778, coded);
+                       Touch(in.items.data());
+                     },
+                     [] {
+                       for (const qorv::WavRateLossItem& i : in.items)
+                         if (!i.result.ok()) return false;
+                       return true;
+                     },
+                     ""});
+}
+
+const qorv::bench::Registrar kRateLoss(AddRateLossCases);
+
 } // namespace

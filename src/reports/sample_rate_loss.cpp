@@ -38,49 +38,93 @@ bool RateLossKeyOf(const SampleInfo& s, std::int32_t rate, bool deltaCoded, Rate
 
 } // namespace
 
-VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate, bool deltaCoded) {
-  auto losses = std::make_shared<std::map<RateLossKey, std::pair<double, double>>>();
+namespace {
+
+using RateLossMeasures = std::map<std::pair<std::int32_t, RateLossKey>, std::pair<double, double>>;
+
+// The measures of `keys` at `rate`, side by side, into `losses`: each only
+// as far as tells whether it passes `namedAbove`; a measure that fails
+// counts as no loss.
+void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& held, double namedAbove,
+                       const std::vector<RateLossKey>& keys, RateLossMeasures& losses) {
+  std::vector<WavRateLossItem> items(keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    items[i] = {.path = std::get<0>(keys[i]), .first = std::get<1>(keys[i]), .count = std::get<2>(keys[i]),
+                .fromRate = std::get<3>(keys[i]), .decibels = 0, .codedDecibels = 0, .result = InitResultRecord(),
+                .namedAbove = namedAbove};
+  GetWavRateLosses(ctx, items, rate, held.deltaCoded, held.leak);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const bool ok = items[i].result.ok();
+    losses.emplace(std::pair{rate, keys[i]}, std::pair{ok ? items[i].decibels : 0.0, ok ? items[i].codedDecibels : 0.0});
+  }
+}
+
+// The reason of both SampleRateLossReason forms: each voice at `rate`, or
+// with `rateOfSource`, at its sample's rate there.
+VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate,
+                                std::shared_ptr<const std::map<std::int32_t, std::int32_t>> rateOfSource,
+                                std::shared_ptr<const HeldPointsOf> held) {
+  auto losses = std::make_shared<RateLossMeasures>();
   auto measured = std::make_shared<bool>(false);
-  return [&ctx, &bank, rate, deltaCoded, losses, measured](const InternalVoice& v) -> std::vector<std::string> {
-    if (deltaCoded && !*measured) {
-      // The coded measure is the costly one: every sample the bank's voices
-      // play, measured together at the first call, so that the measures
-      // overlap. (A caller of one rate's voices alone measures as it asks.)
+  // The rate a voice's sample is measured at, 0 for none.
+  const auto rateOf = [rate, rateOfSource](const SampleInfo& s) -> std::int32_t {
+    if (!rateOfSource) return rate;
+    const auto found = rateOfSource->find(s.sourceNumber);
+    return found == rateOfSource->end() ? 0 : found->second;
+  };
+  const auto besides = [held](const InternalVoice& v) {
+    const auto found = held->besides.find(v.number);
+    return found == held->besides.end() ? 0.0 : found->second;
+  };
+  // The coded figure that names a voice lies above kRateLossNamed less what
+  // its settings lose besides: a measure need only tell the lowest of those.
+  double namedAbove = kRateLossNamed;
+  for (const auto& [voice, decibels] : held->besides) namedAbove = std::min(namedAbove, kRateLossNamed - decibels);
+  namedAbove = std::max(namedAbove, 0.01);
+  return [&ctx, &bank, held, losses, measured, rateOf, besides, namedAbove](const InternalVoice& v) -> std::vector<std::string> {
+    const bool deltaCoded = held->deltaCoded;
+    if (!*measured) {
+      // Every sample the bank's voices play, measured together at the first
+      // call, each rate's side by side so that the measures overlap.
       *measured = true;
-      std::vector<RateLossKey> keys;
-      std::set<RateLossKey> seen;
+      std::map<std::int32_t, std::vector<RateLossKey>> keys;
+      std::set<std::pair<std::int32_t, RateLossKey>> seen;
       for (const InternalVoice& each : bank.voices) {
         const SampleInfo* s = each.status == kItemValid ? PlayedSample(bank, each) : nullptr;
+        const std::int32_t at = s != nullptr ? rateOf(*s) : 0;
         RateLossKey key;
-        if (s != nullptr && RateLossKeyOf(*s, rate, deltaCoded, &key) && seen.insert(key).second) keys.push_back(key);
+        if (at != 0 && RateLossKeyOf(*s, at, deltaCoded, &key) && seen.insert({at, key}).second)
+          keys[at].push_back(key);
       }
-      std::vector<WavRateLossItem> items(keys.size());
-      for (std::size_t i = 0; i < keys.size(); ++i)
-        items[i] = {.path = std::get<0>(keys[i]), .first = std::get<1>(keys[i]), .count = std::get<2>(keys[i]),
-                    .fromRate = std::get<3>(keys[i]), .decibels = 0, .codedDecibels = 0, .result = InitResultRecord()};
-      GetWavRateLosses(ctx, items, rate, deltaCoded);
-      for (std::size_t i = 0; i < keys.size(); ++i) {
-        const bool ok = items[i].result.ok();
-        losses->emplace(keys[i], std::pair{ok ? items[i].decibels : 0.0, ok ? items[i].codedDecibels : 0.0});
-      }
+      for (const auto& [at, list] : keys) MeasureRateLosses(ctx, at, *held, namedAbove, list, *losses);
     }
     const SampleInfo* s = PlayedSample(bank, v);
+    const std::int32_t at = s != nullptr ? rateOf(*s) : 0;
     RateLossKey key;
-    if (s == nullptr || !RateLossKeyOf(*s, rate, deltaCoded, &key)) return {};
-    auto found = losses->find(key);
+    if (at == 0 || !RateLossKeyOf(*s, at, deltaCoded, &key)) return {};
+    auto found = losses->find({at, key});
     if (found == losses->end()) {
-      double loss = 0, coded = 0;
-      if (!GetWavRateLoss(ctx, std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key), rate, &loss,
-                          deltaCoded ? &coded : nullptr)
-               .ok())
-        loss = coded = 0;
-      found = losses->emplace(key, std::pair{loss, coded}).first;
+      MeasureRateLosses(ctx, at, *held, namedAbove, {key}, *losses);
+      found = losses->find({at, key});
     }
     const auto [loss, coded] = found->second;
     if (loss > kRateLossNamed) return {"sample rate"};
-    if (coded > kRateLossNamed) return {"8-bit points"};
+    if (deltaCoded && coded + besides(v) > kRateLossNamed) return {"8-bit points"};
     return {};
   };
+}
+
+} // namespace
+
+VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate, bool deltaCoded) {
+  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(HeldPointsOf{.deltaCoded = deltaCoded, .leak = DeltaLeak::k51, .besides = {}}));
+}
+
+VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank,
+                                      std::map<std::int32_t, std::int32_t> rateOfSource, HeldPointsOf held) {
+  return RateLossReason(ctx, bank, 0,
+                        std::make_shared<const std::map<std::int32_t, std::int32_t>>(std::move(rateOfSource)),
+                        std::make_shared<const HeldPointsOf>(std::move(held)));
 }
 
 std::vector<std::string> FixedLevelVelocityReason(const InternalVoice& v) {

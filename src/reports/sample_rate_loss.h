@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "base/call_context.h"
 #include "records/internal_bank.h"
 #include "reports/translation_report_frame.h"
+#include "wav/wav_frames.h"
 
 namespace qorv {
 
@@ -23,6 +25,22 @@ inline constexpr double kRateLossNamed = 1.5;
 // they lose that much only once coded.
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate,
                                       bool deltaCoded = false);
+
+// How a target holds its points, for SampleRateLossReason: as they are, or
+// as 8-bit delta codes of `leak`; `besides` gives, by voice number, how many
+// dB quieter a voice plays there for its settings (its level's steps;
+// negative: louder), so that a voice whose codes and settings together lose
+// more than kRateLossNamed is named "8-bit points".
+struct HeldPointsOf {
+  bool deltaCoded = false;
+  DeltaLeak leak = DeltaLeak::k51;
+  std::map<std::int32_t, double> besides;
+};
+
+// The same, each voice at the rate its sample plays at on the target, by
+// the sample's source number; a voice whose sample is not listed is not named.
+VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank,
+                                      std::map<std::int32_t, std::int32_t> rateOfSource, HeldPointsOf held = {});
 
 // "velocity to level" for a voice whose level follows the velocity, on a
 // target whose sounds hold no setting of it (the Emulator I plays every note

@@ -12,6 +12,7 @@
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
+#include "internal/level_scale.h"
 #include "platform/safe_replace.h"
 #include "samplers/emu1/emu1_layout.h"
 #include "records/item_origin_refs.h"
@@ -89,39 +90,6 @@ std::string UntranslatedSamplePrefix(CallContext& ctx, const ReportFrame& frame,
   return prefix;
 }
 
-// The keys as runs "low-->high", joined by ", ".
-std::vector<std::string> KeyRuns(CallContext& ctx, std::vector<std::int32_t> keys) {
-  std::sort(keys.begin(), keys.end());
-  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-  std::vector<std::string> runs;
-  for (std::size_t at = 0; at < keys.size();) {
-    std::size_t last = at;
-    while (last + 1 < keys.size() && keys[last + 1] == keys[last] + 1) ++last;
-    runs.push_back(Format("%s-->%s", NoteName(ctx, keys[at]).c_str(), NoteName(ctx, keys[last]).c_str()));
-    at = last + 1;
-  }
-  return runs;
-}
-
-// Lines of the lead and as many runs as the item column holds, the lead
-// again on each further line.
-void AddRunLines(ReportFrame& frame, const std::string& lead, const std::vector<std::string>& runs) {
-  constexpr std::size_t kItemWidth = kReportLineWidth - 6;
-  std::string line = lead;
-  bool first = true;
-  for (const std::string& run : runs) {
-    const std::string next = first ? line + " " + run : line + ", " + run;
-    if (!first && next.size() > kItemWidth) {
-      AddReportLine(frame, kReportLevelItem, line);
-      line = lead + " " + run;
-    } else {
-      line = next;
-    }
-    first = false;
-  }
-  AddReportLine(frame, kReportLevelItem, line);
-}
-
 // Whether two source references name one source sample: for a SoundFont
 // 2 source their first numbers.
 bool SameSourceSample(CallContext& ctx, const ReportFrame& frame, std::int32_t a, std::int32_t b) {
@@ -158,6 +126,49 @@ std::string UntranslatedVoicePrefix(CallContext& ctx, const ReportFrame& frame, 
 }
 
 } // namespace
+
+// The keys as runs "low-->high", joined by ", ".
+std::vector<std::string> KeyRuns(CallContext& ctx, std::vector<std::int32_t> keys) {
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  std::vector<std::string> runs;
+  for (std::size_t at = 0; at < keys.size();) {
+    std::size_t last = at;
+    while (last + 1 < keys.size() && keys[last + 1] == keys[last] + 1) ++last;
+    runs.push_back(Format("%s-->%s", NoteName(ctx, keys[at]).c_str(), NoteName(ctx, keys[last]).c_str()));
+    at = last + 1;
+  }
+  return runs;
+}
+
+// Lines of the lead and as many runs as the item column holds, the lead
+// again on each further line.
+void AddRunLines(ReportFrame& frame, const std::string& lead, const std::vector<std::string>& runs) {
+  constexpr std::size_t kItemWidth = kReportLineWidth - 6;
+  std::string line = lead;
+  bool first = true;
+  for (const std::string& run : runs) {
+    const std::string next = first ? line + " " + run : line + ", " + run;
+    if (!first && next.size() > kItemWidth) {
+      AddReportLine(frame, kReportLevelItem, line);
+      line = lead + " " + run;
+    } else {
+      line = next;
+    }
+    first = false;
+  }
+  AddReportLine(frame, kReportLevelItem, line);
+}
+
+// How long an envelope sounds while the key is held, in ms: for ever where
+// its decay is endless or its sustain lies less than 60 dB below its peak;
+// else its attack, hold and the part of its decay (which falls 100 dB) that
+// takes it 60 dB down.
+double HeldNoteMs(CallContext& ctx, std::int32_t attack, std::int32_t hold, std::int32_t decay, std::int32_t sustain) {
+  const std::int32_t below = LevelToAttenuation(ctx, sustain == -1 ? 100 : sustain / 1000, 144);
+  if (decay < 0 || below < 60) return std::numeric_limits<double>::infinity();
+  return std::max(attack, 0) + std::max(hold, 0) + 0.6 * decay;
+}
 
 std::string FormatReportNumber(CallContext& ctx, std::int64_t value, int width) {
   // A packed SoundFont 2 reference may pass 32 bits; it is longer than any

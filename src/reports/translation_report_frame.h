@@ -187,6 +187,18 @@ void AddKeyScaledEnvelopeNote(CallContext& ctx, ReportFrame& frame, const Intern
 // Each with the keys.
 void AddLeftOutLayerNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank);
 
+// The runs of the keys (0 the lowest) as "first-->last" note names.
+std::vector<std::string> KeyRuns(CallContext& ctx, std::vector<std::int32_t> keys);
+// Lines of the lead and as many runs as the item column holds, the lead
+// again on each further line.
+void AddRunLines(ReportFrame& frame, const std::string& lead, const std::vector<std::string>& runs);
+
+// How long an envelope sounds while the key is held, in ms: for ever where
+// its decay is endless or its sustain lies less than 60 dB below its peak;
+// else its attack, hold and the part of its decay (which falls 100 dB) that
+// takes it 60 dB down.
+double HeldNoteMs(CallContext& ctx, std::int32_t attack, std::int32_t hold, std::int32_t decay, std::int32_t sustain);
+
 // "Pnnn name (first-->last)": a preset with the keys its key areas
 // `groups` play, first to last; empty where they play none.
 std::string PresetKeysText(CallContext& ctx, const InternalPreset& p, const std::unordered_set<std::int32_t>& groups);

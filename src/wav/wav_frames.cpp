@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "bank/sample_codecs.h"
@@ -181,18 +183,22 @@ inline std::int32_t RoundedPoint(double y) {
   return static_cast<std::int32_t>(whole + static_cast<std::int64_t>(rest >= 0.5) - static_cast<std::int64_t>(rest <= -0.5));
 }
 
-// The decoder's value after the code the encoder of the leak of 51 gives for
-// `wanted` after `previous`, as DecodeDeltaByte51 of EncodeDeltaByte51 makes
-// it: the encoder's table looked up here, the calls only past its ends.
+// The decoder's value after the code the encoder of the leak of Leak (51
+// or 128) gives for `wanted` after `previous`, as the decoder of the
+// encoder's code makes it: the encoder's table looked up here, the calls
+// only past its ends.
+template <std::int32_t Leak>
 [[gnu::noinline, gnu::cold]] std::int32_t HeldDeltaPointPastTable(std::int32_t wanted, std::int32_t previous) {
-  return DecodeDeltaByte51(0, previous, EncodeDeltaByte51(0, previous, wanted - previous).code);
+  if constexpr (Leak == 128) return DecodeDeltaByte128(0, previous, EncodeDeltaByte128(0, previous, wanted - previous).code);
+  else return DecodeDeltaByte51(0, previous, EncodeDeltaByte51(0, previous, wanted - previous).code);
 }
 
+template <std::int32_t Leak>
 inline std::int32_t HeldDeltaPoint(const DeltaCodeLookup& codes, std::int32_t wanted, std::int32_t previous) {
-  const std::int32_t leak = previous / 51;
+  const std::int32_t leak = previous / Leak;
   const std::int64_t at = static_cast<std::int64_t>(wanted) - previous + leak - codes.lowest;
   if (at < 0 || at >= codes.size) [[unlikely]]
-    return HeldDeltaPointPastTable(wanted, previous);
+    return HeldDeltaPointPastTable<Leak>(wanted, previous);
   const std::int64_t value = static_cast<std::int64_t>(previous) + codes.steps[at] - leak;
   return static_cast<std::int32_t>(std::max<std::int64_t>(-32768, std::min<std::int64_t>(32767, value)));
 }
@@ -201,8 +207,20 @@ inline std::int32_t HeldDeltaPoint(const DeltaCodeLookup& codes, std::int32_t wa
 
 namespace {
 
-// One measure under way: its points read, and one channel's resampling and
-// decoder at a time, with what the channels before it summed.
+// The measures stepped side by side: the coded one's chain is long enough
+// that eight overlap better than four (more gain nothing).
+inline constexpr std::size_t kRateLossLanes = 8;
+
+// The most points a measure sums its held squares of in whole numbers: the
+// square of a 16-bit point is at most 2^30, so up to 2^23 of them every
+// partial sum stays a whole number below 2^53, which a double holds exactly;
+// their sum in whole numbers is then the same double as the double sums.
+constexpr double kWholeSumMost = static_cast<double>(std::size_t{1} << 23);
+
+// One measure under way: its points read, each channel's after the one
+// before and a copy of its last point behind it (the interpolation's next
+// point there), and one channel's resampling and decoder at a time, with
+// what the channels before it summed.
 struct RateLossLane {
   WavRateLossItem* item = nullptr;
   std::vector<std::int16_t> points;
@@ -211,14 +229,25 @@ struct RateLossLane {
   std::size_t n = 0;
   double step = 1;
   double before = 0, after = 0, held = 0;
+  std::int64_t heldWhole = 0; // held, as whole numbers, while whole
   std::size_t made = 0;
   double p = 0;
   std::int32_t previous = 0; // the decoder's value, as the encoder works from it
+  // Sums of after and held past which their figures can no longer pass the
+  // item's namedAbove (-infinity: the figure is not wanted), the most points
+  // the measure can make, and whether both sums passed (nothing more to measure).
+  double afterEnough = kNever, heldEnough = kNever;
+  double madeMost = 0;
+  bool decided = false;
+  static constexpr double kNever = std::numeric_limits<double>::infinity();
 };
 
 // Reads an item's points and their power; false where nothing is left to
-// resample (the item holds its result already).
-bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate, bool coded, RateLossLane* lane) {
+// resample (the item holds its result already). The lane's buffer and
+// `data` are kept from the item before, so that their pages are not
+// touched anew for each.
+bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate, bool coded, RateLossLane* lane,
+                   std::vector<std::uint8_t>& data) {
   item.decibels = 0, item.codedDecibels = 0;
   item.result = InitResultRecord();
   if (item.fromRate <= 0 || toRate <= 0 || (toRate >= item.fromRate && !coded)) return false;
@@ -239,40 +268,70 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   const std::uint32_t to =
       item.count > 0 ? std::min<std::uint32_t>(frames, from + static_cast<std::uint32_t>(item.count)) : frames;
   if (to <= from) return false;
-  std::vector<std::uint8_t> data(static_cast<std::size_t>(to - from) * channels * 2);
+  const std::size_t n = to - from;
+  data.resize(n * channels * 2);
   const std::uint32_t start = record.dataStart + from * channels * 2;
   item.result =
       ReadFileRange(ctx, kWavImageType, item.path, nullptr, start, start + static_cast<std::uint32_t>(data.size()) - 1, data);
   if (!item.result.ok()) return false;
+  std::vector<std::int16_t> points = std::move(lane->points);
   *lane = RateLossLane{};
   lane->item = &item;
   lane->channels = channels;
-  lane->n = to - from;
+  lane->n = n;
   lane->step = static_cast<double>(item.fromRate) / toRate;
-  lane->points.resize(lane->n * channels);
-  ByteReader(data).GetLeI16s(0, std::span<std::int16_t>(lane->points));
-  // The square of a 16-bit point is a whole number of at most 2^30: up to
-  // 2^23 points every partial sum stays a whole number below 2^53, which a
-  // double holds exactly, so their sum in whole numbers is the same double.
-  if (lane->points.size() <= (std::size_t{1} << 23)) {
+  points.resize((n + 1) * channels);
+  lane->points = std::move(points);
+  const std::span<std::int16_t> all(lane->points);
+  ByteReader bytes(data);
+  if (channels == 1) {
+    bytes.GetLeI16s(0, all.first(n));
+  } else {
+    for (std::size_t i = 0; i < n; ++i)
+      for (std::uint32_t c = 0; c < channels; ++c)
+        all[c * (n + 1) + i] = bytes.GetLeI16((i * channels + c) * 2);
+  }
+  for (std::uint32_t c = 0; c < channels; ++c) all[c * (n + 1) + n] = all[c * (n + 1) + n - 1];
+  if (static_cast<double>(n * channels) <= kWholeSumMost) {
     std::int64_t squares = 0;
-    for (const std::int16_t p : lane->points) squares += static_cast<std::int64_t>(p) * p;
+    for (std::uint32_t c = 0; c < channels; ++c)
+      for (const std::int16_t p : all.subspan(c * (n + 1), n)) squares += static_cast<std::int64_t>(p) * p;
     lane->before = static_cast<double>(squares);
   } else {
     for (std::uint32_t c = 0; c < channels; ++c)
-      for (std::size_t i = 0; i < lane->n; ++i) {
-        const double x = lane->points[i * channels + c];
+      for (std::size_t i = 0; i < n; ++i) {
+        const double x = all[c * (n + 1) + i];
         lane->before += x * x;
       }
+  }
+  // Silent frames lose nothing: their figures stay 0.
+  if (lane->before <= 0) return false;
+  // The positions' rounding moves the count of points made by less than one.
+  lane->madeMost = static_cast<double>(channels) * (std::ceil(static_cast<double>(n) / lane->step) + 2);
+  if (item.namedAbove > 0) {
+    // A sum of squares only grows, and the measure makes at most madeMost
+    // points: once a sum passes the mean power it may fall to, times
+    // madeMost, its figure stays below namedAbove, by a margin far wider
+    // than the rounding of the figure's own arithmetic.
+    const double mean = lane->before / static_cast<double>(n * channels);
+    const double enough = mean * lane->madeMost * std::pow(10.0, -(item.namedAbove - 1e-6) / 10);
+    lane->afterEnough = toRate < item.fromRate ? enough : -RateLossLane::kNever;
+    lane->heldEnough = coded ? enough : -RateLossLane::kNever;
   }
   return true;
 }
 
-void FinishRateLoss(RateLossLane& lane, std::int32_t toRate, bool coded) {
+void FinishRateLoss(RateLossLane& lane, std::int32_t toRate, bool coded, bool whole) {
   WavRateLossItem& item = *lane.item;
+  if (whole) lane.held = static_cast<double>(lane.heldWhole);
   const double before = lane.before / static_cast<double>(lane.n * lane.channels);
-  std::vector<std::int16_t>().swap(lane.points);
   if (before <= 0) return;
+  if (lane.decided) {
+    // Neither can pass namedAbove: the bounds they lie under.
+    if (toRate < item.fromRate) item.decibels = 10 * std::log10(before * lane.madeMost / lane.after);
+    if (coded) item.codedDecibels = 10 * std::log10(before * lane.madeMost / lane.held);
+    return;
+  }
   const double after = lane.after / static_cast<double>(std::max<std::size_t>(lane.made, 1));
   const double held = lane.held / static_cast<double>(std::max<std::size_t>(lane.made, 1));
   if (toRate < item.fromRate) item.decibels = after <= 0 ? 96.0 : 10 * std::log10(before / after);
@@ -281,96 +340,128 @@ void FinishRateLoss(RateLossLane& lane, std::int32_t toRate, bool coded) {
 
 // Steps N lanes side by side, so that their decoder chains overlap, until
 // one of them ends its channel. Each lane's sums take their terms in the
-// order one lane alone would; its state stays in locals meanwhile (a store
-// and load of the decoder's value would lengthen its chain).
-template <std::size_t N, bool Coded>
+// order one lane alone would (held in whole numbers where Whole); its state
+// stays in locals meanwhile (a store and load of the decoder's value would
+// lengthen its chain).
+template <std::size_t N, std::int32_t Leak, bool Whole>
 void StepRateLossLanes(const DeltaCodeLookup& table, RateLossLane* lanes) {
   const DeltaCodeLookup codes = table;
   std::array<const std::int16_t*, N> in{};
-  std::array<std::size_t, N> stride{}, last{};
   std::array<double, N> end{}, step{}, p{}, after{}, held{};
+  std::array<std::int64_t, N> heldWhole{};
   std::array<std::int32_t, N> previous{};
-  std::array<std::size_t, N> made{};
+  std::array<double, N> afterEnough{}, heldEnough{};
+  std::array<bool, N> decided{};
   for (std::size_t k = 0; k < N; ++k) {
     const RateLossLane& l = lanes[k];
-    in[k] = l.points.data() + l.channel, stride[k] = l.channels, last[k] = l.n - 1;
+    in[k] = l.points.data() + l.channel * (l.n + 1);
     end[k] = static_cast<double>(l.n), step[k] = l.step, p[k] = l.p;
-    after[k] = l.after, held[k] = l.held, previous[k] = l.previous, made[k] = l.made;
+    after[k] = l.after, held[k] = l.held, heldWhole[k] = l.heldWhole, previous[k] = l.previous;
+    afterEnough[k] = l.afterEnough, heldEnough[k] = l.heldEnough;
   }
+  std::size_t rounds = 0;
   for (;;) {
     bool ended = false;
     for (std::size_t k = 0; k < N; ++k) ended |= !(p[k] < end[k]);
+    // Now and then: a lane whose sums both passed what they need is done.
+    if (rounds % 4096 == 4095)
+      for (std::size_t k = 0; k < N; ++k)
+        if (after[k] > afterEnough[k] && (Whole ? static_cast<double>(heldWhole[k]) : held[k]) > heldEnough[k])
+          decided[k] = true, ended = true;
     if (ended) break;
-#pragma GCC unroll 4
+#pragma GCC unroll 8
     for (std::size_t k = 0; k < N; ++k) {
       const auto i = static_cast<std::size_t>(p[k]);
       const double f = p[k] - static_cast<double>(i);
-      const double y = static_cast<double>(in[k][i * stride[k]]) * (1 - f) +
-                       static_cast<double>(in[k][std::min(i + 1, last[k]) * stride[k]]) * f;
+      // in[k][i + 1] is the copy of the last point where i is the last.
+      const double y = static_cast<double>(in[k][i]) * (1 - f) + static_cast<double>(in[k][i + 1]) * f;
       after[k] += y * y;
-      if constexpr (Coded) {
-        previous[k] = HeldDeltaPoint(codes, RoundedPoint(y), previous[k]);
-        held[k] += static_cast<double>(previous[k]) * previous[k];
+      if constexpr (Leak != 0) {
+        previous[k] = HeldDeltaPoint<Leak>(codes, RoundedPoint(y), previous[k]);
+        if constexpr (Whole) heldWhole[k] += static_cast<std::int64_t>(previous[k]) * previous[k];
+        else held[k] += static_cast<double>(previous[k]) * previous[k];
       }
       p[k] += step[k];
-      ++made[k];
     }
+    ++rounds;
   }
   for (std::size_t k = 0; k < N; ++k) {
     RateLossLane& l = lanes[k];
-    l.p = p[k], l.after = after[k], l.held = held[k], l.previous = previous[k], l.made = made[k];
+    l.p = p[k], l.after = after[k], l.held = held[k], l.heldWhole = heldWhole[k], l.previous = previous[k];
+    l.made += rounds;
+    l.decided = decided[k];
+  }
+}
+
+template <std::int32_t Leak, bool Whole, std::size_t... N>
+void StepRateLossLanesOf(std::size_t active, const DeltaCodeLookup& codes, RateLossLane* lanes,
+                         std::index_sequence<N...>) {
+  // The instance of as many lanes as are active.
+  ((active == N + 1 ? StepRateLossLanes<N + 1, Leak, Whole>(codes, lanes) : void()), ...);
+}
+
+template <std::int32_t Leak, bool Whole>
+void StepRateLossLanesOf(std::size_t active, const DeltaCodeLookup& codes, RateLossLane* lanes) {
+  StepRateLossLanesOf<Leak, Whole>(active, codes, lanes, std::make_index_sequence<kRateLossLanes>{});
+}
+
+// The items (by index) measured up to kRateLossLanes side by side; with `whole`,
+// those of too many points for whole-number sums are left to `large`.
+void RunRateLossLanes(CallContext& ctx, std::span<WavRateLossItem> items, std::span<const std::size_t> order,
+                      std::int32_t toRate, bool coded, DeltaLeak leak, bool whole, std::vector<std::size_t>* large) {
+  constexpr std::size_t kLanes = kRateLossLanes;
+  std::array<RateLossLane, kLanes> lanes;
+  std::vector<std::uint8_t> data;
+  std::size_t active = 0, next = 0;
+  const DeltaCodeLookup codes = leak == DeltaLeak::k128 ? DeltaCodeLookup128() : DeltaCodeLookup51();
+  for (;;) {
+    // A lane whose channel ended goes on to its next channel, or finishes
+    // and takes the next item; at most kRateLossLanes items' points are held.
+    for (std::size_t k = 0; k < active;) {
+      RateLossLane& l = lanes[k];
+      if (l.p < static_cast<double>(l.n) && !l.decided) {
+        ++k;
+        continue;
+      }
+      if (!l.decided && ++l.channel < l.channels) {
+        l.p = 0, l.previous = 0;
+        continue;
+      }
+      FinishRateLoss(l, toRate, coded, whole);
+      if (k != active - 1) std::swap(lanes[k], lanes[active - 1]);
+      --active;
+    }
+    while (active < kLanes && next < order.size()) {
+      const std::size_t at = order[next++];
+      if (!StartRateLoss(ctx, items[at], toRate, coded, &lanes[active], data)) continue;
+      if (whole && lanes[active].madeMost > kWholeSumMost) large->push_back(at);
+      else ++active;
+    }
+    if (active == 0) return;
+    const bool by128 = leak == DeltaLeak::k128;
+    if (!coded) StepRateLossLanesOf<0, false>(active, codes, lanes.data());
+    else if (by128 && whole) StepRateLossLanesOf<128, true>(active, codes, lanes.data());
+    else if (by128) StepRateLossLanesOf<128, false>(active, codes, lanes.data());
+    else if (whole) StepRateLossLanesOf<51, true>(active, codes, lanes.data());
+    else StepRateLossLanesOf<51, false>(active, codes, lanes.data());
   }
 }
 
 } // namespace
 
-void GetWavRateLosses(CallContext& ctx, std::span<WavRateLossItem> items, std::int32_t toRate, bool coded) {
-  constexpr std::size_t kLanes = 4;
-  std::array<RateLossLane, kLanes> lanes;
-  std::size_t active = 0, next = 0;
-  const DeltaCodeLookup codes = DeltaCodeLookup51();
-  for (;;) {
-    // A lane whose channel ended goes on to its next channel, or finishes
-    // and takes the next item; at most four items' points are held.
-    for (std::size_t k = 0; k < active;) {
-      RateLossLane& l = lanes[k];
-      if (l.p < static_cast<double>(l.n)) {
-        ++k;
-        continue;
-      }
-      if (++l.channel < l.channels) {
-        l.p = 0, l.previous = 0;
-        continue;
-      }
-      FinishRateLoss(l, toRate, coded);
-      if (k != active - 1) std::swap(lanes[k], lanes[active - 1]);
-      --active;
-    }
-    while (active < kLanes && next < items.size())
-      if (StartRateLoss(ctx, items[next++], toRate, coded, &lanes[active])) ++active;
-    if (active == 0) return;
-    if (coded) {
-      switch (active) {
-      case 1: StepRateLossLanes<1, true>(codes, lanes.data()); break;
-      case 2: StepRateLossLanes<2, true>(codes, lanes.data()); break;
-      case 3: StepRateLossLanes<3, true>(codes, lanes.data()); break;
-      default: StepRateLossLanes<4, true>(codes, lanes.data()); break;
-      }
-    } else {
-      switch (active) {
-      case 1: StepRateLossLanes<1, false>(codes, lanes.data()); break;
-      case 2: StepRateLossLanes<2, false>(codes, lanes.data()); break;
-      case 3: StepRateLossLanes<3, false>(codes, lanes.data()); break;
-      default: StepRateLossLanes<4, false>(codes, lanes.data()); break;
-      }
-    }
-  }
+void GetWavRateLosses(CallContext& ctx, std::span<WavRateLossItem> items, std::int32_t toRate, bool coded,
+                      DeltaLeak leak) {
+  std::vector<std::size_t> order(items.size()), large;
+  for (std::size_t i = 0; i < items.size(); ++i) order[i] = i;
+  RunRateLossLanes(ctx, items, order, toRate, coded, leak, coded, &large);
+  if (!large.empty()) RunRateLossLanes(ctx, items, large, toRate, coded, leak, false, nullptr);
 }
 
 ResultRecord GetWavRateLoss(CallContext& ctx, const std::string& path, std::int32_t first, std::int32_t count,
-                            std::int32_t fromRate, std::int32_t toRate, double* decibels, double* codedDecibels) {
+                            std::int32_t fromRate, std::int32_t toRate, double* decibels, double* codedDecibels,
+                            DeltaLeak leak) {
   WavRateLossItem item{.path = path, .first = first, .count = count, .fromRate = fromRate, .decibels = 0, .codedDecibels = 0, .result = InitResultRecord()};
-  GetWavRateLosses(ctx, std::span(&item, 1), toRate, codedDecibels != nullptr);
+  GetWavRateLosses(ctx, std::span(&item, 1), toRate, codedDecibels != nullptr, leak);
   *decibels = item.decibels;
   if (codedDecibels != nullptr) *codedDecibels = item.codedDecibels;
   return item.result;

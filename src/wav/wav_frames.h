@@ -52,14 +52,19 @@ ResultRecord GetWavPeakLevel(CallContext& ctx, const std::string& path, std::int
 // the high frequencies a lower rate cannot hold are lost. 0 where the rate
 // does not fall or the frames are silent.
 // With `codedDecibels`, also how much quieter they sound resampled to
-// `toRate` (lower or not) and held as 8-bit delta codes of the leak of 51
-// (the Emulator II's points): a code steps no further than its table, so
-// loud high frequencies lose their level to it too.
+// `toRate` (lower or not) and held as 8-bit delta codes of the leak of
+// `leak` (51: the Emulator II's points, 128: the Emax-I's): a code steps no
+// further than its table, so loud high frequencies lose their level to it too.
+enum class DeltaLeak : std::int32_t { k51 = 51, k128 = 128 };
 ResultRecord GetWavRateLoss(CallContext& ctx, const std::string& path, std::int32_t first, std::int32_t count,
                             std::int32_t fromRate, std::int32_t toRate, double* decibels,
-                            double* codedDecibels = nullptr);
+                            double* codedDecibels = nullptr, DeltaLeak leak = DeltaLeak::k51);
 
-// One measure of GetWavRateLoss, and what it found.
+// One measure of GetWavRateLoss, and what it found. With `namedAbove` above
+// 0 only whether each figure passes it is wanted: the points are measured no
+// further than it takes to know, and a figure known not to pass it holds a
+// bound it lies under (at most namedAbove) in place of its exact value. A
+// figure that passes it is exact.
 struct WavRateLossItem {
   std::string path;
   std::int32_t first = 0;
@@ -68,11 +73,13 @@ struct WavRateLossItem {
   double decibels = 0;
   double codedDecibels = 0;
   ResultRecord result;
+  double namedAbove = 0;
 };
 
 // GetWavRateLoss of each item to `toRate` (with `coded`, codedDecibels too),
 // the same figures, several side by side: a coded point waits on the one
 // before it, so that one sample alone leaves the processor idle.
-void GetWavRateLosses(CallContext& ctx, std::span<WavRateLossItem> items, std::int32_t toRate, bool coded);
+void GetWavRateLosses(CallContext& ctx, std::span<WavRateLossItem> items, std::int32_t toRate, bool coded,
+                      DeltaLeak leak = DeltaLeak::k51);
 
 } // namespace qorv

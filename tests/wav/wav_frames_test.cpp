@@ -219,6 +219,57 @@ TEST_F(WavFramesTest, RateLossesSideBySideAsAlone) {
   }
 }
 
+// Asked only whether its figures pass a level, a measure tells what the
+// whole one tells: a figure that passes is the whole one's, one that does
+// not lies between the whole one's and the level; with either code table.
+TEST_F(WavFramesTest, RateLossesAskedAgainstALevel) {
+  std::vector<std::int16_t> quiet, loud, stereo;
+  for (int i = 0; i < 60000; ++i) {
+    const double fade = 1 - i / 60000.0;
+    quiet.push_back(static_cast<std::int16_t>(std::lround(9000 * fade * std::sin(2 * M_PI * 700 * i / 44100))));
+    loud.push_back(static_cast<std::int16_t>((i % 2 ? 1 : -1) * ((i * 7919 + 13) % 2003) * 15));
+    for (const double hz : {300.0, 11000.0})
+      stereo.push_back(static_cast<std::int16_t>(std::lround(26000 * std::sin(2 * M_PI * hz * i / 44100))));
+  }
+  PutPcm("Q.WAV", 1, 44100, quiet);
+  PutPcm("L.WAV", 1, 44100, loud);
+  PutPcm("S.WAV", 2, 44100, stereo);
+  for (const DeltaLeak leak : {DeltaLeak::k51, DeltaLeak::k128})
+    for (const bool coded : {true, false})
+      for (const double level : {0.5, 1.5}) {
+        std::vector<WavRateLossItem> items, whole;
+        for (const char* name : {"Q.WAV", "L.WAV", "S.WAV"})
+          for (const int from : {44100, 22050})
+            items.push_back({.path = Path(name), .first = 0, .count = 0, .fromRate = from, .decibels = -1,
+                             .codedDecibels = -1, .result = InitResultRecord(), .namedAbove = level});
+        whole = items;
+        for (WavRateLossItem& w : whole) w.namedAbove = 0;
+        GetWavRateLosses(ctx, items, 27778, coded, leak);
+        GetWavRateLosses(ctx, whole, 27778, coded, leak);
+        int passed = 0, not_passed = 0;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+          ASSERT_TRUE(items[i].result.ok());
+          const std::vector<std::pair<double, double>> figures = {{items[i].decibels, whole[i].decibels},
+                                                                  {items[i].codedDecibels, whole[i].codedDecibels}};
+          for (const auto& [asked, full] : figures) {
+            EXPECT_EQ(asked > level, full > level) << i;
+            if (full > level) {
+              EXPECT_EQ(asked, full) << i;
+              ++passed;
+            } else {
+              EXPECT_GE(asked, full - 1e-9) << i;
+              EXPECT_LE(asked, level) << i;
+              ++not_passed;
+            }
+          }
+        }
+        EXPECT_GT(not_passed, 0);
+        if (coded) {
+          EXPECT_GT(passed, 0);
+        }
+      }
+}
+
 TEST_F(WavFramesTest, PeakLevel) {
   PutPcm("P.WAV", 1, 22050, {1, -32768, 300, 7, 7, 7, 7});
   std::int32_t peak = 0;

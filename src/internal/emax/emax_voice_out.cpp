@@ -116,7 +116,11 @@ ResultRecord ConvertFilterTrackingToEmax(CallContext&, InternalVoice voice, Bank
 ResultRecord ConvertDelayAndLevelToEmax(CallContext&, InternalVoice voice, BankVoice* out) {
   const std::int32_t ms = I(voice, 27);
   E(out, 42) = ms <= 0 ? 0 : ms >= 7670 ? 63 : NearestStep(kEmaxDelayLadder, 0, ms);
-  E(out, 43) = std::clamp<std::int32_t>(I(voice, 25), 0, kEmaxAttenuationMost);
+  E(out, 43) = EmaxAttenuationHeld(voice);
+  return InitResultRecord();
+}
+
+std::int32_t EmaxAttenuationHeld(const InternalVoice& voice) {
   // The Emax holds x + x / 2 dB: a level the source sets finer than whole
   // dB takes the nearest of those steps (whole dB would take the step above).
   const std::int32_t cb = voice.attenuationCentibels;
@@ -124,9 +128,9 @@ ResultRecord ConvertDelayAndLevelToEmax(CallContext&, InternalVoice voice, BankV
     std::int32_t best = 0;
     for (std::int32_t x = 0, step = 0; step <= kEmaxAttenuationMost; ++x, step = x + x / 2)
       if (std::abs(10 * step - cb) < std::abs(10 * best - cb)) best = step;
-    E(out, 43) = best;
+    return best;
   }
-  return InitResultRecord();
+  return std::clamp<std::int32_t>(I(voice, 25), 0, kEmaxAttenuationMost);
 }
 
 ResultRecord TranslatePresetVoicesToEmax(CallContext& ctx, const InternalVoice& voice, const InternalPreset& preset,

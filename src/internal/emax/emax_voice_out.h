@@ -23,6 +23,9 @@ inline constexpr std::int32_t kEmaxVelocityToLevelLeast = 0;
 // The VCA attenuation an Emax voice holds at most, in dB (internal parameter 25).
 inline constexpr std::int32_t kEmaxAttenuationMost = 46;
 
+// The VCA attenuation in dB an Emax voice holds for the internal voice's.
+std::int32_t EmaxAttenuationHeld(const InternalVoice& voice);
+
 // The sustain level (thousandths of a percent, -1 full) that an Emax voice
 // holds for the internal voice's: the nearest step of its ladder.
 std::int32_t EmaxSustainHeld(std::int32_t sustain);

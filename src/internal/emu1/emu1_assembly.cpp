@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "bank/sample_limits.h"
 #include "base/format.h"
@@ -36,6 +37,30 @@ namespace {
 constexpr std::array<std::int32_t, 8> kCutoffs{800, 2300, 5000, 9000, 14500, 18200, 19300, 20000};
 
 std::int32_t P(const InternalVoice& v, int i) { return v.parameters[static_cast<std::size_t>(i)]; }
+
+// The level a voice is heard at, which the samples take: its attenuation
+// (in centibels where the source gives them finer than whole dB) and, under
+// an envelope that reaches its sustain at once, halfway between its peak
+// and its sustain, both below that attenuation.
+struct EmuIVoiceLevel {
+  int decibels = 0;
+  int centibels = 0;
+};
+EmuIVoiceLevel EmuILevelOf(CallContext& ctx, const InternalVoice& v) {
+  const std::int32_t db = P(v, kVoiceAttenuation), cb = v.attenuationCentibels;
+  const bool fine = cb >= 0 && std::abs(cb - 10 * db) <= 5;
+  std::int64_t percent = static_cast<std::int64_t>(DecibelsToPercent(ctx, db)) * 1000;
+  double gain = std::pow(10.0, -(fine ? cb : 10 * db) / 200.0);
+  if (P(v, kVoiceAmpAttack) + P(v, kVoiceAmpHold) + P(v, kVoiceAmpDecay) < 50) {
+    const std::int32_t held = P(v, kVoiceAmpSustain), sustain = held < 0 ? 100000 : std::min(held, 100000);
+    percent = percent * (100000 + sustain) / 200000;
+    gain *= (100000.0 + sustain) / 200000.0;
+  }
+  EmuIVoiceLevel out;
+  out.decibels = PercentToDecibels(ctx, static_cast<int>(percent / 1000));
+  out.centibels = static_cast<int>(std::clamp<long>(std::lround(-200.0 * std::log10(gain)), 0, 400));
+  return out;
+}
 
 std::uint8_t Letter(bool clamped, bool mismatched) {
   return clamped && mismatched ? kEmuIClampedAndMismatched
@@ -245,10 +270,7 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
         // A pitch that follows the keys by another step than the Emulator
         // I's semitone plays off on the area's other keys.
         clamped = fit.inRange == 0 || v->keyScaledPitch != 0;
-        std::int32_t percent = DecibelsToPercent(ctx, P(*v, kVoiceAttenuation)) * 1000;
-        if (P(*v, kVoiceAmpAttack) + P(*v, kVoiceAmpHold) + P(*v, kVoiceAmpDecay) < 50)
-          percent = (percent + P(*v, kVoiceAmpSustain)) / 2;
-        const int level = PercentToDecibels(ctx, percent / 1000);
+        const EmuIVoiceLevel level = EmuILevelOf(ctx, *v);
         const SampleInfo* settings = HasOwnSample(*v) ? &v->ownSample : nullptr;
         if (settings == nullptr) {
           const InternalSample* bs = FindSample(ctx, bank, VoiceSample(*v));
@@ -286,7 +308,8 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
         voice.params[kEmuIVoiceTuning] = fitted;
         voice.params[kEmuIVoiceOriginalKey] = fit.originalKey;
         voice.params[kEmuIVoiceSample] = firstSample + made;
-        voice.params[kEmuIVoiceAttenuation] = level;
+        voice.params[kEmuIVoiceAttenuation] = level.decibels;
+        voice.params[kEmuIVoiceAttenuationCb] = level.centibels;
         CutoffToEmuIFilter(ctx, P(*v, kVoiceFilterCutoff), &voice.params[kEmuIVoiceCutoff]);
         voice.status = clamped ? kEmuIClamped : kStatusValid;
         solo += P(*v, kVoiceKeyboardSolo) > 0 ? 1 : 0;

@@ -1,6 +1,7 @@
 #include "internal/emu1/internal_to_emu1.h"
 
 #include <algorithm>
+#include <span>
 
 #include "base/format.h"
 #include "base/progress_sink.h"
@@ -217,8 +218,7 @@ ResultRecord ConvertBankToEmulatorI(CallContext& ctx, InternalBank& bank, const 
   const std::int32_t made = assembled.bankCount;
   NoteEmuISilentKeys(ctx, bank, *banks, firstBank);
   if (made > 0) {
-    const BankPointerList produced(banks->begin() + static_cast<std::ptrdiff_t>(firstBank), banks->end());
-    r = AdjustEmuISampleLevels(ctx, produced);
+    r = AdjustEmuISampleLevels(ctx, std::span<BankRecord>(*banks).subspan(firstBank));
     if (!r.ok()) return r;
   }
   return MarkItemsOfRequestedSound(ctx, bank, *banks, firstBank, made, soundMode, selection);

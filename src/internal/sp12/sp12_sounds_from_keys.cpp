@@ -11,6 +11,7 @@
 #include "internal/bank_fields.h"
 #include "internal/item_lookup.h"
 #include "internal/key_area_rules.h"
+#include "internal/level_scale.h"
 #include "internal/preset_controls.h"
 #include "internal/sp12/sp12_to_internal.h"
 #include "prefs/name_chars.h"
@@ -153,7 +154,12 @@ ResultRecord ConvertVoiceToSp12Sound(CallContext& ctx, const Sp12VoiceConversion
       if (times[static_cast<std::size_t>(i)] <= time) best = i;
     return best;
   };
-  const int index = std::max({indexOf(voice.parameters[1]), indexOf(voice.parameters[2]), indexOf(voice.parameters[4])});
+  // A sustain that stays within 60 dB of the peak sounds as long as the key
+  // is held: the SP-12's longest decay comes nearest.
+  const std::int32_t sustain = voice.parameters[kVoiceVcaSustain];
+  const bool held = LevelToAttenuation(ctx, sustain < 0 ? 100 : sustain / 1000, 144) < 60;
+  const int index = held ? 31
+                         : std::max({indexOf(voice.parameters[1]), indexOf(voice.parameters[2]), indexOf(voice.parameters[4])});
   s.params[kSp12SlotDecay] = decayed == 1 ? (how.sourceKind == kSourceBank ? index : 16) : 0;
   if (tunedDecay != nullptr) *tunedDecay = decayed == 0 ? index : -1;
 

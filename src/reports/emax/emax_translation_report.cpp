@@ -106,16 +106,6 @@ std::vector<std::string> EmaxLevelReasons(CallContext& ctx, const InternalVoice&
   return why;
 }
 
-// How long an envelope sounds while the key is held, in ms: for ever where
-// its decay is endless or its sustain lies less than 60 dB below its peak;
-// else its attack, hold and the part of its decay (which falls 100 dB) that
-// takes it 60 dB down.
-double HeldNoteMs(CallContext& ctx, std::int32_t attack, std::int32_t hold, std::int32_t decay, std::int32_t sustain) {
-  const std::int32_t below = LevelToAttenuation(ctx, sustain == -1 ? 100 : sustain / 1000, 144);
-  if (decay < 0 || below < 60) return std::numeric_limits<double>::infinity();
-  return std::max(attack, 0) + std::max(hold, 0) + 0.6 * decay;
-}
-
 // Whether the Emax voice made of the internal one ends its held note before
 // two thirds of the source's: its hold and decay steps reach no further.
 bool EndsEarlierOnEmax(CallContext& ctx, const InternalVoice& v) {
@@ -156,28 +146,26 @@ std::vector<std::string> ShortNoteLines(CallContext& ctx, const InternalBank& ba
 
 // "sample rate" for a voice whose sample loses the level named at the
 // rate its Emax bank plays it at: each bank fixes its own rate, the lowest
-// of the banks that hold a sample counts.
-VoiceLevelReason EmaxRateLossReason(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets) {
-  auto rateOf = std::make_shared<std::map<std::int32_t, std::int32_t>>(); // by source sample number
+// of the banks that hold a sample counts. The Emax-I holds its points as
+// 8-bit delta codes of the leak of 128: "8-bit points" for a voice whose
+// codes, with the step of attenuation its level takes, lose that much.
+VoiceLevelReason EmaxRateLossReason(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets,
+                                    int targetType) {
+  std::map<std::int32_t, std::int32_t> rateOf; // by source sample number
   for (const BankRecord& target : targets)
     for (const BankSample& s : target.samples) {
       if (s.status != kStatusValid && s.status != kStatusShort) continue;
-      auto [at, added] = rateOf->emplace(s.auxNumber, s.rate);
+      auto [at, added] = rateOf.emplace(s.auxNumber, s.rate);
       if (!added) at->second = std::min(at->second, s.rate);
     }
-  auto byRate = std::make_shared<std::map<std::int32_t, VoiceLevelReason>>();
-  return [&ctx, &bank, rateOf, byRate](const InternalVoice& v) -> std::vector<std::string> {
-    const SampleInfo* s = HasOwnSample(v) ? &v.ownSample : nullptr;
-    if (s == nullptr)
-      for (const InternalSample& each : bank.samples)
-        if (each.number == VoiceSample(v) && each.status == kItemValid) s = &each;
-    if (s == nullptr) return {};
-    const auto rate = rateOf->find(s->sourceNumber);
-    if (rate == rateOf->end()) return {};
-    auto reason = byRate->find(rate->second);
-    if (reason == byRate->end()) reason = byRate->emplace(rate->second, SampleRateLossReason(ctx, bank, rate->second)).first;
-    return reason->second(v);
-  };
+  HeldPointsOf held;
+  if (targetType == kSamplerEmaxI) {
+    held.deltaCoded = true, held.leak = DeltaLeak::k128;
+    for (const InternalVoice& v : bank.voices)
+      if (v.status == kItemValid && v.attenuationCentibels >= 0)
+        held.besides.emplace(v.number, (10.0 * EmaxAttenuationHeld(v) - v.attenuationCentibels) / 10.0);
+  }
+  return SampleRateLossReason(ctx, bank, std::move(rateOf), std::move(held));
 }
 
 } // namespace
@@ -217,7 +205,7 @@ ResultRecord WriteEmaxTranslationReport(CallContext& ctx, EventObject& lines, co
                                       EmaxStereoVerdict(request.stereoHandling, request.stereoVerdict),
                                       {.plainSampleNumbers = 0, .sp12VoicePrefix = nullptr, .collectItems = nullptr},
                                       BothLevelReasons([&ctx](const InternalVoice& v) { return EmaxLevelReasons(ctx, v); },
-                                                       EmaxRateLossReason(ctx, bank, targets)));
+                                                       EmaxRateLossReason(ctx, bank, targets, request.targetType)));
 }
 
 } // namespace qorv

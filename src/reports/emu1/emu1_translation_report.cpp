@@ -1,6 +1,9 @@
 #include "reports/emu1/emu1_translation_report.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <utility>
 
 #include "bank/parameter_encodings.h"
 #include "base/format.h"
@@ -95,6 +98,24 @@ std::string EmuISampleLine(CallContext& ctx, const ReportFrame& frame, const Ban
   return Format("%s (original: S%s)", line.c_str(), FormatReportNumber(ctx, sample.auxNumber, 3).c_str());
 }
 
+// "amplification" for a voice whose sample the amplification raised by
+// 1.5 dB or more (a gain of 189 thousandths): the Emulator I holds no level
+// to take it back. A voice is known by its source ids in each bank made.
+VoiceLevelReason EmuIAmplificationReason(const BankPointerList& targets) {
+  auto gains = std::make_shared<std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t>>();
+  for (const BankRecord& target : targets)
+    for (const BankPreset& sound : target.presets)
+      for (const BankVoice& v : sound.voices) {
+        std::int32_t& gain = (*gains)[{v.auxNumber1, v.auxNumber2}];
+        gain = std::max(gain, v.params[kEmuIVoiceGain]);
+      }
+  return [gains](const InternalVoice& v) -> std::vector<std::string> {
+    const auto found = gains->find({v.sourcePresetNumber, v.sourceVoiceNumber});
+    if (found == gains->end() || found->second < 189) return {};
+    return {"amplification"};
+  };
+}
+
 } // namespace
 
 ResultRecord WriteBankTranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
@@ -130,7 +151,8 @@ ResultRecord WriteBankTranslationReport(CallContext& ctx, EventObject& lines, co
       {.plainSampleNumbers = 0,
        .sp12VoicePrefix = [](const InternalVoice& v) { return std::string(v.sourceVoiceNumber >= 100 ? "(sample) " : ""); },
        .collectItems = [sourceCode](const InternalBank& b) { return CollectEmuIUntranslated(b, sourceCode); }},
-      BothLevelReasons(FixedLevelVelocityReason, SampleRateLossReason(ctx, bank, GetEiRate(ctx, 0))));
+      BothLevelReasons(BothLevelReasons(FixedLevelVelocityReason, EmuIAmplificationReason(targets)),
+                       SampleRateLossReason(ctx, bank, GetEiRate(ctx, 0))));
 }
 
 } // namespace qorv

@@ -1,6 +1,12 @@
 #include "reports/sp12/sp12_translation_report.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 #include <unordered_map>
 
 #include "bank/parameter_encodings.h"
@@ -9,6 +15,8 @@
 #include "catalogue/sample_rates.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
+#include "catalogue/sp12/sp12_tuning_ranges.h"
+#include "internal/bank_fields.h"
 #include "records/item_origin_refs.h"
 #include "reports/sample_rate_loss.h"
 #include "samplers/sp12/sp12_sample_refs.h"
@@ -211,6 +219,77 @@ void AddSp12Bank(CallContext& ctx, ReportFrame& frame, const InternalBank& bank,
                   "(*) Loop problem: sample will play till the end once before loop starts !");
 }
 
+// Why an SP-12 sound ends its note before two thirds of the source's, where
+// it does: the SP-12 plays a note for its decay time at most, a decayed
+// sound its own, a tuned one the bank's; the source's lasts while its
+// envelope sounds and, one-shot, while its points play at the key.
+std::string Sp12ShortNoteReason(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset,
+                                const BankVoice& sound, std::int32_t bankDecay, const std::array<std::int32_t, 32>& times) {
+  const InternalVoice* v = nullptr;
+  for (const InternalVoice& each : bank.voices)
+    if (each.status == kItemValid && each.sourcePresetNumber == sound.auxNumber1 && each.sourceVoiceNumber == sound.auxNumber2)
+      v = &each;
+  if (v == nullptr) return "";
+  const SampleInfo* sample = HasOwnSample(*v) ? &v->ownSample : nullptr;
+  if (sample == nullptr)
+    for (const InternalSample& each : bank.samples)
+      if (each.number == VoiceSample(*v) && each.status == kItemValid) sample = &each;
+  if (sample == nullptr) return "";
+  const auto& q = v->parameters;
+  double source = HeldNoteMs(ctx, q[0], q[1], q[2], q[kVoiceVcaSustain]);
+  const int key = sound.sourceLowKey;
+  if (sample->loopOn != 1 && sample->sampleRate > 0) {
+    double semitones = VoiceTuning(*v) / 100.0;
+    const std::int32_t group = key >= 0 && key < kPresetKeyCount ? preset.keyMap[static_cast<std::size_t>(key)] : -1;
+    for (const InternalVoicegroup& g : preset.voicegroups)
+      if (g.number == group && (g.priVoice == v->number || g.secVoice == v->number)) {
+        const auto& side = g.priVoice == v->number ? g.priSlot : g.secSlot;
+        if (side[kVoiceSlotTransposition] == 0) semitones += key - side[kVoiceSlotOriginalKey];
+      }
+    source = std::min(source, 1000.0 * sample->length / sample->sampleRate * std::pow(2.0, -semitones / 12));
+  }
+  const bool decayed = sound.params[kSp12SlotDecayed] == 1;
+  const std::int32_t index = std::clamp(decayed ? sound.params[kSp12SlotDecay] : bankDecay, 0, 31);
+  if (times[static_cast<std::size_t>(index)] >= source * 2 / 3) return "";
+  if (times[static_cast<std::size_t>(index)] >= times.back()) return "longest decay";
+  return decayed ? "decay" : "bank decay";
+}
+
+// The note of the presets whose keys play shorter notes on the SP-12, with
+// the keys of their sounds that do and why.
+void AddSp12ShortNoteNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const BankPointerList& targets) {
+  std::array<std::int32_t, 32> times{};
+  GetSp12DecayTimeTable(ctx, &times);
+  std::map<std::pair<std::int32_t, std::string>, std::vector<std::int32_t>> keys; // by preset and reason
+  std::map<std::int32_t, const InternalPreset*> presets;
+  for (const PresetNode& node : bank.presets)
+    if (node.preset && node.preset->status == kItemValid) presets.emplace(node.preset->sourceNumber, &*node.preset);
+  for (const BankRecord& target : targets) {
+    if (target.presets.empty()) continue;
+    const auto preset = presets.find(target.presets.front().auxNumber);
+    if (preset == presets.end()) continue;
+    const std::int32_t bankDecay = target.presets.front().params[kSp12SlotPresetDecay];
+    for (const BankVoice& sound : target.voices) {
+      if (sound.status != kStatusValid || sound.params[kSp12SlotSampleNumber] < 0 || Rom(sound.sample) == 1 ||
+          sound.sourceLowKey < 0)
+        continue;
+      const std::string why = Sp12ShortNoteReason(ctx, bank, *preset->second, sound, bankDecay, times);
+      if (why.empty()) continue;
+      auto& into = keys[{preset->first, why}];
+      for (int k = sound.sourceLowKey; k <= std::max(sound.sourceLowKey, sound.sourceHighKey); ++k) into.push_back(k);
+    }
+  }
+  if (keys.empty()) return;
+  AddReportLine(frame, kReportLevelHeading, Format("  These keys play shorter notes than in the source, where the %s", frame.targetName.c_str()));
+  AddReportLine(frame, kReportLevelHeading, "  plays a note for its decay time at most:");
+  for (const auto& [at, list] : keys) {
+    const InternalPreset& p = *presets[at.first];
+    AddRunLines(frame, Format("P%03d %s (%s)", p.sourceNumber, FitTextToWidth(ctx, p.name, 16, 1, 0).c_str(), at.second.c_str()),
+                KeyRuns(ctx, list));
+  }
+  AddReportLine(frame, kReportLevelHeading, " ");
+}
+
 } // namespace
 
 ResultRecord ShowSp12TranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
@@ -228,6 +307,7 @@ ResultRecord ShowSp12TranslationReport(CallContext& ctx, EventObject& lines, con
   AddUntranslatedCounts(frame, items);
   AddKeyScaledEnvelopeNote(ctx, frame, bank);
   AddLeftOutLayerNote(ctx, frame, bank);
+  AddSp12ShortNoteNote(ctx, frame, bank, targets);
   // An SP-12 sound holds no velocity to level.
   AddLevelNote(ctx, frame, bank,
                BothLevelReasons(FixedLevelVelocityReason, SampleRateLossReason(ctx, bank, GetSp12RateOfCode(ctx, 0))));

@@ -51,6 +51,11 @@ inline constexpr int kEmuIVoiceCutoff = 1;      // 0 closed .. 7 open
 inline constexpr int kEmuIVoiceAttenuation = 2; // dB
 inline constexpr int kEmuIVoiceOriginalKey = 3;
 inline constexpr int kEmuIVoiceSample = 4;      // 255 none
+// Of a converted voice, which no file keeps: its attenuation in centibels,
+// which the samples take where it lies within the whole dB, and the gain in
+// thousandths that the amplification gave its sample.
+inline constexpr int kEmuIVoiceAttenuationCb = 5;
+inline constexpr int kEmuIVoiceGain = 6;
 // BankVoiceGroup::values of a key area:
 inline constexpr int kEmuIAreaLowKey = 0;
 inline constexpr int kEmuIAreaHighKey = 1;

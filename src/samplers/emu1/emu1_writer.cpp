@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdlib>
+#include <span>
 #include <vector>
 
 #include "bank/sample_codecs.h"
@@ -225,9 +228,9 @@ ResultRecord ConvertBankToEmuI(CallContext& ctx, const BankPointerList& banks, I
   return InitResultRecord();
 }
 
-ResultRecord AdjustEmuISampleLevels(CallContext& ctx, const BankPointerList& banks) {
+ResultRecord AdjustEmuISampleLevels(CallContext& ctx, std::span<BankRecord> banks) {
   const auto& tables = PrefTables();
-  for (const BankRecord& bank : banks) {
+  for (BankRecord& bank : banks) {
     struct Slot {
       int sample = -1;
       int attenuation = 0;
@@ -240,7 +243,10 @@ ResultRecord AdjustEmuISampleLevels(CallContext& ctx, const BankPointerList& ban
         if (v >= 6) break;
         Slot& slot = slots[s][v++];
         slot.sample = voice.params[kEmuIVoiceSample] == kEmuINone ? -1 : voice.params[kEmuIVoiceSample];
-        slot.attenuation = 1000 - 10 * DecibelsToPercent(ctx, voice.params[kEmuIVoiceAttenuation]);
+        const int db = voice.params[kEmuIVoiceAttenuation], cb = voice.params[kEmuIVoiceAttenuationCb];
+        slot.attenuation = std::abs(cb - 10 * db) <= 10
+                               ? 1000 - static_cast<int>(std::lround(1000 * std::pow(10.0, -cb / 200.0)))
+                               : 1000 - 10 * DecibelsToPercent(ctx, db);
       }
     }
     const int level = tables.AmplificationLevel[kEmuISamplerType];
@@ -279,6 +285,8 @@ ResultRecord AdjustEmuISampleLevels(CallContext& ctx, const BankPointerList& ban
     for (std::size_t s = 0; s < 2; ++s)
       for (std::size_t v = 0; v < 6; ++v) {
         const Slot& slot = slots[s][v];
+        if (s < bank.presets.size() && v < bank.presets[s].voices.size())
+          bank.presets[s].voices[v].params[kEmuIVoiceGain] = slot.gain;
         if (slot.sample < 0 || (slot.attenuation == 0 && slot.gain == 0)) continue;
         const BankSample* sample = FindSampleByNumber(bank.samples, slot.sample);
         if (sample == nullptr) return MakeResult(1300, 'F', Format("Sample %d not found in Emu-I bank.", slot.sample));

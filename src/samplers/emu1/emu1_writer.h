@@ -24,7 +24,8 @@ ResultRecord WriteEmuIImageFile(CallContext& ctx, const BankRecord& bank, ImageT
 // WAV file that can not be read or does not match leaves `out` partly laid.
 ResultRecord WriteEmuISound(CallContext& ctx, const BankRecord& bank, const BankPreset& sound,
                             std::span<std::uint8_t> out);
-// Bakes voice attenuation and the amplification preference into the WAV files.
-ResultRecord AdjustEmuISampleLevels(CallContext& ctx, const BankPointerList& banks);
+// Bakes voice attenuation and the amplification preference into the WAV
+// files; each voice keeps the gain its sample got.
+ResultRecord AdjustEmuISampleLevels(CallContext& ctx, std::span<BankRecord> banks);
 
 } // namespace qorv

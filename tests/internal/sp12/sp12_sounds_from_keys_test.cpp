@@ -117,6 +117,7 @@ TEST_F(Sp12SoundsFromKeysTest, TuningDecayAndVolumeOfOneVoice) {
     int cents, keyAbove, attenuation, hold, decay, release;
     int decayed, tuning, rounded, volume, decayValue;
     int scaled = 0, off = 0; // pitch by another step than a semitone; plays off the source's pitch
+    int sustain = 0;         // thousandths of a percent: silent after the decay
   } cases[] = {
       {130, 0, 0, 0, 0, 0, 0, 17, 1, 15, 0, 0, 1},     // +130 cents: one semitone, rounded, 30 cents off
       {20, 0, 20, 0, 0, 0, 1, 16, 0, 5, 0, 0, 1},      // +20 cents: decayed, so 20 off
@@ -124,6 +125,8 @@ TEST_F(Sp12SoundsFromKeysTest, TuningDecayAndVolumeOfOneVoice) {
       {0, 24, 0, 0, 0, 0, 0, 31, 1, 15, 0, 0, 1},      // two octaves up: clamped to +15
       {0, 0, 0, 100, 300, 2000, 1, 16, 0, 15, 24},     // decayed with the longest time
       {0, 0, 0, 0, 0, 0, 1, 16, 0, 15, 0, 1, 1},       // the keys of a scale tuning play off
+      {0, 0, 0, 100, 300, 2000, 1, 16, 0, 15, 31, 0, 0, 100000}, // held while the key is: the longest decay
+      {0, 0, 0, 0, 0, 0, 1, 16, 0, 15, 31, 0, 0, 50000},        // a sustain at half the level, still heard
   };
   Prefs().DecaySource = 0;
   for (const auto& c : cases) {
@@ -138,6 +141,7 @@ TEST_F(Sp12SoundsFromKeysTest, TuningDecayAndVolumeOfOneVoice) {
     voice.parameters[1] = c.hold;
     voice.parameters[2] = c.decay;
     voice.parameters[4] = c.release;
+    voice.parameters[3] = c.sustain;
     voice.keyScaledPitch = c.scaled;
     InternalVoicegroup g;
     g.priVoice = 0;
@@ -194,6 +198,7 @@ TEST_F(Sp12SoundsFromKeysTest, DefaultDecayFromTheTunedSounds) {
     for (std::size_t i = 0; i < c.times.size(); ++i) {
       auto& p = bank.voices[i].parameters;
       p[1] = p[2] = p[4] = c.times[i];
+      p[3] = 0;
     }
     EXPECT_EQ(Build(bank, Options(15, 46)).defaultDecay, c.decay) << c.rule;
   }

@@ -343,15 +343,15 @@ struct Left {
   int pitch, length, level127, level100, silent;
 };
 constexpr Left kLeft[] = {
-    {"TimGM6mbEmaxISound", 0, 0, 10, 0, 0},
+    {"TimGM6mbEmaxISound", 0, 0, 2, 0, 0},
     {"TimGM6mbEmaxIISound", 0, 0, 1, 0, 0},
     {"TimGM6mbEmulatorIISound", 0, 0, 11, 11, 0},
     {"TimGM6mbEmulatorIIISound", 0, 0, 2, 2, 0},
     {"TimGM6mbEmulatorIIIXSound", 0, 0, 2, 2, 0},
     {"TimGM6mbESISound", 0, 0, 2, 2, 0},
-    {"TimGM6mbEmulatorISound", 0, 0, 2, 0, 0},
+    {"TimGM6mbEmulatorISound", 0, 0, 1, 0, 0},
     {"TimGM6mbEmulatorIPitch", 0, 0, 0, 0, 0},
-    {"TimGM6mbSP12Sound", 0, 1, 0, 0, 0},
+    {"TimGM6mbSP12Sound", 0, 0, 0, 0, 0},
     {"TimGM6mbSP12Pitch", 0, 0, 0, 0, 0},
     {"FluidR3EmaxISound", 0, 0, 0, 0, 0},
     {"FluidR3EmaxIISound", 0, 0, 1, 0, 0},
@@ -361,7 +361,7 @@ constexpr Left kLeft[] = {
     {"FluidR3ESISound", 0, 0, 0, 0, 0},
     {"FluidR3EmulatorISound", 0, 0, 0, 0, 0},
     {"FluidR3EmulatorIPitch", 0, 0, 0, 0, 0},
-    {"FluidR3SP12Sound", 0, 1, 0, 0, 0},
+    {"FluidR3SP12Sound", 0, 0, 0, 0, 0},
     {"FluidR3SP12Pitch", 0, 0, 0, 0, 0},
 };
 
@@ -474,7 +474,9 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, CraftedEmax,
                                            Crafted{"drum_kit.sf2", 0, Fault::kLevel127, false}, Crafted{"drum_kit.sf2", 1, Fault::kLevel127, false},
                                            Crafted{"attenuations.sf2", 0, Fault::kLevel127, true},
                                            Crafted{"attenuations.sf2", 1, Fault::kLevel127, true},
-                                           Crafted{"level_limits.sf2", 0, Fault::kLevel127, false}),
+                                           Crafted{"level_limits.sf2", 0, Fault::kLevel127, false},
+                                           Crafted{"hiss.sf2", 0, Fault::kLevel127, true},
+                                           Crafted{"hiss.sf2", 1, Fault::kLevel127, false}),
                          [](const ::testing::TestParamInfo<Crafted>& info) {
                            std::string name;
                            for (const char ch : std::string(info.param.font) + Targets()[info.param.target].name)
@@ -542,9 +544,6 @@ TEST_P(GmLayerLevels, AttenuationsArriveAndLeftOutLayersAreNamed) {
   EXPECT_EQ(judged.size(), 5u);
   for (const Violation& v : violations) {
     const std::string name = po::PresetName(records, static_cast<std::size_t>(v.source));
-    // The Emulator I's amplification (on by default) raises the samples of
-    // a bank to its level, the attenuation baked into them included.
-    if (t.type == kSamplerEmulatorI && v.source <= 2) continue;
     EXPECT_TRUE(v.named) << FaultName(v.fault) << " of " << name << " key " << v.key << " (" << v.got << " vs "
                          << v.want << ")\n" << report;
     EXPECT_FALSE(v.source <= 2 && v.fault == Fault::kLevel127)
@@ -557,6 +556,81 @@ TEST_P(GmLayerLevels, AttenuationsArriveAndLeftOutLayersAreNamed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CraftedBank, GmLayerLevels, ::testing::Range<std::size_t>(0, Targets().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           std::string name;
+                           for (const char ch : std::string(Targets()[info.param].name))
+                             if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+                           return name;
+                         });
+
+// A quiet sample and an attenuated one under an envelope that sustains at
+// once, converted to every target: the attenuated one arrives within 1.5 dB
+// of the source; the quiet one too, but on the Emulator I, whose
+// amplification raises it, and whose report names it with that reason.
+class GmAmplifiedLevels : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(GmAmplifiedLevels, AmplifiedKeysAreNamed) {
+  const po::Bytes font = po::FileBytes(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/amplified.sf2");
+  ASSERT_FALSE(font.empty()) << "amplified.sf2 is missing";
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
+  ASSERT_TRUE(records.ok);
+  const Target& t = Targets()[GetParam()];
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
+  EXPECT_EQ(judged.size(), 2u);
+  std::set<std::string> louder;
+  for (const Violation& v : violations) {
+    const std::string name = po::PresetName(records, static_cast<std::size_t>(v.source));
+    EXPECT_TRUE(v.named) << FaultName(v.fault) << " of " << name << " key " << v.key << " (" << v.got << " vs " << v.want
+                         << ")\n" << report;
+    if (v.fault == Fault::kLevel127) louder.insert(name);
+  }
+  const bool amplified = t.type == kSamplerEmulatorI;
+  EXPECT_EQ(louder, amplified ? std::set<std::string>{"Quiet Pad"} : std::set<std::string>{}) << Describe(records, violations, false);
+  EXPECT_EQ(report.find("P000 Quiet Pad (C1-->C5): velocity to level, amplification") != std::string::npos, amplified) << report;
+  EXPECT_EQ(report.find("Trombone (C1-->C5): velocity to level, amplification"), std::string::npos) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(CraftedBank, GmAmplifiedLevels, ::testing::Range<std::size_t>(0, Targets().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           std::string name;
+                           for (const char ch : std::string(Targets()[info.param].name))
+                             if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+                           return name;
+                         });
+
+// A held note and a short one converted to every target: every key that
+// ends its note before two thirds of the source's is named; on the SP-12,
+// which plays a note for its decay time at most, the held one ends so, with
+// its keys and the reason.
+class GmHeldNotes : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(GmHeldNotes, ShorterNotesAreNamed) {
+  const po::Bytes font = po::FileBytes(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/held_notes.sf2");
+  ASSERT_FALSE(font.empty()) << "held_notes.sf2 is missing";
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
+  ASSERT_TRUE(records.ok);
+  const Target& t = Targets()[GetParam()];
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
+  EXPECT_EQ(judged.size(), 2u);
+  std::set<std::string> shorter;
+  for (const Violation& v : violations) {
+    const std::string name = po::PresetName(records, static_cast<std::size_t>(v.source));
+    EXPECT_TRUE(v.named) << FaultName(v.fault) << " of " << name << " key " << v.key << " (" << v.got << " vs " << v.want
+                         << ")\n" << report;
+    if (v.fault == Fault::kLength) shorter.insert(name);
+  }
+  const bool sp12 = t.type == kSamplerSp12;
+  EXPECT_EQ(shorter, sp12 ? std::set<std::string>{"Held Pad"} : std::set<std::string>{}) << Describe(records, violations, false);
+  EXPECT_EQ(report.find("P000 Held Pad (longest decay) C2-->B2") != std::string::npos, sp12) << report;
+  for (const char* why : {"(longest decay)", "(bank decay)", "(decay)"})
+    EXPECT_EQ(report.find(std::string("Short Hit ") + why), std::string::npos) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(CraftedBank, GmHeldNotes, ::testing::Range<std::size_t>(0, Targets().size()),
                          [](const ::testing::TestParamInfo<std::size_t>& info) {
                            std::string name;
                            for (const char ch : std::string(Targets()[info.param].name))
