@@ -19,6 +19,7 @@
 #include "catalogue/name_flags.h"
 #include "internal/level_scale.h"
 #include "reports/sample_rate_loss.h"
+#include "reports/resampled_copy_loss.h"
 
 namespace qorv {
 
@@ -204,8 +205,9 @@ ResultRecord WriteEmaxTranslationReport(CallContext& ctx, EventObject& lines, co
   return WriteFramedTranslationReport(ctx, lines, bank, request, views,
                                       EmaxStereoVerdict(request.stereoHandling, request.stereoVerdict),
                                       {.plainSampleNumbers = 0, .sp12VoicePrefix = nullptr, .collectItems = nullptr},
-                                      BothLevelReasons([&ctx](const InternalVoice& v) { return EmaxLevelReasons(ctx, v); },
-                                                       EmaxRateLossReason(ctx, bank, targets, request.targetType)));
+                                      BothLevelReasons(BothLevelReasons([&ctx](const InternalVoice& v) { return EmaxLevelReasons(ctx, v); },
+                                                                        EmaxRateLossReason(ctx, bank, targets, request.targetType)),
+                                                       ResampledCopyReason(ctx, bank)));
 }
 
 } // namespace qorv

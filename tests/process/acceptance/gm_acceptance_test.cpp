@@ -343,8 +343,8 @@ struct Left {
   int pitch, length, level127, level100, silent;
 };
 constexpr Left kLeft[] = {
-    {"TimGM6mbEmaxISound", 0, 0, 2, 0, 0},
-    {"TimGM6mbEmaxIISound", 0, 0, 1, 0, 0},
+    {"TimGM6mbEmaxISound", 0, 0, 1, 0, 0},
+    {"TimGM6mbEmaxIISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmulatorIISound", 0, 0, 6, 6, 0},
     {"TimGM6mbEmulatorIIISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmulatorIIIXSound", 0, 0, 0, 0, 0},
@@ -437,7 +437,9 @@ INSTANTIATE_TEST_SUITE_P(GeneralMidiBanks, GmAcceptance, ::testing::ValuesIn(Cas
 // Crafted SoundFonts of the shapes the General MIDI banks hold, converted
 // through the screens to the Emax-I and Emax II (and the Emulator II, whose
 // octave copies lose what their points cannot hold and whose deepest level
-// lies 48 dB down): the report names every
+// lies 48 dB down; a root far above the keyboard, which every family but
+// the Emulator II plays from a resampled copy octaves down): the report
+// names every
 // key that plays off, and a shape the target holds plays as the source does
 // (below full velocity the source's curve, which the Emax does not hold, is
 // named).
@@ -485,7 +487,9 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, CraftedEmax,
                                            Crafted{"saw_loop.sf2", 2, Fault::kLevel127, true},
                                            Crafted{"zone_loop.sf2", 1, Fault::kLevel127, false}, Crafted{"zone_loop.sf2", 3, Fault::kLevel127, false},
                                            Crafted{"octave_noise.sf2", 3, Fault::kLevel127, true},
-                                           Crafted{"octave_noise.sf2", 5, Fault::kLevel127, true}),
+                                           Crafted{"octave_noise.sf2", 5, Fault::kLevel127, true},
+                                           Crafted{"octave_noise.sf2", 0, Fault::kLevel127, true},
+                                           Crafted{"octave_noise.sf2", 1, Fault::kLevel127, true}),
                          [](const ::testing::TestParamInfo<Crafted>& info) {
                            std::string name;
                            for (const char ch : std::string(info.param.font) + Targets()[info.param.target].name)

@@ -1,0 +1,18 @@
+// Why a voice plays quieter from a copy of its sample octaves away: the
+// interpolation that made the copy's points loses the sample's highs.
+#pragma once
+
+#include "base/call_context.h"
+#include "records/internal_bank.h"
+#include "reports/translation_report_frame.h"
+
+namespace qorv {
+
+// "resampled copy" for a voice that plays a copy of its sample octaves
+// away, made by resampling its points at the sample's rate, where the copy
+// sounds more than 1.5 dB quieter than the sample; each copy is measured
+// once. The families whose rates cannot reach the one that keeps the points
+// (a root far above the keyboard) make such copies.
+VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank);
+
+} // namespace qorv
