@@ -1,6 +1,7 @@
 #include "reports/sample_rate_loss.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <set>
@@ -133,6 +134,36 @@ VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate, HeldPointsOf held) {
   return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(std::move(held)));
+}
+
+std::map<std::int32_t, std::int32_t> LowestKeySpans(const InternalBank& bank) {
+  std::map<std::int32_t, const InternalVoice*> voices;
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid) voices.emplace(v.number, &v);
+  std::map<std::int32_t, std::int32_t> spans;
+  for (const PresetNode& node : bank.presets) {
+    if (!node.preset || node.preset->status != kItemValid) continue;
+    const InternalPreset& p = *node.preset;
+    for (int key = 0; key < kPresetKeyCount; ++key) {
+      const std::int32_t group = p.keyMap[static_cast<std::size_t>(key)];
+      if (group < 0) continue;
+      for (const InternalVoicegroup& g : p.voicegroups) {
+        if (g.number != group || g.status != kItemValid) continue;
+        for (const auto& [number, side] : {std::pair{g.priVoice, &g.priSlot}, std::pair{g.secVoice, &g.secSlot}}) {
+          const auto found = voices.find(number);
+          const SampleInfo* s = found == voices.end() ? nullptr : PlayedSample(bank, *found->second);
+          if (s == nullptr || s->sampleRate <= 0) continue;
+          double semitones = VoiceTuning(*found->second) / 100.0;
+          if ((*side)[kVoiceSlotTransposition] == 0) semitones += key - (*side)[kVoiceSlotOriginalKey];
+          const double points = 0.05 * s->sampleRate * std::pow(2.0, std::clamp(semitones, -96.0, 96.0) / 12);
+          const auto span = static_cast<std::int32_t>(std::clamp(std::lround(points), 1L, 1L << 30));
+          auto [at, added] = spans.emplace(s->sourceNumber, span);
+          if (!added) at->second = std::min(at->second, span);
+        }
+      }
+    }
+  }
+  return spans;
 }
 
 std::vector<std::string> FixedLevelVelocityReason(const InternalVoice& v) {

@@ -48,6 +48,12 @@ VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank
 // The same at one rate, its points held as `held` says.
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate, HeldPointsOf held);
 
+// HeldPointsOf::loudestOf for a target that plays a voice's sample at the
+// source's pitch: the points of the loudest 50 ms each sample plays on the
+// lowest key of its voices (its tuning and transposition included), by
+// source number.
+std::map<std::int32_t, std::int32_t> LowestKeySpans(const InternalBank& bank);
+
 // "velocity to level" for a voice whose level follows the velocity, on a
 // target whose sounds hold no setting of it (the Emulator I plays every note
 // at one level; the SP-12's dynamics are the machine's, not the sound's): its

@@ -343,7 +343,7 @@ struct Left {
   int pitch, length, level127, level100, silent;
 };
 constexpr Left kLeft[] = {
-    {"TimGM6mbEmaxISound", 0, 0, 2, 0, 0},
+    {"TimGM6mbEmaxISound", 0, 0, 1, 0, 0},
     {"TimGM6mbEmaxIISound", 0, 0, 1, 0, 0},
     {"TimGM6mbEmulatorIISound", 0, 0, 11, 11, 0},
     {"TimGM6mbEmulatorIIISound", 0, 0, 2, 2, 0},
@@ -476,7 +476,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, CraftedEmax,
                                            Crafted{"attenuations.sf2", 1, Fault::kLevel127, true},
                                            Crafted{"level_limits.sf2", 0, Fault::kLevel127, false},
                                            Crafted{"hiss.sf2", 0, Fault::kLevel127, true},
-                                           Crafted{"hiss.sf2", 1, Fault::kLevel127, false}),
+                                           Crafted{"hiss.sf2", 1, Fault::kLevel127, false},
+                                           Crafted{"strike.sf2", 0, Fault::kLevel127, true}),
                          [](const ::testing::TestParamInfo<Crafted>& info) {
                            std::string name;
                            for (const char ch : std::string(info.param.font) + Targets()[info.param.target].name)
