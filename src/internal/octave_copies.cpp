@@ -109,7 +109,14 @@ int HeldTuningOctaves(const InternalVoice& voice, const FamilyTuningRange& range
 InternalSample PlannedOctaveCopy(CallContext& ctx, const InternalSample& sample, int octaves, bool resample) {
   InternalSample taken = sample;
   taken.sampleRate = OctaveRate(sample.sampleRate, octaves);
-  if (!resample) return taken;
+  if (!resample) {
+    // The copy keeps the points: those the conversion had them from are
+    // moved by the octaves as well, so that what the copy loses at a
+    // target's rate is measured at the pitch it plays, not the source's.
+    if (!taken.resampledFrom.empty() && taken.resampledFromRate > 0)
+      taken.resampledFromRate = OctaveRate(taken.resampledFromRate, octaves);
+    return taken;
+  }
   // Points taken as recorded at 2^octaves their rate sound that many
   // octaves away: the copy is the sample resampled from there back to its
   // own rate.

@@ -1,10 +1,14 @@
 #include "reports/emu2/emu2_translation_report.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "bank/parameter_encodings.h"
 #include "base/format.h"
 #include "catalogue/sample_rates.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
+#include "internal/emu2/emu2_value_tables.h"
 #include "internal/layer_passes.h"
 #include "samplers/emu2/emu2_transposition_mark.h"
 #include "records/item_origin_refs.h"
@@ -69,6 +73,21 @@ std::vector<std::string> EiiChorusLayerReason(const InternalVoice& v) {
   return {"chorus layer"};
 }
 
+// The Emulator II's level steps lie 48 dB deep at most, and some of their
+// bytes play alike (none plays 30 to 34 dB): a voice whose attenuation no
+// step plays within 1.5 dB of plays at another level than in the source.
+std::vector<std::string> EiiAttenuationReason(const InternalVoice& v) {
+  constexpr int kAttenuation = 25;
+  const double decibels = v.attenuationCentibels >= 0 ? v.attenuationCentibels / 10.0 : v.parameters[kAttenuation];
+  double nearest = decibels;
+  for (int step = 0; step < static_cast<int>(kLevelCurveTable.size()); ++step) {
+    const double played = kLevelCurveTable[static_cast<std::size_t>(-DecodeLevel49(EncodeLevel49(-step)))];
+    nearest = std::min(nearest, std::abs(played - decibels));
+  }
+  if (nearest <= 1.5) return {};
+  return {"attenuation"};
+}
+
 } // namespace
 
 ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
@@ -109,7 +128,8 @@ ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, con
        .sp12VoicePrefix = [](const InternalVoice& v) { return std::string(v.sourceVoiceNumber >= 100 ? "(sample) " : ""); },
        .collectItems = nullptr},
       // The Emulator II holds its points as 8-bit delta codes.
-      BothLevelReasons(EiiChorusLayerReason, SampleRateLossReason(ctx, bank, GetEiiRate(ctx, 0), true)));
+      BothLevelReasons(BothLevelReasons(EiiChorusLayerReason, EiiAttenuationReason),
+                       SampleRateLossReason(ctx, bank, GetEiiRate(ctx, 0), true)));
 }
 
 } // namespace qorv

@@ -250,7 +250,7 @@ protected:
         if (!names.untranslated.contains(s)) ADD_FAILURE() << t.name << ": source preset " << s << " is nowhere";
         continue;
       }
-      const auto zones = po::SourceKeys(source, p, sines ? po::kPitch : po::kSound);
+      const auto zones = po::SourceKeys(source, p, sines ? po::kPitch : po::kSound, &font);
       const auto& keys = played[s];
       for (int k = std::max(21, t.lowKey); k <= std::min(108, t.highKey); ++k) {
         const auto& want = zones[static_cast<std::size_t>(k)];
@@ -345,10 +345,10 @@ struct Left {
 constexpr Left kLeft[] = {
     {"TimGM6mbEmaxISound", 0, 0, 1, 0, 0},
     {"TimGM6mbEmaxIISound", 0, 0, 1, 0, 0},
-    {"TimGM6mbEmulatorIISound", 0, 0, 11, 11, 0},
-    {"TimGM6mbEmulatorIIISound", 0, 0, 2, 2, 0},
-    {"TimGM6mbEmulatorIIIXSound", 0, 0, 2, 2, 0},
-    {"TimGM6mbESISound", 0, 0, 2, 2, 0},
+    {"TimGM6mbEmulatorIISound", 0, 0, 8, 8, 0},
+    {"TimGM6mbEmulatorIIISound", 0, 0, 0, 0, 0},
+    {"TimGM6mbEmulatorIIIXSound", 0, 0, 0, 0, 0},
+    {"TimGM6mbESISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmulatorISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmulatorIPitch", 0, 0, 0, 0, 0},
     {"TimGM6mbSP12Sound", 0, 0, 0, 0, 0},
@@ -435,8 +435,10 @@ INSTANTIATE_TEST_SUITE_P(GeneralMidiBanks, GmAcceptance, ::testing::ValuesIn(Cas
                          [](const ::testing::TestParamInfo<Case>& info) { return CaseName(info.param); });
 
 // Crafted SoundFonts of the shapes the General MIDI banks hold, converted
-// through the screens to the Emax-I and Emax II: the report names every key
-// that plays off, and a shape the target holds plays as the source does
+// through the screens to the Emax-I and Emax II (and the Emulator II, whose
+// octave copies lose what their points cannot hold and whose deepest level
+// lies 48 dB down): the report names every
+// key that plays off, and a shape the target holds plays as the source does
 // (below full velocity the source's curve, which the Emax does not hold, is
 // named).
 struct Crafted {
@@ -477,7 +479,13 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, CraftedEmax,
                                            Crafted{"level_limits.sf2", 0, Fault::kLevel127, false},
                                            Crafted{"hiss.sf2", 0, Fault::kLevel127, true},
                                            Crafted{"hiss.sf2", 1, Fault::kLevel127, false},
-                                           Crafted{"strike.sf2", 0, Fault::kLevel127, true}),
+                                           Crafted{"strike.sf2", 0, Fault::kLevel127, true},
+                                           Crafted{"octave_saw.sf2", 2, Fault::kLevel127, true},
+                                           Crafted{"attenuations.sf2", 2, Fault::kLevel127, true},
+                                           Crafted{"held_loop.sf2", 2, Fault::kLevel127, false},
+                                           Crafted{"zone_loop.sf2", 1, Fault::kLevel127, false}, Crafted{"zone_loop.sf2", 3, Fault::kLevel127, false},
+                                           Crafted{"octave_noise.sf2", 3, Fault::kLevel127, true},
+                                           Crafted{"octave_noise.sf2", 5, Fault::kLevel127, true}),
                          [](const ::testing::TestParamInfo<Crafted>& info) {
                            std::string name;
                            for (const char ch : std::string(info.param.font) + Targets()[info.param.target].name)

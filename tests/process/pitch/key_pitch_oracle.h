@@ -139,7 +139,8 @@ inline constexpr double kSilent = -std::numeric_limits<double>::infinity();
 // octaves. Points that play shorter are heard as 50 ms: a one-shot's rest
 // is silent (so that silent points around a click do not change its
 // level), a loop (its first point to the one after its last) plays on,
-// and points after it are not heard.
+// and points after it are not heard. A loop is heard alone too, once the
+// points before it have passed.
 struct Loudness {
   std::array<double, 33> db;
   double At(double factor) const {
@@ -172,12 +173,17 @@ inline Loudness LoudnessOf(const Point* points, std::size_t n, double rate, std:
       loudest = std::max(loudest, sums[at + window] - sums[at]);
       if (at == heard - window) break;
     }
-    if (whole > heard && looped) {
-      // The points and the loop's passes after them, or the loop alone.
-      const std::size_t length = to - from, rest = whole - heard;
+    if (looped) {
+      const std::size_t length = to - from;
       const double pass = sums[to] - sums[from];
-      loudest = std::max(loudest + static_cast<double>(rest / length) * pass + sums[from + rest % length] - sums[from],
-                         pass * static_cast<double>(whole) / static_cast<double>(length));
+      // The points and the loop's passes after them.
+      if (whole > heard) {
+        const std::size_t rest = whole - heard;
+        loudest = std::max(loudest, sums[heard] + static_cast<double>(rest / length) * pass + sums[from + rest % length] - sums[from]);
+      }
+      // While the key is held the loop plays on alone, however long the
+      // points before it last.
+      if (whole >= length) loudest = std::max(loudest, pass * static_cast<double>(whole) / static_cast<double>(length));
     }
     out.db[static_cast<std::size_t>(step + 16)] =
         loudest <= 0 ? kSilent : 10 * std::log10(loudest / static_cast<double>(whole) / (32768.0 * 32768.0));
@@ -204,6 +210,7 @@ struct Sf2Records {
   std::vector<Sample> samples; // without the terminal record
   std::vector<Loudness> loudness, loopedLoudness; // of each sample's points, played once and looped
   std::size_t pointsAt = 0;    // the smpl chunk's points
+  std::size_t pointsEnd = 0;   // and their end
   bool ok = false;
 };
 
@@ -265,6 +272,7 @@ inline Sf2Records ReadSf2Records(const Bytes& b, Measures measures = kBoth) {
                          static_cast<int>(Le(b, at + i + 44, 2))});
   f.pointsAt = chunks["smpl"].first;
   const std::size_t pointsEnd = std::min(b.size(), f.pointsAt + chunks["smpl"].second);
+  f.pointsEnd = pointsEnd;
   for (const Sf2Records::Sample& x : f.samples) {
     if ((measures & kSound) == 0) {
       f.loudness.push_back(Loudness{});
@@ -490,7 +498,10 @@ inline double LoopHz(const std::vector<std::int16_t>& loop, double rate) {
 // and fine tuning (the preset's added) and the sample's correction; a zone
 // that loops (sample modes 1 or 3) plays its loop, the sample's moved by the
 // zone's loop offsets, as LoopHz hears the sine there.
-inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, std::size_t preset, Measures measures = kBoth) {
+// With the file the records were read from, a zone whose offsets move its
+// sample's start, end or loop is heard from those points.
+inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, std::size_t preset, Measures measures = kBoth,
+                                                          const Bytes* file = nullptr) {
   std::array<std::vector<SourceZone>, 128> keys;
   const auto zoneGens = [](const std::vector<std::pair<int, int>>& bags, const std::vector<std::pair<int, int>>& gens, int z) {
     std::map<int, int> out;
@@ -570,6 +581,23 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
       const auto offset = [&](int fine, int coarse) { return value(g, fine, 0) + 32768 * value(g, coarse, 0); };
       const double points = static_cast<double>(x.end) - x.start + offset(1, 12) - offset(0, 4);
       const bool looped = (value(g, kOpModes, 0) & 1) != 0;
+      // A zone that moves its points' start, end or loop plays those points.
+      const Loudness* loudness = &(looped ? f.loopedLoudness : f.loudness)[static_cast<std::size_t>(s)];
+      Loudness moved;
+      const std::int64_t first = static_cast<std::int64_t>(x.start) + offset(0, 4), last = static_cast<std::int64_t>(x.end) + offset(1, 12);
+      const std::int64_t loopFrom = static_cast<std::int64_t>(x.loopStart) + offset(2, 45) - first;
+      const std::int64_t loopTo = static_cast<std::int64_t>(x.loopEnd) + offset(3, 50) - first;
+      if ((measures & kSound) != 0 && file != nullptr &&
+          (offset(0, 4) != 0 || offset(1, 12) != 0 || (looped && (offset(2, 45) != 0 || offset(3, 50) != 0)))) {
+        std::vector<std::int16_t> own;
+        for (std::int64_t i = std::max<std::int64_t>(first, 0); i < last; ++i) {
+          const std::size_t at = f.pointsAt + 2 * static_cast<std::size_t>(i);
+          if (at + 1 >= f.pointsEnd) break;
+          own.push_back(static_cast<std::int16_t>(Le(*file, at, 2)));
+        }
+        moved = LoudnessOf(own.data(), own.size(), x.rate, looped ? loopFrom : -1, looped ? loopTo : -1);
+        loudness = &moved;
+      }
       std::vector<ModulatorRecord> mods = Over(Over(DefaultLevelModulators(), globalMods),
                                                zoneMods(f.instrumentBags, f.instrumentMods, iz));
       const std::vector<ModulatorRecord> presetMods = Over(presetGlobalMods, zoneMods(f.presetBags, f.presetMods, z));
@@ -589,7 +617,7 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
           if (kVelocities[v] < velLow || kVelocities[v] > velHigh) continue;
           double total = attenuation;
           for (const ModulatorRecord& m : mods) total += ModulatedAttenuation(m, kVelocities[v]);
-          zone.level[v] = (looped ? f.loopedLoudness : f.loudness)[static_cast<std::size_t>(s)].At(move) - std::clamp(total, 0.0, 1440.0) / 10;
+          zone.level[v] = loudness->At(move) - std::clamp(total, 0.0, 1440.0) / 10;
         }
         zone.pairedWith = paired ? std::min(s, link) : -1;
         keys[static_cast<std::size_t>(k)].push_back(zone);
