@@ -155,6 +155,8 @@ VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank
         auto [shortest, first] = held.loudestOf.emplace(sample->auxNumber, span);
         if (!first) shortest->second = std::min(shortest->second, span);
       }
+  // A sample no bank's area shows: at the Emulator I's rate, whole.
+  for (const auto& [number, sample] : sources) rateOf.emplace(number, kEmuISampleRate);
   return SampleRateLossReason(ctx, bank, std::move(rateOf), std::move(held));
 }
 
