@@ -60,6 +60,10 @@ std::unique_ptr<plat::testing::TempDrive> MemoryBackedDrive(char letter);
 // The path of the bench program itself, for the cases that start it again.
 const std::string& BenchProgram();
 
+// The path of the child program of the whole-run cases (qorv_screens_run,
+// built beside the bench program).
+const std::string& ScreensRunProgram();
+
 } // namespace qorv::bench
 
 namespace qorv::bench {

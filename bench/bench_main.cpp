@@ -14,7 +14,7 @@
 // in use when it began: the working copies an operation makes, not the
 // buffers it fills.
 // Usage: qorv_bench [--seconds S] [--workers N] [name part ...]
-// (qorv_bench --screens-run ... is the child of a whole-run case.)
+// (qorv_bench --screens-run ... runs as qorv_screens_run, the child of a whole-run case.)
 // --workers: the most threads a pass that spreads its items starts (1: every
 // pass on one thread; default: the machine's cores, at most 8).
 #include <algorithm>
@@ -63,6 +63,14 @@ const std::string& BenchProgram() {
     const ssize_t n = ::readlink("/proc/self/exe", p.data(), p.size());
     p.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     return p;
+  }();
+  return path;
+}
+
+const std::string& ScreensRunProgram() {
+  static const std::string path = [] {
+    const std::string& self = BenchProgram();
+    return self.substr(0, self.rfind('/') + 1) + "qorv_screens_run";
   }();
   return path;
 }

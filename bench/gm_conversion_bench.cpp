@@ -3,7 +3,10 @@
 // host's disk, the bank in its Images folder, and driven through the screens
 // from the main menu to the report of the conversion to Emax II, Emulator
 // III, ESI and Emulator II bank files, and of the copy to another SoundFont
-// file (the screens' way to a SoundFont of a SoundFont). A run is timed from
+// file (the screens' way to a SoundFont of a SoundFont). Each run is a
+// process of qorv_screens_run, which links what the program links (not the
+// bench's reference libraries, whose loading alone takes ten times the
+// program's start). A run is timed from
 // the start of its process to its end right after the report showed, every
 // file synced; against `cp` of the bank into the same folder and a sync of
 // the copy, run for run. A 490 MB SoundFont made by bench/make_large_soundfont.py
@@ -155,7 +158,7 @@ struct WholeRun {
   std::size_t largest = 0; // the largest file the last run made
 
   void Once() {
-    std::vector<std::string> args = {std::string(qorv::bench::BenchProgram()), "--screens-run", folder->root,
+    std::vector<std::string> args = {std::string(qorv::bench::ScreensRunProgram()), "--screens-run", folder->root,
                                       folder->root + "/figures"};
     args.insert(args.end(), steps.begin(), steps.end());
     const ProcessFigures f = Run(args, folder->root + "/screens.txt");

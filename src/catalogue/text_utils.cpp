@@ -254,7 +254,9 @@ int TextLength(std::string_view text) { return static_cast<int>(text.size()); }
 
 std::string CutText(std::string_view text, std::size_t width) { return std::string(text.substr(0, width)); }
 
-char UpperCaseChar(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+// The program never leaves the C locale, whose upper case is a-z alone: no
+// call into the locale for every character of every name compared.
+char UpperCaseChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string UpperCaseFirst(std::string text) {
   if (!text.empty()) text[0] = UpperCaseChar(text[0]);

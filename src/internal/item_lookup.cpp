@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "base/format.h"
 #include "internal/bank_fields.h"
@@ -131,11 +132,56 @@ const InternalSample* FindSample(CallContext&, const InternalBank& bank, std::in
   return FindSampleIn<const InternalBank, const InternalSample>(bank, number);
 }
 
+void ItemsByNumber::Places::Sort() {
+  if (numbers.empty()) return;
+  const auto [low, high] = std::minmax_element(numbers.begin(), numbers.end());
+  const std::int64_t range = std::int64_t{*high} - *low + 1;
+  if (range <= 4 * static_cast<std::int64_t>(numbers.size()) + 64) {
+    // Each number's places counted, then laid out in list order behind its start.
+    lowest = *low;
+    starts.assign(static_cast<std::size_t>(range) + 1, 0);
+    for (const std::int32_t n : numbers) ++starts[static_cast<std::size_t>(n - lowest) + 1];
+    for (std::size_t k = 1; k < starts.size(); ++k) starts[k] += starts[k - 1];
+    std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+    std::vector<std::size_t> laid(places.size());
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+      laid[next[static_cast<std::size_t>(numbers[i] - lowest)]++] = places[i];
+    places = std::move(laid);
+    std::vector<std::int32_t>().swap(numbers);
+    return;
+  }
+  // Lists are mostly in number order already: then nothing moves.
+  if (std::is_sorted(numbers.begin(), numbers.end())) return;
+  std::vector<std::pair<std::int32_t, std::size_t>> pairs(numbers.size());
+  for (std::size_t i = 0; i < numbers.size(); ++i) pairs[i] = {numbers[i], places[i]};
+  // The places of a number ascend, as the list holds them.
+  std::sort(pairs.begin(), pairs.end());
+  for (std::size_t i = 0; i < pairs.size(); ++i) numbers[i] = pairs[i].first, places[i] = pairs[i].second;
+}
+
+std::span<const std::size_t> ItemsByNumber::Places::Of(std::int32_t number) const {
+  if (!starts.empty()) {
+    const std::int64_t k = std::int64_t{number} - lowest;
+    if (k < 0 || k + 1 >= static_cast<std::int64_t>(starts.size())) return {};
+    const std::uint32_t first = starts[static_cast<std::size_t>(k)], last = starts[static_cast<std::size_t>(k) + 1];
+    return std::span<const std::size_t>(places).subspan(first, last - first);
+  }
+  const auto [first, last] = std::equal_range(numbers.begin(), numbers.end(), number);
+  return std::span<const std::size_t>(places).subspan(static_cast<std::size_t>(first - numbers.begin()),
+                                                      static_cast<std::size_t>(last - first));
+}
+
 ItemsByNumber::ItemsByNumber(const InternalBank& bank) {
+  presets_.numbers.reserve(bank.presets.size()), presets_.places.reserve(bank.presets.size());
+  voices_.numbers.reserve(bank.voices.size()), voices_.places.reserve(bank.voices.size());
+  samples_.numbers.reserve(bank.samples.size()), samples_.places.reserve(bank.samples.size());
   for (std::size_t i = 0; i < bank.presets.size(); ++i)
-    if (bank.presets[i].preset) presets_[bank.presets[i].preset->number].push_back(i);
-  for (std::size_t i = 0; i < bank.voices.size(); ++i) voices_[bank.voices[i].number].push_back(i);
-  for (std::size_t i = 0; i < bank.samples.size(); ++i) samples_.emplace(bank.samples[i].number, i);
+    if (bank.presets[i].preset) presets_.Add(bank.presets[i].preset->number, i);
+  for (std::size_t i = 0; i < bank.voices.size(); ++i) voices_.Add(bank.voices[i].number, i);
+  for (std::size_t i = 0; i < bank.samples.size(); ++i) samples_.Add(bank.samples[i].number, i);
+  presets_.Sort();
+  voices_.Sort();
+  samples_.Sort();
 }
 
 ResultRecord GetSampleUsage(CallContext&, const InternalBank& bank, std::int32_t sampleNumber,

@@ -42,23 +42,30 @@ const InternalSample* FindSample(CallContext& ctx, const InternalBank& bank, std
 class ItemsByNumber {
 public:
   explicit ItemsByNumber(const InternalBank& bank);
-  std::span<const std::size_t> Presets(std::int32_t number) const { return Of(presets_, number); }
-  std::span<const std::size_t> Voices(std::int32_t number) const { return Of(voices_, number); }
+  std::span<const std::size_t> Presets(std::int32_t number) const { return presets_.Of(number); }
+  std::span<const std::size_t> Voices(std::int32_t number) const { return voices_.Of(number); }
   // The first sample of the number, as FindSample finds it.
   template <typename Bank>
   auto* Sample(Bank& bank, std::int32_t number) const {
-    const auto it = samples_.find(number);
-    return it != samples_.end() ? &bank.samples[it->second] : nullptr;
+    const std::span<const std::size_t> at = samples_.Of(number);
+    return !at.empty() ? &bank.samples[at.front()] : nullptr;
   }
 
 private:
-  using Places = std::unordered_map<std::int32_t, std::vector<std::size_t>>;
-  static std::span<const std::size_t> Of(const Places& map, std::int32_t number) {
-    const auto it = map.find(number);
-    return it != map.end() ? std::span<const std::size_t>(it->second) : std::span<const std::size_t>();
-  }
-  Places presets_, voices_;
-  std::unordered_map<std::int32_t, std::size_t> samples_;
+  // The places sorted by number, each number's in list order: a few
+  // allocations for a list, not two for every item. Numbers that lie close
+  // together (the usual lists) find their places by where each number's
+  // start, the others by a search of the sorted numbers.
+  struct Places {
+    std::vector<std::int32_t> numbers;
+    std::vector<std::size_t> places;
+    std::vector<std::uint32_t> starts; // of number lowest + k at k, when close together
+    std::int32_t lowest = 0;
+    void Add(std::int32_t number, std::size_t place) { numbers.push_back(number), places.push_back(place); }
+    void Sort();
+    std::span<const std::size_t> Of(std::int32_t number) const;
+  };
+  Places presets_, voices_, samples_;
 };
 
 // Usage among voices (voicegroups) of status 1 or 2; -1 excepts nothing.

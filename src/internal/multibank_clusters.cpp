@@ -995,8 +995,14 @@ ResultRecord PlanClusterWavFiles(CallContext& ctx, const BankClusterList& cluste
   return ClusterWavFiles(ctx, clusters, bank, result, count, inPlace, &plan);
 }
 
-ResultRecord ClusterWavPlan::Make(CallContext& ctx, WavRecordList& files) const {
+namespace {
+
+// The planned files made from their sources: as files, or, given `data`,
+// their data chunks in memory.
+ResultRecord MakePlanned(CallContext& ctx, const std::unordered_map<std::string, WavFileRecord>& sources,
+                         WavRecordList& files, std::vector<std::vector<std::uint8_t>>* data) {
   WavRecordList made;
+  std::vector<std::vector<std::uint8_t>> chunks;
   ResultRecord r = InitResultRecord();
   for (const WavFileRecord& planned : files) {
     const auto source = sources.find(planned.path);
@@ -1012,16 +1018,34 @@ ResultRecord ClusterWavPlan::Make(CallContext& ctx, WavRecordList& files) const 
     target.bitsPerSample = 16;
     target.channels = planned.channels;
     target.sampleRate = planned.sampleRate;
-    r = PrepareWavForImport(ctx, source->second, target);
+    if (data != nullptr) {
+      chunks.emplace_back();
+      r = PrepareWavDataForImport(ctx, source->second, target, chunks.back());
+    } else {
+      r = PrepareWavForImport(ctx, source->second, target);
+    }
     if (!r.ok()) break;
     made.push_back(std::move(target));
   }
   if (!r.ok()) {
-    for (const WavFileRecord& w : made) (void)DeleteTemporaryFile(ctx, w.path); // the failure is reported
+    if (data == nullptr)
+      for (const WavFileRecord& w : made) (void)DeleteTemporaryFile(ctx, w.path); // the failure is reported
     return r;
   }
   files = std::move(made);
+  if (data != nullptr) *data = std::move(chunks);
   return r;
+}
+
+} // namespace
+
+ResultRecord ClusterWavPlan::Make(CallContext& ctx, WavRecordList& files) const {
+  return MakePlanned(ctx, sources, files, nullptr);
+}
+
+ResultRecord ClusterWavPlan::MakeData(CallContext& ctx, WavRecordList& files,
+                                      std::vector<std::vector<std::uint8_t>>& data) const {
+  return MakePlanned(ctx, sources, files, &data);
 }
 
 } // namespace qorv

@@ -155,6 +155,8 @@ ResultRecord PrepareClusterWavFiles(CallContext& ctx, const BankClusterList& clu
 class ClusterWavPlan : public PlannedWavFiles {
 public:
   ResultRecord Make(CallContext& ctx, WavRecordList& files) const override;
+  ResultRecord MakeData(CallContext& ctx, WavRecordList& files,
+                        std::vector<std::vector<std::uint8_t>>& data) const override;
   std::unordered_map<std::string, WavFileRecord> sources; // by the planned file's path
 };
 ResultRecord PlanClusterWavFiles(CallContext& ctx, const BankClusterList& clusters, const InternalBank& bank,

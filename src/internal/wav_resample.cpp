@@ -5,10 +5,14 @@
 #include <cmath>
 #include <cstring>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
 #endif
 
 #include "base/byte_access.h"
@@ -124,6 +128,49 @@ private:
   std::uint64_t k_ = 0, steps_ = 0; // advances by d while k_ < steps_
 };
 
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
+#define QORV_RESAMPLE_AVX2 1
+// Mono frames four at a time on processors that have AVX2: the same
+// operations on the same values as two at a time below. The positions are
+// taken to 32 bits, which holds below 2^31; past it the conversion gives
+// its marker, the last frame of the four looks to lie past the block, and
+// the four are left to the loop below.
+__attribute__((target("avx2"))) std::uint64_t InnerMonoFramesByFour(double chainBase, double chainStep, double k,
+                                                                    std::uint64_t count, const double* from,
+                                                                    std::uint64_t firstFrame, std::uint64_t innerEnd,
+                                                                    std::int16_t* out) {
+  const __m256d base = _mm256_set1_pd(chainBase), d = _mm256_set1_pd(chainStep);
+  __m256d ks = _mm256_set_pd(k + 3.0, k + 2.0, k + 1.0, k);
+  const __m256d four = _mm256_set1_pd(4.0);
+  std::uint64_t n = 0;
+  for (; n + 4 <= count; n += 4, ks = _mm256_add_pd(ks, four)) {
+    const __m256d p = _mm256_add_pd(base, _mm256_mul_pd(ks, d));
+    const __m128i whole = _mm256_cvttpd_epi32(p);
+    // The positions rise: the first and the last frame bound the four.
+    const std::int64_t w0 = _mm_cvtsi128_si32(whole), w3 = _mm_extract_epi32(whole, 3);
+    if (w0 < 0 || w3 < 0 || static_cast<std::uint64_t>(w0) < firstFrame ||
+        static_cast<std::uint64_t>(w3) + 1 >= innerEnd)
+      break;
+    const std::int64_t w1 = _mm_extract_epi32(whole, 1), w2 = _mm_extract_epi32(whole, 2);
+    const __m256d fraction = _mm256_sub_pd(p, _mm256_cvtepi32_pd(whole));
+    const auto pair = [&](std::int64_t w) { return _mm_loadu_pd(from + (static_cast<std::uint64_t>(w) - firstFrame)); };
+    const __m256d pairs02 = _mm256_set_m128d(pair(w2), pair(w0));
+    const __m256d pairs13 = _mm256_set_m128d(pair(w3), pair(w1));
+    const __m256d a = _mm256_unpacklo_pd(pairs02, pairs13), v = _mm256_unpackhi_pd(pairs02, pairs13);
+    const __m256d value = _mm256_add_pd(a, _mm256_mul_pd(fraction, _mm256_sub_pd(v, a)));
+    // Between a and v, so inside 16 bits: the packing saturates nothing.
+    const __m128i points = _mm256_cvttpd_epi32(value);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + n), _mm_packs_epi32(points, points));
+  }
+  return n;
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2") != 0;
+  return has;
+}
+#endif
+
 #if defined(__SSE2__)
 // Up to `count` frames from the chain's position on, while both points of
 // each lie inside the block short of `innerEnd`, each made as the one-by-one
@@ -136,7 +183,10 @@ std::uint64_t InnerFrames(const PositionChain& chain, std::uint64_t count, const
   const auto k = static_cast<double>(chain.k());
   std::uint64_t n = 0;
   if constexpr (Channels == 1) {
-    __m128d ks = _mm_set_pd(k + 1.0, k);
+#if defined(QORV_RESAMPLE_AVX2)
+    if (HasAvx2()) n = InnerMonoFramesByFour(chain.base(), chain.d(), k, count, from, firstFrame, innerEnd, out);
+#endif
+    __m128d ks = _mm_set_pd(k + static_cast<double>(n) + 1.0, k + static_cast<double>(n));
     const __m128d two = _mm_set1_pd(2.0);
     for (; n + 2 <= count; n += 2, ks = _mm_add_pd(ks, two)) {
       const __m128d p = _mm_add_pd(base, _mm_mul_pd(ks, d));
@@ -301,7 +351,39 @@ ResultRecord PlanResampledWavRecord(CallContext& ctx, const WavFileRecord& sourc
   return InitResultRecord();
 }
 
-ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target) {
+namespace {
+
+// The data chunk of a resampled file made in memory: what the file would
+// take from the header on, without the file.
+class WavDataInMemory {
+public:
+  explicit WavDataInMemory(std::vector<std::uint8_t>& data) : data_(data) { data_.clear(); }
+  ResultRecord Create(CallContext&, const std::string&) { return InitResultRecord(); }
+  ResultRecord WriteHeader(const std::uint8_t*, std::size_t) { return InitResultRecord(); }
+  void Expect(std::uint64_t) const {}
+  ResultRecord WriteData(const std::uint8_t* bytes, std::size_t count) {
+    data_.insert(data_.end(), bytes, bytes + count);
+    return InitResultRecord();
+  }
+
+private:
+  std::vector<std::uint8_t>& data_;
+};
+
+ResultRecord FinishResampling(ResultRecord r, WavSourceFile& in, WavOutputFile& out) {
+  return FinishWavStreams(r, in, out);
+}
+
+ResultRecord FinishResampling(ResultRecord r, WavSourceFile& in, WavDataInMemory&) {
+  in.Close(r);
+  return r;
+}
+
+// The resampling, into the file of the target or into memory: `data`, when
+// given, takes the data chunk in place of the file.
+template <class Output>
+ResultRecord ResampleInto(CallContext& ctx, const WavFileRecord& source, const WavFileRecord& target,
+                          std::vector<std::uint8_t>* data) {
   std::string noun;
   ResultRecord r = GetWavFileNoun(ctx, &noun);
   if (!r.ok()) return r;
@@ -319,7 +401,12 @@ ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavF
   r = CheckWavFileSize(ctx, noun, targetName, target.fileSize);
   if (!r.ok()) return r;
 
-  WavOutputFile out(kResampleTarget, noun, targetName);
+  Output out = [&] {
+    if constexpr (std::is_same_v<Output, WavDataInMemory>)
+      return WavDataInMemory(*data);
+    else
+      return WavOutputFile(kResampleTarget, noun, targetName);
+  }();
   r = out.Create(ctx, target.path);
   if (!r.ok()) return r;
   const std::vector<std::uint8_t> header = MakeWavHeader(ctx, D, target);
@@ -361,7 +448,7 @@ ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavF
       if (r.ok()) r = out.WriteData(block, n);
       done += n;
     }
-    return FinishWavStreams(r, in, out);
+    return FinishResampling(r, in, out);
   }
   if (r.ok() && T > 0 && S > 0) {
     Interpolation state;
@@ -394,7 +481,13 @@ ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavF
       state.at = 0;
     }
   }
-  return FinishWavStreams(r, in, out);
+  return FinishResampling(r, in, out);
+}
+
+} // namespace
+
+ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target) {
+  return ResampleInto<WavOutputFile>(ctx, source, target, nullptr);
 }
 
 namespace {
@@ -413,7 +506,11 @@ ResultRecord CheckWavForImport(CallContext& ctx, const WavFileRecord& source, co
   return CheckResampling(ImportLabel(ctx), source, target);
 }
 
-ResultRecord PrepareWavForImport(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target) {
+namespace {
+
+// PrepareWavForImport, the target's data into its file or, given `data`, into memory.
+ResultRecord PrepareForImport(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target,
+                              std::vector<std::uint8_t>* data) {
   const std::string label = ImportLabel(ctx);
   ResultRecord r = CheckResampling(label, source, target);
   if (!r.ok()) return r;
@@ -450,9 +547,20 @@ ResultRecord PrepareWavForImport(CallContext& ctx, const WavFileRecord& source, 
       return r;
     }
   }
-  r = ResampleWavFile(ctx, working, target);
+  r = data != nullptr ? ResampleInto<WavDataInMemory>(ctx, working, target, data) : ResampleWavFile(ctx, working, target);
   if (mixed) (void)DeleteTemporaryFile(ctx, working.path); // a temporary file; the resampling decides
   return r;
+}
+
+} // namespace
+
+ResultRecord PrepareWavForImport(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target) {
+  return PrepareForImport(ctx, source, target, nullptr);
+}
+
+ResultRecord PrepareWavDataForImport(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target,
+                                     std::vector<std::uint8_t>& data) {
+  return PrepareForImport(ctx, source, target, &data);
 }
 
 ResultRecord CopyWavRangeForImport(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target,

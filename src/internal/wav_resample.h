@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/call_context.h"
 #include "base/result_record.h"
@@ -21,6 +22,10 @@ ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavF
 // The caller fills the target's id, name, path, channels (the source's, or
 // 1 for a stereo source) and rate; the rest is filled and the file written.
 ResultRecord PrepareWavForImport(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target);
+// As PrepareWavForImport, but the target's data chunk (the bytes from its
+// dataStart to its dataEnd) is made in `data`, not in the target's file.
+ResultRecord PrepareWavDataForImport(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target,
+                                     std::vector<std::uint8_t>& data);
 // The check PrepareWavForImport makes first, for a file only planned: 4924
 // where the source can not be brought to the target's channels and rate.
 ResultRecord CheckWavForImport(CallContext& ctx, const WavFileRecord& source, const WavFileRecord& target);

@@ -90,7 +90,12 @@ struct MemoryTree {
   int nextFd = kMemoryFdBase;
   int nextFolder = 1;
   std::unordered_map<int, MemoryOpenFile> open;
-  std::unordered_map<std::string, std::shared_ptr<MemoryNode>> held; // by host path
+  // By host path; a path is looked up as it is given, without a string made of it.
+  struct PathHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
+  };
+  std::unordered_map<std::string, std::shared_ptr<MemoryNode>, PathHash, std::equal_to<>> held;
   std::size_t heldBytes = 0;                                          // the bytes of the held files
   std::vector<std::weak_ptr<HostSource>> sources;                     // what sourced bytes keep open
 
@@ -128,7 +133,7 @@ constexpr int kNotHeld = -2;
 bool AnyHeld() { return g_heldFiles.load(std::memory_order_relaxed) != 0; }
 
 std::shared_ptr<MemoryNode> HeldAt(MemoryTree& t, const char* path) {
-  const auto it = t.held.find(path);
+  const auto it = t.held.find(std::string_view(path));
   return it == t.held.end() ? nullptr : it->second;
 }
 

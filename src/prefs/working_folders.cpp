@@ -73,6 +73,14 @@ std::size_t SecondLastBackslash(const std::string& text) {
 }
 
 std::string PrepareName(CallContext& ctx, std::string_view name, int exact) {
+  // A name in a folder of a whole path (the usual one) comes out as its
+  // folder in upper case and its file name as asked, made in one string.
+  if (const std::size_t cut = name.rfind('\\');
+      cut != std::string_view::npos && name.back() != ':' && IsRelativePath(name.substr(0, cut + 1)) == 0) {
+    std::string out(name);
+    for (std::size_t i = 0; i < (exact == 1 ? cut + 1 : out.size()); ++i) out[i] = UpperCaseChar(out[i]);
+    return out;
+  }
   std::string text = exact == 1 ? std::string(name) : UpperCaseCopy(name);
   std::string folder;
   std::string file;

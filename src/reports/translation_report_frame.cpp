@@ -5,6 +5,7 @@
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "bank/parameter_encodings.h"
 #include "base/format.h"
@@ -90,25 +91,51 @@ std::string UntranslatedSamplePrefix(CallContext& ctx, const ReportFrame& frame,
   return prefix;
 }
 
-// Whether two source references name one source sample: for a SoundFont
-// 2 source their first numbers.
-bool SameSourceSample(CallContext& ctx, const ReportFrame& frame, std::int32_t a, std::int32_t b) {
-  if (frame.sourceCode != kReportSourceSf2) return a == b;
-  std::int32_t firstA = -1, firstB = -1, second = -1;
-  (void)DecodeItemRef(ctx, &firstA, &second, a); // never fails
-  (void)DecodeItemRef(ctx, &firstB, &second, b);
-  return firstA != -1 && firstA == firstB;
+// The source sample a reference names, as two references are compared for
+// one: for a SoundFont 2 source its first number (-1, unknown, names none).
+std::int32_t SourceSampleKey(CallContext& ctx, const ReportFrame& frame, std::int32_t ref) {
+  if (frame.sourceCode != kReportSourceSf2) return ref;
+  std::int32_t first = -1, second = -1;
+  (void)DecodeItemRef(ctx, &first, &second, ref); // never fails
+  return first;
 }
 
+// The left-out layers of the valid presets, in preset order, each with the
+// key of its source sample: found once for all the samples not translated.
+struct LeftOutLayers {
+  struct Layer {
+    std::int32_t sample, key;
+  };
+  struct Preset {
+    const InternalPreset* preset;
+    std::vector<Layer> layers;
+  };
+  std::vector<Preset> presets;
+
+  // None without a bank.
+  LeftOutLayers(CallContext& ctx, const ReportFrame& frame, const InternalBank* bank) {
+    if (bank == nullptr) return;
+    for (const PresetNode& node : bank->presets) {
+      if (!node.preset || node.preset->status != kItemValid || node.preset->leftOutLayers.empty()) continue;
+      Preset& p = presets.emplace_back(Preset{&*node.preset, {}});
+      p.layers.reserve(node.preset->leftOutLayers.size());
+      for (const LeftOutLayer& l : node.preset->leftOutLayers)
+        p.layers.push_back({SourceSampleKey(ctx, frame, l.sampleSource), l.key});
+    }
+  }
+};
+
 // Under a sample not translated: the presets and keys that left it out.
-void AddLeftOutSampleLines(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const InternalSample& s) {
-  for (const PresetNode& node : bank.presets) {
-    if (!node.preset || node.preset->status != kItemValid) continue;
-    const InternalPreset& p = *node.preset;
+void AddLeftOutSampleLines(CallContext& ctx, ReportFrame& frame, const LeftOutLayers& leftOut, const InternalSample& s) {
+  const std::int32_t sample = SourceSampleKey(ctx, frame, s.sourceNumber);
+  // A SoundFont 2 sample of no known number is the source of none.
+  if (frame.sourceCode == kReportSourceSf2 && sample == -1) return;
+  for (const LeftOutLayers::Preset& lp : leftOut.presets) {
     std::vector<std::int32_t> keys;
-    for (const LeftOutLayer& l : p.leftOutLayers)
-      if (SameSourceSample(ctx, frame, l.sampleSource, s.sourceNumber)) keys.push_back(l.key);
+    for (const LeftOutLayers::Layer& l : lp.layers)
+      if (l.sample == sample) keys.push_back(l.key);
     if (keys.empty()) continue;
+    const InternalPreset& p = *lp.preset;
     AddRunLines(frame, Format("left out of P%03d %s on", p.sourceNumber, FitTextToWidth(ctx, p.name, 16, 1, 0).c_str()),
                 KeyRuns(ctx, keys));
   }
@@ -287,6 +314,7 @@ void AddUntranslatedLists(CallContext& ctx, ReportFrame& frame, const Untranslat
     AddReportLine(frame, kReportLevelHeading, "");
   }
   AddReportLine(frame, kReportLevelHeading, "Samples that have NOT been translated:");
+  const LeftOutLayers leftOut(ctx, frame, items.samples.empty() ? nullptr : bank);
   for (const InternalSample* s : items.samples) {
     const std::string prefix = UntranslatedSamplePrefix(ctx, frame, *s, forms);
     const std::string name = FitTextToWidth(ctx, s->name, 18, 1, 1);
@@ -294,7 +322,7 @@ void AddUntranslatedLists(CallContext& ctx, ReportFrame& frame, const Untranslat
     AddReportLine(frame, kReportLevelNote,
                   forms.plainSampleNumbers == 1 ? Format("%s%s %s", prefix.c_str(), name.c_str(), reason)
                                                 : Format("%s %s %s", prefix.c_str(), name.c_str(), reason));
-    if (bank != nullptr) AddLeftOutSampleLines(ctx, frame, *bank, *s);
+    if (bank != nullptr) AddLeftOutSampleLines(ctx, frame, leftOut, *s);
   }
   AddReportLine(frame, kReportLevelHeading, "");
   if (frame.sourceCode == kReportSourceSf2) return;

@@ -1,7 +1,9 @@
 // The files that WAV operations make for a while and delete again.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/call_context.h"
 #include "base/result_record.h"
@@ -26,6 +28,10 @@ public:
   // Makes the files of the records given (planned ones, in their order),
   // each record then the made file's; after a failure none of them stands.
   virtual ResultRecord Make(CallContext& ctx, WavRecordList& files) const = 0;
+  // The same files' data chunks, made in memory for a writer that takes
+  // them from there: each record is as Make fills it, but no file is made.
+  virtual ResultRecord MakeData(CallContext& ctx, WavRecordList& files,
+                                std::vector<std::vector<std::uint8_t>>& data) const = 0;
 };
 
 } // namespace qorv

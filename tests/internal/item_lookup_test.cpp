@@ -37,6 +37,59 @@ TEST_F(ItemLookupTest, FindsItemsByNumberAndSourceReference) {
   EXPECT_EQ(FindPreset(ctx, b.bank, -1, -1), nullptr);
 }
 
+// Numbers out of order and twice: each number's places in list order, and
+// the first sample of a number as FindSample finds it.
+TEST_F(ItemLookupTest, ItemsByNumberKeepListOrderAcrossUnsortedAndRepeatedNumbers) {
+  b.Voice(9, 1);
+  b.Voice(3, 1);
+  b.Voice(9, 2);
+  b.Voice(-1, 1);
+  b.Voice(3, 2);
+  b.Sample(5, 1, 10);
+  b.Sample(2, 1, 20);
+  b.Sample(5, 1, 30);
+  b.Preset(7);
+  b.Preset(1);
+  b.Preset(7);
+  const ItemsByNumber items(b.bank);
+  using Places = std::vector<std::size_t>;
+  const auto places = [](std::span<const std::size_t> s) { return Places(s.begin(), s.end()); };
+  EXPECT_EQ(places(items.Voices(9)), (Places{0, 2}));
+  EXPECT_EQ(places(items.Voices(3)), (Places{1, 4}));
+  EXPECT_EQ(places(items.Voices(-1)), (Places{3}));
+  EXPECT_TRUE(items.Voices(4).empty());
+  EXPECT_EQ(places(items.Presets(7)), (Places{0, 2}));
+  EXPECT_EQ(places(items.Presets(1)), (Places{1}));
+  EXPECT_TRUE(items.Presets(2).empty());
+  ASSERT_NE(items.Sample(b.bank, 5), nullptr);
+  EXPECT_EQ(items.Sample(b.bank, 5), &b.bank.samples[0]);
+  EXPECT_EQ(items.Sample(b.bank, 5), FindSample(ctx, b.bank, 5));
+  EXPECT_EQ(items.Sample(b.bank, 2), &b.bank.samples[1]);
+  EXPECT_EQ(items.Sample(b.bank, 6), nullptr);
+}
+
+// Numbers far apart are found as well as numbers close together.
+TEST_F(ItemLookupTest, ItemsByNumberFindNumbersFarApart) {
+  b.Voice(90000, 1);
+  b.Voice(-7, 1);
+  b.Voice(90000, 2);
+  b.Voice(12, 1);
+  b.Sample(2000000, 1, 10);
+  b.Sample(3, 1, 20);
+  const ItemsByNumber items(b.bank);
+  using Places = std::vector<std::size_t>;
+  const auto places = [](std::span<const std::size_t> s) { return Places(s.begin(), s.end()); };
+  EXPECT_EQ(places(items.Voices(90000)), (Places{0, 2}));
+  EXPECT_EQ(places(items.Voices(-7)), (Places{1}));
+  EXPECT_EQ(places(items.Voices(12)), (Places{3}));
+  EXPECT_TRUE(items.Voices(13).empty());
+  EXPECT_TRUE(items.Voices(-8).empty());
+  EXPECT_TRUE(items.Presets(0).empty());
+  EXPECT_EQ(items.Sample(b.bank, 2000000), &b.bank.samples[0]);
+  EXPECT_EQ(items.Sample(b.bank, 3), &b.bank.samples[1]);
+  EXPECT_EQ(items.Sample(b.bank, 4), nullptr);
+}
+
 TEST_F(ItemLookupTest, UsageAnswers) {
   b.Sample(0);
   b.Sample(1);

@@ -106,6 +106,36 @@ TEST_F(WavResampleTest, StereoToMonoHalfRate) {
   EXPECT_EQ(Names("Temp"), (std::vector<std::string>{"PIANOM.WAV"})) << "the mono file is gone";
 }
 
+TEST_F(WavResampleTest, DataInMemoryAreTheBytesOfTheFile) {
+  struct Case {
+    int channels, targetChannels;
+    int from, to;
+    int frames;
+  };
+  // Same rate, up, down across blocks, and a stereo source mixed to mono.
+  for (const Case c : {Case{1, 1, 27778, 27778, 1000}, Case{1, 1, 22050, 27778, 90001}, Case{1, 1, 44100, 27778, 300007},
+                       Case{2, 2, 44100, 31250, 200003}, Case{2, 1, 44100, 27778, 150001}}) {
+    std::vector<std::int16_t> s(static_cast<std::size_t>(c.frames) * c.channels);
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = static_cast<std::int16_t>((i * 2654435761u) >> 16);
+    PutPcm("SRC.WAV", c.channels, c.from, s);
+    WavFileRecord file = Target("X.WAV", c.targetChannels, c.to);
+    ASSERT_TRUE(PrepareWavForImport(ctx, Read("SRC.WAV"), file).ok());
+    WavFileRecord made = Target("Y.WAV", c.targetChannels, c.to);
+    std::vector<std::uint8_t> data{1, 2, 3}; // what was there goes
+    ASSERT_TRUE(PrepareWavDataForImport(ctx, Read("SRC.WAV"), made, data).ok());
+    const Bytes bytes = Get("X.WAV");
+    const WavFileRecord written = Read("X.WAV");
+    EXPECT_EQ(Bytes(data.begin(), data.end()),
+              Bytes(bytes.begin() + written.dataStart, bytes.begin() + written.dataEnd + 1))
+        << c.channels << " to " << c.targetChannels << ", " << c.from << " to " << c.to;
+    EXPECT_EQ(made.dataStart, written.dataStart);
+    EXPECT_EQ(made.dataEnd, written.dataEnd);
+    EXPECT_EQ(made.channels, written.channels);
+    EXPECT_EQ(Names("Wav"), (std::vector<std::string>{"SRC.WAV", "X.WAV"})) << "no file is made";
+    EXPECT_EQ(Names("Temp"), std::vector<std::string>{}) << "nor a mixed one left";
+  }
+}
+
 TEST_F(WavResampleTest, NoFreeNameForTheMonoFile) {
   PutPcm("PIANO.WAV", 2, 44100, std::vector<std::int16_t>(40, 1));
   // Every name the numbering gives: PIANOM, PIANOM_, PIANOM_0 .. PIANOM_1000.

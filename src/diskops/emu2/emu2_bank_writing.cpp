@@ -214,7 +214,7 @@ ResultRecord CopyEiiBankFile(CallContext& ctx, LocationRecord source, int source
 }
 
 ResultRecord WriteEiiBank(CallContext& ctx, const BankRecord* bank, const WavRecordList& wavs, ImageType targetImageType,
-                          const std::string& osPath) {
+                          const std::string& osPath, std::vector<std::vector<std::uint8_t>>* data) {
   if (bank == nullptr || bank->locations.empty()) return InitResultRecord();
   std::string extension;
   ResultRecord r = GetFileExtensions(ctx, targetImageType, 0, -1, extension);
@@ -228,7 +228,7 @@ ResultRecord WriteEiiBank(CallContext& ctx, const BankRecord* bank, const WavRec
   const LocationRecord& target = locations.front();
   // The whole bank is put together before anything is written.
   std::vector<std::uint8_t> image;
-  r = BuildEiiBankImage(ctx, *bank, wavs, &image);
+  r = BuildEiiBankImage(ctx, *bank, wavs, &image, data);
   if (!r.ok()) return r;
   if (!IsEiiImageTarget(targetImageType))
     return WriteWholeFile(ctx, CompleteHostPath(ctx, target.fullPath), image);
@@ -270,12 +270,11 @@ ResultRecord WriteEiiBanks(CallContext& ctx, const BankPointerList& banks, const
     const std::size_t to = std::min(next + count, wavs.size());
     WavRecordList own(wavs.begin() + static_cast<std::ptrdiff_t>(from), wavs.begin() + static_cast<std::ptrdiff_t>(to));
     next += count;
-    ResultRecord r = planned != nullptr ? planned->Make(ctx, own) : InitResultRecord();
-    const bool made = planned != nullptr && r.ok();
-    if (r.ok()) r = WriteEiiBank(ctx, &bank, own, targetImageType, osPath);
-    // A file that stays behind in Temp is no failure of the bank.
-    if (made)
-      for (const WavFileRecord& w : own) (void)DeleteTemporaryFile(ctx, w.path);
+    // The planned files' data are made in memory and go straight into the
+    // bank: no file is written to be read back.
+    std::vector<std::vector<std::uint8_t>> data;
+    ResultRecord r = planned != nullptr ? planned->MakeData(ctx, own, data) : InitResultRecord();
+    if (r.ok()) r = WriteEiiBank(ctx, &bank, own, targetImageType, osPath, planned != nullptr ? &data : nullptr);
     if (!r.ok()) return r;
     ++done;
     if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, done);

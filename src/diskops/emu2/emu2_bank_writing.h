@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "base/call_context.h"
 #include "base/progress_part.h"
@@ -25,8 +26,9 @@ namespace qorv {
 ResultRecord WriteEiiBanks(CallContext& ctx, const BankPointerList& banks, const WavRecordList& wavs,
                            ImageType targetImageType, const std::string& osPath, const ProgressPart& progress,
                            const PlannedWavFiles* planned = nullptr);
+// `data`, when given, holds the data chunks of the WAV files, made in memory.
 ResultRecord WriteEiiBank(CallContext& ctx, const BankRecord* bank, const WavRecordList& wavs, ImageType targetImageType,
-                          const std::string& osPath);
+                          const std::string& osPath, std::vector<std::vector<std::uint8_t>>* data = nullptr);
 
 // Writes bytes first..last of the target; mode 0 writes only, any other mode
 // on a floppy or HxC image also rebuilds its directory for the bank in

@@ -1,5 +1,6 @@
 #include "internal/sf2/sf2_placeholders.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "records/item_origin_refs.h"
@@ -15,15 +16,14 @@ ResultRecord AppendUntranslatedSf2Items(CallContext& ctx, const Sf2Bank& sf2, In
   std::vector<InternalSample> newSamples;
   ResultRecord r = InitResultRecord();
   if (sf2.header.presetCount > 0) {
+    // The source numbers the bank's presets carry, sorted once for all the source's presets.
+    std::vector<std::int32_t> translated;
+    translated.reserve(bank.presets.size());
+    for (const PresetNode& node : bank.presets)
+      if (node.preset) translated.push_back(node.preset->sourceNumber);
+    std::sort(translated.begin(), translated.end());
     for (const Sf2Preset& p : sf2.presets) {
-      bool counterpart = false;
-      if (p.status == kSf2Valid)
-        for (const PresetNode& node : bank.presets)
-          if (node.preset && node.preset->sourceNumber == p.number) {
-            counterpart = true;
-            break;
-          }
-      if (counterpart) continue;
+      if (p.status == kSf2Valid && std::binary_search(translated.begin(), translated.end(), p.number)) continue;
       PresetNode node = NewPresetNode(ctx);
       node.preset = NewInternalPreset(ctx);
       node.preset->number = -1;
@@ -34,20 +34,24 @@ ResultRecord AppendUntranslatedSf2Items(CallContext& ctx, const Sf2Bank& sf2, In
     }
   }
   if (sf2.header.sampleCount > 0) {
+    // The first source sample of each of the bank's samples, and of its
+    // stereo ones, decoded and sorted once for all the source's samples.
+    std::vector<std::int32_t> firsts, stereoFirsts;
+    firsts.reserve(bank.samples.size());
+    for (const InternalSample& in : bank.samples) {
+      std::int32_t a = -1, b = -1;
+      if (!(r = DecodeItemRef(ctx, &a, &b, in.sourceNumber)).ok()) return r;
+      firsts.push_back(a);
+      if (in.channels == 2) stereoFirsts.push_back(a);
+    }
+    std::sort(firsts.begin(), firsts.end());
+    std::sort(stereoFirsts.begin(), stereoFirsts.end());
+    const auto holds = [](const std::vector<std::int32_t>& v, std::int32_t n) {
+      return std::binary_search(v.begin(), v.end(), n);
+    };
     for (const Sf2Sample& s : sf2.samples) {
-      bool counterpart = false;
-      if (s.status == kSf2Valid) {
-        const bool stereoPart = s.sampleType == 2 || s.sampleType == 3;
-        for (const InternalSample& in : bank.samples) {
-          std::int32_t a = -1, b = -1;
-          if (!(r = DecodeItemRef(ctx, &a, &b, in.sourceNumber)).ok()) return r;
-          if (a == s.number || (a == s.link && stereoPart && in.channels == 2)) {
-            counterpart = true;
-            break;
-          }
-        }
-      }
-      if (counterpart) continue;
+      const bool stereoPart = s.sampleType == 2 || s.sampleType == 3;
+      if (s.status == kSf2Valid && (holds(firsts, s.number) || (stereoPart && holds(stereoFirsts, s.link)))) continue;
       InternalSample placeholder = NewInternalSample(ctx);
       placeholder.number = -1;
       if (!(r = EncodeItemRef(ctx, s.number, -1, &placeholder.sourceNumber)).ok()) return r;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <vector>
 
 #include "bank/sample_codecs.h"
 #include "bank/sample_limits.h"
@@ -44,7 +45,8 @@ struct EiiWavPart {
   }
 };
 
-ResultRecord LoadEiiWavPart(CallContext& ctx, const WavFileRecord& wav, const BankRecord& bank, EiiWavPart* part) {
+ResultRecord LoadEiiWavPart(CallContext& ctx, const WavFileRecord& wav, const BankRecord& bank, EiiWavPart* part,
+                            std::vector<std::uint8_t>* made) {
   part->record = wav;
   const std::string label = WavLabel(ctx);
   const auto found = std::find_if(bank.samples.begin(), bank.samples.end(),
@@ -56,13 +58,23 @@ ResultRecord LoadEiiWavPart(CallContext& ctx, const WavFileRecord& wav, const Ba
     part->lead = 2, part->tail = 0;
     (void)EvaluateSample(ctx, kSamplerEmulatorII, 0, &part->lead, &part->tail);
   }
-  ResultRecord r = ReadWavFile(ctx, 1, part->record);
+  // A data chunk made in memory: the record is the made file's.
+  ResultRecord r = made != nullptr ? InitResultRecord() : ReadWavFile(ctx, 1, part->record);
   if (!r.ok() || part->record.channels < 1 || part->record.bitsPerSample != 16 ||
       part->record.dataEnd < part->record.dataStart)
     return MakeResult(589, 'E',
                       Format("Problem opening %s %s %s. Error is %u.%s", label.c_str(), wav.name.c_str(),
                              wav.path.c_str(), 13u, r.ok() ? "" : (" " + r.text).c_str()));
-  part->data.assign(static_cast<std::size_t>(part->record.dataEnd - part->record.dataStart + 1), 0);
+  const auto length = static_cast<std::size_t>(part->record.dataEnd - part->record.dataStart + 1);
+  if (made != nullptr) {
+    if (made->size() != length)
+      return MakeResult(591, 'E',
+                        Format("Problem reading data from %s %s %s. Error is %u.", label.c_str(), wav.name.c_str(),
+                               wav.path.c_str(), 38u));
+    part->data = std::move(*made);
+    return InitResultRecord();
+  }
+  part->data.assign(length, 0);
   std::uint64_t got = 0;
   r = ReadFileRange(ctx, kImageTypeNone, wav.path, nullptr, part->record.dataStart, part->record.dataEnd, part->data, &got);
   if (!r.ok() || got != part->data.size())
@@ -82,53 +94,86 @@ struct EiiLane {
   std::int32_t previous = 0;
 };
 
-constexpr std::size_t kEiiLanes = 4;
+constexpr std::size_t kEiiLanes = 8;
+
+// The encoder's table with each entry's code and step in one word (the
+// step times 256 plus the code): one load a point.
+struct EiiCodeTable {
+  std::vector<std::int32_t> entries;
+  std::int64_t lowest = 0;
+};
+
+const EiiCodeTable& PackedCodes51() {
+  static const EiiCodeTable table = [] {
+    const DeltaCodeLookup codes = DeltaCodeLookup51();
+    EiiCodeTable t;
+    t.lowest = codes.lowest;
+    t.entries.resize(static_cast<std::size_t>(codes.size));
+    for (std::size_t i = 0; i < t.entries.size(); ++i)
+      t.entries[i] = static_cast<std::int32_t>(codes.steps[i]) * 256 + codes.codes[i];
+    return t;
+  }();
+  return table;
+}
 
 // The code of a point after the decoder's value `previous`, which moves on:
 // the encoder's table looked up here, a call only past its ends. The
 // decoder's value is not held to 16 bits.
-inline std::uint8_t EncodeEiiPoint(const DeltaCodeLookup& codes, std::int32_t sample, std::int32_t& previous) {
+[[gnu::always_inline]] inline std::uint8_t EncodeEiiPoint(const std::int32_t* entries, std::uint64_t size, std::int64_t lowest,
+                                   std::int32_t sample, std::int32_t& previous) {
   const std::int32_t leak = previous / 51;
-  const std::int64_t entry = static_cast<std::int64_t>(sample) - previous + leak - codes.lowest;
-  if (entry < 0 || entry >= codes.size) [[unlikely]] {
+  const auto entry = static_cast<std::uint64_t>(static_cast<std::int64_t>(sample) - previous + leak - lowest);
+  if (entry >= size) [[unlikely]] {
     const DeltaCode code = EncodeDeltaByte51(0, previous, sample - previous);
     previous += code.step;
     return code.code;
   }
-  previous += codes.steps[entry] - leak;
-  return codes.codes[entry];
+  const std::int32_t packed = entries[entry];
+  previous += (packed >> 8) - leak;
+  return static_cast<std::uint8_t>(packed & 0xFF);
 }
 
-// `frames` frames of N lanes side by side, so that their decoder chains
-// overlap; pointers and decoders' values stay in locals.
-template <std::size_t N>
-void EncodeEiiLanes(const DeltaCodeLookup& table, EiiLane* lanes, std::size_t frames) {
-  // A copy of the table's fields: the codes stored may alias anything else,
-  // a local not.
-  const DeltaCodeLookup codes = table;
+// `frames` frames of N lanes of one stride side by side, so that their
+// decoder chains overlap. Only the decoders' values change from frame to
+// frame: the lanes' pointers stay put and one index walks them all.
+template <std::size_t N, std::size_t Stride>
+void EncodeEiiLanes(const EiiCodeTable& table, EiiLane* lanes, std::size_t frames) {
+  const std::int32_t* const entries = table.entries.data();
+  const auto size = static_cast<std::uint64_t>(table.entries.size());
+  const std::int64_t lowest = table.lowest;
   std::array<const std::int16_t*, N> in{};
-  std::array<std::size_t, N> stride{};
   std::array<std::uint8_t*, N> out{};
   std::array<std::int32_t, N> previous{};
-  for (std::size_t i = 0; i < N; ++i)
-    in[i] = lanes[i].in, stride[i] = lanes[i].stride, out[i] = lanes[i].out, previous[i] = lanes[i].previous;
+  for (std::size_t i = 0; i < N; ++i) in[i] = lanes[i].in, out[i] = lanes[i].out, previous[i] = lanes[i].previous;
   for (std::size_t f = 0; f < frames; ++f)
-#pragma GCC unroll 4
-    for (std::size_t i = 0; i < N; ++i) {
-      out[i][f] = EncodeEiiPoint(codes, *in[i], previous[i]);
-      in[i] += stride[i];
-    }
+#pragma GCC unroll 8
+    for (std::size_t i = 0; i < N; ++i) out[i][f] = EncodeEiiPoint(entries, size, lowest, in[i][f * Stride], previous[i]);
   for (std::size_t i = 0; i < N; ++i) {
-    lanes[i].in = in[i];
-    lanes[i].out = out[i] + frames;
+    lanes[i].in += frames * Stride;
+    lanes[i].out += frames;
     lanes[i].previous = previous[i];
     lanes[i].left -= frames;
   }
 }
 
-// Every run encoded, up to four at a time: a lane whose run ends takes the
+template <std::size_t Stride>
+void EncodeEiiLanesOfStride(const EiiCodeTable& table, EiiLane* lanes, std::size_t active, std::size_t frames) {
+  switch (active) {
+  case 1: EncodeEiiLanes<1, Stride>(table, lanes, frames); break;
+  case 2: EncodeEiiLanes<2, Stride>(table, lanes, frames); break;
+  case 3: EncodeEiiLanes<3, Stride>(table, lanes, frames); break;
+  case 4: EncodeEiiLanes<4, Stride>(table, lanes, frames); break;
+  case 5: EncodeEiiLanes<5, Stride>(table, lanes, frames); break;
+  case 6: EncodeEiiLanes<6, Stride>(table, lanes, frames); break;
+  case 7: EncodeEiiLanes<7, Stride>(table, lanes, frames); break;
+  default: EncodeEiiLanes<8, Stride>(table, lanes, frames); break;
+  }
+}
+
+// Every run encoded, up to eight at a time: a lane whose run ends takes the
 // next one, so that the chains overlap whatever the runs' lengths.
-void EncodeEiiRuns(const DeltaCodeLookup& codes, std::span<const EiiLane> runs) {
+void EncodeEiiRuns(const EiiCodeTable& table, std::span<const EiiLane> runs) {
+  static_assert(kEiiLanes == 8);
   std::array<EiiLane, kEiiLanes> lanes{};
   std::size_t active = 0, next = 0;
   for (;;) {
@@ -143,12 +188,26 @@ void EncodeEiiRuns(const DeltaCodeLookup& codes, std::span<const EiiLane> runs) 
     }
     if (active == 0) return;
     std::size_t frames = lanes[0].left;
-    for (std::size_t i = 1; i < active; ++i) frames = std::min(frames, lanes[i].left);
-    switch (active) {
-    case 1: EncodeEiiLanes<1>(codes, lanes.data(), frames); break;
-    case 2: EncodeEiiLanes<2>(codes, lanes.data(), frames); break;
-    case 3: EncodeEiiLanes<3>(codes, lanes.data(), frames); break;
-    default: EncodeEiiLanes<4>(codes, lanes.data(), frames); break;
+    bool oneStride = true;
+    for (std::size_t i = 1; i < active; ++i) {
+      frames = std::min(frames, lanes[i].left);
+      oneStride = oneStride && lanes[i].stride == lanes[0].stride;
+    }
+    if (oneStride && lanes[0].stride == 1) {
+      EncodeEiiLanesOfStride<1>(table, lanes.data(), active, frames);
+    } else if (oneStride && lanes[0].stride == 2) {
+      EncodeEiiLanesOfStride<2>(table, lanes.data(), active, frames);
+    } else {
+      // Lanes of unlike strides, each on its own.
+      for (std::size_t i = 0; i < active; ++i) {
+        EiiLane& lane = lanes[i];
+        for (std::size_t f = 0; f < frames; ++f)
+          lane.out[f] = EncodeEiiPoint(table.entries.data(), table.entries.size(), table.lowest,
+                                       lane.in[f * lane.stride], lane.previous);
+        lane.in += frames * lane.stride;
+        lane.out += frames;
+        lane.left -= frames;
+      }
     }
   }
 }
@@ -156,12 +215,13 @@ void EncodeEiiRuns(const DeltaCodeLookup& codes, std::span<const EiiLane> runs) 
 } // namespace
 
 ResultRecord WriteEiiSampleMemory(CallContext& ctx, const WavRecordList& wavs, const BankRecord* bank,
-                                  std::span<std::uint8_t> memory) {
+                                  std::span<std::uint8_t> memory, std::vector<std::vector<std::uint8_t>>* data) {
   if (bank == nullptr) return InitResultRecord();
   std::vector<EiiWavPart> parts(wavs.size());
   std::int64_t needed = 0;
   for (std::size_t i = 0; i < wavs.size(); ++i) {
-    ResultRecord r = LoadEiiWavPart(ctx, wavs[i], *bank, &parts[i]);
+    std::vector<std::uint8_t>* made = data != nullptr && i < data->size() ? &(*data)[i] : nullptr;
+    ResultRecord r = LoadEiiWavPart(ctx, wavs[i], *bank, &parts[i], made);
     if (!r.ok()) return r;
     needed += parts[i].Bytes();
   }
@@ -195,12 +255,12 @@ ResultRecord WriteEiiSampleMemory(CallContext& ctx, const WavRecordList& wavs, c
   }
   // Each code waits on the decoder's value of the one before: runs are
   // encoded side by side, so that their chains overlap.
-  EncodeEiiRuns(DeltaCodeLookup51(), runs);
+  EncodeEiiRuns(PackedCodes51(), runs);
   return InitResultRecord();
 }
 
 ResultRecord BuildEiiBankImage(CallContext& ctx, const BankRecord& bank, const WavRecordList& wavs,
-                               std::vector<std::uint8_t>* image) {
+                               std::vector<std::uint8_t>* image, std::vector<std::vector<std::uint8_t>>* data) {
   const std::int32_t end = bank.sampleParameterAddress;
   if (end < kEiiHeaderSize || end > kEiiHighestOffset)
     return MakeResult(kEiiCodeEncodedTooLong, 'E',
@@ -210,7 +270,7 @@ ResultRecord BuildEiiBankImage(CallContext& ctx, const BankRecord& bank, const W
   std::vector<std::uint8_t> memory(static_cast<std::size_t>(kEiiHighestOffset), 0);
   std::int32_t length = 0;
   ResultRecord r = TranslateBankToEii(ctx, &bank, std::span(memory).first(static_cast<std::size_t>(end)), &length);
-  if (r.ok()) r = WriteEiiSampleMemory(ctx, wavs, &bank, std::span(memory).subspan(static_cast<std::size_t>(end)));
+  if (r.ok()) r = WriteEiiSampleMemory(ctx, wavs, &bank, std::span(memory).subspan(static_cast<std::size_t>(end)), data);
   if (!r.ok()) return r;
   if (image != nullptr) *image = std::move(memory);
   return InitResultRecord();

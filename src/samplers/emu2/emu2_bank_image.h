@@ -20,11 +20,15 @@ inline constexpr std::int32_t kEiiCodeSampleMemoryFull = 596;
 // Fills `memory` (the bytes from the end of parameter memory to the top of
 // the bank; zeros past the samples) from the WAV files of the bank's
 // samples, in list order. Nothing is written when the data would not fit.
+// `data`, when given, holds each file's data chunk, made in memory: the
+// files themselves are then not read (the chunks are taken).
 ResultRecord WriteEiiSampleMemory(CallContext& ctx, const WavRecordList& wavs, const BankRecord* bank,
-                                  std::span<std::uint8_t> memory);
+                                  std::span<std::uint8_t> memory,
+                                  std::vector<std::vector<std::uint8_t>>* data = nullptr);
 
 // The 485887 bytes of the bank file: parameter memory and sample memory.
 ResultRecord BuildEiiBankImage(CallContext& ctx, const BankRecord& bank, const WavRecordList& wavs,
-                               std::vector<std::uint8_t>* image);
+                               std::vector<std::uint8_t>* image,
+                               std::vector<std::vector<std::uint8_t>>* data = nullptr);
 
 } // namespace qorv
