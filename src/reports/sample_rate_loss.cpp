@@ -1,6 +1,7 @@
 #include "reports/sample_rate_loss.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <set>
@@ -14,9 +15,9 @@ namespace qorv {
 
 namespace {
 
-// A sample's file, first frame, frames, rate and its loop's start and
-// frames (0 0: none).
-using RateLossKey = std::tuple<std::string, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t>;
+// A sample's file, first frame, frames, rate, the frames of its loudest
+// part measured alone (0: none) and its loop's start and frames (0 0: none).
+using RateLossKey = std::tuple<std::string, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t>;
 
 // The sample a voice plays (its own, else the bank's), or none.
 const SampleInfo* PlayedSample(const InternalBank& bank, const InternalVoice& v) {
@@ -29,13 +30,13 @@ const SampleInfo* PlayedSample(const InternalBank& bank, const InternalVoice& v)
 
 // What a sample's points are measured as: points the conversion resampled
 // already, from before. False where nothing is measured.
-bool RateLossKeyOf(const SampleInfo& s, std::int32_t rate, bool deltaCoded, RateLossKey* key) {
+bool RateLossKeyOf(const SampleInfo& s, std::int32_t rate, bool deltaCoded, std::int32_t loudest, RateLossKey* key) {
   const bool before = !s.resampledFrom.empty() && s.resampledFromRate > 0;
   const std::string& path = before ? s.resampledFrom : s.wavPath;
   const std::int32_t from = before ? s.resampledFromRate : s.sampleRate;
   if (path.empty() || rate <= 0 || from <= 0 || (from <= rate && !deltaCoded)) return false;
   const bool looped = s.loopOn != 0 && s.loopLength > 0 && s.loopStart >= 0 && s.loopStart + s.loopLength <= s.length;
-  *key = {path, s.start, s.length, from, looped ? s.loopStart : 0, looped ? s.loopLength : 0};
+  *key = {path, s.start, s.length, from, loudest, looped ? s.loopStart : 0, looped ? s.loopLength : 0};
   return true;
 }
 
@@ -56,10 +57,13 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
   std::vector<WavRateLossItem> items;
   std::vector<std::size_t> keyOf;
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    const auto& [path, first, count, from, loopStart, loopLength] = keys[i];
+    const auto& [path, first, count, from, loudest, loopStart, loopLength] = keys[i];
     const WavRateLossItem whole{.path = path, .first = first, .count = count, .fromRate = from, .decibels = 0,
-                                .codedDecibels = 0, .result = InitResultRecord(), .namedAbove = namedAbove};
+                                .codedDecibels = 0, .result = InitResultRecord(), .namedAbove = namedAbove,
+                                .loudest = loudest};
     items.push_back(whole), keyOf.push_back(i);
+    // A measure of the loudest part alone hears the attack already.
+    if (loudest > 0) continue;
     const std::int32_t played = loopLength > 0 ? loopStart + loopLength : count;
     const std::int32_t window = from / 20;
     if (window > 0 && played > window) {
@@ -95,6 +99,10 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
     const auto found = rateOfSource->find(s.sourceNumber);
     return found == rateOfSource->end() ? 0 : found->second;
   };
+  const auto loudest = [held](const SampleInfo& s) {
+    const auto found = held->loudestOf.find(s.sourceNumber);
+    return found == held->loudestOf.end() ? 0 : found->second;
+  };
   const auto besides = [held](const InternalVoice& v) {
     const auto found = held->besides.find(v.number);
     return found == held->besides.end() ? 0.0 : found->second;
@@ -104,7 +112,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
   double namedAbove = kRateLossNamed;
   for (const auto& [voice, decibels] : held->besides) namedAbove = std::min(namedAbove, kRateLossNamed - decibels);
   namedAbove = std::max(namedAbove, 0.01);
-  return [&ctx, &bank, held, losses, measured, rateOf, besides, namedAbove](const InternalVoice& v) -> std::vector<std::string> {
+  return [&ctx, &bank, held, losses, measured, rateOf, loudest, besides, namedAbove](const InternalVoice& v) -> std::vector<std::string> {
     const bool deltaCoded = held->deltaCoded;
     if (!*measured) {
       // Every sample the bank's voices play, measured together at the first
@@ -116,7 +124,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
         const SampleInfo* s = each.status == kItemValid ? PlayedSample(bank, each) : nullptr;
         const std::int32_t at = s != nullptr ? rateOf(*s) : 0;
         RateLossKey key;
-        if (at != 0 && RateLossKeyOf(*s, at, deltaCoded, &key) && seen.insert({at, key}).second)
+        if (at != 0 && RateLossKeyOf(*s, at, deltaCoded, loudest(*s), &key) && seen.insert({at, key}).second)
           keys[at].push_back(key);
       }
       for (const auto& [at, list] : keys) MeasureRateLosses(ctx, at, *held, namedAbove, list, *losses);
@@ -124,7 +132,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
     const SampleInfo* s = PlayedSample(bank, v);
     const std::int32_t at = s != nullptr ? rateOf(*s) : 0;
     RateLossKey key;
-    if (at == 0 || !RateLossKeyOf(*s, at, deltaCoded, &key)) return {};
+    if (at == 0 || !RateLossKeyOf(*s, at, deltaCoded, loudest(*s), &key)) return {};
     auto found = losses->find({at, key});
     if (found == losses->end()) {
       MeasureRateLosses(ctx, at, *held, namedAbove, {key}, *losses);
@@ -140,7 +148,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
 } // namespace
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate, bool deltaCoded) {
-  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(HeldPointsOf{.deltaCoded = deltaCoded, .leak = DeltaLeak::k51, .besides = {}}));
+  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(HeldPointsOf{.deltaCoded = deltaCoded, .leak = DeltaLeak::k51, .besides = {}, .loudestOf = {}}));
 }
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank,
@@ -148,6 +156,40 @@ VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank
   return RateLossReason(ctx, bank, 0,
                         std::make_shared<const std::map<std::int32_t, std::int32_t>>(std::move(rateOfSource)),
                         std::make_shared<const HeldPointsOf>(std::move(held)));
+}
+
+VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate, HeldPointsOf held) {
+  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(std::move(held)));
+}
+
+std::map<std::int32_t, std::int32_t> LowestKeySpans(const InternalBank& bank) {
+  std::map<std::int32_t, const InternalVoice*> voices;
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid) voices.emplace(v.number, &v);
+  std::map<std::int32_t, std::int32_t> spans;
+  for (const PresetNode& node : bank.presets) {
+    if (!node.preset || node.preset->status != kItemValid) continue;
+    const InternalPreset& p = *node.preset;
+    for (int key = 0; key < kPresetKeyCount; ++key) {
+      const std::int32_t group = p.keyMap[static_cast<std::size_t>(key)];
+      if (group < 0) continue;
+      for (const InternalVoicegroup& g : p.voicegroups) {
+        if (g.number != group || g.status != kItemValid) continue;
+        for (const auto& [number, side] : {std::pair{g.priVoice, &g.priSlot}, std::pair{g.secVoice, &g.secSlot}}) {
+          const auto found = voices.find(number);
+          const SampleInfo* s = found == voices.end() ? nullptr : PlayedSample(bank, *found->second);
+          if (s == nullptr || s->sampleRate <= 0) continue;
+          double semitones = VoiceTuning(*found->second) / 100.0;
+          if ((*side)[kVoiceSlotTransposition] == 0) semitones += key - (*side)[kVoiceSlotOriginalKey];
+          const double points = 0.05 * s->sampleRate * std::pow(2.0, std::clamp(semitones, -96.0, 96.0) / 12);
+          const auto span = static_cast<std::int32_t>(std::clamp(std::lround(points), 1L, 1L << 30));
+          auto [at, added] = spans.emplace(s->sourceNumber, span);
+          if (!added) at->second = std::min(at->second, span);
+        }
+      }
+    }
+  }
+  return spans;
 }
 
 std::vector<std::string> FixedLevelVelocityReason(const InternalVoice& v) {

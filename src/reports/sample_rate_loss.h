@@ -27,7 +27,7 @@ VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank
                                       bool deltaCoded = false);
 
 // How a target holds its points, for SampleRateLossReason: as they are, or
-// as 8-bit delta codes of `leak`; `besides` gives, by voice number, how many
+// as 8-bit codes of `leak` (delta codes, or mu-law ones); `besides` gives, by voice number, how many
 // dB quieter a voice plays there for its settings (its level's steps;
 // negative: louder), so that a voice whose codes and settings together lose
 // more than kRateLossNamed is named "8-bit points".
@@ -35,12 +35,24 @@ struct HeldPointsOf {
   bool deltaCoded = false;
   DeltaLeak leak = DeltaLeak::k51;
   std::map<std::int32_t, double> besides;
+  // By the sample's source number: how many of its points a note is heard
+  // loudest over (a figure of those alone); a sample not listed is measured whole.
+  std::map<std::int32_t, std::int32_t> loudestOf;
 };
 
 // The same, each voice at the rate its sample plays at on the target, by
 // the sample's source number; a voice whose sample is not listed is not named.
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank,
                                       std::map<std::int32_t, std::int32_t> rateOfSource, HeldPointsOf held = {});
+
+// The same at one rate, its points held as `held` says.
+VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate, HeldPointsOf held);
+
+// HeldPointsOf::loudestOf for a target that plays a voice's sample at the
+// source's pitch: the points of the loudest 50 ms each sample plays on the
+// lowest key of its voices (its tuning and transposition included), by
+// source number.
+std::map<std::int32_t, std::int32_t> LowestKeySpans(const InternalBank& bank);
 
 // "velocity to level" for a voice whose level follows the velocity, on a
 // target whose sounds hold no setting of it (the Emulator I plays every note

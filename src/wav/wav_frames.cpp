@@ -193,6 +193,19 @@ template <std::int32_t Leak>
   else return DecodeDeltaByte51(0, previous, EncodeDeltaByte51(0, previous, wanted - previous).code);
 }
 
+// The value the mu-law decoder gives for the code of each 16-bit point,
+// by point + 32768: one look-up, no chain from point to point.
+const std::array<std::int16_t, 65536>& MuLawHeldPoints() {
+  static const auto held = [] {
+    std::array<std::int16_t, 65536> h{};
+    for (std::int32_t p = -32768; p <= 32767; ++p)
+      h[static_cast<std::size_t>(p + 32768)] =
+          static_cast<std::int16_t>(DecodeMuLawByte(0, 0, EncodeMuLawByte(0, p, 0).code));
+    return h;
+  }();
+  return held;
+}
+
 template <std::int32_t Leak>
 inline std::int32_t HeldDeltaPoint(const DeltaCodeLookup& codes, std::int32_t wanted, std::int32_t previous) {
   const std::int32_t leak = previous / Leak;
@@ -210,6 +223,9 @@ namespace {
 // The measures stepped side by side: the coded one's chain is long enough
 // that eight overlap better than four (more gain nothing).
 inline constexpr std::size_t kRateLossLanes = 8;
+
+// The Leak of StepRateLossLanes for points held as mu-law codes.
+inline constexpr std::int32_t kMuLawLeak = static_cast<std::int32_t>(DeltaLeak::kMuLaw);
 
 // The most points a measure sums its held squares of in whole numbers: the
 // square of a 16-bit point is at most 2^30, so up to 2^23 of them every
@@ -341,10 +357,29 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
         all[c * (n + 1) + i] = bytes.GetLeI16((i * channels + c) * 2);
   }
   for (std::uint32_t c = 0; c < channels; ++c) all[c * (n + 1) + n] = all[c * (n + 1) + n - 1];
+  if (item.loudest > 0 && static_cast<std::size_t>(item.loudest) < n) {
+    // The loudest frames, with the point after them as the interpolation's next.
+    const auto w = static_cast<std::size_t>(item.loudest);
+    std::vector<std::int64_t> sums(n + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+      std::int64_t square = 0;
+      for (std::uint32_t c = 0; c < channels; ++c) square += static_cast<std::int64_t>(all[c * (n + 1) + i]) * all[c * (n + 1) + i];
+      sums[i + 1] = sums[i] + square;
+    }
+    std::size_t at = 0;
+    for (std::size_t i = 1; i + w <= n; ++i)
+      if (sums[i + w] - sums[i] > sums[at + w] - sums[at]) at = i;
+    std::vector<std::int16_t> kept((w + 1) * channels);
+    for (std::uint32_t c = 0; c < channels; ++c)
+      for (std::size_t i = 0; i <= w; ++i) kept[c * (w + 1) + i] = all[c * (n + 1) + at + i];
+    lane->points = std::move(kept);
+    lane->n = n = w;
+  }
   // The frames heard, [h0, h1); the points past them are not needed.
+  const std::span<std::int16_t> measured(lane->points);
   std::size_t h0 = 0, h1 = n;
   if (item.loudestWindow > 0 && static_cast<std::size_t>(item.loudestWindow) < n) {
-    h0 = LoudestWindowStart(all, n, channels, static_cast<std::size_t>(item.loudestWindow));
+    h0 = LoudestWindowStart(measured, n, channels, static_cast<std::size_t>(item.loudestWindow));
     h1 = h0 + static_cast<std::size_t>(item.loudestWindow);
   } else if (item.loudestWindow <= 0 && (item.heardFrom > 0 || item.heardCount > 0)) {
     h0 = std::min<std::size_t>(n, static_cast<std::size_t>(std::max(item.heardFrom, 0)));
@@ -354,7 +389,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   if (h1 < n) {
     // Each channel's points up to h1 and the one after, side by side again.
     for (std::uint32_t c = 0; c < channels; ++c)
-      std::copy(all.begin() + c * (n + 1), all.begin() + c * (n + 1) + h1 + 1, all.begin() + c * (h1 + 1));
+      std::copy(measured.begin() + c * (n + 1), measured.begin() + c * (n + 1) + h1 + 1, measured.begin() + c * (h1 + 1));
     n = h1;
     lane->n = n;
   }
@@ -362,12 +397,12 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   if (static_cast<double>(heard * channels) <= kWholeSumMost) {
     std::int64_t squares = 0;
     for (std::uint32_t c = 0; c < channels; ++c)
-      for (const std::int16_t p : all.subspan(c * (n + 1) + h0, heard)) squares += static_cast<std::int64_t>(p) * p;
+      for (const std::int16_t p : measured.subspan(c * (n + 1) + h0, heard)) squares += static_cast<std::int64_t>(p) * p;
     lane->before = static_cast<double>(squares);
   } else {
     for (std::uint32_t c = 0; c < channels; ++c)
       for (std::size_t i = h0; i < h1; ++i) {
-        const double x = all[c * (n + 1) + i];
+        const double x = measured[c * (n + 1) + i];
         lane->before += x * x;
       }
   }
@@ -424,6 +459,7 @@ void FinishRateLoss(RateLossLane& lane, std::int32_t toRate, bool coded, bool wh
 template <std::size_t N, std::int32_t Leak, bool Whole>
 void StepRateLossLanes(const DeltaCodeLookup& table, RateLossLane* lanes) {
   const DeltaCodeLookup codes = table;
+  const std::int16_t* const muLaw = Leak == kMuLawLeak ? MuLawHeldPoints().data() : nullptr;
   std::array<const std::int16_t*, N> in{};
   std::array<double, N> end{}, step{}, p{}, after{}, held{};
   std::array<std::int64_t, N> heldWhole{};
@@ -454,7 +490,11 @@ void StepRateLossLanes(const DeltaCodeLookup& table, RateLossLane* lanes) {
       // in[k][i + 1] is the copy of the last point where i is the last.
       const double y = static_cast<double>(in[k][i]) * (1 - f) + static_cast<double>(in[k][i + 1]) * f;
       after[k] += y * y;
-      if constexpr (Leak != 0) {
+      if constexpr (Leak == kMuLawLeak) {
+        const std::int32_t point = muLaw[static_cast<std::size_t>(RoundedPoint(y) + 32768)];
+        if constexpr (Whole) heldWhole[k] += static_cast<std::int64_t>(point) * point;
+        else held[k] += static_cast<double>(point) * point;
+      } else if constexpr (Leak != 0) {
         previous[k] = HeldDeltaPoint<Leak>(codes, RoundedPoint(y), previous[k]);
         if constexpr (Whole) heldWhole[k] += static_cast<std::int64_t>(previous[k]) * previous[k];
         else held[k] += static_cast<double>(previous[k]) * previous[k];
@@ -523,6 +563,8 @@ void RunRateLossLanes(CallContext& ctx, std::span<WavRateLossItem> items, std::s
     if (active == 0) return;
     const bool by128 = leak == DeltaLeak::k128;
     if (!coded) StepRateLossLanesOf<0, false>(active, codes, lanes.data());
+    else if (leak == DeltaLeak::kMuLaw && whole) StepRateLossLanesOf<kMuLawLeak, true>(active, codes, lanes.data());
+    else if (leak == DeltaLeak::kMuLaw) StepRateLossLanesOf<kMuLawLeak, false>(active, codes, lanes.data());
     else if (by128 && whole) StepRateLossLanesOf<128, true>(active, codes, lanes.data());
     else if (by128) StepRateLossLanesOf<128, false>(active, codes, lanes.data());
     else if (whole) StepRateLossLanesOf<51, true>(active, codes, lanes.data());

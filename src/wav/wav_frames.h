@@ -55,7 +55,9 @@ ResultRecord GetWavPeakLevel(CallContext& ctx, const std::string& path, std::int
 // `toRate` (lower or not) and held as 8-bit delta codes of the leak of
 // `leak` (51: the Emulator II's points, 128: the Emax-I's): a code steps no
 // further than its table, so loud high frequencies lose their level to it too.
-enum class DeltaLeak : std::int32_t { k51 = 51, k128 = 128 };
+// kMuLaw holds each point as its own mu-law code (the Emulator I's), cut
+// toward zero onto the code's value: quiet points lose most.
+enum class DeltaLeak : std::int32_t { kMuLaw = 1, k51 = 51, k128 = 128 };
 ResultRecord GetWavRateLoss(CallContext& ctx, const std::string& path, std::int32_t first, std::int32_t count,
                             std::int32_t fromRate, std::int32_t toRate, double* decibels,
                             double* codedDecibels = nullptr, DeltaLeak leak = DeltaLeak::k51);
@@ -74,6 +76,10 @@ struct WavRateLossItem {
   double codedDecibels = 0;
   ResultRecord result;
   double namedAbove = 0;
+  // Above 0: only the loudest `loudest` frames of the range are measured,
+  // where a note is heard loudest (a strike's attack holds the high
+  // frequencies a mean over its decay thins out).
+  std::int32_t loudest = 0;
   // The frames heard, counted from `first`: heardCount from heardFrom (0:
   // to the end), or with loudestWindow above 0, the loudest run of that
   // many. The points before them are coded only as far as the codes' state

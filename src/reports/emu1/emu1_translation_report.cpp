@@ -1,6 +1,7 @@
 #include "reports/emu1/emu1_translation_report.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <utility>
@@ -116,6 +117,49 @@ VoiceLevelReason EmuIAmplificationReason(const BankPointerList& targets) {
   };
 }
 
+// "8-bit points" (or "sample rate") for a voice whose sample loses the
+// level named where a note is heard loudest, as the Emulator I holds it: its
+// points taken to the rate its sound's transposition plays them at (from
+// the points each of them became), each held as its own mu-law code; over
+// the loudest 50 ms its lowest key plays, where a strike's high frequencies
+// lie. A source sample of several sounds counts at its lowest rate and
+// shortest span.
+VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets) {
+  std::map<std::int32_t, const SampleInfo*> sources; // by source number
+  for (const InternalSample& s : bank.samples)
+    if (s.status == kItemValid) sources.emplace(s.sourceNumber, &s);
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid && v.parameters[kVoiceOwnSampleUsed] == 1) sources.emplace(v.ownSample.sourceNumber, &v.ownSample);
+  std::map<std::int32_t, std::int32_t> rateOf;
+  HeldPointsOf held{.deltaCoded = true, .leak = DeltaLeak::kMuLaw, .besides = {}, .loudestOf = {}};
+  for (const BankRecord& target : targets)
+    for (const BankPreset& sound : target.presets)
+      for (const BankVoiceGroup& area : sound.voiceGroups) {
+        const std::int32_t voice = area.values[kEmuIAreaVoice];
+        if (voice < 0 || voice == kEmuINone || static_cast<std::size_t>(voice) >= sound.voices.size()) continue;
+        const std::int32_t number = sound.voices[static_cast<std::size_t>(voice)].params[kEmuIVoiceSample];
+        const auto sample = std::find_if(target.samples.begin(), target.samples.end(),
+                                         [&](const BankSample& s) { return s.number == number; });
+        if (sample == target.samples.end() || sample->status != kStatusValid) continue;
+        const auto source = sources.find(sample->auxNumber);
+        if (source == sources.end() || source->second->length <= 0 || source->second->sampleRate <= 0) continue;
+        const std::int32_t frames = sample->end - sample->start - sample->leadPoints - sample->tailPoints;
+        if (frames <= 0) continue;
+        const double pointsEach = static_cast<double>(frames) / source->second->length;
+        const auto rate = static_cast<std::int32_t>(std::lround(source->second->sampleRate * pointsEach));
+        const double lowest = std::clamp(
+            std::pow(2.0, (area.values[kEmuIAreaLowKey] - area.values[kEmuIAreaOriginalKey]) / 12.0), 0.25, 1.0);
+        const auto span = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(0.05 * kEmuISampleRate * lowest / pointsEach)));
+        auto [at, added] = rateOf.emplace(sample->auxNumber, rate);
+        if (!added) at->second = std::min(at->second, rate);
+        auto [shortest, first] = held.loudestOf.emplace(sample->auxNumber, span);
+        if (!first) shortest->second = std::min(shortest->second, span);
+      }
+  // A sample no bank's area shows: at the Emulator I's rate, whole.
+  for (const auto& [number, sample] : sources) rateOf.emplace(number, kEmuISampleRate);
+  return SampleRateLossReason(ctx, bank, std::move(rateOf), std::move(held));
+}
+
 } // namespace
 
 ResultRecord WriteBankTranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
@@ -152,7 +196,7 @@ ResultRecord WriteBankTranslationReport(CallContext& ctx, EventObject& lines, co
        .sp12VoicePrefix = [](const InternalVoice& v) { return std::string(v.sourceVoiceNumber >= 100 ? "(sample) " : ""); },
        .collectItems = [sourceCode](const InternalBank& b) { return CollectEmuIUntranslated(b, sourceCode); }},
       BothLevelReasons(BothLevelReasons(FixedLevelVelocityReason, EmuIAmplificationReason(targets)),
-                       SampleRateLossReason(ctx, bank, GetEiRate(ctx, 0))));
+                       EmuIPointsLossReason(ctx, bank, targets)));
 }
 
 } // namespace qorv

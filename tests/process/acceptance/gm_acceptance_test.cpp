@@ -349,7 +349,7 @@ constexpr Left kLeft[] = {
     {"TimGM6mbEmulatorIIISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmulatorIIIXSound", 0, 0, 0, 0, 0},
     {"TimGM6mbESISound", 0, 0, 0, 0, 0},
-    {"TimGM6mbEmulatorISound", 0, 0, 1, 0, 0},
+    {"TimGM6mbEmulatorISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmulatorIPitch", 0, 0, 0, 0, 0},
     {"TimGM6mbSP12Sound", 0, 0, 0, 0, 0},
     {"TimGM6mbSP12Pitch", 0, 0, 0, 0, 0},
@@ -481,6 +481,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, CraftedEmax,
                                            Crafted{"level_limits.sf2", 0, Fault::kLevel127, false},
                                            Crafted{"hiss.sf2", 0, Fault::kLevel127, true},
                                            Crafted{"hiss.sf2", 1, Fault::kLevel127, false},
+                                           Crafted{"strike.sf2", 0, Fault::kLevel127, true},
                                            Crafted{"octave_saw.sf2", 2, Fault::kLevel127, true},
                                            Crafted{"attenuations.sf2", 2, Fault::kLevel127, true},
                                            Crafted{"held_loop.sf2", 2, Fault::kLevel127, false},
@@ -537,6 +538,30 @@ INSTANTIATE_TEST_SUITE_P(CraftedBank, GmLevelLimits,
                                  if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
                            return name;
                          });
+
+// A strike of high frequencies over a ring that hides it in the whole
+// sample's level, converted to the Emulator I, which plays the keys from
+// points taken octaves lower and interpolated to its rate and holds each as
+// a mu-law code: the keys play the strike quieter, and the report names them.
+TEST_F(GmAcceptanceTest, EmulatorINamesTheStrikeItHoldsQuieter) {
+  const po::Bytes font = po::FileBytes(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/strike.sf2");
+  ASSERT_FALSE(font.empty()) << "strike.sf2 is missing";
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
+  ASSERT_TRUE(records.ok);
+  const auto t = std::find_if(Targets().begin(), Targets().end(), [](const Target& x) { return x.type == kSamplerEmulatorI; });
+  ASSERT_NE(t, Targets().end());
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(font, records, *t, false, &judged, &report);
+  EXPECT_EQ(judged.size(), 1u);
+  int quieter = 0;
+  for (const Violation& v : violations) {
+    if (v.fault == Fault::kLevel127 && v.got < v.want) ++quieter;
+    EXPECT_TRUE(v.named) << FaultName(v.fault) << " key " << v.key << " (" << v.got << " vs " << v.want << ")\n" << report;
+  }
+  EXPECT_GT(quieter, 0) << Describe(records, violations, false);
+  EXPECT_NE(report.find("P000 Agogo (C1-->B2): velocity to level, 8-bit points"), std::string::npos) << report;
+}
 
 // Crafted presets of attenuations between whole dB and of keys that stack
 // more layers than a key holds, converted to every target: the attenuated
