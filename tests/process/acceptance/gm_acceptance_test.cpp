@@ -343,7 +343,7 @@ struct Left {
   int pitch, length, level127, level100, silent;
 };
 constexpr Left kLeft[] = {
-    {"TimGM6mbEmaxISound", 0, 0, 1, 0, 0},
+    {"TimGM6mbEmaxISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmaxIISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmulatorIISound", 0, 0, 8, 8, 0},
     {"TimGM6mbEmulatorIIISound", 0, 0, 0, 0, 0},
