@@ -15,7 +15,9 @@ namespace qorv {
 
 namespace {
 
-using RateLossKey = std::tuple<std::string, std::int32_t, std::int32_t, std::int32_t, std::int32_t>;
+// A sample's file, first frame, frames, rate, the frames of its loudest
+// part measured alone (0: none) and its loop's start and frames (0 0: none).
+using RateLossKey = std::tuple<std::string, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t>;
 
 // The sample a voice plays (its own, else the bank's), or none.
 const SampleInfo* PlayedSample(const InternalBank& bank, const InternalVoice& v) {
@@ -33,7 +35,8 @@ bool RateLossKeyOf(const SampleInfo& s, std::int32_t rate, bool deltaCoded, std:
   const std::string& path = before ? s.resampledFrom : s.wavPath;
   const std::int32_t from = before ? s.resampledFromRate : s.sampleRate;
   if (path.empty() || rate <= 0 || from <= 0 || (from <= rate && !deltaCoded)) return false;
-  *key = {path, s.start, s.length, from, loudest};
+  const bool looped = s.loopOn != 0 && s.loopLength > 0 && s.loopStart >= 0 && s.loopStart + s.loopLength <= s.length;
+  *key = {path, s.start, s.length, from, loudest, looped ? s.loopStart : 0, looped ? s.loopLength : 0};
   return true;
 }
 
@@ -45,18 +48,41 @@ using RateLossMeasures = std::map<std::pair<std::int32_t, RateLossKey>, std::pai
 
 // The measures of `keys` at `rate`, side by side, into `losses`: each only
 // as far as tells whether it passes `namedAbove`; a measure that fails
-// counts as no loss.
+// counts as no loss. A held key plays more than the whole's mean: its
+// attack (the loudest 50 ms up to the loop's end) and its loop, held alone
+// for as long as the key, are measured too; a key's figures are the most
+// any of them loses.
 void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& held, double namedAbove,
                        const std::vector<RateLossKey>& keys, RateLossMeasures& losses) {
-  std::vector<WavRateLossItem> items(keys.size());
-  for (std::size_t i = 0; i < keys.size(); ++i)
-    items[i] = {.path = std::get<0>(keys[i]), .first = std::get<1>(keys[i]), .count = std::get<2>(keys[i]),
-                .fromRate = std::get<3>(keys[i]), .decibels = 0, .codedDecibels = 0, .result = InitResultRecord(),
-                .namedAbove = namedAbove, .loudest = std::get<4>(keys[i])};
-  GetWavRateLosses(ctx, items, rate, held.deltaCoded, held.leak);
+  std::vector<WavRateLossItem> items;
+  std::vector<std::size_t> keyOf;
   for (std::size_t i = 0; i < keys.size(); ++i) {
+    const auto& [path, first, count, from, loudest, loopStart, loopLength] = keys[i];
+    const WavRateLossItem whole{.path = path, .first = first, .count = count, .fromRate = from, .decibels = 0,
+                                .codedDecibels = 0, .result = InitResultRecord(), .namedAbove = namedAbove,
+                                .loudest = loudest};
+    items.push_back(whole), keyOf.push_back(i);
+    // A measure of the loudest part alone hears the attack already.
+    if (loudest > 0) continue;
+    const std::int32_t played = loopLength > 0 ? loopStart + loopLength : count;
+    const std::int32_t window = from / 20;
+    if (window > 0 && played > window) {
+      WavRateLossItem attack = whole;
+      attack.count = played, attack.loudestWindow = window;
+      items.push_back(attack), keyOf.push_back(i);
+    }
+    if (loopLength > 0 && loopLength < count) {
+      WavRateLossItem loop = whole;
+      loop.count = played, loop.heardFrom = loopStart, loop.heardCount = loopLength;
+      items.push_back(loop), keyOf.push_back(i);
+    }
+  }
+  GetWavRateLosses(ctx, items, rate, held.deltaCoded, held.leak);
+  for (std::size_t i = 0; i < items.size(); ++i) {
     const bool ok = items[i].result.ok();
-    losses.emplace(std::pair{rate, keys[i]}, std::pair{ok ? items[i].decibels : 0.0, ok ? items[i].codedDecibels : 0.0});
+    auto [at, added] = losses.try_emplace(std::pair{rate, keys[keyOf[i]]}, 0.0, 0.0);
+    at->second.first = std::max(at->second.first, ok ? items[i].decibels : 0.0);
+    at->second.second = std::max(at->second.second, ok ? items[i].codedDecibels : 0.0);
   }
 }
 

@@ -255,8 +255,57 @@ struct RateLossLane {
   double afterEnough = kNever, heldEnough = kNever;
   double madeMost = 0;
   bool decided = false;
+  // The frames heard: `heard` of them from heardStart; each channel starts
+  // at `start` and, while its points only set the codes' state, ends at
+  // heardStart, the sums before it and the wanted bounds kept aside.
+  std::size_t heard = 0;
+  double madeAll = 0;
+  double start = 0, end = 0, heardStart = 0;
+  double keptAfter = 0, keptHeld = 0, heardAfterEnough = kNever, heardHeldEnough = kNever;
+  std::int64_t keptHeldWhole = 0;
+  std::size_t keptMade = 0;
   static constexpr double kNever = std::numeric_limits<double>::infinity();
 };
+
+// Points coded before the frames heard: the codes' state forgets a point by
+// a 51st (at least) at each, so that more would change nothing measured.
+inline constexpr double kHeardWarmUp = 2048;
+
+// A channel's points up to the frames heard: their sums are put back and
+// no bound is passed meanwhile.
+void WarmUpLane(RateLossLane& l) {
+  if (l.heardStart <= 0) return;
+  l.keptAfter = l.after, l.keptHeld = l.held, l.keptHeldWhole = l.heldWhole, l.keptMade = l.made;
+  l.end = l.heardStart;
+  l.afterEnough = RateLossLane::kNever, l.heldEnough = RateLossLane::kNever;
+}
+
+void BeginHeard(RateLossLane& l) {
+  l.after = l.keptAfter, l.held = l.keptHeld, l.heldWhole = l.keptHeldWhole, l.made = l.keptMade;
+  l.end = static_cast<double>(l.n);
+  l.afterEnough = l.heardAfterEnough, l.heldEnough = l.heardHeldEnough;
+}
+
+// The first frame of the loudest `window` frames of the lane's points (each
+// channel's n + 1 apart).
+std::size_t LoudestWindowStart(std::span<const std::int16_t> all, std::size_t n, std::uint32_t channels, std::size_t window) {
+  const auto power = [&](std::size_t i) {
+    std::int64_t e = 0;
+    for (std::uint32_t c = 0; c < channels; ++c) {
+      const std::int64_t x = all[c * (n + 1) + i];
+      e += x * x;
+    }
+    return e;
+  };
+  std::int64_t sum = 0, best = -1;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    sum += power(i);
+    if (i >= window) sum -= power(i - window);
+    if (i + 1 >= window && sum > best) best = sum, at = i + 1 - window;
+  }
+  return at;
+}
 
 // Reads an item's points and their power; false where nothing is left to
 // resample (the item holds its result already). The lane's buffer and
@@ -326,32 +375,61 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
     lane->points = std::move(kept);
     lane->n = n = w;
   }
-  const std::span<const std::int16_t> measured(lane->points);
-  if (static_cast<double>(n * channels) <= kWholeSumMost) {
+  // The frames heard, [h0, h1); the points past them are not needed.
+  const std::span<std::int16_t> measured(lane->points);
+  std::size_t h0 = 0, h1 = n;
+  if (item.loudestWindow > 0 && static_cast<std::size_t>(item.loudestWindow) < n) {
+    h0 = LoudestWindowStart(measured, n, channels, static_cast<std::size_t>(item.loudestWindow));
+    h1 = h0 + static_cast<std::size_t>(item.loudestWindow);
+  } else if (item.loudestWindow <= 0 && (item.heardFrom > 0 || item.heardCount > 0)) {
+    h0 = std::min<std::size_t>(n, static_cast<std::size_t>(std::max(item.heardFrom, 0)));
+    h1 = item.heardCount > 0 ? std::min<std::size_t>(n, h0 + static_cast<std::size_t>(item.heardCount)) : n;
+  }
+  if (h1 <= h0) return false;
+  if (h1 < n) {
+    // Each channel's points up to h1 and the one after, side by side again.
+    for (std::uint32_t c = 0; c < channels; ++c)
+      std::copy(measured.begin() + c * (n + 1), measured.begin() + c * (n + 1) + h1 + 1, measured.begin() + c * (h1 + 1));
+    n = h1;
+    lane->n = n;
+  }
+  const std::size_t heard = h1 - h0;
+  if (static_cast<double>(heard * channels) <= kWholeSumMost) {
     std::int64_t squares = 0;
     for (std::uint32_t c = 0; c < channels; ++c)
-      for (const std::int16_t p : measured.subspan(c * (n + 1), n)) squares += static_cast<std::int64_t>(p) * p;
+      for (const std::int16_t p : measured.subspan(c * (n + 1) + h0, heard)) squares += static_cast<std::int64_t>(p) * p;
     lane->before = static_cast<double>(squares);
   } else {
     for (std::uint32_t c = 0; c < channels; ++c)
-      for (std::size_t i = 0; i < n; ++i) {
+      for (std::size_t i = h0; i < h1; ++i) {
         const double x = measured[c * (n + 1) + i];
         lane->before += x * x;
       }
   }
   // Silent frames lose nothing: their figures stay 0.
   if (lane->before <= 0) return false;
+  lane->heard = heard;
   // The positions' rounding moves the count of points made by less than one.
-  lane->madeMost = static_cast<double>(channels) * (std::ceil(static_cast<double>(n) / lane->step) + 2);
+  lane->madeMost = static_cast<double>(channels) * (std::ceil(static_cast<double>(heard) / lane->step) + 2);
+  lane->madeAll = static_cast<double>(channels) * (std::ceil(static_cast<double>(n) / lane->step) + 2);
   if (item.namedAbove > 0) {
     // A sum of squares only grows, and the measure makes at most madeMost
     // points: once a sum passes the mean power it may fall to, times
     // madeMost, its figure stays below namedAbove, by a margin far wider
     // than the rounding of the figure's own arithmetic.
-    const double mean = lane->before / static_cast<double>(n * channels);
+    const double mean = lane->before / static_cast<double>(heard * channels);
     const double enough = mean * lane->madeMost * std::pow(10.0, -(item.namedAbove - 1e-6) / 10);
     lane->afterEnough = toRate < item.fromRate ? enough : -RateLossLane::kNever;
     lane->heldEnough = coded ? enough : -RateLossLane::kNever;
+  }
+  lane->heardAfterEnough = lane->afterEnough, lane->heardHeldEnough = lane->heldEnough;
+  lane->end = static_cast<double>(n);
+  if (h0 > 0) {
+    // The positions of the whole's points, from as far before the frames heard as the codes remember.
+    const double warm = std::max(0.0, static_cast<double>(h0) - kHeardWarmUp * lane->step);
+    lane->start = lane->p = std::ceil(warm / lane->step) * lane->step;
+    lane->heardStart = static_cast<double>(h0);
+    WarmUpLane(*lane);
   }
   return true;
 }
@@ -359,7 +437,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
 void FinishRateLoss(RateLossLane& lane, std::int32_t toRate, bool coded, bool whole) {
   WavRateLossItem& item = *lane.item;
   if (whole) lane.held = static_cast<double>(lane.heldWhole);
-  const double before = lane.before / static_cast<double>(lane.n * lane.channels);
+  const double before = lane.before / static_cast<double>(lane.heard * lane.channels);
   if (before <= 0) return;
   if (lane.decided) {
     // Neither can pass namedAbove: the bounds they lie under.
@@ -391,7 +469,7 @@ void StepRateLossLanes(const DeltaCodeLookup& table, RateLossLane* lanes) {
   for (std::size_t k = 0; k < N; ++k) {
     const RateLossLane& l = lanes[k];
     in[k] = l.points.data() + l.channel * (l.n + 1);
-    end[k] = static_cast<double>(l.n), step[k] = l.step, p[k] = l.p;
+    end[k] = l.end, step[k] = l.step, p[k] = l.p;
     after[k] = l.after, held[k] = l.held, heldWhole[k] = l.heldWhole, previous[k] = l.previous;
     afterEnough[k] = l.afterEnough, heldEnough[k] = l.heldEnough;
   }
@@ -459,12 +537,17 @@ void RunRateLossLanes(CallContext& ctx, std::span<WavRateLossItem> items, std::s
     // and takes the next item; at most kRateLossLanes items' points are held.
     for (std::size_t k = 0; k < active;) {
       RateLossLane& l = lanes[k];
-      if (l.p < static_cast<double>(l.n) && !l.decided) {
+      if (l.p < l.end && !l.decided) {
         ++k;
         continue;
       }
+      if (!l.decided && l.end < static_cast<double>(l.n)) {
+        BeginHeard(l);
+        continue;
+      }
       if (!l.decided && ++l.channel < l.channels) {
-        l.p = 0, l.previous = 0;
+        l.p = l.start, l.previous = 0;
+        WarmUpLane(l);
         continue;
       }
       FinishRateLoss(l, toRate, coded, whole);
@@ -474,7 +557,7 @@ void RunRateLossLanes(CallContext& ctx, std::span<WavRateLossItem> items, std::s
     while (active < kLanes && next < order.size()) {
       const std::size_t at = order[next++];
       if (!StartRateLoss(ctx, items[at], toRate, coded, &lanes[active], data)) continue;
-      if (whole && lanes[active].madeMost > kWholeSumMost) large->push_back(at);
+      if (whole && lanes[active].madeAll > kWholeSumMost) large->push_back(at);
       else ++active;
     }
     if (active == 0) return;

@@ -80,6 +80,13 @@ struct WavRateLossItem {
   // where a note is heard loudest (a strike's attack holds the high
   // frequencies a mean over its decay thins out).
   std::int32_t loudest = 0;
+  // The frames heard, counted from `first`: heardCount from heardFrom (0:
+  // to the end), or with loudestWindow above 0, the loudest run of that
+  // many. The points before them are coded only as far as the codes' state
+  // depends on them; the figures are of the frames heard alone.
+  std::int32_t heardFrom = 0;
+  std::int32_t heardCount = 0;
+  std::int32_t loudestWindow = 0;
 };
 
 // GetWavRateLoss of each item to `toRate` (with `coded`, codedDecibels too),
