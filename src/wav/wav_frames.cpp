@@ -299,6 +299,16 @@ std::size_t LoudestWindowStart(std::span<const std::int16_t> all, std::size_t n,
   };
   std::int64_t sum = 0, best = -1;
   std::size_t at = 0;
+  if (channels == 1) {
+    // The same sums without the channels' loop.
+    const std::int16_t* x = all.data();
+    for (std::size_t i = 0; i < n; ++i) {
+      sum += static_cast<std::int64_t>(x[i]) * x[i];
+      if (i >= window) sum -= static_cast<std::int64_t>(x[i - window]) * x[i - window];
+      if (i + 1 >= window && sum > best) best = sum, at = i + 1 - window;
+    }
+    return at;
+  }
   for (std::size_t i = 0; i < n; ++i) {
     sum += power(i);
     if (i >= window) sum -= power(i - window);
@@ -307,38 +317,63 @@ std::size_t LoudestWindowStart(std::span<const std::int16_t> all, std::size_t n,
   return at;
 }
 
+// The file and frames read for the item before: the items of one sample
+// (its whole, attack and loop) read one range, so it is read once.
+struct RateLossRead {
+  bool valid = false;
+  std::string path;
+  std::uint32_t channels = 0, frames = 0, dataStart = 0, from = 0, to = 0;
+  std::vector<std::uint8_t> data;
+};
+
 // Reads an item's points and their power; false where nothing is left to
 // resample (the item holds its result already). The lane's buffer and
-// `data` are kept from the item before, so that their pages are not
+// `read` are kept from the item before, so that their pages are not
 // touched anew for each.
 bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate, bool coded, RateLossLane* lane,
-                   std::vector<std::uint8_t>& data) {
+                   RateLossRead& read) {
   item.decibels = 0, item.codedDecibels = 0;
   item.result = InitResultRecord();
   if (item.fromRate <= 0 || toRate <= 0 || (toRate >= item.fromRate && !coded)) return false;
-  WavFileRecord record = NewWavRecord(ctx);
-  record.id = 1;
-  record.path = item.path;
-  record.name = GetFileNamePart(ctx, item.path, nullptr);
-  item.result = ReadWavFile(ctx, 0, record);
-  if (!item.result.ok()) return false;
-  if (record.bitsPerSample != 16 || record.channels < 1) {
-    item.result = MakeResult(1301, 'E',
-                             Format("WAV file %s is not 16-bit. QORV can not process this WAV file.", record.name.c_str()));
-    return false;
+  if (!read.valid || read.path != item.path) {
+    read.valid = false;
+    WavFileRecord record = NewWavRecord(ctx);
+    record.id = 1;
+    record.path = item.path;
+    record.name = GetFileNamePart(ctx, item.path, nullptr);
+    item.result = ReadWavFile(ctx, 0, record);
+    if (!item.result.ok()) return false;
+    if (record.bitsPerSample != 16 || record.channels < 1) {
+      item.result = MakeResult(1301, 'E',
+                               Format("WAV file %s is not 16-bit. QORV can not process this WAV file.", record.name.c_str()));
+      return false;
+    }
+    read.path = item.path;
+    read.channels = static_cast<std::uint32_t>(record.channels);
+    read.frames = GetWavFrameCount(record);
+    read.dataStart = record.dataStart;
+    read.from = read.to = 0;
+    read.valid = true;
   }
-  const auto channels = static_cast<std::uint32_t>(record.channels);
-  const std::uint32_t frames = GetWavFrameCount(record);
+  const std::uint32_t channels = read.channels;
+  const std::uint32_t frames = read.frames;
   const std::uint32_t from = std::min<std::uint32_t>(static_cast<std::uint32_t>(std::max(item.first, 0)), frames);
   const std::uint32_t to =
       item.count > 0 ? std::min<std::uint32_t>(frames, from + static_cast<std::uint32_t>(item.count)) : frames;
   if (to <= from) return false;
   std::size_t n = to - from;
-  data.resize(n * channels * 2);
-  const std::uint32_t start = record.dataStart + from * channels * 2;
-  item.result =
-      ReadFileRange(ctx, kWavImageType, item.path, nullptr, start, start + static_cast<std::uint32_t>(data.size()) - 1, data);
-  if (!item.result.ok()) return false;
+  if (from != read.from || to > read.to || read.to <= read.from) {
+    read.from = read.to = 0;
+    read.data.resize(n * channels * 2);
+    const std::uint32_t start = read.dataStart + from * channels * 2;
+    item.result = ReadFileRange(ctx, kWavImageType, item.path, nullptr, start,
+                                start + static_cast<std::uint32_t>(read.data.size()) - 1, read.data);
+    if (!item.result.ok()) {
+      read.valid = false;
+      return false;
+    }
+    read.from = from, read.to = to;
+  }
   std::vector<std::int16_t> points = std::move(lane->points);
   *lane = RateLossLane{};
   lane->item = &item;
@@ -348,7 +383,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   points.resize((n + 1) * channels);
   lane->points = std::move(points);
   const std::span<std::int16_t> all(lane->points);
-  ByteReader bytes(data);
+  ByteReader bytes(std::span<const std::uint8_t>(read.data).first(n * channels * 2));
   if (channels == 1) {
     bytes.GetLeI16s(0, all.first(n));
   } else {
@@ -529,7 +564,7 @@ void RunRateLossLanes(CallContext& ctx, std::span<WavRateLossItem> items, std::s
                       std::int32_t toRate, bool coded, DeltaLeak leak, bool whole, std::vector<std::size_t>* large) {
   constexpr std::size_t kLanes = kRateLossLanes;
   std::array<RateLossLane, kLanes> lanes;
-  std::vector<std::uint8_t> data;
+  RateLossRead read;
   std::size_t active = 0, next = 0;
   const DeltaCodeLookup codes = leak == DeltaLeak::k128 ? DeltaCodeLookup128() : DeltaCodeLookup51();
   for (;;) {
@@ -556,7 +591,7 @@ void RunRateLossLanes(CallContext& ctx, std::span<WavRateLossItem> items, std::s
     }
     while (active < kLanes && next < order.size()) {
       const std::size_t at = order[next++];
-      if (!StartRateLoss(ctx, items[at], toRate, coded, &lanes[active], data)) continue;
+      if (!StartRateLoss(ctx, items[at], toRate, coded, &lanes[active], read)) continue;
       if (whole && lanes[active].madeAll > kWholeSumMost) large->push_back(at);
       else ++active;
     }
