@@ -327,11 +327,22 @@ void PrintTo(const Case& c, std::ostream* os) {
   *os << c.bank << " to " << Targets()[c.target].name << (c.sines ? " (pitch)" : " (length and level)");
 }
 
-std::string CaseName(const Case& c) {
-  std::string name = std::string(c.bank).find("Fluid") != std::string::npos ? "FluidR3" : "TimGM6mb";
-  for (const char ch : std::string(Targets()[c.target].name))
+// The letters and digits of a text, as a test case's name takes them.
+std::string Letters(const std::string& text) {
+  std::string name;
+  for (const char ch : text)
     if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
-  return name + (c.sines ? "Pitch" : "Sound");
+  return name;
+}
+
+std::string CaseName(const Case& c) {
+  const std::string bank = std::string(c.bank).find("Fluid") != std::string::npos ? "FluidR3" : "TimGM6mb";
+  return bank + Letters(Targets()[c.target].name) + (c.sines ? "Pitch" : "Sound");
+}
+
+// A case of one target, by the target's index in Targets().
+std::string TargetCaseName(const ::testing::TestParamInfo<std::size_t>& info) {
+  return Letters(Targets()[info.param].name);
 }
 
 // What is left to mend: per conversion, the number of presets of which
@@ -492,10 +503,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, CraftedEmax,
                                            Crafted{"octave_noise.sf2", 0, Fault::kLevel127, true},
                                            Crafted{"octave_noise.sf2", 1, Fault::kLevel127, true}),
                          [](const ::testing::TestParamInfo<Crafted>& info) {
-                           std::string name;
-                           for (const char ch : std::string(info.param.font) + Targets()[info.param.target].name)
-                             if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
-                           return name;
+                           return Letters(std::string(info.param.font) + Targets()[info.param.target].name);
                          });
 
 // Crafted presets of the level shapes the Emulator II and SP-12 cannot hold
@@ -533,9 +541,7 @@ INSTANTIATE_TEST_SUITE_P(CraftedBank, GmLevelLimits,
                          [](const ::testing::TestParamInfo<LevelLimits>& info) {
                            std::string name;
                            for (const Target& t : Targets())
-                             if (t.type == info.param.type)
-                               for (const char ch : std::string(t.name))
-                                 if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+                             if (t.type == info.param.type) name += Letters(t.name);
                            return name;
                          });
 
@@ -594,87 +600,74 @@ TEST_P(GmLayerLevels, AttenuationsArriveAndLeftOutLayersAreNamed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CraftedBank, GmLayerLevels, ::testing::Range<std::size_t>(0, Targets().size()),
-                         [](const ::testing::TestParamInfo<std::size_t>& info) {
-                           std::string name;
-                           for (const char ch : std::string(Targets()[info.param].name))
-                             if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
-                           return name;
-                         });
+                         TargetCaseName);
 
 // A quiet sample and an attenuated one under an envelope that sustains at
 // once, converted to every target: the attenuated one arrives within 1.5 dB
 // of the source; the quiet one too, but on the Emulator I, whose
 // amplification raises it, and whose report names it with that reason.
-class GmAmplifiedLevels : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
+// A crafted bank of two presets converted to the target of the case's
+// index and judged key by key: each preset is judged and every key off is
+// named.
+class GmCraftedPresets : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {
+protected:
+  // The presets with keys off by `fault`; `report` is the conversion's,
+  // `described` the table of its keys off.
+  std::set<std::string> PresetsOffBy(const char* file, Fault fault, std::string* report, std::string* described) {
+    std::set<std::string> off;
+    const po::Bytes font = po::FileBytes(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/" + file);
+    EXPECT_FALSE(font.empty()) << file << " is missing";
+    const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
+    EXPECT_TRUE(records.ok);
+    if (font.empty() || !records.ok) return off;
+    std::set<int> judged;
+    const std::vector<Violation> violations = Judge(font, records, Targets()[GetParam()], false, &judged, report);
+    EXPECT_EQ(judged.size(), 2u);
+    for (const Violation& v : violations) {
+      const std::string name = po::PresetName(records, static_cast<std::size_t>(v.source));
+      EXPECT_TRUE(v.named) << FaultName(v.fault) << " of " << name << " key " << v.key << " (" << v.got << " vs " << v.want
+                           << ")\n" << *report;
+      if (v.fault == fault) off.insert(name);
+    }
+    *described = Describe(records, violations, false);
+    return off;
+  }
+};
+
+class GmAmplifiedLevels : public GmCraftedPresets {};
 
 TEST_P(GmAmplifiedLevels, AmplifiedKeysAreNamed) {
-  const po::Bytes font = po::FileBytes(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/amplified.sf2");
-  ASSERT_FALSE(font.empty()) << "amplified.sf2 is missing";
-  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
-  ASSERT_TRUE(records.ok);
   const Target& t = Targets()[GetParam()];
-  std::set<int> judged;
-  std::string report;
-  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
-  EXPECT_EQ(judged.size(), 2u);
-  std::set<std::string> louder;
-  for (const Violation& v : violations) {
-    const std::string name = po::PresetName(records, static_cast<std::size_t>(v.source));
-    EXPECT_TRUE(v.named) << FaultName(v.fault) << " of " << name << " key " << v.key << " (" << v.got << " vs " << v.want
-                         << ")\n" << report;
-    if (v.fault == Fault::kLevel127) louder.insert(name);
-  }
+  std::string report, described;
+  const std::set<std::string> louder = PresetsOffBy("amplified.sf2", Fault::kLevel127, &report, &described);
   const bool amplified = t.type == kSamplerEmulatorI;
-  EXPECT_EQ(louder, amplified ? std::set<std::string>{"Quiet Pad"} : std::set<std::string>{}) << Describe(records, violations, false);
+  EXPECT_EQ(louder, amplified ? std::set<std::string>{"Quiet Pad"} : std::set<std::string>{}) << described;
   EXPECT_EQ(report.find("P000 Quiet Pad (C1-->C5): velocity to level, amplification") != std::string::npos, amplified) << report;
   EXPECT_EQ(report.find("Trombone (C1-->C5): velocity to level, amplification"), std::string::npos) << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(CraftedBank, GmAmplifiedLevels, ::testing::Range<std::size_t>(0, Targets().size()),
-                         [](const ::testing::TestParamInfo<std::size_t>& info) {
-                           std::string name;
-                           for (const char ch : std::string(Targets()[info.param].name))
-                             if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
-                           return name;
-                         });
+                         TargetCaseName);
 
 // A held note and a short one converted to every target: every key that
 // ends its note before two thirds of the source's is named; on the SP-12,
 // which plays a note for its decay time at most, the held one ends so, with
 // its keys and the reason.
-class GmHeldNotes : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
+class GmHeldNotes : public GmCraftedPresets {};
 
 TEST_P(GmHeldNotes, ShorterNotesAreNamed) {
-  const po::Bytes font = po::FileBytes(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/held_notes.sf2");
-  ASSERT_FALSE(font.empty()) << "held_notes.sf2 is missing";
-  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
-  ASSERT_TRUE(records.ok);
   const Target& t = Targets()[GetParam()];
-  std::set<int> judged;
-  std::string report;
-  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
-  EXPECT_EQ(judged.size(), 2u);
-  std::set<std::string> shorter;
-  for (const Violation& v : violations) {
-    const std::string name = po::PresetName(records, static_cast<std::size_t>(v.source));
-    EXPECT_TRUE(v.named) << FaultName(v.fault) << " of " << name << " key " << v.key << " (" << v.got << " vs " << v.want
-                         << ")\n" << report;
-    if (v.fault == Fault::kLength) shorter.insert(name);
-  }
+  std::string report, described;
+  const std::set<std::string> shorter = PresetsOffBy("held_notes.sf2", Fault::kLength, &report, &described);
   const bool sp12 = t.type == kSamplerSp12;
-  EXPECT_EQ(shorter, sp12 ? std::set<std::string>{"Held Pad"} : std::set<std::string>{}) << Describe(records, violations, false);
+  EXPECT_EQ(shorter, sp12 ? std::set<std::string>{"Held Pad"} : std::set<std::string>{}) << described;
   EXPECT_EQ(report.find("P000 Held Pad (longest decay) C2-->B2") != std::string::npos, sp12) << report;
   for (const char* why : {"(longest decay)", "(bank decay)", "(decay)"})
     EXPECT_EQ(report.find(std::string("Short Hit ") + why), std::string::npos) << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(CraftedBank, GmHeldNotes, ::testing::Range<std::size_t>(0, Targets().size()),
-                         [](const ::testing::TestParamInfo<std::size_t>& info) {
-                           std::string name;
-                           for (const char ch : std::string(Targets()[info.param].name))
-                             if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
-                           return name;
-                         });
+                         TargetCaseName);
 
 // The floppy and floppy-image media of the families that write them: a
 // General MIDI bank through the screens to each ends without an error code
@@ -747,10 +740,8 @@ std::vector<Medium> Media() {
 }
 
 INSTANTIATE_TEST_SUITE_P(GeneralMidiBanks, GmMedia, ::testing::ValuesIn(Media()), [](const ::testing::TestParamInfo<Medium>& info) {
-  std::string name = std::string(info.param.bank).find("Fluid") != std::string::npos ? "FluidR3" : "TimGM6mb";
-  for (const char ch : std::string(info.param.menuLine) + info.param.typeLine)
-    if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
-  return name;
+  const std::string bank = std::string(info.param.bank).find("Fluid") != std::string::npos ? "FluidR3" : "TimGM6mb";
+  return bank + Letters(std::string(info.param.menuLine) + info.param.typeLine);
 });
 
 } // namespace
