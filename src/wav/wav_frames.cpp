@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -17,6 +18,10 @@
 #include "wav/wav_file.h"
 #include "wav/wav_output.h"
 #include "wav/wav_transform.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace qorv {
 
@@ -206,14 +211,36 @@ const std::array<std::int16_t, 65536>& MuLawHeldPoints() {
   return held;
 }
 
+// previous / Leak (toward zero) of a 16-bit previous as a multiplication
+// and a shift inside 32 bits: the multiplier's excess moves no quotient of
+// such a value, as the assertion below tries for each.
+template <std::int32_t Leak>
+constexpr std::int32_t DeltaLeakOf(std::int32_t previous) {
+  constexpr int kShift = Leak == 51 ? 21 : 22;
+  constexpr std::int32_t kMultiplier = (std::int32_t{1} << kShift) / Leak + 1;
+  return ((previous * kMultiplier) >> kShift) - (previous >> 31);
+}
+
+template <std::int32_t Leak>
+constexpr bool DeltaLeakOfDivides() {
+  for (std::int32_t p = -32768; p <= 32767; ++p)
+    if (DeltaLeakOf<Leak>(p) != p / Leak) return false;
+  return true;
+}
+static_assert(DeltaLeakOfDivides<51>() && DeltaLeakOfDivides<128>());
+
 template <std::int32_t Leak>
 inline std::int32_t HeldDeltaPoint(const DeltaCodeLookup& codes, std::int32_t wanted, std::int32_t previous) {
-  const std::int32_t leak = previous / Leak;
-  const std::int64_t at = static_cast<std::int64_t>(wanted) - previous + leak - codes.lowest;
-  if (at < 0 || at >= codes.size) [[unlikely]]
+  // The code's step is added to the previous value less its leak.
+  const std::int32_t leak = DeltaLeakOf<Leak>(previous);
+  const auto at = static_cast<std::uint32_t>(wanted - static_cast<std::int32_t>(codes.lowest) - previous + leak);
+  if (at >= static_cast<std::uint64_t>(codes.size)) [[unlikely]]
     return HeldDeltaPointPastTable<Leak>(wanted, previous);
-  const std::int64_t value = static_cast<std::int64_t>(previous) + codes.steps[at] - leak;
-  return static_cast<std::int32_t>(std::max<std::int64_t>(-32768, std::min<std::int64_t>(32767, value)));
+  const std::int32_t value = previous - leak + codes.steps[at];
+  // The clamp a branch, rarely taken, off the decoder's chain.
+  if (static_cast<std::uint32_t>(value + 32768) > 65535) [[unlikely]]
+    return value < 0 ? -32768 : 32767;
+  return value;
 }
 
 } // namespace
@@ -486,61 +513,189 @@ void FinishRateLoss(RateLossLane& lane, std::int32_t toRate, bool coded, bool wh
   if (coded) item.codedDecibels = held <= 0 ? 96.0 : 10 * std::log10(before / held);
 }
 
-// Steps N lanes side by side, so that their decoder chains overlap, until
-// one of them ends its channel. Each lane's sums take their terms in the
-// order one lane alone would (held in whole numbers where Whole); its state
-// stays in locals meanwhile (a store and load of the decoder's value would
-// lengthen its chain).
+// The rounds of resampling a call of StepRateLossLanes makes for all its
+// lanes before their codes follow: few enough that their rounded points stay
+// in the first-level cache.
+inline constexpr std::size_t kRateLossBlock = 256;
+
+// The state of up to N lanes while they step, padded to whole groups of four
+// (a padded lane never ends and its figures are not kept).
+template <std::size_t N>
+struct SteppedLanes {
+  static constexpr std::size_t kPadded = (N + 3) / 4 * 4;
+  std::array<const std::int16_t*, kPadded> in{};
+  std::array<double, kPadded> end{}, step{}, p{}, after{};
+};
+
+// Up to `most` rounds of each lane's resampling: the sums of the squares of
+// its points and, with Rounded, the points rounded to whole numbers (round
+// r's of lane k at wanted[r * kPadded + k]). A round is made only where no
+// lane has reached its end; answers the rounds made.
+template <std::size_t N, bool Rounded>
+std::size_t ResampleLanes(SteppedLanes<N>& s, std::size_t most, std::int32_t* wanted) {
+  constexpr std::size_t kPadded = SteppedLanes<N>::kPadded;
+  std::size_t r = 0;
+  for (; r < most; ++r) {
+    bool ended = false;
+    for (std::size_t k = 0; k < N; ++k) ended |= !(s.p[k] < s.end[k]);
+    if (ended) break;
+    for (std::size_t k = 0; k < N; ++k) {
+      const auto i = static_cast<std::size_t>(s.p[k]);
+      const double f = s.p[k] - static_cast<double>(i);
+      // in[k][i + 1] is the copy of the last point where i is the last.
+      const double y = static_cast<double>(s.in[k][i]) * (1 - f) + static_cast<double>(s.in[k][i + 1]) * f;
+      s.after[k] += y * y;
+      if constexpr (Rounded) wanted[r * kPadded + k] = RoundedPoint(y);
+      s.p[k] += s.step[k];
+    }
+  }
+  return r;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same, four lanes at a time on processors that have AVX2: the same
+// operations on the same values in each lane (no fused multiply-add), so the
+// same sums and points. Each lane's point and the one after it are read as
+// one 32-bit word from its own address.
+template <std::size_t N, bool Rounded>
+__attribute__((target("avx2"))) std::size_t ResampleLanesByFour(SteppedLanes<N>& s, std::size_t most,
+                                                                std::int32_t* wanted) {
+  constexpr std::size_t kPadded = SteppedLanes<N>::kPadded, kVectors = kPadded / 4;
+  const __m256d one = _mm256_set1_pd(1.0), half = _mm256_set1_pd(0.5), minusHalf = _mm256_set1_pd(-0.5);
+  __m256d p[kVectors], step[kVectors], end[kVectors], after[kVectors];
+  for (std::size_t v = 0; v < kVectors; ++v) {
+    p[v] = _mm256_loadu_pd(&s.p[4 * v]), step[v] = _mm256_loadu_pd(&s.step[4 * v]);
+    end[v] = _mm256_loadu_pd(&s.end[4 * v]), after[v] = _mm256_loadu_pd(&s.after[4 * v]);
+  }
+  std::size_t r = 0;
+  for (; r < most; ++r) {
+    int live = 0xF;
+    for (std::size_t v = 0; v < kVectors; ++v) live &= _mm256_movemask_pd(_mm256_cmp_pd(p[v], end[v], _CMP_LT_OQ));
+    if (live != 0xF) break;
+    for (std::size_t v = 0; v < kVectors; ++v) {
+      const __m128i i = _mm256_cvttpd_epi32(p[v]);
+      const __m256d f = _mm256_sub_pd(p[v], _mm256_round_pd(p[v], _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+      alignas(16) std::int32_t index[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(index), i);
+      std::int32_t word[4];
+      for (std::size_t k = 0; k < 4; ++k) std::memcpy(&word[k], s.in[4 * v + k] + index[k], 4);
+      const __m128i pair = _mm_set_epi32(word[3], word[2], word[1], word[0]);
+      const __m256d a = _mm256_cvtepi32_pd(_mm_srai_epi32(_mm_slli_epi32(pair, 16), 16));
+      const __m256d b = _mm256_cvtepi32_pd(_mm_srai_epi32(pair, 16));
+      const __m256d y = _mm256_add_pd(_mm256_mul_pd(a, _mm256_sub_pd(one, f)), _mm256_mul_pd(b, f));
+      after[v] = _mm256_add_pd(after[v], _mm256_mul_pd(y, y));
+      if constexpr (Rounded) {
+        // RoundedPoint's whole part, then one up or down by the rest, all exact.
+        const __m256d whole = _mm256_round_pd(y, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        const __m256d rest = _mm256_sub_pd(y, whole);
+        const __m256d up = _mm256_and_pd(_mm256_cmp_pd(rest, half, _CMP_GE_OQ), one);
+        const __m256d down = _mm256_and_pd(_mm256_cmp_pd(rest, minusHalf, _CMP_LE_OQ), one);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(wanted + r * kPadded + 4 * v),
+                         _mm256_cvttpd_epi32(_mm256_sub_pd(_mm256_add_pd(whole, up), down)));
+      }
+      p[v] = _mm256_add_pd(p[v], step[v]);
+    }
+  }
+  for (std::size_t v = 0; v < kVectors; ++v) _mm256_storeu_pd(&s.p[4 * v], p[v]), _mm256_storeu_pd(&s.after[4 * v], after[v]);
+  return r;
+}
+
+bool RateLossLanesByFour() {
+  static const bool has = __builtin_cpu_supports("avx2") != 0;
+  return has;
+}
+#endif
+
+// The points held of `rounds` rounded points of G lanes (lane k's at
+// wanted[r * stride + k], held at the same place of `held`): their codes,
+// each lane's chain after its own, the decoder's values in registers; or
+// their mu-law codes' values.
+template <std::size_t G, std::int32_t Leak>
+void CodeLanes(const DeltaCodeLookup& table, const std::int32_t* wanted, std::size_t stride, std::size_t rounds,
+               std::int32_t* previousOf, std::int32_t* held) {
+  if constexpr (Leak == kMuLawLeak) {
+    const std::int16_t* const muLaw = MuLawHeldPoints().data();
+    for (std::size_t r = 0; r < rounds; ++r)
+      for (std::size_t k = 0; k < G; ++k)
+        held[r * stride + k] = muLaw[static_cast<std::size_t>(wanted[r * stride + k] + 32768)];
+    return;
+  }
+  const DeltaCodeLookup codes = table;
+  std::array<std::int32_t, G> previous{};
+  for (std::size_t k = 0; k < G; ++k) previous[k] = previousOf[k];
+  for (std::size_t r = 0; r < rounds; ++r) {
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < G; ++k) {
+      const std::int32_t value = HeldDeltaPoint<Leak>(codes, wanted[r * stride + k], previous[k]);
+      previous[k] = value;
+      held[r * stride + k] = value;
+    }
+  }
+  for (std::size_t k = 0; k < G; ++k) previousOf[k] = previous[k];
+}
+
+// Steps N lanes side by side until one of them ends its channel: a block of
+// rounds of every lane's resampling, then each lane's codes of the block, so
+// that the resampling is made four lanes at a time and the decoder chains
+// overlap with their state in registers. Each lane's sums take their terms in
+// the order one lane alone would (held in whole numbers where Whole).
 template <std::size_t N, std::int32_t Leak, bool Whole>
 void StepRateLossLanes(const DeltaCodeLookup& table, RateLossLane* lanes) {
-  const DeltaCodeLookup codes = table;
-  const std::int16_t* const muLaw = Leak == kMuLawLeak ? MuLawHeldPoints().data() : nullptr;
-  std::array<const std::int16_t*, N> in{};
-  std::array<double, N> end{}, step{}, p{}, after{}, held{};
+  constexpr std::size_t kPadded = SteppedLanes<N>::kPadded;
+  static const std::int16_t kNoPoints[2] = {0, 0};
+  SteppedLanes<N> s;
+  std::array<double, N> held{};
   std::array<std::int64_t, N> heldWhole{};
   std::array<std::int32_t, N> previous{};
   std::array<double, N> afterEnough{}, heldEnough{};
   std::array<bool, N> decided{};
-  for (std::size_t k = 0; k < N; ++k) {
+  for (std::size_t k = 0; k < kPadded; ++k) {
+    if (k >= N) {
+      s.in[k] = kNoPoints, s.end[k] = RateLossLane::kNever;
+      continue;
+    }
     const RateLossLane& l = lanes[k];
-    in[k] = l.points.data() + l.channel * (l.n + 1);
-    end[k] = l.end, step[k] = l.step, p[k] = l.p;
-    after[k] = l.after, held[k] = l.held, heldWhole[k] = l.heldWhole, previous[k] = l.previous;
+    s.in[k] = l.points.data() + l.channel * (l.n + 1);
+    s.end[k] = l.end, s.step[k] = l.step, s.p[k] = l.p, s.after[k] = l.after;
+    held[k] = l.held, heldWhole[k] = l.heldWhole, previous[k] = l.previous;
     afterEnough[k] = l.afterEnough, heldEnough[k] = l.heldEnough;
   }
+  alignas(32) std::array<std::int32_t, kRateLossBlock * kPadded> wanted, heldPoints;
+  constexpr bool kCoded = Leak != 0;
   std::size_t rounds = 0;
   for (;;) {
     bool ended = false;
-    for (std::size_t k = 0; k < N; ++k) ended |= !(p[k] < end[k]);
+    for (std::size_t k = 0; k < N; ++k) ended |= !(s.p[k] < s.end[k]);
     // Now and then: a lane whose sums both passed what they need is done.
     if (rounds % 4096 == 4095)
       for (std::size_t k = 0; k < N; ++k)
-        if (after[k] > afterEnough[k] && (Whole ? static_cast<double>(heldWhole[k]) : held[k]) > heldEnough[k])
+        if (s.after[k] > afterEnough[k] && (Whole ? static_cast<double>(heldWhole[k]) : held[k]) > heldEnough[k])
           decided[k] = true, ended = true;
     if (ended) break;
-#pragma GCC unroll 8
-    for (std::size_t k = 0; k < N; ++k) {
-      const auto i = static_cast<std::size_t>(p[k]);
-      const double f = p[k] - static_cast<double>(i);
-      // in[k][i + 1] is the copy of the last point where i is the last.
-      const double y = static_cast<double>(in[k][i]) * (1 - f) + static_cast<double>(in[k][i + 1]) * f;
-      after[k] += y * y;
-      if constexpr (Leak == kMuLawLeak) {
-        const std::int32_t point = muLaw[static_cast<std::size_t>(RoundedPoint(y) + 32768)];
-        if constexpr (Whole) heldWhole[k] += static_cast<std::int64_t>(point) * point;
-        else held[k] += static_cast<double>(point) * point;
-      } else if constexpr (Leak != 0) {
-        previous[k] = HeldDeltaPoint<Leak>(codes, RoundedPoint(y), previous[k]);
-        if constexpr (Whole) heldWhole[k] += static_cast<std::int64_t>(previous[k]) * previous[k];
-        else held[k] += static_cast<double>(previous[k]) * previous[k];
-      }
-      p[k] += step[k];
+    // A block ends at the next round that looks for lanes done.
+    const std::size_t untilLook = rounds % 4096 == 4095 ? 4096 : 4095 - rounds % 4096;
+    const std::size_t most = std::min(kRateLossBlock, untilLook);
+    std::size_t made = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (RateLossLanesByFour()) made = ResampleLanesByFour<N, kCoded>(s, most, wanted.data());
+    else
+#endif
+      made = ResampleLanes<N, kCoded>(s, most, wanted.data());
+    if constexpr (kCoded) {
+      CodeLanes<N, Leak>(table, wanted.data(), kPadded, made, previous.data(), heldPoints.data());
+      // The squares of the points held, each lane's in their order.
+      for (std::size_t r = 0; r < made; ++r)
+        for (std::size_t k = 0; k < N; ++k) {
+          const std::int32_t point = heldPoints[r * kPadded + k];
+          if constexpr (Whole) heldWhole[k] += static_cast<std::int64_t>(point) * point;
+          else held[k] += static_cast<double>(point) * point;
+        }
     }
-    ++rounds;
+    rounds += made;
   }
   for (std::size_t k = 0; k < N; ++k) {
     RateLossLane& l = lanes[k];
-    l.p = p[k], l.after = after[k], l.held = held[k], l.heldWhole = heldWhole[k], l.previous = previous[k];
+    l.p = s.p[k], l.after = s.after[k], l.held = held[k], l.heldWhole = heldWhole[k], l.previous = previous[k];
     l.made += rounds;
     l.decided = decided[k];
   }
