@@ -21,6 +21,8 @@
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 namespace qorv {
@@ -313,9 +315,98 @@ void BeginHeard(RateLossLane& l) {
   l.afterEnough = l.heardAfterEnough, l.heldEnough = l.heardHeldEnough;
 }
 
-// The first frame of the loudest `window` frames of the lane's points (each
-// channel's n + 1 apart).
+// The sum of the squares of n 16-bit points, exact: with SSE2 eight at a
+// time, two squares added in 32 bits (unsigned, their sum is at most 2^31).
+std::int64_t SquaresOf(const std::int16_t* x, std::size_t n) {
+  std::size_t i = 0;
+  std::int64_t total = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  __m128i sums = zero;
+  for (; i + 8 <= n; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i));
+    const __m128i pairs = _mm_madd_epi16(v, v);
+    sums = _mm_add_epi64(sums, _mm_add_epi64(_mm_unpacklo_epi32(pairs, zero), _mm_unpackhi_epi32(pairs, zero)));
+  }
+  total = _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+#endif
+  for (; i < n; ++i) total += static_cast<std::int64_t>(x[i]) * x[i];
+  return total;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Whether the measure's work of four at a time may take AVX2.
+bool RateLossByFour() {
+  static const bool has = __builtin_cpu_supports("avx2") != 0;
+  return has;
+}
+
+// The first of the loudest windows of `window` of n mono points, four
+// window sums at a time on processors that have AVX2: the same sums, exact,
+// each lane keeping the first of its loudest.
+__attribute__((target("avx2"))) std::size_t LoudestMonoWindowByFour(const std::int16_t* x, std::size_t n,
+                                                                    std::size_t window) {
+  const std::int64_t first = SquaresOf(x, window);
+  const std::size_t last = n - window; // the last window's first point
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i sums = _mm256_set1_epi64x(first), before = sums, best = sums, bestAt = zero;
+  __m256i at = _mm256_setr_epi64x(1, 2, 3, 4);
+  std::size_t j = 0;
+  for (; j + 4 <= last; j += 4) {
+    // Windows j + 1 .. j + 4: each takes x[j + window + k] and drops x[j + k].
+    const __m256i taken = _mm256_cvtepi16_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(x + j + window)));
+    const __m256i dropped = _mm256_cvtepi16_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(x + j)));
+    __m256i change = _mm256_sub_epi64(_mm256_mul_epi32(taken, taken), _mm256_mul_epi32(dropped, dropped));
+    change = _mm256_add_epi64(change, _mm256_blend_epi32(_mm256_permute4x64_epi64(change, 0x90), zero, 0x03));
+    change = _mm256_add_epi64(change, _mm256_permute2x128_si256(change, change, 0x08));
+    // The sum before the four in every lane: adding the four's total to it is its only chain.
+    sums = _mm256_add_epi64(before, change);
+    before = _mm256_add_epi64(before, _mm256_permute4x64_epi64(change, 0xFF));
+    const __m256i louder = _mm256_cmpgt_epi64(sums, best);
+    best = _mm256_blendv_epi8(best, sums, louder);
+    bestAt = _mm256_blendv_epi8(bestAt, at, louder);
+    at = _mm256_add_epi64(at, _mm256_set1_epi64x(4));
+  }
+  alignas(32) std::int64_t bests[4], ats[4], sumsOf[4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(bests), best);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(ats), bestAt);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(sumsOf), sums);
+  std::int64_t most = bests[0];
+  std::size_t mostAt = static_cast<std::size_t>(ats[0]);
+  for (std::size_t k = 1; k < 4; ++k)
+    if (bests[k] > most || (bests[k] == most && static_cast<std::size_t>(ats[k]) < mostAt))
+      most = bests[k], mostAt = static_cast<std::size_t>(ats[k]);
+  // The windows after the last four, one at a time.
+  std::int64_t sum = sumsOf[3];
+  for (; j < last; ++j) {
+    sum += static_cast<std::int64_t>(x[j + window]) * x[j + window] - static_cast<std::int64_t>(x[j]) * x[j];
+    if (sum > most) most = sum, mostAt = j + 1;
+  }
+  return mostAt;
+}
+#endif
+
+// The first frame of the loudest `window` frames (at most n) of the lane's
+// points (each channel's n + 1 apart): the first of the loudest, where
+// several are as loud.
 std::size_t LoudestWindowStart(std::span<const std::int16_t> all, std::size_t n, std::uint32_t channels, std::size_t window) {
+  std::size_t at = 0;
+  if (channels == 1) {
+    // The same sums without the channels' loop: the first window's at once,
+    // then each next one's from the point it takes and the one it drops.
+    const std::int16_t* x = all.data();
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (RateLossByFour()) return LoudestMonoWindowByFour(x, n, window);
+#endif
+    std::int64_t sum = SquaresOf(x, window), best = sum;
+    for (std::size_t i = window; i < n; ++i) {
+      sum += static_cast<std::int64_t>(x[i]) * x[i] - static_cast<std::int64_t>(x[i - window]) * x[i - window];
+      const bool louder = sum > best;
+      best = louder ? sum : best;
+      at = louder ? i + 1 - window : at;
+    }
+    return at;
+  }
   const auto power = [&](std::size_t i) {
     std::int64_t e = 0;
     for (std::uint32_t c = 0; c < channels; ++c) {
@@ -325,17 +416,6 @@ std::size_t LoudestWindowStart(std::span<const std::int16_t> all, std::size_t n,
     return e;
   };
   std::int64_t sum = 0, best = -1;
-  std::size_t at = 0;
-  if (channels == 1) {
-    // The same sums without the channels' loop.
-    const std::int16_t* x = all.data();
-    for (std::size_t i = 0; i < n; ++i) {
-      sum += static_cast<std::int64_t>(x[i]) * x[i];
-      if (i >= window) sum -= static_cast<std::int64_t>(x[i - window]) * x[i - window];
-      if (i + 1 >= window && sum > best) best = sum, at = i + 1 - window;
-    }
-    return at;
-  }
   for (std::size_t i = 0; i < n; ++i) {
     sum += power(i);
     if (i >= window) sum -= power(i - window);
@@ -422,19 +502,10 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   if (item.loudest > 0 && static_cast<std::size_t>(item.loudest) < n) {
     // The loudest frames, with the point after them as the interpolation's next.
     const auto w = static_cast<std::size_t>(item.loudest);
-    std::vector<std::int64_t> sums(n + 1, 0);
-    for (std::size_t i = 0; i < n; ++i) {
-      std::int64_t square = 0;
-      for (std::uint32_t c = 0; c < channels; ++c) square += static_cast<std::int64_t>(all[c * (n + 1) + i]) * all[c * (n + 1) + i];
-      sums[i + 1] = sums[i] + square;
-    }
-    std::size_t at = 0;
-    for (std::size_t i = 1; i + w <= n; ++i)
-      if (sums[i + w] - sums[i] > sums[at + w] - sums[at]) at = i;
-    std::vector<std::int16_t> kept((w + 1) * channels);
+    const std::size_t at = LoudestWindowStart(all, n, channels, w);
+    // Each channel's w + 1 points moved to its place in a row of them (never past where they come from).
     for (std::uint32_t c = 0; c < channels; ++c)
-      for (std::size_t i = 0; i <= w; ++i) kept[c * (w + 1) + i] = all[c * (n + 1) + at + i];
-    lane->points = std::move(kept);
+      std::copy(all.begin() + c * (n + 1) + at, all.begin() + c * (n + 1) + at + w + 1, all.begin() + c * (w + 1));
     lane->n = n = w;
   }
   // The frames heard, [h0, h1); the points past them are not needed.
@@ -458,8 +529,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   const std::size_t heard = h1 - h0;
   if (static_cast<double>(heard * channels) <= kWholeSumMost) {
     std::int64_t squares = 0;
-    for (std::uint32_t c = 0; c < channels; ++c)
-      for (const std::int16_t p : measured.subspan(c * (n + 1) + h0, heard)) squares += static_cast<std::int64_t>(p) * p;
+    for (std::uint32_t c = 0; c < channels; ++c) squares += SquaresOf(measured.data() + c * (n + 1) + h0, heard);
     lane->before = static_cast<double>(squares);
   } else {
     for (std::uint32_t c = 0; c < channels; ++c)
@@ -600,10 +670,6 @@ __attribute__((target("avx2"))) std::size_t ResampleLanesByFour(SteppedLanes<N>&
   return r;
 }
 
-bool RateLossLanesByFour() {
-  static const bool has = __builtin_cpu_supports("avx2") != 0;
-  return has;
-}
 #endif
 
 // The points held of `rounds` rounded points of G lanes (lane k's at
@@ -677,7 +743,7 @@ void StepRateLossLanes(const DeltaCodeLookup& table, RateLossLane* lanes) {
     const std::size_t most = std::min(kRateLossBlock, untilLook);
     std::size_t made = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (RateLossLanesByFour()) made = ResampleLanesByFour<N, kCoded>(s, most, wanted.data());
+    if (RateLossByFour()) made = ResampleLanesByFour<N, kCoded>(s, most, wanted.data());
     else
 #endif
       made = ResampleLanes<N, kCoded>(s, most, wanted.data());
