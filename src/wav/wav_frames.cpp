@@ -670,7 +670,60 @@ __attribute__((target("avx2"))) std::size_t ResampleLanesByFour(SteppedLanes<N>&
   return r;
 }
 
+// The same, eight lanes at a time on processors that have AVX-512: the same
+// operations on the same values again (multiplications and additions kept
+// apart, which the compiler would otherwise fuse there).
+template <std::size_t N, bool Rounded>
+__attribute__((target("avx512f"), optimize("fp-contract=off"))) std::size_t
+ResampleLanesByEight(SteppedLanes<N>& s, std::size_t most, std::int32_t* wanted) {
+  static_assert(SteppedLanes<N>::kPadded == 8);
+  const __m512d one = _mm512_set1_pd(1.0), half = _mm512_set1_pd(0.5), minusHalf = _mm512_set1_pd(-0.5);
+  __m512d p = _mm512_loadu_pd(s.p.data()), after = _mm512_loadu_pd(s.after.data());
+  const __m512d step = _mm512_loadu_pd(s.step.data()), end = _mm512_loadu_pd(s.end.data());
+  std::size_t r = 0;
+  for (; r < most; ++r) {
+    if (_mm512_cmp_pd_mask(p, end, _CMP_LT_OQ) != 0xFF) break;
+    const __m256i i = _mm512_cvttpd_epi32(p);
+    const __m512d f = _mm512_sub_pd(p, _mm512_roundscale_pd(p, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+    alignas(32) std::int32_t index[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(index), i);
+    alignas(32) std::int32_t word[8];
+    for (std::size_t k = 0; k < 8; ++k) std::memcpy(&word[k], s.in[k] + index[k], 4);
+    const __m256i pair = _mm256_load_si256(reinterpret_cast<const __m256i*>(word));
+    const __m512d a = _mm512_cvtepi32_pd(_mm256_srai_epi32(_mm256_slli_epi32(pair, 16), 16));
+    const __m512d b = _mm512_cvtepi32_pd(_mm256_srai_epi32(pair, 16));
+    const __m512d y = _mm512_add_pd(_mm512_mul_pd(a, _mm512_sub_pd(one, f)), _mm512_mul_pd(b, f));
+    after = _mm512_add_pd(after, _mm512_mul_pd(y, y));
+    if constexpr (Rounded) {
+      const __m512d whole = _mm512_roundscale_pd(y, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+      const __m512d rest = _mm512_sub_pd(y, whole);
+      const __m512d up = _mm512_mask_add_pd(whole, _mm512_cmp_pd_mask(rest, half, _CMP_GE_OQ), whole, one);
+      const __m512d rounded = _mm512_mask_sub_pd(up, _mm512_cmp_pd_mask(rest, minusHalf, _CMP_LE_OQ), up, one);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(wanted + r * 8), _mm512_cvttpd_epi32(rounded));
+    }
+    p = _mm512_add_pd(p, step);
+  }
+  _mm512_storeu_pd(s.p.data(), p), _mm512_storeu_pd(s.after.data(), after);
+  return r;
+}
+
+bool RateLossByEight() {
+  static const bool has = __builtin_cpu_supports("avx512f") != 0;
+  return has;
+}
+
 #endif
+
+// ResampleLanes by the widest of its forms the processor has.
+template <std::size_t N, bool Rounded>
+std::size_t ResampleLanesOnThisProcessor(SteppedLanes<N>& s, std::size_t most, std::int32_t* wanted) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if constexpr (SteppedLanes<N>::kPadded == 8)
+    if (RateLossByEight()) return ResampleLanesByEight<N, Rounded>(s, most, wanted);
+  if (RateLossByFour()) return ResampleLanesByFour<N, Rounded>(s, most, wanted);
+#endif
+  return ResampleLanes<N, Rounded>(s, most, wanted);
+}
 
 // The points held of `rounds` rounded points of G lanes (lane k's at
 // wanted[r * stride + k], held at the same place of `held`): their codes,
@@ -741,12 +794,7 @@ void StepRateLossLanes(const DeltaCodeLookup& table, RateLossLane* lanes) {
     // A block ends at the next round that looks for lanes done.
     const std::size_t untilLook = rounds % 4096 == 4095 ? 4096 : 4095 - rounds % 4096;
     const std::size_t most = std::min(kRateLossBlock, untilLook);
-    std::size_t made = 0;
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (RateLossByFour()) made = ResampleLanesByFour<N, kCoded>(s, most, wanted.data());
-    else
-#endif
-      made = ResampleLanes<N, kCoded>(s, most, wanted.data());
+    const std::size_t made = ResampleLanesOnThisProcessor<N, kCoded>(s, most, wanted.data());
     if constexpr (kCoded) {
       CodeLanes<N, Leak>(table, wanted.data(), kPadded, made, previous.data(), heldPoints.data());
       // The squares of the points held, each lane's in their order.
