@@ -315,11 +315,50 @@ void BeginHeard(RateLossLane& l) {
   l.afterEnough = l.heardAfterEnough, l.heldEnough = l.heardHeldEnough;
 }
 
-// The sum of the squares of n 16-bit points, exact: with SSE2 eight at a
-// time, two squares added in 32 bits (unsigned, their sum is at most 2^31).
+#if defined(__x86_64__) && defined(__GNUC__)
+// Whether the measure's work of four at a time may take AVX2.
+bool RateLossByFour() {
+  static const bool has = __builtin_cpu_supports("avx2") != 0;
+  return has;
+}
+
+// Every lane of eight, for the AVX-512 forms with a mask: those without one
+// leave their first operand undefined to the compiler, which warns of it.
+inline constexpr __mmask8 kAll8 = 0xFF;
+
+// Whether the measure's work of eight at a time may take AVX-512.
+bool RateLossByEight() {
+  static const bool has = __builtin_cpu_supports("avx512f") != 0;
+  return has;
+}
+
+// SquaresOf sixteen points at a time with AVX2, of a count of them that is a multiple of 16.
+__attribute__((target("avx2"))) std::int64_t SquaresOfByFour(const std::int16_t* x, std::size_t n) {
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i sums = zero;
+  for (std::size_t i = 0; i < n; i += 16) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + i));
+    const __m256i pairs = _mm256_madd_epi16(v, v);
+    sums = _mm256_add_epi64(sums, _mm256_add_epi64(_mm256_unpacklo_epi32(pairs, zero), _mm256_unpackhi_epi32(pairs, zero)));
+  }
+  alignas(32) std::int64_t lanes[4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), sums);
+  return lanes[0] + lanes[1] + lanes[2] + lanes[3];
+}
+#endif
+
+// The sum of the squares of n 16-bit points, exact: with AVX2 sixteen at a
+// time, with SSE2 eight, two squares added in 32 bits (unsigned, their sum
+// is at most 2^31).
 std::int64_t SquaresOf(const std::int16_t* x, std::size_t n) {
   std::size_t i = 0;
   std::int64_t total = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (RateLossByFour()) {
+    i = n / 16 * 16;
+    total = SquaresOfByFour(x, i);
+  }
+#endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   __m128i sums = zero;
@@ -328,18 +367,13 @@ std::int64_t SquaresOf(const std::int16_t* x, std::size_t n) {
     const __m128i pairs = _mm_madd_epi16(v, v);
     sums = _mm_add_epi64(sums, _mm_add_epi64(_mm_unpacklo_epi32(pairs, zero), _mm_unpackhi_epi32(pairs, zero)));
   }
-  total = _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+  total += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
 #endif
   for (; i < n; ++i) total += static_cast<std::int64_t>(x[i]) * x[i];
   return total;
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// Whether the measure's work of four at a time may take AVX2.
-bool RateLossByFour() {
-  static const bool has = __builtin_cpu_supports("avx2") != 0;
-  return has;
-}
 
 // The first of the loudest windows of `window` of n mono points, four
 // window sums at a time on processors that have AVX2: the same sums, exact,
@@ -384,6 +418,67 @@ __attribute__((target("avx2"))) std::size_t LoudestMonoWindowByFour(const std::i
   }
   return mostAt;
 }
+// The same, eight window sums at a time on processors that have AVX-512, in
+// two runs side by side (the first half of the windows and the second, each
+// from its own first sum) so that their chains of sums and bests overlap.
+struct LoudestWindowRun {
+  __m512i sums, before, best, bestAt, at;
+};
+
+__attribute__((target("avx512f"))) inline LoudestWindowRun StartLoudestWindowRun(const std::int16_t* x, std::size_t from,
+                                                                                 std::size_t window) {
+  const __m512i sums = _mm512_set1_epi64(SquaresOf(x + from, window));
+  const auto f = static_cast<std::int64_t>(from);
+  return {sums, sums, sums, _mm512_set1_epi64(f), _mm512_setr_epi64(f + 1, f + 2, f + 3, f + 4, f + 5, f + 6, f + 7, f + 8)};
+}
+
+// Windows j + 1 .. j + 8: each takes x[j + window + k] and drops x[j + k].
+__attribute__((target("avx512f"))) inline void StepLoudestWindowRun(LoudestWindowRun& run, const std::int16_t* x,
+                                                                    std::size_t j, std::size_t window) {
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i taken = _mm512_maskz_cvtepi16_epi64(kAll8, _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + j + window)));
+  const __m512i dropped = _mm512_maskz_cvtepi16_epi64(kAll8, _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + j)));
+  __m512i change = _mm512_sub_epi64(_mm512_maskz_mul_epi32(kAll8, taken, taken), _mm512_maskz_mul_epi32(kAll8, dropped, dropped));
+  change = _mm512_add_epi64(change, _mm512_maskz_alignr_epi64(kAll8, change, zero, 7));
+  change = _mm512_add_epi64(change, _mm512_maskz_alignr_epi64(kAll8, change, zero, 6));
+  change = _mm512_add_epi64(change, _mm512_maskz_alignr_epi64(kAll8, change, zero, 4));
+  run.sums = _mm512_add_epi64(run.before, change);
+  run.before = _mm512_add_epi64(run.before, _mm512_maskz_permutexvar_epi64(kAll8, _mm512_set1_epi64(7), change));
+  const __mmask8 louder = _mm512_cmpgt_epi64_mask(run.sums, run.best);
+  run.best = _mm512_mask_mov_epi64(run.best, louder, run.sums);
+  run.bestAt = _mm512_mask_mov_epi64(run.bestAt, louder, run.at);
+  run.at = _mm512_add_epi64(run.at, _mm512_set1_epi64(8));
+}
+
+__attribute__((target("avx512f"))) std::size_t LoudestMonoWindowByEight(const std::int16_t* x, std::size_t n,
+                                                                         std::size_t window) {
+  const std::size_t last = n - window; // the last window's first point
+  const std::size_t rounds = last / 8, firstRounds = rounds / 2, middle = 8 * firstRounds;
+  LoudestWindowRun first = StartLoudestWindowRun(x, 0, window), second = StartLoudestWindowRun(x, middle, window);
+  for (std::size_t r = 0; r < firstRounds; ++r) {
+    StepLoudestWindowRun(first, x, 8 * r, window);
+    StepLoudestWindowRun(second, x, middle + 8 * r, window);
+  }
+  if (rounds % 2 != 0) StepLoudestWindowRun(second, x, middle + 8 * firstRounds, window);
+  alignas(64) std::int64_t bests[16], ats[16], sumsOf[8];
+  _mm512_store_si512(bests, first.best);
+  _mm512_store_si512(bests + 8, second.best);
+  _mm512_store_si512(ats, first.bestAt);
+  _mm512_store_si512(ats + 8, second.bestAt);
+  _mm512_store_si512(sumsOf, second.sums);
+  std::int64_t most = bests[0];
+  std::size_t mostAt = static_cast<std::size_t>(ats[0]);
+  for (std::size_t k = 1; k < 16; ++k)
+    if (bests[k] > most || (bests[k] == most && static_cast<std::size_t>(ats[k]) < mostAt))
+      most = bests[k], mostAt = static_cast<std::size_t>(ats[k]);
+  // The windows after the last eight, one at a time.
+  std::int64_t sum = sumsOf[7];
+  for (std::size_t j = 8 * rounds; j < last; ++j) {
+    sum += static_cast<std::int64_t>(x[j + window]) * x[j + window] - static_cast<std::int64_t>(x[j]) * x[j];
+    if (sum > most) most = sum, mostAt = j + 1;
+  }
+  return mostAt;
+}
 #endif
 
 // The first frame of the loudest `window` frames (at most n) of the lane's
@@ -396,6 +491,7 @@ std::size_t LoudestWindowStart(std::span<const std::int16_t> all, std::size_t n,
     // then each next one's from the point it takes and the one it drops.
     const std::int16_t* x = all.data();
 #if defined(__x86_64__) && defined(__GNUC__)
+    if (RateLossByEight()) return LoudestMonoWindowByEight(x, n, window);
     if (RateLossByFour()) return LoudestMonoWindowByFour(x, n, window);
 #endif
     std::int64_t sum = SquaresOf(x, window), best = sum;
@@ -431,6 +527,7 @@ struct RateLossRead {
   std::string path;
   std::uint32_t channels = 0, frames = 0, dataStart = 0, from = 0, to = 0;
   std::vector<std::uint8_t> data;
+  std::vector<std::int16_t> points; // the frames' points, decoded once for the items of one sample
 };
 
 // Reads an item's points and their power; false where nothing is left to
@@ -479,6 +576,8 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
       read.valid = false;
       return false;
     }
+    read.points.resize(n * channels);
+    ByteReader(read.data).GetLeI16s(0, std::span<std::int16_t>(read.points));
     read.from = from, read.to = to;
   }
   std::vector<std::int16_t> points = std::move(lane->points);
@@ -490,13 +589,11 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   points.resize((n + 1) * channels);
   lane->points = std::move(points);
   const std::span<std::int16_t> all(lane->points);
-  ByteReader bytes(std::span<const std::uint8_t>(read.data).first(n * channels * 2));
   if (channels == 1) {
-    bytes.GetLeI16s(0, all.first(n));
+    std::copy(read.points.begin(), read.points.begin() + static_cast<std::ptrdiff_t>(n), all.begin());
   } else {
     for (std::size_t i = 0; i < n; ++i)
-      for (std::uint32_t c = 0; c < channels; ++c)
-        all[c * (n + 1) + i] = bytes.GetLeI16((i * channels + c) * 2);
+      for (std::uint32_t c = 0; c < channels; ++c) all[c * (n + 1) + i] = read.points[i * channels + c];
   }
   for (std::uint32_t c = 0; c < channels; ++c) all[c * (n + 1) + n] = all[c * (n + 1) + n - 1];
   if (item.loudest > 0 && static_cast<std::size_t>(item.loudest) < n) {
@@ -683,33 +780,28 @@ ResampleLanesByEight(SteppedLanes<N>& s, std::size_t most, std::int32_t* wanted)
   std::size_t r = 0;
   for (; r < most; ++r) {
     if (_mm512_cmp_pd_mask(p, end, _CMP_LT_OQ) != 0xFF) break;
-    const __m256i i = _mm512_cvttpd_epi32(p);
-    const __m512d f = _mm512_sub_pd(p, _mm512_roundscale_pd(p, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+    const __m256i i = _mm512_maskz_cvttpd_epi32(kAll8, p);
+    const __m512d f = _mm512_sub_pd(p, _mm512_maskz_roundscale_pd(kAll8, p, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
     alignas(32) std::int32_t index[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(index), i);
     alignas(32) std::int32_t word[8];
     for (std::size_t k = 0; k < 8; ++k) std::memcpy(&word[k], s.in[k] + index[k], 4);
     const __m256i pair = _mm256_load_si256(reinterpret_cast<const __m256i*>(word));
-    const __m512d a = _mm512_cvtepi32_pd(_mm256_srai_epi32(_mm256_slli_epi32(pair, 16), 16));
-    const __m512d b = _mm512_cvtepi32_pd(_mm256_srai_epi32(pair, 16));
+    const __m512d a = _mm512_maskz_cvtepi32_pd(kAll8, _mm256_srai_epi32(_mm256_slli_epi32(pair, 16), 16));
+    const __m512d b = _mm512_maskz_cvtepi32_pd(kAll8, _mm256_srai_epi32(pair, 16));
     const __m512d y = _mm512_add_pd(_mm512_mul_pd(a, _mm512_sub_pd(one, f)), _mm512_mul_pd(b, f));
     after = _mm512_add_pd(after, _mm512_mul_pd(y, y));
     if constexpr (Rounded) {
-      const __m512d whole = _mm512_roundscale_pd(y, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+      const __m512d whole = _mm512_maskz_roundscale_pd(kAll8, y, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
       const __m512d rest = _mm512_sub_pd(y, whole);
       const __m512d up = _mm512_mask_add_pd(whole, _mm512_cmp_pd_mask(rest, half, _CMP_GE_OQ), whole, one);
       const __m512d rounded = _mm512_mask_sub_pd(up, _mm512_cmp_pd_mask(rest, minusHalf, _CMP_LE_OQ), up, one);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(wanted + r * 8), _mm512_cvttpd_epi32(rounded));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(wanted + r * 8), _mm512_maskz_cvttpd_epi32(kAll8, rounded));
     }
     p = _mm512_add_pd(p, step);
   }
   _mm512_storeu_pd(s.p.data(), p), _mm512_storeu_pd(s.after.data(), after);
   return r;
-}
-
-bool RateLossByEight() {
-  static const bool has = __builtin_cpu_supports("avx512f") != 0;
-  return has;
 }
 
 #endif
