@@ -90,9 +90,12 @@ private:
   SampleMemory memory_{};
 };
 
-// The points of one sample, in blocks; in memory each block is made in its place.
+// The points of one sample, in blocks; in memory each block is made in its
+// place. `chunk`, when given, is the WAV's data chunk made in memory: the
+// points are taken from it, the file is not read.
 ResultRecord StreamSample(CallContext& ctx, const BankHeader& header, const BankSample& sample,
-                          const WavFileRecord& wav, const SampleDestination& destination) {
+                          const WavFileRecord& wav, const SampleDestination& destination,
+                          const std::vector<std::uint8_t>* chunk = nullptr) {
   const std::int64_t unit = header.samplerCode + 1;
   const std::int64_t points = static_cast<std::int64_t>(sample.end) - sample.start;
   const std::int64_t lead = std::clamp<std::int64_t>(sample.leadPoints, 0, points);
@@ -127,9 +130,15 @@ ResultRecord StreamSample(CallContext& ctx, const BankHeader& header, const Bank
       if (unit != 2) words.assign(static_cast<std::size_t>(2 * count), 0);
       const std::span<std::uint8_t> into =
           unit == 2 ? block.subspan(at, static_cast<std::size_t>(2 * count)) : std::span<std::uint8_t>(words);
-      ResultRecord r = ReadWavFrames(ctx, nullptr, nullptr, wav, 0, static_cast<std::int32_t>(2 * from),
-                                     static_cast<std::int32_t>(2 * (from + count) - 1), -1, into);
-      if (!r.ok()) return r;
+      if (chunk != nullptr) {
+        // The caller checked that the chunk holds the whole sound.
+        const auto first = static_cast<std::ptrdiff_t>(2 * from);
+        std::copy(chunk->begin() + first, chunk->begin() + first + static_cast<std::ptrdiff_t>(into.size()), into.begin());
+      } else {
+        ResultRecord r = ReadWavFrames(ctx, nullptr, nullptr, wav, 0, static_cast<std::int32_t>(2 * from),
+                                       static_cast<std::int32_t>(2 * (from + count) - 1), -1, into);
+        if (!r.ok()) return r;
+      }
       if (unit != 2) {
         ByteReader in(words);
         ByteWriter out(block);
@@ -181,7 +190,8 @@ ResultRecord WriteSeBytes(CallContext& ctx, const BankHeader& header, const Bank
 namespace {
 
 ResultRecord WriteSampleMemory(CallContext& ctx, const BankRecord& bank, ImageType imageType, const WavRecordList& wavs,
-                               const std::string& sePath, const SampleDestination& destination) {
+                               const std::string& sePath, const SampleDestination& destination,
+                               const std::vector<std::vector<std::uint8_t>>* chunks = nullptr) {
   const std::int64_t memory = static_cast<std::int64_t>(bank.sampleDataEnd) - kParameterBlockSize;
   const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(std::clamp<std::int64_t>(memory, 0, kClearBlock)), 0);
   for (std::int64_t at = 0; at < memory; at += kClearBlock) {
@@ -206,11 +216,14 @@ ResultRecord WriteSampleMemory(CallContext& ctx, const BankRecord& bank, ImageTy
     if (wav == nullptr)
       return MakeResult(605, 'F', Format("Inconsistency in bank %s. Wav for sample %d not found.", bank.name.c_str(), n));
     const std::int64_t bytes = 2 * (static_cast<std::int64_t>(s->end) - s->start - s->leadPoints - s->tailPoints);
+    const auto at = static_cast<std::size_t>(wav - list.data());
+    const std::vector<std::uint8_t>* chunk = chunks != nullptr && at < chunks->size() ? &(*chunks)[at] : nullptr;
     if (wav->bitsPerSample != 16 || wav->channels != 1 || wav->sampleRate != s->rate ||
-        static_cast<std::int64_t>(GetWavDataLength(*wav)) != bytes)
+        static_cast<std::int64_t>(GetWavDataLength(*wav)) != bytes ||
+        (chunks != nullptr && (chunk == nullptr || static_cast<std::int64_t>(chunk->size()) != bytes)))
       return MakeResult(606, 'F', Format("Inconsistency: WAV %s does not correspond to sample %d in bank %s",
                                          wav->path.c_str(), n, bank.name.c_str()));
-    ResultRecord r = StreamSample(ctx, bank, *s, *wav, destination);
+    ResultRecord r = StreamSample(ctx, bank, *s, *wav, destination, chunk);
     if (!r.ok()) return r;
   }
   if (memory > 0) destination.Reach(memory);
@@ -225,8 +238,9 @@ ResultRecord WriteBankSampleData(CallContext& ctx, const BankRecord& bank, Image
 }
 
 ResultRecord WriteBankSampleData(CallContext& ctx, const BankRecord& bank, ImageType imageType,
-                                 const WavRecordList& wavs, const std::string& sePath, const SampleMemory& memory) {
-  return WriteSampleMemory(ctx, bank, imageType, wavs, sePath, SampleDestination(memory));
+                                 const WavRecordList& wavs, const std::string& sePath, const SampleMemory& memory,
+                                 const std::vector<std::vector<std::uint8_t>>* chunks) {
+  return WriteSampleMemory(ctx, bank, imageType, wavs, sePath, SampleDestination(memory), chunks);
 }
 
 ResultRecord WriteBankSampleData(CallContext& ctx, const BankRecord& bank, LocationRecord location,

@@ -32,13 +32,16 @@ ResultRecord WriteSequenceData(CallContext& ctx, BankHeader header, LocationReco
 ResultRecord WriteBankSampleData(CallContext& ctx, const BankRecord& bank, ImageType imageType,
                                  const WavRecordList& wavs, const std::string& sePath, const SampleDataSink& sink);
 // The sample memory laid out in `bytes` from `offset` on: the same writes
-// made in place, the sound read straight into it.
+// made in place, the sound read straight into it. `chunks`, when given,
+// holds each WAV file's data chunk, made in memory, in the order of `wavs`:
+// the sound is taken from there and the files are not read.
 struct SampleMemory {
   std::vector<std::uint8_t>* bytes = nullptr;
   std::size_t offset = 0;
 };
 ResultRecord WriteBankSampleData(CallContext& ctx, const BankRecord& bank, ImageType imageType,
-                                 const WavRecordList& wavs, const std::string& sePath, const SampleMemory& memory);
+                                 const WavRecordList& wavs, const std::string& sePath, const SampleMemory& memory,
+                                 const std::vector<std::vector<std::uint8_t>>* chunks = nullptr);
 ResultRecord WriteSequenceData(CallContext& ctx, const BankHeader& header, ImageType imageType,
                                const std::string& sequencePath, const SampleDataSink& sink);
 

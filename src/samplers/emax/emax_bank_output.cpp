@@ -26,19 +26,23 @@ namespace {
 
 ResultRecord WriteEmaxBankIn(CallContext& ctx, const BankRecord* bank, LocationRecord target,
                              const WavRecordList& wavs, const std::string& sequenceFile, const std::string& seFile,
-                             std::vector<std::uint8_t>& file);
+                             std::vector<std::uint8_t>& file,
+                             const std::vector<std::vector<std::uint8_t>>* chunks = nullptr);
 
-// The planned files a bank reads, made: each once, in the order its samples name them.
-ResultRecord MakeBankWavFiles(CallContext& ctx, const BankRecord& bank, const WavPathIndex& byPath,
-                              const PlannedWavFiles& planned, WavRecordList& own) {
+// The data chunks of the planned files a bank reads, made in memory: each
+// once, in the order its samples name them; no file is made.
+ResultRecord MakeBankWavData(CallContext& ctx, const BankRecord& bank, const WavPathIndex& byPath,
+                             const PlannedWavFiles& planned, WavRecordList& own,
+                             std::vector<std::vector<std::uint8_t>>& chunks) {
   own.clear();
+  chunks.clear(); // the last bank's go before this one's are made
   std::unordered_set<const WavFileRecord*> taken;
   for (const BankSample& s : bank.samples) {
     if (s.romFlag == 1 || s.sourceText.empty()) continue;
     const WavFileRecord* wav = byPath.Find(ctx, s.sourceText);
     if (wav != nullptr && taken.insert(wav).second) own.push_back(*wav);
   }
-  return planned.Make(ctx, own);
+  return planned.MakeData(ctx, own, chunks);
 }
 
 } // namespace
@@ -59,15 +63,17 @@ ResultRecord WriteEmaxBanks(CallContext& ctx, const BankPointerList& banks, cons
     largest = std::max(largest, static_cast<std::int64_t>(bank.sampleDataEnd) + std::max<std::int64_t>(bank.sequenceDataSize, 0));
   file.reserve(static_cast<std::size_t>(largest));
   int written = 0;
+  // The planned files' data are made in memory and go straight into the
+  // bank: no file is written to be read back.
+  std::vector<std::vector<std::uint8_t>> chunks;
   for (const BankRecord& bank : banks) {
     const LocationRecord target = bank.locations.empty() ? LocationRecord{} : bank.locations[0];
     WavRecordList own;
-    ResultRecord r = planned != nullptr ? MakeBankWavFiles(ctx, bank, byPath, *planned, own) : InitResultRecord();
-    const bool made = planned != nullptr && r.ok();
-    if (r.ok()) r = WriteEmaxBankIn(ctx, &bank, target, planned != nullptr ? own : wavs, "", "", file);
-    // A file that stays behind in Temp is no failure of the bank.
-    if (made)
-      for (const WavFileRecord& w : own) (void)DeleteTemporaryFile(ctx, w.path);
+    ResultRecord r =
+        planned != nullptr ? MakeBankWavData(ctx, bank, byPath, *planned, own, chunks) : InitResultRecord();
+    if (r.ok())
+      r = WriteEmaxBankIn(ctx, &bank, target, planned != nullptr ? own : wavs, "", "", file,
+                          planned != nullptr ? &chunks : nullptr);
     if (!r.ok()) return r;
     ++written;
     if (progressOn != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, written);
@@ -96,7 +102,7 @@ void PutBytes(std::vector<std::uint8_t>& file, std::uint64_t at, std::span<const
 // sequence behind it laid down in memory, the whole file in `file`.
 ResultRecord AssembleBankFile(CallContext& ctx, const BankRecord& bank, LocationRecord& work,
                               const WavRecordList& wavs, const std::string& sequenceFile, const std::string& seFile,
-                              std::vector<std::uint8_t>& file) {
+                              std::vector<std::uint8_t>& file, const std::vector<std::vector<std::uint8_t>>* chunks) {
   std::vector<std::uint8_t> block(kEmaxParameterBytes, 0);
   ResultRecord r = EncodeBankParameters(ctx, bank, block);
   if (!r.ok()) return r;
@@ -120,7 +126,8 @@ ResultRecord AssembleBankFile(CallContext& ctx, const BankRecord& bank, Location
     for (BankSample& s : samples.samples)
       if (s.romFlag == 1) s.end = s.start;
   r = WriteBankSampleData(ctx, samples, work.imageType, wavs, seFile,
-                          SampleMemory{.bytes = &file, .offset = static_cast<std::size_t>(kParameterBlockSize)});
+                          SampleMemory{.bytes = &file, .offset = static_cast<std::size_t>(kParameterBlockSize)},
+                          chunks);
   if (!r.ok()) return r;
 
   if (bank.sequenceDataSize > 0 && sequenceFile.empty()) {
@@ -143,9 +150,10 @@ namespace {
 
 // WriteEmaxBank with the bank file assembled in `file`, whose memory the
 // banks of a list share: a fresh one per bank costs its pages again.
+// `chunks`, when given, holds the data chunks of `wavs`, made in memory.
 ResultRecord WriteEmaxBankIn(CallContext& ctx, const BankRecord* bank, LocationRecord target,
                              const WavRecordList& wavs, const std::string& sequenceFile, const std::string& seFile,
-                             std::vector<std::uint8_t>& file) {
+                             std::vector<std::uint8_t>& file, const std::vector<std::vector<std::uint8_t>>* chunks) {
   if (bank == nullptr) return InitResultRecord();
   // The sequence writer's check of the target comes first, before any data is written.
   BankHeader probe = *bank;
@@ -158,7 +166,7 @@ ResultRecord WriteEmaxBankIn(CallContext& ctx, const BankRecord* bank, LocationR
   // complete: a failure leaves an existing file.
   LocationRecord work = target;
   work.fullPath = CompleteHostPath(ctx, GetTemporaryCopyPath(ctx, target, kBankAssemblyFile));
-  r = AssembleBankFile(ctx, *bank, work, wavs, sequenceFile, seFile, file);
+  r = AssembleBankFile(ctx, *bank, work, wavs, sequenceFile, seFile, file, chunks);
   if (r.ok()) r = WriteWholeFile(ctx, CompleteHostPath(ctx, target.fullPath), file);
   if (HostFileSize(work.fullPath) >= 0) (void)plat::DeleteFileA(work.fullPath);
   return r;

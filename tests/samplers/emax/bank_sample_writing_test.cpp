@@ -209,6 +209,33 @@ TEST_F(SampleWriting, InMemoryLayoutIsWhatTheSinkWrites) {
     EXPECT_TRUE(inMemory == viaSink) << c.samplerCode << " " << c.withSe;
     EXPECT_EQ(inMemory[100], 0xAA) << "the bytes before the sample memory stay";
     EXPECT_EQ(inMemory[28672 + 5], 0) << "the sample memory is cleared";
+
+    // The same with the files' data chunks given in memory: the files are
+    // not read (they are gone), the bytes are the same.
+    std::vector<std::vector<std::uint8_t>> chunks;
+    for (const WavFileRecord& w : wavs) {
+      const testing::Bytes file = Get(w.name);
+      chunks.emplace_back(file.begin() + static_cast<std::ptrdiff_t>(w.dataStart),
+                          file.begin() + static_cast<std::ptrdiff_t>(w.dataEnd) + 1);
+    }
+    for (const WavFileRecord& w : wavs) Put(w.name, testing::Bytes(8, 0x11));
+    std::vector<std::uint8_t> fromChunks = before;
+    r = WriteBankSampleData(ctx, bank, type, wavs, sePath, SampleMemory{.bytes = &fromChunks, .offset = 28672},
+                            &chunks);
+    ASSERT_TRUE(r.ok()) << r.text;
+    EXPECT_TRUE(fromChunks == viaSink) << c.samplerCode << " " << c.withSe;
+    // A chunk that does not hold the sample's points is refused.
+    chunks[0].pop_back();
+    EXPECT_EQ(WriteBankSampleData(ctx, bank, type, wavs, sePath, SampleMemory{.bytes = &fromChunks, .offset = 28672},
+                                  &chunks)
+                  .code,
+              606);
+    chunks.pop_back();
+    chunks.pop_back();
+    EXPECT_EQ(WriteBankSampleData(ctx, bank, type, wavs, sePath, SampleMemory{.bytes = &fromChunks, .offset = 28672},
+                                  &chunks)
+                  .code,
+              606);
   }
 }
 
