@@ -360,7 +360,8 @@ public:
   explicit WavDataInMemory(std::vector<std::uint8_t>& data) : data_(data) { data_.clear(); }
   ResultRecord Create(CallContext&, const std::string&) { return InitResultRecord(); }
   ResultRecord WriteHeader(const std::uint8_t*, std::size_t) { return InitResultRecord(); }
-  void Expect(std::uint64_t) const {}
+  // Room for the whole file at once: the chunk does not move as it grows.
+  void Expect(std::uint64_t bytes) const { data_.reserve(static_cast<std::size_t>(bytes)); }
   ResultRecord WriteData(const std::uint8_t* bytes, std::size_t count) {
     data_.insert(data_.end(), bytes, bytes + count);
     return InitResultRecord();
