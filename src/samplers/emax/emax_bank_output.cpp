@@ -9,6 +9,7 @@
 #include "base/format.h"
 #include "files/file_ops.h"
 #include "files/host_files.h"
+#include "filesys/bank_writing.h"
 #include "samplers/emax/emax_bank_copy.h"
 #include "samplers/emax/emax_bank_conversion.h"
 #include "platform/files.h"
@@ -16,11 +17,6 @@
 #include "base/progress_sink.h"
 
 namespace qorv {
-
-namespace {
-// The number of the temporary file a bank is assembled in; 0 to 2 are the copies'.
-constexpr std::int8_t kBankAssemblyFile = 3;
-} // namespace
 
 namespace {
 
@@ -97,19 +93,20 @@ void PutBytes(std::vector<std::uint8_t>& file, std::uint64_t at, std::span<const
   std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
-// The writers' steps of one bank: the parameter data through the bank
-// writer into the file at `work`, read back, and the sample memory and
-// sequence behind it laid down in memory, the whole file in `file`.
-ResultRecord AssembleBankFile(CallContext& ctx, const BankRecord& bank, LocationRecord& work,
+// The writers' steps of one bank, the whole file laid down in `file`: the
+// parameter data (a bank file holds them as they are encoded, from its
+// first byte), and the sample memory and sequence behind them.
+ResultRecord AssembleBankFile(CallContext& ctx, const BankRecord& bank, const LocationRecord& target,
                               const WavRecordList& wavs, const std::string& sequenceFile, const std::string& seFile,
                               std::vector<std::uint8_t>& file, const std::vector<std::vector<std::uint8_t>>* chunks) {
-  std::vector<std::uint8_t> block(kEmaxParameterBytes, 0);
-  ResultRecord r = EncodeBankParameters(ctx, bank, block);
-  if (!r.ok()) return r;
+  // The bank writer's checks of the target (its sector size, its sampler);
+  // for a bank file they write nothing.
   BankReadingContext context = NewBankReadingContext(ctx);
-  r = WriteBankParameterData(ctx, bank, work, block, {}, &context);
+  ResultRecord r = WriteBankToDisk(ctx, bank, target, 0, &context, 0, SavingArgs{});
   FreeBankReadingContext(ctx, &context);
-  if (r.ok()) r = ReadAssembledFile(ctx, work.imageType, work.fullPath, &work.addressScheme, file);
+  if (!r.ok()) return r;
+  file.assign(static_cast<std::size_t>(kEmaxParameterBytes), 0);
+  r = EncodeBankParameters(ctx, bank, file);
   if (!r.ok()) return r;
   // Room for the whole file at once: the sample memory is most of it.
   const std::int64_t whole = static_cast<std::int64_t>(bank.sampleDataEnd) + std::max<std::int64_t>(bank.sequenceDataSize, 0);
@@ -125,7 +122,7 @@ ResultRecord AssembleBankFile(CallContext& ctx, const BankRecord& bank, Location
   if (seFile.empty())
     for (BankSample& s : samples.samples)
       if (s.romFlag == 1) s.end = s.start;
-  r = WriteBankSampleData(ctx, samples, work.imageType, wavs, seFile,
+  r = WriteBankSampleData(ctx, samples, target.imageType, wavs, seFile,
                           SampleMemory{.bytes = &file, .offset = static_cast<std::size_t>(kParameterBlockSize)},
                           chunks);
   if (!r.ok()) return r;
@@ -135,13 +132,7 @@ ResultRecord AssembleBankFile(CallContext& ctx, const BankRecord& bank, Location
     const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(bank.sequenceDataSize), 0);
     return toFile(static_cast<std::int64_t>(bank.sampleDataEnd) - kEmaxParameterBytes, zeros);
   }
-  return WriteSequenceData(ctx, bank, work.imageType, sequenceFile, toFile);
-}
-
-std::int64_t HostFileSize(const std::string& path) {
-  plat::Win32FileAttributeData data;
-  if (plat::GetFileAttributesExA(path, plat::GetFileExInfoStandard, &data) == plat::FALSE) return -1;
-  return (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  return WriteSequenceData(ctx, bank, target.imageType, sequenceFile, toFile);
 }
 
 } // namespace
@@ -161,14 +152,10 @@ ResultRecord WriteEmaxBankIn(CallContext& ctx, const BankRecord* bank, LocationR
   ResultRecord r = WriteSequenceData(ctx, probe, target, "");
   if (!r.ok()) return r;
 
-  // The bank file is assembled (its parameter data in the temporary folder,
-  // the rest in memory) and takes the place of the target only when
-  // complete: a failure leaves an existing file.
-  LocationRecord work = target;
-  work.fullPath = CompleteHostPath(ctx, GetTemporaryCopyPath(ctx, target, kBankAssemblyFile));
-  r = AssembleBankFile(ctx, *bank, work, wavs, sequenceFile, seFile, file, chunks);
+  // The bank file is assembled in memory and takes the place of the target
+  // only when complete: a failure leaves an existing file.
+  r = AssembleBankFile(ctx, *bank, target, wavs, sequenceFile, seFile, file, chunks);
   if (r.ok()) r = WriteWholeFile(ctx, CompleteHostPath(ctx, target.fullPath), file);
-  if (HostFileSize(work.fullPath) >= 0) (void)plat::DeleteFileA(work.fullPath);
   return r;
 }
 

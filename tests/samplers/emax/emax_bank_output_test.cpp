@@ -74,6 +74,21 @@ TEST_F(EmaxBankOutputTest, BankFileReachesItsFullSize) {
   EXPECT_TRUE(Names("Temp").empty());
 }
 
+// The bank file is assembled in memory, not in the temporary folder: a file
+// made there would fail here.
+TEST_F(EmaxBankOutputTest, NothingIsMadeInTheTemporaryFolder) {
+  using plat::testing::FaultCall;
+  PutPcm("s.wav", 1, 31250, std::vector<std::int16_t>(100, 1234));
+  plat::testing::FailNthCall(FaultCall::CreateFileA, GetTypeFolder(ctx, kImageTypeTemporary) + "*", 1,
+                             plat::ERROR_ACCESS_DENIED);
+  const ResultRecord r = WriteEmaxBanks(ctx, {MakeBank("OUT.EB2")}, {Read("s.wav")}, {});
+  const std::size_t pending = plat::testing::PendingFaults();
+  plat::testing::ResetFaults();
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(pending, 1u);
+  EXPECT_EQ(Get("OUT.EB2").size(), 28672u + 200 + 64);
+}
+
 // A bank that fails (its WAV is missing) leaves an existing bank file as it
 // was and nothing in the temporary folder.
 TEST_F(EmaxBankOutputTest, FailedBankLeavesTheOldFile) {
