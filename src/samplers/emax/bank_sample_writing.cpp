@@ -164,6 +164,34 @@ ResultRecord StreamSampleData(CallContext& ctx, const BankHeader& header, const 
 
 namespace {
 
+// A sample whose WAV file is only planned, in memory: Emax II points are the
+// data's own words, made straight where they go between the zeros; Emax-I
+// points are delta codes, of the data made into `scratch` (kept from sample
+// to sample).
+ResultRecord MakeSample(CallContext& ctx, const BankHeader& header, const BankSample& sample, const WavFileRecord& wav,
+                        const SampleDestination& destination, const PlannedWavFiles& planned,
+                        std::vector<std::uint8_t>& scratch) {
+  WavFileRecord made = wav;
+  if (header.samplerCode + 1 != 2) {
+    scratch.resize(static_cast<std::size_t>(GetWavDataLength(wav)));
+    ResultRecord r = planned.MakeDataInto(ctx, made, scratch);
+    if (!r.ok()) return r;
+    return StreamSample(ctx, header, sample, wav, destination, &scratch);
+  }
+  const std::int64_t points = static_cast<std::int64_t>(sample.end) - sample.start;
+  const std::int64_t lead = std::clamp<std::int64_t>(sample.leadPoints, 0, points);
+  const std::int64_t body = std::max<std::int64_t>(0, points - lead - sample.tailPoints);
+  const std::span<std::uint8_t> room =
+      destination.Room(2 * static_cast<std::int64_t>(sample.start), static_cast<std::size_t>(2 * points));
+  std::fill(room.begin(), room.begin() + 2 * lead, 0);
+  std::fill(room.begin() + 2 * (lead + body), room.end(), 0);
+  return planned.MakeDataInto(ctx, made, room.subspan(static_cast<std::size_t>(2 * lead), static_cast<std::size_t>(2 * body)));
+}
+
+} // namespace
+
+namespace {
+
 // The sink of a bank's location: the positions count from the sample memory.
 SampleDataSink LocationSink(CallContext& ctx, const LocationRecord& location) {
   return [&ctx, &location](std::int64_t position, std::span<const std::uint8_t> bytes) {
@@ -191,7 +219,7 @@ namespace {
 
 ResultRecord WriteSampleMemory(CallContext& ctx, const BankRecord& bank, ImageType imageType, const WavRecordList& wavs,
                                const std::string& sePath, const SampleDestination& destination,
-                               const std::vector<std::vector<std::uint8_t>>* chunks = nullptr) {
+                               const PlannedWavFiles* planned = nullptr) {
   const std::int64_t memory = static_cast<std::int64_t>(bank.sampleDataEnd) - kParameterBlockSize;
   const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(std::clamp<std::int64_t>(memory, 0, kClearBlock)), 0);
   for (std::int64_t at = 0; at < memory; at += kClearBlock) {
@@ -202,6 +230,7 @@ ResultRecord WriteSampleMemory(CallContext& ctx, const BankRecord& bank, ImageTy
   // One lookup table of the WAV files for all samples.
   WavRecordList list = wavs;
   const WavPathIndex byPath(list);
+  std::vector<std::uint8_t> scratch;
   for (int n = 1; n <= bank.sampleCount; ++n) {
     const BankSample* s = FindSampleByNumber(bank.samples, n);
     if (s == nullptr)
@@ -216,14 +245,12 @@ ResultRecord WriteSampleMemory(CallContext& ctx, const BankRecord& bank, ImageTy
     if (wav == nullptr)
       return MakeResult(605, 'F', Format("Inconsistency in bank %s. Wav for sample %d not found.", bank.name.c_str(), n));
     const std::int64_t bytes = 2 * (static_cast<std::int64_t>(s->end) - s->start - s->leadPoints - s->tailPoints);
-    const auto at = static_cast<std::size_t>(wav - list.data());
-    const std::vector<std::uint8_t>* chunk = chunks != nullptr && at < chunks->size() ? &(*chunks)[at] : nullptr;
     if (wav->bitsPerSample != 16 || wav->channels != 1 || wav->sampleRate != s->rate ||
-        static_cast<std::int64_t>(GetWavDataLength(*wav)) != bytes ||
-        (chunks != nullptr && (chunk == nullptr || static_cast<std::int64_t>(chunk->size()) != bytes)))
+        static_cast<std::int64_t>(GetWavDataLength(*wav)) != bytes)
       return MakeResult(606, 'F', Format("Inconsistency: WAV %s does not correspond to sample %d in bank %s",
                                          wav->path.c_str(), n, bank.name.c_str()));
-    ResultRecord r = StreamSample(ctx, bank, *s, *wav, destination, chunk);
+    ResultRecord r = planned != nullptr ? MakeSample(ctx, bank, *s, *wav, destination, *planned, scratch)
+                                        : StreamSample(ctx, bank, *s, *wav, destination);
     if (!r.ok()) return r;
   }
   if (memory > 0) destination.Reach(memory);
@@ -239,8 +266,8 @@ ResultRecord WriteBankSampleData(CallContext& ctx, const BankRecord& bank, Image
 
 ResultRecord WriteBankSampleData(CallContext& ctx, const BankRecord& bank, ImageType imageType,
                                  const WavRecordList& wavs, const std::string& sePath, const SampleMemory& memory,
-                                 const std::vector<std::vector<std::uint8_t>>* chunks) {
-  return WriteSampleMemory(ctx, bank, imageType, wavs, sePath, SampleDestination(memory), chunks);
+                                 const PlannedWavFiles* planned) {
+  return WriteSampleMemory(ctx, bank, imageType, wavs, sePath, SampleDestination(memory), planned);
 }
 
 ResultRecord WriteBankSampleData(CallContext& ctx, const BankRecord& bank, LocationRecord location,

@@ -22,23 +22,17 @@ namespace {
 
 ResultRecord WriteEmaxBankIn(CallContext& ctx, const BankRecord* bank, LocationRecord target,
                              const WavRecordList& wavs, const std::string& sequenceFile, const std::string& seFile,
-                             std::vector<std::uint8_t>& file,
-                             const std::vector<std::vector<std::uint8_t>>* chunks = nullptr);
+                             std::vector<std::uint8_t>& file, const PlannedWavFiles* planned = nullptr);
 
-// The data chunks of the planned files a bank reads, made in memory: each
-// once, in the order its samples name them; no file is made.
-ResultRecord MakeBankWavData(CallContext& ctx, const BankRecord& bank, const WavPathIndex& byPath,
-                             const PlannedWavFiles& planned, WavRecordList& own,
-                             std::vector<std::vector<std::uint8_t>>& chunks) {
+// The planned files a bank reads: each once, in the order its samples name them.
+void BankWavFiles(CallContext& ctx, const BankRecord& bank, const WavPathIndex& byPath, WavRecordList& own) {
   own.clear();
-  chunks.clear(); // the last bank's go before this one's are made
   std::unordered_set<const WavFileRecord*> taken;
   for (const BankSample& s : bank.samples) {
     if (s.romFlag == 1 || s.sourceText.empty()) continue;
     const WavFileRecord* wav = byPath.Find(ctx, s.sourceText);
     if (wav != nullptr && taken.insert(wav).second) own.push_back(*wav);
   }
-  return planned.MakeData(ctx, own, chunks);
 }
 
 } // namespace
@@ -59,17 +53,13 @@ ResultRecord WriteEmaxBanks(CallContext& ctx, const BankPointerList& banks, cons
     largest = std::max(largest, static_cast<std::int64_t>(bank.sampleDataEnd) + std::max<std::int64_t>(bank.sequenceDataSize, 0));
   file.reserve(static_cast<std::size_t>(largest));
   int written = 0;
-  // The planned files' data are made in memory and go straight into the
-  // bank: no file is written to be read back.
-  std::vector<std::vector<std::uint8_t>> chunks;
+  // The planned files' data are made where the bank's sound goes: no file
+  // is written to be read back.
+  WavRecordList own;
   for (const BankRecord& bank : banks) {
     const LocationRecord target = bank.locations.empty() ? LocationRecord{} : bank.locations[0];
-    WavRecordList own;
-    ResultRecord r =
-        planned != nullptr ? MakeBankWavData(ctx, bank, byPath, *planned, own, chunks) : InitResultRecord();
-    if (r.ok())
-      r = WriteEmaxBankIn(ctx, &bank, target, planned != nullptr ? own : wavs, "", "", file,
-                          planned != nullptr ? &chunks : nullptr);
+    if (planned != nullptr) BankWavFiles(ctx, bank, byPath, own);
+    const ResultRecord r = WriteEmaxBankIn(ctx, &bank, target, planned != nullptr ? own : wavs, "", "", file, planned);
     if (!r.ok()) return r;
     ++written;
     if (progressOn != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, written);
@@ -98,7 +88,7 @@ void PutBytes(std::vector<std::uint8_t>& file, std::uint64_t at, std::span<const
 // first byte), and the sample memory and sequence behind them.
 ResultRecord AssembleBankFile(CallContext& ctx, const BankRecord& bank, const LocationRecord& target,
                               const WavRecordList& wavs, const std::string& sequenceFile, const std::string& seFile,
-                              std::vector<std::uint8_t>& file, const std::vector<std::vector<std::uint8_t>>* chunks) {
+                              std::vector<std::uint8_t>& file, const PlannedWavFiles* planned) {
   // The bank writer's checks of the target (its sector size, its sampler);
   // for a bank file they write nothing.
   BankReadingContext context = NewBankReadingContext(ctx);
@@ -124,7 +114,7 @@ ResultRecord AssembleBankFile(CallContext& ctx, const BankRecord& bank, const Lo
       if (s.romFlag == 1) s.end = s.start;
   r = WriteBankSampleData(ctx, samples, target.imageType, wavs, seFile,
                           SampleMemory{.bytes = &file, .offset = static_cast<std::size_t>(kParameterBlockSize)},
-                          chunks);
+                          planned);
   if (!r.ok()) return r;
 
   if (bank.sequenceDataSize > 0 && sequenceFile.empty()) {
@@ -141,10 +131,10 @@ namespace {
 
 // WriteEmaxBank with the bank file assembled in `file`, whose memory the
 // banks of a list share: a fresh one per bank costs its pages again.
-// `chunks`, when given, holds the data chunks of `wavs`, made in memory.
+// With `planned`, the files of `wavs` are only planned.
 ResultRecord WriteEmaxBankIn(CallContext& ctx, const BankRecord* bank, LocationRecord target,
                              const WavRecordList& wavs, const std::string& sequenceFile, const std::string& seFile,
-                             std::vector<std::uint8_t>& file, const std::vector<std::vector<std::uint8_t>>* chunks) {
+                             std::vector<std::uint8_t>& file, const PlannedWavFiles* planned) {
   if (bank == nullptr) return InitResultRecord();
   // The sequence writer's check of the target comes first, before any data is written.
   BankHeader probe = *bank;
@@ -154,7 +144,7 @@ ResultRecord WriteEmaxBankIn(CallContext& ctx, const BankRecord* bank, LocationR
 
   // The bank file is assembled in memory and takes the place of the target
   // only when complete: a failure leaves an existing file.
-  r = AssembleBankFile(ctx, *bank, target, wavs, sequenceFile, seFile, file, chunks);
+  r = AssembleBankFile(ctx, *bank, target, wavs, sequenceFile, seFile, file, planned);
   if (r.ok()) r = WriteWholeFile(ctx, CompleteHostPath(ctx, target.fullPath), file);
   return r;
 }

@@ -9,6 +9,8 @@
 
 #include "bank/sample_codec_tables.h"
 #include "bank/sample_codecs.h"
+#include "base/result_codes.h"
+#include "internal/multibank_clusters.h"
 #include "wav/wav_test_support.h"
 
 namespace qorv {
@@ -210,32 +212,31 @@ TEST_F(SampleWriting, InMemoryLayoutIsWhatTheSinkWrites) {
     EXPECT_EQ(inMemory[100], 0xAA) << "the bytes before the sample memory stay";
     EXPECT_EQ(inMemory[28672 + 5], 0) << "the sample memory is cleared";
 
-    // The same with the files' data chunks given in memory: the files are
-    // not read (they are gone), the bytes are the same.
-    std::vector<std::vector<std::uint8_t>> chunks;
+    // The same with the files only planned, each made from its source by the
+    // plan where its sound goes: no file is made or read at the planned names.
+    ClusterWavPlan plan;
+    WavRecordList planned;
     for (const WavFileRecord& w : wavs) {
-      const testing::Bytes file = Get(w.name);
-      chunks.emplace_back(file.begin() + static_cast<std::ptrdiff_t>(w.dataStart),
-                          file.begin() + static_cast<std::ptrdiff_t>(w.dataEnd) + 1);
+      WavFileRecord p = w;
+      p.path = GetTypeFolder(ctx, kImageTypeTemporary) + "P" + w.name;
+      plan.sources[p.path] = w;
+      planned.push_back(p);
     }
-    for (const WavFileRecord& w : wavs) Put(w.name, testing::Bytes(8, 0x11));
-    std::vector<std::uint8_t> fromChunks = before;
-    r = WriteBankSampleData(ctx, bank, type, wavs, sePath, SampleMemory{.bytes = &fromChunks, .offset = 28672},
-                            &chunks);
+    BankRecord plannedBank = bank;
+    for (BankSample& s : plannedBank.samples)
+      if (!s.sourceText.empty()) s.sourceText = GetTypeFolder(ctx, kImageTypeTemporary) + "P" + s.sourceText.substr(s.sourceText.find_last_of('\\') + 1);
+    std::vector<std::uint8_t> fromPlan = before;
+    r = WriteBankSampleData(ctx, plannedBank, type, planned, sePath, SampleMemory{.bytes = &fromPlan, .offset = 28672},
+                            &plan);
     ASSERT_TRUE(r.ok()) << r.text;
-    EXPECT_TRUE(fromChunks == viaSink) << c.samplerCode << " " << c.withSe;
-    // A chunk that does not hold the sample's points is refused.
-    chunks[0].pop_back();
-    EXPECT_EQ(WriteBankSampleData(ctx, bank, type, wavs, sePath, SampleMemory{.bytes = &fromChunks, .offset = 28672},
-                                  &chunks)
+    EXPECT_TRUE(fromPlan == viaSink) << c.samplerCode << " " << c.withSe;
+    EXPECT_TRUE(Names("Temp").empty());
+    // A file the plan does not know is refused, as a missing file is.
+    plan.sources.erase(planned[0].path);
+    EXPECT_EQ(WriteBankSampleData(ctx, plannedBank, type, planned, sePath,
+                                  SampleMemory{.bytes = &fromPlan, .offset = 28672}, &plan)
                   .code,
-              606);
-    chunks.pop_back();
-    chunks.pop_back();
-    EXPECT_EQ(WriteBankSampleData(ctx, bank, type, wavs, sePath, SampleMemory{.bytes = &fromChunks, .offset = 28672},
-                                  &chunks)
-                  .code,
-              606);
+              kSampleIdNotFound.code);
   }
 }
 

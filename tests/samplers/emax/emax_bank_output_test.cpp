@@ -41,15 +41,14 @@ protected:
     bank.locations = {l};
     return bank;
   }
-  // The plan of a WAV file in the temporary folder made from s.wav, and the
-  // same bank reading it.
+  // The plan of a WAV file in the temporary folder made from s.wav (its
+  // record as the making will fill it: s.wav's own at another name), and
+  // the same bank reading it.
   WavFileRecord PlanFromS(ClusterWavPlan& plan, BankRecord& bank) {
-    WavFileRecord planned = NewWavRecord(ctx);
+    WavFileRecord planned = Read("s.wav");
     planned.id = 7;
     planned.name = "P.WAV";
     planned.path = GetTypeFolder(ctx, kImageTypeTemporary) + planned.name;
-    planned.channels = 1;
-    planned.sampleRate = 31250;
     plan.sources[planned.path] = Read("s.wav");
     bank.samples[0].sourceText = planned.path;
     return planned;
