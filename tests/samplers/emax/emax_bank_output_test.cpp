@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -8,6 +13,7 @@
 #include "records/bank_record.h"
 #include "bank/sample_codec_tables.h"
 #include "internal/multibank_clusters.h"
+#include "platform/pending_files.h"
 #include "platform/testing/faults.h"
 #include "samplers/emax/emax_bank_output.h"
 #include "wav/wav_test_support.h"
@@ -166,6 +172,65 @@ TEST_F(EmaxBankOutputTest, AFailureAtAnyCallLeavesTheOldBankFileOrTheNewOne) {
           ++faulted;
         }
   EXPECT_GT(faulted, 12);
+}
+
+// A run killed before any write, sync or rename leaves, once the program
+// starts again, the old bank file or the new one, the other files as they
+// were, and nothing in the temporary folder or beside the bank; with its WAV
+// file read and with it only planned.
+TEST_F(EmaxBankOutputTest, ARunKilledAtAnyCallLeavesTheOldBankFileOrTheNewOne) {
+  using plat::testing::FaultCall;
+  std::vector<std::int16_t> points(100);
+  for (std::size_t i = 0; i < points.size(); ++i) points[i] = static_cast<std::int16_t>(91 * i - 4000);
+  PutPcm("s.wav", 1, 31250, points);
+  const WavRecordList wavs = {Read("s.wav")};
+  ASSERT_TRUE(WriteEmaxBanks(ctx, {MakeBank("OUT.EB2")}, wavs, {}).ok());
+  const Bytes made = Get("OUT.EB2");
+  const Bytes old(40000, 0x55);
+  ClusterWavPlan plan;
+  BankRecord plannedBank = MakeBank("OUT.EB2");
+  const WavRecordList plannedWavs = {PlanFromS(plan, plannedBank)};
+  ASSERT_TRUE(drive_->MakeHostFolder("QORV/Logs"));
+  const std::string temp = GetTypeFolder(ctx, kImageTypeTemporary);
+  const Bytes canary = Get("s.wav");
+  int kills = 0;
+  for (const bool viaPlan : {false, true})
+    for (const FaultCall call : {FaultCall::WriteFile, FaultCall::FlushFileBuffers, FaultCall::MoveFileExA})
+      for (int nth = 1;; ++nth) {
+        SCOPED_TRACE(::testing::Message() << (viaPlan ? "planned, " : "") << "killed before call kind "
+                                          << static_cast<int>(call) << " " << nth);
+        Put("OUT.EB2", old);
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+          (void)plat::OpenPendingFileJournal(Win("Logs\\"), temp);
+          plat::testing::ResetFaults();
+          plat::testing::KillAtNthCall(call, "P:", nth);
+          (void)(viaPlan ? WriteEmaxBanks(ctx, {plannedBank}, plannedWavs, {}, &plan)
+                         : WriteEmaxBanks(ctx, {MakeBank("OUT.EB2")}, wavs, {}));
+          _exit(plat::testing::PendingFaults() == 0 ? 0 : 3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (WIFEXITED(status)) {
+          EXPECT_EQ(WEXITSTATUS(status), 3) << "no such point: the run went through";
+          EXPECT_EQ(Get("OUT.EB2"), made);
+          break;
+        }
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ++kills;
+        (void)plat::OpenPendingFileJournal(Win("Logs\\"), temp); // the next start
+        plat::ClosePendingFileJournal();
+        const Bytes now = Get("OUT.EB2");
+        EXPECT_TRUE(now == old || now == made);
+        EXPECT_TRUE(Names("Temp").empty()) << Names("Temp").front();
+        EXPECT_EQ(Names("Wav"), (std::vector<std::string>{"OUT.EB2", "s.wav"}));
+        EXPECT_EQ(Get("s.wav"), canary);
+        for (const std::string& n : Names("Logs")) EXPECT_EQ(n.find("pending_"), std::string::npos) << n;
+      }
+  EXPECT_GT(kills, 4);
+  std::printf("[ kills ] %d\n", kills);
 }
 
 } // namespace
