@@ -38,6 +38,10 @@ struct HeldPointsOf {
   // By the sample's source number: how many of its points a note is heard
   // loudest over (a figure of those alone); a sample not listed is measured whole.
   std::map<std::int32_t, std::int32_t> loudestOf;
+  // By the sample's source number: how many of its points its attack is
+  // heard over (the 50 ms its lowest key plays); a sample not listed, over
+  // 50 ms at its own rate.
+  std::map<std::int32_t, std::int32_t> attackOf;
 };
 
 // The same, each voice at the rate its sample plays at on the target, by

@@ -14,6 +14,7 @@
 #include "catalogue/extensions.h"
 #include "files/host_files.h"
 #include "platform/files.h"
+#include "wav/rate_fitting.h"
 #include "wav/wav_file.h"
 #include "wav/wav_output.h"
 #include "wav/wav_transform.h"
@@ -326,6 +327,15 @@ struct RateLossRead {
   std::vector<std::uint8_t> data;
 };
 
+// The step between the positions of the points made of a file of `frames`
+// frames at fromRate: that of the resampling a target makes of the file,
+// from its frames to as many as the rate takes (cut to whole frames), so
+// that the points heard lie where the target's do.
+double RateLossStep(CallContext& ctx, std::uint32_t frames, std::int32_t fromRate, std::int32_t toRate) {
+  const std::int32_t made = RescaleBySampleRate(ctx, static_cast<std::int32_t>(std::min<std::uint32_t>(frames, 0x7FFFFFFF)), fromRate, toRate);
+  return made > 0 && toRate != fromRate ? static_cast<double>(frames) / made : static_cast<double>(fromRate) / toRate;
+}
+
 // Reads an item's points and their power; false where nothing is left to
 // resample (the item holds its result already). The lane's buffer and
 // `read` are kept from the item before, so that their pages are not
@@ -379,7 +389,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   lane->item = &item;
   lane->channels = channels;
   lane->n = n;
-  lane->step = static_cast<double>(item.fromRate) / toRate;
+  lane->step = RateLossStep(ctx, frames, item.fromRate, toRate);
   points.resize((n + 1) * channels);
   lane->points = std::move(points);
   const std::span<std::int16_t> all(lane->points);

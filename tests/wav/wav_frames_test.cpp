@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "bank/sample_codecs.h"
+#include "internal/wav_resample.h"
 #include "platform/testing/faults.h"
 #include "wav/wav_test_support.h"
 
@@ -181,6 +183,39 @@ TEST_F(WavFramesTest, LevelLostToDeltaCodes) {
   EXPECT_NEAR(low, 0, 0.3);
   ASSERT_TRUE(GetWavRateLoss(ctx, Path("C.WAV"), 2778, 2778, 27778, 27778, &rate, &high).ok());
   EXPECT_GT(high, 1.5);
+}
+
+// A loop of a few points near the end of a short file: its points are heard
+// where the target's resampling of the whole file makes them (the file's
+// frames taken to as many as the rate holds, cut to whole frames), and its
+// last is made toward the file's point after it, so that the coded figure
+// is that of the resampled file's own points, held as 8-bit delta codes.
+TEST_F(WavFramesTest, ALoopIsHeardAtThePointsTheResamplingMakes) {
+  std::vector<std::int16_t> points;
+  for (int i = 0; i < 1454; ++i) points.push_back(static_cast<std::int16_t>(12000 * (2 * (i % 19) / 19.0 - 1)));
+  PutPcm("L.WAV", 1, 44100, points);
+  WavFileRecord target = Record("M.WAV", -1);
+  target.channels = 1, target.sampleRate = 27778;
+  ASSERT_TRUE(PrepareWavForImport(ctx, Read("L.WAV"), target).ok());
+  const Bytes made = Get("M.WAV");
+  std::vector<std::int32_t> held;
+  std::int32_t previous = 0;
+  for (std::size_t i = target.dataStart; i + 1 <= target.dataEnd; i += 2) {
+    const std::int32_t point = static_cast<std::int16_t>(made[i] | (made[i + 1] << 8));
+    previous = DecodeDeltaByte51(0, previous, EncodeDeltaByte51(0, previous, point - previous).code);
+    held.push_back(previous);
+  }
+  const double step = 1454.0 / static_cast<double>(held.size());
+  double before = 0, after = 0;
+  for (int i = 1427; i < 1446; ++i) before += static_cast<double>(points[static_cast<std::size_t>(i)]) * points[static_cast<std::size_t>(i)];
+  const auto from = static_cast<std::size_t>(std::ceil(1427 / step)), to = static_cast<std::size_t>(std::ceil(1446 / step));
+  for (std::size_t k = from; k < to; ++k) after += static_cast<double>(held[k]) * held[k];
+  const double expected = 10 * std::log10(before / 19 / (after / static_cast<double>(to - from)));
+  WavRateLossItem loop{.path = Path("L.WAV"), .first = 0, .count = 1454, .fromRate = 44100, .decibels = 0, .codedDecibels = 0,
+                       .result = InitResultRecord(), .heardFrom = 1427, .heardCount = 19};
+  GetWavRateLosses(ctx, std::span(&loop, 1), 27778, true);
+  ASSERT_TRUE(loop.result.ok());
+  EXPECT_NEAR(loop.codedDecibels, expected, 0.01);
 }
 
 // Measured side by side, each item keeps the figures it has alone, whatever
