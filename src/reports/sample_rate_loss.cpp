@@ -52,7 +52,8 @@ using RateLossMeasures = std::map<std::pair<std::int32_t, RateLossKey>, std::pai
 // The measures of `keys` at `rate`, side by side, into `losses`: each only
 // as far as tells whether it passes `namedAbove`; a measure that fails
 // counts as no loss. A held key plays more than the whole's mean: its
-// attack (the loudest 50 ms up to the loop's end) and its loop, held alone
+// attack (its loudest 50 ms, or the frames its lowest key plays in that
+// time, up to the loop's end) and its loop, held alone
 // for as long as the key, are measured too; a key's figures are the most
 // any of them loses.
 void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& held, double namedAbove,
@@ -71,11 +72,11 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
     const std::int32_t window = attackFrames > 0 ? attackFrames : from / 20;
     if (window > 0 && played > window) {
       WavRateLossItem attack = whole;
-      attack.count = played, attack.loudestWindow = window;
+      attack.heardCount = played, attack.loudestWindow = window;
       items.push_back(attack), keyOf.push_back(i);
     }
-    // The loop's last point is made toward the point after it, as the
-    // target's resampling of the whole makes it.
+    // Both are heard among the whole's points: the last heard is made
+    // toward the point after it, as the target's resampling makes it.
     if (loopLength > 0 && loopLength < count) {
       WavRateLossItem loop = whole;
       loop.heardFrom = loopStart, loop.heardCount = loopLength;

@@ -356,7 +356,7 @@ struct Left {
 constexpr Left kLeft[] = {
     {"TimGM6mbEmaxISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmaxIISound", 0, 0, 0, 0, 0},
-    {"TimGM6mbEmulatorIISound", 0, 0, 1, 1, 0},
+    {"TimGM6mbEmulatorIISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmulatorIIISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmulatorIIIXSound", 0, 0, 0, 0, 0},
     {"TimGM6mbESISound", 0, 0, 0, 0, 0},
