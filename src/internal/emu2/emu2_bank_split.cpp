@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "samplers/emu2/emu2_sample_pads.h"
 #include "base/format.h"
@@ -35,15 +36,20 @@ InternalPreset* ValidClusterPreset(InternalBank& bank, std::int32_t number) {
 }
 
 // For each wanted number, the first item of the list with that number that
-// `takes` accepts, in one walk of the list.
+// `takes` accepts, in one walk of the list. The wanted numbers are sorted
+// first: each item searches them, it does not walk them all.
 template <typename List, typename Takes, typename Found>
 void FirstOfEachNumber(const std::vector<ClusterSample>& wanted, List& list, Takes takes, std::vector<Found>& found) {
+  std::vector<std::pair<std::int32_t, std::size_t>> order(wanted.size());
+  for (std::size_t i = 0; i < wanted.size(); ++i) order[i] = {wanted[i].number, i};
+  std::sort(order.begin(), order.end());
   std::size_t left = wanted.size();
   for (auto& item : list) {
     if (left == 0) return;
     if (!takes(item)) continue;
-    for (std::size_t i = 0; i < wanted.size(); ++i)
-      if (found[i] == nullptr && wanted[i].number == item.number) found[i] = &item, --left;
+    auto it = std::lower_bound(order.begin(), order.end(), std::pair<std::int32_t, std::size_t>{item.number, 0});
+    for (; it != order.end() && it->first == item.number; ++it)
+      if (found[it->second] == nullptr) found[it->second] = &item, --left;
   }
 }
 
