@@ -1,6 +1,7 @@
 #include "internal/emu2/emu2_bank_split.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -235,17 +236,51 @@ ResultRecord FitEiiClusterParameters(CallContext& ctx, const ClusterPreset& pres
   return FitParameters(ctx, preset, bank, trial, bytesAdded, fits, nullptr);
 }
 
-ResultRecord FitEiiClusterSamples(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank,
-                                  BankCluster* trial, std::int32_t, int* fits) {
+namespace {
+
+// What one cluster's build looks up for every preset it tries: the places
+// of the cluster's entries by sample number (the entries keep their order
+// while the cluster grows) and of the bank's samples (the bank's lists keep
+// their items; their states are read where they are looked up).
+class EiiClusterPlaces {
+public:
+  EiiClusterPlaces(const BankCluster& cluster, const ItemsByNumber& bank) : bank_(bank) {
+    for (std::size_t i = 0; i < cluster.samples.size(); ++i) entries_.try_emplace(cluster.samples[i].number, i);
+  }
+  ClusterSample* Entry(BankCluster& cluster, std::int32_t number) const {
+    const auto it = entries_.find(number);
+    return it == entries_.end() ? nullptr : &cluster.samples[it->second];
+  }
+  const InternalSample* Valid(const InternalBank& bank, std::int32_t number) const {
+    for (const std::size_t i : bank_.Samples(number))
+      if (bank.samples[i].status == kItemValid) return &bank.samples[i];
+    return nullptr;
+  }
+
+private:
+  std::unordered_map<std::int32_t, std::size_t> entries_; // the first entry of each number
+  const ItemsByNumber& bank_;
+};
+
+ResultRecord FitSamples(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank, BankCluster* trial,
+                        int* fits, const EiiClusterPlaces* places) {
   if (fits != nullptr) *fits = 0;
   // The entries and the valid samples of the preset's samples, each list
-  // walked once for all of them: the lists hold every sample of the bank.
+  // walked once for all of them (the lists hold every sample of the bank),
+  // or found through the cluster's places.
   const std::size_t count = preset.samples.size();
   std::vector<ClusterSample*> entries(count, nullptr);
   std::vector<const InternalSample*> valids(count, nullptr);
-  FirstOfEachNumber(preset.samples, trial->samples, [](const ClusterSample&) { return true; }, entries);
-  FirstOfEachNumber(preset.samples, bank.samples, [](const InternalSample& s) { return s.status == kItemValid; },
-                    valids);
+  if (places != nullptr) {
+    for (std::size_t i = 0; i < count; ++i) {
+      entries[i] = places->Entry(*trial, preset.samples[i].number);
+      valids[i] = places->Valid(bank, preset.samples[i].number);
+    }
+  } else {
+    FirstOfEachNumber(preset.samples, trial->samples, [](const ClusterSample&) { return true; }, entries);
+    FirstOfEachNumber(preset.samples, bank.samples, [](const InternalSample& s) { return s.status == kItemValid; },
+                      valids);
+  }
   for (std::size_t i = 0; i < count; ++i) {
     const ClusterSample& wanted = preset.samples[i];
     ClusterSample* e = entries[i];
@@ -270,15 +305,23 @@ ResultRecord FitEiiClusterSamples(CallContext& ctx, const ClusterPreset& preset,
   return InitResultRecord();
 }
 
+} // namespace
+
+ResultRecord FitEiiClusterSamples(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank,
+                                  BankCluster* trial, std::int32_t, int* fits) {
+  return FitSamples(ctx, preset, bank, trial, fits, nullptr);
+}
+
 namespace {
 
-ResultRecord TryAddPreset(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank, std::int32_t rate,
-                          BankCluster* cluster, int* added, EiiPresetSizes* sizes) {
+ResultRecord TryAddPreset(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank, std::int32_t,
+                          BankCluster* cluster, int* added, EiiPresetSizes* sizes,
+                          const EiiClusterPlaces* places = nullptr) {
   if (added != nullptr) *added = 0;
   BankCluster trial = *cluster;
   int fits = 0;
   ResultRecord r = FitParameters(ctx, preset, bank, &trial, nullptr, &fits, sizes);
-  if (r.ok() && fits == 1) r = FitEiiClusterSamples(ctx, preset, bank, &trial, rate, &fits);
+  if (r.ok() && fits == 1) r = FitSamples(ctx, preset, bank, &trial, &fits, places);
   if (!r.ok()) return r;
   if (fits == 1) {
     *cluster = std::move(trial);
@@ -288,16 +331,19 @@ ResultRecord TryAddPreset(CallContext& ctx, const ClusterPreset& preset, const I
 }
 
 ResultRecord BuildCluster(CallContext& ctx, InternalBank& bank, const PresetDemand& demand, BankCluster* cluster,
-                          std::int32_t rate, std::int32_t clusterNumber, EiiPresetSizes* sizes) {
+                          std::int32_t rate, std::int32_t clusterNumber, EiiPresetSizes* sizes,
+                          const ItemsByNumber* bankPlaces = nullptr) {
   const PresetDemand work = demand;
   cluster->number = clusterNumber;
   cluster->parameterBytes = 1280;
   cluster->sampleWords = 0;
+  std::optional<EiiClusterPlaces> places;
+  if (bankPlaces != nullptr) places.emplace(*cluster, *bankPlaces);
   std::int32_t placed = 0;
   for (const ClusterPreset& p : work.presets) {
     if (placed >= kEiiClusterPresetLimit) break;
     int added = 0;
-    ResultRecord r = TryAddPreset(ctx, p, bank, rate, cluster, &added, sizes);
+    ResultRecord r = TryAddPreset(ctx, p, bank, rate, cluster, &added, sizes, places ? &*places : nullptr);
     if (!r.ok()) return r;
     placed += added;
   }
@@ -343,6 +389,8 @@ ResultRecord ClusterBankForEii(CallContext& ctx, InternalBank& bank, BankCluster
   std::int32_t reported = 0;
   EiiPresetSizes sizes;
   FirstPresetDemands demands;
+  // The bank's lists keep their items while the clusters are made.
+  const ItemsByNumber places(bank);
   while (r.ok()) {
     // Each round builds from the demand listed first; the others are not made.
     PresetDemand first = NewPresetDemand(ctx);
@@ -350,7 +398,7 @@ ResultRecord ClusterBankForEii(CallContext& ctx, InternalBank& bank, BankCluster
     r = demands.Collect(ctx, bank, &first, &demandCount);
     if (!r.ok() || demandCount == 0 || first.presets.empty()) break;
     BankCluster state = NewClusterState(ctx, bank);
-    r = BuildCluster(ctx, bank, first, &state, rate, static_cast<std::int32_t>(made.size()) + 1, &sizes);
+    r = BuildCluster(ctx, bank, first, &state, rate, static_cast<std::int32_t>(made.size()) + 1, &sizes, &places);
     if (!r.ok()) break;
     if (IncludedPresets(state) == 0) {
       // None of them fits even an empty bank (whose test counts a voice at
