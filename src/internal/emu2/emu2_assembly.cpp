@@ -152,7 +152,7 @@ ResultRecord AssembleEiiBanks(CallContext& ctx, const BankClusterList& clusters,
       if (!r.ok()) break;
       if (cp.member != 1) continue;
       BankPreset p;
-      r = TranslatePresetToEii(ctx, cp, bank, &p, &out.voices);
+      r = TranslatePresetToEii(ctx, cp, bank, &p, &out.voices, &places);
       if (r.ok()) out.presets.push_back(std::move(p));
     }
     if (!r.ok()) {
