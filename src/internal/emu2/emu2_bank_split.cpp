@@ -188,17 +188,76 @@ namespace {
 // changes only where it remarks unreached items (and then forgets them).
 using EiiPresetSizes = std::unordered_map<std::int32_t, std::int32_t>;
 
+// What one cluster's build looks up for every preset it tries: the places
+// of the cluster's entries by number (the entries keep their order while
+// the cluster grows) and of the bank's items (the bank's lists keep their
+// items; their states are read where they are looked up).
+class EiiClusterPlaces {
+public:
+  EiiClusterPlaces(const BankCluster& cluster, const ItemsByNumber& bank) : bank_(bank) {
+    for (std::size_t i = 0; i < cluster.samples.size(); ++i) entries_.try_emplace(cluster.samples[i].number, i);
+    for (std::size_t i = 0; i < cluster.presets.size(); ++i) presets_.push_back({cluster.presets[i].number, i});
+    for (std::size_t i = 0; i < cluster.voices.size(); ++i) voices_.push_back({cluster.voices[i].number, i});
+    std::sort(presets_.begin(), presets_.end());
+    std::sort(voices_.begin(), voices_.end());
+  }
+  // Every entry of the number, in list order.
+  template <typename Entry>
+  void EachPreset(std::int32_t number, std::vector<ClusterPreset>& list, Entry entry) const {
+    for (auto [it, end] = Range(presets_, number); it != end; ++it) entry(list[it->second]);
+  }
+  template <typename Entry>
+  void EachVoice(std::int32_t number, std::vector<ClusterVoice>& list, Entry entry) const {
+    for (auto [it, end] = Range(voices_, number); it != end; ++it) entry(list[it->second]);
+  }
+  bool ValidPreset(const InternalBank& bank, std::int32_t number) const {
+    for (const std::size_t i : bank_.Presets(number))
+      if (bank.presets[i].preset->status == kItemValid) return true;
+    return false;
+  }
+  ClusterSample* Entry(BankCluster& cluster, std::int32_t number) const {
+    const auto it = entries_.find(number);
+    return it == entries_.end() ? nullptr : &cluster.samples[it->second];
+  }
+  const InternalSample* Valid(const InternalBank& bank, std::int32_t number) const {
+    for (const std::size_t i : bank_.Samples(number))
+      if (bank.samples[i].status == kItemValid) return &bank.samples[i];
+    return nullptr;
+  }
+
+private:
+  using Places = std::vector<std::pair<std::int32_t, std::size_t>>; // sorted by number, then place
+  static std::pair<Places::const_iterator, Places::const_iterator> Range(const Places& places, std::int32_t number) {
+    const auto low = std::lower_bound(places.begin(), places.end(), std::pair<std::int32_t, std::size_t>{number, 0});
+    auto high = low;
+    while (high != places.end() && high->first == number) ++high;
+    return {low, high};
+  }
+  std::unordered_map<std::int32_t, std::size_t> entries_; // the first entry of each number
+  Places presets_, voices_;
+  const ItemsByNumber& bank_;
+};
+
 ResultRecord FitParameters(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank,
-                           BankCluster* trial, std::int32_t* bytesAdded, int* fits, EiiPresetSizes* sizes) {
+                           BankCluster* trial, std::int32_t* bytesAdded, int* fits, EiiPresetSizes* sizes,
+                           const EiiClusterPlaces* places = nullptr) {
   if (bytesAdded != nullptr) *bytesAdded = 0;
   if (fits != nullptr) *fits = 0;
   bool known = false;
-  for (const PresetNode& node : bank.presets)
-    known = known || (node.preset && node.preset->status == kItemValid && node.preset->number == preset.number);
+  if (places != nullptr) {
+    known = places->ValidPreset(bank, preset.number);
+  } else {
+    for (const PresetNode& node : bank.presets)
+      known = known || (node.preset && node.preset->status == kItemValid && node.preset->number == preset.number);
+  }
   if (!known)
     return MakeResult(1822, 'F', "Consistency error. Requested preset not found during bank clustering process.");
-  for (ClusterPreset& p : trial->presets)
-    if (p.number == preset.number) p.member = 1;
+  if (places != nullptr) {
+    places->EachPreset(preset.number, trial->presets, [](ClusterPreset& p) { p.member = 1; });
+  } else {
+    for (ClusterPreset& p : trial->presets)
+      if (p.number == preset.number) p.member = 1;
+  }
   std::int32_t size = 0;
   const auto stored = sizes != nullptr ? sizes->find(preset.number) : EiiPresetSizes::iterator();
   if (sizes != nullptr && stored != sizes->end()) {
@@ -208,17 +267,25 @@ ResultRecord FitParameters(CallContext& ctx, const ClusterPreset& preset, const 
     if (!r.ok()) return r;
     if (sizes != nullptr) sizes->emplace(preset.number, size);
   }
-  // Every entry of a wanted number joins, in one walk of the entries.
-  std::vector<std::int32_t> wanted;
-  for (const ClusterVoice& w : preset.voices) wanted.push_back(w.number);
-  std::sort(wanted.begin(), wanted.end());
+  // Every entry of a wanted number joins, found through the places or in
+  // one walk of the entries.
   std::int32_t added = 0;
-  for (ClusterVoice& v : trial->voices)
-    if (v.member != 1 && !wanted.empty() && v.number >= wanted.front() && v.number <= wanted.back() &&
-        std::binary_search(wanted.begin(), wanted.end(), v.number)) {
-      v.member = 1;
-      ++added;
-    }
+  if (places != nullptr) {
+    for (const ClusterVoice& w : preset.voices)
+      places->EachVoice(w.number, trial->voices, [&](ClusterVoice& v) {
+        if (v.member != 1) v.member = 1, ++added;
+      });
+  } else {
+    std::vector<std::int32_t> wanted;
+    for (const ClusterVoice& w : preset.voices) wanted.push_back(w.number);
+    std::sort(wanted.begin(), wanted.end());
+    for (ClusterVoice& v : trial->voices)
+      if (v.member != 1 && !wanted.empty() && v.number >= wanted.front() && v.number <= wanted.back() &&
+          std::binary_search(wanted.begin(), wanted.end(), v.number)) {
+        v.member = 1;
+        ++added;
+      }
+  }
   const std::int32_t bytes = size + 256 * added;
   const auto voices = std::count_if(trial->voices.begin(), trial->voices.end(),
                                     [](const ClusterVoice& v) { return v.member == 1; });
@@ -237,30 +304,6 @@ ResultRecord FitEiiClusterParameters(CallContext& ctx, const ClusterPreset& pres
 }
 
 namespace {
-
-// What one cluster's build looks up for every preset it tries: the places
-// of the cluster's entries by sample number (the entries keep their order
-// while the cluster grows) and of the bank's samples (the bank's lists keep
-// their items; their states are read where they are looked up).
-class EiiClusterPlaces {
-public:
-  EiiClusterPlaces(const BankCluster& cluster, const ItemsByNumber& bank) : bank_(bank) {
-    for (std::size_t i = 0; i < cluster.samples.size(); ++i) entries_.try_emplace(cluster.samples[i].number, i);
-  }
-  ClusterSample* Entry(BankCluster& cluster, std::int32_t number) const {
-    const auto it = entries_.find(number);
-    return it == entries_.end() ? nullptr : &cluster.samples[it->second];
-  }
-  const InternalSample* Valid(const InternalBank& bank, std::int32_t number) const {
-    for (const std::size_t i : bank_.Samples(number))
-      if (bank.samples[i].status == kItemValid) return &bank.samples[i];
-    return nullptr;
-  }
-
-private:
-  std::unordered_map<std::int32_t, std::size_t> entries_; // the first entry of each number
-  const ItemsByNumber& bank_;
-};
 
 ResultRecord FitSamples(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank, BankCluster* trial,
                         int* fits, const EiiClusterPlaces* places) {
@@ -320,7 +363,7 @@ ResultRecord TryAddPreset(CallContext& ctx, const ClusterPreset& preset, const I
   if (added != nullptr) *added = 0;
   BankCluster trial = *cluster;
   int fits = 0;
-  ResultRecord r = FitParameters(ctx, preset, bank, &trial, nullptr, &fits, sizes);
+  ResultRecord r = FitParameters(ctx, preset, bank, &trial, nullptr, &fits, sizes, places);
   if (r.ok() && fits == 1) r = FitSamples(ctx, preset, bank, &trial, &fits, places);
   if (!r.ok()) return r;
   if (fits == 1) {
