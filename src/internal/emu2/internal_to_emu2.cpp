@@ -215,10 +215,11 @@ ResultRecord ChooseEiiOctaveCopies(CallContext& ctx, const InternalBank& bank, c
   }
   if (wanted.empty()) return InitResultRecord();
   std::int64_t total = 0;
-  ResultRecord r = EiiSampleTotal(ctx, EiiPresetSamples(ctx, bank, preset), rate, &total);
+  const std::vector<const InternalSample*> presetSamples = EiiPresetSamples(ctx, bank, preset);
+  ResultRecord r = EiiSampleTotal(ctx, presetSamples, rate, &total);
   if (!r.ok()) return r;
   auto voiceCount = static_cast<std::int64_t>(EiiPresetVoices(bank, preset).size());
-  auto sampleCount = static_cast<std::int64_t>(EiiPresetSamples(ctx, bank, preset).size());
+  auto sampleCount = static_cast<std::int64_t>(presetSamples.size());
   std::vector<std::pair<std::int64_t, std::pair<std::int32_t, int>>> order;
   for (const auto& [pair, size] : wanted)
     if (size >= 0) order.push_back({size, pair});
