@@ -15,6 +15,7 @@
 #include "catalogue/extensions.h"
 #include "files/host_files.h"
 #include "platform/files.h"
+#include "wav/rate_fitting.h"
 #include "wav/wav_file.h"
 #include "wav/wav_output.h"
 #include "wav/wav_transform.h"
@@ -180,15 +181,10 @@ ResultRecord GetWavPeakLevel(CallContext& ctx, const std::string& path, std::int
 
 namespace {
 
-// std::lround of a value inside 16 bits, without the call: its whole part
-// (the conversion truncates toward zero) and the rest, which the
-// subtraction gives exactly.
-inline std::int32_t RoundedPoint(double y) {
-  const auto whole = static_cast<std::int64_t>(y);
-  const double rest = y - static_cast<double>(whole);
-  // Without branches: the rest of one point tells nothing of the next.
-  return static_cast<std::int32_t>(whole + static_cast<std::int64_t>(rest >= 0.5) - static_cast<std::int64_t>(rest <= -0.5));
-}
+// The point a target's resampling makes of an interpolated value inside 16
+// bits: cut toward zero, as its conversion of the value does (a quiet
+// sample's points lose level to the cut too).
+inline std::int32_t MadePoint(double y) { return static_cast<std::int32_t>(y); }
 
 // The decoder's value after the code the encoder of the leak of Leak (51
 // or 128) gives for `wanted` after `previous`, as the decoder of the
@@ -289,7 +285,7 @@ struct RateLossLane {
   // heardStart, the sums before it and the wanted bounds kept aside.
   std::size_t heard = 0;
   double madeAll = 0;
-  double start = 0, end = 0, heardStart = 0;
+  double start = 0, end = 0, heardStart = 0, heardEnd = 0;
   double keptAfter = 0, keptHeld = 0, heardAfterEnough = kNever, heardHeldEnough = kNever;
   std::int64_t keptHeldWhole = 0;
   std::size_t keptMade = 0;
@@ -311,7 +307,7 @@ void WarmUpLane(RateLossLane& l) {
 
 void BeginHeard(RateLossLane& l) {
   l.after = l.keptAfter, l.held = l.keptHeld, l.heldWhole = l.keptHeldWhole, l.made = l.keptMade;
-  l.end = static_cast<double>(l.n);
+  l.end = l.heardEnd;
   l.afterEnough = l.heardAfterEnough, l.heldEnough = l.heardHeldEnough;
 }
 
@@ -481,27 +477,29 @@ __attribute__((target("avx512f"))) std::size_t LoudestMonoWindowByEight(const st
 }
 #endif
 
-// The first frame of the loudest `window` frames (at most n) of the lane's
-// points (each channel's n + 1 apart): the first of the loudest, where
-// several are as loud.
-std::size_t LoudestWindowStart(std::span<const std::int16_t> all, std::size_t n, std::uint32_t channels, std::size_t window) {
-  std::size_t at = 0;
+// The first frame of the loudest `window` frames of the lane's points (each
+// channel's n + 1 apart) from frame `from` to before `to` (window below
+// to - from): the first of the loudest, where several are as loud.
+std::size_t LoudestWindowStart(std::span<const std::int16_t> all, std::size_t n, std::uint32_t channels, std::size_t window,
+                               std::size_t from, std::size_t to) {
   if (channels == 1) {
     // The same sums without the channels' loop: the first window's at once,
     // then each next one's from the point it takes and the one it drops.
-    const std::int16_t* x = all.data();
+    const std::int16_t* x = all.data() + from;
+    const std::size_t count = to - from;
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (RateLossByEight()) return LoudestMonoWindowByEight(x, n, window);
-    if (RateLossByFour()) return LoudestMonoWindowByFour(x, n, window);
+    if (RateLossByEight()) return from + LoudestMonoWindowByEight(x, count, window);
+    if (RateLossByFour()) return from + LoudestMonoWindowByFour(x, count, window);
 #endif
+    std::size_t at = 0;
     std::int64_t sum = SquaresOf(x, window), best = sum;
-    for (std::size_t i = window; i < n; ++i) {
+    for (std::size_t i = window; i < count; ++i) {
       sum += static_cast<std::int64_t>(x[i]) * x[i] - static_cast<std::int64_t>(x[i - window]) * x[i - window];
       const bool louder = sum > best;
       best = louder ? sum : best;
       at = louder ? i + 1 - window : at;
     }
-    return at;
+    return from + at;
   }
   const auto power = [&](std::size_t i) {
     std::int64_t e = 0;
@@ -512,10 +510,11 @@ std::size_t LoudestWindowStart(std::span<const std::int16_t> all, std::size_t n,
     return e;
   };
   std::int64_t sum = 0, best = -1;
-  for (std::size_t i = 0; i < n; ++i) {
+  std::size_t at = 0;
+  for (std::size_t i = from; i < to; ++i) {
     sum += power(i);
-    if (i >= window) sum -= power(i - window);
-    if (i + 1 >= window && sum > best) best = sum, at = i + 1 - window;
+    if (i >= from + window) sum -= power(i - window);
+    if (i + 1 >= from + window && sum > best) best = sum, at = i + 1 - window;
   }
   return at;
 }
@@ -529,6 +528,37 @@ struct RateLossRead {
   std::vector<std::uint8_t> data;
   std::vector<std::int16_t> points; // the frames' points, decoded once for the items of one sample
 };
+
+// The step between the positions of the points made of a file of `frames`
+// frames at fromRate: that of the resampling a target makes of the file,
+// from its frames to as many as the rate takes (cut to whole frames), so
+// that the points heard lie where the target's do.
+double RateLossStep(CallContext& ctx, std::uint32_t frames, std::int32_t fromRate, std::int32_t toRate) {
+  const std::int32_t made = RescaleBySampleRate(ctx, static_cast<std::int32_t>(std::min<std::uint32_t>(frames, 0x7FFFFFFF)), fromRate, toRate);
+  return made > 0 && toRate != fromRate ? static_cast<double>(frames) / made : static_cast<double>(fromRate) / toRate;
+}
+
+// The frames an item hears of the n it reads, [first, end): heardCount from
+// heardFrom (0: to the end); a loudest window lies among them.
+std::pair<std::size_t, std::size_t> HeardFrames(const WavRateLossItem& item, std::size_t n) {
+  if (item.heardFrom <= 0 && item.heardCount <= 0) return {0, n};
+  const std::size_t from = std::min<std::size_t>(n, static_cast<std::size_t>(std::max(item.heardFrom, 0)));
+  return {from, item.heardCount > 0 ? std::min<std::size_t>(n, from + static_cast<std::size_t>(item.heardCount)) : n};
+}
+
+// The positions between which lie the points made of frames [h0, h1), as
+// the target's resampling numbers them: from the one its rescaling of h0
+// gives on, as many as its rescaling of h1 - h0 frames (so a loop's points
+// are those its rescaled start and length hold, and no point past them),
+// each bound half a step before its point.
+std::pair<double, double> HeardPositions(CallContext& ctx, std::size_t h0, std::size_t h1, std::int32_t fromRate,
+                                         std::int32_t toRate, double step) {
+  const auto rescaled = [&](std::size_t frames) {
+    return static_cast<double>(RescaleBySampleRate(ctx, static_cast<std::int32_t>(std::min<std::size_t>(frames, 0x7FFFFFFF)), fromRate, toRate));
+  };
+  const double first = rescaled(h0), last = first + rescaled(h1 - h0);
+  return {(first - 0.5) * step, (last - 0.5) * step};
+}
 
 // Reads an item's points and their power; false where nothing is left to
 // resample (the item holds its result already). The lane's buffer and
@@ -585,7 +615,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   lane->item = &item;
   lane->channels = channels;
   lane->n = n;
-  lane->step = static_cast<double>(item.fromRate) / toRate;
+  lane->step = RateLossStep(ctx, frames, item.fromRate, toRate);
   points.resize((n + 1) * channels);
   lane->points = std::move(points);
   const std::span<std::int16_t> all(lane->points);
@@ -599,7 +629,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   if (item.loudest > 0 && static_cast<std::size_t>(item.loudest) < n) {
     // The loudest frames, with the point after them as the interpolation's next.
     const auto w = static_cast<std::size_t>(item.loudest);
-    const std::size_t at = LoudestWindowStart(all, n, channels, w);
+    const std::size_t at = LoudestWindowStart(all, n, channels, w, 0, n);
     // Each channel's w + 1 points moved to its place in a row of them (never past where they come from).
     for (std::uint32_t c = 0; c < channels; ++c)
       std::copy(all.begin() + c * (n + 1) + at, all.begin() + c * (n + 1) + at + w + 1, all.begin() + c * (w + 1));
@@ -607,13 +637,10 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   }
   // The frames heard, [h0, h1); the points past them are not needed.
   const std::span<std::int16_t> measured(lane->points);
-  std::size_t h0 = 0, h1 = n;
-  if (item.loudestWindow > 0 && static_cast<std::size_t>(item.loudestWindow) < n) {
-    h0 = LoudestWindowStart(measured, n, channels, static_cast<std::size_t>(item.loudestWindow));
+  auto [h0, h1] = HeardFrames(item, n);
+  if (item.loudestWindow > 0 && static_cast<std::size_t>(item.loudestWindow) < h1 - h0) {
+    h0 = LoudestWindowStart(measured, n, channels, static_cast<std::size_t>(item.loudestWindow), h0, h1);
     h1 = h0 + static_cast<std::size_t>(item.loudestWindow);
-  } else if (item.loudestWindow <= 0 && (item.heardFrom > 0 || item.heardCount > 0)) {
-    h0 = std::min<std::size_t>(n, static_cast<std::size_t>(std::max(item.heardFrom, 0)));
-    h1 = item.heardCount > 0 ? std::min<std::size_t>(n, h0 + static_cast<std::size_t>(item.heardCount)) : n;
   }
   if (h1 <= h0) return false;
   if (h1 < n) {
@@ -652,12 +679,13 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
     lane->heldEnough = coded ? enough : -RateLossLane::kNever;
   }
   lane->heardAfterEnough = lane->afterEnough, lane->heardHeldEnough = lane->heldEnough;
-  lane->end = static_cast<double>(n);
+  const auto [heardStart, heardEnd] = HeardPositions(ctx, h0, h1, item.fromRate, toRate, lane->step);
+  lane->end = lane->heardEnd = std::min(heardEnd, static_cast<double>(n));
   if (h0 > 0) {
     // The positions of the whole's points, from as far before the frames heard as the codes remember.
     const double warm = std::max(0.0, static_cast<double>(h0) - kHeardWarmUp * lane->step);
     lane->start = lane->p = std::ceil(warm / lane->step) * lane->step;
-    lane->heardStart = static_cast<double>(h0);
+    lane->heardStart = std::max(heardStart, 0.0);
     WarmUpLane(*lane);
   }
   return true;
@@ -681,7 +709,7 @@ void FinishRateLoss(RateLossLane& lane, std::int32_t toRate, bool coded, bool wh
 }
 
 // The rounds of resampling a call of StepRateLossLanes makes for all its
-// lanes before their codes follow: few enough that their rounded points stay
+// lanes before their codes follow: few enough that their made points stay
 // in the first-level cache.
 inline constexpr std::size_t kRateLossBlock = 256;
 
@@ -695,10 +723,10 @@ struct SteppedLanes {
 };
 
 // Up to `most` rounds of each lane's resampling: the sums of the squares of
-// its points and, with Rounded, the points rounded to whole numbers (round
+// its points and, with Made, the points made of them (MadePoint; round
 // r's of lane k at wanted[r * kPadded + k]). A round is made only where no
 // lane has reached its end; answers the rounds made.
-template <std::size_t N, bool Rounded>
+template <std::size_t N, bool Made>
 std::size_t ResampleLanes(SteppedLanes<N>& s, std::size_t most, std::int32_t* wanted) {
   constexpr std::size_t kPadded = SteppedLanes<N>::kPadded;
   std::size_t r = 0;
@@ -712,7 +740,7 @@ std::size_t ResampleLanes(SteppedLanes<N>& s, std::size_t most, std::int32_t* wa
       // in[k][i + 1] is the copy of the last point where i is the last.
       const double y = static_cast<double>(s.in[k][i]) * (1 - f) + static_cast<double>(s.in[k][i + 1]) * f;
       s.after[k] += y * y;
-      if constexpr (Rounded) wanted[r * kPadded + k] = RoundedPoint(y);
+      if constexpr (Made) wanted[r * kPadded + k] = MadePoint(y);
       s.p[k] += s.step[k];
     }
   }
@@ -724,11 +752,11 @@ std::size_t ResampleLanes(SteppedLanes<N>& s, std::size_t most, std::int32_t* wa
 // operations on the same values in each lane (no fused multiply-add), so the
 // same sums and points. Each lane's point and the one after it are read as
 // one 32-bit word from its own address.
-template <std::size_t N, bool Rounded>
+template <std::size_t N, bool Made>
 __attribute__((target("avx2"))) std::size_t ResampleLanesByFour(SteppedLanes<N>& s, std::size_t most,
                                                                 std::int32_t* wanted) {
   constexpr std::size_t kPadded = SteppedLanes<N>::kPadded, kVectors = kPadded / 4;
-  const __m256d one = _mm256_set1_pd(1.0), half = _mm256_set1_pd(0.5), minusHalf = _mm256_set1_pd(-0.5);
+  const __m256d one = _mm256_set1_pd(1.0);
   __m256d p[kVectors], step[kVectors], end[kVectors], after[kVectors];
   for (std::size_t v = 0; v < kVectors; ++v) {
     p[v] = _mm256_loadu_pd(&s.p[4 * v]), step[v] = _mm256_loadu_pd(&s.step[4 * v]);
@@ -751,15 +779,9 @@ __attribute__((target("avx2"))) std::size_t ResampleLanesByFour(SteppedLanes<N>&
       const __m256d b = _mm256_cvtepi32_pd(_mm_srai_epi32(pair, 16));
       const __m256d y = _mm256_add_pd(_mm256_mul_pd(a, _mm256_sub_pd(one, f)), _mm256_mul_pd(b, f));
       after[v] = _mm256_add_pd(after[v], _mm256_mul_pd(y, y));
-      if constexpr (Rounded) {
-        // RoundedPoint's whole part, then one up or down by the rest, all exact.
-        const __m256d whole = _mm256_round_pd(y, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-        const __m256d rest = _mm256_sub_pd(y, whole);
-        const __m256d up = _mm256_and_pd(_mm256_cmp_pd(rest, half, _CMP_GE_OQ), one);
-        const __m256d down = _mm256_and_pd(_mm256_cmp_pd(rest, minusHalf, _CMP_LE_OQ), one);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(wanted + r * kPadded + 4 * v),
-                         _mm256_cvttpd_epi32(_mm256_sub_pd(_mm256_add_pd(whole, up), down)));
-      }
+      // MadePoint's cut toward zero.
+      if constexpr (Made)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(wanted + r * kPadded + 4 * v), _mm256_cvttpd_epi32(y));
       p[v] = _mm256_add_pd(p[v], step[v]);
     }
   }
@@ -770,11 +792,11 @@ __attribute__((target("avx2"))) std::size_t ResampleLanesByFour(SteppedLanes<N>&
 // The same, eight lanes at a time on processors that have AVX-512: the same
 // operations on the same values again (multiplications and additions kept
 // apart, which the compiler would otherwise fuse there).
-template <std::size_t N, bool Rounded>
+template <std::size_t N, bool Made>
 __attribute__((target("avx512f"), optimize("fp-contract=off"))) std::size_t
 ResampleLanesByEight(SteppedLanes<N>& s, std::size_t most, std::int32_t* wanted) {
   static_assert(SteppedLanes<N>::kPadded == 8);
-  const __m512d one = _mm512_set1_pd(1.0), half = _mm512_set1_pd(0.5), minusHalf = _mm512_set1_pd(-0.5);
+  const __m512d one = _mm512_set1_pd(1.0);
   __m512d p = _mm512_loadu_pd(s.p.data()), after = _mm512_loadu_pd(s.after.data());
   const __m512d step = _mm512_loadu_pd(s.step.data()), end = _mm512_loadu_pd(s.end.data());
   std::size_t r = 0;
@@ -791,13 +813,8 @@ ResampleLanesByEight(SteppedLanes<N>& s, std::size_t most, std::int32_t* wanted)
     const __m512d b = _mm512_maskz_cvtepi32_pd(kAll8, _mm256_srai_epi32(pair, 16));
     const __m512d y = _mm512_add_pd(_mm512_mul_pd(a, _mm512_sub_pd(one, f)), _mm512_mul_pd(b, f));
     after = _mm512_add_pd(after, _mm512_mul_pd(y, y));
-    if constexpr (Rounded) {
-      const __m512d whole = _mm512_maskz_roundscale_pd(kAll8, y, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-      const __m512d rest = _mm512_sub_pd(y, whole);
-      const __m512d up = _mm512_mask_add_pd(whole, _mm512_cmp_pd_mask(rest, half, _CMP_GE_OQ), whole, one);
-      const __m512d rounded = _mm512_mask_sub_pd(up, _mm512_cmp_pd_mask(rest, minusHalf, _CMP_LE_OQ), up, one);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(wanted + r * 8), _mm512_maskz_cvttpd_epi32(kAll8, rounded));
-    }
+    // MadePoint's cut toward zero.
+    if constexpr (Made) _mm256_storeu_si256(reinterpret_cast<__m256i*>(wanted + r * 8), _mm512_maskz_cvttpd_epi32(kAll8, y));
     p = _mm512_add_pd(p, step);
   }
   _mm512_storeu_pd(s.p.data(), p), _mm512_storeu_pd(s.after.data(), after);
@@ -807,17 +824,17 @@ ResampleLanesByEight(SteppedLanes<N>& s, std::size_t most, std::int32_t* wanted)
 #endif
 
 // ResampleLanes by the widest of its forms the processor has.
-template <std::size_t N, bool Rounded>
+template <std::size_t N, bool Made>
 std::size_t ResampleLanesOnThisProcessor(SteppedLanes<N>& s, std::size_t most, std::int32_t* wanted) {
 #if defined(__x86_64__) && defined(__GNUC__)
   if constexpr (SteppedLanes<N>::kPadded == 8)
-    if (RateLossByEight()) return ResampleLanesByEight<N, Rounded>(s, most, wanted);
-  if (RateLossByFour()) return ResampleLanesByFour<N, Rounded>(s, most, wanted);
+    if (RateLossByEight()) return ResampleLanesByEight<N, Made>(s, most, wanted);
+  if (RateLossByFour()) return ResampleLanesByFour<N, Made>(s, most, wanted);
 #endif
-  return ResampleLanes<N, Rounded>(s, most, wanted);
+  return ResampleLanes<N, Made>(s, most, wanted);
 }
 
-// The points held of `rounds` rounded points of G lanes (lane k's at
+// The points held of `rounds` made points of G lanes (lane k's at
 // wanted[r * stride + k], held at the same place of `held`): their codes,
 // each lane's chain after its own, the decoder's values in registers; or
 // their mu-law codes' values.
@@ -937,7 +954,7 @@ void RunRateLossLanes(CallContext& ctx, std::span<WavRateLossItem> items, std::s
         ++k;
         continue;
       }
-      if (!l.decided && l.end < static_cast<double>(l.n)) {
+      if (!l.decided && l.end < l.heardEnd) {
         BeginHeard(l);
         continue;
       }

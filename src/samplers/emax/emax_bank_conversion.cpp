@@ -211,7 +211,7 @@ void EmaxFormatConverter::Feed(std::span<const std::uint8_t> chunk, std::vector<
     } else {
       const DeltaCode d = EncodeDeltaByte128(0, v_, GetSampleWord(chunk, i) - v_);
       out.push_back(d.code);
-      v_ += d.step;
+      v_ = DecodeDeltaByte128(0, v_, d.code); // the next code starts from what the Emax-I plays, held to 16 bits
     }
     i += static_cast<std::size_t>(sourceUnit_);
     p_ += sourceUnit_;

@@ -117,19 +117,20 @@ const EiiCodeTable& PackedCodes51() {
 }
 
 // The code of a point after the decoder's value `previous`, which moves on:
-// the encoder's table looked up here, a call only past its ends. The
-// decoder's value is not held to 16 bits.
+// the encoder's table looked up here, a call only past its ends. The value
+// stops at the ends of 16 bits as the sampler's decoder does, so that the
+// next code starts from what it plays.
 [[gnu::always_inline]] inline std::uint8_t EncodeEiiPoint(const std::int32_t* entries, std::uint64_t size, std::int64_t lowest,
                                    std::int32_t sample, std::int32_t& previous) {
   const std::int32_t leak = previous / 51;
   const auto entry = static_cast<std::uint64_t>(static_cast<std::int64_t>(sample) - previous + leak - lowest);
   if (entry >= size) [[unlikely]] {
     const DeltaCode code = EncodeDeltaByte51(0, previous, sample - previous);
-    previous += code.step;
+    previous = std::clamp(previous + code.step, std::int32_t{-32768}, std::int32_t{32767});
     return code.code;
   }
   const std::int32_t packed = entries[entry];
-  previous += (packed >> 8) - leak;
+  previous = std::clamp(previous + (packed >> 8) - leak, std::int32_t{-32768}, std::int32_t{32767});
   return static_cast<std::uint8_t>(packed & 0xFF);
 }
 

@@ -166,6 +166,32 @@ TEST_F(EmaxConversionTest, EmaxIIToEmaxIEncodesAndBit5SamplesMapBytes) {
   EXPECT_EQ(words, (std::vector<std::uint8_t>{5, 0x40, 5, 0x41}));
 }
 
+TEST_F(EmaxConversionTest, EmaxIIToEmaxIAtFullScaleCodesFromWhatTheDecoderPlays) {
+  // A step may pass the end of 16 bits, where the decoder stops: each next
+  // code starts from the value it holds.
+  std::vector<std::int16_t> points;
+  for (int i = 0; i < 300; ++i) points.push_back(static_cast<std::int16_t>((i / 30) % 2 == 0 ? 32767 : -32768));
+  std::vector<std::uint8_t> in;
+  for (const std::int16_t p : points) {
+    const auto u = static_cast<std::uint16_t>(p);
+    in.push_back(static_cast<std::uint8_t>(u & 0xFF));
+    in.push_back(static_cast<std::uint8_t>(u >> 8));
+  }
+  const int last = static_cast<int>(points.size()) - 1;
+  EmaxFormatConverter converter(kEmaxDirectionIIToI, 1, 0, {Sample(0, last, 31250)}, {Sample(0, last, 31250)},
+                                28672 + last);
+  std::vector<std::uint8_t> out;
+  converter.Feed(in, out);
+  converter.Finish(out);
+  ASSERT_EQ(out.size(), points.size() - 1);
+  std::int32_t v = 0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const DeltaCode d = EncodeDeltaByte128(0, v, points[i] - v);
+    ASSERT_EQ(out[i], d.code) << i;
+    v = DecodeDeltaByte128(0, v, d.code);
+  }
+}
+
 TEST_F(EmaxConversionTest, SequenceBytes) {
   std::vector<std::uint8_t> out;
   ConvertEmaxSequenceBytes(kEmaxDirectionIToII, std::vector<std::uint8_t>{1, 2}, out);

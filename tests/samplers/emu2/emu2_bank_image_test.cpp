@@ -68,5 +68,26 @@ TEST_F(EiiBankImageTest, DataBeyondTheSampleMemoryIsRefusedUntouched) {
   EXPECT_EQ(WriteEiiSampleMemory(ctx, {Record("NONE.WAV")}, &bank, fitting).code, 589);
 }
 
+// Points at full scale: a code's step may pass the end of 16 bits, where the
+// sampler's decoder stops. The codes follow what it plays, as the encoder of
+// whole blocks does.
+TEST_F(EiiBankImageTest, CodesAtFullScaleFollowTheDecodersHeldValue) {
+  std::vector<std::int16_t> points;
+  for (int i = 0; i < 400; ++i) points.push_back(static_cast<std::int16_t>((i / 40) % 2 == 0 ? 32767 : -32768));
+  for (int i = 0; i < 400; ++i) points.push_back(static_cast<std::int16_t>(i % 2 == 0 ? 32767 : -32768));
+  PutPcm("FULL.WAV", 1, 27778, points);
+  const BankRecord bank = BankOf(Path("FULL.WAV"), 0, 0);
+  std::vector<std::uint8_t> memory(points.size(), 0xAA);
+  const ResultRecord r = WriteEiiSampleMemory(ctx, {Record("FULL.WAV")}, &bank, memory);
+  ASSERT_TRUE(r.ok()) << r.text;
+  std::vector<std::uint8_t> pcm(points.size() * 2), codes(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    pcm[2 * i] = static_cast<std::uint8_t>(points[i] & 0xFF);
+    pcm[2 * i + 1] = static_cast<std::uint8_t>((points[i] >> 8) & 0xFF);
+  }
+  ASSERT_TRUE(EncodeDelta51Samples(ctx, pcm, codes).ok());
+  EXPECT_EQ(memory, codes);
+}
+
 } // namespace
 } // namespace qorv
