@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "internal/bank_fields.h"
@@ -26,6 +27,29 @@ const SampleInfo* PlayedSample(const InternalBank& bank, const InternalVoice& v)
     for (const InternalSample& each : bank.samples)
       if (each.number == VoiceSample(v) && each.status == kItemValid) s = &each;
   return s;
+}
+
+// The bank's valid samples by number, each number's last (the one
+// PlayedSample finds), by its place in bank.samples.
+std::unordered_map<std::int32_t, std::size_t> ValidSamplesByNumber(const InternalBank& bank) {
+  std::unordered_map<std::int32_t, std::size_t> at;
+  for (std::size_t i = 0; i < bank.samples.size(); ++i)
+    if (bank.samples[i].status == kItemValid) at.insert_or_assign(bank.samples[i].number, i);
+  return at;
+}
+
+// PlayedSample through the places of ValidSamplesByNumber, without a search
+// of the bank's samples for each voice; a place that no longer holds that
+// sample is searched for as PlayedSample does.
+const SampleInfo* PlayedSample(const InternalBank& bank, const std::unordered_map<std::int32_t, std::size_t>& valid,
+                               const InternalVoice& v) {
+  if (HasOwnSample(v)) return &v.ownSample;
+  const auto found = valid.find(VoiceSample(v));
+  if (found == valid.end()) return nullptr;
+  const std::size_t i = found->second;
+  if (i < bank.samples.size() && bank.samples[i].number == VoiceSample(v) && bank.samples[i].status == kItemValid)
+    return &bank.samples[i];
+  return PlayedSample(bank, v);
 }
 
 // What a sample's points are measured as: points the conversion resampled
@@ -93,6 +117,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
                                 std::shared_ptr<const HeldPointsOf> held) {
   auto losses = std::make_shared<RateLossMeasures>();
   auto measured = std::make_shared<bool>(false);
+  auto valid = std::make_shared<std::unordered_map<std::int32_t, std::size_t>>();
   // The rate a voice's sample is measured at, 0 for none.
   const auto rateOf = [rate, rateOfSource](const SampleInfo& s) -> std::int32_t {
     if (!rateOfSource) return rate;
@@ -112,16 +137,17 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
   double namedAbove = kRateLossNamed;
   for (const auto& [voice, decibels] : held->besides) namedAbove = std::min(namedAbove, kRateLossNamed - decibels);
   namedAbove = std::max(namedAbove, 0.01);
-  return [&ctx, &bank, held, losses, measured, rateOf, attack, besides, namedAbove](const InternalVoice& v) -> std::vector<std::string> {
+  return [&ctx, &bank, held, losses, measured, valid, rateOf, attack, besides, namedAbove](const InternalVoice& v) -> std::vector<std::string> {
     const bool deltaCoded = held->deltaCoded;
     if (!*measured) {
       // Every sample the bank's voices play, measured together at the first
       // call, each rate's side by side so that the measures overlap.
       *measured = true;
+      *valid = ValidSamplesByNumber(bank);
       std::map<std::int32_t, std::vector<RateLossKey>> keys;
       std::set<std::pair<std::int32_t, RateLossKey>> seen;
       for (const InternalVoice& each : bank.voices) {
-        const SampleInfo* s = each.status == kItemValid ? PlayedSample(bank, each) : nullptr;
+        const SampleInfo* s = each.status == kItemValid ? PlayedSample(bank, *valid, each) : nullptr;
         const std::int32_t at = s != nullptr ? rateOf(*s) : 0;
         RateLossKey key;
         if (at != 0 && RateLossKeyOf(*s, at, deltaCoded, attack(*s), &key) && seen.insert({at, key}).second)
@@ -129,7 +155,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
       }
       for (const auto& [at, list] : keys) MeasureRateLosses(ctx, at, *held, namedAbove, list, *losses);
     }
-    const SampleInfo* s = PlayedSample(bank, v);
+    const SampleInfo* s = PlayedSample(bank, *valid, v);
     const std::int32_t at = s != nullptr ? rateOf(*s) : 0;
     RateLossKey key;
     if (at == 0 || !RateLossKeyOf(*s, at, deltaCoded, attack(*s), &key)) return {};

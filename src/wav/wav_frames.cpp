@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -18,6 +19,12 @@
 #include "wav/wav_file.h"
 #include "wav/wav_output.h"
 #include "wav/wav_transform.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace qorv {
 
@@ -202,14 +209,36 @@ const std::array<std::int16_t, 65536>& MuLawHeldPoints() {
   return held;
 }
 
+// previous / Leak (toward zero) of a 16-bit previous as a multiplication
+// and a shift inside 32 bits: the multiplier's excess moves no quotient of
+// such a value, as the assertion below tries for each.
+template <std::int32_t Leak>
+constexpr std::int32_t DeltaLeakOf(std::int32_t previous) {
+  constexpr int kShift = Leak == 51 ? 21 : 22;
+  constexpr std::int32_t kMultiplier = (std::int32_t{1} << kShift) / Leak + 1;
+  return ((previous * kMultiplier) >> kShift) - (previous >> 31);
+}
+
+template <std::int32_t Leak>
+constexpr bool DeltaLeakOfDivides() {
+  for (std::int32_t p = -32768; p <= 32767; ++p)
+    if (DeltaLeakOf<Leak>(p) != p / Leak) return false;
+  return true;
+}
+static_assert(DeltaLeakOfDivides<51>() && DeltaLeakOfDivides<128>());
+
 template <std::int32_t Leak>
 inline std::int32_t HeldDeltaPoint(const DeltaCodeLookup& codes, std::int32_t wanted, std::int32_t previous) {
-  const std::int32_t leak = previous / Leak;
-  const std::int64_t at = static_cast<std::int64_t>(wanted) - previous + leak - codes.lowest;
-  if (at < 0 || at >= codes.size) [[unlikely]]
+  // The code's step is added to the previous value less its leak.
+  const std::int32_t leak = DeltaLeakOf<Leak>(previous);
+  const auto at = static_cast<std::uint32_t>(wanted - static_cast<std::int32_t>(codes.lowest) - previous + leak);
+  if (at >= static_cast<std::uint64_t>(codes.size)) [[unlikely]]
     return HeldDeltaPointPastTable<Leak>(wanted, previous);
-  const std::int64_t value = static_cast<std::int64_t>(previous) + codes.steps[at] - leak;
-  return static_cast<std::int32_t>(std::max<std::int64_t>(-32768, std::min<std::int64_t>(32767, value)));
+  const std::int32_t value = previous - leak + codes.steps[at];
+  // The clamp a branch, rarely taken, off the decoder's chain.
+  if (static_cast<std::uint32_t>(value + 32768) > 65535) [[unlikely]]
+    return value < 0 ? -32768 : 32767;
+  return value;
 }
 
 } // namespace
@@ -282,10 +311,196 @@ void BeginHeard(RateLossLane& l) {
   l.afterEnough = l.heardAfterEnough, l.heldEnough = l.heardHeldEnough;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Whether the measure's work of four at a time may take AVX2.
+bool RateLossByFour() {
+  static const bool has = __builtin_cpu_supports("avx2") != 0;
+  return has;
+}
+
+// Every lane of eight, for the AVX-512 forms with a mask: those without one
+// leave their first operand undefined to the compiler, which warns of it.
+inline constexpr __mmask8 kAll8 = 0xFF;
+
+// Whether the measure's work of eight at a time may take AVX-512.
+bool RateLossByEight() {
+  static const bool has = __builtin_cpu_supports("avx512f") != 0;
+  return has;
+}
+
+// SquaresOf sixteen points at a time with AVX2, of a count of them that is a multiple of 16.
+__attribute__((target("avx2"))) std::int64_t SquaresOfByFour(const std::int16_t* x, std::size_t n) {
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i sums = zero;
+  for (std::size_t i = 0; i < n; i += 16) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + i));
+    const __m256i pairs = _mm256_madd_epi16(v, v);
+    sums = _mm256_add_epi64(sums, _mm256_add_epi64(_mm256_unpacklo_epi32(pairs, zero), _mm256_unpackhi_epi32(pairs, zero)));
+  }
+  alignas(32) std::int64_t lanes[4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), sums);
+  return lanes[0] + lanes[1] + lanes[2] + lanes[3];
+}
+#endif
+
+// The sum of the squares of n 16-bit points, exact: with AVX2 sixteen at a
+// time, with SSE2 eight, two squares added in 32 bits (unsigned, their sum
+// is at most 2^31).
+std::int64_t SquaresOf(const std::int16_t* x, std::size_t n) {
+  std::size_t i = 0;
+  std::int64_t total = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (RateLossByFour()) {
+    i = n / 16 * 16;
+    total = SquaresOfByFour(x, i);
+  }
+#endif
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  __m128i sums = zero;
+  for (; i + 8 <= n; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i));
+    const __m128i pairs = _mm_madd_epi16(v, v);
+    sums = _mm_add_epi64(sums, _mm_add_epi64(_mm_unpacklo_epi32(pairs, zero), _mm_unpackhi_epi32(pairs, zero)));
+  }
+  total += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+#endif
+  for (; i < n; ++i) total += static_cast<std::int64_t>(x[i]) * x[i];
+  return total;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+
+// The first of the loudest windows of `window` of n mono points, four
+// window sums at a time on processors that have AVX2: the same sums, exact,
+// each lane keeping the first of its loudest.
+__attribute__((target("avx2"))) std::size_t LoudestMonoWindowByFour(const std::int16_t* x, std::size_t n,
+                                                                    std::size_t window) {
+  const std::int64_t first = SquaresOf(x, window);
+  const std::size_t last = n - window; // the last window's first point
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i sums = _mm256_set1_epi64x(first), before = sums, best = sums, bestAt = zero;
+  __m256i at = _mm256_setr_epi64x(1, 2, 3, 4);
+  std::size_t j = 0;
+  for (; j + 4 <= last; j += 4) {
+    // Windows j + 1 .. j + 4: each takes x[j + window + k] and drops x[j + k].
+    const __m256i taken = _mm256_cvtepi16_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(x + j + window)));
+    const __m256i dropped = _mm256_cvtepi16_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(x + j)));
+    __m256i change = _mm256_sub_epi64(_mm256_mul_epi32(taken, taken), _mm256_mul_epi32(dropped, dropped));
+    change = _mm256_add_epi64(change, _mm256_blend_epi32(_mm256_permute4x64_epi64(change, 0x90), zero, 0x03));
+    change = _mm256_add_epi64(change, _mm256_permute2x128_si256(change, change, 0x08));
+    // The sum before the four in every lane: adding the four's total to it is its only chain.
+    sums = _mm256_add_epi64(before, change);
+    before = _mm256_add_epi64(before, _mm256_permute4x64_epi64(change, 0xFF));
+    const __m256i louder = _mm256_cmpgt_epi64(sums, best);
+    best = _mm256_blendv_epi8(best, sums, louder);
+    bestAt = _mm256_blendv_epi8(bestAt, at, louder);
+    at = _mm256_add_epi64(at, _mm256_set1_epi64x(4));
+  }
+  alignas(32) std::int64_t bests[4], ats[4], sumsOf[4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(bests), best);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(ats), bestAt);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(sumsOf), sums);
+  std::int64_t most = bests[0];
+  std::size_t mostAt = static_cast<std::size_t>(ats[0]);
+  for (std::size_t k = 1; k < 4; ++k)
+    if (bests[k] > most || (bests[k] == most && static_cast<std::size_t>(ats[k]) < mostAt))
+      most = bests[k], mostAt = static_cast<std::size_t>(ats[k]);
+  // The windows after the last four, one at a time.
+  std::int64_t sum = sumsOf[3];
+  for (; j < last; ++j) {
+    sum += static_cast<std::int64_t>(x[j + window]) * x[j + window] - static_cast<std::int64_t>(x[j]) * x[j];
+    if (sum > most) most = sum, mostAt = j + 1;
+  }
+  return mostAt;
+}
+// The same, eight window sums at a time on processors that have AVX-512, in
+// two runs side by side (the first half of the windows and the second, each
+// from its own first sum) so that their chains of sums and bests overlap.
+struct LoudestWindowRun {
+  __m512i sums, before, best, bestAt, at;
+};
+
+__attribute__((target("avx512f"))) inline LoudestWindowRun StartLoudestWindowRun(const std::int16_t* x, std::size_t from,
+                                                                                 std::size_t window) {
+  const __m512i sums = _mm512_set1_epi64(SquaresOf(x + from, window));
+  const auto f = static_cast<std::int64_t>(from);
+  return {sums, sums, sums, _mm512_set1_epi64(f), _mm512_setr_epi64(f + 1, f + 2, f + 3, f + 4, f + 5, f + 6, f + 7, f + 8)};
+}
+
+// Windows j + 1 .. j + 8: each takes x[j + window + k] and drops x[j + k].
+__attribute__((target("avx512f"))) inline void StepLoudestWindowRun(LoudestWindowRun& run, const std::int16_t* x,
+                                                                    std::size_t j, std::size_t window) {
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i taken = _mm512_maskz_cvtepi16_epi64(kAll8, _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + j + window)));
+  const __m512i dropped = _mm512_maskz_cvtepi16_epi64(kAll8, _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + j)));
+  __m512i change = _mm512_sub_epi64(_mm512_maskz_mul_epi32(kAll8, taken, taken), _mm512_maskz_mul_epi32(kAll8, dropped, dropped));
+  change = _mm512_add_epi64(change, _mm512_maskz_alignr_epi64(kAll8, change, zero, 7));
+  change = _mm512_add_epi64(change, _mm512_maskz_alignr_epi64(kAll8, change, zero, 6));
+  change = _mm512_add_epi64(change, _mm512_maskz_alignr_epi64(kAll8, change, zero, 4));
+  run.sums = _mm512_add_epi64(run.before, change);
+  run.before = _mm512_add_epi64(run.before, _mm512_maskz_permutexvar_epi64(kAll8, _mm512_set1_epi64(7), change));
+  const __mmask8 louder = _mm512_cmpgt_epi64_mask(run.sums, run.best);
+  run.best = _mm512_mask_mov_epi64(run.best, louder, run.sums);
+  run.bestAt = _mm512_mask_mov_epi64(run.bestAt, louder, run.at);
+  run.at = _mm512_add_epi64(run.at, _mm512_set1_epi64(8));
+}
+
+__attribute__((target("avx512f"))) std::size_t LoudestMonoWindowByEight(const std::int16_t* x, std::size_t n,
+                                                                         std::size_t window) {
+  const std::size_t last = n - window; // the last window's first point
+  const std::size_t rounds = last / 8, firstRounds = rounds / 2, middle = 8 * firstRounds;
+  LoudestWindowRun first = StartLoudestWindowRun(x, 0, window), second = StartLoudestWindowRun(x, middle, window);
+  for (std::size_t r = 0; r < firstRounds; ++r) {
+    StepLoudestWindowRun(first, x, 8 * r, window);
+    StepLoudestWindowRun(second, x, middle + 8 * r, window);
+  }
+  if (rounds % 2 != 0) StepLoudestWindowRun(second, x, middle + 8 * firstRounds, window);
+  alignas(64) std::int64_t bests[16], ats[16], sumsOf[8];
+  _mm512_store_si512(bests, first.best);
+  _mm512_store_si512(bests + 8, second.best);
+  _mm512_store_si512(ats, first.bestAt);
+  _mm512_store_si512(ats + 8, second.bestAt);
+  _mm512_store_si512(sumsOf, second.sums);
+  std::int64_t most = bests[0];
+  std::size_t mostAt = static_cast<std::size_t>(ats[0]);
+  for (std::size_t k = 1; k < 16; ++k)
+    if (bests[k] > most || (bests[k] == most && static_cast<std::size_t>(ats[k]) < mostAt))
+      most = bests[k], mostAt = static_cast<std::size_t>(ats[k]);
+  // The windows after the last eight, one at a time.
+  std::int64_t sum = sumsOf[7];
+  for (std::size_t j = 8 * rounds; j < last; ++j) {
+    sum += static_cast<std::int64_t>(x[j + window]) * x[j + window] - static_cast<std::int64_t>(x[j]) * x[j];
+    if (sum > most) most = sum, mostAt = j + 1;
+  }
+  return mostAt;
+}
+#endif
+
 // The first frame of the loudest `window` frames of the lane's points (each
-// channel's n + 1 apart) from frame `from` to before `to`.
+// channel's n + 1 apart) from frame `from` to before `to` (window below
+// to - from): the first of the loudest, where several are as loud.
 std::size_t LoudestWindowStart(std::span<const std::int16_t> all, std::size_t n, std::uint32_t channels, std::size_t window,
                                std::size_t from, std::size_t to) {
+  if (channels == 1) {
+    // The same sums without the channels' loop: the first window's at once,
+    // then each next one's from the point it takes and the one it drops.
+    const std::int16_t* x = all.data() + from;
+    const std::size_t count = to - from;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (RateLossByEight()) return from + LoudestMonoWindowByEight(x, count, window);
+    if (RateLossByFour()) return from + LoudestMonoWindowByFour(x, count, window);
+#endif
+    std::size_t at = 0;
+    std::int64_t sum = SquaresOf(x, window), best = sum;
+    for (std::size_t i = window; i < count; ++i) {
+      sum += static_cast<std::int64_t>(x[i]) * x[i] - static_cast<std::int64_t>(x[i - window]) * x[i - window];
+      const bool louder = sum > best;
+      best = louder ? sum : best;
+      at = louder ? i + 1 - window : at;
+    }
+    return from + at;
+  }
   const auto power = [&](std::size_t i) {
     std::int64_t e = 0;
     for (std::uint32_t c = 0; c < channels; ++c) {
@@ -296,16 +511,6 @@ std::size_t LoudestWindowStart(std::span<const std::int16_t> all, std::size_t n,
   };
   std::int64_t sum = 0, best = -1;
   std::size_t at = 0;
-  if (channels == 1) {
-    // The same sums without the channels' loop.
-    const std::int16_t* x = all.data();
-    for (std::size_t i = from; i < to; ++i) {
-      sum += static_cast<std::int64_t>(x[i]) * x[i];
-      if (i >= from + window) sum -= static_cast<std::int64_t>(x[i - window]) * x[i - window];
-      if (i + 1 >= from + window && sum > best) best = sum, at = i + 1 - window;
-    }
-    return at;
-  }
   for (std::size_t i = from; i < to; ++i) {
     sum += power(i);
     if (i >= from + window) sum -= power(i - window);
@@ -321,6 +526,7 @@ struct RateLossRead {
   std::string path;
   std::uint32_t channels = 0, frames = 0, dataStart = 0, from = 0, to = 0;
   std::vector<std::uint8_t> data;
+  std::vector<std::int16_t> points; // the frames' points, decoded once for the items of one sample
 };
 
 // The step between the positions of the points made of a file of `frames`
@@ -400,6 +606,8 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
       read.valid = false;
       return false;
     }
+    read.points.resize(n * channels);
+    ByteReader(read.data).GetLeI16s(0, std::span<std::int16_t>(read.points));
     read.from = from, read.to = to;
   }
   std::vector<std::int16_t> points = std::move(lane->points);
@@ -411,31 +619,20 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   points.resize((n + 1) * channels);
   lane->points = std::move(points);
   const std::span<std::int16_t> all(lane->points);
-  ByteReader bytes(std::span<const std::uint8_t>(read.data).first(n * channels * 2));
   if (channels == 1) {
-    bytes.GetLeI16s(0, all.first(n));
+    std::copy(read.points.begin(), read.points.begin() + static_cast<std::ptrdiff_t>(n), all.begin());
   } else {
     for (std::size_t i = 0; i < n; ++i)
-      for (std::uint32_t c = 0; c < channels; ++c)
-        all[c * (n + 1) + i] = bytes.GetLeI16((i * channels + c) * 2);
+      for (std::uint32_t c = 0; c < channels; ++c) all[c * (n + 1) + i] = read.points[i * channels + c];
   }
   for (std::uint32_t c = 0; c < channels; ++c) all[c * (n + 1) + n] = all[c * (n + 1) + n - 1];
   if (item.loudest > 0 && static_cast<std::size_t>(item.loudest) < n) {
     // The loudest frames, with the point after them as the interpolation's next.
     const auto w = static_cast<std::size_t>(item.loudest);
-    std::vector<std::int64_t> sums(n + 1, 0);
-    for (std::size_t i = 0; i < n; ++i) {
-      std::int64_t square = 0;
-      for (std::uint32_t c = 0; c < channels; ++c) square += static_cast<std::int64_t>(all[c * (n + 1) + i]) * all[c * (n + 1) + i];
-      sums[i + 1] = sums[i] + square;
-    }
-    std::size_t at = 0;
-    for (std::size_t i = 1; i + w <= n; ++i)
-      if (sums[i + w] - sums[i] > sums[at + w] - sums[at]) at = i;
-    std::vector<std::int16_t> kept((w + 1) * channels);
+    const std::size_t at = LoudestWindowStart(all, n, channels, w, 0, n);
+    // Each channel's w + 1 points moved to its place in a row of them (never past where they come from).
     for (std::uint32_t c = 0; c < channels; ++c)
-      for (std::size_t i = 0; i <= w; ++i) kept[c * (w + 1) + i] = all[c * (n + 1) + at + i];
-    lane->points = std::move(kept);
+      std::copy(all.begin() + c * (n + 1) + at, all.begin() + c * (n + 1) + at + w + 1, all.begin() + c * (w + 1));
     lane->n = n = w;
   }
   // The frames heard, [h0, h1); the points past them are not needed.
@@ -456,8 +653,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   const std::size_t heard = h1 - h0;
   if (static_cast<double>(heard * channels) <= kWholeSumMost) {
     std::int64_t squares = 0;
-    for (std::uint32_t c = 0; c < channels; ++c)
-      for (const std::int16_t p : measured.subspan(c * (n + 1) + h0, heard)) squares += static_cast<std::int64_t>(p) * p;
+    for (std::uint32_t c = 0; c < channels; ++c) squares += SquaresOf(measured.data() + c * (n + 1) + h0, heard);
     lane->before = static_cast<double>(squares);
   } else {
     for (std::uint32_t c = 0; c < channels; ++c)
@@ -512,61 +708,217 @@ void FinishRateLoss(RateLossLane& lane, std::int32_t toRate, bool coded, bool wh
   if (coded) item.codedDecibels = held <= 0 ? 96.0 : 10 * std::log10(before / held);
 }
 
-// Steps N lanes side by side, so that their decoder chains overlap, until
-// one of them ends its channel. Each lane's sums take their terms in the
-// order one lane alone would (held in whole numbers where Whole); its state
-// stays in locals meanwhile (a store and load of the decoder's value would
-// lengthen its chain).
+// The rounds of resampling a call of StepRateLossLanes makes for all its
+// lanes before their codes follow: few enough that their made points stay
+// in the first-level cache.
+inline constexpr std::size_t kRateLossBlock = 256;
+
+// The state of up to N lanes while they step, padded to whole groups of four
+// (a padded lane never ends and its figures are not kept).
+template <std::size_t N>
+struct SteppedLanes {
+  static constexpr std::size_t kPadded = (N + 3) / 4 * 4;
+  std::array<const std::int16_t*, kPadded> in{};
+  std::array<double, kPadded> end{}, step{}, p{}, after{};
+};
+
+// Up to `most` rounds of each lane's resampling: the sums of the squares of
+// its points and, with Made, the points made of them (MadePoint; round
+// r's of lane k at wanted[r * kPadded + k]). A round is made only where no
+// lane has reached its end; answers the rounds made.
+template <std::size_t N, bool Made>
+std::size_t ResampleLanes(SteppedLanes<N>& s, std::size_t most, std::int32_t* wanted) {
+  constexpr std::size_t kPadded = SteppedLanes<N>::kPadded;
+  std::size_t r = 0;
+  for (; r < most; ++r) {
+    bool ended = false;
+    for (std::size_t k = 0; k < N; ++k) ended |= !(s.p[k] < s.end[k]);
+    if (ended) break;
+    for (std::size_t k = 0; k < N; ++k) {
+      const auto i = static_cast<std::size_t>(s.p[k]);
+      const double f = s.p[k] - static_cast<double>(i);
+      // in[k][i + 1] is the copy of the last point where i is the last.
+      const double y = static_cast<double>(s.in[k][i]) * (1 - f) + static_cast<double>(s.in[k][i + 1]) * f;
+      s.after[k] += y * y;
+      if constexpr (Made) wanted[r * kPadded + k] = MadePoint(y);
+      s.p[k] += s.step[k];
+    }
+  }
+  return r;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same, four lanes at a time on processors that have AVX2: the same
+// operations on the same values in each lane (no fused multiply-add), so the
+// same sums and points. Each lane's point and the one after it are read as
+// one 32-bit word from its own address.
+template <std::size_t N, bool Made>
+__attribute__((target("avx2"))) std::size_t ResampleLanesByFour(SteppedLanes<N>& s, std::size_t most,
+                                                                std::int32_t* wanted) {
+  constexpr std::size_t kPadded = SteppedLanes<N>::kPadded, kVectors = kPadded / 4;
+  const __m256d one = _mm256_set1_pd(1.0);
+  __m256d p[kVectors], step[kVectors], end[kVectors], after[kVectors];
+  for (std::size_t v = 0; v < kVectors; ++v) {
+    p[v] = _mm256_loadu_pd(&s.p[4 * v]), step[v] = _mm256_loadu_pd(&s.step[4 * v]);
+    end[v] = _mm256_loadu_pd(&s.end[4 * v]), after[v] = _mm256_loadu_pd(&s.after[4 * v]);
+  }
+  std::size_t r = 0;
+  for (; r < most; ++r) {
+    int live = 0xF;
+    for (std::size_t v = 0; v < kVectors; ++v) live &= _mm256_movemask_pd(_mm256_cmp_pd(p[v], end[v], _CMP_LT_OQ));
+    if (live != 0xF) break;
+    for (std::size_t v = 0; v < kVectors; ++v) {
+      const __m128i i = _mm256_cvttpd_epi32(p[v]);
+      const __m256d f = _mm256_sub_pd(p[v], _mm256_round_pd(p[v], _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+      alignas(16) std::int32_t index[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(index), i);
+      std::int32_t word[4];
+      for (std::size_t k = 0; k < 4; ++k) std::memcpy(&word[k], s.in[4 * v + k] + index[k], 4);
+      const __m128i pair = _mm_set_epi32(word[3], word[2], word[1], word[0]);
+      const __m256d a = _mm256_cvtepi32_pd(_mm_srai_epi32(_mm_slli_epi32(pair, 16), 16));
+      const __m256d b = _mm256_cvtepi32_pd(_mm_srai_epi32(pair, 16));
+      const __m256d y = _mm256_add_pd(_mm256_mul_pd(a, _mm256_sub_pd(one, f)), _mm256_mul_pd(b, f));
+      after[v] = _mm256_add_pd(after[v], _mm256_mul_pd(y, y));
+      // MadePoint's cut toward zero.
+      if constexpr (Made)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(wanted + r * kPadded + 4 * v), _mm256_cvttpd_epi32(y));
+      p[v] = _mm256_add_pd(p[v], step[v]);
+    }
+  }
+  for (std::size_t v = 0; v < kVectors; ++v) _mm256_storeu_pd(&s.p[4 * v], p[v]), _mm256_storeu_pd(&s.after[4 * v], after[v]);
+  return r;
+}
+
+// The same, eight lanes at a time on processors that have AVX-512: the same
+// operations on the same values again (multiplications and additions kept
+// apart, which the compiler would otherwise fuse there).
+template <std::size_t N, bool Made>
+__attribute__((target("avx512f"), optimize("fp-contract=off"))) std::size_t
+ResampleLanesByEight(SteppedLanes<N>& s, std::size_t most, std::int32_t* wanted) {
+  static_assert(SteppedLanes<N>::kPadded == 8);
+  const __m512d one = _mm512_set1_pd(1.0);
+  __m512d p = _mm512_loadu_pd(s.p.data()), after = _mm512_loadu_pd(s.after.data());
+  const __m512d step = _mm512_loadu_pd(s.step.data()), end = _mm512_loadu_pd(s.end.data());
+  std::size_t r = 0;
+  for (; r < most; ++r) {
+    if (_mm512_cmp_pd_mask(p, end, _CMP_LT_OQ) != 0xFF) break;
+    const __m256i i = _mm512_maskz_cvttpd_epi32(kAll8, p);
+    const __m512d f = _mm512_sub_pd(p, _mm512_maskz_roundscale_pd(kAll8, p, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+    alignas(32) std::int32_t index[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(index), i);
+    alignas(32) std::int32_t word[8];
+    for (std::size_t k = 0; k < 8; ++k) std::memcpy(&word[k], s.in[k] + index[k], 4);
+    const __m256i pair = _mm256_load_si256(reinterpret_cast<const __m256i*>(word));
+    const __m512d a = _mm512_maskz_cvtepi32_pd(kAll8, _mm256_srai_epi32(_mm256_slli_epi32(pair, 16), 16));
+    const __m512d b = _mm512_maskz_cvtepi32_pd(kAll8, _mm256_srai_epi32(pair, 16));
+    const __m512d y = _mm512_add_pd(_mm512_mul_pd(a, _mm512_sub_pd(one, f)), _mm512_mul_pd(b, f));
+    after = _mm512_add_pd(after, _mm512_mul_pd(y, y));
+    // MadePoint's cut toward zero.
+    if constexpr (Made) _mm256_storeu_si256(reinterpret_cast<__m256i*>(wanted + r * 8), _mm512_maskz_cvttpd_epi32(kAll8, y));
+    p = _mm512_add_pd(p, step);
+  }
+  _mm512_storeu_pd(s.p.data(), p), _mm512_storeu_pd(s.after.data(), after);
+  return r;
+}
+
+#endif
+
+// ResampleLanes by the widest of its forms the processor has.
+template <std::size_t N, bool Made>
+std::size_t ResampleLanesOnThisProcessor(SteppedLanes<N>& s, std::size_t most, std::int32_t* wanted) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if constexpr (SteppedLanes<N>::kPadded == 8)
+    if (RateLossByEight()) return ResampleLanesByEight<N, Made>(s, most, wanted);
+  if (RateLossByFour()) return ResampleLanesByFour<N, Made>(s, most, wanted);
+#endif
+  return ResampleLanes<N, Made>(s, most, wanted);
+}
+
+// The points held of `rounds` made points of G lanes (lane k's at
+// wanted[r * stride + k], held at the same place of `held`): their codes,
+// each lane's chain after its own, the decoder's values in registers; or
+// their mu-law codes' values.
+template <std::size_t G, std::int32_t Leak>
+void CodeLanes(const DeltaCodeLookup& table, const std::int32_t* wanted, std::size_t stride, std::size_t rounds,
+               std::int32_t* previousOf, std::int32_t* held) {
+  if constexpr (Leak == kMuLawLeak) {
+    const std::int16_t* const muLaw = MuLawHeldPoints().data();
+    for (std::size_t r = 0; r < rounds; ++r)
+      for (std::size_t k = 0; k < G; ++k)
+        held[r * stride + k] = muLaw[static_cast<std::size_t>(wanted[r * stride + k] + 32768)];
+    return;
+  }
+  const DeltaCodeLookup codes = table;
+  std::array<std::int32_t, G> previous{};
+  for (std::size_t k = 0; k < G; ++k) previous[k] = previousOf[k];
+  for (std::size_t r = 0; r < rounds; ++r) {
+#pragma GCC unroll 8
+    for (std::size_t k = 0; k < G; ++k) {
+      const std::int32_t value = HeldDeltaPoint<Leak>(codes, wanted[r * stride + k], previous[k]);
+      previous[k] = value;
+      held[r * stride + k] = value;
+    }
+  }
+  for (std::size_t k = 0; k < G; ++k) previousOf[k] = previous[k];
+}
+
+// Steps N lanes side by side until one of them ends its channel: a block of
+// rounds of every lane's resampling, then each lane's codes of the block, so
+// that the resampling is made four lanes at a time and the decoder chains
+// overlap with their state in registers. Each lane's sums take their terms in
+// the order one lane alone would (held in whole numbers where Whole).
 template <std::size_t N, std::int32_t Leak, bool Whole>
 void StepRateLossLanes(const DeltaCodeLookup& table, RateLossLane* lanes) {
-  const DeltaCodeLookup codes = table;
-  const std::int16_t* const muLaw = Leak == kMuLawLeak ? MuLawHeldPoints().data() : nullptr;
-  std::array<const std::int16_t*, N> in{};
-  std::array<double, N> end{}, step{}, p{}, after{}, held{};
+  constexpr std::size_t kPadded = SteppedLanes<N>::kPadded;
+  static const std::int16_t kNoPoints[2] = {0, 0};
+  SteppedLanes<N> s;
+  std::array<double, N> held{};
   std::array<std::int64_t, N> heldWhole{};
   std::array<std::int32_t, N> previous{};
   std::array<double, N> afterEnough{}, heldEnough{};
   std::array<bool, N> decided{};
-  for (std::size_t k = 0; k < N; ++k) {
+  for (std::size_t k = 0; k < kPadded; ++k) {
+    if (k >= N) {
+      s.in[k] = kNoPoints, s.end[k] = RateLossLane::kNever;
+      continue;
+    }
     const RateLossLane& l = lanes[k];
-    in[k] = l.points.data() + l.channel * (l.n + 1);
-    end[k] = l.end, step[k] = l.step, p[k] = l.p;
-    after[k] = l.after, held[k] = l.held, heldWhole[k] = l.heldWhole, previous[k] = l.previous;
+    s.in[k] = l.points.data() + l.channel * (l.n + 1);
+    s.end[k] = l.end, s.step[k] = l.step, s.p[k] = l.p, s.after[k] = l.after;
+    held[k] = l.held, heldWhole[k] = l.heldWhole, previous[k] = l.previous;
     afterEnough[k] = l.afterEnough, heldEnough[k] = l.heldEnough;
   }
+  alignas(32) std::array<std::int32_t, kRateLossBlock * kPadded> wanted, heldPoints;
+  constexpr bool kCoded = Leak != 0;
   std::size_t rounds = 0;
   for (;;) {
     bool ended = false;
-    for (std::size_t k = 0; k < N; ++k) ended |= !(p[k] < end[k]);
+    for (std::size_t k = 0; k < N; ++k) ended |= !(s.p[k] < s.end[k]);
     // Now and then: a lane whose sums both passed what they need is done.
     if (rounds % 4096 == 4095)
       for (std::size_t k = 0; k < N; ++k)
-        if (after[k] > afterEnough[k] && (Whole ? static_cast<double>(heldWhole[k]) : held[k]) > heldEnough[k])
+        if (s.after[k] > afterEnough[k] && (Whole ? static_cast<double>(heldWhole[k]) : held[k]) > heldEnough[k])
           decided[k] = true, ended = true;
     if (ended) break;
-#pragma GCC unroll 8
-    for (std::size_t k = 0; k < N; ++k) {
-      const auto i = static_cast<std::size_t>(p[k]);
-      const double f = p[k] - static_cast<double>(i);
-      // in[k][i + 1] is the copy of the last point where i is the last.
-      const double y = static_cast<double>(in[k][i]) * (1 - f) + static_cast<double>(in[k][i + 1]) * f;
-      after[k] += y * y;
-      if constexpr (Leak == kMuLawLeak) {
-        const std::int32_t point = muLaw[static_cast<std::size_t>(MadePoint(y) + 32768)];
-        if constexpr (Whole) heldWhole[k] += static_cast<std::int64_t>(point) * point;
-        else held[k] += static_cast<double>(point) * point;
-      } else if constexpr (Leak != 0) {
-        previous[k] = HeldDeltaPoint<Leak>(codes, MadePoint(y), previous[k]);
-        if constexpr (Whole) heldWhole[k] += static_cast<std::int64_t>(previous[k]) * previous[k];
-        else held[k] += static_cast<double>(previous[k]) * previous[k];
-      }
-      p[k] += step[k];
+    // A block ends at the next round that looks for lanes done.
+    const std::size_t untilLook = rounds % 4096 == 4095 ? 4096 : 4095 - rounds % 4096;
+    const std::size_t most = std::min(kRateLossBlock, untilLook);
+    const std::size_t made = ResampleLanesOnThisProcessor<N, kCoded>(s, most, wanted.data());
+    if constexpr (kCoded) {
+      CodeLanes<N, Leak>(table, wanted.data(), kPadded, made, previous.data(), heldPoints.data());
+      // The squares of the points held, each lane's in their order.
+      for (std::size_t r = 0; r < made; ++r)
+        for (std::size_t k = 0; k < N; ++k) {
+          const std::int32_t point = heldPoints[r * kPadded + k];
+          if constexpr (Whole) heldWhole[k] += static_cast<std::int64_t>(point) * point;
+          else held[k] += static_cast<double>(point) * point;
+        }
     }
-    ++rounds;
+    rounds += made;
   }
   for (std::size_t k = 0; k < N; ++k) {
     RateLossLane& l = lanes[k];
-    l.p = p[k], l.after = after[k], l.held = held[k], l.heldWhole = heldWhole[k], l.previous = previous[k];
+    l.p = s.p[k], l.after = s.after[k], l.held = held[k], l.heldWhole = heldWhole[k], l.previous = previous[k];
     l.made += rounds;
     l.decided = decided[k];
   }
