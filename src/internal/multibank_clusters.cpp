@@ -997,6 +997,25 @@ ResultRecord PlanClusterWavFiles(CallContext& ctx, const BankClusterList& cluste
 
 namespace {
 
+// The source of a planned file, or null.
+const WavFileRecord* PlannedSource(const std::unordered_map<std::string, WavFileRecord>& sources,
+                                   const WavFileRecord& planned) {
+  const auto source = sources.find(planned.path);
+  return source == sources.end() ? nullptr : &source->second;
+}
+
+// A planned file's record as the planning had it before the plan filled it in.
+WavFileRecord UnfilledRecord(CallContext& ctx, const WavFileRecord& planned) {
+  WavFileRecord target = NewWavRecord(ctx);
+  target.id = planned.id;
+  target.name = planned.name;
+  target.path = planned.path;
+  target.bitsPerSample = 16;
+  target.channels = planned.channels;
+  target.sampleRate = planned.sampleRate;
+  return target;
+}
+
 // The planned files made from their sources: as files, or, given `data`,
 // their data chunks in memory.
 ResultRecord MakePlanned(CallContext& ctx, const std::unordered_map<std::string, WavFileRecord>& sources,
@@ -1005,24 +1024,17 @@ ResultRecord MakePlanned(CallContext& ctx, const std::unordered_map<std::string,
   std::vector<std::vector<std::uint8_t>> chunks;
   ResultRecord r = InitResultRecord();
   for (const WavFileRecord& planned : files) {
-    const auto source = sources.find(planned.path);
-    if (source == sources.end()) {
+    const WavFileRecord* source = PlannedSource(sources, planned);
+    if (source == nullptr) {
       r = MakeResult(kSampleIdNotFound, Format(kSampleIdNotFoundText, planned.id));
       break;
     }
-    // The record as the planning had it before the plan filled it in.
-    WavFileRecord target = NewWavRecord(ctx);
-    target.id = planned.id;
-    target.name = planned.name;
-    target.path = planned.path;
-    target.bitsPerSample = 16;
-    target.channels = planned.channels;
-    target.sampleRate = planned.sampleRate;
+    WavFileRecord target = UnfilledRecord(ctx, planned);
     if (data != nullptr) {
       chunks.emplace_back();
-      r = PrepareWavDataForImport(ctx, source->second, target, chunks.back());
+      r = PrepareWavDataForImport(ctx, *source, target, chunks.back());
     } else {
-      r = PrepareWavForImport(ctx, source->second, target);
+      r = PrepareWavForImport(ctx, *source, target);
     }
     if (!r.ok()) break;
     made.push_back(std::move(target));
@@ -1046,6 +1058,15 @@ ResultRecord ClusterWavPlan::Make(CallContext& ctx, WavRecordList& files) const 
 ResultRecord ClusterWavPlan::MakeData(CallContext& ctx, WavRecordList& files,
                                       std::vector<std::vector<std::uint8_t>>& data) const {
   return MakePlanned(ctx, sources, files, &data);
+}
+
+ResultRecord ClusterWavPlan::MakeDataInto(CallContext& ctx, WavFileRecord& file, std::span<std::uint8_t> into) const {
+  const WavFileRecord* source = PlannedSource(sources, file);
+  if (source == nullptr) return MakeResult(kSampleIdNotFound, Format(kSampleIdNotFoundText, file.id));
+  WavFileRecord target = UnfilledRecord(ctx, file);
+  const ResultRecord r = PrepareWavDataForImport(ctx, *source, target, into);
+  if (r.ok()) file = std::move(target);
+  return r;
 }
 
 } // namespace qorv

@@ -157,6 +157,7 @@ public:
   ResultRecord Make(CallContext& ctx, WavRecordList& files) const override;
   ResultRecord MakeData(CallContext& ctx, WavRecordList& files,
                         std::vector<std::vector<std::uint8_t>>& data) const override;
+  ResultRecord MakeDataInto(CallContext& ctx, WavFileRecord& file, std::span<std::uint8_t> into) const override;
   std::unordered_map<std::string, WavFileRecord> sources; // by the planned file's path
 };
 ResultRecord PlanClusterWavFiles(CallContext& ctx, const BankClusterList& clusters, const InternalBank& bank,

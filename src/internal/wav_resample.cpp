@@ -357,10 +357,11 @@ namespace {
 // take from the header on, without the file.
 class WavDataInMemory {
 public:
-  explicit WavDataInMemory(std::vector<std::uint8_t>& data) : data_(data) { data_.clear(); }
+  explicit WavDataInMemory(std::vector<std::uint8_t>* data) : data_(*data) { data_.clear(); }
   ResultRecord Create(CallContext&, const std::string&) { return InitResultRecord(); }
   ResultRecord WriteHeader(const std::uint8_t*, std::size_t) { return InitResultRecord(); }
-  void Expect(std::uint64_t) const {}
+  // Room for the whole file at once: the chunk does not move as it grows.
+  void Expect(std::uint64_t bytes) const { data_.reserve(static_cast<std::size_t>(bytes)); }
   ResultRecord WriteData(const std::uint8_t* bytes, std::size_t count) {
     data_.insert(data_.end(), bytes, bytes + count);
     return InitResultRecord();
@@ -368,6 +369,32 @@ public:
 
 private:
   std::vector<std::uint8_t>& data_;
+};
+
+// The data chunk made straight into bytes laid out for it elsewhere, which
+// it fills exactly.
+class WavDataInPlace {
+public:
+  explicit WavDataInPlace(std::span<std::uint8_t> into) : into_(into) {}
+  ResultRecord Create(CallContext&, const std::string&) { return InitResultRecord(); }
+  ResultRecord WriteHeader(const std::uint8_t*, std::size_t) { return InitResultRecord(); }
+  void Expect(std::uint64_t) const {}
+  ResultRecord WriteData(const std::uint8_t* bytes, std::size_t count) {
+    if (count > into_.size() - at_) return Misfit();
+    std::copy_n(bytes, count, into_.begin() + static_cast<std::ptrdiff_t>(at_));
+    at_ += count;
+    return InitResultRecord();
+  }
+  bool Full() const { return at_ == into_.size(); }
+  ResultRecord Misfit() const {
+    return MakeResult(kWavDataRoomMisfit, 'F',
+                      Format("Internal error. The room for the data of a WAV file is %u bytes, not its size.",
+                             static_cast<unsigned>(into_.size())));
+  }
+
+private:
+  std::span<std::uint8_t> into_;
+  std::size_t at_ = 0;
 };
 
 ResultRecord FinishResampling(ResultRecord r, WavSourceFile& in, WavOutputFile& out) {
@@ -379,11 +406,18 @@ ResultRecord FinishResampling(ResultRecord r, WavSourceFile& in, WavDataInMemory
   return r;
 }
 
-// The resampling, into the file of the target or into memory: `data`, when
-// given, takes the data chunk in place of the file.
-template <class Output>
+ResultRecord FinishResampling(ResultRecord r, WavSourceFile& in, WavDataInPlace& out) {
+  if (r.ok() && !out.Full()) r = out.Misfit();
+  in.Close(r);
+  return r;
+}
+
+// The resampling, into the file of the target or into memory: `place`
+// (the data vector or the room of WavDataInMemory or WavDataInPlace) takes
+// the data chunk in place of the file.
+template <class Output, class Place = std::nullptr_t>
 ResultRecord ResampleInto(CallContext& ctx, const WavFileRecord& source, const WavFileRecord& target,
-                          std::vector<std::uint8_t>* data) {
+                          Place place = nullptr) {
   std::string noun;
   ResultRecord r = GetWavFileNoun(ctx, &noun);
   if (!r.ok()) return r;
@@ -402,10 +436,10 @@ ResultRecord ResampleInto(CallContext& ctx, const WavFileRecord& source, const W
   if (!r.ok()) return r;
 
   Output out = [&] {
-    if constexpr (std::is_same_v<Output, WavDataInMemory>)
-      return WavDataInMemory(*data);
-    else
+    if constexpr (std::is_same_v<Output, WavOutputFile>)
       return WavOutputFile(kResampleTarget, noun, targetName);
+    else
+      return Output(place);
   }();
   r = out.Create(ctx, target.path);
   if (!r.ok()) return r;
@@ -487,7 +521,7 @@ ResultRecord ResampleInto(CallContext& ctx, const WavFileRecord& source, const W
 } // namespace
 
 ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target) {
-  return ResampleInto<WavOutputFile>(ctx, source, target, nullptr);
+  return ResampleInto<WavOutputFile>(ctx, source, target);
 }
 
 namespace {
@@ -508,14 +542,22 @@ ResultRecord CheckWavForImport(CallContext& ctx, const WavFileRecord& source, co
 
 namespace {
 
-// PrepareWavForImport, the target's data into its file or, given `data`, into memory.
+// PrepareWavForImport, the target's data into its file or, given `data`,
+// into memory, or given `into`, into that room.
 ResultRecord PrepareForImport(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target,
-                              std::vector<std::uint8_t>* data) {
+                              std::vector<std::uint8_t>* data, const std::span<std::uint8_t>* into = nullptr) {
   const std::string label = ImportLabel(ctx);
   ResultRecord r = CheckResampling(label, source, target);
   if (!r.ok()) return r;
   r = PlanResampledWavRecord(ctx, source, target);
   if (!r.ok()) return r;
+  if (into != nullptr) {
+    // Nothing is made where the room is not the size of the data.
+    const std::uint32_t frameSize = static_cast<std::uint32_t>(target.channels) * 2;
+    WavDataInPlace room(*into);
+    if (static_cast<std::uint64_t>(GetWavDataLength(target) / frameSize) * frameSize != into->size())
+      return room.Misfit();
+  }
 
   WavFileRecord working = source;
   const bool mixed = target.channels == 1 && source.channels == 2;
@@ -547,7 +589,9 @@ ResultRecord PrepareForImport(CallContext& ctx, const WavFileRecord& source, Wav
       return r;
     }
   }
-  r = data != nullptr ? ResampleInto<WavDataInMemory>(ctx, working, target, data) : ResampleWavFile(ctx, working, target);
+  if (into != nullptr) r = ResampleInto<WavDataInPlace>(ctx, working, target, *into);
+  else if (data != nullptr) r = ResampleInto<WavDataInMemory>(ctx, working, target, data);
+  else r = ResampleWavFile(ctx, working, target);
   if (mixed) (void)DeleteTemporaryFile(ctx, working.path); // a temporary file; the resampling decides
   return r;
 }
@@ -561,6 +605,11 @@ ResultRecord PrepareWavForImport(CallContext& ctx, const WavFileRecord& source, 
 ResultRecord PrepareWavDataForImport(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target,
                                      std::vector<std::uint8_t>& data) {
   return PrepareForImport(ctx, source, target, &data);
+}
+
+ResultRecord PrepareWavDataForImport(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target,
+                                     std::span<std::uint8_t> into) {
+  return PrepareForImport(ctx, source, target, nullptr, &into);
 }
 
 ResultRecord CopyWavRangeForImport(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target,

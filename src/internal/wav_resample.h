@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "base/call_context.h"
@@ -26,6 +27,11 @@ ResultRecord PrepareWavForImport(CallContext& ctx, const WavFileRecord& source, 
 // dataStart to its dataEnd) is made in `data`, not in the target's file.
 ResultRecord PrepareWavDataForImport(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target,
                                      std::vector<std::uint8_t>& data);
+// The same data chunk made straight into `into`, which is exactly its size
+// (kWavDataRoomMisfit, with nothing written, where it is not).
+inline constexpr std::int32_t kWavDataRoomMisfit = 5143;
+ResultRecord PrepareWavDataForImport(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target,
+                                     std::span<std::uint8_t> into);
 // The check PrepareWavForImport makes first, for a file only planned: 4924
 // where the source can not be brought to the target's channels and rate.
 ResultRecord CheckWavForImport(CallContext& ctx, const WavFileRecord& source, const WavFileRecord& target);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ public:
   // them from there: each record is as Make fills it, but no file is made.
   virtual ResultRecord MakeData(CallContext& ctx, WavRecordList& files,
                                 std::vector<std::vector<std::uint8_t>>& data) const = 0;
+  // One planned file's data chunk made straight into `into`, which holds
+  // exactly its planned data: the record is then as Make fills it, but
+  // neither a file nor a buffer of its own is made.
+  virtual ResultRecord MakeDataInto(CallContext& ctx, WavFileRecord& file, std::span<std::uint8_t> into) const = 0;
 };
 
 } // namespace qorv

@@ -131,6 +131,19 @@ TEST_F(WavResampleTest, DataInMemoryAreTheBytesOfTheFile) {
     EXPECT_EQ(made.dataStart, written.dataStart);
     EXPECT_EQ(made.dataEnd, written.dataEnd);
     EXPECT_EQ(made.channels, written.channels);
+    // The same made straight into a room of their size, the bytes around it kept;
+    // a room of another size takes nothing.
+    std::vector<std::uint8_t> room(data.size() + 4, 0xEE);
+    WavFileRecord placed = Target("Z.WAV", c.targetChannels, c.to);
+    ASSERT_TRUE(PrepareWavDataForImport(ctx, Read("SRC.WAV"), placed, std::span(room).subspan(2, data.size())).ok());
+    EXPECT_EQ(std::vector<std::uint8_t>(room.begin() + 2, room.end() - 2), data);
+    EXPECT_EQ(room.front(), 0xEE);
+    EXPECT_EQ(room.back(), 0xEE);
+    EXPECT_EQ(placed.dataEnd, written.dataEnd);
+    std::vector<std::uint8_t> misfit(data.size() - 2, 0xEE);
+    WavFileRecord refused = Target("Z.WAV", c.targetChannels, c.to);
+    EXPECT_EQ(PrepareWavDataForImport(ctx, Read("SRC.WAV"), refused, std::span(misfit)).code, kWavDataRoomMisfit);
+    EXPECT_TRUE(std::all_of(misfit.begin(), misfit.end(), [](std::uint8_t b) { return b == 0xEE; }));
     EXPECT_EQ(Names("Wav"), (std::vector<std::string>{"SRC.WAV", "X.WAV"})) << "no file is made";
     EXPECT_EQ(Names("Temp"), std::vector<std::string>{}) << "nor a mixed one left";
   }

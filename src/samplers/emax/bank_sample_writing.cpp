@@ -90,9 +90,12 @@ private:
   SampleMemory memory_{};
 };
 
-// The points of one sample, in blocks; in memory each block is made in its place.
+// The points of one sample, in blocks; in memory each block is made in its
+// place. `chunk`, when given, is the WAV's data chunk made in memory: the
+// points are taken from it, the file is not read.
 ResultRecord StreamSample(CallContext& ctx, const BankHeader& header, const BankSample& sample,
-                          const WavFileRecord& wav, const SampleDestination& destination) {
+                          const WavFileRecord& wav, const SampleDestination& destination,
+                          const std::vector<std::uint8_t>* chunk = nullptr) {
   const std::int64_t unit = header.samplerCode + 1;
   const std::int64_t points = static_cast<std::int64_t>(sample.end) - sample.start;
   const std::int64_t lead = std::clamp<std::int64_t>(sample.leadPoints, 0, points);
@@ -127,9 +130,15 @@ ResultRecord StreamSample(CallContext& ctx, const BankHeader& header, const Bank
       if (unit != 2) words.assign(static_cast<std::size_t>(2 * count), 0);
       const std::span<std::uint8_t> into =
           unit == 2 ? block.subspan(at, static_cast<std::size_t>(2 * count)) : std::span<std::uint8_t>(words);
-      ResultRecord r = ReadWavFrames(ctx, nullptr, nullptr, wav, 0, static_cast<std::int32_t>(2 * from),
-                                     static_cast<std::int32_t>(2 * (from + count) - 1), -1, into);
-      if (!r.ok()) return r;
+      if (chunk != nullptr) {
+        // The caller checked that the chunk holds the whole sound.
+        const auto first = static_cast<std::ptrdiff_t>(2 * from);
+        std::copy(chunk->begin() + first, chunk->begin() + first + static_cast<std::ptrdiff_t>(into.size()), into.begin());
+      } else {
+        ResultRecord r = ReadWavFrames(ctx, nullptr, nullptr, wav, 0, static_cast<std::int32_t>(2 * from),
+                                       static_cast<std::int32_t>(2 * (from + count) - 1), -1, into);
+        if (!r.ok()) return r;
+      }
       if (unit != 2) {
         ByteReader in(words);
         ByteWriter out(block);
@@ -152,6 +161,34 @@ ResultRecord StreamSampleData(CallContext& ctx, const BankHeader& header, const 
                               const WavFileRecord& wav, const SampleDataSink& sink) {
   return StreamSample(ctx, header, sample, wav, SampleDestination(sink));
 }
+
+namespace {
+
+// A sample whose WAV file is only planned, in memory: Emax II points are the
+// data's own words, made straight where they go between the zeros; Emax-I
+// points are delta codes, of the data made into `scratch` (kept from sample
+// to sample).
+ResultRecord MakeSample(CallContext& ctx, const BankHeader& header, const BankSample& sample, const WavFileRecord& wav,
+                        const SampleDestination& destination, const PlannedWavFiles& planned,
+                        std::vector<std::uint8_t>& scratch) {
+  WavFileRecord made = wav;
+  if (header.samplerCode + 1 != 2) {
+    scratch.resize(static_cast<std::size_t>(GetWavDataLength(wav)));
+    ResultRecord r = planned.MakeDataInto(ctx, made, scratch);
+    if (!r.ok()) return r;
+    return StreamSample(ctx, header, sample, wav, destination, &scratch);
+  }
+  const std::int64_t points = static_cast<std::int64_t>(sample.end) - sample.start;
+  const std::int64_t lead = std::clamp<std::int64_t>(sample.leadPoints, 0, points);
+  const std::int64_t body = std::max<std::int64_t>(0, points - lead - sample.tailPoints);
+  const std::span<std::uint8_t> room =
+      destination.Room(2 * static_cast<std::int64_t>(sample.start), static_cast<std::size_t>(2 * points));
+  std::fill(room.begin(), room.begin() + 2 * lead, 0);
+  std::fill(room.begin() + 2 * (lead + body), room.end(), 0);
+  return planned.MakeDataInto(ctx, made, room.subspan(static_cast<std::size_t>(2 * lead), static_cast<std::size_t>(2 * body)));
+}
+
+} // namespace
 
 namespace {
 
@@ -181,7 +218,8 @@ ResultRecord WriteSeBytes(CallContext& ctx, const BankHeader& header, const Bank
 namespace {
 
 ResultRecord WriteSampleMemory(CallContext& ctx, const BankRecord& bank, ImageType imageType, const WavRecordList& wavs,
-                               const std::string& sePath, const SampleDestination& destination) {
+                               const std::string& sePath, const SampleDestination& destination,
+                               const PlannedWavFiles* planned = nullptr) {
   const std::int64_t memory = static_cast<std::int64_t>(bank.sampleDataEnd) - kParameterBlockSize;
   const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(std::clamp<std::int64_t>(memory, 0, kClearBlock)), 0);
   for (std::int64_t at = 0; at < memory; at += kClearBlock) {
@@ -192,6 +230,7 @@ ResultRecord WriteSampleMemory(CallContext& ctx, const BankRecord& bank, ImageTy
   // One lookup table of the WAV files for all samples.
   WavRecordList list = wavs;
   const WavPathIndex byPath(list);
+  std::vector<std::uint8_t> scratch;
   for (int n = 1; n <= bank.sampleCount; ++n) {
     const BankSample* s = FindSampleByNumber(bank.samples, n);
     if (s == nullptr)
@@ -210,7 +249,8 @@ ResultRecord WriteSampleMemory(CallContext& ctx, const BankRecord& bank, ImageTy
         static_cast<std::int64_t>(GetWavDataLength(*wav)) != bytes)
       return MakeResult(606, 'F', Format("Inconsistency: WAV %s does not correspond to sample %d in bank %s",
                                          wav->path.c_str(), n, bank.name.c_str()));
-    ResultRecord r = StreamSample(ctx, bank, *s, *wav, destination);
+    ResultRecord r = planned != nullptr ? MakeSample(ctx, bank, *s, *wav, destination, *planned, scratch)
+                                        : StreamSample(ctx, bank, *s, *wav, destination);
     if (!r.ok()) return r;
   }
   if (memory > 0) destination.Reach(memory);
@@ -225,8 +265,9 @@ ResultRecord WriteBankSampleData(CallContext& ctx, const BankRecord& bank, Image
 }
 
 ResultRecord WriteBankSampleData(CallContext& ctx, const BankRecord& bank, ImageType imageType,
-                                 const WavRecordList& wavs, const std::string& sePath, const SampleMemory& memory) {
-  return WriteSampleMemory(ctx, bank, imageType, wavs, sePath, SampleDestination(memory));
+                                 const WavRecordList& wavs, const std::string& sePath, const SampleMemory& memory,
+                                 const PlannedWavFiles* planned) {
+  return WriteSampleMemory(ctx, bank, imageType, wavs, sePath, SampleDestination(memory), planned);
 }
 
 ResultRecord WriteBankSampleData(CallContext& ctx, const BankRecord& bank, LocationRecord location,

@@ -15,6 +15,7 @@
 #include "catalogue/type_kinds.h"
 #include "records/location.h"
 #include "wav/wav_records.h"
+#include "wav/wav_temporary_files.h"
 
 namespace qorv {
 
@@ -32,13 +33,16 @@ ResultRecord WriteSequenceData(CallContext& ctx, BankHeader header, LocationReco
 ResultRecord WriteBankSampleData(CallContext& ctx, const BankRecord& bank, ImageType imageType,
                                  const WavRecordList& wavs, const std::string& sePath, const SampleDataSink& sink);
 // The sample memory laid out in `bytes` from `offset` on: the same writes
-// made in place, the sound read straight into it.
+// made in place, the sound read straight into it. With `planned`, the files
+// of `wavs` are only planned: each one's data is made by the plan where the
+// sound goes, and no file is made or read.
 struct SampleMemory {
   std::vector<std::uint8_t>* bytes = nullptr;
   std::size_t offset = 0;
 };
 ResultRecord WriteBankSampleData(CallContext& ctx, const BankRecord& bank, ImageType imageType,
-                                 const WavRecordList& wavs, const std::string& sePath, const SampleMemory& memory);
+                                 const WavRecordList& wavs, const std::string& sePath, const SampleMemory& memory,
+                                 const PlannedWavFiles* planned = nullptr);
 ResultRecord WriteSequenceData(CallContext& ctx, const BankHeader& header, ImageType imageType,
                                const std::string& sequencePath, const SampleDataSink& sink);
 

@@ -9,6 +9,7 @@
 #include "base/format.h"
 #include "files/file_ops.h"
 #include "files/host_files.h"
+#include "filesys/bank_writing.h"
 #include "samplers/emax/emax_bank_copy.h"
 #include "samplers/emax/emax_bank_conversion.h"
 #include "platform/files.h"
@@ -18,19 +19,13 @@
 namespace qorv {
 
 namespace {
-// The number of the temporary file a bank is assembled in; 0 to 2 are the copies'.
-constexpr std::int8_t kBankAssemblyFile = 3;
-} // namespace
-
-namespace {
 
 ResultRecord WriteEmaxBankIn(CallContext& ctx, const BankRecord* bank, LocationRecord target,
                              const WavRecordList& wavs, const std::string& sequenceFile, const std::string& seFile,
-                             std::vector<std::uint8_t>& file);
+                             std::vector<std::uint8_t>& file, const PlannedWavFiles* planned = nullptr);
 
-// The planned files a bank reads, made: each once, in the order its samples name them.
-ResultRecord MakeBankWavFiles(CallContext& ctx, const BankRecord& bank, const WavPathIndex& byPath,
-                              const PlannedWavFiles& planned, WavRecordList& own) {
+// The planned files a bank reads: each once, in the order its samples name them.
+void BankWavFiles(CallContext& ctx, const BankRecord& bank, const WavPathIndex& byPath, WavRecordList& own) {
   own.clear();
   std::unordered_set<const WavFileRecord*> taken;
   for (const BankSample& s : bank.samples) {
@@ -38,7 +33,6 @@ ResultRecord MakeBankWavFiles(CallContext& ctx, const BankRecord& bank, const Wa
     const WavFileRecord* wav = byPath.Find(ctx, s.sourceText);
     if (wav != nullptr && taken.insert(wav).second) own.push_back(*wav);
   }
-  return planned.Make(ctx, own);
 }
 
 } // namespace
@@ -59,15 +53,13 @@ ResultRecord WriteEmaxBanks(CallContext& ctx, const BankPointerList& banks, cons
     largest = std::max(largest, static_cast<std::int64_t>(bank.sampleDataEnd) + std::max<std::int64_t>(bank.sequenceDataSize, 0));
   file.reserve(static_cast<std::size_t>(largest));
   int written = 0;
+  // The planned files' data are made where the bank's sound goes: no file
+  // is written to be read back.
+  WavRecordList own;
   for (const BankRecord& bank : banks) {
     const LocationRecord target = bank.locations.empty() ? LocationRecord{} : bank.locations[0];
-    WavRecordList own;
-    ResultRecord r = planned != nullptr ? MakeBankWavFiles(ctx, bank, byPath, *planned, own) : InitResultRecord();
-    const bool made = planned != nullptr && r.ok();
-    if (r.ok()) r = WriteEmaxBankIn(ctx, &bank, target, planned != nullptr ? own : wavs, "", "", file);
-    // A file that stays behind in Temp is no failure of the bank.
-    if (made)
-      for (const WavFileRecord& w : own) (void)DeleteTemporaryFile(ctx, w.path);
+    if (planned != nullptr) BankWavFiles(ctx, bank, byPath, own);
+    const ResultRecord r = WriteEmaxBankIn(ctx, &bank, target, planned != nullptr ? own : wavs, "", "", file, planned);
     if (!r.ok()) return r;
     ++written;
     if (progressOn != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, written);
@@ -91,19 +83,20 @@ void PutBytes(std::vector<std::uint8_t>& file, std::uint64_t at, std::span<const
   std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
-// The writers' steps of one bank: the parameter data through the bank
-// writer into the file at `work`, read back, and the sample memory and
-// sequence behind it laid down in memory, the whole file in `file`.
-ResultRecord AssembleBankFile(CallContext& ctx, const BankRecord& bank, LocationRecord& work,
+// The writers' steps of one bank, the whole file laid down in `file`: the
+// parameter data (a bank file holds them as they are encoded, from its
+// first byte), and the sample memory and sequence behind them.
+ResultRecord AssembleBankFile(CallContext& ctx, const BankRecord& bank, const LocationRecord& target,
                               const WavRecordList& wavs, const std::string& sequenceFile, const std::string& seFile,
-                              std::vector<std::uint8_t>& file) {
-  std::vector<std::uint8_t> block(kEmaxParameterBytes, 0);
-  ResultRecord r = EncodeBankParameters(ctx, bank, block);
-  if (!r.ok()) return r;
+                              std::vector<std::uint8_t>& file, const PlannedWavFiles* planned) {
+  // The bank writer's checks of the target (its sector size, its sampler);
+  // for a bank file they write nothing.
   BankReadingContext context = NewBankReadingContext(ctx);
-  r = WriteBankParameterData(ctx, bank, work, block, {}, &context);
+  ResultRecord r = WriteBankToDisk(ctx, bank, target, 0, &context, 0, SavingArgs{});
   FreeBankReadingContext(ctx, &context);
-  if (r.ok()) r = ReadAssembledFile(ctx, work.imageType, work.fullPath, &work.addressScheme, file);
+  if (!r.ok()) return r;
+  file.assign(static_cast<std::size_t>(kEmaxParameterBytes), 0);
+  r = EncodeBankParameters(ctx, bank, file);
   if (!r.ok()) return r;
   // Room for the whole file at once: the sample memory is most of it.
   const std::int64_t whole = static_cast<std::int64_t>(bank.sampleDataEnd) + std::max<std::int64_t>(bank.sequenceDataSize, 0);
@@ -119,8 +112,9 @@ ResultRecord AssembleBankFile(CallContext& ctx, const BankRecord& bank, Location
   if (seFile.empty())
     for (BankSample& s : samples.samples)
       if (s.romFlag == 1) s.end = s.start;
-  r = WriteBankSampleData(ctx, samples, work.imageType, wavs, seFile,
-                          SampleMemory{.bytes = &file, .offset = static_cast<std::size_t>(kParameterBlockSize)});
+  r = WriteBankSampleData(ctx, samples, target.imageType, wavs, seFile,
+                          SampleMemory{.bytes = &file, .offset = static_cast<std::size_t>(kParameterBlockSize)},
+                          planned);
   if (!r.ok()) return r;
 
   if (bank.sequenceDataSize > 0 && sequenceFile.empty()) {
@@ -128,13 +122,7 @@ ResultRecord AssembleBankFile(CallContext& ctx, const BankRecord& bank, Location
     const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(bank.sequenceDataSize), 0);
     return toFile(static_cast<std::int64_t>(bank.sampleDataEnd) - kEmaxParameterBytes, zeros);
   }
-  return WriteSequenceData(ctx, bank, work.imageType, sequenceFile, toFile);
-}
-
-std::int64_t HostFileSize(const std::string& path) {
-  plat::Win32FileAttributeData data;
-  if (plat::GetFileAttributesExA(path, plat::GetFileExInfoStandard, &data) == plat::FALSE) return -1;
-  return (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  return WriteSequenceData(ctx, bank, target.imageType, sequenceFile, toFile);
 }
 
 } // namespace
@@ -143,9 +131,10 @@ namespace {
 
 // WriteEmaxBank with the bank file assembled in `file`, whose memory the
 // banks of a list share: a fresh one per bank costs its pages again.
+// With `planned`, the files of `wavs` are only planned.
 ResultRecord WriteEmaxBankIn(CallContext& ctx, const BankRecord* bank, LocationRecord target,
                              const WavRecordList& wavs, const std::string& sequenceFile, const std::string& seFile,
-                             std::vector<std::uint8_t>& file) {
+                             std::vector<std::uint8_t>& file, const PlannedWavFiles* planned) {
   if (bank == nullptr) return InitResultRecord();
   // The sequence writer's check of the target comes first, before any data is written.
   BankHeader probe = *bank;
@@ -153,14 +142,10 @@ ResultRecord WriteEmaxBankIn(CallContext& ctx, const BankRecord* bank, LocationR
   ResultRecord r = WriteSequenceData(ctx, probe, target, "");
   if (!r.ok()) return r;
 
-  // The bank file is assembled (its parameter data in the temporary folder,
-  // the rest in memory) and takes the place of the target only when
-  // complete: a failure leaves an existing file.
-  LocationRecord work = target;
-  work.fullPath = CompleteHostPath(ctx, GetTemporaryCopyPath(ctx, target, kBankAssemblyFile));
-  r = AssembleBankFile(ctx, *bank, work, wavs, sequenceFile, seFile, file);
+  // The bank file is assembled in memory and takes the place of the target
+  // only when complete: a failure leaves an existing file.
+  r = AssembleBankFile(ctx, *bank, target, wavs, sequenceFile, seFile, file, planned);
   if (r.ok()) r = WriteWholeFile(ctx, CompleteHostPath(ctx, target.fullPath), file);
-  if (HostFileSize(work.fullPath) >= 0) (void)plat::DeleteFileA(work.fullPath);
   return r;
 }
 

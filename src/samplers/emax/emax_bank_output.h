@@ -15,8 +15,9 @@
 namespace qorv {
 
 // Each bank to its first location, in order; the first failure stops the list.
-// With `planned`, the files of `wavs` are only planned: each bank's are made
-// right before it is written and deleted again once it is.
+// With `planned`, the files of `wavs` are only planned: as each bank is
+// written, the plan makes their data where the bank's sound goes, and no
+// file is made for them.
 ResultRecord WriteEmaxBanks(CallContext& ctx, const BankPointerList& banks, const WavRecordList& wavs,
                             const ProgressPart& progress, const PlannedWavFiles* planned = nullptr);
 // An empty sequence or SE file name leaves those areas zero.

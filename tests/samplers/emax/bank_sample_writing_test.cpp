@@ -9,6 +9,8 @@
 
 #include "bank/sample_codec_tables.h"
 #include "bank/sample_codecs.h"
+#include "base/result_codes.h"
+#include "internal/multibank_clusters.h"
 #include "wav/wav_test_support.h"
 
 namespace qorv {
@@ -209,6 +211,32 @@ TEST_F(SampleWriting, InMemoryLayoutIsWhatTheSinkWrites) {
     EXPECT_TRUE(inMemory == viaSink) << c.samplerCode << " " << c.withSe;
     EXPECT_EQ(inMemory[100], 0xAA) << "the bytes before the sample memory stay";
     EXPECT_EQ(inMemory[28672 + 5], 0) << "the sample memory is cleared";
+
+    // The same with the files only planned, each made from its source by the
+    // plan where its sound goes: no file is made or read at the planned names.
+    ClusterWavPlan plan;
+    WavRecordList planned;
+    for (const WavFileRecord& w : wavs) {
+      WavFileRecord p = w;
+      p.path = GetTypeFolder(ctx, kImageTypeTemporary) + "P" + w.name;
+      plan.sources[p.path] = w;
+      planned.push_back(p);
+    }
+    BankRecord plannedBank = bank;
+    for (BankSample& s : plannedBank.samples)
+      if (!s.sourceText.empty()) s.sourceText = GetTypeFolder(ctx, kImageTypeTemporary) + "P" + s.sourceText.substr(s.sourceText.find_last_of('\\') + 1);
+    std::vector<std::uint8_t> fromPlan = before;
+    r = WriteBankSampleData(ctx, plannedBank, type, planned, sePath, SampleMemory{.bytes = &fromPlan, .offset = 28672},
+                            &plan);
+    ASSERT_TRUE(r.ok()) << r.text;
+    EXPECT_TRUE(fromPlan == viaSink) << c.samplerCode << " " << c.withSe;
+    EXPECT_TRUE(Names("Temp").empty());
+    // A file the plan does not know is refused, as a missing file is.
+    plan.sources.erase(planned[0].path);
+    EXPECT_EQ(WriteBankSampleData(ctx, plannedBank, type, planned, sePath,
+                                  SampleMemory{.bytes = &fromPlan, .offset = 28672}, &plan)
+                  .code,
+              kSampleIdNotFound.code);
   }
 }
 
