@@ -44,6 +44,7 @@ public:
   explicit ItemsByNumber(const InternalBank& bank);
   std::span<const std::size_t> Presets(std::int32_t number) const { return presets_.Of(number); }
   std::span<const std::size_t> Voices(std::int32_t number) const { return voices_.Of(number); }
+  std::span<const std::size_t> Samples(std::int32_t number) const { return samples_.Of(number); }
   // The first sample of the number, as FindSample finds it.
   template <typename Bank>
   auto* Sample(Bank& bank, std::int32_t number) const {

@@ -15,8 +15,8 @@ namespace qorv {
 
 namespace {
 
-// A sample's file, first frame, frames, rate, the frames of its loudest
-// part measured alone (0: none) and its loop's start and frames (0 0: none).
+// A sample's file, first frame, frames, rate, its loop's start and frames
+// (0 0: none) and the frames its attack is heard over (0: 50 ms at its rate).
 using RateLossKey = std::tuple<std::string, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t>;
 
 // The sample a voice plays (its own, else the bank's), or none.
@@ -30,13 +30,13 @@ const SampleInfo* PlayedSample(const InternalBank& bank, const InternalVoice& v)
 
 // What a sample's points are measured as: points the conversion resampled
 // already, from before. False where nothing is measured.
-bool RateLossKeyOf(const SampleInfo& s, std::int32_t rate, bool deltaCoded, std::int32_t loudest, RateLossKey* key) {
+bool RateLossKeyOf(const SampleInfo& s, std::int32_t rate, bool deltaCoded, std::int32_t attack, RateLossKey* key) {
   const bool before = !s.resampledFrom.empty() && s.resampledFromRate > 0;
   const std::string& path = before ? s.resampledFrom : s.wavPath;
   const std::int32_t from = before ? s.resampledFromRate : s.sampleRate;
   if (path.empty() || rate <= 0 || from <= 0 || (from <= rate && !deltaCoded)) return false;
   const bool looped = s.loopOn != 0 && s.loopLength > 0 && s.loopStart >= 0 && s.loopStart + s.loopLength <= s.length;
-  *key = {path, s.start, s.length, from, loudest, looped ? s.loopStart : 0, looped ? s.loopLength : 0};
+  *key = {path, s.start, s.length, from, looped ? s.loopStart : 0, looped ? s.loopLength : 0, attack};
   return true;
 }
 
@@ -49,7 +49,8 @@ using RateLossMeasures = std::map<std::pair<std::int32_t, RateLossKey>, std::pai
 // The measures of `keys` at `rate`, side by side, into `losses`: each only
 // as far as tells whether it passes `namedAbove`; a measure that fails
 // counts as no loss. A held key plays more than the whole's mean: its
-// attack (the loudest 50 ms up to the loop's end) and its loop, held alone
+// attack (its loudest 50 ms, or the frames its lowest key plays in that
+// time, up to the loop's end) and its loop, held alone
 // for as long as the key, are measured too; a key's figures are the most
 // any of them loses.
 void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& held, double namedAbove,
@@ -57,23 +58,22 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
   std::vector<WavRateLossItem> items;
   std::vector<std::size_t> keyOf;
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    const auto& [path, first, count, from, loudest, loopStart, loopLength] = keys[i];
+    const auto& [path, first, count, from, loopStart, loopLength, attackFrames] = keys[i];
     const WavRateLossItem whole{.path = path, .first = first, .count = count, .fromRate = from, .decibels = 0,
-                                .codedDecibels = 0, .result = InitResultRecord(), .namedAbove = namedAbove,
-                                .loudest = loudest};
+                                .codedDecibels = 0, .result = InitResultRecord(), .namedAbove = namedAbove};
     items.push_back(whole), keyOf.push_back(i);
-    // A measure of the loudest part alone hears the attack already.
-    if (loudest > 0) continue;
     const std::int32_t played = loopLength > 0 ? loopStart + loopLength : count;
-    const std::int32_t window = from / 20;
+    const std::int32_t window = attackFrames > 0 ? attackFrames : from / 20;
     if (window > 0 && played > window) {
       WavRateLossItem attack = whole;
-      attack.count = played, attack.loudestWindow = window;
+      attack.heardCount = played, attack.loudestWindow = window;
       items.push_back(attack), keyOf.push_back(i);
     }
+    // Both are heard among the whole's points: the last heard is made
+    // toward the point after it, as the target's resampling makes it.
     if (loopLength > 0 && loopLength < count) {
       WavRateLossItem loop = whole;
-      loop.count = played, loop.heardFrom = loopStart, loop.heardCount = loopLength;
+      loop.heardFrom = loopStart, loop.heardCount = loopLength;
       items.push_back(loop), keyOf.push_back(i);
     }
   }
@@ -99,9 +99,9 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
     const auto found = rateOfSource->find(s.sourceNumber);
     return found == rateOfSource->end() ? 0 : found->second;
   };
-  const auto loudest = [held](const SampleInfo& s) {
-    const auto found = held->loudestOf.find(s.sourceNumber);
-    return found == held->loudestOf.end() ? 0 : found->second;
+  const auto attack = [held](const SampleInfo& s) {
+    const auto found = held->attackOf.find(s.sourceNumber);
+    return found == held->attackOf.end() ? 0 : found->second;
   };
   const auto besides = [held](const InternalVoice& v) {
     const auto found = held->besides.find(v.number);
@@ -112,7 +112,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
   double namedAbove = kRateLossNamed;
   for (const auto& [voice, decibels] : held->besides) namedAbove = std::min(namedAbove, kRateLossNamed - decibels);
   namedAbove = std::max(namedAbove, 0.01);
-  return [&ctx, &bank, held, losses, measured, rateOf, loudest, besides, namedAbove](const InternalVoice& v) -> std::vector<std::string> {
+  return [&ctx, &bank, held, losses, measured, rateOf, attack, besides, namedAbove](const InternalVoice& v) -> std::vector<std::string> {
     const bool deltaCoded = held->deltaCoded;
     if (!*measured) {
       // Every sample the bank's voices play, measured together at the first
@@ -124,7 +124,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
         const SampleInfo* s = each.status == kItemValid ? PlayedSample(bank, each) : nullptr;
         const std::int32_t at = s != nullptr ? rateOf(*s) : 0;
         RateLossKey key;
-        if (at != 0 && RateLossKeyOf(*s, at, deltaCoded, loudest(*s), &key) && seen.insert({at, key}).second)
+        if (at != 0 && RateLossKeyOf(*s, at, deltaCoded, attack(*s), &key) && seen.insert({at, key}).second)
           keys[at].push_back(key);
       }
       for (const auto& [at, list] : keys) MeasureRateLosses(ctx, at, *held, namedAbove, list, *losses);
@@ -132,7 +132,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
     const SampleInfo* s = PlayedSample(bank, v);
     const std::int32_t at = s != nullptr ? rateOf(*s) : 0;
     RateLossKey key;
-    if (at == 0 || !RateLossKeyOf(*s, at, deltaCoded, loudest(*s), &key)) return {};
+    if (at == 0 || !RateLossKeyOf(*s, at, deltaCoded, attack(*s), &key)) return {};
     auto found = losses->find({at, key});
     if (found == losses->end()) {
       MeasureRateLosses(ctx, at, *held, namedAbove, {key}, *losses);
@@ -148,7 +148,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
 } // namespace
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate, bool deltaCoded) {
-  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(HeldPointsOf{.deltaCoded = deltaCoded, .leak = DeltaLeak::k51, .besides = {}, .loudestOf = {}}));
+  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(HeldPointsOf{.deltaCoded = deltaCoded, .leak = DeltaLeak::k51, .besides = {}, .attackOf = {}}));
 }
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank,

@@ -35,9 +35,10 @@ struct HeldPointsOf {
   bool deltaCoded = false;
   DeltaLeak leak = DeltaLeak::k51;
   std::map<std::int32_t, double> besides;
-  // By the sample's source number: how many of its points a note is heard
-  // loudest over (a figure of those alone); a sample not listed is measured whole.
-  std::map<std::int32_t, std::int32_t> loudestOf;
+  // By the sample's source number: how many of its points its attack is
+  // heard over (the 50 ms its lowest key plays), among the whole's points
+  // up to its loop's end; a sample not listed, over 50 ms at its own rate.
+  std::map<std::int32_t, std::int32_t> attackOf;
 };
 
 // The same, each voice at the rate its sample plays at on the target, by
@@ -48,7 +49,7 @@ VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank
 // The same at one rate, its points held as `held` says.
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate, HeldPointsOf held);
 
-// HeldPointsOf::loudestOf for a target that plays a voice's sample at the
+// HeldPointsOf::attackOf for a target that plays a voice's sample at the
 // source's pitch: the points of the loudest 50 ms each sample plays on the
 // lowest key of its voices (its tuning and transposition included), by
 // source number.

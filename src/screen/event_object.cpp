@@ -115,13 +115,14 @@ void SetScreenLine(EventObject& object, int n, const std::string& text) {
   // Lines after n - 1 go; a missing line n - 1 is left as an empty line so the
   // numbering stays dense.
   const auto keep = static_cast<std::size_t>(n - 1);
+  const std::size_t had = std::min(object.lines.size(), keep);
   object.lines.resize(keep);
-  for (std::size_t i = 0; i < keep; ++i) {
-    if (object.lines[i].number == 0) {
-      object.lines[i].number = static_cast<std::int32_t>(i + 1);
-      object.lines[i].lineNumber = static_cast<std::int32_t>(i + 1);
-      object.lines[i].ownerType = object.type;
-    }
+  // Only the lines the resize made need numbers: a screen's thousands of
+  // lines set one by one are not walked again at each.
+  for (std::size_t i = had; i < keep; ++i) {
+    object.lines[i].number = static_cast<std::int32_t>(i + 1);
+    object.lines[i].lineNumber = static_cast<std::int32_t>(i + 1);
+    object.lines[i].ownerType = object.type;
   }
   ScreenLine line;
   line.number = n;

@@ -14,6 +14,7 @@
 #include "catalogue/extensions.h"
 #include "files/host_files.h"
 #include "platform/files.h"
+#include "wav/rate_fitting.h"
 #include "wav/wav_file.h"
 #include "wav/wav_output.h"
 #include "wav/wav_transform.h"
@@ -173,15 +174,10 @@ ResultRecord GetWavPeakLevel(CallContext& ctx, const std::string& path, std::int
 
 namespace {
 
-// std::lround of a value inside 16 bits, without the call: its whole part
-// (the conversion truncates toward zero) and the rest, which the
-// subtraction gives exactly.
-inline std::int32_t RoundedPoint(double y) {
-  const auto whole = static_cast<std::int64_t>(y);
-  const double rest = y - static_cast<double>(whole);
-  // Without branches: the rest of one point tells nothing of the next.
-  return static_cast<std::int32_t>(whole + static_cast<std::int64_t>(rest >= 0.5) - static_cast<std::int64_t>(rest <= -0.5));
-}
+// The point a target's resampling makes of an interpolated value inside 16
+// bits: cut toward zero, as its conversion of the value does (a quiet
+// sample's points lose level to the cut too).
+inline std::int32_t MadePoint(double y) { return static_cast<std::int32_t>(y); }
 
 // The decoder's value after the code the encoder of the leak of Leak (51
 // or 128) gives for `wanted` after `previous`, as the decoder of the
@@ -260,7 +256,7 @@ struct RateLossLane {
   // heardStart, the sums before it and the wanted bounds kept aside.
   std::size_t heard = 0;
   double madeAll = 0;
-  double start = 0, end = 0, heardStart = 0;
+  double start = 0, end = 0, heardStart = 0, heardEnd = 0;
   double keptAfter = 0, keptHeld = 0, heardAfterEnough = kNever, heardHeldEnough = kNever;
   std::int64_t keptHeldWhole = 0;
   std::size_t keptMade = 0;
@@ -282,13 +278,14 @@ void WarmUpLane(RateLossLane& l) {
 
 void BeginHeard(RateLossLane& l) {
   l.after = l.keptAfter, l.held = l.keptHeld, l.heldWhole = l.keptHeldWhole, l.made = l.keptMade;
-  l.end = static_cast<double>(l.n);
+  l.end = l.heardEnd;
   l.afterEnough = l.heardAfterEnough, l.heldEnough = l.heardHeldEnough;
 }
 
 // The first frame of the loudest `window` frames of the lane's points (each
-// channel's n + 1 apart).
-std::size_t LoudestWindowStart(std::span<const std::int16_t> all, std::size_t n, std::uint32_t channels, std::size_t window) {
+// channel's n + 1 apart) from frame `from` to before `to`.
+std::size_t LoudestWindowStart(std::span<const std::int16_t> all, std::size_t n, std::uint32_t channels, std::size_t window,
+                               std::size_t from, std::size_t to) {
   const auto power = [&](std::size_t i) {
     std::int64_t e = 0;
     for (std::uint32_t c = 0; c < channels; ++c) {
@@ -302,17 +299,17 @@ std::size_t LoudestWindowStart(std::span<const std::int16_t> all, std::size_t n,
   if (channels == 1) {
     // The same sums without the channels' loop.
     const std::int16_t* x = all.data();
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = from; i < to; ++i) {
       sum += static_cast<std::int64_t>(x[i]) * x[i];
-      if (i >= window) sum -= static_cast<std::int64_t>(x[i - window]) * x[i - window];
-      if (i + 1 >= window && sum > best) best = sum, at = i + 1 - window;
+      if (i >= from + window) sum -= static_cast<std::int64_t>(x[i - window]) * x[i - window];
+      if (i + 1 >= from + window && sum > best) best = sum, at = i + 1 - window;
     }
     return at;
   }
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = from; i < to; ++i) {
     sum += power(i);
-    if (i >= window) sum -= power(i - window);
-    if (i + 1 >= window && sum > best) best = sum, at = i + 1 - window;
+    if (i >= from + window) sum -= power(i - window);
+    if (i + 1 >= from + window && sum > best) best = sum, at = i + 1 - window;
   }
   return at;
 }
@@ -325,6 +322,37 @@ struct RateLossRead {
   std::uint32_t channels = 0, frames = 0, dataStart = 0, from = 0, to = 0;
   std::vector<std::uint8_t> data;
 };
+
+// The step between the positions of the points made of a file of `frames`
+// frames at fromRate: that of the resampling a target makes of the file,
+// from its frames to as many as the rate takes (cut to whole frames), so
+// that the points heard lie where the target's do.
+double RateLossStep(CallContext& ctx, std::uint32_t frames, std::int32_t fromRate, std::int32_t toRate) {
+  const std::int32_t made = RescaleBySampleRate(ctx, static_cast<std::int32_t>(std::min<std::uint32_t>(frames, 0x7FFFFFFF)), fromRate, toRate);
+  return made > 0 && toRate != fromRate ? static_cast<double>(frames) / made : static_cast<double>(fromRate) / toRate;
+}
+
+// The frames an item hears of the n it reads, [first, end): heardCount from
+// heardFrom (0: to the end); a loudest window lies among them.
+std::pair<std::size_t, std::size_t> HeardFrames(const WavRateLossItem& item, std::size_t n) {
+  if (item.heardFrom <= 0 && item.heardCount <= 0) return {0, n};
+  const std::size_t from = std::min<std::size_t>(n, static_cast<std::size_t>(std::max(item.heardFrom, 0)));
+  return {from, item.heardCount > 0 ? std::min<std::size_t>(n, from + static_cast<std::size_t>(item.heardCount)) : n};
+}
+
+// The positions between which lie the points made of frames [h0, h1), as
+// the target's resampling numbers them: from the one its rescaling of h0
+// gives on, as many as its rescaling of h1 - h0 frames (so a loop's points
+// are those its rescaled start and length hold, and no point past them),
+// each bound half a step before its point.
+std::pair<double, double> HeardPositions(CallContext& ctx, std::size_t h0, std::size_t h1, std::int32_t fromRate,
+                                         std::int32_t toRate, double step) {
+  const auto rescaled = [&](std::size_t frames) {
+    return static_cast<double>(RescaleBySampleRate(ctx, static_cast<std::int32_t>(std::min<std::size_t>(frames, 0x7FFFFFFF)), fromRate, toRate));
+  };
+  const double first = rescaled(h0), last = first + rescaled(h1 - h0);
+  return {(first - 0.5) * step, (last - 0.5) * step};
+}
 
 // Reads an item's points and their power; false where nothing is left to
 // resample (the item holds its result already). The lane's buffer and
@@ -379,7 +407,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   lane->item = &item;
   lane->channels = channels;
   lane->n = n;
-  lane->step = static_cast<double>(item.fromRate) / toRate;
+  lane->step = RateLossStep(ctx, frames, item.fromRate, toRate);
   points.resize((n + 1) * channels);
   lane->points = std::move(points);
   const std::span<std::int16_t> all(lane->points);
@@ -412,13 +440,10 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   }
   // The frames heard, [h0, h1); the points past them are not needed.
   const std::span<std::int16_t> measured(lane->points);
-  std::size_t h0 = 0, h1 = n;
-  if (item.loudestWindow > 0 && static_cast<std::size_t>(item.loudestWindow) < n) {
-    h0 = LoudestWindowStart(measured, n, channels, static_cast<std::size_t>(item.loudestWindow));
+  auto [h0, h1] = HeardFrames(item, n);
+  if (item.loudestWindow > 0 && static_cast<std::size_t>(item.loudestWindow) < h1 - h0) {
+    h0 = LoudestWindowStart(measured, n, channels, static_cast<std::size_t>(item.loudestWindow), h0, h1);
     h1 = h0 + static_cast<std::size_t>(item.loudestWindow);
-  } else if (item.loudestWindow <= 0 && (item.heardFrom > 0 || item.heardCount > 0)) {
-    h0 = std::min<std::size_t>(n, static_cast<std::size_t>(std::max(item.heardFrom, 0)));
-    h1 = item.heardCount > 0 ? std::min<std::size_t>(n, h0 + static_cast<std::size_t>(item.heardCount)) : n;
   }
   if (h1 <= h0) return false;
   if (h1 < n) {
@@ -458,12 +483,13 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
     lane->heldEnough = coded ? enough : -RateLossLane::kNever;
   }
   lane->heardAfterEnough = lane->afterEnough, lane->heardHeldEnough = lane->heldEnough;
-  lane->end = static_cast<double>(n);
+  const auto [heardStart, heardEnd] = HeardPositions(ctx, h0, h1, item.fromRate, toRate, lane->step);
+  lane->end = lane->heardEnd = std::min(heardEnd, static_cast<double>(n));
   if (h0 > 0) {
     // The positions of the whole's points, from as far before the frames heard as the codes remember.
     const double warm = std::max(0.0, static_cast<double>(h0) - kHeardWarmUp * lane->step);
     lane->start = lane->p = std::ceil(warm / lane->step) * lane->step;
-    lane->heardStart = static_cast<double>(h0);
+    lane->heardStart = std::max(heardStart, 0.0);
     WarmUpLane(*lane);
   }
   return true;
@@ -526,11 +552,11 @@ void StepRateLossLanes(const DeltaCodeLookup& table, RateLossLane* lanes) {
       const double y = static_cast<double>(in[k][i]) * (1 - f) + static_cast<double>(in[k][i + 1]) * f;
       after[k] += y * y;
       if constexpr (Leak == kMuLawLeak) {
-        const std::int32_t point = muLaw[static_cast<std::size_t>(RoundedPoint(y) + 32768)];
+        const std::int32_t point = muLaw[static_cast<std::size_t>(MadePoint(y) + 32768)];
         if constexpr (Whole) heldWhole[k] += static_cast<std::int64_t>(point) * point;
         else held[k] += static_cast<double>(point) * point;
       } else if constexpr (Leak != 0) {
-        previous[k] = HeldDeltaPoint<Leak>(codes, RoundedPoint(y), previous[k]);
+        previous[k] = HeldDeltaPoint<Leak>(codes, MadePoint(y), previous[k]);
         if constexpr (Whole) heldWhole[k] += static_cast<std::int64_t>(previous[k]) * previous[k];
         else held[k] += static_cast<double>(previous[k]) * previous[k];
       }
@@ -576,7 +602,7 @@ void RunRateLossLanes(CallContext& ctx, std::span<WavRateLossItem> items, std::s
         ++k;
         continue;
       }
-      if (!l.decided && l.end < static_cast<double>(l.n)) {
+      if (!l.decided && l.end < l.heardEnd) {
         BeginHeard(l);
         continue;
       }

@@ -51,6 +51,8 @@ ResultRecord GetWavPeakLevel(CallContext& ctx, const std::string& path, std::int
 // by linear interpolation, as the mean power of their points falls, in dB:
 // the high frequencies a lower rate cannot hold are lost. 0 where the rate
 // does not fall or the frames are silent.
+// The points are made where the target's resampling of the whole file
+// makes them, each cut toward zero as it cuts them.
 // With `codedDecibels`, also how much quieter they sound resampled to
 // `toRate` (lower or not) and held as 8-bit delta codes of the leak of
 // `leak` (51: the Emulator II's points, 128: the Emax-I's): a code steps no
@@ -81,9 +83,11 @@ struct WavRateLossItem {
   // frequencies a mean over its decay thins out).
   std::int32_t loudest = 0;
   // The frames heard, counted from `first`: heardCount from heardFrom (0:
-  // to the end), or with loudestWindow above 0, the loudest run of that
-  // many. The points before them are coded only as far as the codes' state
-  // depends on them; the figures are of the frames heard alone.
+  // to the end), with loudestWindow above 0 the loudest run of that many
+  // among them. The points before them are coded only as far as the codes'
+  // state depends on them; the figures are of the frames heard alone, and
+  // of the points the target's resampling makes of them: those its
+  // rescaled first frame and count give.
   std::int32_t heardFrom = 0;
   std::int32_t heardCount = 0;
   std::int32_t loudestWindow = 0;

@@ -43,6 +43,30 @@ TEST_F(LinesTest, SettingLineOneRestarts) {
   EXPECT_NE(GetScreenLine(*obj, 1), nullptr);
 }
 
+TEST_F(LinesTest, SettingPastTheEndLeavesNumberedEmptyLinesAndKeepsTheOthers) {
+  SetScreenLine(*obj, 1, "first");
+  obj->lines[0].selected = 1;
+  SetScreenLine(*obj, 4, "fourth");
+  ASSERT_EQ(obj->lineCount, 4);
+  ASSERT_EQ(obj->lines.size(), 4u);
+  EXPECT_EQ(obj->lines[0].text, "first");
+  EXPECT_EQ(obj->lines[0].selected, 1);
+  for (int i = 1; i <= 3; ++i) {
+    const ScreenLine& l = obj->lines[static_cast<std::size_t>(i)];
+    EXPECT_EQ(l.number, i + 1);
+    EXPECT_EQ(l.lineNumber, i + 1);
+    EXPECT_EQ(l.ownerType, 77);
+  }
+  EXPECT_EQ(obj->lines[1].text, "");
+  EXPECT_EQ(obj->lines[3].text, "fourth");
+  // Set again within: the lines before keep theirs, the later ones go.
+  SetScreenLine(*obj, 3, "third");
+  ASSERT_EQ(obj->lines.size(), 3u);
+  EXPECT_EQ(obj->lines[0].selected, 1);
+  EXPECT_EQ(obj->lines[1].number, 2);
+  EXPECT_EQ(obj->lines[2].text, "third");
+}
+
 TEST_F(LinesTest, OverlongTextIsCut) {
   SetScreenLine(*obj, 1, std::string(600, 'a'));
   EXPECT_EQ(obj->lines[0].text.size(), kScreenLineTextMax);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "bank/sample_codecs.h"
+#include "internal/wav_resample.h"
 #include "platform/testing/faults.h"
 #include "wav/wav_test_support.h"
 
@@ -181,6 +183,57 @@ TEST_F(WavFramesTest, LevelLostToDeltaCodes) {
   EXPECT_NEAR(low, 0, 0.3);
   ASSERT_TRUE(GetWavRateLoss(ctx, Path("C.WAV"), 2778, 2778, 27778, 27778, &rate, &high).ok());
   EXPECT_GT(high, 1.5);
+}
+
+// A loop of a short file, measured as a target holds it: its points are
+// those the resampling of the whole file makes (its frames taken to as many
+// as the rate holds, cut to whole frames), the loop's last made toward the
+// file's point after it, and the loop is the points its rescaled start and
+// length give, no point made past its end. The coded figure is that of the
+// resampled file's own points, held as 8-bit delta codes: a saw looped on
+// its last period at 44.1 kHz, and a quiet noise at 3 kHz (taken up nine
+// times) whose points step sharply just past its loop.
+TEST_F(WavFramesTest, ALoopIsHeardAtThePointsTheResamplingMakes) {
+  struct Case {
+    std::vector<std::int16_t> points;
+    std::int32_t rate, loopStart, loopLength;
+  };
+  std::vector<Case> cases(2);
+  for (int i = 0; i < 1454; ++i) cases[0].points.push_back(static_cast<std::int16_t>(12000 * (2 * (i % 19) / 19.0 - 1)));
+  cases[0].rate = 44100, cases[0].loopStart = 1427, cases[0].loopLength = 19;
+  for (int i = 0; i < 491; ++i) cases[1].points.push_back(static_cast<std::int16_t>((i * 7919 + 13) % 49 - 24));
+  for (const std::int16_t p : {-33, 100, -248, 438, 1787, 0, 0}) cases[1].points.push_back(p);
+  cases[1].rate = 3000, cases[1].loopStart = 31, cases[1].loopLength = 465;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rate);
+    const auto frames = static_cast<std::int32_t>(c.points.size());
+    PutPcm("L.WAV", 1, c.rate, c.points);
+    WavFileRecord target = Record("M.WAV", -1);
+    target.channels = 1, target.sampleRate = 27778;
+    ASSERT_TRUE(PrepareWavForImport(ctx, Read("L.WAV"), target).ok());
+    const Bytes made = Get("M.WAV");
+    std::vector<std::int32_t> held;
+    std::int32_t previous = 0;
+    for (std::size_t i = target.dataStart; i + 1 <= target.dataEnd; i += 2) {
+      const std::int32_t point = static_cast<std::int16_t>(made[i] | (made[i + 1] << 8));
+      previous = DecodeDeltaByte51(0, previous, EncodeDeltaByte51(0, previous, point - previous).code);
+      held.push_back(previous);
+    }
+    double before = 0, after = 0;
+    for (std::int32_t i = c.loopStart; i < c.loopStart + c.loopLength; ++i)
+      before += static_cast<double>(c.points[static_cast<std::size_t>(i)]) * c.points[static_cast<std::size_t>(i)];
+    // The loop as the target rescales it.
+    const auto from = static_cast<std::size_t>(static_cast<std::int64_t>(c.loopStart) * 27778 / c.rate);
+    const auto to = from + static_cast<std::size_t>(static_cast<std::int64_t>(c.loopLength) * 27778 / c.rate);
+    ASSERT_LE(to, held.size());
+    for (std::size_t k = from; k < to; ++k) after += static_cast<double>(held[k]) * held[k];
+    const double expected = 10 * std::log10(before / c.loopLength / (after / static_cast<double>(to - from)));
+    WavRateLossItem loop{.path = Path("L.WAV"), .first = 0, .count = frames, .fromRate = c.rate, .decibels = 0,
+                         .codedDecibels = 0, .result = InitResultRecord(), .heardFrom = c.loopStart, .heardCount = c.loopLength};
+    GetWavRateLosses(ctx, std::span(&loop, 1), 27778, true);
+    ASSERT_TRUE(loop.result.ok());
+    EXPECT_NEAR(loop.codedDecibels, expected, 0.01);
+  }
 }
 
 // Measured side by side, each item keeps the figures it has alone, whatever

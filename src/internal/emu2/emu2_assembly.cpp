@@ -8,6 +8,7 @@
 #include "catalogue/text_utils.h"
 #include "internal/emu2/emu2_preset_out.h"
 #include "internal/emu2/emu2_voice_out.h"
+#include "internal/item_lookup.h"
 #include "internal/target_names.h"
 #include "prefs/name_chars.h"
 
@@ -88,6 +89,8 @@ ResultRecord AssembleEiiBanks(CallContext& ctx, const BankClusterList& clusters,
                               BankPointerList* banks, int* tuningsKept) {
   int kept = 1;
   const std::int32_t base = GetClusterNumberBase(ctx, clusters);
+  // Every cluster's samples and voices are looked up by number in the whole bank.
+  const ItemsByNumber places(bank);
   ResultRecord r = InitResultRecord();
   for (std::size_t i = 0; i < clusters.size() && r.ok(); ++i) {
     const BankCluster& cluster = clusters[i];
@@ -131,24 +134,25 @@ ResultRecord AssembleEiiBanks(CallContext& ctx, const BankClusterList& clusters,
                                  .numberBase = base,
                                  .clusterNumber = cluster.number,
                                  .position = static_cast<std::int32_t>(j)};
-      r = TranslateSampleToEii(ctx, cs, wav, bank, nullptr, 0, offset, &s, &size);
+      r = TranslateSampleToEii(ctx, cs, wav, bank, nullptr, 0, offset, &s, &size, &places);
       if (!r.ok()) break;
       s.voiceSample = 0;
       out.samples.push_back(std::move(s));
       offset += static_cast<std::int32_t>(size);
     }
+    EiiSampleWalk walk(cluster.samples, parameterEnd, &places);
     for (const ClusterVoice& cv : cluster.voices) {
       if (!r.ok()) break;
       if (cv.member != 1) continue;
       BankVoice v;
-      r = TranslateVoiceToEii(ctx, cv.number, bank, cluster.samples, parameterEnd, &v, &kept);
+      r = TranslateVoiceToEii(ctx, cv.number, bank, walk, &v, &kept);
       if (r.ok()) out.voices.push_back(std::move(v));
     }
     for (const ClusterPreset& cp : cluster.presets) {
       if (!r.ok()) break;
       if (cp.member != 1) continue;
       BankPreset p;
-      r = TranslatePresetToEii(ctx, cp, bank, &p, &out.voices);
+      r = TranslatePresetToEii(ctx, cp, bank, &p, &out.voices, &places);
       if (r.ok()) out.presets.push_back(std::move(p));
     }
     if (!r.ok()) {

@@ -1,7 +1,9 @@
 #include "internal/emu2/emu2_bank_split.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "samplers/emu2/emu2_sample_pads.h"
 #include "base/format.h"
@@ -35,15 +37,20 @@ InternalPreset* ValidClusterPreset(InternalBank& bank, std::int32_t number) {
 }
 
 // For each wanted number, the first item of the list with that number that
-// `takes` accepts, in one walk of the list.
+// `takes` accepts, in one walk of the list. The wanted numbers are sorted
+// first: each item searches them, it does not walk them all.
 template <typename List, typename Takes, typename Found>
 void FirstOfEachNumber(const std::vector<ClusterSample>& wanted, List& list, Takes takes, std::vector<Found>& found) {
+  std::vector<std::pair<std::int32_t, std::size_t>> order(wanted.size());
+  for (std::size_t i = 0; i < wanted.size(); ++i) order[i] = {wanted[i].number, i};
+  std::sort(order.begin(), order.end());
   std::size_t left = wanted.size();
   for (auto& item : list) {
     if (left == 0) return;
     if (!takes(item)) continue;
-    for (std::size_t i = 0; i < wanted.size(); ++i)
-      if (found[i] == nullptr && wanted[i].number == item.number) found[i] = &item, --left;
+    auto it = std::lower_bound(order.begin(), order.end(), std::pair<std::int32_t, std::size_t>{item.number, 0});
+    for (; it != order.end() && it->first == item.number; ++it)
+      if (found[it->second] == nullptr) found[it->second] = &item, --left;
   }
 }
 
@@ -181,17 +188,76 @@ namespace {
 // changes only where it remarks unreached items (and then forgets them).
 using EiiPresetSizes = std::unordered_map<std::int32_t, std::int32_t>;
 
+// What one cluster's build looks up for every preset it tries: the places
+// of the cluster's entries by number (the entries keep their order while
+// the cluster grows) and of the bank's items (the bank's lists keep their
+// items; their states are read where they are looked up).
+class EiiClusterPlaces {
+public:
+  EiiClusterPlaces(const BankCluster& cluster, const ItemsByNumber& bank) : bank_(bank) {
+    for (std::size_t i = 0; i < cluster.samples.size(); ++i) entries_.try_emplace(cluster.samples[i].number, i);
+    for (std::size_t i = 0; i < cluster.presets.size(); ++i) presets_.push_back({cluster.presets[i].number, i});
+    for (std::size_t i = 0; i < cluster.voices.size(); ++i) voices_.push_back({cluster.voices[i].number, i});
+    std::sort(presets_.begin(), presets_.end());
+    std::sort(voices_.begin(), voices_.end());
+  }
+  // Every entry of the number, in list order.
+  template <typename Entry>
+  void EachPreset(std::int32_t number, std::vector<ClusterPreset>& list, Entry entry) const {
+    for (auto [it, end] = Range(presets_, number); it != end; ++it) entry(list[it->second]);
+  }
+  template <typename Entry>
+  void EachVoice(std::int32_t number, std::vector<ClusterVoice>& list, Entry entry) const {
+    for (auto [it, end] = Range(voices_, number); it != end; ++it) entry(list[it->second]);
+  }
+  bool ValidPreset(const InternalBank& bank, std::int32_t number) const {
+    for (const std::size_t i : bank_.Presets(number))
+      if (bank.presets[i].preset->status == kItemValid) return true;
+    return false;
+  }
+  ClusterSample* Entry(BankCluster& cluster, std::int32_t number) const {
+    const auto it = entries_.find(number);
+    return it == entries_.end() ? nullptr : &cluster.samples[it->second];
+  }
+  const InternalSample* Valid(const InternalBank& bank, std::int32_t number) const {
+    for (const std::size_t i : bank_.Samples(number))
+      if (bank.samples[i].status == kItemValid) return &bank.samples[i];
+    return nullptr;
+  }
+
+private:
+  using Places = std::vector<std::pair<std::int32_t, std::size_t>>; // sorted by number, then place
+  static std::pair<Places::const_iterator, Places::const_iterator> Range(const Places& places, std::int32_t number) {
+    const auto low = std::lower_bound(places.begin(), places.end(), std::pair<std::int32_t, std::size_t>{number, 0});
+    auto high = low;
+    while (high != places.end() && high->first == number) ++high;
+    return {low, high};
+  }
+  std::unordered_map<std::int32_t, std::size_t> entries_; // the first entry of each number
+  Places presets_, voices_;
+  const ItemsByNumber& bank_;
+};
+
 ResultRecord FitParameters(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank,
-                           BankCluster* trial, std::int32_t* bytesAdded, int* fits, EiiPresetSizes* sizes) {
+                           BankCluster* trial, std::int32_t* bytesAdded, int* fits, EiiPresetSizes* sizes,
+                           const EiiClusterPlaces* places = nullptr) {
   if (bytesAdded != nullptr) *bytesAdded = 0;
   if (fits != nullptr) *fits = 0;
   bool known = false;
-  for (const PresetNode& node : bank.presets)
-    known = known || (node.preset && node.preset->status == kItemValid && node.preset->number == preset.number);
+  if (places != nullptr) {
+    known = places->ValidPreset(bank, preset.number);
+  } else {
+    for (const PresetNode& node : bank.presets)
+      known = known || (node.preset && node.preset->status == kItemValid && node.preset->number == preset.number);
+  }
   if (!known)
     return MakeResult(1822, 'F', "Consistency error. Requested preset not found during bank clustering process.");
-  for (ClusterPreset& p : trial->presets)
-    if (p.number == preset.number) p.member = 1;
+  if (places != nullptr) {
+    places->EachPreset(preset.number, trial->presets, [](ClusterPreset& p) { p.member = 1; });
+  } else {
+    for (ClusterPreset& p : trial->presets)
+      if (p.number == preset.number) p.member = 1;
+  }
   std::int32_t size = 0;
   const auto stored = sizes != nullptr ? sizes->find(preset.number) : EiiPresetSizes::iterator();
   if (sizes != nullptr && stored != sizes->end()) {
@@ -201,17 +267,25 @@ ResultRecord FitParameters(CallContext& ctx, const ClusterPreset& preset, const 
     if (!r.ok()) return r;
     if (sizes != nullptr) sizes->emplace(preset.number, size);
   }
-  // Every entry of a wanted number joins, in one walk of the entries.
-  std::vector<std::int32_t> wanted;
-  for (const ClusterVoice& w : preset.voices) wanted.push_back(w.number);
-  std::sort(wanted.begin(), wanted.end());
+  // Every entry of a wanted number joins, found through the places or in
+  // one walk of the entries.
   std::int32_t added = 0;
-  for (ClusterVoice& v : trial->voices)
-    if (v.member != 1 && !wanted.empty() && v.number >= wanted.front() && v.number <= wanted.back() &&
-        std::binary_search(wanted.begin(), wanted.end(), v.number)) {
-      v.member = 1;
-      ++added;
-    }
+  if (places != nullptr) {
+    for (const ClusterVoice& w : preset.voices)
+      places->EachVoice(w.number, trial->voices, [&](ClusterVoice& v) {
+        if (v.member != 1) v.member = 1, ++added;
+      });
+  } else {
+    std::vector<std::int32_t> wanted;
+    for (const ClusterVoice& w : preset.voices) wanted.push_back(w.number);
+    std::sort(wanted.begin(), wanted.end());
+    for (ClusterVoice& v : trial->voices)
+      if (v.member != 1 && !wanted.empty() && v.number >= wanted.front() && v.number <= wanted.back() &&
+          std::binary_search(wanted.begin(), wanted.end(), v.number)) {
+        v.member = 1;
+        ++added;
+      }
+  }
   const std::int32_t bytes = size + 256 * added;
   const auto voices = std::count_if(trial->voices.begin(), trial->voices.end(),
                                     [](const ClusterVoice& v) { return v.member == 1; });
@@ -229,17 +303,27 @@ ResultRecord FitEiiClusterParameters(CallContext& ctx, const ClusterPreset& pres
   return FitParameters(ctx, preset, bank, trial, bytesAdded, fits, nullptr);
 }
 
-ResultRecord FitEiiClusterSamples(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank,
-                                  BankCluster* trial, std::int32_t, int* fits) {
+namespace {
+
+ResultRecord FitSamples(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank, BankCluster* trial,
+                        int* fits, const EiiClusterPlaces* places) {
   if (fits != nullptr) *fits = 0;
   // The entries and the valid samples of the preset's samples, each list
-  // walked once for all of them: the lists hold every sample of the bank.
+  // walked once for all of them (the lists hold every sample of the bank),
+  // or found through the cluster's places.
   const std::size_t count = preset.samples.size();
   std::vector<ClusterSample*> entries(count, nullptr);
   std::vector<const InternalSample*> valids(count, nullptr);
-  FirstOfEachNumber(preset.samples, trial->samples, [](const ClusterSample&) { return true; }, entries);
-  FirstOfEachNumber(preset.samples, bank.samples, [](const InternalSample& s) { return s.status == kItemValid; },
-                    valids);
+  if (places != nullptr) {
+    for (std::size_t i = 0; i < count; ++i) {
+      entries[i] = places->Entry(*trial, preset.samples[i].number);
+      valids[i] = places->Valid(bank, preset.samples[i].number);
+    }
+  } else {
+    FirstOfEachNumber(preset.samples, trial->samples, [](const ClusterSample&) { return true; }, entries);
+    FirstOfEachNumber(preset.samples, bank.samples, [](const InternalSample& s) { return s.status == kItemValid; },
+                      valids);
+  }
   for (std::size_t i = 0; i < count; ++i) {
     const ClusterSample& wanted = preset.samples[i];
     ClusterSample* e = entries[i];
@@ -264,15 +348,23 @@ ResultRecord FitEiiClusterSamples(CallContext& ctx, const ClusterPreset& preset,
   return InitResultRecord();
 }
 
+} // namespace
+
+ResultRecord FitEiiClusterSamples(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank,
+                                  BankCluster* trial, std::int32_t, int* fits) {
+  return FitSamples(ctx, preset, bank, trial, fits, nullptr);
+}
+
 namespace {
 
-ResultRecord TryAddPreset(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank, std::int32_t rate,
-                          BankCluster* cluster, int* added, EiiPresetSizes* sizes) {
+ResultRecord TryAddPreset(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank, std::int32_t,
+                          BankCluster* cluster, int* added, EiiPresetSizes* sizes,
+                          const EiiClusterPlaces* places = nullptr) {
   if (added != nullptr) *added = 0;
   BankCluster trial = *cluster;
   int fits = 0;
-  ResultRecord r = FitParameters(ctx, preset, bank, &trial, nullptr, &fits, sizes);
-  if (r.ok() && fits == 1) r = FitEiiClusterSamples(ctx, preset, bank, &trial, rate, &fits);
+  ResultRecord r = FitParameters(ctx, preset, bank, &trial, nullptr, &fits, sizes, places);
+  if (r.ok() && fits == 1) r = FitSamples(ctx, preset, bank, &trial, &fits, places);
   if (!r.ok()) return r;
   if (fits == 1) {
     *cluster = std::move(trial);
@@ -282,16 +374,19 @@ ResultRecord TryAddPreset(CallContext& ctx, const ClusterPreset& preset, const I
 }
 
 ResultRecord BuildCluster(CallContext& ctx, InternalBank& bank, const PresetDemand& demand, BankCluster* cluster,
-                          std::int32_t rate, std::int32_t clusterNumber, EiiPresetSizes* sizes) {
+                          std::int32_t rate, std::int32_t clusterNumber, EiiPresetSizes* sizes,
+                          const ItemsByNumber* bankPlaces = nullptr) {
   const PresetDemand work = demand;
   cluster->number = clusterNumber;
   cluster->parameterBytes = 1280;
   cluster->sampleWords = 0;
+  std::optional<EiiClusterPlaces> places;
+  if (bankPlaces != nullptr) places.emplace(*cluster, *bankPlaces);
   std::int32_t placed = 0;
   for (const ClusterPreset& p : work.presets) {
     if (placed >= kEiiClusterPresetLimit) break;
     int added = 0;
-    ResultRecord r = TryAddPreset(ctx, p, bank, rate, cluster, &added, sizes);
+    ResultRecord r = TryAddPreset(ctx, p, bank, rate, cluster, &added, sizes, places ? &*places : nullptr);
     if (!r.ok()) return r;
     placed += added;
   }
@@ -337,6 +432,8 @@ ResultRecord ClusterBankForEii(CallContext& ctx, InternalBank& bank, BankCluster
   std::int32_t reported = 0;
   EiiPresetSizes sizes;
   FirstPresetDemands demands;
+  // The bank's lists keep their items while the clusters are made.
+  const ItemsByNumber places(bank);
   while (r.ok()) {
     // Each round builds from the demand listed first; the others are not made.
     PresetDemand first = NewPresetDemand(ctx);
@@ -344,7 +441,7 @@ ResultRecord ClusterBankForEii(CallContext& ctx, InternalBank& bank, BankCluster
     r = demands.Collect(ctx, bank, &first, &demandCount);
     if (!r.ok() || demandCount == 0 || first.presets.empty()) break;
     BankCluster state = NewClusterState(ctx, bank);
-    r = BuildCluster(ctx, bank, first, &state, rate, static_cast<std::int32_t>(made.size()) + 1, &sizes);
+    r = BuildCluster(ctx, bank, first, &state, rate, static_cast<std::int32_t>(made.size()) + 1, &sizes, &places);
     if (!r.ok()) break;
     if (IncludedPresets(state) == 0) {
       // None of them fits even an empty bank (whose test counts a voice at

@@ -17,6 +17,8 @@ public:
     numbers_.erase(std::unique(numbers_.begin(), numbers_.end()), numbers_.end());
   }
   std::size_t size() const { return numbers_.size(); }
+  // The number at a place among the sorted numbers.
+  std::int32_t At(std::size_t place) const { return numbers_[place]; }
   // The number's place among the sorted numbers, -1 when it is not one.
   std::ptrdiff_t Find(std::int32_t number) const {
     if (numbers_.empty() || number < numbers_.front() || number > numbers_.back()) return -1;

@@ -133,7 +133,12 @@ void FitEiiOctaves(std::vector<BankVoiceGroup>& groups, std::int32_t* validCount
   }
 }
 
-const InternalPreset* ValidEiiPreset(const InternalBank& bank, std::int32_t number) {
+const InternalPreset* ValidEiiPreset(const InternalBank& bank, std::int32_t number, const ItemsByNumber* places) {
+  if (places != nullptr) {
+    for (const std::size_t i : places->Presets(number))
+      if (bank.presets[i].preset->status == kItemValid) return &*bank.presets[i].preset;
+    return nullptr;
+  }
   for (const PresetNode& node : bank.presets)
     if (node.preset && node.preset->status == kItemValid && node.preset->number == number) return &*node.preset;
   return nullptr;
@@ -150,13 +155,21 @@ struct EiiGroupVoices {
   }
 };
 
-EiiGroupVoices GroupVoices(const InternalBank& bank, const std::vector<BankVoiceGroup>& groups) {
+EiiGroupVoices GroupVoices(const InternalBank& bank, const std::vector<BankVoiceGroup>& groups,
+                           const ItemsByNumber* places) {
   EiiGroupVoices found;
   for (const BankVoiceGroup& g : groups)
     for (const std::int32_t voice : {g.values[5], g.values[6]})
       if (voice != kEiiNoVoiceSlot) found.numbers.Add(voice);
   found.numbers.Seal();
   found.voices.assign(found.numbers.size(), nullptr);
+  if (places != nullptr) {
+    for (std::size_t i = 0; i < found.voices.size(); ++i) {
+      const std::span<const std::size_t> at = places->Voices(found.numbers.At(i));
+      if (!at.empty()) found.voices[i] = &bank.voices[at.front()];
+    }
+    return found;
+  }
   std::size_t left = found.numbers.size();
   for (const InternalVoice& v : bank.voices) {
     if (left == 0) break;
@@ -234,8 +247,8 @@ ResultRecord BuildEiiVoiceGroups(CallContext& ctx, InternalPreset preset, std::i
 }
 
 ResultRecord TranslatePresetToEii(CallContext& ctx, const ClusterPreset& clusterPreset, const InternalBank& bank,
-                                  BankPreset* out, const std::vector<BankVoice>*) {
-  const InternalPreset* preset = ValidEiiPreset(bank, clusterPreset.number);
+                                  BankPreset* out, const std::vector<BankVoice>*, const ItemsByNumber* places) {
+  const InternalPreset* preset = ValidEiiPreset(bank, clusterPreset.number, places);
   if (preset == nullptr)
     return MakeResult(647, 'F', Format("Inconsistency error. Preset %d can not be found in translation to EmuII.",
                                        clusterPreset.number));
@@ -311,7 +324,7 @@ ResultRecord TranslatePresetToEii(CallContext& ctx, const ClusterPreset& cluster
   // left to carry the rest, plays off on its keys, and so does one whose
   // pitch follows its keys by another step than a semitone: such a group is
   // marked as one whose keys do not play at their pitch.
-  const EiiGroupVoices voices = GroupVoices(bank, groups);
+  const EiiGroupVoices voices = GroupVoices(bank, groups, places);
   for (BankVoiceGroup& g : groups)
     for (const std::int32_t voice : {g.values[5], g.values[6]}) {
       const InternalVoice* v = voice == kEiiNoVoiceSlot ? nullptr : voices.Of(voice);

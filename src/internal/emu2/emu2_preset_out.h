@@ -10,6 +10,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "internal/item_lookup.h"
 #include "internal/multibank_clusters.h"
 #include "records/bank_record.h"
 #include "records/internal_bank.h"
@@ -30,9 +31,11 @@ struct EiiVoiceGroupOutputs {
 
 // The preset (status 1) that the cluster preset names; `voices` is the
 // bank's voice list (the preset's own list stays empty). 647 'F' when the
-// bank has no such preset.
+// bank has no such preset. `places`, when given, finds the bank's presets
+// and voices by number (the bank's lists as they were when it was made).
 ResultRecord TranslatePresetToEii(CallContext& ctx, const ClusterPreset& clusterPreset, const InternalBank& bank,
-                                  BankPreset* out, const std::vector<BankVoice>* voices);
+                                  BankPreset* out, const std::vector<BankVoice>* voices,
+                                  const ItemsByNumber* places = nullptr);
 
 ResultRecord BuildEiiVoiceGroups(CallContext& ctx, InternalPreset preset, std::int32_t resolution,
                                  const std::vector<InternalVoicegroup>& voicegroups, EiiKeyMap keyMap,

@@ -36,10 +36,29 @@ std::int32_t SustainIndex(std::int32_t v) {
   return Nearest(kSustainLevelTable, v) + 1;
 }
 
-const InternalSample* ValidEiiSample(const InternalBank& bank, std::int32_t number) {
+const InternalSample* ValidEiiSample(const InternalBank& bank, std::int32_t number, const ItemsByNumber* places) {
+  if (places != nullptr) {
+    for (const std::size_t i : places->Samples(number))
+      if (bank.samples[i].status == kItemValid) return &bank.samples[i];
+    return nullptr;
+  }
   for (const InternalSample& s : bank.samples)
     if (s.status == kItemValid && s.number == number) return &s;
   return nullptr;
+}
+
+// The last voice of the number with status 1.
+const InternalVoice* ValidEiiVoice(const InternalBank& bank, std::int32_t number, const ItemsByNumber* places) {
+  const InternalVoice* voice = nullptr;
+  if (places != nullptr) {
+    const std::span<const std::size_t> at = places->Voices(number);
+    for (auto i = at.rbegin(); i != at.rend() && voice == nullptr; ++i)
+      if (bank.voices[*i].status == kItemValid) voice = &bank.voices[*i];
+    return voice;
+  }
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid && v.number == number) voice = &v;
+  return voice;
 }
 
 } // namespace
@@ -150,7 +169,7 @@ std::int32_t ConvertEiiTuning(const InternalVoice& voice, int* kept) {
 
 ResultRecord TranslateSampleToEii(CallContext& ctx, const ClusterSample& clusterSample, const ClusterWavLookup& wav,
                                   const InternalBank& bank, const SampleInfo* own, int form, std::int32_t address,
-                                  BankSample* out, std::int64_t* size) {
+                                  BankSample* out, std::int64_t* size, const ItemsByNumber* places) {
   std::string wavName = "WAV";
   int ok = 0;
   std::string upper;
@@ -160,7 +179,7 @@ ResultRecord TranslateSampleToEii(CallContext& ctx, const ClusterSample& cluster
   std::int32_t mainLength = 0, tail = 0, cut = 0;
   const InternalSample* laidOut = nullptr;
   if (form == 0) {
-    const InternalSample* s = ValidEiiSample(bank, clusterSample.number);
+    const InternalSample* s = ValidEiiSample(bank, clusterSample.number, places);
     if (s == nullptr)
       return MakeResult(kEmuIIClusterSampleNotFound, Format(kEmuIIClusterSampleNotFoundText,
                                          clusterSample.number));
@@ -170,7 +189,7 @@ ResultRecord TranslateSampleToEii(CallContext& ctx, const ClusterSample& cluster
     if (own == nullptr) return MakeResult(650, 'F', "Inconsistency error. Voice specific sample is missing.");
     // The cut lies in the voice's sample; the first two words of a voice's
     // own settings carry the source family's constants, not its number.
-    const InternalSample* main = ValidEiiSample(bank, clusterSample.number);
+    const InternalSample* main = ValidEiiSample(bank, clusterSample.number, places);
     if (main == nullptr)
       return MakeResult(657, 'F', Format("Inconsistency error. Sample %d not found during translation to EmuII.",
                                          clusterSample.number));
@@ -244,12 +263,31 @@ ResultRecord TranslateSampleToEii(CallContext& ctx, const ClusterSample& cluster
   return InitResultRecord();
 }
 
+ResultRecord EiiSampleWalk::AddressOf(CallContext& ctx, const InternalBank& bank, std::size_t index,
+                                      std::int64_t* address) {
+  while (failure_.ok() && addresses_.size() <= index) {
+    const ClusterSample& c = samples_[addresses_.size() - 1];
+    std::int64_t size = 0;
+    if (c.member != 0)
+      failure_ = TranslateSampleToEii(ctx, c, {}, bank, nullptr, 0, static_cast<std::int32_t>(addresses_.back()),
+                                      nullptr, &size, places_);
+    if (failure_.ok()) addresses_.push_back(addresses_.back() + size);
+  }
+  if (addresses_.size() <= index) return failure_;
+  *address = addresses_[index];
+  return InitResultRecord();
+}
+
 ResultRecord TranslateVoiceToEii(CallContext& ctx, std::int32_t number, const InternalBank& bank,
                                  const std::vector<ClusterSample>& samples, std::int32_t sampleMemoryStart,
                                  BankVoice* out, int* tuningsKept) {
-  const InternalVoice* voice = nullptr;
-  for (const InternalVoice& v : bank.voices)
-    if (v.status == kItemValid && v.number == number) voice = &v;
+  EiiSampleWalk walk(samples, sampleMemoryStart);
+  return TranslateVoiceToEii(ctx, number, bank, walk, out, tuningsKept);
+}
+
+ResultRecord TranslateVoiceToEii(CallContext& ctx, std::int32_t number, const InternalBank& bank, EiiSampleWalk& walk,
+                                 BankVoice* out, int* tuningsKept) {
+  const InternalVoice* voice = ValidEiiVoice(bank, number, walk.Places());
   if (voice == nullptr)
     return MakeResult(646, 'F',
                       Format("Inconsistency error. Voice %d can not be found in translation to EmuII.", number));
@@ -304,27 +342,20 @@ ResultRecord TranslateVoiceToEii(CallContext& ctx, std::int32_t number, const In
   v.params[46] = v.params[47] = 0;
 
   // The same walk by which the bank's samples are laid out.
-  std::int64_t address = sampleMemoryStart;
-  const ClusterSample* own = nullptr;
-  for (const ClusterSample& c : samples) {
-    if (c.number == q[kVoiceSampleNumber]) {
-      own = &c;
-      break;
-    }
-    if (c.member == 0) continue;
-    std::int64_t size = 0;
-    r = TranslateSampleToEii(ctx, c, {}, bank, nullptr, 0, static_cast<std::int32_t>(address), nullptr, &size);
-    if (!r.ok()) return r;
-    address += size;
-  }
-  if (own == nullptr)
+  const std::vector<ClusterSample>& samples = walk.Samples();
+  const auto own = std::find_if(samples.begin(), samples.end(),
+                                [&](const ClusterSample& c) { return c.number == q[kVoiceSampleNumber]; });
+  std::int64_t address = 0;
+  r = walk.AddressOf(ctx, bank, static_cast<std::size_t>(own - samples.begin()), &address);
+  if (!r.ok()) return r;
+  if (own == samples.end())
     return MakeResult(kEmuIIClusterSampleNotFound, Format(kEmuIIClusterSampleNotFoundText,
                                        q[kVoiceSampleNumber]));
   r = q[kVoiceOwnSampleUsed] == 1
           ? TranslateSampleToEii(ctx, *own, {}, bank, &voice->ownSample, 1, static_cast<std::int32_t>(address),
-                                 &v.sample, nullptr)
+                                 &v.sample, nullptr, walk.Places())
           : TranslateSampleToEii(ctx, *own, {}, bank, nullptr, 0, static_cast<std::int32_t>(address), &v.sample,
-                                 nullptr);
+                                 nullptr, walk.Places());
   if (!r.ok()) return r;
   v.sample.voiceSample = 1;
   if (out != nullptr) *out = v;

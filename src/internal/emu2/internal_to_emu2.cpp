@@ -215,10 +215,11 @@ ResultRecord ChooseEiiOctaveCopies(CallContext& ctx, const InternalBank& bank, c
   }
   if (wanted.empty()) return InitResultRecord();
   std::int64_t total = 0;
-  ResultRecord r = EiiSampleTotal(ctx, EiiPresetSamples(ctx, bank, preset), rate, &total);
+  const std::vector<const InternalSample*> presetSamples = EiiPresetSamples(ctx, bank, preset);
+  ResultRecord r = EiiSampleTotal(ctx, presetSamples, rate, &total);
   if (!r.ok()) return r;
   auto voiceCount = static_cast<std::int64_t>(EiiPresetVoices(bank, preset).size());
-  auto sampleCount = static_cast<std::int64_t>(EiiPresetSamples(ctx, bank, preset).size());
+  auto sampleCount = static_cast<std::int64_t>(presetSamples.size());
   std::vector<std::pair<std::int64_t, std::pair<std::int32_t, int>>> order;
   for (const auto& [pair, size] : wanted)
     if (size >= 0) order.push_back({size, pair});
@@ -303,18 +304,18 @@ ResultRecord KeepEiiLoopPitches(CallContext& ctx, InternalBank& bank, WavRecordL
       std::string path;
       ResultRecord r = WriteSampleWavAtRate(ctx, s, Format("L%d_%d", s.number, loop), declared, declared, names, wavList, &path);
       if (!r.ok()) return r;
+      // The copy keeps the points, only declared at another rate: what they
+      // lose at the bank's rate is measured where they lie, at that rate, as
+      // the bank's resampling takes them.
       std::int32_t number = s.number;
-      const bool first = s.resampledFrom.empty();
       if (inPlace) {
         bank.samples[i].sampleRate = declared;
         bank.samples[i].wavPath = path;
-        if (first) bank.samples[i].resampledFrom = s.wavPath, bank.samples[i].resampledFromRate = s.sampleRate;
       } else {
         InternalSample copy = s;
         copy.number = number = nextSample++;
         copy.sampleRate = declared;
         copy.wavPath = path;
-        if (first) copy.resampledFrom = s.wavPath, copy.resampledFromRate = s.sampleRate;
         bank.samples.push_back(copy);
         ++bank.sampleCount;
       }
@@ -324,11 +325,7 @@ ResultRecord KeepEiiLoopPitches(CallContext& ctx, InternalBank& bank, WavRecordL
         InternalVoice& v = bank.voices[at];
         VoiceSample(v) = number;
         VoiceTuning(v) += cents;
-        if (HasOwnSample(v)) {
-          if (v.ownSample.resampledFrom.empty())
-            v.ownSample.resampledFrom = v.ownSample.wavPath, v.ownSample.resampledFromRate = v.ownSample.sampleRate;
-          v.ownSample.sampleRate = declared, v.ownSample.wavPath = path;
-        }
+        if (HasOwnSample(v)) v.ownSample.sampleRate = declared, v.ownSample.wavPath = path;
       }
     }
   }

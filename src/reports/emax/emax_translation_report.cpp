@@ -164,7 +164,7 @@ VoiceLevelReason EmaxRateLossReason(CallContext& ctx, const InternalBank& bank, 
   if (targetType == kSamplerEmaxI) {
     // Over the loudest 50 ms of the lowest key: a strike's peaks, which the
     // codes' steps cut, are what a low key plays as its level.
-    held.deltaCoded = true, held.leak = DeltaLeak::k128, held.loudestOf = LowestKeySpans(bank);
+    held.deltaCoded = true, held.leak = DeltaLeak::k128, held.attackOf = LowestKeySpans(bank);
     for (const InternalVoice& v : bank.voices)
       if (v.status == kItemValid && v.attenuationCentibels >= 0)
         held.besides.emplace(v.number, (10.0 * EmaxAttenuationHeld(v) - v.attenuationCentibels) / 10.0);

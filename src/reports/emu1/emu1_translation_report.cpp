@@ -131,7 +131,7 @@ VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid && v.parameters[kVoiceOwnSampleUsed] == 1) sources.emplace(v.ownSample.sourceNumber, &v.ownSample);
   std::map<std::int32_t, std::int32_t> rateOf;
-  HeldPointsOf held{.deltaCoded = true, .leak = DeltaLeak::kMuLaw, .besides = {}, .loudestOf = {}};
+  HeldPointsOf held{.deltaCoded = true, .leak = DeltaLeak::kMuLaw, .besides = {}, .attackOf = {}};
   for (const BankRecord& target : targets)
     for (const BankPreset& sound : target.presets)
       for (const BankVoiceGroup& area : sound.voiceGroups) {
@@ -152,7 +152,7 @@ VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank
         const auto span = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(0.05 * kEmuISampleRate * lowest / pointsEach)));
         auto [at, added] = rateOf.emplace(sample->auxNumber, rate);
         if (!added) at->second = std::min(at->second, rate);
-        auto [shortest, first] = held.loudestOf.emplace(sample->auxNumber, span);
+        auto [shortest, first] = held.attackOf.emplace(sample->auxNumber, span);
         if (!first) shortest->second = std::min(shortest->second, span);
       }
   // A sample no bank's area shows: at the Emulator I's rate, whole.

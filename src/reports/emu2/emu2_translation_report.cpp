@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "bank/parameter_encodings.h"
 #include "base/format.h"
@@ -76,16 +77,40 @@ std::vector<std::string> EiiChorusLayerReason(const InternalVoice& v) {
 // The Emulator II's level steps lie 48 dB deep at most, and some of their
 // bytes play alike (none plays 30 to 34 dB): a voice whose attenuation no
 // step plays within 1.5 dB of plays at another level than in the source.
-std::vector<std::string> EiiAttenuationReason(const InternalVoice& v) {
+// The attenuation a voice asks for, in dB, and the one of the steps that
+// plays nearest to it.
+std::pair<double, double> EiiAttenuationHeld(const InternalVoice& v) {
   constexpr int kAttenuation = 25;
   const double decibels = v.attenuationCentibels >= 0 ? v.attenuationCentibels / 10.0 : v.parameters[kAttenuation];
-  double nearest = decibels;
+  double nearest = 0;
   for (int step = 0; step < static_cast<int>(kLevelCurveTable.size()); ++step) {
     const double played = kLevelCurveTable[static_cast<std::size_t>(-DecodeLevel49(EncodeLevel49(-step)))];
-    nearest = std::min(nearest, std::abs(played - decibels));
+    if (std::abs(played - decibels) < std::abs(nearest - decibels)) nearest = played;
   }
-  if (nearest <= 1.5) return {};
+  return {decibels, nearest};
+}
+
+std::vector<std::string> EiiAttenuationReason(const InternalVoice& v) {
+  const auto [decibels, played] = EiiAttenuationHeld(v);
+  if (std::abs(played - decibels) <= 1.5) return {};
   return {"attenuation"};
+}
+
+// "8-bit points" (or "sample rate") for a voice whose sample loses the level
+// named at the Emulator II's rate, held as its 8-bit delta codes, with what
+// the step of attenuation its level takes loses besides: over its whole,
+// its loop alone, and its loudest attack of the 50 ms its lowest key plays
+// (a key below the root plays fewer points in that time, so that a strike's
+// peaks, which the codes' steps cut, weigh more).
+VoiceLevelReason EiiPointsLossReason(CallContext& ctx, const InternalBank& bank) {
+  HeldPointsOf held;
+  held.deltaCoded = true, held.leak = DeltaLeak::k51, held.attackOf = LowestKeySpans(bank);
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid && v.attenuationCentibels >= 0) {
+      const auto [decibels, played] = EiiAttenuationHeld(v);
+      held.besides.emplace(v.number, played - decibels);
+    }
+  return SampleRateLossReason(ctx, bank, GetEiiRate(ctx, 0), std::move(held));
 }
 
 } // namespace
@@ -128,8 +153,7 @@ ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, con
        .sp12VoicePrefix = [](const InternalVoice& v) { return std::string(v.sourceVoiceNumber >= 100 ? "(sample) " : ""); },
        .collectItems = nullptr},
       // The Emulator II holds its points as 8-bit delta codes.
-      BothLevelReasons(BothLevelReasons(EiiChorusLayerReason, EiiAttenuationReason),
-                       SampleRateLossReason(ctx, bank, GetEiiRate(ctx, 0), true)));
+      BothLevelReasons(BothLevelReasons(EiiChorusLayerReason, EiiAttenuationReason), EiiPointsLossReason(ctx, bank)));
 }
 
 } // namespace qorv

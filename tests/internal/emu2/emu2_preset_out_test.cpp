@@ -218,5 +218,36 @@ TEST(EiiPresetOut, SizeIsTheEncodedLength) {
   }
 }
 
+// Through the bank's index a preset translates as through the walks of its
+// lists: the first valid preset of the number, the first voice of each
+// number its layers play (here one tuned beyond the fine tuning's reach).
+TEST(EiiPresetOut, TheIndexFindsWhatTheWalksFind) {
+  CallContext ctx;
+  BankBuilder b(ctx);
+  b.Sample(0);
+  b.Preset(1, {{0, -1}});
+  b.Preset(1, {{0, 1}});
+  b.PresetAt(0).status = kItemUnused;
+  b.PresetAt(0).parameters[0] = 5; // read only if this preset were taken
+  b.PresetAt(1).parameters[0] = 2;
+  for (int k = 40; k <= 50; ++k) b.PresetAt(1).keyMap[static_cast<std::size_t>(k)] = 0;
+  b.PresetAt(1).voicegroups[0].priSlot[1] = b.PresetAt(1).voicegroups[0].secSlot[1] = 45;
+  VoiceTuning(b.Voice(1, 0)) = 900;
+  b.Voice(1, 0); // a later voice 1 that no layer plays
+  b.Voice(0, 0);
+  BankPreset walked, indexed;
+  ASSERT_TRUE(TranslatePresetToEii(ctx, Named(1), b.bank, &walked, nullptr).ok());
+  const ItemsByNumber places(b.bank);
+  ASSERT_TRUE(TranslatePresetToEii(ctx, Named(1), b.bank, &indexed, nullptr, &places).ok());
+  EXPECT_EQ(indexed.params, walked.params);
+  EXPECT_EQ(indexed.params[0], 2);
+  ASSERT_EQ(indexed.voiceGroups.size(), walked.voiceGroups.size());
+  ASSERT_FALSE(indexed.voiceGroups.empty());
+  for (std::size_t i = 0; i < walked.voiceGroups.size(); ++i)
+    EXPECT_EQ(indexed.voiceGroups[i].values, walked.voiceGroups[i].values) << i;
+  EXPECT_EQ(indexed.voiceGroups[0].values[2], kEiiTransposedMark);
+  EXPECT_EQ(TranslatePresetToEii(ctx, Named(2), b.bank, &indexed, nullptr, &places).code, 647);
+}
+
 } // namespace
 } // namespace qorv

@@ -174,5 +174,56 @@ TEST(EiiVoiceOut, SampleRecords) {
   EXPECT_EQ(TranslateSampleToEii(ctx, cs, missing, bank, nullptr, 0, 0, &s, &size).code, 1879);
 }
 
+// The voices of a cluster placed through one shared walk and the bank's
+// index land where each voice's own walk of the samples places it; the
+// voice taken is the last valid one of its number, and a sample that can
+// not be laid out fails every voice placed after it.
+TEST(EiiVoiceOut, VoicesOfAClusterSharingOneWalkLandAsEachAlone) {
+  CallContext ctx;
+  InternalBank bank = BankWithVoice(InternalVoice{});
+  SampleInfo s = bank.samples[0];
+  for (const std::int32_t n : {1, 2, 3}) {
+    s.number = n, s.length = 1000 + 100 * n;
+    bank.samples.push_back(s);
+  }
+  bank.samples.back().status = kItemUnused; // sample 3 has no valid entry
+  InternalVoice v = bank.voices[0];
+  for (const std::int32_t n : {0, 1, 2, 3}) {
+    v.number = 10 + n, v.name = "FIRST";
+    v.parameters[kVoiceSampleNumber] = n;
+    bank.voices.push_back(v);
+    v.name = "LAST";
+    bank.voices.push_back(v);
+    v.status = kItemUnused, v.name = "UNUSED";
+    bank.voices.push_back(v);
+    v.status = kItemValid;
+  }
+  // Sample 3 lies before sample 2 in the cluster.
+  std::vector<ClusterSample> samples;
+  for (const std::int32_t n : {0, 1, 3, 2}) samples.push_back({.number = n, .rate = 27778, .member = 1});
+  samples[1].member = 0; // takes no room
+  const ItemsByNumber places(bank);
+  EiiSampleWalk walk(samples, 2000, &places);
+  // Asked out of order: the walk goes on from where it stopped.
+  for (const std::int32_t n : {2, 0, 1, 3, 2}) {
+    SCOPED_TRACE(n);
+    BankVoice alone, shared;
+    const ResultRecord a = TranslateVoiceToEii(ctx, 10 + n, bank, samples, 2000, &alone, nullptr);
+    const ResultRecord b = TranslateVoiceToEii(ctx, 10 + n, bank, walk, &shared, nullptr);
+    EXPECT_EQ(a.code, b.code);
+    EXPECT_EQ(a.text, b.text);
+    if (!a.ok()) continue;
+    EXPECT_EQ(shared.name, "LAST        ");
+    EXPECT_EQ(shared.sample.start, alone.sample.start);
+    EXPECT_EQ(shared.sample.end, alone.sample.end);
+    EXPECT_EQ(shared.sample.loopStart, alone.sample.loopStart);
+  }
+  BankVoice out;
+  ASSERT_TRUE(TranslateVoiceToEii(ctx, 11, bank, walk, &out, nullptr).ok());
+  EXPECT_GT(out.sample.start, 2000 + 1000); // after sample 0, sample 1 taking no room
+  EXPECT_EQ(TranslateVoiceToEii(ctx, 13, bank, walk, &out, nullptr).code, 649);
+  EXPECT_EQ(TranslateVoiceToEii(ctx, 12, bank, walk, &out, nullptr).code, 649); // sample 3 on its way
+}
+
 } // namespace
 } // namespace qorv

@@ -356,7 +356,7 @@ struct Left {
 constexpr Left kLeft[] = {
     {"TimGM6mbEmaxISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmaxIISound", 0, 0, 0, 0, 0},
-    {"TimGM6mbEmulatorIISound", 0, 0, 6, 6, 0},
+    {"TimGM6mbEmulatorIISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmulatorIIISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmulatorIIIXSound", 0, 0, 0, 0, 0},
     {"TimGM6mbESISound", 0, 0, 0, 0, 0},
@@ -366,7 +366,7 @@ constexpr Left kLeft[] = {
     {"TimGM6mbSP12Pitch", 0, 0, 0, 0, 0},
     {"FluidR3EmaxISound", 0, 0, 0, 0, 0},
     {"FluidR3EmaxIISound", 0, 0, 0, 0, 0},
-    {"FluidR3EmulatorIISound", 0, 0, 1, 1, 0},
+    {"FluidR3EmulatorIISound", 0, 0, 0, 0, 0},
     {"FluidR3EmulatorIIISound", 0, 0, 0, 0, 0},
     {"FluidR3EmulatorIIIXSound", 0, 0, 0, 0, 0},
     {"FluidR3ESISound", 0, 0, 0, 0, 0},
@@ -501,7 +501,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, CraftedEmax,
                                            Crafted{"octave_noise.sf2", 3, Fault::kLevel127, true},
                                            Crafted{"octave_noise.sf2", 5, Fault::kLevel127, true},
                                            Crafted{"octave_noise.sf2", 0, Fault::kLevel127, true},
-                                           Crafted{"octave_noise.sf2", 1, Fault::kLevel127, true}),
+                                           Crafted{"octave_noise.sf2", 1, Fault::kLevel127, true},
+                                           Crafted{"coded_steps.sf2", 2, Fault::kLevel127, true}),
                          [](const ::testing::TestParamInfo<Crafted>& info) {
                            return Letters(std::string(info.param.font) + Targets()[info.param.target].name);
                          });
